@@ -1,0 +1,70 @@
+#include "core/CabinetRecord.h"
+
+#include <algorithm>
+
+namespace trevona {
+
+std::string TCabinetRecord::Note() const { return Cp1252ToUtf8(mat[48].Raw() + mat[49].Raw()); }
+
+void TCabinetRecord::SetNote(std::string_view utf8) {
+  std::string raw = Utf8ToCp1252(utf8);
+  if (raw.size() > 50) raw.resize(50);
+  mat[48].SetRaw(std::string_view(raw).substr(0, std::min<std::size_t>(25, raw.size())));
+  mat[49].SetRaw(raw.size() > 25 ? std::string_view(raw).substr(25) : std::string_view());
+}
+
+int DimensionIndex(std::string_view name) {
+  for (int i = 0; i < kNamedDimensionCount; ++i)
+    if (kDimensionNames[i] == name) return i;
+  return -1;
+}
+
+namespace {
+bool ClampByte(std::uint8_t& b, int lo, int hi) {
+  int v = std::clamp<int>(b, lo, hi);
+  if (v == b) return false;
+  b = static_cast<std::uint8_t>(v);
+  return true;
+}
+bool ClampInt(std::int32_t& v, int lo, int hi) {
+  int c = std::clamp<std::int32_t>(v, lo, hi);
+  if (c == v) return false;
+  v = c;
+  return true;
+}
+}  // namespace
+
+bool ClampCabinetRecord(TCabinetRecord& r) {
+  using namespace SectionByte;
+  bool changed = ClampByte(r.SectionCount, 1, 3);
+  for (auto& blk : r.Sections) {
+    changed |= ClampByte(blk[LowerShelves], 0, 4);
+    changed |= ClampByte(blk[LowerDrawers], 0, 4);
+    changed |= ClampByte(blk[LowerDoors], 0, 4);
+    changed |= ClampByte(blk[UpperShelves], 0, 4);
+    changed |= ClampByte(blk[UpperDoors], 0, 5);
+    changed |= ClampByte(blk[UpperDrawers], 0, 3);
+    changed |= ClampByte(blk[LowerOpenings], 0, blk[LowerDrawers]);
+    changed |= ClampByte(blk[UpperOpenings], 0, blk[UpperDrawers]);
+    changed |= ClampByte(blk[PullOuts], 0, blk[LowerDrawers]);
+    changed |= ClampByte(blk[PullOutDoors], 0, 2);
+    changed |= ClampByte(blk[BankedDrawers], 0, blk[LowerDrawers]);
+  }
+  changed |= ClampInt(r.NumberPanels, 1, 4);
+  changed |= ClampInt(r.Waste, 0, 25);
+  return changed;
+}
+
+FileResult ReadCabinetFile(const fs::path& path, TCabinetRecord& record) {
+  TCabinetRecord loaded;
+  if (auto res = ReadRecordFile(path, loaded); !res) return res;
+  ClampCabinetRecord(loaded);
+  record = loaded;
+  return {};
+}
+
+FileResult WriteCabinetFile(const fs::path& path, const TCabinetRecord& record) {
+  return WriteRecordFile(path, record);
+}
+
+}  // namespace trevona

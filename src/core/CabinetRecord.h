@@ -1,0 +1,117 @@
+#pragma once
+// The cabinet record: one cabinet, 3168 bytes, identical in memory, in
+// cabinet files (".k3D") and in the templates FFCab.dat and FLCab.dat.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/FixedText.h"
+#include "platform/Files.h"
+
+namespace trevona {
+
+constexpr int kDimensionCount = 131;      // 0-101 named, 102-130 reserved
+constexpr int kNamedDimensionCount = 102;
+constexpr int kThicknessCount = 51;
+constexpr int kMaterialCount = 51;
+constexpr int kCategoryCount = 22;        // material categories 0-21
+constexpr int kPartsCount = 81;
+constexpr int kPartsItemCount = 71;
+constexpr int kMillingCount = 71;
+constexpr int kMillingItemCount = 44;
+constexpr int kSectionBlockSize = 50;
+constexpr int kFaceFrameCabinetByte = 80; // Parts[80]
+
+using TMaterialName = TFixedText<25>;
+
+// Byte indexes inside a 50-byte section block.
+namespace SectionByte {
+constexpr int LowerShelves = 0;
+constexpr int LowerDrawers = 1;
+constexpr int BankedDrawers = 2;
+constexpr int LowerDoors = 3;
+constexpr int WidthFixed = 4;
+constexpr int Partition = 5;
+constexpr int PartitionUp = 6;
+constexpr int PartitionDown = 7;
+constexpr int UpperShelves = 8;
+constexpr int UpperDoors = 9;
+constexpr int LowerOpenings = 10;
+constexpr int UpperOpenings = 11;
+constexpr int PullOuts = 12;
+constexpr int PullOutDoors = 13;
+constexpr int UpperDrawers = 18;
+constexpr int UpperDrawer1Fixed = 19;  // 19, 20, 21 for drawers 1-3
+}  // namespace SectionByte
+
+// Machining values kept in thk[].
+namespace Machining {
+constexpr int OverCut = 43;
+constexpr int BlindEndPoint = 44;
+constexpr int HoleSpacing = 45;
+constexpr int HoleDepth = 46;
+constexpr int SecondHole = 47;
+constexpr int FirstHole = 48;
+constexpr int HoleDiameter = 49;
+constexpr int GlassThickness = 50;
+}  // namespace Machining
+
+// Further switches kept in Milling[66..70].
+namespace MillingSwitch {
+constexpr int SpaceBallsOff = 66;  // stored inverted
+constexpr int FiftyPercentDado = 67;
+constexpr int LineBoreEnable = 68;
+constexpr int OneCarcassRail = 69;
+constexpr int OneNailer = 70;
+}  // namespace MillingSwitch
+
+struct TCabinetRecord {
+  double dims[kDimensionCount];              // 0
+  double thk[kThicknessCount];               // 1048
+  TMaterialName mat[kMaterialCount];         // 1456
+  std::uint8_t SectionCount;                 // 2782
+  std::uint8_t Sections[3][kSectionBlockSize];  // 2783: blocks A, B, C
+  std::uint8_t Parts[kPartsCount];           // 2933
+  std::uint8_t Milling[kMillingCount];       // 3014
+  std::uint8_t Padding1[3];                  // 3085
+  std::int32_t NumberPanels;                 // 3088
+  std::int32_t Reserved;                     // 3092
+  std::int32_t Waste;                        // 3096
+  TFixedText<25> WoodName;                   // 3100
+  TFixedText<30> FileName;                   // 3126
+  std::uint8_t Padding2[11];                 // 3157
+
+  std::uint8_t* Block(int section) { return Sections[section]; }
+  const std::uint8_t* Block(int section) const { return Sections[section]; }
+  bool IsFaceFrame() const { return Parts[kFaceFrameCabinetByte] != 0; }
+
+  // The cabinet note: mat[48] holds its first 25 characters, mat[49] the next 25.
+  std::string Note() const;
+  void SetNote(std::string_view utf8);
+};
+
+static_assert(sizeof(TCabinetRecord) == 3168);
+static_assert(std::is_trivially_copyable_v<TCabinetRecord>);
+
+// Fixed item lists that index the record.
+extern const std::array<std::string_view, kNamedDimensionCount> kDimensionNames;
+extern const std::array<std::string_view, kCategoryCount> kMaterialCategoryNames;
+extern const std::array<std::string_view, kPartsItemCount> kPartsItemNames;
+extern const std::array<std::string_view, kMillingItemCount> kMillingItemNames;
+
+// Index of a named dimension, or -1.
+int DimensionIndex(std::string_view name);
+
+// Brings counts and indexes read from a file into the ranges the builders
+// and editors rely on: section count 1-3, the section-block counts,
+// NumberPanels 1-4, Waste 0-25. Switches and reserved bytes are left as they
+// are. Returns true when anything was changed.
+bool ClampCabinetRecord(TCabinetRecord& record);
+
+// Reads one cabinet record. A file of the wrong size is refused with a
+// message and `record` stays as it was; a read record is clamped.
+FileResult ReadCabinetFile(const fs::path& path, TCabinetRecord& record);
+FileResult WriteCabinetFile(const fs::path& path, const TCabinetRecord& record);
+
+}  // namespace trevona

@@ -1,0 +1,125 @@
+#include "platform/Files.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <system_error>
+
+namespace trevona {
+
+std::optional<std::string> ReadWholeFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string data;
+  in.seekg(0, std::ios::end);
+  auto size = in.tellg();
+  if (size < 0) return std::nullopt;
+  data.resize(static_cast<std::size_t>(size));
+  in.seekg(0, std::ios::beg);
+  if (size > 0 && !in.read(data.data(), size)) return std::nullopt;
+  return data;
+}
+
+FileResult WriteFileAtomic(const fs::path& path, std::string_view bytes) {
+  static thread_local std::mt19937 rng{std::random_device{}()};
+  fs::path tmp = path;
+  tmp += ".tmp" + std::to_string(rng() % 1000000);
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) return {"Cannot write the file \"" + path.filename().string() + "\"."};
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) {
+      out.close();
+      std::error_code ec;
+      fs::remove(tmp, ec);
+      return {"Cannot write the file \"" + path.filename().string() + "\"."};
+    }
+  }
+  std::error_code ec;
+  fs::rename(tmp, path, ec);
+  if (ec) {
+    fs::remove(tmp, ec);
+    return {"Cannot write the file \"" + path.filename().string() + "\"."};
+  }
+  return {};
+}
+
+std::optional<std::vector<std::string>> ReadTextList(const fs::path& path) {
+  auto data = ReadWholeFile(path);
+  if (!data) return std::nullopt;
+  std::vector<std::string> lines;
+  std::string cur;
+  bool pending = false;
+  for (std::size_t i = 0; i < data->size(); ++i) {
+    char c = (*data)[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(cur);
+      cur.clear();
+      pending = false;
+      if (c == '\r' && i + 1 < data->size() && (*data)[i + 1] == '\n') ++i;
+    } else {
+      cur += c;
+      pending = true;
+    }
+  }
+  if (pending) lines.push_back(cur);
+  return lines;
+}
+
+FileResult WriteTextList(const fs::path& path, const std::vector<std::string>& lines) {
+  std::string data;
+  for (const auto& l : lines) {
+    data += l;
+    data += "\r\n";
+  }
+  return WriteFileAtomic(path, data);
+}
+
+std::string FormatNumber(double value) {
+  char buf[64];
+  auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  if (ec != std::errc()) return "0";
+  return std::string(buf, ptr);
+}
+
+std::optional<double> ParseNumber(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  double v = 0;
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
+  return v;
+}
+
+bool IsPlainFileName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (char c : name)
+    if (c == '/' || c == '\\' || c == ':' || c == '\0') return false;
+  if (name.find("..") != std::string_view::npos) return false;
+  return true;
+}
+
+namespace {
+bool MaskMatch(std::string_view s, std::string_view m) {
+  if (m.empty()) return s.empty();
+  if (m.front() == '*') {
+    for (std::size_t i = 0; i <= s.size(); ++i)
+      if (MaskMatch(s.substr(i), m.substr(1))) return true;
+    return false;
+  }
+  if (s.empty()) return false;
+  if (m.front() != '?' &&
+      std::tolower(static_cast<unsigned char>(m.front())) != std::tolower(static_cast<unsigned char>(s.front())))
+    return false;
+  return MaskMatch(s.substr(1), m.substr(1));
+}
+}  // namespace
+
+bool MatchesMask(std::string_view name, std::string_view mask) { return MaskMatch(name, mask); }
+
+}  // namespace trevona

@@ -1,0 +1,39 @@
+#pragma once
+// Fixed text fields of the binary records: a length byte followed by N
+// characters in Windows-1252. Characters behind the length are undefined
+// and kept as they are, so a record read and written again stays identical.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace trevona {
+
+// Windows-1252 <-> UTF-8. Bytes that Windows-1252 leaves undefined map to
+// the C1 control of the same value; characters outside Windows-1252 become '?'.
+std::string Cp1252ToUtf8(std::string_view cp1252);
+std::string Utf8ToCp1252(std::string_view utf8);
+
+template <std::size_t N>
+struct TFixedText {
+  static_assert(N < 256);
+  std::uint8_t Length;
+  char Chars[N];
+
+  // The stored Windows-1252 bytes, length clamped to the capacity.
+  std::string Raw() const {
+    std::size_t n = Length <= N ? Length : N;
+    return std::string(Chars, n);
+  }
+  // Stores at most N bytes of Windows-1252 text; longer text is cut.
+  void SetRaw(std::string_view cp1252) {
+    std::size_t n = cp1252.size() < N ? cp1252.size() : N;
+    for (std::size_t i = 0; i < n; ++i) Chars[i] = cp1252[i];
+    Length = static_cast<std::uint8_t>(n);
+  }
+  std::string Get() const { return Cp1252ToUtf8(Raw()); }
+  void Set(std::string_view utf8) { SetRaw(Utf8ToCp1252(utf8)); }
+  static constexpr std::size_t Capacity = N;
+};
+
+}  // namespace trevona
