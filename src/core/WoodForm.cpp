@@ -466,6 +466,7 @@ void TWoodForm::DeleteSelectClick() {
     Inform("At least one wood type must remain in the selected list.");
     return;
   }
+  ShowSpecialSize();  // the entry shown is the one the combo holds now
   int i = SpecialIndex;
   if (i < 0 || i >= static_cast<int>(SelectedWood.size())) return;
   auto s = SelectedWood, r = SelectedWoodReal, w = WidthList, l = LengthList;
@@ -498,6 +499,7 @@ void TWoodForm::ShowSpecialSize() {
 }
 
 void TWoodForm::ChangeSpecialSize(bool width) {
+  ShowSpecialSize();
   int i = SpecialIndex;
   if (i < 0 || i >= static_cast<int>(SelectedWood.size())) return;
   auto v = AskLength(width ? "Sheet Width:" : "Sheet Length:", width ? SpecialWidth : SpecialLength);
