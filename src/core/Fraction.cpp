@@ -420,6 +420,9 @@ bool DecimalOnExecute(TUnitActions& actions, TFraction& fraction, TDesktopRecord
   fraction.FractionOn = !on;
   desktop.FractionsOn = on ? 0 : 1;
   actions.FractionSelectChecked = !on;
+  // The resolution only means something with fractions; leaving it as it was
+  // would keep it disabled after millimetres -> decimals -> fractions.
+  actions.ResolutionEnabled = !on;
   return true;
 }
 

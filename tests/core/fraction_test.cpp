@@ -333,6 +333,7 @@ TEST(Fraction, UnitActionsSwitchModesAndTheDesktopRecord) {
   EXPECT_EQ(fraction.UnitMode(), TUnitMode::Fractions);
   EXPECT_EQ(desk.FractionsOn, 1);
   EXPECT_TRUE(actions.FractionSelectChecked);
+  EXPECT_TRUE(actions.ResolutionEnabled);
 
   ResolutionExecute(actions, fraction, desk);  // to 1/32
   EXPECT_TRUE(fraction.HighResolve);
