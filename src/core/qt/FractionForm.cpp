@@ -1,6 +1,7 @@
 #include "core/qt/FractionForm.h"
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,7 @@ TFractionForm::TFractionForm(QWidget* parent) : QDialog(parent) {
   Edit1_ = new QLineEdit(this);
   Edit1_->setObjectName(QStringLiteral("Edit1"));
   Edit1_->setGeometry(8, 24, 62, 22);
+  Edit1_->installEventFilter(this);
 
   StyleList_ = new QPushButton(QStringLiteral("1/32"), this);
   StyleList_->setObjectName(QStringLiteral("StyleList"));
@@ -155,6 +157,22 @@ void TFractionForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   Edit1_->setFocus();
   Edit1_->selectAll();
+}
+
+bool TFractionForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Edit1_ && event->type() == QEvent::KeyPress && Input_ && Input_->ListVisible()) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Down || key == Qt::Key_Up) {
+      const int count = static_cast<int>(Input_->Listing().size());
+      int row = Input_->Selected();
+      if (key == Qt::Key_Down) row = row < 0 ? 0 : std::min(row + 1, count - 1);
+      else row = row < 0 ? count - 1 : std::max(row - 1, 0);
+      Input_->SelectItem(row);
+      Sync();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 TQtFractionWindow::TQtFractionWindow(IMessagePresenter* messages) : Messages_(messages) {}

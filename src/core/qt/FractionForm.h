@@ -46,6 +46,9 @@ class TFractionForm : public QDialog {
  protected:
   void reject() override;  // Escape or the close box: closing any way gives an answer
   void showEvent(QShowEvent* event) override;
+  // Up and Down in Edit1 move through the fractions, so the whole input can
+  // be made from the keyboard.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Sync();         // widgets := the input's state

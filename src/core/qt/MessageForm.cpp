@@ -131,7 +131,9 @@ TBoxButton TQtMessagePresenter::ShowBox(const TMessageBoxLayout& box) {
 void TQtMessagePresenter::ShowStandardMessage(const std::string& text) {
   QString title = QGuiApplication::applicationDisplayName();
   if (title.isEmpty()) title = QStringLiteral("Trevona 3D");
-  QMessageBox::information(QApplication::activeWindow(), title, MessageText(text));
+  QMessageBox box(QMessageBox::Information, title, MessageText(text), QMessageBox::Ok, QApplication::activeWindow());
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
 }
 
 }  // namespace trevona

@@ -85,6 +85,17 @@ TEST(DialogWindows, FractionHelperAsksAndAnswers) {
     EXPECT_EQ(fraction.ReturnData, "32 1/2");
   }
 
+  {  // Down in the whole-number box moves to the next fraction.
+    WhenShown when([&] {
+      TFractionForm* form = window.Form();
+      QTest::keyClick(form->Edit1(), Qt::Key_Down);
+      EXPECT_EQ(form->FractionListing()->currentItem()->text(), QStringLiteral("9/16"));
+      QTest::keyClick(form->Edit1(), Qt::Key_Return);
+    });
+    ASSERT_TRUE(fraction.Execute());
+    EXPECT_EQ(fraction.ReturnData, "32 9/16");
+  }
+
   {  // A typed whole number and a click on 3/4.
     WhenShown when([&] {
       TFractionForm* form = window.Form();
