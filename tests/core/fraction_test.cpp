@@ -90,6 +90,11 @@ TEST(Fraction, ComponentFormatsInItsUnitModeAndKeepsTheTable) {
   fraction.FormatLength();
   EXPECT_EQ(fraction.ReturnData, "32 1/2");
 
+  // A resolution switched without refilling the table still formats in its own steps.
+  fraction.HighResolve = true;
+  EXPECT_EQ(fraction.LengthText(0.96875), "31/32");
+  fraction.HighResolve = false;
+
   // The desktop record decides the unit mode: low resolution 0 means 1/32.
   TDesktopRecord desk{};
   desk.FractionsOn = 1;
