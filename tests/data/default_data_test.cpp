@@ -145,6 +145,13 @@ TEST(DefaultData, TemplatesFillEveryValueAShopNeeds) {
     ASSERT_EQ(r.Parts[69], 0);
     EXPECT_EQ(r.thk[Category("Drawer Face")], r.thk[Category("Drawer Face Frame")]);
 
+    // Switch pairs the option rules keep together.
+    if (r.Milling[MillingSwitch::LineBoreEnable]) EXPECT_EQ(r.Milling[37], 1) << "line boring needs Shelves Adjustable";
+    if (r.Milling[37]) EXPECT_EQ(r.Milling[14], 0) << "adjustable shelves are not dadoed";
+    if (r.Milling[6]) EXPECT_EQ(r.Milling[0], 1) << "a dadoed back sits inside";
+    if (r.Milling[9] || r.Milling[11]) EXPECT_EQ(r.Milling[12], 1) << "drawer bottoms run in the side dados";
+    if (r.Parts[55] == 0) EXPECT_LE(r.Sections[0][SectionByte::LowerDoors], 2);
+
     EXPECT_EQ(r.thk[Machining::OverCut], 0.025);
     EXPECT_NEAR(r.thk[Machining::HoleSpacing], 32 * kMm, 1e-9);
     EXPECT_NEAR(r.thk[Machining::FirstHole], 37 * kMm, 1e-9);
