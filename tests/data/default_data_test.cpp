@@ -146,11 +146,11 @@ TEST(DefaultData, TemplatesFillEveryValueAShopNeeds) {
     EXPECT_EQ(r.thk[Category("Drawer Face")], r.thk[Category("Drawer Face Frame")]);
 
     // Switch pairs the option rules keep together.
-    if (r.Milling[MillingSwitch::LineBoreEnable]) EXPECT_EQ(r.Milling[37], 1) << "line boring needs Shelves Adjustable";
-    if (r.Milling[37]) EXPECT_EQ(r.Milling[14], 0) << "adjustable shelves are not dadoed";
-    if (r.Milling[6]) EXPECT_EQ(r.Milling[0], 1) << "a dadoed back sits inside";
-    if (r.Milling[9] || r.Milling[11]) EXPECT_EQ(r.Milling[12], 1) << "drawer bottoms run in the side dados";
-    if (r.Parts[55] == 0) EXPECT_LE(r.Sections[0][SectionByte::LowerDoors], 2);
+    EXPECT_TRUE(!r.Milling[MillingSwitch::LineBoreEnable] || r.Milling[37]) << "line boring needs Shelves Adjustable";
+    EXPECT_TRUE(!r.Milling[37] || !r.Milling[14]) << "adjustable shelves are not dadoed";
+    EXPECT_TRUE(!r.Milling[6] || r.Milling[0]) << "a dadoed back sits inside";
+    EXPECT_TRUE(!(r.Milling[9] || r.Milling[11]) || r.Milling[12]) << "drawer bottoms run in the side dados";
+    EXPECT_TRUE(r.Parts[55] || r.Sections[0][SectionByte::LowerDoors] <= 2) << "more than two doors need a mullion";
 
     EXPECT_EQ(r.thk[Machining::OverCut], 0.025);
     EXPECT_NEAR(r.thk[Machining::HoleSpacing], 32 * kMm, 1e-9);
