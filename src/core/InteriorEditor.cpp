@@ -458,9 +458,11 @@ void TInteriorEditor::AddMullion(TEditResult& out) {
       if (record_.Block(i)[byte] == 1) return true;
     return false;
   };
-  if (any(PartitionUp))
+  // Both looked at before either is spread, so a partition moved down wins.
+  const bool anyUp = any(PartitionUp), anyDown = any(PartitionDown);
+  if (anyUp)
     for (int i = 0; i < count; ++i) record_.Block(i)[PartitionUp] = 1, record_.Block(i)[PartitionDown] = 0;
-  if (any(PartitionDown))
+  if (anyDown)
     for (int i = 0; i < count; ++i) record_.Block(i)[PartitionDown] = 1, record_.Block(i)[PartitionUp] = 0;
   if (count != lastMullionCount_) {
     for (auto& blk : record_.Sections) blk[WidthFixed] = 0;
