@@ -169,12 +169,12 @@ void TInteriorEditor::Rebuild(TEditResult& out) {
 
 void TInteriorEditor::Inform(std::string_view text, TEditResult& out) {
   out.Messages.emplace_back(text);
-  boxes_.ShowOkBox(text);
+  boxes_.ShowOkBox(out.Messages.back());
 }
 
 bool TInteriorEditor::Ask(std::string_view text, TEditResult& out) {
   out.Messages.emplace_back(text);
-  return boxes_.ShowYesNoBox(text);
+  return boxes_.ShowYesNoBox(out.Messages.back());
 }
 
 void TInteriorEditor::ResetForLoadedCabinet() {

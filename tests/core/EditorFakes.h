@@ -15,9 +15,12 @@ class ScriptedBoxes : public IMessageBoxes {
   std::vector<std::string> Shown;
   std::deque<bool> Answers;  // Yes = true, in the order the questions come
 
-  void ShowOkBox(std::string_view text) override { Shown.emplace_back(text); }
-  bool ShowYesNoBox(std::string_view text) override {
-    Shown.emplace_back(text);
+  bool ShowOkBox(const std::string& text) override {
+    Shown.push_back(text);
+    return true;
+  }
+  bool ShowYesNoBox(const std::string& text) override {
+    Shown.push_back(text);
     if (Answers.empty()) {
       ADD_FAILURE() << "question not in the script: " << text;
       return false;
