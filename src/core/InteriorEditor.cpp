@@ -180,7 +180,6 @@ bool TInteriorEditor::Ask(std::string_view text, TEditResult& out) {
 void TInteriorEditor::ResetForLoadedCabinet() {
   UndoStore.Clear();
   State.SectionCount = std::clamp<int>(record_.SectionCount, 1, 3);
-  State.AddPartitionDown = false;
 }
 
 // ---------------------------------------------------------------- commands

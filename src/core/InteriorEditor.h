@@ -116,7 +116,8 @@ class TInteriorEditor {
   TEditResult PartsClickCheck(int item, bool checked);
   TEditResult MillingClickCheck(int item, bool checked);
 
-  // Empties the undo store the way a cabinet load does.
+  // What every cabinet load does here: the undo store emptied, the section
+  // count taken from the new record.
   void ResetForLoadedCabinet();
 
  private:

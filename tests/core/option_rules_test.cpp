@@ -112,7 +112,7 @@ const OptionCase kOptionCases[] = {
     {.Name = "raised left side", .Start = {{'M', 35, 1}}, .Item = 65,
      .Changed = {{'P', 65, 1}, {'M', 35, 0}, {'M', 38, 1}}, .Reals = {{'t', 2, 0.1875}}},
     {.Name = "raised left side refused by sleeper right keeps the scribe",
-     .Start = {{'M', 42, 1}, {'M', 35, 1}}, .Item = 65,
+     .Start = {{'M', 42, 1}, {'M', 35, 1}}, .StartReals = {{'t', 2, 0.5}}, .Item = 65,
      .Message = "The selection \"Raised Cabinet Left Side\" cannot be used with \"Toekick Sleeper Right\" checked "
                 "on in parts."},
     {.Name = "raised back checks the back", .Start = {{'P', 0, 0}, {'M', 34, 1}}, .Item = 64,
@@ -183,6 +183,9 @@ const OptionCase kOptionCases[] = {
     {.Name = "toekick inset refused by a sleeper leaves the toekick", .Start = {{'P', 70, 0}, {'M', 41, 1}},
      .List = 'M', .Item = 39,
      .Message = "The selection \"Toekick Inset\" cannot be used with \"Toekick Sleeper Right Or Left\" checked on."},
+    {.Name = "toekick inset on corner 45 is refused once", .Start = {{'M', 2, 1}, {'M', 41, 1}, {'P', 70, 0}},
+     .List = 'M', .Item = 39,
+     .Message = "The selection \"Toekick Inset\" cannot be used with a 45 angle corner cabinet."},
     {.Name = "adjustable shelves refused on corner 45 keep line boring", .Start = {{'M', 2, 1}, {'M', 68, 1}},
      .List = 'M', .Item = 37, .Message = "This selection \"Shelves Adjustable\" cannot be used with a 45 angle corner cabinet."},
     {.Name = "adjustable shelves off stop line boring", .Start = {{'M', 37, 1}, {'M', 68, 1}}, .List = 'M',
@@ -256,6 +259,7 @@ TEST_P(OptionTable, ClickGivesItemsThicknessesMessageAndView) {
     EXPECT_TRUE(boxes.Shown.empty()) << boxes.Shown.front();
   }
   EXPECT_TRUE(boxes.Answers.empty()) << "a scripted answer was not asked for";
+  EXPECT_LE(boxes.Shown.size(), 1u) << "a refused click went on to further rules";
   EXPECT_EQ(result.Rebuilds, 1);
   EXPECT_EQ(result.CarcassTexturesWanted, c.List == 'M');
   if (c.Dimension >= 0) {
