@@ -1,7 +1,6 @@
 #pragma once
-// The message boxes the editors talk through. The signatures are those of
-// TXiDialog, so XiDialog1 serves here directly (or through a one-line
-// adapter); tests answer from a script.
+// The message boxes the editors talk through. TXiDialog implements it, so
+// XiDialog1 serves here directly; tests answer from a script.
 #include <string>
 
 namespace trevona {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MessageBoxes.h"
 #include "core/SkinColours.h"
 
 namespace trevona {
@@ -66,7 +67,7 @@ class IMessagePresenter {
 IMessagePresenter* SetDefaultMessagePresenter(IMessagePresenter* presenter);
 IMessagePresenter* DefaultMessagePresenter();
 
-class TXiDialog {
+class TXiDialog : public IMessageBoxes {
  public:
   // Frame of a single-border window with a caption, for the client size.
   static constexpr int FrameBorder = 3;
@@ -93,8 +94,8 @@ class TXiDialog {
   const TSkinColours* Gradient = nullptr;
   TDialogSchemes Schemes{TDialogScheme::dsMine, TButtonScheme::bsFlatBlue};
 
-  bool ShowOkBox(const std::string& message);           // true when the button was pressed
-  bool ShowYesNoBox(const std::string& message);        // Yes
+  bool ShowOkBox(const std::string& message) override;     // true when the button was pressed
+  bool ShowYesNoBox(const std::string& message) override;  // Yes
   bool ShowYesNoCancelBox(const std::string& message);  // Yes; the middle button sets Cancel
   bool ShowErrorBox(const std::string& message);        // Cancel
   bool ShowWarningBox(const std::string& message);      // Cancel
