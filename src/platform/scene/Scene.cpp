@@ -292,6 +292,12 @@ TBox TExtrusionSolid::LocalBounds() const {
   return b;
 }
 
+std::optional<double> TExtrusionSolid::HitLocal(const TVec3d& origin, const TVec3d& dir) const {
+  TBox b = LocalBounds();
+  if (b.Empty() || b.Max.x <= b.Min.x || b.Max.y <= b.Min.y) return std::nullopt;
+  return HitBox(b, origin, dir);
+}
+
 TBox TArrowLine::LocalBounds() const {
   double r = std::max({double(TopRadius), double(BottomRadius), double(TopArrowHeadRadius),
                        double(BottomArrowHeadRadius)});

@@ -224,6 +224,8 @@ class TExtrusionSolid : public TNode {
   // Sets node i of contour c, growing the lists as needed.
   void SetNode(int contour, int node, double x, double y, double z = 0);
   TBox LocalBounds() const override;
+  // Hits the box of the outline; an outline without area is never hit.
+  std::optional<double> HitLocal(const TVec3d& origin, const TVec3d& dir) const override;
 };
 
 enum TArrowPart : unsigned char { ArrowLinePart = 1, ArrowTop = 2, ArrowBottom = 4, ArrowAllParts = 7 };
