@@ -214,7 +214,7 @@ void SetupArrow(TArrowLine& arrow, TSpaceText& text, TDimAxis axis, const char* 
   textDir = toArrow(wantDir);
   textUp = toArrow(wantUp);
   text.SetOrientation(textDir, textUp);
-  text.Text = label;
+  text.Text = std::string(label);
   text.SetPosition(1, 0.5);
   PartMaterial(text);
 }
