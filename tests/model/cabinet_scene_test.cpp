@@ -300,6 +300,38 @@ TEST_F(CabinetSceneTest, InitialValuesAndVisibility) {
   for (TGroup* d : Cab.Door) EXPECT_EQ(d->Position, (TVec3f{}));
 }
 
+TEST_F(CabinetSceneTest, ArrowsLieAlongTheirMeasureAndLabelsReadFromTheFront) {
+  auto worldAxis = [](const TNode& n, int axis) {
+    TAffine m = n.WorldMatrix();
+    return Normalized(axis == 0 ? m.X : axis == 1 ? m.Y : m.Z);
+  };
+  auto expectAxis = [](const TVec3d& v, double x, double y, double z, const std::string& what) {
+    EXPECT_NEAR(v.x, x, 1e-5) << what;
+    EXPECT_NEAR(v.y, y, 1e-5) << what;
+    EXPECT_NEAR(v.z, z, 1e-5) << what;
+  };
+  // Cabinet arrows: the line (own Z) along the measure; the label faces +X
+  // of `Cabinet` with its up along Y.
+  expectAxis(worldAxis(*Cab.WDArrow, 2), 0, 0, 1, "WDArrow");
+  expectAxis(worldAxis(*Cab.HTArrow, 2), 0, 1, 0, "HTArrow");
+  expectAxis(worldAxis(*Cab.DPArrow, 2), 1, 0, 0, "DPArrow");
+  for (TSpaceText* t : {Cab.WDText, Cab.HTText, Cab.DPText, Cab.Low1Text, Cab.SectTextA}) {
+    expectAxis(worldAxis(*t, 2), 1, 0, 0, t->Name());
+    expectAxis(worldAxis(*t, 1), 0, 1, 0, t->Name());
+  }
+  // Part arrows lie along the part's W (its X) or L (its Y); their labels
+  // lie in the part's face.
+  TAffine shelf = Cab.Shelf[0]->WorldMatrix();
+  expectAxis(worldAxis(*Cab.ShelfAW, 2), Normalized(shelf.X).x, Normalized(shelf.X).y, Normalized(shelf.X).z,
+             "ShelfAW");
+  expectAxis(worldAxis(*Cab.ShelfAL, 2), Normalized(shelf.Y).x, Normalized(shelf.Y).y, Normalized(shelf.Y).z,
+             "ShelfAL");
+  for (TSpaceText* t : {Cab.ShelfAWText, Cab.ShelfALText}) {
+    TVec3d z = Normalized(shelf.Z);
+    expectAxis(worldAxis(*t, 2), z.x, z.y, z.z, t->Name());
+  }
+}
+
 TEST_F(CabinetSceneTest, RunTimeMidMembersComeAndGo) {
   TGroup* rails = Cab.MRails[DoorIndex(2, AreaB)];
   TCube& r = rails->AddCube("MDoorRail1");
