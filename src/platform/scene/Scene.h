@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/Material.h"
@@ -367,6 +368,24 @@ class TCamera : public TNode {
   // distance: turn about the world Y axis, pitch about the camera's right.
   void MoveAroundTarget(double pitchDegrees, double turnDegrees);
   std::optional<double> HitLocal(const TVec3d&, const TVec3d&) const override { return {}; }
+
+  // Where the camera stands and looks, in world coordinates: towards its
+  // target when it has one, else along its direction; Up is perpendicular
+  // to Forward.
+  struct TView {
+    TVec3d Eye, Forward, Up;
+  };
+  TView View() const;
+  // The perspective the renderer and picking share: the larger side of the
+  // viewport covers what a 36 mm film width covers at FocalLength mm. Near
+  // and far planes in world units.
+  struct TFrustum {
+    double Left, Right, Bottom, Top, Near, Far;
+  };
+  TFrustum Frustum(int width, int height) const;
+  // World-space ray (origin on the eye, unit direction) through viewport
+  // point (x, y), measured in pixels from the top-left corner.
+  std::pair<TVec3d, TVec3d> PixelRay(double x, double y, int width, int height) const;
 
  private:
   friend class TScene;
