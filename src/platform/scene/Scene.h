@@ -121,7 +121,9 @@ class TNode {
   // Position of the origin in the parent's frame; set one coordinate by
   // index 0 = X, 1 = Y, 2 = Z (SetPosition rounds a double once).
   TVec3f Position;
-  void SetPosition(int axis, double value) { Position[axis] = float(value); }
+  void SetPosition(int axis, double value) {
+    if (axis >= 0 && axis < 3) Position[axis] = float(value);  // other indexes are ignored
+  }
   void SetPosition(double x, double y, double z) { Position = {float(x), float(y), float(z)}; }
   void CopyPosition(const TNode& other) { Position = other.Position; }
 
