@@ -71,10 +71,12 @@ std::vector<TRebuildStep> BuildSteps() {
   for (const char* s : kSectionSuffix)
     for (int i = 1; i <= 4; ++i) drawer(n(i) + s);
   // Doors: lower ones (5 and 6 over the pull-outs), then upper ones.
+  int doorIndex = 0;
   auto door = [&](const std::string& d) {
     for (const char* part : {"Panel", "TRail", "BRail", "LStile", "RStile"}) addName(std::string("Size") + part + d);
-    steps.push_back({TKind::DoorMemberGroups, d});
-    steps.push_back({TKind::DoorMidMembers, d});
+    steps.push_back({TKind::DoorMemberGroups, d, doorIndex});
+    steps.push_back({TKind::DoorMidMembers, d, doorIndex});
+    ++doorIndex;
   };
   for (const char* s : kSectionSuffix)
     for (int i = 1; i <= 6; ++i) door(n(i) + s);
@@ -97,6 +99,16 @@ std::vector<std::string> BuildNames() {
 
 }  // namespace
 
+void ApplyFramelessWidthsRule(TCabinetRecord& r, std::uint8_t& faceFrameFlag) {
+  faceFrameFlag = r.Parts[kFaceFrameCabinetByte];
+  if (faceFrameFlag == 1) return;
+  r.dims[7] = r.thk[0];
+  r.dims[8] = r.thk[1];
+  r.dims[6] = r.thk[2];
+  r.dims[5] = r.thk[3];
+  for (int i : {13, 35, 12, 68}) r.dims[i] = r.thk[13];
+}
+
 const std::vector<TRebuildStep>& RebuildSteps() {
   static const std::vector<TRebuildStep> steps = BuildSteps();
   return steps;
@@ -107,9 +119,9 @@ const std::vector<std::string>& RebuildProcedureNames() {
   return names;
 }
 
-TCabinetRebuild::TCabinetRebuild(TCabinetRecord& cabinet, std::uint8_t& faceFrameFlag, TModelState& state,
+TCabinetRebuild::TCabinetRebuild(TCabinetRecord& cabinet, TEditorState& editor, TModelState& state,
                                  ICabinetSceneAccess& scene, IRebuildServices& services)
-    : Cabinet_(cabinet), FaceFrameFlag_(faceFrameFlag), State_(state), Scene_(scene), Services_(services) {
+    : Cabinet_(cabinet), Editor_(editor), State_(state), Scene_(scene), Services_(services) {
   const auto& names = RebuildProcedureNames();
   Slots_.resize(names.size());
   for (int i = 0; i < int(names.size()); ++i) SlotIndex_.emplace(names[std::size_t(i)], i);
@@ -139,7 +151,7 @@ void TCabinetRebuild::Run() {
   TCabinetLayout& L = State_.Layout;
 
   // The view goes back to its assembled, closed state before anything is sized.
-  CabinetSaved_ = Services_.UndoButtonDown() ? 1 : 0;
+  CabinetSaved_ = Editor_.UndoButtonDown ? 1 : 0;
   Services_.CloseDrawers();
   if (State_.ExplodeOffset != 0) {
     State_.ExplodeOffset = 0;
@@ -148,16 +160,18 @@ void TCabinetRebuild::Run() {
     Services_.LayoutPartDimensions(State_);
   }
 
-  Scene_.SizePartThicknesses(Cabinet_, FaceFrameFlag_);
+  Services_.ApplyFramelessWidths(Cabinet_, Editor_.FaceFrameFlag);
+  Scene_.SizePartThicknesses(Cabinet_);
   Services_.CalcDoorMidCounts();
 
   // Layout steps 1 to 13.
-  Services_.HighlightSelectedSection(State_.SelectedSection);
-  ApplyFramelessRailMidWidth(Cabinet_, FaceFrameFlag_);
+  Services_.HighlightSelectedSection(Editor_.SelectedSection);
+  ApplyFramelessRailMidWidth(Cabinet_, Editor_.FaceFrameFlag);
   TLayoutSettings settings;
-  settings.FaceFrameFlag = FaceFrameFlag_;
-  settings.SectionCount = State_.SectionCount;
+  settings.FaceFrameFlag = Editor_.FaceFrameFlag;
+  settings.SectionCount = Editor_.SectionCount;
   ComputeCabinetLayout(Cabinet_, settings, Scene_.LayoutSizes(), L);
+  std::copy(std::begin(L.SectionFlags), std::end(L.SectionFlags), Editor_.SectionFlags.begin());
   Services_.SetMullionLabel(MullionLabelText(L));
   Services_.SetLineBoring(L.LineBoring);
   Scene_.SetMidRailWidths(L.MidRailWidth);
@@ -165,7 +179,7 @@ void TCabinetRebuild::Run() {
   State_.MDoorRailCount = 0;
   State_.MDoorStileCount = 0;
   if (ResetDividedDoorCounts_) ResetDividedDoorCounts_();
-  State_.ActiveSection = std::clamp(State_.SectionCount, 1, 3);
+  State_.ActiveSection = std::clamp(Editor_.SectionCount, 1, 3);
 
   const auto& steps = RebuildSteps();
   for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -181,7 +195,7 @@ void TCabinetRebuild::Run() {
         ComputeLowerDoorTops(Cabinet_, Scene_.PlacedRails(), L);
         break;
       case TKind::DoorMemberGroups:
-        Scene_.PlaceDoorMemberGroups(step.Name);
+        Scene_.PlaceDoorMemberGroups(step.Door);
         break;
       case TKind::DoorMidMembers: {
         // Raised Door Multi Panels decides which come first when both apply;

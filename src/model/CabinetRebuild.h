@@ -16,10 +16,13 @@
 #include <vector>
 
 #include "core/CabinetRecord.h"
+#include "core/InteriorEditor.h"
 #include "model/CabinetLayout.h"
 #include "model/ModelState.h"
 
 namespace trevona {
+
+void ApplyFramelessWidthsRule(TCabinetRecord& cabinet, std::uint8_t& faceFrameFlag);
 
 // What the rebuild needs of the windows, the 3D view, the cut list and the
 // CNC output. The default implementation does the least: it keeps the values
@@ -27,8 +30,12 @@ namespace trevona {
 class IRebuildServices {
  public:
   virtual ~IRebuildServices() = default;
-  // The undo tool button is down (something can be undone).
-  virtual bool UndoButtonDown() { return false; }
+  // The frameless widths rule of the dimension editor: copies Parts[80] into
+  // the face-frame flag and ties a frameless cabinet's face widths to its
+  // carcass thicknesses. Runs first in the thickness pass.
+  virtual void ApplyFramelessWidths(TCabinetRecord& cabinet, std::uint8_t& faceFrameFlag) {
+    ApplyFramelessWidthsRule(cabinet, faceFrameFlag);
+  }
   // Releases the drawer button, unchecks its action and closes the drawers.
   virtual void CloseDrawers() {}
   // Releases the explode button (allowing all up) and unchecks its action.
@@ -51,9 +58,8 @@ class ICabinetSceneAccess {
   // Puts the exploded groups back: Base Y, Face, FaceSlider and RaiseBackA X,
   // RaiseLSide and RaiseRSide Z to 0.
   virtual void UndoExplode() = 0;
-  // The part-thickness pass (which first applies the frameless widths rule and
-  // sets faceFrameFlag from the record).
-  virtual void SizePartThicknesses(TCabinetRecord& cabinet, std::uint8_t& faceFrameFlag) = 0;
+  // The part-thickness pass.
+  virtual void SizePartThicknesses(const TCabinetRecord& cabinet) = 0;
   // Sizes the layout reads back from the cubes after the thickness pass.
   virtual TLayoutSceneSizes LayoutSizes() const = 0;
   // Widths of the twelve mid rails MidRail1A .. MidRail4C.
@@ -62,8 +68,9 @@ class ICabinetSceneAccess {
   virtual void DeleteDividedDoorMembers() = 0;
   // The face-frame rails as placed by this rebuild.
   virtual TPlacedRails PlacedRails() const = 0;
-  // MRails{door} and MStiles{door} take the position of Panel{door}.
-  virtual void PlaceDoorMemberGroups(std::string_view door) = 0;
+  // MRails{d} and MStiles{d} take the position of Panel{d}; door is the index
+  // in the order 1A .. 6A, 1B .. 6C, 1AP .. 5CP.
+  virtual void PlaceDoorMemberGroups(int door) = 0;
   // Turns and moves the front groups of a corner-45 cabinet, or puts them back.
   virtual void OrientCorner45Groups(bool corner45, const TCabinetRecord& cabinet, const TCabinetLayout& layout) = 0;
 };
@@ -79,6 +86,7 @@ struct TRebuildStep {
   };
   TKind Kind = TKind::Procedure;
   std::string Name;  // procedure name, or the door ("1A", "5CP")
+  int Door = -1;     // door index (1A .. 6A, 1B .. 6C, 1AP .. 5CP) of the door steps
 };
 
 // The fixed order of everything the rebuild calls after the layout.
@@ -89,8 +97,11 @@ const std::vector<std::string>& RebuildProcedureNames();
 
 class TCabinetRebuild {
  public:
-  TCabinetRebuild(TCabinetRecord& cabinet, std::uint8_t& faceFrameFlag, TModelState& state,
-                  ICabinetSceneAccess& scene, IRebuildServices& services);
+  // The editor state supplies the selected section, the section count, the
+  // face-frame flag and the undo button; the rebuild hands it the section
+  // flags of the new layout.
+  TCabinetRebuild(TCabinetRecord& cabinet, TEditorState& editor, TModelState& state, ICabinetSceneAccess& scene,
+                  IRebuildServices& services);
 
   // Plugs a part procedure into its slot; false when no slot has that name.
   bool Plug(std::string_view name, std::function<void()> procedure);
@@ -100,7 +111,7 @@ class TCabinetRebuild {
   // The whole rebuild.
   void Run();
 
-  // Byte CabinetSaved follows the undo button at every rebuild.
+  // CabinetSaved follows the undo button at every rebuild.
   std::uint8_t CabinetSaved() const { return CabinetSaved_; }
 
  private:
@@ -108,7 +119,7 @@ class TCabinetRebuild {
   void CallSlot(int slot);
 
   TCabinetRecord& Cabinet_;
-  std::uint8_t& FaceFrameFlag_;
+  TEditorState& Editor_;
   TModelState& State_;
   ICabinetSceneAccess& Scene_;
   IRebuildServices& Services_;

@@ -12,8 +12,7 @@ namespace trevona {
 
 struct TModelState {
   TCabinetLayout Layout;
-  int SelectedSection = 1;  // picked by the user, 1-3
-  int SectionCount = 1;     // sections shown, 1-3
+  // SelectedSection and SectionCount live in the editor state (TEditorState).
   int ActiveSection = 1;    // section the interior editor last worked on
   double PartDimArrowOffset = 1.5;
   double DimTextHeight = 0.9;

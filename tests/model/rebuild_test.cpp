@@ -18,10 +18,7 @@ struct FakeScene : ICabinetSceneAccess {
   std::vector<std::string>* log;
   explicit FakeScene(std::vector<std::string>* l) : log(l) {}
   void UndoExplode() override { log->push_back("UndoExplode"); }
-  void SizePartThicknesses(TCabinetRecord& r, std::uint8_t& flag) override {
-    log->push_back("SizePartThicknesses");
-    flag = r.Parts[kFaceFrameCabinetByte];
-  }
+  void SizePartThicknesses(const TCabinetRecord&) override { log->push_back("SizePartThicknesses"); }
   TLayoutSceneSizes LayoutSizes() const override { return {1.75f, 2.0f, 2.0f, 0.875f}; }
   void SetMidRailWidths(const double (&)[kSections][kLowerSlots]) override { log->push_back("SetMidRailWidths"); }
   void DeleteDividedDoorMembers() override { log->push_back("DeleteDividedDoorMembers"); }
@@ -29,7 +26,7 @@ struct FakeScene : ICabinetSceneAccess {
     log->push_back("PlacedRails");
     return {};
   }
-  void PlaceDoorMemberGroups(std::string_view d) override { log->push_back("Groups" + std::string(d)); }
+  void PlaceDoorMemberGroups(int d) override { log->push_back("Groups" + std::to_string(d)); }
   void OrientCorner45Groups(bool corner45, const TCabinetRecord&, const TCabinetLayout&) override {
     log->push_back(corner45 ? "Orient45" : "OrientSquare");
   }
@@ -37,11 +34,9 @@ struct FakeScene : ICabinetSceneAccess {
 
 struct FakeServices : IRebuildServices {
   std::vector<std::string>* log;
-  bool undoDown = false;
   std::string label;
   TLineBoring boring;
   explicit FakeServices(std::vector<std::string>* l) : log(l) {}
-  bool UndoButtonDown() override { return undoDown; }
   void CloseDrawers() override { log->push_back("CloseDrawers"); }
   void ReleaseExplode() override { log->push_back("ReleaseExplode"); }
   void LayoutPartDimensions(TModelState& s) override {
@@ -57,11 +52,11 @@ struct FakeServices : IRebuildServices {
 struct RebuildFixture : ::testing::Test {
   std::vector<std::string> log;
   TCabinetRecord cabinet = StandardCabinet();
-  std::uint8_t faceFrameFlag = 1;
+  TEditorState editor;
   TModelState state;
   FakeScene scene{&log};
   FakeServices services{&log};
-  TCabinetRebuild rebuild{cabinet, faceFrameFlag, state, scene, services};
+  TCabinetRebuild rebuild{cabinet, editor, state, scene, services};
 
   void PlugLoggers() {
     for (const std::string& name : RebuildProcedureNames())
@@ -84,7 +79,7 @@ TEST_F(RebuildFixture, RunsThePartProceduresInTheFixedOrder) {
                          "SizeBPanel", "SizeMidRail4C", "SizePRailC", "PlacedRails", "SizeDrMull1A",
                          "SizeDrMull4CP", "SizeCXPartition", "SizeShelf4CP", "SizeCXShelf4AP", "SizeDwMull2C",
                          "SizeFace1AP", "SizeLFStile3CP", "SizeFace1A", "SizeLFStile4C", "SizePanel1A",
-                         "SizeRStile1A", "Groups1A", "AddMidRails1A", "SizePanel6C", "SizePanel1AP",
+                         "SizeRStile1A", "Groups0", "AddMidRails1A", "SizePanel6C", "SizePanel1AP",
                          "AddMidRails5CP"};
   long last = -1;
   for (const char* name : order) {
@@ -125,7 +120,7 @@ TEST_F(RebuildFixture, DividedDoorMembersFollowTheOptions) {
 TEST_F(RebuildFixture, UndoesAnExplodeAndFollowsTheUndoButton) {
   state.ExplodeOffset = 3.5;
   state.PartDimArrowOffset = 0.25;
-  services.undoDown = true;
+  editor.UndoButtonDown = true;
   rebuild.Run();
   EXPECT_EQ(state.ExplodeOffset, 0.0);
   EXPECT_EQ(state.PartDimArrowOffset, 1.5);
@@ -133,7 +128,7 @@ TEST_F(RebuildFixture, UndoesAnExplodeAndFollowsTheUndoButton) {
   EXPECT_EQ(std::count(log.begin(), log.end(), "LayoutPartDimensions"), 1);
   EXPECT_EQ(rebuild.CabinetSaved(), 1);
   log.clear();
-  services.undoDown = false;
+  editor.UndoButtonDown = false;
   rebuild.Run();
   EXPECT_EQ(IndexOf("UndoExplode"), -1);
   EXPECT_EQ(IndexOf("LayoutPartDimensions"), -1);
@@ -143,26 +138,31 @@ TEST_F(RebuildFixture, UndoesAnExplodeAndFollowsTheUndoButton) {
 TEST_F(RebuildFixture, HandsTheLayoutToItsReaders) {
   cabinet.Milling[2] = 1;
   cabinet.thk[49] = 0.25;
-  state.SectionCount = 3;
+  editor.SectionCount = 3;
   cabinet.SectionCount = 3;
+  cabinet.Sections[2][SectionByte::LowerDrawers] = 1;  // something beside divider B
   rebuild.Run();
+  EXPECT_EQ(editor.SectionFlags[SectionFlag::BesideDividerB], 1);
   EXPECT_NE(IndexOf("Orient45"), -1);
   EXPECT_EQ(services.label, "Mullions:");
   EXPECT_DOUBLE_EQ(services.boring.HoleRadius, 0.125);
   EXPECT_EQ(state.ActiveSection, 3);
 
-  // A frameless cabinet with inset drawers loses its mid-rail width.
+  // A frameless cabinet ties its face widths to the carcass and, with inset
+  // drawers, loses its mid-rail width.
   cabinet.Parts[kFaceFrameCabinetByte] = 0;
   cabinet.Milling[22] = 1;
+  cabinet.thk[2] = 0.625;
   rebuild.Run();
-  EXPECT_EQ(faceFrameFlag, 0);
+  EXPECT_EQ(editor.FaceFrameFlag, 0);
+  EXPECT_EQ(cabinet.dims[6], 0.625);
   EXPECT_EQ(cabinet.dims[12], 0.0);
   EXPECT_EQ(services.label, "Dividers:");
 }
 
 TEST_F(RebuildFixture, RebuildingTwiceGivesTheSameLayout) {
   cabinet.SectionCount = 2;
-  state.SectionCount = 2;
+  editor.SectionCount = 2;
   cabinet.Sections[0][SectionByte::LowerDrawers] = 3;
   cabinet.Sections[0][SectionByte::PullOuts] = 1;
   cabinet.Sections[1][SectionByte::Partition] = 1;
