@@ -3,9 +3,9 @@
 // carcass offsets and the reads and writes of part objects. The procedures
 // compute in double and store every size and position once, in single
 // precision; later readers see the stored value.
-#include "model/BoxBuilder.h"
 #include <type_traits>
 
+#include "model/BoxBuilder.h"
 #include "model/CabinetScene.h"
 #include "model/Corner45Outline.h"
 #include "platform/scene/Scene.h"

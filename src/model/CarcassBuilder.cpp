@@ -299,10 +299,9 @@ void SizeCTop(TBoxBuild& b, int) {
 // the diagonal sizes for the cut list, and the position in the floor plan.
 template <class Extrusion>
 void PlaceCorner45Outline(TBoxBuild& b, const TTerms& t, Extrusion& e, double a, double side) {
-  const TCorner45Outline outline = MakeCorner45Outline(a, side);
+  const TCorner45Outline outline = SetCorner45Outline(Ref(e), a, side);
   b.Layout.Corner45Diagonal[0] = outline.B;
   b.Layout.Corner45Diagonal[1] = outline.A;
-  ApplyCorner45Outline(Ref(e), outline);
   SetX(e, t.W / 2 - t.FD / 2 - (t.LST - t.BT) / 2 + t.SB / 2);
   SetZ(e, t.FFT / 2 - t.BT / 2 - t.SB / 2);
 }

@@ -32,6 +32,16 @@ TEST(Base, KickAttachedRunsFromTheFloorToTheBoxBottom) {
   EXPECT_FLOAT_EQ(S.RSleep->Position.z, S.RSide->Position.z);
   EXPECT_FLOAT_EQ(S.LSleep->Position.z, S.LSide->Position.z);
   EXPECT_NEAR(S.RSleep->Position.x + S.RSleep->CubeHeight / 2, 8.5, 1e-5);
+  // Without a kick everything of the base hides, but the notch filler is
+  // still sized (it is drawn only with its kick).
+  rig.R.Parts[70] = 0;
+  rig.R.dims[1] = 30;
+  rig.Build();
+  for (scene::TCube* c : {S.TKickA, S.TKickB, S.TKickC, S.RSleep, S.LSleep}) EXPECT_FALSE(c->Visible) << c->Name();
+  EXPECT_NEAR(S.NTKick->CubeHeight, 28.5, 1e-5);
+  EXPECT_FALSE(S.NTKick->IsShown());
+  rig.R.Parts[70] = 1;
+  rig.R.dims[1] = 36;
   // A frameless cabinet has no notch filler.
   rig.R.Parts[kFaceFrameCabinetByte] = 0;
   rig.Build();

@@ -142,6 +142,51 @@ TEST(Carcass, RaisedBackFrameSurroundsTheBackPanel) {
   EXPECT_NEAR(S.BackALStile->Position.z - S.BackALStile->CubeWidth / 2, -17.25, 1e-5);
 }
 
+// A raised side is a frame of two stiles and two rails around a panel: the
+// stiles at the outer face, the rails between them, the panel inside.
+TEST(Carcass, RaisedSideFramesHoldTheirPanels) {
+  BoxRig rig;
+  rig.R.Milling[38] = 1;  // Toekick Detached
+  rig.R.Parts[65] = 1;    // Raised Cabinet Left Side
+  rig.R.Parts[66] = 1;    // Raised Cabinet Right Side
+  rig.Build();
+  auto& S = rig.S;
+  struct Frame {
+    const char* Name;
+    scene::TCube *Panel, *Rear, *Front, *Top, *Bottom;
+    double Outer;  // Z of the cabinet's outer face on that side
+  };
+  const Frame frames[] = {
+      {"right", S.RSide, S.RSideRStile, S.RSideLStile, S.RSideTRail, S.RSideBRail, -18},
+      {"left", S.LSide, S.LSideLStile, S.LSideRStile, S.LSideTRail, S.LSideBRail, 18},
+  };
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(f.Name);
+    for (scene::TCube* m : {f.Rear, f.Front, f.Top, f.Bottom}) {
+      ASSERT_TRUE(m->Visible) << m->Name();
+      EXPECT_NEAR(std::abs(m->Position.z) + m->CubeDepth / 2, std::abs(f.Outer), 1e-5) << m->Name();
+    }
+    // Stiles front and back, the whole box height under the top.
+    EXPECT_NEAR(f.Rear->Position.x - f.Rear->CubeWidth / 2, -12, 1e-5);
+    EXPECT_NEAR(f.Front->Position.x + f.Front->CubeWidth / 2, 12 - 0.75, 1e-5);
+    EXPECT_NEAR(f.Rear->CubeHeight, 34.5 - 4.5 - 0.75, 1e-5);
+    // Rails between the stiles, at the top and the bottom of the box.
+    for (scene::TCube* rail : {f.Top, f.Bottom}) {
+      EXPECT_NEAR(rail->Position.x - rail->CubeHeight / 2, f.Rear->Position.x + f.Rear->CubeWidth / 2, 1e-5);
+      EXPECT_NEAR(rail->Position.x + rail->CubeHeight / 2, f.Front->Position.x - f.Front->CubeWidth / 2, 1e-5);
+    }
+    EXPECT_NEAR(f.Top->Position.y + f.Top->CubeWidth / 2, 15 - 0.75, 1e-5);
+    EXPECT_NEAR(f.Bottom->Position.y - f.Bottom->CubeWidth / 2, -15, 1e-5);
+    // The panel fills the opening, centred in the frame's thickness.
+    EXPECT_NEAR(f.Panel->Position.x - f.Panel->CubeWidth / 2, f.Rear->Position.x + f.Rear->CubeWidth / 2, 1e-5);
+    EXPECT_NEAR(f.Panel->Position.x + f.Panel->CubeWidth / 2, f.Front->Position.x - f.Front->CubeWidth / 2, 1e-5);
+    EXPECT_NEAR(f.Panel->Position.y + f.Panel->CubeHeight / 2, f.Top->Position.y - f.Top->CubeWidth / 2, 1e-5);
+    EXPECT_NEAR(f.Panel->Position.y - f.Panel->CubeHeight / 2, f.Bottom->Position.y + f.Bottom->CubeWidth / 2, 1e-5);
+    EXPECT_NEAR(f.Panel->Position.z, f.Top->Position.z, 1e-5);
+  }
+  EXPECT_FLOAT_EQ(S.LSideLStile->TurnAngle(), 180);
+}
+
 TEST(Carcass, RailsAndNailersFollowTheirCountSwitches) {
   BoxRig rig;
   rig.R.Parts[2] = 1;   // Carcass Rail
@@ -266,6 +311,29 @@ TEST(Corner45, LeftSideTurnsAcrossTheBackAndTurnsBack) {
   rig.Build();
   EXPECT_FLOAT_EQ(side.TurnAngle(), 0);
   EXPECT_NEAR(side.Direction().z, 1, 1e-6);  // back to its own frame
+}
+
+// The second back stands along the left wall, from the back corner to the
+// turned left side, outer face on the wall.
+TEST(Corner45, SecondBackStandsAlongTheLeftWall) {
+  for (bool inside : {true, false}) {
+    SCOPED_TRACE(inside ? "back inside" : "back on the sides");
+    Corner45Rig rig;
+    rig.R.Milling[0] = inside;
+    rig.Build();
+    auto& b = *rig.S.CBackB;
+    const double FD = rig.FaceDepth();
+    ASSERT_TRUE(b.Visible);
+    EXPECT_NEAR(b.Position.z + b.CubeDepth / 2, 18, 1e-5);
+    EXPECT_NEAR(b.Position.x - b.CubeWidth / 2, inside ? -FD / 2 : -FD / 2 + 0.25, 1e-5);
+    // Down to the floor past the attached kick, up under the top.
+    EXPECT_NEAR(b.Position.y - b.CubeHeight / 2, -19.5, 1e-5);
+    EXPECT_NEAR(b.Position.y + b.CubeHeight / 2, 15 - 0.75, 1e-5);
+    if (inside) {
+      // Ends at the inner face of the left side standing across the back.
+      EXPECT_NEAR(b.Position.x + b.CubeWidth / 2, rig.S.LSide->Position.x - rig.S.LSide->CubeDepth / 2, 1e-5);
+    }
+  }
 }
 
 TEST(Corner45, DeeperThanTheWallStaysInsideTheSquare) {
