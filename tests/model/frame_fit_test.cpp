@@ -39,7 +39,9 @@ void VisibleCubes(const TNode& node, std::vector<const TCube*>& out) {
 
 TEST_F(FrameRebuild, FurnishedCabinetsOfOneTwoAndThreeSectionsFitTheirBox) {
   constexpr double kTol = 1e-4;
-  for (int sections = 1; sections <= 3; ++sections) {
+  for (int run = 0; run < 6; ++run) {
+    const int sections = run % 3 + 1;
+    if (run == 3) cabinet.Parts[kFaceFrameCabinetByte] = 0;  // then the frameless twin
     Sections(sections);
     cabinet.Parts[57] = 1;                          // Partitions
     cabinet.Parts[5] = 1;                           // Divider Drawer
@@ -72,7 +74,9 @@ TEST_F(FrameRebuild, FurnishedCabinetsOfOneTwoAndThreeSectionsFitTheirBox) {
     VisibleCubes(*cab.Dividers, interior);
     VisibleCubes(*cab.Partitions, interior);
     VisibleCubes(*cab.Shelves, interior);
-    ASSERT_GT(face.size(), 8u);
+    if (run < 3) {
+      ASSERT_GT(face.size(), 8u);
+    }
     ASSERT_GE(interior.size(), std::size_t(7 * sections));
     std::vector<const TCube*> dividers;
     for (const TCube* d : {cab.DividerA, cab.DividerB})

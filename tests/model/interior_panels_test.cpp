@@ -110,6 +110,25 @@ TEST_F(FrameRebuild, DrawerPartitionsUnderTheirSlots) {
   for (auto* w : cab.DwPart) EXPECT_FALSE(w->Visible);
 }
 
+TEST_F(FrameRebuild, FramelessBlindCornerRecessesItsSectionsPartition) {
+  cabinet.Parts[kFaceFrameCabinetByte] = 0;
+  cabinet.Milling[5] = 1;  // Corner 90 Right
+  cabinet.thk[10] = 0.75;  // Cabinet Blind Panel
+  cabinet.Parts[57] = 1;
+  Sections(2);
+  Block(0)[SectionByte::Partition] = 1;
+  Block(1)[SectionByte::Partition] = 1;
+  Run();
+  ASSERT_DOUBLE_EQ(L.BlindPanelThickness[1], 0.75);
+  const auto& a = *cab.Partition[0];
+  const auto& b = *cab.Partition[1];
+  EXPECT_FLOAT_EQ(a.CubeWidth, 23.75f);  // no face frame: up to the front
+  EXPECT_FLOAT_EQ(a.Position.x + a.CubeWidth / 2, 12.0f);
+  EXPECT_FLOAT_EQ(b.CubeWidth, 23.0f);  // behind the blind panel
+  EXPECT_FLOAT_EQ(b.Position.x + b.CubeWidth / 2, 11.25f);
+  EXPECT_FLOAT_EQ(b.Position.x - b.CubeWidth / 2, -11.75f);  // in front of the back
+}
+
 // A corner-45 cabinet with two sections and partition drawers in B only.
 struct Corner45Panels : FrameRebuild {
   void SetUp() override {
