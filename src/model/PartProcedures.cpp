@@ -27,7 +27,7 @@ bool RunPartProcedure(const TPartContext& context, std::span<const TPartProcedur
 
 std::vector<std::string_view> PlugFrameAndInterior(TCabinetRebuild& rebuild, const TPartContext& context) {
   std::vector<std::string_view> unplugged;
-  for (auto table : {FaceFrameProcedures(), InteriorProcedures(), ShelfProcedures()}) {
+  for (auto table : {FaceFrameProcedures(), InteriorProcedures(), ShelfProcedures(), Corner45InteriorProcedures()}) {
     auto missing = PlugPartProcedures(rebuild, context, table);
     unplugged.insert(unplugged.end(), missing.begin(), missing.end());
   }

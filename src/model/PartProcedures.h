@@ -64,8 +64,9 @@ bool RunPartProcedure(const TPartContext& context, std::span<const TPartProcedur
 std::span<const TPartProcedure> FaceFrameProcedures();  // rails, stiles, mullions, dividers
 std::span<const TPartProcedure> InteriorProcedures();   // partitions, drawer partitions, runners
 std::span<const TPartProcedure> ShelfProcedures();      // flat shelves
+std::span<const TPartProcedure> Corner45InteriorProcedures();  // corner-45 partition and shelves
 
-// Plugs all three.
+// Plugs all four.
 std::vector<std::string_view> PlugFrameAndInterior(TCabinetRebuild& rebuild, const TPartContext& context);
 
 // ---- helpers shared by the builders ---------------------------------------

@@ -1,9 +1,10 @@
 #pragma once
-// A whole rebuild of the cabinet scene with the face-frame, interior and
-// shelf procedures plugged in, for the tests of those builders.
+// A whole rebuild of the cabinet scene with the carcass, base, face-frame,
+// interior and shelf procedures plugged in, for the tests of the last three.
 #include <gtest/gtest.h>
 
 #include "LayoutFixture.h"
+#include "model/BoxBuilder.h"
 #include "model/CabinetRebuild.h"
 #include "model/CabinetScene.h"
 #include "model/CabinetSceneAccess.h"
@@ -36,24 +37,13 @@ struct FrameRebuild : ::testing::Test {
   TCabinetSceneAccess access{cab};
   TCabinetRebuild rebuild{cabinet, editor, state, access, services};
   TPartContext context{cabinet, editor.FaceFrameFlag, state.Layout, cab};
+  TBoxBuildState boxState;
+  TBoxBuild box{cabinet, editor.FaceFrameFlag, state.Layout, cab, boxState};
   const TCabinetLayout& L = state.Layout;
 
   void SetUp() override {
     EXPECT_TRUE(PlugFrameAndInterior(rebuild, context).empty());
-    // The sides as the carcass places them: inner faces at W/2 less the
-    // side's thickness (and less the scribe of a side that is not raised).
-    rebuild.Plug("SizeLSide", [this] {
-      const double W = cabinet.dims[1];
-      const double scribe = L.LeftSideFrameStiles == 0 ? L.ScribeLeft : 0.0;
-      cab.LSide->SetPosition(2, W / 2 - L.LeftSideThickness / 2 - scribe);
-      cab.LSide->Visible = true;
-    });
-    rebuild.Plug("SizeRSide", [this] {
-      const double W = cabinet.dims[1];
-      const double scribe = L.RightSideFrameStiles == 0 ? L.ScribeRight : 0.0;
-      cab.RSide->SetPosition(2, -(W / 2 - L.RightSideThickness / 2) + scribe);
-      cab.RSide->Visible = true;
-    });
+    EXPECT_TRUE(PlugBoxProcedures(rebuild, box));
   }
 
   void Sections(int n) {
@@ -63,7 +53,7 @@ struct FrameRebuild : ::testing::Test {
   std::uint8_t* Block(int s) { return cabinet.Sections[s]; }
   void Run() { rebuild.Run(); }
   bool RunProcedure(std::string_view name) {
-    for (auto table : {FaceFrameProcedures(), InteriorProcedures(), ShelfProcedures()})
+    for (auto table : {FaceFrameProcedures(), InteriorProcedures(), ShelfProcedures(), Corner45InteriorProcedures()})
       if (RunPartProcedure(context, table, name)) return true;
     return false;
   }

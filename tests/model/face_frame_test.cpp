@@ -213,15 +213,15 @@ TEST_F(FrameRebuild, DrawerMullionsHangFromTheTopRail) {
 TEST(FaceFrameProcedures, EveryProcedureHasASlotInTheRebuild) {
   const auto& names = RebuildProcedureNames();
   int count = 0;
-  for (auto table : {FaceFrameProcedures(), InteriorProcedures(), ShelfProcedures()})
+  for (auto table : {FaceFrameProcedures(), InteriorProcedures(), ShelfProcedures(), Corner45InteriorProcedures()})
     for (const TPartProcedure& p : table) {
       EXPECT_NE(std::find(names.begin(), names.end(), p.Name), names.end()) << p.Name;
       ++count;
     }
-  // 4 outer, 4 mullions and dividers, 12 + 3 rails, 21 + 6 mullions; 3
+  // 4 outer, 4 mullions and dividers, 12 + 3 rails, 21 + 6 mullions; 3 + 1
   // partitions, 12 drawer partitions, 6 drawer dividers, 6 corner-45 panels;
-  // 24 shelves.
-  EXPECT_EQ(count, 4 + 4 + 15 + 27 + 27 + 24);
+  // 24 + 8 shelves.
+  EXPECT_EQ(count, 4 + 4 + 15 + 27 + 28 + 32);
 }
 
 }  // namespace
