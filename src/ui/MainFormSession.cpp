@@ -59,11 +59,6 @@ QTimer* OneShot(QObject* owner, const char* name, int ms) {
   return timer;
 }
 
-// The rebuild of the model builder, once it is part of the program.
-void RebuildModel(auto& control3D) {
-  if constexpr (requires { control3D.RebuildCabinetModel(); }) control3D.RebuildCabinetModel();
-}
-
 constexpr const char* kPresetActions[] = {"BuildUpper2Dr",     "Build45Upper2DoorMPGlass", "Upper2Dr3Po2DwMPGlass",
                                           "BuildBase2Dr2Dw",   "BuildBase3Dw3DrMPGlass",   "BaseIsland3Dw2Dr",
                                           "BuildSink4Dr3Dw",   "Build45Base"};
@@ -81,7 +76,9 @@ void TMainForm::CreateSession() {
   OpenUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 
   TSessionServices& s = Session_->Services;
-  s.RebuildCabinetModel = [this] { RebuildModel(*Control3DForm_); };
+  // The cabinet model is built on Session().CurrentCabinet and
+  // Session().State() and attached to Control3DForm by the 3D view.
+  s.RebuildCabinetModel = [this] { Control3DForm_->RebuildCabinetModel(); };
   s.ShowDimensionPage = [this] {
     PageControl_->setCurrentWidget(PageControl_->findChild<QWidget*>(QStringLiteral("ToolBarB")));
     if (auto* pages = findChild<QTabWidget*>(QStringLiteral("AdvPageControl1"))) pages->setCurrentIndex(0);
