@@ -501,13 +501,15 @@ void TCabinetSession::SaveFileExecute() {
   if (SaveCabinet.Execute()) {
     if (Services.SetViewBusy) Services.SetViewBusy();
     CabinetFromProject = 0;
+    // The library follows a save into another folder, but not a save that failed.
+    const fs::path previous = LibraryFolder;
     LibraryFolder = SaveCabinet.Directory;
-    SaveCabinetFile();
+    if (!SaveCabinetFile()) LibraryFolder = previous;
     Controls.StatusBar3Panel1 = CabinetName;
   }
   RefreshLibraryList();
   SelectLibraryEntry();
-  SetLibraryHints(SaveCabinet.Directory.empty() ? LibraryFolder : SaveCabinet.Directory);
+  SetLibraryHints(LibraryFolder);
 }
 
 void TCabinetSession::QuickSaveClick() {

@@ -80,7 +80,6 @@ void TMainForm::CreateSession() {
   // Session().State() and attached to Control3DForm by the 3D view.
   s.RebuildCabinetModel = [this] { Control3DForm_->RebuildCabinetModel(); };
   s.ShowDimensionPage = [this] {
-    PageControl_->setCurrentWidget(PageControl_->findChild<QWidget*>(QStringLiteral("ToolBarB")));
     if (auto* pages = findChild<QTabWidget*>(QStringLiteral("AdvPageControl1"))) pages->setCurrentIndex(0);
     DimsSort_->setFocus();
   };
@@ -222,6 +221,10 @@ void TMainForm::CreateSessionControls() {
   QTimer* captionClock = OneShot(this, "RenderMessageWaitClock", 100);
   QTimer* reEnable = OneShot(this, "ReEnableGL", 750);
   QTimer* calculate = OneShot(this, "CalculateCabinetClock", 10);
+  // The tab pages' deferred steps; their owners connect to them.
+  for (const char* name : {"ToolBarBClock", "SelectCabinetClock", "ProjectListChangeClock", "ToolBarDClock",
+                           "ToolBarEClock", "ToolBarFClock"})
+    OneShot(this, name, 10);
   connect(openClock, &QTimer::timeout, this, [this] {
     Session_->OpenCabinetClockTimer();
     ShowSessionControls();
@@ -354,10 +357,25 @@ void TMainForm::LibraryListingActivated(int index) {
 void TMainForm::AdvPageControl2Change(int index) {
   const QWidget* page = PageControl_->widget(index);
   const QString name = page ? page->objectName() : QString();
-  if (name == QLatin1String("ToolBarA") && Session_->ProjectCabinetCount == 0) Session_->Controls.LibraryEnabled = true;
-  if (name == QLatin1String("ToolBarC") && Session_->PendingProjectIndex != -1) {
-    Session_->Controls.ProjectIndex = Session_->PendingProjectIndex;
-    Session_->PendingProjectIndex = -1;
+  if (name == QLatin1String("ToolBarA") && Session_->ProjectCabinetCount == 0) {
+    Session_->Controls.LibraryEnabled = true;
+  } else if (name == QLatin1String("ToolBarB")) {
+    if (QAction* light = SessionAction("OverHeadLight")) light->setChecked(true);
+    SessionTimer("ToolBarBClock")->start();
+  } else if (name == QLatin1String("ToolBarC")) {
+    if (Session_->PendingProjectIndex == -1) {
+      SessionTimer("SelectCabinetClock")->start();
+    } else {
+      Session_->Controls.ProjectIndex = Session_->PendingProjectIndex;
+      Session_->PendingProjectIndex = -1;
+      SessionTimer("ProjectListChangeClock")->start();
+    }
+  } else if (name == QLatin1String("ToolBarD") || name == QLatin1String("ToolBarG")) {
+    SessionTimer("ToolBarDClock")->start();
+  } else if (name == QLatin1String("ToolBarE")) {
+    SessionTimer("ToolBarEClock")->start();
+  } else if (name == QLatin1String("ToolBarF")) {
+    SessionTimer("ToolBarFClock")->start();
   }
   if (Session_->Services.SizeRoom) Session_->Services.SizeRoom();
   ShowSessionControls();

@@ -395,6 +395,8 @@ TEST_F(SessionTest, AFailedSaveIsReportedAndLeavesTheCabinetUnsaved) {
   EXPECT_NE(Boxes.Shown.back().Message.find("was not saved"), std::string::npos);
   EXPECT_EQ(Session.CabinetName, "Untitled.k3D");
   EXPECT_EQ(Session.CurrentCabinet.FileName.Get(), "Untitled.k3D");
+  EXPECT_EQ(Session.LibraryFolder, Data / "Cabinets");
+  EXPECT_EQ(Session.Controls.LibraryHint, "Folder: Cabinets");
   Session.UpdateSavedState();
   EXPECT_EQ(Session.CabinetSaved, 0);
 }
@@ -550,6 +552,28 @@ TEST_F(SessionTest, FixedOpeningsKeepOneSectionFree) {
   EXPECT_EQ(BoxTexts().back(),
             "Drawer mullion spacing only allowed in one of two drawer openings, the other opening takes up the "
             "remaining space.");
+}
+
+TEST_F(SessionTest, PickedPartsShowTheirMaterialAndChecksGoBackToTheRecord) {
+  ASSERT_TRUE(Start());
+  Session.CurrentCategory = 2;
+  Session.SelectPartMaterial();
+  const auto& c = Wood.Controls;
+  ASSERT_GE(c.CabinetPartsSortIndex, 0);
+  EXPECT_EQ(c.CabinetPartsSort[c.CabinetPartsSortIndex], "Cabinet Side Left");
+  EXPECT_EQ(c.MillingPartsSetPage, 2);
+
+  // Item i of each list is byte i; bytes past the lists stay.
+  Session.CurrentCabinet.Parts[75] = 1;
+  Session.CurrentCabinet.Milling[66] = 1;
+  Session.Controls.PartsChecked.fill(true);
+  Session.Controls.MillingChecked.fill(false);
+  Session.StorePartsChecks();
+  Session.StoreMillingChecks();
+  EXPECT_EQ(Session.CurrentCabinet.Parts[70], 1);
+  EXPECT_EQ(Session.CurrentCabinet.Parts[75], 1);
+  EXPECT_EQ(Session.CurrentCabinet.Milling[43], 0);
+  EXPECT_EQ(Session.CurrentCabinet.Milling[66], 1);
 }
 
 TEST_F(SessionTest, LoadedCabinetShowsItsOptionsAndCaptions) {

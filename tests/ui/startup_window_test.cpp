@@ -174,6 +174,19 @@ TEST_F(StartupWindow, StartsEditsSavesOpensAndKeepsTheUnitMode) {
     EXPECT_EQ(mailed.path(), QStringLiteral("support@trevona3d.example"));
     EXPECT_EQ(mailed.query(), QStringLiteral("Subject=Trevona 3D 1.0 Studio 3D CNC Help"));
 
+    // Tab pages: the library comes back on the Setup tab when no project is
+    // open; a project put on standby is selected again on the Project tab.
+    form.Session().Controls.LibraryEnabled = false;
+    form.Session().PendingProjectIndex = 0;
+    form.AdvPageControl2()->setCurrentIndex(2);
+    EXPECT_EQ(form.Session().PendingProjectIndex, -1);
+    EXPECT_TRUE(form.SessionTimer("ProjectListChangeClock")->isActive());
+    form.AdvPageControl2()->setCurrentIndex(0);
+    EXPECT_TRUE(form.OpenFile2()->isEnabled());
+    EXPECT_TRUE(form.LibraryListing()->isEnabled());
+    form.AdvPageControl2()->setCurrentIndex(4);
+    EXPECT_TRUE(form.SessionTimer("ToolBarEClock")->isActive());
+
     form.DecimalOn()->trigger();
     form.close();
   }
