@@ -12,6 +12,7 @@
 #include "model/CabinetScene.h"
 #include "model/CabinetSceneAccess.h"
 #include "model/ModelState.h"
+#include "model/PartProcedures.h"
 
 namespace trevona {
 
@@ -41,6 +42,7 @@ class TCabinetModel {
   std::unique_ptr<TCabinetRebuild> Rebuild_;
   TBoxBuildState BoxState_;
   TBoxBuild Box_;
+  TPartContext Parts_;
 };
 
 }  // namespace trevona
