@@ -13,6 +13,7 @@
 #include "core/qt/MessageForm.h"
 #include "model/Control3DForm.h"
 #include "room/CabForm.h"
+#include "ui/MainFormPages.h"
 #include "ui/QtFileDialogs.h"
 
 namespace trevona {

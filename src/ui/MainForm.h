@@ -30,6 +30,10 @@ class TQtFractionWindow;
 class TQtMessagePresenter;
 class TCabinetSession;
 class TQtFileDialogs;
+enum class TInteriorCommand;
+struct TEditResult;
+struct TInteriorWidgets;
+struct TMaterialWidgets;
 
 // The application's one shown window. It owns the shared components and the
 // five module objects; they live until shut-down.
@@ -86,6 +90,20 @@ class TMainForm : public QMainWindow {
   std::function<void(const QUrl&)> OpenUrl;
   TShopRecord& ShopRecord() { return ShopRecord_; }
 
+  // The interior tool buttons of the Cabinet tab (MainFormInterior.cpp): a
+  // button only runs its editor command; the result is shown here.
+  QToolButton* InteriorButton(const char* name) const;  // by object name
+  void RunInterior(TInteriorCommand command);
+  // Shows what an editor command or a check-list click left: the check
+  // lists from the record, status texts, the view, the button states.
+  // `numberPanels`: the result's status text belongs to panel 1.
+  void ApplyEditResult(const TEditResult& result, bool numberPanels = false);
+  void ShowInteriorButtons();
+  // The material pages (MainFormMaterials.cpp): TWoodForm's controls shown
+  // in the widgets, and the widgets' choices copied into them.
+  void ShowMaterialControls();
+  void ReadMaterialControls();
+
  signals:
   // The unit mode changed: every shown length must be made again, and the
   // estimate divides by `divideSquare`.
@@ -120,6 +138,12 @@ class TMainForm : public QMainWindow {
   void LibraryListingActivated(int index);
   void AdvPageControl2Change(int index);
   void EmailSendExecute();
+  void CreateInteriorControls();
+  void CreateMaterialControls();
+  void NumberPanelsChange(int index);
+  void PartsClickCheck(int item, bool checked, bool parts);
+  std::unique_ptr<TInteriorWidgets> Interior_;
+  std::unique_ptr<TMaterialWidgets> Materials_;
   std::unique_ptr<TCabinetSession> Session_;
   std::unique_ptr<TQtFileDialogs> FileDialogs_;
   TShopRecord ShopRecord_{};

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/CabinetSession.h"
 #include "core/WoodForm.h"
@@ -78,7 +79,14 @@ void TMainForm::CreateSession() {
   TSessionServices& s = Session_->Services;
   // The cabinet model is built on Session().CurrentCabinet and
   // Session().State() and attached to Control3DForm by the 3D view.
-  s.RebuildCabinetModel = [this] { Control3DForm_->RebuildCabinetModel(); };
+  s.RebuildCabinetModel = [this] {
+    Control3DForm_->RebuildCabinetModel();
+    // The option rules and Add Shelf read the section flags of the last rebuild.
+    if (const TCabinetModel* model = Control3DForm_->Model()) {
+      const auto& flags = model->Layout().SectionFlags;
+      std::copy(std::begin(flags), std::end(flags), Session_->State().SectionFlags.begin());
+    }
+  };
   s.ShowDimensionPage = [this] {
     if (auto* pages = findChild<QTabWidget*>(QStringLiteral("AdvPageControl1"))) pages->setCurrentIndex(0);
     DimsSort_->setFocus();
@@ -91,6 +99,8 @@ void TMainForm::CreateSession() {
   };
 
   CreateSessionControls();
+  CreateInteriorControls();
+  CreateMaterialControls();
 
   connect(this, &TMainForm::UnitModeChanged, this, [this](double divideSquare) {
     Session_->DivideSquare = divideSquare;
@@ -252,20 +262,15 @@ void TMainForm::CreateSessionControls() {
   });
   connect(NumberPanels_, &QComboBox::activated, this, [this](int index) {
     if (Showing_) return;
-    Session_->Interior.NumberPanelsChange(index);
-    ShowSessionControls();
+    NumberPanelsChange(index);
   });
   auto checkHandler = [this](QListWidget* list, bool parts) {
     connect(list, &QListWidget::itemChanged, this, [this, list, parts](QListWidgetItem* item) {
       if (Showing_) return;
       const int row = list->row(item);
       const bool checked = item->checkState() == Qt::Checked;
-      if (parts)
-        Session_->Interior.PartsClickCheck(row, checked);
-      else
-        Session_->Interior.MillingClickCheck(row, checked);
-      Session_->ShowCabinetOptions();
-      ShowSessionControls();
+      list->setCurrentRow(row);
+      PartsClickCheck(row, checked, parts);
     });
   };
   checkHandler(Parts_, true);
@@ -471,6 +476,8 @@ void TMainForm::ShowSessionControls() {
   caption("TextSpacingUp", c.TextSpacingUp);
   caption("PrintZoomUp", c.PrintZoomUp);
   caption("ViewCutListFont", c.ViewCutListFont);
+  ShowInteriorButtons();
+  ShowMaterialControls();
   Showing_ = false;
 }
 

@@ -1,0 +1,59 @@
+#pragma once
+// Widgets of the Cabinet tab's interior tool buttons and of the material
+// pages, shared by the main window's source files.
+#include <map>
+#include <string>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+class QWidget;
+
+namespace trevona {
+
+struct TInteriorWidgets {
+  std::map<std::string, QToolButton*> Buttons;  // by object name
+  QAction* EmptyCabinet = nullptr;              // "Force Empty Cabinet"
+};
+
+struct TMaterialWidgets {
+  QTabWidget* AdvPageControl4 = nullptr;
+  QWidget* BuildSettings = nullptr;
+  QTabWidget* MillingPartsSet = nullptr;
+
+  // "Material" tab.
+  QComboBox* SelectionEditor = nullptr;
+  QToolButton* SubString = nullptr;
+  QLabel* Label5 = nullptr;
+  QLabel* PriceType = nullptr;
+  QLabel* WoodKind = nullptr;
+  QLabel* Thickness = nullptr;
+  QLineEdit* EnterPrice = nullptr;
+  QComboBox* WoodTexture = nullptr;
+  QTimer* ChangeGrainClock = nullptr;
+
+  // "Size" tab.
+  QComboBox* SelectedSort = nullptr;
+  QLabel* SelectedWidth = nullptr;
+  QLabel* SelectedLength = nullptr;
+  QLabel* WidthPanel = nullptr;
+  QLabel* LengthPanel = nullptr;
+
+  // "Build" tab.
+  QComboBox* DrawerBuild = nullptr;
+  QComboBox* DoorBuild = nullptr;
+  QLabel* BuildBox = nullptr;
+  QLabel* BuildFace = nullptr;
+
+  // "Set" tab of MillingPartsSet.
+  QComboBox* CabinetPartsSort = nullptr;
+  QLabel* CabinetPartWood = nullptr;
+  QLabel* CabinetPartThick = nullptr;
+  QComboBox* Waste = nullptr;
+};
+
+}  // namespace trevona
