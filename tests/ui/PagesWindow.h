@@ -1,0 +1,94 @@
+#pragma once
+// A started main window on a copy of the default data folder, with the real
+// cabinet model attached and every box, length input and file dialog answered
+// from a script.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QThread>
+#include <QTimer>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+#include "core/CabinetSession.h"
+#include "model/CabinetModel.h"
+#include "model/Control3DForm.h"
+#include "platform/scene/Scene.h"
+#include "ui/MainForm.h"
+
+namespace trevona {
+
+class PagesWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    namespace fs = std::filesystem;
+    Root = fs::temp_directory_path() / ("trevona_pages_window_" + std::to_string(::getpid()));
+    fs::remove_all(Root);
+    fs::create_directories(Root);
+    Data = Root / "data";
+    fs::copy(TREVONA_TEST_DATA, Data, fs::copy_options::recursive);
+    OldDir = fs::current_path();
+    fs::current_path(Data);
+    App = std::make_unique<QApplication>(Argc, Argv);
+    Form = std::make_unique<TMainForm>();
+    // The window installs its own boxes and dialogs; the script takes over.
+    SetDefaultMessagePresenter(&Boxes);
+    SetDefaultFractionWindow(&Input);
+    SetDefaultFileDialogPresenter(&Files);
+    Model = std::make_unique<TCabinetModel>(Scene.Root(), Form->Session().CurrentCabinet, Form->Session().State());
+    Form->Control3DForm().AttachModel(Model.get());
+    Form->show();
+    ASSERT_TRUE(Form->StartUp());
+    ASSERT_TRUE(Boxes.Shown.empty());
+  }
+  void TearDown() override {
+    if (Form) Form->Control3DForm().AttachModel(nullptr);
+    Model.reset();
+    Form.reset();
+    SetDefaultMessagePresenter(nullptr);
+    SetDefaultFractionWindow(nullptr);
+    SetDefaultFileDialogPresenter(nullptr);
+    App.reset();
+    std::filesystem::current_path(OldDir);
+    std::filesystem::remove_all(Root);
+  }
+  void AnswerWhole(int value) {
+    Input.Steps.push_back([value](TFractionInput& in) {
+      in.EditChanged(std::to_string(value));
+      in.AbortClick();
+    });
+  }
+  static void Key(QWidget* w, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+  }
+  // Runs the event loop until `timer` has fired (or five seconds passed).
+  static void RunOut(QTimer* timer) {
+    QElapsedTimer clock;
+    clock.start();
+    while (timer->isActive() && clock.elapsed() < 5000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      QThread::msleep(2);
+    }
+  }
+  std::string LastMessage() const { return Boxes.Shown.empty() ? std::string() : Boxes.Shown.back().Message; }
+  TCabinetRecord& Cab() { return Form->Session().CurrentCabinet; }
+  int Rebuilds() { return Form->Session().RebuildCount; }
+
+  int Argc = 1;
+  char Arg0[9] = "ui_tests";
+  char* Argv[2] = {Arg0, nullptr};
+  std::unique_ptr<QApplication> App;
+  std::filesystem::path Root, Data, OldDir;
+  TScriptedMessages Boxes;
+  TScriptedFractionWindow Input;
+  TScriptedFileDialogs Files;
+  scene::TScene Scene;
+  std::unique_ptr<TCabinetModel> Model;
+  std::unique_ptr<TMainForm> Form;
+};
+
+}  // namespace trevona

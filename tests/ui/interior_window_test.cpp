@@ -1,0 +1,143 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QToolButton>
+#include <algorithm>
+#include <cstring>
+
+#include "PagesWindow.h"
+#include "core/UndoStore.h"
+
+namespace trevona {
+namespace {
+
+bool SameRecord(const TCabinetRecord& a, const TCabinetRecord& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The tool buttons only run the interior editor; the window shows what the
+// record holds afterwards.
+TEST_F(PagesWindow, InteriorButtonsChangeTheSectionsRefuseAndUndo) {
+  const TCabinetRecord start = Cab();
+  const std::uint8_t* a = Cab().Block(0);
+  ASSERT_EQ(a[SectionByte::LowerDrawers], 1);  // the template: one drawer over one door
+  QToolButton* drawer = Form->InteriorButton("AddDrawer");
+  QToolButton* undo = Form->InteriorButton("UndoButton");
+  ASSERT_TRUE(drawer && undo);
+  EXPECT_EQ(drawer->toolTip(), QStringLiteral("Add Drawer"));
+  EXPECT_EQ(Form->InteriorButton("AddMullion")->toolTip(), QStringLiteral("Add Mullion (Section The Cabinet)"));
+  EXPECT_EQ(Form->InteriorButton("ClearCabinet")->toolTip(),
+            QStringLiteral("Start Over (Using this cabinet and settings)"));
+  EXPECT_FALSE(undo->isEnabled());  // nothing to undo after a load
+
+  // Accepted: one more drawer slot, one rebuild, the slot's opening selected,
+  // and the section flags the option rules read are those of that rebuild.
+  int rebuilds = Rebuilds();
+  drawer->click();
+  EXPECT_EQ(a[SectionByte::LowerDrawers], 2);
+  EXPECT_EQ(Rebuilds(), rebuilds + 1);
+  EXPECT_TRUE(Boxes.Shown.empty());
+  EXPECT_TRUE(undo->isEnabled());
+  EXPECT_EQ(Form->DimsSort()->currentText(), QStringLiteral("Opening/Drawer A2"));
+  EXPECT_TRUE(std::equal(std::begin(Model->Layout().SectionFlags), std::end(Model->Layout().SectionFlags),
+                         Form->Session().State().SectionFlags.begin()));
+
+  drawer->click();
+  drawer->click();
+  ASSERT_EQ(a[SectionByte::LowerDrawers], 4);
+  ASSERT_EQ(Form->Session().Interior.UndoStore.Count(), 3);
+
+  // Refused: the message through XiDialog1, the record as it was, no
+  // rebuild, no undo step.
+  const TCabinetRecord full = Cab();
+  rebuilds = Rebuilds();
+  Boxes.Answers.push_back(TBoxButton::Ok);
+  drawer->click();
+  EXPECT_EQ(LastMessage(),
+            "A maximum of four drawers or openings together can be combined in each lower area of the section.");
+  EXPECT_TRUE(SameRecord(full, Cab()));
+  EXPECT_EQ(Rebuilds(), rebuilds);
+  EXPECT_EQ(Form->Session().Interior.UndoStore.Count(), 3);
+
+  // An opening unchecks its slot's box and face items in the list; undo
+  // checks them again and goes back step by step to the loaded layout.
+  Boxes.Answers.push_back(TBoxButton::Ok);
+  Form->InteriorButton("AddOpening")->click();  // refused too: four slots
+  EXPECT_TRUE(SameRecord(full, Cab()));
+  for (int i = 0; i < 3; ++i) undo->click();
+  EXPECT_EQ(LayoutBytes(Cab()), LayoutBytes(start));
+  EXPECT_EQ(std::memcmp(Cab().Parts, start.Parts, kPartsCount), 0);
+  EXPECT_FALSE(undo->isEnabled());
+  EXPECT_EQ(Form->DimsSort()->currentText().toStdString(), std::string(kDimensionNames[1]));
+
+  // The partition button stays down and sends the next shelf into the
+  // partition area.
+  QToolButton* partition = Form->InteriorButton("AddPartition");
+  partition->click();
+  EXPECT_TRUE(partition->isChecked());
+  EXPECT_EQ(a[SectionByte::Partition], 1);
+  Form->InteriorButton("AddShelves")->click();
+  EXPECT_EQ(a[SectionByte::UpperShelves], 1);
+
+  // Force Empty Cabinet asks first; Yes empties the sections.
+  Boxes.Answers.push_back(TBoxButton::Yes);
+  Form->SessionAction("EmptyCabinet")->trigger();
+  EXPECT_EQ(a[SectionByte::Partition], 0);
+  EXPECT_EQ(a[SectionByte::LowerDrawers], 0);
+  EXPECT_FALSE(partition->isChecked());
+  EXPECT_FALSE(undo->isEnabled());
+}
+
+TEST_F(PagesWindow, CheckListClicksShowTheRecordAndTheView) {
+  QListWidget* milling = Form->MillingList();
+  std::optional<TCabinetView> view;
+  Form->Session().Services.SetCabinetView = [&](const TCabinetView& v) { view = v; };
+
+  // A click always changes the mark: an item already in the state asked for
+  // is clicked off first.
+  auto click = [&](int item, bool on) {
+    const Qt::CheckState want = on ? Qt::Checked : Qt::Unchecked;
+    if (milling->item(item)->checkState() == want) milling->item(item)->setCheckState(on ? Qt::Unchecked : Qt::Checked);
+    milling->item(item)->setCheckState(want);
+  };
+  // "Dado Back" on: its rule switches "Back Inside" on and "Scribe Back" off.
+  click(6, false);
+  int rebuilds = Rebuilds();
+  click(6, true);
+  EXPECT_EQ(Cab().Milling[6], 1);
+  EXPECT_EQ(Cab().Milling[0], 1);
+  EXPECT_EQ(milling->item(0)->checkState(), Qt::Checked);
+  EXPECT_EQ(Rebuilds(), rebuilds + 1);
+
+  // "Scribe Back" is refused while "Dado Back" is checked: the box shows,
+  // and the list is shown again from the record with the item unchecked.
+  Boxes.Answers.push_back(TBoxButton::Ok);
+  click(34, true);
+  EXPECT_EQ(LastMessage(), "The selection \"Scribe Back\" cannot be used with dado back checked.");
+  EXPECT_EQ(Cab().Milling[34], 0);
+  EXPECT_EQ(milling->item(34)->checkState(), Qt::Unchecked);
+  EXPECT_EQ(milling->item(6)->checkState(), Qt::Checked);
+
+  // "Corner 45" with nothing to undo: the layout is emptied at once and the
+  // cabinet view turns.
+  Form->InteriorButton("AddDrawer")->click();
+  Form->InteriorButton("UndoButton")->click();
+  ASSERT_TRUE(Form->Session().Interior.UndoStore.Empty());
+  click(2, true);
+  EXPECT_EQ(Cab().Milling[2], 1);
+  EXPECT_EQ(Cab().Block(0)[SectionByte::LowerDrawers], 0);
+  ASSERT_TRUE(view.has_value());
+  EXPECT_EQ(*view, kCorner45View);
+  for (int item : kCorner45ClearGroup) EXPECT_EQ(milling->item(item)->checkState(), Qt::Unchecked) << item;
+
+  // Door panels: the record, status panel 1 and a rebuild.
+  rebuilds = Rebuilds();
+  auto* panels = Form->findChild<QComboBox*>(QStringLiteral("NumberPanels"));
+  panels->setCurrentIndex(2);
+  emit panels->activated(2);
+  EXPECT_EQ(Cab().NumberPanels, 3);
+  EXPECT_EQ(Form->StatusPanel("StatusBar2", 1)->text(), QStringLiteral("3 Panel"));
+  EXPECT_EQ(Rebuilds(), rebuilds + 1);
+}
+
+}  // namespace
+}  // namespace trevona

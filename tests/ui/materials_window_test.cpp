@@ -1,0 +1,95 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "PagesWindow.h"
+#include "core/WoodForm.h"
+#include "platform/Files.h"
+
+namespace trevona {
+namespace {
+
+std::vector<std::string> Lines(const std::filesystem::path& file) {
+  auto lines = ReadTextList(file);
+  return lines ? *lines : std::vector<std::string>{};
+}
+
+// The material pages run TWoodForm on what the widgets show and show what it
+// left; the list files on disk stay parallel.
+TEST_F(PagesWindow, MaterialPageAddsPricesAndChangesTheGrain) {
+  auto* editor = Form->findChild<QComboBox*>(QStringLiteral("SelectionEditor"));
+  auto* enterPrice = Form->findChild<QLineEdit*>(QStringLiteral("EnterPrice"));
+  auto* priceType = Form->findChild<QLabel*>(QStringLiteral("PriceType"));
+  auto* grain = Form->findChild<QComboBox*>(QStringLiteral("WoodTexture"));
+  auto* buildBox = Form->findChild<QLabel*>(QStringLiteral("BuildBox"));
+  auto* buildFace = Form->findChild<QLabel*>(QStringLiteral("BuildFace"));
+  auto button = [&](const char* name) { return Form->findChild<QToolButton*>(QString::fromUtf8(name)); };
+  ASSERT_TRUE(editor && enterPrice && priceType && grain && buildBox && buildFace);
+  TWoodForm& wood = Form->WoodForm();
+  // Start-up loaded the lists and showed them.
+  ASSERT_GT(editor->count(), 0);
+  EXPECT_EQ(editor->count(), static_cast<int>(wood.Controls.SelectionEditor.size()));
+  EXPECT_EQ(button("XiButton7")->toolTip(), QStringLiteral("Add New Material Size"));
+
+  // A new thickness of the chosen kind: one more line in each of the four
+  // files, and the new name in the combo.
+  const std::string kind = wood.Controls.WoodKind;
+  ASSERT_FALSE(kind.empty());
+  const std::size_t before = Lines(Data / "WoodM.inf").size();
+  AnswerWhole(2);
+  button("XiButton11")->click();
+  const std::string thickness = wood.CurrentThicknessText;
+  button("XiButton7")->click();
+  const auto names = Lines(Data / "WoodM.inf");
+  ASSERT_EQ(names.size(), before + 1);
+  EXPECT_EQ(names.back(), kind + "-" + thickness);
+  for (const char* file : {"WoodP.inf", "WoodO.inf", "Frac.inf"}) EXPECT_EQ(Lines(Data / file).size(), before + 1) << file;
+  EXPECT_EQ(Lines(Data / "WoodO.inf").back(), kind);
+  EXPECT_GE(editor->findText(QString::fromStdString(names.back())), 0);
+
+  // A price typed into the edit and committed with Enter lands on the line
+  // of the material on show when the edit opened.
+  const int pick = editor->count() > 1 ? 1 : 0;
+  editor->setCurrentIndex(pick);
+  emit editor->activated(pick);
+  const std::string material = editor->currentText().toStdString();
+  button("XiButton12")->click();
+  EXPECT_FALSE(enterPrice->isHidden());
+  EXPECT_TRUE(priceType->isHidden());
+  enterPrice->setText(QStringLiteral("12.75"));
+  Key(enterPrice, Qt::Key_Return);
+  EXPECT_TRUE(enterPrice->isHidden());
+  EXPECT_EQ(priceType->text(), QStringLiteral("12.75"));
+  const auto materials = Lines(Data / "WoodM.inf");
+  const auto prices = Lines(Data / "WoodP.inf");
+  ASSERT_EQ(materials.size(), prices.size());
+  std::size_t line = materials.size();
+  for (std::size_t i = 0; i < materials.size(); ++i)
+    if (materials[i] == material) line = i;
+  ASSERT_LT(line, materials.size());
+  EXPECT_EQ(prices[line], "12.75");
+
+  // Another grain, on its timer: the build labels follow the new wood's
+  // build record, the cabinet takes the wood, the model is rebuilt.
+  const QString old = grain->currentText();
+  const int other = grain->findText(old == QStringLiteral("Cherry") ? QStringLiteral("Oak") : QStringLiteral("Cherry"));
+  ASSERT_GE(other, 0);
+  const int rebuilds = Rebuilds();
+  const QString oldFace = buildFace->text();
+  grain->setCurrentIndex(other);
+  emit grain->activated(other);
+  RunOut(Form->findChild<QTimer*>(QStringLiteral("ChangeGrainClock")));
+  EXPECT_EQ(Cab().WoodName.Get(), grain->itemText(other).toStdString());
+  EXPECT_EQ(buildBox->text().toStdString(), wood.Build().DrawerBuild[wood.Build().DrawerBuildChoice].Get());
+  EXPECT_EQ(buildFace->text().toStdString(), wood.Build().DoorBuild[wood.Build().DoorBuildChoice].Get());
+  EXPECT_NE(buildFace->text(), oldFace);
+  EXPECT_EQ(Rebuilds(), rebuilds + 1);
+  EXPECT_EQ(Form->findChild<QTabWidget*>(QStringLiteral("AdvPageControl4"))->currentWidget()->objectName(),
+            QStringLiteral("BuildSettings"));
+  EXPECT_TRUE(editor->itemText(0).startsWith(grain->itemText(other)));
+}
+
+}  // namespace
+}  // namespace trevona
