@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "LayoutFixture.h"
 #include "model/CabinetScene.h"
@@ -31,6 +32,37 @@ inline TDoorRect LyingRect(const scene::TCube& c, double dz = 0, double dy = 0) 
   r.Across = c.CubeHeight;
   r.Height = c.CubeWidth;
   return r;
+}
+
+// Reads the door's mid members back and checks that they stand inside the
+// panel opening and divide it into equal panels.
+inline void ExpectEqualPanels(const scene::TCube& panel, const scene::TGroup& group, bool rails, int members) {
+  SCOPED_TRACE(group.Name());
+  ASSERT_EQ(group.ChildCount(), members);
+  const TDoorRect opening = UprightRect(panel);
+  std::vector<TDoorRect> rects;
+  for (const auto& child : group.Children()) {
+    const auto& cube = static_cast<const scene::TCube&>(*child);
+    const TDoorRect r = rails ? LyingRect(cube, group.Position.z, group.Position.y)
+                              : UprightRect(cube, group.Position.z, group.Position.y);
+    EXPECT_GE(r.Left(), opening.Right() - 1e-4);
+    EXPECT_LE(r.Left(), opening.Left() + 1e-4);
+    EXPECT_GE(r.Right(), opening.Right() - 1e-4);
+    EXPECT_LE(r.Top(), opening.Top() + 1e-4);
+    EXPECT_GE(r.Bottom(), opening.Bottom() - 1e-4);
+    // Each member spans the whole opening the other way.
+    EXPECT_NEAR(rails ? r.Across : r.Height, rails ? opening.Across : opening.Height, 1e-4);
+    rects.push_back(r);
+  }
+  // The pieces between the edges and the members are equal.
+  std::vector<double> pieces;
+  double edge = rails ? opening.Top() : opening.Left();
+  for (const TDoorRect& r : rects) {
+    pieces.push_back(edge - (rails ? r.Top() : r.Left()));
+    edge = rails ? r.Bottom() : r.Right();
+  }
+  pieces.push_back(edge - (rails ? opening.Bottom() : opening.Right()));
+  for (double p : pieces) EXPECT_NEAR(p, pieces.front(), 1e-4);
 }
 
 struct DoorFixture : ::testing::Test {

@@ -11,6 +11,7 @@
 namespace trevona {
 namespace {
 
+using testing::ExpectEqualPanels;
 using testing::LyingRect;
 using testing::UprightRect;
 
@@ -214,37 +215,6 @@ TEST_F(UpperAndPullOutDoors, DoorsOverPullOuts) {
   EXPECT_NEAR(BRail(5, AreaB).Position.y, -8 - 9.25, kTol);
   EXPECT_NEAR(LStile(5, AreaB).CubeHeight, 21, kTol);
   EXPECT_NEAR(LStile(5, AreaB).Position.z, -2 + 13 + 1.25, kTol);
-}
-
-// Reads the door's mid members back and checks that they stand inside the
-// panel opening and divide it into equal panels.
-void ExpectEqualPanels(const scene::TCube& panel, const scene::TGroup& group, bool rails, int members) {
-  SCOPED_TRACE(group.Name());
-  ASSERT_EQ(group.ChildCount(), members);
-  const TDoorRect opening = UprightRect(panel);
-  std::vector<TDoorRect> rects;
-  for (const auto& child : group.Children()) {
-    const auto& cube = static_cast<const scene::TCube&>(*child);
-    const TDoorRect r = rails ? LyingRect(cube, group.Position.z, group.Position.y)
-                              : UprightRect(cube, group.Position.z, group.Position.y);
-    EXPECT_GE(r.Left(), opening.Right() - kTol);
-    EXPECT_LE(r.Left(), opening.Left() + kTol);
-    EXPECT_GE(r.Right(), opening.Right() - kTol);
-    EXPECT_LE(r.Top(), opening.Top() + kTol);
-    EXPECT_GE(r.Bottom(), opening.Bottom() - kTol);
-    // Each member spans the whole opening the other way.
-    EXPECT_NEAR(rails ? r.Across : r.Height, rails ? opening.Across : opening.Height, kTol);
-    rects.push_back(r);
-  }
-  // The pieces between the edges and the members are equal.
-  std::vector<double> pieces;
-  double edge = rails ? opening.Top() : opening.Left();
-  for (const TDoorRect& r : rects) {
-    pieces.push_back(edge - (rails ? r.Top() : r.Left()));
-    edge = rails ? r.Bottom() : r.Right();
-  }
-  pieces.push_back(edge - (rails ? opening.Bottom() : opening.Right()));
-  for (double p : pieces) EXPECT_NEAR(p, pieces.front(), kTol);
 }
 
 struct MidMembers : LowerDoors {
