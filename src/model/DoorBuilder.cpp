@@ -52,11 +52,8 @@ const std::array<TDoorRow, 33> kDoorRows = {{
     {"5CP", TKind::Upper, 2, 5, kUpperDoors, 11},
 }};
 
-TDoorShape DoorShape(const TDoorBuild& b, int door) {
+TDoorShape DoorShape(const TCabinetRecord& r, const TCabinetLayout& L, const TCabinetScene& sc, int door) {
   const TDoorRow& row = kDoorRows[std::size_t(door)];
-  const TCabinetRecord& r = b.Cab;
-  const TCabinetLayout& L = b.Layout;
-  const TCabinetScene& sc = b.Scene;
   const auto d = std::size_t(door);
   const int s = row.Section;
   const int count = r.Sections[s][row.CountByte];
@@ -118,16 +115,23 @@ TDoorShape DoorShape(const TDoorBuild& b, int door) {
   return shape;
 }
 
-TDoorDivision DoorRailDivision(const TDoorBuild& b, int door) {
-  const TDoorShape shape = DoorShape(b, door);
+namespace {
+TDoorDivision Division(const TCabinetRecord& r, const TCabinetLayout& L, const TCabinetScene& sc, int door,
+                       bool rails) {
+  const TDoorShape shape = DoorShape(r, L, sc, door);
   if (!shape.Exists || !shape.Raised) return {};
-  return DivideDoor(shape.Members.Panel.Height, b.Cab.NumberPanels, b.Cab.dims[kMidWidth], b.Scene.MRail->CubeWidth);
+  const TDoorRect& opening = shape.Members.Panel;
+  return DivideDoor(rails ? opening.Height : opening.Across, r.NumberPanels, r.dims[kMidWidth],
+                    rails ? sc.MRail->CubeWidth : sc.MStile->CubeWidth);
+}
+}  // namespace
+
+TDoorDivision DoorRailDivision(const TCabinetRecord& r, const TCabinetLayout& L, const TCabinetScene& sc, int door) {
+  return Division(r, L, sc, door, true);
 }
 
-TDoorDivision DoorStileDivision(const TDoorBuild& b, int door) {
-  const TDoorShape shape = DoorShape(b, door);
-  if (!shape.Exists || !shape.Raised) return {};
-  return DivideDoor(shape.Members.Panel.Across, b.Cab.NumberPanels, b.Cab.dims[kMidWidth], b.Scene.MStile->CubeWidth);
+TDoorDivision DoorStileDivision(const TCabinetRecord& r, const TCabinetLayout& L, const TCabinetScene& sc, int door) {
+  return Division(r, L, sc, door, false);
 }
 
 namespace {
@@ -208,8 +212,7 @@ void AddMidMembers(TDoorBuild& b, int door, bool rails) {
 
   const scene::TCube& tmpl = rails ? *sc.MRail : *sc.MStile;
   const TDoorRect& opening = shape.Members.Panel;
-  const TDoorDivision div =
-      DivideDoor(rails ? opening.Height : opening.Across, b.Cab.NumberPanels, b.Cab.dims[kMidWidth], tmpl.CubeWidth);
+  const TDoorDivision div = Division(b.Cab, b.Layout, sc, door, rails);
 
   // The kind that does not run through a grid is a little thinner.
   const bool multi = On(b.Cab.Parts[kMultiPanels]), vertical = On(b.Cab.Milling[kVerticalMids]);

@@ -60,13 +60,17 @@ struct TDoorShape {
 // Computes door `door` (index in kDoorRows) from the record, the layout and
 // the face-frame cubes and door-member widths already placed this rebuild.
 // The cut list measures doors with the same routine.
-TDoorShape DoorShape(const TDoorBuild& build, int door);
+TDoorShape DoorShape(const TCabinetRecord& cab, const TCabinetLayout& layout, const TCabinetScene& scene, int door);
+inline TDoorShape DoorShape(const TDoorBuild& b, int door) { return DoorShape(b.Cab, b.Layout, b.Scene, door); }
 
-// The mid members door `door` gets: the panel opening's height divided for
-// mid rails, its width for mid stiles (nothing when the door does not exist
-// or is not raised).
-TDoorDivision DoorRailDivision(const TDoorBuild& build, int door);
-TDoorDivision DoorStileDivision(const TDoorBuild& build, int door);
+// The mid members door `door` gets, spaced for the door as built: its panel
+// opening's height divided for mid rails, its width for mid stiles (nothing
+// when the door does not exist or is not raised). The cut list sizes the
+// panels of a divided door from the same division.
+TDoorDivision DoorRailDivision(const TCabinetRecord& cab, const TCabinetLayout& layout, const TCabinetScene& scene,
+                               int door);
+TDoorDivision DoorStileDivision(const TCabinetRecord& cab, const TCabinetLayout& layout, const TCabinetScene& scene,
+                                int door);
 
 // The seven procedures of a door, in call order.
 enum class TDoorMember : std::uint8_t { Panel, TRail, BRail, LStile, RStile, MidRails, MidStiles };

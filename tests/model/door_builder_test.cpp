@@ -319,9 +319,14 @@ TEST_F(MidMembers, MembersAreSpacedForTheDoorAsBuilt) {
       ExpectEqualPanels(Panel(n, area), *cab.MStiles[std::size_t(Door(n, area))], false, 2);
       // The offsets recorded are the members' positions in their group.
       const int column = TDividedDoorTables::LowerColumn(kDoorRows[std::size_t(Door(n, area))].Section, n);
-      for (int row = 0; row < 2; ++row)
-        EXPECT_EQ(tables.MidStileOffsets[std::size_t(18 * row + column)],
-                  double(cab.MStiles[std::size_t(Door(n, area))]->Child(row)->Position.z));
+      // So does the division the cut list sizes the panels from.
+      const TDoorDivision stiles = DoorStileDivision(rec, L, cab, Door(n, area));
+      for (int row = 0; row < 2; ++row) {
+        const float z = cab.MStiles[std::size_t(Door(n, area))]->Child(row)->Position.z;
+        EXPECT_EQ(tables.MidStileOffsets[std::size_t(18 * row + column)], double(z));
+        EXPECT_EQ(stiles.Offsets[std::size_t(row)], z);
+      }
+      EXPECT_NEAR(3 * stiles.PanelExtent + 2 * rec.dims[44], Panel(n, area).CubeWidth, kTol);
     }
   }
 }

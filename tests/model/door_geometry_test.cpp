@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "model/DoorGeometry.h"
@@ -49,30 +51,110 @@ TDoorFrame Frame(double lw, double rw, double tw, double bw) {
   return f;
 }
 
-TEST(DoorOutline, WorkedExamplesOfDoorRuns) {
-  // Two overlay doors without door mullions: each laps only its outer edge.
-  const TDoorRun two = DoorsRun(10, 14, 0.125, 0, 20, 2);
-  const TDoorFit fit = Overlay(0.5, 0.375);
-  const TDoorRect d1 = RunDoorOutline(two, 1, fit), d2 = RunDoorOutline(two, 2, fit);
-  EXPECT_NEAR(d1.Left(), 10.5, kTol);
-  EXPECT_NEAR(d1.Right(), -4, kTol);
-  ExpectRect(d1, 3.25, 0, 14.5, 20.75, "door 1 of 2");
-  EXPECT_NEAR(d2.Left(), -4.125, kTol);
-  EXPECT_NEAR(d2.Right(), -18.625, kTol);
-  ExpectRect(d2, -11.375, 0, 14.5, 20.75, "door 2 of 2");
+// The worked examples of doors, one row each: a door of a run or over the
+// pull-outs, flat or framed, and the members it must get. NaN: not checked.
+constexpr double kNo = std::numeric_limits<double>::quiet_NaN();
 
-  // One flat door, then two, in a lower area hung at E = 20.
-  const TDoorFit half = Overlay(0.5, 0.5);
-  ExpectRect(RunDoorOutline(DoorsRun(20, 18, 0.125, -3, 24, 1), 1, half), 11, -3, 19, 25, "single door");
+struct TWorkedDoor {
+  const char* What;
+  bool PullOut;
+  TDoorRun Run;
+  TPullOutRun PullOutRun;
+  int N;
+  TDoorFit Fit;
+  TDoorFrame Frame;
+  double PanelZ, PanelY, PanelAcross, PanelHeight;
+  double RailZ, RailLength, TRailY, BRailY;
+  double LStileZ, RStileZ, StileLength;
+};
+
+TPullOutRun PullOuts(double centreZ, double cell, int count, double centreY, double height) {
+  TPullOutRun r;
+  r.CentreZ = centreZ;
+  r.Cell = cell;
+  r.Gap = 0.125;
+  r.CentreY = centreY;
+  r.Height = height;
+  r.Count = count;
+  r.AllowW = r.AllowH = 1;
+  return r;
+}
+
+TDoorFrame Flat() { return {}; }
+
+const TWorkedDoor kWorkedDoors[] = {
+    // Two upper overlay doors without door mullions: E = 10, W = 14, G = 0.125, O = 0.5, H = 20, V = 0.375.
+    {"upper door 1 of 2", false, DoorsRun(10, 14, 0.125, 0, 20, 2), {}, 1, Overlay(0.5, 0.375), Flat(),
+     3.25, 0, 14.5, 20.75, kNo, kNo, kNo, kNo, kNo, kNo, kNo},
+    {"upper door 2 of 2", false, DoorsRun(10, 14, 0.125, 0, 20, 2), {}, 2, Overlay(0.5, 0.375), Flat(),
+     -11.375, 0, 14.5, 20.75, kNo, kNo, kNo, kNo, kNo, kNo, kNo},
+    // Lower doors: E = 20, w = 18, h = 24 centred at -3, overlays 0.5.
+    {"one flat lower door", false, DoorsRun(20, 18, 0.125, -3, 24, 1), {}, 1, Overlay(0.5, 0.5), Flat(),
+     11, -3, 19, 25, kNo, kNo, kNo, kNo, kNo, kNo, kNo},
+    {"flat lower door 1 of 2", false, DoorsRun(20, 18, 0.125, -3, 24, 2), {}, 1, Overlay(0.5, 0.5), Flat(),
+     11.25, -3, 18.5, 25, kNo, kNo, kNo, kNo, kNo, kNo, kNo},
+    {"flat lower door 2 of 2", false, DoorsRun(20, 18, 0.125, -3, 24, 2), {}, 2, Overlay(0.5, 0.5), Flat(),
+     -7.375, -3, 18.5, 25, kNo, kNo, kNo, kNo, kNo, kNo, kNo},
+    {"one raised lower door", false, DoorsRun(20, 18, 0.125, -3, 24, 1), {}, 1, Overlay(0.5, 0.5),
+     Frame(2.25, 2.25, 2.25, 2.25), 11, -3, 14.5, 20.5, 11, 14.5, 8.375, -14.375, 19.375, 2.625, 25},
+    {"raised lower door 1 of 2", false, DoorsRun(20, 18, 0.125, -3, 24, 2), {}, 1, Overlay(0.5, 0.5),
+     Frame(2.25, 2.25, 2.25, 2.25), kNo, kNo, kNo, kNo, 11.25, 14, kNo, kNo, kNo, 3.125, kNo},
+    {"raised lower door 2 of 2", false, DoorsRun(20, 18, 0.125, -3, 24, 2), {}, 2, Overlay(0.5, 0.5),
+     Frame(2.25, 2.25, 2.25, 2.25), kNo, kNo, kNo, kNo, -7.375, 14, kNo, kNo, 0.75, -15.5, kNo},
+    {"stiles 2 and 3, rails 2 and 3", false, DoorsRun(20, 18, 0.125, -3, 24, 1), {}, 1, Overlay(0.5, 0.5),
+     Frame(2, 3, 2, 3), 11.5, -2.5, kNo, kNo, 11.5, kNo, kNo, kNo, 19.5, 3, kNo},
+    // Doors over the pull-outs: allowances 1, gap 0.125.
+    {"one door over pull-outs, section 30 wide", true, {}, PullOuts(0, 30, 1, 0, 20), 5, {}, Flat(),
+     0, 0, 31, 21, kNo, kNo, kNo, kNo, kNo, kNo, kNo},
+    {"left door of two over pull-outs", true, {}, PullOuts(0, 14.9375, 2, 0, 20), 5, {}, Flat(),
+     7.78125, 0, 15.4375, 21, kNo, kNo, kNo, kNo, kNo, kNo, kNo},
+    {"right door of two over pull-outs", true, {}, PullOuts(0, 14.9375, 2, 0, 20), 6, {}, Flat(),
+     -7.78125, 0, 15.4375, 21, kNo, kNo, kNo, kNo, kNo, kNo, kNo},
+    {"raised door over pull-outs, members 2.5", true, {}, PullOuts(0, 20, 1, 4, 20), 5, {},
+     Frame(2.5, 2.5, 2.5, 2.5), 0, 4, 16, 16, 0, 16, 13.25, -5.25, 9.25, -9.25, 21},
+};
+
+void ExpectNear(double actual, double expected, const char* what) {
+  if (!std::isnan(expected)) {
+    EXPECT_NEAR(actual, expected, kTol) << what;
+  }
+}
+
+TEST(DoorMembers, WorkedExamples) {
+  for (const TWorkedDoor& w : kWorkedDoors) {
+    SCOPED_TRACE(w.What);
+    const TDoorRect outline = w.PullOut ? PullOutDoorOutline(w.PullOutRun, w.N) : RunDoorOutline(w.Run, w.N, w.Fit);
+    const TDoorMembers m = DoorMembers(outline, w.Frame);
+    ExpectNear(m.Panel.Z, w.PanelZ, "panel Z");
+    ExpectNear(m.Panel.Y, w.PanelY, "panel Y");
+    ExpectNear(m.Panel.Across, w.PanelAcross, "panel width");
+    ExpectNear(m.Panel.Height, w.PanelHeight, "panel height");
+    ExpectNear(m.TRail.Z, w.RailZ, "top rail Z");
+    ExpectNear(m.BRail.Z, w.RailZ, "bottom rail Z");
+    ExpectNear(m.TRail.Across, w.RailLength, "top rail length");
+    ExpectNear(m.BRail.Across, w.RailLength, "bottom rail length");
+    ExpectNear(m.TRail.Y, w.TRailY, "top rail Y");
+    ExpectNear(m.BRail.Y, w.BRailY, "bottom rail Y");
+    ExpectNear(m.LStile.Z, w.LStileZ, "left stile Z");
+    ExpectNear(m.RStile.Z, w.RStileZ, "right stile Z");
+    ExpectNear(m.LStile.Height, w.StileLength, "left stile length");
+    ExpectNear(m.RStile.Height, w.StileLength, "right stile length");
+    if (w.Frame.Raised) {
+      ExpectNear(m.LStile.Y, outline.Y, "stiles centred on the door");
+      ExpectNear(m.RStile.Y, outline.Y, "stiles centred on the door");
+    }
+  }
+}
+
+TEST(DoorOutline, MullionDoorsLapBothEdgesAndPullOutPairsKeepTheirGap) {
   const TDoorRun pair = DoorsRun(20, 18, 0.125, -3, 24, 2);
-  ExpectRect(RunDoorOutline(pair, 1, half), 11.25, -3, 18.5, 25, "door 1 of a pair");
-  ExpectRect(RunDoorOutline(pair, 2, half), -7.375, -3, 18.5, 25, "door 2 of a pair");
-  // With door mullions each door laps both edges and stays on its cell's middle.
   for (int n : {1, 2}) {
     const TDoorRect r = RunDoorOutline(pair, n, Overlay(0.5, 0.5, true));
     EXPECT_NEAR(r.Across, 19, kTol);
     EXPECT_NEAR(r.Z, 20 - (n - 0.5) * 18 - (n - 1) * 0.125, kTol);
   }
+  const TPullOutRun two = PullOuts(2, 14.9375, 2, 0, 20);
+  EXPECT_NEAR(PullOutDoorOutline(two, 5).Right() - PullOutDoorOutline(two, 6).Left(), 0.125, kTol);
 }
 
 TEST(DoorOutline, MiddleDoorsWithoutMullionsAndInsetDoors) {
@@ -93,72 +175,6 @@ TEST(DoorOutline, MiddleDoorsWithoutMullionsAndInsetDoors) {
       ExpectRect(r, 20 - (n - 0.5) * 8 - (n - 1) * 0.125, 1, 8 - 0.125, 24 - 0.125, "inset");
     }
   }
-}
-
-TEST(DoorOutline, DoorsOverPullOuts) {
-  TPullOutRun run;
-  run.CentreZ = 2;
-  run.CentreY = -5;
-  run.Height = 20;
-  run.Gap = 0.125;
-  run.AllowW = 1;
-  run.AllowH = 1;
-  run.Count = 1;
-  run.Cell = 30;
-  ExpectRect(PullOutDoorOutline(run, 5), 2, -5, 31, 21, "one door");
-  run.Count = 2;
-  run.Cell = (30 - 0.125) / 2;
-  EXPECT_NEAR(run.Cell, 14.9375, kTol);
-  ExpectRect(PullOutDoorOutline(run, 5), 2 + 7.78125, -5, 15.4375, 21, "left door");
-  ExpectRect(PullOutDoorOutline(run, 6), 2 - 7.78125, -5, 15.4375, 21, "right door");
-  // The inner edges of the two doors are the gap apart.
-  EXPECT_NEAR(PullOutDoorOutline(run, 5).Right() - PullOutDoorOutline(run, 6).Left(), 0.125, kTol);
-}
-
-TEST(DoorMembers, FramedDoorWorkedExamples) {
-  // One raised overlay door, members 2.25 wide.
-  const TDoorRect outline = RunDoorOutline(DoorsRun(20, 18, 0.125, -3, 24, 1), 1, Overlay(0.5, 0.5));
-  const TDoorMembers m = DoorMembers(outline, Frame(2.25, 2.25, 2.25, 2.25));
-  ExpectRect(m.Panel, 11, -3, 14.5, 20.5, "panel");
-  ExpectRect(m.TRail, 11, 8.375, 14.5, 2.25, "top rail");
-  ExpectRect(m.BRail, 11, -14.375, 14.5, 2.25, "bottom rail");
-  ExpectRect(m.LStile, 19.375, -3, 2.25, 25, "left stile");
-  ExpectRect(m.RStile, 2.625, -3, 2.25, 25, "right stile");
-
-  // Two doors without door mullions.
-  const TDoorRun pair = DoorsRun(20, 18, 0.125, -3, 24, 2);
-  const TDoorMembers a = DoorMembers(RunDoorOutline(pair, 1, Overlay(0.5, 0.5)), Frame(2.25, 2.25, 2.25, 2.25));
-  const TDoorMembers b = DoorMembers(RunDoorOutline(pair, 2, Overlay(0.5, 0.5)), Frame(2.25, 2.25, 2.25, 2.25));
-  EXPECT_NEAR(a.TRail.Across, 14, kTol);
-  EXPECT_NEAR(a.TRail.Z, 11.25, kTol);
-  EXPECT_NEAR(a.RStile.Z, 3.125, kTol);
-  EXPECT_NEAR(b.TRail.Across, 14, kTol);
-  EXPECT_NEAR(b.TRail.Z, -7.375, kTol);
-  EXPECT_NEAR(b.LStile.Z, 0.75, kTol);
-  EXPECT_NEAR(b.RStile.Z, -15.5, kTol);
-
-  // Unequal stiles and rails move the panel and the rails towards the narrow
-  // member: left 2, right 3 gives 0.5 to the left; top 2, bottom 3 gives 0.5 up.
-  const TDoorMembers u = DoorMembers(outline, Frame(2, 3, 2, 3));
-  EXPECT_NEAR(u.Panel.Z - outline.Z, 0.5, kTol);
-  EXPECT_NEAR(u.Panel.Y - outline.Y, 0.5, kTol);
-  EXPECT_NEAR(u.TRail.Z, u.Panel.Z, kTol);
-  EXPECT_NEAR(u.LStile.Left(), outline.Left(), kTol);
-  EXPECT_NEAR(u.RStile.Right(), outline.Right(), kTol);
-
-  // A raised door over the pull-outs with members 2.5 wide closes exactly.
-  TPullOutRun run;
-  run.Cell = 20;
-  run.Height = 20;
-  run.AllowW = 1;
-  run.AllowH = 1;
-  run.Count = 1;
-  run.CentreY = 4;
-  const TDoorMembers p = DoorMembers(PullOutDoorOutline(run, 5), Frame(2.5, 2.5, 2.5, 2.5));
-  EXPECT_NEAR(p.Panel.Height, 16, kTol);
-  EXPECT_NEAR(p.TRail.Y, 4 + 9.25, kTol);
-  EXPECT_NEAR(p.BRail.Y, 4 - 9.25, kTol);
-  EXPECT_NEAR(p.LStile.Height, 21, kTol);
 }
 
 TEST(DoorMembers, FlatDoorIsItsPanel) {
