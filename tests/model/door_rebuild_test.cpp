@@ -222,5 +222,24 @@ TEST_F(DoorRebuild, RebuildingTwiceGivesTheSameNamesAndTables) {
   }
 }
 
+TEST_F(DoorRebuild, PanelCountsTheLoaderWouldRefuseStayInsideTheTables) {
+  cabinet.Parts[67] = 1;
+  cabinet.Parts[68] = 1;
+  Doors(2);
+  for (std::int32_t panels : {0, -5, 5, 40}) {
+    SCOPED_TRACE(panels);
+    cabinet.NumberPanels = panels;
+    rebuild.Run();
+    const int members = panels > 4 ? kMaxMidMembers : 0;
+    for (std::size_t d = 0; d < kDoorRows.size(); ++d) {
+      if (!cab.Panel[d]->Visible) continue;
+      EXPECT_EQ(cab.MRails[d]->ChildCount(), members) << cab.Panel[d]->Name();
+      if (members) ExpectEqualPanels(*cab.Panel[d], *cab.MStiles[d], false, members);
+    }
+    for (std::int32_t c : tables.MidStileCounts) EXPECT_LE(c, TDividedDoorTables::kRows);
+    for (std::int32_t c : tables.MidRailCountsP) EXPECT_LE(c, TDividedDoorTables::kRows);
+  }
+}
+
 }  // namespace
 }  // namespace trevona
