@@ -116,9 +116,9 @@ TDoorShape DoorShape(const TCabinetRecord& r, const TCabinetLayout& L, const TCa
 }
 
 namespace {
-TDoorDivision Division(const TCabinetRecord& r, const TCabinetLayout& L, const TCabinetScene& sc, int door,
-                       bool rails) {
-  const TDoorShape shape = DoorShape(r, L, sc, door);
+// The mid members of a door as built divide its panel opening: across it
+// for mid rails, along it for mid stiles.
+TDoorDivision Division(const TCabinetRecord& r, const TCabinetScene& sc, const TDoorShape& shape, bool rails) {
   if (!shape.Exists || !shape.Raised) return {};
   const TDoorRect& opening = shape.Members.Panel;
   return DivideDoor(rails ? opening.Height : opening.Across, r.NumberPanels, r.dims[kMidWidth],
@@ -127,11 +127,11 @@ TDoorDivision Division(const TCabinetRecord& r, const TCabinetLayout& L, const T
 }  // namespace
 
 TDoorDivision DoorRailDivision(const TCabinetRecord& r, const TCabinetLayout& L, const TCabinetScene& sc, int door) {
-  return Division(r, L, sc, door, true);
+  return Division(r, sc, DoorShape(r, L, sc, door), true);
 }
 
 TDoorDivision DoorStileDivision(const TCabinetRecord& r, const TCabinetLayout& L, const TCabinetScene& sc, int door) {
-  return Division(r, L, sc, door, false);
+  return Division(r, sc, DoorShape(r, L, sc, door), false);
 }
 
 namespace {
@@ -212,7 +212,7 @@ void AddMidMembers(TDoorBuild& b, int door, bool rails) {
 
   const scene::TCube& tmpl = rails ? *sc.MRail : *sc.MStile;
   const TDoorRect& opening = shape.Members.Panel;
-  const TDoorDivision div = Division(b.Cab, b.Layout, sc, door, rails);
+  const TDoorDivision div = Division(b.Cab, sc, shape, rails);
 
   // The kind that does not run through a grid is a little thinner.
   const bool multi = On(b.Cab.Parts[kMultiPanels]), vertical = On(b.Cab.Milling[kVerticalMids]);
