@@ -1,8 +1,8 @@
 #pragma once
 // Where the mid rails and mid stiles of divided doors stand, recorded at
 // every rebuild for the room designer, which rebuilds the doors of a cabinet
-// in a room from them (the tables belong to its module; they are defined
-// here so that the model builders that fill them need no room code).
+// in a room from them. The cabinet model holds them (TCabinetModel), so the
+// door builders that fill them need no room code.
 //
 // For each door and kind, row r of the door's column holds the local Y (mid
 // rails) or Z (mid stiles) of child r of the door's MRails or MStiles group,

@@ -9,8 +9,7 @@
 
 #include "DoorFixture.h"
 #include "core/InteriorEditor.h"
-#include "model/CabinetRebuild.h"
-#include "model/CabinetSceneAccess.h"
+#include "model/CabinetModel.h"
 
 namespace trevona {
 namespace {
@@ -30,22 +29,14 @@ double Overlap(const TDoorRect& a, const TDoorRect& b) {
 
 struct DoorRebuild : ::testing::Test {
   scene::TScene sc;
-  TCabinetScene cab = TCabinetScene::Build(sc.Root());
   TCabinetRecord cabinet = StandardCabinet();
   TEditorState editor;
-  TModelState state;
-  IRebuildServices services;
-  TCabinetSceneAccess access{cab};
-  TCabinetRebuild rebuild{cabinet, editor, state, access, services};
-  TDividedDoorTables tables;
-  TDoorBuild build{cabinet, state.Layout, cab, state.MDoorRailCount, state.MDoorStileCount, tables};
+  TCabinetModel model{sc.Root(), cabinet, editor};
+  const TCabinetScene& cab = model.Scene();
+  TModelState& state = model.State();
+  const TDividedDoorTables& tables = model.DividedDoors();
 
   void SetUp() override {
-    ASSERT_TRUE(PlugDoorProcedures(rebuild, build));
-    // The face frame's left stile where the face frame puts it on a square cabinet.
-    rebuild.Plug("SizeLStile", [this] {
-      cab.LStile->SetPosition(2, cabinet.dims[1] / 2 - cabinet.dims[6] / 2 - state.Layout.FaceScribeLeft);
-    });
     cabinet.SectionCount = 3;
     editor.SectionCount = 3;
     cabinet.dims[0] = 84;  // a tall cabinet: partition area, pull-out and lower doors all fit
@@ -54,6 +45,7 @@ struct DoorRebuild : ::testing::Test {
     for (int s = 0; s < 3; ++s) cabinet.dims[14 + 4 * s] = 14;  // the pull-out slot
     cabinet.dims[51] = 0.25;  // Inset Door Panels
     for (int item = 6; item <= 11; ++item) cabinet.Parts[item] = 1;  // Door Panels A .. PC
+    for (int item = 61; item <= 63; ++item) cabinet.Parts[item] = 1;  // Partitions Rail A .. C
   }
 
   // Every section: a partition area with `count` doors, one pull-out slot
@@ -130,7 +122,7 @@ TEST_F(DoorRebuild, EveryDoorTilesItsOutlineOverTheOptionTable) {
           cabinet.Parts[55] = mullionDoor;
           cabinet.Parts[67] = raised;
           Doors(count);
-          rebuild.Run();
+          model.Rebuild();
           const TCabinetLayout& L = state.Layout;
           const double O = cabinet.dims[42], V = cabinet.dims[89], I = cabinet.dims[51];
           const double halfBox = (cabinet.dims[0] - L.KickAllowance) / 2;
@@ -159,9 +151,18 @@ TEST_F(DoorRebuild, EveryDoorTilesItsOutlineOverTheOptionTable) {
               for (int n = count + 1; n <= (area < AreaAP ? 4 : 5); ++n)
                 EXPECT_FALSE(cab.Panel[std::size_t(DoorIndex(n, area))]->Visible);
             }
-            // The doors over the pull-out slot share the section's width.
+            // The doors over the pull-out slot share the section's width and
+            // lap the partition rail above and the mid rail below the slot;
+            // the lower doors lap that mid rail from below.
             const double zc = L.SectionCentre[s], AW = L.DoorSizeAllowanceW;
             const TDoorRect d5 = Outline(std::size_t(DoorIndex(5, TArea(s))), raised);
+            const scene::TCube& partitionRail = *cab.PRail[std::size_t(s)];
+            const scene::TCube& slotRail = *cab.MidRail[std::size_t(FamilyIndex(TFamilySpace::Lower12, 1, TArea(s)))];
+            const double lap = inset ? -I : V;
+            EXPECT_NEAR(d5.Top(), partitionRail.Position.y - partitionRail.CubeWidth / 2 + lap, kTol);
+            EXPECT_NEAR(d5.Bottom(), slotRail.Position.y + slotRail.CubeWidth / 2 - lap, kTol);
+            const TDoorRect lower1 = Outline(std::size_t(DoorIndex(1, TArea(s))), raised);
+            EXPECT_NEAR(lower1.Top(), slotRail.Position.y - slotRail.CubeWidth / 2 + lap, kTol);
             if (count == 1) {
               EXPECT_NEAR(d5.Z, zc, kTol);
               EXPECT_NEAR(d5.Across, SW + AW, kTol);
@@ -192,7 +193,7 @@ TEST_F(DoorRebuild, RebuildingTwiceGivesTheSameNamesAndTables) {
   cabinet.Parts[68] = 1;
   cabinet.Milling[43] = 1;
   Doors(2);
-  rebuild.Run();
+  model.Rebuild();
   const std::vector<std::string> names = MemberNames();
   const TDividedDoorTables first = tables;
   // 2 lower, 2 over the pull-outs and 2 upper doors in each of 3 sections,
@@ -200,7 +201,7 @@ TEST_F(DoorRebuild, RebuildingTwiceGivesTheSameNamesAndTables) {
   ASSERT_EQ(names.size(), 2u * 3 * 18);
   EXPECT_EQ(state.MDoorRailCount, 54);
   EXPECT_EQ(cab.MRails[std::size_t(DoorIndex(1, AreaAP))]->Child(0)->Name(), "MDoorRail36");
-  rebuild.Run();
+  model.Rebuild();
   EXPECT_EQ(MemberNames(), names);
   EXPECT_EQ(state.MDoorRailCount, 54);
   EXPECT_EQ(state.MDoorStileCount, 54);
@@ -229,7 +230,7 @@ TEST_F(DoorRebuild, PanelCountsTheLoaderWouldRefuseStayInsideTheTables) {
   for (std::int32_t panels : {0, -5, 5, 40}) {
     SCOPED_TRACE(panels);
     cabinet.NumberPanels = panels;
-    rebuild.Run();
+    model.Rebuild();
     const int members = panels > 4 ? kMaxMidMembers : 0;
     for (std::size_t d = 0; d < kDoorRows.size(); ++d) {
       if (!cab.Panel[d]->Visible) continue;
