@@ -2,10 +2,7 @@
 
 #include <cstring>
 
-#include "model/CabinetRebuild.h"
-#include "model/CabinetScene.h"
-#include "model/CabinetSceneAccess.h"
-#include "model/DoorBuilder.h"
+#include "model/CabinetModel.h"
 
 namespace {
 
@@ -43,26 +40,19 @@ TCabinetRecord DividedDoorCabinet() {
   return r;
 }
 
-// One rebuild with the door procedures plugged in: the old members are
-// deleted and the new ones created, named and recorded.
+// One rebuild of the whole cabinet model: every builder, with the old door
+// members deleted and the new ones created, named and recorded.
 void BM_DividedDoorRebuild(benchmark::State& state) {
   scene::TScene s;
-  TCabinetScene cab = TCabinetScene::Build(s.Root());
   TCabinetRecord r = DividedDoorCabinet();
   TEditorState editor;
   editor.SectionCount = 3;
-  TModelState model;
-  IRebuildServices services;
-  TCabinetSceneAccess access(cab);
-  TCabinetRebuild rebuild(r, editor, model, access, services);
-  TDividedDoorTables tables;
-  TDoorBuild build{r, model.Layout, cab, model.MDoorRailCount, model.MDoorStileCount, tables};
-  PlugDoorProcedures(rebuild, build);
+  TCabinetModel model(s.Root(), r, editor);
   for (auto _ : state) {
-    rebuild.Run();
+    model.Rebuild();
     benchmark::ClobberMemory();
   }
-  state.counters["members"] = double(model.MDoorRailCount + model.MDoorStileCount);
+  state.counters["members"] = double(model.State().MDoorRailCount + model.State().MDoorStileCount);
 }
 BENCHMARK(BM_DividedDoorRebuild)->Unit(benchmark::kMicrosecond);
 
