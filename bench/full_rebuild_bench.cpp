@@ -4,9 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "model/CabinetRebuild.h"
-#include "model/CabinetScene.h"
-#include "model/CabinetSceneAccess.h"
+#include "model/CabinetModel.h"
 #include "model/DrawerBuilder.h"
 
 namespace {
@@ -47,35 +45,32 @@ TCabinetRecord ThreeSections() {
   c[SectionByte::LowerDoors] = 2;
   c[SectionByte::LowerShelves] = 1;
   r.Parts[43] = 0;  // no face on the pull-out C3
+  for (int item = 6; item <= 11; ++item) r.Parts[item] = 1;       // door panels
+  for (int item = 61; item <= 63; ++item) r.Parts[item] = 1;      // partition rails
   return r;
 }
 
-// Everything a rebuild runs on: the scene, the record, the layout and every
-// part builder plugged in.
-struct Rig {
-  scene::TScene Sc;
-  TCabinetScene Cab = TCabinetScene::Build(Sc.Root());
-  TCabinetRecord R;
-  TEditorState Editor;
-  TModelState Model;
-  IRebuildServices Services;
-  TCabinetSceneAccess Access{Cab};
-  TCabinetRebuild Rebuild{R, Editor, Model, Access, Services};
-  TDrawerBuild Drawers{R, Model.Layout, Cab};
-
-  explicit Rig(const TCabinetRecord& r) : R(r) {
-    Editor.SectionCount = R.SectionCount;
-    Editor.FaceFrameFlag = R.Parts[kFaceFrameCabinetByte];
-    if (!PlugDrawerProcedures(Rebuild, Drawers)) std::exit(1);
+int ShownCubes(const scene::TNode& n) {
+  int count = 0;
+  for (const auto& c : n.Children()) {
+    if (!c->Visible) continue;
+    if (c->Kind() == scene::TNodeKind::Cube) ++count;
+    count += ShownCubes(*c);
   }
-};
+  return count;
+}
 
-void Run(benchmark::State& state, const TCabinetRecord& r) {
-  Rig rig(r);
+// One rebuild of the whole cabinet model, with every part builder plugged in.
+void Run(benchmark::State& state, TCabinetRecord r) {
+  scene::TScene s;
+  TEditorState editor;
+  editor.SectionCount = r.SectionCount;
+  TCabinetModel model(s.Root(), r, editor);
   for (auto _ : state) {
-    rig.Rebuild.Run();
+    model.Rebuild();
     benchmark::ClobberMemory();
   }
+  state.counters["shown"] = ShownCubes(*model.Scene().Cabinet);
 }
 
 void BM_FullRebuildThreeSections(benchmark::State& state) { Run(state, ThreeSections()); }
@@ -86,10 +81,15 @@ BENCHMARK(BM_FullRebuildFaceFrameTemplate)->Unit(benchmark::kMicrosecond);
 
 // The 210 drawer procedures alone, on the three-section cabinet.
 void BM_Drawers(benchmark::State& state) {
-  Rig rig(ThreeSections());
-  rig.Rebuild.Run();
+  scene::TScene s;
+  TCabinetRecord r = ThreeSections();
+  TEditorState editor;
+  editor.SectionCount = r.SectionCount;
+  TCabinetModel model(s.Root(), r, editor);
+  model.Rebuild();
+  TDrawerBuild drawers{r, model.State().Layout, model.Scene()};
   for (auto _ : state) {
-    SizeDrawers(rig.Drawers);
+    SizeDrawers(drawers);
     benchmark::ClobberMemory();
   }
 }
