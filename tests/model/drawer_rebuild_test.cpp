@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "model/CabinetModel.h"
 #include "model/CabinetRebuild.h"
 #include "model/CabinetScene.h"
 #include "model/CabinetSceneAccess.h"
@@ -44,14 +45,19 @@ TEST_F(DrawerRebuild, ProceduresPlugIntoTheRebuildInItsOrder) {
   EXPECT_FALSE(RunDrawerProcedure(b, "SizeBott5A"));
 }
 
-// The face-frame template: every lower slot it holds records its opening
-// height and shows its face and box as its items say.
-TEST_F(DrawerRebuild, FaceFrameTemplate) {
+// The face-frame template through the whole model: every lower slot it
+// holds records its opening height, and faces and boxes show as its items say.
+TEST(DrawerTemplate, FaceFrameTemplate) {
+  TCabinetRecord cabinet{};
   ASSERT_TRUE(ReadCabinetFile(std::filesystem::path(TREVONA_TEST_DATA) / "FFCab.dat", cabinet));
+  TEditorState editor;
   editor.SectionCount = cabinet.SectionCount;
-  ASSERT_TRUE(PlugDrawerProcedures(rebuild, build));
-  rebuild.Run();
-  const TCabinetLayout& L = state.Layout;
+  scene::TScene sc;
+  TCabinetModel model(sc.Root(), cabinet, editor);
+  model.Rebuild();
+  const TCabinetScene& cab = model.Scene();
+  const TCabinetLayout& L = model.Layout();
+  int shown = 0;
   for (const TDrawerPosition& p : DrawerPositions()) {
     SCOPED_TRACE(std::string(p.Suffix));
     const std::uint8_t* blk = cabinet.Sections[p.Section];
@@ -59,12 +65,14 @@ TEST_F(DrawerRebuild, FaceFrameTemplate) {
     const bool exists = p.N <= count;
     EXPECT_EQ(cab.DrawerFace[p.Index]->Visible, exists && cabinet.Parts[p.FaceItem] == 1);
     EXPECT_EQ(cab.Front[p.Index]->Visible, exists && cabinet.Parts[p.BoxItem] == 1);
+    shown += cab.DrawerFace[p.Index]->Visible;
     if (!p.Upper && exists) {
       const double expected =
           p.N < L.FirstEqualOpening[p.Section] ? cabinet.dims[p.OpeningDim] : L.EqualOpeningHeight[p.Section];
       EXPECT_DOUBLE_EQ(L.DrawerOpeningHeight[p.Section][p.N - 1], expected);
     }
   }
+  EXPECT_GT(shown, 0);
 }
 
 }  // namespace
