@@ -13,6 +13,8 @@
 
 #include "core/CabinetSession.h"
 #include "core/InteriorEditor.h"
+#include "model/Control3DForm.h"
+#include "platform/scene/Scene.h"
 #include "ui/MainForm.h"
 #include "ui/MainFormPages.h"
 
@@ -48,6 +50,19 @@ constexpr TInteriorButtonSpec kInteriorButtons[] = {
 
 constexpr int kMullionDoorItem = 55;
 
+// Turns the cabinet group and moves its two cameras, found by name in the
+// scene the model lives in. Used until the 3D view provides its own.
+void TurnCabinetView(TControl3DForm& control, const TCabinetView& view) {
+  TCabinetModel* model = control.Model();
+  if (!model || !model->Scene().Cabinet) return;
+  scene::TGroup* cabinet = model->Scene().Cabinet;
+  cabinet->SetTurnAngle(view.CabinetTurnAngle);
+  if (scene::TScene* owner = cabinet->Scene()) {
+    for (auto [name, at] : {std::pair{"CabinetCamera", view.CabinetCamera}, {"SmallCabCamera", view.SmallCabCamera}})
+      if (auto* camera = owner->FindAs<scene::TCamera>(name)) camera->SetPosition(at[0], at[1], at[2]);
+  }
+}
+
 }  // namespace
 
 void TMainForm::CreateInteriorControls() {
@@ -82,6 +97,8 @@ void TMainForm::CreateInteriorControls() {
   Interior_->EmptyCabinet->setObjectName(QStringLiteral("EmptyCabinet"));
   menu->addAction(Interior_->EmptyCabinet);
   connect(Interior_->EmptyCabinet, &QAction::triggered, this, [this] { RunInterior(TInteriorCommand::ForceEmpty); });
+  if (!Session_->Services.SetCabinetView)
+    Session_->Services.SetCabinetView = [this](const TCabinetView& view) { TurnCabinetView(*Control3DForm_, view); };
   ShowInteriorButtons();
 }
 

@@ -85,12 +85,25 @@ TEST_F(PagesWindow, InteriorButtonsChangeTheSectionsRefuseAndUndo) {
   EXPECT_EQ(a[SectionByte::LowerDrawers], 0);
   EXPECT_FALSE(partition->isChecked());
   EXPECT_FALSE(undo->isEnabled());
+
+  // A third mullion is refused and shows the "Mullion Door" item of the
+  // Parts page.
+  QToolButton* mullion = Form->InteriorButton("AddMullion");
+  mullion->click();
+  mullion->click();
+  ASSERT_EQ(Cab().SectionCount, 3);
+  const TCabinetRecord three = Cab();
+  Boxes.Answers.push_back(TBoxButton::Ok);
+  mullion->click();
+  EXPECT_EQ(LastMessage().rfind("The maximum is two mullions that divide the cabinet into three sections.", 0), 0u);
+  EXPECT_TRUE(SameRecord(three, Cab()));
+  EXPECT_EQ(Form->findChild<QTabWidget*>(QStringLiteral("MillingPartsSet"))->currentWidget(), Form->PartsList());
+  EXPECT_EQ(Form->PartsList()->currentRow(), 55);
 }
 
 TEST_F(PagesWindow, CheckListClicksShowTheRecordAndTheView) {
   QListWidget* milling = Form->MillingList();
-  std::optional<TCabinetView> view;
-  Form->Session().Services.SetCabinetView = [&](const TCabinetView& v) { view = v; };
+  auto& camera = Scene.Root().AddChild<scene::TCamera>("CabinetCamera");
 
   // A click always changes the mark: an item already in the state asked for
   // is clicked off first.
@@ -125,8 +138,10 @@ TEST_F(PagesWindow, CheckListClicksShowTheRecordAndTheView) {
   click(2, true);
   EXPECT_EQ(Cab().Milling[2], 1);
   EXPECT_EQ(Cab().Block(0)[SectionByte::LowerDrawers], 0);
-  ASSERT_TRUE(view.has_value());
-  EXPECT_EQ(*view, kCorner45View);
+  EXPECT_FLOAT_EQ(Model->Scene().Cabinet->TurnAngle(), kCorner45View.CabinetTurnAngle);
+  EXPECT_EQ(camera.Position[0], kCorner45View.CabinetCamera[0]);
+  EXPECT_EQ(camera.Position[1], kCorner45View.CabinetCamera[1]);
+  EXPECT_EQ(camera.Position[2], kCorner45View.CabinetCamera[2]);
   for (int item : kCorner45ClearGroup) EXPECT_EQ(milling->item(item)->checkState(), Qt::Unchecked) << item;
 
   // Door panels: the record, status panel 1 and a rebuild.
