@@ -42,8 +42,8 @@ constexpr TInteriorButtonSpec kInteriorButtons[] = {
     {"PartitionUp", "Up", "Move Partition Up", TInteriorCommand::PartitionUp},
     {"PartitionDown", "Down", "Move Partition Down", TInteriorCommand::PartitionDown},
     {"ClearPartitionOffset", "Center", "Center Partition", TInteriorCommand::CenterPartition},
-    {"AddSpace", "Section Size", "Set Section Opening Size", TInteriorCommand::SetSectionOpening},
-    {"AddDrawerSpace", "Drawer Width", "Set Partition Drawer Width", TInteriorCommand::SetPartitionDrawerWidth},
+    {"AddSpace", "Section", "Set Section Opening Size", TInteriorCommand::SetSectionOpening},
+    {"AddDrawerSpace", "Dr. Width", "Set Partition Drawer Width", TInteriorCommand::SetPartitionDrawerWidth},
     {"UndoButton", "Undo", "Undo", TInteriorCommand::Undo},
     {"ClearCabinet", "Start Over", "Start Over (Using this cabinet and settings)", TInteriorCommand::StartOver},
 };
