@@ -312,6 +312,18 @@ void TMainForm::CreateMaterialControls() {
     command([index](TWoodForm& f) { f.WasteChange(index); })();
   });
 
+  // Every shown length is made again in the new unit mode; the thickness of
+  // the next added material takes the new mode's text too.
+  connect(this, &TMainForm::UnitModeChanged, this, [this] {
+    TWoodForm& f = *WoodForm_;
+    f.Controls.WidthPanel = "Width: " + Fraction1_.LengthText(f.DefaultSheetWidth);
+    f.Controls.LengthPanel = "Length: " + Fraction1_.LengthText(f.DefaultSheetLength);
+    f.CurrentThicknessText = Fraction1_.LengthText(f.CurrentThickness);
+    f.Controls.Thickness = "Thick: " + f.CurrentThicknessText;
+    f.ShowPartThickness();
+    f.ShowSpecialSize();
+    ShowMaterialControls();
+  });
   ShowMaterialControls();
 }
 

@@ -71,6 +71,13 @@ TEST_F(PagesWindow, MaterialPageAddsPricesAndChangesTheGrain) {
   ASSERT_LT(line, materials.size());
   EXPECT_EQ(prices[line], "12.75");
 
+  // Decimals: the sheet size and thickness labels are made again.
+  auto* widthPanel = Form->findChild<QLabel*>(QStringLiteral("WidthPanel"));
+  const QString fractionWidth = widthPanel->text();
+  Form->DecimalOn()->trigger();
+  EXPECT_NE(widthPanel->text(), fractionWidth);
+  EXPECT_EQ(widthPanel->text().toStdString(), "Width: " + Form->Fraction1().LengthText(48.0));
+
   // Another grain, on its timer: the build labels follow the new wood's
   // build record, the cabinet takes the wood, the model is rebuilt.
   const QString old = grain->currentText();
