@@ -38,15 +38,20 @@ class PagesWindow : public ::testing::Test {
     SetDefaultMessagePresenter(&Boxes);
     SetDefaultFractionWindow(&Input);
     SetDefaultFileDialogPresenter(&Files);
-    Model = std::make_unique<TCabinetModel>(Scene.Root(), Form->Session().CurrentCabinet, Form->Session().State());
-    Form->Control3DForm().AttachModel(Model.get());
+    // The window's own model when it builds one, else one on a scene of ours.
+    Model = Form->Control3DForm().Model();
+    if (!Model) {
+      OwnModel = std::make_unique<TCabinetModel>(Scene.Root(), Form->Session().CurrentCabinet, Form->Session().State());
+      Model = OwnModel.get();
+      Form->Control3DForm().AttachModel(Model);
+    }
     Form->show();
     ASSERT_TRUE(Form->StartUp());
     ASSERT_TRUE(Boxes.Shown.empty());
   }
   void TearDown() override {
-    if (Form) Form->Control3DForm().AttachModel(nullptr);
-    Model.reset();
+    if (Form && OwnModel) Form->Control3DForm().AttachModel(nullptr);
+    OwnModel.reset();
     Form.reset();
     SetDefaultMessagePresenter(nullptr);
     SetDefaultFractionWindow(nullptr);
@@ -87,7 +92,8 @@ class PagesWindow : public ::testing::Test {
   TScriptedFractionWindow Input;
   TScriptedFileDialogs Files;
   scene::TScene Scene;
-  std::unique_ptr<TCabinetModel> Model;
+  std::unique_ptr<TCabinetModel> OwnModel;
+  TCabinetModel* Model = nullptr;
   std::unique_ptr<TMainForm> Form;
 };
 

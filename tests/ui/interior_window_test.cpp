@@ -103,7 +103,10 @@ TEST_F(PagesWindow, InteriorButtonsChangeTheSectionsRefuseAndUndo) {
 
 TEST_F(PagesWindow, CheckListClicksShowTheRecordAndTheView) {
   QListWidget* milling = Form->MillingList();
-  auto& camera = Scene.Root().AddChild<scene::TCamera>("CabinetCamera");
+  scene::TScene* owner = Model->Scene().Cabinet->Scene();
+  ASSERT_NE(owner, nullptr);
+  auto* found = owner->FindAs<scene::TCamera>("CabinetCamera");
+  auto& camera = found ? *found : owner->Root().AddChild<scene::TCamera>("CabinetCamera");
 
   // A click always changes the mark: an item already in the state asked for
   // is clicked off first.
