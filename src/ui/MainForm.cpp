@@ -13,8 +13,10 @@
 #include "core/qt/MessageForm.h"
 #include "model/Control3DForm.h"
 #include "room/CabForm.h"
-#include "ui/MainFormPages.h"
 #include "ui/QtFileDialogs.h"
+
+// The widgets of the Cabinet tab's tool buttons and material pages.
+#include "ui/MainFormPages.h"
 
 namespace trevona {
 
