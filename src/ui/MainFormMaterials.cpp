@@ -253,6 +253,8 @@ void TMainForm::CreateMaterialControls() {
   auto* bg = new QGridLayout(buildPage);
   m.DrawerBuild = Named<QComboBox>(buildPage, "DrawerBuild");
   m.DoorBuild = Named<QComboBox>(buildPage, "DoorBuild");
+  m.DrawerBuild->setToolTip(QStringLiteral("Boxes:"));
+  m.DoorBuild->setToolTip(QStringLiteral("Faces:"));
   m.BuildBox = Named<QLabel>(buildPage, "BuildBox");
   m.BuildFace = Named<QLabel>(buildPage, "BuildFace");
   QToolButton* drawerSlot = HintButton(buildPage, "AddDrawerBox", "Change Box", "Change Selected To New Material");

@@ -147,6 +147,14 @@ TEST_F(PagesWindow, CheckListClicksShowTheRecordAndTheView) {
   EXPECT_EQ(camera.Position[2], kCorner45View.CabinetCamera[2]);
   for (int item : kCorner45ClearGroup) EXPECT_EQ(milling->item(item)->checkState(), Qt::Unchecked) << item;
 
+  // "Raised Door Multi Panels" on: "Raised Door" follows, status panel 2 says so.
+  QListWidget* parts = Form->PartsList();
+  if (parts->item(68)->checkState() == Qt::Checked) parts->item(68)->setCheckState(Qt::Unchecked);
+  parts->item(68)->setCheckState(Qt::Checked);
+  EXPECT_EQ(parts->item(67)->checkState(), Qt::Checked);
+  EXPECT_EQ(Cab().Parts[67], 1);
+  EXPECT_EQ(Form->StatusPanel("StatusBar2", 2)->text(), QStringLiteral("Multi: On"));
+
   // Door panels: the record, status panel 1 and a rebuild.
   rebuilds = Rebuilds();
   auto* panels = Form->findChild<QComboBox*>(QStringLiteral("NumberPanels"));
