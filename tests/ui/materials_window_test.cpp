@@ -71,6 +71,21 @@ TEST_F(PagesWindow, MaterialPageAddsPricesAndChangesTheGrain) {
   ASSERT_LT(line, materials.size());
   EXPECT_EQ(prices[line], "12.75");
 
+  // The "Set" tab: the chosen category takes the chosen material and its
+  // thickness, and its labels show them.
+  auto* categories = Form->findChild<QComboBox*>(QStringLiteral("CabinetPartsSort"));
+  const int top = categories->findText(QStringLiteral("Cabinet Top"));
+  ASSERT_GE(top, 0);
+  categories->setCurrentIndex(top);
+  emit categories->activated(top);
+  int rebuilds = Rebuilds();
+  button("XiButton17")->click();
+  EXPECT_EQ(Cab().mat[0].Get(), wood.Controls.WoodKind);
+  EXPECT_EQ(Form->findChild<QLabel*>(QStringLiteral("CabinetPartWood"))->text().toStdString(), wood.Controls.WoodKind);
+  EXPECT_EQ(Form->findChild<QLabel*>(QStringLiteral("CabinetPartThick"))->text().toStdString(),
+            "Thick: " + Form->Fraction1().LengthText(Cab().thk[0]));
+  EXPECT_EQ(Rebuilds(), rebuilds + 1);
+
   // Decimals: the sheet size and thickness labels are made again.
   auto* widthPanel = Form->findChild<QLabel*>(QStringLiteral("WidthPanel"));
   const QString fractionWidth = widthPanel->text();
@@ -83,7 +98,7 @@ TEST_F(PagesWindow, MaterialPageAddsPricesAndChangesTheGrain) {
   const QString old = grain->currentText();
   const int other = grain->findText(old == QStringLiteral("Cherry") ? QStringLiteral("Oak") : QStringLiteral("Cherry"));
   ASSERT_GE(other, 0);
-  const int rebuilds = Rebuilds();
+  rebuilds = Rebuilds();
   const QString oldFace = buildFace->text();
   grain->setCurrentIndex(other);
   emit grain->activated(other);
