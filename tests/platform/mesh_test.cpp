@@ -19,15 +19,15 @@ double Area(const TMesh& m) {
   return area;
 }
 
-TContour Square(double x, double y, double s) { return {{x, y}, {x + s, y}, {x + s, y + s}, {x, y + s}}; }
+TOutline Square(double x, double y, double s) { return {{x, y}, {x + s, y}, {x + s, y + s}, {x, y + s}}; }
 
 TEST(Mesh, EvenOddFillCoversHolesOverlapsAndCrossings) {
   struct Case {
     const char* Name;
-    std::vector<TContour> Contours;
+    std::vector<TOutline> Contours;
     double Area;
   };
-  std::vector<TContour> reversedHole = {Square(0, 0, 10), {{3, 3}, {3, 7}, {7, 7}, {7, 3}}};
+  std::vector<TOutline> reversedHole = {Square(0, 0, 10), {{3, 3}, {3, 7}, {7, 7}, {7, 3}}};
   const Case cases[] = {
       {"square", {Square(0, 0, 10)}, 100},
       {"square with hole", {Square(0, 0, 10), Square(3, 3, 4)}, 84},
@@ -76,7 +76,7 @@ TEST(Mesh, ShapesHaveTheirSizes) {
   EXPECT_FLOAT_EQ(zHi, 5.5f);
 
   TMesh grid;
-  BuildGridLines(grid, 0, 24, 0, 12, 12);
+  BuildGridLines(grid, 0, 24, 0, 12, 12, 12);
   EXPECT_TRUE(grid.Lines);
   EXPECT_EQ(grid.Indices.size(), 2u * (3 + 2));
 }

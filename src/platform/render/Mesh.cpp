@@ -29,6 +29,7 @@ void TMesh::Append(const TMesh& other) {
   const auto base = static_cast<std::uint32_t>(Vertices.size());
   Vertices.insert(Vertices.end(), other.Vertices.begin(), other.Vertices.end());
   for (auto i : other.Indices) Indices.push_back(base + i);
+  for (auto i : other.Edges) Edges.push_back(base + i);
 }
 
 void BuildBox(TMesh& m, float w, float h, float d, unsigned faces) {
@@ -53,6 +54,7 @@ void BuildBox(TMesh& m, float w, float h, float d, unsigned faces) {
     for (int k = 0; k < 4; ++k)
       i[k] = Add(m, f.C[k][0], f.C[k][1], f.C[k][2], f.N[0], f.N[1], f.N[2], uv[k][0], uv[k][1]);
     Quad(m, i[0], i[1], i[2], i[3]);
+    m.Edges.insert(m.Edges.end(), {i[0], i[1], i[1], i[2], i[2], i[3], i[3], i[0]});
   }
 }
 
@@ -60,11 +62,11 @@ void BuildBox(TMesh& m, float w, float h, float d, unsigned faces) {
 // (vertex heights and crossing heights) no two edges cross, so sorting the
 // edges that span the slab and pairing them left to right gives the inside
 // as trapezoids.
-void FillEvenOdd(TMesh& m, const std::vector<TContour>& contours, float z, float normalZ) {
+void FillEvenOdd(TMesh& m, const std::vector<TOutline>& contours, float z, float normalZ) {
   std::vector<Edge> edges;
   double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
   std::vector<double> ys;
-  for (const TContour& c : contours) {
+  for (const TOutline& c : contours) {
     const std::size_t n = c.size();
     if (n < 3) continue;
     for (std::size_t i = 0; i < n; ++i) {
@@ -122,10 +124,14 @@ void FillEvenOdd(TMesh& m, const std::vector<TContour>& contours, float z, float
   }
 }
 
-void BuildExtrusion(TMesh& m, const std::vector<TContour>& contours, float height) {
+void BuildExtrusion(TMesh& m, const std::vector<TOutline>& contours, float height) {
   FillEvenOdd(m, contours, 0, -1);
   FillEvenOdd(m, contours, height, 1);
-  for (const TContour& c : contours) {
+  BuildExtrusionWalls(m, contours, height);
+}
+
+void BuildExtrusionWalls(TMesh& m, const std::vector<TOutline>& contours, float height) {
+  for (const TOutline& c : contours) {
     const std::size_t n = c.size();
     if (n < 3) continue;
     double length = 0;
@@ -142,6 +148,7 @@ void BuildExtrusion(TMesh& m, const std::vector<TContour>& contours, float heigh
       const auto r = Add(m, float(b.X), float(b.Y), height, nx, ny, 0, u1, 1);
       const auto s = Add(m, float(a.X), float(a.Y), height, nx, ny, 0, u0, 1);
       Quad(m, p, q, r, s);
+      m.Edges.insert(m.Edges.end(), {p, q, s, r, p, s});
     }
   }
 }
@@ -254,17 +261,53 @@ void BuildArrowLine(TMesh& m, const TArrowShape& a) {
   if (a.HeadAtBottom) BuildConeZ(m, 0, a.BottomHeadRadius, -half - a.BottomHeadLength, -half, a.Slices, true);
 }
 
-void BuildGridLines(TMesh& m, float x0, float x1, float y0, float y1, float step) {
+void BuildGridLines(TMesh& m, float x0, float x1, float y0, float y1, float xStep, float yStep) {
   m.Lines = true;
-  if (step <= 0) return;
   auto line = [&](float ax, float ay, float bx, float by) {
     const auto p = Add(m, ax, ay, 0, 0, 0, 1, 0, 0);
     const auto q = Add(m, bx, by, 0, 0, 0, 1, 0, 0);
     m.Indices.insert(m.Indices.end(), {p, q});
   };
-  const int nx = int(std::floor((x1 - x0) / step + 1e-6)), ny = int(std::floor((y1 - y0) / step + 1e-6));
-  for (int i = 0; i <= nx && i < 10000; ++i) line(x0 + i * step, y0, x0 + i * step, y1);
-  for (int j = 0; j <= ny && j < 10000; ++j) line(x0, y0 + j * step, x1, y0 + j * step);
+  // A grid of absurd density would hang the drawing; cap the line count.
+  constexpr int MaxLines = 2000;
+  if (xStep > 0) {
+    const int nx = int(std::floor((x1 - x0) / xStep + 1e-6));
+    for (int i = 0; i <= nx && i < MaxLines; ++i) line(x0 + i * xStep, y0, x0 + i * xStep, y1);
+  }
+  if (yStep > 0) {
+    const int ny = int(std::floor((y1 - y0) / yStep + 1e-6));
+    for (int j = 0; j <= ny && j < MaxLines; ++j) line(x0, y0 + j * yStep, x1, y0 + j * yStep);
+  }
+}
+
+void BuildTeapot(TMesh& m) {
+  TMesh body;
+  BuildSphere(body, 0.35f, 24, 16);
+  for (TVertex& v : body.Vertices) v.Pos[1] *= 0.75f;
+  m.Append(body);
+  TMesh knob;
+  BuildSphere(knob, 0.06f, 12, 8);
+  for (TVertex& v : knob.Vertices) v.Pos[1] += 0.29f;
+  m.Append(knob);
+  // Spout: a cone leaning out of the +X side; handle: a ring on the -X side.
+  TMesh spout;
+  BuildConeZ(spout, 0.08f, 0.04f, 0, 0.3f, 12, true);
+  for (TVertex& v : spout.Vertices) {
+    const float x = v.Pos[0], z = v.Pos[2];
+    v.Pos[0] = 0.28f + z * 0.8f;
+    v.Pos[1] = -0.05f + z * 0.6f;
+    v.Pos[2] = x;
+  }
+  m.Append(spout);
+  TMesh handle;
+  BuildAnnulus(handle, 0.1f, 0.14f, 0.1f, 0.14f, 0.05f, 16);
+  for (TVertex& v : handle.Vertices) {  // stand the ring up in the XY plane
+    const float y = v.Pos[1], ny = v.Normal[1];
+    v.Pos[1] = v.Pos[2], v.Pos[2] = -y;
+    v.Normal[1] = v.Normal[2], v.Normal[2] = -ny;
+    v.Pos[0] -= 0.38f;
+  }
+  m.Append(handle);
 }
 
 }  // namespace trevona

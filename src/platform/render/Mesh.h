@@ -17,11 +17,15 @@ struct TVertex {
 struct TMesh {
   std::vector<TVertex> Vertices;
   std::vector<std::uint32_t> Indices;  // triangles, or line pairs when Lines
+  // Outline of the shape as line pairs (box and extrusion edges), drawn in
+  // place of the triangles' edges in line mode so that no diagonals show.
+  std::vector<std::uint32_t> Edges;
   bool Lines = false;
 
   void Clear() {
     Vertices.clear();
     Indices.clear();
+    Edges.clear();
   }
   std::size_t TriangleCount() const { return Lines ? 0 : Indices.size() / 3; }
   // Appends `other` (same primitive kind).
@@ -32,16 +36,16 @@ struct TPoint2 {
   double X = 0;
   double Y = 0;
 };
-using TContour = std::vector<TPoint2>;
+using TOutline = std::vector<TPoint2>;
 
-// Faces of a box, one bit each.
+// Faces of a box, one bit each (the same bits as a scene cube's parts).
 enum TBoxFace : unsigned {
-  BoxFaceFront = 1,   // +Z
-  BoxFaceBack = 2,    // -Z
-  BoxFaceLeft = 4,    // -X
-  BoxFaceRight = 8,   // +X
-  BoxFaceTop = 16,    // +Y
-  BoxFaceBottom = 32, // -Y
+  BoxFaceFront = 1,    // +Z
+  BoxFaceBack = 2,     // -Z
+  BoxFaceTop = 4,      // +Y
+  BoxFaceBottom = 8,   // -Y
+  BoxFaceLeft = 16,    // -X
+  BoxFaceRight = 32,   // +X
   BoxFaceAll = 63,
 };
 
@@ -52,11 +56,13 @@ void BuildBox(TMesh& mesh, float width, float height, float depth, unsigned face
 // (holes, nesting and self-crossing outlines included), in the plane z.
 // Appended to `mesh`; `normalZ` is +1 or -1. UVs map the contours' bounding
 // box onto 0..1.
-void FillEvenOdd(TMesh& mesh, const std::vector<TContour>& contours, float z, float normalZ);
+void FillEvenOdd(TMesh& mesh, const std::vector<TOutline>& contours, float z, float normalZ);
 
 // Contours in the XY plane extruded from z = 0 to z = height: both caps
 // filled by the even-odd rule and a wall under every contour edge.
-void BuildExtrusion(TMesh& mesh, const std::vector<TContour>& contours, float height);
+void BuildExtrusion(TMesh& mesh, const std::vector<TOutline>& contours, float height);
+// Only the walls.
+void BuildExtrusionWalls(TMesh& mesh, const std::vector<TOutline>& contours, float height);
 
 // Cylinder or cone along Y, centred: bottom at -height/2.
 void BuildCylinder(TMesh& mesh, float bottomRadius, float topRadius, float height, int slices = 24,
@@ -87,7 +93,11 @@ struct TArrowShape {
 };
 void BuildArrowLine(TMesh& mesh, const TArrowShape& arrow);
 
-// Lines of a grid in the XY plane from (x0,y0) to (x1,y1) every `step`.
-void BuildGridLines(TMesh& mesh, float x0, float x1, float y0, float y1, float step);
+// Lines of a grid in the XY plane from (x0,y0) to (x1,y1): lines across X
+// every xStep and across Y every yStep.
+void BuildGridLines(TMesh& mesh, float x0, float x1, float y0, float y1, float xStep, float yStep);
+
+// A teapot about one unit across: body, lid knob, spout and handle.
+void BuildTeapot(TMesh& mesh);
 
 }  // namespace trevona
