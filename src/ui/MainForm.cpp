@@ -1,5 +1,6 @@
 #include "ui/MainForm.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QTabWidget>
 #include <QWidget>
@@ -7,6 +8,8 @@
 #include "cnc/DXFForm.h"
 #include "core/RoutineForm.h"
 #include "core/WoodForm.h"
+#include "core/qt/FractionForm.h"
+#include "core/qt/MessageForm.h"
 #include "model/Control3DForm.h"
 #include "room/CabForm.h"
 
@@ -38,8 +41,63 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   Control3DForm_ = std::make_unique<TControl3DForm>();
   CabForm_ = std::make_unique<TCabForm>();
   DXFForm_ = std::make_unique<TDXFForm>();
+
+  // Message boxes and the fraction input window of every subsystem.
+  MessagePresenter_ = std::make_unique<TQtMessagePresenter>();
+  FractionWindow_ = std::make_unique<TQtFractionWindow>(MessagePresenter_.get());
+  SetDefaultMessagePresenter(MessagePresenter_.get());
+  SetDefaultFractionWindow(FractionWindow_.get());
+  XiDialog1_.TitleOk = "User Information.";
+  XiDialog1_.TitleYesNo = "Please Make A Selection";
+  XiDialog1_.TitleError = "Please Stop!";
+  XiDialog1_.TitleWarning = "User Warning!";
+  XiDialog1_.DialogHeight = 165;
+  XiDialog1_.DialogWidth = 430;
+  XiDialog1_.Schemes.SetDialogScheme(TDialogScheme::dsMine);
+  XiDialog1_.Schemes.SetButtonScheme(TButtonScheme::bsFlatBlue);
+
+  auto unitAction = [this](const char* name, const char* caption, void (TMainForm::*handler)()) {
+    auto* action = new QAction(QString::fromUtf8(caption), this);
+    action->setObjectName(QString::fromUtf8(name));
+    action->setCheckable(true);
+    connect(action, &QAction::triggered, this, handler);
+    addAction(action);
+    return action;
+  };
+  FractionSelect_ = unitAction("FractionSelect", "Fractions/Metric", &TMainForm::FractionSelectExecute);
+  DecimalOn_ = unitAction("DecimalOn", "Decimals", &TMainForm::DecimalOnExecute);
+  Resolution_ = unitAction("Resolution", "Resolution Low/High (Detail 16 Or 32)", &TMainForm::ResolutionExecute);
+  Fraction1_.StoreUnitSwitches(Desktop_);
+  ShowUnitActions();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+  if (DefaultFractionWindow() == FractionWindow_.get()) SetDefaultFractionWindow(nullptr);
+  if (DefaultMessagePresenter() == MessagePresenter_.get()) SetDefaultMessagePresenter(nullptr);
+}
+
+void TMainForm::ShowUnitActions() {
+  FractionSelect_->setChecked(UnitActions_.FractionSelectChecked);
+  DecimalOn_->setChecked(UnitActions_.DecimalOnChecked);
+  Resolution_->setChecked(UnitActions_.ResolutionChecked);
+  Resolution_->setEnabled(UnitActions_.ResolutionEnabled);
+}
+
+void TMainForm::FractionSelectExecute() {
+  trevona::FractionSelectExecute(UnitActions_, Fraction1_, Desktop_);
+  ShowUnitActions();
+  emit UnitModeChanged(Fraction1_.UnitDivisor());
+}
+
+void TMainForm::DecimalOnExecute() {
+  trevona::DecimalOnExecute(UnitActions_, Fraction1_, Desktop_);
+  ShowUnitActions();
+  emit UnitModeChanged(Fraction1_.UnitDivisor());
+}
+
+void TMainForm::ResolutionExecute() {
+  trevona::ResolutionExecute(UnitActions_, Fraction1_, Desktop_);
+  ShowUnitActions();
+}
 
 }  // namespace trevona

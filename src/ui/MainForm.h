@@ -2,6 +2,11 @@
 #include <QMainWindow>
 #include <memory>
 
+#include "core/DesktopRecord.h"
+#include "core/Fraction.h"
+#include "core/XiDialog.h"
+
+class QAction;
 class QTabWidget;
 class QWidget;
 
@@ -12,6 +17,8 @@ class TRoutineForm;
 class TControl3DForm;
 class TCabForm;
 class TDXFForm;
+class TQtFractionWindow;
+class TQtMessagePresenter;
 
 // The application's one shown window. It owns the shared components and the
 // five module objects; they live until shut-down.
@@ -30,6 +37,24 @@ class TMainForm : public QMainWindow {
   QTabWidget* PageControl() const { return PageControl_; }
   QWidget* ViewArea() const { return ViewArea_; }
 
+  TFraction& Fraction1() { return Fraction1_; }
+  TXiDialog& XiDialog1() { return XiDialog1_; }
+  TDesktopRecord& Desktop() { return Desktop_; }
+
+  // The unit actions; their check marks follow UnitActions().
+  QAction* FractionSelect() const { return FractionSelect_; }
+  QAction* DecimalOn() const { return DecimalOn_; }
+  QAction* Resolution() const { return Resolution_; }
+  const TUnitActions& UnitActions() const { return UnitActions_; }
+  void FractionSelectExecute();
+  void DecimalOnExecute();
+  void ResolutionExecute();
+
+ signals:
+  // The unit mode changed: every shown length must be made again, and the
+  // estimate divides by `divideSquare`.
+  void UnitModeChanged(double divideSquare);
+
  private:
   // Created in this order after the window itself.
   std::unique_ptr<TWoodForm> WoodForm_;
@@ -40,6 +65,17 @@ class TMainForm : public QMainWindow {
 
   QTabWidget* PageControl_ = nullptr;
   QWidget* ViewArea_ = nullptr;
+
+  std::unique_ptr<TQtMessagePresenter> MessagePresenter_;
+  std::unique_ptr<TQtFractionWindow> FractionWindow_;
+  TFraction Fraction1_;
+  TXiDialog XiDialog1_;
+  TDesktopRecord Desktop_{};
+  TUnitActions UnitActions_;
+  QAction* FractionSelect_ = nullptr;
+  QAction* DecimalOn_ = nullptr;
+  QAction* Resolution_ = nullptr;
+  void ShowUnitActions();
 };
 
 }  // namespace trevona

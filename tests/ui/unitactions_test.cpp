@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <vector>
+
+#include "core/qt/FractionForm.h"
+#include "core/qt/MessageForm.h"
+#include "ui/MainForm.h"
+
+namespace trevona {
+namespace {
+
+TEST(MainForm, UnitActionsSwitchTheLengthTexts) {
+  int argc = 1;
+  char arg0[] = "ui_tests";
+  char* argv[] = {arg0, nullptr};
+  QApplication app(argc, argv);
+  TMainForm form;
+  // The window's own boxes and input serve every subsystem.
+  EXPECT_NE(dynamic_cast<TQtMessagePresenter*>(DefaultMessagePresenter()), nullptr);
+  EXPECT_NE(dynamic_cast<TQtFractionWindow*>(DefaultFractionWindow()), nullptr);
+  EXPECT_EQ(form.XiDialog1().TitleError, "Please Stop!");
+
+  TFraction& fraction = form.Fraction1();
+  EXPECT_EQ(fraction.LengthText(30), "30 ");
+  std::vector<double> changed;
+  QObject::connect(&form, &TMainForm::UnitModeChanged, [&](double divisor) { changed.push_back(divisor); });
+
+  form.FractionSelect()->trigger();  // to millimetres
+  EXPECT_EQ(fraction.LengthText(30), "762");
+  EXPECT_FALSE(form.FractionSelect()->isChecked());
+  EXPECT_FALSE(form.Resolution()->isEnabled());
+  EXPECT_EQ(form.Desktop().FractionsOn, 0);
+  ASSERT_EQ(changed.size(), 1u);
+  EXPECT_DOUBLE_EQ(changed[0], 1549.9969);
+
+  form.DecimalOn()->trigger();  // to decimals
+  EXPECT_EQ(fraction.LengthText(30), "30.00");
+  EXPECT_TRUE(form.DecimalOn()->isChecked());
+  ASSERT_EQ(changed.size(), 2u);
+  EXPECT_DOUBLE_EQ(changed[1], 144.0);
+
+  form.DecimalOn()->trigger();  // back to fractions
+  form.Resolution()->trigger();  // 1/32
+  EXPECT_EQ(fraction.LengthText(0.09375), "3/32");
+  EXPECT_FALSE(form.Resolution()->isChecked());
+  EXPECT_EQ(form.Desktop().LowResolution, 0);
+}
+
+}  // namespace
+}  // namespace trevona
