@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTREVONA_TESTS=OFF -DTREVONA_BENCH=OFF
 cmake --build build
 datadir="$HOME/Trevona3D"
 if [ ! -d "$datadir" ]; then

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "platform/scene/Scene.h"
 
 namespace trevona::scene {
@@ -146,6 +148,37 @@ TEST(Scene, CameraOrbitKeepsDistanceToTarget) {
   ExpectVec(cam.Direction(), 0, 0, 1);
   cam.MoveAroundTarget(30, 0);
   EXPECT_NEAR(Length(TVec3d(cam.Position) - TVec3d(target.Position)), 10, 1e-4);
+}
+
+TEST(Scene, PixelRaysPickWhatTheCameraSees) {
+  TScene scene;
+  auto& box = scene.Root().AddCube("Box");
+  box.CubeWidth = 2;
+  box.CubeHeight = 2;
+  auto& cam = scene.Root().AddChild<TCamera>("Cam");
+  cam.SetPosition(10, 0, 0);
+  cam.SetTarget(&box);
+  cam.FocalLength = 50;
+  auto view = cam.View();
+  ExpectVec(view.Forward, -1, 0, 0);
+  ExpectVec(view.Up, 0, 1, 0);
+  // The centre pixel looks at the box; the corner pixel misses it.
+  auto [o, d] = cam.PixelRay(320, 240, 640, 480);
+  auto hit = scene.RayCast(o, d);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->Node, &box);
+  EXPECT_NEAR(hit->Distance, 9.0, 1e-9);  // the box is 2 wide along X
+  std::tie(o, d) = cam.PixelRay(0, 0, 640, 480);
+  EXPECT_FALSE(scene.RayCast(o, d));
+  // Screen right is world -Z when looking along -X with Y up; screen top is +Y.
+  std::tie(o, d) = cam.PixelRay(639, 240, 640, 480);
+  EXPECT_LT(d.z, 0);
+  std::tie(o, d) = cam.PixelRay(320, 0, 640, 480);
+  EXPECT_GT(d.y, 0);
+  // A longer focal length narrows the view.
+  double wide = cam.Frustum(640, 480).Right / cam.Frustum(640, 480).Near;
+  cam.FocalLength = 200;
+  EXPECT_NEAR(cam.Frustum(640, 480).Right / cam.Frustum(640, 480).Near, wide / 4, 1e-12);
 }
 
 }  // namespace

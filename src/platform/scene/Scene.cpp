@@ -292,6 +292,12 @@ TBox TExtrusionSolid::LocalBounds() const {
   return b;
 }
 
+std::optional<double> TExtrusionSolid::HitLocal(const TVec3d& origin, const TVec3d& dir) const {
+  TBox b = LocalBounds();
+  if (b.Empty() || b.Max.x <= b.Min.x || b.Max.y <= b.Min.y) return std::nullopt;
+  return HitBox(b, origin, dir);
+}
+
 TBox TArrowLine::LocalBounds() const {
   double r = std::max({double(TopRadius), double(BottomRadius), double(TopArrowHeadRadius),
                        double(BottomArrowHeadRadius)});
@@ -419,6 +425,53 @@ void TCamera::MoveAroundTarget(double pitchDegrees, double turnDegrees) {
   Position = (centre + offset).ToFloat();
   TVec3d dir = Normalized(TVec3d{} - offset);
   SetOrientation(dir, worldUp - dir * Dot(dir, worldUp));
+}
+
+TCamera::TView TCamera::View() const {
+  TAffine m = WorldMatrix();
+  TView v;
+  v.Eye = m.T;
+  v.Forward = Normalized(m.Z);
+  if (Target_) {
+    TVec3d toTarget = Target_->WorldMatrix().T - v.Eye;
+    if (Length(toTarget) > 1e-12) v.Forward = Normalized(toTarget);
+  }
+  TVec3d up = Normalized(m.Y);
+  TVec3d ortho = up - v.Forward * Dot(v.Forward, up);
+  if (Length(ortho) < 1e-9) {
+    // Looking straight along up: take any perpendicular.
+    ortho = std::abs(v.Forward.y) < 0.9 ? TVec3d{0, 1, 0} - v.Forward * v.Forward.y
+                                        : TVec3d{1, 0, 0} - v.Forward * v.Forward.x;
+  }
+  v.Up = Normalized(ortho);
+  return v;
+}
+
+TCamera::TFrustum TCamera::Frustum(int width, int height) const {
+  double w = std::max(width, 1), h = std::max(height, 1);
+  double focal = FocalLength > 0 ? double(FocalLength) : 50.0;
+  double near = 0.1 * (NearPlaneBias > 0 ? double(NearPlaneBias) : 1.0);
+  double halfLarge = near * 18.0 / focal;  // half of 36 mm at the near plane
+  double k = halfLarge / std::max(w, h);
+  TFrustum f;
+  f.Right = k * w;
+  f.Left = -f.Right;
+  f.Top = k * h;
+  f.Bottom = -f.Top;
+  f.Near = near;
+  f.Far = std::max(double(DepthOfView), near * 2);
+  return f;
+}
+
+std::pair<TVec3d, TVec3d> TCamera::PixelRay(double x, double y, int width, int height) const {
+  TView v = View();
+  TFrustum f = Frustum(width, height);
+  double w = std::max(width, 1), h = std::max(height, 1);
+  double u = f.Left + (f.Right - f.Left) * (x / w);
+  double t = f.Top - (f.Top - f.Bottom) * (y / h);
+  TVec3d right = Cross(v.Forward, v.Up);
+  TVec3d dir = v.Forward * f.Near + right * u + v.Up * t;
+  return {v.Eye, Normalized(dir)};
 }
 
 // ---- the scene -------------------------------------------------------------------

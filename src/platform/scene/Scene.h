@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/Material.h"
@@ -120,7 +121,9 @@ class TNode {
   // Position of the origin in the parent's frame; set one coordinate by
   // index 0 = X, 1 = Y, 2 = Z (SetPosition rounds a double once).
   TVec3f Position;
-  void SetPosition(int axis, double value) { Position[axis] = float(value); }
+  void SetPosition(int axis, double value) {
+    if (axis >= 0 && axis < 3) Position[axis] = float(value);  // other indexes are ignored
+  }
   void SetPosition(double x, double y, double z) { Position = {float(x), float(y), float(z)}; }
   void CopyPosition(const TNode& other) { Position = other.Position; }
 
@@ -224,6 +227,8 @@ class TExtrusionSolid : public TNode {
   // Sets node i of contour c, growing the lists as needed.
   void SetNode(int contour, int node, double x, double y, double z = 0);
   TBox LocalBounds() const override;
+  // Hits the box of the outline; an outline without area is never hit.
+  std::optional<double> HitLocal(const TVec3d& origin, const TVec3d& dir) const override;
 };
 
 enum TArrowPart : unsigned char { ArrowLinePart = 1, ArrowTop = 2, ArrowBottom = 4, ArrowAllParts = 7 };
@@ -365,6 +370,24 @@ class TCamera : public TNode {
   // distance: turn about the world Y axis, pitch about the camera's right.
   void MoveAroundTarget(double pitchDegrees, double turnDegrees);
   std::optional<double> HitLocal(const TVec3d&, const TVec3d&) const override { return {}; }
+
+  // Where the camera stands and looks, in world coordinates: towards its
+  // target when it has one, else along its direction; Up is perpendicular
+  // to Forward.
+  struct TView {
+    TVec3d Eye, Forward, Up;
+  };
+  TView View() const;
+  // The perspective the renderer and picking share: the larger side of the
+  // viewport covers what a 36 mm film width covers at FocalLength mm. Near
+  // and far planes in world units.
+  struct TFrustum {
+    double Left, Right, Bottom, Top, Near, Far;
+  };
+  TFrustum Frustum(int width, int height) const;
+  // World-space ray (origin on the eye, unit direction) through viewport
+  // point (x, y), measured in pixels from the top-left corner.
+  std::pair<TVec3d, TVec3d> PixelRay(double x, double y, int width, int height) const;
 
  private:
   friend class TScene;

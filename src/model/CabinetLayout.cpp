@@ -1,0 +1,799 @@
+#include "model/CabinetLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace trevona {
+
+namespace {
+
+using namespace SectionByte;
+
+// cos 45 degrees as the corner geometry has always used it.
+constexpr double kCos45 = 0.707107;
+
+struct Rec {
+  const TCabinetRecord& r;
+  double d(int i) const { return r.dims[i]; }
+  double t(int i) const { return r.thk[i]; }
+  bool P(int i) const { return r.Parts[i] != 0; }
+  bool M(int i) const { return r.Milling[i] != 0; }
+  int b(int s, int k) const { return r.Sections[s][k]; }
+  bool Corner45() const { return M(2); }
+  // Opening/Drawer S1..S4 of lower slot k (0-based).
+  double LowerOpening(int s, int k) const { return d(14 + 4 * s + k); }
+  // Opening/Drawer PS1..PS3 of upper drawer n (0-based).
+  double UpperOpening(int s, int n) const { return d(70 + 3 * s + n); }
+};
+
+double On(bool gate, double value) { return gate ? value : 0.0; }
+
+// Drawer boxes in section s: a lower drawer count of 1 to 4 and one of the
+// Drawer Box items of those slots, or the section's drawer-partition item.
+bool HasDrawerBoxes(const Rec& c, int s) {
+  const int n = c.b(s, LowerDrawers);
+  if (n < 1 || n > 4) return false;
+  if (c.P(58 + s)) return true;
+  for (int k = 0; k < n; ++k)
+    if (c.P(12 + 4 * s + k)) return true;
+  return false;
+}
+
+// Step 4: face width, section widths and mullion positions.
+void ComputeSectionOffsets(const Rec& c, TCabinetLayout& L) {
+  const double W = c.d(1), SL = c.d(6), SR = c.d(5), MW = c.d(13);
+  const bool right90 = c.M(5), left90 = c.M(3), mate = c.M(4);
+
+  L.FaceScribeLeft = L.FaceScribeRight = 0;
+  if (L.FaceFrameThickness == 0) {
+    if (L.BlindCornerLeft == 0) L.FaceScribeLeft = L.ScribeLeft;
+    if (L.BlindCornerRight == 0) L.FaceScribeRight = L.ScribeRight;
+  }
+  const double FSL = L.FaceScribeLeft, FSR = L.FaceScribeRight;
+
+  L.Corner45FaceSetback = L.Corner45KickWidth = L.Corner45KickSetback = 0;
+  double FW = W;
+  double mullionA = 0;
+  if (right90 || left90) {
+    FW = W - c.d(9);
+    mullionA = right90 ? c.d(9) / 2 : -c.d(9) / 2;
+  } else if (c.Corner45()) {
+    const double FD = L.FaceDepth;
+    const double run = W - FD;
+    FW = std::sqrt(2 * run * run);
+    const double half = std::sqrt(2 * W * W) / 2;
+    const double D1 = std::sqrt(W * W - half * half);
+    const double D2 = std::sqrt(run * run - (FW / 2) * (FW / 2));
+    L.Corner45FaceSetback = D1 - D2;
+    double X = W - FD + c.d(4) + L.CornerKickDiagonal / 2;
+    if (c.M(38)) X += (L.LeftSideThickness + L.RightSideThickness) / 2;
+    L.Corner45KickWidth = std::sqrt(2 * X * X);
+    L.Corner45KickSetback = D1 - std::sqrt(X * X - (L.Corner45KickWidth / 2) * (L.Corner45KickWidth / 2));
+    if (!c.M(38)) L.Corner45KickWidth += L.CornerKickDiagonal;
+    FW += L.CornerFaceDiagonal + L.CornerFaceDiagonal / 2;
+  }
+  if (mate) {
+    mullionA = 0;
+    FW = W;
+  }
+  L.FaceWidth = FW;
+
+  double* SW = L.SectionWidth;
+  const double F = FW - SL - SR;
+  const int count = c.r.SectionCount;
+  L.MullionB = 0;
+  if (count <= 1) {
+    SW[0] = F - FSL - FSR;
+    SW[1] = SW[2] = 0;
+    L.MullionA = mullionA;
+    return;
+  }
+  if (count == 2) {
+    const double E = (F - MW) / 2;
+    SW[0] = E - FSL;
+    SW[1] = E - FSR;
+    SW[2] = 0;
+    double mA = (SR - SL) / 2 + mullionA;
+    // A fixed width hands its difference to the neighbour, so the two
+    // sections and the mullion always fill the face.
+    if (c.b(0, WidthFixed)) {
+      const double delta = SW[0] - c.d(65);
+      mA += delta;
+      SW[0] = c.d(65);
+      SW[1] += delta;
+    }
+    if (c.b(1, WidthFixed)) {
+      const double delta = SW[1] - c.d(66);
+      mA -= delta;
+      SW[1] = c.d(66);
+      SW[0] += delta;
+    }
+    L.MullionA = mA;
+    return;
+  }
+  // Three sections.
+  const double E = (F - 2 * MW) / 3;
+  SW[0] = E - FSL;
+  SW[1] = E;
+  SW[2] = E - FSR;
+  const double shift = L.BlindShiftRight / 2 - L.BlindShiftLeft / 2 + (SR - SL) / 2;
+  double mA = E / 2 + MW / 2 + shift;
+  double mB = -(E / 2 + MW / 2) + shift;
+  const double OA = c.d(65), OB = c.d(66), OC = c.d(67);
+  const bool fA = c.b(0, WidthFixed), fB = c.b(1, WidthFixed), fC = c.b(2, WidthFixed);
+  if (fA) {
+    // Section A gives (or takes) its difference half to B, half to C.
+    const double delta = SW[0] - OA;
+    mA += delta;
+    mB += delta / 2;
+    SW[0] = OA;
+    SW[1] += delta / 2;
+    SW[2] += delta / 2;
+    if (fB) {
+      const double d = SW[1] - OB;
+      mB += d;
+      SW[2] += d;
+      SW[1] = OB;
+    } else if (fC) {
+      const double d = OC - SW[2];
+      mB += d;
+      SW[1] -= d;
+      SW[2] = OC;
+    }
+  } else if (fB) {
+    const double d = OB - SW[1];
+    mA += d / 2;
+    mB -= d / 2;
+    SW[0] -= d / 2;
+    SW[2] -= d / 2;
+    SW[1] = OB;
+    if (fC) {
+      const double d2 = OC - SW[2];
+      mB += d2;
+      mA += d2;
+      SW[0] -= d2;
+      SW[2] = OC;
+    }
+  } else if (fC) {
+    const double d = OC - SW[2];
+    mA += d / 2;
+    mB += d;
+    SW[0] -= d / 2;
+    SW[1] -= d / 2;
+    SW[2] = OC;
+  }
+  L.MullionA = mA;
+  L.MullionB = mB;
+}
+
+// Step 5: heights of the partition areas.
+void ComputeUpperOpeningHeights(const Rec& c, TCabinetLayout& L) {
+  const double H0 = c.d(0), K = L.KickAllowance, TT = L.TopOnSidesThickness;
+  for (int s = 0; s < kSections; ++s) {
+    if (c.b(s, Partition)) {
+      const double P = c.d(32 + s);
+      const double H = (H0 - K - c.d(7) - c.d(8) - c.d(35)) / 2 - TT / 2;
+      const bool up = c.b(s, PartitionUp), down = c.b(s, PartitionDown);
+      double h = H;
+      if (up && down)
+        h = P;
+      else if (up)
+        h = H > P ? P : 2 * H - P;
+      else if (down)
+        h = H > P ? 2 * H - P : P;
+      L.UpperOpeningHeight[s] = h;
+      L.HasPartition[s] = 1;
+    } else {
+      L.UpperOpeningHeight[s] = H0 - K - c.d(7) - c.d(8) - TT / 2;
+      L.HasPartition[s] = 0;
+    }
+  }
+}
+
+// Step 6: pull-out openings and mid-rail widths.
+void ComputePullOutOpenings(const Rec& c, double railMid, TCabinetLayout& L) {
+  for (int s = 0; s < kSections; ++s)
+    for (int k = 0; k < kLowerSlots; ++k) {
+      L.MidRailWidth[s][k] = railMid;
+      L.MidRailShown[s][k] = 1;
+    }
+  for (int s = 0; s < kSections; ++s) {
+    const int n = c.b(s, LowerDrawers), p = c.b(s, PullOuts), banked = c.b(s, BankedDrawers);
+    L.FirstPullOutSlot[s] = n - p;
+    // Slots n-p+1 .. n (1-based) are the pull-outs: k below is 0-based.
+    for (int k = n - p; k < n; ++k) {
+      if (k < n - 1) {
+        L.MidRailWidth[s][k] = c.d(101);
+        L.MidRailShown[s][k] = 0;
+      } else if (banked != 0) {
+        L.MidRailWidth[s][k] = c.d(101);
+      }
+    }
+    double h = 0;
+    for (int k = n - p; k < n; ++k) h += c.LowerOpening(s, k);
+    for (int k = n - p; k < n - 1; ++k) h += L.MidRailWidth[s][k];
+    if (banked != 0) {
+      h = L.HasPartition[s] ? L.FaceOpeningHeight - L.UpperOpeningHeight[s] - c.d(35) : L.FaceOpeningHeight;
+      for (int k = 0; k < n - p; ++k) h -= c.LowerOpening(s, k) + L.MidRailWidth[s][k];
+    }
+    L.PullOutDoorHeight[s] = h;
+  }
+}
+
+// Step 7: lower areas.
+void ComputeLowerOpeningHeights(const Rec& c, TCabinetLayout& L) {
+  const double TT = L.TopOnSidesThickness;
+  const double Lh = c.d(0) - L.KickAllowance - c.d(7) - c.d(8);
+  L.FullOpeningHeight = Lh;
+  for (int s = 0; s < kSections; ++s) {
+    L.LowerOpeningHeight[s] = Lh;
+    if (L.HasPartition[s]) {
+      L.LowerOpeningHeight[s] = Lh - L.UpperOpeningHeight[s] - c.d(35);
+      L.LowerDoorCentre[s] =
+          Lh / 2 - c.d(35) / 2 - L.UpperOpeningHeight[s] - c.d(35) / 2 - L.LowerOpeningHeight[s] / 2;
+    } else {
+      L.LowerDoorCentre[s] = 0;
+    }
+    L.DrawerAreaHeight[s] = L.LowerOpeningHeight[s] - TT;
+    const int n = c.b(s, LowerDrawers);
+    double T = 0;
+    for (int k = 0; k < n; ++k) T += c.LowerOpening(s, k) + L.MidRailWidth[s][k];
+    L.LowerOpeningHeight[s] -= T;
+    L.LowerDoorCentre[s] -= T / 2 + TT / 2;
+    L.LowerOpeningHeight[s] -= TT;
+  }
+}
+
+// Step 8: centres of the partition areas.
+void ComputeSectionCentres(const Rec& c, TCabinetLayout& L) {
+  const double TT = L.TopOnSidesThickness;
+  const double T2 = c.d(0) - L.KickAllowance - c.d(7) - c.d(8) - TT;
+  for (int s = 0; s < kSections; ++s)
+    L.UpperDoorCentre[s] = T2 / 2 - (c.d(7) - c.d(8)) - L.UpperOpeningHeight[s] / 2 - TT / 2;
+}
+
+// Step 9: banked drawers share what the upper slots leave.
+void ComputeEqualOpeningHeights(const Rec& c, TCabinetLayout& L) {
+  for (int s = 0; s < kSections; ++s) {
+    const int n = c.b(s, LowerDrawers), banked = c.b(s, BankedDrawers);
+    L.FirstEqualOpening[s] = banked > 0 ? n - banked + 1 : 5;
+    double R = L.DrawerAreaHeight[s];
+    for (int k = 0; k < n - banked; ++k) R -= c.LowerOpening(s, k) + L.MidRailWidth[s][k];
+    for (int k = n - banked; k < n - 1; ++k) R -= L.MidRailWidth[s][k];
+    L.EqualOpeningHeight[s] = banked > 0 ? R / banked : 0.0;
+  }
+}
+
+double SplitWidth(double width, int doors, double gap) {
+  return doors > 0 ? (width - (doors - 1) * gap) / doors : width;
+}
+
+// Step 10: door widths.
+void ComputeDoorWidths(const Rec& c, TCabinetLayout& L) {
+  const double G = c.P(55) ? c.d(43) : c.d(31);
+  L.DoorGap = G;
+  for (int s = 0; s < kSections; ++s) {
+    L.LowerDoorWidth[s] = SplitWidth(L.SectionWidth[s], c.b(s, LowerDoors), G);
+    L.UpperDoorWidth[s] = SplitWidth(L.SectionWidth[s], c.b(s, UpperDoors), G);
+    L.PullOutDoorWidth[s] = SplitWidth(L.SectionWidth[s], c.b(s, PullOutDoors), c.d(31));
+  }
+}
+
+// Z of the left edge of section A's opening. `stile` is the left stile width;
+// `asRow3` follows the form used for three side-by-side drawers.
+double SectionALeftEdge(const Rec& c, const TCabinetLayout& L, double stile, bool asRow3) {
+  const double FW = L.FaceWidth;
+  const bool right90 = c.M(5), left90 = c.M(3), mate = c.M(4);
+  if (asRow3)
+    return FW / 2 - stile + L.BlindShiftRight / 2 - L.BlindShiftLeft / 2 - (left90 ? 0.0 : L.FaceScribeLeft);
+  if (left90 && !mate) return FW / 2 - stile - c.d(9) / 2;
+  double le = FW / 2 - stile - L.FaceScribeLeft;
+  if (right90 && !mate) le += c.d(9) / 2;
+  return le;
+}
+
+// Step 11: side-by-side drawers of the partition areas.
+void ComputeUpperDrawerWidths(const Rec& c, const TLayoutSceneSizes& sizes, TCabinetLayout& L) {
+  const double DMW = c.d(68);
+  for (int s = 0; s < kSections; ++s) {
+    const int m = c.b(s, UpperDrawers);
+    if (m == 0) continue;
+    const double SWs = L.SectionWidth[s];
+    double Le;
+    if (s == 0)
+      Le = m == 3 ? SectionALeftEdge(c, L, sizes.LStileWidth, true) : SectionALeftEdge(c, L, c.d(6), false);
+    else if (s == 1)
+      Le = L.MullionA - double(sizes.MullionAWidth) / 2;
+    else
+      Le = L.MullionB - double(sizes.MullionBWidth) / 2;
+    const double P1 = c.UpperOpening(s, 0), P2 = c.UpperOpening(s, 1), P3 = c.UpperOpening(s, 2);
+    const bool f1 = c.b(s, UpperDrawer1Fixed), f2 = c.b(s, UpperDrawer1Fixed + 1), f3 = c.b(s, UpperDrawer1Fixed + 2);
+    double* Wd = L.UpperDrawerWidth[s];
+    double* Mp = L.DrawerMullionPos[s];
+    if (m == 1) {
+      Wd[0] = SWs;
+    } else if (m == 2) {
+      const double E2 = (SWs - DMW) / 2;
+      double M1 = Le - SWs / 2, W1 = E2, W2 = E2;
+      // As with sections: a fixed drawer hands its difference to the other.
+      if (f1) {
+        const double delta = W1 - P1;
+        M1 += delta;
+        W1 = P1;
+        W2 += delta;
+      }
+      if (f2) {
+        const double delta = W2 - P2;
+        M1 -= delta;
+        W2 = P2;
+        W1 += delta;
+      }
+      Mp[0] = M1;
+      Wd[0] = W1;
+      Wd[1] = W2;
+    } else {
+      const double E3 = (SWs - 2 * DMW) / 3;
+      double M1 = Le - DMW / 2 - E3, M2 = Le - 1.5 * DMW - 2 * E3;
+      double W1 = E3, W2 = E3, W3 = E3;
+      if (f1) {
+        M1 += E3 - P1;
+        M2 -= (P1 - E3) / 2;
+        W1 = P1;
+        W2 = W3 = E3 + (E3 - P1) / 2;
+        if (f2) {
+          M2 -= P2 - W2;
+          W3 += W2 - P2;
+          W2 = P2;
+        } else if (f3) {
+          M2 += P3 - W3;
+          W2 += W3 - P3;
+          W3 = P3;
+        }
+      } else if (f2) {
+        M1 += (P2 - E3) / 2;
+        M2 -= (P2 - E3) / 2;
+        W1 = W3 = E3 - (P2 - E3) / 2;
+        W2 = P2;
+        if (f3) {
+          const double d = P3 - W3;
+          M2 += d;
+          M1 += d;
+          W1 -= d;
+          W3 = P3;
+        }
+      } else if (f3) {
+        M1 += (P3 - E3) / 2;
+        M2 += P3 - E3;
+        W1 = W2 = E3 - (P3 - E3) / 2;
+        W3 = P3;
+      }
+      Mp[0] = M1;
+      Mp[1] = M2;
+      Wd[0] = W1;
+      Wd[1] = W2;
+      Wd[2] = W3;
+    }
+  }
+}
+
+// Step 12: section centres across.
+void ComputeMullionOffsets(const Rec& c, const TLayoutSceneSizes& sizes, TCabinetLayout& L) {
+  L.SectionCentre[0] = SectionALeftEdge(c, L, c.d(6), false) - L.SectionWidth[0] / 2;
+  L.SectionCentre[1] = L.MullionA - double(sizes.MullionAWidth) / 2 - L.SectionWidth[1] / 2;
+  L.SectionCentre[2] = L.MullionB - double(sizes.MullionBWidth) / 2 - L.SectionWidth[2] / 2;
+}
+
+void DoorPanels(const Rec& c, int panels, int s, double doorWidth, double openingHeight, TDoorPanels& out) {
+  const double midW = c.d(44);
+  const double IW = doorWidth + 2 * c.d(42) - c.d(38) - c.d(39);
+  const double IH = openingHeight + 2 * c.d(89) - c.d(40) - c.d(41);
+  out.HalfInnerHeight[s] = IH / 2;
+  out.InnerHeightShare[s] = IH / panels;
+  out.PanelHeight[s] = (IH - (panels - 1) * midW) / panels;
+  out.HalfInnerWidth[s] = IW / 2;
+  out.InnerWidthShare[s] = IW / panels;
+  out.PanelWidth[s] = (IW - (panels - 1) * midW) / panels;
+}
+
+// Step 13 (the arithmetic part): panel sizes of divided doors.
+void ComputeDoorPanels(const Rec& c, int sectionCount, TCabinetLayout& L) {
+  const int panels = c.r.NumberPanels;
+  for (int s = 0; s < sectionCount; ++s) {
+    DoorPanels(c, panels, s, L.LowerDoorWidth[s], L.LowerOpeningHeight[s], L.LowerDoorPanels);
+    DoorPanels(c, panels, s, L.PullOutDoorWidth[s], L.PullOutDoorHeight[s], L.PullOutDoorPanels);
+    DoorPanels(c, panels, s, L.UpperDoorWidth[s], L.UpperOpeningHeight[s], L.UpperDoorPanels);
+  }
+}
+
+}  // namespace
+
+TLayoutSceneSizes SceneSizesFromRecord(const TCabinetRecord& r) {
+  TLayoutSceneSizes s;
+  s.LStileWidth = static_cast<float>(r.dims[6]);
+  s.MullionAWidth = static_cast<float>(r.dims[13]);
+  s.MullionBWidth = static_cast<float>(r.dims[13]);
+  s.BackATRailDepth = static_cast<float>(r.thk[12]);
+  return s;
+}
+
+double EffectiveRailMidWidth(const TCabinetRecord& r, std::uint8_t faceFrameFlag) {
+  if (faceFrameFlag != 0) return r.dims[12];
+  return r.Milling[22] ? 0.0 : r.thk[13];
+}
+
+void ApplyFramelessRailMidWidth(TCabinetRecord& r, std::uint8_t faceFrameFlag) {
+  r.dims[12] = EffectiveRailMidWidth(r, faceFrameFlag);
+}
+
+void ComputeJoineryAllowances(const TCabinetRecord& rec, TCabinetLayout& L) {
+  const Rec c{rec};
+  const bool top = c.P(1);
+  L.PartitionDado = On(c.M(13), c.d(49));
+  L.DrawerDividerDado = On(c.M(10), top ? 2 * c.d(69) : c.d(69));
+  L.DividerDado = On(c.M(8), top ? 2 * c.d(57) : c.d(57));
+  L.DividerTopDado = On(c.M(8) && top, c.d(57));
+  L.ShelfDado = On(c.M(14), c.d(36));
+  L.BottomDado = On(c.M(16), c.d(55));
+  L.TopDado = On(c.M(15), c.d(55));
+  L.TopOffset = On(c.M(15), c.d(53));
+  L.TopRabbet = On(c.M(32) && !c.Corner45(), c.d(54));
+  L.BackDado = On(c.M(6), c.d(87));
+  L.BackRabbetFull = On(c.M(25), c.d(87));
+  L.BackRabbetHalf = On(c.M(26), c.d(87));
+  L.BackDadoNoTop = On(!top, L.BackDado);
+  L.BackRabbetNoTop = On(!top, L.BackRabbetFull);
+  L.CarcassRailDado = On(c.M(7), c.d(59));
+  L.CarcassRailRabbet = On(c.M(27), c.d(58));
+  L.NailerRabbet = On(c.M(29), 2 * c.d(56));
+  L.FaceFrameMortise = On(c.M(23), c.d(90));
+  L.FaceRabbet = On(c.M(33), c.d(98));
+  // On an island both kick ends are rabbeted; elsewhere a scribed end is not.
+  const bool island = c.M(40);
+  L.KickRabbetLeft = On(c.M(30) && (island || !c.M(35)), c.d(48));
+  L.KickRabbetRight = On(c.M(31) && (island || !c.M(36)), c.d(48));
+  L.DrawerFrontDado = On(c.M(11), c.d(28));
+  L.DrawerBackDado = On(c.M(9), c.d(28));
+  L.DrawerSideDado = On(c.M(12), 2 * c.d(28));
+  L.DrawerBoxRabbetEnds = On(c.M(28), (c.t(14) - c.d(50)) + (c.t(15) - c.d(50)));
+  L.DrawerBoxRabbetSides = On(c.M(28), 2 * c.t(16));
+  const bool noBalls = c.M(MillingSwitch::SpaceBallsOff);
+  L.DrawerFaceTenon = On(c.P(69), 2 * c.d(91));
+  L.DrawerFacePanelGroove = On(c.P(69), noBalls ? 0.0625 : c.d(92));
+  L.DrawerFaceSlack = On(c.P(69), c.d(92));
+  L.DoorTenon = On(c.P(67), 2 * c.d(45));
+  L.DoorSlack = On(c.P(67), c.d(60));
+  const double frameTenon = 2 * c.d(94), frameSlack = c.d(95);
+  const double frameGroove = noBalls ? 0.0625 : frameSlack;
+  L.BackTenon = On(c.P(64), frameTenon);
+  L.BackPanelGroove = On(c.P(64), frameGroove);
+  L.BackSlack = On(c.P(64), frameSlack);
+  L.LeftSideTenon = On(c.P(65), frameTenon);
+  L.LeftSidePanelGroove = On(c.P(65), frameGroove);
+  L.LeftSideSlack = On(c.P(65), frameSlack);
+  L.RightSideTenon = On(c.P(66), frameTenon);
+  L.RightSidePanelGroove = On(c.P(66), frameGroove);
+  L.RightSideSlack = On(c.P(66), frameSlack);
+}
+
+void ComputeCornerDepth(const TCabinetRecord& rec, TCabinetLayout& L) {
+  const Rec c{rec};
+  if (c.Corner45()) {
+    const double side = L.LeftSideThickness;
+    const double kick = c.t(6), face = c.t(7);
+    L.CornerKickDiagonal = std::sqrt(kick * kick + side * side - 2 * kick * side * kCos45);
+    L.CornerFaceDiagonal = std::sqrt(face * face + side * side - 2 * face * side * kCos45);
+    L.FaceDepth = c.d(2) + L.CornerFaceDiagonal + 0.03125;
+  } else {
+    L.CornerKickDiagonal = 0;
+    L.CornerFaceDiagonal = 0;
+    L.FaceDepth = c.d(2);
+  }
+}
+
+void ComputeCarcassOffsets(const TCabinetRecord& rec, const TLayoutSettings& st,
+                           const TLayoutSceneSizes& sizes, TCabinetLayout& L) {
+  const Rec c{rec};
+  const bool corner45 = c.Corner45();
+  const bool detached = c.M(38);
+
+  L.FaceFrameThickness = On(st.FaceFrameFlag == 1, c.t(7));
+  L.FramedBottomThickness = On(L.FaceFrameThickness != 0, c.t(1));
+
+  L.BlindCornerRight = On(c.M(5), c.d(9));
+  L.BlindCornerLeft = On(c.M(3), c.d(9));
+  L.BlindShiftLeft = On(!c.M(4), L.BlindCornerLeft);
+  L.BlindShiftRight = On(!c.M(4), L.BlindCornerRight);
+
+  L.NailerRailThickness = On(c.P(2) && c.P(56) && !c.M(MillingSwitch::OneCarcassRail), c.t(9));
+  L.ShelfWidthTrim = On(c.M(37), c.d(10));
+  L.ShelfLengthTrim = On(c.M(37), c.d(11));
+  L.SleeperRightScribeRise = On(detached && c.M(36), c.d(8) - c.t(1) - c.d(47));
+  L.SleeperLeftScribeRise = On(detached && c.M(35), c.d(8) - c.t(1) - c.d(47));
+  L.SideFaceRabbet = On(c.M(33), c.d(98));
+
+  if (c.P(1)) {
+    L.TopOnSidesThickness = On(!c.M(32) && !c.M(15), c.t(0));
+    L.TopInSidesDepth = c.M(32) ? c.t(0) : c.M(15) ? c.t(0) + c.d(53) : 0.0;
+    L.TopRailThickness = 0;
+  } else {
+    L.TopOnSidesThickness = 0;
+    L.TopInSidesDepth = 0;
+    L.TopRailThickness = On(c.P(2) && !c.M(24), c.t(9));
+  }
+
+  L.KickAllowance = On(c.P(70), c.d(3));
+  L.BottomRailRise = std::max(0.0, c.d(8) - c.t(1));
+  L.FaceOpeningHeight = c.d(0) - L.KickAllowance - c.d(7) - c.d(8) - L.TopOnSidesThickness;
+
+  L.ScribeLeft = On(c.M(35), c.d(63));
+  L.ScribeRight = On(c.M(36), c.d(97));
+  L.ScribeBack = On(c.M(34), c.d(100));
+  L.ScribeBackNoRabbet = On(!c.M(25), L.ScribeBack);
+  if (corner45) {
+    L.InteriorScribeBack = 0;
+    L.ScribeBackNoRabbet = 0;
+  } else {
+    L.InteriorScribeBack = L.ScribeBack;
+  }
+  L.SleeperScribeBack = On(detached, L.ScribeBackNoRabbet);
+
+  if (!c.M(39)) {
+    L.KickEndRight = L.KickEndLeft = c.t(6);
+    L.KickInsetRight = L.KickInsetLeft = 0;
+  } else {
+    L.KickEndRight = L.KickEndLeft = L.KickInsetRight = L.KickInsetLeft = 0;
+    if (L.ScribeLeft == 0)
+      L.KickInsetLeft = c.t(2);
+    else
+      L.KickEndLeft = c.t(6);
+    if (L.ScribeRight == 0)
+      L.KickInsetRight = c.t(3);
+    else
+      L.KickEndRight = c.t(6);
+  }
+
+  L.DoorPanelShiftAcross = On(c.P(67), (c.d(39) - c.d(38)) / 2);
+  L.DoorPanelShiftUp = On(c.P(67), (c.d(41) - c.d(40)) / 2);
+
+  if (!c.M(22)) {
+    L.DrawerFaceOverlayH = c.d(88);
+    L.DrawerFaceAllowanceW = 2 * c.d(30);
+    L.DrawerFaceAllowanceH = 2 * c.d(88);
+    L.DrawerFaceInsetDepth = 0;
+  } else {
+    L.DrawerFaceOverlayH = -c.d(52);
+    L.DrawerFaceAllowanceW = -2 * c.d(52);
+    L.DrawerFaceAllowanceH = -2 * c.d(52);
+    L.DrawerFaceInsetDepth = c.t(18);
+  }
+
+  if (!c.M(21)) {
+    L.DoorInsetDepth = 0;
+    L.DoorSizeAllowanceW = 2 * c.d(42);
+    L.DoorSizeAllowanceH = 2 * c.d(89);
+  } else {
+    L.DoorInsetDepth = c.P(67) ? c.t(20) : c.t(21);
+    L.DoorSizeAllowanceW = L.DoorSizeAllowanceH = -2 * c.d(51);
+  }
+
+  L.DrawerFrameStiles = On(c.P(69), 2 * c.d(99));
+  L.DrawerFrameRails = On(c.P(69), 2 * c.d(93));
+  L.DoorStileLeft = On(c.P(67), c.d(38));
+  L.DoorStileRight = On(c.P(67), c.d(39));
+  L.DoorRailTop = On(c.P(67), c.d(40));
+  L.DoorRailBottom = On(c.P(67), c.d(41));
+
+  // The sleeper bytes are paired crosswise with their list items: byte 42
+  // drives the left sleeper, byte 41 the right one. Drawings and cut lists
+  // pair them the same way.
+  L.SleeperLeftHeight = On(detached && c.M(42), c.d(3));
+  L.SleeperRightHeight = On(detached && c.M(41), c.d(3));
+
+  L.RightSideFrameStiles = On(detached && c.P(66), c.d(79) + c.d(80));
+  L.RightSideFrameRails = On(detached && c.P(66), c.d(81) + c.d(82));
+  L.LeftSideFrameStiles = On(detached && c.P(65), c.d(79) + c.d(80));
+  L.LeftSideFrameRails = On(detached && c.P(65), c.d(81) + c.d(82));
+  if (detached && c.P(64)) {
+    L.BackFrameStiles = c.d(83) + c.d(84);
+    L.BackFrameRails = c.d(85) + c.d(86);
+    L.RaisedBackFlag = 1.0;
+    L.BackThickness = sizes.BackATRailDepth;
+  } else {
+    L.BackFrameStiles = L.BackFrameRails = L.RaisedBackFlag = 0;
+    L.BackThickness = c.t(4);
+  }
+
+  L.LeftSideThickness = L.LeftSideFrameStiles != 0 ? c.t(11) : c.t(2);
+  L.RightSideThickness = L.RightSideFrameStiles != 0 ? c.t(11) : c.t(3);
+
+  L.BackOnSidesThickness = On(c.P(0) && !c.M(0), L.RaisedBackFlag == 0 ? c.t(4) : c.t(12));
+  L.SleeperBackThickness = On(!corner45 && detached, L.BackThickness);
+
+  for (double& b : L.BlindPanelThickness) b = 0;
+  if (L.FaceFrameThickness == 0) {
+    const bool anyBlind = L.BlindCornerLeft != 0 || L.BlindCornerRight != 0;
+    if (st.SectionCount == 1 && anyBlind) L.BlindPanelThickness[0] = c.t(10);
+    if (st.SectionCount == 2 && L.BlindCornerRight != 0) L.BlindPanelThickness[1] = c.t(10);
+    if (st.SectionCount == 3 && L.BlindCornerRight != 0) L.BlindPanelThickness[2] = c.t(10);
+  }
+
+  if (!c.P(0)) {
+    L.BackInset = 0;
+    L.BackThicknessForTop = 0;
+    L.BackThicknessForCarcass = 0;
+    L.SleeperBackInset = On(detached, c.t(6));
+  } else {
+    L.BackThicknessForCarcass = L.BackThickness;
+    L.BackInset = On(c.M(6), c.d(96));
+    L.BackThicknessForTop = On(!(c.P(1) && c.M(25)), c.t(4));
+    L.SleeperBackInset = detached ? c.t(6) : c.M(0) ? 0.0 : c.t(4);
+  }
+
+  const double halfH = c.d(0) / 2 - L.KickAllowance / 2;
+  L.SideHalfHeight = halfH - L.TopOnSidesThickness;
+  if (c.P(1))
+    L.DividerHalfHeight = halfH - c.t(0) + L.DividerTopDado;
+  else if (!c.P(2) || c.M(24))
+    L.DividerHalfHeight = halfH;
+  else
+    L.DividerHalfHeight = halfH - c.t(9);
+  L.TopHalfWidth = c.d(1) / 2 - c.t(2) + L.TopDado + L.TopRabbet - L.ScribeLeft;
+  L.BottomHalfWidth = c.d(1) / 2 - c.t(2) + L.BottomDado - L.ScribeLeft;
+
+  L.CarcassRailOffset = On(c.M(7), c.d(53));
+
+  if (c.M(9) || c.M(11) || c.M(12)) {
+    L.DrawerBottomOffset = c.d(64);
+    L.DrawerBottomSideTrim = 0;
+    L.DrawerBottomEndTrim = 0;
+    L.DrawerBoxRaise = 0;
+  } else {
+    L.DrawerBoxRaise = c.t(17);
+    L.DrawerBottomOffset = -c.t(17);
+    L.DrawerBottomSideTrim = 2 * c.t(16);
+    L.DrawerBottomEndTrim = c.t(14) + c.t(15);
+  }
+  const bool sides = c.M(12);
+  L.DrawerFrontRaise = On(sides && !c.M(11), c.t(17) + c.d(64));
+  L.DrawerBottomFrontTrim = On(sides && !c.M(11), c.t(14));
+  L.DrawerBackRaise = On(sides && !c.M(9), c.t(17) + c.d(64));
+  L.DrawerBottomBackTrim = On(sides && !c.M(9), c.t(15));
+
+  TLineBoring& lb = L.LineBoring;
+  lb.HoleRadius = c.t(Machining::HoleDiameter) / 2;
+  lb.HoleFront = c.t(Machining::FirstHole);
+  lb.HoleBack = c.t(Machining::SecondHole);
+  lb.HoleDepth = c.t(Machining::HoleDepth);
+  lb.HoleSpacing = c.t(Machining::HoleSpacing);
+  // A raised side bores into its stiles, three quarters in from each edge.
+  const double frontStile = c.d(80) / 4 * 3, rearStile = c.d(79) / 4 * 3;
+  L.LeftSideHoleFront = c.P(65) ? frontStile : lb.HoleFront;
+  L.LeftSideHoleBack = c.P(65) ? rearStile : lb.HoleBack;
+  L.RightSideHoleFront = c.P(66) ? frontStile : lb.HoleFront;
+  L.RightSideHoleBack = c.P(66) ? rearStile : lb.HoleBack;
+
+  L.DoubleDoorSpace = c.d(31);
+  ComputeCornerDepth(rec, L);
+}
+
+void ComputeSectionContents(const TCabinetRecord& rec, const TLayoutSettings& st, TCabinetLayout& L) {
+  const Rec c{rec};
+  using namespace SectionFlag;
+  std::uint8_t* f = L.SectionFlags;
+  for (int i : {0, 1, 2, 3, 6, 7}) f[i] = 0;
+  const bool corner45 = c.Corner45();
+
+  auto dividerFlags = [&](int s1, int s2, int interior, int beside) {
+    if (corner45) {
+      if (c.b(s1, LowerDrawers) > 0 || c.b(s2, LowerDrawers) > 0) f[beside] = 1;
+      return;
+    }
+    for (int s : {s1, s2})
+      if (c.b(s, LowerDrawers) > 0 || c.b(s, LowerShelves) > 0 || c.b(s, Partition) > 0) f[beside] = 1;
+    for (int s : {s1, s2})
+      if (c.b(s, LowerShelves) > 0 || c.b(s, Partition) > 0) f[interior] = 1;
+    if (c.P(58 + s1) || c.P(58 + s2)) f[interior] = 1;
+  };
+  dividerFlags(0, 1, DividerAInterior, BesideDividerA);
+  dividerFlags(1, 2, DividerBInterior, BesideDividerB);
+
+  const bool boxesA = HasDrawerBoxes(c, 0), boxesB = HasDrawerBoxes(c, 1), boxesC = HasDrawerBoxes(c, 2);
+  if (boxesA || boxesB) f[DividerAWithBoxes] = c.P(3) ? 1 : 0;
+  if (boxesB || boxesC) f[DividerBWithBoxes] = c.P(4) ? 1 : 0;
+
+  const int recordCount = std::clamp<int>(rec.SectionCount, 1, 3);
+  f[DrawerBoxesA] = boxesA ? 1 : 0;
+  f[DrawerBoxesLast] = HasDrawerBoxes(c, recordCount - 1) ? 1 : 0;
+
+  if (corner45) {
+    if (f[6] == 1 && c.b(0, LowerShelves) > 0) f[4] = 1;
+    if (recordCount == 2 && f[6] == 1 && c.b(1, LowerShelves) > 0) f[5] = 1;
+    if (recordCount == 3) {
+      if ((f[6] == 1 || f[7] == 1) && c.b(2, LowerShelves) > 0) f[5] = f[7] = f[3] = 1;
+      if ((f[6] == 1 || f[7] == 1) && c.b(0, LowerShelves) > 0) f[4] = f[6] = f[2] = 1;
+    }
+  }
+
+  for (auto& a : L.ShelvesAllowed) a = 0;
+  // Decided afresh at every rebuild: a value left over from the previous
+  // cabinet would make the same record build differently.
+  L.Corner45ShelvesAllowed = 0;
+  if (!corner45) {
+    for (auto& a : L.ShelvesAllowed) a = 1;
+    return;
+  }
+  auto test = [&](int section, bool pass) {
+    if (pass) {
+      L.ShelvesAllowed[section] = 1;
+      L.Corner45ShelvesAllowed = 0;
+    } else if (f[4] == 0 && f[5] == 0 && f[6] == 0 && f[7] == 0) {
+      L.Corner45ShelvesAllowed = 1;
+    }
+  };
+  switch (std::clamp(st.SectionCount, 1, 3)) {
+    case 1:
+      test(0, f[4] == 1 && f[5] == 1);
+      break;
+    case 2:
+      test(0, f[4] == 1 && f[6] == 1);
+      test(1, f[5] == 1 && f[6] == 1);
+      break;
+    default:
+      test(0, f[4] == 1 && f[6] == 1);
+      test(1, f[6] == 1 && f[7] == 1);
+      test(2, f[7] == 1 && f[5] == 1);
+      break;
+  }
+}
+
+void ComputeCabinetLayout(const TCabinetRecord& record, const TLayoutSettings& settings,
+                          const TLayoutSceneSizes& sizes, TCabinetLayout& L) {
+  // A record from a foreign file may hold counts outside their ranges; the
+  // steps index tables and divide by them, so work on a clamped copy.
+  TCabinetRecord r = record;
+  ClampCabinetRecord(r);
+  TLayoutSettings st = settings;
+  st.SectionCount = std::clamp(st.SectionCount, 1, 3);
+  const Rec c{r};
+
+  ComputeJoineryAllowances(r, L);
+  ComputeCarcassOffsets(r, st, sizes, L);
+  ComputeSectionContents(r, st, L);
+  ComputeSectionOffsets(c, L);
+  ComputeUpperOpeningHeights(c, L);
+  ComputePullOutOpenings(c, EffectiveRailMidWidth(r, st.FaceFrameFlag), L);
+  ComputeLowerOpeningHeights(c, L);
+  ComputeSectionCentres(c, L);
+  ComputeEqualOpeningHeights(c, L);
+  ComputeDoorWidths(c, L);
+  ComputeUpperDrawerWidths(c, sizes, L);
+  ComputeMullionOffsets(c, sizes, L);
+  ComputeDoorPanels(c, st.SectionCount, L);
+}
+
+void ComputeLowerDoorTops(const TCabinetRecord& record, const TPlacedRails& rails, TCabinetLayout& L) {
+  TCabinetRecord r = record;
+  ClampCabinetRecord(r);
+  auto bottom = [](const TRailPlacement& p) { return double(p.Y) - double(p.Width) / 2; };
+  auto topEdge = [](const TRailPlacement& p) { return double(p.Y) + double(p.Width) / 2; };
+  for (int s = 0; s < kSections; ++s) {
+    const int n = r.Sections[s][SectionByte::LowerDrawers];
+    const int m = n - r.Sections[s][SectionByte::PullOuts];
+    double& T = L.PullOutDoorTop[s];
+    if (m == 0)
+      T = L.HasPartition[s] ? bottom(rails.PRail[s]) : bottom(rails.TRail);
+    else if (m < 4)
+      T = bottom(rails.MidRail[s][m - 1]);
+    int j = 0;
+    for (int k = m + 1; k <= n; ++k)
+      if (L.MidRailShown[s][k - 1] == 1) j = k;
+    const double Hp = j == 0 ? T - topEdge(rails.BRail) : T - topEdge(rails.MidRail[s][j - 1]);
+    L.PullOutDoorCentreY[s] = T - Hp / 2;
+  }
+}
+
+std::string_view MullionLabelText(const TCabinetLayout& L) {
+  return L.FaceFrameThickness != 0 ? "Mullions:" : "Dividers:";
+}
+
+}  // namespace trevona

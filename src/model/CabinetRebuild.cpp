@@ -1,0 +1,222 @@
+#include "model/CabinetRebuild.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace trevona {
+
+namespace {
+
+using TKind = TRebuildStep::TKind;
+
+constexpr const char* kSectionSuffix[] = {"A", "B", "C"};
+constexpr const char* kAreaSuffix[] = {"AP", "BP", "CP"};
+
+std::vector<TRebuildStep> BuildSteps() {
+  std::vector<TRebuildStep> steps;
+  auto add = [&](std::initializer_list<const char*> names) {
+    for (const char* n : names) steps.push_back({TKind::Procedure, n});
+  };
+  auto addName = [&](std::string name) { steps.push_back({TKind::Procedure, std::move(name)}); };
+  auto n = [](int i) { return std::to_string(i); };
+
+  // Carcass sides, bottom, top, backs, nailers, raised back frames, carcass rails.
+  add({"SizeRSide", "SizeLSide", "SizeRScribeStile", "SizeLScribeStile", "SizeRSideRStile", "SizeRSideLStile",
+       "SizeRSideTRail", "SizeRSideBRail", "SizeLSideRStile", "SizeLSideLStile", "SizeLSideTRail",
+       "SizeLSideBRail"});
+  add({"SizeCBott", "SizeCXBott", "SizeCTop", "SizeCXTop", "SizeCBackA", "SizeCBackB", "SizeNailerA",
+       "SizeNailerB"});
+  add({"SizeBackARStile", "SizeBackALStile", "SizeBackATRail", "SizeBackABRail", "SizeBackBRStile",
+       "SizeBackBLStile", "SizeBackBTRail", "SizeBackBBRail"});
+  add({"SizeFCarc", "SizeRCarc"});
+  steps.push_back({TKind::Corner45, "OrientCorner45Groups"});
+  // Outer face frame, base, mullions and dividers, partition dividers and runners.
+  add({"SizeTRail", "SizeBRail", "SizeRStile", "SizeLStile"});
+  add({"SizeTKickA", "SizeTKickB", "SizeTKickC", "SizeRSleep", "SizeLSleep", "SizeRSleepA", "SizeLSleepA",
+       "SizeBPanel"});
+  add({"SizeMullionA", "SizeDividerA", "SizeMullionB", "SizeDividerB"});
+  add({"SizePartDivA", "SizePartDivB", "SizeDwRunL", "SizeDwRunR", "SizeDwRunPL", "SizeDwRunPR"});
+  // Mid rails, partition rails, then the door opening over the pull-outs.
+  for (const char* s : kSectionSuffix)
+    for (int i = 1; i <= 4; ++i) addName("SizeMidRail" + n(i) + s);
+  add({"SizePRailA", "SizePRailB", "SizePRailC"});
+  steps.push_back({TKind::LowerDoorTops, "ComputeLowerDoorTops"});
+  // Door mullions, partitions, shelves, corner shelves.
+  for (const char* s : kSectionSuffix)
+    for (int i = 1; i <= 3; ++i) addName("SizeDrMull" + n(i) + s);
+  for (const char* s : kAreaSuffix)
+    for (int i = 1; i <= 4; ++i) addName("SizeDrMull" + n(i) + s);
+  add({"SizeCXPartition", "SizePartitionA", "SizePartitionB", "SizePartitionC"});
+  for (const char* s : kSectionSuffix)
+    for (int i = 1; i <= 4; ++i) addName("SizeShelf" + n(i) + s);
+  for (const char* s : kAreaSuffix)
+    for (int i = 1; i <= 4; ++i) addName("SizeShelf" + n(i) + s);
+  for (const char* s : {"A", "AP"})
+    for (int i = 1; i <= 4; ++i) addName("SizeCXShelf" + n(i) + s);
+  // Drawer partitions, dividers and mullions.
+  for (const char* s : kSectionSuffix)
+    for (int i = 1; i <= 4; ++i) addName("SizeDwPart" + n(i) + s);
+  for (const char* s : kSectionSuffix)
+    for (int i = 1; i <= 2; ++i) addName("SizeDwDiv" + n(i) + s);
+  for (const char* s : kSectionSuffix)
+    for (int i = 1; i <= 2; ++i) addName("SizeDwMull" + n(i) + s);
+  // Drawers: upper ones first, then lower ones.
+  constexpr const char* kDrawerParts[] = {"Face", "Front", "Back", "LSide", "RSide",
+                                          "Bott", "TFRail", "BFRail", "RFStile", "LFStile"};
+  auto drawer = [&](const std::string& d) {
+    for (const char* part : kDrawerParts) addName(std::string("Size") + part + d);
+  };
+  for (const char* s : kAreaSuffix)
+    for (int i = 1; i <= 3; ++i) drawer(n(i) + s);
+  for (const char* s : kSectionSuffix)
+    for (int i = 1; i <= 4; ++i) drawer(n(i) + s);
+  // Doors: lower ones (5 and 6 over the pull-outs), then upper ones.
+  int doorIndex = 0;
+  auto door = [&](const std::string& d) {
+    for (const char* part : {"Panel", "TRail", "BRail", "LStile", "RStile"}) addName(std::string("Size") + part + d);
+    steps.push_back({TKind::DoorMemberGroups, d, doorIndex});
+    steps.push_back({TKind::DoorMidMembers, d, doorIndex});
+    ++doorIndex;
+  };
+  for (const char* s : kSectionSuffix)
+    for (int i = 1; i <= 6; ++i) door(n(i) + s);
+  for (const char* s : kAreaSuffix)
+    for (int i = 1; i <= 5; ++i) door(n(i) + s);
+  return steps;
+}
+
+std::vector<std::string> BuildNames() {
+  std::vector<std::string> names;
+  for (const TRebuildStep& step : RebuildSteps()) {
+    if (step.Kind == TKind::Procedure) names.push_back(step.Name);
+    if (step.Kind == TKind::DoorMidMembers) {
+      names.push_back("AddMidRails" + step.Name);
+      names.push_back("AddMidStiles" + step.Name);
+    }
+  }
+  return names;
+}
+
+}  // namespace
+
+void ApplyFramelessWidthsRule(TCabinetRecord& r, std::uint8_t& faceFrameFlag) {
+  faceFrameFlag = r.Parts[kFaceFrameCabinetByte];
+  if (faceFrameFlag == 1) return;
+  r.dims[7] = r.thk[0];
+  r.dims[8] = r.thk[1];
+  r.dims[6] = r.thk[2];
+  r.dims[5] = r.thk[3];
+  for (int i : {13, 35, 12, 68}) r.dims[i] = r.thk[13];
+}
+
+const std::vector<TRebuildStep>& RebuildSteps() {
+  static const std::vector<TRebuildStep> steps = BuildSteps();
+  return steps;
+}
+
+const std::vector<std::string>& RebuildProcedureNames() {
+  static const std::vector<std::string> names = BuildNames();
+  return names;
+}
+
+TCabinetRebuild::TCabinetRebuild(TCabinetRecord& cabinet, TEditorState& editor, TModelState& state,
+                                 ICabinetSceneAccess& scene, IRebuildServices& services)
+    : Cabinet_(cabinet), Editor_(editor), State_(state), Scene_(scene), Services_(services) {
+  const auto& names = RebuildProcedureNames();
+  Slots_.resize(names.size());
+  for (int i = 0; i < int(names.size()); ++i) SlotIndex_.emplace(names[std::size_t(i)], i);
+  for (const TRebuildStep& step : RebuildSteps()) {
+    int slot = -1;
+    std::pair<int, int> door{-1, -1};
+    if (step.Kind == TKind::Procedure) slot = SlotIndex_.at(step.Name);
+    if (step.Kind == TKind::DoorMidMembers)
+      door = {SlotIndex_.at("AddMidRails" + step.Name), SlotIndex_.at("AddMidStiles" + step.Name)};
+    StepSlots_.push_back(slot);
+    DoorSlots_.push_back(door);
+  }
+}
+
+bool TCabinetRebuild::Plug(std::string_view name, std::function<void()> procedure) {
+  auto it = SlotIndex_.find(name);
+  if (it == SlotIndex_.end()) return false;
+  Slots_[std::size_t(it->second)] = std::move(procedure);
+  return true;
+}
+
+void TCabinetRebuild::CallSlot(int slot) {
+  if (slot >= 0 && Slots_[std::size_t(slot)]) Slots_[std::size_t(slot)]();
+}
+
+void TCabinetRebuild::Run() {
+  TCabinetLayout& L = State_.Layout;
+
+  // The view goes back to its assembled, closed state before anything is sized.
+  CabinetSaved_ = Editor_.UndoButtonDown ? 1 : 0;
+  Services_.CloseDrawers();
+  if (State_.ExplodeOffset != 0) {
+    State_.ExplodeOffset = 0;
+    Scene_.UndoExplode();
+    Services_.ReleaseExplode();
+    Services_.LayoutPartDimensions(State_);
+  }
+
+  Services_.ApplyFramelessWidths(Cabinet_, Editor_.FaceFrameFlag);
+  Scene_.SizePartThicknesses(Cabinet_);
+  Services_.CalcDoorMidCounts();
+
+  // Layout steps 1 to 13.
+  Services_.HighlightSelectedSection(Editor_.SelectedSection);
+  ApplyFramelessRailMidWidth(Cabinet_, Editor_.FaceFrameFlag);
+  TLayoutSettings settings;
+  settings.FaceFrameFlag = Editor_.FaceFrameFlag;
+  settings.SectionCount = Editor_.SectionCount;
+  ComputeCabinetLayout(Cabinet_, settings, Scene_.LayoutSizes(), L);
+  std::copy(std::begin(L.SectionFlags), std::end(L.SectionFlags), Editor_.SectionFlags.begin());
+  Services_.SetMullionLabel(MullionLabelText(L));
+  Services_.SetLineBoring(L.LineBoring);
+  Scene_.SetMidRailWidths(L.MidRailWidth);
+  Scene_.DeleteDividedDoorMembers();
+  State_.MDoorRailCount = 0;
+  State_.MDoorStileCount = 0;
+  if (ResetDividedDoorCounts_) ResetDividedDoorCounts_();
+  State_.ActiveSection = std::clamp(Editor_.SectionCount, 1, 3);
+
+  const auto& steps = RebuildSteps();
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const TRebuildStep& step = steps[i];
+    switch (step.Kind) {
+      case TKind::Procedure:
+        CallSlot(StepSlots_[i]);
+        break;
+      case TKind::Corner45:
+        Scene_.OrientCorner45Groups(Cabinet_.Milling[2] != 0, Cabinet_, L);
+        break;
+      case TKind::LowerDoorTops:
+        ComputeLowerDoorTops(Cabinet_, Scene_.PlacedRails(), L);
+        break;
+      case TKind::DoorMemberGroups:
+        Scene_.PlaceDoorMemberGroups(step.Door);
+        break;
+      case TKind::DoorMidMembers: {
+        // Raised Door Multi Panels decides which come first when both apply;
+        // Vertical Door Mid Rail/Stile alone gives stiles only.
+        const auto [rails, stiles] = DoorSlots_[i];
+        const bool multi = Cabinet_.Parts[68] != 0, vertical = Cabinet_.Milling[43] != 0;
+        if (!multi) {
+          CallSlot(vertical ? stiles : rails);
+        } else if (vertical) {
+          CallSlot(stiles);
+          CallSlot(rails);
+        } else {
+          CallSlot(rails);
+          CallSlot(stiles);
+        }
+        break;
+      }
+    }
+  }
+
+  Services_.LayoutCabinetDimensions();
+}
+
+}  // namespace trevona

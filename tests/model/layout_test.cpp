@@ -1,0 +1,635 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "LayoutFixture.h"
+#include "model/CabinetLayout.h"
+
+namespace trevona {
+namespace {
+
+using testing::Layout;
+using testing::StandardCabinet;
+using namespace SectionByte;
+
+constexpr double kTol = 1e-9;
+
+// ---------------------------------------------------------------------------
+// Face and sections: every combination of fixed widths fills the face.
+
+struct FaceCase {
+  const char* name;
+  bool faceFrame;
+  int corner90;  // 0 none, 3 left, 5 right
+};
+
+// Z of the left and right edge of the face opening (between the stiles and
+// any face scribe), shifted towards the open side by a blind corner.
+void ExpectSectionsFillFace(const TCabinetRecord& r, const TCabinetLayout& L, const std::string& what) {
+  const int count = r.SectionCount;
+  const double SL = r.dims[6], SR = r.dims[5], MW = r.dims[13], FW = L.FaceWidth;
+  double shift = 0;
+  if (r.Milling[5]) shift = r.dims[9] / 2;
+  if (r.Milling[3]) shift = -r.dims[9] / 2;
+  const double left = FW / 2 - SL - L.FaceScribeLeft + shift;
+  const double right = -FW / 2 + SR + L.FaceScribeRight + shift;
+
+  double sum = 0;
+  for (int s = 0; s < count; ++s) sum += L.SectionWidth[s];
+  EXPECT_NEAR(sum + (count - 1) * MW, left - right, kTol) << what;
+
+  if (count == 1) {
+    EXPECT_NEAR(L.MullionA, shift, kTol) << what;
+    return;
+  }
+  // Each mullion sits between its two neighbouring sections.
+  EXPECT_NEAR(L.MullionA, left - L.SectionWidth[0] - MW / 2, kTol) << what;
+  const double afterB = L.MullionA - MW / 2 - L.SectionWidth[1];
+  if (count == 2) {
+    EXPECT_NEAR(afterB, right, kTol) << what;
+  } else {
+    EXPECT_NEAR(L.MullionB, afterB - MW / 2, kTol) << what;
+    EXPECT_NEAR(L.MullionB - MW / 2 - L.SectionWidth[2], right, kTol) << what;
+  }
+  // The section centres lie midway between the edges.
+  EXPECT_NEAR(L.SectionCentre[1], L.MullionA - MW / 2 - L.SectionWidth[1] / 2, 1e-6) << what;
+}
+
+TEST(LayoutSections, EveryCombinationOfFixedWidthsFillsTheFace) {
+  const FaceCase cases[] = {
+      {"face frame", true, 0},
+      {"frameless with unequal scribes", false, 0},
+      {"face frame, corner 90 right", true, 5},
+      {"frameless, corner 90 left", false, 3},
+  };
+  for (const FaceCase& fc : cases) {
+    for (int count = 1; count <= 3; ++count) {
+      for (int mask = 0; mask < (1 << count); ++mask) {
+        TCabinetRecord r = StandardCabinet();
+        r.Parts[kFaceFrameCabinetByte] = fc.faceFrame ? 1 : 0;
+        if (!fc.faceFrame) {
+          r.Milling[35] = r.Milling[36] = 1;  // scribe left and right
+          r.dims[63] = 0.5;
+          r.dims[97] = 0.25;
+        }
+        if (fc.corner90) r.Milling[fc.corner90] = 1;
+        r.SectionCount = static_cast<std::uint8_t>(count);
+        for (int s = 0; s < count; ++s) r.Sections[s][WidthFixed] = (mask >> s) & 1;
+        const TCabinetLayout L = Layout(r);
+        const std::string what =
+            std::string(fc.name) + ", sections " + std::to_string(count) + ", fixed mask " + std::to_string(mask);
+        ExpectSectionsFillFace(r, L, what);
+
+        // The fixed widths that take effect (the last section always takes the rest).
+        const bool fA = mask & 1, fB = mask & 2, fC = mask & 4;
+        if (count == 2) {
+          if (fB) {
+            EXPECT_DOUBLE_EQ(L.SectionWidth[1], r.dims[66]) << what;
+          } else if (fA) {
+            EXPECT_DOUBLE_EQ(L.SectionWidth[0], r.dims[65]) << what;
+          }
+        } else if (count == 3) {
+          if (fA) {
+            EXPECT_DOUBLE_EQ(L.SectionWidth[0], r.dims[65]) << what;
+          }
+          if (fB) {
+            EXPECT_DOUBLE_EQ(L.SectionWidth[1], r.dims[66]) << what;
+          }
+          if (fC && !(fA && fB)) {
+            EXPECT_DOUBLE_EQ(L.SectionWidth[2], r.dims[67]) << what;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(LayoutSections, WorkedExamples) {
+  TCabinetRecord r = StandardCabinet();
+  const double W = r.dims[1], SL = r.dims[6], SR = r.dims[5], MW = r.dims[13];
+
+  TCabinetLayout L = Layout(r);
+  EXPECT_DOUBLE_EQ(L.FaceWidth, W);
+  EXPECT_DOUBLE_EQ(L.SectionWidth[0], W - SL - SR);
+  EXPECT_DOUBLE_EQ(L.MullionA, 0.0);
+
+  r.SectionCount = 2;
+  L = Layout(r);
+  const double half = (W - SL - SR - MW) / 2;
+  EXPECT_DOUBLE_EQ(L.SectionWidth[0], half);
+  EXPECT_DOUBLE_EQ(L.SectionWidth[1], half);
+  EXPECT_DOUBLE_EQ(L.MullionA, (SR - SL) / 2);
+
+  // Opening Section A fixed smaller: mullion A moves to +Z by the difference,
+  // section B grows by it.
+  r.Sections[0][WidthFixed] = 1;
+  L = Layout(r);
+  EXPECT_DOUBLE_EQ(L.SectionWidth[0], r.dims[65]);
+  EXPECT_DOUBLE_EQ(L.MullionA, (SR - SL) / 2 + (half - r.dims[65]));
+  EXPECT_DOUBLE_EQ(L.SectionWidth[1], half + (half - r.dims[65]));
+
+  // Three sections, A and B fixed: C takes the rest, a fixed C is ignored.
+  r.SectionCount = 3;
+  r.Sections[1][WidthFixed] = 1;
+  r.Sections[2][WidthFixed] = 1;
+  L = Layout(r);
+  EXPECT_DOUBLE_EQ(L.SectionWidth[0], r.dims[65]);
+  EXPECT_DOUBLE_EQ(L.SectionWidth[1], r.dims[66]);
+  EXPECT_NEAR(L.SectionWidth[2], W - SL - SR - 2 * MW - r.dims[65] - r.dims[66], kTol);
+
+  // Corner 90 Right with two sections.
+  r = StandardCabinet();
+  r.SectionCount = 2;
+  r.Milling[5] = 1;
+  L = Layout(r);
+  EXPECT_DOUBLE_EQ(L.FaceWidth, W - r.dims[9]);
+  EXPECT_DOUBLE_EQ(L.MullionA, (SR - SL) / 2 + r.dims[9] / 2);
+  // Corner 90 Mate puts the full width back.
+  r.Milling[4] = 1;
+  L = Layout(r);
+  EXPECT_DOUBLE_EQ(L.FaceWidth, W);
+  EXPECT_DOUBLE_EQ(L.MullionA, (SR - SL) / 2);
+}
+
+// ---------------------------------------------------------------------------
+// Side-by-side drawers of the partition areas.
+
+TEST(LayoutUpperDrawers, EveryCombinationOfFixedWidthsFillsTheSection) {
+  for (int sections = 1; sections <= 3; ++sections) {
+    for (int m = 1; m <= 3; ++m) {
+      for (int mask = 0; mask < (1 << m); ++mask) {
+        TCabinetRecord r = StandardCabinet();
+        r.SectionCount = static_cast<std::uint8_t>(sections);
+        const int s = sections - 1;  // the last section
+        r.Sections[s][Partition] = 1;
+        r.Sections[s][UpperDrawers] = static_cast<std::uint8_t>(m);
+        for (int n = 0; n < m; ++n) r.Sections[s][UpperDrawer1Fixed + n] = (mask >> n) & 1;
+        const TCabinetLayout L = Layout(r);
+        const std::string what =
+            "section " + std::to_string(s) + ", drawers " + std::to_string(m) + ", mask " + std::to_string(mask);
+        const double DMW = r.dims[68];
+        const double* Wd = L.UpperDrawerWidth[s];
+        const double* Mp = L.DrawerMullionPos[s];
+        double sum = 0;
+        for (int n = 0; n < m; ++n) sum += Wd[n];
+        EXPECT_NEAR(sum + (m - 1) * DMW, L.SectionWidth[s], kTol) << what;
+        if (m == 1) continue;
+        const double left = s == 0   ? L.FaceWidth / 2 - r.dims[6]
+                            : s == 1 ? L.MullionA - r.dims[13] / 2
+                                     : L.MullionB - r.dims[13] / 2;
+        EXPECT_NEAR(Mp[0], left - Wd[0] - DMW / 2, 1e-6) << what;
+        if (m == 3) {
+          EXPECT_NEAR(Mp[1], Mp[0] - DMW - Wd[1], 1e-6) << what;
+        }
+
+        const bool f1 = mask & 1, f2 = mask & 2, f3 = mask & 4;
+        const double P1 = r.dims[70 + 3 * s], P2 = r.dims[71 + 3 * s], P3 = r.dims[72 + 3 * s];
+        if (m == 2) {
+          if (f2) {
+            EXPECT_DOUBLE_EQ(Wd[1], P2) << what;
+          } else if (f1) {
+            EXPECT_DOUBLE_EQ(Wd[0], P1) << what;
+          }
+        } else if (m == 3) {
+          if (f1) {
+            EXPECT_DOUBLE_EQ(Wd[0], P1) << what;
+          }
+          if (f2) {
+            EXPECT_DOUBLE_EQ(Wd[1], P2) << what;
+          }
+          if (f3 && !(f1 && f2)) {
+            EXPECT_DOUBLE_EQ(Wd[2], P3) << what;
+          }
+        }
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Joinery allowances: each is exactly 0.0 when its gate is off.
+
+struct Gate {
+  bool parts;  // Parts[] or Milling[]
+  int index;
+};
+
+struct JoineryCase {
+  const char* name;
+  double TCabinetLayout::*field;
+  std::vector<Gate> gates;
+  double (*expected)(const TCabinetRecord&);  // value with every option on (no corner 45)
+};
+
+TCabinetRecord DistinctValues() {
+  TCabinetRecord r = StandardCabinet();
+  for (int i = 0; i < kDimensionCount; ++i) r.dims[i] = 1.0 + i / 128.0;
+  for (int i = 0; i < kThicknessCount; ++i) r.thk[i] = 0.5 + i / 256.0;
+  return r;
+}
+
+TCabinetRecord EverythingOn() {
+  TCabinetRecord r = DistinctValues();
+  for (int i = 0; i < kPartsItemCount; ++i) r.Parts[i] = 1;
+  for (int i = 0; i < kMillingCount; ++i) r.Milling[i] = 1;
+  r.Milling[2] = 0;  // not a corner-45 cabinet
+  return r;
+}
+
+const std::vector<JoineryCase>& JoineryCases() {
+  using R = const TCabinetRecord&;
+  static const std::vector<JoineryCase> cases = {
+      {"PartitionDado", &TCabinetLayout::PartitionDado, {{false, 13}}, [](R r) { return r.dims[49]; }},
+      {"DrawerDividerDado", &TCabinetLayout::DrawerDividerDado, {{false, 10}}, [](R r) { return 2 * r.dims[69]; }},
+      {"DividerDado", &TCabinetLayout::DividerDado, {{false, 8}}, [](R r) { return 2 * r.dims[57]; }},
+      {"DividerTopDado", &TCabinetLayout::DividerTopDado, {{false, 8}, {true, 1}}, [](R r) { return r.dims[57]; }},
+      {"ShelfDado", &TCabinetLayout::ShelfDado, {{false, 14}}, [](R r) { return r.dims[36]; }},
+      {"BottomDado", &TCabinetLayout::BottomDado, {{false, 16}}, [](R r) { return r.dims[55]; }},
+      {"TopDado", &TCabinetLayout::TopDado, {{false, 15}}, [](R r) { return r.dims[55]; }},
+      {"TopOffset", &TCabinetLayout::TopOffset, {{false, 15}}, [](R r) { return r.dims[53]; }},
+      {"TopRabbet", &TCabinetLayout::TopRabbet, {{false, 32}}, [](R r) { return r.dims[54]; }},
+      {"BackDado", &TCabinetLayout::BackDado, {{false, 6}}, [](R r) { return r.dims[87]; }},
+      {"BackRabbetFull", &TCabinetLayout::BackRabbetFull, {{false, 25}}, [](R r) { return r.dims[87]; }},
+      {"BackRabbetHalf", &TCabinetLayout::BackRabbetHalf, {{false, 26}}, [](R r) { return r.dims[87]; }},
+      {"CarcassRailDado", &TCabinetLayout::CarcassRailDado, {{false, 7}}, [](R r) { return r.dims[59]; }},
+      {"CarcassRailRabbet", &TCabinetLayout::CarcassRailRabbet, {{false, 27}}, [](R r) { return r.dims[58]; }},
+      {"NailerRabbet", &TCabinetLayout::NailerRabbet, {{false, 29}}, [](R r) { return 2 * r.dims[56]; }},
+      {"FaceFrameMortise", &TCabinetLayout::FaceFrameMortise, {{false, 23}}, [](R r) { return r.dims[90]; }},
+      {"FaceRabbet", &TCabinetLayout::FaceRabbet, {{false, 33}}, [](R r) { return r.dims[98]; }},
+      {"KickRabbetLeft", &TCabinetLayout::KickRabbetLeft, {{false, 30}}, [](R r) { return r.dims[48]; }},
+      {"KickRabbetRight", &TCabinetLayout::KickRabbetRight, {{false, 31}}, [](R r) { return r.dims[48]; }},
+      {"DrawerFrontDado", &TCabinetLayout::DrawerFrontDado, {{false, 11}}, [](R r) { return r.dims[28]; }},
+      {"DrawerBackDado", &TCabinetLayout::DrawerBackDado, {{false, 9}}, [](R r) { return r.dims[28]; }},
+      {"DrawerSideDado", &TCabinetLayout::DrawerSideDado, {{false, 12}}, [](R r) { return 2 * r.dims[28]; }},
+      {"DrawerBoxRabbetEnds", &TCabinetLayout::DrawerBoxRabbetEnds, {{false, 28}},
+       [](R r) { return (r.thk[14] - r.dims[50]) + (r.thk[15] - r.dims[50]); }},
+      {"DrawerBoxRabbetSides", &TCabinetLayout::DrawerBoxRabbetSides, {{false, 28}}, [](R r) { return 2 * r.thk[16]; }},
+      {"DrawerFaceTenon", &TCabinetLayout::DrawerFaceTenon, {{true, 69}}, [](R r) { return 2 * r.dims[91]; }},
+      {"DrawerFacePanelGroove", &TCabinetLayout::DrawerFacePanelGroove, {{true, 69}}, [](R) { return 0.0625; }},
+      {"DrawerFaceSlack", &TCabinetLayout::DrawerFaceSlack, {{true, 69}}, [](R r) { return r.dims[92]; }},
+      {"DoorTenon", &TCabinetLayout::DoorTenon, {{true, 67}}, [](R r) { return 2 * r.dims[45]; }},
+      {"DoorSlack", &TCabinetLayout::DoorSlack, {{true, 67}}, [](R r) { return r.dims[60]; }},
+      {"BackTenon", &TCabinetLayout::BackTenon, {{true, 64}}, [](R r) { return 2 * r.dims[94]; }},
+      {"BackPanelGroove", &TCabinetLayout::BackPanelGroove, {{true, 64}}, [](R) { return 0.0625; }},
+      {"BackSlack", &TCabinetLayout::BackSlack, {{true, 64}}, [](R r) { return r.dims[95]; }},
+      {"LeftSideTenon", &TCabinetLayout::LeftSideTenon, {{true, 65}}, [](R r) { return 2 * r.dims[94]; }},
+      {"LeftSidePanelGroove", &TCabinetLayout::LeftSidePanelGroove, {{true, 65}}, [](R) { return 0.0625; }},
+      {"LeftSideSlack", &TCabinetLayout::LeftSideSlack, {{true, 65}}, [](R r) { return r.dims[95]; }},
+      {"RightSideTenon", &TCabinetLayout::RightSideTenon, {{true, 66}}, [](R r) { return 2 * r.dims[94]; }},
+      {"RightSidePanelGroove", &TCabinetLayout::RightSidePanelGroove, {{true, 66}}, [](R) { return 0.0625; }},
+      {"RightSideSlack", &TCabinetLayout::RightSideSlack, {{true, 66}}, [](R r) { return r.dims[95]; }},
+  };
+  return cases;
+}
+
+TEST(LayoutJoinery, EachAllowanceIsExactlyZeroWhenItsGateIsOff) {
+  const TCabinetRecord on = EverythingOn();
+  const TCabinetLayout all = Layout(on);
+  for (const JoineryCase& jc : JoineryCases()) {
+    EXPECT_DOUBLE_EQ(all.*jc.field, jc.expected(on)) << jc.name << " with every option on";
+    for (const Gate& g : jc.gates) {
+      TCabinetRecord r = on;
+      (g.parts ? r.Parts : r.Milling)[g.index] = 0;
+      EXPECT_EQ(Layout(r).*jc.field, 0.0) << jc.name << " with " << (g.parts ? "Parts[" : "Milling[") << g.index
+                                          << "] off";
+    }
+  }
+}
+
+TEST(LayoutJoinery, EveryAllowanceIsZeroWithEveryOptionOff) {
+  TCabinetRecord r = DistinctValues();
+  for (auto& p : r.Parts) p = 0;
+  for (auto& m : r.Milling) m = 0;
+  const TCabinetLayout L = Layout(r);
+  for (const JoineryCase& jc : JoineryCases()) EXPECT_EQ(L.*jc.field, 0.0) << jc.name;
+  EXPECT_EQ(L.BackDadoNoTop, 0.0);
+  EXPECT_EQ(L.BackRabbetNoTop, 0.0);
+  for (double v : {L.ShelfWidthTrim, L.ShelfLengthTrim, L.SideFaceRabbet, L.ScribeLeft, L.ScribeRight, L.ScribeBack,
+                   L.CarcassRailOffset, L.KickAllowance, L.DrawerFrameStiles, L.DrawerFrameRails, L.DoorStileLeft,
+                   L.DoorPanelShiftAcross, L.SleeperLeftHeight, L.BlindCornerLeft, L.BlindCornerRight})
+    EXPECT_EQ(v, 0.0);
+}
+
+TEST(LayoutJoinery, DetailsOfTheTable) {
+  TCabinetRecord r = DistinctValues();
+  r.Milling[8] = 1;  // Dado Dividers
+  r.Parts[1] = 1;
+  TCabinetLayout L = Layout(r);
+  EXPECT_DOUBLE_EQ(L.DividerDado, 2 * r.dims[57]);
+  EXPECT_DOUBLE_EQ(L.DividerTopDado, r.dims[57]);
+  r.Parts[1] = 0;
+  L = Layout(r);
+  EXPECT_DOUBLE_EQ(L.DividerDado, r.dims[57]);
+  EXPECT_EQ(L.DividerTopDado, 0.0);
+
+  // Without a top the back dado and full rabbet also count as "no top" values.
+  r.Milling[6] = r.Milling[25] = 1;
+  L = Layout(r);
+  EXPECT_DOUBLE_EQ(L.BackDadoNoTop, r.dims[87]);
+  EXPECT_DOUBLE_EQ(L.BackRabbetNoTop, r.dims[87]);
+
+  // Space balls in use (Milling[66] = 0): every groove equals its slack.
+  r.Parts[64] = r.Parts[65] = r.Parts[66] = r.Parts[69] = 1;
+  L = Layout(r);
+  EXPECT_DOUBLE_EQ(L.DrawerFacePanelGroove, r.dims[92]);
+  EXPECT_DOUBLE_EQ(L.BackPanelGroove, r.dims[95]);
+  EXPECT_DOUBLE_EQ(L.LeftSidePanelGroove, r.dims[95]);
+  EXPECT_DOUBLE_EQ(L.RightSidePanelGroove, r.dims[95]);
+
+  // A scribed kick end is not rabbeted, unless the cabinet is an island.
+  r.Milling[30] = r.Milling[35] = 1;
+  EXPECT_EQ(Layout(r).KickRabbetLeft, 0.0);
+  r.Milling[40] = 1;
+  EXPECT_DOUBLE_EQ(Layout(r).KickRabbetLeft, r.dims[48]);
+}
+
+// ---------------------------------------------------------------------------
+// Carcass offsets.
+
+TEST(LayoutCarcass, FaceFrameAndFrameless) {
+  TCabinetRecord r = StandardCabinet();
+  r.thk[7] = 0.8125;
+  TCabinetLayout L = Layout(r);
+  EXPECT_DOUBLE_EQ(L.FaceFrameThickness, 0.8125);
+  EXPECT_DOUBLE_EQ(L.FramedBottomThickness, r.thk[1]);
+  EXPECT_EQ(MullionLabelText(L), "Mullions:");
+  r.Parts[kFaceFrameCabinetByte] = 0;
+  L = Layout(r);
+  EXPECT_EQ(L.FaceFrameThickness, 0.0);
+  EXPECT_EQ(L.FramedBottomThickness, 0.0);
+  EXPECT_EQ(MullionLabelText(L), "Dividers:");
+}
+
+TEST(LayoutCarcass, Corner45) {
+  TCabinetRecord r = StandardCabinet();
+  r.thk[7] = r.thk[2] = 0.75;
+  r.Milling[2] = 1;
+  r.Milling[32] = r.Milling[34] = r.Milling[38] = 1;  // rabbet top, scribe back, detached kick
+  const TCabinetLayout L = Layout(r);
+  EXPECT_EQ(L.TopRabbet, 0.0);
+  EXPECT_EQ(L.InteriorScribeBack, 0.0);
+  EXPECT_EQ(L.ScribeBackNoRabbet, 0.0);
+  EXPECT_EQ(L.SleeperBackThickness, 0.0);
+  EXPECT_NEAR(L.CornerFaceDiagonal, 0.574, 0.001);
+  EXPECT_DOUBLE_EQ(L.CornerFaceDiagonal, std::sqrt(0.5625 + 0.5625 - 2 * 0.5625 * 0.707107));
+  EXPECT_DOUBLE_EQ(L.FaceDepth, r.dims[2] + L.CornerFaceDiagonal + 0.03125);
+  // The face runs across the corner: the diagonal of the run left beside the
+  // face depth, plus one and a half face diagonals.
+  const double run = r.dims[1] - L.FaceDepth;
+  EXPECT_NEAR(L.FaceWidth, std::sqrt(2 * run * run) + 1.5 * L.CornerFaceDiagonal, kTol);
+  EXPECT_TRUE(std::isfinite(L.Corner45FaceSetback));
+  EXPECT_TRUE(std::isfinite(L.Corner45KickSetback));
+
+  TCabinetRecord square = StandardCabinet();
+  const TCabinetLayout S = Layout(square);
+  EXPECT_EQ(S.CornerFaceDiagonal, 0.0);
+  EXPECT_EQ(S.Corner45FaceSetback, 0.0);
+  EXPECT_DOUBLE_EQ(S.FaceDepth, square.dims[2]);
+}
+
+TEST(LayoutCarcass, ToekickInsetDoorsAndRaisedFrames) {
+  TCabinetRecord r = StandardCabinet();
+  r.thk[2] = 0.625;
+  r.thk[3] = 0.6875;
+  r.thk[6] = 0.5;
+  r.Milling[39] = 1;  // Toekick Inset, no scribes
+  TCabinetLayout L = Layout(r);
+  EXPECT_DOUBLE_EQ(L.KickInsetLeft, 0.625);
+  EXPECT_DOUBLE_EQ(L.KickInsetRight, 0.6875);
+  EXPECT_EQ(L.KickEndLeft, 0.0);
+  EXPECT_EQ(L.KickEndRight, 0.0);
+  r.Milling[35] = 1;  // Scribe Left
+  L = Layout(r);
+  EXPECT_DOUBLE_EQ(L.KickEndLeft, 0.5);
+  EXPECT_EQ(L.KickInsetLeft, 0.0);
+
+  // Inset doors: the allowances shrink the opening, the depth is the frame or panel.
+  r = StandardCabinet();
+  r.Milling[21] = 1;
+  r.dims[51] = 0.0625;
+  r.thk[20] = 0.8;
+  r.thk[21] = 0.6;
+  L = Layout(r);
+  EXPECT_DOUBLE_EQ(L.DoorSizeAllowanceW, -0.125);
+  EXPECT_DOUBLE_EQ(L.DoorSizeAllowanceH, -0.125);
+  EXPECT_DOUBLE_EQ(L.DoorInsetDepth, 0.6);
+  r.Parts[67] = 1;
+  EXPECT_DOUBLE_EQ(Layout(r).DoorInsetDepth, 0.8);
+
+  // A raised left side bores three quarters into its stiles.
+  r = StandardCabinet();
+  r.thk[48] = 1.5;
+  r.thk[47] = 1.25;
+  r.dims[80] = 2.0;
+  r.dims[79] = 3.0;
+  r.Parts[65] = 1;
+  L = Layout(r);
+  EXPECT_DOUBLE_EQ(L.LeftSideHoleFront, 1.5);
+  EXPECT_DOUBLE_EQ(L.LeftSideHoleBack, 2.25);
+  EXPECT_DOUBLE_EQ(L.RightSideHoleFront, 1.5);
+  EXPECT_DOUBLE_EQ(L.RightSideHoleBack, 1.25);
+
+  // Raised frames count only with a detached kick.
+  r.Parts[64] = r.Parts[66] = 1;
+  L = Layout(r);
+  EXPECT_EQ(L.LeftSideFrameStiles, 0.0);
+  EXPECT_EQ(L.BackFrameRails, 0.0);
+  EXPECT_DOUBLE_EQ(L.BackThickness, r.thk[4]);
+  r.Milling[38] = 1;
+  TLayoutSceneSizes sizes = SceneSizesFromRecord(r);
+  sizes.BackATRailDepth = 0.875f;
+  TLayoutSettings st;
+  ComputeCabinetLayout(r, st, sizes, L);
+  EXPECT_DOUBLE_EQ(L.LeftSideFrameStiles, r.dims[79] + r.dims[80]);
+  EXPECT_DOUBLE_EQ(L.BackThickness, 0.875);
+  EXPECT_DOUBLE_EQ(L.RaisedBackFlag, 1.0);
+  EXPECT_DOUBLE_EQ(L.LeftSideThickness, r.thk[11]);
+}
+
+TEST(LayoutCarcass, SectionFlags) {
+  TCabinetRecord r = StandardCabinet();
+  r.SectionCount = 3;
+  r.Parts[60] = 1;  // drawer partitions in section C only
+  TCabinetLayout L = Layout(r);
+  EXPECT_EQ(L.SectionFlags[SectionFlag::DividerBInterior], 1);
+  EXPECT_EQ(L.SectionFlags[SectionFlag::DividerAInterior], 0);
+
+  r = StandardCabinet();
+  r.SectionCount = 2;
+  r.Sections[1][LowerDrawers] = 2;
+  r.Parts[17] = 1;  // Drawer Box B2
+  r.Parts[3] = 1;   // Divider A
+  L = Layout(r);
+  EXPECT_EQ(L.SectionFlags[SectionFlag::DrawerBoxesA], 0);
+  EXPECT_EQ(L.SectionFlags[SectionFlag::DrawerBoxesLast], 1);
+  EXPECT_EQ(L.SectionFlags[SectionFlag::DividerAWithBoxes], 1);
+  EXPECT_EQ(L.SectionFlags[SectionFlag::BesideDividerA], 1);
+  for (auto a : L.ShelvesAllowed) EXPECT_EQ(a, 1);
+}
+
+// The corner-45 shelf permission is decided by the record alone, whatever an
+// earlier rebuild left in the layout.
+TEST(LayoutCarcass, Corner45ShelvesDoNotDependOnThePreviousRebuild) {
+  TCabinetRecord r = StandardCabinet();
+  r.Milling[2] = 1;
+  r.SectionCount = 2;
+  r.Sections[0][LowerDrawers] = 1;
+  r.Parts[12] = 1;  // drawer boxes in A, but no Divider A: no pair passes
+  TLayoutSettings st;
+  st.SectionCount = 2;
+  for (std::uint8_t before : {0, 1}) {
+    TCabinetLayout L;
+    L.Corner45ShelvesAllowed = before;
+    ComputeCabinetLayout(r, st, SceneSizesFromRecord(r), L);
+    EXPECT_EQ(L.Corner45ShelvesAllowed, 0) << "previous value " << int(before);
+    EXPECT_EQ(L.ShelvesAllowed[0], 0);
+  }
+  // An empty corner cabinet may hold corner shelves; drawers with a divider
+  // give flat shelves instead.
+  TCabinetRecord empty = StandardCabinet();
+  empty.Milling[2] = 1;
+  EXPECT_EQ(Layout(empty).Corner45ShelvesAllowed, 1);
+  r.Parts[3] = 1;
+  const TCabinetLayout L = Layout(r, 2);
+  EXPECT_EQ(L.ShelvesAllowed[0], 1);
+  EXPECT_EQ(L.Corner45ShelvesAllowed, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Openings.
+
+TEST(LayoutOpenings, PartitionHeights) {
+  TCabinetRecord r = StandardCabinet();
+  r.Sections[0][Partition] = 1;
+  const double TT = r.thk[0];  // top on the sides
+  const double H = (r.dims[0] - r.dims[3] - r.dims[7] - r.dims[8] - r.dims[35]) / 2 - TT / 2;
+  TCabinetLayout L = Layout(r);
+  EXPECT_DOUBLE_EQ(L.UpperOpeningHeight[0], H);
+  EXPECT_EQ(L.HasPartition[0], 1);
+  r.Sections[0][PartitionUp] = 1;
+  ASSERT_LT(r.dims[32], H);
+  EXPECT_DOUBLE_EQ(Layout(r).UpperOpeningHeight[0], r.dims[32]);
+  r.Sections[0][PartitionUp] = 0;
+  r.Sections[0][PartitionDown] = 1;
+  EXPECT_DOUBLE_EQ(Layout(r).UpperOpeningHeight[0], 2 * H - r.dims[32]);
+  EXPECT_DOUBLE_EQ(L.LowerOpeningHeight[0] + L.UpperOpeningHeight[0] + r.dims[35] + TT, L.FullOpeningHeight);
+}
+
+TEST(LayoutOpenings, PullOutsAndBankedDrawers) {
+  TCabinetRecord r = StandardCabinet();
+  r.Sections[0][LowerDrawers] = 3;
+  r.Sections[0][PullOuts] = 2;
+  TCabinetLayout L = Layout(r);
+  EXPECT_EQ(L.FirstPullOutSlot[0], 1);
+  EXPECT_DOUBLE_EQ(L.MidRailWidth[0][1], r.dims[101]);
+  EXPECT_EQ(L.MidRailShown[0][1], 0);
+  EXPECT_DOUBLE_EQ(L.MidRailWidth[0][2], r.dims[12]);
+  EXPECT_EQ(L.MidRailShown[0][2], 1);
+  EXPECT_DOUBLE_EQ(L.PullOutDoorHeight[0], r.dims[15] + r.dims[16] + r.dims[101]);
+  r.Sections[0][BankedDrawers] = 1;
+  EXPECT_DOUBLE_EQ(Layout(r).MidRailWidth[0][2], r.dims[101]);
+
+  r = StandardCabinet();
+  r.Sections[0][LowerDrawers] = 3;
+  r.Sections[0][BankedDrawers] = 2;
+  L = Layout(r);
+  EXPECT_EQ(L.FirstEqualOpening[0], 2);
+  EXPECT_DOUBLE_EQ(L.EqualOpeningHeight[0],
+                   (L.DrawerAreaHeight[0] - r.dims[14] - L.MidRailWidth[0][0] - L.MidRailWidth[0][1]) / 2);
+  r.Sections[0][BankedDrawers] = 0;
+  L = Layout(r);
+  EXPECT_EQ(L.FirstEqualOpening[0], 5);
+  EXPECT_EQ(L.EqualOpeningHeight[0], 0.0);
+
+  // Lower doors take what the drawers and their rails leave.
+  EXPECT_NEAR(L.LowerOpeningHeight[0],
+              L.FullOpeningHeight - r.thk[0] - (r.dims[14] + r.dims[15] + r.dims[16]) - 3 * r.dims[12], kTol);
+}
+
+TEST(LayoutOpenings, DoorWidthsAndPanels) {
+  TCabinetRecord r = StandardCabinet();
+  r.Sections[0][LowerDoors] = 2;
+  r.Sections[0][PullOutDoors] = 2;
+  r.Parts[55] = 1;  // Mullion Door
+  TCabinetLayout L = Layout(r);
+  const double SW = L.SectionWidth[0];
+  EXPECT_DOUBLE_EQ(L.DoorGap, r.dims[43]);
+  EXPECT_DOUBLE_EQ(L.LowerDoorWidth[0], (SW - r.dims[43]) / 2);
+  EXPECT_DOUBLE_EQ(L.PullOutDoorWidth[0], (SW - r.dims[31]) / 2);
+  EXPECT_DOUBLE_EQ(L.UpperDoorWidth[0], SW);  // no upper doors: the whole width
+
+  r.NumberPanels = 1;
+  L = Layout(r);
+  const double IH = L.LowerOpeningHeight[0] + 2 * r.dims[89] - r.dims[40] - r.dims[41];
+  EXPECT_DOUBLE_EQ(L.LowerDoorPanels.PanelHeight[0], IH);
+  EXPECT_DOUBLE_EQ(L.LowerDoorPanels.InnerHeightShare[0], IH);
+  r.NumberPanels = 3;
+  L = Layout(r);
+  EXPECT_DOUBLE_EQ(L.LowerDoorPanels.PanelHeight[0], (IH - 2 * r.dims[44]) / 3);
+}
+
+TEST(LayoutOpenings, FramelessRailMidWidth) {
+  TCabinetRecord r = StandardCabinet();
+  r.Parts[kFaceFrameCabinetByte] = 0;
+  r.thk[13] = 0.625;
+  EXPECT_DOUBLE_EQ(EffectiveRailMidWidth(r, 0), 0.625);
+  r.Milling[22] = 1;  // Inset Drawers
+  ApplyFramelessRailMidWidth(r, 0);
+  EXPECT_EQ(r.dims[12], 0.0);
+  EXPECT_EQ(Layout(r).MidRailWidth[0][0], 0.0);
+  TCabinetRecord framed = StandardCabinet();
+  ApplyFramelessRailMidWidth(framed, 1);
+  EXPECT_DOUBLE_EQ(framed.dims[12], 1.5);
+}
+
+// Counts from a foreign file never divide by zero nor index outside a table:
+// the layout sees them in their ranges.
+TEST(LayoutOpenings, OutOfRangeCountsAreClamped) {
+  for (int panels : {0, -3, 5, 1000}) {
+    TCabinetRecord r = StandardCabinet();
+    r.NumberPanels = panels;
+    r.Sections[0][LowerDrawers] = 2;
+    r.Sections[0][PullOuts] = 4;
+    r.Sections[0][BankedDrawers] = 4;
+    r.Sections[0][LowerDoors] = 200;
+    r.SectionCount = 9;
+    TCabinetRecord clamped = r;
+    ClampCabinetRecord(clamped);
+    const TCabinetLayout L = Layout(r, 3);
+    const TCabinetLayout C = Layout(clamped, 3);
+    EXPECT_TRUE(std::isfinite(L.LowerDoorPanels.PanelWidth[0])) << panels;
+    EXPECT_TRUE(std::isfinite(L.EqualOpeningHeight[0])) << panels;
+    EXPECT_EQ(L.FirstPullOutSlot[0], 0) << panels;
+    EXPECT_EQ(L.FirstEqualOpening[0], 1) << panels;
+    EXPECT_DOUBLE_EQ(L.LowerDoorPanels.PanelWidth[0], C.LowerDoorPanels.PanelWidth[0]);
+    EXPECT_DOUBLE_EQ(L.PullOutDoorHeight[0], C.PullOutDoorHeight[0]);
+    EXPECT_DOUBLE_EQ(L.SectionWidth[2], C.SectionWidth[2]);
+  }
+}
+
+TEST(LayoutOpenings, PullOutDoorCentreFromThePlacedRails) {
+  TCabinetRecord r = StandardCabinet();
+  r.Sections[0][LowerDrawers] = 3;
+  r.Sections[0][PullOuts] = 2;  // slot 1 ordinary, slots 2 and 3 pull-outs
+  TCabinetLayout L = Layout(r);
+  TPlacedRails rails;
+  rails.TRail = {12.0f, 1.5f};
+  rails.BRail = {-12.0f, 1.25f};
+  rails.MidRail[0][0] = {5.0f, 1.5f};
+  rails.MidRail[0][1] = {-1.0f, 3.0f};  // hidden: pull-out spacing
+  rails.MidRail[0][2] = {-6.0f, 1.5f};
+  ComputeLowerDoorTops(r, rails, L);
+  const double top = 5.0 - 0.75, bottom = -6.0 + 0.75;
+  EXPECT_DOUBLE_EQ(L.PullOutDoorCentreY[0], (top + bottom) / 2);
+
+  // No ordinary drawers: the opening starts under the top rail.
+  r.Sections[0][PullOuts] = 3;
+  L = Layout(r);
+  ComputeLowerDoorTops(r, rails, L);
+  EXPECT_DOUBLE_EQ(L.PullOutDoorCentreY[0], ((12.0 - 0.75) + (-6.0 + 0.75)) / 2);
+}
+
+}  // namespace
+}  // namespace trevona
