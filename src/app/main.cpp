@@ -7,5 +7,6 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Trevona 3D"));
   trevona::TMainForm mainForm;
   mainForm.show();
+  mainForm.StartView3D();
   return app.exec();
 }

@@ -11,7 +11,9 @@
 #include "core/qt/FractionForm.h"
 #include "core/qt/MessageForm.h"
 #include "model/Control3DForm.h"
+#include "platform/qt/GLViewer.h"
 #include "room/CabForm.h"
+#include "view3d/View3D.h"
 
 namespace trevona {
 
@@ -69,9 +71,11 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   Resolution_ = unitAction("Resolution", "Resolution Low/High (Detail 16 Or 32)", &TMainForm::ResolutionExecute);
   Fraction1_.StoreUnitSwitches(Desktop_);
   ShowUnitActions();
+  CreateView3D();
 }
 
 TMainForm::~TMainForm() {
+  delete GLSceneViewer1_;  // before the scene it draws
   if (DefaultFractionWindow() == FractionWindow_.get()) SetDefaultFractionWindow(nullptr);
   if (DefaultMessagePresenter() == MessagePresenter_.get()) SetDefaultMessagePresenter(nullptr);
 }

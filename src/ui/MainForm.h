@@ -1,5 +1,8 @@
 #pragma once
+#include <QColor>
+#include <QImage>
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 
 #include "core/DesktopRecord.h"
@@ -7,6 +10,8 @@
 #include "core/XiDialog.h"
 
 class QAction;
+class QMouseEvent;
+class QScrollBar;
 class QTabWidget;
 class QWidget;
 
@@ -19,6 +24,8 @@ class TCabForm;
 class TDXFForm;
 class TQtFractionWindow;
 class TQtMessagePresenter;
+class TGLViewer;
+struct TView3D;
 
 // The application's one shown window. It owns the shared components and the
 // five module objects; they live until shut-down.
@@ -50,6 +57,28 @@ class TMainForm : public QMainWindow {
   void DecimalOnExecute();
   void ResolutionExecute();
 
+ // The 3D view: the scene, the main viewer, the zoom bar and the camera
+  // actions of the "Views" menu (MainForm3D.cpp).
+  TView3D& View3D() { return *View3D_; }
+  TGLViewer* GLSceneViewer1() const { return GLSceneViewer1_; }
+  QScrollBar* Zoom() const { return Zoom_; }
+  QAction* CabinetLock() const { return CabinetLock_; }
+  QAction* OverHeadLight() const { return OverHeadLight_; }
+  // The view's first pictures (the swatches) from the data folder, the
+  // current directory; runs once at the first show, before the first
+  // rebuild. False (after the error box) when a picture is missing.
+  bool StartView3D();
+  void GLSceneViewer1MouseMove(QMouseEvent* event);
+  void GLSceneViewer1PostRender();
+  void ZoomChange();
+  void CabinetLockExecute();
+  void OverHeadLightExecute();
+  // The frame captured for printing, and what runs after a capture (the
+  // print step and the dimension colours, wired by their owners).
+  QImage CapturedFrame;
+  std::function<void()> AfterPrintCapture;
+  QColor ScreenColor{214, 222, 235};  // the skin's screen colour
+
  signals:
   // The unit mode changed: every shown length must be made again, and the
   // estimate divides by `divideSquare`.
@@ -76,6 +105,13 @@ class TMainForm : public QMainWindow {
   QAction* DecimalOn_ = nullptr;
   QAction* Resolution_ = nullptr;
   void ShowUnitActions();
+
+  void CreateView3D();
+  std::unique_ptr<TView3D> View3D_;
+  TGLViewer* GLSceneViewer1_ = nullptr;
+  QScrollBar* Zoom_ = nullptr;
+  QAction* CabinetLock_ = nullptr;
+  QAction* OverHeadLight_ = nullptr;
 };
 
 }  // namespace trevona

@@ -15,12 +15,14 @@ struct TViewCamera {
   TVec3d Position{0, 0, 10};
   TVec3d Target{0, 0, 0};
   TVec3d Up{0, 1, 0};
-  double FocalLength = 50;  // larger is narrower; 88 shows a base cabinet well from 203.5 in.
-  double NearPlane = 1;
-  double FarPlane = 5000;
+  double FocalLength = 50;  // larger is narrower
+  double NearPlane = 0.05;
+  double FarPlane = 2000;
 
   // Half the view's smaller side, seen from one unit away, at focal length 1.
-  static constexpr double FilmHalfSize = 12.5;
+  // At focal length 88 a base cabinet seen from 3.5 units (112 in. at the
+  // cabinet's 1/32 scale) fills about two thirds of the view's height.
+  static constexpr double FilmHalfSize = 20;
 
   // From a scene camera: its world position, looking at its target (or
   // along its direction when it has none), its world up, its focal length.

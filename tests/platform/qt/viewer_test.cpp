@@ -101,11 +101,22 @@ TEST_F(ViewerTest, DrawsTheTexturedBoxInTheMiddleAgainstTheBackground) {
   EXPECT_TRUE(IsWood(centre)) << centre.R << "," << centre.G << "," << centre.B;
   EXPECT_EQ(corner.R, 20);
   EXPECT_EQ(corner.B, 160);
-  // The box (34.5 high at about 190 in.) fills roughly the middle half of
-  // the frame height: wood at +-90 px, background at +-130 px.
-  EXPECT_TRUE(IsWood(At(captured, 200, 150 - 90)));
-  EXPECT_TRUE(IsWood(At(captured, 200, 150 + 90)));
-  EXPECT_EQ(At(captured, 200, 10).B, 160);
+  // The box's front edges land where the picking arithmetic projects them.
+  const TViewCamera eye = viewer.ViewCamera();
+  double x, top, bottom, left, right, y;
+  ASSERT_TRUE(eye.ProjectToPixel({12, 17.25, 0}, 400, 300, x, top));
+  ASSERT_TRUE(eye.ProjectToPixel({12, -17.25, 0}, 400, 300, x, bottom));
+  ASSERT_TRUE(eye.ProjectToPixel({12, 0, 15}, 400, 300, left, y));
+  ASSERT_TRUE(eye.ProjectToPixel({12, 0, -15}, 400, 300, right, y));
+  EXPECT_LT(left, right);  // +Z is the cabinet's left as seen from the front
+  EXPECT_GT(bottom - top, 40);
+  EXPECT_TRUE(IsWood(At(captured, 200, int(top) + 3)));
+  EXPECT_TRUE(IsWood(At(captured, 200, int(bottom) - 3)));
+  EXPECT_TRUE(IsWood(At(captured, int(left) + 3, 150)));
+  EXPECT_TRUE(IsWood(At(captured, int(right) - 3, 150)));
+  EXPECT_EQ(At(captured, 200, int(top) - 6).B, 160);  // above the top face
+  EXPECT_EQ(At(captured, int(left) - 3, 150).B, 160);
+  EXPECT_EQ(At(captured, int(right) + 3, 150).B, 160);
   // A grab outside the drawing matches the frame the hook saw.
   EXPECT_EQ(viewer.SnapshotFrame().convertToFormat(QImage::Format_RGB32).pixel(200, 150), captured.pixel(200, 150));
 

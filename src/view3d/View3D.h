@@ -1,0 +1,45 @@
+#pragma once
+// The 3D view's scene and module state: the one scene of the main window
+// with its cabinet tree and view objects, the data folder the pictures come
+// from, and the view flags the window's handlers read and set.
+#include <cstdint>
+#include <filesystem>
+
+#include "model/CabinetScene.h"
+#include "platform/Image.h"
+#include "platform/scene/Scene.h"
+#include "view3d/ViewScene.h"
+
+namespace trevona {
+
+struct TView3D {
+  TView3D();
+  TView3D(const TView3D&) = delete;
+  TView3D& operator=(const TView3D&) = delete;
+
+  scene::TScene Scene;
+  TCabinetScene Cab;
+  TViewScene View;
+
+  std::filesystem::path DataFolder;  // the data folder (the current directory at start-up)
+  TImageCache* Images = &SharedImageCache();
+
+  // The swatch whose material the line-view templates copy: WhiteModFill
+  // unless a line view is on.
+  scene::TCube* MaterialTemplateCube = nullptr;
+  // The view-mode actions "Wire Frame" and "Shop Drawing".
+  bool WireFrameMode = false;
+  bool ShopDrawing = false;
+
+  // View flags of the main window. While AwaitingRender is 1 the view takes
+  // no presses and no orbit drags; every drawing clears it.
+  std::uint8_t AwaitingRender = 0;
+  std::uint8_t PrintCaptureRequest = 0;
+  std::int32_t LastMouseX = 0;
+  std::int32_t LastMouseY = 0;
+  bool CabinetLock = false;     // action "View (Lock)"
+  bool OverHeadLight = true;    // action "Cabinet Camera Lighting (On/Off)"
+  bool FloorPlanCreatorDown = false;
+};
+
+}  // namespace trevona

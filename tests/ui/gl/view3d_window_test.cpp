@@ -1,0 +1,209 @@
+// The main window's 3D view on a copy of the default data folder, drawn with
+// OpenGL (under xvfb-run, Mesa): the face-frame cabinet stands in the middle
+// of the frame in wood colours, a press at its centre picks a part of its
+// face, and the camera follows the mouse, the zoom bar and the light switch.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <cstring>
+#include <unistd.h>
+
+#include "core/CabinetRecord.h"
+#include "core/XiDialog.h"
+#include "platform/qt/GLViewer.h"
+#include "ui/MainForm.h"
+#include "view3d/PartTextures.h"
+#include "view3d/View3D.h"
+
+namespace trevona {
+namespace {
+
+using namespace scene;
+namespace fs = std::filesystem;
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "view3d_window_test";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+void Settle(int ms = 150) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < ms) App().processEvents();
+}
+
+// Sizes a cube of the cabinet by its extents along the cabinet's axes (X to
+// the front, Y up, Z to the left), whatever its orientation, and shows it.
+void Place(TCube* cube, double x0, double x1, double y0, double y1, double z0, double z1) {
+  const double extent[3] = {x1 - x0, y1 - y0, z1 - z0};
+  const TVec3d axes[3] = {cube->Right(), TVec3d(cube->Up()), TVec3d(cube->Direction())};
+  float* sizes[3] = {&cube->CubeWidth, &cube->CubeHeight, &cube->CubeDepth};
+  for (int i = 0; i < 3; ++i) {
+    int along = 0;
+    for (int k = 1; k < 3; ++k)
+      if (std::abs(axes[i][k]) > std::abs(axes[i][along])) along = k;
+    *sizes[i] = float(extent[along]);
+  }
+  cube->SetPosition((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2);
+  cube->Visible = true;
+}
+
+// The face-frame template, 24 wide, 34 1/2 high and 24 deep, with a 4 1/2
+// toe kick 3 deep and one drawer over one door, sized by hand the way the
+// model builders size it, centred on the cabinet's origin.
+void SizeFaceFrameCabinet(const TCabinetScene& c) {
+  const double top = 17.25, floor = -17.25, kick = floor + 4.5, front = 12, carcassFront = 11.25;
+  const double half = 12;
+  Place(c.LSide, -12, carcassFront, kick, top, half - 0.75, half);
+  Place(c.RSide, -12, carcassFront, kick, top, -half, -half + 0.75);
+  Place(c.CBott, -11.75, carcassFront, kick, kick + 0.75, -half + 0.75, half - 0.75);
+  Place(c.CBackA, -12, -11.75, kick, top, -half + 0.75, half - 0.75);
+  Place(c.TKickA, carcassFront - 3 - 0.75, carcassFront - 3, floor, kick, -half, half);
+  Place(c.LStile, carcassFront, front, kick, top, half - 1.5, half);
+  Place(c.RStile, carcassFront, front, kick, top, -half, -half + 1.5);
+  Place(c.TRail, carcassFront, front, top - 1.5, top, -half + 1.5, half - 1.5);
+  Place(c.BRail, carcassFront, front, kick, kick + 1.5, -half + 1.5, half - 1.5);
+  Place(c.MidRail[0], carcassFront, front, 8.25, 9.75, -half + 1.5, half - 1.5);
+  Place(c.DrawerFace[0], front, front + 0.75, 9.25, top - 1, -half + 1, half - 1);
+  Place(c.Panel[0], front, front + 0.75, kick + 1, 8.75, -half + 1, half - 1);
+}
+
+// Error boxes are recorded, never shown: no test waits on a person.
+class TRecordingPresenter : public IMessagePresenter {
+ public:
+  TBoxButton ShowBox(const TMessageBoxLayout&) override { return TBoxButton::Ok; }
+  void ShowStandardMessage(const std::string& text) override { Messages.push_back(text); }
+  std::vector<std::string> Messages;
+};
+
+bool IsWood(QRgb p) { return qRed(p) > qGreen(p) + 15 && qGreen(p) > qBlue(p) + 15 && qRed(p) > 90; }
+
+class View3DWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    Dir = fs::temp_directory_path() / ("trevona-view3d-window-" + std::to_string(::getpid()));
+    fs::remove_all(Dir);
+    fs::copy(TREVONA_TEST_DATA, Dir, fs::copy_options::recursive);
+    Previous = fs::current_path();
+    fs::current_path(Dir);
+  }
+  void TearDown() override {
+    fs::current_path(Previous);
+    fs::remove_all(Dir);
+  }
+  fs::path Dir, Previous;
+};
+
+TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
+  TMainForm form;
+  TRecordingPresenter boxes;
+  SetDefaultMessagePresenter(&boxes);
+  form.Desktop().ArrowTexture.Set("DkGreen.jpg");
+  form.resize(1000, 700);
+  form.show();
+  ASSERT_TRUE(form.StartView3D());
+  TView3D& view = form.View3D();
+  TCabinetRecord cabinet;
+  ASSERT_TRUE(ReadCabinetFile(Dir / "FFCab.dat", cabinet));
+  const std::string wood = cabinet.WoodName.Get();
+  ApplyWoodTextures(view, cabinet, wood);
+  SizeFaceFrameCabinet(view.Cab);
+  TGLViewer* viewer = form.GLSceneViewer1();
+  viewer->update();
+  Settle();
+
+  const QImage frame = viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(frame.isNull());
+  frame.save(QString::fromStdString((fs::path(TREVONA_TEST_OUTPUT) / "view3d_cabinet.png").string()));
+  const int w = frame.width(), h = frame.height();
+  const QRgb background = form.ScreenColor.rgb();
+  // Wood in the middle, and across a good part of the frame.
+  EXPECT_TRUE(IsWood(frame.pixel(w / 2, h / 2)));
+  int woodRows = 0, woodColumns = 0;
+  for (int y = 0; y < h; ++y) woodRows += IsWood(frame.pixel(w / 2, y));
+  for (int x = 0; x < w; ++x) woodColumns += IsWood(frame.pixel(x, h / 2));
+  EXPECT_GT(woodRows, h / 3);
+  EXPECT_LT(woodRows, h);
+  EXPECT_GT(woodColumns, w / 6);
+  // Background all round: corners and the middle of each border.
+  for (QPoint p : {QPoint(2, 2), QPoint(w - 3, 2), QPoint(2, h - 3), QPoint(w - 3, h - 3), QPoint(w / 2, 2),
+                   QPoint(2, h / 2), QPoint(w - 3, h / 2)})
+    EXPECT_EQ(frame.pixel(p) & 0xFFFFFF, background & 0xFFFFFF) << p.x() << "," << p.y();
+  // The wood is centred: as much of it left of the middle as right of it.
+  int left = 0, right = 0;
+  for (int x = 0; x < w; ++x)
+    if (IsWood(frame.pixel(x, h / 2))) (x < w / 2 ? left : right)++;
+  EXPECT_NEAR(left, right, w / 20);
+
+  // A press at the centre picks a shown part of the cabinet's face.
+  auto hit = viewer->PickAt(w / 2, h / 2);
+  ASSERT_TRUE(hit);
+  EXPECT_TRUE(hit->Node->IsShown());
+  const std::vector<const TNode*> face = {view.Cab.DrawerFace[0], view.Cab.Panel[0], view.Cab.MidRail[0],
+                                          view.Cab.TRail, view.Cab.BRail, view.Cab.LStile, view.Cab.RStile};
+  EXPECT_NE(std::find(face.begin(), face.end(), hit->Node), face.end()) << hit->Node->Name();
+
+  // Orbit: a drag with Ctrl held turns the camera; the frame changes.
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(w / 2, h / 2), QPointF(w / 2, h / 2), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewer, &press);
+  QMouseEvent move(QEvent::MouseMove, QPointF(w / 2 + 40, h / 2), QPointF(w / 2 + 40, h / 2), Qt::NoButton,
+                   Qt::NoButton, Qt::ControlModifier);
+  const TVec3f before = view.View.CabinetCamera->Position;
+  QApplication::sendEvent(viewer, &move);
+  EXPECT_NE(view.View.CabinetCamera->Position, before);
+  Settle();
+  EXPECT_NE(viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32), frame);
+
+  // Zoom in: the cabinet grows.
+  form.Zoom()->setValue(150);
+  EXPECT_EQ(view.View.CabinetCamera->FocalLength, 150);
+  Settle();
+  const QImage zoomed = viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32);
+  int zoomedRows = 0;
+  for (int y = 0; y < h; ++y) zoomedRows += IsWood(zoomed.pixel(w / 2, y));
+  EXPECT_GT(zoomedRows, woodRows);
+
+  // Lights off: darker wood.
+  const QRgb lit = zoomed.pixel(w / 2, h / 2);
+  form.OverHeadLight()->trigger();
+  EXPECT_FALSE(form.OverHeadLight()->isChecked());
+  Settle();
+  const QRgb dark = viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32).pixel(w / 2, h / 2);
+  EXPECT_LT(qRed(dark), qRed(lit) - 40);
+  form.OverHeadLight()->trigger();
+  EXPECT_TRUE(form.OverHeadLight()->isChecked());
+
+  // A print capture request takes the next drawn frame.
+  int captures = 0;
+  form.AfterPrintCapture = [&] { ++captures; };
+  view.PrintCaptureRequest = 1;
+  view.AwaitingRender = 1;
+  viewer->update();
+  Settle();
+  EXPECT_EQ(captures, 1);
+  EXPECT_EQ(view.PrintCaptureRequest, 0);
+  EXPECT_EQ(view.AwaitingRender, 0);
+  EXPECT_EQ(form.CapturedFrame.size(), frame.size());
+  EXPECT_TRUE(boxes.Messages.empty());
+
+  // A missing arrow picture ends the capture step with the error box.
+  form.Desktop().ArrowTexture.Set("Purple.jpg");
+  view.PrintCaptureRequest = 1;
+  viewer->update();
+  Settle();
+  EXPECT_EQ(captures, 1);
+  ASSERT_EQ(boxes.Messages.size(), 1u);
+  EXPECT_EQ(boxes.Messages[0], "Could not open file: " + (Dir / "Purple.jpg").string());
+  SetDefaultMessagePresenter(nullptr);
+}
+
+}  // namespace
+}  // namespace trevona
