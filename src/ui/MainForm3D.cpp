@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "model/Control3DForm.h"
 #include "platform/qt/GLViewer.h"
 #include "ui/MainForm.h"
 #include "view3d/CameraControl.h"
@@ -41,6 +42,7 @@ void TMainForm::CreateView3D() {
   GLSceneViewer1_->OnMouseMove = [this](QMouseEvent* e) { GLSceneViewer1MouseMove(e); };
   GLSceneViewer1_->OnPostRender = [this] { GLSceneViewer1PostRender(); };
   box->addWidget(GLSceneViewer1_, 1);
+  Control3DForm_->ModelChanged = [this] { GLSceneViewer1_->update(); };
 
   Zoom_ = new QScrollBar(Qt::Horizontal, ViewArea_);
   Zoom_->setObjectName("Zoom");
