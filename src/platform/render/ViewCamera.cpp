@@ -26,9 +26,10 @@ TViewCamera TViewCamera::FromNode(const TCamera& camera) {
   TViewCamera v;
   const TAffine world = camera.WorldMatrix();
   v.Position = world.T;
+  // The node's own Z is its direction and its own Y its up.
   v.Target = camera.Target() ? camera.Target()->WorldMatrix().T
-                             : v.Position + Normalized(world.ApplyVector(TVec3d(camera.Direction())));
-  v.Up = Normalized(world.ApplyVector(TVec3d(camera.Up())));
+                             : v.Position + Normalized(world.ApplyVector({0, 0, 1}));
+  v.Up = Normalized(world.ApplyVector({0, 1, 0}));
   v.FocalLength = camera.FocalLength;
   return v;
 }

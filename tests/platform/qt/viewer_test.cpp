@@ -248,5 +248,85 @@ TEST_F(ViewerTest, TextIsDrawnReadable) {
   EXPECT_GT(right, 200);
 }
 
+TEST(ViewerShapes, EveryKindOfShapeDraws) {
+  App();
+  TScene scene;
+  TCamera& camera = scene.Root().AddChild<TCamera>("Camera");
+  camera.SetPosition(0, 0, 30);
+  camera.SetOrientation({0, 0, -1}, {0, 1, 0});  // no target: it looks along its direction
+  camera.FocalLength = 50;
+  camera.AddChild<TLight>("Light");
+  TGroup& shapes = scene.Root().AddChild<TGroup>("Shapes");
+  std::vector<TNode*> nodes;
+  auto add = [&](TNode& n) {
+    n.Visible = false;
+    n.Material.Front.Diffuse = n.Material.Back.Diffuse = {0.9f, 0.2f, 0.2f, 1};
+    nodes.push_back(&n);
+    return &n;
+  };
+  add(shapes.AddCube("Cube"))->Scale = {3, 3, 3};
+  auto* x = static_cast<TExtrusionSolid*>(add(shapes.AddChild<TExtrusionSolid>("Extrusion")));
+  for (int i = 0; i < 4; ++i) x->SetNode(0, i, i == 1 || i == 2 ? 3 : -3, i >= 2 ? 3 : -3);
+  auto* arrow = static_cast<TArrowLine*>(add(shapes.AddChild<TArrowLine>("Arrow")));
+  arrow->Height = 6, arrow->TopRadius = arrow->BottomRadius = 0.5f;
+  arrow->SetOrientation({1, 0, 0}, {0, 1, 0});
+  auto* text = static_cast<TSpaceText*>(add(shapes.AddChild<TSpaceText>("Text")));
+  text->Text = "H";
+  text->TextHeight = 5;
+  auto* plane = static_cast<TPlane*>(add(shapes.AddChild<TPlane>("Plane")));
+  plane->Width = plane->Height = 4;
+  auto* grid = static_cast<TGrid*>(add(shapes.AddChild<TGrid>("Grid")));
+  grid->XRange = grid->YRange = {-4, 4, 1};
+  grid->LineColor = {1, 0, 0, 1};
+  add(shapes.AddChild<TCylinder>("Cylinder"))->Scale = {4, 4, 4};
+  add(shapes.AddChild<TSphere>("Sphere"))->Scale = {4, 4, 4};
+  add(shapes.AddChild<TAnnulus>("Annulus"))->Scale = {4, 4, 4};
+  add(shapes.AddChild<TTeapot>("Teapot"))->Scale = {6, 6, 6};
+  TCube& master = scene.Root().AddCube("Master");
+  master.Visible = false;  // a hidden master still lends its shape
+  master.CubeWidth = master.CubeHeight = master.CubeDepth = 3;
+  auto* proxy = static_cast<TProxy*>(add(shapes.AddChild<TProxy>("Proxy")));
+  proxy->SetMaster(&master);
+
+  TGLViewer viewer;
+  viewer.resize(120, 120);
+  viewer.SetScene(&scene);
+  viewer.SetCamera(&camera);
+  viewer.SetBackground(Qt::black);
+  Settle(viewer);
+  for (TNode* n : nodes) {
+    n->Visible = true;
+    const QImage frame = viewer.SnapshotFrame();
+    n->Visible = false;
+    int drawn = 0;
+    for (int y = 0; y < frame.height(); ++y)
+      for (int x = 0; x < frame.width(); ++x) drawn += qRed(frame.pixel(x, y)) > 40;
+    EXPECT_GT(drawn, 60) << n->Name();
+  }
+}
+
+TEST(ViewerShapes, GammaBrightensOnlyItsOwnTexture) {
+  App();
+  TScene scene;
+  TCamera& camera = scene.Root().AddChild<TCamera>("Camera");
+  camera.SetPosition(0, 0, 10);
+  camera.SetOrientation({0, 0, -1}, {0, 1, 0});
+  TCube& cube = scene.Root().AddCube("Cube");
+  cube.Material.Texture.Enabled = true;
+  cube.Material.Texture.Mode = TTextureMode::Decal;
+  SetMaterialImage(cube.Material, MakeSolidImage(4, 4, 64, 64, 64));
+  TGLViewer viewer;
+  viewer.resize(80, 80);
+  viewer.SetScene(&scene);
+  viewer.SetCamera(&camera);
+  Settle(viewer);
+  const int plain = qRed(viewer.SnapshotFrame().pixel(40, 40));
+  cube.Material.Texture.ImageGamma = 2;
+  const int brighter = qRed(viewer.SnapshotFrame().pixel(40, 40));
+  EXPECT_NEAR(plain, 64, 3);
+  EXPECT_NEAR(brighter, 128, 3);  // 255 * (64/255)^(1/2)
+  EXPECT_EQ(viewer.Renderer().TextureUploads(), 2u);  // one per picture and gamma
+}
+
 }  // namespace
 }  // namespace trevona
