@@ -16,6 +16,7 @@
 #include "model/Control3DForm.h"
 #include "platform/qt/GLViewer.h"
 #include "ui/MainForm.h"
+#include "view3d/MaterialTemplates.h"
 #include "view3d/PartTextures.h"
 #include "view3d/View3D.h"
 #include "ui/gl/HandSizedCabinet.h"
@@ -119,6 +120,25 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   const std::vector<const TNode*> face = {view.Cab.DrawerFace[0], view.Cab.Panel[0], view.Cab.MidRail[0],
                                           view.Cab.TRail, view.Cab.BRail, view.Cab.LStile, view.Cab.RStile};
   EXPECT_NE(std::find(face.begin(), face.end(), hit->Node), face.end()) << hit->Node->Name();
+
+  // The wire frame draws every part in black lines: the middle of the door
+  // shows the background through it; back to wood afterwards.
+  view.MaterialTemplateCube = view.View.BlackWireFrame;
+  ApplyTemplateToAllParts(view);
+  viewer->update();
+  Settle();
+  const QImage wire = viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32);
+  wire.save(QString::fromStdString((fs::path(TREVONA_TEST_OUTPUT) / "view3d_wireframe.png").string()));
+  EXPECT_EQ(wire.pixel(w / 2, h * 2 / 3) & 0xFFFFFF, background & 0xFFFFFF);
+  int black = 0;
+  for (int x = 0; x < w; ++x) black += qRed(wire.pixel(x, h * 2 / 3)) < 60;
+  EXPECT_GE(black, 4);  // the stiles' and sides' edges
+  view.MaterialTemplateCube = view.View.WhiteModFill;
+  ApplyTemplateToAllParts(view);
+  ApplyWoodTextures(view, cabinet, wood);
+  viewer->update();
+  Settle();
+  EXPECT_TRUE(IsWood(viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32).pixel(w / 2, h / 2)));
 
   // Orbit: a drag with Ctrl held turns the camera; the frame changes.
   QMouseEvent press(QEvent::MouseButtonPress, QPointF(w / 2, h / 2), QPointF(w / 2, h / 2), Qt::LeftButton,
