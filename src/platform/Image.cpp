@@ -14,6 +14,7 @@ namespace trevona {
 namespace {
 
 std::atomic<std::uint64_t> NextSerial{1};
+constexpr std::uint64_t kMaxPixels = 8192ull * 8192ull;
 
 // libjpeg reports fatal errors through error_exit, which must not return; we
 // jump back to the caller with the formatted message kept.
@@ -48,6 +49,13 @@ std::string DecodeInto(const std::uint8_t* data, std::size_t size, TImage& out) 
   jpeg_create_decompress(&cinfo);
   jpeg_mem_src(&cinfo, const_cast<unsigned char*>(data), static_cast<unsigned long>(size));
   jpeg_read_header(&cinfo, TRUE);
+  // A damaged or hostile header can claim a picture of gigabytes; texture
+  // pictures are small.
+  if (std::uint64_t(cinfo.image_width) * cinfo.image_height > kMaxPixels) {
+    jpeg_destroy_decompress(&cinfo);
+    return "the picture is too large (" + std::to_string(cinfo.image_width) + " x " +
+           std::to_string(cinfo.image_height) + ")";
+  }
   cinfo.out_color_space = JCS_RGB;
   jpeg_start_decompress(&cinfo);
   out.Width = static_cast<int>(cinfo.output_width);

@@ -59,6 +59,25 @@ TEST_F(ImageTest, MissingAndCorruptFilesAreErrorsNotCrashes) {
   }
 }
 
+TEST_F(ImageTest, AHeaderClaimingAHugePictureIsRefused) {
+  ASSERT_TRUE(WriteJpegFile(*MakeSolidImage(8, 8, 1, 2, 3), Dir / "Huge.jpg"));
+  std::string bytes;
+  {
+    std::ifstream in(Dir / "Huge.jpg", std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const auto sof = bytes.find("\xFF\xC0");
+  ASSERT_NE(sof, std::string::npos);
+  for (int i : {5, 6, 7, 8}) bytes[sof + i] = char(0xEA);  // 60138 x 60138
+  std::ofstream(Dir / "Huge.jpg", std::ios::binary | std::ios::trunc) << bytes;
+  try {
+    DecodeJpegFile(Dir / "Huge.jpg");
+    FAIL();
+  } catch (const TImageError& e) {
+    EXPECT_NE(std::string(e.what()).find("too large"), std::string::npos) << e.what();
+  }
+}
+
 TEST_F(ImageTest, CacheDecodesEachFileOnceUntilItChanges) {
   TImageCache cache;
   ASSERT_TRUE(WriteJpegFile(*MakeSolidImage(8, 8, 200, 30, 30), Dir / "Red.jpg"));
