@@ -75,7 +75,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 }
 
 TMainForm::~TMainForm() {
-  delete GLSceneViewer1_;  // before the scene it draws
+  delete GLSceneViewer2_;  // before the scene they draw (the small one lies on the main one)
+  delete GLSceneViewer1_;
   if (DefaultFractionWindow() == FractionWindow_.get()) SetDefaultFractionWindow(nullptr);
   if (DefaultMessagePresenter() == MessagePresenter_.get()) SetDefaultMessagePresenter(nullptr);
 }

@@ -61,6 +61,8 @@ class TMainForm : public QMainWindow {
   // actions of the "Views" menu (MainForm3D.cpp).
   TView3D& View3D() { return *View3D_; }
   TGLViewer* GLSceneViewer1() const { return GLSceneViewer1_; }
+  // The small view of the same scene (camera SmallCabCamera), hidden at start.
+  TGLViewer* GLSceneViewer2() const { return GLSceneViewer2_; }
   QScrollBar* Zoom() const { return Zoom_; }
   QAction* CabinetLock() const { return CabinetLock_; }
   QAction* OverHeadLight() const { return OverHeadLight_; }
@@ -109,6 +111,7 @@ class TMainForm : public QMainWindow {
   void CreateView3D();
   std::unique_ptr<TView3D> View3D_;
   TGLViewer* GLSceneViewer1_ = nullptr;
+  TGLViewer* GLSceneViewer2_ = nullptr;
   QScrollBar* Zoom_ = nullptr;
   QAction* CabinetLock_ = nullptr;
   QAction* OverHeadLight_ = nullptr;

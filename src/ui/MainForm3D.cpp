@@ -44,6 +44,15 @@ void TMainForm::CreateView3D() {
   box->addWidget(GLSceneViewer1_, 1);
   Control3DForm_->ModelChanged = [this] { GLSceneViewer1_->update(); };
 
+  // The small view floats over the main view's top right corner.
+  GLSceneViewer2_ = new TGLViewer(GLSceneViewer1_);
+  GLSceneViewer2_->setObjectName("GLSceneViewer2");
+  GLSceneViewer2_->SetScene(&View3D_->Scene);
+  GLSceneViewer2_->SetCamera(View3D_->View.SmallCabCamera);
+  GLSceneViewer2_->SetBackground(ScreenColor);
+  GLSceneViewer2_->setGeometry(8, 8, 200, 160);
+  GLSceneViewer2_->hide();
+
   Zoom_ = new QScrollBar(Qt::Horizontal, ViewArea_);
   Zoom_->setObjectName("Zoom");
   Zoom_->setToolTip(QStringLiteral("Zoom"));
@@ -120,7 +129,9 @@ void TMainForm::CabinetLockExecute() {
 }
 
 void TMainForm::OverHeadLightExecute() {
-  OverHeadLight_->setChecked(ToggleOverHeadLight(*View3D_));
+  const bool on = ToggleOverHeadLight(*View3D_);
+  OverHeadLight_->setChecked(on);
+  if (!on) GLSceneViewer2_->hide();
   GLSceneViewer1_->update();
 }
 

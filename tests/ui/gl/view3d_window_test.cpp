@@ -161,10 +161,14 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   for (int y = 0; y < h; ++y) zoomedRows += IsWood(zoomed.pixel(w / 2, y));
   EXPECT_GT(zoomedRows, woodRows);
 
-  // Lights off: darker wood.
+  // Lights off: darker wood, and the small view goes away.
+  form.GLSceneViewer2()->show();
+  Settle();
+  EXPECT_TRUE(IsWood(form.GLSceneViewer2()->SnapshotFrame().pixel(100, 80)));
   const QRgb lit = zoomed.pixel(w / 2, h / 2);
   form.OverHeadLight()->trigger();
   EXPECT_FALSE(form.OverHeadLight()->isChecked());
+  EXPECT_FALSE(form.GLSceneViewer2()->isVisible());
   Settle();
   const QRgb dark = viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32).pixel(w / 2, h / 2);
   EXPECT_LT(qRed(dark), qRed(lit) - 40);
