@@ -53,7 +53,9 @@ void BM_DrawFaceFrameCabinet(benchmark::State& state) {
     }
     LoadSwatchTextures(view.View, view.DataFolder);
     ApplyWoodTextures(view, cabinet, cabinet.WoodName.Get());
-    SizeFaceFrameCabinet(view.Cab);
+    TBoxRebuildRig rig(view, cabinet);
+    rig.Rebuild.Run();
+    SizeFaceFrameFront(view.Cab);
 
     TSceneMeshCache meshes(&BuildTextMesh);
     TDrawList list;

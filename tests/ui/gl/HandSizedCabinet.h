@@ -1,10 +1,18 @@
 #pragma once
-// Until the carcass, face-frame, door and drawer builders are plugged into the
-// rebuild, the view's tests and benchmark size the face-frame template's
-// main parts by hand, where those builders put them.
+// The face-frame template as the view's test and benchmark draw it: the real
+// rebuild with the carcass and base procedures plugged in, and, until the
+// face-frame, door and drawer builders are plugged in too, the face frame,
+// the drawer face and the door sized by hand where those builders put them.
 #include <cmath>
 
+#include "core/CabinetRecord.h"
+#include "core/InteriorEditor.h"
+#include "model/BoxBuilder.h"
+#include "model/CabinetRebuild.h"
 #include "model/CabinetScene.h"
+#include "model/CabinetSceneAccess.h"
+#include "model/ModelState.h"
+#include "view3d/View3D.h"
 
 namespace trevona {
 
@@ -24,24 +32,36 @@ inline void Place(scene::TCube* cube, double x0, double x1, double y0, double y1
   cube->Visible = true;
 }
 
-// The face-frame template, 24 wide, 34 1/2 high and 24 deep, with a 4 1/2
-// toe kick 3 deep and one drawer over one door, sized by hand the way the
-// model builders size it, centred on the cabinet's origin.
-inline void SizeFaceFrameCabinet(const TCabinetScene& c) {
-  const double top = 17.25, floor = -17.25, kick = floor + 4.5, front = 12, carcassFront = 11.25;
-  const double half = 12;
-  Place(c.LSide, -12, carcassFront, kick, top, half - 0.75, half);
-  Place(c.RSide, -12, carcassFront, kick, top, -half, -half + 0.75);
-  Place(c.CBott, -11.75, carcassFront, kick, kick + 0.75, -half + 0.75, half - 0.75);
-  Place(c.CBackA, -12, -11.75, kick, top, -half + 0.75, half - 0.75);
-  Place(c.TKickA, carcassFront - 3 - 0.75, carcassFront - 3, floor, kick, -half, half);
-  Place(c.LStile, carcassFront, front, kick, top, half - 1.5, half);
-  Place(c.RStile, carcassFront, front, kick, top, -half, -half + 1.5);
+// The front of the 24 wide face-frame template: the box stands from Y = -15
+// to 15 on its 4 1/2 kick, its carcass front at X = 11 1/4 and the face
+// frame's front plane at 12; one drawer over one door.
+inline void SizeFaceFrameFront(const TCabinetScene& c) {
+  const double top = 15, bottom = -15, carcassFront = 11.25, front = 12, half = 12;
+  Place(c.LStile, carcassFront, front, bottom, top, half - 1.5, half);
+  Place(c.RStile, carcassFront, front, bottom, top, -half, -half + 1.5);
   Place(c.TRail, carcassFront, front, top - 1.5, top, -half + 1.5, half - 1.5);
-  Place(c.BRail, carcassFront, front, kick, kick + 1.5, -half + 1.5, half - 1.5);
-  Place(c.MidRail[0], carcassFront, front, 8.25, 9.75, -half + 1.5, half - 1.5);
-  Place(c.DrawerFace[0], front, front + 0.75, 9.25, top - 1, -half + 1, half - 1);
-  Place(c.Panel[0], front, front + 0.75, kick + 1, 8.75, -half + 1, half - 1);
+  Place(c.BRail, carcassFront, front, bottom, bottom + 1.5, -half + 1.5, half - 1.5);
+  Place(c.MidRail[0], carcassFront, front, 6, 7.5, -half + 1.5, half - 1.5);
+  Place(c.DrawerFace[0], front, front + 0.75, 7, top - 1, -half + 1, half - 1);
+  Place(c.Panel[0], front, front + 0.75, bottom + 1, 6.5, -half + 1, half - 1);
 }
+
+// The rebuild of the view's cabinet with the box procedures plugged in.
+struct TBoxRebuildRig {
+  TBoxRebuildRig(TView3D& view, TCabinetRecord& cabinet)
+      : Build{cabinet, Editor.FaceFrameFlag, State.Layout, view.Cab, BoxState},
+        Access{view.Cab, view.View.CabinetCamera, view.View.SmallCabCamera},
+        Rebuild{cabinet, Editor, State, Access, Services} {
+    Plugged = PlugBoxProcedures(Rebuild, Build);
+  }
+  TEditorState Editor;
+  TModelState State;
+  TBoxBuildState BoxState;
+  TBoxBuild Build;
+  IRebuildServices Services;
+  TCabinetSceneAccess Access;
+  TCabinetRebuild Rebuild;
+  bool Plugged = false;
+};
 
 }  // namespace trevona

@@ -81,12 +81,16 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   ASSERT_TRUE(ReadCabinetFile(Dir / "FFCab.dat", cabinet));
   const std::string wood = cabinet.WoodName.Get();
   ApplyWoodTextures(view, cabinet, wood);
-  SizeFaceFrameCabinet(view.Cab);
+  TBoxRebuildRig rig(view, cabinet);
+  ASSERT_TRUE(rig.Plugged);
+  form.Control3DForm().AttachRebuild(&rig.Rebuild);
   TGLViewer* viewer = form.GLSceneViewer1();
   // Every rebuild redraws the view.
   Settle();
   const std::size_t frames = viewer->FrameCount();
   form.Control3DForm().RebuildCabinetModel();
+  EXPECT_TRUE(view.Cab.LSide->Visible);
+  SizeFaceFrameFront(view.Cab);
   Settle();
   EXPECT_GT(viewer->FrameCount(), frames);
 
@@ -196,6 +200,7 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   EXPECT_EQ(captures, 1);
   ASSERT_EQ(boxes.Messages.size(), 1u);
   EXPECT_EQ(boxes.Messages[0], "Could not open file: " + (Dir / "Purple.jpg").string());
+  form.Control3DForm().AttachRebuild(nullptr);
   SetDefaultMessagePresenter(nullptr);
 }
 
