@@ -2,10 +2,16 @@
 
 namespace trevona {
 
-TView3D::TView3D() : DataFolder(std::filesystem::current_path()) {
-  Cab = TCabinetScene::Build(Scene.Root());
+TView3D::TView3D(bool withCabinet) : DataFolder(std::filesystem::current_path()) {
+  if (withCabinet) Cab = TCabinetScene::Build(Scene.Root());
   View = TViewScene::Build(Scene.Root(), Cab.Cabinet);
   MaterialTemplateCube = View.WhiteModFill;
+}
+
+void TView3D::AttachCabinet(const TCabinetScene& cabinet) {
+  Cab = cabinet;
+  View.CabinetCamera->SetTarget(Cab.Cabinet);
+  View.SmallCabCamera->SetTarget(Cab.Cabinet);
 }
 
 }  // namespace trevona

@@ -13,13 +13,20 @@
 namespace trevona {
 
 struct TView3D {
-  TView3D();
+  // Builds the scene's view objects and, with `withCabinet`, the cabinet
+  // scene under the root. Without it the owner of the cabinet model builds
+  // it under Scene.Root() and hands its handles to AttachCabinet.
+  explicit TView3D(bool withCabinet = true);
   TView3D(const TView3D&) = delete;
   TView3D& operator=(const TView3D&) = delete;
 
   scene::TScene Scene;
-  TCabinetScene Cab;
+  TCabinetScene Cab;  // handles into Scene (copies of the builder's handles)
   TViewScene View;
+
+  // Takes the handles of a cabinet scene built under Scene.Root(); the
+  // cameras aim at its `Cabinet`.
+  void AttachCabinet(const TCabinetScene& cabinet);
 
   std::filesystem::path DataFolder;  // the data folder (the current directory at start-up)
   TImageCache* Images = &SharedImageCache();

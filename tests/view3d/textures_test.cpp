@@ -209,6 +209,17 @@ TEST_F(View3DTest, SelectedSectionLabelIsRed) {
   }
 }
 
+TEST(View3DScene, ACabinetBuiltByItsModelIsAttached) {
+  TView3D view(false);
+  EXPECT_EQ(view.Scene.Find("Cabinet"), nullptr);
+  EXPECT_NE(view.Scene.Find("WhiteModFill"), nullptr);
+  const TCabinetScene cabinet = TCabinetScene::Build(view.Scene.Root());
+  view.AttachCabinet(cabinet);
+  EXPECT_EQ(view.Cab.TRail, cabinet.TRail);
+  EXPECT_EQ(view.View.CabinetCamera->Target(), cabinet.Cabinet);
+  EXPECT_EQ(view.View.SmallCabCamera->Target(), cabinet.Cabinet);
+}
+
 TEST_F(View3DTest, CameraOrbitsOnlyWhenNothingHoldsItStill) {
   TCamera* cam = View.View.CabinetCamera;
   const TVec3f start = cam->Position;
