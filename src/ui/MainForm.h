@@ -26,6 +26,7 @@ class TQtFractionWindow;
 class TQtMessagePresenter;
 class TGLViewer;
 struct TView3D;
+struct TCabinetRecord;
 
 // The application's one shown window. It owns the shared components and the
 // five module objects; they live until shut-down.
@@ -70,6 +71,9 @@ class TMainForm : public QMainWindow {
   // current directory; runs once at the first show, before the first
   // rebuild. False (after the error box) when a picture is missing.
   bool StartView3D();
+  // The wood passes on `cabinet` (the current cabinet, its wood
+  // `currentWood`), then a redraw; a missing picture shows the error box.
+  bool ShowWoodTextures(const TCabinetRecord& cabinet, const std::string& currentWood);
   void GLSceneViewer1MouseMove(QMouseEvent* event);
   void GLSceneViewer1PostRender();
   void ZoomChange();

@@ -12,6 +12,7 @@
 #include "platform/qt/GLViewer.h"
 #include "ui/MainForm.h"
 #include "view3d/CameraControl.h"
+#include "view3d/PartTextures.h"
 #include "view3d/ViewScene.h"
 
 namespace trevona {
@@ -93,6 +94,18 @@ bool TMainForm::StartView3D() {
   }
   GLSceneViewer1_->update();
   return true;
+}
+
+bool TMainForm::ShowWoodTextures(const TCabinetRecord& cabinet, const std::string& currentWood) {
+  bool done = true;
+  try {
+    ApplyWoodTextures(*View3D_, cabinet, currentWood);
+  } catch (const TImageError& error) {
+    ShowImageError(error);
+    done = false;
+  }
+  GLSceneViewer1_->update();
+  return done;
 }
 
 void TMainForm::GLSceneViewer1MouseMove(QMouseEvent* event) {

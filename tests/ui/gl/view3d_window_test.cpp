@@ -80,7 +80,7 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   TCabinetRecord cabinet;
   ASSERT_TRUE(ReadCabinetFile(Dir / "FFCab.dat", cabinet));
   const std::string wood = cabinet.WoodName.Get();
-  ApplyWoodTextures(view, cabinet, wood);
+  ASSERT_TRUE(form.ShowWoodTextures(cabinet, wood));
   TBoxRebuildRig rig(view, cabinet);
   ASSERT_TRUE(rig.Plugged);
   form.Control3DForm().AttachRebuild(&rig.Rebuild);
@@ -200,6 +200,11 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   EXPECT_EQ(captures, 1);
   ASSERT_EQ(boxes.Messages.size(), 1u);
   EXPECT_EQ(boxes.Messages[0], "Could not open file: " + (Dir / "Purple.jpg").string());
+  // So does a cabinet whose material names a wood without a picture.
+  cabinet.mat[4].SetRaw("Bubinga back");
+  EXPECT_FALSE(form.ShowWoodTextures(cabinet, wood));
+  ASSERT_EQ(boxes.Messages.size(), 2u);
+  EXPECT_EQ(boxes.Messages[1], "Could not open file: " + (Dir / "Wood" / "Bubinga.jpg").string());
   form.Control3DForm().AttachRebuild(nullptr);
   SetDefaultMessagePresenter(nullptr);
 }
