@@ -164,20 +164,20 @@ std::map<std::string, ImageSpec> LoadImages(const fs::path& sources) {
   for (const SourceLine& line : ReadSourceLines(sources / "Images.txt")) {
     auto f = SplitFields(line.Text, '|');
     if (f.size() != 4 && f.size() != 5) Fail(line.Where, "expected folder | name | pattern | colour [| colour]");
-    ImageSpec spec;
-    spec.Folder = f[0];
-    spec.Name = f[1];
-    spec.Where = line.Where;
-    if (spec.Folder != "." && spec.Folder != "Wood" && spec.Folder != "Room")
+    ImageSpec image;
+    image.Folder = f[0];
+    image.Name = f[1];
+    image.Where = line.Where;
+    if (image.Folder != "." && image.Folder != "Wood" && image.Folder != "Room")
       Fail(line.Where, "an image lies in \".\", \"Wood\" or \"Room\"");
-    if (!trevona::IsPlainFileName(spec.Name)) Fail(line.Where, "\"" + spec.Name + "\" is no plain file name");
-    if (!ParsePattern(f[2], spec.Kind)) Fail(line.Where, "\"" + f[2] + "\" is no pattern");
-    if (!ParseColour(f[3], spec.First)) Fail(line.Where, "\"" + f[3] + "\" is no colour (six hex digits)");
-    spec.Second = spec.First;
-    if (f.size() == 5 && !ParseColour(f[4], spec.Second)) Fail(line.Where, "\"" + f[4] + "\" is no colour");
-    std::string key = spec.Folder + "/" + spec.Name;
+    if (!trevona::IsPlainFileName(image.Name)) Fail(line.Where, "\"" + image.Name + "\" is no plain file name");
+    if (!ParsePattern(f[2], image.Kind)) Fail(line.Where, "\"" + f[2] + "\" is no pattern");
+    if (!ParseColour(f[3], image.First)) Fail(line.Where, "\"" + f[3] + "\" is no colour (six hex digits)");
+    image.Second = image.First;
+    if (f.size() == 5 && !ParseColour(f[4], image.Second)) Fail(line.Where, "\"" + f[4] + "\" is no colour");
+    std::string key = image.Folder + "/" + image.Name;
     if (images.count(key)) Fail(line.Where, key + " is listed twice");
-    images.emplace(key, spec);
+    images.emplace(key, image);
   }
   return images;
 }
@@ -191,11 +191,11 @@ void Require(const std::map<std::string, ImageSpec>& images, const std::string& 
 int ImageSize(const std::string& folder) { return folder == "." ? 64 : 128; }
 
 void WriteImages(const std::map<std::string, ImageSpec>& images, const fs::path& out) {
-  for (const auto& [key, spec] : images) {
-    int size = ImageSize(spec.Folder);
-    auto rgb = DrawImage(spec.Kind, spec.First, spec.Second, size, key);
-    fs::path dir = spec.Folder == "." ? out : out / spec.Folder;
-    Write(dir / (spec.Name + ".jpg"), EncodeJpeg(rgb, size));
+  for (const auto& [key, image] : images) {
+    int size = ImageSize(image.Folder);
+    auto rgb = DrawImage(image.Kind, image.First, image.Second, size, key);
+    fs::path dir = image.Folder == "." ? out : out / image.Folder;
+    Write(dir / (image.Name + ".jpg"), EncodeJpeg(rgb, size));
   }
 }
 

@@ -145,41 +145,35 @@ static std::optional<double> ThicknessOf(const TWoodForm& f, const std::string& 
   return v;
 }
 
-bool TWoodForm::WriteGroupA(const std::vector<std::string>& m, const std::vector<std::string>& p,
-                            const std::vector<std::string>& o, const std::vector<std::string>& f) {
-  const std::pair<const char*, std::pair<const std::vector<std::string>*, const std::vector<std::string>*>>
-      files[] = {{"WoodM.inf", {&m, &WoodMaterial}},
-                 {"WoodP.inf", {&p, &WoodPrice}},
-                 {"WoodO.inf", {&o, &WoodOnly}},
-                 {"Frac.inf", {&f, &FracDat}}};
-  for (std::size_t k = 0; k < std::size(files); ++k) {
-    auto r = WriteTextList(ListPath(files[k].first), *files[k].second.first);
+bool TWoodForm::WriteParallel(std::initializer_list<TParallelFile> files, const char* unchanged) {
+  for (auto it = files.begin(); it != files.end(); ++it) {
+    auto r = WriteTextList(ListPath(it->Name), *it->NewLines);
     if (!r) {
-      // Put back the files already written so that the four stay parallel.
-      for (std::size_t j = 0; j < k; ++j) WriteTextList(ListPath(files[j].first), *files[j].second.second);
-      ReportError(r.Error + " The material lists were not changed.");
+      // Put back the files already written so that the lists stay parallel.
+      for (auto back = files.begin(); back != it; ++back) WriteTextList(ListPath(back->Name), *back->OldLines);
+      ReportError(r.Error + unchanged);
       return false;
     }
   }
   return true;
 }
 
+bool TWoodForm::WriteGroupA(const std::vector<std::string>& m, const std::vector<std::string>& p,
+                            const std::vector<std::string>& o, const std::vector<std::string>& f) {
+  return WriteParallel({{"WoodM.inf", &m, &WoodMaterial},
+                        {"WoodP.inf", &p, &WoodPrice},
+                        {"WoodO.inf", &o, &WoodOnly},
+                        {"Frac.inf", &f, &FracDat}},
+                       " The material lists were not changed.");
+}
+
 bool TWoodForm::WriteGroupB(const std::vector<std::string>& s, const std::vector<std::string>& r,
                             const std::vector<std::string>& w, const std::vector<std::string>& l) {
-  const std::pair<const char*, std::pair<const std::vector<std::string>*, const std::vector<std::string>*>>
-      files[] = {{"Selected.inf", {&s, &SelectedWood}},
-                 {"Width.inf", {&w, &WidthList}},
-                 {"Length.inf", {&l, &LengthList}},
-                 {"SelectedReal.inf", {&r, &SelectedWoodReal}}};
-  for (std::size_t k = 0; k < std::size(files); ++k) {
-    auto res = WriteTextList(ListPath(files[k].first), *files[k].second.first);
-    if (!res) {
-      for (std::size_t j = 0; j < k; ++j) WriteTextList(ListPath(files[j].first), *files[j].second.second);
-      ReportError(res.Error + " The special list was not changed.");
-      return false;
-    }
-  }
-  return true;
+  return WriteParallel({{"Selected.inf", &s, &SelectedWood},
+                        {"Width.inf", &w, &WidthList},
+                        {"Length.inf", &l, &LengthList},
+                        {"SelectedReal.inf", &r, &SelectedWoodReal}},
+                       " The special list was not changed.");
 }
 
 // ---------------------------------------------------------------- start-up

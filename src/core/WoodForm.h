@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -222,6 +223,14 @@ class TWoodForm {
   void FillSelectionEditor(bool all);
   void ShowMaterial(int index, bool setTabLabels);
   std::string ChosenMaterial() const;
+  struct TParallelFile {
+    const char* Name;
+    const std::vector<std::string>* NewLines;
+    const std::vector<std::string>* OldLines;
+  };
+  // Writes files of one parallel group in turn; on a failure puts back the
+  // ones already written and reports it.
+  bool WriteParallel(std::initializer_list<TParallelFile> files, const char* unchanged);
   bool WriteGroupA(const std::vector<std::string>& m, const std::vector<std::string>& p,
                    const std::vector<std::string>& o, const std::vector<std::string>& f);
   bool WriteGroupB(const std::vector<std::string>& s, const std::vector<std::string>& r,

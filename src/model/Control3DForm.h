@@ -2,21 +2,21 @@
 // The model builders and the 3D view routines. A plain class, never shown.
 #include <functional>
 
-#include "model/CabinetRebuild.h"
+#include "model/CabinetModel.h"
 
 namespace trevona {
 class TControl3DForm {
  public:
   TControl3DForm() = default;
 
-  // The rebuild that RebuildCabinetModel runs; wired once the cabinet scene
-  // exists (not owned).
-  void AttachRebuild(TCabinetRebuild* rebuild) { Rebuild_ = rebuild; }
-  TCabinetRebuild* Rebuild() const { return Rebuild_; }
+  // The model that RebuildCabinetModel rebuilds; attached once the view's
+  // scene exists (not owned).
+  void AttachModel(TCabinetModel* model) { Model_ = model; }
+  TCabinetModel* Model() const { return Model_; }
 
   // Turns the current cabinet record into the 3D model (after every edit).
   void RebuildCabinetModel() {
-    if (Rebuild_) Rebuild_->Run();
+    if (Model_) Model_->Rebuild();
     if (ModelChanged) ModelChanged();
   }
 
@@ -24,6 +24,6 @@ class TControl3DForm {
   std::function<void()> ModelChanged;
 
  private:
-  TCabinetRebuild* Rebuild_ = nullptr;
+  TCabinetModel* Model_ = nullptr;
 };
 }  // namespace trevona

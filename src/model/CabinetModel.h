@@ -1,0 +1,48 @@
+#pragma once
+// The cabinet model as the program holds it: the cabinet scene under a
+// parent node of the view's scene, the model state with the layout, and the
+// rebuild with every part builder plugged into its slots. The window layer
+// makes one at start-up and lets TControl3DForm run it; tests make their own.
+#include <memory>
+
+#include "core/CabinetRecord.h"
+#include "core/InteriorEditor.h"
+#include "model/BoxBuilder.h"
+#include "model/CabinetRebuild.h"
+#include "model/CabinetScene.h"
+#include "model/CabinetSceneAccess.h"
+#include "model/ModelState.h"
+#include "model/PartProcedures.h"
+
+namespace trevona {
+
+class TCabinetModel {
+ public:
+  // `cabinet` and `editor` are the program's current cabinet and editor
+  // state; they must outlive the model. `services` may be null (the default
+  // services that do the least are used). The cameras may be null.
+  TCabinetModel(scene::TNode& parent, TCabinetRecord& cabinet, TEditorState& editor,
+                IRebuildServices* services = nullptr, scene::TCamera* cabinetCamera = nullptr,
+                scene::TCamera* smallCabCamera = nullptr);
+  TCabinetModel(const TCabinetModel&) = delete;
+  TCabinetModel& operator=(const TCabinetModel&) = delete;
+
+  void Rebuild() { Rebuild_->Run(); }
+
+  const TCabinetScene& Scene() const { return Scene_; }
+  TModelState& State() { return State_; }
+  const TCabinetLayout& Layout() const { return State_.Layout; }
+  TCabinetRebuild& Rebuilder() { return *Rebuild_; }
+
+ private:
+  TCabinetScene Scene_;
+  TModelState State_;
+  IRebuildServices DefaultServices_;
+  TCabinetSceneAccess Access_;
+  std::unique_ptr<TCabinetRebuild> Rebuild_;
+  TBoxBuildState BoxState_;
+  TBoxBuild Box_;
+  TPartContext Parts_;
+};
+
+}  // namespace trevona

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "model/CabinetModel.h"
+#include "platform/scene/Scene.h"
+
+namespace trevona {
+namespace {
+
+// The program's own template rebuilt through the model: the box stands where
+// the record says, and a second rebuild changes nothing.
+TEST(CabinetModel, FaceFrameTemplateRebuildsIntoItsBox) {
+  TCabinetRecord cab{};
+  ASSERT_TRUE(ReadCabinetFile(fs::path(TREVONA_TEST_DATA) / "FFCab.dat", cab));
+  TEditorState editor;
+  editor.SectionCount = cab.SectionCount;
+  scene::TScene scene;
+  TCabinetModel model(scene.Root(), cab, editor);
+  model.Rebuild();
+
+  const double width = cab.dims[1];
+  auto* left = model.Scene().LSide;
+  auto* right = model.Scene().RSide;
+  ASSERT_TRUE(left->IsShown());
+  ASSERT_TRUE(right->IsShown());
+  auto l = left->WorldBounds();
+  auto r = right->WorldBounds();
+  // The cabinet group is scaled to 1/32 in the view's frame.
+  const double scale = 0.03125;
+  EXPECT_NEAR((l.Max.z - l.Min.z) / scale, cab.thk[2], 1e-4);
+  EXPECT_NEAR(std::max(l.Max.z, r.Max.z) - std::min(l.Min.z, r.Min.z), width * scale, 1e-5);
+
+  TCabinetRecord before = cab;
+  auto positionOf = [&](const scene::TNode* n) { return n->Position; };
+  auto leftPos = positionOf(left);
+  model.Rebuild();
+  EXPECT_EQ(positionOf(left), leftPos);
+  EXPECT_EQ(std::memcmp(&before, &cab, sizeof cab), 0);
+}
+
+}  // namespace
+}  // namespace trevona

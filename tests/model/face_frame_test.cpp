@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "FrameRebuildFixture.h"
+
+namespace trevona {
+namespace {
+
+using scene::TCube;
+using testing::FrameRebuild;
+
+struct TExpect {
+  const char* Name;
+  float W, H, X, Y, Z;  // NaN: not checked
+  bool Visible;
+};
+constexpr float kAny = std::numeric_limits<float>::quiet_NaN();
+
+void Check(const scene::TScene& sc, std::initializer_list<TExpect> rows) {
+  for (const TExpect& e : rows) {
+    const TCube* c = sc.FindAs<TCube>(e.Name);
+    ASSERT_NE(c, nullptr) << e.Name;
+    EXPECT_EQ(c->Visible, e.Visible) << e.Name;
+    auto near = [&](float want, float got, const char* what) {
+      if (!std::isnan(want)) {
+        EXPECT_NEAR(got, want, 1e-5) << e.Name << ' ' << what;
+      }
+    };
+    near(e.W, c->CubeWidth, "W");
+    near(e.H, c->CubeHeight, "H");
+    near(e.X, c->Position.x, "X");
+    near(e.Y, c->Position.y, "Y");
+    near(e.Z, c->Position.z, "Z");
+  }
+}
+
+TEST_F(FrameRebuild, OuterFrameAndMullionNumbers) {
+  Sections(2);
+  Block(0)[SectionByte::LowerShelves] = 1;  // something beside divider A
+  Run();
+  // Box height 30; the top lies on the sides (3/4); the face plane at X = 12.
+  Check(sc, {
+                {"TRail", 1.5f, 33.0f, 11.625f, 13.5f, 0.0f, true},
+                {"BRail", 1.5f, 33.0f, 11.625f, -14.25f, 0.0f, true},
+                {"RStile", 1.5f, 29.25f, 11.625f, -0.375f, -17.25f, true},
+                {"LStile", 1.5f, 29.25f, 11.625f, -0.375f, 17.25f, true},
+                {"MullionA", 2.0f, 26.25f, 11.625f, -0.375f, 0.0f, true},
+                {"MullionB", kAny, kAny, kAny, kAny, kAny, false},
+                // Behind the mullion, from the face frame to the back: 24 - 0.75 - 0.25.
+                {"DividerA", 23.0f, 27.75f, -0.25f, 0.375f, 0.0f, true},
+            });
+}
+
+TEST_F(FrameRebuild, BlindCornerShortensTheRailsAndMovesAStile) {
+  cabinet.Milling[5] = 1;  // Corner 90 Right
+  Run();
+  Check(sc, {{"TRail", kAny, 33.0f - 24.0f, kAny, kAny, 12.0f, true},
+             {"RStile", kAny, kAny, kAny, kAny, -17.25f + 24.0f, true},
+             {"LStile", kAny, kAny, kAny, kAny, 17.25f, true}});
+  cabinet.Milling[4] = 1;  // mated: as without a blind corner
+  Run();
+  Check(sc, {{"TRail", kAny, 33.0f, kAny, kAny, 0.0f, true}, {"RStile", kAny, kAny, kAny, kAny, -17.25f, true}});
+}
+
+TEST_F(FrameRebuild, SectionMullionsFollowTheSectionCount) {
+  struct {
+    int Sections;
+    bool A, B;
+  } cases[] = {{1, false, false}, {2, true, false}, {3, true, true}};
+  for (auto c : cases) {
+    Sections(c.Sections);
+    Run();
+    EXPECT_EQ(cab.Mullion[0]->Visible, c.A) << c.Sections;
+    EXPECT_EQ(cab.Mullion[1]->Visible, c.B) << c.Sections;
+    // MullionA spans the face opening even when hidden: the rails of A read it.
+    EXPECT_FLOAT_EQ(cab.Mullion[0]->CubeHeight, 26.25f);
+    if (c.Sections == 3) {
+      EXPECT_FLOAT_EQ(cab.Mullion[0]->Position.z, float(L.MullionA));
+      EXPECT_FLOAT_EQ(cab.Mullion[1]->Position.z, float(L.MullionB));
+    }
+  }
+  // A frameless cabinet shows no section mullion.
+  cabinet.Parts[kFaceFrameCabinetByte] = 0;
+  Run();
+  EXPECT_FALSE(cab.Mullion[0]->Visible);
+  EXPECT_FALSE(cab.Mullion[1]->Visible);
+  EXPECT_FALSE(cab.TRail->Visible);
+  EXPECT_FALSE(cab.LStile->Visible);
+}
+
+TEST_F(FrameRebuild, FlushDividersLeftAndRight) {
+  Sections(3);
+  for (int s = 0; s < 3; ++s) Block(s)[SectionByte::LowerShelves] = 1;
+  // Mullions 2 wide, dividers 3/4 thick: flush moves them by 0.625.
+  struct {
+    int Milling;
+    float ShiftA, ShiftB;
+  } cases[] = {{0, 0, 0}, {18, -0.625f, 0}, {17, 0.625f, 0}, {20, 0, -0.625f}, {19, 0, 0.625f}};
+  for (auto c : cases) {
+    for (int m : {17, 18, 19, 20}) cabinet.Milling[m] = 0;
+    if (c.Milling) cabinet.Milling[c.Milling] = 1;
+    Run();
+    EXPECT_TRUE(cab.DividerA->Visible);
+    EXPECT_TRUE(cab.DividerB->Visible);
+    EXPECT_NEAR(cab.DividerA->Position.z, L.MullionA + c.ShiftA, 1e-5) << c.Milling;
+    EXPECT_NEAR(cab.DividerB->Position.z, L.MullionB + c.ShiftB, 1e-5) << c.Milling;
+  }
+  // Both switches: flush to the right wins.
+  cabinet.Milling[17] = cabinet.Milling[18] = 1;
+  Run();
+  EXPECT_NEAR(cab.DividerA->Position.z, L.MullionA - 0.625, 1e-5);
+  // Interior parts beside a divider make it follow its Parts item.
+  cabinet.Parts[3] = 0;
+  Run();
+  EXPECT_FALSE(cab.DividerA->Visible);
+}
+
+TEST_F(FrameRebuild, MidRailStack) {
+  // Two drawers of 6 in section A: rails under them, measured down from
+  // the bottom edge of the top rail at 12.75.
+  Block(0)[SectionByte::LowerDrawers] = 2;
+  cabinet.dims[14] = cabinet.dims[15] = 6.0;
+  Run();
+  Check(sc, {{"MidRail1A", 1.5f, 33.0f, 11.625f, 6.0f, 0.0f, true},
+             {"MidRail2A", 1.5f, 33.0f, 11.625f, -1.5f, 0.0f, true},
+             {"MidRail3A", kAny, kAny, kAny, kAny, kAny, false}});
+  EXPECT_DOUBLE_EQ(L.DrawerSlotHeight, 12.0);
+
+  // With a partition the stack starts under the partition rail.
+  Block(0)[SectionByte::Partition] = 1;
+  cabinet.Parts[61] = 1;
+  Run();
+  ASSERT_DOUBLE_EQ(L.UpperOpeningHeight[0], 12.375);
+  Check(sc, {{"PRailA", 1.5f, 33.0f, 11.625f, -0.375f, 0.0f, true},
+             {"MidRail1A", kAny, kAny, kAny, -7.875f, kAny, true},
+             {"MidRail2A", kAny, kAny, kAny, -15.375f, kAny, true}});
+  // The rail's top meets the bottom of drawer opening 1 under the partition rail.
+  EXPECT_FLOAT_EQ(cab.MidRail[0]->Position.y + 0.75f, cab.PRail[0]->Position.y - 0.75f - 6.0f);
+}
+
+TEST_F(FrameRebuild, MidRailStackWithBankedDrawers) {
+  // Three drawers, the bottom two banked: they share the rest equally and
+  // the rail under the last one is not shown.
+  Block(0)[SectionByte::LowerDrawers] = 3;
+  Block(0)[SectionByte::BankedDrawers] = 2;
+  Run();
+  ASSERT_EQ(L.FirstEqualOpening[0], 2);
+  const double eq = L.EqualOpeningHeight[0];
+  const double top = 12.75;
+  EXPECT_NEAR(cab.MidRail[0]->Position.y, top - 0.75 - cabinet.dims[14], 1e-5);
+  EXPECT_NEAR(cab.MidRail[1]->Position.y, top - 1.5 - 0.75 - cabinet.dims[14] - eq, 1e-5);
+  EXPECT_TRUE(cab.MidRail[0]->Visible);
+  EXPECT_TRUE(cab.MidRail[1]->Visible);
+  EXPECT_FALSE(cab.MidRail[2]->Visible);
+  EXPECT_NEAR(L.DrawerSlotHeight, cabinet.dims[14] + 2 * eq, 1e-9);
+}
+
+TEST_F(FrameRebuild, PartitionRailsFollowTheRecordBeingBuilt) {
+  Block(0)[SectionByte::Partition] = 1;
+  Block(1)[SectionByte::Partition] = 1;
+  Sections(2);
+  cabinet.Parts[61] = 1;
+  cabinet.Parts[62] = 0;
+  Run();
+  EXPECT_TRUE(cab.PRail[0]->Visible);
+  EXPECT_FALSE(cab.PRail[1]->Visible);
+  // Another cabinet (a room or project slot) rebuilt next uses its own items.
+  cabinet.Parts[61] = 0;
+  cabinet.Parts[62] = 1;
+  Run();
+  EXPECT_FALSE(cab.PRail[0]->Visible);
+  EXPECT_TRUE(cab.PRail[1]->Visible);
+  EXPECT_NEAR(cab.PRail[1]->Position.z, L.MullionA - 1.0 - L.SectionWidth[1] / 2, 1e-5);
+  // The item without a partition in its section shows nothing.
+  Block(1)[SectionByte::Partition] = 0;
+  Run();
+  EXPECT_FALSE(cab.PRail[1]->Visible);
+}
+
+TEST_F(FrameRebuild, DoorMullionNumbers) {
+  cabinet.Parts[55] = 1;       // Mullion Door
+  cabinet.dims[43] = 1.5;      // Mullion Door Width: three doors of 10 in 33
+  Block(0)[SectionByte::LowerDoors] = 3;
+  Run();
+  ASSERT_DOUBLE_EQ(L.LowerDoorWidth[0], 10.0);
+  // E = 17.25 - 0.75; D + gap/2, then 2D + 1.5 gap.
+  Check(sc, {{"DrMull1A", 1.5f, 26.25f, 11.625f, -0.375f, 5.75f, true},
+             {"DrMull2A", 1.5f, 26.25f, 11.625f, -0.375f, -5.75f, true},
+             {"DrMull3A", kAny, kAny, kAny, kAny, kAny, false}});
+  // Frameless cabinets keep them: they follow Mullion Door alone.
+  cabinet.Parts[kFaceFrameCabinetByte] = 0;
+  Run();
+  EXPECT_TRUE(cab.DrMull[0]->Visible);
+  cabinet.Parts[55] = 0;
+  Run();
+  EXPECT_FALSE(cab.DrMull[0]->Visible);
+}
+
+TEST_F(FrameRebuild, DrawerMullionsHangFromTheTopRail) {
+  Block(1)[SectionByte::UpperDrawers] = 3;
+  Block(1)[SectionByte::Partition] = 1;
+  Sections(2);
+  Run();
+  const float y = float(13.5 - 0.75 - L.UpperOpeningHeight[1] / 2);
+  Check(sc, {{"DwMull1B", 1.25f, float(L.UpperOpeningHeight[1]), 11.625f, y, float(L.DrawerMullionPos[1][0]), true},
+             {"DwMull2B", 1.25f, kAny, kAny, y, float(L.DrawerMullionPos[1][1]), true},
+             {"DwMull1A", kAny, kAny, kAny, kAny, kAny, false}});
+}
+
+TEST(FaceFrameProcedures, EveryProcedureHasASlotInTheRebuild) {
+  const auto& names = RebuildProcedureNames();
+  int count = 0;
+  for (auto table : {FaceFrameProcedures(), InteriorProcedures(), ShelfProcedures(), Corner45InteriorProcedures()})
+    for (const TPartProcedure& p : table) {
+      EXPECT_NE(std::find(names.begin(), names.end(), p.Name), names.end()) << p.Name;
+      ++count;
+    }
+  // 4 outer, 4 mullions and dividers, 12 + 3 rails, 21 + 6 mullions; 3 + 1
+  // partitions, 12 drawer partitions, 6 drawer dividers, 6 corner-45 panels;
+  // 24 + 8 shelves.
+  EXPECT_EQ(count, 4 + 4 + 15 + 27 + 28 + 32);
+}
+
+}  // namespace
+}  // namespace trevona
