@@ -12,6 +12,7 @@
 #include <QOpenGLFramebufferObject>
 
 #include "core/CabinetRecord.h"
+#include "model/CabinetModel.h"
 #include "platform/qt/GLRenderer.h"
 #include "platform/qt/TextMesh.h"
 #include "ui/gl/HandSizedCabinet.h"
@@ -44,18 +45,22 @@ void BM_DrawFaceFrameCabinet(benchmark::State& state) {
     QOpenGLFramebufferObject frame(W, H, QOpenGLFramebufferObject::Depth);
     frame.bind();
 
-    TView3D view;
+    TView3D view(false);
     view.DataFolder = TREVONA_BENCH_DATA;
     TCabinetRecord cabinet;
     if (!ReadCabinetFile(view.DataFolder / "FFCab.dat", cabinet)) {
       state.SkipWithError("no FFCab.dat in the default data folder");
       return;
     }
+    TEditorState editor;
+    editor.SectionCount = cabinet.SectionCount;
+    TCabinetModel model(view.Scene.Root(), cabinet, editor, nullptr, view.View.CabinetCamera,
+                        view.View.SmallCabCamera);
+    view.AttachCabinet(model.Scene());
     LoadSwatchTextures(view.View, view.DataFolder);
     ApplyWoodTextures(view, cabinet, cabinet.WoodName.Get());
-    TBoxRebuildRig rig(view, cabinet);
-    rig.Rebuild.Run();
-    SizeFaceFrameFront(view.Cab);
+    model.Rebuild();
+    SizeDrawerAndDoorByHand(view.Cab);
 
     TSceneMeshCache meshes(&BuildTextMesh);
     TDrawList list;

@@ -27,6 +27,7 @@ class TQtMessagePresenter;
 class TGLViewer;
 struct TView3D;
 struct TCabinetRecord;
+class TCabinetModel;
 
 // The application's one shown window. It owns the shared components and the
 // five module objects; they live until shut-down.
@@ -71,6 +72,9 @@ class TMainForm : public QMainWindow {
   // current directory; runs once at the first show, before the first
   // rebuild. False (after the error box) when a picture is missing.
   bool StartView3D();
+  // The cabinet model built under View3D().Scene.Root() (with the view's
+  // cameras): the view shows it and every rebuild redraws it. Not owned.
+  void AttachCabinetModel(TCabinetModel* model);
   // The wood passes on `cabinet` (the current cabinet, its wood
   // `currentWood`), then a redraw; a missing picture shows the error box.
   bool ShowWoodTextures(const TCabinetRecord& cabinet, const std::string& currentWood);

@@ -27,7 +27,8 @@ void ShowImageError(const TImageError& error) {
 }  // namespace
 
 void TMainForm::CreateView3D() {
-  View3D_ = std::make_unique<TView3D>();
+  // The cabinet itself comes with the cabinet model (AttachCabinetModel).
+  View3D_ = std::make_unique<TView3D>(false);
 
   auto* box = new QVBoxLayout(ViewArea_);
   box->setContentsMargins(0, 0, 0, 0);
@@ -96,7 +97,14 @@ bool TMainForm::StartView3D() {
   return true;
 }
 
+void TMainForm::AttachCabinetModel(TCabinetModel* model) {
+  if (model) View3D_->AttachCabinet(model->Scene());
+  Control3DForm_->AttachModel(model);
+  GLSceneViewer1_->update();
+}
+
 bool TMainForm::ShowWoodTextures(const TCabinetRecord& cabinet, const std::string& currentWood) {
+  if (!View3D_->Cab.Cabinet) return false;
   bool done = true;
   try {
     ApplyWoodTextures(*View3D_, cabinet, currentWood);
@@ -121,12 +129,14 @@ void TMainForm::GLSceneViewer1PostRender() {
   if (!TakeCaptureRequest(*View3D_)) return;
   CapturedFrame = GLSceneViewer1_->SnapshotFrame();
   GLSceneViewer1_->SetBackground(ScreenColor);
-  try {
-    RestoreDimensionPictures(*View3D_, Desktop_.ArrowTexture.Get());
-  } catch (const TImageError& error) {
-    // Not from inside the drawing: the box would run an event loop in it.
-    QTimer::singleShot(0, this, [error] { ShowImageError(error); });
-    return;
+  if (View3D_->Cab.Cabinet) {
+    try {
+      RestoreDimensionPictures(*View3D_, Desktop_.ArrowTexture.Get());
+    } catch (const TImageError& error) {
+      // Not from inside the drawing: the box would run an event loop in it.
+      QTimer::singleShot(0, this, [error] { ShowImageError(error); });
+      return;
+    }
   }
   if (AfterPrintCapture) AfterPrintCapture();
 }

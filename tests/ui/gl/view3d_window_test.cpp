@@ -79,18 +79,23 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   TView3D& view = form.View3D();
   TCabinetRecord cabinet;
   ASSERT_TRUE(ReadCabinetFile(Dir / "FFCab.dat", cabinet));
+  // The cabinet model under the view's scene, as the start-up makes it.
+  TEditorState editor;
+  editor.SectionCount = cabinet.SectionCount;
+  TCabinetModel model(view.Scene.Root(), cabinet, editor, nullptr, view.View.CabinetCamera,
+                      view.View.SmallCabCamera);
+  form.AttachCabinetModel(&model);
   const std::string wood = cabinet.WoodName.Get();
   ASSERT_TRUE(form.ShowWoodTextures(cabinet, wood));
-  TBoxRebuildRig rig(view, cabinet);
-  ASSERT_TRUE(rig.Plugged);
-  form.Control3DForm().AttachRebuild(&rig.Rebuild);
   TGLViewer* viewer = form.GLSceneViewer1();
   // Every rebuild redraws the view.
   Settle();
   const std::size_t frames = viewer->FrameCount();
   form.Control3DForm().RebuildCabinetModel();
   EXPECT_TRUE(view.Cab.LSide->Visible);
-  SizeFaceFrameFront(view.Cab);
+  EXPECT_TRUE(view.Cab.TRail->Visible);
+  EXPECT_TRUE(view.Cab.MidRail[0]->Visible);
+  SizeDrawerAndDoorByHand(view.Cab);
   Settle();
   EXPECT_GT(viewer->FrameCount(), frames);
 
@@ -205,7 +210,7 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   EXPECT_FALSE(form.ShowWoodTextures(cabinet, wood));
   ASSERT_EQ(boxes.Messages.size(), 2u);
   EXPECT_EQ(boxes.Messages[1], "Could not open file: " + (Dir / "Wood" / "Bubinga.jpg").string());
-  form.Control3DForm().AttachRebuild(nullptr);
+  form.AttachCabinetModel(nullptr);
   SetDefaultMessagePresenter(nullptr);
 }
 
