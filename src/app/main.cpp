@@ -7,6 +7,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Trevona 3D"));
   trevona::TMainForm mainForm;
   mainForm.show();
-  mainForm.StartView3D();
+  // A data folder without its start-up files ends the program here.
+  if (!mainForm.StartUp()) return 0;
   return app.exec();
 }

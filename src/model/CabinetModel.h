@@ -11,6 +11,7 @@
 #include "model/CabinetRebuild.h"
 #include "model/CabinetScene.h"
 #include "model/CabinetSceneAccess.h"
+#include "model/DoorBuilder.h"
 #include "model/ModelState.h"
 #include "model/PartProcedures.h"
 
@@ -33,6 +34,9 @@ class TCabinetModel {
   TModelState& State() { return State_; }
   const TCabinetLayout& Layout() const { return State_.Layout; }
   TCabinetRebuild& Rebuilder() { return *Rebuild_; }
+  // Where the mid members of divided doors stand after the last rebuild (the
+  // room designer's copy reads them).
+  const TDividedDoorTables& DividedDoors() const { return DividedDoors_; }
 
  private:
   TCabinetScene Scene_;
@@ -43,6 +47,8 @@ class TCabinetModel {
   TBoxBuildState BoxState_;
   TBoxBuild Box_;
   TPartContext Parts_;
+  TDividedDoorTables DividedDoors_;
+  TDoorBuild Doors_;
 };
 
 }  // namespace trevona

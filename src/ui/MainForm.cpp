@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "cnc/DXFForm.h"
+#include "core/CabinetSession.h"
 #include "core/RoutineForm.h"
 #include "core/WoodForm.h"
 #include "core/qt/FractionForm.h"
@@ -14,6 +15,7 @@
 #include "platform/qt/GLViewer.h"
 #include "room/CabForm.h"
 #include "view3d/View3D.h"
+#include "ui/QtFileDialogs.h"
 
 namespace trevona {
 
@@ -26,9 +28,12 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   auto* layout = new QHBoxLayout(central);
   layout->setContentsMargins(0, 0, 0, 0);
   PageControl_ = new QTabWidget(central);
-  PageControl_->setObjectName("PageControl1");
-  for (const char* caption : {"Cabinet", "Materials", "Cut List", "CNC", "Project", "Room"}) {
+  PageControl_->setObjectName("AdvPageControl2");
+  for (auto [name, caption] : {std::pair{"ToolBarA", "Setup"}, {"ToolBarB", "Cabinet"}, {"ToolBarC", "Project"},
+                                {"ToolBarD", "Room "}, {"ToolBarE", "Position"}, {"ToolBarF", "Furnish"},
+                                {"ToolBarG", "Options"}}) {
     auto* page = new QWidget(PageControl_);
+    page->setObjectName(QString::fromUtf8(name));
     PageControl_->addTab(page, QString::fromUtf8(caption));
   }
   PageControl_->setMaximumWidth(300);
@@ -71,12 +76,14 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   Resolution_ = unitAction("Resolution", "Resolution Low/High (Detail 16 Or 32)", &TMainForm::ResolutionExecute);
   Fraction1_.StoreUnitSwitches(Desktop_);
   ShowUnitActions();
+  CreateSession();
   CreateView3D();
 }
 
 TMainForm::~TMainForm() {
   delete GLSceneViewer2_;  // before the scene they draw (the small one lies on the main one)
   delete GLSceneViewer1_;
+  if (DefaultFileDialogPresenter() == FileDialogs_.get()) SetDefaultFileDialogPresenter(nullptr);
   if (DefaultFractionWindow() == FractionWindow_.get()) SetDefaultFractionWindow(nullptr);
   if (DefaultMessagePresenter() == MessagePresenter_.get()) SetDefaultMessagePresenter(nullptr);
 }

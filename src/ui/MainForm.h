@@ -2,17 +2,25 @@
 #include <QColor>
 #include <QImage>
 #include <QMainWindow>
+#include <QUrl>
+#include <array>
 #include <functional>
 #include <memory>
 
 #include "core/DesktopRecord.h"
 #include "core/Fraction.h"
 #include "core/XiDialog.h"
+#include "projects/ShopRecord.h"
 
 class QAction;
 class QMouseEvent;
 class QScrollBar;
+class QComboBox;
+class QLabel;
+class QListWidget;
 class QTabWidget;
+class QTimer;
+class QToolButton;
 class QWidget;
 
 namespace trevona {
@@ -28,6 +36,8 @@ class TGLViewer;
 struct TView3D;
 struct TCabinetRecord;
 class TCabinetModel;
+class TCabinetSession;
+class TQtFileDialogs;
 
 // The application's one shown window. It owns the shared components and the
 // five module objects; they live until shut-down.
@@ -88,6 +98,30 @@ class TMainForm : public QMainWindow {
   QImage CapturedFrame;
   std::function<void()> AfterPrintCapture;
   QColor ScreenColor{214, 222, 235};  // the skin's screen colour
+  // Start-up, shut-down, cabinet files, the library and the dimension editor
+  // (MainFormSession.cpp). The data folder is the current directory when the
+  // window is created.
+  TCabinetSession& Session() { return *Session_; }
+  // The start-up sequence, run once after the window is first shown. False
+  // when a start-up file is missing: the user has been told and the
+  // application is asked to quit; nothing has been written.
+  bool StartUp();
+  // Engine state to the controls.
+  void ShowSessionControls();
+  void EnableBuildActions();
+  QTabWidget* AdvPageControl2() const { return PageControl_; }
+  QComboBox* DimsSort() const { return DimsSort_; }
+  QComboBox* LibraryListing() const { return LibraryListing_; }
+  QListWidget* PartsList() const { return Parts_; }
+  QListWidget* MillingList() const { return Milling_; }
+  QToolButton* QuickSave() const { return QuickSave_; }
+  QToolButton* OpenFile2() const { return OpenFile2_; }
+  QLabel* StatusPanel(const char* bar, int panel) const;  // "StatusBar1", "StatusBar2", "StatusBar3", "StatusSettings"
+  QAction* SessionAction(const char* name) const;          // by object name
+  QTimer* SessionTimer(const char* name) const;            // by object name
+  // How links are opened (the mail link); the desktop's handler by default.
+  std::function<void(const QUrl&)> OpenUrl;
+  TShopRecord& ShopRecord() { return ShopRecord_; }
 
  signals:
   // The unit mode changed: every shown length must be made again, and the
@@ -116,6 +150,27 @@ class TMainForm : public QMainWindow {
   QAction* Resolution_ = nullptr;
   void ShowUnitActions();
 
+  void CreateSession();
+  void CreateSessionControls();
+  void ArmDeferred(QTimer* loadClock, bool withReEnable);
+  void OpenFileExecute();
+  void LibraryListingActivated(int index);
+  void AdvPageControl2Change(int index);
+  void EmailSendExecute();
+  std::unique_ptr<TCabinetSession> Session_;
+  std::unique_ptr<TQtFileDialogs> FileDialogs_;
+  TShopRecord ShopRecord_{};
+  QString HelpFile_;
+  QComboBox* DimsSort_ = nullptr;
+  QComboBox* NumberPanels_ = nullptr;
+  QComboBox* LibraryListing_ = nullptr;
+  QListWidget* Parts_ = nullptr;
+  QListWidget* Milling_ = nullptr;
+  QToolButton* QuickSave_ = nullptr;
+  QToolButton* OpenFile2_ = nullptr;
+  QLabel* Label11_ = nullptr;
+  bool Showing_ = false;  // controls are being filled from the engine
+
   void CreateView3D();
   std::unique_ptr<TView3D> View3D_;
   TGLViewer* GLSceneViewer1_ = nullptr;
@@ -123,6 +178,13 @@ class TMainForm : public QMainWindow {
   QScrollBar* Zoom_ = nullptr;
   QAction* CabinetLock_ = nullptr;
   QAction* OverHeadLight_ = nullptr;
+  // Built on the session's current cabinet and editor state, after the
+  // session (and destroyed before it).
+  std::unique_ptr<TCabinetModel> CabinetModel_;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 }  // namespace trevona

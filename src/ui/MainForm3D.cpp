@@ -8,6 +8,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/CabinetSession.h"
+#include "core/WoodForm.h"
+#include "model/CabinetModel.h"
 #include "model/Control3DForm.h"
 #include "platform/qt/GLViewer.h"
 #include "ui/MainForm.h"
@@ -33,7 +36,10 @@ void TMainForm::CreateView3D() {
   auto* box = new QVBoxLayout(ViewArea_);
   box->setContentsMargins(0, 0, 0, 0);
   box->setSpacing(0);
-  GLSceneViewer1_ = new TGLViewer(ViewArea_);
+  // Without OpenGL (the offscreen test platform) the viewers exist but stay
+  // out of the window.
+  const bool drawable = TGLViewer::OpenGLAvailable();
+  GLSceneViewer1_ = new TGLViewer(drawable ? ViewArea_ : nullptr);
   GLSceneViewer1_->setObjectName("GLSceneViewer1");
   GLSceneViewer1_->SetScene(&View3D_->Scene);
   GLSceneViewer1_->SetCamera(View3D_->View.CabinetCamera);
@@ -43,7 +49,10 @@ void TMainForm::CreateView3D() {
   };
   GLSceneViewer1_->OnMouseMove = [this](QMouseEvent* e) { GLSceneViewer1MouseMove(e); };
   GLSceneViewer1_->OnPostRender = [this] { GLSceneViewer1PostRender(); };
-  box->addWidget(GLSceneViewer1_, 1);
+  if (drawable)
+    box->addWidget(GLSceneViewer1_, 1);
+  else
+    box->addStretch(1);
   Control3DForm_->ModelChanged = [this] { GLSceneViewer1_->update(); };
 
   // The small view floats over the main view's top right corner.
@@ -83,10 +92,27 @@ void TMainForm::CreateView3D() {
   };
   OverHeadLight_ = viewAction("OverHeadLight", "Cabinet Camera Lighting (On/Off)", true, &TMainForm::OverHeadLightExecute);
   CabinetLock_ = viewAction("CabinetLock", "View (Lock)", false, &TMainForm::CabinetLockExecute);
+
+  // The cabinet model on the session's current cabinet, under the view's
+  // scene, and what the cabinet routines ask of the view.
+  CabinetModel_ = std::make_unique<TCabinetModel>(View3D_->Scene.Root(), Session_->CurrentCabinet,
+                                                  Session_->State(), nullptr, View3D_->View.CabinetCamera,
+                                                  View3D_->View.SmallCabCamera);
+  AttachCabinetModel(CabinetModel_.get());
+  TSessionServices& s = Session_->Services;
+  s.LoadSceneTextures = [this] { StartView3D(); };
+  s.ApplyWoodTextures = [this] { ShowWoodTextures(Session_->CurrentCabinet, WoodForm_->CurrentWood); };
+  s.SetViewBusy = [this] { View3D_->AwaitingRender = 1; };
+  s.SetCabinetView = [this](const TCabinetView& v) {
+    View3D_->Cab.Cabinet->SetTurnAngle(v.CabinetTurnAngle);
+    View3D_->View.CabinetCamera->SetPosition(v.CabinetCamera[0], v.CabinetCamera[1], v.CabinetCamera[2]);
+    View3D_->View.SmallCabCamera->SetPosition(v.SmallCabCamera[0], v.SmallCabCamera[1], v.SmallCabCamera[2]);
+    GLSceneViewer1_->update();
+  };
 }
 
 bool TMainForm::StartView3D() {
-  View3D_->DataFolder = std::filesystem::current_path();
+  View3D_->DataFolder = Session_->DataFolder;
   try {
     LoadSwatchTextures(View3D_->View, View3D_->DataFolder, *View3D_->Images);
   } catch (const TImageError& error) {

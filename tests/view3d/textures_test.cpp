@@ -68,7 +68,7 @@ TEST_F(View3DTest, EachFamilyGetsItsSpeciesAndSharesOneDecodedPicture) {
                          static_cast<const TNode*>(c.Bott[20]), static_cast<const TNode*>(c.BackBBRail)})
     EXPECT_EQ(Img(n), stock) << n->Name();
   // The 50 face-frame members share the maple picture.
-  const auto* maple = MaterialImage(c.TRail->Material);
+  const auto* maple = PictureOf(c.TRail->Material);
   ASSERT_NE(maple, nullptr);
   EXPECT_NE(Img(c.TRail), stock);
   for (const TCube* m : FaceFrameSet(View)) EXPECT_EQ(Img(m), Img(c.TRail)) << m->Name();
@@ -78,7 +78,7 @@ TEST_F(View3DTest, EachFamilyGetsItsSpeciesAndSharesOneDecodedPicture) {
   EXPECT_EQ(Img(c.MStile), Img(c.DoorTRail[0]));
   EXPECT_EQ(Img(c.DoorRStile[32]), Img(c.DoorTRail[0]));
   EXPECT_EQ(Img(c.Panel[32]), Img(c.Panel[0]));
-  EXPECT_EQ(MaterialImage(c.Panel[0]->Material)->Serial, MaterialImage(c.DoorTRail[0]->Material)->Serial);
+  EXPECT_EQ(PictureOf(c.Panel[0]->Material)->Serial, PictureOf(c.DoorTRail[0]->Material)->Serial);
   // Drawer sides: oak on both sides of every drawer; the box fronts stay chestnut.
   EXPECT_EQ(Img(c.DrawerRSide[20]), Img(c.DrawerLSide[0]));
   EXPECT_NE(Img(c.DrawerLSide[0]), stock);

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <QMouseEvent>
+#include <QOffscreenSurface>
 #include <QOpenGLContext>
 
 #include "platform/qt/TextMesh.h"
@@ -22,6 +23,18 @@ TGLViewer::~TGLViewer() {
     Renderer_.ReleaseTextures();
     doneCurrent();
   }
+}
+
+bool TGLViewer::OpenGLAvailable() {
+  static const bool available = [] {
+    QOffscreenSurface surface;
+    surface.create();
+    QOpenGLContext context;
+    if (!surface.isValid() || !context.create() || !context.makeCurrent(&surface)) return false;
+    context.doneCurrent();
+    return true;
+  }();
+  return available;
 }
 
 void TGLViewer::ReleaseGL() {

@@ -26,6 +26,10 @@ class TGLViewer : public QOpenGLWidget {
   explicit TGLViewer(QWidget* parent = nullptr);
   ~TGLViewer() override;
 
+  // Whether this session can draw with OpenGL at all (the offscreen test
+  // platform cannot): a viewer must not be shown without it.
+  static bool OpenGLAvailable();
+
   void SetScene(scene::TScene* scene);
   scene::TScene* Scene() const { return Scene_; }
   void SetCamera(scene::TCamera* camera);

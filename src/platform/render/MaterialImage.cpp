@@ -11,7 +11,7 @@ void LoadMaterialImage(scene::TMaterial& material, const std::filesystem::path& 
   SetMaterialImage(material, cache.Load(path), path.string());
 }
 
-const TImage* MaterialImage(const scene::TMaterial& material) {
+const TImage* PictureOf(const scene::TMaterial& material) {
   return static_cast<const TImage*>(material.Texture.Image.get());
 }
 

@@ -18,6 +18,6 @@ void LoadMaterialImage(scene::TMaterial& material, const std::filesystem::path& 
 void SetMaterialImage(scene::TMaterial& material, const TImageRef& image, std::string name = {});
 
 // The material's picture, or null.
-const TImage* MaterialImage(const scene::TMaterial& material);
+const TImage* PictureOf(const scene::TMaterial& material);
 
 }  // namespace trevona

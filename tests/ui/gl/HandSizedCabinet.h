@@ -1,7 +1,8 @@
 #pragma once
-// Until the door and drawer builders are plugged into the cabinet model, the
-// view's test and benchmark size the drawer face and the door of the
-// face-frame template by hand, in the openings the face frame leaves.
+// Until the drawer builders are plugged into the cabinet model, the view's
+// test and benchmark size the drawer face of the face-frame template by hand,
+// in the opening the face frame leaves (and the door, should no door builder
+// have shown it).
 #include <cmath>
 
 #include "model/CabinetScene.h"
@@ -37,14 +38,16 @@ inline void Place(scene::TCube* cube, double x0, double x1, double y0, double y1
 }
 
 // An overlay drawer face over the opening above the first mid rail and an
-// overlay door over the opening below it, 1/2 over the frame all round.
+// overlay door over the opening below it, 1/2 over the frame all round; each
+// only when no builder has shown it.
 inline void SizeDrawerAndDoorByHand(const TCabinetScene& c) {
   const scene::TBox top = CabinetBox(c, *c.TRail), bottom = CabinetBox(c, *c.BRail);
   const scene::TBox mid = CabinetBox(c, *c.MidRail[0]);
   const scene::TBox left = CabinetBox(c, *c.LStile), right = CabinetBox(c, *c.RStile);
   const double front = top.Max.x, overlay = 0.5, z0 = right.Max.z - overlay, z1 = left.Min.z + overlay;
-  Place(c.DrawerFace[0], front, front + 0.75, mid.Max.y - overlay, top.Min.y + overlay, z0, z1);
-  Place(c.Panel[0], front, front + 0.75, bottom.Max.y - overlay, mid.Min.y + overlay, z0, z1);
+  if (!c.DrawerFace[0]->Visible)
+    Place(c.DrawerFace[0], front, front + 0.75, mid.Max.y - overlay, top.Min.y + overlay, z0, z1);
+  if (!c.Panel[0]->Visible) Place(c.Panel[0], front, front + 0.75, bottom.Max.y - overlay, mid.Min.y + overlay, z0, z1);
 }
 
 }  // namespace trevona

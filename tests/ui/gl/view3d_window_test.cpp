@@ -14,7 +14,10 @@
 #include "core/CabinetRecord.h"
 #include "core/XiDialog.h"
 #include "model/Control3DForm.h"
+#include "core/CabinetSession.h"
+#include "core/WoodForm.h"
 #include "platform/qt/GLViewer.h"
+#include "platform/render/MaterialImage.h"
 #include "ui/MainForm.h"
 #include "view3d/MaterialTemplates.h"
 #include "view3d/PartTextures.h"
@@ -72,29 +75,24 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   TMainForm form;
   TRecordingPresenter boxes;
   SetDefaultMessagePresenter(&boxes);
-  form.Desktop().ArrowTexture.Set("DkGreen.jpg");
   form.resize(1000, 700);
   form.show();
-  ASSERT_TRUE(form.StartView3D());
+  // The start-up loads the face-frame template, dresses it and rebuilds it.
+  ASSERT_TRUE(form.StartUp());
+  EXPECT_TRUE(boxes.Messages.empty()) << boxes.Messages.front();
   TView3D& view = form.View3D();
-  TCabinetRecord cabinet;
-  ASSERT_TRUE(ReadCabinetFile(Dir / "FFCab.dat", cabinet));
-  // The cabinet model under the view's scene, as the start-up makes it.
-  TEditorState editor;
-  editor.SectionCount = cabinet.SectionCount;
-  TCabinetModel model(view.Scene.Root(), cabinet, editor, nullptr, view.View.CabinetCamera,
-                      view.View.SmallCabCamera);
-  form.AttachCabinetModel(&model);
-  const std::string wood = cabinet.WoodName.Get();
-  ASSERT_TRUE(form.ShowWoodTextures(cabinet, wood));
+  TCabinetRecord& cabinet = form.Session().CurrentCabinet;
+  const std::string wood = form.WoodForm().CurrentWood;
+  EXPECT_EQ(wood, cabinet.WoodName.Get());
+  EXPECT_NE(PictureOf(view.Cab.TRail->Material), nullptr);
+  EXPECT_TRUE(view.Cab.LSide->Visible);
+  EXPECT_TRUE(view.Cab.TRail->Visible);
+  EXPECT_TRUE(view.Cab.MidRail[0]->Visible);
   TGLViewer* viewer = form.GLSceneViewer1();
   // Every rebuild redraws the view.
   Settle();
   const std::size_t frames = viewer->FrameCount();
   form.Control3DForm().RebuildCabinetModel();
-  EXPECT_TRUE(view.Cab.LSide->Visible);
-  EXPECT_TRUE(view.Cab.TRail->Visible);
-  EXPECT_TRUE(view.Cab.MidRail[0]->Visible);
   SizeDrawerAndDoorByHand(view.Cab);
   Settle();
   EXPECT_GT(viewer->FrameCount(), frames);
@@ -126,9 +124,13 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   auto hit = viewer->PickAt(w / 2, h / 2);
   ASSERT_TRUE(hit);
   EXPECT_TRUE(hit->Node->IsShown());
-  const std::vector<const TNode*> face = {view.Cab.DrawerFace[0], view.Cab.Panel[0], view.Cab.MidRail[0],
-                                          view.Cab.TRail, view.Cab.BRail, view.Cab.LStile, view.Cab.RStile};
-  EXPECT_NE(std::find(face.begin(), face.end(), hit->Node), face.end()) << hit->Node->Name();
+  // A part of the front: the face frame, a door or a drawer.
+  auto inFront = [&](const TNode* n) {
+    for (; n; n = n->Parent())
+      if (n == view.Cab.Face || n == view.Cab.Doors || n == view.Cab.Drawers) return true;
+    return false;
+  };
+  EXPECT_TRUE(inFront(hit->Node)) << hit->Node->Name();
 
   // The wire frame draws every part in black lines: the middle of the door
   // shows the background through it; back to wood afterwards.
@@ -206,11 +208,11 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   ASSERT_EQ(boxes.Messages.size(), 1u);
   EXPECT_EQ(boxes.Messages[0], "Could not open file: " + (Dir / "Purple.jpg").string());
   // So does a cabinet whose material names a wood without a picture.
-  cabinet.mat[4].SetRaw("Bubinga back");
-  EXPECT_FALSE(form.ShowWoodTextures(cabinet, wood));
+  TCabinetRecord bubinga = cabinet;
+  bubinga.mat[4].SetRaw("Bubinga back");
+  EXPECT_FALSE(form.ShowWoodTextures(bubinga, wood));
   ASSERT_EQ(boxes.Messages.size(), 2u);
   EXPECT_EQ(boxes.Messages[1], "Could not open file: " + (Dir / "Wood" / "Bubinga.jpg").string());
-  form.AttachCabinetModel(nullptr);
   SetDefaultMessagePresenter(nullptr);
 }
 

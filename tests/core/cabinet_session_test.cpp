@@ -1,0 +1,612 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "core/CabinetSession.h"
+#include "core/WoodForm.h"
+
+namespace trevona {
+namespace {
+
+// A copy of the default data folder and one session on it, with every box,
+// input and file dialog answered from a script.
+class SessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Root = fs::temp_directory_path() /
+           ("trevona_session_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(Root);
+    Data = Root / "data";
+    fs::create_directories(Root);
+    fs::copy(TREVONA_TEST_DATA, Data, fs::copy_options::recursive);
+    Dialog.SetPresenter(&Boxes);
+    Fraction1.SetWindow(&Input);
+    Session.StandardMessages = &Boxes;
+    Session.Services.RebuildCabinetModel = [this] { ++Rebuilds; };
+    SetDefaultFileDialogPresenter(&Files);
+  }
+  void TearDown() override {
+    SetDefaultFileDialogPresenter(nullptr);
+    fs::remove_all(Root);
+  }
+
+  bool Start() {
+    Session.FormCreate(Data);
+    return Session.FormShow();
+  }
+  // The next length input answers a whole number.
+  void AnswerWhole(int value) {
+    Input.Steps.push_back([value](TFractionInput& in) {
+      in.EditChanged(std::to_string(value));
+      in.AbortClick();
+    });
+  }
+  void AnswerText(const std::string& text) {
+    Input.Steps.push_back([text](TFractionInput& in) {
+      in.EditChanged(text);
+      in.PressEnter();
+    });
+  }
+  void EditDimension(const char* name) {
+    Session.Controls.DimsSortText = name;
+    Session.DimsSortChange();
+  }
+  std::vector<std::string> BoxTexts() const {
+    std::vector<std::string> v;
+    for (const auto& b : Boxes.Shown) v.push_back(b.Message);
+    return v;
+  }
+  TCabinetRecord ReadCabinet(const fs::path& p) {
+    TCabinetRecord r{};
+    EXPECT_TRUE(ReadCabinetFile(p, r)) << p;
+    return r;
+  }
+
+  fs::path Root, Data;
+  TScriptedMessages Boxes;
+  TScriptedFractionWindow Input;
+  TScriptedFileDialogs Files;
+  TFraction Fraction1;
+  TXiDialog Dialog;
+  TDesktopRecord Desktop{};
+  TUnitActions Units;
+  TWoodForm Wood;
+  TCabinetSession Session{Fraction1, Dialog, Desktop, Units, Wood};
+  int Rebuilds = 0;
+};
+
+TEST_F(SessionTest, StartUpLoadsTheTemplateSavesUntitledAndWritesTheIndexes) {
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(Session.Controls.Caption, "Trevona 3D 1.0 Studio 3D CNC");
+  EXPECT_EQ(Session.Controls.AboutCaption, "About Trevona 3D 1.0 Studio 3D CNC");
+  EXPECT_EQ(Rebuilds, 1);
+  EXPECT_TRUE(Boxes.Shown.empty());
+  EXPECT_EQ(Session.FirstEditDone, 1);
+  EXPECT_EQ(Session.CabinetSaved, 1);
+  EXPECT_EQ(Session.Controls.DimsSortText, "Cabinet Width");
+
+  const fs::path untitled = Data / "Cabinets" / "Untitled.k3D";
+  ASSERT_TRUE(fs::exists(untitled));
+  TCabinetRecord saved = ReadCabinet(untitled);
+  EXPECT_EQ(std::memcmp(&saved, &Session.CurrentCabinet, sizeof saved), 0);
+  EXPECT_EQ(saved.FileName.Get(), "Untitled.k3D");
+  EXPECT_EQ(saved.WoodName.Get(), "Oak");
+  EXPECT_EQ(saved.Parts[kFaceFrameCabinetByte], 1);
+  EXPECT_TRUE(fs::exists(Data / "Wood" / "Oak.kbl"));
+
+  // One library cabinet: its note, then its size in fractions.
+  auto inf = ReadTextList(Data / "Cabinets" / "Cabinets.inf");
+  ASSERT_TRUE(inf);
+  ASSERT_EQ(inf->size(), 2u);
+  EXPECT_EQ((*inf)[0], "Base cabinet, one drawer over one door");
+  EXPECT_EQ((*inf)[1], " 24  x 34 1/2 x 24 ");
+  ASSERT_EQ(Session.Controls.LibraryListing.size(), 1u);
+  EXPECT_EQ(Session.Controls.LibraryListing[0].Image, 126);
+  EXPECT_EQ(Session.Controls.LibraryListing[0].Note, (*inf)[0] + (*inf)[1]);
+  EXPECT_EQ(Session.Controls.LibraryIndex, 0);
+  EXPECT_EQ(Session.Controls.LibraryHint, "Folder: Cabinets");
+  EXPECT_EQ(Session.Controls.QuickSaveHint, "Save To: Cabinets");
+
+  // An empty projects folder gives an empty index.
+  ASSERT_TRUE(fs::exists(Data / "Projects" / "Projects.inf"));
+  EXPECT_EQ(fs::file_size(Data / "Projects" / "Projects.inf"), 0u);
+  EXPECT_EQ(Session.Controls.StatusBar1, (std::array<std::string, 3>{"24 ", "34 1/2", "24 "}));
+}
+
+TEST_F(SessionTest, AMissingStartUpFileEndsTheStartWithoutWritingAnything) {
+  for (const char* missing : {"Desktop.inf", "WoodDefault.inf"}) {
+    SCOPED_TRACE(missing);
+    fs::remove_all(Data / "Cabinets");
+    fs::create_directories(Data / "Cabinets");
+    fs::remove(Data / "Projects" / "Projects.inf");
+    const fs::path moved = Root / "moved";
+    fs::rename(Data / missing, moved);
+    Boxes.StandardMessages.clear();
+    EXPECT_FALSE(Start());
+    ASSERT_EQ(Boxes.StandardMessages.size(), 1u);
+    EXPECT_EQ(Boxes.StandardMessages[0], kStartupPathMessage);
+    Session.FormClose();
+    EXPECT_TRUE(fs::is_empty(Data / "Cabinets"));
+    EXPECT_FALSE(fs::exists(Data / "Projects" / "Projects.inf"));
+    EXPECT_EQ(fs::exists(Data / "Desktop.inf"), std::string(missing) != "Desktop.inf");
+    EXPECT_EQ(Rebuilds, 0);
+    fs::rename(moved, Data / missing);
+  }
+}
+
+TEST_F(SessionTest, DesktopUnitModeSurvivesCloseAndNextStart) {
+  ASSERT_TRUE(Start());
+  EXPECT_DOUBLE_EQ(Session.DivideSquare, 144.0);
+  DecimalOnExecute(Units, Fraction1, Desktop);
+  Session.FormClose();
+  TDesktopRecord written{};
+  ASSERT_TRUE(ReadRecordFile(Data / "Desktop.inf", written));
+  EXPECT_EQ(written.DecimalsOn, 1);
+  EXPECT_EQ(written.FractionsOn, 0);
+
+  TFraction fraction2;
+  TDesktopRecord desktop2{};
+  TUnitActions units2;
+  TWoodForm wood2;
+  TCabinetSession next(fraction2, Dialog, desktop2, units2, wood2);
+  next.StandardMessages = &Boxes;
+  next.FormCreate(Data);
+  ASSERT_TRUE(next.FormShow());
+  EXPECT_TRUE(fraction2.DecimalOn);
+  EXPECT_FALSE(fraction2.FractionOn);
+  EXPECT_TRUE(units2.DecimalOnChecked);
+  EXPECT_FALSE(units2.ResolutionEnabled);
+  EXPECT_EQ(next.Controls.StatusBar1[0], "24.00");
+
+  // Both unit bytes 0: millimetres, the metric estimate divisor.
+  written.DecimalsOn = 0;
+  ASSERT_TRUE(WriteRecordFile(Data / "Desktop.inf", written));
+  next.LoadDesktopSettings();
+  EXPECT_DOUBLE_EQ(next.DivideSquare, 1549.9969);
+  EXPECT_FALSE(units2.ResolutionEnabled);
+  EXPECT_EQ(next.Controls.TextSizeUp, "3D Cabinet Text Size Up: 1");
+}
+
+TEST_F(SessionTest, ADamagedDesktopFileIsReportedAndTheDefaultsApply) {
+  ASSERT_TRUE(WriteFileAtomic(Data / "Desktop.inf", "short"));
+  Boxes.Answers.push_back(TBoxButton::Ok);
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(Boxes.Shown.size(), 1u);
+  EXPECT_NE(Boxes.Shown[0].Message.find("Desktop.inf"), std::string::npos);
+  EXPECT_TRUE(Fraction1.FractionOn);
+  EXPECT_EQ(Session.Report.LineGap, 70);
+}
+
+TEST_F(SessionTest, DimensionEditStoresTheAnswerAppliesTheRulesAndRebuildsOnce) {
+  ASSERT_TRUE(Start());
+  Rebuilds = 0;
+  AnswerWhole(30);
+  EditDimension("Cabinet Width");
+  EXPECT_DOUBLE_EQ(Session.CurrentCabinet.dims[1], 30.0);
+  EXPECT_EQ(Rebuilds, 1);
+  EXPECT_EQ(Input.Captions.size(), 1u);
+  EXPECT_EQ(Session.Controls.StatusBar1[0], "30 ");
+  EXPECT_EQ(Session.Controls.StatusSettings1, "30 ");
+  EXPECT_EQ(Session.CabinetSaved, 0) << "a dimension edit leaves the cabinet unsaved";
+  EXPECT_EQ(Session.SelectOnlyMode, 0);
+
+  // Drawer depth against cabinet depth: equal to the limit stays, above is cut.
+  struct Case {
+    double depth, drawer, expected;
+  } cases[] = {{24, 22, 22}, {24, 22.01, 21}, {20, 21, 17}};
+  for (const Case& c : cases) {
+    Session.CurrentCabinet.dims[27] = c.drawer;
+    AnswerText(std::to_string(static_cast<int>(c.depth)));
+    Fraction1.DecimalOn = false;
+    EditDimension("Cabinet Depth");
+    EXPECT_DOUBLE_EQ(Session.CurrentCabinet.dims[27], c.expected) << c.depth << " / " << c.drawer;
+  }
+
+  // A select-only run shows the value, asks nothing, does not rebuild.
+  Rebuilds = 0;
+  Session.State().CurrentDimension = 0;
+  Session.SelectDimension();
+  EXPECT_EQ(Rebuilds, 0);
+  EXPECT_EQ(Session.Controls.DimsSortText, "Cabinet Height");
+  EXPECT_EQ(Session.Controls.StatusSettings1, "34 1/2");
+
+  // Up/Down only show, Enter asks.
+  Session.DimsSortKeyDown(TDimsKey::Down);
+  EXPECT_EQ(Session.SelectOnlyMode, 1);
+  Session.Controls.DimsSortText = "Cabinet Height";
+  Session.DimsSortChange();
+  EXPECT_EQ(Rebuilds, 0);
+  AnswerWhole(36);
+  Session.DimsSortKeyDown(TDimsKey::Enter);
+  EXPECT_DOUBLE_EQ(Session.CurrentCabinet.dims[0], 36.0);
+  EXPECT_EQ(Rebuilds, 1);
+}
+
+TEST_F(SessionTest, Corner45RulesOnDepthAndPartitionOpenings) {
+  ASSERT_TRUE(Start());
+  Session.CurrentCabinet.Milling[2] = 1;
+  Session.CurrentCabinet.dims[32] = 12;
+  Session.CurrentCabinet.dims[33] = 5;
+
+  Boxes.Answers.push_back(TBoxButton::Ok);
+  AnswerText("0");
+  Fraction1.FractionOn = false;
+  Fraction1.DecimalOn = true;
+  Input.Steps.back() = [](TFractionInput& in) {
+    in.EditChanged("0.5");
+    in.PressEnter();
+  };
+  EditDimension("Cabinet Depth");
+  EXPECT_DOUBLE_EQ(Session.CurrentCabinet.dims[2], 1.0);
+  ASSERT_EQ(BoxTexts().size(), 1u);
+  EXPECT_EQ(BoxTexts()[0], "The depth cannot be set to less then one with a 45 corner cabinet.");
+  EXPECT_DOUBLE_EQ(Session.CurrentCabinet.dims[33], 12);
+  EXPECT_DOUBLE_EQ(Session.CurrentCabinet.dims[34], 12);
+
+  // Opening Partition B is only shown, with the message.
+  Boxes.Answers.push_back(TBoxButton::Ok);
+  const int before = Rebuilds;
+  EditDimension("Opening Partition B");
+  EXPECT_EQ(Input.Captions.size(), 1u);
+  EXPECT_EQ(BoxTexts().back(),
+            "This value is set by \"Opening Partition A\", when using a 45 corner cabinet.");
+  EXPECT_EQ(Rebuilds, before);
+}
+
+TEST_F(SessionTest, AnUnreadableAnswerLeavesTheDimension) {
+  ASSERT_TRUE(Start());
+  Rebuilds = 0;
+  Fraction1.FractionOn = false;
+  Fraction1.DecimalOn = true;
+  AnswerText("abc");
+  EditDimension("Cabinet Width");
+  EXPECT_DOUBLE_EQ(Session.CurrentCabinet.dims[1], 24.0);
+  EXPECT_EQ(Rebuilds, 0);
+}
+
+TEST_F(SessionTest, SaveReopenAndQuickSaveRoundTrips) {
+  ASSERT_TRUE(Start());
+  const fs::path other = Root / "Other";
+  fs::create_directories(other);
+
+  // Save As into another folder moves the library there.
+  AnswerWhole(33);
+  EditDimension("Cabinet Width");
+  Files.Answers.push_back(other / "Base33.k3D");
+  Session.SaveFileExecute();
+  EXPECT_EQ(Session.CabinetSaved, 1);
+  EXPECT_EQ(Session.CabinetName, "Base33.k3D");
+  EXPECT_EQ(Session.LibraryFolder, other);
+  EXPECT_EQ(Session.Controls.LibraryHint, "Folder: Other");
+  EXPECT_TRUE(fs::exists(other / "Cabinets.inf"));
+  ASSERT_EQ(Session.Controls.LibraryListing.size(), 1u);
+  const TCabinetRecord saved = ReadCabinet(other / "Base33.k3D");
+  EXPECT_EQ(std::memcmp(&saved, &Session.CurrentCabinet, sizeof saved), 0);
+  EXPECT_EQ(fs::file_size(other / "Base33.k3D"), 3168u);
+
+  // A copy on disk under another name opens under its stored name, reserved
+  // bytes included.
+  TCabinetRecord withReserved = saved;
+  withReserved.Reserved = 77;
+  withReserved.Padding2[3] = 9;
+  withReserved.dims[120] = 1.25;
+  ASSERT_TRUE(WriteCabinetFile(other / "Copy.k3D", withReserved));
+  Files.Answers.push_back(other / "Copy.k3D");
+  EXPECT_EQ(Session.OpenFileExecute(), TDeferred::Armed);
+  EXPECT_EQ(Session.Controls.Caption, BusyCaption());
+  Session.OpenCabinetClockTimer();
+  EXPECT_EQ(Session.CabinetName, "Base33.k3D");
+  EXPECT_EQ(std::memcmp(&Session.CurrentCabinet, &withReserved, sizeof withReserved), 0);
+  EXPECT_EQ(Session.CabinetSaved, 1);
+  EXPECT_EQ(Session.Controls.LibraryListing[Session.Controls.LibraryIndex].FileName, "Base33.k3D");
+
+  // Quick save writes under the cabinet's own name.
+  AnswerWhole(31);
+  EditDimension("Cabinet Width");
+  Session.QuickSaveClick();
+  EXPECT_EQ(Session.CabinetSaved, 1);
+  TCabinetRecord quick = ReadCabinet(other / "Base33.k3D");
+  EXPECT_DOUBLE_EQ(quick.dims[1], 31.0);
+  EXPECT_EQ(quick.Reserved, 77);
+  EXPECT_DOUBLE_EQ(quick.dims[120], 1.25);
+  EXPECT_DOUBLE_EQ(ReadCabinet(other / "Copy.k3D").dims[1], 33.0);
+}
+
+TEST_F(SessionTest, QuickSaveNeverTakesAnotherCabinetsName) {
+  ASSERT_TRUE(Start());
+  // A cabinet whose stored name is in no library entry: the selection falls
+  // back to the first entry, which must not be overwritten.
+  const fs::path lib = Data / "Cabinets";
+  TCabinetRecord first = Session.CurrentCabinet;
+  first.FileName.Set("Aaa.k3D");
+  ASSERT_TRUE(WriteCabinetFile(lib / "Aaa.k3D", first));
+  Session.CabinetName = "Zzz.k3D";
+  Session.RefreshLibraryList();
+  Session.SelectLibraryEntry();
+  ASSERT_EQ(Session.Controls.LibraryIndex, 0);
+  ASSERT_EQ(Session.Controls.LibraryListing[0].FileName, "Aaa.k3D");
+  Session.QuickSaveClick();
+  EXPECT_TRUE(fs::exists(lib / "Zzz.k3D"));
+  EXPECT_EQ(ReadCabinet(lib / "Aaa.k3D").FileName.Get(), "Aaa.k3D");
+
+  // Without a usable name of its own the user is asked for one.
+  for (const char* name : {"", "..\\evil.k3D", "Cabinets.inf"}) {
+    Session.CabinetName = name;
+    Files.Answers.push_back(std::nullopt);
+    Files.Titles.clear();
+    Session.QuickSaveClick();
+    ASSERT_EQ(Files.Titles.size(), 1u) << name;
+    EXPECT_EQ(Files.Titles[0], "Save Cabinet File As...");
+  }
+  EXPECT_EQ(ReadCabinet(lib / "Aaa.k3D").FileName.Get(), "Aaa.k3D");
+}
+
+TEST_F(SessionTest, EveryChangeMarksTheCabinetUnsavedAndOpeningAsksFirst) {
+  ASSERT_TRUE(Start());
+  const auto edits = std::vector<std::pair<const char*, std::function<void(TCabinetSession&, TWoodForm&)>>>{
+      {"dimension", [](TCabinetSession& s, TWoodForm&) { s.CurrentCabinet.dims[3] = 5; }},
+      {"option", [](TCabinetSession& s, TWoodForm&) {
+         s.Controls.MillingChecked[14] = !s.Controls.MillingChecked[14];
+         s.StoreMillingChecks();
+       }},
+      {"material", [](TCabinetSession& s, TWoodForm&) { s.CurrentCabinet.mat[3].Set("Maple-3/4"); }},
+      {"wood", [](TCabinetSession&, TWoodForm& w) { w.CurrentWood = "Maple"; }},
+  };
+  for (const auto& [what, edit] : edits) {
+    SCOPED_TRACE(what);
+    const TCabinetRecord before = Session.CurrentCabinet;
+    const std::string wood = Wood.CurrentWood;
+    edit(Session, Wood);
+    Session.RebuildCabinetModel();
+    EXPECT_EQ(Session.CabinetSaved, 0);
+    // Opening another cabinet asks; Yes saves instead of opening.
+    Boxes.Answers.push_back(TBoxButton::Yes);
+    Files.Answers.push_back(Data / "Cabinets" / "Edited.k3D");
+    EXPECT_EQ(Session.OpenFileExecute(), TDeferred::None);
+    EXPECT_EQ(BoxTexts().back(), "This cabinet has not been saved, do you wish to save it?");
+    EXPECT_EQ(Session.CabinetSaved, 1);
+    EXPECT_TRUE(fs::exists(Data / "Cabinets" / "Edited.k3D"));
+    fs::remove(Data / "Cabinets" / "Edited.k3D");
+    Session.CurrentCabinet = before;
+    Wood.CurrentWood = wood;
+    Session.MarkSaved();
+  }
+  // An interior edit taken back by undo is as saved.
+  Session.Interior.Run(TInteriorCommand::AddShelf);
+  EXPECT_EQ(Session.CabinetSaved, 0);
+  Session.Interior.Run(TInteriorCommand::Undo);
+  EXPECT_EQ(Session.CabinetSaved, 1);
+}
+
+TEST_F(SessionTest, AFailedSaveIsReportedAndLeavesTheCabinetUnsaved) {
+  ASSERT_TRUE(Start());
+  AnswerWhole(28);
+  EditDimension("Cabinet Width");
+  // The library folder is a file: nothing can be written into it.
+  const fs::path blocked = Root / "blocked";
+  ASSERT_TRUE(WriteFileAtomic(blocked, "x"));
+  Files.Answers.push_back(blocked / "Mine.k3D");
+  Boxes.Answers.push_back(TBoxButton::Ok);
+  Session.SaveFileExecute();
+  EXPECT_EQ(Session.CabinetSaved, 0);
+  ASSERT_FALSE(Boxes.Shown.empty());
+  EXPECT_NE(Boxes.Shown.back().Message.find("was not saved"), std::string::npos);
+  EXPECT_EQ(Session.CabinetName, "Untitled.k3D");
+  EXPECT_EQ(Session.CurrentCabinet.FileName.Get(), "Untitled.k3D");
+  EXPECT_EQ(Session.LibraryFolder, Data / "Cabinets");
+  EXPECT_EQ(Session.Controls.LibraryHint, "Folder: Cabinets");
+  Session.UpdateSavedState();
+  EXPECT_EQ(Session.CabinetSaved, 0);
+}
+
+TEST_F(SessionTest, AWoodNameFromAFileNeverLeavesTheWoodFolder) {
+  ASSERT_TRUE(Start());
+  for (const char* wood : {"../../Escaped", "..\\Escaped", "sub/Escaped", ".."}) {
+    SCOPED_TRACE(wood);
+    TCabinetRecord r = Session.CurrentCabinet;
+    r.WoodName.Set(wood);
+    r.FileName.Set("Bad.k3D");
+    ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / "Bad.k3D", r));
+    Session.OpenCabinet.FileName = "Bad.k3D";
+    Session.OpenCabinet.FilePath = Data / "Cabinets" / "Bad.k3D";
+    Boxes.Answers.assign(4, TBoxButton::Ok);
+    ASSERT_TRUE(Session.OpenCabinetFile());
+    Session.QuickSaveClick();
+    Boxes.Answers.clear();
+    for (const auto& e : fs::recursive_directory_iterator(Root))
+      EXPECT_EQ(e.path().filename().string().find("Escaped"), std::string::npos) << e.path();
+    EXPECT_TRUE(fs::exists(Data / "Cabinets" / "Bad.k3D"));
+  }
+}
+
+TEST_F(SessionTest, OpeningADeletedOrDamagedFileKeepsTheCabinet) {
+  ASSERT_TRUE(Start());
+  const TCabinetRecord before = Session.CurrentCabinet;
+  Session.OpenCabinet.FileName = "Gone.k3D";
+  Session.OpenCabinet.FilePath = Data / "Cabinets" / "Gone.k3D";
+  Boxes.Answers.push_back(TBoxButton::Ok);
+  EXPECT_FALSE(Session.OpenCabinetFile());
+  EXPECT_EQ(BoxTexts().back(), "This cabinet: Gone.k3D has been deleted.");
+
+  ASSERT_TRUE(WriteFileAtomic(Data / "Cabinets" / "Short.k3D", std::string(100, '\1')));
+  Session.OpenCabinet.FileName = "Short.k3D";
+  Session.OpenCabinet.FilePath = Data / "Cabinets" / "Short.k3D";
+  Boxes.Answers.push_back(TBoxButton::Ok);
+  EXPECT_FALSE(Session.OpenCabinetFile());
+  EXPECT_EQ(std::memcmp(&before, &Session.CurrentCabinet, sizeof before), 0);
+  EXPECT_EQ(Session.CabinetName, "Untitled.k3D");
+
+  // The damaged file is listed without note and size.
+  Session.RefreshLibraryList();
+  auto inf = ReadTextList(Data / "Cabinets" / "Cabinets.inf");
+  ASSERT_TRUE(inf);
+  ASSERT_EQ(inf->size(), 4u);
+  EXPECT_EQ((*inf)[0], "");  // "Short.k3D" sorts before "Untitled.k3D"
+  EXPECT_EQ((*inf)[1], "");
+  EXPECT_EQ((*inf)[2], "Base cabinet, one drawer over one door");
+  EXPECT_EQ(Session.Controls.LibraryListing[0].Image, 115);
+}
+
+TEST_F(SessionTest, TemplatesLoadAsFaceFrameOrFramelessAndSaveUntitled) {
+  ASSERT_TRUE(Start());
+  // A face-frame template holding 0 is still face frame.
+  TCabinetRecord ff = ReadCabinet(Data / "FFCab.dat");
+  ff.Parts[kFaceFrameCabinetByte] = 0;
+  ASSERT_TRUE(WriteCabinetFile(Data / "FFCab.dat", ff));
+  fs::remove(Data / "Cabinets" / "Untitled.k3D");
+
+  Boxes.Answers.push_back(TBoxButton::No);
+  Session.LoadTemplateExecute(true);
+  EXPECT_FALSE(fs::exists(Data / "Cabinets" / "Untitled.k3D"));
+  EXPECT_EQ(BoxTexts().back(),
+            "Load in empty frameless cabinet?\rCabinet information in memory will be lost, proceed?");
+
+  for (bool frameless : {true, false}) {
+    Boxes.Answers.push_back(TBoxButton::Yes);
+    Rebuilds = 0;
+    Session.LoadTemplateExecute(frameless);
+    EXPECT_EQ(Rebuilds, 1);
+    EXPECT_EQ(Session.CurrentCabinet.Parts[kFaceFrameCabinetByte], frameless ? 0 : 1);
+    EXPECT_EQ(Session.State().FaceFrameFlag, frameless ? 0 : 1);
+    EXPECT_EQ(ReadCabinet(Data / "Cabinets" / "Untitled.k3D").Parts[kFaceFrameCabinetByte], frameless ? 0 : 1);
+    EXPECT_EQ(Session.Controls.DimsSortText, "Cabinet Width");
+    EXPECT_EQ(Session.CabinetSaved, 1);
+  }
+}
+
+TEST_F(SessionTest, LibraryPickLoadsTheEntryAndAsksWhenUnsaved) {
+  ASSERT_TRUE(Start());
+  TCabinetRecord wide = Session.CurrentCabinet;
+  wide.dims[1] = 40;
+  wide.SetNote("");
+  wide.FileName.Set("Wide.k3D");
+  ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / "Wide.k3D", wide));
+  Session.RefreshLibraryList();
+  ASSERT_EQ(Session.Controls.LibraryListing.size(), 2u);
+  EXPECT_EQ(Session.Controls.LibraryListing[1], (TSessionControls::TLibraryItem{"Wide.k3D", 115, ""}));
+
+  EXPECT_EQ(Session.LibraryListingChange(1), TDeferred::Armed);
+  Session.LibraryLoadClockTimer();
+  EXPECT_DOUBLE_EQ(Session.CurrentCabinet.dims[1], 40.0);
+  EXPECT_EQ(Session.CabinetName, "Wide.k3D");
+  EXPECT_EQ(Session.Controls.StatusBar3Panel1, "Wide.k3D");
+  EXPECT_EQ(Session.CabinetSaved, 1);
+
+  Session.CurrentCabinet.dims[0] = 30;
+  Boxes.Answers.push_back(TBoxButton::No);
+  EXPECT_EQ(Session.LibraryListingChange(0), TDeferred::Armed);
+  EXPECT_EQ(BoxTexts().back(), kNotSavedQuestion);
+}
+
+TEST_F(SessionTest, OpeningWithAProjectOpenOffersCloseOrAdd) {
+  ASSERT_TRUE(Start());
+  int closed = 0, added = 0;
+  Session.Services.CloseProject = [&] { ++closed; };
+  Session.Services.AddCabinets = [&] { ++added; };
+  Session.Controls.LibraryEnabled = false;
+  Session.Controls.ProjectIndex = 2;
+  Boxes.Answers = {TBoxButton::Yes, TBoxButton::No};
+  EXPECT_EQ(Session.OpenFileExecute(), TDeferred::None);
+  EXPECT_EQ(Boxes.Shown.back().Buttons.front().Caption, "Close");
+  EXPECT_EQ(Session.PendingProjectIndex, 2);
+  EXPECT_EQ(Session.OpenFileExecute(), TDeferred::None);
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(added, 1);
+  EXPECT_EQ(Dialog.ButtonYes, "Yes");
+}
+
+TEST_F(SessionTest, FixedOpeningsKeepOneSectionFree) {
+  ASSERT_TRUE(Start());
+  Rebuilds = 0;
+  Boxes.Answers.push_back(TBoxButton::Ok);
+  Session.FixSectionOpening();
+  EXPECT_EQ(BoxTexts().back(), "Need at least two sections for this command to work.");
+  EXPECT_EQ(Session.CurrentCabinet.Block(0)[SectionByte::WidthFixed], 0);
+
+  Session.CurrentCabinet.SectionCount = 2;
+  Session.State().SectionCount = 2;
+  Session.FixSectionOpening();
+  EXPECT_EQ(Rebuilds, 1);
+  Session.State().SelectedSection = 2;
+  Boxes.Answers.push_back(TBoxButton::Ok);
+  Session.FixSectionOpening();
+  EXPECT_EQ(BoxTexts().back(),
+            "Mullion spacing only allowed in one of two section openings, the other opening takes up the "
+            "remaining space.");
+  EXPECT_EQ(Session.CurrentCabinet.Block(1)[SectionByte::WidthFixed], 0);
+  EXPECT_EQ(Session.CurrentCabinet.Block(0)[SectionByte::WidthFixed], 1);
+
+  // Partition drawers: a missing drawer is an error, two of two is refused.
+  Session.State().SelectedSection = 1;
+  Boxes.Answers.push_back(TBoxButton::Ok);
+  Session.FixPartitionDrawerWidth(1);
+  EXPECT_EQ(BoxTexts().back(), "Drawer selected does not exist yet!");
+  Session.CurrentCabinet.Block(0)[SectionByte::UpperDrawers] = 2;
+  Session.FixPartitionDrawerWidth(1);
+  EXPECT_EQ(Session.CurrentCabinet.Block(0)[SectionByte::UpperDrawer1Fixed], 1);
+  Boxes.Answers.push_back(TBoxButton::Ok);
+  Session.FixPartitionDrawerWidth(2);
+  EXPECT_EQ(Session.CurrentCabinet.Block(0)[SectionByte::UpperDrawer1Fixed + 1], 0);
+  EXPECT_EQ(BoxTexts().back(),
+            "Drawer mullion spacing only allowed in one of two drawer openings, the other opening takes up the "
+            "remaining space.");
+}
+
+TEST_F(SessionTest, PickedPartsShowTheirMaterialAndChecksGoBackToTheRecord) {
+  ASSERT_TRUE(Start());
+  Session.CurrentCategory = 2;
+  Session.SelectPartMaterial();
+  const auto& c = Wood.Controls;
+  ASSERT_GE(c.CabinetPartsSortIndex, 0);
+  EXPECT_EQ(c.CabinetPartsSort[c.CabinetPartsSortIndex], "Cabinet Side Left");
+  EXPECT_EQ(c.MillingPartsSetPage, 2);
+
+  // Item i of each list is byte i; bytes past the lists stay.
+  Session.CurrentCabinet.Parts[75] = 1;
+  Session.CurrentCabinet.Milling[66] = 1;
+  Session.Controls.PartsChecked.fill(true);
+  Session.Controls.MillingChecked.fill(false);
+  Session.StorePartsChecks();
+  Session.StoreMillingChecks();
+  EXPECT_EQ(Session.CurrentCabinet.Parts[70], 1);
+  EXPECT_EQ(Session.CurrentCabinet.Parts[75], 1);
+  EXPECT_EQ(Session.CurrentCabinet.Milling[43], 0);
+  EXPECT_EQ(Session.CurrentCabinet.Milling[66], 1);
+}
+
+TEST_F(SessionTest, LoadedCabinetShowsItsOptionsAndCaptions) {
+  ASSERT_TRUE(Start());
+  TCabinetRecord r = Session.CurrentCabinet;
+  r.Milling[2] = 1;
+  r.Milling[MillingSwitch::OneNailer] = 1;
+  r.Milling[MillingSwitch::SpaceBallsOff] = 1;
+  r.thk[Machining::OverCut] = 0.025;
+  r.thk[Machining::HoleDiameter] = 5 * 0.03937;
+  r.Parts[68] = 1;
+  r.NumberPanels = 3;
+  r.FileName.Set("Corner.k3D");
+  ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / "Corner.k3D", r));
+  std::vector<TCabinetView> views;
+  Session.Services.SetCabinetView = [&](const TCabinetView& v) { views.push_back(v); };
+  Session.OpenCabinet.FileName = "Corner.k3D";
+  Session.OpenCabinet.FilePath = Data / "Cabinets" / "Corner.k3D";
+  ASSERT_TRUE(Session.OpenCabinetFile());
+  ASSERT_TRUE(Session.OpenCabinetFile());  // a second corner cabinet leaves the view
+  ASSERT_EQ(views.size(), 1u);
+  EXPECT_FLOAT_EQ(views[0].CabinetTurnAngle, -45.0f);
+  EXPECT_TRUE(Session.Controls.NailerCut1);
+  EXPECT_FALSE(Session.Controls.NailerCut2);
+  EXPECT_FALSE(Session.Controls.SpaceBalls);
+  EXPECT_TRUE(Session.Controls.MillingChecked[2]);
+  EXPECT_EQ(Session.Controls.DadoRabbetOverCut, "Dado/Rabbet OverCut: 0.025");
+  EXPECT_EQ(Session.Controls.HoleRadius, "Hole Diameter: (mm) 5");
+  EXPECT_EQ(Session.Controls.NumberPanelsIndex, 2);
+  Session.ShowStatusTexts();
+  EXPECT_EQ(Session.Controls.StatusBar2Panel2, "Multi: On");
+  EXPECT_EQ(Session.Controls.StatusBar2Panel1, "3 Panel");
+}
+
+}  // namespace
+}  // namespace trevona

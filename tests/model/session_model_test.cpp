@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "core/CabinetSession.h"
+#include "core/WoodForm.h"
+#include "model/CabinetModel.h"
+#include "platform/scene/Scene.h"
+
+namespace trevona {
+namespace {
+
+// The cabinet session driving the real model builder: edits reach the scene,
+// and the frameless widths rule of the rebuild holds for a loaded cabinet.
+TEST(SessionModel, EditsAndTemplatesRebuildTheScene) {
+  const fs::path root = fs::temp_directory_path() / ("trevona_session_model_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root);
+  fs::copy(TREVONA_TEST_DATA, root / "data", fs::copy_options::recursive);
+
+  TScriptedMessages boxes;
+  TScriptedFractionWindow input;
+  TFraction fraction;
+  fraction.SetWindow(&input);
+  TXiDialog dialog(&boxes);
+  TDesktopRecord desktop{};
+  TUnitActions units;
+  TWoodForm wood;
+  TCabinetSession session(fraction, dialog, desktop, units, wood);
+  scene::TScene scene;
+  TCabinetModel model(scene.Root(), session.CurrentCabinet, session.State());
+  session.Services.RebuildCabinetModel = [&] { model.Rebuild(); };
+  session.StandardMessages = &boxes;
+  session.FormCreate(root / "data");
+  ASSERT_TRUE(session.FormShow());
+  ASSERT_TRUE(model.Scene().LSide->IsShown());
+
+  auto boxWidth = [&] {
+    auto l = model.Scene().LSide->WorldBounds();
+    auto r = model.Scene().RSide->WorldBounds();
+    return (std::max(l.Max.z, r.Max.z) - std::min(l.Min.z, r.Min.z)) / 0.03125;
+  };
+  EXPECT_NEAR(boxWidth(), 24.0, 1e-3);
+  input.Steps.push_back([](TFractionInput& in) {
+    in.EditChanged("36");
+    in.AbortClick();
+  });
+  session.Controls.DimsSortText = "Cabinet Width";
+  session.DimsSortChange();
+  EXPECT_NEAR(boxWidth(), 36.0, 1e-3);
+
+  // A frameless cabinet's face widths follow its carcass thicknesses after
+  // the rebuild, and the template saved after that rebuild counts as saved.
+  boxes.Answers.push_back(TBoxButton::Yes);
+  session.LoadTemplateExecute(true);
+  const TCabinetRecord& cab = session.CurrentCabinet;
+  EXPECT_EQ(session.State().FaceFrameFlag, 0);
+  EXPECT_DOUBLE_EQ(cab.dims[6], cab.thk[2]);
+  EXPECT_DOUBLE_EQ(cab.dims[5], cab.thk[3]);
+  EXPECT_DOUBLE_EQ(cab.dims[13], cab.thk[13]);
+  session.RebuildCabinetModel();
+  EXPECT_EQ(session.CabinetSaved, 1);
+  fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace trevona

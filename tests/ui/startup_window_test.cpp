@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+
+#include "core/CabinetSession.h"
+#include "ui/MainForm.h"
+
+namespace trevona {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A copy of the default data folder as the current directory, with every
+// box, length input and file dialog answered from a script.
+class StartupWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Root = fs::temp_directory_path() / ("trevona_startup_window_" + std::to_string(::getpid()));
+    fs::remove_all(Root);
+    fs::create_directories(Root);
+    Data = Root / "data";
+    fs::copy(TREVONA_TEST_DATA, Data, fs::copy_options::recursive);
+    OldDir = fs::current_path();
+    fs::current_path(Data);
+    App = std::make_unique<QApplication>(Argc, Argv);
+  }
+  void TearDown() override {
+    SetDefaultMessagePresenter(nullptr);
+    SetDefaultFractionWindow(nullptr);
+    SetDefaultFileDialogPresenter(nullptr);
+    App.reset();
+    fs::current_path(OldDir);
+    fs::remove_all(Root);
+  }
+  // The window installs its own boxes and dialogs; the script takes over.
+  void Script() {
+    SetDefaultMessagePresenter(&Boxes);
+    SetDefaultFractionWindow(&Input);
+    SetDefaultFileDialogPresenter(&Files);
+  }
+  void AnswerWhole(int value) {
+    Input.Steps.push_back([value](TFractionInput& in) {
+      in.EditChanged(std::to_string(value));
+      in.AbortClick();
+    });
+  }
+  static void Key(QWidget* w, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+  }
+  // Runs the event loop until no timer of the window is armed.
+  static void Settle(TMainForm& form) {
+    QElapsedTimer clock;
+    clock.start();
+    auto armed = [&] {
+      for (const char* t : {"OpenCabinetClock", "LibraryLoadClock", "RenderMessageWaitClock", "ReEnableGL"})
+        if (form.SessionTimer(t)->isActive()) return true;
+      return false;
+    };
+    while (armed() && clock.elapsed() < 5000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      QThread::msleep(5);
+    }
+  }
+  static std::string Panel(TMainForm& form, const char* bar, int p) {
+    return form.StatusPanel(bar, p)->text().toStdString();
+  }
+
+  int Argc = 1;
+  char Arg0[9] = "ui_tests";
+  char* Argv[2] = {Arg0, nullptr};
+  std::unique_ptr<QApplication> App;
+  fs::path Root, Data, OldDir;
+  TScriptedMessages Boxes;
+  TScriptedFractionWindow Input;
+  TScriptedFileDialogs Files;
+};
+
+TEST_F(StartupWindow, StartsEditsSavesOpensAndKeepsTheUnitMode) {
+  {
+    TMainForm form;
+    Script();
+    form.show();
+    ASSERT_TRUE(form.StartUp());
+    EXPECT_TRUE(Boxes.Shown.empty());
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Trevona 3D 1.0 Studio 3D CNC"));
+    EXPECT_EQ(form.SessionAction("About")->text(), QStringLiteral("About Trevona 3D 1.0 Studio 3D CNC"));
+    ASSERT_TRUE(fs::exists(Data / "Cabinets" / "Untitled.k3D"));
+    auto inf = ReadTextList(Data / "Cabinets" / "Cabinets.inf");
+    ASSERT_TRUE(inf);
+    EXPECT_EQ(*inf, (std::vector<std::string>{"Base cabinet, one drawer over one door", " 24  x 34 1/2 x 24 "}));
+    EXPECT_TRUE(fs::exists(Data / "Projects" / "Projects.inf"));
+    EXPECT_EQ(form.LibraryListing()->count(), 1);
+    EXPECT_EQ(form.LibraryListing()->currentText(), QStringLiteral("Untitled.k3D"));
+    EXPECT_EQ(form.LibraryListing()->toolTip(), QStringLiteral("Folder: Cabinets"));
+    EXPECT_EQ(form.QuickSave()->toolTip(), QStringLiteral("Save To: Cabinets"));
+    EXPECT_EQ(form.DimsSort()->currentText(), QStringLiteral("Cabinet Width"));
+    EXPECT_EQ(form.DimsSort()->count(), 102);
+    EXPECT_EQ(Panel(form, "StatusBar1", 1), "34 1/2");
+    EXPECT_EQ(Panel(form, "StatusBar3", 1), "Untitled.k3D");
+
+    // The tabs and the two check lists in record order.
+    QStringList tabs;
+    for (int i = 0; i < form.AdvPageControl2()->count(); ++i) tabs << form.AdvPageControl2()->tabText(i);
+    EXPECT_EQ(tabs, (QStringList{"Setup", "Cabinet", "Project", "Room ", "Position", "Furnish", "Options"}));
+    ASSERT_EQ(form.PartsList()->count(), 71);
+    ASSERT_EQ(form.MillingList()->count(), 44);
+    EXPECT_EQ(form.PartsList()->item(70)->text(), QStringLiteral("Toekick"));
+    EXPECT_EQ(form.MillingList()->item(2)->text(), QStringLiteral("Corner 45"));
+    const TCabinetRecord& cab = form.Session().CurrentCabinet;
+    for (int i = 0; i < 71; ++i)
+      EXPECT_EQ(form.PartsList()->item(i)->checkState() == Qt::Checked, cab.Parts[i] != 0) << "Parts " << i;
+
+    // A dimension edit: the answer is stored, the drawer depth follows the
+    // cabinet depth, the model is rebuilt once.
+    const int rebuilds = form.Session().RebuildCount;
+    AnswerWhole(20);
+    form.DimsSort()->setCurrentIndex(form.DimsSort()->findText("Cabinet Depth"));
+    emit form.DimsSort()->activated(form.DimsSort()->currentIndex());
+    EXPECT_DOUBLE_EQ(cab.dims[2], 20.0);
+    EXPECT_DOUBLE_EQ(cab.dims[27], 17.0);
+    EXPECT_EQ(form.Session().RebuildCount, rebuilds + 1);
+    EXPECT_EQ(Panel(form, "StatusBar1", 2), "20 ");
+    EXPECT_EQ(form.Session().CabinetSaved, 0);
+
+    // Arrow keys only show; Enter asks for the shown name.
+    Key(form.DimsSort(), Qt::Key_Down);
+    EXPECT_EQ(form.DimsSort()->currentText(), QStringLiteral("Cabinet Height"));
+    EXPECT_EQ(form.Session().RebuildCount, rebuilds + 1);
+    AnswerWhole(30);
+    Key(form.DimsSort(), Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(cab.dims[0], 30.0);
+    EXPECT_EQ(form.Session().RebuildCount, rebuilds + 2);
+
+    // Quick save keeps the cabinet's own name.
+    form.QuickSave()->click();
+    TCabinetRecord saved{};
+    ASSERT_TRUE(ReadCabinetFile(Data / "Cabinets" / "Untitled.k3D", saved));
+    EXPECT_DOUBLE_EQ(saved.dims[2], 20.0);
+    EXPECT_EQ(form.Session().CabinetSaved, 1);
+
+    // Save as, then open the first file again through the deferred load.
+    Files.Answers.push_back(Data / "Cabinets" / "Mine.k3D");
+    form.SessionAction("SaveFile")->trigger();
+    EXPECT_EQ(form.LibraryListing()->count(), 2);
+    EXPECT_EQ(form.LibraryListing()->currentText(), QStringLiteral("Mine.k3D"));
+    Files.Answers.push_back(Data / "Cabinets" / "Untitled.k3D");
+    form.SessionAction("OpenFile")->trigger();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Trevona 3D 1.0 Studio 3D CNC : Rendering...."));
+    Settle(form);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Trevona 3D 1.0 Studio 3D CNC"));
+    EXPECT_EQ(form.Session().CabinetName, "Untitled.k3D");
+    EXPECT_EQ(form.LibraryListing()->currentText(), QStringLiteral("Untitled.k3D"));
+    EXPECT_TRUE(form.ViewArea()->isEnabled());
+
+    // The mail link goes to the desktop's mail handler.
+    QUrl mailed;
+    form.OpenUrl = [&](const QUrl& url) { mailed = url; };
+    form.SessionAction("EmailSend")->trigger();
+    EXPECT_EQ(mailed.scheme(), QStringLiteral("mailto"));
+    EXPECT_EQ(mailed.path(), QStringLiteral("support@trevona3d.example"));
+    EXPECT_EQ(mailed.query(), QStringLiteral("Subject=Trevona 3D 1.0 Studio 3D CNC Help"));
+
+    // Tab pages: the library comes back on the Setup tab when no project is
+    // open; a project put on standby is selected again on the Project tab.
+    form.Session().Controls.LibraryEnabled = false;
+    form.Session().PendingProjectIndex = 0;
+    form.AdvPageControl2()->setCurrentIndex(2);
+    EXPECT_EQ(form.Session().PendingProjectIndex, -1);
+    EXPECT_TRUE(form.SessionTimer("ProjectListChangeClock")->isActive());
+    form.AdvPageControl2()->setCurrentIndex(0);
+    EXPECT_TRUE(form.OpenFile2()->isEnabled());
+    EXPECT_TRUE(form.LibraryListing()->isEnabled());
+    form.AdvPageControl2()->setCurrentIndex(4);
+    EXPECT_TRUE(form.SessionTimer("ToolBarEClock")->isActive());
+
+    form.DecimalOn()->trigger();
+    form.close();
+  }
+  TDesktopRecord desktop{};
+  ASSERT_TRUE(ReadRecordFile(Data / "Desktop.inf", desktop));
+  EXPECT_EQ(desktop.DecimalsOn, 1);
+
+  // The next start reads the unit mode back.
+  TMainForm next;
+  Script();
+  next.show();
+  ASSERT_TRUE(next.StartUp());
+  EXPECT_TRUE(next.DecimalOn()->isChecked());
+  EXPECT_FALSE(next.FractionSelect()->isChecked());
+  EXPECT_EQ(Panel(next, "StatusBar1", 1), "34.50");
+}
+
+TEST_F(StartupWindow, WithoutDesktopInfTheStartEndsAndWritesNothing) {
+  fs::remove(Data / "Desktop.inf");
+  {
+    TMainForm form;
+    Script();
+    form.show();
+    EXPECT_FALSE(form.StartUp());
+    ASSERT_EQ(Boxes.StandardMessages.size(), 1u);
+    EXPECT_EQ(Boxes.StandardMessages[0], kStartupPathMessage);
+    form.close();
+  }
+  EXPECT_FALSE(fs::exists(Data / "Desktop.inf"));
+  EXPECT_TRUE(fs::is_empty(Data / "Cabinets"));
+  EXPECT_FALSE(fs::exists(Data / "Projects" / "Projects.inf"));
+}
+
+}  // namespace
+}  // namespace trevona
