@@ -96,7 +96,8 @@ void TMainForm::CreateView3D() {
   // The cabinet model on the session's current cabinet, under the view's
   // scene, and what the cabinet routines ask of the view.
   CabinetModel_ = std::make_unique<TCabinetModel>(View3D_->Scene.Root(), Session_->CurrentCabinet,
-                                                  Session_->State(), nullptr, View3D_->View.CabinetCamera,
+                                                  Session_->State(), &View3D_->RebuildServices,
+                                                  View3D_->View.CabinetCamera,
                                                   View3D_->View.SmallCabCamera);
   AttachCabinetModel(CabinetModel_.get());
   TSessionServices& s = Session_->Services;

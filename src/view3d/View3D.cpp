@@ -1,5 +1,7 @@
 #include "view3d/View3D.h"
 
+#include "view3d/MaterialTemplates.h"
+
 namespace trevona {
 
 TView3D::TView3D(bool withCabinet) : DataFolder(std::filesystem::current_path()) {
@@ -12,6 +14,10 @@ void TView3D::AttachCabinet(const TCabinetScene& cabinet) {
   Cab = cabinet;
   View.CabinetCamera->SetTarget(Cab.Cabinet);
   View.SmallCabCamera->SetTarget(Cab.Cabinet);
+}
+
+void TViewRebuildServices::HighlightSelectedSection(int selectedSection) {
+  if (View_.Cab.Cabinet) trevona::HighlightSelectedSection(View_, selectedSection);
 }
 
 }  // namespace trevona

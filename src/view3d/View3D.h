@@ -5,12 +5,25 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "model/CabinetRebuild.h"
 #include "model/CabinetScene.h"
 #include "platform/Image.h"
 #include "platform/scene/Scene.h"
 #include "view3d/ViewScene.h"
 
 namespace trevona {
+
+struct TView3D;
+
+// What the rebuild asks of the 3D view; the rest keeps the defaults.
+class TViewRebuildServices : public IRebuildServices {
+ public:
+  explicit TViewRebuildServices(TView3D& view) : View_(view) {}
+  void HighlightSelectedSection(int selectedSection) override;
+
+ private:
+  TView3D& View_;
+};
 
 struct TView3D {
   // Builds the scene's view objects and, with `withCabinet`, the cabinet
@@ -47,6 +60,9 @@ struct TView3D {
   bool CabinetLock = false;     // action "View (Lock)"
   bool OverHeadLight = true;    // action "Cabinet Camera Lighting (On/Off)"
   bool FloorPlanCreatorDown = false;
+
+  // Hand to the cabinet model's rebuild.
+  TViewRebuildServices RebuildServices{*this};
 };
 
 }  // namespace trevona

@@ -204,7 +204,10 @@ TEST_F(View3DTest, SelectedSectionLabelIsRed) {
   ASSERT_NE(red, white);
   const TNode* labels[3] = {View.Cab.SectTextA, View.Cab.SectTextB, View.Cab.SectTextC};
   for (int selected : {1, 2, 3, 0, 4}) {
-    HighlightSelectedSection(View, selected);
+    if (selected == 2)
+      View.RebuildServices.HighlightSelectedSection(selected);  // the rebuild's first carcass step
+    else
+      HighlightSelectedSection(View, selected);
     for (int s = 1; s <= 3; ++s) EXPECT_EQ(Img(labels[s - 1]), s == selected ? red : white) << selected << s;
   }
 }

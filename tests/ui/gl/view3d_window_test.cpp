@@ -88,6 +88,9 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   EXPECT_TRUE(view.Cab.LSide->Visible);
   EXPECT_TRUE(view.Cab.TRail->Visible);
   EXPECT_TRUE(view.Cab.MidRail[0]->Visible);
+  // The rebuild marked the selected section's label.
+  EXPECT_EQ(view.Cab.SectTextA->Material.Texture.Image, view.View.RedSection->Material.Texture.Image);
+  EXPECT_EQ(view.Cab.SectTextB->Material.Texture.Image, view.View.WhiteSection->Material.Texture.Image);
   TGLViewer* viewer = form.GLSceneViewer1();
   // Every rebuild redraws the view.
   Settle();
