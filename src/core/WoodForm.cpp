@@ -158,22 +158,37 @@ bool TWoodForm::WriteParallel(std::initializer_list<TParallelFile> files, const 
   return true;
 }
 
-bool TWoodForm::WriteGroupA(const std::vector<std::string>& m, const std::vector<std::string>& p,
-                            const std::vector<std::string>& o, const std::vector<std::string>& f) {
-  return WriteParallel({{"WoodM.inf", &m, &WoodMaterial},
-                        {"WoodP.inf", &p, &WoodPrice},
-                        {"WoodO.inf", &o, &WoodOnly},
-                        {"Frac.inf", &f, &FracDat}},
-                       " The material lists were not changed.");
+bool TWoodForm::CommitGroupA(std::vector<std::string> m, std::vector<std::string> p, std::vector<std::string> o,
+                             std::vector<std::string> f) {
+  if (!WriteParallel({{"WoodM.inf", &m, &WoodMaterial},
+                      {"WoodP.inf", &p, &WoodPrice},
+                      {"WoodO.inf", &o, &WoodOnly},
+                      {"Frac.inf", &f, &FracDat}},
+                     " The material lists were not changed."))
+    return false;
+  WoodMaterial = std::move(m);
+  WoodPrice = std::move(p);
+  WoodOnly = std::move(o);
+  FracDat = std::move(f);
+  return true;
 }
 
-bool TWoodForm::WriteGroupB(const std::vector<std::string>& s, const std::vector<std::string>& r,
-                            const std::vector<std::string>& w, const std::vector<std::string>& l) {
-  return WriteParallel({{"Selected.inf", &s, &SelectedWood},
-                        {"Width.inf", &w, &WidthList},
-                        {"Length.inf", &l, &LengthList},
-                        {"SelectedReal.inf", &r, &SelectedWoodReal}},
-                       " The special list was not changed.");
+bool TWoodForm::CommitGroupB(std::vector<std::string> s, std::vector<std::string> r, std::vector<std::string> w,
+                             std::vector<std::string> l) {
+  if (!WriteParallel({{"Selected.inf", &s, &SelectedWood},
+                      {"Width.inf", &w, &WidthList},
+                      {"Length.inf", &l, &LengthList},
+                      {"SelectedReal.inf", &r, &SelectedWoodReal}},
+                     " The special list was not changed."))
+    return false;
+  SelectedWood = std::move(s);
+  SelectedWoodReal = std::move(r);
+  WidthList = std::move(w);
+  LengthList = std::move(l);
+  ListSpecialMaterials();
+  ShowSpecialSize();
+  Call(Services.BuildSheetSelect);
+  return true;
 }
 
 // ---------------------------------------------------------------- start-up
@@ -337,11 +352,7 @@ void TWoodForm::AddMaterialClick() {
   m.push_back(name);
   o.push_back(kind);
   f.push_back(FormatNumber(CurrentThickness));
-  if (!WriteGroupA(m, p, o, f)) return;
-  WoodMaterial = std::move(m);
-  WoodPrice = std::move(p);
-  WoodOnly = std::move(o);
-  FracDat = std::move(f);
+  if (!CommitGroupA(std::move(m), std::move(p), std::move(o), std::move(f))) return;
   RefillSelectionEditor();
 }
 
@@ -363,11 +374,7 @@ void TWoodForm::DeleteMaterialClick() {
   p.erase(p.begin() + at);
   o.erase(o.begin() + at);
   f.erase(f.begin() + at);
-  if (!WriteGroupA(m, p, o, f)) return;
-  WoodMaterial = std::move(m);
-  WoodPrice = std::move(p);
-  WoodOnly = std::move(o);
-  FracDat = std::move(f);
+  if (!CommitGroupA(std::move(m), std::move(p), std::move(o), std::move(f))) return;
   if (CurrentIndex >= static_cast<int>(WoodMaterial.size())) CurrentIndex = -1;
   RefillSelectionEditor();
 }
@@ -445,14 +452,7 @@ void TWoodForm::AddSelectClick() {
   w.push_back(FormatNumber(DefaultSheetWidth));
   l.push_back(FormatNumber(DefaultSheetLength));
   r.push_back(MaterialKindField(name) + "-" + FracDat[static_cast<std::size_t>(line)]);
-  if (!WriteGroupB(s, r, w, l)) return;
-  SelectedWood = std::move(s);
-  SelectedWoodReal = std::move(r);
-  WidthList = std::move(w);
-  LengthList = std::move(l);
-  ListSpecialMaterials();
-  ShowSpecialSize();
-  Call(Services.BuildSheetSelect);
+  CommitGroupB(std::move(s), std::move(r), std::move(w), std::move(l));
 }
 
 void TWoodForm::DeleteSelectClick() {
@@ -468,14 +468,7 @@ void TWoodForm::DeleteSelectClick() {
   r.erase(r.begin() + i);
   w.erase(w.begin() + i);
   l.erase(l.begin() + i);
-  if (!WriteGroupB(s, r, w, l)) return;
-  SelectedWood = std::move(s);
-  SelectedWoodReal = std::move(r);
-  WidthList = std::move(w);
-  LengthList = std::move(l);
-  ListSpecialMaterials();
-  ShowSpecialSize();
-  Call(Services.BuildSheetSelect);
+  CommitGroupB(std::move(s), std::move(r), std::move(w), std::move(l));
 }
 
 void TWoodForm::ShowSpecialSize() {

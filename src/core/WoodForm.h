@@ -231,10 +231,12 @@ class TWoodForm {
   // Writes files of one parallel group in turn; on a failure puts back the
   // ones already written and reports it.
   bool WriteParallel(std::initializer_list<TParallelFile> files, const char* unchanged);
-  bool WriteGroupA(const std::vector<std::string>& m, const std::vector<std::string>& p,
-                   const std::vector<std::string>& o, const std::vector<std::string>& f);
-  bool WriteGroupB(const std::vector<std::string>& s, const std::vector<std::string>& r,
-                   const std::vector<std::string>& w, const std::vector<std::string>& l);
+  // Write a group of parallel list files and, when every file was written,
+  // take the new lines into memory (group B also refreshes the special list).
+  bool CommitGroupA(std::vector<std::string> m, std::vector<std::string> p, std::vector<std::string> o,
+                    std::vector<std::string> f);
+  bool CommitGroupB(std::vector<std::string> s, std::vector<std::string> r, std::vector<std::string> w,
+                    std::vector<std::string> l);
   void CommitPriceEdit();
   void SetGroupToSelection(const std::string_view* names, std::size_t count);
   void ChangeSpecialSize(bool width);

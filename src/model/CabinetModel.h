@@ -12,6 +12,7 @@
 #include "model/CabinetScene.h"
 #include "model/CabinetSceneAccess.h"
 #include "model/DoorBuilder.h"
+#include "model/DrawerBuilder.h"
 #include "model/ModelState.h"
 #include "model/PartProcedures.h"
 
@@ -49,6 +50,7 @@ class TCabinetModel {
   TPartContext Parts_;
   TDividedDoorTables DividedDoors_;
   TDoorBuild Doors_;
+  TDrawerBuild Drawers_;
 };
 
 }  // namespace trevona
