@@ -15,7 +15,6 @@
 #include "model/CabinetModel.h"
 #include "platform/qt/GLRenderer.h"
 #include "platform/qt/TextMesh.h"
-#include "ui/gl/HandSizedCabinet.h"
 #include "view3d/PartTextures.h"
 #include "view3d/View3D.h"
 
@@ -60,7 +59,6 @@ void BM_DrawFaceFrameCabinet(benchmark::State& state) {
     LoadSwatchTextures(view.View, view.DataFolder);
     ApplyWoodTextures(view, cabinet, cabinet.WoodName.Get());
     model.Rebuild();
-    SizeDrawerAndDoorByHand(view.Cab);
 
     TSceneMeshCache meshes(&BuildTextMesh);
     TDrawList list;

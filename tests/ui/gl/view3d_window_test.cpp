@@ -22,7 +22,6 @@
 #include "view3d/MaterialTemplates.h"
 #include "view3d/PartTextures.h"
 #include "view3d/View3D.h"
-#include "ui/gl/HandSizedCabinet.h"
 
 namespace trevona {
 namespace {
@@ -88,6 +87,8 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   EXPECT_TRUE(view.Cab.LSide->Visible);
   EXPECT_TRUE(view.Cab.TRail->Visible);
   EXPECT_TRUE(view.Cab.MidRail[0]->Visible);
+  EXPECT_TRUE(view.Cab.DrawerFace[0]->Visible);
+  EXPECT_TRUE(view.Cab.Panel[0]->Visible);
   // The rebuild marked the selected section's label.
   EXPECT_EQ(view.Cab.SectTextA->Material.Texture.Image, view.View.RedSection->Material.Texture.Image);
   EXPECT_EQ(view.Cab.SectTextB->Material.Texture.Image, view.View.WhiteSection->Material.Texture.Image);
@@ -96,7 +97,6 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   Settle();
   const std::size_t frames = viewer->FrameCount();
   form.Control3DForm().RebuildCabinetModel();
-  SizeDrawerAndDoorByHand(view.Cab);
   Settle();
   EXPECT_GT(viewer->FrameCount(), frames);
 
@@ -166,14 +166,27 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   Settle();
   EXPECT_NE(viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32), frame);
 
-  // Zoom in: the cabinet grows.
-  form.Zoom()->setValue(150);
-  EXPECT_EQ(view.View.CabinetCamera->FocalLength, 150);
+  // Zoom in: the cabinet grows (its wood spans more rows of the middle
+  // column), and the bar keeps the focal length in its range.
+  auto woodSpan = [&](const QImage& image) {
+    int first = -1, last = -1;
+    for (int y = 0; y < h; ++y)
+      if (IsWood(image.pixel(w / 2, y))) {
+        if (first < 0) first = y;
+        last = y;
+      }
+    return first < 0 ? 0 : last - first;
+  };
+  const int span = woodSpan(viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32));
+  form.Zoom()->setValue(110);
+  EXPECT_EQ(view.View.CabinetCamera->FocalLength, 110);
   Settle();
   const QImage zoomed = viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32);
-  int zoomedRows = 0;
-  for (int y = 0; y < h; ++y) zoomedRows += IsWood(zoomed.pixel(w / 2, y));
-  EXPECT_GT(zoomedRows, woodRows);
+  EXPECT_GT(woodSpan(zoomed), span * 110 / 88 - 20);
+  EXPECT_LT(woodSpan(zoomed), span * 110 / 88 + 20);
+  form.Zoom()->setValue(500);
+  EXPECT_EQ(view.View.CabinetCamera->FocalLength, 200);
+  form.Zoom()->setValue(110);
 
   // Lights off: darker wood, and the small view goes away.
   form.GLSceneViewer2()->show();
