@@ -1,5 +1,7 @@
 #pragma once
 // The model builders and the 3D view routines. A plain class, never shown.
+#include <functional>
+
 #include "model/CabinetModel.h"
 
 namespace trevona {
@@ -15,7 +17,11 @@ class TControl3DForm {
   // Turns the current cabinet record into the 3D model (after every edit).
   void RebuildCabinetModel() {
     if (Model_) Model_->Rebuild();
+    if (ModelChanged) ModelChanged();
   }
+
+  // Runs after every rebuild: the main window redraws its 3D view.
+  std::function<void()> ModelChanged;
 
  private:
   TCabinetModel* Model_ = nullptr;

@@ -12,7 +12,9 @@
 #include "core/qt/FractionForm.h"
 #include "core/qt/MessageForm.h"
 #include "model/Control3DForm.h"
+#include "platform/qt/GLViewer.h"
 #include "room/CabForm.h"
+#include "view3d/View3D.h"
 #include "ui/QtFileDialogs.h"
 
 // The widgets of the Cabinet tab's tool buttons and material pages.
@@ -78,9 +80,12 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   Fraction1_.StoreUnitSwitches(Desktop_);
   ShowUnitActions();
   CreateSession();
+  CreateView3D();
 }
 
 TMainForm::~TMainForm() {
+  delete GLSceneViewer2_;  // before the scene they draw (the small one lies on the main one)
+  delete GLSceneViewer1_;
   if (DefaultFileDialogPresenter() == FileDialogs_.get()) SetDefaultFileDialogPresenter(nullptr);
   if (DefaultFractionWindow() == FractionWindow_.get()) SetDefaultFractionWindow(nullptr);
   if (DefaultMessagePresenter() == MessagePresenter_.get()) SetDefaultMessagePresenter(nullptr);

@@ -1,4 +1,6 @@
 #pragma once
+#include <QColor>
+#include <QImage>
 #include <QMainWindow>
 #include <QUrl>
 #include <array>
@@ -11,6 +13,8 @@
 #include "projects/ShopRecord.h"
 
 class QAction;
+class QMouseEvent;
+class QScrollBar;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -28,6 +32,10 @@ class TCabForm;
 class TDXFForm;
 class TQtFractionWindow;
 class TQtMessagePresenter;
+class TGLViewer;
+struct TView3D;
+struct TCabinetRecord;
+class TCabinetModel;
 class TCabinetSession;
 class TQtFileDialogs;
 enum class TInteriorCommand;
@@ -65,6 +73,35 @@ class TMainForm : public QMainWindow {
   void DecimalOnExecute();
   void ResolutionExecute();
 
+ // The 3D view: the scene, the main viewer, the zoom bar and the camera
+  // actions of the "Views" menu (MainForm3D.cpp).
+  TView3D& View3D() { return *View3D_; }
+  TGLViewer* GLSceneViewer1() const { return GLSceneViewer1_; }
+  // The small view of the same scene (camera SmallCabCamera), hidden at start.
+  TGLViewer* GLSceneViewer2() const { return GLSceneViewer2_; }
+  QScrollBar* Zoom() const { return Zoom_; }
+  QAction* CabinetLock() const { return CabinetLock_; }
+  QAction* OverHeadLight() const { return OverHeadLight_; }
+  // The view's first pictures (the swatches) from the data folder, the
+  // current directory; runs once at the first show, before the first
+  // rebuild. False (after the error box) when a picture is missing.
+  bool StartView3D();
+  // The cabinet model built under View3D().Scene.Root() (with the view's
+  // cameras): the view shows it and every rebuild redraws it. Not owned.
+  void AttachCabinetModel(TCabinetModel* model);
+  // The wood passes on `cabinet` (the current cabinet, its wood
+  // `currentWood`), then a redraw; a missing picture shows the error box.
+  bool ShowWoodTextures(const TCabinetRecord& cabinet, const std::string& currentWood);
+  void GLSceneViewer1MouseMove(QMouseEvent* event);
+  void GLSceneViewer1PostRender();
+  void ZoomChange();
+  void CabinetLockExecute();
+  void OverHeadLightExecute();
+  // The frame captured for printing, and what runs after a capture (the
+  // print step and the dimension colours, wired by their owners).
+  QImage CapturedFrame;
+  std::function<void()> AfterPrintCapture;
+  QColor ScreenColor{214, 222, 235};  // the skin's screen colour
   // Start-up, shut-down, cabinet files, the library and the dimension editor
   // (MainFormSession.cpp). The data folder is the current directory when the
   // window is created.
@@ -157,6 +194,17 @@ class TMainForm : public QMainWindow {
   QToolButton* OpenFile2_ = nullptr;
   QLabel* Label11_ = nullptr;
   bool Showing_ = false;  // controls are being filled from the engine
+
+  void CreateView3D();
+  std::unique_ptr<TView3D> View3D_;
+  TGLViewer* GLSceneViewer1_ = nullptr;
+  TGLViewer* GLSceneViewer2_ = nullptr;
+  QScrollBar* Zoom_ = nullptr;
+  QAction* CabinetLock_ = nullptr;
+  QAction* OverHeadLight_ = nullptr;
+  // Built on the session's current cabinet and editor state, after the
+  // session (and destroyed before it).
+  std::unique_ptr<TCabinetModel> CabinetModel_;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -1,0 +1,121 @@
+#include "platform/qt/GLViewer.h"
+
+#include <GL/gl.h>
+
+#include <QMouseEvent>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+
+#include "platform/qt/TextMesh.h"
+
+namespace trevona {
+
+TGLViewer::TGLViewer(QWidget* parent) : QOpenGLWidget(parent), Meshes_(&BuildTextMesh) {
+  setMouseTracking(true);  // orbit follows a held key too, not only a held button
+  setMinimumSize(64, 64);
+}
+
+TGLViewer::~TGLViewer() {
+  // Textures belong to this viewer's context; free them while it exists.
+  if (context()) {
+    disconnect(context(), nullptr, this, nullptr);
+    makeCurrent();
+    Renderer_.ReleaseTextures();
+    doneCurrent();
+  }
+}
+
+bool TGLViewer::OpenGLAvailable() {
+  static const bool available = [] {
+    QOffscreenSurface surface;
+    surface.create();
+    QOpenGLContext context;
+    if (!surface.isValid() || !context.create() || !context.makeCurrent(&surface)) return false;
+    context.doneCurrent();
+    return true;
+  }();
+  return available;
+}
+
+void TGLViewer::ReleaseGL() {
+  makeCurrent();
+  Renderer_.ReleaseTextures();
+  doneCurrent();
+}
+
+void TGLViewer::SetScene(scene::TScene* scene) {
+  Scene_ = scene;
+  Camera_ = nullptr;
+  update();
+}
+
+void TGLViewer::SetCamera(scene::TCamera* camera) {
+  Camera_ = camera;
+  update();
+}
+
+void TGLViewer::SetBackground(const QColor& colour) {
+  Background_ = colour;
+  update();
+}
+
+TViewCamera TGLViewer::ViewCamera() const {
+  return Camera_ ? TViewCamera::FromNode(*Camera_) : TViewCamera{};
+}
+
+std::optional<scene::THit> TGLViewer::PickAt(int x, int y) const {
+  if (!Scene_) return std::nullopt;
+  const TRay ray = ViewCamera().RayThroughPixel(x + 0.5, y + 0.5, width(), height());
+  return Scene_->RayCast(ray.Origin, ray.Direction);
+}
+
+void TGLViewer::initializeGL() {
+  // A new context (the widget moved to another window) has none of our
+  // textures.
+  Renderer_.ReleaseTextures();
+  connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { ReleaseGL(); });
+}
+
+void TGLViewer::paintGL() {
+  InPaint_ = true;
+  const qreal ratio = devicePixelRatioF();
+  const int w = int(width() * ratio), h = int(height() * ratio);
+  const scene::TColor bg{float(Background_.redF()), float(Background_.greenF()), float(Background_.blueF()), 1};
+  if (Scene_) {
+    CollectDrawList(Scene_->Root(), Meshes_, List_);
+    Meshes_.Sweep();
+  } else {
+    List_.Clear();
+  }
+  TViewCamera camera = ViewCamera();
+  Renderer_.Render(List_, camera, w, h, bg);
+  ++Frames_;
+  if (OnPostRender) OnPostRender();
+  InPaint_ = false;
+}
+
+QImage TGLViewer::SnapshotFrame() {
+  if (!InPaint_) return grabFramebuffer();
+  const qreal ratio = devicePixelRatioF();
+  const int w = int(width() * ratio), h = int(height() * ratio);
+  QImage image(w, h, QImage::Format_RGBA8888);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+  image = image.mirrored().convertToFormat(QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  return image;
+}
+
+void TGLViewer::mousePressEvent(QMouseEvent* event) {
+  if (OnMousePress) OnMousePress(event);
+}
+
+void TGLViewer::mouseMoveEvent(QMouseEvent* event) {
+  if (OnMouseMove) OnMouseMove(event);
+}
+
+void TGLViewer::mouseReleaseEvent(QMouseEvent* event) {
+  if (OnMouseRelease) OnMouseRelease(event);
+}
+
+}  // namespace trevona

@@ -1,0 +1,14 @@
+#pragma once
+// Meshes of 3D texts from the system's fonts (bold Arial or its nearest
+// match): the glyph outlines filled and, with an extrusion, given walls and a
+// back face. Needs a QGuiApplication.
+#include "platform/render/Mesh.h"
+#include "platform/scene/Scene.h"
+
+namespace trevona {
+
+// The text lies in the node's XY plane, readable from +Z, its front face at
+// Z = 0 and its back at Z = -Extrusion.
+void BuildTextMesh(TMesh& mesh, const scene::TSpaceText& text);
+
+}  // namespace trevona

@@ -1,0 +1,230 @@
+#include "platform/render/SceneDraw.h"
+
+#include <cstring>
+
+namespace trevona {
+
+using namespace scene;
+
+namespace {
+
+template <class... T>
+std::string KeyOf(TNodeKind kind, const T&... values) {
+  std::string key(1, char(kind));
+  (key.append(reinterpret_cast<const char*>(&values), sizeof(values)), ...);
+  return key;
+}
+
+// The key holds every value the mesh depends on; an unchanged key reuses the
+// mesh. Texts and extrusions append their variable parts.
+std::string ShapeKey(const TNode& node) {
+  switch (node.Kind()) {
+    case TNodeKind::Cube: {
+      const auto& c = static_cast<const TCube&>(node);
+      return KeyOf(node.Kind(), c.CubeWidth, c.CubeHeight, c.CubeDepth, c.Parts);
+    }
+    case TNodeKind::ExtrusionSolid: {
+      const auto& e = static_cast<const TExtrusionSolid&>(node);
+      std::string key = KeyOf(node.Kind(), e.Height, e.Parts);
+      for (const TContour& c : e.Contours) {
+        key.append(reinterpret_cast<const char*>(c.Nodes.data()), c.Nodes.size() * sizeof(TVec3f));
+        key.push_back('|');
+      }
+      return key;
+    }
+    case TNodeKind::ArrowLine: {
+      const auto& a = static_cast<const TArrowLine&>(node);
+      return KeyOf(node.Kind(), a.Height, a.TopRadius, a.BottomRadius, a.TopArrowHeadHeight,
+                   a.TopArrowHeadRadius, a.BottomArrowHeadHeight, a.BottomArrowHeadRadius, a.Parts);
+    }
+    case TNodeKind::SpaceText: {
+      const auto& t = static_cast<const TSpaceText&>(node);
+      return KeyOf(node.Kind(), t.Bold, t.Extrusion, t.TextHeight, t.HorizontalAlign, t.VerticalAlign) +
+             t.FontName + '\0' + t.Text;
+    }
+    case TNodeKind::Plane: {
+      const auto& p = static_cast<const TPlane&>(node);
+      return KeyOf(node.Kind(), p.Width, p.Height, p.XTiles, p.YTiles);
+    }
+    case TNodeKind::Grid: {
+      const auto& g = static_cast<const TGrid&>(node);
+      return KeyOf(node.Kind(), g.XRange.Min, g.XRange.Max, g.XRange.Step, g.YRange.Min, g.YRange.Max,
+                   g.YRange.Step);
+    }
+    case TNodeKind::Cylinder: {
+      const auto& c = static_cast<const TCylinder&>(node);
+      return KeyOf(node.Kind(), c.TopRadius, c.BottomRadius, c.Height, c.Slices);
+    }
+    case TNodeKind::Sphere: {
+      const auto& s = static_cast<const TSphere&>(node);
+      return KeyOf(node.Kind(), s.Radius, s.Slices, s.Stacks);
+    }
+    case TNodeKind::Annulus: {
+      const auto& a = static_cast<const TAnnulus&>(node);
+      return KeyOf(node.Kind(), a.TopRadius, a.BottomRadius, a.TopInnerRadius, a.BottomInnerRadius, a.Height,
+                   a.Slices);
+    }
+    case TNodeKind::Teapot:
+      return KeyOf(node.Kind());
+    default:
+      return {};
+  }
+}
+
+void BuildShape(TMesh& m, const TNode& node, const TTextMeshBuilder& text) {
+  switch (node.Kind()) {
+    case TNodeKind::Cube: {
+      const auto& c = static_cast<const TCube&>(node);
+      BuildBox(m, c.CubeWidth, c.CubeHeight, c.CubeDepth, c.Parts);
+      break;
+    }
+    case TNodeKind::ExtrusionSolid: {
+      const auto& e = static_cast<const TExtrusionSolid&>(node);
+      std::vector<TOutline> outlines;
+      for (const TContour& c : e.Contours) {
+        TOutline o;
+        for (const TVec3f& p : c.Nodes) o.push_back({p.x, p.y});
+        outlines.push_back(std::move(o));
+      }
+      if (e.Parts & ExtrusionStart) FillEvenOdd(m, outlines, 0, -1);
+      if (e.Parts & ExtrusionStop) FillEvenOdd(m, outlines, e.Height, 1);
+      if (e.Parts & (ExtrusionOutside | ExtrusionInside)) BuildExtrusionWalls(m, outlines, e.Height);
+      break;
+    }
+    case TNodeKind::ArrowLine: {
+      const auto& a = static_cast<const TArrowLine&>(node);
+      TArrowShape s;
+      s.Length = a.Height;
+      s.TopRadius = a.TopRadius;
+      s.BottomRadius = a.BottomRadius;
+      s.HeadAtTop = a.Parts & ArrowTop;
+      s.HeadAtBottom = a.Parts & ArrowBottom;
+      s.TopHeadLength = a.TopArrowHeadHeight;
+      s.TopHeadRadius = a.TopArrowHeadRadius;
+      s.BottomHeadLength = a.BottomArrowHeadHeight;
+      s.BottomHeadRadius = a.BottomArrowHeadRadius;
+      if (!(a.Parts & ArrowLinePart)) s.TopRadius = s.BottomRadius = 0;
+      BuildArrowLine(m, s);
+      break;
+    }
+    case TNodeKind::SpaceText:
+      if (text) text(m, static_cast<const TSpaceText&>(node));
+      break;
+    case TNodeKind::Plane: {
+      const auto& p = static_cast<const TPlane&>(node);
+      BuildPlane(m, p.Width, p.Height, p.XTiles, p.YTiles);
+      break;
+    }
+    case TNodeKind::Grid: {
+      const auto& g = static_cast<const TGrid&>(node);
+      BuildGridLines(m, g.XRange.Min, g.XRange.Max, g.YRange.Min, g.YRange.Max, g.XRange.Step, g.YRange.Step);
+      break;
+    }
+    case TNodeKind::Cylinder: {
+      const auto& c = static_cast<const TCylinder&>(node);
+      BuildCylinder(m, c.BottomRadius, c.TopRadius, c.Height, std::max(c.Slices, 3));
+      break;
+    }
+    case TNodeKind::Sphere: {
+      const auto& s = static_cast<const TSphere&>(node);
+      BuildSphere(m, s.Radius, std::max(s.Slices, 3), std::max(s.Stacks, 2));
+      break;
+    }
+    case TNodeKind::Annulus: {
+      const auto& a = static_cast<const TAnnulus&>(node);
+      BuildAnnulus(m, a.BottomInnerRadius, a.BottomRadius, a.TopInnerRadius, a.TopRadius, a.Height,
+                   std::max(a.Slices, 3));
+      break;
+    }
+    case TNodeKind::Teapot:
+      BuildTeapot(m);
+      break;
+    default:
+      break;
+  }
+}
+
+bool IsTransparent(const TMaterial& m) {
+  return m.Blending != TBlending::Opaque || m.Front.Diffuse.a < 1;
+}
+
+void Collect(const TNode& node, const TAffine& parent, TSceneMeshCache& cache, TDrawList& out) {
+  if (!node.Visible) return;
+  const TAffine world = parent * node.LocalMatrix();
+  const TNode* shape = &node;
+  const TMaterial* material = &node.Material;
+  if (node.Kind() == TNodeKind::Proxy) {
+    shape = static_cast<const TProxy&>(node).Master();
+    if (shape) material = &shape->Material;
+  }
+  if (shape) {
+    if (const TMesh* mesh = cache.MeshFor(*shape)) {
+      TDrawItem item;
+      item.World = TMat4::FromAffine(world).ToFloat();
+      item.Mesh = mesh;
+      item.Material = material;
+      item.Node = &node;
+      item.Lines = mesh->Lines;
+      if (shape->Kind() == TNodeKind::Grid) {
+        const auto& g = static_cast<const TGrid&>(*shape);
+        item.LineColor = g.LineColor;
+        item.LineWidth = g.LineWidth;
+      }
+      item.Transparent = IsTransparent(*material);
+      item.Centre = world.Apply(shape->LocalBounds().Centre());
+      out.Items.push_back(item);
+    }
+  }
+  if (node.Kind() == TNodeKind::Light) {
+    const auto& l = static_cast<const TLight&>(node);
+    if (l.Shining) {
+      TDrawLight light;
+      light.Parallel = l.Style == TLightStyle::Parallel;
+      light.Position = light.Parallel ? world.ApplyVector(TVec3d(l.Direction())) * -1 : world.T;
+      light.Ambient = l.Ambient;
+      light.Diffuse = l.Diffuse;
+      light.Specular = l.Specular;
+      light.Attenuation[0] = l.ConstAttenuation;
+      light.Attenuation[1] = l.LinearAttenuation;
+      light.Attenuation[2] = l.QuadraticAttenuation;
+      out.Lights.push_back(light);
+    }
+  }
+  for (const auto& child : node.Children()) Collect(*child, world, cache, out);
+}
+
+}  // namespace
+
+const TMesh* TSceneMeshCache::MeshFor(const TNode& node) {
+  std::string key = ShapeKey(node);
+  if (key.empty()) return nullptr;
+  auto [it, fresh] = Entries_.try_emplace(&node);
+  Entry& e = it->second;
+  e.Seen = true;
+  if (fresh || e.Key != key) {
+    e.Mesh = TMesh();
+    BuildShape(e.Mesh, node, Text_);
+    e.Key = std::move(key);
+    ++Builds_;
+  }
+  return e.Mesh.Vertices.empty() ? nullptr : &e.Mesh;
+}
+
+void TSceneMeshCache::Sweep() {
+  for (auto it = Entries_.begin(); it != Entries_.end();) {
+    if (!it->second.Seen) {
+      it = Entries_.erase(it);
+    } else {
+      it->second.Seen = false;
+      ++it;
+    }
+  }
+}
+
+void CollectDrawList(const TNode& root, TSceneMeshCache& cache, TDrawList& out) {
+  out.Clear();
+  const TAffine parent = root.Parent() ? root.Parent()->WorldMatrix() : TAffine{};
+  Collect(root, parent, cache, out);
+}
+
+}  // namespace trevona

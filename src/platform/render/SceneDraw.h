@@ -1,0 +1,77 @@
+#pragma once
+// What a frame draws, gathered from the scene tree without any graphics
+// context: one item per visible shape (its world matrix, its mesh and its
+// material) and the shining lights. The meshes are cached per node and
+// rebuilt only when the node's shape values change, so a rebuild that moves
+// and resizes parts costs a few box meshes, not the whole scene.
+#include <array>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/Matrix.h"
+#include "platform/render/Mesh.h"
+#include "platform/scene/Scene.h"
+
+namespace trevona {
+
+struct TDrawItem {
+  std::array<float, 16> World;
+  const TMesh* Mesh = nullptr;                 // owned by the mesh cache
+  const scene::TMaterial* Material = nullptr;  // owned by the scene
+  const scene::TNode* Node = nullptr;
+  bool Transparent = false;
+  bool Lines = false;           // a line mesh (grids), drawn unlit in LineColor
+  scene::TColor LineColor;
+  float LineWidth = 1;
+  TVec3d Centre;                // world centre, for sorting transparent items
+};
+
+struct TDrawLight {
+  TVec3d Position;              // world position (direction for parallel lights)
+  bool Parallel = false;
+  scene::TColor Ambient, Diffuse, Specular;
+  float Attenuation[3] = {1, 0, 0};
+};
+
+struct TDrawList {
+  std::vector<TDrawItem> Items;
+  std::vector<TDrawLight> Lights;
+  void Clear() {
+    Items.clear();
+    Lights.clear();
+  }
+};
+
+// Builds the mesh of a 3D text; the window layer supplies one that uses real
+// fonts. Without it texts are not drawn.
+using TTextMeshBuilder = std::function<void(TMesh&, const scene::TSpaceText&)>;
+
+class TSceneMeshCache {
+ public:
+  explicit TSceneMeshCache(TTextMeshBuilder text = {}) : Text_(std::move(text)) {}
+  void SetTextBuilder(TTextMeshBuilder text) { Text_ = std::move(text); }
+  // The node's own shape; nullptr for nodes that draw nothing.
+  const TMesh* MeshFor(const scene::TNode& node);
+  // Forgets the meshes of nodes not asked for since the previous sweep.
+  void Sweep();
+  std::size_t Size() const { return Entries_.size(); }
+  std::size_t BuildCount() const { return Builds_; }
+
+ private:
+  struct Entry {
+    std::string Key;
+    TMesh Mesh;
+    bool Seen = true;
+  };
+  TTextMeshBuilder Text_;
+  std::unordered_map<const scene::TNode*, Entry> Entries_;
+  std::size_t Builds_ = 0;
+};
+
+// Gathers the shown shapes under `root` (root included) and every shining
+// light of the scene whose parents are shown.
+void CollectDrawList(const scene::TNode& root, TSceneMeshCache& cache, TDrawList& out);
+
+}  // namespace trevona

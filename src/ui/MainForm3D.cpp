@@ -1,0 +1,188 @@
+// The main window's part of the 3D view: the viewer in the view area, the
+// zoom bar, the camera actions and the drawing hook.
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/CabinetSession.h"
+#include "core/WoodForm.h"
+#include "model/CabinetModel.h"
+#include "model/Control3DForm.h"
+#include "platform/qt/GLViewer.h"
+#include "ui/MainForm.h"
+#include "view3d/CameraControl.h"
+#include "view3d/PartTextures.h"
+#include "view3d/ViewScene.h"
+
+namespace trevona {
+
+namespace {
+
+// The platform's error box for a failed picture load.
+void ShowImageError(const TImageError& error) {
+  if (IMessagePresenter* presenter = DefaultMessagePresenter()) presenter->ShowStandardMessage(error.what());
+}
+
+}  // namespace
+
+void TMainForm::CreateView3D() {
+  // The cabinet itself comes with the cabinet model (AttachCabinetModel).
+  View3D_ = std::make_unique<TView3D>(false);
+
+  auto* box = new QVBoxLayout(ViewArea_);
+  box->setContentsMargins(0, 0, 0, 0);
+  box->setSpacing(0);
+  // Without OpenGL (the offscreen test platform) the viewers exist but stay
+  // out of the window.
+  const bool drawable = TGLViewer::OpenGLAvailable();
+  GLSceneViewer1_ = new TGLViewer(drawable ? ViewArea_ : nullptr);
+  GLSceneViewer1_->setObjectName("GLSceneViewer1");
+  GLSceneViewer1_->SetScene(&View3D_->Scene);
+  GLSceneViewer1_->SetCamera(View3D_->View.CabinetCamera);
+  GLSceneViewer1_->SetBackground(ScreenColor);
+  GLSceneViewer1_->OnMousePress = [this](QMouseEvent* e) {
+    if (View3D_->AwaitingRender == 0) NoteMousePress(*View3D_, int(e->position().x()), int(e->position().y()));
+  };
+  GLSceneViewer1_->OnMouseMove = [this](QMouseEvent* e) { GLSceneViewer1MouseMove(e); };
+  GLSceneViewer1_->OnPostRender = [this] { GLSceneViewer1PostRender(); };
+  if (drawable)
+    box->addWidget(GLSceneViewer1_, 1);
+  else
+    box->addStretch(1);
+  Control3DForm_->ModelChanged = [this] { GLSceneViewer1_->update(); };
+
+  // The small view floats over the main view's top right corner.
+  GLSceneViewer2_ = new TGLViewer(GLSceneViewer1_);
+  GLSceneViewer2_->setObjectName("GLSceneViewer2");
+  GLSceneViewer2_->SetScene(&View3D_->Scene);
+  GLSceneViewer2_->SetCamera(View3D_->View.SmallCabCamera);
+  GLSceneViewer2_->SetBackground(ScreenColor);
+  GLSceneViewer2_->setGeometry(8, 8, 200, 160);
+  GLSceneViewer2_->hide();
+
+  Zoom_ = new QScrollBar(Qt::Horizontal, ViewArea_);
+  Zoom_->setObjectName("Zoom");
+  Zoom_->setToolTip(QStringLiteral("Zoom"));
+  Zoom_->setRange(kZoomMin, kZoomMax);
+  Zoom_->setValue(kZoomStart);
+  connect(Zoom_, &QScrollBar::valueChanged, this, &TMainForm::ZoomChange);
+  box->addWidget(Zoom_);
+
+  QMenu* views = menuBar()->findChild<QMenu*>(QStringLiteral("Views"));
+  if (!views) {
+    views = menuBar()->addMenu(QStringLiteral("Views"));
+    views->setObjectName(QStringLiteral("Views"));
+  }
+  auto viewAction = [&](const char* name, const char* caption, bool checked, void (TMainForm::*handler)()) {
+    auto* action = new QAction(QString::fromUtf8(caption), this);
+    action->setObjectName(QString::fromUtf8(name));
+    action->setCheckable(true);
+    action->setChecked(checked);
+    // The handler sets the check mark itself.
+    connect(action, &QAction::triggered, this, [this, action, handler] {
+      action->setChecked(!action->isChecked());
+      (this->*handler)();
+    });
+    views->addAction(action);
+    return action;
+  };
+  OverHeadLight_ = viewAction("OverHeadLight", "Cabinet Camera Lighting (On/Off)", true, &TMainForm::OverHeadLightExecute);
+  CabinetLock_ = viewAction("CabinetLock", "View (Lock)", false, &TMainForm::CabinetLockExecute);
+
+  // The cabinet model on the session's current cabinet, under the view's
+  // scene, and what the cabinet routines ask of the view.
+  CabinetModel_ = std::make_unique<TCabinetModel>(View3D_->Scene.Root(), Session_->CurrentCabinet,
+                                                  Session_->State(), &View3D_->RebuildServices,
+                                                  View3D_->View.CabinetCamera,
+                                                  View3D_->View.SmallCabCamera);
+  AttachCabinetModel(CabinetModel_.get());
+  TSessionServices& s = Session_->Services;
+  s.LoadSceneTextures = [this] { StartView3D(); };
+  s.ApplyWoodTextures = [this] { ShowWoodTextures(Session_->CurrentCabinet, WoodForm_->CurrentWood); };
+  s.SetViewBusy = [this] { View3D_->AwaitingRender = 1; };
+  s.SetCabinetView = [this](const TCabinetView& v) {
+    View3D_->Cab.Cabinet->SetTurnAngle(v.CabinetTurnAngle);
+    View3D_->View.CabinetCamera->SetPosition(v.CabinetCamera[0], v.CabinetCamera[1], v.CabinetCamera[2]);
+    View3D_->View.SmallCabCamera->SetPosition(v.SmallCabCamera[0], v.SmallCabCamera[1], v.SmallCabCamera[2]);
+    GLSceneViewer1_->update();
+  };
+}
+
+bool TMainForm::StartView3D() {
+  View3D_->DataFolder = Session_->DataFolder;
+  try {
+    LoadSwatchTextures(View3D_->View, View3D_->DataFolder, *View3D_->Images);
+  } catch (const TImageError& error) {
+    ShowImageError(error);
+    return false;
+  }
+  GLSceneViewer1_->update();
+  return true;
+}
+
+void TMainForm::AttachCabinetModel(TCabinetModel* model) {
+  if (model) View3D_->AttachCabinet(model->Scene());
+  Control3DForm_->AttachModel(model);
+  GLSceneViewer1_->update();
+}
+
+bool TMainForm::ShowWoodTextures(const TCabinetRecord& cabinet, const std::string& currentWood) {
+  if (!View3D_->Cab.Cabinet) return false;
+  bool done = true;
+  try {
+    ApplyWoodTextures(*View3D_, cabinet, currentWood);
+  } catch (const TImageError& error) {
+    ShowImageError(error);
+    done = false;
+  }
+  GLSceneViewer1_->update();
+  return done;
+}
+
+void TMainForm::GLSceneViewer1MouseMove(QMouseEvent* event) {
+  const bool keysOrButtons =
+      event->buttons() != Qt::NoButton ||
+      (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+  if (OrbitCamera(*View3D_, GLSceneViewer1_->Camera(), GLSceneViewer1_->isEnabled(), keysOrButtons,
+                  int(event->position().x()), int(event->position().y())))
+    GLSceneViewer1_->update();
+}
+
+void TMainForm::GLSceneViewer1PostRender() {
+  if (!TakeCaptureRequest(*View3D_)) return;
+  CapturedFrame = GLSceneViewer1_->SnapshotFrame();
+  GLSceneViewer1_->SetBackground(ScreenColor);
+  if (View3D_->Cab.Cabinet) {
+    try {
+      RestoreDimensionPictures(*View3D_, Desktop_.ArrowTexture.Get());
+    } catch (const TImageError& error) {
+      // Not from inside the drawing: the box would run an event loop in it.
+      QTimer::singleShot(0, this, [error] { ShowImageError(error); });
+      return;
+    }
+  }
+  if (AfterPrintCapture) AfterPrintCapture();
+}
+
+void TMainForm::ZoomChange() {
+  SetCabinetZoom(*View3D_, Zoom_->value());
+  GLSceneViewer1_->update();
+}
+
+void TMainForm::CabinetLockExecute() {
+  ToggleCabinetLock(*View3D_);
+  CabinetLock_->setChecked(View3D_->CabinetLock);
+}
+
+void TMainForm::OverHeadLightExecute() {
+  const bool on = ToggleOverHeadLight(*View3D_);
+  OverHeadLight_->setChecked(on);
+  if (!on) GLSceneViewer2_->hide();
+  GLSceneViewer1_->update();
+}
+
+}  // namespace trevona

@@ -1,0 +1,23 @@
+#include "view3d/View3D.h"
+
+#include "view3d/MaterialTemplates.h"
+
+namespace trevona {
+
+TView3D::TView3D(bool withCabinet) : DataFolder(std::filesystem::current_path()) {
+  if (withCabinet) Cab = TCabinetScene::Build(Scene.Root());
+  View = TViewScene::Build(Scene.Root(), Cab.Cabinet);
+  MaterialTemplateCube = View.WhiteModFill;
+}
+
+void TView3D::AttachCabinet(const TCabinetScene& cabinet) {
+  Cab = cabinet;
+  View.CabinetCamera->SetTarget(Cab.Cabinet);
+  View.SmallCabCamera->SetTarget(Cab.Cabinet);
+}
+
+void TViewRebuildServices::HighlightSelectedSection(int selectedSection) {
+  if (View_.Cab.Cabinet) trevona::HighlightSelectedSection(View_, selectedSection);
+}
+
+}  // namespace trevona

@@ -1,0 +1,68 @@
+#pragma once
+// The 3D view's scene and module state: the one scene of the main window
+// with its cabinet tree and view objects, the data folder the pictures come
+// from, and the view flags the window's handlers read and set.
+#include <cstdint>
+#include <filesystem>
+
+#include "model/CabinetRebuild.h"
+#include "model/CabinetScene.h"
+#include "platform/Image.h"
+#include "platform/scene/Scene.h"
+#include "view3d/ViewScene.h"
+
+namespace trevona {
+
+struct TView3D;
+
+// What the rebuild asks of the 3D view; the rest keeps the defaults.
+class TViewRebuildServices : public IRebuildServices {
+ public:
+  explicit TViewRebuildServices(TView3D& view) : View_(view) {}
+  void HighlightSelectedSection(int selectedSection) override;
+
+ private:
+  TView3D& View_;
+};
+
+struct TView3D {
+  // Builds the scene's view objects and, with `withCabinet`, the cabinet
+  // scene under the root. Without it the owner of the cabinet model builds
+  // it under Scene.Root() and hands its handles to AttachCabinet.
+  explicit TView3D(bool withCabinet = true);
+  TView3D(const TView3D&) = delete;
+  TView3D& operator=(const TView3D&) = delete;
+
+  scene::TScene Scene;
+  TCabinetScene Cab;  // handles into Scene (copies of the builder's handles)
+  TViewScene View;
+
+  // Takes the handles of a cabinet scene built under Scene.Root(); the
+  // cameras aim at its `Cabinet`.
+  void AttachCabinet(const TCabinetScene& cabinet);
+
+  std::filesystem::path DataFolder;  // the data folder (the current directory at start-up)
+  TImageCache* Images = &SharedImageCache();
+
+  // The swatch whose material the line-view templates copy: WhiteModFill
+  // unless a line view is on.
+  scene::TCube* MaterialTemplateCube = nullptr;
+  // The view-mode actions "Wire Frame" and "Shop Drawing".
+  bool WireFrameMode = false;
+  bool ShopDrawing = false;
+
+  // View flags of the main window. While AwaitingRender is 1 the view takes
+  // no presses and no orbit drags; every drawing clears it.
+  std::uint8_t AwaitingRender = 0;
+  std::uint8_t PrintCaptureRequest = 0;
+  std::int32_t LastMouseX = 0;
+  std::int32_t LastMouseY = 0;
+  bool CabinetLock = false;     // action "View (Lock)"
+  bool OverHeadLight = true;    // action "Cabinet Camera Lighting (On/Off)"
+  bool FloorPlanCreatorDown = false;
+
+  // Hand to the cabinet model's rebuild.
+  TViewRebuildServices RebuildServices{*this};
+};
+
+}  // namespace trevona

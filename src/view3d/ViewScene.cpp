@@ -1,0 +1,88 @@
+#include "view3d/ViewScene.h"
+
+#include "platform/render/MaterialImage.h"
+
+namespace trevona {
+
+using namespace scene;
+
+namespace {
+
+TCube& Swatch(TNode& root, const char* name, TTextureMode mode) {
+  TCube& cube = root.AddCube(name);
+  cube.Visible = false;
+  cube.Material.Texture.Enabled = true;
+  cube.Material.Texture.Mode = mode;
+  return cube;
+}
+
+TLight& CabinetLight(TCamera& camera, const char* name, double x, double y, double z) {
+  TLight& light = camera.AddChild<TLight>(name);
+  light.SetPosition(x, y, z);  // in the camera's frame
+  light.Diffuse = {0.85f, 0.85f, 0.85f, 1};
+  light.Ambient = {0.1f, 0.1f, 0.1f, 1};
+  return light;
+}
+
+}  // namespace
+
+TViewScene TViewScene::Build(TNode& root, TNode* cabinet, TNode* room) {
+  TViewScene v;
+  v.CurrentStock = &Swatch(root, "CurrentStock", TTextureMode::Modulate);
+  v.WhiteModFill = &Swatch(root, "WhiteModFill", TTextureMode::Modulate);
+  v.BlackModFill = &Swatch(root, "BlackModFill", TTextureMode::Modulate);
+  v.BlackPlan = &Swatch(root, "BlackPlan", TTextureMode::Modulate);
+  v.BlackPlan->Material.PolygonMode = TPolygonMode::Lines;
+  v.BlackPlan->Parts = CubeFront | CubeBack;
+  v.BlackWireFrame = &Swatch(root, "BlackWireFrame", TTextureMode::Modulate);
+  v.BlackWireFrame->Material.PolygonMode = TPolygonMode::Lines;
+  v.BlackPlanFill = &Swatch(root, "BlackPlanFill", TTextureMode::Decal);
+  v.BlackCXPlan = &root.AddChild<TExtrusionSolid>("BlackCXPlan");
+  v.BlackCXPlan->Visible = false;
+  v.BlackCXPlan->Material.Texture.Enabled = true;
+  v.BlackCXPlan->Material.PolygonMode = TPolygonMode::Lines;
+  v.BlackCXPlan->Parts = ExtrusionOutside | ExtrusionInside;
+  v.BlackCXPlan->Height = 0.001f;
+  v.RedSection = &Swatch(root, "RedSection", TTextureMode::Decal);
+  v.WhiteSection = &Swatch(root, "WhiteSection", TTextureMode::Decal);
+  v.RedPlanLabel = &Swatch(root, "RedPlanLabel", TTextureMode::Decal);
+  v.BluePlanWidth = &Swatch(root, "BluePlanWidth", TTextureMode::Decal);
+  v.GreenPlanDepth = &Swatch(root, "GreenPlanDepth", TTextureMode::Decal);
+
+  v.CabinetCamera = &root.AddChild<TCamera>("CabinetCamera");
+  v.CabinetCamera->SetPosition(203.5, 1.5, 0);
+  v.CabinetCamera->SetOrientation({-1, 0, 0}, {0, 1, 0});  // facing the cabinet's front
+  v.CabinetCamera->FocalLength = 88;
+  v.CabinetCamera->SetTarget(cabinet);
+  // In the camera's frame (X to the eye's left, Y up, Z ahead): a key light
+  // above and to the left of the eye, a fill light low on the right.
+  v.GLLightSource1 = &CabinetLight(*v.CabinetCamera, "GLLightSource1", 2, 3, -1);
+  v.GLLightSource3 = &CabinetLight(*v.CabinetCamera, "GLLightSource3", -3, -1, -1);
+  v.GLLightSource3->Diffuse = {0.45f, 0.45f, 0.45f, 1};
+
+  v.SmallCabCamera = &root.AddChild<TCamera>("SmallCabCamera");
+  v.SmallCabCamera->SetPosition(203.5, 0, 0);
+  v.SmallCabCamera->SetOrientation({-1, 0, 0}, {0, 1, 0});
+  v.SmallCabCamera->FocalLength = 88;
+  v.SmallCabCamera->SetTarget(cabinet);
+
+  v.RoomCamera = &root.AddChild<TCamera>("RoomCamera");
+  v.RoomCamera->SetPosition(0, 150, 300);
+  v.RoomCamera->FocalLength = 85;
+  v.RoomCamera->SetTarget(room);
+  return v;
+}
+
+void LoadSwatchTextures(TViewScene& v, const std::filesystem::path& data, TImageCache& cache) {
+  LoadMaterialImage(v.WhiteSection->Material, data / "White.jpg", cache);
+  LoadMaterialImage(v.RedSection->Material, data / "Red.jpg", cache);
+  LoadMaterialImage(v.BlackPlan->Material, data / "Black.jpg", cache);
+  for (TNode* n : std::initializer_list<TNode*>{v.BlackCXPlan, v.BlackPlanFill, v.BlackWireFrame, v.BlackModFill})
+    n->Material.CopyImageFrom(v.BlackPlan->Material);
+  LoadMaterialImage(v.WhiteModFill->Material, data / "White.jpg", cache);
+  LoadMaterialImage(v.RedPlanLabel->Material, data / "Red.jpg", cache);
+  LoadMaterialImage(v.BluePlanWidth->Material, data / "Blue.jpg", cache);
+  LoadMaterialImage(v.GreenPlanDepth->Material, data / "DkGreen.jpg", cache);
+}
+
+}  // namespace trevona

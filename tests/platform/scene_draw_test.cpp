@@ -1,0 +1,111 @@
+// What a frame draws, gathered from the scene without a display, and the
+// camera arithmetic that picking shares with the renderer.
+#include <gtest/gtest.h>
+
+#include "platform/render/SceneDraw.h"
+#include "platform/render/ViewCamera.h"
+
+namespace trevona {
+namespace {
+
+using namespace scene;
+
+TEST(SceneDraw, GathersShownShapesWithTheirWorldFramesAndCachesTheirMeshes) {
+  TScene s;
+  TGroup& cabinet = s.Root().AddChild<TGroup>("Cabinet");
+  cabinet.SetPosition(200, 0, 0);
+  cabinet.Scale = {0.5f, 0.5f, 0.5f};
+  TCube& side = cabinet.AddCube("LSide");
+  side.CubeWidth = 24, side.CubeHeight = 30, side.CubeDepth = 0.75f;
+  side.SetPosition(0, 0, 10);
+  TGroup& hidden = cabinet.AddChild<TGroup>("Drawers");
+  hidden.Visible = false;
+  hidden.AddCube("Face1A");
+  TCube& glass = cabinet.AddCube("Glass");
+  glass.Material.Blending = TBlending::Transparency;
+  TProxy& proxy = s.Root().AddChild<TProxy>("FurnishMonitor");
+  proxy.SetMaster(&side);
+  proxy.SetPosition(0, 50, 0);
+  TGrid& grid = s.Root().AddChild<TGrid>("FrontGrid");
+  grid.XRange = {0, 24, 12};
+  grid.YRange = {0, 12, 12};
+  TLight& on = s.Root().AddChild<TLight>("GLLightSource1");
+  on.SetPosition(1, 2, 3);
+  s.Root().AddChild<TLight>("GLLightSource3").Shining = false;
+  s.Root().AddChild<TCamera>("CabinetCamera");
+
+  TSceneMeshCache cache;
+  TDrawList list;
+  CollectDrawList(s.Root(), cache, list);
+  ASSERT_EQ(list.Items.size(), 4u);  // side, glass, proxy, grid; nothing of the hidden group
+  EXPECT_EQ(list.Items[0].Node, &side);
+  EXPECT_EQ(list.Items[1].Node, &glass);
+  EXPECT_TRUE(list.Items[1].Transparent);
+  EXPECT_FALSE(list.Items[0].Transparent);
+  EXPECT_EQ(list.Items[2].Mesh, list.Items[0].Mesh);  // the proxy draws its master's shape
+  EXPECT_EQ(list.Items[2].Material, &side.Material);
+  EXPECT_TRUE(list.Items[3].Lines);
+  // The side's world frame: parent scale and position applied once.
+  const auto& m = list.Items[0].World;
+  EXPECT_FLOAT_EQ(m[12], 200);
+  EXPECT_FLOAT_EQ(m[14], 5);
+  EXPECT_FLOAT_EQ(m[0], 0.5f);
+  ASSERT_EQ(list.Lights.size(), 1u);
+  EXPECT_DOUBLE_EQ(list.Lights[0].Position.z, 3);
+
+  // A second frame builds nothing; a resized part builds one mesh; a
+  // deleted part's mesh is dropped at the sweep.
+  cache.Sweep();
+  const std::size_t builds = cache.BuildCount();
+  CollectDrawList(s.Root(), cache, list);
+  EXPECT_EQ(cache.BuildCount(), builds);
+  side.CubeHeight = 31;
+  side.SetPosition(0, 1, 10);
+  CollectDrawList(s.Root(), cache, list);
+  EXPECT_EQ(cache.BuildCount(), builds + 1);
+  cache.Sweep();
+  const std::size_t size = cache.Size();
+  cabinet.DeleteChild(&glass);
+  CollectDrawList(s.Root(), cache, list);
+  cache.Sweep();
+  EXPECT_EQ(cache.Size(), size - 1);
+}
+
+TEST(ViewCamera, PixelsAndRaysAgree) {
+  TViewCamera cam;
+  cam.Position = {203.5, 1.5, 0};
+  cam.Target = {200, 0, 0};
+  cam.FocalLength = 88;
+  // The target sits in the middle of the view.
+  double x, y;
+  ASSERT_TRUE(cam.ProjectToPixel(cam.Target, 640, 480, x, y));
+  EXPECT_NEAR(x, 320, 1e-6);
+  EXPECT_NEAR(y, 240, 1e-6);
+  // A ray through any pixel projects back onto that pixel.
+  for (auto [px, py] : {std::pair{10.0, 20.0}, {600.0, 470.0}, {320.0, 5.0}}) {
+    const TRay ray = cam.RayThroughPixel(px, py, 640, 480);
+    ASSERT_TRUE(cam.ProjectToPixel(ray.Origin + ray.Direction * 3, 640, 480, x, y));
+    EXPECT_NEAR(x, px, 1e-6);
+    EXPECT_NEAR(y, py, 1e-6);
+  }
+  // +Z is on the left of a camera looking down -X; behind the eye is no pixel.
+  ASSERT_TRUE(cam.ProjectToPixel({200, 0, 0.5}, 640, 480, x, y));
+  EXPECT_LT(x, 320);
+  EXPECT_FALSE(cam.ProjectToPixel({210, 0, 0}, 640, 480, x, y));
+  // A longer focal length narrows the view: the same point lands nearer the edge.
+  cam.FocalLength = 176;
+  double x2, y2;
+  ASSERT_TRUE(cam.ProjectToPixel({200, 0, 0.5}, 640, 480, x2, y2));
+  EXPECT_NEAR(320 - x2, 2 * (320 - x), 1e-6);
+  // The projection matrix agrees with the pixel arithmetic.
+  const TMat4 clip = cam.ProjectionMatrix(640, 480) * cam.ViewMatrix();
+  const TVec3d p{200, 0.3, 0.5};
+  const auto& M = clip.M;
+  const double cx = M[0] * p.x + M[4] * p.y + M[8] * p.z + M[12];
+  const double cw = M[3] * p.x + M[7] * p.y + M[11] * p.z + M[15];
+  ASSERT_TRUE(cam.ProjectToPixel(p, 640, 480, x, y));
+  EXPECT_NEAR((cx / cw + 1) / 2 * 640, x, 1e-6);
+}
+
+}  // namespace
+}  // namespace trevona

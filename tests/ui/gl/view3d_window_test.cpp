@@ -1,0 +1,236 @@
+// The main window's 3D view on a copy of the default data folder, drawn with
+// OpenGL (under xvfb-run, Mesa): the face-frame cabinet stands in the middle
+// of the frame in wood colours, a press at its centre picks a part of its
+// face, and the camera follows the mouse, the zoom bar and the light switch.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <cstring>
+#include <unistd.h>
+
+#include "core/CabinetRecord.h"
+#include "core/XiDialog.h"
+#include "model/Control3DForm.h"
+#include "core/CabinetSession.h"
+#include "core/WoodForm.h"
+#include "platform/qt/GLViewer.h"
+#include "platform/render/MaterialImage.h"
+#include "ui/MainForm.h"
+#include "view3d/MaterialTemplates.h"
+#include "view3d/PartTextures.h"
+#include "view3d/View3D.h"
+
+namespace trevona {
+namespace {
+
+using namespace scene;
+namespace fs = std::filesystem;
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "view3d_window_test";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+void Settle(int ms = 150) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < ms) App().processEvents();
+}
+
+// Error boxes are recorded, never shown: no test waits on a person.
+class TRecordingPresenter : public IMessagePresenter {
+ public:
+  TBoxButton ShowBox(const TMessageBoxLayout&) override { return TBoxButton::Ok; }
+  void ShowStandardMessage(const std::string& text) override { Messages.push_back(text); }
+  std::vector<std::string> Messages;
+};
+
+bool IsWood(QRgb p) { return qRed(p) > qGreen(p) + 15 && qGreen(p) > qBlue(p) + 15 && qRed(p) > 90; }
+
+class View3DWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    Dir = fs::temp_directory_path() / ("trevona-view3d-window-" + std::to_string(::getpid()));
+    fs::remove_all(Dir);
+    fs::copy(TREVONA_TEST_DATA, Dir, fs::copy_options::recursive);
+    Previous = fs::current_path();
+    fs::current_path(Dir);
+  }
+  void TearDown() override {
+    fs::current_path(Previous);
+    fs::remove_all(Dir);
+  }
+  fs::path Dir, Previous;
+};
+
+TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
+  TMainForm form;
+  TRecordingPresenter boxes;
+  SetDefaultMessagePresenter(&boxes);
+  form.resize(1000, 700);
+  form.show();
+  // The start-up loads the face-frame template, dresses it and rebuilds it.
+  ASSERT_TRUE(form.StartUp());
+  EXPECT_TRUE(boxes.Messages.empty()) << boxes.Messages.front();
+  TView3D& view = form.View3D();
+  TCabinetRecord& cabinet = form.Session().CurrentCabinet;
+  const std::string wood = form.WoodForm().CurrentWood;
+  EXPECT_EQ(wood, cabinet.WoodName.Get());
+  EXPECT_NE(PictureOf(view.Cab.TRail->Material), nullptr);
+  EXPECT_TRUE(view.Cab.LSide->Visible);
+  EXPECT_TRUE(view.Cab.TRail->Visible);
+  EXPECT_TRUE(view.Cab.MidRail[0]->Visible);
+  EXPECT_TRUE(view.Cab.DrawerFace[0]->Visible);
+  EXPECT_TRUE(view.Cab.Panel[0]->Visible);
+  // The rebuild marked the selected section's label.
+  EXPECT_EQ(view.Cab.SectTextA->Material.Texture.Image, view.View.RedSection->Material.Texture.Image);
+  EXPECT_EQ(view.Cab.SectTextB->Material.Texture.Image, view.View.WhiteSection->Material.Texture.Image);
+  TGLViewer* viewer = form.GLSceneViewer1();
+  // Every rebuild redraws the view.
+  Settle();
+  const std::size_t frames = viewer->FrameCount();
+  form.Control3DForm().RebuildCabinetModel();
+  Settle();
+  EXPECT_GT(viewer->FrameCount(), frames);
+
+  const QImage frame = viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(frame.isNull());
+  frame.save(QString::fromStdString((fs::path(TREVONA_TEST_OUTPUT) / "view3d_cabinet.png").string()));
+  const int w = frame.width(), h = frame.height();
+  const QRgb background = form.ScreenColor.rgb();
+  // Wood in the middle, and across a good part of the frame.
+  EXPECT_TRUE(IsWood(frame.pixel(w / 2, h / 2)));
+  int woodRows = 0, woodColumns = 0;
+  for (int y = 0; y < h; ++y) woodRows += IsWood(frame.pixel(w / 2, y));
+  for (int x = 0; x < w; ++x) woodColumns += IsWood(frame.pixel(x, h / 2));
+  EXPECT_GT(woodRows, h / 3);
+  EXPECT_LT(woodRows, h);
+  EXPECT_GT(woodColumns, w / 6);
+  // Background all round: corners and the middle of each border.
+  for (QPoint p : {QPoint(2, 2), QPoint(w - 3, 2), QPoint(2, h - 3), QPoint(w - 3, h - 3), QPoint(w / 2, 2),
+                   QPoint(2, h / 2), QPoint(w - 3, h / 2)})
+    EXPECT_EQ(frame.pixel(p) & 0xFFFFFF, background & 0xFFFFFF) << p.x() << "," << p.y();
+  // The wood is centred: as much of it left of the middle as right of it.
+  int left = 0, right = 0;
+  for (int x = 0; x < w; ++x)
+    if (IsWood(frame.pixel(x, h / 2))) (x < w / 2 ? left : right)++;
+  EXPECT_NEAR(left, right, w / 20);
+
+  // A press at the centre picks a shown part of the cabinet's face.
+  auto hit = viewer->PickAt(w / 2, h / 2);
+  ASSERT_TRUE(hit);
+  EXPECT_TRUE(hit->Node->IsShown());
+  // A part of the front: the face frame, a door or a drawer.
+  auto inFront = [&](const TNode* n) {
+    for (; n; n = n->Parent())
+      if (n == view.Cab.Face || n == view.Cab.Doors || n == view.Cab.Drawers) return true;
+    return false;
+  };
+  EXPECT_TRUE(inFront(hit->Node)) << hit->Node->Name();
+
+  // The wire frame draws every part in black lines: the middle of the door
+  // shows the background through it; back to wood afterwards.
+  view.MaterialTemplateCube = view.View.BlackWireFrame;
+  ApplyTemplateToAllParts(view);
+  viewer->update();
+  Settle();
+  const QImage wire = viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32);
+  wire.save(QString::fromStdString((fs::path(TREVONA_TEST_OUTPUT) / "view3d_wireframe.png").string()));
+  EXPECT_EQ(wire.pixel(w / 2, h * 2 / 3) & 0xFFFFFF, background & 0xFFFFFF);
+  int black = 0;
+  for (int x = 0; x < w; ++x) black += qRed(wire.pixel(x, h * 2 / 3)) < 60;
+  EXPECT_GE(black, 4);  // the stiles' and sides' edges
+  view.MaterialTemplateCube = view.View.WhiteModFill;
+  ApplyTemplateToAllParts(view);
+  ApplyWoodTextures(view, cabinet, wood);
+  viewer->update();
+  Settle();
+  EXPECT_TRUE(IsWood(viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32).pixel(w / 2, h / 2)));
+
+  // Orbit: a drag with Ctrl held turns the camera; the frame changes.
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(w / 2, h / 2), QPointF(w / 2, h / 2), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewer, &press);
+  QMouseEvent move(QEvent::MouseMove, QPointF(w / 2 + 40, h / 2), QPointF(w / 2 + 40, h / 2), Qt::NoButton,
+                   Qt::NoButton, Qt::ControlModifier);
+  const TVec3f before = view.View.CabinetCamera->Position;
+  QApplication::sendEvent(viewer, &move);
+  EXPECT_NE(view.View.CabinetCamera->Position, before);
+  Settle();
+  EXPECT_NE(viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32), frame);
+
+  // Zoom in: the cabinet grows (its wood spans more rows of the middle
+  // column), and the bar keeps the focal length in its range.
+  auto woodSpan = [&](const QImage& image) {
+    int first = -1, last = -1;
+    for (int y = 0; y < h; ++y)
+      if (IsWood(image.pixel(w / 2, y))) {
+        if (first < 0) first = y;
+        last = y;
+      }
+    return first < 0 ? 0 : last - first;
+  };
+  const int span = woodSpan(viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32));
+  form.Zoom()->setValue(110);
+  EXPECT_EQ(view.View.CabinetCamera->FocalLength, 110);
+  Settle();
+  const QImage zoomed = viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32);
+  EXPECT_GT(woodSpan(zoomed), span * 110 / 88 - 20);
+  EXPECT_LT(woodSpan(zoomed), span * 110 / 88 + 20);
+  form.Zoom()->setValue(500);
+  EXPECT_EQ(view.View.CabinetCamera->FocalLength, 200);
+  form.Zoom()->setValue(110);
+
+  // Lights off: darker wood, and the small view goes away.
+  form.GLSceneViewer2()->show();
+  Settle();
+  EXPECT_TRUE(IsWood(form.GLSceneViewer2()->SnapshotFrame().pixel(100, 80)));
+  const QRgb lit = zoomed.pixel(w / 2, h / 2);
+  form.OverHeadLight()->trigger();
+  EXPECT_FALSE(form.OverHeadLight()->isChecked());
+  EXPECT_FALSE(form.GLSceneViewer2()->isVisible());
+  Settle();
+  const QRgb dark = viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32).pixel(w / 2, h / 2);
+  EXPECT_LT(qRed(dark), qRed(lit) - 40);
+  form.OverHeadLight()->trigger();
+  EXPECT_TRUE(form.OverHeadLight()->isChecked());
+
+  // A print capture request takes the next drawn frame.
+  int captures = 0;
+  form.AfterPrintCapture = [&] { ++captures; };
+  view.PrintCaptureRequest = 1;
+  view.AwaitingRender = 1;
+  viewer->update();
+  Settle();
+  EXPECT_EQ(captures, 1);
+  EXPECT_EQ(view.PrintCaptureRequest, 0);
+  EXPECT_EQ(view.AwaitingRender, 0);
+  EXPECT_EQ(form.CapturedFrame.size(), frame.size());
+  EXPECT_TRUE(boxes.Messages.empty());
+
+  // A missing arrow picture ends the capture step with the error box.
+  form.Desktop().ArrowTexture.Set("Purple.jpg");
+  view.PrintCaptureRequest = 1;
+  viewer->update();
+  Settle();
+  EXPECT_EQ(captures, 1);
+  ASSERT_EQ(boxes.Messages.size(), 1u);
+  EXPECT_EQ(boxes.Messages[0], "Could not open file: " + (Dir / "Purple.jpg").string());
+  // So does a cabinet whose material names a wood without a picture.
+  TCabinetRecord bubinga = cabinet;
+  bubinga.mat[4].SetRaw("Bubinga back");
+  EXPECT_FALSE(form.ShowWoodTextures(bubinga, wood));
+  ASSERT_EQ(boxes.Messages.size(), 2u);
+  EXPECT_EQ(boxes.Messages[1], "Could not open file: " + (Dir / "Wood" / "Bubinga.jpg").string());
+  SetDefaultMessagePresenter(nullptr);
+}
+
+}  // namespace
+}  // namespace trevona
