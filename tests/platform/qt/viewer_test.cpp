@@ -239,13 +239,14 @@ TEST_F(ViewerTest, TextIsDrawnReadable) {
   Settle(viewer);
   const QImage frame = viewer.SnapshotFrame();
   frame.save(QString::fromStdString((fs::path(TREVONA_TEST_OUTPUT) / "viewer_text.png").string()));
-  // Dark glyph pixels, centred: some on both halves of the frame.
+  // Dark glyph pixels, centred: some on both halves of the frame. The
+  // threshold leaves room for whichever sans-serif face the machine has.
   int left = 0, right = 0;
   for (int y = 100; y < 200; ++y)
     for (int x = 0; x < 400; ++x)
       if (qRed(frame.pixel(x, y)) < 100) (x < 200 ? left : right)++;
-  EXPECT_GT(left, 200);
-  EXPECT_GT(right, 200);
+  EXPECT_GT(left, 80);
+  EXPECT_GT(right, 80);
 }
 
 TEST(ViewerShapes, EveryKindOfShapeDraws) {
