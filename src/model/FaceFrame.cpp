@@ -302,18 +302,21 @@ void SizePartitionRail(const TPartContext& c, int member) {
   const TCabinetLayout& L = c.Layout;
   const int s = m.Section;
   TCube& rail = *c.Scene.PRail[std::size_t(s)];
-  // The option comes from the record being built, so a cabinet rebuilt for
-  // a room or a project slot keeps its own partition rails.
-  if (c.Cabinet.Parts[m.RailItem] == 0 || c.Block(s)[SectionByte::Partition] == 0) {
+  if (c.Block(s)[SectionByte::Partition] == 0) {
     rail.Visible = false;
     HideWhenFrameless(c, rail);
     return;
   }
+  // The doors over the pull-outs hang from this rail's place, so it is
+  // placed whenever the section has a partition area, also when the option
+  // leaves the rail itself out.
   rail.CubeHeight = float(L.SectionWidth[s]);
   rail.SetPosition(0, FrontX(c, rail));
   rail.SetPosition(1, OpeningTop(c, s) - double(rail.CubeWidth) / 2 - L.UpperOpeningHeight[s]);
   rail.SetPosition(2, OpeningLeftEdge(c, s) - L.SectionWidth[s] / 2);
-  rail.Visible = true;
+  // The option comes from the record being built, so a cabinet rebuilt for
+  // a room or a project slot keeps its own partition rails.
+  rail.Visible = c.Cabinet.Parts[m.RailItem] != 0;
   HideWhenFrameless(c, rail);
 }
 

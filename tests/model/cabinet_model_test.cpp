@@ -41,3 +41,41 @@ TEST(CabinetModel, FaceFrameTemplateRebuildsIntoItsBox) {
 
 }  // namespace
 }  // namespace trevona
+
+namespace trevona {
+namespace {
+
+// The doors over the pull-outs hang from the partition rail's place. With the
+// rail left out by its option, a fresh model must still put them there, not
+// at wherever an earlier rebuild (or nothing) left the hidden rail.
+TEST(CabinetModel, PullOutDoorsUnderAPartitionDoNotDependOnTheRailOption) {
+  TCabinetRecord cab{};
+  ASSERT_TRUE(ReadCabinetFile(fs::path(TREVONA_TEST_DATA) / "FFCab.dat", cab));
+  std::uint8_t* a = cab.Sections[0];
+  a[SectionByte::Partition] = 1;
+  a[SectionByte::LowerDrawers] = 2;
+  a[SectionByte::PullOuts] = 2;
+  a[SectionByte::PullOutDoors] = 1;
+  a[SectionByte::BankedDrawers] = 0;
+  a[SectionByte::LowerDoors] = 0;
+  a[SectionByte::PartitionUp] = 1;  // the rail stands off the centre
+  cab.dims[32] = 10.0;
+  auto doorTop = [](TCabinetRecord record) {
+    TEditorState editor;
+    editor.SectionCount = record.SectionCount;
+    scene::TScene scene;
+    TCabinetModel model(scene.Root(), record, editor);
+    model.Rebuild();
+    return std::pair{model.Layout().PullOutDoorTop[0], model.Scene().PRail[0]->Visible};
+  };
+  cab.Parts[61] = 1;
+  auto [withRail, shown] = doorTop(cab);
+  EXPECT_TRUE(shown);
+  cab.Parts[61] = 0;
+  auto [withoutRail, hidden] = doorTop(cab);
+  EXPECT_FALSE(hidden);
+  EXPECT_DOUBLE_EQ(withoutRail, withRail);
+}
+
+}  // namespace
+}  // namespace trevona
