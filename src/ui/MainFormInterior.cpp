@@ -71,19 +71,19 @@ void TMainForm::CreateInteriorControls() {
   auto* grid = new QGridLayout;
   grid->setSpacing(2);
   int i = 0;
-  for (const TInteriorButtonSpec& spec : kInteriorButtons) {
+  for (const TInteriorButtonSpec& entry : kInteriorButtons) {
     auto* button = new QToolButton(cabinet);
-    button->setObjectName(QString::fromUtf8(spec.Name));
-    button->setText(QString::fromUtf8(spec.Caption));
-    button->setToolTip(QString::fromUtf8(spec.Hint));
+    button->setObjectName(QString::fromUtf8(entry.Name));
+    button->setText(QString::fromUtf8(entry.Caption));
+    button->setToolTip(QString::fromUtf8(entry.Hint));
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // Only the partition button stays down: it sends the next additions
     // into the partition area.
-    button->setCheckable(spec.Command == TInteriorCommand::AddPartition);
-    const TInteriorCommand command = spec.Command;
+    button->setCheckable(entry.Command == TInteriorCommand::AddPartition);
+    const TInteriorCommand command = entry.Command;
     connect(button, &QToolButton::clicked, this, [this, command] { RunInterior(command); });
     grid->addWidget(button, i / 4, i % 4);
-    Interior_->Buttons[spec.Name] = button;
+    Interior_->Buttons[entry.Name] = button;
     ++i;
   }
   if (auto* box = qobject_cast<QVBoxLayout*>(cabinet->layout())) box->insertLayout(0, grid);
