@@ -87,7 +87,7 @@ void BM_Drawers(benchmark::State& state) {
   editor.SectionCount = r.SectionCount;
   TCabinetModel model(s.Root(), r, editor);
   model.Rebuild();
-  TDrawerBuild drawers{r, model.State().Layout, model.Scene()};
+  TDrawerBuild drawers{r, r.Parts[kFaceFrameCabinetByte], model.State().Layout, model.Scene()};
   for (auto _ : state) {
     SizeDrawers(drawers);
     benchmark::ClobberMemory();

@@ -50,7 +50,6 @@ class TCabinetModel {
   TPartContext Parts_;
   TDividedDoorTables DividedDoors_;
   TDoorBuild Doors_;
-  TDrawerBuild Drawers_;
 };
 
 }  // namespace trevona

@@ -74,7 +74,7 @@ TDrawerCubes Cubes(const TCabinetScene& s, int i) {
 
 // How many drawers the slot's area holds (section block byte 1 or 18).
 int AreaCount(const TDrawerBuild& b, const TDrawerPosition& p) {
-  const std::uint8_t* blk = b.Cab.Block(p.Section);
+  const std::uint8_t* blk = b.Cabinet.Block(p.Section);
   return p.Upper ? blk[SectionByte::UpperDrawers] : blk[SectionByte::LowerDrawers];
 }
 
@@ -134,7 +134,7 @@ void TakeLowerSlot(TDrawerBuild& b, const TDrawerPosition& p) {
   } else {
     lay.DrawerStackPrev += lay.DrawerSlotHeight;  // still the slot above
   }
-  lay.DrawerSlotHeight = p.N < lay.FirstEqualOpening[s] ? b.Cab.dims[p.OpeningDim] : lay.EqualOpeningHeight[s];
+  lay.DrawerSlotHeight = p.N < lay.FirstEqualOpening[s] ? b.Cabinet.dims[p.OpeningDim] : lay.EqualOpeningHeight[s];
 }
 
 void SizeFaceAndY(TDrawerBuild& b, const TDrawerPosition& p, TCube& face, double h, double w) {
@@ -148,7 +148,7 @@ void SizeFaceAndY(TDrawerBuild& b, const TDrawerPosition& p, TCube& face, double
 void PlaceFaceXZ(TDrawerBuild& b, const TDrawerPosition& p, TCube& face, double w) {
   const TCabinetLayout& lay = b.Layout;
   // A raised face's panel sits in the middle of the frame's thickness.
-  const double t = On(b.Cab.Parts[kRaisedFace]) ? b.Cab.thk[kFaceFrameThk] : double(face.CubeDepth);
+  const double t = On(b.Cabinet.Parts[kRaisedFace]) ? b.Cabinet.thk[kFaceFrameThk] : double(face.CubeDepth);
   face.SetPosition(0, lay.FaceDepth / 2 + t / 2 - lay.DrawerFaceInsetDepth);
   face.SetPosition(2, LeftEdge(b, p) - w / 2);
 }
@@ -156,7 +156,7 @@ void PlaceFaceXZ(TDrawerBuild& b, const TDrawerPosition& p, TCube& face, double 
 void SizeFace(TDrawerBuild& b, const TDrawerPosition& p, const TDrawerCubes& c) {
   TCube& face = c.Face;
   if (p.Upper) {
-    if (!On(b.Cab.Parts[p.FaceItem]) || AreaCount(b, p) < p.N) {
+    if (!On(b.Cabinet.Parts[p.FaceItem]) || AreaCount(b, p) < p.N) {
       face.Visible = false;
       return;
     }
@@ -176,7 +176,7 @@ void SizeFace(TDrawerBuild& b, const TDrawerPosition& p, const TDrawerCubes& c) 
   SizeFaceAndY(b, p, face, b.Layout.DrawerSlotHeight, w);
   b.Layout.DrawerOpeningHeight[p.Section][p.N - 1] = b.Layout.DrawerSlotHeight;
   // A pull-out shelf or an open opening takes its slot without a face.
-  if (!On(b.Cab.Parts[p.FaceItem])) {
+  if (!On(b.Cabinet.Parts[p.FaceItem])) {
     face.Visible = false;
     return;
   }
@@ -187,7 +187,7 @@ void SizeFace(TDrawerBuild& b, const TDrawerPosition& p, const TDrawerCubes& c) 
 // ---- box ----------------------------------------------------------------------
 
 bool BoxGate(const TDrawerBuild& b, const TDrawerPosition& p, TCube& member) {
-  if (AreaCount(b, p) < p.N || !On(b.Cab.Parts[p.BoxItem])) {
+  if (AreaCount(b, p) < p.N || !On(b.Cabinet.Parts[p.BoxItem])) {
     member.Visible = false;
     return false;
   }
@@ -196,7 +196,7 @@ bool BoxGate(const TDrawerBuild& b, const TDrawerPosition& p, TCube& member) {
 
 // The box's upper edge and its front face.
 double BoxTop(const TDrawerBuild& b, const TDrawerPosition& p) {
-  return OpeningTop(b, p) - SlotOffset(b, p) - b.Cab.dims[kBoxHeightTrim] / 2;
+  return OpeningTop(b, p) - SlotOffset(b, p) - b.Cabinet.dims[kBoxHeightTrim] / 2;
 }
 double BoxFront(const TDrawerBuild& b) { return b.Layout.FaceDepth / 2 - b.Layout.DrawerFaceInsetDepth; }
 
@@ -206,9 +206,9 @@ void SizeBoxEnd(TDrawerBuild& b, const TDrawerPosition& p, const TDrawerCubes& c
   TCube& o = front ? c.Front : c.Back;
   if (!BoxGate(b, p, o)) return;
   const TCabinetLayout& lay = b.Layout;
-  const double trim = b.Cab.dims[kBoxHeightTrim];
-  const double depth = b.Cab.dims[kDrawerDepth];
-  const double slider = b.Cab.dims[kDrawerSlider];
+  const double trim = b.Cabinet.dims[kBoxHeightTrim];
+  const double depth = b.Cabinet.dims[kDrawerDepth];
+  const double slider = b.Cabinet.dims[kDrawerSlider];
   const double raise = front ? lay.DrawerFrontRaise : lay.DrawerBackRaise;
   const double w = SlotWidth(b, p);
   Store(o.CubeWidth, SlotHeight(b, p) - trim - raise - lay.DrawerBoxRaise);
@@ -223,9 +223,9 @@ void SizeBoxEnd(TDrawerBuild& b, const TDrawerPosition& p, const TDrawerCubes& c
 void SizeBoxSide(TDrawerBuild& b, const TDrawerPosition& p, const TDrawerCubes& c, bool left) {
   TCube& o = left ? c.LSide : c.RSide;
   if (!BoxGate(b, p, o)) return;
-  const double trim = b.Cab.dims[kBoxHeightTrim];
-  const double depth = b.Cab.dims[kDrawerDepth];
-  const double slider = b.Cab.dims[kDrawerSlider];
+  const double trim = b.Cabinet.dims[kBoxHeightTrim];
+  const double depth = b.Cabinet.dims[kDrawerDepth];
+  const double slider = b.Cabinet.dims[kDrawerSlider];
   Store(o.CubeWidth, SlotHeight(b, p) - trim - b.Layout.DrawerBoxRaise);
   Store(o.CubeHeight, depth);
   const double d = o.CubeDepth;
@@ -243,8 +243,8 @@ void SizeBott(TDrawerBuild& b, const TDrawerPosition& p, const TDrawerCubes& c) 
   TCube& o = c.Bott;
   if (!BoxGate(b, p, o)) return;
   const TCabinetLayout& lay = b.Layout;
-  const double depth = b.Cab.dims[kDrawerDepth];
-  const double slider = b.Cab.dims[kDrawerSlider];
+  const double depth = b.Cabinet.dims[kDrawerDepth];
+  const double slider = b.Cabinet.dims[kDrawerSlider];
   const double front = c.Front.CubeDepth, back = c.Back.CubeDepth;
   const double w = SlotWidth(b, p);
   Store(o.CubeWidth,
@@ -261,8 +261,8 @@ void SizeBott(TDrawerBuild& b, const TDrawerPosition& p, const TDrawerCubes& c) 
 // ---- raised face frame ----------------------------------------------------------
 
 bool FrameGate(const TDrawerBuild& b, const TDrawerPosition& p, TCube& member) {
-  const std::uint8_t* blk = b.Cab.Block(p.Section);
-  bool shown = On(b.Cab.Parts[kRaisedFace]) && On(b.Cab.Parts[p.FaceItem]);
+  const std::uint8_t* blk = b.Cabinet.Block(p.Section);
+  bool shown = On(b.Cabinet.Parts[kRaisedFace]) && On(b.Cabinet.Parts[p.FaceItem]);
   if (shown) {
     if (p.Upper) {
       shown = blk[SectionByte::UpperDrawers] >= p.N;

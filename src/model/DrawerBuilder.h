@@ -20,17 +20,14 @@
 
 #include "core/CabinetRecord.h"
 #include "model/CabinetLayout.h"
+#include "model/PartProcedures.h"
 
 namespace trevona {
 
-struct TCabinetScene;
 class TCabinetRebuild;
 
-struct TDrawerBuild {
-  const TCabinetRecord& Cab;
-  TCabinetLayout& Layout;
-  const TCabinetScene& Scene;
-};
+// The drawers work on the same inputs of one rebuild as the face frame.
+using TDrawerBuild = TPartContext;
 
 // The face-frame member whose -Z edge is the left edge of a drawer's slot.
 enum class TSlotLeft : std::uint8_t { LStile, MullionA, MullionB, DwMull1, DwMull2 };

@@ -22,7 +22,7 @@ struct DrawerRig : ::testing::Test {
   TCabinetScene Cab = TCabinetScene::Build(Sc.Root());
   TCabinetRecord R = StandardCabinet();
   TCabinetLayout Lay;
-  TDrawerBuild Build{R, Lay, Cab};
+  TDrawerBuild Build{R, R.Parts[kFaceFrameCabinetByte], Lay, Cab};
 
   DrawerRig() {
     R.SectionCount = 3;

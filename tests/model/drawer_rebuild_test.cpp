@@ -22,7 +22,7 @@ struct DrawerRebuild : ::testing::Test {
   IRebuildServices services;
   TCabinetSceneAccess access{cab};
   TCabinetRebuild rebuild{cabinet, editor, state, access, services};
-  TDrawerBuild build{cabinet, state.Layout, cab};
+  TDrawerBuild build{cabinet, cabinet.Parts[kFaceFrameCabinetByte], state.Layout, cab};
 };
 
 // The drawer procedures fill their slots of the rebuild in the rebuild's own
@@ -40,7 +40,7 @@ TEST_F(DrawerRebuild, ProceduresPlugIntoTheRebuildInItsOrder) {
     at = std::find(at, all.end(), n);
     ASSERT_NE(at, all.end()) << n << " missing or out of order";
   }
-  TDrawerBuild b{cabinet, state.Layout, cab};
+  TDrawerBuild b{cabinet, cabinet.Parts[kFaceFrameCabinetByte], state.Layout, cab};
   EXPECT_TRUE(RunDrawerProcedure(b, "SizeBott2BP"));
   EXPECT_FALSE(RunDrawerProcedure(b, "SizeBott5A"));
 }
