@@ -1,0 +1,49 @@
+#include "platform/NumberText.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+namespace trevona {
+namespace {
+
+TEST(FloatText, WritesFifteenDigitsWithoutTrailingZeros) {
+  struct Case {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0.0, "0"},
+      {-0.0, "0"},
+      {1.0, "1"},
+      {24.0, "24"},
+      {-3.0, "-3"},
+      {0.75, "0.75"},
+      {24.5, "24.5"},
+      {-1.5, "-1.5"},
+      {static_cast<double>(1.7f), "1.70000004768372"},
+      {1.0 / 3.0, "0.333333333333333"},
+      {0.00001, "0.00001"},
+      {0.000001, "1E-6"},
+      {-0.0000015, "-1.5E-6"},
+      {1.5e20, "1.5E20"},
+      {123456789012345.0, "123456789012345"},
+      {1234567890123456.0, "1.23456789012346E15"},
+      {100.0, "100"},
+      {0.1 + 0.2, "0.3"},
+      {9.9999999999999999, "10"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FloatText(c.value), c.text) << c.value;
+}
+
+TEST(FloatText, IgnoresTheLocale) {
+  const char* old = std::setlocale(LC_NUMERIC, nullptr);
+  std::string saved = old ? old : "C";
+  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "fr_FR.UTF-8")) {
+    EXPECT_EQ(FloatText(0.75), "0.75");
+    EXPECT_EQ(FloatText(1.5e20), "1.5E20");
+  }
+  std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+}  // namespace
+}  // namespace trevona
