@@ -444,7 +444,7 @@ void TProjectSession::SaveJobAsExecute() {
 }
 
 TDeferred TProjectSession::OpenJobFileExecute() {
-  if (Controls.ShopDrawing) {
+  if (Session_.Controls.ShopDrawing) {
     XiDialog1_.ShowWarningBox(kShopDrawingOpen);
     return TDeferred::None;
   }
@@ -512,7 +512,7 @@ void TProjectSession::QuickJobSaveClick() {
     XiDialog1_.ShowOkBox(kNoProjectQuickSave);
     return;
   }
-  if (Controls.ShopDrawing) {
+  if (Session_.Controls.ShopDrawing) {
     XiDialog1_.ShowWarningBox(kShopDrawingSave);
     return;
   }

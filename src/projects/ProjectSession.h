@@ -63,7 +63,6 @@ struct TProjectControls {
   int ShopTop = 8;
 
   bool ShowCustShop = true;  // "Show Customer/WoodShop"
-  bool ShopDrawing = false;  // view mode; refuses open and quick save
   bool PlanDown = false;     // the Room tab's Plan button
   bool IslandDown = false;
 };

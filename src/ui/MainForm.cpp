@@ -12,6 +12,8 @@
 #include "core/qt/FractionForm.h"
 #include "core/qt/MessageForm.h"
 #include "model/Control3DForm.h"
+#include "projects/ProjectCutList.h"
+#include "projects/ProjectSession.h"
 #include "platform/qt/GLViewer.h"
 #include "room/CabForm.h"
 #include "view3d/View3D.h"

@@ -6,6 +6,9 @@
 
 class QAction;
 class QComboBox;
+class QGroupBox;
+class QPlainTextEdit;
+class QProgressBar;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
@@ -54,6 +57,19 @@ struct TMaterialWidgets {
   QLabel* CabinetPartWood = nullptr;
   QLabel* CabinetPartThick = nullptr;
   QComboBox* Waste = nullptr;
+};
+
+// The Project tab: lists, buttons, the customer and shop panels.
+struct TProjectWidgets {
+  QComboBox* ProjectListing = nullptr;
+  QComboBox* CabinetList = nullptr;
+  QComboBox* PositionList = nullptr;  // the Position tab's copy of CabinetList
+  std::map<std::string, QToolButton*> Buttons;  // by object name
+  QGroupBox* CustomerForm = nullptr;
+  QGroupBox* ShopForm = nullptr;
+  std::map<std::string, QLineEdit*> Edits;  // customer and shop edits, LaborCosts
+  QProgressBar* ProgressBar = nullptr;
+  QPlainTextEdit* Viewer = nullptr;  // "CutList Viewer"
 };
 
 }  // namespace trevona
