@@ -41,6 +41,9 @@ class IPrinter {
   virtual void StretchDraw(const TPrintRect& rect, const TImage& picture) = 0;
   virtual void Line(int x1, int y1, int x2, int y2) = 0;
   virtual void Ellipse(const TPrintRect& bounds) = 0;
+  // Why a document could not be printed or written (the latest such
+  // failure); empty when every document so far was completed.
+  virtual std::string LastError() const { return {}; }
 };
 
 // Keeps everything printed, document by document.

@@ -25,9 +25,9 @@ class TQtPrinter : public IPrinter {
   bool PrintsToPdf() const { return Pdf_; }
   // PDF files completed, in order.
   const std::vector<std::filesystem::path>& Written() const { return Written_; }
-  // The last failure (a folder or file that cannot be written); empty when
-  // every document so far was completed.
-  const std::string& LastError() const { return LastError_; }
+  // A folder or file that cannot be written, or a printer that cannot be
+  // opened.
+  std::string LastError() const override { return LastError_; }
 
   void BeginDoc() override;
   void EndDoc() override;

@@ -151,5 +151,20 @@ TEST_F(PdfPrinting, EachDocumentIsOneSinglePagePdfNextToEarlierOnes) {
   for (const auto& entry : fs::directory_iterator(Dir)) EXPECT_NE(entry.path().extension(), ".part");
 }
 
+TEST_F(PdfPrinting, AFolderThatCannotBeMadeIsReportedAndWritesNothing) {
+  ASSERT_TRUE(WriteFileAtomic(Dir, "a file where the folder belongs"));
+  TQtPrinter pdf(Dir / "Prints", true);
+  TCut cut;
+  cut.Printer = &pdf;
+  cut.List = {"one line"};
+  cut.BeginPrint();
+  cut.SetupPrint();
+  cut.PrintList();
+  cut.EndPrint();
+  EXPECT_FALSE(pdf.LastError().empty());
+  EXPECT_TRUE(pdf.Written().empty());
+  fs::remove(Dir);
+}
+
 }  // namespace
 }  // namespace trevona
