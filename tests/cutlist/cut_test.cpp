@@ -48,6 +48,8 @@ TEST(CutColumns, PadEachColumnAndShareOnePendingLine) {
     cut1.Text = c.text;
     cut1.AddColumn();
   }
+  EXPECT_EQ(TCut::PendingLine(), "2     A1      Top Rail(s)                 ");
+  EXPECT_EQ(TCut::PendingLine().size(), 42u);
   cut1.AddRule();  // the rule goes first; the pending line stays pending
   dadoList.Spacing = 3;
   dadoList.Text = "Longer than three";
@@ -56,7 +58,6 @@ TEST(CutColumns, PadEachColumnAndShareOnePendingLine) {
   ASSERT_EQ(cut1.List.size(), 2u);
   EXPECT_EQ(cut1.List[0], std::string(95, '-'));
   EXPECT_EQ(cut1.List[1], "2     A1      Top Rail(s)                 Longer than three");
-  EXPECT_EQ(cut1.List[1].size(), 42u + 17u);
   EXPECT_TRUE(dadoList.List.empty());
   EXPECT_TRUE(TCut::PendingLine().empty());
   dadoList.EndLine();
