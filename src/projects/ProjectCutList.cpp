@@ -365,7 +365,7 @@ void TProjectCalculation::ReportProjectByWood() {
 }
 
 void TProjectCalculation::ReportProjectRipList() {
-  const std::vector<TGroupedLine> lines = Engine_.GroupParts();
+  const std::vector<TProjectGroupedLine> lines = Engine_.GroupParts();
   Cut1.List.clear();
   Cut1.AddLine("Todays Date: " + Today());
   if (Projects_.Controls.ShowCustShop) ReportCustomerShop();
@@ -378,7 +378,7 @@ void TProjectCalculation::ReportProjectRipList() {
   Cut1.EndLine();
   Cut1.AddRule();
   for (const std::string& s : Engine_.ListStock()) {
-    for (const TGroupedLine& line : lines) {
+    for (const TProjectGroupedLine& line : lines) {
       if (line.Stock != s) continue;
       Cut1.AddColumn(std::to_string(line.Quantity), 15);
       Cut1.AddColumn(line.PartNames, 28);

@@ -35,7 +35,7 @@ struct TProjectPartRow {
 };
 
 // A line of the grouped (rip) list: equal parts of every cabinet joined.
-struct TGroupedLine {
+struct TProjectGroupedLine {
   int Quantity = 0;
   double Length = 0, Width = 0;
   std::string PartNames, Stock;
@@ -67,7 +67,7 @@ class IProjectCutEngine {
   virtual void SortParts() = 0;
   virtual const std::vector<TProjectPartRow>& PartTable() const = 0;
   virtual std::vector<std::string> ListStock() = 0;
-  virtual std::vector<TGroupedLine> GroupParts() = 0;
+  virtual std::vector<TProjectGroupedLine> GroupParts() = 0;
   virtual std::vector<std::string> MaterialsReport() = 0;  // the estimate block
   // The per-drawer group names listed when "Compression" is off.
   virtual std::vector<std::string> DrawerGroupNames(TDrawerGroups kind) = 0;

@@ -7,7 +7,6 @@
 class QAction;
 class QComboBox;
 class QGroupBox;
-class QPlainTextEdit;
 class QProgressBar;
 class QLabel;
 class QLineEdit;
@@ -69,7 +68,6 @@ struct TProjectWidgets {
   QGroupBox* ShopForm = nullptr;
   std::map<std::string, QLineEdit*> Edits;  // customer and shop edits, LaborCosts
   QProgressBar* ProgressBar = nullptr;
-  QPlainTextEdit* Viewer = nullptr;  // "CutList Viewer"
 };
 
 }  // namespace trevona

@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -23,6 +22,7 @@
 
 #include "core/CabinetSession.h"
 #include "core/WoodForm.h"
+#include "cutlist/Cut.h"
 #include "projects/ProjectCutList.h"
 #include "projects/ProjectSession.h"
 #include "ui/MainForm.h"
@@ -49,7 +49,7 @@ class TNoCutEngine : public IProjectCutEngine {
   void SortParts() override {}
   const std::vector<TProjectPartRow>& PartTable() const override { return Rows_; }
   std::vector<std::string> ListStock() override { return {}; }
-  std::vector<TGroupedLine> GroupParts() override { return {}; }
+  std::vector<TProjectGroupedLine> GroupParts() override { return {}; }
   std::vector<std::string> MaterialsReport() override { return {}; }
   std::vector<std::string> DrawerGroupNames(TDrawerGroups) override { return {}; }
 
@@ -208,13 +208,6 @@ void TMainForm::CreateProjectControls() {
     setBox->addWidget(b);
     w.Buttons["ChangeProjectPart"] = b;
   }
-
-  w.Viewer = new QPlainTextEdit;
-  w.Viewer->setObjectName(QStringLiteral("CutListViewer"));
-  w.Viewer->setWindowTitle(QStringLiteral("CutList Viewer"));
-  w.Viewer->setReadOnly(true);
-  w.Viewer->setParent(this, Qt::Window);
-  w.Viewer->setFont(QFont(QStringLiteral("Courier New"), 9));
 
   // ---- menus ----
   QMenu* file = FindOrAddMenu(menuBar(), "FileMenu", "File");
@@ -380,13 +373,10 @@ void TMainForm::CreateProjectControls() {
   connect(cutClock, &QTimer::timeout, this, [this] {
     ProjectLists_->ViewerShown = false;
     ProjectLists_->CutClockTimer();
-    TProjectWidgets& pw = *ProjectWidgets_;
-    if (ProjectLists_->ViewerShown) {
-      QStringList lines;
-      for (const std::string& l : ProjectLists_->Cut1.List) lines << Q(l);
-      pw.Viewer->setPlainText(lines.join(QLatin1Char('\n')));
-      pw.Viewer->show();
-    }
+    // The project's report is Cut1's list until the next run: the viewer,
+    // printing and the exports read it there.
+    Cut1_->List = ProjectLists_->Cut1.List;
+    if (ProjectLists_->ViewerShown) Cut1_->ShowViewer();
     ShowSessionControls();
   });
 }

@@ -58,13 +58,13 @@ class FakeCutEngine : public IProjectCutEngine {
       if (std::find(s.begin(), s.end(), r.Stock) == s.end()) s.push_back(r.Stock);
     return s;
   }
-  std::vector<TGroupedLine> GroupParts() override {
-    std::vector<TGroupedLine> lines;
+  std::vector<TProjectGroupedLine> GroupParts() override {
+    std::vector<TProjectGroupedLine> lines;
     for (const auto& r : Rows) {
-      auto it = std::find_if(lines.begin(), lines.end(), [&](const TGroupedLine& l) {
+      auto it = std::find_if(lines.begin(), lines.end(), [&](const TProjectGroupedLine& l) {
         return std::tie(l.Length, l.Width, l.Stock, l.PartNames) == std::tie(r.Length, r.Width, r.Stock, r.PartNames);
       });
-      if (it == lines.end()) it = lines.insert(lines.end(), TGroupedLine{0, r.Length, r.Width, r.PartNames, r.Stock, {}, {}});
+      if (it == lines.end()) it = lines.insert(lines.end(), TProjectGroupedLine{0, r.Length, r.Width, r.PartNames, r.Stock, {}, {}});
       it->Quantity += r.Quantity;
       it->Labels.push_back(r.Label);
       it->Quantities.push_back(r.Quantity);

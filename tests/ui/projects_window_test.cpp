@@ -3,10 +3,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QToolButton>
 
 #include "PagesWindow.h"
+#include "cutlist/Cut.h"
 #include "projects/ProjectCutList.h"
 #include "projects/ProjectSession.h"
 
@@ -61,13 +61,17 @@ TEST_F(ProjectsWindow, AProjectFromTheProjectTab) {
   ASSERT_TRUE(ReadProjectFile(Data / "Projects" / "Untitled.kpJ", *read));
   EXPECT_EQ(read->LastName.Get(), "Walnut");
 
-  // A project cut list shows the viewer.
+  // A project cut list goes into Cut1 and its viewer.
+  struct : IReportViewer {
+    std::vector<TCutViewerSpec> Shown;
+    void ShowModal(const TCutViewerSpec& spec) override { Shown.push_back(spec); }
+  } viewer;
+  Form->Cut1().Viewer = &viewer;
   Form->findChild<QToolButton*>("FullJobCutList")->click();
   RunOut(Form->SessionTimer("CutClock"));
-  auto* viewer = Form->findChild<QPlainTextEdit*>("CutListViewer");
-  ASSERT_TRUE(viewer);
-  EXPECT_TRUE(viewer->isVisible());
-  EXPECT_TRUE(viewer->toPlainText().startsWith("Todays Date: "));
+  ASSERT_EQ(viewer.Shown.size(), 1u);
+  ASSERT_FALSE(viewer.Shown[0].Lines.empty());
+  EXPECT_EQ(viewer.Shown[0].Lines[0].rfind("Todays Date: ", 0), 0u);
   EXPECT_EQ(Cab().dims[1], 21.0);  // the working cabinet is back
 
   Form->findChild<QAction*>("CloseProject")->trigger();
