@@ -1,6 +1,7 @@
 #include "projects/ProjectSession.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "core/WoodForm.h"
 
@@ -725,7 +726,13 @@ void TProjectSession::RefreshProjectList() {
     std::string name = it->path().filename().string();
     if (MatchesMask(name, kProjectMask)) files.push_back(std::move(name));
   }
-  std::sort(files.begin(), files.end());
+  // The list is sorted as the user reads it: letter case aside, then by case.
+  std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
+    std::string la = a, lb = b;
+    for (char& ch : la) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (char& ch : lb) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return la != lb ? la < lb : a < b;
+  });
   int selected = files.size() >= 2 ? Session_.Controls.ProjectIndex : 0;
   if (selected < 0 || selected >= static_cast<int>(files.size())) selected = files.empty() ? -1 : 0;
   Controls.ProjectListing.clear();

@@ -62,7 +62,6 @@ struct TMaterialWidgets {
 struct TProjectWidgets {
   QComboBox* ProjectListing = nullptr;
   QComboBox* CabinetList = nullptr;
-  QComboBox* PositionList = nullptr;  // the Position tab's copy of CabinetList
   std::map<std::string, QToolButton*> Buttons;  // by object name
   QGroupBox* CustomerForm = nullptr;
   QGroupBox* ShopForm = nullptr;

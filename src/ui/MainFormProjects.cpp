@@ -190,15 +190,7 @@ void TMainForm::CreateProjectControls() {
   w.Edits["LaborCosts"] = labor;
   box->addStretch(1);
 
-  // The Position tab's copy of the cabinet list and the Set tab's part change.
-  if (auto* position = PageControl_->findChild<QWidget*>(QStringLiteral("ToolBarE"))) {
-    auto* posBox = position->layout() ? static_cast<QBoxLayout*>(position->layout()) : new QVBoxLayout(position);
-    w.PositionList = new QComboBox(position);
-    w.PositionList->setObjectName(QStringLiteral("PositionList"));
-    w.PositionList->setToolTip(QStringLiteral("Cabinet Project Listing"));
-    w.PositionList->setMaxVisibleItems(50);
-    posBox->insertWidget(0, w.PositionList);
-  }
+  // The Set tab's part change.
   if (auto* set = findChild<QWidget*>(QStringLiteral("SetSettings"))) {
     auto* setBox = set->layout() ? set->layout() : new QVBoxLayout(set);
     auto* b = new QToolButton(set);
@@ -325,7 +317,6 @@ void TMainForm::CreateProjectControls() {
     ShowSessionControls();
   };
   connect(w.CabinetList, &QComboBox::activated, this, cabinetChosen);
-  if (w.PositionList) connect(w.PositionList, &QComboBox::activated, this, cabinetChosen);
   connect(w.Buttons["ShowCustomer"], &QToolButton::toggled, this, [this](bool down) {
     if (Showing_) return;
     RunProjectCommand([this, down] { Projects_->ShowCustomerClick(down); });
@@ -419,7 +410,6 @@ void TMainForm::ShowProjectControls() {
   };
   fill(w.ProjectListing, c.ProjectListing, Session_->Controls.ProjectIndex);
   fill(w.CabinetList, c.CabinetList, c.CabinetIndex);
-  fill(w.PositionList, c.CabinetList, c.CabinetIndex);
 
   w.Buttons["ShowCustomer"]->setChecked(c.CustomerVisible);
   w.Buttons["ShowShop"]->setChecked(c.ShopVisible);
@@ -431,6 +421,7 @@ void TMainForm::ShowProjectControls() {
   if (QAction* a = SessionAction("ShowCustShop")) a->setChecked(c.ShowCustShop);
   w.ProgressBar->setMaximum(std::max(1, ProjectLists_->ProgressMax));
   w.ProgressBar->setValue(ProjectLists_->ProgressPosition);
+  EnableBuildActions();
   Showing_ = wasShowing;
 }
 

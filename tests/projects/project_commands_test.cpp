@@ -266,6 +266,29 @@ TEST_F(ProjectCommands, RefusalsWithoutAProjectTouchNoFile) {
   EXPECT_EQ(fs::exists(Data / "Projects" / "Untitled.kpJ"), listing);
 }
 
+// A save-as name that is not a project file name is refused; the project
+// keeps its own file and name.
+TEST_F(ProjectCommands, SaveAsRefusesANameThatIsNoProject) {
+  MakeJob();
+  const auto before = ReadWholeFile(Data / "Projects" / "Job.kpJ");
+  Boxes.Answers = {Ok};
+  Files.Answers.push_back(Data / "Projects" / "Notes.txt");
+  Projects.SaveJobAsExecute();
+  EXPECT_NE(LastBox().find("Notes.txt"), std::string::npos);
+  EXPECT_FALSE(fs::exists(Data / "Projects" / "Notes.txt"));
+  EXPECT_EQ(Projects.SaveJob.FileName, "Job.kpJ");
+  Projects.QuickJobSaveClick();
+  EXPECT_EQ(ReadWholeFile(Data / "Projects" / "Job.kpJ"), before);
+
+  // A labour cost that is no number stops the save before anything is written.
+  Projects.Controls.LaborCosts = "ten";
+  Boxes.Answers = {Ok};
+  Files.Answers.push_back(Data / "Projects" / "Other.kpJ");
+  Projects.SaveJobAsExecute();
+  EXPECT_EQ(LastBox(), "'ten' is not a valid floating point value.");
+  EXPECT_FALSE(fs::exists(Data / "Projects" / "Other.kpJ"));
+}
+
 TEST_F(ProjectCommands, PartAndGrainChangesReachEverySlot) {
   MakeJob();
   Wood.Controls.WoodKind = "Maple-Ply";
