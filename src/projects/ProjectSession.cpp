@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "core/WoodForm.h"
+#include "platform/NumberText.h"
 
 namespace trevona {
 
@@ -58,17 +59,6 @@ constexpr const char* kInfoRemoveRefused =
 
 std::string KeyText(const TProjectRecord& p, int slot) {
   return "A" + std::to_string(slot + 1) + "-" + p.FileName[slot].Get();
-}
-
-template <std::size_t N>
-std::string Text(const TFixedText<N>& t) {
-  return t.Get();
-}
-
-std::string FloatText(double value) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15g", value);
-  return buf;
 }
 
 // Fields of the customer edits in TCustomerField order.
