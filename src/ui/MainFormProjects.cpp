@@ -366,8 +366,10 @@ void TMainForm::CreateProjectControls() {
     ProjectLists_->CutClockTimer();
     // The project's report is Cut1's list until the next run: the viewer,
     // printing and the exports read it there.
-    Cut1_->List = ProjectLists_->Cut1.List;
-    if (ProjectLists_->ViewerShown) Cut1_->ShowViewer();
+    if (ProjectLists_->ViewerShown) {
+      Cut1_->List = ProjectLists_->Cut1.List;
+      Cut1_->ShowViewer();
+    }
     ShowSessionControls();
   });
 }
