@@ -482,7 +482,10 @@ void TProjectSession::ProjectListChangeClockTimer() {
   const int index = Session_.Controls.ProjectIndex;
   if (index < 0 || index >= static_cast<int>(Controls.ProjectListing.size())) return;
   const std::string name = Controls.ProjectListing[index].Text;
-  if (!ReadProject(Session_.ProjectsFolder / name)) return;
+  if (!ReadProject(Session_.ProjectsFolder / name)) {
+    SelectCurrentProject();  // the list shows the project that is still open
+    return;
+  }
   OpenJob.FileName = name;
   SaveJob.FileName = name;
   FillCabinetList();

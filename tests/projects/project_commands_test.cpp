@@ -152,6 +152,7 @@ TEST_F(ProjectCommands, DamagedFilesAreRefusedAndChangeNothing) {
   OpenFromList("Broken.kpJ");
   EXPECT_TRUE(same());
   EXPECT_EQ(Projects.SaveJob.FileName, "Job.kpJ");
+  EXPECT_EQ(Session.Controls.ProjectIndex, ListIndex("Job.kpJ"));
 
   // The next write still goes to the open project's own file.
   Projects.QuickJobSaveClick();
