@@ -177,7 +177,7 @@ void TReportWriter::AddRule() { List.push_back(std::string(95, '-')); }
 
 TProjectCalculation::TProjectCalculation(TProjectSession& projects, TCabinetSession& session, TXiDialog& dialog,
                                          IProjectCutEngine& engine, const TShopRecord& shop)
-    : Projects_(projects), Session_(session), XiDialog1_(dialog), Engine_(engine), Shop_(shop), Today(DefaultToday) {}
+    : Today(DefaultToday), Projects_(projects), Session_(session), XiDialog1_(dialog), Engine_(engine), Shop_(shop) {}
 
 void TProjectCalculation::Run(TProjectListCommand command) {
   for (const auto& row : ProjectListCommands()) {
