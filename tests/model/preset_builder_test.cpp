@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <filesystem>
 #include <set>
 #include <unistd.h>
@@ -28,7 +29,9 @@ class AnsweringPresenter : public IMessagePresenter {
  public:
   std::deque<TBoxButton> Answers;
   std::vector<std::string> Log;
+  std::function<void(const TMessageBoxLayout&)> WhileOpen;  // runs while the box is up
   TBoxButton ShowBox(const TMessageBoxLayout& box) override {
+    if (WhileOpen) WhileOpen(box);
     TBoxButton answer = box.Buttons.empty() ? TBoxButton::Ok : box.Buttons.front().Button;
     if (box.Kind == TBoxKind::Question) {
       if (Answers.empty()) {
@@ -157,6 +160,86 @@ TEST_P(PresetGolden, RunsToItsFinalCountAndLeavesTheGoldenCabinet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Presets, PresetGolden, ::testing::Range(0, kPresetCount));
+
+TEST(PresetBuilder, QuitAtAQuestionLeavesThePartialCabinetAndNoClosingBox) {
+  PresetRig rig("quit");
+  // Continue at the size and partition questions, Quit when the partition
+  // has been moved up.
+  rig.Boxes.Answers = {TBoxButton::Yes, TBoxButton::Yes, TBoxButton::No};
+  rig.Builder.Start(0);
+  EXPECT_TRUE(rig.Builder.BuilderTimerRuns());
+  rig.RunToEnd();
+  EXPECT_FALSE(rig.Builder.BuilderEnabled);
+  EXPECT_EQ(rig.Builder.StepCount, 4);
+  ASSERT_EQ(rig.Boxes.Log.size(), 3u);
+  EXPECT_EQ(rig.Boxes.Log[0],
+            "Please Make A Selection. [Continue/Quit] Set cabinet size, at the dimensions. Cabinet is 48 x 36 x 24.");
+  EXPECT_EQ(rig.Boxes.Log[2], "Please Make A Selection. [Continue/Quit] Press move partition up button.");
+  const std::uint8_t* a = rig.Session.CurrentCabinet.Block(0);
+  EXPECT_EQ(a[SectionByte::Partition], 1);
+  EXPECT_EQ(a[SectionByte::PartitionUp], 1);
+  EXPECT_EQ(a[SectionByte::UpperDrawers], 0);
+  EXPECT_DOUBLE_EQ(rig.Session.CurrentCabinet.dims[1], 48.0);
+  // Boxes stay where the builder put them until a run finishes.
+  EXPECT_FALSE(rig.Dialog.DialogCenter);
+
+  // The next preset starts over from the template, partition button up.
+  rig.Boxes.Log.clear();
+  rig.Builder.BuilderMessage = false;
+  rig.Builder.Start(1);
+  EXPECT_FALSE(rig.Session.State().AddPartitionDown);
+  rig.RunToEnd();
+  EXPECT_EQ(rig.Builder.StepCount, 9);
+  EXPECT_EQ(rig.Session.CurrentCabinet.Block(0)[SectionByte::Partition], 0);
+  EXPECT_TRUE(rig.Dialog.DialogCenter);
+}
+
+// A box a command shows keeps the step running; ticks that arrive while it
+// is open must not run the step (and its command) again.
+TEST(PresetBuilder, TicksInsideABoxRunNothing) {
+  PresetRig rig("held");
+  rig.Builder.BuilderMessage = false;
+  int ticksInside = 0;
+  rig.Boxes.WhileOpen = [&](const TMessageBoxLayout&) {
+    EXPECT_FALSE(rig.Builder.BuilderTimerRuns());
+    for (int i = 0; i < 5; ++i, ++ticksInside) rig.Builder.BuilderTimer();
+  };
+  rig.Builder.Start(0);
+  rig.RunToEnd();
+  EXPECT_GT(ticksInside, 0);
+  EXPECT_EQ(rig.Builder.StepCount, 14);
+  const std::vector<std::string> want{
+      "User Information. [Ok] With door mullion unchecked in parts, a maximum of 2 doors can be in each lower "
+      "area of the section.",
+      "User Information. [Ok] I have finished building this cabinet for you."};
+  EXPECT_EQ(rig.Boxes.Log, want);
+  EXPECT_EQ(rig.Session.CurrentCabinet.Block(0)[SectionByte::LowerDoors], 2);
+  EXPECT_FALSE(rig.Builder.BuilderTimerRuns());
+}
+
+TEST(PresetBuilder, SpeedActionsFlipBothChecksAndTheInterval) {
+  PresetRig rig("speed");
+  TPresetBuilder& b = rig.Builder;
+  struct Case {
+    void (TPresetBuilder::*Action)();
+    bool Slow, Fast;
+    int Interval;
+  };
+  const Case cases[] = {{&TPresetBuilder::SpeedSlowExecute, false, true, 750},
+                        {&TPresetBuilder::SpeedSlowExecute, true, false, 1750},
+                        {&TPresetBuilder::SpeedFastExecute, false, true, 750},
+                        {&TPresetBuilder::SpeedFastExecute, true, false, 1750},
+                        {&TPresetBuilder::SpeedFastExecute, false, true, 750},
+                        {&TPresetBuilder::SpeedFastExecute, true, false, 1750}};
+  for (const Case& c : cases) {
+    (b.*c.Action)();
+    EXPECT_EQ(b.SpeedSlow, c.Slow);
+    EXPECT_EQ(b.SpeedFast, c.Fast);
+    EXPECT_EQ(b.BuilderInterval, c.Interval);
+  }
+  b.BuilderMessageExecute();
+  EXPECT_FALSE(b.BuilderMessage);
+}
 
 }  // namespace
 }  // namespace trevona
