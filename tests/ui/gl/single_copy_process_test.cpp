@@ -53,8 +53,15 @@ TEST(SingleCopyProcess, SecondStartEndsAtOnceAndTheFirstKeepsRunning) {
   };
   while (!listening() && clock.elapsed() < 60000 && first.state() == QProcess::Running) QThread::msleep(50);
   ASSERT_TRUE(listening());
-  QThread::msleep(500);  // let its start-up finish
-  const auto before = Snapshot(data);
+  // The lock comes before the window: wait until its start-up has written
+  // what it writes.
+  auto before = Snapshot(data);
+  for (clock.restart(); clock.elapsed() < 60000;) {
+    QThread::msleep(750);
+    auto now = Snapshot(data);
+    if (now == before) break;
+    before = std::move(now);
+  }
 
   QProcess second;
   ASSERT_TRUE(start(second));
