@@ -167,6 +167,9 @@ void TPresetBuilder::BuilderTimer(int windowLeft, int windowTop) {
   Dialog_.DialogCenter = false;
   Dialog_.DialogLeft = windowLeft + 50;
   Dialog_.DialogTop = windowTop + 140;
+  // The builder's buttons hold for its own tick only: a later question of
+  // the program ("save the changes?") must not offer "Quit" for No.
+  const std::string yes = Dialog_.ButtonYes, no = Dialog_.ButtonNo;
   Dialog_.ButtonYes = "Continue";
   Dialog_.ButtonNo = "Quit";
   RunStep();
@@ -175,6 +178,8 @@ void TPresetBuilder::BuilderTimer(int windowLeft, int windowTop) {
     Dialog_.DialogCenter = true;
     Dialog_.ShowOkBox(kBuilderFinishedText);
   }
+  Dialog_.ButtonYes = yes;
+  Dialog_.ButtonNo = no;
   Stepping_ = false;
   Window_.BuilderChanged();
 }

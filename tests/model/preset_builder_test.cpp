@@ -180,8 +180,11 @@ TEST(PresetBuilder, QuitAtAQuestionLeavesThePartialCabinetAndNoClosingBox) {
   EXPECT_EQ(a[SectionByte::PartitionUp], 1);
   EXPECT_EQ(a[SectionByte::UpperDrawers], 0);
   EXPECT_DOUBLE_EQ(rig.Session.CurrentCabinet.dims[1], 48.0);
-  // Boxes stay where the builder put them until a run finishes.
+  // Boxes stay where the builder put them until a run finishes; its button
+  // captions end with its tick.
   EXPECT_FALSE(rig.Dialog.DialogCenter);
+  EXPECT_EQ(rig.Dialog.ButtonYes, "Yes");
+  EXPECT_EQ(rig.Dialog.ButtonNo, "No");
 
   // The next preset starts over from the template, partition button up.
   rig.Boxes.Log.clear();
