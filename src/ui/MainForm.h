@@ -45,6 +45,11 @@ struct TMaterialWidgets;
 class TPresetBuilder;
 class TPresetWindow;
 class THelpForm;
+class TWood;
+class TCut;
+class TQtReportViewer;
+class TQtFontChooser;
+class TQtPrinter;
 
 // The application's one shown window. It owns the shared components and the
 // five module objects; they live until shut-down.
@@ -143,6 +148,13 @@ class TMainForm : public QMainWindow {
   // in the widgets, and the widgets' choices copied into them.
   void ShowMaterialControls();
   void ReadMaterialControls();
+  // The part table and estimate, and the report list (MainFormCutList.cpp).
+  TWood& Wood1() { return *Wood1_; }
+  TCut& Cut1() { return *Cut1_; }
+  TQtPrinter& Printer() { return *Printer_; }
+  // The desktop's report settings, the unit divisor and the cabinet name to
+  // Wood1 and Cut1; at start-up.
+  void ApplyReportSettings();
 
   // The preset cabinets of the "Builder" menu and their timer `Builder`
   // (MainFormBuilder.cpp).
@@ -234,6 +246,13 @@ class TMainForm : public QMainWindow {
   // Built on the session's current cabinet and editor state, after the
   // session (and destroyed before it).
   std::unique_ptr<TCabinetModel> CabinetModel_;
+
+  void CreateCutList();
+  std::unique_ptr<TWood> Wood1_;
+  std::unique_ptr<TCut> Cut1_;
+  std::unique_ptr<TQtReportViewer> ReportViewer_;
+  std::unique_ptr<TQtFontChooser> FontChooser_;
+  std::unique_ptr<TQtPrinter> Printer_;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
