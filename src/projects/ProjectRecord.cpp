@@ -120,8 +120,4 @@ std::string RoomFileName(const std::string& projectFile) {
   return projectFile + ".krm";
 }
 
-std::string ProjectSaveName(const std::string& name) {
-  return EndsInProjectExtension(name) ? name : name + ".kpJ";
-}
-
 }  // namespace trevona

@@ -106,8 +106,5 @@ FileResult WriteProjectFile(const fs::path& path, const TProjectRecord& project)
 // becomes ".krm", any other name gets ".krm" added, so a room file never
 // names a project file. Empty when the project name is not a plain name.
 std::string RoomFileName(const std::string& projectFile);
-// A project save name: a name that does not end in ".kpJ" (any letter case)
-// gets ".kpJ" added.
-std::string ProjectSaveName(const std::string& name);
 
 }  // namespace trevona

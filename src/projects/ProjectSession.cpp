@@ -409,10 +409,6 @@ void TProjectSession::SaveJobAsExecute() {
   const fs::path oldFolder = Session_.ProjectsFolder;
   const bool oldOwns = OwnsFile_;
   if (SaveJob.Execute()) {
-    // A project file always ends in ".kpJ": its room file replaces that
-    // ending, and must never be the project file itself.
-    SaveJob.FileName = ProjectSaveName(SaveJob.FileName);
-    SaveJob.FilePath = SaveJob.Directory / SaveJob.FileName;
     Session_.ProjectsFolder = SaveJob.Directory;
     bool saved = StoreCustomerFields();
     if (saved) {

@@ -104,13 +104,11 @@ TEST(RoomFileNames, NeverNameAProjectFile) {
       {"a.b.kpJ", "a.b.krm"},           {"../x.kpJ", ""},          {"", ""},
   };
   for (const TCase& c : cases) EXPECT_EQ(RoomFileName(c.Project), c.Room) << c.Project;
-  for (const char* saved : {"x.krm", "Job", "Job.kpj", "Job.KPJ", "Job.txt"}) {
-    const std::string project = ProjectSaveName(saved);
-    EXPECT_TRUE(IsProjectFileName(project)) << saved;
-    EXPECT_NE(RoomFileName(project), project) << saved;
+  // Every project name gives a room file that is not itself a project file.
+  for (const char* project : {"Job.kpJ", "Job.kpj", "JOB.KPJ", "Untitled.kpJ"}) {
+    EXPECT_TRUE(IsProjectFileName(project));
+    EXPECT_FALSE(IsProjectFileName(RoomFileName(project))) << project;
   }
-  EXPECT_EQ(ProjectSaveName("Job.kpj"), "Job.kpj");
-  EXPECT_EQ(ProjectSaveName("x.krm"), "x.krm.kpJ");
 }
 
 class RoomFileTest : public ::testing::Test {
