@@ -364,8 +364,12 @@ void TCabForm::RoomSizeEditClick(TSizeEdit edit) {
                                                  : &Tab.RoomHeightEdit;
   if (!AskLength) return;
   std::optional<double> entered = AskLength(kTitles[int(edit)], *value);
+  if (!entered) return;
   // A room needs a floor: a size that is not a positive length changes nothing.
-  if (!entered || !std::isfinite(*entered) || *entered <= 0) return;
+  if (!std::isfinite(*entered) || *entered <= 0) {
+    if (ReportError) ReportError("A room size must be more than 0.");
+    return;
+  }
   *value = *entered;
   *text = Length(*value);
   StoreRoomSettings();
