@@ -22,6 +22,7 @@
 #include "projects/ProjectSession.h"
 #include "platform/qt/GLViewer.h"
 #include "room/CabForm.h"
+#include "room/RoomScene.h"
 #include "view3d/View3D.h"
 #include "ui/QtFileDialogs.h"
 #include "ui/PresetWindow.h"
@@ -93,6 +94,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   CreateView3D();
   CreateBuilder();
   CreateHelp();
+  CreateRoomControls();
 }
 
 TMainForm::~TMainForm() {
