@@ -562,6 +562,77 @@ void TCabForm::HideMeasureArrows() {
   for (TFurnishSlot& s : Slots->Scene().FurnishSlots) s.FArrow->Visible = false;
 }
 
+namespace {
+void Put(scene::TNode* node, const std::optional<TPlacement>& p, double turn) {
+  if (!node || !p) return;
+  node->SetTurnAngle(turn);
+  node->SetPosition(0, p->X);
+  node->SetPosition(2, p->Z);
+}
+}  // namespace
+
+void TCabForm::PlaceCabinetOnWall(double w, double d) {
+  if (!Slots) return;
+  auto p = WallPlacement(Placement.CurrentWall, Placement.FromLeft, Placement.DistanceA, w, d, RoomSize);
+  Put(Slots->CurrentCabinet().Cabinet, p, p ? p->Turn : 0);
+}
+
+void TCabForm::PlaceIslandCabinet(double modelTurn, double w, double d) {
+  if (!Slots) return;
+  auto p = IslandPlacement(Placement.CurrentWall, Placement.FromLeft, Placement.FromFront, Placement.DistanceA,
+                           Placement.DistanceB, w, d, RoomSize);
+  Put(Slots->CurrentCabinet().Cabinet, p, p ? modelTurn + p->Turn : 0);
+}
+
+void TCabForm::RestoreIslandCabinet(double w, double d) {
+  if (!Slots) return;
+  auto p = IslandPlacement(Placement.CurrentWall, Placement.FromLeft, Placement.FromFront, Placement.DistanceA,
+                           Placement.DistanceB, w, d, RoomSize);
+  Put(Slots->CurrentCabinet().Cabinet, p, Placement.IslandTurn);
+}
+
+void TCabForm::PlaceFurnishOnWall(double w, double d) {
+  if (!Slots) return;
+  auto p = WallPlacement(Placement.CurrentWall, Placement.FromLeftF, Placement.DistanceA, w, d, RoomSize);
+  Put(Slots->CurrentFurnish().Furnish, p, p ? p->Turn : 0);
+}
+
+void TCabForm::PlaceIslandFurnish(double w, double d) {
+  if (!Slots) return;
+  auto p = IslandPlacement(Placement.CurrentWall, Placement.FromLeftF, Placement.FromFrontF, Placement.DistanceA,
+                           Placement.DistanceB, w, d, RoomSize);
+  Put(Slots->CurrentFurnish().Furnish, p, p ? p->Turn : 0);
+}
+
+void TCabForm::SetRoomCabinetHeight(double height, double depth, double kickAllowance) {
+  const TLevel l =
+      CabinetLevel(height, depth, RoomSize.Height, Placement.RevealHeight, Placement.ElevateDepth, kickAllowance);
+  Placement.UpperItem = l.Upper ? 1 : 0;
+  if (Slots) Slots->CurrentCabinet().Cabinet->SetPosition(1, l.Y);
+}
+
+void TCabForm::SetFurnishHeight(double height, bool elevated, double elevation) {
+  const TLevel l = FurnishLevel(height, elevated, elevation, RoomSize.Height);
+  Placement.UpperItem = l.Upper ? 1 : 0;
+  if (Slots) Slots->CurrentFurnish().Furnish->SetPosition(1, l.Y);
+}
+
+void TCabForm::ShowFloorPlanRoomSize() {
+  if (!Slots) return;
+  TRoomScene& r = Slots->Scene();
+  const TFloorPlanArrows a = FloorPlanRoomArrows(RoomSize);
+  const float floorY = r.Floor->Position.y;
+  r.FTWArrow1->Height = float(a.WidthLength);
+  r.FTWArrow1->SetPosition(0, a.WidthX);
+  r.FTWArrow1->Position.y = floorY;
+  r.LFDArrow1->Height = float(a.DepthLength);
+  r.LFDArrow1->SetPosition(2, a.DepthZ);
+  r.LFDArrow1->Position.y = floorY;
+  r.FTWText1->Text = Length(RoomSize.Width);
+  r.LFDText1->Text = Length(RoomSize.Depth);
+  r.FTWText1->TextHeight = r.LFDText1->TextHeight = float(LabelTextHeight);
+}
+
 void TCabForm::ApplyIslandButton(double cabinetWidth, double faceDepth) {
   if (!Placement.Island) return;
   auto c = IslandCentre(Placement.CurrentWall, cabinetWidth, faceDepth, RoomSize);

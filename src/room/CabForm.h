@@ -204,6 +204,19 @@ class TCabForm : public IProjectRooms {
   void RefreshFurnishMeasures();
 
   // ---- placement on the current slots ----
+  // The current room cabinet slot group (w: Cabinet Width, d: the face
+  // depth) or furnishing proxy against CurrentWall, or as an island. Only
+  // the turn and X, Z change; an unknown wall text changes nothing.
+  void PlaceCabinetOnWall(double w, double d);
+  void PlaceIslandCabinet(double modelTurn, double w, double d);  // a new island: model turn + wall angle
+  void RestoreIslandCabinet(double w, double d);                  // at IslandTurn
+  void PlaceFurnishOnWall(double w, double d);
+  void PlaceIslandFurnish(double w, double d);
+  // Levels: only Y and UpperItem change.
+  void SetRoomCabinetHeight(double height, double depth, double kickAllowance);
+  void SetFurnishHeight(double height, bool elevated, double elevation);
+  // The floor plan's two room arrows and their texts.
+  void ShowFloorPlanRoomSize();
   // The island toggles: the centring of the tab's distances.
   void ApplyIslandButton(double cabinetWidth, double faceDepth);
   void ApplyIslandFurnishButton(double furnishWidth, double furnishDepth);
