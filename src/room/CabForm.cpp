@@ -355,6 +355,13 @@ bool TCabForm::SelectRoom(int room) {
   return true;
 }
 
+void TCabForm::SelectRoomClockTimer(bool floorPlanShown, std::uint8_t& roomRefreshPending) {
+  if (!floorPlanShown && Slots) Slots->Scene().Room->Visible = true;
+  if (roomRefreshPending != 1) return;
+  roomRefreshPending = 0;
+  if (*RoomOpen == 1 && ArmReFreshRoomClock) ArmReFreshRoomClock();
+}
+
 void TCabForm::RoomSizeEditClick(TSizeEdit edit) {
   static const char* const kTitles[] = {"Room Width:", "Room Depth:", "Room Height:"};
   double* value = edit == TSizeEdit::Width ? &RoomSize.Width : edit == TSizeEdit::Depth ? &RoomSize.Depth

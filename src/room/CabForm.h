@@ -178,6 +178,10 @@ class TCabForm : public IProjectRooms {
   // ---- the Room tab (rooms, sizes, textures, gammas, lights, windows) ----
   // A room action; false when its room is already marked (nothing happens).
   bool SelectRoom(int room);
+  // The deferred room display: the room is shown unless the floor plan is,
+  // and a refresh that a project change left pending runs while the rooms
+  // are open.
+  void SelectRoomClockTimer(bool floorPlanShown, std::uint8_t& roomRefreshPending);
   enum class TSizeEdit { Width, Depth, Height };
   void RoomSizeEditClick(TSizeEdit edit);
   void WallTextureChange();

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -117,6 +118,18 @@ void TMainForm::CreateRoomControls() {
     if (!Fraction1_.Execute()) return std::nullopt;
     return Fraction1_.RealValue;
   };
+
+  // The room refresh chain is armed through the project commands' services.
+  cab.ArmReFreshRoomClock = [this] {
+    if (Projects_->Services.ArmReFreshRoomClock) Projects_->Services.ArmReFreshRoomClock();
+  };
+  // The deferred room display, armed by the room tabs.
+  auto* selectRoomClock = new QTimer(this);
+  selectRoomClock->setObjectName(QStringLiteral("SelectRoomClock"));
+  selectRoomClock->setSingleShot(true);
+  selectRoomClock->setInterval(10);
+  connect(selectRoomClock, &QTimer::timeout, this,
+          [this] { CabForm_->SelectRoomClockTimer(false, Projects_->RoomRefreshPending); });
 
   auto* page = PageControl_->findChild<QWidget*>(QStringLiteral("ToolBarD"));
   auto* box = new QVBoxLayout(page);

@@ -121,6 +121,19 @@ TEST_F(RoomSettings, RoomActions) {
   EXPECT_FALSE(Form.SelectRoom(10));
 }
 
+TEST_F(RoomSettings, DeferredRoomDisplayRunsAPendingRefreshOnlyForOpenRooms) {
+  std::uint8_t pending = 1;
+  Form.SelectRoomClockTimer(false, pending);
+  EXPECT_EQ(pending, 0);
+  EXPECT_EQ(Refreshes, 0) << "rooms not open";
+  pending = 1;
+  *Form.RoomOpen = 1;
+  Form.SelectRoomClockTimer(false, pending);
+  EXPECT_EQ(Refreshes, 1);
+  Form.SelectRoomClockTimer(false, pending);
+  EXPECT_EQ(Refreshes, 1) << "nothing pending";
+}
+
 TEST_F(RoomSettings, GammaBarsChangeTheRecordButWriteNothing) {
   Form.Tab.Gamma[int(TGammaGroup::Walls)] = 25;
   Form.GammaChange(TGammaGroup::Walls);
