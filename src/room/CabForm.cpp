@@ -640,7 +640,16 @@ void TCabForm::ShowFloorPlanRoomSize() {
   r.FTWText1->TextHeight = r.LFDText1->TextHeight = float(LabelTextHeight);
 }
 
+namespace {
+void ShowIslandLook(TPlacementState::TIslandLook& look, bool down) {
+  look.ControlsEnabled = down;
+  look.Glyph = down ? 54 : 53;
+  look.Hint = down ? "Press for wall position" : "Press for island position";
+}
+}  // namespace
+
 void TCabForm::ApplyIslandButton(double cabinetWidth, double faceDepth) {
+  ShowIslandLook(Placement.IslandLook, Placement.Island);
   if (!Placement.Island) return;
   auto c = IslandCentre(Placement.CurrentWall, cabinetWidth, faceDepth, RoomSize);
   if (!c) return;
@@ -651,6 +660,7 @@ void TCabForm::ApplyIslandButton(double cabinetWidth, double faceDepth) {
 }
 
 void TCabForm::ApplyIslandFurnishButton(double furnishWidth, double furnishDepth) {
+  ShowIslandLook(Placement.IslandFurnishLook, Placement.IslandFurnish);
   if (!Placement.IslandFurnish) return;
   Placement.FromFrontF = true;
   auto c = IslandCentre(Placement.CurrentWall, furnishWidth, furnishDepth, RoomSize);

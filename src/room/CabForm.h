@@ -91,6 +91,13 @@ struct TPlacementState {
   bool FromLeft = true, FromFront = true, Island = false;
   bool FromLeftF = true, FromFrontF = false, IslandFurnish = false;
   std::string PositionA = "0", PositionB = "0", FPositionA = "0", FPositionB = "0";
+  // The island toggles' look and the controls they enable (rotate, the
+  // front buttons and caption, the B distance).
+  struct TIslandLook {
+    bool ControlsEnabled = false;
+    int Glyph = 53;
+    std::string Hint = "Press for island position";
+  } IslandLook, IslandFurnishLook;
 };
 
 // What a placement appends as a cabinet entry.

@@ -134,6 +134,31 @@ TEST_F(RoomSettings, DeferredRoomDisplayRunsAPendingRefreshOnlyForOpenRooms) {
   EXPECT_EQ(Refreshes, 1) << "nothing pending";
 }
 
+TEST_F(RoomSettings, IslandTogglesCentreTheItem) {
+  TPlacementState& p = Form.Placement;
+  p.DistanceA = 5;
+  Form.ApplyIslandButton(30, 24);
+  EXPECT_EQ(p.DistanceA, 5) << "up: nothing is centred";
+  EXPECT_FALSE(p.IslandLook.ControlsEnabled);
+  p.Island = true;
+  Form.ApplyIslandButton(30, 24);
+  EXPECT_EQ(p.PositionA, "93");
+  EXPECT_EQ(p.PositionB, "78");
+  EXPECT_EQ(p.IslandLook.Glyph, 54);
+  EXPECT_EQ(p.IslandLook.Hint, "Press for wall position");
+  p.CurrentWall = "Left";
+  p.IslandFurnish = true;
+  p.FromFrontF = false;
+  Form.ApplyIslandFurnishButton(30, 24);
+  EXPECT_EQ(p.FPositionA, "75");
+  EXPECT_EQ(p.FPositionB, "96");
+  EXPECT_TRUE(p.FromFrontF);
+  p.CurrentWall = "front";
+  p.DistanceA = 1;
+  Form.ApplyIslandButton(30, 24);
+  EXPECT_EQ(p.DistanceA, 1) << "an unknown wall leaves the distances";
+}
+
 TEST_F(RoomSettings, GammaBarsChangeTheRecordButWriteNothing) {
   Form.Tab.Gamma[int(TGammaGroup::Walls)] = 25;
   Form.GammaChange(TGammaGroup::Walls);
