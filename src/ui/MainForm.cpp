@@ -16,6 +16,8 @@
 #include "room/CabForm.h"
 #include "view3d/View3D.h"
 #include "ui/QtFileDialogs.h"
+#include "core/SkinScheme.h"
+#include "core/qt/GradForm.h"
 
 // The widgets of the Cabinet tab's tool buttons and material pages.
 #include "ui/MainFormPages.h"
@@ -81,9 +83,12 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   ShowUnitActions();
   CreateSession();
   CreateView3D();
+  CreateSkin();
 }
 
 TMainForm::~TMainForm() {
+  XiDialog1_.Gradient = nullptr;
+  Fraction1_.Gradient = nullptr;
   delete GLSceneViewer2_;  // before the scene they draw (the small one lies on the main one)
   delete GLSceneViewer1_;
   if (DefaultFileDialogPresenter() == FileDialogs_.get()) SetDefaultFileDialogPresenter(nullptr);

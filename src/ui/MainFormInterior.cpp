@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QGridLayout>
 #include <QListWidget>
+
+#include "core/qt/XiWidgets.h"
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
@@ -72,7 +74,7 @@ void TMainForm::CreateInteriorControls() {
   grid->setSpacing(2);
   int i = 0;
   for (const TInteriorButtonSpec& entry : kInteriorButtons) {
-    auto* button = new QToolButton(cabinet);
+    auto* button = new TXiGroupButton(cabinet);
     button->setObjectName(QString::fromUtf8(entry.Name));
     button->setText(QString::fromUtf8(entry.Caption));
     button->setToolTip(QString::fromUtf8(entry.Hint));
