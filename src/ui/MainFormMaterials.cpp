@@ -7,6 +7,7 @@
 #include <QComboBox>
 
 #include "core/qt/ShadeLists.h"
+#include "core/qt/XiWidgets.h"
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,7 +92,7 @@ T* Named(QWidget* parent, const char* name) {
 }
 
 QToolButton* HintButton(QWidget* parent, const char* name, const char* caption, const char* hint) {
-  auto* b = Named<QToolButton>(parent, name);
+  auto* b = Named<TXiGroupButton>(parent, name);
   b->setText(QString::fromUtf8(caption));
   b->setToolTip(QString::fromUtf8(hint));
   b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -6,6 +6,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QToolTip>
 #include <algorithm>
 
 #include "core/SkinScheme.h"
@@ -115,6 +116,11 @@ void ApplyToForm(QWidget* form, TXiGradient& skin) {
     }
   }
   SetWindowBrush(form, SkinQColor(s.Face[0]));
+  // The hints of the whole program take the "Hints" face.
+  QPalette hints = QToolTip::palette();
+  hints.setColor(QPalette::ToolTipBase, SkinQColor(s.Face[8]));
+  hints.setColor(QPalette::ToolTipText, SkinQColor(s.Text[8]));
+  QToolTip::setPalette(hints);
 }
 
 }  // namespace trevona
