@@ -82,6 +82,12 @@ void TMainForm::CreateInteriorControls() {
     // Only the partition button stays down: it sends the next additions
     // into the partition area.
     button->setCheckable(entry.Command == TInteriorCommand::AddPartition);
+    if (entry.Command == TInteriorCommand::AddPartition) {
+      // A group of one that may be all up: each click toggles it.
+      button->SetGrouped(true);
+      button->GroupIndex = 8;
+      button->WriteAllowAllUp(true);
+    }
     const TInteriorCommand command = entry.Command;
     connect(button, &QToolButton::clicked, this, [this, command] { RunInterior(command); });
     grid->addWidget(button, i / 4, i % 4);

@@ -152,6 +152,25 @@ TEST_F(SkinWindow, DesignerWritesTheBarsIntoTheScheme) {
     EXPECT_EQ(BlueOf(skin.SkinScheme.Border[skScreen]), 7);
     EXPECT_EQ(skin.SkinScheme.Face[0], 0x0000FFu);
 
+    // Another scheme from the list loads at once and the bars follow; a
+    // damaged one is refused and the list goes back.
+    f.AssignPT()->setCurrentIndex(0);
+    f.Scheme()->setCurrentIndex(2);
+    TSchemeRecord third{};
+    ASSERT_TRUE(ReadSchemeFile(Data / skin.SchemeNames[2], third));
+    EXPECT_EQ(std::memcmp(&third, &skin.SkinScheme, sizeof third), 0);
+    EXPECT_EQ(f.Bar(0, 1)->value(), GreenOf(third.Face[0]));
+    ASSERT_TRUE(WriteFileAtomic(Data / skin.SchemeNames[3], std::string(100, '\0')));
+    Boxes.Answers = {TBoxButton::Ok};
+    f.Scheme()->setCurrentIndex(3);
+    EXPECT_EQ(std::memcmp(&third, &skin.SkinScheme, sizeof third), 0);
+    EXPECT_EQ(f.Scheme()->currentIndex(), 2);
+    ASSERT_EQ(Boxes.Shown.size(), 1u);
+    Boxes.Shown.clear();
+    f.Bar(0, 1)->setValue(0);
+    f.Bar(0, 2)->setValue(0);
+    f.Bar(0, 0)->setValue(255);
+
     // The second tab colour is kept in the scheme.
     f.TabColors()->setCurrentIndex(1);
     EXPECT_EQ(skin.SkinScheme.TabIndex, 1);

@@ -311,8 +311,16 @@ void TGradientForm::RefreshPreview() {
 
 void TGradientForm::SchemeChange(int index) {
   if (index < 0) return;
+  const int before = Skin_.SchemeIndex;
   Skin_.SchemeIndex = index;
-  if (!Skin_.SchemeChange()) return;
+  if (!Skin_.SchemeChange()) {
+    // A refused file: the list goes back to the scheme still in use.
+    Skin_.SchemeIndex = before;
+    Filling_ = true;
+    Scheme_->setCurrentIndex(before);
+    Filling_ = false;
+    return;
+  }
   AfterSchemeLoaded();
 }
 
