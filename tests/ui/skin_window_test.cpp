@@ -194,6 +194,13 @@ TEST_F(SkinWindow, DesignerWritesTheBarsIntoTheScheme) {
   };
   Form->SkinDialogClick();
   EXPECT_TRUE(Boxes.Shown.empty());
+
+  // Once the designer has been open, a missing tab picture is reported, once
+  // per apply, and the tabs keep the pictures they had.
+  std::filesystem::remove(Data / "Blue.bpx");
+  skin.ApplyScheme();
+  ASSERT_EQ(Boxes.StandardMessages.size(), 1u);
+  EXPECT_EQ(Boxes.StandardMessages[0], "This file is not at the path shown: " + (Data / "Blue.bpx").string());
 }
 
 TEST_F(SkinWindow, DesignerSavesSchemesSafely) {

@@ -65,6 +65,9 @@ void ApplyToForm(QWidget* form, TXiGradient& skin) {
   // No desktop theme setting to read here: ThemeActive keeps its value.
   const TSchemeRecord& s = skin.SkinScheme;
   const auto buttonColours = ButtonColoursOfScheme(s);
+  // The tab pictures are looked up (and a missing one reported) once per apply.
+  bool picturesLooked = false;
+  QString tab, active;
   for (QWidget* w : form->findChildren<QWidget*>()) {
     if (auto* panel = qobject_cast<TXiPanel*>(w)) {
       panel->SetIndexedColor(0, s.Face[0]);
@@ -72,8 +75,11 @@ void ApplyToForm(QWidget* form, TXiGradient& skin) {
       panel->SetIndexedColor(2, s.Light[0]);
       panel->SetIndexedColor(3, s.Dark[0]);
     } else if (auto* pages = qobject_cast<QTabWidget*>(w)) {
-      const QString tab = TabPicture(skin, skin.TabBMP);
-      const QString active = TabPicture(skin, skin.TabActiveBMP);
+      if (!picturesLooked) {
+        tab = TabPicture(skin, skin.TabBMP);
+        active = TabPicture(skin, skin.TabActiveBMP);
+        picturesLooked = true;
+      }
       QString sheet = QStringLiteral("QTabBar::tab { background: %1; border: 1px solid %2; padding: 3px 6px; }\n")
                           .arg(Name(s.Shade[0]), Name(s.Light[0]));
       if (!tab.isEmpty()) sheet += QStringLiteral("QTabBar::tab { border-image: url(\"%1\"); }\n").arg(tab);
