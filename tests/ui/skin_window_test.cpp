@@ -218,6 +218,27 @@ TEST_F(SkinWindow, DesignerSavesSchemesSafely) {
     f.SaveColorsExecute();
     EXPECT_EQ(f.Scheme()->currentIndex(), 0);
     EXPECT_NE(f.Scheme()->findText(QStringLiteral("Mine.tbf")), -1);
+
+    // Open Scheme: a file from elsewhere loads; a short one is refused.
+    const TSchemeRecord edited = skin.SkinScheme;
+    ASSERT_TRUE(WriteFileAtomic(Root / "short.tbf", std::string(247, '\x11')));
+    Files.Answers = {Root / "short.tbf"};
+    Boxes.Answers = {TBoxButton::Ok};
+    f.OpenSchemeExecute();
+    EXPECT_EQ(std::memcmp(&edited, &skin.SkinScheme, sizeof edited), 0);
+    EXPECT_EQ(Boxes.Shown.back().Kind, TBoxKind::Error);
+    TSchemeRecord other = edited;
+    other.Face[0] = 0x00FF00;
+    ASSERT_TRUE(WriteSchemeFile(Root / "other.tbf", other));
+    Files.Answers = {Root / "other.tbf"};
+    f.OpenSchemeExecute();
+    EXPECT_EQ(skin.SkinScheme.Face[0], 0x00FF00u);
+    EXPECT_EQ(f.Bar(0, 1)->value(), 255);
+
+    // Return in the scheme list closes the window.
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(f.Scheme(), &enter);
+    EXPECT_EQ(f.result(), QDialog::Accepted);
   };
   TSchemeRecord firstBefore{};
   ASSERT_TRUE(ReadSchemeFile(Data / skin.SchemeNames[0], firstBefore));
@@ -230,7 +251,7 @@ TEST_F(SkinWindow, DesignerSavesSchemesSafely) {
   TSchemeRecord firstAfter{};
   ASSERT_TRUE(ReadSchemeFile(Data / skin.SchemeNames[0], firstAfter));
   EXPECT_EQ(std::memcmp(&firstBefore, &firstAfter, sizeof firstAfter), 0);
-  ASSERT_EQ(Boxes.Shown.size(), 1u);
+  ASSERT_EQ(Boxes.Shown.size(), 2u);
   EXPECT_EQ(Boxes.Shown[0].Kind, TBoxKind::Question);
 }
 
