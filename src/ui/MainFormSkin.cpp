@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QTabWidget>
@@ -135,6 +136,10 @@ void TMainForm::CreateSkin() {
   auto* custom = new QAction(QStringLiteral("Custom Skin Color Designer"), this);
   custom->setObjectName(QStringLiteral("CustomColors"));
   addAction(custom);
+  if (QMenu* views = menuBar()->findChild<QMenu*>(QStringLiteral("Views"))) {
+    views->addSeparator();
+    views->addAction(custom);
+  }
   connect(custom, &QAction::triggered, this, &TMainForm::SkinDialogClick);
 
   // Start-up loads the schemes and selects the desktop's; closing keeps the
