@@ -26,9 +26,10 @@ namespace {
 
 constexpr int kGlyphImages[8] = {126, 115, 127, 117, 112, 113, 114, 116};
 
-// The list pictures, drawn here: a cabinet with or without a note (126,
-// 115), a project with or without one (127, 117), a room (116) and the
-// three material kinds (112 sheet goods, 113 solid wood, 114 other).
+// The list pictures, drawn here: a library cabinet with or without a note
+// (126, 115), a project with or without one (127, 117), a project's cabinet
+// without a note (116) and the three material kinds (112 sheet goods, 113
+// solid wood, 114 other).
 QImage DrawGlyph(int image) {
   QImage g(16, 16, QImage::Format_RGB32);
   g.fill(QColor(255, 0, 255));  // the corner colour is see-through
@@ -63,9 +64,10 @@ QImage DrawGlyph(int image) {
       }
       break;
     case 116:
-      box(QColor(230, 220, 200), QRect(1, 5, 14, 9));
-      p.drawLine(1, 5, 8, 1);
-      p.drawLine(8, 1, 15, 5);
+      box(QColor(175, 190, 150), QRect(2, 2, 11, 12));
+      p.drawLine(2, 8, 13, 8);
+      p.drawPoint(9, 5);
+      p.drawPoint(9, 11);
       break;
     case 112:
       box(QColor(225, 200, 150), QRect(1, 6, 14, 4));
