@@ -99,6 +99,11 @@ TCabinetRecord RandomValidCabinet(unsigned seed) {
   for (auto& blk : r.Sections) std::memcpy(blk, valid, sizeof valid);
   r.NumberPanels = 3;
   r.Waste = 10;
+  // Random bytes make NaNs; the lengths a builder reads are real numbers in a
+  // valid file. Reserved entries keep whatever the bytes made.
+  for (int i = 0; i < kNamedDimensionCount; ++i) r.dims[i] = static_cast<double>(rng() % 800) / 16.0;
+  for (int i = 0; i < kThicknessCount; ++i)
+    if (i < kCategoryCount || i >= Machining::OverCut) r.thk[i] = static_cast<double>(rng() % 32) / 32.0;
   return r;
 }
 
