@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <random>
 
 #include "core/CabinetRecord.h"
@@ -163,6 +164,48 @@ TEST_F(RecordFiles, CountsFromAForeignFileAreClamped) {
   ASSERT_TRUE(ReadCabinetFile(dir / "f.k3D", back));
   EXPECT_EQ(back.NumberPanels, 4);
   EXPECT_EQ(back.Waste, 25);
+}
+
+TEST_F(RecordFiles, ALengthThatIsNoNumberIsRefusedWhereItIsUsed) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    bool thickness;
+    int index;
+    double value;
+    bool refused;
+  } cases[] = {
+      {false, 0, nan, true},   {false, 101, -inf, true}, {true, 0, inf, true},   {true, 21, nan, true},
+      {true, 43, nan, true},   {true, 50, -nan, true},   {false, 102, nan, false}, {false, 130, inf, false},
+      {true, 22, nan, false},  {true, 42, -inf, false},  {false, 5, 1e308, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.thickness ? "thk " : "dims ") + std::to_string(c.index));
+    TCabinetRecord r = RandomValidCabinet(21);
+    (c.thickness ? r.thk : r.dims)[c.index] = c.value;
+    ASSERT_TRUE(WriteCabinetFile(dir / "n.k3D", r));
+    TCabinetRecord kept = RandomValidCabinet(22);
+    const TCabinetRecord before = kept;
+    FileResult res = ReadCabinetFile(dir / "n.k3D", kept);
+    EXPECT_EQ(!res, c.refused);
+    if (c.refused) {
+      EXPECT_NE(res.Error.find("n.k3D"), std::string::npos);
+      EXPECT_EQ(std::memcmp(&kept, &before, sizeof kept), 0);
+    } else {
+      EXPECT_EQ(std::memcmp(&kept, &r, sizeof kept), 0) << "reserved entries are kept as they are";
+    }
+  }
+}
+
+TEST_F(RecordFiles, OnlyRegularFilesAreRead) {
+  fs::create_directory(dir / "Folder.k3D");
+  TCabinetRecord kept = RandomValidCabinet(23);
+  const TCabinetRecord before = kept;
+  FileResult res = ReadCabinetFile(dir / "Folder.k3D", kept);
+  EXPECT_EQ(res.Error, "Cannot read the file \"Folder.k3D\".");
+  EXPECT_EQ(std::memcmp(&kept, &before, sizeof kept), 0);
+  EXPECT_FALSE(ReadWholeFile(dir / "Folder.k3D"));
+  EXPECT_FALSE(ReadTextList(dir / "Folder.k3D"));
+  EXPECT_FALSE(ReadWholeFile("/dev/zero"));  // endless; its size says nothing
 }
 
 TEST(Records, TextLongerThanItsCapacityIsCut) {
