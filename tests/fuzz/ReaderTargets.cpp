@@ -39,7 +39,11 @@ class TWorld {
  public:
   TWorld() {
     std::error_code ec;
-    Root = fs::temp_directory_path(ec) / ("trevona_fuzz_" + std::to_string(::getpid()));
+    // Every case writes and renames a few files: in memory where the system
+    // offers a memory folder.
+    const fs::path shm = "/dev/shm";
+    const fs::path temp = fs::is_directory(shm, ec) && ::access(shm.c_str(), W_OK) == 0 ? shm : fs::temp_directory_path(ec);
+    Root = temp / ("trevona_fuzz_" + std::to_string(::getpid()));
     fs::remove_all(Root, ec);
     fs::create_directories(Root, ec);
     Data = Root / "data";

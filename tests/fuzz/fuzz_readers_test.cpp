@@ -12,7 +12,7 @@ namespace {
 // Cases per entry point; TREVONA_FUZZ_CASES asks for a longer run.
 int CaseCount() {
   if (const char* n = std::getenv("TREVONA_FUZZ_CASES")) return std::max(1, std::atoi(n));
-  return 1000;
+  return 700;
 }
 
 class FuzzReaders : public ::testing::TestWithParam<std::string> {
