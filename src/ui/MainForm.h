@@ -42,6 +42,9 @@ enum class TInteriorCommand;
 struct TEditResult;
 struct TInteriorWidgets;
 struct TMaterialWidgets;
+class TPresetBuilder;
+class TPresetWindow;
+class THelpForm;
 class TWood;
 class TCut;
 class TQtReportViewer;
@@ -153,6 +156,25 @@ class TMainForm : public QMainWindow {
   // Wood1 and Cut1; at start-up.
   void ApplyReportSettings();
 
+  // The preset cabinets of the "Builder" menu and their timer `Builder`
+  // (MainFormBuilder.cpp).
+  TPresetBuilder& PresetBuilder() { return *PresetBuilder_; }
+  QTimer* Builder() const { return Builder_; }
+  void StartPreset(int preset);
+  void BuilderTimer();
+  void SyncBuilderTimer();  // the timer and the actions' checks follow the builder
+  // The drawers' open/close button as a preset presses it; the drawer
+  // animation of the 3D view sets it. Empty: nothing happens.
+  std::function<void()> DrawerOpenHook;
+
+  // The help viewer (MainFormHelp.cpp). HelpFolder is "help" beside the
+  // executable unless set before a request.
+  QString HelpFolder;
+  THelpForm* HelpForm();  // made at the first request
+  void HelpContentsExecute();
+  void HelpIndexExecute();
+  void HelpForActiveTab();  // F1: the page of the active main tab
+
  signals:
   // The unit mode changed: every shown length must be made again, and the
   // estimate divides by `divideSquare`.
@@ -196,7 +218,6 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TCabinetSession> Session_;
   std::unique_ptr<TQtFileDialogs> FileDialogs_;
   TShopRecord ShopRecord_{};
-  QString HelpFile_;
   QComboBox* DimsSort_ = nullptr;
   QComboBox* NumberPanels_ = nullptr;
   QComboBox* LibraryListing_ = nullptr;
@@ -206,6 +227,14 @@ class TMainForm : public QMainWindow {
   QToolButton* OpenFile2_ = nullptr;
   QLabel* Label11_ = nullptr;
   bool Showing_ = false;  // controls are being filled from the engine
+
+  friend class TPresetWindow;
+  void CreateBuilder();
+  void CreateHelp();
+  std::unique_ptr<TPresetWindow> PresetWindow_;
+  std::unique_ptr<TPresetBuilder> PresetBuilder_;
+  QTimer* Builder_ = nullptr;
+  THelpForm* HelpForm_ = nullptr;
 
   void CreateView3D();
   std::unique_ptr<TView3D> View3D_;

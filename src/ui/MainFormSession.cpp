@@ -74,7 +74,6 @@ void TMainForm::CreateSession() {
 
   // FormCreate: the data folder is the current directory.
   Session_->FormCreate(fs::path(QDir::currentPath().toStdString()));
-  HelpFile_ = QCoreApplication::applicationDirPath() + QStringLiteral("/Trevona3D.chm");
   OpenUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 
   TSessionServices& s = Session_->Services;
