@@ -95,16 +95,16 @@ TCabinetRecord RandomValidCabinet(unsigned seed) {
   std::mt19937 rng(seed);
   auto* bytes = reinterpret_cast<unsigned char*>(&r);
   for (std::size_t i = 0; i < sizeof r; ++i) bytes[i] = static_cast<unsigned char>(rng());
-  r.SectionCount = 2;
-  const std::uint8_t valid[22] = {2, 3, 1, 2, 1, 1, 0, 1, 1, 2, 1, 1, 1, 1, 0, 0, 0, 0, 2, 1, 0, 1};
-  for (auto& blk : r.Sections) std::memcpy(blk, valid, sizeof valid);
-  r.NumberPanels = 3;
-  r.Waste = 10;
   // Random bytes make NaNs; the lengths a builder reads are real numbers in a
   // valid file. Reserved entries keep whatever the bytes made.
   for (int i = 0; i < kNamedDimensionCount; ++i) r.dims[i] = static_cast<double>(rng() % 800) / 16.0;
   for (int i = 0; i < kThicknessCount; ++i)
     if (i < kCategoryCount || i >= Machining::OverCut) r.thk[i] = static_cast<double>(rng() % 32) / 32.0;
+  r.SectionCount = 2;
+  const std::uint8_t valid[22] = {2, 3, 1, 2, 1, 1, 0, 1, 1, 2, 1, 1, 1, 1, 0, 0, 0, 0, 2, 1, 0, 1};
+  for (auto& blk : r.Sections) std::memcpy(blk, valid, sizeof valid);
+  r.NumberPanels = 3;
+  r.Waste = 10;
   return r;
 }
 
@@ -166,6 +166,30 @@ TEST_F(RecordFiles, CountsFromAForeignFileAreClamped) {
   EXPECT_EQ(back.Waste, 25);
 }
 
+TEST(Records, TextLongerThanItsCapacityIsCut) {
+  TCabinetRecord r{};
+  r.FileName.Set("A very long cabinet file name.k3D");  // 33 characters
+  EXPECT_EQ(r.FileName.Get(), "A very long cabinet file name.");
+  r.WoodName.Set("Quartersawn White Oak Select Grade");
+  EXPECT_EQ(r.WoodName.Get(), "Quartersawn White Oak Sel");
+  r.SetNote(std::string(30, 'a') + std::string(30, 'b'));
+  EXPECT_EQ(r.mat[48].Get(), std::string(25, 'a'));
+  EXPECT_EQ(r.mat[49].Get(), std::string(5, 'a') + std::string(20, 'b'));
+  EXPECT_EQ(r.Note().size(), 50u);
+  r.SetNote("");
+  EXPECT_EQ(r.mat[48].Length, 0);
+  EXPECT_EQ(r.mat[49].Length, 0);
+}
+
+TEST(Records, TextIsWindows1252OnDisk) {
+  TCabinetRecord r{};
+  r.WoodName.Set("Caf\xC3\xA9 \xE2\x82\xAC");  // "Café €"
+  EXPECT_EQ(r.WoodName.Length, 6);
+  EXPECT_EQ(static_cast<unsigned char>(r.WoodName.Chars[3]), 0xE9);
+  EXPECT_EQ(static_cast<unsigned char>(r.WoodName.Chars[5]), 0x80);
+  EXPECT_EQ(r.WoodName.Get(), "Caf\xC3\xA9 \xE2\x82\xAC");
+}
+
 TEST_F(RecordFiles, ALengthThatIsNoNumberIsRefusedWhereItIsUsed) {
   const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
   struct Case {
@@ -206,30 +230,6 @@ TEST_F(RecordFiles, OnlyRegularFilesAreRead) {
   EXPECT_FALSE(ReadWholeFile(dir / "Folder.k3D"));
   EXPECT_FALSE(ReadTextList(dir / "Folder.k3D"));
   EXPECT_FALSE(ReadWholeFile("/dev/zero"));  // endless; its size says nothing
-}
-
-TEST(Records, TextLongerThanItsCapacityIsCut) {
-  TCabinetRecord r{};
-  r.FileName.Set("A very long cabinet file name.k3D");  // 33 characters
-  EXPECT_EQ(r.FileName.Get(), "A very long cabinet file name.");
-  r.WoodName.Set("Quartersawn White Oak Select Grade");
-  EXPECT_EQ(r.WoodName.Get(), "Quartersawn White Oak Sel");
-  r.SetNote(std::string(30, 'a') + std::string(30, 'b'));
-  EXPECT_EQ(r.mat[48].Get(), std::string(25, 'a'));
-  EXPECT_EQ(r.mat[49].Get(), std::string(5, 'a') + std::string(20, 'b'));
-  EXPECT_EQ(r.Note().size(), 50u);
-  r.SetNote("");
-  EXPECT_EQ(r.mat[48].Length, 0);
-  EXPECT_EQ(r.mat[49].Length, 0);
-}
-
-TEST(Records, TextIsWindows1252OnDisk) {
-  TCabinetRecord r{};
-  r.WoodName.Set("Caf\xC3\xA9 \xE2\x82\xAC");  // "Café €"
-  EXPECT_EQ(r.WoodName.Length, 6);
-  EXPECT_EQ(static_cast<unsigned char>(r.WoodName.Chars[3]), 0xE9);
-  EXPECT_EQ(static_cast<unsigned char>(r.WoodName.Chars[5]), 0x80);
-  EXPECT_EQ(r.WoodName.Get(), "Caf\xC3\xA9 \xE2\x82\xAC");
 }
 
 }  // namespace
