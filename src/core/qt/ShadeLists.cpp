@@ -1,12 +1,12 @@
 #include "core/qt/ShadeLists.h"
 
 #include <QAbstractItemView>
+#include <QBitmap>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QIcon>
 #include <QPainter>
 #include <QScrollBar>
-#include <QBitmap>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
