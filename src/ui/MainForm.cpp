@@ -15,7 +15,7 @@
 #include "platform/qt/GLViewer.h"
 #include "room/CabForm.h"
 #include "view3d/View3D.h"
-#include "ui/QtFileDialogs.h"
+#include "core/qt/FileForms.h"
 
 // The widgets of the Cabinet tab's tool buttons and material pages.
 #include "ui/MainFormPages.h"

@@ -37,7 +37,7 @@ struct TView3D;
 struct TCabinetRecord;
 class TCabinetModel;
 class TCabinetSession;
-class TQtFileDialogs;
+class TFileDialogForms;
 enum class TInteriorCommand;
 struct TEditResult;
 struct TInteriorWidgets;
@@ -182,7 +182,7 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TInteriorWidgets> Interior_;
   std::unique_ptr<TMaterialWidgets> Materials_;
   std::unique_ptr<TCabinetSession> Session_;
-  std::unique_ptr<TQtFileDialogs> FileDialogs_;
+  std::unique_ptr<TFileDialogForms> FileDialogs_;
   TShopRecord ShopRecord_{};
   QString HelpFile_;
   QComboBox* DimsSort_ = nullptr;
