@@ -10,6 +10,8 @@
 #include <fstream>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include "core/XiDialog.h"
 
 namespace trevona {
@@ -75,6 +77,16 @@ bool UnusableName(const std::string& name) {
 bool Exists(const std::string& path) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(fs::path(path), ec));
+}
+
+// A folder on another device than its parent holds a whole volume.
+bool IsMountPoint(const std::string& folder) {
+  struct stat self {}, parent {};
+  if (::lstat(folder.c_str(), &self) != 0 || !S_ISDIR(self.st_mode)) return false;
+  if (::stat((folder + "/..").c_str(), &parent) != 0) return false;
+  if (self.st_dev != parent.st_dev) return true;
+  const QStorageInfo volume(Q(folder));
+  return volume.isValid() && CleanFolder(volume.rootPath().toStdString()) == folder;
 }
 
 }  // namespace
@@ -294,8 +306,7 @@ std::string TShellListModel::ProtectionReason() const {
   if (IsSafeFolder(LastComponent(Directory_))) return "Cannot delete this folder: " + LastComponent(Directory_);
   const std::string cannot = "Cannot delete this folder: " + Directory_;
   // A mount point holds a whole volume.
-  const QStorageInfo volume(Q(here));
-  if (volume.isValid() && CleanFolder(volume.rootPath().toStdString()) == here) return cannot;
+  if (IsMountPoint(here)) return cannot;
   const std::string home = Canonical(QDir::homePath().toStdString());
   if (IsAtOrBelow(home, here)) return cannot;
   if (!ProtectedDataFolder.empty() && IsAtOrBelow(Canonical(ProtectedDataFolder), here)) return cannot;
