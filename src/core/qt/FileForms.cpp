@@ -85,7 +85,11 @@ void TShellListBox::Refresh() {
   clear();
   setSelectionMode(Model.MultiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
   for (const TShellEntry& e : Model.Entries()) addItem(new QListWidgetItem(EntryIcon(e), Q(e.Text)));
-  if (Model.SelectedIndex() >= 0 && Model.SelectedIndex() < count()) setCurrentRow(Model.SelectedIndex());
+  // In a multi-select showing the current folder is only marked, so that
+  // the entries the user picks are the whole selection.
+  if (Model.SelectedIndex() >= 0 && Model.SelectedIndex() < count())
+    setCurrentRow(Model.SelectedIndex(),
+                  Model.MultiSelect ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect);
   Refreshing_ = false;
 }
 
