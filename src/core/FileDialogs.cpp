@@ -368,13 +368,25 @@ void AcceptSave(TFileDialogExchange& exchange, const TFormAcceptState& form, IMe
 
 void TScriptedFileDialogs::ShowForm(const TFileDialog& dialog, TFileDialogExchange& exchange) {
   Titles.push_back(dialog.Title);
+  if (dialog.MultiSelect && !Selections.empty()) {
+    auto many = Selections.front();
+    Selections.pop_front();
+    if (!many) return;
+    exchange.Cancelled = false;
+    if (!many->empty()) exchange.Directory = many->front().parent_path();
+    for (const fs::path& f : *many) exchange.Files.push_back(f.filename().string());
+    return;
+  }
   if (Answers.empty()) throw std::logic_error("No scripted answer for the dialog \"" + dialog.Title + "\".");
   auto answer = Answers.front();
   Answers.pop_front();
   if (!answer) return;
   exchange.Cancelled = false;
   exchange.Directory = answer->parent_path();
-  exchange.FileName = answer->filename().string();
+  if (dialog.MultiSelect)
+    exchange.Files = {answer->filename().string()};
+  else
+    exchange.FileName = answer->filename().string();
 }
 
 }  // namespace trevona

@@ -167,6 +167,9 @@ inline constexpr const char* kNameErrorText =
 class TScriptedFileDialogs : public IFileDialogPresenter {
  public:
   std::deque<std::optional<fs::path>> Answers;
+  // Answers of dialogs with MultiSelect, in order (files of one folder);
+  // while empty such a dialog takes its answer from Answers.
+  std::deque<std::optional<std::vector<fs::path>>> Selections;
   std::vector<std::string> Titles;
   void ShowForm(const TFileDialog& dialog, TFileDialogExchange& exchange) override;
 };
