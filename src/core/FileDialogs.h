@@ -45,11 +45,6 @@ struct TFileDialogColourSet {
   TButtonColours Buttons{{}, {}, {}, {}, 0, false};
 };
 
-// The file dialogs' own scheme tables; the custom schemes and values
-// beyond the tables change nothing.
-void LoadFileDialogButtonScheme(TButtonScheme scheme, TButtonColours& colours);
-void LoadFileDialogPanelScheme(TDialogScheme scheme, TPanelColours& colours);
-
 class IFileDialogPresenter {
  public:
   virtual ~IFileDialogPresenter() = default;

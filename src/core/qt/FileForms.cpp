@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "core/qt/DialogStyle.h"
+#include "core/qt/XiWidgets.h"
 
 namespace trevona {
 
@@ -202,7 +203,7 @@ TFileForm::TFileForm(bool save, QWidget* parent) : QDialog(parent), Save_(save) 
   f.setPixelSize(11);
   setFont(f);
 
-  XiPanel1 = new QFrame(this);
+  XiPanel1 = new TXiPanel(this);
   XiPanel1->setObjectName(QStringLiteral("XiPanel1"));
   XiPanel1->setGeometry(0, 0, 563, 363);
 
@@ -212,24 +213,22 @@ TFileForm::TFileForm(bool save, QWidget* parent) : QDialog(parent), Save_(save) 
     return l;
   };
   auto small = [&](const char* name, int x, const char* hint, QStyle::StandardPixmap icon) {
-    auto* b = new QPushButton(XiPanel1);
+    auto* b = new TXiButton(XiPanel1);
     b->setObjectName(QString::fromUtf8(name));
     b->setGeometry(x, 8, 22, 22);
     b->setToolTip(QString::fromUtf8(hint));
-    b->setIcon(style()->standardIcon(icon));
-    b->setIconSize(QSize(16, 16));
+    b->WriteGlyph(style()->standardIcon(icon).pixmap(16, 16).toImage());
     b->setAutoDefault(false);
     return b;
   };
   auto place = [&](const char* name, int y, const char* text, QStyle::StandardPixmap icon) {
-    auto* b = new QToolButton(XiPanel1);
+    auto* b = new TXiGroupButton(XiPanel1);
     b->setObjectName(QString::fromUtf8(name));
     b->setGeometry(12, y, 81, 65);
     b->setText(QString::fromUtf8(text));
-    b->setIcon(style()->standardIcon(icon));
-    b->setIconSize(QSize(32, 32));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
+    b->WriteGlyph(style()->standardIcon(icon).pixmap(32, 32).toImage());
+    b->SetButtonLayout(TButtonLayout::blGlyphTop);
+    b->SetHotTrack(true);
     return b;
   };
 
@@ -259,17 +258,19 @@ TFileForm::TFileForm(bool save, QWidget* parent) : QDialog(parent), Save_(save) 
   ComboBox2->setEditable(true);
   ComboBox2->setInsertPolicy(QComboBox::NoInsert);
   ComboBox2->setGeometry(208, 332, 241, 21);
-  AcceptButton = new QPushButton(save ? QStringLiteral("Save") : QStringLiteral("Open"), XiPanel1);
+  AcceptButton = new TXiButton(XiPanel1);
+  AcceptButton->setText(save ? QStringLiteral("Save") : QStringLiteral("Open"));
   AcceptButton->setObjectName(save ? QStringLiteral("SaveButton") : QStringLiteral("OpenButton"));
   AcceptButton->setToolTip(save ? QStringLiteral("Save this file.") : QStringLiteral("Open the file."));
   AcceptButton->setGeometry(472, 304, 75, 23);
-  AcceptButton->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+  static_cast<TXiButton*>(AcceptButton)->WriteGlyph(style()->standardIcon(QStyle::SP_DialogOkButton).pixmap(16, 16).toImage());
   AcceptButton->setAutoDefault(false);
-  CancelButton = new QPushButton(QStringLiteral("Cancel"), XiPanel1);
+  CancelButton = new TXiButton(XiPanel1);
+  CancelButton->setText(QStringLiteral("Cancel"));
   CancelButton->setObjectName(save ? QStringLiteral("CancleSave") : QStringLiteral("CancleOpen"));
   CancelButton->setToolTip(QStringLiteral("Cancel the operation."));
   CancelButton->setGeometry(472, 331, 75, 23);
-  CancelButton->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+  static_cast<TXiButton*>(CancelButton)->WriteGlyph(style()->standardIcon(QStyle::SP_DialogCancelButton).pixmap(16, 16).toImage());
   CancelButton->setAutoDefault(false);
 
   ShellDriveBox1->SetDirList(ShellListBox1);
@@ -313,21 +314,27 @@ void TFileForm::SyncFromModel() {
 }
 
 void TFileForm::ApplyFormColors(const TFileDialog& dialog) {
-  TPanelColours panel;
-  TButtonColours buttons;
-  TListColours lists;
-  if (dialog.Gradient) {
-    panel = dialog.Gradient->Panel;
-    buttons = dialog.Gradient->Buttons;
-    lists = dialog.Gradient->Lists;
-  } else {
-    const TFileDialogColourSet& set = TFileDialog::ClassColours(dialog.Kind);
-    panel = set.Panel;
-    buttons = set.Buttons;
-    lists = ListColoursForPanel(panel);
+  const TFileDialogColourSet& set = TFileDialog::ClassColours(dialog.Kind);
+  const TPanelColours& panel = dialog.Gradient ? dialog.Gradient->Panel : set.Panel;
+  const TButtonColours& buttons = dialog.Gradient ? dialog.Gradient->Buttons : set.Buttons;
+  for (TXiPanel* p : findChildren<TXiPanel*>()) {
+    p->SetIndexedColor(0, panel.Face);
+    p->SetIndexedColor(1, panel.Gradient);
+    p->SetIndexedColor(2, panel.Light);
+    p->SetIndexedColor(3, panel.Dark);
   }
-  XiPanel1->setStyleSheet(PanelStyle(QStringLiteral("XiPanel1"), panel) + ButtonStyle(buttons) +
-                          ListStyle(lists));
+  // With a skin the buttons keep their own gradient switch.
+  TButtonColours from = buttons;
+  for (TXiButton* b : findChildren<TXiButton*>()) {
+    for (int i = 0; i <= 24; ++i) b->SetIndexedColor(i, ButtonColourAt(from, i));
+    if (!dialog.Gradient) b->WriteGradient(buttons.GradientFace);
+  }
+  for (TXiGroupButton* b : findChildren<TXiGroupButton*>()) {
+    for (int i = 0; i < 24; ++i) b->SetIndexedColor(i, ButtonColourAt(from, i));
+    if (!dialog.Gradient) b->WriteGradient(buttons.GradientFace);
+  }
+  ShellListBox1->setStyleSheet(
+      ListStyle(dialog.Gradient ? dialog.Gradient->Lists : ListColoursForPanel(panel)));
 }
 
 void TFileForm::Run(const TFileDialog& dialog, TFileDialogExchange& exchange) {

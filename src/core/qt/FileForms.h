@@ -15,9 +15,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
-class QFrame;
 
 namespace trevona {
+
+class TXiPanel;
 
 // The owner-drawn folder-and-file list.
 class TShellListBox : public QListWidget {
@@ -104,7 +105,7 @@ class TFileForm : public QDialog {
   QToolButton* ButtonNet = nullptr;
   QPushButton* AcceptButton = nullptr;  // OpenButton or SaveButton
   QPushButton* CancelButton = nullptr;  // CancleOpen or CancleSave
-  QFrame* XiPanel1 = nullptr;
+  TXiPanel* XiPanel1 = nullptr;
 
   void AcceptClick();
   void CancelClick();
