@@ -12,6 +12,7 @@
 
 #include "core/XiDialog.h"
 #include "core/qt/FileForms.h"
+#include "core/qt/XiWidgets.h"
 
 namespace trevona {
 namespace {
@@ -154,6 +155,38 @@ TEST_F(FileForms, MultiSelectAndTheCloseBox) {
   EXPECT_FALSE(open.Execute());
   EXPECT_EQ(open.Directory, Root);
   EXPECT_EQ(TFileForm::LastFolder(false), last);
+}
+
+TEST_F(FileForms, ColoursComeFromTheSkinElseFromTheSchemeSetLast) {
+  TXiOpenDialog a = Prepared(MakeOpenCabinetDialog()), b = Prepared(MakeOpenCabinetDialog());
+  a.WriteButtonScheme(TButtonScheme::bsNeoSky);
+  b.WriteButtonScheme(TButtonScheme::bsSilver);
+  a.WriteDialogScheme(TDialogScheme::dsSky);
+  TPanelColours panel;
+  TButtonColours buttons;
+  auto look = [&](TFileForm& form) {
+    panel = form.XiPanel1->Colours();
+    buttons = static_cast<TXiButton*>(form.AcceptButton)->Look().Colours;
+    form.CancelButton->click();
+  };
+  {
+    OnForm on(false, look);
+    EXPECT_FALSE(a.Execute());
+  }
+  EXPECT_EQ(buttons.Normal.Face, 0xE0E0E0u);  // bsSilver, set last, on the other dialog
+  EXPECT_FALSE(buttons.GradientFace);
+  EXPECT_EQ(panel.Gradient, 0xFFE0C1u);
+
+  TSkinColours skin;
+  skin.Panel.Face = 0x123456;
+  skin.Buttons.Over.Text = 0x654321;
+  a.Gradient = &skin;
+  {
+    OnForm on(false, look);
+    EXPECT_FALSE(a.Execute());
+  }
+  EXPECT_EQ(panel.Face, 0x123456u);
+  EXPECT_EQ(buttons.Over.Text, 0x654321u);
 }
 
 }  // namespace
