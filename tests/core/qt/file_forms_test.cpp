@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -187,6 +188,46 @@ TEST_F(FileForms, ColoursComeFromTheSkinElseFromTheSchemeSetLast) {
   }
   EXPECT_EQ(panel.Face, 0x123456u);
   EXPECT_EQ(buttons.Over.Text, 0x654321u);
+}
+
+TEST_F(FileForms, RenameInPlaceAndTheDriveBox) {
+  TXiOpenDialog d = Prepared(MakeOpenCabinetDialog());
+  d.InitialDir = Root / "Jobs";
+  OnForm on(false, [&](TFileForm& form) {
+    TShellListBox* list = form.ShellListBox1;
+    Click(list, QStringLiteral("Wall.k3D"));
+    form.EditButton->click();
+    ASSERT_NE(list->RenameEditor(), nullptr);
+    EXPECT_EQ(list->RenameEditor()->text(), QStringLiteral("Wall.k3D"));
+    list->RenameEditor()->setText(QStringLiteral("Side.k3D"));
+    QTest::keyClick(list->RenameEditor(), Qt::Key_Return);
+    EXPECT_EQ(list->RenameEditor(), nullptr);
+    EXPECT_EQ(list->findItems(QStringLiteral("Side.k3D"), Qt::MatchExactly).size(), 1);
+
+    // A rename dropped by a click elsewhere changes nothing.
+    Click(list, QStringLiteral("Base.k3D"));
+    form.EditButton->click();
+    ASSERT_NE(list->RenameEditor(), nullptr);
+    list->RenameEditor()->setText(QStringLiteral("Lost.k3D"));
+    Click(list, QStringLiteral("Tall.k3D"));
+    EXPECT_EQ(list->RenameEditor(), nullptr);
+
+    // Choosing the home folder in the drive box lists it and keeps it chosen.
+    const auto& drives = form.ShellDriveBox1->Drives();
+    int home = -1;
+    for (std::size_t i = 0; i < drives.size(); ++i)
+      if (drives[i].Path == QDir::homePath().toStdString()) home = static_cast<int>(i);
+    ASSERT_GE(home, 0);
+    form.ShellDriveBox1->ChooseDrive(home);
+    EXPECT_EQ(list->Model.Directory(), QDir::homePath().toStdString());
+    EXPECT_EQ(form.ShellDriveBox1->currentIndex(), home);
+    form.CancelButton->click();
+  });
+  EXPECT_FALSE(d.Execute());
+  EXPECT_TRUE(fs::exists(Root / "Jobs" / "Side.k3D"));
+  EXPECT_FALSE(fs::exists(Root / "Jobs" / "Wall.k3D"));
+  EXPECT_TRUE(fs::exists(Root / "Jobs" / "Base.k3D"));
+  EXPECT_FALSE(fs::exists(Root / "Jobs" / "Lost.k3D"));
 }
 
 }  // namespace
