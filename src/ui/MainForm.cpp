@@ -11,6 +11,10 @@
 #include "core/WoodForm.h"
 #include "core/qt/FractionForm.h"
 #include "core/qt/MessageForm.h"
+#include "cutlist/Cut.h"
+#include "cutlist/Wood.h"
+#include "cutlist/qt/CutListForm.h"
+#include "platform/qt/QtPrinter.h"
 #include "model/Control3DForm.h"
 #include "platform/qt/GLViewer.h"
 #include "room/CabForm.h"
@@ -80,6 +84,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   Fraction1_.StoreUnitSwitches(Desktop_);
   ShowUnitActions();
   CreateSession();
+  CreateCutList();
   CreateView3D();
 }
 

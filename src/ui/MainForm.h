@@ -42,6 +42,11 @@ enum class TInteriorCommand;
 struct TEditResult;
 struct TInteriorWidgets;
 struct TMaterialWidgets;
+class TWood;
+class TCut;
+class TQtReportViewer;
+class TQtFontChooser;
+class TQtPrinter;
 
 // The application's one shown window. It owns the shared components and the
 // five module objects; they live until shut-down.
@@ -140,6 +145,13 @@ class TMainForm : public QMainWindow {
   // in the widgets, and the widgets' choices copied into them.
   void ShowMaterialControls();
   void ReadMaterialControls();
+  // The part table and estimate, and the report list (MainFormCutList.cpp).
+  TWood& Wood1() { return *Wood1_; }
+  TCut& Cut1() { return *Cut1_; }
+  TQtPrinter& Printer() { return *Printer_; }
+  // The desktop's report settings, the unit divisor and the cabinet name to
+  // Wood1 and Cut1; at start-up.
+  void ApplyReportSettings();
 
  signals:
   // The unit mode changed: every shown length must be made again, and the
@@ -205,6 +217,13 @@ class TMainForm : public QMainWindow {
   // Built on the session's current cabinet and editor state, after the
   // session (and destroyed before it).
   std::unique_ptr<TCabinetModel> CabinetModel_;
+
+  void CreateCutList();
+  std::unique_ptr<TWood> Wood1_;
+  std::unique_ptr<TCut> Cut1_;
+  std::unique_ptr<TQtReportViewer> ReportViewer_;
+  std::unique_ptr<TQtFontChooser> FontChooser_;
+  std::unique_ptr<TQtPrinter> Printer_;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
