@@ -295,6 +295,25 @@ TEST_F(ShellList, DeletingAFolderRemovesItsLinksNotWhatTheyPointTo) {
   EXPECT_EQ(IndexOf("notes.txt"), -1);
 }
 
+TEST_F(ShellList, FailedDeleteAndRenameAreReported) {
+  List.ChangeDir(Root);
+  List.ItemClicked(IndexOf("notes.txt"));
+  fs::remove(At("notes.txt"));  // gone behind the list's back
+  Boxes.Answers = {TBoxButton::Yes, TBoxButton::Ok};
+  List.DeleteSelected();
+  ASSERT_EQ(Boxes.Shown.size(), 2u);
+  EXPECT_EQ(Boxes.Shown[1].Message.rfind("The file notes.txt could not be deleted", 0), 0u);
+  EXPECT_EQ(IndexOf("notes.txt"), -1);
+
+  fs::remove(At("plan.LOG"));
+  Boxes.Shown.clear();
+  Boxes.Answers = {TBoxButton::Ok};
+  List.RenameSelected("plan.LOG", true, "plan2.LOG");
+  ASSERT_EQ(Boxes.Shown.size(), 1u);
+  EXPECT_EQ(Boxes.Shown[0].Message.rfind("Sorry cannot rename this file: ", 0), 0u);
+  EXPECT_FALSE(fs::exists(At("plan2.LOG")));
+}
+
 TEST(DriveBox, VolumesByKindWithTheirLabels) {
   struct {
     TVolume volume;
