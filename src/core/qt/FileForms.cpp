@@ -415,8 +415,11 @@ void TFileForm::reject() {
 }
 
 void TFileForm::LastFolderVisitClick() {
+  const std::string listed = TShellListModel::LastListedFolder;
   TShellListModel::LastListedFolder = LastFolder(Save_).string();
   ShellListBox1->Model.GoToLastFolder();
+  // With no last folder yet the list stays, and so does what it listed.
+  if (TShellListModel::LastListedFolder.empty()) TShellListModel::LastListedFolder = listed;
 }
 
 void TFileForm::PlaceClick(int kind) {
@@ -437,10 +440,17 @@ QPointer<TFileForm>& TFileDialogForms::FormSlot(bool save) {
 
 TFileForm* TFileDialogForms::Form(bool save) { return FormSlot(save); }
 
+TFileDialogForms::~TFileDialogForms() {
+  for (QPointer<TFileForm>& form : Made_) delete form.data();
+}
+
 void TFileDialogForms::ShowForm(const TFileDialog& dialog, TFileDialogExchange& exchange) {
   const bool save = dialog.Kind == TFileDialog::TKind::Save;
   QPointer<TFileForm>& form = FormSlot(save);
-  if (!form) form = new TFileForm(save);
+  if (!form) {
+    form = new TFileForm(save);
+    Made_.push_back(form);
+  }
   form->Run(dialog, exchange);
 }
 

@@ -130,10 +130,17 @@ class TFileForm : public QDialog {
 // Shows the program's forms; one form per dialog class, made on first use.
 class TFileDialogForms : public IFileDialogPresenter {
  public:
+  TFileDialogForms() = default;
+  TFileDialogForms(const TFileDialogForms&) = delete;
+  TFileDialogForms& operator=(const TFileDialogForms&) = delete;
+  // The forms go with the presenter that made them, so none outlives the
+  // application it was made in.
+  ~TFileDialogForms() override;
   void ShowForm(const TFileDialog& dialog, TFileDialogExchange& exchange) override;
   static TFileForm* Form(bool save);  // the class's form; null before its first showing
  private:
   static QPointer<TFileForm>& FormSlot(bool save);
+  std::vector<QPointer<TFileForm>> Made_;
 };
 
 }  // namespace trevona
