@@ -156,6 +156,15 @@ TEST_F(FileForms, MultiSelectAndTheCloseBox) {
   EXPECT_FALSE(open.Execute());
   EXPECT_EQ(open.Directory, Root);
   EXPECT_EQ(TFileForm::LastFolder(false), last);
+
+  // The next showing goes back there with the last-folder button.
+  OnForm back(false, [&](TFileForm& form) {
+    form.LastFolderVisit->click();
+    EXPECT_EQ(form.ShellListBox1->Model.Directory(), last.string());
+    form.AcceptButton->click();
+  });
+  EXPECT_TRUE(open.Execute());
+  EXPECT_EQ(open.Directory, last);
 }
 
 TEST_F(FileForms, ColoursComeFromTheSkinElseFromTheSchemeSetLast) {
