@@ -56,6 +56,12 @@ TShellListBox::TShellListBox(QWidget* parent) : QListWidget(parent) {
   setIconSize(QSize(16, 16));
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   Model.OnListed = [this] { Refresh(); };
+  Model.OnBusy = [](bool busy) {
+    if (busy)
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      QApplication::restoreOverrideCursor();
+  };
   // Entering a folder rebuilds the rows, so it runs after the click's own
   // handling has finished with the row that was clicked.
   connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {

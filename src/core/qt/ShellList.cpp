@@ -166,6 +166,7 @@ void TShellListModel::ListFiles() {
     History_.push_back(Directory_);
   LastListedFolder = Directory_;
 
+  bool busy = false;
   QFileInfo info(Q(Directory_));
   // A folder that is missing or cannot be read shows no files at all.
   if (!Directory_.empty() && info.isDir() && info.isReadable()) {
@@ -186,9 +187,14 @@ void TShellListModel::ListFiles() {
             break;
           }
         Entries_.push_back({name, TShellEntryKind::File, picture});
+        if (Entries_.size() == 101 && !busy && OnBusy) {
+          busy = true;
+          OnBusy(true);
+        }
       }
     }
   }
+  if (busy) OnBusy(false);
   if (OnListed) OnListed();
   SelectionChanged();
 }

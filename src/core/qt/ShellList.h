@@ -39,6 +39,7 @@ class TShellListModel {
   IMessagePresenter* Messages = nullptr;  // null: the default presenter
   std::function<void()> OnChange;         // after every selection change
   std::function<void()> OnListed;         // the entries have changed
+  std::function<void(bool)> OnBusy;       // a long listing starts (true) and ends (false)
 
   const std::string& Directory() const { return Directory_; }
   void SetDirectory(const std::string& folder);  // stores only
