@@ -69,7 +69,7 @@ std::string ParentOf(const std::string& folder) {
   return folder.substr(0, slash);
 }
 
-// Why a typed new name cannot be used; empty when it can.
+// A typed new name that is empty or could reach outside its folder.
 bool UnusableName(const std::string& name) {
   return name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos;
 }
