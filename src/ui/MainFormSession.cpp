@@ -76,7 +76,6 @@ void TMainForm::CreateSession() {
   Session_->FormCreate(fs::path(QDir::currentPath().toStdString()));
   // No file list may delete or rename the data folder or a folder above it.
   TShellListModel::ProtectedDataFolder = Session_->DataFolder.string();
-  HelpFile_ = QCoreApplication::applicationDirPath() + QStringLiteral("/Trevona3D.chm");
   OpenUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 
   TSessionServices& s = Session_->Services;
@@ -104,6 +103,7 @@ void TMainForm::CreateSession() {
   CreateSessionControls();
   CreateInteriorControls();
   CreateMaterialControls();
+  CreateProjectControls();
 
   connect(this, &TMainForm::UnitModeChanged, this, [this](double divideSquare) {
     Session_->DivideSquare = divideSquare;
@@ -483,6 +483,7 @@ void TMainForm::ShowSessionControls() {
   caption("ViewCutListFont", c.ViewCutListFont);
   ShowInteriorButtons();
   ShowMaterialControls();
+  if (ProjectWidgets_) ShowProjectControls();
   Showing_ = false;
 }
 
