@@ -23,7 +23,7 @@
 #include "platform/qt/GLViewer.h"
 #include "room/CabForm.h"
 #include "view3d/View3D.h"
-#include "ui/QtFileDialogs.h"
+#include "core/qt/FileForms.h"
 #include "core/SkinScheme.h"
 #include "core/qt/GradForm.h"
 #include "ui/PresetWindow.h"
