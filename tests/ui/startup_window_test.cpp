@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
@@ -16,6 +17,8 @@
 #include <unistd.h>
 
 #include "core/CabinetSession.h"
+#include "core/WoodForm.h"
+#include "core/qt/FileForms.h"
 #include "ui/MainForm.h"
 
 namespace trevona {
@@ -218,6 +221,86 @@ TEST_F(StartupWindow, WithoutDesktopInfTheStartEndsAndWritesNothing) {
   EXPECT_FALSE(fs::exists(Data / "Desktop.inf"));
   EXPECT_TRUE(fs::is_empty(Data / "Cabinets"));
   EXPECT_FALSE(fs::exists(Data / "Projects" / "Projects.inf"));
+}
+
+TEST_F(StartupWindow, ADamagedDataFolderIsReportedAndTheWindowRunsOn) {
+  // Folders where files belong, and a grain name too long for a file name.
+  for (const char* name : {"Desktop.inf", "CNCSettings.inf", "Wood/Oak.kbl"}) {
+    fs::remove(Data / name);
+    fs::create_directory(Data / name);
+  }
+  const std::string longGrain(300, 'G');
+  auto grains = ReadTextList(Data / "Grains.inf");
+  ASSERT_TRUE(grains);
+  grains->push_back(longGrain);
+  ASSERT_TRUE(WriteTextList(Data / "Grains.inf", *grains));
+
+  TMainForm form;
+  Script();
+  Boxes.Answers.assign(10, TBoxButton::Ok);
+  form.show();
+  ASSERT_TRUE(form.StartUp());
+  std::string shown;
+  for (const auto& b : Boxes.Shown) shown += b.Message + "\n";
+  for (const char* file : {"\"Desktop.inf\"", "\"CNCSettings.inf\"", "\"Oak.kbl\""})
+    EXPECT_NE(shown.find(file), std::string::npos) << file << " in:\n" << shown;
+  EXPECT_TRUE(fs::is_directory(Data / "Wood" / "Oak.kbl"));
+
+  auto* grain = form.findChild<QComboBox*>(QStringLiteral("WoodTexture"));
+  ASSERT_NE(grain, nullptr);
+  const int last = grain->findText(QString::fromStdString(longGrain));
+  ASSERT_GE(last, 0);
+  grain->setCurrentIndex(last);
+  emit grain->activated(last);
+  auto* clock = form.findChild<QTimer*>(QStringLiteral("ChangeGrainClock"));
+  ASSERT_NE(clock, nullptr);
+  QElapsedTimer waited;
+  waited.start();
+  while (clock->isActive() && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_FALSE(clock->isActive());
+  EXPECT_EQ(form.WoodForm().CurrentWood, longGrain);
+  EXPECT_TRUE(form.isVisible());
+  form.close();
+}
+
+TEST_F(StartupWindow, OpenTakesTheCabinetChosenInTheProgramsOwnForm) {
+  TMainForm form;
+  // Boxes and inputs from the script; the file dialogs stay the window's own.
+  SetDefaultMessagePresenter(&Boxes);
+  SetDefaultFractionWindow(&Input);
+  form.show();
+  ASSERT_TRUE(form.StartUp());
+  // A second cabinet, saved through a scripted dialog.
+  IFileDialogPresenter* own = SetDefaultFileDialogPresenter(&Files);
+  Files.Answers.push_back(Data / "Cabinets" / "Galley.k3D");
+  form.SessionAction("SaveFile")->trigger();
+  ASSERT_EQ(form.Session().CabinetName, "Galley.k3D");
+  SetDefaultFileDialogPresenter(own);
+
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [] {
+    ADD_FAILURE() << "the open form was still up; closed by the watchdog";
+    if (TFileForm* f = TFileDialogForms::Form(false)) f->done(0);
+  });
+  watchdog.start(5000);
+  QTimer::singleShot(0, [&] {
+    TFileForm* open = TFileDialogForms::Form(false);
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->windowTitle(), QStringLiteral("Open Cabinet File"));
+    TShellListBox* list = open->ShellListBox1;
+    EXPECT_EQ(list->Model.Directory(), (Data / "Cabinets").string());
+    auto items = list->findItems(QStringLiteral("Untitled.k3D"), Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    list->ClickEntry(list->row(items.front()));
+    open->AcceptButton->click();
+  });
+  form.SessionAction("OpenFile")->trigger();
+  Settle(form);
+  EXPECT_EQ(form.Session().CabinetName, "Untitled.k3D");
+  EXPECT_EQ(form.LibraryListing()->currentText(), QStringLiteral("Untitled.k3D"));
+  EXPECT_TRUE(Boxes.Shown.empty());
+  form.close();
 }
 
 }  // namespace
