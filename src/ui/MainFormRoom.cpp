@@ -131,6 +131,10 @@ void TMainForm::CreateRoomControls() {
   connect(selectRoomClock, &QTimer::timeout, this,
           [this] { CabForm_->SelectRoomClockTimer(false, Projects_->RoomRefreshPending); });
 
+  // A project open or a room refresh leaves the rooms' settings to show.
+  for (const char* clock : {"OpenRoomClock", "ReFreshRoomClock"})
+    if (QTimer* t = SessionTimer(clock)) connect(t, &QTimer::timeout, this, &TMainForm::ShowRoomControls);
+
   auto* page = PageControl_->findChild<QWidget*>(QStringLiteral("ToolBarD"));
   auto* box = new QVBoxLayout(page);
   auto* sizes = new QFormLayout;

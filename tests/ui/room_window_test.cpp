@@ -6,6 +6,8 @@
 #include <QToolButton>
 
 #include "PagesWindow.h"
+#include "projects/ProjectRecord.h"
+#include "room/RoomRecord.h"
 #include "room/CabForm.h"
 #include "room/RoomScene.h"
 #include "view3d/View3D.h"
@@ -71,6 +73,51 @@ TEST_F(RoomWindow, RoomActionsAndLights) {
   light->click();
   EXPECT_FALSE(light->isChecked());
   EXPECT_FALSE(up->isEnabled());
+}
+
+// Opening a project reads its room file beside it; room changes then write
+// that file and never the project file.
+TEST_F(RoomWindow, OpeningAProjectReadsItsRooms) {
+  namespace fs = std::filesystem;
+  TCabinetRecord c = Cab();
+  c.FileName.Set("Left.k3D");
+  ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / "Left.k3D", c));
+  Files.Selections.push_back(std::vector<fs::path>{Data / "Cabinets" / "Left.k3D"});
+  Form->findChild<QToolButton*>("AddCabinets")->click();
+  RunOut(Form->SessionTimer("CabinetLoadClock"));
+  auto* customer = Form->findChild<QToolButton*>("ShowCustomer");
+  customer->click();
+  customer->click();  // hiding the panel writes the project
+  const fs::path projects = Data / "Projects";
+  ASSERT_TRUE(fs::exists(projects / "Untitled.kpJ"));
+  fs::copy_file(projects / "Untitled.kpJ", projects / "Job.kpJ");
+  auto rooms = std::make_unique<TRoomRecord>();
+  std::memset(rooms.get(), 0, sizeof(TRoomRecord));
+  rooms->Width[0] = 300;
+  rooms->CabinetCount[0] = 1;
+  rooms->Cab.Name[0][0].Set("Left.k3D");
+  ASSERT_TRUE(WriteRoomRecord(projects / "Job.krm", *rooms));
+
+  Files.Answers.push_back(projects / "Job.kpJ");
+  Form->findChild<QToolButton*>("OpenProject")->click();
+  RunOut(Form->SessionTimer("OpenJobClock"));
+  RunOut(Form->SessionTimer("OpenRoomClock"));
+  EXPECT_EQ(Form->Session().RoomOpen, 1);
+  EXPECT_EQ(Form->CabForm().Rooms().CabinetCount[0], 1);
+  EXPECT_EQ(Form->findChild<QLineEdit*>("RoomWidthEdit")->text().toStdString(), Form->Fraction1().LengthText(300));
+  EXPECT_EQ(Form->CabForm().FindCabinetRoom("Left.k3D").value_or(""), "Kitchen");
+
+  const auto project = ReadWholeFile(projects / "Job.kpJ");
+  auto* tile = Form->findChild<QComboBox*>("WallTile");
+  tile->setCurrentIndex(2);
+  emit tile->activated(2);
+  auto back = std::make_unique<TRoomRecord>();
+  ASSERT_TRUE(ReadRoomRecord(projects / "Job.krm", *back));
+  EXPECT_EQ(back->WallTile[0], 2);
+  EXPECT_EQ(back->Width[0], 300);
+  EXPECT_EQ(ReadWholeFile(projects / "Job.kpJ"), project);
+  EXPECT_FALSE(fs::exists(projects / "Untitled.krm"));
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
 }
 
 }  // namespace
