@@ -132,9 +132,13 @@ void TCabForm::StoreRoomSettings() {
 void TCabForm::ApplyRoomSettings() {
   const int r = CurrentRoom;
   TRoomRecord& R = *Rooms_;
-  if (R.Width[r] != 0) RoomSize.Width = R.Width[r];
-  if (R.Depth[r] != 0) RoomSize.Depth = R.Depth[r];
-  if (R.Height[r] != 0) RoomSize.Height = R.Height[r];
+  // A stored size that is no length (a damaged file) counts as never stored.
+  auto take = [](double stored, double& size) {
+    if (stored != 0 && std::isfinite(stored) && stored > 0) size = stored;
+  };
+  take(R.Width[r], RoomSize.Width);
+  take(R.Depth[r], RoomSize.Depth);
+  take(R.Height[r], RoomSize.Height);
   Tab.RoomWidthEdit = Length(RoomSize.Width);
   Tab.RoomDepthEdit = Length(RoomSize.Depth);
   Tab.RoomHeightEdit = Length(RoomSize.Height);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
 #include <fstream>
 #include <memory>
@@ -204,6 +205,20 @@ TEST_F(RoomFileTest, CountsAndTilesAreClampedOnRead) {
   EXPECT_EQ(Form.Rooms().WallTile[0], 9);
   EXPECT_EQ(Form.Rooms().FloorTile[1], 0);
   EXPECT_EQ(Form.Tab.WallTile, 9);
+}
+
+TEST_F(RoomFileTest, StoredSizesThatAreNoLengthAreNotTaken) {
+  auto record = std::make_unique<TRoomRecord>();
+  std::memset(record.get(), 0, sizeof(TRoomRecord));
+  record->Width[0] = std::nan("");
+  record->Depth[0] = -5;
+  record->Height[0] = 100;
+  ASSERT_TRUE(WriteRoomRecord(Folder / "Job.krm", *record));
+  Form.RoomSize = {240, 200, 96};
+  Form.ReadRoomFile(Folder / "Job.krm");
+  EXPECT_EQ(Form.RoomSize.Width, 240);
+  EXPECT_EQ(Form.RoomSize.Depth, 200);
+  EXPECT_EQ(Form.RoomSize.Height, 100);
 }
 
 TEST_F(RoomFileTest, MissingFileEmptiesTheRoomsAndKeepsTheSettings) {
