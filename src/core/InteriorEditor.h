@@ -117,7 +117,7 @@ class TInteriorEditor {
   TEditResult MillingClickCheck(int item, bool checked);
 
   // What every cabinet load does here: the undo store emptied, the section
-  // count taken from the new record.
+  // count taken from the new record, section 1 selected.
   void ResetForLoadedCabinet();
 
  private:
