@@ -104,6 +104,14 @@ void TMainForm::CreateView3D() {
   s.LoadSceneTextures = [this] { StartView3D(); };
   s.ApplyWoodTextures = [this] { ShowWoodTextures(Session_->CurrentCabinet, WoodForm_->CurrentWood); };
   s.SetViewBusy = [this] { View3D_->AwaitingRender = 1; };
+  Session_->Interior.CarcassTextures = [this] {
+    if (!View3D_->Cab.Cabinet) return;
+    try {
+      ApplyCarcassTextures(*View3D_, Session_->CurrentCabinet, WoodForm_->CurrentWood);
+    } catch (const TImageError& error) {
+      ShowImageError(error);
+    }
+  };
   s.SetCabinetView = [this](const TCabinetView& v) {
     View3D_->Cab.Cabinet->SetTurnAngle(v.CabinetTurnAngle);
     View3D_->View.CabinetCamera->SetPosition(v.CabinetCamera[0], v.CabinetCamera[1], v.CabinetCamera[2]);

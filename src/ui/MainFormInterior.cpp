@@ -134,7 +134,6 @@ void TMainForm::ApplyEditResult(const TEditResult& result, bool numberPanels) {
   if (result.StatusText) (numberPanels ? c.StatusBar2Panel1 : c.StatusBar2Panel2) = *result.StatusText;
   if (result.LineBoreUnchecked) c.LineBoreEnable = false;
   if (result.View && Session_->Services.SetCabinetView) Session_->Services.SetCabinetView(*result.View);
-  if (result.CarcassTexturesWanted && Session_->Services.ApplyWoodTextures) Session_->Services.ApplyWoodTextures();
   if (result.Rebuilds > 0 && Session_->RoomOpen == 1 && Session_->CabinetFromProject == 1 &&
       Session_->Services.QuickJobSave)
     Session_->Services.QuickJobSave();

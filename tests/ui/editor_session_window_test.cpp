@@ -9,6 +9,7 @@
 #include "PagesWindow.h"
 #include "core/WoodForm.h"
 #include "platform/Files.h"
+#include "view3d/View3D.h"
 
 namespace trevona {
 namespace {
@@ -149,6 +150,29 @@ TEST_F(PagesWindow, ClosingWithUnsavedEditsAsksToSave) {
   TCabinetRecord kept{};
   ASSERT_TRUE(ReadCabinetFile(Data / "Cabinets" / "Kept.k3D", kept));
   EXPECT_DOUBLE_EQ(kept.dims[2], 22.0);  // "No" wrote nothing
+}
+
+}  // namespace
+}  // namespace trevona
+
+namespace trevona {
+namespace {
+
+// A Milling click dresses the carcass in every view mode, so the sleepers
+// show what "Toekick Detached" now says even in the shop drawing.
+TEST_F(PagesWindow, AMillingClickDressesTheCarcassInEveryView) {
+  TView3D& view = Form->View3D();
+  const auto image = [](const scene::TNode* n) { return n->Material.Texture.Image.get(); };
+  Cab().mat[6].Set("Ash Toekick");  // a toe kick of another wood than the sides
+  ASSERT_TRUE(Form->ShowWoodTextures(Cab(), Form->WoodForm().CurrentWood));
+  ASSERT_NE(image(view.Cab.TKickA), image(view.Cab.LSide));
+  view.ShopDrawing = true;
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool on = Cab().Milling[38] == 0;
+    ClickItem(Form->MillingList(), 38, on);
+    ASSERT_EQ(Cab().Milling[38], on ? 1 : 0) << LastMessage();
+    EXPECT_EQ(image(view.Cab.LSleep), on ? image(view.Cab.TKickA) : image(view.Cab.LSide)) << on;
+  }
 }
 
 }  // namespace
