@@ -45,7 +45,8 @@ void TMainForm::CreateView3D() {
   GLSceneViewer1_->SetCamera(View3D_->View.CabinetCamera);
   GLSceneViewer1_->SetBackground(ScreenColor);
   GLSceneViewer1_->OnMousePress = [this](QMouseEvent* e) {
-    if (View3D_->AwaitingRender == 0) NoteMousePress(*View3D_, int(e->position().x()), int(e->position().y()));
+    NoteMousePress(*View3D_, e->button() == Qt::RightButton, GLSceneViewer1_->isEnabled(), int(e->position().x()),
+                   int(e->position().y()));
   };
   GLSceneViewer1_->OnMouseMove = [this](QMouseEvent* e) { GLSceneViewer1MouseMove(e); };
   GLSceneViewer1_->OnPostRender = [this] { GLSceneViewer1PostRender(); };
