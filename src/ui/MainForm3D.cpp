@@ -1,6 +1,7 @@
 // The main window's part of the 3D view: the viewer in the view area, the
 // zoom bar, the camera actions and the drawing hook.
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -93,6 +94,10 @@ void TMainForm::CreateView3D() {
   };
   OverHeadLight_ = viewAction("OverHeadLight", "Cabinet Camera Lighting (On/Off)", true, &TMainForm::OverHeadLightExecute);
   CabinetLock_ = viewAction("CabinetLock", "View (Lock)", false, &TMainForm::CabinetLockExecute);
+
+  View3D_->MullionLabelChanged = [this](const std::string& text) {
+    if (auto* label = findChild<QLabel*>(QStringLiteral("MullionLabelText"))) label->setText(QString::fromStdString(text));
+  };
 
   // The cabinet model on the session's current cabinet, under the view's
   // scene, and what the cabinet routines ask of the view.

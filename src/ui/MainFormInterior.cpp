@@ -3,6 +3,7 @@
 // handlers here only run it and show what it left in the record.
 #include <QAction>
 #include <QGridLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -86,7 +87,14 @@ void TMainForm::CreateInteriorControls() {
     Interior_->Buttons[entry.Name] = button;
     ++i;
   }
-  if (auto* box = qobject_cast<QVBoxLayout*>(cabinet->layout())) box->insertLayout(0, grid);
+  // Names the section members of the cabinet shown: face-frame mullions or
+  // frameless dividers; every rebuild sets it.
+  Interior_->MullionLabelText = new QLabel(QStringLiteral("Mullions:"), cabinet);
+  Interior_->MullionLabelText->setObjectName(QStringLiteral("MullionLabelText"));
+  if (auto* box = qobject_cast<QVBoxLayout*>(cabinet->layout())) {
+    box->insertLayout(0, grid);
+    box->insertWidget(1, Interior_->MullionLabelText);
+  }
 
   QMenu* menu = menuBar()->findChild<QMenu*>(QStringLiteral("CabinetMenu"));
   if (!menu) {

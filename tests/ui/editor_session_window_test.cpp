@@ -2,6 +2,7 @@
 // current wood, the section after a load, the template commands and closing.
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QToolButton>
 #include <QListWidget>
 #include <cstring>
@@ -172,6 +173,25 @@ TEST_F(PagesWindow, AMillingClickDressesTheCarcassInEveryView) {
     ClickItem(Form->MillingList(), 38, on);
     ASSERT_EQ(Cab().Milling[38], on ? 1 : 0) << LastMessage();
     EXPECT_EQ(image(view.Cab.LSleep), on ? image(view.Cab.TKickA) : image(view.Cab.LSide)) << on;
+  }
+}
+
+}  // namespace
+}  // namespace trevona
+
+namespace trevona {
+namespace {
+
+// The rebuild names the section members: mullions of a face frame,
+// dividers of a frameless cabinet.
+TEST_F(PagesWindow, TheMullionLabelFollowsTheCabinetKind) {
+  auto* label = Form->findChild<QLabel*>(QStringLiteral("MullionLabelText"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), QStringLiteral("Mullions:"));
+  for (auto [action, text] : {std::pair{"LoadFrameLess", "Dividers:"}, {"LoadFaceFrame", "Mullions:"}}) {
+    Boxes.Answers.push_back(TBoxButton::Yes);
+    Form->SessionAction(action)->trigger();
+    EXPECT_EQ(label->text().toStdString(), text) << action;
   }
 }
 
