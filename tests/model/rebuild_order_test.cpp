@@ -173,7 +173,7 @@ TEST(RebuildOrder, EveryRecordBuildsTheSameSceneWhateverCameBefore) {
   // Each record is built on a model that built nothing else, and on each of
   // a few walking models right after a random record of its own. Making a
   // model costs far more than a rebuild, so one fresh model serves them all.
-  constexpr int kRecords = 120, kWalkers = 16;
+  constexpr int kRecords = 64, kWalkers = 32;
   std::vector<std::unique_ptr<TModelRig>> walkers;
   for (int k = 0; k < kWalkers; ++k) walkers.push_back(std::make_unique<TModelRig>());
   for (int i = 0; i < kRecords && !::testing::Test::HasFailure(); ++i) {
