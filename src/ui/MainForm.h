@@ -43,9 +43,17 @@ enum class TInteriorCommand;
 struct TEditResult;
 struct TInteriorWidgets;
 struct TMaterialWidgets;
+class TPresetBuilder;
+class TPresetWindow;
+class THelpForm;
+class TWood;
+class TCut;
+class TQtReportViewer;
+class TQtFontChooser;
+class TQtPrinter;
 
 // The seven menus of the main menu bar, in the bar's order.
-enum class TMainMenu { File, Cabinet, Machining, Views, CutList, Room, Help };
+enum class TMainMenu { File, Cabinet, Builder, Views, CutList, Project, Help };
 
 // The application's one shown window. It owns the shared components and the
 // five module objects; they live until shut-down.
@@ -65,7 +73,6 @@ class TMainForm : public QMainWindow {
   // A menu of the main menu bar (MainFormMenus.cpp). The parts of the window
   // make their actions; where each stands in the menus is listed there.
   QMenu* MainMenu(TMainMenu menu) const;
-  void HelpContentsExecute();
   QWidget* ViewArea() const { return ViewArea_; }
 
   TFraction& Fraction1() { return Fraction1_; }
@@ -148,6 +155,32 @@ class TMainForm : public QMainWindow {
   // in the widgets, and the widgets' choices copied into them.
   void ShowMaterialControls();
   void ReadMaterialControls();
+  // The part table and estimate, and the report list (MainFormCutList.cpp).
+  TWood& Wood1() { return *Wood1_; }
+  TCut& Cut1() { return *Cut1_; }
+  TQtPrinter& Printer() { return *Printer_; }
+  // The desktop's report settings, the unit divisor and the cabinet name to
+  // Wood1 and Cut1; at start-up.
+  void ApplyReportSettings();
+
+  // The preset cabinets of the "Builder" menu and their timer `Builder`
+  // (MainFormBuilder.cpp).
+  TPresetBuilder& PresetBuilder() { return *PresetBuilder_; }
+  QTimer* Builder() const { return Builder_; }
+  void StartPreset(int preset);
+  void BuilderTimer();
+  void SyncBuilderTimer();  // the timer and the actions' checks follow the builder
+  // The drawers' open/close button as a preset presses it; the drawer
+  // animation of the 3D view sets it. Empty: nothing happens.
+  std::function<void()> DrawerOpenHook;
+
+  // The help viewer (MainFormHelp.cpp). HelpFolder is "help" beside the
+  // executable unless set before a request.
+  QString HelpFolder;
+  THelpForm* HelpForm();  // made at the first request
+  void HelpContentsExecute();
+  void HelpIndexExecute();
+  void HelpForActiveTab();  // F1: the page of the active main tab
 
  signals:
   // The unit mode changed: every shown length must be made again, and the
@@ -194,7 +227,6 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TCabinetSession> Session_;
   std::unique_ptr<TQtFileDialogs> FileDialogs_;
   TShopRecord ShopRecord_{};
-  QString HelpFile_;
   QComboBox* DimsSort_ = nullptr;
   QComboBox* NumberPanels_ = nullptr;
   QComboBox* LibraryListing_ = nullptr;
@@ -204,6 +236,14 @@ class TMainForm : public QMainWindow {
   QToolButton* OpenFile2_ = nullptr;
   QLabel* Label11_ = nullptr;
   bool Showing_ = false;  // controls are being filled from the engine
+
+  friend class TPresetWindow;
+  void CreateBuilder();
+  void CreateHelp();
+  std::unique_ptr<TPresetWindow> PresetWindow_;
+  std::unique_ptr<TPresetBuilder> PresetBuilder_;
+  QTimer* Builder_ = nullptr;
+  THelpForm* HelpForm_ = nullptr;
 
   void CreateView3D();
   std::unique_ptr<TView3D> View3D_;
@@ -215,6 +255,13 @@ class TMainForm : public QMainWindow {
   // Built on the session's current cabinet and editor state, after the
   // session (and destroyed before it).
   std::unique_ptr<TCabinetModel> CabinetModel_;
+
+  void CreateCutList();
+  std::unique_ptr<TWood> Wood1_;
+  std::unique_ptr<TCut> Cut1_;
+  std::unique_ptr<TQtReportViewer> ReportViewer_;
+  std::unique_ptr<TQtFontChooser> FontChooser_;
+  std::unique_ptr<TQtPrinter> Printer_;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -2,10 +2,8 @@
 // stands in them. The actions are made by the parts of the window that own
 // them; this file only places them, so a new action gets one row here.
 #include <QAction>
-#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
-#include <QUrl>
 #include <algorithm>
 #include <string_view>
 #include <vector>
@@ -26,10 +24,10 @@ struct TMenuSpec {
 constexpr TMenuSpec kMainMenus[] = {
     {TMainMenu::File, "FileMenu", "File"},
     {TMainMenu::Cabinet, "CabinetMenu", "Cabinet"},
-    {TMainMenu::Machining, "MachiningMenu", "Machining"},
+    {TMainMenu::Builder, "BuilderMenu", "Builder"},
     {TMainMenu::Views, "Views", "Views"},
     {TMainMenu::CutList, "CutListMenu", "Cut List"},
-    {TMainMenu::Room, "RoomMenu", "Room"},
+    {TMainMenu::Project, "ProjectMenu", "Project"},
     {TMainMenu::Help, "HelpMenu", "Help"},
 };
 
@@ -37,76 +35,88 @@ constexpr const char* kSeparator = "-";
 
 struct TMenuItem {
   TMainMenu Menu;
+  const char* Sub;     // title of a submenu, or nullptr
   const char* Action;  // object name of the action, or kSeparator
 };
 
 // Each menu's items in order. The cabinet-lighting item is the fifth of
 // "Views" and About the fifth of "Help". An action that does not exist (yet)
-// is left out; a separator with nothing after it is not shown.
+// is left out; a separator is shown only between items.
 constexpr TMenuItem kMenuItems[] = {
-    {TMainMenu::File, "OpenFile"},
-    {TMainMenu::File, "SaveFile"},
-    {TMainMenu::File, kSeparator},
-    {TMainMenu::File, "LoadFaceFrame"},
-    {TMainMenu::File, "LoadFrameLess"},
-    {TMainMenu::File, kSeparator},
-    {TMainMenu::File, "ExitProgram"},
+    {TMainMenu::File, nullptr, "OpenFile"},
+    {TMainMenu::File, nullptr, "SaveFile"},
+    {TMainMenu::File, nullptr, kSeparator},
+    {TMainMenu::File, nullptr, "LoadFaceFrame"},
+    {TMainMenu::File, nullptr, "LoadFrameLess"},
+    {TMainMenu::File, nullptr, kSeparator},
+    {TMainMenu::File, nullptr, "ExitProgram"},
 
-    {TMainMenu::Cabinet, "EmptyCabinet"},
-    {TMainMenu::Cabinet, kSeparator},
-    {TMainMenu::Cabinet, "BuildUpper2Dr"},
-    {TMainMenu::Cabinet, "Build45Upper2DoorMPGlass"},
-    {TMainMenu::Cabinet, "Upper2Dr3Po2DwMPGlass"},
-    {TMainMenu::Cabinet, "BuildBase2Dr2Dw"},
-    {TMainMenu::Cabinet, "BuildBase3Dw3DrMPGlass"},
-    {TMainMenu::Cabinet, "BaseIsland3Dw2Dr"},
-    {TMainMenu::Cabinet, "BuildSink4Dr3Dw"},
-    {TMainMenu::Cabinet, "Build45Base"},
+    {TMainMenu::Cabinet, nullptr, "EmptyCabinet"},
+    {TMainMenu::Cabinet, nullptr, kSeparator},
+    {TMainMenu::Cabinet, "Machining", "NailerCut1"},
+    {TMainMenu::Cabinet, "Machining", "NailerCut2"},
+    {TMainMenu::Cabinet, "Machining", "CarcassCut1"},
+    {TMainMenu::Cabinet, "Machining", "CarcassCut2"},
+    {TMainMenu::Cabinet, "Machining", kSeparator},
+    {TMainMenu::Cabinet, "Machining", "LineBoreEnable"},
+    {TMainMenu::Cabinet, "Machining", "FiftyPercentDado"},
+    {TMainMenu::Cabinet, "Machining", "SpaceBalls"},
+    {TMainMenu::Cabinet, "Machining", kSeparator},
+    {TMainMenu::Cabinet, "Machining", "GlassThick"},
+    {TMainMenu::Cabinet, "Machining", "HoleRadius"},
+    {TMainMenu::Cabinet, "Machining", "HoleToFront"},
+    {TMainMenu::Cabinet, "Machining", "HoleToBack"},
+    {TMainMenu::Cabinet, "Machining", "HoleDepth"},
+    {TMainMenu::Cabinet, "Machining", "HoleSpace"},
+    {TMainMenu::Cabinet, "Machining", "EdgeBanding"},
+    {TMainMenu::Cabinet, "Machining", "DadoRabbetOverCut"},
+    {TMainMenu::Cabinet, "Machining", "RouterBitSize"},
+    {TMainMenu::Cabinet, "Machining", "KerfSetting"},
 
-    {TMainMenu::Machining, "NailerCut1"},
-    {TMainMenu::Machining, "NailerCut2"},
-    {TMainMenu::Machining, "CarcassCut1"},
-    {TMainMenu::Machining, "CarcassCut2"},
-    {TMainMenu::Machining, kSeparator},
-    {TMainMenu::Machining, "LineBoreEnable"},
-    {TMainMenu::Machining, "FiftyPercentDado"},
-    {TMainMenu::Machining, "SpaceBalls"},
-    {TMainMenu::Machining, kSeparator},
-    {TMainMenu::Machining, "GlassThick"},
-    {TMainMenu::Machining, "HoleRadius"},
-    {TMainMenu::Machining, "HoleToFront"},
-    {TMainMenu::Machining, "HoleToBack"},
-    {TMainMenu::Machining, "HoleDepth"},
-    {TMainMenu::Machining, "HoleSpace"},
-    {TMainMenu::Machining, "EdgeBanding"},
-    {TMainMenu::Machining, "DadoRabbetOverCut"},
-    {TMainMenu::Machining, "RouterBitSize"},
-    {TMainMenu::Machining, "KerfSetting"},
+    {TMainMenu::Builder, nullptr, "BuildUpper2Dr"},
+    {TMainMenu::Builder, nullptr, "Build45Upper2DoorMPGlass"},
+    {TMainMenu::Builder, nullptr, "Upper2Dr3Po2DwMPGlass"},
+    {TMainMenu::Builder, nullptr, "BuildBase2Dr2Dw"},
+    {TMainMenu::Builder, nullptr, "BuildBase3Dw3DrMPGlass"},
+    {TMainMenu::Builder, nullptr, "BaseIsland3Dw2Dr"},
+    {TMainMenu::Builder, nullptr, "BuildSink4Dr3Dw"},
+    {TMainMenu::Builder, nullptr, "Build45Base"},
+    {TMainMenu::Builder, nullptr, kSeparator},
+    {TMainMenu::Builder, nullptr, "BuilderMessage"},
+    {TMainMenu::Builder, nullptr, "SpeedSlow"},
+    {TMainMenu::Builder, nullptr, "SpeedFast"},
 
-    {TMainMenu::Views, "FractionSelect"},
-    {TMainMenu::Views, "DecimalOn"},
-    {TMainMenu::Views, "Resolution"},
-    {TMainMenu::Views, "CabinetLock"},
-    {TMainMenu::Views, "OverHeadLight"},
-    {TMainMenu::Views, kSeparator},
-    {TMainMenu::Views, "TextSizeUp"},
+    {TMainMenu::Views, nullptr, "FractionSelect"},
+    {TMainMenu::Views, nullptr, "DecimalOn"},
+    {TMainMenu::Views, nullptr, "Resolution"},
+    {TMainMenu::Views, nullptr, "CabinetLock"},
+    {TMainMenu::Views, nullptr, "OverHeadLight"},
+    {TMainMenu::Views, nullptr, kSeparator},
+    {TMainMenu::Views, nullptr, "TextSizeUp"},
 
-    {TMainMenu::CutList, "ViewCutListFont"},
-    {TMainMenu::CutList, kSeparator},
-    {TMainMenu::CutList, "PrintCutListFontUp"},
-    {TMainMenu::CutList, "TextSpacingUp"},
-    {TMainMenu::CutList, "PrintZoomUp"},
+    {TMainMenu::CutList, nullptr, "ViewCutListFont"},
+    {TMainMenu::CutList, nullptr, kSeparator},
+    {TMainMenu::CutList, nullptr, "PrintCutListFontUp"},
+    {TMainMenu::CutList, nullptr, "TextSpacingUp"},
+    {TMainMenu::CutList, nullptr, "PrintZoomUp"},
 
-    {TMainMenu::Help, "HelpContents"},
-    {TMainMenu::Help, kSeparator},
-    {TMainMenu::Help, "EmailSend"},
-    {TMainMenu::Help, kSeparator},
-    {TMainMenu::Help, "About"},
+    {TMainMenu::Help, nullptr, "HelpContents"},
+    {TMainMenu::Help, nullptr, "HelpIndex"},
+    {TMainMenu::Help, nullptr, kSeparator},
+    {TMainMenu::Help, nullptr, "EmailSend"},
+    {TMainMenu::Help, nullptr, "About"},
 };
 
 const TMenuSpec& Spec(TMainMenu menu) {
   return *std::find_if(std::begin(kMainMenus), std::end(kMainMenus),
                        [menu](const TMenuSpec& s) { return s.Menu == menu; });
+}
+
+// Appends `action` to `menu`, after a separator when one is due.
+void Append(QMenu* menu, QAction* action, bool& separatorDue) {
+  if (separatorDue && !menu->actions().isEmpty()) menu->addSeparator();
+  separatorDue = false;
+  menu->addAction(action);
 }
 
 }  // namespace
@@ -116,10 +126,6 @@ void TMainForm::CreateMainMenus() {
     QMenu* menu = menuBar()->addMenu(QString::fromUtf8(spec.Title));
     menu->setObjectName(QString::fromUtf8(spec.Name));
   }
-  auto* contents = new QAction(QStringLiteral("Help Contents"), this);
-  contents->setObjectName(QStringLiteral("HelpContents"));
-  addAction(contents);
-  connect(contents, &QAction::triggered, this, &TMainForm::HelpContentsExecute);
 }
 
 QMenu* TMainForm::MainMenu(TMainMenu menu) const {
@@ -127,38 +133,72 @@ QMenu* TMainForm::MainMenu(TMainMenu menu) const {
 }
 
 void TMainForm::PlaceMenuActions() {
+  // What the window's parts put in menus themselves, in their order; a
+  // listed action moves to its listed place, the others stay with the menu
+  // they were put in, after the listed ones.
+  std::vector<std::pair<QMenu*, std::vector<QAction*>>> unlisted;
+  for (QAction* top : menuBar()->actions()) {
+    QMenu* menu = top->menu();
+    if (!menu) continue;
+    std::vector<QAction*> own;
+    for (QAction* a : menu->actions())
+      if (!a->isSeparator() && !a->menu()) own.push_back(a);
+    menu->clear();
+    unlisted.emplace_back(menu, std::move(own));
+  }
+  auto forget = [&unlisted](QAction* action) {
+    for (auto& [menu, own] : unlisted) own.erase(std::remove(own.begin(), own.end(), action), own.end());
+  };
+
   for (const TMenuSpec& spec : kMainMenus) {
     QMenu* menu = MainMenu(spec.Menu);
-    // Actions their owners put in this menu themselves keep a place, after
-    // the listed ones.
-    std::vector<QAction*> extra;
-    for (QAction* a : menu->actions())
-      if (!a->isSeparator()) extra.push_back(a);
-    menu->clear();
     bool separatorDue = false;
+    QMenu* sub = nullptr;
+    bool subSeparatorDue = false;
     for (const TMenuItem& item : kMenuItems) {
       if (item.Menu != spec.Menu) continue;
-      if (std::string_view(item.Action) == kSeparator) {
-        separatorDue = !menu->actions().isEmpty();
+      const bool separator = std::string_view(item.Action) == kSeparator;
+      if (item.Sub) {
+        if (!sub || sub->title() != QString::fromUtf8(item.Sub)) {
+          sub = new QMenu(QString::fromUtf8(item.Sub), menu);
+          sub->setObjectName(QString::fromUtf8(item.Sub) + QStringLiteral("Menu"));
+          Append(menu, sub->menuAction(), separatorDue);
+          subSeparatorDue = false;
+        }
+        if (separator) {
+          subSeparatorDue = true;
+        } else if (QAction* action = findChild<QAction*>(QString::fromUtf8(item.Action))) {
+          Append(sub, action, subSeparatorDue);
+          forget(action);
+        }
         continue;
       }
-      QAction* action = findChild<QAction*>(QString::fromUtf8(item.Action));
-      if (!action) continue;
-      if (separatorDue) menu->addSeparator();
-      separatorDue = false;
-      menu->addAction(action);
-      extra.erase(std::remove(extra.begin(), extra.end(), action), extra.end());
+      sub = nullptr;
+      if (separator) {
+        separatorDue = true;
+      } else if (QAction* action = findChild<QAction*>(QString::fromUtf8(item.Action))) {
+        Append(menu, action, separatorDue);
+        forget(action);
+      }
     }
-    if (!extra.empty() && !menu->actions().isEmpty()) menu->addSeparator();
-    for (QAction* a : extra) menu->addAction(a);
-    menu->menuAction()->setEnabled(!menu->actions().isEmpty());
   }
-}
 
-void TMainForm::HelpContentsExecute() {
-  // Only a help file that exists is opened; otherwise the request does nothing.
-  if (!QFile::exists(HelpFile_) || !OpenUrl) return;
-  OpenUrl(QUrl::fromLocalFile(HelpFile_));
+  for (auto& [menu, own] : unlisted) {
+    bool separatorDue = !menu->actions().isEmpty();
+    for (QAction* a : own) Append(menu, a, separatorDue);
+  }
+  // A menu with nothing in it (yet) leaves the bar; the seven keep their
+  // places and show greyed while empty.
+  for (QAction* top : menuBar()->actions()) {
+    QMenu* menu = top->menu();
+    if (!menu || !menu->actions().isEmpty()) continue;
+    const bool ours = std::any_of(std::begin(kMainMenus), std::end(kMainMenus),
+                                  [menu](const TMenuSpec& s) { return menu->objectName() == QString::fromUtf8(s.Name); });
+    if (ours)
+      top->setEnabled(false);
+    else
+      delete menu;
+  }
 }
 
 }  // namespace trevona

@@ -23,6 +23,7 @@
 
 #include "core/CabinetSession.h"
 #include "core/WoodForm.h"
+#include "cutlist/Cut.h"
 #include "model/Control3DForm.h"
 #include "ui/MainForm.h"
 #include "ui/QtFileDialogs.h"
@@ -73,7 +74,6 @@ void TMainForm::CreateSession() {
 
   // FormCreate: the data folder is the current directory.
   Session_->FormCreate(fs::path(QDir::currentPath().toStdString()));
-  HelpFile_ = QCoreApplication::applicationDirPath() + QStringLiteral("/Trevona3D.chm");
   OpenUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 
   TSessionServices& s = Session_->Services;
@@ -306,6 +306,7 @@ bool TMainForm::StartUp() {
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     return false;
   }
+  ApplyReportSettings();
   ShowSessionControls();
   return true;
 }
@@ -428,6 +429,7 @@ void TMainForm::ShowSessionControls() {
   setPanel("StatusBar2", 1, c.StatusBar2Panel1);
   setPanel("StatusBar2", 2, c.StatusBar2Panel2);
   setPanel("StatusBar3", 1, c.StatusBar3Panel1);
+  if (Cut1_) Cut1_->FileName = Session_->CabinetName;  // the loaders and the save name it
 
   auto setChecks = [](QListWidget* list, const auto& checked) {
     for (int i = 0; i < list->count() && i < static_cast<int>(checked.size()); ++i)

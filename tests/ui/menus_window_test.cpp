@@ -1,12 +1,10 @@
 // The main menu bar and the tab strip of a started window.
 #include <QAction>
-#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QUrl>
 #include <set>
 
 #include "PagesWindow.h"
@@ -29,7 +27,7 @@ TEST_F(PagesWindow, EveryActionIsReachableFromTheMainMenus) {
     ASSERT_NE(top->menu(), nullptr);
     Collect(top->menu(), reachable);
   }
-  EXPECT_EQ(titles, (QStringList{"File", "Cabinet", "Machining", "Views", "Cut List", "Room", "Help"}));
+  EXPECT_EQ(titles, (QStringList{"File", "Cabinet", "Builder", "Views", "Cut List", "Project", "Help"}));
   for (int m = 0; m < 7; ++m)
     EXPECT_EQ(Form->MainMenu(static_cast<TMainMenu>(m))->menuAction(), Form->menuBar()->actions()[m]) << m;
 
@@ -54,23 +52,6 @@ TEST_F(PagesWindow, EveryActionIsReachableFromTheMainMenus) {
   const QString inches = Form->StatusPanel("StatusBar1", 1)->text();
   Form->SessionAction("FractionSelect")->trigger();
   EXPECT_NE(Form->StatusPanel("StatusBar1", 1)->text(), inches);
-}
-
-TEST_F(PagesWindow, HelpContentsOpensTheHelpFileOnlyWhenItExists) {
-  std::vector<QUrl> opened;
-  Form->OpenUrl = [&](const QUrl& url) { opened.push_back(url); };
-  const QString file = QCoreApplication::applicationDirPath() + QStringLiteral("/Trevona3D.chm");
-  ASSERT_FALSE(QFile::exists(file));
-  Form->SessionAction("HelpContents")->trigger();
-  EXPECT_TRUE(opened.empty());
-  {
-    QFile help(file);
-    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
-  }
-  Form->SessionAction("HelpContents")->trigger();
-  QFile::remove(file);
-  ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0], QUrl::fromLocalFile(file));
 }
 
 TEST_F(PagesWindow, AllSevenTabCaptionsAreInSight) {
