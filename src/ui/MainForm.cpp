@@ -20,6 +20,8 @@
 #include "cutlist/qt/CutListForm.h"
 #include "platform/qt/QtPrinter.h"
 #include "model/Control3DForm.h"
+#include "projects/ProjectCutList.h"
+#include "projects/ProjectSession.h"
 #include "platform/qt/GLViewer.h"
 #include "room/CabForm.h"
 #include "view3d/View3D.h"

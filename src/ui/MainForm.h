@@ -43,6 +43,10 @@ enum class TInteriorCommand;
 struct TEditResult;
 struct TInteriorWidgets;
 struct TMaterialWidgets;
+class TProjectSession;
+class TProjectCalculation;
+class IProjectCutEngine;
+struct TProjectWidgets;
 class TPresetBuilder;
 class TPresetWindow;
 class THelpForm;
@@ -155,6 +159,14 @@ class TMainForm : public QMainWindow {
   // in the widgets, and the widgets' choices copied into them.
   void ShowMaterialControls();
   void ReadMaterialControls();
+  // The Project tab, its menus and panels (MainFormProjects.cpp). The
+  // project-wide lists run over `CutEngine()`, which the cut-list engine
+  // replaces (SetCutEngine); until then a run lists no parts.
+  TProjectSession& Projects() { return *Projects_; }
+  TProjectCalculation& ProjectLists() { return *ProjectLists_; }
+  void SetCutEngine(IProjectCutEngine* engine);
+  void ShowProjectControls();
+  QWidget* ProjectControl(const char* name) const;  // by object name
   // The part table and estimate, and the report list (MainFormCutList.cpp).
   TWood& Wood1() { return *Wood1_; }
   TCut& Cut1() { return *Cut1_; }
@@ -224,6 +236,12 @@ class TMainForm : public QMainWindow {
   void PartsClickCheck(int item, bool checked, bool parts);
   std::unique_ptr<TInteriorWidgets> Interior_;
   std::unique_ptr<TMaterialWidgets> Materials_;
+  void CreateProjectControls();
+  void RunProjectCommand(const std::function<void()>& command);
+  std::unique_ptr<TProjectSession> Projects_;
+  std::unique_ptr<IProjectCutEngine> NoCutEngine_;
+  std::unique_ptr<TProjectCalculation> ProjectLists_;
+  std::unique_ptr<TProjectWidgets> ProjectWidgets_;
   std::unique_ptr<TCabinetSession> Session_;
   std::unique_ptr<TQtFileDialogs> FileDialogs_;
   TShopRecord ShopRecord_{};

@@ -101,6 +101,7 @@ void TMainForm::CreateSession() {
   CreateSessionControls();
   CreateInteriorControls();
   CreateMaterialControls();
+  CreateProjectControls();
 
   connect(this, &TMainForm::UnitModeChanged, this, [this](double divideSquare) {
     Session_->DivideSquare = divideSquare;
@@ -486,6 +487,7 @@ void TMainForm::ShowSessionControls() {
   caption("ViewCutListFont", c.ViewCutListFont);
   ShowInteriorButtons();
   ShowMaterialControls();
+  if (ProjectWidgets_) ShowProjectControls();
   Showing_ = false;
 }
 
