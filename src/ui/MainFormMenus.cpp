@@ -46,6 +46,11 @@ constexpr TMenuItem kMenuItems[] = {
     {TMainMenu::File, nullptr, "OpenFile"},
     {TMainMenu::File, nullptr, "SaveFile"},
     {TMainMenu::File, nullptr, kSeparator},
+    {TMainMenu::File, nullptr, "NewJobOrAdd"},
+    {TMainMenu::File, nullptr, "OpenJobFile"},
+    {TMainMenu::File, nullptr, "SaveJobAs"},
+    {TMainMenu::File, nullptr, "CloseProject"},
+    {TMainMenu::File, nullptr, kSeparator},
     {TMainMenu::File, nullptr, "LoadFaceFrame"},
     {TMainMenu::File, nullptr, "LoadFrameLess"},
     {TMainMenu::File, nullptr, kSeparator},
@@ -107,6 +112,23 @@ constexpr TMenuItem kMenuItems[] = {
     {TMainMenu::Help, nullptr, "About"},
 };
 
+// Menus a part of the window builds whole, with their own order, and the
+// main menu they stand in as a submenu.
+struct TSubmenuSpec {
+  const char* Name;  // object name of the part's menu
+  TMainMenu Into;
+};
+constexpr TSubmenuSpec kPartMenus[] = {
+    {"NotesMenu", TMainMenu::Project},
+    {"ProjectCutlists", TMainMenu::Project},
+};
+
+const TSubmenuSpec* PartMenu(const QMenu* menu) {
+  for (const TSubmenuSpec& spec : kPartMenus)
+    if (menu->objectName() == QString::fromUtf8(spec.Name)) return &spec;
+  return nullptr;
+}
+
 const TMenuSpec& Spec(TMainMenu menu) {
   return *std::find_if(std::begin(kMainMenus), std::end(kMainMenus),
                        [menu](const TMenuSpec& s) { return s.Menu == menu; });
@@ -137,9 +159,14 @@ void TMainForm::PlaceMenuActions() {
   // listed action moves to its listed place, the others stay with the menu
   // they were put in, after the listed ones.
   std::vector<std::pair<QMenu*, std::vector<QAction*>>> unlisted;
+  std::vector<QMenu*> partMenus;
   for (QAction* top : menuBar()->actions()) {
     QMenu* menu = top->menu();
     if (!menu) continue;
+    if (PartMenu(menu)) {
+      partMenus.push_back(menu);
+      continue;
+    }
     std::vector<QAction*> own;
     for (QAction* a : menu->actions())
       if (!a->isSeparator() && !a->menu()) own.push_back(a);
@@ -186,6 +213,10 @@ void TMainForm::PlaceMenuActions() {
   for (auto& [menu, own] : unlisted) {
     bool separatorDue = !menu->actions().isEmpty();
     for (QAction* a : own) Append(menu, a, separatorDue);
+  }
+  for (QMenu* part : partMenus) {
+    menuBar()->removeAction(part->menuAction());
+    MainMenu(PartMenu(part)->Into)->addMenu(part);
   }
   // A menu with nothing in it (yet) leaves the bar; the seven keep their
   // places and show greyed while empty.

@@ -27,7 +27,7 @@ TEST_F(PagesWindow, EveryActionIsReachableFromTheMainMenus) {
     ASSERT_NE(top->menu(), nullptr);
     Collect(top->menu(), reachable);
   }
-  EXPECT_EQ(titles, (QStringList{"File", "Cabinet", "Builder", "Views", "Cut List", "Project", "Help"}));
+  EXPECT_EQ(titles.join(QStringLiteral(", ")).toStdString(), "File, Cabinet, Builder, Views, Cut List, Project, Help");
   for (int m = 0; m < 7; ++m)
     EXPECT_EQ(Form->MainMenu(static_cast<TMainMenu>(m))->menuAction(), Form->menuBar()->actions()[m]) << m;
 
