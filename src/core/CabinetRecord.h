@@ -113,8 +113,14 @@ bool ClampCabinetRecord(TCabinetRecord& record);
 // hold 0 or 1; any other value becomes 0. Returns true when any changed.
 bool NormaliseSwitches(TCabinetRecord& record);
 
-// Reads one cabinet record. A file of the wrong size is refused with a
-// message and `record` stays as it was; a read record is clamped.
+// Index of the first length a builder reads (dimensions 0-101, then
+// thicknesses as kDimensionCount + 0-21 and 43-50) that is not a finite
+// number, or -1. Reserved entries are not looked at.
+int FirstNonFiniteLength(const TCabinetRecord& record);
+
+// Reads one cabinet record. A file of the wrong size or with a used length
+// that is not a finite number is refused with a message and `record` stays
+// as it was; a read record is clamped.
 FileResult ReadCabinetFile(const fs::path& path, TCabinetRecord& record);
 FileResult WriteCabinetFile(const fs::path& path, const TCabinetRecord& record);
 
