@@ -270,7 +270,10 @@ TEST_F(StartupWindow, ADamagedDataFolderIsReportedAndTheWindowRunsOn) {
   EXPECT_FALSE(clock->isActive());
   EXPECT_EQ(form.WoodForm().CurrentWood, longGrain);
   EXPECT_TRUE(form.isVisible());
-  form.close();
+  // The new grain is an unsaved edit: closing asks, and No closes; the
+  // display preferences then cannot be written over the folder.
+  Boxes.Answers = {TBoxButton::No, TBoxButton::Ok};
+  EXPECT_TRUE(form.close());
 }
 
 }  // namespace
