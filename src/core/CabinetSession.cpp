@@ -142,13 +142,8 @@ TCabinetSession::TCabinetSession(TFraction& fraction, TXiDialog& dialog, TDeskto
   Wood_.SetCabinet(CurrentCabinet);
   // The raised-panel rules divide by the current wood's divisors.
   Interior.WoodBuild = &Wood_.Build();
-  OpenCabinet.Title = "Open Cabinet File";
-  SaveCabinet.Title = "Save Cabinet File As...";
-  for (TFileDialog* d : {static_cast<TFileDialog*>(&OpenCabinet), static_cast<TFileDialog*>(&SaveCabinet)}) {
-    d->Mask = kCabinetMask;
-    d->DefaultExt = ".k3D";
-    d->FileName = kUntitledName;
-  }
+  OpenCabinet = MakeOpenCabinetDialog();
+  SaveCabinet = MakeSaveCabinetDialog();
   Controls.DimsSortText = std::string(kDimensionNames[kCabinetWidth]);
 }
 

@@ -25,7 +25,7 @@
 #include "platform/qt/GLViewer.h"
 #include "room/CabForm.h"
 #include "view3d/View3D.h"
-#include "ui/QtFileDialogs.h"
+#include "core/qt/FileForms.h"
 #include "ui/PresetWindow.h"
 
 // The widgets of the Cabinet tab's tool buttons and material pages.

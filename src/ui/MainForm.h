@@ -38,7 +38,7 @@ struct TView3D;
 struct TCabinetRecord;
 class TCabinetModel;
 class TCabinetSession;
-class TQtFileDialogs;
+class TFileDialogForms;
 enum class TInteriorCommand;
 struct TEditResult;
 struct TInteriorWidgets;
@@ -243,7 +243,7 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TProjectCalculation> ProjectLists_;
   std::unique_ptr<TProjectWidgets> ProjectWidgets_;
   std::unique_ptr<TCabinetSession> Session_;
-  std::unique_ptr<TQtFileDialogs> FileDialogs_;
+  std::unique_ptr<TFileDialogForms> FileDialogs_;
   TShopRecord ShopRecord_{};
   QComboBox* DimsSort_ = nullptr;
   QComboBox* NumberPanels_ = nullptr;

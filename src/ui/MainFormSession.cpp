@@ -26,7 +26,7 @@
 #include "cutlist/Cut.h"
 #include "model/Control3DForm.h"
 #include "ui/MainForm.h"
-#include "ui/QtFileDialogs.h"
+#include "core/qt/FileForms.h"
 
 namespace trevona {
 
@@ -69,11 +69,13 @@ constexpr const char* kPresetActions[] = {"BuildUpper2Dr",     "Build45Upper2Doo
 
 void TMainForm::CreateSession() {
   Session_ = std::make_unique<TCabinetSession>(Fraction1_, XiDialog1_, Desktop_, UnitActions_, *WoodForm_);
-  FileDialogs_ = std::make_unique<TQtFileDialogs>(this);
+  FileDialogs_ = std::make_unique<TFileDialogForms>();
   SetDefaultFileDialogPresenter(FileDialogs_.get());
 
   // FormCreate: the data folder is the current directory.
   Session_->FormCreate(fs::path(QDir::currentPath().toStdString()));
+  // No file list may delete or rename the data folder or a folder above it.
+  TShellListModel::ProtectedDataFolder = Session_->DataFolder.string();
   OpenUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 
   TSessionServices& s = Session_->Services;
