@@ -201,6 +201,8 @@ void TXiGradient::SelectScheme(int index) {
   if (index >= 0 && index < static_cast<int>(SchemeNames.size())) {
     SchemeIndex = index;
     SchemeChange();
+  } else {
+    SchemeIndex = -1;  // the list shows no scheme rather than one not loaded
   }
   ApplyScheme();
 }

@@ -26,6 +26,8 @@
 #include "room/CabForm.h"
 #include "view3d/View3D.h"
 #include "core/qt/FileForms.h"
+#include "core/SkinScheme.h"
+#include "core/qt/GradForm.h"
 #include "ui/PresetWindow.h"
 
 // The widgets of the Cabinet tab's tool buttons and material pages.
@@ -100,10 +102,13 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   CreateView3D();
   CreateBuilder();
   CreateHelp();
+  CreateSkin();
   PlaceMenuActions();
 }
 
 TMainForm::~TMainForm() {
+  XiDialog1_.Gradient = nullptr;
+  Fraction1_.Gradient = nullptr;
   delete GLSceneViewer2_;  // before the scene they draw (the small one lies on the main one)
   delete GLSceneViewer1_;
   if (DefaultFileDialogPresenter() == FileDialogs_.get()) SetDefaultFileDialogPresenter(nullptr);

@@ -98,6 +98,8 @@ constexpr TMenuItem kMenuItems[] = {
     {TMainMenu::Views, nullptr, "OverHeadLight"},
     {TMainMenu::Views, nullptr, kSeparator},
     {TMainMenu::Views, nullptr, "TextSizeUp"},
+    {TMainMenu::Views, nullptr, kSeparator},
+    {TMainMenu::Views, nullptr, "CustomColors"},
 
     {TMainMenu::CutList, nullptr, "ViewCutListFont"},
     {TMainMenu::CutList, nullptr, kSeparator},

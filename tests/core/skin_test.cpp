@@ -406,6 +406,15 @@ TEST_F(SkinFolder, ListsSelectsAndApplies) {
   EXPECT_EQ(located, 1);
 }
 
+TEST_F(SkinFolder, UnequalTabListsAreReportedAndChangeNothing) {
+  Skin.TabActive.pop_back();
+  Skin.TabBMP = "Mine.bpx";
+  Skin.LoadSchemes();
+  EXPECT_EQ(Messages.StandardMessages, (std::vector<std::string>{"Tab and TabActive property must have equal string lines."}));
+  EXPECT_TRUE(Skin.TabColors.empty());
+  EXPECT_EQ(Skin.SharedTabBMP, "Mine.bpx");
+}
+
 TEST_F(SkinFolder, IndexesFromFilesNeverRunPastALIst) {
   // An empty folder, then a desktop index past the list: nothing is read.
   Skin.LoadSchemes();

@@ -1,11 +1,12 @@
 #include "core/qt/ShadeLists.h"
 
 #include <QAbstractItemView>
+#include <QBitmap>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QBitmap>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
@@ -47,7 +48,11 @@ QImage RowImage(const std::vector<QImage>* images, int imageIndex, int row, cons
     blank.fill(Qt::white);
     return blank;
   }
-  return index.data(kGlyphRole).value<QImage>();
+  const QImage glyph = index.data(kGlyphRole).value<QImage>();
+  if (!glyph.isNull()) return glyph;
+  // An item added with an icon shows it as its picture.
+  const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+  return icon.isNull() ? QImage() : icon.pixmap(16, 16).toImage();
 }
 
 class ComboDelegate : public QStyledItemDelegate {

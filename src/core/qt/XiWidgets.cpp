@@ -283,8 +283,15 @@ void TXiGroupButton::mouseReleaseEvent(QMouseEvent* event) {
     return;
   }
   // The press kept WasDown; the release decides whether the button stays.
+  // A checkable button outside any group toggles, as a group of one that
+  // may be all up.
   TGroupButtonState s = State_;
-  const TReleaseResult r = MouseUp(s);
+  if (isCheckable() && !s.Grouped) {
+    s.Grouped = true;
+    s.AllowAllUp = true;
+  }
+  TReleaseResult r = MouseUp(s);
+  r.ReleaseGroup = r.ReleaseGroup && State_.Grouped;
   if (s.Down != State_.Down) WriteDown(s.Down);
   if (r.ReleaseGroup && parentWidget()) {
     for (QObject* child : parentWidget()->children()) {
@@ -301,7 +308,7 @@ void TXiGroupButton::changeEvent(QEvent* event) {
   QToolButton::changeEvent(event);
   if (event->type() == QEvent::EnabledChange) {
     State_.Enabled = isEnabled();
-    if (!State_.Grouped) WriteDown(false);
+    if (!State_.Grouped && !isCheckable()) WriteDown(false);
     update();
   }
 }

@@ -116,6 +116,16 @@ TEST(SkinnedWidgets, SpeedButtonGroup) {
   EXPECT_TRUE(toggle.Down());
   toggle.WriteDown(false);
   EXPECT_FALSE(toggle.isChecked());
+  // Outside a group, a checkable button toggles at each click.
+  bool clickedChecked = false;
+  QObject::connect(&toggle, &QAbstractButton::clicked, [&](bool checked) { clickedChecked = checked; });
+  QTest::mouseClick(&toggle, Qt::LeftButton);
+  EXPECT_TRUE(toggle.Down());
+  EXPECT_TRUE(clickedChecked);
+  QTest::mouseClick(&toggle, Qt::LeftButton);
+  EXPECT_FALSE(toggle.isChecked());
+  EXPECT_FALSE(clickedChecked);
+  EXPECT_FALSE(loose.Down());  // a toggle releases no one
 }
 
 TEST(SkinnedWidgets, PushButtonKeys) {
