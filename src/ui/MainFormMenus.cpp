@@ -114,19 +114,19 @@ constexpr TMenuItem kMenuItems[] = {
     {TMainMenu::Help, nullptr, "About"},
 };
 
-// Menus a part of the window builds whole, with their own order, and the
+// Menus a page of the window builds whole, with their own order, and the
 // main menu they stand in as a submenu.
 struct TSubmenuSpec {
-  const char* Name;  // object name of the part's menu
+  const char* Name;  // object name of the owner's menu
   TMainMenu Into;
 };
-constexpr TSubmenuSpec kPartMenus[] = {
+constexpr TSubmenuSpec kOwnedMenus[] = {
     {"NotesMenu", TMainMenu::Project},
     {"ProjectCutlists", TMainMenu::Project},
 };
 
-const TSubmenuSpec* PartMenu(const QMenu* menu) {
-  for (const TSubmenuSpec& spec : kPartMenus)
+const TSubmenuSpec* OwnedMenu(const QMenu* menu) {
+  for (const TSubmenuSpec& spec : kOwnedMenus)
     if (menu->objectName() == QString::fromUtf8(spec.Name)) return &spec;
   return nullptr;
 }
@@ -161,12 +161,12 @@ void TMainForm::PlaceMenuActions() {
   // listed action moves to its listed place, the others stay with the menu
   // they were put in, after the listed ones.
   std::vector<std::pair<QMenu*, std::vector<QAction*>>> unlisted;
-  std::vector<QMenu*> partMenus;
+  std::vector<QMenu*> ownedMenus;
   for (QAction* top : menuBar()->actions()) {
     QMenu* menu = top->menu();
     if (!menu) continue;
-    if (PartMenu(menu)) {
-      partMenus.push_back(menu);
+    if (OwnedMenu(menu)) {
+      ownedMenus.push_back(menu);
       continue;
     }
     std::vector<QAction*> own;
@@ -216,9 +216,9 @@ void TMainForm::PlaceMenuActions() {
     bool separatorDue = !menu->actions().isEmpty();
     for (QAction* a : own) Append(menu, a, separatorDue);
   }
-  for (QMenu* part : partMenus) {
-    menuBar()->removeAction(part->menuAction());
-    MainMenu(PartMenu(part)->Into)->addMenu(part);
+  for (QMenu* owned : ownedMenus) {
+    menuBar()->removeAction(owned->menuAction());
+    MainMenu(OwnedMenu(owned)->Into)->addMenu(owned);
   }
   // A menu with nothing in it (yet) leaves the bar; the seven keep their
   // places and show greyed while empty.
