@@ -59,6 +59,7 @@ void TCabForm::WriteRoomFile(const fs::path& roomFile) {
 
 void TCabForm::ReadRoomFile(const fs::path& roomFile) {
   *RoomOpen = 0;
+  ReportedMissing_.clear();
   Tab.CheckedRoom = 0;
   CurrentRoom = 0;
   for (int r = 0; r < kRoomColumns; ++r) {

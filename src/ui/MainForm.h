@@ -63,6 +63,7 @@ class TQtFontChooser;
 class TQtPrinter;
 struct TRoomScene;
 class TRoomSlots;
+class TModelRoomCabinets;
 
 // The seven menus of the main menu bar, in the bar's order.
 enum class TMainMenu { File, Cabinet, Builder, Views, CutList, Project, Help };
@@ -309,6 +310,7 @@ class TMainForm : public QMainWindow {
   void ReadRoomControls();
   std::unique_ptr<TRoomScene> RoomScene_;
   std::unique_ptr<TRoomSlots> RoomSlots_;
+  std::unique_ptr<TModelRoomCabinets> RoomCabinets_;
   std::array<QAction*, 10> RoomActions_{};
 
   void CreateSkin();

@@ -20,7 +20,11 @@
 #include "projects/ProjectRecord.h"
 #include "projects/ProjectSession.h"
 #include "room/CabForm.h"
+#include "room/RoomBuild.h"
 #include "room/RoomScene.h"
+#include "core/WoodForm.h"
+#include "model/CabinetModel.h"
+#include "view3d/PartTextures.h"
 #include "ui/MainForm.h"
 #include "view3d/View3D.h"
 
@@ -130,6 +134,71 @@ void TMainForm::CreateRoomControls() {
   selectRoomClock->setInterval(10);
   connect(selectRoomClock, &QTimer::timeout, this,
           [this] { CabForm_->SelectRoomClockTimer(false, Projects_->RoomRefreshPending); });
+
+  // The room build runs on the editor's own cabinet, grain and model.
+  RoomCabinets_ = std::make_unique<TModelRoomCabinets>(*CabinetModel_, Session_->CurrentCabinet, Projects_->Project(),
+                                                       WoodForm_->CurrentWood);
+  RoomCabinets_->ApplyWoodTextures = [this](const TCabinetRecord& cabinet, const std::string& wood) {
+    if (!View3D_->Cab.Cabinet) return;
+    try {
+      ApplyWoodTextures(*View3D_, cabinet, wood);
+    } catch (const TImageError&) {
+      // A missing picture was reported when the editor loaded its textures;
+      // a room cabinet keeps the last ones.
+    }
+  };
+  cab.Cabinets = RoomCabinets_.get();
+  cab.Dialog = &XiDialog1_;
+
+  // The refresh chain: every step a one-shot timer, so the caption shows
+  // " : Rendering...." before the build and the window answers between steps.
+  QTimer* refreshRoom = SessionTimer("ReFreshRoomClock");
+  auto oneShot = [this](const char* name) {
+    auto* t = new QTimer(this);
+    t->setObjectName(QString::fromUtf8(name));
+    t->setSingleShot(true);
+    t->setInterval(10);
+    return t;
+  };
+  QTimer* buildRoom = oneShot("BuildRoomClock");
+  QTimer* refreshFurnish = oneShot("ReFreshFurnishClock");
+  cab.ArmBuildRoomClock = [buildRoom] { buildRoom->start(); };
+  cab.ArmReFreshFurnishClock = [refreshFurnish] { refreshFurnish->start(); };
+  if (refreshRoom)
+    connect(refreshRoom, &QTimer::timeout, this, [this] {
+      if (Session_->RoomOpen == 1 && CabForm_->Rooms().Cabinets(CabForm_->CurrentRoom) > 0)
+        setWindowTitle(QString::fromStdString(BusyCaption()));
+      CabForm_->RefreshRoom();
+      GLSceneViewer1_->update();
+    });
+  connect(buildRoom, &QTimer::timeout, this, [this] {
+    if (QTimer* t = SessionTimer("RenderMessageWaitClock")) t->start();
+    CabForm_->GrainSelected = WoodForm_->CurrentWood;
+    CabForm_->BuildRoomCabinets();
+    GLSceneViewer1_->update();
+  });
+  connect(refreshFurnish, &QTimer::timeout, this, [this] {
+    CabForm_->RefreshRoomFurnish();
+    GLSceneViewer1_->update();
+  });
+  if (QTimer* openRoom = SessionTimer("OpenRoomClock"))
+    connect(openRoom, &QTimer::timeout, this, [this] {
+      const bool open = Session_->RoomOpen == 1;
+      RoomScene_->Room->Visible = open;
+      Projects_->RoomVisible = open;
+      RoomSlots_->ClearAllCabinetSlots();
+      RoomSlots_->HideAllFurnish();
+      GLSceneViewer1_->SetCamera(open ? View3D_->View.RoomCamera : View3D_->View.CabinetCamera);
+      if (!open) {
+        TPlacementState& p = CabForm_->Placement;
+        p.PositionA = p.FPositionA = p.PositionB = p.FPositionB = "0";
+        p.DistanceA = p.DistanceB = 0;
+        p.FromLeft = p.FromLeftF = true;
+        if (QTimer* t = SessionTimer("SelectCabinetClock")) t->start();
+      }
+      if (QTimer* t = SessionTimer("ReFreshRoomClock")) t->start();
+      GLSceneViewer1_->update();
+    });
 
   // A project open or a room refresh leaves the rooms' settings to show.
   for (const char* clock : {"OpenRoomClock", "ReFreshRoomClock"})
