@@ -24,6 +24,7 @@
 #include "projects/ProjectSession.h"
 #include "platform/qt/GLViewer.h"
 #include "room/CabForm.h"
+#include "room/RoomBuild.h"
 #include "room/RoomScene.h"
 #include "view3d/View3D.h"
 #include "core/qt/FileForms.h"

@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "core/CabinetSession.h"
+#include "platform/qt/GLViewer.h"
 #include "projects/ProjectRecord.h"
 #include "projects/ProjectSession.h"
 #include "room/CabForm.h"
