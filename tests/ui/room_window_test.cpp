@@ -10,6 +10,7 @@
 #include "room/RoomRecord.h"
 #include "room/CabForm.h"
 #include "room/RoomScene.h"
+#include "core/WoodForm.h"
 #include "view3d/View3D.h"
 
 namespace trevona {
@@ -106,6 +107,19 @@ TEST_F(RoomWindow, OpeningAProjectReadsItsRooms) {
   EXPECT_EQ(Form->CabForm().Rooms().CabinetCount[0], 1);
   EXPECT_EQ(Form->findChild<QLineEdit*>("RoomWidthEdit")->text().toStdString(), Form->Fraction1().LengthText(300));
   EXPECT_EQ(Form->CabForm().FindCabinetRoom("Left.k3D").value_or(""), "Kitchen");
+  // The refresh chain fills the room's slot and gives the caption back.
+  const std::string wood = Form->WoodForm().CurrentWood;
+  RunOut(Form->SessionTimer("ReFreshRoomClock"));
+  RunOut(Form->SessionTimer("BuildRoomClock"));
+  RunOut(Form->SessionTimer("RenderMessageWaitClock"));
+  const TCabinetSlot& slot = Form->RoomScene().CabinetSlots[0];
+  EXPECT_TRUE(Form->RoomScene().Room->Visible);
+  EXPECT_TRUE(slot.Cabinet->Visible);
+  EXPECT_GT(slot.Body->ChildCount(), 0);
+  EXPECT_FALSE(Form->RoomScene().CabinetSlots[1].Cabinet->Visible);
+  EXPECT_EQ(Form->CabForm().Rooms().Cab.Number[0][0], 1);
+  EXPECT_EQ(Form->windowTitle().toStdString(), NormalCaption());
+  EXPECT_EQ(Form->WoodForm().CurrentWood, wood);
 
   const auto project = ReadWholeFile(projects / "Job.kpJ");
   auto* tile = Form->findChild<QComboBox*>("WallTile");
