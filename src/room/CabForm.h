@@ -174,7 +174,8 @@ class TCabForm : public IProjectRooms {
   int ProjectSlot = 0;
   std::string FurnishName;
   double FurnishWidth = 0, FurnishHeight = 0, FurnishDepth = 0;
-  std::array<std::string, 20> CabinetHints;  // the name shown over each cabinet slot
+  std::array<std::string, 20> CabinetHints;
+  std::string ElevateText = "15", RevealText = "90";  // the Elevate and Reveal edits  // the name shown over each cabinet slot
   void BuildRoomCabinets();
   void BuildRoomFurnish();
   // The working cabinet's copy renewed in the current room; a cabinet with
@@ -199,6 +200,12 @@ class TCabForm : public IProjectRooms {
   // Undo of the last cabinet or furnishing, and clearing all of them from
   // the room, each after its question.
   bool UndoSetClick(TSlotFamily family, bool projectOpen);
+  // A click on a distance, elevate or reveal edit: the length input, then,
+  // for the project cabinet chosen (slot chosenSlot) when it stands in the
+  // current room, its entry changed and its copy renewed. Distances renew
+  // only from the Position tab.
+  enum class TPlacementEdit { PositionA, PositionB, Elevate, Reveal };
+  void PlacementEditClick(TPlacementEdit edit, int chosenSlot, bool projectCabinetLoaded, bool positionTabActive);
   bool ClearRoomClick(TSlotFamily family, bool projectOpen);
 
   // ---- pick, move, delete ----

@@ -315,6 +315,12 @@ void TCabForm::ShowRoomOpenings(bool openingsView) {
 
 // ---- the Position and Furnish tabs ---------------------------------------------
 
+namespace {
+const char* SidePrompt(bool fromLeft) { return fromLeft ? "Wall To Left Side:" : "Wall To Right Side:"; }
+const char* BackPrompt(bool fromFront) { return fromFront ? "Wall To Back:" : "Wall To Front:"; }
+}  // namespace
+
+
 bool TCabForm::SetCabinetClick(int chosenSlot, int editedSlot, int positionIndex, double modelTurn) {
   if (!Slots || !Cabinets) return false;
   const std::string name = Cabinets->ProjectCabinetName(chosenSlot);
@@ -357,6 +363,49 @@ bool TCabForm::SetCabinetClick(int chosenSlot, int editedSlot, int positionIndex
   RefreshCabinetMeasures();
   RefreshFurnishMeasures();
   return true;
+}
+
+void TCabForm::PlacementEditClick(TPlacementEdit edit, int chosenSlot, bool projectCabinetLoaded,
+                                  bool positionTabActive) {
+  TPlacementState& p = Placement;
+  const bool distance = edit == TPlacementEdit::PositionA || edit == TPlacementEdit::PositionB;
+  switch (edit) {
+    case TPlacementEdit::PositionA:
+      p.DistanceA = AskDistance(SidePrompt(p.FromLeft), p.DistanceA);
+      p.PositionA = p.FPositionA = Length(p.DistanceA);
+      break;
+    case TPlacementEdit::PositionB:
+      p.DistanceB = AskDistance(BackPrompt(p.FromFront), p.DistanceB);
+      p.PositionB = p.FPositionB = Length(p.DistanceB);
+      break;
+    case TPlacementEdit::Elevate:
+      p.ElevateDepth = AskDistance("Depth To Elevate:", p.ElevateDepth);
+      ElevateText = Length(p.ElevateDepth);
+      break;
+    case TPlacementEdit::Reveal:
+      p.RevealHeight = AskDistance("Elevate From Floor:", p.RevealHeight);
+      RevealText = Length(p.RevealHeight);
+      break;
+  }
+  if (!projectCabinetLoaded || (distance && !positionTabActive) || !Cabinets || *RoomOpen != 1) return;
+  const std::string name = Cabinets->ProjectCabinetName(chosenSlot);
+  if (name.empty() || !FindCabinetRoom(name)) return;
+  // Only the current room's own entry of that cabinet is written.
+  const auto entry = FindCabinetEntry(name);
+  if (!entry) return;
+  auto& C = Rooms_->Cab;
+  const int e = *entry, r = CurrentRoom;
+  switch (edit) {
+    case TPlacementEdit::PositionA: C.DistanceA[e][r] = p.DistanceA; break;
+    case TPlacementEdit::PositionB: C.DistanceB[e][r] = p.DistanceB; break;
+    case TPlacementEdit::Elevate: C.Elevate[e][r] = p.ElevateDepth; break;
+    case TPlacementEdit::Reveal: C.Reveal[e][r] = p.RevealHeight; break;
+  }
+  RebuildRoomCabinet();
+  if (distance) {
+    RefreshCabinetMeasures();
+    RefreshFurnishMeasures();
+  }
 }
 
 bool TCabForm::UndoSetClick(TSlotFamily family, bool projectOpen) {
@@ -428,11 +477,6 @@ TPickAnswer TCabForm::Pick(TSlotFamily family, int k) {
   }
   return answer;
 }
-
-namespace {
-const char* SidePrompt(bool fromLeft) { return fromLeft ? "Wall To Left Side:" : "Wall To Right Side:"; }
-const char* BackPrompt(bool fromFront) { return fromFront ? "Wall To Back:" : "Wall To Front:"; }
-}  // namespace
 
 double TCabForm::AskDistance(const char* prompt, double value) {
   if (!AskLength) return value;

@@ -191,6 +191,9 @@ class TMainForm : public QMainWindow {
   QWidget* RoomControl(const char* name) const;  // by object name
   QAction* RoomAction(int room) const;           // Kitchen .. Bed Room D
   void ShowRoomControls();
+  // The Position tab (MainFormPosition.cpp).
+  void ShowPositionControls();
+  QWidget* RoomControlOn(const char* page, const char* name) const;
 
   // The preset cabinets of the "Builder" menu and their timer `Builder`
   // (MainFormBuilder.cpp).
@@ -307,6 +310,11 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TCabinetModel> CabinetModel_;
 
   void CreateRoomControls();
+  void CreatePositionControls();
+  struct TRoomCabinetSizeView {
+    double Width = 0, FaceDepth = 0;
+  };
+  TRoomCabinetSizeView CurrentCabinetSize() const;
   void ReadRoomControls();
   std::unique_ptr<TRoomScene> RoomScene_;
   std::unique_ptr<TRoomSlots> RoomSlots_;

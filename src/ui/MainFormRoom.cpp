@@ -324,6 +324,7 @@ void TMainForm::CreateRoomControls() {
     RoomActions_[std::size_t(room)] = action;
   }
   ShowRoomControls();
+  CreatePositionControls();
 }
 
 // The tab's choices into the room designer.
@@ -370,6 +371,7 @@ void TMainForm::ShowRoomControls() {
   button("DownHead", tab.DownHead, tab.UpDownHeadEnabled);
   for (int room = 0; room < 10; ++room)
     if (QAction* a = RoomActions_[std::size_t(room)]) a->setChecked(tab.CheckedRoom == room);
+  ShowPositionControls();
 }
 
 }  // namespace trevona

@@ -7,6 +7,7 @@
 
 #include "PagesWindow.h"
 #include "projects/ProjectRecord.h"
+#include "projects/ProjectSession.h"
 #include "room/RoomRecord.h"
 #include "room/CabForm.h"
 #include "room/RoomScene.h"
@@ -132,6 +133,39 @@ TEST_F(RoomWindow, OpeningAProjectReadsItsRooms) {
   EXPECT_EQ(ReadWholeFile(projects / "Job.kpJ"), project);
   EXPECT_FALSE(fs::exists(projects / "Untitled.krm"));
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+}
+
+TEST_F(RoomWindow, SetCabinetPlacesTheProjectCabinetOnceAndPicksAnswerOnlyToTheirButtons) {
+  namespace fs = std::filesystem;
+  TCabinetRecord c = Cab();
+  c.FileName.Set("Left.k3D");
+  ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / "Left.k3D", c));
+  Files.Selections.push_back(std::vector<fs::path>{Data / "Cabinets" / "Left.k3D"});
+  Form->findChild<QToolButton*>("AddCabinets")->click();
+  RunOut(Form->SessionTimer("CabinetLoadClock"));
+  Form->Projects().Controls.CabinetIndex = 0;
+  Form->ShowRoomControls();
+  auto* set = Form->findChild<QToolButton*>("SetCabinet");
+  ASSERT_TRUE(set->isEnabled());
+  set->click();
+  TCabForm& room = Form->CabForm();
+  EXPECT_EQ(room.Rooms().Cabinets(0), 1);
+  EXPECT_EQ(room.Rooms().Cab.Name[0][0].Get(), "Left.k3D");
+  EXPECT_TRUE(Form->RoomScene().CabinetSlots[0].Cabinet->Visible);
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+
+  Boxes.Answers = {TBoxButton::Ok};
+  set->click();
+  EXPECT_EQ(room.Rooms().Cabinets(0), 1);
+  EXPECT_EQ(LastMessage().rfind("This cabinet is in the Kitchen.", 0), 0u) << LastMessage();
+
+  // The 3D view's pick of the label: a box closed by its frame keeps it.
+  Boxes.Answers = {TBoxButton::None};
+  EXPECT_EQ(room.Pick(TSlotFamily::Cabinet, 1), TPickAnswer::None);
+  EXPECT_EQ(room.Rooms().Cabinets(0), 1);
+  Boxes.Answers = {TBoxButton::No};
+  EXPECT_EQ(room.Pick(TSlotFamily::Cabinet, 1), TPickAnswer::Delete);
+  EXPECT_EQ(room.Rooms().Cabinets(0), 0);
 }
 
 }  // namespace
