@@ -342,6 +342,30 @@ TEST_F(RoomBuild, ClearingTheCabinetsKeepsTheFurnishingsAndOtherRooms) {
   EXPECT_EQ(Writes, 1);
 }
 
+TEST_F(RoomBuild, DistanceAndElevateEditsRenewOnlyAnEntryOfThisRoom) {
+  std::uint8_t open = 1;
+  Form.RoomOpen = &open;
+  Build();
+  Working = Named("Base.dat", "Oak", 36, 24, 34.5);
+  Model->Rebuild();
+  Form.AskLength = [](const std::string&, double) -> std::optional<double> { return 30.0; };
+  // From the Furnish tab a distance only serves the next placement.
+  Form.PlacementEditClick(TCabForm::TPlacementEdit::PositionA, 0, true, false);
+  EXPECT_DOUBLE_EQ(Form.Placement.DistanceA, 30);
+  EXPECT_EQ(Form.Placement.PositionA, "30");
+  EXPECT_DOUBLE_EQ(Cab().DistanceA[0][0], 10);
+  EXPECT_EQ(Writes, 0);
+  Form.PlacementEditClick(TCabForm::TPlacementEdit::PositionA, 0, true, true);
+  EXPECT_DOUBLE_EQ(Cab().DistanceA[0][0], 30);
+  EXPECT_NEAR(Cab().X[0][0], WallPlacement("Front", true, 30, 36, 24, Form.RoomSize)->X, 1e-4);
+  EXPECT_EQ(Writes, 1);
+  // Elevate above the base's depth: it hangs, from whatever page.
+  Form.PlacementEditClick(TCabForm::TPlacementEdit::Elevate, 0, true, false);
+  EXPECT_DOUBLE_EQ(Cab().Elevate[0][0], 30);
+  EXPECT_NEAR(Cab().Y[0][0], -Form.RoomSize.Height / 2 - 34.5 / 2 + 90, 1e-4);
+  EXPECT_EQ(Form.ElevateText, "30");
+}
+
 TEST_F(RoomBuild, WallHighlightAndRoomSwitches) {
   Build();
   Form.Placement.CurrentWall = "Rear";
