@@ -131,7 +131,13 @@ void BM_RoomRebuild20(benchmark::State& state) {
     form.BuildRoomCabinets();
     benchmark::ClobberMemory();
   }
-  state.counters["nodes"] = double(s.NamedCount());
+  int shown = 0, copies = 0;
+  for (const TCabinetSlot& slot : room.CabinetSlots) {
+    shown += slot.Cabinet->Visible ? 1 : 0;
+    copies += slot.Body->ChildCount() + slot.Frame->ChildCount() + slot.Drawer->ChildCount() + slot.Door->ChildCount();
+  }
+  state.counters["slots"] = shown;
+  state.counters["copies"] = copies;
 }
 BENCHMARK(BM_RoomRebuild20)->Unit(benchmark::kMillisecond);
 
