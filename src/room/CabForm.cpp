@@ -603,6 +603,18 @@ void TCabForm::RestoreIslandCabinet(double w, double d) {
   Put(Slots->CurrentCabinet().Cabinet, p, Placement.IslandTurn);
 }
 
+void TCabForm::PlaceGroup(scene::TGroup* target, bool island, const TRoomCabinetSize& size) {
+  if (island) {
+    auto p = IslandPlacement(Placement.CurrentWall, Placement.FromLeft, Placement.FromFront, Placement.DistanceA,
+                             Placement.DistanceB, size.Width, size.FaceDepth, RoomSize);
+    Put(target, p, Placement.IslandTurn);
+  } else {
+    auto p = WallPlacement(Placement.CurrentWall, Placement.FromLeft, Placement.DistanceA, size.Width, size.FaceDepth,
+                           RoomSize);
+    Put(target, p, p ? p->Turn : 0);
+  }
+}
+
 void TCabForm::PlaceFurnishOnWall(double w, double d) {
   if (!Slots) return;
   auto p = WallPlacement(Placement.CurrentWall, Placement.FromLeftF, Placement.DistanceA, w, d, RoomSize);

@@ -16,6 +16,7 @@
 #include "room/Placement.h"
 #include "room/RoomMeasures.h"
 #include "room/RoomRecord.h"
+#include "room/RoomBuild.h"
 #include "room/RoomScene.h"
 
 namespace trevona {
@@ -191,6 +192,14 @@ class TCabForm : public IProjectRooms {
   void ShowRoomDims(bool viewDims);
   void ShowRoomOpenings(bool openingsView);
 
+  // ---- the floor plan ----
+  TFloorPlanLook PlanLook;  // the swatches of the chosen colour mode
+  void ClearFloorSlots();
+  // One plan symbol per cabinet entry of the current room, entry e in
+  // floor-plan slot e + 1, placed as in the room; the editor's cabinet is
+  // back afterwards and the distances are 0.
+  void BuildFloorPlan();
+
   // ---- the Position and Furnish tabs ----
   // The project cabinet chosen in the list (project slot chosenSlot) placed
   // in the current room as the editor shows it (slot editedSlot). Refused
@@ -305,6 +314,8 @@ class TCabForm : public IProjectRooms {
  private:
   std::string Length(double v) const;
   void PlaceCurrentCabinetEntry(int e, const TRoomCabinetSize& size);
+  void PlaceCurrentCabinetEntryOn(scene::TGroup* target, int e, const TRoomCabinetSize& size);
+  void PlaceGroup(scene::TGroup* target, bool island, const TRoomCabinetSize& size);
   void LevelAndStoreCabinetEntry(int e, const TRoomCabinetSize& size);
   TPickAnswer AskPick(TSlotFamily family);
   double AskDistance(const char* prompt, double value);

@@ -80,6 +80,95 @@ void TModelRoomCabinets::CopyInto(TCabinetSlot& slot, int k, int roomCabinetNo, 
   CopyCabinetToRoom(from, slot, k);
 }
 
+namespace {
+void TakeMaterial(scene::TNode& to, const scene::TNode* swatch, const scene::TNode* fallback) {
+  if (swatch) to.Material = swatch->Material;
+  else if (fallback) to.Material = fallback->Material;
+}
+}  // namespace
+
+void TModelRoomCabinets::DrawFloorPlanCabinet(TFloorSlot& slot, int k, const TFloorPlanLook& look) {
+  using namespace scene;
+  const TCabinetScene& m = Model_.Scene();
+  TGroup& fl = *slot.FL;
+  auto flatText = [&](TSpaceText& t, const TSpaceText& like) {
+    t.Extrusion = 0.1f;
+    t.TextHeight = float(look.LabelTextHeight);
+    t.SetStoredAngles(like.TurnAngle(), like.PitchAngle() + 90, like.RollAngle());
+    t.Bold = true;
+  };
+  if (m.WDText && m.WDArrow && m.WDText->Visible) {
+    auto& t = fl.AddChild<TSpaceText>("");
+    t.Position = m.WDArrow->Position;
+    t.SetPosition(0, double(m.WDArrow->Position.x) + 4.0);
+    t.SetPosition(1, look.FloorY + 1.0);
+    t.Text = m.WDText->Text;
+    t.HorizontalAlign = THorizontalAlign::Left;
+    flatText(t, *m.WDText);
+    t.Visible = true;
+    TakeMaterial(t, look.Width, m.WDText);
+  }
+  if (m.DPText && m.DPArrow && m.DPText->Visible) {
+    auto& t = fl.AddChild<TSpaceText>("");
+    t.Position = m.DPArrow->Position;
+    t.SetPosition(2, double(m.DPArrow->Position.z) - 0.5);
+    t.SetPosition(0, double(m.DPArrow->Position.x) + (look.Upper ? 1.0 : 8.0));
+    t.SetPosition(1, look.FloorY + 1.0);
+    t.Text = m.DPText->Text;
+    t.HorizontalAlign = THorizontalAlign::Left;
+    t.VerticalAlign = TVerticalAlign::Baseline;
+    t.Extrusion = 0.1f;
+    t.TextHeight = float(look.LabelTextHeight);
+    t.SetStoredAngles(90, 90, 0);
+    t.Bold = true;
+    t.Visible = true;
+    TakeMaterial(t, look.Depth, m.DPText);
+  }
+  auto& label = fl.AddChild<TSpaceText>("RMFloor" + std::to_string(k));
+  if (m.WDArrow) {
+    label.Position = m.WDArrow->Position;
+    label.SetPosition(0, double(m.WDArrow->Position.x) + 4.0);
+  }
+  label.SetPosition(1, look.FloorY + 1.0);
+  label.Text = "A" + std::to_string(look.RoomCabinetNo) + ": ";
+  label.HorizontalAlign = THorizontalAlign::Right;
+  if (m.WDText) flatText(label, *m.WDText);
+  else label.TextHeight = float(look.LabelTextHeight);
+  label.Visible = true;
+  TakeMaterial(label, look.Label, m.WDText);
+  const TCube* panel = m.CBott && m.CBott->Visible ? m.CBott : m.CTop && m.CTop->Visible ? m.CTop : nullptr;
+  if (panel) {
+    TCube& c = fl.AddCube("");
+    c.Position = panel->Position;
+    c.SetPosition(1, look.FloorY);
+    c.SetPosition(0, 0);
+    c.CubeDepth = float(double(panel->CubeDepth) + Model_.Layout().FaceFrameThickness);
+    c.CubeWidth = panel->CubeWidth;
+    c.CubeHeight = panel->CubeHeight;
+    c.SetStoredAngles(panel->TurnAngle(), panel->PitchAngle(), panel->RollAngle());
+    c.CopyDirection(*panel);
+    c.CopyUp(*panel);
+    c.Visible = true;
+    TakeMaterial(c, look.Outline, panel);
+  }
+  TExtrusionSolid& x = *slot.CXFloor;
+  if (m.CXBott && m.CXBott->Visible) {
+    for (int c = 0; c < 3; ++c)
+      for (int j = 0; j < 3; ++j) {
+        const auto& contours = m.CXBott->Contours;
+        const bool has = c < int(contours.size()) && j < int(contours[std::size_t(c)].Nodes.size());
+        const TVec3f p = has ? contours[std::size_t(c)].Nodes[std::size_t(j)] : TVec3f{};
+        x.SetNode(c, j, p.x, p.y, p.z);
+      }
+    x.Position = m.CXBott->Position;
+    x.SetPosition(1, look.FloorY);
+    x.Visible = true;
+    TakeMaterial(x, look.CornerLine, m.CXBott);
+  } else {
+    x.Visible = false;
+  }
+}
+
 // ---- building -----------------------------------------------------------------
 
 namespace {
@@ -96,6 +185,10 @@ void MissingCabinetLabel(TCabinetSlot& s, int k, const std::string& name, double
 }  // namespace
 
 void TCabForm::PlaceCurrentCabinetEntry(int e, const TRoomCabinetSize& size) {
+  PlaceCurrentCabinetEntryOn(Slots->CurrentCabinet().Cabinet, e, size);
+}
+
+void TCabForm::PlaceCurrentCabinetEntryOn(scene::TGroup* target, int e, const TRoomCabinetSize& size) {
   const int r = CurrentRoom;
   auto& C = Rooms_->Cab;
   Placement.CurrentWall = C.Wall[e][r].Get();
@@ -105,9 +198,9 @@ void TCabForm::PlaceCurrentCabinetEntry(int e, const TRoomCabinetSize& size) {
     Placement.IslandTurn = C.Turn[e][r];
     Placement.FromFront = C.FromFront[e][r] != 0;
     Placement.DistanceB = C.DistanceB[e][r];
-    RestoreIslandCabinet(size.Width, size.FaceDepth);
+    PlaceGroup(target, true, size);
   } else {
-    PlaceCabinetOnWall(size.Width, size.FaceDepth);
+    PlaceGroup(target, false, size);
   }
 }
 
@@ -311,6 +404,65 @@ void TCabForm::ShowRoomOpenings(bool openingsView) {
     c.Drawers->Visible = !openingsView;
     c.Doors->Visible = !openingsView;
   }
+}
+
+// ---- the floor plan ------------------------------------------------------------
+
+void TCabForm::ClearFloorSlots() {
+  if (!Slots) return;
+  for (int k = 1; k <= kFloorSlots; ++k) {
+    Slots->Select(TSlotFamily::Floor, k);
+    TFloorSlot& s = Slots->CurrentFloor();
+    s.FL->DeleteChildren();
+    s.CXFloor->Visible = false;
+    s.Floor->Visible = false;
+  }
+}
+
+void TCabForm::BuildFloorPlan() {
+  if (!Slots || !Cabinets) return;
+  IRoomCabinets& src = *Cabinets;
+  const int r = CurrentRoom;
+  auto& C = Rooms_->Cab;
+  src.BackupCabinet();
+  const int count = std::min(Rooms_->Cabinets(r), kFloorSlots);
+  const float floorY = Slots->Scene().Floor->Position.y;
+  for (int e = 0; e < count; ++e) {
+    const std::string name = C.Name[e][r].Get();
+    Slots->SelectFree(TSlotFamily::Floor);
+    TFloorSlot& fs = Slots->CurrentFloor();
+    const int k = Slots->FloorSlotNo;
+    const auto slot = src.FindProjectSlot(name);
+    TFloorPlanLook look = PlanLook;
+    look.Upper = C.Upper[e][r] == 1;
+    look.LabelTextHeight = LabelTextHeight;
+    look.FloorY = floorY;
+    if (!slot || !src.LoadProjectSlot(*slot)) {
+      // As in the room: a label naming the cabinet, never another's symbol.
+      C.Number[e][r] = 0;
+      auto& label = fs.FL->AddChild<scene::TSpaceText>("RMFloor" + std::to_string(k));
+      label.Text = "A0: " + name + " (not in the project)";
+      label.TextHeight = float(LabelTextHeight);
+      label.Visible = true;
+      fs.Floor->Visible = true;
+      continue;
+    }
+    ProjectSlot = *slot;
+    C.Number[e][r] = *slot + 1;
+    RoomCabinetNo = *slot + 1;
+    look.RoomCabinetNo = RoomCabinetNo;
+    src.RebuildPlain();
+    src.DrawFloorPlanCabinet(fs, k, look);
+    const TRoomCabinetSize size = src.Size();
+    PlaceCurrentCabinetEntryOn(fs.Floor, e, size);
+    fs.Floor->SetPosition(1, 0);
+    fs.Floor->Visible = true;
+  }
+  src.RestoreCabinet();
+  Placement.DistanceA = 0;
+  Placement.PositionA = "0";
+  Placement.DistanceB = 0;
+  Placement.PositionB = "0";
 }
 
 // ---- the Position and Furnish tabs ---------------------------------------------

@@ -23,6 +23,21 @@ struct TRoomCabinetSize {
   bool Corner45 = false;
 };
 
+// How a plan symbol is drawn: the cabinet's number, whether it hangs, the
+// label height, the floor's level and the swatches of the colour or the
+// all-black plan (any may be null: the part's own material is kept).
+struct TFloorPlanLook {
+  int RoomCabinetNo = 1;
+  bool Upper = false;
+  double LabelTextHeight = 3.0;
+  double FloorY = 0;
+  const scene::TNode* Width = nullptr;  // BluePlanWidth or BlackPlanFill
+  const scene::TNode* Depth = nullptr;  // GreenPlanDepth or BlackPlanFill
+  const scene::TNode* Label = nullptr;  // RedPlanLabel or BlackPlanFill
+  const scene::TNode* Outline = nullptr;    // BlackPlan
+  const scene::TNode* CornerLine = nullptr;  // BlackCXPlan
+};
+
 class IRoomCabinets {
  public:
   virtual ~IRoomCabinets() = default;
@@ -41,6 +56,10 @@ class IRoomCabinets {
   // The working cabinet's model rebuilt with this grain.
   virtual void BuildModel(const std::string& wood) = 0;
   virtual TRoomCabinetSize Size() = 0;
+  // The working cabinet's model rebuilt as it is (no grain applied).
+  virtual void RebuildPlain() = 0;
+  // The plan symbol of the model into a cleared floor-plan slot k.
+  virtual void DrawFloorPlanCabinet(TFloorSlot& slot, int k, const TFloorPlanLook& look) = 0;
   // The model copied into a cleared slot k.
   virtual void CopyInto(TCabinetSlot& slot, int k, int roomCabinetNo, double labelTextHeight, bool roomGrain) = 0;
 };
@@ -70,6 +89,8 @@ class TModelRoomCabinets : public IRoomCabinets {
   std::string WorkingWood() const override { return Working_.WoodName.Get(); }
   void BuildModel(const std::string& wood) override;
   TRoomCabinetSize Size() override;
+  void RebuildPlain() override { Rebuild(); }
+  void DrawFloorPlanCabinet(TFloorSlot& slot, int k, const TFloorPlanLook& look) override;
   void CopyInto(TCabinetSlot& slot, int k, int roomCabinetNo, double labelTextHeight, bool roomGrain) override;
 
  private:

@@ -190,6 +190,13 @@ TEST_F(RoomBuild, AnEntryWhoseCabinetLeftTheProjectShowsOnlyItsLabel) {
   EXPECT_EQ(Cab().Number[2][0], 2);
   Build();
   EXPECT_EQ(Errors.size(), 1u) << "reported once";
+  // The plan does the same.
+  Form.BuildFloorPlan();
+  auto* planLabel = S.FindAs<TSpaceText>("RMFloor2");
+  ASSERT_NE(planLabel, nullptr);
+  EXPECT_NE(planLabel->Text.find("Wall.dat"), std::string::npos);
+  EXPECT_EQ(Room->FloorSlots[1].FL->ChildCount(), 1);
+  Form.ClearFloorSlots();
   // Its label can be picked and deleted.
   Script.Answers = {TBoxButton::No};
   EXPECT_EQ(Form.Pick(TSlotFamily::Cabinet, 2), TPickAnswer::Delete);
@@ -364,6 +371,35 @@ TEST_F(RoomBuild, DistanceAndElevateEditsRenewOnlyAnEntryOfThisRoom) {
   EXPECT_DOUBLE_EQ(Cab().Elevate[0][0], 30);
   EXPECT_NEAR(Cab().Y[0][0], -Form.RoomSize.Height / 2 - 34.5 / 2 + 90, 1e-4);
   EXPECT_EQ(Form.ElevateText, "30");
+}
+
+TEST_F(RoomBuild, FloorPlanDrawsOneLabelledSymbolPerCabinetWhereItStands) {
+  Build();
+  const TCabinetRecord before = Working;
+  Form.ClearFloorSlots();
+  Form.BuildFloorPlan();
+  for (int k = 1; k <= 3; ++k) {
+    SCOPED_TRACE(k);
+    const TFloorSlot& f = Room->FloorSlots[std::size_t(k - 1)];
+    EXPECT_TRUE(f.Floor->Visible);
+    auto* label = S.FindAs<TSpaceText>("RMFloor" + std::to_string(k));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Text, "A" + std::to_string(k) + ": ");
+    EXPECT_EQ(label->Parent(), f.FL);
+    EXPECT_EQ(f.Floor->Position.x, Slot(k).Cabinet->Position.x);
+    EXPECT_EQ(f.Floor->Position.z, Slot(k).Cabinet->Position.z);
+    EXPECT_EQ(f.Floor->Position.y, 0.0f);
+  }
+  EXPECT_FALSE(Room->FloorSlots[3].Floor->Visible);
+  EXPECT_EQ(std::memcmp(&Working, &before, sizeof Working), 0);
+  EXPECT_EQ(Form.Placement.DistanceA, 0);
+  EXPECT_EQ(Form.Placement.PositionB, "0");
+  // Drawn again after clearing: the same names, nothing left over.
+  const std::size_t names = S.NamedCount();
+  Form.ClearFloorSlots();
+  EXPECT_EQ(S.FindAs<TSpaceText>("RMFloor1"), nullptr);
+  Form.BuildFloorPlan();
+  EXPECT_EQ(S.NamedCount(), names);
 }
 
 TEST_F(RoomBuild, WallHighlightAndRoomSwitches) {
