@@ -298,6 +298,73 @@ void TMainForm::CreateRoomControls() {
       ShowRoomControls();
     });
   };
+  // The floor plan: a flat top view of the room's cabinets, built on a timer
+  // so the caption shows the work first.
+  auto* planClock = new QTimer(this);
+  planClock->setObjectName(QStringLiteral("FloorPlanClock"));
+  planClock->setSingleShot(true);
+  planClock->setInterval(10);
+  auto planButton = [&](const char* name, const char* hint) {
+    auto* b = new QToolButton(page);
+    b->setObjectName(QString::fromUtf8(name));
+    b->setToolTip(QString::fromUtf8(hint));
+    b->setText(QString::fromUtf8(hint));
+    b->setCheckable(true);
+    lights->addWidget(b);
+    return b;
+  };
+  QToolButton* planOn = planButton("FloorPlanCreator", "Floorplan Generator");
+  QToolButton* black = planButton("BasicBlack", "All Black Plan");
+  black->setEnabled(false);
+  auto armPlan = [this, planClock] {
+    if (Session_->RoomOpen == 1 && CabForm_->Rooms().Cabinets(CabForm_->CurrentRoom) > 0)
+      setWindowTitle(QString::fromStdString(BusyCaption()));
+    if (QTimer* t = SessionTimer("RenderMessageWaitClock")) t->start();
+    planClock->start();
+  };
+  connect(planOn, &QToolButton::clicked, this, [planOn, black, armPlan] {
+    black->setEnabled(planOn->isChecked());
+    armPlan();
+  });
+  connect(black, &QToolButton::clicked, this, armPlan);
+  connect(planClock, &QTimer::timeout, this, [this, planOn, black] {
+    TRoomScene& r = *RoomScene_;
+    TCabForm& f = *CabForm_;
+    scene::TCamera* camera = View3D_->View.RoomCamera;
+    if (planOn->isChecked()) {
+      GLSceneViewer1_->SetBackground(Qt::white);
+      r.Room->Visible = false;
+      r.FloorPlan->Visible = true;
+      const bool allBlack = black->isChecked();
+      auto swatch = [this](const char* name) -> const scene::TNode* { return View3D_->Scene.Find(name); };
+      f.PlanLook.Width = swatch(allBlack ? "BlackPlanFill" : "BluePlanWidth");
+      f.PlanLook.Depth = swatch(allBlack ? "BlackPlanFill" : "GreenPlanDepth");
+      f.PlanLook.Label = swatch(allBlack ? "BlackPlanFill" : "RedPlanLabel");
+      f.PlanLook.Outline = swatch("BlackPlan");
+      f.PlanLook.CornerLine = swatch("BlackCXPlan");
+      f.ClearFloorSlots();
+      f.BuildFloorPlan();
+      f.ShowFloorPlanRoomSize();
+      if (camera) {
+        camera->SetTarget(r.FloorPlan);
+        camera->SetPosition(0.001, 5.0, 0);
+      }
+    } else {
+      f.ClearFloorSlots();
+      r.FloorPlan->Visible = false;
+      if (camera) {
+        camera->SetTarget(r.Room);
+        camera->SetPosition(3.5, 0, 0);
+        camera->SetDirection({0, 0, -1});
+      }
+      r.Room->SetPosition(0, 0, 0);
+      r.Room->SetDirection({0, 0, 1});
+      r.Room->Visible = true;
+    }
+    for (const char* name : {"SetCabinet", "UndoSetCabinet", "DeleteRoom"})
+      if (QWidget* w = RoomControlOn("ToolBarE", name)) w->setEnabled(!planOn->isChecked() && Projects_->IsOpen());
+    GLSceneViewer1_->update();
+  });
   lightButton("RoomLight", "Camera Light", true, true, &TCabForm::RoomLightClick);
   lightButton("UpLight", "Brighter", false, false, &TCabForm::UpLightClick);
   lightButton("DownLight", "Dimmer", false, false, &TCabForm::DownLightClick);

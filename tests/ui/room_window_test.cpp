@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include "PagesWindow.h"
@@ -158,6 +159,21 @@ TEST_F(RoomWindow, SetCabinetPlacesTheProjectCabinetOnceAndPicksAnswerOnlyToThei
   set->click();
   EXPECT_EQ(room.Rooms().Cabinets(0), 1);
   EXPECT_EQ(LastMessage().rfind("This cabinet is in the Kitchen.", 0), 0u) << LastMessage();
+
+  // The floor plan shows it from above, and goes again.
+  auto* plan = Form->findChild<QToolButton*>("FloorPlanCreator");
+  plan->click();
+  RunOut(Form->findChild<QTimer*>("FloorPlanClock"));
+  EXPECT_TRUE(Form->RoomScene().FloorPlan->Visible);
+  EXPECT_FALSE(Form->RoomScene().Room->Visible);
+  EXPECT_TRUE(Form->RoomScene().FloorSlots[0].Floor->Visible);
+  EXPECT_NE(Form->View3D().Scene.Find("RMFloor1"), nullptr);
+  EXPECT_FALSE(set->isEnabled());
+  plan->click();
+  RunOut(Form->findChild<QTimer*>("FloorPlanClock"));
+  EXPECT_FALSE(Form->RoomScene().FloorPlan->Visible);
+  EXPECT_EQ(Form->View3D().Scene.Find("RMFloor1"), nullptr);
+  EXPECT_TRUE(set->isEnabled());
 
   // The 3D view's pick of the label: a box closed by its frame keeps it.
   Boxes.Answers = {TBoxButton::None};
