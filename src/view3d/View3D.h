@@ -4,11 +4,15 @@
 // from, and the view flags the window's handlers read and set.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 #include "model/CabinetRebuild.h"
 #include "model/CabinetScene.h"
 #include "platform/Image.h"
 #include "platform/scene/Scene.h"
+#include "view3d/Animations.h"
+#include "view3d/Dimensions.h"
 #include "view3d/ViewScene.h"
 
 namespace trevona {
@@ -20,6 +24,10 @@ class TViewRebuildServices : public IRebuildServices {
  public:
   explicit TViewRebuildServices(TView3D& view) : View_(view) {}
   void HighlightSelectedSection(int selectedSection) override;
+  void CloseDrawers() override;
+  void ReleaseExplode() override;
+  void LayoutPartDimensions(TModelState& state) override;
+  void LayoutCabinetDimensions() override;
 
  private:
   TView3D& View_;
@@ -61,8 +69,42 @@ struct TView3D {
   bool OverHeadLight = true;    // action "Cabinet Camera Lighting (On/Off)"
   bool FloorPlanCreatorDown = false;
 
+  // The cabinet and model state the dimension routines read (set with the
+  // cabinet model; the routines do nothing without them).
+  const TCabinetRecord* Cabinet = nullptr;
+  TModelState* Model = nullptr;
+  // The text height of every dimension label: the session's, once attached.
+  double OwnDimTextHeight = 0.9;
+  const double* DimTextHeight = &OwnDimTextHeight;
+  // Length as text in the unit mode in force.
+  std::function<std::string(double)> LengthText;
+
+  // Buttons and actions the view routines read and set; the window mirrors
+  // them. A running flag is its cadencer's Enabled.
+  bool ExplodeDown = false;      // button "Explode" (action "ExplodeM" follows it)
+  bool DrawerOpenDown = false;   // button "DrawerOpen"
+  bool OpenDrawerChecked = false;
+  bool DimsDown = false;         // button "DimsButton" (action "ViewDims" follows it)
+  bool SmallViewVisible = false;
+  bool ExplodeRunning = false;
+  bool DrawersRunning = false;
+  TViewAnimations Animations;
+
+  TDimensionInputs DimensionInputs() const;
+
   // Hand to the cabinet model's rebuild.
   TViewRebuildServices RebuildServices{*this};
 };
+
+// The explode command: the button (ExplodeDown) has been pressed; the
+// cadencer starts or turns round.
+void ExplodeClick(TView3D& view);
+// One tick of the explode cadencer; at either end it stops and lays the part
+// dimensions out. Returns true when the view is to be drawn again.
+bool ExplodeTick(TView3D& view);
+// The drawer command: the button (DrawerOpenDown) has been pressed.
+void DrawerOpenClick(TView3D& view);
+// One tick of the drawer cadencer. Returns true when something moved.
+bool DrawerTick(TView3D& view);
 
 }  // namespace trevona
