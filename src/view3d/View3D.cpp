@@ -8,7 +8,11 @@ TView3D::TView3D(bool withCabinet) : DataFolder(std::filesystem::current_path())
   if (withCabinet) Cab = TCabinetScene::Build(Scene.Root());
   View = TViewScene::Build(Scene.Root(), Cab.Cabinet);
   MaterialTemplateCube = View.WhiteModFill;
-  if (withCabinet) Animations.Attach(Cab);
+  if (withCabinet) {
+    Animations.Attach(Cab);
+    Dims = TDimensionObjects::Resolve(Cab);
+    Picks.Resolve(Scene, Cab);
+  }
 }
 
 TDimensionInputs TView3D::DimensionInputs() const {
@@ -29,6 +33,8 @@ TDimensionInputs TView3D::DimensionInputs() const {
 void TView3D::AttachCabinet(const TCabinetScene& cabinet) {
   Cab = cabinet;
   Animations.Attach(Cab);
+  Dims = TDimensionObjects::Resolve(Cab);
+  Picks.Resolve(Scene, Cab);
   View.CabinetCamera->SetTarget(Cab.Cabinet);
   View.SmallCabCamera->SetTarget(Cab.Cabinet);
 }

@@ -13,6 +13,7 @@
 #include "platform/scene/Scene.h"
 #include "view3d/Animations.h"
 #include "view3d/Dimensions.h"
+#include "view3d/Picking.h"
 #include "view3d/ViewScene.h"
 
 namespace trevona {
@@ -89,6 +90,10 @@ struct TView3D {
   bool ExplodeRunning = false;
   bool DrawersRunning = false;
   TViewAnimations Animations;
+  // The dimension objects and the pick table, resolved once the cabinet
+  // scene is there.
+  TDimensionObjects Dims;
+  TPickTable Picks;
 
   TDimensionInputs DimensionInputs() const;
 

@@ -19,22 +19,6 @@ struct TArrowColour {
 };
 extern const TArrowColour kArrowColours[6];
 
-// The dimension objects, resolved from the cabinet scene's handles once.
-// The room designer adds its own targets to the Room* lists and sources.
-struct TDimensionObjects {
-  std::vector<scene::TArrowLine*> Arrows;      // the 99 dimension arrows, WDArrow first
-  std::vector<scene::TArrowLine*> FlatArrows;  // the 94 that turn flat for printing
-  std::vector<scene::TNode*> ArrowTargets;     // take WDArrow's picture
-  std::vector<scene::TNode*> LabelTargets;     // take WDText's picture
-  // Room seams: MArrow1 and FWDText1 with their targets, the wall labels.
-  scene::TNode* MeasureArrowSource = nullptr;
-  std::vector<scene::TNode*> MeasureArrowTargets;
-  scene::TNode* FurnishLabelSource = nullptr;
-  std::vector<scene::TNode*> FurnishLabelTargets;
-  std::vector<scene::TNode*> WallLabels;  // whole material of WhiteSection
-  static TDimensionObjects Resolve(const TCabinetScene& cab);
-};
-
 // Copies the template pictures to every dimension object.
 void ApplyDimensionColour(TView3D& view, const TDimensionObjects& objects);
 // Decal (flat) or modulate (lit) on the 94 arrows.
