@@ -62,7 +62,9 @@ TEST_F(PickingTest, EachKindOfRowSelectsWhatItShould) {
   for (const Case& k : cases) {
     ASSERT_NE(k.node, nullptr);
     SetUp();
+    const std::size_t finds = View.Scene.FindCount();
     ApplyPick(View, Table, Session, k.node, true);
+    EXPECT_EQ(View.Scene.FindCount(), finds);  // a press compares no names
     SCOPED_TRACE(k.node->Name());
     EXPECT_EQ(Session.State().CurrentDimension, k.dimension);
     EXPECT_EQ(Session.CurrentCategory, k.category);
