@@ -73,8 +73,13 @@ void TMainForm::CreateViewControls() {
   QMenu* views = menuBar()->findChild<QMenu*>(QStringLiteral("Views"));
   auto action = [&](QMenu* menu, const char* name, const char* caption, bool checkable, bool checked,
                     std::function<void()> handler) {
-    auto* a = new QAction(QString::fromUtf8(caption), this);
-    a->setObjectName(QString::fromUtf8(name));
+    // An action another page already made (the session's text size caption)
+    // is the same action: one object per name.
+    auto* a = findChild<QAction*>(QString::fromUtf8(name));
+    if (!a) {
+      a = new QAction(QString::fromUtf8(caption), this);
+      a->setObjectName(QString::fromUtf8(name));
+    }
     a->setCheckable(checkable);
     a->setChecked(checked);
     // Handlers set the check marks themselves.
@@ -284,7 +289,8 @@ void TMainForm::ShopDrawingClockTimer() {
 void TMainForm::TextSizeExecute(bool up) {
   Session_->DimTextHeight = StepTextSize(Session_->DimTextHeight, up);
   Desktop_.TextSize3D = Session_->DimTextHeight;
-  ViewAction("TextSizeUp")->setText(QString::fromStdString(TextSizeUpCaption(Session_->DimTextHeight)));
+  Session_->Controls.TextSizeUp = TextSizeUpCaption(Session_->DimTextHeight);
+  ViewAction("TextSizeUp")->setText(QString::fromStdString(Session_->Controls.TextSizeUp));
   TView3D& v = *View3D_;
   if (v.Model) v.RebuildServices.LayoutPartDimensions(*v.Model);
   v.RebuildServices.LayoutCabinetDimensions();

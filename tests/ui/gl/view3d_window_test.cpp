@@ -299,6 +299,20 @@ TEST_F(View3DWindowTest, ViewCommandsPickColourExplodeAndDrawTheShopDrawing) {
     EXPECT_FALSE(form.ViewButton("Explode")->isChecked());
     EXPECT_FALSE(form.ViewAction("ExplodeM")->isChecked());
 
+    // Text size: stops at 1.5, the Up action carries the caption, the desktop keeps it.
+    form.Session().DimTextHeight = 1.4;
+    form.ViewAction("TextSizeUp")->trigger();
+    form.ViewAction("TextSizeUp")->trigger();
+    EXPECT_DOUBLE_EQ(form.Session().DimTextHeight, 1.5);
+    EXPECT_EQ(form.ViewAction("TextSizeUp")->text(), QStringLiteral("3D Cabinet Text Size Up: 1.5"));
+    EXPECT_FLOAT_EQ(view.Cab.WDText->TextHeight, 1.5f);
+    EXPECT_DOUBLE_EQ(form.Desktop().TextSize3D, 1.5);
+    form.ViewAction("TextSizeDown")->trigger();
+    EXPECT_EQ(form.ViewAction("TextSizeUp")->text(), QStringLiteral("3D Cabinet Text Size Up: 1.4"));
+    EXPECT_EQ(form.ViewAction("TextSizeDown")->text(), QStringLiteral("3D Cabinet Text Size Down"));
+    form.ShowSessionControls();
+    EXPECT_EQ(form.ViewAction("TextSizeUp")->text(), QStringLiteral("3D Cabinet Text Size Up: 1.4"));
+
     // The shop drawing draws on white.
     form.ViewAction("ShopDrawing")->trigger();
     for (int i = 0; i < 100 && form.ViewTimer("ShopDrawingClock")->isActive(); ++i) Settle(20);
