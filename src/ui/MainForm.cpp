@@ -6,6 +6,8 @@
 #include <QWidget>
 
 #include "cnc/DXFForm.h"
+#include "core/PresetBuilder.h"
+#include "core/qt/HelpForm.h"
 #include "core/CabinetSession.h"
 #include "core/RoutineForm.h"
 #include "core/WoodForm.h"
@@ -16,10 +18,13 @@
 #include "cutlist/qt/CutListForm.h"
 #include "platform/qt/QtPrinter.h"
 #include "model/Control3DForm.h"
+#include "projects/ProjectCutList.h"
+#include "projects/ProjectSession.h"
 #include "platform/qt/GLViewer.h"
 #include "room/CabForm.h"
 #include "view3d/View3D.h"
 #include "ui/QtFileDialogs.h"
+#include "ui/PresetWindow.h"
 
 // The widgets of the Cabinet tab's tool buttons and material pages.
 #include "ui/MainFormPages.h"
@@ -86,6 +91,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   CreateSession();
   CreateCutList();
   CreateView3D();
+  CreateBuilder();
+  CreateHelp();
 }
 
 TMainForm::~TMainForm() {

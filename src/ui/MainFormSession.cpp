@@ -74,7 +74,6 @@ void TMainForm::CreateSession() {
 
   // FormCreate: the data folder is the current directory.
   Session_->FormCreate(fs::path(QDir::currentPath().toStdString()));
-  HelpFile_ = QCoreApplication::applicationDirPath() + QStringLiteral("/Trevona3D.chm");
   OpenUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 
   TSessionServices& s = Session_->Services;
@@ -102,6 +101,7 @@ void TMainForm::CreateSession() {
   CreateSessionControls();
   CreateInteriorControls();
   CreateMaterialControls();
+  CreateProjectControls();
 
   connect(this, &TMainForm::UnitModeChanged, this, [this](double divideSquare) {
     Session_->DivideSquare = divideSquare;
@@ -481,6 +481,7 @@ void TMainForm::ShowSessionControls() {
   caption("ViewCutListFont", c.ViewCutListFont);
   ShowInteriorButtons();
   ShowMaterialControls();
+  if (ProjectWidgets_) ShowProjectControls();
   Showing_ = false;
 }
 
