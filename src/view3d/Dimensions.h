@@ -5,6 +5,7 @@
 // through its handle; nothing here looks a name up.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/CabinetRecord.h"
 #include "model/CabinetLayout.h"
@@ -53,8 +54,9 @@ struct TPartArrow {
 };
 std::vector<TPartArrow> PartDimensionArrows(const TCabinetScene& cab);
 
-// The dimension objects, resolved from the cabinet scene's handles once.
-// The room designer adds its own targets to the Room* lists and sources.
+// The dimension objects, resolved from the cabinet scene's handles once
+// (Resolve is in ViewModes.cpp with the routines that use them). The room
+// designer adds its measure arrows, furnishing labels and wall labels.
 struct TDimensionObjects {
   std::vector<scene::TArrowLine*> Arrows;      // the 99 dimension arrows, WDArrow first
   std::vector<scene::TArrowLine*> FlatArrows;  // the 94 that turn flat for printing
