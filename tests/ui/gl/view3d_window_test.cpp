@@ -227,8 +227,7 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   view.PrintCaptureRequest = 1;
   view.AwaitingRender = 1;
   viewer->update();
-  Settle();
-  EXPECT_EQ(captures, 1);
+  EXPECT_TRUE(SettleUntil([&] { return captures == 1; }));
   EXPECT_EQ(view.PrintCaptureRequest, 0);
   EXPECT_EQ(view.AwaitingRender, 0);
   EXPECT_EQ(form.CapturedFrame.size(), frame.size());
@@ -238,7 +237,8 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   form.Desktop().ArrowTexture.Set("Purple.jpg");
   view.PrintCaptureRequest = 1;
   viewer->update();
-  Settle();
+  // The box comes from a zero-time timer after the drawing.
+  SettleUntil([&] { return !boxes.Messages.empty(); });
   EXPECT_EQ(captures, 1);
   ASSERT_EQ(boxes.Messages.size(), 1u);
   EXPECT_EQ(boxes.Messages[0], "Could not open file: " + (Dir / "Purple.jpg").string());
@@ -295,17 +295,19 @@ TEST_F(View3DWindowTest, ViewCommandsPickColourExplodeAndDrawTheShopDrawing) {
     const auto* blue = view.Cab.WDArrow->Material.Texture.Image.get();
     EXPECT_NE(view.Cab.HTArrow->Material.Texture.Image.get(), blue);
     EXPECT_TRUE(form.ViewTimer("ArrowColorClock")->isActive());
-    for (int i = 0; i < 100 && form.ViewTimer("ArrowColorClock")->isActive(); ++i) Settle(20);
+    ASSERT_TRUE(SettleUntil([&] { return !form.ViewTimer("ArrowColorClock")->isActive(); }));
     for (const TArrowLine* a : view.Dims.Arrows) EXPECT_EQ(a->Material.Texture.Image.get(), blue) << a->Name();
     EXPECT_EQ(form.Desktop().ArrowTexture.Get(), "Blue.jpg");
 
     // Explode on its cadencer; a rebuild in mid-run stops it and raises the button.
     form.ViewButton("Explode")->click();
     EXPECT_TRUE(form.ViewAction("ExplodeM")->isChecked());
-    Settle(120);
+    ASSERT_TRUE(SettleUntil([&] { return view.Model->ExplodeOffset > 0; }));
+    ASSERT_LT(view.Model->ExplodeOffset, 10);
     EXPECT_TRUE(form.ViewTimer("Explode1")->isActive());
     form.Control3DForm().RebuildCabinetModel();
     EXPECT_FALSE(form.ViewTimer("Explode1")->isActive());
+    EXPECT_EQ(view.Model->ExplodeOffset, 0);
     EXPECT_FALSE(form.ViewButton("Explode")->isChecked());
     EXPECT_FALSE(form.ViewAction("ExplodeM")->isChecked());
 
@@ -325,8 +327,9 @@ TEST_F(View3DWindowTest, ViewCommandsPickColourExplodeAndDrawTheShopDrawing) {
 
     // The shop drawing draws on white.
     form.ViewAction("ShopDrawing")->trigger();
-    for (int i = 0; i < 100 && form.ViewTimer("ShopDrawingClock")->isActive(); ++i) Settle(20);
-    Settle();
+    ASSERT_TRUE(SettleUntil([&] { return !form.ViewTimer("ShopDrawingClock")->isActive(); }));
+    const std::size_t frames = viewer->FrameCount();
+    ASSERT_TRUE(SettleUntil([&] { return viewer->FrameCount() > frames; }));
     EXPECT_TRUE(view.ShopDrawing);
     const QImage shop = viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32);
     shop.save(QString::fromStdString((fs::path(TREVONA_TEST_OUTPUT) / "view3d_shopdrawing.png").string()));
@@ -335,7 +338,10 @@ TEST_F(View3DWindowTest, ViewCommandsPickColourExplodeAndDrawTheShopDrawing) {
     // A print capture keeps it white.
     view.PrintCaptureRequest = 1;
     viewer->update();
-    Settle();
+    ASSERT_TRUE(SettleUntil([&] { return view.PrintCaptureRequest == 0; }));
+    const std::size_t captured = viewer->FrameCount();
+    viewer->update();
+    ASSERT_TRUE(SettleUntil([&] { return viewer->FrameCount() > captured; }));
     EXPECT_EQ(viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32).pixel(2, 2) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_TRUE(boxes.Messages.empty()) << boxes.Messages.front();
     form.close();
