@@ -140,13 +140,8 @@ TCabinetSession::TCabinetSession(TFraction& fraction, TXiDialog& dialog, TDeskto
       Units_(units),
       Wood_(wood) {
   Wood_.SetCabinet(CurrentCabinet);
-  OpenCabinet.Title = "Open Cabinet File";
-  SaveCabinet.Title = "Save Cabinet File As...";
-  for (TFileDialog* d : {static_cast<TFileDialog*>(&OpenCabinet), static_cast<TFileDialog*>(&SaveCabinet)}) {
-    d->Mask = kCabinetMask;
-    d->DefaultExt = ".k3D";
-    d->FileName = kUntitledName;
-  }
+  OpenCabinet = MakeOpenCabinetDialog();
+  SaveCabinet = MakeSaveCabinetDialog();
   Controls.DimsSortText = std::string(kDimensionNames[kCabinetWidth]);
 }
 

@@ -23,7 +23,9 @@
 #include "platform/qt/GLViewer.h"
 #include "room/CabForm.h"
 #include "view3d/View3D.h"
-#include "ui/QtFileDialogs.h"
+#include "core/qt/FileForms.h"
+#include "core/SkinScheme.h"
+#include "core/qt/GradForm.h"
 #include "ui/PresetWindow.h"
 
 // The widgets of the Cabinet tab's tool buttons and material pages.
@@ -93,9 +95,12 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   CreateView3D();
   CreateBuilder();
   CreateHelp();
+  CreateSkin();
 }
 
 TMainForm::~TMainForm() {
+  XiDialog1_.Gradient = nullptr;
+  Fraction1_.Gradient = nullptr;
   delete GLSceneViewer2_;  // before the scene they draw (the small one lies on the main one)
   delete GLSceneViewer1_;
   if (DefaultFileDialogPresenter() == FileDialogs_.get()) SetDefaultFileDialogPresenter(nullptr);

@@ -10,6 +10,7 @@
 #include "core/DesktopRecord.h"
 #include "core/Fraction.h"
 #include "core/XiDialog.h"
+#include "core/qt/WqStatusBar.h"
 #include "projects/ShopRecord.h"
 
 class QAction;
@@ -39,11 +40,16 @@ class TPickTable;
 struct TCabinetRecord;
 class TCabinetModel;
 class TCabinetSession;
-class TQtFileDialogs;
+class TFileDialogForms;
 enum class TInteriorCommand;
 struct TEditResult;
 struct TInteriorWidgets;
 struct TMaterialWidgets;
+class TXiGradient;
+class TXiGroupButton;
+class TGradientForm;
+
+struct TSkinColours;
 class TProjectSession;
 class TProjectCalculation;
 class IProjectCutEngine;
@@ -152,7 +158,7 @@ class TMainForm : public QMainWindow {
   QListWidget* MillingList() const { return Milling_; }
   QToolButton* QuickSave() const { return QuickSave_; }
   QToolButton* OpenFile2() const { return OpenFile2_; }
-  QLabel* StatusPanel(const char* bar, int panel) const;  // "StatusBar1", "StatusBar2", "StatusBar3", "StatusSettings"
+  TWqStatusPanel* StatusPanel(const char* bar, int panel) const;  // "StatusBar1", "StatusBar2", "StatusBar3", "StatusSettings"
   QAction* SessionAction(const char* name) const;          // by object name
   QTimer* SessionTimer(const char* name) const;            // by object name
   // How links are opened (the mail link); the desktop's handler by default.
@@ -207,6 +213,21 @@ class TMainForm : public QMainWindow {
   void HelpIndexExecute();
   void HelpForActiveTab();  // F1: the page of the active main tab
 
+ // The skin (MainFormSkin.cpp): XiGradient1, the next and previous skin
+  // buttons, the designer and what a scheme change recolours.
+  TXiGradient& XiGradient1() { return *XiGradient1_; }
+  TXiGroupButton* DeskUp() const { return DeskUp_; }
+  TXiGroupButton* DeskDown() const { return DeskDown_; }
+  void DeskUpClick();
+  void DeskDownClick();
+  void SkinDialogClick();
+  void XiGradient1Locate();
+  // Shows the designer modally; tests put their own steps here.
+  std::function<void(TGradientForm&)> ShowSkinDesigner;
+  // The item pictures of the lists: images 126, 115, 127, 117, 112, 113,
+  // 114 and 116, in that order.
+  const QImage& Glyph(int image) const;
+
  signals:
   // The unit mode changed: every shown length must be made again, and the
   // estimate divides by `divideSquare`.
@@ -254,7 +275,7 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TProjectCalculation> ProjectLists_;
   std::unique_ptr<TProjectWidgets> ProjectWidgets_;
   std::unique_ptr<TCabinetSession> Session_;
-  std::unique_ptr<TQtFileDialogs> FileDialogs_;
+  std::unique_ptr<TFileDialogForms> FileDialogs_;
   TShopRecord ShopRecord_{};
   QComboBox* DimsSort_ = nullptr;
   QComboBox* NumberPanels_ = nullptr;
@@ -288,6 +309,14 @@ class TMainForm : public QMainWindow {
   // session (and destroyed before it).
   std::unique_ptr<TCabinetModel> CabinetModel_;
 
+  void CreateSkin();
+  std::unique_ptr<TXiGradient> XiGradient1_;
+  std::unique_ptr<TGradientForm> GradientForm_;
+  std::unique_ptr<TSkinColours> DialogSkin_;
+  TXiGroupButton* DeskUp_ = nullptr;
+  TXiGroupButton* DeskDown_ = nullptr;
+  bool DeskUpKeepDown_ = false, DeskDownKeepDown_ = false;
+  std::array<QImage, 8> Glyphs_;
   void CreateCutList();
   std::unique_ptr<TWood> Wood1_;
   std::unique_ptr<TCut> Cut1_;

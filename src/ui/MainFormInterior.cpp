@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QGridLayout>
 #include <QListWidget>
+
+#include "core/qt/XiWidgets.h"
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
@@ -72,7 +74,7 @@ void TMainForm::CreateInteriorControls() {
   grid->setSpacing(2);
   int i = 0;
   for (const TInteriorButtonSpec& entry : kInteriorButtons) {
-    auto* button = new QToolButton(cabinet);
+    auto* button = new TXiGroupButton(cabinet);
     button->setObjectName(QString::fromUtf8(entry.Name));
     button->setText(QString::fromUtf8(entry.Caption));
     button->setToolTip(QString::fromUtf8(entry.Hint));
@@ -80,6 +82,12 @@ void TMainForm::CreateInteriorControls() {
     // Only the partition button stays down: it sends the next additions
     // into the partition area.
     button->setCheckable(entry.Command == TInteriorCommand::AddPartition);
+    if (entry.Command == TInteriorCommand::AddPartition) {
+      // A group of one that may be all up: each click toggles it.
+      button->SetGrouped(true);
+      button->GroupIndex = 8;
+      button->WriteAllowAllUp(true);
+    }
     const TInteriorCommand command = entry.Command;
     connect(button, &QToolButton::clicked, this, [this, command] { RunInterior(command); });
     grid->addWidget(button, i / 4, i % 4);

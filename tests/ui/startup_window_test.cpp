@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
@@ -17,6 +18,7 @@
 
 #include "core/CabinetSession.h"
 #include "core/WoodForm.h"
+#include "core/qt/FileForms.h"
 #include "ui/MainForm.h"
 
 namespace trevona {
@@ -258,6 +260,46 @@ TEST_F(StartupWindow, ADamagedDataFolderIsReportedAndTheWindowRunsOn) {
   EXPECT_FALSE(clock->isActive());
   EXPECT_EQ(form.WoodForm().CurrentWood, longGrain);
   EXPECT_TRUE(form.isVisible());
+  form.close();
+}
+
+TEST_F(StartupWindow, OpenTakesTheCabinetChosenInTheProgramsOwnForm) {
+  TMainForm form;
+  // Boxes and inputs from the script; the file dialogs stay the window's own.
+  SetDefaultMessagePresenter(&Boxes);
+  SetDefaultFractionWindow(&Input);
+  form.show();
+  ASSERT_TRUE(form.StartUp());
+  // A second cabinet, saved through a scripted dialog.
+  IFileDialogPresenter* own = SetDefaultFileDialogPresenter(&Files);
+  Files.Answers.push_back(Data / "Cabinets" / "Galley.k3D");
+  form.SessionAction("SaveFile")->trigger();
+  ASSERT_EQ(form.Session().CabinetName, "Galley.k3D");
+  SetDefaultFileDialogPresenter(own);
+
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [] {
+    ADD_FAILURE() << "the open form was still up; closed by the watchdog";
+    if (TFileForm* f = TFileDialogForms::Form(false)) f->done(0);
+  });
+  watchdog.start(5000);
+  QTimer::singleShot(0, [&] {
+    TFileForm* open = TFileDialogForms::Form(false);
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->windowTitle(), QStringLiteral("Open Cabinet File"));
+    TShellListBox* list = open->ShellListBox1;
+    EXPECT_EQ(list->Model.Directory(), (Data / "Cabinets").string());
+    auto items = list->findItems(QStringLiteral("Untitled.k3D"), Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    list->ClickEntry(list->row(items.front()));
+    open->AcceptButton->click();
+  });
+  form.SessionAction("OpenFile")->trigger();
+  Settle(form);
+  EXPECT_EQ(form.Session().CabinetName, "Untitled.k3D");
+  EXPECT_EQ(form.LibraryListing()->currentText(), QStringLiteral("Untitled.k3D"));
+  EXPECT_TRUE(Boxes.Shown.empty());
   form.close();
 }
 
