@@ -16,6 +16,7 @@
 
 #include "core/CabinetSession.h"
 #include "core/WoodForm.h"
+#include "core/qt/XiWidgets.h"
 #include "model/CabinetModel.h"
 #include "model/Control3DForm.h"
 #include "platform/qt/GLViewer.h"
@@ -54,8 +55,14 @@ void TMainForm::CreateViewControls() {
 
   auto* bar = addToolBar(QStringLiteral("View"));
   bar->setObjectName(QStringLiteral("ViewButtons"));
+  // Toggle buttons each in a group of their own; a press on a lowered one
+  // raises it only once AllowAllUp is set.
+  int group = 100;
   auto button = [&](const char* name, const char* hint, bool down, void (TMainForm::*handler)()) {
-    auto* b = new QToolButton(bar);
+    auto* b = new TXiGroupButton(bar);
+    b->SetGrouped(true);
+    b->GroupIndex = ++group;
+    b->WriteAllowAllUp(down);
     b->setObjectName(QString::fromUtf8(name));
     b->setText(QString::fromUtf8(name));
     b->setToolTip(QString::fromUtf8(hint));
@@ -69,6 +76,8 @@ void TMainForm::CreateViewControls() {
   button("Openings", "Show Openings Only", false, &TMainForm::OpeningsClick);
   button("Explode", "Explode The Cabinet View", false, &TMainForm::ExplodeClick);
   button("DrawerOpen", "Open All Drawers (Pull outs too)", false, &TMainForm::DrawerOpenClick);
+  // DimsButton starts down, DrawerOpen up; both may be raised from the start.
+  static_cast<TXiGroupButton*>(k.Buttons.at("DrawerOpen"))->WriteAllowAllUp(true);
 
   QMenu* views = menuBar()->findChild<QMenu*>(QStringLiteral("Views"));
   auto action = [&](QMenu* menu, const char* name, const char* caption, bool checkable, bool checked,
@@ -197,6 +206,7 @@ void TMainForm::SyncViewControls() {
 }
 
 void TMainForm::ExplodeClick() {
+  static_cast<TXiGroupButton*>(ViewButton("Explode"))->WriteAllowAllUp(true);
   View3D_->ExplodeDown = ViewButton("Explode")->isChecked();
   trevona::ExplodeClick(*View3D_);
   ViewTimer("Explode1")->start();
@@ -237,6 +247,7 @@ void TMainForm::DimsButtonClick() {
 }
 
 void TMainForm::OpeningsClick() {
+  static_cast<TXiGroupButton*>(ViewButton("Openings"))->WriteAllowAllUp(true);
   ViewControls_->Modes.OpeningsDown = ViewButton("Openings")->isChecked();
   trevona::OpeningsClick(*View3D_, ViewControls_->Modes);
   ViewAction("OpeningsView")->setChecked(ViewControls_->Modes.OpeningsDown);

@@ -21,6 +21,7 @@
 #include "model/Control3DForm.h"
 #include "core/CabinetSession.h"
 #include "core/WoodForm.h"
+#include "core/qt/XiWidgets.h"
 #include "platform/qt/GLViewer.h"
 #include "platform/render/MaterialImage.h"
 #include "ui/MainForm.h"
@@ -300,7 +301,12 @@ TEST_F(View3DWindowTest, ViewCommandsPickColourExplodeAndDrawTheShopDrawing) {
     EXPECT_EQ(form.Desktop().ArrowTexture.Get(), "Blue.jpg");
 
     // Explode on its cadencer; a rebuild in mid-run stops it and raises the button.
+    auto* explode = qobject_cast<TXiGroupButton*>(form.ViewButton("Explode"));
+    ASSERT_NE(explode, nullptr);
+    EXPECT_FALSE(explode->AllowAllUp());  // the first press only lowers it
     form.ViewButton("Explode")->click();
+    EXPECT_TRUE(explode->AllowAllUp());
+    EXPECT_TRUE(explode->Down());
     EXPECT_TRUE(form.ViewAction("ExplodeM")->isChecked());
     ASSERT_TRUE(SettleUntil([&] { return view.Model->ExplodeOffset > 0; }));
     ASSERT_LT(view.Model->ExplodeOffset, 10);
