@@ -79,7 +79,8 @@ void TMainForm::CreateViewControls() {
   // DimsButton starts down, DrawerOpen up; both may be raised from the start.
   static_cast<TXiGroupButton*>(k.Buttons.at("DrawerOpen"))->WriteAllowAllUp(true);
 
-  QMenu* views = menuBar()->findChild<QMenu*>(QStringLiteral("Views"));
+  // The menu table of the window (MainFormMenus.cpp) places these actions.
+  QMenu* const views = nullptr;
   auto action = [&](QMenu* menu, const char* name, const char* caption, bool checkable, bool checked,
                     std::function<void()> handler) {
     // An action another page already made (the session's text size caption)
@@ -96,7 +97,8 @@ void TMainForm::CreateViewControls() {
       if (checkable) a->setChecked(!a->isChecked());
       handler();
     });
-    menu->addAction(a);
+    addAction(a);
+    if (menu) menu->addAction(a);
     k.Actions[name] = a;
     return a;
   };
@@ -138,8 +140,7 @@ void TMainForm::CreateViewControls() {
   action(views, "Text3DColor", "3D Text White/Black", true, true, [this] { Text3DColorExecute(); });
   action(views, "TextSizeUp", "3D Cabinet Text Size Up: 0.8", false, false, [this] { TextSizeExecute(true); });
   action(views, "TextSizeDown", "3D Cabinet Text Size Down", false, false, [this] { TextSizeExecute(false); });
-  QMenu* colours = menuBar()->addMenu(QStringLiteral("Dimension Arrow Colors"));
-  colours->setObjectName(QStringLiteral("Dimension Arrow Colors"));
+  QMenu* const colours = nullptr;
   for (int i = 0; i < 6; ++i)
     action(colours, kArrowColours[i].Action, kArrowColours[i].Caption, false, false,
            [this, i] { ArrowColourExecute(i); });
@@ -314,7 +315,7 @@ void TMainForm::GLSceneViewer1MouseDown(QMouseEvent* event) {
   TView3D& v = *View3D_;
   if (v.AwaitingRender == 1 || !GLSceneViewer1_->isEnabled()) return;
   const int x = int(event->position().x()), y = int(event->position().y());
-  if (!v.CabinetLock) NoteMousePress(v, x, y);
+  NoteMousePress(v, false, true, x, y);
   const auto hit = GLSceneViewer1_->PickAt(x, y);
   if (!hit) return;
   ApplyPick(v, v.Picks, *Session_, hit->Node, v.DimsDown);

@@ -108,4 +108,10 @@ bool DrawerTick(TView3D& view) {
   return true;
 }
 
+void TViewRebuildServices::SetMullionLabel(std::string_view text) {
+  if (View_.MullionLabel == text) return;
+  View_.MullionLabel = std::string(text);
+  if (View_.MullionLabelChanged) View_.MullionLabelChanged(View_.MullionLabel);
+}
+
 }  // namespace trevona

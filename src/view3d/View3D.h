@@ -29,6 +29,7 @@ class TViewRebuildServices : public IRebuildServices {
   void ReleaseExplode() override;
   void LayoutPartDimensions(TModelState& state) override;
   void LayoutCabinetDimensions() override;
+  void SetMullionLabel(std::string_view text) override;
 
  private:
   TView3D& View_;
@@ -96,6 +97,10 @@ struct TView3D {
   TPickTable Picks;
 
   TDimensionInputs DimensionInputs() const;
+  // "Mullions:" or "Dividers:" as the last rebuild named the cabinet's
+  // section members, and who shows it.
+  std::string MullionLabel;
+  std::function<void(const std::string&)> MullionLabelChanged;
 
   // Hand to the cabinet model's rebuild.
   TViewRebuildServices RebuildServices{*this};
