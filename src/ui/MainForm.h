@@ -63,6 +63,8 @@ class TCut;
 class TQtReportViewer;
 class TQtFontChooser;
 class TQtPrinter;
+struct TRoomScene;
+class TRoomSlots;
 
 // The seven menus of the main menu bar, in the bar's order.
 enum class TMainMenu { File, Cabinet, Builder, Views, CutList, Project, Help };
@@ -201,6 +203,14 @@ class TMainForm : public QMainWindow {
   // Wood1 and Cut1; at start-up.
   void ApplyReportSettings();
 
+  // The Room tab, the room actions of the "Views" menu and the room scene
+  // (MainFormRoom.cpp).
+  TRoomScene& RoomScene() { return *RoomScene_; }
+  TRoomSlots& RoomSlots() { return *RoomSlots_; }
+  QWidget* RoomControl(const char* name) const;  // by object name
+  QAction* RoomAction(int room) const;           // Kitchen .. Bed Room D
+  void ShowRoomControls();
+
   // The preset cabinets of the "Builder" menu and their timer `Builder`
   // (MainFormBuilder.cpp).
   TPresetBuilder& PresetBuilder() { return *PresetBuilder_; }
@@ -317,6 +327,12 @@ class TMainForm : public QMainWindow {
   // Built on the session's current cabinet and editor state, after the
   // session (and destroyed before it).
   std::unique_ptr<TCabinetModel> CabinetModel_;
+
+  void CreateRoomControls();
+  void ReadRoomControls();
+  std::unique_ptr<TRoomScene> RoomScene_;
+  std::unique_ptr<TRoomSlots> RoomSlots_;
+  std::array<QAction*, 10> RoomActions_{};
 
   void CreateSkin();
   std::unique_ptr<TXiGradient> XiGradient1_;
