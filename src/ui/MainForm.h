@@ -213,6 +213,7 @@ class TMainForm : public QMainWindow {
   void ShowRoomControls();
   // The Position tab (MainFormPosition.cpp).
   void ShowPositionControls();
+  void FillRoomPickRows();  // the room's labels into the 3D view's press
   QWidget* RoomControlOn(const char* page, const char* name) const;
 
   // The preset cabinets of the "Builder" menu and their timer `Builder`

@@ -127,6 +127,7 @@ void TMainForm::CreatePositionControls() {
     const int chosen = Projects_->Controls.CabinetIndex;
     const double turn = View3D_->Cab.Cabinet ? View3D_->Cab.Cabinet->TurnAngle() : 0;
     CabForm_->SetCabinetClick(chosen, Projects_->EditedSlot, Projects_->Controls.PositionIndex, turn);
+    FillRoomPickRows();
     ShowPositionControls();
     GLSceneViewer1_->update();
   });

@@ -27,6 +27,7 @@
 #include "model/CabinetModel.h"
 #include "view3d/PartTextures.h"
 #include "ui/MainForm.h"
+#include "view3d/Picking.h"
 #include "view3d/View3D.h"
 
 namespace trevona {
@@ -176,10 +177,12 @@ void TMainForm::CreateRoomControls() {
     if (QTimer* t = SessionTimer("RenderMessageWaitClock")) t->start();
     CabForm_->GrainSelected = WoodForm_->CurrentWood;
     CabForm_->BuildRoomCabinets();
+    FillRoomPickRows();
     GLSceneViewer1_->update();
   });
   connect(refreshFurnish, &QTimer::timeout, this, [this] {
     CabForm_->RefreshRoomFurnish();
+    FillRoomPickRows();
     GLSceneViewer1_->update();
   });
   if (QTimer* openRoom = SessionTimer("OpenRoomClock"))
@@ -363,6 +366,7 @@ void TMainForm::CreateRoomControls() {
     }
     for (const char* name : {"SetCabinet", "UndoSetCabinet", "DeleteRoom"})
       if (QWidget* w = RoomControlOn("ToolBarE", name)) w->setEnabled(!planOn->isChecked() && Projects_->IsOpen());
+    FillRoomPickRows();
     GLSceneViewer1_->update();
   });
   lightButton("RoomLight", "Camera Light", true, true, &TCabForm::RoomLightClick);
@@ -392,6 +396,55 @@ void TMainForm::CreateRoomControls() {
   }
   ShowRoomControls();
   CreatePositionControls();
+}
+
+// The room's labels as the 3D view's press finds them. The labels are made
+// anew by every build, so the rows are filled again after each one.
+void TMainForm::FillRoomPickRows() {
+  auto& rows = View3D_->Picks.RoomRows;
+  rows.clear();
+  const scene::TScene& scene = View3D_->Scene;
+  TRoomScene& room = *RoomScene_;
+  auto afterPick = [this] {
+    ShowPositionControls();
+    GLSceneViewer1_->update();
+  };
+  // A room cabinet's label first chooses its cabinet in the project lists.
+  auto chooseEntry = [this](int entry) {
+    const TRoomRecord& r = CabForm_->Rooms();
+    if (entry < 0 || entry >= r.Cabinets(CabForm_->CurrentRoom)) return;
+    const int number = r.Cab.Number[entry][CabForm_->CurrentRoom];
+    if (number < 1 || number > Projects_->Project().Count()) return;
+    Projects_->Controls.CabinetIndex = number - 1;
+    Projects_->Controls.PositionIndex = number - 1;
+    if (Projects_->Services.ArmCabinetLoadClock) Projects_->Services.ArmCabinetLoadClock();
+  };
+  for (int k = 1; k <= kCabinetSlots; ++k) {
+    if (const scene::TNode* n = scene.Find("RMCabinet" + std::to_string(k)))
+      rows[n] = {false, [this, k, chooseEntry, afterPick] {
+                   chooseEntry(k - 1);
+                   CabForm_->Pick(TSlotFamily::Cabinet, k);
+                   afterPick();
+                 }};
+    if (const scene::TNode* n = scene.Find("RMFloor" + std::to_string(k)))
+      rows[n] = {false, [k, chooseEntry] { chooseEntry(k - 1); }};
+  }
+  for (int k = 1; k <= kFurnishSlots; ++k) {
+    const TFurnishSlot& f = room.FurnishSlots[std::size_t(k - 1)];
+    for (const scene::TNode* n : {static_cast<const scene::TNode*>(f.FWDText), static_cast<const scene::TNode*>(f.FurnLabel)})
+      rows[n] = {false, [this, k, afterPick] {
+                   CabForm_->Pick(TSlotFamily::Furnish, k);
+                   afterPick();
+                 }};
+  }
+  const std::pair<const scene::TNode*, const char*> walls[] = {
+      {room.FrontText, "Front"}, {room.LeftText, "Left"}, {room.RearText, "Rear"}, {room.RightText, "Right"}};
+  for (auto [node, wall] : walls)
+    rows[node] = {true, [this, wall = std::string(wall)] {
+                    CabForm_->Placement.CurrentWall = wall;
+                    CabForm_->HighlightCurrentWall();
+                    GLSceneViewer1_->update();
+                  }};
 }
 
 // The tab's choices into the room designer.

@@ -13,6 +13,7 @@
 #include "room/CabForm.h"
 #include "room/RoomScene.h"
 #include "core/WoodForm.h"
+#include "view3d/Picking.h"
 #include "view3d/View3D.h"
 
 namespace trevona {
@@ -175,13 +176,24 @@ TEST_F(RoomWindow, SetCabinetPlacesTheProjectCabinetOnceAndPicksAnswerOnlyToThei
   EXPECT_EQ(Form->View3D().Scene.Find("RMFloor1"), nullptr);
   EXPECT_TRUE(set->isEnabled());
 
-  // The 3D view's pick of the label: a box closed by its frame keeps it.
+  // The 3D view's press on the label: a box closed by its frame keeps it,
+  // its Delete button takes it out of the room.
+  auto& rows = Form->View3D().Picks.RoomRows;
+  auto pressLabel = [&] {
+    const scene::TNode* label = Form->View3D().Scene.Find("RMCabinet1");
+    ASSERT_NE(label, nullptr);
+    auto row = rows.find(label);
+    ASSERT_NE(row, rows.end());
+    row->second.Run();
+  };
   Boxes.Answers = {TBoxButton::None};
-  EXPECT_EQ(room.Pick(TSlotFamily::Cabinet, 1), TPickAnswer::None);
+  pressLabel();
   EXPECT_EQ(room.Rooms().Cabinets(0), 1);
   Boxes.Answers = {TBoxButton::No};
-  EXPECT_EQ(room.Pick(TSlotFamily::Cabinet, 1), TPickAnswer::Delete);
+  pressLabel();
   EXPECT_EQ(room.Rooms().Cabinets(0), 0);
+  RunOut(Form->SessionTimer("ReFreshRoomClock"));
+  EXPECT_FALSE(Form->RoomScene().CabinetSlots[0].Cabinet->Visible);
 }
 
 }  // namespace
