@@ -192,7 +192,13 @@ void TMainForm::CreateRoomControls() {
       Projects_->RoomVisible = open;
       RoomSlots_->ClearAllCabinetSlots();
       RoomSlots_->HideAllFurnish();
-      GLSceneViewer1_->SetCamera(open ? View3D_->View.RoomCamera : View3D_->View.CabinetCamera);
+      scene::TCamera* roomCamera = View3D_->View.RoomCamera;
+      if (open && roomCamera && roomCamera->Target() != RoomScene_->Room) {
+        // The room view: from beyond the rear wall towards the room's centre.
+        roomCamera->SetTarget(RoomScene_->Room);
+        roomCamera->SetPosition(3.5, 0, 0);
+      }
+      GLSceneViewer1_->SetCamera(open ? roomCamera : View3D_->View.CabinetCamera);
       if (!open) {
         TPlacementState& p = CabForm_->Placement;
         p.PositionA = p.FPositionA = p.PositionB = p.FPositionB = "0";
