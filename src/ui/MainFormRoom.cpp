@@ -149,6 +149,7 @@ void TMainForm::CreateRoomControls() {
       // a room cabinet keeps the last ones.
     }
   };
+  RoomCabinets_->CurrentStock = View3D_->View.CurrentStock;
   cab.Cabinets = RoomCabinets_.get();
   cab.Dialog = &XiDialog1_;
 
@@ -175,7 +176,13 @@ void TMainForm::CreateRoomControls() {
     });
   connect(buildRoom, &QTimer::timeout, this, [this] {
     if (QTimer* t = SessionTimer("RenderMessageWaitClock")) t->start();
-    CabForm_->GrainSelected = WoodForm_->CurrentWood;
+    // "Room Uses Grain": every room cabinet in the grain chosen in the wood list.
+    QAction* roomGrain = SessionAction("RoomGrain");
+    CabForm_->RoomGrain = roomGrain && roomGrain->isChecked();
+    if (auto* woods = findChild<QComboBox*>(QStringLiteral("WoodTexture")); woods && woods->currentIndex() >= 0)
+      CabForm_->GrainSelected = Utf8ToCp1252(woods->currentText().toStdString());
+    else
+      CabForm_->GrainSelected = WoodForm_->CurrentWood;
     CabForm_->BuildRoomCabinets();
     FillRoomPickRows();
     GLSceneViewer1_->update();
@@ -399,6 +406,42 @@ void TMainForm::CreateRoomControls() {
     });
     views->addAction(action);
     RoomActions_[std::size_t(room)] = action;
+  }
+  views->addSeparator();
+  if (!SessionAction("RoomGrain")) {
+    auto* grain = new QAction(QStringLiteral("Room Uses Grain"), this);
+    grain->setObjectName(QStringLiteral("RoomGrain"));
+    grain->setCheckable(true);
+    views->addAction(grain);
+  }
+  // The room's label and measure text heights; the room is built again so
+  // its labels take the new height.
+  struct TTextSize {
+    const char* Name;
+    const char* Caption;
+    double Height;
+  };
+  static constexpr TTextSize kTextSizes[] = {{"TextSmall", "3D Room Text Small", 2.0},
+                                             {"TextMedium", "3D Room Text Medium", 3.0},
+                                             {"TextLarge", "3D Room Text Large", 4.0}};
+  for (const TTextSize& size : kTextSizes) {
+    auto* a = new QAction(QString::fromUtf8(size.Caption), this);
+    a->setObjectName(QString::fromUtf8(size.Name));
+    a->setCheckable(true);
+    a->setChecked(size.Height == 3.0);
+    views->addAction(a);
+    connect(a, &QAction::triggered, this, [this, a, height = size.Height] {
+      if (CabForm_->LabelTextHeight == height) {
+        a->setChecked(true);
+        return;
+      }
+      for (const TTextSize& other : kTextSizes)
+        if (QAction* o = SessionAction(other.Name)) o->setChecked(other.Height == height);
+      CabForm_->LabelTextHeight = height;
+      RoomScene_->FTWText->TextHeight = RoomScene_->LFWText->TextHeight = float(height);
+      CabForm_->HideMeasureArrows();
+      if (QTimer* t = SessionTimer("ReFreshRoomClock")) t->start();
+    });
   }
   ShowRoomControls();
   CreatePositionControls();

@@ -137,6 +137,25 @@ TEST_F(RoomWindow, OpeningAProjectReadsItsRooms) {
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
 }
 
+TEST_F(RoomWindow, RoomTextSizesRebuildTheRoomOnlyOnAChange) {
+  auto* large = Form->findChild<QAction*>("TextLarge");
+  auto* medium = Form->findChild<QAction*>("TextMedium");
+  ASSERT_TRUE(large && medium);
+  EXPECT_TRUE(medium->isChecked());
+  QTimer* refresh = Form->SessionTimer("ReFreshRoomClock");
+  RunOut(refresh);
+  large->trigger();
+  EXPECT_EQ(Form->CabForm().LabelTextHeight, 4.0);
+  EXPECT_FALSE(medium->isChecked());
+  EXPECT_EQ(Form->RoomScene().FTWText->TextHeight, 4.0f);
+  EXPECT_TRUE(refresh->isActive());
+  RunOut(refresh);
+  large->trigger();
+  EXPECT_TRUE(large->isChecked());
+  EXPECT_FALSE(refresh->isActive()) << "the size already on does nothing";
+  EXPECT_NE(Form->findChild<QAction*>("RoomGrain"), nullptr);
+}
+
 TEST_F(RoomWindow, SetCabinetPlacesTheProjectCabinetOnceAndPicksAnswerOnlyToTheirButtons) {
   namespace fs = std::filesystem;
   TCabinetRecord c = Cab();
