@@ -402,6 +402,48 @@ TEST_F(RoomBuild, FloorPlanDrawsOneLabelledSymbolPerCabinetWhereItStands) {
   EXPECT_EQ(S.NamedCount(), names);
 }
 
+TEST_F(RoomBuild, FurnishingsStandOnTheFloorOrHangAtTheirElevation) {
+  Form.Placement.CurrentWall = "Left";
+  Form.Placement.DistanceA = 40;
+  Form.AddFurnishEntry({"Range", 36, 27, 36});
+  Form.Placement.CurrentWall = "Rear";
+  Form.Placement.DistanceA = 12;
+  Form.Placement.UpperItem = 1;
+  Form.AddFurnishEntry({"Window A", 48, 1, 48, 80});
+  std::vector<std::string> modelled;
+  Form.ChooseFurnishModel = [&](TCabForm& f) { modelled.push_back(f.FurnishName); };
+  Form.RefreshRoomFurnish();
+  EXPECT_EQ(modelled, (std::vector<std::string>{"Range", "Window A"}));
+  const double floor = -Form.RoomSize.Height / 2;
+  const auto& F = Form.Rooms().Furn;
+  struct Case {
+    int Entry;
+    const char* Wall;
+    double A, W, D, Y;
+  };
+  for (Case c : {Case{0, "Left", 40, 36, 27, floor + 18}, Case{1, "Rear", 12, 48, 1, floor - 24 + 80}}) {
+    SCOPED_TRACE(c.Entry);
+    const TProxy& p = *Room->FurnishSlots[std::size_t(c.Entry)].Furnish;
+    EXPECT_TRUE(p.Visible);
+    const auto at = WallPlacement(c.Wall, true, c.A, c.W, c.D, Form.RoomSize);
+    EXPECT_NEAR(p.Position.x, at->X, 1e-4);
+    EXPECT_NEAR(p.Position.z, at->Z, 1e-4);
+    EXPECT_NEAR(p.Position.y, c.Y, 1e-4);
+    EXPECT_EQ(F.X[c.Entry][0], double(p.Position.x));
+    EXPECT_EQ(F.Y[c.Entry][0], double(p.Position.y));
+    EXPECT_EQ(F.Turn[c.Entry][0], double(p.TurnAngle()));
+  }
+  EXPECT_FALSE(Room->FurnishSlots[2].Furnish->Visible);
+  EXPECT_EQ(Form.Placement.CurrentWall, "Front");
+  EXPECT_EQ(Form.Placement.DistanceA, 0);
+  // Undo takes the window, the furnishing placed last.
+  Writes = 0;
+  EXPECT_TRUE(Form.UndoLastFurnish());
+  EXPECT_FALSE(Room->FurnishSlots[1].Furnish->Visible);
+  EXPECT_EQ(Form.Rooms().Furnishings(0), 1);
+  EXPECT_EQ(Writes, 1);
+}
+
 TEST_F(RoomBuild, WallHighlightAndRoomSwitches) {
   Build();
   Form.Placement.CurrentWall = "Rear";
