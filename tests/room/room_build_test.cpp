@@ -436,6 +436,18 @@ TEST_F(RoomBuild, FurnishingsStandOnTheFloorOrHangAtTheirElevation) {
   EXPECT_FALSE(Room->FurnishSlots[2].Furnish->Visible);
   EXPECT_EQ(Form.Placement.CurrentWall, "Front");
   EXPECT_EQ(Form.Placement.DistanceA, 0);
+  // Its label's box: Move asks for the distance along its wall.
+  Writes = 0;
+  Form.AskLength = [](const std::string& prompt, double) -> std::optional<double> {
+    return prompt == "Wall To Left Side:" ? 70.0 : 1.0;
+  };
+  Script.Answers = {TBoxButton::Yes};
+  EXPECT_EQ(Form.Pick(TSlotFamily::Furnish, 1), TPickAnswer::Move);
+  EXPECT_NE(Script.Shown.back().Message.find("reposition this furnishing."), std::string::npos);
+  EXPECT_DOUBLE_EQ(F.DistanceA[0][0], 70);
+  EXPECT_NEAR(F.Z[0][0], WallPlacement("Left", true, 70, 36, 27, Form.RoomSize)->Z, 1e-4);
+  EXPECT_NEAR(F.Y[0][0], floor + 18, 1e-4) << "a move keeps the level";
+  EXPECT_EQ(Writes, 1);
   // Undo takes the window, the furnishing placed last.
   Writes = 0;
   EXPECT_TRUE(Form.UndoLastFurnish());
