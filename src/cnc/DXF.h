@@ -29,7 +29,7 @@ struct TWoodDims {
 };
 
 // A font as data; the windows layer turns it into a real font.
-struct TFontSpec {
+struct TPrintFont {
   std::string Name;
   bool Bold = false;
   int Height = 0;  // negative: character height in pixels
@@ -59,8 +59,8 @@ class TDXF {
   std::string DXFProject = "DXFProject";
   std::string DXFName = "DXFName";
   std::string CNCList = "DXFParts";
-  TFontSpec FontPrint;
-  TFontSpec FontNest;
+  TPrintFont FontPrint;
+  TPrintFont FontNest;
   bool Flip = false;        // the next part file is a reverse-side copy
   bool Enable = true;       // DXF output on
   bool EnableText = true;   // text labels on

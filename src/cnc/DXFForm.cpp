@@ -6,6 +6,14 @@ namespace trevona {
 
 namespace O = DrawingOption;
 
+void SetLineBoring(TDXF& dxf, const TLineBoring& v) {
+  dxf.HoleRadius = v.HoleRadius;
+  dxf.HoleFront = v.HoleFront;
+  dxf.HoleBack = v.HoleBack;
+  dxf.HoleDepth = v.HoleDepth;
+  dxf.HoleSpacing = v.HoleSpacing;
+}
+
 double TDXFForm::HalfBit() const { return DXF1->BitDiameter / 2; }
 bool TDXFForm::PartsOn(int index) const { return Cabinet->Parts[index] != 0; }
 bool TDXFForm::MillingOn(int index) const { return Cabinet->Milling[index] != 0; }

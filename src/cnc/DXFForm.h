@@ -50,6 +50,9 @@ constexpr int CategoryNailers = 5;
 constexpr int CategoryRailCarcass = 9;
 }  // namespace DrawingOption
 
+// The rebuild's line-boring values into the CNC output, unconverted.
+void SetLineBoring(TDXF& dxf, const TLineBoring& values);
+
 class TDXFForm {
  public:
   TDXFForm() = default;
