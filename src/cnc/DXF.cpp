@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "platform/Files.h"
 #include "platform/NumberText.h"
@@ -112,18 +113,22 @@ bool TDXF::EnsureFolder(const fs::path& folder) {
   return true;
 }
 
-void TDXF::Line(std::string_view item) {
-  Buffer_.append(item);
-  Buffer_.append(kCrLf);
-}
-
 void TDXF::Pair(std::string_view code, std::string_view value) {
-  Line(code);
-  Line(value);
+  // One resize per pair: an export writes some hundred thousand lines.
+  const std::size_t at = Buffer_.size();
+  Buffer_.resize(at + code.size() + value.size() + 4);
+  char* p = Buffer_.data() + at;
+  std::memcpy(p, code.data(), code.size());
+  p += code.size();
+  *p++ = '\r';
+  *p++ = '\n';
+  std::memcpy(p, value.data(), value.size());
+  p += value.size();
+  *p++ = '\r';
+  *p = '\n';
 }
 
-void TDXF::AppendListLine(const std::string& line) {
-  const fs::path list = PartsListPath();
+void TDXF::AppendListLine(const fs::path& list, const std::string& line) {
   if (!List_.is_open() || ListOpenPath_ != list) {
     if (List_.is_open()) List_.close();
     List_.clear();
@@ -143,7 +148,11 @@ void TDXF::AppendListLine(const std::string& line) {
 
 void TDXF::FinishFile() {
   Open_ = false;
-  if (auto r = WriteFileAtomic(CurrentPath_, Buffer_); !r) {
+  FileResult r = WriteFileAtomic(CurrentPath_, Buffer_);
+  std::error_code ec;
+  if (!r && !fs::exists(CurrentPath_.parent_path(), ec) && fs::create_directories(CurrentPath_.parent_path(), ec))
+    r = WriteFileAtomic(CurrentPath_, Buffer_);
+  if (!r) {
     Fail(CurrentPath_);
     // A file that was not written is not there to nest.
     const std::string path = CurrentPath_.string();
@@ -165,13 +174,16 @@ bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
   const bool reverse = Flip;
   const std::string folderName = reverse ? material + "-Rev" : material;
   const fs::path folder = out / folderName;
-  EnsureFolder(folder);
+  // Checked once a run; a folder removed meanwhile is made again when its
+  // next file is written.
+  if (!KnownFolders_.count(folderName) && EnsureFolder(folder)) KnownFolders_.insert(folderName);
   const bool nest = !reverse && IsSheetGoods(material);
   if (nest && NestedSeen_.insert(material).second) NestFolder.push_back(material);
 
   const std::string fileName = OutputName(name) + ".dxf";
   CurrentPath_ = folder / fileName;
   Buffer_.clear();
+  Buffer_.reserve(16384);
   Open_ = true;
 
   const std::string full = CurrentPath_.string();
@@ -199,7 +211,7 @@ bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
   line += ListField(DXFName);
   line += ',';
   line += ListField(DXFProject);
-  AppendListLine(line);
+  AppendListLine(out / (CNCList + ".txt"), line);
 
   ++PartFileCount;
   Flip = false;
@@ -315,6 +327,7 @@ void TDXF::ClearOutput() {
   ReverseList.clear();
   DXFLable.clear();
   NestedSeen_.clear();
+  KnownFolders_.clear();
   if (List_.is_open()) List_.close();
   List_.clear();
   fs::remove(PartsListPath(), ec);

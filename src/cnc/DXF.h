@@ -126,9 +126,8 @@ class TDXF {
   bool FileOpen() const { return Open_; }
 
  private:
-  void Line(std::string_view item);
   void Pair(std::string_view code, std::string_view value);
-  void AppendListLine(const std::string& line);
+  void AppendListLine(const std::filesystem::path& list, const std::string& line);
   void Fail(const std::filesystem::path& path);
   bool EnsureFolder(const std::filesystem::path& folder);
   void FinishFile();
@@ -137,6 +136,7 @@ class TDXF {
   std::filesystem::path CurrentPath_;
   std::string Buffer_;                  // the open part file's bytes
   std::set<std::string> NestedSeen_;    // material folders in NestFolder since the last clearing
+  std::set<std::string> KnownFolders_;  // material folders made or found since the last clearing
   std::ofstream List_;                  // the parts list, appended line by line
   std::filesystem::path ListOpenPath_;
 };

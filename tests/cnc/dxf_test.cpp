@@ -237,6 +237,16 @@ TEST_F(DxfFiles, WriteFailuresAreCountedAndTheRunGoesOn) {
   EXPECT_EQ(Dxf.FirstFailedPath, "");
 }
 
+TEST_F(DxfFiles, MaterialFolderRemovedDuringARunIsMadeAgain) {
+  Dxf.Enable = true;
+  Dxf.DXFOut = "Oak-0.75";
+  WritePart(Dxf, "A-A1");
+  fs::remove_all(Dxf.OutputFolder() / "Oak-0.75");
+  WritePart(Dxf, "B-A1");
+  EXPECT_TRUE(fs::is_regular_file(Dxf.OutputFolder() / "Oak-0.75" / "B-A1.dxf"));
+  EXPECT_EQ(Dxf.WriteFailures, 0);
+}
+
 TEST_F(DxfFiles, WritersFollowEnableAndEnableText) {
   struct Case {
     bool enable, enableText, wrote, textWrote;
