@@ -1,11 +1,18 @@
 #include <QApplication>
 
+#include "core/qt/SingleInstance.h"
 #include "ui/MainForm.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Trevona 3D"));
+  const QString title = QStringLiteral("Trevona 3D");
+  QApplication::setApplicationName(title);
+  // A second start hands over to the running copy before anything is shown
+  // or written.
+  trevona::TOne one(title);
+  if (one.Check()) return 0;
   trevona::TMainForm mainForm;
+  one.OnRaise = [&mainForm] { trevona::TOne::Raise(&mainForm); };
   mainForm.show();
   // A data folder without its start-up files ends the program here.
   if (!mainForm.StartUp()) return 0;

@@ -19,6 +19,14 @@ class IFileDialogPresenter {
   virtual ~IFileDialogPresenter() = default;
   // Shows the dialog; returns the full path chosen, or nothing when cancelled.
   virtual std::optional<fs::path> Show(const TFileDialog& dialog) = 0;
+  // An open dialog that lets several files be chosen at once: the full paths
+  // chosen, or nothing when cancelled. A presenter that picks one file at a
+  // time answers with that one.
+  virtual std::optional<std::vector<fs::path>> ShowMany(const TFileDialog& dialog) {
+    auto one = Show(dialog);
+    if (!one) return std::nullopt;
+    return std::vector<fs::path>{*one};
+  }
 };
 
 // The presenter used by every dialog without its own. Returns the old one.
@@ -33,12 +41,16 @@ struct TFileDialog {
   std::string Mask = "*.*";
   std::string DefaultExt;
   bool OverwritePrompt = false;  // the save window asks before replacing a file
+  bool MultiSelect = false;      // an open window that takes several files
 
   // After a successful Execute: the name without folder, the full path and
   // the folder.
   std::string FileName;
   fs::path FilePath;
   fs::path Directory;
+  // Every file chosen (names without folder), in the order given; one entry
+  // unless MultiSelect. Files of a multiple choice share one folder.
+  std::vector<std::string> Files;
 
   IFileDialogPresenter* Presenter = nullptr;  // null: the default presenter
 
@@ -62,7 +74,11 @@ class TScriptedFileDialogs : public IFileDialogPresenter {
  public:
   std::deque<std::optional<fs::path>> Answers;
   std::vector<std::string> Titles;
+  // Answers of dialogs with MultiSelect, in order; while empty such a
+  // dialog takes its answer from Answers.
+  std::deque<std::optional<std::vector<fs::path>>> Selections;
   std::optional<fs::path> Show(const TFileDialog& dialog) override;
+  std::optional<std::vector<fs::path>> ShowMany(const TFileDialog& dialog) override;
 };
 
 }  // namespace trevona

@@ -12,6 +12,10 @@ class IMessageBoxes {
   virtual bool ShowOkBox(const std::string& message) = 0;
   // Question box; true when the user answered Yes.
   virtual bool ShowYesNoBox(const std::string& message) = 0;
+  // Error box: the operation stops. True when the box was cancelled.
+  virtual bool ShowErrorBox(const std::string& message) = 0;
+  // Warning box: the operation goes on. True when the box was cancelled.
+  virtual bool ShowWarningBox(const std::string& message) = 0;
 };
 
 }  // namespace trevona

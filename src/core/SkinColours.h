@@ -55,6 +55,7 @@ struct TSkinColours {
   TButtonColours Buttons;
   TColour Text = 0;
   TListColours Lists;
+  TColour NotesShade = 16777215;  // shade of the hints; the report viewer's list
 };
 
 enum class TDialogScheme { dsMine, dsBtnFace, dsCustom, dsDesert, dsGrass, dsSilver, dsSky, dsRose, dsSun };

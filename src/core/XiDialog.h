@@ -97,8 +97,8 @@ class TXiDialog : public IMessageBoxes {
   bool ShowOkBox(const std::string& message) override;     // true when the button was pressed
   bool ShowYesNoBox(const std::string& message) override;  // Yes
   bool ShowYesNoCancelBox(const std::string& message);  // Yes; the middle button sets Cancel
-  bool ShowErrorBox(const std::string& message);        // Cancel
-  bool ShowWarningBox(const std::string& message);      // Cancel
+  bool ShowErrorBox(const std::string& message) override;    // Cancel
+  bool ShowWarningBox(const std::string& message) override;  // Cancel
   void ResetButtonCaptions();
 
   // The box of a kind as it would be shown now.

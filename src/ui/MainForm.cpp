@@ -7,16 +7,25 @@
 
 #include "cnc/DXF.h"
 #include "cnc/DXFForm.h"
+#include "core/PresetBuilder.h"
+#include "core/qt/HelpForm.h"
 #include "core/CabinetSession.h"
 #include "core/RoutineForm.h"
 #include "core/WoodForm.h"
 #include "core/qt/FractionForm.h"
 #include "core/qt/MessageForm.h"
+#include "cutlist/Cut.h"
+#include "cutlist/Wood.h"
+#include "cutlist/qt/CutListForm.h"
+#include "platform/qt/QtPrinter.h"
 #include "model/Control3DForm.h"
+#include "projects/ProjectCutList.h"
+#include "projects/ProjectSession.h"
 #include "platform/qt/GLViewer.h"
 #include "room/CabForm.h"
 #include "view3d/View3D.h"
 #include "ui/QtFileDialogs.h"
+#include "ui/PresetWindow.h"
 
 // The widgets of the Cabinet tab's tool buttons and material pages.
 #include "ui/MainFormPages.h"
@@ -82,7 +91,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   Fraction1_.StoreUnitSwitches(Desktop_);
   ShowUnitActions();
   CreateSession();
+  CreateCutList();
   CreateView3D();
+  CreateBuilder();
+  CreateHelp();
 }
 
 TMainForm::~TMainForm() {

@@ -43,6 +43,18 @@ enum class TInteriorCommand;
 struct TEditResult;
 struct TInteriorWidgets;
 struct TMaterialWidgets;
+class TProjectSession;
+class TProjectCalculation;
+class IProjectCutEngine;
+struct TProjectWidgets;
+class TPresetBuilder;
+class TPresetWindow;
+class THelpForm;
+class TWood;
+class TCut;
+class TQtReportViewer;
+class TQtFontChooser;
+class TQtPrinter;
 
 // The application's one shown window. It owns the shared components and the
 // five module objects; they live until shut-down.
@@ -143,6 +155,40 @@ class TMainForm : public QMainWindow {
   // in the widgets, and the widgets' choices copied into them.
   void ShowMaterialControls();
   void ReadMaterialControls();
+  // The Project tab, its menus and panels (MainFormProjects.cpp). The
+  // project-wide lists run over `CutEngine()`, which the cut-list engine
+  // replaces (SetCutEngine); until then a run lists no parts.
+  TProjectSession& Projects() { return *Projects_; }
+  TProjectCalculation& ProjectLists() { return *ProjectLists_; }
+  void SetCutEngine(IProjectCutEngine* engine);
+  void ShowProjectControls();
+  QWidget* ProjectControl(const char* name) const;  // by object name
+  // The part table and estimate, and the report list (MainFormCutList.cpp).
+  TWood& Wood1() { return *Wood1_; }
+  TCut& Cut1() { return *Cut1_; }
+  TQtPrinter& Printer() { return *Printer_; }
+  // The desktop's report settings, the unit divisor and the cabinet name to
+  // Wood1 and Cut1; at start-up.
+  void ApplyReportSettings();
+
+  // The preset cabinets of the "Builder" menu and their timer `Builder`
+  // (MainFormBuilder.cpp).
+  TPresetBuilder& PresetBuilder() { return *PresetBuilder_; }
+  QTimer* Builder() const { return Builder_; }
+  void StartPreset(int preset);
+  void BuilderTimer();
+  void SyncBuilderTimer();  // the timer and the actions' checks follow the builder
+  // The drawers' open/close button as a preset presses it; the drawer
+  // animation of the 3D view sets it. Empty: nothing happens.
+  std::function<void()> DrawerOpenHook;
+
+  // The help viewer (MainFormHelp.cpp). HelpFolder is "help" beside the
+  // executable unless set before a request.
+  QString HelpFolder;
+  THelpForm* HelpForm();  // made at the first request
+  void HelpContentsExecute();
+  void HelpIndexExecute();
+  void HelpForActiveTab();  // F1: the page of the active main tab
 
  signals:
   // The unit mode changed: every shown length must be made again, and the
@@ -185,10 +231,15 @@ class TMainForm : public QMainWindow {
   void PartsClickCheck(int item, bool checked, bool parts);
   std::unique_ptr<TInteriorWidgets> Interior_;
   std::unique_ptr<TMaterialWidgets> Materials_;
+  void CreateProjectControls();
+  void RunProjectCommand(const std::function<void()>& command);
+  std::unique_ptr<TProjectSession> Projects_;
+  std::unique_ptr<IProjectCutEngine> NoCutEngine_;
+  std::unique_ptr<TProjectCalculation> ProjectLists_;
+  std::unique_ptr<TProjectWidgets> ProjectWidgets_;
   std::unique_ptr<TCabinetSession> Session_;
   std::unique_ptr<TQtFileDialogs> FileDialogs_;
   TShopRecord ShopRecord_{};
-  QString HelpFile_;
   QComboBox* DimsSort_ = nullptr;
   QComboBox* NumberPanels_ = nullptr;
   QComboBox* LibraryListing_ = nullptr;
@@ -198,6 +249,14 @@ class TMainForm : public QMainWindow {
   QToolButton* OpenFile2_ = nullptr;
   QLabel* Label11_ = nullptr;
   bool Showing_ = false;  // controls are being filled from the engine
+
+  friend class TPresetWindow;
+  void CreateBuilder();
+  void CreateHelp();
+  std::unique_ptr<TPresetWindow> PresetWindow_;
+  std::unique_ptr<TPresetBuilder> PresetBuilder_;
+  QTimer* Builder_ = nullptr;
+  THelpForm* HelpForm_ = nullptr;
 
   void CreateView3D();
   std::unique_ptr<TView3D> View3D_;
@@ -209,6 +268,13 @@ class TMainForm : public QMainWindow {
   // Built on the session's current cabinet and editor state, after the
   // session (and destroyed before it).
   std::unique_ptr<TCabinetModel> CabinetModel_;
+
+  void CreateCutList();
+  std::unique_ptr<TWood> Wood1_;
+  std::unique_ptr<TCut> Cut1_;
+  std::unique_ptr<TQtReportViewer> ReportViewer_;
+  std::unique_ptr<TQtFontChooser> FontChooser_;
+  std::unique_ptr<TQtPrinter> Printer_;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -6,6 +6,8 @@
 
 class QAction;
 class QComboBox;
+class QGroupBox;
+class QProgressBar;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
@@ -54,6 +56,17 @@ struct TMaterialWidgets {
   QLabel* CabinetPartWood = nullptr;
   QLabel* CabinetPartThick = nullptr;
   QComboBox* Waste = nullptr;
+};
+
+// The Project tab: lists, buttons, the customer and shop panels.
+struct TProjectWidgets {
+  QComboBox* ProjectListing = nullptr;
+  QComboBox* CabinetList = nullptr;
+  std::map<std::string, QToolButton*> Buttons;  // by object name
+  QGroupBox* CustomerForm = nullptr;
+  QGroupBox* ShopForm = nullptr;
+  std::map<std::string, QLineEdit*> Edits;  // customer and shop edits, LaborCosts
+  QProgressBar* ProgressBar = nullptr;
 };
 
 }  // namespace trevona

@@ -24,6 +24,7 @@
 #include "cnc/DXF.h"
 #include "core/CabinetSession.h"
 #include "core/WoodForm.h"
+#include "cutlist/Cut.h"
 #include "model/Control3DForm.h"
 #include "ui/MainForm.h"
 #include "ui/QtFileDialogs.h"
@@ -75,7 +76,6 @@ void TMainForm::CreateSession() {
   // FormCreate: the data folder is the current directory.
   Session_->FormCreate(fs::path(QDir::currentPath().toStdString()));
   SetDXF1Values(*DXF1_, Session_->DataFolder);
-  HelpFile_ = QCoreApplication::applicationDirPath() + QStringLiteral("/Trevona3D.chm");
   OpenUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 
   TSessionServices& s = Session_->Services;
@@ -109,6 +109,7 @@ void TMainForm::CreateSession() {
   CreateSessionControls();
   CreateInteriorControls();
   CreateMaterialControls();
+  CreateProjectControls();
 
   connect(this, &TMainForm::UnitModeChanged, this, [this](double divideSquare) {
     Session_->DivideSquare = divideSquare;
@@ -314,6 +315,7 @@ bool TMainForm::StartUp() {
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     return false;
   }
+  ApplyReportSettings();
   ShowSessionControls();
   return true;
 }
@@ -430,6 +432,7 @@ void TMainForm::ShowSessionControls() {
   setPanel("StatusBar2", 1, c.StatusBar2Panel1);
   setPanel("StatusBar2", 2, c.StatusBar2Panel2);
   setPanel("StatusBar3", 1, c.StatusBar3Panel1);
+  if (Cut1_) Cut1_->FileName = Session_->CabinetName;  // the loaders and the save name it
 
   auto setChecks = [](QListWidget* list, const auto& checked) {
     for (int i = 0; i < list->count() && i < static_cast<int>(checked.size()); ++i)
@@ -486,6 +489,7 @@ void TMainForm::ShowSessionControls() {
   caption("ViewCutListFont", c.ViewCutListFont);
   ShowInteriorButtons();
   ShowMaterialControls();
+  if (ProjectWidgets_) ShowProjectControls();
   Showing_ = false;
 }
 

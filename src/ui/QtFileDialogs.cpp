@@ -24,4 +24,15 @@ std::optional<fs::path> TQtFileDialogs::Show(const TFileDialog& dialog) {
   return fs::path(window.selectedFiles().front().toStdString());
 }
 
+std::optional<std::vector<fs::path>> TQtFileDialogs::ShowMany(const TFileDialog& dialog) {
+  QFileDialog window(Parent_, QString::fromStdString(dialog.Title), QString::fromStdString(dialog.InitialDir.string()));
+  window.setNameFilter(QStringLiteral("Files (%1)").arg(QString::fromStdString(dialog.Mask)));
+  window.setAcceptMode(QFileDialog::AcceptOpen);
+  window.setFileMode(QFileDialog::ExistingFiles);
+  if (window.exec() != QDialog::Accepted) return std::nullopt;
+  std::vector<fs::path> chosen;
+  for (const QString& f : window.selectedFiles()) chosen.emplace_back(f.toStdString());
+  return chosen;
+}
+
 }  // namespace trevona

@@ -11,6 +11,7 @@ class TQtFileDialogs : public IFileDialogPresenter {
  public:
   explicit TQtFileDialogs(QWidget* parent) : Parent_(parent) {}
   std::optional<fs::path> Show(const TFileDialog& dialog) override;
+  std::optional<std::vector<fs::path>> ShowMany(const TFileDialog& dialog) override;
 
  private:
   QWidget* Parent_;

@@ -29,6 +29,14 @@ class ScriptedBoxes : public IMessageBoxes {
     Answers.pop_front();
     return yes;
   }
+  bool ShowErrorBox(const std::string& text) override {
+    Shown.push_back(text);
+    return false;
+  }
+  bool ShowWarningBox(const std::string& text) override {
+    Shown.push_back(text);
+    return false;
+  }
 };
 
 class RecordingServices : public IInteriorServices {

@@ -1,0 +1,132 @@
+#include "core/qt/HelpForm.h"
+
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace trevona {
+
+namespace {
+QUrl PageUrl(const fs::path& page) { return QUrl::fromLocalFile(QString::fromStdString(page.string())); }
+}  // namespace
+
+THelpForm::THelpForm(THelpResolver resolver, QWidget* parent)
+    : QWidget(parent, Qt::Window), Resolver_(std::move(resolver)) {
+  setObjectName(QStringLiteral("HelpForm"));
+  setWindowTitle(QStringLiteral("Trevona 3D Help"));
+  resize(640, 560);
+  auto* box = new QVBoxLayout(this);
+  auto* row = new QHBoxLayout;
+  auto* contents = new QPushButton(QStringLiteral("Contents"), this);
+  contents->setObjectName(QStringLiteral("HelpContents"));
+  Back_ = new QPushButton(QStringLiteral("Back"), this);
+  Back_->setObjectName(QStringLiteral("HelpBack"));
+  Forward_ = new QPushButton(QStringLiteral("Forward"), this);
+  Forward_->setObjectName(QStringLiteral("HelpForward"));
+  row->addWidget(contents);
+  row->addWidget(Back_);
+  row->addWidget(Forward_);
+  row->addStretch(1);
+  box->addLayout(row);
+  Browser_ = new QTextBrowser(this);
+  Browser_->setObjectName(QStringLiteral("HelpBrowser"));
+  // Every link is checked here first: the browser itself follows none.
+  Browser_->setOpenLinks(false);
+  Browser_->setOpenExternalLinks(false);
+  box->addWidget(Browser_, 1);
+  Back_->setEnabled(false);
+  Forward_->setEnabled(false);
+  connect(contents, &QPushButton::clicked, this, &THelpForm::ShowContents);
+  connect(Back_, &QPushButton::clicked, Browser_, &QTextBrowser::backward);
+  connect(Forward_, &QPushButton::clicked, Browser_, &QTextBrowser::forward);
+  connect(Browser_, &QTextBrowser::backwardAvailable, Back_, &QWidget::setEnabled);
+  connect(Browser_, &QTextBrowser::forwardAvailable, Forward_, &QWidget::setEnabled);
+  connect(Browser_, &QTextBrowser::anchorClicked, this, &THelpForm::LinkClicked);
+  OpenUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+}
+
+fs::path THelpForm::CurrentPage() const {
+  const QUrl source = Browser_->source();
+  return source.isLocalFile() ? fs::path(source.toLocalFile().toStdString()) : fs::path();
+}
+
+void THelpForm::Present() {
+  show();
+  raise();
+  activateWindow();
+}
+
+bool THelpForm::ShowPage(const fs::path& page) {
+  Browser_->setSource(PageUrl(page));
+  Present();
+  return true;
+}
+
+bool THelpForm::ShowContents() {
+  const auto page = Resolver_.Contents();
+  return page && ShowPage(*page);
+}
+
+bool THelpForm::ShowTopic(const QString& topic) {
+  const auto page = Resolver_.Topic(topic.toStdString());
+  return page && ShowPage(*page);
+}
+
+bool THelpForm::ShowContext(int number) {
+  const auto page = Resolver_.Context(number);
+  return page && ShowPage(*page);
+}
+
+bool THelpForm::ShowKeyword(const QString& keyword) {
+  const std::vector<fs::path> pages = Resolver_.Keyword(keyword.toStdString());
+  if (pages.empty()) return false;
+  if (pages.size() == 1) return ShowPage(pages.front());
+  std::vector<std::pair<QString, fs::path>> entries;
+  for (const fs::path& p : pages) entries.emplace_back(QString::fromStdString(p.filename().string()), p);
+  return ShowList(QStringLiteral("Topics for \"%1\"").arg(keyword), entries);
+}
+
+bool THelpForm::ShowIndex() {
+  std::vector<std::pair<QString, fs::path>> entries;
+  for (const auto& e : Resolver_.Keywords())
+    if (auto page = Resolver_.Page(e.Page)) entries.emplace_back(QString::fromStdString(e.Key), *page);
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const auto& a, const auto& b) { return a.first.compare(b.first, Qt::CaseInsensitive) < 0; });
+  return ShowList(QStringLiteral("Index"), entries);
+}
+
+bool THelpForm::ShowList(const QString& title, const std::vector<std::pair<QString, fs::path>>& entries) {
+  if (entries.empty()) return false;
+  QString html = QStringLiteral("<h1>%1</h1><ul>").arg(title.toHtmlEscaped());
+  for (const auto& [text, page] : entries)
+    html += QStringLiteral("<li><a href=\"%1\">%2</a></li>")
+                .arg(PageUrl(page).toString(QUrl::FullyEncoded).toHtmlEscaped(), text.toHtmlEscaped());
+  html += QStringLiteral("</ul>");
+  Browser_->setHtml(html);
+  Present();
+  return true;
+}
+
+void THelpForm::LinkClicked(const QUrl& url) {
+  const QString text = url.toString();
+  if (IsExternalHelpLink(text.toStdString())) {
+    if (OpenUrl) OpenUrl(url);
+    return;
+  }
+  std::optional<fs::path> page;
+  if (url.isLocalFile()) {
+    // A generated list links to pages by their full path.
+    std::error_code ec;
+    const fs::path target = fs::weakly_canonical(url.toLocalFile().toStdString(), ec);
+    const fs::path base = fs::weakly_canonical(Resolver_.Folder(), ec);
+    if (!ec) page = Resolver_.Page(target.lexically_relative(base).generic_string());
+  } else if (url.scheme().isEmpty()) {
+    page = Resolver_.Link(CurrentPage(), url.toString(QUrl::RemoveFragment).toStdString());
+  }
+  if (page) ShowPage(*page);
+}
+
+}  // namespace trevona

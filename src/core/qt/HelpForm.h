@@ -1,0 +1,47 @@
+#pragma once
+// The help viewer: one non-modal window that shows the pages of the help
+// folder, with Contents, Back and Forward. Pages come only through
+// THelpResolver, so nothing outside the folder is shown; web and mail links
+// go to the desktop.
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+
+#include "core/HelpResolver.h"
+
+class QTextBrowser;
+class QPushButton;
+
+namespace trevona {
+
+class THelpForm : public QWidget {
+  Q_OBJECT
+ public:
+  explicit THelpForm(THelpResolver resolver, QWidget* parent = nullptr);
+
+  // Each returns false, and shows nothing, when the page is not there.
+  bool ShowContents();
+  bool ShowKeyword(const QString& keyword);  // several pages: a list of them
+  bool ShowTopic(const QString& topic);      // "page" or "help ::/page"
+  bool ShowContext(int number);
+  bool ShowIndex();                           // every keyword
+  bool ShowPage(const fs::path& page);
+
+  const THelpResolver& Resolver() const { return Resolver_; }
+  QTextBrowser* Browser() const { return Browser_; }
+  // The page shown now; empty for a generated list.
+  fs::path CurrentPage() const;
+  // How web and mail links are opened; the desktop's handler by default.
+  std::function<void(const QUrl&)> OpenUrl;
+
+ private:
+  void LinkClicked(const QUrl& url);
+  bool ShowList(const QString& title, const std::vector<std::pair<QString, fs::path>>& entries);
+  void Present();
+  THelpResolver Resolver_;
+  QTextBrowser* Browser_ = nullptr;
+  QPushButton* Back_ = nullptr;
+  QPushButton* Forward_ = nullptr;
+};
+
+}  // namespace trevona

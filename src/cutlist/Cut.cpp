@@ -1,0 +1,146 @@
+#include "cutlist/Cut.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace trevona {
+
+TCut::TCut() {
+  std::error_code ec;
+  FilePath = fs::current_path(ec);
+}
+
+std::string& TCut::PendingLine() {
+  static std::string line;
+  return line;
+}
+
+const std::string& TCut::RuleLine() {
+  static const std::string rule(RuleWidth, '-');
+  return rule;
+}
+
+TCut::TPrintState& TCut::PrintState() {
+  static TPrintState state;
+  return state;
+}
+
+void TCut::AddColumn() {
+  if (Text.empty()) return;
+  if (Text.size() < static_cast<std::size_t>(std::max(Spacing, 0))) Text.resize(Spacing, ' ');
+  PendingLine() += Text;
+}
+
+void TCut::EndLine() {
+  List.push_back(PendingLine());
+  PendingLine().clear();
+}
+
+void TCut::AddRule() { List.push_back(RuleLine()); }
+
+void TCut::BeginPrint() {
+  if (Printer) Printer->BeginDoc();
+}
+
+void TCut::EndPrint() {
+  if (Printer) Printer->EndDoc();
+}
+
+void TCut::SetupPrint() {
+  if (!Printer) return;
+  TPrintState& s = PrintState();
+  s.PageHeight = Printer->PageHeight();
+  s.PageWidth = Printer->PageWidth();
+  s.FontSize = FontPrint.Size;
+  Printer->SetFont(FontPrint);
+  // A page lower than one line still takes one line a page.
+  s.LinesPerPage = std::max(1, s.PageHeight / std::max(1, s.FontSize + LineGap));
+  s.LineStep = s.PageHeight / s.LinesPerPage;
+  PageCenter = s.PageWidth / 2;
+  s.LinePosition = 0;
+}
+
+void TCut::NextPage() {
+  Printer->EndDoc();
+  PrintState().LinePosition = 0;
+  Printer->BeginDoc();
+}
+
+void TCut::PrintList() {
+  if (!Printer) return;
+  TPrintState& s = PrintState();
+  for (std::size_t i = 0; i < List.size();) {
+    // An empty page takes its first line whatever its height, so every
+    // line prints once and no run of empty pages begins.
+    if (s.LinePosition == 0 || s.LinePosition + s.FontSize + s.LineStep < s.PageHeight) {
+      Printer->TextOut(TextLeft, s.LinePosition, List[i]);
+      s.LinePosition += s.LineStep + s.FontSize;
+      ++i;
+    } else {
+      NextPage();
+    }
+  }
+}
+
+void TCut::PrintPicture() {
+  if (!Printer) return;
+  TPrintState& s = PrintState();
+  const int h = Picture.Height * PrintZoom;
+  const auto fits = [&](int height) { return height + s.LinePosition + 2 * s.LineStep + s.FontSize < s.PageHeight; };
+  if (!fits(h) && s.LinePosition > 0) NextPage();
+  TPrintRect rect{PrintLeft, s.LinePosition, Picture.Width * PrintZoom + 286, h + s.LinePosition + 275};
+  if (!fits(h)) {
+    // Too tall for an empty page: the whole picture, scaled down to what
+    // the page leaves above two lines, with its proportions kept.
+    int room = s.PageHeight - 2 * s.LineStep - s.FontSize - 1;
+    if (room <= 0) room = std::max(1, s.PageHeight);
+    const double scale = static_cast<double>(room) / std::max(1, rect.Height());
+    rect.Right = rect.Left + static_cast<int>(rect.Width() * scale);
+    rect.Bottom = rect.Top + static_cast<int>(rect.Height() * scale);
+  }
+  Printer->StretchDraw(rect, Picture);
+  s.LinePosition = rect.Bottom + s.LineStep;
+  if (GraphicOnly) {
+    GraphicOnly = false;
+    return;
+  }
+  PrintList();
+}
+
+TCutViewerSpec TCut::ViewerSpec() const {
+  TCutViewerSpec spec;
+  spec.Title = Title;
+  spec.Lines = List;
+  spec.Font = FontCut;
+  if (Gradient) {
+    spec.Face = spec.Grad = spec.Light = spec.Dark = Gradient->Panel.Gradient;
+    spec.ListColour = Gradient->NotesShade;
+  } else {
+    spec.Face = ColorFace;
+    spec.Grad = ColorGrad;
+    spec.Light = ColorLight;
+    spec.Dark = ColorDark;
+    spec.ListColour = ColorList;
+  }
+  return spec;
+}
+
+void TCut::ShowViewer() {
+  if (!ListViewer) {
+    ListViewer = true;
+    return;
+  }
+  if (Viewer) Viewer->ShowModal(ViewerSpec());
+}
+
+void TCut::ChooseFontCut() {
+  if (!FontChooser) return;
+  if (auto font = FontChooser->ChooseFixedPitchFont(FontCut)) FontCut = *font;
+}
+
+void TCut::ChooseFontPrint() {
+  if (!FontChooser) return;
+  if (auto font = FontChooser->ChooseFixedPitchFont(FontPrint)) FontPrint = *font;
+}
+
+}  // namespace trevona

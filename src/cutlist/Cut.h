@@ -1,0 +1,105 @@
+#pragma once
+// The report text list (Cut1, DadoList): reports are composed here line by
+// line, column by column, in a fixed-pitch font, then shown in the viewer
+// or printed one printer document per page, below an optional picture.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/SkinColours.h"
+#include "platform/Files.h"
+#include "platform/Image.h"
+#include "platform/Printer.h"
+
+namespace trevona {
+
+// What the viewer window shows.
+struct TCutViewerSpec {
+  std::string Title;
+  int Width = 720, Height = 474;
+  int BevelWidth = 4;
+  std::vector<std::string> Lines;
+  TTextFont Font;
+  TColour Face = 0, Grad = 0, Light = 0, Dark = 0;  // the panel
+  TColour ListColour = 0;
+};
+
+// Shows the list modally and returns when the user closes it.
+class IReportViewer {
+ public:
+  virtual ~IReportViewer() = default;
+  virtual void ShowModal(const TCutViewerSpec& spec) = 0;
+};
+
+// A font dialog offering fixed-pitch fonts only, preset to `preset`; no
+// value when the user cancelled.
+class IFontChooser {
+ public:
+  virtual ~IFontChooser() = default;
+  virtual std::optional<TTextFont> ChooseFixedPitchFont(const TTextFont& preset) = 0;
+};
+
+class TCut {
+ public:
+  static constexpr int RuleWidth = 95;
+
+  TCut();
+
+  std::vector<std::string> List;
+  std::string Title = "CutList Viewer";
+  std::string Text;  // the column about to be added
+  int PrintZoom = 5;
+  int LineGap = 70;  // printer units between printed lines
+  fs::path FilePath;  // the data folder
+  std::string FileName = "Untitled";
+  int PrintLeft = 0;
+  int PageCenter = 0;
+  int TextLeft = 0;
+  int Spacing = 15;  // width to which AddColumn pads a column
+  bool GraphicOnly = false;
+  bool ListViewer = true;
+  TImage Picture;
+  TTextFont FontCut{"Courier New", 9, true};
+  TTextFont FontPrint{"Courier New", 10, true};
+  TColour ColorFace = 0xFFFFFF, ColorGrad = 14344414, ColorLight = 8224125, ColorDark = 6447714;
+  TColour ColorList = 0xFFFFFF;
+  const TSkinColours* Gradient = nullptr;  // the skin, when one is set
+
+  // Seams to the platform; printing and showing do nothing without them.
+  IPrinter* Printer = nullptr;
+  IReportViewer* Viewer = nullptr;
+  IFontChooser* FontChooser = nullptr;
+
+  // The one line under construction, shared by every list.
+  static std::string& PendingLine();
+  static const std::string& RuleLine();
+
+  // Shared by every list, set by SetupPrint.
+  struct TPrintState {
+    int PageHeight = 0, PageWidth = 0;
+    int FontSize = 0;
+    int LinesPerPage = 0, LineStep = 0;
+    int LinePosition = 0;  // top of the next line
+  };
+  static TPrintState& PrintState();
+
+  void AddColumn();
+  void EndLine();
+  void AddRule();
+  void BeginPrint();
+  void SetupPrint();
+  void PrintList();
+  void PrintPicture();
+  void EndPrint();
+  void ShowViewer();
+  void ChooseFontCut();
+  void ChooseFontPrint();
+
+  // What the viewer would show now.
+  TCutViewerSpec ViewerSpec() const;
+
+ private:
+  void NextPage();
+};
+
+}  // namespace trevona

@@ -1,0 +1,339 @@
+#include "cutlist/Wood.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <numeric>
+#include <string_view>
+#include <unordered_map>
+
+#include "core/MessageBoxes.h"
+#include "platform/NumberText.h"
+
+namespace trevona {
+
+const char* const TWood::CabinetSizeWarning =
+    "Values in the cutlist width or length returned a zero or negative result.\r\r"
+    "More doors then can fit, corner cabinet detached toekick. Look at this cutlist for zero or negative "
+    "numbers in the cutlist, correct it and save cabinet.";
+const char* const TWood::ProjectSizeError =
+    "Values in the cutlist width or length returned a zero or negative result.\r\r"
+    "Doors in a cabinet that is not wide enough, corner cabinet detached toekick. Run a full single cabinet "
+    "cutlist on each cabinet in this project and look for zero or negative in the cutlist, correct this "
+    "cabinet and save it in the project.";
+
+namespace {
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Decimal texts of the sizes, made once per distinct value: a project's
+// rows share a few hundred lengths between thousands of rows.
+class TNumberTexts {
+ public:
+  const std::string& operator()(double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    auto [it, added] = Texts_.try_emplace(bits);
+    if (added) it->second = FloatText(value);
+    return it->second;
+  }
+
+ private:
+  std::unordered_map<std::uint64_t, std::string> Texts_;
+};
+
+// Keys compare field by field: each field carries its length, so no two
+// different rows can run together into one key.
+void AppendField(std::string& key, std::string_view field) {
+  key += std::to_string(field.size());
+  key += ':';
+  key += field;
+}
+
+// A field of "Cutlist.csv": quoted when it holds a separator, a quote or a
+// line end, so the columns stay where a spreadsheet expects them.
+std::string CsvField(const std::string& field) {
+  if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
+  std::string out = "\"";
+  for (char c : field) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+  return out;
+}
+
+}  // namespace
+
+bool IsSheetGoods(const std::string& stockKey) {
+  const std::string lower = Lower(stockKey);
+  return lower.find("ply") != std::string::npos || lower.find("mdf") != std::string::npos;
+}
+
+TWood::TWood() = default;
+
+void TWood::AddPart() {
+  if (PartCount < 0) PartCount = 0;
+  if (PartTable.size() <= static_cast<std::size_t>(PartCount)) PartTable.resize(PartCount + 1);
+  TPartRowRecord& row = PartTable[PartCount];
+  row.Quantity = Quantity;
+  row.Length = Length;
+  row.Width = Width;
+  row.Depth = Depth;
+  row.TextStock = TextStock;
+  row.PartNames = PartNames;
+  row.Label = PartLabel + std::to_string(FileCount + 1);
+  ++PartCount;
+}
+
+int TWood::FindOrAdd(std::vector<std::string>& names, std::vector<double>& sums, int& count,
+                     const std::string& key) {
+  if (count < 0) count = 0;
+  const int inUse = std::min<int>(count, static_cast<int>(names.size()));
+  for (int i = 0; i < inUse; ++i)
+    if (names[i] == key) return i;
+  // The whole key is kept, so the next part of this stock finds its entry.
+  if (names.size() <= static_cast<std::size_t>(count)) names.resize(count + 1);
+  if (sums.size() < names.size()) sums.resize(names.size(), 0.0);
+  names[count] = key;
+  return count++;
+}
+
+void TWood::FindHardWood() { CurrentHardwood = FindOrAdd(HardwoodNames, HardwoodSums_, HardWoodCT, SearchWood); }
+
+void TWood::FindPlyWood() { CurrentSheet = FindOrAdd(SheetNames, SheetSums_, PlyWoodCT, SearchWood); }
+
+void TWood::AddToEstimate() {
+  if (IsSheetGoods(SearchWood)) {
+    FindPlyWood();
+    const double area = Length * Width * Quantity / DivideSquare;
+    SheetSums_[CurrentSheet] += area;
+    SheetSums_[CurrentSheet] += area * (Waste / 100.0);
+  } else {
+    FindHardWood();
+    const double measure = Length * Width * Thick * Quantity / DivideSquare;
+    HardwoodSums_[CurrentHardwood] += measure;
+    HardwoodSums_[CurrentHardwood] += measure * (Waste / 100.0);
+  }
+}
+
+double TWood::SumAt(const std::vector<double>& sums, int index) {
+  return index >= 0 && static_cast<std::size_t>(index) < sums.size() ? sums[index] : 0.0;
+}
+
+void TWood::PriceHardWood() {
+  RealValue = std::trunc(HardwoodSum(Pointer)) + 1.0;
+  Price = Price * RealValue;
+  Total += Price;
+}
+
+void TWood::PricePlyWood() {
+  RealValue = std::trunc(SheetSum(Pointer) / SheetSize) + 1.0;
+  Price = Price * RealValue;
+  Total += Price;
+}
+
+void TWood::ListHardWoods() {
+  for (int i = 0; i < HardWoodCT && static_cast<std::size_t>(i) < HardwoodNames.size(); ++i)
+    Stock.push_back(HardwoodNames[i]);
+}
+
+void TWood::ListPlyWoods() {
+  for (int i = 0; i < PlyWoodCT && static_cast<std::size_t>(i) < SheetNames.size(); ++i)
+    Stock.push_back(SheetNames[i]);
+}
+
+void TWood::ListStock() {
+  Stock.clear();
+  ListHardWoods();
+  ListPlyWoods();
+}
+
+void TWood::ClearEstimate() {
+  std::fill(HardwoodSums_.begin(), HardwoodSums_.end(), 0.0);
+  std::fill(SheetSums_.begin(), SheetSums_.end(), 0.0);
+}
+
+void TWood::MergeParts() {
+  const std::size_t rows = std::min<std::size_t>(std::max(PartCount, 0), PartTable.size());
+  TNumberTexts text;
+  std::unordered_map<std::string, std::size_t> first;
+  first.reserve(rows);
+  std::string key;
+  for (std::size_t i = 0; i < rows; ++i) {
+    Progress();
+    TPartRowRecord& row = PartTable[i];
+    if (row.PartNames.empty()) continue;
+    key.clear();
+    AppendField(key, text(row.Length));
+    AppendField(key, text(row.Width));
+    AppendField(key, row.TextStock);
+    AppendField(key, row.PartNames);
+    AppendField(key, row.Label);
+    auto [it, added] = first.try_emplace(key, i);
+    if (added) continue;
+    // Equal to an earlier row: that row carries the sum, this one prints
+    // nowhere. Its quantity and thickness stay as they were.
+    PartTable[it->second].Quantity += row.Quantity;
+    row.Length = row.Width = 0;
+    row.TextStock.clear();
+    row.PartNames.clear();
+    row.Label.clear();
+  }
+}
+
+void TWood::ClearPartText() {
+  for (TPartRowRecord& row : PartTable) {
+    row.TextStock.clear();
+    row.PartNames.clear();
+  }
+  for (TPartRowRecord& row : SortedPartTable_) {
+    row.TextStock.clear();
+    row.PartNames.clear();
+  }
+  for (auto& labels : GroupLabels) labels.clear();
+  for (auto& quantities : GroupQuantities) quantities.clear();
+}
+
+bool TWood::HasNegativeSize() const {
+  const std::size_t rows = std::min<std::size_t>(std::max(PartCount, 0), PartTable.size());
+  for (std::size_t i = 0; i < rows; ++i)
+    if (PartTable[i].Length < 0 || PartTable[i].Width < 0) return true;
+  return false;
+}
+
+bool TWood::CheckCabinetSizes() {
+  if (!HasNegativeSize()) return true;
+  if (Messages) Messages->ShowWarningBox(CabinetSizeWarning);
+  return false;
+}
+
+bool TWood::CheckProjectSizes() {
+  if (!HasNegativeSize()) return true;
+  if (Messages) Messages->ShowErrorBox(ProjectSizeError);
+  return false;
+}
+
+void TWood::SortParts() {
+  const std::size_t rows = std::min<std::size_t>(std::max(PartCount, 0), PartTable.size());
+  // Stocks come in the order of their first row; within a stock, widest
+  // first, then longest first; equal rows keep their table order.
+  std::unordered_map<std::string, std::size_t> stockOrder;
+  std::vector<std::size_t> rank(rows, 0);
+  std::vector<std::size_t> order;
+  order.reserve(rows);
+  for (std::size_t i = 0; i < rows; ++i) {
+    const std::string& stock = PartTable[i].TextStock;
+    if (stock.empty()) continue;
+    rank[i] = stockOrder.try_emplace(stock, stockOrder.size()).first->second;
+    order.push_back(i);
+  }
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    if (rank[a] != rank[b]) return rank[a] < rank[b];
+    const TPartRowRecord& ra = PartTable[a];
+    const TPartRowRecord& rb = PartTable[b];
+    if (ra.Width != rb.Width) return ra.Width > rb.Width;
+    return ra.Length > rb.Length;
+  });
+  SortedPartTable_.resize(std::max(SortedPartTable_.size(), order.size()));
+  for (std::size_t k = 0; k < order.size(); ++k) SortedPartTable_[k] = std::move(PartTable[order[k]]);
+  LineCount = static_cast<int>(order.size());
+  for (std::size_t k = 0; k < order.size(); ++k) PartTable[k] = SortedPartTable_[k];
+  for (std::size_t k = order.size(); k < rows; ++k) PartTable[k] = TPartRowRecord{};
+}
+
+void TWood::GroupParts() {
+  const std::size_t rows = std::min<std::size_t>(std::max(PartCount, 0), PartTable.size());
+  TNumberTexts text;
+  std::unordered_map<std::string, std::size_t> lineOf;
+  std::vector<int> totals;
+  GroupedLines.clear();
+  GroupLabels.clear();
+  GroupQuantities.clear();
+  std::string key;
+  for (std::size_t i = 0; i < rows; ++i) {
+    Progress();
+    TPartRowRecord& row = PartTable[i];
+    if (row.PartNames.empty()) continue;
+    key.clear();
+    AppendField(key, text(row.Length));
+    AppendField(key, text(row.Width));
+    AppendField(key, row.PartNames);
+    AppendField(key, row.TextStock);
+    const std::string quantity = std::to_string(row.Quantity);
+    auto [it, added] = lineOf.try_emplace(key, GroupedLines.size());
+    if (added) {
+      GroupedLines.push_back({row.Label, quantity, text(row.Length), text(row.Width), row.PartNames, row.TextStock,
+                              FloatText(row.Depth)});
+      GroupLabels.push_back({row.Label});
+      GroupQuantities.push_back({quantity});
+      totals.push_back(row.Quantity);
+      continue;
+    }
+    // The same part of another cabinet: counted on the first row's line,
+    // and no line or group of its own.
+    const std::size_t line = it->second;
+    totals[line] += row.Quantity;
+    GroupLabels[line].push_back(row.Label);
+    GroupQuantities[line].push_back(quantity);
+    row.PartNames.clear();
+  }
+  for (std::size_t line = 0; line < GroupedLines.size(); ++line)
+    GroupedLines[line][gfQuantity] = std::to_string(totals[line]);
+  LineCount = static_cast<int>(GroupedLines.size());
+}
+
+void TWood::CalcSheetSize() { SheetSize = SheetWidth * SheetLength / DivideSquare; }
+
+void TWood::FitSheetWidth() {
+  if (!IsSheetGoods(SearchWood)) return;
+  if (Width > SheetWidth && Length < SheetWidth) {
+    RealValue = Length;
+    Length = Width;
+    Width = RealValue;
+  }
+}
+
+std::string TWood::TextBefore(const std::string& text, char delimiter) {
+  return text.substr(0, text.find(delimiter));
+}
+
+std::string TWood::MaterialName(const std::string& stockKey) {
+  // The thickness follows the last "-": a material name may hold one
+  // itself ("Red-Oak-3/4").
+  return stockKey.substr(0, stockKey.rfind('-'));
+}
+
+FileResult TWood::ExportCsv() const {
+  std::string out = "Label,Parts,Quan,Thick,Length,Width,Material Type,Material Name\r\n";
+  const std::size_t rows = std::min<std::size_t>(std::max(PartCount, 0), PartTable.size());
+  for (std::size_t i = 0; i < rows; ++i) {
+    const TPartRowRecord& row = PartTable[i];
+    if (row.Label.empty()) continue;
+    out += CsvField(row.Label);
+    out += ',';
+    out += CsvField(row.PartNames);
+    out += ',';
+    out += std::to_string(row.Quantity);
+    out += ',';
+    out += FloatText(row.Depth);
+    out += ',';
+    out += FloatText(row.Length);
+    out += ',';
+    out += FloatText(row.Width);
+    out += ',';
+    out += IsSheetGoods(row.TextStock) ? "Sheet Goods" : "Rough Lumber";
+    out += ',';
+    out += CsvField(MaterialName(row.TextStock));
+    out += "\r\n";
+  }
+  return WriteFileAtomic(FilePath / "Cutlist.csv", out);
+}
+
+}  // namespace trevona

@@ -1,0 +1,38 @@
+#include "platform/Printer.h"
+
+#include <stdexcept>
+
+namespace trevona {
+
+void TRecordingPrinter::BeginDoc() {
+  // A second BeginDoc without EndDoc is a caller's fault the real printer
+  // would refuse too.
+  if (Open_) throw std::logic_error("BeginDoc while a document is open");
+  Documents.emplace_back();
+  Open_ = true;
+}
+
+void TRecordingPrinter::EndDoc() {
+  if (!Open_) throw std::logic_error("EndDoc without a document");
+  Documents.back().Ended = true;
+  Open_ = false;
+}
+
+TRecordingPrinter::TDocument& TRecordingPrinter::Current() {
+  if (!Open_) throw std::logic_error("printing outside a document");
+  return Documents.back();
+}
+
+void TRecordingPrinter::TextOut(int x, int y, const std::string& text) {
+  Current().Texts.push_back({x, y, text, Font});
+}
+
+void TRecordingPrinter::StretchDraw(const TPrintRect& rect, const TImage& picture) {
+  Current().Pictures.push_back({rect, picture.Width, picture.Height});
+}
+
+void TRecordingPrinter::Line(int x1, int y1, int x2, int y2) { Current().Lines.push_back({x1, y1, x2, y2}); }
+
+void TRecordingPrinter::Ellipse(const TPrintRect& bounds) { Current().Ellipses.push_back(bounds); }
+
+}  // namespace trevona

@@ -1,0 +1,404 @@
+#include "projects/ProjectCutList.h"
+
+#include <ctime>
+#include <initializer_list>
+
+namespace trevona {
+
+namespace {
+
+constexpr const char* kNoProjectToCalculate =
+    "No project to calculate, please open a project, or add a cabinet to this project.";
+constexpr const char* kDxfQuestion =
+    "Please allow time for procressing. The mouse will be disabled during writing of DXF files and building of the "
+    "nest.\r\rAre you ready to continue?";
+
+std::string Pad(std::string_view word, std::size_t width) {
+  std::string s(word);
+  if (s.size() < width) s.append(width - s.size(), ' ');
+  return s;
+}
+
+// "Door Mullion(s)" A is "Door Mullion(s)     A"; "Top(s)" 45 is
+// "Top(s)        45 Angle 2 x".
+std::string Coded(std::string_view word, std::string_view code) { return Pad(word, 20) + std::string(code); }
+std::string Angle(std::string_view word) { return Pad(word, 14) + "45 Angle 2 x"; }
+
+using Names = std::vector<std::string>;
+using Words = std::vector<std::string_view>;
+
+// One word with each code in turn.
+void EachCode(Names& out, std::string_view word, const Words& codes) {
+  for (auto c : codes) out.push_back(Coded(word, c));
+}
+// For each code in turn, every word with it.
+void CodeEach(Names& out, const Words& codes, const Words& words) {
+  for (auto c : codes)
+    for (auto w : words) out.push_back(Coded(w, c));
+}
+void Plain(Names& out, const Words& words) {
+  for (auto w : words) out.emplace_back(w);
+}
+
+const Words kDrawerCodes = {"A", "AP", "B", "BP", "C", "CP"};
+const Words kDoorCodes = {"A", "AP", "APL", "B", "BP", "BPL", "C", "CP", "CPL"};
+
+std::vector<THeadingBlock> MakeHeadingBlocks() {
+  std::vector<THeadingBlock> blocks;
+  {
+    Names g;
+    Plain(g, {"Top Rail(s)", "Bottom Rail(s)", "Left Stile(s)", "Right Stile(s)", "Mullion(s)"});
+    for (std::string_view s : {"A", "B", "C"}) {
+      const std::string p = std::string(s) + "P";
+      g.push_back(Coded("Door Mullion(s)", s));
+      g.push_back(Coded("Mid Rail(s)", s));
+      g.push_back(Coded("Partition Rail(s)", s));
+      g.push_back(Coded("Door Mullion(s)", p));
+      g.push_back(Coded("Drawer Mullion(s)", p));
+    }
+    blocks.push_back({"Face Frame(s):", {FeatureFaceFrame}, 0, &TCutGroupFlags::FaceFrame, g});
+  }
+  blocks.push_back({"Scribe Stile(s):", {FeatureScribe}, FeatureFaceFrame, &TCutGroupFlags::FaceFrame,
+                    {"Left Scribe Stile(s)", "Right Scribe Stile(s)"}});
+  {
+    Names g = {Angle("Top(s)"), "Top(s)", Angle("Bottom(s)"), "Bottom(s)"};
+    CodeEach(g, {"A", "B"},
+             {"Back(s)", "Back Top Rail(s)", "Back Bottom Rail(s)", "Back Left Stile(s)", "Back Right Stile(s)"});
+    Plain(g, {"Left Side(s)", "Left Side Top Rail(s)", "Left Side Bottom Rail(s)", "Left Side Left Stile(s)",
+              "Left Side Right Stile(s)", "Right Side(s)", "Right Side Top Rail(s)", "Right Side Bottom Rail(s)",
+              "Right Side Left Stile(s)", "Right Side Right Stile(s)", "Blind Panel(s)", "Divider(s)"});
+    EachCode(g, "Partition(s)", {"A", "B", "C"});
+    EachCode(g, "Drawer Partition(s)", {"A", "B", "C"});
+    EachCode(g, "Drawer Divider(s)", {"AP", "BP", "CP"});
+    g.push_back(Angle("Partition(s)"));
+    g.push_back(Angle("Shelve(s)"));
+    EachCode(g, "Shelve(s)", kDrawerCodes);
+    blocks.push_back({"Cabinet(s):", {}, 0, &TCutGroupFlags::Body, g});
+  }
+  {
+    Names g;
+    EachCode(g, "Toekick(s)", {"A", "B", "C"});
+    Plain(g, {"Right Sleeper(s)", "Left Sleeper(s)"});
+    blocks.push_back({"Base(s):", {FeatureBase}, 0, &TCutGroupFlags::Body, g});
+  }
+  blocks.push_back({"Support Nailer(s): Carcass Rail(s):", {FeatureNailers}, 0, &TCutGroupFlags::Body,
+                    {"Carcass Rail(s)", "Nailer(s)"}});
+  {
+    Names g;
+    EachCode(g, "Drawer Face(s)", kDrawerCodes);
+    blocks.push_back({"Drawer(s):", {FeatureDrawers, FeatureDrawerFaces}, 0, &TCutGroupFlags::Drawers, g, true,
+                      TDrawerGroups::Faces});
+  }
+  {
+    Names g;
+    CodeEach(g, kDrawerCodes, {"Face Top Rail(s)", "Face Bottom Rail(s)", "Face Left Stile(s)", "Face Right Stile(s)"});
+    blocks.push_back({"Drawer Raised Face(s):", {FeatureDrawers, FeatureRaisedDrawerFaces}, 0,
+                      &TCutGroupFlags::Drawers, g, true, TDrawerGroups::Frames});
+  }
+  {
+    Names g;
+    CodeEach(g, kDrawerCodes, {"Drawer Front(s)", "Drawer Back(s)", "Drawer Side(s)", "Drawer Bottom(s)"});
+    blocks.push_back({"Box(s):", {FeatureDrawers, FeatureDrawerBoxes}, 0, &TCutGroupFlags::Drawers, g, true,
+                      TDrawerGroups::Boxes});
+  }
+  {
+    Names g;
+    EachCode(g, "Door Panels(s)", kDoorCodes);
+    blocks.push_back({"Door(s):", {FeatureDoors}, 0, &TCutGroupFlags::Doors, g});
+  }
+  {
+    Names g;
+    EachCode(g, "Door Size", kDoorCodes);
+    blocks.push_back({"Door Size(s):", {FeatureDoors}, 0, &TCutGroupFlags::DoorSizes, g});
+  }
+  {
+    Names g;
+    CodeEach(g, kDoorCodes,
+             {"Door Top Rail(s)", "Door Bottom Rail(s)", "Door Left Stile(s)", "Door Right Stile(s)",
+              "Door Mid Rail(s)", "Door Mid Stile(s)"});
+    blocks.push_back({"Door Face Frame(s):", {FeatureDoors, FeatureDoorFrames}, 0, &TCutGroupFlags::Doors, g});
+  }
+  return blocks;
+}
+
+std::string DefaultToday() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%m/%d/%Y", &tm);
+  return buf;
+}
+
+}  // namespace
+
+const std::vector<THeadingBlock>& HeadingBlocks() {
+  static const std::vector<THeadingBlock> blocks = MakeHeadingBlocks();
+  return blocks;
+}
+
+const std::vector<TProjectListCommandRow>& ProjectListCommands() {
+  using C = TProjectListCommand;
+  static const std::vector<TProjectListCommandRow> rows = {
+      {C::FullJobCutList, "Create Cutlist Of Project", {1, 1, 1, 1, 0}, {0, 0, 0}},
+      {C::AllCabinets, "All Cabinets (Part Names)", {1, 1, 1, 1, 0}, {0, 0, 0}},
+      {C::CabinetSortByWood, "All Cabinets (Wood Type)", {1, 1, 1, 1, 0}, {1, 0, 0}},
+      {C::AllCabinetsRipList, "All Cabinets (Rip List)", {1, 1, 1, 1, 0}, {0, 1, 0}},
+      {C::FullJobRipList, "Create Riplist Of Project", {1, 1, 1, 1, 0}, {0, 1, 0}},
+      {C::AllFaces, "All Faces", {0, 1, 0, 0, 0}, {0, 0, 0}},
+      {C::AllFacesRipList, "All Faces (Rip List)", {0, 1, 0, 0, 0}, {0, 1, 0}},
+      {C::AllBodies, "All Bodies", {1, 0, 0, 0, 0}, {0, 0, 0}},
+      {C::AllBodiesRip, "All Bodies (Rip List)", {1, 0, 0, 0, 0}, {0, 1, 0}},
+      {C::AllDoors, "All Doors", {0, 0, 0, 1, 0}, {0, 0, 0}},
+      {C::AllDoorsRip, "All Doors (Rip List)", {0, 0, 0, 1, 0}, {0, 1, 0}},
+      {C::AllDrawers, "All Drawers", {0, 0, 1, 0, 0}, {0, 0, 0}},
+      {C::AllDrawersRip, "All Drawers (Rip List)", {0, 0, 1, 0, 0}, {0, 1, 0}},
+      {C::FullDadoLocations, "All Cabinets (Milling Locations)", {1, 1, 1, 1, 0}, {0, 0, 1}},
+      {C::AllDoorSizes, "All Door Sizes", {0, 0, 0, 0, 1}, {0, 0, 0}},
+  };
+  return rows;
+}
+
+// ================================================================ report writer
+
+void TReportWriter::AddColumn(const std::string& text, std::size_t width) {
+  if (text.empty()) return;
+  Pending_ += Pad(text, width);
+}
+
+void TReportWriter::EndLine() {
+  List.push_back(Pending_);
+  Pending_.clear();
+}
+
+void TReportWriter::AddRule() { List.push_back(std::string(95, '-')); }
+
+// ================================================================ calculation
+
+TProjectCalculation::TProjectCalculation(TProjectSession& projects, TCabinetSession& session, TXiDialog& dialog,
+                                         IProjectCutEngine& engine, const TShopRecord& shop)
+    : Today(DefaultToday), Projects_(projects), Session_(session), XiDialog1_(dialog), Engine_(engine), Shop_(shop) {}
+
+void TProjectCalculation::Run(TProjectListCommand command) {
+  for (const auto& row : ProjectListCommands()) {
+    if (row.Command != command) continue;
+    DxfEnable = false;
+    CutGroupFlags = row.Groups;
+    ReportMode = row.Report;
+    ProjectListMode = 1;
+    if (ArmCutClock) ArmCutClock();
+    return;
+  }
+}
+
+void TProjectCalculation::CutClockTimer() {
+  Engine_.ClearDxfOutput();
+  Engine_.SetDxfProject(Projects_.SaveJob.FileName);
+  if (ShowProjectTab) ShowProjectTab();
+  CalculateProject();
+  Session_.ProjectSlot = Projects_.Controls.CabinetIndex;
+  if (DxfEnable && Projects_.Project().Count() != 0) {
+    ProgressMax = Engine_.NestPathCount();
+    Engine_.SetDefaultSheet(DefaultSheetWidth, DefaultSheetLength);
+    if (XiDialog1_.ShowYesNoBox(kDxfQuestion) && ArmNestClock) ArmNestClock();
+  }
+}
+
+void TProjectCalculation::CollectProjectFeatures() {
+  const TCabinetRecord& c = Session_.CurrentCabinet;
+  auto set = [&](int feature, bool on) {
+    if (on) ProjectFeatures[feature] = 1;
+  };
+  set(FeatureFaceFrame, c.Parts[kFaceFrameCabinetByte] == 1);
+  set(FeatureScribe, c.Milling[35] == 1 || c.Milling[36] == 1);
+  set(FeatureBase, c.Parts[70] == 1);
+  set(FeatureNailers, c.Parts[2] == 1 || c.Parts[56] == 1);
+  bool drawers = false;
+  for (const auto& block : c.Sections)
+    drawers = drawers || block[SectionByte::LowerDrawers] != 0 || block[SectionByte::UpperDrawers] != 0;
+  if (drawers) {
+    ProjectFeatures[FeatureDrawers] = 1;
+    set(FeatureDrawerFaces, Engine_.CheckDrawerFaces());
+  }
+  set(FeatureRaisedDrawerFaces, c.Parts[69] == 1);
+  set(FeatureDrawerBoxes, Engine_.CheckDrawerBoxes());
+  bool doors = false;
+  for (const auto& block : c.Sections)
+    doors = doors || block[SectionByte::LowerDoors] != 0 || block[SectionByte::UpperDoors] != 0 ||
+            block[SectionByte::PullOutDoors] != 0;
+  set(FeatureDoors, doors);
+  set(FeatureDoorFrames, c.Parts[67] == 1);
+}
+
+void TProjectCalculation::CalculateProject() {
+  const TProjectRecord& project = Projects_.Project();
+  if (project.Count() == 0) {
+    XiDialog1_.ShowOkBox(kNoProjectToCalculate);
+    return;
+  }
+  Projects_.BackupCabinet();
+  ProjectFeatures.fill(0);
+  Engine_.ClearRun();
+  DadoList.List.clear();
+  Cut1.List.clear();
+  for (int i = 0; i < project.Count(); ++i) {
+    Session_.ProjectSlot = i;
+    Projects_.LoadProjectSlot();
+    const TCabinetRecord& c = Session_.CurrentCabinet;
+    CollectProjectFeatures();
+    Engine_.SetCabinet(i, c.Waste, c.FileName.Get());
+    Session_.RebuildCabinetModel();
+    Engine_.ClearMillingPositions();
+    Engine_.EmitGroupParts(CutGroupFlags);
+    for (std::string& line : Engine_.MillingReports()) Cut1.List.push_back(std::move(line));
+  }
+  DadoList.List.insert(DadoList.List.end(), Cut1.List.begin(), Cut1.List.end());
+  ProgressMax = static_cast<int>(Engine_.PartTable().size());
+  Engine_.MergeParts();
+  if (!Engine_.CheckProjectSizes()) {
+    Projects_.RestoreCabinet();
+    Session_.RebuildCabinetModel();
+    ProgressPosition = 0;
+    return;
+  }
+  Engine_.SortParts();
+  if (ReportMode.ByWoodType == 1) {
+    ReportProjectByWood();
+  } else if (ReportMode.RipList == 1) {
+    ProgressPosition = 0;
+    ReportProjectRipList();
+  } else {
+    ReportProjectByPartName();
+  }
+  if (ReportMode.MillingLocations == 1) {
+    Cut1.List.clear();
+    if (Projects_.Controls.ShowCustShop) ReportCustomerShop();
+    Cut1.List.insert(Cut1.List.end(), DadoList.List.begin(), DadoList.List.end());
+  }
+  Projects_.RestoreCabinet();
+  Session_.RebuildCabinetModel();
+  ViewerShown = true;
+  ProgressPosition = 0;
+}
+
+// ================================================================ reports
+
+void TProjectCalculation::ReportCustomerShop() {
+  const TProjectRecord& p = Projects_.Project();
+  auto pair = [&](const std::string& customer, const std::string& shop) {
+    Cut1.AddColumn(customer, 60);
+    Cut1.AddColumn(shop, 60);
+    Cut1.EndLine();
+  };
+  Cut1.AddRule();
+  pair("Customer:", "Wood Shop:");
+  pair(p.FirstName.Get() + " " + p.LastName.Get(), Shop_.First.Get() + " " + Shop_.Last.Get());
+  pair(p.Street.Get(), Shop_.Street.Get());
+  pair(p.City.Get() + ", " + p.State.Get() + " " + p.Zip.Get(),
+       Shop_.City.Get() + ", " + Shop_.State.Get() + " " + Shop_.Zip.Get());
+  pair("Phone: " + p.Phone.Get() + "  Date: " + p.JobDate.Get(), "Phone: " + Shop_.Phone.Get());
+  pair("Job Number: " + p.JobNumber.Get(), "Fax: " + Shop_.Fax.Get());
+  Cut1.AddLine("Job File: " + Projects_.SaveJob.FileName);
+}
+
+void TProjectCalculation::ReportCutListHeader() {
+  Cut1.List.clear();
+  Cut1.AddLine("Todays Date: " + Today());
+  if (Projects_.Controls.ShowCustShop) ReportCustomerShop();
+  Cut1.AddRule();
+  Cut1.AddColumn("Qty:", 6);
+  Cut1.AddColumn("Label:", 8);
+  Cut1.AddColumn("Parts:", 28);
+  Cut1.AddColumn("Width:", 15);
+  Cut1.AddColumn("Length:", 15);
+  Cut1.AddColumn("Stock:", 15);
+  Cut1.EndLine();
+}
+
+void TProjectCalculation::WritePartRow(const TProjectPartRow& row) {
+  Cut1.AddColumn(std::to_string(row.Quantity), 6);
+  Cut1.AddColumn(row.Label, 8);
+  Cut1.AddColumn(row.PartNames, 28);
+  Cut1.AddColumn(Session_.LengthText(row.Width), 15);
+  Cut1.AddColumn(Session_.LengthText(row.Length), 15);
+  Cut1.AddColumn(row.Stock, 15);
+  Cut1.EndLine();
+}
+
+void TProjectCalculation::ReportPartRows(const std::string& group) {
+  for (const TProjectPartRow& row : Engine_.PartTable())
+    if (!row.PartNames.empty() && row.PartNames == group) WritePartRow(row);
+}
+
+void TProjectCalculation::WriteEstimate() {
+  Cut1.AddRule();
+  if (!ShowEstimation) return;
+  for (std::string& line : Engine_.MaterialsReport()) Cut1.List.push_back(std::move(line));
+  Cut1.AddRule();
+}
+
+void TProjectCalculation::ReportProjectByPartName() {
+  ReportCutListHeader();
+  for (const THeadingBlock& block : HeadingBlocks()) {
+    bool on = CutGroupFlags.*(block.Group) == 1;
+    for (int f : block.Features) on = on && ProjectFeatures[f] == 1;
+    if (block.AbsentFeature != 0) on = on && ProjectFeatures[block.AbsentFeature] == 0;
+    if (!on) continue;
+    Cut1.AddRule();
+    Cut1.AddLine(std::string(block.Heading));
+    Cut1.AddLine(" ");
+    const std::vector<std::string> groups =
+        block.PerDrawer && !Compression ? Engine_.DrawerGroupNames(block.DrawerKind) : block.Groups;
+    for (const std::string& g : groups) ReportPartRows(g);
+  }
+  WriteEstimate();
+}
+
+void TProjectCalculation::ReportProjectByWood() {
+  const std::vector<std::string> stock = Engine_.ListStock();
+  ReportCutListHeader();
+  Cut1.AddRule();
+  for (const std::string& s : stock)
+    for (const TProjectPartRow& row : Engine_.PartTable())
+      if (!row.PartNames.empty() && row.Stock == s) WritePartRow(row);
+  WriteEstimate();
+}
+
+void TProjectCalculation::ReportProjectRipList() {
+  const std::vector<TProjectGroupedLine> lines = Engine_.GroupParts();
+  Cut1.List.clear();
+  Cut1.AddLine("Todays Date: " + Today());
+  if (Projects_.Controls.ShowCustShop) ReportCustomerShop();
+  Cut1.AddRule();
+  Cut1.AddColumn("Qty/Cab", 15);
+  Cut1.AddColumn("Parts", 28);
+  Cut1.AddColumn("Width", 15);
+  Cut1.AddColumn("Length", 15);
+  Cut1.AddColumn("Stock", 15);
+  Cut1.EndLine();
+  Cut1.AddRule();
+  for (const std::string& s : Engine_.ListStock()) {
+    for (const TProjectGroupedLine& line : lines) {
+      if (line.Stock != s) continue;
+      Cut1.AddColumn(std::to_string(line.Quantity), 15);
+      Cut1.AddColumn(line.PartNames, 28);
+      Cut1.AddColumn(Session_.LengthText(line.Width), 15);
+      Cut1.AddColumn(Session_.LengthText(line.Length), 15);
+      Cut1.AddColumn(line.Stock, 15);
+      Cut1.EndLine();
+      std::size_t n = 0;
+      while (n < line.Labels.size() && !line.Labels[n].empty()) ++n;
+      Cut1.AddColumn("Cabinets:    ", 15);
+      for (std::size_t k = 0; k < n; ++k) Cut1.AddColumn(line.Labels[k] + ",", 5);
+      Cut1.EndLine();
+      Cut1.AddColumn("Quantity:   ", 15);
+      for (std::size_t k = 0; k < n && k < line.Quantities.size(); ++k)
+        Cut1.AddColumn(std::to_string(line.Quantities[k]) + ",", 5);
+      Cut1.EndLine();
+      Cut1.AddRule();
+    }
+  }
+  WriteEstimate();
+}
+
+}  // namespace trevona

@@ -1,0 +1,185 @@
+#pragma once
+// The project-wide lists: every cabinet of the open project runs through
+// the cut-list engine into one part table, labelled A1, A2 ..., and one
+// report is written from it: by part name, by wood, the rip list or the
+// milling locations. The cut-list engine is reached only through
+// IProjectCutEngine.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "projects/ProjectSession.h"
+
+namespace trevona {
+
+struct TCutGroupFlags {
+  std::uint8_t Body = 0, FaceFrame = 0, Drawers = 0, Doors = 0, DoorSizes = 0;
+  bool operator==(const TCutGroupFlags&) const = default;
+};
+
+struct TProjectReportMode {
+  std::uint8_t ByWoodType = 0, RipList = 0, MillingLocations = 0;
+  bool operator==(const TProjectReportMode&) const = default;
+};
+
+// One row of the part table as the project reports read it.
+struct TProjectPartRow {
+  int Quantity = 0;
+  double Length = 0, Width = 0;
+  std::string Stock;      // TextStock
+  std::string PartNames;  // group name
+  std::string Label;
+};
+
+// A line of the grouped (rip) list: equal parts of every cabinet joined.
+struct TProjectGroupedLine {
+  int Quantity = 0;
+  double Length = 0, Width = 0;
+  std::string PartNames, Stock;
+  std::vector<std::string> Labels;  // parallel lists; end at the first empty label
+  std::vector<int> Quantities;
+};
+
+enum class TDrawerGroups { Faces, Frames, Boxes };
+
+// What the project lists use of the cut-list engine. Each call works on the
+// working cabinet as it stands.
+class IProjectCutEngine {
+ public:
+  virtual ~IProjectCutEngine() = default;
+  // Estimate sums, part texts, part counters and the part table emptied.
+  virtual void ClearRun() = 0;
+  // The cabinet's number in the project (labels "A" + (n + 1)), its waste
+  // percentage and its file name for the part files.
+  virtual void SetCabinet(int fileCount, int waste, const std::string& fileName) = 0;
+  virtual void ClearMillingPositions() = 0;  // the dado and the slide tables
+  virtual bool CheckDrawerFaces() = 0;
+  virtual bool CheckDrawerBoxes() = 0;
+  virtual void EmitGroupParts(const TCutGroupFlags& groups) = 0;
+  // The four milling reports of the working cabinet, in order.
+  virtual std::vector<std::string> MillingReports() = 0;
+  virtual void MergeParts() = 0;
+  // False (after the engine's own error box) when a part has a negative size.
+  virtual bool CheckProjectSizes() = 0;
+  virtual void SortParts() = 0;
+  virtual const std::vector<TProjectPartRow>& PartTable() const = 0;
+  virtual std::vector<std::string> ListStock() = 0;
+  virtual std::vector<TProjectGroupedLine> GroupParts() = 0;
+  virtual std::vector<std::string> MaterialsReport() = 0;  // the estimate block
+  // The per-drawer group names listed when "Compression" is off.
+  virtual std::vector<std::string> DrawerGroupNames(TDrawerGroups kind) = 0;
+
+  // The DXF side of a run (used once the DXF runs exist).
+  virtual void ClearDxfOutput() {}
+  virtual void SetDxfProject(const std::string& name) { (void)name; }
+  virtual int NestPathCount() const { return 0; }
+  virtual void SetDefaultSheet(double width, double length) { (void)width, (void)length; }
+};
+
+// The report columns: a text padded to its width and never cut; an empty
+// text adds nothing.
+class TReportWriter {
+ public:
+  std::vector<std::string> List;
+  void AddColumn(const std::string& text, std::size_t width);
+  void EndLine();
+  void AddRule();  // 95 "-"
+  void AddLine(const std::string& text) {
+    AddColumn(text, 0);
+    EndLine();
+  }
+
+ private:
+  std::string Pending_;
+};
+
+// The project features, indexed 1 to 10.
+enum TProjectFeature {
+  FeatureFaceFrame = 1,
+  FeatureScribe = 2,
+  FeatureBase = 3,
+  FeatureNailers = 4,
+  FeatureDrawerFaces = 5,
+  FeatureRaisedDrawerFaces = 6,
+  FeatureDrawerBoxes = 7,
+  FeatureDoors = 8,
+  FeatureDoorFrames = 9,
+  FeatureDrawers = 10,
+};
+
+// One heading block of the by-part-name report.
+struct THeadingBlock {
+  std::string_view Heading;
+  std::vector<int> Features;   // all must be set
+  int AbsentFeature = 0;       // must not be set (0: none)
+  std::uint8_t TCutGroupFlags::*Group;
+  std::vector<std::string> Groups;  // with "Compression" (or always)
+  bool PerDrawer = false;           // without "Compression": the engine's per-drawer names
+  TDrawerGroups DrawerKind = TDrawerGroups::Faces;
+};
+const std::vector<THeadingBlock>& HeadingBlocks();
+
+// The project-wide commands and the flags each sets.
+enum class TProjectListCommand {
+  FullJobCutList, AllCabinets, CabinetSortByWood, AllCabinetsRipList, FullJobRipList, AllFaces, AllFacesRipList,
+  AllBodies, AllBodiesRip, AllDoors, AllDoorsRip, AllDrawers, AllDrawersRip, FullDadoLocations, AllDoorSizes,
+};
+struct TProjectListCommandRow {
+  TProjectListCommand Command;
+  std::string_view Caption;
+  TCutGroupFlags Groups;
+  TProjectReportMode Report;
+};
+const std::vector<TProjectListCommandRow>& ProjectListCommands();
+
+class TProjectCalculation {
+ public:
+  TProjectCalculation(TProjectSession& projects, TCabinetSession& session, TXiDialog& dialog,
+                      IProjectCutEngine& engine, const TShopRecord& shop);
+
+  // Run-mode flags, kept between runs.
+  std::uint8_t ProjectListMode = 0;
+  TProjectReportMode ReportMode;
+  TCutGroupFlags CutGroupFlags;
+  bool DxfEnable = false;
+  std::array<std::uint8_t, 11> ProjectFeatures{};  // 1-10 used
+  bool ShowEstimation = true;
+  bool Compression = true;
+  double DefaultSheetWidth = 48.0, DefaultSheetLength = 96.0;
+
+  TReportWriter Cut1, DadoList;
+  bool ViewerShown = false;  // the "CutList Viewer" window was asked for
+  int ProgressMax = 0, ProgressPosition = 0;
+
+  std::function<std::string()> Today;     // the short date; a fixed one in tests
+  std::function<void()> ArmCutClock;
+  std::function<void()> ArmNestClock;
+  std::function<void()> ShowProjectTab;
+
+  // A command of the table: its flags, then the cut clock.
+  void Run(TProjectListCommand command);
+  void CutClockTimer();
+  void CalculateProject();
+  void CollectProjectFeatures();
+  void ReportProjectByPartName();
+  void ReportProjectByWood();
+  void ReportProjectRipList();
+  void ReportCutListHeader();
+  void ReportCustomerShop();
+
+ private:
+  void ReportPartRows(const std::string& group);
+  void WritePartRow(const TProjectPartRow& row);
+  void WriteEstimate();
+
+  TProjectSession& Projects_;
+  TCabinetSession& Session_;
+  TXiDialog& XiDialog1_;
+  IProjectCutEngine& Engine_;
+  const TShopRecord& Shop_;
+};
+
+}  // namespace trevona

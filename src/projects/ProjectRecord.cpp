@@ -1,0 +1,118 @@
+#include "projects/ProjectRecord.h"
+
+#include <cstring>
+#include <memory>
+
+namespace trevona {
+
+#define TREVONA_SLOT_FIELD(name, cab, proj, size, count) \
+  TSlotField { name, offsetof(TCabinetRecord, cab), offsetof(TProjectRecord, proj), size, count }
+
+const TSlotField kSlotFields[11] = {
+    TREVONA_SLOT_FIELD("dimensions", dims, Dims, sizeof(double), kDimensionCount),
+    TREVONA_SLOT_FIELD("thicknesses", thk, Thick, sizeof(double), kThicknessCount),
+    TREVONA_SLOT_FIELD("material names", mat, Mat, sizeof(TMaterialName), kMaterialCount),
+    TREVONA_SLOT_FIELD("section layout", SectionCount, Layout, 1, kLayoutBytes),
+    TREVONA_SLOT_FIELD("Parts", Parts, Parts, 1, kPartsCount),
+    TREVONA_SLOT_FIELD("Milling", Milling, Milling, 1, kMillingCount),
+    TREVONA_SLOT_FIELD("door panel count", NumberPanels, NumberPanels, sizeof(std::int32_t), 1),
+    TREVONA_SLOT_FIELD("reserved integer", Reserved, Reserved, sizeof(std::int32_t), 1),
+    TREVONA_SLOT_FIELD("waste index", Waste, Waste, sizeof(std::int32_t), 1),
+    TREVONA_SLOT_FIELD("wood name", WoodName, Wood, sizeof(TFixedText<25>), 1),
+    TREVONA_SLOT_FIELD("file name", FileName, FileName, sizeof(TFixedText<30>), 1),
+};
+#undef TREVONA_SLOT_FIELD
+
+static_assert(offsetof(TCabinetRecord, Sections) == offsetof(TCabinetRecord, SectionCount) + 1);
+
+namespace {
+
+bool Skipped(int field, TSlotCopy rule) {
+  return (rule == TSlotCopy::KeepReserved && field == kReservedField) ||
+         (rule == TSlotCopy::KeepFileName && field == kFileNameField);
+}
+
+// Byte address of element e of slot s of a field in the project record.
+std::size_t SlotAddress(const TSlotField& f, int e, int s) {
+  return f.ProjectOffset + (static_cast<std::size_t>(e) * kProjectSlots + static_cast<std::size_t>(s)) * f.ElementSize;
+}
+
+}  // namespace
+
+bool ValidSlot(int slot) { return slot >= 0 && slot < kProjectSlots; }
+
+void CopyCabinet(const TCabinetRecord& from, TCabinetRecord& to, TSlotCopy rule) {
+  const auto* src = reinterpret_cast<const unsigned char*>(&from);
+  auto* dst = reinterpret_cast<unsigned char*>(&to);
+  for (int i = 0; i < 11; ++i) {
+    if (Skipped(i, rule)) continue;
+    const TSlotField& f = kSlotFields[i];
+    std::memmove(dst + f.CabinetOffset, src + f.CabinetOffset, f.ElementSize * f.Elements);
+  }
+}
+
+bool CopyCabinetToSlot(const TCabinetRecord& from, TProjectRecord& project, int slot, TSlotCopy rule) {
+  if (!ValidSlot(slot)) return false;
+  const auto* src = reinterpret_cast<const unsigned char*>(&from);
+  auto* dst = reinterpret_cast<unsigned char*>(&project);
+  for (int i = 0; i < 11; ++i) {
+    if (Skipped(i, rule)) continue;
+    const TSlotField& f = kSlotFields[i];
+    for (int e = 0; e < f.Elements; ++e)
+      std::memcpy(dst + SlotAddress(f, e, slot), src + f.CabinetOffset + e * f.ElementSize, f.ElementSize);
+  }
+  return true;
+}
+
+bool CopySlotToCabinet(const TProjectRecord& project, int slot, TCabinetRecord& to, TSlotCopy rule) {
+  if (!ValidSlot(slot)) return false;
+  const auto* src = reinterpret_cast<const unsigned char*>(&project);
+  auto* dst = reinterpret_cast<unsigned char*>(&to);
+  for (int i = 0; i < 11; ++i) {
+    if (Skipped(i, rule)) continue;
+    const TSlotField& f = kSlotFields[i];
+    for (int e = 0; e < f.Elements; ++e)
+      std::memcpy(dst + f.CabinetOffset + e * f.ElementSize, src + SlotAddress(f, e, slot), f.ElementSize);
+  }
+  return true;
+}
+
+bool CopySlot(TProjectRecord& project, int from, int to) {
+  if (!ValidSlot(from) || !ValidSlot(to)) return false;
+  if (from == to) return true;
+  auto* bytes = reinterpret_cast<unsigned char*>(&project);
+  for (const TSlotField& f : kSlotFields)
+    for (int e = 0; e < f.Elements; ++e)
+      std::memcpy(bytes + SlotAddress(f, e, to), bytes + SlotAddress(f, e, from), f.ElementSize);
+  return true;
+}
+
+bool InfoAttached(const TProjectRecord& project) {
+  if (project.ReservedBytes[kInfoMarkerByte] == kInfoMarker) return project.ReservedBytes[kInfoFlagByte] == 1;
+  return project.Milling[MillingSwitch::LineBoreEnable][0] == 1;
+}
+
+void SetInfoAttached(TProjectRecord& project, bool attached) {
+  project.ReservedBytes[kInfoMarkerByte] = kInfoMarker;
+  project.ReservedBytes[kInfoFlagByte] = attached ? 1 : 0;
+}
+
+bool IsProjectFileName(std::string_view name) { return IsPlainFileName(name) && MatchesMask(name, "*.kpJ"); }
+
+FileResult ReadProjectFile(const fs::path& path, TProjectRecord& project) {
+  // Read into a copy so that a refused file leaves the open project alone.
+  auto read = std::make_unique<TProjectRecord>();
+  if (auto r = ReadRecordFile(path, *read); !r) return r;
+  read->CabinetCount = read->Count();
+  project = *read;
+  return {};
+}
+
+FileResult WriteProjectFile(const fs::path& path, const TProjectRecord& project) { return WriteRecordFile(path, project); }
+
+std::string RoomFileName(const std::string& projectFile) {
+  if (projectFile.size() < 3) return projectFile + "krm";
+  return projectFile.substr(0, projectFile.size() - 3) + "krm";
+}
+
+}  // namespace trevona

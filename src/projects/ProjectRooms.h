@@ -1,0 +1,30 @@
+#pragma once
+// What the project commands ask of the room designer. Until the rooms are
+// built this does the least: no room file is read or written and no cabinet
+// stands in a room.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace trevona {
+
+class IProjectRooms {
+ public:
+  virtual ~IProjectRooms() = default;
+  // The project's room file (beside the project file) into the rooms.
+  virtual void ReadRoomFile(const std::filesystem::path& roomFile) { (void)roomFile; }
+  virtual void WriteRoomFile(const std::filesystem::path& roomFile) { (void)roomFile; }
+  // The room the cabinet of that file name stands in, if any.
+  virtual std::optional<std::string> FindCabinetRoom(const std::string& cabinetFile) {
+    (void)cabinetFile;
+    return std::nullopt;
+  }
+  // The placed copy of the working cabinet made again.
+  virtual void RebuildRoomCabinet() {}
+  virtual void StoreRoomSettings() {}
+  // Every room emptied (cabinet slots cleared, furnishings hidden, counts 0).
+  virtual void ClearRooms() {}
+  virtual void HideMeasureArrows() {}
+};
+
+}  // namespace trevona

@@ -1,0 +1,867 @@
+#include "projects/ProjectSession.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/WoodForm.h"
+#include "platform/NumberText.h"
+
+namespace trevona {
+
+const char* const kUntitledProject = "Untitled.kpJ";
+const char* const kProjectMask = "*.kpJ*";
+
+namespace {
+
+constexpr const char* kNoProjectQuickSave =
+    "There must be a project open to use this quick save button.\r\rUse this button to save a change made to a "
+    "cabinet in a project. The change to a cabinet in the project does not affect any cabinets in a library.";
+constexpr const char* kShopDrawingSave =
+    "Cannot save this change, or edit cabinets in room or project file with \"Shop Drawing\" checked on under views. "
+    "Please click shop drawing to return to normal operation.";
+constexpr const char* kShopDrawingOpen =
+    "Cannot open a project or switch projects with \"Shop Drawing\" checked on under views! Please click shop "
+    "drawing to return to normal operation.";
+constexpr const char* kPlanOpen =
+    "Cannot open a project or switch projects with \"Plan\" button pressed down on \"Room\" tab. Please click plan "
+    "button to return to normal operation.";
+constexpr const char* kDuplicatesInProject =
+    "Duplicate file names were found in the project. Check the project list and delete ALL duplicate file names, "
+    "change their names and add them back to the project.";
+constexpr const char* kNewProjectQuestion =
+    "Would you like to start a new project?\rIf you would like to \"ADD\" more cabinets to this project, say \"No\".";
+constexpr const char* kCabinetLimit = "Cabinet limit of 50 per project has been reached.";
+constexpr const char* kDuplicatesIgnored =
+    "Duplicate file names are not allowed in the project and thus are ignored. Duplicate cabinets is ok however "
+    "their file names MUST be different, such as \"Cabinet1\" and \"Cabinet2\".";
+constexpr const char* kNoFilesSelected = "You selected no cabinet file(s) for this project.";
+constexpr const char* kFolderSelected = "Cannot select a folder, must be a cabinet.";
+constexpr const char* kNoProjectSave =
+    "Sorry, cannot save project file until at least one cabinet has been added to the current project.";
+constexpr const char* kNoProjectDelete = "There must be an open project to delete a cabinet file from it.";
+constexpr const char* kSelectCabinet = "Please select a cabinet from the list.";
+constexpr const char* kLastCabinet =
+    "Cannot delete this last cabinet.\r\rMust have at least one cabinet in the project. Simply start a new project "
+    "to delete this cabinet.";
+constexpr const char* kOpenProjectFirst = "Please open a project first, or start a new project.";
+constexpr const char* kLibraryNoteRefused =
+    "Cannot attach note to cabinet in library while project is open, use attach note to cabinet in project, or "
+    "close project under files.";
+constexpr const char* kLibraryNoteRemoveRefused =
+    "Cannot remove note from cabinet in library while project is open, use files close project first.";
+constexpr const char* kProjectNoteRefused = "Please open a project to attach a note to a cabinet in a project.";
+constexpr const char* kProjectNoteRemoveRefused =
+    "Cannot remove note from cabinet in project because no project is open at this time.";
+constexpr const char* kInfoAttachRefused =
+    "Cannot attach project information while project is not open. Open a project to attach information to.";
+constexpr const char* kInfoRemoveRefused =
+    "Cannot remove information from project because no project is open at this time. Please open a project.";
+
+std::string KeyText(const TProjectRecord& p, int slot) {
+  return "A" + std::to_string(slot + 1) + "-" + p.FileName[slot].Get();
+}
+
+// Fields of the customer edits in TCustomerField order.
+template <typename F>
+void ForCustomerField(TProjectRecord& p, TCustomerField field, F&& f) {
+  switch (field) {
+    case TCustomerField::FirstName: f(p.FirstName); break;
+    case TCustomerField::LastName: f(p.LastName); break;
+    case TCustomerField::Street: f(p.Street); break;
+    case TCustomerField::City: f(p.City); break;
+    case TCustomerField::State: f(p.State); break;
+    case TCustomerField::Zip: f(p.Zip); break;
+    case TCustomerField::Phone: f(p.Phone); break;
+    case TCustomerField::JobDate: f(p.JobDate); break;
+    case TCustomerField::JobNumber: f(p.JobNumber); break;
+  }
+}
+
+template <typename F>
+void ForShopField(TShopRecord& s, TShopField field, F&& f) {
+  switch (field) {
+    case TShopField::First: f(s.First); break;
+    case TShopField::Last: f(s.Last); break;
+    case TShopField::Street: f(s.Street); break;
+    case TShopField::City: f(s.City); break;
+    case TShopField::State: f(s.State); break;
+    case TShopField::Zip: f(s.Zip); break;
+    case TShopField::Phone: f(s.Phone); break;
+    case TShopField::Fax: f(s.Fax); break;
+  }
+}
+
+constexpr std::array kCustomerFields = {TCustomerField::FirstName, TCustomerField::LastName, TCustomerField::Street,
+                                        TCustomerField::City,      TCustomerField::State,    TCustomerField::Zip,
+                                        TCustomerField::Phone,     TCustomerField::JobDate,  TCustomerField::JobNumber};
+constexpr std::array kShopFields = {TShopField::First, TShopField::Last,  TShopField::Street, TShopField::City,
+                                    TShopField::State, TShopField::Zip,   TShopField::Phone,  TShopField::Fax};
+
+// The stored form of a file name: what a slot keeps of it.
+std::string StoredFileName(const std::string& name) {
+  TFixedText<30> t{};
+  t.Set(name);
+  return t.Raw();
+}
+
+}  // namespace
+
+std::pair<std::string, std::string> NoteHalves(const std::string& utf8) {
+  const std::string raw = Utf8ToCp1252(utf8);
+  if (raw.size() <= 25) return {Cp1252ToUtf8(raw), ""};
+  return {Cp1252ToUtf8(raw.substr(0, 25)), Cp1252ToUtf8(raw.substr(25, 25))};
+}
+
+TProjectSession::TProjectSession(TCabinetSession& session, TXiDialog& dialog, TWoodForm& wood, TShopRecord& shop)
+    : Session_(session),
+      XiDialog1_(dialog),
+      Wood_(wood),
+      Shop_(shop),
+      Project_(std::make_unique<TProjectRecord>()),
+      Scratch_(std::make_unique<TProjectRecord>()) {
+  GetCabinets.Title = "Select Each Cabinet File With The Mouse Hold CTRL To Select Many Files At Once";
+  GetCabinets.DefaultExt = ".k3D";
+  GetCabinets.FileName = "Untitled.k3D";
+  GetCabinets.Mask = "*.k3D*";
+  GetCabinets.MultiSelect = true;
+  SaveJob.Title = "Save Project File As...";
+  SaveJob.DefaultExt = ".kpJ";
+  SaveJob.FileName = kUntitledProject;
+  SaveJob.Mask = kProjectMask;
+  OpenJob.Title = "Open Project File";
+  OpenJob.DefaultExt = ".kpJ";
+  OpenJob.FileName = kUntitledProject;
+  OpenJob.Mask = kProjectMask;
+  ShowCustomer();
+}
+
+IProjectRooms& TProjectSession::RoomSeam() { return Rooms ? *Rooms : NoRooms_; }
+
+void TProjectSession::SyncSession() {
+  Session_.ProjectCabinetCount = Project_->Count();
+  Session_.Controls.ProjectListing.clear();
+  for (const TListEntry& e : Controls.ProjectListing) Session_.Controls.ProjectListing.push_back(e.Text);
+}
+
+// ================================================================ slots
+
+void TProjectSession::BackupCabinet() { CopyCabinet(Session_.CurrentCabinet, CabinetBackup, TSlotCopy::KeepReserved); }
+
+void TProjectSession::RestoreCabinet() { CopyCabinet(CabinetBackup, Session_.CurrentCabinet, TSlotCopy::KeepReserved); }
+
+bool TProjectSession::LoadProjectSlot() {
+  if (!CopySlotToCabinet(*Project_, ProjectSlot(), Session_.CurrentCabinet, TSlotCopy::KeepReserved)) return false;
+  ClampCabinetRecord(Session_.CurrentCabinet);
+  return true;
+}
+
+bool TProjectSession::StoreProjectSlot() {
+  // Only a slot that still holds a cabinet of the project takes the working
+  // cabinet back; anything else would overwrite another cabinet.
+  if (EditedSlot < 0 || EditedSlot >= Project_->Count()) return false;
+  return CopyCabinetToSlot(Session_.CurrentCabinet, *Project_, EditedSlot, TSlotCopy::KeepReserved);
+}
+
+bool TProjectSession::AppendProjectSlot() {
+  const int slot = ProjectSlot();
+  if (!ValidSlot(slot) || slot >= kMaxProjectCabinets) return false;
+  if (!CopyCabinetToSlot(CabinetBackup, *Project_, slot, TSlotCopy::KeepFileName)) return false;
+  const auto& files = GetCabinets.Files;
+  const std::string name =
+      AddFileIndex >= 0 && AddFileIndex < static_cast<int>(files.size()) ? files[AddFileIndex] : std::string();
+  Project_->FileName[slot].Set(name);
+  return true;
+}
+
+bool TProjectSession::ShiftProjectSlots() { return CopySlot(*Project_, ProjectShiftFrom, ProjectShiftTo); }
+
+void TProjectSession::FillCabinetList() {
+  Controls.CabinetList.clear();
+  DuplicateFileNames = 0;
+  const TProjectRecord& p = *Project_;
+  const int count = p.Count();
+  for (int i = 0; i < count; ++i) {
+    TListEntry e;
+    e.Text = KeyText(p, i);
+    if (p.Mat[48][i].Length != 0) {
+      e.Hint = p.Mat[48][i].Get() + p.Mat[49][i].Get() + " " + Session_.LengthText(p.Dims[1][i]) + " x " +
+               Session_.LengthText(p.Dims[0][i]) + " x " + Session_.LengthText(p.Dims[2][i]);
+      e.Image = ListImage::CabinetNote;
+    } else {
+      e.Image = ListImage::CabinetNoNote;
+    }
+    Controls.CabinetList.push_back(std::move(e));
+  }
+  Controls.CabinetIndex = Controls.CabinetList.empty() ? -1 : 0;
+  Controls.PositionIndex = Controls.CabinetIndex;
+  for (int i = 0; i < count; ++i)
+    for (int j = i + 1; j < count; ++j)
+      if (p.FileName[i].Raw() == p.FileName[j].Raw()) DuplicateFileNames = 1;
+}
+
+void TProjectSession::ResetProject() {
+  Controls.Customer = {"First", "Last", "Street", "City", "State", "Zip", "123-456-7890", "12/25/2006", "JobNumber"};
+  Controls.LaborCosts = "0.00";
+  TProjectRecord& p = *Project_;
+  for (TCustomerField f : kCustomerFields)
+    ForCustomerField(p, f, [&](auto& t) { t.Set(Controls.Customer[static_cast<int>(f)]); });
+  p.LaborCost = 0.0;
+  for (auto& name : p.FileName) name.Length = 0;
+}
+
+bool TProjectSession::StoreCustomerFields() {
+  TProjectRecord& p = *Project_;
+  for (TCustomerField f : kCustomerFields)
+    ForCustomerField(p, f, [&](auto& t) { t.Set(Controls.Customer[static_cast<int>(f)]); });
+  auto cost = ParseNumber(Controls.LaborCosts);
+  if (!cost) {
+    XiDialog1_.ShowErrorBox("'" + Controls.LaborCosts + "' is not a valid floating point value.");
+    return false;
+  }
+  p.LaborCost = *cost;
+  return true;
+}
+
+bool TProjectSession::WriteProjectFile() {
+  const std::string name = SaveJob.FileName;
+  if (!IsProjectFileName(name)) {
+    XiDialog1_.ShowErrorBox("The project cannot be saved as \"" + name + "\": that is not a project file name.");
+    return false;
+  }
+  std::error_code ec;
+  fs::create_directories(Session_.ProjectsFolder, ec);
+  if (auto r = trevona::WriteProjectFile(ProjectPath(), *Project_); !r) {
+    XiDialog1_.ShowErrorBox("The project \"" + name + "\" was not saved. " + r.Error);
+    return false;
+  }
+  OwnsFile_ = true;
+  return true;
+}
+
+bool TProjectSession::ReadProject(const fs::path& path) {
+  const std::string name = path.filename().string();
+  if (!IsProjectFileName(name)) {
+    XiDialog1_.ShowErrorBox("\"" + name + "\" is not a project file.");
+    return false;
+  }
+  if (auto r = ReadProjectFile(path, *Project_); !r) {
+    XiDialog1_.ShowErrorBox("The project \"" + name + "\" cannot be opened. " + r.Error);
+    return false;
+  }
+  OwnsFile_ = true;
+  return true;
+}
+
+bool TProjectSession::FileBelongsToProject() const { return OwnsFile_; }
+
+// ================================================================ display
+
+void TProjectSession::ShowCustomer() {
+  TProjectRecord& p = *Project_;
+  for (TCustomerField f : kCustomerFields)
+    ForCustomerField(p, f, [&](auto& t) { Controls.Customer[static_cast<int>(f)] = t.Get(); });
+  Controls.LaborCosts = FloatText(p.LaborCost);
+}
+
+void TProjectSession::SetLibraryControls(bool enabled) {
+  Session_.Controls.LibraryEnabled = enabled;
+  SyncSession();
+}
+
+void TProjectSession::ShowLoadedSlot() {
+  TCabinetRecord& c = Session_.CurrentCabinet;
+  Session_.State().SectionCount = c.SectionCount;
+  Session_.CabinetName = c.FileName.Get();
+  Session_.ShowOptionCaptions();
+  Session_.ShowStatusTexts();
+}
+
+// ================================================================ commands
+
+void TProjectSession::ClearProjectInMemory() {
+  Project_->CabinetCount = 0;
+  Controls.CabinetList.clear();
+  Controls.CabinetIndex = Controls.PositionIndex = -1;
+  ResetProject();
+  SaveJob.FileName = kUntitledProject;
+  OpenJob.FileName = kUntitledProject;
+  OwnsFile_ = false;
+  EditedSlot = -1;
+}
+
+void TProjectSession::AddCabinetsClick() {
+  if (!IsOpen()) {
+    ResetProject();
+  } else if (XiDialog1_.ShowYesNoBox(kNewProjectQuestion)) {
+    ClearProjectInMemory();
+    NewProjectFlag = 1;
+    Controls.SetCabinetEnabled = false;
+    if (Session_.RoomOpen == 1) {
+      RoomSeam().ClearRooms();
+      Session_.RoomOpen = 0;
+    }
+    SetLibraryControls(true);
+  }
+  GetCabinets.InitialDir = Session_.DataFolder / "Cabinets";
+  if (!GetCabinets.Execute()) return;
+  Session_.State().ErrorFlag = 0;
+  Session_.LibraryFolder = GetCabinets.Directory;
+
+  TProjectRecord& p = *Project_;
+  const auto& files = GetCabinets.Files;
+  if (static_cast<int>(files.size()) + p.Count() > kMaxProjectCabinets) {
+    XiDialog1_.ShowOkBox(kCabinetLimit);
+    return;
+  }
+
+  // Read every file first: a file that cannot be read whole adds nothing,
+  // so no cabinet ever goes into the project under another file's name.
+  std::vector<TCabinetRecord> read(files.size());
+  {
+    std::vector<std::string> stored;
+    for (int i = 0; i < p.Count(); ++i) stored.push_back(p.FileName[i].Raw());
+    for (std::size_t k = 0; k < files.size(); ++k) {
+      const std::string& name = files[k];
+      if (fs::path(name).extension().empty()) break;
+      if (std::find(stored.begin(), stored.end(), StoredFileName(name)) != stored.end()) continue;
+      stored.push_back(StoredFileName(name));
+      if (!IsPlainFileName(name)) {
+        XiDialog1_.ShowErrorBox("\"" + name + "\" is not a cabinet file name. No cabinet was added.");
+        return;
+      }
+      if (auto r = ReadCabinetFile(Session_.LibraryFolder / name, read[k]); !r) {
+        XiDialog1_.ShowErrorBox("The cabinet \"" + name + "\" cannot be added. " + r.Error +
+                                " No cabinet was added.");
+        return;
+      }
+    }
+  }
+
+  bool duplicate = false;
+  AddFileIndex = 0;
+  int next = p.Count();
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    const std::string& name = files[k];
+    if (fs::path(name).extension().empty()) {
+      Session_.State().ErrorFlag = 1;
+      break;
+    }
+    bool found = false;
+    for (int i = 0; i < p.Count(); ++i)
+      if (p.FileName[i].Raw() == StoredFileName(name)) found = true;
+    if (found) {
+      duplicate = true;
+    } else {
+      CabinetBackup = read[k];
+      ProjectSlot() = next++;
+      AppendProjectSlot();
+      p.CabinetCount = ProjectSlot() + 1;
+    }
+    ++AddFileIndex;
+  }
+  SyncSession();
+
+  if (duplicate) {
+    XiDialog1_.ShowWarningBox(kDuplicatesIgnored);
+    return;
+  }
+  if (files.empty()) {
+    XiDialog1_.ShowOkBox(kNoFilesSelected);
+    return;
+  }
+  if (Session_.State().ErrorFlag == 1) {
+    XiDialog1_.ShowErrorBox(kFolderSelected);
+    return;
+  }
+
+  // A new project never takes over the file (and room file) of another one
+  // without the user's word.
+  bool write = true;
+  std::error_code ec;
+  if (!FileBelongsToProject() && fs::exists(ProjectPath(), ec)) {
+    write = XiDialog1_.ShowYesNoBox("The project file \"" + SaveJob.FileName +
+                                    "\" already exists. Replace it with this new project?");
+    if (write) fs::remove(Session_.ProjectsFolder / RoomFileName(SaveJob.FileName), ec);
+  }
+  if (write) WriteProjectFile();
+  RefreshProjectList();
+  SelectCurrentProject();
+  Controls.CabinetIndex = Controls.CabinetList.empty() ? -1 : 0;
+  if (Services.ShowProjectTab) Services.ShowProjectTab();
+  if (IsOpen()) {
+    SetLibraryControls(false);
+    Controls.SetCabinetEnabled = DuplicateFileNames != 1;
+    FillCabinetList();
+    if (Services.ArmCabinetLoadClock) Services.ArmCabinetLoadClock();
+  } else {
+    Controls.SetCabinetEnabled = false;
+    SetLibraryControls(true);
+  }
+}
+
+void TProjectSession::SaveJobAsExecute() {
+  if (!IsOpen()) {
+    XiDialog1_.ShowOkBox(kNoProjectSave);
+    return;
+  }
+  SaveJob.InitialDir = Session_.DataFolder / "Projects";
+  const std::string oldName = SaveJob.FileName;
+  const fs::path oldFolder = Session_.ProjectsFolder;
+  const bool oldOwns = OwnsFile_;
+  if (SaveJob.Execute()) {
+    Session_.ProjectsFolder = SaveJob.Directory;
+    bool saved = StoreCustomerFields();
+    if (saved) {
+      OwnsFile_ = false;
+      saved = WriteProjectFile();
+    }
+    if (!saved) {
+      // Nothing was saved: the project keeps its file.
+      SaveJob.FileName = oldName;
+      Session_.ProjectsFolder = oldFolder;
+      OwnsFile_ = oldOwns;
+    } else {
+      if (NewProjectFlag == 1 && Session_.RoomOpen != 1) {
+        std::error_code ec;
+        fs::remove(Session_.ProjectsFolder / RoomFileName(SaveJob.FileName), ec);
+        NewProjectFlag = 0;
+      }
+      if (Session_.RoomOpen == 1) RoomSeam().WriteRoomFile(Session_.ProjectsFolder / RoomFileName(SaveJob.FileName));
+      OpenJob.FileName = SaveJob.FileName;
+    }
+  }
+  RefreshProjectList();
+  SelectCurrentProject();
+}
+
+TDeferred TProjectSession::OpenJobFileExecute() {
+  if (Session_.Controls.ShopDrawing) {
+    XiDialog1_.ShowWarningBox(kShopDrawingOpen);
+    return TDeferred::None;
+  }
+  if (Controls.PlanDown) {
+    XiDialog1_.ShowWarningBox(kPlanOpen);
+    return TDeferred::None;
+  }
+  Session_.PendingProjectIndex = -1;
+  OpenJob.InitialDir = Session_.DataFolder / "Projects";
+  Controls.ViewerEnabled = false;
+  return TDeferred::Armed;
+}
+
+void TProjectSession::OpenJobClockTimer() {
+  RoomSeam().HideMeasureArrows();
+  if (!OpenJob.Execute() || !ReadProject(OpenJob.FilePath)) {
+    Controls.ViewerEnabled = true;
+    RefreshProjectList();
+    SelectCurrentProject();
+    return;
+  }
+  Session_.ProjectsFolder = OpenJob.Directory;
+  SaveJob.FileName = OpenJob.FileName;
+  RefreshProjectList();
+  SelectCurrentProject();
+  FillCabinetList();
+  if (DuplicateFileNames == 1) XiDialog1_.ShowWarningBox(kDuplicatesInProject);
+  ProjectSlot() = 0;
+  LoadProjectSlot();
+  // The editor now shows slot 0: it is the project's cabinet.
+  EditedSlot = IsOpen() ? 0 : -1;
+  CabinetFromProject() = IsOpen() ? 1 : 0;
+  ShowLoadedSlot();
+  ShowCustomer();
+  if (Services.ShowProjectTab) Services.ShowProjectTab();
+  RoomSeam().ReadRoomFile(Session_.ProjectsFolder / RoomFileName(SaveJob.FileName));
+  SetLibraryControls(!IsOpen());
+  if (Services.ArmReEnableGL) Services.ArmReEnableGL();
+  if (Services.ArmOpenRoomClock) Services.ArmOpenRoomClock();
+}
+
+void TProjectSession::ProjectListChangeClockTimer() {
+  RoomSeam().HideMeasureArrows();
+  const int index = Session_.Controls.ProjectIndex;
+  if (index < 0 || index >= static_cast<int>(Controls.ProjectListing.size())) return;
+  const std::string name = Controls.ProjectListing[index].Text;
+  if (!ReadProject(Session_.ProjectsFolder / name)) {
+    SelectCurrentProject();  // the list shows the project that is still open
+    return;
+  }
+  OpenJob.FileName = name;
+  SaveJob.FileName = name;
+  FillCabinetList();
+  if (DuplicateFileNames == 1) XiDialog1_.ShowWarningBox(kDuplicatesInProject);
+  ProjectSlot() = 0;
+  LoadProjectSlot();
+  EditedSlot = IsOpen() ? 0 : -1;
+  CabinetFromProject() = IsOpen() ? 1 : 0;
+  ShowLoadedSlot();
+  ShowCustomer();
+  RoomSeam().ReadRoomFile(Session_.ProjectsFolder / RoomFileName(name));
+  SetLibraryControls(!IsOpen());
+  if (Services.ArmOpenRoomClock) Services.ArmOpenRoomClock();
+}
+
+void TProjectSession::QuickJobSaveClick() {
+  if (!IsOpen()) {
+    XiDialog1_.ShowOkBox(kNoProjectQuickSave);
+    return;
+  }
+  if (Session_.Controls.ShopDrawing) {
+    XiDialog1_.ShowWarningBox(kShopDrawingSave);
+    return;
+  }
+  if (CabinetFromProject() == 1) StoreProjectSlot();
+  if (!StoreCustomerFields()) return;
+  WriteProjectFile();
+  const int index = Controls.CabinetIndex;
+  std::optional<std::string> room;
+  if (index >= 0 && index < Project_->Count()) room = RoomSeam().FindCabinetRoom(Project_->FileName[index].Get());
+  if (room && Session_.RoomOpen == 1 && CabinetFromProject() == 1) {
+    RoomSeam().RebuildRoomCabinet();
+  } else if (Session_.RoomOpen == 1) {
+    RoomSeam().StoreRoomSettings();
+    RoomSeam().WriteRoomFile(Session_.ProjectsFolder / RoomFileName(SaveJob.FileName));
+  }
+}
+
+void TProjectSession::CabinetListChange(int index) {
+  Controls.CabinetIndex = index;
+  CabinetFromProject() = 1;
+  Session_.Controls.Caption = BusyCaption();
+  if (Services.ArmCabinetLoadClock) Services.ArmCabinetLoadClock();
+}
+
+void TProjectSession::CabinetLoadClockTimer() {
+  if (Session_.Services.CloseDrawers) Session_.Services.CloseDrawers();
+  const int index = Controls.CabinetIndex;
+  ProjectSlot() = index;
+  if (index < 0 || index >= Project_->Count()) return;
+  Session_.ClearLayout();
+  LoadProjectSlot();
+  TCabinetRecord& c = Session_.CurrentCabinet;
+  Session_.SaveCabinet.FileName = c.FileName.Get();
+  EditedSlot = ProjectSlot();
+  CabinetFromProject() = 1;
+  Wood_.CurrentWood = c.WoodName.Get();
+  ShowLoadedSlot();
+  Session_.ShowViewAndWood(true);
+  Session_.RebuildCabinetModel();
+  if (Services.ShowSettingsPage) Services.ShowSettingsPage();
+  Session_.State().CurrentDimension = 1;
+  Session_.SelectDimension();
+  Controls.IslandDown = c.Milling[40] == 1;
+  if (Services.ApplyIslandButton) Services.ApplyIslandButton();
+  Session_.MarkSaved();
+}
+
+void TProjectSession::DeleteCabinetClick() {
+  if (!IsOpen()) {
+    XiDialog1_.ShowOkBox(kNoProjectDelete);
+    return;
+  }
+  DeleteProjectCabinet();
+  if (RoomRefreshPending == 1 && RoomVisible) {
+    RoomRefreshPending = 0;
+    if (Session_.RoomOpen == 1 && Services.ArmReFreshRoomClock) Services.ArmReFreshRoomClock();
+  }
+}
+
+void TProjectSession::DeleteProjectCabinet() {
+  TProjectRecord& p = *Project_;
+  const int index = Controls.CabinetIndex;
+  if (index >= 0 && index < p.Count()) {
+    if (auto room = RoomSeam().FindCabinetRoom(p.FileName[index].Get())) {
+      XiDialog1_.ShowOkBox("To delete this cabinet it must be deleted from the " + *room +
+                           ".\r\rSelect the correct room from views, then click on the \"A1\" number of the cabinet "
+                           "in the room, press delete.");
+      return;
+    }
+  }
+  const std::string key =
+      index >= 0 && index < static_cast<int>(Controls.CabinetList.size()) ? Controls.CabinetList[index].Text : "";
+  if (!XiDialog1_.ShowYesNoBox("Would you like to delete this cabinet from project? \"" + key + "\"")) return;
+  if (index < 0 || index >= p.Count()) {
+    XiDialog1_.ShowOkBox(kSelectCabinet);
+    Controls.CabinetIndex = Controls.CabinetList.empty() ? -1 : 0;
+    return;
+  }
+  if (Controls.CabinetList.size() < 2) {
+    XiDialog1_.ShowWarningBox(kLastCabinet);
+  } else {
+    Controls.CabinetList.erase(Controls.CabinetList.begin() + index);
+    int deleted = -1;
+    for (int n = 1; n <= p.Count(); ++n) {
+      if (KeyText(p, n - 1) == key) {
+        p.FileName[n - 1].Length = 0;
+        deleted = n - 1;
+        break;
+      }
+    }
+    ProjectShiftTo = ProjectShiftFrom = 0;
+    for (int i = 0; i < p.Count(); ++i) {
+      if (p.FileName[i].Length == 0) ++ProjectShiftFrom;
+      ShiftProjectSlots();
+      ++ProjectShiftTo;
+      ++ProjectShiftFrom;
+    }
+    p.CabinetCount = p.Count() - 1;
+    // The editor's slot moved with the compaction; a deleted cabinet in the
+    // editor no longer belongs to the project.
+    if (deleted >= 0) {
+      if (EditedSlot == deleted) {
+        EditedSlot = -1;
+        CabinetFromProject() = 0;
+      } else if (EditedSlot > deleted) {
+        --EditedSlot;
+      }
+    }
+  }
+  WriteProjectFile();
+  FillCabinetList();
+  RoomRefreshPending = 1;
+  Controls.CabinetIndex = Controls.CabinetList.empty() ? -1 : 0;
+  SyncSession();
+}
+
+void TProjectSession::CloseProjectExecute() {
+  ClearProjectInMemory();
+  RefreshProjectList();
+  SelectCurrentProject();
+  Controls.SetCabinetEnabled = false;
+  Controls.SetItemEnabled = false;
+  if (Session_.RoomOpen == 1) {
+    RoomSeam().ClearRooms();
+    Session_.RoomOpen = 0;
+  }
+  SetLibraryControls(true);
+}
+
+void TProjectSession::ChangeProjectPartClick() {
+  if (!IsOpen()) {
+    XiDialog1_.ShowOkBox(kOpenProjectFirst);
+    return;
+  }
+  const int category = Wood_.SelectedCategory();
+  if (category < 0 || category >= kCategoryCount) return;
+  const std::string question = "This will set the \"" + std::string(kMaterialCategoryNames[category]) +
+                               "\" in each cabinet of project \"" + SaveJob.FileName + "\" to: " +
+                               Wood_.Controls.WoodKind + " " + Wood_.Controls.Thickness + ". Proceed?";
+  if (!XiDialog1_.ShowYesNoBox(question)) return;
+  TProjectRecord& p = *Project_;
+  for (int s = 0; s < p.Count(); ++s) {
+    p.Mat[category][s].Set(Wood_.Controls.WoodKind);
+    p.Thick[category][s] = Wood_.CurrentThickness;
+  }
+  WriteProjectFile();
+  if (Services.ArmCabinetLoadClock) Services.ArmCabinetLoadClock();
+}
+
+void TProjectSession::GrainChangeProjectClick() {
+  if (!IsOpen()) {
+    XiDialog1_.ShowOkBox(kOpenProjectFirst);
+    return;
+  }
+  const std::string question = "This will set all the cabinets in the project \"" + SaveJob.FileName + "\" to \"" +
+                               Wood_.CurrentWood + "\". Proceed?";
+  if (!XiDialog1_.ShowYesNoBox(question)) return;
+  TProjectRecord& p = *Project_;
+  for (int s = 0; s < p.Count(); ++s) {
+    for (int c = 0; c < kCategoryCount; ++c) p.Mat[c][s].SetRaw(Wood_.Build().CategoryMaterial[c].Raw());
+    p.Wood[s].Set(Wood_.CurrentWood);
+  }
+  WriteProjectFile();
+  if (Session_.RoomOpen == 1 && Services.ArmReFreshRoomClock) Services.ArmReFreshRoomClock();
+}
+
+// ================================================================ index
+
+void TProjectSession::WriteProjectsInf() {
+  Proj.clear();
+  std::vector<std::string> files;
+  for (const TListEntry& e : Controls.ProjectListing) files.push_back(e.Text);
+  for (const std::string& name : files) {
+    // A file that cannot be read whole is listed without data rather than
+    // with the data of the file before it.
+    if (!ReadRecordFile(Session_.ProjectsFolder / name, *Scratch_)) {
+      Proj.insert(Proj.end(), {"", "", "", "No"});
+      continue;
+    }
+    const TProjectRecord& s = *Scratch_;
+    Proj.push_back(s.FirstName.Get() + " " + s.LastName.Get());
+    Proj.push_back(s.JobDate.Get());
+    Proj.push_back(s.Phone.Get());
+    Proj.push_back(InfoAttached(s) ? "Yes" : "No");
+  }
+  WriteTextList(Session_.ProjectsFolder / "Projects.inf", Proj);
+}
+
+void TProjectSession::FillProjectListing() {
+  for (std::size_t i = 0; i < Controls.ProjectListing.size(); ++i) {
+    TListEntry& e = Controls.ProjectListing[i];
+    const std::size_t at = 4 * i;
+    if (at + 3 < Proj.size() && Proj[at + 3] == "Yes") {
+      e.Hint = Proj[at] + ": Date: " + Proj[at + 1] + ": Phone: " + Proj[at + 2];
+      e.Image = ListImage::ProjectInfo;
+    } else {
+      e.Hint.clear();
+      e.Image = ListImage::ProjectNoInfo;
+    }
+  }
+  SyncSession();
+}
+
+void TProjectSession::RefreshProjectList() {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (fs::directory_iterator it(Session_.ProjectsFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code fe;
+    if (!it->is_regular_file(fe)) continue;
+    std::string name = it->path().filename().string();
+    if (MatchesMask(name, kProjectMask)) files.push_back(std::move(name));
+  }
+  // The list is sorted as the user reads it: letter case aside, then by case.
+  std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
+    std::string la = a, lb = b;
+    for (char& ch : la) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (char& ch : lb) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return la != lb ? la < lb : a < b;
+  });
+  int selected = files.size() >= 2 ? Session_.Controls.ProjectIndex : 0;
+  if (selected < 0 || selected >= static_cast<int>(files.size())) selected = files.empty() ? -1 : 0;
+  Controls.ProjectListing.clear();
+  for (std::string& f : files) Controls.ProjectListing.push_back({std::move(f), ListImage::ProjectNoInfo, ""});
+  WriteProjectsInf();
+  FillProjectListing();
+  Session_.Controls.ProjectIndex = selected;
+}
+
+void TProjectSession::SelectCurrentProject() {
+  int index = Controls.ProjectListing.empty() ? -1 : 0;
+  for (std::size_t i = 0; i < Controls.ProjectListing.size(); ++i)
+    if (Controls.ProjectListing[i].Text == SaveJob.FileName) index = static_cast<int>(i);
+  Session_.Controls.ProjectIndex = index;
+}
+
+TDeferred TProjectSession::ProjectListingChange(int index) {
+  Session_.Controls.ProjectIndex = index;
+  Session_.PendingProjectIndex = -1;
+  return TDeferred::Armed;
+}
+
+// ================================================================ customer and shop
+
+void TProjectSession::CustomerChange(TCustomerField field, const std::string& text) {
+  Controls.Customer[static_cast<int>(field)] = text;
+  ForCustomerField(*Project_, field, [&](auto& t) { t.Set(text); });
+}
+
+void TProjectSession::ShopChange(TShopField field, const std::string& text) {
+  Controls.Shop[static_cast<int>(field)] = text;
+  ForShopField(Shop_, field, [&](auto& t) { t.Set(text); });
+}
+
+void TProjectSession::ShowCustomerClick(bool down) {
+  if (Controls.ShopVisible) Controls.ShopTop = down ? 208 : 8;
+  Controls.CustomerVisible = down;
+  if (down) {
+    ShowCustomer();
+    return;
+  }
+  // Without a project there is nothing of the customer's to keep.
+  if (IsOpen()) WriteProjectFile();
+  WriteProjectsInf();
+  FillProjectListing();
+  SelectCurrentProject();
+}
+
+void TProjectSession::ShowShopClick(bool down) {
+  if (down) Controls.ShopTop = Controls.CustomerVisible ? 208 : 8;
+  Controls.ShopVisible = down;
+  if (down) {
+    for (TShopField f : kShopFields)
+      ForShopField(Shop_, f, [&](auto& t) { Controls.Shop[static_cast<int>(f)] = t.Get(); });
+    Controls.LaborCosts = FloatText(Project_->LaborCost);
+    return;
+  }
+  if (auto r = WriteRecordFile(Session_.DataFolder / "Shop.inf", Shop_); !r)
+    XiDialog1_.ShowErrorBox("The shop information was not saved. " + r.Error);
+}
+
+void TProjectSession::ReadShopRecord() {
+  const fs::path path = Session_.DataFolder / "Shop.inf";
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return;
+  if (auto r = ReadRecordFile(path, Shop_); !r) XiDialog1_.ShowErrorBox(r.Error);
+}
+
+// ================================================================ notes
+
+void TProjectSession::SetLibraryCabinetNote(const std::string& note) {
+  auto [first, second] = NoteHalves(note);
+  Session_.CurrentCabinet.mat[48].Set(first);
+  Session_.CurrentCabinet.mat[49].Set(second);
+  Session_.SaveCabinetFile();
+  Session_.RefreshLibraryList();
+}
+
+void TProjectSession::SetProjectCabinetNote(const std::string& note) {
+  const int index = Controls.CabinetIndex;
+  if (index < 0 || index >= Project_->Count()) return;
+  auto [first, second] = NoteHalves(note);
+  Project_->Mat[48][index].Set(first);
+  Project_->Mat[49][index].Set(second);
+  WriteProjectFile();
+  FillCabinetList();
+  Controls.CabinetIndex = index;
+}
+
+void TProjectSession::AddNoteCabinetExecute() {
+  if (IsOpen()) {
+    XiDialog1_.ShowOkBox(kLibraryNoteRefused);
+    return;
+  }
+  SetLibraryCabinetNote(Services.NoteEditor ? Services.NoteEditor() : std::string());
+}
+
+void TProjectSession::RemoveNoteCabinetExecute() {
+  if (IsOpen()) {
+    XiDialog1_.ShowOkBox(kLibraryNoteRemoveRefused);
+    return;
+  }
+  SetLibraryCabinetNote("");
+}
+
+void TProjectSession::AddNoteExecute() {
+  if (!IsOpen()) {
+    XiDialog1_.ShowOkBox(kProjectNoteRefused);
+    return;
+  }
+  SetProjectCabinetNote(Services.NoteEditor ? Services.NoteEditor() : std::string());
+}
+
+void TProjectSession::RemoveNoteExecute() {
+  if (!IsOpen()) {
+    XiDialog1_.ShowOkBox(kProjectNoteRemoveRefused);
+    return;
+  }
+  SetProjectCabinetNote("");
+}
+
+void TProjectSession::SetProjectInformation(bool attached) {
+  if (!IsOpen()) {
+    XiDialog1_.ShowOkBox(attached ? kInfoAttachRefused : kInfoRemoveRefused);
+    return;
+  }
+  const int selected = Session_.Controls.ProjectIndex;
+  if (selected < 0) return;
+  // The flag belongs to the open project, whatever the list has selected.
+  for (std::size_t i = 0; i < Controls.ProjectListing.size(); ++i)
+    if (Controls.ProjectListing[i].Text == SaveJob.FileName && 4 * i + 3 < Proj.size())
+      Proj[4 * i + 3] = attached ? "Yes" : "No";
+  SetInfoAttached(*Project_, attached);
+  WriteProjectFile();
+  FillProjectListing();
+  Session_.Controls.ProjectIndex = selected;
+}
+
+}  // namespace trevona

@@ -1,0 +1,192 @@
+#pragma once
+// The open project and the commands that start, fill, open, save and close
+// it, load its cabinets into the editor and back, delete one, change a
+// material or the grain in all; the project index (Projects.inf), the
+// customer and shop panels (Shop.inf) and the notes.
+//
+// No Qt here: the window mirrors its controls in `Controls` and arms its
+// timers through `Services`; tests fake both.
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/CabinetSession.h"
+#include "core/FileDialogs.h"
+#include "core/XiDialog.h"
+#include "projects/ProjectRecord.h"
+#include "projects/ProjectRooms.h"
+#include "projects/ShopRecord.h"
+
+namespace trevona {
+
+class TWoodForm;
+
+extern const char* const kUntitledProject;  // "Untitled.kpJ"
+extern const char* const kProjectMask;      // "*.kpJ*"
+
+// A list entry with a picture and a hint (CabinetList, PositionList,
+// ProjectListing).
+struct TListEntry {
+  std::string Text;
+  int Image = 0;
+  std::string Hint;
+  bool operator==(const TListEntry&) const = default;
+};
+
+namespace ListImage {
+constexpr int CabinetNoNote = 116;
+constexpr int CabinetNote = 126;
+constexpr int ProjectNoInfo = 117;
+constexpr int ProjectInfo = 127;
+}  // namespace ListImage
+
+// The customer edits in the order their texts are stored.
+enum class TCustomerField { FirstName, LastName, Street, City, State, Zip, Phone, JobDate, JobNumber };
+enum class TShopField { First, Last, Street, City, State, Zip, Phone, Fax };
+
+struct TProjectControls {
+  std::vector<TListEntry> CabinetList;  // PositionList holds the same items
+  int CabinetIndex = -1;
+  int PositionIndex = -1;
+  std::vector<TListEntry> ProjectListing;  // texts mirrored in the session's ProjectListing
+  bool SetCabinetEnabled = false;
+  bool SetItemEnabled = false;
+  bool ViewerEnabled = true;  // GLSceneViewer1
+
+  std::array<std::string, 9> Customer;  // by TCustomerField
+  std::string LaborCosts = "0.00";
+  std::array<std::string, 8> Shop;  // by TShopField
+  bool CustomerVisible = false, ShopVisible = false;
+  int ShopTop = 8;
+
+  bool ShowCustShop = true;  // "Show Customer/WoodShop"
+  bool PlanDown = false;     // the Room tab's Plan button
+  bool IslandDown = false;
+};
+
+struct TProjectServices {
+  std::function<void()> ShowProjectTab;       // ToolBarC
+  std::function<void()> ArmCabinetLoadClock;
+  std::function<void()> ArmOpenRoomClock;     // goes on to load the selected cabinet
+  std::function<void()> ArmReFreshRoomClock;
+  std::function<void()> ArmReEnableGL;        // enables the viewer after 750 ms
+  std::function<void()> ShowSettingsPage;     // Settings page, DimsSort focused
+  std::function<void()> ApplyIslandButton;
+  std::function<std::string()> NoteEditor;    // the note the user typed
+};
+
+class TProjectSession {
+ public:
+  TProjectSession(TCabinetSession& session, TXiDialog& dialog, TWoodForm& wood, TShopRecord& shop);
+  TProjectSession(const TProjectSession&) = delete;
+  TProjectSession& operator=(const TProjectSession&) = delete;
+
+  // ---- state ----
+  TProjectRecord& Project() { return *Project_; }
+  const TProjectRecord& Project() const { return *Project_; }
+  TProjectRecord& ProjectScratch() { return *Scratch_; }
+  TCabinetRecord CabinetBackup{};
+  int EditedSlot = -1;
+  int ProjectShiftTo = 0, ProjectShiftFrom = 0;
+  int AddFileIndex = 0;
+  std::uint8_t DuplicateFileNames = 0;
+  std::uint8_t RoomRefreshPending = 0;
+  std::uint8_t NewProjectFlag = 0;
+  bool RoomVisible = false;  // the scene group Room is shown
+
+  TXiOpenDialog GetCabinets;
+  TXiSaveDialog SaveJob;
+  TXiOpenDialog OpenJob;
+
+  TProjectControls Controls;
+  TProjectServices Services;
+  IProjectRooms* Rooms = nullptr;  // null: no rooms yet
+  std::vector<std::string> Proj;   // the lines of Projects.inf
+
+  // The session's fields these routines share.
+  int& ProjectSlot() { return Session_.ProjectSlot; }
+  std::uint8_t& CabinetFromProject() { return Session_.CabinetFromProject; }
+  TCabinetRecord& CurrentCabinet() { return Session_.CurrentCabinet; }
+  bool IsOpen() const { return Project_->IsOpen(); }
+  // The open project's file: the projects folder and the save dialog's name.
+  fs::path ProjectPath() const { return Session_.ProjectsFolder / SaveJob.FileName; }
+
+  // ---- slot routines ----
+  void BackupCabinet();
+  void RestoreCabinet();
+  bool LoadProjectSlot();    // slot ProjectSlot into the working cabinet
+  bool StoreProjectSlot();   // the working cabinet into slot EditedSlot
+  bool AppendProjectSlot();  // CabinetBackup into slot ProjectSlot
+  bool ShiftProjectSlots();  // slot ProjectShiftFrom into ProjectShiftTo
+  void FillCabinetList();
+  void ResetProject();
+  bool StoreCustomerFields();  // false when the labour cost is not a number
+  bool WriteProjectFile();     // reports a failure
+
+  // ---- commands ----
+  void AddCabinetsClick();
+  void SaveJobAsExecute();
+  TDeferred OpenJobFileExecute();
+  void OpenJobClockTimer();
+  void ProjectListChangeClockTimer();
+  void QuickJobSaveClick();
+  void CabinetListChange(int index);
+  void CabinetLoadClockTimer();
+  void DeleteCabinetClick();
+  void DeleteProjectCabinet();
+  void CloseProjectExecute();
+  void ChangeProjectPartClick();
+  void GrainChangeProjectClick();
+
+  // ---- index, customer, shop, notes ----
+  void RefreshProjectList();
+  void SelectCurrentProject();
+  void WriteProjectsInf();
+  void FillProjectListing();
+  TDeferred ProjectListingChange(int index);
+  void ShowCustomerClick(bool down);
+  void ShowShopClick(bool down);
+  void CustomerChange(TCustomerField field, const std::string& text);
+  void ShopChange(TShopField field, const std::string& text);
+  void ShowCustShopExecute() { Controls.ShowCustShop = !Controls.ShowCustShop; }
+  void AddNoteCabinetExecute();
+  void RemoveNoteCabinetExecute();
+  void AddNoteExecute();
+  void RemoveNoteExecute();
+  void AttachProjectNoteExecute() { SetProjectInformation(true); }
+  void RemoveProjectNoteExecute() { SetProjectInformation(false); }
+  void SetLibraryCabinetNote(const std::string& note);
+  void SetProjectCabinetNote(const std::string& note);
+  void ReadShopRecord();
+
+ private:
+  IProjectRooms& RoomSeam();
+  void ShowCustomer();
+  void ShowLoadedSlot();  // record display, customer display, status
+  void SetLibraryControls(bool enabled);
+  void SyncSession();
+  bool ReadProject(const fs::path& path);
+  void SetProjectInformation(bool attached);
+  bool FileBelongsToProject() const;
+  void ClearProjectInMemory();
+
+  TCabinetSession& Session_;
+  TXiDialog& XiDialog1_;
+  TWoodForm& Wood_;
+  TShopRecord& Shop_;
+  std::unique_ptr<TProjectRecord> Project_;
+  std::unique_ptr<TProjectRecord> Scratch_;
+  IProjectRooms NoRooms_;
+  // True while the file at ProjectPath() is this project's own (read from it
+  // or written to it); a new project never writes over another one unasked.
+  bool OwnsFile_ = false;
+};
+
+// A note of up to 50 characters as the two 25-character halves kept in
+// material names 48 and 49.
+std::pair<std::string, std::string> NoteHalves(const std::string& utf8);
+
+}  // namespace trevona

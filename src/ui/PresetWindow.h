@@ -1,0 +1,28 @@
+#pragma once
+// What the preset builder shows in the main window: button looks, the
+// settings pages, list selections and marks, the section labels.
+#include "core/PresetBuilder.h"
+
+namespace trevona {
+
+class TMainForm;
+
+class TPresetWindow : public IPresetWindow {
+ public:
+  explicit TPresetWindow(TMainForm& form) : Form_(form) {}
+  void SetButtonDown(std::string_view button, bool down) override;
+  void ShowSettingsPage(std::string_view page) override;
+  void SelectListItem(std::string_view list, int item) override;
+  void SetListItemChecked(std::string_view list, int item, bool checked) override;
+  void HighlightSelectedSection() override;
+  void ShowInteriorPage() override;
+  void DrawerOpenClick() override;
+  void EditDone(const TEditResult& result) override;
+  void RecordChanged() override;
+  void BuilderChanged() override;
+
+ private:
+  TMainForm& Form_;
+};
+
+}  // namespace trevona

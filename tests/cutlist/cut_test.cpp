@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "cutlist/Cut.h"
+
+namespace trevona {
+namespace {
+
+std::vector<std::string> Lines(int count) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < count; ++i) lines.push_back("line " + std::to_string(i));
+  return lines;
+}
+
+// Every text printed, in order, whatever its document.
+std::vector<std::string> PrintedTexts(const TRecordingPrinter& printer) {
+  std::vector<std::string> texts;
+  for (const auto& doc : printer.Documents)
+    for (const auto& t : doc.Texts) texts.push_back(t.Text);
+  return texts;
+}
+
+std::vector<int> LinesPerDocument(const TRecordingPrinter& printer) {
+  std::vector<int> counts;
+  for (const auto& doc : printer.Documents) counts.push_back(static_cast<int>(doc.Texts.size()));
+  return counts;
+}
+
+void PrintList(TCut& cut, TRecordingPrinter& printer) {
+  cut.Printer = &printer;
+  cut.BeginPrint();
+  cut.SetupPrint();
+  cut.PrintList();
+  cut.EndPrint();
+}
+
+TEST(CutColumns, PadEachColumnAndShareOnePendingLine) {
+  TCut cut1, dadoList;
+  const struct {
+    int spacing;
+    const char* text;
+  } columns[] = {{6, "2"}, {8, "A1"}, {8, ""}, {28, "Top Rail(s)"}};
+  for (const auto& c : columns) {
+    cut1.Spacing = c.spacing;
+    cut1.Text = c.text;
+    cut1.AddColumn();
+  }
+  EXPECT_EQ(TCut::PendingLine(), "2     A1      Top Rail(s)                 ");
+  EXPECT_EQ(TCut::PendingLine().size(), 42u);
+  cut1.AddRule();  // the rule goes first; the pending line stays pending
+  dadoList.Spacing = 3;
+  dadoList.Text = "Longer than three";
+  dadoList.AddColumn();
+  cut1.EndLine();
+  ASSERT_EQ(cut1.List.size(), 2u);
+  EXPECT_EQ(cut1.List[0], std::string(95, '-'));
+  EXPECT_EQ(cut1.List[1], "2     A1      Top Rail(s)                 Longer than three");
+  EXPECT_TRUE(dadoList.List.empty());
+  EXPECT_TRUE(TCut::PendingLine().empty());
+  dadoList.EndLine();
+  EXPECT_EQ(dadoList.List, std::vector<std::string>{""});
+}
+
+TEST(CutPrinting, PagesTakeTheLinesTheirHeightAllows) {
+  const struct {
+    int pageHeight, fontSize, lineGap, lines;
+    std::vector<int> perDocument;
+    int step;
+  } cases[] = {
+      {6600, 10, 70, 200, {73, 73, 54}, 80},
+      {6600, 10, 150, 80, {38, 38, 4}, 160},
+      {6600, 10, 70, 73, {73}, 80},
+      {6600, 10, 70, 0, {0}, 80},
+      // Lower than one line: one line a page, every line once.
+      {60, 10, 70, 3, {1, 1, 1}, 60},
+      {0, 10, 70, 2, {1, 1}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pageHeight << " " << c.lineGap << " " << c.lines);
+    TRecordingPrinter printer(5100, c.pageHeight);
+    TCut cut;
+    cut.FontPrint.Size = c.fontSize;
+    cut.LineGap = c.lineGap;
+    cut.TextLeft = 120;
+    cut.List = Lines(c.lines);
+    PrintList(cut, printer);
+    EXPECT_EQ(LinesPerDocument(printer), c.perDocument);
+    EXPECT_EQ(PrintedTexts(printer), cut.List);
+    EXPECT_EQ(TCut::PrintState().LineStep, c.step);
+    EXPECT_FALSE(printer.Printing());
+    EXPECT_EQ(printer.Documents[0].Texts.empty() ? printer.Font : printer.Documents[0].Texts[0].Font, cut.FontPrint);
+    if (c.lines > 1 && c.pageHeight == 6600) {
+      EXPECT_EQ(printer.Documents[0].Texts[1].Y, c.step + c.fontSize);
+      EXPECT_EQ(printer.Documents[0].Texts[1].X, 120);
+    }
+  }
+  EXPECT_EQ(TCut().PageCenter, 0);
+}
+
+TEST(CutPrinting, PictureFillsItsRectangleAndTheListFollows) {
+  TRecordingPrinter printer;
+  TCut cut;
+  cut.Printer = &printer;
+  cut.FontPrint.Size = 10;
+  cut.PrintLeft = 100;
+  cut.Picture = *MakeSolidImage(1000, 800, 1, 2, 3);
+  cut.List = Lines(30);
+  cut.BeginPrint();
+  cut.SetupPrint();
+  EXPECT_EQ(cut.PageCenter, 2550);
+  cut.PrintPicture();
+  cut.EndPrint();
+  ASSERT_EQ(printer.Documents.size(), 2u);
+  ASSERT_EQ(printer.Documents[0].Pictures.size(), 1u);
+  const TPrintRect rect = printer.Documents[0].Pictures[0].Rect;
+  EXPECT_EQ(rect, (TPrintRect{100, 0, 5286, 4275}));
+  EXPECT_EQ(rect.Width(), 5286 - cut.PrintLeft);
+  // The list starts one step below the picture; lines at 4355 to 6425 fit.
+  EXPECT_EQ(printer.Documents[0].Texts.front().Y, 4275 + 80);
+  EXPECT_EQ(LinesPerDocument(printer), (std::vector<int>{24, 6}));
+  EXPECT_EQ(PrintedTexts(printer), cut.List);
+}
+
+TEST(CutPrinting, GraphicOnlyPrintsThePictureOnce) {
+  TRecordingPrinter printer;
+  TCut cut;
+  cut.Printer = &printer;
+  cut.Picture = *MakeSolidImage(100, 80, 1, 2, 3);
+  cut.List = Lines(3);
+  cut.GraphicOnly = true;
+  cut.BeginPrint();
+  cut.SetupPrint();
+  cut.PrintPicture();
+  EXPECT_FALSE(cut.GraphicOnly);
+  EXPECT_TRUE(printer.Documents[0].Texts.empty());
+  cut.PrintPicture();
+  cut.EndPrint();
+  EXPECT_EQ(printer.Documents[0].Pictures.size(), 2u);
+  EXPECT_EQ(PrintedTexts(printer), cut.List);
+}
+
+TEST(CutPrinting, TooTallPictureIsScaledToAPageAndTheListStillPrints) {
+  for (int listedBefore : {0, 50}) {
+    SCOPED_TRACE(listedBefore);
+    TRecordingPrinter printer;
+    TCut cut;
+    cut.Printer = &printer;
+    cut.FontPrint.Size = 10;
+    cut.Picture = *MakeSolidImage(1000, 1500, 1, 2, 3);  // 7500 units at zoom 5
+    cut.BeginPrint();
+    cut.SetupPrint();
+    cut.List = Lines(listedBefore);
+    cut.PrintList();
+    cut.List = Lines(10);
+    cut.PrintPicture();
+    cut.EndPrint();
+    // A list already on the page: the picture begins the next one, and
+    // the list follows below it.
+    const std::size_t pictureDoc = listedBefore ? 1 : 0;
+    ASSERT_EQ(printer.Documents.size(), pictureDoc + 2);
+    const auto& doc = printer.Documents[pictureDoc];
+    ASSERT_EQ(doc.Pictures.size(), 1u);
+    const TPrintRect rect = doc.Pictures[0].Rect;
+    EXPECT_EQ(rect.Top, 0);
+    EXPECT_LT(rect.Bottom + 2 * 80 + 10, 6600);
+    EXPECT_NEAR(static_cast<double>(rect.Width()) / rect.Height(), 5286.0 / 7775.0, 1e-3);
+    ASSERT_EQ(doc.Texts.size(), 1u);
+    EXPECT_EQ(doc.Texts[0].Y, rect.Bottom + 80);
+    std::vector<std::string> expected = Lines(listedBefore);
+    for (const auto& line : Lines(10)) expected.push_back(line);
+    EXPECT_EQ(PrintedTexts(printer), expected);
+  }
+}
+
+class ScriptedViewer : public IReportViewer {
+ public:
+  std::vector<TCutViewerSpec> Shown;
+  void ShowModal(const TCutViewerSpec& spec) override { Shown.push_back(spec); }
+};
+
+class ScriptedFonts : public IFontChooser {
+ public:
+  std::deque<std::optional<TTextFont>> Answers;
+  std::vector<TTextFont> Presets;
+  std::optional<TTextFont> ChooseFixedPitchFont(const TTextFont& preset) override {
+    Presets.push_back(preset);
+    auto answer = Answers.front();
+    Answers.pop_front();
+    return answer;
+  }
+};
+
+TEST(CutViewer, ShowsACopyOfTheListInTheSkinOrItsOwnColours) {
+  ScriptedViewer viewer;
+  TCut cut;
+  cut.Viewer = &viewer;
+  cut.List = {"a", "b"};
+  cut.ListViewer = false;
+  cut.ShowViewer();  // swallowed
+  cut.ShowViewer();
+  ASSERT_EQ(viewer.Shown.size(), 1u);
+  const TCutViewerSpec& plain = viewer.Shown[0];
+  EXPECT_EQ(plain.Title, "CutList Viewer");
+  EXPECT_EQ(plain.Width, 720);
+  EXPECT_EQ(plain.Height, 474);
+  EXPECT_EQ(plain.BevelWidth, 4);
+  EXPECT_EQ(plain.Lines, cut.List);
+  EXPECT_EQ(plain.Font, (TTextFont{"Courier New", 9, true}));
+  EXPECT_EQ(plain.Face, 0xFFFFFFu);
+  EXPECT_EQ(plain.Grad, 14344414u);
+  EXPECT_EQ(plain.Light, 8224125u);
+  EXPECT_EQ(plain.Dark, 6447714u);
+  EXPECT_EQ(plain.ListColour, 0xFFFFFFu);
+
+  TSkinColours skin;
+  skin.Panel.Gradient = 1234;
+  skin.NotesShade = 5678;
+  cut.Gradient = &skin;
+  cut.ShowViewer();
+  const TCutViewerSpec& skinned = viewer.Shown[1];
+  for (TColour c : {skinned.Face, skinned.Grad, skinned.Light, skinned.Dark}) EXPECT_EQ(c, 1234u);
+  EXPECT_EQ(skinned.ListColour, 5678u);
+}
+
+TEST(CutViewer, FontChoosersKeepTheFontOnCancel) {
+  ScriptedFonts fonts;
+  TCut cut;
+  cut.FontChooser = &fonts;
+  const TTextFont chosen{"DejaVu Sans Mono", 14, false};
+  fonts.Answers = {chosen, std::nullopt, std::nullopt};
+  cut.ChooseFontPrint();
+  EXPECT_EQ(cut.FontPrint, chosen);
+  cut.ChooseFontPrint();
+  EXPECT_EQ(cut.FontPrint, chosen);
+  const TTextFont viewerFont = cut.FontCut;
+  cut.ChooseFontCut();
+  EXPECT_EQ(cut.FontCut, viewerFont);
+  EXPECT_EQ(fonts.Presets, (std::vector<TTextFont>{TTextFont{"Courier New", 10, true}, chosen, viewerFont}));
+}
+
+}  // namespace
+}  // namespace trevona

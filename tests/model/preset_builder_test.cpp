@@ -1,0 +1,248 @@
+// The eight preset cabinets run on the real editor, option rules and
+// rebuild, from the default face-frame template. Each run is compared with
+// a golden file: the layout, Parts and Milling bytes, the dimensions the
+// preset sets, the thicknesses the option rules set and every box shown.
+// TREVONA_UPDATE_GOLDEN=1 writes the files instead.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <filesystem>
+#include <set>
+#include <unistd.h>
+
+#include "core/CabinetSession.h"
+#include "core/PresetBuilder.h"
+#include "core/WoodForm.h"
+#include "model/CabinetModel.h"
+#include "platform/NumberText.h"
+#include "platform/scene/Scene.h"
+
+namespace trevona {
+namespace {
+
+// Answers every box: questions from a script (Yes when it runs out is a
+// test failure), the rest with their first button; records what it saw.
+class AnsweringPresenter : public IMessagePresenter {
+ public:
+  std::deque<TBoxButton> Answers;
+  std::vector<std::string> Log;
+  std::function<void(const TMessageBoxLayout&)> WhileOpen;  // runs while the box is up
+  TBoxButton ShowBox(const TMessageBoxLayout& box) override {
+    if (WhileOpen) WhileOpen(box);
+    TBoxButton answer = box.Buttons.empty() ? TBoxButton::Ok : box.Buttons.front().Button;
+    if (box.Kind == TBoxKind::Question) {
+      if (Answers.empty()) {
+        ADD_FAILURE() << "question not in the script: " << box.Message;
+        answer = TBoxButton::No;
+      } else {
+        answer = Answers.front();
+        Answers.pop_front();
+      }
+    }
+    std::string buttons;
+    for (const auto& b : box.Buttons) buttons += (buttons.empty() ? "" : "/") + b.Caption;
+    Log.push_back(box.Caption + " [" + buttons + "] " + box.Message);
+    return answer;
+  }
+  void ShowStandardMessage(const std::string& text) override { Log.push_back("standard: " + text); }
+};
+
+class RecordingWindow : public IPresetWindow {
+ public:
+  std::vector<std::string> Calls;
+  void DrawerOpenClick() override { Calls.push_back("DrawerOpenClick"); }
+};
+
+struct PresetRig {
+  fs::path Root;
+  AnsweringPresenter Boxes;
+  TScriptedFractionWindow Input;
+  TFraction Fraction;
+  TXiDialog Dialog{&Boxes};
+  TDesktopRecord Desktop{};
+  TUnitActions Units;
+  TWoodForm Wood;
+  TCabinetSession Session{Fraction, Dialog, Desktop, Units, Wood};
+  scene::TScene Scene;
+  TCabinetModel Model{Scene.Root(), Session.CurrentCabinet, Session.State()};
+  RecordingWindow Window;
+  TPresetBuilder Builder{Session, Dialog, Window};
+
+  explicit PresetRig(const std::string& name) {
+    Root = fs::temp_directory_path() / ("trevona_presets_" + name + "_" + std::to_string(::getpid()));
+    fs::remove_all(Root);
+    fs::create_directories(Root);
+    fs::copy(TREVONA_TEST_DATA, Root / "data", fs::copy_options::recursive);
+    Fraction.SetWindow(&Input);
+    Session.Services.RebuildCabinetModel = [this] {
+      Model.Rebuild();
+      const auto& flags = Model.Layout().SectionFlags;
+      std::copy(std::begin(flags), std::end(flags), Session.State().SectionFlags.begin());
+    };
+    Session.StandardMessages = &Boxes;
+    Session.FormCreate(Root / "data");
+    EXPECT_TRUE(Session.FormShow());
+    Boxes.Log.clear();
+    Builder.WoodBuild = &Wood.Build();
+  }
+  ~PresetRig() { fs::remove_all(Root); }
+
+  // Steps the builder as its timer would, until it stops.
+  int RunToEnd() {
+    int ticks = 0;
+    while (Builder.BuilderEnabled && ticks < 200) {
+      Builder.BuilderTimer();
+      ++ticks;
+    }
+    return ticks;
+  }
+};
+
+std::string Hex(const std::uint8_t* p, std::size_t n) {
+  static const char* digits = "0123456789abcdef";
+  std::string s;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i > 0 && i % 32 == 0) s += "\n  ";
+    s += digits[p[i] >> 4];
+    s += digits[p[i] & 15];
+  }
+  return s;
+}
+
+std::string Describe(const PresetRig& rig, int preset) {
+  const TPresetScript& script = PresetScripts()[preset];
+  const TCabinetRecord& r = rig.Session.CurrentCabinet;
+  std::string out = "preset " + std::to_string(preset) + " " + script.ActionName + " \"" + script.Caption + "\"\n";
+  out += "steps " + std::to_string(rig.Builder.StepCount) + "\n";
+  std::set<int> dims;
+  for (const TPresetStep& s : script.Steps)
+    for (const TPresetAction& a : s.Actions)
+      if (a.Kind == TPresetAction::Op::SetDim) dims.insert(a.Item);
+  out += "dims";
+  for (int d : dims) out += " " + std::to_string(d) + "=" + FloatText(r.dims[d]);
+  out += "\nthk";
+  for (int t : {2, 3, 4, 11, 12, 18, 19, 20, 21}) out += " " + std::to_string(t) + "=" + FloatText(r.thk[t]);
+  out += "\nsections " + std::to_string(r.SectionCount) + "\nlayout ";
+  const TLayoutBytes layout = LayoutBytes(r);
+  out += Hex(layout.data(), layout.size());
+  out += "\nparts " + Hex(r.Parts, kPartsCount);
+  out += "\nmilling " + Hex(r.Milling, kMillingCount);
+  out += "\nboxes\n";
+  for (const std::string& b : rig.Boxes.Log) out += "  " + b + "\n";
+  for (const std::string& c : rig.Window.Calls) out += "window " + c + "\n";
+  return out;
+}
+
+class PresetGolden : public ::testing::TestWithParam<int> {};
+
+TEST_P(PresetGolden, RunsToItsFinalCountAndLeavesTheGoldenCabinet) {
+  const int preset = GetParam();
+  PresetRig rig("p" + std::to_string(preset));
+  rig.Builder.BuilderMessage = false;
+  rig.Builder.Start(preset);
+  rig.RunToEnd();
+  EXPECT_EQ(rig.Builder.StepCount, PresetScripts()[preset].FinalCount);
+  ASSERT_FALSE(rig.Boxes.Log.empty());
+  EXPECT_NE(rig.Boxes.Log.back().find(kBuilderFinishedText), std::string::npos);
+
+  const std::string got = Describe(rig, preset);
+  const fs::path golden = fs::path(TREVONA_SOURCE_DIR) / "tests/model/presets" / ("preset" + std::to_string(preset) + ".txt");
+  if (std::getenv("TREVONA_UPDATE_GOLDEN")) {
+    ASSERT_TRUE(WriteFileAtomic(golden, got));
+    return;
+  }
+  const auto want = ReadWholeFile(golden);
+  ASSERT_TRUE(want) << golden;
+  EXPECT_EQ(got, *want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, PresetGolden, ::testing::Range(0, kPresetCount));
+
+TEST(PresetBuilder, QuitAtAQuestionLeavesThePartialCabinetAndNoClosingBox) {
+  PresetRig rig("quit");
+  // Continue at the size and partition questions, Quit when the partition
+  // has been moved up.
+  rig.Boxes.Answers = {TBoxButton::Yes, TBoxButton::Yes, TBoxButton::No};
+  rig.Builder.Start(0);
+  EXPECT_TRUE(rig.Builder.BuilderTimerRuns());
+  rig.RunToEnd();
+  EXPECT_FALSE(rig.Builder.BuilderEnabled);
+  EXPECT_EQ(rig.Builder.StepCount, 4);
+  ASSERT_EQ(rig.Boxes.Log.size(), 3u);
+  EXPECT_EQ(rig.Boxes.Log[0],
+            "Please Make A Selection. [Continue/Quit] Set cabinet size, at the dimensions. Cabinet is 48 x 36 x 24.");
+  EXPECT_EQ(rig.Boxes.Log[2], "Please Make A Selection. [Continue/Quit] Press move partition up button.");
+  const std::uint8_t* a = rig.Session.CurrentCabinet.Block(0);
+  EXPECT_EQ(a[SectionByte::Partition], 1);
+  EXPECT_EQ(a[SectionByte::PartitionUp], 1);
+  EXPECT_EQ(a[SectionByte::UpperDrawers], 0);
+  EXPECT_DOUBLE_EQ(rig.Session.CurrentCabinet.dims[1], 48.0);
+  // Boxes stay where the builder put them until a run finishes; its button
+  // captions end with its tick.
+  EXPECT_FALSE(rig.Dialog.DialogCenter);
+  EXPECT_EQ(rig.Dialog.ButtonYes, "Yes");
+  EXPECT_EQ(rig.Dialog.ButtonNo, "No");
+
+  // The next preset starts over from the template, partition button up.
+  rig.Boxes.Log.clear();
+  rig.Builder.BuilderMessage = false;
+  rig.Builder.Start(1);
+  EXPECT_FALSE(rig.Session.State().AddPartitionDown);
+  rig.RunToEnd();
+  EXPECT_EQ(rig.Builder.StepCount, 9);
+  EXPECT_EQ(rig.Session.CurrentCabinet.Block(0)[SectionByte::Partition], 0);
+  EXPECT_TRUE(rig.Dialog.DialogCenter);
+}
+
+// A box a command shows keeps the step running; ticks that arrive while it
+// is open must not run the step (and its command) again.
+TEST(PresetBuilder, TicksInsideABoxRunNothing) {
+  PresetRig rig("held");
+  rig.Builder.BuilderMessage = false;
+  int ticksInside = 0;
+  rig.Boxes.WhileOpen = [&](const TMessageBoxLayout&) {
+    EXPECT_FALSE(rig.Builder.BuilderTimerRuns());
+    for (int i = 0; i < 5; ++i, ++ticksInside) rig.Builder.BuilderTimer();
+  };
+  rig.Builder.Start(0);
+  rig.RunToEnd();
+  EXPECT_GT(ticksInside, 0);
+  EXPECT_EQ(rig.Builder.StepCount, 14);
+  const std::vector<std::string> want{
+      "User Information. [Ok] With door mullion unchecked in parts, a maximum of 2 doors can be in each lower "
+      "area of the section.",
+      "User Information. [Ok] I have finished building this cabinet for you."};
+  EXPECT_EQ(rig.Boxes.Log, want);
+  EXPECT_EQ(rig.Session.CurrentCabinet.Block(0)[SectionByte::LowerDoors], 2);
+  EXPECT_FALSE(rig.Builder.BuilderTimerRuns());
+}
+
+TEST(PresetBuilder, SpeedActionsFlipBothChecksAndTheInterval) {
+  PresetRig rig("speed");
+  TPresetBuilder& b = rig.Builder;
+  struct Case {
+    void (TPresetBuilder::*Action)();
+    bool Slow, Fast;
+    int Interval;
+  };
+  const Case cases[] = {{&TPresetBuilder::SpeedSlowExecute, false, true, 750},
+                        {&TPresetBuilder::SpeedSlowExecute, true, false, 1750},
+                        {&TPresetBuilder::SpeedFastExecute, false, true, 750},
+                        {&TPresetBuilder::SpeedFastExecute, true, false, 1750},
+                        {&TPresetBuilder::SpeedFastExecute, false, true, 750},
+                        {&TPresetBuilder::SpeedFastExecute, true, false, 1750}};
+  for (const Case& c : cases) {
+    (b.*c.Action)();
+    EXPECT_EQ(b.SpeedSlow, c.Slow);
+    EXPECT_EQ(b.SpeedFast, c.Fast);
+    EXPECT_EQ(b.BuilderInterval, c.Interval);
+  }
+  b.BuilderMessageExecute();
+  EXPECT_FALSE(b.BuilderMessage);
+}
+
+}  // namespace
+}  // namespace trevona

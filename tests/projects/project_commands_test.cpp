@@ -1,0 +1,323 @@
+#include <cstring>
+
+#include "ProjectFixture.h"
+
+namespace trevona {
+namespace {
+
+using test::ProjectFixture;
+using Strings = std::vector<std::string>;
+constexpr TBoxButton Ok = TBoxButton::Ok, Yes = TBoxButton::Yes, No = TBoxButton::No;
+
+class ProjectCommands : public ProjectFixture {
+ protected:
+  void SetUp() override {
+    ProjectFixture::SetUp();
+    MakeCabinet("Base12.k3D", 12);
+    MakeCabinet("Base18.k3D", 18);
+    MakeCabinet("Base24.k3D", 24);
+  }
+  void ExpectFile(const std::string& name, const Strings& names, const std::vector<double>& widths) {
+    auto p = ReadProject(name);
+    EXPECT_EQ(Names(*p), names);
+    ASSERT_EQ(static_cast<std::size_t>(p->Count()), widths.size());
+    for (std::size_t i = 0; i < widths.size(); ++i) EXPECT_EQ(p->Dims[1][i], widths[i]) << i;
+  }
+  void LoadCabinet(int index) {
+    Projects.CabinetListChange(index);
+    Projects.CabinetLoadClockTimer();
+  }
+  // The new project of the three cabinets, saved as Job.kpJ.
+  void MakeJob() {
+    SelectCabinets({"Base12.k3D", "Base18.k3D", "Base24.k3D"});
+    Projects.AddCabinetsClick();
+    Files.Answers.push_back(Data / "Projects" / "Job.kpJ");
+    Projects.SaveJobAsExecute();
+  }
+};
+
+TEST_F(ProjectCommands, AProjectThroughEveryFileCommand) {
+  const auto outside = FilesOutsideProjects();
+  const Strings three = {"Base12.k3D", "Base18.k3D", "Base24.k3D"};
+
+  SelectCabinets(three);
+  Projects.AddCabinetsClick();
+  EXPECT_TRUE(Boxes.Shown.empty());
+  ExpectFile("Untitled.kpJ", three, {12, 18, 24});
+  EXPECT_FALSE(Session.Controls.LibraryEnabled);
+  EXPECT_EQ(Projects.Controls.CabinetList[2].Text, "A3-Base24.k3D");
+  EXPECT_EQ(CabinetLoads, 1);
+
+  Files.Answers.push_back(Data / "Projects" / "Job.kpJ");
+  Projects.SaveJobAsExecute();
+  ExpectFile("Job.kpJ", three, {12, 18, 24});
+  EXPECT_EQ(Projects.OpenJob.FileName, "Job.kpJ");
+  EXPECT_EQ(Session.Controls.ProjectIndex, ListIndex("Job.kpJ"));
+
+  Projects.CloseProjectExecute();
+  EXPECT_FALSE(Projects.IsOpen());
+  EXPECT_EQ(Projects.SaveJob.FileName, "Untitled.kpJ");
+  EXPECT_TRUE(Session.Controls.LibraryEnabled);
+
+  OpenFromList("Job.kpJ");
+  EXPECT_EQ(Projects.Project().Count(), 3);
+  EXPECT_EQ(Session.CurrentCabinet.dims[1], 12);
+  EXPECT_EQ(Projects.SaveJob.FileName, "Job.kpJ");
+  Projects.CloseProjectExecute();
+
+  ASSERT_EQ(Projects.OpenJobFileExecute(), TDeferred::Armed);
+  Files.Answers.push_back(Data / "Projects" / "Job.kpJ");
+  Projects.OpenJobClockTimer();
+  EXPECT_EQ(Projects.Project().Count(), 3);
+  EXPECT_TRUE(Projects.Controls.ViewerEnabled == false);  // enabled again by the 750 ms step
+
+  // An edit of slot 2 goes back into slot 2 only.
+  LoadCabinet(1);
+  EXPECT_EQ(Session.CurrentCabinet.dims[1], 18);
+  Session.CurrentCabinet.dims[1] = 30;
+  Projects.QuickJobSaveClick();
+  ExpectFile("Job.kpJ", three, {12, 30, 24});
+
+  // Slot 1 deleted; the cabinet in the editor moved down with its slot.
+  Projects.Controls.CabinetIndex = 0;
+  Boxes.Answers = {Yes};
+  Projects.DeleteCabinetClick();
+  ExpectFile("Job.kpJ", {"Base18.k3D", "Base24.k3D"}, {30, 24});
+  Session.CurrentCabinet.dims[1] = 33;
+  Projects.QuickJobSaveClick();
+  ExpectFile("Job.kpJ", {"Base18.k3D", "Base24.k3D"}, {33, 24});
+
+  // Adding to the open project.
+  Boxes.Answers = {No};
+  SelectCabinets({"Base12.k3D"});
+  Projects.AddCabinetsClick();
+  ExpectFile("Job.kpJ", {"Base18.k3D", "Base24.k3D", "Base12.k3D"}, {33, 24, 12});
+
+  EXPECT_EQ(FilesOutsideProjects(), outside);
+}
+
+TEST_F(ProjectCommands, FiftyCabinetsAtMost) {
+  Strings names;
+  for (int i = 0; i < 50; ++i) {
+    names.push_back("C" + std::to_string(i) + ".k3D");
+    MakeCabinet(names.back(), 10 + i);
+  }
+  SelectCabinets(Strings(names.begin(), names.begin() + 48));
+  Projects.AddCabinetsClick();
+  ASSERT_EQ(Projects.Project().Count(), 48);
+  const auto before = ReadWholeFile(Data / "Projects" / "Untitled.kpJ");
+
+  Boxes.Answers = {No, Ok};
+  SelectCabinets({names[48], names[49], "Base12.k3D"});
+  Projects.AddCabinetsClick();
+  EXPECT_EQ(LastBox(), "Cabinet limit of 50 per project has been reached.");
+  EXPECT_EQ(Projects.Project().Count(), 48);
+  EXPECT_EQ(ReadWholeFile(Data / "Projects" / "Untitled.kpJ"), before);
+
+  Boxes.Answers = {No};
+  SelectCabinets({names[48], names[49]});
+  Projects.AddCabinetsClick();
+  auto p = ReadProject("Untitled.kpJ");
+  EXPECT_EQ(p->Count(), 50);
+  EXPECT_EQ(Names(*p), names);
+
+  // Deleting slot 3 of a full project moves the others down, slot 50 into 49.
+  Projects.Controls.CabinetIndex = 3;
+  Boxes.Answers = {Yes};
+  Projects.DeleteCabinetClick();
+  p = ReadProject("Untitled.kpJ");
+  EXPECT_EQ(p->Count(), 49);
+  EXPECT_EQ(p->FileName[3].Get(), "C4.k3D");
+  EXPECT_EQ(p->FileName[48].Get(), "C49.k3D");
+  EXPECT_EQ(p->Dims[1][48], 59);
+}
+
+// A file that is not read whole leaves everything as it was.
+TEST_F(ProjectCommands, DamagedFilesAreRefusedAndChangeNothing) {
+  MakeJob();
+  ASSERT_TRUE(WriteFileAtomic(Data / "Projects" / "Broken.kpJ", std::string(1000, 'x')));
+  ASSERT_TRUE(WriteFileAtomic(Data / "Cabinets" / "Broken.k3D", std::string(100, 'x')));
+  const auto project = std::make_unique<TProjectRecord>(Projects.Project());
+  auto same = [&] { return std::memcmp(&Projects.Project(), project.get(), sizeof(TProjectRecord)) == 0; };
+
+  Boxes.Answers = {Ok};
+  Projects.OpenJobFileExecute();
+  Files.Answers.push_back(Data / "Projects" / "Broken.kpJ");
+  Projects.OpenJobClockTimer();
+  EXPECT_NE(LastBox().find("Broken.kpJ"), std::string::npos) << LastBox();
+  EXPECT_TRUE(same());
+  EXPECT_EQ(Projects.SaveJob.FileName, "Job.kpJ");
+
+  Boxes.Answers = {Ok};
+  OpenFromList("Broken.kpJ");
+  EXPECT_TRUE(same());
+  EXPECT_EQ(Projects.SaveJob.FileName, "Job.kpJ");
+  EXPECT_EQ(Session.Controls.ProjectIndex, ListIndex("Job.kpJ"));
+
+  // The next write still goes to the open project's own file.
+  Projects.QuickJobSaveClick();
+  EXPECT_EQ(ReadWholeFile(Data / "Projects" / "Broken.kpJ"), std::string(1000, 'x'));
+
+  Boxes.Answers = {No, Ok};
+  SelectCabinets({"Base12.k3D", "Broken.k3D"});
+  Files.Selections.back() = {Data / "Cabinets" / "Broken.k3D"};
+  Projects.AddCabinetsClick();
+  EXPECT_NE(LastBox().find("Broken.k3D"), std::string::npos) << LastBox();
+  EXPECT_TRUE(same());
+}
+
+// Deleting the cabinet that is in the editor: the next quick save must not
+// put it over the cabinet that moved into its slot.
+TEST_F(ProjectCommands, ADeletedCabinetIsNeverSavedOverItsSuccessor) {
+  MakeJob();
+  LoadCabinet(1);
+  Session.CurrentCabinet.dims[1] = 40;
+  Projects.Controls.CabinetIndex = 1;
+  Boxes.Answers = {Yes};
+  Projects.DeleteCabinetClick();
+  Projects.QuickJobSaveClick();
+  ExpectFile("Job.kpJ", {"Base12.k3D", "Base24.k3D"}, {12, 24});
+  EXPECT_EQ(Session.CabinetFromProject, 0);
+}
+
+// After an open the editor shows slot 0: its edits are saved, every time.
+TEST_F(ProjectCommands, TheSlotShownAfterAnOpenIsSaved) {
+  MakeJob();
+  Projects.CloseProjectExecute();
+  for (bool byList : {true, false}) {
+    SCOPED_TRACE(byList);
+    if (byList) {
+      OpenFromList("Job.kpJ");
+    } else {
+      Projects.OpenJobFileExecute();
+      Files.Answers.push_back(Data / "Projects" / "Job.kpJ");
+      Projects.OpenJobClockTimer();
+    }
+    Session.CurrentCabinet.dims[1] = 14;
+    Projects.QuickJobSaveClick();
+    Session.CurrentCabinet.dims[1] = 15;
+    Projects.QuickJobSaveClick();
+    ExpectFile("Job.kpJ", {"Base12.k3D", "Base18.k3D", "Base24.k3D"}, {15, 18, 24});
+    EXPECT_EQ(Session.CabinetFromProject, 1);
+    Projects.CloseProjectExecute();
+  }
+}
+
+TEST_F(ProjectCommands, ANewProjectAsksBeforeReplacingAnotherProjectsFile) {
+  SelectCabinets({"Base12.k3D"});
+  Projects.AddCabinetsClick();
+  ASSERT_TRUE(WriteFileAtomic(Data / "Projects" / "Untitled.krm", "room"));
+  const auto old = ReadWholeFile(Data / "Projects" / "Untitled.kpJ");
+
+  // A new project over the open one: No keeps the old file and its rooms.
+  Boxes.Answers = {Yes, No};
+  SelectCabinets({"Base18.k3D"});
+  Projects.AddCabinetsClick();
+  EXPECT_EQ(ReadWholeFile(Data / "Projects" / "Untitled.kpJ"), old);
+  EXPECT_TRUE(fs::exists(Data / "Projects" / "Untitled.krm"));
+  EXPECT_EQ(Names(Projects.Project()), Strings{"Base18.k3D"});
+
+  // Yes replaces both.
+  Projects.CloseProjectExecute();
+  Boxes.Answers = {Yes};
+  SelectCabinets({"Base24.k3D"});
+  Projects.AddCabinetsClick();
+  ExpectFile("Untitled.kpJ", {"Base24.k3D"}, {24});
+  EXPECT_FALSE(fs::exists(Data / "Projects" / "Untitled.krm"));
+  EXPECT_NE(LastBox().find("Untitled.kpJ"), std::string::npos);
+}
+
+TEST_F(ProjectCommands, DuplicatesAreFoundInTheStoredForm) {
+  const std::string longName = "A very long cabinet file name 36.k3D";  // 36 characters
+  MakeCabinet(longName, 36);
+  SelectCabinets({longName, "Base12.k3D"});
+  Projects.AddCabinetsClick();
+  ASSERT_EQ(Names(Projects.Project()), (Strings{longName.substr(0, 30), "Base12.k3D"}));
+
+  Boxes.Answers = {No, Ok};
+  SelectCabinets({longName, "Base18.k3D"});
+  Projects.AddCabinetsClick();
+  EXPECT_EQ(LastBox().rfind("Duplicate file names are not allowed", 0), 0u);
+  EXPECT_EQ(Names(Projects.Project()), (Strings{longName.substr(0, 30), "Base12.k3D", "Base18.k3D"}));
+  EXPECT_EQ(Projects.Controls.CabinetList.size(), 2u);  // not refilled before the next save
+}
+
+TEST_F(ProjectCommands, RefusalsWithoutAProjectTouchNoFile) {
+  const auto before = FilesOutsideProjects();
+  const auto listing = fs::exists(Data / "Projects" / "Untitled.kpJ");
+  struct Case {
+    std::function<void()> Run;
+    std::string Message;
+  };
+  const Case cases[] = {
+      {[&] { Projects.QuickJobSaveClick(); }, "There must be a project open to use this quick save button."},
+      {[&] { Projects.SaveJobAsExecute(); }, "Sorry, cannot save project file until at least one cabinet"},
+      {[&] { Projects.DeleteCabinetClick(); }, "There must be an open project to delete a cabinet file from it."},
+      {[&] { Projects.ChangeProjectPartClick(); }, "Please open a project first, or start a new project."},
+      {[&] { Projects.GrainChangeProjectClick(); }, "Please open a project first, or start a new project."},
+      {[&] { Projects.AddNoteExecute(); }, "Please open a project to attach a note to a cabinet in a project."},
+      {[&] { Projects.AttachProjectNoteExecute(); }, "Cannot attach project information while project is not open."},
+  };
+  for (const Case& c : cases) {
+    Boxes.Answers = {Ok};
+    c.Run();
+    EXPECT_EQ(LastBox().rfind(c.Message, 0), 0u) << LastBox();
+  }
+  EXPECT_EQ(FilesOutsideProjects(), before);
+  EXPECT_EQ(fs::exists(Data / "Projects" / "Untitled.kpJ"), listing);
+}
+
+// A save-as name that is not a project file name is refused; the project
+// keeps its own file and name.
+TEST_F(ProjectCommands, SaveAsRefusesANameThatIsNoProject) {
+  MakeJob();
+  const auto before = ReadWholeFile(Data / "Projects" / "Job.kpJ");
+  Boxes.Answers = {Ok};
+  Files.Answers.push_back(Data / "Projects" / "Notes.txt");
+  Projects.SaveJobAsExecute();
+  EXPECT_NE(LastBox().find("Notes.txt"), std::string::npos);
+  EXPECT_FALSE(fs::exists(Data / "Projects" / "Notes.txt"));
+  EXPECT_EQ(Projects.SaveJob.FileName, "Job.kpJ");
+  Projects.QuickJobSaveClick();
+  EXPECT_EQ(ReadWholeFile(Data / "Projects" / "Job.kpJ"), before);
+
+  // A labour cost that is no number stops the save before anything is written.
+  Projects.Controls.LaborCosts = "ten";
+  Boxes.Answers = {Ok};
+  Files.Answers.push_back(Data / "Projects" / "Other.kpJ");
+  Projects.SaveJobAsExecute();
+  EXPECT_EQ(LastBox(), "'ten' is not a valid floating point value.");
+  EXPECT_FALSE(fs::exists(Data / "Projects" / "Other.kpJ"));
+}
+
+TEST_F(ProjectCommands, PartAndGrainChangesReachEverySlot) {
+  MakeJob();
+  Wood.Controls.WoodKind = "Maple-Ply";
+  Wood.Controls.Thickness = "Thick: 3/4";
+  Wood.CurrentThickness = 0.75;
+  Wood.Controls.CabinetPartsSortIndex = 0;
+  const int category = Wood.SelectedCategory();
+  ASSERT_GE(category, 0);
+  Boxes.Answers = {Yes};
+  Projects.ChangeProjectPartClick();
+  EXPECT_EQ(LastBox(), "This will set the \"" + std::string(kMaterialCategoryNames[category]) +
+                           "\" in each cabinet of project \"Job.kpJ\" to: Maple-Ply Thick: 3/4. Proceed?");
+  auto p = ReadProject("Job.kpJ");
+  for (int s = 0; s < 3; ++s) {
+    EXPECT_EQ(p->Mat[category][s].Get(), "Maple-Ply");
+    EXPECT_EQ(p->Thick[category][s], 0.75);
+  }
+
+  Wood.CurrentWood = "Cherry";
+  Wood.Build().CategoryMaterial[5].Set("Cherry-Solid");
+  Boxes.Answers = {Yes};
+  Projects.GrainChangeProjectClick();
+  p = ReadProject("Job.kpJ");
+  for (int s = 0; s < 3; ++s) {
+    EXPECT_EQ(p->Wood[s].Get(), "Cherry");
+    EXPECT_EQ(p->Mat[5][s].Get(), "Cherry-Solid");
+  }
+}
+
+}  // namespace
+}  // namespace trevona

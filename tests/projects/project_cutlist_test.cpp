@@ -1,0 +1,292 @@
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <tuple>
+
+#include "ProjectFixture.h"
+#include "projects/ProjectCutList.h"
+
+namespace trevona {
+namespace {
+
+using test::ProjectFixture;
+using Strings = std::vector<std::string>;
+
+// The cut-list engine as far as the project lists see it: each cabinet
+// emits one side and one shelf per section, sized from its width; a
+// cabinet of negative width gives a part of negative size.
+class FakeCutEngine : public IProjectCutEngine {
+ public:
+  explicit FakeCutEngine(TCabinetSession& session) : Session_(session) {}
+  std::vector<TProjectPartRow> Rows;
+  Strings Calls;
+  bool DrawerFaces = false, DrawerBoxes = false;
+  int FileCount = -1;
+
+  void ClearRun() override {
+    Rows.clear();
+    Calls.push_back("ClearRun");
+  }
+  void SetCabinet(int fileCount, int waste, const std::string& fileName) override {
+    FileCount = fileCount;
+    Calls.push_back("SetCabinet " + std::to_string(fileCount) + " " + std::to_string(waste) + " " + fileName);
+  }
+  void ClearMillingPositions() override {}
+  bool CheckDrawerFaces() override { return DrawerFaces; }
+  bool CheckDrawerBoxes() override { return DrawerBoxes; }
+  void EmitGroupParts(const TCutGroupFlags& groups) override {
+    const TCabinetRecord& c = Session_.CurrentCabinet;
+    const std::string label = "A" + std::to_string(FileCount + 1);
+    if (groups.Body) {
+      Rows.push_back({2, c.dims[0], c.dims[2], "Maple-Ply", "Left Side(s)", label});
+      Rows.push_back({1, c.dims[1] - 1.5, 11.25, "Maple-Ply", Coded("Shelve(s)", "A"), label});
+    }
+    if (groups.FaceFrame) Rows.push_back({1, c.dims[1], 1.5, "Oak-Solid", "Top Rail(s)", label});
+  }
+  Strings MillingReports() override { return {"Dado Locations: " + Session_.CurrentCabinet.FileName.Get()}; }
+  void MergeParts() override {}
+  bool CheckProjectSizes() override {
+    for (const auto& r : Rows)
+      if (r.Length < 0 || r.Width < 0) return false;
+    return true;
+  }
+  void SortParts() override {}
+  const std::vector<TProjectPartRow>& PartTable() const override { return Rows; }
+  Strings ListStock() override {
+    Strings s;
+    for (const auto& r : Rows)
+      if (std::find(s.begin(), s.end(), r.Stock) == s.end()) s.push_back(r.Stock);
+    return s;
+  }
+  std::vector<TProjectGroupedLine> GroupParts() override {
+    std::vector<TProjectGroupedLine> lines;
+    for (const auto& r : Rows) {
+      auto it = std::find_if(lines.begin(), lines.end(), [&](const TProjectGroupedLine& l) {
+        return std::tie(l.Length, l.Width, l.Stock, l.PartNames) == std::tie(r.Length, r.Width, r.Stock, r.PartNames);
+      });
+      if (it == lines.end()) it = lines.insert(lines.end(), TProjectGroupedLine{0, r.Length, r.Width, r.PartNames, r.Stock, {}, {}});
+      it->Quantity += r.Quantity;
+      it->Labels.push_back(r.Label);
+      it->Quantities.push_back(r.Quantity);
+    }
+    return lines;
+  }
+  Strings MaterialsReport() override { return {"Total Materials:"}; }
+  Strings DrawerGroupNames(TDrawerGroups) override { return {"Drawer Face(s)      1A"}; }
+
+  static std::string Coded(const std::string& word, const std::string& code) {
+    return word + std::string(20 - word.size(), ' ') + code;
+  }
+
+ private:
+  TCabinetSession& Session_;
+};
+
+class ProjectLists : public ProjectFixture {
+ protected:
+  void SetUp() override {
+    ProjectFixture::SetUp();
+    Calc.Today = [] { return "12/25/2026"; };
+    Calc.ArmCutClock = [this] { ++CutClocks; };
+  }
+  // A project in memory of cabinets of these widths, each shaped by `shape`.
+  void MakeProject(const std::vector<double>& widths,
+                   const std::function<void(int, TCabinetRecord&)>& shape = [](int, TCabinetRecord&) {}) {
+    TProjectRecord& p = Projects.Project();
+    p.CabinetCount = static_cast<int>(widths.size());
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+      TCabinetRecord c = Session.CurrentCabinet;
+      c.dims[1] = widths[i];
+      c.Reserved = 900 + static_cast<int>(i);
+      c.FileName.Set("Cab" + std::to_string(i + 1) + ".k3D");
+      shape(static_cast<int>(i), c);
+      ASSERT_TRUE(CopyCabinetToSlot(c, p, static_cast<int>(i), TSlotCopy::All));
+    }
+    Projects.FillCabinetList();
+  }
+  // The headings written, in order: the line after each rule.
+  Strings Headings() const {
+    Strings h;
+    const auto& l = Calc.Cut1.List;
+    for (std::size_t i = 0; i + 2 < l.size(); ++i)
+      if (l[i] == std::string(95, '-') && l[i + 2] == " ") h.push_back(l[i + 1]);
+    return h;
+  }
+  // A line of Cut1, its trailing padding aside.
+  bool Has(const std::string& line) const {
+    return std::any_of(Calc.Cut1.List.begin(), Calc.Cut1.List.end(), [&](std::string l) {
+      l.erase(l.find_last_not_of(' ') + 1);
+      return l == line;
+    });
+  }
+
+  FakeCutEngine Engine{Session};
+  TProjectCalculation Calc{Projects, Session, Dialog, Engine, Shop};
+  int CutClocks = 0;
+};
+
+TEST_F(ProjectLists, EveryCabinetIsLabelledAndTheWorkingCabinetComesBack) {
+  MakeProject({12, 18, 24});
+  Session.CurrentCabinet.Reserved = 77;
+  Session.CurrentCabinet.Padding2[0] = 5;
+  const TCabinetRecord before = Session.CurrentCabinet;
+  Projects.Controls.CabinetIndex = 1;
+
+  Calc.Run(TProjectListCommand::AllCabinets);
+  EXPECT_EQ(CutClocks, 1);
+  EXPECT_EQ(Calc.ProjectListMode, 1);
+  Calc.CutClockTimer();
+
+  EXPECT_EQ(std::memcmp(&Session.CurrentCabinet, &before, sizeof before), 0);
+  EXPECT_EQ(Session.ProjectSlot, 1);
+  EXPECT_TRUE(Calc.ViewerShown);
+  EXPECT_EQ((Strings{Engine.Calls[1], Engine.Calls[3]}), (Strings{"SetCabinet 0 15 Cab1.k3D", "SetCabinet 2 15 Cab3.k3D"}))
+      << Engine.Calls[1];
+  Strings labels;
+  for (const auto& r : Engine.Rows) labels.push_back(r.Label);
+  EXPECT_EQ(labels, (Strings{"A1", "A1", "A1", "A2", "A2", "A2", "A3", "A3", "A3"}));
+
+  // The part-name list: header with the customer block, then the rows.
+  EXPECT_EQ(Calc.Cut1.List[0], "Todays Date: 12/25/2026");
+  EXPECT_TRUE(Has("Customer:                                                   Wood Shop:"));
+  EXPECT_TRUE(Has("Job File: Untitled.kpJ"));
+  EXPECT_TRUE(Has("1     A3      Top Rail(s)                 1 1/2          24             Oak-Solid"));
+  EXPECT_EQ(std::count_if(Calc.Cut1.List.begin(), Calc.Cut1.List.end(),
+                          [](const std::string& l) { return l.rfind("Cabinet Name:", 0) == 0; }),
+            0);
+  EXPECT_EQ(Calc.Cut1.List[Calc.Cut1.List.size() - 2], "Total Materials:");
+}
+
+TEST_F(ProjectLists, ARunStoppedByTheSizeCheckRestoresTheWorkingCabinet) {
+  MakeProject({12, -3});
+  Session.CurrentCabinet.Reserved = 77;
+  const TCabinetRecord before = Session.CurrentCabinet;
+  const int rebuilds = Session.RebuildCount;
+  Calc.Run(TProjectListCommand::AllCabinets);
+  Calc.CutClockTimer();
+  EXPECT_EQ(std::memcmp(&Session.CurrentCabinet, &before, sizeof before), 0);
+  EXPECT_EQ(Session.RebuildCount, rebuilds + 3);  // two cabinets, then the working one again
+  EXPECT_TRUE(Calc.Cut1.List.back().rfind("Dado Locations:", 0) == 0);  // no report written
+  EXPECT_FALSE(Calc.ViewerShown);
+}
+
+TEST_F(ProjectLists, NoProjectNoRun) {
+  Boxes.Answers = {TBoxButton::Ok};
+  Calc.CalculateProject();
+  EXPECT_EQ(LastBox(), "No project to calculate, please open a project, or add a cabinet to this project.");
+  EXPECT_TRUE(Engine.Calls.empty());
+}
+
+TEST_F(ProjectLists, FeaturesAreOredOverTheCabinets) {
+  MakeProject({12, 18, 24}, [](int i, TCabinetRecord& c) {
+    std::memset(c.Sections, 0, sizeof c.Sections);
+    std::memset(c.Parts, 0, sizeof c.Parts);
+    std::memset(c.Milling, 0, sizeof c.Milling);
+    if (i == 0) c.Milling[36] = 1;                               // scribe right
+    if (i == 1) c.Sections[2][SectionByte::UpperDrawers] = 1;     // drawers in C
+    if (i == 2) c.Sections[1][SectionByte::PullOutDoors] = 1, c.Parts[70] = 1;
+  });
+  Engine.DrawerFaces = true;
+  Calc.Run(TProjectListCommand::AllCabinets);
+  Calc.CutClockTimer();
+  std::array<std::uint8_t, 11> expected{};
+  for (int f : {FeatureScribe, FeatureDrawers, FeatureDrawerFaces, FeatureDoors, FeatureBase}) expected[f] = 1;
+  EXPECT_EQ(Calc.ProjectFeatures, expected);
+  EXPECT_EQ(Headings(), (Strings{"Scribe Stile(s):", "Cabinet(s):", "Base(s):", "Drawer(s):", "Door(s):"}));
+}
+
+TEST_F(ProjectLists, HeadingBlocksFollowFeaturesAndGroups) {
+  struct Case {
+    const char* Name;
+    std::vector<int> Features;
+    TCutGroupFlags Groups;
+    bool Compression;
+    Strings Headings;
+  };
+  const Case cases[] = {
+      {"face frame wins over scribe", {FeatureFaceFrame, FeatureScribe}, {1, 1, 0, 0, 0}, true,
+       {"Face Frame(s):", "Cabinet(s):"}},
+      {"frameless with scribe", {FeatureScribe}, {0, 1, 0, 0, 0}, true, {"Scribe Stile(s):"}},
+      {"door sizes only", {FeatureDoors, FeatureDoorFrames}, {0, 0, 0, 0, 1}, true, {"Door Size(s):"}},
+      {"door sizes without doors", {}, {0, 0, 0, 0, 1}, true, {}},
+      {"doors with frames", {FeatureDoors, FeatureDoorFrames}, {0, 0, 0, 1, 0}, true,
+       {"Door(s):", "Door Face Frame(s):"}},
+      {"drawer parts need drawers", {FeatureDrawerFaces, FeatureDrawerBoxes}, {0, 0, 1, 0, 0}, true, {}},
+      {"drawers", {FeatureDrawers, FeatureDrawerFaces, FeatureRaisedDrawerFaces, FeatureDrawerBoxes},
+       {0, 0, 1, 0, 0}, true, {"Drawer(s):", "Drawer Raised Face(s):", "Box(s):"}},
+      {"body", {FeatureBase, FeatureNailers}, {1, 0, 0, 0, 0}, true,
+       {"Cabinet(s):", "Base(s):", "Support Nailer(s): Carcass Rail(s):"}},
+  };
+  MakeProject({12});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Calc.ProjectFeatures.fill(0);
+    for (int f : c.Features) Calc.ProjectFeatures[f] = 1;
+    Calc.CutGroupFlags = c.Groups;
+    Calc.Compression = c.Compression;
+    Calc.ReportProjectByPartName();
+    EXPECT_EQ(Headings(), c.Headings);
+  }
+}
+
+TEST_F(ProjectLists, GroupNamesAreBuiltFromWordAndCode) {
+  const auto& blocks = HeadingBlocks();
+  auto groups = [&](std::string_view heading) {
+    for (const auto& b : blocks)
+      if (b.Heading == heading) return b.Groups;
+    return Strings{};
+  };
+  const Strings face = groups("Face Frame(s):");
+  ASSERT_EQ(face.size(), 20u);
+  EXPECT_EQ(face[5], "Door Mullion(s)     A");
+  EXPECT_EQ(face[9], "Drawer Mullion(s)   AP");
+  EXPECT_EQ(face[19], "Drawer Mullion(s)   CP");
+  const Strings body = groups("Cabinet(s):");
+  EXPECT_EQ(body[0], "Top(s)        45 Angle 2 x");
+  EXPECT_EQ(body[4], "Back(s)             A");
+  EXPECT_EQ(body[9], "Back(s)             B");
+  EXPECT_EQ(body.back(), "Shelve(s)           CP");
+  EXPECT_EQ(groups("Door Face Frame(s):").size(), 54u);
+  EXPECT_EQ(groups("Door Size(s):")[2], "Door Size           APL");
+
+  // Without "Compression" the drawer blocks list the engine's per-drawer groups.
+  MakeProject({12});
+  Engine.Rows = {{1, 20, 6, "Oak-Solid", "Drawer Face(s)      1A", "A1"}};
+  Calc.ProjectFeatures[FeatureDrawers] = Calc.ProjectFeatures[FeatureDrawerFaces] = 1;
+  Calc.CutGroupFlags = {0, 0, 1, 0, 0};
+  Calc.Compression = false;
+  Calc.ReportProjectByPartName();
+  EXPECT_TRUE(Has("1     A1      Drawer Face(s)      1A      6              20             Oak-Solid"));
+}
+
+TEST_F(ProjectLists, RipListJoinsEqualPartsAcrossCabinets) {
+  MakeProject({12, 18, 12});
+  Projects.Controls.ShowCustShop = false;
+  Calc.Run(TProjectListCommand::AllFacesRipList);
+  Calc.CutClockTimer();
+  const Strings& l = Calc.Cut1.List;
+  EXPECT_EQ(l[0], "Todays Date: 12/25/2026");
+  EXPECT_EQ(l[2], "Qty/Cab        Parts                       Width          Length         Stock          ");
+  const auto at = std::find(l.begin(), l.end(), "2              Top Rail(s)                 1 1/2          12             Oak-Solid      ");
+  ASSERT_NE(at, l.end());
+  EXPECT_EQ(at[1], "Cabinets:      A1,  A3,  ");
+  EXPECT_EQ(at[2], "Quantity:      1,   1,   ");
+}
+
+TEST_F(ProjectLists, MillingLocationsReplaceTheReportUntilAnotherCommand) {
+  MakeProject({12, 18});
+  Calc.Run(TProjectListCommand::FullDadoLocations);
+  Calc.CutClockTimer();
+  EXPECT_TRUE(Has("Dado Locations: Cab1.k3D"));
+  EXPECT_TRUE(Has("Dado Locations: Cab2.k3D"));
+  EXPECT_TRUE(Headings().empty());
+
+  Calc.Run(TProjectListCommand::AllCabinets);
+  Calc.CutClockTimer();
+  EXPECT_FALSE(Has("Dado Locations: Cab1.k3D"));
+  ASSERT_FALSE(Headings().empty());
+  EXPECT_EQ(Headings().front(), "Face Frame(s):");
+}
+
+}  // namespace
+}  // namespace trevona

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <unistd.h>
+
+#include "projects/ProjectRecord.h"
+
+namespace trevona {
+namespace {
+
+TEST(ProjectRecord, FieldOffsets) {
+  struct Case {
+    const char* Name;
+    std::size_t Offset, Expected;
+  };
+  const Case cases[] = {
+      {"Dims", offsetof(TProjectRecord, Dims), 0},
+      {"Thick", offsetof(TProjectRecord, Thick), 53448},
+      {"Mat", offsetof(TProjectRecord, Mat), 74256},
+      {"Layout", offsetof(TProjectRecord, Layout), 141882},
+      {"Parts", offsetof(TProjectRecord, Parts), 149583},
+      {"Milling", offsetof(TProjectRecord, Milling), 153714},
+      {"Padding1", offsetof(TProjectRecord, Padding1), 157335},
+      {"NumberPanels", offsetof(TProjectRecord, NumberPanels), 157336},
+      {"Reserved", offsetof(TProjectRecord, Reserved), 157540},
+      {"Waste", offsetof(TProjectRecord, Waste), 157744},
+      {"Wood", offsetof(TProjectRecord, Wood), 157948},
+      {"FileName", offsetof(TProjectRecord, FileName), 159274},
+      {"FirstName", offsetof(TProjectRecord, FirstName), 160855},
+      {"LastName", offsetof(TProjectRecord, LastName), 160906},
+      {"Street", offsetof(TProjectRecord, Street), 160957},
+      {"City", offsetof(TProjectRecord, City), 161008},
+      {"State", offsetof(TProjectRecord, State), 161059},
+      {"Zip", offsetof(TProjectRecord, Zip), 161070},
+      {"Phone", offsetof(TProjectRecord, Phone), 161086},
+      {"JobDate", offsetof(TProjectRecord, JobDate), 161107},
+      {"JobNumber", offsetof(TProjectRecord, JobNumber), 161128},
+      {"ReservedBytes", offsetof(TProjectRecord, ReservedBytes), 161139},
+      {"LaborCost", offsetof(TProjectRecord, LaborCost), 161176},
+      {"CabinetCount", offsetof(TProjectRecord, CabinetCount), 161184},
+      {"Padding2", offsetof(TProjectRecord, Padding2), 161188},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.Offset, c.Expected) << c.Name;
+  EXPECT_EQ(sizeof(TProjectRecord), 161192u);
+
+  // Element e of slot s lies at array + e * 51 * size + s * size: the old
+  // information byte is Milling element 68 of slot 0.
+  auto p = std::make_unique<TProjectRecord>();
+  const auto* base = reinterpret_cast<const unsigned char*>(p.get());
+  EXPECT_EQ(reinterpret_cast<const unsigned char*>(&p->Milling[68][0]) - base, 157182);
+  EXPECT_EQ(reinterpret_cast<const unsigned char*>(&p->Dims[2][7]) - base, (2 * 51 + 7) * 8);
+  EXPECT_EQ(reinterpret_cast<const unsigned char*>(&p->Mat[48][3]) - base, 74256 + (48 * 51 + 3) * 26);
+}
+
+class ProjectFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Dir = fs::temp_directory_path() / ("trevona_projrec_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(Dir);
+    fs::create_directories(Dir);
+  }
+  void TearDown() override { fs::remove_all(Dir); }
+  void WriteBytes(const fs::path& p, const std::string& bytes) { ASSERT_TRUE(WriteFileAtomic(p, bytes)); }
+  fs::path Dir;
+};
+
+// Every byte of the record, padding and reserved bytes included, comes back.
+TEST_F(ProjectFileTest, ByteRoundTrip) {
+  std::string bytes(sizeof(TProjectRecord), '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 131 + 7) & 0xFF);
+  const std::int32_t count = 7;
+  std::memcpy(bytes.data() + offsetof(TProjectRecord, CabinetCount), &count, 4);
+  WriteBytes(Dir / "In.kpJ", bytes);
+
+  auto p = std::make_unique<TProjectRecord>();
+  ASSERT_TRUE(ReadProjectFile(Dir / "In.kpJ", *p));
+  EXPECT_EQ(std::memcmp(p.get(), bytes.data(), bytes.size()), 0);
+  ASSERT_TRUE(WriteProjectFile(Dir / "Out.kpJ", *p));
+  EXPECT_EQ(ReadWholeFile(Dir / "Out.kpJ"), bytes);
+}
+
+TEST_F(ProjectFileTest, WrongSizesAreRefusedWithTheNameAndChangeNothing) {
+  auto p = std::make_unique<TProjectRecord>();
+  p->CabinetCount = 3;
+  p->FirstName.Set("Kept");
+  const auto before = std::make_unique<TProjectRecord>(*p);
+  for (std::size_t size : {std::size_t{0}, std::size_t{161191}, std::size_t{161193}}) {
+    SCOPED_TRACE(size);
+    WriteBytes(Dir / "Short.kpJ", std::string(size, '\x01'));
+    FileResult r = ReadProjectFile(Dir / "Short.kpJ", *p);
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.Error.find("Short.kpJ"), std::string::npos) << r.Error;
+    EXPECT_EQ(std::memcmp(p.get(), before.get(), sizeof(TProjectRecord)), 0);
+  }
+}
+
+TEST_F(ProjectFileTest, CabinetCountReadIsBroughtIntoRange) {
+  struct Case {
+    std::int32_t Stored;
+    int Read;
+  };
+  for (Case c : {Case{51, 50}, Case{-1, 0}, Case{1000, 50}, Case{50, 50}, Case{0, 0}}) {
+    SCOPED_TRACE(c.Stored);
+    auto w = std::make_unique<TProjectRecord>();
+    w->CabinetCount = c.Stored;
+    ASSERT_TRUE(WriteProjectFile(Dir / "C.kpJ", *w));
+    auto p = std::make_unique<TProjectRecord>();
+    ASSERT_TRUE(ReadProjectFile(Dir / "C.kpJ", *p));
+    EXPECT_EQ(p->CabinetCount, c.Read);
+    EXPECT_EQ(w->Count(), c.Read);
+  }
+}
+
+TEST(ProjectFileName, PlainKpjNamesOnly) {
+  for (const char* ok : {"Job.kpJ", "Job.kpj", "JOB.KPJ", "Untitled.kpJ"}) EXPECT_TRUE(IsProjectFileName(ok)) << ok;
+  for (const char* bad : {"", "Job.k3D", "../Job.kpJ", "sub/Job.kpJ", "Job.kpJx"})
+    EXPECT_FALSE(IsProjectFileName(bad)) << bad;
+  EXPECT_EQ(RoomFileName("Job.kpJ"), "Job.krm");
+}
+
+// A cabinet whose every byte differs from its neighbours, with counts the
+// clamp leaves alone.
+TCabinetRecord PatternCabinet(int seed) {
+  TCabinetRecord c{};
+  auto* b = reinterpret_cast<unsigned char*>(&c);
+  for (std::size_t i = 0; i < sizeof c; ++i) b[i] = static_cast<unsigned char>((i * 7 + seed) & 0xFF);
+  c.SectionCount = 2;
+  for (auto& block : c.Sections) std::memset(block, 0, sizeof block);
+  c.NumberPanels = 2;
+  c.Waste = 10;
+  c.Reserved = 1000 + seed;
+  for (double& d : c.dims) d = seed + 0.25;
+  for (double& d : c.thk) d = seed + 0.5;
+  c.FileName.Set("Cab" + std::to_string(seed) + ".k3D");
+  ClampCabinetRecord(c);
+  return c;
+}
+
+bool SameExcept(const TCabinetRecord& a, const TCabinetRecord& b, int skippedField) {
+  const auto* pa = reinterpret_cast<const unsigned char*>(&a);
+  const auto* pb = reinterpret_cast<const unsigned char*>(&b);
+  for (int i = 0; i < 11; ++i) {
+    if (i == skippedField) continue;
+    const TSlotField& f = kSlotFields[i];
+    if (std::memcmp(pa + f.CabinetOffset, pb + f.CabinetOffset, f.ElementSize * f.Elements) != 0) return false;
+  }
+  return true;
+}
+
+TEST(ProjectSlots, CopiesFollowTheTableAndTheirReservedRule) {
+  auto p = std::make_unique<TProjectRecord>();
+  const TCabinetRecord a = PatternCabinet(1), b = PatternCabinet(2);
+
+  // Into slot 3 and back: the transposed slot holds every field.
+  ASSERT_TRUE(CopyCabinetToSlot(a, *p, 3, TSlotCopy::All));
+  EXPECT_EQ(p->Dims[5][3], a.dims[5]);
+  EXPECT_EQ(p->Layout[0][3], a.SectionCount);
+  EXPECT_EQ(p->Reserved[3], a.Reserved);
+  TCabinetRecord back = b;
+  ASSERT_TRUE(CopySlotToCabinet(*p, 3, back, TSlotCopy::KeepReserved));
+  EXPECT_TRUE(SameExcept(back, a, kReservedField));
+  EXPECT_EQ(back.Reserved, b.Reserved);  // the working cabinet keeps its own
+
+  // Storing keeps the slot's reserved integer; a shift carries it along.
+  ASSERT_TRUE(CopyCabinetToSlot(b, *p, 3, TSlotCopy::KeepReserved));
+  EXPECT_EQ(p->Reserved[3], a.Reserved);
+  ASSERT_TRUE(CopySlot(*p, 3, 50));
+  EXPECT_EQ(p->Reserved[50], a.Reserved);
+  EXPECT_EQ(p->Dims[130][50], b.dims[130]);
+
+  // An append keeps the slot's file name (the caller sets it).
+  p->FileName[4].Set("Kept.k3D");
+  ASSERT_TRUE(CopyCabinetToSlot(a, *p, 4, TSlotCopy::KeepFileName));
+  EXPECT_EQ(p->FileName[4].Get(), "Kept.k3D");
+  EXPECT_EQ(p->Reserved[4], a.Reserved);
+
+  // Backup and restore skip the reserved integer too.
+  TCabinetRecord backup = b;
+  CopyCabinet(a, backup, TSlotCopy::KeepReserved);
+  EXPECT_TRUE(SameExcept(backup, a, kReservedField));
+  EXPECT_EQ(backup.Reserved, b.Reserved);
+}
+
+TEST(ProjectSlots, SlotsOutsideTheRecordAreRefused) {
+  auto p = std::make_unique<TProjectRecord>();
+  const auto before = std::make_unique<TProjectRecord>(*p);
+  TCabinetRecord c = PatternCabinet(3);
+  const TCabinetRecord cBefore = c;
+  for (int slot : {-1, 51, 1000}) {
+    SCOPED_TRACE(slot);
+    EXPECT_FALSE(CopyCabinetToSlot(c, *p, slot, TSlotCopy::All));
+    EXPECT_FALSE(CopySlotToCabinet(*p, slot, c, TSlotCopy::All));
+    EXPECT_FALSE(CopySlot(*p, slot, 0));
+    EXPECT_FALSE(CopySlot(*p, 0, slot));
+  }
+  EXPECT_EQ(std::memcmp(p.get(), before.get(), sizeof(TProjectRecord)), 0);
+  EXPECT_EQ(std::memcmp(&c, &cBefore, sizeof c), 0);
+  EXPECT_TRUE(CopySlot(*p, 50, 49));
+}
+
+// The information flag and the first cabinet's line boring no longer change
+// each other; a file written before the flag had its own byte still reads it
+// from the line-boring byte.
+TEST(ProjectInformation, FlagAndLineBoringAreIndependent) {
+  auto p = std::make_unique<TProjectRecord>();
+  p->Milling[MillingSwitch::LineBoreEnable][0] = 1;
+  EXPECT_TRUE(InfoAttached(*p));  // an older file: the old byte counts
+
+  SetInfoAttached(*p, false);
+  EXPECT_FALSE(InfoAttached(*p));
+  EXPECT_EQ(p->Milling[MillingSwitch::LineBoreEnable][0], 1);  // line boring stays on
+
+  SetInfoAttached(*p, true);
+  p->Milling[MillingSwitch::LineBoreEnable][0] = 0;  // line boring off on cabinet 1
+  EXPECT_TRUE(InfoAttached(*p));
+  EXPECT_EQ(p->ReservedBytes[kInfoMarkerByte], kInfoMarker);
+}
+
+}  // namespace
+}  // namespace trevona

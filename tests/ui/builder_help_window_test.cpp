@@ -1,0 +1,116 @@
+// The Builder menu and its timer, and the help viewer, in the started main
+// window.
+#include <QAction>
+#include <QEventLoop>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTimer>
+
+#include "core/PresetBuilder.h"
+#include "core/qt/HelpForm.h"
+#include "PagesWindow.h"
+
+namespace trevona {
+namespace {
+
+// Keeps every box open for a while with the event loop running, as a person
+// reading it would; records what was shown.
+class SlowReader : public IMessagePresenter {
+ public:
+  int OpenMs = 120;
+  std::vector<std::string> Shown;
+  TBoxButton ShowBox(const TMessageBoxLayout& box) override {
+    Shown.push_back(box.Message);
+    QEventLoop loop;
+    QTimer::singleShot(OpenMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return box.Buttons.empty() ? TBoxButton::Ok : box.Buttons.front().Button;
+  }
+  void ShowStandardMessage(const std::string& text) override { Shown.push_back(text); }
+};
+
+TEST_F(PagesWindow, PresetRunsOnTheTimerWithABoxHeldOpenAcrossManyTicks) {
+  SlowReader reader;
+  SetDefaultMessagePresenter(&reader);
+  QAction* message = Form->SessionAction("BuilderMessage");
+  ASSERT_TRUE(message && message->isChecked());
+  message->trigger();
+  EXPECT_FALSE(message->isChecked());
+  EXPECT_FALSE(Form->PresetBuilder().BuilderMessage);
+
+  QAction* fast = Form->SessionAction("SpeedFast");
+  QAction* slow = Form->SessionAction("SpeedSlow");
+  EXPECT_EQ(Form->Builder()->interval(), 1750);
+  fast->trigger();
+  EXPECT_TRUE(fast->isChecked());
+  EXPECT_FALSE(slow->isChecked());
+  EXPECT_EQ(Form->Builder()->interval(), 750);
+  slow->trigger();
+  EXPECT_TRUE(slow->isChecked());
+  EXPECT_FALSE(fast->isChecked());
+  EXPECT_EQ(Form->Builder()->interval(), 1750);
+
+  // Ticks every 5 ms; the refusal box of the second lower door stays open
+  // for more than twenty of them.
+  Form->PresetBuilder().BuilderInterval = 5;
+  Form->SyncBuilderTimer();
+  Form->SessionAction("BuildBase2Dr2Dw")->trigger();
+  EXPECT_TRUE(Form->Builder()->isActive());
+  QElapsedTimer clock;
+  clock.start();
+  while ((Form->Builder()->isActive() || Form->PresetBuilder().Stepping()) && clock.elapsed() < 20000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  EXPECT_EQ(Form->PresetBuilder().StepCount, 14);
+  const std::vector<std::string> want{
+      "With door mullion unchecked in parts, a maximum of 2 doors can be in each lower area of the section.",
+      kBuilderFinishedText};
+  EXPECT_EQ(reader.Shown, want);
+  EXPECT_EQ(Cab().Block(0)[SectionByte::LowerDoors], 2);
+  EXPECT_EQ(Cab().Block(0)[SectionByte::UpperDrawers], 2);
+  EXPECT_FALSE(Form->Builder()->isActive());
+  // The lists show what the run left.
+  EXPECT_EQ(Form->PartsList()->item(55)->checkState(), Qt::Unchecked);
+  EXPECT_EQ(Form->PageControl()->currentWidget()->objectName(), QStringLiteral("ToolBarB"));
+}
+
+TEST_F(PagesWindow, HelpShowsThePagesOfTheHelpFolderOnly) {
+  std::vector<QUrl> opened;
+  Form->OpenUrl = [&](const QUrl& url) { opened.push_back(url); };
+  Form->HelpFolder = QStringLiteral(TREVONA_SOURCE_DIR "/help");
+  Form->SessionAction("HelpContents")->trigger();
+  THelpForm* help = Form->HelpForm();
+  ASSERT_TRUE(help->isVisible());
+  EXPECT_FALSE(help->isModal());
+  EXPECT_EQ(help->CurrentPage().filename(), "index.html");
+
+  emit help->Browser()->anchorClicked(QUrl(QStringLiteral("tab-setup.html")));
+  EXPECT_EQ(help->CurrentPage().filename(), "tab-setup.html");
+  auto* back = help->findChild<QPushButton*>(QStringLiteral("HelpBack"));
+  ASSERT_TRUE(back->isEnabled());
+  back->click();
+  EXPECT_EQ(help->CurrentPage().filename(), "index.html");
+  emit help->Browser()->anchorClicked(QUrl(QStringLiteral("../../etc/passwd")));
+  EXPECT_EQ(help->CurrentPage().filename(), "index.html");
+  emit help->Browser()->anchorClicked(QUrl(QStringLiteral("mailto:support@trevona3d.example")));
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].scheme(), QStringLiteral("mailto"));
+
+  // F1 on the Cabinet tab.
+  Form->PageControl()->setCurrentIndex(1);
+  Form->HelpForActiveTab();
+  EXPECT_EQ(help->CurrentPage().filename(), "tab-cabinet.html");
+  Form->SessionAction("HelpIndex")->trigger();
+  EXPECT_TRUE(help->Browser()->toPlainText().contains(QStringLiteral("build speed")));
+
+  // Without the folder a request does nothing.
+  help->hide();
+  Form->HelpFolder = QStringLiteral(TREVONA_SOURCE_DIR "/no-help-here");
+  Form->HelpContentsExecute();
+  Form->HelpForActiveTab();
+  EXPECT_FALSE(Form->HelpForm()->isVisible());
+}
+
+}  // namespace
+}  // namespace trevona

@@ -1,0 +1,84 @@
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "PagesWindow.h"
+#include "cutlist/Cut.h"
+#include "projects/ProjectCutList.h"
+#include "projects/ProjectSession.h"
+
+namespace trevona {
+namespace {
+
+using ProjectsWindow = PagesWindow;
+
+TEST_F(ProjectsWindow, AProjectFromTheProjectTab) {
+  namespace fs = std::filesystem;
+  for (auto [name, width] : {std::pair{"Left.k3D", 15.0}, {"Right.k3D", 21.0}}) {
+    TCabinetRecord c = Cab();
+    c.dims[1] = width;
+    c.FileName.Set(name);
+    ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / name, c));
+  }
+  auto* listing = Form->findChild<QComboBox*>("CabinetList");
+  auto* projects = Form->findChild<QComboBox*>("ProjectListing");
+  ASSERT_TRUE(listing && projects);
+  EXPECT_EQ(listing->toolTip(), "Cabinet Listing For Project");
+  EXPECT_EQ(projects->toolTip(), "Project Files Listings");
+
+  Files.Selections.push_back(std::vector<fs::path>{Data / "Cabinets" / "Left.k3D", Data / "Cabinets" / "Right.k3D"});
+  Form->findChild<QToolButton*>("AddCabinets")->click();
+  EXPECT_EQ(Files.Titles.back(), "Select Each Cabinet File With The Mouse Hold CTRL To Select Many Files At Once");
+  ASSERT_EQ(listing->count(), 2);
+  EXPECT_EQ(listing->itemText(1), "A2-Right.k3D");
+  EXPECT_FALSE(Form->OpenFile2()->isEnabled());
+  EXPECT_EQ(projects->currentText(), "Untitled.kpJ");
+  RunOut(Form->SessionTimer("CabinetLoadClock"));
+  EXPECT_EQ(Form->StatusPanel("StatusBar3", 1)->text(), "Left.k3D");
+
+  // Choosing the second cabinet loads it into the editor.
+  listing->setCurrentIndex(1);
+  emit listing->activated(1);
+  RunOut(Form->SessionTimer("CabinetLoadClock"));
+  EXPECT_EQ(Form->StatusPanel("StatusBar3", 1)->text(), "Right.k3D");
+  EXPECT_EQ(Cab().dims[1], 21.0);
+  EXPECT_EQ(Form->Session().CabinetFromProject, 1);
+
+  // The customer panel writes the project when it is hidden.
+  auto* customer = Form->findChild<QToolButton*>("ShowCustomer");
+  customer->click();
+  EXPECT_TRUE(Form->findChild<QGroupBox*>("CustomerForm")->isVisible());
+  auto* last = Form->findChild<QLineEdit*>("LastName");
+  EXPECT_EQ(last->text(), "Last");
+  last->setText("Walnut");
+  emit last->textEdited("Walnut");
+  customer->click();
+  EXPECT_FALSE(Form->findChild<QGroupBox*>("CustomerForm")->isVisible());
+  auto read = std::make_unique<TProjectRecord>();
+  ASSERT_TRUE(ReadProjectFile(Data / "Projects" / "Untitled.kpJ", *read));
+  EXPECT_EQ(read->LastName.Get(), "Walnut");
+
+  // A project cut list goes into Cut1 and its viewer.
+  struct : IReportViewer {
+    std::vector<TCutViewerSpec> Shown;
+    void ShowModal(const TCutViewerSpec& spec) override { Shown.push_back(spec); }
+  } viewer;
+  Form->Cut1().Viewer = &viewer;
+  Form->findChild<QToolButton*>("FullJobCutList")->click();
+  RunOut(Form->SessionTimer("CutClock"));
+  ASSERT_EQ(viewer.Shown.size(), 1u);
+  ASSERT_FALSE(viewer.Shown[0].Lines.empty());
+  EXPECT_EQ(viewer.Shown[0].Lines[0].rfind("Todays Date: ", 0), 0u);
+  EXPECT_EQ(Cab().dims[1], 21.0);  // the working cabinet is back
+
+  Form->findChild<QAction*>("CloseProject")->trigger();
+  EXPECT_EQ(listing->count(), 0);
+  EXPECT_TRUE(Form->OpenFile2()->isEnabled());
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+}
+
+}  // namespace
+}  // namespace trevona
