@@ -1,6 +1,8 @@
 #include "core/CabinetRecord.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace trevona {
 
@@ -55,9 +57,28 @@ bool ClampCabinetRecord(TCabinetRecord& r) {
   return changed;
 }
 
+int FirstNonFiniteLength(const TCabinetRecord& r) {
+  for (int i = 0; i < kNamedDimensionCount; ++i)
+    if (!std::isfinite(r.dims[i])) return i;
+  for (int i = 0; i < kThicknessCount; ++i) {
+    if (i >= kCategoryCount && i < Machining::OverCut) continue;  // reserved: never read
+    if (!std::isfinite(r.thk[i])) return kDimensionCount + i;
+  }
+  return -1;
+}
+
 FileResult ReadCabinetFile(const fs::path& path, TCabinetRecord& record) {
   TCabinetRecord loaded;
   if (auto res = ReadRecordFile(path, loaded); !res) return res;
+  // A length that is no number would show as 0, build nothing and be saved
+  // back unchanged: such a file is as unusable as one of the wrong size.
+  if (const int bad = FirstNonFiniteLength(loaded); bad >= 0) {
+    const int t = bad - kDimensionCount;
+    const std::string which = bad < kDimensionCount ? "dimension \"" + std::string(kDimensionNames[bad]) + "\""
+                              : t < kCategoryCount  ? "thickness of \"" + std::string(kMaterialCategoryNames[t]) + "\""
+                                                    : "machining value " + std::to_string(t);
+    return {"The file \"" + path.filename().string() + "\" is damaged: its " + which + " is not a number."};
+  }
   ClampCabinetRecord(loaded);
   record = loaded;
   return {};

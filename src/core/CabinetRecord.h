@@ -109,8 +109,14 @@ int DimensionIndex(std::string_view name);
 // are. Returns true when anything was changed.
 bool ClampCabinetRecord(TCabinetRecord& record);
 
-// Reads one cabinet record. A file of the wrong size is refused with a
-// message and `record` stays as it was; a read record is clamped.
+// Index of the first length a builder reads (dimensions 0-101, then
+// thicknesses as kDimensionCount + 0-21 and 43-50) that is not a finite
+// number, or -1. Reserved entries are not looked at.
+int FirstNonFiniteLength(const TCabinetRecord& record);
+
+// Reads one cabinet record. A file of the wrong size or with a used length
+// that is not a finite number is refused with a message and `record` stays
+// as it was; a read record is clamped.
 FileResult ReadCabinetFile(const fs::path& path, TCabinetRecord& record);
 FileResult WriteCabinetFile(const fs::path& path, const TCabinetRecord& record);
 

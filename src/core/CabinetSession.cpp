@@ -65,12 +65,14 @@ std::optional<std::vector<std::string>> ListFolder(const fs::path& folder, std::
   fs::directory_iterator it(folder, ec);
   if (ec) return std::nullopt;
   std::vector<std::string> names;
-  for (const auto& entry : it) {
+  // Stepped by hand: the range-for steps with the throwing increment.
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
     std::error_code fe;
-    if (!entry.is_regular_file(fe)) continue;
-    std::string name = entry.path().filename().string();
+    if (!it->is_regular_file(fe)) continue;
+    std::string name = it->path().filename().string();
     if (MatchesMask(name, mask)) names.push_back(std::move(name));
   }
+  if (ec) return std::nullopt;
   std::sort(names.begin(), names.end(), LessNoCase);
   return names;
 }
@@ -196,7 +198,9 @@ bool TCabinetSession::FormShow() {
   FurnishWoodName = "ChestNut";
   if (Services.FurnishItemChange) Services.FurnishItemChange();
 
-  LoadFaceFrameTemplate();
+  // A template that cannot be used ends the start like a missing start-up
+  // file: its message names it, and nothing has been written.
+  if (!LoadFaceFrameTemplate()) return false;
   if (Services.LoadSceneTextures) Services.LoadSceneTextures();
   SelectOnlyMode = 1;
   EditDimension();  // the first run rebuilds and saves "Untitled.k3D"
@@ -266,8 +270,14 @@ void TCabinetSession::FormClose() {
 }
 
 void TCabinetSession::ReadCncSettings() {
-  auto lines = ReadTextList(DataFolder / "CNCSettings.inf");
-  if (!lines) return;
+  const fs::path path = DataFolder / "CNCSettings.inf";
+  auto lines = ReadTextList(path);
+  if (!lines) {
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(path, ec)))
+      XiDialog1_.ShowErrorBox(CannotReadText(path) + " The router bit and kerf keep their defaults.");
+    return;
+  }
   if (lines->size() > 0)
     if (auto v = ParseNumber((*lines)[0]); v && *v > 0) BitDiameter = *v;
   if (lines->size() > 1)
@@ -284,14 +294,15 @@ void TCabinetSession::DefaultRefreshProjectList() {
   if (!files) return;
   std::vector<std::string> lines;
   for (const std::string& name : *files) {
-    auto bytes = ReadWholeFile(ProjectsFolder / name);
+    const auto size = RegularFileSize(ProjectsFolder / name);
+    auto bytes = size == kProjectRecordSize ? ReadWholeFile(ProjectsFolder / name) : std::nullopt;
     if (!bytes || bytes->size() != kProjectRecordSize) {
       lines.insert(lines.end(), {" ", "", "", "No"});
       continue;
     }
-    lines.push_back(FixedTextAt(*bytes, kFirstName, 50) + " " + FixedTextAt(*bytes, kLastName, 50));
-    lines.push_back(FixedTextAt(*bytes, kJobDate, 20));
-    lines.push_back(FixedTextAt(*bytes, kPhone, 20));
+    lines.push_back(IndexLine(FixedTextAt(*bytes, kFirstName, 50) + " " + FixedTextAt(*bytes, kLastName, 50)));
+    lines.push_back(IndexLine(FixedTextAt(*bytes, kJobDate, 20)));
+    lines.push_back(IndexLine(FixedTextAt(*bytes, kPhone, 20)));
     lines.push_back((*bytes)[kInfoAttached] == 1 ? "Yes" : "No");
   }
   ProjectFiles_ = *files;
@@ -341,7 +352,11 @@ bool TCabinetSession::OpenCabinetFile() {
   State().UndoButtonDown = true;
   State().AddPartitionDown = false;
   CurrentCabinet = loaded;
-  CabinetName = CurrentCabinet.FileName.Get();
+  // The cabinet goes by the file it came from, not by the name stored in it:
+  // a copy made outside the program still holds the original's name, and a
+  // save under that name would overwrite the original.
+  CabinetName = OpenCabinet.FilePath.filename().string();
+  CurrentCabinet.FileName.Set(CabinetName);
   Wood_.CurrentWood = CurrentCabinet.WoodName.Get();
   State().SectionCount = CurrentCabinet.SectionCount;
   ShowOptionCaptions();
@@ -358,8 +373,12 @@ bool TCabinetSession::SaveCabinetFile() {
   }
   const TCabinetRecord before = CurrentCabinet;
   const std::string beforeName = CabinetName;
-  for (int i = 0; i < kCategoryCount; ++i) Wood_.Build().CategoryMaterial[i].SetRaw(CurrentCabinet.mat[i].Raw());
-  Wood_.SaveWoodBuild();  // reports its own failure; the cabinet is still worth keeping
+  // The save that start-up makes itself leaves the wood's build file alone:
+  // the user has chosen nothing yet, and a damaged one stays for them to see.
+  if (Started_) {
+    for (int i = 0; i < kCategoryCount; ++i) Wood_.Build().CategoryMaterial[i].SetRaw(CurrentCabinet.mat[i].Raw());
+    Wood_.SaveWoodBuild();  // reports its own failure; the cabinet is still worth keeping
+  }
   CurrentCabinet.WoodName.Set(Wood_.CurrentWood);
   CabinetName = name;
   CurrentCabinet.FileName.Set(name);
@@ -612,7 +631,7 @@ void TCabinetSession::WriteCabinetsInf() {
     // A file that cannot be read is listed without note and size rather
     // than with those of the file before it.
     if (ReadCabinetFile(LibraryFolder / name, scratch)) {
-      CabInfo_.push_back(scratch.mat[48].Raw() + scratch.mat[49].Raw());
+      CabInfo_.push_back(IndexLine(scratch.mat[48].Raw() + scratch.mat[49].Raw()));
       CabInfo_.push_back(" " + LengthText(scratch.dims[kCabinetWidth]) + " x " +
                          LengthText(scratch.dims[kCabinetHeight]) + " x " + LengthText(scratch.dims[kCabinetDepth]));
     } else {

@@ -58,17 +58,28 @@ int LastIndex(const std::vector<std::string>& list, std::string_view text) {
   return -1;
 }
 
-std::vector<std::string> ReadListOrEmpty(const fs::path& path) {
+bool Exists(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+// The lines of a list file; none when it is missing. A path that is there but
+// cannot be read (a folder, a device) is added to `unreadable`.
+std::vector<std::string> ReadListOrEmpty(const fs::path& path, std::vector<std::string>* unreadable = nullptr) {
   auto lines = ReadTextList(path);
+  if (!lines && unreadable && Exists(path)) unreadable->push_back(path.filename().string());
   return lines ? std::move(*lines) : std::vector<std::string>{};
 }
 
-// Brings `list` to `size` lines: extra lines are left out, missing ones are
-// made by `fill` from the line number. Returns true when it changed anything.
+// Brings `list` to `size` lines: extra lines go to `tail` (kept for the file,
+// never used), missing ones are made by `fill` from the line number. Returns
+// true when it changed anything.
 template <typename Fill>
-bool FitList(std::vector<std::string>& list, std::size_t size, Fill fill) {
+bool FitList(std::vector<std::string>& list, std::size_t size, std::vector<std::string>& tail, Fill fill) {
+  tail.clear();
   if (list.size() == size) return false;
   if (list.size() > size) {
+    tail.assign(list.begin() + static_cast<std::ptrdiff_t>(size), list.end());
     list.resize(size);
   } else {
     for (std::size_t i = list.size(); i < size; ++i) list.push_back(fill(i));
@@ -145,12 +156,20 @@ static std::optional<double> ThicknessOf(const TWoodForm& f, const std::string& 
   return v;
 }
 
+FileResult TWoodForm::WriteList(const char* name, const std::vector<std::string>& lines) const {
+  auto tail = ListTails_.find(name);
+  if (tail == ListTails_.end() || tail->second.empty()) return WriteTextList(ListPath(name), lines);
+  std::vector<std::string> all = lines;
+  all.insert(all.end(), tail->second.begin(), tail->second.end());
+  return WriteTextList(ListPath(name), all);
+}
+
 bool TWoodForm::WriteParallel(std::initializer_list<TParallelFile> files, const char* unchanged) {
   for (auto it = files.begin(); it != files.end(); ++it) {
-    auto r = WriteTextList(ListPath(it->Name), *it->NewLines);
+    auto r = WriteList(it->Name, *it->NewLines);
     if (!r) {
       // Put back the files already written so that the lists stay parallel.
-      for (auto back = files.begin(); back != it; ++back) WriteTextList(ListPath(back->Name), *back->OldLines);
+      for (auto back = files.begin(); back != it; ++back) WriteList(back->Name, *back->OldLines);
       ReportError(r.Error + unchanged);
       return false;
     }
@@ -194,40 +213,49 @@ bool TWoodForm::CommitGroupB(std::vector<std::string> s, std::vector<std::string
 // ---------------------------------------------------------------- start-up
 
 bool TWoodForm::LoadMaterialLists() {
-  if (!fs::exists(ListPath("WoodDefault.inf"))) return false;
+  // A WoodDefault.inf that cannot be read (a folder, say) counts as missing.
+  auto defaults = ReadTextList(ListPath("WoodDefault.inf"));
+  if (!defaults) return false;
 
-  DefaultWood = ReadListOrEmpty(ListPath("WoodDefault.inf"));
-  WoodMaterial = ReadListOrEmpty(ListPath("WoodM.inf"));
-  WoodPrice = ReadListOrEmpty(ListPath("WoodP.inf"));
-  WoodOnly = ReadListOrEmpty(ListPath("WoodO.inf"));
-  FracDat = ReadListOrEmpty(ListPath("Frac.inf"));
-  SelectedWood = ReadListOrEmpty(ListPath("Selected.inf"));
-  SelectedWoodReal = ReadListOrEmpty(ListPath("SelectedReal.inf"));
-  WidthList = ReadListOrEmpty(ListPath("Width.inf"));
-  LengthList = ReadListOrEmpty(ListPath("Length.inf"));
+  std::vector<std::string> unreadable;
+  DefaultWood = std::move(*defaults);
+  WoodMaterial = ReadListOrEmpty(ListPath("WoodM.inf"), &unreadable);
+  WoodPrice = ReadListOrEmpty(ListPath("WoodP.inf"), &unreadable);
+  WoodOnly = ReadListOrEmpty(ListPath("WoodO.inf"), &unreadable);
+  FracDat = ReadListOrEmpty(ListPath("Frac.inf"), &unreadable);
+  SelectedWood = ReadListOrEmpty(ListPath("Selected.inf"), &unreadable);
+  SelectedWoodReal = ReadListOrEmpty(ListPath("SelectedReal.inf"), &unreadable);
+  WidthList = ReadListOrEmpty(ListPath("Width.inf"), &unreadable);
+  LengthList = ReadListOrEmpty(ListPath("Length.inf"), &unreadable);
 
   // Every index below is taken from the name lists, so the lists of a group
   // are brought to the length of their name list before anything uses them.
+  // Lines past the name list are kept aside and written back after the list,
+  // so that a short name list never costs the prices or sizes behind it.
   bool fitted = false;
   std::size_t n = WoodMaterial.size();
-  fitted |= FitList(WoodPrice, n, [](std::size_t) { return std::string("0"); });
-  fitted |= FitList(WoodOnly, n, [&](std::size_t i) { return MaterialKindField(WoodMaterial[i]); });
-  fitted |= FitList(FracDat, n, [](std::size_t) { return std::string("0"); });
+  auto& tails = ListTails_;
+  tails.clear();
+  fitted |= FitList(WoodPrice, n, tails["WoodP.inf"], [](std::size_t) { return std::string("0"); });
+  fitted |= FitList(WoodOnly, n, tails["WoodO.inf"], [&](std::size_t i) { return MaterialKindField(WoodMaterial[i]); });
+  fitted |= FitList(FracDat, n, tails["Frac.inf"], [](std::size_t) { return std::string("0"); });
   n = SelectedWood.size();
-  fitted |= FitList(SelectedWoodReal, n,
+  fitted |= FitList(SelectedWoodReal, n, tails["SelectedReal.inf"],
                     [&](std::size_t i) { return MaterialKindField(SelectedWood[i]) + "-0"; });
-  fitted |= FitList(WidthList, n, [&](std::size_t) { return FormatNumber(DefaultSheetWidth); });
-  fitted |= FitList(LengthList, n, [&](std::size_t) { return FormatNumber(DefaultSheetLength); });
+  fitted |= FitList(WidthList, n, tails["Width.inf"], [&](std::size_t) { return FormatNumber(DefaultSheetWidth); });
+  fitted |= FitList(LengthList, n, tails["Length.inf"], [&](std::size_t) { return FormatNumber(DefaultSheetLength); });
   if (fitted)
     Inform("The material list files in the data folder do not have the same number of lines. "
-           "Missing lines were filled in and extra lines left out; the files are corrected at the next change.");
+           "Missing lines were filled in and lines past the names are not used; they stay in their files.");
 
-  auto grains = ReadListOrEmpty(ListPath("Grains.inf"));
+  auto grains = ReadListOrEmpty(ListPath("Grains.inf"), &unreadable);
   Controls.WoodTexture = grains;
   Controls.FurnishWood = grains;
-  Controls.ApplianceColor = ReadListOrEmpty(ListPath("ApplianceColor.inf"));
+  Controls.ApplianceColor = ReadListOrEmpty(ListPath("ApplianceColor.inf"), &unreadable);
   Controls.DoorWay = grains;
-  Controls.WindowFrame = ReadListOrEmpty(ListPath("WindowColor.inf"));
+  Controls.WindowFrame = ReadListOrEmpty(ListPath("WindowColor.inf"), &unreadable);
+  for (const std::string& name : unreadable)
+    ReportError(CannotReadText(name) + " The program carries on without its lines.");
 
   ListSpecialMaterials();
   FillSelectionEditor(Controls.SubStringDown);
@@ -413,7 +441,7 @@ void TWoodForm::CommitPriceEdit() {
   }
   auto p = WoodPrice;
   p[static_cast<std::size_t>(line)] = text;
-  auto r = WriteTextList(ListPath("WoodP.inf"), p);
+  auto r = WriteList("WoodP.inf", p);
   if (!r) {
     ReportError(r.Error + " The price was not changed.");
     return;
@@ -497,7 +525,7 @@ void TWoodForm::ChangeSpecialSize(bool width) {
   }
   auto list = width ? WidthList : LengthList;
   list[static_cast<std::size_t>(i)] = FormatNumber(*v);
-  auto r = WriteTextList(ListPath(width ? "Width.inf" : "Length.inf"), list);
+  auto r = WriteList(width ? "Width.inf" : "Length.inf", list);
   if (!r) {
     ReportError(r.Error + " The sheet size was not changed.");
     return;
@@ -665,7 +693,7 @@ void TWoodForm::LoadWoodBuild() {
     if (!CurrentWood.empty())
       ReportError("The wood name \"" + CurrentWood +
                   "\" cannot be used as a file name. Its build choices start from the defaults.");
-  } else if (fs::exists(*path)) {
+  } else if (Exists(*path)) {
     auto r = ReadRecordFile(*path, record);
     if (!r) ReportError(r.Error + " The build choices of \"" + CurrentWood + "\" start from the defaults.");
   }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -228,6 +229,9 @@ class TWoodForm {
     const std::vector<std::string>* NewLines;
     const std::vector<std::string>* OldLines;
   };
+  // Writes a list file: `lines`, then the lines past its names list that
+  // start-up found in it.
+  FileResult WriteList(const char* name, const std::vector<std::string>& lines) const;
   // Writes files of one parallel group in turn; on a failure puts back the
   // ones already written and reports it.
   bool WriteParallel(std::initializer_list<TParallelFile> files, const char* unchanged);
@@ -248,6 +252,7 @@ class TWoodForm {
   TCabinetRecord OwnCabinet_{};
   TCabinetRecord* Cabinet_ = &OwnCabinet_;
   TWoodBuildRecord Build_{};
+  std::map<std::string, std::vector<std::string>, std::less<>> ListTails_;  // by file name
   std::string PriceEditMaterial_;  // material whose price the open edit changes
   bool Loading_ = false;
 };

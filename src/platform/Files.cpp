@@ -10,16 +10,41 @@
 namespace trevona {
 
 std::optional<std::string> ReadWholeFile(const fs::path& path) {
+  // Only a regular file is read: a folder, a device or a pipe reports a size
+  // (or none) that has nothing to do with what a read would give, and a pipe
+  // would wait forever. The size is not trusted either; the file is read
+  // until its end.
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::string data;
-  in.seekg(0, std::ios::end);
-  auto size = in.tellg();
-  if (size < 0) return std::nullopt;
-  data.resize(static_cast<std::size_t>(size));
-  in.seekg(0, std::ios::beg);
-  if (size > 0 && !in.read(data.data(), size)) return std::nullopt;
+  char chunk[1 << 16];
+  while (in) {
+    in.read(chunk, sizeof chunk);
+    data.append(chunk, static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad()) return std::nullopt;
   return data;
+}
+
+std::optional<std::uintmax_t> RegularFileSize(const fs::path& path) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return std::nullopt;
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (ec) return std::nullopt;
+  return size;
+}
+
+std::string CannotReadText(const fs::path& path) {
+  return "Cannot read the file \"" + path.filename().string() + "\".";
+}
+
+std::string IndexLine(std::string_view text) {
+  std::string line(text);
+  for (char& c : line)
+    if (c == '\r' || c == '\n') c = ' ';
+  return line;
 }
 
 FileResult WriteFileAtomic(const fs::path& path, std::string_view bytes) {

@@ -2,6 +2,7 @@
 // File helpers shared by every record and list: whole-file reads, writes that
 // go through a temporary file and a rename (a failed write never leaves half a
 // file), text lists with CRLF line ends, and fixed-size binary records.
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -20,7 +21,13 @@ struct FileResult {
   explicit operator bool() const { return Error.empty(); }
 };
 
+// Reads a regular file whole; nothing for a missing file, a folder, a
+// device or a pipe.
 std::optional<std::string> ReadWholeFile(const fs::path& path);
+// Size of a regular file; nothing for anything else.
+std::optional<std::uintmax_t> RegularFileSize(const fs::path& path);
+// The usual message for a file that cannot be read.
+std::string CannotReadText(const fs::path& path);
 FileResult WriteFileAtomic(const fs::path& path, std::string_view bytes);
 
 // Lines of a text list; accepts CRLF, LF or CR line ends. A final line end
@@ -28,6 +35,10 @@ FileResult WriteFileAtomic(const fs::path& path, std::string_view bytes);
 std::optional<std::vector<std::string>> ReadTextList(const fs::path& path);
 // Writes every line followed by CRLF.
 FileResult WriteTextList(const fs::path& path, const std::vector<std::string>& lines);
+
+// A line of an index list (Cabinets.inf, Projects.inf) made from record
+// texts: line breaks would shift every line after it, so they become spaces.
+std::string IndexLine(std::string_view text);
 
 // Numbers in lists and captions use "." whatever the locale.
 std::string FormatNumber(double value);  // shortest text that reads back the same
@@ -38,11 +49,17 @@ std::optional<double> ParseNumber(std::string_view text);  // whole text must be
 template <typename T>
 FileResult ReadRecordFile(const fs::path& path, T& out) {
   static_assert(std::is_trivially_copyable_v<T>);
+  auto wrongSize = [&](std::uintmax_t size) {
+    return FileResult{"The file \"" + path.filename().string() + "\" is damaged: it holds " + std::to_string(size) +
+                      " bytes instead of " + std::to_string(sizeof(T)) + "."};
+  };
+  // A file of the wrong size is turned away before it is read into memory.
+  auto size = RegularFileSize(path);
+  if (!size) return {CannotReadText(path)};
+  if (*size != sizeof(T)) return wrongSize(*size);
   auto bytes = ReadWholeFile(path);
-  if (!bytes) return {"Cannot read the file \"" + path.filename().string() + "\"."};
-  if (bytes->size() != sizeof(T))
-    return {"The file \"" + path.filename().string() + "\" is damaged: it holds " +
-            std::to_string(bytes->size()) + " bytes instead of " + std::to_string(sizeof(T)) + "."};
+  if (!bytes) return {CannotReadText(path)};
+  if (bytes->size() != sizeof(T)) return wrongSize(bytes->size());
   std::memcpy(&out, bytes->data(), sizeof(T));
   return {};
 }

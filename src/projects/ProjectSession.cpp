@@ -687,9 +687,10 @@ void TProjectSession::WriteProjectsInf() {
       continue;
     }
     const TProjectRecord& s = *Scratch_;
-    Proj.push_back(s.FirstName.Get() + " " + s.LastName.Get());
-    Proj.push_back(s.JobDate.Get());
-    Proj.push_back(s.Phone.Get());
+    // Four lines a project: a line break inside a name would shift the rest.
+    Proj.push_back(IndexLine(s.FirstName.Get() + " " + s.LastName.Get()));
+    Proj.push_back(IndexLine(s.JobDate.Get()));
+    Proj.push_back(IndexLine(s.Phone.Get()));
     Proj.push_back(InfoAttached(s) ? "Yes" : "No");
   }
   WriteTextList(Session_.ProjectsFolder / "Projects.inf", Proj);

@@ -4,7 +4,14 @@
 
 namespace trevona {
 
-TView3D::TView3D(bool withCabinet) : DataFolder(std::filesystem::current_path()) {
+namespace {
+std::filesystem::path CurrentFolder() {
+  std::error_code ec;  // a current folder that has gone away leaves the path empty
+  return std::filesystem::current_path(ec);
+}
+}  // namespace
+
+TView3D::TView3D(bool withCabinet) : DataFolder(CurrentFolder()) {
   if (withCabinet) Cab = TCabinetScene::Build(Scene.Root());
   View = TViewScene::Build(Scene.Root(), Cab.Cabinet);
   MaterialTemplateCube = View.WhiteModFill;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <limits>
+#include <optional>
 
 #include "core/CabinetSession.h"
 #include "core/WoodForm.h"
@@ -286,8 +289,8 @@ TEST_F(SessionTest, SaveReopenAndQuickSaveRoundTrips) {
   EXPECT_EQ(std::memcmp(&saved, &Session.CurrentCabinet, sizeof saved), 0);
   EXPECT_EQ(fs::file_size(other / "Base33.k3D"), 3168u);
 
-  // A copy on disk under another name opens under its stored name, reserved
-  // bytes included.
+  // A copy made outside the program still holds the original's name; it
+  // opens under its own file name, reserved bytes kept.
   TCabinetRecord withReserved = saved;
   withReserved.Reserved = 77;
   withReserved.Padding2[3] = 9;
@@ -297,21 +300,41 @@ TEST_F(SessionTest, SaveReopenAndQuickSaveRoundTrips) {
   EXPECT_EQ(Session.OpenFileExecute(), TDeferred::Armed);
   EXPECT_EQ(Session.Controls.Caption, BusyCaption());
   Session.OpenCabinetClockTimer();
-  EXPECT_EQ(Session.CabinetName, "Base33.k3D");
+  EXPECT_EQ(Session.CabinetName, "Copy.k3D");
+  EXPECT_EQ(Session.CurrentCabinet.FileName.Get(), "Copy.k3D");
+  withReserved.FileName.Set("Copy.k3D");
   EXPECT_EQ(std::memcmp(&Session.CurrentCabinet, &withReserved, sizeof withReserved), 0);
   EXPECT_EQ(Session.CabinetSaved, 1);
-  EXPECT_EQ(Session.Controls.LibraryListing[Session.Controls.LibraryIndex].FileName, "Base33.k3D");
+  EXPECT_EQ(Session.Controls.LibraryListing[Session.Controls.LibraryIndex].FileName, "Copy.k3D");
 
-  // Quick save writes under the cabinet's own name.
+  // Quick save writes back to the file it came from; the original is left alone.
   AnswerWhole(31);
   EditDimension("Cabinet Width");
   Session.QuickSaveClick();
   EXPECT_EQ(Session.CabinetSaved, 1);
-  TCabinetRecord quick = ReadCabinet(other / "Base33.k3D");
+  TCabinetRecord quick = ReadCabinet(other / "Copy.k3D");
   EXPECT_DOUBLE_EQ(quick.dims[1], 31.0);
+  EXPECT_EQ(quick.FileName.Get(), "Copy.k3D");
   EXPECT_EQ(quick.Reserved, 77);
   EXPECT_DOUBLE_EQ(quick.dims[120], 1.25);
-  EXPECT_DOUBLE_EQ(ReadCabinet(other / "Copy.k3D").dims[1], 33.0);
+  EXPECT_DOUBLE_EQ(ReadCabinet(other / "Base33.k3D").dims[1], 33.0);
+
+  // The same from the library list.
+  Session.Controls.LibraryIndex = 0;
+  ASSERT_EQ(Session.Controls.LibraryListing[0].FileName, "Base33.k3D");
+  ASSERT_EQ(Session.LibraryListingChange(0), TDeferred::Armed);
+  Session.LibraryLoadClockTimer();
+  ASSERT_TRUE(fs::copy_file(other / "Base33.k3D", other / "Renamed.k3D"));
+  Session.RefreshLibraryList();
+  ASSERT_EQ(Session.Controls.LibraryListing[2].FileName, "Renamed.k3D");
+  ASSERT_EQ(Session.LibraryListingChange(2), TDeferred::Armed);
+  Session.LibraryLoadClockTimer();
+  EXPECT_EQ(Session.CabinetName, "Renamed.k3D");
+  AnswerWhole(30);
+  EditDimension("Cabinet Width");
+  Session.QuickSaveClick();
+  EXPECT_DOUBLE_EQ(ReadCabinet(other / "Renamed.k3D").dims[1], 30.0);
+  EXPECT_DOUBLE_EQ(ReadCabinet(other / "Base33.k3D").dims[1], 33.0);
 }
 
 TEST_F(SessionTest, QuickSaveNeverTakesAnotherCabinetsName) {
@@ -606,6 +629,138 @@ TEST_F(SessionTest, LoadedCabinetShowsItsOptionsAndCaptions) {
   Session.ShowStatusTexts();
   EXPECT_EQ(Session.Controls.StatusBar2Panel2, "Multi: On");
   EXPECT_EQ(Session.Controls.StatusBar2Panel1, "3 Panel");
+}
+
+}  // namespace
+}  // namespace trevona
+
+namespace trevona {
+namespace {
+
+std::string FileBytes(const fs::path& p) { return ReadWholeFile(p).value_or("<none>"); }
+
+// Everything start-up could write, to compare before and after.
+std::vector<std::string> Snapshot(const fs::path& data) {
+  std::vector<std::string> v;
+  for (const auto& e : fs::recursive_directory_iterator(data)) {
+    v.push_back(fs::relative(e.path(), data).string());
+    if (e.is_regular_file()) v.back() += ":" + FileBytes(e.path());
+  }
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+TEST_F(SessionTest, AnUnusableTemplateEndsTheStartNamingItAndWritesNothing) {
+  TCabinetRecord nan{};
+  ASSERT_TRUE(ReadCabinetFile(Data / "FFCab.dat", nan));
+  nan.dims[1] = std::numeric_limits<double>::quiet_NaN();
+  const std::string nanBytes(reinterpret_cast<const char*>(&nan), sizeof nan);
+  struct Case {
+    const char* what;
+    std::optional<std::string> bytes;  // none: a folder
+  } cases[] = {{"empty", ""}, {"short", "abc"}, {"a length that is no number", nanBytes}, {"a folder", std::nullopt}};
+  const fs::path keep = Root / "FFCab.keep";
+  fs::copy_file(Data / "FFCab.dat", keep);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Data / "FFCab.dat");
+    if (c.bytes)
+      ASSERT_TRUE(WriteFileAtomic(Data / "FFCab.dat", *c.bytes));
+    else
+      fs::create_directory(Data / "FFCab.dat");
+    const auto before = Snapshot(Data);
+    Boxes.Shown.clear();
+    Boxes.Answers.push_back(TBoxButton::Ok);
+    TFraction fraction;
+    TDesktopRecord desktop{};
+    TUnitActions units;
+    TWoodForm wood;
+    TCabinetSession session(fraction, Dialog, desktop, units, wood);
+    session.StandardMessages = &Boxes;
+    session.FormCreate(Data);
+    EXPECT_FALSE(session.FormShow());
+    ASSERT_EQ(Boxes.Shown.size(), 1u);
+    EXPECT_NE(Boxes.Shown[0].Message.find("\"FFCab.dat\""), std::string::npos) << Boxes.Shown[0].Message;
+    session.FormClose();
+    EXPECT_EQ(Snapshot(Data), before);
+  }
+}
+
+TEST_F(SessionTest, ADamagedBuildFileIsReportedAndKeptUntilTheUserSaves) {
+  const fs::path oak = Data / "Wood" / "Oak.kbl";
+  ASSERT_TRUE(WriteFileAtomic(oak, "damaged"));
+  Wood.Services.ShowError = [this](const std::string& t) { Dialog.ShowErrorBox(t); };
+  Boxes.Answers.push_back(TBoxButton::Ok);
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(BoxTexts().size(), 1u);
+  EXPECT_NE(BoxTexts()[0].find("Oak.kbl"), std::string::npos);
+  EXPECT_EQ(FileBytes(oak), "damaged");
+  Session.FormClose();
+  EXPECT_EQ(FileBytes(oak), "damaged");
+
+  // Saving the cabinet saves its wood's build choices.
+  Files.Answers.push_back(Data / "Cabinets" / "Mine.k3D");
+  Session.SaveFileExecute();
+  EXPECT_EQ(fs::file_size(oak), sizeof(TWoodBuildRecord));
+}
+
+TEST_F(SessionTest, FoldersWhereFilesBelongAreReportedAndTheStartCarriesOn) {
+  for (const char* name : {"Desktop.inf", "CNCSettings.inf", "Grains.inf", "WoodM.inf", "Wood/Oak.kbl"}) {
+    SCOPED_TRACE(name);
+    fs::remove_all(Root / "data");
+    fs::copy(TREVONA_TEST_DATA, Data, fs::copy_options::recursive);
+    fs::remove(Data / name);
+    fs::create_directory(Data / name);
+    TScriptedMessages boxes;
+    for (int i = 0; i < 4; ++i) boxes.Answers.push_back(TBoxButton::Ok);
+    TXiDialog dialog(&boxes);
+    TFraction fraction;
+    TDesktopRecord desktop{};
+    TUnitActions units;
+    TWoodForm wood;
+    wood.Services.ShowError = [&](const std::string& t) { dialog.ShowErrorBox(t); };
+    TCabinetSession session(fraction, dialog, desktop, units, wood);
+    session.StandardMessages = &boxes;
+    session.FormCreate(Data);
+    ASSERT_TRUE(session.FormShow());
+    const std::string file = fs::path(name).filename().string();
+    ASSERT_FALSE(boxes.Shown.empty());
+    EXPECT_NE(boxes.Shown[0].Message.find("\"" + file + "\""), std::string::npos) << boxes.Shown[0].Message;
+  }
+}
+
+TEST_F(SessionTest, IndexLinesHoldNoLineBreaks) {
+  ASSERT_TRUE(Start());
+  TCabinetRecord noted = Session.CurrentCabinet;
+  noted.SetNote("Sink base\r\nleft\rhand\nside");
+  ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / "Noted.k3D", noted));
+  Session.RefreshLibraryList();
+  auto inf = ReadTextList(Data / "Cabinets" / "Cabinets.inf");
+  ASSERT_TRUE(inf);
+  EXPECT_EQ(inf->size(), 2 * Session.LibraryFiles().size());
+  EXPECT_EQ((*inf)[0], "Sink base  left hand side");
+
+  // A project record whose names hold line breaks: still four lines a project.
+  std::string project(161192, '\0');
+  const std::string first = "Ann\r\nB", last = "Lee\n", phone = "555\r1234", date = "1/2/26";
+  auto put = [&](std::size_t at, const std::string& t) {
+    project[at] = static_cast<char>(t.size());
+    project.replace(at + 1, t.size(), t);
+  };
+  put(160855, first);
+  put(160906, last);
+  put(161086, phone);
+  put(161107, date);
+  ASSERT_TRUE(WriteFileAtomic(Data / "Projects" / "Job.kpJ", project));
+  TFraction fraction;
+  TDesktopRecord desktop{};
+  TUnitActions units;
+  TWoodForm wood;
+  TCabinetSession again(fraction, Dialog, desktop, units, wood);
+  again.FormCreate(Data);
+  ASSERT_TRUE(again.FormShow());
+  EXPECT_EQ(ReadTextList(Data / "Projects" / "Projects.inf"),
+            (std::vector<std::string>{"Ann  B Lee ", "1/2/26", "555 1234", "No"}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <random>
 
 #include "core/CabinetRecord.h"
@@ -94,6 +95,11 @@ TCabinetRecord RandomValidCabinet(unsigned seed) {
   std::mt19937 rng(seed);
   auto* bytes = reinterpret_cast<unsigned char*>(&r);
   for (std::size_t i = 0; i < sizeof r; ++i) bytes[i] = static_cast<unsigned char>(rng());
+  // Random bytes make NaNs; the lengths a builder reads are real numbers in a
+  // valid file. Reserved entries keep whatever the bytes made.
+  for (int i = 0; i < kNamedDimensionCount; ++i) r.dims[i] = static_cast<double>(rng() % 800) / 16.0;
+  for (int i = 0; i < kThicknessCount; ++i)
+    if (i < kCategoryCount || i >= Machining::OverCut) r.thk[i] = static_cast<double>(rng() % 32) / 32.0;
   r.SectionCount = 2;
   const std::uint8_t valid[22] = {2, 3, 1, 2, 1, 1, 0, 1, 1, 2, 1, 1, 1, 1, 0, 0, 0, 0, 2, 1, 0, 1};
   for (auto& blk : r.Sections) std::memcpy(blk, valid, sizeof valid);
@@ -182,6 +188,48 @@ TEST(Records, TextIsWindows1252OnDisk) {
   EXPECT_EQ(static_cast<unsigned char>(r.WoodName.Chars[3]), 0xE9);
   EXPECT_EQ(static_cast<unsigned char>(r.WoodName.Chars[5]), 0x80);
   EXPECT_EQ(r.WoodName.Get(), "Caf\xC3\xA9 \xE2\x82\xAC");
+}
+
+TEST_F(RecordFiles, ALengthThatIsNoNumberIsRefusedWhereItIsUsed) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    bool thickness;
+    int index;
+    double value;
+    bool refused;
+  } cases[] = {
+      {false, 0, nan, true},   {false, 101, -inf, true}, {true, 0, inf, true},   {true, 21, nan, true},
+      {true, 43, nan, true},   {true, 50, -nan, true},   {false, 102, nan, false}, {false, 130, inf, false},
+      {true, 22, nan, false},  {true, 42, -inf, false},  {false, 5, 1e308, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.thickness ? "thk " : "dims ") + std::to_string(c.index));
+    TCabinetRecord r = RandomValidCabinet(21);
+    (c.thickness ? r.thk : r.dims)[c.index] = c.value;
+    ASSERT_TRUE(WriteCabinetFile(dir / "n.k3D", r));
+    TCabinetRecord kept = RandomValidCabinet(22);
+    const TCabinetRecord before = kept;
+    FileResult res = ReadCabinetFile(dir / "n.k3D", kept);
+    EXPECT_EQ(!res, c.refused);
+    if (c.refused) {
+      EXPECT_NE(res.Error.find("n.k3D"), std::string::npos);
+      EXPECT_EQ(std::memcmp(&kept, &before, sizeof kept), 0);
+    } else {
+      EXPECT_EQ(std::memcmp(&kept, &r, sizeof kept), 0) << "reserved entries are kept as they are";
+    }
+  }
+}
+
+TEST_F(RecordFiles, OnlyRegularFilesAreRead) {
+  fs::create_directory(dir / "Folder.k3D");
+  TCabinetRecord kept = RandomValidCabinet(23);
+  const TCabinetRecord before = kept;
+  FileResult res = ReadCabinetFile(dir / "Folder.k3D", kept);
+  EXPECT_EQ(res.Error, "Cannot read the file \"Folder.k3D\".");
+  EXPECT_EQ(std::memcmp(&kept, &before, sizeof kept), 0);
+  EXPECT_FALSE(ReadWholeFile(dir / "Folder.k3D"));
+  EXPECT_FALSE(ReadTextList(dir / "Folder.k3D"));
+  EXPECT_FALSE(ReadWholeFile("/dev/zero"));  // endless; its size says nothing
 }
 
 }  // namespace

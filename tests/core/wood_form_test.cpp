@@ -168,6 +168,64 @@ TEST_F(WoodFormTest, ListFilesOfUnequalLengthAreFittedToTheirNames) {
   EXPECT_EQ(Read("WoodP.inf").size(), 1u);  // the files stay until the next change
 }
 
+TEST_F(WoodFormTest, LinesPastAShortNamesListStayInTheirFiles) {
+  Write("WoodM.inf", {"Oak-3/4", "Oak-1"});
+  Write("Selected.inf", {});
+  Write("Width.inf", {"48", "60"});
+  ASSERT_TRUE(form.LoadMaterialLists());
+  EXPECT_EQ(form.WoodPrice, (std::vector<std::string>{"3.5", "4.25"}));
+  ASSERT_EQ(messages.size(), 1u);
+
+  // Edits write the used lines and then what lay past them, untouched.
+  Choose("Oak-1");
+  form.OpenPriceEdit();
+  form.Controls.EnterPrice = "9";
+  form.EnterPriceKeyDown(13);
+  EXPECT_EQ(Read("WoodP.inf"), (std::vector<std::string>{"3.5", "9", "4", "55", "20", "3", "5", "30"}));
+  Choose("Oak-3/4");
+  answers.push_back(1.25);
+  form.ThicknessClick();
+  form.AddMaterialClick();
+  EXPECT_EQ(Read("WoodM.inf"), (std::vector<std::string>{"Oak-3/4", "Oak-1", "Oak-1 1/4"}));
+  EXPECT_EQ(Read("Frac.inf"), (std::vector<std::string>{"0.75", "1", "1.25", "0.75", "0.75", "0.25", "0.625",
+                                                       "0.75", "0.5"}));
+  EXPECT_EQ(form.FracDat.size(), 3u);
+  // The special list is empty: its width line stays too.
+  Choose("Oak-1");
+  form.AddSelectClick();
+  EXPECT_EQ(Read("Width.inf"), (std::vector<std::string>{"48", "48", "60"}));
+}
+
+TEST_F(WoodFormTest, ListsThatAreFoldersAreReportedNotRead) {
+  BlockWrite("WoodM.inf");
+  BlockWrite("Grains.inf");
+  ASSERT_TRUE(form.LoadMaterialLists());
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find("\"WoodM.inf\""), std::string::npos);
+  EXPECT_NE(errors[1].find("\"Grains.inf\""), std::string::npos);
+  EXPECT_TRUE(form.WoodMaterial.empty());
+
+  // WoodDefault.inf that is no file ends the start like a missing one.
+  BlockWrite("WoodDefault.inf");
+  TWoodForm fresh;
+  fresh.SetDataFolder(dir);
+  EXPECT_FALSE(fresh.LoadMaterialLists());
+}
+
+TEST_F(WoodFormTest, AWoodNameTooLongForAFileNameGivesTheDefaults) {
+  const std::string longName(300, 'W');
+  Write("Grains.inf", {"Oak", longName});
+  Load();
+  form.Controls.WoodTextureIndex = 1;
+  form.WoodTextureChange();
+  form.ChangeGrainClockTimer();  // threw "File name too long"
+  EXPECT_EQ(form.CurrentWood, longName);
+  EXPECT_EQ(form.Build().DoorBuildChoice, 0);
+  errors.clear();
+  EXPECT_FALSE(form.SaveWoodBuild());
+  EXPECT_EQ(errors.size(), 1u);
+}
+
 TEST_F(WoodFormTest, AddingAMaterialAppendsOrMovesItToTheEnd) {
   struct Case {
     const char* choose;

@@ -152,5 +152,13 @@ TEST_F(ProjectIndex, ProjectCabinetNotesShowInTheList) {
   EXPECT_EQ(LastBox().rfind("Cannot attach note to cabinet in library", 0), 0u);
 }
 
+TEST_F(ProjectIndex, NamesWithLineBreaksKeepFourLinesAProject) {
+  WriteProject("Adams.kpJ", "Ann\r\nMarie", "Adams\n", true, false);
+  WriteProject("Cole.kpJ", "Carl", "Cole", true, false);
+  Projects.RefreshProjectList();
+  EXPECT_EQ(Index(), (Strings{"Ann  Marie Adams ", "03/14/2026", "555-123-4567", "Yes",  //
+                              "Carl Cole", "03/14/2026", "555-123-4567", "Yes"}));
+}
+
 }  // namespace
 }  // namespace trevona

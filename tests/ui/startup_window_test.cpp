@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "core/CabinetSession.h"
+#include "core/WoodForm.h"
 #include "ui/MainForm.h"
 
 namespace trevona {
@@ -218,6 +219,46 @@ TEST_F(StartupWindow, WithoutDesktopInfTheStartEndsAndWritesNothing) {
   EXPECT_FALSE(fs::exists(Data / "Desktop.inf"));
   EXPECT_TRUE(fs::is_empty(Data / "Cabinets"));
   EXPECT_FALSE(fs::exists(Data / "Projects" / "Projects.inf"));
+}
+
+TEST_F(StartupWindow, ADamagedDataFolderIsReportedAndTheWindowRunsOn) {
+  // Folders where files belong, and a grain name too long for a file name.
+  for (const char* name : {"Desktop.inf", "CNCSettings.inf", "Wood/Oak.kbl"}) {
+    fs::remove(Data / name);
+    fs::create_directory(Data / name);
+  }
+  const std::string longGrain(300, 'G');
+  auto grains = ReadTextList(Data / "Grains.inf");
+  ASSERT_TRUE(grains);
+  grains->push_back(longGrain);
+  ASSERT_TRUE(WriteTextList(Data / "Grains.inf", *grains));
+
+  TMainForm form;
+  Script();
+  Boxes.Answers.assign(10, TBoxButton::Ok);
+  form.show();
+  ASSERT_TRUE(form.StartUp());
+  std::string shown;
+  for (const auto& b : Boxes.Shown) shown += b.Message + "\n";
+  for (const char* file : {"\"Desktop.inf\"", "\"CNCSettings.inf\"", "\"Oak.kbl\""})
+    EXPECT_NE(shown.find(file), std::string::npos) << file << " in:\n" << shown;
+  EXPECT_TRUE(fs::is_directory(Data / "Wood" / "Oak.kbl"));
+
+  auto* grain = form.findChild<QComboBox*>(QStringLiteral("WoodTexture"));
+  ASSERT_NE(grain, nullptr);
+  const int last = grain->findText(QString::fromStdString(longGrain));
+  ASSERT_GE(last, 0);
+  grain->setCurrentIndex(last);
+  emit grain->activated(last);
+  auto* clock = form.findChild<QTimer*>(QStringLiteral("ChangeGrainClock"));
+  ASSERT_NE(clock, nullptr);
+  QElapsedTimer waited;
+  waited.start();
+  while (clock->isActive() && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_FALSE(clock->isActive());
+  EXPECT_EQ(form.WoodForm().CurrentWood, longGrain);
+  EXPECT_TRUE(form.isVisible());
+  form.close();
 }
 
 }  // namespace

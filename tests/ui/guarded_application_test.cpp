@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QTimer>
+#include <stdexcept>
+
+#include "core/XiDialog.h"
+#include "ui/GuardedApplication.h"
+
+namespace trevona {
+namespace {
+
+class Thrower : public QObject {
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::User) throw std::runtime_error("handler fault");
+    return QObject::event(e);
+  }
+};
+
+// A box that, while it is up, gets an event whose handler fails too.
+class FaultingBox : public IMessagePresenter {
+ public:
+  explicit FaultingBox(QObject* target) : Target(target) {}
+  TBoxButton ShowBox(const TMessageBoxLayout&) override {
+    ++Boxes;
+    QEvent again(QEvent::User);
+    QCoreApplication::sendEvent(Target, &again);
+    return TBoxButton::Ok;
+  }
+  void ShowStandardMessage(const std::string&) override {}
+  QObject* Target;
+  int Boxes = 0;
+};
+
+TEST(GuardedApplication, AFaultInAHandlerOrTimerIsShownOnceAndTheProgramRunsOn) {
+  int argc = 1;
+  char arg0[] = "ui_tests";
+  char* argv[] = {arg0, nullptr};
+  TGuardedApplication app(argc, argv);
+  TScriptedMessages boxes;
+  boxes.Answers = {TBoxButton::Ok, TBoxButton::Ok};
+  SetDefaultMessagePresenter(&boxes);
+
+  Thrower thrower;
+  QEvent event(QEvent::User);
+  EXPECT_FALSE(QCoreApplication::sendEvent(&thrower, &event));
+  ASSERT_EQ(boxes.Shown.size(), 1u);
+  EXPECT_EQ(boxes.Shown[0].Message, UnhandledFaultText("handler fault"));
+
+  // A failing timer, then one after it that still runs.
+  bool later = false;
+  QTimer::singleShot(0, &app, [] { throw std::out_of_range("timer fault"); });
+  QTimer::singleShot(0, &app, [&] { later = true; });
+  QElapsedTimer clock;
+  clock.start();
+  while (!later && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(later);
+  ASSERT_EQ(boxes.Shown.size(), 2u);
+  EXPECT_NE(boxes.Shown[1].Message.find("timer fault"), std::string::npos);
+
+  // A fault while the box is up opens no second box.
+  FaultingBox faulting(&thrower);
+  SetDefaultMessagePresenter(&faulting);
+  EXPECT_FALSE(QCoreApplication::sendEvent(&thrower, &event));
+  EXPECT_EQ(faulting.Boxes, 1);
+  // And the next fault is shown again.
+  EXPECT_FALSE(QCoreApplication::sendEvent(&thrower, &event));
+  EXPECT_EQ(faulting.Boxes, 2);
+  SetDefaultMessagePresenter(nullptr);
+}
+
+}  // namespace
+}  // namespace trevona
