@@ -4,6 +4,7 @@
 // from, and the view flags the window's handlers read and set.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 
 #include "model/CabinetRebuild.h"
 #include "model/CabinetScene.h"
@@ -20,6 +21,11 @@ class TViewRebuildServices : public IRebuildServices {
  public:
   explicit TViewRebuildServices(TView3D& view) : View_(view) {}
   void HighlightSelectedSection(int selectedSection) override;
+  void SetLineBoring(const TLineBoring& values) override {
+    if (LineBoring) LineBoring(values);
+  }
+  // The CNC output's hole values, set by the window that owns it.
+  std::function<void(const TLineBoring&)> LineBoring;
 
  private:
   TView3D& View_;
