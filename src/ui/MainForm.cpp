@@ -7,6 +7,7 @@
 
 #include "cnc/DXF.h"
 #include "cnc/DXFForm.h"
+#include "cnc/qt/NestForm.h"
 #include "core/PresetBuilder.h"
 #include "core/qt/HelpForm.h"
 #include "core/CabinetSession.h"
@@ -98,6 +99,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   CreateBuilder();
   CreateHelp();
   CreateSkin();
+  CreateCnc();
 }
 
 TMainForm::~TMainForm() {

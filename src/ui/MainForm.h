@@ -61,6 +61,7 @@ class TCut;
 class TQtReportViewer;
 class TQtFontChooser;
 class TQtPrinter;
+class TNestForm;
 
 // The application's one shown window. It owns the shared components and the
 // five module objects; they live until shut-down.
@@ -77,6 +78,11 @@ class TMainForm : public QMainWindow {
   TDXFForm& DXFForm() { return *DXFForm_; }
   // The CNC output: part files under the data folder's "DXFFolder".
   TDXF& DXF1() { return *DXF1_; }
+  // The nesting step a DXF run arms (NestClock) and the nesting output window.
+  void NestClockTimer();
+  TNestForm& NestForm();
+  void PrintSheetLablesExecute();
+  void EditLableFormatExecute();
 
   QTabWidget* PageControl() const { return PageControl_; }
   QWidget* ViewArea() const { return ViewArea_; }
@@ -291,6 +297,8 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TCabinetModel> CabinetModel_;
 
   void CreateSkin();
+  void CreateCnc();
+  std::unique_ptr<TNestForm> NestForm_;
   std::unique_ptr<TXiGradient> XiGradient1_;
   std::unique_ptr<TGradientForm> GradientForm_;
   std::unique_ptr<TSkinColours> DialogSkin_;

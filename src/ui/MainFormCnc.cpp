@@ -1,0 +1,135 @@
+// The CNC steps of the main window: the nesting after a DXF run, its output
+// window, the label sheets and the label layout file.
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QPointer>
+#include <QProgressBar>
+#include <QTimer>
+#include <QUrl>
+
+#include "cnc/CNCSettings.h"
+#include "cnc/DXF.h"
+#include "cnc/qt/NestForm.h"
+#include "core/CabinetSession.h"
+#include "platform/qt/QtPrinter.h"
+#include "ui/MainForm.h"
+
+namespace trevona {
+
+namespace {
+
+// While the nesting runs the program's own windows take no input and the
+// wait cursor shows; other programs stay usable.
+class TOwnInputBlock {
+ public:
+  void Set(bool on) {
+    if (on) {
+      if (!Blocked_.empty()) return;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isEnabled()) {
+          w->setEnabled(false);
+          Blocked_.push_back(w);
+        }
+      QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+      Cursor_ = true;
+    } else {
+      for (const QPointer<QWidget>& w : Blocked_)
+        if (w) w->setEnabled(true);
+      Blocked_.clear();
+      if (Cursor_) QApplication::restoreOverrideCursor();
+      Cursor_ = false;
+    }
+  }
+
+ private:
+  std::vector<QPointer<QWidget>> Blocked_;
+  bool Cursor_ = false;
+};
+
+}  // namespace
+
+void TMainForm::CreateCnc() {
+  // Bit, kerf and nest folder; a missing or damaged file keeps the defaults.
+  ReadCNCSettings(Session_->DataFolder, *DXF1_);
+
+  auto* clock = new QTimer(this);
+  clock->setObjectName("NestClock");
+  clock->setSingleShot(true);
+  clock->setInterval(10);
+  connect(clock, &QTimer::timeout, this, &TMainForm::NestClockTimer);
+
+  auto block = std::make_shared<TOwnInputBlock>();
+  DXF1_->OnBusy = [block](bool on) { block->Set(on); };
+  DXF1_->OnProgress = [this] {
+    if (auto* bar = findChild<QProgressBar*>("ProgressBar")) bar->setValue(bar->value() + 1);
+  };
+
+  auto action = [this](const char* name, const char* caption, void (TMainForm::*handler)()) {
+    QAction* a = nullptr;
+    for (QAction* existing : actions())
+      if (existing->objectName() == name) a = existing;
+    if (!a) {
+      a = new QAction(QString::fromUtf8(caption), this);
+      a->setObjectName(name);
+      addAction(a);
+    }
+    connect(a, &QAction::triggered, this, handler);
+  };
+  action("PrintSheetLables", "DXF Nesting Lables", &TMainForm::PrintSheetLablesExecute);
+  action("EditLableFormat", "Edit DXF Nesting Lable Format", &TMainForm::EditLableFormatExecute);
+}
+
+TNestForm& TMainForm::NestForm() {
+  if (!NestForm_) {
+    NestForm_ = std::make_unique<TNestForm>(*DXF1_, *Printer_, Session_->DataFolder);
+    NestForm_->Notify = [this](const TNestMessage& m) {
+      if (m.Kind == TNestMessageKind::Error) XiDialog1_.ShowErrorBox(m.Text);
+      else XiDialog1_.ShowOkBox(m.Text);
+    };
+    NestForm_->Ask = [this](const std::string& q) { return XiDialog1_.ShowYesNoBox(q); };
+  }
+  return *NestForm_;
+}
+
+void TMainForm::NestClockTimer() {
+  if (auto* clock = findChild<QTimer*>("NestClock")) clock->stop();
+  // The label layout's messages come before the input is blocked.
+  NestForm().ReadLabelFormat();
+  const bool nested = DXF1_->NestSheets();
+  if (nested) {
+    if (!DXF1_->NestSkipped.empty()) {
+      std::string text = "These parts were left out of the nesting:";
+      for (const std::string& s : DXF1_->NestSkipped) text += "\r" + s;
+      XiDialog1_.ShowWarningBox(text);
+    }
+    XiDialog1_.ButtonYes = "See Nest";
+    XiDialog1_.ButtonNo = "Continue";
+    const bool see = XiDialog1_.ShowYesNoBox(
+        "DXF folders with files have been created for cutlist selected. Do not quit the program or the files will be "
+        "deleted.\r\rRemove files from " +
+        (DXF1_->FilePath / DXF1_->DXFFolder).string());
+    XiDialog1_.ResetButtonCaptions();
+    if (see) NestForm().ShowNest();
+  } else {
+    NestForm().ShowNest();
+  }
+  if (auto* bar = findChild<QProgressBar*>("ProgressBar")) bar->setValue(0);
+}
+
+void TMainForm::PrintSheetLablesExecute() {
+  if (DXF1_->DXFLable.empty()) {
+    XiDialog1_.ShowOkBox("Please select a DXF cutlist first to generate lables.");
+    return;
+  }
+  NestForm().PrintLabels();
+}
+
+void TMainForm::EditLableFormatExecute() {
+  const QUrl url = QUrl::fromLocalFile(QString::fromStdString((Session_->DataFolder / "LableFormat.txt").string()));
+  if (OpenUrl) OpenUrl(url);
+  else QDesktopServices::openUrl(url);
+}
+
+}  // namespace trevona
