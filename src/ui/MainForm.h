@@ -14,6 +14,7 @@
 #include "projects/ShopRecord.h"
 
 class QAction;
+class QMenu;
 class QMouseEvent;
 class QScrollBar;
 class QComboBox;
@@ -63,6 +64,9 @@ class TQtFontChooser;
 class TQtPrinter;
 class TNestForm;
 
+// The seven menus of the main menu bar, in the bar's order.
+enum class TMainMenu { File, Cabinet, Builder, Views, CutList, Project, Help };
+
 // The application's one shown window. It owns the shared components and the
 // five module objects; they live until shut-down.
 class TMainForm : public QMainWindow {
@@ -85,6 +89,9 @@ class TMainForm : public QMainWindow {
   void EditLableFormatExecute();
 
   QTabWidget* PageControl() const { return PageControl_; }
+  // A menu of the main menu bar (MainFormMenus.cpp). The parts of the window
+  // make their actions; where each stands in the menus is listed there.
+  QMenu* MainMenu(TMainMenu menu) const;
   QWidget* ViewArea() const { return ViewArea_; }
 
   TFraction& Fraction1() { return Fraction1_; }
@@ -244,6 +251,8 @@ class TMainForm : public QMainWindow {
   QAction* DecimalOn_ = nullptr;
   QAction* Resolution_ = nullptr;
   void ShowUnitActions();
+  void CreateMainMenus();
+  void PlaceMenuActions();
 
   void CreateSession();
   void CreateSessionControls();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "model/CabinetRebuild.h"
 #include "model/CabinetScene.h"
@@ -26,6 +27,7 @@ class TViewRebuildServices : public IRebuildServices {
   }
   // The CNC output's hole values, set by the window that owns it.
   std::function<void(const TLineBoring&)> LineBoring;
+  void SetMullionLabel(std::string_view text) override;
 
  private:
   TView3D& View_;
@@ -66,6 +68,11 @@ struct TView3D {
   bool CabinetLock = false;     // action "View (Lock)"
   bool OverHeadLight = true;    // action "Cabinet Camera Lighting (On/Off)"
   bool FloorPlanCreatorDown = false;
+
+  // "Mullions:" or "Dividers:" as the last rebuild named the cabinet's
+  // section members, and who shows it.
+  std::string MullionLabel;
+  std::function<void(const std::string&)> MullionLabelChanged;
 
   // Hand to the cabinet model's rebuild.
   TViewRebuildServices RebuildServices{*this};
