@@ -8,6 +8,13 @@
 #include <unistd.h>
 
 #include "cnc/DXF.h"
+#include "cnc/qt/NestForm.h"
+#include "platform/NumberText.h"
+#include "platform/qt/QtPrinter.h"
+#include <QLabel>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
 #include "core/CabinetSession.h"
 #include "core/FileDialogs.h"
 #include "core/Fraction.h"
@@ -89,10 +96,90 @@ TEST_F(CncWindow, HoleValuesFollowTheRebuildAndCloseClearsTheLastRun) {
     dxf.WriteEof();
     ASSERT_TRUE(fs::exists(output / "Birch Ply-0.75" / "Bottom-A1.dxf"));
     dxf.Enable = false;
+    Boxes.Answers.push_back(TBoxButton::No);  // the edited cabinet is not saved
     form.close();
   }
   EXPECT_TRUE(fs::is_directory(output));
   EXPECT_TRUE(fs::is_empty(output));
+}
+
+// The nesting step after a DXF run: the sheet parts are written through the
+// DXF writer as a run writes them, then the armed NestClock nests them, asks
+// with "See Nest", shows the sheets, saves them and prints the labels.
+TEST_F(CncWindow, NestingStepShowsSavesAndPrintsTheNest) {
+  TMainForm form;
+  Script();
+  form.show();
+  ASSERT_TRUE(form.StartUp());
+  TDXF& dxf = form.DXF1();
+  dxf.Enable = true;
+  dxf.ClearOutput();
+  dxf.DXFName = "FFCab.dat";
+  dxf.DXFProject = "";
+  TWoodDims part;
+  dxf.WoodDims = &part;
+  struct P {
+    const char* name;
+    double width, length;
+  };
+  for (const P& p : {P{"LeftSide-A1", 23.25, 34.5}, P{"RightSide-A1", 23.25, 34.5}, P{"Bottom-A1", 23.25, 34.25},
+                     P{"Back-A1", 34.25, 30}, P{"Shelf-A1", 11.5, 34.25}, P{"Nailer-A1", 3.5, 34.25}}) {
+    dxf.DXFOut = "Birch Ply-0.75";
+    part = {p.width, p.length, 0.75, "Birch Ply-3/4", 0};
+    ASSERT_TRUE(dxf.OpenPartFile(p.name, "Carcass"));
+    dxf.WriteSection("ENTITIES");
+    dxf.WritePolyline("CutOut", "0", "0", "0", "-0.75");
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {p.length, 0.0}, {p.length, p.width}, {0.0, p.width}})
+      dxf.WriteVertex("CutOut", FloatText(x), FloatText(y), "0");
+    dxf.WriteSeqEnd("CutOut");
+    dxf.EnableText = true;
+    dxf.WriteText(p.name, "1", "1", "0", "0", "0", "0", "0.5", "0");
+    dxf.EnableText = false;
+    dxf.WriteEndSec();
+    dxf.WriteEof();
+  }
+  dxf.NestSavePath = (Root / "Nests").string();
+  fs::create_directories(Root / "Nests");
+
+  Boxes.Answers = {TBoxButton::Yes};
+  auto* clock = form.findChild<QTimer*>("NestClock");
+  ASSERT_NE(clock, nullptr);
+  clock->start();
+  for (int i = 0; i < 200 && !Boxes.Answers.empty(); ++i) {
+    QApplication::processEvents();
+    QThread::msleep(5);
+  }
+  ASSERT_TRUE(Boxes.Answers.empty());
+  ASSERT_FALSE(Boxes.Shown.empty());
+  const TMessageBoxLayout& question = Boxes.Shown.back();
+  EXPECT_EQ(question.Message.substr(0, 60), "DXF folders with files have been created for cutlist selecte");
+  ASSERT_EQ(question.Buttons.size(), 2u);
+  EXPECT_EQ(question.Buttons[0].Caption, "See Nest");
+  EXPECT_EQ(question.Buttons[1].Caption, "Continue");
+  EXPECT_EQ(form.XiDialog1().ButtonYes, "Yes");
+  EXPECT_TRUE(form.isEnabled());  // the input is back
+
+  TNestForm& nest = form.NestForm();
+  ASSERT_TRUE(nest.isVisible());
+  ASSERT_GE(dxf.NestedFiles.size(), 2u);
+  EXPECT_EQ(nest.StockType()->text(), "Birch Ply-0.75");
+  nest.Button("GoForward")->click();
+  EXPECT_EQ(nest.SheetNumber()->text(), "2");
+
+  const std::size_t shown = Boxes.Shown.size();
+  Boxes.Answers.push_back(TBoxButton::Ok);
+  nest.Button("SaveNest")->click();
+  ASSERT_EQ(Boxes.Shown.size(), shown + 1);
+  EXPECT_EQ(Boxes.Shown.back().Message, "DXF files have been saved to:\r\r" + (Root / "Nests" / "FFCab").string());
+  EXPECT_TRUE(fs::exists(Root / "Nests" / "FFCab" / "Birch Ply-0.75-2.dxf"));
+
+  const std::size_t printed = form.Printer().Written().size();
+  form.PrintSheetLablesExecute();
+  EXPECT_EQ(form.Printer().Written().size(), printed + 1);
+  EXPECT_EQ(form.Printer().LastError(), "");
+  nest.close();
+  Boxes.Answers.push_back(TBoxButton::No);
+  form.close();
 }
 
 }  // namespace
