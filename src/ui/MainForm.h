@@ -87,6 +87,8 @@ class TMainForm : public QMainWindow {
   TNestForm& NestForm();
   void PrintSheetLablesExecute();
   void EditLableFormatExecute();
+  // The CNC value commands: hole sizes, end point, router bit and kerf.
+  void CncValueExecute(const std::string& action);
 
   QTabWidget* PageControl() const { return PageControl_; }
   // A menu of the main menu bar (MainFormMenus.cpp). The parts of the window

@@ -12,7 +12,9 @@
 #include "cnc/CNCSettings.h"
 #include "cnc/DXF.h"
 #include "cnc/qt/NestForm.h"
+#include "core/CabinetRecord.h"
 #include "core/CabinetSession.h"
+#include <cmath>
 #include "platform/qt/QtPrinter.h"
 #include "ui/MainForm.h"
 
@@ -77,8 +79,81 @@ void TMainForm::CreateCnc() {
     }
     connect(a, &QAction::triggered, this, handler);
   };
+  for (const char* name : {"HoleRadius", "HoleToFront", "HoleToBack", "HoleDepth", "HoleSpace", "EdgeBanding",
+                           "RouterBitSize", "KerfSetting"}) {
+    QAction* a = nullptr;
+    for (QAction* existing : actions())
+      if (existing->objectName() == name) a = existing;
+    if (!a) {
+      a = new QAction(QString::fromUtf8(name), this);
+      a->setObjectName(name);
+      addAction(a);
+    }
+    const std::string command = name;
+    connect(a, &QAction::triggered, this, [this, command] { CncValueExecute(command); });
+  }
   action("PrintSheetLables", "DXF Nesting Lables", &TMainForm::PrintSheetLablesExecute);
   action("EditLableFormat", "Edit DXF Nesting Lable Format", &TMainForm::EditLableFormatExecute);
+}
+
+namespace {
+
+struct TValueCommand {
+  const char* Action;
+  const char* Prompt;
+  int Slot;  // thickness slot of the cabinet; -1 the router bit, -2 the kerf
+  bool Millimetres;
+  const char* Prefix;
+  TCncValue Check;
+};
+
+constexpr TValueCommand kValueCommands[] = {
+    {"HoleRadius", "Hole Diameter:", Machining::HoleDiameter, true, "Hole Diameter: (mm) ", TCncValue::HoleDiameter},
+    {"HoleToFront", "First Hole Position:", Machining::FirstHole, true, "First Hole Position: (mm) ",
+     TCncValue::HoleFront},
+    {"HoleToBack", "Second Hole Position:", Machining::SecondHole, true, "Second Hole Position: (mm) ",
+     TCncValue::HoleBack},
+    {"HoleDepth", "Hole Depth:", Machining::HoleDepth, false, "Hole Depth: ", TCncValue::HoleDepth},
+    {"HoleSpace", "Hole Spacing:", Machining::HoleSpacing, true, "Hole Spacing:(mm) ", TCncValue::HoleSpacing},
+    {"EdgeBanding", "EndPoint:", Machining::BlindEndPoint, false, "Blind Dado/Rabbet EndPoint: ",
+     TCncValue::EndPoint},
+    {"RouterBitSize", "Bit Size:", -1, false, "Router Bit Size: ", TCncValue::BitDiameter},
+    {"KerfSetting", "Kerf:", -2, false, "Kerf Setting: ", TCncValue::Kerf},
+};
+
+}  // namespace
+
+void TMainForm::CncValueExecute(const std::string& action) {
+  const TValueCommand* c = nullptr;
+  for (const TValueCommand& v : kValueCommands)
+    if (action == v.Action) c = &v;
+  if (!c) return;
+  TCabinetRecord& cab = Session_->CurrentCabinet;
+  double& value = c->Slot >= 0 ? cab.thk[c->Slot] : (c->Slot == -1 ? DXF1_->BitDiameter : DXF1_->Kerf);
+  const bool fractions = Fraction1_.FractionOn;
+  // Hole positions are entered in whole millimetres in the fraction mode.
+  if (c->Millimetres) Fraction1_.FractionOn = false;
+  Fraction1_.Title = c->Prompt;
+  Fraction1_.DataWhole = std::trunc(value);
+  Fraction1_.DataFraction = value - Fraction1_.DataWhole;
+  const bool answered = Fraction1_.Execute();
+  const double entered = Fraction1_.RealValue;
+  const std::string text = Fraction1_.ReturnData;
+  Fraction1_.FractionOn = fractions;
+  if (!answered) return;  // unreadable text: the value stays
+  if (const std::string refused = CheckCncValue(c->Check, entered); !refused.empty()) {
+    XiDialog1_.ShowErrorBox(refused);
+    return;
+  }
+  value = entered;
+  for (QAction* a : actions())
+    if (a->objectName() == c->Action) a->setText(QString::fromStdString(c->Prefix + text));
+  if (c->Slot < 0) {
+    Session_->BitDiameter = DXF1_->BitDiameter;
+    Session_->Kerf = DXF1_->Kerf;
+    if (const std::string e = WriteCNCSettings(Session_->DataFolder, *DXF1_); !e.empty()) XiDialog1_.ShowErrorBox(e);
+  }
+  if (auto* clock = findChild<QTimer*>("CalculateCabinetClock")) clock->start();
 }
 
 TNestForm& TMainForm::NestForm() {

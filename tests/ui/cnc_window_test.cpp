@@ -11,6 +11,7 @@
 #include "cnc/qt/NestForm.h"
 #include "platform/NumberText.h"
 #include "platform/qt/QtPrinter.h"
+#include <QAction>
 #include <QLabel>
 #include <QThread>
 #include <QTimer>
@@ -178,6 +179,55 @@ TEST_F(CncWindow, NestingStepShowsSavesAndPrintsTheNest) {
   EXPECT_EQ(form.Printer().Written().size(), printed + 1);
   EXPECT_EQ(form.Printer().LastError(), "");
   nest.close();
+  Boxes.Answers.push_back(TBoxButton::No);
+  form.close();
+}
+
+TEST_F(CncWindow, ValueCommandsTakeMillimetresAndRefuseImpossibleValues) {
+  TMainForm form;
+  Script();
+  form.show();
+  ASSERT_TRUE(form.StartUp());
+  TCabinetRecord& cab = form.Session().CurrentCabinet;
+  form.Fraction1().FractionOn = true;
+  form.Fraction1().DecimalOn = false;
+  auto answer = [&](const std::string& text) {
+    Input.Steps.push_back([text](TFractionInput& in) {
+      in.EditChanged(text);
+      in.AbortClick();
+    });
+  };
+  QAction* front = nullptr;
+  for (QAction* a : form.actions())
+    if (a->objectName() == "HoleToFront") front = a;
+  ASSERT_NE(front, nullptr);
+
+  answer("37");
+  form.CncValueExecute("HoleToFront");
+  EXPECT_NEAR(cab.thk[Machining::FirstHole], 1.45669, 1e-9);
+  EXPECT_EQ(front->text().toStdString(), "First Hole Position: (mm) 37");
+  EXPECT_TRUE(form.Fraction1().FractionOn);
+  form.Session().RebuildCabinetModel();
+  EXPECT_EQ(form.DXF1().HoleFront, cab.thk[Machining::FirstHole]);
+
+  // A spacing of 0 would drill every hole in one place: refused, kept.
+  const double spacing = cab.thk[Machining::HoleSpacing];
+  answer("0");
+  Boxes.Answers.push_back(TBoxButton::Ok);
+  form.CncValueExecute("HoleSpace");
+  EXPECT_EQ(cab.thk[Machining::HoleSpacing], spacing);
+  ASSERT_FALSE(Boxes.Shown.empty());
+  EXPECT_EQ(Boxes.Shown.back().Message, "The hole spacing must be above 0.");
+
+  // The kerf is kept in the settings file.
+  answer("0");
+  form.CncValueExecute("KerfSetting");
+  EXPECT_EQ(form.DXF1().Kerf, 0);
+  std::ifstream in(Data / "CNCSettings.inf", std::ios::binary);
+  std::string bit, kerf;
+  std::getline(in, bit);
+  std::getline(in, kerf);
+  EXPECT_EQ(kerf, "0\r");
   Boxes.Answers.push_back(TBoxButton::No);
   form.close();
 }
