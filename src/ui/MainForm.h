@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <array>
 #include <functional>
+#include <optional>
 #include <memory>
 
 #include "core/DesktopRecord.h"
@@ -89,6 +90,14 @@ class TMainForm : public QMainWindow {
   void EditLableFormatExecute();
   // The CNC value commands: hole sizes, end point, router bit and kerf.
   void CncValueExecute(const std::string& action);
+  void DadoRabbetOverCutExecute();
+  void LineBoreEnableExecute();
+  void FiftyPercentDadoExecute();
+  void SpaceBallsExecute();
+  // The over-cut window's text for a preset; nothing when it was closed
+  // without one. Unset: the program's small window.
+  std::function<std::optional<std::string>(const std::string&)> AskOverCut;
+  QAction* CncAction(const char* name) const;
 
   QTabWidget* PageControl() const { return PageControl_; }
   // A menu of the main menu bar (MainFormMenus.cpp). The parts of the window

@@ -3,6 +3,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <optional>
 #include <QDesktopServices>
 #include <QPointer>
 #include <QProgressBar>
@@ -15,6 +19,7 @@
 #include "core/CabinetRecord.h"
 #include "core/CabinetSession.h"
 #include <cmath>
+#include "platform/NumberText.h"
 #include "platform/qt/QtPrinter.h"
 #include "ui/MainForm.h"
 
@@ -93,6 +98,10 @@ void TMainForm::CreateCnc() {
     connect(a, &QAction::triggered, this, [this, command] { CncValueExecute(command); });
   }
   action("PrintSheetLables", "DXF Nesting Lables", &TMainForm::PrintSheetLablesExecute);
+  action("DadoRabbetOverCut", "Dado/Rabbet  OverCut: 0.025", &TMainForm::DadoRabbetOverCutExecute);
+  action("LineBoreEnable", "Line Bore Enable (Shelves Adjustable)", &TMainForm::LineBoreEnableExecute);
+  action("FiftyPercentDado", "Bottom %50 Dado", &TMainForm::FiftyPercentDadoExecute);
+  action("SpaceBalls", "Raised Panels (Use Space Balls)", &TMainForm::SpaceBallsExecute);
   action("EditLableFormat", "Edit DXF Nesting Lable Format", &TMainForm::EditLableFormatExecute);
 }
 
@@ -154,6 +163,66 @@ void TMainForm::CncValueExecute(const std::string& action) {
     if (const std::string e = WriteCNCSettings(Session_->DataFolder, *DXF1_); !e.empty()) XiDialog1_.ShowErrorBox(e);
   }
   if (auto* clock = findChild<QTimer*>("CalculateCabinetClock")) clock->start();
+}
+
+QAction* TMainForm::CncAction(const char* name) const {
+  for (QAction* a : actions())
+    if (a->objectName() == name) return a;
+  return nullptr;
+}
+
+void TMainForm::DadoRabbetOverCutExecute() {
+  double& overCut = Session_->CurrentCabinet.thk[Machining::OverCut];
+  std::optional<std::string> text;
+  if (AskOverCut) {
+    text = AskOverCut(FloatText(overCut));
+  } else {
+    QDialog box(this, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    box.setWindowTitle("OverCut");
+    box.move(QCursor::pos() + QPoint(0, 80));
+    auto* edit = new QLineEdit(QString::fromStdString(FloatText(overCut)), &box);
+    edit->setObjectName("EditWindow");
+    edit->setMaxLength(5);
+    QFont f("Tahoma", 8);
+    f.setBold(true);
+    edit->setFont(f);
+    auto* layout = new QVBoxLayout(&box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(edit);
+    connect(edit, &QLineEdit::returnPressed, &box, &QDialog::accept);
+    box.exec();
+    text = edit->text().toStdString();
+  }
+  if (!text) return;
+  const TOverCut r = OverCutFromText(*text, overCut);
+  overCut = r.Value;
+  if (!r.Message.empty()) XiDialog1_.ShowErrorBox(r.Message);
+  if (QAction* a = CncAction("DadoRabbetOverCut"))
+    a->setText(QString::fromStdString("Dado/Rabbet OverCut: " + FloatText(overCut)));
+}
+
+void TMainForm::LineBoreEnableExecute() {
+  TCabinetRecord& cab = Session_->CurrentCabinet;
+  QAction* a = CncAction("LineBoreEnable");
+  if (!a) return;
+  if (cab.Milling[37] != 1) {
+    // The action toggled itself; the record decides.
+    a->setChecked(cab.Milling[MillingSwitch::LineBoreEnable] == 1);
+    XiDialog1_.ShowOkBox("For this operation to work please select shelves adjustable in milling on the right.");
+    return;
+  }
+  cab.Milling[MillingSwitch::LineBoreEnable] = a->isChecked() ? 1 : 0;
+  if (auto* clock = findChild<QTimer*>("CalculateCabinetClock")) clock->start();
+}
+
+void TMainForm::FiftyPercentDadoExecute() {
+  if (QAction* a = CncAction("FiftyPercentDado"))
+    Session_->CurrentCabinet.Milling[MillingSwitch::FiftyPercentDado] = a->isChecked() ? 1 : 0;
+}
+
+void TMainForm::SpaceBallsExecute() {
+  if (QAction* a = CncAction("SpaceBalls"))
+    Session_->CurrentCabinet.Milling[MillingSwitch::SpaceBallsOff] = a->isChecked() ? 0 : 1;
 }
 
 TNestForm& TMainForm::NestForm() {

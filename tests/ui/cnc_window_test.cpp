@@ -232,5 +232,63 @@ TEST_F(CncWindow, ValueCommandsTakeMillimetresAndRefuseImpossibleValues) {
   form.close();
 }
 
+TEST_F(CncWindow, OverCutAndMachiningSwitches) {
+  TMainForm form;
+  Script();
+  form.show();
+  ASSERT_TRUE(form.StartUp());
+  TCabinetRecord& cab = form.Session().CurrentCabinet;
+  double& overCut = cab.thk[Machining::OverCut];
+  struct Case {
+    const char* text;
+    double before, after;
+    bool message;
+  };
+  for (const Case& c : {Case{"0.035", 0.02, 0.035, false}, Case{"0.036", 0.02, 0.025, true},
+                        Case{"-0.01", 0.02, 0.025, true}, Case{"abc", 0.02, 0.02, true}}) {
+    overCut = c.before;
+    form.AskOverCut = [&](const std::string& preset) -> std::optional<std::string> {
+      EXPECT_EQ(preset, "0.02");
+      return c.text;
+    };
+    const std::size_t shown = Boxes.Shown.size();
+    if (c.message) Boxes.Answers.push_back(TBoxButton::Ok);
+    form.DadoRabbetOverCutExecute();
+    EXPECT_EQ(overCut, c.after) << c.text;
+    ASSERT_EQ(Boxes.Shown.size(), shown + (c.message ? 1 : 0)) << c.text;
+    if (c.message) EXPECT_EQ(Boxes.Shown.back().Message, "Value must be in the 0.000 to 0.035 range.");
+    EXPECT_EQ(form.CncAction("DadoRabbetOverCut")->text().toStdString(), "Dado/Rabbet OverCut: " + FloatText(c.after));
+  }
+
+  // Line boring needs adjustable shelves.
+  cab.Milling[37] = 0;
+  cab.Milling[MillingSwitch::LineBoreEnable] = 0;
+  QAction* lineBore = form.CncAction("LineBoreEnable");
+  lineBore->setChecked(false);
+  Boxes.Answers.push_back(TBoxButton::Ok);
+  lineBore->trigger();
+  EXPECT_FALSE(lineBore->isChecked());
+  EXPECT_EQ(cab.Milling[MillingSwitch::LineBoreEnable], 0);
+  EXPECT_EQ(Boxes.Shown.back().Message,
+            "For this operation to work please select shelves adjustable in milling on the right.");
+  cab.Milling[37] = 1;
+  lineBore->trigger();
+  EXPECT_EQ(cab.Milling[MillingSwitch::LineBoreEnable], 1);
+
+  QAction* balls = form.CncAction("SpaceBalls");
+  balls->setChecked(false);
+  balls->trigger();
+  EXPECT_EQ(cab.Milling[MillingSwitch::SpaceBallsOff], 0);
+  balls->trigger();
+  EXPECT_EQ(cab.Milling[MillingSwitch::SpaceBallsOff], 1);
+  QAction* fifty = form.CncAction("FiftyPercentDado");
+  fifty->setChecked(false);
+  fifty->trigger();
+  EXPECT_EQ(cab.Milling[MillingSwitch::FiftyPercentDado], 1);
+
+  Boxes.Answers.push_back(TBoxButton::No);
+  form.close();
+}
+
 }  // namespace
 }  // namespace trevona
