@@ -26,6 +26,7 @@
 #include "projects/ProjectSession.h"
 #include "platform/qt/GLViewer.h"
 #include "room/CabForm.h"
+#include "room/RoomScene.h"
 #include "view3d/View3D.h"
 #include "core/qt/FileForms.h"
 #include "core/SkinScheme.h"
@@ -105,6 +106,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   CreateView3D();
   CreateBuilder();
   CreateHelp();
+  CreateRoomControls();
   CreateSkin();
   CreateCnc();
   PlaceMenuActions();

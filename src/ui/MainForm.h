@@ -38,6 +38,8 @@ class TQtFractionWindow;
 class TQtMessagePresenter;
 class TGLViewer;
 struct TView3D;
+struct TViewControls;
+class TPickTable;
 struct TCabinetRecord;
 class TCabinetModel;
 class TCabinetSession;
@@ -64,6 +66,8 @@ class TQtReportViewer;
 class TQtFontChooser;
 class TQtPrinter;
 class TNestForm;
+struct TRoomScene;
+class TRoomSlots;
 
 // The seven menus of the main menu bar, in the bar's order.
 enum class TMainMenu { File, Cabinet, Builder, Views, CutList, Project, Help };
@@ -142,6 +146,24 @@ class TMainForm : public QMainWindow {
   void ZoomChange();
   void CabinetLockExecute();
   void OverHeadLightExecute();
+  // Explode, drawers, dimensions, view modes, arrow colours and picking in
+  // the cabinet view (MainFormView.cpp).
+  void ExplodeClick();
+  void ExplodeMExecute();
+  void DrawerOpenClick();
+  void OpenDrawerExecute();
+  void DimsButtonClick();
+  void OpeningsClick();
+  void ArrowColourExecute(int colour);  // index in kArrowColours
+  void ArrowColorClockTimer();
+  void Text3DColorExecute();
+  void ShopDrawingClockTimer();
+  void TextSizeExecute(bool up);
+  void GLSceneViewer1MouseDown(QMouseEvent* event);
+  QToolButton* ViewButton(const char* name) const;  // "Explode", "DrawerOpen", "DimsButton", "Openings"
+  QAction* ViewAction(const char* name) const;      // by object name
+  QTimer* ViewTimer(const char* name) const;        // "Explode1", "DrawerTimer", "ArrowColorClock", "ShopDrawingClock"
+  TPickTable& PickTable();
   // The frame captured for printing, and what runs after a capture (the
   // print step and the dimension colours, wired by their owners).
   QImage CapturedFrame;
@@ -200,6 +222,14 @@ class TMainForm : public QMainWindow {
   // The desktop's report settings, the unit divisor and the cabinet name to
   // Wood1 and Cut1; at start-up.
   void ApplyReportSettings();
+
+  // The Room tab, the room actions of the "Views" menu and the room scene
+  // (MainFormRoom.cpp).
+  TRoomScene& RoomScene() { return *RoomScene_; }
+  TRoomSlots& RoomSlots() { return *RoomSlots_; }
+  QWidget* RoomControl(const char* name) const;  // by object name
+  QAction* RoomAction(int room) const;           // Kitchen .. Bed Room D
+  void ShowRoomControls();
 
   // The preset cabinets of the "Builder" menu and their timer `Builder`
   // (MainFormBuilder.cpp).
@@ -306,6 +336,9 @@ class TMainForm : public QMainWindow {
   THelpForm* HelpForm_ = nullptr;
 
   void CreateView3D();
+  void CreateViewControls();
+  void SyncViewControls();
+  std::shared_ptr<TViewControls> ViewControls_;  // MainFormView.cpp
   std::unique_ptr<TView3D> View3D_;
   TGLViewer* GLSceneViewer1_ = nullptr;
   TGLViewer* GLSceneViewer2_ = nullptr;
@@ -315,6 +348,12 @@ class TMainForm : public QMainWindow {
   // Built on the session's current cabinet and editor state, after the
   // session (and destroyed before it).
   std::unique_ptr<TCabinetModel> CabinetModel_;
+
+  void CreateRoomControls();
+  void ReadRoomControls();
+  std::unique_ptr<TRoomScene> RoomScene_;
+  std::unique_ptr<TRoomSlots> RoomSlots_;
+  std::array<QAction*, 10> RoomActions_{};
 
   void CreateSkin();
   void CreateCnc();
