@@ -98,6 +98,7 @@ class TMainForm : public QMainWindow {
   void LineBoreEnableExecute();
   void FiftyPercentDadoExecute();
   void SpaceBallsExecute();
+  void DXFNestPathExecute();
   // The over-cut window's text for a preset; nothing when it was closed
   // without one. Unset: the program's small window.
   std::function<std::optional<std::string>(const std::string&)> AskOverCut;

@@ -18,6 +18,7 @@
 #include "cnc/qt/NestForm.h"
 #include "core/CabinetRecord.h"
 #include "core/CabinetSession.h"
+#include "core/FileDialogs.h"
 #include <cmath>
 #include "platform/NumberText.h"
 #include "platform/qt/QtPrinter.h"
@@ -98,6 +99,7 @@ void TMainForm::CreateCnc() {
     connect(a, &QAction::triggered, this, [this, command] { CncValueExecute(command); });
   }
   action("PrintSheetLables", "DXF Nesting Lables", &TMainForm::PrintSheetLablesExecute);
+  action("DXFNestPath", "DXF Nesting Export Path", &TMainForm::DXFNestPathExecute);
   action("DadoRabbetOverCut", "Dado/Rabbet  OverCut: 0.025", &TMainForm::DadoRabbetOverCutExecute);
   action("LineBoreEnable", "Line Bore Enable (Shelves Adjustable)", &TMainForm::LineBoreEnableExecute);
   action("FiftyPercentDado", "Bottom %50 Dado", &TMainForm::FiftyPercentDadoExecute);
@@ -223,6 +225,26 @@ void TMainForm::FiftyPercentDadoExecute() {
 void TMainForm::SpaceBallsExecute() {
   if (QAction* a = CncAction("SpaceBalls"))
     Session_->CurrentCabinet.Milling[MillingSwitch::SpaceBallsOff] = a->isChecked() ? 0 : 1;
+}
+
+void TMainForm::DXFNestPathExecute() {
+  TXiSaveDialog dialog = MakeDXFNestSaveDialog();
+  if (!DXF1_->NestSavePath.empty()) {
+    dialog.InitialDir = DXF1_->NestSavePath;
+  } else {
+    XiDialog1_.ShowOkBox(
+        "No path to a folder has been selected yet.\r\rPlease select a folder from the following dialog. This will be "
+        "the folder always used to save files to.");
+    dialog.InitialDir = DXF1_->FilePath / DXF1_->DXFFolder;
+  }
+  if (dialog.Execute()) {
+    DXF1_->NestSavePath = dialog.Directory.string();
+    if (const std::string e = WriteCNCSettings(Session_->DataFolder, *DXF1_); !e.empty()) XiDialog1_.ShowErrorBox(e);
+  } else if (DXF1_->NestSavePath.empty()) {
+    XiDialog1_.ShowOkBox(
+        "A folder was not selected for the nested files to be saved to.\r\rThe save button on the nested output form "
+        "cannot be used until a folder has been selected.");
+  }
 }
 
 TNestForm& TMainForm::NestForm() {

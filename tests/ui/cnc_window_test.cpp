@@ -290,5 +290,38 @@ TEST_F(CncWindow, OverCutAndMachiningSwitches) {
   form.close();
 }
 
+TEST_F(CncWindow, NestFolderIsChosenAndKept) {
+  TMainForm form;
+  Script();
+  form.show();
+  ASSERT_TRUE(form.StartUp());
+  TDXF& dxf = form.DXF1();
+  dxf.NestSavePath.clear();
+  // Cancelled with no folder: told twice, nothing kept.
+  Boxes.Answers = {TBoxButton::Ok, TBoxButton::Ok};
+  Files.Answers.push_back(std::nullopt);
+  form.DXFNestPathExecute();
+  EXPECT_EQ(Boxes.Shown.size(), 2u);
+  EXPECT_TRUE(dxf.NestSavePath.empty());
+
+  Boxes.Answers = {TBoxButton::Ok};
+  Files.Answers.push_back(Root / "Nests" / "x.dxf");
+  form.DXFNestPathExecute();
+  EXPECT_EQ(dxf.NestSavePath, (Root / "Nests").string());
+  std::ifstream in(Data / "CNCSettings.inf", std::ios::binary);
+  std::string line;
+  for (int i = 0; i < 3; ++i) std::getline(in, line);
+  EXPECT_EQ(line, (Root / "Nests").string() + "\r");
+
+  // Cancelled with a folder chosen: kept, nothing shown.
+  const std::size_t shown = Boxes.Shown.size();
+  Files.Answers.push_back(std::nullopt);
+  form.DXFNestPathExecute();
+  EXPECT_EQ(Boxes.Shown.size(), shown);
+  EXPECT_EQ(dxf.NestSavePath, (Root / "Nests").string());
+  Boxes.Answers.push_back(TBoxButton::No);
+  form.close();
+}
+
 }  // namespace
 }  // namespace trevona
