@@ -126,6 +126,7 @@ constexpr TMenuItem kMenuItems[] = {
     {TMainMenu::CutList, nullptr, kSeparator},
     {TMainMenu::CutList, nullptr, "PrintSheetLables"},
     {TMainMenu::CutList, nullptr, "EditLableFormat"},
+    {TMainMenu::CutList, nullptr, "DXFNestPath"},
 
     {TMainMenu::Help, nullptr, "HelpContents"},
     {TMainMenu::Help, nullptr, "HelpIndex"},
