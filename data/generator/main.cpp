@@ -17,6 +17,7 @@
 #include "Sources.h"
 #include "core/CabinetRecord.h"
 #include "core/DesktopRecord.h"
+#include "core/SkinScheme.h"
 #include "core/WoodBuildRecord.h"
 #include "platform/Files.h"
 
@@ -505,6 +506,102 @@ std::vector<std::string> BuildLabelFormat(const fs::path& sources) {
   return lines;
 }
 
+// ------------------------------------------------------------------- skins
+
+// The tab pictures the main window's skin names, in its order.
+const std::vector<std::string> kTabNames = {"Tan", "Blue", "Cyan", "Red", "Silver"};
+
+trevona::TColour SkinColour(const std::string& hex, const std::string& where) {
+  Rgb c{};
+  if (!ParseColour(hex, c)) Fail(where, "\"" + hex + "\" is no colour (six hex digits, red first)");
+  return trevona::MakeColour(c.R, c.G, c.B);
+}
+
+// A 24-bit bitmap file: a vertical gradient from `top` to `bottom`.
+std::string EncodeBmp(Rgb top, Rgb bottom, int width, int height) {
+  const int rowBytes = (width * 3 + 3) / 4 * 4;
+  const std::uint32_t imageSize = static_cast<std::uint32_t>(rowBytes * height);
+  std::string out;
+  auto u16 = [&](std::uint16_t v) { out += static_cast<char>(v & 0xFF); out += static_cast<char>(v >> 8); };
+  auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF); };
+  out += "BM";
+  u32(54 + imageSize);
+  u32(0);
+  u32(54);
+  u32(40);
+  u32(static_cast<std::uint32_t>(width));
+  u32(static_cast<std::uint32_t>(height));
+  u16(1);
+  u16(24);
+  u32(0);
+  u32(imageSize);
+  u32(2835);
+  u32(2835);
+  u32(0);
+  u32(0);
+  for (int y = height - 1; y >= 0; --y) {  // bottom-up rows
+    auto mix = [&](int a, int b) { return static_cast<char>(a + (b - a) * y / std::max(1, height - 1)); };
+    std::string row;
+    for (int x = 0; x < width; ++x) {
+      row += mix(top.B, bottom.B);
+      row += mix(top.G, bottom.G);
+      row += mix(top.R, bottom.R);
+    }
+    row.resize(static_cast<std::size_t>(rowBytes), '\0');
+    out += row;
+  }
+  return out;
+}
+
+struct Skins {
+  std::map<std::string, trevona::TSchemeRecord> Schemes;  // by file name
+  std::map<std::string, std::string> Tabs;                // file name -> bitmap bytes
+};
+
+Skins BuildSkins(const fs::path& sources) {
+  KeyValueSource src(sources / "Skins.txt");
+  Skins skins;
+  for (const std::string& name : kTabNames)
+    for (const std::string& file : {name, name + "Active"}) {
+      if (!src.Has("Tabs", file)) Fail(src.Name(), "[Tabs] needs the picture \"" + file + "\"");
+      const Entry& e = src.Get("Tabs", file);
+      auto f = SplitFields(e.Value, ' ');
+      f.erase(std::remove(f.begin(), f.end(), std::string()), f.end());
+      if (f.size() != 2) Fail(e.Where, "a tab picture is a top and a bottom colour");
+      Rgb top{}, bottom{};
+      if (!ParseColour(f[0], top) || !ParseColour(f[1], bottom)) Fail(e.Where, "a tab picture needs two colours");
+      skins.Tabs[file + ".bpx"] = EncodeBmp(top, bottom, 64, 20);
+    }
+  for (const std::string& section : src.Sections()) {
+    if (section.empty() || section == "Tabs") continue;
+    if (!trevona::IsPlainFileName(section) || !trevona::MatchesMask(section, "*.tbf"))
+      Fail(src.Name(), "[" + section + "] is no scheme file name (*.tbf)");
+    trevona::TSchemeRecord r{};
+    std::vector<std::string> keys = {"Tab", "Dialog"};
+    for (const char* kind : trevona::kAssignmentKinds) keys.push_back(kind);
+    for (const std::string& key : keys)
+      if (!src.Has(section, key)) Fail(src.Name(), "[" + section + "] needs \"" + key + "\"");
+    for (const std::string& key : src.Keys(section))
+      if (std::find(keys.begin(), keys.end(), key) == keys.end()) Fail(src.Get(section, key).Where, "unknown key \"" + key + "\"");
+    const Entry& tab = src.Get(section, "Tab");
+    r.TabIndex = static_cast<std::int32_t>(ParseNumber(tab.Value, tab.Where, true));
+    if (r.TabIndex < 0 || r.TabIndex >= static_cast<int>(kTabNames.size()))
+      Fail(tab.Where, "a scheme's tab pair is 0 to " + std::to_string(kTabNames.size() - 1));
+    const Entry& dialog = src.Get(section, "Dialog");
+    r.DialogColor = SkinColour(dialog.Value, dialog.Where);
+    for (int kind = 0; kind < static_cast<int>(trevona::kAssignmentKinds.size()); ++kind) {
+      const Entry& e = src.Get(section, trevona::kAssignmentKinds[static_cast<std::size_t>(kind)]);
+      auto f = SplitFields(e.Value, ' ');
+      f.erase(std::remove(f.begin(), f.end(), std::string()), f.end());
+      if (f.size() != 6) Fail(e.Where, "a kind gives six colours: face, shade, light, dark, text, border");
+      for (int a = 0; a < 6; ++a) trevona::SchemeEntry(r, a, kind) = SkinColour(f[static_cast<std::size_t>(a)], e.Where);
+    }
+    skins.Schemes[section] = r;
+  }
+  if (skins.Schemes.empty()) Fail(src.Name(), "lists no scheme");
+  return skins;
+}
+
 // ------------------------------------------------------------------- main
 
 void Generate(const fs::path& sources, const fs::path& out) {
@@ -541,6 +638,7 @@ void Generate(const fs::path& sources, const fs::path& out) {
   auto desktop = BuildDesktop(sources, images);
   auto cnc = BuildCncSettings(sources);
   auto labels = BuildLabelFormat(sources);
+  Skins skins = BuildSkins(sources);
 
   // Everything checked: write.
   WriteMaterialLists(materials, out);
@@ -556,6 +654,8 @@ void Generate(const fs::path& sources, const fs::path& out) {
   WriteRecord(out / "Desktop.inf", desktop);
   WriteList(out / "CNCSettings.inf", cnc);
   WriteList(out / "LableFormat.txt", labels);
+  for (const auto& [name, scheme] : skins.Schemes) WriteRecord(out / name, scheme);
+  for (const auto& [name, bytes] : skins.Tabs) Write(out / name, bytes);
 }
 
 }  // namespace

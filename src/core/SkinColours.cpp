@@ -20,41 +20,56 @@ constexpr std::array<TPanelColours, 9> kPanelRows = {{
     {16777215, 12582911, 38293, 25700},         // dsSun
 }};
 
-// The look of each button scheme from a few base colours; the four states
-// are derived from them so that every scheme reads the same way: "over"
-// lightens, "down" turns the gradient round, "disabled" greys the text.
-struct ButtonBase {
-  TColour Face, Gradient, Text, Border;
+// Colours 0-23 of each button scheme in the order of the buttons' indexed
+// colours (face, grad, dark, light, border, text for normal, over, down and
+// disabled), then whether the face is a gradient and the focus colour.
+// kKeep leaves a colour as it was.
+constexpr TColour K = kKeep;
+constexpr TColour S = kBtnShadow;
+struct ButtonRow {
+  std::array<TColour, 24> Colours;
   bool GradientFace;
+  TColour Focus;
 };
 
-constexpr std::array<ButtonBase, 17> kButtonRows = {{
-    {MakeColour(235, 242, 252), MakeColour(181, 205, 235), MakeColour(0, 0, 0), MakeColour(60, 100, 170), false},    // bsFlatBlue
-    {MakeColour(240, 246, 255), MakeColour(150, 185, 230), MakeColour(0, 0, 60), MakeColour(40, 80, 150), true},     // bsBtnBlue
-    {MakeColour(255, 250, 235), MakeColour(230, 200, 150), MakeColour(60, 30, 0), MakeColour(150, 105, 0), true},    // bsNeoDesert
-    {MakeColour(245, 250, 255), MakeColour(170, 210, 245), MakeColour(0, 30, 80), MakeColour(0, 85, 180), true},     // bsNeoSky
-    {MakeColour(245, 255, 240), MakeColour(180, 225, 170), MakeColour(0, 50, 0), MakeColour(55, 120, 20), true},     // bsNeoGrass
-    {MakeColour(255, 255, 255), MakeColour(215, 215, 222), MakeColour(0, 0, 0), MakeColour(98, 98, 110), true},      // bsNeoSilver
-    {MakeColour(255, 245, 245), MakeColour(255, 200, 205), MakeColour(80, 0, 0), MakeColour(157, 0, 0), true},       // bsNeoRose
-    {MakeColour(255, 255, 240), MakeColour(255, 235, 160), MakeColour(70, 45, 0), MakeColour(150, 100, 0), true},    // bsNeoSun
-    {MakeColour(250, 235, 205), MakeColour(225, 190, 130), MakeColour(60, 30, 0), MakeColour(150, 105, 0), false},   // bsDesert
-    {MakeColour(225, 245, 215), MakeColour(175, 220, 160), MakeColour(0, 50, 0), MakeColour(55, 120, 20), false},    // bsGrass
-    {MakeColour(220, 238, 255), MakeColour(165, 205, 245), MakeColour(0, 30, 80), MakeColour(0, 85, 180), false},    // bsSky
-    {MakeColour(255, 245, 200), MakeColour(250, 220, 120), MakeColour(70, 45, 0), MakeColour(150, 100, 0), false},   // bsSun
-    {MakeColour(255, 225, 228), MakeColour(245, 185, 190), MakeColour(80, 0, 0), MakeColour(157, 0, 0), false},      // bsRose
-    {MakeColour(238, 238, 242), MakeColour(205, 205, 212), MakeColour(0, 0, 0), MakeColour(98, 98, 110), false},     // bsSilver
-    {MakeColour(236, 233, 216), MakeColour(190, 205, 230), MakeColour(0, 0, 0), MakeColour(0, 60, 116), true},       // bsBtnFaceBlue
-    {MakeColour(236, 233, 216), MakeColour(235, 210, 140), MakeColour(0, 0, 0), MakeColour(130, 95, 0), true},       // bsBtnFaceGold
-    {MakeColour(255, 255, 255), MakeColour(236, 236, 236), MakeColour(0, 0, 0), MakeColour(128, 128, 128), true},    // bsBtnWhite
+constexpr std::array<ButtonRow, 17> kButtonRows = {{
+    {{0xE7D6C0, 0xF5DEC9, 0xE7D6C0, 0xF5DEC9, 0x000000, 0x000000, 0xE7D6C0, 0xFBF0EA, 0xC29961, 0xC29961, 0x000000, 0x000000,
+      0xF8E8DA, 0xF8E8DA, 0xF7E4D5, 0xF7E4D5, 0x535353, 0xC0C0C0, 0xF8E8DA, 0xF8E8DA, 0xF7E4D5, 0xF7E4D5, 0x535353, 0xC0C0C0}, true, K},  // FlatBlue
+    {{0xE7D6C0, 0xF9E9DB, 0xE1CDB3, 0xFAEDE2, 0x000000, 0x000000, 0xE7D6C0, 0xFBF0EA, 0xDEC9AB, 0xDEC9AB, 0x000000, 0x000000,
+      0xF8E8DA, 0xF8E8DA, 0xF7E4D5, 0xF7E4D5, 0x535353, 0xC0C0C0, 0xFBF0E6, 0xF8E8DA, 0xF7E4D5, 0xF7E4D5, 0x535353, 0xC0C0C0}, true, K},  // BtnBlue
+    {{0xC6ECFF, 0x37BEFF, 0x009CE8, 0xB9E7FF, 0x005680, 0x000000, 0xB3E7FF, 0x00A3F0, 0x008ED2, 0x95DAFF, 0x005680, 0x000000,
+      0x2BBAFF, 0x77D2FF, 0x8AD9FF, 0x0077B7, 0x0070A6, 0x000000, 0xEEEEEE, 0xFFFFFF, 0xD2D2D2, 0xFFFFFF, 0x808080, 0x808080}, true, 0x4080FF},  // NeoDesert
+    {{0xFFEEDD, 0xFFB66C, 0xFFA851, 0xFFECD9, 0xB35900, 0x000000, 0xFFEBD7, 0xFFA346, 0xFF9E3E, 0xFFE4CA, 0xB35900, 0x000000,
+      0xFFB366, 0xFFCE9D, 0xFFD3A8, 0xFF9E3E, 0xB35900, 0x000000, 0xEEEEEE, 0xFFFFFF, 0xD2D2D2, 0xFFFFFF, 0x808080, 0x808080}, true, 0xFFA953},  // NeoSky
+    {{0xDDF9E8, 0x5EDF8E, 0x24B95C, 0xCBF5DB, 0x156F37, 0x000000, 0xBFF2D2, 0x3DD877, 0x23B459, 0xB5F0CB, 0x17793D, 0x000000,
+      0x4EDC83, 0x80E6A6, 0x89E7AC, 0x177D3E, 0x167439, 0x000000, 0xEEEEEE, 0xFFFFFF, 0xD2D2D2, 0xFFFFFF, 0x808080, 0x808080}, true, 0x24B95C},  // NeoGrass
+    {{0xF3F3F3, 0xBCBCBC, 0xA7A7A7, 0xF7F7F7, 0x626262, 0x000000, 0xF0F0F0, 0xA6A6A6, 0xA2A2A2, 0xEEEEEE, 0x757575, 0x000000,
+      0xCACACA, 0xDADADA, 0xE9E9E9, 0x7C7C7C, 0x4E4E4E, 0x000000, 0xEEEEEE, 0xFFFFFF, 0xD2D2D2, 0xFFFFFF, 0x808080, 0x808080}, true, 0xADADAD},  // NeoSilver
+    {{0xE8E8FF, 0x9595FF, 0x8282FF, 0xDDDDFF, 0x00009D, 0x000000, 0xDFDFFF, 0x7777FF, 0x6A6AFF, 0xD7D7FF, 0x00009D, 0x000000,
+      0xA6A6FF, 0xB9B9FF, 0xCECEFF, 0x5E5EFF, 0x00009D, 0x000000, 0xEEEEEE, 0xFFFFFF, 0xD2D2D2, 0xFFFFFF, 0x808080, 0x808080}, true, 0x5E5EFF},  // NeoRose
+    {{0xF0FFFF, 0x20D8F9, 0x00BBBB, 0xF2FFFF, 0x006464, 0x000000, 0xD5FCFF, 0x05BCDC, 0x00A6A6, 0xCCFFFF, 0x006464, 0x000000,
+      0x05D1F5, 0x66F0FB, 0x66F3FF, 0x008484, 0x006464, 0x000000, 0xEEEEEE, 0xFFFFFF, 0xD2D2D2, 0xFFFFFF, 0x808080, 0x808080}, true, 0x00BBBB},  // NeoSun
+    {{0x95DDFF, K, 0x009CE8, 0xB9E7FF, 0x005680, 0x000000, 0x6FD0FF, K, 0x008ED2, 0x95DAFF, 0x005680, 0x000000,
+      0x6FD0FF, K, 0x8AD9FF, 0x0077B7, 0x0070A6, 0x000000, 0xE2E2E2, K, 0xD8D8D8, 0xEAEAEA, 0xC4C4C4, 0x808080}, false, 0x4080FF},  // Desert
+    {{0x98EBB7, K, 0x24B95C, 0xCBF5DB, 0x156F37, 0x000000, 0x68E196, K, 0x23B459, 0xB5F0CB, 0x17793D, 0x000000,
+      0x4EDC83, K, 0x89E7AC, 0x177D3E, 0x167439, 0x000000, 0xE2E2E2, K, 0xD8D8D8, 0xEAEAEA, 0xC4C4C4, 0x808080}, false, 0x00A421},  // Grass
+    {{0xFFE0C1, K, 0xFFA953, 0xFFECD9, 0xB35900, 0x000000, 0xFFCD9B, K, 0xFFB164, 0xFFE4CA, 0xB35900, 0x000000,
+      0xFFC082, K, 0xFFD3A8, 0xFF9122, 0xB35900, 0x000000, 0xE2E2E2, K, 0xD8D8D8, 0xEAEAEA, 0xC4C4C4, 0x808080}, false, 0xDC9B14},  // Sky
+    {{0xA8FFFF, K, 0x00BBBB, 0xF2FFFF, 0x006464, 0x000000, 0x66F3FF, K, 0x00A6A6, 0xCCFFFF, 0x006464, 0x000000,
+      0x22EEFF, K, 0x66F3FF, 0x008484, 0x006464, 0x000000, 0xE2E2E2, K, 0xD8D8D8, 0xEAEAEA, 0xC4C4C4, 0x808080}, false, 0x008CF4},  // Sun
+    {{0xC6C6FF, K, 0x8282FF, 0xDDDDFF, 0x00009D, 0x000000, 0xB0B0FF, K, 0x6A6AFF, 0xD7D7FF, 0x00009D, 0x000000,
+      0x9F9FFF, K, 0x8888FF, 0x5E5EFF, 0x00009D, 0x000000, 0xE2E2E2, K, 0xD8D8D8, 0xEAEAEA, 0xC4C4C4, 0x808080}, false, 0x5E5EFF},  // Rose
+    {{0xE0E0E0, K, 0xAEAEAE, 0xF7F7F7, 0x626262, 0x000000, 0xCFCFCF, K, 0x797979, 0xEEEEEE, 0x757575, 0x000000,
+      0xD3D3D3, K, 0xE9E9E9, 0x7C7C7C, 0x4E4E4E, 0x000000, 0xE2E2E2, K, 0xD8D8D8, 0xEAEAEA, 0xC4C4C4, 0x808080}, false, 0x8A8A8A},  // Silver
+    {{0xDBEAEE, 0xC7DFE2, 0x808080, 0xC0C0C0, 0x000000, 0x000000, 0xCFE6E9, 0xC7DFE2, 0xFFCD9B, 0xFFCD9B, 0x000000, 0x000000,
+      0xDBEAEE, 0xC7DFE2, 0x808080, 0xC0C0C0, 0x000000, 0x000000, 0xE2EFF1, 0xFFFFFF, S, 0xC0C0C0, 0x400040, 0x808080}, true, K},  // BtnFaceBlue
+    {{0xDBEAEE, 0xC7DFE2, 0x808080, 0xC0C0C0, 0x000000, 0x000000, 0xCFE6E9, 0xC7DFE2, 0x00CCFF, 0x00CCFF, 0x400040, 0x000000,
+      0xDBEAEE, 0xC7DFE2, 0x808080, 0xC0C0C0, 0x000000, 0x000000, 0xCFE6E9, 0xC7DFE2, S, 0xC0C0C0, 0x400040, 0x808080}, true, K},  // BtnFaceGold
+    {{0xFFFFFF, 0xC9BABB, 0x7E9296, 0xC0C0C0, 0x000000, 0x000000, 0xFFFFFF, 0xCDCDCD, 0x00CCFF, 0x00CCFF, 0x808080, 0x000000,
+      0xD1D1D1, 0xFFFFFF, S, 0xD8D8D8, 0x808080, 0x808080, 0xD1D1D1, 0xFFFFFF, S, 0xD8D8D8, 0x000000, 0x808080}, true, K},  // BtnWhite
 }};
 
-TColour Mix(TColour a, TColour b, int percentB) {
-  auto mix = [&](int x, int y) { return (x * (100 - percentB) + y * percentB) / 100; };
-  return MakeColour(mix(RedOf(a), RedOf(b)), mix(GreenOf(a), GreenOf(b)), mix(BlueOf(a), BlueOf(b)));
-}
-
 constexpr TColour kWhite = 16777215;
-constexpr TColour kGrey = MakeColour(128, 128, 128);
 
 }  // namespace
 
@@ -65,23 +80,32 @@ void LoadDialogScheme(TDialogScheme scheme, TPanelColours& colours) {
 
 void LoadButtonScheme(TButtonScheme scheme, TButtonColours& colours) {
   if (scheme == TButtonScheme::bsCustom) return;
-  const ButtonBase& b = kButtonRows[static_cast<std::size_t>(scheme)];
-  TButtonStateColours normal{b.Face, b.Gradient, kWhite, Mix(b.Border, 0, 30), b.Text, b.Border};
-  TButtonStateColours over{Mix(b.Face, kWhite, 50), Mix(b.Gradient, kWhite, 35), kWhite, normal.Dark, b.Text, b.Border};
-  TButtonStateColours down{b.Gradient, b.Face, normal.Dark, kWhite, b.Text, b.Border};
-  TButtonStateColours disabled{Mix(b.Face, kGrey, 15), Mix(b.Gradient, kGrey, 25), kWhite, kGrey, kGrey, Mix(b.Border, kGrey, 60)};
-  colours.Normal = normal;
-  colours.Over = over;
-  colours.Down = down;
-  colours.Disabled = disabled;
-  colours.Focus = b.Border;
-  colours.GradientFace = b.GradientFace;
+  const ButtonRow& row = kButtonRows[static_cast<std::size_t>(scheme)];
+  for (int i = 0; i < 24; ++i)
+    if (row.Colours[static_cast<std::size_t>(i)] != kKeep) ButtonColourAt(colours, i) = row.Colours[static_cast<std::size_t>(i)];
+  if (row.Focus != kKeep) colours.Focus = row.Focus;
+  colours.GradientFace = row.GradientFace;
+}
+
+TColour& ButtonColourAt(TButtonColours& colours, int index) {
+  TButtonStateColours* sets[] = {&colours.Normal, &colours.Over, &colours.Down, &colours.Disabled};
+  if (index == 24) return colours.Focus;
+  TButtonStateColours& set = *sets[std::clamp(index, 0, 23) / 6];
+  switch (std::clamp(index, 0, 23) % 6) {
+    case 0: return set.Face;
+    case 1: return set.Gradient;
+    case 2: return set.Dark;
+    case 3: return set.Light;
+    case 4: return set.Border;
+    default: return set.Text;
+  }
 }
 
 TListColours ListColoursForPanel(const TPanelColours& panel) {
   TListColours lists;
   lists.Even = kWhite;
-  lists.Odd = Mix(panel.Gradient, kWhite, 50);
+  lists.Odd = MakeColour((RedOf(panel.Gradient) + 255) / 2, (GreenOf(panel.Gradient) + 255) / 2,
+                         (BlueOf(panel.Gradient) + 255) / 2);
   lists.Text = 0;
   lists.SelectedFace = panel.Dark;
   lists.SelectedText = kWhite;

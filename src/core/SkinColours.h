@@ -12,6 +12,12 @@ using TColour = std::uint32_t;
 constexpr TColour MakeColour(int r, int g, int b) {
   return static_cast<TColour>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
+// A value whose high byte is FF names a system colour; the only one a
+// scheme table holds is the button shadow.
+constexpr TColour kBtnShadow = 0xFF000010;
+// Marks a table cell that leaves the colour as it was.
+constexpr TColour kKeep = 0xFFFFFFFF;
+
 constexpr int RedOf(TColour c) { return static_cast<int>(c & 0xFF); }
 constexpr int GreenOf(TColour c) { return static_cast<int>((c >> 8) & 0xFF); }
 constexpr int BlueOf(TColour c) { return static_cast<int>((c >> 16) & 0xFF); }
@@ -69,6 +75,11 @@ enum class TButtonScheme {
 // colours that are there.
 void LoadDialogScheme(TDialogScheme scheme, TPanelColours& colours);
 void LoadButtonScheme(TButtonScheme scheme, TButtonColours& colours);
+
+// A button colour by its indexed-colour number: 0-23 are face, grad, dark,
+// light, border, text of the normal, over, down and disabled sets; 24 the
+// focus rectangle.
+TColour& ButtonColourAt(TButtonColours& colours, int index);
 
 // Row colours of a list in a dialog without a skin, taken from its panel.
 TListColours ListColoursForPanel(const TPanelColours& panel);

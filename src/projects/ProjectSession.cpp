@@ -119,19 +119,9 @@ TProjectSession::TProjectSession(TCabinetSession& session, TXiDialog& dialog, TW
       Shop_(shop),
       Project_(std::make_unique<TProjectRecord>()),
       Scratch_(std::make_unique<TProjectRecord>()) {
-  GetCabinets.Title = "Select Each Cabinet File With The Mouse Hold CTRL To Select Many Files At Once";
-  GetCabinets.DefaultExt = ".k3D";
-  GetCabinets.FileName = "Untitled.k3D";
-  GetCabinets.Mask = "*.k3D*";
-  GetCabinets.MultiSelect = true;
-  SaveJob.Title = "Save Project File As...";
-  SaveJob.DefaultExt = ".kpJ";
-  SaveJob.FileName = kUntitledProject;
-  SaveJob.Mask = kProjectMask;
-  OpenJob.Title = "Open Project File";
-  OpenJob.DefaultExt = ".kpJ";
-  OpenJob.FileName = kUntitledProject;
-  OpenJob.Mask = kProjectMask;
+  GetCabinets = MakeGetCabinetsDialog();
+  SaveJob = MakeSaveJobDialog();
+  OpenJob = MakeOpenJobDialog();
   ShowCustomer();
 }
 

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QTabBar>
+#include <algorithm>
 #include <QTabWidget>
 #include <QWidget>
 
@@ -23,8 +25,11 @@
 #include "projects/ProjectSession.h"
 #include "platform/qt/GLViewer.h"
 #include "room/CabForm.h"
+#include "room/RoomScene.h"
 #include "view3d/View3D.h"
-#include "ui/QtFileDialogs.h"
+#include "core/qt/FileForms.h"
+#include "core/SkinScheme.h"
+#include "core/qt/GradForm.h"
 #include "ui/PresetWindow.h"
 
 // The widgets of the Cabinet tab's tool buttons and material pages.
@@ -49,12 +54,17 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     page->setObjectName(QString::fromUtf8(name));
     PageControl_->addTab(page, QString::fromUtf8(caption));
   }
-  PageControl_->setMaximumWidth(300);
+  // Every tab caption stays in sight: no scrolling strip, and the page
+  // control is as wide as its captions need.
+  PageControl_->tabBar()->setUsesScrollButtons(false);
+  PageControl_->tabBar()->setElideMode(Qt::ElideNone);
+  PageControl_->setMaximumWidth(std::max(300, PageControl_->tabBar()->sizeHint().width() + 4));
   ViewArea_ = new QWidget(central);
   ViewArea_->setObjectName("ViewArea");
   layout->addWidget(PageControl_);
   layout->addWidget(ViewArea_, 1);
   setCentralWidget(central);
+  CreateMainMenus();
 
   WoodForm_ = std::make_unique<TWoodForm>();
   RoutineForm_ = std::make_unique<TRoutineForm>();
@@ -95,9 +105,14 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   CreateView3D();
   CreateBuilder();
   CreateHelp();
+  CreateRoomControls();
+  CreateSkin();
+  PlaceMenuActions();
 }
 
 TMainForm::~TMainForm() {
+  XiDialog1_.Gradient = nullptr;
+  Fraction1_.Gradient = nullptr;
   delete GLSceneViewer2_;  // before the scene they draw (the small one lies on the main one)
   delete GLSceneViewer1_;
   if (DefaultFileDialogPresenter() == FileDialogs_.get()) SetDefaultFileDialogPresenter(nullptr);

@@ -10,9 +10,11 @@
 #include "core/DesktopRecord.h"
 #include "core/Fraction.h"
 #include "core/XiDialog.h"
+#include "core/qt/WqStatusBar.h"
 #include "projects/ShopRecord.h"
 
 class QAction;
+class QMenu;
 class QMouseEvent;
 class QScrollBar;
 class QComboBox;
@@ -38,11 +40,16 @@ struct TView3D;
 struct TCabinetRecord;
 class TCabinetModel;
 class TCabinetSession;
-class TQtFileDialogs;
+class TFileDialogForms;
 enum class TInteriorCommand;
 struct TEditResult;
 struct TInteriorWidgets;
 struct TMaterialWidgets;
+class TXiGradient;
+class TXiGroupButton;
+class TGradientForm;
+
+struct TSkinColours;
 class TProjectSession;
 class TProjectCalculation;
 class IProjectCutEngine;
@@ -55,6 +62,11 @@ class TCut;
 class TQtReportViewer;
 class TQtFontChooser;
 class TQtPrinter;
+struct TRoomScene;
+class TRoomSlots;
+
+// The seven menus of the main menu bar, in the bar's order.
+enum class TMainMenu { File, Cabinet, Builder, Views, CutList, Project, Help };
 
 // The application's one shown window. It owns the shared components and the
 // five module objects; they live until shut-down.
@@ -73,6 +85,9 @@ class TMainForm : public QMainWindow {
   TDXF& DXF1() { return *DXF1_; }
 
   QTabWidget* PageControl() const { return PageControl_; }
+  // A menu of the main menu bar (MainFormMenus.cpp). The parts of the window
+  // make their actions; where each stands in the menus is listed there.
+  QMenu* MainMenu(TMainMenu menu) const;
   QWidget* ViewArea() const { return ViewArea_; }
 
   TFraction& Fraction1() { return Fraction1_; }
@@ -135,7 +150,7 @@ class TMainForm : public QMainWindow {
   QListWidget* MillingList() const { return Milling_; }
   QToolButton* QuickSave() const { return QuickSave_; }
   QToolButton* OpenFile2() const { return OpenFile2_; }
-  QLabel* StatusPanel(const char* bar, int panel) const;  // "StatusBar1", "StatusBar2", "StatusBar3", "StatusSettings"
+  TWqStatusPanel* StatusPanel(const char* bar, int panel) const;  // "StatusBar1", "StatusBar2", "StatusBar3", "StatusSettings"
   QAction* SessionAction(const char* name) const;          // by object name
   QTimer* SessionTimer(const char* name) const;            // by object name
   // How links are opened (the mail link); the desktop's handler by default.
@@ -171,6 +186,14 @@ class TMainForm : public QMainWindow {
   // Wood1 and Cut1; at start-up.
   void ApplyReportSettings();
 
+  // The Room tab, the room actions of the "Views" menu and the room scene
+  // (MainFormRoom.cpp).
+  TRoomScene& RoomScene() { return *RoomScene_; }
+  TRoomSlots& RoomSlots() { return *RoomSlots_; }
+  QWidget* RoomControl(const char* name) const;  // by object name
+  QAction* RoomAction(int room) const;           // Kitchen .. Bed Room D
+  void ShowRoomControls();
+
   // The preset cabinets of the "Builder" menu and their timer `Builder`
   // (MainFormBuilder.cpp).
   TPresetBuilder& PresetBuilder() { return *PresetBuilder_; }
@@ -189,6 +212,21 @@ class TMainForm : public QMainWindow {
   void HelpContentsExecute();
   void HelpIndexExecute();
   void HelpForActiveTab();  // F1: the page of the active main tab
+
+ // The skin (MainFormSkin.cpp): XiGradient1, the next and previous skin
+  // buttons, the designer and what a scheme change recolours.
+  TXiGradient& XiGradient1() { return *XiGradient1_; }
+  TXiGroupButton* DeskUp() const { return DeskUp_; }
+  TXiGroupButton* DeskDown() const { return DeskDown_; }
+  void DeskUpClick();
+  void DeskDownClick();
+  void SkinDialogClick();
+  void XiGradient1Locate();
+  // Shows the designer modally; tests put their own steps here.
+  std::function<void(TGradientForm&)> ShowSkinDesigner;
+  // The item pictures of the lists: images 126, 115, 127, 117, 112, 113,
+  // 114 and 116, in that order.
+  const QImage& Glyph(int image) const;
 
  signals:
   // The unit mode changed: every shown length must be made again, and the
@@ -217,6 +255,8 @@ class TMainForm : public QMainWindow {
   QAction* DecimalOn_ = nullptr;
   QAction* Resolution_ = nullptr;
   void ShowUnitActions();
+  void CreateMainMenus();
+  void PlaceMenuActions();
 
   void CreateSession();
   void CreateSessionControls();
@@ -238,7 +278,7 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TProjectCalculation> ProjectLists_;
   std::unique_ptr<TProjectWidgets> ProjectWidgets_;
   std::unique_ptr<TCabinetSession> Session_;
-  std::unique_ptr<TQtFileDialogs> FileDialogs_;
+  std::unique_ptr<TFileDialogForms> FileDialogs_;
   TShopRecord ShopRecord_{};
   QComboBox* DimsSort_ = nullptr;
   QComboBox* NumberPanels_ = nullptr;
@@ -269,6 +309,20 @@ class TMainForm : public QMainWindow {
   // session (and destroyed before it).
   std::unique_ptr<TCabinetModel> CabinetModel_;
 
+  void CreateRoomControls();
+  void ReadRoomControls();
+  std::unique_ptr<TRoomScene> RoomScene_;
+  std::unique_ptr<TRoomSlots> RoomSlots_;
+  std::array<QAction*, 10> RoomActions_{};
+
+  void CreateSkin();
+  std::unique_ptr<TXiGradient> XiGradient1_;
+  std::unique_ptr<TGradientForm> GradientForm_;
+  std::unique_ptr<TSkinColours> DialogSkin_;
+  TXiGroupButton* DeskUp_ = nullptr;
+  TXiGroupButton* DeskDown_ = nullptr;
+  bool DeskUpKeepDown_ = false, DeskDownKeepDown_ = false;
+  std::array<QImage, 8> Glyphs_;
   void CreateCutList();
   std::unique_ptr<TWood> Wood1_;
   std::unique_ptr<TCut> Cut1_;

@@ -3,7 +3,10 @@
 // handlers here only run it and show what it left in the record.
 #include <QAction>
 #include <QGridLayout>
+#include <QLabel>
 #include <QListWidget>
+
+#include "core/qt/XiWidgets.h"
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
@@ -72,7 +75,7 @@ void TMainForm::CreateInteriorControls() {
   grid->setSpacing(2);
   int i = 0;
   for (const TInteriorButtonSpec& entry : kInteriorButtons) {
-    auto* button = new QToolButton(cabinet);
+    auto* button = new TXiGroupButton(cabinet);
     button->setObjectName(QString::fromUtf8(entry.Name));
     button->setText(QString::fromUtf8(entry.Caption));
     button->setToolTip(QString::fromUtf8(entry.Hint));
@@ -80,13 +83,26 @@ void TMainForm::CreateInteriorControls() {
     // Only the partition button stays down: it sends the next additions
     // into the partition area.
     button->setCheckable(entry.Command == TInteriorCommand::AddPartition);
+    if (entry.Command == TInteriorCommand::AddPartition) {
+      // A group of one that may be all up: each click toggles it.
+      button->SetGrouped(true);
+      button->GroupIndex = 8;
+      button->WriteAllowAllUp(true);
+    }
     const TInteriorCommand command = entry.Command;
     connect(button, &QToolButton::clicked, this, [this, command] { RunInterior(command); });
     grid->addWidget(button, i / 4, i % 4);
     Interior_->Buttons[entry.Name] = button;
     ++i;
   }
-  if (auto* box = qobject_cast<QVBoxLayout*>(cabinet->layout())) box->insertLayout(0, grid);
+  // Names the section members of the cabinet shown: face-frame mullions or
+  // frameless dividers; every rebuild sets it.
+  Interior_->MullionLabelText = new QLabel(QStringLiteral("Mullions:"), cabinet);
+  Interior_->MullionLabelText->setObjectName(QStringLiteral("MullionLabelText"));
+  if (auto* box = qobject_cast<QVBoxLayout*>(cabinet->layout())) {
+    box->insertLayout(0, grid);
+    box->insertWidget(1, Interior_->MullionLabelText);
+  }
 
   QMenu* menu = menuBar()->findChild<QMenu*>(QStringLiteral("CabinetMenu"));
   if (!menu) {
@@ -134,7 +150,6 @@ void TMainForm::ApplyEditResult(const TEditResult& result, bool numberPanels) {
   if (result.StatusText) (numberPanels ? c.StatusBar2Panel1 : c.StatusBar2Panel2) = *result.StatusText;
   if (result.LineBoreUnchecked) c.LineBoreEnable = false;
   if (result.View && Session_->Services.SetCabinetView) Session_->Services.SetCabinetView(*result.View);
-  if (result.CarcassTexturesWanted && Session_->Services.ApplyWoodTextures) Session_->Services.ApplyWoodTextures();
   if (result.Rebuilds > 0 && Session_->RoomOpen == 1 && Session_->CabinetFromProject == 1 &&
       Session_->Services.QuickJobSave)
     Session_->Services.QuickJobSave();

@@ -5,6 +5,9 @@
 // a handler copies the user's choices in, runs it, and shows what it left.
 #include <QAction>
 #include <QComboBox>
+
+#include "core/qt/ShadeLists.h"
+#include "core/qt/XiWidgets.h"
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,7 +92,7 @@ T* Named(QWidget* parent, const char* name) {
 }
 
 QToolButton* HintButton(QWidget* parent, const char* name, const char* caption, const char* hint) {
-  auto* b = Named<QToolButton>(parent, name);
+  auto* b = Named<TXiGroupButton>(parent, name);
   b->setText(QString::fromUtf8(caption));
   b->setToolTip(QString::fromUtf8(hint));
   b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -153,9 +156,9 @@ void TMainForm::CreateMaterialControls() {
   // "Material"
   materialPage = ScrolledPage(materialPage);
   auto* mg = new QGridLayout(materialPage);
-  m.WoodTexture = Named<QComboBox>(materialPage, "WoodTexture");
+  m.WoodTexture = Named<TShadeComboBox>(materialPage, "WoodTexture");
   m.WoodTexture->setToolTip(QStringLiteral("Grain Selection"));
-  m.SelectionEditor = Named<QComboBox>(materialPage, "SelectionEditor");
+  m.SelectionEditor = Named<TShadeComboBox>(materialPage, "SelectionEditor");
   m.SelectionEditor->setMaxVisibleItems(35);
   m.SubString = HintButton(materialPage, "SubString", "Show All", "Show All Material");
   m.SubString->setCheckable(true);
@@ -218,7 +221,7 @@ void TMainForm::CreateMaterialControls() {
   // "Size"
   sizePage = ScrolledPage(sizePage);
   auto* sg = new QGridLayout(sizePage);
-  m.SelectedSort = Named<QComboBox>(sizePage, "SelectedSort");
+  m.SelectedSort = Named<TShadeComboBox>(sizePage, "SelectedSort");
   m.SelectedWidth = Named<QLabel>(sizePage, "SelectedWidth");
   m.SelectedLength = Named<QLabel>(sizePage, "SelectedLength");
   m.WidthPanel = Named<QLabel>(sizePage, "WidthPanel");
@@ -251,8 +254,8 @@ void TMainForm::CreateMaterialControls() {
   // "Build"
   QWidget* buildPage = ScrolledPage(m.BuildSettings);
   auto* bg = new QGridLayout(buildPage);
-  m.DrawerBuild = Named<QComboBox>(buildPage, "DrawerBuild");
-  m.DoorBuild = Named<QComboBox>(buildPage, "DoorBuild");
+  m.DrawerBuild = Named<TShadeComboBox>(buildPage, "DrawerBuild");
+  m.DoorBuild = Named<TShadeComboBox>(buildPage, "DoorBuild");
   m.DrawerBuild->setToolTip(QStringLiteral("Boxes:"));
   m.DoorBuild->setToolTip(QStringLiteral("Faces:"));
   m.BuildBox = Named<QLabel>(buildPage, "BuildBox");
@@ -280,11 +283,11 @@ void TMainForm::CreateMaterialControls() {
   m.MillingPartsSet = findChild<QTabWidget*>(QStringLiteral("MillingPartsSet"));
   QWidget* setPage = ScrolledPage(m.MillingPartsSet->findChild<QWidget*>(QStringLiteral("SetSettings")));
   auto* tg = new QGridLayout(setPage);
-  m.CabinetPartsSort = Named<QComboBox>(setPage, "CabinetPartsSort");
+  m.CabinetPartsSort = Named<TShadeComboBox>(setPage, "CabinetPartsSort");
   m.CabinetPartsSort->setMaxVisibleItems(22);
   m.CabinetPartWood = Named<QLabel>(setPage, "CabinetPartWood");
   m.CabinetPartThick = Named<QLabel>(setPage, "CabinetPartThick");
-  m.Waste = Named<QComboBox>(setPage, "Waste");
+  m.Waste = Named<TShadeComboBox>(setPage, "Waste");
   m.Waste->setToolTip(QStringLiteral("Waste:"));
   QToolButton* setPart = HintButton(setPage, "XiButton17", "Set Part", "Change Material/Thickness");
   QToolButton* partThick = HintButton(setPage, "XiButton18", "Part Thickness", "Change Material Thickness");

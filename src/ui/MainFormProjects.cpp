@@ -9,6 +9,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,6 +22,8 @@
 #include <QVBoxLayout>
 
 #include "core/CabinetSession.h"
+#include "core/qt/ShadeLists.h"
+#include "core/qt/XiWidgets.h"
 #include "core/WoodForm.h"
 #include "cutlist/Cut.h"
 #include "projects/ProjectCutList.h"
@@ -128,7 +131,7 @@ void TMainForm::CreateProjectControls() {
   auto* page = PageControl_->findChild<QWidget*>(QStringLiteral("ToolBarC"));
   auto* box = new QVBoxLayout(page);
   auto combo = [&](const char* name, const char* hint, int lines) {
-    auto* c = new QComboBox(page);
+    auto* c = new TShadeComboBox(page);
     c->setObjectName(QString::fromUtf8(name));
     c->setToolTip(QString::fromUtf8(hint));
     c->setMaxVisibleItems(lines);
@@ -138,7 +141,7 @@ void TMainForm::CreateProjectControls() {
   w.ProjectListing = combo("ProjectListing", "Project Files Listings", 35);
   w.CabinetList = combo("CabinetList", "Cabinet Listing For Project", 35);
   auto button = [&](QLayout* row, const char* name, const char* caption, const char* hint, bool checkable = false) {
-    auto* b = new QToolButton(page);
+    auto* b = new TXiGroupButton(page);
     b->setObjectName(QString::fromUtf8(name));
     b->setText(QString::fromUtf8(caption));
     b->setToolTip(QString::fromUtf8(hint));
@@ -193,7 +196,7 @@ void TMainForm::CreateProjectControls() {
   // The Set tab's part change.
   if (auto* set = findChild<QWidget*>(QStringLiteral("SetSettings"))) {
     auto* setBox = set->layout() ? set->layout() : new QVBoxLayout(set);
-    auto* b = new QToolButton(set);
+    auto* b = new TXiGroupButton(set);
     b->setObjectName(QStringLiteral("ChangeProjectPart"));
     b->setText(QStringLiteral("Change Part In Project"));
     b->setToolTip(QStringLiteral("Change Part In Project"));
@@ -404,8 +407,7 @@ void TMainForm::ShowProjectControls() {
     if (!box) return;
     box->clear();
     for (const TListEntry& e : items) {
-      const bool marked = e.Image == ListImage::CabinetNote || e.Image == ListImage::ProjectInfo;
-      box->addItem(style()->standardIcon(marked ? QStyle::SP_FileDialogDetailedView : QStyle::SP_FileIcon), Q(e.Text));
+      box->addItem(QIcon(QPixmap::fromImage(Glyph(e.Image))), Q(e.Text));
       box->setItemData(box->count() - 1, Q(e.Hint), Qt::ToolTipRole);
     }
     box->setCurrentIndex(index);

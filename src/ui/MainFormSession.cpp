@@ -14,6 +14,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+
+#include "core/qt/ShadeLists.h"
+#include "core/qt/WqStatusBar.h"
+#include "core/qt/XiWidgets.h"
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
@@ -27,7 +31,7 @@
 #include "cutlist/Cut.h"
 #include "model/Control3DForm.h"
 #include "ui/MainForm.h"
-#include "ui/QtFileDialogs.h"
+#include "core/qt/FileForms.h"
 
 namespace trevona {
 
@@ -70,12 +74,14 @@ constexpr const char* kPresetActions[] = {"BuildUpper2Dr",     "Build45Upper2Doo
 
 void TMainForm::CreateSession() {
   Session_ = std::make_unique<TCabinetSession>(Fraction1_, XiDialog1_, Desktop_, UnitActions_, *WoodForm_);
-  FileDialogs_ = std::make_unique<TQtFileDialogs>(this);
+  FileDialogs_ = std::make_unique<TFileDialogForms>();
   SetDefaultFileDialogPresenter(FileDialogs_.get());
 
   // FormCreate: the data folder is the current directory.
   Session_->FormCreate(fs::path(QDir::currentPath().toStdString()));
   SetDXF1Values(*DXF1_, Session_->DataFolder);
+  // No file list may delete or rename the data folder or a folder above it.
+  TShellListModel::ProtectedDataFolder = Session_->DataFolder.string();
   OpenUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 
   TSessionServices& s = Session_->Services;
@@ -127,14 +133,14 @@ void TMainForm::CreateSessionControls() {
   auto* libraryRow = new QHBoxLayout;
   Label11_ = new QLabel(QStringLiteral("Library:"), setup);
   Label11_->setObjectName(QStringLiteral("Label11"));
-  LibraryListing_ = new QComboBox(setup);
+  LibraryListing_ = new TShadeComboBox(setup);
   LibraryListing_->setObjectName(QStringLiteral("LibraryListing"));
   LibraryListing_->setMaxVisibleItems(35);
-  OpenFile2_ = new QToolButton(setup);
+  OpenFile2_ = new TXiGroupButton(setup);
   OpenFile2_->setObjectName(QStringLiteral("OpenFile2"));
   OpenFile2_->setText(QStringLiteral("Open"));
   OpenFile2_->setToolTip(QStringLiteral("Open Cabinet File"));
-  QuickSave_ = new QToolButton(setup);
+  QuickSave_ = new TXiGroupButton(setup);
   QuickSave_->setObjectName(QStringLiteral("QuickSave"));
   QuickSave_->setText(QStringLiteral("Save"));
   QuickSave_->setToolTip(QStringLiteral("Save To Library (Quick Save)"));
@@ -157,12 +163,12 @@ void TMainForm::CreateSessionControls() {
   settings->setObjectName(QStringLiteral("Settings"));
   pages1->addTab(settings, QStringLiteral("Dimension"));
   auto* settingsBox = new QVBoxLayout(settings);
-  DimsSort_ = new QComboBox(settings);
+  DimsSort_ = new TShadeComboBox(settings);
   DimsSort_->setObjectName(QStringLiteral("DimsSort"));
   DimsSort_->setMaxVisibleItems(35);
   for (const std::string& name : SortedDimensionNames()) DimsSort_->addItem(Q(name));
   DimsSort_->installEventFilter(this);
-  NumberPanels_ = new QComboBox(settings);
+  NumberPanels_ = new TShadeComboBox(settings);
   NumberPanels_->setObjectName(QStringLiteral("NumberPanels"));
   for (const char* item : {"1 Panel", "2 Panel", "3 Panel", "4 Panel"}) NumberPanels_->addItem(QString::fromUtf8(item));
   NumberPanels_->setCurrentIndex(1);
@@ -174,7 +180,7 @@ void TMainForm::CreateSessionControls() {
   auto* pages2 = new QTabWidget(cabinet);
   pages2->setObjectName(QStringLiteral("MillingPartsSet"));
   auto makeChecks = [&](const char* name, const char* caption, auto const& items) {
-    auto* list = new QListWidget(pages2);
+    auto* list = new TShadeCheckBox(pages2);
     list->setObjectName(QString::fromUtf8(name));
     for (std::string_view text : items) {
       auto* item = new QListWidgetItem(QString::fromUtf8(text.data(), static_cast<int>(text.size())), list);
@@ -192,25 +198,22 @@ void TMainForm::CreateSessionControls() {
   pages2->addTab(setPage, QStringLiteral("Set"));
   cabinetBox->addWidget(pages2, 1);
 
-  // ---- status bars ----
-  auto addBar = [this](const char* name, int panels) {
-    auto* bar = new QWidget(statusBar());
+  // ---- status bars: small read-outs of the working cabinet ----
+  auto addBar = [this](const char* name, std::initializer_list<std::pair<const char*, int>> panels) {
+    auto* bar = new TWqStatusBar(statusBar());
     bar->setObjectName(QString::fromUtf8(name));
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    for (int p = 0; p < panels; ++p) {
-      auto* label = new QLabel(bar);
-      label->setObjectName(QStringLiteral("%1_%2").arg(QString::fromUtf8(name)).arg(p));
-      label->setFrameShape(QFrame::Panel);
-      label->setFrameShadow(QFrame::Sunken);
-      row->addWidget(label);
+    bar->setMinimumWidth(170);
+    for (auto [text, width] : panels) {
+      TWqStatusPanel& panel = bar->AddPanel(QString::fromUtf8(text), width);
+      panel.SetBevel(TVxPanelBevelStyle::Raised);
+      panel.Colors = {13624553, 12114140, 0xFFFFFF, 27035, 11753728};
     }
     statusBar()->addPermanentWidget(bar);
   };
-  addBar("StatusSettings", 2);
-  addBar("StatusBar1", 3);
-  addBar("StatusBar2", 3);
-  addBar("StatusBar3", 2);
+  addBar("StatusSettings", {{"Dims:", 57}, {"48", 50}});
+  addBar("StatusBar1", {{"48", 57}, {"36", 66}, {"24", 50}});
+  addBar("StatusBar2", {{"Doors:", 57}, {"2 Panel", 66}, {"Multi: Off", 50}});
+  addBar("StatusBar3", {{"Cabinet:", 57}, {"Untitled.k3D", 50}});
 
   // ---- menus and actions ----
   QMenu* file = FindOrAddMenu(menuBar(), "FileMenu", "File");
@@ -321,6 +324,12 @@ bool TMainForm::StartUp() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+  const bool close = Session_->CloseQuery();
+  ShowSessionControls();
+  if (!close) {
+    event->ignore();
+    return;
+  }
   Session_->FormClose();
   event->accept();
 }
@@ -405,8 +414,9 @@ void TMainForm::EmailSendExecute() {
   if (OpenUrl) OpenUrl(QUrl(Q(SupportMailLink())));
 }
 
-QLabel* TMainForm::StatusPanel(const char* bar, int panel) const {
-  return findChild<QLabel*>(QStringLiteral("%1_%2").arg(QString::fromUtf8(bar)).arg(panel));
+TWqStatusPanel* TMainForm::StatusPanel(const char* bar, int panel) const {
+  auto* b = findChild<TWqStatusBar*>(QString::fromUtf8(bar));
+  return b && panel >= 0 && panel < b->PanelCount() ? &b->GetItem(panel) : nullptr;
 }
 
 QAction* TMainForm::SessionAction(const char* name) const { return findChild<QAction*>(QString::fromUtf8(name)); }
@@ -424,8 +434,7 @@ void TMainForm::ShowSessionControls() {
   NumberPanels_->setCurrentIndex(c.NumberPanelsIndex);
 
   auto setPanel = [this](const char* bar, int panel, const std::string& text) {
-    QLabel* label = StatusPanel(bar, panel);
-    if (label->text() != Q(text)) label->setText(Q(text));
+    StatusPanel(bar, panel)->setText(Q(text));  // repaints only a changed text
   };
   setPanel("StatusSettings", 1, c.StatusSettings1);
   for (int p = 0; p < 3; ++p) setPanel("StatusBar1", p, c.StatusBar1[p]);
@@ -449,8 +458,7 @@ void TMainForm::ShowSessionControls() {
   if (!same) {
     LibraryListing_->clear();
     for (const auto& item : c.LibraryListing) {
-      const QIcon icon = style()->standardIcon(item.Image == 126 ? QStyle::SP_FileDialogDetailedView : QStyle::SP_FileIcon);
-      LibraryListing_->addItem(icon, Q(item.FileName));
+      static_cast<TShadeComboBox*>(LibraryListing_)->AddItemWithNote(Q(item.FileName), Glyph(item.Image), Q(item.Note));
       LibraryListing_->setItemData(LibraryListing_->count() - 1, Q(item.Note), Qt::ToolTipRole);
     }
   }

@@ -85,6 +85,10 @@ TEST_F(DataGenerator, RefusesSourcesThatDoNotFitTogether) {
       {"Images.txt", "Wood | Oak       | grain | C8A165 | 9C7440\n", "", "no image Wood/Oak.jpg"},
       {"Desktop.txt", "Arrow Texture = DkGreen.jpg", "Arrow Texture = ../Green.jpg", "arrow texture"},
       {"LableFormat.txt", "Gap,40", "Gap,1.5", "not a whole number"},
+      {"Skins.txt", "[Sky.tbf]\nTab = 1", "[Sky.tbf]\nTab = 5", "tab pair is 0 to 4"},
+      {"Skins.txt", "SilverActive = ", "SilverActives = ", "needs the picture \"SilverActive\""},
+      {"Skins.txt", "[Rose.tbf]\nTab = 3\nDialog = FFCCCC\nTool Bars = FFFFFF", "[Rose.tbf]\nTab = 3\nDialog = FFCCCC\nTool Bars = FFFFFG",
+       "is no colour"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + ": " + c.from);

@@ -18,6 +18,7 @@
 
 #include "core/CabinetRecord.h"
 #include "core/DesktopRecord.h"
+#include "core/SkinScheme.h"
 #include "core/WoodBuildRecord.h"
 #include "platform/Files.h"
 
@@ -423,6 +424,39 @@ TEST(DefaultData, CncSettingsAndLabelFormatReadAsTheProgramReadsThem) {
       EXPECT_GT(*v, 0) << labels[i];
     }
   }
+}
+
+// The skin: scheme files the program loads whole, each naming a tab pair
+// of the main window, and the ten tab pictures as bitmap files.
+TEST(DefaultData, SkinSchemesAndTabPictures) {
+  TXiGradient skin;
+  skin.SkinFolder = kData;
+  skin.Tab = {"Tan.bpx", "Blue.bpx", "Cyan.bpx", "Red.bpx", "Silver.bpx"};
+  skin.TabActive = {"TanActive.bpx", "BlueActive.bpx", "CyanActive.bpx", "RedActive.bpx", "SilverActive.bpx"};
+  skin.LoadSchemes();
+  ASSERT_GE(skin.SchemeMax, 3);
+  for (const std::string& name : skin.SchemeNames) {
+    SCOPED_TRACE(name);
+    auto bytes = ReadWholeFile(kData / name);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->size(), sizeof(TSchemeRecord));
+    TSchemeRecord r{};
+    ASSERT_TRUE(ReadSchemeFile(kData / name, r));
+    EXPECT_GE(r.TabIndex, 0);
+    EXPECT_LT(r.TabIndex, 5);
+    for (int kind = 0; kind < 9; ++kind) EXPECT_NE(SchemeEntry(r, saFace, kind), SchemeEntry(r, saText, kind)) << kind;
+  }
+  for (const std::string& list : {std::string("Tan"), std::string("Blue"), std::string("Cyan"), std::string("Red"), std::string("Silver")})
+    for (const std::string& name : {list + ".bpx", list + "Active.bpx"}) {
+      SCOPED_TRACE(name);
+      auto bytes = ReadWholeFile(kData / name);
+      ASSERT_TRUE(bytes);
+      ASSERT_GT(bytes->size(), 54u);
+      EXPECT_EQ(bytes->substr(0, 2), "BM");
+      std::uint32_t size = 0;
+      std::memcpy(&size, bytes->data() + 2, 4);
+      EXPECT_EQ(size, bytes->size());
+    }
 }
 
 TEST(DefaultData, StartUpFoldersExist) {

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
@@ -17,6 +18,7 @@
 
 #include "core/CabinetSession.h"
 #include "core/WoodForm.h"
+#include "core/qt/FileForms.h"
 #include "ui/MainForm.h"
 
 namespace trevona {
@@ -146,18 +148,30 @@ TEST_F(StartupWindow, StartsEditsSavesOpensAndKeepsTheUnitMode) {
     EXPECT_DOUBLE_EQ(cab.dims[0], 30.0);
     EXPECT_EQ(form.Session().RebuildCount, rebuilds + 2);
 
-    // Quick save keeps the cabinet's own name.
-    form.QuickSave()->click();
-    TCabinetRecord saved{};
-    ASSERT_TRUE(ReadCabinetFile(Data / "Cabinets" / "Untitled.k3D", saved));
-    EXPECT_DOUBLE_EQ(saved.dims[2], 20.0);
-    EXPECT_EQ(form.Session().CabinetSaved, 1);
-
-    // Save as, then open the first file again through the deferred load.
+    // Every start writes "Untitled.k3D" again, so a quick save of the
+    // untitled cabinet asks for a name through "Save As".
     Files.Answers.push_back(Data / "Cabinets" / "Mine.k3D");
-    form.SessionAction("SaveFile")->trigger();
+    form.QuickSave()->click();
+    EXPECT_TRUE(Files.Answers.empty());
+    TCabinetRecord saved{};
+    ASSERT_TRUE(ReadCabinetFile(Data / "Cabinets" / "Mine.k3D", saved));
+    EXPECT_DOUBLE_EQ(saved.dims[2], 20.0);
+    ASSERT_TRUE(ReadCabinetFile(Data / "Cabinets" / "Untitled.k3D", saved));
+    EXPECT_DOUBLE_EQ(saved.dims[2], 24.0);
+    EXPECT_EQ(form.Session().CabinetSaved, 1);
     EXPECT_EQ(form.LibraryListing()->count(), 2);
     EXPECT_EQ(form.LibraryListing()->currentText(), QStringLiteral("Mine.k3D"));
+
+    // A named cabinet's quick save keeps its own name and asks nothing.
+    AnswerWhole(21);
+    form.DimsSort()->setCurrentIndex(form.DimsSort()->findText("Cabinet Depth"));
+    emit form.DimsSort()->activated(form.DimsSort()->currentIndex());
+    form.QuickSave()->click();
+    ASSERT_TRUE(ReadCabinetFile(Data / "Cabinets" / "Mine.k3D", saved));
+    EXPECT_DOUBLE_EQ(saved.dims[2], 21.0);
+    EXPECT_EQ(form.LibraryListing()->count(), 2);
+
+    // Open the first file again through the deferred load.
     Files.Answers.push_back(Data / "Cabinets" / "Untitled.k3D");
     form.SessionAction("OpenFile")->trigger();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Trevona 3D 1.0 Studio 3D CNC : Rendering...."));
@@ -258,6 +272,49 @@ TEST_F(StartupWindow, ADamagedDataFolderIsReportedAndTheWindowRunsOn) {
   EXPECT_FALSE(clock->isActive());
   EXPECT_EQ(form.WoodForm().CurrentWood, longGrain);
   EXPECT_TRUE(form.isVisible());
+  // The new grain is an unsaved edit: closing asks, and No closes; the
+  // display preferences then cannot be written over the folder.
+  Boxes.Answers = {TBoxButton::No, TBoxButton::Ok};
+  EXPECT_TRUE(form.close());
+}
+
+TEST_F(StartupWindow, OpenTakesTheCabinetChosenInTheProgramsOwnForm) {
+  TMainForm form;
+  // Boxes and inputs from the script; the file dialogs stay the window's own.
+  SetDefaultMessagePresenter(&Boxes);
+  SetDefaultFractionWindow(&Input);
+  form.show();
+  ASSERT_TRUE(form.StartUp());
+  // A second cabinet, saved through a scripted dialog.
+  IFileDialogPresenter* own = SetDefaultFileDialogPresenter(&Files);
+  Files.Answers.push_back(Data / "Cabinets" / "Galley.k3D");
+  form.SessionAction("SaveFile")->trigger();
+  ASSERT_EQ(form.Session().CabinetName, "Galley.k3D");
+  SetDefaultFileDialogPresenter(own);
+
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [] {
+    ADD_FAILURE() << "the open form was still up; closed by the watchdog";
+    if (TFileForm* f = TFileDialogForms::Form(false)) f->done(0);
+  });
+  watchdog.start(5000);
+  QTimer::singleShot(0, [&] {
+    TFileForm* open = TFileDialogForms::Form(false);
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->windowTitle(), QStringLiteral("Open Cabinet File"));
+    TShellListBox* list = open->ShellListBox1;
+    EXPECT_EQ(list->Model.Directory(), (Data / "Cabinets").string());
+    auto items = list->findItems(QStringLiteral("Untitled.k3D"), Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    list->ClickEntry(list->row(items.front()));
+    open->AcceptButton->click();
+  });
+  form.SessionAction("OpenFile")->trigger();
+  Settle(form);
+  EXPECT_EQ(form.Session().CabinetName, "Untitled.k3D");
+  EXPECT_EQ(form.LibraryListing()->currentText(), QStringLiteral("Untitled.k3D"));
+  EXPECT_TRUE(Boxes.Shown.empty());
   form.close();
 }
 

@@ -20,6 +20,7 @@ namespace {
 // One application for the whole run, left for the process end to reclaim:
 // destroying it at exit races QTest's own static input devices.
 QApplication& App() {
+  if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance())) return *running;
   static int argc = 1;
   static char arg0[] = "core_qt_tests";
   static char* argv[] = {arg0, nullptr};

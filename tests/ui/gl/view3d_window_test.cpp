@@ -43,6 +43,16 @@ void Settle(int ms = 150) {
   while (timer.elapsed() < ms) App().processEvents();
 }
 
+// Under a loaded machine a frame can take far longer than the usual settle
+// time: wait for the condition itself, with a generous limit.
+template <typename Pred>
+bool SettleUntil(Pred done, int limitMs = 10000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < limitMs) App().processEvents();
+  return done();
+}
+
 // Error boxes are recorded, never shown: no test waits on a person.
 class TRecordingPresenter : public IMessagePresenter {
  public:
@@ -97,8 +107,8 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   Settle();
   const std::size_t frames = viewer->FrameCount();
   form.Control3DForm().RebuildCabinetModel();
+  EXPECT_TRUE(SettleUntil([&] { return viewer->FrameCount() > frames; }));
   Settle();
-  EXPECT_GT(viewer->FrameCount(), frames);
 
   const QImage frame = viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32);
   ASSERT_FALSE(frame.isNull());

@@ -1,0 +1,269 @@
+// The skin on the started main window: choosing a scheme recolours the
+// window, the next and previous skin buttons, the scheme kept across a
+// restart, and the designer's bars writing into the scheme.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QMouseEvent>
+
+#include "PagesWindow.h"
+#include "core/SkinScheme.h"
+#include "core/qt/GradForm.h"
+#include "core/qt/ShadeLists.h"
+#include "core/qt/XiWidgets.h"
+#include "platform/qt/GLViewer.h"
+
+namespace trevona {
+namespace {
+
+using SkinWindow = PagesWindow;
+
+void Click(QWidget* w) {
+  const QPointF at(w->width() / 2.0, w->height() / 2.0);
+  QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &release);
+}
+
+TEST_F(SkinWindow, ChoosingASchemeColoursTheWindow) {
+  TXiGradient& skin = Form->XiGradient1();
+  ASSERT_GE(skin.SchemeMax, 4);
+  EXPECT_EQ(skin.SchemeIndex, 0);  // the desktop record's scheme
+  auto* panel = new TXiPanel(Form->PageControl()->widget(0));
+  skin.ToolButtons = {"QuickSave"};
+  auto* quick = static_cast<TXiGroupButton*>(Form->QuickSave());
+  auto* open = static_cast<TXiGroupButton*>(Form->OpenFile2());
+  const TButtonColours quickBefore = quick->Look().Colours;
+
+  skin.SelectScheme(2);
+  const TSchemeRecord& s = skin.SkinScheme;
+  EXPECT_EQ(panel->Colours(), (TPanelColours{s.Face[0], s.Shade[0], s.Light[0], s.Dark[0]}));
+  EXPECT_EQ(open->Look().Colours.Normal.Face, s.Face[1]);
+  EXPECT_EQ(open->Look().Colours.Down.Light, s.Light[2]);
+  EXPECT_EQ(open->Look().Colours.Over.Border, s.Border[4]);
+  EXPECT_EQ(quick->Look().Colours, quickBefore);  // named in ToolButtons: left alone
+  auto* label = Form->findChild<QLabel*>(QStringLiteral("Label11"));
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->palette().color(QPalette::WindowText), SkinQColor(s.Text[0]));
+  EXPECT_EQ(Form->statusBar()->palette().color(QPalette::Window), SkinQColor(s.Border[0]));
+  EXPECT_EQ(Form->GLSceneViewer1()->Background(), SkinQColor(s.Face[6]));
+  EXPECT_EQ(Form->palette().color(QPalette::Window), SkinQColor(s.Face[0]));
+  auto* parts = static_cast<TShadeCheckBox*>(Form->PartsList());
+  EXPECT_EQ(parts->Gradient, &skin);
+  EXPECT_EQ(skin.ColorListShade, s.Shade[7]);
+  EXPECT_EQ(Form->XiDialog1().Gradient->Panel.Face, s.Face[0]);  // message boxes follow
+  EXPECT_TRUE(Boxes.Shown.empty());
+}
+
+TEST_F(SkinWindow, NextAndPreviousSkinButtons) {
+  TXiGradient& skin = Form->XiGradient1();
+  const int last = skin.SchemeMax - 1;
+  skin.SelectScheme(last - 2);
+  Click(Form->DeskUp());
+  EXPECT_EQ(skin.SchemeIndex, last - 1);
+  EXPECT_FALSE(Form->DeskUp()->Down());
+  Click(Form->DeskUp());  // to the last: stays down
+  EXPECT_EQ(skin.SchemeIndex, last);
+  EXPECT_TRUE(Form->DeskUp()->Down());
+  const TSchemeRecord atLast = skin.SkinScheme;
+  Click(Form->DeskUp());  // nothing further
+  EXPECT_EQ(skin.SchemeIndex, last);
+  EXPECT_EQ(std::memcmp(&atLast, &skin.SkinScheme, sizeof atLast), 0);
+
+  skin.SelectScheme(2);
+  EXPECT_FALSE(Form->DeskUp()->Down());  // the next change releases it
+  Click(Form->DeskDown());
+  EXPECT_EQ(skin.SchemeIndex, 1);
+  EXPECT_FALSE(Form->DeskDown()->Down());
+  Click(Form->DeskDown());
+  EXPECT_EQ(skin.SchemeIndex, 0);
+  EXPECT_TRUE(Form->DeskDown()->Down());
+}
+
+TEST_F(SkinWindow, TheChosenSchemeIsKeptForTheNextStart) {
+  Form->XiGradient1().SelectScheme(3);
+  Form->close();
+  TDesktopRecord desktop{};
+  ASSERT_TRUE(ReadRecordFile(Data / "Desktop.inf", desktop));
+  EXPECT_EQ(desktop.SkinIndex, 3);
+  EXPECT_EQ(Form->XiGradient1().SchemeOn, 3);
+  Form.reset();
+
+  TMainForm next;
+  next.show();
+  ASSERT_TRUE(next.StartUp());
+  EXPECT_EQ(next.XiGradient1().SchemeIndex, 3);
+  TSchemeRecord onDisk{};
+  ASSERT_TRUE(ReadSchemeFile(Data / next.XiGradient1().SchemeNames[3], onDisk));
+  EXPECT_EQ(next.XiGradient1().ColorFace, onDisk.Face[0]);
+
+  // A stored index past the list (schemes removed since) reads nothing.
+  desktop.SkinIndex = 40;
+  ASSERT_TRUE(WriteRecordFile(Data / "Desktop.inf", desktop));
+  TMainForm third;
+  third.show();
+  ASSERT_TRUE(third.StartUp());
+  EXPECT_EQ(third.XiGradient1().SchemeIndex, -1);
+  third.close();
+  ASSERT_TRUE(ReadRecordFile(Data / "Desktop.inf", desktop));
+  EXPECT_EQ(desktop.SkinIndex, 40);
+}
+
+TEST_F(SkinWindow, DesignerWritesTheBarsIntoTheScheme) {
+  TXiGradient& skin = Form->XiGradient1();
+  int opened = 0;
+  Form->ShowSkinDesigner = [&](TGradientForm& f) {
+    ++opened;
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Custom Skin Colors"));
+    EXPECT_EQ(f.size(), QSize(366, 368));
+    EXPECT_EQ(f.AssignPT()->currentText(), QStringLiteral("Tool Bars"));
+    EXPECT_FALSE(f.AssignPT()->isEditable());
+    EXPECT_TRUE(f.Scheme()->isEnabled());
+    for (int sheet = 0; sheet < 6; ++sheet) EXPECT_EQ(f.Brightness(sheet), 100);
+    EXPECT_FALSE(Form->ViewArea()->isEnabled());  // the view takes no input meanwhile
+    // Green and blue to 0, then red to 255: pure red.
+    f.Bar(0, 1)->setValue(0);
+    f.Bar(0, 2)->setValue(0);
+    f.Bar(0, 0)->setValue(255);
+    EXPECT_EQ(skin.SkinScheme.Face[0], 0x0000FFu);
+    EXPECT_EQ(f.ValueLabel(0, 0)->text(), QStringLiteral("255"));
+    EXPECT_EQ(f.Swatch(0)->palette().color(QPalette::Base), QColor(255, 0, 0));
+    EXPECT_EQ(f.PanelMonitor()->Colours().Face, 0x0000FFu);
+
+    // Brightness: nothing while a channel is at its end; at most 100 steps down.
+    f.BrightnessStep(0, true);
+    EXPECT_EQ(skin.SkinScheme.Face[0], 0x0000FFu);
+    EXPECT_EQ(f.Brightness(0), 100);
+    f.Bar(1, 0)->setValue(200);
+    f.Bar(1, 1)->setValue(200);
+    f.Bar(1, 2)->setValue(200);
+    for (int i = 0; i < 101; ++i) f.BrightnessStep(1, false);
+    EXPECT_EQ(f.Brightness(1), 0);
+    EXPECT_EQ(skin.SkinScheme.Shade[0], MakeColour(100, 100, 100));
+
+    // "Screen" shows the screen kind and locks the scheme list.
+    f.AssignPT()->setCurrentIndex(skScreen);
+    EXPECT_FALSE(f.Scheme()->isEnabled());
+    EXPECT_EQ(f.Bar(0, 0)->value(), RedOf(skin.SkinScheme.Face[skScreen]));
+    f.Bar(5, 2)->setValue(7);
+    EXPECT_EQ(BlueOf(skin.SkinScheme.Border[skScreen]), 7);
+    EXPECT_EQ(skin.SkinScheme.Face[0], 0x0000FFu);
+
+    // Another scheme from the list loads at once and the bars follow; a
+    // damaged one is refused and the list goes back.
+    f.AssignPT()->setCurrentIndex(0);
+    f.Scheme()->setCurrentIndex(2);
+    TSchemeRecord third{};
+    ASSERT_TRUE(ReadSchemeFile(Data / skin.SchemeNames[2], third));
+    EXPECT_EQ(std::memcmp(&third, &skin.SkinScheme, sizeof third), 0);
+    EXPECT_EQ(f.Bar(0, 1)->value(), GreenOf(third.Face[0]));
+    ASSERT_TRUE(WriteFileAtomic(Data / skin.SchemeNames[3], std::string(100, '\0')));
+    Boxes.Answers = {TBoxButton::Ok};
+    f.Scheme()->setCurrentIndex(3);
+    EXPECT_EQ(std::memcmp(&third, &skin.SkinScheme, sizeof third), 0);
+    EXPECT_EQ(f.Scheme()->currentIndex(), 2);
+    ASSERT_EQ(Boxes.Shown.size(), 1u);
+    Boxes.Shown.clear();
+    f.Bar(0, 1)->setValue(0);
+    f.Bar(0, 2)->setValue(0);
+    f.Bar(0, 0)->setValue(255);
+
+    // The second tab colour is kept in the scheme.
+    f.TabColors()->setCurrentIndex(1);
+    EXPECT_EQ(skin.SkinScheme.TabIndex, 1);
+    f.accept();
+  };
+  QAction* custom = Form->findChild<QAction*>(QStringLiteral("CustomColors"));
+  ASSERT_TRUE(custom);
+  custom->trigger();
+  EXPECT_EQ(opened, 1);
+  // Closing applies the edited scheme to the window.
+  EXPECT_EQ(skin.ColorFace, 0x0000FFu);
+  EXPECT_EQ(Form->palette().color(QPalette::Window), QColor(255, 0, 0));
+  EXPECT_EQ(skin.TabBMP, "Blue.bpx");
+  EXPECT_TRUE(Form->SessionTimer("ReEnableGL")->isActive());
+
+  // The next opening starts on "Tool Bars" again.
+  Form->ShowSkinDesigner = [&](TGradientForm& f) {
+    EXPECT_EQ(f.Kind(), 0);
+    EXPECT_TRUE(f.Scheme()->isEnabled());
+    EXPECT_EQ(f.Bar(0, 0)->value(), 255);
+  };
+  Form->SkinDialogClick();
+  EXPECT_TRUE(Boxes.Shown.empty());
+
+  // Once the designer has been open, a missing tab picture is reported, once
+  // per apply, and the tabs keep the pictures they had.
+  std::filesystem::remove(Data / "Blue.bpx");
+  skin.ApplyScheme();
+  ASSERT_EQ(Boxes.StandardMessages.size(), 1u);
+  EXPECT_EQ(Boxes.StandardMessages[0], "This file is not at the path shown: " + (Data / "Blue.bpx").string());
+}
+
+TEST_F(SkinWindow, DesignerSavesSchemesSafely) {
+  TXiGradient& skin = Form->XiGradient1();
+  const std::string chosen = skin.SchemeNames[1];
+  skin.SelectScheme(1);
+  Form->ShowSkinDesigner = [&](TGradientForm& f) {
+    f.Bar(0, 0)->setValue(1);
+    f.SaveExecute();  // back into the chosen file
+    // Save As onto another scheme asks first; No keeps that file.
+    Files.Answers = {Data / skin.SchemeNames[0]};
+    Boxes.Answers = {TBoxButton::No};
+    f.SaveColorsExecute();
+    Files.Answers = {Data / "Mine.tbf"};
+    f.SaveColorsExecute();
+    EXPECT_EQ(f.Scheme()->currentIndex(), 0);
+    EXPECT_NE(f.Scheme()->findText(QStringLiteral("Mine.tbf")), -1);
+
+    // Open Scheme: a file from elsewhere loads; a short one is refused.
+    const TSchemeRecord edited = skin.SkinScheme;
+    ASSERT_TRUE(WriteFileAtomic(Root / "short.tbf", std::string(247, '\x11')));
+    Files.Answers = {Root / "short.tbf"};
+    Boxes.Answers = {TBoxButton::Ok};
+    f.OpenSchemeExecute();
+    EXPECT_EQ(std::memcmp(&edited, &skin.SkinScheme, sizeof edited), 0);
+    EXPECT_EQ(Boxes.Shown.back().Kind, TBoxKind::Error);
+    TSchemeRecord other = edited;
+    other.Face[0] = 0x00FF00;
+    ASSERT_TRUE(WriteSchemeFile(Root / "other.tbf", other));
+    Files.Answers = {Root / "other.tbf"};
+    f.OpenSchemeExecute();
+    EXPECT_EQ(skin.SkinScheme.Face[0], 0x00FF00u);
+    EXPECT_EQ(f.Bar(0, 1)->value(), 255);
+
+    // Return in the scheme list closes the window.
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(f.Scheme(), &enter);
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+  };
+  TSchemeRecord firstBefore{};
+  ASSERT_TRUE(ReadSchemeFile(Data / skin.SchemeNames[0], firstBefore));
+  Form->SkinDialogClick();
+  TSchemeRecord saved{};
+  ASSERT_TRUE(ReadSchemeFile(Data / chosen, saved));
+  EXPECT_EQ(RedOf(saved.Face[0]), 1);
+  ASSERT_TRUE(ReadSchemeFile(Data / "Mine.tbf", saved));
+  EXPECT_EQ(RedOf(saved.Face[0]), 1);
+  TSchemeRecord firstAfter{};
+  ASSERT_TRUE(ReadSchemeFile(Data / skin.SchemeNames[0], firstAfter));
+  EXPECT_EQ(std::memcmp(&firstBefore, &firstAfter, sizeof firstAfter), 0);
+  ASSERT_EQ(Boxes.Shown.size(), 2u);
+  EXPECT_EQ(Boxes.Shown[0].Kind, TBoxKind::Question);
+}
+
+TEST_F(SkinWindow, LibraryEntriesCarryTheirPicturesAndNotes) {
+  auto* library = static_cast<TShadeComboBox*>(Form->LibraryListing());
+  ASSERT_GT(library->count(), 0);
+  for (int i = 0; i < library->count(); ++i) {
+    const QImage glyph = library->itemData(i, Qt::UserRole + 102).value<QImage>();
+    EXPECT_EQ(glyph, library->NoteOf(i).isEmpty() ? Form->Glyph(115) : Form->Glyph(126));
+  }
+  EXPECT_NE(Form->Glyph(126), Form->Glyph(115));
+}
+
+}  // namespace
+}  // namespace trevona
