@@ -1,7 +1,11 @@
 #include "cnc/DXF.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/Files.h"
@@ -42,10 +46,47 @@ bool Inside(const fs::path& folder, const fs::path& path) {
   return pe != p.end() && !pe->empty();
 }
 
+// Writes all of `bytes` to an open descriptor.
+bool WriteAll(int fd, std::string_view bytes) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// A part file whole: a temporary file beside it, then a rename, so a failed
+// write never leaves half a drawing. Plain descriptors: an export writes a
+// few hundred files and stream set-up would cost more than the bytes.
+bool WriteWholeFile(const fs::path& path, std::string_view bytes) {
+  const std::string tmp = path.native() + ".tmp";
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  const bool written = WriteAll(fd, bytes);
+  const bool closed = ::close(fd) == 0;
+  if (!written || !closed || ::rename(tmp.c_str(), path.c_str()) != 0) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 TDXF::TDXF() = default;
-TDXF::~TDXF() = default;
+TDXF::~TDXF() { CloseList(); }
+
+void TDXF::CloseList() {
+  if (ListFd_ >= 0) ::close(ListFd_);
+  ListFd_ = -1;
+}
 
 void SetDXF1Values(TDXF& dxf, const fs::path& dataFolder) {
   dxf.FilePath = dataFolder;
@@ -128,42 +169,50 @@ void TDXF::Pair(std::string_view code, std::string_view value) {
   *p = '\n';
 }
 
-void TDXF::AppendListLine(const fs::path& list, const std::string& line) {
-  if (!List_.is_open() || ListOpenPath_ != list) {
-    if (List_.is_open()) List_.close();
-    List_.clear();
-    List_.open(list, std::ios::binary | std::ios::app);
+void TDXF::AppendListLine(const std::string& list, const std::string& line) {
+  ListText_ += line;
+  if (ListFd_ < 0 || ListOpenPath_ != list) {
+    CloseList();
+    ListFd_ = ::open(list.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     ListOpenPath_ = list;
   }
-  // Flushed line by line: the list is complete whenever a part file is.
-  List_.write(line.data(), static_cast<std::streamsize>(line.size()));
-  List_.write(kCrLf.data(), static_cast<std::streamsize>(kCrLf.size()));
-  List_.flush();
-  if (!List_) {
+  // One write per line: the list is complete whenever a part file is.
+  if (ListFd_ < 0 || !WriteAll(ListFd_, line)) {
     Fail(list);
-    List_.close();
-    List_.clear();
+    CloseList();
   }
 }
 
 void TDXF::FinishFile() {
   Open_ = false;
-  FileResult r = WriteFileAtomic(CurrentPath_, Buffer_);
+  const fs::path path = CurrentFile_;
+  bool written = WriteWholeFile(path, Buffer_);
   std::error_code ec;
-  if (!r && !fs::exists(CurrentPath_.parent_path(), ec) && fs::create_directories(CurrentPath_.parent_path(), ec))
-    r = WriteFileAtomic(CurrentPath_, Buffer_);
-  if (!r) {
-    Fail(CurrentPath_);
+  if (!written && !fs::exists(path.parent_path(), ec) && fs::create_directories(path.parent_path(), ec)) {
+    // The folders went during the run (the output folder with them, and
+    // the list in it): make them again and write the list whole again.
+    written = WriteWholeFile(path, Buffer_);
+    if (!fs::exists(ListOpenPath_, ec)) {
+      CloseList();
+      if (!WriteWholeFile(ListOpenPath_, ListText_)) Fail(ListOpenPath_);
+    }
+  }
+  if (!written) {
+    Fail(path);
     // A file that was not written is not there to nest.
-    const std::string path = CurrentPath_.string();
-    NestPath.erase(std::remove(NestPath.begin(), NestPath.end(), path), NestPath.end());
+    NestPath.erase(std::remove(NestPath.begin(), NestPath.end(), CurrentFile_), NestPath.end());
   }
   Buffer_.clear();
 }
 
 bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
-  const fs::path out = OutputFolder();
-  EnsureFolder(out);
+  // Plain strings: path objects split every component again on each join.
+  const std::string out = OutputFolder().native();
+  // With output on, the folder is checked once a run; one removed meanwhile
+  // is made again when the next part file is written.
+  if (!Enable || OutputChecked_ != out) {
+    if (EnsureFolder(out) && Enable) OutputChecked_ = out;
+  }
   if (!Enable) {
     Flip = false;
     return false;
@@ -172,25 +221,26 @@ bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
 
   const std::string material = OutputName(DXFOut);
   const bool reverse = Flip;
-  const std::string folderName = reverse ? material + "-Rev" : material;
-  const fs::path folder = out / folderName;
-  // Checked once a run; a folder removed meanwhile is made again when its
-  // next file is written.
-  if (!KnownFolders_.count(folderName) && EnsureFolder(folder)) KnownFolders_.insert(folderName);
+  std::string folder = out;
+  folder += '/';
+  folder += material;
+  if (reverse) folder += "-Rev";
+  if (!KnownFolders_.count(folder) && EnsureFolder(folder)) KnownFolders_.insert(folder);
   const bool nest = !reverse && IsSheetGoods(material);
   if (nest && NestedSeen_.insert(material).second) NestFolder.push_back(material);
 
   const std::string fileName = OutputName(name) + ".dxf";
-  CurrentPath_ = folder / fileName;
+  CurrentFile_ = folder;
+  CurrentFile_ += '/';
+  CurrentFile_ += fileName;
   Buffer_.clear();
   Buffer_.reserve(16384);
   Open_ = true;
 
-  const std::string full = CurrentPath_.string();
-  FileList.push_back(full);
-  FolderList.push_back(folder.string());
-  if (reverse) ReverseList.push_back(full);
-  if (nest) NestPath.push_back(full);
+  FileList.push_back(CurrentFile_);
+  FolderList.push_back(std::move(folder));
+  if (reverse) ReverseList.push_back(CurrentFile_);
+  if (nest) NestPath.push_back(CurrentFile_);
 
   static const TWoodDims kNoPart;
   const TWoodDims& part = WoodDims ? *WoodDims : kNoPart;
@@ -211,7 +261,8 @@ bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
   line += ListField(DXFName);
   line += ',';
   line += ListField(DXFProject);
-  AppendListLine(out / (CNCList + ".txt"), line);
+  line += kCrLf;
+  AppendListLine(out + '/' + CNCList + ".txt", line);
 
   ++PartFileCount;
   Flip = false;
@@ -328,8 +379,9 @@ void TDXF::ClearOutput() {
   DXFLable.clear();
   NestedSeen_.clear();
   KnownFolders_.clear();
-  if (List_.is_open()) List_.close();
-  List_.clear();
+  OutputChecked_.clear();
+  ListText_.clear();
+  CloseList();
   fs::remove(PartsListPath(), ec);
   PartFileCount = 0;
   WriteFailures = 0;

@@ -9,7 +9,6 @@
 //   DXFFolder/<CNCList>.txt              parts list, one line per part file
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -146,7 +145,7 @@ class TDXF {
 
  private:
   void Pair(std::string_view code, std::string_view value);
-  void AppendListLine(const std::filesystem::path& list, const std::string& line);
+  void AppendListLine(const std::string& list, const std::string& line);
   void Fail(const std::filesystem::path& path);
   bool EnsureFolder(const std::filesystem::path& folder);
   void FinishFile();
@@ -155,12 +154,15 @@ class TDXF {
   void CloseSheet(const std::string& material, double usedArea);
 
   bool Open_ = false;
-  std::filesystem::path CurrentPath_;
+  std::string CurrentFile_;
   std::string Buffer_;                  // the open part file's bytes
   std::set<std::string> NestedSeen_;    // material folders in NestFolder since the last clearing
-  std::set<std::string> KnownFolders_;  // material folders made or found since the last clearing
-  std::ofstream List_;                  // the parts list, appended line by line
-  std::filesystem::path ListOpenPath_;
+  std::set<std::string> KnownFolders_;  // material folders (full paths) made or found this run
+  int ListFd_ = -1;                     // the parts list, appended line by line
+  std::string ListOpenPath_;
+  std::string ListText_;                // the list's lines since the last clearing
+  std::string OutputChecked_;           // output folder found or made this run
+  void CloseList();
 };
 
 // The values DXF1 gets on the main window: output off, labels off, the

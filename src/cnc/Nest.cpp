@@ -266,8 +266,8 @@ bool TDXF::SelectSheet(std::string_view key) {
 
 void TDXF::StartSheet(const std::string& material) {
   if (Open_) FinishFile();
-  CurrentPath_ = OutputFolder() / (material + "-" + std::to_string(SheetCT) + ".dxf");
-  FileList.push_back(CurrentPath_.string());
+  CurrentFile_ = (OutputFolder() / (material + "-" + std::to_string(SheetCT) + ".dxf")).string();
+  FileList.push_back(CurrentFile_);
   Buffer_.clear();
   Open_ = true;
   WriteSection("ENTITIES");
@@ -279,7 +279,7 @@ void TDXF::CloseSheet(const std::string& material, double usedArea) {
   Open_ = false;
   Buffer_.clear();
   NestOutPut = std::trunc(100.0 / (SheetWidth * SheetLength / usedArea));
-  NestedFiles.push_back(CurrentPath_.string() + "," + FloatText(SheetWidth) + "," + FloatText(SheetLength) + "," +
+  NestedFiles.push_back(CurrentFile_ + "," + FloatText(SheetWidth) + "," + FloatText(SheetLength) + "," +
                         std::to_string(SheetCT) + "," + material + "," + FloatText(NestOutPut));
 }
 

@@ -15,30 +15,47 @@ std::string FloatText(double value) {
 
   // 15 significant digits, rounded once; the digits and the decimal
   // exponent are then laid out by hand so no locale reaches the text.
-  // to_chars rounds correctly like printf, but is much quicker and never
-  // reads the locale; a DXF export formats some ten thousand numbers.
-  // The shortest text that reads back as the value, when it has at most 15
-  // digits, is also the value rounded to 15 digits (the rounding error of a
-  // double is far below half a step of the 15th digit); longer ones are
-  // rounded to 15 digits.
+  //
+  // Quick path (a DXF export formats some ten thousand numbers): the
+  // shortest digits that read back as the value (to_chars). With at most 15
+  // of them they are the value rounded to 15 digits, since a double's own
+  // rounding error is far below half a step of the 15th digit. With 16 or 17
+  // they round to the same 15 digits as the exact value, unless they end on
+  // the midpoint itself ("...5" as 16th and last digit): only then, and for
+  // subnormal values, the exact value is rounded (to_chars with precision).
   char sci[40];
   auto res = std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific);
-  int mantissaDigits = 0;
-  for (const char* q = sci; q != res.ptr && *q != 'e'; ++q)
-    if (*q != '.') ++mantissaDigits;
-  if (mantissaDigits > 15 || !std::isnormal(value))
-    res = std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific, 14);
-  // sci: d.dddddddddddddde[+-]xx
-  char digits[16];
+  char digits[20];
   int count = 0;
   const char* p = sci;
   for (; p != res.ptr && *p != 'e'; ++p)
     if (*p != '.') digits[count++] = *p;
-  while (count > 1 && digits[count - 1] == '0') --count;
+  const bool midpoint = count == 16 && digits[15] == '5';
+  if (midpoint || !std::isnormal(value)) {
+    res = std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific, 14);
+    count = 0;
+    for (p = sci; p != res.ptr && *p != 'e'; ++p)
+      if (*p != '.') digits[count++] = *p;
+  }
   int exponent = 0;
   const bool negativeExponent = p + 1 < res.ptr && p[1] == '-';
   for (const char* q = p + 2; q < res.ptr; ++q) exponent = exponent * 10 + (*q - '0');
   if (negativeExponent) exponent = -exponent;
+  if (count > 15) {
+    const bool up = digits[15] >= '5';
+    count = 15;
+    if (up) {
+      int i = 14;
+      while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+      if (i >= 0) {
+        ++digits[i];
+      } else {  // 999...9 rounds to 1000...0
+        digits[0] = '1';
+        ++exponent;
+      }
+    }
+  }
+  while (count > 1 && digits[count - 1] == '0') --count;
 
   char out[40];
   int n = 0;

@@ -79,9 +79,9 @@ void TMainForm::CreateSession() {
 
   // FormCreate: the data folder is the current directory.
   Session_->FormCreate(fs::path(QDir::currentPath().toStdString()));
+  SetDXF1Values(*DXF1_, Session_->DataFolder);
   // No file list may delete or rename the data folder or a folder above it.
   TShellListModel::ProtectedDataFolder = Session_->DataFolder.string();
-  SetDXF1Values(*DXF1_, Session_->DataFolder);
   OpenUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 
   TSessionServices& s = Session_->Services;

@@ -237,13 +237,22 @@ TEST_F(DxfFiles, WriteFailuresAreCountedAndTheRunGoesOn) {
   EXPECT_EQ(Dxf.FirstFailedPath, "");
 }
 
-TEST_F(DxfFiles, MaterialFolderRemovedDuringARunIsMadeAgain) {
+TEST_F(DxfFiles, FoldersRemovedDuringARunAreMadeAgain) {
   Dxf.Enable = true;
   Dxf.DXFOut = "Oak-0.75";
   WritePart(Dxf, "A-A1");
   fs::remove_all(Dxf.OutputFolder() / "Oak-0.75");
   WritePart(Dxf, "B-A1");
   EXPECT_TRUE(fs::is_regular_file(Dxf.OutputFolder() / "Oak-0.75" / "B-A1.dxf"));
+  // The whole output folder, parts list included.
+  fs::remove_all(Dxf.OutputFolder());
+  WritePart(Dxf, "C-A1");
+  WritePart(Dxf, "D-A1");
+  EXPECT_TRUE(fs::is_regular_file(Dxf.OutputFolder() / "Oak-0.75" / "C-A1.dxf"));
+  const auto lines = Items(ReadBytes(Dxf.PartsListPath()));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(GetField(lines[0], 0, ','), "A-A1.dxf");
+  EXPECT_EQ(GetField(lines[3], 0, ','), "D-A1.dxf");
   EXPECT_EQ(Dxf.WriteFailures, 0);
 }
 
