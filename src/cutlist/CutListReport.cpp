@@ -74,6 +74,15 @@ double StockThickness(const std::string& text, bool millimetres) {
   return inches > 0 ? inches : -1;
 }
 
+std::string ExportCutList(const TWood& wood, const std::string& productAndVersion) {
+  if (wood.PartCount == 0) return "Cutlist is empty. Please select a cutlist, then export.";
+  const FileResult written = wood.ExportCsv();
+  if (!written)
+    return "The cut list could not be saved as \"" + (wood.FilePath / "Cutlist.csv").string() + "\": " +
+           written.Error;
+  return "Export saved as \"Cutlist.csv\" in the \"" + productAndVersion + "\" Folder.";
+}
+
 TCutListReport::TCutListReport(TCut& cut, TWood& wood, TFraction& fraction, const TCabinetRecord& cabinet)
     : Cut_(cut), Wood_(wood), Fraction_(fraction), Cabinet_(cabinet) {}
 

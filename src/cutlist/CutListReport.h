@@ -33,6 +33,10 @@ struct TMaterialBook {
 // negative when the text is not a length.
 double StockThickness(const std::string& text, bool millimetres);
 
+// "Export Cutlist To File": writes "Cutlist.csv" and answers what to tell
+// the user; a failed write names the file and why, the old file stays.
+std::string ExportCutList(const TWood& wood, const std::string& productAndVersion);
+
 class TCutListReport {
  public:
   TCutListReport(TCut& cut, TWood& wood, TFraction& fraction, const TCabinetRecord& cabinet);
