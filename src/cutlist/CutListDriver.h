@@ -19,6 +19,7 @@ struct TCutGroupFlags {
   std::uint8_t Drawers = 0;
   std::uint8_t Doors = 0;
   std::uint8_t DoorSizes = 0;
+  bool operator==(const TCutGroupFlags&) const = default;
 };
 
 // The emit orders by member code. A code without a descriptor yet is an

@@ -60,6 +60,8 @@ class TCut;
 class TQtReportViewer;
 class TQtFontChooser;
 class TQtPrinter;
+class TCutListCommands;
+struct TCutListUi;
 
 // The application's one shown window. It owns the shared components and the
 // five module objects; they live until shut-down.
@@ -170,6 +172,9 @@ class TMainForm : public QMainWindow {
   TWood& Wood1() { return *Wood1_; }
   TCut& Cut1() { return *Cut1_; }
   TQtPrinter& Printer() { return *Printer_; }
+  // The cut lists of the current cabinet ("Full Cutlist", "Face Frame" ...),
+  // on the attached cabinet model; made at the first use.
+  TCutListCommands& CutListCommands();
   // The desktop's report settings, the unit divisor and the cabinet name to
   // Wood1 and Cut1; at start-up.
   void ApplyReportSettings();
@@ -300,6 +305,9 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TQtReportViewer> ReportViewer_;
   std::unique_ptr<TQtFontChooser> FontChooser_;
   std::unique_ptr<TQtPrinter> Printer_;
+  void CreateCutListActions();
+  void RunCutList(int kind);
+  std::unique_ptr<TCutListUi> CutListUi_;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
