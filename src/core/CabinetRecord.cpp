@@ -54,6 +54,23 @@ bool ClampCabinetRecord(TCabinetRecord& r) {
   }
   changed |= ClampInt(r.NumberPanels, 1, 4);
   changed |= ClampInt(r.Waste, 0, 25);
+  return NormaliseSwitches(r) || changed;
+}
+
+bool NormaliseSwitches(TCabinetRecord& r) {
+  // A switch is on only when it holds 1. Any other value is brought to 0
+  // here so that every reader of the record sees the same cabinet.
+  bool changed = false;
+  auto off = [&changed](std::uint8_t& b) {
+    if (b > 1) {
+      b = 0;
+      changed = true;
+    }
+  };
+  for (int i = 0; i < kPartsItemCount; ++i) off(r.Parts[i]);
+  off(r.Parts[kFaceFrameCabinetByte]);
+  for (int i = 0; i < kMillingItemCount; ++i) off(r.Milling[i]);
+  for (int i = MillingSwitch::SpaceBallsOff; i <= MillingSwitch::OneNailer; ++i) off(r.Milling[i]);
   return changed;
 }
 

@@ -105,9 +105,13 @@ int DimensionIndex(std::string_view name);
 
 // Brings counts and indexes read from a file into the ranges the builders
 // and editors rely on: section count 1-3, the section-block counts,
-// NumberPanels 1-4, Waste 0-25. Switches and reserved bytes are left as they
-// are. Returns true when anything was changed.
+// NumberPanels 1-4, Waste 0-25, and the switches as NormaliseSwitches
+// leaves them. Reserved bytes are left as they are. Returns true when
+// anything was changed.
 bool ClampCabinetRecord(TCabinetRecord& record);
+// The Parts and Milling switches (list items, Parts[80], Milling[66-70])
+// hold 0 or 1; any other value becomes 0. Returns true when any changed.
+bool NormaliseSwitches(TCabinetRecord& record);
 
 // Index of the first length a builder reads (dimensions 0-101, then
 // thicknesses as kDimensionCount + 0-21 and 43-50) that is not a finite

@@ -140,6 +140,8 @@ TCabinetSession::TCabinetSession(TFraction& fraction, TXiDialog& dialog, TDeskto
       Units_(units),
       Wood_(wood) {
   Wood_.SetCabinet(CurrentCabinet);
+  // The raised-panel rules divide by the current wood's divisors.
+  Interior.WoodBuild = &Wood_.Build();
   OpenCabinet = MakeOpenCabinetDialog();
   SaveCabinet = MakeSaveCabinetDialog();
   Controls.DimsSortText = std::string(kDimensionNames[kCabinetWidth]);
@@ -264,6 +266,13 @@ void TCabinetSession::FormClose() {
     XiDialog1_.ShowErrorBox("The display preferences could not be saved. " + r.Error);
 }
 
+bool TCabinetSession::CloseQuery() {
+  if (!Started_ || !UpdateSavedState()) return true;
+  if (!XiDialog1_.ShowYesNoBox(kNotSavedQuestion)) return true;
+  SaveFileExecute();
+  return CabinetSaved == 1;
+}
+
 void TCabinetSession::ReadCncSettings() {
   const fs::path path = DataFolder / "CNCSettings.inf";
   auto lines = ReadTextList(path);
@@ -308,14 +317,16 @@ void TCabinetSession::DefaultRefreshProjectList() {
 // ================================================================ cabinet files
 
 bool TCabinetSession::LoadTemplate(bool frameless) {
-  OpenCabinet.FileName = kUntitledName;
-  CabinetName = kUntitledName;
+  // Read first: a template that cannot be used leaves the cabinet, its name
+  // and its layout as they were.
   const char* file = frameless ? "FLCab.dat" : "FFCab.dat";
   TCabinetRecord loaded{};
   if (auto r = ReadCabinetFile(DataFolder / file, loaded); !r) {
     XiDialog1_.ShowErrorBox("The cabinet template \"" + std::string(file) + "\" cannot be used. " + r.Error);
     return false;
   }
+  OpenCabinet.FileName = kUntitledName;
+  CabinetName = kUntitledName;
   CurrentCabinet = loaded;
   Wood_.CurrentWood = CurrentCabinet.WoodName.Get();
   Interior.ResetForLoadedCabinet();
@@ -343,7 +354,6 @@ bool TCabinetSession::OpenCabinetFile() {
     return false;
   }
   ClearLayout();
-  Interior.UndoStore.Clear();
   State().UndoButtonDown = true;
   State().AddPartitionDown = false;
   CurrentCabinet = loaded;
@@ -353,7 +363,7 @@ bool TCabinetSession::OpenCabinetFile() {
   CabinetName = OpenCabinet.FilePath.filename().string();
   CurrentCabinet.FileName.Set(CabinetName);
   Wood_.CurrentWood = CurrentCabinet.WoodName.Get();
-  State().SectionCount = CurrentCabinet.SectionCount;
+  Interior.ResetForLoadedCabinet();
   ShowOptionCaptions();
   ShowViewAndWood(true);
   return true;
@@ -531,7 +541,8 @@ void TCabinetSession::QuickSaveClick() {
   // usable name of its own is given one by the user instead of taking the
   // name of whatever library entry happens to be selected.
   const std::string name = CabinetName;
-  if (!IsPlainFileName(name) || !MatchesMask(name, kCabinetMask)) {
+  // "Untitled.k3D" is the scratch file every start writes over.
+  if (!IsPlainFileName(name) || !MatchesMask(name, kCabinetMask) || name == kUntitledName) {
     SaveFileExecute();
     return;
   }
@@ -577,9 +588,9 @@ void TCabinetSession::LoadTemplateExecute(bool frameless) {
   const std::string question = std::string(frameless ? "Load in empty frameless cabinet?" : "Load in empty frame cabinet?") +
                                "\rCabinet information in memory will be lost, proceed?";
   if (!XiDialog1_.ShowYesNoBox(question)) return;
+  if (!LoadTemplate(frameless)) return;  // told; nothing changed
   CabinetFromProject = 0;
   ClearLayout();
-  LoadTemplate(frameless);
   State().SelectedSection = 1;
   SaveCabinet.FileName = OpenCabinet.FileName;
   ShowStatusTexts();

@@ -182,6 +182,10 @@ class TCabinetSession : public IInteriorServices {
   bool FormShow();
   void LoadDesktopSettings();
   void FormClose();
+  // Asked before the window closes: unsaved edits bring the question the
+  // cabinet open asks; Yes saves through the usual save. False: the save
+  // did not happen and the window stays open.
+  bool CloseQuery();
 
   // ---- templates and cabinet files ----
   bool LoadFaceFrameTemplate() { return LoadTemplate(false); }

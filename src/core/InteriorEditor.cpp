@@ -180,6 +180,8 @@ bool TInteriorEditor::Ask(std::string_view text, TEditResult& out) {
 void TInteriorEditor::ResetForLoadedCabinet() {
   UndoStore.Clear();
   State.SectionCount = std::clamp<int>(record_.SectionCount, 1, 3);
+  // A section picked in the cabinet before may not exist in this one.
+  State.SelectedSection = 1;
 }
 
 // ---------------------------------------------------------------- commands

@@ -6,6 +6,7 @@
 // is tested without a window.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,7 +75,6 @@ struct TEditResult {
   std::optional<TCabinetView> View;   // turn the cabinet and its cameras
   std::optional<std::string> StatusText;  // panel 2 of StatusBar2
   bool LineBoreUnchecked = false;     // uncheck the action LineBoreEnable
-  bool CarcassTexturesWanted = false; // re-apply the carcass textures
   bool ShowMullionDoorItem = false;   // show item "Mullion Door" of the Parts page
 };
 
@@ -107,6 +107,10 @@ class TInteriorEditor {
   TUndoStore UndoStore;
   // Build record of the current wood, for the raised-panel divisors.
   const TWoodBuildRecord* WoodBuild = nullptr;
+  // The carcass pass of the wood pictures. A Milling click runs it alone,
+  // in every view mode, before its rebuild, so the sleepers follow "Toekick
+  // Detached". Empty: nothing to dress.
+  std::function<void()> CarcassTextures;
 
   TEditResult Run(TInteriorCommand command);
   // The NumberPanels combo: item 0-3 = "1 Panel" ... "4 Panel".
@@ -117,7 +121,7 @@ class TInteriorEditor {
   TEditResult MillingClickCheck(int item, bool checked);
 
   // What every cabinet load does here: the undo store emptied, the section
-  // count taken from the new record.
+  // count taken from the new record, section 1 selected.
   void ResetForLoadedCabinet();
 
  private:

@@ -487,8 +487,8 @@ TEditResult TInteriorEditor::OptionClick(bool partsList, int item, bool checked)
   std::memcpy(record_.Milling, run.M.data(), kMillingItemCount);
   if (partsList)
     out.StatusText = record_.Parts[68] ? "Multi: On" : "Multi: Off";
-  else
-    out.CarcassTexturesWanted = true;
+  else if (CarcassTextures)
+    CarcassTextures();
   Rebuild(out);
   out.RecordChanged = std::memcmp(&before, &record_, sizeof before) != 0;
   out.ChecksChanged = true;  // at least the clicked item's mark may need setting back

@@ -26,7 +26,7 @@ struct TTerms {
   bool RaisedBack;    // Parts[64]
 };
 
-inline bool On(std::uint8_t b) { return b != 0; }
+inline bool On(std::uint8_t b) { return b == 1; }  // a switch is on only when it holds 1
 
 inline TTerms Terms(const TBoxBuild& b) {
   const TCabinetRecord& c = b.Cab;

@@ -16,8 +16,8 @@ struct Rec {
   const TCabinetRecord& r;
   double d(int i) const { return r.dims[i]; }
   double t(int i) const { return r.thk[i]; }
-  bool P(int i) const { return r.Parts[i] != 0; }
-  bool M(int i) const { return r.Milling[i] != 0; }
+  bool P(int i) const { return r.Parts[i] == 1; }
+  bool M(int i) const { return r.Milling[i] == 1; }
   int b(int s, int k) const { return r.Sections[s][k]; }
   bool Corner45() const { return M(2); }
   // Opening/Drawer S1..S4 of lower slot k (0-based).

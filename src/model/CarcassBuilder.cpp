@@ -189,6 +189,9 @@ void SizeLeftSideFrame(TBoxBuild& b, int member) {
     if (!t.Back) {
       SetH(o, t.FD - t.FFT - s);
       SetX(o, e - t.FFT / 2);
+      // The pitch is set here too, or a corner-45 cabinet built before
+      // would leave its rails turned across this one.
+      SetPitch(o, t.Corner45 ? 90 : 0);
     } else {
       SetH(o, t.BackInside ? t.FD - t.FFT - s + t.CFD / 4 : t.FD - t.FFT - s - t.BOS + t.CFD / 4);
       if (!t.Corner45) {
@@ -520,7 +523,10 @@ void SizeBackAFrame(TBoxBuild& b, int member) {
             : member == kBackLStile ? S.BackALStile
             : member == kBackTRail  ? S.BackATRail
                                     : S.BackABRail;
-  if (!t.RaisedBack) {
+  // The frame is sized from the back it surrounds; without a back there is
+  // nothing to frame, and the hidden back's sizes are those of an earlier
+  // cabinet.
+  if (!t.RaisedBack || !t.Back) {
     Hide(o);
     return;
   }
@@ -555,7 +561,7 @@ void SizeBackBFrame(TBoxBuild& b, int member) {
             : member == kBackTRail  ? S.BackBTRail
                                     : S.BackBBRail;
   const bool rail = member == kBackTRail || member == kBackBRail;
-  if (!t.RaisedBack || !t.Corner45 || (rail && !t.Back)) {
+  if (!t.RaisedBack || !t.Corner45 || !t.Back) {  // as for the first back
     Hide(o);
     return;
   }

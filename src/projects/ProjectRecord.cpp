@@ -110,9 +110,14 @@ FileResult ReadProjectFile(const fs::path& path, TProjectRecord& project) {
 
 FileResult WriteProjectFile(const fs::path& path, const TProjectRecord& project) { return WriteRecordFile(path, project); }
 
+namespace {
+bool EndsInProjectExtension(const std::string& name) { return MatchesMask(name, "*.kpJ"); }
+}  // namespace
+
 std::string RoomFileName(const std::string& projectFile) {
-  if (projectFile.size() < 3) return projectFile + "krm";
-  return projectFile.substr(0, projectFile.size() - 3) + "krm";
+  if (!IsPlainFileName(projectFile)) return {};
+  if (EndsInProjectExtension(projectFile)) return projectFile.substr(0, projectFile.size() - 4) + ".krm";
+  return projectFile + ".krm";
 }
 
 }  // namespace trevona

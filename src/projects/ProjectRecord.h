@@ -102,8 +102,9 @@ bool IsProjectFileName(std::string_view name);
 FileResult ReadProjectFile(const fs::path& path, TProjectRecord& project);
 FileResult WriteProjectFile(const fs::path& path, const TProjectRecord& project);
 
-// The room file beside a project file: the last three characters of the
-// name replaced by "krm".
+// The room file beside a project file: a ".kpJ" ending (any letter case)
+// becomes ".krm", any other name gets ".krm" added, so a room file never
+// names a project file. Empty when the project name is not a plain name.
 std::string RoomFileName(const std::string& projectFile);
 
 }  // namespace trevona

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QTabBar>
+#include <algorithm>
 #include <QTabWidget>
 #include <QWidget>
 
@@ -22,6 +24,7 @@
 #include "projects/ProjectSession.h"
 #include "platform/qt/GLViewer.h"
 #include "room/CabForm.h"
+#include "room/RoomScene.h"
 #include "view3d/View3D.h"
 #include "core/qt/FileForms.h"
 #include "core/SkinScheme.h"
@@ -51,12 +54,17 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     page->setObjectName(QString::fromUtf8(name));
     PageControl_->addTab(page, QString::fromUtf8(caption));
   }
-  PageControl_->setMaximumWidth(300);
+  // Every tab caption stays in sight: no scrolling strip, and the page
+  // control is as wide as its captions need.
+  PageControl_->tabBar()->setUsesScrollButtons(false);
+  PageControl_->tabBar()->setElideMode(Qt::ElideNone);
+  PageControl_->setMaximumWidth(std::max(300, PageControl_->tabBar()->sizeHint().width() + 4));
   ViewArea_ = new QWidget(central);
   ViewArea_->setObjectName("ViewArea");
   layout->addWidget(PageControl_);
   layout->addWidget(ViewArea_, 1);
   setCentralWidget(central);
+  CreateMainMenus();
 
   WoodForm_ = std::make_unique<TWoodForm>();
   RoutineForm_ = std::make_unique<TRoutineForm>();
@@ -97,7 +105,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   CreateView3D();
   CreateBuilder();
   CreateHelp();
+  CreateRoomControls();
   CreateSkin();
+  PlaceMenuActions();
 }
 
 TMainForm::~TMainForm() {

@@ -14,6 +14,7 @@
 #include "projects/ShopRecord.h"
 
 class QAction;
+class QMenu;
 class QMouseEvent;
 class QScrollBar;
 class QComboBox;
@@ -62,6 +63,11 @@ class TQtFontChooser;
 class TQtPrinter;
 class TCutListCommands;
 struct TCutListUi;
+struct TRoomScene;
+class TRoomSlots;
+
+// The seven menus of the main menu bar, in the bar's order.
+enum class TMainMenu { File, Cabinet, Builder, Views, CutList, Project, Help };
 
 // The application's one shown window. It owns the shared components and the
 // five module objects; they live until shut-down.
@@ -78,6 +84,9 @@ class TMainForm : public QMainWindow {
   TDXFForm& DXFForm() { return *DXFForm_; }
 
   QTabWidget* PageControl() const { return PageControl_; }
+  // A menu of the main menu bar (MainFormMenus.cpp). The parts of the window
+  // make their actions; where each stands in the menus is listed there.
+  QMenu* MainMenu(TMainMenu menu) const;
   QWidget* ViewArea() const { return ViewArea_; }
 
   TFraction& Fraction1() { return Fraction1_; }
@@ -179,6 +188,14 @@ class TMainForm : public QMainWindow {
   // Wood1 and Cut1; at start-up.
   void ApplyReportSettings();
 
+  // The Room tab, the room actions of the "Views" menu and the room scene
+  // (MainFormRoom.cpp).
+  TRoomScene& RoomScene() { return *RoomScene_; }
+  TRoomSlots& RoomSlots() { return *RoomSlots_; }
+  QWidget* RoomControl(const char* name) const;  // by object name
+  QAction* RoomAction(int room) const;           // Kitchen .. Bed Room D
+  void ShowRoomControls();
+
   // The preset cabinets of the "Builder" menu and their timer `Builder`
   // (MainFormBuilder.cpp).
   TPresetBuilder& PresetBuilder() { return *PresetBuilder_; }
@@ -239,6 +256,8 @@ class TMainForm : public QMainWindow {
   QAction* DecimalOn_ = nullptr;
   QAction* Resolution_ = nullptr;
   void ShowUnitActions();
+  void CreateMainMenus();
+  void PlaceMenuActions();
 
   void CreateSession();
   void CreateSessionControls();
@@ -290,6 +309,12 @@ class TMainForm : public QMainWindow {
   // Built on the session's current cabinet and editor state, after the
   // session (and destroyed before it).
   std::unique_ptr<TCabinetModel> CabinetModel_;
+
+  void CreateRoomControls();
+  void ReadRoomControls();
+  std::unique_ptr<TRoomScene> RoomScene_;
+  std::unique_ptr<TRoomSlots> RoomSlots_;
+  std::array<QAction*, 10> RoomActions_{};
 
   void CreateSkin();
   std::unique_ptr<TXiGradient> XiGradient1_;

@@ -1,6 +1,7 @@
 // The main window's part of the 3D view: the viewer in the view area, the
 // zoom bar, the camera actions and the drawing hook.
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -45,7 +46,8 @@ void TMainForm::CreateView3D() {
   GLSceneViewer1_->SetCamera(View3D_->View.CabinetCamera);
   GLSceneViewer1_->SetBackground(ScreenColor);
   GLSceneViewer1_->OnMousePress = [this](QMouseEvent* e) {
-    if (View3D_->AwaitingRender == 0) NoteMousePress(*View3D_, int(e->position().x()), int(e->position().y()));
+    NoteMousePress(*View3D_, e->button() == Qt::RightButton, GLSceneViewer1_->isEnabled(), int(e->position().x()),
+                   int(e->position().y()));
   };
   GLSceneViewer1_->OnMouseMove = [this](QMouseEvent* e) { GLSceneViewer1MouseMove(e); };
   GLSceneViewer1_->OnPostRender = [this] { GLSceneViewer1PostRender(); };
@@ -93,6 +95,10 @@ void TMainForm::CreateView3D() {
   OverHeadLight_ = viewAction("OverHeadLight", "Cabinet Camera Lighting (On/Off)", true, &TMainForm::OverHeadLightExecute);
   CabinetLock_ = viewAction("CabinetLock", "View (Lock)", false, &TMainForm::CabinetLockExecute);
 
+  View3D_->MullionLabelChanged = [this](const std::string& text) {
+    if (auto* label = findChild<QLabel*>(QStringLiteral("MullionLabelText"))) label->setText(QString::fromStdString(text));
+  };
+
   // The cabinet model on the session's current cabinet, under the view's
   // scene, and what the cabinet routines ask of the view.
   CabinetModel_ = std::make_unique<TCabinetModel>(View3D_->Scene.Root(), Session_->CurrentCabinet,
@@ -104,6 +110,14 @@ void TMainForm::CreateView3D() {
   s.LoadSceneTextures = [this] { StartView3D(); };
   s.ApplyWoodTextures = [this] { ShowWoodTextures(Session_->CurrentCabinet, WoodForm_->CurrentWood); };
   s.SetViewBusy = [this] { View3D_->AwaitingRender = 1; };
+  Session_->Interior.CarcassTextures = [this] {
+    if (!View3D_->Cab.Cabinet) return;
+    try {
+      ApplyCarcassTextures(*View3D_, Session_->CurrentCabinet, WoodForm_->CurrentWood);
+    } catch (const TImageError& error) {
+      ShowImageError(error);
+    }
+  };
   s.SetCabinetView = [this](const TCabinetView& v) {
     View3D_->Cab.Cabinet->SetTurnAngle(v.CabinetTurnAngle);
     View3D_->View.CabinetCamera->SetPosition(v.CabinetCamera[0], v.CabinetCamera[1], v.CabinetCamera[2]);

@@ -3,8 +3,6 @@
 // dialog and the printer they work through.
 #include <QDate>
 #include <QLocale>
-#include <QMenu>
-#include <QMenuBar>
 #include <QProgressBar>
 #include <QToolButton>
 #include <charconv>
@@ -58,8 +56,9 @@ void TMainForm::ApplyReportSettings() {
 namespace {
 
 // The session may have made the action already (the cabinet's switches show
-// their state there): that one is used, so one name means one action.
-QAction* CutAction(QWidget* owner, QMenu* menu, const char* name, const char* caption, bool checkable = false) {
+// their state there): that one is used, so one name means one action. The
+// menus place the actions by name.
+QAction* CutAction(QWidget* owner, const char* name, const char* caption, bool checkable = false) {
   auto* action = owner->findChild<QAction*>(QString::fromUtf8(name));
   if (!action) {
     action = new QAction(QString::fromUtf8(caption), owner);
@@ -67,7 +66,6 @@ QAction* CutAction(QWidget* owner, QMenu* menu, const char* name, const char* ca
     owner->addAction(action);
   }
   action->setCheckable(checkable);
-  menu->addAction(action);
   return action;
 }
 
@@ -140,13 +138,8 @@ void TMainForm::RunCutList(int kind) {
 }
 
 void TMainForm::CreateCutListActions() {
-  QMenu* menu = menuBar()->findChild<QMenu*>(QStringLiteral("CutListMenu"));
-  if (!menu) {
-    menu = menuBar()->addMenu(QStringLiteral("Cutlist"));
-    menu->setObjectName(QStringLiteral("CutListMenu"));
-  }
-  auto run = [this, menu](const char* name, const char* caption, TCutListKind kind) {
-    QAction* action = CutAction(this, menu, name, caption);
+  auto run = [this](const char* name, const char* caption, TCutListKind kind) {
+    QAction* action = CutAction(this, name, caption);
     connect(action, &QAction::triggered, this, [this, kind] { RunCutList(static_cast<int>(kind)); });
     return action;
   };
@@ -156,19 +149,17 @@ void TMainForm::CreateCutListActions() {
   run("DrawerCutList", "Drawers", TCutListKind::Drawers);
   run("DoorCutList", "Doors", TCutListKind::Doors);
   run("DoorSizeCutlist", "Door Sizes", TCutListKind::DoorSizes);
-  menu->addSeparator();
-  connect(CutAction(this, menu, "ShowCutList", "CutList Viewer"), &QAction::triggered, this, [this] { Cut1_->ShowViewer(); });
-  connect(CutAction(this, menu, "ExportCutList", "Export Cutlist To File"), &QAction::triggered, this, [this] {
+  connect(CutAction(this, "ShowCutList", "CutList Viewer"), &QAction::triggered, this, [this] { Cut1_->ShowViewer(); });
+  connect(CutAction(this, "ExportCutList", "Export Cutlist To File"), &QAction::triggered, this, [this] {
     const std::string folder = std::string(kProductName) + " " + std::string(kProductVersion);
     XiDialog1_.ShowOkBox(CutListCommands().ExportCutList(folder));
   });
-  menu->addSeparator();
   if (!CutListUi_) CutListUi_ = std::make_unique<TCutListUi>();
   TCutListUi& ui = *CutListUi_;
-  ui.OneNailer = CutAction(this, menu, "NailerCut1", "One Nailer", true);
-  ui.TwoNailers = CutAction(this, menu, "NailerCut2", "Two Nailers", true);
-  ui.OneCarcassRail = CutAction(this, menu, "CarcassCut1", "One Carcass Rail", true);
-  ui.TwoCarcassRails = CutAction(this, menu, "CarcassCut2", "Two Carcass Rails", true);
+  ui.OneNailer = CutAction(this, "NailerCut1", "One Nailer", true);
+  ui.TwoNailers = CutAction(this, "NailerCut2", "Two Nailers", true);
+  ui.OneCarcassRail = CutAction(this, "CarcassCut1", "One Carcass Rail", true);
+  ui.TwoCarcassRails = CutAction(this, "CarcassCut2", "Two Carcass Rails", true);
   ui.TwoNailers->setChecked(!ui.OneNailer->isChecked());
   ui.TwoCarcassRails->setChecked(!ui.OneCarcassRail->isChecked());
   // Each pair is one switch with two marks; the click has already flipped
@@ -188,8 +179,7 @@ void TMainForm::CreateCutListActions() {
   };
   pair(ui.OneNailer, ui.TwoNailers, &TCutListCommands::NailerCut1, &TCutListCommands::NailerCut2);
   pair(ui.OneCarcassRail, ui.TwoCarcassRails, &TCutListCommands::CarcassCut1, &TCutListCommands::CarcassCut2);
-  menu->addSeparator();
-  ui.GlassThick = CutAction(this, menu, "GlassThick", "Glass Panel: 3/16");
+  ui.GlassThick = CutAction(this, "GlassThick", "Glass Panel: 3/16");
   connect(ui.GlassThick, &QAction::triggered, this, [this] {
     TWoodForm& wood = WoodForm();
     const std::string caption = CutListCommands().GlassThick(

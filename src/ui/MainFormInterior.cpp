@@ -3,6 +3,7 @@
 // handlers here only run it and show what it left in the record.
 #include <QAction>
 #include <QGridLayout>
+#include <QLabel>
 #include <QListWidget>
 
 #include "core/qt/XiWidgets.h"
@@ -94,7 +95,14 @@ void TMainForm::CreateInteriorControls() {
     Interior_->Buttons[entry.Name] = button;
     ++i;
   }
-  if (auto* box = qobject_cast<QVBoxLayout*>(cabinet->layout())) box->insertLayout(0, grid);
+  // Names the section members of the cabinet shown: face-frame mullions or
+  // frameless dividers; every rebuild sets it.
+  Interior_->MullionLabelText = new QLabel(QStringLiteral("Mullions:"), cabinet);
+  Interior_->MullionLabelText->setObjectName(QStringLiteral("MullionLabelText"));
+  if (auto* box = qobject_cast<QVBoxLayout*>(cabinet->layout())) {
+    box->insertLayout(0, grid);
+    box->insertWidget(1, Interior_->MullionLabelText);
+  }
 
   QMenu* menu = menuBar()->findChild<QMenu*>(QStringLiteral("CabinetMenu"));
   if (!menu) {
@@ -142,7 +150,6 @@ void TMainForm::ApplyEditResult(const TEditResult& result, bool numberPanels) {
   if (result.StatusText) (numberPanels ? c.StatusBar2Panel1 : c.StatusBar2Panel2) = *result.StatusText;
   if (result.LineBoreUnchecked) c.LineBoreEnable = false;
   if (result.View && Session_->Services.SetCabinetView) Session_->Services.SetCabinetView(*result.View);
-  if (result.CarcassTexturesWanted && Session_->Services.ApplyWoodTextures) Session_->Services.ApplyWoodTextures();
   if (result.Rebuilds > 0 && Session_->RoomOpen == 1 && Session_->CabinetFromProject == 1 &&
       Session_->Services.QuickJobSave)
     Session_->Services.QuickJobSave();

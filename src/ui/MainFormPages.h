@@ -20,6 +20,7 @@ namespace trevona {
 struct TInteriorWidgets {
   std::map<std::string, QToolButton*> Buttons;  // by object name
   QAction* EmptyCabinet = nullptr;              // "Force Empty Cabinet"
+  QLabel* MullionLabelText = nullptr;           // "Mullions:" / "Dividers:"
 };
 
 struct TMaterialWidgets {

@@ -316,6 +316,12 @@ bool TMainForm::StartUp() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+  const bool close = Session_->CloseQuery();
+  ShowSessionControls();
+  if (!close) {
+    event->ignore();
+    return;
+  }
   Session_->FormClose();
   event->accept();
 }

@@ -21,7 +21,8 @@ bool OrbitCamera(TView3D& view, scene::TCamera* camera, bool viewerEnabled, bool
   return moved;
 }
 
-void NoteMousePress(TView3D& view, int x, int y) {
+void NoteMousePress(TView3D& view, bool rightButton, bool viewerEnabled, int x, int y) {
+  if (rightButton || view.AwaitingRender == 1 || !viewerEnabled || view.CabinetLock) return;
   view.LastMouseX = x;
   view.LastMouseY = y;
 }

@@ -12,8 +12,11 @@ namespace trevona {
 // camera moved.
 bool OrbitCamera(TView3D& view, scene::TCamera* currentCamera, bool viewerEnabled, bool keysOrButtons, int x, int y);
 
-// A press in the main view: where the next orbit starts.
-void NoteMousePress(TView3D& view, int x, int y);
+// A press in the main view: where the next orbit starts. A right press
+// belongs to the placing command alone and sets nothing here; any other
+// press is ignored while the view awaits its redraw or is disabled, and
+// leaves the orbit point alone while the camera is locked.
+void NoteMousePress(TView3D& view, bool rightButton, bool viewerEnabled, int x, int y);
 
 // "View (Lock)".
 void ToggleCabinetLock(TView3D& view);

@@ -27,4 +27,10 @@ void TViewRebuildServices::HighlightSelectedSection(int selectedSection) {
   if (View_.Cab.Cabinet) trevona::HighlightSelectedSection(View_, selectedSection);
 }
 
+void TViewRebuildServices::SetMullionLabel(std::string_view text) {
+  if (View_.MullionLabel == text) return;
+  View_.MullionLabel = std::string(text);
+  if (View_.MullionLabelChanged) View_.MullionLabelChanged(View_.MullionLabel);
+}
+
 }  // namespace trevona

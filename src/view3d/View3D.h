@@ -4,6 +4,8 @@
 // from, and the view flags the window's handlers read and set.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 #include "model/CabinetRebuild.h"
 #include "model/CabinetScene.h"
@@ -20,6 +22,7 @@ class TViewRebuildServices : public IRebuildServices {
  public:
   explicit TViewRebuildServices(TView3D& view) : View_(view) {}
   void HighlightSelectedSection(int selectedSection) override;
+  void SetMullionLabel(std::string_view text) override;
 
  private:
   TView3D& View_;
@@ -60,6 +63,11 @@ struct TView3D {
   bool CabinetLock = false;     // action "View (Lock)"
   bool OverHeadLight = true;    // action "Cabinet Camera Lighting (On/Off)"
   bool FloorPlanCreatorDown = false;
+
+  // "Mullions:" or "Dividers:" as the last rebuild named the cabinet's
+  // section members, and who shows it.
+  std::string MullionLabel;
+  std::function<void(const std::string&)> MullionLabelChanged;
 
   // Hand to the cabinet model's rebuild.
   TViewRebuildServices RebuildServices{*this};

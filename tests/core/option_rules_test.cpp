@@ -236,6 +236,9 @@ TEST_P(OptionTable, ClickGivesItemsThicknessesMessageAndView) {
   editor.State.SectionCount = c.StartSections;
   for (int i = 0; i < c.Snapshots; ++i) editor.UndoStore.Push(TUndoSnapshot{LayoutBytes(record)});
 
+  // A Milling click dresses the carcass before its rebuild.
+  std::vector<int> dressedAfterRebuilds;
+  editor.CarcassTextures = [&] { dressedAfterRebuilds.push_back(services.Rebuilds); };
   const TEditResult result =
       c.List == 'P' ? editor.PartsClickCheck(c.Item, c.Checked) : editor.MillingClickCheck(c.Item, c.Checked);
 
@@ -261,7 +264,7 @@ TEST_P(OptionTable, ClickGivesItemsThicknessesMessageAndView) {
   EXPECT_TRUE(boxes.Answers.empty()) << "a scripted answer was not asked for";
   EXPECT_LE(boxes.Shown.size(), 1u) << "a refused click went on to further rules";
   EXPECT_EQ(result.Rebuilds, 1);
-  EXPECT_EQ(result.CarcassTexturesWanted, c.List == 'M');
+  EXPECT_EQ(dressedAfterRebuilds, c.List == 'M' ? std::vector<int>{0} : std::vector<int>{});
   if (c.Dimension >= 0) {
     EXPECT_EQ(editor.State.CurrentDimension, c.Dimension);
   }

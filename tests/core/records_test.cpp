@@ -105,6 +105,10 @@ TCabinetRecord RandomValidCabinet(unsigned seed) {
   for (auto& blk : r.Sections) std::memcpy(blk, valid, sizeof valid);
   r.NumberPanels = 3;
   r.Waste = 10;
+  for (int i = 0; i < kPartsItemCount; ++i) r.Parts[i] &= 1;
+  r.Parts[kFaceFrameCabinetByte] &= 1;
+  for (int i = 0; i < kMillingItemCount; ++i) r.Milling[i] &= 1;
+  for (int i = MillingSwitch::SpaceBallsOff; i <= MillingSwitch::OneNailer; ++i) r.Milling[i] &= 1;
   return r;
 }
 
@@ -164,6 +168,36 @@ TEST_F(RecordFiles, CountsFromAForeignFileAreClamped) {
   ASSERT_TRUE(ReadCabinetFile(dir / "f.k3D", back));
   EXPECT_EQ(back.NumberPanels, 4);
   EXPECT_EQ(back.Waste, 25);
+}
+
+// A switch is on only when it holds 1: a file's other values are read as
+// off, so no builder or list can take them as on; reserved bytes are carried.
+TEST_F(RecordFiles, SwitchesOtherThanOneAreReadAsOff) {
+  TCabinetRecord r = RandomValidCabinet(21);
+  struct Case {
+    std::uint8_t* Byte;
+    std::uint8_t Stored, Read;
+  };
+  const Case cases[] = {
+      {&r.Parts[kFaceFrameCabinetByte], 2, 0},  // "Face Frame"
+      {&r.Parts[67], 2, 0},                     // Raised Door
+      {&r.Parts[0], 255, 0},                    // Cabinet Back
+      {&r.Parts[70], 1, 1},
+      {&r.Milling[43], 2, 0},                   // Vertical Door Mid Rail/Stile
+      {&r.Milling[2], 7, 0},                    // Corner 45
+      {&r.Milling[MillingSwitch::OneNailer], 3, 0},
+      {&r.Milling[MillingSwitch::SpaceBallsOff], 1, 1},
+      {&r.Parts[75], 0xAB, 0xAB},               // reserved
+      {&r.Milling[50], 0xCD, 0xCD},             // reserved
+      {&r.Padding1[1], 0x77, 0x77},
+  };
+  for (const Case& c : cases) *c.Byte = c.Stored;
+  ASSERT_TRUE(WriteCabinetFile(dir / "s.k3D", r));
+  TCabinetRecord back{};
+  ASSERT_TRUE(ReadCabinetFile(dir / "s.k3D", back));
+  const auto* from = reinterpret_cast<const std::uint8_t*>(&r);
+  const auto* to = reinterpret_cast<const std::uint8_t*>(&back);
+  for (const Case& c : cases) EXPECT_EQ(to[c.Byte - from], c.Read) << "byte " << (c.Byte - from);
 }
 
 TEST(Records, TextLongerThanItsCapacityIsCut) {

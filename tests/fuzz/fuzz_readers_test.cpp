@@ -44,7 +44,7 @@ TEST_P(FuzzReaders, SeededMutationsReadRebuildAndSaveWithoutLoss) {
   for (Case = 0; Case < cases && Failures < 5; ++Case) target->Run(Mutate(target->Layout, seed, rng));
 }
 
-INSTANTIATE_TEST_SUITE_P(Readers, FuzzReaders, ::testing::Values("cabinet", "desktop", "wood build"),
+INSTANTIATE_TEST_SUITE_P(Readers, FuzzReaders, ::testing::Values("cabinet", "desktop", "wood build", "room file"),
                          [](const auto& info) {
                            std::string n = info.param;
                            for (char& c : n)

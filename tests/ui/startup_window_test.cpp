@@ -148,18 +148,30 @@ TEST_F(StartupWindow, StartsEditsSavesOpensAndKeepsTheUnitMode) {
     EXPECT_DOUBLE_EQ(cab.dims[0], 30.0);
     EXPECT_EQ(form.Session().RebuildCount, rebuilds + 2);
 
-    // Quick save keeps the cabinet's own name.
-    form.QuickSave()->click();
-    TCabinetRecord saved{};
-    ASSERT_TRUE(ReadCabinetFile(Data / "Cabinets" / "Untitled.k3D", saved));
-    EXPECT_DOUBLE_EQ(saved.dims[2], 20.0);
-    EXPECT_EQ(form.Session().CabinetSaved, 1);
-
-    // Save as, then open the first file again through the deferred load.
+    // Every start writes "Untitled.k3D" again, so a quick save of the
+    // untitled cabinet asks for a name through "Save As".
     Files.Answers.push_back(Data / "Cabinets" / "Mine.k3D");
-    form.SessionAction("SaveFile")->trigger();
+    form.QuickSave()->click();
+    EXPECT_TRUE(Files.Answers.empty());
+    TCabinetRecord saved{};
+    ASSERT_TRUE(ReadCabinetFile(Data / "Cabinets" / "Mine.k3D", saved));
+    EXPECT_DOUBLE_EQ(saved.dims[2], 20.0);
+    ASSERT_TRUE(ReadCabinetFile(Data / "Cabinets" / "Untitled.k3D", saved));
+    EXPECT_DOUBLE_EQ(saved.dims[2], 24.0);
+    EXPECT_EQ(form.Session().CabinetSaved, 1);
     EXPECT_EQ(form.LibraryListing()->count(), 2);
     EXPECT_EQ(form.LibraryListing()->currentText(), QStringLiteral("Mine.k3D"));
+
+    // A named cabinet's quick save keeps its own name and asks nothing.
+    AnswerWhole(21);
+    form.DimsSort()->setCurrentIndex(form.DimsSort()->findText("Cabinet Depth"));
+    emit form.DimsSort()->activated(form.DimsSort()->currentIndex());
+    form.QuickSave()->click();
+    ASSERT_TRUE(ReadCabinetFile(Data / "Cabinets" / "Mine.k3D", saved));
+    EXPECT_DOUBLE_EQ(saved.dims[2], 21.0);
+    EXPECT_EQ(form.LibraryListing()->count(), 2);
+
+    // Open the first file again through the deferred load.
     Files.Answers.push_back(Data / "Cabinets" / "Untitled.k3D");
     form.SessionAction("OpenFile")->trigger();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Trevona 3D 1.0 Studio 3D CNC : Rendering...."));
@@ -260,7 +272,10 @@ TEST_F(StartupWindow, ADamagedDataFolderIsReportedAndTheWindowRunsOn) {
   EXPECT_FALSE(clock->isActive());
   EXPECT_EQ(form.WoodForm().CurrentWood, longGrain);
   EXPECT_TRUE(form.isVisible());
-  form.close();
+  // The new grain is an unsaved edit: closing asks, and No closes; the
+  // display preferences then cannot be written over the folder.
+  Boxes.Answers = {TBoxButton::No, TBoxButton::Ok};
+  EXPECT_TRUE(form.close());
 }
 
 TEST_F(StartupWindow, OpenTakesTheCabinetChosenInTheProgramsOwnForm) {

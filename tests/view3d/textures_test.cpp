@@ -226,7 +226,22 @@ TEST(View3DScene, ACabinetBuiltByItsModelIsAttached) {
 TEST_F(View3DTest, CameraOrbitsOnlyWhenNothingHoldsItStill) {
   TCamera* cam = View.View.CabinetCamera;
   const TVec3f start = cam->Position;
-  NoteMousePress(View, 100, 100);
+  NoteMousePress(View, false, true, 100, 100);
+  // A press sets the orbit point only when nothing holds the camera still; a
+  // right press never does.
+  struct Press {
+    bool Right, Enabled, Locked, Awaiting;
+  };
+  for (Press p : {Press{true, true, false, false}, Press{false, true, true, false}, Press{false, false, false, false},
+                  Press{false, true, false, true}}) {
+    View.CabinetLock = p.Locked;
+    View.AwaitingRender = p.Awaiting;
+    NoteMousePress(View, p.Right, p.Enabled, 300, 300);
+    EXPECT_EQ(View.LastMouseX, 100) << p.Right << p.Enabled << p.Locked << p.Awaiting;
+    EXPECT_EQ(View.LastMouseY, 100);
+  }
+  View.CabinetLock = false;
+  View.AwaitingRender = 0;
   // A plain move with no key or button does nothing, not even the orbit point.
   EXPECT_FALSE(OrbitCamera(View, cam, true, false, 110, 100));
   EXPECT_EQ(cam->Position, start);

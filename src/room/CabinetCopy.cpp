@@ -1,0 +1,402 @@
+#include "room/CabinetCopy.h"
+
+namespace trevona {
+
+using namespace scene;
+
+namespace {
+
+constexpr int kCabinetWidth = 1;
+constexpr int kRailDoorTopWidth = 40;
+constexpr int kRailDoorBottomWidth = 41;
+constexpr int kCorner45 = 2;          // Milling
+constexpr int kMultiPanels = 68;      // Parts "Raised Door Multi Panels"
+constexpr int kVerticalMids = 43;     // Milling "Vertical Door Mid Rail/Stile"
+
+struct TRunList {
+  TArea Area;
+  int First, Last;
+};
+const TRunList kAllDrawers[] = {{AreaA, 1, 4}, {AreaB, 1, 4}, {AreaC, 1, 4},
+                                {AreaAP, 1, 3}, {AreaBP, 1, 3}, {AreaCP, 1, 3}};
+const TRunList kAllDoors[] = {{AreaA, 1, 6}, {AreaB, 1, 6}, {AreaC, 1, 6},
+                              {AreaAP, 1, 5}, {AreaBP, 1, 5}, {AreaCP, 1, 5}};
+
+bool IsLower(TArea a) { return a == AreaA || a == AreaB || a == AreaC; }
+int SectionOf(TArea a) { return int(a) % 3; }
+
+class TStepTable {
+ public:
+  std::vector<TCopyStep> Steps;
+
+  void Add(std::string name, TCopyKind kind, TSlotGroup target, TNode* (*source)(const TCabinetScene&, int),
+           int index = 0, int n = 0, TArea area = AreaA) {
+    Steps.push_back({std::move(name), kind, target, source, index, n, area});
+  }
+};
+
+#define ONE(table, target, field) \
+  table.Add(#field, TCopyKind::Plain, TSlotGroup::target, [](const TCabinetScene& s, int) -> TNode* { return s.field; })
+#define EXTRUDE(table, target, field) \
+  table.Add(#field, TCopyKind::Extrusion, TSlotGroup::target, [](const TCabinetScene& s, int) -> TNode* { return s.field; })
+// Member n of `area` of a family.
+#define MEMBER(table, kind, target, field, word, space, n, area)                                     \
+  table.Add(FamilyMemberName(word, n, area), kind, TSlotGroup::target,                                 \
+            [](const TCabinetScene& s, int i) -> TNode* { return s.field[std::size_t(i)]; },          \
+            FamilyIndex(TFamilySpace::space, n, area), n, area)
+#define RUN(table, target, field, word, space, area, first, last) \
+  for (int n = first; n <= last; ++n) MEMBER(table, TCopyKind::Plain, target, field, word, space, n, area)
+// Members named by area only (MullionA, PartitionA ...).
+#define BY_AREA(table, target, field, word, space, area)                                               \
+  table.Add(std::string(word) + kAreaSuffix[area], TCopyKind::Plain, TSlotGroup::target,              \
+            [](const TCabinetScene& s, int i) -> TNode* { return s.field[std::size_t(i)]; },          \
+            FamilyIndex(TFamilySpace::space, 0, area))
+
+std::vector<TCopyStep> BuildSteps() {
+  TStepTable t;
+  // 1-5: carcass and the corner-45 top and bottom.
+  ONE(t, Body, RSide);
+  ONE(t, Body, LSide);
+  ONE(t, Body, CBackA);
+  ONE(t, Body, CBackB);
+  EXTRUDE(t, CXTop, CXTop);
+  ONE(t, Body, CTop);
+  EXTRUDE(t, CXBott, CXBott);
+  ONE(t, Body, CBott);
+  // 6: the face frame.
+  ONE(t, Frame, TRail);
+  ONE(t, Frame, BRail);
+  ONE(t, Frame, LStile);
+  ONE(t, Frame, RStile);
+  BY_AREA(t, Frame, Mullion, "Mullion", Section2, AreaA);
+  BY_AREA(t, Frame, Mullion, "Mullion", Section2, AreaB);
+  for (TArea a : {AreaA, AreaB, AreaC}) RUN(t, Frame, DrMull, "DrMull", DrMull21, a, 1, 3);
+  for (TArea a : {AreaAP, AreaBP, AreaCP}) RUN(t, Frame, DrMull, "DrMull", DrMull21, a, 1, 4);
+  for (TArea a : {AreaA, AreaB, AreaC}) RUN(t, Frame, DwMull, "DwMull", Lower6, a, 1, 2);
+  for (TArea a : {AreaA, AreaB, AreaC}) RUN(t, Frame, MidRail, "MidRail", Lower12, a, 1, 4);
+  for (TArea a : {AreaA, AreaB, AreaC}) BY_AREA(t, Frame, PRail, "PRail", Section3, a);
+  // 7-9: runners, dividers and partitions.
+  ONE(t, Divider, DwRunL);
+  ONE(t, Divider, DwRunR);
+  ONE(t, Divider, DwRunPL);
+  ONE(t, Divider, DwRunPR);
+  ONE(t, Divider, DividerA);
+  ONE(t, Divider, DividerB);
+  ONE(t, Divider, PartDivA);
+  ONE(t, Divider, PartDivB);
+  EXTRUDE(t, CXPartition, CXPartition);
+  for (TArea a : {AreaA, AreaB, AreaC}) BY_AREA(t, Divider, Partition, "Partition", Section3, a);
+  for (TArea a : {AreaA, AreaB, AreaC}) RUN(t, Divider, DwPart, "DwPart", Lower12, a, 1, 4);
+  // 10-11: kicks and sleepers.
+  ONE(t, ToeKickA, TKickA);
+  ONE(t, Body, TKickB);
+  ONE(t, Body, TKickC);
+  ONE(t, Body, LSleep);
+  ONE(t, Body, RSleep);
+  // 12: drawers, each face, raised-face frame, then box.
+  for (const TRunList& r : kAllDrawers)
+    for (int n = r.First; n <= r.Last; ++n) {
+      MEMBER(t, TCopyKind::Plain, Drawer, DrawerFace, "Face", Drawer21, n, r.Area);
+      MEMBER(t, TCopyKind::Plain, Drawer, TFRail, "TFRail", Drawer21, n, r.Area);
+      MEMBER(t, TCopyKind::Plain, Drawer, BFRail, "BFRail", Drawer21, n, r.Area);
+      MEMBER(t, TCopyKind::Plain, Drawer, RFStile, "RFStile", Drawer21, n, r.Area);
+      MEMBER(t, TCopyKind::Plain, Drawer, LFStile, "LFStile", Drawer21, n, r.Area);
+      MEMBER(t, TCopyKind::Plain, Drawer, Front, "Front", Drawer21, n, r.Area);
+      MEMBER(t, TCopyKind::Plain, Drawer, Back, "Back", Drawer21, n, r.Area);
+      MEMBER(t, TCopyKind::Plain, Drawer, DrawerLSide, "LSide", Drawer21, n, r.Area);
+      MEMBER(t, TCopyKind::Plain, Drawer, DrawerRSide, "RSide", Drawer21, n, r.Area);
+      MEMBER(t, TCopyKind::Plain, Drawer, Bott, "Bott", Drawer21, n, r.Area);
+    }
+  // 13: doors: panel (a glass pane where the door exists and its panel is
+  // hidden; not over pull-outs), rails, stiles, then the mid members.
+  for (const TRunList& r : kAllDoors)
+    for (int n = r.First; n <= r.Last; ++n) {
+      const bool glassPane = !IsLower(r.Area) || n <= 4;
+      MEMBER(t, glassPane ? TCopyKind::Panel : TCopyKind::Plain, Door, Panel, "Panel", Door33, n, r.Area);
+      MEMBER(t, TCopyKind::Plain, Door, DoorTRail, "TRail", Door33, n, r.Area);
+      MEMBER(t, TCopyKind::Plain, Door, DoorBRail, "BRail", Door33, n, r.Area);
+      MEMBER(t, TCopyKind::Plain, Door, DoorRStile, "RStile", Door33, n, r.Area);
+      MEMBER(t, TCopyKind::LeftStile, Door, DoorLStile, "LStile", Door33, n, r.Area);
+    }
+  // 14: raised sides and backs.
+  ONE(t, Body, RSideRStile);
+  ONE(t, Body, RSideLStile);
+  ONE(t, Body, RSideTRail);
+  ONE(t, Body, RSideBRail);
+  ONE(t, Body, LSideRStile);
+  ONE(t, Body, LSideLStile);
+  ONE(t, Body, LSideTRail);
+  ONE(t, Body, LSideBRail);
+  ONE(t, Body, BackATRail);
+  ONE(t, Body, BackABRail);
+  ONE(t, Body, BackALStile);
+  ONE(t, Body, BackARStile);
+  ONE(t, Body, BackBTRail);
+  ONE(t, Body, BackBBRail);
+  ONE(t, Body, BackBLStile);
+  ONE(t, Body, BackBRStile);
+  ONE(t, Body, BPanel);
+  ONE(t, Body, LSleepA);
+  ONE(t, Body, RSleepA);
+  // 15-24: shelves, corner-45 ones into the slot's extrusions.
+  const TSlotGroup lowerX[] = {TSlotGroup::CXShelveA, TSlotGroup::CXShelveB, TSlotGroup::CXShelveC,
+                               TSlotGroup::CXShelveD};
+  const TSlotGroup upperX[] = {TSlotGroup::CXShelveAP, TSlotGroup::CXShelveBP, TSlotGroup::CXShelveCP,
+                               TSlotGroup::CXShelveDP};
+  auto shelfX = [&t](TArea area, int n, TSlotGroup target) {
+    t.Add(FamilyMemberName("CXShelf", n, area), TCopyKind::Extrusion, target,
+          [](const TCabinetScene& s, int i) -> TNode* { return s.CXShelf[std::size_t(i)]; },
+          FamilyIndex(TFamilySpace::CXShelf8, n, area));
+  };
+  for (int n = 1; n <= 4; ++n) shelfX(AreaA, n, lowerX[n - 1]);
+  for (TArea a : {AreaA, AreaB, AreaC}) RUN(t, Divider, Shelf, "Shelf", Shelf24, a, 1, 4);
+  for (int n = 1; n <= 4; ++n) shelfX(AreaAP, n, upperX[n - 1]);
+  for (TArea a : {AreaAP, AreaBP, AreaCP}) RUN(t, Divider, Shelf, "Shelf", Shelf24, a, 1, 4);
+  // 25-26: scribe stiles and drawer dividers.
+  ONE(t, Body, LScribeStile);
+  ONE(t, Body, RScribeStile);
+  for (TArea a : {AreaA, AreaB, AreaC}) RUN(t, Divider, DwDiv, "DwDiv", Lower6, a, 1, 2);
+  return std::move(t.Steps);
+}
+
+#undef ONE
+#undef EXTRUDE
+#undef MEMBER
+#undef RUN
+#undef BY_AREA
+
+TGroup* TargetGroup(TCabinetSlot& s, TSlotGroup g) {
+  switch (g) {
+    case TSlotGroup::Body: return s.Body;
+    case TSlotGroup::Frame: return s.Frame;
+    case TSlotGroup::Drawer: return s.Drawer;
+    case TSlotGroup::Door: return s.Door;
+    case TSlotGroup::Divider: return s.Divider;
+    case TSlotGroup::ToeKickA: return s.ToeKickA;
+    default: return nullptr;
+  }
+}
+
+TExtrusionSolid* TargetExtrusion(TCabinetSlot& s, TSlotGroup g) {
+  const auto all = SlotExtrusions(s);
+  const int i = int(g) - int(TSlotGroup::CXTop);
+  return i >= 0 && i < int(all.size()) ? all[std::size_t(i)] : nullptr;
+}
+
+// Orientation as the source has it: stored angles, then its vectors.
+void CopyOrientation(TNode& to, const TNode& from) {
+  to.SetStoredAngles(from.TurnAngle(), from.PitchAngle(), from.RollAngle());
+  to.CopyDirection(from);
+  to.CopyUp(from);
+}
+
+void CopyMaterialOf(TNode& to, const TNode* swatch, const TNode& fallback) {
+  to.Material = swatch ? swatch->Material : fallback.Material;
+}
+
+TCube& CubeCopy(const TCopySources& f, TGroup& into, const TCube& part) {
+  TCube& c = into.AddCube("");
+  c.Position = part.Position;
+  c.CubeDepth = part.CubeDepth;
+  c.CubeWidth = part.CubeWidth;
+  c.CubeHeight = part.CubeHeight;
+  CopyOrientation(c, part);
+  c.Visible = true;
+  CopyMaterialOf(c, f.RoomGrain ? f.CurrentStock : nullptr, part);
+  return c;
+}
+
+void GlassPane(const TCopySources& f, TGroup& into, const TCube& panel) {
+  TCube& c = into.AddCube("");
+  c.Position = panel.Position;
+  c.CubeWidth = panel.CubeWidth;
+  c.CubeHeight = panel.CubeHeight;
+  c.CubeDepth = 0.125f;
+  CopyOrientation(c, panel);
+  if (f.Model.Glass) c.Material = f.Model.Glass->Material;
+  c.Visible = true;
+}
+
+int DoorCount(const TCabinetRecord& r, TArea area) {
+  const std::uint8_t* block = r.Sections[SectionOf(area)];
+  return IsLower(area) ? block[SectionByte::LowerDoors] : block[SectionByte::UpperDoors];
+}
+
+double Offset(const TDividedDoorTables& t, bool rails, TArea area, int row, int n) {
+  const int col = 3 * (n - 1) + SectionOf(area);
+  if (IsLower(area)) {
+    const auto& table = rails ? t.MidRailOffsets : t.MidStileOffsets;
+    return table[std::size_t(TDividedDoorTables::kLowerColumns * row + col)];
+  }
+  const auto& table = rails ? t.MidRailOffsetsP : t.MidStileOffsetsP;
+  return table[std::size_t(TDividedDoorTables::kUpperColumns * row + col)];
+}
+
+void MidMembers(const TCopySources& f, TGroup& door, int n, TArea area) {
+  const TCabinetScene& m = f.Model;
+  const int i = DoorIndex(n, area);
+  if (i < 0) return;
+  const TCube& panel = *m.Panel[std::size_t(i)];
+  const TCube& topRail = *m.DoorTRail[std::size_t(i)];
+  const bool multi = f.Cabinet.Parts[kMultiPanels] == 1;
+  const bool vertical = f.Cabinet.Milling[kVerticalMids] == 1;
+  const TNode* grain = f.RoomGrain ? f.CurrentStock : nullptr;
+  const TGroup& rails = *m.MRails[std::size_t(i)];
+  for (int r = 0; r < rails.ChildCount() && r < TDividedDoorTables::kRows; ++r) {
+    const TNode& child = *rails.Child(r);
+    TCube& c = door.AddCube("");
+    c.SetPosition(topRail.Position.x, double(panel.Position.y) + Offset(f.Divided, true, area, r, n),
+                  panel.Position.z);
+    c.CubeDepth = float(double(m.MRail->CubeDepth) - (multi && vertical ? 0.001 : 0.0));
+    c.CubeWidth = m.MRail->CubeWidth;
+    c.CubeHeight = topRail.CubeHeight;
+    CopyOrientation(c, child);
+    c.Visible = child.Visible;
+    CopyMaterialOf(c, grain, *m.MRail);
+  }
+  const int s = SectionOf(area);
+  const TCabinetLayout& L = f.Layout;
+  const double opening = !IsLower(area) ? L.UpperOpeningHeight[s] : n >= 5 ? L.PullOutDoorHeight[s]
+                                                                             : L.LowerOpeningHeight[s];
+  const double stileLength = opening - f.Cabinet.dims[kRailDoorTopWidth] - f.Cabinet.dims[kRailDoorBottomWidth] +
+                             L.DoorSizeAllowanceH;
+  const TGroup& stiles = *m.MStiles[std::size_t(i)];
+  for (int r = 0; r < stiles.ChildCount() && r < TDividedDoorTables::kRows; ++r) {
+    const TNode& child = *stiles.Child(r);
+    TCube& c = door.AddCube("");
+    c.SetPosition(topRail.Position.x, panel.Position.y,
+                  double(topRail.Position.z) + Offset(f.Divided, false, area, r, n));
+    c.CubeDepth = float(double(m.MStile->CubeDepth) - (multi && !vertical ? 0.001 : 0.0));
+    c.CubeWidth = m.MStile->CubeWidth;
+    c.CubeHeight = float(stileLength);
+    CopyOrientation(c, child);
+    c.Visible = child.Visible;
+    CopyMaterialOf(c, grain, *m.MStile);
+  }
+}
+
+void Corner45Groups(const TCopySources& f, TCabinetSlot& s) {
+  const bool corner = f.Cabinet.Milling[kCorner45] == 1;
+  const double outerX = corner ? f.Cabinet.dims[kCabinetWidth] / 2 - f.Layout.FaceDepth / 2 : 0.0;
+  const double innerX =
+      corner ? f.Layout.Corner45FaceSetback - f.Layout.FaceDepth / 2 - f.Layout.FaceFrameThickness / 2 : 0.0;
+  for (TGroup* g : {s.Face, s.Drawers, s.Doors, s.Dividers, s.ToeKickA}) {
+    g->SetTurnAngle(corner ? 45.0 : 0.0);
+    g->SetPosition(0, outerX);
+  }
+  for (TGroup* g : {s.Frame, s.Drawer, s.Door, s.Divider}) g->SetPosition(0, innerX);
+}
+
+void Dimensions(const TCopySources& f, TCabinetSlot& s, int k) {
+  const TCabinetScene& m = f.Model;
+  auto arrow = [&](const TArrowLine* src) {
+    if (!src || !src->Visible) return;
+    TArrowLine& a = s.Dims->AddChild<TArrowLine>("");
+    a.Position = src->Position;
+    a.SetPosition(0, double(src->Position.x) + 1);
+    a.Height = src->Height;
+    CopyOrientation(a, *src);
+    a.Parts = src->Parts;
+    a.TopRadius = a.BottomRadius = 0.1f;
+    a.Visible = true;
+    CopyMaterialOf(a, f.RoomCabinetArrow, *src);
+  };
+  auto text = [&](const TSpaceText* src, const TArrowLine* anchor, bool across, std::string name) {
+    if (!src || !src->Visible || !anchor) return;
+    TSpaceText& t = s.Dims->AddChild<TSpaceText>(std::move(name));
+    t.Position = anchor->Position;
+    if (across) {
+      t.SetPosition(2, double(anchor->Position.z) - 0.5);
+    } else {
+      t.SetPosition(1, double(anchor->Position.y) + 0.5);
+    }
+    t.SetPosition(0, double(anchor->Position.x) + 1);
+    t.Extrusion = 0.1f;
+    t.HorizontalAlign = THorizontalAlign::Left;
+    t.Text = src->Text;
+    t.TextHeight = float(f.LabelTextHeight);
+    if (across) {
+      t.VerticalAlign = TVerticalAlign::Baseline;
+      t.SetTurnAngle(90);
+    } else {
+      CopyOrientation(t, *src);
+    }
+    t.Bold = true;
+    t.Visible = true;
+    if (m.WDText) t.Material = m.WDText->Material;
+  };
+  arrow(m.WDArrow);
+  text(m.WDText, m.WDArrow, false, "");
+  arrow(m.HTArrow);
+  text(m.HTText, m.HTArrow, true, "RMArrow" + std::to_string(k));
+  arrow(m.DPArrow);
+  text(m.DPText, m.DPArrow, true, "");
+
+  // The label ends where the width text begins, so the room reads the
+  // cabinet's number followed by its width.
+  TSpaceText& label = s.Dims->AddChild<TSpaceText>("RMCabinet" + std::to_string(k));
+  if (m.WDArrow) {
+    label.Position = m.WDArrow->Position;
+    label.SetPosition(1, double(m.WDArrow->Position.y) + 0.5);
+    label.SetPosition(0, double(m.WDArrow->Position.x) + 1);
+  }
+  label.Extrusion = 0.1f;
+  label.HorizontalAlign = THorizontalAlign::Right;
+  label.Text = "A" + std::to_string(f.RoomCabinetNo) + ": ";
+  label.TextHeight = float(f.LabelTextHeight);
+  if (m.WDText) {
+    CopyOrientation(label, *m.WDText);
+    label.Material = m.WDText->Material;
+  }
+  label.Bold = true;
+  label.Visible = true;
+}
+
+void CopyExtrusion(const TCopySources& f, const TExtrusionSolid& from, TExtrusionSolid& to) {
+  if (!from.Visible) {
+    to.Visible = false;
+    return;
+  }
+  for (int c = 0; c < 3; ++c)
+    for (int j = 0; j < 3; ++j) {
+      const bool has = c < int(from.Contours.size()) && j < int(from.Contours[std::size_t(c)].Nodes.size());
+      const TVec3f p = has ? from.Contours[std::size_t(c)].Nodes[std::size_t(j)] : TVec3f{};
+      to.SetNode(c, j, p.x, p.y, p.z);
+    }
+  to.Position = from.Position;
+  CopyMaterialOf(to, f.MaterialTemplate, from);
+  to.Visible = true;
+}
+
+}  // namespace
+
+const std::vector<TCopyStep>& CabinetCopySteps() {
+  static const std::vector<TCopyStep> steps = BuildSteps();
+  return steps;
+}
+
+void CopyCabinetToRoom(const TCopySources& f, TCabinetSlot& s, int k) {
+  Corner45Groups(f, s);
+  Dimensions(f, s, k);
+  for (const TCopyStep& step : CabinetCopySteps()) {
+    TNode* source = step.Source(f.Model, step.Index);
+    if (!source) continue;
+    if (step.Kind == TCopyKind::Extrusion) {
+      auto* from = dynamic_cast<TExtrusionSolid*>(source);
+      TExtrusionSolid* to = TargetExtrusion(s, step.Target);
+      if (from && to) CopyExtrusion(f, *from, *to);
+      continue;
+    }
+    TGroup* into = TargetGroup(s, step.Target);
+    auto* part = dynamic_cast<TCube*>(source);
+    if (!into || !part) continue;
+    if (part->Visible) {
+      CubeCopy(f, *into, *part);
+    } else if (step.Kind == TCopyKind::Panel && DoorCount(f.Cabinet, step.Area) > step.DoorN - 1) {
+      GlassPane(f, *into, *part);
+    }
+    if (step.Kind == TCopyKind::LeftStile) MidMembers(f, *into, step.DoorN, step.Area);
+  }
+}
+
+}  // namespace trevona

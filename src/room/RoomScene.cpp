@@ -1,0 +1,184 @@
+#include "room/RoomScene.h"
+
+#include <string>
+
+namespace trevona {
+
+using namespace scene;
+
+namespace {
+
+constexpr double kH = 0.707107;
+
+void Prepare(TNode& node) {
+  if (node.Kind() == TNodeKind::Group) return;
+  node.Material.Texture.Enabled = true;
+  node.Material.Texture.Mode = TTextureMode::Modulate;
+}
+
+// The slot extrusions are declared as the model's: three contours of three
+// nodes, pitched 90 and rolled 45, 0.75 high.
+void PrepareExtrusion(TExtrusionSolid& x) {
+  x.Contours.assign(3, TContour{std::vector<TVec3f>(3)});
+  x.Height = 0.75f;
+  x.SetOrientation({0, 1, 0}, {-kH, 0, -kH});
+  x.SetStoredAngles(0, 90, 45);
+}
+void PrepareExtrusion(TNode&) {}
+
+void PrepareText(TSpaceText& t) {
+  t.TextHeight = 3.0f;
+  t.Bold = true;
+  t.HorizontalAlign = THorizontalAlign::Centre;
+}
+
+template <class T>
+T& Make(TNode& parent, std::string name, bool visible) {
+  T& node = parent.AddChild<T>(std::move(name));
+  node.Visible = visible;
+  Prepare(node);
+  PrepareExtrusion(node);
+  return node;
+}
+
+}  // namespace
+
+TRoomScene TRoomScene::Build(TNode& root) {
+  TRoomScene h;
+  if (TScene* scene = root.Scene()) scene->ReserveNames(scene->NamedCount() + 1200);
+  h.Root = &root;
+
+  // The fixed objects and, slot row by slot row, every slot of the family.
+#define RS_NODE(type, field, parent, visible) h.field = &Make<type>(*h.parent, #field, visible);
+#define RS_TEXT(field, parent, text)                               \
+  h.field = &Make<TSpaceText>(*h.parent, #field, true);            \
+  PrepareText(*h.field);                                           \
+  h.field->Text = text;
+#define RS_SLOT(Family, type, field, parent, visible)                                           \
+  for (int k = 1; k <= int(h.Family##Slots.size()); ++k) {                                      \
+    auto& slot = h.Family##Slots[std::size_t(k - 1)];                                           \
+    slot.field = &Make<type>(*RS_PARENT_##parent(slot), #field + std::to_string(k), visible);  \
+  }
+  // A parent is the same slot's member, or a fixed object of the room.
+#define RS_PARENT_Fixed_Furnish(slot) h.Furnish
+#define RS_PARENT_Fixed_Cabinets(slot) h.Cabinets
+#define RS_PARENT_Fixed_FloorPlan(slot) h.FloorPlan
+#define RS_PARENT_Furnish(slot) slot.Furnish
+#define RS_PARENT_FurnDims(slot) slot.FurnDims
+#define RS_PARENT_FWDArrow(slot) slot.FWDArrow
+#define RS_PARENT_FHTArrow(slot) slot.FHTArrow
+#define RS_PARENT_FArrow(slot) slot.FArrow
+#define RS_PARENT_Cabinet(slot) slot.Cabinet
+#define RS_PARENT_Face(slot) slot.Face
+#define RS_PARENT_Drawers(slot) slot.Drawers
+#define RS_PARENT_Doors(slot) slot.Doors
+#define RS_PARENT_Dividers(slot) slot.Dividers
+#define RS_PARENT_MArrow(slot) slot.MArrow
+#define RS_PARENT_Floor(slot) slot.Floor
+#define RS_PARENT_(x) x
+#define RS_PARENT_Fixed(x) RS_PARENT_Fixed_##x
+#include "room/RoomSceneTable.inc"
+#undef RS_NODE
+#undef RS_TEXT
+#undef RS_SLOT
+
+  h.Room->Scale = {0.03125f, 0.03125f, 0.03125f};
+  h.FloorPlan->Scale = {0.03125f, 0.03125f, 0.03125f};
+  for (int k = 1; k <= kFurnishSlots; ++k) {
+    TFurnishSlot& s = h.FurnishSlots[std::size_t(k - 1)];
+    PrepareText(*s.FurnLabel);
+    s.FurnLabel->Text = "F" + std::to_string(k) + ": ";
+  }
+  return h;
+}
+
+TRoomSlots::TRoomSlots(TRoomScene& scene) : Scene_(scene) {
+  CurrentSlotObjects.CabinetSlot = &Scene_.CabinetSlots[0];
+  CurrentSlotObjects.FurnishSlot = &Scene_.FurnishSlots[0];
+  CurrentSlotObjects.FloorSlot = &Scene_.FloorSlots[0];
+  CurrentSlotObjects.Cabinet = Scene_.CabinetSlots[0].Cabinet;
+}
+
+int TRoomSlots::SlotCount(TSlotFamily family) {
+  switch (family) {
+    case TSlotFamily::Cabinet: return kCabinetSlots;
+    case TSlotFamily::Furnish: return kFurnishSlots;
+    case TSlotFamily::Floor: return kFloorSlots;
+  }
+  return 0;
+}
+
+bool TRoomSlots::Select(TSlotFamily family, int k) {
+  if (k < 1 || k > SlotCount(family)) return false;
+  const std::size_t i = std::size_t(k - 1);
+  switch (family) {
+    case TSlotFamily::Cabinet:
+      CabinetSlotNo = k;
+      CurrentSlotObjects.CabinetSlot = &Scene_.CabinetSlots[i];
+      CurrentSlotObjects.Cabinet = Scene_.CabinetSlots[i].Cabinet;
+      break;
+    case TSlotFamily::Furnish:
+      FurnishSlotNo = k;
+      CurrentSlotObjects.FurnishSlot = &Scene_.FurnishSlots[i];
+      break;
+    case TSlotFamily::Floor:
+      FloorSlotNo = k;
+      CurrentSlotObjects.FloorSlot = &Scene_.FloorSlots[i];
+      CurrentSlotObjects.Cabinet = Scene_.FloorSlots[i].Floor;
+      break;
+  }
+  return true;
+}
+
+TNode* TRoomSlots::TopObject(TSlotFamily family, int k) const {
+  if (k < 1 || k > SlotCount(family)) return nullptr;
+  const std::size_t i = std::size_t(k - 1);
+  switch (family) {
+    case TSlotFamily::Cabinet: return Scene_.CabinetSlots[i].Cabinet;
+    case TSlotFamily::Furnish: return Scene_.FurnishSlots[i].Furnish;
+    case TSlotFamily::Floor: return Scene_.FloorSlots[i].Floor;
+  }
+  return nullptr;
+}
+
+bool TRoomSlots::IsFree(TSlotFamily family, int k) const {
+  const TNode* top = TopObject(family, k);
+  return top && !top->Visible;
+}
+
+bool TRoomSlots::SelectFree(TSlotFamily family) {
+  for (int k = 1; k <= SlotCount(family); ++k)
+    if (IsFree(family, k)) return Select(family, k);
+  return false;
+}
+
+std::array<TExtrusionSolid*, 11> SlotExtrusions(const TCabinetSlot& s) {
+  return {s.CXTop,     s.CXBott,     s.CXPartition, s.CXShelveA,  s.CXShelveB, s.CXShelveC,
+          s.CXShelveD, s.CXShelveAP, s.CXShelveBP,  s.CXShelveCP, s.CXShelveDP};
+}
+
+void TRoomSlots::ClearCabinetSlot() {
+  TCabinetSlot& s = CurrentCabinet();
+  for (TGroup* g : {s.Body, s.Dims, s.Frame, s.Drawer, s.Door, s.Divider, s.ToeKickA}) g->DeleteChildren();
+  for (TExtrusionSolid* x : SlotExtrusions(s)) x->Visible = false;
+  s.MArrow->Visible = false;
+  if (CurrentSlotObjects.Cabinet) CurrentSlotObjects.Cabinet->Visible = false;
+}
+
+void TRoomSlots::HideCurrentFurnish() { CurrentFurnish().Furnish->Visible = false; }
+
+void TRoomSlots::HideAllFurnish() {
+  for (int k = 1; k <= kFurnishSlots; ++k) {
+    Select(TSlotFamily::Furnish, k);
+    HideCurrentFurnish();
+  }
+}
+
+void TRoomSlots::ClearAllCabinetSlots() {
+  for (int k = 1; k <= kCabinetSlots; ++k) {
+    Select(TSlotFamily::Cabinet, k);
+    ClearCabinetSlot();
+  }
+}
+
+}  // namespace trevona

@@ -1,0 +1,247 @@
+// The main menu bar: its seven menus and where each action of the window
+// stands in them. The actions are made by the parts of the window that own
+// them; this file only places them, so a new action gets one row here.
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "ui/MainForm.h"
+
+namespace trevona {
+
+namespace {
+
+struct TMenuSpec {
+  TMainMenu Menu;
+  const char* Name;   // object name of the menu
+  const char* Title;
+};
+
+// In the order of the bar.
+constexpr TMenuSpec kMainMenus[] = {
+    {TMainMenu::File, "FileMenu", "File"},
+    {TMainMenu::Cabinet, "CabinetMenu", "Cabinet"},
+    {TMainMenu::Builder, "BuilderMenu", "Builder"},
+    {TMainMenu::Views, "Views", "Views"},
+    {TMainMenu::CutList, "CutListMenu", "Cut List"},
+    {TMainMenu::Project, "ProjectMenu", "Project"},
+    {TMainMenu::Help, "HelpMenu", "Help"},
+};
+
+constexpr const char* kSeparator = "-";
+
+struct TMenuItem {
+  TMainMenu Menu;
+  const char* Sub;     // title of a submenu, or nullptr
+  const char* Action;  // object name of the action, or kSeparator
+};
+
+// Each menu's items in order. The cabinet-lighting item is the fifth of
+// "Views" and About the fifth of "Help". An action that does not exist (yet)
+// is left out; a separator is shown only between items.
+constexpr TMenuItem kMenuItems[] = {
+    {TMainMenu::File, nullptr, "OpenFile"},
+    {TMainMenu::File, nullptr, "SaveFile"},
+    {TMainMenu::File, nullptr, kSeparator},
+    {TMainMenu::File, nullptr, "NewJobOrAdd"},
+    {TMainMenu::File, nullptr, "OpenJobFile"},
+    {TMainMenu::File, nullptr, "SaveJobAs"},
+    {TMainMenu::File, nullptr, "CloseProject"},
+    {TMainMenu::File, nullptr, kSeparator},
+    {TMainMenu::File, nullptr, "LoadFaceFrame"},
+    {TMainMenu::File, nullptr, "LoadFrameLess"},
+    {TMainMenu::File, nullptr, kSeparator},
+    {TMainMenu::File, nullptr, "ExitProgram"},
+
+    {TMainMenu::Cabinet, nullptr, "EmptyCabinet"},
+    {TMainMenu::Cabinet, nullptr, kSeparator},
+    {TMainMenu::Cabinet, "Machining", "NailerCut1"},
+    {TMainMenu::Cabinet, "Machining", "NailerCut2"},
+    {TMainMenu::Cabinet, "Machining", "CarcassCut1"},
+    {TMainMenu::Cabinet, "Machining", "CarcassCut2"},
+    {TMainMenu::Cabinet, "Machining", kSeparator},
+    {TMainMenu::Cabinet, "Machining", "LineBoreEnable"},
+    {TMainMenu::Cabinet, "Machining", "FiftyPercentDado"},
+    {TMainMenu::Cabinet, "Machining", "SpaceBalls"},
+    {TMainMenu::Cabinet, "Machining", kSeparator},
+    {TMainMenu::Cabinet, "Machining", "GlassThick"},
+    {TMainMenu::Cabinet, "Machining", "HoleRadius"},
+    {TMainMenu::Cabinet, "Machining", "HoleToFront"},
+    {TMainMenu::Cabinet, "Machining", "HoleToBack"},
+    {TMainMenu::Cabinet, "Machining", "HoleDepth"},
+    {TMainMenu::Cabinet, "Machining", "HoleSpace"},
+    {TMainMenu::Cabinet, "Machining", "EdgeBanding"},
+    {TMainMenu::Cabinet, "Machining", "DadoRabbetOverCut"},
+    {TMainMenu::Cabinet, "Machining", "RouterBitSize"},
+    {TMainMenu::Cabinet, "Machining", "KerfSetting"},
+
+    {TMainMenu::Builder, nullptr, "BuildUpper2Dr"},
+    {TMainMenu::Builder, nullptr, "Build45Upper2DoorMPGlass"},
+    {TMainMenu::Builder, nullptr, "Upper2Dr3Po2DwMPGlass"},
+    {TMainMenu::Builder, nullptr, "BuildBase2Dr2Dw"},
+    {TMainMenu::Builder, nullptr, "BuildBase3Dw3DrMPGlass"},
+    {TMainMenu::Builder, nullptr, "BaseIsland3Dw2Dr"},
+    {TMainMenu::Builder, nullptr, "BuildSink4Dr3Dw"},
+    {TMainMenu::Builder, nullptr, "Build45Base"},
+    {TMainMenu::Builder, nullptr, kSeparator},
+    {TMainMenu::Builder, nullptr, "BuilderMessage"},
+    {TMainMenu::Builder, nullptr, "SpeedSlow"},
+    {TMainMenu::Builder, nullptr, "SpeedFast"},
+
+    {TMainMenu::Views, nullptr, "FractionSelect"},
+    {TMainMenu::Views, nullptr, "DecimalOn"},
+    {TMainMenu::Views, nullptr, "Resolution"},
+    {TMainMenu::Views, nullptr, "CabinetLock"},
+    {TMainMenu::Views, nullptr, "OverHeadLight"},
+    {TMainMenu::Views, nullptr, kSeparator},
+    {TMainMenu::Views, nullptr, "TextSizeUp"},
+    {TMainMenu::Views, nullptr, kSeparator},
+    {TMainMenu::Views, nullptr, "CustomColors"},
+
+    {TMainMenu::CutList, nullptr, "CutSingleCabinet"},
+    {TMainMenu::CutList, nullptr, "FaceCutList"},
+    {TMainMenu::CutList, nullptr, "BodyCutList"},
+    {TMainMenu::CutList, nullptr, "DrawerCutList"},
+    {TMainMenu::CutList, nullptr, "DoorCutList"},
+    {TMainMenu::CutList, nullptr, "DoorSizeCutlist"},
+    {TMainMenu::CutList, nullptr, kSeparator},
+    {TMainMenu::CutList, nullptr, "ShowCutList"},
+    {TMainMenu::CutList, nullptr, "ExportCutList"},
+    {TMainMenu::CutList, nullptr, kSeparator},
+    {TMainMenu::CutList, nullptr, "ViewCutListFont"},
+    {TMainMenu::CutList, nullptr, kSeparator},
+    {TMainMenu::CutList, nullptr, "PrintCutListFontUp"},
+    {TMainMenu::CutList, nullptr, "TextSpacingUp"},
+    {TMainMenu::CutList, nullptr, "PrintZoomUp"},
+
+    {TMainMenu::Help, nullptr, "HelpContents"},
+    {TMainMenu::Help, nullptr, "HelpIndex"},
+    {TMainMenu::Help, nullptr, kSeparator},
+    {TMainMenu::Help, nullptr, "EmailSend"},
+    {TMainMenu::Help, nullptr, "About"},
+};
+
+// Menus a page of the window builds whole, with their own order, and the
+// main menu they stand in as a submenu.
+struct TSubmenuSpec {
+  const char* Name;  // object name of the owner's menu
+  TMainMenu Into;
+};
+constexpr TSubmenuSpec kOwnedMenus[] = {
+    {"NotesMenu", TMainMenu::Project},
+    {"ProjectCutlists", TMainMenu::Project},
+};
+
+const TSubmenuSpec* OwnedMenu(const QMenu* menu) {
+  for (const TSubmenuSpec& spec : kOwnedMenus)
+    if (menu->objectName() == QString::fromUtf8(spec.Name)) return &spec;
+  return nullptr;
+}
+
+const TMenuSpec& Spec(TMainMenu menu) {
+  return *std::find_if(std::begin(kMainMenus), std::end(kMainMenus),
+                       [menu](const TMenuSpec& s) { return s.Menu == menu; });
+}
+
+// Appends `action` to `menu`, after a separator when one is due.
+void Append(QMenu* menu, QAction* action, bool& separatorDue) {
+  if (separatorDue && !menu->actions().isEmpty()) menu->addSeparator();
+  separatorDue = false;
+  menu->addAction(action);
+}
+
+}  // namespace
+
+void TMainForm::CreateMainMenus() {
+  for (const TMenuSpec& spec : kMainMenus) {
+    QMenu* menu = menuBar()->addMenu(QString::fromUtf8(spec.Title));
+    menu->setObjectName(QString::fromUtf8(spec.Name));
+  }
+}
+
+QMenu* TMainForm::MainMenu(TMainMenu menu) const {
+  return menuBar()->findChild<QMenu*>(QString::fromUtf8(Spec(menu).Name), Qt::FindDirectChildrenOnly);
+}
+
+void TMainForm::PlaceMenuActions() {
+  // What the window's parts put in menus themselves, in their order; a
+  // listed action moves to its listed place, the others stay with the menu
+  // they were put in, after the listed ones.
+  std::vector<std::pair<QMenu*, std::vector<QAction*>>> unlisted;
+  std::vector<QMenu*> ownedMenus;
+  for (QAction* top : menuBar()->actions()) {
+    QMenu* menu = top->menu();
+    if (!menu) continue;
+    if (OwnedMenu(menu)) {
+      ownedMenus.push_back(menu);
+      continue;
+    }
+    std::vector<QAction*> own;
+    for (QAction* a : menu->actions())
+      if (!a->isSeparator() && !a->menu()) own.push_back(a);
+    menu->clear();
+    unlisted.emplace_back(menu, std::move(own));
+  }
+  auto forget = [&unlisted](QAction* action) {
+    for (auto& [menu, own] : unlisted) own.erase(std::remove(own.begin(), own.end(), action), own.end());
+  };
+
+  for (const TMenuSpec& spec : kMainMenus) {
+    QMenu* menu = MainMenu(spec.Menu);
+    bool separatorDue = false;
+    QMenu* sub = nullptr;
+    bool subSeparatorDue = false;
+    for (const TMenuItem& item : kMenuItems) {
+      if (item.Menu != spec.Menu) continue;
+      const bool separator = std::string_view(item.Action) == kSeparator;
+      if (item.Sub) {
+        if (!sub || sub->title() != QString::fromUtf8(item.Sub)) {
+          sub = new QMenu(QString::fromUtf8(item.Sub), menu);
+          sub->setObjectName(QString::fromUtf8(item.Sub) + QStringLiteral("Menu"));
+          Append(menu, sub->menuAction(), separatorDue);
+          subSeparatorDue = false;
+        }
+        if (separator) {
+          subSeparatorDue = true;
+        } else if (QAction* action = findChild<QAction*>(QString::fromUtf8(item.Action))) {
+          Append(sub, action, subSeparatorDue);
+          forget(action);
+        }
+        continue;
+      }
+      sub = nullptr;
+      if (separator) {
+        separatorDue = true;
+      } else if (QAction* action = findChild<QAction*>(QString::fromUtf8(item.Action))) {
+        Append(menu, action, separatorDue);
+        forget(action);
+      }
+    }
+  }
+
+  for (auto& [menu, own] : unlisted) {
+    bool separatorDue = !menu->actions().isEmpty();
+    for (QAction* a : own) Append(menu, a, separatorDue);
+  }
+  for (QMenu* owned : ownedMenus) {
+    menuBar()->removeAction(owned->menuAction());
+    MainMenu(OwnedMenu(owned)->Into)->addMenu(owned);
+  }
+  // A menu with nothing in it (yet) leaves the bar; the seven keep their
+  // places and show greyed while empty.
+  for (QAction* top : menuBar()->actions()) {
+    QMenu* menu = top->menu();
+    if (!menu || !menu->actions().isEmpty()) continue;
+    const bool ours = std::any_of(std::begin(kMainMenus), std::end(kMainMenus),
+                                  [menu](const TMenuSpec& s) { return menu->objectName() == QString::fromUtf8(s.Name); });
+    if (ours)
+      top->setEnabled(false);
+    else
+      delete menu;
+  }
+}
+
+}  // namespace trevona

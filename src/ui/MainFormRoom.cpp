@@ -1,0 +1,305 @@
+// The Room tab: the room's size, textures, tiles, gammas and lights, and the
+// ten room actions of the "Views" menu. Every handler reads its control into
+// the room designer, runs its routine there and shows what it left.
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/CabinetSession.h"
+#include "projects/ProjectRecord.h"
+#include "projects/ProjectSession.h"
+#include "room/CabForm.h"
+#include "room/RoomScene.h"
+#include "ui/MainForm.h"
+#include "view3d/View3D.h"
+
+namespace trevona {
+
+namespace {
+
+struct TComboSpec {
+  const char* Name;
+  const char* List;  // list file of the data folder; null: "1" .. "10"
+  int StartIndex;
+  const char* Hint;
+};
+constexpr TComboSpec kCombos[] = {
+    {"WallTexture", "Wall.inf", 14, "Wall Texture"},
+    {"FloorTexture", "Floor.inf", 29, "Floor Texture"},
+    {"WallTile", nullptr, 4, "Wall Tile Multiplier"},
+    {"FloorTile", nullptr, 7, "Floor Tile Multiplier"},
+    {"FurnishWood", "Grains.inf", 18, "Wood selection for furnishing."},
+    {"ApplianceColor", "ApplianceColor.inf", 0, "Appliance color selection"},
+    {"DoorWay", "Grains.inf", 22, "Appliance color selection"},
+    {"WindowFrame", "WindowColor.inf", 3, "Appliance color selection"},
+};
+
+struct TGammaSpec {
+  const char* Name;
+  TGammaGroup Group;
+  const char* Hint;
+};
+constexpr TGammaSpec kGammas[] = {
+    {"RoomGamma", TGammaGroup::Walls, "Wall Gamma Factor"},
+    {"FloorGamma", TGammaGroup::Floor, "Floor Gamma Factor"},
+    {"FurnGamma", TGammaGroup::Wood, "Furnishing Texture Gamma"},
+    {"ApplianceGamma", TGammaGroup::Appliances, "Appliance Texture Gamma"},
+    {"DoorWayGamma", TGammaGroup::Doors, "Furnishing Texture Gamma"},
+    {"WindowGamma", TGammaGroup::Windows, "Furnishing Texture Gamma"},
+};
+
+constexpr const char* kRoomActions[10] = {"KitchenRoom", "LivingRoomA", "LivingRoomB", "BathRoomA", "BathRoomB",
+                                          "BathRoomC",   "BedRoomA",    "BedRoomB",    "BedRoomC",  "BedRoomD"};
+
+TRoomCombo& ComboOf(TRoomTab& tab, const std::string& name) {
+  if (name == "WallTexture") return tab.WallTexture;
+  if (name == "FloorTexture") return tab.FloorTexture;
+  if (name == "FurnishWood") return tab.FurnishWood;
+  if (name == "ApplianceColor") return tab.ApplianceColor;
+  if (name == "DoorWay") return tab.DoorWay;
+  return tab.WindowFrame;
+}
+
+// Clicks on the read-only size edits start their edit.
+class TClickFilter : public QObject {
+ public:
+  TClickFilter(QObject* parent, std::function<void(QObject*)> onClick) : QObject(parent), OnClick_(std::move(onClick)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonRelease) OnClick_(watched);
+    return false;
+  }
+
+ private:
+  std::function<void(QObject*)> OnClick_;
+};
+
+}  // namespace
+
+QWidget* TMainForm::RoomControl(const char* name) const {
+  auto* page = PageControl_->findChild<QWidget*>(QStringLiteral("ToolBarD"));
+  return page ? page->findChild<QWidget*>(QString::fromUtf8(name)) : nullptr;
+}
+
+QAction* TMainForm::RoomAction(int room) const {
+  return room >= 0 && room < int(RoomActions_.size()) ? RoomActions_[std::size_t(room)] : nullptr;
+}
+
+void TMainForm::CreateRoomControls() {
+  TCabForm& cab = *CabForm_;
+  RoomScene_ = std::make_unique<TRoomScene>(TRoomScene::Build(View3D_->Scene.Root()));
+  RoomSlots_ = std::make_unique<TRoomSlots>(*RoomScene_);
+  cab.Slots = RoomSlots_.get();
+  cab.RoomOpen = &Session_->RoomOpen;
+  Projects_->Rooms = &cab;
+  // Rooms are written only beside an open project, under the project's name.
+  cab.RoomFilePlace = [this]() -> std::optional<fs::path> {
+    if (!Projects_->IsOpen()) return std::nullopt;
+    const std::string name = RoomFileName(Projects_->SaveJob.FileName);
+    if (name.empty()) return std::nullopt;
+    return Session_->ProjectsFolder / name;
+  };
+  cab.ReportError = [this](const std::string& m) { XiDialog1_.ShowErrorBox(m); };
+  cab.LengthText = [this](double v) { return Fraction1_.LengthText(v); };
+  cab.AskLength = [this](const std::string& title, double value) -> std::optional<double> {
+    Fraction1_.Title = title;
+    Fraction1_.DataWhole = static_cast<double>(static_cast<long long>(value));
+    Fraction1_.DataFraction = value - Fraction1_.DataWhole;
+    if (!Fraction1_.Execute()) return std::nullopt;
+    return Fraction1_.RealValue;
+  };
+
+  // The room refresh chain is armed through the project commands' services.
+  cab.ArmReFreshRoomClock = [this] {
+    if (Projects_->Services.ArmReFreshRoomClock) Projects_->Services.ArmReFreshRoomClock();
+  };
+  // The deferred room display, armed by the room tabs.
+  auto* selectRoomClock = new QTimer(this);
+  selectRoomClock->setObjectName(QStringLiteral("SelectRoomClock"));
+  selectRoomClock->setSingleShot(true);
+  selectRoomClock->setInterval(10);
+  connect(selectRoomClock, &QTimer::timeout, this,
+          [this] { CabForm_->SelectRoomClockTimer(false, Projects_->RoomRefreshPending); });
+
+  // A project open or a room refresh leaves the rooms' settings to show.
+  for (const char* clock : {"OpenRoomClock", "ReFreshRoomClock"})
+    if (QTimer* t = SessionTimer(clock)) connect(t, &QTimer::timeout, this, &TMainForm::ShowRoomControls);
+
+  auto* page = PageControl_->findChild<QWidget*>(QStringLiteral("ToolBarD"));
+  auto* box = new QVBoxLayout(page);
+  auto* sizes = new QFormLayout;
+  auto* clicks = new TClickFilter(page, [this](QObject* edit) {
+    const QString name = edit->objectName();
+    ReadRoomControls();
+    CabForm_->RoomSizeEditClick(name == "RoomWidthEdit"   ? TCabForm::TSizeEdit::Width
+                                : name == "RoomDepthEdit" ? TCabForm::TSizeEdit::Depth
+                                                          : TCabForm::TSizeEdit::Height);
+    ShowRoomControls();
+  });
+  for (auto [name, hint] : {std::pair{"RoomWidthEdit", "Room Width"}, {"RoomDepthEdit", "Room Depth"},
+                            {"RoomHeightEdit", "Room Height"}}) {
+    auto* e = new QLineEdit(page);
+    e->setObjectName(QString::fromUtf8(name));
+    e->setToolTip(QString::fromUtf8(hint));
+    e->setReadOnly(true);
+    e->installEventFilter(clicks);
+    connect(e, &QLineEdit::returnPressed, this, [clicks, e] {
+      QEvent release(QEvent::MouseButtonRelease);
+      clicks->eventFilter(e, &release);
+    });
+    sizes->addRow(QString::fromUtf8(hint), e);
+  }
+  box->addLayout(sizes);
+
+  const fs::path data = Session_->DataFolder;
+  for (const TComboSpec& spec : kCombos) {
+    auto* c = new QComboBox(page);
+    c->setObjectName(QString::fromUtf8(spec.Name));
+    c->setToolTip(QString::fromUtf8(spec.Hint));
+    std::vector<std::string> items;
+    if (spec.List) {
+      if (auto list = ReadTextList(data / spec.List)) items = *list;
+      std::sort(items.begin(), items.end());
+    } else {
+      for (int i = 1; i <= 10; ++i) items.push_back(std::to_string(i));
+    }
+    const int start = items.empty() ? -1 : std::min(spec.StartIndex, int(items.size()) - 1);
+    if (spec.List) {
+      TRoomCombo& combo = ComboOf(cab.Tab, spec.Name);
+      combo.Items = items;
+      combo.ItemIndex = start;
+    }
+    for (const std::string& item : items) c->addItem(QString::fromStdString(Cp1252ToUtf8(item)));
+    c->setCurrentIndex(start);
+    box->addWidget(c);
+    const std::string name = spec.Name;
+    connect(c, &QComboBox::activated, this, [this, name](int) {
+      ReadRoomControls();
+      TCabForm& f = *CabForm_;
+      if (name == "WallTexture") f.WallTextureChange();
+      else if (name == "FloorTexture") f.FloorTextureChange();
+      else if (name == "WallTile") f.WallTileChange();
+      else if (name == "FloorTile") f.FloorTileChange();
+      else if (name == "FurnishWood") f.GroupTextureChange(TGammaGroup::Wood);
+      else if (name == "ApplianceColor") f.GroupTextureChange(TGammaGroup::Appliances);
+      else if (name == "DoorWay") f.GroupTextureChange(TGammaGroup::Doors);
+      else f.GroupTextureChange(TGammaGroup::Windows);
+      ShowRoomControls();
+    });
+  }
+  for (const TGammaSpec& spec : kGammas) {
+    auto* bar = new QScrollBar(Qt::Horizontal, page);
+    bar->setObjectName(QString::fromUtf8(spec.Name));
+    bar->setToolTip(QString::fromUtf8(spec.Hint));
+    bar->setRange(5, 50);
+    bar->setValue(50);
+    box->addWidget(bar);
+    const TGammaGroup group = spec.Group;
+    connect(bar, &QScrollBar::valueChanged, this, [this, group](int value) {
+      CabForm_->Tab.Gamma[std::size_t(group)] = value;
+      CabForm_->GammaChange(group);
+    });
+  }
+  auto* lights = new QHBoxLayout;
+  auto lightButton = [&](const char* name, const char* hint, bool checkable, bool down, void (TCabForm::*handler)()) {
+    auto* b = new QToolButton(page);
+    b->setObjectName(QString::fromUtf8(name));
+    b->setToolTip(QString::fromUtf8(hint));
+    b->setText(QString::fromUtf8(hint));
+    b->setCheckable(true);
+    b->setChecked(down);
+    lights->addWidget(b);
+    connect(b, &QToolButton::clicked, this, [this, b, checkable, handler, name = std::string(name)] {
+      if (checkable) {
+        if (name == "RoomLight") CabForm_->Tab.RoomLight = b->isChecked();
+        if (name == "HeadLight") CabForm_->Tab.HeadLight = b->isChecked();
+      }
+      ((*CabForm_).*handler)();
+      ShowRoomControls();
+    });
+  };
+  lightButton("RoomLight", "Camera Light", true, true, &TCabForm::RoomLightClick);
+  lightButton("UpLight", "Brighter", false, false, &TCabForm::UpLightClick);
+  lightButton("DownLight", "Dimmer", false, false, &TCabForm::DownLightClick);
+  lightButton("HeadLight", "Over Head Light", true, false, &TCabForm::HeadLightClick);
+  lightButton("UpHead", "Brighter", false, false, &TCabForm::UpHeadClick);
+  lightButton("DownHead", "Dimmer", false, false, &TCabForm::DownHeadClick);
+  box->addLayout(lights);
+  box->addStretch(1);
+
+  QMenu* views = menuBar()->findChild<QMenu*>(QStringLiteral("Views"));
+  if (!views) {
+    views = menuBar()->addMenu(QStringLiteral("Views"));
+    views->setObjectName(QStringLiteral("Views"));
+  }
+  for (int room = 0; room < 10; ++room) {
+    auto* action = new QAction(QString::fromUtf8(kRoomKinds[std::size_t(room)]), this);
+    action->setObjectName(QString::fromUtf8(kRoomActions[room]));
+    action->setCheckable(true);
+    connect(action, &QAction::triggered, this, [this, room] {
+      CabForm_->SelectRoom(room);
+      ShowRoomControls();
+    });
+    views->addAction(action);
+    RoomActions_[std::size_t(room)] = action;
+  }
+  ShowRoomControls();
+}
+
+// The tab's choices into the room designer.
+void TMainForm::ReadRoomControls() {
+  TRoomTab& tab = CabForm_->Tab;
+  for (const TComboSpec& spec : kCombos) {
+    auto* c = static_cast<QComboBox*>(RoomControl(spec.Name));
+    if (!c) continue;
+    if (std::string(spec.Name) == "WallTile") tab.WallTile = c->currentIndex();
+    else if (std::string(spec.Name) == "FloorTile") tab.FloorTile = c->currentIndex();
+    else ComboOf(tab, spec.Name).ItemIndex = c->currentIndex();
+  }
+}
+
+// What the room designer left, into the tab and the actions.
+void TMainForm::ShowRoomControls() {
+  const TCabForm& cab = *CabForm_;
+  const TRoomTab& tab = cab.Tab;
+  auto edit = [this](const char* name, const std::string& text) {
+    if (auto* e = static_cast<QLineEdit*>(RoomControl(name))) e->setText(QString::fromStdString(text));
+  };
+  edit("RoomWidthEdit", tab.RoomWidthEdit);
+  edit("RoomDepthEdit", tab.RoomDepthEdit);
+  edit("RoomHeightEdit", tab.RoomHeightEdit);
+  for (const TComboSpec& spec : kCombos) {
+    auto* c = static_cast<QComboBox*>(RoomControl(spec.Name));
+    if (!c) continue;
+    const QSignalBlocker quiet(c);
+    if (std::string(spec.Name) == "WallTile") c->setCurrentIndex(tab.WallTile);
+    else if (std::string(spec.Name) == "FloorTile") c->setCurrentIndex(tab.FloorTile);
+    else c->setCurrentIndex(ComboOf(const_cast<TRoomTab&>(tab), spec.Name).ItemIndex);
+  }
+  auto button = [this](const char* name, bool down, bool enabled) {
+    if (auto* b = static_cast<QToolButton*>(RoomControl(name))) {
+      b->setChecked(down);
+      b->setEnabled(enabled);
+    }
+  };
+  button("RoomLight", tab.RoomLight, true);
+  button("UpLight", tab.UpLight, tab.UpDownLightEnabled);
+  button("DownLight", tab.DownLight, tab.UpDownLightEnabled);
+  button("HeadLight", tab.HeadLight, true);
+  button("UpHead", tab.UpHead, tab.UpDownHeadEnabled);
+  button("DownHead", tab.DownHead, tab.UpDownHeadEnabled);
+  for (int room = 0; room < 10; ++room)
+    if (QAction* a = RoomActions_[std::size_t(room)]) a->setChecked(tab.CheckedRoom == room);
+}
+
+}  // namespace trevona

@@ -1,0 +1,419 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "core/CabinetRecord.h"
+#include "model/CabinetModel.h"
+#include "room/CabForm.h"
+#include "room/CabinetCopy.h"
+#include "room/RoomScene.h"
+#include "view3d/ViewScene.h"
+
+namespace trevona {
+namespace {
+
+using namespace scene;
+
+TCabinetRecord Template() {
+  TCabinetRecord r{};
+  const auto path = fs::path(TREVONA_TEST_DATA) / "FFCab.dat";
+  EXPECT_TRUE(ReadCabinetFile(path, r)) << path;
+  return r;
+}
+
+// Three sections: drawers in A; a partition area with three drawers over
+// two divided raised doors in B, whose lower panels are glass; two drawers
+// over a pull-out and two divided raised doors in C.
+TCabinetRecord ThreeSections() {
+  TCabinetRecord r = Template();
+  r.dims[1] = 60;
+  r.SectionCount = 3;
+  for (int i = 12; i <= 53; ++i) r.Parts[i] = 1;
+  r.Parts[69] = 1;
+  std::uint8_t* a = r.Sections[0];
+  std::uint8_t* b = r.Sections[1];
+  std::uint8_t* c = r.Sections[2];
+  a[SectionByte::LowerDrawers] = 4;
+  a[SectionByte::BankedDrawers] = 2;
+  a[SectionByte::LowerDoors] = 0;
+  b[SectionByte::Partition] = 1;
+  b[SectionByte::UpperDrawers] = 3;
+  b[SectionByte::LowerDoors] = 2;
+  b[SectionByte::LowerShelves] = 2;
+  c[SectionByte::LowerDrawers] = 3;
+  c[SectionByte::PullOuts] = 1;
+  c[SectionByte::LowerDoors] = 2;
+  c[SectionByte::LowerShelves] = 1;
+  r.Parts[43] = 0;
+  for (int item = 6; item <= 11; ++item) r.Parts[item] = 1;
+  r.Parts[7] = 0;  // section B's lower doors are glazed
+  for (int item = 61; item <= 63; ++item) r.Parts[item] = 1;
+  r.Parts[67] = 1;  // raised doors
+  r.Parts[68] = 1;  // divided into panels both ways
+  r.NumberPanels = 3;
+  r.dims[44] = 1;
+  return r;
+}
+
+TCabinetRecord Corner45() {
+  TCabinetRecord r = Template();
+  r.Milling[2] = 1;
+  return r;
+}
+
+// The cabinet model, the 3D view's own objects and the room in one scene,
+// as the program holds them.
+struct TRig {
+  TScene Scene;
+  TCabinetRecord Cabinet;
+  TEditorState Editor;
+  TCabinetModel Model;
+  TViewScene View;
+  TRoomScene Room;
+  TRoomSlots Slots;
+
+  explicit TRig(const TCabinetRecord& r)
+      : Cabinet(r),
+        Editor(MakeEditor(r)),
+        Model(Scene.Root(), Cabinet, Editor),
+        View(TViewScene::Build(Scene.Root(), Model.Scene().Cabinet)),
+        Room(TRoomScene::Build(Scene.Root())),
+        Slots(Room) {}
+  static TEditorState MakeEditor(const TCabinetRecord& r) {
+    TEditorState e;
+    e.SectionCount = r.SectionCount;
+    return e;
+  }
+  void Load(const TCabinetRecord& r) {
+    Cabinet = r;
+    Editor.SectionCount = r.SectionCount;
+    Model.Rebuild();
+  }
+  TCopySources Sources(bool grain = false, int number = 1) {
+    TCopySources f{Model.Scene(), Model.Layout(), Model.DividedDoors(), Cabinet};
+    f.CurrentStock = View.CurrentStock;
+    f.RoomCabinetArrow = View.BlackPlan;
+    f.MaterialTemplate = View.WhiteModFill;
+    f.RoomGrain = grain;
+    f.RoomCabinetNo = number;
+    return f;
+  }
+  void CopyInto(int k, bool grain = false, int number = 1) {
+    ASSERT_TRUE(Slots.Select(TSlotFamily::Cabinet, k));
+    CopyCabinetToRoom(Sources(grain, number), Slots.CurrentCabinet(), k);
+    Slots.CurrentCabinet().Cabinet->Visible = true;
+  }
+};
+
+TEST(RoomSlots, FreeSlotSearchAndClearing) {
+  TRig rig(Template());
+  TRoomSlots& s = rig.Slots;
+  EXPECT_EQ(rig.Room.CabinetSlots[19].Cabinet->Name(), "Cabinet20");
+  EXPECT_EQ(rig.Room.FurnishSlots[0].FurnLabel->Text, "F1: ");
+  EXPECT_EQ(rig.Room.FloorSlots[4].CXFloor->Name(), "CXFloor5");
+  EXPECT_EQ(rig.Room.CabinetSlots[2].Frame->Parent(), rig.Room.CabinetSlots[2].Face);
+  for (int k : {1, 2, 4}) rig.Room.CabinetSlots[std::size_t(k - 1)].Cabinet->Visible = true;
+  ASSERT_TRUE(s.SelectFree(TSlotFamily::Cabinet));
+  EXPECT_EQ(s.CabinetSlotNo, 3);
+  EXPECT_EQ(s.CurrentSlotObjects.Cabinet, rig.Room.CabinetSlots[2].Cabinet);
+  for (auto& slot : rig.Room.CabinetSlots) slot.Cabinet->Visible = true;
+  s.Select(TSlotFamily::Cabinet, 7);
+  EXPECT_FALSE(s.SelectFree(TSlotFamily::Cabinet));
+  EXPECT_EQ(s.CabinetSlotNo, 7);
+  EXPECT_EQ(s.CurrentSlotObjects.CabinetSlot, &rig.Room.CabinetSlots[6]);
+  EXPECT_FALSE(s.Select(TSlotFamily::Furnish, 16));
+  EXPECT_FALSE(s.Select(TSlotFamily::Floor, 0));
+
+  // A floor-plan slot takes the place of the current cabinet group only.
+  s.Select(TSlotFamily::Floor, 5);
+  EXPECT_EQ(s.CurrentSlotObjects.Cabinet, rig.Room.FloorSlots[4].Floor);
+  EXPECT_EQ(s.CurrentSlotObjects.CabinetSlot, &rig.Room.CabinetSlots[6]);
+
+  s.ClearAllCabinetSlots();
+  EXPECT_EQ(s.CabinetSlotNo, 20);
+  for (int k = 1; k <= kCabinetSlots; ++k) EXPECT_TRUE(s.IsFree(TSlotFamily::Cabinet, k));
+  for (auto& slot : rig.Room.FurnishSlots) slot.Furnish->Visible = true;
+  s.HideAllFurnish();
+  EXPECT_EQ(s.FurnishSlotNo, 15);
+  for (int k = 1; k <= kFurnishSlots; ++k) EXPECT_TRUE(s.IsFree(TSlotFamily::Furnish, k));
+}
+
+TEST(CabinetCopyTable, StepsNameTheirModelObjects) {
+  TRig rig(Template());
+  const auto& steps = CabinetCopySteps();
+  ASSERT_EQ(steps.size(), 519u);
+  std::map<TSlotGroup, int> perGroup;
+  std::set<std::string> names;
+  for (const TCopyStep& step : steps) {
+    TNode* source = step.Source(rig.Model.Scene(), step.Index);
+    ASSERT_NE(source, nullptr) << step.Name;
+    EXPECT_EQ(source->Name(), step.Name);
+    EXPECT_TRUE(names.insert(step.Name).second) << step.Name << " twice";
+    ++perGroup[step.Target];
+  }
+  EXPECT_EQ(perGroup[TSlotGroup::Body], 31);
+  EXPECT_EQ(perGroup[TSlotGroup::Frame], 48);
+  EXPECT_EQ(perGroup[TSlotGroup::Divider], 53);
+  EXPECT_EQ(perGroup[TSlotGroup::ToeKickA], 1);
+  EXPECT_EQ(perGroup[TSlotGroup::Drawer], 210);
+  EXPECT_EQ(perGroup[TSlotGroup::Door], 165);
+  for (const char* never : {"FCarc", "RCarc", "NailerA", "NailerB", "NTKick", "MRail", "MStile", "Glass", "Glass1A"})
+    EXPECT_FALSE(names.count(never)) << never;
+  int panels = 0, stiles = 0;
+  for (const TCopyStep& step : steps) {
+    panels += step.Kind == TCopyKind::Panel;
+    stiles += step.Kind == TCopyKind::LeftStile;
+  }
+  EXPECT_EQ(panels, 27);
+  EXPECT_EQ(stiles, 33);
+}
+
+bool SameCube(const TCube& a, const TCube& b) {
+  return a.Position == b.Position && a.CubeWidth == b.CubeWidth && a.CubeHeight == b.CubeHeight &&
+         a.CubeDepth == b.CubeDepth && a.Direction() == b.Direction() && a.Up() == b.Up();
+}
+
+TGroup* Target(TCabinetSlot& s, TSlotGroup g) {
+  switch (g) {
+    case TSlotGroup::Body: return s.Body;
+    case TSlotGroup::Frame: return s.Frame;
+    case TSlotGroup::Drawer: return s.Drawer;
+    case TSlotGroup::Door: return s.Door;
+    case TSlotGroup::Divider: return s.Divider;
+    case TSlotGroup::ToeKickA: return s.ToeKickA;
+    default: return nullptr;
+  }
+}
+
+// Every shown part has one copy of its size and place; hidden parts none,
+// except the glass pane of a glazed door; the doors carry the model's mid
+// members.
+void CheckCopy(TRig& rig, int k) {
+  TCabinetSlot& slot = rig.Room.CabinetSlots[std::size_t(k - 1)];
+  const TCabinetScene& m = rig.Model.Scene();
+  std::map<TGroup*, int> expected;
+  int panes = 0, mids = 0;
+  for (const TCopyStep& step : CabinetCopySteps()) {
+    if (step.Kind == TCopyKind::Extrusion) continue;
+    auto* part = static_cast<TCube*>(step.Source(m, step.Index));
+    TGroup* into = Target(slot, step.Target);
+    if (part->Visible) {
+      ++expected[into];
+      int copies = 0;
+      for (const auto& c : into->Children())
+        copies += c->Kind() == TNodeKind::Cube && SameCube(static_cast<const TCube&>(*c), *part);
+      EXPECT_EQ(copies, 1) << step.Name;
+    }
+    if (step.Kind == TCopyKind::Panel && !part->Visible) {
+      const std::uint8_t* block = rig.Cabinet.Sections[int(step.Area) % 3];
+      const int doors = step.Area <= AreaC ? block[SectionByte::LowerDoors] : block[SectionByte::UpperDoors];
+      if (doors >= step.DoorN) {
+        ++expected[into];
+        ++panes;
+      }
+    }
+    if (step.Kind == TCopyKind::LeftStile) {
+      const int d = DoorIndex(step.DoorN, step.Area);
+      const int n = m.MRails[std::size_t(d)]->ChildCount() + m.MStiles[std::size_t(d)]->ChildCount();
+      expected[into] += n;
+      mids += n;
+    }
+  }
+  for (TGroup* g : {slot.Body, slot.Frame, slot.Drawer, slot.Door, slot.Divider, slot.ToeKickA})
+    EXPECT_EQ(g->ChildCount(), expected[g]) << g->Name();
+  // Panes stand where the glazed panels are, 1/8 deep.
+  int thin = 0;
+  for (const auto& c : slot.Door->Children()) thin += static_cast<const TCube&>(*c).CubeDepth == 0.125f;
+  EXPECT_EQ(thin, panes);
+  // The model's own record of its mid members agrees.
+  const TDividedDoorTables& t = rig.Model.DividedDoors();
+  int counted = 0;
+  for (auto* a : {&t.MidRailCounts, &t.MidStileCounts}) for (int v : *a) counted += v;
+  for (auto* a : {&t.MidRailCountsP, &t.MidStileCountsP}) for (int v : *a) counted += v;
+  EXPECT_EQ(mids, counted);
+}
+
+TEST(CabinetCopy, EveryShownPartOnceWithPanesAndMidMembers) {
+  struct TCase {
+    const char* Name;
+    TCabinetRecord Record;
+  } cases[] = {{"template", Template()}, {"three sections", ThreeSections()}, {"corner 45", Corner45()}};
+  TRig rig(Template());
+  for (TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    rig.Load(c.Record);
+    rig.Slots.ClearAllCabinetSlots();
+    rig.CopyInto(3);
+    CheckCopy(rig, 3);
+  }
+}
+
+TEST(CabinetCopy, ThreeSectionsHasGlassAndMidMembers) {
+  TRig rig(ThreeSections());
+  rig.Load(ThreeSections());
+  const TCabinetScene& m = rig.Model.Scene();
+  EXPECT_FALSE(m.Panel[std::size_t(DoorIndex(1, AreaB))]->Visible) << "the fixture has a glass door";
+  int mids = 0;
+  for (const TGroup* g : m.MRails) mids += g->ChildCount();
+  for (const TGroup* g : m.MStiles) mids += g->ChildCount();
+  EXPECT_GT(mids, 0) << "the fixture has divided doors";
+  rig.CopyInto(1);
+  int thin = 0;
+  for (const auto& c : rig.Room.CabinetSlots[0].Door->Children())
+    thin += static_cast<const TCube&>(*c).CubeDepth == 0.125f;
+  EXPECT_EQ(thin, 2);
+}
+
+TEST(CabinetCopy, ClearAndCopyAgainLeavesNoNames) {
+  TRig rig(ThreeSections());
+  rig.Load(ThreeSections());
+  rig.Model.Scene().Arrows->Visible = true;
+  const std::size_t before = rig.Scene.NamedCount();
+  rig.CopyInto(3, false, 12);
+  TCabinetSlot& slot = rig.Room.CabinetSlots[2];
+  auto* label = rig.Scene.FindAs<TSpaceText>("RMCabinet3");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->Text, "A12: ");
+  EXPECT_EQ(label->Parent(), slot.Dims);
+  EXPECT_EQ(rig.Scene.Find("RMArrow3") != nullptr, rig.Model.Scene().HTText->Visible);
+  std::vector<int> counts;
+  for (TGroup* g : {slot.Body, slot.Frame, slot.Drawer, slot.Door, slot.Divider, slot.ToeKickA, slot.Dims})
+    counts.push_back(g->ChildCount());
+  rig.Slots.Select(TSlotFamily::Cabinet, 3);
+  rig.Slots.ClearCabinetSlot();
+  EXPECT_EQ(rig.Scene.NamedCount(), before);
+  EXPECT_FALSE(slot.Cabinet->Visible);
+  rig.CopyInto(3, false, 12);
+  std::vector<int> again;
+  for (TGroup* g : {slot.Body, slot.Frame, slot.Drawer, slot.Door, slot.Divider, slot.ToeKickA, slot.Dims})
+    again.push_back(g->ChildCount());
+  EXPECT_EQ(again, counts);
+}
+
+TEST(CabinetCopy, DimensionsHiddenGiveOnlyTheLabel) {
+  TRig rig(Template());
+  rig.Load(Template());
+  rig.Model.Scene().WDArrow->Visible = false;
+  rig.Model.Scene().WDText->Visible = false;
+  rig.Model.Scene().HTArrow->Visible = false;
+  rig.Model.Scene().HTText->Visible = false;
+  rig.Model.Scene().DPArrow->Visible = false;
+  rig.Model.Scene().DPText->Visible = false;
+  rig.CopyInto(2);
+  EXPECT_EQ(rig.Room.CabinetSlots[1].Dims->ChildCount(), 1);
+  EXPECT_EQ(rig.Scene.Find("RMArrow2"), nullptr);
+  EXPECT_TRUE(rig.Scene.Find("RMCabinet2")->Visible);
+}
+
+TEST(CabinetCopy, CornerGroupsAndMaterials) {
+  TRig rig(Corner45());
+  rig.Load(Corner45());
+  rig.CopyInto(1, true);
+  TCabinetSlot& slot = rig.Room.CabinetSlots[0];
+  const TCabinetLayout& L = rig.Model.Layout();
+  for (TGroup* g : {slot.Face, slot.Drawers, slot.Doors, slot.Dividers, slot.ToeKickA}) {
+    EXPECT_EQ(g->TurnAngle(), 45) << g->Name();
+    EXPECT_FLOAT_EQ(g->Position.x, float(rig.Cabinet.dims[1] / 2 - L.FaceDepth / 2)) << g->Name();
+  }
+  for (TGroup* g : {slot.Frame, slot.Drawer, slot.Door, slot.Divider})
+    EXPECT_FLOAT_EQ(g->Position.x, float(L.Corner45FaceSetback - L.FaceDepth / 2 - L.FaceFrameThickness / 2));
+  int shownX = 0;
+  for (TExtrusionSolid* x : SlotExtrusions(slot))
+    if (x->Visible) {
+      ++shownX;
+      EXPECT_EQ(x->Material.Texture.ImageName, rig.View.WhiteModFill->Material.Texture.ImageName);
+    }
+  EXPECT_GT(shownX, 0) << "a corner-45 cabinet shows its extrusions";
+  // With the room's grain every cube copy wears the current stock.
+  rig.View.CurrentStock->Material.Texture.ImageName = "Wood/Oak.jpg";
+  rig.Slots.Select(TSlotFamily::Cabinet, 1);
+  rig.Slots.ClearCabinetSlot();
+  rig.CopyInto(1, true);
+  for (TGroup* g : {slot.Body, slot.Frame, slot.Drawer, slot.Divider})
+    for (const auto& c : g->Children()) EXPECT_EQ(c->Material.Texture.ImageName, "Wood/Oak.jpg");
+
+  // The same slot then holding a cabinet without the option: groups back
+  // at 0 and every extrusion hidden.
+  rig.Load(Template());
+  rig.Slots.Select(TSlotFamily::Cabinet, 1);
+  rig.Slots.ClearCabinetSlot();
+  rig.CopyInto(1);
+  for (TGroup* g : {slot.Face, slot.Drawers, slot.Doors, slot.Dividers, slot.ToeKickA}) {
+    EXPECT_EQ(g->TurnAngle(), 0);
+    EXPECT_EQ(g->Position.x, 0);
+    EXPECT_NEAR(g->Direction().z, 1, 1e-6);
+  }
+  for (TExtrusionSolid* x : SlotExtrusions(slot)) EXPECT_FALSE(x->Visible);
+}
+
+}  // namespace
+}  // namespace trevona
+
+namespace trevona {
+namespace {
+
+// The placement and measure routines on the room's own slot objects.
+TEST(RoomSlotPlacement, PlacesLevelsAndMeasuresTheCurrentSlots) {
+  TScene scene;
+  TRoomScene room = TRoomScene::Build(scene.Root());
+  TRoomSlots slots(room);
+  TCabForm form;
+  form.Slots = &slots;
+  form.Placement.CurrentWall = "Left";
+  form.Placement.FromLeft = false;
+  form.Placement.DistanceA = 10;
+  slots.Select(TSlotFamily::Cabinet, 2);
+  form.PlaceCabinetOnWall(30, 24);
+  TGroup& cab = *room.CabinetSlots[1].Cabinet;
+  EXPECT_EQ(cab.TurnAngle(), 90);
+  EXPECT_EQ(cab.Position.x, -65);
+  EXPECT_EQ(cab.Position.z, 96);
+  form.SetRoomCabinetHeight(30, 12, 4.5);
+  EXPECT_EQ(cab.Position.y, 27);
+  EXPECT_EQ(form.Placement.UpperItem, 1);
+  form.Placement.CurrentWall = "left";
+  form.PlaceCabinetOnWall(60, 24);
+  EXPECT_EQ(cab.Position.z, 96) << "an unknown wall leaves the slot where it was";
+
+  form.Placement.CurrentWall = "Front";
+  form.Placement.DistanceB = 36;
+  form.PlaceIslandCabinet(45, 30, 24);
+  EXPECT_EQ(cab.TurnAngle(), 45);
+  EXPECT_EQ(cab.Position.x, -42);
+  form.Placement.IslandTurn = 200;
+  form.RestoreIslandCabinet(30, 24);
+  EXPECT_EQ(cab.TurnAngle(), 200);
+
+  slots.Select(TSlotFamily::Furnish, 4);
+  form.SetFurnishHeight(48, true, 80);
+  EXPECT_EQ(room.FurnishSlots[3].Furnish->Position.y, 8);
+
+  // Two cabinets on the Front wall; measuring the first shows 30 beside it.
+  form.Placement = {};
+  form.Placement.CurrentWall = "Front";
+  for (auto [a, w] : {std::pair{0.0, 30.0}, {60.0, 24.0}}) {
+    form.Placement.DistanceA = a;
+    form.AddCabinetEntry({1, "C", w, 24, 34.5});
+  }
+  slots.Select(TSlotFamily::Cabinet, 1);
+  form.MeasureCabinet();
+  TCabinetSlot& one = room.CabinetSlots[0];
+  EXPECT_TRUE(one.MArrow->Visible);
+  EXPECT_EQ(one.MArrow->Height, 29);
+  EXPECT_EQ(one.MArrow->Position.z, -30);
+  EXPECT_EQ(one.MText->Text, "30");
+  EXPECT_EQ(form.Placement.DistanceA, 30);
+  form.HideMeasureArrows();
+  EXPECT_FALSE(one.MArrow->Visible);
+
+  form.ShowFloorPlanRoomSize();
+  EXPECT_EQ(room.FTWArrow1->Height, 214);
+  EXPECT_EQ(room.FTWArrow1->Position.x, -93);
+  EXPECT_EQ(room.LFDArrow1->Height, 178);
+  EXPECT_EQ(room.LFDArrow1->Position.z, 111);
+  EXPECT_EQ(room.FTWText1->Text, "216");
+}
+
+}  // namespace
+}  // namespace trevona

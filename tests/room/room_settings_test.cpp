@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "room/CabForm.h"
+
+namespace trevona {
+namespace {
+
+// Remembers what the room routines asked of the 3D view.
+class TRecordingDressing : public IRoomDressing {
+ public:
+  std::vector<std::string> Calls;
+  TRoomSize Size;
+  void SizeRoom(const TRoomSize& s) override {
+    Size = s;
+    Calls.push_back("SizeRoom");
+  }
+  void ApplyWallTiling(int t) override { Calls.push_back("WallTiling " + std::to_string(t)); }
+  void ApplyFloorTiling(int t) override { Calls.push_back("FloorTiling " + std::to_string(t)); }
+  void ApplyWallTexture(const std::string& i) override { Calls.push_back("Wall " + i); }
+  void ApplyFloorTexture(const std::string& i) override { Calls.push_back("Floor " + i); }
+  void LoadGroupImage(TGammaGroup g, const std::string& i) override {
+    Calls.push_back("Load " + std::to_string(int(g)) + " " + i);
+  }
+  void ApplyGroupImage(TGammaGroup g) override { Calls.push_back("Apply " + std::to_string(int(g))); }
+  void SetWindowBars(bool v, bool h) override { Bars = {v, h}; }
+  std::pair<bool, bool> Bars{true, true};
+};
+
+class RoomSettings : public ::testing::Test {
+ protected:
+  RoomSettings() {
+    Form.Dressing = &Dressing;
+    Form.Tab.WallTexture.Items = {"Brick", "Plaster", "Stone"};
+    Form.Tab.WallTexture.ItemIndex = 1;
+    Form.Tab.FloorTexture.Items = {"Oak", "Tile"};
+    Form.Tab.FloorTexture.ItemIndex = 0;
+    Form.Tab.FurnishWood.Items = {"ChestNut", "Maple"};
+    Form.Tab.FurnishWood.ItemIndex = 0;
+    Form.ArmReFreshRoomClock = [this] { ++Refreshes; };
+    Form.RoomFilePlace = [this]() -> std::optional<fs::path> {
+      ++Writes;
+      return std::nullopt;
+    };
+  }
+  TRecordingDressing Dressing;
+  TCabForm Form;
+  int Refreshes = 0;
+  int Writes = 0;
+};
+
+TEST_F(RoomSettings, StoreAndApplyMoveTheTabThroughTheRecord) {
+  Form.RoomSize = {300, 200, 100};
+  Form.Tab.WallTile = 2;
+  Dressing.SetFirstGamma(TGammaGroup::Floor, 0.6);
+  Form.StoreRoomSettings();
+  const TRoomRecord& R = Form.Rooms();
+  EXPECT_EQ(R.Width[0], 300);
+  EXPECT_EQ(R.WallTexture[0].Get(), "Plaster");
+  EXPECT_EQ(R.WallTile[0], 2);
+  EXPECT_EQ(R.FloorGamma[0], 0.6);
+
+  // A room never stored keeps the size shown before it and gets the tile
+  // defaults; its gammas become 1.0 in the record.
+  Form.CurrentRoom = 1;
+  Form.RoomSize = {300, 200, 100};
+  Form.Tab.WallTexture.ItemIndex = 2;
+  Dressing.Calls.clear();
+  Form.ApplyRoomSettings();
+  EXPECT_EQ(Form.RoomSize.Width, 300);
+  EXPECT_EQ(Form.Tab.RoomWidthEdit, "300");
+  EXPECT_EQ(Form.Tab.WallTile, 4);
+  EXPECT_EQ(Form.Tab.FloorTile, 7);
+  EXPECT_EQ(R.Width[1], 0) << "stored at its first change only";
+  EXPECT_EQ(R.FloorGamma[1], 1.0);
+  EXPECT_EQ(Dressing.FirstGamma(TGammaGroup::Floor), 1.0);
+  EXPECT_EQ(Form.Tab.WallTexture.ItemIndex, 2) << "an empty stored name changes nothing";
+  const std::vector<std::string> order = {"WallTiling 5", "FloorTiling 8", "SizeRoom"};
+  EXPECT_EQ(Dressing.Calls, order);
+
+  // Back in room 0: its size and texture come back; a stored wall tile of
+  // "1" stays while the room has cabinets, and turns "5" when it has none.
+  Form.CurrentRoom = 0;
+  Form.Rooms().WallTile[0] = 0;
+  Form.Rooms().CabinetCount[0] = 1;
+  Form.RoomSize = {10, 10, 10};
+  Dressing.Calls.clear();
+  Form.ApplyRoomSettings();
+  EXPECT_EQ(Form.RoomSize.Width, 300);
+  EXPECT_EQ(Form.Tab.WallTexture.Text(), "Plaster");
+  EXPECT_EQ(Form.Tab.WallTile, 0);
+  EXPECT_EQ(Dressing.Size.Depth, 200);
+  EXPECT_NE(std::find(Dressing.Calls.begin(), Dressing.Calls.end(), "Wall Plaster"), Dressing.Calls.end());
+  EXPECT_NE(std::find(Dressing.Calls.begin(), Dressing.Calls.end(), "Load 2 ChestNut"), Dressing.Calls.end());
+  Form.Rooms().CabinetCount[0] = 0;
+  Form.ApplyRoomSettings();
+  EXPECT_EQ(Form.Tab.WallTile, 4);
+
+  // In wire frame the furnishing wood is not loaded, but still spread.
+  Form.WireFrame = true;
+  Dressing.Calls.clear();
+  Form.ApplyRoomSettings();
+  EXPECT_EQ(std::find(Dressing.Calls.begin(), Dressing.Calls.end(), "Load 2 ChestNut"), Dressing.Calls.end());
+  EXPECT_NE(std::find(Dressing.Calls.begin(), Dressing.Calls.end(), "Apply 2"), Dressing.Calls.end());
+}
+
+TEST_F(RoomSettings, RoomActions) {
+  Form.Placement.DistanceA = 12;
+  EXPECT_FALSE(Form.SelectRoom(0)) << "the Kitchen is already marked";
+  EXPECT_EQ(Form.Placement.DistanceA, 12);
+  EXPECT_EQ(Refreshes, 0);
+  Form.Placement.FromLeft = false;
+  EXPECT_TRUE(Form.SelectRoom(3));
+  EXPECT_EQ(Form.CurrentRoom, 3);
+  EXPECT_EQ(Form.Tab.CheckedRoom, 3);
+  EXPECT_EQ(Form.Placement.DistanceA, 0);
+  EXPECT_EQ(Form.Placement.PositionA, "0");
+  EXPECT_TRUE(Form.Placement.FromLeft);
+  EXPECT_EQ(Refreshes, 1);
+  EXPECT_FALSE(Form.SelectRoom(10));
+}
+
+TEST_F(RoomSettings, DeferredRoomDisplayRunsAPendingRefreshOnlyForOpenRooms) {
+  std::uint8_t pending = 1;
+  Form.SelectRoomClockTimer(false, pending);
+  EXPECT_EQ(pending, 0);
+  EXPECT_EQ(Refreshes, 0) << "rooms not open";
+  pending = 1;
+  *Form.RoomOpen = 1;
+  Form.SelectRoomClockTimer(false, pending);
+  EXPECT_EQ(Refreshes, 1);
+  Form.SelectRoomClockTimer(false, pending);
+  EXPECT_EQ(Refreshes, 1) << "nothing pending";
+}
+
+TEST_F(RoomSettings, IslandTogglesCentreTheItem) {
+  TPlacementState& p = Form.Placement;
+  p.DistanceA = 5;
+  Form.ApplyIslandButton(30, 24);
+  EXPECT_EQ(p.DistanceA, 5) << "up: nothing is centred";
+  EXPECT_FALSE(p.IslandLook.ControlsEnabled);
+  p.Island = true;
+  Form.ApplyIslandButton(30, 24);
+  EXPECT_EQ(p.PositionA, "93");
+  EXPECT_EQ(p.PositionB, "78");
+  EXPECT_EQ(p.IslandLook.Glyph, 54);
+  EXPECT_EQ(p.IslandLook.Hint, "Press for wall position");
+  p.CurrentWall = "Left";
+  p.IslandFurnish = true;
+  p.FromFrontF = false;
+  Form.ApplyIslandFurnishButton(30, 24);
+  EXPECT_EQ(p.FPositionA, "75");
+  EXPECT_EQ(p.FPositionB, "96");
+  EXPECT_TRUE(p.FromFrontF);
+  p.CurrentWall = "front";
+  p.DistanceA = 1;
+  Form.ApplyIslandButton(30, 24);
+  EXPECT_EQ(p.DistanceA, 1) << "an unknown wall leaves the distances";
+}
+
+TEST_F(RoomSettings, GammaBarsChangeTheRecordButWriteNothing) {
+  Form.Tab.Gamma[int(TGammaGroup::Walls)] = 25;
+  Form.GammaChange(TGammaGroup::Walls);
+  EXPECT_EQ(Form.Rooms().WallGamma[0], 0.5);
+  EXPECT_EQ(Dressing.OtherGamma(TGammaGroup::Walls), 0.5);
+  EXPECT_EQ(Writes, 0);
+  Form.WallTileChange();
+  EXPECT_EQ(Writes, 1);
+}
+
+TEST_F(RoomSettings, SizeEditsTakeTheEnteredLength) {
+  std::vector<std::string> titles, errors;
+  double answer = 240;
+  Form.AskLength = [&](const std::string& title, double) -> std::optional<double> {
+    titles.push_back(title);
+    return answer;
+  };
+  Form.ReportError = [&](const std::string& m) { errors.push_back(m); };
+  Form.RoomSizeEditClick(TCabForm::TSizeEdit::Depth);
+  EXPECT_EQ(titles.back(), "Room Depth:");
+  EXPECT_EQ(Form.RoomSize.Depth, 240);
+  EXPECT_EQ(Form.Tab.RoomDepthEdit, "240");
+  EXPECT_EQ(Form.Rooms().Depth[0], 240);
+  EXPECT_EQ(Refreshes, 1);
+  for (double bad : {0.0, -12.0}) {
+    answer = bad;
+    Form.RoomSizeEditClick(TCabForm::TSizeEdit::Width);
+    EXPECT_EQ(Form.RoomSize.Width, 216) << bad;
+  }
+  EXPECT_EQ(errors.size(), 2u);
+}
+
+TEST_F(RoomSettings, LightsAndWindows) {
+  Form.RoomLightAttenuation = 1.0;
+  for (int i = 0; i < 10; ++i) Form.UpLightClick();
+  EXPECT_EQ(Form.RoomLightAttenuation, 0.0);
+  EXPECT_TRUE(Form.Tab.UpLight);
+  Form.DownLightClick();
+  EXPECT_FALSE(Form.Tab.UpLight);
+  EXPECT_FALSE(Form.Tab.DownLight);
+  for (int i = 0; i < 12; ++i) Form.DownHeadClick();
+  EXPECT_EQ(Form.HeadLightAttenuation, 1.0);
+  EXPECT_TRUE(Form.Tab.DownHead);
+  Form.Tab.RoomLight = false;
+  Form.RoomLightClick();
+  EXPECT_FALSE(Form.Tab.UpDownLightEnabled);
+  EXPECT_EQ(Form.Tab.RoomLightGlyph, 64);
+
+  struct TCase {
+    TWindowStyle Style;
+    bool Vertical, Horizontal;
+  } cases[] = {{TWindowStyle::Vertical, true, false},
+               {TWindowStyle::Horizontal, false, true},
+               {TWindowStyle::Frame, false, false},
+               {TWindowStyle::Cross, true, true}};
+  for (const TCase& c : cases) {
+    EXPECT_TRUE(Form.SetWindowStyle(c.Style));
+    EXPECT_EQ(Dressing.Bars, std::make_pair(c.Vertical, c.Horizontal));
+  }
+  EXPECT_TRUE(Form.SetWindowStyle(TWindowStyle::Cross)) << "Cross always runs";
+  EXPECT_TRUE(Form.SetWindowStyle(TWindowStyle::Frame));
+  EXPECT_FALSE(Form.SetWindowStyle(TWindowStyle::Frame));
+  EXPECT_FALSE(Form.SetWindowScenery(false)) << "Winter is marked at start";
+  EXPECT_TRUE(Form.SetWindowScenery(true));
+}
+
+}  // namespace
+}  // namespace trevona

@@ -1,0 +1,199 @@
+// The cabinet editor through the real main window: raised panels from the
+// current wood, the section after a load, the template commands and closing.
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QToolButton>
+#include <QListWidget>
+#include <cstring>
+
+#include "PagesWindow.h"
+#include "core/WoodForm.h"
+#include "platform/Files.h"
+#include "view3d/View3D.h"
+
+namespace trevona {
+namespace {
+
+bool SameRecord(const TCabinetRecord& a, const TCabinetRecord& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+void ClickItem(QListWidget* list, int row, bool checked) {
+  list->item(row)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
+// The raised-panel rules divide the frame thickness by the current wood's
+// divisor; on the default Oak cabinet (divisor 1.2, frames 3/4) that is 5/8.
+TEST_F(PagesWindow, RaisedPanelsTakeTheirThicknessFromTheCurrentWood) {
+  ASSERT_EQ(Form->WoodForm().CurrentWood, "Oak");
+  struct Case {
+    int Item, Panel, Frame;
+  };
+  for (Case c : {Case{67, 21, 20},    // Raised Door
+                 Case{69, 18, 19}}) {  // Raised Drawer Face
+    ASSERT_DOUBLE_EQ(Cab().thk[c.Frame], 0.75) << c.Item;
+    if (Cab().Parts[c.Item]) ClickItem(Form->PartsList(), c.Item, false);
+    EXPECT_DOUBLE_EQ(Cab().thk[c.Panel], 0.75) << c.Item;
+    ClickItem(Form->PartsList(), c.Item, true);
+    EXPECT_EQ(Cab().Parts[c.Item], 1) << c.Item;
+    EXPECT_DOUBLE_EQ(Cab().thk[c.Panel], 0.625) << c.Item;
+  }
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+}
+
+// After a load the selected section lies inside the loaded cabinet: an
+// addition never lands in a block beyond the section count.
+TEST_F(PagesWindow, EveryLoadSelectsSectionOne) {
+  Files.Answers.push_back(Data / "Cabinets" / "One.k3D");
+  Form->SessionAction("SaveFile")->trigger();
+  ASSERT_TRUE(fs::exists(Data / "Cabinets" / "One.k3D"));
+
+  Cab().SectionCount = 3;
+  Form->Session().State().SectionCount = 3;
+  Form->Session().State().SelectedSection = 3;  // section C, as a pick leaves it
+  Boxes.Answers.push_back(TBoxButton::No);      // not saved: open anyway
+  Files.Answers.push_back(Data / "Cabinets" / "One.k3D");
+  Form->SessionAction("OpenFile")->trigger();
+  RunOut(Form->SessionTimer("OpenCabinetClock"));
+  ASSERT_EQ(Cab().SectionCount, 1);
+  EXPECT_EQ(Form->Session().State().SelectedSection, 1);
+
+  const int drawers = Cab().Block(0)[SectionByte::LowerDrawers];
+  Form->InteriorButton("AddDrawer")->click();
+  EXPECT_EQ(Cab().Block(0)[SectionByte::LowerDrawers], drawers + 1);
+  for (int s : {1, 2})
+    for (int i = 0; i < kSectionBlockSize; ++i) EXPECT_EQ(Cab().Block(s)[i], 0) << "block " << s << " byte " << i;
+
+  // The same through the library list and through a template.
+  for (const char* route : {"library", "template"}) {
+    Form->Session().State().SectionCount = 3;
+    Cab().SectionCount = 3;
+    Form->Session().State().SelectedSection = 2;
+    if (std::string(route) == "library") {
+      Boxes.Answers.push_back(TBoxButton::No);
+      Form->Session().Controls.LibraryIndex = Form->LibraryListing()->findText("One.k3D");
+      emit Form->LibraryListing()->activated(Form->LibraryListing()->findText("One.k3D"));
+      RunOut(Form->SessionTimer("LibraryLoadClock"));
+    } else {
+      Boxes.Answers.push_back(TBoxButton::Yes);
+      Form->SessionAction("LoadFaceFrame")->trigger();
+    }
+    EXPECT_EQ(Form->Session().State().SelectedSection, 1) << route;
+  }
+}
+
+// A template that cannot be read changes nothing: not the layout, not the
+// name, not the file "Untitled.k3D".
+TEST_F(PagesWindow, ATemplateThatCannotBeReadLeavesTheCabinetAlone) {
+  Form->InteriorButton("AddDrawer")->click();
+  Files.Answers.push_back(Data / "Cabinets" / "Mine.k3D");
+  Form->SessionAction("SaveFile")->trigger();
+  const TCabinetRecord before = Cab();
+  const auto untitled = ReadWholeFile(Data / "Cabinets" / "Untitled.k3D");
+  ASSERT_TRUE(untitled);
+
+  struct Case {
+    const char* Action;
+    const char* File;
+    bool Remove;  // else cut short
+  };
+  for (Case c : {Case{"LoadFaceFrame", "FFCab.dat", true}, Case{"LoadFrameLess", "FLCab.dat", false}}) {
+    if (c.Remove)
+      fs::remove(Data / c.File);
+    else
+      fs::resize_file(Data / c.File, 100);
+    Boxes.Shown.clear();
+    Boxes.Answers = {TBoxButton::Yes, TBoxButton::Ok};
+    Form->SessionAction(c.Action)->trigger();
+    ASSERT_EQ(Boxes.Shown.size(), 2u) << c.Action;
+    EXPECT_NE(LastMessage().find(c.File), std::string::npos) << LastMessage();
+    EXPECT_TRUE(SameRecord(before, Cab())) << c.Action;
+    EXPECT_EQ(Form->Session().CabinetName, "Mine.k3D") << c.Action;
+    EXPECT_EQ(ReadWholeFile(Data / "Cabinets" / "Untitled.k3D"), untitled) << c.Action;
+    EXPECT_EQ(Form->Session().CabinetSaved, 1) << c.Action;
+  }
+}
+
+// Closing the window, by "Exit" or by the window's own close, asks the
+// question an open asks when the cabinet has unsaved edits.
+TEST_F(PagesWindow, ClosingWithUnsavedEditsAsksToSave) {
+  // Nothing unsaved: no question.
+  EXPECT_TRUE(Form->close());
+  EXPECT_TRUE(Boxes.Shown.empty());
+
+  struct Case {
+    const char* Name;
+    TBoxButton Answer;
+    std::optional<fs::path> SaveAs;  // the Save As dialog's answer
+    bool Closes;
+  };
+  const Case cases[] = {
+      {"Yes, then Save As cancelled", TBoxButton::Yes, std::nullopt, false},
+      {"Yes, saved", TBoxButton::Yes, Data / "Cabinets" / "Kept.k3D", true},
+      {"No", TBoxButton::No, std::nullopt, true},
+  };
+  double depth = 20;
+  for (const Case& c : cases) {
+    Form->show();
+    Cab().dims[2] = ++depth;
+    Boxes.Shown.clear();
+    Boxes.Answers.push_back(c.Answer);
+    if (c.Answer == TBoxButton::Yes) Files.Answers.push_back(c.SaveAs);
+    Form->SessionAction("ExitProgram")->trigger();
+    ASSERT_EQ(Boxes.Shown.size(), 1u) << c.Name;
+    EXPECT_EQ(Boxes.Shown[0].Message, kNotSavedQuestion);
+    EXPECT_EQ(Form->isVisible(), !c.Closes) << c.Name;
+    if (c.SaveAs) {
+      TCabinetRecord saved{};
+      ASSERT_TRUE(ReadCabinetFile(*c.SaveAs, saved));
+      EXPECT_DOUBLE_EQ(saved.dims[2], depth);
+    }
+  }
+  TCabinetRecord kept{};
+  ASSERT_TRUE(ReadCabinetFile(Data / "Cabinets" / "Kept.k3D", kept));
+  EXPECT_DOUBLE_EQ(kept.dims[2], 22.0);  // "No" wrote nothing
+}
+
+}  // namespace
+}  // namespace trevona
+
+namespace trevona {
+namespace {
+
+// A Milling click dresses the carcass in every view mode, so the sleepers
+// show what "Toekick Detached" now says even in the shop drawing.
+TEST_F(PagesWindow, AMillingClickDressesTheCarcassInEveryView) {
+  TView3D& view = Form->View3D();
+  const auto image = [](const scene::TNode* n) { return n->Material.Texture.Image.get(); };
+  Cab().mat[6].Set("Ash Toekick");  // a toe kick of another wood than the sides
+  ASSERT_TRUE(Form->ShowWoodTextures(Cab(), Form->WoodForm().CurrentWood));
+  ASSERT_NE(image(view.Cab.TKickA), image(view.Cab.LSide));
+  view.ShopDrawing = true;
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool on = Cab().Milling[38] == 0;
+    ClickItem(Form->MillingList(), 38, on);
+    ASSERT_EQ(Cab().Milling[38], on ? 1 : 0) << LastMessage();
+    EXPECT_EQ(image(view.Cab.LSleep), on ? image(view.Cab.TKickA) : image(view.Cab.LSide)) << on;
+  }
+}
+
+}  // namespace
+}  // namespace trevona
+
+namespace trevona {
+namespace {
+
+// The rebuild names the section members: mullions of a face frame,
+// dividers of a frameless cabinet.
+TEST_F(PagesWindow, TheMullionLabelFollowsTheCabinetKind) {
+  auto* label = Form->findChild<QLabel*>(QStringLiteral("MullionLabelText"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), QStringLiteral("Mullions:"));
+  for (auto [action, text] : {std::pair{"LoadFrameLess", "Dividers:"}, {"LoadFaceFrame", "Mullions:"}}) {
+    Boxes.Answers.push_back(TBoxButton::Yes);
+    Form->SessionAction(action)->trigger();
+    EXPECT_EQ(label->text().toStdString(), text) << action;
+  }
+}
+
+}  // namespace
+}  // namespace trevona

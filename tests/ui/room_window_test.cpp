@@ -1,0 +1,124 @@
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include "PagesWindow.h"
+#include "projects/ProjectRecord.h"
+#include "room/RoomRecord.h"
+#include "room/CabForm.h"
+#include "room/RoomScene.h"
+#include "view3d/View3D.h"
+
+namespace trevona {
+namespace {
+
+using RoomWindow = PagesWindow;
+
+void Click(QWidget* w) {
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+  QApplication::sendEvent(w, &release);
+}
+
+TEST_F(RoomWindow, RoomTabWithoutAProjectWritesNoRoomFile) {
+  namespace fs = std::filesystem;
+  auto* width = Form->findChild<QLineEdit*>("RoomWidthEdit");
+  auto* wallTile = Form->findChild<QComboBox*>("WallTile");
+  auto* wall = Form->findChild<QComboBox*>("WallTexture");
+  ASSERT_TRUE(width && wallTile && wall);
+  EXPECT_EQ(width->toolTip(), "Room Width");
+  EXPECT_TRUE(width->isReadOnly());
+  EXPECT_EQ(wallTile->currentText(), "5");
+  EXPECT_EQ(Form->findChild<QComboBox*>("FloorTile")->currentText(), "8");
+  EXPECT_EQ(wall->currentIndex(), 14);
+  EXPECT_EQ(Form->findChild<QScrollBar*>("RoomGamma")->value(), 50);
+  // The room and its slots live in the view's scene.
+  EXPECT_NE(Form->View3D().Scene.Find("Cabinet20"), nullptr);
+  EXPECT_NE(Form->View3D().Scene.Find("Furnish15"), nullptr);
+
+  // Changes without an open project are kept in memory only.
+  wall->setCurrentIndex(3);
+  emit wall->activated(3);
+  EXPECT_EQ(Form->CabForm().Rooms().WallTexture[0].Get(), wall->itemText(3).toStdString());
+  AnswerWhole(240);
+  Click(width);
+  EXPECT_EQ(Form->CabForm().RoomSize.Width, 240);
+  EXPECT_EQ(width->text().toStdString(), Form->Fraction1().LengthText(240));
+  for (const auto& entry : fs::recursive_directory_iterator(Data))
+    EXPECT_NE(entry.path().extension(), ".krm") << entry.path();
+  EXPECT_EQ(Form->Session().RoomOpen, 0);
+}
+
+TEST_F(RoomWindow, RoomActionsAndLights) {
+  QAction* kitchen = Form->RoomAction(0);
+  QAction* bath = Form->RoomAction(3);
+  ASSERT_TRUE(kitchen && bath);
+  EXPECT_TRUE(kitchen->isChecked());
+  EXPECT_EQ(bath->text(), "Bath Room A");
+  bath->trigger();
+  EXPECT_TRUE(bath->isChecked());
+  EXPECT_FALSE(kitchen->isChecked());
+  EXPECT_EQ(Form->CabForm().CurrentRoom, 3);
+
+  auto* light = Form->findChild<QToolButton*>("RoomLight");
+  auto* up = Form->findChild<QToolButton*>("UpLight");
+  ASSERT_TRUE(light && up);
+  EXPECT_TRUE(up->isEnabled());
+  light->click();
+  EXPECT_FALSE(light->isChecked());
+  EXPECT_FALSE(up->isEnabled());
+}
+
+// Opening a project reads its room file beside it; room changes then write
+// that file and never the project file.
+TEST_F(RoomWindow, OpeningAProjectReadsItsRooms) {
+  namespace fs = std::filesystem;
+  TCabinetRecord c = Cab();
+  c.FileName.Set("Left.k3D");
+  ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / "Left.k3D", c));
+  Files.Selections.push_back(std::vector<fs::path>{Data / "Cabinets" / "Left.k3D"});
+  Form->findChild<QToolButton*>("AddCabinets")->click();
+  RunOut(Form->SessionTimer("CabinetLoadClock"));
+  auto* customer = Form->findChild<QToolButton*>("ShowCustomer");
+  customer->click();
+  customer->click();  // hiding the panel writes the project
+  const fs::path projects = Data / "Projects";
+  ASSERT_TRUE(fs::exists(projects / "Untitled.kpJ"));
+  fs::copy_file(projects / "Untitled.kpJ", projects / "Job.kpJ");
+  auto rooms = std::make_unique<TRoomRecord>();
+  std::memset(rooms.get(), 0, sizeof(TRoomRecord));
+  rooms->Width[0] = 300;
+  rooms->CabinetCount[0] = 1;
+  rooms->Cab.Name[0][0].Set("Left.k3D");
+  ASSERT_TRUE(WriteRoomRecord(projects / "Job.krm", *rooms));
+
+  Files.Answers.push_back(projects / "Job.kpJ");
+  Form->findChild<QToolButton*>("OpenProject")->click();
+  RunOut(Form->SessionTimer("OpenJobClock"));
+  RunOut(Form->SessionTimer("OpenRoomClock"));
+  EXPECT_EQ(Form->Session().RoomOpen, 1);
+  EXPECT_EQ(Form->CabForm().Rooms().CabinetCount[0], 1);
+  EXPECT_EQ(Form->findChild<QLineEdit*>("RoomWidthEdit")->text().toStdString(), Form->Fraction1().LengthText(300));
+  EXPECT_EQ(Form->CabForm().FindCabinetRoom("Left.k3D").value_or(""), "Kitchen");
+
+  const auto project = ReadWholeFile(projects / "Job.kpJ");
+  auto* tile = Form->findChild<QComboBox*>("WallTile");
+  tile->setCurrentIndex(2);
+  emit tile->activated(2);
+  auto back = std::make_unique<TRoomRecord>();
+  ASSERT_TRUE(ReadRoomRecord(projects / "Job.krm", *back));
+  EXPECT_EQ(back->WallTile[0], 2);
+  EXPECT_EQ(back->Width[0], 300);
+  EXPECT_EQ(ReadWholeFile(projects / "Job.kpJ"), project);
+  EXPECT_FALSE(fs::exists(projects / "Untitled.krm"));
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+}
+
+}  // namespace
+}  // namespace trevona
