@@ -4,11 +4,13 @@
 #include <QDate>
 #include <QLocale>
 #include <QProgressBar>
+#include <QBoxLayout>
 #include <QToolButton>
 #include <charconv>
 
 #include "core/CabinetSession.h"
 #include "core/WoodForm.h"
+#include "core/qt/XiWidgets.h"
 #include "cutlist/Cut.h"
 #include "cutlist/Wood.h"
 #include "cutlist/qt/CutListForm.h"
@@ -73,6 +75,15 @@ double PriceOf(const std::string& text) {
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc() ? value : 0.0;
+}
+
+// The box layout that holds `widget`, searched from `layout` down.
+QBoxLayout* LayoutHolding(QLayout* layout, QWidget* widget) {
+  if (!layout) return nullptr;
+  if (layout->indexOf(widget) >= 0) return qobject_cast<QBoxLayout*>(layout);
+  for (int i = 0; i < layout->count(); ++i)
+    if (QBoxLayout* found = LayoutHolding(layout->itemAt(i)->layout(), widget)) return found;
+  return nullptr;
 }
 
 }  // namespace
@@ -144,6 +155,15 @@ void TMainForm::CreateCutListActions() {
     return action;
   };
   run("CutSingleCabinet", "Full Cutlist", TCutListKind::Full);
+  // The tool button beside Open and Save runs the same list.
+  if (QWidget* page = QuickSave_ ? QuickSave_->parentWidget() : nullptr) {
+    auto* button = new TXiGroupButton(page);
+    button->setObjectName(QStringLiteral("SingleCabinetCut"));
+    button->setText(QStringLiteral("Cutlist"));
+    button->setToolTip(QStringLiteral("Create Cutlist Of Cabinet"));
+    if (QBoxLayout* row = LayoutHolding(page->layout(), QuickSave_)) row->insertWidget(row->indexOf(QuickSave_) + 1, button);
+    connect(button, &QToolButton::clicked, this, [this] { RunCutList(static_cast<int>(TCutListKind::Full)); });
+  }
   run("FaceCutList", "Face Frame", TCutListKind::FaceFrame);
   run("BodyCutList", "Cabinet Body", TCutListKind::Carcass);
   run("DrawerCutList", "Drawers", TCutListKind::Drawers);
