@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QWidget>
 
+#include "cnc/DXF.h"
 #include "cnc/DXFForm.h"
 #include "core/PresetBuilder.h"
 #include "core/qt/HelpForm.h"
@@ -71,6 +72,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   Control3DForm_ = std::make_unique<TControl3DForm>();
   CabForm_ = std::make_unique<TCabForm>();
   DXFForm_ = std::make_unique<TDXFForm>();
+  DXF1_ = std::make_unique<TDXF>();
 
   // Message boxes and the fraction input window of every subsystem.
   MessagePresenter_ = std::make_unique<TQtMessagePresenter>();

@@ -32,6 +32,7 @@ class TRoutineForm;
 class TControl3DForm;
 class TCabForm;
 class TDXFForm;
+class TDXF;
 class TQtFractionWindow;
 class TQtMessagePresenter;
 class TGLViewer;
@@ -82,6 +83,8 @@ class TMainForm : public QMainWindow {
   TControl3DForm& Control3DForm() { return *Control3DForm_; }
   TCabForm& CabForm() { return *CabForm_; }
   TDXFForm& DXFForm() { return *DXFForm_; }
+  // The CNC output: part files under the data folder's "DXFFolder".
+  TDXF& DXF1() { return *DXF1_; }
 
   QTabWidget* PageControl() const { return PageControl_; }
   // A menu of the main menu bar (MainFormMenus.cpp). The parts of the window
@@ -242,6 +245,7 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TControl3DForm> Control3DForm_;
   std::unique_ptr<TCabForm> CabForm_;
   std::unique_ptr<TDXFForm> DXFForm_;
+  std::unique_ptr<TDXF> DXF1_;
 
   QTabWidget* PageControl_ = nullptr;
   QWidget* ViewArea_ = nullptr;

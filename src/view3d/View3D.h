@@ -23,6 +23,11 @@ class TViewRebuildServices : public IRebuildServices {
   explicit TViewRebuildServices(TView3D& view) : View_(view) {}
   void HighlightSelectedSection(int selectedSection) override;
   void SetMullionLabel(std::string_view text) override;
+  void SetLineBoring(const TLineBoring& values) override {
+    if (LineBoring) LineBoring(values);
+  }
+  // The CNC output's hole values, set by the window that owns it.
+  std::function<void(const TLineBoring&)> LineBoring;
 
  private:
   TView3D& View_;

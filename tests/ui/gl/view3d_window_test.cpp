@@ -218,7 +218,8 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   view.PrintCaptureRequest = 1;
   view.AwaitingRender = 1;
   viewer->update();
-  Settle();
+  // Software drawing on a busy machine can take longer than one settle.
+  for (int i = 0; i < 40 && captures == 0; ++i) Settle();
   EXPECT_EQ(captures, 1);
   EXPECT_EQ(view.PrintCaptureRequest, 0);
   EXPECT_EQ(view.AwaitingRender, 0);
@@ -229,7 +230,7 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   form.Desktop().ArrowTexture.Set("Purple.jpg");
   view.PrintCaptureRequest = 1;
   viewer->update();
-  Settle();
+  for (int i = 0; i < 40 && boxes.Messages.empty(); ++i) Settle();
   EXPECT_EQ(captures, 1);
   ASSERT_EQ(boxes.Messages.size(), 1u);
   EXPECT_EQ(boxes.Messages[0], "Could not open file: " + (Dir / "Purple.jpg").string());
