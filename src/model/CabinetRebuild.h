@@ -36,9 +36,11 @@ class IRebuildServices {
   virtual void ApplyFramelessWidths(TCabinetRecord& cabinet, std::uint8_t& faceFrameFlag) {
     ApplyFramelessWidthsRule(cabinet, faceFrameFlag);
   }
-  // Releases the drawer button, unchecks its action and closes the drawers.
+  // Stops the drawer animation, releases the drawer button, unchecks its
+  // action and closes the drawers (the doors over the pull-outs too).
   virtual void CloseDrawers() {}
-  // Releases the explode button (allowing all up) and unchecks its action.
+  // Releases the explode button (allowing all up), unchecks its action and
+  // stops the explode animation with every moved part back in place.
   virtual void ReleaseExplode() {}
   // Lays out the part-dimension arrows again; sets PartDimArrowOffset.
   virtual void LayoutPartDimensions(TModelState& state) { state.PartDimArrowOffset = 1.5; }
@@ -55,8 +57,8 @@ class IRebuildServices {
 class ICabinetSceneAccess {
  public:
   virtual ~ICabinetSceneAccess() = default;
-  // Puts the exploded groups back: Base Y, Face, FaceSlider and RaiseBackA X,
-  // RaiseLSide and RaiseRSide Z to 0.
+  // Puts the exploded groups back: Base and ToeKickA Y, Face, FaceSlider and
+  // RaiseBackA X, RaiseBackB and RaiseRSide Z, RaiseLSide X and Z to 0.
   virtual void UndoExplode() = 0;
   // The part-thickness pass.
   virtual void SizePartThicknesses(const TCabinetRecord& cabinet) = 0;

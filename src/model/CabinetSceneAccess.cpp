@@ -13,8 +13,12 @@ void TCabinetSceneAccess::UndoExplode() {
   Cab_.Face->SetPosition(0, 0.0);
   Cab_.FaceSlider->SetPosition(0, 0.0);
   Cab_.RaiseBackA->SetPosition(0, 0.0);
+  Cab_.RaiseBackB->SetPosition(2, 0.0);
+  // A corner-45 cabinet moves its left frame along X, the others along Z.
+  Cab_.RaiseLSide->SetPosition(0, 0.0);
   Cab_.RaiseLSide->SetPosition(2, 0.0);
   Cab_.RaiseRSide->SetPosition(2, 0.0);
+  Cab_.ToeKickA->SetPosition(1, 0.0);
 }
 
 void TCabinetSceneAccess::SizePartThicknesses(const TCabinetRecord& cabinet) {

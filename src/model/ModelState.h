@@ -15,7 +15,6 @@ struct TModelState {
   // SelectedSection and SectionCount live in the editor state (TEditorState).
   int ActiveSection = 1;    // section the interior editor last worked on
   double PartDimArrowOffset = 1.5;
-  double DimTextHeight = 0.9;
   double ExplodeOffset = 0;
   double RoomWidth = 216, RoomDepth = 180, RoomHeight = 96;
   double DimArrowRadius = 0.1;

@@ -37,6 +37,8 @@ class TQtFractionWindow;
 class TQtMessagePresenter;
 class TGLViewer;
 struct TView3D;
+struct TViewControls;
+class TPickTable;
 struct TCabinetRecord;
 class TCabinetModel;
 class TCabinetSession;
@@ -129,6 +131,24 @@ class TMainForm : public QMainWindow {
   void ZoomChange();
   void CabinetLockExecute();
   void OverHeadLightExecute();
+  // Explode, drawers, dimensions, view modes, arrow colours and picking in
+  // the cabinet view (MainFormView.cpp).
+  void ExplodeClick();
+  void ExplodeMExecute();
+  void DrawerOpenClick();
+  void OpenDrawerExecute();
+  void DimsButtonClick();
+  void OpeningsClick();
+  void ArrowColourExecute(int colour);  // index in kArrowColours
+  void ArrowColorClockTimer();
+  void Text3DColorExecute();
+  void ShopDrawingClockTimer();
+  void TextSizeExecute(bool up);
+  void GLSceneViewer1MouseDown(QMouseEvent* event);
+  QToolButton* ViewButton(const char* name) const;  // "Explode", "DrawerOpen", "DimsButton", "Openings"
+  QAction* ViewAction(const char* name) const;      // by object name
+  QTimer* ViewTimer(const char* name) const;        // "Explode1", "DrawerTimer", "ArrowColorClock", "ShopDrawingClock"
+  TPickTable& PickTable();
   // The frame captured for printing, and what runs after a capture (the
   // print step and the dimension colours, wired by their owners).
   QImage CapturedFrame;
@@ -304,6 +324,9 @@ class TMainForm : public QMainWindow {
   THelpForm* HelpForm_ = nullptr;
 
   void CreateView3D();
+  void CreateViewControls();
+  void SyncViewControls();
+  std::shared_ptr<TViewControls> ViewControls_;  // MainFormView.cpp
   std::unique_ptr<TView3D> View3D_;
   TGLViewer* GLSceneViewer1_ = nullptr;
   TGLViewer* GLSceneViewer2_ = nullptr;

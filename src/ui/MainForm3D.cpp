@@ -19,6 +19,7 @@
 #include "view3d/CameraControl.h"
 #include "view3d/PartTextures.h"
 #include "view3d/ViewScene.h"
+#include "view3d/ViewModes.h"
 
 namespace trevona {
 
@@ -108,6 +109,7 @@ void TMainForm::CreateView3D() {
                                                   View3D_->View.SmallCabCamera);
   AttachCabinetModel(CabinetModel_.get());
   View3D_->RebuildServices.LineBoring = [this](const TLineBoring& v) { SetLineBoring(*DXF1_, v); };
+  CreateViewControls();
   TSessionServices& s = Session_->Services;
   s.LoadSceneTextures = [this] { StartView3D(); };
   s.ApplyWoodTextures = [this] { ShowWoodTextures(Session_->CurrentCabinet, WoodForm_->CurrentWood); };
@@ -132,6 +134,10 @@ bool TMainForm::StartView3D() {
   View3D_->DataFolder = Session_->DataFolder;
   try {
     LoadSwatchTextures(View3D_->View, View3D_->DataFolder, *View3D_->Images);
+    if (View3D_->Cab.Cabinet) {
+      // The dimension templates, then every arrow and label from them.
+      RestoreViewLookAfterCapture(*View3D_, View3D_->Dims, Desktop_.ArrowTexture.Get());
+    }
   } catch (const TImageError& error) {
     ShowImageError(error);
     return false;
@@ -141,7 +147,11 @@ bool TMainForm::StartView3D() {
 }
 
 void TMainForm::AttachCabinetModel(TCabinetModel* model) {
-  if (model) View3D_->AttachCabinet(model->Scene());
+  if (model) {
+    View3D_->AttachCabinet(model->Scene());
+    View3D_->Cabinet = &Session_->CurrentCabinet;
+    View3D_->Model = &model->State();
+  }
   Control3DForm_->AttachModel(model);
   GLSceneViewer1_->update();
 }
@@ -171,10 +181,11 @@ void TMainForm::GLSceneViewer1MouseMove(QMouseEvent* event) {
 void TMainForm::GLSceneViewer1PostRender() {
   if (!TakeCaptureRequest(*View3D_)) return;
   CapturedFrame = GLSceneViewer1_->SnapshotFrame();
-  GLSceneViewer1_->SetBackground(ScreenColor);
+  // The shop drawing keeps its white background and its own arrows.
+  GLSceneViewer1_->SetBackground(View3D_->ShopDrawing ? QColor(Qt::white) : ScreenColor);
   if (View3D_->Cab.Cabinet) {
     try {
-      RestoreDimensionPictures(*View3D_, Desktop_.ArrowTexture.Get());
+      RestoreViewLookAfterCapture(*View3D_, View3D_->Dims, Desktop_.ArrowTexture.Get());
     } catch (const TImageError& error) {
       // Not from inside the drawing: the box would run an event loop in it.
       QTimer::singleShot(0, this, [error] { ShowImageError(error); });

@@ -11,6 +11,9 @@
 #include "model/CabinetScene.h"
 #include "platform/Image.h"
 #include "platform/scene/Scene.h"
+#include "view3d/Animations.h"
+#include "view3d/Dimensions.h"
+#include "view3d/Picking.h"
 #include "view3d/ViewScene.h"
 
 namespace trevona {
@@ -22,6 +25,10 @@ class TViewRebuildServices : public IRebuildServices {
  public:
   explicit TViewRebuildServices(TView3D& view) : View_(view) {}
   void HighlightSelectedSection(int selectedSection) override;
+  void CloseDrawers() override;
+  void ReleaseExplode() override;
+  void LayoutPartDimensions(TModelState& state) override;
+  void LayoutCabinetDimensions() override;
   void SetMullionLabel(std::string_view text) override;
   void SetLineBoring(const TLineBoring& values) override {
     if (LineBoring) LineBoring(values);
@@ -69,6 +76,32 @@ struct TView3D {
   bool OverHeadLight = true;    // action "Cabinet Camera Lighting (On/Off)"
   bool FloorPlanCreatorDown = false;
 
+  // The cabinet and model state the dimension routines read (set with the
+  // cabinet model; the routines do nothing without them).
+  const TCabinetRecord* Cabinet = nullptr;
+  TModelState* Model = nullptr;
+  // The text height of every dimension label: the session's, once attached.
+  double OwnDimTextHeight = 0.9;
+  const double* DimTextHeight = &OwnDimTextHeight;
+  // Length as text in the unit mode in force.
+  std::function<std::string(double)> LengthText;
+
+  // Buttons and actions the view routines read and set; the window mirrors
+  // them. A running flag is its cadencer's Enabled.
+  bool ExplodeDown = false;      // button "Explode" (action "ExplodeM" follows it)
+  bool DrawerOpenDown = false;   // button "DrawerOpen"
+  bool OpenDrawerChecked = false;
+  bool DimsDown = false;         // button "DimsButton" (action "ViewDims" follows it)
+  bool SmallViewVisible = false;
+  bool ExplodeRunning = false;
+  bool DrawersRunning = false;
+  TViewAnimations Animations;
+  // The dimension objects and the pick table, resolved once the cabinet
+  // scene is there.
+  TDimensionObjects Dims;
+  TPickTable Picks;
+
+  TDimensionInputs DimensionInputs() const;
   // "Mullions:" or "Dividers:" as the last rebuild named the cabinet's
   // section members, and who shows it.
   std::string MullionLabel;
@@ -77,5 +110,16 @@ struct TView3D {
   // Hand to the cabinet model's rebuild.
   TViewRebuildServices RebuildServices{*this};
 };
+
+// The explode command: the button (ExplodeDown) has been pressed; the
+// cadencer starts or turns round.
+void ExplodeClick(TView3D& view);
+// One tick of the explode cadencer; at either end it stops and lays the part
+// dimensions out. Returns true when the view is to be drawn again.
+bool ExplodeTick(TView3D& view);
+// The drawer command: the button (DrawerOpenDown) has been pressed.
+void DrawerOpenClick(TView3D& view);
+// One tick of the drawer cadencer. Returns true when something moved.
+bool DrawerTick(TView3D& view);
 
 }  // namespace trevona

@@ -79,3 +79,34 @@ TEST(CabinetModel, PullOutDoorsUnderAPartitionDoNotDependOnTheRailOption) {
 
 }  // namespace
 }  // namespace trevona
+
+namespace trevona {
+namespace {
+
+// Without the 3D view the rebuild still puts back every group the explode
+// moves, the toe kick, the second raised back and a corner-45 left frame too.
+TEST(CabinetModel, RebuildOfAnExplodedModelPutsEveryMovedGroupBack) {
+  TCabinetRecord cab{};
+  ASSERT_TRUE(ReadCabinetFile(fs::path(TREVONA_TEST_DATA) / "FFCab.dat", cab));
+  TEditorState editor;
+  editor.SectionCount = cab.SectionCount;
+  scene::TScene scene;
+  TCabinetModel model(scene.Root(), cab, editor);
+  model.Rebuild();
+  const TCabinetScene& c = model.Scene();
+  c.ToeKickA->SetPosition(1, -9.75);
+  c.RaiseBackB->SetPosition(2, 9.75);
+  c.RaiseLSide->SetPosition(0, 9.75);
+  c.RaiseLSide->SetPosition(2, 9.75);
+  c.Base->SetPosition(1, -9.75);
+  model.State().ExplodeOffset = 10;
+  model.Rebuild();
+  EXPECT_EQ(c.ToeKickA->Position.y, 0.0f);
+  EXPECT_EQ(c.RaiseBackB->Position.z, 0.0f);
+  EXPECT_EQ(c.RaiseLSide->Position, scene::TVec3f{});
+  EXPECT_EQ(c.Base->Position.y, 0.0f);
+  EXPECT_EQ(model.State().ExplodeOffset, 0.0);
+}
+
+}  // namespace
+}  // namespace trevona

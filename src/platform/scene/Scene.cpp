@@ -484,6 +484,7 @@ TScene::~TScene() {
 }
 
 TNode* TScene::Find(std::string_view name) const {
+  ++FindCount_;
   auto it = Names_.find(name);
   return it == Names_.end() ? nullptr : it->second;
 }

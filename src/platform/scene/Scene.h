@@ -419,6 +419,9 @@ class TScene {
     return dynamic_cast<T*>(Find(name));
   }
   std::size_t NamedCount() const { return Names_.size(); }
+  // How many lookups by name were made: the builders and the animations
+  // work through handles, and tests hold them to it.
+  std::size_t FindCount() const { return FindCount_; }
   void ReserveNames(std::size_t n) { Names_.reserve(n); }
 
   // Front-most node under a world-space ray whose own geometry is hit, among
@@ -442,6 +445,7 @@ class TScene {
   std::unordered_map<std::string, TNode*, Hash, std::equal_to<>> Names_;
   std::vector<TProxy*> Proxies_;
   std::vector<TCamera*> Cameras_;
+  mutable std::size_t FindCount_ = 0;
 };
 
 }  // namespace trevona::scene

@@ -7,15 +7,21 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QComboBox>
 #include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
 #include <cstring>
 #include <unistd.h>
 
 #include "core/CabinetRecord.h"
+#include "core/DesktopRecord.h"
+#include "platform/Files.h"
 #include "core/XiDialog.h"
 #include "model/Control3DForm.h"
 #include "core/CabinetSession.h"
 #include "core/WoodForm.h"
+#include "core/qt/XiWidgets.h"
 #include "platform/qt/GLViewer.h"
 #include "platform/render/MaterialImage.h"
 #include "ui/MainForm.h"
@@ -103,6 +109,10 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   EXPECT_EQ(view.Cab.SectTextA->Material.Texture.Image, view.View.RedSection->Material.Texture.Image);
   EXPECT_EQ(view.Cab.SectTextB->Material.Texture.Image, view.View.WhiteSection->Material.Texture.Image);
   TGLViewer* viewer = form.GLSceneViewer1();
+  // The dimensions start on; the wood checks below want the bare cabinet.
+  ASSERT_TRUE(view.Cab.Arrows->Visible);
+  form.ViewButton("DimsButton")->click();
+  EXPECT_FALSE(view.Cab.Arrows->Visible);
   // Every rebuild redraws the view.
   Settle();
   const std::size_t frames = viewer->FrameCount();
@@ -218,9 +228,7 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   view.PrintCaptureRequest = 1;
   view.AwaitingRender = 1;
   viewer->update();
-  // Software drawing on a busy machine can take longer than one settle.
-  for (int i = 0; i < 40 && captures == 0; ++i) Settle();
-  EXPECT_EQ(captures, 1);
+  EXPECT_TRUE(SettleUntil([&] { return captures == 1; }));
   EXPECT_EQ(view.PrintCaptureRequest, 0);
   EXPECT_EQ(view.AwaitingRender, 0);
   EXPECT_EQ(form.CapturedFrame.size(), frame.size());
@@ -230,7 +238,8 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   form.Desktop().ArrowTexture.Set("Purple.jpg");
   view.PrintCaptureRequest = 1;
   viewer->update();
-  for (int i = 0; i < 40 && boxes.Messages.empty(); ++i) Settle();
+  // The box comes from a zero-time timer after the drawing.
+  SettleUntil([&] { return !boxes.Messages.empty(); });
   EXPECT_EQ(captures, 1);
   ASSERT_EQ(boxes.Messages.size(), 1u);
   EXPECT_EQ(boxes.Messages[0], "Could not open file: " + (Dir / "Purple.jpg").string());
@@ -241,6 +250,111 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   ASSERT_EQ(boxes.Messages.size(), 2u);
   EXPECT_EQ(boxes.Messages[1], "Could not open file: " + (Dir / "Wood" / "Bubinga.jpg").string());
   SetDefaultMessagePresenter(nullptr);
+}
+
+}  // namespace
+}  // namespace trevona
+
+namespace trevona {
+namespace {
+
+// The view commands of the window: a press on the drawer face selects its
+// opening and material, the blue arrows reach every arrow once their timer
+// has run and are kept in Desktop.inf, the explode runs on its cadencer and a
+// rebuild stops it, and the shop drawing draws on white.
+TEST_F(View3DWindowTest, ViewCommandsPickColourExplodeAndDrawTheShopDrawing) {
+  TRecordingPresenter boxes;
+  SetDefaultMessagePresenter(&boxes);
+  {
+    TMainForm form;
+    form.resize(1000, 700);
+    form.show();
+    ASSERT_TRUE(form.StartUp());
+    TView3D& view = form.View3D();
+    TGLViewer* viewer = form.GLSceneViewer1();
+    form.ViewButton("DimsButton")->click();  // nothing in front of the face
+    Settle();
+
+    // Find the drawer face down the middle column and press it.
+    const TNode* face = view.Cab.DrawerFace[std::size_t(DrawerIndex(1, AreaA))];
+    int faceY = -1;
+    for (int y = 0; y < viewer->height() && faceY < 0; y += 4) {
+      auto hit = viewer->PickAt(viewer->width() / 2, y);
+      if (hit && hit->Node == face) faceY = y;
+    }
+    ASSERT_GE(faceY, 0);
+    const QPointF at(viewer->width() / 2, faceY);
+    QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewer, &press);
+    EXPECT_EQ(form.Session().State().CurrentDimension, 14);  // "Opening/Drawer A1"
+    EXPECT_EQ(form.Session().CurrentCategory, 18);           // "Drawer Face"
+    EXPECT_EQ(form.DimsSort()->currentText(), QStringLiteral("Opening/Drawer A1"));
+
+    // Blue arrows: the template at once, the rest after the timer.
+    form.ViewButton("DimsButton")->click();
+    form.ViewAction("BlueArrows")->trigger();
+    const auto* blue = view.Cab.WDArrow->Material.Texture.Image.get();
+    EXPECT_NE(view.Cab.HTArrow->Material.Texture.Image.get(), blue);
+    EXPECT_TRUE(form.ViewTimer("ArrowColorClock")->isActive());
+    ASSERT_TRUE(SettleUntil([&] { return !form.ViewTimer("ArrowColorClock")->isActive(); }));
+    for (const TArrowLine* a : view.Dims.Arrows) EXPECT_EQ(a->Material.Texture.Image.get(), blue) << a->Name();
+    EXPECT_EQ(form.Desktop().ArrowTexture.Get(), "Blue.jpg");
+
+    // Explode on its cadencer; a rebuild in mid-run stops it and raises the button.
+    auto* explode = qobject_cast<TXiGroupButton*>(form.ViewButton("Explode"));
+    ASSERT_NE(explode, nullptr);
+    EXPECT_FALSE(explode->AllowAllUp());  // the first press only lowers it
+    form.ViewButton("Explode")->click();
+    EXPECT_TRUE(explode->AllowAllUp());
+    EXPECT_TRUE(explode->Down());
+    EXPECT_TRUE(form.ViewAction("ExplodeM")->isChecked());
+    ASSERT_TRUE(SettleUntil([&] { return view.Model->ExplodeOffset > 0; }));
+    ASSERT_LT(view.Model->ExplodeOffset, 10);
+    EXPECT_TRUE(form.ViewTimer("Explode1")->isActive());
+    form.Control3DForm().RebuildCabinetModel();
+    EXPECT_FALSE(form.ViewTimer("Explode1")->isActive());
+    EXPECT_EQ(view.Model->ExplodeOffset, 0);
+    EXPECT_FALSE(form.ViewButton("Explode")->isChecked());
+    EXPECT_FALSE(form.ViewAction("ExplodeM")->isChecked());
+
+    // Text size: stops at 1.5, the Up action carries the caption, the desktop keeps it.
+    form.Session().DimTextHeight = 1.4;
+    form.ViewAction("TextSizeUp")->trigger();
+    form.ViewAction("TextSizeUp")->trigger();
+    EXPECT_DOUBLE_EQ(form.Session().DimTextHeight, 1.5);
+    EXPECT_EQ(form.ViewAction("TextSizeUp")->text(), QStringLiteral("3D Cabinet Text Size Up: 1.5"));
+    EXPECT_FLOAT_EQ(view.Cab.WDText->TextHeight, 1.5f);
+    EXPECT_DOUBLE_EQ(form.Desktop().TextSize3D, 1.5);
+    form.ViewAction("TextSizeDown")->trigger();
+    EXPECT_EQ(form.ViewAction("TextSizeUp")->text(), QStringLiteral("3D Cabinet Text Size Up: 1.4"));
+    EXPECT_EQ(form.ViewAction("TextSizeDown")->text(), QStringLiteral("3D Cabinet Text Size Down"));
+    form.ShowSessionControls();
+    EXPECT_EQ(form.ViewAction("TextSizeUp")->text(), QStringLiteral("3D Cabinet Text Size Up: 1.4"));
+
+    // The shop drawing draws on white.
+    form.ViewAction("ShopDrawing")->trigger();
+    ASSERT_TRUE(SettleUntil([&] { return !form.ViewTimer("ShopDrawingClock")->isActive(); }));
+    const std::size_t frames = viewer->FrameCount();
+    ASSERT_TRUE(SettleUntil([&] { return viewer->FrameCount() > frames; }));
+    EXPECT_TRUE(view.ShopDrawing);
+    const QImage shop = viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32);
+    shop.save(QString::fromStdString((fs::path(TREVONA_TEST_OUTPUT) / "view3d_shopdrawing.png").string()));
+    EXPECT_EQ(shop.pixel(2, 2) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_FALSE(form.ViewAction("InsideView")->isEnabled());
+    // A print capture keeps it white.
+    view.PrintCaptureRequest = 1;
+    viewer->update();
+    ASSERT_TRUE(SettleUntil([&] { return view.PrintCaptureRequest == 0; }));
+    const std::size_t captured = viewer->FrameCount();
+    viewer->update();
+    ASSERT_TRUE(SettleUntil([&] { return viewer->FrameCount() > captured; }));
+    EXPECT_EQ(viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32).pixel(2, 2) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_TRUE(boxes.Messages.empty()) << boxes.Messages.front();
+    form.close();
+  }
+  TDesktopRecord saved{};
+  ASSERT_TRUE(static_cast<bool>(ReadRecordFile(Dir / "Desktop.inf", saved)));
+  EXPECT_EQ(saved.ArrowTexture.Get(), "Blue.jpg");
 }
 
 }  // namespace

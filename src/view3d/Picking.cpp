@@ -1,0 +1,186 @@
+#include "view3d/Picking.h"
+
+#include <string_view>
+
+#include "core/CabinetSession.h"
+#include "view3d/MaterialTemplates.h"
+#include "view3d/View3D.h"
+
+namespace trevona {
+
+namespace {
+
+std::vector<TPickRow> BuildRows() {
+  std::vector<TPickRow> rows;
+  auto exact = [&](std::vector<std::string> names, int dim, int cat, bool categoryFirst = false) {
+    rows.push_back({std::move(names), "", {dim, cat, 0, categoryFirst, false}});
+  };
+  auto prefix = [&](const char* p, int dim, int cat, bool categoryFirst = false) {
+    rows.push_back({{}, p, {dim, cat, 0, categoryFirst, false}});
+  };
+  const char* const sections = "ABC";
+  // Names word<n><S>[P] for n in [1, last] of every section.
+  auto family = [&](const char* word, int last, bool upper) {
+    std::vector<std::string> names;
+    for (int s = 0; s < 3; ++s)
+      for (int n = 1; n <= last; ++n)
+        names.push_back(std::string(word) + std::to_string(n) + sections[s] + (upper ? "P" : ""));
+    return names;
+  };
+  auto join = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+
+  exact({"TRail"}, 7, 7);
+  exact({"BRail"}, 8, 7);
+  exact({"LStile"}, 6, 7);
+  exact({"RStile"}, 5, 7);
+  exact({"CBott"}, 47, 1);
+  exact({"FCarc", "RCarc"}, 46, 9);
+  exact({"NailerA", "NailerB"}, 37, 5);
+  exact({"CBackA"}, 94, 4);
+  exact({"TKickA", "TKickB"}, 3, 6);
+  exact({"LSleep", "RSleep"}, 4, 6);
+  exact({"MullionA", "MullionB"}, 13, 7);
+  exact({"PRailA", "PRailB", "PRailC"}, 35, 7);
+  exact(family("MidRail", 4, false), 12, 7);
+  // Drawer fronts and faces select their section too.
+  for (int s = 0; s < 3; ++s)
+    for (int n = 1; n <= 4; ++n) {
+      const std::string tail = std::to_string(n) + sections[s];
+      rows.push_back({{"Front" + tail}, "", {14 + 4 * s + (n - 1), 14, s + 1, false, false}});
+    }
+  for (int s = 0; s < 3; ++s)
+    for (int n = 1; n <= 4; ++n)
+      rows.push_back({{"Face" + std::to_string(n) + sections[s]}, "", {14 + 4 * s + (n - 1), 18, s + 1, false, false}});
+  for (int s = 0; s < 3; ++s)
+    for (int n = 1; n <= 3; ++n)
+      rows.push_back(
+          {{"Face" + std::to_string(n) + sections[s] + "P"}, "", {70 + 3 * s + (n - 1), 18, s + 1, false, false}});
+  exact({"BPanel"}, 9, 10);
+  prefix("DwMull", 68, 7, true);
+  prefix("DrMull", 43, 7, true);
+  prefix("Panel", 42, 21, true);
+  exact(family("LStile", 5, false), 38, 20);
+  exact(family("RStile", 5, false), 39, 20);
+  exact(family("TRail", 5, false), 40, 20);
+  exact(family("BRail", 5, false), 41, 20);
+  exact(family("LStile", 5, true), 38, 20);
+  exact(family("RStile", 5, true), 39, 20);
+  exact(family("TRail", 5, true), 40, 20);
+  exact(family("BRail", 5, true), 41, 20);
+  exact({"CTop"}, 61, 0);
+  exact({"RSideLStile", "LSideRStile"}, 80, 11);
+  exact({"RSideRStile", "LSideLStile"}, 79, 11);
+  exact({"RSideTRail", "LSideTRail"}, 81, 11);
+  exact({"RSideBRail", "LSideBRail"}, 82, 11);
+  exact(join(family("Bott", 4, false), family("Bott", 3, true)), 27, 17);
+  exact({"BackLStile", "BackALStile", "BackBLStile"}, 83, 12);
+  exact({"BackRStile", "BackARStile", "BackBRStile"}, 84, 12);
+  exact({"BackTRail", "BackATRail", "BackBTRail"}, 85, 12);
+  exact({"BackBRail", "BackABRail", "BackBBRail"}, 86, 12);
+  exact(join(family("Back", 4, false), family("Back", 3, true)), 26, 15);
+  exact(join(join(family("LSide", 4, false), family("RSide", 4, false)),
+             join(family("LSide", 3, true), family("RSide", 3, true))),
+        29, 16);
+  exact({"RSide"}, -1, 3);
+  exact({"LSide"}, -1, 2);
+  exact({"DividerA", "DividerB", "PartitionA", "PartitionB", "PartitionC"}, -1, 13);
+  prefix("Shelf", -1, 8);
+  prefix("DwPart", -1, 13);
+  // MDoorRail / MDoorStile: recognised by their group (TPickTable::Find).
+  for (int s = 0; s < 3; ++s)
+    rows.push_back({{std::string("SectText") + sections[s]}, "", {-1, -1, s + 1, false, true}});
+  return rows;
+}
+
+void Walk(const scene::TNode& node, const std::function<void(const scene::TNode&)>& visit) {
+  visit(node);
+  for (const auto& child : node.Children()) Walk(*child, visit);
+}
+
+}  // namespace
+
+const std::vector<TPickRow>& PartPickRows() {
+  static const std::vector<TPickRow> rows = BuildRows();
+  return rows;
+}
+
+void TPickTable::Resolve(const scene::TScene& scene, const TCabinetScene& cab) {
+  Rows_.clear();
+  std::vector<const scene::TNode*> named;
+  Walk(scene.Root(), [&](const scene::TNode& n) {
+    if (!n.Name().empty()) named.push_back(&n);
+  });
+  for (const TPickRow& row : PartPickRows()) {
+    for (const std::string& name : row.Names)
+      if (const scene::TNode* n = scene.Find(name)) Rows_.emplace(n, row.Effect);
+    if (!row.Prefix.empty())
+      for (const scene::TNode* n : named)
+        if (std::string_view(n->Name()).substr(0, row.Prefix.size()) == row.Prefix) Rows_.emplace(n, row.Effect);
+  }
+  MidMemberGroups_.clear();
+  for (scene::TGroup* g : cab.MRails) MidMemberGroups_.insert(g);
+  for (scene::TGroup* g : cab.MStiles) MidMemberGroups_.insert(g);
+  MidMember_ = {44, 20, 0, false, false};
+}
+
+const TPickEffect* TPickTable::Find(const scene::TNode* node) const {
+  if (!node) return nullptr;
+  auto it = Rows_.find(node);
+  if (it != Rows_.end()) return &it->second;
+  // The mid rails and stiles of divided doors are made at every rebuild in
+  // their door's MRails/MStiles group.
+  if (node->Parent() && MidMemberGroups_.count(node->Parent())) return &MidMember_;
+  return nullptr;
+}
+
+scene::TNode* PickObject(const scene::TScene& scene, const scene::TCamera& camera, int x, int y, int width,
+                         int height) {
+  const auto [origin, direction] = camera.PixelRay(x, y, width, height);
+  const auto hit = scene.RayCast(origin, direction);
+  return hit ? const_cast<scene::TNode*>(hit->Node) : nullptr;
+}
+
+void ApplyPick(TView3D& view, const TPickTable& table, TCabinetSession& session, const scene::TNode* picked,
+               bool viewDims) {
+  if (!picked) return;
+  TEditorState& editor = session.State();
+  const TPickEffect* e = table.Find(picked);
+  auto dimension = [&] {
+    if (e->Dimension < 0) return;
+    editor.CurrentDimension = e->Dimension;
+    session.SelectDimension();
+  };
+  auto material = [&] {
+    if (e->Category < 0) return;
+    session.CurrentCategory = e->Category;
+    session.SelectPartMaterial();
+  };
+  if (e && e->SectionLabel) {
+    editor.SelectedSection = e->Section;
+    editor.AddPartitionDown = false;
+  } else if (e && e->Section > 0) {
+    dimension();
+    editor.SelectedSection = e->Section;
+    material();
+  } else if (e && e->CategoryFirst) {
+    material();
+    dimension();
+  } else if (e) {
+    dimension();
+    material();
+  }
+  if (!e) {
+    auto room = table.RoomRows.find(picked);
+    if (room != table.RoomRows.end() && (!room->second.Wall || viewDims) && room->second.Run) room->second.Run();
+  }
+  if (view.Cab.Cabinet) HighlightSelectedSection(view, editor.SelectedSection);
+  if (e && e->SectionLabel) {
+    editor.CurrentDimension = editor.SelectedSection + 64;
+    session.SelectDimension();
+  }
+}
+
+}  // namespace trevona
