@@ -19,7 +19,6 @@ TCutListCommands::TCutListCommands(TWood& wood, TCut& cut, TFraction& fraction, 
 void TCutListCommands::RunSingleCabinet(TCutListKind kind) {
   Driver.ProjectListMode = 0;
   Report.ProjectListMode = 0;
-  Driver.ProjectSlot = 0;
   IPartDrawing* drawing = Context.Drawing;
   Context.Drawing = nullptr;  // a cut list writes no part files
   Context.Compression = Options.Compression;

@@ -144,6 +144,7 @@ void TMainForm::RunCutList(int kind) {
   Wood1_->OnProgress = [bar] {
     if (bar) bar->setValue(bar->value() + 1);
   };
+  c.Driver.ProjectSlot = Session_->ProjectSlot;  // the labels carry the cabinet's place in the project
   c.RunSingleCabinet(static_cast<TCutListKind>(kind));
   Wood1_->OnProgress = nullptr;
 }
