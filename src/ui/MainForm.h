@@ -226,9 +226,6 @@ class TMainForm : public QMainWindow {
   void StartPreset(int preset);
   void BuilderTimer();
   void SyncBuilderTimer();  // the timer and the actions' checks follow the builder
-  // The drawers' open/close button as a preset presses it; the drawer
-  // animation of the 3D view sets it. Empty: nothing happens.
-  std::function<void()> DrawerOpenHook;
 
   // The help viewer (MainFormHelp.cpp). HelpFolder is "help" beside the
   // executable unless set before a request.

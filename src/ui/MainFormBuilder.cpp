@@ -20,7 +20,9 @@
 namespace trevona {
 
 void TPresetWindow::SetButtonDown(std::string_view button, bool down) {
-  QToolButton* b = Form_.InteriorButton(std::string(button).c_str());
+  const std::string name(button);
+  // The drawer button lives with the view's toggles, not the interior tools.
+  QToolButton* b = name == "DrawerOpen" ? Form_.ViewButton(name.c_str()) : Form_.InteriorButton(name.c_str());
   if (!b) return;
   if (b->isCheckable())
     b->setChecked(down);
@@ -65,9 +67,7 @@ void TPresetWindow::ShowInteriorPage() {
     Form_.PageControl()->setCurrentWidget(page);
 }
 
-void TPresetWindow::DrawerOpenClick() {
-  if (Form_.DrawerOpenHook) Form_.DrawerOpenHook();
-}
+void TPresetWindow::DrawerOpenClick() { Form_.DrawerOpenClick(); }
 
 void TPresetWindow::EditDone(const TEditResult& result) { Form_.ApplyEditResult(result); }
 

@@ -11,6 +11,8 @@
 #include "core/PresetBuilder.h"
 #include "core/qt/HelpForm.h"
 #include "PagesWindow.h"
+#include "ui/PresetWindow.h"
+#include "view3d/View3D.h"
 
 namespace trevona {
 namespace {
@@ -110,6 +112,25 @@ TEST_F(PagesWindow, HelpShowsThePagesOfTheHelpFolderOnly) {
   Form->HelpContentsExecute();
   Form->HelpForActiveTab();
   EXPECT_FALSE(Form->HelpForm()->isVisible());
+}
+
+}  // namespace
+}  // namespace trevona
+
+namespace trevona {
+namespace {
+
+// A preset's drawer steps press the view's own drawer button: down opens
+// every drawer, up closes them again.
+TEST_F(PagesWindow, PresetDrawerStepsOpenAndCloseTheDrawers) {
+  TPresetWindow window(*Form);
+  window.SetButtonDown("DrawerOpen", true);
+  window.DrawerOpenClick();
+  EXPECT_TRUE(Form->View3D().DrawerOpenDown);
+  EXPECT_TRUE(Form->ViewTimer("DrawerTimer")->isActive());
+  window.SetButtonDown("DrawerOpen", false);
+  window.DrawerOpenClick();
+  EXPECT_FALSE(Form->View3D().DrawerOpenDown);
 }
 
 }  // namespace
