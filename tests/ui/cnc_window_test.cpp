@@ -89,7 +89,7 @@ TEST_F(CncWindow, HoleValuesFollowTheRebuildAndCloseClearsTheLastRun) {
     dxf.WriteEof();
     ASSERT_TRUE(fs::exists(output / "Birch Ply-0.75" / "Bottom-A1.dxf"));
     dxf.Enable = false;
-    Boxes.Answers = {TBoxButton::No};  // the hole values changed the cabinet: leave it unsaved
+    Boxes.Answers.push_back(TBoxButton::No);  // the changed hole values: not saved
     form.close();
   }
   EXPECT_TRUE(fs::is_directory(output));
