@@ -33,6 +33,7 @@
 #include "core/qt/GradForm.h"
 #include "ui/PresetWindow.h"
 
+#include "ui/MainFormCutList.h"
 // The widgets of the Cabinet tab's tool buttons and material pages.
 #include "ui/MainFormPages.h"
 
@@ -103,6 +104,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   ShowUnitActions();
   CreateSession();
   CreateCutList();
+  CreateCutListActions();
   CreateView3D();
   CreateBuilder();
   CreateHelp();

@@ -66,6 +66,8 @@ class TQtReportViewer;
 class TQtFontChooser;
 class TQtPrinter;
 class TNestForm;
+class TCutListCommands;
+struct TCutListUi;
 struct TRoomScene;
 class TRoomSlots;
 
@@ -220,6 +222,9 @@ class TMainForm : public QMainWindow {
   TWood& Wood1() { return *Wood1_; }
   TCut& Cut1() { return *Cut1_; }
   TQtPrinter& Printer() { return *Printer_; }
+  // The cut lists of the current cabinet ("Full Cutlist", "Face Frame" ...),
+  // on the attached cabinet model; made at the first use.
+  TCutListCommands& CutListCommands();
   // The desktop's report settings, the unit divisor and the cabinet name to
   // Wood1 and Cut1; at start-up.
   void ApplyReportSettings();
@@ -369,6 +374,9 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TQtReportViewer> ReportViewer_;
   std::unique_ptr<TQtFontChooser> FontChooser_;
   std::unique_ptr<TQtPrinter> Printer_;
+  void CreateCutListActions();
+  void RunCutList(int kind);
+  std::unique_ptr<TCutListUi> CutListUi_;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
