@@ -1,5 +1,6 @@
 #include "platform/NumberText.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,43 +15,81 @@ std::string FloatText(double value) {
 
   // 15 significant digits, rounded once; the digits and the decimal
   // exponent are then laid out by hand so no locale reaches the text.
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
-  // buf: d.dddddddddddddde[+-]xx
-  std::string digits;
-  const char* p = buf;
-  for (; *p && *p != 'e'; ++p)
-    if (*p >= '0' && *p <= '9') digits.push_back(*p);
-  const int exponent = std::atoi(p + 1);
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-
-  std::string out = value < 0 ? "-" : "";
-  if (exponent < -5 || exponent >= 15) {
-    out += digits[0];
-    if (digits.size() > 1) {
-      out += '.';
-      out.append(digits, 1, std::string::npos);
+  //
+  // Quick path (a DXF export formats some ten thousand numbers): the
+  // shortest digits that read back as the value (to_chars). With at most 15
+  // of them they are the value rounded to 15 digits, since a double's own
+  // rounding error is far below half a step of the 15th digit. With 16 or 17
+  // they round to the same 15 digits as the exact value, unless they end on
+  // the midpoint itself ("...5" as 16th and last digit): only then, and for
+  // subnormal values, the exact value is rounded (to_chars with precision).
+  char sci[40];
+  auto res = std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific);
+  char digits[20];
+  int count = 0;
+  const char* p = sci;
+  for (; p != res.ptr && *p != 'e'; ++p)
+    if (*p != '.') digits[count++] = *p;
+  const bool midpoint = count == 16 && digits[15] == '5';
+  if (midpoint || !std::isnormal(value)) {
+    res = std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific, 14);
+    count = 0;
+    for (p = sci; p != res.ptr && *p != 'e'; ++p)
+      if (*p != '.') digits[count++] = *p;
+  }
+  int exponent = 0;
+  const bool negativeExponent = p + 1 < res.ptr && p[1] == '-';
+  for (const char* q = p + 2; q < res.ptr; ++q) exponent = exponent * 10 + (*q - '0');
+  if (negativeExponent) exponent = -exponent;
+  if (count > 15) {
+    const bool up = digits[15] >= '5';
+    count = 15;
+    if (up) {
+      int i = 14;
+      while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+      if (i >= 0) {
+        ++digits[i];
+      } else {  // 999...9 rounds to 1000...0
+        digits[0] = '1';
+        ++exponent;
+      }
     }
-    out += 'E';
-    out += std::to_string(exponent);
-    return out;
   }
-  if (exponent < 0) {
-    out += "0.";
-    out.append(static_cast<size_t>(-exponent - 1), '0');
-    out += digits;
-    return out;
-  }
-  const size_t intDigits = static_cast<size_t>(exponent) + 1;
-  if (digits.size() <= intDigits) {
-    out += digits;
-    out.append(intDigits - digits.size(), '0');
+  while (count > 1 && digits[count - 1] == '0') --count;
+
+  char out[40];
+  int n = 0;
+  if (value < 0) out[n++] = '-';
+  auto put = [&](const char* from, int len) {
+    std::memcpy(out + n, from, static_cast<std::size_t>(len));
+    n += len;
+  };
+  if (exponent < -5 || exponent >= 15) {
+    out[n++] = digits[0];
+    if (count > 1) {
+      out[n++] = '.';
+      put(digits + 1, count - 1);
+    }
+    out[n++] = 'E';
+    const auto e = std::to_chars(out + n, out + sizeof out, exponent);
+    n = static_cast<int>(e.ptr - out);
+  } else if (exponent < 0) {
+    out[n++] = '0';
+    out[n++] = '.';
+    for (int i = 0; i < -exponent - 1; ++i) out[n++] = '0';
+    put(digits, count);
   } else {
-    out.append(digits, 0, intDigits);
-    out += '.';
-    out.append(digits, intDigits, std::string::npos);
+    const int intDigits = exponent + 1;
+    if (count <= intDigits) {
+      put(digits, count);
+      for (int i = count; i < intDigits; ++i) out[n++] = '0';
+    } else {
+      put(digits, intDigits);
+      out[n++] = '.';
+      put(digits + intDigits, count - intDigits);
+    }
   }
-  return out;
+  return std::string(out, static_cast<std::size_t>(n));
 }
 
 }  // namespace trevona

@@ -11,14 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "cutlist/CutListDriver.h"
 #include "projects/ProjectSession.h"
 
 namespace trevona {
-
-struct TCutGroupFlags {
-  std::uint8_t Body = 0, FaceFrame = 0, Drawers = 0, Doors = 0, DoorSizes = 0;
-  bool operator==(const TCutGroupFlags&) const = default;
-};
 
 struct TProjectReportMode {
   std::uint8_t ByWoodType = 0, RipList = 0, MillingLocations = 0;

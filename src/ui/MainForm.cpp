@@ -7,7 +7,9 @@
 #include <QTabWidget>
 #include <QWidget>
 
+#include "cnc/DXF.h"
 #include "cnc/DXFForm.h"
+#include "cnc/qt/NestForm.h"
 #include "core/PresetBuilder.h"
 #include "core/qt/HelpForm.h"
 #include "core/CabinetSession.h"
@@ -32,6 +34,7 @@
 #include "core/qt/GradForm.h"
 #include "ui/PresetWindow.h"
 
+#include "ui/MainFormCutList.h"
 // The widgets of the Cabinet tab's tool buttons and material pages.
 #include "ui/MainFormPages.h"
 
@@ -71,6 +74,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   Control3DForm_ = std::make_unique<TControl3DForm>();
   CabForm_ = std::make_unique<TCabForm>();
   DXFForm_ = std::make_unique<TDXFForm>();
+  DXF1_ = std::make_unique<TDXF>();
 
   // Message boxes and the fraction input window of every subsystem.
   MessagePresenter_ = std::make_unique<TQtMessagePresenter>();
@@ -101,11 +105,13 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   ShowUnitActions();
   CreateSession();
   CreateCutList();
+  CreateCutListActions();
   CreateView3D();
   CreateBuilder();
   CreateHelp();
   CreateRoomControls();
   CreateSkin();
+  CreateCnc();
   PlaceMenuActions();
 }
 

@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <array>
 #include <functional>
+#include <optional>
 #include <memory>
 
 #include "core/DesktopRecord.h"
@@ -32,6 +33,7 @@ class TRoutineForm;
 class TControl3DForm;
 class TCabForm;
 class TDXFForm;
+class TDXF;
 class TQtFractionWindow;
 class TQtMessagePresenter;
 class TGLViewer;
@@ -63,6 +65,9 @@ class TCut;
 class TQtReportViewer;
 class TQtFontChooser;
 class TQtPrinter;
+class TNestForm;
+class TCutListCommands;
+struct TCutListUi;
 struct TRoomScene;
 class TRoomSlots;
 class TModelRoomCabinets;
@@ -83,6 +88,24 @@ class TMainForm : public QMainWindow {
   TControl3DForm& Control3DForm() { return *Control3DForm_; }
   TCabForm& CabForm() { return *CabForm_; }
   TDXFForm& DXFForm() { return *DXFForm_; }
+  // The CNC output: part files under the data folder's "DXFFolder".
+  TDXF& DXF1() { return *DXF1_; }
+  // The nesting step a DXF run arms (NestClock) and the nesting output window.
+  void NestClockTimer();
+  TNestForm& NestForm();
+  void PrintSheetLablesExecute();
+  void EditLableFormatExecute();
+  // The CNC value commands: hole sizes, end point, router bit and kerf.
+  void CncValueExecute(const std::string& action);
+  void DadoRabbetOverCutExecute();
+  void LineBoreEnableExecute();
+  void FiftyPercentDadoExecute();
+  void SpaceBallsExecute();
+  void DXFNestPathExecute();
+  // The over-cut window's text for a preset; nothing when it was closed
+  // without one. Unset: the program's small window.
+  std::function<std::optional<std::string>(const std::string&)> AskOverCut;
+  QAction* CncAction(const char* name) const;
 
   QTabWidget* PageControl() const { return PageControl_; }
   // A menu of the main menu bar (MainFormMenus.cpp). The parts of the window
@@ -200,6 +223,9 @@ class TMainForm : public QMainWindow {
   TWood& Wood1() { return *Wood1_; }
   TCut& Cut1() { return *Cut1_; }
   TQtPrinter& Printer() { return *Printer_; }
+  // The cut lists of the current cabinet ("Full Cutlist", "Face Frame" ...),
+  // on the attached cabinet model; made at the first use.
+  TCutListCommands& CutListCommands();
   // The desktop's report settings, the unit divisor and the cabinet name to
   // Wood1 and Cut1; at start-up.
   void ApplyReportSettings();
@@ -259,6 +285,7 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TControl3DForm> Control3DForm_;
   std::unique_ptr<TCabForm> CabForm_;
   std::unique_ptr<TDXFForm> DXFForm_;
+  std::unique_ptr<TDXF> DXF1_;
 
   QTabWidget* PageControl_ = nullptr;
   QWidget* ViewArea_ = nullptr;
@@ -343,6 +370,8 @@ class TMainForm : public QMainWindow {
   std::array<QAction*, 10> RoomActions_{};
 
   void CreateSkin();
+  void CreateCnc();
+  std::unique_ptr<TNestForm> NestForm_;
   std::unique_ptr<TXiGradient> XiGradient1_;
   std::unique_ptr<TGradientForm> GradientForm_;
   std::unique_ptr<TSkinColours> DialogSkin_;
@@ -356,6 +385,9 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TQtReportViewer> ReportViewer_;
   std::unique_ptr<TQtFontChooser> FontChooser_;
   std::unique_ptr<TQtPrinter> Printer_;
+  void CreateCutListActions();
+  void RunCutList(int kind);
+  std::unique_ptr<TCutListUi> CutListUi_;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "cnc/DXFForm.h"
 #include "core/CabinetSession.h"
 #include "core/WoodForm.h"
 #include "model/CabinetModel.h"
@@ -107,6 +108,7 @@ void TMainForm::CreateView3D() {
                                                   View3D_->View.CabinetCamera,
                                                   View3D_->View.SmallCabCamera);
   AttachCabinetModel(CabinetModel_.get());
+  View3D_->RebuildServices.LineBoring = [this](const TLineBoring& v) { SetLineBoring(*DXF1_, v); };
   CreateViewControls();
   TSessionServices& s = Session_->Services;
   s.LoadSceneTextures = [this] { StartView3D(); };

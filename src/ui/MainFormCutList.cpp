@@ -1,12 +1,24 @@
 // The main window's part table and report list: Wood1 and Cut1 with the
 // data folder, the number formatter, the message boxes, the viewer, the font
 // dialog and the printer they work through.
+#include <QDate>
+#include <QLocale>
+#include <QProgressBar>
+#include <QBoxLayout>
+#include <QToolButton>
+#include <charconv>
+
 #include "core/CabinetSession.h"
+#include "core/WoodForm.h"
+#include "core/qt/XiWidgets.h"
 #include "cutlist/Cut.h"
 #include "cutlist/Wood.h"
 #include "cutlist/qt/CutListForm.h"
+#include "model/CabinetModel.h"
+#include "model/Control3DForm.h"
 #include "platform/qt/QtPrinter.h"
 #include "ui/MainForm.h"
+#include "ui/MainFormCutList.h"
 
 namespace trevona {
 
@@ -41,6 +53,161 @@ void TMainForm::ApplyReportSettings() {
   if (r.PrintFontSize > 0) Cut1_->FontPrint.Size = r.PrintFontSize;
   Wood1_->DivideSquare = Session_->DivideSquare;
   Cut1_->FileName = Session_->CabinetName;
+}
+
+namespace {
+
+// The session may have made the action already (the cabinet's switches show
+// their state there): that one is used, so one name means one action. The
+// menus place the actions by name.
+QAction* CutAction(QWidget* owner, const char* name, const char* caption, bool checkable = false) {
+  auto* action = owner->findChild<QAction*>(QString::fromUtf8(name));
+  if (!action) {
+    action = new QAction(QString::fromUtf8(caption), owner);
+    action->setObjectName(QString::fromUtf8(name));
+    owner->addAction(action);
+  }
+  action->setCheckable(checkable);
+  return action;
+}
+
+double PriceOf(const std::string& text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() ? value : 0.0;
+}
+
+// The box layout that holds `widget`, searched from `layout` down.
+QBoxLayout* LayoutHolding(QLayout* layout, QWidget* widget) {
+  if (!layout) return nullptr;
+  if (layout->indexOf(widget) >= 0) return qobject_cast<QBoxLayout*>(layout);
+  for (int i = 0; i < layout->count(); ++i)
+    if (QBoxLayout* found = LayoutHolding(layout->itemAt(i)->layout(), widget)) return found;
+  return nullptr;
+}
+
+}  // namespace
+
+TCutListCommands& TMainForm::CutListCommands() {
+  if (!CutListUi_) CutListUi_ = std::make_unique<TCutListUi>();
+  TCutListUi& ui = *CutListUi_;
+  TCabinetModel* model = Control3DForm().Model();
+  if (!ui.Commands || ui.Model != model) {
+    if (!model) {
+      if (!ui.SpareModel) {
+        ui.SpareScene = std::make_unique<scene::TScene>();
+        ui.SpareModel =
+            std::make_unique<TCabinetModel>(ui.SpareScene->Root(), Session_->CurrentCabinet, Session_->State());
+      }
+      model = ui.SpareModel.get();
+      model->Rebuild();
+    }
+    ui.Model = model;
+    ui.Commands = std::make_unique<TCutListCommands>(*Wood1_, *Cut1_, Fraction1_, Session_->CurrentCabinet,
+                                                     model->Layout(), model->Scene());
+    TCutListCommands& c = *ui.Commands;
+    c.Report.Materials = &ui.Book;
+    c.Report.Message = [this](const std::string& text) { XiDialog1_.ShowOkBox(text); };
+    c.RebuildModel = [this] { Control3DForm().RebuildCabinetModel(); };
+    c.ProgressPosition = [this](int position) {
+      if (auto* bar = findChild<QProgressBar*>(QStringLiteral("ProgressBar"))) bar->setValue(position);
+    };
+    c.Builder.ProgressMax = [this](int max) {
+      if (auto* bar = findChild<QProgressBar*>(QStringLiteral("ProgressBar"))) {
+        bar->setMaximum(std::max(max, 1));
+        bar->setValue(0);
+      }
+    };
+  }
+  return *ui.Commands;
+}
+
+void TMainForm::RunCutList(int kind) {
+  TCutListCommands& c = CutListCommands();
+  TCutListUi& ui = *CutListUi_;
+  if (ui.SpareModel && ui.Model == ui.SpareModel.get()) ui.SpareModel->Rebuild();
+  // The estimate prices against the material lists as they are now.
+  const TWoodForm& wood = WoodForm();
+  ui.Book.Prices.clear();
+  for (std::size_t i = 0; i < wood.WoodMaterial.size(); ++i)
+    ui.Book.Prices.emplace_back(wood.WoodMaterial[i], i < wood.WoodPrice.size() ? PriceOf(wood.WoodPrice[i]) : 0.0);
+  ui.Book.Selected = wood.SelectedWood;
+  ui.Book.SheetWidths = wood.WidthList;
+  ui.Book.SheetLengths = wood.LengthList;
+  ui.Book.DefaultSheetWidth = wood.DefaultSheetWidth;
+  ui.Book.DefaultSheetLength = wood.DefaultSheetLength;
+  c.Report.Today = QDate::currentDate().toString(QLocale().dateFormat(QLocale::ShortFormat)).toStdString();
+  c.Report.ShowCustShop = !SessionAction("ShowCustShop") || SessionAction("ShowCustShop")->isChecked();
+  c.Options.ShowEstimation = !SessionAction("ShowEstimation") || SessionAction("ShowEstimation")->isChecked();
+  c.Options.Compression = !SessionAction("Compression") || SessionAction("Compression")->isChecked();
+  QProgressBar* bar = findChild<QProgressBar*>(QStringLiteral("ProgressBar"));
+  Wood1_->OnProgress = [bar] {
+    if (bar) bar->setValue(bar->value() + 1);
+  };
+  c.Driver.ProjectSlot = Session_->ProjectSlot;  // the labels carry the cabinet's place in the project
+  c.RunSingleCabinet(static_cast<TCutListKind>(kind));
+  Wood1_->OnProgress = nullptr;
+}
+
+void TMainForm::CreateCutListActions() {
+  auto run = [this](const char* name, const char* caption, TCutListKind kind) {
+    QAction* action = CutAction(this, name, caption);
+    connect(action, &QAction::triggered, this, [this, kind] { RunCutList(static_cast<int>(kind)); });
+    return action;
+  };
+  run("CutSingleCabinet", "Full Cutlist", TCutListKind::Full);
+  // The tool button beside Open and Save runs the same list.
+  if (QWidget* page = QuickSave_ ? QuickSave_->parentWidget() : nullptr) {
+    auto* button = new TXiGroupButton(page);
+    button->setObjectName(QStringLiteral("SingleCabinetCut"));
+    button->setText(QStringLiteral("Cutlist"));
+    button->setToolTip(QStringLiteral("Create Cutlist Of Cabinet"));
+    if (QBoxLayout* row = LayoutHolding(page->layout(), QuickSave_)) row->insertWidget(row->indexOf(QuickSave_) + 1, button);
+    connect(button, &QToolButton::clicked, this, [this] { RunCutList(static_cast<int>(TCutListKind::Full)); });
+  }
+  run("FaceCutList", "Face Frame", TCutListKind::FaceFrame);
+  run("BodyCutList", "Cabinet Body", TCutListKind::Carcass);
+  run("DrawerCutList", "Drawers", TCutListKind::Drawers);
+  run("DoorCutList", "Doors", TCutListKind::Doors);
+  run("DoorSizeCutlist", "Door Sizes", TCutListKind::DoorSizes);
+  connect(CutAction(this, "ShowCutList", "CutList Viewer"), &QAction::triggered, this, [this] { Cut1_->ShowViewer(); });
+  connect(CutAction(this, "ExportCutList", "Export Cutlist To File"), &QAction::triggered, this, [this] {
+    const std::string folder = std::string(kProductName) + " " + std::string(kProductVersion);
+    XiDialog1_.ShowOkBox(CutListCommands().ExportCutList(folder));
+  });
+  if (!CutListUi_) CutListUi_ = std::make_unique<TCutListUi>();
+  TCutListUi& ui = *CutListUi_;
+  ui.OneNailer = CutAction(this, "NailerCut1", "One Nailer", true);
+  ui.TwoNailers = CutAction(this, "NailerCut2", "Two Nailers", true);
+  ui.OneCarcassRail = CutAction(this, "CarcassCut1", "One Carcass Rail", true);
+  ui.TwoCarcassRails = CutAction(this, "CarcassCut2", "Two Carcass Rails", true);
+  ui.TwoNailers->setChecked(!ui.OneNailer->isChecked());
+  ui.TwoCarcassRails->setChecked(!ui.OneCarcassRail->isChecked());
+  // Each pair is one switch with two marks; the click has already flipped
+  // the clicked action's mark, so its state before the click is the opposite.
+  auto pair = [this](QAction* one, QAction* two, bool (TCutListCommands::*first)(bool),
+                     bool (TCutListCommands::*second)(bool)) {
+    auto show = [one, two](bool oneOn) {
+      one->setChecked(oneOn);
+      two->setChecked(!oneOn);
+    };
+    connect(one, &QAction::triggered, this, [this, first, show](bool checked) {
+      show((CutListCommands().*first)(!checked));
+    });
+    connect(two, &QAction::triggered, this, [this, second, show](bool checked) {
+      show((CutListCommands().*second)(!checked));
+    });
+  };
+  pair(ui.OneNailer, ui.TwoNailers, &TCutListCommands::NailerCut1, &TCutListCommands::NailerCut2);
+  pair(ui.OneCarcassRail, ui.TwoCarcassRails, &TCutListCommands::CarcassCut1, &TCutListCommands::CarcassCut2);
+  ui.GlassThick = CutAction(this, "GlassThick", "Glass Panel: 3/16");
+  connect(ui.GlassThick, &QAction::triggered, this, [this] {
+    TWoodForm& wood = WoodForm();
+    const std::string caption = CutListCommands().GlassThick(
+        wood.Controls.WoodKind, Fraction1_.LengthText(wood.CurrentThickness), wood.CurrentThickness,
+        [this](const std::string& text) { XiDialog1_.ShowOkBox(text); });
+    if (!caption.empty()) CutListUi_->GlassThick->setText(QString::fromStdString(caption));
+  });
 }
 
 }  // namespace trevona

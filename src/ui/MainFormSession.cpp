@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "cnc/DXF.h"
 #include "core/CabinetSession.h"
 #include "core/WoodForm.h"
 #include "cutlist/Cut.h"
@@ -78,11 +79,18 @@ void TMainForm::CreateSession() {
 
   // FormCreate: the data folder is the current directory.
   Session_->FormCreate(fs::path(QDir::currentPath().toStdString()));
+  SetDXF1Values(*DXF1_, Session_->DataFolder);
   // No file list may delete or rename the data folder or a folder above it.
   TShellListModel::ProtectedDataFolder = Session_->DataFolder.string();
   OpenUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 
   TSessionServices& s = Session_->Services;
+  // The last DXF run's output goes when the program closes, whatever the
+  // last command left the switch at.
+  s.ClearCncOutput = [this] {
+    DXF1_->Enable = true;
+    DXF1_->ClearOutput();
+  };
   // The cabinet model is built on Session().CurrentCabinet and
   // Session().State() and attached to Control3DForm by the 3D view.
   s.RebuildCabinetModel = [this] {

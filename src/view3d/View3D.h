@@ -30,6 +30,11 @@ class TViewRebuildServices : public IRebuildServices {
   void LayoutPartDimensions(TModelState& state) override;
   void LayoutCabinetDimensions() override;
   void SetMullionLabel(std::string_view text) override;
+  void SetLineBoring(const TLineBoring& values) override {
+    if (LineBoring) LineBoring(values);
+  }
+  // The CNC output's hole values, set by the window that owns it.
+  std::function<void(const TLineBoring&)> LineBoring;
 
  private:
   TView3D& View_;

@@ -31,6 +31,7 @@ TEST(FloatText, WritesFifteenDigitsWithoutTrailingZeros) {
       {100.0, "100"},
       {0.1 + 0.2, "0.3"},
       {9.9999999999999999, "10"},
+      {4.9406564584124654e-324, "4.94065645841247E-324"},  // subnormal: fewer bits than 15 digits need
   };
   for (const auto& c : cases) EXPECT_EQ(FloatText(c.value), c.text) << c.value;
 }

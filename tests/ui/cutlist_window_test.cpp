@@ -1,7 +1,10 @@
 #include <QAction>
 
+#include "core/CabinetRecord.h"
+#include "core/XiDialog.h"
 #include "cutlist/Cut.h"
 #include "cutlist/Wood.h"
+#include "platform/Files.h"
 #include "platform/qt/QtPrinter.h"
 #include "PagesWindow.h"
 
@@ -38,6 +41,60 @@ TEST_F(CutListWindow, StartUpGivesWood1AndCut1TheDataFolderAndTheDesktopSettings
   ASSERT_FALSE(Form->FractionSelect()->isChecked() || Form->DecimalOn()->isChecked());
   EXPECT_EQ(wood.DivideSquare, 1549.9969);
   EXPECT_EQ(wood.DivideSquare, Form->Session().DivideSquare);
+}
+
+struct TShownReports : IReportViewer {
+  std::vector<TCutViewerSpec> Shown;
+  void ShowModal(const TCutViewerSpec& spec) override { Shown.push_back(spec); }
+};
+
+TEST_F(CutListWindow, FaceFrameListShowsTheReportAndExportWritesIt) {
+  TShownReports viewer;
+  Form->Cut1().Viewer = &viewer;
+  Boxes.Answers = {TBoxButton::Ok};
+  Form->SessionAction("ExportCutList")->trigger();
+  ASSERT_EQ(Boxes.Shown.size(), 1u);
+  EXPECT_EQ(Boxes.Shown[0].Message, "Cutlist is empty. Please select a cutlist, then export.");
+
+  Form->SessionAction("FaceCutList")->trigger();
+  ASSERT_EQ(viewer.Shown.size(), 1u);
+  const auto& lines = viewer.Shown[0].Lines;
+  ASSERT_GT(lines.size(), 6u);
+  EXPECT_EQ(lines[0].rfind("Todays Date: ", 0), 0u);
+  EXPECT_EQ(lines[5], "Face Frame(s):");
+  EXPECT_NE(lines[7].find("Top Rail(s)"), std::string::npos);
+
+  Boxes.Answers = {TBoxButton::Ok};
+  Form->SessionAction("ExportCutList")->trigger();
+  ASSERT_EQ(Boxes.Shown.size(), 2u);
+  EXPECT_EQ(Boxes.Shown[1].Message.rfind("Export saved as \"Cutlist.csv\"", 0), 0u) << Boxes.Shown[1].Message;
+  const auto csv = ReadWholeFile(Form->Session().DataFolder / "Cutlist.csv");
+  ASSERT_TRUE(csv.has_value());
+  EXPECT_NE(csv->find("Top Rail(s)"), std::string::npos);
+  Form->Cut1().Viewer = nullptr;
+}
+
+// "One Nailer" flips the cut whichever mark it carries; twice gives the
+// cut it started with. The marks are always opposite and follow the record.
+TEST_F(CutListWindow, NailerPairIsOneSwitch) {
+  QAction* one = Form->SessionAction("NailerCut1");
+  QAction* two = Form->SessionAction("NailerCut2");
+  ASSERT_TRUE(one && two);
+  std::uint8_t& nailer = Form->Session().CurrentCabinet.Milling[MillingSwitch::OneNailer];
+  const auto state = [&] {
+    EXPECT_NE(one->isChecked(), two->isChecked());
+    EXPECT_EQ(one->isChecked(), nailer == 1);
+    return nailer;
+  };
+  const std::uint8_t start = state();
+  one->trigger();
+  EXPECT_NE(state(), start);
+  one->trigger();
+  EXPECT_EQ(state(), start);
+  two->trigger();
+  EXPECT_NE(state(), start);
+  two->trigger();
+  EXPECT_EQ(state(), start);
 }
 
 }  // namespace

@@ -1,0 +1,117 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/CabinetRecord.h"
+#include "core/Fraction.h"
+#include "cutlist/Cut.h"
+#include "cutlist/CutListReport.h"
+#include "cutlist/Wood.h"
+#include "model/CabinetModel.h"
+
+namespace {
+
+using namespace trevona;
+
+TCabinetRecord Template() {
+  TCabinetRecord r{};
+  const auto path = std::filesystem::path(TREVONA_TEST_DATA) / "FFCab.dat";
+  if (!ReadCabinetFile(path, r)) {
+    std::fprintf(stderr, "cannot read %s\n", path.string().c_str());
+    std::exit(1);
+  }
+  return r;
+}
+
+// full_rebuild_bench's three-section cabinet.
+TCabinetRecord ThreeSections() {
+  TCabinetRecord r = Template();
+  r.dims[1] = 60;
+  r.SectionCount = 3;
+  for (int i = 12; i <= 53; ++i) r.Parts[i] = 1;
+  r.Parts[69] = 1;
+  std::uint8_t* a = r.Sections[0];
+  std::uint8_t* b = r.Sections[1];
+  std::uint8_t* c = r.Sections[2];
+  a[SectionByte::LowerDrawers] = 4;
+  a[SectionByte::BankedDrawers] = 2;
+  a[SectionByte::LowerDoors] = 0;
+  b[SectionByte::Partition] = 1;
+  b[SectionByte::UpperDrawers] = 3;
+  b[SectionByte::LowerDoors] = 2;
+  b[SectionByte::LowerShelves] = 2;
+  c[SectionByte::LowerDrawers] = 3;
+  c[SectionByte::PullOuts] = 1;
+  c[SectionByte::LowerDoors] = 2;
+  c[SectionByte::LowerShelves] = 1;
+  r.Parts[43] = 0;
+  for (int item = 6; item <= 11; ++item) r.Parts[item] = 1;
+  for (int item = 61; item <= 63; ++item) r.Parts[item] = 1;
+  return r;
+}
+
+struct TBench {
+  scene::TScene Scene;
+  TCabinetRecord Cabinet = ThreeSections();
+  TEditorState Editor;
+  std::unique_ptr<TCabinetModel> Model;
+  TWood Wood;
+  TFraction Fraction;
+  TCut Cut;
+  TCutGroupFlags Flags;
+  TCutListOptions Options;
+  std::unique_ptr<TEmitContext> Context;
+  std::unique_ptr<TCutListDriver> Driver;
+  std::unique_ptr<TCutListReport> Report;
+  std::unique_ptr<TCutListBuilder> Builder;
+
+  TBench() {
+    Editor.SectionCount = Cabinet.SectionCount;
+    Editor.FaceFrameFlag = Cabinet.IsFaceFrame();
+    Model = std::make_unique<TCabinetModel>(Scene.Root(), Cabinet, Editor);
+    Model->Rebuild();
+    Context = std::make_unique<TEmitContext>(
+        TEmitContext{Wood, Fraction, Cabinet, Model->Layout(), Model->Scene(), nullptr, true, {}, {}});
+    Driver = std::make_unique<TCutListDriver>(*Context, Flags);
+    Report = std::make_unique<TCutListReport>(Cut, Wood, Fraction, Cabinet);
+    Report->Today = "12/12/2026";
+    Builder = std::make_unique<TCutListBuilder>(*Driver, *Report, Cut, Wood, Cabinet, Options);
+  }
+};
+
+// Driver, merge and report of one cabinet, DXF output off.
+void BM_FullCutListThreeSections(benchmark::State& state) {
+  TBench b;
+  for (auto _ : state) {
+    b.Builder->BuildFullCutList();
+    benchmark::DoNotOptimize(b.Cut.List.data());
+  }
+  state.counters["rows"] = b.Wood.PartCount;
+}
+BENCHMARK(BM_FullCutListThreeSections)->Unit(benchmark::kMicrosecond);
+
+// A project of 50 cabinets into one table, merged, sorted and grouped.
+void BM_CutList50Cabinets(benchmark::State& state) {
+  TBench b;
+  b.Driver->ProjectListMode = 1;
+  for (auto _ : state) {
+    b.Wood.ClearEstimate();
+    b.Wood.ClearPartText();
+    b.Wood.PartCount = b.Wood.PlyWoodCT = b.Wood.HardWoodCT = 0;
+    b.Flags = {1, 1, 1, 1, 0};
+    for (int slot = 0; slot < 50; ++slot) {
+      b.Wood.FileCount = slot;
+      b.Driver->EmitGroupParts();
+    }
+    b.Wood.MergeParts();
+    b.Wood.SortParts();
+    b.Wood.GroupParts();
+    benchmark::DoNotOptimize(b.Wood.LineCount);
+  }
+  state.counters["rows"] = b.Wood.PartCount;
+}
+BENCHMARK(BM_CutList50Cabinets)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,187 @@
+#pragma once
+// The CNC output component: one DXF drawing per part with its line in the
+// parts list, the entity writers every part drawing uses, and the clearing of
+// a run's output. The main window owns the one instance, DXF1.
+//
+// Output layout under FilePath:
+//   DXFFolder/<DXFOut>/<name>.dxf        part file
+//   DXFFolder/<DXFOut>-Rev/<name>.dxf    reverse-side copy (Flip)
+//   DXFFolder/<CNCList>.txt              parts list, one line per part file
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace trevona {
+
+// The current part as the cut list's measuring routine left it. The part
+// table lives above this library and hands its current part over as this.
+struct TWoodDims {
+  double Width = 0;
+  double Length = 0;
+  double Depth = 0;           // the part's thickness
+  std::string TextStock;      // stock text, e.g. "Oak-3/4"
+  std::int32_t FileCount = 0;  // 0-based cabinet number in the project
+};
+
+// A font as data; the windows layer turns it into a real font.
+struct TPrintFont {
+  std::string Name;
+  bool Bold = false;
+  int Height = 0;  // negative: character height in pixels
+};
+
+class TDXF {
+ public:
+  TDXF();
+  ~TDXF();
+  TDXF(const TDXF&) = delete;
+  TDXF& operator=(const TDXF&) = delete;
+
+  // --- Published properties, defaults as at creation ---
+  std::function<void()> OnProgress;
+  std::function<void()> OnNestYield;
+  double NestOutPut = 0;
+  std::vector<std::string> NestPath;    // sheet-goods part files still to nest
+  std::vector<std::string> NestFolder;  // sheet-goods material folders
+  std::vector<std::string> NestedFiles;
+  std::vector<std::string> SheetSelect;
+  std::vector<std::string> FileList;    // every file written since the last clearing
+  std::filesystem::path FilePath;       // base folder of all output
+  std::string NestSavePath;
+  std::vector<std::string> DXFLable;
+  std::string DXFFolder = "DXFFolder";
+  std::string DXFOut = "DXFOut";        // material folder of the next part file
+  std::string DXFProject = "DXFProject";
+  std::string DXFName = "DXFName";
+  std::string CNCList = "DXFParts";
+  TPrintFont FontPrint;
+  TPrintFont FontNest;
+  bool Flip = false;        // the next part file is a reverse-side copy
+  bool Enable = true;       // DXF output on
+  bool EnableText = true;   // text labels on
+  double OverBore = 0;
+  double HoleRadius = 0.125;
+  double HoleFront = 3;
+  double HoleBack = 3;
+  double HoleDepth = 0.375;
+  double HoleSpacing = 1.25;
+  double BitDiameter = 0.375;
+  double Kerf = 0.1;
+  double SheetLength = 96;
+  double SheetWidth = 48;
+  std::uint8_t LineColor = 0;
+  const TWoodDims* WoodDims = nullptr;  // the current part; not owned
+  std::int32_t SheetCT = 1;
+  std::int32_t NestFolderCT = 0;
+
+  // --- Owned besides the published properties ---
+  std::vector<std::string> FolderList;   // folder of every part file written
+  std::vector<std::string> ReverseList;  // reverse-side part files
+  std::vector<std::string> CopyList;     // scratch list of the sheet copies
+  std::int32_t PartFileCount = 0;        // part files since the last clearing
+
+  // Writes that failed since the last clearing (folders, part files, list
+  // lines). The run goes on; the caller reports the count and the first path.
+  std::int32_t WriteFailures = 0;
+  std::string FirstFailedPath;
+
+  // Fallback stock sheet of the nesting (SetDefaultSheet).
+  double DefaultSheetWidth = 48;
+  double DefaultSheetLength = 96;
+
+  std::filesystem::path OutputFolder() const { return FilePath / DXFFolder; }
+  std::filesystem::path PartsListPath() const { return OutputFolder() / (CNCList + ".txt"); }
+
+  // Opens the part file name + ".dxf" in the material folder (or its "-Rev"
+  // copy while Flip is set) and writes its parts-list line. False with DXF
+  // output off; the output folder is created either way. `kind` is unused.
+  bool OpenPartFile(std::string_view name, std::string_view kind);
+
+  bool WriteSection(std::string_view name);
+  bool WritePolyline(std::string_view layer, std::string_view x, std::string_view y, std::string_view z,
+                     std::string_view thickness);
+  bool WriteVertex(std::string_view layer, std::string_view x, std::string_view y, std::string_view z);
+  bool WriteSeqEnd(std::string_view layer);
+  bool WriteCircle(std::string_view layer, std::string_view x, std::string_view y, std::string_view z,
+                   std::string_view thickness, std::string_view radius, std::string_view extrusionX,
+                   std::string_view extrusionY, std::string_view extrusionZ);
+  bool WriteText(std::string_view text, std::string_view x, std::string_view y, std::string_view z,
+                 std::string_view alignX, std::string_view alignY, std::string_view alignZ,
+                 std::string_view height, std::string_view rotation);
+  void WriteEndSec();
+  // Ends the current file and writes it whole (temporary file, rename).
+  void WriteEof();
+
+  // Deletes the previous run's output inside the output folder. Nothing
+  // unless Enable is set.
+  void ClearOutput();
+  bool SetDefaultSheet(double width, double length);
+
+  // True while a part file is open (between OpenPartFile and WriteEof).
+  bool FileOpen() const { return Open_; }
+
+  // --- Nesting of the sheet-goods parts onto stock sheets ---
+  // Called with true before the nesting (input of the program's own windows
+  // blocked, wait cursor) and with false on every way out.
+  std::function<void(bool)> OnBusy;
+  bool NestStopped = false;        // an oversize part stopped the last nesting
+  std::string OversizePart;        // its parts-list name
+  std::string NestMessage;         // the message that goes with the stop
+  // Entries left out of the last nesting ("path: reason"): no parts-list
+  // line, or a part file that is missing, damaged or without its end.
+  std::vector<std::string> NestSkipped;
+
+  // Packs every NestPath entry of each NestFolder material onto sheets of
+  // that material's size and writes one sheet file per sheet. False when a
+  // part cannot fit an empty sheet; nothing is written then.
+  bool NestSheets();
+  // SheetWidth and SheetLength for a material folder name: the fallback
+  // sheet, then every SheetSelect line of that exact name (the last wins).
+  bool SelectSheet(std::string_view key);
+
+ private:
+  void Pair(std::string_view code, std::string_view value);
+  void AppendListLine(const std::string& list, const std::string& line);
+  void Fail(const std::filesystem::path& path);
+  bool EnsureFolder(const std::filesystem::path& folder);
+  void FinishFile();
+
+  void StartSheet(const std::string& material);
+  void CloseSheet(const std::string& material, double usedArea);
+
+  bool Open_ = false;
+  std::string CurrentFile_;
+  std::string Buffer_;                  // the open part file's bytes
+  std::set<std::string> NestedSeen_;    // material folders in NestFolder since the last clearing
+  std::set<std::string> KnownFolders_;  // material folders (full paths) made or found this run
+  int ListFd_ = -1;                     // the parts list, appended line by line
+  std::string ListOpenPath_;
+  std::string ListText_;                // the list's lines since the last clearing
+  std::string OutputChecked_;           // output folder found or made this run
+  void CloseList();
+};
+
+// The values DXF1 gets on the main window: output off, labels off, the
+// printing fonts, and the data folder as the base of all output.
+void SetDXF1Values(TDXF& dxf, const std::filesystem::path& dataFolder);
+
+// Field `index` (0 first) of `line` split at `separator`; empty when the
+// line has fewer fields or the index is negative.
+std::string GetField(std::string_view line, int index, char separator);
+// The name without its last four characters; empty for four or fewer.
+std::string StripExtension(std::string_view name);
+// The text after the last "\" (the whole text when it holds none).
+std::string StripPath(std::string_view path);
+
+// A name from a record or list made safe for one folder or file name inside
+// the output folder: "/", "\" and ":" become "_", "," becomes ";" (the
+// parts list is read by field position), and "." or ".." alone become "_".
+std::string OutputName(std::string_view name);
+// A parts-list field: "," becomes ";".
+std::string ListField(std::string_view text);
+
+}  // namespace trevona

@@ -1,0 +1,181 @@
+#include "cnc/DXFForm.h"
+
+#include "platform/NumberText.h"
+
+namespace trevona {
+
+namespace O = DrawingOption;
+
+void SetLineBoring(TDXF& dxf, const TLineBoring& v) {
+  dxf.HoleRadius = v.HoleRadius;
+  dxf.HoleFront = v.HoleFront;
+  dxf.HoleBack = v.HoleBack;
+  dxf.HoleDepth = v.HoleDepth;
+  dxf.HoleSpacing = v.HoleSpacing;
+}
+
+double TDXFForm::HalfBit() const { return DXF1->BitDiameter / 2; }
+bool TDXFForm::PartsOn(int index) const { return Cabinet->Parts[index] != 0; }
+bool TDXFForm::MillingOn(int index) const { return Cabinet->Milling[index] != 0; }
+
+void TDXFForm::WriteOutline(const TPoint* points, int count) {
+  TDXF& dxf = *DXF1;
+  dxf.WriteSection("ENTITIES");
+  const double depth = (0 - Part->Depth) - dxf.OverBore;
+  dxf.WritePolyline("CutOut", "0", "0", "0", FloatText(depth));
+  for (int i = 0; i < count; ++i)
+    dxf.WriteVertex("CutOut", FloatText(points[i].X), FloatText(points[i].Y), "0");
+  dxf.WriteSeqEnd("CutOut");
+}
+
+void TDXFForm::DrawOutline() {
+  const double L = Part->Length, W = Part->Width, b = HalfBit();
+  const double D = OutlineStep.Depth, S = OutlineStep.Length;
+  const TPoint p[] = {{0, W},         {0, b + D},     {S, b + D}, {S, 0}, {L - S, 0},
+                      {L - S, b + D}, {L, b + D}, {L, W},     {0, W}};
+  WriteOutline(p);
+}
+
+void TDXFForm::DrawTopOutline() {
+  const double L = Part->Length, W = Part->Width, b = HalfBit();
+  const double D = OutlineStep.Depth, S = OutlineStep.Length;
+  const TPoint p[] = {{S, W},         {S, W - D - b},     {0, W - D - b}, {0, 0},
+                      {L, 0},         {L, W - D - b},     {L - S, W - D - b}, {L - S, W}};
+  WriteOutline(p);
+}
+
+void TDXFForm::DrawCornerOutline() {
+  const double L = Part->Length, W = Part->Width;
+  const TPoint p[] = {{0, W}, {0, W - L}, {W - L, 0}, {W, 0}, {W, W}, {0, W}};
+  WriteOutline(p);
+}
+
+void TDXFForm::DrawLeftSideKickOutline() {
+  const double L = Part->Length, W = Part->Width, n = SideKickNotchDepth, K = Layout->KickAllowance;
+  const TPoint p[] = {{0, W - n}, {0, 0}, {L, 0}, {L, W}, {K, W}, {K, W - n}};
+  WriteOutline(p);
+}
+
+void TDXFForm::DrawRightSideKickOutline() {
+  const double L = Part->Length, W = Part->Width, n = SideKickNotchDepth, K = Layout->KickAllowance;
+  const TPoint p[] = {{0, W}, {0, 0}, {L, 0}, {L, W - n}, {L - K, W - n}, {L - K, W}};
+  WriteOutline(p);
+}
+
+void TDXFForm::DrawToekickNotchedOutline() {
+  const double L = Part->Length, W = Part->Width, t = ToekickNotchDepth;
+  const double Tl = Layout->LeftSideThickness, Tr = Layout->RightSideThickness;
+  const TPoint p[] = {{0, W - t},      {0, 0},  {L, 0},  {L, W - t},
+                      {L - Tr, W - t}, {L - Tr, W}, {Tl, W}, {Tl, W - t}};
+  WriteOutline(p);
+}
+
+void TDXFForm::DrawDividerOutline() {
+  const double L = Part->Length, W = Part->Width, b = HalfBit();
+  const double D = OutlineStep.Depth, S = OutlineStep.Length;
+  const double D2 = OutlineEndStep.Depth, S2 = OutlineEndStep.Length;
+  const TDividerNotches& n = DividerNotches;
+  const double FR = n.FrontRailLength, BR = n.BackRailLength, BN = n.BottomNailerLength;
+  const double BT = n.BottomNailerThickness, RW = n.RailWidth, NT = n.NailerThickness, NL = n.NailerLength;
+  const TPoint p[] = {{S, W},
+                      {S, W - D - b},
+                      {0, W - D - b},
+                      {0, BT},
+                      {BN, BT},
+                      {BN, 0},
+                      {L - NL - BR, 0},
+                      {L - NL - BR, NT},
+                      {L - BR, NT},
+                      {L - BR, NT + RW},
+                      {L, NT + RW},
+                      {L, W - RW - D2 - b},
+                      {L - FR, W - RW - D2 - b},
+                      {L - FR, W - D2 - b},
+                      {L - FR - S2, W - D2 - b},
+                      {L - FR - S2, W}};
+  WriteOutline(p);
+}
+
+void TDXFForm::OutlineLeftSide() {
+  if (PartsOn(O::PartsRaisedLeftSide) || !PartsOn(O::PartsToekick))
+    DrawOutline();
+  else if (!MillingOn(O::MillingToekickDetached))
+    OutlineLeftSideWithKick();
+  // A detached toe kick notches the left side for the sleeper item named
+  // after the other side, as the model's filler under the left side does.
+  else if (MillingOn(O::MillingSleeperRight))
+    OutlineLeftSideWithKick();
+  else
+    DrawOutline();
+}
+
+void TDXFForm::OutlineRightSide() {
+  if (PartsOn(O::PartsRaisedRightSide) || !PartsOn(O::PartsToekick))
+    DrawOutline();
+  else if (!MillingOn(O::MillingToekickDetached))
+    OutlineRightSideWithKick();
+  else if (MillingOn(O::MillingSleeperLeft))
+    OutlineRightSideWithKick();
+  else
+    DrawOutline();
+}
+
+void TDXFForm::OutlineLeftSideWithKick() {
+  const TCabinetLayout& L = *Layout;
+  SideKickNotchDepth = (Cabinet->dims[O::DimToekickDepth] - L.FaceFrameThickness) + (L.KickEndLeft - L.KickRabbetLeft);
+  DrawLeftSideKickOutline();
+}
+
+void TDXFForm::OutlineRightSideWithKick() {
+  const TCabinetLayout& L = *Layout;
+  SideKickNotchDepth =
+      (Cabinet->dims[O::DimToekickDepth] - L.FaceFrameThickness) + (L.KickEndRight - L.KickRabbetRight);
+  DrawRightSideKickOutline();
+}
+
+void TDXFForm::OutlineToekickA() {
+  const double K = Layout->KickAllowance;
+  if (MillingOn(O::MillingToekickDetached)) {
+    ToekickNotchDepth = 0;
+    DrawOutline();
+  } else if (Part->Width > K) {
+    ToekickNotchDepth = Part->Width - K;
+    DrawToekickNotchedOutline();
+  } else {
+    ToekickNotchDepth = 0;
+    DrawOutline();
+  }
+}
+
+void TDXFForm::DrawNotchedDividerOutline() {
+  const TCabinetRecord& c = *Cabinet;
+  TDividerNotches& n = DividerNotches;
+  n = {};
+  const bool carcassRail = PartsOn(O::PartsCarcassRail);
+  const bool notchDividers = MillingOn(O::MillingNotchDividers);
+  const bool nailers = PartsOn(O::PartsNailers);
+  const bool scribeBack = MillingOn(O::MillingScribeBack);
+  const double railThickness = c.thk[O::CategoryRailCarcass];
+  const double nailerThickness = c.thk[O::CategoryNailers];
+  const bool oneRail = c.Milling[MillingSwitch::OneCarcassRail] != 0;
+  const bool oneNailer = c.Milling[MillingSwitch::OneNailer] != 0;
+
+  if (carcassRail && notchDividers) {
+    n.FrontRailLength = railThickness + Layout->DividerTopDado;
+    n.RailWidth = c.dims[O::DimRailCarcassWidth];
+    if (!oneRail) n.BackRailLength = n.FrontRailLength;
+  }
+  if (nailers && !scribeBack) {
+    n.NailerThickness = nailerThickness;
+    n.NailerLength = c.dims[O::DimNailerWidth];
+    // One carcass rail not notched into the divider sits in the nailer's notch.
+    if (!notchDividers && carcassRail && oneRail) n.NailerLength -= railThickness;
+  }
+  if (DividerNotchMode == 1 && !oneNailer && nailers && !scribeBack) {
+    n.BottomNailerLength = Layout->DividerDado / 2 + n.NailerLength;
+    n.BottomNailerThickness = nailerThickness;
+  }
+  DrawDividerOutline();
+}
+
+}  // namespace trevona

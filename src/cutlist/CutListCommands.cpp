@@ -1,0 +1,67 @@
+#include "cutlist/CutListCommands.h"
+
+#include "core/CabinetRecord.h"
+#include "cutlist/Cut.h"
+#include "cutlist/Wood.h"
+
+namespace trevona {
+
+TCutListCommands::TCutListCommands(TWood& wood, TCut& cut, TFraction& fraction, TCabinetRecord& cabinet,
+                                   const TCabinetLayout& layout, const TCabinetScene& scene)
+    : Context{wood, fraction, cabinet, layout, scene},
+      Driver(Context, Flags),
+      Report(cut, wood, fraction, cabinet),
+      Builder(Driver, Report, cut, wood, cabinet, Options),
+      Cut_(cut),
+      Wood_(wood),
+      Cabinet_(cabinet) {}
+
+void TCutListCommands::RunSingleCabinet(TCutListKind kind) {
+  Driver.ProjectListMode = 0;
+  Report.ProjectListMode = 0;
+  IPartDrawing* drawing = Context.Drawing;
+  Context.Drawing = nullptr;  // a cut list writes no part files
+  Context.Compression = Options.Compression;
+  if (ClearMillingPositions) ClearMillingPositions();
+  switch (kind) {
+    case TCutListKind::Full: Builder.BuildFullCutList(); break;
+    case TCutListKind::FaceFrame: Builder.BuildFaceFrameCutList(); break;
+    case TCutListKind::Carcass: Builder.BuildCarcassCutList(); break;
+    case TCutListKind::Drawers: Builder.BuildDrawerCutList(); break;
+    case TCutListKind::Doors: Builder.BuildDoorCutList(); break;
+    case TCutListKind::DoorSizes: Builder.BuildDoorSizeCutList(); break;
+  }
+  Context.Drawing = drawing;
+  if (kind == TCutListKind::Full && MillingReports) MillingReports();
+  if (kind == TCutListKind::DoorSizes && ProgressPosition) ProgressPosition(0);
+  Cut_.ShowViewer();
+  if (ProgressPosition) ProgressPosition(0);
+}
+
+std::string TCutListCommands::ExportCutList(const std::string& productAndVersion) {
+  return trevona::ExportCutList(Wood_, productAndVersion);
+}
+
+bool TCutListCommands::SetCut(int byte, bool one) {
+  Cabinet_.Milling[byte] = one ? 1 : 0;
+  if (RebuildModel) RebuildModel();
+  return one;
+}
+
+bool TCutListCommands::NailerCut1(bool oneChecked) { return SetCut(MillingSwitch::OneNailer, !oneChecked); }
+bool TCutListCommands::NailerCut2(bool twoChecked) { return SetCut(MillingSwitch::OneNailer, twoChecked); }
+bool TCutListCommands::CarcassCut1(bool oneChecked) { return SetCut(MillingSwitch::OneCarcassRail, !oneChecked); }
+bool TCutListCommands::CarcassCut2(bool twoChecked) { return SetCut(MillingSwitch::OneCarcassRail, twoChecked); }
+
+std::string TCutListCommands::GlassThick(const std::string& kind, const std::string& thicknessText, double thickness,
+                                         const std::function<void(const std::string&)>& tell) {
+  if (kind != "Glass") {
+    if (tell) tell("Only glass can be entered here. Select desired glass thickness from material first.");
+    return {};
+  }
+  Cabinet_.mat[Machining::GlassThickness].Set(kind.substr(0, 25));
+  Cabinet_.thk[Machining::GlassThickness] = thickness;
+  return kind + " Panel-" + thicknessText;
+}
+
+}  // namespace trevona

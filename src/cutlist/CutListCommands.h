@@ -1,0 +1,59 @@
+#pragma once
+// The cut-list commands of the main window, without the window: each single
+// cabinet list runs its builder with DXF output off and shows the viewer;
+// the export, the nailer and carcass-rail cuts and the glass thickness.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "cutlist/CutListReport.h"
+
+namespace trevona {
+
+class TCut;
+
+enum class TCutListKind { Full, FaceFrame, Carcass, Drawers, Doors, DoorSizes };
+
+class TCutListCommands {
+ public:
+  TCutListCommands(TWood& wood, TCut& cut, TFraction& fraction, TCabinetRecord& cabinet, const TCabinetLayout& layout,
+                   const TCabinetScene& scene);
+
+  TCutListOptions Options;
+  TCutGroupFlags Flags;
+  TEmitContext Context;
+  TCutListDriver Driver;
+  TCutListReport Report;
+  TCutListBuilder Builder;
+
+  // Slots filled by the issues that own them.
+  std::function<void()> ClearMillingPositions;  // then the slide positions
+  std::function<void()> MillingReports;         // appended to the full list
+  std::function<void()> RebuildModel;
+  std::function<void(int)> ProgressPosition;
+
+  // "Full Cutlist", "Face Frame", "Cabinet Body", "Drawers", "Doors", "Door Sizes".
+  void RunSingleCabinet(TCutListKind kind);
+  // What "Export Cutlist To File" tells the user.
+  std::string ExportCutList(const std::string& productAndVersion);
+
+  // The nailer and carcass-rail pairs: true when "One ..." carries the mark
+  // afterwards. `oneChecked`: the mark of "One ..." before the click.
+  bool NailerCut1(bool oneChecked);
+  bool NailerCut2(bool twoChecked);
+  bool CarcassCut1(bool oneChecked);
+  bool CarcassCut2(bool twoChecked);
+
+  // "Glass Panel: 3/16" with the material selected in the material list:
+  // the new caption, or empty after telling the user why nothing changed.
+  std::string GlassThick(const std::string& kind, const std::string& thicknessText, double thickness,
+                         const std::function<void(const std::string&)>& tell);
+
+ private:
+  bool SetCut(int byte, bool one);
+  TCut& Cut_;
+  TWood& Wood_;
+  TCabinetRecord& Cabinet_;
+};
+
+}  // namespace trevona

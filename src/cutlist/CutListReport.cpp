@@ -1,0 +1,577 @@
+#include "cutlist/CutListReport.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "core/CabinetRecord.h"
+#include "core/Fraction.h"
+#include "cutlist/Cut.h"
+#include "cutlist/Wood.h"
+#include "platform/NumberText.h"
+
+namespace trevona {
+
+namespace {
+
+std::string Trim(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The whole text as one number, or NaN.
+double Number(const std::string& text) {
+  const std::string t = Trim(text);
+  double value = 0;
+  const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), value);
+  if (t.empty() || error != std::errc() || end != t.data() + t.size()) return std::nan("");
+  return value;
+}
+
+std::string Padded(const std::string& word, const std::string& suffix, std::size_t width = 20) {
+  std::string text = word;
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text + suffix;
+}
+
+std::string Corner45(const std::string& word) { return Padded(word, "45 Angle 2 x", 14); }
+
+int ItemIndex(const auto& names, std::string_view name) {
+  const auto it = std::find(names.begin(), names.end(), name);
+  return it == names.end() ? -1 : static_cast<int>(it - names.begin());
+}
+
+bool SwitchOn(const std::uint8_t* bytes, const auto& names, std::string_view name) {
+  const int i = ItemIndex(names, name);
+  return i >= 0 && bytes[i] != 0;
+}
+
+const char* const kSectionLetters[3] = {"A", "B", "C"};
+
+}  // namespace
+
+double StockThickness(const std::string& text, bool millimetres) {
+  const std::string t = Trim(text);
+  if (millimetres) {
+    const double mm = Number(t);
+    return std::isfinite(mm) && mm > 0 ? mm / 25.4 : -1;
+  }
+  const auto slash = t.find('/');
+  if (slash == std::string::npos) {
+    const double inches = Number(t);
+    return std::isfinite(inches) && inches > 0 ? inches : -1;
+  }
+  const auto blank = t.rfind(' ', slash);
+  const double whole = blank == std::string::npos ? 0 : Number(t.substr(0, blank));
+  const std::size_t from = blank == std::string::npos ? 0 : blank + 1;
+  const double numerator = Number(t.substr(from, slash - from));
+  const double denominator = Number(t.substr(slash + 1));
+  if (!std::isfinite(whole) || !std::isfinite(numerator) || !std::isfinite(denominator) || denominator <= 0)
+    return -1;
+  const double inches = whole + numerator / denominator;
+  return inches > 0 ? inches : -1;
+}
+
+std::string ExportCutList(const TWood& wood, const std::string& productAndVersion) {
+  if (wood.PartCount == 0) return "Cutlist is empty. Please select a cutlist, then export.";
+  const FileResult written = wood.ExportCsv();
+  if (!written)
+    return "The cut list could not be saved as \"" + (wood.FilePath / "Cutlist.csv").string() + "\": " +
+           written.Error;
+  return "Export saved as \"Cutlist.csv\" in the \"" + productAndVersion + "\" Folder.";
+}
+
+TCutListReport::TCutListReport(TCut& cut, TWood& wood, TFraction& fraction, const TCabinetRecord& cabinet)
+    : Cut_(cut), Wood_(wood), Fraction_(fraction), Cabinet_(cabinet) {}
+
+void TCutListReport::Col(int spacing, const std::string& text) {
+  Cut_.Spacing = spacing;
+  Col(text);
+}
+void TCutListReport::Col(const std::string& text) {
+  Cut_.Text = text;
+  Cut_.AddColumn();
+}
+void TCutListReport::Line() { Cut_.EndLine(); }
+
+void TCutListReport::ReportCutListHeader() {
+  Cut_.List.clear();
+  Cut_.List.push_back("Todays Date: " + Today);
+  if (ProjectListMode == 1 && ShowCustShop) ReportCustomerShop();
+  if (ProjectListMode != 1) {
+    Cut_.List.push_back("Cabinet Name: " + Cabinet_.FileName.Get());
+    auto length = [&](double inches) {
+      Fraction_.RealValue = inches;
+      Fraction_.FormatLength();
+      return Fraction_.ReturnData;
+    };
+    Cut_.List.push_back("Cabinet Size: " + length(Cabinet_.dims[1]) + " x " + length(Cabinet_.dims[0]) + " x " +
+                        length(Cabinet_.dims[2]));
+  }
+  Cut_.AddRule();
+  Col(6, "Qty:");
+  Col(8, "Label:");
+  Col(28, "Parts:");
+  Col(15, "Width:");
+  Col("Length:");
+  Col("Stock:");
+  Line();
+}
+
+void TCutListReport::ReportCustomerShop() {
+  static const TCustomerShop none;
+  const TCustomerShop& c = Customer ? *Customer : none;
+  Cut_.AddRule();
+  Col(60, "Customer:");
+  Col("Wood Shop:");
+  Line();
+  Cut_.AddRule();
+  Col(c.FirstName + " " + c.LastName);
+  Col(c.ShopFirstName + " " + c.ShopLastName);
+  Line();
+  Col(c.Street);
+  Col(c.ShopStreet);
+  Line();
+  Col(c.City + " " + c.State + " " + c.Zip);
+  Col(c.ShopCity + " " + c.ShopState + " " + c.ShopZip);
+  Line();
+  Col("Phone: " + c.Phone + "  Date: " + c.JobDate);
+  Col("Phone: " + c.ShopPhone);
+  Line();
+  Col("Job Number: " + c.JobNumber);
+  Col("Fax: " + c.ShopFax);
+  Line();
+  Cut_.List.push_back("Job File: " + c.JobFile);
+}
+
+void TCutListReport::ReportPartRows() {
+  const int rows = std::min<int>(Wood_.PartCount, static_cast<int>(Wood_.PartTable.size()));
+  for (int i = 0; i < rows; ++i) {
+    const TPartRowRecord& row = Wood_.PartTable[static_cast<std::size_t>(i)];
+    if (row.PartNames.empty() || row.PartNames != Wood_.PartNames) continue;
+    Col(6, std::to_string(row.Quantity));
+    Col(8, row.Label);
+    Col(28, row.PartNames);
+    Col(15, Fraction_.LengthText(row.Width));
+    Col(Fraction_.LengthText(row.Length));
+    Col(row.TextStock);
+    Line();
+  }
+}
+
+double TCutListReport::LookUpPrice() {
+  const std::string key = Wood_.SearchWood;
+  if (Materials) {
+    const auto& prices = Materials->Prices;
+    for (auto it = prices.rbegin(); it != prices.rend(); ++it)
+      if (it->first == key) return it->second;
+    // The lists keep inch fractions; the key carries the unit mode's text.
+    const auto dash = key.rfind('-');
+    if (dash != std::string::npos) {
+      const bool mm = !Fraction_.FractionOn && !Fraction_.DecimalOn;
+      const double thickness = StockThickness(key.substr(dash + 1), mm);
+      const double tolerance = (mm ? 0.5 / 25.4 : Fraction_.DecimalOn ? 0.005 : 1.0 / 128) + 1e-9;
+      const std::string material = key.substr(0, dash);
+      double best = std::numeric_limits<double>::infinity();
+      double price = 0;
+      for (const auto& [listed, value] : prices) {
+        const auto at = listed.rfind('-');
+        if (thickness <= 0 || at == std::string::npos || listed.substr(0, at) != material) continue;
+        const double off = std::abs(StockThickness(listed.substr(at + 1), false) - thickness);
+        if (off <= tolerance && off <= best) {
+          best = off;
+          price = value;
+        }
+      }
+      if (std::isfinite(best)) return price;
+    }
+  }
+  if (Message) Message("No price was found in the selection editor for " + key);
+  return 0;
+}
+
+void TCutListReport::ReportMaterials() {
+  TotalMaterials = 0;
+  Cut_.Spacing = 14;
+  if (Wood_.HardWoodCT != 0) {
+    Col(Fraction_.FractionOn || Fraction_.DecimalOn ? "BdFeet:" : "SqMeter");
+    Col(35, "Wood Type:");
+    Col("Price:");
+    Line();
+    Cut_.AddRule();
+    ReportHardwoodLines();
+  }
+  if (Wood_.PlyWoodCT != 0) {
+    Col(14, "Sheet(s):");
+    Col(35, "Wood Type:");
+    Col("Price:");
+    Line();
+    Cut_.AddRule();
+    ReportPlywoodLines();
+  }
+  Fraction_.RealValue = TotalMaterials;
+  Fraction_.FormatDecimal();
+  Col(48, "Total Materials:");
+  Col("$" + Fraction_.ReturnData);
+  Line();
+}
+
+namespace {
+std::string Money(TFraction& fraction, double value) {
+  fraction.RealValue = value;
+  fraction.FormatDecimal();
+  return "$" + fraction.ReturnData;
+}
+}  // namespace
+
+void TCutListReport::ReportHardwoodLines() {
+  Wood_.Total = 0;
+  for (int i = 0; i < Wood_.HardWoodCT && i < static_cast<int>(Wood_.HardwoodNames.size()); ++i) {
+    Wood_.Pointer = i;
+    Wood_.SearchWood = Wood_.HardwoodNames[static_cast<std::size_t>(i)];
+    Wood_.Price = LookUpPrice();
+    Wood_.PriceHardWood();
+    Col(14, FloatText(Wood_.RealValue));
+    Col(34, Wood_.SearchWood);
+    Col(Money(Fraction_, Wood_.Price));
+    Line();
+  }
+  Cut_.AddRule();
+  TotalMaterials += Wood_.Total;
+  Col(48, "HardWood Total:");
+  Col(Money(Fraction_, Wood_.Total));
+  Line();
+  Cut_.AddRule();
+  Cut_.AddRule();
+}
+
+void TCutListReport::ReportPlywoodLines() {
+  Wood_.Total = 0;
+  for (int i = 0; i < Wood_.PlyWoodCT && i < static_cast<int>(Wood_.SheetNames.size()); ++i) {
+    Wood_.SearchWood = Wood_.SheetNames[static_cast<std::size_t>(i)];
+    Wood_.Price = LookUpPrice();
+    SetStockSheetSize();
+    Wood_.Pointer = i;
+    Wood_.PricePlyWood();
+    Col(14, FloatText(Wood_.RealValue));
+    Col(34, Wood_.SearchWood);
+    Col(Money(Fraction_, Wood_.Price));
+    Line();
+  }
+  Cut_.AddRule();
+  TotalMaterials += Wood_.Total;
+  Col(48, "PlyWood Total:");
+  Col(Money(Fraction_, Wood_.Total));
+  Line();
+  Cut_.AddRule();
+  Cut_.AddRule();
+}
+
+void TCutListReport::SetStockSheetSize() {
+  const double defaultWidth = Materials ? Materials->DefaultSheetWidth : 48.0;
+  const double defaultLength = Materials ? Materials->DefaultSheetLength : 96.0;
+  Wood_.SheetWidth = defaultWidth;
+  Wood_.SheetLength = defaultLength;
+  Wood_.CalcSheetSize();
+  if (!Materials) return;
+  const auto& selected = Materials->Selected;
+  const std::string& key = Wood_.SearchWood;
+  int found = -1;
+  for (std::size_t i = 0; i < selected.size() && found < 0; ++i)
+    if (selected[i] == key) found = static_cast<int>(i);
+  if (found < 0) {
+    // Same material at the same thickness, whatever the unit mode wrote.
+    const auto dash = key.rfind('-');
+    const bool mm = !Fraction_.FractionOn && !Fraction_.DecimalOn;
+    const double thickness = dash == std::string::npos ? -1 : StockThickness(key.substr(dash + 1), mm);
+    const double tolerance = (mm ? 0.5 / 25.4 : Fraction_.DecimalOn ? 0.005 : 1.0 / 128) + 1e-9;
+    for (std::size_t i = 0; i < selected.size() && found < 0 && thickness > 0; ++i) {
+      const auto at = selected[i].rfind('-');
+      if (at == std::string::npos || selected[i].substr(0, at) != key.substr(0, dash)) continue;
+      if (std::abs(StockThickness(selected[i].substr(at + 1), false) - thickness) <= tolerance)
+        found = static_cast<int>(i);
+    }
+  }
+  if (found < 0) return;
+  const auto text = [](const std::vector<std::string>& list, int i) {
+    return i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)] : std::string();
+  };
+  const double width = Number(text(Materials->SheetWidths, found));
+  const double length = Number(text(Materials->SheetLengths, found));
+  if (!(width > 0) || !(length > 0)) {
+    if (Message)
+      Message("The sheet size of " + selected[static_cast<std::size_t>(found)] +
+              " is not a positive number. It is priced on the default sheet " + FloatText(defaultWidth) + " x " +
+              FloatText(defaultLength) + ".");
+    return;
+  }
+  Wood_.SheetWidth = width;
+  Wood_.SheetLength = length;
+  Wood_.CalcSheetSize();
+}
+
+bool TCutListReport::AnyDrawerSwitch(const char* word) const {
+  for (int s = 0; s < 3; ++s) {
+    const std::uint8_t* block = Cabinet_.Block(s);
+    for (int n = 1; n <= 4 && n <= block[SectionByte::LowerDrawers]; ++n)
+      if (SwitchOn(Cabinet_.Parts, kPartsItemNames,
+                   std::string(word) + " " + kSectionLetters[s] + std::to_string(n)))
+        return true;
+    for (int n = 1; n <= 3 && n <= block[SectionByte::UpperDrawers]; ++n)
+      if (SwitchOn(Cabinet_.Parts, kPartsItemNames,
+                   std::string(word) + " P" + kSectionLetters[s] + std::to_string(n)))
+        return true;
+  }
+  return false;
+}
+
+void TCutListReport::CheckDrawerFaces() { HasDrawerFaces = AnyDrawerSwitch("Drawer Face"); }
+void TCutListReport::CheckDrawerBoxes() { HasDrawerBoxes = AnyDrawerSwitch("Drawer Box"); }
+
+// ---- builders ----
+
+TCutListBuilder::TCutListBuilder(TCutListDriver& driver, TCutListReport& report, TCut& cut, TWood& wood,
+                                 const TCabinetRecord& cabinet, const TCutListOptions& options)
+    : Driver_(driver), Report_(report), Cut_(cut), Wood_(wood), Cabinet_(cabinet), Options_(options) {}
+
+bool TCutListBuilder::PartsOn(const char* name) const { return SwitchOn(Cabinet_.Parts, kPartsItemNames, name); }
+bool TCutListBuilder::MillingOn(const char* name) const {
+  return SwitchOn(Cabinet_.Milling, kMillingItemNames, name);
+}
+
+bool TCutListBuilder::HasDrawers() const {
+  for (int s = 0; s < 3; ++s) {
+    const std::uint8_t* b = Cabinet_.Block(s);
+    if (b[SectionByte::LowerDrawers] > 0 || b[SectionByte::UpperDrawers] > 0) return true;
+  }
+  return false;
+}
+
+bool TCutListBuilder::HasDoors() const {
+  for (int s = 0; s < 3; ++s) {
+    const std::uint8_t* b = Cabinet_.Block(s);
+    if (b[SectionByte::LowerDoors] > 0 || b[SectionByte::UpperDoors] > 0 || b[SectionByte::PullOutDoors] > 0)
+      return true;
+  }
+  return false;
+}
+
+void TCutListBuilder::Start(void (TCutListDriver::*run)()) {
+  Driver_.ProjectListMode = 0;
+  Report_.ProjectListMode = 0;
+  (Driver_.*run)();
+  if (ProgressMax) ProgressMax(Wood_.PartCount);
+  Wood_.MergeParts();
+  Report_.ReportCutListHeader();
+}
+
+void TCutListBuilder::Finish() {
+  Cut_.AddRule();
+  if (Options_.ShowEstimation) Report_.ReportMaterials();
+  Cut_.AddRule();
+}
+
+void TCutListBuilder::Heading(const std::string& text) {
+  Cut_.List.push_back(text);
+  Cut_.List.push_back(" ");
+}
+
+void TCutListBuilder::Group(const std::string& text) {
+  Wood_.PartNames = text;
+  Report_.ReportPartRows();
+}
+
+void TCutListBuilder::FaceFrameBlock() {
+  Heading("Face Frame(s):");
+  for (const char* g : {"Top Rail(s)", "Bottom Rail(s)", "Left Stile(s)", "Right Stile(s)", "Mullion(s)"}) Group(g);
+  for (const std::string s : {"A", "B", "C"}) {
+    Group(Padded("Door Mullion(s)", s));
+    Group(Padded("Mid Rail(s)", s));
+    Group(Padded("Partition Rail(s)", s));
+    Group(Padded("Door Mullion(s)", s + "P"));
+    Group(Padded("Drawer Mullion(s)", s + "P"));
+  }
+}
+
+void TCutListBuilder::ScribeBlock() {
+  Cut_.AddRule();
+  Heading("Scribe Stile(s):");
+  Group("Left Scribe Stile(s)");
+  Group("Right Scribe Stile(s)");
+}
+
+void TCutListBuilder::CarcassBlock(bool ruleFirst) {
+  if (ruleFirst) Cut_.AddRule();
+  Heading("Cabinet(s):");
+  Group(Corner45("Top(s)"));
+  Group("Top(s)");
+  Group(Corner45("Bottom(s)"));
+  Group("Bottom(s)");
+  for (const char* s : {"A", "B"})
+    for (const char* w : {"Back(s)", "Back Top Rail(s)", "Back Bottom Rail(s)", "Back Left Stile(s)",
+                          "Back Right Stile(s)"})
+      Group(Padded(w, s));
+  for (const char* side : {"Left Side", "Right Side"})
+    for (const char* w : {"(s)", " Top Rail(s)", " Bottom Rail(s)", " Left Stile(s)", " Right Stile(s)"})
+      Group(std::string(side) + w);
+  Group("Blind Panel(s)");
+  Group("Divider(s)");
+  for (const char* s : {"A", "B", "C"}) Group(Padded("Partition(s)", s));
+  for (const char* s : {"A", "B", "C"}) Group(Padded("Drawer Partition(s)", s));
+  for (const char* s : {"AP", "BP", "CP"}) Group(Padded("Drawer Divider(s)", s));
+  Group(Corner45("Partition(s)"));
+  Group(Corner45("Shelve(s)"));
+  for (const char* s : {"A", "AP", "B", "BP", "C", "CP"}) Group(Padded("Shelve(s)", s));
+
+  if (PartsOn("Toekick")) {
+    Cut_.AddRule();
+    Heading("Base(s):");
+    for (const char* s : {"A", "B", "C"}) Group(Padded("Toekick(s)", s));
+    Group("Right Sleeper(s)");
+    Group("Left Sleeper(s)");
+  }
+  if (PartsOn("Carcass Rail") || PartsOn("Nailers")) {
+    Cut_.AddRule();
+    Heading("Support Nailer(s): Carcass Rail(s):");
+    Group("Carcass Rail(s)");
+    Group("Nailer(s)");
+  }
+}
+
+void TCutListBuilder::DrawerBlock(bool ruleFirst) {
+  if (!HasDrawers()) return;
+  const char* const areas[6] = {"A", "AP", "B", "BP", "C", "CP"};
+  Report_.CheckDrawerFaces();
+  if (Report_.HasDrawerFaces) {
+    if (ruleFirst) Cut_.AddRule();
+    Heading("Drawer(s):");
+    if (Options_.Compression)
+      for (const char* s : areas) Group(Padded("Drawer Face(s)", s));
+    else
+      WriteDrawerFaceLines();
+  }
+  if (PartsOn("Raised Drawer Face")) {
+    Cut_.AddRule();
+    Heading("Drawer Raised Face(s):");
+    if (Options_.Compression) {
+      for (const char* s : areas)
+        for (const char* w : {"Face Top Rail(s)", "Face Bottom Rail(s)", "Face Left Stile(s)", "Face Right Stile(s)"})
+          Group(Padded(w, s));
+    } else {
+      WriteDrawerFrameLines();
+    }
+  }
+  Report_.CheckDrawerBoxes();
+  if (Report_.HasDrawerBoxes) {
+    Cut_.AddRule();
+    Heading("Box(s):");
+    if (Options_.Compression) {
+      for (const char* s : areas)
+        for (const char* w : {"Drawer Front(s)", "Drawer Back(s)", "Drawer Side(s)", "Drawer Bottom(s)"})
+          Group(Padded(w, s));
+    } else {
+      WriteDrawerBoxLines();
+    }
+  }
+}
+
+void TCutListBuilder::DoorBlock(bool ruleFirst) {
+  if (!HasDoors()) return;
+  const char* const areas[9] = {"A", "AP", "APL", "B", "BP", "BPL", "C", "CP", "CPL"};
+  if (ruleFirst) Cut_.AddRule();
+  Heading("Door(s):");
+  for (const char* s : areas) Group(Padded("Door Panels(s)", s));
+  if (!PartsOn("Raised Door")) return;
+  Cut_.AddRule();
+  Heading("Door Face Frame(s):");
+  for (const char* s : areas)
+    for (const char* w : {"Door Top Rail(s)", "Door Bottom Rail(s)", "Door Left Stile(s)", "Door Right Stile(s)",
+                          "Door Mid Rail(s)", "Door Mid Stile(s)"})
+      Group(Padded(w, s));
+}
+
+namespace {
+// 1A, 1AP, 2A, 2AP, 3A, 3AP, 4A, then B and C alike.
+std::vector<std::string> WriterPositions() {
+  std::vector<std::string> positions;
+  for (const std::string s : {"A", "B", "C"})
+    for (int n = 1; n <= 4; ++n) {
+      positions.push_back(std::to_string(n) + s);
+      if (n <= 3) positions.push_back(std::to_string(n) + s + "P");
+    }
+  return positions;
+}
+}  // namespace
+
+void TCutListBuilder::WriteDrawerFaceLines() {
+  for (const std::string& p : WriterPositions()) Group(Padded("Drawer Face(s)", p));
+}
+
+void TCutListBuilder::WriteDrawerFrameLines() {
+  for (const std::string& p : WriterPositions())
+    for (const char* w : {"Face Top Rail(s)", "Face Bottom Rail(s)", "Face Left Stile(s)", "Face Right Stile(s)"})
+      Group(Padded(w, p));
+}
+
+void TCutListBuilder::WriteDrawerBoxLines() {
+  for (const std::string& p : WriterPositions()) {
+    Group(Padded("Drawer Front(s)", p));
+    Group(Padded("Drawer Back(s)", p));
+    // Drawer 2AP has always listed its bottoms before its sides.
+    if (p == "2AP") {
+      Group(Padded("Drawer Bottom(s)", p));
+      Group(Padded("Drawer Side(s)", p));
+    } else {
+      Group(Padded("Drawer Side(s)", p));
+      Group(Padded("Drawer Bottom(s)", p));
+    }
+  }
+}
+
+void TCutListBuilder::BuildFaceFrameCutList() {
+  Start(&TCutListDriver::EmitFaceFrameParts);
+  FaceFrameBlock();
+  if (!Cabinet_.IsFaceFrame()) ScribeBlock();
+  Finish();
+}
+
+void TCutListBuilder::BuildCarcassCutList() {
+  Start(&TCutListDriver::EmitCarcassParts);
+  CarcassBlock(false);
+  Finish();
+}
+
+void TCutListBuilder::BuildDrawerCutList() {
+  Start(&TCutListDriver::EmitDrawerParts);
+  DrawerBlock(false);
+  Finish();
+}
+
+void TCutListBuilder::BuildDoorCutList() {
+  Start(&TCutListDriver::EmitDoorParts);
+  DoorBlock(false);
+  Finish();
+}
+
+void TCutListBuilder::BuildDoorSizeCutList() {
+  Start(&TCutListDriver::EmitDoorSizeParts);
+  if (HasDoors()) {
+    Heading("Door Size(s):");
+    for (const char* s : {"A", "AP", "APL", "B", "BP", "BPL", "C", "CP", "CPL"}) Group(Padded("Door Size", s));
+  }
+  Cut_.AddRule();
+}
+
+void TCutListBuilder::BuildFullCutList() {
+  Start(&TCutListDriver::EmitAllParts);
+  if (Cabinet_.IsFaceFrame()) FaceFrameBlock();
+  if (!Cabinet_.IsFaceFrame() && (MillingOn("Scribe Left") || MillingOn("Scribe Right"))) ScribeBlock();
+  CarcassBlock(true);
+  DrawerBlock(true);
+  DoorBlock(true);
+  Finish();
+}
+
+}  // namespace trevona

@@ -1,0 +1,194 @@
+#include "cutlist/PartEmitter.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "core/CabinetRecord.h"
+#include "core/Fraction.h"
+#include "cutlist/Wood.h"
+#include "model/CabinetLayout.h"
+#include "model/CabinetScene.h"
+#include "platform/NumberText.h"
+
+namespace trevona {
+
+namespace {
+
+template <scene::TCube* TCabinetScene::*Member>
+scene::TCube* Single(const TCabinetScene& scene, int) {
+  return scene.*Member;
+}
+
+template <auto Member>
+scene::TCube* Family(const TCabinetScene& scene, int index) {
+  const auto& family = scene.*Member;
+  return index >= 0 && index < static_cast<int>(family.size()) ? family[static_cast<std::size_t>(index)] : nullptr;
+}
+
+// Joints of the outer frame members; drawn once their milling lands.
+void MillTopRail(TEmitContext&) {}
+void MillBottomRail(TEmitContext&) {}
+void MillLeftStile(TEmitContext&) {}
+void MillRightStile(TEmitContext&) {}
+
+std::string Padded(const std::string& word, const std::string& suffix) {
+  std::string text = word;
+  if (text.size() < 20) text.append(20 - text.size(), ' ');
+  return text + suffix;
+}
+
+void Measure(const TPartDescriptor& part, const scene::TCube& cube, TEmitContext& c) {
+  TWood& wood = c.Wood;
+  const double depth = cube.CubeDepth;
+  wood.Thick = depth > 1.0 ? depth : 1.0;  // the board measure never counts less than an inch
+  wood.Quantity = part.Quantity;
+  wood.Length = cube.CubeHeight;
+  if (part.Measure == TMeasureRule::MortiseEnds) wood.Length += 2 * c.Layout.FaceFrameMortise;
+  wood.Width = cube.CubeWidth;
+  wood.Depth = depth;
+  wood.SearchWood = c.StockKey;
+  wood.AddToEstimate();
+}
+
+std::vector<TPartDescriptor> BuildFaceFrameMembers() {
+  std::vector<TPartDescriptor> members;
+  auto add = [&](TSceneHandle object, std::string group, std::string code, std::string label) -> TPartDescriptor& {
+    TPartDescriptor& part = members.emplace_back();
+    part.Object = object;
+    part.Group = std::move(group);
+    part.Code = std::move(code);
+    part.Label = std::move(label);
+    return part;
+  };
+  auto outer = [&](TSceneObjectOf object, const char* group, const char* code, const char* label, TEmitStep mill,
+                   TMeasureRule rule) -> TPartDescriptor& {
+    TPartDescriptor& part = add({object, 0}, group, code, label);
+    part.Machining = {mill};
+    part.Measure = rule;
+    return part;
+  };
+  outer(&Single<&TCabinetScene::TRail>, "Top Rail(s)", "TopRail", "TopRail ", &MillTopRail,
+        TMeasureRule::MortiseEnds);
+  outer(&Single<&TCabinetScene::BRail>, "Bottom Rail(s)", "BotRail", "BottomRail ", &MillBottomRail,
+        TMeasureRule::MortiseEnds)
+      .Placement[1] = "0.80";
+  outer(&Single<&TCabinetScene::LStile>, "Left Stile(s)", "LeftStile", "LFStile ", &MillLeftStile,
+        TMeasureRule::Plain);
+  outer(&Single<&TCabinetScene::RStile>, "Right Stile(s)", "RightStile", "RFStile ", &MillRightStile,
+        TMeasureRule::Plain);
+
+  const TArea lower[3] = {AreaA, AreaB, AreaC};
+  const TArea upper[3] = {AreaAP, AreaBP, AreaCP};
+  for (int s = 0; s < 2; ++s) {
+    const std::string code = std::string("Mullion") + kAreaSuffix[s];
+    add({&Family<&TCabinetScene::Mullion>, FamilyIndex(TFamilySpace::Section2, 0, lower[s])}, "Mullion(s)", code,
+        code + " ");
+  }
+  for (int s = 0; s < 3; ++s) {
+    const std::string code = std::string("PRail") + kAreaSuffix[s];
+    add({&Family<&TCabinetScene::PRail>, FamilyIndex(TFamilySpace::Section3, 0, lower[s])},
+        Padded("Partition Rail(s)", kAreaSuffix[s]), code, code + " ");
+  }
+  for (int s = 0; s < 3; ++s)
+    for (int n = 1; n <= 4; ++n)
+      add({&Family<&TCabinetScene::MidRail>, FamilyIndex(TFamilySpace::Lower12, n, lower[s])},
+          Padded("Mid Rail(s)", kAreaSuffix[s]), "MidRail" + std::to_string(n) + kAreaSuffix[s], "MidRail");
+  for (int s = 0; s < 3; ++s)
+    for (int n = 1; n <= 3; ++n) {
+      const std::string code = "DrMullion" + std::to_string(n) + kAreaSuffix[s];
+      add({&Family<&TCabinetScene::DrMull>, FamilyIndex(TFamilySpace::DrMull21, n, lower[s])},
+          Padded("Door Mullion(s)", kAreaSuffix[s]), code, code + " ");
+    }
+  for (int s = 0; s < 3; ++s)
+    for (int n = 1; n <= 4; ++n) {
+      const std::string code = "DrMullion" + std::to_string(n) + kAreaSuffix[upper[s]];
+      add({&Family<&TCabinetScene::DrMull>, FamilyIndex(TFamilySpace::DrMull21, n, upper[s])},
+          Padded("Door Mullion(s)", kAreaSuffix[upper[s]]), code, code + " ");
+    }
+  // The drawer-mullion objects are named by their lower section letter.
+  for (int s = 0; s < 3; ++s)
+    for (int n = 1; n <= 2; ++n)
+      add({&Family<&TCabinetScene::DwMull>, FamilyIndex(TFamilySpace::Lower6, n, lower[s])},
+          Padded("Drawer Mullion(s)", kAreaSuffix[upper[s]]), "DwMullion" + std::to_string(n) + kAreaSuffix[upper[s]],
+          "DwM")
+          .Placement[0] = "0.5";
+  for (auto [object, group, code] :
+       {std::tuple{&Single<&TCabinetScene::LScribeStile>, "Left Scribe Stile(s)", "LScribeStile"},
+        std::tuple{&Single<&TCabinetScene::RScribeStile>, "Right Scribe Stile(s)", "RScribeStile"}}) {
+    TPartDescriptor& part = add({object, 0}, group, code, code);
+    part.LabelNumbered = false;
+    part.ForceText = false;
+    part.Placement = {"10", "10", "2", "2", "2", "2", "2", "0"};
+  }
+  return members;
+}
+
+}  // namespace
+
+std::string DecimalThickness(double inches) { return FloatText(inches); }
+
+const std::vector<TPartDescriptor>& FaceFrameMembers() {
+  static const std::vector<TPartDescriptor> members = BuildFaceFrameMembers();
+  return members;
+}
+
+const TPartDescriptor* FindMember(const std::string& code) {
+  static const std::unordered_map<std::string, const TPartDescriptor*> byCode = [] {
+    std::unordered_map<std::string, const TPartDescriptor*> map;
+    for (const TPartDescriptor& part : FaceFrameMembers()) map.emplace(part.Code, &part);
+    return map;
+  }();
+  const auto it = byCode.find(code);
+  return it == byCode.end() ? nullptr : it->second;
+}
+
+void EmitPart(const TPartDescriptor& part, TEmitContext& c) {
+  const scene::TCube* cube = part.Object(c.Scene);
+  if (!cube || !cube->Visible) return;
+  if (part.Gate && !part.Gate(c)) return;
+
+  const int k = part.Category;
+  const double thickness = c.Cabinet.thk[k];
+  const std::string material = c.Cabinet.mat[k].Get();
+  c.Fraction.RealValue = thickness;
+  c.Fraction.FormatLength();
+  c.StockKey = material + "-" + c.Fraction.ReturnData;
+
+  TWood& wood = c.Wood;
+  Measure(part, *cube, c);
+  wood.PartNames = !c.Compression && !part.GroupUncompressed.empty() ? part.GroupUncompressed : part.Group;
+  wood.TextStock = wood.SearchWood;
+  wood.AddPart();
+  if (part.ExtraWork) part.ExtraWork(c);
+  if (!part.HasPartFile) return;
+
+  const std::string decimal = DecimalThickness(thickness);
+  std::string segment = decimal;
+  std::replace(segment.begin(), segment.end(), '.', '-');
+  c.StockKey = "-" + material + "-" + segment + "-";
+  c.DXFOut = material + "-" + decimal;
+  const std::string number = std::to_string(wood.FileCount + 1);
+  if (!c.Drawing) return;
+  IPartDrawing& dxf = *c.Drawing;
+  dxf.SetFolder(c.DXFOut);
+  dxf.OpenPartFile(part.Code + c.StockKey + "A" + number, part.Kind);
+  if (part.Outline)
+    part.Outline(c);
+  else
+    dxf.DrawOutline();
+  for (TEmitStep mill : part.Machining) mill(c);
+  const std::string label = part.LabelNumbered ? part.Label + "A" + number : part.Label;
+  const auto& p = part.Placement;
+  const std::array<std::string, 9> text{label, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]};
+  if (part.ForceText) {
+    const bool kept = dxf.TextEnabled();
+    dxf.SetTextEnabled(true);
+    dxf.WriteText(text);
+    dxf.SetTextEnabled(kept);
+  } else {
+    dxf.WriteText(text);
+  }
+  dxf.EndPartFile();
+}
+
+}  // namespace trevona

@@ -1,0 +1,101 @@
+#pragma once
+// The part emitters. Every part position of the cabinet scene is one row of
+// a member table (a part descriptor); one routine turns a descriptor and the
+// built scene into a row of the part table, its share of the estimate and,
+// with DXF output on, its part file. The carcass, drawer and door families
+// plug their descriptors into the same tables.
+#include <array>
+#include <string>
+#include <vector>
+
+namespace trevona {
+
+struct TCabinetScene;
+struct TCabinetRecord;
+struct TCabinetLayout;
+class TWood;
+class TFraction;
+namespace scene {
+class TCube;
+}
+
+// Where an emitter's part file goes. The DXF writer sits behind it; with
+// DXF output off every call writes nothing.
+class IPartDrawing {
+ public:
+  virtual ~IPartDrawing() = default;
+  virtual void SetFolder(const std::string& dxfOut) = 0;  // material folder of the next file
+  virtual bool TextEnabled() const = 0;
+  virtual void SetTextEnabled(bool on) = 0;
+  virtual void OpenPartFile(const std::string& name, const std::string& kind) = 0;
+  virtual void DrawOutline() = 0;  // reads the current part of the part table
+  // label text, insertion X, Y, Z, alignment X, Y, Z, height, rotation
+  virtual void WriteText(const std::array<std::string, 9>& args) = 0;
+  virtual void EndPartFile() = 0;  // end of section and of file
+};
+
+struct TEmitContext;
+
+// A scene object reached through its typed handle: a single object or one
+// member of a family array, resolved without names.
+using TSceneObjectOf = scene::TCube* (*)(const TCabinetScene& scene, int index);
+struct TSceneHandle {
+  TSceneObjectOf Get = nullptr;
+  int Index = 0;
+  scene::TCube* operator()(const TCabinetScene& scene) const { return Get ? Get(scene, Index) : nullptr; }
+};
+
+enum class TMeasureRule {
+  Plain,        // length, width and thickness of the object
+  MortiseEnds,  // plus a tenon at each end when face frames are mortised
+};
+
+using TEmitStep = void (*)(TEmitContext& context);
+using TEmitGate = bool (*)(const TEmitContext& context);
+
+struct TPartDescriptor {
+  TSceneHandle Object;
+  int Category = 7;                 // thickness and material of the cabinet record
+  std::string Group;                // group text with Compression on
+  std::string GroupUncompressed;    // with Compression off; empty: the same
+  std::string Code;                 // first part of the file name
+  std::string Kind = "FaceFrame";   // second argument of the part file
+  std::string Label;                // label text, or its prefix
+  bool LabelNumbered = true;        // "A" + cabinet number follows the prefix
+  std::array<std::string, 8> Placement{"1", "1", "2", "2", "2", "2", "0.5", "0"};
+  bool ForceText = true;            // label written whatever the user's text switch
+  bool HasPartFile = true;          // door sizes list a row only
+  TEmitStep Outline = nullptr;      // none: the drawing's plain outline
+  std::vector<TEmitStep> Machining;  // in order, after the outline
+  TMeasureRule Measure = TMeasureRule::Plain;
+  int Quantity = 1;
+  TEmitStep ExtraWork = nullptr;    // after the row, before the part file
+  TEmitGate Gate = nullptr;         // besides the object's visibility
+};
+
+struct TEmitContext {
+  TWood& Wood;
+  TFraction& Fraction;
+  const TCabinetRecord& Cabinet;
+  const TCabinetLayout& Layout;
+  const TCabinetScene& Scene;
+  IPartDrawing* Drawing = nullptr;
+  bool Compression = true;
+  // The stock key before the measuring, the file-name segment after it.
+  std::string StockKey;
+  std::string DXFOut;
+};
+
+// Decimal text of a thickness: 0.75, 1, 0.625.
+std::string DecimalThickness(double inches);
+
+// One emitter run. A hidden object (or a closed gate) adds nothing and
+// leaves the context as it was.
+void EmitPart(const TPartDescriptor& part, TEmitContext& context);
+
+// Every member with a descriptor, by DXF code; issues of the carcass,
+// drawer and door families add theirs here.
+const std::vector<TPartDescriptor>& FaceFrameMembers();
+const TPartDescriptor* FindMember(const std::string& code);
+
+}  // namespace trevona

@@ -1,0 +1,122 @@
+#pragma once
+// A fresh data folder per test and the readers the CNC tests share.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cnc/DXF.h"
+
+namespace trevona::test {
+
+namespace fs = std::filesystem;
+
+inline std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// CRLF-separated items of a file.
+inline std::vector<std::string> Items(const std::string& bytes) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    const std::size_t end = bytes.find("\r\n", start);
+    if (end == std::string::npos) {
+      out.push_back(bytes.substr(start));
+      break;
+    }
+    out.push_back(bytes.substr(start, end - start));
+    start = end + 2;
+  }
+  return out;
+}
+
+inline fs::path GoldenPath(const std::string& name) {
+  return fs::path(TREVONA_SOURCE_DIR) / "tests" / "cnc" / "golden" / name;
+}
+
+// Loads every file with the Debian interpreter's ezdxf and audits it. Fails
+// (never skips) when ezdxf is missing.
+inline void ExpectEzdxfLoads(const std::vector<fs::path>& files) {
+  ASSERT_FALSE(files.empty());
+  std::string cmd = "/usr/bin/python3 \"" + std::string(TREVONA_SOURCE_DIR) + "/tests/cnc/dxf_audit.py\"";
+  for (const fs::path& f : files) cmd += " \"" + f.string() + "\"";
+  cmd += " 2>&1";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buf[512];
+  while (fgets(buf, sizeof buf, pipe)) output += buf;
+  const int status = pclose(pipe);
+  EXPECT_EQ(status, 0) << "ezdxf audit failed (is python3-ezdxf installed for /usr/bin/python3?)\n" << output;
+}
+
+// Every DXF file a test writes is kept here when its test ends and audited
+// by ezdxf once, when the whole run ends.
+inline fs::path AuditFolder() {
+  static const fs::path folder = fs::temp_directory_path() / ("trevona_cnc_audit_" + std::to_string(::getpid()));
+  return folder;
+}
+
+class EzdxfAuditEnvironment : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    std::vector<fs::path> files;
+    if (fs::exists(AuditFolder()))
+      for (const auto& e : fs::directory_iterator(AuditFolder())) files.push_back(e.path());
+    if (!files.empty()) ExpectEzdxfLoads(files);
+    std::error_code ec;
+    fs::remove_all(AuditFolder(), ec);
+  }
+};
+inline ::testing::Environment* const kEzdxfAudit = ::testing::AddGlobalTestEnvironment(new EzdxfAuditEnvironment);
+
+class TempDataFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = "trevona_cnc_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    Root = fs::temp_directory_path() / name;
+    fs::remove_all(Root);
+    fs::create_directories(Root);
+    Data = Root / "Data";
+    fs::create_directories(Data);
+    Dxf.FilePath = Data;
+    Dxf.WoodDims = &Part;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::create_directories(AuditFolder(), ec);
+    static int serial = 0;
+    for (const auto& e : fs::recursive_directory_iterator(Root, ec))
+      if (e.is_regular_file() && e.path().extension() == ".dxf")
+        fs::copy_file(e.path(), AuditFolder() / (std::to_string(++serial) + "_" + e.path().filename().string()), ec);
+    fs::remove_all(Root, ec);
+  }
+  // Every regular file below `folder`, as paths relative to it.
+  static std::vector<std::string> FilesBelow(const fs::path& folder) {
+    std::vector<std::string> out;
+    if (!fs::exists(folder)) return out;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+      out.push_back(fs::relative(e.path(), folder).generic_string() + (e.is_directory() ? "/" : ""));
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  fs::path Root, Data;
+  TDXF Dxf;
+  TWoodDims Part;
+};
+
+}  // namespace trevona::test

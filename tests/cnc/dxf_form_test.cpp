@@ -1,0 +1,245 @@
+// Part outlines: every outline writer against a golden file and the deciding
+// routines that pick the shape. Every written file is read back by ezdxf
+// when the run ends (CncFixture.h).
+#include <cstring>
+
+#include "CncFixture.h"
+#include "cnc/DXFForm.h"
+
+namespace trevona::test {
+namespace {
+
+namespace O = DrawingOption;
+
+class Outlines : public TempDataFolder {
+ protected:
+  void SetUp() override {
+    TempDataFolder::SetUp();
+    std::memset(&Cabinet, 0, sizeof Cabinet);
+    Dxf.Enable = true;
+    Dxf.DXFOut = "Oak-0.75";
+    Form.Attach(Cabinet, Layout, FaceFrameFlag, Part, Dxf);
+  }
+
+  // One part file drawn by `draw`, closed as an emitter closes it; returns
+  // the path written.
+  template <typename F>
+  fs::path Draw(const std::string& name, F draw, bool label = false) {
+    Dxf.OpenPartFile(name, "Carcass");
+    draw();
+    if (label) {
+      Dxf.EnableText = true;
+      Dxf.WriteText(name, "1", "1", "0", "1", "1", "0", "0.5", "0");
+    }
+    Dxf.WriteEndSec();
+    Dxf.WriteEof();
+    const fs::path path = Dxf.OutputFolder() / Dxf.DXFOut / (name + ".dxf");
+    return path;
+  }
+
+  // The vertices of the single outline of a file, as "x,y" texts.
+  static std::vector<std::string> Vertices(const fs::path& file) {
+    const auto items = Items(ReadBytes(file));
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i + 9 < items.size(); ++i)
+      if (items[i] == "0" && items[i + 1] == "VERTEX") out.push_back(items[i + 5] + "," + items[i + 7]);
+    return out;
+  }
+
+  void ExpectGolden(const fs::path& file, const std::string& golden) {
+    EXPECT_EQ(ReadBytes(file), ReadBytes(GoldenPath(golden))) << golden;
+  }
+
+  TCabinetRecord Cabinet;
+  TCabinetLayout Layout;
+  std::uint8_t FaceFrameFlag = 1;
+  TDXFForm Form;
+};
+
+TEST_F(Outlines, EveryWriterMatchesItsGolden) {
+  Dxf.BitDiameter = 0.375;
+
+  // Rectangle with reliefs (frameless) and plain (face frame), 30 x 12.
+  Part = {12, 30, 0.75, "Birch Ply-3/4", 0};
+  Form.OutlineStep = {0.5, 0.25};
+  const fs::path relief = Draw("Bottom-A1", [&] { Form.DrawOutline(); }, true);
+  ExpectGolden(relief, "outline_30x12_relief.dxf");
+  // The polyline itself: eighteen lines after the section start.
+  const auto items = Items(ReadBytes(relief));
+  ASSERT_GE(items.size(), 22u);
+  EXPECT_EQ(std::vector<std::string>(items.begin() + 4, items.begin() + 22),
+            (std::vector<std::string>{"0", "POLYLINE", "8", "CutOut", "66", "1", "62", "0", "10", "0", "20", "0",
+                                      "30", "0", "39", "-0.75", "70", "1"}));
+
+  Form.OutlineStep = {};
+  ExpectGolden(Draw("Bottom-A1-Framed", [&] { Form.DrawOutline(); }), "outline_30x12_framed.dxf");
+
+  // Cabinet top: reliefs on the edge Y = W.
+  Part = {22.5, 36, 0.75, "Birch Ply-3/4", 0};
+  Form.OutlineStep = {0.5, 0.375};
+  ExpectGolden(Draw("Top-A1", [&] { Form.DrawTopOutline(); }), "top_36x22.5.dxf");
+  Form.OutlineStep = {};
+
+  // Corner-45 part, 24 wide and 12 long.
+  Part = {24, 12, 0.75, "Birch Ply-3/4", 0};
+  ExpectGolden(Draw("CornerBottom-A1", [&] { Form.DrawCornerOutline(); }), "corner_24x12.dxf");
+
+  // Toe kick A: 5 wide under a 4 in. kick, sides 0.75 and 0.5 thick.
+  Part = {5, 30, 0.75, "Oak-3/4", 0};
+  Layout.KickAllowance = 4;
+  Layout.LeftSideThickness = 0.75;
+  Layout.RightSideThickness = 0.5;
+  Cabinet.Parts[O::PartsToekick] = 1;
+  ExpectGolden(Draw("ToekickA-A1", [&] { Form.OutlineToekickA(); }), "toekick_notched.dxf");
+  EXPECT_EQ(Form.ToekickNotchDepth, 1);
+
+  // Both sides with the kick notch: toe-kick depth 3 behind a 0.75 frame,
+  // kick ends 0.75, rabbet 0.25 on the left only.
+  Part = {23.25, 34.5, 0.75, "Birch Ply-3/4", 0};
+  Cabinet.dims[O::DimToekickDepth] = 3;
+  Layout.FaceFrameThickness = 0.75;
+  Layout.KickEndLeft = 0.75;
+  Layout.KickRabbetLeft = 0.25;
+  Layout.KickEndRight = 0.75;
+  Layout.KickRabbetRight = 0;
+  ExpectGolden(Draw("LSide-A1", [&] { Form.OutlineLeftSide(); }), "side_left_kick.dxf");
+  EXPECT_EQ(Form.SideKickNotchDepth, 2.75);
+  ExpectGolden(Draw("RSide-A1", [&] { Form.OutlineRightSide(); }), "side_right_kick.dxf");
+  EXPECT_EQ(Form.SideKickNotchDepth, 3);
+
+  // A fully notched divider: two notched carcass rails, two nailers.
+  Part = {22, 30, 0.75, "Birch Ply-3/4", 0};
+  Cabinet.Parts[O::PartsCarcassRail] = 1;
+  Cabinet.Parts[O::PartsNailers] = 1;
+  Cabinet.Milling[O::MillingNotchDividers] = 1;
+  Cabinet.thk[O::CategoryRailCarcass] = 0.75;
+  Cabinet.thk[O::CategoryNailers] = 0.75;
+  Cabinet.dims[O::DimRailCarcassWidth] = 3.5;
+  Cabinet.dims[O::DimNailerWidth] = 4;
+  Layout.DividerTopDado = 0.25;
+  Layout.DividerDado = 0.5;
+  Form.OutlineStep = {0.375, 0.5};
+  Form.OutlineEndStep = {0.375, 0.5};
+  Form.DividerNotchMode = 1;
+  ExpectGolden(Draw("DividerA-A1", [&] { Form.DrawNotchedDividerOutline(); }), "divider_notched.dxf");
+
+  // Its reverse-side copy goes into the "-Rev" folder with the same drawing.
+  Dxf.DXFOut = "Birch Ply-0.75";
+  Dxf.Flip = true;
+  Dxf.OpenPartFile("DividerA-A1", "Carcass");
+  Form.DrawNotchedDividerOutline();
+  Dxf.WriteEndSec();
+  Dxf.WriteEof();
+  const fs::path reverse = Dxf.OutputFolder() / "Birch Ply-0.75-Rev" / "DividerA-A1.dxf";
+  ExpectGolden(reverse, "divider_notched.dxf");
+  EXPECT_TRUE(Dxf.NestPath.empty());
+}
+
+TEST_F(Outlines, ReliefVerticesFollowBitDepthStepAndOverBore) {
+  Part = {12, 30, 0.75, "", 0};
+  Dxf.BitDiameter = 0.5;
+  Dxf.OverBore = 0.125;
+  Form.OutlineStep = {0.25, 1};
+  const fs::path file = Draw("P", [&] { Form.DrawOutline(); });
+  EXPECT_EQ(Vertices(file), (std::vector<std::string>{"0,12", "0,0.5", "1,0.5", "1,0", "29,0", "29,0.5", "30,0.5",
+                                                      "30,12", "0,12"}));
+  const auto items = Items(ReadBytes(file));
+  EXPECT_EQ(items[19], "-0.875") << "cut depth is the thickness plus the over-bore";
+}
+
+TEST_F(Outlines, SideOutlineFollowsRaisedFrameToekickAndSleepers) {
+  Part = {23.25, 34.5, 0.75, "", 0};
+  Layout.KickAllowance = 4;
+  Cabinet.dims[O::DimToekickDepth] = 3;
+  struct Case {
+    bool raised, toekick, detached, sleeperLeft, sleeperRight;
+    bool leftNotched, rightNotched;
+  };
+  const Case cases[] = {
+      {false, true, false, false, false, true, true},   // attached kick: both notched
+      {true, true, false, false, false, false, true},   // raised frames take the plain outline
+      {false, false, false, false, false, false, false},  // no toe kick
+      {false, true, true, false, false, false, false},  // detached, no sleepers
+      {false, true, true, false, true, true, false},    // the left side answers to "Sleeper Right"
+      {false, true, true, true, false, false, true},    // and the right side to "Sleeper Left"
+      {false, true, true, true, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.raised << c.toekick << c.detached << c.sleeperLeft << c.sleeperRight);
+    Cabinet.Parts[O::PartsRaisedLeftSide] = c.raised;
+    Cabinet.Parts[O::PartsRaisedRightSide] = 0;
+    Cabinet.Parts[O::PartsToekick] = c.toekick;
+    Cabinet.Milling[O::MillingToekickDetached] = c.detached;
+    Cabinet.Milling[O::MillingSleeperLeft] = c.sleeperLeft;
+    Cabinet.Milling[O::MillingSleeperRight] = c.sleeperRight;
+    EXPECT_EQ(Vertices(Draw("L", [&] { Form.OutlineLeftSide(); })).size(), c.leftNotched ? 6u : 9u);
+    EXPECT_EQ(Vertices(Draw("R", [&] { Form.OutlineRightSide(); })).size(), c.rightNotched ? 6u : 9u);
+  }
+}
+
+TEST_F(Outlines, ToekickANotchesOnlyWhenWiderThanTheKick) {
+  Layout.KickAllowance = 4;
+  struct Case {
+    double width;
+    bool detached;
+    double depth;
+    std::size_t vertices;
+  };
+  for (const Case c : {Case{5, false, 1, 8}, Case{4, false, 0, 9}, Case{3.5, false, 0, 9}, Case{5, true, 0, 9}}) {
+    SCOPED_TRACE(testing::Message() << c.width << c.detached);
+    Part = {c.width, 30, 0.75, "", 0};
+    Form.ToekickNotchDepth = 7;  // left from an earlier part
+    Cabinet.Milling[O::MillingToekickDetached] = c.detached;
+    EXPECT_EQ(Vertices(Draw("K", [&] { Form.OutlineToekickA(); })).size(), c.vertices);
+    EXPECT_EQ(Form.ToekickNotchDepth, c.depth);
+  }
+}
+
+TEST_F(Outlines, DividerNotchSizesFromRailsAndNailers) {
+  Cabinet.thk[O::CategoryRailCarcass] = 0.75;
+  Cabinet.thk[O::CategoryNailers] = 0.5;
+  Cabinet.dims[O::DimRailCarcassWidth] = 3.5;
+  Cabinet.dims[O::DimNailerWidth] = 4;
+  Layout.DividerTopDado = 0.25;
+  Layout.DividerDado = 0.5;
+  Part = {22, 30, 0.75, "", 0};
+  struct Case {
+    const char* label;
+    bool rail, notch, oneRail, nailers, scribeBack, oneNailer;
+    int mode;
+    TDividerNotches want;  // FR, BR, BN, BT, RW, NT, NL
+  };
+  const Case cases[] = {
+      {"full, two rails notched, two nailers", true, true, false, true, false, false, 1, {1, 1, 4.25, 0.5, 3.5, 0.5, 4}},
+      {"drawer divider never gets the bottom nailer", true, true, false, true, false, false, 0, {1, 1, 0, 0, 3.5, 0.5, 4}},
+      {"one rail: no back rail notch", true, true, true, true, false, false, 1, {1, 0, 4.25, 0.5, 3.5, 0.5, 4}},
+      {"one nailer: no bottom nailer", true, true, false, true, false, true, 1, {1, 1, 0, 0, 3.5, 0.5, 4}},
+      {"back scribe: no nailer notches", true, true, false, true, true, false, 1, {1, 1, 0, 0, 3.5, 0, 0}},
+      {"rails not notched, one rail: nailer shortened", true, false, true, true, false, false, 1,
+       {0, 0, 3.5, 0.5, 0, 0.5, 3.25}},
+      {"no rail, no nailers", false, true, false, false, false, false, 1, {0, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Cabinet.Parts[O::PartsCarcassRail] = c.rail;
+    Cabinet.Milling[O::MillingNotchDividers] = c.notch;
+    Cabinet.Milling[MillingSwitch::OneCarcassRail] = c.oneRail;
+    Cabinet.Parts[O::PartsNailers] = c.nailers;
+    Cabinet.Milling[O::MillingScribeBack] = c.scribeBack;
+    Cabinet.Milling[MillingSwitch::OneNailer] = c.oneNailer;
+    Form.DividerNotchMode = static_cast<std::uint8_t>(c.mode);
+    const auto v = Vertices(Draw("D", [&] { Form.DrawNotchedDividerOutline(); }));
+    const TDividerNotches& n = Form.DividerNotches;
+    EXPECT_EQ(n.FrontRailLength, c.want.FrontRailLength);
+    EXPECT_EQ(n.BackRailLength, c.want.BackRailLength);
+    EXPECT_EQ(n.BottomNailerLength, c.want.BottomNailerLength);
+    EXPECT_EQ(n.BottomNailerThickness, c.want.BottomNailerThickness);
+    EXPECT_EQ(n.RailWidth, c.want.RailWidth);
+    EXPECT_EQ(n.NailerThickness, c.want.NailerThickness);
+    EXPECT_EQ(n.NailerLength, c.want.NailerLength);
+    EXPECT_EQ(v.size(), 16u) << "every vertex is written, collapsed notches included";
+  }
+}
+
+}  // namespace
+}  // namespace trevona::test

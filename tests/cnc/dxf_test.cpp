@@ -1,0 +1,369 @@
+// Part files, the parts list, the writers' switches and the clearing of a run.
+#include "CncFixture.h"
+
+namespace trevona::test {
+namespace {
+
+// Opens, writes a minimal drawing and closes one part file.
+void WritePart(TDXF& dxf, const std::string& name) {
+  dxf.OpenPartFile(name, "Carcass");
+  dxf.WriteSection("ENTITIES");
+  dxf.WritePolyline("CutOut", "0", "0", "0", "-0.75");
+  dxf.WriteVertex("CutOut", "0", "0", "0");
+  dxf.WriteVertex("CutOut", "10", "0", "0");
+  dxf.WriteVertex("CutOut", "10", "5", "0");
+  dxf.WriteSeqEnd("CutOut");
+  dxf.WriteEndSec();
+  dxf.WriteEof();
+}
+
+using DxfFiles = TempDataFolder;
+
+struct OpenCase {
+  const char* label;
+  const char* dataFolder;  // below the test root
+  const char* material;    // DXFOut
+  bool flip;
+  bool enable;
+  const char* file;        // expected, relative to the output folder; "" for none
+  bool nested;             // in NestPath
+  bool nestFolder;         // in NestFolder
+};
+
+class OpenPartFileTable : public DxfFiles, public ::testing::WithParamInterface<OpenCase> {};
+
+TEST_P(OpenPartFileTable, FileListLineAndNesting) {
+  const OpenCase& c = GetParam();
+  Dxf.FilePath = Root / c.dataFolder;
+  Dxf.DXFOut = c.material;
+  Dxf.Flip = c.flip;
+  Dxf.Enable = c.enable;
+  Part = {12, 30, 0.75, "Stock-3/4", 0};
+  Dxf.DXFName = "Base1.k3D";
+  Dxf.DXFProject = "";
+
+  const bool opened = Dxf.OpenPartFile("Part-A1", "Carcass");
+  Dxf.WriteSection("ENTITIES");
+  Dxf.WriteEndSec();
+  Dxf.WriteEof();
+
+  const fs::path out = Dxf.OutputFolder();
+  EXPECT_TRUE(fs::is_directory(out)) << "the output folder is made on every call";
+  EXPECT_FALSE(Dxf.Flip);
+  EXPECT_EQ(opened, c.enable);
+  if (!c.enable) {
+    EXPECT_EQ(FilesBelow(out), std::vector<std::string>{});
+    EXPECT_EQ(Dxf.PartFileCount, 0);
+    EXPECT_TRUE(Dxf.FileList.empty());
+    return;
+  }
+  const fs::path file = out / c.file;
+  EXPECT_TRUE(fs::is_regular_file(file)) << file;
+  EXPECT_EQ(Dxf.FileList, std::vector<std::string>{file.string()});
+  EXPECT_EQ(Dxf.FolderList, std::vector<std::string>{file.parent_path().string()});
+  EXPECT_EQ(Dxf.ReverseList.size(), c.flip ? 1u : 0u);
+  EXPECT_EQ(Dxf.NestPath, c.nested ? std::vector<std::string>{file.string()} : std::vector<std::string>{});
+  EXPECT_EQ(Dxf.NestFolder, c.nestFolder ? std::vector<std::string>{c.material} : std::vector<std::string>{});
+  EXPECT_EQ(Dxf.PartFileCount, 1);
+  EXPECT_EQ(ReadBytes(Dxf.PartsListPath()), "Part-A1.dxf,12,30,0.75,Stock-3/4,A1,Base1.k3D,\r\n");
+  EXPECT_EQ(Dxf.WriteFailures, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OpenPartFileTable,
+    ::testing::Values(
+        OpenCase{"SolidWood", "Data", "Oak-0.75", false, true, "Oak-0.75/Part-A1.dxf", false, false},
+        OpenCase{"SheetGoods", "Data", "Birch Ply-0.75", false, true, "Birch Ply-0.75/Part-A1.dxf", true, true},
+        OpenCase{"MdfAnyCase", "Data", "mDf-0.625", false, true, "mDf-0.625/Part-A1.dxf", true, true},
+        OpenCase{"ReverseCopy", "Data", "Birch Ply-0.75", true, true, "Birch Ply-0.75-Rev/Part-A1.dxf", false, false},
+        OpenCase{"EnableOff", "Data", "Birch Ply-0.75", true, false, "", false, false},
+        // The data folder's own name decides nothing: "ply" in "Supply"
+        // nests no solid wood, "Rev" keeps no sheet part from the nesting.
+        OpenCase{"SupplySolid", "Supply", "Oak-0.75", false, true, "Oak-0.75/Part-A1.dxf", false, false},
+        OpenCase{"SupplyRevSolid", "Supply Rev", "Oak-0.75", false, true, "Oak-0.75/Part-A1.dxf", false, false},
+        OpenCase{"SupplyRevSheet", "Supply Rev", "MDF-0.625", false, true, "MDF-0.625/Part-A1.dxf", true, true},
+        OpenCase{"Revisions", "Revisions", "Birch Ply-0.75", false, true, "Birch Ply-0.75/Part-A1.dxf", true, true}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(DxfFiles, ListLineOfTopRailMatchesGolden) {
+  Data = Root / "C" / "Data";
+  Dxf.FilePath = Data;
+  Dxf.Enable = true;
+  Dxf.DXFOut = "Oak-0.75";
+  Dxf.DXFName = "Base1.k3D";
+  Dxf.DXFProject = "";
+  // Sizes come from single-precision scene cubes, widened unchanged.
+  Part = {static_cast<double>(1.7f), 30.5, 0.75, "Oak-3/4", 0};
+  WritePart(Dxf, "TopRail-Oak-0-75-A1");
+  EXPECT_TRUE(fs::is_regular_file(Data / "DXFFolder" / "Oak-0.75" / "TopRail-Oak-0-75-A1.dxf"));
+  EXPECT_EQ(ReadBytes(Dxf.PartsListPath()), ReadBytes(GoldenPath("DXFParts.txt")));
+}
+
+TEST_F(DxfFiles, SheetFolderEntersNestFolderOnceAndEveryPartIsListed) {
+  Dxf.Enable = true;
+  Dxf.DXFOut = "Birch Ply-0.75";
+  WritePart(Dxf, "Bottom-A1");
+  Dxf.Flip = true;
+  WritePart(Dxf, "Bottom-A1");
+  WritePart(Dxf, "ShelfA-A1");
+  Dxf.DXFOut = "Oak-0.75";
+  WritePart(Dxf, "TopRail-A1");
+  EXPECT_EQ(Dxf.NestFolder, std::vector<std::string>{"Birch Ply-0.75"});
+  EXPECT_EQ(Dxf.NestPath.size(), 2u);
+  EXPECT_EQ(Dxf.ReverseList.size(), 1u);
+  EXPECT_EQ(Dxf.PartFileCount, 4);
+  const auto lines = Items(ReadBytes(Dxf.PartsListPath()));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(GetField(lines[1], 0, ','), "Bottom-A1.dxf");
+  EXPECT_EQ(GetField(lines[3], 0, ','), "TopRail-A1.dxf");
+  EXPECT_EQ(FilesBelow(Dxf.OutputFolder()),
+            (std::vector<std::string>{"Birch Ply-0.75-Rev/", "Birch Ply-0.75-Rev/Bottom-A1.dxf", "Birch Ply-0.75/",
+                                      "Birch Ply-0.75/Bottom-A1.dxf", "Birch Ply-0.75/ShelfA-A1.dxf", "DXFParts.txt",
+                                      "Oak-0.75/", "Oak-0.75/TopRail-A1.dxf"}));
+}
+
+TEST_F(DxfFiles, FolderFromAnEarlierRunIsNestedWithItsFirstSheetPart) {
+  // A folder the previous program run left, holding a file of someone else's
+  // that the clearing keeps.
+  const fs::path old = Data / "DXFFolder" / "Birch Ply-0.75";
+  fs::create_directories(old);
+  std::ofstream(old / "foreign.txt") << "x";
+  Dxf.Enable = true;
+  Dxf.ClearOutput();
+  Dxf.DXFOut = "Birch Ply-0.75";
+  WritePart(Dxf, "Bottom-A1");
+  WritePart(Dxf, "Back-A1");
+  EXPECT_EQ(Dxf.NestFolder, std::vector<std::string>{"Birch Ply-0.75"});
+  // And again after a clearing that kept the folder for the foreign file.
+  Dxf.ClearOutput();
+  EXPECT_TRUE(fs::exists(old / "foreign.txt"));
+  EXPECT_TRUE(Dxf.NestFolder.empty());
+  WritePart(Dxf, "Bottom-A1");
+  EXPECT_EQ(Dxf.NestFolder, std::vector<std::string>{"Birch Ply-0.75"});
+}
+
+TEST_F(DxfFiles, ClearOutputLeavesOnlyTheOutputFolder) {
+  Dxf.Enable = true;
+  for (const char* material : {"Oak-0.75", "Birch Ply-0.75", "MDF-0.5"}) {
+    Dxf.DXFOut = material;
+    WritePart(Dxf, "A-A1");
+    Dxf.Flip = true;
+    WritePart(Dxf, "A-A1");
+  }
+  ASSERT_EQ(Dxf.PartFileCount, 6);
+
+  Dxf.Enable = false;  // the clearing follows the switch
+  Dxf.ClearOutput();
+  EXPECT_EQ(Dxf.PartFileCount, 6);
+  EXPECT_TRUE(fs::exists(Dxf.PartsListPath()));
+
+  Dxf.Enable = true;
+  Dxf.ClearOutput();
+  EXPECT_TRUE(fs::is_directory(Dxf.OutputFolder()));
+  EXPECT_EQ(FilesBelow(Dxf.OutputFolder()), std::vector<std::string>{});
+  EXPECT_EQ(Dxf.PartFileCount, 0);
+  for (const auto* list : {&Dxf.FileList, &Dxf.FolderList, &Dxf.NestPath, &Dxf.NestFolder, &Dxf.ReverseList})
+    EXPECT_TRUE(list->empty());
+
+  // The next run's list starts afresh.
+  Dxf.DXFOut = "Oak-0.75";
+  WritePart(Dxf, "B-A1");
+  EXPECT_EQ(Items(ReadBytes(Dxf.PartsListPath())).size(), 1u);
+}
+
+TEST_F(DxfFiles, ClearOutputNeverDeletesOutsideTheOutputFolder) {
+  const fs::path precious = Root / "precious.txt";
+  std::ofstream(precious) << "keep";
+  fs::create_directories(Root / "EmptyNeighbour");
+  fs::create_directories(Dxf.OutputFolder());
+  Dxf.Enable = true;
+  Dxf.FileList.push_back(precious.string());
+  Dxf.FileList.push_back((Dxf.OutputFolder() / ".." / ".." / "precious.txt").string());
+  Dxf.FolderList.push_back((Root / "EmptyNeighbour").string());
+  Dxf.FolderList.push_back(Dxf.OutputFolder().string());
+  Dxf.ClearOutput();
+  EXPECT_TRUE(fs::exists(precious));
+  EXPECT_TRUE(fs::exists(Root / "EmptyNeighbour"));
+  EXPECT_TRUE(fs::exists(Dxf.OutputFolder()));
+}
+
+TEST_F(DxfFiles, NamesNeverLeaveTheOutputFolderNorShiftListFields) {
+  Dxf.Enable = true;
+  Dxf.DXFOut = "../../Evil:Ply\\x/y-0.75";
+  Dxf.DXFName = "Base, Left.k3D";
+  Dxf.DXFProject = "Smith, John.j3D";
+  Part = {12, 30, 0.75, "Oak, Red-3/4", 0};
+  WritePart(Dxf, "Side, Left-A1");
+  Dxf.Flip = true;
+  WritePart(Dxf, "../Side-A1");
+
+  // Nothing outside the output folder; both files in it.
+  EXPECT_EQ(FilesBelow(Root), (std::vector<std::string>{
+                                  "Data/", "Data/DXFFolder/", "Data/DXFFolder/.._.._Evil_Ply_x_y-0.75-Rev/",
+                                  "Data/DXFFolder/.._.._Evil_Ply_x_y-0.75-Rev/.._Side-A1.dxf",
+                                  "Data/DXFFolder/.._.._Evil_Ply_x_y-0.75/",
+                                  "Data/DXFFolder/.._.._Evil_Ply_x_y-0.75/Side; Left-A1.dxf",
+                                  "Data/DXFFolder/DXFParts.txt"}));
+  EXPECT_EQ(Dxf.NestFolder, std::vector<std::string>{".._.._Evil_Ply_x_y-0.75"});
+  const auto lines = Items(ReadBytes(Dxf.PartsListPath()));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "Side; Left-A1.dxf,12,30,0.75,Oak; Red-3/4,A1,Base; Left.k3D,Smith; John.j3D");
+  EXPECT_EQ(GetField(lines[1], 7, ','), "Smith; John.j3D");
+  EXPECT_EQ(GetField(lines[1], 8, ','), "");
+
+  Dxf.ClearOutput();
+  EXPECT_EQ(FilesBelow(Root), (std::vector<std::string>{"Data/", "Data/DXFFolder/"}));
+}
+
+TEST_F(DxfFiles, WriteFailuresAreCountedAndTheRunGoesOn) {
+  Dxf.Enable = true;
+  // A plain file where the material folder belongs: nothing can go in it.
+  fs::create_directories(Dxf.OutputFolder());
+  std::ofstream(Dxf.OutputFolder() / "Birch Ply-0.75") << "in the way";
+  Dxf.DXFOut = "Birch Ply-0.75";
+  WritePart(Dxf, "Bottom-A1");
+  WritePart(Dxf, "Back-A1");
+  Dxf.DXFOut = "Oak-0.75";
+  WritePart(Dxf, "TopRail-A1");
+
+  EXPECT_EQ(Dxf.WriteFailures, 4);  // the folder and the file, twice
+  EXPECT_EQ(Dxf.FirstFailedPath, (Dxf.OutputFolder() / "Birch Ply-0.75").string());
+  EXPECT_TRUE(Dxf.NestPath.empty()) << "a part that was not written is not nested";
+  EXPECT_TRUE(fs::is_regular_file(Dxf.OutputFolder() / "Oak-0.75" / "TopRail-A1.dxf"));
+  EXPECT_EQ(Items(ReadBytes(Dxf.PartsListPath())).size(), 3u);
+
+  Dxf.ClearOutput();
+  EXPECT_EQ(Dxf.WriteFailures, 0);
+  EXPECT_EQ(Dxf.FirstFailedPath, "");
+}
+
+TEST_F(DxfFiles, FoldersRemovedDuringARunAreMadeAgain) {
+  Dxf.Enable = true;
+  Dxf.DXFOut = "Oak-0.75";
+  WritePart(Dxf, "A-A1");
+  fs::remove_all(Dxf.OutputFolder() / "Oak-0.75");
+  WritePart(Dxf, "B-A1");
+  EXPECT_TRUE(fs::is_regular_file(Dxf.OutputFolder() / "Oak-0.75" / "B-A1.dxf"));
+  // The whole output folder, parts list included.
+  fs::remove_all(Dxf.OutputFolder());
+  WritePart(Dxf, "C-A1");
+  WritePart(Dxf, "D-A1");
+  EXPECT_TRUE(fs::is_regular_file(Dxf.OutputFolder() / "Oak-0.75" / "C-A1.dxf"));
+  const auto lines = Items(ReadBytes(Dxf.PartsListPath()));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(GetField(lines[0], 0, ','), "A-A1.dxf");
+  EXPECT_EQ(GetField(lines[3], 0, ','), "D-A1.dxf");
+  EXPECT_EQ(Dxf.WriteFailures, 0);
+}
+
+TEST_F(DxfFiles, WritersFollowEnableAndEnableText) {
+  struct Case {
+    bool enable, enableText, wrote, textWrote;
+  };
+  for (const Case c : {Case{true, true, true, true}, Case{true, false, true, false}, Case{false, true, false, false}}) {
+    SCOPED_TRACE(std::to_string(c.enable) + std::to_string(c.enableText));
+    Dxf.Enable = true;
+    Dxf.ClearOutput();
+    Dxf.OpenPartFile("P", "Kind");  // opened while on, so only the writers' switch is tested
+    Dxf.Enable = c.enable;
+    Dxf.EnableText = c.enableText;
+    EXPECT_EQ(Dxf.WriteSection("ENTITIES"), c.wrote);
+    EXPECT_EQ(Dxf.WritePolyline("CutOut", "0", "0", "0", "-1"), c.wrote);
+    EXPECT_EQ(Dxf.WriteVertex("CutOut", "0", "0", "0"), c.wrote);
+    EXPECT_EQ(Dxf.WriteSeqEnd("CutOut"), c.wrote);
+    EXPECT_EQ(Dxf.WriteCircle("Hole", "1", "1", "0", "-0.375", "0.125", "0", "0", "1"), c.wrote);
+    EXPECT_EQ(Dxf.WriteText("P A1", "1", "1", "0", "1", "1", "0", "0.5", "0"), c.textWrote);
+    Dxf.WriteEndSec();
+    Dxf.WriteEof();
+    if (!c.enable) {
+      EXPECT_TRUE(Dxf.FileOpen()) << "nothing written, nothing closed";
+      continue;
+    }
+    const std::string bytes = ReadBytes(Dxf.OutputFolder() / "DXFOut" / "P.dxf");
+    EXPECT_EQ(bytes.find("TEXT") != std::string::npos, c.textWrote);
+    EXPECT_EQ(bytes.substr(bytes.size() - 8), "0\r\nEOF\r\n");
+  }
+}
+
+TEST_F(DxfFiles, CircleAndTextLinesInTheirOrder) {
+  Dxf.Enable = true;
+  Dxf.LineColor = 3;
+  Dxf.OpenPartFile("P", "Kind");
+  Dxf.WriteSection("ENTITIES");
+  Dxf.WriteCircle("Hole", "1", "2", "0", "-0.375", "0.125", "0", "0", "1");
+  Dxf.WriteText("Label", "1", "2", "0", "3", "4", "0", "0.5", "90");
+  Dxf.WriteEndSec();
+  Dxf.WriteEof();
+  EXPECT_EQ(Items(ReadBytes(Dxf.OutputFolder() / "DXFOut" / "P.dxf")),
+            (std::vector<std::string>{"0", "SECTION", "2", "ENTITIES", "0", "CIRCLE", "8", "Hole", "62", "3", "10", "1", "20", "2", "30", "0", "39",
+                                      "-0.375", "40", "0.125", "210", "0", "220", "0", "230", "1", "0", "TEXT", "8",
+                                      "0", "7", "Style1", "10", "1", "20", "2", "30", "0", "11", "3", "21", "4", "31",
+                                      "0", "40", "0.5", "50", "90", "1", "Label", "0", "ENDSEC", "0", "EOF"}));
+}
+
+TEST(DxfComponent, DefaultsAtCreationAndOnTheMainWindow) {
+  TDXF d;
+  EXPECT_EQ(d.DXFFolder, "DXFFolder");
+  EXPECT_EQ(d.DXFOut, "DXFOut");
+  EXPECT_EQ(d.DXFProject, "DXFProject");
+  EXPECT_EQ(d.DXFName, "DXFName");
+  EXPECT_EQ(d.CNCList, "DXFParts");
+  EXPECT_TRUE(d.Enable);
+  EXPECT_TRUE(d.EnableText);
+  EXPECT_FALSE(d.Flip);
+  EXPECT_EQ(d.SheetCT, 1);
+  EXPECT_EQ(d.NestFolderCT, 0);
+  EXPECT_EQ(d.PartFileCount, 0);
+  const double values[] = {d.OverBore, d.HoleRadius, d.HoleFront, d.HoleBack, d.HoleDepth, d.HoleSpacing,
+                           d.BitDiameter, d.Kerf, d.SheetLength, d.SheetWidth};
+  const double expected[] = {0, 0.125, 3, 3, 0.375, 1.25, 0.375, 0.1, 96, 48};
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(values[i], expected[i]) << i;
+
+  SetDXF1Values(d, "/data");
+  EXPECT_FALSE(d.Enable);
+  EXPECT_FALSE(d.EnableText);
+  EXPECT_EQ(d.FilePath, fs::path("/data"));
+  EXPECT_EQ(d.OutputFolder(), fs::path("/data/DXFFolder"));
+  EXPECT_EQ(d.PartsListPath(), fs::path("/data/DXFFolder/DXFParts.txt"));
+  EXPECT_EQ(d.FontPrint.Name, "Courier New");
+  EXPECT_TRUE(d.FontPrint.Bold);
+  EXPECT_EQ(d.FontPrint.Height, -13);
+  EXPECT_EQ(d.FontNest.Name, "Kartika");
+  EXPECT_FALSE(d.FontNest.Bold);
+  EXPECT_EQ(d.FontNest.Height, -12);
+
+  EXPECT_TRUE(d.SetDefaultSheet(60, 120));
+  EXPECT_EQ(d.DefaultSheetWidth, 60);
+  EXPECT_EQ(d.DefaultSheetLength, 120);
+  EXPECT_EQ(d.SheetWidth, 48) << "the current sheet is not changed";
+}
+
+TEST(DxfText, FieldsExtensionsPathsAndNames) {
+  struct FieldCase {
+    const char* line;
+    int index;
+    const char* field;
+  };
+  for (const FieldCase c : {FieldCase{"a,b", 0, "a"}, {"a,b", 1, "b"}, {"a,b", 2, ""}, {"a,,c", 1, ""},
+                            {"a,,c", 2, "c"}, {"a,b", -1, ""}, {"", 0, ""}, {"x.dxf,12,30", 2, "30"}})
+    EXPECT_EQ(GetField(c.line, c.index, ','), c.field) << c.line << " " << c.index;
+
+  struct Pair {
+    const char* in;
+    const char* out;
+  };
+  for (const Pair c : {Pair{"Base1.k3D", "Base1"}, {"abcd", ""}, {"abcde", "a"}, {"", ""}, {"Oak.dxf", "Oak"}})
+    EXPECT_EQ(StripExtension(c.in), c.out) << c.in;
+  for (const Pair c : {Pair{"C:\\Data\\DXFFolder\\Oak-0.75-1.dxf", "Oak-0.75-1.dxf"},
+                       {"", ""},
+                       {"plain.dxf", "plain.dxf"},
+                       {"C:\\Data\\", ""},
+                       {"/data/DXFFolder/Oak-0.75-1.dxf", "Oak-0.75-1.dxf"}})
+    EXPECT_EQ(StripPath(c.in), c.out) << c.in;
+  for (const Pair c : {Pair{"Oak-0.75", "Oak-0.75"}, {"a/b\\c:d", "a_b_c_d"}, {"Red, Oak", "Red; Oak"},
+                       {"..", "__"}, {".", "_"}, {"", "_"}, {"..x", "..x"}})
+    EXPECT_EQ(OutputName(c.in), c.out) << c.in;
+}
+
+}  // namespace
+}  // namespace trevona::test

@@ -1,0 +1,85 @@
+#pragma once
+// The face-frame template built into a scene, with the part table, the
+// report list and a drawing that records what the emitters send it.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/CabinetRecord.h"
+#include "core/Fraction.h"
+#include "cutlist/Cut.h"
+#include "cutlist/CutListDriver.h"
+#include "cutlist/CutListReport.h"
+#include "cutlist/PartEmitter.h"
+#include "cutlist/Wood.h"
+#include "model/CabinetModel.h"
+#include "platform/scene/Scene.h"
+
+namespace trevona::testing {
+
+struct TRecordedFile {
+  std::string Folder, Name, Kind;
+  bool Outline = false;
+  std::vector<std::array<std::string, 9>> Texts;  // written while text was on
+  bool Ended = false;
+};
+
+class TRecordingDrawing : public IPartDrawing {
+ public:
+  std::string Folder;
+  bool Text = true;
+  std::vector<TRecordedFile> Files;
+
+  void SetFolder(const std::string& dxfOut) override { Folder = dxfOut; }
+  bool TextEnabled() const override { return Text; }
+  void SetTextEnabled(bool on) override { Text = on; }
+  void OpenPartFile(const std::string& name, const std::string& kind) override {
+    Files.push_back({Folder, name, kind});
+  }
+  void DrawOutline() override { Files.back().Outline = true; }
+  void WriteText(const std::array<std::string, 9>& args) override {
+    if (Text) Files.back().Texts.push_back(args);
+  }
+  void EndPartFile() override { Files.back().Ended = true; }
+};
+
+inline TCabinetRecord FaceFrameTemplate() {
+  TCabinetRecord r{};
+  const auto path = std::filesystem::path(TREVONA_TEST_DATA) / "FFCab.dat";
+  EXPECT_TRUE(static_cast<bool>(ReadCabinetFile(path, r))) << path;
+  return r;
+}
+
+struct CutListRig : ::testing::Test {
+  scene::TScene sc;
+  TCabinetRecord cabinet = FaceFrameTemplate();
+  TEditorState editor;
+  TCabinetModel model{sc.Root(), cabinet, editor};
+  TCabinetLayout layout;
+  TWood wood;
+  TFraction fraction;
+  TCut cut;
+  TRecordingDrawing drawing;
+  TEmitContext context{wood, fraction, cabinet, layout, model.Scene(), &drawing};
+  TCutGroupFlags flags;
+  TCutListDriver driver{context, flags};
+
+  void SetUp() override {
+    editor.SectionCount = cabinet.SectionCount;
+    editor.FaceFrameFlag = cabinet.IsFaceFrame();
+    Rebuild();
+  }
+  void Rebuild() {
+    model.Rebuild();
+    layout = model.Layout();
+  }
+  const TCabinetScene& Scene() const { return model.Scene(); }
+  std::vector<TPartRowRecord> Rows() const {
+    return {wood.PartTable.begin(), wood.PartTable.begin() + wood.PartCount};
+  }
+};
+
+}  // namespace trevona::testing

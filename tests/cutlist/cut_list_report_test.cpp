@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "CutListRig.h"
+#include "platform/Files.h"
+
+namespace trevona::testing {
+namespace {
+
+std::string Golden(const std::string& name) {
+  std::ifstream in(std::filesystem::path(TREVONA_SOURCE_DIR) / "tests/cutlist/golden" / name, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+struct ReportRig : CutListRig {
+  TMaterialBook book;
+  std::vector<std::string> messages;
+  TCutListOptions options;
+  TCutListReport report{cut, wood, fraction, cabinet};
+  TCutListBuilder builder{driver, report, cut, wood, cabinet, options};
+
+  void SetUp() override {
+    CutListRig::SetUp();
+    report.Today = "12/12/2026";
+    report.Materials = &book;
+    report.Message = [this](const std::string& m) { messages.push_back(m); };
+    book.Prices = {{"Oak-3/4", 4.5}, {"Birch Ply-3/4", 30}};
+    context.Drawing = nullptr;
+  }
+  void Unit(const char* mode) {
+    fraction.FractionOn = std::string(mode) == "fraction";
+    fraction.DecimalOn = std::string(mode) == "decimal";
+  }
+};
+
+TEST_F(ReportRig, TemplateFaceFrameReportAndExportMatchGolden) {
+  builder.BuildFaceFrameCutList();
+  EXPECT_EQ(Joined(cut.List), Golden("face_frame_report.txt"));
+  EXPECT_TRUE(messages.empty());
+
+  char folder[] = "/tmp/trevona-cutlistXXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  wood.FilePath = folder;
+  EXPECT_EQ(ExportCutList(wood, "Trevona 3D 1.0"), "Export saved as \"Cutlist.csv\" in the \"Trevona 3D 1.0\" Folder.");
+  const auto csv = ReadWholeFile(wood.FilePath / "Cutlist.csv");
+  ASSERT_TRUE(csv.has_value());
+  EXPECT_EQ(*csv, Golden("face_frame_cutlist.csv"));
+  std::filesystem::remove_all(folder);
+}
+
+// A failed write used to be reported as saved.
+TEST_F(ReportRig, ExportTellsEmptyTablesAndFailedWrites) {
+  EXPECT_EQ(ExportCutList(wood, "Trevona 3D 1.0"), "Cutlist is empty. Please select a cutlist, then export.");
+  driver.EmitFaceFrameParts();
+  wood.FilePath = "/nonexistent/trevona";
+  const std::string said = ExportCutList(wood, "Trevona 3D 1.0");
+  EXPECT_EQ(said.find("Export saved"), std::string::npos) << said;
+  EXPECT_NE(said.find("/nonexistent/trevona/Cutlist.csv"), std::string::npos) << said;
+}
+
+// The stock key carries the unit mode's thickness text, the material lists
+// inch fractions: the price used to be lost outside the fraction mode.
+TEST_F(ReportRig, PriceFoundInEveryUnitMode) {
+  for (const char* mode : {"fraction", "decimal", "millimetre"}) {
+    SCOPED_TRACE(mode);
+    Unit(mode);
+    messages.clear();
+    builder.BuildFaceFrameCutList();
+    const std::string stock = wood.HardwoodNames[0];
+    EXPECT_EQ(stock, std::string("Oak-") + (std::string(mode) == "fraction" ? "3/4"
+                                            : std::string(mode) == "decimal" ? "0.75"
+                                                                             : "19"));
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_GT(report.TotalMaterials, 0);
+    EXPECT_NE(Joined(cut.List).find("  " + stock + " "), std::string::npos);  // the stock text as the mode makes it
+  }
+  wood.SearchWood = "Walnut-19";
+  EXPECT_EQ(report.LookUpPrice(), 0);
+  EXPECT_EQ(messages.back(), "No price was found in the selection editor for Walnut-19");
+  wood.SearchWood = "Oak-25";  // 1 inch is not 3/4
+  EXPECT_EQ(report.LookUpPrice(), 0);
+}
+
+TEST(StockThickness, ReadsEachModesText) {
+  struct Case {
+    const char* text;
+    bool mm;
+    double inches;
+  };
+  const Case cases[] = {{"3/4", false, 0.75}, {"1 1/2", false, 1.5}, {"0.75", false, 0.75}, {"1", false, 1},
+                        {"19", true, 19 / 25.4}, {"abc", false, -1},  {"3/0", false, -1},  {"", true, -1}};
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(StockThickness(c.text, c.mm), c.inches) << c.text;
+}
+
+TEST_F(ReportRig, SheetGoodsPriceOnTheirSheetOrTheDefault) {
+  struct Case {
+    const char* width;
+    const char* length;
+    double sheets;  // 2.4 default sheets of area
+    bool told;
+  };
+  const Case cases[] = {{"48", "96", 3, false}, {"0", "96", 3, true}, {"abc", "96", 3, true},
+                        {"-48", "96", 3, true}, {"24", "96", 5, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    book.Selected = {"Birch Ply-3/4"};
+    book.SheetWidths = {c.width};
+    book.SheetLengths = {c.length};
+    messages.clear();
+    wood.ClearEstimate();
+    wood.PlyWoodCT = wood.HardWoodCT = 0;
+    wood.Waste = 0;
+    wood.SearchWood = "Birch Ply-3/4";
+    wood.Length = 96 * 2.4;
+    wood.Width = 48;
+    wood.Quantity = 1;
+    wood.AddToEstimate();
+    cut.List.clear();
+    report.ReportMaterials();
+    EXPECT_EQ(wood.RealValue, c.sheets);
+    EXPECT_EQ(messages.size(), c.told ? 1u : 0u);
+    if (c.sheets == 3) EXPECT_NE(Joined(cut.List).find("$90.00"), std::string::npos) << Joined(cut.List);
+  }
+}
+
+std::vector<std::string> Headings(const std::vector<std::string>& list) {
+  std::vector<std::string> headings;
+  for (std::size_t i = 0; i + 1 < list.size(); ++i)
+    if (list[i + 1] == " " && !list[i].empty() && list[i].back() == ':') headings.push_back(list[i]);
+  return headings;
+}
+
+TEST_F(ReportRig, HeadingsFollowTheCabinet) {
+  using H = std::vector<std::string>;
+  auto parts = [&](const char* name) -> std::uint8_t& {
+    return cabinet.Parts[std::find(kPartsItemNames.begin(), kPartsItemNames.end(), name) - kPartsItemNames.begin()];
+  };
+  auto milling = [&](const char* name) -> std::uint8_t& {
+    return cabinet.Milling[std::find(kMillingItemNames.begin(), kMillingItemNames.end(), name) -
+                           kMillingItemNames.begin()];
+  };
+  const H templateFull = Headings([&] {
+    builder.BuildFullCutList();
+    return cut.List;
+  }());
+  EXPECT_EQ(templateFull.front(), "Face Frame(s):");
+  EXPECT_EQ(std::count(templateFull.begin(), templateFull.end(), "Scribe Stile(s):"), 0);
+  EXPECT_EQ(std::count(templateFull.begin(), templateFull.end(), "Door(s):"), 1);
+
+  cabinet.Parts[kFaceFrameCabinetByte] = 0;
+  builder.BuildFullCutList();
+  H frameless = Headings(cut.List);
+  EXPECT_EQ(frameless.front(), "Cabinet(s):");
+  builder.BuildFaceFrameCutList();
+  EXPECT_EQ(Headings(cut.List), (H{"Face Frame(s):", "Scribe Stile(s):"}));
+  milling("Scribe Right") = 1;
+  builder.BuildFullCutList();
+  EXPECT_EQ(Headings(cut.List)[0], "Scribe Stile(s):");
+
+  // Drawer faces all off: no "Drawer(s):", the raised faces still listed.
+  for (const char* s : {"A", "B", "C"})
+    for (int n = 1; n <= 4; ++n) parts((std::string("Drawer Face ") + s + std::to_string(n)).c_str()) = 0;
+  parts("Raised Drawer Face") = 1;
+  builder.BuildDrawerCutList();
+  const H drawers = Headings(cut.List);
+  EXPECT_EQ(std::count(drawers.begin(), drawers.end(), "Drawer(s):"), 0);
+  EXPECT_EQ(drawers.front(), "Drawer Raised Face(s):");
+
+  // Door sizes of a cabinet without doors: header, one rule, no estimate.
+  for (int s = 0; s < 3; ++s)
+    for (int b : {SectionByte::LowerDoors, SectionByte::UpperDoors, SectionByte::PullOutDoors}) cabinet.Sections[s][b] = 0;
+  builder.BuildDoorSizeCutList();
+  EXPECT_EQ(cut.List.size(), 6u);
+  EXPECT_EQ(cut.List.back(), std::string(95, '-'));
+}
+
+TEST_F(ReportRig, UncompressedDrawerBoxesListBottomsFirstOnlyFor2AP) {
+  auto row = [&](const char* group) {
+    wood.PartNames = group;
+    wood.AddPart();
+  };
+  wood.PartCount = 0;
+  for (const char* group : {"Drawer Bottom(s)    2AP", "Drawer Side(s)      2AP", "Drawer Bottom(s)    1A",
+                            "Drawer Side(s)      1A"})
+    row(group);
+  cut.List.clear();
+  builder.WriteDrawerBoxLines();
+  ASSERT_EQ(cut.List.size(), 4u);
+  EXPECT_NE(cut.List[0].find("Drawer Side(s)      1A"), std::string::npos);
+  EXPECT_NE(cut.List[1].find("Drawer Bottom(s)    1A"), std::string::npos);
+  EXPECT_NE(cut.List[2].find("Drawer Bottom(s)    2AP"), std::string::npos);
+  EXPECT_NE(cut.List[3].find("Drawer Side(s)      2AP"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace trevona::testing

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "CutListRig.h"
+#include "cutlist/DXFPartDrawing.h"
+#include "platform/Files.h"
+
+namespace trevona::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Golden(const std::string& name) {
+  std::ifstream in(fs::path(TREVONA_SOURCE_DIR) / "tests/cutlist/golden" / name, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// ezdxf must be there: a missing one fails the test.
+void ExpectEzdxfLoads(const std::vector<fs::path>& files) {
+  std::string cmd = "/usr/bin/python3 \"" + std::string(TREVONA_SOURCE_DIR) + "/tests/cnc/dxf_audit.py\"";
+  for (const fs::path& f : files) cmd += " \"" + f.string() + "\"";
+  cmd += " 2>&1";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buf[512];
+  while (fgets(buf, sizeof buf, pipe)) output += buf;
+  EXPECT_EQ(pclose(pipe), 0) << output;
+}
+
+struct DxfRig : CutListRig {
+  TDXF dxf;
+  TDXFForm form;
+  TDXFPartDrawing parts{dxf, form, wood};
+  std::uint8_t faceFrameFlag = 1;
+  fs::path folder = fs::temp_directory_path() / ("trevona_cutlist_dxf_" + std::to_string(::getpid()));
+
+  void SetUp() override {
+    CutListRig::SetUp();
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    form.Attach(cabinet, layout, faceFrameFlag, parts.Dims, dxf);
+    dxf.FilePath = folder;
+    context.Drawing = &parts;
+  }
+  void TearDown() override { fs::remove_all(folder); }
+};
+
+const char* const kFiles[] = {"TopRail-Oak-0-75-A1", "BotRail-Oak-0-75-A1", "LeftStile-Oak-0-75-A1",
+                              "RightStile-Oak-0-75-A1", "MidRail1A-Oak-0-75-A1"};
+
+TEST_F(DxfRig, TemplateFaceFrameWritesFivePartFilesAndListLines) {
+  driver.EmitFaceFrameParts();
+  std::vector<fs::path> written;
+  for (const char* name : kFiles) {
+    SCOPED_TRACE(name);
+    const fs::path file = folder / "DXFFolder" / "Oak-0.75" / (std::string(name) + ".dxf");
+    const auto bytes = ReadWholeFile(file);
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(*bytes, Golden(std::string(name) + ".dxf"));
+    written.push_back(file);
+  }
+  const auto list = ReadWholeFile(dxf.PartsListPath());
+  ASSERT_TRUE(list.has_value());
+  EXPECT_EQ(*list, Golden("face_frame_DXFParts.txt"));
+  EXPECT_EQ(dxf.WriteFailures, 0);
+  ExpectEzdxfLoads(written);
+}
+
+TEST_F(DxfRig, OutputOffGivesTheSameRowsAndNoFile) {
+  driver.EmitFaceFrameParts();
+  const auto rows = Rows();
+  const double estimate = wood.HardwoodSum(0);
+  fs::remove_all(folder / "DXFFolder");
+  dxf.Enable = false;
+  driver.EmitFaceFrameParts();
+  ASSERT_EQ(Rows().size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(Rows()[i].Length, rows[i].Length);
+  EXPECT_EQ(wood.HardwoodSum(0), estimate);
+  EXPECT_FALSE(fs::exists(folder / "DXFFolder" / "Oak-0.75"));
+  EXPECT_FALSE(fs::exists(dxf.PartsListPath()));
+}
+
+}  // namespace
+}  // namespace trevona::testing
