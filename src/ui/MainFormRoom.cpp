@@ -217,6 +217,19 @@ void TMainForm::CreateRoomControls() {
       GLSceneViewer1_->update();
     });
 
+  // The view's Dimensions and Openings switches reach the room too.
+  if (QAction* dims = SessionAction("ViewDims"))
+    connect(dims, &QAction::toggled, this, [this](bool on) {
+      if (Session_->RoomOpen != 1) return;
+      CabForm_->ShowRoomDims(on);
+      GLSceneViewer1_->update();
+    });
+  if (QAction* openings = SessionAction("OpeningsView"))
+    connect(openings, &QAction::toggled, this, [this](bool on) {
+      CabForm_->ShowRoomOpenings(on);
+      GLSceneViewer1_->update();
+    });
+
   // A project open or a room refresh leaves the rooms' settings to show.
   for (const char* clock : {"OpenRoomClock", "ReFreshRoomClock"})
     if (QTimer* t = SessionTimer(clock)) connect(t, &QTimer::timeout, this, &TMainForm::ShowRoomControls);

@@ -180,6 +180,15 @@ TEST_F(RoomWindow, SetCabinetPlacesTheProjectCabinetOnceAndPicksAnswerOnlyToThei
   EXPECT_EQ(room.Rooms().Cabinets(0), 1);
   EXPECT_EQ(LastMessage().rfind("This cabinet is in the Kitchen.", 0), 0u) << LastMessage();
 
+  // The view's switches reach the room's copies.
+  Form->Session().RoomOpen = 1;
+  auto* dims = Form->findChild<QAction*>("ViewDims");
+  ASSERT_NE(dims, nullptr);
+  dims->setChecked(!dims->isChecked());
+  EXPECT_EQ(Form->RoomScene().CabinetSlots[0].Dims->Visible, dims->isChecked());
+  dims->setChecked(!dims->isChecked());
+  EXPECT_EQ(Form->RoomScene().CabinetSlots[0].Dims->Visible, dims->isChecked());
+
   // The floor plan shows it from above, and goes again.
   auto* plan = Form->findChild<QToolButton*>("FloorPlanCreator");
   plan->click();
