@@ -54,7 +54,14 @@ TEST(SingleCopyProcess, SecondStartEndsAtOnceAndTheFirstKeepsRunning) {
   while (!listening() && clock.elapsed() < 60000 && first.state() == QProcess::Running) QThread::msleep(50);
   ASSERT_TRUE(listening());
   // The lock comes before the window: wait until its start-up has written
-  // what it writes.
+  // what it writes (the last of it is the library and project indexes; on a
+  // loaded machine they can come long after the lock).
+  auto startedUp = [&] {
+    return fs::exists(data / "Cabinets" / "Cabinets.inf") && fs::exists(data / "Projects" / "Projects.inf");
+  };
+  for (clock.restart(); !startedUp() && clock.elapsed() < 60000 && first.state() == QProcess::Running;)
+    QThread::msleep(50);
+  ASSERT_TRUE(startedUp());
   auto before = Snapshot(data);
   for (clock.restart(); clock.elapsed() < 60000;) {
     QThread::msleep(750);
