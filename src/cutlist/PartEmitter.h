@@ -68,9 +68,14 @@ struct TPartDescriptor {
   TEmitStep Outline = nullptr;      // none: the drawing's plain outline
   std::vector<TEmitStep> Machining;  // in order, after the outline
   TMeasureRule Measure = TMeasureRule::Plain;
+  TEmitStep Resize = nullptr;       // after the plain sizes and the stock key, before the estimate
   int Quantity = 1;
   TEmitStep ExtraWork = nullptr;    // after the row, before the part file
   TEmitGate Gate = nullptr;         // besides the object's visibility
+  // One file per piece code instead of the one file of Code, always or
+  // while Split holds.
+  TEmitGate Split = nullptr;
+  std::vector<std::string> PieceCodes;
 };
 
 struct TEmitContext {
@@ -96,6 +101,7 @@ void EmitPart(const TPartDescriptor& part, TEmitContext& context);
 // Every member with a descriptor, by DXF code; issues of the carcass,
 // drawer and door families add theirs here.
 const std::vector<TPartDescriptor>& FaceFrameMembers();
+const std::vector<TPartDescriptor>& CarcassPanelMembers();
 const TPartDescriptor* FindMember(const std::string& code);
 
 }  // namespace trevona

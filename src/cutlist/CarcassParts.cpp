@@ -1,0 +1,222 @@
+// The panels of the cabinet box and its base: toekicks, sleepers, top,
+// bottom, backs, sides, the blind panel, the partitions between a section's
+// areas and between its drawers, and the shelves.
+#include "core/CabinetRecord.h"
+#include "cutlist/PartEmitter.h"
+#include "cutlist/Wood.h"
+#include "model/CabinetLayout.h"
+#include "model/CabinetScene.h"
+
+namespace trevona {
+
+namespace {
+
+// Record switches the carcass sizes depend on.
+constexpr int kRaisedLeftSide = 65;   // Parts
+constexpr int kRaisedRightSide = 66;  // Parts
+constexpr int kToekick = 70;          // Parts
+constexpr int kBackSplit = 1;         // Milling
+constexpr int kToekickDetached = 38;  // Milling
+constexpr int kSleeperLeft = 41;      // Milling
+constexpr int kSleeperRight = 42;     // Milling
+
+// Categories of the cabinet record.
+constexpr int kTop = 0, kBottom = 1, kSideLeft = 2, kSideRight = 3, kBack = 4, kToekickCategory = 6, kBlind = 10;
+
+template <scene::TCube* TCabinetScene::*Member>
+scene::TCube* Single(const TCabinetScene& scene, int) {
+  return scene.*Member;
+}
+
+template <auto Member>
+scene::TCube* Family(const TCabinetScene& scene, int index) {
+  const auto& family = scene.*Member;
+  return index >= 0 && index < static_cast<int>(family.size()) ? family[static_cast<std::size_t>(index)] : nullptr;
+}
+
+constexpr int kPartitions = 13;
+constexpr int kShelves = 8;
+
+// A shelf is let into its panels at both ends; adjustable shelves are
+// trimmed to drop between them.
+void ResizeShelf(TEmitContext& c) {
+  const TCabinetLayout& l = c.Layout;
+  c.Wood.Length = 2 * l.ShelfDado + c.Wood.Length - l.ShelfLengthTrim;
+  c.Wood.Width -= l.ShelfWidthTrim;
+}
+
+// A partition is let into the panels at both ends.
+void ResizePartition(TEmitContext& c) { c.Wood.Length = 2 * c.Layout.PartitionDado + c.Wood.Length; }
+
+double WidthOf(const scene::TCube* cube) { return cube ? cube->CubeWidth : 0.0; }
+bool Shown(const scene::TCube* cube) { return cube && cube->Visible; }
+
+void ResizeToekickA(TEmitContext& c) {
+  if (Shown(c.Scene.NTKick)) c.Wood.Width += c.Scene.NTKick->CubeWidth;
+}
+
+void ResizeTop(TEmitContext& c) {
+  const TCabinetLayout& l = c.Layout;
+  c.Wood.Length = 2 * l.TopRabbet + c.Wood.Length + 2 * l.TopDado;
+  c.Wood.Width += l.FaceRabbet;
+}
+
+void ResizeBottom(TEmitContext& c) {
+  c.Wood.Length = 2 * c.Layout.BottomDado + c.Wood.Length;
+  c.Wood.Width += c.Layout.FaceRabbet;
+}
+
+// A back is sheet goods more often than not: split it, then turn it to the
+// stock sheet when it is wider than the sheet but fits across it.
+void FinishBack(TEmitContext& c) {
+  TWood& w = c.Wood;
+  if (c.Cabinet.Milling[kBackSplit]) {
+    w.Width /= 2;
+    w.Quantity = 2;
+  }
+  w.FitSheetWidth();
+}
+
+void ResizeBackA(TEmitContext& c) {
+  const TCabinetLayout& l = c.Layout;
+  TWood& w = c.Wood;
+  w.Length = 2 * l.BackRabbetFull - l.BackRabbetNoTop + w.Length + (2 * l.BackDado - l.BackDadoNoTop) + l.BackTenon -
+             l.BackPanelGroove;
+  w.Width = 2 * l.BackRabbetHalf + w.Width + 2 * l.BackRabbetFull + 2 * l.BackDado + l.BackTenon - l.BackSlack;
+  FinishBack(c);
+}
+
+void ResizeBackB(TEmitContext& c) {
+  const TCabinetLayout& l = c.Layout;
+  c.Wood.Length += l.BackTenon - l.BackPanelGroove;
+  c.Wood.Width += l.BackTenon - l.BackSlack;
+  FinishBack(c);
+}
+
+// A raised side carries its frame's tenons instead of any toekick
+// extension. The left side reads the right sleeper switch and the right side
+// the left one, as the side outlines do.
+void ResizeSide(TEmitContext& c, bool raised, double tenon, double groove, double slack, const scene::TCube* sleeper,
+                int sleeperSwitch, const scene::TCube* sleeperA) {
+  TWood& w = c.Wood;
+  const double height = w.Length;
+  w.Width += c.Layout.FaceRabbet;
+  if (raised) {
+    w.Length += tenon - groove;
+    w.Width += tenon - slack;
+    return;
+  }
+  if (!c.Cabinet.Parts[kToekick]) return;
+  if (!c.Cabinet.Milling[kToekickDetached]) w.Length = height + WidthOf(sleeper);
+  if (c.Cabinet.Milling[sleeperSwitch]) w.Length = height + WidthOf(sleeperA);
+}
+
+void ResizeLeftSide(TEmitContext& c) {
+  const TCabinetLayout& l = c.Layout;
+  ResizeSide(c, c.Cabinet.Parts[kRaisedLeftSide] != 0, l.LeftSideTenon, l.LeftSidePanelGroove, l.LeftSideSlack,
+             c.Scene.LSleep, kSleeperRight, c.Scene.LSleepA);
+}
+
+void ResizeRightSide(TEmitContext& c) {
+  const TCabinetLayout& l = c.Layout;
+  ResizeSide(c, c.Cabinet.Parts[kRaisedRightSide] != 0, l.RightSideTenon, l.RightSidePanelGroove, l.RightSideSlack,
+             c.Scene.RSleep, kSleeperLeft, c.Scene.RSleepA);
+}
+
+bool Detached(const TEmitContext& c) { return c.Cabinet.Milling[kToekickDetached] != 0; }
+bool BackSplit(const TEmitContext& c) { return c.Cabinet.Milling[kBackSplit] != 0; }
+
+std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
+  std::vector<TPartDescriptor> members;
+  auto add = [&](TSceneObjectOf object, int category, const char* group, const char* code, const char* kind,
+                 const char* label, TEmitStep resize) -> TPartDescriptor& {
+    TPartDescriptor& part = members.emplace_back();
+    part.Object = {object, 0};
+    part.Category = category;
+    part.Group = group;
+    part.Code = code;
+    part.Kind = kind;
+    part.Label = label;
+    // The labels end in the cabinet's "A" + number, which the emitter appends.
+    if (part.Label.size() > 1 && part.Label.ends_with(" A")) part.Label.pop_back();
+    part.Resize = resize;
+    part.Placement = {"1", "1", "2", "2", "2", "2", "0.5", "0"};
+    return part;
+  };
+  add(&Single<&TCabinetScene::TKickA>, kToekickCategory, "Toekick(s)          A", "ToekickA", "Toekick", "Toekick A",
+      &ResizeToekickA);
+  add(&Single<&TCabinetScene::TKickB>, kToekickCategory, "Toekick(s)          B", "ToekickB", "Toekick", "Toekick A",
+      nullptr);
+  add(&Single<&TCabinetScene::TKickC>, kToekickCategory, "Toekick(s)          C", "ToekickC", "Toekick", "Toekick A",
+      nullptr);
+  add(&Single<&TCabinetScene::LSleep>, kToekickCategory, "Left Sleeper(s)", "LSleeper", "Toekick", "LSleep A", nullptr)
+      .Gate = &Detached;
+  add(&Single<&TCabinetScene::RSleep>, kToekickCategory, "Right Sleeper(s)", "RSleeper", "Toekick", "RSleep A",
+      nullptr)
+      .Gate = &Detached;
+  add(&Single<&TCabinetScene::CTop>, kTop, "Top(s)", "Top", "Top", "Top A", &ResizeTop).Placement[1] = "2";
+  add(&Single<&TCabinetScene::CBott>, kBottom, "Bottom(s)", "Bottom", "Bottom", "Bottom A", &ResizeBottom)
+      .Placement[1] = "2";
+  TPartDescriptor& backA =
+      add(&Single<&TCabinetScene::CBackA>, kBack, "Back(s)             A", "BackA", "Back", "Back A", &ResizeBackA);
+  backA.Split = &BackSplit;
+  backA.PieceCodes = {"Back1A", "Back2A"};
+  TPartDescriptor& backB =
+      add(&Single<&TCabinetScene::CBackB>, kBack, "Back(s)             B", "BackB", "Back", "BackB A", &ResizeBackB);
+  backB.Split = &BackSplit;
+  backB.PieceCodes = {"Back1B", "Back2B"};
+  TPartDescriptor& left =
+      add(&Single<&TCabinetScene::LSide>, kSideLeft, "Left Side(s)", "LSide", "LSide", "LSide A", &ResizeLeftSide);
+  left.Placement[0] = "6";
+  left.Placement[1] = "2";
+  add(&Single<&TCabinetScene::RSide>, kSideRight, "Right Side(s)", "RSide", "RSide", "RSide A", &ResizeRightSide)
+      .Placement[1] = "2";
+  TPartDescriptor& blind =
+      add(&Single<&TCabinetScene::BPanel>, kBlind, "Blind Panel(s)", "BPanel", "Blind Panel", "B Panel", nullptr);
+  blind.LabelNumbered = false;
+  blind.ForceText = false;
+  blind.Placement = {"10", "10", "2", "2", "2", "2", "2", "0"};
+
+  const TArea sections[3] = {AreaA, AreaB, AreaC};
+  for (int s = 0; s < 3; ++s) {
+    const std::string letter = kAreaSuffix[s];
+    TPartDescriptor& part = add(&Family<&TCabinetScene::Partition>, kPartitions, "", "", "DividerPartition", "",
+                                &ResizePartition);
+    part.Object.Index = FamilyIndex(TFamilySpace::Section3, 0, sections[s]);
+    part.Group = "Partition(s)        " + letter;
+    part.Code = "Partition" + letter;
+    part.Label = "Part" + letter + " ";
+  }
+  for (int s = 0; s < 3; ++s)
+    for (int n = 1; n <= 4; ++n) {
+      const std::string letter = kAreaSuffix[s];
+      TPartDescriptor& part = add(&Family<&TCabinetScene::DwPart>, kPartitions, "", "", "DividerPartition", "",
+                                  &ResizePartition);
+      part.Object.Index = FamilyIndex(TFamilySpace::Lower12, n, sections[s]);
+      part.Group = "Drawer Partition(s) " + letter;
+      part.Code = "DwPart" + std::to_string(n) + letter;
+      part.PieceCodes = {"Dw Part" + std::to_string(n) + letter};  // the file name keeps its blank
+      part.Label = "DwPart" + letter + " ";
+    }
+  const TArea areas[6] = {AreaA, AreaB, AreaC, AreaAP, AreaBP, AreaCP};
+  for (int a = 0; a < 6; ++a)
+    for (int n = 1; n <= 4; ++n) {
+      const std::string area = kAreaSuffix[a];
+      TPartDescriptor& part =
+          add(&Family<&TCabinetScene::Shelf>, kShelves, "", "", "Shelve", "", &ResizeShelf);
+      part.Object.Index = FamilyIndex(TFamilySpace::Shelf24, n, areas[a]);
+      part.Group = "Shelve(s)           " + area;
+      part.Code = "Shelve" + std::to_string(n) + area;
+      part.Label = "Shelve" + area.substr(0, 1) + " ";  // upper shelves carry their section's label
+    }
+  return members;
+}
+
+}  // namespace
+
+const std::vector<TPartDescriptor>& CarcassPanelMembers() {
+  static const std::vector<TPartDescriptor> members = BuildCarcassPanelMembers();
+  return members;
+}
+
+}  // namespace trevona
