@@ -37,6 +37,9 @@ scene::TCube* Family(const TCabinetScene& scene, int index) {
 constexpr int kPartitions = 13;
 constexpr int kShelves = 8;
 
+void ResizeDivider(TEmitContext& c) { c.Wood.Length += c.Layout.DividerDado; }
+void ResizeDrawerDivider(TEmitContext& c) { c.Wood.Length += c.Layout.DrawerDividerDado; }
+
 // A shelf is let into its panels at both ends; adjustable shelves are
 // trimmed to drop between them.
 void ResizeShelf(TEmitContext& c) {
@@ -160,11 +163,11 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
   TPartDescriptor& backA =
       add(&Single<&TCabinetScene::CBackA>, kBack, "Back(s)             A", "BackA", "Back", "Back A", &ResizeBackA);
   backA.Split = &BackSplit;
-  backA.PieceCodes = {"Back1A", "Back2A"};
+  backA.Pieces = {{"Back1A"}, {"Back2A"}};
   TPartDescriptor& backB =
       add(&Single<&TCabinetScene::CBackB>, kBack, "Back(s)             B", "BackB", "Back", "BackB A", &ResizeBackB);
   backB.Split = &BackSplit;
-  backB.PieceCodes = {"Back1B", "Back2B"};
+  backB.Pieces = {{"Back1B"}, {"Back2B"}};
   TPartDescriptor& left =
       add(&Single<&TCabinetScene::LSide>, kSideLeft, "Left Side(s)", "LSide", "LSide", "LSide A", &ResizeLeftSide);
   left.Placement[0] = "6";
@@ -195,7 +198,7 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
       part.Object.Index = FamilyIndex(TFamilySpace::Lower12, n, sections[s]);
       part.Group = "Drawer Partition(s) " + letter;
       part.Code = "DwPart" + std::to_string(n) + letter;
-      part.PieceCodes = {"Dw Part" + std::to_string(n) + letter};  // the file name keeps its blank
+      part.Pieces = {{"Dw Part" + std::to_string(n) + letter}};  // the file name keeps its blank
       part.Label = "DwPart" + letter + " ";
     }
   const TArea areas[6] = {AreaA, AreaB, AreaC, AreaAP, AreaBP, AreaCP};
@@ -208,6 +211,28 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
       part.Group = "Shelve(s)           " + area;
       part.Code = "Shelve" + std::to_string(n) + area;
       part.Label = "Shelve" + area.substr(0, 1) + " ";  // upper shelves carry their section's label
+    }
+  // Dividers are machined on both faces: the right face's file is the
+  // reverse-side copy, written first.
+  for (int d = 0; d < 2; ++d) {
+    const std::string letter = kAreaSuffix[d];
+    TPartDescriptor& part = add(d == 0 ? &Single<&TCabinetScene::DividerA> : &Single<&TCabinetScene::DividerB>,
+                                kPartitions, "Divider(s)", "", "DividerPartition", "", &ResizeDivider);
+    part.Code = "Divider" + letter;
+    part.Pieces = {{"Divider" + letter + "RS", letter + "RSDiv ", "", "1", true},
+                   {"Divider" + letter + "LS", letter + "LSDiv ", "R", "3", false}};
+  }
+  for (int s = 0; s < 3; ++s)
+    for (int n = 1; n <= 2; ++n) {
+      const std::string letter = kAreaSuffix[s], number = std::to_string(n);
+      TPartDescriptor& part = add(&Family<&TCabinetScene::DwDiv>, kPartitions, "", "", "DividerPartition", "Div ",
+                                  &ResizeDrawerDivider);
+      part.Object.Index = FamilyIndex(TFamilySpace::Lower6, n, sections[s]);
+      part.Group = "Drawer Divider(s)   " + std::string(kAreaSuffix[AreaAP + s]);
+      part.Code = "Div" + letter + number;
+      part.Placement = {"0.5", "3", "2", "2", "2", "2", "0.37", "0"};
+      part.Pieces = {{"Div" + letter + "RS" + number, "", "", "", true},
+                     {"Div" + letter + "LS" + number, "", "R", "", false}};
     }
   return members;
 }

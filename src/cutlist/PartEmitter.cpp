@@ -172,17 +172,20 @@ void EmitPart(const TPartDescriptor& part, TEmitContext& c) {
   const std::string number = std::to_string(wood.FileCount + 1);
   if (!c.Drawing) return;
   IPartDrawing& dxf = *c.Drawing;
-  const std::string label = part.LabelNumbered ? part.Label + "A" + number : part.Label;
-  const auto& p = part.Placement;
-  const std::array<std::string, 9> text{label, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]};
-  auto writeFile = [&](const std::string& code) {
+  auto writeFile = [&](const TPieceFile& piece) {
     dxf.SetFolder(c.DXFOut);
-    dxf.OpenPartFile(code + c.StockKey + "A" + number, part.Kind);
+    if (piece.Flip) dxf.SetFlip(true);
+    dxf.OpenPartFile(piece.Code + c.StockKey + "A" + number, part.Kind);
     if (part.Outline)
       part.Outline(c);
     else
       dxf.DrawOutline();
     for (TEmitStep mill : part.Machining) mill(c);
+    const std::string& prefix = piece.Label.empty() ? part.Label : piece.Label;
+    const std::string label = (part.LabelNumbered ? prefix + "A" + number : prefix) + piece.LabelSuffix;
+    const auto& p = part.Placement;
+    const std::array<std::string, 9> text{label, p[0], piece.LabelY.empty() ? p[1] : piece.LabelY,
+                                          p[2],  p[3], p[4], p[5], p[6], p[7]};
     if (part.ForceText) {
       const bool kept = dxf.TextEnabled();
       dxf.SetTextEnabled(true);
@@ -194,10 +197,10 @@ void EmitPart(const TPartDescriptor& part, TEmitContext& c) {
     dxf.EndPartFile();
   };
   // Every piece a row counts must reach the saw and the nesting.
-  if (!part.PieceCodes.empty() && (!part.Split || part.Split(c))) {
-    for (const std::string& code : part.PieceCodes) writeFile(code);
+  if (!part.Pieces.empty() && (!part.Split || part.Split(c))) {
+    for (const TPieceFile& piece : part.Pieces) writeFile(piece);
   } else {
-    writeFile(part.Code);
+    writeFile({part.Code});
   }
 }
 

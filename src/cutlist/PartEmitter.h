@@ -27,6 +27,8 @@ class IPartDrawing {
   virtual void SetFolder(const std::string& dxfOut) = 0;  // material folder of the next file
   virtual bool TextEnabled() const = 0;
   virtual void SetTextEnabled(bool on) = 0;
+  // The next part file is drawn from the reverse face; cleared by opening it.
+  virtual void SetFlip(bool) {}
   virtual void OpenPartFile(const std::string& name, const std::string& kind) = 0;
   virtual void DrawOutline() = 0;  // reads the current part of the part table
   // label text, insertion X, Y, Z, alignment X, Y, Z, height, rotation
@@ -53,6 +55,16 @@ enum class TMeasureRule {
 using TEmitStep = void (*)(TEmitContext& context);
 using TEmitGate = bool (*)(const TEmitContext& context);
 
+// One file of a part drawn in several: the halves of a split back, the two
+// faces of a divider.
+struct TPieceFile {
+  std::string Code;
+  std::string Label;        // empty: the part's
+  std::string LabelSuffix;  // after the cabinet number
+  std::string LabelY;       // empty: the part's placement
+  bool Flip = false;        // the reverse-side copy, never nested
+};
+
 struct TPartDescriptor {
   TSceneHandle Object;
   int Category = 7;                 // thickness and material of the cabinet record
@@ -72,10 +84,10 @@ struct TPartDescriptor {
   int Quantity = 1;
   TEmitStep ExtraWork = nullptr;    // after the row, before the part file
   TEmitGate Gate = nullptr;         // besides the object's visibility
-  // One file per piece code instead of the one file of Code, always or
-  // while Split holds.
+  // One file per piece instead of the one file of Code, always or while
+  // Split holds.
   TEmitGate Split = nullptr;
-  std::vector<std::string> PieceCodes;
+  std::vector<TPieceFile> Pieces;
 };
 
 struct TEmitContext {

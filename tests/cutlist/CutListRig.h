@@ -22,6 +22,7 @@ namespace trevona::testing {
 
 struct TRecordedFile {
   std::string Folder, Name, Kind;
+  bool Flip = false;
   bool Outline = false;
   std::vector<std::array<std::string, 9>> Texts;  // written while text was on
   bool Ended = false;
@@ -31,13 +32,16 @@ class TRecordingDrawing : public IPartDrawing {
  public:
   std::string Folder;
   bool Text = true;
+  bool Flip = false;
   std::vector<TRecordedFile> Files;
 
   void SetFolder(const std::string& dxfOut) override { Folder = dxfOut; }
   bool TextEnabled() const override { return Text; }
   void SetTextEnabled(bool on) override { Text = on; }
+  void SetFlip(bool on) override { Flip = on; }
   void OpenPartFile(const std::string& name, const std::string& kind) override {
-    Files.push_back({Folder, name, kind});
+    Files.push_back({Folder, name, kind, Flip});
+    Flip = false;
   }
   void DrawOutline() override { Files.back().Outline = true; }
   void WriteText(const std::array<std::string, 9>& args) override {

@@ -361,5 +361,53 @@ TEST_F(CarcassRig, ShelvesTakeTheirDadosLessTheAdjustableTrims) {
   }
 }
 
+// A divider is one row but two drawings: the right face first, as the
+// reverse-side copy, then the left face.
+TEST_F(CarcassRig, DividersGiveOneRowAndAFilePerFace) {
+  layout.DividerDado = 0.5;
+  layout.DrawerDividerDado = 0.25;
+  struct Case {
+    scene::TCube* cube;
+    const char* code;
+    const char* group;
+    double length;
+    const char* files[2];
+    const char* labels[2];
+    const char* y[2];
+  } cases[] = {
+      {Scene().DividerA, "DividerA", "Divider(s)", 30.5, {"DividerARS", "DividerALS"}, {"ARSDiv A1", "ALSDiv A1R"},
+       {"1", "3"}},
+      {Scene().DividerB, "DividerB", "Divider(s)", 30.5, {"DividerBRS", "DividerBLS"}, {"BRSDiv A1", "BLSDiv A1R"},
+       {"1", "3"}},
+      {Scene().DwDiv[std::size_t(FamilyIndex(TFamilySpace::Lower6, 1, AreaA))], "DivA1", "Drawer Divider(s)   AP",
+       30.25, {"DivARS1", "DivALS1"}, {"Div A1", "Div A1R"}, {"3", "3"}},
+      {Scene().DwDiv[std::size_t(FamilyIndex(TFamilySpace::Lower6, 2, AreaC))], "DivC2", "Drawer Divider(s)   CP",
+       30.25, {"DivCRS2", "DivCLS2"}, {"Div A1", "Div A1R"}, {"3", "3"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.code);
+    scene::TCube& cube = Cube(k.cube);
+    cube.Visible = true;
+    cube.CubeHeight = 30;
+    drawing.Text = false;
+    const TPartRowRecord row = EmitOne(k.code);
+    EXPECT_EQ(wood.PartCount, 1);
+    EXPECT_EQ(row.PartNames, k.group);
+    EXPECT_EQ(row.Length, k.length);
+    ASSERT_EQ(drawing.Files.size(), 2u);
+    for (int f = 0; f < 2; ++f) {
+      const TRecordedFile& file = drawing.Files[std::size_t(f)];
+      EXPECT_EQ(file.Name.substr(0, file.Name.find('-')), k.files[f]);
+      EXPECT_EQ(file.Flip, f == 0);
+      EXPECT_EQ(file.Kind, "DividerPartition");
+      ASSERT_EQ(file.Texts.size(), 1u);
+      EXPECT_EQ(file.Texts[0][0], k.labels[f]);
+      EXPECT_EQ(file.Texts[0][2], k.y[f]);
+    }
+    EXPECT_FALSE(drawing.Text);
+    EXPECT_FALSE(drawing.Flip);
+  }
+}
+
 }  // namespace
 }  // namespace trevona::testing
