@@ -19,6 +19,7 @@ constexpr int kBackSplit = 1;         // Milling
 constexpr int kToekickDetached = 38;  // Milling
 constexpr int kSleeperLeft = 41;      // Milling
 constexpr int kSleeperRight = 42;     // Milling
+constexpr int kShelvesAdjustable = 37;  // Milling
 
 // Categories of the cabinet record.
 constexpr int kTop = 0, kBottom = 1, kSideLeft = 2, kSideRight = 3, kBack = 4, kToekickCategory = 6, kBlind = 10;
@@ -126,6 +127,24 @@ void ResizeRightSide(TEmitContext& c) {
              c.Scene.RSleep, kSleeperLeft, c.Scene.RSleepA);
 }
 
+// Frameless cabinets stop their dados short of the front edge, so the
+// panels let into them get a relief step as long as the dado is deep.
+void Relief(TEmitContext& c, double length) {
+  if (!c.Drawing) return;
+  const bool frameless = !c.Cabinet.IsFaceFrame();
+  c.Drawing->SetOutlineStep(frameless ? c.Cabinet.thk[Machining::BlindEndPoint] : 0, frameless ? length : 0);
+}
+void TopRelief(TEmitContext& c) { Relief(c, c.Layout.TopRabbet != 0 ? c.Layout.TopRabbet : c.Layout.TopDado); }
+void BottomRelief(TEmitContext& c) { Relief(c, c.Layout.BottomDado); }
+void PartitionRelief(TEmitContext& c) { Relief(c, c.Layout.PartitionDado); }
+// Adjustable shelves drop between the panels and need none.
+void ShelfRelief(TEmitContext& c) {
+  if (!c.Cabinet.Milling[kShelvesAdjustable])
+    Relief(c, c.Layout.ShelfDado);
+  else if (c.Drawing)
+    c.Drawing->SetOutlineStep(0, 0);
+}
+
 bool Detached(const TEmitContext& c) { return c.Cabinet.Milling[kToekickDetached] != 0; }
 bool BackSplit(const TEmitContext& c) { return c.Cabinet.Milling[kBackSplit] != 0; }
 
@@ -157,9 +176,13 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
   add(&Single<&TCabinetScene::RSleep>, kToekickCategory, "Right Sleeper(s)", "RSleeper", "Toekick", "RSleep A",
       nullptr)
       .Gate = &Detached;
-  add(&Single<&TCabinetScene::CTop>, kTop, "Top(s)", "Top", "Top", "Top A", &ResizeTop).Placement[1] = "2";
-  add(&Single<&TCabinetScene::CBott>, kBottom, "Bottom(s)", "Bottom", "Bottom", "Bottom A", &ResizeBottom)
-      .Placement[1] = "2";
+  TPartDescriptor& top = add(&Single<&TCabinetScene::CTop>, kTop, "Top(s)", "Top", "Top", "Top A", &ResizeTop);
+  top.Placement[1] = "2";
+  top.ExtraWork = &TopRelief;
+  TPartDescriptor& bottom =
+      add(&Single<&TCabinetScene::CBott>, kBottom, "Bottom(s)", "Bottom", "Bottom", "Bottom A", &ResizeBottom);
+  bottom.Placement[1] = "2";
+  bottom.ExtraWork = &BottomRelief;
   TPartDescriptor& backA =
       add(&Single<&TCabinetScene::CBackA>, kBack, "Back(s)             A", "BackA", "Back", "Back A", &ResizeBackA);
   backA.Split = &BackSplit;
@@ -189,6 +212,7 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
     part.Group = "Partition(s)        " + letter;
     part.Code = "Partition" + letter;
     part.Label = "Part" + letter + " ";
+    part.ExtraWork = &PartitionRelief;
   }
   for (int s = 0; s < 3; ++s)
     for (int n = 1; n <= 4; ++n) {
@@ -200,6 +224,7 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
       part.Code = "DwPart" + std::to_string(n) + letter;
       part.Pieces = {{"Dw Part" + std::to_string(n) + letter}};  // the file name keeps its blank
       part.Label = "DwPart" + letter + " ";
+      part.ExtraWork = &PartitionRelief;
     }
   const TArea areas[6] = {AreaA, AreaB, AreaC, AreaAP, AreaBP, AreaCP};
   for (int a = 0; a < 6; ++a)
@@ -211,6 +236,7 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
       part.Group = "Shelve(s)           " + area;
       part.Code = "Shelve" + std::to_string(n) + area;
       part.Label = "Shelve" + area.substr(0, 1) + " ";  // upper shelves carry their section's label
+      part.ExtraWork = &ShelfRelief;
     }
   // Dividers are machined on both faces: the right face's file is the
   // reverse-side copy, written first.

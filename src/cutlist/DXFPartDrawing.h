@@ -19,6 +19,7 @@ class TDXFPartDrawing : public IPartDrawing {
   bool TextEnabled() const override { return Dxf_.EnableText; }
   void SetTextEnabled(bool on) override { Dxf_.EnableText = on; }
   void SetFlip(bool on) override { Dxf_.Flip = on; }
+  void SetOutlineStep(double depth, double length) override { Form_.OutlineStep = {depth, length}; }
   void OpenPartFile(const std::string& name, const std::string& kind) override;
   void DrawOutline() override { Form_.DrawOutline(); }
   void WriteText(const std::array<std::string, 9>& a) override {

@@ -202,6 +202,7 @@ void EmitPart(const TPartDescriptor& part, TEmitContext& c) {
   } else {
     writeFile({part.Code});
   }
+  dxf.SetOutlineStep(0, 0);
 }
 
 }  // namespace trevona

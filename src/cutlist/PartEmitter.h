@@ -29,6 +29,9 @@ class IPartDrawing {
   virtual void SetTextEnabled(bool on) = 0;
   // The next part file is drawn from the reverse face; cleared by opening it.
   virtual void SetFlip(bool) {}
+  // Relief steps of the outlines for blind dados; the emitter clears them
+  // after the part's files.
+  virtual void SetOutlineStep(double /*depth*/, double /*length*/) {}
   virtual void OpenPartFile(const std::string& name, const std::string& kind) = 0;
   virtual void DrawOutline() = 0;  // reads the current part of the part table
   // label text, insertion X, Y, Z, alignment X, Y, Z, height, rotation

@@ -18,6 +18,7 @@ TEST(CarcassSwitches, BytesAreTheNamedItems) {
   EXPECT_EQ(kMillingItemNames[38], "Toekick Detached");
   EXPECT_EQ(kMillingItemNames[41], "Toekick Sleeper Left");
   EXPECT_EQ(kMillingItemNames[42], "Toekick Sleeper Right");
+  EXPECT_EQ(kMillingItemNames[37], "Shelves Adjustable");
 }
 
 struct CarcassRig : CutListRig {
@@ -406,6 +407,47 @@ TEST_F(CarcassRig, DividersGiveOneRowAndAFilePerFace) {
     }
     EXPECT_FALSE(drawing.Text);
     EXPECT_FALSE(drawing.Flip);
+  }
+}
+
+// Frameless panels let into blind dados get a relief step as long as the
+// dado is deep; face-frame dados run through and adjustable shelves rest on
+// pins, so neither gets one. The step never outlives the part.
+TEST_F(CarcassRig, FramelessReliefStepsFollowTheDado) {
+  cabinet.thk[Machining::BlindEndPoint] = 1.5;
+  layout.TopRabbet = 0;
+  layout.TopDado = 0.25;
+  layout.BottomDado = 0.375;
+  layout.PartitionDado = 0.125;
+  layout.ShelfDado = 0.3;
+  scene::TCube* shelf = Scene().Shelf[std::size_t(ShelfIndex(1, AreaA))];
+  for (scene::TCube* c : {Scene().CTop, Scene().CBott, Scene().Partition[0], shelf}) Cube(c).Visible = true;
+  struct Case {
+    const char* name;
+    bool faceFrame, adjustable, topRabbet;
+    double depth, top, bottom, partition, shelf;
+  } cases[] = {
+      {"frameless", false, false, false, 1.5, 0.25, 0.375, 0.125, 0.3},
+      {"frameless rabbeted top", false, false, true, 1.5, 0.375, 0.375, 0.125, 0.3},
+      {"frameless adjustable", false, true, false, 1.5, 0.25, 0.375, 0.125, 0},
+      {"face frame", true, false, false, 0, 0, 0, 0, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    cabinet.Parts[kFaceFrameCabinetByte] = k.faceFrame;
+    cabinet.Milling[37] = k.adjustable;
+    layout.TopRabbet = k.topRabbet ? 0.375 : 0;
+    const std::pair<const char*, double> members[] = {
+        {"Top", k.top}, {"Bottom", k.bottom}, {"PartitionA", k.partition}, {"Shelve1A", k.shelf}};
+    for (const auto& [code, length] : members) {
+      SCOPED_TRACE(code);
+      EmitOne(code);
+      ASSERT_EQ(drawing.Files.size(), 1u);
+      EXPECT_EQ(drawing.Files[0].StepLength, length);
+      EXPECT_EQ(drawing.Files[0].StepDepth, length != 0 ? k.depth : 0);
+      EXPECT_EQ(drawing.StepLength, 0);
+      EXPECT_EQ(drawing.StepDepth, 0);
+    }
   }
 }
 
