@@ -20,6 +20,10 @@ constexpr int kToekickDetached = 38;  // Milling
 constexpr int kSleeperLeft = 41;      // Milling
 constexpr int kSleeperRight = 42;     // Milling
 constexpr int kShelvesAdjustable = 37;  // Milling
+constexpr int kDadoDividers = 8;        // Milling
+constexpr int kDadoDrawerDividers = 10;  // Milling
+constexpr int kDadoDividerDimension = 57;
+constexpr int kDadoDrawerDividerDimension = 69;
 
 // Categories of the cabinet record.
 constexpr int kTop = 0, kBottom = 1, kSideLeft = 2, kSideRight = 3, kBack = 4, kToekickCategory = 6, kBlind = 10;
@@ -145,6 +149,19 @@ void ShelfRelief(TEmitContext& c) {
     c.Drawing->SetOutlineStep(0, 0);
 }
 
+// A divider's steps take the dado's own depth, not the allowance doubled
+// for the top; with its dado switched off it butts flat and gets none. The
+// far end is let into the top unless the front carcass rail takes its place.
+void DividerRelief(TEmitContext& c, int dadoSwitch, int dadoDimension) {
+  if (!c.Drawing || c.Cabinet.IsFaceFrame()) return;
+  const double depth = c.Cabinet.thk[Machining::BlindEndPoint];
+  const double length = c.Cabinet.Milling[dadoSwitch] ? c.Cabinet.dims[dadoDimension] : 0.0;
+  c.Drawing->SetOutlineStep(depth, length);
+  if (Shown(c.Scene.CTop) && !Shown(c.Scene.FCarc)) c.Drawing->SetOutlineEndStep(depth, length);
+}
+void BoxDividerRelief(TEmitContext& c) { DividerRelief(c, kDadoDividers, kDadoDividerDimension); }
+void DrawerDividerRelief(TEmitContext& c) { DividerRelief(c, kDadoDrawerDividers, kDadoDrawerDividerDimension); }
+
 bool Detached(const TEmitContext& c) { return c.Cabinet.Milling[kToekickDetached] != 0; }
 bool BackSplit(const TEmitContext& c) { return c.Cabinet.Milling[kBackSplit] != 0; }
 
@@ -245,6 +262,7 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
     TPartDescriptor& part = add(d == 0 ? &Single<&TCabinetScene::DividerA> : &Single<&TCabinetScene::DividerB>,
                                 kPartitions, "Divider(s)", "", "DividerPartition", "", &ResizeDivider);
     part.Code = "Divider" + letter;
+    part.ExtraWork = &BoxDividerRelief;
     part.Pieces = {{"Divider" + letter + "RS", letter + "RSDiv ", "", "1", true},
                    {"Divider" + letter + "LS", letter + "LSDiv ", "R", "3", false}};
   }
@@ -256,6 +274,7 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
       part.Object.Index = FamilyIndex(TFamilySpace::Lower6, n, sections[s]);
       part.Group = "Drawer Divider(s)   " + std::string(kAreaSuffix[AreaAP + s]);
       part.Code = "Div" + letter + number;
+      part.ExtraWork = &DrawerDividerRelief;
       part.Placement = {"0.5", "3", "2", "2", "2", "2", "0.37", "0"};
       part.Pieces = {{"Div" + letter + "RS" + number, "", "", "", true},
                      {"Div" + letter + "LS" + number, "", "R", "", false}};

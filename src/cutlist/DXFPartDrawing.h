@@ -20,6 +20,7 @@ class TDXFPartDrawing : public IPartDrawing {
   void SetTextEnabled(bool on) override { Dxf_.EnableText = on; }
   void SetFlip(bool on) override { Dxf_.Flip = on; }
   void SetOutlineStep(double depth, double length) override { Form_.OutlineStep = {depth, length}; }
+  void SetOutlineEndStep(double depth, double length) override { Form_.OutlineEndStep = {depth, length}; }
   void OpenPartFile(const std::string& name, const std::string& kind) override;
   void DrawOutline() override { Form_.DrawOutline(); }
   void WriteText(const std::array<std::string, 9>& a) override {

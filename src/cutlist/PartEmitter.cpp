@@ -203,6 +203,7 @@ void EmitPart(const TPartDescriptor& part, TEmitContext& c) {
     writeFile({part.Code});
   }
   dxf.SetOutlineStep(0, 0);
+  dxf.SetOutlineEndStep(0, 0);
 }
 
 }  // namespace trevona

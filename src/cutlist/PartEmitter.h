@@ -32,6 +32,7 @@ class IPartDrawing {
   // Relief steps of the outlines for blind dados; the emitter clears them
   // after the part's files.
   virtual void SetOutlineStep(double /*depth*/, double /*length*/) {}
+  virtual void SetOutlineEndStep(double /*depth*/, double /*length*/) {}  // far end of a divider
   virtual void OpenPartFile(const std::string& name, const std::string& kind) = 0;
   virtual void DrawOutline() = 0;  // reads the current part of the part table
   // label text, insertion X, Y, Z, alignment X, Y, Z, height, rotation

@@ -24,6 +24,7 @@ struct TRecordedFile {
   std::string Folder, Name, Kind;
   bool Flip = false;
   double StepDepth = 0, StepLength = 0;  // relief step when the file was opened
+  double EndDepth = 0, EndLength = 0;
   bool Outline = false;
   std::vector<std::array<std::string, 9>> Texts;  // written while text was on
   bool Ended = false;
@@ -34,7 +35,7 @@ class TRecordingDrawing : public IPartDrawing {
   std::string Folder;
   bool Text = true;
   bool Flip = false;
-  double StepDepth = 0, StepLength = 0;
+  double StepDepth = 0, StepLength = 0, EndDepth = 0, EndLength = 0;
   std::vector<TRecordedFile> Files;
 
   void SetFolder(const std::string& dxfOut) override { Folder = dxfOut; }
@@ -45,8 +46,12 @@ class TRecordingDrawing : public IPartDrawing {
     StepDepth = depth;
     StepLength = length;
   }
+  void SetOutlineEndStep(double depth, double length) override {
+    EndDepth = depth;
+    EndLength = length;
+  }
   void OpenPartFile(const std::string& name, const std::string& kind) override {
-    Files.push_back({Folder, name, kind, Flip, StepDepth, StepLength});
+    Files.push_back({Folder, name, kind, Flip, StepDepth, StepLength, EndDepth, EndLength});
     Flip = false;
   }
   void DrawOutline() override { Files.back().Outline = true; }

@@ -19,6 +19,10 @@ TEST(CarcassSwitches, BytesAreTheNamedItems) {
   EXPECT_EQ(kMillingItemNames[41], "Toekick Sleeper Left");
   EXPECT_EQ(kMillingItemNames[42], "Toekick Sleeper Right");
   EXPECT_EQ(kMillingItemNames[37], "Shelves Adjustable");
+  EXPECT_EQ(kMillingItemNames[8], "Dado Dividers");
+  EXPECT_EQ(kMillingItemNames[10], "Dado Drawer Dividers");
+  EXPECT_EQ(kDimensionNames[57], "Dado Divider");
+  EXPECT_EQ(kDimensionNames[69], "Dado Drawer Divider");
 }
 
 struct CarcassRig : CutListRig {
@@ -447,6 +451,45 @@ TEST_F(CarcassRig, FramelessReliefStepsFollowTheDado) {
       EXPECT_EQ(drawing.Files[0].StepDepth, length != 0 ? k.depth : 0);
       EXPECT_EQ(drawing.StepLength, 0);
       EXPECT_EQ(drawing.StepDepth, 0);
+    }
+  }
+}
+
+// A frameless divider whose dado is switched off butts flat: no relief
+// notch at its front corners.
+TEST_F(CarcassRig, FramelessDividerStepsOnlyWithTheirDado) {
+  cabinet.thk[Machining::BlindEndPoint] = 1.5;
+  cabinet.dims[57] = 0.25;
+  cabinet.dims[69] = 0.375;
+  Cube(Scene().DividerA).Visible = true;
+  Cube(Scene().DwDiv[std::size_t(FamilyIndex(TFamilySpace::Lower6, 1, AreaA))]).Visible = true;
+  struct Case {
+    const char* name;
+    bool faceFrame, dado, top, rail;
+    double start, end;  // step lengths of the box divider; the drawer divider's are 1.5 times
+  } cases[] = {
+      {"dado, top", false, true, true, false, 0.25, 0.25},
+      {"dado, top, front rail", false, true, true, true, 0.25, 0},
+      {"dado, no top", false, true, false, false, 0.25, 0},
+      {"no dado", false, false, true, false, 0, 0},
+      {"face frame", true, true, true, false, 0, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    cabinet.Parts[kFaceFrameCabinetByte] = k.faceFrame;
+    cabinet.Milling[8] = cabinet.Milling[10] = k.dado;
+    Cube(Scene().CTop).Visible = k.top;
+    Cube(Scene().FCarc).Visible = k.rail;
+    for (const auto& [code, scale] : {std::pair{"DividerA", 1.0}, std::pair{"DivA1", 1.5}}) {
+      SCOPED_TRACE(code);
+      EmitOne(code);
+      ASSERT_EQ(drawing.Files.size(), 2u);
+      for (const TRecordedFile& file : drawing.Files) {
+        EXPECT_EQ(file.StepLength, k.start * scale);
+        EXPECT_EQ(file.EndLength, k.end * scale);
+      }
+      EXPECT_EQ(drawing.StepLength, 0);
+      EXPECT_EQ(drawing.EndLength, 0);
     }
   }
 }
