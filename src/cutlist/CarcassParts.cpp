@@ -163,6 +163,7 @@ void BoxDividerRelief(TEmitContext& c) { DividerRelief(c, kDadoDividers, kDadoDi
 void DrawerDividerRelief(TEmitContext& c) { DividerRelief(c, kDadoDrawerDividers, kDadoDrawerDividerDimension); }
 
 bool Detached(const TEmitContext& c) { return c.Cabinet.Milling[kToekickDetached] != 0; }
+bool HalfDadoBottom(const TEmitContext& c) { return c.Cabinet.Milling[MillingSwitch::FiftyPercentDado] != 0; }
 bool BackSplit(const TEmitContext& c) { return c.Cabinet.Milling[kBackSplit] != 0; }
 
 std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
@@ -200,6 +201,10 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
       add(&Single<&TCabinetScene::CBott>, kBottom, "Bottom(s)", "Bottom", "Bottom", "Bottom A", &ResizeBottom);
   bottom.Placement[1] = "2";
   bottom.ExtraWork = &BottomRelief;
+  // Dadoed half from each face: the reverse-side drawing of the same part
+  // follows the material-folder one.
+  bottom.Split = &HalfDadoBottom;
+  bottom.Pieces = {{"Bottom", "", " Rev", "", false}, {"Bottom", "", "", "", true}};
   TPartDescriptor& backA =
       add(&Single<&TCabinetScene::CBackA>, kBack, "Back(s)             A", "BackA", "Back", "Back A", &ResizeBackA);
   backA.Split = &BackSplit;

@@ -494,5 +494,24 @@ TEST_F(CarcassRig, FramelessDividerStepsOnlyWithTheirDado) {
   }
 }
 
+TEST_F(CarcassRig, HalfDadoBottomIsOneRowAndTwoDrawings) {
+  Cube(Scene().CBott).Visible = true;
+  cabinet.Milling[MillingSwitch::FiftyPercentDado] = 0;
+  EmitOne("Bottom");
+  ASSERT_EQ(drawing.Files.size(), 1u);
+  const std::string name = drawing.Files[0].Name;
+  EXPECT_EQ(drawing.Files[0].Texts.at(0)[0], "Bottom A1");
+  cabinet.Milling[MillingSwitch::FiftyPercentDado] = 1;
+  EmitOne("Bottom");
+  EXPECT_EQ(wood.PartCount, 1);
+  ASSERT_EQ(drawing.Files.size(), 2u);
+  EXPECT_EQ(drawing.Files[0].Name, name);
+  EXPECT_FALSE(drawing.Files[0].Flip);
+  EXPECT_EQ(drawing.Files[0].Texts.at(0)[0], "Bottom A1 Rev");
+  EXPECT_EQ(drawing.Files[1].Name, name);
+  EXPECT_TRUE(drawing.Files[1].Flip);
+  EXPECT_EQ(drawing.Files[1].Texts.at(0)[0], "Bottom A1");
+}
+
 }  // namespace
 }  // namespace trevona::testing
