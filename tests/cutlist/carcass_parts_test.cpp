@@ -97,17 +97,33 @@ TEST_F(CarcassRig, TemplateCarcassRowsFollowTheOrderWithExactGroupsAndFiles) {
   EXPECT_GE(want.size(), 4u);
 }
 
-TEST_F(CarcassRig, DrawingOffGivesTheSameRows) {
-  driver.EmitCarcassParts();
-  const auto withFiles = Rows();
-  context.Drawing = nullptr;
-  driver.EmitCarcassParts();
-  const auto without = Rows();
-  ASSERT_EQ(withFiles.size(), without.size());
-  for (std::size_t i = 0; i < without.size(); ++i) {
-    EXPECT_EQ(withFiles[i].PartNames, without[i].PartNames);
-    EXPECT_EQ(withFiles[i].Length, without[i].Length);
-    EXPECT_EQ(withFiles[i].Width, without[i].Width);
+// Both templates, the face-frame and the frameless one.
+TEST_F(CarcassRig, DrawingOffGivesTheSameRowsAndEstimate) {
+  for (const char* file : {"FFCab.dat", "FLCab.dat"}) {
+    SCOPED_TRACE(file);
+    ASSERT_TRUE(static_cast<bool>(ReadCabinetFile(std::filesystem::path(TREVONA_TEST_DATA) / file, cabinet)));
+    editor.SectionCount = cabinet.SectionCount;
+    editor.FaceFrameFlag = cabinet.IsFaceFrame();
+    Rebuild();
+    context.Drawing = &drawing;
+    drawing.Files.clear();
+    driver.EmitCarcassParts();
+    const auto withFiles = Rows();
+    const double hard = wood.HardwoodSum(0), sheet = wood.SheetSum(0);
+    EXPECT_FALSE(withFiles.empty());
+    EXPECT_GE(drawing.Files.size(), withFiles.size());
+    context.Drawing = nullptr;
+    driver.EmitCarcassParts();
+    const auto without = Rows();
+    ASSERT_EQ(withFiles.size(), without.size());
+    for (std::size_t i = 0; i < without.size(); ++i) {
+      EXPECT_EQ(withFiles[i].PartNames, without[i].PartNames);
+      EXPECT_EQ(withFiles[i].Quantity, without[i].Quantity);
+      EXPECT_EQ(withFiles[i].Length, without[i].Length);
+      EXPECT_EQ(withFiles[i].Width, without[i].Width);
+    }
+    EXPECT_EQ(wood.HardwoodSum(0), hard);
+    EXPECT_EQ(wood.SheetSum(0), sheet);
   }
 }
 
