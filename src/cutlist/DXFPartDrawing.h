@@ -18,6 +18,9 @@ class TDXFPartDrawing : public IPartDrawing {
   void SetFolder(const std::string& dxfOut) override { Dxf_.DXFOut = dxfOut; }
   bool TextEnabled() const override { return Dxf_.EnableText; }
   void SetTextEnabled(bool on) override { Dxf_.EnableText = on; }
+  void SetFlip(bool on) override { Dxf_.Flip = on; }
+  void SetOutlineStep(double depth, double length) override { Form_.OutlineStep = {depth, length}; }
+  void SetOutlineEndStep(double depth, double length) override { Form_.OutlineEndStep = {depth, length}; }
   void OpenPartFile(const std::string& name, const std::string& kind) override;
   void DrawOutline() override { Form_.DrawOutline(); }
   void WriteText(const std::array<std::string, 9>& a) override {

@@ -47,6 +47,7 @@ void Measure(const TPartDescriptor& part, const scene::TCube& cube, TEmitContext
   wood.Width = cube.CubeWidth;
   wood.Depth = depth;
   wood.SearchWood = c.StockKey;
+  if (part.Resize) part.Resize(c);
   wood.AddToEstimate();
 }
 
@@ -136,6 +137,7 @@ const TPartDescriptor* FindMember(const std::string& code) {
   static const std::unordered_map<std::string, const TPartDescriptor*> byCode = [] {
     std::unordered_map<std::string, const TPartDescriptor*> map;
     for (const TPartDescriptor& part : FaceFrameMembers()) map.emplace(part.Code, &part);
+    for (const TPartDescriptor& part : CarcassPanelMembers()) map.emplace(part.Code, &part);
     return map;
   }();
   const auto it = byCode.find(code);
@@ -170,25 +172,38 @@ void EmitPart(const TPartDescriptor& part, TEmitContext& c) {
   const std::string number = std::to_string(wood.FileCount + 1);
   if (!c.Drawing) return;
   IPartDrawing& dxf = *c.Drawing;
-  dxf.SetFolder(c.DXFOut);
-  dxf.OpenPartFile(part.Code + c.StockKey + "A" + number, part.Kind);
-  if (part.Outline)
-    part.Outline(c);
-  else
-    dxf.DrawOutline();
-  for (TEmitStep mill : part.Machining) mill(c);
-  const std::string label = part.LabelNumbered ? part.Label + "A" + number : part.Label;
-  const auto& p = part.Placement;
-  const std::array<std::string, 9> text{label, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]};
-  if (part.ForceText) {
-    const bool kept = dxf.TextEnabled();
-    dxf.SetTextEnabled(true);
-    dxf.WriteText(text);
-    dxf.SetTextEnabled(kept);
+  auto writeFile = [&](const TPieceFile& piece) {
+    dxf.SetFolder(c.DXFOut);
+    if (piece.Flip) dxf.SetFlip(true);
+    dxf.OpenPartFile(piece.Code + c.StockKey + "A" + number, part.Kind);
+    if (part.Outline)
+      part.Outline(c);
+    else
+      dxf.DrawOutline();
+    for (TEmitStep mill : part.Machining) mill(c);
+    const std::string& prefix = piece.Label.empty() ? part.Label : piece.Label;
+    const std::string label = (part.LabelNumbered ? prefix + "A" + number : prefix) + piece.LabelSuffix;
+    const auto& p = part.Placement;
+    const std::array<std::string, 9> text{label, p[0], piece.LabelY.empty() ? p[1] : piece.LabelY,
+                                          p[2],  p[3], p[4], p[5], p[6], p[7]};
+    if (part.ForceText) {
+      const bool kept = dxf.TextEnabled();
+      dxf.SetTextEnabled(true);
+      dxf.WriteText(text);
+      dxf.SetTextEnabled(kept);
+    } else {
+      dxf.WriteText(text);
+    }
+    dxf.EndPartFile();
+  };
+  // Every piece a row counts must reach the saw and the nesting.
+  if (!part.Pieces.empty() && (!part.Split || part.Split(c))) {
+    for (const TPieceFile& piece : part.Pieces) writeFile(piece);
   } else {
-    dxf.WriteText(text);
+    writeFile({part.Code});
   }
-  dxf.EndPartFile();
+  dxf.SetOutlineStep(0, 0);
+  dxf.SetOutlineEndStep(0, 0);
 }
 
 }  // namespace trevona

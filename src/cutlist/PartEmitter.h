@@ -27,6 +27,12 @@ class IPartDrawing {
   virtual void SetFolder(const std::string& dxfOut) = 0;  // material folder of the next file
   virtual bool TextEnabled() const = 0;
   virtual void SetTextEnabled(bool on) = 0;
+  // The next part file is drawn from the reverse face; cleared by opening it.
+  virtual void SetFlip(bool) {}
+  // Relief steps of the outlines for blind dados; the emitter clears them
+  // after the part's files.
+  virtual void SetOutlineStep(double /*depth*/, double /*length*/) {}
+  virtual void SetOutlineEndStep(double /*depth*/, double /*length*/) {}  // far end of a divider
   virtual void OpenPartFile(const std::string& name, const std::string& kind) = 0;
   virtual void DrawOutline() = 0;  // reads the current part of the part table
   // label text, insertion X, Y, Z, alignment X, Y, Z, height, rotation
@@ -53,6 +59,16 @@ enum class TMeasureRule {
 using TEmitStep = void (*)(TEmitContext& context);
 using TEmitGate = bool (*)(const TEmitContext& context);
 
+// One file of a part drawn in several: the halves of a split back, the two
+// faces of a divider.
+struct TPieceFile {
+  std::string Code;
+  std::string Label;        // empty: the part's
+  std::string LabelSuffix;  // after the cabinet number
+  std::string LabelY;       // empty: the part's placement
+  bool Flip = false;        // the reverse-side copy, never nested
+};
+
 struct TPartDescriptor {
   TSceneHandle Object;
   int Category = 7;                 // thickness and material of the cabinet record
@@ -68,9 +84,14 @@ struct TPartDescriptor {
   TEmitStep Outline = nullptr;      // none: the drawing's plain outline
   std::vector<TEmitStep> Machining;  // in order, after the outline
   TMeasureRule Measure = TMeasureRule::Plain;
+  TEmitStep Resize = nullptr;       // after the plain sizes and the stock key, before the estimate
   int Quantity = 1;
   TEmitStep ExtraWork = nullptr;    // after the row, before the part file
   TEmitGate Gate = nullptr;         // besides the object's visibility
+  // One file per piece instead of the one file of Code, always or while
+  // Split holds.
+  TEmitGate Split = nullptr;
+  std::vector<TPieceFile> Pieces;
 };
 
 struct TEmitContext {
@@ -96,6 +117,7 @@ void EmitPart(const TPartDescriptor& part, TEmitContext& context);
 // Every member with a descriptor, by DXF code; issues of the carcass,
 // drawer and door families add theirs here.
 const std::vector<TPartDescriptor>& FaceFrameMembers();
+const std::vector<TPartDescriptor>& CarcassPanelMembers();
 const TPartDescriptor* FindMember(const std::string& code);
 
 }  // namespace trevona

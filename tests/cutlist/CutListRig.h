@@ -22,6 +22,9 @@ namespace trevona::testing {
 
 struct TRecordedFile {
   std::string Folder, Name, Kind;
+  bool Flip = false;
+  double StepDepth = 0, StepLength = 0;  // relief step when the file was opened
+  double EndDepth = 0, EndLength = 0;
   bool Outline = false;
   std::vector<std::array<std::string, 9>> Texts;  // written while text was on
   bool Ended = false;
@@ -31,13 +34,25 @@ class TRecordingDrawing : public IPartDrawing {
  public:
   std::string Folder;
   bool Text = true;
+  bool Flip = false;
+  double StepDepth = 0, StepLength = 0, EndDepth = 0, EndLength = 0;
   std::vector<TRecordedFile> Files;
 
   void SetFolder(const std::string& dxfOut) override { Folder = dxfOut; }
   bool TextEnabled() const override { return Text; }
   void SetTextEnabled(bool on) override { Text = on; }
+  void SetFlip(bool on) override { Flip = on; }
+  void SetOutlineStep(double depth, double length) override {
+    StepDepth = depth;
+    StepLength = length;
+  }
+  void SetOutlineEndStep(double depth, double length) override {
+    EndDepth = depth;
+    EndLength = length;
+  }
   void OpenPartFile(const std::string& name, const std::string& kind) override {
-    Files.push_back({Folder, name, kind});
+    Files.push_back({Folder, name, kind, Flip, StepDepth, StepLength, EndDepth, EndLength});
+    Flip = false;
   }
   void DrawOutline() override { Files.back().Outline = true; }
   void WriteText(const std::array<std::string, 9>& args) override {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -85,6 +86,27 @@ TEST_F(DxfRig, OutputOffGivesTheSameRowsAndNoFile) {
   EXPECT_EQ(wood.HardwoodSum(0), estimate);
   EXPECT_FALSE(fs::exists(folder / "DXFFolder" / "Oak-0.75"));
   EXPECT_FALSE(fs::exists(dxf.PartsListPath()));
+}
+
+// The divider's right face goes to the reverse folder, the left face to the
+// material folder; the flag holds for the one file only.
+TEST_F(DxfRig, DividerFacesGoToReverseAndMaterialFolders) {
+  scene::TCube* divider = Scene().DividerA;
+  ASSERT_NE(divider, nullptr);
+  divider->Visible = true;
+  const TPartDescriptor* part = FindMember("DividerA");
+  ASSERT_NE(part, nullptr);
+  EmitPart(*part, context);
+  const std::string material = cabinet.mat[13].Get();
+  const std::string decimal = DecimalThickness(cabinet.thk[13]);
+  std::string segment = decimal;
+  std::replace(segment.begin(), segment.end(), '.', '-');
+  const fs::path base = folder / "DXFFolder";
+  const std::string tail = "-" + material + "-" + segment + "-A1.dxf";
+  EXPECT_TRUE(fs::exists(base / (material + "-" + decimal + "-Rev") / ("DividerARS" + tail)));
+  EXPECT_TRUE(fs::exists(base / (material + "-" + decimal) / ("DividerALS" + tail)));
+  EXPECT_FALSE(dxf.Flip);
+  EXPECT_EQ(dxf.WriteFailures, 0);
 }
 
 }  // namespace

@@ -170,12 +170,17 @@ TEST_F(CutListRig, FullListDropsDoorSizesAndGroupRunsAdd) {
   driver.EmitAllParts();
   EXPECT_EQ(flags.DoorSizes, 0);
   EXPECT_EQ(flags.Body + flags.FaceFrame + flags.Drawers + flags.Doors, 4);
-  EXPECT_EQ(wood.PartCount, 5);
+  const int whole = wood.PartCount;
+  driver.EmitFaceFrameParts();
+  const int frame = wood.PartCount;
+  driver.EmitCarcassParts();
+  EXPECT_EQ(whole, frame + wood.PartCount);
   // A project gathers the rows of each cabinet into one table.
+  driver.EmitAllParts();
   driver.ProjectListMode = 1;
   wood.FileCount = 1;
   driver.EmitGroupParts();
-  EXPECT_EQ(wood.PartCount, 10);
+  EXPECT_EQ(wood.PartCount, 2 * whole);
   EXPECT_EQ(Rows().back().Label, "A2");
   driver.EmitFaceFrameParts();
   EXPECT_EQ(wood.PartCount, 5);

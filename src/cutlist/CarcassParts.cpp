@@ -1,0 +1,297 @@
+// The panels of the cabinet box and its base: toekicks, sleepers, top,
+// bottom, backs, sides, the blind panel, the partitions between a section's
+// areas and between its drawers, and the shelves.
+#include "core/CabinetRecord.h"
+#include "cutlist/PartEmitter.h"
+#include "cutlist/Wood.h"
+#include "model/CabinetLayout.h"
+#include "model/CabinetScene.h"
+
+namespace trevona {
+
+namespace {
+
+// Record switches the carcass sizes depend on.
+constexpr int kRaisedLeftSide = 65;   // Parts
+constexpr int kRaisedRightSide = 66;  // Parts
+constexpr int kToekick = 70;          // Parts
+constexpr int kBackSplit = 1;         // Milling
+constexpr int kToekickDetached = 38;  // Milling
+constexpr int kSleeperLeft = 41;      // Milling
+constexpr int kSleeperRight = 42;     // Milling
+constexpr int kShelvesAdjustable = 37;  // Milling
+constexpr int kDadoDividers = 8;        // Milling
+constexpr int kDadoDrawerDividers = 10;  // Milling
+constexpr int kDadoDividerDimension = 57;
+constexpr int kDadoDrawerDividerDimension = 69;
+
+// Categories of the cabinet record.
+constexpr int kTop = 0, kBottom = 1, kSideLeft = 2, kSideRight = 3, kBack = 4, kToekickCategory = 6, kBlind = 10;
+
+template <scene::TCube* TCabinetScene::*Member>
+scene::TCube* Single(const TCabinetScene& scene, int) {
+  return scene.*Member;
+}
+
+template <auto Member>
+scene::TCube* Family(const TCabinetScene& scene, int index) {
+  const auto& family = scene.*Member;
+  return index >= 0 && index < static_cast<int>(family.size()) ? family[static_cast<std::size_t>(index)] : nullptr;
+}
+
+constexpr int kPartitions = 13;
+constexpr int kShelves = 8;
+
+void ResizeDivider(TEmitContext& c) { c.Wood.Length += c.Layout.DividerDado; }
+void ResizeDrawerDivider(TEmitContext& c) { c.Wood.Length += c.Layout.DrawerDividerDado; }
+
+// A shelf is let into its panels at both ends; adjustable shelves are
+// trimmed to drop between them.
+void ResizeShelf(TEmitContext& c) {
+  const TCabinetLayout& l = c.Layout;
+  c.Wood.Length = 2 * l.ShelfDado + c.Wood.Length - l.ShelfLengthTrim;
+  c.Wood.Width -= l.ShelfWidthTrim;
+}
+
+// A partition is let into the panels at both ends.
+void ResizePartition(TEmitContext& c) { c.Wood.Length = 2 * c.Layout.PartitionDado + c.Wood.Length; }
+
+double WidthOf(const scene::TCube* cube) { return cube ? cube->CubeWidth : 0.0; }
+bool Shown(const scene::TCube* cube) { return cube && cube->Visible; }
+
+void ResizeToekickA(TEmitContext& c) {
+  if (Shown(c.Scene.NTKick)) c.Wood.Width += c.Scene.NTKick->CubeWidth;
+}
+
+void ResizeTop(TEmitContext& c) {
+  const TCabinetLayout& l = c.Layout;
+  c.Wood.Length = 2 * l.TopRabbet + c.Wood.Length + 2 * l.TopDado;
+  c.Wood.Width += l.FaceRabbet;
+}
+
+void ResizeBottom(TEmitContext& c) {
+  c.Wood.Length = 2 * c.Layout.BottomDado + c.Wood.Length;
+  c.Wood.Width += c.Layout.FaceRabbet;
+}
+
+// A back is sheet goods more often than not: split it, then turn it to the
+// stock sheet when it is wider than the sheet but fits across it.
+void FinishBack(TEmitContext& c) {
+  TWood& w = c.Wood;
+  if (c.Cabinet.Milling[kBackSplit]) {
+    w.Width /= 2;
+    w.Quantity = 2;
+  }
+  w.FitSheetWidth();
+}
+
+void ResizeBackA(TEmitContext& c) {
+  const TCabinetLayout& l = c.Layout;
+  TWood& w = c.Wood;
+  w.Length = 2 * l.BackRabbetFull - l.BackRabbetNoTop + w.Length + (2 * l.BackDado - l.BackDadoNoTop) + l.BackTenon -
+             l.BackPanelGroove;
+  w.Width = 2 * l.BackRabbetHalf + w.Width + 2 * l.BackRabbetFull + 2 * l.BackDado + l.BackTenon - l.BackSlack;
+  FinishBack(c);
+}
+
+void ResizeBackB(TEmitContext& c) {
+  const TCabinetLayout& l = c.Layout;
+  c.Wood.Length += l.BackTenon - l.BackPanelGroove;
+  c.Wood.Width += l.BackTenon - l.BackSlack;
+  FinishBack(c);
+}
+
+// A raised side carries its frame's tenons instead of any toekick
+// extension. The left side reads the right sleeper switch and the right side
+// the left one, as the side outlines do.
+void ResizeSide(TEmitContext& c, bool raised, double tenon, double groove, double slack, const scene::TCube* sleeper,
+                int sleeperSwitch, const scene::TCube* sleeperA) {
+  TWood& w = c.Wood;
+  const double height = w.Length;
+  w.Width += c.Layout.FaceRabbet;
+  if (raised) {
+    w.Length += tenon - groove;
+    w.Width += tenon - slack;
+    return;
+  }
+  if (!c.Cabinet.Parts[kToekick]) return;
+  if (!c.Cabinet.Milling[kToekickDetached]) w.Length = height + WidthOf(sleeper);
+  if (c.Cabinet.Milling[sleeperSwitch]) w.Length = height + WidthOf(sleeperA);
+}
+
+void ResizeLeftSide(TEmitContext& c) {
+  const TCabinetLayout& l = c.Layout;
+  ResizeSide(c, c.Cabinet.Parts[kRaisedLeftSide] != 0, l.LeftSideTenon, l.LeftSidePanelGroove, l.LeftSideSlack,
+             c.Scene.LSleep, kSleeperRight, c.Scene.LSleepA);
+}
+
+void ResizeRightSide(TEmitContext& c) {
+  const TCabinetLayout& l = c.Layout;
+  ResizeSide(c, c.Cabinet.Parts[kRaisedRightSide] != 0, l.RightSideTenon, l.RightSidePanelGroove, l.RightSideSlack,
+             c.Scene.RSleep, kSleeperLeft, c.Scene.RSleepA);
+}
+
+// Frameless cabinets stop their dados short of the front edge, so the
+// panels let into them get a relief step as long as the dado is deep.
+void Relief(TEmitContext& c, double length) {
+  if (!c.Drawing) return;
+  const bool frameless = !c.Cabinet.IsFaceFrame();
+  c.Drawing->SetOutlineStep(frameless ? c.Cabinet.thk[Machining::BlindEndPoint] : 0, frameless ? length : 0);
+}
+void TopRelief(TEmitContext& c) { Relief(c, c.Layout.TopRabbet != 0 ? c.Layout.TopRabbet : c.Layout.TopDado); }
+void BottomRelief(TEmitContext& c) { Relief(c, c.Layout.BottomDado); }
+void PartitionRelief(TEmitContext& c) { Relief(c, c.Layout.PartitionDado); }
+// Adjustable shelves drop between the panels and need none.
+void ShelfRelief(TEmitContext& c) {
+  if (!c.Cabinet.Milling[kShelvesAdjustable])
+    Relief(c, c.Layout.ShelfDado);
+  else if (c.Drawing)
+    c.Drawing->SetOutlineStep(0, 0);
+}
+
+// A divider's steps take the dado's own depth, not the allowance doubled
+// for the top; with its dado switched off it butts flat and gets none. The
+// far end is let into the top unless the front carcass rail takes its place.
+void DividerRelief(TEmitContext& c, int dadoSwitch, int dadoDimension) {
+  if (!c.Drawing || c.Cabinet.IsFaceFrame()) return;
+  const double depth = c.Cabinet.thk[Machining::BlindEndPoint];
+  const double length = c.Cabinet.Milling[dadoSwitch] ? c.Cabinet.dims[dadoDimension] : 0.0;
+  c.Drawing->SetOutlineStep(depth, length);
+  if (Shown(c.Scene.CTop) && !Shown(c.Scene.FCarc)) c.Drawing->SetOutlineEndStep(depth, length);
+}
+void BoxDividerRelief(TEmitContext& c) { DividerRelief(c, kDadoDividers, kDadoDividerDimension); }
+void DrawerDividerRelief(TEmitContext& c) { DividerRelief(c, kDadoDrawerDividers, kDadoDrawerDividerDimension); }
+
+bool Detached(const TEmitContext& c) { return c.Cabinet.Milling[kToekickDetached] != 0; }
+bool HalfDadoBottom(const TEmitContext& c) { return c.Cabinet.Milling[MillingSwitch::FiftyPercentDado] != 0; }
+bool BackSplit(const TEmitContext& c) { return c.Cabinet.Milling[kBackSplit] != 0; }
+
+std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
+  std::vector<TPartDescriptor> members;
+  auto add = [&](TSceneObjectOf object, int category, const char* group, const char* code, const char* kind,
+                 const char* label, TEmitStep resize) -> TPartDescriptor& {
+    TPartDescriptor& part = members.emplace_back();
+    part.Object = {object, 0};
+    part.Category = category;
+    part.Group = group;
+    part.Code = code;
+    part.Kind = kind;
+    part.Label = label;
+    // The labels end in the cabinet's "A" + number, which the emitter appends.
+    if (part.Label.size() > 1 && part.Label.ends_with(" A")) part.Label.pop_back();
+    part.Resize = resize;
+    part.Placement = {"1", "1", "2", "2", "2", "2", "0.5", "0"};
+    return part;
+  };
+  add(&Single<&TCabinetScene::TKickA>, kToekickCategory, "Toekick(s)          A", "ToekickA", "Toekick", "Toekick A",
+      &ResizeToekickA);
+  add(&Single<&TCabinetScene::TKickB>, kToekickCategory, "Toekick(s)          B", "ToekickB", "Toekick", "Toekick A",
+      nullptr);
+  add(&Single<&TCabinetScene::TKickC>, kToekickCategory, "Toekick(s)          C", "ToekickC", "Toekick", "Toekick A",
+      nullptr);
+  add(&Single<&TCabinetScene::LSleep>, kToekickCategory, "Left Sleeper(s)", "LSleeper", "Toekick", "LSleep A", nullptr)
+      .Gate = &Detached;
+  add(&Single<&TCabinetScene::RSleep>, kToekickCategory, "Right Sleeper(s)", "RSleeper", "Toekick", "RSleep A",
+      nullptr)
+      .Gate = &Detached;
+  TPartDescriptor& top = add(&Single<&TCabinetScene::CTop>, kTop, "Top(s)", "Top", "Top", "Top A", &ResizeTop);
+  top.Placement[1] = "2";
+  top.ExtraWork = &TopRelief;
+  TPartDescriptor& bottom =
+      add(&Single<&TCabinetScene::CBott>, kBottom, "Bottom(s)", "Bottom", "Bottom", "Bottom A", &ResizeBottom);
+  bottom.Placement[1] = "2";
+  bottom.ExtraWork = &BottomRelief;
+  // Dadoed half from each face: the reverse-side drawing of the same part
+  // follows the material-folder one.
+  bottom.Split = &HalfDadoBottom;
+  bottom.Pieces = {{"Bottom", "", " Rev", "", false}, {"Bottom", "", "", "", true}};
+  TPartDescriptor& backA =
+      add(&Single<&TCabinetScene::CBackA>, kBack, "Back(s)             A", "BackA", "Back", "Back A", &ResizeBackA);
+  backA.Split = &BackSplit;
+  backA.Pieces = {{"Back1A"}, {"Back2A"}};
+  TPartDescriptor& backB =
+      add(&Single<&TCabinetScene::CBackB>, kBack, "Back(s)             B", "BackB", "Back", "BackB A", &ResizeBackB);
+  backB.Split = &BackSplit;
+  backB.Pieces = {{"Back1B"}, {"Back2B"}};
+  TPartDescriptor& left =
+      add(&Single<&TCabinetScene::LSide>, kSideLeft, "Left Side(s)", "LSide", "LSide", "LSide A", &ResizeLeftSide);
+  left.Placement[0] = "6";
+  left.Placement[1] = "2";
+  add(&Single<&TCabinetScene::RSide>, kSideRight, "Right Side(s)", "RSide", "RSide", "RSide A", &ResizeRightSide)
+      .Placement[1] = "2";
+  TPartDescriptor& blind =
+      add(&Single<&TCabinetScene::BPanel>, kBlind, "Blind Panel(s)", "BPanel", "Blind Panel", "B Panel", nullptr);
+  blind.LabelNumbered = false;
+  blind.ForceText = false;
+  blind.Placement = {"10", "10", "2", "2", "2", "2", "2", "0"};
+
+  const TArea sections[3] = {AreaA, AreaB, AreaC};
+  for (int s = 0; s < 3; ++s) {
+    const std::string letter = kAreaSuffix[s];
+    TPartDescriptor& part = add(&Family<&TCabinetScene::Partition>, kPartitions, "", "", "DividerPartition", "",
+                                &ResizePartition);
+    part.Object.Index = FamilyIndex(TFamilySpace::Section3, 0, sections[s]);
+    part.Group = "Partition(s)        " + letter;
+    part.Code = "Partition" + letter;
+    part.Label = "Part" + letter + " ";
+    part.ExtraWork = &PartitionRelief;
+  }
+  for (int s = 0; s < 3; ++s)
+    for (int n = 1; n <= 4; ++n) {
+      const std::string letter = kAreaSuffix[s];
+      TPartDescriptor& part = add(&Family<&TCabinetScene::DwPart>, kPartitions, "", "", "DividerPartition", "",
+                                  &ResizePartition);
+      part.Object.Index = FamilyIndex(TFamilySpace::Lower12, n, sections[s]);
+      part.Group = "Drawer Partition(s) " + letter;
+      part.Code = "DwPart" + std::to_string(n) + letter;
+      part.Pieces = {{"Dw Part" + std::to_string(n) + letter}};  // the file name keeps its blank
+      part.Label = "DwPart" + letter + " ";
+      part.ExtraWork = &PartitionRelief;
+    }
+  const TArea areas[6] = {AreaA, AreaB, AreaC, AreaAP, AreaBP, AreaCP};
+  for (int a = 0; a < 6; ++a)
+    for (int n = 1; n <= 4; ++n) {
+      const std::string area = kAreaSuffix[a];
+      TPartDescriptor& part =
+          add(&Family<&TCabinetScene::Shelf>, kShelves, "", "", "Shelve", "", &ResizeShelf);
+      part.Object.Index = FamilyIndex(TFamilySpace::Shelf24, n, areas[a]);
+      part.Group = "Shelve(s)           " + area;
+      part.Code = "Shelve" + std::to_string(n) + area;
+      part.Label = "Shelve" + area.substr(0, 1) + " ";  // upper shelves carry their section's label
+      part.ExtraWork = &ShelfRelief;
+    }
+  // Dividers are machined on both faces: the right face's file is the
+  // reverse-side copy, written first.
+  for (int d = 0; d < 2; ++d) {
+    const std::string letter = kAreaSuffix[d];
+    TPartDescriptor& part = add(d == 0 ? &Single<&TCabinetScene::DividerA> : &Single<&TCabinetScene::DividerB>,
+                                kPartitions, "Divider(s)", "", "DividerPartition", "", &ResizeDivider);
+    part.Code = "Divider" + letter;
+    part.ExtraWork = &BoxDividerRelief;
+    part.Pieces = {{"Divider" + letter + "RS", letter + "RSDiv ", "", "1", true},
+                   {"Divider" + letter + "LS", letter + "LSDiv ", "R", "3", false}};
+  }
+  for (int s = 0; s < 3; ++s)
+    for (int n = 1; n <= 2; ++n) {
+      const std::string letter = kAreaSuffix[s], number = std::to_string(n);
+      TPartDescriptor& part = add(&Family<&TCabinetScene::DwDiv>, kPartitions, "", "", "DividerPartition", "Div ",
+                                  &ResizeDrawerDivider);
+      part.Object.Index = FamilyIndex(TFamilySpace::Lower6, n, sections[s]);
+      part.Group = "Drawer Divider(s)   " + std::string(kAreaSuffix[AreaAP + s]);
+      part.Code = "Div" + letter + number;
+      part.ExtraWork = &DrawerDividerRelief;
+      part.Placement = {"0.5", "3", "2", "2", "2", "2", "0.37", "0"};
+      part.Pieces = {{"Div" + letter + "RS" + number, "", "", "", true},
+                     {"Div" + letter + "LS" + number, "", "R", "", false}};
+    }
+  return members;
+}
+
+}  // namespace
+
+const std::vector<TPartDescriptor>& CarcassPanelMembers() {
+  static const std::vector<TPartDescriptor> members = BuildCarcassPanelMembers();
+  return members;
+}
+
+}  // namespace trevona
