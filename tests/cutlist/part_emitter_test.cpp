@@ -170,12 +170,12 @@ TEST_F(CutListRig, FullListDropsDoorSizesAndGroupRunsAdd) {
   driver.EmitAllParts();
   EXPECT_EQ(flags.DoorSizes, 0);
   EXPECT_EQ(flags.Body + flags.FaceFrame + flags.Drawers + flags.Doors, 4);
-  EXPECT_EQ(wood.PartCount, 5);
+  EXPECT_EQ(wood.PartCount, 7);  // five face-frame members, the drawer's face and bottom
   // A project gathers the rows of each cabinet into one table.
   driver.ProjectListMode = 1;
   wood.FileCount = 1;
   driver.EmitGroupParts();
-  EXPECT_EQ(wood.PartCount, 10);
+  EXPECT_EQ(wood.PartCount, 14);
   EXPECT_EQ(Rows().back().Label, "A2");
   driver.EmitFaceFrameParts();
   EXPECT_EQ(wood.PartCount, 5);
