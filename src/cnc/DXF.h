@@ -124,12 +124,34 @@ class TDXF {
   // True while a part file is open (between OpenPartFile and WriteEof).
   bool FileOpen() const { return Open_; }
 
+  // --- Nesting of the sheet-goods parts onto stock sheets ---
+  // Called with true before the nesting (input of the program's own windows
+  // blocked, wait cursor) and with false on every way out.
+  std::function<void(bool)> OnBusy;
+  bool NestStopped = false;        // an oversize part stopped the last nesting
+  std::string OversizePart;        // its parts-list name
+  std::string NestMessage;         // the message that goes with the stop
+  // Entries left out of the last nesting ("path: reason"): no parts-list
+  // line, or a part file that is missing, damaged or without its end.
+  std::vector<std::string> NestSkipped;
+
+  // Packs every NestPath entry of each NestFolder material onto sheets of
+  // that material's size and writes one sheet file per sheet. False when a
+  // part cannot fit an empty sheet; nothing is written then.
+  bool NestSheets();
+  // SheetWidth and SheetLength for a material folder name: the fallback
+  // sheet, then every SheetSelect line of that exact name (the last wins).
+  bool SelectSheet(std::string_view key);
+
  private:
   void Pair(std::string_view code, std::string_view value);
   void AppendListLine(const std::string& list, const std::string& line);
   void Fail(const std::filesystem::path& path);
   bool EnsureFolder(const std::filesystem::path& folder);
   void FinishFile();
+
+  void StartSheet(const std::string& material);
+  void CloseSheet(const std::string& material, double usedArea);
 
   bool Open_ = false;
   std::string CurrentFile_;

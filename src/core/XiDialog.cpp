@@ -89,6 +89,7 @@ void TXiDialog::ShowBox(TBoxKind kind, const std::string& message) {
   const TBoxButton pressed = presenter->ShowBox(box);
   Yes = pressed == TBoxButton::Yes;
   Cancel = pressed == TBoxButton::Ok;
+  No = pressed == TBoxButton::No;
 }
 
 bool TXiDialog::ShowOkBox(const std::string& message) {
@@ -122,6 +123,7 @@ TBoxButton TScriptedMessages::ShowBox(const TMessageBoxLayout& box) {
     throw std::runtime_error("A message box was shown but the script has no answer for it: \"" + box.Message + "\"");
   const TBoxButton answer = Answers.front();
   Answers.pop_front();
+  if (answer == TBoxButton::None) return answer;  // closed by its frame
   const bool onBox = std::any_of(box.Buttons.begin(), box.Buttons.end(),
                                  [&](const TBoxButtonLayout& b) { return b.Button == answer; });
   if (!onBox) throw std::logic_error("The scripted answer names a button the box does not have: \"" + box.Message + "\"");

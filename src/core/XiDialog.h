@@ -15,8 +15,8 @@ namespace trevona {
 enum class TBoxKind { Information, Question, ThreeWay, Error, Warning };
 
 // The three buttons a box can have. OkButton is captioned ButtonCancel in
-// the three-way box.
-enum class TBoxButton { Ok, Yes, No };
+// the three-way box. None: the box was closed without a button.
+enum class TBoxButton { Ok, Yes, No, None };
 
 struct TRect {
   int Left = 0, Top = 0, Width = 0, Height = 0;
@@ -90,6 +90,7 @@ class TXiDialog : public IMessageBoxes {
   std::string ButtonOk = "Ok", ButtonYes = "Yes", ButtonNo = "No", ButtonCancel = "Cancel";
   bool Yes = false;
   bool Cancel = false;
+  bool No = false;  // the No button closed the last box (not merely "not Yes")
   TFontSpec DialogFont;
   const TSkinColours* Gradient = nullptr;
   TDialogSchemes Schemes{TDialogScheme::dsMine, TButtonScheme::bsFlatBlue};

@@ -59,6 +59,7 @@ void TCabForm::WriteRoomFile(const fs::path& roomFile) {
 
 void TCabForm::ReadRoomFile(const fs::path& roomFile) {
   *RoomOpen = 0;
+  ReportedMissing_.clear();
   Tab.CheckedRoom = 0;
   CurrentRoom = 0;
   for (int r = 0; r < kRoomColumns; ++r) {
@@ -600,6 +601,18 @@ void TCabForm::RestoreIslandCabinet(double w, double d) {
   auto p = IslandPlacement(Placement.CurrentWall, Placement.FromLeft, Placement.FromFront, Placement.DistanceA,
                            Placement.DistanceB, w, d, RoomSize);
   Put(Slots->CurrentCabinet().Cabinet, p, Placement.IslandTurn);
+}
+
+void TCabForm::PlaceGroup(scene::TGroup* target, bool island, const TRoomCabinetSize& size) {
+  if (island) {
+    auto p = IslandPlacement(Placement.CurrentWall, Placement.FromLeft, Placement.FromFront, Placement.DistanceA,
+                             Placement.DistanceB, size.Width, size.FaceDepth, RoomSize);
+    Put(target, p, Placement.IslandTurn);
+  } else {
+    auto p = WallPlacement(Placement.CurrentWall, Placement.FromLeft, Placement.DistanceA, size.Width, size.FaceDepth,
+                           RoomSize);
+    Put(target, p, p ? p->Turn : 0);
+  }
 }
 
 void TCabForm::PlaceFurnishOnWall(double w, double d) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,16 @@
 #include "room/Placement.h"
 #include "room/RoomMeasures.h"
 #include "room/RoomRecord.h"
+#include "room/RoomBuild.h"
+#include "room/RoomScene.h"
 
 namespace trevona {
 
 struct TProjectRecord;
 class TRoomSlots;
+class IRoomCabinets;
+class TXiDialog;
+struct TRoomCabinetSize;
 
 // A combo box of the Room tab: its items and the selected index (-1: none).
 struct TRoomCombo {
@@ -59,6 +65,8 @@ class IRoomDressing {
   virtual void SetOverLight(bool /*shining*/, double /*attenuation*/) {}
   virtual void ApplyWindowTextures(bool /*river*/) {}
   virtual void SetWindowBars(bool /*vertical*/, bool /*horizontal*/) {}
+  // A wall's floor label red (the current wall) or white.
+  virtual void MarkWallLabel(scene::TSpaceText& /*label*/, bool /*current*/) {}
 
  private:
   std::array<double, kGammaGroups> First_{1, 1, 1, 1, 1, 1};
@@ -115,6 +123,9 @@ struct TFurnishEntryInput {
   double X = 0, Y = 0, Z = 0, Turn = 0;
 };
 
+// How a pick box was closed.
+enum class TPickAnswer { None, Move, Measure, Delete };
+
 class TCabForm : public IProjectRooms {
  public:
   TCabForm();
@@ -146,6 +157,74 @@ class TCabForm : public IProjectRooms {
   // The fraction input: title and present value in, the value entered out.
   std::function<std::optional<double>(const std::string&, double)> AskLength;
   std::function<void()> ArmReFreshRoomClock;
+  std::function<void()> ArmReFreshFurnishClock;
+  std::function<void()> ArmBuildRoomClock;
+  // The working cabinet, the project and the model a room build uses.
+  IRoomCabinets* Cabinets = nullptr;
+  TXiDialog* Dialog = nullptr;  // the pick boxes
+  // The furnishing master models: size the model of FurnishName and point
+  // the current furnishing slot at it; lay out its dimension arrows.
+  std::function<void(TCabForm&)> ChooseFurnishModel;
+  std::function<void(TCabForm&)> ShowFurnishDims;
+
+  // ---- the room build ----
+  bool RoomGrain = false;      // "Room Uses Grain"
+  std::string GrainSelected;   // the grain chosen in the wood list
+  std::string RoomCabinetWood;
+  int RoomCabinetNo = 1;
+  int ProjectSlot = 0;
+  std::string FurnishName;
+  double FurnishWidth = 0, FurnishHeight = 0, FurnishDepth = 0;
+  std::array<std::string, 20> CabinetHints;
+  std::string ElevateText = "15", RevealText = "90";  // the Elevate and Reveal edits  // the name shown over each cabinet slot
+  void BuildRoomCabinets();
+  void BuildRoomFurnish();
+  // The working cabinet's copy renewed in the current room; a cabinet with
+  // no entry there leaves the room as it was.
+  void RebuildRoomCabinet() override;
+  // The highest shown item of the family goes; false when none is shown.
+  bool UndoLast(TSlotFamily family);
+  bool UndoLastCabinet() { return UndoLast(TSlotFamily::Cabinet); }
+  bool UndoLastFurnish() { return UndoLast(TSlotFamily::Furnish); }
+  void RefreshRoom();
+  void RefreshRoomFurnish();
+  void HighlightCurrentWall();
+  void ShowRoomDims(bool viewDims);
+  void ShowRoomOpenings(bool openingsView);
+
+  // ---- the floor plan ----
+  TFloorPlanLook PlanLook;  // the swatches of the chosen colour mode
+  void ClearFloorSlots();
+  // One plan symbol per cabinet entry of the current room, entry e in
+  // floor-plan slot e + 1, placed as in the room; the editor's cabinet is
+  // back afterwards and the distances are 0.
+  void BuildFloorPlan();
+
+  // ---- the Position and Furnish tabs ----
+  // The project cabinet chosen in the list (project slot chosenSlot) placed
+  // in the current room as the editor shows it (slot editedSlot). Refused
+  // with a warning, nothing changed, when a room holds its name already or
+  // every cabinet slot is taken.
+  bool SetCabinetClick(int chosenSlot, int editedSlot, int positionIndex, double modelTurn);
+  // Undo of the last cabinet or furnishing, and clearing all of them from
+  // the room, each after its question.
+  bool UndoSetClick(TSlotFamily family, bool projectOpen);
+  // A click on a distance, elevate or reveal edit: the length input, then,
+  // for the project cabinet chosen (slot chosenSlot) when it stands in the
+  // current room, its entry changed and its copy renewed. Distances renew
+  // only from the Position tab.
+  enum class TPlacementEdit { PositionA, PositionB, Elevate, Reveal };
+  void PlacementEditClick(TPlacementEdit edit, int chosenSlot, bool projectCabinetLoaded, bool positionTabActive);
+  bool ClearRoomClick(TSlotFamily family, bool projectOpen);
+
+  // ---- pick, move, delete ----
+  // A room item's label was picked: the box asks what to do with slot k of
+  // the family (Cabinet 1-20, Furnish 1-15) and does it.
+  TPickAnswer Pick(TSlotFamily family, int k);
+  void MoveCabinet();
+  void MoveFurnish();
+  void DeleteCabinet();
+  void DeleteFurnish();
 
   // ---- the room file ----
   // Writes the rooms to the open project's room file. False (nothing
@@ -234,6 +313,13 @@ class TCabForm : public IProjectRooms {
 
  private:
   std::string Length(double v) const;
+  void PlaceCurrentCabinetEntry(int e, const TRoomCabinetSize& size);
+  void PlaceCurrentCabinetEntryOn(scene::TGroup* target, int e, const TRoomCabinetSize& size);
+  void PlaceGroup(scene::TGroup* target, bool island, const TRoomCabinetSize& size);
+  void LevelAndStoreCabinetEntry(int e, const TRoomCabinetSize& size);
+  TPickAnswer AskPick(TSlotFamily family);
+  double AskDistance(const char* prompt, double value);
+  std::set<std::string> ReportedMissing_;
   void ApplyMeasureToPlacement(const TMeasure& m, bool furnishing);
   std::unique_ptr<TRoomRecord> Rooms_;
   std::uint8_t OwnRoomOpen_ = 0;

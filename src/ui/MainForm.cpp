@@ -9,6 +9,7 @@
 
 #include "cnc/DXF.h"
 #include "cnc/DXFForm.h"
+#include "cnc/qt/NestForm.h"
 #include "core/PresetBuilder.h"
 #include "core/qt/HelpForm.h"
 #include "core/CabinetSession.h"
@@ -25,6 +26,7 @@
 #include "projects/ProjectSession.h"
 #include "platform/qt/GLViewer.h"
 #include "room/CabForm.h"
+#include "room/RoomBuild.h"
 #include "room/RoomScene.h"
 #include "view3d/View3D.h"
 #include "core/qt/FileForms.h"
@@ -109,6 +111,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   CreateHelp();
   CreateRoomControls();
   CreateSkin();
+  CreateCnc();
   PlaceMenuActions();
 }
 

@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <array>
 #include <functional>
+#include <optional>
 #include <memory>
 
 #include "core/DesktopRecord.h"
@@ -64,10 +65,12 @@ class TCut;
 class TQtReportViewer;
 class TQtFontChooser;
 class TQtPrinter;
+class TNestForm;
 class TCutListCommands;
 struct TCutListUi;
 struct TRoomScene;
 class TRoomSlots;
+class TModelRoomCabinets;
 
 // The seven menus of the main menu bar, in the bar's order.
 enum class TMainMenu { File, Cabinet, Builder, Views, CutList, Project, Help };
@@ -87,6 +90,22 @@ class TMainForm : public QMainWindow {
   TDXFForm& DXFForm() { return *DXFForm_; }
   // The CNC output: part files under the data folder's "DXFFolder".
   TDXF& DXF1() { return *DXF1_; }
+  // The nesting step a DXF run arms (NestClock) and the nesting output window.
+  void NestClockTimer();
+  TNestForm& NestForm();
+  void PrintSheetLablesExecute();
+  void EditLableFormatExecute();
+  // The CNC value commands: hole sizes, end point, router bit and kerf.
+  void CncValueExecute(const std::string& action);
+  void DadoRabbetOverCutExecute();
+  void LineBoreEnableExecute();
+  void FiftyPercentDadoExecute();
+  void SpaceBallsExecute();
+  void DXFNestPathExecute();
+  // The over-cut window's text for a preset; nothing when it was closed
+  // without one. Unset: the program's small window.
+  std::function<std::optional<std::string>(const std::string&)> AskOverCut;
+  QAction* CncAction(const char* name) const;
 
   QTabWidget* PageControl() const { return PageControl_; }
   // A menu of the main menu bar (MainFormMenus.cpp). The parts of the window
@@ -218,6 +237,10 @@ class TMainForm : public QMainWindow {
   QWidget* RoomControl(const char* name) const;  // by object name
   QAction* RoomAction(int room) const;           // Kitchen .. Bed Room D
   void ShowRoomControls();
+  // The Position tab (MainFormPosition.cpp).
+  void ShowPositionControls();
+  void FillRoomPickRows();  // the room's labels into the 3D view's press
+  QWidget* RoomControlOn(const char* page, const char* name) const;
 
   // The preset cabinets of the "Builder" menu and their timer `Builder`
   // (MainFormBuilder.cpp).
@@ -335,12 +358,20 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TCabinetModel> CabinetModel_;
 
   void CreateRoomControls();
+  void CreatePositionControls();
+  struct TRoomCabinetSizeView {
+    double Width = 0, FaceDepth = 0;
+  };
+  TRoomCabinetSizeView CurrentCabinetSize() const;
   void ReadRoomControls();
   std::unique_ptr<TRoomScene> RoomScene_;
   std::unique_ptr<TRoomSlots> RoomSlots_;
+  std::unique_ptr<TModelRoomCabinets> RoomCabinets_;
   std::array<QAction*, 10> RoomActions_{};
 
   void CreateSkin();
+  void CreateCnc();
+  std::unique_ptr<TNestForm> NestForm_;
   std::unique_ptr<TXiGradient> XiGradient1_;
   std::unique_ptr<TGradientForm> GradientForm_;
   std::unique_ptr<TSkinColours> DialogSkin_;

@@ -133,6 +133,10 @@ constexpr TMenuItem kMenuItems[] = {
     {TMainMenu::CutList, nullptr, "PrintCutListFontUp"},
     {TMainMenu::CutList, nullptr, "TextSpacingUp"},
     {TMainMenu::CutList, nullptr, "PrintZoomUp"},
+    {TMainMenu::CutList, nullptr, kSeparator},
+    {TMainMenu::CutList, nullptr, "PrintSheetLables"},
+    {TMainMenu::CutList, nullptr, "EditLableFormat"},
+    {TMainMenu::CutList, nullptr, "DXFNestPath"},
 
     {TMainMenu::Help, nullptr, "HelpContents"},
     {TMainMenu::Help, nullptr, "HelpIndex"},

@@ -17,11 +17,17 @@
 #include <algorithm>
 
 #include "core/CabinetSession.h"
+#include "platform/qt/GLViewer.h"
 #include "projects/ProjectRecord.h"
 #include "projects/ProjectSession.h"
 #include "room/CabForm.h"
+#include "room/RoomBuild.h"
 #include "room/RoomScene.h"
+#include "core/WoodForm.h"
+#include "model/CabinetModel.h"
+#include "view3d/PartTextures.h"
 #include "ui/MainForm.h"
+#include "view3d/Picking.h"
 #include "view3d/View3D.h"
 
 namespace trevona {
@@ -131,6 +137,99 @@ void TMainForm::CreateRoomControls() {
   connect(selectRoomClock, &QTimer::timeout, this,
           [this] { CabForm_->SelectRoomClockTimer(false, Projects_->RoomRefreshPending); });
 
+  // The room build runs on the editor's own cabinet, grain and model.
+  RoomCabinets_ = std::make_unique<TModelRoomCabinets>(*CabinetModel_, Session_->CurrentCabinet, Projects_->Project(),
+                                                       WoodForm_->CurrentWood);
+  RoomCabinets_->ApplyWoodTextures = [this](const TCabinetRecord& cabinet, const std::string& wood) {
+    if (!View3D_->Cab.Cabinet) return;
+    try {
+      ApplyWoodTextures(*View3D_, cabinet, wood);
+    } catch (const TImageError&) {
+      // A missing picture was reported when the editor loaded its textures;
+      // a room cabinet keeps the last ones.
+    }
+  };
+  RoomCabinets_->CurrentStock = View3D_->View.CurrentStock;
+  cab.Cabinets = RoomCabinets_.get();
+  cab.Dialog = &XiDialog1_;
+
+  // The refresh chain: every step a one-shot timer, so the caption shows
+  // " : Rendering...." before the build and the window answers between steps.
+  QTimer* refreshRoom = SessionTimer("ReFreshRoomClock");
+  auto oneShot = [this](const char* name) {
+    auto* t = new QTimer(this);
+    t->setObjectName(QString::fromUtf8(name));
+    t->setSingleShot(true);
+    t->setInterval(10);
+    return t;
+  };
+  QTimer* buildRoom = oneShot("BuildRoomClock");
+  QTimer* refreshFurnish = oneShot("ReFreshFurnishClock");
+  cab.ArmBuildRoomClock = [buildRoom] { buildRoom->start(); };
+  cab.ArmReFreshFurnishClock = [refreshFurnish] { refreshFurnish->start(); };
+  if (refreshRoom)
+    connect(refreshRoom, &QTimer::timeout, this, [this] {
+      if (Session_->RoomOpen == 1 && CabForm_->Rooms().Cabinets(CabForm_->CurrentRoom) > 0)
+        setWindowTitle(QString::fromStdString(BusyCaption()));
+      CabForm_->RefreshRoom();
+      GLSceneViewer1_->update();
+    });
+  connect(buildRoom, &QTimer::timeout, this, [this] {
+    if (QTimer* t = SessionTimer("RenderMessageWaitClock")) t->start();
+    // "Room Uses Grain": every room cabinet in the grain chosen in the wood list.
+    QAction* roomGrain = SessionAction("RoomGrain");
+    CabForm_->RoomGrain = roomGrain && roomGrain->isChecked();
+    if (auto* woods = findChild<QComboBox*>(QStringLiteral("WoodTexture")); woods && woods->currentIndex() >= 0)
+      CabForm_->GrainSelected = Utf8ToCp1252(woods->currentText().toStdString());
+    else
+      CabForm_->GrainSelected = WoodForm_->CurrentWood;
+    CabForm_->BuildRoomCabinets();
+    FillRoomPickRows();
+    GLSceneViewer1_->update();
+  });
+  connect(refreshFurnish, &QTimer::timeout, this, [this] {
+    CabForm_->RefreshRoomFurnish();
+    FillRoomPickRows();
+    GLSceneViewer1_->update();
+  });
+  if (QTimer* openRoom = SessionTimer("OpenRoomClock"))
+    connect(openRoom, &QTimer::timeout, this, [this] {
+      const bool open = Session_->RoomOpen == 1;
+      RoomScene_->Room->Visible = open;
+      Projects_->RoomVisible = open;
+      RoomSlots_->ClearAllCabinetSlots();
+      RoomSlots_->HideAllFurnish();
+      scene::TCamera* roomCamera = View3D_->View.RoomCamera;
+      if (open && roomCamera && roomCamera->Target() != RoomScene_->Room) {
+        // The room view: from beyond the rear wall towards the room's centre.
+        roomCamera->SetTarget(RoomScene_->Room);
+        roomCamera->SetPosition(3.5, 0, 0);
+      }
+      GLSceneViewer1_->SetCamera(open ? roomCamera : View3D_->View.CabinetCamera);
+      if (!open) {
+        TPlacementState& p = CabForm_->Placement;
+        p.PositionA = p.FPositionA = p.PositionB = p.FPositionB = "0";
+        p.DistanceA = p.DistanceB = 0;
+        p.FromLeft = p.FromLeftF = true;
+        if (QTimer* t = SessionTimer("SelectCabinetClock")) t->start();
+      }
+      if (QTimer* t = SessionTimer("ReFreshRoomClock")) t->start();
+      GLSceneViewer1_->update();
+    });
+
+  // The view's Dimensions and Openings switches reach the room too.
+  if (QAction* dims = SessionAction("ViewDims"))
+    connect(dims, &QAction::toggled, this, [this](bool on) {
+      if (Session_->RoomOpen != 1) return;
+      CabForm_->ShowRoomDims(on);
+      GLSceneViewer1_->update();
+    });
+  if (QAction* openings = SessionAction("OpeningsView"))
+    connect(openings, &QAction::toggled, this, [this](bool on) {
+      CabForm_->ShowRoomOpenings(on);
+      GLSceneViewer1_->update();
+    });
+
   // A project open or a room refresh leaves the rooms' settings to show.
   for (const char* clock : {"OpenRoomClock", "ReFreshRoomClock"})
     if (QTimer* t = SessionTimer(clock)) connect(t, &QTimer::timeout, this, &TMainForm::ShowRoomControls);
@@ -228,6 +327,74 @@ void TMainForm::CreateRoomControls() {
       ShowRoomControls();
     });
   };
+  // The floor plan: a flat top view of the room's cabinets, built on a timer
+  // so the caption shows the work first.
+  auto* planClock = new QTimer(this);
+  planClock->setObjectName(QStringLiteral("FloorPlanClock"));
+  planClock->setSingleShot(true);
+  planClock->setInterval(10);
+  auto planButton = [&](const char* name, const char* hint) {
+    auto* b = new QToolButton(page);
+    b->setObjectName(QString::fromUtf8(name));
+    b->setToolTip(QString::fromUtf8(hint));
+    b->setText(QString::fromUtf8(hint));
+    b->setCheckable(true);
+    lights->addWidget(b);
+    return b;
+  };
+  QToolButton* planOn = planButton("FloorPlanCreator", "Floorplan Generator");
+  QToolButton* black = planButton("BasicBlack", "All Black Plan");
+  black->setEnabled(false);
+  auto armPlan = [this, planClock] {
+    if (Session_->RoomOpen == 1 && CabForm_->Rooms().Cabinets(CabForm_->CurrentRoom) > 0)
+      setWindowTitle(QString::fromStdString(BusyCaption()));
+    if (QTimer* t = SessionTimer("RenderMessageWaitClock")) t->start();
+    planClock->start();
+  };
+  connect(planOn, &QToolButton::clicked, this, [planOn, black, armPlan] {
+    black->setEnabled(planOn->isChecked());
+    armPlan();
+  });
+  connect(black, &QToolButton::clicked, this, armPlan);
+  connect(planClock, &QTimer::timeout, this, [this, planOn, black] {
+    TRoomScene& r = *RoomScene_;
+    TCabForm& f = *CabForm_;
+    scene::TCamera* camera = View3D_->View.RoomCamera;
+    if (planOn->isChecked()) {
+      GLSceneViewer1_->SetBackground(Qt::white);
+      r.Room->Visible = false;
+      r.FloorPlan->Visible = true;
+      const bool allBlack = black->isChecked();
+      auto swatch = [this](const char* name) -> const scene::TNode* { return View3D_->Scene.Find(name); };
+      f.PlanLook.Width = swatch(allBlack ? "BlackPlanFill" : "BluePlanWidth");
+      f.PlanLook.Depth = swatch(allBlack ? "BlackPlanFill" : "GreenPlanDepth");
+      f.PlanLook.Label = swatch(allBlack ? "BlackPlanFill" : "RedPlanLabel");
+      f.PlanLook.Outline = swatch("BlackPlan");
+      f.PlanLook.CornerLine = swatch("BlackCXPlan");
+      f.ClearFloorSlots();
+      f.BuildFloorPlan();
+      f.ShowFloorPlanRoomSize();
+      if (camera) {
+        camera->SetTarget(r.FloorPlan);
+        camera->SetPosition(0.001, 5.0, 0);
+      }
+    } else {
+      f.ClearFloorSlots();
+      r.FloorPlan->Visible = false;
+      if (camera) {
+        camera->SetTarget(r.Room);
+        camera->SetPosition(3.5, 0, 0);
+        camera->SetDirection({0, 0, -1});
+      }
+      r.Room->SetPosition(0, 0, 0);
+      r.Room->SetDirection({0, 0, 1});
+      r.Room->Visible = true;
+    }
+    for (const char* name : {"SetCabinet", "UndoSetCabinet", "DeleteRoom"})
+      if (QWidget* w = RoomControlOn("ToolBarE", name)) w->setEnabled(!planOn->isChecked() && Projects_->IsOpen());
+    FillRoomPickRows();
+    GLSceneViewer1_->update();
+  });
   lightButton("RoomLight", "Camera Light", true, true, &TCabForm::RoomLightClick);
   lightButton("UpLight", "Brighter", false, false, &TCabForm::UpLightClick);
   lightButton("DownLight", "Dimmer", false, false, &TCabForm::DownLightClick);
@@ -253,7 +420,93 @@ void TMainForm::CreateRoomControls() {
     views->addAction(action);
     RoomActions_[std::size_t(room)] = action;
   }
+  views->addSeparator();
+  if (!SessionAction("RoomGrain")) {
+    auto* grain = new QAction(QStringLiteral("Room Uses Grain"), this);
+    grain->setObjectName(QStringLiteral("RoomGrain"));
+    grain->setCheckable(true);
+    views->addAction(grain);
+  }
+  // The room's label and measure text heights; the room is built again so
+  // its labels take the new height.
+  struct TTextSize {
+    const char* Name;
+    const char* Caption;
+    double Height;
+  };
+  static constexpr TTextSize kTextSizes[] = {{"TextSmall", "3D Room Text Small", 2.0},
+                                             {"TextMedium", "3D Room Text Medium", 3.0},
+                                             {"TextLarge", "3D Room Text Large", 4.0}};
+  for (const TTextSize& size : kTextSizes) {
+    auto* a = new QAction(QString::fromUtf8(size.Caption), this);
+    a->setObjectName(QString::fromUtf8(size.Name));
+    a->setCheckable(true);
+    a->setChecked(size.Height == 3.0);
+    views->addAction(a);
+    connect(a, &QAction::triggered, this, [this, a, height = size.Height] {
+      if (CabForm_->LabelTextHeight == height) {
+        a->setChecked(true);
+        return;
+      }
+      for (const TTextSize& other : kTextSizes)
+        if (QAction* o = SessionAction(other.Name)) o->setChecked(other.Height == height);
+      CabForm_->LabelTextHeight = height;
+      RoomScene_->FTWText->TextHeight = RoomScene_->LFWText->TextHeight = float(height);
+      CabForm_->HideMeasureArrows();
+      if (QTimer* t = SessionTimer("ReFreshRoomClock")) t->start();
+    });
+  }
   ShowRoomControls();
+  CreatePositionControls();
+}
+
+// The room's labels as the 3D view's press finds them. The labels are made
+// anew by every build, so the rows are filled again after each one.
+void TMainForm::FillRoomPickRows() {
+  auto& rows = View3D_->Picks.RoomRows;
+  rows.clear();
+  const scene::TScene& scene = View3D_->Scene;
+  TRoomScene& room = *RoomScene_;
+  auto afterPick = [this] {
+    ShowPositionControls();
+    GLSceneViewer1_->update();
+  };
+  // A room cabinet's label first chooses its cabinet in the project lists.
+  auto chooseEntry = [this](int entry) {
+    const TRoomRecord& r = CabForm_->Rooms();
+    if (entry < 0 || entry >= r.Cabinets(CabForm_->CurrentRoom)) return;
+    const int number = r.Cab.Number[entry][CabForm_->CurrentRoom];
+    if (number < 1 || number > Projects_->Project().Count()) return;
+    Projects_->Controls.CabinetIndex = number - 1;
+    Projects_->Controls.PositionIndex = number - 1;
+    if (Projects_->Services.ArmCabinetLoadClock) Projects_->Services.ArmCabinetLoadClock();
+  };
+  for (int k = 1; k <= kCabinetSlots; ++k) {
+    if (const scene::TNode* n = scene.Find("RMCabinet" + std::to_string(k)))
+      rows[n] = {false, [this, k, chooseEntry, afterPick] {
+                   chooseEntry(k - 1);
+                   CabForm_->Pick(TSlotFamily::Cabinet, k);
+                   afterPick();
+                 }};
+    if (const scene::TNode* n = scene.Find("RMFloor" + std::to_string(k)))
+      rows[n] = {false, [k, chooseEntry] { chooseEntry(k - 1); }};
+  }
+  for (int k = 1; k <= kFurnishSlots; ++k) {
+    const TFurnishSlot& f = room.FurnishSlots[std::size_t(k - 1)];
+    for (const scene::TNode* n : {static_cast<const scene::TNode*>(f.FWDText), static_cast<const scene::TNode*>(f.FurnLabel)})
+      rows[n] = {false, [this, k, afterPick] {
+                   CabForm_->Pick(TSlotFamily::Furnish, k);
+                   afterPick();
+                 }};
+  }
+  const std::pair<const scene::TNode*, const char*> walls[] = {
+      {room.FrontText, "Front"}, {room.LeftText, "Left"}, {room.RearText, "Rear"}, {room.RightText, "Right"}};
+  for (auto [node, wall] : walls)
+    rows[node] = {true, [this, wall = std::string(wall)] {
+                    CabForm_->Placement.CurrentWall = wall;
+                    CabForm_->HighlightCurrentWall();
+                    GLSceneViewer1_->update();
+                  }};
 }
 
 // The tab's choices into the room designer.
@@ -300,6 +553,7 @@ void TMainForm::ShowRoomControls() {
   button("DownHead", tab.DownHead, tab.UpDownHeadEnabled);
   for (int room = 0; room < 10; ++room)
     if (QAction* a = RoomActions_[std::size_t(room)]) a->setChecked(tab.CheckedRoom == room);
+  ShowPositionControls();
 }
 
 }  // namespace trevona

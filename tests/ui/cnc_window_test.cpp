@@ -8,6 +8,14 @@
 #include <unistd.h>
 
 #include "cnc/DXF.h"
+#include "cnc/qt/NestForm.h"
+#include "platform/NumberText.h"
+#include "platform/qt/QtPrinter.h"
+#include <QAction>
+#include <QLabel>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
 #include "core/CabinetSession.h"
 #include "core/FileDialogs.h"
 #include "core/Fraction.h"
@@ -94,6 +102,225 @@ TEST_F(CncWindow, HoleValuesFollowTheRebuildAndCloseClearsTheLastRun) {
   }
   EXPECT_TRUE(fs::is_directory(output));
   EXPECT_TRUE(fs::is_empty(output));
+}
+
+// The nesting step after a DXF run: the sheet parts are written through the
+// DXF writer as a run writes them, then the armed NestClock nests them, asks
+// with "See Nest", shows the sheets, saves them and prints the labels.
+TEST_F(CncWindow, NestingStepShowsSavesAndPrintsTheNest) {
+  TMainForm form;
+  Script();
+  form.show();
+  ASSERT_TRUE(form.StartUp());
+  TDXF& dxf = form.DXF1();
+  dxf.Enable = true;
+  dxf.ClearOutput();
+  dxf.DXFName = "FFCab.dat";
+  dxf.DXFProject = "";
+  TWoodDims part;
+  dxf.WoodDims = &part;
+  struct P {
+    const char* name;
+    double width, length;
+  };
+  for (const P& p : {P{"LeftSide-A1", 23.25, 34.5}, P{"RightSide-A1", 23.25, 34.5}, P{"Bottom-A1", 23.25, 34.25},
+                     P{"Back-A1", 34.25, 30}, P{"Shelf-A1", 11.5, 34.25}, P{"Nailer-A1", 3.5, 34.25}}) {
+    dxf.DXFOut = "Birch Ply-0.75";
+    part = {p.width, p.length, 0.75, "Birch Ply-3/4", 0};
+    ASSERT_TRUE(dxf.OpenPartFile(p.name, "Carcass"));
+    dxf.WriteSection("ENTITIES");
+    dxf.WritePolyline("CutOut", "0", "0", "0", "-0.75");
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {p.length, 0.0}, {p.length, p.width}, {0.0, p.width}})
+      dxf.WriteVertex("CutOut", FloatText(x), FloatText(y), "0");
+    dxf.WriteSeqEnd("CutOut");
+    dxf.EnableText = true;
+    dxf.WriteText(p.name, "1", "1", "0", "0", "0", "0", "0.5", "0");
+    dxf.EnableText = false;
+    dxf.WriteEndSec();
+    dxf.WriteEof();
+  }
+  dxf.NestSavePath = (Root / "Nests").string();
+  fs::create_directories(Root / "Nests");
+
+  Boxes.Answers = {TBoxButton::Yes};
+  auto* clock = form.findChild<QTimer*>("NestClock");
+  ASSERT_NE(clock, nullptr);
+  clock->start();
+  for (int i = 0; i < 200 && !Boxes.Answers.empty(); ++i) {
+    QApplication::processEvents();
+    QThread::msleep(5);
+  }
+  ASSERT_TRUE(Boxes.Answers.empty());
+  ASSERT_FALSE(Boxes.Shown.empty());
+  const TMessageBoxLayout& question = Boxes.Shown.back();
+  EXPECT_EQ(question.Message.substr(0, 60), "DXF folders with files have been created for cutlist selecte");
+  ASSERT_EQ(question.Buttons.size(), 2u);
+  EXPECT_EQ(question.Buttons[0].Caption, "See Nest");
+  EXPECT_EQ(question.Buttons[1].Caption, "Continue");
+  EXPECT_EQ(form.XiDialog1().ButtonYes, "Yes");
+  EXPECT_TRUE(form.isEnabled());  // the input is back
+
+  TNestForm& nest = form.NestForm();
+  ASSERT_TRUE(nest.isVisible());
+  ASSERT_GE(dxf.NestedFiles.size(), 2u);
+  EXPECT_EQ(nest.StockType()->text(), "Birch Ply-0.75");
+  nest.Button("GoForward")->click();
+  EXPECT_EQ(nest.SheetNumber()->text(), "2");
+
+  const std::size_t shown = Boxes.Shown.size();
+  Boxes.Answers.push_back(TBoxButton::Ok);
+  nest.Button("SaveNest")->click();
+  ASSERT_EQ(Boxes.Shown.size(), shown + 1);
+  EXPECT_EQ(Boxes.Shown.back().Message, "DXF files have been saved to:\r\r" + (Root / "Nests" / "FFCab").string());
+  EXPECT_TRUE(fs::exists(Root / "Nests" / "FFCab" / "Birch Ply-0.75-2.dxf"));
+
+  const std::size_t printed = form.Printer().Written().size();
+  form.PrintSheetLablesExecute();
+  EXPECT_EQ(form.Printer().Written().size(), printed + 1);
+  EXPECT_EQ(form.Printer().LastError(), "");
+  nest.close();
+  Boxes.Answers.push_back(TBoxButton::No);
+  form.close();
+}
+
+TEST_F(CncWindow, ValueCommandsTakeMillimetresAndRefuseImpossibleValues) {
+  TMainForm form;
+  Script();
+  form.show();
+  ASSERT_TRUE(form.StartUp());
+  TCabinetRecord& cab = form.Session().CurrentCabinet;
+  form.Fraction1().FractionOn = true;
+  form.Fraction1().DecimalOn = false;
+  auto answer = [&](const std::string& text) {
+    Input.Steps.push_back([text](TFractionInput& in) {
+      in.EditChanged(text);
+      in.AbortClick();
+    });
+  };
+  QAction* front = nullptr;
+  for (QAction* a : form.actions())
+    if (a->objectName() == "HoleToFront") front = a;
+  ASSERT_NE(front, nullptr);
+
+  answer("37");
+  form.CncValueExecute("HoleToFront");
+  EXPECT_NEAR(cab.thk[Machining::FirstHole], 1.45669, 1e-9);
+  EXPECT_EQ(front->text().toStdString(), "First Hole Position: (mm) 37");
+  EXPECT_TRUE(form.Fraction1().FractionOn);
+  form.Session().RebuildCabinetModel();
+  EXPECT_EQ(form.DXF1().HoleFront, cab.thk[Machining::FirstHole]);
+
+  // A spacing of 0 would drill every hole in one place: refused, kept.
+  const double spacing = cab.thk[Machining::HoleSpacing];
+  answer("0");
+  Boxes.Answers.push_back(TBoxButton::Ok);
+  form.CncValueExecute("HoleSpace");
+  EXPECT_EQ(cab.thk[Machining::HoleSpacing], spacing);
+  ASSERT_FALSE(Boxes.Shown.empty());
+  EXPECT_EQ(Boxes.Shown.back().Message, "The hole spacing must be above 0.");
+
+  // The kerf is kept in the settings file.
+  answer("0");
+  form.CncValueExecute("KerfSetting");
+  EXPECT_EQ(form.DXF1().Kerf, 0);
+  std::ifstream in(Data / "CNCSettings.inf", std::ios::binary);
+  std::string bit, kerf;
+  std::getline(in, bit);
+  std::getline(in, kerf);
+  EXPECT_EQ(kerf, "0\r");
+  Boxes.Answers.push_back(TBoxButton::No);
+  form.close();
+}
+
+TEST_F(CncWindow, OverCutAndMachiningSwitches) {
+  TMainForm form;
+  Script();
+  form.show();
+  ASSERT_TRUE(form.StartUp());
+  TCabinetRecord& cab = form.Session().CurrentCabinet;
+  double& overCut = cab.thk[Machining::OverCut];
+  struct Case {
+    const char* text;
+    double before, after;
+    bool message;
+  };
+  for (const Case& c : {Case{"0.035", 0.02, 0.035, false}, Case{"0.036", 0.02, 0.025, true},
+                        Case{"-0.01", 0.02, 0.025, true}, Case{"abc", 0.02, 0.02, true}}) {
+    overCut = c.before;
+    form.AskOverCut = [&](const std::string& preset) -> std::optional<std::string> {
+      EXPECT_EQ(preset, "0.02");
+      return c.text;
+    };
+    const std::size_t shown = Boxes.Shown.size();
+    if (c.message) Boxes.Answers.push_back(TBoxButton::Ok);
+    form.DadoRabbetOverCutExecute();
+    EXPECT_EQ(overCut, c.after) << c.text;
+    ASSERT_EQ(Boxes.Shown.size(), shown + (c.message ? 1 : 0)) << c.text;
+    if (c.message) EXPECT_EQ(Boxes.Shown.back().Message, "Value must be in the 0.000 to 0.035 range.");
+    EXPECT_EQ(form.CncAction("DadoRabbetOverCut")->text().toStdString(), "Dado/Rabbet OverCut: " + FloatText(c.after));
+  }
+
+  // Line boring needs adjustable shelves.
+  cab.Milling[37] = 0;
+  cab.Milling[MillingSwitch::LineBoreEnable] = 0;
+  QAction* lineBore = form.CncAction("LineBoreEnable");
+  lineBore->setChecked(false);
+  Boxes.Answers.push_back(TBoxButton::Ok);
+  lineBore->trigger();
+  EXPECT_FALSE(lineBore->isChecked());
+  EXPECT_EQ(cab.Milling[MillingSwitch::LineBoreEnable], 0);
+  EXPECT_EQ(Boxes.Shown.back().Message,
+            "For this operation to work please select shelves adjustable in milling on the right.");
+  cab.Milling[37] = 1;
+  lineBore->trigger();
+  EXPECT_EQ(cab.Milling[MillingSwitch::LineBoreEnable], 1);
+
+  QAction* balls = form.CncAction("SpaceBalls");
+  balls->setChecked(false);
+  balls->trigger();
+  EXPECT_EQ(cab.Milling[MillingSwitch::SpaceBallsOff], 0);
+  balls->trigger();
+  EXPECT_EQ(cab.Milling[MillingSwitch::SpaceBallsOff], 1);
+  QAction* fifty = form.CncAction("FiftyPercentDado");
+  fifty->setChecked(false);
+  fifty->trigger();
+  EXPECT_EQ(cab.Milling[MillingSwitch::FiftyPercentDado], 1);
+
+  Boxes.Answers.push_back(TBoxButton::No);
+  form.close();
+}
+
+TEST_F(CncWindow, NestFolderIsChosenAndKept) {
+  TMainForm form;
+  Script();
+  form.show();
+  ASSERT_TRUE(form.StartUp());
+  TDXF& dxf = form.DXF1();
+  dxf.NestSavePath.clear();
+  // Cancelled with no folder: told twice, nothing kept.
+  Boxes.Answers = {TBoxButton::Ok, TBoxButton::Ok};
+  Files.Answers.push_back(std::nullopt);
+  form.DXFNestPathExecute();
+  EXPECT_EQ(Boxes.Shown.size(), 2u);
+  EXPECT_TRUE(dxf.NestSavePath.empty());
+
+  Boxes.Answers = {TBoxButton::Ok};
+  Files.Answers.push_back(Root / "Nests" / "x.dxf");
+  form.DXFNestPathExecute();
+  EXPECT_EQ(dxf.NestSavePath, (Root / "Nests").string());
+  std::ifstream in(Data / "CNCSettings.inf", std::ios::binary);
+  std::string line;
+  for (int i = 0; i < 3; ++i) std::getline(in, line);
+  EXPECT_EQ(line, (Root / "Nests").string() + "\r");
+
+  // Cancelled with a folder chosen: kept, nothing shown.
+  const std::size_t shown = Boxes.Shown.size();
+  Files.Answers.push_back(std::nullopt);
+  form.DXFNestPathExecute();
+  EXPECT_EQ(Boxes.Shown.size(), shown);
+  EXPECT_EQ(dxf.NestSavePath, (Root / "Nests").string());
+  Boxes.Answers.push_back(TBoxButton::No);
+  form.close();
 }
 
 }  // namespace

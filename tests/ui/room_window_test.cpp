@@ -3,13 +3,17 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include "PagesWindow.h"
 #include "projects/ProjectRecord.h"
+#include "projects/ProjectSession.h"
 #include "room/RoomRecord.h"
 #include "room/CabForm.h"
 #include "room/RoomScene.h"
+#include "core/WoodForm.h"
+#include "view3d/Picking.h"
 #include "view3d/View3D.h"
 
 namespace trevona {
@@ -106,6 +110,19 @@ TEST_F(RoomWindow, OpeningAProjectReadsItsRooms) {
   EXPECT_EQ(Form->CabForm().Rooms().CabinetCount[0], 1);
   EXPECT_EQ(Form->findChild<QLineEdit*>("RoomWidthEdit")->text().toStdString(), Form->Fraction1().LengthText(300));
   EXPECT_EQ(Form->CabForm().FindCabinetRoom("Left.k3D").value_or(""), "Kitchen");
+  // The refresh chain fills the room's slot and gives the caption back.
+  const std::string wood = Form->WoodForm().CurrentWood;
+  RunOut(Form->SessionTimer("ReFreshRoomClock"));
+  RunOut(Form->SessionTimer("BuildRoomClock"));
+  RunOut(Form->SessionTimer("RenderMessageWaitClock"));
+  const TCabinetSlot& slot = Form->RoomScene().CabinetSlots[0];
+  EXPECT_TRUE(Form->RoomScene().Room->Visible);
+  EXPECT_TRUE(slot.Cabinet->Visible);
+  EXPECT_GT(slot.Body->ChildCount(), 0);
+  EXPECT_FALSE(Form->RoomScene().CabinetSlots[1].Cabinet->Visible);
+  EXPECT_EQ(Form->CabForm().Rooms().Cab.Number[0][0], 1);
+  EXPECT_EQ(Form->windowTitle().toStdString(), NormalCaption());
+  EXPECT_EQ(Form->WoodForm().CurrentWood, wood);
 
   const auto project = ReadWholeFile(projects / "Job.kpJ");
   auto* tile = Form->findChild<QComboBox*>("WallTile");
@@ -118,6 +135,93 @@ TEST_F(RoomWindow, OpeningAProjectReadsItsRooms) {
   EXPECT_EQ(ReadWholeFile(projects / "Job.kpJ"), project);
   EXPECT_FALSE(fs::exists(projects / "Untitled.krm"));
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+}
+
+TEST_F(RoomWindow, RoomTextSizesRebuildTheRoomOnlyOnAChange) {
+  auto* large = Form->findChild<QAction*>("TextLarge");
+  auto* medium = Form->findChild<QAction*>("TextMedium");
+  ASSERT_TRUE(large && medium);
+  EXPECT_TRUE(medium->isChecked());
+  QTimer* refresh = Form->SessionTimer("ReFreshRoomClock");
+  RunOut(refresh);
+  large->trigger();
+  EXPECT_EQ(Form->CabForm().LabelTextHeight, 4.0);
+  EXPECT_FALSE(medium->isChecked());
+  EXPECT_EQ(Form->RoomScene().FTWText->TextHeight, 4.0f);
+  EXPECT_TRUE(refresh->isActive());
+  RunOut(refresh);
+  large->trigger();
+  EXPECT_TRUE(large->isChecked());
+  EXPECT_FALSE(refresh->isActive()) << "the size already on does nothing";
+  EXPECT_NE(Form->findChild<QAction*>("RoomGrain"), nullptr);
+}
+
+TEST_F(RoomWindow, SetCabinetPlacesTheProjectCabinetOnceAndPicksAnswerOnlyToTheirButtons) {
+  namespace fs = std::filesystem;
+  TCabinetRecord c = Cab();
+  c.FileName.Set("Left.k3D");
+  ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / "Left.k3D", c));
+  Files.Selections.push_back(std::vector<fs::path>{Data / "Cabinets" / "Left.k3D"});
+  Form->findChild<QToolButton*>("AddCabinets")->click();
+  RunOut(Form->SessionTimer("CabinetLoadClock"));
+  Form->Projects().Controls.CabinetIndex = 0;
+  Form->ShowRoomControls();
+  auto* set = Form->findChild<QToolButton*>("SetCabinet");
+  ASSERT_TRUE(set->isEnabled());
+  set->click();
+  TCabForm& room = Form->CabForm();
+  EXPECT_EQ(room.Rooms().Cabinets(0), 1);
+  EXPECT_EQ(room.Rooms().Cab.Name[0][0].Get(), "Left.k3D");
+  EXPECT_TRUE(Form->RoomScene().CabinetSlots[0].Cabinet->Visible);
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+
+  Boxes.Answers = {TBoxButton::Ok};
+  set->click();
+  EXPECT_EQ(room.Rooms().Cabinets(0), 1);
+  EXPECT_EQ(LastMessage().rfind("This cabinet is in the Kitchen.", 0), 0u) << LastMessage();
+
+  // The view's switches reach the room's copies.
+  Form->Session().RoomOpen = 1;
+  auto* dims = Form->findChild<QAction*>("ViewDims");
+  ASSERT_NE(dims, nullptr);
+  dims->setChecked(!dims->isChecked());
+  EXPECT_EQ(Form->RoomScene().CabinetSlots[0].Dims->Visible, dims->isChecked());
+  dims->setChecked(!dims->isChecked());
+  EXPECT_EQ(Form->RoomScene().CabinetSlots[0].Dims->Visible, dims->isChecked());
+
+  // The floor plan shows it from above, and goes again.
+  auto* plan = Form->findChild<QToolButton*>("FloorPlanCreator");
+  plan->click();
+  RunOut(Form->findChild<QTimer*>("FloorPlanClock"));
+  EXPECT_TRUE(Form->RoomScene().FloorPlan->Visible);
+  EXPECT_FALSE(Form->RoomScene().Room->Visible);
+  EXPECT_TRUE(Form->RoomScene().FloorSlots[0].Floor->Visible);
+  EXPECT_NE(Form->View3D().Scene.Find("RMFloor1"), nullptr);
+  EXPECT_FALSE(set->isEnabled());
+  plan->click();
+  RunOut(Form->findChild<QTimer*>("FloorPlanClock"));
+  EXPECT_FALSE(Form->RoomScene().FloorPlan->Visible);
+  EXPECT_EQ(Form->View3D().Scene.Find("RMFloor1"), nullptr);
+  EXPECT_TRUE(set->isEnabled());
+
+  // The 3D view's press on the label: a box closed by its frame keeps it,
+  // its Delete button takes it out of the room.
+  auto& rows = Form->View3D().Picks.RoomRows;
+  auto pressLabel = [&] {
+    const scene::TNode* label = Form->View3D().Scene.Find("RMCabinet1");
+    ASSERT_NE(label, nullptr);
+    auto row = rows.find(label);
+    ASSERT_NE(row, rows.end());
+    row->second.Run();
+  };
+  Boxes.Answers = {TBoxButton::None};
+  pressLabel();
+  EXPECT_EQ(room.Rooms().Cabinets(0), 1);
+  Boxes.Answers = {TBoxButton::No};
+  pressLabel();
+  EXPECT_EQ(room.Rooms().Cabinets(0), 0);
+  RunOut(Form->SessionTimer("ReFreshRoomClock"));
+  EXPECT_FALSE(Form->RoomScene().CabinetSlots[0].Cabinet->Visible);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ const char* ButtonName(TBoxButton which) {
     case TBoxButton::Ok: return "OkButton";
     case TBoxButton::Yes: return "YesButton";
     case TBoxButton::No: return "NoButton";
+    case TBoxButton::None: return "";
   }
   return "";
 }

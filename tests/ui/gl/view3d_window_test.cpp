@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QScrollBar>
 #include <QTimer>
+#include <QTimer>
 #include <QToolButton>
 #include <cstring>
 #include <unistd.h>
@@ -24,6 +25,10 @@
 #include "core/qt/XiWidgets.h"
 #include "platform/qt/GLViewer.h"
 #include "platform/render/MaterialImage.h"
+#include "projects/ProjectRecord.h"
+#include "projects/ProjectSession.h"
+#include "room/CabForm.h"
+#include "room/RoomScene.h"
 #include "ui/MainForm.h"
 #include "view3d/MaterialTemplates.h"
 #include "view3d/PartTextures.h"
@@ -355,6 +360,54 @@ TEST_F(View3DWindowTest, ViewCommandsPickColourExplodeAndDrawTheShopDrawing) {
   TDesktopRecord saved{};
   ASSERT_TRUE(static_cast<bool>(ReadRecordFile(Dir / "Desktop.inf", saved)));
   EXPECT_EQ(saved.ArrowTexture.Get(), "Blue.jpg");
+}
+
+// A project room: the room refresh chain puts the project's cabinet against
+// the front wall and the room camera sees its wood.
+TEST_F(View3DWindowTest, DrawsAProjectRoomWithItsCabinet) {
+  TMainForm form;
+  TRecordingPresenter boxes;
+  SetDefaultMessagePresenter(&boxes);
+  form.resize(1000, 700);
+  form.show();
+  ASSERT_TRUE(form.StartUp());
+  TCabinetRecord& cabinet = form.Session().CurrentCabinet;
+  cabinet.FileName.Set("Base.k3D");
+  TProjectRecord& project = form.Projects().Project();
+  ASSERT_TRUE(CopyCabinetToSlot(cabinet, project, 0, TSlotCopy::KeepReserved));
+  project.CabinetCount = 1;
+  TCabForm& room = form.CabForm();
+  room.Placement.CurrentWall = "Front";
+  room.Placement.DistanceA = (room.RoomSize.Width - cabinet.dims[1]) / 2;
+  room.AddCabinetEntry({1, "Base.k3D", cabinet.dims[1], cabinet.dims[2], cabinet.dims[0]});
+  form.Session().RoomOpen = 1;
+  TGLViewer* viewer = form.GLSceneViewer1();
+  QTimer* build = form.findChild<QTimer*>("BuildRoomClock");
+  form.SessionTimer("OpenRoomClock")->start();
+  ASSERT_TRUE(SettleUntil([&] { return form.RoomScene().CabinetSlots[0].Cabinet->Visible && !build->isActive(); }));
+  const std::size_t frames = viewer->FrameCount();
+  viewer->update();
+  EXPECT_TRUE(SettleUntil([&] { return viewer->FrameCount() > frames; }));
+  Settle();
+  EXPECT_EQ(viewer->Camera(), form.View3D().View.RoomCamera);
+  const QImage frame = viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(frame.isNull());
+  frame.save(QString::fromStdString((fs::path(TREVONA_TEST_OUTPUT) / "view3d_room.png").string()));
+  int wood = 0;
+  for (int y = 0; y < frame.height(); y += 2)
+    for (int x = 0; x < frame.width(); x += 2) wood += IsWood(frame.pixel(x, y));
+  // Without its cabinet the same room shows less wood.
+  form.RoomSlots().ClearAllCabinetSlots();
+  const std::size_t emptyFrames = viewer->FrameCount();
+  viewer->update();
+  EXPECT_TRUE(SettleUntil([&] { return viewer->FrameCount() > emptyFrames; }));
+  Settle();
+  const QImage empty = viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32);
+  int emptyWood = 0;
+  for (int y = 0; y < empty.height(); y += 2)
+    for (int x = 0; x < empty.width(); x += 2) emptyWood += IsWood(empty.pixel(x, y));
+  EXPECT_GT(wood, emptyWood + 200) << wood << " against " << emptyWood;
+  SetDefaultMessagePresenter(nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+#include "cnc/CNCSettings.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/Files.h"
+#include "platform/NumberText.h"
+
+namespace trevona {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool ReadNumber(std::string text, double& out) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\t')) text.pop_back();
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.erase(text.begin());
+  if (text.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+std::string ReadCNCSettings(const fs::path& dataFolder, TDXF& dxf) {
+  const fs::path path = dataFolder / "CNCSettings.inf";
+  const auto lines = ReadTextList(path);
+  if (!lines) return "CNCSettings.inf could not be read; the router bit, kerf and nest folder keep their values.";
+  std::string kept;
+  double v = 0;
+  if (lines->size() > 0 && ReadNumber((*lines)[0], v) && CheckCncValue(TCncValue::BitDiameter, v).empty())
+    dxf.BitDiameter = v;
+  else
+    kept += " router bit";
+  if (lines->size() > 1 && ReadNumber((*lines)[1], v) && CheckCncValue(TCncValue::Kerf, v).empty())
+    dxf.Kerf = v;
+  else
+    kept += " kerf";
+  if (lines->size() > 2) dxf.NestSavePath = (*lines)[2];
+  if (kept.empty()) return {};
+  return "CNCSettings.inf holds no usable value for:" + kept + "; the value before is kept.";
+}
+
+std::string WriteCNCSettings(const fs::path& dataFolder, const TDXF& dxf) {
+  const FileResult r =
+      WriteTextList(dataFolder / "CNCSettings.inf", {FloatText(dxf.BitDiameter), FloatText(dxf.Kerf), dxf.NestSavePath});
+  return r ? std::string() : r.Error;
+}
+
+std::string BuildSheetSelect(const fs::path& dataFolder, TDXF& dxf, const TSelectedSheets& sheets) {
+  std::string message = ReadCNCSettings(dataFolder, dxf);
+  dxf.SheetSelect.clear();
+  dxf.SetDefaultSheet(sheets.DefaultWidth, sheets.DefaultLength);
+  for (std::size_t i = 0; i < sheets.Materials.size(); ++i)
+    dxf.SheetSelect.push_back(sheets.Materials[i] + "," + (i < sheets.Widths.size() ? sheets.Widths[i] : "") + "," +
+                              (i < sheets.Lengths.size() ? sheets.Lengths[i] : ""));
+  return message;
+}
+
+std::string CheckCncValue(TCncValue which, double inches) {
+  if (!std::isfinite(inches)) return "The value is not a number.";
+  switch (which) {
+    case TCncValue::HoleSpacing:
+      return inches > 0 ? "" : "The hole spacing must be above 0.";
+    case TCncValue::HoleDiameter:
+      return inches > 0 ? "" : "The hole diameter must be above 0.";
+    case TCncValue::BitDiameter:
+      return inches >= 0 ? "" : "The router bit size cannot be below 0.";
+    case TCncValue::Kerf:
+      return inches >= 0 ? "" : "The kerf cannot be below 0.";
+    default:
+      return {};
+  }
+}
+
+TOverCut OverCutFromText(const std::string& text, double current) {
+  constexpr const char* kRange = "Value must be in the 0.000 to 0.035 range.";
+  double v = 0;
+  if (!ReadNumber(text, v)) return {current, kRange};
+  if (v < 0 || v > 0.035) return {0.025, kRange};
+  return {v, {}};
+}
+
+}  // namespace trevona

@@ -1,0 +1,280 @@
+#include "cnc/NestOutput.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/Files.h"
+
+namespace trevona {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    std::size_t stop = end;
+    if (stop > start && bytes[stop - 1] == '\r') --stop;
+    lines.emplace_back(bytes, start, stop - start);
+    start = end + 1;
+  }
+  return lines;
+}
+
+bool WholeNumber(std::string text, int& out) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.erase(text.begin());
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+  if (text.empty() || text.size() > 9) return false;
+  std::size_t i = text[0] == '-' || text[0] == '+' ? 1 : 0;
+  if (i == text.size()) return false;
+  for (std::size_t j = i; j < text.size(); ++j)
+    if (text[j] < '0' || text[j] > '9') return false;
+  out = std::atoi(text.c_str());
+  return true;
+}
+
+double Number(const std::string& text) {
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  return std::isfinite(v) ? v : 0;
+}
+
+// Inches to pixels at `scale` inches a pixel, truncated. The quotient is
+// taken in extended precision: 96 inches at 1/5 come to 479 pixels.
+int Pixels(double inches, double scale) {
+  if (scale <= 0) return 0;
+  const long double v = static_cast<long double>(inches) / static_cast<long double>(scale);
+  if (!(std::fabs(v) < 1e9L)) return 0;
+  return static_cast<int>(v);
+}
+
+constexpr const char* kWholeNumbers =
+    "Data in lable format file must be in whole numbers except for the first word in each line with a comma between.";
+
+}  // namespace
+
+TTextFont TextFontOf(const TPrintFont& font) {
+  TTextFont f;
+  f.Name = font.Name;
+  f.Bold = font.Bold;
+  f.Size = font.Height < 0 ? static_cast<int>(std::lround(-font.Height * 72.0 / 96.0)) : font.Height;
+  if (f.Size <= 0) f.Size = 10;
+  return f;
+}
+
+TNestMessage ReadLabelFormat(const fs::path& dataFolder, TLabelFormat& format) {
+  const fs::path file = dataFolder / "LableFormat.txt";
+  const std::optional<std::string> bytes = ReadWholeFile(file);
+  if (!bytes) return {TNestMessageKind::Error, "Missing the LableFormat.txt file. Please reinstall the program."};
+  const std::vector<std::string> lines = Lines(*bytes);
+  TLabelFormat f = format;
+  int* const targets[] = {&f.Top, &f.LabelGap, &f.LineSpacing, &f.TextOffset, &f.ScreenScale, &f.PrintScale};
+  bool ok = lines.size() >= 7 && WholeNumber(GetField(lines[0], 1, ','), f.Column1X) &&
+            WholeNumber(GetField(lines[0], 2, ','), f.Column2X);
+  for (int i = 0; ok && i < 6; ++i) ok = WholeNumber(GetField(lines[i + 1], 1, ','), *targets[i]);
+  // Both scales divide sizes; neither may be 0 or below.
+  if (!ok || f.ScreenScale <= 0 || f.PrintScale <= 0) return {TNestMessageKind::Information, kWholeNumbers};
+  f.DrawScale = 1.0 / f.ScreenScale;
+  format = f;
+  return {};
+}
+
+TSheetPage SheetPage(const std::string& line, double drawScale) {
+  TSheetPage p;
+  p.Path = GetField(line, 0, ',');
+  p.Width = GetField(line, 1, ',');
+  p.Length = GetField(line, 2, ',');
+  p.Number = GetField(line, 3, ',');
+  p.Material = GetField(line, 4, ',');
+  p.Yield = GetField(line, 5, ',') + "%";
+  p.WidthInches = Number(p.Width);
+  p.LengthInches = Number(p.Length);
+  p.LengthPixels = Pixels(p.LengthInches, drawScale);
+  p.WidthPixels = Pixels(p.WidthInches, drawScale);
+  p.ClientHeight = p.WidthPixels + 41;
+  p.ClientWidth = p.LengthPixels + 10 > 530 ? p.LengthPixels + 10 : 530;
+  return p;
+}
+
+int NextPage(int page, int step, int pageCount) {
+  if (pageCount <= 0) return 0;
+  return ((page + step) % pageCount + pageCount) % pageCount;
+}
+
+void DrawSheet(const std::string& bytes, const TSheetPage& page, double drawScale, bool screen, int textOffset,
+               IPrinter& canvas) {
+  const std::vector<std::string> lines = Lines(bytes);
+  auto point = [&](double x, double y) {
+    const int px = Pixels(x, drawScale), py = Pixels(y, drawScale);
+    return screen ? std::pair{px + 5, page.ClientHeight - 5 - py} : std::pair{px + 25, page.WidthPixels + 5 - py};
+  };
+  bool first = false;
+  std::pair<int, int> start{0, 0}, last{0, 0};
+  for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+    if (lines[i] != "0") continue;
+    const std::string& type = lines[i + 1];
+    if (type == "EOF") break;
+    std::string layer, text;
+    double x = 0, y = 0;
+    std::size_t j = i + 2;
+    for (; j + 1 < lines.size() && lines[j] != "0"; j += 2) {
+      if (lines[j] == "10") x = Number(lines[j + 1]);
+      else if (lines[j] == "20") y = Number(lines[j + 1]);
+      else if (lines[j] == "1") text = lines[j + 1];
+    }
+    if (type == "POLYLINE") {
+      first = true;
+    } else if (type == "VERTEX") {
+      const auto p = point(x, y);
+      if (first) {
+        start = p;
+        first = false;
+      } else {
+        canvas.Line(last.first, last.second, p.first, p.second);
+      }
+      last = p;
+    } else if (type == "SEQEND") {
+      canvas.Line(last.first, last.second, start.first, start.second);
+      last = start;
+    } else if (type == "CIRCLE") {
+      const auto [cx, cy] = point(x, y);
+      canvas.Ellipse(screen ? TPrintRect{cx - 2, cy, cx + 1, cy - 3} : TPrintRect{cx - 2, cy, cx + 10, cy - 12});
+    } else if (type == "TEXT") {
+      const int px = Pixels(x, drawScale), py = Pixels(y, drawScale);
+      if (screen) canvas.TextOut(px + 5, page.ClientHeight - 11 - py, text);
+      else canvas.TextOut(px + 25, page.WidthPixels - textOffset - py, text);
+    }
+    i = j - 2;
+  }
+}
+
+TNestMessage ShowNestMessage(const TDXF& dxf) {
+  if (dxf.NestStopped)
+    return {TNestMessageKind::Information,
+            "Please correct the part " + dxf.OversizePart + " which will not fit the sheet."};
+  if (dxf.NestedFiles.empty()) return {TNestMessageKind::Information, "No sheet parts in this project."};
+  return {};
+}
+
+TNestMessage SaveNest(const TDXF& dxf) {
+  const std::string source = dxf.DXFProject.empty() ? dxf.DXFName : dxf.DXFProject;
+  if (dxf.NestSavePath.empty())
+    return {TNestMessageKind::Information, "Please select a DXF folder path to save to."};
+  // The name may come with a folder; only its file name without the
+  // extension names the target, one level below the save folder.
+  std::string name = source;
+  if (const std::size_t slash = name.find_last_of("/\\"); slash != std::string::npos) name.erase(0, slash + 1);
+  if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.erase(dot);
+  const bool unsafe = name.empty() || name == "." || name == ".." || name.find(':') != std::string::npos ||
+                      name.find_first_of("*?\"<>|") != std::string::npos || name.front() == ' ' ||
+                      name.back() == ' ';
+  if (unsafe)
+    return {TNestMessageKind::Error, "The nest cannot be saved: \"" + source + "\" gives no folder name to save to."};
+  const fs::path base(dxf.NestSavePath);
+  const fs::path target = base / name;
+  std::error_code ec;
+  if (!fs::is_directory(base, ec))
+    return {TNestMessageKind::Error, "The save folder " + dxf.NestSavePath + " does not exist."};
+  fs::create_directory(target, ec);
+  if (!fs::is_directory(target, ec)) return {TNestMessageKind::Error, "Cannot create the folder " + target.string() + "."};
+  if (!dxf.ReverseList.empty()) {
+    fs::create_directory(target / "Reverse", ec);
+    if (!fs::is_directory(target / "Reverse", ec))
+      return {TNestMessageKind::Error, "Cannot create the folder " + (target / "Reverse").string() + "."};
+  }
+  auto copy = [&](const std::string& from, const fs::path& folder) -> std::string {
+    const std::string file = fs::path(from).filename().string();
+    if (file.empty() || file == "." || file == "..") return from;
+    const std::optional<std::string> bytes = ReadWholeFile(from);
+    if (!bytes) return from;
+    std::string out;
+    for (const std::string& l : Lines(*bytes)) {
+      out += l;
+      out += "\r\n";
+    }
+    if (!WriteFileAtomic(folder / file, out)) return (folder / file).string();
+    return {};
+  };
+  for (const std::string& line : dxf.NestedFiles)
+    if (std::string failed = copy(GetField(line, 0, ','), target); !failed.empty())
+      return {TNestMessageKind::Error, "The nest was not saved completely: " + failed + " could not be copied."};
+  for (const std::string& entry : dxf.ReverseList)
+    if (std::string failed = copy(entry, target / "Reverse"); !failed.empty())
+      return {TNestMessageKind::Error, "The nest was not saved completely: " + failed + " could not be copied."};
+  return {TNestMessageKind::Information, "DXF files have been saved to:\r\r" + target.string()};
+}
+
+TPrinterMetrics PreparePrinter(IPrinter& printer, const TTextFont& font, const TLabelFormat& format) {
+  TPrinterMetrics m;
+  m.PageHeight = printer.PageHeight();
+  m.PageWidth = printer.PageWidth();
+  m.FontSize = font.Size;
+  printer.SetFont(font);
+  const int pitch = m.FontSize + format.LineSpacing;
+  // A pitch of 0 or below, or above the page, still prints a line a page.
+  m.LinesPerPage = pitch > 0 ? std::max(1, m.PageHeight / pitch) : 1;
+  m.LineHeight = m.PageHeight / m.LinesPerPage;
+  m.X = format.Column1X;
+  m.Y = format.Top;
+  return m;
+}
+
+void PrintLabels(IPrinter& printer, const std::vector<std::string>& labels, const TTextFont& font,
+                 const TLabelFormat& format) {
+  if (labels.empty()) return;
+  printer.BeginDoc();
+  TPrinterMetrics m = PreparePrinter(printer, font, format);
+  int onPage = 0;
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    printer.TextOut(m.X, m.Y, labels[i]);
+    if (i % 4 != 3) {
+      m.Y += m.LineHeight + m.FontSize;
+      continue;
+    }
+    m.Y += m.LineHeight + m.FontSize + format.LabelGap;
+    ++onPage;
+    if (onPage == 15) {
+      m.X = format.Column2X;
+      m.Y = format.Top;
+    } else if (onPage == 30) {
+      onPage = 0;
+      m.X = format.Column1X;
+      m.Y = format.Top;
+      printer.EndDoc();
+      // A new page only when a label is left for it.
+      if (i + 1 < labels.size()) {
+        printer.BeginDoc();
+        printer.SetFont(font);
+      } else {
+        return;
+      }
+    }
+  }
+  printer.EndDoc();
+}
+
+void PrintSheet(IPrinter& printer, const TSheetPage& shown, const std::string& sheetBytes, const std::string& project,
+                const TTextFont& sheetFont, const TTextFont& captionFont, const TLabelFormat& format) {
+  if (format.PrintScale <= 0) return;
+  const double scale = 1.0 / format.PrintScale;
+  TSheetPage page = shown;
+  page.WidthPixels = Pixels(page.WidthInches, scale);
+  page.LengthPixels = Pixels(page.LengthInches, scale);
+  printer.BeginDoc();
+  PreparePrinter(printer, sheetFont, format);
+  DrawSheet(sheetBytes, page, scale, false, format.TextOffset, printer);
+  const TPrinterMetrics m = PreparePrinter(printer, captionFont, format);
+  const int y = page.WidthPixels + m.LineHeight;
+  printer.TextOut(25, y,
+                  page.Material + "  Sheet: " + page.Number + "  Width: " + page.Width + "  Length: " + page.Length +
+                      "  Nest Yield: " + page.Yield);
+  printer.TextOut(25, y + m.LineHeight + m.FontSize, "Project: " + StripExtension(project));
+  printer.EndDoc();
+}
+
+}  // namespace trevona

@@ -1,0 +1,80 @@
+#pragma once
+// What the nesting output window shows, saves and prints, without the
+// window: the label layout of "LableFormat.txt", the page of one nested
+// sheet, the sheet drawing, the saving of a nest and the label sheets.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cnc/DXF.h"
+#include "platform/Printer.h"
+
+namespace trevona {
+
+// Positions and scales of "LableFormat.txt" (printer units unless said).
+struct TLabelFormat {
+  int Column1X = 0, Column2X = 0;
+  int Top = 0;
+  int LabelGap = 0;
+  int LineSpacing = 0;
+  int TextOffset = 0;
+  int ScreenScale = 0;  // pixels per inch in the window
+  int PrintScale = 0;   // printer units per inch
+  // Inches per pixel of the window drawing; 10 pixels an inch before the
+  // file was read.
+  double DrawScale = 0.1;
+};
+
+enum class TNestMessageKind { None, Information, Error };
+struct TNestMessage {
+  TNestMessageKind Kind = TNestMessageKind::None;
+  std::string Text;
+  explicit operator bool() const { return Kind != TNestMessageKind::None; }
+};
+
+// Reads data folder/"LableFormat.txt". On any fault the message says why and
+// every value stays as it was.
+TNestMessage ReadLabelFormat(const std::filesystem::path& dataFolder, TLabelFormat& format);
+
+// One NestedFiles line as the window shows it.
+struct TSheetPage {
+  std::string Path, Width, Length, Number, Material, Yield;  // Yield with "%"
+  double WidthInches = 0, LengthInches = 0;
+  int WidthPixels = 0, LengthPixels = 0;
+  int ClientWidth = 0, ClientHeight = 0;
+};
+// Sizes in pixels at `drawScale` inches per pixel, truncated.
+TSheetPage SheetPage(const std::string& nestedLine, double drawScale);
+// The page after (step 1) or before (step -1) `page`, wrapping round.
+int NextPage(int page, int step, int pageCount);
+
+// Draws a sheet file on the window (screen = true) or on the printer, as its
+// lines and circles and texts; stops at "EOF" or the end of the bytes.
+void DrawSheet(const std::string& bytes, const TSheetPage& page, double drawScale, bool screen, int textOffset,
+               IPrinter& canvas);
+
+// The message of the window on showing a nest; none when there are sheets.
+TNestMessage ShowNestMessage(const TDXF& dxf);
+
+// Copies the nested sheets (and the reverse-side files into "Reverse") into
+// NestSavePath/<project or cabinet file name without its extension>.
+TNestMessage SaveNest(const TDXF& dxf);
+
+// Printer metrics for the labels and the printed sheet.
+struct TPrinterMetrics {
+  int PageHeight = 0, PageWidth = 0, FontSize = 0, LinesPerPage = 1, LineHeight = 0, X = 0, Y = 0;
+};
+TPrinterMetrics PreparePrinter(IPrinter& printer, const TTextFont& font, const TLabelFormat& format);
+
+// Prints the label lines, four a label, two columns of 15 labels a page,
+// every page a document of its own.
+void PrintLabels(IPrinter& printer, const std::vector<std::string>& labels, const TTextFont& font,
+                 const TLabelFormat& format);
+
+// Prints the sheet of `page` at the print scale with its caption lines.
+void PrintSheet(IPrinter& printer, const TSheetPage& page, const std::string& sheetBytes, const std::string& project,
+                const TTextFont& sheetFont, const TTextFont& captionFont, const TLabelFormat& format);
+
+TTextFont TextFontOf(const TPrintFont& font);
+
+}  // namespace trevona

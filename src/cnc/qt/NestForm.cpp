@@ -1,0 +1,188 @@
+#include "cnc/qt/NestForm.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QStyle>
+#include <QToolButton>
+
+#include "platform/Files.h"
+
+namespace trevona {
+
+namespace {
+
+// The sheet drawing on the window's canvas.
+class TPainterCanvas : public IPrinter {
+ public:
+  explicit TPainterCanvas(QPainter& p) : P_(p) {}
+  void BeginDoc() override {}
+  void EndDoc() override {}
+  int PageWidth() const override { return 0; }
+  int PageHeight() const override { return 0; }
+  void SetFont(const TTextFont&) override {}
+  void TextOut(int x, int y, const std::string& text) override {
+    const QFontMetrics m(P_.font());
+    P_.setPen(Qt::blue);
+    P_.drawText(x, y + m.ascent(), QString::fromStdString(text));
+    P_.setPen(Qt::gray);
+  }
+  void StretchDraw(const TPrintRect&, const TImage&) override {}
+  void Line(int x1, int y1, int x2, int y2) override { P_.drawLine(x1, y1, x2, y2); }
+  void Ellipse(const TPrintRect& b) override {
+    P_.drawEllipse(QRect(QPoint(std::min(b.Left, b.Right), std::min(b.Top, b.Bottom)),
+                         QPoint(std::max(b.Left, b.Right), std::max(b.Top, b.Bottom))));
+  }
+
+ private:
+  QPainter& P_;
+};
+
+QLabel* Caption(QHBoxLayout* row, const QString& text, bool bold) {
+  auto* label = new QLabel(text);
+  QFont f("Tahoma");
+  f.setPixelSize(11);
+  f.setBold(bold);
+  label->setFont(f);
+  row->addWidget(label);
+  return label;
+}
+
+}  // namespace
+
+TNestForm::TNestForm(TDXF& dxf, IPrinter& printer, std::filesystem::path dataFolder, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      Dxf_(dxf),
+      Printer_(printer),
+      Data_(std::move(dataFolder)) {
+  setWindowTitle("Trevona Nesting Output");
+  setObjectName("NestForm");
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  setPalette(pal);
+  QFont f("Kartika");
+  f.setPixelSize(15);
+  setFont(f);
+  move(15, 145);
+  setFixedSize(790, 443);
+
+  auto* bar = new QFrame(this);
+  bar->setObjectName("XiPanel1");
+  bar->setGeometry(0, 0, 790, 31);
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(8, 3, 8, 3);
+  row->setSpacing(0);
+  struct B {
+    const char* name;
+    QStyle::StandardPixmap icon;
+    void (TNestForm::*slot)();
+    const char* hint;
+  };
+  for (const B& b : {B{"GoBack", QStyle::SP_ArrowBack, &TNestForm::GoBack, ""},
+                     B{"GoForward", QStyle::SP_ArrowForward, &TNestForm::GoForward, ""},
+                     B{"SaveNest", QStyle::SP_DialogSaveButton, &TNestForm::SaveNestClicked, "Save nest to folder."},
+                     B{"PrintSheet", QStyle::SP_FileIcon, &TNestForm::PrintSheetClicked, ""}}) {
+    auto* button = new QToolButton(bar);
+    button->setObjectName(b.name);
+    button->setFixedSize(25, 25);
+    button->setIcon(style()->standardIcon(b.icon));
+    if (*b.hint) button->setToolTip(b.hint);
+    connect(button, &QToolButton::clicked, this, b.slot);
+    row->addWidget(button);
+  }
+  row->addSpacing(12);
+  Caption(row, "Material:", false);
+  StockType_ = Caption(row, "", true);
+  row->addSpacing(8);
+  Caption(row, "Sheet:", false);
+  SheetNumber_ = Caption(row, "", true);
+  row->addSpacing(8);
+  WidthValue_ = Caption(row, "", true);
+  Caption(row, "x", false);
+  LengthValue_ = Caption(row, "", true);
+  row->addSpacing(8);
+  Caption(row, "Nest Yield:", false);
+  NestYield_ = Caption(row, "", true);
+  row->addStretch();
+}
+
+QToolButton* TNestForm::Button(const char* name) const { return findChild<QToolButton*>(name); }
+
+bool TNestForm::ReadLabelFormat() {
+  const TNestMessage m = trevona::ReadLabelFormat(Data_, Format);
+  Say(m);
+  return !m;
+}
+
+void TNestForm::ShowNest() {
+  if (const TNestMessage m = ShowNestMessage(Dxf_)) {
+    Say(m);
+    return;
+  }
+  Page_ = 0;
+  ShowPage();
+  show();
+}
+
+void TNestForm::ShowPage() {
+  if (Dxf_.NestedFiles.empty()) return;
+  Page_ = NextPage(Page_, 0, static_cast<int>(Dxf_.NestedFiles.size()));
+  Shown_ = SheetPage(Dxf_.NestedFiles[Page_], Format.DrawScale);
+  ShownBytes_ = ReadWholeFile(Shown_.Path).value_or(std::string());
+  StockType_->setText(QString::fromStdString(Shown_.Material));
+  SheetNumber_->setText(QString::fromStdString(Shown_.Number));
+  WidthValue_->setText(QString::fromStdString(Shown_.Width));
+  LengthValue_->setText(QString::fromStdString(Shown_.Length));
+  NestYield_->setText(QString::fromStdString(Shown_.Yield));
+  // The sheet below the tool bar, never narrower than the tool bar needs.
+  setFixedSize(Shown_.ClientWidth, Shown_.ClientHeight);
+  if (auto* bar = findChild<QFrame*>("XiPanel1")) bar->setFixedWidth(Shown_.ClientWidth);
+  update();
+}
+
+void TNestForm::GoForward() {
+  Page_ = NextPage(Page_, 1, static_cast<int>(Dxf_.NestedFiles.size()));
+  ShowPage();
+}
+
+void TNestForm::GoBack() {
+  Page_ = NextPage(Page_, -1, static_cast<int>(Dxf_.NestedFiles.size()));
+  ShowPage();
+}
+
+void TNestForm::SaveNestClicked() { Say(SaveNest(Dxf_)); }
+
+void TNestForm::PrintSheetClicked() {
+  if (Dxf_.NestedFiles.empty()) return;
+  const std::string question =
+      "The printing is about to begin, please make sure it is turned on and loaded with paper.\r\rAre you ready to "
+      "print?";
+  if (!Ask || !Ask(question)) return;
+  if (Format.PrintScale <= 0 && !ReadLabelFormat()) return;
+  Printing_ = true;
+  PrintSheet(Printer_, Shown_, ShownBytes_, Dxf_.DXFProject, TextFontOf(Dxf_.FontNest), TextFontOf(Dxf_.FontPrint),
+             Format);
+  Printing_ = false;
+  if (const std::string e = Printer_.LastError(); !e.empty()) Say({TNestMessageKind::Error, e});
+  update();
+}
+
+void TNestForm::PrintLabels() {
+  if (!ReadLabelFormat()) return;
+  trevona::PrintLabels(Printer_, Dxf_.DXFLable, TextFontOf(Dxf_.FontPrint), Format);
+  if (const std::string e = Printer_.LastError(); !e.empty()) Say({TNestMessageKind::Error, e});
+}
+
+void TNestForm::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  if (Printing_ || ShownBytes_.empty()) return;
+  QPainter p(this);
+  p.setPen(Qt::gray);
+  TPainterCanvas canvas(p);
+  DrawSheet(ShownBytes_, Shown_, Format.DrawScale, true, 0, canvas);
+}
+
+}  // namespace trevona

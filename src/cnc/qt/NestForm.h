@@ -1,0 +1,69 @@
+#pragma once
+// "Trevona Nesting Output": one nested sheet at a time with its material,
+// number, size and yield; paging round the sheets, saving the nest to the
+// shop's folder and printing the sheet shown.
+#include <QWidget>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "cnc/DXF.h"
+#include "cnc/NestOutput.h"
+
+class QLabel;
+class QToolButton;
+
+namespace trevona {
+
+class TNestForm : public QWidget {
+  Q_OBJECT
+ public:
+  TNestForm(TDXF& dxf, IPrinter& printer, std::filesystem::path dataFolder, QWidget* parent = nullptr);
+
+  // Shows every message of the window; the program passes its message box.
+  std::function<void(const TNestMessage&)> Notify;
+  // Asks a yes/no question; true for yes.
+  std::function<bool(const std::string&)> Ask;
+
+  TLabelFormat Format;
+
+  // Reads "LableFormat.txt" and reports a fault through Notify.
+  bool ReadLabelFormat();
+  // The nesting result: the oversize or empty message, else the first sheet.
+  void ShowNest();
+  void GoForward();
+  void GoBack();
+  void SaveNestClicked();
+  void PrintSheetClicked();
+  // Prints the label lines of the last nesting.
+  void PrintLabels();
+
+  int Page() const { return Page_; }
+  const TSheetPage& Shown() const { return Shown_; }
+  QLabel* StockType() const { return StockType_; }
+  QLabel* SheetNumber() const { return SheetNumber_; }
+  QLabel* WidthValue() const { return WidthValue_; }
+  QLabel* LengthValue() const { return LengthValue_; }
+  QLabel* NestYield() const { return NestYield_; }
+  QToolButton* Button(const char* name) const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void ShowPage();
+  void Say(const TNestMessage& m) {
+    if (m && Notify) Notify(m);
+  }
+
+  TDXF& Dxf_;
+  IPrinter& Printer_;
+  std::filesystem::path Data_;
+  int Page_ = 0;
+  bool Printing_ = false;
+  TSheetPage Shown_;
+  std::string ShownBytes_;
+  QLabel *StockType_, *SheetNumber_, *WidthValue_, *LengthValue_, *NestYield_;
+};
+
+}  // namespace trevona

@@ -1,0 +1,184 @@
+// The Position tab: the project's cabinets, the placement buttons and
+// distances, and the commands that set, undo and clear the room's cabinets.
+// Each handler hands its control's state to the room designer.
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/CabinetSession.h"
+#include "platform/qt/GLViewer.h"
+#include "projects/ProjectSession.h"
+#include "room/CabForm.h"
+#include "room/RoomScene.h"
+#include "ui/MainForm.h"
+#include "view3d/View3D.h"
+
+namespace trevona {
+
+namespace {
+// Clicks on the read-only edits start their length input.
+class TEditClick : public QObject {
+ public:
+  TEditClick(QObject* parent, std::function<void(QObject*)> onClick) : QObject(parent), OnClick_(std::move(onClick)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonRelease) OnClick_(watched);
+    return false;
+  }
+
+ private:
+  std::function<void(QObject*)> OnClick_;
+};
+}  // namespace
+
+void TMainForm::CreatePositionControls() {
+  auto* page = PageControl_->findChild<QWidget*>(QStringLiteral("ToolBarE"));
+  if (!page) return;
+  auto* box = new QVBoxLayout(page);
+  auto button = [&](QLayout* into, const char* name, const char* hint, bool checkable, bool down) {
+    auto* b = new QToolButton(page);
+    b->setObjectName(QString::fromUtf8(name));
+    b->setToolTip(QString::fromUtf8(hint));
+    b->setText(QString::fromUtf8(hint));
+    b->setCheckable(checkable);
+    b->setChecked(down);
+    into->addWidget(b);
+    return b;
+  };
+  auto* sides = new QHBoxLayout;
+  QToolButton* fromLeft = button(sides, "FromLeft", "Measure From Left To Cabinet Left Side", true, true);
+  QToolButton* fromRight = button(sides, "FromRight", "Measure From Right To Cabinet Right Side", true, false);
+  QToolButton* fromFront = button(sides, "FromFront", "Measure From Front To Cabinet Back", true, true);
+  QToolButton* fromRear = button(sides, "FromRear", "Measure From Rear To Cabinet Front", true, false);
+  fromLeft->setAutoExclusive(true);
+  fromRight->setAutoExclusive(true);
+  box->addLayout(sides);
+  auto sync = [this] {
+    TPlacementState& p = CabForm_->Placement;
+    auto down = [this](const char* n) {
+      auto* b = static_cast<QToolButton*>(RoomControlOn("ToolBarE", n));
+      return b && b->isChecked();
+    };
+    p.FromLeft = down("FromLeft");
+    p.FromFront = down("FromFront");
+    p.Island = down("Island");
+  };
+  for (QToolButton* b : {fromLeft, fromRight}) connect(b, &QToolButton::clicked, this, sync);
+  connect(fromFront, &QToolButton::clicked, this, [fromRear, sync] { fromRear->setChecked(false); sync(); });
+  connect(fromRear, &QToolButton::clicked, this, [fromFront, sync] { fromFront->setChecked(false); sync(); });
+
+  auto* edits = new QFormLayout;
+  auto* clicks = new TEditClick(page, [this](QObject* edit) {
+    const QString name = edit->objectName();
+    using E = TCabForm::TPlacementEdit;
+    const E which = name == "PositionA" ? E::PositionA : name == "PositionB" ? E::PositionB
+                    : name == "Elevate"  ? E::Elevate   : E::Reveal;
+    auto* pages = PageControl_;
+    const bool positionTab = pages->currentWidget() && pages->currentWidget()->objectName() == "ToolBarE";
+    CabForm_->PlacementEditClick(which, Projects_->Controls.CabinetIndex, Session_->CabinetFromProject == 1,
+                                 positionTab);
+    ShowPositionControls();
+    GLSceneViewer1_->update();
+  });
+  for (auto [name, hint] : {std::pair{"PositionA", "The position where the cabinet starts (Left Right)"},
+                            {"PositionB", "The measurement to the cabinet (Front or Back)"},
+                            {"Elevate", "Cabinets that elevate do so at this depth."},
+                            {"Reveal", "Cabinets that elevate do so to this height."}}) {
+    auto* e = new QLineEdit(page);
+    e->setObjectName(QString::fromUtf8(name));
+    e->setToolTip(QString::fromUtf8(hint));
+    e->setReadOnly(true);
+    e->installEventFilter(clicks);
+    edits->addRow(QString::fromUtf8(name), e);
+  }
+  box->addLayout(edits);
+
+  auto* list = new QListWidget(page);
+  list->setObjectName(QStringLiteral("PositionList"));
+  list->setToolTip(QStringLiteral("Cabinet Project Listing"));
+  box->addWidget(list);
+  connect(list, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (row < 0) return;
+    Projects_->Controls.PositionIndex = row;
+  });
+
+  auto* commands = new QHBoxLayout;
+  QToolButton* set = button(commands, "SetCabinet", "Set Cabinet In Room", false, false);
+  set->setEnabled(false);
+  QToolButton* island = button(commands, "Island", "Press for island position", true, false);
+  QToolButton* undo = button(commands, "UndoSetCabinet", "Remove Last Cabinet From Room", false, false);
+  QToolButton* clear = button(commands, "DeleteRoom", "Remove All Cabinets From This Room", false, false);
+  box->addLayout(commands);
+  box->addStretch(1);
+
+  connect(island, &QToolButton::clicked, this, [this, sync] {
+    sync();
+    const TRoomCabinetSizeView size = CurrentCabinetSize();
+    CabForm_->ApplyIslandButton(size.Width, size.FaceDepth);
+    ShowPositionControls();
+  });
+  connect(set, &QToolButton::clicked, this, [this, sync] {
+    sync();
+    const int chosen = Projects_->Controls.CabinetIndex;
+    const double turn = View3D_->Cab.Cabinet ? View3D_->Cab.Cabinet->TurnAngle() : 0;
+    CabForm_->SetCabinetClick(chosen, Projects_->EditedSlot, Projects_->Controls.PositionIndex, turn);
+    FillRoomPickRows();
+    ShowPositionControls();
+    GLSceneViewer1_->update();
+  });
+  connect(undo, &QToolButton::clicked, this, [this] {
+    CabForm_->UndoSetClick(TSlotFamily::Cabinet, Projects_->IsOpen());
+    GLSceneViewer1_->update();
+  });
+  connect(clear, &QToolButton::clicked, this, [this] {
+    CabForm_->ClearRoomClick(TSlotFamily::Cabinet, Projects_->IsOpen());
+    GLSceneViewer1_->update();
+  });
+  ShowPositionControls();
+}
+
+TMainForm::TRoomCabinetSizeView TMainForm::CurrentCabinetSize() const {
+  TRoomCabinetSizeView s;
+  s.Width = Session_->CurrentCabinet.dims[1];
+  s.FaceDepth = Session_->CurrentCabinet.dims[2];
+  return s;
+}
+
+QWidget* TMainForm::RoomControlOn(const char* page, const char* name) const {
+  auto* p = PageControl_->findChild<QWidget*>(QString::fromUtf8(page));
+  return p ? p->findChild<QWidget*>(QString::fromUtf8(name)) : nullptr;
+}
+
+// The placement state, the project's cabinets and what may be pressed.
+void TMainForm::ShowPositionControls() {
+  const TPlacementState& p = CabForm_->Placement;
+  auto edit = [this](const char* name, const std::string& text) {
+    if (auto* e = static_cast<QLineEdit*>(RoomControlOn("ToolBarE", name))) e->setText(QString::fromStdString(text));
+  };
+  edit("PositionA", p.PositionA);
+  edit("PositionB", p.PositionB);
+  edit("Elevate", CabForm_->ElevateText);
+  edit("Reveal", CabForm_->RevealText);
+  if (auto* list = static_cast<QListWidget*>(RoomControlOn("ToolBarE", "PositionList"))) {
+    const QSignalBlocker quiet(list);
+    list->clear();
+    for (const TListEntry& e : Projects_->Controls.CabinetList) list->addItem(QString::fromStdString(e.Text));
+    list->setCurrentRow(Projects_->Controls.PositionIndex);
+  }
+  if (auto* b = RoomControlOn("ToolBarE", "SetCabinet")) b->setEnabled(Projects_->IsOpen());
+  if (auto* b = static_cast<QToolButton*>(RoomControlOn("ToolBarE", "Island"))) {
+    b->setChecked(p.Island);
+    b->setToolTip(QString::fromStdString(p.IslandLook.Hint));
+  }
+  if (auto* b = static_cast<QToolButton*>(RoomControlOn("ToolBarE", "FromLeft"))) b->setChecked(p.FromLeft);
+  if (auto* b = static_cast<QToolButton*>(RoomControlOn("ToolBarE", "FromRight"))) b->setChecked(!p.FromLeft);
+  for (const char* name : {"FromFront", "FromRear", "PositionB"})
+    if (auto* w = RoomControlOn("ToolBarE", name)) w->setEnabled(p.IslandLook.ControlsEnabled);
+}
+
+}  // namespace trevona

@@ -1,0 +1,289 @@
+// The nesting output without its window: label layout, sheet pages, the
+// sheet drawing, saving a nest, label sheets; and the CNC settings file.
+#include "CncFixture.h"
+#include "cnc/CNCSettings.h"
+#include "cnc/NestOutput.h"
+
+namespace trevona::test {
+namespace {
+
+void Write(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+const char* const kFormat = "Columns,150,2700\r\nTop,150\r\nGap,40\r\nSpacing,70\r\nTextOffset,20\r\nScreenScale,8\r\n"
+                            "PrintScale,50\r\n";
+
+using NestOutput = TempDataFolder;
+
+TEST_F(NestOutput, LabelFormatReadsWholeNumbersAndRefusesTheRestUnchanged) {
+  TLabelFormat f;
+  EXPECT_EQ(ReadLabelFormat(Data, f).Text, "Missing the LableFormat.txt file. Please reinstall the program.");
+  EXPECT_EQ(f.DrawScale, 0.1);
+
+  Write(Data / "LableFormat.txt", kFormat);
+  ASSERT_FALSE(ReadLabelFormat(Data, f));
+  EXPECT_EQ(f.Column1X, 150);
+  EXPECT_EQ(f.Column2X, 2700);
+  EXPECT_EQ(f.Top, 150);
+  EXPECT_EQ(f.LabelGap, 40);
+  EXPECT_EQ(f.LineSpacing, 70);
+  EXPECT_EQ(f.TextOffset, 20);
+  EXPECT_EQ(f.PrintScale, 50);
+  EXPECT_EQ(f.DrawScale, 1.0 / 8);
+
+  const std::string bad =
+      "Data in lable format file must be in whole numbers except for the first word in each line with a comma between.";
+  for (const std::string& from : {std::string("Gap,40"), std::string("ScreenScale,8"), std::string("PrintScale,50"),
+                                  std::string("Top,150")})
+    for (const std::string& to : {"1.5", "0", "abc"}) {
+      std::string text = kFormat;
+      text.replace(text.find(from), from.size(), from.substr(0, from.find(',') + 1) + to);
+      if (to == "0" && from != "ScreenScale,8" && from != "PrintScale,50") continue;  // 0 is a fine gap or top
+      Write(Data / "LableFormat.txt", text);
+      const TLabelFormat before = f;
+      const TNestMessage m = ReadLabelFormat(Data, f);
+      EXPECT_EQ(m.Text, bad) << from << " -> " << to;
+      EXPECT_EQ(f.Top, before.Top);
+      EXPECT_EQ(f.LabelGap, before.LabelGap);
+      EXPECT_EQ(f.PrintScale, before.PrintScale);
+      EXPECT_EQ(f.DrawScale, before.DrawScale);
+    }
+}
+
+TEST_F(NestOutput, PageSizesFollowTheScreenScale) {
+  struct Case {
+    int scale, clientWidth, clientHeight;
+  };
+  // At 5 the reciprocal is not exact: 96 and 48 inches come to 479 and 239.
+  for (const Case c : {Case{8, 778, 425}, Case{5, 530, 280}, Case{10, 969, 520}}) {
+    const double drawScale = 1.0 / c.scale;
+    const TSheetPage p = SheetPage("/d/Birch ply-0.75-1.dxf,48,96,1,Birch ply-0.75,13", drawScale);
+    EXPECT_EQ(p.ClientWidth, c.clientWidth) << c.scale;
+    EXPECT_EQ(p.ClientHeight, c.clientHeight) << c.scale;
+    EXPECT_EQ(p.Yield, "13%");
+    EXPECT_EQ(p.Material, "Birch ply-0.75");
+  }
+}
+
+TEST_F(NestOutput, PagingWrapsBothWays) {
+  EXPECT_EQ(NextPage(2, 1, 3), 0);
+  EXPECT_EQ(NextPage(0, -1, 3), 2);
+  EXPECT_EQ(NextPage(0, 1, 3), 1);
+  EXPECT_EQ(NextPage(0, 1, 1), 0);
+}
+
+TEST_F(NestOutput, SheetDrawingMapsOutlinesCirclesAndTextsAndStopsAtTheEnd) {
+  const std::string sheet =
+      "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nPOLYLINE\r\n8\r\nCutOut\r\n66\r\n1\r\n62\r\n0\r\n10\r\n0\r\n20\r\n0\r\n30\r\n"
+      "0\r\n39\r\n-0.75\r\n70\r\n1\r\n"
+      "0\r\nVERTEX\r\n8\r\nCutOut\r\n10\r\n1\r\n20\r\n1\r\n30\r\n0\r\n"
+      "0\r\nVERTEX\r\n8\r\nCutOut\r\n10\r\n11\r\n20\r\n1\r\n30\r\n0\r\n"
+      "0\r\nVERTEX\r\n8\r\nCutOut\r\n10\r\n11\r\n20\r\n6\r\n30\r\n0\r\n"
+      "0\r\nSEQEND\r\n8\r\nCutOut\r\n"
+      "0\r\nCIRCLE\r\n8\r\nHole\r\n62\r\n0\r\n10\r\n2\r\n20\r\n2\r\n30\r\n0\r\n39\r\n0\r\n40\r\n0.125\r\n210\r\n0\r\n"
+      "220\r\n0\r\n230\r\n1\r\n"
+      "0\r\nTEXT\r\n8\r\n0\r\n7\r\nStyle1\r\n10\r\n1\r\n20\r\n1\r\n30\r\n0\r\n11\r\n0\r\n21\r\n0\r\n31\r\n0\r\n40\r\n"
+      "0.5\r\n50\r\n0\r\n1\r\nSide-A1\r\n"
+      "0\r\nENDSEC\r\n";  // cut short: no end of file
+  const TSheetPage p = SheetPage("x,48,96,1,M,13", 0.125);
+  TRecordingPrinter screen;
+  screen.BeginDoc();
+  DrawSheet(sheet, p, 0.125, true, 0, screen);
+  const auto& doc = screen.Documents.at(0);
+  ASSERT_EQ(p.ClientHeight, 425);
+  ASSERT_EQ(doc.Lines.size(), 3u);
+  EXPECT_EQ(doc.Lines[0], (TPrintRect{13, 412, 93, 412}));
+  EXPECT_EQ(doc.Lines[1], (TPrintRect{93, 412, 93, 372}));
+  EXPECT_EQ(doc.Lines[2], (TPrintRect{93, 372, 13, 412}));
+  ASSERT_EQ(doc.Ellipses.size(), 1u);
+  EXPECT_EQ(doc.Ellipses[0], (TPrintRect{19, 404, 22, 401}));
+  ASSERT_EQ(doc.Texts.size(), 1u);
+  EXPECT_EQ(doc.Texts[0].X, 13);
+  EXPECT_EQ(doc.Texts[0].Y, 406);
+  EXPECT_EQ(doc.Texts[0].Text, "Side-A1");
+}
+
+TEST_F(NestOutput, LabelsPrintThirtyAPageEachPageItsOwnJob) {
+  TLabelFormat f;
+  Write(Data / "LableFormat.txt", kFormat);
+  ASSERT_FALSE(ReadLabelFormat(Data, f));
+  const TTextFont font{"Courier New", 10, true, false};
+  struct Case {
+    int labels;
+    std::vector<int> perJob;
+  };
+  for (const Case& c : {Case{3, {3}}, Case{16, {16}}, Case{30, {30}}, Case{31, {30, 1}}, Case{0, {}}}) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < c.labels; ++i)
+      for (const char* l : {"Side", "Cabinet: Base1", "Sheet: 1", "Project: Kitchen"}) lines.push_back(l);
+    TRecordingPrinter printer;
+    PrintLabels(printer, lines, font, f);
+    ASSERT_EQ(printer.Documents.size(), c.perJob.size()) << c.labels;
+    for (std::size_t d = 0; d < c.perJob.size(); ++d) {
+      EXPECT_TRUE(printer.Documents[d].Ended);
+      EXPECT_EQ(printer.Documents[d].Texts.size(), 4u * c.perJob[d]) << c.labels;
+    }
+    if (c.labels == 16) {
+      const auto& t = printer.Documents[0].Texts;
+      EXPECT_EQ(t[60].X, 2700);  // the 16th label tops column 2
+      EXPECT_EQ(t[60].Y, 150);
+      EXPECT_EQ(t[56].X, 150);
+    }
+    if (c.labels == 31) EXPECT_EQ(printer.Documents[1].Texts[0].X, 150);
+  }
+}
+
+TEST_F(NestOutput, PrinterMetricsNeverDivideByZero) {
+  TLabelFormat f;
+  f.LineSpacing = -10;  // a pitch of 0
+  TRecordingPrinter printer(5100, 6600);
+  const TPrinterMetrics m = PreparePrinter(printer, {"Courier New", 10, false, false}, f);
+  EXPECT_EQ(m.LinesPerPage, 1);
+  EXPECT_EQ(m.LineHeight, 6600);
+  f.LineSpacing = 7000;  // taller than the page
+  EXPECT_EQ(PreparePrinter(printer, {"Courier New", 10, false, false}, f).LinesPerPage, 1);
+}
+
+TEST_F(NestOutput, PrintedSheetDrawsAtThePrintScaleWithItsCaptions) {
+  TLabelFormat f;
+  Write(Data / "LableFormat.txt", kFormat);
+  ASSERT_FALSE(ReadLabelFormat(Data, f));
+  const TSheetPage p = SheetPage("x,48,96,2,Birch ply-0.75,13", f.DrawScale);
+  TRecordingPrinter printer;
+  PrintSheet(printer, p, "0\r\nTEXT\r\n10\r\n1\r\n20\r\n1\r\n1\r\nA\r\n0\r\nEOF\r\n", "Kitchen.kpJ",
+             {"Kartika", 9, false, false}, {"Courier New", 10, true, false}, f);
+  ASSERT_EQ(printer.Documents.size(), 1u);
+  const auto& t = printer.Documents[0].Texts;
+  ASSERT_EQ(t.size(), 3u);
+  // 1/50 is not exact either: an inch comes to 49 units, 48 to 2399.
+  EXPECT_EQ(t[0].X, 25 + 49);
+  EXPECT_EQ(t[0].Y, 2399 - 20 - 49);
+  EXPECT_EQ(t[0].Font.Name, "Kartika");
+  EXPECT_EQ(t[1].Text, "Birch ply-0.75  Sheet: 2  Width: 48  Length: 96  Nest Yield: 13%");
+  EXPECT_EQ(t[2].Text, "Project: Kitchen");
+  EXPECT_EQ(t[1].Font.Name, "Courier New");
+}
+
+TEST_F(NestOutput, ShowNestNamesTheOversizePartOrAnEmptyRun) {
+  EXPECT_EQ(ShowNestMessage(Dxf).Text, "No sheet parts in this project.");
+  Dxf.NestStopped = true;
+  Dxf.OversizePart = "Side-A1.dxf";
+  EXPECT_EQ(ShowNestMessage(Dxf).Text, "Please correct the part Side-A1.dxf which will not fit the sheet.");
+}
+
+TEST_F(NestOutput, SaveNestCopiesIntoTheProjectFolderAndNeverOutsideIt) {
+  const fs::path sheet = Data / "DXFFolder" / "Birch ply-0.75-1.dxf";
+  const fs::path rev = Data / "DXFFolder" / "Birch ply-0.75-Rev" / "Door-A1.dxf";
+  const std::string empty = "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n";
+  std::string lf = empty;
+  for (std::size_t at; (at = lf.find('\r')) != std::string::npos;) lf.erase(at, 1);
+  Write(sheet, lf);  // copies come out with CRLF line ends
+  Write(rev, empty);
+  const fs::path saves = Root / "Nests";
+  fs::create_directories(saves);
+  Dxf.NestedFiles = {sheet.string() + ",48,96,1,Birch ply-0.75,13"};
+  Dxf.ReverseList = {rev.string()};
+
+  EXPECT_EQ(SaveNest(Dxf).Text, "Please select a DXF folder path to save to.");
+  Dxf.NestSavePath = saves.string();
+
+  struct Case {
+    std::string project, name;
+    bool saved;
+    std::string folder;
+  };
+  const std::vector<Case> cases = {
+      {"Kitchen.kpJ", "Base1.k3D", true, "Kitchen"},
+      {"", "Base1.k3D", true, "Base1"},
+      {"/work/Projects/Bath.kpJ", "x", true, "Bath"},  // a path gives its file name
+      {"abc", "x", true, "abc"},                       // four characters or less still name a folder
+      {"..", "x", false, ""},
+      {"../..kpJ", "x", false, ""},
+      {"", "", false, ""},
+  };
+  for (const Case& c : cases) {
+    Dxf.DXFProject = c.project;
+    Dxf.DXFName = c.name;
+    const TNestMessage m = SaveNest(Dxf);
+    if (c.saved) {
+      EXPECT_EQ(m.Text, "DXF files have been saved to:\r\r" + (saves / c.folder).string()) << c.project;
+      EXPECT_EQ(ReadBytes(saves / c.folder / "Birch ply-0.75-1.dxf"), empty);
+      EXPECT_EQ(ReadBytes(saves / c.folder / "Reverse" / "Door-A1.dxf"), empty);
+    } else {
+      EXPECT_EQ(m.Kind, TNestMessageKind::Error) << c.project;
+      EXPECT_EQ(m.Text.find("saved to"), std::string::npos);
+    }
+  }
+  // Nothing was written beside the save folder or into it directly.
+  EXPECT_EQ(FilesBelow(Root / "Nests").size(), 4u * 4u);
+  EXPECT_FALSE(fs::exists(saves / "Birch ply-0.75-1.dxf"));
+
+  // A sheet that went missing is reported, with no success message.
+  Dxf.DXFProject = "Kitchen.kpJ";
+  fs::remove(sheet);
+  const TNestMessage m = SaveNest(Dxf);
+  EXPECT_EQ(m.Kind, TNestMessageKind::Error);
+  EXPECT_NE(m.Text.find(sheet.string()), std::string::npos);
+}
+
+TEST_F(NestOutput, CncSettingsKeepValuesOnBadInputAndWriteWhole) {
+  Dxf.BitDiameter = 0.375;
+  Dxf.Kerf = 0.1;
+  EXPECT_FALSE(ReadCNCSettings(Data, Dxf).empty());  // missing: defaults stay
+  EXPECT_EQ(Dxf.BitDiameter, 0.375);
+
+  Write(Data / "CNCSettings.inf", "abc\r\n-1\r\n");
+  EXPECT_FALSE(ReadCNCSettings(Data, Dxf).empty());
+  EXPECT_EQ(Dxf.BitDiameter, 0.375);
+  EXPECT_EQ(Dxf.Kerf, 0.1);
+
+  Write(Data / "CNCSettings.inf", "0.25\r\n0.125\r\n/shop/nests\r\n");
+  EXPECT_EQ(ReadCNCSettings(Data, Dxf), "");
+  EXPECT_EQ(Dxf.BitDiameter, 0.25);
+  EXPECT_EQ(Dxf.Kerf, 0.125);
+  EXPECT_EQ(Dxf.NestSavePath, "/shop/nests");
+
+  Dxf.Kerf = 0.0625;
+  ASSERT_EQ(WriteCNCSettings(Data, Dxf), "");
+  EXPECT_EQ(ReadBytes(Data / "CNCSettings.inf"), "0.25\r\n0.0625\r\n/shop/nests\r\n");
+
+  TSelectedSheets sheets;
+  sheets.Materials = {"Birch ply-0.75", "MDF-0.5", "Oak ply-0.25"};
+  sheets.Widths = {"48", "49", "60"};
+  sheets.Lengths = {"96", "97", "120"};
+  sheets.DefaultWidth = 50;
+  BuildSheetSelect(Data, Dxf, sheets);
+  EXPECT_EQ(Dxf.SheetSelect, (std::vector<std::string>{"Birch ply-0.75,48,96", "MDF-0.5,49,97", "Oak ply-0.25,60,120"}));
+  EXPECT_EQ(Dxf.DefaultSheetWidth, 50);
+}
+
+TEST_F(NestOutput, CncValuesAndOverCutAreChecked) {
+  struct Case {
+    TCncValue which;
+    double value;
+    bool ok;
+  };
+  for (const Case& c : {Case{TCncValue::HoleSpacing, 0, false}, Case{TCncValue::HoleSpacing, 1.25, true},
+                        Case{TCncValue::HoleDiameter, 0, false}, Case{TCncValue::BitDiameter, -0.1, false},
+                        Case{TCncValue::BitDiameter, 0, true}, Case{TCncValue::Kerf, -0.01, false},
+                        Case{TCncValue::Kerf, 0, true}})
+    EXPECT_EQ(CheckCncValue(c.which, c.value).empty(), c.ok) << static_cast<int>(c.which) << " " << c.value;
+
+  const std::string range = "Value must be in the 0.000 to 0.035 range.";
+  struct OverCase {
+    const char* text;
+    double value;
+    bool message;
+  };
+  for (const OverCase& c : {OverCase{"0.035", 0.035, false}, OverCase{"0.036", 0.025, true},
+                            OverCase{"-0.01", 0.025, true}, OverCase{"abc", 0.03, true}, OverCase{"0", 0, false}}) {
+    const TOverCut r = OverCutFromText(c.text, 0.03);
+    EXPECT_EQ(r.Value, c.value) << c.text;
+    EXPECT_EQ(r.Message, c.message ? range : "") << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace trevona::test

@@ -1,0 +1,383 @@
+// Nesting of sheet parts: parts lists and part files are written through the
+// DXF writer as a cut-list run writes them, then nested; the sheet files are
+// read back to find where every part landed.
+#include <cmath>
+#include <map>
+#include <random>
+
+#include "CncFixture.h"
+#include "platform/NumberText.h"
+
+namespace trevona::test {
+namespace {
+
+struct Placed {
+  double x, y;         // corner on the sheet (the label sits on the part's corner)
+  std::string sheet;   // sheet file name
+};
+
+class Nest : public TempDataFolder {
+ protected:
+  void SetUp() override {
+    TempDataFolder::SetUp();
+    Dxf.Enable = true;
+    Dxf.EnableText = false;  // labels are forced on for the copy
+    Dxf.DXFName = "Base1.k3D";
+    Dxf.DXFProject = "Kitchen.prj";
+  }
+
+  // A part file as an emitter writes it: a closed outline, a hole, a label.
+  void AddPart(const std::string& name, const std::string& material, double width, double length,
+               const std::string& stock = "Birch ply-3/4", const std::string& label = "") {
+    Dxf.DXFOut = material;
+    Part.Width = width;
+    Part.Length = length;
+    Part.Depth = 0.75;
+    Part.TextStock = stock;
+    ASSERT_TRUE(Dxf.OpenPartFile(name, "Part"));
+    Dxf.WriteSection("ENTITIES");
+    Dxf.WritePolyline("CutOut", "0", "0", "0", "-0.75");
+    const double len = name.find("45X") != std::string::npos ? width : length;
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {len, 0.0}, {len, width}, {0.0, width}})
+      Dxf.WriteVertex("CutOut", FloatText(x), FloatText(y), "0");
+    Dxf.WriteSeqEnd("CutOut");
+    Dxf.WriteCircle("Hole", FloatText(len / 2), FloatText(width / 2), "0", "-0.375", "0.125", "0", "0", "1");
+    const bool text = Dxf.EnableText;
+    Dxf.EnableText = true;
+    Dxf.WriteText(label.empty() ? name : label, "0", "0", "0", "0", "0", "0", "0.5", "0");
+    Dxf.EnableText = text;
+    Dxf.WriteEndSec();
+    Dxf.WriteEof();
+  }
+
+  fs::path SheetPath(const std::string& name) const { return Data / "DXFFolder" / name; }
+
+  // Where each label landed, by label text, over every sheet of NestedFiles.
+  std::map<std::string, Placed> Landed() const {
+    std::map<std::string, Placed> out;
+    for (const std::string& line : Dxf.NestedFiles) {
+      const fs::path sheet = GetField(line, 0, ',');
+      const std::vector<std::string> items = Items(ReadBytes(sheet));
+      for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
+        if (items[i] != "0" || items[i + 1] != "TEXT") continue;
+        double x = 0, y = 0;
+        std::string text;
+        for (std::size_t j = i + 2; j + 1 < items.size() && items[j] != "0"; j += 2) {
+          if (items[j] == "10") x = std::stod(items[j + 1]);
+          if (items[j] == "20") y = std::stod(items[j + 1]);
+          if (items[j] == "1") text = items[j + 1];
+        }
+        out[text] = {x, y, sheet.filename().string()};
+      }
+    }
+    return out;
+  }
+};
+
+TEST_F(Nest, SinglePartLandsAtTheKerfWithItsYieldAndLabels) {
+  AddPart("Side-A1", "Birch ply-0.75", 20, 30);
+  AddPart("Rail-A1", "Oak-0.75", 3, 30, "Oak-3/4");
+  ASSERT_TRUE(Dxf.NestSheets());
+
+  const fs::path sheet = SheetPath("Birch ply-0.75-1.dxf");
+  ASSERT_EQ(Dxf.NestedFiles, std::vector<std::string>{sheet.string() + ",48,96,1,Birch ply-0.75,13"});
+  EXPECT_EQ(Dxf.NestOutPut, 13);
+  const auto landed = Landed();
+  EXPECT_DOUBLE_EQ(landed.at("Side-A1").x, 0.1);
+  EXPECT_DOUBLE_EQ(landed.at("Side-A1").y, 0.1);
+  EXPECT_EQ(Dxf.DXFLable, (std::vector<std::string>{"Side-A1           Birch ply-3/4     ", "Cabinet: Base1",
+                                                    "Sheet: 1", "Project: Kitchen"}));
+  EXPECT_TRUE(Dxf.NestPath.empty());
+  EXPECT_EQ(Dxf.FileList.back(), sheet.string());
+  // The sheet is one ENTITIES section ending the file.
+  const std::vector<std::string> items = Items(ReadBytes(sheet));
+  ASSERT_GE(items.size(), 8u);
+  EXPECT_EQ(std::vector<std::string>(items.begin(), items.begin() + 4),
+            (std::vector<std::string>{"0", "SECTION", "2", "ENTITIES"}));
+  EXPECT_EQ(std::vector<std::string>(items.end() - 4, items.end()),
+            (std::vector<std::string>{"0", "ENDSEC", "0", "EOF"}));
+}
+
+TEST_F(Nest, SmallNestMatchesGoldenSheet) {
+  Dxf.DXFProject = "";
+  AddPart("Side-A1", "Birch ply-0.75", 20, 30);
+  AddPart("Shelf-A1", "Birch ply-0.75", 12.5, 28.25);
+  ASSERT_TRUE(Dxf.NestSheets());
+  EXPECT_EQ(ReadBytes(SheetPath("Birch ply-0.75-1.dxf")), ReadBytes(GoldenPath("nest_small_sheet.dxf")));
+  EXPECT_EQ(Dxf.DXFLable[3], "Project: ");
+}
+
+struct LabelCase {
+  std::string text, stock, line;
+};
+
+TEST_F(Nest, LabelTextsArePaddedToEighteenAndNeverCut) {
+  const std::vector<LabelCase> cases = {
+      {"Side-A1", "Birch ply-3/4", "Side-A1           Birch ply-3/4     "},
+      {"TwentyCharacterLabel", "Birch ply-3/4", "TwentyCharacterLabelBirch ply-3/4     "},
+      {"Side-A1", "", "Side-A1           "},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    AddPart("P" + std::to_string(i), "Birch ply-0.75", 5, 5, cases[i].stock, cases[i].text);
+  ASSERT_TRUE(Dxf.NestSheets());
+  ASSERT_EQ(Dxf.DXFLable.size(), 4 * cases.size());
+  // Equal parts are placed in their own order; each label keeps its line.
+  std::vector<std::string> expected, first;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    expected.push_back(cases[i].line);
+    first.push_back(Dxf.DXFLable[4 * i]);
+  }
+  std::sort(expected.begin(), expected.end());
+  std::sort(first.begin(), first.end());
+  EXPECT_EQ(first, expected);
+}
+
+// Parts that cannot lie on an empty sheet stop the nesting before any sheet
+// is written; placement and the test agree, so no part makes empty sheets.
+struct OversizeCase {
+  const char* what;
+  double width, length;
+  bool stops;
+};
+
+class NestOversize : public Nest, public ::testing::WithParamInterface<OversizeCase> {};
+
+TEST_P(NestOversize, StopsBeforeAnySheetWithTheMessage) {
+  const OversizeCase& c = GetParam();
+  AddPart("Small-A1", "Birch ply-0.75", 10, 10);
+  AddPart("Big-A1", "Birch ply-0.75", c.width, c.length);
+  int busy = 0;
+  std::vector<bool> calls;
+  Dxf.OnBusy = [&](bool on) {
+    calls.push_back(on);
+    busy += on ? 1 : -1;
+  };
+  const bool ok = Dxf.NestSheets();
+  EXPECT_EQ(busy, 0);
+  EXPECT_EQ(calls, (std::vector<bool>{true, false}));
+  if (c.stops) {
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(Dxf.NestStopped);
+    EXPECT_EQ(Dxf.OversizePart, "Big-A1.dxf");
+    EXPECT_EQ(Dxf.NestMessage, "Part name Big-A1.dxf\ris larger than the sheet.\r\rThe nesting has been terminated.");
+    EXPECT_TRUE(Dxf.NestedFiles.empty());
+    EXPECT_FALSE(fs::exists(SheetPath("Birch ply-0.75-1.dxf")));
+  } else {
+    EXPECT_TRUE(ok);
+    EXPECT_FALSE(Dxf.NestStopped);
+    EXPECT_TRUE(Dxf.NestPath.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NestOversize,
+    ::testing::Values(OversizeCase{"longer than the sheet with its kerf", 20, 95.95, true},
+                      // Passes a test of size + kerf alone but not two kerfs.
+                      OversizeCase{"between one kerf and two", 20, 95.85, true},
+                      OversizeCase{"width between one kerf and two", 47.85, 20, true},
+                      // Ends within the last 4 % of the length: no bit allowance.
+                      OversizeCase{"within the last 4 percent", 20, 95.7, false},
+                      OversizeCase{"full width with two kerfs", 47.8, 20, false}));
+
+TEST_F(Nest, SolidWoodAndReverseCopiesNeverStopTheNesting) {
+  AddPart("Rail-A1", "Oak-0.75", 3, 120, "Oak-3/4");
+  Dxf.Flip = true;
+  AddPart("Side-A1", "Birch ply-0.75", 60, 120);
+  AddPart("Back-A1", "Birch ply-0.75", 20, 30);
+  ASSERT_TRUE(Dxf.NestSheets());
+  EXPECT_EQ(Dxf.NestedFiles.size(), 1u);
+}
+
+TEST_F(Nest, FortyFiveCornerCountsAsSquareOfItsWidth) {
+  AddPart("Top45X-A1", "Birch ply-0.75", 20, 28);
+  ASSERT_TRUE(Dxf.NestSheets());
+  // 400 of 4,608 square inches.
+  EXPECT_EQ(GetField(Dxf.NestedFiles[0], 5, ','), "8");
+}
+
+TEST_F(Nest, SheetSizesComeFromTheLastExactSheetLine) {
+  Dxf.SetDefaultSheet(49, 97);
+  Dxf.SheetSelect = {"Birch ply-0.75,60,120", "Birch ply-0.75,61,122", "Birch ply-0.7,10,10", "Birch ply-0.75,x,1"};
+  struct Case {
+    const char* key;
+    double width, length;
+  };
+  for (const Case& c : {Case{"Birch ply-0.75", 61, 122}, Case{"Birch ply-0.7", 10, 10}, Case{"Birch ply", 49, 97}}) {
+    EXPECT_TRUE(Dxf.SelectSheet(c.key));
+    EXPECT_EQ(Dxf.SheetWidth, c.width) << c.key;
+    EXPECT_EQ(Dxf.SheetLength, c.length) << c.key;
+  }
+}
+
+TEST_F(Nest, MaterialsMatchTheirFolderExactly) {
+  AddPart("A-A1", "Birch ply-0.5625", 20, 30);
+  AddPart("B-A1", "Birch ply-0.5", 20, 30);
+  AddPart("C-A1", "Birch ply-0.5625", 20, 30);
+  ASSERT_EQ(Dxf.NestFolder, (std::vector<std::string>{"Birch ply-0.5625", "Birch ply-0.5"}));
+  ASSERT_TRUE(Dxf.NestSheets());
+  const auto landed = Landed();
+  EXPECT_EQ(landed.at("A-A1").sheet, "Birch ply-0.5625-1.dxf");
+  EXPECT_EQ(landed.at("C-A1").sheet, "Birch ply-0.5625-1.dxf");
+  EXPECT_EQ(landed.at("B-A1").sheet, "Birch ply-0.5-1.dxf");
+  EXPECT_EQ(Dxf.NestedFiles.size(), 2u);
+}
+
+TEST_F(Nest, TwoSheetsNumberTheirLinesAndLabels) {
+  AddPart("One-A1", "Birch ply-0.75", 40, 60);
+  AddPart("Two-A1", "Birch ply-0.75", 40, 60);
+  ASSERT_TRUE(Dxf.NestSheets());
+  ASSERT_EQ(Dxf.NestedFiles.size(), 2u);
+  EXPECT_EQ(GetField(Dxf.NestedFiles[0], 3, ','), "1");
+  EXPECT_EQ(GetField(Dxf.NestedFiles[1], 3, ','), "2");
+  EXPECT_EQ(GetField(Dxf.NestedFiles[1], 0, ','), SheetPath("Birch ply-0.75-2.dxf").string());
+  ASSERT_EQ(Dxf.DXFLable.size(), 8u);
+  EXPECT_EQ(Dxf.DXFLable[2], "Sheet: 1");
+  EXPECT_EQ(Dxf.DXFLable[6], "Sheet: 2");
+}
+
+TEST_F(Nest, EqualWidthsLineUpLongestFirstAndExactFitsWinTheStrip) {
+  AddPart("Short-A1", "Birch ply-0.75", 10, 12);
+  AddPart("Long-A1", "Birch ply-0.75", 10, 30);
+  AddPart("Narrow-A1", "Birch ply-0.75", 6, 20);
+  AddPart("Exact-A1", "Birch ply-0.75", 10, 20);
+  ASSERT_TRUE(Dxf.NestSheets());
+  const auto landed = Landed();
+  EXPECT_DOUBLE_EQ(landed.at("Long-A1").x, 0.1);
+  // After the first part the strip is 10 high: the other 10-wide parts come
+  // before the narrower one, the longer first.
+  EXPECT_LT(landed.at("Exact-A1").x, landed.at("Short-A1").x);
+  EXPECT_LT(landed.at("Short-A1").x, landed.at("Narrow-A1").x);
+  for (const char* n : {"Exact-A1", "Short-A1", "Narrow-A1"}) EXPECT_DOUBLE_EQ(landed.at(n).y, 0.1) << n;
+}
+
+// A leftover of 1.25 above a part is remembered and filled; one of 1.249 is
+// not, and the small part goes to the room above the first part instead.
+TEST_F(Nest, LeftoverOfOnePointTwoFiveIsKept) {
+  for (const double leftover : {1.25, 1.249}) {
+    Dxf.FilePath = Data / (leftover == 1.25 ? "a" : "b");
+    Dxf.ClearOutput();
+    const double second = 40 - leftover - Dxf.BitDiameter - Dxf.Kerf;
+    AddPart("First-A1", "Birch ply-0.75", 40, 50);
+    AddPart("Second-A1", "Birch ply-0.75", second, 40);
+    AddPart("Small-A1", "Birch ply-0.75", 1, 5);
+    ASSERT_TRUE(Dxf.NestSheets());
+    const auto landed = Landed();
+    const double secondX = 0.1 + 50 + 0.375 + 0.1;
+    if (leftover == 1.25) {
+      EXPECT_DOUBLE_EQ(landed.at("Small-A1").x, secondX);
+      EXPECT_DOUBLE_EQ(landed.at("Small-A1").y, 0.1 + second + 0.375 + 0.1);
+    } else {
+      EXPECT_DOUBLE_EQ(landed.at("Small-A1").x, 0.1);
+      EXPECT_DOUBLE_EQ(landed.at("Small-A1").y, 0.1 + 40 + 0.375 + 0.1);
+    }
+  }
+}
+
+TEST_F(Nest, DamagedEntriesAreReportedAndLeftOut) {
+  AddPart("Good-A1", "Birch ply-0.75", 20, 30);
+  AddPart("NoEnd-A1", "Birch ply-0.75", 20, 30);
+  AddPart("Unlisted-A1", "Birch ply-0.75", 20, 30);
+  // A part file cut short, and a list without the third part's line.
+  const fs::path noEnd = Data / "DXFFolder" / "Birch ply-0.75" / "NoEnd-A1.dxf";
+  std::string bytes = ReadBytes(noEnd);
+  bytes.resize(bytes.find("EOF") - 4);
+  { std::ofstream(noEnd, std::ios::binary) << bytes; }
+  const fs::path list = Dxf.PartsListPath();
+  std::string listBytes = ReadBytes(list);
+  listBytes.erase(listBytes.find("Unlisted-A1.dxf"));
+  { std::ofstream(list, std::ios::binary) << listBytes; }
+  // A list line of a longer name holding this one is no match.
+  { std::ofstream(list, std::ios::binary | std::ios::app) << "XUnlisted-A1.dxf,1,1,0.75,Birch ply-3/4,A1,,\r\n"; }
+
+  ASSERT_TRUE(Dxf.NestSheets());
+  EXPECT_EQ(Landed().count("Good-A1"), 1u);
+  ASSERT_EQ(Dxf.NestSkipped.size(), 2u);
+  EXPECT_NE(Dxf.NestSkipped[0].find("NoEnd-A1.dxf: the part file has no end of file"), std::string::npos);
+  EXPECT_NE(Dxf.NestSkipped[1].find("Unlisted-A1.dxf: no line in the parts list"), std::string::npos);
+  fs::remove(noEnd);  // no DXF file for the audit
+}
+
+TEST_F(Nest, GapStackOverflowDropsTheTwelfthGap) {
+  // Each part of a falling staircase leaves a gap above itself.
+  for (int i = 0; i < 14; ++i) AddPart("Step" + std::to_string(i), "Birch ply-0.75", 40 - 2 * i, 6);
+  ASSERT_TRUE(Dxf.NestSheets());
+  EXPECT_TRUE(Dxf.NestPath.empty());
+}
+
+// Generated parts lists: every run ends; an oversize part stops it, else
+// every part lies once on a sheet of its own material, wholly inside it,
+// apart from every other part, with no empty sheet and yields from the
+// placed areas.
+TEST_F(Nest, GeneratedListsNestSoundly) {
+  std::mt19937 rng(21);
+  const std::vector<std::string> materials = {"Birch ply-0.5", "Birch ply-0.5625", "MDF-0.75"};
+  for (int run = 0; run < 40; ++run) {
+    Dxf.FilePath = Data / ("run" + std::to_string(run));
+    Dxf.ClearOutput();
+    Dxf.Kerf = std::uniform_int_distribution<int>(0, 3)(rng) * 0.0625;
+    Dxf.BitDiameter = std::uniform_int_distribution<int>(0, 3)(rng) * 0.125;
+    Dxf.SheetSelect = {"MDF-0.75,49,97"};
+    struct Made {
+      std::string material;
+      double width, length;
+    };
+    std::map<std::string, Made> made;
+    const int count = std::uniform_int_distribution<int>(1, 40)(rng);
+    const bool withOversize = run % 5 == 4;
+    for (int i = 0; i < count; ++i) {
+      const std::string material = materials[rng() % materials.size()];
+      double w = std::uniform_int_distribution<int>(1, 160)(rng) * 0.25;
+      double l = std::uniform_int_distribution<int>(1, 320)(rng) * 0.25;
+      if (rng() % 4 == 0) w = 11.5;  // equal widths
+      if (rng() % 10 == 0) w = 48 - 2 * Dxf.Kerf;  // exact fit across
+      const bool corner = rng() % 10 == 0;
+      std::string name = (corner ? "Top45X-" : "P-") + std::to_string(i);
+      if (withOversize && i == count / 2) l = 96 + 0.5;
+      AddPart(name, material, w, l);
+      made[name] = {material, w, corner ? w : l};
+    }
+    const bool ok = Dxf.NestSheets();
+    if (!ok) {
+      ASSERT_TRUE(made.count(StripExtension(Dxf.OversizePart))) << Dxf.OversizePart;
+      EXPECT_NE(Dxf.NestMessage.find(Dxf.OversizePart), std::string::npos);
+      EXPECT_TRUE(Dxf.NestedFiles.empty());
+    } else {
+      EXPECT_TRUE(Dxf.NestPath.empty());
+      const auto landed = Landed();
+      EXPECT_EQ(landed.size(), made.size());
+      std::map<std::string, std::vector<std::pair<std::string, Placed>>> bySheet;
+      for (const auto& [name, p] : landed) bySheet[p.sheet].push_back({name, p});
+      for (const std::string& line : Dxf.NestedFiles) {
+        const std::string sheet = fs::path(GetField(line, 0, ',')).filename().string();
+        const std::string material = GetField(line, 4, ',');
+        const double W = std::stod(GetField(line, 1, ',')), L = std::stod(GetField(line, 2, ','));
+        const auto& parts = bySheet[sheet];
+        ASSERT_FALSE(parts.empty()) << sheet;
+        double used = 0;
+        for (std::size_t a = 0; a < parts.size(); ++a) {
+          const Made& m = made[parts[a].first];
+          const Placed& p = parts[a].second;
+          EXPECT_EQ(m.material, material);
+          EXPECT_GE(p.x, Dxf.Kerf - 1e-9);
+          EXPECT_GE(p.y, Dxf.Kerf - 1e-9);
+          EXPECT_LE(p.x + m.length + Dxf.Kerf, L + 1e-9) << parts[a].first;
+          EXPECT_LE(p.y + m.width + Dxf.Kerf, W + 1e-9) << parts[a].first;
+          used += m.width * m.length;
+          for (std::size_t b = a + 1; b < parts.size(); ++b) {
+            const Made& n = made[parts[b].first];
+            const Placed& q = parts[b].second;
+            const bool apart = p.x + m.length + Dxf.Kerf <= q.x + 1e-9 || q.x + n.length + Dxf.Kerf <= p.x + 1e-9 ||
+                               p.y + m.width + Dxf.Kerf <= q.y + 1e-9 || q.y + n.width + Dxf.Kerf <= p.y + 1e-9;
+            EXPECT_TRUE(apart) << parts[a].first << " and " << parts[b].first << " on " << sheet;
+          }
+        }
+        EXPECT_EQ(GetField(line, 5, ','), FloatText(std::trunc(100.0 / (W * L / used))));
+      }
+    }
+    // One run's sheets are enough for the file audit at the end.
+    if (run > 0) fs::remove_all(Dxf.FilePath);
+  }
+}
+
+}  // namespace
+}  // namespace trevona::test

@@ -1,0 +1,127 @@
+// The nesting output window offscreen: a nest of written part files is shown,
+// paged, saved and its labels printed to PDF files.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QToolButton>
+#include <filesystem>
+#include <fstream>
+
+#include "cnc/DXF.h"
+#include "cnc/qt/NestForm.h"
+#include "platform/NumberText.h"
+#include "platform/qt/QtPrinter.h"
+
+namespace trevona {
+namespace {
+
+namespace fs = std::filesystem;
+
+QApplication& App() {
+  static int argc = 1;
+  static char arg0[] = "cnc_qt_tests";
+  static char* argv[] = {arg0, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+class NestFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    Root = fs::temp_directory_path() / ("trevona_nest_form_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(Root);
+    fs::create_directories(Root / "Data");
+    std::ofstream(Root / "Data" / "LableFormat.txt", std::ios::binary)
+        << "Columns,150,2700\r\nTop,150\r\nGap,40\r\nSpacing,70\r\nTextOffset,20\r\nScreenScale,8\r\nPrintScale,50\r\n";
+    Dxf.FilePath = Root / "Data";
+    Dxf.WoodDims = &Part;
+    Dxf.Enable = true;
+    Dxf.DXFName = "Base1.k3D";
+    Dxf.DXFProject = "Kitchen.kpJ";
+  }
+  void TearDown() override { fs::remove_all(Root); }
+
+  void AddPart(const std::string& name, double width, double length) {
+    Dxf.DXFOut = "Birch ply-0.75";
+    Part = {width, length, 0.75, "Birch ply-3/4", 0};
+    ASSERT_TRUE(Dxf.OpenPartFile(name, "Part"));
+    Dxf.WriteSection("ENTITIES");
+    Dxf.WritePolyline("CutOut", "0", "0", "0", "-0.75");
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {length, 0.0}, {length, width}, {0.0, width}})
+      Dxf.WriteVertex("CutOut", FloatText(x), FloatText(y), "0");
+    Dxf.WriteSeqEnd("CutOut");
+    Dxf.EnableText = true;
+    Dxf.WriteText(name, "1", "1", "0", "0", "0", "0", "0.5", "0");
+    Dxf.WriteEndSec();
+    Dxf.WriteEof();
+  }
+
+  fs::path Root;
+  TDXF Dxf;
+  TWoodDims Part;
+};
+
+TEST_F(NestFormTest, ShowsPagesSavesAndPrintsLabels) {
+  for (int i = 0; i < 31; ++i) AddPart("Part" + std::to_string(i), 30, 40);
+  ASSERT_TRUE(Dxf.NestSheets());
+  ASSERT_GE(Dxf.NestedFiles.size(), 2u);
+  TQtPrinter printer(Root / "Prints", true);
+  TNestForm form(Dxf, printer, Root / "Data");
+  std::vector<std::string> said;
+  form.Notify = [&](const TNestMessage& m) { said.push_back(m.Text); };
+  ASSERT_TRUE(form.ReadLabelFormat());
+  form.ShowNest();
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(form.windowTitle(), "Trevona Nesting Output");
+  EXPECT_EQ(form.size(), QSize(778, 425));
+  EXPECT_EQ(form.StockType()->text(), "Birch ply-0.75");
+  EXPECT_EQ(form.SheetNumber()->text(), "1");
+  EXPECT_EQ(form.WidthValue()->text(), "48");
+  EXPECT_EQ(form.LengthValue()->text(), "96");
+  EXPECT_EQ(form.NestYield()->text().toStdString(), GetField(Dxf.NestedFiles[0], 5, ',') + "%");
+  EXPECT_EQ(form.Button("SaveNest")->toolTip(), "Save nest to folder.");
+  form.grab();  // paints the sheet
+
+  form.Button("GoBack")->click();
+  EXPECT_EQ(form.Page(), static_cast<int>(Dxf.NestedFiles.size()) - 1);
+  form.Button("GoForward")->click();
+  EXPECT_EQ(form.Page(), 0);
+
+  Dxf.NestSavePath = (Root / "Nests").string();
+  fs::create_directories(Root / "Nests");
+  form.Button("SaveNest")->click();
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], "DXF files have been saved to:\r\r" + (Root / "Nests" / "Kitchen").string());
+  EXPECT_TRUE(fs::exists(Root / "Nests" / "Kitchen" / "Birch ply-0.75-2.dxf"));
+
+  bool asked = false;
+  form.Ask = [&](const std::string&) { return asked = true; };
+  form.Button("PrintSheet")->click();
+  EXPECT_TRUE(asked);
+  ASSERT_EQ(printer.Written().size(), 1u);
+
+  // 31 labels: two jobs.
+  ASSERT_EQ(Dxf.DXFLable.size(), 31u * 4u);
+  form.PrintLabels();
+  EXPECT_EQ(printer.Written().size(), 3u);
+  EXPECT_EQ(printer.LastError(), "");
+}
+
+TEST_F(NestFormTest, OversizeStopNamesThePartWithoutShowingTheWindow) {
+  AddPart("Huge-A1", 30, 95.95);
+  EXPECT_FALSE(Dxf.NestSheets());
+  TRecordingPrinter printer;
+  TNestForm form(Dxf, printer, Root / "Data");
+  std::vector<std::string> said;
+  form.Notify = [&](const TNestMessage& m) { said.push_back(m.Text); };
+  form.ShowNest();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(said, std::vector<std::string>{"Please correct the part Huge-A1.dxf which will not fit the sheet."});
+}
+
+}  // namespace
+}  // namespace trevona

@@ -1,0 +1,477 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "core/CabinetRecord.h"
+#include "core/XiDialog.h"
+#include "model/CabinetModel.h"
+#include "projects/ProjectRecord.h"
+#include "room/CabForm.h"
+#include "room/RoomBuild.h"
+#include "room/RoomScene.h"
+
+namespace trevona {
+namespace {
+
+using namespace scene;
+
+TCabinetRecord Template() {
+  TCabinetRecord r{};
+  const auto path = fs::path(TREVONA_TEST_DATA) / "FFCab.dat";
+  EXPECT_TRUE(ReadCabinetFile(path, r)) << path;
+  return r;
+}
+
+TCabinetRecord Named(const std::string& name, const std::string& wood, double width, double depth, double height) {
+  TCabinetRecord r = Template();
+  r.FileName.Set(name);
+  r.WoodName.Set(wood);
+  r.dims[1] = width;
+  r.dims[2] = depth;
+  r.dims[0] = height;
+  return r;
+}
+
+// A project of three cabinets (a base, a hanging wall cabinet and an
+// island), a room scene, the editor's working cabinet and model.
+class RoomBuild : public ::testing::Test {
+ protected:
+  RoomBuild() {
+    Folder = fs::temp_directory_path() / ("trevona_room_build_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(Folder);
+    fs::create_directories(Folder);
+    Working = Named("Working.dat", "Maple", 30, 24, 34.5);
+    CurrentWood = "Maple";
+    Project = std::make_unique<TProjectRecord>();
+    std::memset(Project.get(), 0, sizeof(TProjectRecord));
+    const TCabinetRecord cabs[] = {Named("Base.dat", "Oak", 36, 24, 34.5), Named("Wall.dat", "Cherry", 30, 12, 30),
+                                   Named("Island.dat", "Oak", 48, 24, 34.5)};
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(CopyCabinetToSlot(cabs[i], *Project, i, TSlotCopy::KeepReserved));
+    Project->CabinetCount = 3;
+    Model = std::make_unique<TCabinetModel>(S.Root(), Working, Editor);
+    Model->Rebuild();
+    Room = std::make_unique<TRoomScene>(TRoomScene::Build(S.Root()));
+    Slots = std::make_unique<TRoomSlots>(*Room);
+    Source = std::make_unique<TModelRoomCabinets>(*Model, Working, *Project, CurrentWood);
+    Source->ApplyWoodTextures = [this](const TCabinetRecord&, const std::string& wood) { TexturedWith = wood; };
+    Form.Slots = Slots.get();
+    Form.Cabinets = Source.get();
+    Form.Dialog = &Dialog;
+    Dialog.SetPresenter(&Script);
+    Form.RoomFilePlace = [this]() -> std::optional<fs::path> {
+      ++Writes;
+      return Folder / "Job.krm";
+    };
+    Form.ReportError = [this](const std::string& m) { Errors.push_back(m); };
+    Form.ArmReFreshRoomClock = [this] { ++RoomRefreshes; };
+    Form.ArmReFreshFurnishClock = [this] { ++FurnishRefreshes; };
+    Form.LengthText = [](double v) { return std::to_string(int(v)); };
+    Form.Placement.CurrentWall = "Front";
+    Form.Placement.DistanceA = 10;
+    Form.AddCabinetEntry({1, "Base.dat", 36, 24, 34.5});
+    Form.Placement.CurrentWall = "Left";
+    Form.Placement.DistanceA = 20;
+    Form.AddCabinetEntry({2, "Wall.dat", 30, 12, 30});
+    Form.Placement.CurrentWall = "Front";
+    Form.Placement.Island = true;
+    Form.Placement.DistanceA = 60;
+    Form.Placement.DistanceB = 50;
+    Form.AddCabinetEntry({3, "Island.dat", 48, 24, 34.5, false, 0, 0, 0, 180});
+    Form.Placement.Island = false;
+    Writes = 0;
+  }
+  ~RoomBuild() override { fs::remove_all(Folder); }
+
+  TRoomRecord::TCabinetEntries& Cab() { return Form.Rooms().Cab; }
+  TCabinetSlot& Slot(int k) { return Room->CabinetSlots[std::size_t(k - 1)]; }
+  std::string Label(int k) {
+    auto* t = S.FindAs<TSpaceText>("RMCabinet" + std::to_string(k));
+    return t ? t->Text : "";
+  }
+  void Build() {
+    Form.RefreshRoom();
+    Form.BuildRoomCabinets();
+  }
+
+  fs::path Folder;
+  TScene S;
+  TEditorState Editor;
+  TCabinetRecord Working{};
+  std::string CurrentWood;
+  std::string TexturedWith;
+  std::unique_ptr<TProjectRecord> Project;
+  std::unique_ptr<TCabinetModel> Model;
+  std::unique_ptr<TRoomScene> Room;
+  std::unique_ptr<TRoomSlots> Slots;
+  std::unique_ptr<TModelRoomCabinets> Source;
+  TScriptedMessages Script;
+  TXiDialog Dialog;
+  TCabForm Form;
+  int Writes = 0, RoomRefreshes = 0, FurnishRefreshes = 0;
+  std::vector<std::string> Errors;
+};
+
+TEST_F(RoomBuild, EntriesFillTheirSlotsWherePlacementPutsThemAndTheEditorIsLeftAsItWas) {
+  const TCabinetRecord before = Working;
+  Build();
+  EXPECT_EQ(FurnishRefreshes, 1);
+  const TRoomSize room = Form.RoomSize;
+  for (int k = 1; k <= 3; ++k) {
+    SCOPED_TRACE(k);
+    const int e = k - 1;
+    EXPECT_TRUE(Slot(k).Cabinet->Visible);
+    EXPECT_EQ(Form.CabinetHints[std::size_t(e)], Cab().Name[e][0].Get());
+    EXPECT_EQ(Label(k), "A" + std::to_string(k) + ": ");
+    EXPECT_EQ(Cab().Number[e][0], k);
+    const TGroup& g = *Slot(k).Cabinet;
+    EXPECT_EQ(Cab().X[e][0], double(g.Position.x));
+    EXPECT_EQ(Cab().Y[e][0], double(g.Position.y));
+    EXPECT_EQ(Cab().Z[e][0], double(g.Position.z));
+    EXPECT_EQ(Cab().Turn[e][0], double(g.TurnAngle()));
+  }
+  EXPECT_FALSE(Slot(4).Cabinet->Visible);
+  // The base stands on its kick against the front wall, 10 from its left end.
+  const double kick = Model->Layout().KickAllowance;
+  auto base = WallPlacement("Front", true, 10, 36, 24, room);
+  EXPECT_NEAR(Cab().X[0][0], base->X, 1e-4);
+  EXPECT_NEAR(Cab().Z[0][0], base->Z, 1e-4);
+  EXPECT_NEAR(Cab().Y[0][0], -room.Height / 2 + 34.5 / 2 + kick / 2, 1e-4);
+  // The wall cabinet is no deeper than 15: it hangs with its top at 90.
+  auto wall = WallPlacement("Left", true, 20, 30, 12, room);
+  EXPECT_NEAR(Cab().Z[1][0], wall->Z, 1e-4);
+  EXPECT_NEAR(Cab().Turn[1][0], 90, 1e-4);
+  EXPECT_NEAR(Cab().Y[1][0], -room.Height / 2 - 15 + 90, 1e-4);
+  // The island keeps its stored turn.
+  EXPECT_NEAR(Cab().Turn[2][0], 180, 1e-4);
+
+  // The editor's cabinet, grain and model are back.
+  EXPECT_EQ(std::memcmp(&Working, &before, sizeof Working), 0);
+  EXPECT_EQ(CurrentWood, "Maple");
+  EXPECT_EQ(TexturedWith, "Maple");
+  EXPECT_DOUBLE_EQ(Model->Layout().FaceDepth, 24);
+
+  // A second build gives the same scene: no leaked children or names.
+  const std::size_t names = S.NamedCount();
+  std::vector<int> children;
+  for (int k = 1; k <= 3; ++k) children.push_back(Slot(k).Body->ChildCount() + Slot(k).Door->ChildCount());
+  const TRoomRecord first = Form.Rooms();
+  Build();
+  EXPECT_EQ(S.NamedCount(), names);
+  for (int k = 1; k <= 3; ++k) EXPECT_EQ(Slot(k).Body->ChildCount() + Slot(k).Door->ChildCount(), children[std::size_t(k - 1)]);
+  EXPECT_EQ(std::memcmp(&first, &Form.Rooms(), sizeof first), 0);
+}
+
+TEST_F(RoomBuild, RoomGrainBuildsEveryCabinetWithTheChosenGrain) {
+  std::vector<std::string> woods;
+  Source->ApplyWoodTextures = [&](const TCabinetRecord&, const std::string& wood) { woods.push_back(wood); };
+  Build();
+  EXPECT_EQ(woods, (std::vector<std::string>{"Oak", "Cherry", "Oak", "Maple"}));
+  woods.clear();
+  Form.RoomGrain = true;
+  Form.GrainSelected = "Walnut";
+  Build();
+  EXPECT_EQ(woods, (std::vector<std::string>{"Walnut", "Walnut", "Walnut", "Maple"}));
+  EXPECT_EQ(CurrentWood, "Maple");
+}
+
+TEST_F(RoomBuild, AnEntryWhoseCabinetLeftTheProjectShowsOnlyItsLabel) {
+  // The wall cabinet's slot is taken over by the island's cabinet: the
+  // project now holds two cabinets and no "Wall.dat".
+  ASSERT_TRUE(CopyCabinetToSlot(Named("Island.dat", "Oak", 48, 24, 34.5), *Project, 1, TSlotCopy::KeepReserved));
+  Project->CabinetCount = 2;
+  Build();
+  EXPECT_EQ(Cab().Number[1][0], 0);
+  EXPECT_TRUE(Slot(2).Cabinet->Visible);
+  EXPECT_EQ(Slot(2).Body->ChildCount(), 0);
+  EXPECT_NE(Label(2).find("Wall.dat"), std::string::npos);
+  EXPECT_EQ(Label(3), "A2: ");  // the island, now in project slot 2
+  EXPECT_EQ(Cab().Number[2][0], 2);
+  Build();
+  EXPECT_EQ(Errors.size(), 1u) << "reported once";
+  // The plan does the same.
+  Form.BuildFloorPlan();
+  auto* planLabel = S.FindAs<TSpaceText>("RMFloor2");
+  ASSERT_NE(planLabel, nullptr);
+  EXPECT_NE(planLabel->Text.find("Wall.dat"), std::string::npos);
+  EXPECT_EQ(Room->FloorSlots[1].FL->ChildCount(), 1);
+  Form.ClearFloorSlots();
+  // Its label can be picked and deleted.
+  Script.Answers = {TBoxButton::No};
+  EXPECT_EQ(Form.Pick(TSlotFamily::Cabinet, 2), TPickAnswer::Delete);
+  EXPECT_EQ(Form.Rooms().Cabinets(0), 2);
+  EXPECT_EQ(Cab().Name[1][0].Get(), "Island.dat");
+}
+
+TEST_F(RoomBuild, AnEditRenewsOnlyTheWorkingCabinetsOwnEntry) {
+  Build();
+  // The working cabinet is the wall cabinet, made wider.
+  Working = Named("Wall.dat", "Cherry", 33, 12, 30);
+  Model->Rebuild();
+  Form.RebuildRoomCabinet();
+  EXPECT_EQ(Writes, 1);
+  EXPECT_DOUBLE_EQ(Cab().Width[1][0], 33);
+  EXPECT_EQ(Slots->CabinetSlotNo, 2);
+  EXPECT_EQ(Label(2), "A2: ");
+  EXPECT_EQ(Cab().X[1][0], double(Slot(2).Cabinet->Position.x));
+  EXPECT_NEAR(Cab().Z[1][0], WallPlacement("Left", true, 20, 33, 12, Form.RoomSize)->Z, 1e-4);
+
+  // A cabinet standing in another room (or no longer in this one) leaves
+  // this room's slots and entries as they are.
+  const TRoomRecord before = Form.Rooms();
+  const int slotBefore = Slots->CabinetSlotNo;
+  const std::size_t names = S.NamedCount();
+  Working = Named("Elsewhere.dat", "Oak", 20, 24, 34.5);
+  Model->Rebuild();
+  Form.RebuildRoomCabinet();
+  EXPECT_EQ(std::memcmp(&before, &Form.Rooms(), sizeof before), 0);
+  EXPECT_EQ(Slots->CabinetSlotNo, slotBefore);
+  EXPECT_EQ(S.NamedCount(), names);
+  EXPECT_EQ(Label(1), "A1: ");
+  EXPECT_EQ(Writes, 1);
+}
+
+TEST_F(RoomBuild, UndoTakesTheHighestShownItem) {
+  EXPECT_FALSE(Form.UndoLastCabinet()) << "nothing shown yet";
+  EXPECT_EQ(Writes, 0);
+  Build();
+  EXPECT_TRUE(Form.UndoLastCabinet());
+  EXPECT_FALSE(Slot(3).Cabinet->Visible);
+  EXPECT_TRUE(Slot(2).Cabinet->Visible);
+  EXPECT_EQ(Form.Rooms().Cabinets(0), 2);
+  EXPECT_EQ(Writes, 1);
+  TRoomRecord onDisk{};
+  ASSERT_TRUE(ReadRoomRecord(Folder / "Job.krm", onDisk));
+  EXPECT_EQ(onDisk.Cabinets(0), 2);
+}
+
+TEST_F(RoomBuild, PickBoxMovesMeasuresOrDeletesOnlyByItsButtons) {
+  Build();
+  Form.AskLength = [](const std::string& prompt, double) -> std::optional<double> {
+    return prompt == "Wall To Left Side:" ? 40.0 : 99.0;
+  };
+  struct Case {
+    TBoxButton Button;
+    TPickAnswer Answer;
+  };
+  for (Case c : {Case{TBoxButton::None, TPickAnswer::None}, Case{TBoxButton::Ok, TPickAnswer::Measure},
+                 Case{TBoxButton::Yes, TPickAnswer::Move}}) {
+    SCOPED_TRACE(int(c.Answer));
+    const TRoomRecord before = Form.Rooms();
+    Script.Answers = {c.Button};
+    EXPECT_EQ(Form.Pick(TSlotFamily::Cabinet, 1), c.Answer);
+    EXPECT_EQ(Form.Rooms().Cabinets(0), 3);
+    if (c.Answer != TPickAnswer::Move) EXPECT_EQ(std::memcmp(&before, &Form.Rooms(), sizeof before), 0);
+  }
+  const TMessageBoxLayout& box = Script.Shown.back();
+  EXPECT_EQ(box.Message,
+            "\"Delete\" will remove it from the room only.\r\"Move\" if you would like to reposition this "
+            "cabinet.\r\"Measure\" to next position, show the remaining space.");
+  EXPECT_EQ(Dialog.ButtonYes, "Yes") << "captions last one box";
+  // The move re-placed the base 40 from the left end and wrote the file;
+  // the editor's cabinet is back.
+  EXPECT_DOUBLE_EQ(Cab().DistanceA[0][0], 40);
+  EXPECT_NEAR(Cab().X[0][0], WallPlacement("Front", true, 40, 36, 24, Form.RoomSize)->X, 1e-4);
+  EXPECT_EQ(Working.FileName.Get(), "Working.dat");
+  EXPECT_GE(Writes, 1);
+
+  // Delete compacts the entries, writes the file and rebuilds the room.
+  Writes = 0;
+  const int projectSlot = Form.ProjectSlot;
+  Script.Answers = {TBoxButton::No};
+  EXPECT_EQ(Form.Pick(TSlotFamily::Cabinet, 1), TPickAnswer::Delete);
+  EXPECT_EQ(Form.Rooms().Cabinets(0), 2);
+  EXPECT_EQ(Cab().Name[0][0].Get(), "Wall.dat");
+  EXPECT_EQ(Cab().Name[1][0].Get(), "Island.dat");
+  EXPECT_EQ(Writes, 1);
+  EXPECT_EQ(RoomRefreshes, 1);
+  EXPECT_EQ(Form.ProjectSlot, projectSlot);
+  Build();
+  EXPECT_EQ(Form.CabinetHints[0], "Wall.dat");
+  EXPECT_FALSE(Slot(3).Cabinet->Visible);
+}
+
+TEST_F(RoomBuild, PlacingRefusesADuplicateNameAndA21stCabinetWithNothingChanged) {
+  ASSERT_TRUE(CopyCabinetToSlot(Named("Fresh.dat", "Oak", 24, 24, 34.5), *Project, 3, TSlotCopy::KeepReserved));
+  Project->CabinetCount = 4;
+  Build();
+  Writes = 0;
+  const TRoomRecord before = Form.Rooms();
+  Script.Answers = {TBoxButton::Ok, TBoxButton::Ok};
+  EXPECT_FALSE(Form.SetCabinetClick(1, 1, 1, 0));
+  EXPECT_EQ(Script.Shown.back().Message,
+            "This cabinet is in the " + std::string(kRoomKinds[0]) +
+                ".\r\rYou can have two identical cabinets, but not two identical cabinet names. Choose save cabinet "
+                "file as, from files, then add this cabinet to your project.");
+  for (int k = 4; k <= 20; ++k) Slot(k).Cabinet->Visible = true;
+  EXPECT_FALSE(Form.SetCabinetClick(3, 3, 3, 0));
+  EXPECT_EQ(Script.Shown.back().Message, "I have reached the limit amount of cabinets that can be placed in this room.");
+  EXPECT_EQ(std::memcmp(&before, &Form.Rooms(), sizeof before), 0);
+  EXPECT_EQ(Writes, 0);
+
+  // With a slot free the editor's cabinet goes in as entry 4 and is written.
+  Slot(20).Cabinet->Visible = false;
+  Form.Placement.CurrentWall = "Rear";
+  Form.Placement.DistanceA = 5;
+  ASSERT_TRUE(Form.SetCabinetClick(3, 3, 3, 0));
+  EXPECT_EQ(Slots->CabinetSlotNo, 20);
+  EXPECT_EQ(Form.Rooms().Cabinets(0), 4);
+  EXPECT_EQ(Cab().Name[3][0].Get(), "Fresh.dat");
+  EXPECT_EQ(Cab().Number[3][0], 4);
+  EXPECT_EQ(Cab().Wall[3][0].Get(), "Rear");
+  EXPECT_EQ(Cab().X[3][0], double(Slot(20).Cabinet->Position.x));
+  EXPECT_EQ(Writes, 1);
+}
+
+TEST_F(RoomBuild, ClearingTheCabinetsKeepsTheFurnishingsAndOtherRooms) {
+  Form.Placement.CurrentWall = "Front";
+  Form.AddFurnishEntry({"Range", 36, 27, 36});
+  Build();
+  Writes = 0;
+  Script.Answers = {TBoxButton::No, TBoxButton::Yes};
+  EXPECT_FALSE(Form.ClearRoomClick(TSlotFamily::Cabinet, true));
+  EXPECT_EQ(Form.Rooms().Cabinets(0), 3);
+  EXPECT_TRUE(Form.ClearRoomClick(TSlotFamily::Cabinet, true));
+  EXPECT_FALSE(Slot(1).Cabinet->Visible);
+  TRoomRecord onDisk{};
+  ASSERT_TRUE(ReadRoomRecord(Folder / "Job.krm", onDisk));
+  EXPECT_EQ(onDisk.Cabinets(0), 0);
+  EXPECT_EQ(onDisk.Furnishings(0), 1);
+  EXPECT_EQ(onDisk.Furn.Kind[0][0].Get(), "Range");
+
+  Script.Answers = {TBoxButton::Ok};
+  EXPECT_FALSE(Form.UndoSetClick(TSlotFamily::Cabinet, false));
+  EXPECT_EQ(Script.Shown.back().Message, "There must be a project opened to use this delete button.");
+  Script.Answers = {TBoxButton::Yes, TBoxButton::Ok};
+  EXPECT_FALSE(Form.UndoSetClick(TSlotFamily::Cabinet, true));
+  EXPECT_EQ(Script.Shown.back().Message, "No more cabinets to undo.");
+  EXPECT_EQ(Writes, 1);
+}
+
+TEST_F(RoomBuild, DistanceAndElevateEditsRenewOnlyAnEntryOfThisRoom) {
+  std::uint8_t open = 1;
+  Form.RoomOpen = &open;
+  Build();
+  Working = Named("Base.dat", "Oak", 36, 24, 34.5);
+  Model->Rebuild();
+  Form.AskLength = [](const std::string&, double) -> std::optional<double> { return 30.0; };
+  // From the Furnish tab a distance only serves the next placement.
+  Form.PlacementEditClick(TCabForm::TPlacementEdit::PositionA, 0, true, false);
+  EXPECT_DOUBLE_EQ(Form.Placement.DistanceA, 30);
+  EXPECT_EQ(Form.Placement.PositionA, "30");
+  EXPECT_DOUBLE_EQ(Cab().DistanceA[0][0], 10);
+  EXPECT_EQ(Writes, 0);
+  Form.PlacementEditClick(TCabForm::TPlacementEdit::PositionA, 0, true, true);
+  EXPECT_DOUBLE_EQ(Cab().DistanceA[0][0], 30);
+  EXPECT_NEAR(Cab().X[0][0], WallPlacement("Front", true, 30, 36, 24, Form.RoomSize)->X, 1e-4);
+  EXPECT_EQ(Writes, 1);
+  // Elevate above the base's depth: it hangs, from whatever page.
+  Form.PlacementEditClick(TCabForm::TPlacementEdit::Elevate, 0, true, false);
+  EXPECT_DOUBLE_EQ(Cab().Elevate[0][0], 30);
+  EXPECT_NEAR(Cab().Y[0][0], -Form.RoomSize.Height / 2 - 34.5 / 2 + 90, 1e-4);
+  EXPECT_EQ(Form.ElevateText, "30");
+}
+
+TEST_F(RoomBuild, FloorPlanDrawsOneLabelledSymbolPerCabinetWhereItStands) {
+  Build();
+  const TCabinetRecord before = Working;
+  Form.ClearFloorSlots();
+  Form.BuildFloorPlan();
+  for (int k = 1; k <= 3; ++k) {
+    SCOPED_TRACE(k);
+    const TFloorSlot& f = Room->FloorSlots[std::size_t(k - 1)];
+    EXPECT_TRUE(f.Floor->Visible);
+    auto* label = S.FindAs<TSpaceText>("RMFloor" + std::to_string(k));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Text, "A" + std::to_string(k) + ": ");
+    EXPECT_EQ(label->Parent(), f.FL);
+    EXPECT_EQ(f.Floor->Position.x, Slot(k).Cabinet->Position.x);
+    EXPECT_EQ(f.Floor->Position.z, Slot(k).Cabinet->Position.z);
+    EXPECT_EQ(f.Floor->Position.y, 0.0f);
+  }
+  EXPECT_FALSE(Room->FloorSlots[3].Floor->Visible);
+  EXPECT_EQ(std::memcmp(&Working, &before, sizeof Working), 0);
+  EXPECT_EQ(Form.Placement.DistanceA, 0);
+  EXPECT_EQ(Form.Placement.PositionB, "0");
+  // Drawn again after clearing: the same names, nothing left over.
+  const std::size_t names = S.NamedCount();
+  Form.ClearFloorSlots();
+  EXPECT_EQ(S.FindAs<TSpaceText>("RMFloor1"), nullptr);
+  Form.BuildFloorPlan();
+  EXPECT_EQ(S.NamedCount(), names);
+}
+
+TEST_F(RoomBuild, FurnishingsStandOnTheFloorOrHangAtTheirElevation) {
+  Form.Placement.CurrentWall = "Left";
+  Form.Placement.DistanceA = 40;
+  Form.AddFurnishEntry({"Range", 36, 27, 36});
+  Form.Placement.CurrentWall = "Rear";
+  Form.Placement.DistanceA = 12;
+  Form.Placement.UpperItem = 1;
+  Form.AddFurnishEntry({"Window A", 48, 1, 48, 80});
+  std::vector<std::string> modelled;
+  Form.ChooseFurnishModel = [&](TCabForm& f) { modelled.push_back(f.FurnishName); };
+  Form.RefreshRoomFurnish();
+  EXPECT_EQ(modelled, (std::vector<std::string>{"Range", "Window A"}));
+  const double floor = -Form.RoomSize.Height / 2;
+  const auto& F = Form.Rooms().Furn;
+  struct Case {
+    int Entry;
+    const char* Wall;
+    double A, W, D, Y;
+  };
+  for (Case c : {Case{0, "Left", 40, 36, 27, floor + 18}, Case{1, "Rear", 12, 48, 1, floor - 24 + 80}}) {
+    SCOPED_TRACE(c.Entry);
+    const TProxy& p = *Room->FurnishSlots[std::size_t(c.Entry)].Furnish;
+    EXPECT_TRUE(p.Visible);
+    const auto at = WallPlacement(c.Wall, true, c.A, c.W, c.D, Form.RoomSize);
+    EXPECT_NEAR(p.Position.x, at->X, 1e-4);
+    EXPECT_NEAR(p.Position.z, at->Z, 1e-4);
+    EXPECT_NEAR(p.Position.y, c.Y, 1e-4);
+    EXPECT_EQ(F.X[c.Entry][0], double(p.Position.x));
+    EXPECT_EQ(F.Y[c.Entry][0], double(p.Position.y));
+    EXPECT_EQ(F.Turn[c.Entry][0], double(p.TurnAngle()));
+  }
+  EXPECT_FALSE(Room->FurnishSlots[2].Furnish->Visible);
+  EXPECT_EQ(Form.Placement.CurrentWall, "Front");
+  EXPECT_EQ(Form.Placement.DistanceA, 0);
+  // Its label's box: Move asks for the distance along its wall.
+  Writes = 0;
+  Form.AskLength = [](const std::string& prompt, double) -> std::optional<double> {
+    return prompt == "Wall To Left Side:" ? 70.0 : 1.0;
+  };
+  Script.Answers = {TBoxButton::Yes};
+  EXPECT_EQ(Form.Pick(TSlotFamily::Furnish, 1), TPickAnswer::Move);
+  EXPECT_NE(Script.Shown.back().Message.find("reposition this furnishing."), std::string::npos);
+  EXPECT_DOUBLE_EQ(F.DistanceA[0][0], 70);
+  EXPECT_NEAR(F.Z[0][0], WallPlacement("Left", true, 70, 36, 27, Form.RoomSize)->Z, 1e-4);
+  EXPECT_NEAR(F.Y[0][0], floor + 18, 1e-4) << "a move keeps the level";
+  EXPECT_EQ(Writes, 1);
+  // Undo takes the window, the furnishing placed last.
+  Writes = 0;
+  EXPECT_TRUE(Form.UndoLastFurnish());
+  EXPECT_FALSE(Room->FurnishSlots[1].Furnish->Visible);
+  EXPECT_EQ(Form.Rooms().Furnishings(0), 1);
+  EXPECT_EQ(Writes, 1);
+}
+
+TEST_F(RoomBuild, WallHighlightAndRoomSwitches) {
+  Build();
+  Form.Placement.CurrentWall = "Rear";
+  Form.HighlightCurrentWall();
+  EXPECT_TRUE(Room->RearGrid->Visible);
+  EXPECT_FALSE(Room->FrontGrid->Visible || Room->LeftGrid->Visible || Room->RightGrid->Visible);
+  Form.Placement.CurrentWall = "front";
+  Form.HighlightCurrentWall();
+  EXPECT_TRUE(Room->RearGrid->Visible) << "a wall name in other letter case changes nothing";
+
+  Form.ShowRoomDims(false);
+  EXPECT_FALSE(Slot(1).Dims->Visible || Room->FurnishSlots[0].FurnDims->Visible || Room->FloorText->Visible);
+  EXPECT_FALSE(Room->RearGrid->Visible || Room->FTWArrow->Visible || Room->LFWArrow->Visible);
+  Form.ShowRoomOpenings(true);
+  EXPECT_FALSE(Slot(1).Drawers->Visible || Slot(20).Doors->Visible);
+}
+
+}  // namespace
+}  // namespace trevona
