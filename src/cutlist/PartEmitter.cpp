@@ -5,6 +5,7 @@
 
 #include "core/CabinetRecord.h"
 #include "core/Fraction.h"
+#include "cutlist/DrawerParts.h"
 #include "cutlist/Wood.h"
 #include "model/CabinetLayout.h"
 #include "model/CabinetScene.h"
@@ -46,6 +47,7 @@ void Measure(const TPartDescriptor& part, const scene::TCube& cube, TEmitContext
   if (part.Measure == TMeasureRule::MortiseEnds) wood.Length += 2 * c.Layout.FaceFrameMortise;
   wood.Width = cube.CubeWidth;
   wood.Depth = depth;
+  if (part.Allowances) part.Allowances(c);
   wood.SearchWood = c.StockKey;
   if (part.Resize) part.Resize(c);
   wood.AddToEstimate();
@@ -138,6 +140,7 @@ const TPartDescriptor* FindMember(const std::string& code) {
     std::unordered_map<std::string, const TPartDescriptor*> map;
     for (const TPartDescriptor& part : FaceFrameMembers()) map.emplace(part.Code, &part);
     for (const TPartDescriptor& part : CarcassPanelMembers()) map.emplace(part.Code, &part);
+    for (const TPartDescriptor& part : DrawerMembers()) map.emplace(part.Code, &part);
     return map;
   }();
   const auto it = byCode.find(code);

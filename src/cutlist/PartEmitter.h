@@ -84,6 +84,7 @@ struct TPartDescriptor {
   TEmitStep Outline = nullptr;      // none: the drawing's plain outline
   std::vector<TEmitStep> Machining;  // in order, after the outline
   TMeasureRule Measure = TMeasureRule::Plain;
+  TEmitStep Allowances = nullptr;   // adjusts the measured length and width before the stock key
   TEmitStep Resize = nullptr;       // after the plain sizes and the stock key, before the estimate
   int Quantity = 1;
   TEmitStep ExtraWork = nullptr;    // after the row, before the part file

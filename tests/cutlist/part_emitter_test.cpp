@@ -174,7 +174,12 @@ TEST_F(CutListRig, FullListDropsDoorSizesAndGroupRunsAdd) {
   driver.EmitFaceFrameParts();
   const int frame = wood.PartCount;
   driver.EmitCarcassParts();
-  EXPECT_EQ(whole, frame + wood.PartCount);
+  const int carcass = wood.PartCount;
+  driver.EmitDrawerParts();
+  const int drawers = wood.PartCount;
+  EXPECT_EQ(frame, 5);
+  EXPECT_EQ(drawers, 2);  // the drawer's face and bottom
+  EXPECT_EQ(whole, frame + carcass + drawers);
   // A project gathers the rows of each cabinet into one table.
   driver.EmitAllParts();
   driver.ProjectListMode = 1;
