@@ -201,7 +201,7 @@ void TCutListReport::ReportMaterials() {
     Col("Price:");
     Line();
     Cut_.AddRule();
-    ReportHardwoodLines();
+    ReportStockLines(false);
   }
   if (Wood_.PlyWoodCT != 0) {
     Col(14, "Sheet(s):");
@@ -209,7 +209,7 @@ void TCutListReport::ReportMaterials() {
     Col("Price:");
     Line();
     Cut_.AddRule();
-    ReportPlywoodLines();
+    ReportStockLines(true);
   }
   Fraction_.RealValue = TotalMaterials;
   Fraction_.FormatDecimal();
@@ -226,13 +226,22 @@ std::string Money(TFraction& fraction, double value) {
 }
 }  // namespace
 
-void TCutListReport::ReportHardwoodLines() {
+// One line a stock with its quantity and price, then the total of the kind:
+// boards price by the board foot, sheet goods by the sheets of their size.
+void TCutListReport::ReportStockLines(bool sheets) {
   Wood_.Total = 0;
-  for (int i = 0; i < Wood_.HardWoodCT && i < static_cast<int>(Wood_.HardwoodNames.size()); ++i) {
+  const std::vector<std::string>& names = sheets ? Wood_.SheetNames : Wood_.HardwoodNames;
+  const int count = sheets ? Wood_.PlyWoodCT : Wood_.HardWoodCT;
+  for (int i = 0; i < count && i < static_cast<int>(names.size()); ++i) {
     Wood_.Pointer = i;
-    Wood_.SearchWood = Wood_.HardwoodNames[static_cast<std::size_t>(i)];
+    Wood_.SearchWood = names[static_cast<std::size_t>(i)];
     Wood_.Price = LookUpPrice();
-    Wood_.PriceHardWood();
+    if (sheets) {
+      SetStockSheetSize();
+      Wood_.PricePlyWood();
+    } else {
+      Wood_.PriceHardWood();
+    }
     Col(14, FloatText(Wood_.RealValue));
     Col(34, Wood_.SearchWood);
     Col(Money(Fraction_, Wood_.Price));
@@ -240,29 +249,7 @@ void TCutListReport::ReportHardwoodLines() {
   }
   Cut_.AddRule();
   TotalMaterials += Wood_.Total;
-  Col(48, "HardWood Total:");
-  Col(Money(Fraction_, Wood_.Total));
-  Line();
-  Cut_.AddRule();
-  Cut_.AddRule();
-}
-
-void TCutListReport::ReportPlywoodLines() {
-  Wood_.Total = 0;
-  for (int i = 0; i < Wood_.PlyWoodCT && i < static_cast<int>(Wood_.SheetNames.size()); ++i) {
-    Wood_.SearchWood = Wood_.SheetNames[static_cast<std::size_t>(i)];
-    Wood_.Price = LookUpPrice();
-    SetStockSheetSize();
-    Wood_.Pointer = i;
-    Wood_.PricePlyWood();
-    Col(14, FloatText(Wood_.RealValue));
-    Col(34, Wood_.SearchWood);
-    Col(Money(Fraction_, Wood_.Price));
-    Line();
-  }
-  Cut_.AddRule();
-  TotalMaterials += Wood_.Total;
-  Col(48, "PlyWood Total:");
+  Col(48, sheets ? "PlyWood Total:" : "HardWood Total:");
   Col(Money(Fraction_, Wood_.Total));
   Line();
   Cut_.AddRule();

@@ -54,8 +54,7 @@ class TCutListReport {
   void ReportCustomerShop();
   void ReportPartRows();
   void ReportMaterials();
-  void ReportHardwoodLines();
-  void ReportPlywoodLines();
+  void ReportStockLines(bool sheets);  // boards, or sheet goods
   void SetStockSheetSize();
   void CheckDrawerFaces();
   void CheckDrawerBoxes();
