@@ -25,7 +25,7 @@ struct TRect {
   bool operator==(const TRect&) const = default;
 };
 
-struct TFontSpec {
+struct TFontChoice {
   std::string Name = "MS Sans Serif";
   int PointSize = 8;
 };
@@ -48,7 +48,7 @@ struct TMessageBoxLayout {
   TRect Icon;
   TRect Text;  // the message wraps inside it; the box does not grow
   std::vector<TBoxButtonLayout> Buttons;  // left to right
-  TFontSpec Font;
+  TFontChoice Font;
   TColour TextColour = 0;
   TPanelColours Panel;
   TButtonColours ButtonColours;
@@ -91,7 +91,7 @@ class TXiDialog : public IMessageBoxes {
   bool Yes = false;
   bool Cancel = false;
   bool No = false;  // the No button closed the last box (not merely "not Yes")
-  TFontSpec DialogFont;
+  TFontChoice DialogFont;
   const TSkinColours* Gradient = nullptr;
   TDialogSchemes Schemes{TDialogScheme::dsMine, TButtonScheme::bsFlatBlue};
 

@@ -107,22 +107,22 @@ void TCut::PrintPicture() {
   PrintList();
 }
 
-TCutViewerSpec TCut::ViewerSpec() const {
-  TCutViewerSpec spec;
-  spec.Title = Title;
-  spec.Lines = List;
-  spec.Font = FontCut;
+TCutViewerContent TCut::ViewerContent() const {
+  TCutViewerContent content;
+  content.Title = Title;
+  content.Lines = List;
+  content.Font = FontCut;
   if (Gradient) {
-    spec.Face = spec.Grad = spec.Light = spec.Dark = Gradient->Panel.Gradient;
-    spec.ListColour = Gradient->NotesShade;
+    content.Face = content.Grad = content.Light = content.Dark = Gradient->Panel.Gradient;
+    content.ListColour = Gradient->NotesShade;
   } else {
-    spec.Face = ColorFace;
-    spec.Grad = ColorGrad;
-    spec.Light = ColorLight;
-    spec.Dark = ColorDark;
-    spec.ListColour = ColorList;
+    content.Face = ColorFace;
+    content.Grad = ColorGrad;
+    content.Light = ColorLight;
+    content.Dark = ColorDark;
+    content.ListColour = ColorList;
   }
-  return spec;
+  return content;
 }
 
 void TCut::ShowViewer() {
@@ -130,7 +130,7 @@ void TCut::ShowViewer() {
     ListViewer = true;
     return;
   }
-  if (Viewer) Viewer->ShowModal(ViewerSpec());
+  if (Viewer) Viewer->ShowModal(ViewerContent());
 }
 
 void TCut::ChooseFontCut() {

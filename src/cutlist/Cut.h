@@ -14,7 +14,7 @@
 namespace trevona {
 
 // What the viewer window shows.
-struct TCutViewerSpec {
+struct TCutViewerContent {
   std::string Title;
   int Width = 720, Height = 474;
   int BevelWidth = 4;
@@ -28,7 +28,7 @@ struct TCutViewerSpec {
 class IReportViewer {
  public:
   virtual ~IReportViewer() = default;
-  virtual void ShowModal(const TCutViewerSpec& spec) = 0;
+  virtual void ShowModal(const TCutViewerContent& content) = 0;
 };
 
 // A font dialog offering fixed-pitch fonts only, preset to `preset`; no
@@ -96,7 +96,7 @@ class TCut {
   void ChooseFontPrint();
 
   // What the viewer would show now.
-  TCutViewerSpec ViewerSpec() const;
+  TCutViewerContent ViewerContent() const;
 
  private:
   void NextPage();

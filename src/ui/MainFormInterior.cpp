@@ -25,14 +25,14 @@ namespace trevona {
 
 namespace {
 
-struct TInteriorButtonSpec {
+struct TInteriorButtonRow {
   const char* Name;
   const char* Caption;
   const char* Hint;
   TInteriorCommand Command;
 };
 
-constexpr TInteriorButtonSpec kInteriorButtons[] = {
+constexpr TInteriorButtonRow kInteriorButtons[] = {
     {"AddDrawer", "Drawer", "Add Drawer", TInteriorCommand::AddDrawer},
     {"AddFace", "Face", "Add Drawer Face", TInteriorCommand::AddFace},
     {"AddOpening", "Opening", "Add Opening", TInteriorCommand::AddOpening},
@@ -74,7 +74,7 @@ void TMainForm::CreateInteriorControls() {
   auto* grid = new QGridLayout;
   grid->setSpacing(2);
   int i = 0;
-  for (const TInteriorButtonSpec& entry : kInteriorButtons) {
+  for (const TInteriorButtonRow& entry : kInteriorButtons) {
     auto* button = new TXiGroupButton(cabinet);
     button->setObjectName(QString::fromUtf8(entry.Name));
     button->setText(QString::fromUtf8(entry.Caption));

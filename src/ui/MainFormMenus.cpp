@@ -14,14 +14,14 @@ namespace trevona {
 
 namespace {
 
-struct TMenuSpec {
+struct TMenuRow {
   TMainMenu Menu;
   const char* Name;   // object name of the menu
   const char* Title;
 };
 
 // In the order of the bar.
-constexpr TMenuSpec kMainMenus[] = {
+constexpr TMenuRow kMainMenus[] = {
     {TMainMenu::File, "FileMenu", "File"},
     {TMainMenu::Cabinet, "CabinetMenu", "Cabinet"},
     {TMainMenu::Builder, "BuilderMenu", "Builder"},
@@ -147,24 +147,24 @@ constexpr TMenuItem kMenuItems[] = {
 
 // Menus a page of the window builds whole, with their own order, and the
 // main menu they stand in as a submenu.
-struct TSubmenuSpec {
+struct TSubmenuRow {
   const char* Name;  // object name of the owner's menu
   TMainMenu Into;
 };
-constexpr TSubmenuSpec kOwnedMenus[] = {
+constexpr TSubmenuRow kOwnedMenus[] = {
     {"NotesMenu", TMainMenu::Project},
     {"ProjectCutlists", TMainMenu::Project},
 };
 
-const TSubmenuSpec* OwnedMenu(const QMenu* menu) {
-  for (const TSubmenuSpec& spec : kOwnedMenus)
-    if (menu->objectName() == QString::fromUtf8(spec.Name)) return &spec;
+const TSubmenuRow* OwnedMenu(const QMenu* menu) {
+  for (const TSubmenuRow& row : kOwnedMenus)
+    if (menu->objectName() == QString::fromUtf8(row.Name)) return &row;
   return nullptr;
 }
 
-const TMenuSpec& Spec(TMainMenu menu) {
+const TMenuRow& MenuRow(TMainMenu menu) {
   return *std::find_if(std::begin(kMainMenus), std::end(kMainMenus),
-                       [menu](const TMenuSpec& s) { return s.Menu == menu; });
+                       [menu](const TMenuRow& s) { return s.Menu == menu; });
 }
 
 // Appends `action` to `menu`, after a separator when one is due.
@@ -177,14 +177,14 @@ void Append(QMenu* menu, QAction* action, bool& separatorDue) {
 }  // namespace
 
 void TMainForm::CreateMainMenus() {
-  for (const TMenuSpec& spec : kMainMenus) {
-    QMenu* menu = menuBar()->addMenu(QString::fromUtf8(spec.Title));
-    menu->setObjectName(QString::fromUtf8(spec.Name));
+  for (const TMenuRow& row : kMainMenus) {
+    QMenu* menu = menuBar()->addMenu(QString::fromUtf8(row.Title));
+    menu->setObjectName(QString::fromUtf8(row.Name));
   }
 }
 
 QMenu* TMainForm::MainMenu(TMainMenu menu) const {
-  return menuBar()->findChild<QMenu*>(QString::fromUtf8(Spec(menu).Name), Qt::FindDirectChildrenOnly);
+  return menuBar()->findChild<QMenu*>(QString::fromUtf8(MenuRow(menu).Name), Qt::FindDirectChildrenOnly);
 }
 
 void TMainForm::PlaceMenuActions() {
@@ -210,13 +210,13 @@ void TMainForm::PlaceMenuActions() {
     for (auto& [menu, own] : unlisted) own.erase(std::remove(own.begin(), own.end(), action), own.end());
   };
 
-  for (const TMenuSpec& spec : kMainMenus) {
-    QMenu* menu = MainMenu(spec.Menu);
+  for (const TMenuRow& row : kMainMenus) {
+    QMenu* menu = MainMenu(row.Menu);
     bool separatorDue = false;
     QMenu* sub = nullptr;
     bool subSeparatorDue = false;
     for (const TMenuItem& item : kMenuItems) {
-      if (item.Menu != spec.Menu) continue;
+      if (item.Menu != row.Menu) continue;
       const bool separator = std::string_view(item.Action) == kSeparator;
       if (item.Sub) {
         if (!sub || sub->title() != QString::fromUtf8(item.Sub)) {
@@ -257,7 +257,7 @@ void TMainForm::PlaceMenuActions() {
     QMenu* menu = top->menu();
     if (!menu || !menu->actions().isEmpty()) continue;
     const bool ours = std::any_of(std::begin(kMainMenus), std::end(kMainMenus),
-                                  [menu](const TMenuSpec& s) { return menu->objectName() == QString::fromUtf8(s.Name); });
+                                  [menu](const TMenuRow& s) { return menu->objectName() == QString::fromUtf8(s.Name); });
     if (ours)
       top->setEnabled(false);
     else

@@ -94,19 +94,19 @@ constexpr const char* kListCommandNames[] = {
     "AllFaces",       "AllFacesRipList", "AllBodies",     "AllBodiesRip",       "AllDoors",
     "AllDoorsRip",    "AllDrawers",  "AllDrawersRip",     "FullDadoLocations",  "AllDoorSizes"};
 
-struct TEditSpec {
+struct TEditRow {
   const char* Name;
   const char* Label;
   int MaxLength;
   const char* Mask;
 };
-constexpr TEditSpec kCustomerEdits[] = {
+constexpr TEditRow kCustomerEdits[] = {
     {"FirstName", "First Name:", 50, nullptr}, {"LastName", "Last Name:", 50, nullptr},
     {"Street", "Street Address:", 50, nullptr}, {"City", "City:", 50, nullptr},
     {"State", "State:", 10, nullptr},          {"Zip", "Zip:", 15, nullptr},
     {"Phone", "Phone:", 12, "999-000-0000;_"}, {"JobDate", "Date:", 10, "99/99/0000;_"},
     {"JobNumber", "Job Number:", 10, nullptr}};
-constexpr TEditSpec kShopEdits[] = {
+constexpr TEditRow kShopEdits[] = {
     {"ShopFirst", "First Name:", 50, nullptr},       {"ShopLast", "Last Name:", 50, nullptr},
     {"ShopStreet", "Street Address:", 50, nullptr},  {"ShopCity", "City:", 50, nullptr},
     {"ShopState", "State:", 10, nullptr},            {"ShopZip", "Zip:", 15, nullptr},
@@ -168,17 +168,17 @@ void TMainForm::CreateProjectControls() {
   w.ProgressBar->setToolTip(QStringLiteral("Progress Of Project Cutlist Calculation"));
   box->addWidget(w.ProgressBar);
 
-  auto panel = [&](const char* name, const char* title, auto const& specs) {
+  auto panel = [&](const char* name, const char* title, auto const& rows) {
     auto* g = new QGroupBox(QString::fromUtf8(title), page);
     g->setObjectName(QString::fromUtf8(name));
     auto* form = new QFormLayout(g);
-    for (const TEditSpec& spec : specs) {
+    for (const TEditRow& row : rows) {
       auto* e = new QLineEdit(g);
-      e->setObjectName(QString::fromUtf8(spec.Name));
-      e->setMaxLength(spec.MaxLength);
-      if (spec.Mask) e->setInputMask(QString::fromUtf8(spec.Mask));
-      form->addRow(QString::fromUtf8(spec.Label), e);
-      w.Edits[spec.Name] = e;
+      e->setObjectName(QString::fromUtf8(row.Name));
+      e->setMaxLength(row.MaxLength);
+      if (row.Mask) e->setInputMask(QString::fromUtf8(row.Mask));
+      form->addRow(QString::fromUtf8(row.Label), e);
+      w.Edits[row.Name] = e;
     }
     g->setVisible(false);
     box->addWidget(g);

@@ -34,13 +34,13 @@ namespace trevona {
 
 namespace {
 
-struct TComboSpec {
+struct TComboRow {
   const char* Name;
   const char* List;  // list file of the data folder; null: "1" .. "10"
   int StartIndex;
   const char* Hint;
 };
-constexpr TComboSpec kCombos[] = {
+constexpr TComboRow kCombos[] = {
     {"WallTexture", "Wall.inf", 14, "Wall Texture"},
     {"FloorTexture", "Floor.inf", 29, "Floor Texture"},
     {"WallTile", nullptr, 4, "Wall Tile Multiplier"},
@@ -51,12 +51,12 @@ constexpr TComboSpec kCombos[] = {
     {"WindowFrame", "WindowColor.inf", 3, "Appliance color selection"},
 };
 
-struct TGammaSpec {
+struct TGammaRow {
   const char* Name;
   TGammaGroup Group;
   const char* Hint;
 };
-constexpr TGammaSpec kGammas[] = {
+constexpr TGammaRow kGammas[] = {
     {"RoomGamma", TGammaGroup::Walls, "Wall Gamma Factor"},
     {"FloorGamma", TGammaGroup::Floor, "Floor Gamma Factor"},
     {"FurnGamma", TGammaGroup::Wood, "Furnishing Texture Gamma"},
@@ -261,27 +261,27 @@ void TMainForm::CreateRoomControls() {
   box->addLayout(sizes);
 
   const fs::path data = Session_->DataFolder;
-  for (const TComboSpec& spec : kCombos) {
+  for (const TComboRow& row : kCombos) {
     auto* c = new QComboBox(page);
-    c->setObjectName(QString::fromUtf8(spec.Name));
-    c->setToolTip(QString::fromUtf8(spec.Hint));
+    c->setObjectName(QString::fromUtf8(row.Name));
+    c->setToolTip(QString::fromUtf8(row.Hint));
     std::vector<std::string> items;
-    if (spec.List) {
-      if (auto list = ReadTextList(data / spec.List)) items = *list;
+    if (row.List) {
+      if (auto list = ReadTextList(data / row.List)) items = *list;
       std::sort(items.begin(), items.end());
     } else {
       for (int i = 1; i <= 10; ++i) items.push_back(std::to_string(i));
     }
-    const int start = items.empty() ? -1 : std::min(spec.StartIndex, int(items.size()) - 1);
-    if (spec.List) {
-      TRoomCombo& combo = ComboOf(cab.Tab, spec.Name);
+    const int start = items.empty() ? -1 : std::min(row.StartIndex, int(items.size()) - 1);
+    if (row.List) {
+      TRoomCombo& combo = ComboOf(cab.Tab, row.Name);
       combo.Items = items;
       combo.ItemIndex = start;
     }
     for (const std::string& item : items) c->addItem(QString::fromStdString(Cp1252ToUtf8(item)));
     c->setCurrentIndex(start);
     box->addWidget(c);
-    const std::string name = spec.Name;
+    const std::string name = row.Name;
     connect(c, &QComboBox::activated, this, [this, name](int) {
       ReadRoomControls();
       TCabForm& f = *CabForm_;
@@ -296,14 +296,14 @@ void TMainForm::CreateRoomControls() {
       ShowRoomControls();
     });
   }
-  for (const TGammaSpec& spec : kGammas) {
+  for (const TGammaRow& row : kGammas) {
     auto* bar = new QScrollBar(Qt::Horizontal, page);
-    bar->setObjectName(QString::fromUtf8(spec.Name));
-    bar->setToolTip(QString::fromUtf8(spec.Hint));
+    bar->setObjectName(QString::fromUtf8(row.Name));
+    bar->setToolTip(QString::fromUtf8(row.Hint));
     bar->setRange(5, 50);
     bar->setValue(50);
     box->addWidget(bar);
-    const TGammaGroup group = spec.Group;
+    const TGammaGroup group = row.Group;
     connect(bar, &QScrollBar::valueChanged, this, [this, group](int value) {
       CabForm_->Tab.Gamma[std::size_t(group)] = value;
       CabForm_->GammaChange(group);
@@ -512,12 +512,12 @@ void TMainForm::FillRoomPickRows() {
 // The tab's choices into the room designer.
 void TMainForm::ReadRoomControls() {
   TRoomTab& tab = CabForm_->Tab;
-  for (const TComboSpec& spec : kCombos) {
-    auto* c = static_cast<QComboBox*>(RoomControl(spec.Name));
+  for (const TComboRow& row : kCombos) {
+    auto* c = static_cast<QComboBox*>(RoomControl(row.Name));
     if (!c) continue;
-    if (std::string(spec.Name) == "WallTile") tab.WallTile = c->currentIndex();
-    else if (std::string(spec.Name) == "FloorTile") tab.FloorTile = c->currentIndex();
-    else ComboOf(tab, spec.Name).ItemIndex = c->currentIndex();
+    if (std::string(row.Name) == "WallTile") tab.WallTile = c->currentIndex();
+    else if (std::string(row.Name) == "FloorTile") tab.FloorTile = c->currentIndex();
+    else ComboOf(tab, row.Name).ItemIndex = c->currentIndex();
   }
 }
 
@@ -531,13 +531,13 @@ void TMainForm::ShowRoomControls() {
   edit("RoomWidthEdit", tab.RoomWidthEdit);
   edit("RoomDepthEdit", tab.RoomDepthEdit);
   edit("RoomHeightEdit", tab.RoomHeightEdit);
-  for (const TComboSpec& spec : kCombos) {
-    auto* c = static_cast<QComboBox*>(RoomControl(spec.Name));
+  for (const TComboRow& row : kCombos) {
+    auto* c = static_cast<QComboBox*>(RoomControl(row.Name));
     if (!c) continue;
     const QSignalBlocker quiet(c);
-    if (std::string(spec.Name) == "WallTile") c->setCurrentIndex(tab.WallTile);
-    else if (std::string(spec.Name) == "FloorTile") c->setCurrentIndex(tab.FloorTile);
-    else c->setCurrentIndex(ComboOf(const_cast<TRoomTab&>(tab), spec.Name).ItemIndex);
+    if (std::string(row.Name) == "WallTile") c->setCurrentIndex(tab.WallTile);
+    else if (std::string(row.Name) == "FloorTile") c->setCurrentIndex(tab.FloorTile);
+    else c->setCurrentIndex(ComboOf(const_cast<TRoomTab&>(tab), row.Name).ItemIndex);
   }
   auto button = [this](const char* name, bool down, bool enabled) {
     if (auto* b = static_cast<QToolButton*>(RoomControl(name))) {

@@ -177,8 +177,8 @@ TEST(CutPrinting, TooTallPictureIsScaledToAPageAndTheListStillPrints) {
 
 class ScriptedViewer : public IReportViewer {
  public:
-  std::vector<TCutViewerSpec> Shown;
-  void ShowModal(const TCutViewerSpec& spec) override { Shown.push_back(spec); }
+  std::vector<TCutViewerContent> Shown;
+  void ShowModal(const TCutViewerContent& content) override { Shown.push_back(content); }
 };
 
 class ScriptedFonts : public IFontChooser {
@@ -202,7 +202,7 @@ TEST(CutViewer, ShowsACopyOfTheListInTheSkinOrItsOwnColours) {
   cut.ShowViewer();  // swallowed
   cut.ShowViewer();
   ASSERT_EQ(viewer.Shown.size(), 1u);
-  const TCutViewerSpec& plain = viewer.Shown[0];
+  const TCutViewerContent& plain = viewer.Shown[0];
   EXPECT_EQ(plain.Title, "CutList Viewer");
   EXPECT_EQ(plain.Width, 720);
   EXPECT_EQ(plain.Height, 474);
@@ -220,7 +220,7 @@ TEST(CutViewer, ShowsACopyOfTheListInTheSkinOrItsOwnColours) {
   skin.NotesShade = 5678;
   cut.Gradient = &skin;
   cut.ShowViewer();
-  const TCutViewerSpec& skinned = viewer.Shown[1];
+  const TCutViewerContent& skinned = viewer.Shown[1];
   for (TColour c : {skinned.Face, skinned.Grad, skinned.Light, skinned.Dark}) EXPECT_EQ(c, 1234u);
   EXPECT_EQ(skinned.ListColour, 5678u);
 }

@@ -44,8 +44,8 @@ TEST_F(CutListWindow, StartUpGivesWood1AndCut1TheDataFolderAndTheDesktopSettings
 }
 
 struct TShownReports : IReportViewer {
-  std::vector<TCutViewerSpec> Shown;
-  void ShowModal(const TCutViewerSpec& spec) override { Shown.push_back(spec); }
+  std::vector<TCutViewerContent> Shown;
+  void ShowModal(const TCutViewerContent& content) override { Shown.push_back(content); }
 };
 
 TEST_F(CutListWindow, FaceFrameListShowsTheReportAndExportWritesIt) {

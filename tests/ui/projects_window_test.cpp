@@ -63,8 +63,8 @@ TEST_F(ProjectsWindow, AProjectFromTheProjectTab) {
 
   // A project cut list goes into Cut1 and its viewer.
   struct : IReportViewer {
-    std::vector<TCutViewerSpec> Shown;
-    void ShowModal(const TCutViewerSpec& spec) override { Shown.push_back(spec); }
+    std::vector<TCutViewerContent> Shown;
+    void ShowModal(const TCutViewerContent& row) override { Shown.push_back(row); }
   } viewer;
   Form->Cut1().Viewer = &viewer;
   Form->findChild<QToolButton*>("FullJobCutList")->click();

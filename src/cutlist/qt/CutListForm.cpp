@@ -12,28 +12,28 @@
 
 namespace trevona {
 
-TCutListForm::TCutListForm(const TCutViewerSpec& spec, QWidget* parent) : QDialog(parent) {
+TCutListForm::TCutListForm(const TCutViewerContent& content, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("CutListForm"));
-  setWindowTitle(QString::fromStdString(spec.Title));
+  setWindowTitle(QString::fromStdString(content.Title));
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
   setModal(true);
-  resize(spec.Width, spec.Height);
+  resize(content.Width, content.Height);
 
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   ThePanel_ = new QFrame(this);
   ThePanel_->setObjectName(QStringLiteral("ThePanel"));
-  ThePanel_->setLineWidth(spec.BevelWidth);
-  ThePanel_->setStyleSheet(PanelStyle(ThePanel_->objectName(), {spec.Face, spec.Grad, spec.Light, spec.Dark}));
+  ThePanel_->setLineWidth(content.BevelWidth);
+  ThePanel_->setStyleSheet(PanelStyle(ThePanel_->objectName(), {content.Face, content.Grad, content.Light, content.Dark}));
   outer->addWidget(ThePanel_);
 
   auto* inner = new QVBoxLayout(ThePanel_);
-  inner->setContentsMargins(spec.BevelWidth, spec.BevelWidth, spec.BevelWidth, spec.BevelWidth);
+  inner->setContentsMargins(content.BevelWidth, content.BevelWidth, content.BevelWidth, content.BevelWidth);
   List_ = new QListWidget(ThePanel_);
   List_->setObjectName(QStringLiteral("List"));
-  List_->setFont(TQtPrinter::ToQFont(spec.Font));
-  List_->setStyleSheet(QStringLiteral("#List { background: %1; }").arg(ToQColor(spec.ListColour).name()));
-  for (const std::string& line : spec.Lines) List_->addItem(QString::fromStdString(line));
+  List_->setFont(TQtPrinter::ToQFont(content.Font));
+  List_->setStyleSheet(QStringLiteral("#List { background: %1; }").arg(ToQColor(content.ListColour).name()));
+  for (const std::string& line : content.Lines) List_->addItem(QString::fromStdString(line));
   inner->addWidget(List_);
 
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -43,8 +43,8 @@ TCutListForm::TCutListForm(const TCutViewerSpec& spec, QWidget* parent) : QDialo
   }
 }
 
-void TQtReportViewer::ShowModal(const TCutViewerSpec& spec) {
-  TCutListForm form(spec);
+void TQtReportViewer::ShowModal(const TCutViewerContent& content) {
+  TCutListForm form(content);
   if (OnShown) QTimer::singleShot(0, &form, [this, &form] { OnShown(form); });
   form.exec();
 }

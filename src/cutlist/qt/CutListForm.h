@@ -15,7 +15,7 @@ namespace trevona {
 class TCutListForm : public QDialog {
   Q_OBJECT
  public:
-  explicit TCutListForm(const TCutViewerSpec& spec, QWidget* parent = nullptr);
+  explicit TCutListForm(const TCutViewerContent& content, QWidget* parent = nullptr);
   QFrame* ThePanel() const { return ThePanel_; }
   QListWidget* List() const { return List_; }
 
@@ -27,7 +27,7 @@ class TCutListForm : public QDialog {
 // Shows TCutListForm modally.
 class TQtReportViewer : public IReportViewer {
  public:
-  void ShowModal(const TCutViewerSpec& spec) override;
+  void ShowModal(const TCutViewerContent& content) override;
   // Runs once the window is shown and before it waits for the user (tests
   // look at it and close it here).
   std::function<void(TCutListForm&)> OnShown;
