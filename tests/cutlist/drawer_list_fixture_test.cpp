@@ -140,5 +140,109 @@ TEST_F(DrawerListRig, ListsEqualTheirFixtures) {
   ExpectEzdxfLoads(written);
 }
 
+// For every drawer the list gives, over raised faces, inset faces and
+// rabbeted boxes on and off: the frame members less their tenons tile the
+// face outline around the panel, and the box parts with their slides fill
+// the opening across.
+TEST_F(DrawerListRig, PartsTileTheirOpenings) {
+  struct Base {
+    const char* what;
+    TCabinetRecord record;
+  } bases[] = {{"FFCab.dat", Load("FFCab.dat")}, {"three sections", ThreeSectionsMachined()}};
+  int drawersSeen = 0, framesSeen = 0;
+  for (const Base& base : bases)
+    for (int raised : {0, 1})
+      for (int inset : {0, 1})
+        for (int rabbet : {0, 1}) {
+          SCOPED_TRACE(::testing::Message() << base.what << " raised " << raised << " inset " << inset << " rabbet "
+                                          << rabbet);
+          TCabinetRecord r = base.record;
+          r.Parts[69] = std::uint8_t(raised);
+          r.Milling[22] = std::uint8_t(inset);
+          r.dims[52] = 0.0625;
+          r.Milling[28] = std::uint8_t(rabbet);
+          Use(r);
+          Run(false, false);
+          const auto rows = Rows();
+          auto find = [&](const std::string& group) {
+            std::vector<TPartRowRecord> out;
+            for (const TPartRowRecord& row : rows)
+              if (row.PartNames == group) out.push_back(row);
+            return out;
+          };
+          auto padded = [](std::string word, const std::string& position) {
+            word.resize(20, ' ');
+            return word + position;
+          };
+          const double stileW = cabinet.dims[99], railW = cabinet.dims[93];
+          for (const std::string& position : DrawerOrderPositions()) {
+            SCOPED_TRACE(position);
+            const bool upper = position.back() == 'P';
+            const int n = position[0] - '0';
+            const int s = position[1] - 'A';
+            const double openingW = upper ? layout.UpperDrawerWidth[s][n - 1] : layout.SectionWidth[s];
+            const double openingH = upper ? layout.UpperOpeningHeight[s] : layout.DrawerOpeningHeight[s][n - 1];
+            const double outlineW = openingW + layout.DrawerFaceAllowanceW;
+            const double outlineH = openingH + layout.DrawerFaceAllowanceH;
+
+            const auto face = find(padded("Drawer Face(s)", position));
+            const auto top = find(padded("Face Top Rail(s)", position));
+            const auto bottom = find(padded("Face Bottom Rail(s)", position));
+            const auto left = find(padded("Face Left Stile(s)", position));
+            const auto right = find(padded("Face Right Stile(s)", position));
+            ASSERT_LE(face.size(), 1u);
+            if (!face.empty() && raised) {
+              ASSERT_EQ(top.size(), 1u);
+              ASSERT_EQ(bottom.size(), 1u);
+              ASSERT_EQ(left.size(), 1u);
+              ASSERT_EQ(right.size(), 1u);
+              ++framesSeen;
+              for (const auto* stile : {&left[0], &right[0]}) {
+                EXPECT_NEAR(stile->Length, outlineH, 1e-4);
+                EXPECT_DOUBLE_EQ(stile->Width, stileW);
+              }
+              for (const auto* rail : {&top[0], &bottom[0]}) {
+                EXPECT_NEAR(rail->Length - layout.DrawerFaceTenon + 2 * stileW, outlineW, 1e-4);
+                EXPECT_DOUBLE_EQ(rail->Width, railW);
+              }
+              EXPECT_NEAR(face[0].Length - layout.DrawerFaceTenon + layout.DrawerFacePanelGroove + 2 * stileW,
+                          outlineW, 1e-4);
+              EXPECT_NEAR(face[0].Width - layout.DrawerFaceTenon + layout.DrawerFaceSlack + 2 * railW, outlineH,
+                          1e-4);
+            } else {
+              EXPECT_TRUE(top.empty() && bottom.empty() && left.empty() && right.empty());
+              if (!face.empty()) {
+                EXPECT_NEAR(face[0].Length, outlineW, 1e-4);
+                EXPECT_NEAR(face[0].Width, outlineH, 1e-4);
+              }
+            }
+
+            const auto fronts = find(padded("Drawer Front(s)", position));
+            const auto backs = find(padded("Drawer Back(s)", position));
+            const auto sides = find(padded("Drawer Side(s)", position));
+            if (fronts.empty()) {
+              EXPECT_TRUE(backs.empty() && sides.empty());
+              continue;
+            }
+            ++drawersSeen;
+            ASSERT_EQ(fronts.size(), 1u);
+            ASSERT_EQ(backs.size(), 1u);
+            ASSERT_EQ(sides.size(), 2u);
+            const double across = openingW - 2 * cabinet.dims[29] - 2 * cabinet.thk[16];  // inside the box
+            for (const auto* end : {&fronts[0], &backs[0]})
+              EXPECT_NEAR(end->Length - layout.DrawerBoxRabbetSides + layout.DrawerBoxRabbetEnds, across, 1e-4);
+            const double boxH = openingH - cabinet.dims[26];
+            EXPECT_NEAR(fronts[0].Width + layout.DrawerFrontRaise + layout.DrawerBoxRaise, boxH, 1e-4);
+            EXPECT_NEAR(backs[0].Width + layout.DrawerBackRaise + layout.DrawerBoxRaise, boxH, 1e-4);
+            for (const TPartRowRecord& side : sides) {
+              EXPECT_DOUBLE_EQ(side.Length, cabinet.dims[27]);
+              EXPECT_NEAR(side.Width + layout.DrawerBoxRaise, boxH, 1e-4);
+            }
+          }
+        }
+  EXPECT_GT(drawersSeen, 0);
+  EXPECT_GT(framesSeen, 0);
+}
+
 }  // namespace
 }  // namespace trevona::testing
