@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -242,6 +243,33 @@ TEST_F(DrawerListRig, PartsTileTheirOpenings) {
         }
   EXPECT_GT(drawersSeen, 0);
   EXPECT_GT(framesSeen, 0);
+}
+
+// The drawer report finds every row the emitters wrote by its group text:
+// the printed quantities add up to the pieces, with Compression on and off.
+TEST_F(DrawerListRig, DrawerReportPrintsEveryPiece) {
+  TCutListOptions options;
+  TCutListReport report{cut, wood, fraction, cabinet};
+  TCutListBuilder builder{driver, report, cut, wood, cabinet, options};
+  report.Today = "12/12/2026";
+  Use(ThreeSectionsMachined());
+  for (bool compression : {true, false}) {
+    SCOPED_TRACE(compression);
+    Run(compression, false);
+    const std::size_t pieces = Rows().size();
+    ASSERT_GT(pieces, 90u);
+    options.Compression = compression;
+    cut.List.clear();
+    builder.BuildDrawerCutList();
+    std::size_t printed = 0;
+    for (const std::string& line : cut.List) {
+      int quantity = 0;
+      char label[8] = {};
+      if (std::sscanf(line.c_str(), "%d %7s", &quantity, label) == 2 && std::string(label) == "A1")
+        printed += std::size_t(quantity);
+    }
+    EXPECT_EQ(printed, pieces);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "CutListRig.h"
 #include "cnc/MillingPositions.h"
+#include "cutlist/CutListDriver.h"
 
 namespace trevona::testing {
 namespace {
@@ -395,6 +396,24 @@ TEST_F(DrawerRig, RaisedFaceFrameMembers) {
   Rebuild();
   driver.EmitDrawerParts();
   for (const TPartRowRecord& row : Rows()) EXPECT_NE(row.PartNames.rfind("Face ", 0), 0u) << row.PartNames;
+}
+
+// Every code of the drawer order has its member, on the cube of its own
+// position.
+TEST(DrawerMembers, EveryOrderedCodeHasItsMember) {
+  ASSERT_EQ(DrawerOrder().size(), 210u);
+  const auto& positions = DrawerOrderPositions();
+  const TArea areas[] = {AreaA, AreaB, AreaC, AreaAP, AreaBP, AreaCP};
+  for (std::size_t i = 0; i < DrawerOrder().size(); ++i) {
+    const std::string& code = DrawerOrder()[i];
+    SCOPED_TRACE(code);
+    const TPartDescriptor* part = FindMember(code);
+    ASSERT_NE(part, nullptr);
+    const std::string& position = positions[i % 21];
+    const int area = (position[1] - 'A') + (position.back() == 'P' ? 3 : 0);
+    EXPECT_EQ(part->Object.Index, DrawerIndex(position[0] - '0', areas[area]));
+    EXPECT_EQ(part->GroupUncompressed.substr(20), position);
+  }
 }
 
 }  // namespace
