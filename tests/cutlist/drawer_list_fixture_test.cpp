@@ -129,6 +129,26 @@ TEST_F(DrawerListRig, ListsEqualTheirFixtures) {
       }
     EXPECT_EQ(files, Rows().size());
 
+    // Whole part files of the machined box and frame members.
+    if (std::string(c.golden) == "drawers_three_sections.txt") {
+      const std::pair<const char*, const char*> parts[] = {
+          {"Birch ply-0.5/DwFront1A-Birch ply-0-5-A1.dxf", "drawer_front_1A.dxf"},
+          {"Birch ply-0.5/DwLSide1A-Birch ply-0-5-A1.dxf", "drawer_side_1A.dxf"},
+          {"Oak-0.75/DwTFRail1A-Oak-0-75-A1.dxf", "drawer_top_rail_1A.dxf"},
+      };
+      for (const auto& [file, golden] : parts) {
+        SCOPED_TRACE(golden);
+        const auto bytes = ReadWholeFile(dxf.OutputFolder() / file);
+        ASSERT_TRUE(bytes.has_value());
+        if (write) {
+          std::ofstream(GoldenFile(golden), std::ios::binary) << *bytes;
+        } else {
+          const auto expected = ReadWholeFile(GoldenFile(golden));
+          ASSERT_TRUE(expected.has_value());
+          EXPECT_EQ(*bytes, *expected);
+        }
+      }
+    }
     const std::string text = "# Compression on\n" + on + "# Compression off\n" + off + "# DXFParts.txt\n" + *list;
     if (write) {
       std::ofstream(GoldenFile(c.golden), std::ios::binary) << text;

@@ -328,25 +328,48 @@ TEST_F(DrawerRig, SideSlideEntries) {
   }
 }
 
-// The side's line below the panel top: a cabinet 34.5 high on a 4 in. kick
-// under a 3/4 top that sits on the sides has its side tops at 14.5, and a
-// drawer side centred at 10 records 4.5.
-TEST_F(DrawerRig, SlideFromTheSideTop) {
+// The side's line below the panel top, for a cabinet 34.5 high on a 4 in.
+// kick under a 3/4 top and drawer sides centred at 10: the side tops stand
+// at 14.5 with the top on the sides and at 15.25 with it let in; with the top
+// on the sides and 1/4 divider dados the divider tops stand at 14.75.
+TEST_F(DrawerRig, SlidesFromThePanelTops) {
+  struct Case {
+    const char* what;
+    int sections, rabbetTop, dadoDividers;
+    int entry;  // the right side's entry of drawer 1A
+    double sideTop, dividerTop, left, right;
+  } cases[] = {
+      {"top on the sides", 1, 0, 0, 4, 14.5, 14.5, 4.5, 4.5},
+      {"top let into the sides", 1, 1, 0, 4, 15.25, 15.25, 5.25, 5.25},
+      {"dadoed dividers", 2, 0, 1, 8, 14.5, 14.75, 4.5, 4.75},
+  };
   TMillingPositions milling;
   context.Milling = &milling;
-  cabinet.dims[0] = 34.5;
-  cabinet.dims[3] = 4;
-  cabinet.thk[0] = 0.75;
-  cabinet.Parts[1] = 1;     // "Cabinet Top"
-  cabinet.Milling[15] = 0;  // no "Dado Top"
-  cabinet.Milling[32] = 0;  // no "Rabbet Top"
-  Rebuild();
-  ASSERT_DOUBLE_EQ(layout.KickAllowance, 4);
-  ASSERT_DOUBLE_EQ(layout.TopOnSidesThickness, 0.75);
-  EXPECT_DOUBLE_EQ(layout.SideHalfHeight, 14.5);
-  Scene().DrawerLSide[std::size_t(DrawerIndex(1, AreaA))]->Position[1] = 10;
-  driver.EmitDrawerParts();
-  EXPECT_DOUBLE_EQ(milling.SlideEntry(0), 4.5);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cabinet.dims[0] = 34.5;
+    cabinet.dims[3] = 4;
+    cabinet.thk[0] = 0.75;
+    cabinet.Parts[1] = 1;  // "Cabinet Top"
+    cabinet.Parts[70] = 1;  // "Toekick"
+    cabinet.Milling[15] = 0;  // no "Dado Top"
+    cabinet.Milling[32] = std::uint8_t(c.rabbetTop);
+    cabinet.Milling[8] = std::uint8_t(c.dadoDividers);
+    cabinet.dims[57] = 0.25;  // "Dado Divider"
+    cabinet.SectionCount = std::uint8_t(c.sections);
+    editor.SectionCount = cabinet.SectionCount;
+    Rebuild();
+    EXPECT_DOUBLE_EQ(layout.SideHalfHeight, c.sideTop);
+    if (c.sections > 1) EXPECT_DOUBLE_EQ(layout.DividerHalfHeight, c.dividerTop);
+    for (auto family : {&TCabinetScene::DrawerLSide, &TCabinetScene::DrawerRSide}) {
+      ASSERT_TRUE((Scene().*family)[std::size_t(DrawerIndex(1, AreaA))]->Visible);
+      (Scene().*family)[std::size_t(DrawerIndex(1, AreaA))]->Position[1] = 10;
+    }
+    ClearMillingPositions(milling);
+    driver.EmitDrawerParts();
+    EXPECT_DOUBLE_EQ(milling.SlideEntry(0), c.left);
+    EXPECT_DOUBLE_EQ(milling.SlideEntry(c.entry), c.right);
+  }
 }
 
 // A raised face of a drawer 18 wide and 6 high in its opening, overlaid
