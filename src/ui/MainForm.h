@@ -71,6 +71,7 @@ struct TCutListUi;
 struct TRoomScene;
 class TRoomSlots;
 class TModelRoomCabinets;
+class TViewRoomDressing;
 
 // The seven menus of the main menu bar, in the bar's order.
 enum class TMainMenu { File, Cabinet, Builder, Views, CutList, Project, Help };
@@ -160,6 +161,8 @@ class TMainForm : public QMainWindow {
   void OpeningsClick();
   void ArrowColourExecute(int colour);  // index in kArrowColours
   void ArrowColorClockTimer();
+  void ArmRoomRefresh();  // ReFreshRoomClock while the rooms are open
+  void EnableShopDrawingSet(bool enabled);
   void Text3DColorExecute();
   void ShopDrawingClockTimer();
   void TextSizeExecute(bool up);
@@ -367,6 +370,12 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TRoomScene> RoomScene_;
   std::unique_ptr<TRoomSlots> RoomSlots_;
   std::unique_ptr<TModelRoomCabinets> RoomCabinets_;
+  std::unique_ptr<TViewRoomDressing> RoomDressing_;
+  // The room's part of the start-up picture load; false when a picture failed.
+  bool StartRoomDressing();
+  // The room's furnishings dressed again after the wire frame or the shop
+  // drawing let go of them; `roomTextures` also the walls, floor and labels.
+  void DressRoomAgain(bool roomTextures);
   std::array<QAction*, 10> RoomActions_{};
 
   void CreateSkin();
