@@ -1,0 +1,91 @@
+// The room in the main window's 3D view: its start-up pictures, the arrow
+// colours reaching the room, and the shop drawing holding the room and
+// project controls.
+#include <QAction>
+#include <QComboBox>
+#include <QTabWidget>
+#include <QToolButton>
+#include <algorithm>
+
+#include "platform/Files.h"
+#include "room/RoomScene.h"
+#include "PagesWindow.h"
+#include "view3d/View3D.h"
+
+namespace trevona {
+namespace {
+
+std::string Picture(const scene::TNode* n) {
+  const std::string name = n->Material.Texture.ImageName;
+  const auto slash = name.find_last_of('/');
+  const auto folder = name.find_last_of('/', slash - 1);
+  return name.substr(folder + 1);
+}
+
+TEST_F(PagesWindow, StartUpDressesTheRoomAndItsArrows) {
+  TRoomScene& room = Form->RoomScene();
+  TView3D& view = Form->View3D();
+  EXPECT_EQ(Picture(room.CabinetSlots[0].MArrow), "data/Red.jpg");
+  EXPECT_EQ(Picture(room.CabinetSlots[19].MArrow), "data/Red.jpg");
+  EXPECT_EQ(Picture(view.View.RoomCabinetArrow), "data/" + Form->Desktop().ArrowTexture.Get());
+  EXPECT_EQ(Picture(room.FTWArrow), Picture(view.Cab.WDArrow));
+  EXPECT_EQ(Picture(room.Ceiling), "Room/Ceiling.jpg");
+  EXPECT_EQ(Picture(room.FrontText), "data/Red.jpg");
+  EXPECT_EQ(Picture(room.RearText), "data/White.jpg");
+  // The fifteenth wall name in sorted order dresses every wall.
+  auto walls = *ReadTextList(Data / "Wall.inf");
+  std::sort(walls.begin(), walls.end());
+  EXPECT_EQ(Picture(room.LeftWall), "Room/" + walls[14] + ".jpg");
+  EXPECT_FLOAT_EQ(room.FrontWall->XTiles, 5);
+  EXPECT_FLOAT_EQ(room.Floor->XTiles, 8);
+}
+
+TEST_F(PagesWindow, ArrowColoursReachTheRoomCopiesAndRefreshOpenRooms) {
+  int refreshes = 0;
+  QObject::connect(Form->SessionTimer("ReFreshRoomClock"), &QTimer::timeout, [&] { ++refreshes; });
+  TView3D& view = Form->View3D();
+  Form->ViewAction("BlueArrows")->trigger();
+  // The room copies' template follows only when the timer has run.
+  EXPECT_NE(Picture(view.View.RoomCabinetArrow), "data/Blue.jpg");
+  RunOut(Form->ViewTimer("ArrowColorClock"));
+  EXPECT_EQ(Picture(view.View.RoomCabinetArrow), "data/Blue.jpg");
+  EXPECT_EQ(Picture(Form->RoomScene().LFWArrow), "data/Blue.jpg");
+  EXPECT_FALSE(Form->SessionTimer("ReFreshRoomClock")->isActive());
+  EXPECT_EQ(refreshes, 0);
+  Form->Session().RoomOpen = 1;
+  Form->ViewAction("RedArrows")->trigger();
+  RunOut(Form->ViewTimer("ArrowColorClock"));
+  RunOut(Form->SessionTimer("ReFreshRoomClock"));
+  EXPECT_EQ(refreshes, 1);
+  EXPECT_EQ(Picture(view.View.RoomCabinetArrow), "data/Red.jpg");
+}
+
+TEST_F(PagesWindow, ShopDrawingShowsTheCabinetPageAndHoldsRoomAndProjectControls) {
+  QTabWidget* pages = Form->PageControl();
+  pages->setCurrentWidget(pages->findChild<QWidget*>(QStringLiteral("ToolBarD")));
+  auto enabled = [&](const char* name) {
+    if (QAction* a = Form->findChild<QAction*>(QString::fromUtf8(name))) return a->isEnabled();
+    QWidget* w = Form->findChild<QWidget*>(QString::fromUtf8(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w && w->isEnabled();
+  };
+  const char* held[] = {"KitchenRoom", "BedRoomD", "RoomGrain", "TextMedium", "WoodTexture", "ProjectListing",
+                        "UndoSetCabinet", "BlueArrows"};
+  Form->ViewAction("ShopDrawing")->trigger();
+  RunOut(Form->ViewTimer("ShopDrawingClock"));
+  EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("ToolBarB"));
+  for (const char* name : held) EXPECT_FALSE(enabled(name)) << name;
+  EXPECT_FALSE(enabled("SetCabinet"));
+  // A later show of the placement controls does not let "set cabinet" loose.
+  Form->ShowPositionControls();
+  EXPECT_FALSE(enabled("SetCabinet"));
+
+  Form->ViewAction("ShopDrawing")->trigger();
+  RunOut(Form->ViewTimer("ShopDrawingClock"));
+  for (const char* name : held) EXPECT_TRUE(enabled(name)) << name;
+  // Placing waits for a project with cabinets.
+  EXPECT_FALSE(enabled("SetCabinet"));
+}
+
+}  // namespace
+}  // namespace trevona
