@@ -372,8 +372,16 @@ void TMainForm::TextSizeExecute(bool up) {
 }
 
 void TMainForm::GLSceneViewer1MouseDown(QMouseEvent* event) {
-  // The right button places a project cabinet in a room: the room designer's.
-  if (event->button() == Qt::RightButton) return;
+  // The right button on the Position page places the project cabinet chosen
+  // in the list into the room, as "Set Cabinet In Room" does; while that
+  // button is held (shop drawing, floor plan) the right button waits too.
+  if (event->button() == Qt::RightButton) {
+    const QWidget* page = PageControl_->currentWidget();
+    if (page && page->objectName() == QLatin1String("ToolBarE") && Projects_->Project().Count() != 0)
+      if (auto* set = static_cast<QToolButton*>(RoomControlOn("ToolBarE", "SetCabinet")); set && set->isEnabled())
+        set->click();
+    return;
+  }
   TView3D& v = *View3D_;
   if (v.AwaitingRender == 1 || !GLSceneViewer1_->isEnabled()) return;
   const int x = int(event->position().x()), y = int(event->position().y());

@@ -3,10 +3,12 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 
 #include "PagesWindow.h"
+#include "platform/qt/GLViewer.h"
 #include "projects/ProjectRecord.h"
 #include "projects/ProjectSession.h"
 #include "room/RoomRecord.h"
@@ -222,6 +224,39 @@ TEST_F(RoomWindow, SetCabinetPlacesTheProjectCabinetOnceAndPicksAnswerOnlyToThei
   EXPECT_EQ(room.Rooms().Cabinets(0), 0);
   RunOut(Form->SessionTimer("ReFreshRoomClock"));
   EXPECT_FALSE(Form->RoomScene().CabinetSlots[0].Cabinet->Visible);
+}
+
+// A right press in the view places the chosen project cabinet, only on the
+// Position page and only with a project.
+TEST_F(RoomWindow, RightPressOnThePositionPageSetsTheChosenCabinet) {
+  namespace fs = std::filesystem;
+  auto rightPress = [&] {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(Form->GLSceneViewer1(), &press);
+  };
+  QTabWidget* pages = Form->PageControl();
+  auto show = [&](const char* page) { pages->setCurrentWidget(pages->findChild<QWidget*>(QString::fromUtf8(page))); };
+  TCabForm& room = Form->CabForm();
+  show("ToolBarE");
+  rightPress();  // no project
+  EXPECT_EQ(room.Rooms().Cabinets(0), 0);
+
+  TCabinetRecord c = Cab();
+  c.FileName.Set("Left.k3D");
+  ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / "Left.k3D", c));
+  Files.Selections.push_back(std::vector<fs::path>{Data / "Cabinets" / "Left.k3D"});
+  Form->findChild<QToolButton*>("AddCabinets")->click();
+  RunOut(Form->SessionTimer("CabinetLoadClock"));
+  Form->Projects().Controls.CabinetIndex = 0;
+  Form->ShowRoomControls();
+  show("ToolBarB");
+  rightPress();  // another page
+  EXPECT_EQ(room.Rooms().Cabinets(0), 0);
+  show("ToolBarE");
+  rightPress();
+  EXPECT_EQ(room.Rooms().Cabinets(0), 1);
+  EXPECT_EQ(room.Rooms().Cab.Name[0][0].Get(), "Left.k3D");
 }
 
 }  // namespace
