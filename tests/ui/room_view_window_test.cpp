@@ -87,5 +87,38 @@ TEST_F(PagesWindow, ShopDrawingShowsTheCabinetPageAndHoldsRoomAndProjectControls
   EXPECT_FALSE(enabled("SetCabinet"));
 }
 
+// Wall and floor lists too short for their start items: no selection, a box
+// naming the list, and the start goes on with the rest of the room.
+class ShortPictureLists : public PagesWindow {
+ protected:
+  void PrepareData() override {
+    QuietStart = false;
+    Boxes.Answers = {TBoxButton::Ok, TBoxButton::Ok, TBoxButton::Ok, TBoxButton::Ok};
+    auto walls = *ReadTextList(Data / "Wall.inf");
+    walls.resize(10);
+    ASSERT_TRUE(WriteTextList(Data / "Wall.inf", walls));
+    auto floors = *ReadTextList(Data / "Floor.inf");
+    floors.resize(29);
+    ASSERT_TRUE(WriteTextList(Data / "Floor.inf", floors));
+  }
+};
+
+TEST_F(ShortPictureLists, LeaveNoSelectionAndSayWhichList) {
+  for (const char* list : {"WallTexture", "FloorTexture"}) {
+    auto* combo = Form->findChild<QComboBox*>(QString::fromUtf8(list));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentIndex(), -1) << list;
+    EXPECT_TRUE(std::any_of(Boxes.Shown.begin(), Boxes.Shown.end(),
+                            [&](const auto& box) { return box.Message.find(list) != std::string::npos; }))
+        << list;
+  }
+  TRoomScene& room = Form->RoomScene();
+  EXPECT_EQ(room.FrontWall->Material.Texture.ImageName, "");
+  EXPECT_EQ(Picture(room.Ceiling), "Room/Ceiling.jpg");
+  EXPECT_EQ(Picture(room.FrontText), "data/Red.jpg");
+  // The other lists keep their start items.
+  EXPECT_GE(Form->findChild<QComboBox*>(QStringLiteral("DoorWay"))->currentIndex(), 0);
+}
+
 }  // namespace
 }  // namespace trevona
