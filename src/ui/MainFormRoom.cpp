@@ -518,6 +518,13 @@ void TMainForm::FillRoomPickRows() {
                  }};
     if (const scene::TNode* n = scene.Find("RMFloor" + std::to_string(k)))
       rows[n] = {false, [k, chooseEntry] { chooseEntry(k - 1); }};
+    // The copy's height text: the free distance beside room cabinet k.
+    if (const scene::TNode* n = scene.Find("RMArrow" + std::to_string(k)))
+      rows[n] = {false, [this, k, afterPick] {
+                   RoomSlots_->Select(TSlotFamily::Cabinet, k);
+                   CabForm_->MeasureCabinet();
+                   afterPick();
+                 }};
   }
   for (int k = 1; k <= kFurnishSlots; ++k) {
     const TFurnishSlot& f = room.FurnishSlots[std::size_t(k - 1)];
@@ -526,9 +533,15 @@ void TMainForm::FillRoomPickRows() {
                    CabForm_->Pick(TSlotFamily::Furnish, k);
                    afterPick();
                  }};
+    rows[f.FHTText] = {false, [this, k, afterPick] {
+                         RoomSlots_->Select(TSlotFamily::Furnish, k);
+                         CabForm_->MeasureFurnish();
+                         afterPick();
+                       }};
   }
   const std::pair<const scene::TNode*, const char*> walls[] = {
-      {room.FrontText, "Front"}, {room.LeftText, "Left"}, {room.RearText, "Rear"}, {room.RightText, "Right"}};
+      {room.FrontText, "Front"}, {room.LeftText, "Left"},   {room.RearText, "Rear"},   {room.RightText, "Right"},
+      {room.FrontWall, "Front"}, {room.LeftWall, "Left"}, {room.RearWall, "Rear"}, {room.RightWall, "Right"}};
   for (auto [node, wall] : walls)
     rows[node] = {true, [this, wall = std::string(wall)] {
                     CabForm_->Placement.CurrentWall = wall;

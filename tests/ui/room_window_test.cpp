@@ -257,6 +257,29 @@ TEST_F(RoomWindow, RightPressOnThePositionPageSetsTheChosenCabinet) {
   rightPress();
   EXPECT_EQ(room.Rooms().Cabinets(0), 1);
   EXPECT_EQ(room.Rooms().Cab.Name[0][0].Get(), "Left.k3D");
+
+  // A press on a wall makes it the current one, its label red and its grid
+  // shown; the copy's height text measures the cabinet's free distance.
+  auto& rows = Form->View3D().Picks.RoomRows;
+  TRoomScene& scene = Form->RoomScene();
+  ASSERT_EQ(rows.count(scene.RearWall), 1u);
+  EXPECT_TRUE(rows.at(scene.RearWall).Wall);
+  rows.at(scene.RearWall).Run();
+  EXPECT_EQ(room.Placement.CurrentWall, "Rear");
+  EXPECT_TRUE(scene.RearGrid->Visible);
+  EXPECT_FALSE(scene.FrontGrid->Visible);
+  auto file = [](const scene::TNode* n) {
+    const std::string name = n->Material.Texture.ImageName;
+    return name.substr(name.find_last_of('/') + 1);
+  };
+  EXPECT_EQ(file(scene.RearText), "Red.jpg");
+  EXPECT_EQ(file(scene.FrontText), "White.jpg");
+  const scene::TNode* height = Form->View3D().Scene.Find("RMArrow1");
+  ASSERT_NE(height, nullptr);
+  ASSERT_EQ(rows.count(height), 1u);
+  room.LastMeasure = {};
+  rows.at(height).Run();
+  EXPECT_TRUE(room.LastMeasure.Measured);
 }
 
 }  // namespace
