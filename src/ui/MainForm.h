@@ -362,6 +362,7 @@ class TMainForm : public QMainWindow {
 
   void CreateRoomControls();
   void CreatePositionControls();
+  void CreateWindowViewActions();  // Winter/River and the window styles (MainFormRoomView.cpp)
   struct TRoomCabinetSizeView {
     double Width = 0, FaceDepth = 0;
   };

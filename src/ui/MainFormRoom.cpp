@@ -474,6 +474,7 @@ void TMainForm::CreateRoomControls() {
       if (QTimer* t = SessionTimer("ReFreshRoomClock")) t->start();
     });
   }
+  CreateWindowViewActions();
   ShowRoomControls();
   CreatePositionControls();
 }

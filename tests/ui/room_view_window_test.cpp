@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/Files.h"
+#include "room/CabForm.h"
 #include "room/RoomScene.h"
 #include "PagesWindow.h"
 #include "view3d/View3D.h"
@@ -118,6 +119,31 @@ TEST_F(ShortPictureLists, LeaveNoSelectionAndSayWhichList) {
   EXPECT_EQ(Picture(room.FrontText), "data/Red.jpg");
   // The other lists keep their start items.
   EXPECT_GE(Form->findChild<QComboBox*>(QStringLiteral("DoorWay"))->currentIndex(), 0);
+}
+
+// The scenery and the window styles: one mark each, a marked action chosen
+// again changes nothing, the panes follow after the menu has closed.
+TEST_F(PagesWindow, WindowSceneryAndStylesKeepOneMark) {
+  auto action = [&](const char* name) { return Form->findChild<QAction*>(QString::fromUtf8(name)); };
+  TCabForm& room = Form->CabForm();
+  ASSERT_NE(action("Winter"), nullptr);
+  EXPECT_TRUE(action("Winter")->isChecked());
+  EXPECT_TRUE(action("CrossWindow")->isChecked());
+  action("River")->trigger();
+  EXPECT_FALSE(action("Winter")->isChecked());
+  EXPECT_FALSE(room.Tab.River);
+  RunOut(Form->findChild<QTimer*>(QStringLiteral("WindowPlaneClock")));
+  EXPECT_TRUE(room.Tab.River);
+  action("River")->trigger();
+  EXPECT_TRUE(action("River")->isChecked());
+  EXPECT_FALSE(Form->findChild<QTimer*>(QStringLiteral("WindowPlaneClock"))->isActive());
+
+  for (const char* style : {"VerticalWindow", "VerticalWindow", "FrameWindow", "CrossWindow"}) {
+    action(style)->trigger();
+    for (const char* other : {"CrossWindow", "HorizontalWindow", "VerticalWindow", "FrameWindow"})
+      EXPECT_EQ(action(other)->isChecked(), std::string(other) == style) << style << " " << other;
+  }
+  EXPECT_EQ(room.Tab.WindowStyle, TWindowStyle::Cross);
 }
 
 }  // namespace
