@@ -14,7 +14,14 @@ TCutListCommands::TCutListCommands(TWood& wood, TCut& cut, TFraction& fraction, 
       Builder(Driver, Report, cut, wood, cabinet, Options),
       Cut_(cut),
       Wood_(wood),
-      Cabinet_(cabinet) {}
+      Cabinet_(cabinet) {
+  Context.Milling = &MillingPositions;
+  Context.SetStockSheetSize = [this] { Report.SetStockSheetSize(); };
+  ClearMillingPositions = [this] {
+    trevona::ClearMillingPositions(MillingPositions);
+    ClearSlidePositions(MillingPositions);
+  };
+}
 
 void TCutListCommands::RunSingleCabinet(TCutListKind kind) {
   Driver.ProjectListMode = 0;

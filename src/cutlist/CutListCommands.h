@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "cnc/MillingPositions.h"
 #include "cutlist/CutListReport.h"
 
 namespace trevona {
@@ -21,13 +22,14 @@ class TCutListCommands {
 
   TCutListOptions Options;
   TCutGroupFlags Flags;
+  TMillingPositions MillingPositions;  // of the last run; the milling reports read it
   TEmitContext Context;
   TCutListDriver Driver;
   TCutListReport Report;
   TCutListBuilder Builder;
 
   // Slots filled by the issues that own them.
-  std::function<void()> ClearMillingPositions;  // then the slide positions
+  std::function<void()> ClearMillingPositions;  // then the slide positions; clears MillingPositions at first
   std::function<void()> MillingReports;         // appended to the full list
   std::function<void()> RebuildModel;
   std::function<void(int)> ProgressPosition;
