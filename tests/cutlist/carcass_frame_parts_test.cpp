@@ -9,6 +9,7 @@
 
 #include "CutListRig.h"
 #include "cnc/DXF.h"
+#include "cutlist/CutListCommands.h"
 #include "cnc/DXFForm.h"
 #include "cutlist/DXFPartDrawing.h"
 #include "platform/NumberText.h"
@@ -402,6 +403,44 @@ TEST_F(FrameRig, CornerPartitionAndShelvesTakeTheInnerPairWhateverTheOptions) {
     c.object->Visible = false;
     EmitOne(c.code);
     EXPECT_EQ(wood.PartCount, 0);
+  }
+}
+
+// A back is turned to fit the sheet of its own material, not the default one.
+TEST_F(FrameRig, BacksFitTheStockSheetOfTheirMaterial) {
+  TCutListCommands commands(wood, cut, fraction, cabinet, layout, Scene());
+  TMaterialBook book;
+  commands.Report.Materials = &book;
+  cabinet.mat[4].Set("Birch Ply");
+  cabinet.thk[4] = 0.25;
+  fraction.RealValue = 0.25;
+  fraction.FormatLength();
+  const std::string key = "Birch Ply-" + fraction.ReturnData;
+  scene::TCube& back = *Scene().CBackB;
+  back.Visible = true;
+  back.CubeHeight = 30;
+  back.CubeWidth = 50;
+  struct Case {
+    const char* sheetWidth;
+    double length, width;
+  };
+  for (const Case& c : {Case{"", 50, 30}, Case{"60", 30, 50}}) {
+    SCOPED_TRACE(c.sheetWidth);
+    book.Selected.clear();
+    book.SheetWidths.clear();
+    book.SheetLengths.clear();
+    if (*c.sheetWidth) {
+      book.Selected = {key};
+      book.SheetWidths = {c.sheetWidth};
+      book.SheetLengths = {"120"};
+    }
+    wood.ClearEstimate();
+    wood.PartCount = 0;
+    wood.PlyWoodCT = wood.HardWoodCT = 0;
+    EmitPart(*FindMember("BackB"), commands.Context);
+    ASSERT_EQ(wood.PartCount, 1);
+    EXPECT_EQ(wood.PartTable[0].Length, c.length);
+    EXPECT_EQ(wood.PartTable[0].Width, c.width);
   }
 }
 

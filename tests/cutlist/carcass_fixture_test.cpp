@@ -1,0 +1,178 @@
+// The carcass lists of the two templates and a three-section cabinet against
+// stored fixtures (rows in order, parts-list lines, recorded dado
+// positions), the same with part files off, and every recorded dado on the
+// panel that carries it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "CutListRig.h"
+#include "cutlist/DXFPartDrawing.h"
+#include "platform/Files.h"
+#include "platform/NumberText.h"
+
+namespace trevona::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path FixturePath(const std::string& name) {
+  return fs::path(TREVONA_SOURCE_DIR) / "tests/cutlist/golden" / name;
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The template widened to three sections: shelves in A, a partition with
+// drawers and dividers over a shelf in B, drawers in C.
+TCabinetRecord ThreeSections(TCabinetRecord r) {
+  r.dims[1] = 60;
+  r.SectionCount = 3;
+  std::uint8_t* a = r.Sections[0];
+  std::uint8_t* b = r.Sections[1];
+  std::uint8_t* c = r.Sections[2];
+  a[SectionByte::LowerShelves] = 2;
+  b[SectionByte::Partition] = 1;
+  b[SectionByte::UpperDrawers] = 3;
+  b[SectionByte::LowerShelves] = 1;
+  b[SectionByte::UpperShelves] = 1;
+  c[SectionByte::LowerDrawers] = 3;
+  c[SectionByte::LowerDoors] = 0;
+  return r;
+}
+
+struct FixtureRig : CutListRig {
+  TDXF dxf;
+  TDXFForm form;
+  TDXFPartDrawing parts{dxf, form, wood};
+  std::uint8_t faceFrameFlag = 1;
+  fs::path folder = fs::temp_directory_path() / ("trevona_carcass_fixture_" + std::to_string(::getpid()));
+
+  void SetUp() override {
+    CutListRig::SetUp();
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    form.Attach(cabinet, layout, faceFrameFlag, parts.Dims, dxf);
+    dxf.FilePath = folder;
+    context.Drawing = &parts;
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  void Load(const TCabinetRecord& r) {
+    cabinet = r;
+    editor.SectionCount = cabinet.SectionCount;
+    editor.FaceFrameFlag = cabinet.IsFaceFrame();
+    faceFrameFlag = cabinet.IsFaceFrame();
+    Rebuild();
+  }
+
+  // One carcass run: rows, estimate and positions as text.
+  std::string Run(bool files) {
+    dxf.Enable = true;
+    dxf.ClearOutput();  // as every run starts
+    dxf.Enable = files;
+    ClearMillingPositions(milling);
+    ClearSlidePositions(milling);
+    driver.EmitCarcassParts();
+    std::ostringstream out;
+    for (const TPartRowRecord& row : Rows())
+      out << "row|" << row.PartNames << "|" << row.Quantity << "|" << FloatText(row.Length) << "|"
+          << FloatText(row.Width) << "|" << FloatText(row.Depth) << "|" << row.TextStock << "|" << row.Label << "\n";
+    out << "estimate|" << FloatText(wood.HardwoodSum(0)) << "|" << FloatText(wood.SheetSum(0)) << "\n";
+    auto table = [&](const char* name, const double* values, int rows, int columns) {
+      for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+          if (values[r * columns + c] != 0)
+            out << "pos|" << name << "[" << r << "][" << c << "]|" << FloatText(values[r * columns + c]) << "\n";
+    };
+    table("ShelfDados", &milling.ShelfDados[0][0], 8, 8);
+    table("PartitionDados", &milling.PartitionDados[0][0], 8, 5);
+    table("TopBottomDados", &milling.TopBottomDados[0][0], 2, 2);
+    table("DividerDados", &milling.DividerDados[0][0], 2, 2);
+    table("DrawerDividerDados", &milling.DrawerDividerDados[0][0], 2, 6);
+    return out.str();
+  }
+
+  // Every vertical dado lies on the panel that carries it, measured from its
+  // top end; every horizontal one on the top or bottom, from its left end.
+  void ExpectDadosOnTheirPanels() {
+    const TCabinetScene& s = Scene();
+    const int count = cabinet.SectionCount;
+    const scene::TCube* right = s.RSide;
+    const scene::TCube* faces[8] = {s.LSide,    count == 1 ? right : nullptr, s.DividerA, s.DividerA,
+                                    s.DividerB, count == 2 ? right : nullptr, s.DividerB, count == 3 ? right : nullptr};
+    for (int f = 0; f < 8; ++f)
+      for (const double* row : {milling.ShelfDados[f], milling.PartitionDados[f]})
+        for (int e = 0; e < (row == milling.ShelfDados[f] ? 8 : 5); ++e) {
+          if (row[e] == 0) continue;
+          SCOPED_TRACE("face " + std::to_string(f) + " entry " + std::to_string(e));
+          ASSERT_NE(faces[f], nullptr);
+          EXPECT_TRUE(faces[f]->Visible);
+          EXPECT_GT(row[e], 0);
+          EXPECT_LT(row[e], faces[f]->CubeHeight);
+        }
+    for (int side = 0; side < 2; ++side)
+      for (int p = 0; p < 2; ++p)
+        if (milling.TopBottomDados[side][p] != 0) {
+          EXPECT_GT(milling.TopBottomDados[side][p], 0);
+          EXPECT_LT(milling.TopBottomDados[side][p], (side ? s.RSide : s.LSide)->CubeHeight);
+        }
+    for (int p = 0; p < 2; ++p)
+      for (int d = 0; d < 2; ++d)
+        if (milling.DividerDados[p][d] != 0) {
+          const scene::TCube* panel = p ? s.CBott : s.CTop;
+          if (!panel->Visible) continue;  // a cabinet without a top still records where the top would be
+          EXPECT_GT(milling.DividerDados[p][d], 0);
+          EXPECT_LT(milling.DividerDados[p][d], panel->CubeHeight + 2 * layout.TopDado + 2 * layout.TopRabbet);
+        }
+  }
+};
+
+TEST_F(FixtureRig, CarcassListsEqualTheirFixturesWithPartFilesOnAndOff) {
+  TCabinetRecord frameless{};
+  ASSERT_TRUE(static_cast<bool>(ReadCabinetFile(fs::path(TREVONA_TEST_DATA) / "FLCab.dat", frameless)));
+  struct Case {
+    const char* fixture;
+    TCabinetRecord record;
+  };
+  const Case cases[] = {
+      {"carcass_FFCab.txt", FaceFrameTemplate()},
+      {"carcass_FLCab.txt", frameless},
+      {"carcass_three_sections.txt", ThreeSections(FaceFrameTemplate())},
+  };
+  const bool update = std::getenv("TREVONA_UPDATE_FIXTURES") != nullptr;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    Load(c.record);
+    const std::string withFiles = Run(true);
+    ExpectDadosOnTheirPanels();
+    const auto list = ReadWholeFile(dxf.PartsListPath());
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(dxf.WriteFailures, 0);
+    std::string listed;
+    std::istringstream lines(*list);
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      listed += "list|" + line + "\n";
+    }
+    const std::string actual = withFiles + listed;
+    const fs::path fixture = FixturePath(c.fixture);
+    if (update) {
+      std::ofstream(fixture, std::ios::binary) << actual;
+    }
+    EXPECT_EQ(actual, ReadText(fixture));
+    // Part files off: the same rows, estimate and positions, and no file.
+    EXPECT_EQ(Run(false), withFiles);
+    EXPECT_FALSE(fs::exists(dxf.PartsListPath()));
+  }
+}
+
+}  // namespace
+}  // namespace trevona::testing
