@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -172,6 +173,41 @@ TEST_F(FixtureRig, CarcassListsEqualTheirFixturesWithPartFilesOnAndOff) {
     EXPECT_EQ(Run(false), withFiles);
     EXPECT_FALSE(fs::exists(dxf.PartsListPath()));
   }
+}
+
+// Over cabinets of one to three sections, face frame and frameless, with
+// dadoed, adjustable or line-bored shelves, raised sides and drawers: the
+// part files never change a row, the estimate or a recorded position, and
+// every recorded dado lies on a panel that is there.
+TEST_F(FixtureRig, PartFilesChangeNothingAndDadosLieOnTheirPanels) {
+  TCabinetRecord frameless{};
+  ASSERT_TRUE(static_cast<bool>(ReadCabinetFile(fs::path(TREVONA_TEST_DATA) / "FLCab.dat", frameless)));
+  const char* const shelfModes[3] = {"dado", "adjustable", "line boring"};
+  for (int sections = 1; sections <= 3; ++sections)
+    for (bool faceFrame : {true, false})
+      for (int k = 0; k < 2; ++k) {
+        const int mode = (sections + faceFrame + k) % 3;
+        const bool raised = k == 1, drawers = (sections + k) % 2 == 1;
+        SCOPED_TRACE(std::to_string(sections) + (faceFrame ? " face frame " : " frameless ") + shelfModes[mode] +
+                     (raised ? " raised" : "") + (drawers ? " drawers" : ""));
+        TCabinetRecord r = ThreeSections(faceFrame ? FaceFrameTemplate() : frameless);
+        r.SectionCount = static_cast<std::uint8_t>(sections);
+        r.dims[1] = 20.0 * sections;
+        // A record whose sections beyond the count are empty.
+        for (int unused = sections; unused < 3; ++unused)
+          std::fill(std::begin(r.Sections[unused]), std::end(r.Sections[unused]), std::uint8_t{0});
+        r.Milling[14] = mode == 0;  // Dado Shelves
+        r.Milling[37] = mode == 1;  // Shelves Adjustable
+        r.Milling[13] = r.Milling[15] = r.Milling[8] = r.Milling[10] = 1;  // dado partitions, top, dividers
+        r.Parts[1] = 1;                                                   // a top
+        r.Parts[65] = r.Parts[66] = raised;
+        r.Sections[0][SectionByte::LowerDrawers] = drawers ? 2 : 0;
+        Load(r);
+        const std::string withFiles = Run(true);
+        ExpectDadosOnTheirPanels();
+        EXPECT_NE(withFiles.find("pos|"), std::string::npos);
+        EXPECT_EQ(Run(false), withFiles);
+      }
 }
 
 }  // namespace
