@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -47,6 +48,25 @@ TCabinetRecord ThreeSections(TCabinetRecord r) {
   c[SectionByte::LowerDrawers] = 3;
   c[SectionByte::LowerDoors] = 0;
   return r;
+}
+
+// ezdxf must be there: a missing one fails the test.
+void ExpectEzdxfLoads(const fs::path& folder) {
+  std::string cmd = "/usr/bin/python3 \"" + std::string(TREVONA_SOURCE_DIR) + "/tests/cnc/dxf_audit.py\"";
+  int files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.path().extension() == ".dxf") {
+      cmd += " \"" + entry.path().string() + "\"";
+      ++files;
+    }
+  ASSERT_GT(files, 0);
+  cmd += " 2>&1";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buf[512];
+  while (fgets(buf, sizeof buf, pipe)) output += buf;
+  EXPECT_EQ(pclose(pipe), 0) << output;
 }
 
 struct FixtureRig : CutListRig {
@@ -154,6 +174,7 @@ TEST_F(FixtureRig, CarcassListsEqualTheirFixturesWithPartFilesOnAndOff) {
     Load(c.record);
     const std::string withFiles = Run(true);
     ExpectDadosOnTheirPanels();
+    ExpectEzdxfLoads(dxf.OutputFolder());
     const auto list = ReadWholeFile(dxf.PartsListPath());
     ASSERT_TRUE(list.has_value());
     EXPECT_EQ(dxf.WriteFailures, 0);
