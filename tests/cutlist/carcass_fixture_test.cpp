@@ -122,12 +122,14 @@ struct FixtureRig : CutListRig {
   }
 
   // Every vertical dado lies on the panel that carries it, measured from its
-  // top end; every horizontal one on the top or bottom, from its left end.
+  // top end; every horizontal one on the top or bottom, from its left end. A
+  // raised side's dados are cut into its frame's stiles.
   void ExpectDadosOnTheirPanels() {
     const TCabinetScene& s = Scene();
     const int count = cabinet.SectionCount;
-    const scene::TCube* right = s.RSide;
-    const scene::TCube* faces[8] = {s.LSide,    count == 1 ? right : nullptr, s.DividerA, s.DividerA,
+    const scene::TCube* left = s.LSideLStile->Visible ? s.LSideLStile : s.LSide;
+    const scene::TCube* right = s.RSideRStile->Visible ? s.RSideRStile : s.RSide;
+    const scene::TCube* faces[8] = {left,    count == 1 ? right : nullptr, s.DividerA, s.DividerA,
                                     s.DividerB, count == 2 ? right : nullptr, s.DividerB, count == 3 ? right : nullptr};
     for (int f = 0; f < 8; ++f)
       for (const double* row : {milling.ShelfDados[f], milling.PartitionDados[f]})
@@ -143,7 +145,7 @@ struct FixtureRig : CutListRig {
       for (int p = 0; p < 2; ++p)
         if (milling.TopBottomDados[side][p] != 0) {
           EXPECT_GT(milling.TopBottomDados[side][p], 0);
-          EXPECT_LT(milling.TopBottomDados[side][p], (side ? s.RSide : s.LSide)->CubeHeight);
+          EXPECT_LT(milling.TopBottomDados[side][p], (side ? right : left)->CubeHeight);
         }
     for (int p = 0; p < 2; ++p)
       for (int d = 0; d < 2; ++d)
@@ -222,11 +224,13 @@ TEST_F(FixtureRig, PartFilesChangeNothingAndDadosLieOnTheirPanels) {
         r.Milling[13] = r.Milling[15] = r.Milling[8] = r.Milling[10] = 1;  // dado partitions, top, dividers
         r.Parts[1] = 1;                                                   // a top
         r.Parts[65] = r.Parts[66] = raised;
+        r.Milling[38] = raised;  // raised sides stand on a detached toekick
         r.Sections[0][SectionByte::LowerDrawers] = drawers ? 2 : 0;
         Load(r);
         const std::string withFiles = Run(true);
         ExpectDadosOnTheirPanels();
         EXPECT_NE(withFiles.find("pos|"), std::string::npos);
+        EXPECT_EQ(withFiles.find("Left Side Top Rail(s)") != std::string::npos, raised);
         EXPECT_EQ(Run(false), withFiles);
       }
 }

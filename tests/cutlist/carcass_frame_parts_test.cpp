@@ -3,6 +3,7 @@
 // carry them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -151,6 +152,34 @@ TEST_F(FrameRig, TemplateEndsWithItsNailerAndCarcassRails) {
   EXPECT_EQ(rows[n - 2].Length, rows[n - 3].Length);
   EXPECT_EQ(rows[n - 2].Width, rows[n - 3].Width);
   EXPECT_EQ(drawing.Files[drawing.Files.size() - 3].Name.substr(0, 8), "NailerB-");
+}
+
+// Raised back and sides built by the model: each frame follows its panel,
+// rails before stiles.
+TEST_F(FrameRig, RaisedFramesFollowTheirPanelsInTheCarcassOrder) {
+  cabinet.Parts[64] = cabinet.Parts[65] = cabinet.Parts[66] = 1;
+  cabinet.Milling[38] = 1;  // raised sides stand on a detached toekick
+  Rebuild();
+  driver.EmitCarcassParts();
+  std::vector<std::string> groups;
+  for (const TPartRowRecord& row : Rows()) groups.push_back(row.PartNames);
+  auto follows = [&](const std::string& panel, std::vector<std::string> frame) {
+    SCOPED_TRACE(panel);
+    const auto at = std::find(groups.begin(), groups.end(), panel);
+    ASSERT_NE(at, groups.end());
+    ASSERT_GE(groups.end() - at, static_cast<long>(frame.size()) + 1);
+    EXPECT_EQ(std::vector<std::string>(at + 1, at + 1 + static_cast<long>(frame.size())), frame);
+  };
+  follows("Back(s)             A",
+          {"Back Top Rail(s)    A", "Back Bottom Rail(s) A", "Back Left Stile(s)  A", "Back Right Stile(s) A"});
+  follows("Left Side(s)",
+          {"Left Side Top Rail(s)", "Left Side Bottom Rail(s)", "Left Side Left Stile(s)", "Left Side Right Stile(s)"});
+  follows("Right Side(s)", {"Right Side Top Rail(s)", "Right Side Bottom Rail(s)", "Right Side Left Stile(s)",
+                            "Right Side Right Stile(s)"});
+  // The rails carry their tenons.
+  for (const TPartRowRecord& row : Rows())
+    if (std::string(row.PartNames) == "Left Side Top Rail(s)")
+      EXPECT_DOUBLE_EQ(row.Length, Scene().LSideTRail->CubeHeight + layout.LeftSideTenon);
 }
 
 // A side-frame stile drills at its own side's hole positions, for its own
