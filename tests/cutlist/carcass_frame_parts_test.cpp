@@ -393,6 +393,26 @@ TEST_F(FrameRig, CornerTopAndBottomAreEachMeasuredFromTheirOwnSizes) {
     EXPECT_EQ(f.Texts[0], text);
   }
   EXPECT_EQ(std::memcmp(&milling, &kNoPositions, sizeof milling), 0);  // nothing let into them
+
+  // Corner shelves built by the model take the inner pair; the top keeps its own.
+  cabinet.Sections[0][SectionByte::LowerShelves] = 2;
+  cabinet.Sections[0][SectionByte::LowerDrawers] = 0;  // drawer boxes would keep corner shelves out
+  Rebuild();
+  driver.EmitCarcassParts();
+  int shelves = 0;
+  for (const TPartRowRecord& row : Rows()) {
+    const std::string group = row.PartNames;
+    if (group == "Shelve(s)     45 Angle 2 x") {
+      ++shelves;
+      EXPECT_DOUBLE_EQ(row.Width, layout.Corner45Diagonal[0]);
+      EXPECT_DOUBLE_EQ(row.Length, layout.Corner45Diagonal[1]);
+    } else if (group == "Top(s)        45 Angle 2 x") {
+      EXPECT_DOUBLE_EQ(row.Width, layout.Corner45TopDiagonal[0]);
+    }
+  }
+  EXPECT_EQ(shelves, 2);
+  EXPECT_EQ(Rows().at(0).PartNames, "Top(s)        45 Angle 2 x");
+  EXPECT_EQ(Rows().at(1).PartNames, "Bottom(s)     45 Angle 2 x");
 }
 
 TEST_F(FrameRig, CornerPartitionAndShelvesTakeTheInnerPairWhateverTheOptions) {
