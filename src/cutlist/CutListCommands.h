@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "cnc/MillingPositions.h"
 #include "cutlist/CutListReport.h"
 
 namespace trevona {
@@ -26,7 +27,11 @@ class TCutListCommands {
   TCutListReport Report;
   TCutListBuilder Builder;
 
-  // Slots filled by the issues that own them.
+  // Where this cabinet's dados fall, as the last run left them.
+  TMillingPositions MillingPositions;
+
+  // Slots; the first two clear MillingPositions and write its milling
+  // reports unless a caller puts its own.
   std::function<void()> ClearMillingPositions;  // then the slide positions
   std::function<void()> MillingReports;         // appended to the full list
   std::function<void()> RebuildModel;
