@@ -12,7 +12,9 @@
 #include "cnc/MillingPositions.h"
 #include "core/CabinetRecord.h"
 #include "core/Fraction.h"
+#include "CutListRig.h"
 #include "cutlist/Cut.h"
+#include "cutlist/CutListCommands.h"
 
 namespace trevona::testing {
 namespace {
@@ -301,9 +303,29 @@ TEST(MillingReportGolden, ThreeSectionCabinetInFractionsAndMillimetres) {
     TFraction fraction;
     fraction.FractionOn = c.fractions;
     fraction.DecimalOn = false;
-    const std::string text = Joined(MillingReportLines(fraction, cabinet, positions));
-    EXPECT_EQ(text, Golden(c.golden));
-    if (text != Golden(c.golden)) std::ofstream(std::string(c.golden) + ".actual", std::ios::binary) << text;
+    EXPECT_EQ(Joined(MillingReportLines(fraction, cabinet, positions)), Golden(c.golden));
+  }
+}
+
+// The templates through "Full Cutlist": the reports follow the list, with
+// the positions the emitters of the run recorded.
+using TemplateReports = CutListRig;
+TEST_F(TemplateReports, FullCutlistOfBothTemplatesEndsWithTheirReports) {
+  for (const auto& [file, golden] : {std::pair{"FFCab.dat", "milling_ffcab.txt"}, {"FLCab.dat", "milling_flcab.txt"}}) {
+    SCOPED_TRACE(file);
+    cabinet = Template(file);
+    editor.SectionCount = cabinet.SectionCount;
+    editor.FaceFrameFlag = cabinet.IsFaceFrame();
+    Rebuild();
+    TCutListCommands commands(wood, cut, fraction, cabinet, layout, Scene());
+    commands.Report.Today = "12/12/2026";
+    commands.MillingPositions.ShelfDados[0][0] = 99;  // a run starts from clear positions
+    commands.RunSingleCabinet(TCutListKind::Full);
+    EXPECT_EQ(commands.MillingPositions.ShelfDados[0][0], 0);
+    const auto title = Find(cut.List, "Milling Dado Locations For:");
+    ASSERT_EQ(title.size(), 1u) << Joined(cut.List);
+    ASSERT_GE(title[0], 2u);
+    EXPECT_EQ(Joined({cut.List.begin() + static_cast<long>(title[0]) - 2, cut.List.end()}), Golden(golden));
   }
 }
 
