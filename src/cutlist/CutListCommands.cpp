@@ -17,10 +17,10 @@ TCutListCommands::TCutListCommands(TWood& wood, TCut& cut, TFraction& fraction, 
       Wood_(wood),
       Cabinet_(cabinet) {
   ClearMillingPositions = [this] {
-    trevona::ClearMillingPositions(MillingPositions);
-    ClearSlidePositions(MillingPositions);
+    trevona::ClearMillingPositions(Milling);
+    ClearSlidePositions(Milling);
   };
-  MillingReports = [this, &fraction] { WriteMillingReports(Cut_, fraction, Cabinet_, MillingPositions); };
+  MillingReports = [this, &fraction] { WriteMillingReports(Cut_, fraction, Cabinet_, Milling); };
 }
 
 void TCutListCommands::RunSingleCabinet(TCutListKind kind) {

@@ -17,6 +17,8 @@ enum class TCutListKind { Full, FaceFrame, Carcass, Drawers, Doors, DoorSizes };
 
 class TCutListCommands {
  public:
+  TCutListCommands(const TCutListCommands&) = delete;
+  TCutListCommands& operator=(const TCutListCommands&) = delete;
   TCutListCommands(TWood& wood, TCut& cut, TFraction& fraction, TCabinetRecord& cabinet, const TCabinetLayout& layout,
                    const TCabinetScene& scene);
 
@@ -27,11 +29,11 @@ class TCutListCommands {
   TCutListReport Report;
   TCutListBuilder Builder;
 
-  // Where this cabinet's dados fall, as the last run left them.
-  TMillingPositions MillingPositions;
+  // Dado and slide positions of the last run; the panels of a run read what
+  // its drawer sides and shelves wrote.
+  TMillingPositions Milling;
 
-  // Slots; the first two clear MillingPositions and write its milling
-  // reports unless a caller puts its own.
+  // Slots filled by the issues that own them.
   std::function<void()> ClearMillingPositions;  // then the slide positions
   std::function<void()> MillingReports;         // appended to the full list
   std::function<void()> RebuildModel;

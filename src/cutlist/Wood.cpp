@@ -349,6 +349,7 @@ void TWood::ClearLinearFeet() {
   LinearLabels.assign(LinearColumns, std::vector<std::string>(LinearSpeciesSlots));
   LinearSpecies = LinearLabels;
   SpeciesNames.assign(LinearSpeciesSlots, std::string());
+  SpeciesRoughThickness_.assign(LinearSpeciesSlots, std::string());
 }
 
 void TWood::GrowLinearTables(int column, int species) {
@@ -364,15 +365,22 @@ void TWood::GrowLinearTables(int column, int species) {
   grow(LinearLabels);
   grow(LinearSpecies);
   if (SpeciesNames.size() < slots) SpeciesNames.resize(slots);
+  if (SpeciesRoughThickness_.size() < slots) SpeciesRoughThickness_.resize(slots);
 }
 
-int TWood::LinearSpeciesIndex(const std::string& species) {
+// A species keeps one slot per rough thickness: boards of 1 in. and of 2 in.
+// of one width are bought apart, and a shared cell would list all of them
+// under the thickness of the last row.
+int TWood::LinearSpeciesIndex(const std::string& species, const std::string& roughThickness) {
   const int used = std::min<int>(LumberCount, static_cast<int>(SpeciesNames.size()));
-  for (int s = 0; s < used; ++s)
-    if (SpeciesNames[static_cast<std::size_t>(s)] == species) return s;
+  for (int s = 0; s < used; ++s) {
+    const auto k = static_cast<std::size_t>(s);
+    if (SpeciesNames[k] == species && SpeciesRoughThickness_[k] == roughThickness) return s;
+  }
   const int s = LumberCount;
   GrowLinearTables(0, s);
   SpeciesNames[static_cast<std::size_t>(s)] = species;
+  SpeciesRoughThickness_[static_cast<std::size_t>(s)] = roughThickness;
   ++LumberCount;
   return s;
 }
@@ -424,7 +432,7 @@ void TWood::BuildLinearFeet() {
     SearchWood = row.TextStock;
     const auto r = LinearRow(row, Waste);
     if (!r) continue;
-    const int s = LinearSpeciesIndex(r->Species);
+    const int s = LinearSpeciesIndex(r->Species, r->RoughThickness);
     RealValue = row.Width;
     const int n = WidthClass(RealValue);
     GrowLinearTables(n - 1, s);
@@ -450,7 +458,7 @@ bool TWood::BuildExactLinearFeet() {
     SearchWood = row.TextStock;
     const auto r = LinearRow(row, Waste);
     if (!r) continue;
-    const int s = LinearSpeciesIndex(r->Species);
+    const int s = LinearSpeciesIndex(r->Species, r->RoughThickness);
     RealValue = row.Width;
     const int column = FindWidthColumn();
     Fraction->RealValue = row.Width + MachineLoss;

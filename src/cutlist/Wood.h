@@ -123,7 +123,9 @@ class TWood {
   // tables start at 41 columns by 101 species and grow as a list needs.
   std::vector<std::vector<double>> LinearFeet, LinearWidths;
   std::vector<std::vector<std::string>> LinearLabels, LinearSpecies;
-  std::vector<std::string> SpeciesNames;  // LumberCount in use, in order of first use
+  // LumberCount in use, in order of first use; a species appears once per
+  // rough thickness it is bought in.
+  std::vector<std::string> SpeciesNames;
 
   void ClearLinearFeet();
   void BuildLinearFeet();
@@ -151,7 +153,8 @@ class TWood {
   bool HasNegativeSize() const;
   // The linear-feet cell [column][species], the tables grown to hold it.
   void GrowLinearTables(int column, int species);
-  int LinearSpeciesIndex(const std::string& species);
+  int LinearSpeciesIndex(const std::string& species, const std::string& roughThickness);
+  std::vector<std::string> SpeciesRoughThickness_;  // parallel to SpeciesNames
   void Progress() const {
     if (OnProgress) OnProgress();
   }

@@ -74,20 +74,33 @@ TEST_F(LinearFeet, WideBoardHasItsOwnClassAfterANarrowList) {
 TEST_F(LinearFeet, ExactListIsWidestFirstPerSpeciesWithMachineLoss) {
   wood.MachineLoss = 0.125;
   wood.Stock = {"stale"};
-  Rows({{"Oak-3/4", 1, 12, 2.5}, {"Maple-3/4", 1, 24, 3}, {"Oak-3/4", 2, 12, 3}, {"Oak-1", 1, 6, 4, 1.0}});
+  Rows({{"Oak-3/4", 1, 12, 2.5}, {"Maple-3/4", 1, 24, 3}, {"Oak-3/4", 2, 12, 3}});
   ASSERT_TRUE(wood.BuildExactLinearFeet());
   EXPECT_EQ(wood.LinearFeetLines(true), (std::vector<TLinearFeetLine>{
-                                            {1, "Oak", "2 x 4 1/8"},
                                             {3, "Oak", "1 x 3 1/8"},
                                             {2, "Oak", "1 x 2 5/8"},
                                             {3, "Maple", "1 x 3 1/8"},
                                         }));
   // Two species share the column of 3 in. and keep a cell each.
-  EXPECT_EQ(wood.Stock, (std::vector<std::string>{"3", "2.5", "4"}));
+  EXPECT_EQ(wood.Stock, (std::vector<std::string>{"3", "2.5"}));
   EXPECT_EQ(wood.LumberCount, 2);
   EXPECT_EQ(wood.LinearWidths[0][1], 3.125);
   EXPECT_EQ(wood.LinearSpecies[0][1], "Maple");
   EXPECT_EQ(wood.LinearFeet[1][1], 0);  // Maple has one width only
+}
+
+// Rows of one species and width but of boards of another rough thickness
+// once summed into one cell, printed with the thickness of the last row.
+TEST_F(LinearFeet, RoughThicknessesOfOneSpeciesStayApart) {
+  wood.MachineLoss = 0;
+  Rows({{"Oak-3/4", 1, 36, 3}, {"Oak-5/4", 1, 12, 3, 1.25}, {"Oak-5/8", 1, 24, 3, 0.625}});
+  for (bool exact : {false, true}) {
+    SCOPED_TRACE(exact);
+    exact ? (void)wood.BuildExactLinearFeet() : wood.BuildLinearFeet();
+    const std::string width = exact ? fraction.LengthText(3) : "4";
+    EXPECT_EQ(wood.LinearFeetLines(exact), (std::vector<TLinearFeetLine>{{6, "Oak", "1 x " + width},
+                                                                        {2, "Oak", "2 x " + width}}));
+  }
 }
 
 TEST_F(LinearFeet, FeetCarryTheWasteAndPrintWholeFeetPlusOne) {

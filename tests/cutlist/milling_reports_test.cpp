@@ -319,9 +319,9 @@ TEST_F(TemplateReports, FullCutlistOfBothTemplatesEndsWithTheirReports) {
     Rebuild();
     TCutListCommands commands(wood, cut, fraction, cabinet, layout, Scene());
     commands.Report.Today = "12/12/2026";
-    commands.MillingPositions.ShelfDados[0][0] = 99;  // a run starts from clear positions
+    commands.Milling.ShelfDados[0][0] = 99;  // a run starts from clear positions
     commands.RunSingleCabinet(TCutListKind::Full);
-    EXPECT_EQ(commands.MillingPositions.ShelfDados[0][0], 0);
+    EXPECT_EQ(commands.Milling.ShelfDados[0][0], 0);
     const auto title = Find(cut.List, "Milling Dado Locations For:");
     ASSERT_EQ(title.size(), 1u) << Joined(cut.List);
     ASSERT_GE(title[0], 2u);
