@@ -28,7 +28,6 @@ class TCutListCommands {
   TCutListDriver Driver;
   TCutListReport Report;
   TCutListBuilder Builder;
-
   // Dado and slide positions of the last run; the panels of a run read what
   // its drawer sides and shelves wrote.
   TMillingPositions Milling;
