@@ -356,6 +356,7 @@ void TWood::GrowLinearTables(int column, int species) {
   const std::size_t columns = std::max<std::size_t>(LinearFeet.size(), static_cast<std::size_t>(column) + 1);
   const std::size_t slots = std::max<std::size_t>(LinearFeet.empty() ? 0 : LinearFeet[0].size(),
                                                   static_cast<std::size_t>(species) + 1);
+  if (columns == LinearFeet.size() && !LinearFeet.empty() && slots == LinearFeet[0].size()) return;
   auto grow = [&](auto& table) {
     table.resize(columns);
     for (auto& cells : table) cells.resize(slots);
