@@ -2,6 +2,7 @@
 
 #include "core/CabinetRecord.h"
 #include "cutlist/Cut.h"
+#include "cutlist/MillingReports.h"
 #include "cutlist/Wood.h"
 
 namespace trevona {
@@ -15,12 +16,13 @@ TCutListCommands::TCutListCommands(TWood& wood, TCut& cut, TFraction& fraction, 
       Cut_(cut),
       Wood_(wood),
       Cabinet_(cabinet) {
-  Context.Milling = &MillingPositions;
+  Context.Milling = &Milling;
   Context.SetStockSheetSize = [this] { Report.SetStockSheetSize(); };
   ClearMillingPositions = [this] {
-    trevona::ClearMillingPositions(MillingPositions);
-    ClearSlidePositions(MillingPositions);
+    trevona::ClearMillingPositions(Milling);
+    ClearSlidePositions(Milling);
   };
+  MillingReports = [this, &fraction] { WriteMillingReports(Cut_, fraction, Cabinet_, Milling); };
 }
 
 void TCutListCommands::RunSingleCabinet(TCutListKind kind) {

@@ -17,19 +17,23 @@ enum class TCutListKind { Full, FaceFrame, Carcass, Drawers, Doors, DoorSizes };
 
 class TCutListCommands {
  public:
+  TCutListCommands(const TCutListCommands&) = delete;
+  TCutListCommands& operator=(const TCutListCommands&) = delete;
   TCutListCommands(TWood& wood, TCut& cut, TFraction& fraction, TCabinetRecord& cabinet, const TCabinetLayout& layout,
                    const TCabinetScene& scene);
 
   TCutListOptions Options;
   TCutGroupFlags Flags;
-  TMillingPositions MillingPositions;  // of the last run; the milling reports read it
   TEmitContext Context;
   TCutListDriver Driver;
   TCutListReport Report;
   TCutListBuilder Builder;
+  // Dado and slide positions of the last run; the panels of a run read what
+  // its drawer sides and shelves wrote.
+  TMillingPositions Milling;
 
   // Slots filled by the issues that own them.
-  std::function<void()> ClearMillingPositions;  // then the slide positions; clears MillingPositions at first
+  std::function<void()> ClearMillingPositions;  // then the slide positions
   std::function<void()> MillingReports;         // appended to the full list
   std::function<void()> RebuildModel;
   std::function<void(int)> ProgressPosition;

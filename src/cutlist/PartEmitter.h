@@ -17,6 +17,7 @@ struct TCabinetRecord;
 struct TCabinetLayout;
 class TWood;
 class TFraction;
+class TDXFForm;
 struct TMillingPositions;
 namespace scene {
 class TCube;
@@ -53,6 +54,8 @@ class IPartDrawing {
   // label text, insertion X, Y, Z, alignment X, Y, Z, height, rotation
   virtual void WriteText(const std::array<std::string, 9>& args) = 0;
   virtual void EndPartFile() = 0;  // end of section and of file
+  // The machining drawings of the open file; none: the part gets its outline only.
+  virtual TDXFForm* Form() { return nullptr; }
 };
 
 struct TEmitContext;
@@ -138,14 +141,15 @@ struct TEmitContext {
   const TCabinetScene& Scene;
   IPartDrawing* Drawing = nullptr;
   bool Compression = true;
+  // Where the run records the dados and slides it cuts for the panels
+  // emitted later in the run; none: nothing is recorded.
+  TMillingPositions* Milling = nullptr;
+  const TPartDescriptor* Part = nullptr;  // the member being emitted
   // The stock key before the measuring, the file-name segment after it.
   std::string StockKey{};
   std::string DXFOut{};
-  // Where the run records the dados it cuts; none: nothing is recorded.
-  TMillingPositions* Milling = nullptr;
   // Chooses the stock sheet of the material in SearchWood (backs fit to it).
   std::function<void()> SetStockSheetSize = nullptr;
-  const TPartDescriptor* Part = nullptr;  // the member being emitted
 };
 
 // Decimal text of a thickness: 0.75, 1, 0.625.
