@@ -394,7 +394,8 @@ TEST_F(FrameRig, CornerTopAndBottomAreEachMeasuredFromTheirOwnSizes) {
   }
   EXPECT_EQ(std::memcmp(&milling, &kNoPositions, sizeof milling), 0);  // nothing let into them
 
-  // Corner shelves built by the model take the inner pair; the top keeps its own.
+  // Corner shelves built by the model take the inner pair; the top, laid
+  // over the sides, keeps its outer one.
   cabinet.Sections[0][SectionByte::LowerShelves] = 2;
   cabinet.Sections[0][SectionByte::LowerDrawers] = 0;  // drawer boxes would keep corner shelves out
   Rebuild();
@@ -411,6 +412,7 @@ TEST_F(FrameRig, CornerTopAndBottomAreEachMeasuredFromTheirOwnSizes) {
     }
   }
   EXPECT_EQ(shelves, 2);
+  EXPECT_GT(layout.Corner45TopDiagonal[0], layout.Corner45Diagonal[0]);  // the shelves wrote last, the top kept its own
   EXPECT_EQ(Rows().at(0).PartNames, "Top(s)        45 Angle 2 x");
   EXPECT_EQ(Rows().at(1).PartNames, "Bottom(s)     45 Angle 2 x");
 }
