@@ -2,6 +2,7 @@
 
 #include "core/CabinetRecord.h"
 #include "cutlist/Cut.h"
+#include "cutlist/DoorParts.h"
 #include "cutlist/Wood.h"
 
 namespace trevona {
@@ -14,7 +15,11 @@ TCutListCommands::TCutListCommands(TWood& wood, TCut& cut, TFraction& fraction, 
       Builder(Driver, Report, cut, wood, cabinet, Options),
       Cut_(cut),
       Wood_(wood),
-      Cabinet_(cabinet) {}
+      Cabinet_(cabinet) {
+  CalcDoorMidCounts();
+}
+
+void TCutListCommands::CalcDoorMidCounts() { trevona::CalcDoorMidCounts(Cabinet_, Context.DoorMidCounts); }
 
 void TCutListCommands::RunSingleCabinet(TCutListKind kind) {
   Driver.ProjectListMode = 0;

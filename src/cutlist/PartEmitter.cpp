@@ -5,6 +5,7 @@
 
 #include "core/CabinetRecord.h"
 #include "core/Fraction.h"
+#include "cutlist/DoorParts.h"
 #include "cutlist/DrawerParts.h"
 #include "cutlist/Wood.h"
 #include "model/CabinetLayout.h"
@@ -141,24 +142,29 @@ const TPartDescriptor* FindMember(const std::string& code) {
     for (const TPartDescriptor& part : FaceFrameMembers()) map.emplace(part.Code, &part);
     for (const TPartDescriptor& part : CarcassPanelMembers()) map.emplace(part.Code, &part);
     for (const TPartDescriptor& part : DrawerMembers()) map.emplace(part.Code, &part);
+    for (const TPartDescriptor& part : DoorPartMembers()) map.emplace(part.Code, &part);
     return map;
   }();
   const auto it = byCode.find(code);
   return it == byCode.end() ? nullptr : it->second;
 }
 
+void SetStockForm(TEmitContext& c, int k) {
+  c.Fraction.RealValue = c.Cabinet.thk[k];
+  c.Fraction.FormatLength();
+  c.StockKey = c.Cabinet.mat[k].Get() + "-" + c.Fraction.ReturnData;
+}
+
 void EmitPart(const TPartDescriptor& part, TEmitContext& c) {
+  if (part.Emit) {
+    part.Emit(part, c);
+    return;
+  }
   const scene::TCube* cube = part.Object(c.Scene);
   if (!cube || !cube->Visible) return;
   if (part.Gate && !part.Gate(c)) return;
 
-  const int k = part.Category;
-  const double thickness = c.Cabinet.thk[k];
-  const std::string material = c.Cabinet.mat[k].Get();
-  c.Fraction.RealValue = thickness;
-  c.Fraction.FormatLength();
-  c.StockKey = material + "-" + c.Fraction.ReturnData;
-
+  SetStockForm(c, part.Category);
   TWood& wood = c.Wood;
   Measure(part, *cube, c);
   wood.PartNames = !c.Compression && !part.GroupUncompressed.empty() ? part.GroupUncompressed : part.Group;
@@ -166,13 +172,20 @@ void EmitPart(const TPartDescriptor& part, TEmitContext& c) {
   wood.AddPart();
   if (part.ExtraWork) part.ExtraWork(c);
   if (!part.HasPartFile) return;
+  // Every piece a row counts must reach the saw and the nesting.
+  const bool split = !part.Pieces.empty() && (!part.Split || part.Split(c));
+  WritePartFiles(part, c, part.Category, split ? part.Pieces : std::vector<TPieceFile>{});
+}
 
+void WritePartFiles(const TPartDescriptor& part, TEmitContext& c, int k, const std::vector<TPieceFile>& pieces) {
+  const double thickness = c.Cabinet.thk[k];
+  const std::string material = c.Cabinet.mat[k].Get();
   const std::string decimal = DecimalThickness(thickness);
   std::string segment = decimal;
   std::replace(segment.begin(), segment.end(), '.', '-');
   c.StockKey = "-" + material + "-" + segment + "-";
   c.DXFOut = material + "-" + decimal;
-  const std::string number = std::to_string(wood.FileCount + 1);
+  const std::string number = std::to_string(c.Wood.FileCount + 1);
   if (!c.Drawing) return;
   IPartDrawing& dxf = *c.Drawing;
   auto writeFile = [&](const TPieceFile& piece) {
@@ -199,11 +212,10 @@ void EmitPart(const TPartDescriptor& part, TEmitContext& c) {
     }
     dxf.EndPartFile();
   };
-  // Every piece a row counts must reach the saw and the nesting.
-  if (!part.Pieces.empty() && (!part.Split || part.Split(c))) {
-    for (const TPieceFile& piece : part.Pieces) writeFile(piece);
-  } else {
+  if (pieces.empty()) {
     writeFile({part.Code});
+  } else {
+    for (const TPieceFile& piece : pieces) writeFile(piece);
   }
   dxf.SetOutlineStep(0, 0);
   dxf.SetOutlineEndStep(0, 0);
