@@ -128,7 +128,13 @@ TEST_F(DoorListRig, WholeCabinetsMatchTheirFixtures) {
     }
     EXPECT_EQ(on, ReadText(GoldenPath(c.fixture)));
     // The second run wrote the same files again.
-    if (std::string(c.fixture) == "doors_ThreeSections.txt") ExpectEzdxfLoads(files);
+    if (std::string(c.fixture) != "doors_ThreeSections.txt") continue;
+    ExpectEzdxfLoads(files);
+    // A pane is cut through at the glass's thickness, not the panel's.
+    const auto pane = ReadWholeFile(folder / "DXFFolder" / "Glass-0.125" / "DrPanel1B-Glass-0-125-A1.dxf");
+    ASSERT_TRUE(pane.has_value());
+    EXPECT_NE(pane->find("CutOut\r\n66\r\n1\r\n62\r\n0\r\n10\r\n0\r\n20\r\n0\r\n30\r\n0\r\n39\r\n-0.125\r\n"),
+              std::string::npos);
   }
 }
 
