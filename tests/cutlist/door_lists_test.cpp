@@ -48,6 +48,10 @@ struct DoorListRig : CutListRig {
   TDXFPartDrawing parts{dxf, form, wood};
   std::uint8_t faceFrameFlag = 1;
   fs::path folder = fs::temp_directory_path() / ("trevona_door_lists_" + std::to_string(::getpid()));
+  TMaterialBook book;
+  TCutListOptions options;
+  TCutListReport report{cut, wood, fraction, cabinet};
+  TCutListBuilder builder{driver, report, cut, wood, cabinet, options};
 
   void SetUp() override {
     CutListRig::SetUp();
@@ -55,6 +59,8 @@ struct DoorListRig : CutListRig {
     form.Attach(cabinet, layout, faceFrameFlag, parts.Dims, dxf);
     dxf.FilePath = folder;
     context.Drawing = &parts;
+    report.Today = "12/12/2026";
+    report.Materials = &book;
   }
   void TearDown() override { fs::remove_all(folder); }
 
@@ -93,6 +99,14 @@ struct DoorListRig : CutListRig {
       for (const auto& entry : fs::recursive_directory_iterator(folder / "DXFFolder"))
         if (entry.path().extension() == ".dxf") files->push_back(entry.path());
     EXPECT_EQ(dxf.WriteFailures, 0);
+    // The reports print every door group by its name.
+    context.Drawing = nullptr;
+    for (void (TCutListBuilder::*build)() : {&TCutListBuilder::BuildDoorSizeCutList, &TCutListBuilder::BuildDoorCutList}) {
+      (builder.*build)();
+      out += "[report]\n";
+      for (const std::string& line : cut.List) out += line + "\n";
+    }
+    context.Drawing = &parts;
     return out;
   }
 };
