@@ -434,86 +434,111 @@ TEST_F(DoorRig, EveryMidPieceGetsItsOwnFile) {
 
 // For every door the model builds, the rows of its area, less tenons and
 // clearance, cover the door's outline exactly: stiles the full height, rails
-// between them, panels in the cells, mid members between the panels.
+// between them, panels in the cells, mid members between the panels. Over
+// the lower doors, the partition-area doors and the doors over the pull-outs
+// of section A.
 TEST_F(DoorRig, RowsTileTheModelsDoors) {
-  struct Fit {
-    bool inset, mullion;
-    int maxDoors;
+  struct Area {
+    TDoorArea area;
+    const char* suffix;
+    int byte, first, panelItem, mostWithMullions;
   };
-  const Fit fits[] = {{false, true, 4}, {true, true, 4}, {false, false, 2}, {true, false, 2}};
-  for (const Fit& fit : fits)
-    for (int doors = 1; doors <= fit.maxDoors; ++doors)
-      for (int n = 1; n <= 4; ++n)
-        for (int mode = 0; mode < 4; ++mode)
-          for (bool glass : {false, true}) {
-            const bool grid = mode >= 2, vertical = mode % 2 == 1;
-            SCOPED_TRACE(::testing::Message() << "inset " << fit.inset << " mullion " << fit.mullion << " doors "
-                                            << doors << " N " << n << " grid " << grid << " vertical " << vertical
-                                            << " glass " << glass);
-            Reset();
-            Frame(2.25, 2.5, 2.0, 3.0);
-            cabinet.dims[43] = 1.5;
-            cabinet.Milling[21] = fit.inset;
-            cabinet.Parts[55] = fit.mullion;
-            cabinet.NumberPanels = n;
-            cabinet.Parts[68] = grid;
-            cabinet.Milling[43] = vertical;
-            cabinet.Milling[MillingSwitch::SpaceBallsOff] = glass;  // both clearances
-            cabinet.Parts[6] = !glass;
-            cabinet.Sections[0][kLower] = std::uint8_t(doors);
-            Build();
-            driver.EmitDoorSizeParts();
-            const auto sizes = Rows();
-            driver.EmitDoorParts();
+  const Area areas[] = {{TDoorArea::Lower, "A", kLower, 0, 6, 4},
+                        {TDoorArea::Upper, "AP", kUpper, 18, 9, 5},
+                        {TDoorArea::PullOut, "APL", kPull, 4, -1, 2}};
+  auto group = [](const char* word, const char* suffix) {
+    std::string text = word;
+    return text + std::string(20 - text.size(), ' ') + suffix;
+  };
+  for (const Area& a : areas)
+    for (bool inset : {false, true})
+      for (bool mullion : {true, false})
+        for (int doors = 1; doors <= (mullion ? a.mostWithMullions : 2); ++doors)
+          for (int n = 1; n <= 4; ++n)
+            for (int mode = 0; mode < 4; ++mode)
+              for (bool glass : {false, true}) {
+                const bool grid = mode >= 2, vertical = mode % 2 == 1;
+                SCOPED_TRACE(::testing::Message() << a.suffix << " inset " << inset << " mullion " << mullion
+                                                  << " doors " << doors << " N " << n << " grid " << grid
+                                                  << " vertical " << vertical << " glass " << glass);
+                Reset();
+                cabinet.dims[1] = 60;  // room for five doors
+                Frame(2.25, 2.5, 2.0, 3.0);
+                cabinet.dims[43] = 1.5;
+                cabinet.Milling[21] = inset;
+                cabinet.Parts[55] = mullion;
+                cabinet.NumberPanels = n;
+                cabinet.Parts[68] = grid;
+                cabinet.Milling[43] = vertical;
+                cabinet.Milling[MillingSwitch::SpaceBallsOff] = glass;  // both clearances
+                if (a.panelItem >= 0) cabinet.Parts[a.panelItem] = !glass;
+                cabinet.Sections[0][SectionByte::Partition] = a.area == TDoorArea::Upper;
+                if (a.area == TDoorArea::PullOut)  // three pull-outs behind the doors
+                  cabinet.Sections[0][SectionByte::LowerDrawers] = cabinet.Sections[0][SectionByte::PullOuts] = 3;
+                cabinet.Sections[0][a.byte] = std::uint8_t(doors);
+                Build();
+                driver.EmitDoorSizeParts();
+                const auto sizes = Rows();
+                driver.EmitDoorParts();
 
-            const double T = layout.DoorTenon, slack = layout.DoorSlack, M = cabinet.dims[44];
-            const double play = glass ? 0.0625 : slack;
-            const int rowsN = n > 1 && (grid || !vertical) ? n : 1;
-            const int colsN = n > 1 && (grid || vertical) ? n : 1;
-            ASSERT_EQ(sizes.size(), 1u);
-            EXPECT_EQ(sizes[0].Quantity, doors);
-            const auto panel = Group("Door Panels(s)      A");
-            ASSERT_EQ(panel.size(), 1u);
-            EXPECT_EQ(panel[0].Quantity, doors * rowsN * colsN);
-            EXPECT_DOUBLE_EQ(panel[0].Depth, glass ? 0.1875 : 0.625);
-            const auto tops = Group("Door Top Rail(s)    A"), bottoms = Group("Door Bottom Rail(s) A");
-            const auto lefts = Group("Door Left Stile(s)  A"), rights = Group("Door Right Stile(s) A");
-            ASSERT_EQ(tops.size(), std::size_t(doors));
-            ASSERT_EQ(lefts.size(), std::size_t(doors));
-            const auto midRails = Group("Door Mid Rail(s)    A"), midStiles = Group("Door Mid Stile(s)   A");
-            ASSERT_EQ(midRails.size(), rowsN > 1 ? 1u : 0u);
-            ASSERT_EQ(midStiles.size(), colsN > 1 ? 1u : 0u);
-            if (rowsN > 1) EXPECT_EQ(midRails[0].Quantity, context.DoorMidCounts[0]);
-            if (colsN > 1) EXPECT_EQ(midStiles[0].Quantity, context.DoorMidCounts[6]);
+                const double T = layout.DoorTenon, slack = layout.DoorSlack, M = cabinet.dims[44];
+                const double play = glass ? 0.0625 : slack;
+                const bool glazed = glass && a.panelItem >= 0;
+                const int rowsN = n > 1 && (grid || !vertical) ? n : 1;
+                const int colsN = n > 1 && (grid || vertical) ? n : 1;
+                ASSERT_EQ(sizes.size(), 1u);
+                EXPECT_EQ(sizes[0].PartNames, group("Door Size", a.suffix));
+                EXPECT_EQ(sizes[0].Quantity, doors);
+                const auto panel = Group(group("Door Panels(s)", a.suffix));
+                ASSERT_EQ(panel.size(), 1u);
+                EXPECT_EQ(panel[0].Quantity, doors * rowsN * colsN);
+                EXPECT_DOUBLE_EQ(panel[0].Depth, glazed ? 0.1875 : 0.625);
+                const auto tops = Group(group("Door Top Rail(s)", a.suffix));
+                const auto bottoms = Group(group("Door Bottom Rail(s)", a.suffix));
+                const auto lefts = Group(group("Door Left Stile(s)", a.suffix));
+                const auto rights = Group(group("Door Right Stile(s)", a.suffix));
+                ASSERT_EQ(tops.size(), std::size_t(doors));
+                ASSERT_EQ(bottoms.size(), std::size_t(doors));
+                ASSERT_EQ(lefts.size(), std::size_t(doors));
+                ASSERT_EQ(rights.size(), std::size_t(doors));
+                const auto midRails = Group(group("Door Mid Rail(s)", a.suffix));
+                const auto midStiles = Group(group("Door Mid Stile(s)", a.suffix));
+                ASSERT_EQ(midRails.size(), rowsN > 1 ? 1u : 0u);
+                ASSERT_EQ(midStiles.size(), colsN > 1 ? 1u : 0u);
+                if (rowsN > 1)
+                  EXPECT_EQ(midRails[0].Quantity, context.DoorMidCounts[std::size_t(DoorMidEntry(a.area, 0, false))]);
+                if (colsN > 1)
+                  EXPECT_EQ(midStiles[0].Quantity, context.DoorMidCounts[std::size_t(DoorMidEntry(a.area, 0, true))]);
 
-            double frameArea = 0;
-            for (int d = 0; d < doors; ++d) {
-              const TCabinetScene& sc = Scene();
-              const auto i = std::size_t(d);
-              // The model's door: stiles the full height, the rails between them.
-              const double height = sc.DoorLStile[i]->CubeHeight;
-              const double across =
-                  double(sc.DoorTRail[i]->CubeHeight) + sc.DoorLStile[i]->CubeWidth + sc.DoorRStile[i]->CubeWidth;
-              EXPECT_NEAR(sizes[0].Length, height, 1e-5);
-              EXPECT_NEAR(sizes[0].Width, across, 1e-5);
-              EXPECT_NEAR(lefts[i].Length, height, 1e-5);
-              EXPECT_NEAR(rights[i].Length, height, 1e-5);
-              EXPECT_NEAR(tops[i].Length - T + lefts[i].Width + rights[i].Width, across, 1e-5);
-              EXPECT_NEAR(bottoms[i].Length, tops[i].Length, 1e-9);
-              // Across: stiles, the panels of a row and the mid stiles between.
-              const double cellW = panel[0].Width - T + slack, cellH = panel[0].Length - T + play;
-              EXPECT_NEAR(lefts[i].Width + rights[i].Width + colsN * cellW + (colsN - 1) * M, across, 1e-5);
-              EXPECT_NEAR(tops[i].Width + bottoms[i].Width + rowsN * cellH + (rowsN - 1) * M, height, 1e-5);
-              frameArea += height * across;
-              // Less the rails and stiles, the rest is panels and mid members.
-              frameArea -= height * (lefts[i].Width + rights[i].Width) +
-                           (tops[i].Length - T) * (tops[i].Width + bottoms[i].Width);
-            }
-            double inner = panel[0].Quantity * (panel[0].Width - T + slack) * (panel[0].Length - T + play);
-            for (const auto* mids : {&midRails, &midStiles})
-              for (const TPartRowRecord& row : *mids) inner += row.Quantity * (row.Length - T) * row.Width;
-            EXPECT_NEAR(inner, frameArea, 1e-3);
-          }
+                double frameArea = 0;
+                for (int d = 0; d < doors; ++d) {
+                  const TCabinetScene& sc = Scene();
+                  const auto i = std::size_t(d), cube = std::size_t(a.first + d);
+                  // The model's door: stiles the full height, the rails between them.
+                  const double height = sc.DoorLStile[cube]->CubeHeight;
+                  const double across = double(sc.DoorTRail[cube]->CubeHeight) + sc.DoorLStile[cube]->CubeWidth +
+                                        sc.DoorRStile[cube]->CubeWidth;
+                  ASSERT_GT(height, tops[i].Width + bottoms[i].Width + M);  // a real door of the area
+                  ASSERT_GT(across, lefts[i].Width + rights[i].Width + M);
+                  EXPECT_NEAR(sizes[0].Length, height, 1e-5);
+                  EXPECT_NEAR(sizes[0].Width, across, 1e-5);
+                  EXPECT_NEAR(lefts[i].Length, height, 1e-5);
+                  EXPECT_NEAR(rights[i].Length, height, 1e-5);
+                  EXPECT_NEAR(tops[i].Length - T + lefts[i].Width + rights[i].Width, across, 1e-5);
+                  EXPECT_NEAR(bottoms[i].Length, tops[i].Length, 1e-9);
+                  // Across: stiles, the panels of a row and the mid stiles between; up: likewise.
+                  const double cellW = panel[0].Width - T + slack, cellH = panel[0].Length - T + play;
+                  EXPECT_NEAR(lefts[i].Width + rights[i].Width + colsN * cellW + (colsN - 1) * M, across, 1e-5);
+                  EXPECT_NEAR(tops[i].Width + bottoms[i].Width + rowsN * cellH + (rowsN - 1) * M, height, 1e-5);
+                  // Less the rails and stiles, the rest is panels and mid members.
+                  frameArea += height * across - height * (lefts[i].Width + rights[i].Width) -
+                               (tops[i].Length - T) * (tops[i].Width + bottoms[i].Width);
+                }
+                double inner = panel[0].Quantity * (panel[0].Width - T + slack) * (panel[0].Length - T + play);
+                for (const auto* mids : {&midRails, &midStiles})
+                  for (const TPartRowRecord& row : *mids) inner += row.Quantity * (row.Length - T) * row.Width;
+                EXPECT_NEAR(inner, frameArea, 1e-3);
+              }
 }
 
 }  // namespace
