@@ -75,6 +75,16 @@ struct DoorRig : CutListRig {
   }
 };
 
+// Every slot of the door orders has its member, under its own code.
+TEST(DoorMembers, FillEveryDoorSlotOfTheDriverOrders) {
+  for (const auto* order : {&DoorOrder(), &DoorSizeOrder()})
+    for (const std::string& code : *order) {
+      const TPartDescriptor* part = FindMember(code);
+      ASSERT_NE(part, nullptr) << code;
+      EXPECT_EQ(part->Code, code);
+    }
+}
+
 TEST_F(DoorRig, FrameRailsAndStilesOfTheWorkedExamples) {
   struct Case {
     const char* what;
