@@ -16,6 +16,11 @@ TCutListCommands::TCutListCommands(TWood& wood, TCut& cut, TFraction& fraction, 
       Cut_(cut),
       Wood_(wood),
       Cabinet_(cabinet) {
+  Context.Milling = &Milling;
+  ClearMillingPositions = [this] {
+    trevona::ClearMillingPositions(Milling);
+    ClearSlidePositions(Milling);
+  };
   CalcDoorMidCounts();
 }
 

@@ -88,6 +88,7 @@ void EmitDoorSize(const TPartDescriptor& part, TEmitContext& c) {
   const TDoorRow& row = kDoorRows[std::size_t(part.Door)];
   const int count = DoorCount(c.Cabinet, row);
   if (count == 0) return;
+  c.Part = &part;
   c.EmitDoorCount = count;
   SetStockForm(c, Glazed(c.Cabinet, row) ? kGlass : kDoorPanel);
   c.Wood.Quantity = count;
@@ -108,6 +109,7 @@ void EmitDoorPanels(const TPartDescriptor& part, TEmitContext& c) {
   const TDoorRow& row = kDoorRows[std::size_t(part.Door)];
   const int count = DoorCount(cab, row);
   if (count == 0) return;
+  c.Part = &part;
   c.EmitDoorCount = count;
   const int k = Glazed(cab, row) ? kGlass : kDoorPanel;
   SetStockForm(c, k);
@@ -189,6 +191,8 @@ void EmitDoorMid(TEmitContext& c, TDoorArea area, int s, bool stiles) {
   const int quantity = c.DoorMidCounts[std::size_t(DoorMidEntry(area, s, stiles))];
   if (quantity <= 0) return;  // counts of a rebuild without this door
   if (area != TDoorArea::PullOut) c.EmitDoorCount = count;
+  const TMidKind& kind = MidKind(stiles);
+  c.Part = &kind.Part;
   SetStockForm(c, kDoorFrame);
 
   const bool multi = On(cab.Parts[kMultiPanels]), vertical = On(cab.Milling[kVerticalMids]);
@@ -205,7 +209,6 @@ void EmitDoorMid(TEmitContext& c, TDoorArea area, int s, bool stiles) {
   wood.Length = length + c.Layout.DoorTenon;
   wood.Width = cab.dims[kMidWidth];
   wood.Quantity = quantity;
-  const TMidKind& kind = MidKind(stiles);
   FinishRow(kind.Groups[int(area)][s], c);
 
   // Every piece the row counts gets its own file, so none goes uncut.

@@ -180,7 +180,7 @@ TEST_F(CutListRig, FullListDropsDoorSizesAndGroupRunsAdd) {
   driver.EmitDoorParts();
   const int doors = wood.PartCount;
   EXPECT_EQ(frame, 5);
-  EXPECT_EQ(drawers, 2);  // the drawer's face and bottom
+  EXPECT_EQ(drawers, 6);  // the drawer's face, box front, back, two sides and bottom
   EXPECT_EQ(doors, 6);    // the door's panels, four frame members and its mid rail
   EXPECT_EQ(whole, frame + carcass + drawers + doors);
   // A project gathers the rows of each cabinet into one table.
