@@ -442,6 +442,40 @@ TEST_F(DoorRig, EveryMidPieceGetsItsOwnFile) {
   EXPECT_EQ(pull[0].Quantity, 6);
 }
 
+// A flat door is one board: its size row and its panel row are the model's
+// door, whatever the fit and the count.
+TEST_F(DoorRig, FlatDoorsAreTheModelsDoors) {
+  for (bool inset : {false, true})
+    for (bool mullion : {true, false})
+      for (int doors = 1; doors <= (mullion ? 4 : 2); ++doors) {
+        SCOPED_TRACE(::testing::Message() << "inset " << inset << " mullion " << mullion << " doors " << doors);
+        Reset();
+        cabinet.dims[1] = 60;
+        cabinet.dims[43] = 1.5;
+        cabinet.Parts[67] = 0;
+        cabinet.NumberPanels = 3;
+        cabinet.Milling[21] = inset;
+        cabinet.Parts[55] = mullion;
+        cabinet.Sections[0][kLower] = std::uint8_t(doors);
+        Build();
+        driver.EmitDoorSizeParts();
+        const auto sizes = Rows();
+        driver.EmitDoorParts();
+        const auto panels = Rows();
+        ASSERT_EQ(sizes.size(), 1u);
+        ASSERT_EQ(panels.size(), 1u);
+        EXPECT_EQ(panels[0].Quantity, doors);
+        for (int d = 0; d < doors; ++d) {
+          const scene::TCube& panel = *Scene().Panel[std::size_t(d)];
+          ASSERT_TRUE(panel.Visible);
+          for (const TPartRowRecord& row : {sizes[0], panels[0]}) {
+            EXPECT_NEAR(row.Length, panel.CubeHeight, 1e-5);
+            EXPECT_NEAR(row.Width, panel.CubeWidth, 1e-5);
+          }
+        }
+      }
+}
+
 // For every door the model builds, the rows of its area, less tenons and
 // clearance, cover the door's outline exactly: stiles the full height, rails
 // between them, panels in the cells, mid members between the panels. Over
