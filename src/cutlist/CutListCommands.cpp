@@ -3,6 +3,7 @@
 #include "core/CabinetRecord.h"
 #include "cutlist/Cut.h"
 #include "cutlist/DoorParts.h"
+#include "cutlist/MillingReports.h"
 #include "cutlist/Wood.h"
 
 namespace trevona {
@@ -22,6 +23,7 @@ TCutListCommands::TCutListCommands(TWood& wood, TCut& cut, TFraction& fraction, 
     ClearSlidePositions(Milling);
   };
   CalcDoorMidCounts();
+  MillingReports = [this, &fraction] { WriteMillingReports(Cut_, fraction, Cabinet_, Milling); };
 }
 
 void TCutListCommands::CalcDoorMidCounts() { trevona::CalcDoorMidCounts(Cabinet_, Context.DoorMidCounts); }
