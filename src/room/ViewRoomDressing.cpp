@@ -126,7 +126,7 @@ void TViewRoomDressing::ApplyGroupImage(TGammaGroup group) {
   switch (group) {
     case TGammaGroup::Wood: ApplyFurnitureWood(d, WireFrame()); break;
     case TGammaGroup::Appliances:
-      Report(ApplyApplianceMaterials(d, WireFrame(), *View_.WhiteModFill, *View_.BlackModFill, DishwasherWood,
+      Report(ApplyApplianceMaterials(d, WireFrame(), *View_.WhiteModFill, *View_.BlackModFill, FurnishWoodName,
                                      DataFolder, Cache_));
       break;
     case TGammaGroup::Doors: ApplyRoomDoorTextures(d); break;
@@ -180,7 +180,7 @@ bool TViewRoomDressing::LoadStartPictures(const std::string& doorWay, const std:
   if (!Report(LoadNamedPicture(d.WFrameB1, "Room", windowFrame, DataFolder, Cache_))) return false;
   for (scene::TNode* n : d.WhiteDetails) n->CopyMaterial(*View_.WhiteModFill);
   for (scene::TNode* n : d.BlackDetails) n->CopyMaterial(*View_.BlackModFill);
-  if (!Report(ApplyApplianceMaterials(d, WireFrame(), *View_.WhiteModFill, *View_.BlackModFill, DishwasherWood,
+  if (!Report(ApplyApplianceMaterials(d, WireFrame(), *View_.WhiteModFill, *View_.BlackModFill, FurnishWoodName,
                                       DataFolder, Cache_)))
     return false;
   ApplyFurnitureWood(d, WireFrame());

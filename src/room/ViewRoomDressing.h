@@ -24,7 +24,7 @@ class TViewRoomDressing : public IRoomDressing {
   // A step that failed ("Could not open file: ..."); the step stops there.
   std::function<void(const std::string&)> ReportError;
   std::function<bool()> WireFrameOn;
-  std::string DishwasherWood = "ChestNut";
+  std::string FurnishWoodName = "ChestNut";
   bool River = false;                     // the window scenery in force
   scene::TLight* CameraLight = nullptr;   // the room camera's light, when there is one
 

@@ -483,6 +483,7 @@ bool TMainForm::StartRoomDressing() {
   if (!RoomDressing_) return true;
   TViewRoomDressing& d = *RoomDressing_;
   d.DataFolder = Session_->DataFolder;
+  d.FurnishWoodName = Session_->FurnishWoodName;
   // The furnishing models are built by now; their objects are found once.
   d.BindFurnishings([this](const std::string& name) { return View3D_->Scene.Find(name); });
   ReadRoomControls();

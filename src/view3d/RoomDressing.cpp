@@ -238,7 +238,7 @@ TFurnishingDressing TFurnishingDressing::Resolve(const std::function<scene::TNod
       {"OLDoorA", F::CopyImage, "RBoxA"}, {"OTDoorB", F::CopyImage, "RBoxA"}, {"OBDoorB", F::CopyImage, "RBoxA"},
       {"ORDoorB", F::CopyImage, "RBoxA"}, {"OLDoorB", F::CopyImage, "RBoxA"},
       // Dishwasher
-      {"DCounter", F::LoadDishwasherWood, nullptr}, {"DWTRail", F::LoadDishwasherWood, nullptr},
+      {"DCounter", F::LoadFurnishWood, nullptr}, {"DWTRail", F::LoadFurnishWood, nullptr},
       {"DWash", F::CopyImage, "FBoxA"}, {"DDoorA", F::CopyImage, "FBoxA"}, {"DDoorB", F::CopyImage, "FBoxA"},
       {"DGasket", F::Black, nullptr}, {"DBPanel1", F::White, nullptr}, {"DBPanel2", F::White, nullptr},
       {"DButton1", F::Black, nullptr}, {"DButton2", F::Black, nullptr}, {"DWKnob", F::White, nullptr},
@@ -298,7 +298,7 @@ void ApplyRoomDoorTextures(const TFurnishingDressing& d) {
 }
 
 TDressResult ApplyApplianceMaterials(const TFurnishingDressing& d, bool wireFrame, const scene::TNode& white,
-                                     const scene::TNode& black, const std::string& dishwasherWood,
+                                     const scene::TNode& black, const std::string& furnishWoodName,
                                      const std::filesystem::path& dataFolder, TImageCache& cache) {
   if (wireFrame) return {};
   using F = TFurnishingDressing::TFinish;
@@ -309,7 +309,7 @@ TDressResult ApplyApplianceMaterials(const TFurnishingDressing& d, bool wireFram
       case F::White: s.Target->CopyMaterial(white); break;
       case F::Black: s.Target->CopyMaterial(black); break;
       case F::LoadRoom: result = LoadNamedPicture(s.Target, "Room", s.File, dataFolder, cache); break;
-      case F::LoadDishwasherWood: result = LoadNamedPicture(s.Target, "Wood", dishwasherWood, dataFolder, cache); break;
+      case F::LoadFurnishWood: result = LoadNamedPicture(s.Target, "Wood", furnishWoodName, dataFolder, cache); break;
     }
     if (!result.Ok()) return result;
   }

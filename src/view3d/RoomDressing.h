@@ -92,7 +92,7 @@ struct TFurnishingDressing {
   std::vector<scene::TNode*> DoorParts;      // DPanelR's picture
   // The appliance finishes in their order; a later row may copy an object an
   // earlier row dressed (RBoxA, Clock).
-  enum class TFinish { CopyImage, White, Black, LoadRoom, LoadDishwasherWood };
+  enum class TFinish { CopyImage, White, Black, LoadRoom, LoadFurnishWood };
   struct TApplianceStep {
     scene::TNode* Target;
     TFinish Finish;
@@ -120,9 +120,9 @@ TDressResult ApplyWindowTextures(const TFurnishingDressing& d, bool river, const
 void ApplyRoomDoorTextures(const TFurnishingDressing& d);
 // Nothing while the wire frame is on; else the appliance table: FBoxA's colour
 // on bodies and doors, white and black details, the clocks, the dishwasher's
-// counter and top rail in "\Wood\<dishwasherWood>.jpg".
+// counter and top rail in "\Wood\<furnishWoodName>.jpg".
 TDressResult ApplyApplianceMaterials(const TFurnishingDressing& d, bool wireFrame, const scene::TNode& white,
-                                     const scene::TNode& black, const std::string& dishwasherWood,
+                                     const scene::TNode& black, const std::string& furnishWoodName,
                                      const std::filesystem::path& dataFolder, TImageCache& cache);
 // A picture "<folder>\<name>.jpg" of the data folder into one object; the name
 // comes from a list or a record and must stay a plain file name. The object

@@ -39,6 +39,12 @@ TEST_F(PagesWindow, StartUpDressesTheRoomAndItsArrows) {
   EXPECT_EQ(Picture(room.LeftWall), "Room/" + walls[14] + ".jpg");
   EXPECT_FLOAT_EQ(room.FrontWall->XTiles, 5);
   EXPECT_FLOAT_EQ(room.Floor->XTiles, 8);
+  // A page change sizes the room from the size in force.
+  Form->CabForm().RoomSize = {240, 200, 100};
+  QTabWidget* pages = Form->PageControl();
+  pages->setCurrentIndex(pages->currentIndex() == 0 ? 1 : 0);
+  EXPECT_FLOAT_EQ(room.Floor->Width, 240);
+  EXPECT_FLOAT_EQ(room.LeftWall->Position.z, 120);
 }
 
 TEST_F(PagesWindow, ArrowColoursReachTheRoomCopiesAndRefreshOpenRooms) {
