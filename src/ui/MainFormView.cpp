@@ -306,8 +306,8 @@ void TMainForm::DressRoomAgain(bool doorsAndRoom) {
 // While the shop drawing is on, the rooms, the project list, the grain and
 // the arrow colours stay as they are.
 void TMainForm::EnableShopDrawingSet(bool enabled) {
-  static constexpr const char* kWidgets[] = {"UndoSetCabinet", "DeleteRoom",   "UnDoSetItem", "DeleteFurnish",
-                                             "WoodTexture",    "Label12",      "ProjectListing", "ProjectLab"};
+  static constexpr const char* kWidgets[] = {"UnDoSetItem", "DeleteFurnish",  "WoodTexture",
+                                             "Label12",     "ProjectListing", "ProjectLab"};
   static constexpr const char* kActions[] = {"RoomGrain", "TextSmall", "TextMedium", "TextLarge", "RoundTable",
                                              "FridgeByFreezer"};
   for (const char* name : kWidgets)
@@ -316,8 +316,13 @@ void TMainForm::EnableShopDrawingSet(bool enabled) {
     for (QAction* a : findChildren<QAction*>(QString::fromUtf8(name))) a->setEnabled(enabled);
   for (QAction* a : RoomActions_)
     if (a) a->setEnabled(enabled);
+  // The floor plan holds the Position page's room commands as well.
+  const auto* plan = findChild<QToolButton*>(QStringLiteral("FloorPlanCreator"));
+  const bool planOn = plan && plan->isChecked();
+  for (const char* name : {"UndoSetCabinet", "DeleteRoom"})
+    for (QWidget* w : findChildren<QWidget*>(QString::fromUtf8(name))) w->setEnabled(enabled && !planOn);
   // Placing needs a project with cabinets whose names are all different.
-  const bool canSet = enabled && Projects_->IsOpen() && Projects_->Project().Count() > 0 &&
+  const bool canSet = enabled && !planOn && Projects_->IsOpen() && Projects_->Project().Count() > 0 &&
                       Projects_->DuplicateFileNames == 0;
   for (const char* name : {"SetCabinet", "SetItem"})
     for (QWidget* w : findChildren<QWidget*>(QString::fromUtf8(name))) w->setEnabled(canSet);

@@ -258,6 +258,21 @@ TEST_F(RoomWindow, RightPressOnThePositionPageSetsTheChosenCabinet) {
   EXPECT_EQ(room.Rooms().Cabinets(0), 1);
   EXPECT_EQ(room.Rooms().Cab.Name[0][0].Get(), "Left.k3D");
 
+  // The shop drawing holds placing, the right press included; after it the
+  // project's cabinets may be placed again.
+  auto* set = Form->findChild<QToolButton*>("SetCabinet");
+  Form->ViewAction("ShopDrawing")->trigger();
+  RunOut(Form->ViewTimer("ShopDrawingClock"));
+  EXPECT_FALSE(set->isEnabled());
+  show("ToolBarE");
+  Boxes.Answers = {TBoxButton::Ok};
+  rightPress();
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+  Form->ViewAction("ShopDrawing")->trigger();
+  RunOut(Form->ViewTimer("ShopDrawingClock"));
+  EXPECT_TRUE(set->isEnabled());
+  Boxes.Answers.clear();
+
   // A press on a wall makes it the current one, its label red and its grid
   // shown; the copy's height text measures the cabinet's free distance.
   auto& rows = Form->View3D().Picks.RoomRows;
