@@ -47,6 +47,24 @@ TEST_F(PagesWindow, StartUpDressesTheRoomAndItsArrows) {
   EXPECT_FLOAT_EQ(room.LeftWall->Position.z, 120);
 }
 
+// The wire frame switched off dresses the room again; the rooms, when open,
+// are built again.
+TEST_F(PagesWindow, WireFrameOffDressesTheRoomAgain) {
+  int refreshes = 0;
+  QObject::connect(Form->SessionTimer("ReFreshRoomClock"), &QTimer::timeout, [&] { ++refreshes; });
+  TRoomScene& room = Form->RoomScene();
+  const std::string wall = Picture(room.RearWall);
+  Form->Session().RoomOpen = 1;
+  Form->ViewAction("WireFrameMode")->trigger();
+  room.RearWall->Material.SetImage("");
+  room.Ceiling->Material.SetImage("");
+  Form->ViewAction("WireFrameMode")->trigger();
+  EXPECT_EQ(Picture(room.RearWall), wall);
+  EXPECT_EQ(Picture(room.Ceiling), "Room/Ceiling.jpg");
+  RunOut(Form->SessionTimer("ReFreshRoomClock"));
+  EXPECT_EQ(refreshes, 1);  // both switches armed the one refresh
+}
+
 TEST_F(PagesWindow, ArrowColoursReachTheRoomCopiesAndRefreshOpenRooms) {
   int refreshes = 0;
   QObject::connect(Form->SessionTimer("ReFreshRoomClock"), &QTimer::timeout, [&] { ++refreshes; });
