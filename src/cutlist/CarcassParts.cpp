@@ -1,6 +1,7 @@
 // The panels of the cabinet box and its base: toekicks, sleepers, top,
 // bottom, backs, sides, the blind panel, the partitions between a section's
 // areas and between its drawers, and the shelves.
+#include "cnc/DXFForm.h"
 #include "core/CabinetRecord.h"
 #include "cutlist/PartEmitter.h"
 #include "cutlist/Wood.h"
@@ -162,6 +163,17 @@ void DividerRelief(TEmitContext& c, int dadoSwitch, int dadoDimension) {
 void BoxDividerRelief(TEmitContext& c) { DividerRelief(c, kDadoDividers, kDadoDividerDimension); }
 void DrawerDividerRelief(TEmitContext& c) { DividerRelief(c, kDadoDrawerDividers, kDadoDrawerDividerDimension); }
 
+// The machining of a part's file, drawn after its outline.
+template <TMillRoutine Routine>
+void Mill(TEmitContext& c) {
+  if (c.Drawing) c.Drawing->Mill(Routine, c);
+}
+template <int Section>
+void DrawerDividerSection(TEmitContext& c) {
+  if (c.Drawing) c.Drawing->SetDrawerDividerSection(Section);
+}
+using M = TMillRoutine;
+
 bool Detached(const TEmitContext& c) { return c.Cabinet.Milling[kToekickDetached] != 0; }
 bool HalfDadoBottom(const TEmitContext& c) { return c.Cabinet.Milling[MillingSwitch::FiftyPercentDado] != 0; }
 bool BackSplit(const TEmitContext& c) { return c.Cabinet.Milling[kBackSplit] != 0; }
@@ -184,7 +196,8 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
     return part;
   };
   add(&Single<&TCabinetScene::TKickA>, kToekickCategory, "Toekick(s)          A", "ToekickA", "Toekick", "Toekick A",
-      &ResizeToekickA);
+      &ResizeToekickA)
+      .Machining = {&Mill<M::DrawToekickEndRabbets>};
   add(&Single<&TCabinetScene::TKickB>, kToekickCategory, "Toekick(s)          B", "ToekickB", "Toekick", "Toekick A",
       nullptr);
   add(&Single<&TCabinetScene::TKickC>, kToekickCategory, "Toekick(s)          C", "ToekickC", "Toekick", "Toekick A",
@@ -197,6 +210,7 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
   TPartDescriptor& top = add(&Single<&TCabinetScene::CTop>, kTop, "Top(s)", "Top", "Top", "Top A", &ResizeTop);
   top.Placement[1] = "2";
   top.ExtraWork = &TopRelief;
+  top.Machining = {&Mill<M::MillTop>};
   TPartDescriptor& bottom =
       add(&Single<&TCabinetScene::CBott>, kBottom, "Bottom(s)", "Bottom", "Bottom", "Bottom A", &ResizeBottom);
   bottom.Placement[1] = "2";
@@ -204,7 +218,9 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
   // Dadoed half from each face: the reverse-side drawing of the same part
   // follows the material-folder one.
   bottom.Split = &HalfDadoBottom;
-  bottom.Pieces = {{"Bottom", "", " Rev", "", false}, {"Bottom", "", "", "", true}};
+  bottom.Machining = {&Mill<M::MillBottom>};
+  bottom.Pieces = {{"Bottom", "", " Rev", "", false, {&Mill<M::MillBottom>}},
+                   {"Bottom", "", "", "", true, {&Mill<M::DrawBottomHalfDado>}}};
   TPartDescriptor& backA =
       add(&Single<&TCabinetScene::CBackA>, kBack, "Back(s)             A", "BackA", "Back", "Back A", &ResizeBackA);
   backA.Split = &BackSplit;
@@ -217,8 +233,11 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
       add(&Single<&TCabinetScene::LSide>, kSideLeft, "Left Side(s)", "LSide", "LSide", "LSide A", &ResizeLeftSide);
   left.Placement[0] = "6";
   left.Placement[1] = "2";
-  add(&Single<&TCabinetScene::RSide>, kSideRight, "Right Side(s)", "RSide", "RSide", "RSide A", &ResizeRightSide)
-      .Placement[1] = "2";
+  left.Machining = {&Mill<M::MillLeftSide>, &Mill<M::DrawSlideHolesLeftSide>};
+  TPartDescriptor& right =
+      add(&Single<&TCabinetScene::RSide>, kSideRight, "Right Side(s)", "RSide", "RSide", "RSide A", &ResizeRightSide);
+  right.Placement[1] = "2";
+  right.Machining = {&Mill<M::MillRightSide>, &Mill<M::DrawSlideHolesRightSide>};
   TPartDescriptor& blind =
       add(&Single<&TCabinetScene::BPanel>, kBlind, "Blind Panel(s)", "BPanel", "Blind Panel", "B Panel", nullptr);
   blind.LabelNumbered = false;
@@ -235,6 +254,8 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
     part.Code = "Partition" + letter;
     part.Label = "Part" + letter + " ";
     part.ExtraWork = &PartitionRelief;
+    constexpr TEmitStep kMill[3] = {&Mill<M::MillPartitionA>, &Mill<M::MillPartitionB>, &Mill<M::MillPartitionC>};
+    part.Machining = {kMill[s]};
   }
   for (int s = 0; s < 3; ++s)
     for (int n = 1; n <= 4; ++n) {
@@ -268,8 +289,13 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
                                 kPartitions, "Divider(s)", "", "DividerPartition", "", &ResizeDivider);
     part.Code = "Divider" + letter;
     part.ExtraWork = &BoxDividerRelief;
-    part.Pieces = {{"Divider" + letter + "RS", letter + "RSDiv ", "", "1", true},
-                   {"Divider" + letter + "LS", letter + "LSDiv ", "R", "3", false}};
+    const bool a = d == 0;
+    part.Pieces = {{"Divider" + letter + "RS", letter + "RSDiv ", "", "1", true,
+                    {a ? &Mill<M::MillDividerARightFace> : &Mill<M::MillDividerBRightFace>,
+                     a ? &Mill<M::DrawSlideHolesDividerARightFace> : &Mill<M::DrawSlideHolesDividerBRightFace>}},
+                   {"Divider" + letter + "LS", letter + "LSDiv ", "R", "3", false,
+                    {a ? &Mill<M::MillDividerALeftFace> : &Mill<M::MillDividerBLeftFace>,
+                     a ? &Mill<M::DrawSlideHolesDividerALeftFace> : &Mill<M::DrawSlideHolesDividerBLeftFace>}}};
   }
   for (int s = 0; s < 3; ++s)
     for (int n = 1; n <= 2; ++n) {
@@ -281,8 +307,15 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
       part.Code = "Div" + letter + number;
       part.ExtraWork = &DrawerDividerRelief;
       part.Placement = {"0.5", "3", "2", "2", "2", "2", "0.37", "0"};
-      part.Pieces = {{"Div" + letter + "RS" + number, "", "", "", true},
-                     {"Div" + letter + "LS" + number, "", "R", "", false}};
+      constexpr TEmitStep kSection[3] = {&DrawerDividerSection<1>, &DrawerDividerSection<2>,
+                                         &DrawerDividerSection<3>};
+      const bool first = n == 1;
+      part.Pieces = {{"Div" + letter + "RS" + number, "", "", "", true,
+                      {kSection[s], first ? &Mill<M::DrawSlideHolesDrawerDivider1RightFace>
+                                          : &Mill<M::DrawSlideHolesDrawerDivider2RightFace>}},
+                     {"Div" + letter + "LS" + number, "", "R", "", false,
+                      {kSection[s], first ? &Mill<M::DrawSlideHolesDrawerDivider1LeftFace>
+                                          : &Mill<M::DrawSlideHolesDrawerDivider2LeftFace>}}};
     }
   return members;
 }

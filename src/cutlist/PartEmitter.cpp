@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "cnc/DXFForm.h"
 #include "core/CabinetRecord.h"
 #include "core/Fraction.h"
 #include "cutlist/DrawerParts.h"
@@ -26,11 +27,15 @@ scene::TCube* Family(const TCabinetScene& scene, int index) {
   return index >= 0 && index < static_cast<int>(family.size()) ? family[static_cast<std::size_t>(index)] : nullptr;
 }
 
-// Joints of the outer frame members; drawn once their milling lands.
-void MillTopRail(TEmitContext&) {}
-void MillBottomRail(TEmitContext&) {}
-void MillLeftStile(TEmitContext&) {}
-void MillRightStile(TEmitContext&) {}
+// Joints of the outer frame members.
+template <TMillRoutine Routine>
+void Mill(TEmitContext& c) {
+  if (c.Drawing) c.Drawing->Mill(Routine, c);
+}
+constexpr TEmitStep MillTopRail = &Mill<TMillRoutine::MillTopRail>;
+constexpr TEmitStep MillBottomRail = &Mill<TMillRoutine::MillBottomRail>;
+constexpr TEmitStep MillLeftStile = &Mill<TMillRoutine::MillLeftStile>;
+constexpr TEmitStep MillRightStile = &Mill<TMillRoutine::MillRightStile>;
 
 std::string Padded(const std::string& word, const std::string& suffix) {
   std::string text = word;
@@ -70,14 +75,14 @@ std::vector<TPartDescriptor> BuildFaceFrameMembers() {
     part.Measure = rule;
     return part;
   };
-  outer(&Single<&TCabinetScene::TRail>, "Top Rail(s)", "TopRail", "TopRail ", &MillTopRail,
+  outer(&Single<&TCabinetScene::TRail>, "Top Rail(s)", "TopRail", "TopRail ", MillTopRail,
         TMeasureRule::MortiseEnds);
-  outer(&Single<&TCabinetScene::BRail>, "Bottom Rail(s)", "BotRail", "BottomRail ", &MillBottomRail,
+  outer(&Single<&TCabinetScene::BRail>, "Bottom Rail(s)", "BotRail", "BottomRail ", MillBottomRail,
         TMeasureRule::MortiseEnds)
       .Placement[1] = "0.80";
-  outer(&Single<&TCabinetScene::LStile>, "Left Stile(s)", "LeftStile", "LFStile ", &MillLeftStile,
+  outer(&Single<&TCabinetScene::LStile>, "Left Stile(s)", "LeftStile", "LFStile ", MillLeftStile,
         TMeasureRule::Plain);
-  outer(&Single<&TCabinetScene::RStile>, "Right Stile(s)", "RightStile", "RFStile ", &MillRightStile,
+  outer(&Single<&TCabinetScene::RStile>, "Right Stile(s)", "RightStile", "RFStile ", MillRightStile,
         TMeasureRule::Plain);
 
   const TArea lower[3] = {AreaA, AreaB, AreaC};
@@ -183,7 +188,7 @@ void EmitPart(const TPartDescriptor& part, TEmitContext& c) {
       part.Outline(c);
     else
       dxf.DrawOutline();
-    for (TEmitStep mill : part.Machining) mill(c);
+    for (TEmitStep mill : piece.Machining.empty() ? part.Machining : piece.Machining) mill(c);
     const std::string& prefix = piece.Label.empty() ? part.Label : piece.Label;
     const std::string label = (part.LabelNumbered ? prefix + "A" + number : prefix) + piece.LabelSuffix;
     const auto& p = part.Placement;

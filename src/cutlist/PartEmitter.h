@@ -5,6 +5,7 @@
 // with DXF output on, its part file. The carcass, drawer and door families
 // plug their descriptors into the same tables.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ class TFraction;
 namespace scene {
 class TCube;
 }
+enum class TMillRoutine : std::uint8_t;
+struct TEmitContext;
 
 // Where an emitter's part file goes. The DXF writer sits behind it; with
 // DXF output off every call writes nothing.
@@ -35,12 +38,14 @@ class IPartDrawing {
   virtual void SetOutlineEndStep(double /*depth*/, double /*length*/) {}  // far end of a divider
   virtual void OpenPartFile(const std::string& name, const std::string& kind) = 0;
   virtual void DrawOutline() = 0;  // reads the current part of the part table
+  // A machining routine of the part drawings, after the outline.
+  virtual void Mill(TMillRoutine /*routine*/, const TEmitContext& /*context*/) {}
+  // The section (1-3) of the drawer divider whose files come next.
+  virtual void SetDrawerDividerSection(int /*section*/) {}
   // label text, insertion X, Y, Z, alignment X, Y, Z, height, rotation
   virtual void WriteText(const std::array<std::string, 9>& args) = 0;
   virtual void EndPartFile() = 0;  // end of section and of file
 };
-
-struct TEmitContext;
 
 // A scene object reached through its typed handle: a single object or one
 // member of a family array, resolved without names.
@@ -67,6 +72,7 @@ struct TPieceFile {
   std::string LabelSuffix;  // after the cabinet number
   std::string LabelY;       // empty: the part's placement
   bool Flip = false;        // the reverse-side copy, never nested
+  std::vector<TEmitStep> Machining;  // none: the part's
 };
 
 struct TPartDescriptor {
