@@ -561,5 +561,120 @@ TEST_F(PanelMachining, OutputOffWritesNothingButSetsTheOffsets) {
   EXPECT_FALSE(fs::exists(Dxf.OutputFolder() / Dxf.DXFOut / "Off.dxf"));
 }
 
+// Whole part files, outline and machining, against goldens worked out by
+// golden/machining_goldens.py from the drawing rules alone.
+TEST_F(PanelMachining, WholePartFilesMatchTheirGoldens) {
+  Dxf.OverBore = 0.0625;
+  for (int k : {0, 1, 2, 3, 8, 13}) Cabinet.thk[k] = 0.75;
+  Cabinet.thk[4] = 0.25;
+  Cabinet.thk[Machining::OverCut] = 0.02;
+  Cabinet.thk[Machining::BlindEndPoint] = 0.5;
+  for (int item : {36, 49, 55, 57, 69, 87}) Cabinet.dims[item] = 0.25;
+  Cabinet.dims[54] = 0.375;
+  Cabinet.dims[96] = 0.5;
+  auto file = [&](const std::string& name, auto draw) {
+    SCOPED_TRACE(name);
+    Form.OutlineStep = {};
+    Dxf.OpenPartFile(name, "Carcass");
+    draw();
+    Dxf.WriteEndSec();
+    Dxf.WriteEof();
+    const fs::path path = Dxf.OutputFolder() / Dxf.DXFOut / (name + ".dxf");
+    EXPECT_EQ(ReadBytes(path), ReadBytes(GoldenPath(name + ".dxf")));
+  };
+  auto options = [&](std::initializer_list<int> on) {
+    std::memset(Cabinet.Milling, 0, sizeof Cabinet.Milling);
+    for (int i : on) Cabinet.Milling[i] = 1;
+    Positions = {};
+  };
+
+  // Face-frame left side: bottom and top dados, line boring, a drawer
+  // partition, the back dado and the slide holes.
+  options({kDadoBottom, kShelvesAdjustable, MillingSwitch::LineBoreEnable, kDadoPartitions, kDadoTop, kDadoBack});
+  Part = {23, 30, 0.75, "Birch Ply-3/4", 0};
+  Positions.TopBottomDados[0][0] = 0.375;
+  Positions.TopBottomDados[0][1] = 29.625;
+  Positions.ShelfDados[DadoFace::LeftSide][4] = 10;
+  Positions.ShelfDados[DadoFace::LeftSide][5] = 20;
+  Positions.PartitionDados[DadoFace::LeftSide][1] = 15;
+  Positions.SlidePositions[SlideFace::LeftSide][0] = 25;
+  Positions.PartitionSlideLeft = 5;
+  file("mill_left_side", [&] {
+    Form.DrawOutline();
+    Form.Mill(TMillRoutine::MillLeftSide);
+    Form.Mill(TMillRoutine::DrawSlideHolesLeftSide);
+  });
+
+  // Divider A: shelf pins, a partition and slides on both faces.
+  options({kShelvesAdjustable, kDadoPartitions});
+  Part = {22, 30, 0.75, "Birch Ply-3/4", 0};
+  Positions.ShelfDados[DadoFace::DividerARight][4] = 12;
+  Positions.ShelfDados[DadoFace::DividerALeft][4] = 12;
+  Positions.ShelfDados[DadoFace::DividerALeft][6] = 20;
+  Positions.PartitionDados[DadoFace::DividerARight][0] = 16;
+  Positions.PartitionDados[DadoFace::DividerALeft][0] = 16;
+  Positions.SlidePositions[SlideFace::DividerARight][0] = 26;
+  Positions.PartitionSlideDividers[1] = 4;
+  Positions.SlidePositions[SlideFace::DividerALeft][1] = 26;
+  file("divider_a_right", [&] {
+    Form.DrawOutline();
+    Form.Mill(TMillRoutine::MillDividerARightFace);
+    Form.Mill(TMillRoutine::DrawSlideHolesDividerARightFace);
+  });
+  file("divider_a_left", [&] {
+    Form.DrawOutline();
+    Form.Mill(TMillRoutine::MillDividerALeftFace);
+    Form.Mill(TMillRoutine::DrawSlideHolesDividerALeftFace);
+  });
+
+  // The bottom with its half dados: two files.
+  options({kDadoDividers, kRabbetBackFull, MillingSwitch::FiftyPercentDado});
+  Part = {22.5, 30, 0.75, "Birch Ply-3/4", 0};
+  Positions.DividerDados[1][0] = 10;
+  Positions.DividerDados[1][1] = 20;
+  file("bottom_half_first", [&] {
+    Form.DrawOutline();
+    Form.Mill(TMillRoutine::MillBottom);
+  });
+  file("bottom_half_reverse", [&] {
+    Form.DrawOutline();
+    Form.Mill(TMillRoutine::DrawBottomHalfDado);
+  });
+
+  // Frameless top with its relief steps.
+  FaceFrameFlag = 0;
+  options({kDadoDividers, kDadoDrawerDividers, kRabbetTop, kRabbetBackFull, kDadoBack});
+  Part = {22.5, 36, 0.75, "Birch Ply-3/4", 0};
+  Layout.ScribeBack = 0.125;
+  Positions.DividerDados[0][0] = 12;
+  Positions.DividerDados[0][1] = 24;
+  Positions.DrawerDividerDados[0][1] = 6;
+  file("top_frameless", [&] {
+    Form.OutlineStep = {0.5, 0.375};
+    Form.DrawTopOutline();
+    Form.Mill(TMillRoutine::MillTop);
+  });
+  FaceFrameFlag = 1;
+  Layout.ScribeBack = 0;
+
+  // The right frame's rear stile of a two-section cabinet.
+  options({kDadoPartitions, kShelvesAdjustable, kRabbetBackFull, kDadoBack, kRabbetTop, kDadoTop, kDadoBottom});
+  Cabinet.Parts[DrawingOption::PartsRaisedRightSide] = 1;
+  Cabinet.SectionCount = 2;
+  Layout.RightSideHoleFront = 1.5;
+  Layout.RightSideHoleBack = 1.25;
+  Part = {3.5, 30, 0.75, "Oak-3/4", 0};
+  Positions.PartitionDados[DadoFace::RightSideTwoSections][0] = 14;
+  Positions.ShelfDados[DadoFace::RightSideTwoSections][4] = 10;
+  Positions.TopBottomDados[0][0] = 0.375;
+  Positions.TopBottomDados[1][0] = 0.375;
+  Positions.TopBottomDados[1][1] = 29.625;
+  file("right_rear_stile", [&] {
+    Form.DrawOutline();
+    Form.Mill(TMillRoutine::MillRightSideRightStile);
+  });
+}
+
 }  // namespace
 }  // namespace trevona::test
+
