@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cnc/DXFForm.h"
 #include "core/CabinetRecord.h"
 #include "core/Fraction.h"
 #include "cutlist/Cut.h"
@@ -28,6 +29,7 @@ struct TRecordedFile {
   bool Outline = false;
   std::vector<std::array<std::string, 9>> Texts;  // written while text was on
   bool Ended = false;
+  std::vector<std::pair<TMillRoutine, int>> Mills;  // machining, with the drawer-divider section then
 };
 
 class TRecordingDrawing : public IPartDrawing {
@@ -55,6 +57,9 @@ class TRecordingDrawing : public IPartDrawing {
     Flip = false;
   }
   void DrawOutline() override { Files.back().Outline = true; }
+  int Section = 1;
+  void Mill(TMillRoutine routine, const TEmitContext&) override { Files.back().Mills.emplace_back(routine, Section); }
+  void SetDrawerDividerSection(int section) override { Section = section; }
   void WriteText(const std::array<std::string, 9>& args) override {
     if (Text) Files.back().Texts.push_back(args);
   }
