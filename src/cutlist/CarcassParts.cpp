@@ -163,11 +163,6 @@ void DividerRelief(TEmitContext& c, int dadoSwitch, int dadoDimension) {
 void BoxDividerRelief(TEmitContext& c) { DividerRelief(c, kDadoDividers, kDadoDividerDimension); }
 void DrawerDividerRelief(TEmitContext& c) { DividerRelief(c, kDadoDrawerDividers, kDadoDrawerDividerDimension); }
 
-// The machining of a part's file, drawn after its outline.
-template <TMillRoutine Routine>
-void Mill(TEmitContext& c) {
-  if (c.Drawing) c.Drawing->Mill(Routine, c);
-}
 template <int Section>
 void DrawerDividerSection(TEmitContext& c) {
   if (c.Drawing) c.Drawing->SetDrawerDividerSection(Section);
@@ -197,7 +192,7 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
   };
   add(&Single<&TCabinetScene::TKickA>, kToekickCategory, "Toekick(s)          A", "ToekickA", "Toekick", "Toekick A",
       &ResizeToekickA)
-      .Machining = {&Mill<M::DrawToekickEndRabbets>};
+      .Machining = {MachiningStep(M::DrawToekickEndRabbets)};
   add(&Single<&TCabinetScene::TKickB>, kToekickCategory, "Toekick(s)          B", "ToekickB", "Toekick", "Toekick A",
       nullptr);
   add(&Single<&TCabinetScene::TKickC>, kToekickCategory, "Toekick(s)          C", "ToekickC", "Toekick", "Toekick A",
@@ -210,7 +205,7 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
   TPartDescriptor& top = add(&Single<&TCabinetScene::CTop>, kTop, "Top(s)", "Top", "Top", "Top A", &ResizeTop);
   top.Placement[1] = "2";
   top.ExtraWork = &TopRelief;
-  top.Machining = {&Mill<M::MillTop>};
+  top.Machining = {MachiningStep(M::MillTop)};
   TPartDescriptor& bottom =
       add(&Single<&TCabinetScene::CBott>, kBottom, "Bottom(s)", "Bottom", "Bottom", "Bottom A", &ResizeBottom);
   bottom.Placement[1] = "2";
@@ -218,9 +213,9 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
   // Dadoed half from each face: the reverse-side drawing of the same part
   // follows the material-folder one.
   bottom.Split = &HalfDadoBottom;
-  bottom.Machining = {&Mill<M::MillBottom>};
-  bottom.Pieces = {{"Bottom", "", " Rev", "", false, {&Mill<M::MillBottom>}},
-                   {"Bottom", "", "", "", true, {&Mill<M::DrawBottomHalfDado>}}};
+  bottom.Machining = {MachiningStep(M::MillBottom)};
+  bottom.Pieces = {{"Bottom", "", " Rev", "", false, {MachiningStep(M::MillBottom)}},
+                   {"Bottom", "", "", "", true, {MachiningStep(M::DrawBottomHalfDado)}}};
   TPartDescriptor& backA =
       add(&Single<&TCabinetScene::CBackA>, kBack, "Back(s)             A", "BackA", "Back", "Back A", &ResizeBackA);
   backA.Split = &BackSplit;
@@ -233,11 +228,11 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
       add(&Single<&TCabinetScene::LSide>, kSideLeft, "Left Side(s)", "LSide", "LSide", "LSide A", &ResizeLeftSide);
   left.Placement[0] = "6";
   left.Placement[1] = "2";
-  left.Machining = {&Mill<M::MillLeftSide>, &Mill<M::DrawSlideHolesLeftSide>};
+  left.Machining = {MachiningStep(M::MillLeftSide), MachiningStep(M::DrawSlideHolesLeftSide)};
   TPartDescriptor& right =
       add(&Single<&TCabinetScene::RSide>, kSideRight, "Right Side(s)", "RSide", "RSide", "RSide A", &ResizeRightSide);
   right.Placement[1] = "2";
-  right.Machining = {&Mill<M::MillRightSide>, &Mill<M::DrawSlideHolesRightSide>};
+  right.Machining = {MachiningStep(M::MillRightSide), MachiningStep(M::DrawSlideHolesRightSide)};
   TPartDescriptor& blind =
       add(&Single<&TCabinetScene::BPanel>, kBlind, "Blind Panel(s)", "BPanel", "Blind Panel", "B Panel", nullptr);
   blind.LabelNumbered = false;
@@ -254,8 +249,8 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
     part.Code = "Partition" + letter;
     part.Label = "Part" + letter + " ";
     part.ExtraWork = &PartitionRelief;
-    constexpr TEmitStep kMill[3] = {&Mill<M::MillPartitionA>, &Mill<M::MillPartitionB>, &Mill<M::MillPartitionC>};
-    part.Machining = {kMill[s]};
+    const M mill[3] = {M::MillPartitionA, M::MillPartitionB, M::MillPartitionC};
+    part.Machining = {MachiningStep(mill[s])};
   }
   for (int s = 0; s < 3; ++s)
     for (int n = 1; n <= 4; ++n) {
@@ -291,11 +286,11 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
     part.ExtraWork = &BoxDividerRelief;
     const bool a = d == 0;
     part.Pieces = {{"Divider" + letter + "RS", letter + "RSDiv ", "", "1", true,
-                    {a ? &Mill<M::MillDividerARightFace> : &Mill<M::MillDividerBRightFace>,
-                     a ? &Mill<M::DrawSlideHolesDividerARightFace> : &Mill<M::DrawSlideHolesDividerBRightFace>}},
+                    {MachiningStep(a ? M::MillDividerARightFace : M::MillDividerBRightFace),
+                     MachiningStep(a ? M::DrawSlideHolesDividerARightFace : M::DrawSlideHolesDividerBRightFace)}},
                    {"Divider" + letter + "LS", letter + "LSDiv ", "R", "3", false,
-                    {a ? &Mill<M::MillDividerALeftFace> : &Mill<M::MillDividerBLeftFace>,
-                     a ? &Mill<M::DrawSlideHolesDividerALeftFace> : &Mill<M::DrawSlideHolesDividerBLeftFace>}}};
+                    {MachiningStep(a ? M::MillDividerALeftFace : M::MillDividerBLeftFace),
+                     MachiningStep(a ? M::DrawSlideHolesDividerALeftFace : M::DrawSlideHolesDividerBLeftFace)}}};
   }
   for (int s = 0; s < 3; ++s)
     for (int n = 1; n <= 2; ++n) {
@@ -311,11 +306,11 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
                                          &DrawerDividerSection<3>};
       const bool first = n == 1;
       part.Pieces = {{"Div" + letter + "RS" + number, "", "", "", true,
-                      {kSection[s], first ? &Mill<M::DrawSlideHolesDrawerDivider1RightFace>
-                                          : &Mill<M::DrawSlideHolesDrawerDivider2RightFace>}},
+                      {kSection[s], MachiningStep(first ? M::DrawSlideHolesDrawerDivider1RightFace
+                                                        : M::DrawSlideHolesDrawerDivider2RightFace)}},
                      {"Div" + letter + "LS" + number, "", "R", "", false,
-                      {kSection[s], first ? &Mill<M::DrawSlideHolesDrawerDivider1LeftFace>
-                                          : &Mill<M::DrawSlideHolesDrawerDivider2LeftFace>}}};
+                      {kSection[s], MachiningStep(first ? M::DrawSlideHolesDrawerDivider1LeftFace
+                                                        : M::DrawSlideHolesDrawerDivider2LeftFace)}}};
     }
   return members;
 }

@@ -117,6 +117,10 @@ struct TEmitContext {
 // Decimal text of a thickness: 0.75, 1, 0.625.
 std::string DecimalThickness(double inches);
 
+// The step that draws one machining routine of the part drawings into the
+// part's file; members list these in their Machining.
+TEmitStep MachiningStep(TMillRoutine routine);
+
 // One emitter run. A hidden object (or a closed gate) adds nothing and
 // leaves the context as it was.
 void EmitPart(const TPartDescriptor& part, TEmitContext& context);
