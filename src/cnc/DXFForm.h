@@ -263,6 +263,7 @@ class TDXFForm {
   void WriteHole(double x, double y);
   void Say(const std::string& message);
   int RightSideFace() const;
+  const TMillingPositions& Placed() const;  // the positions, or none
   std::span<const double> Row(const TCrossDadoRoutine& routine) const;
   void ShelfStep(int face, bool rightSide, THolePair order, std::string_view shelfRoutine);
   void BackCuts(TMillRoutine part);

@@ -240,6 +240,11 @@ int TDXFForm::RightSideFace() const {
   }
 }
 
+const TMillingPositions& TDXFForm::Placed() const {
+  static const TMillingPositions kNone{};
+  return Positions ? *Positions : kNone;
+}
+
 // --- Carcass panels ---
 
 void TDXFForm::MachiningSetUp() {
@@ -255,8 +260,7 @@ void TDXFForm::MachiningSetUp() {
 }
 
 std::span<const double> TDXFForm::Row(const TCrossDadoRoutine& r) const {
-  static const TMillingPositions kNone{};
-  const TMillingPositions& m = Positions ? *Positions : kNone;
+  const TMillingPositions& m = Placed();
   const int row = r.Row < 0 ? RightSideFace() : r.Row;
   const double* first = nullptr;
   switch (r.Table) {
@@ -395,8 +399,7 @@ void TDXFForm::ComputeHoleRowSpan() {
 }
 
 void TDXFForm::LineBore(int face, bool rightSide, THolePair order) {
-  static const TMillingPositions kNone{};
-  const TMillingPositions& m = Positions ? *Positions : kNone;
+  const TMillingPositions& m = Placed();
   const double* shelves = m.ShelfDados[face];
   HoleRows = {};
   for (int i = 0; i < 4; ++i) {
@@ -510,8 +513,7 @@ void TDXFForm::MillSideFrame(const TSideFrameMember& member) {
 
 void TDXFForm::DrawFrameFeature(TFrameFeature f) {
   using F = TFrameFeature;
-  static const TMillingPositions kNone{};
-  const TMillingPositions& m = Positions ? *Positions : kNone;
+  const TMillingPositions& m = Placed();
   const TCabinetRecord& c = *Cabinet;
   const double L = Part->Length, W = Part->Width;
   const double Dp = OutlineStep.Depth, e = MillEndOffset, s = MillStartOffset;
@@ -673,8 +675,7 @@ void TDXFForm::BottomHalfDado() {
 
 void TDXFForm::Mill(TMillRoutine routine) {
   using M = TMillRoutine;
-  static const TMillingPositions kNone{};
-  const TMillingPositions& m = Positions ? *Positions : kNone;
+  const TMillingPositions& m = Placed();
   auto dados = [&](std::string_view name) { DrawCrossDados(*FindCrossDado(name)); };
   auto one = [](const double& entry) { return std::span<const double>(&entry, 1); };
   switch (routine) {
