@@ -200,7 +200,9 @@ class TDXFForm {
   double SideKickNotchDepth = 0;
   double ToekickNotchDepth = 0;
   TDividerNotches DividerNotches;
-  double MillStartOffset = 0;  // where a dado starts on the edge it always runs out of
+  // Where a dado or rabbet starts short of X = 0 (or Y = 0), on the edge it
+  // always runs out of; the machining routines set it before they draw.
+  double MillStartOffset = 0;
   double MillEndOffset = 0;    // added to OutlineStep.Depth at the blind-capable end
   std::int32_t DrawerDividerSection = 1;  // 1-3, the drawer divider being drawn
   // The line-boring rows of the last line-boring routine.
@@ -247,6 +249,18 @@ class TDXFForm {
   void OutlineToekickA();
   void DrawNotchedDividerOutline();
 
+  // --- Drawer-box machining (after the outline, before the label) ---
+  // The groove that holds the drawer bottom, each under its Milling switch.
+  void DrawDrawerFrontDado();
+  void DrawDrawerBackDado();
+  void DrawDrawerSideBottomDado();
+  // The rabbets at both ends of a side that take the front and the back.
+  void DrawDrawerLeftSideEndRabbets();
+  void DrawDrawerRightSideEndRabbets();
+  // A side's groove, then its end rabbets; left and right come out alike.
+  void MillDrawerLeftSide();
+  void MillDrawerRightSide();
+
  private:
   struct TPoint {
     double X, Y;
@@ -257,6 +271,8 @@ class TDXFForm {
     WriteOutline(points, N);
   }
   double HalfBit() const;
+  void WriteCut(const char* layer, double depth, const TPoint (&corners)[4]);
+  void DrawDrawerBottomGroove();
   bool PartsOn(int index) const;
   bool MillingOn(int index) const;
   void WriteRectangle(std::string_view layer, double depth, const TPoint (&corners)[4]);

@@ -14,7 +14,13 @@ TCutListCommands::TCutListCommands(TWood& wood, TCut& cut, TFraction& fraction, 
       Builder(Driver, Report, cut, wood, cabinet, Options),
       Cut_(cut),
       Wood_(wood),
-      Cabinet_(cabinet) {}
+      Cabinet_(cabinet) {
+  Context.Milling = &Milling;
+  ClearMillingPositions = [this] {
+    trevona::ClearMillingPositions(Milling);
+    ClearSlidePositions(Milling);
+  };
+}
 
 void TCutListCommands::RunSingleCabinet(TCutListKind kind) {
   Driver.ProjectListMode = 0;

@@ -18,6 +18,7 @@ void TDXFPartDrawing::OpenPartFile(const std::string& name, const std::string& k
 void TDXFPartDrawing::Mill(TMillRoutine routine, const TEmitContext& context) {
   const scene::TCube* rail = context.Scene.BRail;
   Form_.BottomRailWidth = rail ? rail->CubeWidth : 0.0;
+  Form_.Positions = context.Milling;  // the run's positions; none: no carried part
   Form_.Mill(routine);
 }
 

@@ -113,7 +113,7 @@ TEST_F(DxfRig, DividerFacesGoToReverseAndMaterialFolders) {
 // the estimate are the same with output off, and every part file reads back.
 TEST_F(DxfRig, CarcassFilesReadBackAndLeaveTheRowsAsWithOutputOff) {
   TMillingPositions positions;
-  form.Positions = &positions;
+  context.Milling = &positions;
   for (const char* name : {"FFCab.dat", "FLCab.dat"}) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(static_cast<bool>(ReadCabinetFile(fs::path(TREVONA_TEST_DATA) / name, cabinet)));
