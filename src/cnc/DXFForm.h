@@ -271,11 +271,10 @@ class TDXFForm {
     WriteOutline(points, N);
   }
   double HalfBit() const;
-  void WriteCut(const char* layer, double depth, const TPoint (&corners)[4]);
+  void WriteCut(std::string_view layer, double depth, const TPoint (&corners)[4]);
   void DrawDrawerBottomGroove();
   bool PartsOn(int index) const;
   bool MillingOn(int index) const;
-  void WriteRectangle(std::string_view layer, double depth, const TPoint (&corners)[4]);
   void WriteHole(double x, double y);
   void Say(const std::string& message);
   int RightSideFace() const;

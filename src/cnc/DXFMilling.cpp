@@ -192,13 +192,6 @@ const std::array<TSideFrameMember, 8>& SideFrameMembers() { return BuildSideFram
 
 // --- Writers ---
 
-void TDXFForm::WriteRectangle(std::string_view layer, double depth, const TPoint (&corners)[4]) {
-  TDXF& dxf = *DXF1;
-  dxf.WritePolyline(layer, "0", "0", "0", FloatText((0 - depth) - dxf.OverBore));
-  for (const TPoint& p : corners) dxf.WriteVertex(layer, FloatText(p.X), FloatText(p.Y), "0");
-  dxf.WriteSeqEnd(layer);
-}
-
 void TDXFForm::WriteHole(double x, double y) {
   TDXF& dxf = *DXF1;
   dxf.WriteCircle("Hole", FloatText(x), FloatText(y), "0", FloatText(0 - dxf.HoleDepth), FloatText(dxf.HoleRadius),
@@ -333,9 +326,9 @@ void TDXFForm::DrawCrossDados(const TCrossDadoRoutine& r) {
     }
     const double depth = c.dims[r.DepthItem];
     if (r.Y == Y::FW) {
-      WriteRectangle("Dado", depth, {{x0, W - D - e}, {x0, s}, {x1, s}, {x1, W - D - e}});
+      WriteCut("Dado", depth, {{x0, W - D - e}, {x0, s}, {x1, s}, {x1, W - D - e}});
     } else {
-      WriteRectangle("Dado", depth, {{x0, W - s}, {x0, D + e}, {x1, D + e}, {x1, W - s}});
+      WriteCut("Dado", depth, {{x0, W - s}, {x0, D + e}, {x1, D + e}, {x1, W - s}});
     }
   }
 }
@@ -358,27 +351,27 @@ void TDXFForm::BackCuts(TMillRoutine part) {
   switch (part) {
     case TMillRoutine::MillTop:
       if (MillingOn(kRabbetBackFull) && topLetIn)
-        WriteRectangle("Rabbet", depth, {{s, 0}, {L - s, 0}, {L - s, wr}, {s, wr}});
+        WriteCut("Rabbet", depth, {{s, 0}, {L - s, 0}, {L - s, wr}, {s, wr}});
       if (MillingOn(kDadoBack) && topLetIn)
-        WriteRectangle("Dado", depth, {{s, I}, {L - s, I}, {L - s, I + w}, {s, I + w}});
+        WriteCut("Dado", depth, {{s, I}, {L - s, I}, {L - s, I + w}, {s, I + w}});
       break;
     case TMillRoutine::MillBottom:
       if (MillingOn(kRabbetBackFull))
-        WriteRectangle("Rabbet", depth, {{s, W}, {L - s, W}, {L - s, W - wr}, {s, W - wr}});
+        WriteCut("Rabbet", depth, {{s, W}, {L - s, W}, {L - s, W - wr}, {s, W - wr}});
       if (MillingOn(kDadoBack))
-        WriteRectangle("Dado", depth, {{s, W - I}, {L - s, W - I}, {L - s, W - I - w}, {s, W - I - w}});
+        WriteCut("Dado", depth, {{s, W - I}, {L - s, W - I}, {L - s, W - I - w}, {s, W - I - w}});
       break;
     default: {  // the sides
       if (MillingOn(kDadoBack))
-        WriteRectangle("Dado", depth, {{L - s, I}, {s, I}, {s, I + w}, {L - s, I + w}});
+        WriteCut("Dado", depth, {{L - s, I}, {s, I}, {s, I + w}, {L - s, I + w}});
       if (!MillingOn(kRabbetBackFull) && !MillingOn(kRabbetBackHalf)) break;
       const double T0 = c.thk[kTop], K = Layout->KickAllowance;
       const double t1 = c.thk[kBottom];
       const double B = c.Milling[MillingSwitch::FiftyPercentDado] == 1 ? t1 - t1 / 4 : t1 / 2;
       if (part == TMillRoutine::MillLeftSide)
-        WriteRectangle("Rabbet", depth, {{L - T0 / 2, 0}, {K + B, 0}, {K + B, wr}, {L - T0 / 2, wr}});
+        WriteCut("Rabbet", depth, {{L - T0 / 2, 0}, {K + B, 0}, {K + B, wr}, {L - T0 / 2, wr}});
       else
-        WriteRectangle("Rabbet", depth, {{L - B - K, 0}, {T0 / 2, 0}, {T0 / 2, wr}, {L - B - K, wr}});
+        WriteCut("Rabbet", depth, {{L - B - K, 0}, {T0 / 2, 0}, {T0 / 2, wr}, {L - B - K, wr}});
       break;
     }
   }
@@ -449,9 +442,9 @@ void TDXFForm::FaceFrameMember(TMillRoutine member) {
   const double far = L - Dp - e, across = W - Dp - e;
   auto band = [&](double width, double offset, bool dado) {
     if (dado)
-      WriteRectangle("Dado", D, {{far, W - offset}, {s, W - offset}, {s, W - offset - width}, {far, W - offset - width}});
+      WriteCut("Dado", D, {{far, W - offset}, {s, W - offset}, {s, W - offset - width}, {far, W - offset - width}});
     else
-      WriteRectangle("Rabbet", D, {{far, W}, {s, W}, {s, W - width}, {far, W - width}});
+      WriteCut("Rabbet", D, {{far, W}, {s, W}, {s, W - width}, {far, W - width}});
   };
   switch (member) {
     case TMillRoutine::MillTopRail:
@@ -467,18 +460,18 @@ void TDXFForm::FaceFrameMember(TMillRoutine member) {
       const double side = c.thk[left ? kSideLeft : kSideRight];
       const bool scribe = MillingOn(left ? kScribeLeft : kScribeRight);
       const double ws = scribe ? (side + c.dims[left ? kDimScribeLeft : kDimScribeRight]) + OC : side + OC;
-      WriteRectangle(scribe ? "Dado" : "Rabbet", D, {{far, W}, {s, W}, {s, W - ws}, {far, W - ws}});
+      WriteCut(scribe ? "Dado" : "Rabbet", D, {{far, W}, {s, W}, {s, W - ws}, {far, W - ws}});
       const double wt = c.thk[kTop] + OC, wb = c.thk[kBottom] + OC;
       if (left) {
         const double T0 = 0 + Layout->TopOffset;
-        WriteRectangle(topLayer, D, {{T0, s}, {T0, across}, {T0 + wt, across}, {T0 + wt, s}});
+        WriteCut(topLayer, D, {{T0, s}, {T0, across}, {T0 + wt, across}, {T0 + wt, s}});
         const double B = (0 + L) - c.dims[kRailFaceBottomWidth] + c.dims[kOffsetCabinetBottom];
-        WriteRectangle("Dado", D, {{B, s}, {B, across}, {B + wb, across}, {B + wb, s}});
+        WriteCut("Dado", D, {{B, s}, {B, across}, {B + wb, across}, {B + wb, s}});
       } else {
         const double T0 = L - Layout->TopOffset;
-        WriteRectangle(topLayer, D, {{T0, s}, {T0, across}, {T0 - wt, across}, {T0 - wt, s}});
+        WriteCut(topLayer, D, {{T0, s}, {T0, across}, {T0 - wt, across}, {T0 - wt, s}});
         const double B = (0 + c.dims[kRailFaceBottomWidth]) - c.dims[kOffsetCabinetBottom];
-        WriteRectangle("Dado", D, {{B, s}, {B, across}, {B - wb, across}, {B - wb, s}});
+        WriteCut("Dado", D, {{B, s}, {B, across}, {B - wb, across}, {B - wb, s}});
       }
       break;
     }
@@ -524,10 +517,10 @@ void TDXFForm::DrawFrameFeature(TFrameFeature f) {
   // Across a stile: the right frame counts from its top end at X = 0 and
   // puts the cut below c, the left frame from X = L and puts it above.
   auto crossRight = [&](double x, double w, double depth) {
-    WriteRectangle("Dado", depth, {{x, across}, {x, s}, {x - w, s}, {x - w, across}});
+    WriteCut("Dado", depth, {{x, across}, {x, s}, {x - w, s}, {x - w, across}});
   };
   auto crossLeft = [&](std::string_view layer, double x, double w, double depth) {
-    WriteRectangle(layer, depth, {{x, across}, {x, s}, {x + w, s}, {x + w, across}});
+    WriteCut(layer, depth, {{x, across}, {x, s}, {x + w, s}, {x + w, across}});
   };
   switch (f) {
     case F::RightFramePartitionDados:
@@ -589,7 +582,7 @@ void TDXFForm::DrawFrameFeature(TFrameFeature f) {
     case F::LeftRearStileTopRabbet:
       if (MillingOn(kRabbetTop)) {
         const double w = t0 + OC;
-        WriteRectangle("Rabbet", c.dims[kDimRabbetTop], {{L, across}, {L, s}, {L - w, s}, {L - w, across}});
+        WriteCut("Rabbet", c.dims[kDimRabbetTop], {{L, across}, {L, s}, {L - w, s}, {L - w, across}});
       }
       break;
     case F::RightFrontStileBottomDado:
@@ -601,21 +594,21 @@ void TDXFForm::DrawFrameFeature(TFrameFeature f) {
     case F::LeftRearStileBottomDado:
       if (MillingOn(kDadoBottom)) {
         const double h = BottomRailWidth - c.dims[kOffsetCabinetBottom], w = t1 + OC;
-        WriteRectangle("Dado", c.dims[kDimDadoTopBottom], {{h, s}, {h, across}, {h - w, across}, {h - w, s}});
+        WriteCut("Dado", c.dims[kDimDadoTopBottom], {{h, s}, {h, across}, {h - w, across}, {h - w, s}});
       }
       break;
     case F::LeftRearStileBackRabbet:
     case F::RightRearStileBackRabbet:
       if (MillingOn(kRabbetBackFull) || MillingOn(kRabbetBackHalf)) {
         const double w = t4 + OC;
-        WriteRectangle("Rabbet", c.dims[kDimBackCut], {{s, 0}, {along, 0}, {along, 0 + w}, {s, 0 + w}});
+        WriteCut("Rabbet", c.dims[kDimBackCut], {{s, 0}, {along, 0}, {along, 0 + w}, {s, 0 + w}});
       }
       break;
     case F::LeftRearStileBackDado:
     case F::RightRearStileBackDado:
       if (MillingOn(kDadoBack)) {
         const double i = c.dims[kInsetBackCabinet], w = t4 + OC;
-        WriteRectangle("Dado", c.dims[kDimBackCut], {{along, i}, {s, i}, {s, i + w}, {along, i + w}});
+        WriteCut("Dado", c.dims[kDimBackCut], {{along, i}, {s, i}, {s, i + w}, {along, i + w}});
       }
       break;
     case F::LeftTopRailTopDado:
@@ -623,21 +616,21 @@ void TDXFForm::DrawFrameFeature(TFrameFeature f) {
       if (MillingOn(kDadoTop) && m.TopBottomDados[0][0] != 0) {
         const double P = m.TopBottomDados[0][0], w = t0 + OC;
         const double y = W - ((P - (t0 + OC) / 2) + OC / 2);
-        WriteRectangle("Dado", c.dims[kDimDadoTopBottom], {{s, y}, {along, y}, {along, y - w}, {s, y - w}});
+        WriteCut("Dado", c.dims[kDimDadoTopBottom], {{s, y}, {along, y}, {along, y - w}, {s, y - w}});
       }
       break;
     case F::LeftTopRailTopRabbet:
     case F::RightTopRailTopRabbet:
       if (MillingOn(kRabbetTop)) {
         const double w = t0 + OC;
-        WriteRectangle("Rabbet", c.dims[kDimRabbetTop], {{s, W}, {along, W}, {along, W - w}, {s, W - w}});
+        WriteCut("Rabbet", c.dims[kDimRabbetTop], {{s, W}, {along, W}, {along, W - w}, {s, W - w}});
       }
       break;
     case F::LeftBottomRailBottomDado:
     case F::RightBottomRailBottomDado:
       if (MillingOn(kDadoBottom)) {
         const double h = BottomRailWidth - c.dims[kOffsetCabinetBottom], w = t1 + OC;
-        WriteRectangle("Dado", c.dims[kDimDadoTopBottom], {{s, h}, {along, h}, {along, h - w}, {s, h - w}});
+        WriteCut("Dado", c.dims[kDimDadoTopBottom], {{s, h}, {along, h}, {along, h - w}, {s, h - w}});
       }
       break;
   }
@@ -655,11 +648,11 @@ void TDXFForm::ToekickEndRabbets() {
   const double top = (W - n) + b;
   if (MillingOn(kRabbetToekickLeft)) {
     const double wl = (detached ? c.thk[kToekick] : c.thk[kSideLeft]) + OC;
-    WriteRectangle("Rabbet", depth, {{0, top}, {wl, top}, {wl, s}, {0, s}});
+    WriteCut("Rabbet", depth, {{0, top}, {wl, top}, {wl, s}, {0, s}});
   }
   if (MillingOn(kRabbetToekickRight)) {
     const double wr = (detached ? c.thk[kToekick] : c.thk[kSideRight]) + OC;
-    WriteRectangle("Rabbet", depth, {{L, s}, {L, top}, {L - wr, top}, {L - wr, s}});
+    WriteCut("Rabbet", depth, {{L, s}, {L, top}, {L - wr, top}, {L - wr, s}});
   }
 }
 
@@ -667,8 +660,8 @@ void TDXFForm::BottomHalfDado() {
   const TCabinetRecord& c = *Cabinet;
   const double L = Part->Length, W = Part->Width, b = HalfBit();
   const double g = c.dims[kDimDadoTopBottom], depth = c.thk[kBottom] / 2;
-  WriteRectangle("Dado", depth, {{L - g, W + b}, {L - g, 0 - b}, {(L - g) + g, 0 - b}, {(L - g) + g, W + b}});
-  WriteRectangle("Dado", depth, {{0 + g, W + b}, {0 + g, 0 - b}, {(0 + g) - g, 0 - b}, {(0 + g) - g, W + b}});
+  WriteCut("Dado", depth, {{L - g, W + b}, {L - g, 0 - b}, {(L - g) + g, 0 - b}, {(L - g) + g, W + b}});
+  WriteCut("Dado", depth, {{0 + g, W + b}, {0 + g, 0 - b}, {(0 + g) - g, 0 - b}, {(0 + g) - g, W + b}});
 }
 
 // --- The routines by name ---
@@ -690,7 +683,7 @@ void TDXFForm::Mill(TMillRoutine routine) {
       if (MillingOn(kRabbetTop)) {
         const double L = Part->Length, W = Part->Width, w = Cabinet->thk[kTop] + Cabinet->thk[Machining::OverCut];
         const double top = W - OutlineStep.Depth - MillEndOffset, s = MillStartOffset;
-        WriteRectangle("Rabbet", Cabinet->dims[kDimRabbetTop], {{L, top}, {L, s}, {L - w, s}, {L - w, top}});
+        WriteCut("Rabbet", Cabinet->dims[kDimRabbetTop], {{L, top}, {L, s}, {L - w, s}, {L - w, top}});
       }
       return;
     case M::MillRightSide:
@@ -704,7 +697,7 @@ void TDXFForm::Mill(TMillRoutine routine) {
       if (MillingOn(kRabbetTop)) {
         const double W = Part->Width, w = Cabinet->thk[kTop] + Cabinet->thk[Machining::OverCut];
         const double top = W - OutlineStep.Depth - MillEndOffset, s = MillStartOffset;
-        WriteRectangle("Rabbet", Cabinet->dims[kDimRabbetTop], {{0, top}, {0, s}, {w, s}, {w, top}});
+        WriteCut("Rabbet", Cabinet->dims[kDimRabbetTop], {{0, top}, {0, s}, {w, s}, {w, top}});
       }
       return;
     case M::MillDividerALeftFace:
