@@ -1,8 +1,17 @@
 // Which machining each carcass and face-frame part file receives after its
 // outline, file by file.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "../../bench/SampleCabinets.h"
 #include "CutListRig.h"
+#include "cnc/MillingPositions.h"
+#include "cutlist/DXFPartDrawing.h"
+#include "platform/Files.h"
 
 namespace trevona::testing {
 namespace {
@@ -92,6 +101,100 @@ TEST_F(MachiningRig, FamilyMembersDrawTheirSectionsRoutines) {
       EXPECT_EQ(faces[1].Mills, (TFileMills{{left, s + 1}}));
     }
   }
+}
+
+// The hole circles of a part file, as (x, y) in order, and the length of
+// its outline.
+struct TDrilled {
+  double Length = 0;
+  std::vector<std::pair<double, double>> Holes;
+};
+TDrilled Drilled(const std::filesystem::path& file) {
+  const std::string bytes = ReadWholeFile(file).value_or("");
+  std::vector<std::string> items;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t end = bytes.find("\r\n", at);
+    items.push_back(bytes.substr(at, end - at));
+    at = end == std::string::npos ? bytes.size() : end + 2;
+  }
+  TDrilled out;
+  for (std::size_t i = 0; i + 9 < items.size(); ++i) {
+    if (items[i] == "CIRCLE" && items[i + 1] == "8" && items[i + 2] == "Hole")
+      out.Holes.emplace_back(std::stod(items[i + 6]), std::stod(items[i + 8]));
+    if (items[i] == "VERTEX" && items[i + 1] == "8" && items[i + 2] == "CutOut")
+      out.Length = std::max(out.Length, std::stod(items[i + 4]));
+  }
+  return out;
+}
+
+// Over both templates and a three-section cabinet with drawers: every slide
+// hole pair of a side or divider face lies on the line of a drawer side that
+// stands in the model, measured from the panel's top end.
+TEST_F(MachiningRig, SlideHolesLieWhereVisibleDrawerSidesStand) {
+  namespace fs = std::filesystem;
+  TDXF dxf;
+  TDXFForm form;
+  TDXFPartDrawing parts{dxf, form, wood};
+  TMillingPositions milling;
+  std::uint8_t faceFrameFlag = 1;
+  const fs::path folder = fs::temp_directory_path() / ("trevona_slide_invariant_" + std::to_string(::getpid()));
+  form.Attach(cabinet, layout, faceFrameFlag, parts.Dims, dxf);
+  dxf.FilePath = folder;
+  dxf.Enable = true;
+  context.Drawing = &parts;
+  context.Milling = &milling;
+  auto load = [](const char* name) {
+    TCabinetRecord r{};
+    EXPECT_TRUE(static_cast<bool>(ReadCabinetFile(fs::path(TREVONA_TEST_DATA) / name, r)));
+    return r;
+  };
+  const std::pair<const char*, TCabinetRecord> cabinets[] = {
+      {"FFCab.dat", load("FFCab.dat")}, {"FLCab.dat", load("FLCab.dat")}, {"three sections", bench::ThreeSections()}};
+  int pairsSeen = 0;
+  for (const auto& [label, record] : cabinets) {
+    SCOPED_TRACE(label);
+    cabinet = record;
+    // No shelf holes: every hole left is a slide hole.
+    cabinet.Milling[37] = 0;
+    editor.SectionCount = cabinet.SectionCount;
+    editor.FaceFrameFlag = cabinet.IsFaceFrame();
+    faceFrameFlag = cabinet.IsFaceFrame() ? 1 : 0;
+    Rebuild();
+    fs::remove_all(folder);
+    ClearMillingPositions(milling);
+    driver.EmitAllParts();
+    std::vector<double> lines[2];  // slide lines from the sides' and the dividers' tops
+    for (const auto* family : {&Scene().DrawerLSide, &Scene().DrawerRSide})
+      for (const scene::TCube* side : *family)
+        if (side && side->Visible) {
+          lines[0].push_back(layout.SideHalfHeight - side->Position[1]);
+          lines[1].push_back(layout.DividerHalfHeight - side->Position[1]);
+        }
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+      const std::string name = e.path().filename().string();
+      const bool rightSide = name.starts_with("RSide-");
+      const bool side = rightSide || name.starts_with("LSide-");
+      const bool divider = name.starts_with("DividerA") || name.starts_with("DividerB");
+      if (!side && !divider) continue;
+      SCOPED_TRACE(name);
+      const TDrilled drilled = Drilled(e.path());
+      const auto& holes = drilled.Holes;
+      const double length = drilled.Length;
+      ASSERT_EQ(holes.size() % 2, 0u);
+      for (std::size_t i = 0; i < holes.size(); i += 2) {
+        EXPECT_EQ(holes[i].first, holes[i + 1].first) << "a pair shares its X";
+        const double fromTop = rightSide ? holes[i].first : length - holes[i].first;
+        const auto& candidates = lines[divider ? 1 : 0];
+        const bool found = std::any_of(candidates.begin(), candidates.end(),
+                                       [&](double line) { return std::abs(line - fromTop) < 1e-4; });
+        EXPECT_TRUE(found) << "pair at X = " << holes[i].first << " lies " << fromTop << " below the top";
+        ++pairsSeen;
+      }
+    }
+  }
+  EXPECT_GT(pairsSeen, 4);
+  std::error_code ec;
+  fs::remove_all(folder, ec);
 }
 
 }  // namespace
