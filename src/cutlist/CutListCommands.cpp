@@ -2,6 +2,7 @@
 
 #include "core/CabinetRecord.h"
 #include "cutlist/Cut.h"
+#include "cutlist/MillingReports.h"
 #include "cutlist/Wood.h"
 
 namespace trevona {
@@ -20,6 +21,7 @@ TCutListCommands::TCutListCommands(TWood& wood, TCut& cut, TFraction& fraction, 
     trevona::ClearMillingPositions(Milling);
     ClearSlidePositions(Milling);
   };
+  MillingReports = [this, &fraction] { WriteMillingReports(Cut_, fraction, Cabinet_, Milling); };
 }
 
 void TCutListCommands::RunSingleCabinet(TCutListKind kind) {
