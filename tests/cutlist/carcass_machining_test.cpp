@@ -128,8 +128,8 @@ TDrilled Drilled(const std::filesystem::path& file) {
 }
 
 // Over both templates and a three-section cabinet with drawers: every slide
-// hole pair of a side or divider face lies on the line of a drawer side that
-// stands in the model, measured from the panel's top end.
+// hole pair of a side, box-divider or drawer-divider face lies on the line of
+// a drawer side that stands in the model, measured from the panel's top end.
 TEST_F(MachiningRig, SlideHolesLieWhereVisibleDrawerSidesStand) {
   namespace fs = std::filesystem;
   TDXF dxf;
@@ -174,7 +174,7 @@ TEST_F(MachiningRig, SlideHolesLieWhereVisibleDrawerSidesStand) {
       const std::string name = e.path().filename().string();
       const bool rightSide = name.starts_with("RSide-");
       const bool side = rightSide || name.starts_with("LSide-");
-      const bool divider = name.starts_with("DividerA") || name.starts_with("DividerB");
+      const bool divider = name.starts_with("Div");  // box and drawer dividers, both faces
       if (!side && !divider) continue;
       SCOPED_TRACE(name);
       const TDrilled drilled = Drilled(e.path());
