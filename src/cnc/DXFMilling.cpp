@@ -411,7 +411,8 @@ void TDXFForm::LineBore(int face, bool rightSide, THolePair order) {
     }
     if (row.Count < 2) continue;
     if (!(h > 0) || (row.End - row.Start) / h > kMostHoles) {
-      Say("The line-boring rows were not drawn: \"Hole Spacing\" must be more than 0.");
+      Say("The line-boring rows were not drawn: the cabinet's \"Hole Spacing\" is 0, less than 0 or too small "
+          "to step along a row.");
       continue;
     }
     if (rightSide) {
