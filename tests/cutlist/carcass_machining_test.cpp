@@ -197,5 +197,89 @@ TEST_F(MachiningRig, SlideHolesLieWhereVisibleDrawerSidesStand) {
   fs::remove_all(folder, ec);
 }
 
+// Line boring over both templates and the three-section cabinet, with the
+// shelf positions recorded from the shelves standing in the model: each face
+// gets the rows its shelves call for, starting half a shelf pitch above the
+// first and stepping by the hole spacing to three quarters of a pitch below
+// the last; a row of one shelf is a pair on its line.
+TEST_F(MachiningRig, LineBoringRowsFollowTheShelvesInTheModel) {
+  namespace fs = std::filesystem;
+  TDXF dxf;
+  TDXFForm form;
+  TDXFPartDrawing parts{dxf, form, wood};
+  TMillingPositions milling;
+  std::uint8_t faceFrameFlag = 1;
+  const fs::path folder = fs::temp_directory_path() / ("trevona_line_bore_" + std::to_string(::getpid()));
+  form.Attach(cabinet, layout, faceFrameFlag, parts.Dims, dxf);
+  dxf.FilePath = folder;
+  dxf.Enable = true;
+  dxf.HoleSpacing = 1.25;
+  context.Drawing = &parts;
+  context.Milling = &milling;
+  auto load = [](const char* name) {
+    TCabinetRecord r{};
+    EXPECT_TRUE(static_cast<bool>(ReadCabinetFile(fs::path(TREVONA_TEST_DATA) / name, r)));
+    return r;
+  };
+  const std::pair<const char*, TCabinetRecord> cabinets[] = {
+      {"FFCab.dat", load("FFCab.dat")}, {"FLCab.dat", load("FLCab.dat")}, {"three sections", bench::ThreeSections()}};
+  const TArea areas[6] = {AreaA, AreaB, AreaC, AreaAP, AreaBP, AreaCP};
+  int rowsSeen = 0;
+  for (const auto& [label, record] : cabinets) {
+    SCOPED_TRACE(label);
+    cabinet = record;
+    cabinet.Milling[37] = 1;
+    cabinet.Milling[MillingSwitch::LineBoreEnable] = 1;
+    for (int box = 12; box <= 32; ++box) cabinet.Parts[box] = 0;  // no drawer boxes: no slide holes
+    editor.SectionCount = cabinet.SectionCount;
+    editor.FaceFrameFlag = cabinet.IsFaceFrame();
+    faceFrameFlag = cabinet.IsFaceFrame() ? 1 : 0;
+    Rebuild();
+    fs::remove_all(folder);
+    ClearMillingPositions(milling);
+    for (int a = 0; a < 6; ++a)
+      for (int n = 1; n <= 4; ++n) {
+        const scene::TCube* shelf = Scene().Shelf[static_cast<std::size_t>(ShelfIndex(n, areas[a]))];
+        if (shelf && shelf->Visible)
+          WriteShelfDado(milling, layout, a % 3, cabinet.SectionCount, a >= 3, n, shelf->Position[1]);
+      }
+    driver.EmitAllParts();
+    const int rightFace = cabinet.SectionCount == 1   ? DadoFace::RightSideOneSection
+                          : cabinet.SectionCount == 2 ? DadoFace::RightSideTwoSections
+                                                      : DadoFace::RightSideThreeSections;
+    const std::pair<const char*, int> faces[] = {{"LSide-", DadoFace::LeftSide},         {"RSide-", rightFace},
+                                                 {"DividerALS-", DadoFace::DividerALeft}, {"DividerARS-", DadoFace::DividerARight},
+                                                 {"DividerBLS-", DadoFace::DividerBLeft}, {"DividerBRS-", DadoFace::DividerBRight}};
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+      const std::string name = e.path().filename().string();
+      for (const auto& [prefix, face] : faces) {
+        if (!name.starts_with(prefix)) continue;
+        SCOPED_TRACE(name);
+        const TDrilled drilled = Drilled(e.path());
+        const double L = drilled.Length, h = dxf.HoleSpacing;
+        const bool right = face == rightFace;
+        std::vector<double> want;
+        for (int row = 0; row < 2; ++row) {
+          std::vector<double> p;
+          for (int i = 0; i < 4; ++i)
+            if (const double v = milling.ShelfDados[face][row * 4 + i]; v != 0) p.push_back(v);
+          if (p.size() == 1) want.push_back(right ? p[0] : L - p[0]);
+          if (p.size() < 2) continue;
+          ++rowsSeen;
+          const double q = p[1] - p[0], start = p[0] - q / 2, end = q / 2 + p.back() + q / 4;
+          for (int k = 0; start + (k + 1) * h <= end + 1e-9; ++k) want.push_back(right ? start + k * h : L - start - k * h);
+        }
+        std::vector<double> got;
+        for (std::size_t i = 0; i < drilled.Holes.size(); i += 2) got.push_back(drilled.Holes[i].first);
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-9) << i;
+      }
+    }
+  }
+  EXPECT_GT(rowsSeen, 0);
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+}
+
 }  // namespace
 }  // namespace trevona::testing
