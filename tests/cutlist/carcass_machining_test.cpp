@@ -127,42 +127,85 @@ TDrilled Drilled(const std::filesystem::path& file) {
   return out;
 }
 
-// Over both templates and a three-section cabinet with drawers: every slide
-// hole pair of a side, box-divider or drawer-divider face lies on the line of
-// a drawer side that stands in the model, measured from the panel's top end.
-TEST_F(MachiningRig, SlideHolesLieWhereVisibleDrawerSidesStand) {
-  namespace fs = std::filesystem;
+// Both templates and a three-section cabinet, drawn whole with their part
+// files written; the shelves standing in the model record their positions
+// first, as their emitters will.
+struct DrawnCabinetRig : MachiningRig {
   TDXF dxf;
   TDXFForm form;
   TDXFPartDrawing parts{dxf, form, wood};
   TMillingPositions milling;
   std::uint8_t faceFrameFlag = 1;
-  const fs::path folder = fs::temp_directory_path() / ("trevona_slide_invariant_" + std::to_string(::getpid()));
-  form.Attach(cabinet, layout, faceFrameFlag, parts.Dims, dxf);
-  dxf.FilePath = folder;
-  dxf.Enable = true;
-  context.Drawing = &parts;
-  context.Milling = &milling;
-  auto load = [](const char* name) {
-    TCabinetRecord r{};
-    EXPECT_TRUE(static_cast<bool>(ReadCabinetFile(fs::path(TREVONA_TEST_DATA) / name, r)));
-    return r;
-  };
-  const std::pair<const char*, TCabinetRecord> cabinets[] = {
-      {"FFCab.dat", load("FFCab.dat")}, {"FLCab.dat", load("FLCab.dat")}, {"three sections", bench::ThreeSections()}};
-  int pairsSeen = 0;
-  for (const auto& [label, record] : cabinets) {
-    SCOPED_TRACE(label);
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("trevona_drawn_cabinet_" + std::to_string(::getpid()));
+
+  void SetUp() override {
+    MachiningRig::SetUp();
+    form.Attach(cabinet, layout, faceFrameFlag, parts.Dims, dxf);
+    dxf.FilePath = folder;
+    dxf.Enable = true;
+    dxf.HoleSpacing = 1.25;
+    context.Drawing = &parts;
+    context.Milling = &milling;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  }
+  static std::vector<std::pair<const char*, TCabinetRecord>> Cabinets() {
+    auto load = [](const char* name) {
+      TCabinetRecord r{};
+      EXPECT_TRUE(static_cast<bool>(ReadCabinetFile(std::filesystem::path(TREVONA_TEST_DATA) / name, r)));
+      return r;
+    };
+    return {{"FFCab.dat", load("FFCab.dat")}, {"FLCab.dat", load("FLCab.dat")}, {"three sections", bench::ThreeSections()}};
+  }
+  void Draw(const TCabinetRecord& record) {
+    editor.SectionCount = record.SectionCount;
+    editor.FaceFrameFlag = record.IsFaceFrame();
+    faceFrameFlag = record.IsFaceFrame() ? 1 : 0;
     cabinet = record;
-    // No shelf holes: every hole left is a slide hole.
-    cabinet.Milling[37] = 0;
-    editor.SectionCount = cabinet.SectionCount;
-    editor.FaceFrameFlag = cabinet.IsFaceFrame();
-    faceFrameFlag = cabinet.IsFaceFrame() ? 1 : 0;
     Rebuild();
-    fs::remove_all(folder);
+    std::filesystem::remove_all(folder);
     ClearMillingPositions(milling);
+    const TArea areas[6] = {AreaA, AreaB, AreaC, AreaAP, AreaBP, AreaCP};
+    for (int a = 0; a < 6; ++a)
+      for (int n = 1; n <= 4; ++n) {
+        const scene::TCube* shelf = Scene().Shelf[static_cast<std::size_t>(ShelfIndex(n, areas[a]))];
+        if (shelf && shelf->Visible)
+          WriteShelfDado(milling, layout, a % 3, cabinet.SectionCount, a >= 3, n, shelf->Position[1]);
+      }
     driver.EmitAllParts();
+  }
+  int RightFace() const {
+    return cabinet.SectionCount == 1   ? DadoFace::RightSideOneSection
+           : cabinet.SectionCount == 2 ? DadoFace::RightSideTwoSections
+                                       : DadoFace::RightSideThreeSections;
+  }
+  // The side and box-divider files with their dado faces.
+  std::vector<std::pair<std::filesystem::path, int>> PanelFiles() const {
+    const std::pair<const char*, int> faces[] = {
+        {"LSide-", DadoFace::LeftSide},          {"RSide-", RightFace()},
+        {"DividerALS-", DadoFace::DividerALeft}, {"DividerARS-", DadoFace::DividerARight},
+        {"DividerBLS-", DadoFace::DividerBLeft}, {"DividerBRS-", DadoFace::DividerBRight}};
+    std::vector<std::pair<std::filesystem::path, int>> out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+      for (const auto& [prefix, face] : faces)
+        if (e.path().filename().string().starts_with(prefix)) out.emplace_back(e.path(), face);
+    return out;
+  }
+};
+
+// Every slide hole pair of a side, box-divider or drawer-divider face lies on
+// the line of a drawer side that stands in the model, measured from the
+// panel's top end.
+TEST_F(DrawnCabinetRig, SlideHolesLieWhereVisibleDrawerSidesStand) {
+  namespace fs = std::filesystem;
+  int pairsSeen = 0;
+  for (auto [label, record] : Cabinets()) {
+    SCOPED_TRACE(label);
+    record.Milling[37] = 0;  // no shelf holes: every hole left is a slide hole
+    Draw(record);
     std::vector<double> lines[2];  // slide lines from the sides' and the dividers' tops
     for (const auto* family : {&Scene().DrawerLSide, &Scene().DrawerRSide})
       for (const scene::TCube* side : *family)
@@ -179,11 +222,10 @@ TEST_F(MachiningRig, SlideHolesLieWhereVisibleDrawerSidesStand) {
       SCOPED_TRACE(name);
       const TDrilled drilled = Drilled(e.path());
       const auto& holes = drilled.Holes;
-      const double length = drilled.Length;
       ASSERT_EQ(holes.size() % 2, 0u);
       for (std::size_t i = 0; i < holes.size(); i += 2) {
         EXPECT_EQ(holes[i].first, holes[i + 1].first) << "a pair shares its X";
-        const double fromTop = rightSide ? holes[i].first : length - holes[i].first;
+        const double fromTop = rightSide ? holes[i].first : drilled.Length - holes[i].first;
         const auto& candidates = lines[divider ? 1 : 0];
         const bool found = std::any_of(candidates.begin(), candidates.end(),
                                        [&](double line) { return std::abs(line - fromTop) < 1e-4; });
@@ -193,93 +235,89 @@ TEST_F(MachiningRig, SlideHolesLieWhereVisibleDrawerSidesStand) {
     }
   }
   EXPECT_GT(pairsSeen, 4);
-  std::error_code ec;
-  fs::remove_all(folder, ec);
 }
 
-// Line boring over both templates and the three-section cabinet, with the
-// shelf positions recorded from the shelves standing in the model: each face
-// gets the rows its shelves call for, starting half a shelf pitch above the
-// first and stepping by the hole spacing to three quarters of a pitch below
-// the last; a row of one shelf is a pair on its line.
-TEST_F(MachiningRig, LineBoringRowsFollowTheShelvesInTheModel) {
-  namespace fs = std::filesystem;
-  TDXF dxf;
-  TDXFForm form;
-  TDXFPartDrawing parts{dxf, form, wood};
-  TMillingPositions milling;
-  std::uint8_t faceFrameFlag = 1;
-  const fs::path folder = fs::temp_directory_path() / ("trevona_line_bore_" + std::to_string(::getpid()));
-  form.Attach(cabinet, layout, faceFrameFlag, parts.Dims, dxf);
-  dxf.FilePath = folder;
-  dxf.Enable = true;
-  dxf.HoleSpacing = 1.25;
-  context.Drawing = &parts;
-  context.Milling = &milling;
-  auto load = [](const char* name) {
-    TCabinetRecord r{};
-    EXPECT_TRUE(static_cast<bool>(ReadCabinetFile(fs::path(TREVONA_TEST_DATA) / name, r)));
-    return r;
-  };
-  const std::pair<const char*, TCabinetRecord> cabinets[] = {
-      {"FFCab.dat", load("FFCab.dat")}, {"FLCab.dat", load("FLCab.dat")}, {"three sections", bench::ThreeSections()}};
-  const TArea areas[6] = {AreaA, AreaB, AreaC, AreaAP, AreaBP, AreaCP};
+// Line boring: each face gets the rows its shelves call for, starting half a
+// shelf pitch above the first and stepping by the hole spacing to three
+// quarters of a pitch below the last; a row of one shelf is a pair on its
+// line.
+TEST_F(DrawnCabinetRig, LineBoringRowsFollowTheShelvesInTheModel) {
   int rowsSeen = 0;
-  for (const auto& [label, record] : cabinets) {
+  for (auto [label, record] : Cabinets()) {
     SCOPED_TRACE(label);
-    cabinet = record;
-    cabinet.Milling[37] = 1;
-    cabinet.Milling[MillingSwitch::LineBoreEnable] = 1;
-    for (int box = 12; box <= 32; ++box) cabinet.Parts[box] = 0;  // no drawer boxes: no slide holes
-    editor.SectionCount = cabinet.SectionCount;
-    editor.FaceFrameFlag = cabinet.IsFaceFrame();
-    faceFrameFlag = cabinet.IsFaceFrame() ? 1 : 0;
-    Rebuild();
-    fs::remove_all(folder);
-    ClearMillingPositions(milling);
-    for (int a = 0; a < 6; ++a)
-      for (int n = 1; n <= 4; ++n) {
-        const scene::TCube* shelf = Scene().Shelf[static_cast<std::size_t>(ShelfIndex(n, areas[a]))];
-        if (shelf && shelf->Visible)
-          WriteShelfDado(milling, layout, a % 3, cabinet.SectionCount, a >= 3, n, shelf->Position[1]);
+    record.Milling[37] = 1;
+    record.Milling[MillingSwitch::LineBoreEnable] = 1;
+    for (int box = 12; box <= 32; ++box) record.Parts[box] = 0;  // no drawer boxes: no slide holes
+    Draw(record);
+    for (const auto& [file, face] : PanelFiles()) {
+      SCOPED_TRACE(file.filename().string());
+      const TDrilled drilled = Drilled(file);
+      const double L = drilled.Length, h = dxf.HoleSpacing;
+      const bool right = face == RightFace();
+      std::vector<double> want;
+      for (int row = 0; row < 2; ++row) {
+        std::vector<double> p;
+        for (int i = 0; i < 4; ++i)
+          if (const double v = milling.ShelfDados[face][row * 4 + i]; v != 0) p.push_back(v);
+        if (p.size() == 1) want.push_back(right ? p[0] : L - p[0]);
+        if (p.size() < 2) continue;
+        ++rowsSeen;
+        const double q = p[1] - p[0], start = p[0] - q / 2, end = q / 2 + p.back() + q / 4;
+        for (int k = 0; start + (k + 1) * h <= end + 1e-9; ++k) want.push_back(right ? start + k * h : L - start - k * h);
       }
-    driver.EmitAllParts();
-    const int rightFace = cabinet.SectionCount == 1   ? DadoFace::RightSideOneSection
-                          : cabinet.SectionCount == 2 ? DadoFace::RightSideTwoSections
-                                                      : DadoFace::RightSideThreeSections;
-    const std::pair<const char*, int> faces[] = {{"LSide-", DadoFace::LeftSide},         {"RSide-", rightFace},
-                                                 {"DividerALS-", DadoFace::DividerALeft}, {"DividerARS-", DadoFace::DividerARight},
-                                                 {"DividerBLS-", DadoFace::DividerBLeft}, {"DividerBRS-", DadoFace::DividerBRight}};
-    for (const auto& e : fs::recursive_directory_iterator(folder)) {
-      const std::string name = e.path().filename().string();
-      for (const auto& [prefix, face] : faces) {
-        if (!name.starts_with(prefix)) continue;
-        SCOPED_TRACE(name);
-        const TDrilled drilled = Drilled(e.path());
-        const double L = drilled.Length, h = dxf.HoleSpacing;
-        const bool right = face == rightFace;
-        std::vector<double> want;
-        for (int row = 0; row < 2; ++row) {
-          std::vector<double> p;
-          for (int i = 0; i < 4; ++i)
-            if (const double v = milling.ShelfDados[face][row * 4 + i]; v != 0) p.push_back(v);
-          if (p.size() == 1) want.push_back(right ? p[0] : L - p[0]);
-          if (p.size() < 2) continue;
-          ++rowsSeen;
-          const double q = p[1] - p[0], start = p[0] - q / 2, end = q / 2 + p.back() + q / 4;
-          for (int k = 0; start + (k + 1) * h <= end + 1e-9; ++k) want.push_back(right ? start + k * h : L - start - k * h);
-        }
-        std::vector<double> got;
-        for (std::size_t i = 0; i < drilled.Holes.size(); i += 2) got.push_back(drilled.Holes[i].first);
-        ASSERT_EQ(got.size(), want.size());
-        for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-9) << i;
-      }
+      std::vector<double> got;
+      for (std::size_t i = 0; i < drilled.Holes.size(); i += 2) got.push_back(drilled.Holes[i].first);
+      ASSERT_EQ(got.size(), want.size());
+      for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-9) << i;
     }
   }
   EXPECT_GT(rowsSeen, 0);
-  std::error_code ec;
-  fs::remove_all(folder, ec);
 }
 
+// Fixed shelves: every shelf dado of a side or box divider spans the centre
+// line of a shelf standing in the model, one shelf thickness plus the over
+// cut wide.
+TEST_F(DrawnCabinetRig, ShelfDadosSpanTheShelvesInTheModel) {
+  int dadosSeen = 0;
+  for (auto [label, record] : Cabinets()) {
+    SCOPED_TRACE(label);
+    record.Milling[37] = 0;
+    record.Milling[14] = 1;  // "Dado Shelves"
+    for (int other : {6, 13, 15, 16, 25, 26, 32}) record.Milling[other] = 0;  // no other cut on the panels
+    Draw(record);
+    const double width = cabinet.thk[8] + cabinet.thk[Machining::OverCut];
+    std::vector<double> centres[2];  // shelf centre lines below the sides' and the dividers' tops
+    for (const scene::TCube* shelf : Scene().Shelf)
+      if (shelf && shelf->Visible) {
+        centres[0].push_back(layout.SideHalfHeight - shelf->Position[1]);
+        centres[1].push_back(layout.DividerHalfHeight - shelf->Position[1]);
+      }
+    for (const auto& [file, face] : PanelFiles()) {
+      SCOPED_TRACE(file.filename().string());
+      const std::string bytes = ReadWholeFile(file).value_or("");
+      const TDrilled drilled = Drilled(file);
+      const bool right = face == RightFace();
+      const bool divider = face != DadoFace::LeftSide && !right;
+      // The dado polylines' X spans, four vertices each.
+      std::vector<double> xs;
+      const std::string vertex = "\r\nVERTEX\r\n8\r\nDado\r\n10\r\n";
+      for (std::size_t at = bytes.find(vertex); at != std::string::npos; at = bytes.find(vertex, at + 1))
+        xs.push_back(std::stod(bytes.substr(at + vertex.size())));
+      ASSERT_EQ(xs.size() % 4, 0u);
+      for (std::size_t i = 0; i < xs.size(); i += 4) {
+        const double lo = std::min(xs[i], xs[i + 2]), hi = std::max(xs[i], xs[i + 2]);
+        EXPECT_NEAR(hi - lo, width, 1e-9);
+        const auto& lines = centres[divider ? 1 : 0];
+        const bool found = std::any_of(lines.begin(), lines.end(), [&](double c) {
+          const double x = right ? c : drilled.Length - c;
+          return lo < x && x < hi;
+        });
+        EXPECT_TRUE(found) << "dado from " << lo << " to " << hi;
+        ++dadosSeen;
+      }
+    }
+  }
+  EXPECT_GT(dadosSeen, 4);
+}
 }  // namespace
 }  // namespace trevona::testing
