@@ -81,7 +81,8 @@ TEST_F(MachiningRig, FamilyMembersDrawTheirSectionsRoutines) {
   const char* letters[3] = {"A", "B", "C"};
   for (int s = 0; s < 3; ++s) {
     SCOPED_TRACE(letters[s]);
-    scene::TCube* wall = Scene().Partition[static_cast<std::size_t>(FamilyIndex(TFamilySpace::Section3, 0, sections[s]))];
+    const int index = FamilyIndex(TFamilySpace::Section3, 0, sections[s]);
+    scene::TCube* wall = Scene().Partition[static_cast<std::size_t>(index)];
     ASSERT_NE(wall, nullptr);
     wall->Visible = true;
     drawing.Section = 1;
@@ -158,7 +159,9 @@ struct DrawnCabinetRig : MachiningRig {
       EXPECT_TRUE(static_cast<bool>(ReadCabinetFile(std::filesystem::path(TREVONA_TEST_DATA) / name, r)));
       return r;
     };
-    return {{"FFCab.dat", load("FFCab.dat")}, {"FLCab.dat", load("FLCab.dat")}, {"three sections", bench::ThreeSections()}};
+    return {{"FFCab.dat", load("FFCab.dat")},
+            {"FLCab.dat", load("FLCab.dat")},
+            {"three sections", bench::ThreeSections()}};
   }
   void Draw(const TCabinetRecord& record) {
     editor.SectionCount = record.SectionCount;
@@ -263,7 +266,8 @@ TEST_F(DrawnCabinetRig, LineBoringRowsFollowTheShelvesInTheModel) {
         if (p.size() < 2) continue;
         ++rowsSeen;
         const double q = p[1] - p[0], start = p[0] - q / 2, end = q / 2 + p.back() + q / 4;
-        for (int k = 0; start + (k + 1) * h <= end + 1e-9; ++k) want.push_back(right ? start + k * h : L - start - k * h);
+        for (int k = 0; start + (k + 1) * h <= end + 1e-9; ++k)
+          want.push_back(right ? start + k * h : L - start - k * h);
       }
       std::vector<double> got;
       for (std::size_t i = 0; i < drilled.Holes.size(); i += 2) got.push_back(drilled.Holes[i].first);
