@@ -17,6 +17,7 @@ TCutListCommands::TCutListCommands(TWood& wood, TCut& cut, TFraction& fraction, 
       Wood_(wood),
       Cabinet_(cabinet) {
   Context.Milling = &Milling;
+  Context.SetStockSheetSize = [this] { Report.SetStockSheetSize(); };
   ClearMillingPositions = [this] {
     trevona::ClearMillingPositions(Milling);
     ClearSlidePositions(Milling);

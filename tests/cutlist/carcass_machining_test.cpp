@@ -31,6 +31,7 @@ struct MachiningRig : CutListRig {
 
 TEST_F(MachiningRig, EveryFileGetsItsRoutinesInOrder) {
   cabinet.Milling[MillingSwitch::FiftyPercentDado] = 1;
+  drawing.DrawerDividerSection = 1;
   struct Case {
     const char* code;
     scene::TCube* TCabinetScene::*object;
@@ -85,7 +86,7 @@ TEST_F(MachiningRig, FamilyMembersDrawTheirSectionsRoutines) {
     scene::TCube* wall = Scene().Partition[static_cast<std::size_t>(index)];
     ASSERT_NE(wall, nullptr);
     wall->Visible = true;
-    drawing.Section = 1;
+    drawing.DrawerDividerSection = 1;
     const auto files = EmitOne((std::string("Partition") + letters[s]).c_str());
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].Mills, (TFileMills{{partition[s], 1}}));
@@ -93,7 +94,7 @@ TEST_F(MachiningRig, FamilyMembersDrawTheirSectionsRoutines) {
       scene::TCube* div = Scene().DwDiv[static_cast<std::size_t>(FamilyIndex(TFamilySpace::Lower6, n, sections[s]))];
       ASSERT_NE(div, nullptr);
       div->Visible = true;
-      drawing.Section = 9;
+      drawing.DrawerDividerSection = 9;
       const auto faces = EmitOne((std::string("Div") + letters[s] + std::to_string(n)).c_str());
       ASSERT_EQ(faces.size(), 2u);
       const M right = n == 1 ? M::DrawSlideHolesDrawerDivider1RightFace : M::DrawSlideHolesDrawerDivider2RightFace;
