@@ -130,8 +130,8 @@ TDrilled Drilled(const std::filesystem::path& file) {
 }
 
 // Both templates and a three-section cabinet, drawn whole with their part
-// files written; the shelves standing in the model record their positions
-// first, as their emitters will.
+// files written: the carried parts record their positions, the panels drawn
+// after them read them.
 struct DrawnCabinetRig : MachiningRig {
   TDXF dxf;
   TDXFForm form;
@@ -172,13 +172,6 @@ struct DrawnCabinetRig : MachiningRig {
     Rebuild();
     std::filesystem::remove_all(folder);
     ClearMillingPositions(milling);
-    const TArea areas[6] = {AreaA, AreaB, AreaC, AreaAP, AreaBP, AreaCP};
-    for (int a = 0; a < 6; ++a)
-      for (int n = 1; n <= 4; ++n) {
-        const scene::TCube* shelf = Scene().Shelf[static_cast<std::size_t>(ShelfIndex(n, areas[a]))];
-        if (shelf && shelf->Visible)
-          WriteShelfDado(milling, layout, a % 3, cabinet.SectionCount, a >= 3, n, shelf->Position[1]);
-      }
     driver.EmitAllParts();
   }
   int RightFace() const {
