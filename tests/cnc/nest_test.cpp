@@ -281,6 +281,39 @@ TEST_F(Nest, StripRulesPlaceSmallLists) {
   }
 }
 
+// Left to the strip rules alone, this list would put the 4.75 x 72 part in
+// the room above the second sheet's 32.5-wide part, at x 37.875, running to
+// x 109.875 on a 96-long sheet, and then in the gap above the square, across
+// the part beside it. The part chosen in its place is one that lies
+// clear there, and the long part starts a sheet of its own.
+TEST_F(Nest, NoPartRunsPastTheSheetOrOntoAnother) {
+  Dxf.Kerf = 0.125;
+  Dxf.BitDiameter = 0.125;
+  struct Part {
+    const char* name;
+    double width, length;
+    const char* sheet;
+    double x, y;
+  };
+  const std::vector<Part> parts = {
+      {"P0-A1", 32.5, 47.75, "Birch ply-0.5-2.dxf", 37.875, 0.125},
+      {"P1-A1", 11.75, 40.25, "Birch ply-0.5-2.dxf", 37.875, 32.875},
+      {"P2-A1", 47.75, 32, "Birch ply-0.5-1.dxf", 0.125, 0.125},
+      {"P3-A1", 37.5, 37.5, "Birch ply-0.5-2.dxf", 0.125, 0.125},
+      {"P4-A1", 38, 28, "Birch ply-0.5-1.dxf", 32.375, 0.125},
+      {"P5-A1", 4.75, 72, "Birch ply-0.5-3.dxf", 0.125, 0.125},
+  };
+  for (const Part& p : parts) AddPart(p.name, "Birch ply-0.5", p.width, p.length, "Birch ply-1/2");
+  ASSERT_TRUE(Dxf.NestSheets());
+  ASSERT_EQ(Dxf.NestedFiles.size(), 3u);
+  const auto landed = Landed();
+  for (const Part& p : parts) {
+    EXPECT_EQ(landed.at(p.name).sheet, p.sheet) << p.name;
+    EXPECT_DOUBLE_EQ(landed.at(p.name).x, p.x) << p.name;
+    EXPECT_DOUBLE_EQ(landed.at(p.name).y, p.y) << p.name;
+  }
+}
+
 // A leftover of 1.25 above a part is remembered and filled; one of 1.249 is
 // not, and the small part goes to the room above the first part instead.
 TEST_F(Nest, LeftoverOfOnePointTwoFiveIsKept) {
