@@ -410,10 +410,9 @@ TEST_F(RoomBuild, FurnishingsStandOnTheFloorOrHangAtTheirElevation) {
   Form.Placement.DistanceA = 12;
   Form.Placement.UpperItem = 1;
   Form.AddFurnishEntry({"Window A", 48, 1, 48, 80});
-  std::vector<std::string> modelled;
-  Form.ChooseFurnishModel = [&](TCabForm& f) { modelled.push_back(f.FurnishName); };
   Form.RefreshRoomFurnish();
-  EXPECT_EQ(modelled, (std::vector<std::string>{"Range", "Window A"}));
+  EXPECT_EQ(Room->FurnishSlots[0].Furnish->Master(), Room->Models.Range);
+  EXPECT_EQ(Room->FurnishSlots[1].Furnish->Master(), Room->Models.WindowA);
   const double floor = -Form.RoomSize.Height / 2;
   const auto& F = Form.Rooms().Furn;
   struct Case {
