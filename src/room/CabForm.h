@@ -224,6 +224,28 @@ class TCabForm : public IProjectRooms {
   enum class TPlacementEdit { PositionA, PositionB, Elevate, Reveal };
   void PlacementEditClick(TPlacementEdit edit, int chosenSlot, bool projectCabinetLoaded, bool positionTabActive);
   bool ClearRoomClick(TSlotFamily family, bool projectOpen);
+  // The model's turn kept in the current room's entry of the project
+  // cabinet in slot positionSlot, in memory (the next room write saves it).
+  // False when the current room holds no entry of it: nothing is stored.
+  bool StoreCabinetTurn(int positionSlot, double modelTurn);
+  // The Island toggle: the model's turn (0 when the toggle went up) stored
+  // as above, then the island controls. Returns the model's turn.
+  double IslandClick(int positionSlot, double modelTurn, double cabinetWidth, double faceDepth);
+  // RotateButton: the model's turn plus RotateValue's whole degrees, stored
+  // as above. Text that is no whole number is reported and changes nothing.
+  std::optional<double> RotateClick(const std::string& rotateValue, int positionSlot, double modelTurn);
+
+  // ---- the room camera ----
+  scene::TCamera* RoomCamera = nullptr;
+  std::array<int, 2> RoomAltitudes{85, 170};  // focal length of the normal and the overhead view
+  bool CameraViewDown = false;                  // CameraView: the overhead view
+  int Altitude = 85;                            // the Altitude bar, 50 .. 250
+  // CameraView toggled to `down`: the room and its camera moved to that
+  // view, which comes back at the altitude last chosen for it.
+  void CameraViewClick(bool down);
+  void AltitudeChange(int position);
+  // The floor plan switched on or off: the normal view's altitude again.
+  void RestoreNormalAltitude();
 
   // ---- the Furnish tab ----
   struct TFurnishTab {

@@ -160,3 +160,79 @@ bool TCabForm::FurnishOptionChanged() {
 }
 
 }  // namespace trevona
+
+namespace trevona {
+
+bool TCabForm::StoreCabinetTurn(int positionSlot, double modelTurn) {
+  if (!Cabinets) return false;
+  const std::string name = Cabinets->ProjectCabinetName(positionSlot);
+  if (name.empty()) return false;
+  const auto entry = FindCabinetEntry(name);
+  if (!entry) return false;
+  Rooms_->Cab.Turn[*entry][CurrentRoom] = modelTurn;
+  return true;
+}
+
+double TCabForm::IslandClick(int positionSlot, double modelTurn, double cabinetWidth, double faceDepth) {
+  if (!Placement.Island) modelTurn = 0;
+  StoreCabinetTurn(positionSlot, modelTurn);
+  ApplyIslandButton(cabinetWidth, faceDepth);
+  return modelTurn;
+}
+
+std::optional<double> TCabForm::RotateClick(const std::string& rotateValue, int positionSlot, double modelTurn) {
+  // A whole number of degrees, optionally signed, with nothing else.
+  std::size_t i = 0;
+  while (i < rotateValue.size() && rotateValue[i] == ' ') ++i;
+  const std::size_t start = i;
+  if (i < rotateValue.size() && (rotateValue[i] == '-' || rotateValue[i] == '+')) ++i;
+  const std::size_t digits = i;
+  long value = 0;
+  while (i < rotateValue.size() && rotateValue[i] >= '0' && rotateValue[i] <= '9' && value < 100000000)
+    value = value * 10 + (rotateValue[i++] - '0');
+  std::size_t end = i;
+  while (end < rotateValue.size() && rotateValue[end] == ' ') ++end;
+  if (i == digits || end != rotateValue.size() || value >= 100000000) {
+    if (ReportError) ReportError("'" + rotateValue + "' is not a valid whole number of degrees.");
+    return std::nullopt;
+  }
+  if (rotateValue[start] == '-') value = -value;
+  const double turn = modelTurn + double(value);
+  StoreCabinetTurn(positionSlot, turn);
+  return turn;
+}
+
+}  // namespace trevona
+
+namespace trevona {
+
+void TCabForm::CameraViewClick(bool down) {
+  CameraViewDown = down;
+  if (Slots) {
+    scene::TGroup* room = Slots->Scene().Room;
+    if (down) room->SetPosition(0, -10.0);
+    else room->SetPosition(0, 0, 0);
+    room->SetDirection({0, 0, 1});
+  }
+  if (RoomCamera) {
+    if (down) RoomCamera->SetPosition(0, 10.0, 0);
+    else RoomCamera->SetPosition(3.5, 0, 0);
+    RoomCamera->SetDirection({0, 0, -1});
+  }
+  Altitude = RoomAltitudes[down ? 1 : 0];
+  if (RoomCamera) RoomCamera->FocalLength = float(Altitude);
+}
+
+void TCabForm::AltitudeChange(int position) {
+  Altitude = position;
+  if (RoomCamera) RoomCamera->FocalLength = float(position);
+  RoomAltitudes[CameraViewDown ? 1 : 0] = position;
+}
+
+void TCabForm::RestoreNormalAltitude() {
+  CameraViewDown = false;
+  Altitude = RoomAltitudes[0];
+  if (RoomCamera) RoomCamera->FocalLength = float(Altitude);
+}
+
+}  // namespace trevona

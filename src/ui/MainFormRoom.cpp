@@ -135,7 +135,7 @@ void TMainForm::CreateRoomControls() {
   selectRoomClock->setSingleShot(true);
   selectRoomClock->setInterval(10);
   connect(selectRoomClock, &QTimer::timeout, this,
-          [this] { CabForm_->SelectRoomClockTimer(false, Projects_->RoomRefreshPending); });
+          [this] { CabForm_->SelectRoomClockTimer(FloorPlanOn(), Projects_->RoomRefreshPending); });
 
   // The room build runs on the editor's own cabinet, grain and model.
   RoomCabinets_ = std::make_unique<TModelRoomCabinets>(*CabinetModel_, Session_->CurrentCabinet, Projects_->Project(),
@@ -390,6 +390,17 @@ void TMainForm::CreateRoomControls() {
       r.Room->SetDirection({0, 0, 1});
       r.Room->Visible = true;
     }
+    // Either way the room camera comes back to the normal view's altitude;
+    // the overhead switch waits while the plan shows.
+    CabForm_->RestoreNormalAltitude();
+    if (auto* cameraView = static_cast<QToolButton*>(RoomControlOn("ToolBarE", "CameraView"))) {
+      cameraView->setChecked(false);
+      cameraView->setEnabled(!planOn->isChecked());
+    }
+    if (auto* altitude = static_cast<QScrollBar*>(RoomControlOn("ToolBarE", "Altitude"))) {
+      const QSignalBlocker quiet(altitude);
+      altitude->setValue(CabForm_->Altitude);
+    }
     for (const char* name : {"SetCabinet", "UndoSetCabinet", "DeleteRoom"})
       if (QWidget* w = RoomControlOn("ToolBarE", name)) w->setEnabled(!planOn->isChecked() && Projects_->IsOpen());
     FillRoomPickRows();
@@ -458,6 +469,8 @@ void TMainForm::CreateRoomControls() {
   }
   ShowRoomControls();
   CreatePositionControls();
+  CreateFurnishControls();
+  CreateRoomPageSetups();
 }
 
 // The room's labels as the 3D view's press finds them. The labels are made
