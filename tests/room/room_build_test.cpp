@@ -472,5 +472,68 @@ TEST_F(RoomBuild, WallHighlightAndRoomSwitches) {
   EXPECT_FALSE(Slot(1).Drawers->Visible || Slot(20).Doors->Visible);
 }
 
+TEST_F(RoomBuild, IslandToggleAndRotateKeepTheModelsTurnInTheCabinetsOwnEntryOnly) {
+  // Project slot 2 is the island, entry 2 of this room.
+  Form.Placement.Island = true;
+  Writes = 0;
+  EXPECT_DOUBLE_EQ(Form.IslandClick(2, 30, 48, 24), 30);
+  EXPECT_EQ(Cab().Turn[2][0], 30);
+  EXPECT_TRUE(Form.Placement.IslandLook.ControlsEnabled);
+  // Released: the model turns back to 0, and that is stored.
+  Form.Placement.Island = false;
+  EXPECT_DOUBLE_EQ(Form.IslandClick(2, 30, 48, 24), 0);
+  EXPECT_EQ(Cab().Turn[2][0], 0);
+  struct Case {
+    const char* Text;
+    std::optional<double> Turn;
+  };
+  double turn = 0;
+  for (Case c : {Case{"45", 45.0}, Case{" 45 ", 90.0}, Case{"-100", -10.0}, Case{"4x", std::nullopt},
+                 Case{"", std::nullopt}, Case{"4.5", std::nullopt}, Case{"99999999999", std::nullopt}}) {
+    SCOPED_TRACE(c.Text);
+    const std::size_t errors = Errors.size();
+    const double before = Cab().Turn[2][0];
+    const auto t = Form.RotateClick(c.Text, 2, turn);
+    EXPECT_EQ(t, c.Turn);
+    if (t) {
+      turn = *t;
+      EXPECT_EQ(Cab().Turn[2][0], turn);
+    } else {
+      EXPECT_EQ(Errors.size(), errors + 1);
+      EXPECT_EQ(Cab().Turn[2][0], before);
+    }
+  }
+  // A cabinet that stands in no room here (slot 0 is the base, entry 0 of
+  // room 0; room 1 holds nothing) keeps every entry as it was.
+  Form.CurrentRoom = 1;
+  EXPECT_FALSE(Form.StoreCabinetTurn(0, 77));
+  Form.CurrentRoom = 0;
+  EXPECT_NE(Cab().Turn[0][0], 77);
+  EXPECT_EQ(Writes, 0) << "the turn waits for the next room write";
+}
+
+TEST_F(RoomBuild, EachCameraViewComesBackAtItsOwnAltitude) {
+  TCamera camera;
+  Form.RoomCamera = &camera;
+  Form.CameraViewClick(true);
+  EXPECT_EQ(Room->Room->Position.x, -10);
+  EXPECT_EQ(camera.Position, (TVec3f{0, 10, 0}));
+  EXPECT_EQ(Form.Altitude, 170);
+  Form.AltitudeChange(120);
+  EXPECT_FLOAT_EQ(camera.FocalLength, 120);
+  Form.CameraViewClick(false);
+  EXPECT_EQ(Room->Room->Position, (TVec3f{0, 0, 0}));
+  EXPECT_EQ(camera.Position, (TVec3f{3.5f, 0, 0}));
+  EXPECT_EQ(Form.Altitude, 85);
+  EXPECT_FLOAT_EQ(camera.FocalLength, 85);
+  Form.AltitudeChange(100);
+  Form.CameraViewClick(true);
+  EXPECT_EQ(Form.Altitude, 120);
+  // The floor plan brings back the normal view's altitude.
+  Form.RestoreNormalAltitude();
+  EXPECT_FALSE(Form.CameraViewDown);
+  EXPECT_FLOAT_EQ(camera.FocalLength, 100);
+}
+
 }  // namespace
 }  // namespace trevona
