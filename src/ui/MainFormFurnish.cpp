@@ -270,13 +270,18 @@ bool TMainForm::FloorPlanOn() const {
   return b && b->isChecked();
 }
 
+// The distance texts and the two place buttons of the Position and Furnish
+// pages: nothing is placed while the plan or the shop drawing shows, in an
+// empty project, or while two project slots share a file name.
 void TMainForm::ShowPlaceButtons() {
+  TPlacementState& p = CabForm_->Placement;
+  p.PositionA = p.FPositionA = Fraction1_.LengthText(p.DistanceA);
+  ShowPositionControls();
+  ShowFurnishControls();
   const bool blocked = FloorPlanOn() || View3D_->ShopDrawing || Projects_->Project().CabinetCount == 0;
   const bool enabled = !blocked && Projects_->DuplicateFileNames != 1;
   if (QWidget* b = RoomControlOn("ToolBarE", "SetCabinet")) b->setEnabled(enabled);
   if (QWidget* b = RoomControlOn("ToolBarF", "SetItem")) b->setEnabled(enabled);
-  TPlacementState& p = CabForm_->Placement;
-  p.PositionA = p.FPositionA = Fraction1_.LengthText(p.DistanceA);
 }
 
 void TMainForm::RoomViewSetUp(bool withSmallView) {
@@ -341,8 +346,8 @@ void TMainForm::CreateRoomPageSetups() {
       RoomViewSetUp(false);
       SetSizePageCaption("Cabinet");
       const TCabinetScene& c = View3D_->Cab;
-      if (scene::TCamera* small = View3D_->View.SmallCabCamera) small->SetTarget(c.Cabinet);
       Session_->RebuildCabinetModel();
+      if (scene::TCamera* small = View3D_->View.SmallCabCamera) small->SetTarget(c.Cabinet);
       FrameSmallView(Session_->CurrentCabinet.Milling[2] == 1);
       if (c.Arrows) c.Arrows->Visible = false;
       if (c.Section) c.Section->Visible = false;
@@ -350,8 +355,6 @@ void TMainForm::CreateRoomPageSetups() {
       if (c.Cabinet) c.Cabinet->Visible = true;
       RoomViewSetUp(true);
       ShowPlaceButtons();
-      ShowPositionControls();
-      ShowFurnishControls();
       RenderingEnding(selectRoom);
       GLSceneViewer1_->update();
     });
@@ -363,12 +366,11 @@ void TMainForm::CreateRoomPageSetups() {
       const TCabinetScene& c = View3D_->Cab;
       if (c.Cabinet) c.Cabinet->Visible = false;
       RoomScene_->FurnishMonitor->Visible = true;
-      if (scene::TCamera* small = View3D_->View.SmallCabCamera) small->SetTarget(RoomScene_->FurnishMonitor);
+      // The rebuild aims the small camera at the cabinet; the preview wants it.
       Session_->RebuildCabinetModel();
+      if (scene::TCamera* small = View3D_->View.SmallCabCamera) small->SetTarget(RoomScene_->FurnishMonitor);
       FrameSmallView(false);
       SetSizePageCaption("Furnish");
-      ShowPositionControls();
-      ShowFurnishControls();
       RenderingEnding(selectRoom);
       GLSceneViewer1_->update();
     });
