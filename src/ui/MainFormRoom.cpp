@@ -365,12 +365,14 @@ void TMainForm::CreateRoomControls() {
       r.Room->Visible = false;
       r.FloorPlan->Visible = true;
       const bool allBlack = black->isChecked();
-      auto swatch = [this](const char* name) -> const scene::TNode* { return View3D_->Scene.Find(name); };
-      f.PlanLook.Width = swatch(allBlack ? "BlackPlanFill" : "BluePlanWidth");
-      f.PlanLook.Depth = swatch(allBlack ? "BlackPlanFill" : "GreenPlanDepth");
-      f.PlanLook.Label = swatch(allBlack ? "BlackPlanFill" : "RedPlanLabel");
-      f.PlanLook.Outline = swatch("BlackPlan");
-      f.PlanLook.CornerLine = swatch("BlackCXPlan");
+      // The plan's colours come from the view's swatches: blue widths,
+      // green depths and red labels, or all black.
+      const TViewScene& v = View3D_->View;
+      f.PlanLook.Width = allBlack ? v.BlackPlanFill : v.BluePlanWidth;
+      f.PlanLook.Depth = allBlack ? v.BlackPlanFill : v.GreenPlanDepth;
+      f.PlanLook.Label = allBlack ? v.BlackPlanFill : v.RedPlanLabel;
+      f.PlanLook.Outline = v.BlackPlan;
+      f.PlanLook.CornerLine = v.BlackCXPlan;
       f.ClearFloorSlots();
       f.BuildFloorPlan();
       f.ShowFloorPlanRoomSize();
