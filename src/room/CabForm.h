@@ -162,6 +162,10 @@ class TCabForm : public IProjectRooms {
   // The working cabinet, the project and the model a room build uses.
   IRoomCabinets* Cabinets = nullptr;
   TXiDialog* Dialog = nullptr;  // the pick boxes
+  // The pictures of the current wall's floor label (red) and the others
+  // (white): the view's swatches, whose images are decoded once.
+  const scene::TNode* RedSwatch = nullptr;
+  const scene::TNode* WhiteSwatch = nullptr;
   // The arrow text whose colour the furnishing dimension texts take (WDText).
   const scene::TNode* ArrowText = nullptr;
   // A wood's picture onto a part (the dish washer's counter); the program

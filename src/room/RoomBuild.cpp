@@ -379,6 +379,7 @@ void TCabForm::HighlightCurrentWall() {
   for (int i = 0; i < 4; ++i) {
     const bool on = i == int(*wall);
     grids[i]->Visible = on;
+    if (const scene::TNode* swatch = on ? RedSwatch : WhiteSwatch) texts[i]->Material.CopyImageFrom(swatch->Material);
     if (Dressing) Dressing->MarkWallLabel(*texts[i], on);
   }
 }

@@ -60,6 +60,8 @@ QToolButton* MakeButton(QWidget* page, QLayout* into, const char* name, const ch
 void TMainForm::CreateFurnishControls() {
   TCabForm& cab = *CabForm_;
   cab.ArrowText = View3D_->Cab.WDText;
+  cab.RedSwatch = View3D_->View.RedSection;
+  cab.WhiteSwatch = View3D_->View.WhiteSection;
   cab.RoomCamera = View3D_->View.RoomCamera;
   cab.LoadWoodPicture = [this](scene::TNode& part, const std::string& wood) {
     if (!IsPlainFileName(wood + ".jpg")) return;

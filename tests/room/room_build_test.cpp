@@ -457,13 +457,22 @@ TEST_F(RoomBuild, FurnishingsStandOnTheFloorOrHangAtTheirElevation) {
 
 TEST_F(RoomBuild, WallHighlightAndRoomSwitches) {
   Build();
+  TCube red, white;
+  red.Material.SetImage("Red.jpg");
+  white.Material.SetImage("White.jpg");
+  Form.RedSwatch = &red;
+  Form.WhiteSwatch = &white;
   Form.Placement.CurrentWall = "Rear";
   Form.HighlightCurrentWall();
   EXPECT_TRUE(Room->RearGrid->Visible);
   EXPECT_FALSE(Room->FrontGrid->Visible || Room->LeftGrid->Visible || Room->RightGrid->Visible);
+  EXPECT_EQ(Room->RearText->Material.Texture.ImageName, "Red.jpg");
+  for (const TSpaceText* t : {Room->FrontText, Room->LeftText, Room->RightText})
+    EXPECT_EQ(t->Material.Texture.ImageName, "White.jpg") << t->Name();
   Form.Placement.CurrentWall = "front";
   Form.HighlightCurrentWall();
   EXPECT_TRUE(Room->RearGrid->Visible) << "a wall name in other letter case changes nothing";
+  EXPECT_EQ(Room->RearText->Material.Texture.ImageName, "Red.jpg");
 
   Form.ShowRoomDims(false);
   EXPECT_FALSE(Slot(1).Dims->Visible || Room->FurnishSlots[0].FurnDims->Visible || Room->FloorText->Visible);
