@@ -368,6 +368,7 @@ class TMainForm : public QMainWindow {
   void SetSizePageCaption(const char* caption);
   bool FloorPlanOn() const;
   void ShowPlaceButtons();
+  void RefillPositionList();
   void RoomViewSetUp(bool withSmallView);
   void FrameSmallView(bool corner45);
   struct TRoomCabinetSizeView {

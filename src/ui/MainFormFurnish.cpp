@@ -272,6 +272,13 @@ bool TMainForm::FloorPlanOn() const {
   return b && b->isChecked();
 }
 
+// The Position list shows the project's cabinets with the one chosen on
+// the Project page.
+void TMainForm::RefillPositionList() {
+  if (!Projects_->Controls.CabinetList.empty()) Projects_->Controls.PositionIndex = Projects_->Controls.CabinetIndex;
+  ShowPositionControls();
+}
+
 // The distance texts and the two place buttons of the Position and Furnish
 // pages: nothing is placed while the plan or the shop drawing shows, in an
 // empty project, or while two project slots share a file name.
@@ -344,7 +351,7 @@ void TMainForm::CreateRoomPageSetups() {
     });
   if (QTimer* t = SessionTimer("ToolBarEClock"))
     connect(t, &QTimer::timeout, this, [this, selectRoom] {
-      ShowPositionControls();
+      RefillPositionList();
       RoomViewSetUp(false);
       SetSizePageCaption("Cabinet");
       const TCabinetScene& c = View3D_->Cab;
@@ -362,7 +369,7 @@ void TMainForm::CreateRoomPageSetups() {
     });
   if (QTimer* t = SessionTimer("ToolBarFClock"))
     connect(t, &QTimer::timeout, this, [this, selectRoom] {
-      ShowPositionControls();
+      RefillPositionList();
       RoomViewSetUp(true);
       ShowPlaceButtons();
       const TCabinetScene& c = View3D_->Cab;

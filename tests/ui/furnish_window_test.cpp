@@ -112,6 +112,20 @@ TEST_F(FurnishWindow, FurnishTabChoosesSizesAndPlacesAndThePagesSetUpTheView) {
   EXPECT_TRUE(Form->View3D().Cab.Cabinet->Visible);
   EXPECT_EQ(SizePageCaption(*Form), "Cabinet");
   EXPECT_TRUE(Form->findChild<QToolButton*>("SetCabinet")->isEnabled());
+  // Choosing a cabinet in its list loads it from the project.
+  auto* list = Form->findChild<QListWidget*>("PositionList");
+  ASSERT_EQ(list->count(), 1);
+  EXPECT_EQ(list->currentRow(), 0);
+  {
+    const QSignalBlocker quiet(list);
+    list->setCurrentRow(-1);
+  }
+  Form->Session().CabinetFromProject = 0;
+  list->setCurrentRow(0);
+  EXPECT_EQ(Form->Session().CabinetFromProject, 1);
+  EXPECT_TRUE(Form->windowTitle().endsWith(" : Rendering...."));
+  EXPECT_TRUE(Form->SessionTimer("CabinetLoadClock")->isActive());
+  RunOut(Form->SessionTimer("CabinetLoadClock"));
   auto* cameraView = Form->findChild<QToolButton*>("CameraView");
   auto* altitude = Form->findChild<QScrollBar*>("Altitude");
   ASSERT_TRUE(cameraView && altitude);
