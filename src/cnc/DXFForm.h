@@ -76,9 +76,13 @@ class TDXFForm {
   TOutlineStep OutlineStep;
   TOutlineStep OutlineEndStep;
   std::uint8_t DividerNotchMode = 0;  // 1: full divider, 0: drawer divider
+  std::uint8_t DrawerDividerSection = 0;  // 1-3 for the drawer dividers of A-C
   double SideKickNotchDepth = 0;
   double ToekickNotchDepth = 0;
   TDividerNotches DividerNotches;
+  // Where a dado or rabbet starts short of X = 0 (or Y = 0); the machining
+  // routines set it before they draw.
+  double MillStartOffset = 0;
 
   // --- Outline writers ---
   void DrawOutline();
@@ -97,6 +101,18 @@ class TDXFForm {
   void OutlineToekickA();
   void DrawNotchedDividerOutline();
 
+  // --- Drawer-box machining (after the outline, before the label) ---
+  // The groove that holds the drawer bottom, each under its Milling switch.
+  void DrawDrawerFrontDado();
+  void DrawDrawerBackDado();
+  void DrawDrawerSideBottomDado();
+  // The rabbets at both ends of a side that take the front and the back.
+  void DrawDrawerLeftSideEndRabbets();
+  void DrawDrawerRightSideEndRabbets();
+  // A side's groove, then its end rabbets; left and right come out alike.
+  void MillDrawerLeftSide();
+  void MillDrawerRightSide();
+
  private:
   struct TPoint {
     double X, Y;
@@ -107,6 +123,8 @@ class TDXFForm {
     WriteOutline(points, N);
   }
   double HalfBit() const;
+  void WriteCut(const char* layer, double depth, const TPoint (&corners)[4]);
+  void DrawDrawerBottomGroove();
   bool PartsOn(int index) const;
   bool MillingOn(int index) const;
 };

@@ -38,6 +38,21 @@ std::string Padded(const std::string& word, const std::string& suffix) {
   return text + suffix;
 }
 
+// A corner panel is as big as its own pair of the layout says; the
+// extrusion gives only its thickness.
+void MeasureCorner(const TPartDescriptor& part, const scene::TExtrusionSolid& corner, TEmitContext& c) {
+  TWood& wood = c.Wood;
+  const double height = corner.Height;
+  const double(&pair)[2] = c.Layout.*(part.Corner.Pair);
+  wood.Thick = height > 1.0 ? height : 1.0;
+  wood.Quantity = part.Quantity;
+  wood.Width = pair[0];
+  wood.Length = pair[1];
+  wood.Depth = height;
+  wood.SearchWood = c.StockKey;
+  wood.AddToEstimate();
+}
+
 void Measure(const TPartDescriptor& part, const scene::TCube& cube, TEmitContext& c) {
   TWood& wood = c.Wood;
   const double depth = cube.CubeDepth;
@@ -140,6 +155,7 @@ const TPartDescriptor* FindMember(const std::string& code) {
     std::unordered_map<std::string, const TPartDescriptor*> map;
     for (const TPartDescriptor& part : FaceFrameMembers()) map.emplace(part.Code, &part);
     for (const TPartDescriptor& part : CarcassPanelMembers()) map.emplace(part.Code, &part);
+    for (const TPartDescriptor& part : CarcassFrameMembers()) map.emplace(part.Code, &part);
     for (const TPartDescriptor& part : DrawerMembers()) map.emplace(part.Code, &part);
     return map;
   }();
@@ -148,9 +164,17 @@ const TPartDescriptor* FindMember(const std::string& code) {
 }
 
 void EmitPart(const TPartDescriptor& part, TEmitContext& c) {
-  const scene::TCube* cube = part.Object(c.Scene);
-  if (!cube || !cube->Visible) return;
+  const scene::TCube* cube = nullptr;
+  const scene::TExtrusionSolid* corner = nullptr;
+  if (part.Corner.Get) {
+    corner = part.Corner(c.Scene);
+    if (!corner || !corner->Visible || !part.Corner.Pair) return;
+  } else {
+    cube = part.Object(c.Scene);
+    if (!cube || !cube->Visible) return;
+  }
   if (part.Gate && !part.Gate(c)) return;
+  c.Part = &part;
 
   const int k = part.Category;
   const double thickness = c.Cabinet.thk[k];
@@ -160,7 +184,10 @@ void EmitPart(const TPartDescriptor& part, TEmitContext& c) {
   c.StockKey = material + "-" + c.Fraction.ReturnData;
 
   TWood& wood = c.Wood;
-  Measure(part, *cube, c);
+  if (corner)
+    MeasureCorner(part, *corner, c);
+  else
+    Measure(part, *cube, c);
   wood.PartNames = !c.Compression && !part.GroupUncompressed.empty() ? part.GroupUncompressed : part.Group;
   wood.TextStock = wood.SearchWood;
   wood.AddPart();
@@ -182,12 +209,13 @@ void EmitPart(const TPartDescriptor& part, TEmitContext& c) {
     if (part.Outline)
       part.Outline(c);
     else
-      dxf.DrawOutline();
+      dxf.DrawOutlineOf(piece.Outline.value_or(part.OutlineKind));
     for (TEmitStep mill : part.Machining) mill(c);
     const std::string& prefix = piece.Label.empty() ? part.Label : piece.Label;
-    const std::string label = (part.LabelNumbered ? prefix + "A" + number : prefix) + piece.LabelSuffix;
+    const std::string label = (part.LabelNumbered ? prefix + part.NumberPrefix + number : prefix) + piece.LabelSuffix;
     const auto& p = part.Placement;
-    const std::array<std::string, 9> text{label, p[0], piece.LabelY.empty() ? p[1] : piece.LabelY,
+    const std::string y = part.LabelYFromWidth ? FloatText(wood.Width - 1.0) : piece.LabelY.empty() ? p[1] : piece.LabelY;
+    const std::array<std::string, 9> text{label, p[0], y,
                                           p[2],  p[3], p[4], p[5], p[6], p[7]};
     if (part.ForceText) {
       const bool kept = dxf.TextEnabled();

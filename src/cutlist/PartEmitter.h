@@ -5,6 +5,8 @@
 // with DXF output on, its part file. The carcass, drawer and door families
 // plug their descriptors into the same tables.
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,9 +17,15 @@ struct TCabinetRecord;
 struct TCabinetLayout;
 class TWood;
 class TFraction;
+class TDXFForm;
+struct TMillingPositions;
 namespace scene {
 class TCube;
+class TExtrusionSolid;
 }
+
+// The outline routines of the part drawings a member can ask for.
+enum class TOutlineKind { Plain, Top, Corner, NotchedDivider, LeftSide, RightSide, ToekickA };
 
 // Where an emitter's part file goes. The DXF writer sits behind it; with
 // DXF output off every call writes nothing.
@@ -35,9 +43,19 @@ class IPartDrawing {
   virtual void SetOutlineEndStep(double /*depth*/, double /*length*/) {}  // far end of a divider
   virtual void OpenPartFile(const std::string& name, const std::string& kind) = 0;
   virtual void DrawOutline() = 0;  // reads the current part of the part table
+  // A writer without the special outlines draws the plain rectangle.
+  virtual void DrawOutlineOf(TOutlineKind /*kind*/) { DrawOutline(); }
+  // Line-boring rows of the next part file only: ending that file gives the
+  // cabinet's own values back, so later panels never drill at a frame's.
+  virtual void SetFileHoles(double /*front*/, double /*back*/) {}
+  // Read by the divider outline and the drawer-divider slide holes.
+  virtual void SetDividerNotchMode(int /*mode*/) {}
+  virtual void SetDrawerDividerSection(int /*section*/) {}
   // label text, insertion X, Y, Z, alignment X, Y, Z, height, rotation
   virtual void WriteText(const std::array<std::string, 9>& args) = 0;
   virtual void EndPartFile() = 0;  // end of section and of file
+  // The machining drawings of the open file; none: the part gets its outline only.
+  virtual TDXFForm* Form() { return nullptr; }
 };
 
 struct TEmitContext;
@@ -49,6 +67,17 @@ struct TSceneHandle {
   TSceneObjectOf Get = nullptr;
   int Index = 0;
   scene::TCube* operator()(const TCabinetScene& scene) const { return Get ? Get(scene, Index) : nullptr; }
+};
+// The 45-degree corner panels are extrusions, sized by their own pair of the
+// layout rather than by the object.
+using TCornerObjectOf = scene::TExtrusionSolid* (*)(const TCabinetScene& scene, int index);
+struct TCornerHandle {
+  TCornerObjectOf Get = nullptr;
+  int Index = 0;
+  double (TCabinetLayout::*Pair)[2] = nullptr;  // [0] width, [1] length
+  scene::TExtrusionSolid* operator()(const TCabinetScene& scene) const {
+    return Get ? Get(scene, Index) : nullptr;
+  }
 };
 
 enum class TMeasureRule {
@@ -63,14 +92,20 @@ using TEmitGate = bool (*)(const TEmitContext& context);
 // faces of a divider.
 struct TPieceFile {
   std::string Code;
-  std::string Label;        // empty: the part's
-  std::string LabelSuffix;  // after the cabinet number
-  std::string LabelY;       // empty: the part's placement
+  std::string Label{};        // empty: the part's
+  std::string LabelSuffix{};  // after the cabinet number
+  std::string LabelY{};       // empty: the part's placement
   bool Flip = false;        // the reverse-side copy, never nested
+  std::optional<TOutlineKind> Outline = std::nullopt;  // empty: the part's
 };
 
 struct TPartDescriptor {
   TSceneHandle Object;
+  TCornerHandle Corner;             // set instead of Object for a corner panel
+  // Where the member sits, for the steps that record its position: area
+  // (sections A-C, then their partition areas) and number within it.
+  int Area = 0;
+  int Number = 0;
   int Category = 7;                 // thickness and material of the cabinet record
   std::string Group;                // group text with Compression on
   std::string GroupUncompressed;    // with Compression off; empty: the same
@@ -78,10 +113,13 @@ struct TPartDescriptor {
   std::string Kind = "FaceFrame";   // second argument of the part file
   std::string Label;                // label text, or its prefix
   bool LabelNumbered = true;        // "A" + cabinet number follows the prefix
+  std::string NumberPrefix = "A";   // what stands between the prefix and the number
   std::array<std::string, 8> Placement{"1", "1", "2", "2", "2", "2", "0.5", "0"};
   bool ForceText = true;            // label written whatever the user's text switch
   bool HasPartFile = true;          // door sizes list a row only
-  TEmitStep Outline = nullptr;      // none: the drawing's plain outline
+  TEmitStep Outline = nullptr;      // none: the drawing's outline of OutlineKind
+  TOutlineKind OutlineKind = TOutlineKind::Plain;
+  bool LabelYFromWidth = false;     // label one inch inside the far edge (corner panels)
   std::vector<TEmitStep> Machining;  // in order, after the outline
   TMeasureRule Measure = TMeasureRule::Plain;
   TEmitStep Allowances = nullptr;   // adjusts the measured length and width before the stock key
@@ -103,9 +141,15 @@ struct TEmitContext {
   const TCabinetScene& Scene;
   IPartDrawing* Drawing = nullptr;
   bool Compression = true;
+  // Where the run records the dados and slides it cuts for the panels
+  // emitted later in the run; none: nothing is recorded.
+  TMillingPositions* Milling = nullptr;
+  const TPartDescriptor* Part = nullptr;  // the member being emitted
   // The stock key before the measuring, the file-name segment after it.
-  std::string StockKey;
-  std::string DXFOut;
+  std::string StockKey{};
+  std::string DXFOut{};
+  // Chooses the stock sheet of the material in SearchWood (backs fit to it).
+  std::function<void()> SetStockSheetSize = nullptr;
 };
 
 // Decimal text of a thickness: 0.75, 1, 0.625.
@@ -119,6 +163,7 @@ void EmitPart(const TPartDescriptor& part, TEmitContext& context);
 // drawer and door families add theirs here.
 const std::vector<TPartDescriptor>& FaceFrameMembers();
 const std::vector<TPartDescriptor>& CarcassPanelMembers();
+const std::vector<TPartDescriptor>& CarcassFrameMembers();  // raised back and side frames, nailers, carcass rails
 const TPartDescriptor* FindMember(const std::string& code);
 
 }  // namespace trevona
