@@ -175,7 +175,9 @@ class TCabForm : public IProjectRooms {
   // ---- the room build ----
   bool RoomGrain = false;      // "Room Uses Grain"
   std::string GrainSelected;   // the grain chosen in the wood list
-  std::string RoomCabinetWood;
+  // The wood of the dish washer's counter: "ChestNut" at start, the last room
+  // cabinet's after a room build, the editor's when "Dish Washer" is chosen.
+  std::string FurnishWoodName = "ChestNut";
   int RoomCabinetNo = 1;
   int ProjectSlot = 0;
   std::string FurnishName;

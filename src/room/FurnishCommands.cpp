@@ -16,8 +16,8 @@ void TCabForm::ChooseFurnishModel() {
       FurnishElevated = kind->Elevated;
       Slots->CurrentFurnish().Furnish->SetMaster(models.Master(FurnishName));
       if (FurnishName == "Dish Washer" && !WireFrame && LoadWoodPicture) {
-        LoadWoodPicture(*models.DCounter, RoomCabinetWood);
-        LoadWoodPicture(*models.DWTRail, RoomCabinetWood);
+        LoadWoodPicture(*models.DCounter, FurnishWoodName);
+        LoadWoodPicture(*models.DWTRail, FurnishWoodName);
       }
     }
   }
@@ -63,7 +63,7 @@ bool TCabForm::FurnishItemChange(const std::string& kindName, const std::string&
       Slots->Scene().Models.Size(kindName, FurnishWidth, FurnishHeight, FurnishDepth, FurnishOptions);
     Placement.IslandFurnish = kind->Island;
     FurnishTab.SizeEnabled = kind->SizeEditable;
-    if (kindName == "Dish Washer") RoomCabinetWood = cabinetWood;
+    if (kindName == "Dish Washer") FurnishWoodName = cabinetWood;
     if (Slots) Slots->Scene().FurnishMonitor->SetMaster(Slots->Scene().Models.Master(kindName));
   }
   FurnishChoiceWidth = FurnishWidth;

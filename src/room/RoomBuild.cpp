@@ -246,7 +246,7 @@ void TCabForm::BuildRoomCabinets() {
     C.Number[e][r] = *slot + 1;
     RoomCabinetNo = *slot + 1;
     const std::string wood = RoomGrain ? GrainSelected : src.WorkingWood();
-    RoomCabinetWood = wood;
+    FurnishWoodName = wood;
     src.BuildModel(wood);
     const TRoomCabinetSize size = src.Size();
     C.Width[e][r] = size.Width;

@@ -202,7 +202,7 @@ void TMainForm::CreateFurnishControls() {
 
   // The start-up call comes after the furnishing wood is set.
   Session_->Services.FurnishItemChange = [this] {
-    CabForm_->RoomCabinetWood = Session_->FurnishWoodName;
+    CabForm_->FurnishWoodName = Session_->FurnishWoodName;
     FurnishItemChange();
   };
   ShowFurnishControls();

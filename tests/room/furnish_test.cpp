@@ -258,7 +258,7 @@ TEST_F(Furnish, TheDishWasherCounterTakesTheCabinetWoodUnlessWireFrame) {
   std::vector<std::string> loaded;
   Form.LoadWoodPicture = [&](TNode& part, const std::string& wood) { loaded.push_back(part.Name() + ":" + wood); };
   Form.FurnishItemChange("Dish Washer", "Cherry");
-  EXPECT_EQ(Form.RoomCabinetWood, "Cherry");
+  EXPECT_EQ(Form.FurnishWoodName, "Cherry");
   Choose("Dish Washer", 24, 33, 24);
   EXPECT_EQ(loaded, (std::vector<std::string>{"DCounter:Cherry", "DWTRail:Cherry"}));
   Form.WireFrame = true;

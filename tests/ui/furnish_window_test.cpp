@@ -49,7 +49,7 @@ TEST_F(FurnishWindow, FurnishTabChoosesSizesAndPlacesAndThePagesSetUpTheView) {
   EXPECT_FALSE(width->isEnabled());
   EXPECT_TRUE(island->isChecked());
   EXPECT_FALSE(set->isEnabled());
-  EXPECT_EQ(room.RoomCabinetWood, "ChestNut");
+  EXPECT_EQ(room.FurnishWoodName, "ChestNut");
   EXPECT_EQ(scene.FurnishMonitor->Master(), scene.Models.Chair);
   ASSERT_NE(Form->findChild<QAction*>("RoundTable"), nullptr);
   EXPECT_TRUE(Form->findChild<QAction*>("RoundTable")->isChecked());
