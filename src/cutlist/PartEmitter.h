@@ -5,6 +5,7 @@
 // with DXF output on, its part file. The carcass, drawer and door families
 // plug their descriptors into the same tables.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -87,6 +88,8 @@ enum class TMeasureRule {
 
 using TEmitStep = void (*)(TEmitContext& context);
 using TEmitGate = bool (*)(const TEmitContext& context);
+struct TPartDescriptor;
+using TEmitMember = void (*)(const TPartDescriptor& part, TEmitContext& context);
 
 // One file of a part drawn in several: the halves of a split back, the two
 // faces of a divider.
@@ -131,6 +134,11 @@ struct TPartDescriptor {
   // Split holds.
   TEmitGate Split = nullptr;
   std::vector<TPieceFile> Pieces;
+  // A member counted and measured from the record and the layout instead of
+  // a scene object (door sizes, door panels): it runs in place of the
+  // object's road. `Door` is the first door of the area it lists.
+  TEmitMember Emit = nullptr;
+  int Door = -1;
 };
 
 struct TEmitContext {
@@ -150,6 +158,12 @@ struct TEmitContext {
   std::string DXFOut{};
   // Chooses the stock sheet of the material in SearchWood (backs fit to it).
   std::function<void()> SetStockSheetSize = nullptr;
+  // The door areas: the section (1-3) and door count being listed, and the
+  // mid-member counts of the last rebuild (rails A-C, AP-CP, stiles A-C,
+  // AP-CP, rails APL-CPL, stiles APL-CPL).
+  int EmitSection = 1;
+  int EmitDoorCount = 0;
+  std::array<std::int32_t, 18> DoorMidCounts{};
 };
 
 // Decimal text of a thickness: 0.75, 1, 0.625.
@@ -158,6 +172,15 @@ std::string DecimalThickness(double inches);
 // One emitter run. A hidden object (or a closed gate) adds nothing and
 // leaves the context as it was.
 void EmitPart(const TPartDescriptor& part, TEmitContext& context);
+
+// The stock key of material category k as rows and the estimate name it:
+// material, "-", the thickness as length text.
+void SetStockForm(TEmitContext& context, int k);
+// After the row: the file form of the stock key and the material folder
+// from category k, then one part file per piece (the part's own code when
+// `pieces` is empty).
+void WritePartFiles(const TPartDescriptor& part, TEmitContext& context, int k,
+                    const std::vector<TPieceFile>& pieces = {});
 
 // Every member with a descriptor, by DXF code; issues of the carcass,
 // drawer and door families add theirs here.

@@ -16,6 +16,7 @@
 #include "cutlist/Cut.h"
 #include "cutlist/CutListDriver.h"
 #include "cutlist/CutListReport.h"
+#include "cutlist/DoorParts.h"
 #include "cutlist/PartEmitter.h"
 #include "cutlist/Wood.h"
 #include "model/CabinetModel.h"
@@ -125,6 +126,7 @@ struct CutListRig : ::testing::Test {
   void Rebuild() {
     model.Rebuild();
     layout = model.Layout();
+    CalcDoorMidCounts(cabinet, context.DoorMidCounts);
   }
   const TCabinetScene& Scene() const { return model.Scene(); }
   std::vector<TPartRowRecord> Rows() const {
