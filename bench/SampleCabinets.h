@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <algorithm>
+#include <string_view>
+
 #include "core/CabinetRecord.h"
 
 namespace trevona::bench {
@@ -48,6 +51,37 @@ inline TCabinetRecord ThreeSections() {
   for (int item = 6; item <= 11; ++item) r.Parts[item] = 1;   // door panels
   r.Parts[7] = 0;                                             // glass in the lower doors of B
   for (int item = 61; item <= 63; ++item) r.Parts[item] = 1;  // partition rails
+  return r;
+}
+
+// The three-section cabinet, two drawers over a shelf in A, with its
+// joinery on: a top, dadoed shelves (not
+// adjustable), partitions, dividers, drawer dividers, top, bottom, back and
+// carcass rail, rabbeted nailers, toekick and drawer boxes, a half-rabbeted
+// back, raised sides and scribes on both sides and the back.
+inline TCabinetRecord ThreeSectionsMilled() {
+  TCabinetRecord r = ThreeSections();
+  r.FileName.Set("Three Section.k3D");
+  // Two drawers in A leave room below them for A's shelf.
+  r.Sections[0][SectionByte::LowerDrawers] = 2;
+  r.Sections[0][SectionByte::BankedDrawers] = 0;
+  const auto set = [](auto& bytes, const auto& names, std::string_view name, bool on = true) {
+    const auto it = std::find(names.begin(), names.end(), name);
+    if (it == names.end()) {
+      std::fprintf(stderr, "no item %.*s\n", static_cast<int>(name.size()), name.data());
+      std::exit(1);
+    }
+    bytes[it - names.begin()] = on ? 1 : 0;
+  };
+  for (std::string_view name :
+       {"Dado Back", "Dado Carcass Rail", "Dado Dividers", "Dado Drawer Dividers", "Dado Partitions", "Dado Shelves",
+        "Dado Top", "Dado/Rabbet Bottom", "Rabbet Back Half", "Rabbet Nailers", "Rabbet Toekick Left",
+        "Rabbet Toekick Right", "Rabbet Drawer Front/Back", "Rabbet/Dado Face", "Scribe Left", "Scribe Right",
+        "Scribe Back"})
+    set(r.Milling, kMillingItemNames, name);
+  set(r.Milling, kMillingItemNames, "Shelves Adjustable", false);  // pins take no dados
+  for (std::string_view name : {"Cabinet Top", "Raised Cabinet Left Side", "Raised Cabinet Right Side", "Raised Door"})
+    set(r.Parts, kPartsItemNames, name);
   return r;
 }
 

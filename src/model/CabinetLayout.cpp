@@ -631,16 +631,27 @@ void ComputeCarcassOffsets(const TCabinetRecord& rec, const TLayoutSettings& st,
 
   const double halfH = c.d(0) / 2 - L.KickAllowance / 2;
   L.SideHalfHeight = halfH - L.TopOnSidesThickness;
-  if (c.P(1))
-    L.DividerHalfHeight = halfH - c.t(0) + L.DividerTopDado;
-  else if (!c.P(2) || c.M(24))
-    L.DividerHalfHeight = halfH;
-  else
-    L.DividerHalfHeight = halfH - c.t(9);
+  L.CarcassRailOffset = On(c.M(7), c.d(53));
+  if (c.Corner45() && rec.Sections[0][SectionByte::Partition] != 0) {
+    // A corner divider ends at the partition rail; the carcass reference stays.
+    if (c.P(1))
+      L.DividerHalfHeight = halfH - c.t(0) + L.DividerTopDado;
+    else if (!c.P(2) || c.M(24))
+      L.DividerHalfHeight = halfH;
+    else
+      L.DividerHalfHeight = halfH - c.t(9);
+  } else {
+    // The top end of the dividers as they are built and cut: under a top on
+    // the sides, below a dadoed top with its offset or a rabbeted top, under
+    // an unnotched carcass rail, less the carcass-rail offset, and into the
+    // top's dado by the dado the divider's length takes there. Shelves,
+    // partitions and slides measured from it then stand level with the same
+    // parts measured on the cabinet sides.
+    L.DividerHalfHeight = halfH - L.TopOnSidesThickness - L.TopInSidesDepth - L.TopRailThickness -
+                          L.CarcassRailOffset + L.DividerTopDado;
+  }
   L.TopHalfWidth = c.d(1) / 2 - c.t(2) + L.TopDado + L.TopRabbet - L.ScribeLeft;
   L.BottomHalfWidth = c.d(1) / 2 - c.t(2) + L.BottomDado - L.ScribeLeft;
-
-  L.CarcassRailOffset = On(c.M(7), c.d(53));
 
   if (c.M(9) || c.M(11) || c.M(12)) {
     L.DrawerBottomOffset = c.d(64);

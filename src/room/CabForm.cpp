@@ -1,5 +1,6 @@
 #include "room/CabForm.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -23,7 +24,11 @@ bool TRoomCombo::SelectText(const std::string& text) {
   return found;
 }
 
-TCabForm::TCabForm() : Rooms_(std::make_unique<TRoomRecord>()) { std::memset(Rooms_.get(), 0, sizeof(TRoomRecord)); }
+TCabForm::TCabForm() : Rooms_(std::make_unique<TRoomRecord>()) {
+  std::memset(Rooms_.get(), 0, sizeof(TRoomRecord));
+  for (const TFurnishKind& k : kFurnishKinds) FurnishTab.Items.emplace_back(k.Name);
+  std::sort(FurnishTab.Items.begin(), FurnishTab.Items.end());
+}
 TCabForm::~TCabForm() = default;
 
 std::string TCabForm::Length(double v) const { return LengthText ? LengthText(v) : FormatNumber(v); }

@@ -162,19 +162,33 @@ class TCabForm : public IProjectRooms {
   // The working cabinet, the project and the model a room build uses.
   IRoomCabinets* Cabinets = nullptr;
   TXiDialog* Dialog = nullptr;  // the pick boxes
-  // The furnishing master models: size the model of FurnishName and point
-  // the current furnishing slot at it; lay out its dimension arrows.
-  std::function<void(TCabForm&)> ChooseFurnishModel;
-  std::function<void(TCabForm&)> ShowFurnishDims;
+  // The pictures of the current wall's floor label (red) and the others
+  // (white): the view's swatches, whose images are decoded once.
+  const scene::TNode* RedSwatch = nullptr;
+  const scene::TNode* WhiteSwatch = nullptr;
+  // The arrow text whose colour the furnishing dimension texts take (WDText).
+  const scene::TNode* ArrowText = nullptr;
+  // A wood's picture onto a part (the dish washer's counter); the program
+  // loads "Wood/<wood>.jpg" of its data folder.
+  std::function<void(scene::TNode&, const std::string& wood)> LoadWoodPicture;
 
   // ---- the room build ----
   bool RoomGrain = false;      // "Room Uses Grain"
   std::string GrainSelected;   // the grain chosen in the wood list
-  std::string RoomCabinetWood;
+  // The wood of the dish washer's counter: "ChestNut" at start, the last room
+  // cabinet's after a room build, the editor's when "Dish Washer" is chosen.
+  std::string FurnishWoodName = "ChestNut";
   int RoomCabinetNo = 1;
   int ProjectSlot = 0;
   std::string FurnishName;
   double FurnishWidth = 0, FurnishHeight = 0, FurnishDepth = 0;
+  bool FurnishElevated = false;
+  TFurnishOptions FurnishOptions;  // "Round Table", "Fridge Next To Freezer"
+  // The master of FurnishName sized from the furnishing size and shown by
+  // the current furnishing slot; its dimension arrows laid out. A name that
+  // is no kind leaves the slot's master as it was.
+  void ChooseFurnishModel();
+  void ShowFurnishDims();
   std::array<std::string, 20> CabinetHints;
   std::string ElevateText = "15", RevealText = "90";  // the Elevate and Reveal edits  // the name shown over each cabinet slot
   void BuildRoomCabinets();
@@ -216,6 +230,53 @@ class TCabForm : public IProjectRooms {
   enum class TPlacementEdit { PositionA, PositionB, Elevate, Reveal };
   void PlacementEditClick(TPlacementEdit edit, int chosenSlot, bool projectCabinetLoaded, bool positionTabActive);
   bool ClearRoomClick(TSlotFamily family, bool projectOpen);
+  // The model's turn kept in the current room's entry of the project
+  // cabinet in slot positionSlot, in memory (the next room write saves it).
+  // False when the current room holds no entry of it: nothing is stored.
+  bool StoreCabinetTurn(int positionSlot, double modelTurn);
+  // The Island toggle: the model's turn (0 when the toggle went up) stored
+  // as above, then the island controls. Returns the model's turn.
+  double IslandClick(int positionSlot, double modelTurn, double cabinetWidth, double faceDepth);
+  // RotateButton: the model's turn plus RotateValue's whole degrees, stored
+  // as above. Text that is no whole number is reported and changes nothing.
+  std::optional<double> RotateClick(const std::string& rotateValue, int positionSlot, double modelTurn);
+
+  // ---- the room camera ----
+  scene::TCamera* RoomCamera = nullptr;
+  std::array<int, 2> RoomAltitudes{85, 170};  // focal length of the normal and the overhead view
+  bool CameraViewDown = false;                  // CameraView: the overhead view
+  int Altitude = 85;                            // the Altitude bar, 50 .. 250
+  // CameraView toggled to `down`: the room and its camera moved to that
+  // view, which comes back at the altitude last chosen for it.
+  void CameraViewClick(bool down);
+  void AltitudeChange(int position);
+  // The floor plan switched on or off: the normal view's altitude again.
+  void RestoreNormalAltitude();
+
+  // ---- the Furnish tab ----
+  struct TFurnishTab {
+    std::vector<std::string> Items;  // the kinds, sorted
+    std::string Selected = "Chair";
+    std::string FurnWidth = "30", FurnHeight = "66";
+    bool SizeEnabled = true;
+    double Elevation = 80;  // FurnElevation, "0" .. "120"
+  } FurnishTab;
+  std::string FurnishChoice;
+  double FurnishChoiceWidth = 0, FurnishChoiceHeight = 0, FurnishChoiceDepth = 0;
+  bool FurnishDefaultsSet = false;
+  // The kind chosen in the list, with the size the current room already
+  // gives it or its defaults. True when the side pages should show "Size".
+  bool FurnishItemChange(const std::string& kind, const std::string& cabinetWood);
+  // A furnishing of the chosen kind placed in the current room; refused
+  // with a warning, nothing changed, when all its slots are taken.
+  bool SetItemClick();
+  // The chosen kind's width (or height) asked for, given to every entry of
+  // the kind in the current room, and those re-placed.
+  void FurnSizeClick(bool height);
+  void ReplaceFurnish();
+  // After "Round Table" or "Fridge Next To Freezer" changed: true when the
+  // room's furnishings are built again (the caller shows the work).
+  bool FurnishOptionChanged();
 
   // ---- pick, move, delete ----
   // A room item's label was picked: the box asks what to do with slot k of

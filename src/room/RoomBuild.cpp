@@ -246,7 +246,7 @@ void TCabForm::BuildRoomCabinets() {
     C.Number[e][r] = *slot + 1;
     RoomCabinetNo = *slot + 1;
     const std::string wood = RoomGrain ? GrainSelected : src.WorkingWood();
-    RoomCabinetWood = wood;
+    FurnishWoodName = wood;
     src.BuildModel(wood);
     const TRoomCabinetSize size = src.Size();
     C.Width[e][r] = size.Width;
@@ -274,7 +274,7 @@ void TCabForm::BuildRoomFurnish() {
     FurnishWidth = F.Width[e][r];
     FurnishHeight = F.Height[e][r];
     FurnishDepth = F.Depth[e][r];
-    if (ChooseFurnishModel) ChooseFurnishModel(*this);
+    ChooseFurnishModel();
     Placement.CurrentWall = F.Wall[e][r].Get();
     Placement.FromLeftF = F.FromLeft[e][r] != 0;
     Placement.DistanceA = F.DistanceA[e][r];
@@ -288,7 +288,7 @@ void TCabForm::BuildRoomFurnish() {
     scene::TProxy* p = Slots->CurrentFurnish().Furnish;
     const double floor = -RoomSize.Height / 2;
     p->SetPosition(1, F.Upper[e][r] == 0 ? floor + FurnishHeight / 2 : floor - FurnishHeight / 2 + F.Elevation[e][r]);
-    if (ShowFurnishDims) ShowFurnishDims(*this);
+    ShowFurnishDims();
     p->Visible = true;
     F.X[e][r] = p->Position.x;
     F.Y[e][r] = p->Position.y;
@@ -379,6 +379,7 @@ void TCabForm::HighlightCurrentWall() {
   for (int i = 0; i < 4; ++i) {
     const bool on = i == int(*wall);
     grids[i]->Visible = on;
+    if (const scene::TNode* swatch = on ? RedSwatch : WhiteSwatch) texts[i]->Material.CopyImageFrom(swatch->Material);
     if (Dressing) Dressing->MarkWallLabel(*texts[i], on);
   }
 }

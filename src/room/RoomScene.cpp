@@ -45,7 +45,7 @@ T& Make(TNode& parent, std::string name, bool visible) {
 
 TRoomScene TRoomScene::Build(TNode& root) {
   TRoomScene h;
-  if (TScene* scene = root.Scene()) scene->ReserveNames(scene->NamedCount() + 1200);
+  if (TScene* scene = root.Scene()) scene->ReserveNames(scene->NamedCount() + 1500);
   h.Root = &root;
 
   // The fixed objects and, slot row by slot row, every slot of the family.
@@ -82,6 +82,10 @@ TRoomScene TRoomScene::Build(TNode& root) {
 #undef RS_TEXT
 #undef RS_SLOT
 
+  h.Models = TFurnishModels::Build(*h.Furnishings);
+  h.FurnishMonitor->SetPosition(200, 0, 0);
+  h.FurnishMonitor->Scale = {0.03125f, 0.03125f, 0.03125f};
+  h.FurnishMonitor->SetMaster(h.Models.Fridge);
   h.Room->Scale = {0.03125f, 0.03125f, 0.03125f};
   h.FloorPlan->Scale = {0.03125f, 0.03125f, 0.03125f};
   for (int k = 1; k <= kFurnishSlots; ++k) {

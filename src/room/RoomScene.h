@@ -7,6 +7,7 @@
 #include <array>
 
 #include "platform/scene/Scene.h"
+#include "room/FurnishModels.h"
 
 namespace trevona {
 
@@ -60,6 +61,8 @@ struct TRoomScene {
   std::array<TCabinetSlot, kCabinetSlots> CabinetSlots{};
   std::array<TFurnishSlot, kFurnishSlots> FurnishSlots{};
   std::array<TFloorSlot, kFloorSlots> FloorSlots{};
+  // The furnishing masters under Furnishings.
+  TFurnishModels Models;
 
   // Builds the room and the floor plan under `parent` (normally the scene's
   // root). Names must be free (std::invalid_argument otherwise).

@@ -244,6 +244,9 @@ class TMainForm : public QMainWindow {
   void ShowRoomControls();
   // The Position tab (MainFormPosition.cpp).
   void ShowPositionControls();
+  // The Furnish tab (MainFormFurnish.cpp).
+  void ShowFurnishControls();
+  void FurnishItemChange();
   void FillRoomPickRows();  // the room's labels into the 3D view's press
   QWidget* RoomControlOn(const char* page, const char* name) const;
 
@@ -365,6 +368,15 @@ class TMainForm : public QMainWindow {
   void CreateRoomControls();
   void CreatePositionControls();
   void CreateWindowViewActions();  // Winter/River and the window styles (MainFormRoomView.cpp)
+  void CreateFurnishControls();
+  void CreateRoomPageSetups();
+  void RenderingEnding(QTimer* followUp);
+  void SetSizePageCaption(const char* caption);
+  bool FloorPlanOn() const;
+  void ShowPlaceButtons();
+  void RefillPositionList();
+  void RoomViewSetUp(bool withSmallView);
+  void FrameSmallView(bool corner45);
   struct TRoomCabinetSizeView {
     double Width = 0, FaceDepth = 0;
   };

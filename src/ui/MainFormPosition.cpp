@@ -102,9 +102,16 @@ void TMainForm::CreatePositionControls() {
   list->setObjectName(QStringLiteral("PositionList"));
   list->setToolTip(QStringLiteral("Cabinet Project Listing"));
   box->addWidget(list);
+  // Choosing a cabinet here loads it from the project into the editor.
   connect(list, &QListWidget::currentRowChanged, this, [this](int row) {
     if (row < 0) return;
     Projects_->Controls.PositionIndex = row;
+    Session_->CabinetFromProject = 1;
+    setWindowTitle(QString::fromStdString(BusyCaption()));
+    if (QTimer* t = SessionTimer("RenderMessageWaitClock")) t->start();
+    Projects_->Controls.CabinetIndex = row;
+    CabForm_->HighlightCurrentWall();
+    if (Projects_->Services.ArmCabinetLoadClock) Projects_->Services.ArmCabinetLoadClock();
   });
 
   auto* commands = new QHBoxLayout;
@@ -116,11 +123,17 @@ void TMainForm::CreatePositionControls() {
   box->addLayout(commands);
   box->addStretch(1);
 
+  // The model's turn (none once back on a wall) is kept in the cabinet's
+  // entry of the current room for the next room write.
   connect(island, &QToolButton::clicked, this, [this, sync] {
     sync();
     const TRoomCabinetSizeView size = CurrentCabinetSize();
-    CabForm_->ApplyIslandButton(size.Width, size.FaceDepth);
+    scene::TGroup* model = View3D_->Cab.Cabinet;
+    const double turn = CabForm_->IslandClick(Projects_->Controls.PositionIndex, model ? model->TurnAngle() : 0,
+                                              size.Width, size.FaceDepth);
+    if (model) model->SetTurnAngle(turn);
     ShowPositionControls();
+    GLSceneViewer1_->update();
   });
   connect(set, &QToolButton::clicked, this, [this, sync] {
     sync();

@@ -146,7 +146,7 @@ void TMainForm::CreateRoomControls() {
   selectRoomClock->setSingleShot(true);
   selectRoomClock->setInterval(10);
   connect(selectRoomClock, &QTimer::timeout, this,
-          [this] { CabForm_->SelectRoomClockTimer(false, Projects_->RoomRefreshPending); });
+          [this] { CabForm_->SelectRoomClockTimer(FloorPlanOn(), Projects_->RoomRefreshPending); });
 
   // The room build runs on the editor's own cabinet, grain and model.
   RoomCabinets_ = std::make_unique<TModelRoomCabinets>(*CabinetModel_, Session_->CurrentCabinet, Projects_->Project(),
@@ -383,12 +383,14 @@ void TMainForm::CreateRoomControls() {
       r.Room->Visible = false;
       r.FloorPlan->Visible = true;
       const bool allBlack = black->isChecked();
-      auto swatch = [this](const char* name) -> const scene::TNode* { return View3D_->Scene.Find(name); };
-      f.PlanLook.Width = swatch(allBlack ? "BlackPlanFill" : "BluePlanWidth");
-      f.PlanLook.Depth = swatch(allBlack ? "BlackPlanFill" : "GreenPlanDepth");
-      f.PlanLook.Label = swatch(allBlack ? "BlackPlanFill" : "RedPlanLabel");
-      f.PlanLook.Outline = swatch("BlackPlan");
-      f.PlanLook.CornerLine = swatch("BlackCXPlan");
+      // The plan's colours come from the view's swatches: blue widths,
+      // green depths and red labels, or all black.
+      const TViewScene& v = View3D_->View;
+      f.PlanLook.Width = allBlack ? v.BlackPlanFill : v.BluePlanWidth;
+      f.PlanLook.Depth = allBlack ? v.BlackPlanFill : v.GreenPlanDepth;
+      f.PlanLook.Label = allBlack ? v.BlackPlanFill : v.RedPlanLabel;
+      f.PlanLook.Outline = v.BlackPlan;
+      f.PlanLook.CornerLine = v.BlackCXPlan;
       f.ClearFloorSlots();
       f.BuildFloorPlan();
       f.ShowFloorPlanRoomSize();
@@ -407,6 +409,17 @@ void TMainForm::CreateRoomControls() {
       r.Room->SetPosition(0, 0, 0);
       r.Room->SetDirection({0, 0, 1});
       r.Room->Visible = true;
+    }
+    // Either way the room camera comes back to the normal view's altitude;
+    // the overhead switch waits while the plan shows.
+    CabForm_->RestoreNormalAltitude();
+    if (auto* cameraView = static_cast<QToolButton*>(RoomControlOn("ToolBarE", "CameraView"))) {
+      cameraView->setChecked(false);
+      cameraView->setEnabled(!planOn->isChecked());
+    }
+    if (auto* altitude = static_cast<QScrollBar*>(RoomControlOn("ToolBarE", "Altitude"))) {
+      const QSignalBlocker quiet(altitude);
+      altitude->setValue(CabForm_->Altitude);
     }
     for (const char* name : {"SetCabinet", "UndoSetCabinet", "DeleteRoom"})
       if (QWidget* w = RoomControlOn("ToolBarE", name)) w->setEnabled(!planOn->isChecked() && Projects_->IsOpen() && !View3D_->ShopDrawing);
@@ -477,6 +490,8 @@ void TMainForm::CreateRoomControls() {
   CreateWindowViewActions();
   ShowRoomControls();
   CreatePositionControls();
+  CreateFurnishControls();
+  CreateRoomPageSetups();
 }
 
 bool TMainForm::StartRoomDressing() {

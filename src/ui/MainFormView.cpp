@@ -200,7 +200,8 @@ void TMainForm::SyncViewControls() {
   k.Actions.at("InsideView")->setChecked(m.InsideView);
   k.Actions.at("FaceFrameView")->setChecked(m.FaceFrameView);
   k.Actions.at("WireFrameMode")->setChecked(v.WireFrameMode);
-  k.Actions.at("ShopDrawing")->setChecked(v.ShopDrawing);
+  // A click waiting for ShopDrawingClock keeps its mark through a redraw.
+  if (!k.Timers.at("ShopDrawingClock")->isActive()) k.Actions.at("ShopDrawing")->setChecked(v.ShopDrawing);
   k.Actions.at("ShopDrawing")->setEnabled(m.ShopDrawingEnabled);
   k.Actions.at("WireFrameMode")->setEnabled(m.WireFrameEnabled);
   k.Actions.at("InsideView")->setEnabled(m.InsideEnabled && !v.ShopDrawing);
@@ -342,6 +343,8 @@ void TMainForm::ShopDrawingClockTimer() {
   ViewTimer("ShopDrawingClock")->stop();
   TView3D& v = *View3D_;
   v.ShopDrawing = ViewAction("ShopDrawing")->isChecked();
+  // The project commands warn while the shop drawing is on.
+  Session_->Controls.ShopDrawing = v.ShopDrawing;
   if (v.ShopDrawing) {
     // The shop drawing is read on the Cabinet page.
     if (auto* cabinetPage = PageControl_->findChild<QWidget*>(QStringLiteral("ToolBarB"))) {

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "../../bench/SampleCabinets.h"
 #include "cnc/MillingPositions.h"
 #include "core/CabinetRecord.h"
 #include "core/Fraction.h"
@@ -48,8 +50,12 @@ void AllOff(TCabinetRecord& r) {
   SetDim(r, "Offset Cabinet Bottom", 0);
 }
 
+std::filesystem::path GoldenPath(const std::string& name) {
+  return std::filesystem::path(TREVONA_SOURCE_DIR) / "tests/cutlist/golden" / name;
+}
+
 std::string Golden(const std::string& name) {
-  std::ifstream in(std::filesystem::path(TREVONA_SOURCE_DIR) / "tests/cutlist/golden" / name, std::ios::binary);
+  std::ifstream in(GoldenPath(name), std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
@@ -244,79 +250,92 @@ TEST_F(MillingReportRig, ScribeAndMortiseLinesReadTheirOptions) {
   EXPECT_EQ(l.back().substr(0, 21), "Scribe For Left Side:");  // no closing rule
 }
 
-// ---- golden reports ----
-
-// Three sections with partitions, drawer dividers, dadoed shelves, a dadoed
-// back, raised sides, raised doors and scribes; the positions as the
-// emitters of such a cabinet leave them.
-void ThreeSections(TCabinetRecord& r, TMillingPositions& m) {
-  r = Template("FFCab.dat");
-  r.FileName.Set("Three Section.k3D");
-  r.dims[1] = 60;
-  r.SectionCount = 3;
-  for (std::string_view name :
-       {"Dado Back", "Dado Carcass Rail", "Dado Dividers", "Dado Drawer Dividers", "Dado Partitions", "Dado Shelves",
-        "Dado Top", "Dado/Rabbet Bottom", "Rabbet Back Half", "Rabbet Nailers", "Rabbet Toekick Left",
-        "Rabbet Toekick Right", "Rabbet Drawer Front/Back", "Rabbet/Dado Face", "Scribe Left", "Scribe Right",
-        "Scribe Back"})
-    SetMilling(r, name);
-  for (std::string_view name : {"Raised Cabinet Left Side", "Raised Cabinet Right Side", "Raised Drawer Face"})
-    SetParts(r, name);
-  std::uint8_t* b = r.Sections[1];
-  b[SectionByte::Partition] = 1;
-  b[SectionByte::UpperDrawers] = 3;
-  b[SectionByte::LowerDoors] = 2;
-  r.Sections[0][SectionByte::LowerDrawers] = 4;
-  r.Sections[2][SectionByte::LowerDoors] = 2;
-
-  m = TMillingPositions{};
-  m.ShelfDados[DadoFace::DividerARight][4] = 20.75;
-  m.ShelfDados[DadoFace::DividerBLeft][4] = 20.75;
-  m.ShelfDados[DadoFace::DividerBRight][4] = 14.5;
-  m.ShelfDados[DadoFace::DividerBRight][5] = 7.25;
-  m.ShelfDados[DadoFace::RightSideThreeSections][4] = 15.5;
-  m.ShelfDados[DadoFace::RightSideThreeSections][5] = 8.25;
-  m.PartitionDados[DadoFace::DividerARight][0] = 13.375;
-  m.PartitionDados[DadoFace::DividerBLeft][0] = 13.375;
-  m.TopBottomDados[0][0] = 0.375;
-  m.TopBottomDados[1][0] = 0.375;
-  m.TopBottomDados[0][1] = 29.625;
-  m.TopBottomDados[1][1] = 29.625;
-  m.DividerDados[0][0] = 19.875;
-  m.DividerDados[0][1] = 39.625;
-  m.DividerDados[1][0] = 19.875;
-  m.DividerDados[1][1] = 39.625;
-  m.DrawerDividerDados[1][2] = 6.5;
-  m.DrawerDividerDados[1][3] = 13.0625;
-}
-
-TEST(MillingReportGolden, ThreeSectionCabinetInFractionsAndMillimetres) {
-  TCabinetRecord cabinet{};
-  TMillingPositions positions;
-  ThreeSections(cabinet, positions);
+// A shelf's dado on a box divider is measured from the divider's top end as
+// cut: seated in the bottom's dado, the divider's length puts that end where
+// the shelf stands level with its dado on the cabinet side. Dadoed tops sit
+// lower by their offset and a dadoed carcass rail lowers the dividers; the
+// divider reference once ignored both and put the shelves out of level.
+using DividerReference = CutListRig;
+TEST_F(DividerReference, ShelfOnTheDividerStandsLevelWithTheShelfOnTheSide) {
   struct Case {
-    bool fractions;
-    const char* golden;
+    const char* label;
+    std::vector<const char*> milling;
+    bool top;
   };
-  for (const Case& c : {Case{true, "milling_three_sections.txt"}, Case{false, "milling_three_sections_mm.txt"}}) {
-    SCOPED_TRACE(c.golden);
-    TFraction fraction;
-    fraction.FractionOn = c.fractions;
-    fraction.DecimalOn = false;
-    EXPECT_EQ(Joined(MillingReportLines(fraction, cabinet, positions)), Golden(c.golden));
-  }
-}
-
-// The templates through "Full Cutlist": the reports follow the list, with
-// the positions the emitters of the run recorded.
-using TemplateReports = CutListRig;
-TEST_F(TemplateReports, FullCutlistOfBothTemplatesEndsWithTheirReports) {
-  for (const auto& [file, golden] : {std::pair{"FFCab.dat", "milling_ffcab.txt"}, {"FLCab.dat", "milling_flcab.txt"}}) {
-    SCOPED_TRACE(file);
-    cabinet = Template(file);
+  const Case cases[] = {
+      {"no top", {}, false},
+      {"dadoed carcass rail", {"Dado Carcass Rail"}, false},
+      {"top on the sides", {"Dado Dividers"}, true},
+      {"dadoed top", {"Dado Top", "Dado Dividers"}, true},
+      {"rabbeted top, dadoed rail", {"Rabbet Top", "Dado Carcass Rail", "Dado Dividers"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    cabinet = bench::ThreeSections();
+    cabinet.Sections[0][SectionByte::LowerDrawers] = 1;
+    cabinet.Sections[0][SectionByte::BankedDrawers] = 0;
+    cabinet.Sections[0][SectionByte::LowerShelves] = 1;
+    for (const char* name : {"Dado Top", "Rabbet Top", "Dado Carcass Rail", "Dado Dividers", "Notch Dividers"})
+      SetMilling(cabinet, name, false);
+    SetMilling(cabinet, "Dado/Rabbet Bottom");
+    for (const char* name : c.milling) SetMilling(cabinet, name);
+    SetParts(cabinet, "Cabinet Top", c.top);
     editor.SectionCount = cabinet.SectionCount;
     editor.FaceFrameFlag = cabinet.IsFaceFrame();
     Rebuild();
+    TCutListCommands commands(wood, cut, fraction, cabinet, layout, Scene());
+    commands.RunSingleCabinet(TCutListKind::Full);
+
+    const auto* side = sc.FindAs<scene::TCube>("LSide");
+    const auto* bottom = sc.FindAs<scene::TCube>("CBott");
+    ASSERT_TRUE(side && bottom);
+    const double sideTop = double(side->Position[1]) + double(side->CubeHeight) / 2;
+    double dividerLength = 0;
+    for (const TPartRowRecord& row : Rows())
+      if (row.PartNames.rfind("Divider(s)", 0) == 0) dividerLength = row.Length;
+    ASSERT_GT(dividerLength, 0) << Joined(cut.List);
+    const double bottomDado = cabinet.Milling[Item(kMillingItemNames, "Dado Dividers")]
+                                  ? cabinet.dims[Item(kDimensionNames, "Dado Divider")] : 0;
+    const double dividerTop =
+        double(bottom->Position[1]) + double(bottom->CubeDepth) / 2 - bottomDado + dividerLength;
+    const double onSide = commands.Milling.ShelfDados[DadoFace::LeftSide][7];
+    const double onDivider = commands.Milling.ShelfDados[DadoFace::DividerALeft][7];
+    ASSERT_NE(onSide, 0);
+    EXPECT_NEAR(sideTop - onSide, dividerTop - onDivider, 1e-4) << onSide << " " << onDivider;
+  }
+}
+
+// ---- golden reports ----
+
+// The templates and the three-section cabinet with its joinery through
+// "Full Cutlist": the reports follow the list, with the positions the
+// emitters of the run recorded.
+using TemplateReports = CutListRig;
+TEST_F(TemplateReports, FullCutlistEndsWithTheCabinetsReports) {
+  struct Case {
+    const char* label;
+    TCabinetRecord record;
+    TUnitMode unit;
+    const char* golden;
+  };
+  const TCabinetRecord threeSections = bench::ThreeSectionsMilled();
+  const Case cases[] = {
+      {"FFCab.dat", Template("FFCab.dat"), TUnitMode::Fractions, "milling_ffcab.txt"},
+      {"FFCab.dat", Template("FFCab.dat"), TUnitMode::Millimetres, "milling_ffcab_mm.txt"},
+      {"FLCab.dat", Template("FLCab.dat"), TUnitMode::Fractions, "milling_flcab.txt"},
+      {"FLCab.dat", Template("FLCab.dat"), TUnitMode::Millimetres, "milling_flcab_mm.txt"},
+      {"three sections", threeSections, TUnitMode::Fractions, "milling_three_sections.txt"},
+      {"three sections", threeSections, TUnitMode::Millimetres, "milling_three_sections_mm.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.golden);
+    cabinet = c.record;
+    editor.SectionCount = cabinet.SectionCount;
+    editor.FaceFrameFlag = cabinet.IsFaceFrame();
+    Rebuild();
+    cut.List.clear();
+    fraction.FractionOn = c.unit == TUnitMode::Fractions;
+    fraction.DecimalOn = false;
     TCutListCommands commands(wood, cut, fraction, cabinet, layout, Scene());
     commands.Report.Today = "12/12/2026";
     commands.Milling.ShelfDados[0][0] = 99;  // a run starts from clear positions
@@ -325,7 +344,9 @@ TEST_F(TemplateReports, FullCutlistOfBothTemplatesEndsWithTheirReports) {
     const auto title = Find(cut.List, "Milling Dado Locations For:");
     ASSERT_EQ(title.size(), 1u) << Joined(cut.List);
     ASSERT_GE(title[0], 2u);
-    EXPECT_EQ(Joined({cut.List.begin() + static_cast<long>(title[0]) - 2, cut.List.end()}), Golden(golden));
+    const std::string text = Joined({cut.List.begin() + static_cast<long>(title[0]) - 2, cut.List.end()});
+    if (std::getenv("TREVONA_WRITE_GOLDEN")) std::ofstream(GoldenPath(c.golden), std::ios::binary) << text;
+    EXPECT_EQ(text, Golden(c.golden));
   }
 }
 

@@ -71,6 +71,34 @@ TEST(SceneDraw, GathersShownShapesWithTheirWorldFramesAndCachesTheirMeshes) {
   EXPECT_EQ(cache.Size(), size - 1);
 }
 
+TEST(SceneDraw, AProxyOfAHiddenGroupDrawsItsShownPartsInTheProxysFrame) {
+  TScene s;
+  TGroup& master = s.Root().AddChild<TGroup>("Fridge");
+  master.Visible = false;
+  TCube& box = master.AddCube("FBoxA");
+  TCube& door = box.AddCube("FDoorA");
+  door.SetPosition(0, 10, 0);
+  box.AddCube("FHidden").Visible = false;
+  TProxy& a = s.Root().AddChild<TProxy>("Furnish1");
+  a.SetMaster(&master);
+  a.SetPosition(100, 0, 0);
+  TSceneMeshCache cache;
+  TDrawList list;
+  CollectDrawList(s.Root(), cache, list);
+  ASSERT_EQ(list.Items.size(), 2u);  // box and door; the master itself is hidden
+  EXPECT_EQ(list.Items[0].Node, &box);
+  EXPECT_EQ(list.Items[1].Node, &door);
+  EXPECT_FLOAT_EQ(list.Items[0].World[12], 100);
+  EXPECT_FLOAT_EQ(list.Items[1].World[12], 100);
+  EXPECT_FLOAT_EQ(list.Items[1].World[13], 10);
+  // A master holding a proxy of itself is drawn a few times, not forever.
+  TProxy& inner = master.AddChild<TProxy>("Loop");
+  inner.SetMaster(&master);
+  CollectDrawList(s.Root(), cache, list);
+  EXPECT_GT(list.Items.size(), 2u);
+  EXPECT_LT(list.Items.size(), 20u);
+}
+
 TEST(ViewCamera, PixelsAndRaysAgree) {
   TViewCamera cam;
   cam.Position = {203.5, 1.5, 0};

@@ -410,10 +410,9 @@ TEST_F(RoomBuild, FurnishingsStandOnTheFloorOrHangAtTheirElevation) {
   Form.Placement.DistanceA = 12;
   Form.Placement.UpperItem = 1;
   Form.AddFurnishEntry({"Window A", 48, 1, 48, 80});
-  std::vector<std::string> modelled;
-  Form.ChooseFurnishModel = [&](TCabForm& f) { modelled.push_back(f.FurnishName); };
   Form.RefreshRoomFurnish();
-  EXPECT_EQ(modelled, (std::vector<std::string>{"Range", "Window A"}));
+  EXPECT_EQ(Room->FurnishSlots[0].Furnish->Master(), Room->Models.Range);
+  EXPECT_EQ(Room->FurnishSlots[1].Furnish->Master(), Room->Models.WindowA);
   const double floor = -Form.RoomSize.Height / 2;
   const auto& F = Form.Rooms().Furn;
   struct Case {
@@ -458,19 +457,91 @@ TEST_F(RoomBuild, FurnishingsStandOnTheFloorOrHangAtTheirElevation) {
 
 TEST_F(RoomBuild, WallHighlightAndRoomSwitches) {
   Build();
+  TCube red, white;
+  red.Material.SetImage("Red.jpg");
+  white.Material.SetImage("White.jpg");
+  Form.RedSwatch = &red;
+  Form.WhiteSwatch = &white;
   Form.Placement.CurrentWall = "Rear";
   Form.HighlightCurrentWall();
   EXPECT_TRUE(Room->RearGrid->Visible);
   EXPECT_FALSE(Room->FrontGrid->Visible || Room->LeftGrid->Visible || Room->RightGrid->Visible);
+  EXPECT_EQ(Room->RearText->Material.Texture.ImageName, "Red.jpg");
+  for (const TSpaceText* t : {Room->FrontText, Room->LeftText, Room->RightText})
+    EXPECT_EQ(t->Material.Texture.ImageName, "White.jpg") << t->Name();
   Form.Placement.CurrentWall = "front";
   Form.HighlightCurrentWall();
   EXPECT_TRUE(Room->RearGrid->Visible) << "a wall name in other letter case changes nothing";
+  EXPECT_EQ(Room->RearText->Material.Texture.ImageName, "Red.jpg");
 
   Form.ShowRoomDims(false);
   EXPECT_FALSE(Slot(1).Dims->Visible || Room->FurnishSlots[0].FurnDims->Visible || Room->FloorText->Visible);
   EXPECT_FALSE(Room->RearGrid->Visible || Room->FTWArrow->Visible || Room->LFWArrow->Visible);
   Form.ShowRoomOpenings(true);
   EXPECT_FALSE(Slot(1).Drawers->Visible || Slot(20).Doors->Visible);
+}
+
+TEST_F(RoomBuild, IslandToggleAndRotateKeepTheModelsTurnInTheCabinetsOwnEntryOnly) {
+  // Project slot 2 is the island, entry 2 of this room.
+  Form.Placement.Island = true;
+  Writes = 0;
+  EXPECT_DOUBLE_EQ(Form.IslandClick(2, 30, 48, 24), 30);
+  EXPECT_EQ(Cab().Turn[2][0], 30);
+  EXPECT_TRUE(Form.Placement.IslandLook.ControlsEnabled);
+  // Released: the model turns back to 0, and that is stored.
+  Form.Placement.Island = false;
+  EXPECT_DOUBLE_EQ(Form.IslandClick(2, 30, 48, 24), 0);
+  EXPECT_EQ(Cab().Turn[2][0], 0);
+  struct Case {
+    const char* Text;
+    std::optional<double> Turn;
+  };
+  double turn = 0;
+  for (Case c : {Case{"45", 45.0}, Case{" 45 ", 90.0}, Case{"-100", -10.0}, Case{"4x", std::nullopt},
+                 Case{"", std::nullopt}, Case{"4.5", std::nullopt}, Case{"99999999999", std::nullopt}}) {
+    SCOPED_TRACE(c.Text);
+    const std::size_t errors = Errors.size();
+    const double before = Cab().Turn[2][0];
+    const auto t = Form.RotateClick(c.Text, 2, turn);
+    EXPECT_EQ(t, c.Turn);
+    if (t) {
+      turn = *t;
+      EXPECT_EQ(Cab().Turn[2][0], turn);
+    } else {
+      EXPECT_EQ(Errors.size(), errors + 1);
+      EXPECT_EQ(Cab().Turn[2][0], before);
+    }
+  }
+  // A cabinet that stands in no room here (slot 0 is the base, entry 0 of
+  // room 0; room 1 holds nothing) keeps every entry as it was.
+  Form.CurrentRoom = 1;
+  EXPECT_FALSE(Form.StoreCabinetTurn(0, 77));
+  Form.CurrentRoom = 0;
+  EXPECT_NE(Cab().Turn[0][0], 77);
+  EXPECT_EQ(Writes, 0) << "the turn waits for the next room write";
+}
+
+TEST_F(RoomBuild, EachCameraViewComesBackAtItsOwnAltitude) {
+  TCamera camera;
+  Form.RoomCamera = &camera;
+  Form.CameraViewClick(true);
+  EXPECT_EQ(Room->Room->Position.x, -10);
+  EXPECT_EQ(camera.Position, (TVec3f{0, 10, 0}));
+  EXPECT_EQ(Form.Altitude, 170);
+  Form.AltitudeChange(120);
+  EXPECT_FLOAT_EQ(camera.FocalLength, 120);
+  Form.CameraViewClick(false);
+  EXPECT_EQ(Room->Room->Position, (TVec3f{0, 0, 0}));
+  EXPECT_EQ(camera.Position, (TVec3f{3.5f, 0, 0}));
+  EXPECT_EQ(Form.Altitude, 85);
+  EXPECT_FLOAT_EQ(camera.FocalLength, 85);
+  Form.AltitudeChange(100);
+  Form.CameraViewClick(true);
+  EXPECT_EQ(Form.Altitude, 120);
+  // The floor plan brings back the normal view's altitude.
+  Form.RestoreNormalAltitude();
+  EXPECT_FALSE(Form.CameraViewDown);
+  EXPECT_FLOAT_EQ(camera.FocalLength, 100);
 }
 
 }  // namespace

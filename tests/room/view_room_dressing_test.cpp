@@ -32,7 +32,9 @@ class DressingTest : public ::testing::Test {
     Room = TRoomScene::Build(Scene.Root());
     View = TViewScene::Build(Scene.Root(), nullptr);
     TNode& furnishings = *Room.Furnishings;
-    for (const char* name : kFurnishing) furnishings.AddCube(name).Material.Texture.Enabled = true;
+    // The furnishing models hold most of these; the rest stand in for them.
+    for (const char* name : kFurnishing)
+      if (!Scene.Find(name)) furnishings.AddCube(name).Material.Texture.Enabled = true;
     LoadSwatchTextures(View, Data, Cache);
     Dressing = std::make_unique<TViewRoomDressing>(Room, View, Cache);
     Dressing->DataFolder = Data;

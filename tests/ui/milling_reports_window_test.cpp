@@ -1,8 +1,12 @@
 #include <QAction>
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "../../bench/SampleCabinets.h"
 #include "core/CabinetRecord.h"
 #include "cutlist/Cut.h"
 #include "model/Control3DForm.h"
@@ -22,23 +26,20 @@ std::size_t IndexOf(const std::vector<std::string>& lines, const std::string& pr
   return lines.size();
 }
 
-// "Full Cutlist" of a three-section cabinet: the cut list, then the dado,
-// rabbet, mortise-and-tenon and scribe reports, all in one viewer list.
+std::string Golden(const char* name) {
+  std::ifstream in(std::filesystem::path(TREVONA_SOURCE_DIR) / "tests/cutlist/golden" / name, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// "Full Cutlist" of the three-section cabinet with its joinery: the cut
+// list, then the dado, rabbet, mortise-and-tenon and scribe reports, all in
+// one viewer list, the reports as the engine writes them.
 TEST_F(PagesWindow, FullCutlistShowsTheMillingReportsAfterTheCutList) {
   TCabinetRecord& c = Cab();
-  c.dims[1] = 60;
-  c.SectionCount = 3;
-  Form->Session().State().SectionCount = 3;
-  c.Sections[1][SectionByte::Partition] = 1;
-  c.Sections[1][SectionByte::UpperDrawers] = 2;
-  c.Sections[2][SectionByte::LowerDoors] = 2;
-  const auto milling = [&](std::string_view name) {
-    const auto it = std::find(kMillingItemNames.begin(), kMillingItemNames.end(), name);
-    ASSERT_NE(it, kMillingItemNames.end()) << name;
-    c.Milling[it - kMillingItemNames.begin()] = 1;
-  };
-  milling("Scribe Left");
-  milling("Rabbet Back Half");
+  c = bench::ThreeSectionsMilled();
+  Form->Session().State().SectionCount = c.SectionCount;
   Form->Control3DForm().RebuildCabinetModel();
 
   TShownLists viewer;
@@ -59,10 +60,10 @@ TEST_F(PagesWindow, FullCutlistShowsTheMillingReportsAfterTheCutList) {
   }
   EXPECT_LT(total, at[0]);
   EXPECT_TRUE(std::is_sorted(at.begin(), at.end()));
-  EXPECT_LT(IndexOf(lines, "Dado Length Of Sides For Back:"), at[1]);
-  EXPECT_LT(at[1], IndexOf(lines, "Rabbet Sides For Back:"));
-  EXPECT_LT(at[2], IndexOf(lines, "Door Frame For Wood Panel(s):"));
-  EXPECT_EQ(lines.back().rfind("Scribe For Left Side:", 0), 0u);
+  ASSERT_GE(at[0], 2u);
+  std::string reports;
+  for (std::size_t i = at[0] - 2; i < lines.size(); ++i) reports += lines[i] + "\n";
+  EXPECT_EQ(reports, Golden("milling_three_sections.txt"));
 }
 
 }  // namespace

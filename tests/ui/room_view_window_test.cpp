@@ -97,7 +97,11 @@ TEST_F(PagesWindow, ShopDrawingShowsTheCabinetPageAndHoldsRoomAndProjectControls
   const char* held[] = {"KitchenRoom", "BedRoomD", "RoomGrain", "TextMedium", "WoodTexture", "ProjectListing",
                         "UndoSetCabinet", "BlueArrows"};
   Form->ViewAction("ShopDrawing")->trigger();
+  // A rebuild before the clock fires keeps the click.
+  Form->Control3DForm().RebuildCabinetModel();
   RunOut(Form->ViewTimer("ShopDrawingClock"));
+  EXPECT_TRUE(Form->View3D().ShopDrawing);
+  EXPECT_TRUE(Form->Session().Controls.ShopDrawing);
   EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("ToolBarB"));
   for (const char* name : held) EXPECT_FALSE(enabled(name)) << name;
   EXPECT_FALSE(enabled("SetCabinet"));
@@ -108,6 +112,7 @@ TEST_F(PagesWindow, ShopDrawingShowsTheCabinetPageAndHoldsRoomAndProjectControls
   Form->ViewAction("ShopDrawing")->trigger();
   RunOut(Form->ViewTimer("ShopDrawingClock"));
   for (const char* name : held) EXPECT_TRUE(enabled(name)) << name;
+  EXPECT_FALSE(Form->Session().Controls.ShopDrawing);
   // Placing waits for a project with cabinets.
   EXPECT_FALSE(enabled("SetCabinet"));
 }

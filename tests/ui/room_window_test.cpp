@@ -200,11 +200,21 @@ TEST_F(RoomWindow, SetCabinetPlacesTheProjectCabinetOnceAndPicksAnswerOnlyToThei
   EXPECT_TRUE(Form->RoomScene().FloorSlots[0].Floor->Visible);
   EXPECT_NE(Form->View3D().Scene.Find("RMFloor1"), nullptr);
   EXPECT_FALSE(set->isEnabled());
+  // Its label in the red swatch's picture; the all-black plan in black.
+  const TViewScene& swatches = Form->View3D().View;
+  auto planLabel = [&] { return Form->View3D().Scene.Find("RMFloor1")->Material.Texture.ImageName; };
+  EXPECT_FALSE(swatches.RedPlanLabel->Material.Texture.ImageName.empty());
+  EXPECT_EQ(planLabel(), swatches.RedPlanLabel->Material.Texture.ImageName);
+  Form->findChild<QToolButton*>("BasicBlack")->click();
+  RunOut(Form->findChild<QTimer*>("FloorPlanClock"));
+  EXPECT_EQ(planLabel(), swatches.BlackPlanFill->Material.Texture.ImageName);
+  EXPECT_FALSE(Form->findChild<QToolButton*>("CameraView")->isEnabled()) << "no overhead view over the plan";
   plan->click();
   RunOut(Form->findChild<QTimer*>("FloorPlanClock"));
   EXPECT_FALSE(Form->RoomScene().FloorPlan->Visible);
   EXPECT_EQ(Form->View3D().Scene.Find("RMFloor1"), nullptr);
   EXPECT_TRUE(set->isEnabled());
+  EXPECT_TRUE(Form->findChild<QToolButton*>("CameraView")->isEnabled());
 
   // The 3D view's press on the label: a box closed by its frame keeps it,
   // its Delete button takes it out of the room.

@@ -148,7 +148,11 @@ bool IsTransparent(const TMaterial& m) {
   return m.Blending != TBlending::Opaque || m.Front.Diffuse.a < 1;
 }
 
-void Collect(const TNode& node, const TAffine& parent, TSceneMeshCache& cache, TDrawList& out) {
+// Proxies draw their master's subtree too (a furnishing's model is a group
+// of parts); the depth limit keeps a proxy inside its own master finite.
+constexpr int kMaxProxyDepth = 4;
+
+void Collect(const TNode& node, const TAffine& parent, TSceneMeshCache& cache, TDrawList& out, int proxyDepth = 0) {
   if (!node.Visible) return;
   const TAffine world = parent * node.LocalMatrix();
   const TNode* shape = &node;
@@ -190,7 +194,9 @@ void Collect(const TNode& node, const TAffine& parent, TSceneMeshCache& cache, T
       out.Lights.push_back(light);
     }
   }
-  for (const auto& child : node.Children()) Collect(*child, world, cache, out);
+  if (node.Kind() == TNodeKind::Proxy && shape && proxyDepth < kMaxProxyDepth)
+    for (const auto& child : shape->Children()) Collect(*child, world, cache, out, proxyDepth + 1);
+  for (const auto& child : node.Children()) Collect(*child, world, cache, out, proxyDepth);
 }
 
 }  // namespace

@@ -363,8 +363,9 @@ TEST_F(View3DWindowTest, ViewCommandsPickColourExplodeAndDrawTheShopDrawing) {
 }
 
 // A project room: the room refresh chain puts the project's cabinet against
-// the front wall and the room camera sees its wood.
-TEST_F(View3DWindowTest, DrawsAProjectRoomWithItsCabinet) {
+// the front wall with a fridge beside it; the room camera sees the
+// cabinet's wood and the fridge's model.
+TEST_F(View3DWindowTest, DrawsAProjectRoomWithItsCabinetAndAFurnishing) {
   TMainForm form;
   TRecordingPresenter boxes;
   SetDefaultMessagePresenter(&boxes);
@@ -380,11 +381,21 @@ TEST_F(View3DWindowTest, DrawsAProjectRoomWithItsCabinet) {
   room.Placement.CurrentWall = "Front";
   room.Placement.DistanceA = (room.RoomSize.Width - cabinet.dims[1]) / 2;
   room.AddCabinetEntry({1, "Base.k3D", cabinet.dims[1], cabinet.dims[2], cabinet.dims[0]});
+  room.Placement.DistanceA -= 38;  // beside the cabinet, to its left
+  room.Placement.IslandFurnish = false;  // the start-up kind is the chair, an island
+  room.AddFurnishEntry({"Fridge", 36, 30, 70});
   form.Session().RoomOpen = 1;
   TGLViewer* viewer = form.GLSceneViewer1();
   QTimer* build = form.findChild<QTimer*>("BuildRoomClock");
+  QTimer* furnish = form.findChild<QTimer*>("ReFreshFurnishClock");
   form.SessionTimer("OpenRoomClock")->start();
-  ASSERT_TRUE(SettleUntil([&] { return form.RoomScene().CabinetSlots[0].Cabinet->Visible && !build->isActive(); }));
+  const scene::TProxy& fridge = *form.RoomScene().FurnishSlots[0].Furnish;
+  ASSERT_TRUE(SettleUntil([&] {
+    return form.RoomScene().CabinetSlots[0].Cabinet->Visible && !build->isActive() && fridge.Visible &&
+           !furnish->isActive();
+  }));
+  EXPECT_EQ(fridge.Master(), form.RoomScene().Models.Fridge);
+  EXPECT_FLOAT_EQ(form.RoomScene().Models.FBoxA->CubeWidth, 36);
   const std::size_t frames = viewer->FrameCount();
   viewer->update();
   EXPECT_TRUE(SettleUntil([&] { return viewer->FrameCount() > frames; }));
@@ -403,10 +414,22 @@ TEST_F(View3DWindowTest, DrawsAProjectRoomWithItsCabinet) {
   EXPECT_TRUE(SettleUntil([&] { return viewer->FrameCount() > emptyFrames; }));
   Settle();
   const QImage empty = viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32);
+  empty.save(QString::fromStdString((fs::path(TREVONA_TEST_OUTPUT) / "view3d_room_fridge.png").string()));
   int emptyWood = 0;
   for (int y = 0; y < empty.height(); y += 2)
     for (int x = 0; x < empty.width(); x += 2) emptyWood += IsWood(empty.pixel(x, y));
   EXPECT_GT(wood, emptyWood + 200) << wood << " against " << emptyWood;
+  // Without the fridge a part of the picture changes.
+  form.RoomScene().FurnishSlots[0].Furnish->Visible = false;
+  const std::size_t fridgeFrames = viewer->FrameCount();
+  viewer->update();
+  EXPECT_TRUE(SettleUntil([&] { return viewer->FrameCount() > fridgeFrames; }));
+  Settle();
+  const QImage noFridge = viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32);
+  int changed = 0;
+  for (int y = 0; y < empty.height(); y += 2)
+    for (int x = 0; x < empty.width(); x += 2) changed += empty.pixel(x, y) != noFridge.pixel(x, y);
+  EXPECT_GT(changed, 200);
   SetDefaultMessagePresenter(nullptr);
 }
 

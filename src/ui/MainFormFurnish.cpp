@@ -1,0 +1,440 @@
+// The Furnish tab (kinds, sizes, placing furnishings), the set-up of the 3D
+// view for each room page, the room camera's two views and the cabinet's
+// turn on the Position tab. Handlers hand their controls to the room
+// designer and show what it left.
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/CabinetSession.h"
+#include "model/CabinetModel.h"
+#include "platform/Files.h"
+#include "platform/qt/GLViewer.h"
+#include "platform/render/MaterialImage.h"
+#include "projects/ProjectRecord.h"
+#include "projects/ProjectSession.h"
+#include "room/CabForm.h"
+#include "room/RoomScene.h"
+#include "ui/MainForm.h"
+#include "view3d/View3D.h"
+
+namespace trevona {
+
+namespace {
+class TReleaseClick : public QObject {
+ public:
+  TReleaseClick(QObject* parent, std::function<void(QObject*)> onClick) : QObject(parent), OnClick_(std::move(onClick)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonRelease) OnClick_(watched);
+    return false;
+  }
+
+ private:
+  std::function<void(QObject*)> OnClick_;
+};
+
+QToolButton* MakeButton(QWidget* page, QLayout* into, const char* name, const char* hint, bool checkable, bool down) {
+  auto* b = new QToolButton(page);
+  b->setObjectName(QString::fromUtf8(name));
+  b->setToolTip(QString::fromUtf8(hint));
+  b->setText(QString::fromUtf8(hint));
+  b->setCheckable(checkable);
+  b->setChecked(down);
+  into->addWidget(b);
+  return b;
+}
+}  // namespace
+
+void TMainForm::CreateFurnishControls() {
+  TCabForm& cab = *CabForm_;
+  cab.ArrowText = View3D_->Cab.WDText;
+  cab.RedSwatch = View3D_->View.RedSection;
+  cab.WhiteSwatch = View3D_->View.WhiteSection;
+  cab.RoomCamera = View3D_->View.RoomCamera;
+  cab.LoadWoodPicture = [this](scene::TNode& part, const std::string& wood) {
+    if (!IsPlainFileName(wood + ".jpg")) return;
+    try {
+      LoadMaterialImage(part.Material, Session_->DataFolder / "Wood" / (wood + ".jpg"), *View3D_->Images);
+    } catch (const TImageError&) {
+      // The counter keeps its picture; the wood's own textures reported it.
+    }
+  };
+  auto* page = PageControl_->findChild<QWidget*>(QStringLiteral("ToolBarF"));
+  if (!page) return;
+  auto* box = new QVBoxLayout(page);
+  auto* item = new QComboBox(page);
+  item->setObjectName(QStringLiteral("FurnishItem"));
+  item->setToolTip(QStringLiteral("Furnishing Selection"));
+  for (const std::string& k : cab.FurnishTab.Items) item->addItem(QString::fromStdString(k));
+  item->setCurrentText(QStringLiteral("Chair"));
+  box->addWidget(item);
+  auto* elevation = new QComboBox(page);
+  elevation->setObjectName(QStringLiteral("FurnElevation"));
+  elevation->setToolTip(QStringLiteral("Furnishings that elevate do so to this height."));
+  for (int i = 0; i <= 120; ++i) elevation->addItem(QString::number(i));
+  elevation->setCurrentIndex(80);
+  box->addWidget(elevation);
+  connect(elevation, &QComboBox::currentIndexChanged, this,
+          [this](int index) { CabForm_->FurnishTab.Elevation = index < 0 ? 0 : index; });
+
+  auto* sizes = new QFormLayout;
+  auto* clicks = new TReleaseClick(page, [this](QObject* w) {
+    if (!CabForm_->FurnishTab.SizeEnabled) return;
+    const QString name = w->objectName();
+    CabForm_->FurnSizeClick(name.startsWith(QLatin1String("FurnHeight")));
+    ShowFurnishControls();
+    FillRoomPickRows();
+    GLSceneViewer1_->update();
+  });
+  for (auto [name, cap, hint] : {std::tuple{"FurnWidth", "Width:", "Selected Furnishing Width"},
+                                 std::tuple{"FurnHeight", "Height:", "Selected Furnishing Height"}}) {
+    auto* label = new QLabel(QString::fromUtf8(cap), page);
+    label->setObjectName(QString::fromUtf8(name) + QStringLiteral("Cap"));
+    label->installEventFilter(clicks);
+    auto* e = new QLineEdit(page);
+    e->setObjectName(QString::fromUtf8(name));
+    e->setToolTip(QString::fromUtf8(hint));
+    e->setReadOnly(true);
+    e->installEventFilter(clicks);
+    sizes->addRow(label, e);
+  }
+  box->addLayout(sizes);
+
+  auto* sides = new QHBoxLayout;
+  QToolButton* fromLeft = MakeButton(page, sides, "FromLeftF", "Measure From Left To Furnishing Left Side", true, true);
+  QToolButton* fromRight = MakeButton(page, sides, "FromRightF", "Measure From Right To Furnishing Right Side", true, false);
+  QToolButton* fromFront = MakeButton(page, sides, "FromFrontF", "Measure From Front To Furnishing Back", true, false);
+  QToolButton* fromRear = MakeButton(page, sides, "FromRearF", "Measure From Rear To Furnishing Front", true, true);
+  box->addLayout(sides);
+  auto side = [this](bool left) {
+    CabForm_->Placement.FromLeftF = left;
+    ShowFurnishControls();
+  };
+  auto front = [this](bool front) {
+    CabForm_->Placement.FromFrontF = front;
+    ShowFurnishControls();
+  };
+  connect(fromLeft, &QToolButton::clicked, this, [side] { side(true); });
+  connect(fromRight, &QToolButton::clicked, this, [side] { side(false); });
+  connect(fromFront, &QToolButton::clicked, this, [front] { front(true); });
+  connect(fromRear, &QToolButton::clicked, this, [front] { front(false); });
+
+  auto* distances = new QFormLayout;
+  auto* distanceClicks = new TReleaseClick(page, [this](QObject* w) {
+    using E = TCabForm::TPlacementEdit;
+    const bool positionTab = PageControl_->currentWidget() && PageControl_->currentWidget()->objectName() == "ToolBarE";
+    CabForm_->PlacementEditClick(w->objectName() == "FPositionA" ? E::PositionA : E::PositionB,
+                                 Projects_->Controls.CabinetIndex, Session_->CabinetFromProject == 1, positionTab);
+    ShowPositionControls();
+    GLSceneViewer1_->update();
+  });
+  for (auto [name, hint] : {std::pair{"FPositionA", "The position where the furnishing starts (Left Right)"},
+                            {"FPositionB", "The measurement to the furnishing (Front or Back)"}}) {
+    auto* e = new QLineEdit(page);
+    e->setObjectName(QString::fromUtf8(name));
+    e->setToolTip(QString::fromUtf8(hint));
+    e->setReadOnly(true);
+    e->installEventFilter(distanceClicks);
+    distances->addRow(QString::fromUtf8(name), e);
+  }
+  box->addLayout(distances);
+
+  auto* commands = new QHBoxLayout;
+  QToolButton* set = MakeButton(page, commands, "SetItem", "Set Furnishing In Room", false, false);
+  set->setEnabled(false);
+  QToolButton* island = MakeButton(page, commands, "IslandFurnish", "Press for island position", true, false);
+  QToolButton* undo = MakeButton(page, commands, "UnDoSetItem", "Remove Last Furnishing From Room", false, false);
+  QToolButton* clear = MakeButton(page, commands, "DeleteFurnish", "Remove All Furnishings From This Room", false, false);
+  box->addLayout(commands);
+  box->addStretch(1);
+
+  connect(item, &QComboBox::activated, this, [this](int) { FurnishItemChange(); });
+  connect(island, &QToolButton::clicked, this, [this, island] {
+    CabForm_->Placement.IslandFurnish = island->isChecked();
+    CabForm_->ApplyIslandFurnishButton(CabForm_->FurnishChoiceWidth, CabForm_->FurnishChoiceDepth);
+    ShowFurnishControls();
+  });
+  connect(set, &QToolButton::clicked, this, [this] {
+    CabForm_->SetItemClick();
+    FillRoomPickRows();
+    ShowFurnishControls();
+    GLSceneViewer1_->update();
+  });
+  connect(undo, &QToolButton::clicked, this, [this] {
+    CabForm_->UndoSetClick(TSlotFamily::Furnish, Projects_->IsOpen());
+    GLSceneViewer1_->update();
+  });
+  connect(clear, &QToolButton::clicked, this, [this] {
+    CabForm_->ClearRoomClick(TSlotFamily::Furnish, Projects_->IsOpen());
+    GLSceneViewer1_->update();
+  });
+
+  // The two model options: every room's furnishings are built again.
+  QMenu* views = menuBar()->findChild<QMenu*>(QStringLiteral("Views"));
+  for (auto [name, caption, on] : {std::tuple{"RoundTable", "Round Table", true},
+                                   std::tuple{"FridgeByFreezer", "Fridge Next To Freezer", false}}) {
+    auto* a = new QAction(QString::fromUtf8(caption), this);
+    a->setObjectName(QString::fromUtf8(name));
+    a->setCheckable(true);
+    a->setChecked(on);
+    if (views) views->addAction(a);
+    const bool round = std::string(name) == "RoundTable";
+    connect(a, &QAction::toggled, this, [this, round](bool checked) {
+      (round ? CabForm_->FurnishOptions.RoundTable : CabForm_->FurnishOptions.FridgeByFreezer) = checked;
+      if (CabForm_->FurnishOptionChanged()) {
+        setWindowTitle(QString::fromStdString(BusyCaption()));
+        if (QTimer* t = SessionTimer("RenderMessageWaitClock")) t->start();
+      }
+    });
+  }
+
+  // The start-up call comes after the furnishing wood is set.
+  Session_->Services.FurnishItemChange = [this] {
+    CabForm_->FurnishWoodName = Session_->FurnishWoodName;
+    FurnishItemChange();
+  };
+  ShowFurnishControls();
+}
+
+void TMainForm::FurnishItemChange() {
+  auto* item = static_cast<QComboBox*>(RoomControlOn("ToolBarF", "FurnishItem"));
+  if (!item || item->currentIndex() < 0) return;
+  const bool sizePage = CabForm_->FurnishItemChange(item->currentText().toStdString(),
+                                                    Session_->CurrentCabinet.WoodName.Get());
+  if (sizePage)
+    if (auto* side = findChild<QTabWidget*>(QStringLiteral("AdvPageControl4")))
+      if (QWidget* size = side->findChild<QWidget*>(QStringLiteral("SizeSettings"))) side->setCurrentWidget(size);
+  ShowFurnishControls();
+}
+
+void TMainForm::ShowFurnishControls() {
+  const TCabForm& cab = *CabForm_;
+  const TPlacementState& p = cab.Placement;
+  auto edit = [this](const char* name, const std::string& text, bool enabled) {
+    if (auto* e = static_cast<QLineEdit*>(RoomControlOn("ToolBarF", name))) {
+      e->setText(QString::fromStdString(text));
+      e->setEnabled(enabled);
+    }
+  };
+  edit("FurnWidth", cab.FurnishTab.FurnWidth, cab.FurnishTab.SizeEnabled);
+  edit("FurnHeight", cab.FurnishTab.FurnHeight, cab.FurnishTab.SizeEnabled);
+  for (const char* name : {"FurnWidthCap", "FurnHeightCap"})
+    if (QWidget* w = RoomControlOn("ToolBarF", name)) w->setEnabled(cab.FurnishTab.SizeEnabled);
+  edit("FPositionA", p.FPositionA, true);
+  edit("FPositionB", p.FPositionB, p.IslandFurnishLook.ControlsEnabled);
+  auto button = [this](const char* name, bool down) {
+    if (auto* b = static_cast<QToolButton*>(RoomControlOn("ToolBarF", name))) b->setChecked(down);
+  };
+  button("IslandFurnish", p.IslandFurnish);
+  button("FromLeftF", p.FromLeftF);
+  button("FromRightF", !p.FromLeftF);
+  button("FromFrontF", p.FromFrontF);
+  button("FromRearF", !p.FromFrontF);
+  for (const char* name : {"FromFrontF", "FromRearF"})
+    if (QWidget* w = RoomControlOn("ToolBarF", name)) w->setEnabled(p.IslandFurnishLook.ControlsEnabled);
+  if (auto* b = RoomControlOn("ToolBarF", "IslandFurnish")) b->setToolTip(QString::fromStdString(p.IslandFurnishLook.Hint));
+  if (auto* item = static_cast<QComboBox*>(RoomControlOn("ToolBarF", "FurnishItem"))) {
+    const QSignalBlocker quiet(item);
+    item->setCurrentText(QString::fromStdString(cab.FurnishTab.Selected));
+  }
+}
+
+// ---- the room pages' view set-ups -------------------------------------------
+
+void TMainForm::RenderingEnding(QTimer* followUp) {
+  if (Session_->RoomOpen == 1 && CabForm_->Rooms().Cabinets(CabForm_->CurrentRoom) > 0)
+    setWindowTitle(QString::fromStdString(BusyCaption()));
+  if (QTimer* t = SessionTimer("RenderMessageWaitClock")) t->start();
+  if (followUp) followUp->start();
+}
+
+void TMainForm::SetSizePageCaption(const char* caption) {
+  auto* side = findChild<QTabWidget*>(QStringLiteral("AdvPageControl4"));
+  if (!side) return;
+  if (QWidget* size = side->findChild<QWidget*>(QStringLiteral("SizeSettings")))
+    side->setTabText(side->indexOf(size), QString::fromUtf8(caption));
+}
+
+bool TMainForm::FloorPlanOn() const {
+  auto* b = static_cast<QToolButton*>(RoomControl("FloorPlanCreator"));
+  return b && b->isChecked();
+}
+
+// The Position list shows the project's cabinets with the one chosen on
+// the Project page.
+void TMainForm::RefillPositionList() {
+  if (!Projects_->Controls.CabinetList.empty()) Projects_->Controls.PositionIndex = Projects_->Controls.CabinetIndex;
+  ShowPositionControls();
+}
+
+// The distance texts and the two place buttons of the Position and Furnish
+// pages: nothing is placed while the plan or the shop drawing shows, in an
+// empty project, or while two project slots share a file name.
+void TMainForm::ShowPlaceButtons() {
+  TPlacementState& p = CabForm_->Placement;
+  p.PositionA = p.FPositionA = Fraction1_.LengthText(p.DistanceA);
+  ShowPositionControls();
+  ShowFurnishControls();
+  const bool blocked = FloorPlanOn() || View3D_->ShopDrawing || Projects_->Project().CabinetCount == 0;
+  const bool enabled = !blocked && Projects_->DuplicateFileNames != 1;
+  if (QWidget* b = RoomControlOn("ToolBarE", "SetCabinet")) b->setEnabled(enabled);
+  if (QWidget* b = RoomControlOn("ToolBarF", "SetItem")) b->setEnabled(enabled);
+}
+
+void TMainForm::RoomViewSetUp(bool withSmallView) {
+  TRoomScene& r = *RoomScene_;
+  const bool plan = FloorPlanOn();
+  if (plan) r.FloorPlan->Visible = true;
+  GLSceneViewer1_->SetCamera(View3D_->View.RoomCamera);
+  if (plan || View3D_->ShopDrawing) GLSceneViewer1_->SetBackground(Qt::white);
+  CabForm_->Dressing->SetCameraLight(CabForm_->Tab.RoomLight, CabForm_->RoomLightAttenuation);
+  if (withSmallView) {
+    View3D_->OverHeadLight = true;
+    if (OverHeadLight_) OverHeadLight_->setChecked(true);
+    for (scene::TLight* l : {View3D_->View.GLLightSource1, View3D_->View.GLLightSource3})
+      if (l) l->Shining = true;
+    GLSceneViewer2_->show();
+  }
+}
+
+void TMainForm::CreateRoomPageSetups() {
+  QTimer* selectCabinet = SessionTimer("SelectCabinetClock");
+  QTimer* selectRoom = findChild<QTimer*>(QStringLiteral("SelectRoomClock"));
+  if (selectCabinet)
+    connect(selectCabinet, &QTimer::timeout, this, [this] {
+      const TCabinetScene& c = View3D_->Cab;
+      for (scene::TNode* n : {static_cast<scene::TNode*>(c.Arrows), static_cast<scene::TNode*>(c.Section),
+                              static_cast<scene::TNode*>(c.Cabinet)})
+        if (n) n->Visible = true;
+      GLSceneViewer1_->update();
+    });
+  if (QTimer* t = SessionTimer("ToolBarBClock"))
+    connect(t, &QTimer::timeout, this, [this, selectCabinet] {
+      GLSceneViewer1_->SetCamera(View3D_->View.CabinetCamera);
+      GLSceneViewer1_->SetBackground(View3D_->ShopDrawing ? QColor(Qt::white) : ScreenColor);
+      CabForm_->Dressing->SetCameraLight(false, CabForm_->RoomLightAttenuation);
+      GLSceneViewer2_->hide();
+      const TCabinetScene& c = View3D_->Cab;
+      QAction* dims = SessionAction("ViewDims");
+      const bool viewDims = dims && dims->isChecked();
+      if (c.Arrows) c.Arrows->Visible = viewDims;
+      if (c.Section) c.Section->Visible = viewDims;
+      SetSizePageCaption("Size");
+      if (QToolButton* d = ViewButton("DimsButton"); d && !d->isChecked()) {
+        d->setChecked(true);
+        DimsButtonClick();
+      }
+      if (QToolButton* o = ViewButton("Openings"); o && o->isChecked()) {
+        o->setChecked(false);
+        OpeningsClick();
+      }
+      RenderingEnding(selectCabinet);
+      GLSceneViewer1_->update();
+    });
+  if (QTimer* t = SessionTimer("ToolBarDClock"))
+    connect(t, &QTimer::timeout, this, [this, selectRoom] {
+      RoomViewSetUp(false);
+      RenderingEnding(selectRoom);
+      GLSceneViewer1_->update();
+    });
+  if (QTimer* t = SessionTimer("ToolBarEClock"))
+    connect(t, &QTimer::timeout, this, [this, selectRoom] {
+      RefillPositionList();
+      RoomViewSetUp(false);
+      SetSizePageCaption("Cabinet");
+      const TCabinetScene& c = View3D_->Cab;
+      Session_->RebuildCabinetModel();
+      if (scene::TCamera* small = View3D_->View.SmallCabCamera) small->SetTarget(c.Cabinet);
+      FrameSmallView(Session_->CurrentCabinet.Milling[2] == 1);
+      if (c.Arrows) c.Arrows->Visible = false;
+      if (c.Section) c.Section->Visible = false;
+      RoomScene_->FurnishMonitor->Visible = false;
+      if (c.Cabinet) c.Cabinet->Visible = true;
+      RoomViewSetUp(true);
+      ShowPlaceButtons();
+      RenderingEnding(selectRoom);
+      GLSceneViewer1_->update();
+    });
+  if (QTimer* t = SessionTimer("ToolBarFClock"))
+    connect(t, &QTimer::timeout, this, [this, selectRoom] {
+      RefillPositionList();
+      RoomViewSetUp(true);
+      ShowPlaceButtons();
+      const TCabinetScene& c = View3D_->Cab;
+      if (c.Cabinet) c.Cabinet->Visible = false;
+      RoomScene_->FurnishMonitor->Visible = true;
+      // The rebuild aims the small camera at the cabinet; the preview wants it.
+      Session_->RebuildCabinetModel();
+      if (scene::TCamera* small = View3D_->View.SmallCabCamera) small->SetTarget(RoomScene_->FurnishMonitor);
+      FrameSmallView(false);
+      SetSizePageCaption("Furnish");
+      RenderingEnding(selectRoom);
+      GLSceneViewer1_->update();
+    });
+
+  // The room camera's two views on the Position tab, and the altitude each keeps.
+  auto* page = PageControl_->findChild<QWidget*>(QStringLiteral("ToolBarE"));
+  if (!page || !page->layout()) return;
+  auto* row = new QHBoxLayout;
+  QToolButton* cameraView = MakeButton(page, row, "CameraView", "Camera View Switch", true, false);
+  auto* altitude = new QScrollBar(Qt::Horizontal, page);
+  altitude->setObjectName(QStringLiteral("Altitude"));
+  altitude->setToolTip(QStringLiteral("Room closeup for both camera views above"));
+  altitude->setRange(50, 250);
+  altitude->setValue(CabForm_->Altitude);
+  row->addWidget(altitude, 1);
+  auto* rotateValue = new QLineEdit(QStringLiteral("90"), page);
+  rotateValue->setObjectName(QStringLiteral("RotateValue"));
+  row->addWidget(rotateValue);
+  QToolButton* rotate = MakeButton(page, row, "RotateButton", "Rotate Cabinet", false, false);
+  static_cast<QBoxLayout*>(page->layout())->insertLayout(page->layout()->count() - 1, row);
+  connect(cameraView, &QToolButton::clicked, this, [this, cameraView, altitude] {
+    CabForm_->CameraViewClick(cameraView->isChecked());
+    const QSignalBlocker quiet(altitude);
+    altitude->setValue(CabForm_->Altitude);
+    GLSceneViewer1_->update();
+  });
+  connect(altitude, &QScrollBar::valueChanged, this, [this](int value) {
+    CabForm_->AltitudeChange(value);
+    GLSceneViewer1_->update();
+  });
+  connect(rotate, &QToolButton::clicked, this, [this, rotateValue] {
+    scene::TGroup* model = View3D_->Cab.Cabinet;
+    if (!model) return;
+    const auto turn = CabForm_->RotateClick(rotateValue->text().toStdString(), Projects_->Controls.PositionIndex,
+                                            model->TurnAngle());
+    if (!turn) return;
+    model->SetTurnAngle(*turn);
+    if (Session_->CabinetFromProject == 1) Projects_->QuickJobSaveClick();
+    ShowPositionControls();
+    GLSceneViewer1_->update();
+  });
+}
+
+// The small view beside the room: the cabinet straight on, or turned for a
+// corner-45 cabinet with both cameras a little across.
+void TMainForm::FrameSmallView(bool corner45) {
+  const TCabinetScene& c = View3D_->Cab;
+  scene::TCamera* cabinetCamera = View3D_->View.CabinetCamera;
+  scene::TCamera* small = View3D_->View.SmallCabCamera;
+  const bool shop = View3D_->ShopDrawing;
+  if (c.Cabinet) c.Cabinet->SetTurnAngle(corner45 ? -45 : 0);
+  if (cabinetCamera)
+    cabinetCamera->SetPosition(203.5, shop ? 0.0 : (corner45 ? 1.0 : 1.5), corner45 ? 0.25 : 0.0);
+  if (c.WDArrow) c.WDArrow->Visible = !(corner45 && shop);
+  if (small) small->SetPosition(203.5, 0, corner45 ? 0.25 : 0.0);
+}
+
+}  // namespace trevona
