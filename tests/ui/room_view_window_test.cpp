@@ -39,6 +39,21 @@ TEST_F(PagesWindow, StartUpDressesTheRoomAndItsArrows) {
   EXPECT_EQ(Picture(room.LeftWall), "Room/" + walls[14] + ".jpg");
   EXPECT_FLOAT_EQ(room.FrontWall->XTiles, 5);
   EXPECT_FLOAT_EQ(room.Floor->XTiles, 8);
+  // The furnishing models take their start-up finishes.
+  const std::pair<const char*, const char*> furnishings[] = {
+      {"FDoorA", "Room/Gold.jpg"},     {"OLDoorB", "Room/Gold.jpg"},   {"FLeg1", "Wood/ChestNut.jpg"},
+      {"DCounter", "Wood/ChestNut.jpg"}, {"FHandleA", "data/White.jpg"}, {"Knob1", "data/Black.jpg"},
+      {"Plane2", "Room/Winter.jpg"},   {"OClock", "Room/Clock.jpg"}};
+  for (auto [name, file] : furnishings) {
+    const scene::TNode* n = view.Scene.Find(name);
+    ASSERT_NE(n, nullptr) << name;
+    EXPECT_EQ(Picture(n), file) << name;
+  }
+  for (const char* rail : {"DTRailR", "UVRailL"}) {
+    const scene::TNode* n = view.Scene.Find(rail);
+    ASSERT_NE(n, nullptr) << rail;
+    EXPECT_EQ(Picture(n), Picture(view.Scene.Find("DPanelR"))) << rail;
+  }
   // A page change sizes the room from the size in force.
   Form->CabForm().RoomSize = {240, 200, 100};
   QTabWidget* pages = Form->PageControl();
