@@ -1,0 +1,65 @@
+#pragma once
+// The quote of the open project (labour plus the project's own material
+// total, the customer block and one line per cabinet, sent to the printer)
+// and the linear-feet reports of the last cut list.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace trevona {
+
+class TCabinetSession;
+class TFraction;
+class TProjectCalculation;
+class TProjectSession;
+class TWood;
+class TXiDialog;
+
+extern const char* const kLaborNotNumeric;
+
+// One line of a linear-feet report: the running feet of a species in one
+// board size.
+struct TLinearFeetLine {
+  double Feet = 0;
+  std::string Species, Selection;
+};
+
+class TProjectQuote {
+ public:
+  TProjectQuote(TProjectSession& projects, TCabinetSession& session, TXiDialog& dialog, TProjectCalculation& lists,
+                TFraction& fraction, TWood& wood);
+
+  std::function<void()> ArmQuoteClock;
+  // Prints the lines as a report (begin, set-up, list, end).
+  std::function<void(const std::vector<std::string>&)> Print;
+  // Shows the lines in the cut-list viewer.
+  std::function<void(const std::vector<std::string>&)> ShowViewer;
+  // Wood1's linear-feet tables from the part table, in the order each
+  // report lists them: by width class (widest first) or by exact width plus
+  // the machine loss (narrowest first), species by species.
+  std::function<std::vector<TLinearFeetLine>()> BuildLinearFeet;
+  std::function<std::vector<TLinearFeetLine>()> BuildExactLinearFeet;
+
+  // "Quote Form".
+  void PrintQuoteFormExecute();
+  // The deferred quote. False when nothing was printed.
+  bool QuoteClockTimer();
+  // The labour edit's text changed.
+  void LaborCostsChange(const std::string& text);
+  // "Linear Feet (1x2 1x3 1x4 ect)" and "Exact Linear Feet".
+  void LinearFeetExecute();
+  void ExactLinearFeetExecute();
+
+ private:
+  bool LinearFeetHeader();
+  void FeetLines(const std::vector<TLinearFeetLine>& lines);
+
+  TProjectSession& Projects_;
+  TCabinetSession& Session_;
+  TXiDialog& XiDialog1_;
+  TProjectCalculation& Lists_;
+  TFraction& Fraction1_;
+  TWood& Wood1_;
+};
+
+}  // namespace trevona
