@@ -79,6 +79,9 @@ class TDXFForm {
   double SideKickNotchDepth = 0;
   double ToekickNotchDepth = 0;
   TDividerNotches DividerNotches;
+  // Where a dado or rabbet starts short of X = 0 (or Y = 0); the machining
+  // routines set it before they draw.
+  double MillStartOffset = 0;
 
   // --- Outline writers ---
   void DrawOutline();
@@ -97,6 +100,18 @@ class TDXFForm {
   void OutlineToekickA();
   void DrawNotchedDividerOutline();
 
+  // --- Drawer-box machining (after the outline, before the label) ---
+  // The groove that holds the drawer bottom, each under its Milling switch.
+  void DrawDrawerFrontDado();
+  void DrawDrawerBackDado();
+  void DrawDrawerSideBottomDado();
+  // The rabbets at both ends of a side that take the front and the back.
+  void DrawDrawerLeftSideEndRabbets();
+  void DrawDrawerRightSideEndRabbets();
+  // A side's groove, then its end rabbets; left and right come out alike.
+  void MillDrawerLeftSide();
+  void MillDrawerRightSide();
+
  private:
   struct TPoint {
     double X, Y;
@@ -107,6 +122,8 @@ class TDXFForm {
     WriteOutline(points, N);
   }
   double HalfBit() const;
+  void WriteCut(const char* layer, double depth, const TPoint (&corners)[4]);
+  void DrawDrawerBottomGroove();
   bool PartsOn(int index) const;
   bool MillingOn(int index) const;
 };

@@ -2,6 +2,7 @@
 
 #include "core/CabinetRecord.h"
 #include "cutlist/Cut.h"
+#include "cutlist/MillingReports.h"
 #include "cutlist/Wood.h"
 
 namespace trevona {
@@ -14,7 +15,14 @@ TCutListCommands::TCutListCommands(TWood& wood, TCut& cut, TFraction& fraction, 
       Builder(Driver, Report, cut, wood, cabinet, Options),
       Cut_(cut),
       Wood_(wood),
-      Cabinet_(cabinet) {}
+      Cabinet_(cabinet) {
+  Context.Milling = &Milling;
+  ClearMillingPositions = [this] {
+    trevona::ClearMillingPositions(Milling);
+    ClearSlidePositions(Milling);
+  };
+  MillingReports = [this, &fraction] { WriteMillingReports(Cut_, fraction, Cabinet_, Milling); };
+}
 
 void TCutListCommands::RunSingleCabinet(TCutListKind kind) {
   Driver.ProjectListMode = 0;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "cnc/MillingPositions.h"
 #include "cutlist/CutListReport.h"
 
 namespace trevona {
@@ -16,6 +17,8 @@ enum class TCutListKind { Full, FaceFrame, Carcass, Drawers, Doors, DoorSizes };
 
 class TCutListCommands {
  public:
+  TCutListCommands(const TCutListCommands&) = delete;
+  TCutListCommands& operator=(const TCutListCommands&) = delete;
   TCutListCommands(TWood& wood, TCut& cut, TFraction& fraction, TCabinetRecord& cabinet, const TCabinetLayout& layout,
                    const TCabinetScene& scene);
 
@@ -25,6 +28,9 @@ class TCutListCommands {
   TCutListDriver Driver;
   TCutListReport Report;
   TCutListBuilder Builder;
+  // Dado and slide positions of the last run; the panels of a run read what
+  // its drawer sides and shelves wrote.
+  TMillingPositions Milling;
 
   // Slots filled by the issues that own them.
   std::function<void()> ClearMillingPositions;  // then the slide positions

@@ -8,6 +8,7 @@
 #include "core/CabinetRecord.h"
 #include "core/Fraction.h"
 #include "cutlist/Cut.h"
+#include "cutlist/MillingReports.h"
 #include "cutlist/Wood.h"
 #include "platform/NumberText.h"
 
@@ -47,8 +48,6 @@ bool SwitchOn(const std::uint8_t* bytes, const auto& names, std::string_view nam
   const int i = ItemIndex(names, name);
   return i >= 0 && bytes[i] != 0;
 }
-
-const char* const kSectionLetters[3] = {"A", "B", "C"};
 
 }  // namespace
 
@@ -299,23 +298,8 @@ void TCutListReport::SetStockSheetSize() {
   Wood_.CalcSheetSize();
 }
 
-bool TCutListReport::AnyDrawerSwitch(const char* word) const {
-  for (int s = 0; s < 3; ++s) {
-    const std::uint8_t* block = Cabinet_.Block(s);
-    for (int n = 1; n <= 4 && n <= block[SectionByte::LowerDrawers]; ++n)
-      if (SwitchOn(Cabinet_.Parts, kPartsItemNames,
-                   std::string(word) + " " + kSectionLetters[s] + std::to_string(n)))
-        return true;
-    for (int n = 1; n <= 3 && n <= block[SectionByte::UpperDrawers]; ++n)
-      if (SwitchOn(Cabinet_.Parts, kPartsItemNames,
-                   std::string(word) + " P" + kSectionLetters[s] + std::to_string(n)))
-        return true;
-  }
-  return false;
-}
-
-void TCutListReport::CheckDrawerFaces() { HasDrawerFaces = AnyDrawerSwitch("Drawer Face"); }
-void TCutListReport::CheckDrawerBoxes() { HasDrawerBoxes = AnyDrawerSwitch("Drawer Box"); }
+void TCutListReport::CheckDrawerFaces() { HasDrawerFaces = CabinetHasDrawerSwitch(Cabinet_, "Drawer Face"); }
+void TCutListReport::CheckDrawerBoxes() { HasDrawerBoxes = CabinetHasDrawerSwitch(Cabinet_, "Drawer Box"); }
 
 // ---- builders ----
 

@@ -66,7 +66,6 @@ class TCutListReport {
   void Col(int spacing, const std::string& text);
   void Col(const std::string& text);
   void Line();
-  bool AnyDrawerSwitch(const char* word) const;
 
   TCut& Cut_;
   TWood& Wood_;

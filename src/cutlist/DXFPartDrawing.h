@@ -26,6 +26,7 @@ class TDXFPartDrawing : public IPartDrawing {
   void WriteText(const std::array<std::string, 9>& a) override {
     Dxf_.WriteText(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]);
   }
+  TDXFForm* Form() override { return &Form_; }
   void EndPartFile() override {
     Dxf_.WriteEndSec();
     Dxf_.WriteEof();

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "cnc/DXFForm.h"
+#include "cnc/MillingPositions.h"
+#include "core/CabinetRecord.h"
 #include "cutlist/Wood.h"
 #include "model/CabinetLayout.h"
 #include "model/CabinetScene.h"
@@ -35,10 +38,61 @@ void BottomAllowances(TEmitContext& c) {
   c.Wood.Width += c.Layout.DrawerSideDado;
 }
 
+// Rabbeted into the sides, fronts and backs gain the sides' thickness and
+// lose what of their own thickness stands outside the rabbets.
+void FrontBackAllowances(TEmitContext& c) {
+  c.Wood.Length += c.Layout.DrawerBoxRabbetSides - c.Layout.DrawerBoxRabbetEnds;
+}
+
+// A rail's tenons enter the stiles at both ends.
+void RailAllowances(TEmitContext& c) { c.Wood.Length += c.Layout.DrawerFaceTenon; }
+
+TDXFForm* Form(TEmitContext& c) { return c.Drawing ? c.Drawing->Form() : nullptr; }
+void MillFront(TEmitContext& c) {
+  if (TDXFForm* f = Form(c)) f->DrawDrawerFrontDado();
+}
+void MillBack(TEmitContext& c) {
+  if (TDXFForm* f = Form(c)) f->DrawDrawerBackDado();
+}
+void MillLeftSide(TEmitContext& c) {
+  if (TDXFForm* f = Form(c)) f->MillDrawerLeftSide();
+}
+void MillRightSide(TEmitContext& c) {
+  if (TDXFForm* f = Form(c)) f->MillDrawerRightSide();
+}
+
 struct TPosition {
   int N;
   TArea Area;
 };
+
+// The drawer position of an index of the 21-member families.
+TPosition PositionOf(int index) {
+  if (index < 12) return {index % 4 + 1, static_cast<TArea>(index / 4)};
+  return {(index - 12) % 3 + 1, static_cast<TArea>(AreaAP + (index - 12) / 3)};
+}
+
+constexpr int kPartitionDrawerCount = 18;  // byte of a section block
+
+// The side's slide line on the panel beside it, for the panel drawings later
+// in the run; written whatever DXF output.
+void RecordSlide(TEmitContext& c, bool rightSide) {
+  if (!c.Milling || !c.Part) return;
+  const scene::TCube* cube = c.Part->Object(c.Scene);
+  if (!cube) return;
+  const TPosition p = PositionOf(c.Part->Object.Index);
+  const int sections = c.Cabinet.SectionCount;
+  const double y = cube->Position[1];
+  if (p.Area < AreaAP) {
+    WriteLowerSlide(*c.Milling, c.Layout, p.Area, sections, p.N, rightSide, y);
+  } else {
+    const int section = p.Area - AreaAP;
+    WritePartitionSlide(*c.Milling, c.Layout, section, sections, c.Cabinet.Block(section)[kPartitionDrawerCount], p.N,
+                        rightSide, y);
+  }
+}
+void SlideLeft(TEmitContext& c) { RecordSlide(c, false); }
+void SlideRight(TEmitContext& c) { RecordSlide(c, true); }
 
 std::vector<TPosition> Positions() {
   std::vector<TPosition> out;
@@ -72,6 +126,43 @@ std::vector<TPartDescriptor> BuildDrawerMembers() {
     face.Label = upper ? "Face " : "Face" + std::to_string(p.N) + kAreaSuffix[p.Area] + " ";
     if (upper) face.Placement[0] = "0.5";
     face.Allowances = &FaceAllowances;
+  }
+  auto box = [&](TSceneObjectOf object, TPosition p, const char* word, const char* code, int k, const char* kind,
+                 const char* label, const char* x, const char* y) -> TPartDescriptor& {
+    TPartDescriptor& part = add(object, p, word, code);
+    part.Category = k;
+    part.Kind = kind;
+    part.Label = label;
+    part.Placement[0] = x;
+    part.Placement[1] = y;
+    return part;
+  };
+  for (TPosition p : Positions()) {
+    TPartDescriptor& front =
+        box(&Drawer<&TCabinetScene::Front>, p, "Drawer Front(s)", "DwFront", 14, "FrontBack", "Ft ", "0.5", "1.5");
+    front.Allowances = &FrontBackAllowances;
+    front.Machining = {&MillFront};
+    TPartDescriptor& back =
+        box(&Drawer<&TCabinetScene::Back>, p, "Drawer Back(s)", "DwBack", 15, "FrontBack", "Bk ", "0.5", "1.5");
+    back.Allowances = &FrontBackAllowances;
+    back.Machining = {&MillBack};
+    TPartDescriptor& left =
+        box(&Drawer<&TCabinetScene::DrawerLSide>, p, "Drawer Side(s)", "DwLSide", 16, "Sides", "DwSide ", "1", "1.5");
+    left.Machining = {&MillLeftSide};
+    left.ExtraWork = &SlideLeft;
+    TPartDescriptor& right =
+        box(&Drawer<&TCabinetScene::DrawerRSide>, p, "Drawer Side(s)", "DwRSide", 16, "Sides", "DwSide ", "1", "1.5");
+    right.Machining = {&MillRightSide};
+    right.ExtraWork = &SlideRight;
+    box(&Drawer<&TCabinetScene::TFRail>, p, "Face Top Rail(s)", "DwTFRail", 19, "DrawerFrames", "DwRail", "0.5", "1")
+        .Allowances = &RailAllowances;
+    box(&Drawer<&TCabinetScene::BFRail>, p, "Face Bottom Rail(s)", "DwBFRail", 19, "DrawerFrames", "DwRail", "0.5",
+        "1")
+        .Allowances = &RailAllowances;
+    box(&Drawer<&TCabinetScene::RFStile>, p, "Face Right Stile(s)", "DwRFStile", 19, "DrawerFrames", "DwStile", "0.5",
+        "1");
+    box(&Drawer<&TCabinetScene::LFStile>, p, "Face Left Stile(s)", "DwLFStile", 19, "DrawerFrames", "DwStile", "0.5",
+        "1");
   }
   for (TPosition p : Positions()) {
     TPartDescriptor& bottom = add(&Drawer<&TCabinetScene::Bott>, p, "Drawer Bottom(s)", "DwBott");

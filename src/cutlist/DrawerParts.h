@@ -7,7 +7,7 @@
 
 namespace trevona {
 
-// Drawer faces, then drawer bottoms, each in position order.
+// Every drawer member; the drivers pick them by code in their own order.
 const std::vector<TPartDescriptor>& DrawerMembers();
 
 }  // namespace trevona

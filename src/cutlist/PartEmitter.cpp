@@ -151,6 +151,7 @@ void EmitPart(const TPartDescriptor& part, TEmitContext& c) {
   const scene::TCube* cube = part.Object(c.Scene);
   if (!cube || !cube->Visible) return;
   if (part.Gate && !part.Gate(c)) return;
+  c.Part = &part;
 
   const int k = part.Category;
   const double thickness = c.Cabinet.thk[k];

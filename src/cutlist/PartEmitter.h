@@ -15,6 +15,8 @@ struct TCabinetRecord;
 struct TCabinetLayout;
 class TWood;
 class TFraction;
+class TDXFForm;
+struct TMillingPositions;
 namespace scene {
 class TCube;
 }
@@ -38,6 +40,8 @@ class IPartDrawing {
   // label text, insertion X, Y, Z, alignment X, Y, Z, height, rotation
   virtual void WriteText(const std::array<std::string, 9>& args) = 0;
   virtual void EndPartFile() = 0;  // end of section and of file
+  // The machining drawings of the open file; none: the part gets its outline only.
+  virtual TDXFForm* Form() { return nullptr; }
 };
 
 struct TEmitContext;
@@ -103,6 +107,10 @@ struct TEmitContext {
   const TCabinetScene& Scene;
   IPartDrawing* Drawing = nullptr;
   bool Compression = true;
+  // Where the drawer sides record their slides for the panels emitted later
+  // in the run; none: nothing is recorded.
+  TMillingPositions* Milling = nullptr;
+  const TPartDescriptor* Part = nullptr;  // the member being emitted
   // The stock key before the measuring, the file-name segment after it.
   std::string StockKey;
   std::string DXFOut;

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <cstring>
 #include <numeric>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
+#include "core/Fraction.h"
 #include "core/MessageBoxes.h"
 #include "platform/NumberText.h"
 
@@ -18,6 +20,8 @@ const char* const TWood::CabinetSizeWarning =
     "Values in the cutlist width or length returned a zero or negative result.\r\r"
     "More doors then can fit, corner cabinet detached toekick. Look at this cutlist for zero or negative "
     "numbers in the cutlist, correct it and save cabinet.";
+const char* const TWood::FractionMissing =
+    "Fraction component needs to be assigned to this component to use this procedure.";
 const char* const TWood::ProjectSizeError =
     "Values in the cutlist width or length returned a zero or negative result.\r\r"
     "Doors in a cabinet that is not wide enough, corner cabinet detached toekick. Run a full single cabinet "
@@ -76,7 +80,7 @@ bool IsSheetGoods(const std::string& stockKey) {
   return lower.find("ply") != std::string::npos || lower.find("mdf") != std::string::npos;
 }
 
-TWood::TWood() = default;
+TWood::TWood() { ClearLinearFeet(); }
 
 void TWood::AddPart() {
   if (PartCount < 0) PartCount = 0;
@@ -334,6 +338,192 @@ FileResult TWood::ExportCsv() const {
     out += "\r\n";
   }
   return WriteFileAtomic(FilePath / "Cutlist.csv", out);
+}
+
+// ---- linear feet ----
+
+void TWood::ClearLinearFeet() {
+  LumberCount = 0;
+  LinearFeet.assign(LinearColumns, std::vector<double>(LinearSpeciesSlots, 0.0));
+  LinearWidths = LinearFeet;
+  LinearLabels.assign(LinearColumns, std::vector<std::string>(LinearSpeciesSlots));
+  LinearSpecies = LinearLabels;
+  SpeciesNames.assign(LinearSpeciesSlots, std::string());
+  SpeciesRoughThickness_.assign(LinearSpeciesSlots, std::string());
+}
+
+void TWood::GrowLinearTables(int column, int species) {
+  const std::size_t columns = std::max<std::size_t>(LinearFeet.size(), static_cast<std::size_t>(column) + 1);
+  const std::size_t slots = std::max<std::size_t>(LinearFeet.empty() ? 0 : LinearFeet[0].size(),
+                                                  static_cast<std::size_t>(species) + 1);
+  if (columns == LinearFeet.size() && !LinearFeet.empty() && slots == LinearFeet[0].size()) return;
+  auto grow = [&](auto& table) {
+    table.resize(columns);
+    for (auto& cells : table) cells.resize(slots);
+  };
+  grow(LinearFeet);
+  grow(LinearWidths);
+  grow(LinearLabels);
+  grow(LinearSpecies);
+  if (SpeciesNames.size() < slots) SpeciesNames.resize(slots);
+  if (SpeciesRoughThickness_.size() < slots) SpeciesRoughThickness_.resize(slots);
+}
+
+// A species keeps one slot per rough thickness: boards of 1 in. and of 2 in.
+// of one width are bought apart, and a shared cell would list all of them
+// under the thickness of the last row.
+int TWood::LinearSpeciesIndex(const std::string& species, const std::string& roughThickness) {
+  const int used = std::min<int>(LumberCount, static_cast<int>(SpeciesNames.size()));
+  for (int s = 0; s < used; ++s) {
+    const auto k = static_cast<std::size_t>(s);
+    if (SpeciesNames[k] == species && SpeciesRoughThickness_[k] == roughThickness) return s;
+  }
+  const int s = LumberCount;
+  GrowLinearTables(0, s);
+  SpeciesNames[static_cast<std::size_t>(s)] = species;
+  SpeciesRoughThickness_[static_cast<std::size_t>(s)] = roughThickness;
+  ++LumberCount;
+  return s;
+}
+
+int TWood::WidthClass(double width) {
+  if (!(width > 0.75)) return 1;  // NaN too
+  if (width <= 1.5) return 2;
+  if (width <= 2.5) return 3;
+  if (width <= 3.5) return 4;
+  if (width <= 4.25) return 5;
+  // Class n holds n - 1.75 < w <= n - 0.75, past 40 as below it. A width
+  // beyond any board still counts, in the widest class kept.
+  constexpr int widest = 1000;
+  if (width > widest - 0.75) return widest;
+  int n = static_cast<int>(std::ceil(width + 0.75));
+  while (n > 6 && width <= n - 1.75) --n;
+  while (width > n - 0.75) ++n;
+  return n;
+}
+
+namespace {
+
+struct TLinearRow {
+  std::string Species, RoughThickness;
+  double Feet = 0;
+};
+
+// What both lists take of a row; no value for sheet goods and empty rows.
+std::optional<TLinearRow> LinearRow(const TPartRowRecord& row, int waste) {
+  if (row.TextStock.empty() || IsSheetGoods(row.TextStock)) return std::nullopt;
+  TLinearRow r;
+  // The thickness follows the last "-", as for the cut-list export: a
+  // species may hold one itself ("Red-Oak").
+  r.Species = TWood::MaterialName(row.TextStock);
+  r.Feet = row.Quantity * row.Length / 12.0;
+  r.Feet += waste / 100.0 * r.Feet;
+  r.RoughThickness = FloatText(std::trunc(row.Depth + 1.0));
+  return r;
+}
+
+}  // namespace
+
+void TWood::BuildLinearFeet() {
+  SortParts();
+  ClearLinearFeet();
+  const std::size_t rows = std::min<std::size_t>(std::max(PartCount, 0), PartTable.size());
+  for (std::size_t i = 0; i < rows; ++i) {
+    const TPartRowRecord& row = PartTable[i];
+    SearchWood = row.TextStock;
+    const auto r = LinearRow(row, Waste);
+    if (!r) continue;
+    const int s = LinearSpeciesIndex(r->Species, r->RoughThickness);
+    RealValue = row.Width;
+    const int n = WidthClass(RealValue);
+    GrowLinearTables(n - 1, s);
+    const auto c = static_cast<std::size_t>(n - 1);
+    const auto k = static_cast<std::size_t>(s);
+    LinearFeet[c][k] += r->Feet;
+    LinearSpecies[c][k] = r->Species;
+    LinearLabels[c][k] = r->RoughThickness + " x " + std::to_string(n);
+  }
+}
+
+bool TWood::BuildExactLinearFeet() {
+  if (!Fraction) {
+    if (Messages) Messages->ShowOkBox(FractionMissing);
+    return false;
+  }
+  Stock.clear();
+  ClearLinearFeet();
+  SortParts();
+  const std::size_t rows = std::min<std::size_t>(std::max(PartCount, 0), PartTable.size());
+  for (std::size_t i = 0; i < rows; ++i) {
+    const TPartRowRecord& row = PartTable[i];
+    SearchWood = row.TextStock;
+    const auto r = LinearRow(row, Waste);
+    if (!r) continue;
+    const int s = LinearSpeciesIndex(r->Species, r->RoughThickness);
+    RealValue = row.Width;
+    const int column = FindWidthColumn();
+    Fraction->RealValue = row.Width + MachineLoss;
+    Fraction->FormatLength();
+    GrowLinearTables(column - 1, s);
+    const auto c = static_cast<std::size_t>(column - 1);
+    const auto k = static_cast<std::size_t>(s);
+    LinearWidths[c][k] = row.Width + MachineLoss;
+    LinearFeet[c][k] += r->Feet;
+    LinearSpecies[c][k] = r->Species;
+    LinearLabels[c][k] = r->RoughThickness + " x " + Fraction->ReturnData;
+  }
+  SortLinearFeet();
+  return true;
+}
+
+int TWood::FindWidthColumn() {
+  const std::string text = FloatText(RealValue);
+  const auto it = std::find(Stock.begin(), Stock.end(), text);
+  if (it != Stock.end()) return static_cast<int>(it - Stock.begin()) + 1;
+  Stock.push_back(text);
+  return static_cast<int>(Stock.size());
+}
+
+void TWood::SortLinearFeet() {
+  const std::size_t columns = LinearFeet.size();
+  for (int species = 0; species < LumberCount; ++species) {
+    const auto s = static_cast<std::size_t>(species);
+    std::vector<std::size_t> filled;
+    for (std::size_t c = 0; c < columns; ++c)
+      if (LinearFeet[c][s] != 0) filled.push_back(c);
+    // Widest first; equal widths keep their column order.
+    std::stable_sort(filled.begin(), filled.end(),
+                     [&](std::size_t a, std::size_t b) { return LinearWidths[a][s] > LinearWidths[b][s]; });
+    std::vector<double> feet(columns, 0.0), widths(columns, 0.0);
+    std::vector<std::string> labels(columns), names(columns);
+    for (std::size_t p = 0; p < filled.size(); ++p) {
+      feet[p] = LinearFeet[filled[p]][s];
+      widths[p] = LinearWidths[filled[p]][s];
+      labels[p] = std::move(LinearLabels[filled[p]][s]);
+      names[p] = std::move(LinearSpecies[filled[p]][s]);
+    }
+    for (std::size_t c = 0; c < columns; ++c) {
+      LinearFeet[c][s] = feet[c];
+      LinearWidths[c][s] = widths[c];
+      LinearLabels[c][s] = std::move(labels[c]);
+      LinearSpecies[c][s] = std::move(names[c]);
+    }
+  }
+}
+
+std::vector<TLinearFeetLine> TWood::LinearFeetLines(bool exact) const {
+  std::vector<TLinearFeetLine> lines;
+  const int columns = static_cast<int>(LinearFeet.size());
+  for (int species = 0; species < LumberCount; ++species) {
+    const auto s = static_cast<std::size_t>(species);
+    for (int k = 0; k < columns; ++k) {
+      const auto c = static_cast<std::size_t>(exact ? k : columns - 1 - k);
+      const double feet = LinearFeet[c][s];
+      if (feet == 0 || !std::isfinite(feet)) continue;
+      lines.push_back({static_cast<long long>(feet) + 1, LinearSpecies[c][s], LinearLabels[c][s]});
+    }
+  }
+  return lines;
 }
 
 }  // namespace trevona

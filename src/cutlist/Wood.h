@@ -32,6 +32,14 @@ using TGroupedLine = std::array<std::string, 7>;
 // Sheet goods are told from rough lumber by their stock key.
 bool IsSheetGoods(const std::string& stockKey);
 
+// One printed line of a linear-feet list: the feet to buy (the whole feet
+// plus one), the species and the board ("1 x 4", "1 x 2 5/8").
+struct TLinearFeetLine {
+  long long Feet = 0;
+  std::string Species, Label;
+  bool operator==(const TLinearFeetLine&) const = default;
+};
+
 class TWood {
  public:
   TWood();
@@ -107,6 +115,31 @@ class TWood {
   // The material of a stock key: the text before its last "-".
   static std::string MaterialName(const std::string& stockKey);
 
+  // ---- linear feet of the solid-wood rows ----
+  // Four parallel tables indexed [column][species]: feet with the waste
+  // share (0: an empty cell), the exact width plus MachineLoss (exact list
+  // only), the board text and the species. A board-width list keeps class n
+  // in column n - 1; the exact list one column per distinct width. The
+  // tables start at 41 columns by 101 species and grow as a list needs.
+  std::vector<std::vector<double>> LinearFeet, LinearWidths;
+  std::vector<std::vector<std::string>> LinearLabels, LinearSpecies;
+  // LumberCount in use, in order of first use; a species appears once per
+  // rough thickness it is bought in.
+  std::vector<std::string> SpeciesNames;
+
+  void ClearLinearFeet();
+  void BuildLinearFeet();
+  // False, after telling the user, when no Fraction is assigned.
+  bool BuildExactLinearFeet();
+  void SortLinearFeet();
+  int FindWidthColumn();  // 1-based column of RealValue's width text in Stock
+  static int WidthClass(double width);
+  // The cells as the linear-feet commands print them: per species, the
+  // board-width list widest class first, the exact list in its sorted order.
+  std::vector<TLinearFeetLine> LinearFeetLines(bool exact) const;
+  static constexpr int LinearColumns = 41, LinearSpeciesSlots = 101;
+  static const char* const FractionMissing;
+
   double HardwoodSum(int index) const { return SumAt(HardwoodSums_, index); }
   double SheetSum(int index) const { return SumAt(SheetSums_, index); }
 
@@ -118,6 +151,10 @@ class TWood {
   static int FindOrAdd(std::vector<std::string>& names, std::vector<double>& sums, int& count,
                        const std::string& key);
   bool HasNegativeSize() const;
+  // The linear-feet cell [column][species], the tables grown to hold it.
+  void GrowLinearTables(int column, int species);
+  int LinearSpeciesIndex(const std::string& species, const std::string& roughThickness);
+  std::vector<std::string> SpeciesRoughThickness_;  // parallel to SpeciesNames
   void Progress() const {
     if (OnProgress) OnProgress();
   }

@@ -123,14 +123,12 @@ bool TProjectQuote::LinearFeetHeader() {
   return true;
 }
 
-void TProjectQuote::FeetLines(const std::vector<TLinearFeetLine>& lines) {
+void TProjectQuote::FeetLines(bool exact) {
   TReportWriter& cut = Lists_.Cut1;
-  for (const TLinearFeetLine& line : lines) {
-    if (line.Feet == 0) continue;
-    // Boards are bought by the whole foot, always rounded up past the part.
-    cut.AddColumn(std::to_string(static_cast<long long>(std::floor(line.Feet)) + 1), 30);
+  for (const TLinearFeetLine& line : Wood1_.LinearFeetLines(exact)) {
+    cut.AddColumn(std::to_string(line.Feet), 30);
     cut.AddColumn(line.Species, 30);
-    cut.AddColumn(line.Selection, 30);
+    cut.AddColumn(line.Label, 30);
     cut.EndLine();
   }
   cut.AddRule();
@@ -145,11 +143,11 @@ void TProjectQuote::LinearFeetExecute() {
   LinearFeetHeader();
   TReportWriter& cut = Lists_.Cut1;
   cut.AddRule();
-  const std::vector<TLinearFeetLine> lines = BuildLinearFeet ? BuildLinearFeet() : std::vector<TLinearFeetLine>{};
+  Wood1_.BuildLinearFeet();
   cut.AddLine("Linear Feet Calculation:");
   cut.AddLine(kFeetTitles);
   cut.AddRule();
-  FeetLines(lines);
+  FeetLines(false);
 }
 
 void TProjectQuote::ExactLinearFeetExecute() {
@@ -166,12 +164,12 @@ void TProjectQuote::ExactLinearFeetExecute() {
   LinearFeetHeader();
   TReportWriter& cut = Lists_.Cut1;
   cut.AddRule();
-  const std::vector<TLinearFeetLine> lines =
-      BuildExactLinearFeet ? BuildExactLinearFeet() : std::vector<TLinearFeetLine>{};
+  // Without a number formatter the engine has told the user and built nothing.
+  const bool built = Wood1_.BuildExactLinearFeet();
   cut.AddLine("Exact Linear Feet Calculation: Plus Machine Loss: " + lossText);
   cut.AddLine(kFeetTitles);
   cut.AddRule();
-  FeetLines(lines);
+  if (built) FeetLines(true);
 }
 
 }  // namespace trevona

@@ -17,13 +17,6 @@ class TXiDialog;
 
 extern const char* const kLaborNotNumeric;
 
-// One line of a linear-feet report: the running feet of a species in one
-// board size.
-struct TLinearFeetLine {
-  double Feet = 0;
-  std::string Species, Selection;
-};
-
 class TProjectQuote {
  public:
   TProjectQuote(TProjectSession& projects, TCabinetSession& session, TXiDialog& dialog, TProjectCalculation& lists,
@@ -34,11 +27,6 @@ class TProjectQuote {
   std::function<void(const std::vector<std::string>&)> Print;
   // Shows the lines in the cut-list viewer.
   std::function<void(const std::vector<std::string>&)> ShowViewer;
-  // Wood1's linear-feet tables from the part table, in the order each
-  // report lists them: by width class (widest first) or by exact width plus
-  // the machine loss (narrowest first), species by species.
-  std::function<std::vector<TLinearFeetLine>()> BuildLinearFeet;
-  std::function<std::vector<TLinearFeetLine>()> BuildExactLinearFeet;
 
   // "Quote Form".
   void PrintQuoteFormExecute();
@@ -52,7 +40,7 @@ class TProjectQuote {
 
  private:
   bool LinearFeetHeader();
-  void FeetLines(const std::vector<TLinearFeetLine>& lines);
+  void FeetLines(bool exact);
 
   TProjectSession& Projects_;
   TCabinetSession& Session_;

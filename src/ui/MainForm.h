@@ -72,7 +72,6 @@ class TDxfRuns;
 class TProjectQuote;
 class TPrintCommands;
 struct TProjectOutputUi;
-struct TLinearFeetLine;
 struct TRoomScene;
 class TRoomSlots;
 class TModelRoomCabinets;
@@ -241,9 +240,6 @@ class TMainForm : public QMainWindow {
   TDxfRuns& DxfRuns();
   TProjectQuote& ProjectQuote();
   TPrintCommands& PrintCommands();
-  // Wood1's linear-feet tables as the reports list them (exact: by width
-  // plus machine loss); unset: no lines.
-  std::function<std::vector<TLinearFeetLine>(bool exact)> BuildLinearFeet;
   // Opens a file with the desktop's program for it; unset: the desktop's.
   std::function<void(const QString&)> OpenFileExternally;
   // The print set-up dialog; unset: Qt's print dialog.

@@ -150,11 +150,6 @@ void TMainForm::EnsureProjectOutput() {
     Cut1_->List = lines;
     Cut1_->ShowViewer();
   };
-  auto feet = [this](bool exact) {
-    return BuildLinearFeet ? BuildLinearFeet(exact) : std::vector<TLinearFeetLine>{};
-  };
-  q.BuildLinearFeet = [feet] { return feet(false); };
-  q.BuildExactLinearFeet = [feet] { return feet(true); };
 }
 
 TDxfRuns& TMainForm::DxfRuns() {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "CutListRig.h"
+#include "cnc/MillingPositions.h"
+#include "cutlist/CutListDriver.h"
 
 namespace trevona::testing {
 namespace {
@@ -116,33 +118,324 @@ TEST_F(DrawerRig, GroupsFilesAndLabelsOverThePositions) {
   }
 }
 
-// The template's one drawer, measured through the layout its record gives.
+// The template's one drawer, measured through the layout its record gives:
+// face, box front, back, two sides, bottom.
 TEST_F(DrawerRig, TemplateDrawerList) {
-  const scene::TCube& face = *Scene().DrawerFace[std::size_t(DrawerIndex(1, AreaA))];
-  const scene::TCube& bottom = *Scene().Bott[std::size_t(DrawerIndex(1, AreaA))];
+  const int at = DrawerIndex(1, AreaA);
+  const scene::TCube& face = *Scene().DrawerFace[std::size_t(at)];
+  const scene::TCube& front = *Scene().Front[std::size_t(at)];
+  const scene::TCube& side = *Scene().DrawerLSide[std::size_t(at)];
+  const scene::TCube& bottom = *Scene().Bott[std::size_t(at)];
   for (bool compression : {true, false}) {
     SCOPED_TRACE(compression);
     context.Compression = compression;
     drawing.Files.clear();
     driver.EmitDrawerParts();
     const auto rows = Rows();
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].PartNames, compression ? "Drawer Face(s)      A" : "Drawer Face(s)      1A");
-    EXPECT_EQ(rows[1].PartNames, compression ? "Drawer Bottom(s)    A" : "Drawer Bottom(s)    1A");
+    ASSERT_EQ(rows.size(), 6u);
+    const char* words[] = {"Drawer Face(s)      ", "Drawer Front(s)     ", "Drawer Back(s)      ",
+                           "Drawer Side(s)      ", "Drawer Side(s)      ", "Drawer Bottom(s)    "};
+    for (std::size_t i = 0; i < 6; ++i)
+      EXPECT_EQ(rows[i].PartNames, std::string(words[i]) + (compression ? "A" : "1A"));
     EXPECT_EQ(rows[0].TextStock, "Oak-3/4");
-    EXPECT_EQ(rows[1].TextStock, "Birch ply-1/4");
+    EXPECT_EQ(rows[5].TextStock, "Birch ply-1/4");
     EXPECT_DOUBLE_EQ(rows[0].Length, 22);
     EXPECT_DOUBLE_EQ(rows[0].Width, 6.5);
-    EXPECT_DOUBLE_EQ(rows[1].Length, 20.5);
-    EXPECT_DOUBLE_EQ(rows[1].Width, 19.5);
-    EXPECT_DOUBLE_EQ(rows[1].Depth, 0.25);
+    EXPECT_DOUBLE_EQ(rows[5].Length, 20.5);
+    EXPECT_DOUBLE_EQ(rows[5].Width, 19.5);
+    EXPECT_DOUBLE_EQ(rows[5].Depth, 0.25);
     EXPECT_DOUBLE_EQ(rows[0].Length, face.CubeHeight + layout.DrawerFaceTenon - layout.DrawerFacePanelGroove);
-    EXPECT_DOUBLE_EQ(rows[1].Length, bottom.CubeHeight + layout.DrawerFrontDado + layout.DrawerBackDado);
-    EXPECT_DOUBLE_EQ(rows[1].Width, bottom.CubeWidth + layout.DrawerSideDado);
-    ASSERT_EQ(drawing.Files.size(), 2u);
+    EXPECT_DOUBLE_EQ(rows[1].Length,
+                     front.CubeHeight + layout.DrawerBoxRabbetSides - layout.DrawerBoxRabbetEnds);
+    EXPECT_DOUBLE_EQ(rows[1].Width, front.CubeWidth);
+    EXPECT_DOUBLE_EQ(rows[3].Length, cabinet.dims[27]);  // sides run the drawer depth
+    EXPECT_DOUBLE_EQ(rows[3].Width, side.CubeWidth);
+    EXPECT_DOUBLE_EQ(rows[5].Length, bottom.CubeHeight + layout.DrawerFrontDado + layout.DrawerBackDado);
+    EXPECT_DOUBLE_EQ(rows[5].Width, bottom.CubeWidth + layout.DrawerSideDado);
+    ASSERT_EQ(drawing.Files.size(), 6u);
     EXPECT_EQ(drawing.Files[0].Name, "DwFace1A-Oak-0-75-A1");
-    EXPECT_EQ(drawing.Files[1].Folder, "Birch ply-0.25");
-    EXPECT_EQ(drawing.Files[1].Name, "DwBott1A-Birch ply-0-25-A1");
+    EXPECT_EQ(drawing.Files[5].Folder, "Birch ply-0.25");
+    EXPECT_EQ(drawing.Files[5].Name, "DwBott1A-Birch ply-0-25-A1");
+  }
+}
+
+// What every box and frame family writes: group word, file, label and its
+// place, kind, and the measuring rule on a cube of 14 x 5.
+TEST_F(DrawerRig, BoxAndFrameFamilies) {
+  struct Case {
+    std::array<scene::TCube*, 21> TCabinetScene::*family;
+    int k;
+    const char* word;
+    const char* code;
+    const char* kind;
+    const char* label;
+    const char* x;
+    const char* y;
+    double extra;  // added to the cube's length by the rule
+  } cases[] = {
+      {&TCabinetScene::Front, 14, "Drawer Front(s)     ", "DwFront", "FrontBack", "Ft A4", "0.5", "1.5", 0.25},
+      {&TCabinetScene::Back, 15, "Drawer Back(s)      ", "DwBack", "FrontBack", "Bk A4", "0.5", "1.5", 0.25},
+      {&TCabinetScene::DrawerLSide, 16, "Drawer Side(s)      ", "DwLSide", "Sides", "DwSide A4", "1", "1.5", 0},
+      {&TCabinetScene::DrawerRSide, 16, "Drawer Side(s)      ", "DwRSide", "Sides", "DwSide A4", "1", "1.5", 0},
+      {&TCabinetScene::TFRail, 19, "Face Top Rail(s)    ", "DwTFRail", "DrawerFrames", "DwRailA4", "0.5", "1", 0.75},
+      {&TCabinetScene::BFRail, 19, "Face Bottom Rail(s) ", "DwBFRail", "DrawerFrames", "DwRailA4", "0.5", "1", 0.75},
+      {&TCabinetScene::RFStile, 19, "Face Right Stile(s) ", "DwRFStile", "DrawerFrames", "DwStileA4", "0.5", "1", 0},
+      {&TCabinetScene::LFStile, 19, "Face Left Stile(s)  ", "DwLFStile", "DrawerFrames", "DwStileA4", "0.5", "1", 0},
+  };
+  layout.DrawerBoxRabbetSides = 1.0;  // two 0.5 sides
+  layout.DrawerBoxRabbetEnds = 0.75;  // front and back stand 0.375 proud of their rabbets
+  layout.DrawerFaceTenon = 0.75;
+  for (int k : {14, 15, 16, 19}) {
+    cabinet.mat[k].Set("Maple");
+    cabinet.thk[k] = 0.5;
+  }
+  driver.ProjectSlot = 3;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    for (bool compression : {true, false}) {
+      HideDrawers();
+      Show(c.family, 2, AreaB, 14, 5, 0.5f);
+      Show(c.family, 3, AreaCP, 14, 5, 0.5f);
+      context.Compression = compression;
+      drawing.Files.clear();
+      driver.EmitDrawerParts();
+      const auto rows = Rows();
+      ASSERT_EQ(rows.size(), 2u);
+      EXPECT_EQ(rows[0].PartNames, std::string(c.word) + (compression ? "B" : "2B"));
+      EXPECT_EQ(rows[1].PartNames, std::string(c.word) + (compression ? "CP" : "3CP"));
+      EXPECT_DOUBLE_EQ(rows[0].Length, 14 + c.extra);
+      EXPECT_DOUBLE_EQ(rows[0].Width, 5);
+      EXPECT_DOUBLE_EQ(rows[0].Depth, 0.5);
+      EXPECT_EQ(rows[0].Quantity, 1);
+      EXPECT_EQ(rows[0].TextStock, "Maple-1/2");
+      EXPECT_EQ(rows[0].Label, "A4");
+      ASSERT_EQ(drawing.Files.size(), 2u);
+      EXPECT_EQ(drawing.Files[0].Name, std::string(c.code) + "2B-Maple-0-5-A4");
+      EXPECT_EQ(drawing.Files[1].Name, std::string(c.code) + "3CP-Maple-0-5-A4");
+      EXPECT_EQ(drawing.Files[0].Folder, "Maple-0.5");
+      EXPECT_EQ(drawing.Files[0].Kind, c.kind);
+      ASSERT_EQ(drawing.Files[1].Texts.size(), 1u);
+      const auto& text = drawing.Files[1].Texts[0];
+      EXPECT_EQ(text[0], c.label);
+      EXPECT_EQ(text[1], c.x);
+      EXPECT_EQ(text[2], c.y);
+      EXPECT_EQ(context.StockKey, "-Maple-0-5-");
+    }
+  }
+}
+
+// Fronts and backs of a rabbeted box, through the layout the record gives.
+TEST_F(DrawerRig, RabbetedFrontsAndBacks) {
+  struct Case {
+    double side, front, back, rabbet, gain;  // gain over the inside width
+  } cases[] = {
+      {0.5, 0.5, 0.5, 0.25, 0.5},
+      {0.5, 0.75, 0.5, 0.25, 0.25},
+  };
+  const scene::TCube& front = *Scene().Front[std::size_t(DrawerIndex(1, AreaA))];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.front);
+    cabinet.Milling[28] = 1;  // "Rabbet Drawer Front/Back"
+    cabinet.thk[16] = c.side;
+    cabinet.thk[14] = c.front;
+    cabinet.thk[15] = c.back;
+    cabinet.dims[50] = c.rabbet;
+    Rebuild();
+    driver.EmitDrawerParts();
+    const auto rows = Rows();
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_NEAR(rows[1].Length, front.CubeHeight + c.gain, 1e-12);  // front
+    EXPECT_NEAR(rows[2].Length, front.CubeHeight + c.gain, 1e-12);  // back
+    EXPECT_DOUBLE_EQ(rows[3].Length, cabinet.dims[27]);            // sides keep the drawer depth
+  }
+  cabinet.Milling[28] = 0;
+  Rebuild();
+  driver.EmitDrawerParts();
+  EXPECT_DOUBLE_EQ(Rows()[1].Length, front.CubeHeight);
+}
+
+// Which slide entry each drawer side writes, and from which top edge, over
+// the section and drawer layouts the editor allows.
+TEST_F(DrawerRig, SideSlideEntries) {
+  struct Slide {
+    int entry;
+    bool right;
+    int n;
+    TArea area;
+    bool fromSideTop;  // else from the dividers' top
+  };
+  struct Case {
+    const char* what;
+    int sections;
+    std::array<int, 3> lower, upper;  // drawers per section
+    int boxOff;                       // Parts item of a drawer box switched off, or 0
+    std::vector<Slide> slides;
+  } cases[] = {
+      {"one section, two drawers", 1, {2, 0, 0}, {0, 0, 0}, 0,
+       {{0, false, 1, AreaA, true}, {1, false, 2, AreaA, true}, {4, true, 1, AreaA, true}, {5, true, 2, AreaA, true}}},
+      {"box 1A off", 1, {2, 0, 0}, {0, 0, 0}, 12, {{1, false, 2, AreaA, true}, {5, true, 2, AreaA, true}}},
+      {"two sections, one drawer each", 2, {1, 1, 0}, {0, 0, 0}, 0,
+       {{0, false, 1, AreaA, true}, {8, true, 1, AreaA, false}, {12, false, 1, AreaB, false},
+        {4, true, 1, AreaB, true}}},
+      {"three sections, one drawer each", 3, {1, 1, 1}, {0, 0, 0}, 0,
+       {{0, false, 1, AreaA, true}, {8, true, 1, AreaA, false}, {12, false, 1, AreaB, false},
+        {16, true, 1, AreaB, false}, {20, false, 1, AreaC, false}, {4, true, 1, AreaC, true}}},
+      {"one section, three partition drawers", 1, {0, 0, 0}, {3, 0, 0}, 0,
+       {{24, false, 1, AreaAP, true}, {26, true, 1, AreaAP, false}, {29, false, 2, AreaAP, false},
+        {32, true, 2, AreaAP, false}, {35, false, 3, AreaAP, false}, {25, true, 3, AreaAP, true}}},
+      {"two sections, partition drawers 1 and 2", 2, {0, 0, 0}, {1, 2, 0}, 0,
+       {{24, false, 1, AreaAP, true}, {38, true, 1, AreaAP, false}, {39, false, 1, AreaBP, false},
+        {27, true, 1, AreaBP, false}, {30, false, 2, AreaBP, false}, {25, true, 2, AreaBP, true}}},
+      {"three sections, partition drawers in C", 3, {0, 0, 0}, {0, 0, 2}, 0,
+       {{41, false, 1, AreaCP, false}, {28, true, 1, AreaCP, false}, {31, false, 2, AreaCP, false},
+        {25, true, 2, AreaCP, true}}},
+  };
+  TMillingPositions milling;
+  context.Milling = &milling;
+  const TCabinetRecord base = cabinet;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cabinet = base;
+    cabinet.SectionCount = std::uint8_t(c.sections);
+    editor.SectionCount = cabinet.SectionCount;
+    for (int s = 0; s < 3; ++s) {
+      std::uint8_t* block = cabinet.Sections[s];
+      block[SectionByte::LowerDrawers] = std::uint8_t(c.lower[std::size_t(s)]);
+      block[SectionByte::LowerDoors] = 0;
+      block[SectionByte::PullOuts] = 0;
+      block[SectionByte::Partition] = c.upper[std::size_t(s)] > 0;
+      block[SectionByte::UpperDrawers] = std::uint8_t(c.upper[std::size_t(s)]);
+      block[SectionByte::UpperDoors] = 0;
+    }
+    for (int item = 12; item <= 32; ++item) cabinet.Parts[item] = 1;
+    if (c.boxOff) cabinet.Parts[c.boxOff] = 0;
+    Rebuild();
+    for (bool dxf : {false, true}) {
+      context.Drawing = dxf ? &drawing : nullptr;  // the slides do not depend on part files
+      ClearMillingPositions(milling);
+      driver.EmitDrawerParts();
+      std::array<double, 42> expected{};
+      for (const Slide& e : c.slides) {
+        const auto& family = e.right ? Scene().DrawerRSide : Scene().DrawerLSide;
+        const scene::TCube& cube = *family[std::size_t(DrawerIndex(e.n, e.area))];
+        ASSERT_TRUE(cube.Visible) << e.entry;
+        const double top = e.fromSideTop ? layout.SideHalfHeight : layout.DividerHalfHeight;
+        expected[std::size_t(e.entry)] = top - double(cube.Position[1]);
+        EXPECT_NE(expected[std::size_t(e.entry)], 0) << e.entry;
+      }
+      for (int i = 0; i < 42; ++i) EXPECT_EQ(milling.SlideEntry(i), expected[std::size_t(i)]) << "entry " << i;
+    }
+  }
+}
+
+// The side's line below the panel top, for a cabinet 34.5 high on a 4 in.
+// kick under a 3/4 top and drawer sides centred at 10: the side tops stand
+// at 14.5 with the top on the sides and at 15.25 with it let in; with the top
+// on the sides and 1/4 divider dados the divider tops stand at 14.75.
+TEST_F(DrawerRig, SlidesFromThePanelTops) {
+  struct Case {
+    const char* what;
+    int sections, rabbetTop, dadoDividers;
+    int entry;  // the right side's entry of drawer 1A
+    double sideTop, dividerTop, left, right;
+  } cases[] = {
+      {"top on the sides", 1, 0, 0, 4, 14.5, 14.5, 4.5, 4.5},
+      {"top let into the sides", 1, 1, 0, 4, 15.25, 15.25, 5.25, 5.25},
+      {"dadoed dividers", 2, 0, 1, 8, 14.5, 14.75, 4.5, 4.75},
+  };
+  TMillingPositions milling;
+  context.Milling = &milling;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cabinet.dims[0] = 34.5;
+    cabinet.dims[3] = 4;
+    cabinet.thk[0] = 0.75;
+    cabinet.Parts[1] = 1;  // "Cabinet Top"
+    cabinet.Parts[70] = 1;  // "Toekick"
+    cabinet.Milling[15] = 0;  // no "Dado Top"
+    cabinet.Milling[32] = std::uint8_t(c.rabbetTop);
+    cabinet.Milling[8] = std::uint8_t(c.dadoDividers);
+    cabinet.dims[57] = 0.25;  // "Dado Divider"
+    cabinet.SectionCount = std::uint8_t(c.sections);
+    editor.SectionCount = cabinet.SectionCount;
+    Rebuild();
+    EXPECT_DOUBLE_EQ(layout.SideHalfHeight, c.sideTop);
+    if (c.sections > 1) EXPECT_DOUBLE_EQ(layout.DividerHalfHeight, c.dividerTop);
+    for (auto family : {&TCabinetScene::DrawerLSide, &TCabinetScene::DrawerRSide}) {
+      ASSERT_TRUE((Scene().*family)[std::size_t(DrawerIndex(1, AreaA))]->Visible);
+      (Scene().*family)[std::size_t(DrawerIndex(1, AreaA))]->Position[1] = 10;
+    }
+    ClearMillingPositions(milling);
+    driver.EmitDrawerParts();
+    EXPECT_DOUBLE_EQ(milling.SlideEntry(0), c.left);
+    EXPECT_DOUBLE_EQ(milling.SlideEntry(c.entry), c.right);
+  }
+}
+
+// A raised face of a drawer 18 wide and 6 high in its opening, overlaid
+// 3/8 each way or inset 1/16: rails 2.5 wide with 3/8 tenons between stiles
+// 2.25 wide, all 3/4 thick.
+TEST_F(DrawerRig, RaisedFaceFrameMembers) {
+  cabinet.Parts[69] = 1;  // "Raised Drawer Face"
+  cabinet.Parts[33] = 1;  // "Drawer Face A1"
+  cabinet.dims[14] = 6;   // "Opening/Drawer A1"
+  cabinet.dims[30] = 0.375;
+  cabinet.dims[88] = 0.375;
+  cabinet.dims[99] = 2.25;
+  cabinet.dims[93] = 2.5;
+  cabinet.dims[91] = 0.375;
+  cabinet.thk[19] = 0.75;
+  Rebuild();
+  cabinet.dims[1] += 18 - layout.SectionWidth[0];
+  Rebuild();
+  ASSERT_DOUBLE_EQ(layout.SectionWidth[0], 18);
+  ASSERT_DOUBLE_EQ(layout.DrawerOpeningHeight[0][0], 6);
+  struct Case {
+    bool inset;
+    double rail, stile;
+  } cases[] = {{false, 15.0, 6.75}, {true, 14.125, 5.875}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.inset);
+    cabinet.Milling[22] = c.inset;  // "Inset Drawers"
+    cabinet.dims[52] = 0.0625;      // "Inset Drawer Faces"
+    Rebuild();
+    driver.EmitDrawerParts();
+    std::vector<TPartRowRecord> frame;
+    for (const TPartRowRecord& row : Rows())
+      if (row.PartNames.rfind("Face ", 0) == 0) frame.push_back(row);
+    ASSERT_EQ(frame.size(), 4u);
+    const char* groups[] = {"Face Top Rail(s)    A", "Face Bottom Rail(s) A", "Face Right Stile(s) A",
+                            "Face Left Stile(s)  A"};
+    for (std::size_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(frame[i].PartNames, groups[i]);
+      EXPECT_NEAR(frame[i].Length, i < 2 ? c.rail : c.stile, 1e-6);
+      EXPECT_DOUBLE_EQ(frame[i].Width, i < 2 ? 2.5 : 2.25);
+      EXPECT_DOUBLE_EQ(frame[i].Depth, 0.75);
+      EXPECT_EQ(frame[i].Quantity, 1);
+    }
+  }
+  // Without raised faces the frame is not there.
+  cabinet.Parts[69] = 0;
+  Rebuild();
+  driver.EmitDrawerParts();
+  for (const TPartRowRecord& row : Rows()) EXPECT_NE(row.PartNames.rfind("Face ", 0), 0u) << row.PartNames;
+}
+
+// Every code of the drawer order has its member, on the cube of its own
+// position.
+TEST(DrawerMembers, EveryOrderedCodeHasItsMember) {
+  ASSERT_EQ(DrawerOrder().size(), 210u);
+  const auto& positions = DrawerOrderPositions();
+  const TArea areas[] = {AreaA, AreaB, AreaC, AreaAP, AreaBP, AreaCP};
+  for (std::size_t i = 0; i < DrawerOrder().size(); ++i) {
+    const std::string& code = DrawerOrder()[i];
+    SCOPED_TRACE(code);
+    const TPartDescriptor* part = FindMember(code);
+    ASSERT_NE(part, nullptr);
+    const std::string& position = positions[i % 21];
+    const int area = (position[1] - 'A') + (position.back() == 'P' ? 3 : 0);
+    EXPECT_EQ(part->Object.Index, DrawerIndex(position[0] - '0', areas[area]));
+    EXPECT_EQ(part->GroupUncompressed.substr(20), position);
   }
 }
 

@@ -178,7 +178,7 @@ TEST_F(CutListRig, FullListDropsDoorSizesAndGroupRunsAdd) {
   driver.EmitDrawerParts();
   const int drawers = wood.PartCount;
   EXPECT_EQ(frame, 5);
-  EXPECT_EQ(drawers, 2);  // the drawer's face and bottom
+  EXPECT_EQ(drawers, 6);  // the drawer's face, box front, back, two sides and bottom
   EXPECT_EQ(whole, frame + carcass + drawers);
   // A project gathers the rows of each cabinet into one table.
   driver.EmitAllParts();

@@ -158,6 +158,12 @@ TEST_F(ProjectOutput, AProjectListHoldsEachCabinetsOwnFullList) {
   std::sort(single.begin(), single.end());
   EXPECT_GT(project.size(), 40u);
   EXPECT_EQ(project, single);
+  // Each cabinet's milling reports, in slot order, gathered for the
+  // milling-locations list.
+  Strings named;
+  for (const std::string& l : Calc->DadoList.List)
+    if (l.rfind("Cabinet Name:", 0) == 0 && (named.empty() || named.back() != l)) named.push_back(l);
+  EXPECT_EQ(named, (Strings{"Cabinet Name: Cab1.k3D", "Cabinet Name: Cab2.k3D", "Cabinet Name: Cab3.k3D"}));
   // The drawer and door groups of the three-section cabinet are in it.
   EXPECT_TRUE(std::any_of(project.begin(), project.end(), [](const Row& r) {
     return std::get<0>(r) == "A2" && std::get<1>(r).rfind("Drawer Face(s)", 0) == 0;
@@ -350,11 +356,13 @@ TEST_F(ProjectOutput, LinearFeetListEachBoardInWholeFeetRoundedUp) {
   EXPECT_EQ(LastBox(), "Please select the desired cutlist first.");
   EXPECT_TRUE(shown.empty());
 
-  Commands->RunSingleCabinet(TCutListKind::Full);
-  Quote->BuildLinearFeet = [] {
-    return std::vector<TLinearFeetLine>{{12.6, "Oak", "1 x 2"}, {12.0, "Oak", "1 x 3"}, {0, "Oak", "1 x 4"},
-                                        {3.2, "Maple", "2 x 6"}};
+  // Four oak boards 1 1/2 x 3/4 x 36 with 5% waste: 12.6 feet, bought as 13.
+  auto oak = [&] {
+    Wood1.PartTable.assign(1, TPartRowRecord{4, 36, 0.75, 1.5, "Oak-3/4", "Top Rail(s)", "A1"});
+    Wood1.PartCount = 1;
+    Wood1.Waste = 5;
   };
+  oak();
   Quote->LinearFeetExecute();
   const Strings expected = {"Todays Date: 12/25/2026",
                             "Cabinet Name: " + Session.CurrentCabinet.FileName.Get(),
@@ -364,25 +372,24 @@ TEST_F(ProjectOutput, LinearFeetListEachBoardInWholeFeetRoundedUp) {
                             "Feet:                         Material Type:                Selection:",
                             std::string(95, '-'),
                             "13                            Oak                           1 x 2",
-                            "13                            Oak                           1 x 3",
-                            "4                             Maple                         2 x 6",
                             std::string(95, '-')};
   Strings trimmed;
   for (const std::string& l : shown) trimmed.push_back(Trim(l));
   EXPECT_EQ(trimmed, expected);
 
-  // The exact list asks for the machine loss and names it; after a project
-  // list the customer block stands in place of the cabinet.
+  // The exact list asks for the machine loss, names it and adds it to the
+  // width; after a project list the customer block stands in place of the
+  // cabinet.
   MakeProject({24, 60});
   Calc->Run(TProjectListCommand::AllCabinets);
   Calc->CutClockTimer();
+  oak();
   TScriptedFractionWindow window;
   window.Steps.push_back([](TFractionInput& in) {
     in.EditChanged("1");
     in.AbortClick();
   });
   IFractionWindow* previous = SetDefaultFractionWindow(&window);
-  Quote->BuildExactLinearFeet = [] { return std::vector<TLinearFeetLine>{{1.5, "Oak", "1 x 1 1/8"}}; };
   Quote->ExactLinearFeetExecute();
   SetDefaultFractionWindow(previous);
   EXPECT_EQ(window.Captions, Strings{"Machine Loss:"});
@@ -393,7 +400,8 @@ TEST_F(ProjectOutput, LinearFeetListEachBoardInWholeFeetRoundedUp) {
   EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const std::string& l) {
     return Trim(l) == "Exact Linear Feet Calculation: Plus Machine Loss: 1";
   }));
-  EXPECT_EQ(Trim(shown[shown.size() - 2]), "2                             Oak                           1 x 1 1/8");
+  EXPECT_EQ(Trim(shown[shown.size() - 2]),
+            "13                            Oak                           1 x " + Trim(Session.LengthText(2.5)));
 }
 
 }  // namespace

@@ -74,6 +74,28 @@ TEST_F(CutListWindow, FaceFrameListShowsTheReportAndExportWritesIt) {
   Form->Cut1().Viewer = nullptr;
 }
 
+// "Drawers" on the template: the face, then the box with its two equal
+// sides merged into one line of two.
+TEST_F(CutListWindow, DrawerListShowsTheFaceAndTheBox) {
+  TShownReports viewer;
+  Form->Cut1().Viewer = &viewer;
+  Form->SessionAction("DrawerCutList")->trigger();
+  ASSERT_EQ(viewer.Shown.size(), 1u);
+  const auto& lines = viewer.Shown[0].Lines;
+  auto line = [&](const std::string& text) {
+    for (const std::string& l : lines)
+      if (l.find(text) != std::string::npos) return l;
+    return std::string();
+  };
+  EXPECT_FALSE(line("Drawer(s):").empty());
+  EXPECT_FALSE(line("Box(s):").empty());
+  for (const char* group : {"Drawer Face(s)      A", "Drawer Front(s)     A", "Drawer Back(s)      A",
+                            "Drawer Bottom(s)    A"})
+    EXPECT_EQ(line(group).rfind("1 ", 0), 0u) << group;
+  EXPECT_EQ(line("Drawer Side(s)      A").rfind("2 ", 0), 0u) << line("Drawer Side(s)      A");
+  Form->Cut1().Viewer = nullptr;
+}
+
 // "One Nailer" flips the cut whichever mark it carries; twice gives the
 // cut it started with. The marks are always opposite and follow the record.
 TEST_F(CutListWindow, NailerPairIsOneSwitch) {

@@ -1,0 +1,87 @@
+// Drawer-box machining: the bottom groove of fronts, backs and sides and the
+// end rabbets of the sides. Y = 0 is the box part's lower edge, X = 0 the
+// front end of a side.
+#include "cnc/DXFForm.h"
+#include "platform/NumberText.h"
+
+namespace trevona {
+
+namespace {
+// Milling switches.
+constexpr int kDadoDrawerBacks = 9;
+constexpr int kDadoDrawerFronts = 11;
+constexpr int kDadoDrawerSides = 12;
+constexpr int kRabbetDrawerEnds = 28;
+// Dimensions.
+constexpr int kDadoDrawerBottom = 28;
+constexpr int kRabbetDrawer = 50;
+constexpr int kOffsetDrawerBottom = 64;
+// Material categories.
+constexpr int kDrawerFront = 14;
+constexpr int kDrawerBack = 15;
+constexpr int kDrawerBottom = 17;
+}  // namespace
+
+void TDXFForm::WriteCut(const char* layer, double depth, const TPoint (&corners)[4]) {
+  TDXF& dxf = *DXF1;
+  dxf.WritePolyline(layer, "0", "0", "0", FloatText((0 - depth) - dxf.OverBore));
+  for (const TPoint& p : corners) dxf.WriteVertex(layer, FloatText(p.X), FloatText(p.Y), "0");
+  dxf.WriteSeqEnd(layer);
+}
+
+// Half a bit past both ends, "Offset Drawer Bottom" above the lower edge, as
+// wide as the bottom plus the over cut.
+void TDXFForm::DrawDrawerBottomGroove() {
+  const double L = Part->Length, b = HalfBit(), s = MillStartOffset;
+  const double o = Cabinet->dims[kOffsetDrawerBottom];
+  const double w = Cabinet->thk[kDrawerBottom] + Cabinet->thk[Machining::OverCut];
+  const TPoint corners[4] = {{L + b, o}, {s, o}, {s, o + w}, {L + b, o + w}};
+  WriteCut("Dado", Cabinet->dims[kDadoDrawerBottom], corners);
+}
+
+void TDXFForm::DrawDrawerFrontDado() {
+  MillStartOffset = -HalfBit();
+  if (MillingOn(kDadoDrawerFronts)) DrawDrawerBottomGroove();
+}
+
+void TDXFForm::DrawDrawerBackDado() {
+  MillStartOffset = -HalfBit();
+  if (MillingOn(kDadoDrawerBacks)) DrawDrawerBottomGroove();
+}
+
+void TDXFForm::DrawDrawerSideBottomDado() {
+  if (!MillingOn(kDadoDrawerSides)) return;
+  MillStartOffset = -HalfBit();
+  DrawDrawerBottomGroove();
+}
+
+void TDXFForm::DrawDrawerLeftSideEndRabbets() {
+  MillStartOffset = -HalfBit();
+  DrawDrawerRightSideEndRabbets();
+}
+
+void TDXFForm::DrawDrawerRightSideEndRabbets() {
+  if (!MillingOn(kRabbetDrawerEnds)) return;
+  const double b = HalfBit();
+  MillStartOffset = -b;
+  const double L = Part->Length, W = Part->Width, s = MillStartOffset;
+  const double overCut = Cabinet->thk[Machining::OverCut];
+  const double wf = Cabinet->thk[kDrawerFront] + overCut, wb = Cabinet->thk[kDrawerBack] + overCut;
+  const double depth = Cabinet->dims[kRabbetDrawer];
+  const TPoint front[4] = {{0, W + b}, {wf, W + b}, {wf, s}, {0, s}};
+  WriteCut("Rabbet", depth, front);
+  const TPoint back[4] = {{L, W + b}, {L - wb, W + b}, {L - wb, s}, {L, s}};
+  WriteCut("Rabbet", depth, back);
+}
+
+void TDXFForm::MillDrawerLeftSide() {
+  DrawDrawerSideBottomDado();
+  DrawDrawerLeftSideEndRabbets();
+}
+
+void TDXFForm::MillDrawerRightSide() {
+  DrawDrawerSideBottomDado();
+  DrawDrawerRightSideEndRabbets();
+}
+
+}  // namespace trevona

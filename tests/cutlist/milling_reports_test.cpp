@@ -1,0 +1,333 @@
+#include "cutlist/MillingReports.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cnc/MillingPositions.h"
+#include "core/CabinetRecord.h"
+#include "core/Fraction.h"
+#include "CutListRig.h"
+#include "cutlist/Cut.h"
+#include "cutlist/CutListCommands.h"
+
+namespace trevona::testing {
+namespace {
+
+TCabinetRecord Template(const char* name) {
+  TCabinetRecord r{};
+  const auto path = std::filesystem::path(TREVONA_TEST_DATA) / name;
+  EXPECT_TRUE(static_cast<bool>(ReadCabinetFile(path, r))) << path;
+  return r;
+}
+
+template <typename Names>
+int Item(const Names& names, std::string_view name) {
+  const auto it = std::find(names.begin(), names.end(), name);
+  EXPECT_NE(it, names.end()) << name;
+  return static_cast<int>(it - names.begin());
+}
+
+void SetMilling(TCabinetRecord& r, std::string_view name, bool on = true) {
+  r.Milling[Item(kMillingItemNames, name)] = on ? 1 : 0;
+}
+void SetParts(TCabinetRecord& r, std::string_view name, bool on = true) {
+  r.Parts[Item(kPartsItemNames, name)] = on ? 1 : 0;
+}
+void SetDim(TCabinetRecord& r, std::string_view name, double inches) { r.dims[Item(kDimensionNames, name)] = inches; }
+
+// Every option a report reads switched off.
+void AllOff(TCabinetRecord& r) {
+  for (int i = 0; i < kMillingItemCount; ++i) r.Milling[i] = 0;
+  for (int i = 0; i < kPartsItemCount; ++i) r.Parts[i] = 0;
+  SetDim(r, "Offset Cabinet Bottom", 0);
+}
+
+std::string Golden(const std::string& name) {
+  std::ifstream in(std::filesystem::path(TREVONA_SOURCE_DIR) / "tests/cutlist/golden" / name, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// Lines starting with `prefix`, by their index.
+std::vector<std::size_t> Find(const std::vector<std::string>& lines, const std::string& prefix) {
+  std::vector<std::size_t> at;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].rfind(prefix, 0) == 0) at.push_back(i);
+  return at;
+}
+
+const std::string kRule(95, '-');
+
+std::string Cols(const std::vector<std::pair<int, std::string>>& cols) {
+  std::string line;
+  for (const auto& [width, text] : cols) line += text + std::string(std::max<int>(0, width - int(text.size())), ' ');
+  return line;
+}
+
+struct MillingReportRig : ::testing::Test {
+  TCabinetRecord cabinet = Template("FFCab.dat");
+  TMillingPositions positions;
+  TFraction fraction;
+  TCut cut;
+  TMillingReports reports{cut, fraction, cabinet, positions};
+
+  void SetUp() override {
+    AllOff(cabinet);
+    cabinet.Parts[kFaceFrameCabinetByte] = 1;
+    cabinet.FileName.Set("Base24.k3D");
+  }
+  std::vector<std::string> Header(const std::string& title) {
+    return {kRule, kRule, title, "Cabinet Name: Base24.k3D", "Cabinet Size: " + fraction.LengthText(24) + " x 34 1/2 x " + fraction.LengthText(24)};
+  }
+};
+
+TEST_F(MillingReportRig, NothingOnWritesNoLineButTheRabbetHeader) {
+  reports.ReportDadoLocations();
+  reports.ReportMortiseTenon();
+  reports.ReportScribe();
+  EXPECT_TRUE(cut.List.empty()) << Joined(cut.List);
+
+  // The rabbet report names its cabinet whenever the cabinet is square.
+  reports.ReportRabbets();
+  std::vector<std::string> expected = Header("Milling Rabbets For:");
+  expected.insert(expected.end(), {kRule, Cols({{48, "Cabinet Part(s):"}, {34, "Width:"}, {34, "Depth:"}}), kRule});
+  EXPECT_EQ(cut.List, expected);
+
+  cut.List.clear();
+  SetMilling(cabinet, "Corner 45");
+  reports.ReportAll();
+  EXPECT_TRUE(cut.List.empty()) << Joined(cut.List);
+}
+
+// Two shelves on the left side number 1A and 2A; only "Dado Shelves" on
+// still names the cabinet before the shelves, and the report ends with a rule.
+TEST_F(MillingReportRig, ShelvesAloneAreListedUnderTheCabinetHeader) {
+  SetMilling(cabinet, "Dado Shelves");
+  positions.ShelfDados[DadoFace::LeftSide][4] = 10.25;
+  positions.ShelfDados[DadoFace::LeftSide][5] = 20.5;
+  reports.ReportDadoLocations();
+  std::vector<std::string> expected = Header("Milling Dado Locations For:");
+  expected.insert(expected.end(),
+                  {kRule, Cols({{48, "Dadoes For The Shelve(s):"}, {15, "Measured From Top:"}}),
+                   Cols({{48, "Dado: Left Side Of Cabinet"}, {15, "Position: To Center Of Dado       Depth:"}}),
+                   kRule, Cols({{48, "For Shelve 1A"}, {34, "10 1/4"}, {34, "1/4"}}),
+                   Cols({{48, "For Shelve 2A"}, {34, "20 1/2"}, {34, "1/4"}}), kRule, kRule});
+  EXPECT_EQ(cut.List, expected);
+  // "Depth:" stands over the depth values.
+  EXPECT_EQ(cut.List[7].find("Depth:"), 82u);
+  EXPECT_EQ(cut.List[9].find("1/4", 60), 82u);
+}
+
+TEST_F(MillingReportRig, PartitionsListFaceFiveBeforeFaceFourShelvesAfter) {
+  SetMilling(cabinet, "Dado Shelves");
+  SetMilling(cabinet, "Dado Partitions");
+  for (int face : {DadoFace::DividerBLeft, DadoFace::RightSideTwoSections}) {
+    positions.ShelfDados[face][4] = 12;
+    positions.PartitionDados[face][0] = 14;
+  }
+  reports.ReportDadoLocations();
+  const auto right = Find(cut.List, "Dado: Right Side Of Cabinet");
+  const auto divider = Find(cut.List, "Dado: Left Side Of Divider B");
+  const auto partitions = Find(cut.List, "Dadoes For The Partition(s):");
+  ASSERT_EQ(right.size(), 2u);
+  ASSERT_EQ(divider.size(), 2u);
+  ASSERT_EQ(partitions.size(), 1u);
+  EXPECT_LT(divider[0], right[0]);  // shelves: face 4 first
+  EXPECT_LT(partitions[0], right[1]);
+  EXPECT_LT(right[1], divider[1]);  // partitions: face 5 first
+  EXPECT_EQ(cut.List[right[1] + 2].substr(0, 16), "For Partition 1B");
+}
+
+TEST_F(MillingReportRig, DrawerDividersAlongPartitionsBAndCRunOn) {
+  SetMilling(cabinet, "Dado Drawer Dividers");
+  positions.DrawerDividerDados[1][2] = 8;
+  positions.DrawerDividerDados[1][3] = 16;
+  positions.DrawerDividerDados[1][5] = 9;
+  SetDim(cabinet, "Dado Drawer Divider", 0);
+  const std::vector<std::string> expected = {
+      kRule,
+      Cols({{48, "Dadoes For The Drawer Dividers:"}, {15, "Measured From Left:"}}),
+      kRule,  // partition A has no divider, its closing rule stays
+      Cols({{48, "Dado: Partition B"}, {15, "Position: To Center Of Dado       Depth:"}}),
+      kRule,
+      Cols({{48, "For Divider 1BP"}, {34, fraction.LengthText(8)}, {34, fraction.LengthText(0)}}),
+      Cols({{48, "For Divider 2BP"}, {34, fraction.LengthText(16)}, {34, fraction.LengthText(0)}}),
+      Cols({{48, "Dado: Partition C"}, {15, "Position: To Center Of Dado       Depth:"}}),
+      kRule,
+      Cols({{48, "For Divider 1CP"}, {34, fraction.LengthText(9)}, {34, fraction.LengthText(0)}}),
+      kRule,
+  };
+  reports.ReportDrawerDividerDados();
+  EXPECT_EQ(cut.List, expected);
+}
+
+TEST_F(MillingReportRig, RabbetBackHalfIsListedWithoutABack) {
+  SetMilling(cabinet, "Rabbet Back Half");
+  reports.ReportRabbets();
+  ASSERT_EQ(Find(cut.List, "Rabbet Sides For Back:").size(), 1u);
+  EXPECT_EQ(cut.List.back(), kRule);
+}
+
+// In a project report the reports of each cabinet follow the last: lines
+// without their own header read as the cabinet before. Dados with none of
+// the header's items, and the rabbets of a corner cabinet, now name theirs.
+TEST_F(MillingReportRig, EveryCabinetThatListsSomethingIsNamed) {
+  struct Case {
+    const char* label;
+    void (*set)(TCabinetRecord&, TMillingPositions&);
+    const char* title;
+  };
+  const Case cases[] = {
+      {"bottom dado", [](TCabinetRecord& r, TMillingPositions& m) {
+         SetMilling(r, "Dado/Rabbet Bottom");
+         m.TopBottomDados[0][1] = 30;
+       }, "Milling Dado Locations For:"},
+      {"scribed stile", [](TCabinetRecord& r, TMillingPositions&) {
+         SetMilling(r, "Rabbet/Dado Face");
+         SetMilling(r, "Scribe Right");
+       }, "Milling Dado Locations For:"},
+      {"corner-45 back", [](TCabinetRecord& r, TMillingPositions&) {
+         SetMilling(r, "Corner 45");
+         SetMilling(r, "Rabbet Back Full");
+         SetParts(r, "Cabinet Back");
+       }, "Milling Rabbets For:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TCabinetRecord first = cabinet, second = cabinet;
+    first.FileName.Set("First.k3D");
+    second.FileName.Set("Second.k3D");
+    SetMilling(second, "Corner 45");  // no rabbet header of its own
+    TMillingPositions m;
+    c.set(second, m);
+    TCut list;
+    WriteMillingReports(list, fraction, first, TMillingPositions{});
+    const std::size_t firstEnd = list.List.size();
+    WriteMillingReports(list, fraction, second, m);
+    const auto titles = Find(list.List, c.title);
+    const auto names = Find(list.List, "Cabinet Name: Second.k3D");
+    ASSERT_FALSE(names.empty()) << Joined(list.List);
+    EXPECT_GE(names[0], firstEnd);
+    ASSERT_FALSE(titles.empty());
+    EXPECT_EQ(titles.back() + 1, names[0]);
+    // Nothing of the second cabinet comes before its name.
+    EXPECT_EQ(titles.back(), firstEnd + 2) << Joined(list.List);
+  }
+}
+
+TEST_F(MillingReportRig, ScribeAndMortiseLinesReadTheirOptions) {
+  SetMilling(cabinet, "Scribe Left");
+  SetMilling(cabinet, "Scribe Back");
+  SetParts(cabinet, "Raised Cabinet Right Side");
+  reports.ReportMortiseTenon();
+  reports.ReportScribe();
+  const auto& l = cut.List;
+  ASSERT_EQ(Find(l, "Right Side Frame(s) For Cabinet:").size(), 1u);
+  EXPECT_TRUE(Find(l, "Left Side Frame(s) For Cabinet:").empty());
+  EXPECT_TRUE(Find(l, "Mortise Or Tenon For Door Part(s):").empty());
+  EXPECT_EQ(Find(l, "Scribe For Back:").size(), 1u);
+  EXPECT_EQ(Find(l, "Scribe For Left Side:").size(), 1u);
+  EXPECT_TRUE(Find(l, "Scribe For Right Side:").empty());
+  EXPECT_EQ(l.back().substr(0, 21), "Scribe For Left Side:");  // no closing rule
+}
+
+// ---- golden reports ----
+
+// Three sections with partitions, drawer dividers, dadoed shelves, a dadoed
+// back, raised sides, raised doors and scribes; the positions as the
+// emitters of such a cabinet leave them.
+void ThreeSections(TCabinetRecord& r, TMillingPositions& m) {
+  r = Template("FFCab.dat");
+  r.FileName.Set("Three Section.k3D");
+  r.dims[1] = 60;
+  r.SectionCount = 3;
+  for (std::string_view name :
+       {"Dado Back", "Dado Carcass Rail", "Dado Dividers", "Dado Drawer Dividers", "Dado Partitions", "Dado Shelves",
+        "Dado Top", "Dado/Rabbet Bottom", "Rabbet Back Half", "Rabbet Nailers", "Rabbet Toekick Left",
+        "Rabbet Toekick Right", "Rabbet Drawer Front/Back", "Rabbet/Dado Face", "Scribe Left", "Scribe Right",
+        "Scribe Back"})
+    SetMilling(r, name);
+  for (std::string_view name : {"Raised Cabinet Left Side", "Raised Cabinet Right Side", "Raised Drawer Face"})
+    SetParts(r, name);
+  std::uint8_t* b = r.Sections[1];
+  b[SectionByte::Partition] = 1;
+  b[SectionByte::UpperDrawers] = 3;
+  b[SectionByte::LowerDoors] = 2;
+  r.Sections[0][SectionByte::LowerDrawers] = 4;
+  r.Sections[2][SectionByte::LowerDoors] = 2;
+
+  m = TMillingPositions{};
+  m.ShelfDados[DadoFace::DividerARight][4] = 20.75;
+  m.ShelfDados[DadoFace::DividerBLeft][4] = 20.75;
+  m.ShelfDados[DadoFace::DividerBRight][4] = 14.5;
+  m.ShelfDados[DadoFace::DividerBRight][5] = 7.25;
+  m.ShelfDados[DadoFace::RightSideThreeSections][4] = 15.5;
+  m.ShelfDados[DadoFace::RightSideThreeSections][5] = 8.25;
+  m.PartitionDados[DadoFace::DividerARight][0] = 13.375;
+  m.PartitionDados[DadoFace::DividerBLeft][0] = 13.375;
+  m.TopBottomDados[0][0] = 0.375;
+  m.TopBottomDados[1][0] = 0.375;
+  m.TopBottomDados[0][1] = 29.625;
+  m.TopBottomDados[1][1] = 29.625;
+  m.DividerDados[0][0] = 19.875;
+  m.DividerDados[0][1] = 39.625;
+  m.DividerDados[1][0] = 19.875;
+  m.DividerDados[1][1] = 39.625;
+  m.DrawerDividerDados[1][2] = 6.5;
+  m.DrawerDividerDados[1][3] = 13.0625;
+}
+
+TEST(MillingReportGolden, ThreeSectionCabinetInFractionsAndMillimetres) {
+  TCabinetRecord cabinet{};
+  TMillingPositions positions;
+  ThreeSections(cabinet, positions);
+  struct Case {
+    bool fractions;
+    const char* golden;
+  };
+  for (const Case& c : {Case{true, "milling_three_sections.txt"}, Case{false, "milling_three_sections_mm.txt"}}) {
+    SCOPED_TRACE(c.golden);
+    TFraction fraction;
+    fraction.FractionOn = c.fractions;
+    fraction.DecimalOn = false;
+    EXPECT_EQ(Joined(MillingReportLines(fraction, cabinet, positions)), Golden(c.golden));
+  }
+}
+
+// The templates through "Full Cutlist": the reports follow the list, with
+// the positions the emitters of the run recorded.
+using TemplateReports = CutListRig;
+TEST_F(TemplateReports, FullCutlistOfBothTemplatesEndsWithTheirReports) {
+  for (const auto& [file, golden] : {std::pair{"FFCab.dat", "milling_ffcab.txt"}, {"FLCab.dat", "milling_flcab.txt"}}) {
+    SCOPED_TRACE(file);
+    cabinet = Template(file);
+    editor.SectionCount = cabinet.SectionCount;
+    editor.FaceFrameFlag = cabinet.IsFaceFrame();
+    Rebuild();
+    TCutListCommands commands(wood, cut, fraction, cabinet, layout, Scene());
+    commands.Report.Today = "12/12/2026";
+    commands.Milling.ShelfDados[0][0] = 99;  // a run starts from clear positions
+    commands.RunSingleCabinet(TCutListKind::Full);
+    EXPECT_EQ(commands.Milling.ShelfDados[0][0], 0);
+    const auto title = Find(cut.List, "Milling Dado Locations For:");
+    ASSERT_EQ(title.size(), 1u) << Joined(cut.List);
+    ASSERT_GE(title[0], 2u);
+    EXPECT_EQ(Joined({cut.List.begin() + static_cast<long>(title[0]) - 2, cut.List.end()}), Golden(golden));
+  }
+}
+
+}  // namespace
+}  // namespace trevona::testing
