@@ -193,8 +193,11 @@ TEST_F(ProjectOutput, ProjectDxfRunWritesOnlyIntoTheDxfFolderAndASecondRunReplac
   EXPECT_EQ(cabinets, (std::set<std::string>{"A1 Cab1.k3D", "A2 Cab2.k3D", "A3 Cab3.k3D"}));
   EXPECT_EQ(OutsideDxfFolder(), outsideBefore);
 
-  // Faces only, declined: the first run's body, drawer and door files are gone.
+  // Faces only, declined: the first run's body, drawer and door files are
+  // gone; a file the user put in the folder stays.
+  ASSERT_TRUE(WriteFileAtomic(Dxf.OutputFolder() / "Shop notes.txt", "keep"));
   ProjectDxfRun(TDxfProjectKind::AllFaces, TBoxButton::No);
+  EXPECT_EQ(ReadWholeFile(Dxf.OutputFolder() / "Shop notes.txt"), std::optional<std::string>("keep"));
   EXPECT_EQ(NestClocks, 1);
   std::vector<fs::path> expected;
   for (const std::string& f : Dxf.FileList) expected.emplace_back(f);
