@@ -235,13 +235,18 @@ void TMainForm::CreateProjectOutput() {
   p.DisarmJobPrintingA = [jobA] { jobA->stop(); };
   p.ArmJobPrintingB = [jobB] { jobB->start(); };
   p.DisarmJobPrintingB = [jobB] { jobB->stop(); };
-  p.ViewBusy = [this] { return View3D_->AwaitingRender == 1; };
+  // The next cabinet waits for the view to draw and for the last one's
+  // picture to be printed: its list must not replace the one being printed.
+  p.ViewBusy = [this, printTimer] {
+    return View3D_->AwaitingRender == 1 || View3D_->PrintCaptureRequest == 1 || printTimer->isActive();
+  };
   p.SetViewBusy = [this] {
     View3D_->AwaitingRender = 1;
     GLSceneViewer1_->update();
   };
   p.LoadProjectCabinet = [this](int index) {
-    Projects_->CabinetListChange(index);
+    // Selected as the list shows it, without the list's own change step.
+    Projects_->Controls.CabinetIndex = index;
     Projects_->CabinetLoadClockTimer();
     ShowSessionControls();
   };
