@@ -261,6 +261,8 @@ bool TProjectCalculation::CalculateProject() {
   }
   DadoList.List.insert(DadoList.List.end(), Cut1.List.begin(), Cut1.List.end());
   ProgressMax = static_cast<int>(Engine_.PartTable().size());
+  ProgressPosition = 0;
+  if (ProgressChanged) ProgressChanged();
   Engine_.MergeParts();
   if (!Engine_.CheckProjectSizes()) {
     Projects_.RestoreCabinet();

@@ -166,6 +166,9 @@ class TProjectCalculation {
   std::function<void()> ArmCutClock;
   std::function<void()> ArmNestClock;
   std::function<void()> ShowProjectTab;
+  // The progress bar's range was set (before the merge and the grouping
+  // step it once per part row).
+  std::function<void()> ProgressChanged;
 
   IProjectCutEngine& Engine() { return Engine_; }
 

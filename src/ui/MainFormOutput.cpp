@@ -211,7 +211,12 @@ void TMainForm::CreateProjectOutput() {
   connect(quoteClock, &QTimer::timeout, this, [this, quoteClock] {
     quoteClock->stop();
     FillMaterialBook();
+    QProgressBar* bar = findChild<QProgressBar*>(QStringLiteral("ProgressBar"));
+    Wood1_->OnProgress = [bar] {
+      if (bar) bar->setValue(bar->value() + 1);
+    };
     ProjectQuote().QuoteClockTimer();
+    Wood1_->OnProgress = nullptr;
     ShowSessionControls();
   });
   QAction* feet = OutputAction(this, "LinearFeet", "Linear Feet (1x2 1x3 1x4 ect)");

@@ -27,6 +27,7 @@
 #include "core/qt/XiWidgets.h"
 #include "core/WoodForm.h"
 #include "cutlist/Cut.h"
+#include "cutlist/Wood.h"
 #include "projects/ProjectCutList.h"
 #include "projects/ProjectQuote.h"
 #include "projects/ProjectSession.h"
@@ -373,7 +374,10 @@ void TMainForm::CreateProjectControls() {
     EnsureProjectOutput();
     FillMaterialBook();
     ProjectLists_->ViewerShown = false;
+    QProgressBar* bar = ProjectWidgets_->ProgressBar;
+    Wood1_->OnProgress = [bar] { bar->setValue(bar->value() + 1); };
     ProjectLists_->CutClockTimer();
+    Wood1_->OnProgress = nullptr;
     // The project's report is Cut1's list until the next run: the viewer,
     // printing and the exports read it there.
     if (ProjectLists_->ReportWritten) Cut1_->List = ProjectLists_->Cut1.List;
@@ -404,6 +408,10 @@ void TMainForm::SetCutEngine(IProjectCutEngine* engine) {
     if (QTimer* t = SessionTimer("NestClock")) t->start();
   };
   ProjectLists_->ShowProjectTab = Projects_->Services.ShowProjectTab;
+  ProjectLists_->ProgressChanged = [this] {
+    ProjectWidgets_->ProgressBar->setMaximum(std::max(1, ProjectLists_->ProgressMax));
+    ProjectWidgets_->ProgressBar->setValue(ProjectLists_->ProgressPosition);
+  };
 }
 
 void TMainForm::RunProjectCommand(const std::function<void()>& command) {
