@@ -315,6 +315,17 @@ TEST_F(ProjectOutput, TheQuotePricesTheProjectsOwnMaterialsWhetherShownOrNot) {
   EXPECT_EQ(q[q.size() - 3].substr(30, size.size()), size);
 }
 
+TEST_F(ProjectOutput, AQuoteOfNothingOrLessIsZero) {
+  MakeProject({24});
+  Projects.Controls.LaborCosts = "-500";
+  Quote->PrintQuoteFormExecute();
+  ASSERT_TRUE(Quote->QuoteClockTimer());
+  ASSERT_EQ(Printed.size(), 1u);
+  std::string line = Printed[0][1];
+  line.erase(line.find_last_not_of(' ') + 1);
+  EXPECT_EQ(line.substr(60), "Quote: $0");
+}
+
 TEST_F(ProjectOutput, AStoppedCalculationPrintsNoQuote) {
   MakeProject({24, 1});
   Boxes.Answers = {TBoxButton::Ok};
