@@ -20,8 +20,9 @@ inline TCabinetRecord Template() {
 }
 
 // The template widened to three sections: four drawers (two banked) in A;
-// a partition area with three drawers over two doors and two shelves in B;
-// two drawers over a pull-out, two doors and a shelf in C.
+// a partition area with three drawers over two glazed doors and two shelves
+// in B; two drawers over a pull-out behind two doors, two doors and a shelf
+// in C. The doors are the template's raised two-panel doors.
 inline TCabinetRecord ThreeSections() {
   TCabinetRecord r = Template();
   r.dims[1] = 60;
@@ -42,8 +43,10 @@ inline TCabinetRecord ThreeSections() {
   c[SectionByte::PullOuts] = 1;
   c[SectionByte::LowerDoors] = 2;
   c[SectionByte::LowerShelves] = 1;
+  c[SectionByte::PullOutDoors] = 2;
   r.Parts[43] = 0;  // no face on the pull-out C3
   for (int item = 6; item <= 11; ++item) r.Parts[item] = 1;   // door panels
+  r.Parts[7] = 0;                                             // glass in the lower doors of B
   for (int item = 61; item <= 63; ++item) r.Parts[item] = 1;  // partition rails
   return r;
 }

@@ -42,6 +42,7 @@ struct TBench {
     Model->Rebuild();
     Context = std::make_unique<TEmitContext>(
         TEmitContext{Wood, Fraction, Cabinet, Model->Layout(), Model->Scene(), nullptr, true, {}, {}});
+    CalcDoorMidCounts(Cabinet, Context->DoorMidCounts);
     Driver = std::make_unique<TCutListDriver>(*Context, Flags);
     Report = std::make_unique<TCutListReport>(Cut, Wood, Fraction, Cabinet);
     Report->Today = "12/12/2026";

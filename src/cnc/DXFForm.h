@@ -76,6 +76,7 @@ class TDXFForm {
   TOutlineStep OutlineStep;
   TOutlineStep OutlineEndStep;
   std::uint8_t DividerNotchMode = 0;  // 1: full divider, 0: drawer divider
+  std::uint8_t DrawerDividerSection = 0;  // 1-3 for the drawer dividers of A-C
   double SideKickNotchDepth = 0;
   double ToekickNotchDepth = 0;
   TDividerNotches DividerNotches;

@@ -1,6 +1,7 @@
 // The panels of the cabinet box and its base: toekicks, sleepers, top,
 // bottom, backs, sides, the blind panel, the partitions between a section's
 // areas and between its drawers, and the shelves.
+#include "cnc/MillingPositions.h"
 #include "core/CabinetRecord.h"
 #include "cutlist/PartEmitter.h"
 #include "cutlist/Wood.h"
@@ -24,6 +25,7 @@ constexpr int kDadoDividers = 8;        // Milling
 constexpr int kDadoDrawerDividers = 10;  // Milling
 constexpr int kDadoDividerDimension = 57;
 constexpr int kDadoDrawerDividerDimension = 69;
+constexpr int kDadoTop = 15;            // Milling
 
 // Categories of the cabinet record.
 constexpr int kTop = 0, kBottom = 1, kSideLeft = 2, kSideRight = 3, kBack = 4, kToekickCategory = 6, kBlind = 10;
@@ -31,6 +33,15 @@ constexpr int kTop = 0, kBottom = 1, kSideLeft = 2, kSideRight = 3, kBack = 4, k
 template <scene::TCube* TCabinetScene::*Member>
 scene::TCube* Single(const TCabinetScene& scene, int) {
   return scene.*Member;
+}
+
+template <scene::TExtrusionSolid* TCabinetScene::*Member>
+scene::TExtrusionSolid* SingleCorner(const TCabinetScene& scene, int) {
+  return scene.*Member;
+}
+
+scene::TExtrusionSolid* CornerShelf(const TCabinetScene& scene, int index) {
+  return index >= 0 && index < static_cast<int>(scene.CXShelf.size()) ? scene.CXShelf[std::size_t(index)] : nullptr;
 }
 
 template <auto Member>
@@ -82,6 +93,7 @@ void FinishBack(TEmitContext& c) {
     w.Width /= 2;
     w.Quantity = 2;
   }
+  if (c.SetStockSheetSize) c.SetStockSheetSize();
   w.FitSheetWidth();
 }
 
@@ -159,8 +171,47 @@ void DividerRelief(TEmitContext& c, int dadoSwitch, int dadoDimension) {
   c.Drawing->SetOutlineStep(depth, length);
   if (Shown(c.Scene.CTop) && !Shown(c.Scene.FCarc)) c.Drawing->SetOutlineEndStep(depth, length);
 }
-void BoxDividerRelief(TEmitContext& c) { DividerRelief(c, kDadoDividers, kDadoDividerDimension); }
-void DrawerDividerRelief(TEmitContext& c) { DividerRelief(c, kDadoDrawerDividers, kDadoDrawerDividerDimension); }
+
+// Where the member stands, for the panels that carry it: its centre height
+// (parts meeting sides and dividers) or its centre across (parts meeting the
+// top, the bottom or a partition). Recorded only for the run's own table.
+double CentreY(const TEmitContext& c) { return c.Part->Object(c.Scene)->Position.y; }
+double CentreZ(const TEmitContext& c) { return c.Part->Object(c.Scene)->Position.z; }
+int Section(const TEmitContext& c) { return c.Part->Area % 3; }
+
+void TopWork(TEmitContext& c) {
+  TopRelief(c);
+  if (c.Milling) WriteTopDado(*c.Milling, c.Layout, c.Cabinet.Milling[kDadoTop] != 0, CentreY(c));
+}
+void BottomWork(TEmitContext& c) {
+  BottomRelief(c);
+  if (c.Milling) WriteBottomDado(*c.Milling, c.Layout, CentreY(c));
+}
+// Partitions take entry 0 of their faces, drawer partitions their number.
+void PartitionWork(TEmitContext& c) {
+  PartitionRelief(c);
+  if (c.Milling)
+    WritePartitionDado(*c.Milling, c.Layout, Section(c), c.Cabinet.SectionCount, c.Part->Number, CentreY(c));
+}
+void ShelfWork(TEmitContext& c) {
+  ShelfRelief(c);
+  if (c.Milling)
+    WriteShelfDado(*c.Milling, c.Layout, Section(c), c.Cabinet.SectionCount, c.Part->Area >= AreaAP, c.Part->Number,
+                   CentreY(c));
+}
+void BoxDividerWork(TEmitContext& c) {
+  DividerRelief(c, kDadoDividers, kDadoDividerDimension);
+  if (c.Milling) WriteDividerDado(*c.Milling, c.Layout, c.Part->Number, CentreZ(c));
+  if (c.Drawing) c.Drawing->SetDividerNotchMode(1);
+}
+void DrawerDividerWork(TEmitContext& c) {
+  DividerRelief(c, kDadoDrawerDividers, kDadoDrawerDividerDimension);
+  if (c.Milling) WriteDrawerDividerDado(*c.Milling, c.Layout, Section(c), c.Part->Number, CentreZ(c));
+  if (c.Drawing) {
+    c.Drawing->SetDrawerDividerSection(Section(c) + 1);
+    c.Drawing->SetDividerNotchMode(0);
+  }
+}
 
 bool Detached(const TEmitContext& c) { return c.Cabinet.Milling[kToekickDetached] != 0; }
 bool HalfDadoBottom(const TEmitContext& c) { return c.Cabinet.Milling[MillingSwitch::FiftyPercentDado] != 0; }
@@ -184,7 +235,8 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
     return part;
   };
   add(&Single<&TCabinetScene::TKickA>, kToekickCategory, "Toekick(s)          A", "ToekickA", "Toekick", "Toekick A",
-      &ResizeToekickA);
+      &ResizeToekickA)
+      .OutlineKind = TOutlineKind::ToekickA;
   add(&Single<&TCabinetScene::TKickB>, kToekickCategory, "Toekick(s)          B", "ToekickB", "Toekick", "Toekick A",
       nullptr);
   add(&Single<&TCabinetScene::TKickC>, kToekickCategory, "Toekick(s)          C", "ToekickC", "Toekick", "Toekick A",
@@ -196,11 +248,12 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
       .Gate = &Detached;
   TPartDescriptor& top = add(&Single<&TCabinetScene::CTop>, kTop, "Top(s)", "Top", "Top", "Top A", &ResizeTop);
   top.Placement[1] = "2";
-  top.ExtraWork = &TopRelief;
+  top.ExtraWork = &TopWork;
+  top.OutlineKind = TOutlineKind::Top;
   TPartDescriptor& bottom =
       add(&Single<&TCabinetScene::CBott>, kBottom, "Bottom(s)", "Bottom", "Bottom", "Bottom A", &ResizeBottom);
   bottom.Placement[1] = "2";
-  bottom.ExtraWork = &BottomRelief;
+  bottom.ExtraWork = &BottomWork;
   // Dadoed half from each face: the reverse-side drawing of the same part
   // follows the material-folder one.
   bottom.Split = &HalfDadoBottom;
@@ -217,13 +270,40 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
       add(&Single<&TCabinetScene::LSide>, kSideLeft, "Left Side(s)", "LSide", "LSide", "LSide A", &ResizeLeftSide);
   left.Placement[0] = "6";
   left.Placement[1] = "2";
-  add(&Single<&TCabinetScene::RSide>, kSideRight, "Right Side(s)", "RSide", "RSide", "RSide A", &ResizeRightSide)
-      .Placement[1] = "2";
+  left.OutlineKind = TOutlineKind::LeftSide;
+  TPartDescriptor& right =
+      add(&Single<&TCabinetScene::RSide>, kSideRight, "Right Side(s)", "RSide", "RSide", "RSide A", &ResizeRightSide);
+  right.Placement[1] = "2";
+  right.OutlineKind = TOutlineKind::RightSide;
   TPartDescriptor& blind =
       add(&Single<&TCabinetScene::BPanel>, kBlind, "Blind Panel(s)", "BPanel", "Blind Panel", "B Panel", nullptr);
   blind.LabelNumbered = false;
   blind.ForceText = false;
   blind.Placement = {"10", "10", "2", "2", "2", "2", "2", "0"};
+
+  // The 45-degree corner panels: sized by their own pair of the layout,
+  // labelled an inch inside the far edge, nothing let into them.
+  auto corner = [&](TCornerObjectOf object, int index, double (TCabinetLayout::*pair)[2], int category,
+                    const char* group, const char* code, const char* kind, const char* label) -> TPartDescriptor& {
+    TPartDescriptor& part = add(nullptr, category, group, code, kind, label, nullptr);
+    part.Corner = {object, index, pair};
+    part.OutlineKind = TOutlineKind::Corner;
+    part.LabelYFromWidth = true;
+    part.Placement[6] = "2";
+    return part;
+  };
+  corner(&SingleCorner<&TCabinetScene::CXTop>, 0, &TCabinetLayout::Corner45TopDiagonal, kTop,
+         "Top(s)        45 Angle 2 x", "Top45X", "Top", "Top45 A");
+  corner(&SingleCorner<&TCabinetScene::CXBott>, 0, &TCabinetLayout::Corner45BottomDiagonal, kBottom,
+         "Bottom(s)     45 Angle 2 x", "Bottom45X", "Bottom", "Bottom45 A");
+  corner(&SingleCorner<&TCabinetScene::CXPartition>, 0, &TCabinetLayout::Corner45Diagonal, kPartitions,
+         "Partition(s)  45 Angle 2 x", "Partition45X", "DividerPartition", "Partition45 A");
+  for (TArea area : {AreaA, AreaAP})
+    for (int n = 1; n <= 4; ++n) {
+      const std::string name = "Shelve" + std::to_string(n) + kAreaSuffix[area] + "45";
+      corner(&CornerShelf, FamilyIndex(TFamilySpace::CXShelf8, n, area), &TCabinetLayout::Corner45Diagonal, kShelves,
+             "Shelve(s)     45 Angle 2 x", (name + "X").c_str(), "Shelve", (name + " A").c_str());
+    }
 
   const TArea sections[3] = {AreaA, AreaB, AreaC};
   for (int s = 0; s < 3; ++s) {
@@ -234,7 +314,8 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
     part.Group = "Partition(s)        " + letter;
     part.Code = "Partition" + letter;
     part.Label = "Part" + letter + " ";
-    part.ExtraWork = &PartitionRelief;
+    part.Area = s;
+    part.ExtraWork = &PartitionWork;
   }
   for (int s = 0; s < 3; ++s)
     for (int n = 1; n <= 4; ++n) {
@@ -246,7 +327,9 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
       part.Code = "DwPart" + std::to_string(n) + letter;
       part.Pieces = {{"Dw Part" + std::to_string(n) + letter}};  // the file name keeps its blank
       part.Label = "DwPart" + letter + " ";
-      part.ExtraWork = &PartitionRelief;
+      part.Area = s;
+      part.Number = n;
+      part.ExtraWork = &PartitionWork;
     }
   const TArea areas[6] = {AreaA, AreaB, AreaC, AreaAP, AreaBP, AreaCP};
   for (int a = 0; a < 6; ++a)
@@ -258,7 +341,9 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
       part.Group = "Shelve(s)           " + area;
       part.Code = "Shelve" + std::to_string(n) + area;
       part.Label = "Shelve" + area.substr(0, 1) + " ";  // upper shelves carry their section's label
-      part.ExtraWork = &ShelfRelief;
+      part.Area = a;
+      part.Number = n;
+      part.ExtraWork = &ShelfWork;
     }
   // Dividers are machined on both faces: the right face's file is the
   // reverse-side copy, written first.
@@ -267,8 +352,9 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
     TPartDescriptor& part = add(d == 0 ? &Single<&TCabinetScene::DividerA> : &Single<&TCabinetScene::DividerB>,
                                 kPartitions, "Divider(s)", "", "DividerPartition", "", &ResizeDivider);
     part.Code = "Divider" + letter;
-    part.ExtraWork = &BoxDividerRelief;
-    part.Pieces = {{"Divider" + letter + "RS", letter + "RSDiv ", "", "1", true},
+    part.Number = d;
+    part.ExtraWork = &BoxDividerWork;
+    part.Pieces = {{"Divider" + letter + "RS", letter + "RSDiv ", "", "1", true, TOutlineKind::NotchedDivider},
                    {"Divider" + letter + "LS", letter + "LSDiv ", "R", "3", false}};
   }
   for (int s = 0; s < 3; ++s)
@@ -279,9 +365,11 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
       part.Object.Index = FamilyIndex(TFamilySpace::Lower6, n, sections[s]);
       part.Group = "Drawer Divider(s)   " + std::string(kAreaSuffix[AreaAP + s]);
       part.Code = "Div" + letter + number;
-      part.ExtraWork = &DrawerDividerRelief;
+      part.Area = s;
+      part.Number = n;
+      part.ExtraWork = &DrawerDividerWork;
       part.Placement = {"0.5", "3", "2", "2", "2", "2", "0.37", "0"};
-      part.Pieces = {{"Div" + letter + "RS" + number, "", "", "", true},
+      part.Pieces = {{"Div" + letter + "RS" + number, "", "", "", true, TOutlineKind::NotchedDivider},
                      {"Div" + letter + "LS" + number, "", "R", "", false}};
     }
   return members;

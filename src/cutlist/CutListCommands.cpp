@@ -2,6 +2,7 @@
 
 #include "core/CabinetRecord.h"
 #include "cutlist/Cut.h"
+#include "cutlist/DoorParts.h"
 #include "cutlist/MillingReports.h"
 #include "cutlist/Wood.h"
 
@@ -17,12 +18,16 @@ TCutListCommands::TCutListCommands(TWood& wood, TCut& cut, TFraction& fraction, 
       Wood_(wood),
       Cabinet_(cabinet) {
   Context.Milling = &Milling;
+  Context.SetStockSheetSize = [this] { Report.SetStockSheetSize(); };
   ClearMillingPositions = [this] {
     trevona::ClearMillingPositions(Milling);
     ClearSlidePositions(Milling);
   };
+  CalcDoorMidCounts();
   MillingReports = [this, &fraction] { WriteMillingReports(Cut_, fraction, Cabinet_, Milling); };
 }
+
+void TCutListCommands::CalcDoorMidCounts() { trevona::CalcDoorMidCounts(Cabinet_, Context.DoorMidCounts); }
 
 void TCutListCommands::RunSingleCabinet(TCutListKind kind) {
   Driver.ProjectListMode = 0;

@@ -38,6 +38,10 @@ class TCutListCommands {
   std::function<void()> RebuildModel;
   std::function<void(int)> ProgressPosition;
 
+  // The mid-member counts of the doors, from the cabinet as rebuilt: the
+  // rebuild calls it after the part-thickness pass.
+  void CalcDoorMidCounts();
+
   // "Full Cutlist", "Face Frame", "Cabinet Body", "Drawers", "Doors", "Door Sizes".
   void RunSingleCabinet(TCutListKind kind);
   // What "Export Cutlist To File" tells the user.

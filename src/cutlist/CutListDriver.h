@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cutlist/DoorParts.h"
 #include "cutlist/PartEmitter.h"
 
 namespace trevona {
@@ -38,8 +39,8 @@ class TCutListDriver {
 
   int ProjectSlot = 0;
   int ProjectListMode = 0;  // 1 in a project run: the project makes its own size check
-  // The mid rails and mid stiles of multi-panel doors; empty until the door family lands.
-  std::function<void(TEmitContext&)> EmitDoorMidParts;
+  // The mid rails and mid stiles of multi-panel doors, after the frames.
+  std::function<void(TEmitContext&)> EmitDoorMidParts = &trevona::EmitDoorMidParts;
 
   void EmitFaceFrameParts();
   void EmitCarcassParts();

@@ -14,4 +14,36 @@ void TDXFPartDrawing::OpenPartFile(const std::string& name, const std::string& k
   Dxf_.OpenPartFile(name, kind);
 }
 
+void TDXFPartDrawing::DrawOutlineOf(TOutlineKind kind) {
+  switch (kind) {
+    case TOutlineKind::Plain: Form_.DrawOutline(); break;
+    case TOutlineKind::Top: Form_.DrawTopOutline(); break;
+    case TOutlineKind::Corner: Form_.DrawCornerOutline(); break;
+    case TOutlineKind::NotchedDivider: Form_.DrawNotchedDividerOutline(); break;
+    case TOutlineKind::LeftSide: Form_.OutlineLeftSide(); break;
+    case TOutlineKind::RightSide: Form_.OutlineRightSide(); break;
+    case TOutlineKind::ToekickA: Form_.OutlineToekickA(); break;
+  }
+}
+
+void TDXFPartDrawing::SetFileHoles(double front, double back) {
+  if (!HolesKept_) {
+    KeptFront_ = Dxf_.HoleFront;
+    KeptBack_ = Dxf_.HoleBack;
+    HolesKept_ = true;
+  }
+  Dxf_.HoleFront = front;
+  Dxf_.HoleBack = back;
+}
+
+void TDXFPartDrawing::EndPartFile() {
+  Dxf_.WriteEndSec();
+  Dxf_.WriteEof();
+  if (HolesKept_) {
+    Dxf_.HoleFront = KeptFront_;
+    Dxf_.HoleBack = KeptBack_;
+    HolesKept_ = false;
+  }
+}
+
 }  // namespace trevona

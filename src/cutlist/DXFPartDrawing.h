@@ -23,19 +23,24 @@ class TDXFPartDrawing : public IPartDrawing {
   void SetOutlineEndStep(double depth, double length) override { Form_.OutlineEndStep = {depth, length}; }
   void OpenPartFile(const std::string& name, const std::string& kind) override;
   void DrawOutline() override { Form_.DrawOutline(); }
+  void DrawOutlineOf(TOutlineKind kind) override;
+  void SetFileHoles(double front, double back) override;
+  void SetDividerNotchMode(int mode) override { Form_.DividerNotchMode = static_cast<std::uint8_t>(mode); }
+  void SetDrawerDividerSection(int section) override {
+    Form_.DrawerDividerSection = static_cast<std::uint8_t>(section);
+  }
   void WriteText(const std::array<std::string, 9>& a) override {
     Dxf_.WriteText(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]);
   }
   TDXFForm* Form() override { return &Form_; }
-  void EndPartFile() override {
-    Dxf_.WriteEndSec();
-    Dxf_.WriteEof();
-  }
+  void EndPartFile() override;
 
  private:
   TDXF& Dxf_;
   TDXFForm& Form_;
   const TWood& Wood_;
+  bool HolesKept_ = false;
+  double KeptFront_ = 0, KeptBack_ = 0;
 };
 
 }  // namespace trevona

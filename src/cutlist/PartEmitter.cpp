@@ -5,6 +5,7 @@
 
 #include "core/CabinetRecord.h"
 #include "core/Fraction.h"
+#include "cutlist/DoorParts.h"
 #include "cutlist/DrawerParts.h"
 #include "cutlist/Wood.h"
 #include "model/CabinetLayout.h"
@@ -36,6 +37,21 @@ std::string Padded(const std::string& word, const std::string& suffix) {
   std::string text = word;
   if (text.size() < 20) text.append(20 - text.size(), ' ');
   return text + suffix;
+}
+
+// A corner panel is as big as its own pair of the layout says; the
+// extrusion gives only its thickness.
+void MeasureCorner(const TPartDescriptor& part, const scene::TExtrusionSolid& corner, TEmitContext& c) {
+  TWood& wood = c.Wood;
+  const double height = corner.Height;
+  const double(&pair)[2] = c.Layout.*(part.Corner.Pair);
+  wood.Thick = height > 1.0 ? height : 1.0;
+  wood.Quantity = part.Quantity;
+  wood.Width = pair[0];
+  wood.Length = pair[1];
+  wood.Depth = height;
+  wood.SearchWood = c.StockKey;
+  wood.AddToEstimate();
 }
 
 void Measure(const TPartDescriptor& part, const scene::TCube& cube, TEmitContext& c) {
@@ -140,40 +156,63 @@ const TPartDescriptor* FindMember(const std::string& code) {
     std::unordered_map<std::string, const TPartDescriptor*> map;
     for (const TPartDescriptor& part : FaceFrameMembers()) map.emplace(part.Code, &part);
     for (const TPartDescriptor& part : CarcassPanelMembers()) map.emplace(part.Code, &part);
+    for (const TPartDescriptor& part : CarcassFrameMembers()) map.emplace(part.Code, &part);
     for (const TPartDescriptor& part : DrawerMembers()) map.emplace(part.Code, &part);
+    for (const TPartDescriptor& part : DoorPartMembers()) map.emplace(part.Code, &part);
     return map;
   }();
   const auto it = byCode.find(code);
   return it == byCode.end() ? nullptr : it->second;
 }
 
+void SetStockForm(TEmitContext& c, int k) {
+  c.Fraction.RealValue = c.Cabinet.thk[k];
+  c.Fraction.FormatLength();
+  c.StockKey = c.Cabinet.mat[k].Get() + "-" + c.Fraction.ReturnData;
+}
+
 void EmitPart(const TPartDescriptor& part, TEmitContext& c) {
-  const scene::TCube* cube = part.Object(c.Scene);
-  if (!cube || !cube->Visible) return;
+  if (part.Emit) {
+    part.Emit(part, c);
+    return;
+  }
+  const scene::TCube* cube = nullptr;
+  const scene::TExtrusionSolid* corner = nullptr;
+  if (part.Corner.Get) {
+    corner = part.Corner(c.Scene);
+    if (!corner || !corner->Visible || !part.Corner.Pair) return;
+  } else {
+    cube = part.Object(c.Scene);
+    if (!cube || !cube->Visible) return;
+  }
   if (part.Gate && !part.Gate(c)) return;
   c.Part = &part;
 
-  const int k = part.Category;
-  const double thickness = c.Cabinet.thk[k];
-  const std::string material = c.Cabinet.mat[k].Get();
-  c.Fraction.RealValue = thickness;
-  c.Fraction.FormatLength();
-  c.StockKey = material + "-" + c.Fraction.ReturnData;
-
+  SetStockForm(c, part.Category);
   TWood& wood = c.Wood;
-  Measure(part, *cube, c);
+  if (corner)
+    MeasureCorner(part, *corner, c);
+  else
+    Measure(part, *cube, c);
   wood.PartNames = !c.Compression && !part.GroupUncompressed.empty() ? part.GroupUncompressed : part.Group;
   wood.TextStock = wood.SearchWood;
   wood.AddPart();
   if (part.ExtraWork) part.ExtraWork(c);
   if (!part.HasPartFile) return;
+  // Every piece a row counts must reach the saw and the nesting.
+  const bool split = !part.Pieces.empty() && (!part.Split || part.Split(c));
+  WritePartFiles(part, c, part.Category, split ? part.Pieces : std::vector<TPieceFile>{});
+}
 
+void WritePartFiles(const TPartDescriptor& part, TEmitContext& c, int k, const std::vector<TPieceFile>& pieces) {
+  const double thickness = c.Cabinet.thk[k];
+  const std::string material = c.Cabinet.mat[k].Get();
   const std::string decimal = DecimalThickness(thickness);
   std::string segment = decimal;
   std::replace(segment.begin(), segment.end(), '.', '-');
   c.StockKey = "-" + material + "-" + segment + "-";
   c.DXFOut = material + "-" + decimal;
-  const std::string number = std::to_string(wood.FileCount + 1);
+  const std::string number = std::to_string(c.Wood.FileCount + 1);
   if (!c.Drawing) return;
   IPartDrawing& dxf = *c.Drawing;
   auto writeFile = [&](const TPieceFile& piece) {
@@ -183,12 +222,13 @@ void EmitPart(const TPartDescriptor& part, TEmitContext& c) {
     if (part.Outline)
       part.Outline(c);
     else
-      dxf.DrawOutline();
+      dxf.DrawOutlineOf(piece.Outline.value_or(part.OutlineKind));
     for (TEmitStep mill : part.Machining) mill(c);
     const std::string& prefix = piece.Label.empty() ? part.Label : piece.Label;
-    const std::string label = (part.LabelNumbered ? prefix + "A" + number : prefix) + piece.LabelSuffix;
+    const std::string label = (part.LabelNumbered ? prefix + part.NumberPrefix + number : prefix) + piece.LabelSuffix;
     const auto& p = part.Placement;
-    const std::array<std::string, 9> text{label, p[0], piece.LabelY.empty() ? p[1] : piece.LabelY,
+    const std::string y = part.LabelYFromWidth ? FloatText(c.Wood.Width - 1.0) : piece.LabelY.empty() ? p[1] : piece.LabelY;
+    const std::array<std::string, 9> text{label, p[0], y,
                                           p[2],  p[3], p[4], p[5], p[6], p[7]};
     if (part.ForceText) {
       const bool kept = dxf.TextEnabled();
@@ -200,11 +240,10 @@ void EmitPart(const TPartDescriptor& part, TEmitContext& c) {
     }
     dxf.EndPartFile();
   };
-  // Every piece a row counts must reach the saw and the nesting.
-  if (!part.Pieces.empty() && (!part.Split || part.Split(c))) {
-    for (const TPieceFile& piece : part.Pieces) writeFile(piece);
-  } else {
+  if (pieces.empty()) {
     writeFile({part.Code});
+  } else {
+    for (const TPieceFile& piece : pieces) writeFile(piece);
   }
   dxf.SetOutlineStep(0, 0);
   dxf.SetOutlineEndStep(0, 0);

@@ -5,6 +5,9 @@
 // with DXF output on, its part file. The carcass, drawer and door families
 // plug their descriptors into the same tables.
 #include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +22,11 @@ class TDXFForm;
 struct TMillingPositions;
 namespace scene {
 class TCube;
+class TExtrusionSolid;
 }
+
+// The outline routines of the part drawings a member can ask for.
+enum class TOutlineKind { Plain, Top, Corner, NotchedDivider, LeftSide, RightSide, ToekickA };
 
 // Where an emitter's part file goes. The DXF writer sits behind it; with
 // DXF output off every call writes nothing.
@@ -37,6 +44,14 @@ class IPartDrawing {
   virtual void SetOutlineEndStep(double /*depth*/, double /*length*/) {}  // far end of a divider
   virtual void OpenPartFile(const std::string& name, const std::string& kind) = 0;
   virtual void DrawOutline() = 0;  // reads the current part of the part table
+  // A writer without the special outlines draws the plain rectangle.
+  virtual void DrawOutlineOf(TOutlineKind /*kind*/) { DrawOutline(); }
+  // Line-boring rows of the next part file only: ending that file gives the
+  // cabinet's own values back, so later panels never drill at a frame's.
+  virtual void SetFileHoles(double /*front*/, double /*back*/) {}
+  // Read by the divider outline and the drawer-divider slide holes.
+  virtual void SetDividerNotchMode(int /*mode*/) {}
+  virtual void SetDrawerDividerSection(int /*section*/) {}
   // label text, insertion X, Y, Z, alignment X, Y, Z, height, rotation
   virtual void WriteText(const std::array<std::string, 9>& args) = 0;
   virtual void EndPartFile() = 0;  // end of section and of file
@@ -54,6 +69,17 @@ struct TSceneHandle {
   int Index = 0;
   scene::TCube* operator()(const TCabinetScene& scene) const { return Get ? Get(scene, Index) : nullptr; }
 };
+// The 45-degree corner panels are extrusions, sized by their own pair of the
+// layout rather than by the object.
+using TCornerObjectOf = scene::TExtrusionSolid* (*)(const TCabinetScene& scene, int index);
+struct TCornerHandle {
+  TCornerObjectOf Get = nullptr;
+  int Index = 0;
+  double (TCabinetLayout::*Pair)[2] = nullptr;  // [0] width, [1] length
+  scene::TExtrusionSolid* operator()(const TCabinetScene& scene) const {
+    return Get ? Get(scene, Index) : nullptr;
+  }
+};
 
 enum class TMeasureRule {
   Plain,        // length, width and thickness of the object
@@ -62,19 +88,27 @@ enum class TMeasureRule {
 
 using TEmitStep = void (*)(TEmitContext& context);
 using TEmitGate = bool (*)(const TEmitContext& context);
+struct TPartDescriptor;
+using TEmitMember = void (*)(const TPartDescriptor& part, TEmitContext& context);
 
 // One file of a part drawn in several: the halves of a split back, the two
 // faces of a divider.
 struct TPieceFile {
   std::string Code;
-  std::string Label;        // empty: the part's
-  std::string LabelSuffix;  // after the cabinet number
-  std::string LabelY;       // empty: the part's placement
+  std::string Label{};        // empty: the part's
+  std::string LabelSuffix{};  // after the cabinet number
+  std::string LabelY{};       // empty: the part's placement
   bool Flip = false;        // the reverse-side copy, never nested
+  std::optional<TOutlineKind> Outline = std::nullopt;  // empty: the part's
 };
 
 struct TPartDescriptor {
   TSceneHandle Object;
+  TCornerHandle Corner;             // set instead of Object for a corner panel
+  // Where the member sits, for the steps that record its position: area
+  // (sections A-C, then their partition areas) and number within it.
+  int Area = 0;
+  int Number = 0;
   int Category = 7;                 // thickness and material of the cabinet record
   std::string Group;                // group text with Compression on
   std::string GroupUncompressed;    // with Compression off; empty: the same
@@ -82,10 +116,13 @@ struct TPartDescriptor {
   std::string Kind = "FaceFrame";   // second argument of the part file
   std::string Label;                // label text, or its prefix
   bool LabelNumbered = true;        // "A" + cabinet number follows the prefix
+  std::string NumberPrefix = "A";   // what stands between the prefix and the number
   std::array<std::string, 8> Placement{"1", "1", "2", "2", "2", "2", "0.5", "0"};
   bool ForceText = true;            // label written whatever the user's text switch
   bool HasPartFile = true;          // door sizes list a row only
-  TEmitStep Outline = nullptr;      // none: the drawing's plain outline
+  TEmitStep Outline = nullptr;      // none: the drawing's outline of OutlineKind
+  TOutlineKind OutlineKind = TOutlineKind::Plain;
+  bool LabelYFromWidth = false;     // label one inch inside the far edge (corner panels)
   std::vector<TEmitStep> Machining;  // in order, after the outline
   TMeasureRule Measure = TMeasureRule::Plain;
   TEmitStep Allowances = nullptr;   // adjusts the measured length and width before the stock key
@@ -97,6 +134,11 @@ struct TPartDescriptor {
   // Split holds.
   TEmitGate Split = nullptr;
   std::vector<TPieceFile> Pieces;
+  // A member counted and measured from the record and the layout instead of
+  // a scene object (door sizes, door panels): it runs in place of the
+  // object's road. `Door` is the first door of the area it lists.
+  TEmitMember Emit = nullptr;
+  int Door = -1;
 };
 
 struct TEmitContext {
@@ -107,13 +149,21 @@ struct TEmitContext {
   const TCabinetScene& Scene;
   IPartDrawing* Drawing = nullptr;
   bool Compression = true;
-  // Where the drawer sides record their slides for the panels emitted later
-  // in the run; none: nothing is recorded.
+  // Where the run records the dados and slides it cuts for the panels
+  // emitted later in the run; none: nothing is recorded.
   TMillingPositions* Milling = nullptr;
   const TPartDescriptor* Part = nullptr;  // the member being emitted
   // The stock key before the measuring, the file-name segment after it.
-  std::string StockKey;
-  std::string DXFOut;
+  std::string StockKey{};
+  std::string DXFOut{};
+  // Chooses the stock sheet of the material in SearchWood (backs fit to it).
+  std::function<void()> SetStockSheetSize = nullptr;
+  // The door areas: the section (1-3) and door count being listed, and the
+  // mid-member counts of the last rebuild (rails A-C, AP-CP, stiles A-C,
+  // AP-CP, rails APL-CPL, stiles APL-CPL).
+  int EmitSection = 1;
+  int EmitDoorCount = 0;
+  std::array<std::int32_t, 18> DoorMidCounts{};
 };
 
 // Decimal text of a thickness: 0.75, 1, 0.625.
@@ -123,10 +173,20 @@ std::string DecimalThickness(double inches);
 // leaves the context as it was.
 void EmitPart(const TPartDescriptor& part, TEmitContext& context);
 
+// The stock key of material category k as rows and the estimate name it:
+// material, "-", the thickness as length text.
+void SetStockForm(TEmitContext& context, int k);
+// After the row: the file form of the stock key and the material folder
+// from category k, then one part file per piece (the part's own code when
+// `pieces` is empty).
+void WritePartFiles(const TPartDescriptor& part, TEmitContext& context, int k,
+                    const std::vector<TPieceFile>& pieces = {});
+
 // Every member with a descriptor, by DXF code; issues of the carcass,
 // drawer and door families add theirs here.
 const std::vector<TPartDescriptor>& FaceFrameMembers();
 const std::vector<TPartDescriptor>& CarcassPanelMembers();
+const std::vector<TPartDescriptor>& CarcassFrameMembers();  // raised back and side frames, nailers, carcass rails
 const TPartDescriptor* FindMember(const std::string& code);
 
 }  // namespace trevona

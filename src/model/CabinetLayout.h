@@ -134,7 +134,12 @@ struct TCabinetLayout {
   // --- Working fields written by the part procedures during a rebuild ---
   double DrawerOpeningHeight[kSections][kLowerSlots] = {};
   double DrawerSlotHeight = 0, DrawerStackTop = 0, DrawerStackPrev = 0;
+  // Sizes of the corner-45 panels, [0] along the wall, [1] the depth. The
+  // top and the bottom each keep their own pair (a top laid over the sides
+  // is bigger than the box); the partition and the shelves share the inner one.
   double Corner45Diagonal[2] = {};
+  double Corner45TopDiagonal[2] = {};
+  double Corner45BottomDiagonal[2] = {};
   double PartitionLeftEnd[kSections] = {};
 };
 

@@ -301,10 +301,10 @@ void SizeCTop(TBoxBuild& b, int) {
 // Shared by the corner-45 top and bottom: the outline for depth a and side b,
 // the diagonal sizes for the cut list, and the position in the floor plan.
 template <class Extrusion>
-void PlaceCorner45Outline(TBoxBuild& b, const TTerms& t, Extrusion& e, double a, double side) {
+void PlaceCorner45Outline(TBoxBuild& b, const TTerms& t, Extrusion& e, double a, double side, double (&pair)[2]) {
   const TCorner45Outline outline = SetCorner45Outline(Ref(e), a, side);
-  b.Layout.Corner45Diagonal[0] = outline.B;
-  b.Layout.Corner45Diagonal[1] = outline.A;
+  pair[0] = outline.B;
+  pair[1] = outline.A;
   SetX(e, t.W / 2 - t.FD / 2 - (t.LST - t.BT) / 2 + t.SB / 2);
   SetZ(e, t.FFT / 2 - t.BT / 2 - t.SB / 2);
 }
@@ -316,7 +316,8 @@ void SizeCXBott(TBoxBuild& b, int) {
     Hide(o);
     return;
   }
-  PlaceCorner45Outline(b, t, o, t.FD - t.FFT - t.BT - t.SB - 0.0625, t.W - t.LST - t.BT - t.SB);
+  PlaceCorner45Outline(b, t, o, t.FD - t.FFT - t.BT - t.SB - 0.0625, t.W - t.LST - t.BT - t.SB,
+                       b.Layout.Corner45BottomDiagonal);
   const double eh = Ref(o).Height;
   const double sideH = Ht(b.Scene.RSide);
   SetY(o, t.FaceFrame ? -(sideH / 2 - eh) - t.RFS / 2 - t.TOS / 2 - t.OB
@@ -335,7 +336,7 @@ void SizeCXTop(TBoxBuild& b, int) {
   const bool onSides = !On(c.Milling[15]) && !On(c.Milling[32]);
   const double a = onSides ? t.FD + c.dims[62] - 0.0625 : t.FD - t.FFT - t.BT - t.SB - 0.0625;
   const double side = onSides ? t.W + c.dims[61] : t.W - t.LST - t.BT - t.SB;
-  PlaceCorner45Outline(b, t, o, a, side);
+  PlaceCorner45Outline(b, t, o, a, side, b.Layout.Corner45TopDiagonal);
   SetY(o, t.H / 2 - t.K / 2 - Ref(o).Height);
   Show(o);
 }

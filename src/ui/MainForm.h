@@ -230,6 +230,8 @@ class TMainForm : public QMainWindow {
   // The cut lists of the current cabinet ("Full Cutlist", "Face Frame" ...),
   // on the attached cabinet model; made at the first use.
   TCutListCommands& CutListCommands();
+  // The rebuild's door mid-member counts, once the cut list exists.
+  void CalcDoorMidCounts();
   // The desktop's report settings, the unit divisor and the cabinet name to
   // Wood1 and Cut1; at start-up.
   void ApplyReportSettings();

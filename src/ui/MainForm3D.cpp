@@ -109,6 +109,7 @@ void TMainForm::CreateView3D() {
                                                   View3D_->View.SmallCabCamera);
   AttachCabinetModel(CabinetModel_.get());
   View3D_->RebuildServices.LineBoring = [this](const TLineBoring& v) { SetLineBoring(*DXF1_, v); };
+  View3D_->RebuildServices.DoorMidCounts = [this] { CalcDoorMidCounts(); };
   CreateViewControls();
   TSessionServices& s = Session_->Services;
   s.LoadSceneTextures = [this] { StartView3D(); };

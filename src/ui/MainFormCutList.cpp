@@ -118,10 +118,17 @@ TCutListCommands& TMainForm::CutListCommands() {
   return *ui.Commands;
 }
 
+void TMainForm::CalcDoorMidCounts() {
+  if (CutListUi_ && CutListUi_->Commands) CutListUi_->Commands->CalcDoorMidCounts();
+}
+
 void TMainForm::RunCutList(int kind) {
   TCutListCommands& c = CutListCommands();
   TCutListUi& ui = *CutListUi_;
-  if (ui.SpareModel && ui.Model == ui.SpareModel.get()) ui.SpareModel->Rebuild();
+  if (ui.SpareModel && ui.Model == ui.SpareModel.get()) {
+    ui.SpareModel->Rebuild();
+    c.CalcDoorMidCounts();
+  }
   // The estimate prices against the material lists as they are now.
   FillMaterialBook();
   c.Report.Today = QDate::currentDate().toString(QLocale().dateFormat(QLocale::ShortFormat)).toStdString();

@@ -33,8 +33,13 @@ class TViewRebuildServices : public IRebuildServices {
   void SetLineBoring(const TLineBoring& values) override {
     if (LineBoring) LineBoring(values);
   }
+  void CalcDoorMidCounts() override {
+    if (DoorMidCounts) DoorMidCounts();
+  }
   // The CNC output's hole values, set by the window that owns it.
   std::function<void(const TLineBoring&)> LineBoring;
+  // The cut list's door mid-member counts, set by the window that owns it.
+  std::function<void()> DoorMidCounts;
 
  private:
   TView3D& View_;

@@ -5,14 +5,18 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
+#include "cnc/MillingPositions.h"
 #include "core/CabinetRecord.h"
 #include "core/Fraction.h"
 #include "cutlist/Cut.h"
 #include "cutlist/CutListDriver.h"
 #include "cutlist/CutListReport.h"
+#include "cutlist/DoorParts.h"
 #include "cutlist/PartEmitter.h"
 #include "cutlist/Wood.h"
 #include "model/CabinetModel.h"
@@ -26,7 +30,10 @@ struct TRecordedFile {
   double StepDepth = 0, StepLength = 0;  // relief step when the file was opened
   double EndDepth = 0, EndLength = 0;
   bool Outline = false;
-  std::vector<std::array<std::string, 9>> Texts;  // written while text was on
+  TOutlineKind OutlineKind = TOutlineKind::Plain;
+  double HoleFront = 0, HoleBack = 0;  // line boring while the file was open
+  int NotchMode = -1, DrawerDividerSection = -1;
+  std::vector<std::array<std::string, 9>> Texts{};  // written while text was on
   bool Ended = false;
 };
 
@@ -36,6 +43,8 @@ class TRecordingDrawing : public IPartDrawing {
   bool Text = true;
   bool Flip = false;
   double StepDepth = 0, StepLength = 0, EndDepth = 0, EndLength = 0;
+  double HoleFront = 3, HoleBack = 3;  // the cabinet's own line boring
+  int NotchMode = -1, DrawerDividerSection = -1;
   std::vector<TRecordedFile> Files;
 
   void SetFolder(const std::string& dxfOut) override { Folder = dxfOut; }
@@ -52,13 +61,38 @@ class TRecordingDrawing : public IPartDrawing {
   }
   void OpenPartFile(const std::string& name, const std::string& kind) override {
     Files.push_back({Folder, name, kind, Flip, StepDepth, StepLength, EndDepth, EndLength});
+    Files.back().HoleFront = HoleFront;
+    Files.back().HoleBack = HoleBack;
+    Files.back().NotchMode = NotchMode;
+    Files.back().DrawerDividerSection = DrawerDividerSection;
     Flip = false;
   }
   void DrawOutline() override { Files.back().Outline = true; }
+  void DrawOutlineOf(TOutlineKind kind) override {
+    Files.back().Outline = true;
+    Files.back().OutlineKind = kind;
+  }
+  void SetFileHoles(double front, double back) override {
+    Kept = {HoleFront, HoleBack};
+    HoleFront = front;
+    HoleBack = back;
+  }
+  void SetDividerNotchMode(int mode) override { NotchMode = mode; }
+  void SetDrawerDividerSection(int section) override { DrawerDividerSection = section; }
   void WriteText(const std::array<std::string, 9>& args) override {
     if (Text) Files.back().Texts.push_back(args);
   }
-  void EndPartFile() override { Files.back().Ended = true; }
+  void EndPartFile() override {
+    Files.back().Ended = true;
+    if (Kept) {
+      HoleFront = Kept->first;
+      HoleBack = Kept->second;
+      Kept.reset();
+    }
+  }
+
+ private:
+  std::optional<std::pair<double, double>> Kept;
 };
 
 inline TCabinetRecord FaceFrameTemplate() {
@@ -81,8 +115,10 @@ struct CutListRig : ::testing::Test {
   TEmitContext context{wood, fraction, cabinet, layout, model.Scene(), &drawing};
   TCutGroupFlags flags;
   TCutListDriver driver{context, flags};
+  TMillingPositions milling;
 
   void SetUp() override {
+    context.Milling = &milling;
     editor.SectionCount = cabinet.SectionCount;
     editor.FaceFrameFlag = cabinet.IsFaceFrame();
     Rebuild();
@@ -90,6 +126,7 @@ struct CutListRig : ::testing::Test {
   void Rebuild() {
     model.Rebuild();
     layout = model.Layout();
+    CalcDoorMidCounts(cabinet, context.DoorMidCounts);
   }
   const TCabinetScene& Scene() const { return model.Scene(); }
   std::vector<TPartRowRecord> Rows() const {

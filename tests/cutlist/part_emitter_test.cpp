@@ -177,9 +177,12 @@ TEST_F(CutListRig, FullListDropsDoorSizesAndGroupRunsAdd) {
   const int carcass = wood.PartCount;
   driver.EmitDrawerParts();
   const int drawers = wood.PartCount;
+  driver.EmitDoorParts();
+  const int doors = wood.PartCount;
   EXPECT_EQ(frame, 5);
   EXPECT_EQ(drawers, 6);  // the drawer's face, box front, back, two sides and bottom
-  EXPECT_EQ(whole, frame + carcass + drawers);
+  EXPECT_EQ(doors, 6);    // the door's panels, four frame members and its mid rail
+  EXPECT_EQ(whole, frame + carcass + drawers + doors);
   // A project gathers the rows of each cabinet into one table.
   driver.EmitAllParts();
   driver.ProjectListMode = 1;

@@ -82,8 +82,8 @@ TEST(BoxRebuild, FullRebuildPlacesTheBoxAsTheProceduresDo) {
       EXPECT_EQ(a.CubeHeight, b.CubeHeight) << name;
       EXPECT_EQ(a.CubeDepth, b.CubeDepth) << name;
     }
-    EXPECT_EQ(w.State.Layout.Corner45Diagonal[0], rig.L.Corner45Diagonal[0]);
-    EXPECT_EQ(w.State.Layout.Corner45Diagonal[1], rig.L.Corner45Diagonal[1]);
+    for (auto pair : {&TCabinetLayout::Corner45TopDiagonal, &TCabinetLayout::Corner45BottomDiagonal})
+      for (int i : {0, 1}) EXPECT_EQ((w.State.Layout.*pair)[i], (rig.L.*pair)[i]);
   }
 }
 

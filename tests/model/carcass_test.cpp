@@ -277,8 +277,8 @@ TEST(Corner45, TopAndBottomOutlinesAndDiagonal) {
   ASSERT_TRUE(S.CXBott->Visible);
   EXPECT_TRUE(S.CBackB->Visible);
   const double a = FD - 0.75 - 0.25 - 0.0625, b = 36 - 0.75 - 0.25;
-  EXPECT_NEAR(rig.L.Corner45Diagonal[0], b, 1e-9);
-  EXPECT_NEAR(rig.L.Corner45Diagonal[1], a, 1e-9);
+  EXPECT_NEAR(rig.L.Corner45BottomDiagonal[0], b, 1e-9);
+  EXPECT_NEAR(rig.L.Corner45BottomDiagonal[1], a, 1e-9);
   const auto& c = S.CXBott->Contours;
   ASSERT_EQ(c.size(), 3u);
   const double q = b / std::sqrt(2.0), p = std::sqrt(2 * a * a);
@@ -292,11 +292,14 @@ TEST(Corner45, TopAndBottomOutlinesAndDiagonal) {
   // Face frame: the 0.75 thick outline ends Rail Face Bottom Width above the box bottom.
   EXPECT_NEAR(S.CXBott->Position.y + S.CXBott->Height, -15 + 1.5, 1e-5);
 
-  rig.R.Parts[1] = 1;  // a top laid over the sides overwrites the diagonal
+  rig.R.Parts[1] = 1;  // a top laid over the sides has its own, bigger pair
   rig.Build();
   ASSERT_TRUE(S.CXTop->Visible);
-  EXPECT_NEAR(rig.L.Corner45Diagonal[0], 36 + 1.0, 1e-9);
-  EXPECT_NEAR(rig.L.Corner45Diagonal[1], FD + 0.5 - 0.0625, 1e-9);
+  EXPECT_NEAR(rig.L.Corner45TopDiagonal[0], 36 + 1.0, 1e-9);
+  EXPECT_NEAR(rig.L.Corner45TopDiagonal[1], FD + 0.5 - 0.0625, 1e-9);
+  // ... and the bottom keeps the box's inner size.
+  EXPECT_NEAR(rig.L.Corner45BottomDiagonal[0], b, 1e-9);
+  EXPECT_NEAR(rig.L.Corner45BottomDiagonal[1], a, 1e-9);
   EXPECT_NEAR(S.CXTop->Position.y + S.CXTop->Height, 15, 1e-5);  // flush with the box top
 }
 
@@ -346,7 +349,7 @@ TEST(Corner45, DeeperThanTheWallStaysInsideTheSquare) {
   const double q = c[0].Nodes[0].y;
   for (const auto& n : c[2].Nodes) EXPECT_LE(std::abs(n.x) + std::abs(n.y), q + 0.01 + 1e-4);
   EXPECT_GE(c[2].Nodes[0].y, c[2].Nodes[1].y);
-  EXPECT_LE(rig.L.Corner45Diagonal[1], rig.L.Corner45Diagonal[0]);
+  EXPECT_LE(rig.L.Corner45TopDiagonal[1], rig.L.Corner45TopDiagonal[0]);
 }
 
 }  // namespace

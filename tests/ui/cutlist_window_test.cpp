@@ -4,6 +4,7 @@
 #include "core/XiDialog.h"
 #include "cutlist/Cut.h"
 #include "cutlist/Wood.h"
+#include "model/Control3DForm.h"
 #include "platform/Files.h"
 #include "platform/qt/QtPrinter.h"
 #include "PagesWindow.h"
@@ -71,6 +72,31 @@ TEST_F(CutListWindow, FaceFrameListShowsTheReportAndExportWritesIt) {
   const auto csv = ReadWholeFile(Form->Session().DataFolder / "Cutlist.csv");
   ASSERT_TRUE(csv.has_value());
   EXPECT_NE(csv->find("Top Rail(s)"), std::string::npos);
+  Form->Cut1().Viewer = nullptr;
+}
+
+// The door list counts the mid members of the cabinet as last rebuilt.
+TEST_F(CutListWindow, DoorListCountsTheMidMembersOfTheRebuiltCabinet) {
+  TShownReports viewer;
+  Form->Cut1().Viewer = &viewer;
+  TCabinetRecord& cab = Form->Session().CurrentCabinet;
+  const auto midRails = [&] {
+    Form->SessionAction("DoorCutList")->trigger();
+    const TWood& wood = Form->Wood1();
+    for (int i = 0; i < wood.PartCount; ++i)
+      if (wood.PartTable[std::size_t(i)].PartNames == "Door Mid Rail(s)    A") return wood.PartTable[std::size_t(i)].Quantity;
+    return 0;
+  };
+  cab.Parts[67] = 1;
+  cab.Parts[68] = 0;
+  cab.Milling[43] = 0;
+  cab.Sections[0][SectionByte::LowerDoors] = 2;
+  cab.NumberPanels = 2;
+  Form->Control3DForm().RebuildCabinetModel();
+  EXPECT_EQ(midRails(), 2);
+  cab.NumberPanels = 4;
+  Form->Control3DForm().RebuildCabinetModel();
+  EXPECT_EQ(midRails(), 6);
   Form->Cut1().Viewer = nullptr;
 }
 

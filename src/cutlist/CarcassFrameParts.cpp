@@ -1,0 +1,134 @@
+// The frame members of raised backs and sides, the nailers and the carcass
+// rails. Each back frame follows its back, each side frame its side, the
+// nailers and carcass rails close the carcass order.
+#include "core/CabinetRecord.h"
+#include "cutlist/PartEmitter.h"
+#include "cutlist/Wood.h"
+#include "model/CabinetLayout.h"
+#include "model/CabinetScene.h"
+
+namespace trevona {
+
+namespace {
+
+constexpr int kNailers = 5, kCarcassRails = 9, kSideFrame = 11, kBackFrame = 12;
+
+template <scene::TCube* TCabinetScene::*Member>
+scene::TCube* Single(const TCabinetScene& scene, int) {
+  return scene.*Member;
+}
+
+void BackRail(TEmitContext& c) { c.Wood.Length += c.Layout.BackTenon; }
+void LeftSideRail(TEmitContext& c) { c.Wood.Length += c.Layout.LeftSideTenon; }
+void RightSideRail(TEmitContext& c) { c.Wood.Length += c.Layout.RightSideTenon; }
+void Nailer(TEmitContext& c) { c.Wood.Length += c.Layout.NailerRabbet; }
+void CarcassRail(TEmitContext& c) {
+  const TCabinetLayout& l = c.Layout;
+  c.Wood.Length = 2 * l.CarcassRailDado + c.Wood.Length + 2 * l.CarcassRailRabbet;
+}
+
+// A stile drills at its own side's hole positions; the drawing hands the
+// cabinet's values back when the stile's file ends.
+void LeftSideHoles(TEmitContext& c) {
+  if (c.Drawing) c.Drawing->SetFileHoles(c.Layout.LeftSideHoleFront, c.Layout.LeftSideHoleBack);
+}
+void RightSideHoles(TEmitContext& c) {
+  if (c.Drawing) c.Drawing->SetFileHoles(c.Layout.RightSideHoleFront, c.Layout.RightSideHoleBack);
+}
+
+// Joints and holes of the side-frame members; drawn once their machining lands.
+void MillLeftSideTopRail(TEmitContext&) {}
+void MillLeftSideBottomRail(TEmitContext&) {}
+void MillLeftSideLeftStile(TEmitContext&) {}
+void MillLeftSideRightStile(TEmitContext&) {}
+void MillRightSideTopRail(TEmitContext&) {}
+void MillRightSideBottomRail(TEmitContext&) {}
+void MillRightSideLeftStile(TEmitContext&) {}
+void MillRightSideRightStile(TEmitContext&) {}
+
+std::vector<TPartDescriptor> BuildCarcassFrameMembers() {
+  std::vector<TPartDescriptor> members;
+  auto add = [&](TSceneObjectOf object, const char* group, const char* code, const char* kind, int category,
+                 const char* label, TEmitStep allowance) -> TPartDescriptor& {
+    TPartDescriptor& part = members.emplace_back();
+    part.Object = {object, 0};
+    part.Group = group;
+    part.Code = code;
+    part.Kind = kind;
+    part.Category = category;
+    part.Label = label;
+    // "BackTRail A" reads "BackTRail A1" in cabinet 1: the emitter appends the "A" and the number.
+    if (part.Label.ends_with(" A"))
+      part.Label.pop_back();
+    else
+      part.NumberPrefix.clear();  // "NailerA" reads "NailerA1"
+    part.Allowances = allowance;
+    return part;
+  };
+  using S = TCabinetScene;
+  add(&Single<&S::BackATRail>, "Back Top Rail(s)    A", "BackATRail", "BackFrame", kBackFrame, "BackTRail A", &BackRail);
+  add(&Single<&S::BackABRail>, "Back Bottom Rail(s) A", "BackABRail", "BackFrame", kBackFrame, "BackBRail A",
+      &BackRail);
+  add(&Single<&S::BackALStile>, "Back Left Stile(s)  A", "BackALStile", "BackFrame", kBackFrame, "BackLStile A",
+      nullptr);
+  add(&Single<&S::BackARStile>, "Back Right Stile(s) A", "BackARStile", "BackFrame", kBackFrame, "BackRStile A",
+      nullptr);
+  add(&Single<&S::BackBTRail>, "Back Top Rail(s)    B", "BackBTRail", "BackFrame", kBackFrame, "BackBTRail A",
+      &BackRail);
+  add(&Single<&S::BackBBRail>, "Back Bottom Rail(s) B", "BackBBRail", "BackFrame", kBackFrame, "BackBBRail A",
+      &BackRail);
+  add(&Single<&S::BackBLStile>, "Back Left Stile(s)  B", "BackBLStile", "BackFrame", kBackFrame, "BackBLStile A",
+      nullptr);
+  add(&Single<&S::BackBRStile>, "Back Right Stile(s) B", "BackBRStile", "BackFrame", kBackFrame, "BackBRStile A",
+      nullptr);
+
+  struct TSideMember {
+    TSceneObjectOf Object;
+    const char *Group, *Code;
+    TEmitStep Allowance, Holes, Mill;
+  };
+  const TSideMember sides[8] = {
+      {&Single<&S::LSideTRail>, "Left Side Top Rail(s)", "LSideTRail", &LeftSideRail, nullptr, &MillLeftSideTopRail},
+      {&Single<&S::LSideBRail>, "Left Side Bottom Rail(s)", "LSideBRail", &LeftSideRail, nullptr,
+       &MillLeftSideBottomRail},
+      {&Single<&S::LSideLStile>, "Left Side Left Stile(s)", "LSideLStile", nullptr, &LeftSideHoles,
+       &MillLeftSideLeftStile},
+      {&Single<&S::LSideRStile>, "Left Side Right Stile(s)", "LSideRStile", nullptr, &LeftSideHoles,
+       &MillLeftSideRightStile},
+      {&Single<&S::RSideTRail>, "Right Side Top Rail(s)", "RSideTRail", &RightSideRail, nullptr,
+       &MillRightSideTopRail},
+      {&Single<&S::RSideBRail>, "Right Side Bottom Rail(s)", "RSideBRail", &RightSideRail, nullptr,
+       &MillRightSideBottomRail},
+      {&Single<&S::RSideLStile>, "Right Side Left Stile(s)", "RSideLStile", nullptr, &RightSideHoles,
+       &MillRightSideLeftStile},
+      {&Single<&S::RSideRStile>, "Right Side Right Stile(s)", "RSideRStile", nullptr, &RightSideHoles,
+       &MillRightSideRightStile},
+  };
+  for (int i = 0; i < 8; ++i) {
+    const TSideMember& m = sides[i];
+    const std::string label = std::string(m.Code) + " A";
+    TPartDescriptor& part = add(m.Object, m.Group, m.Code, "SideFrame", kSideFrame, label.c_str(), m.Allowance);
+    part.ExtraWork = m.Holes;
+    part.Machining = {m.Mill};
+    const bool rail = m.Allowance != nullptr, left = i < 4;
+    if (rail)
+      part.Placement[1] = "0.65";
+    else if (left)
+      part.Placement[0] = "2";
+  }
+
+  add(&Single<&S::NailerA>, "Nailer(s)", "NailerA", "Nailer", kNailers, "NailerA", &Nailer);
+  add(&Single<&S::NailerB>, "Nailer(s)", "NailerB", "Nailer", kNailers, "NailerB", &Nailer);
+  add(&Single<&S::FCarc>, "Carcass Rail(s)", "FCarcRail", "Carcass Rail", kCarcassRails, "FCarcRail", &CarcassRail);
+  add(&Single<&S::RCarc>, "Carcass Rail(s)", "RCarcRail", "Carcass Rail", kCarcassRails, "RCarcRail", &CarcassRail);
+  return members;
+}
+
+}  // namespace
+
+const std::vector<TPartDescriptor>& CarcassFrameMembers() {
+  static const std::vector<TPartDescriptor> members = BuildCarcassFrameMembers();
+  return members;
+}
+
+}  // namespace trevona
