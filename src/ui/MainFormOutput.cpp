@@ -4,6 +4,8 @@
 // TDxfRuns, TProjectQuote and TPrintCommands; the handlers wire their
 // clocks, the view's capture and the printer.
 #include <QAction>
+#include <QDate>
+#include <QLocale>
 #include <QLineEdit>
 #include <charconv>
 #include <cstring>
@@ -233,7 +235,11 @@ void TMainForm::CreateProjectOutput() {
   QTimer* screenShot = OutputTimer(this, "ScreenShotClock", 10);
   p.BuildFullCutList = [this] {
     FillMaterialBook();
-    CutListCommands().Builder.BuildFullCutList();
+    TCutListCommands& c = CutListCommands();
+    c.Report.Today = QDate::currentDate().toString(QLocale().dateFormat(QLocale::ShortFormat)).toStdString();
+    c.Driver.ProjectSlot = Session_->ProjectSlot;
+    ProjectLists_->ProjectListMode = 0;
+    c.Builder.BuildFullCutList();
   };
   p.RequestPrintFrame = [this] { RequestPrintFrame(); };
   p.ArmJobPrintingA = [jobA] { jobA->start(); };

@@ -46,6 +46,16 @@ TEST_F(OutputWindow, TheQuoteIsPrintedToAPdfFileWithItsPriceAndCabinets) {
   EXPECT_TRUE(Form->Cut1().ListViewer);
 }
 
+TEST_F(OutputWindow, PrintingAnEmptyListBuildsTheCabinetsFullListFirst) {
+  ASSERT_TRUE(Form->Cut1().List.empty());
+  Boxes.Answers = {TBoxButton::Yes};
+  Form->SessionAction("PrintCutList")->trigger();
+  ASSERT_FALSE(Form->Cut1().List.empty());
+  EXPECT_EQ(Form->Cut1().List[1].rfind("Cabinet Name: ", 0), 0u) << Form->Cut1().List[1];
+  ASSERT_FALSE(Form->Printer().Written().empty());
+  EXPECT_TRUE(std::filesystem::exists(Form->Printer().Written()[0]));
+}
+
 TEST_F(OutputWindow, SettingsWriteTheUpCaptionsAndTheDesktopRecord) {
   Form->Cut1().LineGap = 150;
   Form->SessionAction("TextSpacingUp")->trigger();
