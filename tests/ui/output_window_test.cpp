@@ -46,6 +46,41 @@ TEST_F(OutputWindow, TheQuoteIsPrintedToAPdfFileWithItsPriceAndCabinets) {
   EXPECT_TRUE(Form->Cut1().ListViewer);
 }
 
+struct TShownLists : IReportViewer {
+  int Shown = 0;
+  void ShowModal(const TCutViewerContent&) override { ++Shown; }
+};
+
+TEST_F(OutputWindow, AProjectDxfRunWritesItsFilesWithoutTheViewerAndAsksBeforeNesting) {
+  TShownLists viewer;
+  Form->Cut1().Viewer = &viewer;
+  TProjectRecord& p = Form->Projects().Project();
+  p.CabinetCount = 2;
+  for (int i = 0; i < 2; ++i) {
+    TCabinetRecord c = Form->Session().CurrentCabinet;
+    c.FileName.Set("Cab" + std::to_string(i + 1) + ".k3D");
+    ASSERT_TRUE(CopyCabinetToSlot(c, p, i, TSlotCopy::All));
+  }
+  Form->Projects().FillCabinetList();
+  Boxes.Answers = {TBoxButton::No};
+  Form->SessionAction("ProjectAllCabinetsDXF")->trigger();
+  RunOut(Form->SessionTimer("CutClock"));
+  ASSERT_FALSE(Boxes.Shown.empty());
+  EXPECT_EQ(Boxes.Shown.back().Message.rfind("Please allow time for procressing.", 0), 0u);
+  EXPECT_FALSE(Form->SessionTimer("NestClock")->isActive());
+  EXPECT_EQ(viewer.Shown, 0);
+  EXPECT_FALSE(Form->Cut1().List.empty());  // the run's list, for printing
+  const auto list = ReadWholeFile(Form->DXF1().PartsListPath());
+  ASSERT_TRUE(list.has_value());
+  EXPECT_NE(list->find(",A2,Cab2.k3D,Untitled.kpJ\r\n"), std::string::npos);
+  // The next project list shows its viewer again.
+  Form->SessionAction("AllCabinets")->trigger();
+  RunOut(Form->SessionTimer("CutClock"));
+  EXPECT_EQ(viewer.Shown, 1);
+  EXPECT_FALSE(Form->DXF1().Enable);
+  Form->Cut1().Viewer = nullptr;
+}
+
 TEST_F(OutputWindow, PrintingAnEmptyListBuildsTheCabinetsFullListFirst) {
   ASSERT_TRUE(Form->Cut1().List.empty());
   Boxes.Answers = {TBoxButton::Yes};
