@@ -107,7 +107,7 @@ void TProjectQuote::LaborCostsChange(const std::string& text) {
   Projects_.Project().LaborCost = *value;
 }
 
-bool TProjectQuote::LinearFeetHeader() {
+void TProjectQuote::LinearFeetHeader() {
   if (!Projects_.Project().IsOpen()) Lists_.ProjectListMode = 0;
   TReportWriter& cut = Lists_.Cut1;
   cut.List.clear();
@@ -120,7 +120,6 @@ bool TProjectQuote::LinearFeetHeader() {
     cut.AddLine("Cabinet Size: " + Session_.LengthText(c.dims[1]) + " x " + Session_.LengthText(c.dims[0]) + " x " +
                 Session_.LengthText(c.dims[2]));
   }
-  return true;
 }
 
 void TProjectQuote::FeetLines(bool exact) {

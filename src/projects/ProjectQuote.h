@@ -39,7 +39,7 @@ class TProjectQuote {
   void ExactLinearFeetExecute();
 
  private:
-  bool LinearFeetHeader();
+  void LinearFeetHeader();
   void FeetLines(bool exact);
 
   TProjectSession& Projects_;
