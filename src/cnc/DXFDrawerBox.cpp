@@ -22,7 +22,7 @@ constexpr int kDrawerBack = 15;
 constexpr int kDrawerBottom = 17;
 }  // namespace
 
-void TDXFForm::WriteCut(const char* layer, double depth, const TPoint (&corners)[4]) {
+void TDXFForm::WriteCut(std::string_view layer, double depth, const TPoint (&corners)[4]) {
   TDXF& dxf = *DXF1;
   dxf.WritePolyline(layer, "0", "0", "0", FloatText((0 - depth) - dxf.OverBore));
   for (const TPoint& p : corners) dxf.WriteVertex(layer, FloatText(p.X), FloatText(p.Y), "0");

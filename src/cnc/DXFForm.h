@@ -6,9 +6,15 @@
 // Drawing plane: X along the part's length (0..L), Y along its width (0..W),
 // Z 0, inches. Every outline is one closed "CutOut" polyline cut through the
 // part's thickness plus OverBore.
+#include <array>
 #include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "cnc/DXF.h"
+#include "cnc/MillingPositions.h"
 #include "core/CabinetRecord.h"
 #include "model/CabinetLayout.h"
 
@@ -50,6 +56,121 @@ constexpr int CategoryNailers = 5;
 constexpr int CategoryRailCarcass = 9;
 }  // namespace DrawingOption
 
+// Every machining routine a part emitter calls after the outline, by name.
+enum class TMillRoutine : std::uint8_t {
+  MillLeftSide,
+  MillRightSide,
+  MillDividerALeftFace,
+  MillDividerARightFace,
+  MillDividerBLeftFace,
+  MillDividerBRightFace,
+  MillTop,
+  MillBottom,
+  MillPartitionA,
+  MillPartitionB,
+  MillPartitionC,
+  DrawSlideHolesLeftSide,
+  DrawSlideHolesRightSide,
+  DrawSlideHolesDividerALeftFace,
+  DrawSlideHolesDividerARightFace,
+  DrawSlideHolesDividerBLeftFace,
+  DrawSlideHolesDividerBRightFace,
+  DrawSlideHolesDrawerDivider1LeftFace,
+  DrawSlideHolesDrawerDivider1RightFace,
+  DrawSlideHolesDrawerDivider2LeftFace,
+  DrawSlideHolesDrawerDivider2RightFace,
+  MillTopRail,
+  MillBottomRail,
+  MillLeftStile,
+  MillRightStile,
+  MillLeftSideTopRail,
+  MillLeftSideBottomRail,
+  MillLeftSideLeftStile,
+  MillLeftSideRightStile,
+  MillRightSideTopRail,
+  MillRightSideBottomRail,
+  MillRightSideLeftStile,
+  MillRightSideRightStile,
+  DrawToekickEndRabbets,
+  DrawBottomHalfDado,
+  Count
+};
+std::string_view MillRoutineName(TMillRoutine routine);
+
+// The order of the two holes of a pair. FW: faces whose front edge is
+// Y = W. F0Rows: faces whose front edge is Y = 0, line boring and shelf
+// pins (back hole first). F0Slides: the same faces, slide holes.
+enum class THolePair : std::uint8_t { FW, F0Rows, F0Slides };
+
+// One cross-dado routine of the carcass panels, as data. A dado runs from
+// the back edge to the front edge at every non-zero position of its row.
+struct TCrossDadoRoutine {
+  enum class TTable : std::uint8_t { Shelf, Partition, TopBottom, Divider, DrawerDivider };
+  // x0/x1 from the position: U from the centre line, Dn down the right
+  // side, Rt/Rb the right side's top and bottom dados; Half: the bottom's
+  // half dado (Hl on the left side, Hr on the right) replaces U or Rb.
+  enum class TXRule : std::uint8_t { U, Dn, Rt, Rb };
+  enum class TYRule : std::uint8_t { FW, F0 };
+  std::string_view Name;
+  int Option;           // Milling byte that switches it on
+  TTable Table;
+  int Row;              // face or row of the table; -1: the right side's face by the section count
+  int First, Count;     // entries of the row
+  int Category;         // the carried part's thickness
+  TXRule X;
+  bool FromLeftEnd;     // c = p (top, bottom, partitions) instead of c = L - p
+  TYRule Y;
+  int DepthItem;        // Dimensions item
+  bool HalfBottom;      // Hl/Hr while "Bottom %50 Dado" is on
+  THolePair Pins;       // shelf routines: the pin pair with "Shelves Adjustable"
+};
+const std::array<TCrossDadoRoutine, 22>& CrossDadoRoutines();
+const TCrossDadoRoutine* FindCrossDado(std::string_view name);
+
+// The features of the raised side-frame members.
+enum class TFrameFeature : std::uint8_t {
+  RightFramePartitionDados,
+  LeftFramePartitionDados,
+  RightFrontStileShelfDados,
+  RightRearStileShelfDados,
+  LeftFrontStileShelfDados,
+  LeftRearStileShelfDados,
+  RightFrontStileTopDado,
+  RightRearStileTopDado,
+  LeftFrontStileTopDado,
+  LeftRearStileTopDado,
+  RightFrontStileTopRabbet,
+  RightRearStileTopRabbet,
+  LeftFrontStileTopRabbet,
+  LeftRearStileTopRabbet,
+  RightFrontStileBottomDado,
+  RightRearStileBottomDado,
+  LeftFrontStileBottomDado,
+  LeftRearStileBottomDado,
+  LeftRearStileBackRabbet,
+  RightRearStileBackRabbet,
+  LeftRearStileBackDado,
+  RightRearStileBackDado,
+  LeftTopRailTopDado,
+  RightTopRailTopDado,
+  LeftTopRailTopRabbet,
+  RightTopRailTopRabbet,
+  LeftBottomRailBottomDado,
+  RightBottomRailBottomDado,
+};
+std::string_view FrameFeatureName(TFrameFeature feature);
+
+// A side-frame member: its dispatcher, its side, whether it is the front
+// stile, and its features in calling order.
+struct TSideFrameMember {
+  TMillRoutine Dispatcher;
+  bool RightFrame;
+  bool FrontStile;
+  bool Stile;
+  std::vector<TFrameFeature> Features;
+};
+const std::array<TSideFrameMember, 8>& SideFrameMembers();
+
 // The rebuild's line-boring values into the CNC output, unconverted.
 void SetLineBoring(TDXF& dxf, const TLineBoring& values);
 
@@ -76,13 +197,40 @@ class TDXFForm {
   TOutlineStep OutlineStep;
   TOutlineStep OutlineEndStep;
   std::uint8_t DividerNotchMode = 0;  // 1: full divider, 0: drawer divider
-  std::uint8_t DrawerDividerSection = 0;  // 1-3 for the drawer dividers of A-C
   double SideKickNotchDepth = 0;
   double ToekickNotchDepth = 0;
   TDividerNotches DividerNotches;
-  // Where a dado or rabbet starts short of X = 0 (or Y = 0); the machining
-  // routines set it before they draw.
+  // Where a dado or rabbet starts short of X = 0 (or Y = 0), on the edge it
+  // always runs out of; the machining routines set it before they draw.
   double MillStartOffset = 0;
+  double MillEndOffset = 0;    // added to OutlineStep.Depth at the blind-capable end
+  std::int32_t DrawerDividerSection = 1;  // 1-3, the drawer divider being drawn
+  // The line-boring rows of the last line-boring routine.
+  struct THoleRow {
+    std::array<double, 4> Positions{};
+    int Count = 0;
+    double Start = 0, End = 0;
+  };
+  std::array<THoleRow, 2> HoleRows;
+
+  // Where the carried parts of this run lie; not owned. None: no part.
+  const TMillingPositions* Positions = nullptr;
+  // Width of the face frame's bottom rail as the rebuild left it.
+  double BottomRailWidth = 0;
+  // Problems the drawings met this run, each said once; the run's owner
+  // shows and clears them.
+  std::vector<std::string> Messages;
+
+  // --- Machining ---
+  void Mill(TMillRoutine routine);
+  void MachiningSetUp();
+  void DrawCrossDados(const TCrossDadoRoutine& routine);
+  void DrawHolePair(double x, THolePair order);
+  void ComputeHoleRowSpan();
+  void LineBore(int face, bool rightSide, THolePair order);
+  void DrawSlideHoles(std::span<const double> positions, bool rightSide, THolePair order);
+  void DrawFrameFeature(TFrameFeature feature);
+  void MillSideFrame(const TSideFrameMember& member);
 
   // --- Outline writers ---
   void DrawOutline();
@@ -123,10 +271,20 @@ class TDXFForm {
     WriteOutline(points, N);
   }
   double HalfBit() const;
-  void WriteCut(const char* layer, double depth, const TPoint (&corners)[4]);
+  void WriteCut(std::string_view layer, double depth, const TPoint (&corners)[4]);
   void DrawDrawerBottomGroove();
   bool PartsOn(int index) const;
   bool MillingOn(int index) const;
+  void WriteHole(double x, double y);
+  void Say(const std::string& message);
+  int RightSideFace() const;
+  const TMillingPositions& Placed() const;  // the positions, or none
+  std::span<const double> Row(const TCrossDadoRoutine& routine) const;
+  void ShelfStep(int face, bool rightSide, THolePair order, std::string_view shelfRoutine);
+  void BackCuts(TMillRoutine part);
+  void FaceFrameMember(TMillRoutine member);
+  void ToekickEndRabbets();
+  void BottomHalfDado();
 };
 
 }  // namespace trevona

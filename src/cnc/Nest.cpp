@@ -48,10 +48,8 @@ struct Candidate {
   std::string cabinet;
   std::string project;
   std::vector<Entity> entities;
-};
-
-struct Rect {
-  double x0, y0, x1, y1;
+  std::size_t listIndex = 0;  // its place in NestPath
+  bool placed = false;
 };
 
 struct Gap {
@@ -123,78 +121,108 @@ std::string PadLabel(const std::string& piece) {
   return piece + std::string(18 - piece.size(), ' ');
 }
 
-// One stock sheet being filled.
-class SheetPacker {
+struct Rect {
+  double x0, y0, x1, y1;
+};
+
+// What a nesting pass asks of the sheet file it fills.
+struct SheetOps {
+  // Copies the part into the sheet (the file starts with its first part) and
+  // returns the largest x and y its geometry reaches.
+  std::function<std::pair<double, double>(const Candidate&, double x, double y)> copy;
+  // Ends the sheet file and adds its line, from the used area.
+  std::function<void(double used)> close;
+};
+
+// One material's nesting: strips along the sheet length, the room above a
+// part narrower than its strip remembered as a gap (last in, first out), the
+// pickers choosing the part for the cursor.
+//
+// The pickers and the row steps only choose a part and move the cursor; the
+// placement then tests the chosen part's rectangle (spacing and kerf
+// included) against the sheet and every part already on it. Their rules can
+// choose a part that would run past the sheet's end or onto a part still
+// reached by an old gap; such a choice is never placed: another part that
+// fits is taken instead (see Rescue), so no part leaves its sheet or lies on
+// another.
+class NestPass {
  public:
-  SheetPacker(double width, double length, double kerf, double bit)
-      : W_(width), L_(length), K_(kerf), B_(bit) {
-    Reset();
+  NestPass(TDXF& dxf, std::vector<Candidate*> parts, SheetOps ops)
+      : d_(dxf),
+        W_(dxf.SheetWidth),
+        L_(dxf.SheetLength),
+        K_(dxf.Kerf),
+        B_(dxf.BitDiameter),
+        left_(std::move(parts)),
+        ops_(std::move(ops)) {
+    ResetSheet();
   }
 
-  void Reset() {
-    cx_ = cy_ = reachX_ = reachY_ = K_;
-    strip_ = W_;
-    gaps_.clear();
-    placed_.clear();
-    used_ = 0;
+  // Places every part of the material; closes the last sheet when it holds
+  // a part.
+  void Run() {
+    while (!left_.empty()) Step();
+    if (!placed_.empty()) ops_.close(used_);
   }
 
-  double LengthSpacing(double x, double length) const { return L_ - 0.04 * L_ > x + length ? B_ : 0; }
-  double WidthSpacing(double y, double width) const { return W_ - 0.04 * W_ > y + width ? B_ : 0; }
+  const Candidate* LastLoaded() const { return lastLoaded_; }
 
-  // The rectangle a part takes at (x, y), its spacing and kerf included.
+  // Whether the part lies wholly inside an empty sheet at its corner: the
+  // test that every nested part must pass before anything is written.
+  static bool FitsEmptySheet(const Candidate& c, double width, double length, double kerf, double bit) {
+    const double lengthSpacing = length - 0.04 * length > kerf + c.length ? bit : 0;
+    const double widthSpacing = width - 0.04 * width > kerf + c.width ? bit : 0;
+    return kerf + c.length + lengthSpacing + kerf <= length && kerf + c.width + widthSpacing + kerf <= width;
+  }
+
+ private:
+  enum class Next { E, F, G };
+
+  const Candidate& C() const { return *left_[cand_]; }
+  void Load(int i) {
+    cand_ = i;
+    lastLoaded_ = left_[i];
+  }
+
+  double LengthSpacingAt(double x, const Candidate& c) const { return L_ - 0.04 * L_ > x + c.length ? B_ : 0; }
+  double WidthSpacingAt(double y, const Candidate& c) const { return W_ - 0.04 * W_ > y + c.width ? B_ : 0; }
+  bool FitsRow(const Candidate& c) const { return cx_ + c.length + LengthSpacingAt(cx_, c) + K_ <= L_; }
+  bool FitsWidth(const Candidate& c) const { return cy_ + c.width + WidthSpacingAt(cy_, c) + K_ <= W_; }
+  bool EndsRow(const Candidate& c) const { return c.length + LengthSpacingAt(cx_, c) + K_ <= remLength_; }
+
   Rect Footprint(const Candidate& c, double x, double y) const {
-    return {x, y, x + c.length + LengthSpacing(x, c.length) + K_, y + c.width + WidthSpacing(y, c.width) + K_};
+    return {x, y, x + c.length + LengthSpacingAt(x, c) + K_, y + c.width + WidthSpacingAt(y, c) + K_};
   }
-
-  bool FitsAt(const Candidate& c, double x, double y, double strip) const {
-    if (c.width > strip) return false;
+  bool Clear(const Candidate& c, double x, double y) const {
     const Rect r = Footprint(c, x, y);
     if (r.x1 > L_ || r.y1 > W_) return false;
     for (const Rect& p : placed_)
       if (r.x0 < p.x1 && p.x0 < r.x1 && r.y0 < p.y1 && p.y0 < r.y1) return false;
     return true;
   }
-  bool Fits(const Candidate& c) const { return FitsAt(c, cx_, cy_, strip_); }
 
-  // The part for the cursor, or -1: at a row start the widest part, else an
-  // exact fit for the strip before the widest narrower part (the last of
-  // equals); then the longest part of the chosen width.
-  int Pick(const std::vector<Candidate*>& parts) const {
-    int best = -1;
-    bool exact = false;
-    const bool rowStart = cx_ < 1.0;
-    for (int i = 0; i < static_cast<int>(parts.size()); ++i) {
-      const Candidate& c = *parts[i];
-      const bool isExact = !rowStart && c.width == strip_;
-      if (!isExact && (exact || (best >= 0 && c.width < parts[best]->width))) continue;
-      if (!Fits(c)) continue;
-      best = i;
-      exact = exact || isExact;
-    }
-    if (best < 0) return -1;
-    const double width = parts[best]->width;
-    for (int i = 0; i < static_cast<int>(parts.size()); ++i) {
-      const Candidate& c = *parts[i];
-      if (c.width == width && c.length >= parts[best]->length && Fits(c)) best = i;
-    }
-    return best;
+  // Walks the parts in list order; every part `take` accepts becomes the
+  // candidate, so the last one taken is left as it.
+  template <class Take>
+  bool Walk(Take take) {
+    bool took = false;
+    const int n = static_cast<int>(left_.size());
+    for (int i = 0; i < n; ++i)
+      if (take(*left_[i])) {
+        cand_ = i;
+        took = true;
+      }
+    lastLoaded_ = left_.back();
+    return took;
   }
 
-  // Records the part at the cursor and moves on along the row.
-  void Place(const Candidate& c) {
-    placed_.push_back(Footprint(c, cx_, cy_));
-    const double leftover = strip_ - c.width - B_ - K_;
-    // A further gap beyond the stack's room is dropped: its space stays
-    // unused, which never lets two parts meet.
-    if (leftover >= kMinGap && gaps_.size() < kMaxGaps) gaps_.push_back({cx_, cy_ + c.width + B_ + K_, leftover});
-    reachX_ = std::max(reachX_, cx_ + c.length);
-    reachY_ = std::max(reachY_, cy_ + c.width);
-    strip_ = c.width;
-    used_ += c.area;
-    cx_ += c.length + B_ + K_;
+  // Remembers the room above the part at the cursor. A gap beyond the
+  // stack's room is dropped: its space stays unused, which never lets two
+  // parts meet.
+  void PushGap(const Candidate& c) {
+    const double height = strip_ - c.width - B_ - K_;
+    if (height >= kMinGap && gaps_.size() < kMaxGaps) gaps_.push_back({cx_, cy_ + c.width + B_ + K_, height});
   }
-
   bool PopGap() {
     if (gaps_.empty()) return false;
     const Gap g = gaps_.back();
@@ -202,32 +230,297 @@ class SheetPacker {
     cx_ = g.x;
     cy_ = g.y;
     strip_ = g.height;
+    reachX_ = cx_;
     return true;
   }
 
-  bool AtRowStart() const { return cx_ == K_; }
+  bool PickWidestForWidth() {
+    double best = 0;
+    return Walk([&](const Candidate& c) {
+      if (c.width + WidthSpacingAt(cy_, c) + K_ > remWidth_ || c.width <= best || !FitsRow(c)) return false;
+      best = c.width;
+      return true;
+    });
+  }
 
-  void NewRow() {
+  bool PickWidestForRowEnd() {
+    double best = 0;
+    const bool took = Walk([&](const Candidate& c) {
+      if (!EndsRow(c) || c.width > strip_ || c.width <= best) return false;
+      best = c.width;
+      return true;
+    });
+    if (took) PushGap(C());
+    return took;
+  }
+
+  bool PickLastForRowEnd() {
+    return Walk([&](const Candidate& c) { return EndsRow(c) && c.width <= strip_; });
+  }
+
+  void PickLongestSameWidth() {
+    const Candidate* best = &C();
+    Walk([&](const Candidate& c) {
+      if (c.width != best->width || c.length < best->length || !FitsRow(c)) return false;
+      best = &c;
+      return true;
+    });
+  }
+
+  bool PickWidestForStrip() {
+    double best = 0;
+    const bool took = Walk([&](const Candidate& c) {
+      if (c.width > strip_ || c.width < best || !FitsRow(c)) return false;
+      best = c.width;
+      return true;
+    });
+    if (took) PushGap(C());
+    return took;
+  }
+
+  // At a row start the widest part; else the last exact fit for the strip,
+  // or the widest narrower part that fits the row. Then the room above it
+  // is remembered, or, when it runs past the row's end, a part that ends
+  // the row is looked for.
+  bool PickForStrip() {
+    bool took;
+    if (cx_ < 1.0) {
+      double best = C().width;
+      took = Walk([&](const Candidate& c) {
+        if (c.width < best) return false;
+        best = c.width;
+        return true;
+      });
+    } else {
+      double best = 0;
+      took = Walk([&](const Candidate& c) {
+        if (c.width == strip_) {
+          best = c.width;
+          return true;
+        }
+        if (c.width > strip_ || c.width < best || !FitsRow(c)) return false;
+        best = c.width;
+        return true;
+      });
+    }
+    const Candidate& c = C();
+    const double leftover = strip_ - c.width - B_ - K_;
+    const bool pastEnd = cx_ + c.length + B_ + K_ > L_;
+    if (leftover >= kMinGap) {
+      if (!pastEnd) {
+        PushGap(c);
+      } else {
+        remLength_ = L_ - cx_;
+        if (PickLastForRowEnd()) PushGap(C());
+      }
+    } else if (pastEnd) {
+      remLength_ = L_ - cx_;
+      if (!PickWidestForRowEnd() && PickLastForRowEnd()) PushGap(C());
+    }
+    return took;
+  }
+
+  void StartRow() {
     cx_ = K_;
+    reachX_ = K_;
     cy_ = reachY_ + B_ + K_;
     strip_ = W_;
   }
-
-  void Reach(double x, double y) {
-    reachX_ = std::max(reachX_, x);
-    reachY_ = std::max(reachY_, y);
+  void NewRow() {
+    StartRow();
+    PickForStrip();
+    PickLongestSameWidth();
   }
 
-  double X() const { return cx_; }
-  double Y() const { return cy_; }
-  double Used() const { return used_; }
-  bool Empty() const { return placed_.empty(); }
+  // One turn of the placement loop: choose a part for the cursor, then place
+  // it or close the sheet.
+  void Step() {
+    Load(0);
+    PickForStrip();
+    PickLongestSameWidth();
+    // Cursor x is Kerf at every row start, cursor y only in the first row.
+    if (C().width > strip_ && gaps_.empty() && cx_ != K_ && cy_ != K_) NewRow();
+    if (!FitsRow(C())) {
+      const Next next = RowFull();
+      if (next == Next::E) FillStrip();
+      if (next == Next::F) AfterRowEnd();
+    }
+    WiderThanStrip();
+    PlaceOrClose();
+  }
 
- private:
-  double W_, L_, K_, B_;
-  double cx_ = 0, cy_ = 0, reachX_ = 0, reachY_ = 0, strip_ = 0, used_ = 0;
+  // The candidate does not fit the rest of the row.
+  Next RowFull() {
+    remLength_ = L_ - cx_;
+    if (PickWidestForRowEnd()) return Next::F;
+    if (gaps_.empty()) {
+      NewRow();
+      return Next::G;
+    }
+    PopGap();
+    if (FitsRow(C())) return Next::E;
+    remLength_ = L_ - cx_;
+    if (PickWidestForRowEnd()) return Next::G;
+    if (gaps_.empty()) {
+      NewRow();
+      return Next::G;
+    }
+    PopGap();
+    PickForStrip();
+    if (cx_ + C().length + B_ + K_ > L_) NewRow();
+    return Next::G;
+  }
+
+  // A gap was taken up and the candidate fits its row.
+  void FillStrip() {
+    if (PickWidestForStrip()) {
+      if (FitsRow(C())) return;
+      if (PopGap()) {
+        PickForStrip();
+        PickLongestSameWidth();
+      } else {
+        NewRow();
+      }
+      return;
+    }
+    if (W_ - (cy_ + C().width + B_ + K_) > 0) {
+      PickForStrip();
+      PickLongestSameWidth();
+      return;
+    }
+    if (PopGap()) {
+      PickForStrip();
+      PickLongestSameWidth();
+    } else {
+      NewRow();
+    }
+  }
+
+  // A part that ends the row was chosen.
+  void AfterRowEnd() {
+    if (reachY_ - cy_ >= C().width) return;
+    gaps_.clear();
+    NewRow();
+  }
+
+  void WiderThanStrip() {
+    if (C().width <= strip_ || cx_ <= 1.0) return;
+    if (!PopGap()) {
+      NewRow();
+      return;
+    }
+    if (PickForStrip()) return;
+    if (PopGap())
+      PickForStrip();
+    else
+      NewRow();
+  }
+
+  void PlaceOrClose() {
+    bool full = false;
+    if (!FitsWidth(C())) {
+      remWidth_ = W_ - cy_;
+      full = !PickWidestForWidth();
+    }
+    if (!full && Clear(C(), cx_, cy_)) {
+      PlacePart();
+    } else if (full && !placed_.empty()) {
+      CloseSheet();
+    } else {
+      Rescue();
+    }
+  }
+
+  // The chosen part cannot lie at the cursor: the part that best fits there,
+  // else in the remembered gaps, else in a new row; the sheet closes when
+  // none fits anywhere. Nothing is pushed here, so this ends.
+  void Rescue() {
+    bool rowTried = false;
+    for (;;) {
+      if (PlaceAnyFit()) return;
+      if (PopGap()) continue;
+      if (rowTried) break;
+      rowTried = true;
+      StartRow();
+    }
+    if (!placed_.empty()) {
+      CloseSheet();
+      return;
+    }
+    // Every part passed the test on an empty sheet at its corner.
+    ResetSheet();
+    if (PlaceAnyFit()) return;
+    d_.NestSkipped.push_back(left_.front()->path + ": the part does not fit the sheet");
+    left_.erase(left_.begin());
+  }
+
+  // The exact fit for the strip, else the widest part, the last of equals,
+  // then the longest of that width; only parts clear of the sheet's edges
+  // and of every placed part.
+  bool PlaceAnyFit() {
+    int best = -1;
+    bool exact = false;
+    const int n = static_cast<int>(left_.size());
+    for (int i = 0; i < n; ++i) {
+      const Candidate& c = *left_[i];
+      const bool isExact = c.width == strip_;
+      if (!isExact && (exact || (best >= 0 && c.width < left_[best]->width))) continue;
+      if (!Clear(c, cx_, cy_)) continue;
+      best = i;
+      exact = exact || isExact;
+    }
+    if (best < 0) return false;
+    for (int i = 0; i < n; ++i) {
+      const Candidate& c = *left_[i];
+      if (c.width == left_[best]->width && c.length >= left_[best]->length && Clear(c, cx_, cy_)) best = i;
+    }
+    Load(best);
+    PlacePart();
+    return true;
+  }
+
+  void PlacePart() {
+    const Candidate& c = C();
+    if (d_.OnProgress) d_.OnProgress();
+    placed_.push_back(Footprint(c, cx_, cy_));
+    const auto [x, y] = ops_.copy(c, cx_, cy_);
+    // The part's own extent too, so a file without a "CutOut" outline still
+    // moves the cursor past it.
+    reachX_ = std::max({reachX_, x, cx_ + c.length});
+    reachY_ = std::max({reachY_, y, cy_ + c.width});
+    strip_ = c.width;
+    used_ += c.area;
+    cx_ = gaps_.empty() ? reachX_ + B_ + K_ : cx_ + c.length + B_ + K_;
+    left_[cand_]->placed = true;
+    left_.erase(left_.begin() + cand_);
+    cand_ = 0;
+  }
+
+  void CloseSheet() {
+    ops_.close(used_);
+    ++d_.SheetCT;
+    ResetSheet();
+  }
+
+  void ResetSheet() {
+    cx_ = cy_ = reachX_ = reachY_ = K_;
+    strip_ = W_;
+    gaps_.clear();
+    placed_.clear();
+    used_ = 0;
+    cand_ = 0;
+  }
+
+  TDXF& d_;
+  const double W_, L_, K_, B_;
+  std::vector<Candidate*> left_;  // the material's parts still to place, in list order
+  SheetOps ops_;
+  int cand_ = 0;
+  const Candidate* lastLoaded_ = nullptr;
+  double cx_ = 0, cy_ = 0, strip_ = 0, reachX_ = 0, reachY_ = 0;
+  double remLength_ = 0, remWidth_ = 0, used_ = 0;
   std::vector<Gap> gaps_;
-  std::vector<Rect> placed_;
+  std::vector<Rect> placed_;  // the placed parts' rectangles, spacing and kerf included
 };
 
 class BusyGuard {
@@ -299,15 +592,19 @@ bool TDXF::NestSheets() {
       if (!name.empty()) list.emplace(std::move(name), std::move(line));
     }
 
-  // Every material's parts, in NestPath order.
-  std::vector<std::vector<Candidate>> materials(NestFolder.size());
-  for (const std::string& entry : NestPath) {
+  // The parts of every material, in NestPath order.
+  std::vector<Candidate> parts;
+  std::vector<std::size_t> material;
+  parts.reserve(NestPath.size());
+  for (std::size_t n = 0; n < NestPath.size(); ++n) {
+    const std::string& entry = NestPath[n];
     const fs::path path(entry);
     const std::string folder = path.parent_path().filename().string();
     const auto m = std::find(NestFolder.begin(), NestFolder.end(), folder);
     if (m == NestFolder.end()) continue;
     Candidate c;
     c.path = entry;
+    c.listIndex = n;
     c.fileName = path.filename().string();
     const auto line = list.find(c.fileName);
     if (line == list.end()) {
@@ -330,93 +627,99 @@ bool TDXF::NestSheets() {
       NestSkipped.push_back(entry + ": " + why);
       continue;
     }
-    materials[m - NestFolder.begin()].push_back(std::move(c));
+    parts.push_back(std::move(c));
+    material.push_back(static_cast<std::size_t>(m - NestFolder.begin()));
   }
 
   // A part that cannot lie on an empty sheet of its material stops the
   // nesting before any sheet is written.
-  for (std::size_t f = 0; f < NestFolder.size(); ++f) {
-    SelectSheet(NestFolder[f]);
-    const SheetPacker empty(SheetWidth, SheetLength, Kerf, BitDiameter);
-    for (const Candidate& c : materials[f]) {
-      if (empty.Fits(c)) continue;
-      busy.Release();
-      OversizePart = c.fileName;
-      NestMessage = "Part name " + c.fileName + "\ris larger than the sheet.\r\rThe nesting has been terminated.";
-      NestStopped = true;
-      if (OnNestYield) OnNestYield();
-      return false;
-    }
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const Candidate& c = parts[i];
+    SelectSheet(NestFolder[material[i]]);
+    if (NestPass::FitsEmptySheet(c, SheetWidth, SheetLength, Kerf, BitDiameter)) continue;
+    busy.Release();
+    OversizePart = c.fileName;
+    NestMessage = "Part name " + c.fileName + "\ris larger than the sheet.\r\rThe nesting has been terminated.";
+    NestStopped = true;
+    if (OnNestYield) OnNestYield();
+    return false;
   }
 
+  const Candidate* lastLoaded = nullptr;
   for (std::size_t f = 0; f < NestFolder.size(); ++f) {
-    const std::string& material = NestFolder[f];
+    const std::string& folder = NestFolder[f];
     NestFolderCT = static_cast<std::int32_t>(f);
     SheetCT = 1;
     NestOutPut = 0;
-    SelectSheet(material);
+    SelectSheet(folder);
     std::vector<Candidate*> left;
-    for (Candidate& c : materials[f]) left.push_back(&c);
-    SheetPacker sheet(SheetWidth, SheetLength, Kerf, BitDiameter);
+    for (std::size_t i = 0; i < parts.size(); ++i)
+      if (material[i] == f) left.push_back(&parts[i]);
+    if (left.empty()) continue;
 
-    while (!left.empty()) {
-      const int i = sheet.Pick(left);
-      if (i >= 0) {
-        Candidate& c = *left[i];
-        if (sheet.Empty()) StartSheet(material);
-        if (OnProgress) OnProgress();
-        const double dx = sheet.X(), dy = sheet.Y();
-        DXFName = c.cabinet;
-        DXFProject = c.project;
-        for (const Entity& e : c.entities) {
-          double x = 0, y = 0;
-          ParseNumber(e.Get("10"), x);
-          ParseNumber(e.Get("20"), y);
-          const std::string mx = FloatText(x + dx), my = FloatText(y + dy);
-          if (e.type == "POLYLINE") {
-            LineColor = static_cast<std::uint8_t>(std::atoi(e.Get("62").c_str()));
-            WritePolyline(e.Get("8"), mx, my, e.Get("30"), e.Get("39"));
-          } else if (e.type == "VERTEX") {
-            WriteVertex(e.Get("8"), mx, my, e.Get("30"));
-            if (e.Get("8") == "CutOut") sheet.Reach(x + dx, y + dy);
-          } else if (e.type == "CIRCLE") {
-            WriteCircle(e.Get("8"), mx, my, e.Get("30"), e.Get("39"), e.Get("40"), e.Get("210"), e.Get("220"),
-                        e.Get("230"));
-            sheet.Reach(x + dx, y + dy);
-          } else if (e.type == "TEXT") {
-            const bool text = EnableText;
-            EnableText = true;
-            WriteText(e.Get("1"), mx, my, e.Get("30"), e.Get("11"), e.Get("21"), e.Get("31"), e.Get("40"),
-                      e.Get("50"));
-            EnableText = text;
-            sheet.Reach(x + dx, y + dy);
-            DXFLable.push_back(PadLabel(e.Get("1")) + PadLabel(c.materialText));
-            DXFLable.push_back("Cabinet: " + StripExtension(c.cabinet));
-            DXFLable.push_back("Sheet: " + std::to_string(SheetCT));
-            DXFLable.push_back("Project: " + StripExtension(c.project));
-          } else if (e.type == "SEQEND") {
-            WriteSeqEnd(e.Get("8"));
-          }
+    SheetOps ops;
+    ops.copy = [&](const Candidate& c, double dx, double dy) {
+      if (!Open_) StartSheet(folder);
+      DXFName = c.cabinet;
+      DXFProject = c.project;
+      double reachX = 0, reachY = 0;
+      const auto reach = [&](double x, double y) {
+        reachX = std::max(reachX, x);
+        reachY = std::max(reachY, y);
+      };
+      for (const Entity& e : c.entities) {
+        double x = 0, y = 0;
+        ParseNumber(e.Get("10"), x);
+        ParseNumber(e.Get("20"), y);
+        const std::string mx = FloatText(x + dx), my = FloatText(y + dy);
+        if (e.type == "POLYLINE") {
+          LineColor = static_cast<std::uint8_t>(std::atoi(e.Get("62").c_str()));
+          WritePolyline(e.Get("8"), mx, my, e.Get("30"), e.Get("39"));
+        } else if (e.type == "VERTEX") {
+          WriteVertex(e.Get("8"), mx, my, e.Get("30"));
+          if (e.Get("8") == "CutOut") reach(x + dx, y + dy);
+        } else if (e.type == "CIRCLE") {
+          WriteCircle(e.Get("8"), mx, my, e.Get("30"), e.Get("39"), e.Get("40"), e.Get("210"), e.Get("220"),
+                      e.Get("230"));
+          reach(x + dx, y + dy);
+        } else if (e.type == "TEXT") {
+          const bool text = EnableText;
+          EnableText = true;
+          WriteText(e.Get("1"), mx, my, e.Get("30"), e.Get("11"), e.Get("21"), e.Get("31"), e.Get("40"),
+                    e.Get("50"));
+          EnableText = text;
+          reach(x + dx, y + dy);
+          DXFLable.push_back(PadLabel(e.Get("1")) + PadLabel(c.materialText));
+          DXFLable.push_back("Cabinet: " + StripExtension(c.cabinet));
+          DXFLable.push_back("Sheet: " + std::to_string(SheetCT));
+          DXFLable.push_back("Project: " + StripExtension(c.project));
+        } else if (e.type == "SEQEND") {
+          WriteSeqEnd(e.Get("8"));
         }
-        sheet.Place(c);
-        NestPath.erase(std::find(NestPath.begin(), NestPath.end(), c.path));
-        left.erase(left.begin() + i);
-        continue;
       }
-      if (sheet.PopGap()) continue;
-      if (!sheet.AtRowStart()) {
-        sheet.NewRow();
-        continue;
-      }
-      // Nothing fits what is left of this sheet. Every part fits an empty
-      // sheet, so this one holds at least one part.
-      if (sheet.Empty()) break;
-      CloseSheet(material, sheet.Used());
-      ++SheetCT;
-      sheet.Reset();
-    }
-    if (!sheet.Empty()) CloseSheet(material, sheet.Used());
+      return std::pair{reachX, reachY};
+    };
+    ops.close = [&](double used) { CloseSheet(folder, used); };
+
+    NestPass pass(*this, std::move(left), std::move(ops));
+    pass.Run();
+    if (pass.LastLoaded()) lastLoaded = pass.LastLoaded();
   }
+  // The names of the last part examined, as the output window reads them.
+  if (lastLoaded) {
+    DXFName = lastLoaded->cabinet;
+    DXFProject = lastLoaded->project;
+  }
+
+  // The placed entries leave NestPath; the rest keep their order.
+  std::vector<bool> placed(NestPath.size(), false);
+  for (const Candidate& c : parts)
+    if (c.placed) placed[c.listIndex] = true;
+  std::vector<std::string> rest;
+  for (std::size_t n = 0; n < NestPath.size(); ++n)
+    if (!placed[n]) rest.push_back(std::move(NestPath[n]));
+  NestPath = std::move(rest);
+
   busy.Release();
   if (OnNestYield) OnNestYield();
   return true;

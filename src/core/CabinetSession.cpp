@@ -173,7 +173,7 @@ bool TCabinetSession::FormShow() {
   ProjectsFolder = DataFolder / "Projects";
 
   State().ErrorFlag = Wood_.LoadMaterialLists() ? 0 : 1;
-  ReadCncSettings();
+  CheckCncSettings();
   if (Wood_.Services.BuildSheetSelect) Wood_.Services.BuildSheetSelect();
   if (State().ErrorFlag == 1) {
     StartupFailed();
@@ -273,19 +273,14 @@ bool TCabinetSession::CloseQuery() {
   return CabinetSaved == 1;
 }
 
-void TCabinetSession::ReadCncSettings() {
+// The values themselves are DXF1's and read with the sheet list; start-up
+// only reports a settings file that is there but cannot be read.
+void TCabinetSession::CheckCncSettings() {
   const fs::path path = DataFolder / "CNCSettings.inf";
-  auto lines = ReadTextList(path);
-  if (!lines) {
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(path, ec)))
-      XiDialog1_.ShowErrorBox(CannotReadText(path) + " The router bit and kerf keep their defaults.");
-    return;
-  }
-  if (lines->size() > 0)
-    if (auto v = ParseNumber((*lines)[0]); v && *v > 0) BitDiameter = *v;
-  if (lines->size() > 1)
-    if (auto v = ParseNumber((*lines)[1]); v && *v >= 0) Kerf = *v;
+  if (ReadTextList(path)) return;
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(path, ec)))
+    XiDialog1_.ShowErrorBox(CannotReadText(path) + " The router bit and kerf keep their defaults.");
 }
 
 void TCabinetSession::DefaultRefreshProjectList() {
@@ -423,8 +418,8 @@ void TCabinetSession::ShowOptionCaptions() {
   Controls.HoleSpace = "Hole Spacing: (mm) " + mm(r.thk[Machining::HoleSpacing]);
   Controls.EdgeBanding = "Blind Dado/Rabbet EndPoint: " + LengthText(r.thk[Machining::BlindEndPoint]);
   Controls.DadoRabbetOverCut = "Dado/Rabbet OverCut: " + GeneralNumber(r.thk[Machining::OverCut]);
-  Controls.RouterBitSize = "Router Bit Size: " + LengthText(BitDiameter);
-  Controls.KerfSetting = "Kerf Setting: " + LengthText(Kerf);
+  if (BitDiameter) Controls.RouterBitSize = "Router Bit Size: " + LengthText(*BitDiameter);
+  if (Kerf) Controls.KerfSetting = "Kerf Setting: " + LengthText(*Kerf);
   Controls.LineBoreEnable = r.Milling[MillingSwitch::LineBoreEnable] != 0;
   Controls.FiftyPercentDado = r.Milling[MillingSwitch::FiftyPercentDado] != 0;
   Controls.SpaceBalls = r.Milling[MillingSwitch::SpaceBallsOff] == 0;

@@ -152,7 +152,10 @@ class TCabinetSession : public IInteriorServices {
   double DimTextHeight = 1.0;
   std::string FurnishWoodName;
   double DivideSquare = InchUnitDivisor;  // Wood1
-  double BitDiameter = 0.25, Kerf = 0.125;  // DXF1
+  // DXF1's router bit and kerf, which the captions show; the main window
+  // hands them over (none: no caption).
+  const double* BitDiameter = nullptr;
+  const double* Kerf = nullptr;
   TReportSettings Report;
 
   // Projects and rooms, as far as these routines look at them.
@@ -244,7 +247,7 @@ class TCabinetSession : public IInteriorServices {
   void ApplyLoadedCabinet(const TCabinetRecord& record);
   void SetLibraryHints(const fs::path& folder);
   void DefaultRefreshProjectList();
-  void ReadCncSettings();
+  void CheckCncSettings();
   void StartupFailed();
   bool Corner45() const { return CurrentCabinet.Milling[2] != 0; }
   TCabinetRecord SavedForm() const;  // the record with the wood a save would write

@@ -1,6 +1,7 @@
 // The frame members of raised backs and sides, the nailers and the carcass
 // rails. Each back frame follows its back, each side frame its side, the
 // nailers and carcass rails close the carcass order.
+#include "cnc/DXFForm.h"
 #include "core/CabinetRecord.h"
 #include "cutlist/PartEmitter.h"
 #include "cutlist/Wood.h"
@@ -35,16 +36,6 @@ void LeftSideHoles(TEmitContext& c) {
 void RightSideHoles(TEmitContext& c) {
   if (c.Drawing) c.Drawing->SetFileHoles(c.Layout.RightSideHoleFront, c.Layout.RightSideHoleBack);
 }
-
-// Joints and holes of the side-frame members; drawn once their machining lands.
-void MillLeftSideTopRail(TEmitContext&) {}
-void MillLeftSideBottomRail(TEmitContext&) {}
-void MillLeftSideLeftStile(TEmitContext&) {}
-void MillLeftSideRightStile(TEmitContext&) {}
-void MillRightSideTopRail(TEmitContext&) {}
-void MillRightSideBottomRail(TEmitContext&) {}
-void MillRightSideLeftStile(TEmitContext&) {}
-void MillRightSideRightStile(TEmitContext&) {}
 
 std::vector<TPartDescriptor> BuildCarcassFrameMembers() {
   std::vector<TPartDescriptor> members;
@@ -88,21 +79,22 @@ std::vector<TPartDescriptor> BuildCarcassFrameMembers() {
     TEmitStep Allowance, Holes, Mill;
   };
   const TSideMember sides[8] = {
-      {&Single<&S::LSideTRail>, "Left Side Top Rail(s)", "LSideTRail", &LeftSideRail, nullptr, &MillLeftSideTopRail},
+      {&Single<&S::LSideTRail>, "Left Side Top Rail(s)", "LSideTRail", &LeftSideRail, nullptr,
+       MachiningStep(TMillRoutine::MillLeftSideTopRail)},
       {&Single<&S::LSideBRail>, "Left Side Bottom Rail(s)", "LSideBRail", &LeftSideRail, nullptr,
-       &MillLeftSideBottomRail},
+       MachiningStep(TMillRoutine::MillLeftSideBottomRail)},
       {&Single<&S::LSideLStile>, "Left Side Left Stile(s)", "LSideLStile", nullptr, &LeftSideHoles,
-       &MillLeftSideLeftStile},
+       MachiningStep(TMillRoutine::MillLeftSideLeftStile)},
       {&Single<&S::LSideRStile>, "Left Side Right Stile(s)", "LSideRStile", nullptr, &LeftSideHoles,
-       &MillLeftSideRightStile},
+       MachiningStep(TMillRoutine::MillLeftSideRightStile)},
       {&Single<&S::RSideTRail>, "Right Side Top Rail(s)", "RSideTRail", &RightSideRail, nullptr,
-       &MillRightSideTopRail},
+       MachiningStep(TMillRoutine::MillRightSideTopRail)},
       {&Single<&S::RSideBRail>, "Right Side Bottom Rail(s)", "RSideBRail", &RightSideRail, nullptr,
-       &MillRightSideBottomRail},
+       MachiningStep(TMillRoutine::MillRightSideBottomRail)},
       {&Single<&S::RSideLStile>, "Right Side Left Stile(s)", "RSideLStile", nullptr, &RightSideHoles,
-       &MillRightSideLeftStile},
+       MachiningStep(TMillRoutine::MillRightSideLeftStile)},
       {&Single<&S::RSideRStile>, "Right Side Right Stile(s)", "RSideRStile", nullptr, &RightSideHoles,
-       &MillRightSideRightStile},
+       MachiningStep(TMillRoutine::MillRightSideRightStile)},
   };
   for (int i = 0; i < 8; ++i) {
     const TSideMember& m = sides[i];

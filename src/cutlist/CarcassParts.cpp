@@ -1,6 +1,7 @@
 // The panels of the cabinet box and its base: toekicks, sleepers, top,
 // bottom, backs, sides, the blind panel, the partitions between a section's
 // areas and between its drawers, and the shelves.
+#include "cnc/DXFForm.h"
 #include "cnc/MillingPositions.h"
 #include "core/CabinetRecord.h"
 #include "cutlist/PartEmitter.h"
@@ -213,6 +214,8 @@ void DrawerDividerWork(TEmitContext& c) {
   }
 }
 
+using M = TMillRoutine;
+
 bool Detached(const TEmitContext& c) { return c.Cabinet.Milling[kToekickDetached] != 0; }
 bool HalfDadoBottom(const TEmitContext& c) { return c.Cabinet.Milling[MillingSwitch::FiftyPercentDado] != 0; }
 bool BackSplit(const TEmitContext& c) { return c.Cabinet.Milling[kBackSplit] != 0; }
@@ -234,9 +237,10 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
     part.Placement = {"1", "1", "2", "2", "2", "2", "0.5", "0"};
     return part;
   };
-  add(&Single<&TCabinetScene::TKickA>, kToekickCategory, "Toekick(s)          A", "ToekickA", "Toekick", "Toekick A",
-      &ResizeToekickA)
-      .OutlineKind = TOutlineKind::ToekickA;
+  TPartDescriptor& kickA = add(&Single<&TCabinetScene::TKickA>, kToekickCategory, "Toekick(s)          A", "ToekickA",
+                               "Toekick", "Toekick A", &ResizeToekickA);
+  kickA.OutlineKind = TOutlineKind::ToekickA;
+  kickA.Machining = {MachiningStep(M::DrawToekickEndRabbets)};
   add(&Single<&TCabinetScene::TKickB>, kToekickCategory, "Toekick(s)          B", "ToekickB", "Toekick", "Toekick A",
       nullptr);
   add(&Single<&TCabinetScene::TKickC>, kToekickCategory, "Toekick(s)          C", "ToekickC", "Toekick", "Toekick A",
@@ -250,6 +254,7 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
   top.Placement[1] = "2";
   top.ExtraWork = &TopWork;
   top.OutlineKind = TOutlineKind::Top;
+  top.Machining = {MachiningStep(M::MillTop)};
   TPartDescriptor& bottom =
       add(&Single<&TCabinetScene::CBott>, kBottom, "Bottom(s)", "Bottom", "Bottom", "Bottom A", &ResizeBottom);
   bottom.Placement[1] = "2";
@@ -257,7 +262,9 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
   // Dadoed half from each face: the reverse-side drawing of the same part
   // follows the material-folder one.
   bottom.Split = &HalfDadoBottom;
-  bottom.Pieces = {{"Bottom", "", " Rev", "", false}, {"Bottom", "", "", "", true}};
+  bottom.Machining = {MachiningStep(M::MillBottom)};
+  bottom.Pieces = {{"Bottom", "", " Rev", "", false, std::nullopt, {MachiningStep(M::MillBottom)}},
+                   {"Bottom", "", "", "", true, std::nullopt, {MachiningStep(M::DrawBottomHalfDado)}}};
   TPartDescriptor& backA =
       add(&Single<&TCabinetScene::CBackA>, kBack, "Back(s)             A", "BackA", "Back", "Back A", &ResizeBackA);
   backA.Split = &BackSplit;
@@ -271,10 +278,12 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
   left.Placement[0] = "6";
   left.Placement[1] = "2";
   left.OutlineKind = TOutlineKind::LeftSide;
+  left.Machining = {MachiningStep(M::MillLeftSide), MachiningStep(M::DrawSlideHolesLeftSide)};
   TPartDescriptor& right =
       add(&Single<&TCabinetScene::RSide>, kSideRight, "Right Side(s)", "RSide", "RSide", "RSide A", &ResizeRightSide);
   right.Placement[1] = "2";
   right.OutlineKind = TOutlineKind::RightSide;
+  right.Machining = {MachiningStep(M::MillRightSide), MachiningStep(M::DrawSlideHolesRightSide)};
   TPartDescriptor& blind =
       add(&Single<&TCabinetScene::BPanel>, kBlind, "Blind Panel(s)", "BPanel", "Blind Panel", "B Panel", nullptr);
   blind.LabelNumbered = false;
@@ -316,6 +325,8 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
     part.Label = "Part" + letter + " ";
     part.Area = s;
     part.ExtraWork = &PartitionWork;
+    const M mill[3] = {M::MillPartitionA, M::MillPartitionB, M::MillPartitionC};
+    part.Machining = {MachiningStep(mill[s])};
   }
   for (int s = 0; s < 3; ++s)
     for (int n = 1; n <= 4; ++n) {
@@ -354,8 +365,13 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
     part.Code = "Divider" + letter;
     part.Number = d;
     part.ExtraWork = &BoxDividerWork;
-    part.Pieces = {{"Divider" + letter + "RS", letter + "RSDiv ", "", "1", true, TOutlineKind::NotchedDivider},
-                   {"Divider" + letter + "LS", letter + "LSDiv ", "R", "3", false}};
+    const bool a = d == 0;
+    part.Pieces = {{"Divider" + letter + "RS", letter + "RSDiv ", "", "1", true, TOutlineKind::NotchedDivider,
+                    {MachiningStep(a ? M::MillDividerARightFace : M::MillDividerBRightFace),
+                     MachiningStep(a ? M::DrawSlideHolesDividerARightFace : M::DrawSlideHolesDividerBRightFace)}},
+                   {"Divider" + letter + "LS", letter + "LSDiv ", "R", "3", false, std::nullopt,
+                    {MachiningStep(a ? M::MillDividerALeftFace : M::MillDividerBLeftFace),
+                     MachiningStep(a ? M::DrawSlideHolesDividerALeftFace : M::DrawSlideHolesDividerBLeftFace)}}};
   }
   for (int s = 0; s < 3; ++s)
     for (int n = 1; n <= 2; ++n) {
@@ -369,8 +385,13 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
       part.Number = n;
       part.ExtraWork = &DrawerDividerWork;
       part.Placement = {"0.5", "3", "2", "2", "2", "2", "0.37", "0"};
-      part.Pieces = {{"Div" + letter + "RS" + number, "", "", "", true, TOutlineKind::NotchedDivider},
-                     {"Div" + letter + "LS" + number, "", "R", "", false}};
+      const bool first = n == 1;
+      part.Pieces = {{"Div" + letter + "RS" + number, "", "", "", true, TOutlineKind::NotchedDivider,
+                      {MachiningStep(first ? M::DrawSlideHolesDrawerDivider1RightFace
+                                           : M::DrawSlideHolesDrawerDivider2RightFace)}},
+                     {"Div" + letter + "LS" + number, "", "R", "", false, std::nullopt,
+                      {MachiningStep(first ? M::DrawSlideHolesDrawerDivider1LeftFace
+                                           : M::DrawSlideHolesDrawerDivider2LeftFace)}}};
     }
   return members;
 }

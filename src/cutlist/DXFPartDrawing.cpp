@@ -1,6 +1,7 @@
 #include "cutlist/DXFPartDrawing.h"
 
 #include "cutlist/Wood.h"
+#include "model/CabinetScene.h"
 
 namespace trevona {
 
@@ -12,6 +13,13 @@ void TDXFPartDrawing::OpenPartFile(const std::string& name, const std::string& k
   Dims.FileCount = Wood_.FileCount;
   Dxf_.WoodDims = &Dims;
   Dxf_.OpenPartFile(name, kind);
+}
+
+void TDXFPartDrawing::Mill(TMillRoutine routine, const TEmitContext& context) {
+  const scene::TCube* rail = context.Scene.BRail;
+  Form_.BottomRailWidth = rail ? rail->CubeWidth : 0.0;
+  Form_.Positions = context.Milling;  // the run's positions; none: no carried part
+  Form_.Mill(routine);
 }
 
 void TDXFPartDrawing::DrawOutlineOf(TOutlineKind kind) {

@@ -23,12 +23,11 @@ class TDXFPartDrawing : public IPartDrawing {
   void SetOutlineEndStep(double depth, double length) override { Form_.OutlineEndStep = {depth, length}; }
   void OpenPartFile(const std::string& name, const std::string& kind) override;
   void DrawOutline() override { Form_.DrawOutline(); }
+  void Mill(TMillRoutine routine, const TEmitContext& context) override;
   void DrawOutlineOf(TOutlineKind kind) override;
   void SetFileHoles(double front, double back) override;
   void SetDividerNotchMode(int mode) override { Form_.DividerNotchMode = static_cast<std::uint8_t>(mode); }
-  void SetDrawerDividerSection(int section) override {
-    Form_.DrawerDividerSection = static_cast<std::uint8_t>(section);
-  }
+  void SetDrawerDividerSection(int section) override { Form_.DrawerDividerSection = section; }
   void WriteText(const std::array<std::string, 9>& a) override {
     Dxf_.WriteText(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]);
   }

@@ -1,8 +1,10 @@
 #include "cutlist/PartEmitter.h"
 
 #include <algorithm>
+#include <utility>
 #include <unordered_map>
 
+#include "cnc/DXFForm.h"
 #include "core/CabinetRecord.h"
 #include "core/Fraction.h"
 #include "cutlist/DoorParts.h"
@@ -27,11 +29,16 @@ scene::TCube* Family(const TCabinetScene& scene, int index) {
   return index >= 0 && index < static_cast<int>(family.size()) ? family[static_cast<std::size_t>(index)] : nullptr;
 }
 
-// Joints of the outer frame members; drawn once their milling lands.
-void MillTopRail(TEmitContext&) {}
-void MillBottomRail(TEmitContext&) {}
-void MillLeftStile(TEmitContext&) {}
-void MillRightStile(TEmitContext&) {}
+template <TMillRoutine Routine>
+void Mill(TEmitContext& c) {
+  if (c.Drawing) c.Drawing->Mill(Routine, c);
+}
+
+template <std::size_t... I>
+constexpr std::array<TEmitStep, sizeof...(I)> MillSteps(std::index_sequence<I...>) {
+  return {&Mill<static_cast<TMillRoutine>(I)>...};
+}
+constexpr auto kMillSteps = MillSteps(std::make_index_sequence<static_cast<std::size_t>(TMillRoutine::Count)>{});
 
 std::string Padded(const std::string& word, const std::string& suffix) {
   std::string text = word;
@@ -86,14 +93,14 @@ std::vector<TPartDescriptor> BuildFaceFrameMembers() {
     part.Measure = rule;
     return part;
   };
-  outer(&Single<&TCabinetScene::TRail>, "Top Rail(s)", "TopRail", "TopRail ", &MillTopRail,
+  outer(&Single<&TCabinetScene::TRail>, "Top Rail(s)", "TopRail", "TopRail ", MachiningStep(TMillRoutine::MillTopRail),
         TMeasureRule::MortiseEnds);
-  outer(&Single<&TCabinetScene::BRail>, "Bottom Rail(s)", "BotRail", "BottomRail ", &MillBottomRail,
+  outer(&Single<&TCabinetScene::BRail>, "Bottom Rail(s)", "BotRail", "BottomRail ", MachiningStep(TMillRoutine::MillBottomRail),
         TMeasureRule::MortiseEnds)
       .Placement[1] = "0.80";
-  outer(&Single<&TCabinetScene::LStile>, "Left Stile(s)", "LeftStile", "LFStile ", &MillLeftStile,
+  outer(&Single<&TCabinetScene::LStile>, "Left Stile(s)", "LeftStile", "LFStile ", MachiningStep(TMillRoutine::MillLeftStile),
         TMeasureRule::Plain);
-  outer(&Single<&TCabinetScene::RStile>, "Right Stile(s)", "RightStile", "RFStile ", &MillRightStile,
+  outer(&Single<&TCabinetScene::RStile>, "Right Stile(s)", "RightStile", "RFStile ", MachiningStep(TMillRoutine::MillRightStile),
         TMeasureRule::Plain);
 
   const TArea lower[3] = {AreaA, AreaB, AreaC};
@@ -145,6 +152,11 @@ std::vector<TPartDescriptor> BuildFaceFrameMembers() {
 }  // namespace
 
 std::string DecimalThickness(double inches) { return FloatText(inches); }
+
+TEmitStep MachiningStep(TMillRoutine routine) {
+  const auto i = static_cast<std::size_t>(routine);
+  return i < kMillSteps.size() ? kMillSteps[i] : nullptr;
+}
 
 const std::vector<TPartDescriptor>& FaceFrameMembers() {
   static const std::vector<TPartDescriptor> members = BuildFaceFrameMembers();
@@ -223,7 +235,7 @@ void WritePartFiles(const TPartDescriptor& part, TEmitContext& c, int k, const s
       part.Outline(c);
     else
       dxf.DrawOutlineOf(piece.Outline.value_or(part.OutlineKind));
-    for (TEmitStep mill : part.Machining) mill(c);
+    for (TEmitStep mill : piece.Machining.empty() ? part.Machining : piece.Machining) mill(c);
     const std::string& prefix = piece.Label.empty() ? part.Label : piece.Label;
     const std::string label = (part.LabelNumbered ? prefix + part.NumberPrefix + number : prefix) + piece.LabelSuffix;
     const auto& p = part.Placement;

@@ -24,6 +24,8 @@ namespace scene {
 class TCube;
 class TExtrusionSolid;
 }
+enum class TMillRoutine : std::uint8_t;
+struct TEmitContext;
 
 // The outline routines of the part drawings a member can ask for.
 enum class TOutlineKind { Plain, Top, Corner, NotchedDivider, LeftSide, RightSide, ToekickA };
@@ -44,6 +46,8 @@ class IPartDrawing {
   virtual void SetOutlineEndStep(double /*depth*/, double /*length*/) {}  // far end of a divider
   virtual void OpenPartFile(const std::string& name, const std::string& kind) = 0;
   virtual void DrawOutline() = 0;  // reads the current part of the part table
+  // A machining routine of the part drawings, after the outline.
+  virtual void Mill(TMillRoutine /*routine*/, const TEmitContext& /*context*/) {}
   // A writer without the special outlines draws the plain rectangle.
   virtual void DrawOutlineOf(TOutlineKind /*kind*/) { DrawOutline(); }
   // Line-boring rows of the next part file only: ending that file gives the
@@ -58,8 +62,6 @@ class IPartDrawing {
   // The machining drawings of the open file; none: the part gets its outline only.
   virtual TDXFForm* Form() { return nullptr; }
 };
-
-struct TEmitContext;
 
 // A scene object reached through its typed handle: a single object or one
 // member of a family array, resolved without names.
@@ -100,6 +102,7 @@ struct TPieceFile {
   std::string LabelY{};       // empty: the part's placement
   bool Flip = false;        // the reverse-side copy, never nested
   std::optional<TOutlineKind> Outline = std::nullopt;  // empty: the part's
+  std::vector<TEmitStep> Machining{};                  // none: the part's
 };
 
 struct TPartDescriptor {
@@ -168,6 +171,10 @@ struct TEmitContext {
 
 // Decimal text of a thickness: 0.75, 1, 0.625.
 std::string DecimalThickness(double inches);
+
+// The step that draws one machining routine of the part drawings into the
+// part's file; members list these in their Machining.
+TEmitStep MachiningStep(TMillRoutine routine);
 
 // One emitter run. A hidden object (or a closed gate) adds nothing and
 // leaves the context as it was.

@@ -19,6 +19,7 @@
 #include "core/CabinetRecord.h"
 #include "core/CabinetSession.h"
 #include "core/FileDialogs.h"
+#include "core/WoodForm.h"
 #include <cmath>
 #include "platform/NumberText.h"
 #include "platform/qt/QtPrinter.h"
@@ -61,6 +62,25 @@ class TOwnInputBlock {
 void TMainForm::CreateCnc() {
   // Bit, kerf and nest folder; a missing or damaged file keeps the defaults.
   ReadCNCSettings(Session_->DataFolder, *DXF1_);
+  Session_->BitDiameter = &DXF1_->BitDiameter;
+  Session_->Kerf = &DXF1_->Kerf;
+
+  // The stock sheets of the nesting follow the material editor: read at
+  // start-up and rebuilt whenever a selected sheet size changes. The
+  // settings file is read again with them; the start-up check reports a
+  // file that cannot be read.
+  TWoodServices& wood = WoodForm_->Services;
+  wood.SetDefaultSheet = [this](double length, double width) { DXF1_->SetDefaultSheet(width, length); };
+  wood.BuildSheetSelect = [this] {
+    const TWoodForm& w = *WoodForm_;
+    TSelectedSheets sheets;
+    sheets.Materials = w.SelectedWoodReal;
+    sheets.Widths = w.WidthList;
+    sheets.Lengths = w.LengthList;
+    sheets.DefaultWidth = w.DefaultSheetWidth;
+    sheets.DefaultLength = w.DefaultSheetLength;
+    BuildSheetSelect(Session_->DataFolder, *DXF1_, sheets);
+  };
 
   auto* clock = new QTimer(this);
   clock->setObjectName("NestClock");
@@ -160,8 +180,6 @@ void TMainForm::CncValueExecute(const std::string& action) {
   for (QAction* a : actions())
     if (a->objectName() == c->Action) a->setText(QString::fromStdString(c->Prefix + text));
   if (c->Slot < 0) {
-    Session_->BitDiameter = DXF1_->BitDiameter;
-    Session_->Kerf = DXF1_->Kerf;
     if (const std::string e = WriteCNCSettings(Session_->DataFolder, *DXF1_); !e.empty()) XiDialog1_.ShowErrorBox(e);
   }
   if (auto* clock = findChild<QTimer*>("CalculateCabinetClock")) clock->start();

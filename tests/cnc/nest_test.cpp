@@ -250,6 +250,70 @@ TEST_F(Nest, EqualWidthsLineUpLongestFirstAndExactFitsWinTheStrip) {
   for (const char* n : {"Exact-A1", "Short-A1", "Narrow-A1"}) EXPECT_DOUBLE_EQ(landed.at(n).y, 0.1) << n;
 }
 
+// Where the strip rules put small lists on a 96 x 48 sheet (kerf 0.1, bit
+// 0.375): the last of equal widest parts starts the row and the other fills
+// the room remembered above it; a candidate that runs past the row's end
+// gives way to the widest part that ends the row, and then goes to the
+// first row's gap.
+TEST_F(Nest, StripRulesPlaceSmallLists) {
+  struct Part {
+    const char* name;
+    double width, length;
+    double x, y;
+  };
+  const std::vector<std::vector<Part>> cases = {
+      {{"A-A1", 20, 60, 0.1, 20.575}, {"B-A1", 20, 60, 0.1, 0.1}},
+      {{"P1-A1", 20, 60, 0.1, 0.1}, {"P2-A1", 20, 40, 0.1, 20.575}, {"P3-A1", 15, 30, 60.575, 0.1}},
+  };
+  int run = 0;
+  for (const std::vector<Part>& parts : cases) {
+    Dxf.FilePath = Data / ("strip" + std::to_string(run++));
+    Dxf.ClearOutput();
+    for (const Part& p : parts) AddPart(p.name, "Birch ply-0.75", p.width, p.length);
+    ASSERT_TRUE(Dxf.NestSheets());
+    ASSERT_EQ(Dxf.NestedFiles.size(), 1u);
+    const auto landed = Landed();
+    for (const Part& p : parts) {
+      EXPECT_DOUBLE_EQ(landed.at(p.name).x, p.x) << p.name;
+      EXPECT_DOUBLE_EQ(landed.at(p.name).y, p.y) << p.name;
+    }
+    if (run > 1) fs::remove_all(Dxf.FilePath);
+  }
+}
+
+// Left to the strip rules alone, this list would put the 4.75 x 72 part in
+// the room above the second sheet's 32.5-wide part, at x 37.875, running to
+// x 109.875 on a 96-long sheet, and then in the gap above the square, across
+// the part beside it. The part chosen in its place is one that lies
+// clear there, and the long part starts a sheet of its own.
+TEST_F(Nest, NoPartRunsPastTheSheetOrOntoAnother) {
+  Dxf.Kerf = 0.125;
+  Dxf.BitDiameter = 0.125;
+  struct Part {
+    const char* name;
+    double width, length;
+    const char* sheet;
+    double x, y;
+  };
+  const std::vector<Part> parts = {
+      {"P0-A1", 32.5, 47.75, "Birch ply-0.5-2.dxf", 37.875, 0.125},
+      {"P1-A1", 11.75, 40.25, "Birch ply-0.5-2.dxf", 37.875, 32.875},
+      {"P2-A1", 47.75, 32, "Birch ply-0.5-1.dxf", 0.125, 0.125},
+      {"P3-A1", 37.5, 37.5, "Birch ply-0.5-2.dxf", 0.125, 0.125},
+      {"P4-A1", 38, 28, "Birch ply-0.5-1.dxf", 32.375, 0.125},
+      {"P5-A1", 4.75, 72, "Birch ply-0.5-3.dxf", 0.125, 0.125},
+  };
+  for (const Part& p : parts) AddPart(p.name, "Birch ply-0.5", p.width, p.length, "Birch ply-1/2");
+  ASSERT_TRUE(Dxf.NestSheets());
+  ASSERT_EQ(Dxf.NestedFiles.size(), 3u);
+  const auto landed = Landed();
+  for (const Part& p : parts) {
+    EXPECT_EQ(landed.at(p.name).sheet, p.sheet) << p.name;
+    EXPECT_DOUBLE_EQ(landed.at(p.name).x, p.x) << p.name;
+    EXPECT_DOUBLE_EQ(landed.at(p.name).y, p.y) << p.name;
+  }
+}
+
 // A leftover of 1.25 above a part is remembered and filled; one of 1.249 is
 // not, and the small part goes to the room above the first part instead.
 TEST_F(Nest, LeftoverOfOnePointTwoFiveIsKept) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cnc/DXFForm.h"
 #include "cnc/MillingPositions.h"
 #include "core/CabinetRecord.h"
 #include "core/Fraction.h"
@@ -35,6 +36,7 @@ struct TRecordedFile {
   int NotchMode = -1, DrawerDividerSection = -1;
   std::vector<std::array<std::string, 9>> Texts{};  // written while text was on
   bool Ended = false;
+  std::vector<std::pair<TMillRoutine, int>> Mills;  // machining, with the drawer-divider section then
 };
 
 class TRecordingDrawing : public IPartDrawing {
@@ -68,6 +70,9 @@ class TRecordingDrawing : public IPartDrawing {
     Flip = false;
   }
   void DrawOutline() override { Files.back().Outline = true; }
+  void Mill(TMillRoutine routine, const TEmitContext&) override {
+    Files.back().Mills.emplace_back(routine, DrawerDividerSection);
+  }
   void DrawOutlineOf(TOutlineKind kind) override {
     Files.back().Outline = true;
     Files.back().OutlineKind = kind;

@@ -109,5 +109,62 @@ TEST_F(DxfRig, DividerFacesGoToReverseAndMaterialFolders) {
   EXPECT_EQ(dxf.WriteFailures, 0);
 }
 
+// The carcass of both templates with their machining written: the rows and
+// the estimate are the same with output off, and every part file reads back.
+TEST_F(DxfRig, CarcassFilesReadBackAndLeaveTheRowsAsWithOutputOff) {
+  TMillingPositions positions;
+  context.Milling = &positions;
+  for (const char* name : {"FFCab.dat", "FLCab.dat"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(static_cast<bool>(ReadCabinetFile(fs::path(TREVONA_TEST_DATA) / name, cabinet)));
+    // Every joint the panels can carry, and a shelf, a slide and the top
+    // and bottom where the template puts them.
+    for (int option : {6, 8, 10, 13, 14, 15, 16, 25, 30, 31, 32}) cabinet.Milling[option] = 1;
+    cabinet.Milling[MillingSwitch::FiftyPercentDado] = 1;
+    editor.SectionCount = cabinet.SectionCount;
+    editor.FaceFrameFlag = cabinet.IsFaceFrame();
+    faceFrameFlag = cabinet.IsFaceFrame() ? 1 : 0;
+    Rebuild();
+    positions = {};
+    positions.ShelfDados[DadoFace::LeftSide][4] = 12;
+    positions.ShelfDados[DadoFace::RightSideOneSection][4] = 12;
+    positions.TopBottomDados[0][0] = positions.TopBottomDados[1][0] = 0.375;
+    positions.TopBottomDados[0][1] = positions.TopBottomDados[1][1] = 29.5;
+    positions.SlidePositions[SlideFace::LeftSide][0] = 4;
+    positions.SlidePositions[SlideFace::RightSide][0] = 4;
+    fs::remove_all(folder / "DXFFolder");
+    dxf.Enable = true;
+    driver.EmitCarcassParts();
+    const auto rows = Rows();
+    const double hard = wood.HardwoodSum(0), sheet = wood.SheetSum(0);
+    std::vector<fs::path> written;
+    for (const auto& e : fs::recursive_directory_iterator(folder / "DXFFolder"))
+      if (e.path().extension() == ".dxf") written.push_back(e.path());
+    EXPECT_FALSE(written.empty());
+    int dados = 0, holes = 0;
+    for (const fs::path& f : written) {
+      const std::string bytes = ReadWholeFile(f).value_or("");
+      dados += bytes.find("\r\nDado\r\n") != std::string::npos;
+      holes += bytes.find("\r\nHole\r\n") != std::string::npos;
+    }
+    EXPECT_GE(dados, 3) << "sides, top and bottom";
+    EXPECT_GE(holes, 2) << "both sides";
+    EXPECT_EQ(dxf.WriteFailures, 0);
+    ExpectEzdxfLoads(written);
+    dxf.Enable = false;
+    driver.EmitCarcassParts();
+    dxf.Enable = true;
+    ASSERT_EQ(Rows().size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      EXPECT_EQ(Rows()[i].PartNames, rows[i].PartNames);
+      EXPECT_EQ(Rows()[i].Quantity, rows[i].Quantity);
+      EXPECT_EQ(Rows()[i].Length, rows[i].Length);
+      EXPECT_EQ(Rows()[i].Width, rows[i].Width);
+    }
+    EXPECT_EQ(wood.HardwoodSum(0), hard);
+    EXPECT_EQ(wood.SheetSum(0), sheet);
+  }
+}
+
 }  // namespace
 }  // namespace trevona::testing

@@ -20,6 +20,13 @@
 #include "core/FileDialogs.h"
 #include "core/Fraction.h"
 #include "core/XiDialog.h"
+#include "core/WoodForm.h"
+#include "cnc/DXFForm.h"
+#include "cutlist/Cut.h"
+#include "cutlist/CutListCommands.h"
+#include "cutlist/DXFPartDrawing.h"
+#include "model/CabinetModel.h"
+#include "model/Control3DForm.h"
 #include "ui/MainForm.h"
 
 namespace trevona {
@@ -104,41 +111,51 @@ TEST_F(CncWindow, HoleValuesFollowTheRebuildAndCloseClearsTheLastRun) {
   EXPECT_TRUE(fs::is_empty(output));
 }
 
-// The nesting step after a DXF run: the sheet parts are written through the
-// DXF writer as a run writes them, then the armed NestClock nests them, asks
-// with "See Nest", shows the sheets, saves them and prints the labels.
+// The nesting step after a DXF run: the face-frame template's full cut list
+// writes its part files as the run's step makes them, then the armed
+// NestClock nests them, asks with "See Nest", shows the sheets, pages,
+// saves them and prints the labels.
 TEST_F(CncWindow, NestingStepShowsSavesAndPrintsTheNest) {
   TMainForm form;
   Script();
   form.show();
   ASSERT_TRUE(form.StartUp());
+  Boxes.Answers = {TBoxButton::Yes};  // the face-frame template replaces the cabinet
+  form.Session().LoadTemplateExecute(false);
+  ASSERT_TRUE(Boxes.Answers.empty());
   TDXF& dxf = form.DXF1();
-  dxf.Enable = true;
-  dxf.ClearOutput();
+  // The cut list first: it prices against the material editor's lists, which
+  // the DXF run then uses as they are.
+  QAction* fullList = nullptr;
+  for (QAction* a : form.findChildren<QAction*>())
+    if (a->objectName() == "CutSingleCabinet") fullList = a;
+  ASSERT_NE(fullList, nullptr);
+  struct : IReportViewer {
+    void ShowModal(const TCutViewerContent&) override {}
+  } viewer;
+  form.Cut1().Viewer = &viewer;
+  fullList->trigger();
+  form.Cut1().Viewer = nullptr;
+  TCutListCommands& commands = form.CutListCommands();
+  TCabinetModel* model = form.Control3DForm().Model();
+  ASSERT_NE(model, nullptr);
+  TDXFForm drawing;
+  TDXFPartDrawing parts(dxf, drawing, form.Wood1());
+  const std::uint8_t& faceFrame = form.Session().CurrentCabinet.Parts[kFaceFrameCabinetByte];
+  drawing.Attach(form.Session().CurrentCabinet, model->Layout(), faceFrame, parts.Dims, dxf);
+  commands.Context.Drawing = &parts;
+
+  // "Full Cutlist DXF" and its step.
   dxf.DXFName = "FFCab.dat";
   dxf.DXFProject = "";
-  TWoodDims part;
-  dxf.WoodDims = &part;
-  struct P {
-    const char* name;
-    double width, length;
-  };
-  for (const P& p : {P{"LeftSide-A1", 23.25, 34.5}, P{"RightSide-A1", 23.25, 34.5}, P{"Bottom-A1", 23.25, 34.25},
-                     P{"Back-A1", 34.25, 30}, P{"Shelf-A1", 11.5, 34.25}, P{"Nailer-A1", 3.5, 34.25}}) {
-    dxf.DXFOut = "Birch Ply-0.75";
-    part = {p.width, p.length, 0.75, "Birch Ply-3/4", 0};
-    ASSERT_TRUE(dxf.OpenPartFile(p.name, "Carcass"));
-    dxf.WriteSection("ENTITIES");
-    dxf.WritePolyline("CutOut", "0", "0", "0", "-0.75");
-    for (auto [x, y] : {std::pair{0.0, 0.0}, {p.length, 0.0}, {p.length, p.width}, {0.0, p.width}})
-      dxf.WriteVertex("CutOut", FloatText(x), FloatText(y), "0");
-    dxf.WriteSeqEnd("CutOut");
-    dxf.EnableText = true;
-    dxf.WriteText(p.name, "1", "1", "0", "0", "0", "0", "0.5", "0");
-    dxf.EnableText = false;
-    dxf.WriteEndSec();
-    dxf.WriteEof();
-  }
+  dxf.Enable = true;
+  dxf.ClearOutput();
+  commands.Builder.BuildFullCutList();
+  commands.Context.Drawing = nullptr;
+  ASSERT_EQ(dxf.WriteFailures, 0);
+  ASSERT_FALSE(dxf.NestPath.empty());
+  ASSERT_FALSE(dxf.NestFolder.empty());
+  dxf.SetDefaultSheet(form.WoodForm().DefaultSheetWidth, form.WoodForm().DefaultSheetLength);
   dxf.NestSavePath = (Root / "Nests").string();
   fs::create_directories(Root / "Nests");
 
@@ -146,7 +163,7 @@ TEST_F(CncWindow, NestingStepShowsSavesAndPrintsTheNest) {
   auto* clock = form.findChild<QTimer*>("NestClock");
   ASSERT_NE(clock, nullptr);
   clock->start();
-  for (int i = 0; i < 200 && !Boxes.Answers.empty(); ++i) {
+  for (int i = 0; i < 400 && !Boxes.Answers.empty(); ++i) {
     QApplication::processEvents();
     QThread::msleep(5);
   }
@@ -160,25 +177,80 @@ TEST_F(CncWindow, NestingStepShowsSavesAndPrintsTheNest) {
   EXPECT_EQ(form.XiDialog1().ButtonYes, "Yes");
   EXPECT_TRUE(form.isEnabled());  // the input is back
 
+  // Every sheet part of the run lies on a sheet, none is left out.
+  EXPECT_TRUE(dxf.NestPath.empty());
+  EXPECT_TRUE(dxf.NestSkipped.empty());
+  ASSERT_FALSE(dxf.NestedFiles.empty());
+  std::vector<fs::path> sheets;
+  for (const std::string& line : dxf.NestedFiles) sheets.push_back(GetField(line, 0, ','));
+  EXPECT_EQ(dxf.DXFLable.size() % 4, 0u);
+  EXPECT_FALSE(dxf.DXFLable.empty());
+
   TNestForm& nest = form.NestForm();
   ASSERT_TRUE(nest.isVisible());
-  ASSERT_GE(dxf.NestedFiles.size(), 2u);
-  EXPECT_EQ(nest.StockType()->text(), "Birch Ply-0.75");
-  nest.Button("GoForward")->click();
-  EXPECT_EQ(nest.SheetNumber()->text(), "2");
+  EXPECT_EQ(nest.StockType()->text().toStdString(), GetField(dxf.NestedFiles[0], 4, ','));
+  EXPECT_EQ(nest.SheetNumber()->text(), "1");
+  // Forward through every sheet wraps round to the first.
+  for (std::size_t i = 0; i < dxf.NestedFiles.size(); ++i) nest.Button("GoForward")->click();
+  EXPECT_EQ(nest.StockType()->text().toStdString(), GetField(dxf.NestedFiles[0], 4, ','));
+  EXPECT_EQ(nest.SheetNumber()->text(), "1");
 
   const std::size_t shown = Boxes.Shown.size();
   Boxes.Answers.push_back(TBoxButton::Ok);
   nest.Button("SaveNest")->click();
   ASSERT_EQ(Boxes.Shown.size(), shown + 1);
   EXPECT_EQ(Boxes.Shown.back().Message, "DXF files have been saved to:\r\r" + (Root / "Nests" / "FFCab").string());
-  EXPECT_TRUE(fs::exists(Root / "Nests" / "FFCab" / "Birch Ply-0.75-2.dxf"));
+  for (const fs::path& sheet : sheets) EXPECT_TRUE(fs::exists(Root / "Nests" / "FFCab" / sheet.filename())) << sheet;
 
   const std::size_t printed = form.Printer().Written().size();
   form.PrintSheetLablesExecute();
-  EXPECT_EQ(form.Printer().Written().size(), printed + 1);
+  const std::size_t labels = dxf.DXFLable.size() / 4;
+  EXPECT_EQ(form.Printer().Written().size(), printed + (labels + 29) / 30);
   EXPECT_EQ(form.Printer().LastError(), "");
   nest.close();
+  Boxes.Answers.push_back(TBoxButton::No);
+  form.close();
+}
+
+// The stock sheets and the router bit and kerf are DXF1's alone: read with
+// the material editor's selected sheets at start-up, rebuilt when a sheet
+// size changes, and shown in the captions.
+TEST_F(CncWindow, SheetListAndBitFollowTheSettingsAndTheMaterialEditor) {
+  { std::ofstream(Data / "CNCSettings.inf", std::ios::binary) << "0.5\r\n0.0625\r\n\r\n"; }
+  TMainForm form;
+  Script();
+  form.show();
+  ASSERT_TRUE(form.StartUp());
+  TDXF& dxf = form.DXF1();
+  TWoodForm& wood = form.WoodForm();
+  EXPECT_EQ(dxf.BitDiameter, 0.5);
+  EXPECT_EQ(dxf.Kerf, 0.0625);
+  form.Session().ShowOptionCaptions();
+  EXPECT_EQ(form.Session().Controls.RouterBitSize, "Router Bit Size: " + form.Fraction1().LengthText(0.5));
+  EXPECT_EQ(form.Session().Controls.KerfSetting, "Kerf Setting: " + form.Fraction1().LengthText(0.0625));
+
+  auto expected = [&] {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < wood.SelectedWoodReal.size(); ++i)
+      lines.push_back(wood.SelectedWoodReal[i] + "," + wood.WidthList[i] + "," + wood.LengthList[i]);
+    return lines;
+  };
+  ASSERT_FALSE(wood.SelectedWoodReal.empty());
+  EXPECT_EQ(dxf.SheetSelect, expected());
+  EXPECT_EQ(dxf.DefaultSheetWidth, wood.DefaultSheetWidth);
+  EXPECT_EQ(dxf.DefaultSheetLength, wood.DefaultSheetLength);
+
+  Input.Steps.push_back([](TFractionInput& in) {
+    in.EditChanged("60");
+    in.AbortClick();
+  });
+  wood.SelectedWidthClick();
+  const int changed = wood.SpecialIndex;
+  ASSERT_GE(changed, 0);
+  ASSERT_EQ(wood.WidthList[changed], "60");
+  EXPECT_EQ(dxf.SheetSelect, expected());
+  dxf.SelectSheet(wood.SelectedWoodReal[changed]);
+  EXPECT_EQ(dxf.SheetWidth, 60);
   Boxes.Answers.push_back(TBoxButton::No);
   form.close();
 }

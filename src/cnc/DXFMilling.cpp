@@ -1,0 +1,801 @@
+// The machining of the part drawings: dados, rabbets and holes drawn into
+// the open part file after the outline. Every dado and rabbet is one closed
+// four-vertex polyline as wide as the inserted part plus the over-cut; every
+// hole is one circle on layer "Hole".
+#include <algorithm>
+
+#include "cnc/DXFForm.h"
+#include "platform/NumberText.h"
+
+namespace trevona {
+
+namespace O = DrawingOption;
+
+namespace {
+
+// Milling bytes.
+constexpr int kDadoBack = 6, kDadoDividers = 8, kDadoDrawerDividers = 10, kDadoPartitions = 13, kDadoShelves = 14,
+              kDadoTop = 15, kDadoBottom = 16, kRabbetBackFull = 25, kRabbetBackHalf = 26, kRabbetToekickLeft = 30,
+              kRabbetToekickRight = 31, kRabbetTop = 32, kRabbetDadoFace = 33, kScribeLeft = 35, kScribeRight = 36,
+              kShelvesAdjustable = 37, kToekickDetached = 38;
+// Dimensions items.
+constexpr int kRailFaceBottomWidth = 8, kDimDadoShelf = 36, kOffsetCabinetBottom = 47, kDimRabbetToekick = 48,
+              kDimDadoPartition = 49, kOffsetTopCarcass = 53, kDimRabbetTop = 54, kDimDadoTopBottom = 55,
+              kDimScribeLeft = 63, kDimBackCut = 87, kInsetBackCabinet = 96, kDimScribeRight = 97, kDimFaceCut = 98;
+// Material categories.
+constexpr int kTop = 0, kBottom = 1, kSideLeft = 2, kSideRight = 3, kBack = 4, kToekick = 6, kShelves = 8,
+              kPartitions = 13;
+
+using R = TCrossDadoRoutine;
+using T = R::TTable;
+using X = R::TXRule;
+using Y = R::TYRule;
+
+constexpr std::array<TCrossDadoRoutine, 22> kCrossDados{{
+    {"DrawPartitionDadosLeftSide", kDadoPartitions, T::Partition, DadoFace::LeftSide, 0, 5, kPartitions, X::U, false,
+     Y::FW, kDimDadoPartition, false, THolePair::FW},
+    {"DrawPartitionDadosRightSide", kDadoPartitions, T::Partition, -1, 0, 5, kPartitions, X::Dn, false, Y::FW,
+     kDimDadoPartition, false, THolePair::FW},
+    {"DrawPartitionDadosDividerALeftFace", kDadoPartitions, T::Partition, DadoFace::DividerALeft, 0, 5, kPartitions,
+     X::U, false, Y::F0, kDimDadoPartition, false, THolePair::F0Rows},
+    {"DrawPartitionDadosDividerARightFace", kDadoPartitions, T::Partition, DadoFace::DividerARight, 0, 5,
+     kPartitions, X::U, false, Y::FW, kDimDadoPartition, false, THolePair::FW},
+    {"DrawPartitionDadosDividerBLeftFace", kDadoPartitions, T::Partition, DadoFace::DividerBLeft, 0, 5, kPartitions,
+     X::U, false, Y::F0, kDimDadoPartition, false, THolePair::F0Rows},
+    {"DrawPartitionDadosDividerBRightFace", kDadoPartitions, T::Partition, DadoFace::DividerBRight, 0, 5,
+     kPartitions, X::U, false, Y::FW, kDimDadoPartition, false, THolePair::FW},
+    {"DrawShelfDadosLeftSide", kDadoShelves, T::Shelf, DadoFace::LeftSide, 0, 8, kShelves, X::U, false, Y::FW,
+     kDimDadoShelf, false, THolePair::FW},
+    {"DrawShelfDadosRightSide", kDadoShelves, T::Shelf, -1, 0, 8, kShelves, X::Dn, false, Y::FW, kDimDadoShelf, false,
+     THolePair::FW},
+    {"DrawShelfDadosDividerALeftFace", kDadoShelves, T::Shelf, DadoFace::DividerALeft, 0, 8, kShelves, X::U, false,
+     Y::F0, kDimDadoShelf, false, THolePair::F0Rows},
+    {"DrawShelfDadosDividerARightFace", kDadoShelves, T::Shelf, DadoFace::DividerARight, 0, 8, kShelves, X::U, false,
+     Y::FW, kDimDadoShelf, false, THolePair::FW},
+    {"DrawShelfDadosDividerBLeftFace", kDadoShelves, T::Shelf, DadoFace::DividerBLeft, 0, 8, kShelves, X::U, false,
+     Y::F0, kDimDadoShelf, false, THolePair::F0Rows},
+    {"DrawShelfDadosDividerBRightFace", kDadoShelves, T::Shelf, DadoFace::DividerBRight, 0, 8, kShelves, X::U, false,
+     Y::FW, kDimDadoShelf, false, THolePair::FW},
+    {"DrawTopDadoLeftSide", kDadoTop, T::TopBottom, 0, 0, 1, kTop, X::U, false, Y::FW, kDimDadoTopBottom, false,
+     THolePair::FW},
+    {"DrawTopDadoRightSide", kDadoTop, T::TopBottom, 1, 0, 1, kTop, X::Rt, false, Y::FW, kDimDadoTopBottom, false,
+     THolePair::FW},
+    {"DrawBottomDadoLeftSide", kDadoBottom, T::TopBottom, 0, 1, 1, kBottom, X::U, false, Y::FW, kDimDadoTopBottom,
+     true, THolePair::FW},
+    {"DrawBottomDadoRightSide", kDadoBottom, T::TopBottom, 1, 1, 1, kBottom, X::Rb, false, Y::FW, kDimDadoTopBottom,
+     true, THolePair::FW},
+    {"DrawDividerDadosTop", kDadoDividers, T::Divider, 0, 0, 2, kPartitions, X::U, true, Y::FW, 57, false,
+     THolePair::FW},
+    {"DrawDividerDadosBottom", kDadoDividers, T::Divider, 1, 0, 2, kPartitions, X::U, true, Y::F0, 57, false,
+     THolePair::FW},
+    {"DrawDrawerDividerDadosTop", kDadoDrawerDividers, T::DrawerDivider, 0, 0, 6, kPartitions, X::U, true, Y::FW, 69,
+     false, THolePair::FW},
+    {"DrawDrawerDividerDadosPartitionA", kDadoDrawerDividers, T::DrawerDivider, 1, 0, 2, kPartitions, X::U, true,
+     Y::F0, 69, false, THolePair::FW},
+    {"DrawDrawerDividerDadosPartitionB", kDadoDrawerDividers, T::DrawerDivider, 1, 2, 2, kPartitions, X::U, true,
+     Y::F0, 69, false, THolePair::FW},
+    {"DrawDrawerDividerDadosPartitionC", kDadoDrawerDividers, T::DrawerDivider, 1, 4, 2, kPartitions, X::U, true,
+     Y::F0, 69, false, THolePair::FW},
+}};
+
+constexpr std::string_view kRoutineNames[] = {
+    "MillLeftSide",
+    "MillRightSide",
+    "MillDividerALeftFace",
+    "MillDividerARightFace",
+    "MillDividerBLeftFace",
+    "MillDividerBRightFace",
+    "MillTop",
+    "MillBottom",
+    "MillPartitionA",
+    "MillPartitionB",
+    "MillPartitionC",
+    "DrawSlideHolesLeftSide",
+    "DrawSlideHolesRightSide",
+    "DrawSlideHolesDividerALeftFace",
+    "DrawSlideHolesDividerARightFace",
+    "DrawSlideHolesDividerBLeftFace",
+    "DrawSlideHolesDividerBRightFace",
+    "DrawSlideHolesDrawerDivider1LeftFace",
+    "DrawSlideHolesDrawerDivider1RightFace",
+    "DrawSlideHolesDrawerDivider2LeftFace",
+    "DrawSlideHolesDrawerDivider2RightFace",
+    "MillTopRail",
+    "MillBottomRail",
+    "MillLeftStile",
+    "MillRightStile",
+    "MillLeftSideTopRail",
+    "MillLeftSideBottomRail",
+    "MillLeftSideLeftStile",
+    "MillLeftSideRightStile",
+    "MillRightSideTopRail",
+    "MillRightSideBottomRail",
+    "MillRightSideLeftStile",
+    "MillRightSideRightStile",
+    "DrawToekickEndRabbets",
+    "DrawBottomHalfDado",
+};
+static_assert(std::size(kRoutineNames) == static_cast<std::size_t>(TMillRoutine::Count));
+
+constexpr std::string_view kFeatureNames[] = {
+    "DrawRightFramePartitionDados", "DrawLeftFramePartitionDados",   "DrawRightFrontStileShelfDados",
+    "DrawRightRearStileShelfDados", "DrawLeftFrontStileShelfDados",  "DrawLeftRearStileShelfDados",
+    "DrawRightFrontStileTopDado",   "DrawRightRearStileTopDado",     "DrawLeftFrontStileTopDado",
+    "DrawLeftRearStileTopDado",     "DrawRightFrontStileTopRabbet",  "DrawRightRearStileTopRabbet",
+    "DrawLeftFrontStileTopRabbet",  "DrawLeftRearStileTopRabbet",    "DrawRightFrontStileBottomDado",
+    "DrawRightRearStileBottomDado", "DrawLeftFrontStileBottomDado",  "DrawLeftRearStileBottomDado",
+    "DrawLeftRearStileBackRabbet",  "DrawRightRearStileBackRabbet",  "DrawLeftRearStileBackDado",
+    "DrawRightRearStileBackDado",   "DrawLeftTopRailTopDado",        "DrawRightTopRailTopDado",
+    "DrawLeftTopRailTopRabbet",     "DrawRightTopRailTopRabbet",     "DrawLeftBottomRailBottomDado",
+    "DrawRightBottomRailBottomDado",
+};
+
+const std::array<TSideFrameMember, 8>& BuildSideFrameMembers() {
+  using F = TFrameFeature;
+  using M = TMillRoutine;
+  static const std::array<TSideFrameMember, 8> members{{
+      {M::MillLeftSideTopRail, false, false, false, {F::LeftTopRailTopDado, F::LeftTopRailTopRabbet}},
+      {M::MillLeftSideBottomRail, false, false, false, {F::LeftBottomRailBottomDado}},
+      {M::MillLeftSideLeftStile,
+       false,
+       false,
+       true,
+       {F::LeftFramePartitionDados, F::LeftRearStileShelfDados, F::LeftRearStileBackRabbet, F::LeftRearStileBackDado,
+        F::LeftRearStileTopDado, F::LeftRearStileTopRabbet, F::LeftRearStileBottomDado}},
+      {M::MillLeftSideRightStile,
+       false,
+       true,
+       true,
+       {F::LeftFramePartitionDados, F::LeftFrontStileShelfDados, F::LeftFrontStileTopDado, F::LeftFrontStileTopRabbet,
+        F::LeftFrontStileBottomDado}},
+      {M::MillRightSideTopRail, true, false, false, {F::RightTopRailTopDado, F::RightTopRailTopRabbet}},
+      {M::MillRightSideBottomRail, true, false, false, {F::RightBottomRailBottomDado}},
+      {M::MillRightSideLeftStile,
+       true,
+       true,
+       true,
+       {F::RightFramePartitionDados, F::RightFrontStileShelfDados, F::RightFrontStileTopDado,
+        F::RightFrontStileTopRabbet, F::RightFrontStileBottomDado}},
+      // The right rear stile draws its top rabbet before its top dado.
+      {M::MillRightSideRightStile,
+       true,
+       false,
+       true,
+       {F::RightFramePartitionDados, F::RightRearStileShelfDados, F::RightRearStileBackRabbet,
+        F::RightRearStileBackDado, F::RightRearStileTopRabbet, F::RightRearStileTopDado,
+        F::RightRearStileBottomDado}},
+  }};
+  return members;
+}
+
+}  // namespace
+
+std::string_view MillRoutineName(TMillRoutine routine) {
+  const auto i = static_cast<std::size_t>(routine);
+  return i < std::size(kRoutineNames) ? kRoutineNames[i] : std::string_view{};
+}
+
+std::string_view FrameFeatureName(TFrameFeature feature) {
+  const auto i = static_cast<std::size_t>(feature);
+  return i < std::size(kFeatureNames) ? kFeatureNames[i] : std::string_view{};
+}
+
+const std::array<TCrossDadoRoutine, 22>& CrossDadoRoutines() { return kCrossDados; }
+
+const TCrossDadoRoutine* FindCrossDado(std::string_view name) {
+  for (const TCrossDadoRoutine& r : kCrossDados)
+    if (r.Name == name) return &r;
+  return nullptr;
+}
+
+const std::array<TSideFrameMember, 8>& SideFrameMembers() { return BuildSideFrameMembers(); }
+
+// --- Writers ---
+
+void TDXFForm::WriteHole(double x, double y) {
+  TDXF& dxf = *DXF1;
+  dxf.WriteCircle("Hole", FloatText(x), FloatText(y), "0", FloatText(0 - dxf.HoleDepth), FloatText(dxf.HoleRadius),
+                  "0", "0", "1");
+}
+
+void TDXFForm::DrawHolePair(double x, THolePair order) {
+  const TDXF& dxf = *DXF1;
+  const double W = Part->Width;
+  switch (order) {
+    case THolePair::FW:
+      WriteHole(x, W - dxf.HoleFront);
+      WriteHole(x, W - dxf.HoleBack);
+      break;
+    case THolePair::F0Rows:
+      WriteHole(x, dxf.HoleBack);
+      WriteHole(x, dxf.HoleFront);
+      break;
+    case THolePair::F0Slides:
+      WriteHole(x, dxf.HoleFront);
+      WriteHole(x, dxf.HoleBack);
+      break;
+  }
+}
+
+void TDXFForm::Say(const std::string& message) {
+  if (std::find(Messages.begin(), Messages.end(), message) == Messages.end()) Messages.push_back(message);
+}
+
+int TDXFForm::RightSideFace() const {
+  // A count outside 1-3 never comes from a checked record; read the nearest.
+  switch (std::clamp<int>(Cabinet->SectionCount, 1, 3)) {
+    case 1:
+      return DadoFace::RightSideOneSection;
+    case 2:
+      return DadoFace::RightSideTwoSections;
+    default:
+      return DadoFace::RightSideThreeSections;
+  }
+}
+
+const TMillingPositions& TDXFForm::Placed() const {
+  static const TMillingPositions kNone{};
+  return Positions ? *Positions : kNone;
+}
+
+// --- Carcass panels ---
+
+void TDXFForm::MachiningSetUp() {
+  const double b = HalfBit();
+  if (*FaceFrameFlag == 1) {
+    OutlineStep.Depth = 0;
+    MillEndOffset = -b;
+  } else {
+    OutlineStep.Depth = Cabinet->thk[Machining::BlindEndPoint];
+    MillEndOffset = 0;
+  }
+  MillStartOffset = -b;
+}
+
+std::span<const double> TDXFForm::Row(const TCrossDadoRoutine& r) const {
+  const TMillingPositions& m = Placed();
+  const int row = r.Row < 0 ? RightSideFace() : r.Row;
+  const double* first = nullptr;
+  switch (r.Table) {
+    case T::Shelf:
+      first = m.ShelfDados[row];
+      break;
+    case T::Partition:
+      first = m.PartitionDados[row];
+      break;
+    case T::TopBottom:
+      first = m.TopBottomDados[row];
+      break;
+    case T::Divider:
+      first = m.DividerDados[row];
+      break;
+    case T::DrawerDivider:
+      first = m.DrawerDividerDados[row];
+      break;
+  }
+  return {first + r.First, static_cast<std::size_t>(r.Count)};
+}
+
+void TDXFForm::DrawCrossDados(const TCrossDadoRoutine& r) {
+  const bool shelf = r.Table == T::Shelf;
+  const bool pins = shelf && MillingOn(kShelvesAdjustable);
+  if (!pins && !MillingOn(r.Option)) return;
+  const TCabinetRecord& c = *Cabinet;
+  const double L = Part->Length, W = Part->Width;
+  const double OC = c.thk[Machining::OverCut];
+  const double t = c.thk[r.Category];
+  const double D = OutlineStep.Depth, e = MillEndOffset, s = MillStartOffset;
+  const bool half = r.HalfBottom && c.Milling[MillingSwitch::FiftyPercentDado] == 1;
+  for (const double p : Row(r)) {
+    if (p == 0) continue;
+    double w = t + OC;
+    double x0 = 0, x1 = 0;
+    if (half && r.X == X::U) {  // Hl
+      w = t / 2 + OC;
+      x0 = (L - p) - OC / 2;
+      x1 = x0 + w;
+    } else if (half) {  // Hr
+      w = t / 2 + OC;
+      x0 = p - w - OC / 2;
+      x1 = x0 + w;
+    } else {
+      switch (r.X) {
+        case X::U: {
+          const double centre = r.FromLeftEnd ? p : L - p;
+          x0 = centre - w / 2 + OC / 2;
+          x1 = x0 + w;
+          break;
+        }
+        case X::Dn:
+          x0 = p + w / 2 - OC / 2;
+          x1 = x0 - w;
+          break;
+        case X::Rt:
+          x0 = p - w / 2 + OC / 2;
+          x1 = x0 + w;
+          break;
+        case X::Rb:
+          x0 = p - w / 2 - OC / 2;
+          x1 = x0 + w;
+          break;
+      }
+    }
+    if (pins) {
+      DrawHolePair(x0, r.Pins);
+      continue;
+    }
+    const double depth = c.dims[r.DepthItem];
+    if (r.Y == Y::FW) {
+      WriteCut("Dado", depth, {{x0, W - D - e}, {x0, s}, {x1, s}, {x1, W - D - e}});
+    } else {
+      WriteCut("Dado", depth, {{x0, W - s}, {x0, D + e}, {x1, D + e}, {x1, W - s}});
+    }
+  }
+}
+
+void TDXFForm::ShelfStep(int face, bool rightSide, THolePair order, std::string_view shelfRoutine) {
+  if (MillingOn(kShelvesAdjustable) && Cabinet->Milling[MillingSwitch::LineBoreEnable] == 1)
+    LineBore(face, rightSide, order);
+  else
+    DrawCrossDados(*FindCrossDado(shelfRoutine));
+}
+
+// The back's dado or rabbet along a panel, b beyond both ends.
+void TDXFForm::BackCuts(TMillRoutine part) {
+  const TCabinetRecord& c = *Cabinet;
+  const double L = Part->Length, W = Part->Width, s = MillStartOffset;
+  const double OC = c.thk[Machining::OverCut];
+  const double w = c.thk[kBack] + OC, wr = w + Layout->ScribeBack, I = c.dims[kInsetBackCabinet];
+  const double depth = c.dims[kDimBackCut];
+  const bool topLetIn = MillingOn(kRabbetTop) || MillingOn(kDadoTop);
+  switch (part) {
+    case TMillRoutine::MillTop:
+      if (MillingOn(kRabbetBackFull) && topLetIn)
+        WriteCut("Rabbet", depth, {{s, 0}, {L - s, 0}, {L - s, wr}, {s, wr}});
+      if (MillingOn(kDadoBack) && topLetIn)
+        WriteCut("Dado", depth, {{s, I}, {L - s, I}, {L - s, I + w}, {s, I + w}});
+      break;
+    case TMillRoutine::MillBottom:
+      if (MillingOn(kRabbetBackFull))
+        WriteCut("Rabbet", depth, {{s, W}, {L - s, W}, {L - s, W - wr}, {s, W - wr}});
+      if (MillingOn(kDadoBack))
+        WriteCut("Dado", depth, {{s, W - I}, {L - s, W - I}, {L - s, W - I - w}, {s, W - I - w}});
+      break;
+    default: {  // the sides
+      if (MillingOn(kDadoBack))
+        WriteCut("Dado", depth, {{L - s, I}, {s, I}, {s, I + w}, {L - s, I + w}});
+      if (!MillingOn(kRabbetBackFull) && !MillingOn(kRabbetBackHalf)) break;
+      const double T0 = c.thk[kTop], K = Layout->KickAllowance;
+      const double t1 = c.thk[kBottom];
+      const double B = c.Milling[MillingSwitch::FiftyPercentDado] == 1 ? t1 - t1 / 4 : t1 / 2;
+      if (part == TMillRoutine::MillLeftSide)
+        WriteCut("Rabbet", depth, {{L - T0 / 2, 0}, {K + B, 0}, {K + B, wr}, {L - T0 / 2, wr}});
+      else
+        WriteCut("Rabbet", depth, {{L - B - K, 0}, {T0 / 2, 0}, {T0 / 2, wr}, {L - B - K, wr}});
+      break;
+    }
+  }
+}
+
+// --- Line boring and slide holes ---
+
+void TDXFForm::ComputeHoleRowSpan() {
+  for (THoleRow& row : HoleRows) {
+    if (row.Count < 2) {
+      row.Start = row.End = 0;
+      continue;
+    }
+    const double q = row.Positions[1] - row.Positions[0];
+    row.Start = row.Positions[0] - q / 2;
+    row.End = q / 2 + row.Positions[static_cast<std::size_t>(row.Count - 1)] + q / 4;
+  }
+}
+
+void TDXFForm::LineBore(int face, bool rightSide, THolePair order) {
+  const TMillingPositions& m = Placed();
+  const double* shelves = m.ShelfDados[face];
+  HoleRows = {};
+  for (int i = 0; i < 4; ++i) {
+    if (shelves[i] != 0) HoleRows[0].Positions[static_cast<std::size_t>(HoleRows[0].Count++)] = shelves[i];
+    if (shelves[i + 4] != 0) HoleRows[1].Positions[static_cast<std::size_t>(HoleRows[1].Count++)] = shelves[i + 4];
+  }
+  ComputeHoleRowSpan();
+  const double L = Part->Length, h = DXF1->HoleSpacing;
+  // A row never needs more holes than this; a spacing so small that it
+  // would is refused like one of 0.
+  constexpr long kMostHoles = 10000;
+  for (const THoleRow& row : HoleRows) {
+    if (row.Count == 1) {
+      DrawHolePair(rightSide ? row.Positions[0] : L - row.Positions[0], order);
+      continue;
+    }
+    if (row.Count < 2) continue;
+    if (!(h > 0) || (row.End - row.Start) / h > kMostHoles) {
+      Say("The line-boring rows were not drawn: the cabinet's \"Hole Spacing\" is 0, less than 0 or too small "
+          "to step along a row.");
+      continue;
+    }
+    if (rightSide) {
+      for (double x = row.Start; x + h <= row.End; x += h) DrawHolePair(x, order);
+    } else {
+      const double end = L - row.End;
+      for (double x = L - row.Start; x - h >= end; x -= h) DrawHolePair(x, order);
+    }
+  }
+}
+
+void TDXFForm::DrawSlideHoles(std::span<const double> positions, bool rightSide, THolePair order) {
+  const double L = Part->Length;
+  for (const double p : positions)
+    if (p != 0) DrawHolePair(rightSide ? p : L - p, order);
+}
+
+// --- Frame members ---
+
+void TDXFForm::FaceFrameMember(TMillRoutine member) {
+  if (!MillingOn(kRabbetDadoFace)) return;
+  const TCabinetRecord& c = *Cabinet;
+  const double b = HalfBit();
+  OutlineStep.Depth = 0;
+  MillStartOffset = MillEndOffset = -b;
+  const double L = Part->Length, W = Part->Width, Dp = 0, s = -b, e = -b;
+  const double OC = c.thk[Machining::OverCut], D = c.dims[kDimFaceCut];
+  const double far = L - Dp - e, across = W - Dp - e;
+  auto band = [&](double width, double offset, bool dado) {
+    if (dado)
+      WriteCut("Dado", D, {{far, W - offset}, {s, W - offset}, {s, W - offset - width}, {far, W - offset - width}});
+    else
+      WriteCut("Rabbet", D, {{far, W}, {s, W}, {s, W - width}, {far, W - width}});
+  };
+  switch (member) {
+    case TMillRoutine::MillTopRail:
+      band(c.thk[kTop] + OC, c.dims[kOffsetTopCarcass], MillingOn(kDadoTop));
+      break;
+    case TMillRoutine::MillBottomRail:
+      band(c.thk[kBottom] + OC, c.dims[kOffsetCabinetBottom], c.dims[kOffsetCabinetBottom] != 0);
+      break;
+    case TMillRoutine::MillLeftStile:
+    case TMillRoutine::MillRightStile: {
+      const bool left = member == TMillRoutine::MillLeftStile;
+      const std::string_view topLayer = Layout->TopOffset != 0 ? "Dado" : "Rabbet";
+      const double side = c.thk[left ? kSideLeft : kSideRight];
+      const bool scribe = MillingOn(left ? kScribeLeft : kScribeRight);
+      const double ws = scribe ? (side + c.dims[left ? kDimScribeLeft : kDimScribeRight]) + OC : side + OC;
+      WriteCut(scribe ? "Dado" : "Rabbet", D, {{far, W}, {s, W}, {s, W - ws}, {far, W - ws}});
+      const double wt = c.thk[kTop] + OC, wb = c.thk[kBottom] + OC;
+      if (left) {
+        const double T0 = 0 + Layout->TopOffset;
+        WriteCut(topLayer, D, {{T0, s}, {T0, across}, {T0 + wt, across}, {T0 + wt, s}});
+        const double B = (0 + L) - c.dims[kRailFaceBottomWidth] + c.dims[kOffsetCabinetBottom];
+        WriteCut("Dado", D, {{B, s}, {B, across}, {B + wb, across}, {B + wb, s}});
+      } else {
+        const double T0 = L - Layout->TopOffset;
+        WriteCut(topLayer, D, {{T0, s}, {T0, across}, {T0 - wt, across}, {T0 - wt, s}});
+        const double B = (0 + c.dims[kRailFaceBottomWidth]) - c.dims[kOffsetCabinetBottom];
+        WriteCut("Dado", D, {{B, s}, {B, across}, {B - wb, across}, {B - wb, s}});
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void TDXFForm::MillSideFrame(const TSideFrameMember& member) {
+  if (!PartsOn(member.RightFrame ? O::PartsRaisedRightSide : O::PartsRaisedLeftSide)) return;
+  const double b = HalfBit();
+  if (member.FrontStile && *FaceFrameFlag != 1) {
+    OutlineStep.Depth = Cabinet->thk[Machining::BlindEndPoint];
+    MillEndOffset = 0;
+  } else {
+    OutlineStep.Depth = 0;
+    MillEndOffset = -b;
+  }
+  MillStartOffset = -b;
+  // A stile drills at its own side's hole positions, for its own file only:
+  // parts drawn after it keep the cabinet's.
+  TDXF& dxf = *DXF1;
+  const double front = dxf.HoleFront, back = dxf.HoleBack;
+  if (member.Stile) {
+    dxf.HoleFront = member.RightFrame ? Layout->RightSideHoleFront : Layout->LeftSideHoleFront;
+    dxf.HoleBack = member.RightFrame ? Layout->RightSideHoleBack : Layout->LeftSideHoleBack;
+  }
+  for (TFrameFeature f : member.Features) DrawFrameFeature(f);
+  dxf.HoleFront = front;
+  dxf.HoleBack = back;
+}
+
+void TDXFForm::DrawFrameFeature(TFrameFeature f) {
+  using F = TFrameFeature;
+  const TMillingPositions& m = Placed();
+  const TCabinetRecord& c = *Cabinet;
+  const double L = Part->Length, W = Part->Width;
+  const double Dp = OutlineStep.Depth, e = MillEndOffset, s = MillStartOffset;
+  const double OC = c.thk[Machining::OverCut];
+  const double along = L - Dp - e, across = W - Dp - e;
+  const double t0 = c.thk[kTop], t1 = c.thk[kBottom], t4 = c.thk[kBack], t8 = c.thk[kShelves],
+               t13 = c.thk[kPartitions];
+  // Across a stile: the right frame counts from its top end at X = 0 and
+  // puts the cut below c, the left frame from X = L and puts it above.
+  auto crossRight = [&](double x, double w, double depth) {
+    WriteCut("Dado", depth, {{x, across}, {x, s}, {x - w, s}, {x - w, across}});
+  };
+  auto crossLeft = [&](std::string_view layer, double x, double w, double depth) {
+    WriteCut(layer, depth, {{x, across}, {x, s}, {x + w, s}, {x + w, across}});
+  };
+  switch (f) {
+    case F::RightFramePartitionDados:
+    case F::LeftFramePartitionDados: {
+      if (!MillingOn(kDadoPartitions)) break;
+      const bool right = f == F::RightFramePartitionDados;
+      const double* row = m.PartitionDados[right ? RightSideFace() : DadoFace::LeftSide];
+      const double w = t13 + OC, depth = c.dims[kDimDadoPartition];
+      for (int i = 0; i < 5; ++i) {
+        const double P = row[i];
+        if (P == 0) continue;
+        if (right)
+          crossRight(((t13 + OC) / 2 + P) - OC / 2, w, depth);
+        else
+          crossLeft("Dado", (L - P - (t13 + OC) / 2) + OC / 2, w, depth);
+      }
+      break;
+    }
+    case F::RightFrontStileShelfDados:
+    case F::RightRearStileShelfDados:
+    case F::LeftFrontStileShelfDados:
+    case F::LeftRearStileShelfDados: {
+      const bool right = f == F::RightFrontStileShelfDados || f == F::RightRearStileShelfDados;
+      const bool front = f == F::RightFrontStileShelfDados || f == F::LeftFrontStileShelfDados;
+      const bool holes = MillingOn(kShelvesAdjustable);
+      if (!holes && !MillingOn(kDadoShelves)) break;
+      const double* row = m.ShelfDados[right ? RightSideFace() : DadoFace::LeftSide];
+      const double w = t8 + OC, depth = c.dims[kDimDadoShelf];
+      for (int i = 0; i < 8; ++i) {
+        const double P = row[i];
+        if (P == 0) continue;
+        const double x = right ? ((t8 + OC) / 2 + P) - OC / 2 : (L - P - (t8 + OC) / 2) + OC / 2;
+        if (holes)
+          WriteHole(x, front ? W - DXF1->HoleFront : DXF1->HoleBack);
+        else if (right)
+          crossRight(x, w, depth);
+        else
+          crossLeft("Dado", x, w, depth);
+      }
+      break;
+    }
+    case F::RightFrontStileTopDado:
+    case F::RightRearStileTopDado:
+    case F::LeftFrontStileTopDado:
+    case F::LeftRearStileTopDado: {
+      if (!MillingOn(kDadoTop) || m.TopBottomDados[0][0] == 0) break;
+      const bool right = f == F::RightFrontStileTopDado || f == F::RightRearStileTopDado;
+      const double w = t0 + OC;
+      const double x = right ? (m.TopBottomDados[1][0] - (t0 + OC) / 2) + OC / 2
+                             : (L - m.TopBottomDados[0][0] - (t0 + OC) / 2) + OC / 2;
+      crossLeft("Dado", x, w, c.dims[kDimDadoTopBottom]);
+      break;
+    }
+    case F::RightFrontStileTopRabbet:
+    case F::RightRearStileTopRabbet:
+      if (MillingOn(kRabbetTop)) crossLeft("Rabbet", 0, t0 + OC, c.dims[kDimRabbetTop]);
+      break;
+    case F::LeftFrontStileTopRabbet:
+    case F::LeftRearStileTopRabbet:
+      if (MillingOn(kRabbetTop)) {
+        const double w = t0 + OC;
+        WriteCut("Rabbet", c.dims[kDimRabbetTop], {{L, across}, {L, s}, {L - w, s}, {L - w, across}});
+      }
+      break;
+    case F::RightFrontStileBottomDado:
+    case F::RightRearStileBottomDado:
+      if (MillingOn(kDadoBottom) && m.TopBottomDados[1][1] != 0)
+        crossRight(((t1 + OC) / 2 + m.TopBottomDados[1][1]) - OC / 2, t1 + OC, c.dims[kDimDadoTopBottom]);
+      break;
+    case F::LeftFrontStileBottomDado:
+    case F::LeftRearStileBottomDado:
+      if (MillingOn(kDadoBottom)) {
+        const double h = BottomRailWidth - c.dims[kOffsetCabinetBottom], w = t1 + OC;
+        WriteCut("Dado", c.dims[kDimDadoTopBottom], {{h, s}, {h, across}, {h - w, across}, {h - w, s}});
+      }
+      break;
+    case F::LeftRearStileBackRabbet:
+    case F::RightRearStileBackRabbet:
+      if (MillingOn(kRabbetBackFull) || MillingOn(kRabbetBackHalf)) {
+        const double w = t4 + OC;
+        WriteCut("Rabbet", c.dims[kDimBackCut], {{s, 0}, {along, 0}, {along, 0 + w}, {s, 0 + w}});
+      }
+      break;
+    case F::LeftRearStileBackDado:
+    case F::RightRearStileBackDado:
+      if (MillingOn(kDadoBack)) {
+        const double i = c.dims[kInsetBackCabinet], w = t4 + OC;
+        WriteCut("Dado", c.dims[kDimBackCut], {{along, i}, {s, i}, {s, i + w}, {along, i + w}});
+      }
+      break;
+    case F::LeftTopRailTopDado:
+    case F::RightTopRailTopDado:
+      if (MillingOn(kDadoTop) && m.TopBottomDados[0][0] != 0) {
+        const double P = m.TopBottomDados[0][0], w = t0 + OC;
+        const double y = W - ((P - (t0 + OC) / 2) + OC / 2);
+        WriteCut("Dado", c.dims[kDimDadoTopBottom], {{s, y}, {along, y}, {along, y - w}, {s, y - w}});
+      }
+      break;
+    case F::LeftTopRailTopRabbet:
+    case F::RightTopRailTopRabbet:
+      if (MillingOn(kRabbetTop)) {
+        const double w = t0 + OC;
+        WriteCut("Rabbet", c.dims[kDimRabbetTop], {{s, W}, {along, W}, {along, W - w}, {s, W - w}});
+      }
+      break;
+    case F::LeftBottomRailBottomDado:
+    case F::RightBottomRailBottomDado:
+      if (MillingOn(kDadoBottom)) {
+        const double h = BottomRailWidth - c.dims[kOffsetCabinetBottom], w = t1 + OC;
+        WriteCut("Dado", c.dims[kDimDadoTopBottom], {{s, h}, {along, h}, {along, h - w}, {s, h - w}});
+      }
+      break;
+  }
+}
+
+// --- Toe kick and the bottom's reverse side ---
+
+void TDXFForm::ToekickEndRabbets() {
+  const TCabinetRecord& c = *Cabinet;
+  const double b = HalfBit();
+  MillStartOffset = -b;
+  const double L = Part->Length, W = Part->Width, n = ToekickNotchDepth, s = MillStartOffset;
+  const double OC = c.thk[Machining::OverCut], depth = c.dims[kDimRabbetToekick];
+  const bool detached = MillingOn(kToekickDetached);
+  const double top = (W - n) + b;
+  if (MillingOn(kRabbetToekickLeft)) {
+    const double wl = (detached ? c.thk[kToekick] : c.thk[kSideLeft]) + OC;
+    WriteCut("Rabbet", depth, {{0, top}, {wl, top}, {wl, s}, {0, s}});
+  }
+  if (MillingOn(kRabbetToekickRight)) {
+    const double wr = (detached ? c.thk[kToekick] : c.thk[kSideRight]) + OC;
+    WriteCut("Rabbet", depth, {{L, s}, {L, top}, {L - wr, top}, {L - wr, s}});
+  }
+}
+
+void TDXFForm::BottomHalfDado() {
+  const TCabinetRecord& c = *Cabinet;
+  const double L = Part->Length, W = Part->Width, b = HalfBit();
+  const double g = c.dims[kDimDadoTopBottom], depth = c.thk[kBottom] / 2;
+  WriteCut("Dado", depth, {{L - g, W + b}, {L - g, 0 - b}, {(L - g) + g, 0 - b}, {(L - g) + g, W + b}});
+  WriteCut("Dado", depth, {{0 + g, W + b}, {0 + g, 0 - b}, {(0 + g) - g, 0 - b}, {(0 + g) - g, W + b}});
+}
+
+// --- The routines by name ---
+
+void TDXFForm::Mill(TMillRoutine routine) {
+  using M = TMillRoutine;
+  const TMillingPositions& m = Placed();
+  auto dados = [&](std::string_view name) { DrawCrossDados(*FindCrossDado(name)); };
+  auto one = [](const double& entry) { return std::span<const double>(&entry, 1); };
+  switch (routine) {
+    case M::MillLeftSide:
+      MachiningSetUp();
+      if (PartsOn(O::PartsRaisedLeftSide)) return;
+      dados("DrawBottomDadoLeftSide");
+      ShelfStep(DadoFace::LeftSide, false, THolePair::FW, "DrawShelfDadosLeftSide");
+      dados("DrawPartitionDadosLeftSide");
+      dados("DrawTopDadoLeftSide");
+      BackCuts(routine);
+      if (MillingOn(kRabbetTop)) {
+        const double L = Part->Length, W = Part->Width, w = Cabinet->thk[kTop] + Cabinet->thk[Machining::OverCut];
+        const double top = W - OutlineStep.Depth - MillEndOffset, s = MillStartOffset;
+        WriteCut("Rabbet", Cabinet->dims[kDimRabbetTop], {{L, top}, {L, s}, {L - w, s}, {L - w, top}});
+      }
+      return;
+    case M::MillRightSide:
+      MachiningSetUp();
+      if (PartsOn(O::PartsRaisedRightSide)) return;
+      dados("DrawBottomDadoRightSide");
+      ShelfStep(RightSideFace(), true, THolePair::FW, "DrawShelfDadosRightSide");
+      dados("DrawPartitionDadosRightSide");
+      dados("DrawTopDadoRightSide");
+      BackCuts(routine);
+      if (MillingOn(kRabbetTop)) {
+        const double W = Part->Width, w = Cabinet->thk[kTop] + Cabinet->thk[Machining::OverCut];
+        const double top = W - OutlineStep.Depth - MillEndOffset, s = MillStartOffset;
+        WriteCut("Rabbet", Cabinet->dims[kDimRabbetTop], {{0, top}, {0, s}, {w, s}, {w, top}});
+      }
+      return;
+    case M::MillDividerALeftFace:
+      MachiningSetUp();
+      ShelfStep(DadoFace::DividerALeft, false, THolePair::F0Rows, "DrawShelfDadosDividerALeftFace");
+      dados("DrawPartitionDadosDividerALeftFace");
+      return;
+    case M::MillDividerARightFace:
+      MachiningSetUp();
+      ShelfStep(DadoFace::DividerARight, false, THolePair::FW, "DrawShelfDadosDividerARightFace");
+      dados("DrawPartitionDadosDividerARightFace");
+      return;
+    case M::MillDividerBLeftFace:
+      MachiningSetUp();
+      ShelfStep(DadoFace::DividerBLeft, false, THolePair::F0Rows, "DrawShelfDadosDividerBLeftFace");
+      dados("DrawPartitionDadosDividerBLeftFace");
+      return;
+    case M::MillDividerBRightFace:
+      MachiningSetUp();
+      ShelfStep(DadoFace::DividerBRight, false, THolePair::FW, "DrawShelfDadosDividerBRightFace");
+      dados("DrawPartitionDadosDividerBRightFace");
+      return;
+    case M::MillTop:
+      MachiningSetUp();
+      dados("DrawDividerDadosTop");
+      dados("DrawDrawerDividerDadosTop");
+      BackCuts(routine);
+      return;
+    case M::MillBottom:
+      MachiningSetUp();
+      dados("DrawDividerDadosBottom");
+      BackCuts(routine);
+      return;
+    case M::MillPartitionA:
+    case M::MillPartitionB:
+    case M::MillPartitionC: {
+      MachiningSetUp();
+      static constexpr std::string_view kPartition[] = {"DrawDrawerDividerDadosPartitionA",
+                                                        "DrawDrawerDividerDadosPartitionB",
+                                                        "DrawDrawerDividerDadosPartitionC"};
+      dados(kPartition[static_cast<int>(routine) - static_cast<int>(M::MillPartitionA)]);
+      return;
+    }
+    case M::DrawSlideHolesLeftSide:
+      DrawSlideHoles(m.SlidePositions[SlideFace::LeftSide], false, THolePair::FW);
+      DrawSlideHoles(one(m.PartitionSlideLeft), false, THolePair::FW);
+      return;
+    case M::DrawSlideHolesRightSide:
+      DrawSlideHoles(m.SlidePositions[SlideFace::RightSide], true, THolePair::FW);
+      DrawSlideHoles(one(m.PartitionSlideRight), true, THolePair::FW);
+      return;
+    case M::DrawSlideHolesDividerALeftFace:
+    case M::DrawSlideHolesDividerARightFace:
+    case M::DrawSlideHolesDividerBLeftFace:
+    case M::DrawSlideHolesDividerBRightFace: {
+      const int k = static_cast<int>(routine) - static_cast<int>(M::DrawSlideHolesDividerALeftFace);
+      const THolePair order = k % 2 == 0 ? THolePair::F0Slides : THolePair::FW;
+      DrawSlideHoles(m.SlidePositions[SlideFace::DividerALeft + k], false, order);
+      DrawSlideHoles(one(m.PartitionSlideDividers[k]), false, order);
+      return;
+    }
+    case M::DrawSlideHolesDrawerDivider1LeftFace:
+    case M::DrawSlideHolesDrawerDivider1RightFace:
+    case M::DrawSlideHolesDrawerDivider2LeftFace:
+    case M::DrawSlideHolesDrawerDivider2RightFace: {
+      const int k = static_cast<int>(routine) - static_cast<int>(M::DrawSlideHolesDrawerDivider1LeftFace);
+      const int section = std::clamp<int>(DrawerDividerSection, 1, 3);
+      DrawSlideHoles(one(m.PartitionSlideDrawerDividers[k][section - 1]), false,
+                     k % 2 == 0 ? THolePair::F0Slides : THolePair::FW);
+      return;
+    }
+    case M::MillTopRail:
+    case M::MillBottomRail:
+    case M::MillLeftStile:
+    case M::MillRightStile:
+      FaceFrameMember(routine);
+      return;
+    case M::MillLeftSideTopRail:
+    case M::MillLeftSideBottomRail:
+    case M::MillLeftSideLeftStile:
+    case M::MillLeftSideRightStile:
+    case M::MillRightSideTopRail:
+    case M::MillRightSideBottomRail:
+    case M::MillRightSideLeftStile:
+    case M::MillRightSideRightStile:
+      for (const TSideFrameMember& member : SideFrameMembers())
+        if (member.Dispatcher == routine) MillSideFrame(member);
+      return;
+    case M::DrawToekickEndRabbets:
+      ToekickEndRabbets();
+      return;
+    case M::DrawBottomHalfDado:
+      BottomHalfDado();
+      return;
+    case M::Count:
+      return;
+  }
+}
+
+}  // namespace trevona
