@@ -476,29 +476,42 @@ std::vector<std::string> WriterPositions() {
 }
 }  // namespace
 
+std::vector<std::string> DrawerLineGroups(TDrawerLines kind) {
+  std::vector<std::string> names;
+  for (const std::string& p : WriterPositions()) {
+    switch (kind) {
+      case TDrawerLines::Faces: names.push_back(Padded("Drawer Face(s)", p)); break;
+      case TDrawerLines::Frames:
+        for (const char* w : {"Face Top Rail(s)", "Face Bottom Rail(s)", "Face Left Stile(s)", "Face Right Stile(s)"})
+          names.push_back(Padded(w, p));
+        break;
+      case TDrawerLines::Boxes:
+        names.push_back(Padded("Drawer Front(s)", p));
+        names.push_back(Padded("Drawer Back(s)", p));
+        // Drawer 2AP has always listed its bottoms before its sides.
+        if (p == "2AP") {
+          names.push_back(Padded("Drawer Bottom(s)", p));
+          names.push_back(Padded("Drawer Side(s)", p));
+        } else {
+          names.push_back(Padded("Drawer Side(s)", p));
+          names.push_back(Padded("Drawer Bottom(s)", p));
+        }
+        break;
+    }
+  }
+  return names;
+}
+
 void TCutListBuilder::WriteDrawerFaceLines() {
-  for (const std::string& p : WriterPositions()) Group(Padded("Drawer Face(s)", p));
+  for (const std::string& g : DrawerLineGroups(TDrawerLines::Faces)) Group(g);
 }
 
 void TCutListBuilder::WriteDrawerFrameLines() {
-  for (const std::string& p : WriterPositions())
-    for (const char* w : {"Face Top Rail(s)", "Face Bottom Rail(s)", "Face Left Stile(s)", "Face Right Stile(s)"})
-      Group(Padded(w, p));
+  for (const std::string& g : DrawerLineGroups(TDrawerLines::Frames)) Group(g);
 }
 
 void TCutListBuilder::WriteDrawerBoxLines() {
-  for (const std::string& p : WriterPositions()) {
-    Group(Padded("Drawer Front(s)", p));
-    Group(Padded("Drawer Back(s)", p));
-    // Drawer 2AP has always listed its bottoms before its sides.
-    if (p == "2AP") {
-      Group(Padded("Drawer Bottom(s)", p));
-      Group(Padded("Drawer Side(s)", p));
-    } else {
-      Group(Padded("Drawer Side(s)", p));
-      Group(Padded("Drawer Bottom(s)", p));
-    }
-  }
+  for (const std::string& g : DrawerLineGroups(TDrawerLines::Boxes)) Group(g);
 }
 
 void TCutListBuilder::BuildFaceFrameCutList() {

@@ -78,6 +78,10 @@ struct TCutListOptions {
   bool Compression = true;
 };
 
+// The group names the per-drawer writers list, in their order.
+enum class TDrawerLines { Faces, Frames, Boxes };
+std::vector<std::string> DrawerLineGroups(TDrawerLines kind);
+
 // The six builders and the per-drawer writers.
 class TCutListBuilder {
  public:

@@ -192,12 +192,15 @@ void TProjectCalculation::Run(TProjectListCommand command) {
 }
 
 void TProjectCalculation::CutClockTimer() {
+  Engine_.SetDxfEnable(DxfEnable);
   Engine_.ClearDxfOutput();
   Engine_.SetDxfProject(Projects_.SaveJob.FileName);
   if (ShowProjectTab) ShowProjectTab();
-  CalculateProject();
+  const bool calculated = CalculateProject();
   Session_.ProjectSlot = Projects_.Controls.CabinetIndex;
-  if (DxfEnable && Projects_.Project().Count() != 0) {
+  // A run the size check refused ends here: its part files are incomplete
+  // and must not be nested.
+  if (DxfEnable && calculated && Projects_.Project().Count() != 0) {
     ProgressMax = Engine_.NestPathCount();
     Engine_.SetDefaultSheet(DefaultSheetWidth, DefaultSheetLength);
     if (XiDialog1_.ShowYesNoBox(kDxfQuestion) && ArmNestClock) ArmNestClock();
@@ -230,14 +233,18 @@ void TProjectCalculation::CollectProjectFeatures() {
   set(FeatureDoorFrames, c.Parts[67] == 1);
 }
 
-void TProjectCalculation::CalculateProject() {
+bool TProjectCalculation::CalculateProject() {
+  const bool listViewer = ListViewer;
+  ListViewer = true;
+  ReportWritten = false;
   const TProjectRecord& project = Projects_.Project();
   if (project.Count() == 0) {
     XiDialog1_.ShowOkBox(kNoProjectToCalculate);
-    return;
+    return false;
   }
   Projects_.BackupCabinet();
   ProjectFeatures.fill(0);
+  Engine_.SetCompression(Compression);
   Engine_.ClearRun();
   DadoList.List.clear();
   Cut1.List.clear();
@@ -254,12 +261,14 @@ void TProjectCalculation::CalculateProject() {
   }
   DadoList.List.insert(DadoList.List.end(), Cut1.List.begin(), Cut1.List.end());
   ProgressMax = static_cast<int>(Engine_.PartTable().size());
+  ProgressPosition = 0;
+  if (ProgressChanged) ProgressChanged();
   Engine_.MergeParts();
   if (!Engine_.CheckProjectSizes()) {
     Projects_.RestoreCabinet();
     Session_.RebuildCabinetModel();
     ProgressPosition = 0;
-    return;
+    return false;
   }
   Engine_.SortParts();
   if (ReportMode.ByWoodType == 1) {
@@ -277,8 +286,10 @@ void TProjectCalculation::CalculateProject() {
   }
   Projects_.RestoreCabinet();
   Session_.RebuildCabinetModel();
-  ViewerShown = true;
+  if (listViewer) ViewerShown = true;
   ProgressPosition = 0;
+  ReportWritten = true;
+  return true;
 }
 
 // ================================================================ reports

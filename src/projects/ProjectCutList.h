@@ -68,7 +68,15 @@ class IProjectCutEngine {
   // The per-drawer group names listed when "Compression" is off.
   virtual std::vector<std::string> DrawerGroupNames(TDrawerGroups kind) = 0;
 
-  // The DXF side of a run (used once the DXF runs exist).
+  // How the emitters name their groups ("Compression").
+  virtual void SetCompression(bool on) { (void)on; }
+  // The materials total of this run's estimate, whether or not its block
+  // was written.
+  virtual double MaterialsTotal() { return 0; }
+
+  // The DXF side of a run: with output on, the emitters also write part
+  // files and parts-list lines.
+  virtual void SetDxfEnable(bool on) { (void)on; }
   virtual void ClearDxfOutput() {}
   virtual void SetDxfProject(const std::string& name) { (void)name; }
   virtual int NestPathCount() const { return 0; }
@@ -148,17 +156,28 @@ class TProjectCalculation {
 
   TReportWriter Cut1, DadoList;
   bool ViewerShown = false;  // the "CutList Viewer" window was asked for
+  bool ReportWritten = false;  // the last run ended with its report in Cut1
+  // Off: the next run ends without the viewer. It is for that one run only:
+  // every way a run ends turns it back on.
+  bool ListViewer = true;
   int ProgressMax = 0, ProgressPosition = 0;
 
   std::function<std::string()> Today;     // the short date; a fixed one in tests
   std::function<void()> ArmCutClock;
   std::function<void()> ArmNestClock;
   std::function<void()> ShowProjectTab;
+  // The progress bar's range was set (before the merge and the grouping
+  // step it once per part row).
+  std::function<void()> ProgressChanged;
+
+  IProjectCutEngine& Engine() { return Engine_; }
 
   // A command of the table: its flags, then the cut clock.
   void Run(TProjectListCommand command);
   void CutClockTimer();
-  void CalculateProject();
+  // False when the run stopped early (no project, a negative part size):
+  // no report was written.
+  bool CalculateProject();
   void CollectProjectFeatures();
   void ReportProjectByPartName();
   void ReportProjectByWood();

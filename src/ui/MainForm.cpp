@@ -24,6 +24,7 @@
 #include "model/Control3DForm.h"
 #include "projects/ProjectCutList.h"
 #include "projects/ProjectSession.h"
+#include "ui/MainFormOutput.h"
 #include "platform/qt/GLViewer.h"
 #include "room/CabForm.h"
 #include "room/RoomBuild.h"
@@ -113,6 +114,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   CreateRoomControls();
   CreateSkin();
   CreateCnc();
+  CreateProjectOutput();
   PlaceMenuActions();
 }
 

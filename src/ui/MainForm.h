@@ -68,6 +68,10 @@ class TQtPrinter;
 class TNestForm;
 class TCutListCommands;
 struct TCutListUi;
+class TDxfRuns;
+class TProjectQuote;
+class TPrintCommands;
+struct TProjectOutputUi;
 struct TRoomScene;
 class TRoomSlots;
 class TModelRoomCabinets;
@@ -234,6 +238,22 @@ class TMainForm : public QMainWindow {
   // The desktop's report settings, the unit divisor and the cabinet name to
   // Wood1 and Cut1; at start-up.
   void ApplyReportSettings();
+
+  // The DXF export runs, the quote and linear feet, printing and the screen
+  // shot (MainFormOutput.cpp). The runs work on the cut-list engine of
+  // CutListCommands(); they are made again when that is.
+  TDxfRuns& DxfRuns();
+  TProjectQuote& ProjectQuote();
+  TPrintCommands& PrintCommands();
+  // Opens a file with the desktop's program for it; unset: the desktop's.
+  std::function<void(const QString&)> OpenFileExternally;
+  // The print set-up dialog; unset: Qt's print dialog.
+  std::function<void()> PrintSetupDialog;
+  // The print look on the view and a capture of its next frame.
+  void RequestPrintFrame();
+  void PrintTimerTimer();
+  void ScreenShotClockTimer();
+  QString ScreenShotPath() const;
 
   // The Room tab, the room actions of the "Views" menu and the room scene
   // (MainFormRoom.cpp).
@@ -411,6 +431,10 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TQtPrinter> Printer_;
   void CreateCutListActions();
   void RunCutList(int kind);
+  void CreateProjectOutput();
+  void EnsureProjectOutput();
+  void FillMaterialBook();
+  std::unique_ptr<TProjectOutputUi> Output_;
   std::unique_ptr<TCutListUi> CutListUi_;
 
  protected:

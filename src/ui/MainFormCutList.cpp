@@ -11,12 +11,14 @@
 #include "core/CabinetSession.h"
 #include "core/WoodForm.h"
 #include "core/qt/XiWidgets.h"
+#include "cnc/DXF.h"
 #include "cutlist/Cut.h"
 #include "cutlist/Wood.h"
 #include "cutlist/qt/CutListForm.h"
 #include "model/CabinetModel.h"
 #include "model/Control3DForm.h"
 #include "platform/qt/QtPrinter.h"
+#include "projects/ProjectCutList.h"
 #include "ui/MainForm.h"
 #include "ui/MainFormCutList.h"
 
@@ -69,12 +71,6 @@ QAction* CutAction(QWidget* owner, const char* name, const char* caption, bool c
   }
   action->setCheckable(checkable);
   return action;
-}
-
-double PriceOf(const std::string& text) {
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() ? value : 0.0;
 }
 
 // The box layout that holds `widget`, searched from `layout` down.
@@ -134,19 +130,12 @@ void TMainForm::RunCutList(int kind) {
     c.CalcDoorMidCounts();
   }
   // The estimate prices against the material lists as they are now.
-  const TWoodForm& wood = WoodForm();
-  ui.Book.Prices.clear();
-  for (std::size_t i = 0; i < wood.WoodMaterial.size(); ++i)
-    ui.Book.Prices.emplace_back(wood.WoodMaterial[i], i < wood.WoodPrice.size() ? PriceOf(wood.WoodPrice[i]) : 0.0);
-  ui.Book.Selected = wood.SelectedWood;
-  ui.Book.SheetWidths = wood.WidthList;
-  ui.Book.SheetLengths = wood.LengthList;
-  ui.Book.DefaultSheetWidth = wood.DefaultSheetWidth;
-  ui.Book.DefaultSheetLength = wood.DefaultSheetLength;
+  FillMaterialBook();
   c.Report.Today = QDate::currentDate().toString(QLocale().dateFormat(QLocale::ShortFormat)).toStdString();
-  c.Report.ShowCustShop = !SessionAction("ShowCustShop") || SessionAction("ShowCustShop")->isChecked();
-  c.Options.ShowEstimation = !SessionAction("ShowEstimation") || SessionAction("ShowEstimation")->isChecked();
-  c.Options.Compression = !SessionAction("Compression") || SessionAction("Compression")->isChecked();
+  // A cut list writes no part files: the DXF output is off until a DXF run.
+  DXF1_->Enable = false;
+  ProjectLists_->DxfEnable = false;
+  ProjectLists_->ProjectListMode = 0;
   QProgressBar* bar = findChild<QProgressBar*>(QStringLiteral("ProgressBar"));
   Wood1_->OnProgress = [bar] {
     if (bar) bar->setValue(bar->value() + 1);

@@ -21,12 +21,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "cnc/DXF.h"
 #include "core/CabinetSession.h"
 #include "core/qt/ShadeLists.h"
 #include "core/qt/XiWidgets.h"
 #include "core/WoodForm.h"
 #include "cutlist/Cut.h"
+#include "cutlist/Wood.h"
 #include "projects/ProjectCutList.h"
+#include "projects/ProjectQuote.h"
 #include "projects/ProjectSession.h"
 #include "ui/MainForm.h"
 #include "ui/MainFormPages.h"
@@ -339,7 +342,7 @@ void TMainForm::CreateProjectControls() {
             [this, field](const QString& text) { Projects_->ShopChange(field, text.toStdString()); });
   }
   connect(labor, &QLineEdit::textEdited, this,
-          [this](const QString& text) { Projects_->Controls.LaborCosts = text.toStdString(); });
+          [this](const QString& text) { ProjectQuote().LaborCostsChange(text.toStdString()); });
   connect(custShop, &QAction::triggered, this, [this] {
     Projects_->ShowCustShopExecute();
     ShowSessionControls();
@@ -356,7 +359,10 @@ void TMainForm::CreateProjectControls() {
   const auto& commands = ProjectListCommands();
   for (std::size_t i = 0; i < commands.size(); ++i) {
     const TProjectListCommand command = commands[i].Command;
-    auto start = [this, command] { ProjectLists_->Run(command); };
+    auto start = [this, command] {
+      EnsureProjectOutput();
+      ProjectLists_->Run(command);
+    };
     if (auto it = w.Buttons.find(kListCommandNames[i]); it != w.Buttons.end()) {
       connect(it->second, &QToolButton::clicked, this, start);
     } else {
@@ -365,14 +371,20 @@ void TMainForm::CreateProjectControls() {
     }
   }
   connect(cutClock, &QTimer::timeout, this, [this] {
+    EnsureProjectOutput();
+    FillMaterialBook();
     ProjectLists_->ViewerShown = false;
+    QProgressBar* bar = ProjectWidgets_->ProgressBar;
+    Wood1_->OnProgress = [bar] { bar->setValue(bar->value() + 1); };
     ProjectLists_->CutClockTimer();
+    Wood1_->OnProgress = nullptr;
     // The project's report is Cut1's list until the next run: the viewer,
     // printing and the exports read it there.
-    if (ProjectLists_->ViewerShown) {
-      Cut1_->List = ProjectLists_->Cut1.List;
-      Cut1_->ShowViewer();
-    }
+    if (ProjectLists_->ReportWritten) Cut1_->List = ProjectLists_->Cut1.List;
+    if (ProjectLists_->ViewerShown) Cut1_->ShowViewer();
+    if (DXF1_->Enable && DXF1_->WriteFailures > 0)
+      XiDialog1_.ShowWarningBox(std::to_string(DXF1_->WriteFailures) +
+                                " DXF file(s) could not be written, the first: " + DXF1_->FirstFailedPath);
     ShowSessionControls();
   });
 }
@@ -387,8 +399,19 @@ void TMainForm::SetCutEngine(IProjectCutEngine* engine) {
   ProjectLists_->CutGroupFlags = old.CutGroupFlags;
   ProjectLists_->Compression = old.Compression;
   ProjectLists_->ShowEstimation = old.ShowEstimation;
+  ProjectLists_->DxfEnable = old.DxfEnable;
+  ProjectLists_->ListViewer = old.ListViewer;
+  ProjectLists_->DefaultSheetWidth = old.DefaultSheetWidth;
+  ProjectLists_->DefaultSheetLength = old.DefaultSheetLength;
   ProjectLists_->ArmCutClock = [this] { SessionTimer("CutClock")->start(); };
+  ProjectLists_->ArmNestClock = [this] {
+    if (QTimer* t = SessionTimer("NestClock")) t->start();
+  };
   ProjectLists_->ShowProjectTab = Projects_->Services.ShowProjectTab;
+  ProjectLists_->ProgressChanged = [this] {
+    ProjectWidgets_->ProgressBar->setMaximum(std::max(1, ProjectLists_->ProgressMax));
+    ProjectWidgets_->ProgressBar->setValue(ProjectLists_->ProgressPosition);
+  };
 }
 
 void TMainForm::RunProjectCommand(const std::function<void()>& command) {

@@ -1,0 +1,175 @@
+#include "projects/ProjectCutEngine.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "cnc/DXF.h"
+#include "cutlist/Cut.h"
+#include "cutlist/CutListCommands.h"
+#include "cutlist/Wood.h"
+
+namespace trevona {
+
+namespace {
+
+double Decimal(const std::string& text) {
+  double value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+int Whole(const std::string& text) {
+  int value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+}  // namespace
+
+TProjectCutEngine::TProjectCutEngine(TCutListCommands& commands, TWood& wood, TCut& cut, TDXF* dxf)
+    : Commands_(commands), Wood_(wood), Cut_(cut), Dxf_(dxf) {}
+
+std::vector<std::string> TProjectCutEngine::Capture(const std::function<void()>& write) {
+  const std::size_t before = Cut_.List.size();
+  if (write) write();
+  std::vector<std::string> lines(Cut_.List.begin() + static_cast<long>(before), Cut_.List.end());
+  Cut_.List.resize(before);
+  return lines;
+}
+
+void TProjectCutEngine::ClearRun() {
+  Wood_.ClearEstimate();
+  Wood_.ClearPartText();
+  Wood_.PartCount = 0;
+  Wood_.PlyWoodCT = 0;
+  Wood_.HardWoodCT = 0;
+  RowsStale_ = true;
+}
+
+void TProjectCutEngine::SetCabinet(int fileCount, int waste, const std::string& fileName) {
+  Wood_.FileCount = fileCount;
+  Wood_.Waste = waste;
+  Commands_.Driver.ProjectSlot = fileCount;
+  if (Dxf_) Dxf_->DXFName = fileName;
+}
+
+void TProjectCutEngine::ClearMillingPositions() {
+  if (Commands_.ClearMillingPositions) Commands_.ClearMillingPositions();
+}
+
+bool TProjectCutEngine::CheckDrawerFaces() {
+  Commands_.Report.CheckDrawerFaces();
+  return Commands_.Report.HasDrawerFaces;
+}
+
+bool TProjectCutEngine::CheckDrawerBoxes() {
+  Commands_.Report.CheckDrawerBoxes();
+  return Commands_.Report.HasDrawerBoxes;
+}
+
+void TProjectCutEngine::EmitGroupParts(const TCutGroupFlags& groups) {
+  if (PrepareCabinet) PrepareCabinet();
+  TEmitContext& context = Commands_.Context;
+  IPartDrawing* const drawing = context.Drawing;
+  context.Drawing = DxfOn_ ? Drawing : nullptr;
+  context.Compression = Compression_;
+  Commands_.Flags = groups;
+  Commands_.Driver.ProjectListMode = 1;  // the project checks its sizes once, over every cabinet
+  Commands_.Driver.EmitGroupParts();
+  context.Drawing = drawing;
+  RowsStale_ = true;
+}
+
+std::vector<std::string> TProjectCutEngine::MillingReports() { return Capture(Commands_.MillingReports); }
+
+void TProjectCutEngine::MergeParts() {
+  Wood_.MergeParts();
+  RowsStale_ = true;
+}
+
+bool TProjectCutEngine::CheckProjectSizes() { return Wood_.CheckProjectSizes(); }
+
+void TProjectCutEngine::SortParts() {
+  Wood_.SortParts();
+  RowsStale_ = true;
+}
+
+const std::vector<TProjectPartRow>& TProjectCutEngine::PartTable() const {
+  if (!RowsStale_) return Rows_;
+  const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(std::max(Wood_.PartCount, 0)),
+                                                  Wood_.PartTable.size());
+  Rows_.clear();
+  Rows_.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const TPartRowRecord& r = Wood_.PartTable[i];
+    Rows_.push_back({r.Quantity, r.Length, r.Width, r.TextStock, r.PartNames, r.Label});
+  }
+  RowsStale_ = false;
+  return Rows_;
+}
+
+std::vector<std::string> TProjectCutEngine::ListStock() {
+  Wood_.ListStock();
+  return Wood_.Stock;
+}
+
+std::vector<TProjectGroupedLine> TProjectCutEngine::GroupParts() {
+  Wood_.GroupParts();
+  RowsStale_ = true;
+  std::vector<TProjectGroupedLine> lines;
+  lines.reserve(Wood_.GroupedLines.size());
+  for (std::size_t i = 0; i < Wood_.GroupedLines.size(); ++i) {
+    const TGroupedLine& g = Wood_.GroupedLines[i];
+    TProjectGroupedLine line{Whole(g[gfQuantity]), Decimal(g[gfLength]), Decimal(g[gfWidth]), g[gfPartNames],
+                             g[gfTextStock], {}, {}};
+    if (i < Wood_.GroupLabels.size()) line.Labels = Wood_.GroupLabels[i];
+    if (i < Wood_.GroupQuantities.size())
+      for (const std::string& q : Wood_.GroupQuantities[i]) line.Quantities.push_back(Whole(q));
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+std::vector<std::string> TProjectCutEngine::MaterialsReport() {
+  return Capture([this] { Commands_.Report.ReportMaterials(); });
+}
+
+double TProjectCutEngine::MaterialsTotal() {
+  // Priced again without its boxes: a missing price was told when the
+  // block was written, or the block was not asked for.
+  auto message = std::move(Commands_.Report.Message);
+  Commands_.Report.Message = nullptr;
+  Capture([this] { Commands_.Report.ReportMaterials(); });
+  Commands_.Report.Message = std::move(message);
+  return Commands_.Report.TotalMaterials;
+}
+
+std::vector<std::string> TProjectCutEngine::DrawerGroupNames(TDrawerGroups kind) {
+  switch (kind) {
+    case TDrawerGroups::Faces: return DrawerLineGroups(TDrawerLines::Faces);
+    case TDrawerGroups::Frames: return DrawerLineGroups(TDrawerLines::Frames);
+    case TDrawerGroups::Boxes: return DrawerLineGroups(TDrawerLines::Boxes);
+  }
+  return {};
+}
+
+void TProjectCutEngine::SetDxfEnable(bool on) {
+  DxfOn_ = on && Dxf_;
+  if (Dxf_) Dxf_->Enable = on;
+}
+
+void TProjectCutEngine::ClearDxfOutput() {
+  if (Dxf_) Dxf_->ClearOutput();
+}
+
+void TProjectCutEngine::SetDxfProject(const std::string& name) {
+  if (Dxf_) Dxf_->DXFProject = name;
+}
+
+int TProjectCutEngine::NestPathCount() const { return Dxf_ ? static_cast<int>(Dxf_->NestPath.size()) : 0; }
+
+void TProjectCutEngine::SetDefaultSheet(double width, double length) {
+  if (Dxf_) Dxf_->SetDefaultSheet(width, length);
+}
+
+}  // namespace trevona

@@ -1,0 +1,68 @@
+#pragma once
+// The project lists on the cut-list engine of the main window: the part
+// emitters of the working cabinet, Wood1's part table and estimate, and
+// DXF1's part files while a DXF run has output on.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "projects/ProjectCutList.h"
+
+namespace trevona {
+
+class TCutListCommands;
+class TWood;
+class TCut;
+class TDXF;
+class IPartDrawing;
+
+class TProjectCutEngine : public IProjectCutEngine {
+ public:
+  // Without `dxf` and a Drawing the runs write no part files.
+  TProjectCutEngine(TCutListCommands& commands, TWood& wood, TCut& cut, TDXF* dxf = nullptr);
+
+  IPartDrawing* Drawing = nullptr;  // the part files on `dxf`
+
+  // Runs before each cabinet's parts are emitted, after its rebuild (a
+  // model of the commands' own that the view does not rebuild).
+  std::function<void()> PrepareCabinet;
+
+  void ClearRun() override;
+  void SetCabinet(int fileCount, int waste, const std::string& fileName) override;
+  void ClearMillingPositions() override;
+  bool CheckDrawerFaces() override;
+  bool CheckDrawerBoxes() override;
+  void EmitGroupParts(const TCutGroupFlags& groups) override;
+  std::vector<std::string> MillingReports() override;
+  void MergeParts() override;
+  bool CheckProjectSizes() override;
+  void SortParts() override;
+  const std::vector<TProjectPartRow>& PartTable() const override;
+  std::vector<std::string> ListStock() override;
+  std::vector<TProjectGroupedLine> GroupParts() override;
+  std::vector<std::string> MaterialsReport() override;
+  std::vector<std::string> DrawerGroupNames(TDrawerGroups kind) override;
+  void SetCompression(bool on) override { Compression_ = on; }
+  double MaterialsTotal() override;
+
+  void SetDxfEnable(bool on) override;
+  void ClearDxfOutput() override;
+  void SetDxfProject(const std::string& name) override;
+  int NestPathCount() const override;
+  void SetDefaultSheet(double width, double length) override;
+
+ private:
+  // The lines `write` appends to the report list, taken out of it again.
+  std::vector<std::string> Capture(const std::function<void()>& write);
+
+  TCutListCommands& Commands_;
+  TWood& Wood_;
+  TCut& Cut_;
+  TDXF* Dxf_;
+  bool Compression_ = true;
+  bool DxfOn_ = false;
+  mutable bool RowsStale_ = true;
+  mutable std::vector<TProjectPartRow> Rows_;
+};
+
+}  // namespace trevona

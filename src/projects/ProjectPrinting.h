@@ -1,0 +1,79 @@
+#pragma once
+// The print commands: the report alone, the report under a picture of the
+// 3D view, the picture alone, and the whole project cabinet by cabinet; the
+// print font, line spacing and picture zoom, kept in the desktop record.
+// Taking the picture is the window's: it asks for a print frame and hands
+// the captured frame back to PrintCaptured.
+#include <functional>
+#include <string>
+
+namespace trevona {
+
+class TCut;
+class TProjectSession;
+class TXiDialog;
+struct TDesktopRecord;
+struct TImage;
+
+// Bounds of the settings the "Up" and "Down" commands step through.
+constexpr int kLineGapMin = 30, kLineGapMax = 150, kLineGapStep = 10;
+constexpr int kPrintZoomMin = 1, kPrintZoomMax = 10;
+
+class TPrintCommands {
+ public:
+  TPrintCommands(TCut& cut, TDesktopRecord& desktop, TXiDialog& dialog, TProjectSession& projects);
+
+  // The working cabinet's full cut list into the report list.
+  std::function<void()> BuildFullCutList;
+  // The print look on the view and a capture of its next frame; the window
+  // calls PrintCaptured with that frame.
+  std::function<void()> RequestPrintFrame;
+  // The job loop's two clocks (2,000 ms each; A fires again while it is armed).
+  std::function<void()> ArmJobPrintingA, DisarmJobPrintingA, ArmJobPrintingB, DisarmJobPrintingB;
+  // A redraw of the view is pending; SetViewBusy raises it.
+  std::function<bool()> ViewBusy;
+  std::function<void()> SetViewBusy;
+  // Select project cabinet `index` in the cabinet list and load it into the
+  // editor with its model.
+  std::function<void(int index)> LoadProjectCabinet;
+  // "Full Cutlist" of the working cabinet, with its milling reports.
+  std::function<void()> CutSingleCabinet;
+
+  int JobPrintIndex = 0;
+  bool JobViewsOnly = false;
+  bool JobRunning = false;
+
+  // "Cutlist Viewer", "Cutlist Viewer/Screen View", "Screen View Only".
+  void PrintCutListExecute();
+  void PrintViewCutListExecute();
+  void CabinetViewOnlyExecute();
+  // The captured frame: the picture, then the report unless only the
+  // picture was asked for.
+  void PrintCaptured(const TImage& picture);
+
+  // "All Cabinets/ With Cutlist Each" and "Cabinets Only".
+  void AllCabinetsJobCutListExecute();
+  void CabinetViewsOnlyExecute();
+  void JobPrintingATimer();
+  void JobPrintingBTimer();
+
+  // The settings; each answers the new caption of its "Up" action and
+  // writes the value into the desktop record.
+  std::string TextSpacingExecute(bool up);
+  std::string PrintZoomExecute(bool up);
+  std::string CutlistFontSizeExecute();
+
+ private:
+  bool EnsureList(const char* whereToSelect);
+  void StartJob(bool viewsOnly, const char* noProject);
+  void EndJob();
+  bool ProjectOpen() const;
+  int CabinetCount() const;
+
+  TCut& Cut1_;
+  TDesktopRecord& Desktop_;
+  TXiDialog& XiDialog1_;
+  TProjectSession& Projects_;
+};
+
+}  // namespace trevona

@@ -1,0 +1,174 @@
+#include "projects/ProjectQuote.h"
+
+#include <cmath>
+
+#include "core/CabinetSession.h"
+#include "core/Fraction.h"
+#include "cutlist/Wood.h"
+#include "platform/Files.h"
+#include "projects/ProjectCutList.h"
+#include "projects/ProjectSession.h"
+
+namespace trevona {
+
+const char* const kLaborNotNumeric = "Must be numeric \"123.00\" with or without decimal.";
+
+namespace {
+
+constexpr const char* kNoProjectToQuote = "No project to quote, please open a project.";
+constexpr const char* kNoCutList = "Please select the desired cutlist first.";
+constexpr const char* kFeetTitles = "Feet:                         Material Type:                Selection:";
+
+std::string Trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+TProjectQuote::TProjectQuote(TProjectSession& projects, TCabinetSession& session, TXiDialog& dialog,
+                             TProjectCalculation& lists, TFraction& fraction, TWood& wood)
+    : Projects_(projects), Session_(session), XiDialog1_(dialog), Lists_(lists), Fraction1_(fraction), Wood1_(wood) {}
+
+void TProjectQuote::PrintQuoteFormExecute() {
+  if (Projects_.Project().Count() <= 0) {
+    XiDialog1_.ShowOkBox(kNoProjectToQuote);
+    return;
+  }
+  Lists_.CutGroupFlags = {1, 1, 1, 1, 0};
+  Lists_.ProjectListMode = 1;
+  Lists_.ReportMode = {};
+  if (Lists_.ShowProjectTab) Lists_.ShowProjectTab();
+  Lists_.ListViewer = false;
+  if (ArmQuoteClock) ArmQuoteClock();
+}
+
+bool TProjectQuote::QuoteClockTimer() {
+  // The labour is read before the long calculation: a text that is not a
+  // number stops the quote with the same warning as the edit.
+  const auto labor = ParseNumber(Trimmed(Projects_.Controls.LaborCosts));
+  if (!labor) {
+    Lists_.ListViewer = true;
+    XiDialog1_.ShowWarningBox(kLaborNotNumeric);
+    return false;
+  }
+  // The quote only prices the job: it writes no part files, whatever the
+  // last DXF run left switched on, and the DXF folder keeps that run's output.
+  IProjectCutEngine& engine = Lists_.Engine();
+  engine.SetDxfEnable(false);
+  const bool calculated = Lists_.CalculateProject();
+  engine.SetDxfEnable(Lists_.DxfEnable);
+  if (!calculated) return false;
+  Session_.ProjectSlot = Projects_.Controls.CabinetIndex;
+
+  TReportWriter& cut = Lists_.Cut1;
+  cut.List.clear();
+  cut.AddRule();
+  Fraction1_.RealValue = *labor + engine.MaterialsTotal();
+  Fraction1_.FormatDecimal();
+  cut.AddColumn("Todays Date: " + Lists_.Today(), 60);
+  cut.AddColumn("Quote: $" + Fraction1_.ReturnData, 60);
+  cut.EndLine();
+  Lists_.ReportCustomerShop();
+  cut.AddRule();
+  cut.AddColumn("Cabinet(s):", 30);
+  cut.AddColumn("Size(s):", 30);
+  cut.AddColumn("Material(s):", 30);
+  cut.EndLine();
+  cut.AddRule();
+  Projects_.BackupCabinet();
+  for (int i = 0; i < Projects_.Project().Count(); ++i) {
+    Session_.ProjectSlot = i;
+    Projects_.LoadProjectSlot();
+    const TCabinetRecord& c = Session_.CurrentCabinet;
+    cut.AddColumn(c.FileName.Get(), 30);
+    cut.AddColumn(Session_.LengthText(c.dims[1]) + " x " + Session_.LengthText(c.dims[0]) + " x " +
+                      Session_.LengthText(c.dims[2]),
+                  30);
+    cut.AddColumn(c.WoodName.Get(), 30);
+    cut.EndLine();
+  }
+  Projects_.RestoreCabinet();
+  Session_.ProjectSlot = Projects_.Controls.CabinetIndex;
+  cut.AddRule();
+  if (Print) Print(cut.List);
+  return true;
+}
+
+void TProjectQuote::LaborCostsChange(const std::string& text) {
+  Projects_.Controls.LaborCosts = text;
+  if (text.empty()) return;
+  const auto value = ParseNumber(Trimmed(text));
+  if (!value) {
+    XiDialog1_.ShowWarningBox(kLaborNotNumeric);
+    return;
+  }
+  Projects_.Project().LaborCost = *value;
+}
+
+void TProjectQuote::LinearFeetHeader() {
+  if (!Projects_.Project().IsOpen()) Lists_.ProjectListMode = 0;
+  TReportWriter& cut = Lists_.Cut1;
+  cut.List.clear();
+  cut.AddLine("Todays Date: " + Lists_.Today());
+  if (Lists_.ProjectListMode == 1) {
+    if (Projects_.Controls.ShowCustShop) Lists_.ReportCustomerShop();
+  } else {
+    const TCabinetRecord& c = Session_.CurrentCabinet;
+    cut.AddLine("Cabinet Name: " + c.FileName.Get());
+    cut.AddLine("Cabinet Size: " + Session_.LengthText(c.dims[1]) + " x " + Session_.LengthText(c.dims[0]) + " x " +
+                Session_.LengthText(c.dims[2]));
+  }
+}
+
+void TProjectQuote::FeetLines(bool exact) {
+  TReportWriter& cut = Lists_.Cut1;
+  for (const TLinearFeetLine& line : Wood1_.LinearFeetLines(exact)) {
+    cut.AddColumn(std::to_string(line.Feet), 30);
+    cut.AddColumn(line.Species, 30);
+    cut.AddColumn(line.Label, 30);
+    cut.EndLine();
+  }
+  cut.AddRule();
+  if (ShowViewer) ShowViewer(cut.List);
+}
+
+void TProjectQuote::LinearFeetExecute() {
+  if (Wood1_.PartCount == 0) {
+    XiDialog1_.ShowOkBox(kNoCutList);
+    return;
+  }
+  LinearFeetHeader();
+  TReportWriter& cut = Lists_.Cut1;
+  cut.AddRule();
+  Wood1_.BuildLinearFeet();
+  cut.AddLine("Linear Feet Calculation:");
+  cut.AddLine(kFeetTitles);
+  cut.AddRule();
+  FeetLines(false);
+}
+
+void TProjectQuote::ExactLinearFeetExecute() {
+  if (Wood1_.PartCount == 0) {
+    XiDialog1_.ShowOkBox(kNoCutList);
+    return;
+  }
+  Fraction1_.Title = "Machine Loss:";
+  Fraction1_.DataWhole = std::floor(Wood1_.MachineLoss);
+  Fraction1_.DataFraction = Wood1_.MachineLoss - Fraction1_.DataWhole;
+  if (!Fraction1_.Execute()) return;  // the user was told what could not be read
+  Wood1_.MachineLoss = Fraction1_.RealValue;
+  const std::string lossText = Fraction1_.ReturnData;
+  LinearFeetHeader();
+  TReportWriter& cut = Lists_.Cut1;
+  cut.AddRule();
+  // Without a number formatter the engine has told the user and built nothing.
+  const bool built = Wood1_.BuildExactLinearFeet();
+  cut.AddLine("Exact Linear Feet Calculation: Plus Machine Loss: " + lossText);
+  cut.AddLine(kFeetTitles);
+  cut.AddRule();
+  if (built) FeetLines(true);
+}
+
+}  // namespace trevona

@@ -1,0 +1,365 @@
+// The main window's output commands: the DXF export runs, the quote and the
+// linear-feet reports, the print commands with their settings, the whole
+// job printed cabinet by cabinet, and the screen shot. The work is done by
+// TDxfRuns, TProjectQuote and TPrintCommands; the handlers wire their
+// clocks, the view's capture and the printer.
+#include <QAction>
+#include <QDate>
+#include <QLocale>
+#include <QLineEdit>
+#include <charconv>
+#include <cstring>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QSaveFile>
+#include <QTimer>
+#include <QUrl>
+
+#include "cnc/DXF.h"
+#include "cnc/DXFForm.h"
+#include "cnc/qt/NestForm.h"
+#include "core/CabinetSession.h"
+#include "core/WoodForm.h"
+#include "core/XiDialog.h"
+#include "cutlist/Cut.h"
+#include "cutlist/CutListCommands.h"
+#include "cutlist/Wood.h"
+#include "platform/Image.h"
+#include "platform/qt/GLViewer.h"
+#include "platform/qt/QtPrinter.h"
+#include "platform/render/MaterialImage.h"
+#include "projects/ProjectCutEngine.h"
+#include "projects/ProjectCutList.h"
+#include "projects/ProjectDxfRuns.h"
+#include "projects/ProjectPrinting.h"
+#include "projects/ProjectQuote.h"
+#include "projects/ProjectSession.h"
+#include "ui/MainForm.h"
+#include "ui/MainFormCutList.h"
+#include "ui/MainFormOutput.h"
+#include "view3d/View3D.h"
+#include "view3d/ViewModes.h"
+
+namespace trevona {
+
+namespace {
+
+QAction* OutputAction(QWidget* owner, const char* name, const char* caption, bool checkable = false) {
+  auto* action = owner->findChild<QAction*>(QString::fromUtf8(name));
+  if (!action) {
+    action = new QAction(QString::fromUtf8(caption), owner);
+    action->setObjectName(QString::fromUtf8(name));
+    owner->addAction(action);
+  }
+  action->setCheckable(checkable);
+  return action;
+}
+
+QTimer* OutputTimer(QObject* owner, const char* name, int ms, bool singleShot = true) {
+  if (auto* t = owner->findChild<QTimer*>(QString::fromUtf8(name))) return t;
+  auto* timer = new QTimer(owner);
+  timer->setObjectName(QString::fromUtf8(name));
+  timer->setSingleShot(singleShot);
+  timer->setInterval(ms);
+  return timer;
+}
+
+TImage ToImage(const QImage& frame) {
+  const QImage rgb = frame.convertToFormat(QImage::Format_RGB888);
+  TImage image;
+  image.Width = rgb.width();
+  image.Height = rgb.height();
+  image.Channels = 3;
+  image.Pixels.resize(static_cast<std::size_t>(image.Width) * image.Height * 3);
+  for (int y = 0; y < rgb.height(); ++y)
+    std::memcpy(image.Pixels.data() + static_cast<std::size_t>(y) * image.Width * 3, rgb.constScanLine(y),
+                static_cast<std::size_t>(image.Width) * 3);
+  return image;
+}
+
+}  // namespace
+
+void TMainForm::FillMaterialBook() {
+  TCutListCommands& c = CutListCommands();
+  TCutListUi& ui = *CutListUi_;
+  const TWoodForm& wood = WoodForm();
+  ui.Book.Prices.clear();
+  for (std::size_t i = 0; i < wood.WoodMaterial.size(); ++i) {
+    double price = 0;
+    if (i < wood.WoodPrice.size()) {
+      const std::string& text = wood.WoodPrice[i];
+      if (std::from_chars(text.data(), text.data() + text.size(), price).ec != std::errc()) price = 0;
+    }
+    ui.Book.Prices.emplace_back(wood.WoodMaterial[i], price);
+  }
+  ui.Book.Selected = wood.SelectedWood;
+  ui.Book.SheetWidths = wood.WidthList;
+  ui.Book.SheetLengths = wood.LengthList;
+  ui.Book.DefaultSheetWidth = wood.DefaultSheetWidth;
+  ui.Book.DefaultSheetLength = wood.DefaultSheetLength;
+  c.Report.Materials = &ui.Book;
+  c.Options.ShowEstimation = !SessionAction("ShowEstimation") || SessionAction("ShowEstimation")->isChecked();
+  c.Options.Compression = !SessionAction("Compression") || SessionAction("Compression")->isChecked();
+  c.Report.ShowCustShop = !SessionAction("ShowCustShop") || SessionAction("ShowCustShop")->isChecked();
+  ProjectLists_->DefaultSheetWidth = wood.DefaultSheetWidth;
+  ProjectLists_->DefaultSheetLength = wood.DefaultSheetLength;
+}
+
+void TMainForm::EnsureProjectOutput() {
+  if (!Output_) Output_ = std::make_unique<TProjectOutputUi>();
+  TProjectOutputUi& out = *Output_;
+  TCutListCommands& c = CutListCommands();
+  if (out.Commands == &c && out.Engine) return;
+  out.Commands = &c;
+  auto engine = std::make_unique<TProjectCutEngine>(c, *Wood1_, *Cut1_, DXF1_.get());
+  engine->PrepareCabinet = [this] {
+    // A model of the commands' own is not the one the session rebuilds.
+    if (CutListUi_ && CutListUi_->SpareModel && CutListUi_->Model == CutListUi_->SpareModel.get())
+      CutListUi_->SpareModel->Rebuild();
+  };
+  SetCutEngine(engine.get());
+  out.Engine = std::move(engine);
+
+  out.Dxf = std::make_unique<TDxfRuns>(c, *DXF1_, *DXFForm_, *Wood1_, *ProjectLists_, XiDialog1_, *Session_);
+  out.Engine->Drawing = &out.Dxf->Drawing();
+  TDxfRuns& d = *out.Dxf;
+  d.ArmSingleClock = [this](TDxfSingleKind kind) {
+    for (const TDxfSingleRow& row : DxfSingleCommands())
+      if (row.Kind == kind) SessionTimer(std::string(row.Clock).c_str())->start();
+  };
+  d.ArmNestClock = [this] { SessionTimer("NestClock")->start(); };
+  d.CloseNestForm = [this] {
+    if (NestForm_) NestForm_->close();
+  };
+  d.ShowProjectTab = Projects_->Services.ShowProjectTab;
+  d.SavedCabinetName = [this] { return Session_->SaveCabinet.FileName; };
+
+  out.Quote = std::make_unique<TProjectQuote>(*Projects_, *Session_, XiDialog1_, *ProjectLists_, Fraction1_, *Wood1_);
+  TProjectQuote& q = *out.Quote;
+  q.ArmQuoteClock = [this] { SessionTimer("QuoteClock")->start(); };
+  q.Print = [this](const std::vector<std::string>& lines) {
+    Cut1_->List = lines;
+    Cut1_->BeginPrint();
+    Cut1_->SetupPrint();
+    Cut1_->PrintList();
+    Cut1_->EndPrint();
+    if (!Printer_->LastError().empty()) XiDialog1_.ShowWarningBox(Printer_->LastError());
+  };
+  q.ShowViewer = [this](const std::vector<std::string>& lines) {
+    Cut1_->List = lines;
+    Cut1_->ShowViewer();
+  };
+}
+
+TDxfRuns& TMainForm::DxfRuns() {
+  EnsureProjectOutput();
+  return *Output_->Dxf;
+}
+
+TProjectQuote& TMainForm::ProjectQuote() {
+  EnsureProjectOutput();
+  return *Output_->Quote;
+}
+
+TPrintCommands& TMainForm::PrintCommands() { return *Output_->Print; }
+
+void TMainForm::CreateProjectOutput() {
+  if (!Output_) Output_ = std::make_unique<TProjectOutputUi>();
+  // ---- DXF runs ----
+  for (const TDxfSingleRow& row : DxfSingleCommands()) {
+    const std::string name(row.Action), caption(row.Caption), clock(row.Clock);
+    QAction* a = OutputAction(this, name.c_str(), caption.c_str());
+    const TDxfSingleKind kind = row.Kind;
+    connect(a, &QAction::triggered, this, [this, kind] {
+      DxfRuns().SingleCommand(kind);
+      ShowSessionControls();
+    });
+    QTimer* timer = OutputTimer(this, clock.c_str(), 10);
+    connect(timer, &QTimer::timeout, this, [this, kind, timer] {
+      timer->stop();
+      FillMaterialBook();
+      DxfRuns().SingleClockTimer(kind);
+      if (auto* bar = findChild<QProgressBar*>(QStringLiteral("ProgressBar"))) {
+        bar->setMaximum(std::max(1, DxfRuns().ProgressMax));
+        bar->setValue(0);
+      }
+      if (DXF1_->WriteFailures > 0)
+        XiDialog1_.ShowWarningBox(std::to_string(DXF1_->WriteFailures) +
+                                  " DXF file(s) could not be written, the first: " + DXF1_->FirstFailedPath);
+    });
+  }
+  for (const TDxfProjectRow& row : DxfProjectCommands()) {
+    const std::string name(row.Action), caption(row.Caption);
+    QAction* a = OutputAction(this, name.c_str(), caption.c_str());
+    const TDxfProjectKind kind = row.Kind;
+    connect(a, &QAction::triggered, this, [this, kind] {
+      DxfRuns().ProjectCommand(kind);
+      ShowSessionControls();
+    });
+  }
+  QAction* textEnable = OutputAction(this, "DXFTextEnable", "DXF Text Enable", true);
+  connect(textEnable, &QAction::triggered, this, [this](bool checked) { DxfRuns().DxfTextEnableExecute(checked); });
+
+  // ---- quote and linear feet ----
+  QAction* quote = OutputAction(this, "PrintQuoteForm", "Quote Form");
+  connect(quote, &QAction::triggered, this, [this] {
+    ProjectQuote().PrintQuoteFormExecute();
+    ShowSessionControls();
+  });
+  QTimer* quoteClock = OutputTimer(this, "QuoteClock", 10);
+  connect(quoteClock, &QTimer::timeout, this, [this, quoteClock] {
+    quoteClock->stop();
+    FillMaterialBook();
+    QProgressBar* bar = findChild<QProgressBar*>(QStringLiteral("ProgressBar"));
+    Wood1_->OnProgress = [bar] {
+      if (bar) bar->setValue(bar->value() + 1);
+    };
+    ProjectQuote().QuoteClockTimer();
+    Wood1_->OnProgress = nullptr;
+    ShowSessionControls();
+  });
+  QAction* feet = OutputAction(this, "LinearFeet", "Linear Feet (1x2 1x3 1x4 ect)");
+  QAction* exact = OutputAction(this, "ExactLinearFeet", "Exact Linear Feet");
+  connect(feet, &QAction::triggered, this, [this] { ProjectQuote().LinearFeetExecute(); });
+  connect(exact, &QAction::triggered, this, [this] { ProjectQuote().ExactLinearFeetExecute(); });
+
+  // ---- printing ----
+  Output_->Print = std::make_unique<TPrintCommands>(*Cut1_, Desktop_, XiDialog1_, *Projects_);
+  TPrintCommands& p = *Output_->Print;
+  QTimer* printTimer = OutputTimer(this, "PrintTimer", 15);
+  QTimer* jobA = OutputTimer(this, "JobPrintingA", 2000, false);
+  QTimer* jobB = OutputTimer(this, "JobPrintingB", 2000, false);
+  QTimer* screenShot = OutputTimer(this, "ScreenShotClock", 10);
+  p.BuildFullCutList = [this] {
+    FillMaterialBook();
+    TCutListCommands& c = CutListCommands();
+    c.Report.Today = QDate::currentDate().toString(QLocale().dateFormat(QLocale::ShortFormat)).toStdString();
+    c.Driver.ProjectSlot = Session_->ProjectSlot;
+    ProjectLists_->ProjectListMode = 0;
+    c.Builder.BuildFullCutList();
+  };
+  p.RequestPrintFrame = [this] { RequestPrintFrame(); };
+  p.ArmJobPrintingA = [jobA] { jobA->start(); };
+  p.DisarmJobPrintingA = [jobA] { jobA->stop(); };
+  p.ArmJobPrintingB = [jobB] { jobB->start(); };
+  p.DisarmJobPrintingB = [jobB] { jobB->stop(); };
+  // The next cabinet waits for the view to draw and for the last one's
+  // picture to be printed: its list must not replace the one being printed.
+  p.ViewBusy = [this, printTimer] {
+    return View3D_->AwaitingRender == 1 || View3D_->PrintCaptureRequest == 1 || printTimer->isActive();
+  };
+  p.SetViewBusy = [this] {
+    View3D_->AwaitingRender = 1;
+    GLSceneViewer1_->update();
+  };
+  p.LoadProjectCabinet = [this](int index) {
+    // Selected as the list shows it, without the list's own change step.
+    Projects_->Controls.CabinetIndex = index;
+    Projects_->CabinetLoadClockTimer();
+    ShowSessionControls();
+  };
+  p.CutSingleCabinet = [this] { RunCutList(static_cast<int>(TCutListKind::Full)); };
+  AfterPrintCapture = [printTimer] { printTimer->start(); };
+  connect(printTimer, &QTimer::timeout, this, &TMainForm::PrintTimerTimer);
+  connect(jobA, &QTimer::timeout, this, [this] { PrintCommands().JobPrintingATimer(); });
+  connect(jobB, &QTimer::timeout, this, [this] { PrintCommands().JobPrintingBTimer(); });
+  connect(screenShot, &QTimer::timeout, this, &TMainForm::ScreenShotClockTimer);
+
+  // Each stands in the menus by its name (MainFormMenus.cpp).
+  auto command = [&](const char* name, const char* caption, std::function<void()> run) {
+    QAction* a = OutputAction(this, name, caption);
+    connect(a, &QAction::triggered, this, [this, run] {
+      run();
+      ShowSessionControls();
+    });
+    return a;
+  };
+  command("PrintCutList", "Cutlist Viewer", [this] { PrintCommands().PrintCutListExecute(); });
+  command("PrintViewCutList", "Cutlist Viewer/Screen View", [this] { PrintCommands().PrintViewCutListExecute(); });
+  command("CabinetViewOnly", "Screen View Only", [this] { PrintCommands().CabinetViewOnlyExecute(); });
+  command("PrintSetup", "Print Setup", [this] {
+    if (PrintSetupDialog) {
+      PrintSetupDialog();
+      return;
+    }
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    dialog.exec();
+  });
+  command("PrintPaintView", "Print Screen From Paint Program", [screenShot] { screenShot->start(); });
+  command("AllCabinetsJobCutList", "All Cabinets/ With Cutlist Each",
+          [this] { PrintCommands().AllCabinetsJobCutListExecute(); });
+  command("CabinetViewsOnly", "Cabinets Only", [this] { PrintCommands().CabinetViewsOnlyExecute(); });
+
+  // The settings and their captions; the "Down" actions write the "Up" captions.
+  using TCaption = std::string TSessionControls::*;
+  auto setting = [this](const char* name, const char* caption, std::function<std::string()> run, TCaption up) {
+    QAction* a = OutputAction(this, name, caption);
+    connect(a, &QAction::triggered, this, [this, run, up] {
+      Session_->Controls.*up = run();
+      ShowSessionControls();
+    });
+  };
+  setting("PrintCutListFontUp", "Cutlist Font Size", [this] { return PrintCommands().CutlistFontSizeExecute(); },
+          &TSessionControls::PrintCutListFontUp);
+  setting("TextSpacingUp", "Text Spacing Up: 60", [this] { return PrintCommands().TextSpacingExecute(true); },
+          &TSessionControls::TextSpacingUp);
+  setting("TextSpacingDown", "Text Spacing Down", [this] { return PrintCommands().TextSpacingExecute(false); },
+          &TSessionControls::TextSpacingUp);
+  setting("PrintZoomUp", "Print Zoom Up: 5", [this] { return PrintCommands().PrintZoomExecute(true); },
+          &TSessionControls::PrintZoomUp);
+  setting("PrintZoomDown", "Print Zoom Down", [this] { return PrintCommands().PrintZoomExecute(false); },
+          &TSessionControls::PrintZoomUp);
+}
+
+void TMainForm::RequestPrintFrame() {
+  GLSceneViewer1_->SetBackground(Qt::white);
+  if (View3D_->Cab.Cabinet) {
+    try {
+      const fs::path black = Session_->DataFolder / "Black.jpg";
+      LoadMaterialImage(View3D_->Cab.WDArrow->Material, black, *View3D_->Images);
+      LoadMaterialImage(View3D_->Cab.WDText->Material, black, *View3D_->Images);
+      ApplyDimensionColour(*View3D_, View3D_->Dims);
+      SetDimensionTextureMode(View3D_->Dims, scene::TTextureMode::Decal);
+    } catch (const TImageError& error) {
+      if (IMessagePresenter* presenter = DefaultMessagePresenter()) presenter->ShowStandardMessage(error.what());
+    }
+  }
+  View3D_->PrintCaptureRequest = 1;
+  GLSceneViewer1_->update();
+}
+
+void TMainForm::PrintTimerTimer() {
+  if (auto* t = SessionTimer("PrintTimer")) t->stop();
+  if (CapturedFrame.isNull()) return;
+  PrintCommands().PrintCaptured(ToImage(CapturedFrame));
+  CapturedFrame = QImage();
+  if (!Printer_->LastError().empty()) XiDialog1_.ShowWarningBox(Printer_->LastError());
+  GLSceneViewer1_->update();
+}
+
+QString TMainForm::ScreenShotPath() const {
+  return QString::fromStdString((Cut1_->FilePath / "Picture" / "ScreenShot.bmp").string());
+}
+
+void TMainForm::ScreenShotClockTimer() {
+  if (auto* t = SessionTimer("ScreenShotClock")) t->stop();
+  const QImage frame = GLSceneViewer1_->SnapshotFrame();
+  const QString path = ScreenShotPath();
+  std::error_code ec;
+  fs::create_directories(Cut1_->FilePath / "Picture", ec);
+  QSaveFile file(path);
+  if (frame.isNull() || !file.open(QIODevice::WriteOnly) || !frame.save(&file, "BMP") || !file.commit()) {
+    XiDialog1_.ShowWarningBox("The screen shot could not be written to " + path.toStdString() + ".");
+    return;
+  }
+  if (OpenFileExternally)
+    OpenFileExternally(path);
+  else
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+}  // namespace trevona

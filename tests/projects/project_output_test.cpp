@@ -1,0 +1,422 @@
+// The project lists, DXF runs and quotes on the real cut-list engine and
+// DXF writer, in a copy of the default data folder.
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <tuple>
+
+#include "../../bench/SampleCabinets.h"
+#include "ProjectFixture.h"
+#include "cnc/DXF.h"
+#include "cnc/DXFForm.h"
+#include "cutlist/Cut.h"
+#include "cutlist/CutListCommands.h"
+#include "cutlist/Wood.h"
+#include "model/CabinetModel.h"
+#include "platform/scene/Scene.h"
+#include "projects/ProjectCutEngine.h"
+#include "projects/ProjectCutList.h"
+#include "projects/ProjectDxfRuns.h"
+#include "projects/ProjectQuote.h"
+
+namespace trevona {
+namespace {
+
+using test::ProjectFixture;
+using Strings = std::vector<std::string>;
+using Row = std::tuple<std::string, std::string, int, double, double, std::string>;
+
+// ezdxf must be there: a missing one fails the test.
+std::string AuditDxf(const std::vector<fs::path>& files) {
+  std::string cmd = "/usr/bin/python3 \"" + std::string(TREVONA_SOURCE_DIR) + "/tests/cnc/dxf_audit.py\"";
+  for (const fs::path& f : files) cmd += " \"" + f.string() + "\"";
+  cmd += " 2>&1";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  if (!pipe) return "cannot run the audit";
+  std::string output;
+  char buf[512];
+  while (fgets(buf, sizeof buf, pipe)) output += buf;
+  return pclose(pipe) == 0 ? std::string() : "audit failed: " + output;
+}
+
+class ProjectOutput : public ProjectFixture {
+ protected:
+  void SetUp() override {
+    ProjectFixture::SetUp();
+    Model = std::make_unique<TCabinetModel>(Scene.Root(), Session.CurrentCabinet, Session.State());
+    Session.Services.RebuildCabinetModel = [this] { Model->Rebuild(); };
+    Model->Rebuild();
+    Wood1.Fraction = &Fraction1;
+    Wood1.Messages = &Dialog;
+    SetDXF1Values(Dxf, Data);
+    Commands = std::make_unique<TCutListCommands>(Wood1, Cut1, Fraction1, Session.CurrentCabinet, Model->Layout(),
+                                                  Model->Scene());
+    Commands->Report.Materials = &Book;
+    Engine = std::make_unique<TProjectCutEngine>(*Commands, Wood1, Cut1, &Dxf);
+    Calc = std::make_unique<TProjectCalculation>(Projects, Session, Dialog, *Engine, Shop);
+    Calc->Today = [] { return "12/25/2026"; };
+    Calc->ArmCutClock = [this] { ++CutClocks; };
+    Calc->ArmNestClock = [this] { ++NestClocks; };
+    Runs = std::make_unique<TDxfRuns>(*Commands, Dxf, Form, Wood1, *Calc, Dialog, Session);
+    Engine->Drawing = &Runs->Drawing();
+    Runs->ArmNestClock = Calc->ArmNestClock;
+    Quote = std::make_unique<TProjectQuote>(Projects, Session, Dialog, *Calc, Fraction1, Wood1);
+    Quote->ArmQuoteClock = [this] { ++QuoteClocks; };
+    Quote->Print = [this](const Strings& lines) { Printed.push_back(lines); };
+  }
+
+  void MakeProject(const std::vector<double>& widths) {
+    TProjectRecord& p = Projects.Project();
+    p.CabinetCount = static_cast<int>(widths.size());
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+      // Every other cabinet has drawers, doors and a partition area.
+      TCabinetRecord c = i % 2 == 1 ? bench::ThreeSections() : Session.CurrentCabinet;
+      c.dims[1] = widths[i];
+      c.FileName.Set("Cab" + std::to_string(i + 1) + ".k3D");
+      ASSERT_TRUE(CopyCabinetToSlot(c, p, static_cast<int>(i), TSlotCopy::All));
+    }
+    Projects.FillCabinetList();
+  }
+
+  // The listed rows of the part table (merged-away rows aside), in order.
+  std::vector<Row> ListedRows() const {
+    std::vector<Row> rows;
+    for (int i = 0; i < Wood1.PartCount; ++i) {
+      const TPartRowRecord& r = Wood1.PartTable[static_cast<std::size_t>(i)];
+      if (!r.PartNames.empty()) rows.emplace_back(r.Label, r.PartNames, r.Quantity, r.Length, r.Width, r.TextStock);
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  }
+
+  std::vector<fs::path> DxfFiles() const {
+    std::vector<fs::path> files;
+    if (!fs::exists(Dxf.OutputFolder())) return files;
+    for (auto& e : fs::recursive_directory_iterator(Dxf.OutputFolder()))
+      if (e.is_regular_file() && e.path().extension() == ".dxf") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+  }
+  Strings PartsList() const {
+    Strings lines;
+    const auto text = ReadWholeFile(Dxf.PartsListPath());
+    if (!text) return lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text->find("\r\n", start)) != std::string::npos; start = end + 2)
+      lines.push_back(text->substr(start, end - start));
+    return lines;
+  }
+  std::map<std::string, std::string> OutsideDxfFolder() const {
+    auto files = FilesOutsideProjects();
+    std::erase_if(files, [](const auto& f) { return f.first.rfind("DXFFolder/", 0) == 0; });
+    return files;
+  }
+  bool ShownBox(const std::string& text) const {
+    const Strings shown = BoxTexts();
+    return std::find(shown.begin(), shown.end(), text) != shown.end();
+  }
+  void ProjectDxfRun(TDxfProjectKind kind, TBoxButton answer) {
+    Boxes.Answers.push_back(answer);
+    Runs->ProjectCommand(kind);
+    Calc->CutClockTimer();
+  }
+
+  scene::TScene Scene;
+  std::unique_ptr<TCabinetModel> Model;
+  TWood Wood1;
+  TCut Cut1;
+  TDXF Dxf;
+  TDXFForm Form;
+  TMaterialBook Book;
+  std::unique_ptr<TCutListCommands> Commands;
+  std::unique_ptr<TProjectCutEngine> Engine;
+  std::unique_ptr<TProjectCalculation> Calc;
+  std::unique_ptr<TDxfRuns> Runs;
+  std::unique_ptr<TProjectQuote> Quote;
+  std::vector<Strings> Printed;
+  int CutClocks = 0, NestClocks = 0, QuoteClocks = 0;
+};
+
+TEST_F(ProjectOutput, AProjectListHoldsEachCabinetsOwnFullList) {
+  MakeProject({15, 60, 30});
+  Calc->Run(TProjectListCommand::AllCabinets);
+  Calc->CutClockTimer();
+  ASSERT_TRUE(Calc->ViewerShown);
+  const std::vector<Row> project = ListedRows();
+
+  std::vector<Row> single;
+  for (int i = 0; i < 3; ++i) {
+    Session.ProjectSlot = i;
+    ASSERT_TRUE(Projects.LoadProjectSlot());
+    Model->Rebuild();
+    Commands->Driver.ProjectSlot = i;
+    Commands->RunSingleCabinet(TCutListKind::Full);
+    const std::vector<Row> rows = ListedRows();
+    single.insert(single.end(), rows.begin(), rows.end());
+  }
+  std::sort(single.begin(), single.end());
+  EXPECT_GT(project.size(), 40u);
+  EXPECT_EQ(project, single);
+  // Each cabinet's milling reports, in slot order, gathered for the
+  // milling-locations list.
+  Strings named;
+  for (const std::string& l : Calc->DadoList.List)
+    if (l.rfind("Cabinet Name:", 0) == 0 && (named.empty() || named.back() != l)) named.push_back(l);
+  EXPECT_EQ(named, (Strings{"Cabinet Name: Cab1.k3D", "Cabinet Name: Cab2.k3D", "Cabinet Name: Cab3.k3D"}));
+  // The drawer and door groups of the three-section cabinet are in it.
+  EXPECT_TRUE(std::any_of(project.begin(), project.end(), [](const Row& r) {
+    return std::get<0>(r) == "A2" && std::get<1>(r).rfind("Drawer Face(s)", 0) == 0;
+  }));
+}
+
+TEST_F(ProjectOutput, ProjectDxfRunWritesOnlyIntoTheDxfFolderAndASecondRunReplacesIt) {
+  MakeProject({15, 60, 30});
+  const auto outsideBefore = OutsideDxfFolder();
+  ProjectDxfRun(TDxfProjectKind::AllCabinets, TBoxButton::Yes);
+  EXPECT_EQ(CutClocks, 1);
+  EXPECT_EQ(NestClocks, 1);
+  EXPECT_FALSE(Calc->ViewerShown);
+  EXPECT_TRUE(Calc->ListViewer);  // for that run only
+  EXPECT_EQ(Calc->ProgressMax, static_cast<int>(Dxf.NestPath.size()));
+
+  const std::vector<fs::path> files = DxfFiles();
+  const Strings list = PartsList();
+  ASSERT_GT(files.size(), 40u);
+  EXPECT_EQ(list.size(), files.size());
+  EXPECT_EQ(AuditDxf(files), "");
+  std::set<std::string> cabinets;
+  for (const std::string& line : list) {
+    EXPECT_EQ(GetField(line, 7, ','), "Untitled.kpJ") << line;
+    cabinets.insert(GetField(line, 5, ',') + " " + GetField(line, 6, ','));
+  }
+  EXPECT_EQ(cabinets, (std::set<std::string>{"A1 Cab1.k3D", "A2 Cab2.k3D", "A3 Cab3.k3D"}));
+  EXPECT_EQ(OutsideDxfFolder(), outsideBefore);
+
+  // Faces only, declined: the first run's body, drawer and door files are
+  // gone; a file the user put in the folder stays.
+  ASSERT_TRUE(WriteFileAtomic(Dxf.OutputFolder() / "Shop notes.txt", "keep"));
+  ProjectDxfRun(TDxfProjectKind::AllFaces, TBoxButton::No);
+  EXPECT_EQ(ReadWholeFile(Dxf.OutputFolder() / "Shop notes.txt"), std::optional<std::string>("keep"));
+  EXPECT_EQ(NestClocks, 1);
+  std::vector<fs::path> expected;
+  for (const std::string& f : Dxf.FileList) expected.emplace_back(f);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(DxfFiles(), expected);
+  EXPECT_LT(expected.size(), files.size());
+  EXPECT_EQ(PartsList().size(), expected.size());
+  EXPECT_EQ(OutsideDxfFolder(), outsideBefore);
+}
+
+TEST_F(ProjectOutput, ARefusedProjectEndsTheDxfRunWithoutQuestionOrNesting) {
+  MakeProject({24, 1});  // a one-inch face frame leaves rails of negative length
+  Boxes.Answers = {TBoxButton::Ok};
+  Runs->ProjectCommand(TDxfProjectKind::AllCabinets);
+  Calc->CutClockTimer();
+  EXPECT_TRUE(ShownBox(Wood1.ProjectSizeError));
+  EXPECT_FALSE(ShownBox(kDxfProcessingQuestion));
+  EXPECT_EQ(NestClocks, 0);
+  EXPECT_EQ(Calc->ProgressPosition, 0);
+  // The viewer switch was for that run only: the next list shows again.
+  EXPECT_TRUE(Calc->ListViewer);
+  Projects.Project().CabinetCount = 1;
+  Calc->Run(TProjectListCommand::AllCabinets);
+  Calc->CutClockTimer();
+  EXPECT_TRUE(Calc->ViewerShown);
+}
+
+TEST_F(ProjectOutput, ADxfCommandWithoutProjectLeavesTheViewerOn) {
+  Boxes.Answers = {TBoxButton::Ok};
+  Runs->ProjectCommand(TDxfProjectKind::AllDoors);
+  Calc->CutClockTimer();
+  EXPECT_EQ(LastBox(), "No project to calculate, please open a project, or add a cabinet to this project.");
+  EXPECT_TRUE(Calc->ListViewer);
+  EXPECT_EQ(NestClocks, 0);
+}
+
+TEST_F(ProjectOutput, SingleCabinetRunsAskOnlyWhereTheyShould) {
+  for (const TDxfSingleRow& row : DxfSingleCommands()) {
+    SCOPED_TRACE(std::string(row.Caption));
+    Boxes.Answers.clear();
+    Boxes.Shown.clear();
+    NestClocks = 0;
+    if (row.Asks) Boxes.Answers.push_back(TBoxButton::No);
+    std::optional<TDxfSingleKind> armed;
+    Runs->ArmSingleClock = [&](TDxfSingleKind k) { armed = k; };
+    Runs->SavedCabinetName = [] { return std::string("Base.k3D"); };
+    Runs->SingleCommand(row.Kind);
+    ASSERT_EQ(armed, row.Kind);
+    Runs->SingleClockTimer(row.Kind);
+    EXPECT_EQ(ShownBox(kDxfProcessingQuestion), row.Asks);
+    EXPECT_EQ(NestClocks, row.Asks ? 0 : 1);
+    EXPECT_EQ(Dxf.DXFProject, "Base.k3D");
+    // The parts-list lines carry no project name.
+    for (const std::string& line : PartsList()) EXPECT_EQ(GetField(line, 7, ','), "") << line;
+    EXPECT_EQ(PartsList().size(), DxfFiles().size());
+  }
+}
+
+TEST_F(ProjectOutput, AQuoteAfterADxfRunLeavesTheRunsOutputAsItWas) {
+  MakeProject({15, 60, 30});
+  ProjectDxfRun(TDxfProjectKind::AllCabinets, TBoxButton::No);
+  std::map<std::string, std::string> before;
+  for (const fs::path& f : DxfFiles()) before[f.string()] = *ReadWholeFile(f);
+  const auto listBefore = ReadWholeFile(Dxf.PartsListPath());
+
+  Projects.Controls.LaborCosts = "250.00";
+  Quote->PrintQuoteFormExecute();
+  EXPECT_EQ(QuoteClocks, 1);
+  ASSERT_TRUE(Quote->QuoteClockTimer());
+  std::map<std::string, std::string> after;
+  for (const fs::path& f : DxfFiles()) after[f.string()] = *ReadWholeFile(f);
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(ReadWholeFile(Dxf.PartsListPath()), listBefore);
+  EXPECT_TRUE(Dxf.Enable);  // the switch stays as the DXF run left it
+}
+
+TEST_F(ProjectOutput, TheQuotePricesTheProjectsOwnMaterialsWhetherShownOrNot) {
+  MakeProject({15, 60, 30});
+  // Price every stock of the project at $2.
+  Calc->Run(TProjectListCommand::AllCabinets);
+  Calc->CutClockTimer();
+  for (int i = 0; i < Wood1.PartCount; ++i) Book.Prices.emplace_back(Wood1.PartTable[i].TextStock, 2.0);
+  Projects.Controls.LaborCosts = "100";
+
+  auto price = [&](bool shown) {
+    Calc->ShowEstimation = shown;
+    Printed.clear();
+    Quote->PrintQuoteFormExecute();
+    EXPECT_TRUE(Quote->QuoteClockTimer());
+    EXPECT_EQ(Printed.size(), 1u);
+    if (Printed.empty()) return std::string();
+    std::string line = Printed[0][1];
+    line.erase(line.find_last_not_of(' ') + 1);
+    return line.substr(line.find("Quote: $"));
+  };
+  const std::string shown = price(true);
+  const double total = Engine->MaterialsTotal();
+  EXPECT_GT(total, 0);
+  Fraction1.RealValue = 100 + total;
+  Fraction1.FormatDecimal();
+  EXPECT_EQ(shown, "Quote: $" + Fraction1.ReturnData);
+  EXPECT_EQ(price(false), shown);
+
+  // The printed quote: the customer block and one line per cabinet.
+  const Strings& q = Printed[0];
+  EXPECT_EQ(q[1].substr(0, 25), "Todays Date: 12/25/2026  ");
+  EXPECT_TRUE(std::any_of(q.begin(), q.end(), [](const std::string& l) { return l.rfind("Customer:", 0) == 0; }));
+  Strings cabinets;
+  for (const std::string& l : q)
+    if (l.rfind("Cab", 0) == 0 && l.rfind("Cabinet(s):", 0) != 0) cabinets.push_back(l.substr(0, 30));
+  EXPECT_EQ(cabinets.size(), 3u);
+  EXPECT_EQ(q[q.size() - 3].substr(0, 30), "Cab2.k3D                      ");
+  const std::string size =
+      Session.LengthText(60) + " x " + Session.LengthText(34.5) + " x " + Session.LengthText(24);
+  EXPECT_EQ(q[q.size() - 3].substr(30, size.size()), size);
+}
+
+TEST_F(ProjectOutput, AQuoteOfNothingOrLessIsZero) {
+  MakeProject({24});
+  Projects.Controls.LaborCosts = "-500";
+  Quote->PrintQuoteFormExecute();
+  ASSERT_TRUE(Quote->QuoteClockTimer());
+  ASSERT_EQ(Printed.size(), 1u);
+  std::string line = Printed[0][1];
+  line.erase(line.find_last_not_of(' ') + 1);
+  EXPECT_EQ(line.substr(60), "Quote: $0");
+}
+
+TEST_F(ProjectOutput, AStoppedCalculationPrintsNoQuote) {
+  MakeProject({24, 1});
+  Boxes.Answers = {TBoxButton::Ok};
+  Quote->PrintQuoteFormExecute();
+  EXPECT_FALSE(Quote->QuoteClockTimer());
+  EXPECT_TRUE(Printed.empty());
+  EXPECT_TRUE(Calc->ListViewer);
+}
+
+TEST_F(ProjectOutput, LaborCostsTakeOnlyNumbersWithAPoint) {
+  struct Case {
+    const char* Text;
+    double Stored;
+    bool Warned;
+  } cases[] = {{"250.50", 250.5, false}, {"80", 80, false}, {"12,5", 80, true}, {"abc", 80, true}, {"", 80, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Text);
+    Boxes.Shown.clear();
+    if (c.Warned) Boxes.Answers.push_back(TBoxButton::Ok);
+    Quote->LaborCostsChange(c.Text);
+    EXPECT_EQ(Projects.Project().LaborCost, c.Stored);
+    EXPECT_EQ(ShownBox(kLaborNotNumeric), c.Warned);
+  }
+  // A quote on a text of letters stops before the calculation.
+  MakeProject({15});
+  Boxes.Answers = {TBoxButton::Ok, TBoxButton::Ok};
+  Quote->LaborCostsChange("abc");
+  EXPECT_FALSE(Quote->QuoteClockTimer());
+  EXPECT_TRUE(Printed.empty());
+}
+
+std::string Trim(std::string s) {
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+
+TEST_F(ProjectOutput, LinearFeetListEachBoardInWholeFeetRoundedUp) {
+  Strings shown;
+  Quote->ShowViewer = [&](const Strings& lines) { shown = lines; };
+  Boxes.Answers = {TBoxButton::Ok};
+  Quote->LinearFeetExecute();
+  EXPECT_EQ(LastBox(), "Please select the desired cutlist first.");
+  EXPECT_TRUE(shown.empty());
+
+  // Four oak boards 1 1/2 x 3/4 x 36 with 5% waste: 12.6 feet, bought as 13.
+  auto oak = [&] {
+    Wood1.PartTable.assign(1, TPartRowRecord{4, 36, 0.75, 1.5, "Oak-3/4", "Top Rail(s)", "A1"});
+    Wood1.PartCount = 1;
+    Wood1.Waste = 5;
+  };
+  oak();
+  Quote->LinearFeetExecute();
+  const Strings expected = {"Todays Date: 12/25/2026",
+                            "Cabinet Name: " + Session.CurrentCabinet.FileName.Get(),
+                            "Cabinet Size: " + Session.LengthText(Session.CurrentCabinet.dims[1]) + " x 34 1/2 x 24",
+                            std::string(95, '-'),
+                            "Linear Feet Calculation:",
+                            "Feet:                         Material Type:                Selection:",
+                            std::string(95, '-'),
+                            "13                            Oak                           1 x 2",
+                            std::string(95, '-')};
+  Strings trimmed;
+  for (const std::string& l : shown) trimmed.push_back(Trim(l));
+  EXPECT_EQ(trimmed, expected);
+
+  // The exact list asks for the machine loss, names it and adds it to the
+  // width; after a project list the customer block stands in place of the
+  // cabinet.
+  MakeProject({24, 60});
+  Calc->Run(TProjectListCommand::AllCabinets);
+  Calc->CutClockTimer();
+  oak();
+  TScriptedFractionWindow window;
+  window.Steps.push_back([](TFractionInput& in) {
+    in.EditChanged("1");
+    in.AbortClick();
+  });
+  IFractionWindow* previous = SetDefaultFractionWindow(&window);
+  Quote->ExactLinearFeetExecute();
+  SetDefaultFractionWindow(previous);
+  EXPECT_EQ(window.Captions, Strings{"Machine Loss:"});
+  EXPECT_EQ(Wood1.MachineLoss, 1.0);
+  ASSERT_GT(shown.size(), 8u);
+  EXPECT_EQ(shown[1], std::string(95, '-'));
+  EXPECT_EQ(Trim(shown[2]), "Customer:                                                   Wood Shop:");
+  EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const std::string& l) {
+    return Trim(l) == "Exact Linear Feet Calculation: Plus Machine Loss: 1";
+  }));
+  EXPECT_EQ(Trim(shown[shown.size() - 2]),
+            "13                            Oak                           1 x " + Trim(Session.LengthText(2.5)));
+}
+
+}  // namespace
+}  // namespace trevona

@@ -1,0 +1,217 @@
+// The print commands and the job loop, with a recording printer and a
+// scripted view that draws when it is asked to.
+#include <functional>
+
+#include "ProjectFixture.h"
+#include "cutlist/Cut.h"
+#include "platform/Image.h"
+#include "platform/Printer.h"
+#include "projects/ProjectPrinting.h"
+
+namespace trevona {
+namespace {
+
+using test::ProjectFixture;
+using Strings = std::vector<std::string>;
+
+class ProjectPrinting : public ProjectFixture {
+ protected:
+  void SetUp() override {
+    ProjectFixture::SetUp();
+    Cut1.Printer = &Printer;
+    Print.ViewBusy = [this] { return ViewBusy; };
+    Print.SetViewBusy = [this] { ViewBusy = true; };
+    // The view draws its print frame at once; its next redraw is what the
+    // job waits for.
+    Print.RequestPrintFrame = [this] {
+      ++Frames;
+      Print.PrintCaptured(Picture);
+    };
+    Print.ArmJobPrintingA = [this] { ArmedA = true; };
+    Print.DisarmJobPrintingA = [this] { ArmedA = false; };
+    Print.ArmJobPrintingB = [this] { ArmedB = true; };
+    Print.DisarmJobPrintingB = [this] { ArmedB = false; };
+    Print.LoadProjectCabinet = [this](int i) { Loaded.push_back(i); };
+    Print.CutSingleCabinet = [this] {
+      Cut1.List = {"Cut list of cabinet " + std::to_string(Loaded.back() + 1)};
+      Cut1.ShowViewer();  // switched off for the job: only turns it back on
+    };
+    Picture.Width = 40;
+    Picture.Height = 30;
+    Picture.Pixels.assign(40 * 30 * 3, 0xFF);
+  }
+  void MakeProject(int cabinets) { Projects.Project().CabinetCount = cabinets; }
+
+  // Runs the job's clocks until none is armed; `between` runs after each
+  // printed cabinet (0-based). The view redraws between clock ticks.
+  void RunJob(const std::function<void(int)>& between = nullptr, int limit = 50) {
+    for (int tick = 0; (ArmedA || ArmedB) && tick < limit; ++tick) {
+      ViewBusy = false;
+      if (ArmedB) {
+        const int index = Print.JobPrintIndex;
+        Print.JobPrintingBTimer();
+        if (between) between(index);
+      } else {
+        Print.JobPrintingATimer();
+      }
+    }
+    EXPECT_FALSE(ArmedA || ArmedB) << "the job did not end";
+  }
+  // Per printed document: pictures, then the report lines printed.
+  struct Doc {
+    std::size_t Pictures;
+    Strings Texts;
+  };
+  std::vector<Doc> Docs() const {
+    std::vector<Doc> docs;
+    for (const auto& d : Printer.Documents) {
+      Doc doc{d.Pictures.size(), {}};
+      for (const auto& t : d.Texts) doc.Texts.push_back(t.Text);
+      docs.push_back(doc);
+    }
+    return docs;
+  }
+
+  TCut Cut1;
+  TRecordingPrinter Printer;
+  TPrintCommands Print{Cut1, Desktop, Dialog, Projects};
+  TImage Picture;
+  bool ViewBusy = false, ArmedA = false, ArmedB = false;
+  int Frames = 0;
+  std::vector<int> Loaded;
+};
+
+TEST_F(ProjectPrinting, SettingsStepWithinTheirBoundsIntoTheDesktopRecord) {
+  struct Case {
+    const char* Name;
+    int Start;
+    bool Up;
+    int Expected;
+    std::string Caption;
+  };
+  const Case spacing[] = {{"spacing up", 70, true, 80, "Text Spacing Up: 80"},
+                          {"spacing at top", 150, true, 150, "Text Spacing Up: 150"},
+                          {"spacing at bottom", 30, false, 30, "Text Spacing Up: 30"},
+                          {"spacing down", 60, false, 50, "Text Spacing Up: 50"},
+                          {"spacing from outside", 400, false, 150, "Text Spacing Up: 150"}};
+  for (const Case& c : spacing) {
+    SCOPED_TRACE(c.Name);
+    Cut1.LineGap = c.Start;
+    EXPECT_EQ(Print.TextSpacingExecute(c.Up), c.Caption);
+    EXPECT_EQ(Cut1.LineGap, c.Expected);
+    EXPECT_EQ(Desktop.TextSpacing, c.Expected);
+  }
+  const Case zoom[] = {{"zoom up", 5, true, 6, "Print Zoom Up: 6"},
+                       {"zoom at top", 10, true, 10, "Print Zoom Up: 10"},
+                       {"zoom at bottom", 1, false, 1, "Print Zoom Up: 1"},
+                       {"zoom from zero", 0, false, 1, "Print Zoom Up: 1"}};
+  for (const Case& c : zoom) {
+    SCOPED_TRACE(c.Name);
+    Cut1.PrintZoom = c.Start;
+    EXPECT_EQ(Print.PrintZoomExecute(c.Up), c.Caption);
+    EXPECT_EQ(Cut1.PrintZoom, c.Expected);
+    EXPECT_EQ(Desktop.PrintZoom, c.Expected);
+  }
+}
+
+TEST_F(ProjectPrinting, AJobPrintsEachCabinetWithItsPictureAndList) {
+  MakeProject(3);
+  Boxes.Answers = {TBoxButton::Ok};
+  Print.AllCabinetsJobCutListExecute();
+  RunJob();
+  EXPECT_EQ(Loaded, (std::vector<int>{0, 1, 2}));
+  const auto docs = Docs();
+  ASSERT_EQ(docs.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(docs[i].Pictures, 1u);
+    EXPECT_EQ(docs[i].Texts, Strings{"Cut list of cabinet " + std::to_string(i + 1)});
+  }
+  EXPECT_FALSE(Print.JobRunning);
+  EXPECT_TRUE(Cut1.ListViewer);
+}
+
+TEST_F(ProjectPrinting, CabinetsOnlyPrintsPicturesAndTheNextViewPrintHasItsListAgain) {
+  MakeProject(3);
+  Boxes.Answers = {TBoxButton::Ok};
+  Print.CabinetViewsOnlyExecute();
+  RunJob();
+  auto docs = Docs();
+  ASSERT_EQ(docs.size(), 3u);
+  for (const Doc& d : docs) {
+    EXPECT_EQ(d.Pictures, 1u);
+    EXPECT_TRUE(d.Texts.empty());
+  }
+  EXPECT_FALSE(Print.JobViewsOnly);
+  Print.PrintViewCutListExecute();
+  docs = Docs();
+  EXPECT_EQ(docs.back().Texts, Strings{"Cut list of cabinet 3"});
+  // "Screen View Only" prints the picture alone, once.
+  Print.CabinetViewOnlyExecute();
+  EXPECT_TRUE(Docs().back().Texts.empty());
+  Print.PrintViewCutListExecute();
+  EXPECT_EQ(Docs().back().Texts, Strings{"Cut list of cabinet 3"});
+}
+
+TEST_F(ProjectPrinting, AJobEndsWithTheCabinetsThatAreLeft) {
+  struct Case {
+    const char* Name;
+    int After;   // the printed cabinet after which the project changes
+    int Count;   // cabinets left (0: the project is closed)
+    std::vector<int> Loaded;
+  } cases[] = {{"one deleted after the first", 0, 2, {0, 1}},
+               {"two deleted after the second", 1, 1, {0, 1}},
+               {"closed after the first", 0, 0, {0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    MakeProject(3);
+    Loaded.clear();
+    Printer.Documents.clear();
+    Boxes.Answers = {TBoxButton::Ok};
+    Print.AllCabinetsJobCutListExecute();
+    RunJob([&](int printed) {
+      if (printed == c.After) Projects.Project().CabinetCount = c.Count;
+    });
+    EXPECT_EQ(Loaded, c.Loaded);
+    EXPECT_EQ(Printer.Documents.size(), c.Loaded.size());
+    EXPECT_FALSE(Print.JobRunning);
+  }
+}
+
+TEST_F(ProjectPrinting, TheJobWaitsForTheViewToDraw) {
+  MakeProject(1);
+  Boxes.Answers = {TBoxButton::Ok};
+  Print.AllCabinetsJobCutListExecute();
+  ViewBusy = true;
+  Print.JobPrintingATimer();
+  EXPECT_TRUE(ArmedA);
+  EXPECT_TRUE(Loaded.empty());
+}
+
+TEST_F(ProjectPrinting, NothingToPrintAsksFirst) {
+  Boxes.Answers = {TBoxButton::Ok};
+  Print.AllCabinetsJobCutListExecute();
+  Boxes.Answers = {TBoxButton::Ok};
+  Print.CabinetViewsOnlyExecute();
+  EXPECT_EQ(BoxTexts(), (Strings{"Please open a project to print.", "Please open a job to print."}));
+  EXPECT_FALSE(ArmedA);
+
+  Boxes.Answers = {TBoxButton::No, TBoxButton::Ok};
+  Print.PrintCutListExecute();
+  EXPECT_EQ(LastBox(),
+            "Select from \"Cutlists\" the type of cutlist that is needed, then return here and select \"Cutlist "
+            "Viewer\".");
+  EXPECT_TRUE(Printer.Documents.empty());
+  int built = 0;
+  Print.BuildFullCutList = [&] {
+    ++built;
+    Cut1.List = {"Full list"};
+  };
+  Boxes.Answers = {TBoxButton::Yes};
+  Print.PrintCutListExecute();
+  EXPECT_EQ(built, 1);
+  ASSERT_EQ(Docs().size(), 1u);
+  EXPECT_EQ(Docs()[0].Texts, Strings{"Full list"});
+}
+
+}  // namespace
+}  // namespace trevona

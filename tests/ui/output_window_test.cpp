@@ -1,0 +1,118 @@
+// The main window's output commands offscreen: the quote printed to a PDF
+// file, the print settings' captions and the DXF switch.
+#include <QAction>
+
+#include "cnc/DXF.h"
+#include "core/CabinetRecord.h"
+#include "core/XiDialog.h"
+#include "cutlist/Cut.h"
+#include "platform/Files.h"
+#include "platform/qt/QtPrinter.h"
+#include "projects/ProjectRecord.h"
+#include "projects/ProjectSession.h"
+#include "PagesWindow.h"
+
+namespace trevona {
+namespace {
+
+using OutputWindow = PagesWindow;
+
+TEST_F(OutputWindow, TheQuoteIsPrintedToAPdfFileWithItsPriceAndCabinets) {
+  ASSERT_TRUE(Form->Printer().PrintsToPdf());
+  TProjectRecord& p = Form->Projects().Project();
+  p.CabinetCount = 3;
+  for (int i = 0; i < 3; ++i) {
+    TCabinetRecord c = Form->Session().CurrentCabinet;
+    c.dims[1] = 18 + 6 * i;
+    c.FileName.Set("Cab" + std::to_string(i + 1) + ".k3D");
+    ASSERT_TRUE(CopyCabinetToSlot(c, p, i, TSlotCopy::All));
+  }
+  Form->Projects().FillCabinetList();
+  Form->Projects().Controls.LaborCosts = "300";
+  Form->SessionAction("PrintQuoteForm")->trigger();
+  RunOut(Form->SessionTimer("QuoteClock"));
+
+  const auto& lines = Form->Cut1().List;
+  ASSERT_GT(lines.size(), 10u);
+  EXPECT_NE(lines[1].find("Quote: $"), std::string::npos);
+  int cabinets = 0;
+  for (const std::string& l : lines) cabinets += l.rfind("Cab", 0) == 0 && l.rfind("Cabinet(s):", 0) != 0;
+  EXPECT_EQ(cabinets, 3);
+  ASSERT_EQ(Form->Printer().Written().size(), 1u);
+  const auto pdf = ReadWholeFile(Form->Printer().Written()[0]);
+  ASSERT_TRUE(pdf.has_value());
+  EXPECT_EQ(pdf->rfind("%PDF", 0), 0u);
+  // Not shown on the screen, and the next list shows the viewer again.
+  EXPECT_TRUE(Form->Cut1().ListViewer);
+}
+
+struct TShownLists : IReportViewer {
+  int Shown = 0;
+  void ShowModal(const TCutViewerContent&) override { ++Shown; }
+};
+
+TEST_F(OutputWindow, AProjectDxfRunWritesItsFilesWithoutTheViewerAndAsksBeforeNesting) {
+  TShownLists viewer;
+  Form->Cut1().Viewer = &viewer;
+  TProjectRecord& p = Form->Projects().Project();
+  p.CabinetCount = 2;
+  for (int i = 0; i < 2; ++i) {
+    TCabinetRecord c = Form->Session().CurrentCabinet;
+    c.FileName.Set("Cab" + std::to_string(i + 1) + ".k3D");
+    ASSERT_TRUE(CopyCabinetToSlot(c, p, i, TSlotCopy::All));
+  }
+  Form->Projects().FillCabinetList();
+  Boxes.Answers = {TBoxButton::No};
+  Form->SessionAction("ProjectAllCabinetsDXF")->trigger();
+  RunOut(Form->SessionTimer("CutClock"));
+  ASSERT_FALSE(Boxes.Shown.empty());
+  EXPECT_EQ(Boxes.Shown.back().Message.rfind("Please allow time for procressing.", 0), 0u);
+  EXPECT_FALSE(Form->SessionTimer("NestClock")->isActive());
+  EXPECT_EQ(viewer.Shown, 0);
+  EXPECT_FALSE(Form->Cut1().List.empty());  // the run's list, for printing
+  const auto list = ReadWholeFile(Form->DXF1().PartsListPath());
+  ASSERT_TRUE(list.has_value());
+  EXPECT_NE(list->find(",A2,Cab2.k3D,Untitled.kpJ\r\n"), std::string::npos);
+  // The next project list shows its viewer again.
+  Form->SessionAction("AllCabinets")->trigger();
+  RunOut(Form->SessionTimer("CutClock"));
+  EXPECT_EQ(viewer.Shown, 1);
+  EXPECT_FALSE(Form->DXF1().Enable);
+  Form->Cut1().Viewer = nullptr;
+}
+
+TEST_F(OutputWindow, PrintingAnEmptyListBuildsTheCabinetsFullListFirst) {
+  ASSERT_TRUE(Form->Cut1().List.empty());
+  Boxes.Answers = {TBoxButton::Yes};
+  Form->SessionAction("PrintCutList")->trigger();
+  ASSERT_FALSE(Form->Cut1().List.empty());
+  EXPECT_EQ(Form->Cut1().List[1].rfind("Cabinet Name: ", 0), 0u) << Form->Cut1().List[1];
+  ASSERT_FALSE(Form->Printer().Written().empty());
+  EXPECT_TRUE(std::filesystem::exists(Form->Printer().Written()[0]));
+}
+
+TEST_F(OutputWindow, SettingsWriteTheUpCaptionsAndTheDesktopRecord) {
+  Form->Cut1().LineGap = 150;
+  Form->SessionAction("TextSpacingUp")->trigger();
+  EXPECT_EQ(Form->SessionAction("TextSpacingUp")->text(), "Text Spacing Up: 150");
+  Form->SessionAction("TextSpacingDown")->trigger();
+  EXPECT_EQ(Form->SessionAction("TextSpacingUp")->text(), "Text Spacing Up: 140");
+  EXPECT_EQ(Form->Desktop().TextSpacing, 140);
+  Form->Cut1().PrintZoom = 1;
+  Form->SessionAction("PrintZoomDown")->trigger();
+  EXPECT_EQ(Form->SessionAction("PrintZoomUp")->text(), "Print Zoom Up: 1");
+  EXPECT_EQ(Form->Desktop().PrintZoom, 1);
+}
+
+TEST_F(OutputWindow, DxfTextEnableToggledTwiceIsBackWhereItWas) {
+  const bool first = Form->DXF1().EnableText;
+  QAction* a = Form->SessionAction("DXFTextEnable");
+  ASSERT_NE(a, nullptr);
+  a->trigger();
+  EXPECT_EQ(Form->DXF1().EnableText, a->isChecked());
+  a->trigger();
+  EXPECT_EQ(Form->DXF1().EnableText, first);
+}
+
+}  // namespace
+}  // namespace trevona
