@@ -24,6 +24,7 @@ TDressResult NothingSelected(const char* list) {
 
 TViewRoomDressing::TViewRoomDressing(TRoomScene& room, const TViewScene& view, TImageCache& cache)
     : Room_(room), View_(view), Cache_(cache) {
+  CameraLight = View_.RoomCameraLight;
   Furnishing_.GammaGroups[0] = {Room_.FrontWall, Room_.RearWall, Room_.RightWall, Room_.LeftWall};
   Furnishing_.GammaGroups[1] = {Room_.Floor};
 }

@@ -71,6 +71,10 @@ TViewScene TViewScene::Build(TNode& root, TNode* cabinet, TNode* room) {
   v.RoomCamera->SetPosition(0, 150, 300);
   v.RoomCamera->FocalLength = 85;
   v.RoomCamera->SetTarget(room);
+  // A lamp at the room camera's eye, lit only while the room's light button
+  // is down on a room page.
+  v.RoomCameraLight = &CabinetLight(*v.RoomCamera, "RoomCameraLight", 0, 0, 0);
+  v.RoomCameraLight->Shining = false;
   return v;
 }
 

@@ -33,6 +33,7 @@ struct TViewScene {
   scene::TCamera* CabinetCamera = nullptr;
   scene::TCamera* SmallCabCamera = nullptr;
   scene::TCamera* RoomCamera = nullptr;
+  scene::TLight* RoomCameraLight = nullptr;
   scene::TLight* GLLightSource1 = nullptr;
   scene::TLight* GLLightSource3 = nullptr;
 

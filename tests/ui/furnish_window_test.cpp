@@ -76,6 +76,8 @@ TEST_F(FurnishWindow, FurnishTabChoosesSizesAndPlacesAndThePagesSetUpTheView) {
   EXPECT_EQ(Form->View3D().View.SmallCabCamera->Target(), static_cast<scene::TNode*>(scene.FurnishMonitor));
   EXPECT_EQ(SizePageCaption(*Form), "Furnish");
   EXPECT_EQ(Form->GLSceneViewer1()->Camera()->Name(), "RoomCamera");
+  // The room camera's lamp follows the room light button (down at start).
+  EXPECT_TRUE(Form->View3D().View.RoomCameraLight->Shining);
 
   // A fridge: its defaults, the Size page, on the front wall.
   item->setCurrentText("Fridge");
@@ -154,6 +156,7 @@ TEST_F(FurnishWindow, FurnishTabChoosesSizesAndPlacesAndThePagesSetUpTheView) {
   RunOut(Form->SessionTimer("SelectCabinetClock"));
   EXPECT_EQ(SizePageCaption(*Form), "Size");
   EXPECT_EQ(Form->GLSceneViewer1()->Camera()->Name(), "CabinetCamera");
+  EXPECT_FALSE(Form->View3D().View.RoomCameraLight->Shining);
   EXPECT_TRUE(Form->View3D().Cab.Cabinet->Visible);
 }
 
