@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "DxfAudit.h"
 #include "cnc/DXF.h"
 
 namespace trevona::test {
@@ -43,22 +44,6 @@ inline std::vector<std::string> Items(const std::string& bytes) {
 
 inline fs::path GoldenPath(const std::string& name) {
   return fs::path(TREVONA_SOURCE_DIR) / "tests" / "cnc" / "golden" / name;
-}
-
-// Loads every file with the Debian interpreter's ezdxf and audits it. Fails
-// (never skips) when ezdxf is missing.
-inline void ExpectEzdxfLoads(const std::vector<fs::path>& files) {
-  ASSERT_FALSE(files.empty());
-  std::string cmd = "/usr/bin/python3 \"" + std::string(TREVONA_SOURCE_DIR) + "/tests/cnc/dxf_audit.py\"";
-  for (const fs::path& f : files) cmd += " \"" + f.string() + "\"";
-  cmd += " 2>&1";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char buf[512];
-  while (fgets(buf, sizeof buf, pipe)) output += buf;
-  const int status = pclose(pipe);
-  EXPECT_EQ(status, 0) << "ezdxf audit failed (is python3-ezdxf installed for /usr/bin/python3?)\n" << output;
 }
 
 // Every DXF file a test writes is kept here when its test ends and audited

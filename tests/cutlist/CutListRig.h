@@ -100,12 +100,15 @@ class TRecordingDrawing : public IPartDrawing {
   std::optional<std::pair<double, double>> Kept;
 };
 
-inline TCabinetRecord FaceFrameTemplate() {
+// A cabinet file of the test data folder.
+inline TCabinetRecord TestCabinet(const char* name) {
   TCabinetRecord r{};
-  const auto path = std::filesystem::path(TREVONA_TEST_DATA) / "FFCab.dat";
+  const auto path = std::filesystem::path(TREVONA_TEST_DATA) / name;
   EXPECT_TRUE(static_cast<bool>(ReadCabinetFile(path, r))) << path;
   return r;
 }
+
+inline TCabinetRecord FaceFrameTemplate() { return TestCabinet("FFCab.dat"); }
 
 struct CutListRig : ::testing::Test {
   scene::TScene sc;

@@ -11,8 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "CutListRig.h"
-#include "cutlist/DXFPartDrawing.h"
+#include "CutListFixtures.h"
 #include "platform/Files.h"
 #include "platform/NumberText.h"
 
@@ -20,17 +19,6 @@ namespace trevona::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path FixturePath(const std::string& name) {
-  return fs::path(TREVONA_SOURCE_DIR) / "tests/cutlist/golden" / name;
-}
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The template widened to three sections: shelves in A, a partition with
 // drawers and dividers over a shelf in B, drawers in C.
@@ -50,48 +38,14 @@ TCabinetRecord ThreeSections(TCabinetRecord r) {
   return r;
 }
 
-// ezdxf must be there: a missing one fails the test.
-void ExpectEzdxfLoads(const fs::path& folder) {
-  std::string cmd = "/usr/bin/python3 \"" + std::string(TREVONA_SOURCE_DIR) + "/tests/cnc/dxf_audit.py\"";
-  int files = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(folder))
-    if (entry.path().extension() == ".dxf") {
-      cmd += " \"" + entry.path().string() + "\"";
-      ++files;
-    }
-  ASSERT_GT(files, 0);
-  cmd += " 2>&1";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char buf[512];
-  while (fgets(buf, sizeof buf, pipe)) output += buf;
-  EXPECT_EQ(pclose(pipe), 0) << output;
-}
-
-struct FixtureRig : CutListRig {
-  TDXF dxf;
-  TDXFForm form;
-  TDXFPartDrawing parts{dxf, form, wood};
-  std::uint8_t faceFrameFlag = 1;
-  fs::path folder = fs::temp_directory_path() / ("trevona_carcass_fixture_" + std::to_string(::getpid()));
+struct FixtureRig : DxfRunRig {
+  FixtureRig() : DxfRunRig("trevona_carcass_fixture") {}
 
   void SetUp() override {
-    CutListRig::SetUp();
-    fs::remove_all(folder);
+    DxfRunRig::SetUp();
     fs::create_directories(folder);
-    form.Attach(cabinet, layout, faceFrameFlag, parts.Dims, dxf);
     dxf.FilePath = folder;
     context.Drawing = &parts;
-  }
-  void TearDown() override { fs::remove_all(folder); }
-
-  void Load(const TCabinetRecord& r) {
-    cabinet = r;
-    editor.SectionCount = cabinet.SectionCount;
-    editor.FaceFrameFlag = cabinet.IsFaceFrame();
-    faceFrameFlag = cabinet.IsFaceFrame();
-    Rebuild();
   }
 
   // One carcass run: rows, estimate and positions as text.
@@ -176,7 +130,7 @@ TEST_F(FixtureRig, CarcassListsEqualTheirFixturesWithPartFilesOnAndOff) {
     Load(c.record);
     const std::string withFiles = Run(true);
     ExpectDadosOnTheirPanels();
-    ExpectEzdxfLoads(dxf.OutputFolder());
+    ExpectEzdxfLoads(DxfFilesBelow(dxf.OutputFolder()));
     const auto list = ReadWholeFile(dxf.PartsListPath());
     ASSERT_TRUE(list.has_value());
     EXPECT_EQ(dxf.WriteFailures, 0);
@@ -187,7 +141,7 @@ TEST_F(FixtureRig, CarcassListsEqualTheirFixturesWithPartFilesOnAndOff) {
       listed += "list|" + line + "\n";
     }
     const std::string actual = withFiles + listed;
-    const fs::path fixture = FixturePath(c.fixture);
+    const fs::path fixture = GoldenPath(c.fixture);
     if (update) {
       std::ofstream(fixture, std::ios::binary) << actual;
     }

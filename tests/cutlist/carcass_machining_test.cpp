@@ -155,13 +155,8 @@ struct DrawnCabinetRig : MachiningRig {
     std::filesystem::remove_all(folder, ec);
   }
   static std::vector<std::pair<const char*, TCabinetRecord>> Cabinets() {
-    auto load = [](const char* name) {
-      TCabinetRecord r{};
-      EXPECT_TRUE(static_cast<bool>(ReadCabinetFile(std::filesystem::path(TREVONA_TEST_DATA) / name, r)));
-      return r;
-    };
-    return {{"FFCab.dat", load("FFCab.dat")},
-            {"FLCab.dat", load("FLCab.dat")},
+    return {{"FFCab.dat", TestCabinet("FFCab.dat")},
+            {"FLCab.dat", TestCabinet("FLCab.dat")},
             {"three sections", bench::ThreeSections()}};
   }
   void Draw(const TCabinetRecord& record) {

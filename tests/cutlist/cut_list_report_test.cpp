@@ -4,24 +4,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "CutListRig.h"
+#include "CutListFixtures.h"
 #include "platform/Files.h"
 
 namespace trevona::testing {
 namespace {
-
-std::string Golden(const std::string& name) {
-  std::ifstream in(std::filesystem::path(TREVONA_SOURCE_DIR) / "tests/cutlist/golden" / name, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
-}
 
 struct ReportRig : CutListRig {
   TMaterialBook book;

@@ -10,8 +10,7 @@
 #include <sstream>
 
 #include "../../bench/SampleCabinets.h"
-#include "CutListRig.h"
-#include "cutlist/DXFPartDrawing.h"
+#include "CutListFixtures.h"
 #include "platform/Files.h"
 #include "platform/NumberText.h"
 
@@ -20,56 +19,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path GoldenPath(const std::string& name) { return fs::path(TREVONA_SOURCE_DIR) / "tests/cutlist/golden" / name; }
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// ezdxf must be there: a missing one fails the test.
-void ExpectEzdxfLoads(const std::vector<fs::path>& files) {
-  std::string cmd = "/usr/bin/python3 \"" + std::string(TREVONA_SOURCE_DIR) + "/tests/cnc/dxf_audit.py\"";
-  for (const fs::path& f : files) cmd += " \"" + f.string() + "\"";
-  cmd += " 2>&1";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char buf[512];
-  while (fgets(buf, sizeof buf, pipe)) output += buf;
-  EXPECT_EQ(pclose(pipe), 0) << output;
-}
-
-struct DoorListRig : CutListRig {
-  TDXF dxf;
-  TDXFForm form;
-  TDXFPartDrawing parts{dxf, form, wood};
-  std::uint8_t faceFrameFlag = 1;
-  fs::path folder = fs::temp_directory_path() / ("trevona_door_lists_" + std::to_string(::getpid()));
+struct DoorListRig : DxfRunRig {
   TMaterialBook book;
   TCutListOptions options;
   TCutListReport report{cut, wood, fraction, cabinet};
   TCutListBuilder builder{driver, report, cut, wood, cabinet, options};
 
+  DoorListRig() : DxfRunRig("trevona_door_lists") {}
+
   void SetUp() override {
-    CutListRig::SetUp();
-    fs::remove_all(folder);
-    form.Attach(cabinet, layout, faceFrameFlag, parts.Dims, dxf);
+    DxfRunRig::SetUp();
     dxf.FilePath = folder;
     context.Drawing = &parts;
     report.Today = "12/12/2026";
     report.Materials = &book;
-  }
-  void TearDown() override { fs::remove_all(folder); }
-
-  void Load(const TCabinetRecord& record) {
-    cabinet = record;
-    editor.SectionCount = cabinet.SectionCount;
-    editor.FaceFrameFlag = cabinet.IsFaceFrame();
-    faceFrameFlag = cabinet.IsFaceFrame();
-    Rebuild();
   }
 
   std::string RowLines() const {

@@ -11,9 +11,8 @@
 #include <sstream>
 
 #include "../../bench/SampleCabinets.h"
-#include "CutListRig.h"
+#include "CutListFixtures.h"
 #include "cnc/MillingPositions.h"
-#include "cutlist/DXFPartDrawing.h"
 #include "platform/Files.h"
 #include "platform/NumberText.h"
 
@@ -22,36 +21,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path GoldenFile(const std::string& name) {
-  return fs::path(TREVONA_SOURCE_DIR) / "tests/cutlist/golden" / name;
-}
-
 std::string RowLines(const std::vector<TPartRowRecord>& rows) {
   std::string out;
   for (const TPartRowRecord& r : rows)
     out += r.PartNames + "|" + std::to_string(r.Quantity) + "|" + FloatText(r.Length) + "|" + FloatText(r.Width) +
            "|" + FloatText(r.Depth) + "|" + r.TextStock + "|" + r.Label + "\n";
   return out;
-}
-
-void ExpectEzdxfLoads(const std::vector<fs::path>& files) {
-  ASSERT_FALSE(files.empty());
-  std::string cmd = "/usr/bin/python3 \"" + std::string(TREVONA_SOURCE_DIR) + "/tests/cnc/dxf_audit.py\"";
-  for (const fs::path& f : files) cmd += " \"" + f.string() + "\"";
-  cmd += " 2>&1";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char buf[512];
-  while (fgets(buf, sizeof buf, pipe)) output += buf;
-  EXPECT_EQ(pclose(pipe), 0) << "ezdxf audit failed (is python3-ezdxf installed for /usr/bin/python3?)\n" << output;
-}
-
-TCabinetRecord Load(const char* name) {
-  TCabinetRecord r{};
-  const auto path = fs::path(TREVONA_TEST_DATA) / name;
-  EXPECT_TRUE(static_cast<bool>(ReadCabinetFile(path, r))) << path;
-  return r;
 }
 
 // The benchmark's three-section cabinet with its drawer boxes grooved on all
@@ -62,29 +37,16 @@ TCabinetRecord ThreeSectionsMachined() {
   return r;
 }
 
-struct DrawerListRig : CutListRig {
-  TDXF dxf;
-  TDXFForm form;
-  TDXFPartDrawing parts{dxf, form, wood};
+struct DrawerListRig : DxfRunRig {
   TMillingPositions milling;
-  std::uint8_t faceFrameFlag = 1;
-  fs::path folder = fs::temp_directory_path() / ("trevona_drawer_list_" + std::to_string(::getpid()));
+
+  DrawerListRig() : DxfRunRig("trevona_drawer_list") {}
 
   void SetUp() override {
-    CutListRig::SetUp();
-    fs::remove_all(folder);
-    form.Attach(cabinet, layout, faceFrameFlag, parts.Dims, dxf);
+    DxfRunRig::SetUp();
     context.Milling = &milling;
   }
-  void TearDown() override { fs::remove_all(folder); }
 
-  void Use(const TCabinetRecord& record) {
-    cabinet = record;
-    editor.SectionCount = cabinet.SectionCount;
-    editor.FaceFrameFlag = cabinet.IsFaceFrame();
-    faceFrameFlag = cabinet.IsFaceFrame();
-    Rebuild();
-  }
   std::string Run(bool compression, bool files) {
     context.Compression = compression;
     context.Drawing = files ? &parts : nullptr;
@@ -99,15 +61,15 @@ TEST_F(DrawerListRig, ListsEqualTheirFixtures) {
     const char* golden;
     TCabinetRecord record;
   } cases[] = {
-      {"drawers_FFCab.txt", Load("FFCab.dat")},
-      {"drawers_FLCab.txt", Load("FLCab.dat")},
+      {"drawers_FFCab.txt", TestCabinet("FFCab.dat")},
+      {"drawers_FLCab.txt", TestCabinet("FLCab.dat")},
       {"drawers_three_sections.txt", ThreeSectionsMachined()},
   };
   const bool write = std::getenv("TREVONA_WRITE_GOLDEN") != nullptr;
   std::vector<fs::path> written;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.golden);
-    Use(c.record);
+    Load(c.record);
     const std::string on = Run(true, false);
     const std::string off = Run(false, false);
     auto slides = milling;
@@ -141,9 +103,9 @@ TEST_F(DrawerListRig, ListsEqualTheirFixtures) {
         const auto bytes = ReadWholeFile(dxf.OutputFolder() / file);
         ASSERT_TRUE(bytes.has_value());
         if (write) {
-          std::ofstream(GoldenFile(golden), std::ios::binary) << *bytes;
+          std::ofstream(GoldenPath(golden), std::ios::binary) << *bytes;
         } else {
-          const auto expected = ReadWholeFile(GoldenFile(golden));
+          const auto expected = ReadWholeFile(GoldenPath(golden));
           ASSERT_TRUE(expected.has_value());
           EXPECT_EQ(*bytes, *expected);
         }
@@ -151,10 +113,10 @@ TEST_F(DrawerListRig, ListsEqualTheirFixtures) {
     }
     const std::string text = "# Compression on\n" + on + "# Compression off\n" + off + "# DXFParts.txt\n" + *list;
     if (write) {
-      std::ofstream(GoldenFile(c.golden), std::ios::binary) << text;
+      std::ofstream(GoldenPath(c.golden), std::ios::binary) << text;
     } else {
-      const auto golden = ReadWholeFile(GoldenFile(c.golden));
-      ASSERT_TRUE(golden.has_value()) << GoldenFile(c.golden);
+      const auto golden = ReadWholeFile(GoldenPath(c.golden));
+      ASSERT_TRUE(golden.has_value()) << GoldenPath(c.golden);
       EXPECT_EQ(text, *golden);
     }
   }
@@ -169,7 +131,7 @@ TEST_F(DrawerListRig, PartsTileTheirOpenings) {
   struct Base {
     const char* what;
     TCabinetRecord record;
-  } bases[] = {{"FFCab.dat", Load("FFCab.dat")}, {"three sections", ThreeSectionsMachined()}};
+  } bases[] = {{"FFCab.dat", TestCabinet("FFCab.dat")}, {"three sections", ThreeSectionsMachined()}};
   int drawersSeen = 0, framesSeen = 0;
   for (const Base& base : bases)
     for (int raised : {0, 1})
@@ -182,7 +144,7 @@ TEST_F(DrawerListRig, PartsTileTheirOpenings) {
           r.Milling[22] = std::uint8_t(inset);
           r.dims[52] = 0.0625;
           r.Milling[28] = std::uint8_t(rabbet);
-          Use(r);
+          Load(r);
           Run(false, false);
           const auto rows = Rows();
           auto find = [&](const std::string& group) {
@@ -272,7 +234,7 @@ TEST_F(DrawerListRig, DrawerReportPrintsEveryPiece) {
   TCutListReport report{cut, wood, fraction, cabinet};
   TCutListBuilder builder{driver, report, cut, wood, cabinet, options};
   report.Today = "12/12/2026";
-  Use(ThreeSectionsMachined());
+  Load(ThreeSectionsMachined());
   for (bool compression : {true, false}) {
     SCOPED_TRACE(compression);
     Run(compression, false);

@@ -6,8 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "CutListRig.h"
-#include "cutlist/DXFPartDrawing.h"
+#include "CutListFixtures.h"
 #include "platform/Files.h"
 
 namespace trevona::testing {
@@ -15,42 +14,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Golden(const std::string& name) {
-  std::ifstream in(fs::path(TREVONA_SOURCE_DIR) / "tests/cutlist/golden" / name, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// ezdxf must be there: a missing one fails the test.
-void ExpectEzdxfLoads(const std::vector<fs::path>& files) {
-  std::string cmd = "/usr/bin/python3 \"" + std::string(TREVONA_SOURCE_DIR) + "/tests/cnc/dxf_audit.py\"";
-  for (const fs::path& f : files) cmd += " \"" + f.string() + "\"";
-  cmd += " 2>&1";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char buf[512];
-  while (fgets(buf, sizeof buf, pipe)) output += buf;
-  EXPECT_EQ(pclose(pipe), 0) << output;
-}
-
-struct DxfRig : CutListRig {
-  TDXF dxf;
-  TDXFForm form;
-  TDXFPartDrawing parts{dxf, form, wood};
-  std::uint8_t faceFrameFlag = 1;
-  fs::path folder = fs::temp_directory_path() / ("trevona_cutlist_dxf_" + std::to_string(::getpid()));
+struct DxfRig : DxfRunRig {
+  DxfRig() : DxfRunRig("trevona_cutlist_dxf") {}
 
   void SetUp() override {
-    CutListRig::SetUp();
-    fs::remove_all(folder);
+    DxfRunRig::SetUp();
     fs::create_directories(folder);
-    form.Attach(cabinet, layout, faceFrameFlag, parts.Dims, dxf);
     dxf.FilePath = folder;
     context.Drawing = &parts;
   }
-  void TearDown() override { fs::remove_all(folder); }
 };
 
 const char* const kFiles[] = {"TopRail-Oak-0-75-A1", "BotRail-Oak-0-75-A1", "LeftStile-Oak-0-75-A1",

@@ -14,7 +14,7 @@
 #include "cnc/MillingPositions.h"
 #include "core/CabinetRecord.h"
 #include "core/Fraction.h"
-#include "CutListRig.h"
+#include "CutListFixtures.h"
 #include "cutlist/Cut.h"
 #include "cutlist/CutListCommands.h"
 
@@ -48,23 +48,6 @@ void AllOff(TCabinetRecord& r) {
   for (int i = 0; i < kMillingItemCount; ++i) r.Milling[i] = 0;
   for (int i = 0; i < kPartsItemCount; ++i) r.Parts[i] = 0;
   SetDim(r, "Offset Cabinet Bottom", 0);
-}
-
-std::filesystem::path GoldenPath(const std::string& name) {
-  return std::filesystem::path(TREVONA_SOURCE_DIR) / "tests/cutlist/golden" / name;
-}
-
-std::string Golden(const std::string& name) {
-  std::ifstream in(GoldenPath(name), std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
 }
 
 // Lines starting with `prefix`, by their index.
