@@ -274,6 +274,10 @@ class TCabForm : public IProjectRooms {
   // the kind in the current room, and those re-placed.
   void FurnSizeClick(bool height);
   void ReplaceFurnish();
+  // The current room's stored furnishing `entry` sized, placed on its wall
+  // or as an island and raised to its height in the current furnishing
+  // slot; its proxy.
+  scene::TProxy* PlaceStoredFurnish(int entry);
   // After "Round Table" or "Fridge Next To Freezer" changed: true when the
   // room's furnishings are built again (the caller shows the work).
   bool FurnishOptionChanged();

@@ -270,25 +270,7 @@ void TCabForm::BuildRoomFurnish() {
   const int count = std::min(Rooms_->Furnishings(r), kFurnishSlots);
   for (int e = 0; e < count; ++e) {
     Slots->SelectFree(TSlotFamily::Furnish);
-    FurnishName = F.Kind[e][r].Get();
-    FurnishWidth = F.Width[e][r];
-    FurnishHeight = F.Height[e][r];
-    FurnishDepth = F.Depth[e][r];
-    ChooseFurnishModel();
-    Placement.CurrentWall = F.Wall[e][r].Get();
-    Placement.FromLeftF = F.FromLeft[e][r] != 0;
-    Placement.DistanceA = F.DistanceA[e][r];
-    if (F.Island[e][r] == 1) {
-      Placement.FromFrontF = F.FromFront[e][r] != 0;
-      Placement.DistanceB = F.DistanceB[e][r];
-      PlaceIslandFurnish(FurnishWidth, FurnishDepth);
-    } else {
-      PlaceFurnishOnWall(FurnishWidth, FurnishDepth);
-    }
-    scene::TProxy* p = Slots->CurrentFurnish().Furnish;
-    const double floor = -RoomSize.Height / 2;
-    p->SetPosition(1, F.Upper[e][r] == 0 ? floor + FurnishHeight / 2 : floor - FurnishHeight / 2 + F.Elevation[e][r]);
-    ShowFurnishDims();
+    scene::TProxy* p = PlaceStoredFurnish(e);
     p->Visible = true;
     F.X[e][r] = p->Position.x;
     F.Y[e][r] = p->Position.y;

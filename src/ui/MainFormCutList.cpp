@@ -19,6 +19,7 @@
 #include "model/Control3DForm.h"
 #include "platform/qt/QtPrinter.h"
 #include "projects/ProjectCutList.h"
+#include "ui/FormTools.h"
 #include "ui/MainForm.h"
 #include "ui/MainFormCutList.h"
 
@@ -58,20 +59,6 @@ void TMainForm::ApplyReportSettings() {
 }
 
 namespace {
-
-// The session may have made the action already (the cabinet's switches show
-// their state there): that one is used, so one name means one action. The
-// menus place the actions by name.
-QAction* CutAction(QWidget* owner, const char* name, const char* caption, bool checkable = false) {
-  auto* action = owner->findChild<QAction*>(QString::fromUtf8(name));
-  if (!action) {
-    action = new QAction(QString::fromUtf8(caption), owner);
-    action->setObjectName(QString::fromUtf8(name));
-    owner->addAction(action);
-  }
-  action->setCheckable(checkable);
-  return action;
-}
 
 // The box layout that holds `widget`, searched from `layout` down.
 QBoxLayout* LayoutHolding(QLayout* layout, QWidget* widget) {
@@ -147,13 +134,13 @@ void TMainForm::RunCutList(int kind) {
 
 void TMainForm::CreateCutListActions() {
   auto run = [this](const char* name, const char* caption, TCutListKind kind) {
-    QAction* action = CutAction(this, name, caption);
+    QAction* action = NamedAction(this, name, caption);
     connect(action, &QAction::triggered, this, [this, kind] { RunCutList(static_cast<int>(kind)); });
     return action;
   };
   run("CutSingleCabinet", "Full Cutlist", TCutListKind::Full);
   // The viewer's font: chosen in the font box, kept in Desktop.inf.
-  if (QAction* font = CutAction(this, "ViewCutListFont", "ViewCutListFont"))
+  if (QAction* font = NamedAction(this, "ViewCutListFont", "ViewCutListFont"))
     connect(font, &QAction::triggered, this, [this, font] {
       Cut1_->ChooseFontCut();
       Desktop_.ViewerFontSize = Cut1_->FontCut.Size;
@@ -175,17 +162,17 @@ void TMainForm::CreateCutListActions() {
   run("DrawerCutList", "Drawers", TCutListKind::Drawers);
   run("DoorCutList", "Doors", TCutListKind::Doors);
   run("DoorSizeCutlist", "Door Sizes", TCutListKind::DoorSizes);
-  connect(CutAction(this, "ShowCutList", "CutList Viewer"), &QAction::triggered, this, [this] { Cut1_->ShowViewer(); });
-  connect(CutAction(this, "ExportCutList", "Export Cutlist To File"), &QAction::triggered, this, [this] {
+  connect(NamedAction(this, "ShowCutList", "CutList Viewer"), &QAction::triggered, this, [this] { Cut1_->ShowViewer(); });
+  connect(NamedAction(this, "ExportCutList", "Export Cutlist To File"), &QAction::triggered, this, [this] {
     const std::string folder = std::string(kProductName) + " " + std::string(kProductVersion);
     XiDialog1_.ShowOkBox(CutListCommands().ExportCutList(folder));
   });
   if (!CutListUi_) CutListUi_ = std::make_unique<TCutListUi>();
   TCutListUi& ui = *CutListUi_;
-  ui.OneNailer = CutAction(this, "NailerCut1", "One Nailer", true);
-  ui.TwoNailers = CutAction(this, "NailerCut2", "Two Nailers", true);
-  ui.OneCarcassRail = CutAction(this, "CarcassCut1", "One Carcass Rail", true);
-  ui.TwoCarcassRails = CutAction(this, "CarcassCut2", "Two Carcass Rails", true);
+  ui.OneNailer = NamedAction(this, "NailerCut1", "One Nailer", true);
+  ui.TwoNailers = NamedAction(this, "NailerCut2", "Two Nailers", true);
+  ui.OneCarcassRail = NamedAction(this, "CarcassCut1", "One Carcass Rail", true);
+  ui.TwoCarcassRails = NamedAction(this, "CarcassCut2", "Two Carcass Rails", true);
   ui.TwoNailers->setChecked(!ui.OneNailer->isChecked());
   ui.TwoCarcassRails->setChecked(!ui.OneCarcassRail->isChecked());
   // Each pair is one switch with two marks; the click has already flipped
@@ -205,7 +192,7 @@ void TMainForm::CreateCutListActions() {
   };
   pair(ui.OneNailer, ui.TwoNailers, &TCutListCommands::NailerCut1, &TCutListCommands::NailerCut2);
   pair(ui.OneCarcassRail, ui.TwoCarcassRails, &TCutListCommands::CarcassCut1, &TCutListCommands::CarcassCut2);
-  ui.GlassThick = CutAction(this, "GlassThick", "Glass Panel: 3/16");
+  ui.GlassThick = NamedAction(this, "GlassThick", "Glass Panel: 3/16");
   connect(ui.GlassThick, &QAction::triggered, this, [this] {
     TWoodForm& wood = WoodForm();
     const std::string caption = CutListCommands().GlassThick(

@@ -28,34 +28,10 @@
 #include "room/CabForm.h"
 #include "room/RoomScene.h"
 #include "ui/MainForm.h"
+#include "ui/FormTools.h"
 #include "view3d/View3D.h"
 
 namespace trevona {
-
-namespace {
-class TReleaseClick : public QObject {
- public:
-  TReleaseClick(QObject* parent, std::function<void(QObject*)> onClick) : QObject(parent), OnClick_(std::move(onClick)) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::MouseButtonRelease) OnClick_(watched);
-    return false;
-  }
-
- private:
-  std::function<void(QObject*)> OnClick_;
-};
-
-QToolButton* MakeButton(QWidget* page, QLayout* into, const char* name, const char* hint, bool checkable, bool down) {
-  auto* b = new QToolButton(page);
-  b->setObjectName(QString::fromUtf8(name));
-  b->setToolTip(QString::fromUtf8(hint));
-  b->setText(QString::fromUtf8(hint));
-  b->setCheckable(checkable);
-  b->setChecked(down);
-  into->addWidget(b);
-  return b;
-}
-}  // namespace
 
 void TMainForm::CreateFurnishControls() {
   TCabForm& cab = *CabForm_;
@@ -90,7 +66,7 @@ void TMainForm::CreateFurnishControls() {
           [this](int index) { CabForm_->FurnishTab.Elevation = index < 0 ? 0 : index; });
 
   auto* sizes = new QFormLayout;
-  auto* clicks = new TReleaseClick(page, [this](QObject* w) {
+  auto* clicks = new TClickFilter(page, [this](QObject* w) {
     if (!CabForm_->FurnishTab.SizeEnabled) return;
     const QString name = w->objectName();
     CabForm_->FurnSizeClick(name.startsWith(QLatin1String("FurnHeight")));
@@ -113,10 +89,10 @@ void TMainForm::CreateFurnishControls() {
   box->addLayout(sizes);
 
   auto* sides = new QHBoxLayout;
-  QToolButton* fromLeft = MakeButton(page, sides, "FromLeftF", "Measure From Left To Furnishing Left Side", true, true);
-  QToolButton* fromRight = MakeButton(page, sides, "FromRightF", "Measure From Right To Furnishing Right Side", true, false);
-  QToolButton* fromFront = MakeButton(page, sides, "FromFrontF", "Measure From Front To Furnishing Back", true, false);
-  QToolButton* fromRear = MakeButton(page, sides, "FromRearF", "Measure From Rear To Furnishing Front", true, true);
+  QToolButton* fromLeft = MakeToolButton(page, sides, "FromLeftF", "Measure From Left To Furnishing Left Side", true, true);
+  QToolButton* fromRight = MakeToolButton(page, sides, "FromRightF", "Measure From Right To Furnishing Right Side", true, false);
+  QToolButton* fromFront = MakeToolButton(page, sides, "FromFrontF", "Measure From Front To Furnishing Back", true, false);
+  QToolButton* fromRear = MakeToolButton(page, sides, "FromRearF", "Measure From Rear To Furnishing Front", true, true);
   box->addLayout(sides);
   auto side = [this](bool left) {
     CabForm_->Placement.FromLeftF = left;
@@ -132,7 +108,7 @@ void TMainForm::CreateFurnishControls() {
   connect(fromRear, &QToolButton::clicked, this, [front] { front(false); });
 
   auto* distances = new QFormLayout;
-  auto* distanceClicks = new TReleaseClick(page, [this](QObject* w) {
+  auto* distanceClicks = new TClickFilter(page, [this](QObject* w) {
     using E = TCabForm::TPlacementEdit;
     const bool positionTab = PageControl_->currentWidget() && PageControl_->currentWidget()->objectName() == "ToolBarE";
     CabForm_->PlacementEditClick(w->objectName() == "FPositionA" ? E::PositionA : E::PositionB,
@@ -152,11 +128,11 @@ void TMainForm::CreateFurnishControls() {
   box->addLayout(distances);
 
   auto* commands = new QHBoxLayout;
-  QToolButton* set = MakeButton(page, commands, "SetItem", "Set Furnishing In Room", false, false);
+  QToolButton* set = MakeToolButton(page, commands, "SetItem", "Set Furnishing In Room", false, false);
   set->setEnabled(false);
-  QToolButton* island = MakeButton(page, commands, "IslandFurnish", "Press for island position", true, false);
-  QToolButton* undo = MakeButton(page, commands, "UnDoSetItem", "Remove Last Furnishing From Room", false, false);
-  QToolButton* clear = MakeButton(page, commands, "DeleteFurnish", "Remove All Furnishings From This Room", false, false);
+  QToolButton* island = MakeToolButton(page, commands, "IslandFurnish", "Press for island position", true, false);
+  QToolButton* undo = MakeToolButton(page, commands, "UnDoSetItem", "Remove Last Furnishing From Room", false, false);
+  QToolButton* clear = MakeToolButton(page, commands, "DeleteFurnish", "Remove All Furnishings From This Room", false, false);
   box->addLayout(commands);
   box->addStretch(1);
 
@@ -388,7 +364,7 @@ void TMainForm::CreateRoomPageSetups() {
   auto* page = PageControl_->findChild<QWidget*>(QStringLiteral("ToolBarE"));
   if (!page || !page->layout()) return;
   auto* row = new QHBoxLayout;
-  QToolButton* cameraView = MakeButton(page, row, "CameraView", "Camera View Switch", true, false);
+  QToolButton* cameraView = MakeToolButton(page, row, "CameraView", "Camera View Switch", true, false);
   auto* altitude = new QScrollBar(Qt::Horizontal, page);
   altitude->setObjectName(QStringLiteral("Altitude"));
   altitude->setToolTip(QStringLiteral("Room closeup for both camera views above"));
@@ -398,7 +374,7 @@ void TMainForm::CreateRoomPageSetups() {
   auto* rotateValue = new QLineEdit(QStringLiteral("90"), page);
   rotateValue->setObjectName(QStringLiteral("RotateValue"));
   row->addWidget(rotateValue);
-  QToolButton* rotate = MakeButton(page, row, "RotateButton", "Rotate Cabinet", false, false);
+  QToolButton* rotate = MakeToolButton(page, row, "RotateButton", "Rotate Cabinet", false, false);
   static_cast<QBoxLayout*>(page->layout())->insertLayout(page->layout()->count() - 1, row);
   connect(cameraView, &QToolButton::clicked, this, [this, cameraView, altitude] {
     CabForm_->CameraViewClick(cameraView->isChecked());

@@ -37,6 +37,7 @@
 #include "projects/ProjectPrinting.h"
 #include "projects/ProjectQuote.h"
 #include "projects/ProjectSession.h"
+#include "ui/FormTools.h"
 #include "ui/MainForm.h"
 #include "ui/MainFormCutList.h"
 #include "ui/MainFormOutput.h"
@@ -46,26 +47,6 @@
 namespace trevona {
 
 namespace {
-
-QAction* OutputAction(QWidget* owner, const char* name, const char* caption, bool checkable = false) {
-  auto* action = owner->findChild<QAction*>(QString::fromUtf8(name));
-  if (!action) {
-    action = new QAction(QString::fromUtf8(caption), owner);
-    action->setObjectName(QString::fromUtf8(name));
-    owner->addAction(action);
-  }
-  action->setCheckable(checkable);
-  return action;
-}
-
-QTimer* OutputTimer(QObject* owner, const char* name, int ms, bool singleShot = true) {
-  if (auto* t = owner->findChild<QTimer*>(QString::fromUtf8(name))) return t;
-  auto* timer = new QTimer(owner);
-  timer->setObjectName(QString::fromUtf8(name));
-  timer->setSingleShot(singleShot);
-  timer->setInterval(ms);
-  return timer;
-}
 
 TImage ToImage(const QImage& frame) {
   const QImage rgb = frame.convertToFormat(QImage::Format_RGB888);
@@ -171,13 +152,13 @@ void TMainForm::CreateProjectOutput() {
   // ---- DXF runs ----
   for (const TDxfSingleRow& row : DxfSingleCommands()) {
     const std::string name(row.Action), caption(row.Caption), clock(row.Clock);
-    QAction* a = OutputAction(this, name.c_str(), caption.c_str());
+    QAction* a = NamedAction(this, name.c_str(), caption.c_str());
     const TDxfSingleKind kind = row.Kind;
     connect(a, &QAction::triggered, this, [this, kind] {
       DxfRuns().SingleCommand(kind);
       ShowSessionControls();
     });
-    QTimer* timer = OutputTimer(this, clock.c_str(), 10);
+    QTimer* timer = NamedTimer(this, clock.c_str(), 10);
     connect(timer, &QTimer::timeout, this, [this, kind, timer] {
       timer->stop();
       FillMaterialBook();
@@ -190,23 +171,23 @@ void TMainForm::CreateProjectOutput() {
   }
   for (const TDxfProjectRow& row : DxfProjectCommands()) {
     const std::string name(row.Action), caption(row.Caption);
-    QAction* a = OutputAction(this, name.c_str(), caption.c_str());
+    QAction* a = NamedAction(this, name.c_str(), caption.c_str());
     const TDxfProjectKind kind = row.Kind;
     connect(a, &QAction::triggered, this, [this, kind] {
       DxfRuns().ProjectCommand(kind);
       ShowSessionControls();
     });
   }
-  QAction* textEnable = OutputAction(this, "DXFTextEnable", "DXF Text Enable", true);
+  QAction* textEnable = NamedAction(this, "DXFTextEnable", "DXF Text Enable", true);
   connect(textEnable, &QAction::triggered, this, [this](bool checked) { DxfRuns().DxfTextEnableExecute(checked); });
 
   // ---- quote and linear feet ----
-  QAction* quote = OutputAction(this, "PrintQuoteForm", "Quote Form");
+  QAction* quote = NamedAction(this, "PrintQuoteForm", "Quote Form");
   connect(quote, &QAction::triggered, this, [this] {
     ProjectQuote().PrintQuoteFormExecute();
     ShowSessionControls();
   });
-  QTimer* quoteClock = OutputTimer(this, "QuoteClock", 10);
+  QTimer* quoteClock = NamedTimer(this, "QuoteClock", 10);
   connect(quoteClock, &QTimer::timeout, this, [this, quoteClock] {
     quoteClock->stop();
     FillMaterialBook();
@@ -218,18 +199,18 @@ void TMainForm::CreateProjectOutput() {
     Wood1_->OnProgress = nullptr;
     ShowSessionControls();
   });
-  QAction* feet = OutputAction(this, "LinearFeet", "Linear Feet (1x2 1x3 1x4 ect)");
-  QAction* exact = OutputAction(this, "ExactLinearFeet", "Exact Linear Feet");
+  QAction* feet = NamedAction(this, "LinearFeet", "Linear Feet (1x2 1x3 1x4 ect)");
+  QAction* exact = NamedAction(this, "ExactLinearFeet", "Exact Linear Feet");
   connect(feet, &QAction::triggered, this, [this] { ProjectQuote().LinearFeetExecute(); });
   connect(exact, &QAction::triggered, this, [this] { ProjectQuote().ExactLinearFeetExecute(); });
 
   // ---- printing ----
   Output_->Print = std::make_unique<TPrintCommands>(*Cut1_, Desktop_, XiDialog1_, *Projects_);
   TPrintCommands& p = *Output_->Print;
-  QTimer* printTimer = OutputTimer(this, "PrintTimer", 15);
-  QTimer* jobA = OutputTimer(this, "JobPrintingA", 2000, false);
-  QTimer* jobB = OutputTimer(this, "JobPrintingB", 2000, false);
-  QTimer* screenShot = OutputTimer(this, "ScreenShotClock", 10);
+  QTimer* printTimer = NamedTimer(this, "PrintTimer", 15);
+  QTimer* jobA = NamedTimer(this, "JobPrintingA", 2000, false);
+  QTimer* jobB = NamedTimer(this, "JobPrintingB", 2000, false);
+  QTimer* screenShot = NamedTimer(this, "ScreenShotClock", 10);
   p.BuildFullCutList = [this] {
     FillMaterialBook();
     TCutListCommands& c = CutListCommands();
@@ -267,7 +248,7 @@ void TMainForm::CreateProjectOutput() {
 
   // Each stands in the menus by its name (MainFormMenus.cpp).
   auto command = [&](const char* name, const char* caption, std::function<void()> run) {
-    QAction* a = OutputAction(this, name, caption);
+    QAction* a = NamedAction(this, name, caption);
     connect(a, &QAction::triggered, this, [this, run] {
       run();
       ShowSessionControls();
@@ -294,7 +275,7 @@ void TMainForm::CreateProjectOutput() {
   // The settings and their captions; the "Down" actions write the "Up" captions.
   using TCaption = std::string TSessionControls::*;
   auto setting = [this](const char* name, const char* caption, std::function<std::string()> run, TCaption up) {
-    QAction* a = OutputAction(this, name, caption);
+    QAction* a = NamedAction(this, name, caption);
     connect(a, &QAction::triggered, this, [this, run, up] {
       Session_->Controls.*up = run();
       ShowSessionControls();

@@ -17,38 +17,17 @@
 #include "room/CabForm.h"
 #include "room/RoomScene.h"
 #include "ui/MainForm.h"
+#include "ui/FormTools.h"
 #include "view3d/View3D.h"
 
 namespace trevona {
-
-namespace {
-// Clicks on the read-only edits start their length input.
-class TEditClick : public QObject {
- public:
-  TEditClick(QObject* parent, std::function<void(QObject*)> onClick) : QObject(parent), OnClick_(std::move(onClick)) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::MouseButtonRelease) OnClick_(watched);
-    return false;
-  }
-
- private:
-  std::function<void(QObject*)> OnClick_;
-};
-}  // namespace
 
 void TMainForm::CreatePositionControls() {
   auto* page = PageControl_->findChild<QWidget*>(QStringLiteral("ToolBarE"));
   if (!page) return;
   auto* box = new QVBoxLayout(page);
   auto button = [&](QLayout* into, const char* name, const char* hint, bool checkable, bool down) {
-    auto* b = new QToolButton(page);
-    b->setObjectName(QString::fromUtf8(name));
-    b->setToolTip(QString::fromUtf8(hint));
-    b->setText(QString::fromUtf8(hint));
-    b->setCheckable(checkable);
-    b->setChecked(down);
-    into->addWidget(b);
-    return b;
+    return MakeToolButton(page, into, name, hint, checkable, down);
   };
   auto* sides = new QHBoxLayout;
   QToolButton* fromLeft = button(sides, "FromLeft", "Measure From Left To Cabinet Left Side", true, true);
@@ -73,7 +52,7 @@ void TMainForm::CreatePositionControls() {
   connect(fromRear, &QToolButton::clicked, this, [fromFront, sync] { fromFront->setChecked(false); sync(); });
 
   auto* edits = new QFormLayout;
-  auto* clicks = new TEditClick(page, [this](QObject* edit) {
+  auto* clicks = new TClickFilter(page, [this](QObject* edit) {
     const QString name = edit->objectName();
     using E = TCabForm::TPlacementEdit;
     const E which = name == "PositionA" ? E::PositionA : name == "PositionB" ? E::PositionB

@@ -31,6 +31,7 @@
 #include "projects/ProjectCutList.h"
 #include "projects/ProjectQuote.h"
 #include "projects/ProjectSession.h"
+#include "ui/FormTools.h"
 #include "ui/MainForm.h"
 #include "ui/MainFormPages.h"
 
@@ -62,27 +63,6 @@ class TNoCutEngine : public IProjectCutEngine {
  private:
   std::vector<TProjectPartRow> Rows_;
 };
-
-QTimer* FindOrMakeTimer(QObject* owner, const char* name, int ms) {
-  if (auto* t = owner->findChild<QTimer*>(QString::fromUtf8(name))) return t;
-  auto* timer = new QTimer(owner);
-  timer->setObjectName(QString::fromUtf8(name));
-  timer->setSingleShot(true);
-  timer->setInterval(ms);
-  return timer;
-}
-
-QAction* MakeAction(QWidget* owner, QMenu* menu, const char* name, const char* caption, bool checkable = false) {
-  auto* action = owner->findChild<QAction*>(QString::fromUtf8(name));
-  if (!action) {
-    action = new QAction(QString::fromUtf8(caption), owner);
-    action->setObjectName(QString::fromUtf8(name));
-    owner->addAction(action);
-  }
-  action->setCheckable(checkable);
-  if (menu) menu->addAction(action);
-  return action;
-}
 
 QMenu* FindOrAddMenu(QMenuBar* bar, const char* name, const char* title) {
   if (auto* menu = bar->findChild<QMenu*>(QString::fromUtf8(name))) return menu;
@@ -210,33 +190,33 @@ void TMainForm::CreateProjectControls() {
   // ---- menus ----
   QMenu* file = FindOrAddMenu(menuBar(), "FileMenu", "File");
   file->addSeparator();
-  QAction* newJob = MakeAction(this, file, "NewJobOrAdd", "New Project (Or Add Cabinet Files)");
-  QAction* openJob = MakeAction(this, file, "OpenJobFile", "Open Project File");
-  QAction* saveJobAs = MakeAction(this, file, "SaveJobAs", "Save Project File As...");
-  QAction* closeJob = MakeAction(this, file, "CloseProject", "Close Project");
+  QAction* newJob = NamedMenuAction(this, file, "NewJobOrAdd", "New Project (Or Add Cabinet Files)");
+  QAction* openJob = NamedMenuAction(this, file, "OpenJobFile", "Open Project File");
+  QAction* saveJobAs = NamedMenuAction(this, file, "SaveJobAs", "Save Project File As...");
+  QAction* closeJob = NamedMenuAction(this, file, "CloseProject", "Close Project");
   QMenu* notes = FindOrAddMenu(menuBar(), "NotesMenu", "Notes");
-  QAction* addNoteCabinet = MakeAction(this, notes, "AddNoteCabinet", "Attach Note (Cabinet In Library)");
-  QAction* removeNoteCabinet = MakeAction(this, notes, "RemoveNoteCabinet", "Remove Note");
-  QAction* addNote = MakeAction(this, notes, "AddNote", "Attach Note (Cabinet In Project)");
-  QAction* removeNote = MakeAction(this, notes, "RemoveNote", "Remove Note");
-  QAction* attachInfo = MakeAction(this, notes, "AttachProjectNote", "Attach Project Information (Project File)");
-  QAction* removeInfo = MakeAction(this, notes, "RemoveProjectNote", "Remove Project Information");
+  QAction* addNoteCabinet = NamedMenuAction(this, notes, "AddNoteCabinet", "Attach Note (Cabinet In Library)");
+  QAction* removeNoteCabinet = NamedMenuAction(this, notes, "RemoveNoteCabinet", "Remove Note");
+  QAction* addNote = NamedMenuAction(this, notes, "AddNote", "Attach Note (Cabinet In Project)");
+  QAction* removeNote = NamedMenuAction(this, notes, "RemoveNote", "Remove Note");
+  QAction* attachInfo = NamedMenuAction(this, notes, "AttachProjectNote", "Attach Project Information (Project File)");
+  QAction* removeInfo = NamedMenuAction(this, notes, "RemoveProjectNote", "Remove Project Information");
   QMenu* lists = FindOrAddMenu(menuBar(), "ProjectCutlists", "Project Cutlists");
-  QAction* custShop = MakeAction(this, lists, "ShowCustShop", "Show Customer/WoodShop", true);
+  QAction* custShop = NamedMenuAction(this, lists, "ShowCustShop", "Show Customer/WoodShop", true);
   custShop->setChecked(true);
-  QAction* compression = MakeAction(this, lists, "Compression", "Compression", true);
+  QAction* compression = NamedMenuAction(this, lists, "Compression", "Compression", true);
   compression->setChecked(true);
-  QAction* estimation = MakeAction(this, lists, "ShowEstimation", "Show Estimation", true);
+  QAction* estimation = NamedMenuAction(this, lists, "ShowEstimation", "Show Estimation", true);
   estimation->setChecked(true);
   lists->addSeparator();
 
   // ---- timers ----
-  QTimer* openJobClock = FindOrMakeTimer(this, "OpenJobClock", 10);
-  QTimer* cabinetLoad = FindOrMakeTimer(this, "CabinetLoadClock", 10);
-  QTimer* cutClock = FindOrMakeTimer(this, "CutClock", 10);
-  QTimer* openRoom = FindOrMakeTimer(this, "OpenRoomClock", 10);
-  FindOrMakeTimer(this, "ReFreshRoomClock", 10);
-  QTimer* listChange = FindOrMakeTimer(this, "ProjectListChangeClock", 10);
+  QTimer* openJobClock = NamedTimer(this, "OpenJobClock", 10);
+  QTimer* cabinetLoad = NamedTimer(this, "CabinetLoadClock", 10);
+  QTimer* cutClock = NamedTimer(this, "CutClock", 10);
+  QTimer* openRoom = NamedTimer(this, "OpenRoomClock", 10);
+  NamedTimer(this, "ReFreshRoomClock", 10);
+  QTimer* listChange = NamedTimer(this, "ProjectListChangeClock", 10);
 
   TProjectServices& ps = Projects_->Services;
   ps.ShowProjectTab = [this] { PageControl_->setCurrentWidget(PageControl_->findChild<QWidget*>(QStringLiteral("ToolBarC"))); };
@@ -367,7 +347,7 @@ void TMainForm::CreateProjectControls() {
       connect(it->second, &QToolButton::clicked, this, start);
     } else {
       const std::string caption(commands[i].Caption);
-      connect(MakeAction(this, lists, kListCommandNames[i], caption.c_str()), &QAction::triggered, this, start);
+      connect(NamedMenuAction(this, lists, kListCommandNames[i], caption.c_str()), &QAction::triggered, this, start);
     }
   }
   connect(cutClock, &QTimer::timeout, this, [this] {

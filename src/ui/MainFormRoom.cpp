@@ -28,6 +28,7 @@
 #include "model/CabinetModel.h"
 #include "view3d/PartTextures.h"
 #include "ui/MainForm.h"
+#include "ui/FormTools.h"
 #include "view3d/Picking.h"
 #include "view3d/View3D.h"
 
@@ -79,19 +80,6 @@ TRoomCombo& ComboOf(TRoomTab& tab, const std::string& name) {
   if (name == "DoorWay") return tab.DoorWay;
   return tab.WindowFrame;
 }
-
-// Clicks on the read-only size edits start their edit.
-class TClickFilter : public QObject {
- public:
-  TClickFilter(QObject* parent, std::function<void(QObject*)> onClick) : QObject(parent), OnClick_(std::move(onClick)) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::MouseButtonRelease) OnClick_(watched);
-    return false;
-  }
-
- private:
-  std::function<void(QObject*)> OnClick_;
-};
 
 }  // namespace
 

@@ -32,6 +32,7 @@
 #include "model/Control3DForm.h"
 #include "room/CabForm.h"
 #include "room/ViewRoomDressing.h"
+#include "ui/FormTools.h"
 #include "ui/MainForm.h"
 #include "core/qt/FileForms.h"
 
@@ -46,18 +47,6 @@ QMenu* FindOrAddMenu(QMenuBar* bar, const char* name, const char* title) {
   QMenu* menu = bar->addMenu(QString::fromUtf8(title));
   menu->setObjectName(QString::fromUtf8(name));
   return menu;
-}
-
-QAction* FindOrAddAction(QWidget* owner, QMenu* menu, const char* name, const char* caption, bool checkable = false) {
-  auto* action = owner->findChild<QAction*>(QString::fromUtf8(name));
-  if (!action) {
-    action = new QAction(QString::fromUtf8(caption), owner);
-    action->setObjectName(QString::fromUtf8(name));
-    owner->addAction(action);
-  }
-  action->setCheckable(checkable);
-  if (menu) menu->addAction(action);
-  return action;
 }
 
 QTimer* OneShot(QObject* owner, const char* name, int ms) {
@@ -219,25 +208,25 @@ void TMainForm::CreateSessionControls() {
 
   // ---- menus and actions ----
   QMenu* file = FindOrAddMenu(menuBar(), "FileMenu", "File");
-  QAction* open = FindOrAddAction(this, file, "OpenFile", "Open Cabinet File");
-  QAction* save = FindOrAddAction(this, file, "SaveFile", "Save Cabinet File As...");
-  QAction* faceFrame = FindOrAddAction(this, file, "LoadFaceFrame", "Default Frame Cabinet");
-  QAction* frameless = FindOrAddAction(this, file, "LoadFrameLess", "Default FrameLess Cabinet");
+  QAction* open = NamedMenuAction(this, file, "OpenFile", "Open Cabinet File");
+  QAction* save = NamedMenuAction(this, file, "SaveFile", "Save Cabinet File As...");
+  QAction* faceFrame = NamedMenuAction(this, file, "LoadFaceFrame", "Default Frame Cabinet");
+  QAction* frameless = NamedMenuAction(this, file, "LoadFrameLess", "Default FrameLess Cabinet");
   file->addSeparator();
-  QAction* exitProgram = FindOrAddAction(this, file, "ExitProgram", "Exit");
+  QAction* exitProgram = NamedMenuAction(this, file, "ExitProgram", "Exit");
   QMenu* help = FindOrAddMenu(menuBar(), "HelpMenu", "Help");
-  QAction* mail = FindOrAddAction(this, help, "EmailSend", "Send Mail: To Tech Support");
-  FindOrAddAction(this, help, "About", "About");
+  QAction* mail = NamedMenuAction(this, help, "EmailSend", "Send Mail: To Tech Support");
+  NamedMenuAction(this, help, "About", "About");
   for (auto [name, caption] : {std::pair{"NailerCut1", "One Nailer"}, {"NailerCut2", "Two Nailers"},
                                {"CarcassCut1", "One Carcass Rail"}, {"CarcassCut2", "Two Carcass Rails"},
                                {"LineBoreEnable", "Line Bore Enable (Shelves Adjustable)"},
                                {"FiftyPercentDado", "Bottom %50 Dado"},
                                {"SpaceBalls", "Raised Panels (Use Space Balls)"}})
-    FindOrAddAction(this, nullptr, name, caption, true);
+    NamedMenuAction(this, nullptr, name, caption, true);
   for (const char* name : {"GlassThick", "HoleRadius", "HoleToFront", "HoleToBack", "HoleDepth", "HoleSpace",
                            "EdgeBanding", "DadoRabbetOverCut", "RouterBitSize", "KerfSetting", "TextSizeUp",
                            "PrintCutListFontUp", "TextSpacingUp", "PrintZoomUp", "ViewCutListFont"})
-    FindOrAddAction(this, nullptr, name, name);
+    NamedMenuAction(this, nullptr, name, name);
 
   // ---- timers ----
   QTimer* openClock = OneShot(this, "OpenCabinetClock", 10);

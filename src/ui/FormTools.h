@@ -1,0 +1,76 @@
+#pragma once
+// Small pieces the main window's pages, menus and commands are built from.
+#include <QAction>
+#include <QEvent>
+#include <QLayout>
+#include <QMenu>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QToolButton>
+#include <QWidget>
+#include <functional>
+#include <utility>
+
+namespace trevona {
+
+// Calls back on every mouse release over the widgets it watches: clicks on
+// the read-only edits start their input.
+class TClickFilter : public QObject {
+ public:
+  TClickFilter(QObject* parent, std::function<void(QObject*)> onClick) : QObject(parent), OnClick_(std::move(onClick)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonRelease) OnClick_(watched);
+    return false;
+  }
+
+ private:
+  std::function<void(QObject*)> OnClick_;
+};
+
+// A tool button on `page`, captioned and hinted with `hint`, added to `into`.
+inline QToolButton* MakeToolButton(QWidget* page, QLayout* into, const char* name, const char* hint, bool checkable,
+                                   bool down) {
+  auto* b = new QToolButton(page);
+  b->setObjectName(QString::fromUtf8(name));
+  b->setToolTip(QString::fromUtf8(hint));
+  b->setText(QString::fromUtf8(hint));
+  b->setCheckable(checkable);
+  b->setChecked(down);
+  into->addWidget(b);
+  return b;
+}
+
+// The owner's action of that name, made with `caption` when there is none:
+// the session may have made it already (the cabinet's switches show their
+// state there), so one name always means one action.
+inline QAction* NamedAction(QWidget* owner, const char* name, const char* caption, bool checkable = false) {
+  auto* action = owner->findChild<QAction*>(QString::fromUtf8(name));
+  if (!action) {
+    action = new QAction(QString::fromUtf8(caption), owner);
+    action->setObjectName(QString::fromUtf8(name));
+    owner->addAction(action);
+  }
+  action->setCheckable(checkable);
+  return action;
+}
+
+// As NamedAction, added to `menu` when there is one.
+inline QAction* NamedMenuAction(QWidget* owner, QMenu* menu, const char* name, const char* caption,
+                                bool checkable = false) {
+  QAction* action = NamedAction(owner, name, caption, checkable);
+  if (menu) menu->addAction(action);
+  return action;
+}
+
+// The owner's timer of that name, made with `ms` when there is none.
+inline QTimer* NamedTimer(QObject* owner, const char* name, int ms, bool singleShot = true) {
+  if (auto* t = owner->findChild<QTimer*>(QString::fromUtf8(name))) return t;
+  auto* timer = new QTimer(owner);
+  timer->setObjectName(QString::fromUtf8(name));
+  timer->setSingleShot(singleShot);
+  timer->setInterval(ms);
+  return timer;
+}
+
+}  // namespace trevona
