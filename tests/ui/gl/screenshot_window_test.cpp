@@ -60,102 +60,103 @@ class TPicturePrinter : public TRecordingPrinter {
   }
 };
 
-TEST(ScreenShotWindow, TheScreenShotHasTheScreensLookAndThePrintTheWhiteOne) {
-  App();
-  const fs::path dir = fs::temp_directory_path() / ("trevona-screenshot-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::copy(TREVONA_TEST_DATA, dir, fs::copy_options::recursive);
-  const fs::path previous = fs::current_path();
-  fs::current_path(dir);
-  {
-    TMainForm form;
-    TOkPresenter boxes;
-    SetDefaultMessagePresenter(&boxes);
-    form.resize(900, 650);
-    form.show();
-    ASSERT_TRUE(form.StartUp());
-    TPicturePrinter printer;
-    form.Cut1().Printer = &printer;
-    QString opened;
-    form.OpenFileExternally = [&](const QString& path) { opened = path; };
-
-    form.SessionAction("CabinetViewOnly")->trigger();
-    ASSERT_TRUE(SettleUntil([&] { return printer.Documents.size() == 1; }));
-    ASSERT_GT(printer.Last.Width, 10);
-    EXPECT_EQ(printer.Last.RgbAt(2, 2), 0xFFFFFFu);  // the print look
-    EXPECT_TRUE(printer.Documents[0].Texts.empty());
-
-    form.SessionAction("PrintPaintView")->trigger();
-    ASSERT_TRUE(SettleUntil([&] { return !opened.isEmpty(); }));
-    EXPECT_EQ(opened, form.ScreenShotPath());
-    const QImage shot(opened, "BMP");
-    ASSERT_FALSE(shot.isNull());
-    const QRgb background = form.ScreenColor.rgb() & 0xFFFFFF;
-    EXPECT_EQ(shot.pixel(2, 2) & 0xFFFFFF, background);
-    EXPECT_EQ(shot.pixel(shot.width() - 3, shot.height() - 3) & 0xFFFFFF, background);
-    form.Cut1().Printer = nullptr;
-    SetDefaultMessagePresenter(nullptr);
+// Each test works in its own copy of the data folder; the folder, the
+// working folder and the message boxes are put back however the test ends.
+class ScreenShotWindow : public ::testing::Test {
+ protected:
+  void Enter(const std::string& tag) {
+    App();
+    Dir = fs::temp_directory_path() / (tag + "-" + std::to_string(::getpid()));
+    fs::remove_all(Dir);
+    fs::copy(TREVONA_TEST_DATA, Dir, fs::copy_options::recursive);
+    Previous = fs::current_path();
+    fs::current_path(Dir);
   }
-  fs::current_path(previous);
-  fs::remove_all(dir);
+  void TearDown() override {
+    SetDefaultMessagePresenter(nullptr);
+    if (Dir.empty()) return;
+    fs::current_path(Previous);
+    fs::remove_all(Dir);
+  }
+
+  TOkPresenter Boxes;
+  fs::path Dir, Previous;
+};
+
+TEST_F(ScreenShotWindow, TheScreenShotHasTheScreensLookAndThePrintTheWhiteOne) {
+  Enter("trevona-screenshot");
+  TPicturePrinter printer;
+  TMainForm form;
+  SetDefaultMessagePresenter(&Boxes);  // the form set its own
+  form.resize(900, 650);
+  form.show();
+  ASSERT_TRUE(form.StartUp());
+  form.Cut1().Printer = &printer;
+  QString opened;
+  form.OpenFileExternally = [&](const QString& path) { opened = path; };
+
+  form.SessionAction("CabinetViewOnly")->trigger();
+  ASSERT_TRUE(SettleUntil([&] { return printer.Documents.size() == 1; }));
+  ASSERT_GT(printer.Last.Width, 10);
+  EXPECT_EQ(printer.Last.RgbAt(2, 2), 0xFFFFFFu);  // the print look
+  EXPECT_TRUE(printer.Documents[0].Texts.empty());
+
+  form.SessionAction("PrintPaintView")->trigger();
+  ASSERT_TRUE(SettleUntil([&] { return !opened.isEmpty(); }));
+  EXPECT_EQ(opened, form.ScreenShotPath());
+  const QImage shot(opened, "BMP");
+  ASSERT_FALSE(shot.isNull());
+  const QRgb background = form.ScreenColor.rgb() & 0xFFFFFF;
+  EXPECT_EQ(shot.pixel(2, 2) & 0xFFFFFF, background);
+  EXPECT_EQ(shot.pixel(shot.width() - 3, shot.height() - 3) & 0xFFFFFF, background);
+  form.Cut1().Printer = nullptr;
 }
 
-TEST(ScreenShotWindow, AJobPrintsEveryCabinetOfTheProjectWithItsPictureAndList) {
-  App();
-  const fs::path dir = fs::temp_directory_path() / ("trevona-jobprint-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::copy(TREVONA_TEST_DATA, dir, fs::copy_options::recursive);
-  const fs::path previous = fs::current_path();
-  fs::current_path(dir);
-  {
-    TMainForm form;
-    TOkPresenter boxes;
-    SetDefaultMessagePresenter(&boxes);
-    form.resize(900, 650);
-    form.show();
-    ASSERT_TRUE(form.StartUp());
-    TPicturePrinter printer;
-    form.Cut1().Printer = &printer;
-    TProjectRecord& p = form.Projects().Project();
-    p.CabinetCount = 3;
-    for (int i = 0; i < 3; ++i) {
-      TCabinetRecord c = form.Session().CurrentCabinet;
-      c.dims[1] = 18 + 6 * i;
-      c.FileName.Set("Cab" + std::to_string(i + 1) + ".k3D");
-      ASSERT_TRUE(CopyCabinetToSlot(c, p, i, TSlotCopy::All));
-    }
-    form.Projects().FillCabinetList();
-    // The job's clocks, quicker than the shop's two seconds.
-    for (const char* name : {"JobPrintingA", "JobPrintingB"}) form.SessionTimer(name)->setInterval(30);
-
-    form.SessionAction("AllCabinetsJobCutList")->trigger();
-    ASSERT_TRUE(form.PrintCommands().JobRunning);
-    // A printed page is a document: each cabinet's starts with its picture
-    // and goes on with its list. The last one prints after the job's end.
-    auto pictures = [&] {
-      std::size_t n = 0;
-      for (const auto& doc : printer.Documents) n += doc.Pictures.size();
-      return n;
-    };
-    ASSERT_TRUE(SettleUntil([&] { return !form.PrintCommands().JobRunning && pictures() == 3; }, 30000))
-        << pictures();
-    std::vector<std::string> named;
-    for (const auto& doc : printer.Documents) {
-      EXPECT_FALSE(doc.Texts.empty());
-      for (const auto& t : doc.Texts)
-        if (t.Text.rfind("Cabinet Name: ", 0) == 0 && (named.empty() || named.back() != t.Text.substr(0, 22)))
-          named.push_back(t.Text.substr(0, 22));
-    }
-    EXPECT_EQ(named, (std::vector<std::string>{"Cabinet Name: Cab1.k3D", "Cabinet Name: Cab2.k3D",
-                                               "Cabinet Name: Cab3.k3D"}));
-    EXPECT_EQ(printer.Documents.front().Pictures.size(), 1u);
-    // The last cabinet stays in the editor.
-    EXPECT_EQ(form.Session().CurrentCabinet.FileName.Get(), "Cab3.k3D");
-    form.Cut1().Printer = nullptr;
-    SetDefaultMessagePresenter(nullptr);
+TEST_F(ScreenShotWindow, AJobPrintsEveryCabinetOfTheProjectWithItsPictureAndList) {
+  Enter("trevona-jobprint");
+  TPicturePrinter printer;
+  TMainForm form;
+  SetDefaultMessagePresenter(&Boxes);  // the form set its own
+  form.resize(900, 650);
+  form.show();
+  ASSERT_TRUE(form.StartUp());
+  form.Cut1().Printer = &printer;
+  TProjectRecord& p = form.Projects().Project();
+  p.CabinetCount = 3;
+  for (int i = 0; i < 3; ++i) {
+    TCabinetRecord c = form.Session().CurrentCabinet;
+    c.dims[1] = 18 + 6 * i;
+    c.FileName.Set("Cab" + std::to_string(i + 1) + ".k3D");
+    ASSERT_TRUE(CopyCabinetToSlot(c, p, i, TSlotCopy::All));
   }
-  fs::current_path(previous);
-  fs::remove_all(dir);
+  form.Projects().FillCabinetList();
+  // The job's clocks, quicker than the shop's two seconds.
+  for (const char* name : {"JobPrintingA", "JobPrintingB"}) form.SessionTimer(name)->setInterval(30);
+
+  form.SessionAction("AllCabinetsJobCutList")->trigger();
+  ASSERT_TRUE(form.PrintCommands().JobRunning);
+  // A printed page is a document: each cabinet's starts with its picture
+  // and goes on with its list. The last one prints after the job's end.
+  auto pictures = [&] {
+    std::size_t n = 0;
+    for (const auto& doc : printer.Documents) n += doc.Pictures.size();
+    return n;
+  };
+  ASSERT_TRUE(SettleUntil([&] { return !form.PrintCommands().JobRunning && pictures() == 3; }, 30000))
+      << pictures();
+  std::vector<std::string> named;
+  for (const auto& doc : printer.Documents) {
+    EXPECT_FALSE(doc.Texts.empty());
+    for (const auto& t : doc.Texts)
+      if (t.Text.rfind("Cabinet Name: ", 0) == 0 && (named.empty() || named.back() != t.Text.substr(0, 22)))
+        named.push_back(t.Text.substr(0, 22));
+  }
+  EXPECT_EQ(named, (std::vector<std::string>{"Cabinet Name: Cab1.k3D", "Cabinet Name: Cab2.k3D",
+                                             "Cabinet Name: Cab3.k3D"}));
+  EXPECT_EQ(printer.Documents.front().Pictures.size(), 1u);
+  // The last cabinet stays in the editor.
+  EXPECT_EQ(form.Session().CurrentCabinet.FileName.Get(), "Cab3.k3D");
+  form.Cut1().Printer = nullptr;
 }
 
 }  // namespace
