@@ -136,6 +136,18 @@ struct CutListRig : ::testing::Test {
     layout = model.Layout();
     CalcDoorMidCounts(cabinet, context.DoorMidCounts);
   }
+  // Runs one member alone on the current scene and layout; its row.
+  TPartRowRecord EmitOne(const char* code) {
+    const TPartDescriptor* part = FindMember(code);
+    EXPECT_NE(part, nullptr) << code;
+    wood.ClearEstimate();
+    wood.PartCount = 0;
+    wood.PlyWoodCT = 0;
+    wood.HardWoodCT = 0;
+    drawing.Files.clear();
+    if (part) EmitPart(*part, context);
+    return wood.PartCount > 0 ? wood.PartTable[0] : TPartRowRecord{};
+  }
   const TCabinetScene& Scene() const { return model.Scene(); }
   std::vector<TPartRowRecord> Rows() const {
     return {wood.PartTable.begin(), wood.PartTable.begin() + wood.PartCount};

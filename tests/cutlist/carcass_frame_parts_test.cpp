@@ -21,17 +21,6 @@ namespace {
 const TMillingPositions kNoPositions{};
 
 struct FrameRig : CutListRig {
-  TPartRowRecord EmitOne(const char* code) {
-    const TPartDescriptor* part = FindMember(code);
-    EXPECT_NE(part, nullptr) << code;
-    wood.ClearEstimate();
-    wood.PartCount = 0;
-    wood.PlyWoodCT = 0;
-    wood.HardWoodCT = 0;
-    drawing.Files.clear();
-    if (part) EmitPart(*part, context);
-    return wood.PartCount > 0 ? wood.PartTable[0] : TPartRowRecord{};
-  }
   // Shows a cube of the given sizes; thickness 0.75.
   static void Show(scene::TCube* cube, float height, float width) {
     ASSERT_NE(cube, nullptr);

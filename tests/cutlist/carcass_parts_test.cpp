@@ -26,18 +26,6 @@ TEST(CarcassSwitches, BytesAreTheNamedItems) {
 }
 
 struct CarcassRig : CutListRig {
-  // Runs one member alone on the current scene and layout.
-  TPartRowRecord EmitOne(const char* code) {
-    const TPartDescriptor* part = FindMember(code);
-    EXPECT_NE(part, nullptr) << code;
-    wood.ClearEstimate();
-    wood.PartCount = 0;
-    wood.PlyWoodCT = 0;
-    wood.HardWoodCT = 0;
-    drawing.Files.clear();
-    if (part) EmitPart(*part, context);
-    return wood.PartCount > 0 ? wood.PartTable[0] : TPartRowRecord{};
-  }
   scene::TCube& Cube(scene::TCube* cube) {
     EXPECT_NE(cube, nullptr);
     return *cube;
