@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QThread>
+#include <QToolButton>
 #include <QTimer>
 #include <filesystem>
 #include <memory>
@@ -82,6 +83,16 @@ class PagesWindow : public ::testing::Test {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
       QThread::msleep(2);
     }
+  }
+  // The working cabinet written to the cabinets folder as `name` and added
+  // to the project through "AddCabinets", its load run out.
+  void AddCabinetToProject(const char* name) {
+    TCabinetRecord c = Cab();
+    c.FileName.Set(name);
+    ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / name, c));
+    Files.Selections.push_back(std::vector<std::filesystem::path>{Data / "Cabinets" / name});
+    Form->findChild<QToolButton*>("AddCabinets")->click();
+    RunOut(Form->SessionTimer("CabinetLoadClock"));
   }
   std::string LastMessage() const { return Boxes.Shown.empty() ? std::string() : Boxes.Shown.back().Message; }
   TCabinetRecord& Cab() { return Form->Session().CurrentCabinet; }

@@ -56,12 +56,7 @@ TEST_F(FurnishWindow, FurnishTabChoosesSizesAndPlacesAndThePagesSetUpTheView) {
   EXPECT_EQ(Form->findChild<QComboBox*>("FurnElevation")->currentText(), "80");
 
   // A project of one cabinet.
-  TCabinetRecord c = Cab();
-  c.FileName.Set("Base.k3D");
-  ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / "Base.k3D", c));
-  Files.Selections.push_back(std::vector<fs::path>{Data / "Cabinets" / "Base.k3D"});
-  Form->findChild<QToolButton*>("AddCabinets")->click();
-  RunOut(Form->SessionTimer("CabinetLoadClock"));
+  ASSERT_NO_FATAL_FAILURE(AddCabinetToProject("Base.k3D"));
   RunOut(Form->SessionTimer("OpenRoomClock"));
   RunOut(Form->SessionTimer("ReFreshRoomClock"));
 

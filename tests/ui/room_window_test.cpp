@@ -85,12 +85,7 @@ TEST_F(RoomWindow, RoomActionsAndLights) {
 // that file and never the project file.
 TEST_F(RoomWindow, OpeningAProjectReadsItsRooms) {
   namespace fs = std::filesystem;
-  TCabinetRecord c = Cab();
-  c.FileName.Set("Left.k3D");
-  ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / "Left.k3D", c));
-  Files.Selections.push_back(std::vector<fs::path>{Data / "Cabinets" / "Left.k3D"});
-  Form->findChild<QToolButton*>("AddCabinets")->click();
-  RunOut(Form->SessionTimer("CabinetLoadClock"));
+  ASSERT_NO_FATAL_FAILURE(AddCabinetToProject("Left.k3D"));
   auto* customer = Form->findChild<QToolButton*>("ShowCustomer");
   customer->click();
   customer->click();  // hiding the panel writes the project
@@ -160,12 +155,7 @@ TEST_F(RoomWindow, RoomTextSizesRebuildTheRoomOnlyOnAChange) {
 
 TEST_F(RoomWindow, SetCabinetPlacesTheProjectCabinetOnceAndPicksAnswerOnlyToTheirButtons) {
   namespace fs = std::filesystem;
-  TCabinetRecord c = Cab();
-  c.FileName.Set("Left.k3D");
-  ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / "Left.k3D", c));
-  Files.Selections.push_back(std::vector<fs::path>{Data / "Cabinets" / "Left.k3D"});
-  Form->findChild<QToolButton*>("AddCabinets")->click();
-  RunOut(Form->SessionTimer("CabinetLoadClock"));
+  ASSERT_NO_FATAL_FAILURE(AddCabinetToProject("Left.k3D"));
   Form->Projects().Controls.CabinetIndex = 0;
   Form->ShowRoomControls();
   auto* set = Form->findChild<QToolButton*>("SetCabinet");
@@ -252,12 +242,7 @@ TEST_F(RoomWindow, RightPressOnThePositionPageSetsTheChosenCabinet) {
   rightPress();  // no project
   EXPECT_EQ(room.Rooms().Cabinets(0), 0);
 
-  TCabinetRecord c = Cab();
-  c.FileName.Set("Left.k3D");
-  ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / "Left.k3D", c));
-  Files.Selections.push_back(std::vector<fs::path>{Data / "Cabinets" / "Left.k3D"});
-  Form->findChild<QToolButton*>("AddCabinets")->click();
-  RunOut(Form->SessionTimer("CabinetLoadClock"));
+  ASSERT_NO_FATAL_FAILURE(AddCabinetToProject("Left.k3D"));
   Form->Projects().Controls.CabinetIndex = 0;
   Form->ShowRoomControls();
   show("ToolBarB");
