@@ -66,7 +66,8 @@ void SizeShelf(const TPartContext& c, int member) {
   const int count = c.Block(s)[upper ? SectionByte::UpperShelves : SectionByte::LowerShelves];
   bool gate = count >= m.N && c.HasSection(s);
   if (upper) {
-    gate = gate && !c.Corner45();
+    // Partition drawers stand side by side over the whole area's height.
+    gate = gate && !c.Corner45() && c.Block(s)[SectionByte::UpperDrawers] == 0;
     if (m.Area == AreaAP && m.N == 1) gate = gate && L.HasPartition[0] == 1;
   } else {
     gate = gate && L.ShelvesAllowed[s] == 1 && LowerAreaOpen(c, s);

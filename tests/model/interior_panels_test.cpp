@@ -181,27 +181,30 @@ TEST_F(FrameRebuild, DividersReachTheTopOrStopUnderTheCarcassRail) {
 // A block beyond the section count may still hold contents (a record from a
 // file): none of its panels stands against dividers that are not there.
 TEST_F(FrameRebuild, BlocksBeyondTheSectionCountBuildNothing) {
-  for (int s = 0; s < 3; ++s) {
-    Block(s)[SectionByte::LowerShelves] = 1;
-    Block(s)[SectionByte::LowerDrawers] = 1;
-    Block(s)[SectionByte::Partition] = 1;
-    Block(s)[SectionByte::UpperShelves] = 1;
-    Block(s)[SectionByte::UpperDrawers] = 2;
-  }
-  cabinet.Parts[57] = cabinet.Parts[5] = 1;                                   // Partitions, Divider Drawer
-  for (int item = 58; item <= 60; ++item) cabinet.Parts[item] = 1;           // Partitions Drawer A-C
-  for (int item = 24; item <= 32; ++item) cabinet.Parts[item] = 1;           // Drawer Box PA1-PC3
-  for (int count = 1; count <= 3; ++count) {
-    Sections(count);
-    Run();
+  cabinet.Parts[57] = cabinet.Parts[5] = 1;                         // Partitions, Divider Drawer
+  for (int item = 58; item <= 60; ++item) cabinet.Parts[item] = 1;  // Partitions Drawer A-C
+  for (int item = 24; item <= 32; ++item) cabinet.Parts[item] = 1;  // Drawer Box PA1-PC3
+  // Partition areas with shelves, then with drawers in their place.
+  for (int upperDrawers : {0, 2}) {
     for (int s = 0; s < 3; ++s) {
-      const bool present = s < count;
-      SCOPED_TRACE(std::to_string(count) + " sections, block " + kAreaSuffix[s]);
-      EXPECT_EQ(cab.Shelf[std::size_t(ShelfIndex(1, TArea(s)))]->Visible, present);
-      EXPECT_EQ(cab.Shelf[std::size_t(ShelfIndex(1, TArea(s + 3)))]->Visible, present);
-      EXPECT_EQ(cab.Partition[std::size_t(s)]->Visible, present);
-      EXPECT_EQ(cab.DwPart[std::size_t(s * 4)]->Visible, present);
-      EXPECT_EQ(cab.DwDiv[std::size_t(s * 2)]->Visible, present);
+      Block(s)[SectionByte::LowerShelves] = 1;
+      Block(s)[SectionByte::LowerDrawers] = 1;
+      Block(s)[SectionByte::Partition] = 1;
+      Block(s)[SectionByte::UpperShelves] = upperDrawers ? 0 : 1;
+      Block(s)[SectionByte::UpperDrawers] = std::uint8_t(upperDrawers);
+    }
+    for (int count = 1; count <= 3; ++count) {
+      Sections(count);
+      Run();
+      for (int s = 0; s < 3; ++s) {
+        const bool present = s < count;
+        SCOPED_TRACE(std::to_string(count) + " sections, block " + kAreaSuffix[s]);
+        EXPECT_EQ(cab.Shelf[std::size_t(ShelfIndex(1, TArea(s)))]->Visible, present);
+        EXPECT_EQ(cab.Shelf[std::size_t(ShelfIndex(1, TArea(s + 3)))]->Visible, present && !upperDrawers);
+        EXPECT_EQ(cab.Partition[std::size_t(s)]->Visible, present);
+        EXPECT_EQ(cab.DwPart[std::size_t(s * 4)]->Visible, present);
+        EXPECT_EQ(cab.DwDiv[std::size_t(s * 2)]->Visible, present && upperDrawers);
+      }
     }
   }
 }

@@ -163,6 +163,12 @@ TEST_F(FrameRebuild, PartitionAreaShelfGates) {
   Block(0)[SectionByte::Partition] = 1;
   Run();
   EXPECT_TRUE(cab.Shelf[std::size_t(ShelfIndex(1, AreaAP))]->Visible);
+  // Partition drawers fill their area: no shelf stands among them.
+  Block(1)[SectionByte::UpperDrawers] = 2;
+  Run();
+  EXPECT_TRUE(cab.Shelf[std::size_t(ShelfIndex(1, AreaAP))]->Visible);
+  EXPECT_FALSE(cab.Shelf[std::size_t(ShelfIndex(1, AreaBP))]->Visible);
+  Block(1)[SectionByte::UpperDrawers] = 0;
   cabinet.Milling[2] = 1;  // corner 45: no flat partition-area shelves
   Run();
   for (int i = 12; i < 24; ++i) EXPECT_FALSE(cab.Shelf[std::size_t(i)]->Visible);
