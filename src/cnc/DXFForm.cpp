@@ -14,6 +14,18 @@ void SetLineBoring(TDXF& dxf, const TLineBoring& v) {
   dxf.HoleSpacing = v.HoleSpacing;
 }
 
+std::string TakeRunProblems(const TDXF& dxf, TDXFForm* form) {
+  std::string text;
+  auto add = [&text](const std::string& line) { text += (text.empty() ? "" : "\r\r") + line; };
+  if (dxf.WriteFailures > 0)
+    add(std::to_string(dxf.WriteFailures) + " DXF file(s) could not be written, the first: " + dxf.FirstFailedPath);
+  if (form) {
+    for (const std::string& m : form->Messages) add(m);
+    form->Messages.clear();
+  }
+  return text;
+}
+
 double TDXFForm::HalfBit() const { return DXF1->BitDiameter / 2; }
 bool TDXFForm::PartsOn(int index) const { return Cabinet->Parts[index] != 0; }
 bool TDXFForm::MillingOn(int index) const { return Cabinet->Milling[index] != 0; }

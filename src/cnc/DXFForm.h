@@ -174,6 +174,12 @@ const std::array<TSideFrameMember, 8>& SideFrameMembers();
 // The rebuild's line-boring values into the CNC output, unconverted.
 void SetLineBoring(TDXF& dxf, const TLineBoring& values);
 
+class TDXFForm;
+// What a DXF run could not do, in one text for its owner to show once when
+// the run ends (empty: nothing): the part files that were not written, then
+// what the drawings of `form` (if any) left out, whose messages are taken.
+std::string TakeRunProblems(const TDXF& dxf, TDXFForm* form);
+
 class TDXFForm {
  public:
   TDXFForm() = default;

@@ -411,8 +411,10 @@ void TDXFForm::LineBore(int face, bool rightSide, THolePair order) {
     }
     if (row.Count < 2) continue;
     if (!(h > 0) || (row.End - row.Start) / h > kMostHoles) {
-      Say("The line-boring rows were not drawn: the cabinet's \"Hole Spacing\" is 0, less than 0 or too small "
-          "to step along a row.");
+      // Named, so a project run tells which of its cabinets has no line boring.
+      const std::string& name = DXF1->DXFName;
+      Say("The line-boring rows" + (name.empty() ? std::string() : " of " + name) +
+          " were not drawn: the cabinet's \"Hole Spacing\" is 0, less than 0 or too small to step along a row.");
       continue;
     }
     if (rightSide) {

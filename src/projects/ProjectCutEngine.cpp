@@ -4,8 +4,10 @@
 #include <charconv>
 
 #include "cnc/DXF.h"
+#include "cnc/DXFForm.h"
 #include "cutlist/Cut.h"
 #include "cutlist/CutListCommands.h"
+#include "cutlist/PartEmitter.h"
 #include "cutlist/Wood.h"
 
 namespace trevona {
@@ -160,6 +162,11 @@ void TProjectCutEngine::SetDxfEnable(bool on) {
 
 void TProjectCutEngine::ClearDxfOutput() {
   if (Dxf_) Dxf_->ClearOutput();
+  if (TDXFForm* form = Drawing ? Drawing->Form() : nullptr) form->Messages.clear();
+}
+
+std::string TProjectCutEngine::TakeDxfProblems() {
+  return Dxf_ ? TakeRunProblems(*Dxf_, Drawing ? Drawing->Form() : nullptr) : std::string();
 }
 
 void TProjectCutEngine::SetDxfProject(const std::string& name) {

@@ -47,6 +47,7 @@ class TProjectCutEngine : public IProjectCutEngine {
 
   void SetDxfEnable(bool on) override;
   void ClearDxfOutput() override;
+  std::string TakeDxfProblems() override;
   void SetDxfProject(const std::string& name) override;
   int NestPathCount() const override;
   void SetDefaultSheet(double width, double length) override;

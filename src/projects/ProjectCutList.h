@@ -78,6 +78,9 @@ class IProjectCutEngine {
   // files and parts-list lines.
   virtual void SetDxfEnable(bool on) { (void)on; }
   virtual void ClearDxfOutput() {}
+  // What the run's part files could not hold, in one text (empty: nothing),
+  // taken so that it is told once.
+  virtual std::string TakeDxfProblems() { return {}; }
   virtual void SetDxfProject(const std::string& name) { (void)name; }
   virtual int NestPathCount() const { return 0; }
   virtual void SetDefaultSheet(double width, double length) { (void)width, (void)length; }

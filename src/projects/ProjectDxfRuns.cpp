@@ -70,6 +70,7 @@ void TDxfRuns::SingleClockTimer(TDxfSingleKind kind) {
     if (r.Kind == kind) row = &r;
   if (!row) return;
   Dxf_.ClearOutput();
+  Drawing_->Form()->Messages.clear();
   if (Commands_.ClearMillingPositions) Commands_.ClearMillingPositions();
 
   TEmitContext& context = Commands_.Context;
@@ -89,6 +90,10 @@ void TDxfRuns::SingleClockTimer(TDxfSingleKind kind) {
   }
   context.Drawing = drawing;
   if (row->MillingReports && Commands_.MillingReports) Commands_.MillingReports();
+  // Told before the nesting question: files with parts missing may not be
+  // worth nesting.
+  if (const std::string problems = TakeRunProblems(Dxf_, Drawing_->Form()); !problems.empty())
+    XiDialog1_.ShowWarningBox(problems);
 
   ProgressPosition = 0;
   ProgressMax = static_cast<int>(Dxf_.NestPath.size());

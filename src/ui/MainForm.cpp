@@ -29,6 +29,7 @@
 #include "room/CabForm.h"
 #include "room/RoomBuild.h"
 #include "room/RoomScene.h"
+#include "room/ViewRoomDressing.h"
 #include "view3d/View3D.h"
 #include "core/qt/FileForms.h"
 #include "core/SkinScheme.h"

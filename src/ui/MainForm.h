@@ -75,6 +75,7 @@ struct TProjectOutputUi;
 struct TRoomScene;
 class TRoomSlots;
 class TModelRoomCabinets;
+class TViewRoomDressing;
 
 // The seven menus of the main menu bar, in the bar's order.
 enum class TMainMenu { File, Cabinet, Builder, Views, CutList, Project, Help };
@@ -164,6 +165,8 @@ class TMainForm : public QMainWindow {
   void OpeningsClick();
   void ArrowColourExecute(int colour);  // index in kArrowColours
   void ArrowColorClockTimer();
+  void ArmRoomRefresh();  // ReFreshRoomClock while the rooms are open
+  void EnableShopDrawingSet(bool enabled);
   void Text3DColorExecute();
   void ShopDrawingClockTimer();
   void TextSizeExecute(bool up);
@@ -384,6 +387,7 @@ class TMainForm : public QMainWindow {
 
   void CreateRoomControls();
   void CreatePositionControls();
+  void CreateWindowViewActions();  // Winter/River and the window styles (MainFormRoomView.cpp)
   void CreateFurnishControls();
   void CreateRoomPageSetups();
   void RenderingEnding(QTimer* followUp);
@@ -401,6 +405,12 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TRoomScene> RoomScene_;
   std::unique_ptr<TRoomSlots> RoomSlots_;
   std::unique_ptr<TModelRoomCabinets> RoomCabinets_;
+  std::unique_ptr<TViewRoomDressing> RoomDressing_;
+  // The room's part of the start-up picture load; false when a picture failed.
+  bool StartRoomDressing();
+  // The room's furnishings dressed again after the wire frame or the shop
+  // drawing let go of them; `roomTextures` also the walls, floor and labels.
+  void DressRoomAgain(bool roomTextures);
   std::array<QAction*, 10> RoomActions_{};
 
   void CreateSkin();

@@ -15,6 +15,8 @@
 #include "model/CabinetModel.h"
 #include "model/Control3DForm.h"
 #include "platform/qt/GLViewer.h"
+#include "room/RoomScene.h"
+#include "room/ViewRoomDressing.h"
 #include "ui/MainForm.h"
 #include "view3d/CameraControl.h"
 #include "view3d/PartTextures.h"
@@ -132,17 +134,32 @@ void TMainForm::CreateView3D() {
 }
 
 bool TMainForm::StartView3D() {
-  View3D_->DataFolder = Session_->DataFolder;
+  TView3D& v = *View3D_;
+  v.DataFolder = Session_->DataFolder;
+  const std::string arrow = Desktop_.ArrowTexture.Get();
   try {
-    LoadSwatchTextures(View3D_->View, View3D_->DataFolder, *View3D_->Images);
-    if (View3D_->Cab.Cabinet) {
+    // The room's measure arrows, then the stored arrow colour on the cabinet's
+    // and the room copies' templates, then the swatches.
+    if (RoomScene_) LoadDataPicture(v, RoomScene_->CabinetSlots[0].MArrow, "Red.jpg");
+    if (v.Cab.Cabinet) LoadDataPicture(v, v.Cab.WDArrow, arrow);
+    LoadDataPicture(v, v.View.RoomCabinetArrow, arrow);
+    LoadSwatchTextures(v.View, v.DataFolder, *v.Images);
+  } catch (const TImageError& error) {
+    ShowImageError(error);
+    return false;
+  }
+  if (!StartRoomDressing()) return false;
+  try {
+    if (v.Cab.Cabinet) {
+      SizeEndLabels(v.Cab, Session_->DimTextHeight);
       // The dimension templates, then every arrow and label from them.
-      RestoreViewLookAfterCapture(*View3D_, View3D_->Dims, Desktop_.ArrowTexture.Get());
+      RestoreViewLookAfterCapture(v, v.Dims, arrow);
     }
   } catch (const TImageError& error) {
     ShowImageError(error);
     return false;
   }
+  if (RoomDressing_) RoomDressing_->ApplyRoomTextures(CabForm_->Tab);
   GLSceneViewer1_->update();
   return true;
 }
@@ -150,6 +167,7 @@ bool TMainForm::StartView3D() {
 void TMainForm::AttachCabinetModel(TCabinetModel* model) {
   if (model) {
     View3D_->AttachCabinet(model->Scene());
+    if (RoomScene_) AddRoomDimensionTargets(View3D_->Dims, *RoomScene_);
     View3D_->Cabinet = &Session_->CurrentCabinet;
     View3D_->Model = &model->State();
   }

@@ -152,6 +152,15 @@ void TMainForm::CreateCutListActions() {
     return action;
   };
   run("CutSingleCabinet", "Full Cutlist", TCutListKind::Full);
+  // The viewer's font: chosen in the font box, kept in Desktop.inf.
+  if (QAction* font = CutAction(this, "ViewCutListFont", "ViewCutListFont"))
+    connect(font, &QAction::triggered, this, [this, font] {
+      Cut1_->ChooseFontCut();
+      Desktop_.ViewerFontSize = Cut1_->FontCut.Size;
+      Session_->Report.ViewerFontSize = Cut1_->FontCut.Size;
+      Session_->Controls.ViewCutListFont = "Cutlist Viewer Font Size: " + std::to_string(Cut1_->FontCut.Size);
+      font->setText(QString::fromStdString(Session_->Controls.ViewCutListFont));
+    });
   // The tool button beside Open and Save runs the same list.
   if (QWidget* page = QuickSave_ ? QuickSave_->parentWidget() : nullptr) {
     auto* button = new TXiGroupButton(page);

@@ -186,9 +186,6 @@ void TMainForm::CreateProjectOutput() {
         bar->setMaximum(std::max(1, DxfRuns().ProgressMax));
         bar->setValue(0);
       }
-      if (DXF1_->WriteFailures > 0)
-        XiDialog1_.ShowWarningBox(std::to_string(DXF1_->WriteFailures) +
-                                  " DXF file(s) could not be written, the first: " + DXF1_->FirstFailedPath);
     });
   }
   for (const TDxfProjectRow& row : DxfProjectCommands()) {

@@ -183,7 +183,7 @@ void TMainForm::ShowPositionControls() {
     for (const TListEntry& e : Projects_->Controls.CabinetList) list->addItem(QString::fromStdString(e.Text));
     list->setCurrentRow(Projects_->Controls.PositionIndex);
   }
-  if (auto* b = RoomControlOn("ToolBarE", "SetCabinet")) b->setEnabled(Projects_->IsOpen());
+  if (auto* b = RoomControlOn("ToolBarE", "SetCabinet")) b->setEnabled(Projects_->IsOpen() && !View3D_->ShopDrawing);
   if (auto* b = static_cast<QToolButton*>(RoomControlOn("ToolBarE", "Island"))) {
     b->setChecked(p.Island);
     b->setToolTip(QString::fromStdString(p.IslandLook.Hint));

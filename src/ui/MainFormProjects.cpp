@@ -382,9 +382,6 @@ void TMainForm::CreateProjectControls() {
     // printing and the exports read it there.
     if (ProjectLists_->ReportWritten) Cut1_->List = ProjectLists_->Cut1.List;
     if (ProjectLists_->ViewerShown) Cut1_->ShowViewer();
-    if (DXF1_->Enable && DXF1_->WriteFailures > 0)
-      XiDialog1_.ShowWarningBox(std::to_string(DXF1_->WriteFailures) +
-                                " DXF file(s) could not be written, the first: " + DXF1_->FirstFailedPath);
     ShowSessionControls();
   });
 }

@@ -23,6 +23,7 @@
 #include "room/CabForm.h"
 #include "room/RoomBuild.h"
 #include "room/RoomScene.h"
+#include "room/ViewRoomDressing.h"
 #include "core/WoodForm.h"
 #include "model/CabinetModel.h"
 #include "view3d/PartTextures.h"
@@ -68,6 +69,8 @@ constexpr TGammaRow kGammas[] = {
 constexpr const char* kRoomActions[10] = {"KitchenRoom", "LivingRoomA", "LivingRoomB", "BathRoomA", "BathRoomB",
                                           "BathRoomC",   "BedRoomA",    "BedRoomB",    "BedRoomC",  "BedRoomD"};
 
+bool NameIs(const char* a, const char* b) { return std::string_view(a) == b; }
+
 TRoomCombo& ComboOf(TRoomTab& tab, const std::string& name) {
   if (name == "WallTexture") return tab.WallTexture;
   if (name == "FloorTexture") return tab.FloorTexture;
@@ -106,6 +109,14 @@ void TMainForm::CreateRoomControls() {
   RoomScene_ = std::make_unique<TRoomScene>(TRoomScene::Build(View3D_->Scene.Root()));
   RoomSlots_ = std::make_unique<TRoomSlots>(*RoomScene_);
   cab.Slots = RoomSlots_.get();
+  // The room designer sizes and dresses the room through the 3D view.
+  RoomDressing_ = std::make_unique<TViewRoomDressing>(*RoomScene_, View3D_->View, *View3D_->Images);
+  RoomDressing_->DataFolder = Session_->DataFolder;
+  RoomDressing_->LengthText = [this](double v) { return Fraction1_.LengthText(v); };
+  RoomDressing_->ReportError = [this](const std::string& m) { XiDialog1_.ShowErrorBox(m); };
+  RoomDressing_->WireFrameOn = [this] { return View3D_->WireFrameMode; };
+  cab.Dressing = RoomDressing_.get();
+  AddRoomDimensionTargets(View3D_->Dims, *RoomScene_);
   cab.RoomOpen = &Session_->RoomOpen;
   Projects_->Rooms = &cab;
   // Rooms are written only beside an open project, under the project's name.
@@ -150,6 +161,7 @@ void TMainForm::CreateRoomControls() {
     }
   };
   RoomCabinets_->CurrentStock = View3D_->View.CurrentStock;
+  RoomCabinets_->RoomCabinetArrow = View3D_->View.RoomCabinetArrow;
   cab.Cabinets = RoomCabinets_.get();
   cab.Dialog = &XiDialog1_;
 
@@ -272,7 +284,13 @@ void TMainForm::CreateRoomControls() {
     } else {
       for (int i = 1; i <= 10; ++i) items.push_back(std::to_string(i));
     }
-    const int start = items.empty() ? -1 : std::min(row.StartIndex, int(items.size()) - 1);
+    // A wall or floor list too short for its start item has no selection
+    // (the room keeps its pictures); the other lists take their last item.
+    const bool pictureList = NameIs(row.Name, "WallTexture") || NameIs(row.Name, "FloorTexture");
+    const int start = items.empty()                            ? -1
+                      : row.StartIndex < int(items.size())     ? row.StartIndex
+                      : pictureList                            ? -1
+                                                               : int(items.size()) - 1;
     if (row.List) {
       TRoomCombo& combo = ComboOf(cab.Tab, row.Name);
       combo.Items = items;
@@ -404,7 +422,7 @@ void TMainForm::CreateRoomControls() {
       altitude->setValue(CabForm_->Altitude);
     }
     for (const char* name : {"SetCabinet", "UndoSetCabinet", "DeleteRoom"})
-      if (QWidget* w = RoomControlOn("ToolBarE", name)) w->setEnabled(!planOn->isChecked() && Projects_->IsOpen());
+      if (QWidget* w = RoomControlOn("ToolBarE", name)) w->setEnabled(!planOn->isChecked() && Projects_->IsOpen() && !View3D_->ShopDrawing);
     FillRoomPickRows();
     GLSceneViewer1_->update();
   });
@@ -469,10 +487,22 @@ void TMainForm::CreateRoomControls() {
       if (QTimer* t = SessionTimer("ReFreshRoomClock")) t->start();
     });
   }
+  CreateWindowViewActions();
   ShowRoomControls();
   CreatePositionControls();
   CreateFurnishControls();
   CreateRoomPageSetups();
+}
+
+bool TMainForm::StartRoomDressing() {
+  if (!RoomDressing_) return true;
+  TViewRoomDressing& d = *RoomDressing_;
+  d.DataFolder = Session_->DataFolder;
+  d.FurnishWoodName = Session_->FurnishWoodName;
+  // The furnishing models are built by now; their objects are found once.
+  d.BindFurnishings([this](const std::string& name) { return View3D_->Scene.Find(name); });
+  ReadRoomControls();
+  return d.LoadStartPictures(CabForm_->Tab.DoorWay.Text(), CabForm_->Tab.WindowFrame.Text());
 }
 
 // The room's labels as the 3D view's press finds them. The labels are made
@@ -505,6 +535,13 @@ void TMainForm::FillRoomPickRows() {
                  }};
     if (const scene::TNode* n = scene.Find("RMFloor" + std::to_string(k)))
       rows[n] = {false, [k, chooseEntry] { chooseEntry(k - 1); }};
+    // The copy's height text: the free distance beside room cabinet k.
+    if (const scene::TNode* n = scene.Find("RMArrow" + std::to_string(k)))
+      rows[n] = {false, [this, k, afterPick] {
+                   RoomSlots_->Select(TSlotFamily::Cabinet, k);
+                   CabForm_->MeasureCabinet();
+                   afterPick();
+                 }};
   }
   for (int k = 1; k <= kFurnishSlots; ++k) {
     const TFurnishSlot& f = room.FurnishSlots[std::size_t(k - 1)];
@@ -513,9 +550,15 @@ void TMainForm::FillRoomPickRows() {
                    CabForm_->Pick(TSlotFamily::Furnish, k);
                    afterPick();
                  }};
+    rows[f.FHTText] = {false, [this, k, afterPick] {
+                         RoomSlots_->Select(TSlotFamily::Furnish, k);
+                         CabForm_->MeasureFurnish();
+                         afterPick();
+                       }};
   }
   const std::pair<const scene::TNode*, const char*> walls[] = {
-      {room.FrontText, "Front"}, {room.LeftText, "Left"}, {room.RearText, "Rear"}, {room.RightText, "Right"}};
+      {room.FrontText, "Front"}, {room.LeftText, "Left"},   {room.RearText, "Rear"},   {room.RightText, "Right"},
+      {room.FrontWall, "Front"}, {room.LeftWall, "Left"}, {room.RearWall, "Rear"}, {room.RightWall, "Right"}};
   for (auto [node, wall] : walls)
     rows[node] = {true, [this, wall = std::string(wall)] {
                     CabForm_->Placement.CurrentWall = wall;

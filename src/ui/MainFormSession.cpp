@@ -30,6 +30,8 @@
 #include "core/WoodForm.h"
 #include "cutlist/Cut.h"
 #include "model/Control3DForm.h"
+#include "room/CabForm.h"
+#include "room/ViewRoomDressing.h"
 #include "ui/MainForm.h"
 #include "core/qt/FileForms.h"
 
@@ -379,6 +381,8 @@ void TMainForm::LibraryListingActivated(int index) {
 }
 
 void TMainForm::AdvPageControl2Change(int index) {
+  // Every page change sizes the room again from the room size in force.
+  if (RoomDressing_) RoomDressing_->SizeRoom(CabForm_->RoomSize);
   const QWidget* page = PageControl_->widget(index);
   const QString name = page ? page->objectName() : QString();
   if (name == QLatin1String("ToolBarA") && Session_->ProjectCabinetCount == 0) {

@@ -20,6 +20,10 @@
 #include "model/CabinetModel.h"
 #include "model/Control3DForm.h"
 #include "platform/qt/GLViewer.h"
+#include "projects/ProjectRecord.h"
+#include "projects/ProjectSession.h"
+#include "room/CabForm.h"
+#include "room/ViewRoomDressing.h"
 #include "ui/MainForm.h"
 #include "view3d/CameraControl.h"
 #include "view3d/PartTextures.h"
@@ -129,9 +133,15 @@ void TMainForm::CreateViewControls() {
   });
   action(views, "WireFrameMode", "Wire Frame", true, false, [this] {
     WireFrameModeExecute(*View3D_, ViewControls_->Modes);
-    if (!View3D_->WireFrameMode) ShowWoodTextures(Session_->CurrentCabinet, WoodForm_->CurrentWood);
+    CabForm_->WireFrame = View3D_->WireFrameMode;
+    if (!View3D_->WireFrameMode) {
+      ShowWoodTextures(Session_->CurrentCabinet, WoodForm_->CurrentWood);
+      DressRoomAgain(true);
+    }
     Control3DForm_->RebuildCabinetModel();
     SyncViewControls();
+    if (Session_->RoomOpen == 1)
+      if (QTimer* t = SessionTimer("ReFreshRoomClock")) t->start();
   });
   action(views, "ShopDrawing", "Shop Drawing", true, false, [this, &k, toggle] {
     toggle("ShopDrawing");
@@ -190,7 +200,8 @@ void TMainForm::SyncViewControls() {
   k.Actions.at("InsideView")->setChecked(m.InsideView);
   k.Actions.at("FaceFrameView")->setChecked(m.FaceFrameView);
   k.Actions.at("WireFrameMode")->setChecked(v.WireFrameMode);
-  k.Actions.at("ShopDrawing")->setChecked(v.ShopDrawing);
+  // A click waiting for ShopDrawingClock keeps its mark through a redraw.
+  if (!k.Timers.at("ShopDrawingClock")->isActive()) k.Actions.at("ShopDrawing")->setChecked(v.ShopDrawing);
   k.Actions.at("ShopDrawing")->setEnabled(m.ShopDrawingEnabled);
   k.Actions.at("WireFrameMode")->setEnabled(m.WireFrameEnabled);
   k.Actions.at("InsideView")->setEnabled(m.InsideEnabled && !v.ShopDrawing);
@@ -269,13 +280,59 @@ void TMainForm::ArrowColourExecute(int colour) {
 
 void TMainForm::ArrowColorClockTimer() {
   ViewTimer("ArrowColorClock")->stop();
+  if (View3D_->Cab.WDArrow) View3D_->View.RoomCabinetArrow->Material.CopyImageFrom(View3D_->Cab.WDArrow->Material);
   ApplyDimensionColour(*View3D_, View3D_->Dims);
+  ArmRoomRefresh();
   GLSceneViewer1_->update();
+}
+
+// The room copies of the cabinet carry the arrow and label colours of their
+// build: while the rooms are open they are built again.
+void TMainForm::ArmRoomRefresh() {
+  if (Session_->RoomOpen != 1) return;
+  if (QTimer* t = SessionTimer("ReFreshRoomClock")) t->start();
+}
+
+void TMainForm::DressRoomAgain(bool doorsAndRoom) {
+  if (!RoomDressing_) return;
+  TViewRoomDressing& d = *RoomDressing_;
+  d.ApplyGroupImage(TGammaGroup::Appliances);
+  d.ApplyGroupImage(TGammaGroup::Wood);
+  d.ApplyGroupImage(TGammaGroup::Windows);
+  if (!doorsAndRoom) return;
+  d.ApplyGroupImage(TGammaGroup::Doors);
+  d.ApplyRoomTextures(CabForm_->Tab);
+}
+
+// While the shop drawing is on, the rooms, the project list, the grain and
+// the arrow colours stay as they are.
+void TMainForm::EnableShopDrawingSet(bool enabled) {
+  static constexpr const char* kWidgets[] = {"UnDoSetItem", "DeleteFurnish",  "WoodTexture",
+                                             "Label12",     "ProjectListing", "ProjectLab"};
+  static constexpr const char* kActions[] = {"RoomGrain", "TextSmall", "TextMedium", "TextLarge", "RoundTable",
+                                             "FridgeByFreezer"};
+  for (const char* name : kWidgets)
+    for (QWidget* w : findChildren<QWidget*>(QString::fromUtf8(name))) w->setEnabled(enabled);
+  for (const char* name : kActions)
+    for (QAction* a : findChildren<QAction*>(QString::fromUtf8(name))) a->setEnabled(enabled);
+  for (QAction* a : RoomActions_)
+    if (a) a->setEnabled(enabled);
+  // The floor plan holds the Position page's room commands as well.
+  const auto* plan = findChild<QToolButton*>(QStringLiteral("FloorPlanCreator"));
+  const bool planOn = plan && plan->isChecked();
+  for (const char* name : {"UndoSetCabinet", "DeleteRoom"})
+    for (QWidget* w : findChildren<QWidget*>(QString::fromUtf8(name))) w->setEnabled(enabled && !planOn);
+  // Placing needs a project with cabinets whose names are all different.
+  const bool canSet = enabled && !planOn && Projects_->IsOpen() && Projects_->Project().Count() > 0 &&
+                      Projects_->DuplicateFileNames == 0;
+  for (const char* name : {"SetCabinet", "SetItem"})
+    for (QWidget* w : findChildren<QWidget*>(QString::fromUtf8(name))) w->setEnabled(canSet);
 }
 
 void TMainForm::Text3DColorExecute() {
   try {
     SetLabelColour(*View3D_, View3D_->Dims, ViewAction("Text3DColor")->isChecked());
+    ArmRoomRefresh();
   } catch (const TImageError& error) {
     ShowError(error);
   }
@@ -286,6 +343,18 @@ void TMainForm::ShopDrawingClockTimer() {
   ViewTimer("ShopDrawingClock")->stop();
   TView3D& v = *View3D_;
   v.ShopDrawing = ViewAction("ShopDrawing")->isChecked();
+  // The project commands warn while the shop drawing is on.
+  Session_->Controls.ShopDrawing = v.ShopDrawing;
+  if (v.ShopDrawing) {
+    // The shop drawing is read on the Cabinet page.
+    if (auto* cabinetPage = PageControl_->findChild<QWidget*>(QStringLiteral("ToolBarB"))) {
+      if (PageControl_->currentWidget() == cabinetPage)
+        AdvPageControl2Change(PageControl_->currentIndex());
+      else
+        PageControl_->setCurrentWidget(cabinetPage);
+    }
+  }
+  EnableShopDrawingSet(!v.ShopDrawing);
   GLSceneViewer1_->SetBackground(v.ShopDrawing ? QColor(Qt::white) : ScreenColor);
   try {
     if (!v.ShopDrawing) ApplyWoodTextures(v, Session_->CurrentCabinet, WoodForm_->CurrentWood);
@@ -294,6 +363,7 @@ void TMainForm::ShopDrawingClockTimer() {
   } catch (const TImageError& error) {
     ShowError(error);
   }
+  if (!v.ShopDrawing) DressRoomAgain(false);
   SyncViewControls();
   Control3DForm_->RebuildCabinetModel();
 }
@@ -310,8 +380,16 @@ void TMainForm::TextSizeExecute(bool up) {
 }
 
 void TMainForm::GLSceneViewer1MouseDown(QMouseEvent* event) {
-  // The right button places a project cabinet in a room: the room designer's.
-  if (event->button() == Qt::RightButton) return;
+  // The right button on the Position page places the project cabinet chosen
+  // in the list into the room, as "Set Cabinet In Room" does; while that
+  // button is held (shop drawing, floor plan) the right button waits too.
+  if (event->button() == Qt::RightButton) {
+    const QWidget* page = PageControl_->currentWidget();
+    if (page && page->objectName() == QLatin1String("ToolBarE") && Projects_->Project().Count() != 0)
+      if (auto* set = static_cast<QToolButton*>(RoomControlOn("ToolBarE", "SetCabinet")); set && set->isEnabled())
+        set->click();
+    return;
+  }
   TView3D& v = *View3D_;
   if (v.AwaitingRender == 1 || !GLSceneViewer1_->isEnabled()) return;
   const int x = int(event->position().x()), y = int(event->position().y());

@@ -84,16 +84,7 @@ TDressResult NoSelection(const TPictureList& list) {
 // must stay a picture of the Room folder.
 TDressResult LoadRoomPicture(scene::TNode* target, const std::string& name, const std::filesystem::path& dataFolder,
                              TImageCache& cache) {
-  const std::filesystem::path path = dataFolder / "Room" / (name + ".jpg");
-  if (!IsPlainFileName(name + ".jpg")) return {CouldNotOpenFileText(path)};
-  try {
-    scene::TMaterial loaded = target->Material;
-    LoadMaterialImage(loaded, path, cache);
-    target->Material = loaded;
-  } catch (const TImageError& error) {
-    return {error.what()};
-  }
-  return {};
+  return LoadNamedPicture(target, "Room", name, dataFolder, cache);
 }
 
 TDressResult Tiles(const std::string& text, int& tiles) {
@@ -139,6 +130,189 @@ TDressResult ApplyFloorTiling(const TRoomPlanes& r, const std::string& tileText)
   TDressResult result = Tiles(tileText, tiles);
   if (!result.Ok()) return result;
   if (r.Floor) r.Floor->XTiles = r.Floor->YTiles = float(tiles);
+  return {};
+}
+
+}  // namespace trevona
+
+namespace trevona {
+
+TDressResult LoadNamedPicture(scene::TNode* target, const std::string& folder, const std::string& name,
+                              const std::filesystem::path& dataFolder, TImageCache& cache) {
+  const std::filesystem::path path = dataFolder / folder / (name + ".jpg");
+  if (!IsPlainFileName(name + ".jpg")) return {CouldNotOpenFileText(path)};
+  if (!target) return {};
+  try {
+    scene::TMaterial loaded = target->Material;
+    LoadMaterialImage(loaded, path, cache);
+    target->Material = loaded;
+  } catch (const TImageError& error) {
+    return {error.what()};
+  }
+  return {};
+}
+
+TDressResult ApplyCeilingTexture(const TRoomPlanes& r, const std::filesystem::path& dataFolder, TImageCache& cache) {
+  return LoadNamedPicture(r.Ceiling, "Room", "Ceiling", dataFolder, cache);
+}
+
+TDressResult ApplyWallLabels(const TWallLabels& l, const std::filesystem::path& dataFolder, TImageCache& cache) {
+  if (!l.Front) return {};
+  TDressResult result = LoadNamedPicture(l.Front, "", "White", dataFolder, cache);
+  if (!result.Ok()) return result;
+  for (scene::TSpaceText* other : {l.Left, l.Rear, l.Right})
+    if (other) other->CopyMaterial(*l.Front);
+  return LoadNamedPicture(l.Front, "", "Red", dataFolder, cache);
+}
+
+TDressResult MarkWallLabel(scene::TSpaceText& label, bool current, const std::filesystem::path& dataFolder,
+                           TImageCache& cache) {
+  return LoadNamedPicture(&label, "", current ? "Red" : "White", dataFolder, cache);
+}
+
+TFurnishingDressing TFurnishingDressing::Resolve(const std::function<scene::TNode*(const std::string&)>& find) {
+  TFurnishingDressing d;
+  auto list = [&](std::initializer_list<const char*> names) {
+    std::vector<scene::TNode*> nodes;
+    for (const char* n : names)
+      if (scene::TNode* node = find(n)) nodes.push_back(node);
+    return nodes;
+  };
+  d.FTable = find("FTable");
+  d.FBoxA = find("FBoxA");
+  d.DPanelR = find("DPanelR");
+  d.WFrameB1 = find("WFrameB1");
+  d.Plane1 = find("Plane1");
+  d.WHCenter1 = find("WHCenter1");
+  d.WCenter1 = find("WCenter1");
+  d.TableAndChair = list({"FLeg1", "FLeg2", "FLeg3", "FLeg4", "Seat", "CLeg1", "CLeg2", "CLeg3", "CLeg4", "SBack",
+                          "SBPost1", "SBPost2", "SBPost3"});
+  d.WindowPanes = list({"Plane2", "Plane3"});
+  d.WindowBars = list({"WFrameT1", "WFrameR1", "WFrameL1", "WHCenter1", "WCenter1", "WFrameB2", "WFrameT2",
+                       "WFrameR2", "WFrameL2", "WHCenter2", "WCenter2", "WFrameB3", "WFrameT3", "WFrameR3",
+                       "WFrameL3", "WHCenter3", "WCenter3"});
+  d.DoorParts = list({"DTRailR", "DBRailR", "DLRailR", "DRRailR", "UHRailR", "LHRailR", "LVRailR", "MVRailR",
+                      "UVRailR", "DPanelL", "DTRailL", "DBRailL", "DLRailL", "DRRailL", "UHRailL", "LHRailL",
+                      "LVRailL", "MVRailL", "UVRailL"});
+  d.WhiteDetails = list({"FHandleA", "FHandleB"});
+  d.BlackDetails = list({"FGasket", "Knob1", "Knob2", "Knob3", "Knob4"});
+
+  using F = TFinish;
+  struct TRow {
+    const char* Target;
+    F Finish;
+    const char* Source;  // CopyImage: the object; LoadRoom: the file name
+  };
+  static constexpr TRow kAppliance[] = {
+      // Fridge
+      {"FDoorA", F::CopyImage, "FBoxA"}, {"FDoorB", F::CopyImage, "FBoxA"}, {"FHandleA", F::White, nullptr},
+      {"FGasket", F::Black, nullptr}, {"FHandleB", F::White, nullptr},
+      // Range
+      {"RBoxA", F::CopyImage, "FBoxA"}, {"RWindow", F::Black, nullptr}, {"RGasket", F::Black, nullptr},
+      {"Burner1", F::White, nullptr}, {"Burner2", F::White, nullptr}, {"Burner3", F::White, nullptr},
+      {"Burner4", F::White, nullptr},
+      {"FFinger1", F::White, nullptr}, {"BFinger1", F::White, nullptr}, {"LFinger1", F::White, nullptr},
+      {"RFinger1", F::White, nullptr}, {"FFinger2", F::White, nullptr}, {"BFinger2", F::White, nullptr},
+      {"LFinger2", F::White, nullptr}, {"RFinger2", F::White, nullptr}, {"FFinger3", F::White, nullptr},
+      {"BFinger3", F::White, nullptr}, {"LFinger3", F::White, nullptr}, {"RFinger3", F::White, nullptr},
+      {"FFinger4", F::White, nullptr}, {"BFinger4", F::White, nullptr}, {"LFinger4", F::White, nullptr},
+      {"RFinger4", F::White, nullptr},
+      {"RName", F::Black, nullptr},
+      {"RKnob1", F::White, nullptr}, {"RKnob2", F::White, nullptr}, {"RKnob3", F::White, nullptr},
+      {"RKnob4", F::White, nullptr},
+      {"Knob1", F::Black, nullptr}, {"Knob2", F::Black, nullptr}, {"Knob3", F::Black, nullptr},
+      {"Knob4", F::Black, nullptr},
+      {"RHandle1", F::White, nullptr}, {"RHandle2", F::White, nullptr}, {"RHandle3", F::White, nullptr},
+      {"RPanel", F::CopyImage, "RBoxA"}, {"RTDoor", F::CopyImage, "RBoxA"}, {"RBDoor", F::CopyImage, "RBoxA"},
+      {"RRDoor", F::CopyImage, "RBoxA"}, {"RLDoor", F::CopyImage, "RBoxA"},
+      {"Clock", F::LoadRoom, "Clock"},
+      // Oven
+      {"OClock", F::CopyImage, "Clock"}, {"OBoxA", F::CopyImage, "RBoxA"},
+      {"OWindowA", F::Black, nullptr}, {"OGasketA", F::Black, nullptr}, {"OWindowB", F::Black, nullptr},
+      {"OGasketB", F::Black, nullptr}, {"OName", F::Black, nullptr},
+      {"OKnob1", F::White, nullptr}, {"OKnob2", F::White, nullptr},
+      {"OKnobA1", F::Black, nullptr}, {"OKnobA2", F::Black, nullptr},
+      {"OHandle1A", F::White, nullptr}, {"OHandle2A", F::White, nullptr}, {"OHandle3A", F::White, nullptr},
+      {"OHandle1B", F::White, nullptr}, {"OHandle2B", F::White, nullptr}, {"OHandle3B", F::White, nullptr},
+      {"OTDoorA", F::CopyImage, "RBoxA"}, {"OBDoorA", F::CopyImage, "RBoxA"}, {"ORDoorA", F::CopyImage, "RBoxA"},
+      {"OLDoorA", F::CopyImage, "RBoxA"}, {"OTDoorB", F::CopyImage, "RBoxA"}, {"OBDoorB", F::CopyImage, "RBoxA"},
+      {"ORDoorB", F::CopyImage, "RBoxA"}, {"OLDoorB", F::CopyImage, "RBoxA"},
+      // Dishwasher
+      {"DCounter", F::LoadFurnishWood, nullptr}, {"DWTRail", F::LoadFurnishWood, nullptr},
+      {"DWash", F::CopyImage, "FBoxA"}, {"DDoorA", F::CopyImage, "FBoxA"}, {"DDoorB", F::CopyImage, "FBoxA"},
+      {"DGasket", F::Black, nullptr}, {"DBPanel1", F::White, nullptr}, {"DBPanel2", F::White, nullptr},
+      {"DButton1", F::Black, nullptr}, {"DButton2", F::Black, nullptr}, {"DWKnob", F::White, nullptr},
+      {"DWKnob1", F::Black, nullptr}, {"DHandle1", F::White, nullptr}, {"DHandle2", F::White, nullptr},
+      {"DHandle3", F::White, nullptr},
+  };
+  for (const TRow& row : kAppliance) {
+    scene::TNode* target = find(row.Target);
+    if (!target) continue;
+    TApplianceStep step{target, row.Finish, nullptr, nullptr};
+    if (row.Finish == F::CopyImage) {
+      step.Source = find(row.Source);
+      if (!step.Source) continue;
+    }
+    if (row.Finish == F::LoadRoom) step.File = row.Source;
+    d.Appliance.push_back(step);
+  }
+
+  d.GammaGroups[2] = list({"FTable", "FLeg1", "FLeg2", "FLeg3", "FLeg4", "Seat", "CLeg1", "CLeg2", "CLeg3", "CLeg4",
+                           "SBack", "SBPost1", "SBPost2", "SBPost3"});
+  d.GammaGroups[3] = list({"FBoxA", "RBoxA", "FDoorA", "FDoorB", "RPanel", "RTDoor", "RBDoor", "RRDoor", "RLDoor",
+                           "DWash", "DDoorA", "DDoorB"});
+  d.GammaGroups[4] = list({"WFrameB1", "WFrameT1", "WFrameR1", "WFrameL1", "WHCenter1", "WCenter1", "WFrameB2",
+                           "WFrameT2", "WFrameR2", "WFrameL2", "WHCenter2", "WCenter2", "WFrameB3", "WFrameT3",
+                           "WFrameR3", "WFrameL3", "WHCenter3", "WCenter3"});
+  d.GammaGroups[5] = list({"DPanelR", "DTRailR", "DBRailR", "DLRailR", "DRRailR", "UHRailR", "LHRailR", "LVRailR",
+                           "MVRailR", "UVRailR", "DPanelL", "DTRailL", "DBRailL", "DLRailL", "DRRailL", "UHRailL",
+                           "LHRailL", "LVRailL", "MVRailL", "UVRailL"});
+  // A group whose first object is missing has no first object to read from.
+  if (!d.FTable) d.GammaGroups[2].clear();
+  if (!d.FBoxA) d.GammaGroups[3].clear();
+  if (!d.WFrameB1) d.GammaGroups[4].clear();
+  if (!d.DPanelR) d.GammaGroups[5].clear();
+  return d;
+}
+
+void ApplyFurnitureWood(const TFurnishingDressing& d, bool wireFrame) {
+  if (wireFrame || !d.FTable) return;
+  for (scene::TNode* n : d.TableAndChair) n->Material.CopyImageFrom(d.FTable->Material);
+}
+
+TDressResult ApplyWindowTextures(const TFurnishingDressing& d, bool river, const std::filesystem::path& dataFolder,
+                                 TImageCache& cache) {
+  if (d.Plane1) {
+    TDressResult result = LoadNamedPicture(d.Plane1, "Room", river ? "River" : "Winter", dataFolder, cache);
+    if (!result.Ok()) return result;
+    for (scene::TNode* n : d.WindowPanes) n->Material.CopyImageFrom(d.Plane1->Material);
+  }
+  if (d.WFrameB1)
+    for (scene::TNode* n : d.WindowBars) n->Material.CopyImageFrom(d.WFrameB1->Material);
+  return {};
+}
+
+void ApplyRoomDoorTextures(const TFurnishingDressing& d) {
+  if (!d.DPanelR) return;
+  for (scene::TNode* n : d.DoorParts) n->Material.CopyImageFrom(d.DPanelR->Material);
+}
+
+TDressResult ApplyApplianceMaterials(const TFurnishingDressing& d, bool wireFrame, const scene::TNode& white,
+                                     const scene::TNode& black, const std::string& furnishWoodName,
+                                     const std::filesystem::path& dataFolder, TImageCache& cache) {
+  if (wireFrame) return {};
+  using F = TFurnishingDressing::TFinish;
+  for (const TFurnishingDressing::TApplianceStep& s : d.Appliance) {
+    TDressResult result;
+    switch (s.Finish) {
+      case F::CopyImage: s.Target->Material.CopyImageFrom(s.Source->Material); break;
+      case F::White: s.Target->CopyMaterial(white); break;
+      case F::Black: s.Target->CopyMaterial(black); break;
+      case F::LoadRoom: result = LoadNamedPicture(s.Target, "Room", s.File, dataFolder, cache); break;
+      case F::LoadFurnishWood: result = LoadNamedPicture(s.Target, "Wood", furnishWoodName, dataFolder, cache); break;
+    }
+    if (!result.Ok()) return result;
+  }
   return {};
 }
 

@@ -5,6 +5,7 @@
 // in; a handle left null is skipped.
 #include <filesystem>
 #include <functional>
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,5 +61,73 @@ TDressResult ApplyFloorTexture(const TRoomPlanes& room, const TPictureList& floo
 // text that is no whole number leaves them as they were.
 TDressResult ApplyWallTiling(const TRoomPlanes& room, const std::string& tileText);
 TDressResult ApplyFloorTiling(const TRoomPlanes& room, const std::string& tileText);
+
+}  // namespace trevona
+
+namespace trevona {
+
+// The floor labels of the four walls. Dressing them: FrontText loads
+// "\White.jpg", the other three take its whole material, then FrontText loads
+// "\Red.jpg": the front wall starts as the current one.
+struct TWallLabels {
+  scene::TSpaceText *Front = nullptr, *Left = nullptr, *Rear = nullptr, *Right = nullptr;
+};
+TDressResult ApplyWallLabels(const TWallLabels& labels, const std::filesystem::path& dataFolder, TImageCache& cache);
+// One label red (the wall being worked on) or white.
+TDressResult MarkWallLabel(scene::TSpaceText& label, bool current, const std::filesystem::path& dataFolder,
+                           TImageCache& cache);
+// "\Room\Ceiling.jpg" onto the ceiling.
+TDressResult ApplyCeilingTexture(const TRoomPlanes& room, const std::filesystem::path& dataFolder, TImageCache& cache);
+
+// The furnishing objects the dressing works on, resolved by name once from
+// the furnishing models; an object the models do not hold stays null and is
+// skipped, so the dressing runs on whatever furnishings exist.
+struct TFurnishingDressing {
+  // The sources of the four choices.
+  scene::TNode *FTable = nullptr, *FBoxA = nullptr, *DPanelR = nullptr, *WFrameB1 = nullptr;
+  scene::TNode *Plane1 = nullptr, *WHCenter1 = nullptr, *WCenter1 = nullptr;
+  std::vector<scene::TNode*> TableAndChair;  // take FTable's picture
+  std::vector<scene::TNode*> WindowPanes;    // Plane2, Plane3: Plane1's picture
+  std::vector<scene::TNode*> WindowBars;     // WFrameB1's picture
+  std::vector<scene::TNode*> DoorParts;      // DPanelR's picture
+  // The appliance finishes in their order; a later row may copy an object an
+  // earlier row dressed (RBoxA, Clock).
+  enum class TFinish { CopyImage, White, Black, LoadRoom, LoadFurnishWood };
+  struct TApplianceStep {
+    scene::TNode* Target;
+    TFinish Finish;
+    scene::TNode* Source;     // CopyImage
+    const char* File;         // LoadRoom: "Clock.jpg"
+  };
+  std::vector<TApplianceStep> Appliance;
+  // Start-up: handles white, gasket and knobs black (whole materials).
+  std::vector<scene::TNode*> WhiteDetails, BlackDetails;
+  // The objects of the six gamma groups (walls, floor, wood, appliances,
+  // windows, doors), first object first.
+  std::array<std::vector<scene::TNode*>, 6> GammaGroups;
+
+  static TFurnishingDressing Resolve(const std::function<scene::TNode*(const std::string&)>& find);
+};
+
+// Nothing while the wire frame is on; else the table legs and the chair take
+// FTable's picture.
+void ApplyFurnitureWood(const TFurnishingDressing& d, bool wireFrame);
+// The scenery ("\Room\River.jpg" or "\Room\Winter.jpg") on the three panes,
+// WFrameB1's picture on the frame and centre bars. Runs in the wire frame too.
+TDressResult ApplyWindowTextures(const TFurnishingDressing& d, bool river, const std::filesystem::path& dataFolder,
+                                 TImageCache& cache);
+// DPanelR's picture on both room doors' panels and rails; the knobs keep theirs.
+void ApplyRoomDoorTextures(const TFurnishingDressing& d);
+// Nothing while the wire frame is on; else the appliance table: FBoxA's colour
+// on bodies and doors, white and black details, the clocks, the dishwasher's
+// counter and top rail in "\Wood\<furnishWoodName>.jpg".
+TDressResult ApplyApplianceMaterials(const TFurnishingDressing& d, bool wireFrame, const scene::TNode& white,
+                                     const scene::TNode& black, const std::string& furnishWoodName,
+                                     const std::filesystem::path& dataFolder, TImageCache& cache);
+// A picture "<folder>\<name>.jpg" of the data folder into one object; the name
+// comes from a list or a record and must stay a plain file name. The object
+// keeps its picture when the load fails.
+TDressResult LoadNamedPicture(scene::TNode* target, const std::string& folder, const std::string& name,
+                              const std::filesystem::path& dataFolder, TImageCache& cache);
 
 }  // namespace trevona

@@ -77,14 +77,16 @@ void SetDimensionArrowThickness(const TDimensionObjects& o, double radius) {
   for (TArrowLine* a : o.Arrows) a->TopRadius = a->BottomRadius = float(radius);
 }
 
-namespace {
-void LoadPicture(TView3D& view, TNode* node, const std::string& name) {
+void LoadDataPicture(TView3D& view, TNode* node, const std::string& name) {
   const std::filesystem::path path = view.DataFolder / name;
   // Names come from Desktop.inf and the colour table: pictures of the data
   // folder, never a path.
   if (!IsPlainFileName(name)) throw TImageError(CouldNotOpenFileText(path));
   LoadMaterialImage(node->Material, path, *view.Images);
 }
+
+namespace {
+void LoadPicture(TView3D& view, TNode* node, const std::string& name) { LoadDataPicture(view, node, name); }
 }  // namespace
 
 void ChooseArrowColour(TView3D& view, int colour, TDesktopRecord& desktop) {

@@ -26,6 +26,10 @@ void SetDimensionTextureMode(const TDimensionObjects& objects, scene::TTextureMo
 // Line radius of the 99 arrows.
 void SetDimensionArrowThickness(const TDimensionObjects& objects, double radius);
 
+// A picture of the data folder (a plain file name, as Desktop.inf or a
+// colour table gives it) into one object. Throws TImageError.
+void LoadDataPicture(TView3D& view, scene::TNode* node, const std::string& name);
+
 // A colour action: WDArrow's picture now, the name into the desktop record;
 // the other arrows follow when ArrowColorClock fires. Throws TImageError.
 void ChooseArrowColour(TView3D& view, int colour, TDesktopRecord& desktop);

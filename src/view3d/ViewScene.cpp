@@ -48,6 +48,7 @@ TViewScene TViewScene::Build(TNode& root, TNode* cabinet, TNode* room) {
   v.RedPlanLabel = &Swatch(root, "RedPlanLabel", TTextureMode::Decal);
   v.BluePlanWidth = &Swatch(root, "BluePlanWidth", TTextureMode::Decal);
   v.GreenPlanDepth = &Swatch(root, "GreenPlanDepth", TTextureMode::Decal);
+  v.RoomCabinetArrow = &Swatch(root, "RoomCabinetArrow", TTextureMode::Modulate);
 
   v.CabinetCamera = &root.AddChild<TCamera>("CabinetCamera");
   v.CabinetCamera->SetPosition(203.5, 1.5, 0);

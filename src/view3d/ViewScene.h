@@ -23,6 +23,9 @@ struct TViewScene {
   scene::TCube* RedPlanLabel = nullptr;
   scene::TCube* BluePlanWidth = nullptr;
   scene::TCube* GreenPlanDepth = nullptr;
+  // The arrow colour of the room copies of the cabinet: the stored arrow
+  // colour, renewed when a colour is chosen.
+  scene::TCube* RoomCabinetArrow = nullptr;
 
   // The main view's camera, the small view's camera, the room camera; the
   // two cabinet lights ride on the cabinet camera so the faces it sees stay

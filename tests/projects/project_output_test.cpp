@@ -418,5 +418,72 @@ TEST_F(ProjectOutput, LinearFeetListEachBoardInWholeFeetRoundedUp) {
             "13                            Oak                           1 x " + Trim(Session.LengthText(2.5)));
 }
 
+// Line boring a cabinet's "Hole Spacing" cannot step is left out of the part
+// files: the run that drew it says so in one box, naming the cabinet, before
+// its nesting question; the next run, over good cabinets, says nothing.
+TEST_F(ProjectOutput, LineBoringLeftOutIsToldOnceByItsOwnRunOnly) {
+  // The rebuild hands the cabinet's line-boring values to the writer, as the
+  // main window's does.
+  Session.Services.RebuildCabinetModel = [this] {
+    Model->Rebuild();
+    SetLineBoring(Dxf, Model->Layout().LineBoring);
+  };
+  auto bored = [](const char* name, double spacing) {
+    TCabinetRecord c = bench::ThreeSections();
+    c.Milling[37] = 1;  // adjustable shelves
+    c.Milling[MillingSwitch::LineBoreEnable] = 1;
+    c.thk[Machining::HoleSpacing] = spacing;
+    c.FileName.Set(name);
+    return c;
+  };
+  const double good = 32 / 25.4;
+  struct Case {
+    const char* label;
+    std::function<void(double badSpacing)> run;  // a run over Cab1 (that spacing) and, in a project, Cab2
+  };
+  const Case cases[] = {
+      {"Full Cutlist DXF",
+       [&](double spacing) {
+         Session.CurrentCabinet = bored("Cab1.k3D", spacing);
+         Session.RebuildCabinetModel();
+         Runs->SingleCommand(TDxfSingleKind::Full);
+         Runs->SingleClockTimer(TDxfSingleKind::Full);
+       }},
+      {"All Bodies DXF",
+       [&](double spacing) {
+         TProjectRecord& p = Projects.Project();
+         p.CabinetCount = 2;
+         ASSERT_TRUE(CopyCabinetToSlot(bored("Cab1.k3D", spacing), p, 0, TSlotCopy::All));
+         ASSERT_TRUE(CopyCabinetToSlot(bored("Cab2.k3D", good), p, 1, TSlotCopy::All));
+         Projects.FillCabinetList();
+         Runs->ProjectCommand(TDxfProjectKind::AllBodies);
+         Calc->CutClockTimer();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    for (double bad : {0.0, -1.25}) {
+      SCOPED_TRACE(bad);
+      Boxes.Shown.clear();
+      Boxes.Answers = {TBoxButton::Ok, TBoxButton::No};
+      c.run(bad);
+      const Strings shown = BoxTexts();
+      ASSERT_EQ(shown.size(), 2u);
+      EXPECT_EQ(Boxes.Shown[0].Kind, TBoxKind::Warning);
+      EXPECT_EQ(shown[0], "The line-boring rows of Cab1.k3D were not drawn: the cabinet's \"Hole Spacing\" is 0, "
+                          "less than 0 or too small to step along a row.");
+      EXPECT_EQ(Boxes.Shown[1].Kind, TBoxKind::Question);
+      EXPECT_TRUE(Form.Messages.empty());
+      // The files are written all the same, without the rows.
+      EXPECT_FALSE(DxfFiles().empty());
+    }
+    Boxes.Shown.clear();
+    Boxes.Answers = {TBoxButton::No};
+    c.run(good);
+    ASSERT_EQ(Boxes.Shown.size(), 1u);
+    EXPECT_EQ(Boxes.Shown[0].Kind, TBoxKind::Question);
+  }
+}
+
 }  // namespace
 }  // namespace trevona

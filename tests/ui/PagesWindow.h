@@ -30,6 +30,7 @@ class PagesWindow : public ::testing::Test {
     fs::create_directories(Root);
     Data = Root / "data";
     fs::copy(TREVONA_TEST_DATA, Data, fs::copy_options::recursive);
+    PrepareData();
     OldDir = fs::current_path();
     fs::current_path(Data);
     App = std::make_unique<QApplication>(Argc, Argv);
@@ -47,8 +48,11 @@ class PagesWindow : public ::testing::Test {
     }
     Form->show();
     ASSERT_TRUE(Form->StartUp());
-    ASSERT_TRUE(Boxes.Shown.empty());
+    if (QuietStart) ASSERT_TRUE(Boxes.Shown.empty()) << LastMessage();
   }
+  // A test's own changes to the data folder copy, before the window starts.
+  virtual void PrepareData() {}
+  bool QuietStart = true;  // the start shows no box
   void TearDown() override {
     if (Form && OwnModel) Form->Control3DForm().AttachModel(nullptr);
     OwnModel.reset();

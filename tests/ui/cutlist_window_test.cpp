@@ -145,5 +145,25 @@ TEST_F(CutListWindow, NailerPairIsOneSwitch) {
   EXPECT_EQ(state(), start);
 }
 
+// The viewer's font size comes from the font box, reaches Desktop.inf and
+// the action's caption; a cancelled box changes nothing.
+TEST_F(CutListWindow, ViewerFontSizeFromTheFontBox) {
+  struct TChooser : IFontChooser {
+    std::optional<TTextFont> Answer;
+    std::optional<TTextFont> ChooseFixedPitchFont(const TTextFont&) override { return Answer; }
+  } chooser;
+  Form->Cut1().FontChooser = &chooser;
+  QAction* font = Form->findChild<QAction*>(QStringLiteral("ViewCutListFont"));
+  ASSERT_NE(font, nullptr);
+  for (auto [answer, size] : {std::pair{std::optional<int>(14), 14}, {std::nullopt, 14}, {12, 12}}) {
+    chooser.Answer.reset();
+    if (answer) chooser.Answer = TTextFont{"Courier New", *answer, true};
+    font->trigger();
+    EXPECT_EQ(Form->Desktop().ViewerFontSize, size);
+    EXPECT_EQ(Form->Cut1().FontCut.Size, size);
+    EXPECT_EQ(font->text().toStdString(), "Cutlist Viewer Font Size: " + std::to_string(size));
+  }
+}
+
 }  // namespace
 }  // namespace trevona

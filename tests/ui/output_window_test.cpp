@@ -2,6 +2,8 @@
 // file, the print settings' captions and the DXF switch.
 #include <QAction>
 
+#include "../../bench/SampleCabinets.h"
+
 #include "cnc/DXF.h"
 #include "core/CabinetRecord.h"
 #include "core/XiDialog.h"
@@ -112,6 +114,34 @@ TEST_F(OutputWindow, DxfTextEnableToggledTwiceIsBackWhereItWas) {
   EXPECT_EQ(Form->DXF1().EnableText, a->isChecked());
   a->trigger();
   EXPECT_EQ(Form->DXF1().EnableText, first);
+}
+
+// The cabinet's line boring that its "Hole Spacing" cannot step is told in
+// one box before the nesting question; the next run, with a good spacing,
+// tells nothing.
+TEST_F(OutputWindow, AFullCutlistDxfRunTellsOfTheLineBoringItLeftOut) {
+  Cab() = bench::ThreeSections();
+  Cab().Milling[37] = 1;  // adjustable shelves
+  Cab().Milling[MillingSwitch::LineBoreEnable] = 1;
+  Cab().FileName.Set("Base.k3D");
+  Form->Session().State().SectionCount = Cab().SectionCount;
+  for (const double spacing : {0.0, 32 / 25.4}) {
+    SCOPED_TRACE(spacing);
+    Cab().thk[Machining::HoleSpacing] = spacing;
+    Form->Session().RebuildCabinetModel();
+    Boxes.Shown.clear();
+    Boxes.Answers = {TBoxButton::No};
+    if (spacing == 0) Boxes.Answers.push_front(TBoxButton::Ok);
+    Form->SessionAction("CutListDXFSingle")->trigger();
+    RunOut(Form->SessionTimer("DXFSingleClock"));
+    std::vector<std::string> shown;
+    for (const auto& box : Boxes.Shown) shown.push_back(box.Message.substr(0, 40));
+    if (spacing > 0)
+      EXPECT_EQ(shown, std::vector<std::string>{"Please allow time for procressing. The m"});
+    else
+      EXPECT_EQ(shown, (std::vector<std::string>{"The line-boring rows of Base.k3D were no",
+                                                 "Please allow time for procressing. The m"}));
+  }
 }
 
 }  // namespace

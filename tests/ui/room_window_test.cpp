@@ -3,10 +3,12 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 
 #include "PagesWindow.h"
+#include "platform/qt/GLViewer.h"
 #include "projects/ProjectRecord.h"
 #include "projects/ProjectSession.h"
 #include "room/RoomRecord.h"
@@ -232,6 +234,77 @@ TEST_F(RoomWindow, SetCabinetPlacesTheProjectCabinetOnceAndPicksAnswerOnlyToThei
   EXPECT_EQ(room.Rooms().Cabinets(0), 0);
   RunOut(Form->SessionTimer("ReFreshRoomClock"));
   EXPECT_FALSE(Form->RoomScene().CabinetSlots[0].Cabinet->Visible);
+}
+
+// A right press in the view places the chosen project cabinet, only on the
+// Position page and only with a project.
+TEST_F(RoomWindow, RightPressOnThePositionPageSetsTheChosenCabinet) {
+  namespace fs = std::filesystem;
+  auto rightPress = [&] {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(Form->GLSceneViewer1(), &press);
+  };
+  QTabWidget* pages = Form->PageControl();
+  auto show = [&](const char* page) { pages->setCurrentWidget(pages->findChild<QWidget*>(QString::fromUtf8(page))); };
+  TCabForm& room = Form->CabForm();
+  show("ToolBarE");
+  rightPress();  // no project
+  EXPECT_EQ(room.Rooms().Cabinets(0), 0);
+
+  TCabinetRecord c = Cab();
+  c.FileName.Set("Left.k3D");
+  ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / "Left.k3D", c));
+  Files.Selections.push_back(std::vector<fs::path>{Data / "Cabinets" / "Left.k3D"});
+  Form->findChild<QToolButton*>("AddCabinets")->click();
+  RunOut(Form->SessionTimer("CabinetLoadClock"));
+  Form->Projects().Controls.CabinetIndex = 0;
+  Form->ShowRoomControls();
+  show("ToolBarB");
+  rightPress();  // another page
+  EXPECT_EQ(room.Rooms().Cabinets(0), 0);
+  show("ToolBarE");
+  rightPress();
+  EXPECT_EQ(room.Rooms().Cabinets(0), 1);
+  EXPECT_EQ(room.Rooms().Cab.Name[0][0].Get(), "Left.k3D");
+
+  // The shop drawing holds placing, the right press included; after it the
+  // project's cabinets may be placed again.
+  auto* set = Form->findChild<QToolButton*>("SetCabinet");
+  Form->ViewAction("ShopDrawing")->trigger();
+  RunOut(Form->ViewTimer("ShopDrawingClock"));
+  EXPECT_FALSE(set->isEnabled());
+  show("ToolBarE");
+  Boxes.Answers = {TBoxButton::Ok};
+  rightPress();
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+  Form->ViewAction("ShopDrawing")->trigger();
+  RunOut(Form->ViewTimer("ShopDrawingClock"));
+  EXPECT_TRUE(set->isEnabled());
+  Boxes.Answers.clear();
+
+  // A press on a wall makes it the current one, its label red and its grid
+  // shown; the copy's height text measures the cabinet's free distance.
+  auto& rows = Form->View3D().Picks.RoomRows;
+  TRoomScene& scene = Form->RoomScene();
+  ASSERT_EQ(rows.count(scene.RearWall), 1u);
+  EXPECT_TRUE(rows.at(scene.RearWall).Wall);
+  rows.at(scene.RearWall).Run();
+  EXPECT_EQ(room.Placement.CurrentWall, "Rear");
+  EXPECT_TRUE(scene.RearGrid->Visible);
+  EXPECT_FALSE(scene.FrontGrid->Visible);
+  auto file = [](const scene::TNode* n) {
+    const std::string name = n->Material.Texture.ImageName;
+    return name.substr(name.find_last_of('/') + 1);
+  };
+  EXPECT_EQ(file(scene.RearText), "Red.jpg");
+  EXPECT_EQ(file(scene.FrontText), "White.jpg");
+  const scene::TNode* height = Form->View3D().Scene.Find("RMArrow1");
+  ASSERT_NE(height, nullptr);
+  ASSERT_EQ(rows.count(height), 1u);
+  room.LastMeasure = {};
+  rows.at(height).Run();
+  EXPECT_TRUE(room.LastMeasure.Measured);
 }
 
 }  // namespace
