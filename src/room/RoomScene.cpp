@@ -1,6 +1,8 @@
 #include "room/RoomScene.h"
 
 #include <string>
+#include <tuple>
+#include <utility>
 
 namespace trevona {
 
@@ -87,6 +89,27 @@ TRoomScene TRoomScene::Build(TNode& root) {
   h.FurnishMonitor->Scale = {0.03125f, 0.03125f, 0.03125f};
   h.FurnishMonitor->SetMaster(h.Models.Fridge);
   h.Room->Scale = {0.03125f, 0.03125f, 0.03125f};
+  // The room's planes face its centre (X front to rear, Y up, Z right to
+  // left): a plane's own X runs along its Width and Y along its Height. Each
+  // is one-sided, so the walls between the camera and the room let it see in.
+  for (auto [plane, direction, up] : {std::tuple{h.FrontWall, TVec3d{1, 0, 0}, TVec3d{0, 1, 0}},
+                                      {h.RearWall, TVec3d{-1, 0, 0}, TVec3d{0, 1, 0}},
+                                      {h.LeftWall, TVec3d{0, 0, -1}, TVec3d{0, 1, 0}},
+                                      {h.RightWall, TVec3d{0, 0, 1}, TVec3d{0, 1, 0}},
+                                      {h.Floor, TVec3d{0, 1, 0}, TVec3d{1, 0, 0}},
+                                      {h.Ceiling, TVec3d{0, -1, 0}, TVec3d{1, 0, 0}}}) {
+    plane->SetOrientation(direction, up);
+    plane->TwoSided = false;
+  }
+  // The two size arrows run along their wall's width, their labels read on
+  // the wall from inside the room.
+  for (TArrowLine* arrow : {h.FTWArrow, h.LFWArrow}) arrow->SetOrientation({1, 0, 0}, {0, 1, 0});
+  for (TSpaceText* text : {h.FTWText, h.LFWText}) text->SetOrientation({-1, 0, 0}, {0, 1, 0});
+  // The wall labels lie on the floor, each read from the room's centre
+  // looking at its wall (the floor's X is the room's Z, its Y the room's X).
+  for (auto [text, up] : {std::pair{h.FrontText, TVec3d{0, -1, 0}}, {h.LeftText, TVec3d{1, 0, 0}},
+                          {h.RearText, TVec3d{0, 1, 0}}, {h.RightText, TVec3d{-1, 0, 0}}})
+    text->SetOrientation({0, 0, 1}, up);
   h.FloorPlan->Scale = {0.03125f, 0.03125f, 0.03125f};
   for (int k = 1; k <= kFurnishSlots; ++k) {
     TFurnishSlot& s = h.FurnishSlots[std::size_t(k - 1)];

@@ -54,6 +54,10 @@ TRoomPlanes TViewRoomDressing::Planes() const {
   p.LFWArrow = Room_.LFWArrow;
   p.FTWText = Room_.FTWText;
   p.LFWText = Room_.LFWText;
+  p.FrontText = Room_.FrontText;
+  p.LeftText = Room_.LeftText;
+  p.RearText = Room_.RearText;
+  p.RightText = Room_.RightText;
   return p;
 }
 

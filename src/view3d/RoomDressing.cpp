@@ -55,6 +55,13 @@ void SizeRoom(const TRoomPlanes& r, double W, double D, double H,
   };
   arrow(r.FTWArrow, r.FTWText, W);
   arrow(r.LFWArrow, r.LFWText, D);
+  // Wall labels a foot in from their walls, just above the floor (in the
+  // floor's frame: X along the room's width, Y along its depth).
+  constexpr double In = 12.0, Lift = 0.25;
+  if (r.FrontText) r.FrontText->SetPosition(0, -D / 2 + In, Lift);
+  if (r.RearText) r.RearText->SetPosition(0, D / 2 - In, Lift);
+  if (r.LeftText) r.LeftText->SetPosition(W / 2 - In, 0, Lift);
+  if (r.RightText) r.RightText->SetPosition(-W / 2 + In, 0, Lift);
 }
 
 bool LoadPictureList(TPictureList& list, const std::filesystem::path& file, int index) {

@@ -22,6 +22,7 @@ struct TRoomPlanes {
   scene::TLight *GLLightSource2 = nullptr, *GLLightSource4 = nullptr;
   scene::TArrowLine *FTWArrow = nullptr, *LFWArrow = nullptr;
   scene::TSpaceText *FTWText = nullptr, *LFWText = nullptr;
+  scene::TSpaceText *FrontText = nullptr, *LeftText = nullptr, *RearText = nullptr, *RightText = nullptr;
 };
 
 // Sizes and places the floor, ceiling, walls, grids, lights and the two wall

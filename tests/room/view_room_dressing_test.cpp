@@ -177,6 +177,54 @@ TEST_F(DressingTest, GammasSitOnEachGroupsObjectsAndTheFirstIsRead) {
   EXPECT_FLOAT_EQ(N("Seat").Material.Texture.ImageGamma, 0.3f);
 }
 
+// The room's planes stand on its axes (X front to rear, Y up, Z right to
+// left) facing its centre; from outside, the near wall lets the eye through
+// to the far one, and the wall labels lie on the floor by their walls.
+TEST_F(DressingTest, RoomPlanesFaceTheCentreAndTheNearWallLetsTheEyeIn) {
+  Room.Room->Visible = true;
+  Room.Furnishings->Visible = false;
+  Dressing->SizeRoom({216, 180, 96});  // width, depth, height
+  struct Case {
+    const char* name;
+    TVec3d min, max;  // inches, room frame
+  };
+  for (const Case& c : {Case{"FrontWall", {-90, -48, -108}, {-90, 48, 108}},
+                        Case{"RearWall", {90, -48, -108}, {90, 48, 108}},
+                        Case{"LeftWall", {-90, -48, 108}, {90, 48, 108}},
+                        Case{"RightWall", {-90, -48, -108}, {90, 48, -108}},
+                        Case{"Floor", {-90, -48, -108}, {90, -48, 108}},
+                        Case{"Ceiling", {-90, 48, -108}, {90, 48, 108}}}) {
+    SCOPED_TRACE(c.name);
+    const TBox b = N(c.name).WorldBounds(false);
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_NEAR(b.Min[axis] * 32, c.min[axis], 1e-3);
+      EXPECT_NEAR(b.Max[axis] * 32, c.max[axis], 1e-3);
+    }
+  }
+  struct Ray {
+    TVec3d origin, direction;
+    const char* hit;
+  };
+  for (const Ray& r : {Ray{{4, 0, 0}, {-1, 0, 0}, "FrontWall"}, Ray{{-4, 0, 0}, {1, 0, 0}, "RearWall"},
+                       Ray{{0, 0, -4}, {0, 0, 1}, "LeftWall"}, Ray{{0, 0, 4}, {0, 0, -1}, "RightWall"},
+                       Ray{{0, 3, 0.5}, {0, -1, 0}, "Floor"}, Ray{{0, -3, 0.5}, {0, 1, 0}, "Ceiling"}}) {
+    SCOPED_TRACE(r.hit);
+    const auto hit = Scene.RayCast(r.origin, r.direction, Room.Room);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->Node->Name(), r.hit);
+  }
+  struct Label {
+    const char* name;
+    TVec3d at;  // inches, room frame
+  };
+  for (const Label& l : {Label{"FrontText", {-78, -47.75, 0}}, Label{"RearText", {78, -47.75, 0}},
+                         Label{"LeftText", {0, -47.75, 96}}, Label{"RightText", {0, -47.75, -96}}}) {
+    SCOPED_TRACE(l.name);
+    const TVec3d at = N(l.name).WorldMatrix().Apply({0, 0, 0}) * 32.0;
+    for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(at[axis], l.at[axis], 1e-3);
+  }
+}
+
 TEST_F(DressingTest, RoomTexturesDressPlanesAndMarkTheFrontWallsLabel) {
   TRoomTab tab;
   tab.WallTexture.Items = {"Brick", "Sage"};

@@ -104,6 +104,13 @@ void TGLRenderer::DrawItem(const TDrawItem& item) {
   const TMaterial& m = *item.Material;
   glPushMatrix();
   glMultMatrixf(item.World.data());
+  if (item.CullBack) {
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
+  } else {
+    glDisable(GL_CULL_FACE);
+  }
   if (item.Lines) {
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);

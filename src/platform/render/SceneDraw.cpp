@@ -174,6 +174,7 @@ void Collect(const TNode& node, const TAffine& parent, TSceneMeshCache& cache, T
         item.LineColor = g.LineColor;
         item.LineWidth = g.LineWidth;
       }
+      if (shape->Kind() == TNodeKind::Plane) item.CullBack = !static_cast<const TPlane&>(*shape).TwoSided;
       item.Transparent = IsTransparent(*material);
       item.Centre = world.Apply(shape->LocalBounds().Centre());
       out.Items.push_back(item);

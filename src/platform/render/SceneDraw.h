@@ -23,6 +23,7 @@ struct TDrawItem {
   const scene::TNode* Node = nullptr;
   bool Transparent = false;
   bool Lines = false;           // a line mesh (grids), drawn unlit in LineColor
+  bool CullBack = false;        // a one-sided plane
   scene::TColor LineColor;
   float LineWidth = 1;
   TVec3d Centre;                // world centre, for sorting transparent items

@@ -326,6 +326,7 @@ TBox TPlane::LocalBounds() const { return CentredBox(Width, Height, 0); }
 
 std::optional<double> TPlane::HitLocal(const TVec3d& o, const TVec3d& d) const {
   if (std::abs(d.z) < 1e-300) return std::nullopt;
+  if (!TwoSided && d.z > 0) return std::nullopt;
   double t = -o.z / d.z;
   if (t < 0) return std::nullopt;
   double x = o.x + t * d.x, y = o.y + t * d.y;

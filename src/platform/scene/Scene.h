@@ -270,6 +270,9 @@ class TPlane : public TNode {
   TPlane() : TNode(TNodeKind::Plane) {}
   float Width = 1, Height = 1;
   float XTiles = 1, YTiles = 1;
+  // A one-sided plane shows and answers picks from its front (+Z) only, so a
+  // room's near wall lets the camera look in from outside.
+  bool TwoSided = true;
   TBox LocalBounds() const override;
   std::optional<double> HitLocal(const TVec3d& origin, const TVec3d& dir) const override;
 };
