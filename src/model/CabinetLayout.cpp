@@ -632,6 +632,7 @@ void ComputeCarcassOffsets(const TCabinetRecord& rec, const TLayoutSettings& st,
   const double halfH = c.d(0) / 2 - L.KickAllowance / 2;
   L.SideHalfHeight = halfH - L.TopOnSidesThickness;
   L.CarcassRailOffset = On(c.M(7), c.d(53));
+  L.DividerRailOffset = On(!c.P(1), L.CarcassRailOffset);
   if (c.Corner45() && rec.Sections[0][SectionByte::Partition] != 0) {
     // A corner divider ends at the partition rail; the carcass reference stays.
     if (c.P(1))
@@ -642,13 +643,13 @@ void ComputeCarcassOffsets(const TCabinetRecord& rec, const TLayoutSettings& st,
       L.DividerHalfHeight = halfH - c.t(9);
   } else {
     // The top end of the dividers as they are built and cut: under a top on
-    // the sides, below a dadoed top with its offset or a rabbeted top, under
-    // an unnotched carcass rail, less the carcass-rail offset, and into the
-    // top's dado by the dado the divider's length takes there. Shelves,
-    // partitions and slides measured from it then stand level with the same
-    // parts measured on the cabinet sides.
+    // the sides, below a dadoed top with its offset or a rabbeted top, and
+    // into the top's dado by the dado the divider's length takes there; in a
+    // cabinet without a top, under an unnotched carcass rail less the rail's
+    // offset. Shelves, partitions and slides measured from it then stand
+    // level with the same parts measured on the cabinet sides.
     L.DividerHalfHeight = halfH - L.TopOnSidesThickness - L.TopInSidesDepth - L.TopRailThickness -
-                          L.CarcassRailOffset + L.DividerTopDado;
+                          L.DividerRailOffset + L.DividerTopDado;
   }
   L.TopHalfWidth = c.d(1) / 2 - c.t(2) + L.TopDado + L.TopRabbet - L.ScribeLeft;
   L.BottomHalfWidth = c.d(1) / 2 - c.t(2) + L.BottomDado - L.ScribeLeft;

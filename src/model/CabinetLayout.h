@@ -89,6 +89,9 @@ struct TCabinetLayout {
   double BackInset = 0, BackThicknessForTop = 0, BackThicknessForCarcass = 0, SleeperBackInset = 0;
   double SideHalfHeight = 0, DividerHalfHeight = 0, TopHalfWidth = 0, BottomHalfWidth = 0;
   double CarcassRailOffset = 0;
+  // CarcassRailOffset where the dividers end under the carcass rails (no
+  // top); with a top they reach the top, whatever the rails' offset.
+  double DividerRailOffset = 0;
   double DrawerBottomOffset = 0, DrawerBoxRaise = 0, DrawerFrontRaise = 0, DrawerBackRaise = 0;
   double DrawerBottomFrontTrim = 0, DrawerBottomBackTrim = 0, DrawerBottomSideTrim = 0, DrawerBottomEndTrim = 0;
   double LeftSideHoleFront = 0, LeftSideHoleBack = 0, RightSideHoleFront = 0, RightSideHoleBack = 0;

@@ -232,9 +232,11 @@ void SizeDivider(const TPartContext& c, int member) {
   const double T = L.TopOnSidesThickness;
   const double bottomRail = s.BRail->CubeWidth;
   if (!c.Corner45() || c.Block(0)[SectionByte::Partition] == 0) {
-    divider.CubeHeight = float(BoxHeight(c) - bottomRail - L.CarcassRailOffset - T - L.TopInSidesDepth + d[47] -
-                               L.TopRailThickness);
-    divider.SetPosition(1, bottomRail / 2 - L.CarcassRailOffset / 2 - T / 2 - L.TopInSidesDepth / 2 - d[47] / 2 -
+    // Up to the top, or under the carcass rails of a cabinet without one: its
+    // cut length adds the dado into the top, which it must reach.
+    const double rail = L.DividerRailOffset;
+    divider.CubeHeight = float(BoxHeight(c) - bottomRail - rail - T - L.TopInSidesDepth + d[47] - L.TopRailThickness);
+    divider.SetPosition(1, bottomRail / 2 - rail / 2 - T / 2 - L.TopInSidesDepth / 2 - d[47] / 2 -
                                L.TopRailThickness / 2);
   } else {
     // A corner-45 cabinet shares section A's partition: the divider's top

@@ -90,7 +90,7 @@ void SizePartition(const TPartContext& c, int member) {
   const int s = kPartitions[member].Section;
   TCabinetLayout& L = c.Layout;
   TCube& part = *c.Scene.Partition[std::size_t(s)];
-  if (c.Corner45() || c.Cabinet.Parts[57] != 1 || c.Block(s)[SectionByte::Partition] == 0) {
+  if (c.Corner45() || c.Cabinet.Parts[57] != 1 || c.Block(s)[SectionByte::Partition] == 0 || !c.HasSection(s)) {
     part.Visible = false;
     return;
   }
@@ -116,7 +116,7 @@ void SizeDrawerPartition(const TPartContext& c, int member) {
   const int drawers = c.Block(s)[SectionByte::LowerDrawers], pullOuts = c.Block(s)[SectionByte::PullOuts];
   // A web under every slot that is not a pull-out, and under the last slot.
   const bool slotWeb = (drawers >= n && drawers - pullOuts >= n) || drawers == n;
-  if (c.Cabinet.Parts[58 + s] != 1 || !slotWeb) {
+  if (c.Cabinet.Parts[58 + s] != 1 || !slotWeb || !c.HasSection(s)) {
     web.Visible = false;
     return;
   }
@@ -142,19 +142,21 @@ void SizeDrawerDivider(const TPartContext& c, int member) {
   const auto& d = c.Cabinet.dims;
   const int s = m.Section;
   TCube& divider = *c.Scene.DwDiv[std::size_t(s * 2 + m.K - 1)];
-  if (c.Cabinet.Parts[5] != 1 || c.Block(s)[SectionByte::UpperDrawers] <= m.K) {
+  if (c.Cabinet.Parts[5] != 1 || c.Block(s)[SectionByte::UpperDrawers] <= m.K || !c.HasSection(s)) {
     divider.Visible = false;
     return;
   }
   const TCube& rail = *c.Scene.PRail[std::size_t(s)];
   const TCube& partition = *c.Scene.Partition[std::size_t(s)];
+  // The top end as the box dividers': under the top, or under the carcass
+  // rails of a cabinet without one.
   const double h = L.UpperOpeningHeight[s] + double(c.Scene.TRail->CubeWidth) +
-                   (double(rail.CubeWidth) - double(partition.CubeDepth)) / 2 - L.CarcassRailOffset -
+                   (double(rail.CubeWidth) - double(partition.CubeDepth)) / 2 - L.DividerRailOffset -
                    L.TopInSidesDepth - L.TopRailThickness;
   divider.CubeHeight = float(h);
   BehindFaceFrame(c, divider, InteriorBackAllowance(c));
   divider.SetPosition(1, d[0] / 2 - L.KickAllowance / 2 - double(divider.CubeHeight) / 2 - L.TopInSidesDepth -
-                             L.TopOnSidesThickness - L.CarcassRailOffset - L.TopRailThickness);
+                             L.TopOnSidesThickness - L.DividerRailOffset - L.TopRailThickness);
   divider.SetPosition(2, L.DrawerMullionPos[s][m.K - 1]);
   divider.Visible = c.Cabinet.Parts[UpperDrawerBoxItem(s, m.K)] != 0 || c.Cabinet.Parts[UpperDrawerBoxItem(s, m.K + 1)] != 0;
 }

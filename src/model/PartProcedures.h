@@ -33,6 +33,9 @@ struct TPartContext {
   // indexes item tables, so a foreign byte must not reach outside them.
   int Sections() const { return std::clamp(int(Cabinet.SectionCount), 1, 3); }
   const std::uint8_t* Block(int section) const { return Cabinet.Sections[section]; }
+  // A block beyond the section count may still hold counts (a record from a
+  // file); its interior must not be built against dividers that are absent.
+  bool HasSection(int section) const { return section < Sections(); }
   bool Corner45() const { return Cabinet.Milling[2] != 0; }
   bool Frameless() const { return FaceFrameFlag == 0; }
 };

@@ -36,6 +36,13 @@ namespace {
 
 using scene::TCube;
 
+// Room for shelves under the drawers of a lower area: banked drawers share
+// out all the height left below the others, and drawers whose openings add
+// up to the whole area leave none.
+bool LowerAreaOpen(const TPartContext& c, int section) {
+  return c.Block(section)[SectionByte::BankedDrawers] == 0 && c.Layout.LowerOpeningHeight[section] > 0;
+}
+
 struct TShelfMember {
   std::string_view Procedure;
   TArea Area;
@@ -57,12 +64,13 @@ void SizeShelf(const TPartContext& c, int member) {
   const int s = upper ? int(m.Area) - 3 : int(m.Area);
   TCube& shelf = *c.Scene.Shelf[std::size_t(ShelfIndex(m.N, m.Area))];
   const int count = c.Block(s)[upper ? SectionByte::UpperShelves : SectionByte::LowerShelves];
-  bool gate = count >= m.N;
+  bool gate = count >= m.N && c.HasSection(s);
   if (upper) {
-    gate = gate && !c.Corner45();
+    // Partition drawers stand side by side over the whole area's height.
+    gate = gate && !c.Corner45() && c.Block(s)[SectionByte::UpperDrawers] == 0;
     if (m.Area == AreaAP && m.N == 1) gate = gate && L.HasPartition[0] == 1;
   } else {
-    gate = gate && L.ShelvesAllowed[s] == 1;
+    gate = gate && L.ShelvesAllowed[s] == 1 && LowerAreaOpen(c, s);
   }
   if (!gate) {
     shelf.Visible = false;

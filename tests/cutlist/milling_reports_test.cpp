@@ -251,6 +251,7 @@ TEST_F(DividerReference, ShelfOnTheDividerStandsLevelWithTheShelfOnTheSide) {
       {"top on the sides", {"Dado Dividers"}, true},
       {"dadoed top", {"Dado Top", "Dado Dividers"}, true},
       {"rabbeted top, dadoed rail", {"Rabbet Top", "Dado Carcass Rail", "Dado Dividers"}, true},
+      {"dadoed top and rail", {"Dado Top", "Dado Carcass Rail", "Dado Dividers"}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -285,6 +286,12 @@ TEST_F(DividerReference, ShelfOnTheDividerStandsLevelWithTheShelfOnTheSide) {
     const double onDivider = commands.Milling.ShelfDados[DadoFace::DividerALeft][7];
     ASSERT_NE(onSide, 0);
     EXPECT_NEAR(sideTop - onSide, dividerTop - onDivider, 1e-4) << onSide << " " << onDivider;
+    // The divider as cut reaches the bottom of the top's dado, wherever the
+    // carcass rails sit.
+    const auto* top = sc.FindAs<scene::TCube>("CTop");
+    ASSERT_TRUE(top);
+    if (c.top)
+      EXPECT_NEAR(dividerTop, double(top->Position[1]) - double(top->CubeDepth) / 2 + bottomDado, 1e-4);
   }
 }
 

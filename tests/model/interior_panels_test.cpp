@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "FrameRebuildFixture.h"
 
 namespace trevona {
@@ -127,6 +129,84 @@ TEST_F(FrameRebuild, FramelessBlindCornerRecessesItsSectionsPartition) {
   EXPECT_FLOAT_EQ(b.CubeWidth, 23.0f);  // behind the blind panel
   EXPECT_FLOAT_EQ(b.Position.x + b.CubeWidth / 2, 11.25f);
   EXPECT_FLOAT_EQ(b.Position.x - b.CubeWidth / 2, -11.75f);  // in front of the back
+}
+
+// A divider's cut length adds the dado into the top, so with a top it must
+// reach the top whatever the carcass rails' offset; without a top it ends
+// under the front rail, or level with its top face when notched round it.
+// The reference the cut list measures divider faces from is that end plus
+// the dado.
+TEST_F(FrameRebuild, DividersReachTheTopOrStopUnderTheCarcassRail) {
+  Sections(2);
+  Block(0)[SectionByte::LowerShelves] = 1;
+  Block(0)[SectionByte::Partition] = 1;
+  Block(0)[SectionByte::UpperDrawers] = 2;
+  cabinet.Parts[57] = 1;  // Partitions
+  cabinet.Parts[5] = 1;   // Divider Drawer
+  cabinet.Parts[24] = 1;  // Drawer Box PA1
+  cabinet.Parts[2] = 1;   // Carcass Rail
+  cabinet.Milling[7] = 1;  // Dado Carcass Rail: the rails sit 1/2 down
+  cabinet.Milling[8] = 1;  // Dado Dividers
+  struct Case {
+    const char* what;
+    int top, dadoTop, rabbetTop, notch;
+  } cases[] = {
+      {"top on the sides", 1, 0, 0, 0},
+      {"dadoed top", 1, 1, 0, 0},
+      {"rabbeted top", 1, 0, 1, 0},
+      {"no top", 0, 0, 0, 0},
+      {"no top, notched dividers", 0, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cabinet.Parts[1] = std::uint8_t(c.top);
+    cabinet.Milling[15] = std::uint8_t(c.dadoTop);
+    cabinet.Milling[32] = std::uint8_t(c.rabbetTop);
+    cabinet.Milling[24] = std::uint8_t(c.notch);
+    Run();
+    const auto& top = *cab.CTop;
+    const auto& rail = *cab.FCarc;
+    ASSERT_TRUE(rail.Visible);
+    ASSERT_EQ(top.Visible, c.top == 1);
+    double end = rail.Position.y + (c.notch ? 0.5 : -0.5) * rail.CubeDepth;
+    if (c.top) end = top.Position.y - top.CubeDepth / 2;
+    for (const auto* divider : {cab.DividerA, cab.DwDiv[0]}) {
+      ASSERT_TRUE(divider->Visible);
+      EXPECT_NEAR(divider->Position.y + divider->CubeHeight / 2, end, 1e-4) << divider->Name();
+    }
+    EXPECT_NEAR(L.DividerHalfHeight, end + L.DividerTopDado, 1e-4);
+  }
+}
+
+// A block beyond the section count may still hold contents (a record from a
+// file): none of its panels stands against dividers that are not there.
+TEST_F(FrameRebuild, BlocksBeyondTheSectionCountBuildNothing) {
+  cabinet.Parts[57] = cabinet.Parts[5] = 1;                         // Partitions, Divider Drawer
+  for (int item = 58; item <= 60; ++item) cabinet.Parts[item] = 1;  // Partitions Drawer A-C
+  for (int item = 24; item <= 32; ++item) cabinet.Parts[item] = 1;  // Drawer Box PA1-PC3
+  // Partition areas with shelves, then with drawers in their place.
+  for (int upperDrawers : {0, 2}) {
+    for (int s = 0; s < 3; ++s) {
+      Block(s)[SectionByte::LowerShelves] = 1;
+      Block(s)[SectionByte::LowerDrawers] = 1;
+      Block(s)[SectionByte::Partition] = 1;
+      Block(s)[SectionByte::UpperShelves] = upperDrawers ? 0 : 1;
+      Block(s)[SectionByte::UpperDrawers] = std::uint8_t(upperDrawers);
+    }
+    for (int count = 1; count <= 3; ++count) {
+      Sections(count);
+      Run();
+      for (int s = 0; s < 3; ++s) {
+        const bool present = s < count;
+        SCOPED_TRACE(std::to_string(count) + " sections, block " + kAreaSuffix[s]);
+        EXPECT_EQ(cab.Shelf[std::size_t(ShelfIndex(1, TArea(s)))]->Visible, present);
+        EXPECT_EQ(cab.Shelf[std::size_t(ShelfIndex(1, TArea(s + 3)))]->Visible, present && !upperDrawers);
+        EXPECT_EQ(cab.Partition[std::size_t(s)]->Visible, present);
+        EXPECT_EQ(cab.DwPart[std::size_t(s * 4)]->Visible, present);
+        EXPECT_EQ(cab.DwDiv[std::size_t(s * 2)]->Visible, present && upperDrawers);
+      }
+    }
+  }
 }
 
 // A corner-45 cabinet with two sections and partition drawers in B only.

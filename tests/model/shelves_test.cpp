@@ -116,6 +116,41 @@ TEST_F(FrameRebuild, RaisedLeftSideBoundsBothAreasOfSectionA) {
     }
 }
 
+// Shelves stand in the part of the lower area the drawers leave free: none
+// when banked drawers share out all of it, or when the drawer openings add
+// up to the whole area (27 in. of face opening in the worked cabinet).
+TEST_F(FrameRebuild, LowerShelvesNeedRoomUnderTheDrawers) {
+  struct Case {
+    const char* what;
+    int drawers, banked;
+    double opening;  // Opening/Drawer A1
+    bool shown;
+  } cases[] = {
+      {"no drawers", 0, 0, 6, true},
+      {"a 6 in. drawer", 1, 0, 6, true},
+      {"a drawer filling the area", 1, 0, 25.5, false},
+      {"a banked drawer", 1, 1, 6, false},
+      {"two drawers, one banked", 2, 1, 6, false},
+  };
+  Block(0)[SectionByte::LowerShelves] = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Block(0)[SectionByte::LowerDrawers] = std::uint8_t(c.drawers);
+    Block(0)[SectionByte::BankedDrawers] = std::uint8_t(c.banked);
+    cabinet.dims[14] = c.opening;
+    Run();
+    for (int n = 1; n <= 2; ++n) {
+      const TCube& shelf = *cab.Shelf[std::size_t(ShelfIndex(n, AreaA))];
+      EXPECT_EQ(shelf.Visible, c.shown) << "shelf " << n;
+      if (!shelf.Visible) continue;
+      // Inside the free area: above the bottom rail, below the drawers.
+      const double bottom = cab.BRail->Position.y + cab.BRail->CubeWidth / 2;
+      EXPECT_GT(shelf.Position.y - shelf.CubeDepth / 2, bottom);
+      EXPECT_LT(shelf.Position.y + shelf.CubeDepth / 2, bottom + L.LowerOpeningHeight[0] + 0.75);
+    }
+  }
+}
+
 TEST_F(FrameRebuild, PartitionAreaShelfGates) {
   Block(0)[SectionByte::UpperShelves] = 2;
   Block(1)[SectionByte::UpperShelves] = 1;
@@ -128,6 +163,12 @@ TEST_F(FrameRebuild, PartitionAreaShelfGates) {
   Block(0)[SectionByte::Partition] = 1;
   Run();
   EXPECT_TRUE(cab.Shelf[std::size_t(ShelfIndex(1, AreaAP))]->Visible);
+  // Partition drawers fill their area: no shelf stands among them.
+  Block(1)[SectionByte::UpperDrawers] = 2;
+  Run();
+  EXPECT_TRUE(cab.Shelf[std::size_t(ShelfIndex(1, AreaAP))]->Visible);
+  EXPECT_FALSE(cab.Shelf[std::size_t(ShelfIndex(1, AreaBP))]->Visible);
+  Block(1)[SectionByte::UpperDrawers] = 0;
   cabinet.Milling[2] = 1;  // corner 45: no flat partition-area shelves
   Run();
   for (int i = 12; i < 24; ++i) EXPECT_FALSE(cab.Shelf[std::size_t(i)]->Visible);
