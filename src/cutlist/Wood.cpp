@@ -422,27 +422,35 @@ std::optional<TLinearRow> LinearRow(const TPartRowRecord& row, int waste) {
   return r;
 }
 
+// Each row of the last run that counts toward linear feet, with its feet,
+// in table order; SearchWood follows the row, as the lookups expect.
+template <typename Add>
+void ForEachLinearRow(TWood& wood, Add add) {
+  const std::size_t rows = std::min<std::size_t>(std::max(wood.PartCount, 0), wood.PartTable.size());
+  for (std::size_t i = 0; i < rows; ++i) {
+    const TPartRowRecord& row = wood.PartTable[i];
+    wood.SearchWood = row.TextStock;
+    const auto r = LinearRow(row, wood.Waste);
+    if (r) add(row, *r);
+  }
+}
+
 }  // namespace
 
 void TWood::BuildLinearFeet() {
   SortParts();
   ClearLinearFeet();
-  const std::size_t rows = std::min<std::size_t>(std::max(PartCount, 0), PartTable.size());
-  for (std::size_t i = 0; i < rows; ++i) {
-    const TPartRowRecord& row = PartTable[i];
-    SearchWood = row.TextStock;
-    const auto r = LinearRow(row, Waste);
-    if (!r) continue;
-    const int s = LinearSpeciesIndex(r->Species, r->RoughThickness);
+  ForEachLinearRow(*this, [&](const TPartRowRecord& row, const TLinearRow& r) {
+    const int s = LinearSpeciesIndex(r.Species, r.RoughThickness);
     RealValue = row.Width;
     const int n = WidthClass(RealValue);
     GrowLinearTables(n - 1, s);
     const auto c = static_cast<std::size_t>(n - 1);
     const auto k = static_cast<std::size_t>(s);
-    LinearFeet[c][k] += r->Feet;
-    LinearSpecies[c][k] = r->Species;
-    LinearLabels[c][k] = r->RoughThickness + " x " + std::to_string(n);
-  }
+    LinearFeet[c][k] += r.Feet;
+    LinearSpecies[c][k] = r.Species;
+    LinearLabels[c][k] = r.RoughThickness + " x " + std::to_string(n);
+  });
 }
 
 bool TWood::BuildExactLinearFeet() {
@@ -453,13 +461,8 @@ bool TWood::BuildExactLinearFeet() {
   Stock.clear();
   ClearLinearFeet();
   SortParts();
-  const std::size_t rows = std::min<std::size_t>(std::max(PartCount, 0), PartTable.size());
-  for (std::size_t i = 0; i < rows; ++i) {
-    const TPartRowRecord& row = PartTable[i];
-    SearchWood = row.TextStock;
-    const auto r = LinearRow(row, Waste);
-    if (!r) continue;
-    const int s = LinearSpeciesIndex(r->Species, r->RoughThickness);
+  ForEachLinearRow(*this, [&](const TPartRowRecord& row, const TLinearRow& r) {
+    const int s = LinearSpeciesIndex(r.Species, r.RoughThickness);
     RealValue = row.Width;
     const int column = FindWidthColumn();
     Fraction->RealValue = row.Width + MachineLoss;
@@ -468,10 +471,10 @@ bool TWood::BuildExactLinearFeet() {
     const auto c = static_cast<std::size_t>(column - 1);
     const auto k = static_cast<std::size_t>(s);
     LinearWidths[c][k] = row.Width + MachineLoss;
-    LinearFeet[c][k] += r->Feet;
-    LinearSpecies[c][k] = r->Species;
-    LinearLabels[c][k] = r->RoughThickness + " x " + Fraction->ReturnData;
-  }
+    LinearFeet[c][k] += r.Feet;
+    LinearSpecies[c][k] = r.Species;
+    LinearLabels[c][k] = r.RoughThickness + " x " + Fraction->ReturnData;
+  });
   SortLinearFeet();
   return true;
 }
