@@ -17,6 +17,7 @@
 #include "projects/ProjectRecord.h"
 #include "projects/ProjectSession.h"
 #include <QTimer>
+#include "GlApp.h"
 #include "ui/MainForm.h"
 
 namespace trevona {
@@ -24,21 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "screenshot_window_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
-
-template <typename Pred>
-bool SettleUntil(Pred done, int limitMs = 10000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < limitMs) App().processEvents();
-  return done();
-}
+using test::App;
+using test::SettleUntil;
 
 class TOkPresenter : public IMessagePresenter {
  public:

@@ -29,6 +29,7 @@
 #include "projects/ProjectSession.h"
 #include "room/CabForm.h"
 #include "room/RoomScene.h"
+#include "GlApp.h"
 #include "ui/MainForm.h"
 #include "view3d/MaterialTemplates.h"
 #include "view3d/PartTextures.h"
@@ -40,28 +41,13 @@ namespace {
 using namespace scene;
 namespace fs = std::filesystem;
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "view3d_window_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+using test::App;
+using test::SettleUntil;
 
 void Settle(int ms = 150) {
   QElapsedTimer timer;
   timer.start();
   while (timer.elapsed() < ms) App().processEvents();
-}
-
-// Under a loaded machine a frame can take far longer than the usual settle
-// time: wait for the condition itself, with a generous limit.
-template <typename Pred>
-bool SettleUntil(Pred done, int limitMs = 10000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < limitMs) App().processEvents();
-  return done();
 }
 
 // Error boxes are recorded, never shown: no test waits on a person.
