@@ -8,6 +8,8 @@
 #include <QImage>
 #include <unistd.h>
 
+#include <memory>
+
 #include "core/XiDialog.h"
 #include "cutlist/Cut.h"
 #include "platform/Image.h"
@@ -60,7 +62,20 @@ class ScreenShotWindow : public ::testing::Test {
     Previous = fs::current_path();
     fs::current_path(Dir);
   }
+  // A shown main window on the copy, its printing caught by Printer.
+  bool Open(const std::string& tag) {
+    Enter(tag);
+    Form = std::make_unique<TMainForm>();
+    SetDefaultMessagePresenter(&Boxes);  // the form set its own
+    Form->resize(900, 650);
+    Form->show();
+    if (!Form->StartUp()) return false;
+    Form->Cut1().Printer = &Printer;
+    return true;
+  }
   void TearDown() override {
+    if (Form) Form->Cut1().Printer = nullptr;
+    Form.reset();
     SetDefaultMessagePresenter(nullptr);
     if (Dir.empty()) return;
     fs::current_path(Previous);
@@ -69,17 +84,14 @@ class ScreenShotWindow : public ::testing::Test {
 
   TOkPresenter Boxes;
   fs::path Dir, Previous;
+  TPicturePrinter Printer;
+  std::unique_ptr<TMainForm> Form;
 };
 
 TEST_F(ScreenShotWindow, TheScreenShotHasTheScreensLookAndThePrintTheWhiteOne) {
-  Enter("trevona-screenshot");
-  TPicturePrinter printer;
-  TMainForm form;
-  SetDefaultMessagePresenter(&Boxes);  // the form set its own
-  form.resize(900, 650);
-  form.show();
-  ASSERT_TRUE(form.StartUp());
-  form.Cut1().Printer = &printer;
+  ASSERT_TRUE(Open("trevona-screenshot"));
+  TMainForm& form = *Form;
+  TPicturePrinter& printer = Printer;
   QString opened;
   form.OpenFileExternally = [&](const QString& path) { opened = path; };
 
@@ -97,18 +109,12 @@ TEST_F(ScreenShotWindow, TheScreenShotHasTheScreensLookAndThePrintTheWhiteOne) {
   const QRgb background = form.ScreenColor.rgb() & 0xFFFFFF;
   EXPECT_EQ(shot.pixel(2, 2) & 0xFFFFFF, background);
   EXPECT_EQ(shot.pixel(shot.width() - 3, shot.height() - 3) & 0xFFFFFF, background);
-  form.Cut1().Printer = nullptr;
 }
 
 TEST_F(ScreenShotWindow, AJobPrintsEveryCabinetOfTheProjectWithItsPictureAndList) {
-  Enter("trevona-jobprint");
-  TPicturePrinter printer;
-  TMainForm form;
-  SetDefaultMessagePresenter(&Boxes);  // the form set its own
-  form.resize(900, 650);
-  form.show();
-  ASSERT_TRUE(form.StartUp());
-  form.Cut1().Printer = &printer;
+  ASSERT_TRUE(Open("trevona-jobprint"));
+  TMainForm& form = *Form;
+  TPicturePrinter& printer = Printer;
   TProjectRecord& p = form.Projects().Project();
   p.CabinetCount = 3;
   for (int i = 0; i < 3; ++i) {
@@ -144,7 +150,6 @@ TEST_F(ScreenShotWindow, AJobPrintsEveryCabinetOfTheProjectWithItsPictureAndList
   EXPECT_EQ(printer.Documents.front().Pictures.size(), 1u);
   // The last cabinet stays in the editor.
   EXPECT_EQ(form.Session().CurrentCabinet.FileName.Get(), "Cab3.k3D");
-  form.Cut1().Printer = nullptr;
 }
 
 }  // namespace
