@@ -53,7 +53,7 @@ TEST(LinearFeetClasses, BoardWidthClassOfAWidth) {
   const std::pair<double, int> cases[] = {
       {-2, 1},   {0, 1},     {0.75, 1},  {0.76, 2},  {1.5, 2},   {2.5, 3},    {3.5, 4},   {3.51, 5},
       {4.25, 5}, {4.26, 6},  {5.25, 6},  {5.26, 7},  {38.25, 39}, {39.25, 40}, {39.26, 41}, {40, 41},
-      {41.25, 42}, {41.3, 43}, {NAN, 1},
+      {41.25, 42}, {41.3, 43}, {NAN, 1},  {999.25, 1000}, {1e9, 1000}, {INFINITY, 1000},
   };
   for (auto [width, cls] : cases) EXPECT_EQ(TWood::WidthClass(width), cls) << width;
 }
@@ -69,6 +69,31 @@ TEST_F(LinearFeet, WideBoardHasItsOwnClassAfterANarrowList) {
             (std::vector<TLinearFeetLine>{{3, "Oak", "1 x 41"}, {2, "Oak", "1 x 4"}}));
   EXPECT_EQ(wood.LinearFeet[40][0], 2);
   EXPECT_EQ(wood.LinearFeet[0][0], 0);
+}
+
+// A species whose name holds a "-" keeps it whole, in both lists.
+TEST_F(LinearFeet, HyphenatedSpeciesKeepTheirWholeName) {
+  Rows({{"Red-Oak-3/4", 2, 48, 3.5}});
+  for (bool exact : {false, true}) {
+    SCOPED_TRACE(exact);
+    if (exact) {
+      ASSERT_TRUE(wood.BuildExactLinearFeet());
+    } else {
+      wood.BuildLinearFeet();
+    }
+    const auto lines = wood.LinearFeetLines(exact);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].Species, "Red-Oak");
+  }
+}
+
+// A machine loss that leaves a width of nothing or less still ends the sort
+// with every row counted.
+TEST_F(LinearFeet, ExactListEndsWhateverTheMachineLoss) {
+  wood.MachineLoss = -10;
+  Rows({{"Oak-3/4", 1, 12, 2}, {"Oak-3/4", 1, 12, 5}, {"Maple-3/4", 1, 12, 3}});
+  ASSERT_TRUE(wood.BuildExactLinearFeet());
+  EXPECT_DOUBLE_EQ(TotalFeet(), 3.0);
 }
 
 TEST_F(LinearFeet, ExactListIsWidestFirstPerSpeciesWithMachineLoss) {
