@@ -12,20 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    std::size_t stop = end;
-    if (stop > start && bytes[stop - 1] == '\r') --stop;
-    lines.emplace_back(bytes, start, stop - start);
-    start = end + 1;
-  }
-  return lines;
-}
-
 bool WholeNumber(std::string text, int& out) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.erase(text.begin());
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
@@ -71,7 +57,7 @@ TNestMessage ReadLabelFormat(const fs::path& dataFolder, TLabelFormat& format) {
   const fs::path file = dataFolder / "LableFormat.txt";
   const std::optional<std::string> bytes = ReadWholeFile(file);
   if (!bytes) return {TNestMessageKind::Error, "Missing the LableFormat.txt file. Please reinstall the program."};
-  const std::vector<std::string> lines = Lines(*bytes);
+  const std::vector<std::string> lines = SplitLines(*bytes);
   TLabelFormat f = format;
   int* const targets[] = {&f.Top, &f.LabelGap, &f.LineSpacing, &f.TextOffset, &f.ScreenScale, &f.PrintScale};
   bool ok = lines.size() >= 7 && WholeNumber(GetField(lines[0], 1, ','), f.Column1X) &&
@@ -108,7 +94,7 @@ int NextPage(int page, int step, int pageCount) {
 
 void DrawSheet(const std::string& bytes, const TSheetPage& page, double drawScale, bool screen, int textOffset,
                IPrinter& canvas) {
-  const std::vector<std::string> lines = Lines(bytes);
+  const std::vector<std::string> lines = SplitLines(bytes);
   auto point = [&](double x, double y) {
     const int px = Pixels(x, drawScale), py = Pixels(y, drawScale);
     return screen ? std::pair{px + 5, page.ClientHeight - 5 - py} : std::pair{px + 25, page.WidthPixels + 5 - py};
@@ -193,7 +179,7 @@ TNestMessage SaveNest(const TDXF& dxf) {
     const std::optional<std::string> bytes = ReadWholeFile(from);
     if (!bytes) return from;
     std::string out;
-    for (const std::string& l : Lines(*bytes)) {
+    for (const std::string& l : SplitLines(*bytes)) {
       out += l;
       out += "\r\n";
     }

@@ -210,19 +210,7 @@ void TXiGradient::SelectScheme(int index) {
 bool TXiGradient::SchemeChange() {
   if (!SchemesLoaded) return false;
   if (SchemeIndex < 0 || SchemeIndex >= static_cast<int>(SchemeNames.size())) return false;
-  const fs::path path = SkinFolder / SchemeNames[static_cast<std::size_t>(SchemeIndex)];
-  TSchemeRecord read = SkinScheme;
-  if (FileResult r = ReadSchemeFile(path, read); !r) {
-    if (Dialog) Dialog->ShowErrorBox(r.Error);
-    else ShowStandard(r.Error);
-    return false;
-  }
-  SkinScheme = read;
-  SharedDialogColor = SkinScheme.DialogColor;
-  TabColorsChange(SkinScheme.TabIndex);
-  RememberedScheme = SchemeIndex;
-  SaveFileName = path;
-  return true;
+  return OpenScheme(SkinFolder / SchemeNames[static_cast<std::size_t>(SchemeIndex)]);
 }
 
 void TXiGradient::TabColorsChange(int index) {

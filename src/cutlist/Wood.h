@@ -134,8 +134,8 @@ class TWood {
   void SortLinearFeet();
   int FindWidthColumn();  // 1-based column of RealValue's width text in Stock
   static int WidthClass(double width);
-  // The cells as the linear-feet commands print them: per species, the
-  // board-width list widest class first, the exact list in its sorted order.
+  // One line per filled cell, in print order: per species, the board-width
+  // list widest class first, the exact list as sorted.
   std::vector<TLinearFeetLine> LinearFeetLines(bool exact) const;
   static constexpr int LinearColumns = 41, LinearSpeciesSlots = 101;
   static const char* const FractionMissing;

@@ -94,6 +94,20 @@ std::optional<std::vector<std::string>> ReadTextList(const fs::path& path) {
   return lines;
 }
 
+std::vector<std::string> SplitLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    std::size_t stop = end;
+    if (stop > start && bytes[stop - 1] == '\r') --stop;
+    lines.emplace_back(bytes, start, stop - start);
+    start = end + 1;
+  }
+  return lines;
+}
+
 FileResult WriteTextList(const fs::path& path, const std::vector<std::string>& lines) {
   std::string data;
   for (const auto& l : lines) {

@@ -33,6 +33,8 @@ FileResult WriteFileAtomic(const fs::path& path, std::string_view bytes);
 // Lines of a text list; accepts CRLF, LF or CR line ends. A final line end
 // adds no empty line.
 std::optional<std::vector<std::string>> ReadTextList(const fs::path& path);
+// Lines of text held in memory: split at "\n", a "\r" before it dropped.
+std::vector<std::string> SplitLines(const std::string& bytes);
 // Writes every line followed by CRLF.
 FileResult WriteTextList(const fs::path& path, const std::vector<std::string>& lines);
 

@@ -60,15 +60,13 @@ class TOwnInputBlock {
 }  // namespace
 
 void TMainForm::CreateCnc() {
-  // Bit, kerf and nest folder; a missing or damaged file keeps the defaults.
-  ReadCNCSettings(Session_->DataFolder, *DXF1_);
   Session_->BitDiameter = &DXF1_->BitDiameter;
   Session_->Kerf = &DXF1_->Kerf;
 
   // The stock sheets of the nesting follow the material editor: read at
-  // start-up and rebuilt whenever a selected sheet size changes. The
-  // settings file is read again with them; the start-up check reports a
-  // file that cannot be read.
+  // start-up and rebuilt whenever a selected sheet size changes. Bit, kerf
+  // and nest folder are read with them (a missing or damaged file keeps the
+  // values); the start-up check reports a file that cannot be read.
   TWoodServices& wood = WoodForm_->Services;
   wood.SetDefaultSheet = [this](double length, double width) { DXF1_->SetDefaultSheet(width, length); };
   wood.BuildSheetSelect = [this] {
