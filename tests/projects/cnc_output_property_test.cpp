@@ -83,9 +83,10 @@ class CncOutputProperty : public CncRunFixture {
       }
     std::vector<std::string> missing;
     std::set<std::string> notCut = {
-        "PartDivA", "PartDivB",  // shown where drawers stand side by side; the mullions carry them
-        "NTKick",                // the filler in toe kick A's notch, which its own outline cuts
-        "LSleepA", "RSleepA",    // kick-height fillers under the sides, not listed as parts
+        // Shown by the model but no member of the cut list: the corner-45
+        // partition-area panels behind the mullions, the filler in toe kick
+        // A's notch and the kick-height fillers under the sides.
+        "PartDivA", "PartDivB", "NTKick", "LSleepA", "RSleepA",
     };
     // Sleepers are listed for a detached toe kick only, whatever the model shows.
     if (Session.CurrentCabinet.Milling[38] == 0) notCut.insert({"LSleep", "RSleep"});
