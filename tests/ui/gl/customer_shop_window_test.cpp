@@ -112,6 +112,7 @@ TEST_F(CustomerShopWindow, PanelsOpenByMouseAndWhatIsTypedReachesTheFilesAndTheQ
   byhand::Type(Edit("City"), "Bristol");
   byhand::Type(Edit("Phone"), "5551234567");
   byhand::Type(Edit("JobNumber"), "J-77");
+  Form->grab().save(QStringLiteral(TREVONA_TEST_OUTPUT "/customer_panel.png"));
   byhand::Press(Button("ShowCustomer"));
   EXPECT_FALSE(customer->isVisible());
   auto onDisk = std::make_unique<TProjectRecord>();
