@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "ByHand.h"
 #include "PagesWindow.h"
 #include "cutlist/Cut.h"
 #include "projects/ProjectCutList.h"
@@ -30,7 +31,7 @@ TEST_F(ProjectsWindow, AProjectFromTheProjectTab) {
   EXPECT_EQ(projects->toolTip(), "Project Files Listings");
 
   Files.Selections.push_back(std::vector<fs::path>{Data / "Cabinets" / "Left.k3D", Data / "Cabinets" / "Right.k3D"});
-  Form->findChild<QToolButton*>("AddCabinets")->click();
+  byhand::Press(Form->findChild<QToolButton*>("AddCabinets"));
   EXPECT_EQ(Files.Titles.back(), "Select Each Cabinet File With The Mouse Hold CTRL To Select Many Files At Once");
   ASSERT_EQ(listing->count(), 2);
   EXPECT_EQ(listing->itemText(1), "A2-Right.k3D");
@@ -40,8 +41,7 @@ TEST_F(ProjectsWindow, AProjectFromTheProjectTab) {
   EXPECT_EQ(Form->StatusPanel("StatusBar3", 1)->text(), "Left.k3D");
 
   // Choosing the second cabinet loads it into the editor.
-  listing->setCurrentIndex(1);
-  emit listing->activated(1);
+  byhand::Choose(listing, 1);
   RunOut(Form->SessionTimer("CabinetLoadClock"));
   EXPECT_EQ(Form->StatusPanel("StatusBar3", 1)->text(), "Right.k3D");
   EXPECT_EQ(Cab().dims[1], 21.0);
@@ -49,13 +49,12 @@ TEST_F(ProjectsWindow, AProjectFromTheProjectTab) {
 
   // The customer panel writes the project when it is hidden.
   auto* customer = Form->findChild<QToolButton*>("ShowCustomer");
-  customer->click();
+  byhand::Press(customer);
   EXPECT_TRUE(Form->findChild<QGroupBox*>("CustomerForm")->isVisible());
   auto* last = Form->findChild<QLineEdit*>("LastName");
   EXPECT_EQ(last->text(), "Last");
-  last->setText("Walnut");
-  emit last->textEdited("Walnut");
-  customer->click();
+  byhand::Type(last, "Walnut");
+  byhand::Press(customer);
   EXPECT_FALSE(Form->findChild<QGroupBox*>("CustomerForm")->isVisible());
   auto read = std::make_unique<TProjectRecord>();
   ASSERT_TRUE(ReadProjectFile(Data / "Projects" / "Untitled.kpJ", *read));
@@ -67,7 +66,7 @@ TEST_F(ProjectsWindow, AProjectFromTheProjectTab) {
     void ShowModal(const TCutViewerContent& row) override { Shown.push_back(row); }
   } viewer;
   Form->Cut1().Viewer = &viewer;
-  Form->findChild<QToolButton*>("FullJobCutList")->click();
+  byhand::Press(Form->findChild<QToolButton*>("FullJobCutList"));
   RunOut(Form->SessionTimer("CutClock"));
   ASSERT_EQ(viewer.Shown.size(), 1u);
   ASSERT_FALSE(viewer.Shown[0].Lines.empty());

@@ -20,6 +20,7 @@
 #include "core/WoodForm.h"
 #include "core/qt/FileForms.h"
 #include "ui/MainForm.h"
+#include "ByHand.h"
 
 namespace trevona {
 namespace {
@@ -131,8 +132,7 @@ TEST_F(StartupWindow, StartsEditsSavesOpensAndKeepsTheUnitMode) {
     // cabinet depth, the model is rebuilt once.
     const int rebuilds = form.Session().RebuildCount;
     AnswerWhole(20);
-    form.DimsSort()->setCurrentIndex(form.DimsSort()->findText("Cabinet Depth"));
-    emit form.DimsSort()->activated(form.DimsSort()->currentIndex());
+    byhand::Choose(form.DimsSort(), form.DimsSort()->findText("Cabinet Depth"));
     EXPECT_DOUBLE_EQ(cab.dims[2], 20.0);
     EXPECT_DOUBLE_EQ(cab.dims[27], 17.0);
     EXPECT_EQ(form.Session().RebuildCount, rebuilds + 1);
@@ -151,7 +151,7 @@ TEST_F(StartupWindow, StartsEditsSavesOpensAndKeepsTheUnitMode) {
     // Every start writes "Untitled.k3D" again, so a quick save of the
     // untitled cabinet asks for a name through "Save As".
     Files.Answers.push_back(Data / "Cabinets" / "Mine.k3D");
-    form.QuickSave()->click();
+    byhand::Press(form.QuickSave());
     EXPECT_TRUE(Files.Answers.empty());
     TCabinetRecord saved{};
     ASSERT_TRUE(ReadCabinetFile(Data / "Cabinets" / "Mine.k3D", saved));
@@ -164,9 +164,8 @@ TEST_F(StartupWindow, StartsEditsSavesOpensAndKeepsTheUnitMode) {
 
     // A named cabinet's quick save keeps its own name and asks nothing.
     AnswerWhole(21);
-    form.DimsSort()->setCurrentIndex(form.DimsSort()->findText("Cabinet Depth"));
-    emit form.DimsSort()->activated(form.DimsSort()->currentIndex());
-    form.QuickSave()->click();
+    byhand::Choose(form.DimsSort(), form.DimsSort()->findText("Cabinet Depth"));
+    byhand::Press(form.QuickSave());
     ASSERT_TRUE(ReadCabinetFile(Data / "Cabinets" / "Mine.k3D", saved));
     EXPECT_DOUBLE_EQ(saved.dims[2], 21.0);
     EXPECT_EQ(form.LibraryListing()->count(), 2);
@@ -262,8 +261,7 @@ TEST_F(StartupWindow, ADamagedDataFolderIsReportedAndTheWindowRunsOn) {
   ASSERT_NE(grain, nullptr);
   const int last = grain->findText(QString::fromStdString(longGrain));
   ASSERT_GE(last, 0);
-  grain->setCurrentIndex(last);
-  emit grain->activated(last);
+  byhand::Choose(grain, last);
   auto* clock = form.findChild<QTimer*>(QStringLiteral("ChangeGrainClock"));
   ASSERT_NE(clock, nullptr);
   QElapsedTimer waited;
@@ -308,7 +306,7 @@ TEST_F(StartupWindow, OpenTakesTheCabinetChosenInTheProgramsOwnForm) {
     auto items = list->findItems(QStringLiteral("Untitled.k3D"), Qt::MatchExactly);
     ASSERT_EQ(items.size(), 1);
     list->ClickEntry(list->row(items.front()));
-    open->AcceptButton->click();
+    byhand::Press(open->AcceptButton);
   });
   form.SessionAction("OpenFile")->trigger();
   Settle(form);
