@@ -1,8 +1,11 @@
+#include <functional>
+
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QToolButton>
 
 #include "ByHand.h"
@@ -77,6 +80,59 @@ TEST_F(ProjectsWindow, AProjectFromTheProjectTab) {
   EXPECT_EQ(listing->count(), 0);
   EXPECT_TRUE(Form->OpenFile2()->isEnabled());
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+}
+
+// "No" to replacing another project's file: the buttons that save leave
+// that file byte for byte and say how to save the new project.
+TEST_F(ProjectsWindow, ANewProjectRefusedAnotherFileLeavesItAlone) {
+  namespace fs = std::filesystem;
+  for (const char* name : {"Left.k3D", "Right.k3D"}) {
+    TCabinetRecord c = Cab();
+    c.FileName.Set(name);
+    ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / name, c));
+  }
+  auto button = [&](const char* name) {
+    auto* b = Form->findChild<QToolButton*>(name);
+    EXPECT_NE(b, nullptr) << name;
+    return b;
+  };
+  auto press = [&](const char* name) { QTest::mouseClick(button(name), Qt::LeftButton); };
+  Files.Selections.push_back(std::vector<fs::path>{Data / "Cabinets" / "Left.k3D"});
+  press("AddCabinets");
+  RunOut(Form->SessionTimer("CabinetLoadClock"));
+  const fs::path other = Data / "Projects" / "Untitled.kpJ";
+  const auto before = ReadWholeFile(other);
+  ASSERT_TRUE(before);
+
+  Boxes.Answers = {TBoxButton::Yes, TBoxButton::No};
+  Files.Selections.push_back(std::vector<fs::path>{Data / "Cabinets" / "Left.k3D", Data / "Cabinets" / "Right.k3D"});
+  press("AddCabinets");
+  RunOut(Form->SessionTimer("CabinetLoadClock"));
+  ASSERT_EQ(Form->findChild<QComboBox*>("CabinetList")->count(), 2);
+
+  struct Step {
+    const char* what;
+    std::vector<TBoxButton> answers;
+    std::function<void()> act;
+  };
+  const Step steps[] = {
+      {"quick save", {TBoxButton::Ok}, [&] { press("QuickJobSave"); }},
+      {"customer panel", {TBoxButton::Ok}, [&] {  // shown, then hidden, from the keyboard
+         QTest::keyClick(button("ShowCustomer"), Qt::Key_Space);
+         QTest::keyClick(button("ShowCustomer"), Qt::Key_Space);
+       }},
+      {"delete", {TBoxButton::Yes, TBoxButton::Ok}, [&] { press("DeleteCabinet"); }},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    Boxes.Answers.assign(s.answers.begin(), s.answers.end());
+    const std::size_t shown = Boxes.Shown.size();
+    s.act();
+    EXPECT_TRUE(Boxes.Answers.empty());
+    EXPECT_EQ(Boxes.Shown.size(), shown + s.answers.size());
+    EXPECT_NE(LastMessage().find("Save Project File As..."), std::string::npos) << LastMessage();
+    EXPECT_EQ(ReadWholeFile(other), before);
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "cnc/DXF.h"
 #include "core/CabinetSession.h"
 #include "core/WoodForm.h"
 #include "core/qt/FileForms.h"
@@ -274,6 +275,27 @@ TEST_F(StartupWindow, ADamagedDataFolderIsReportedAndTheWindowRunsOn) {
   // display preferences then cannot be written over the folder.
   Boxes.Answers = {TBoxButton::No, TBoxButton::Ok};
   EXPECT_TRUE(form.close());
+}
+
+// Settings no router can use are told once at start and leave the values
+// the program starts with.
+TEST_F(StartupWindow, UnusableCncSettingsAreToldAtStart) {
+  ASSERT_TRUE(WriteTextList(Data / "CNCSettings.inf", {"1e308", "99", "Nests"}));
+  TMainForm form;
+  Script();
+  Boxes.Answers = {TBoxButton::Ok};
+  form.show();
+  ASSERT_TRUE(form.StartUp());
+  ASSERT_EQ(Boxes.Shown.size(), 1u);
+  EXPECT_EQ(Boxes.Shown[0].Kind, TBoxKind::Warning);
+  EXPECT_EQ(Boxes.Shown[0].Message.rfind("CNCSettings.inf holds no usable value for: router bit, kerf;", 0), 0u)
+      << Boxes.Shown[0].Message;
+  const TDXF defaults;
+  EXPECT_EQ(form.DXF1().BitDiameter, defaults.BitDiameter);
+  EXPECT_EQ(form.DXF1().Kerf, defaults.Kerf);
+  EXPECT_EQ(form.DXF1().NestSavePath, "Nests");
+  Boxes.Answers = {TBoxButton::No, TBoxButton::No, TBoxButton::Ok};
+  form.close();
 }
 
 TEST_F(StartupWindow, OpenTakesTheCabinetChosenInTheProgramsOwnForm) {
