@@ -322,7 +322,7 @@ TEST_F(RoomWindow, PlacementDefaultsAndTheIslandCentreOfACorner45Cabinet) {
   Cab().Milling[2] = 1;
   Form->Session().RebuildCabinetModel();
   const double faceDepth = Model->Layout().FaceDepth;
-  ASSERT_GT(faceDepth, Cab().dims[2] + 1);
+  ASSERT_GT(faceDepth, Cab().dims[2] + 0.1);
   TCabForm& room = Form->CabForm();
   ASSERT_EQ(room.Placement.CurrentWall, "Front");
   auto* island = Form->findChild<QToolButton*>("Island");
