@@ -88,10 +88,11 @@ void TPrintCommands::PrintReport(const std::string& title, const std::vector<std
 }
 
 void TPrintCommands::PrintViewCutListExecute() {
-  if (!JobRunning) SettleJobPrint();
+  SettleJobPrint();
   if (!EnsureList(kSelectForView)) return;
   Cut1_.GraphicOnly = JobViewsOnly;
   CaptureTitle_ = (JobViewsOnly ? "Cabinet view - " : "Cut list and view - ") + Cut1_.FileName;
+  CapturePending_ = true;
   if (RequestPrintFrame) RequestPrintFrame();
 }
 
@@ -99,10 +100,12 @@ void TPrintCommands::CabinetViewOnlyExecute() {
   SettleJobPrint();
   Cut1_.GraphicOnly = true;
   CaptureTitle_ = "Cabinet view - " + Cut1_.FileName;
+  CapturePending_ = true;
   if (RequestPrintFrame) RequestPrintFrame();
 }
 
 void TPrintCommands::PrintCaptured(const TImage& picture) {
+  CapturePending_ = false;
   Cut1_.Picture = picture;
   {
     // Inside a job print this page belongs to the job's print.
@@ -170,10 +173,13 @@ void TPrintCommands::JobPrintingBTimer() {
   if (SetViewBusy) SetViewBusy();
   if (DisarmJobPrintingB) DisarmJobPrintingB();
   PrintViewCutListExecute();
+  if (!JobRunning) return;  // its print failed: the job has stopped
   if (ProjectOpen() && JobPrintIndex < CabinetCount() - 1) {
     if (ArmJobPrintingA) ArmJobPrintingA();
   } else {
     EndJob();
+    // The last page is printed when its picture comes, unless it came already.
+    if (!CapturePending_) CloseJobPrint();
   }
   ++JobPrintIndex;
 }

@@ -89,6 +89,7 @@ class TPrintCommands {
   TProjectSession& Projects_;
   bool JobPrintOpen_ = false;
   std::string CaptureTitle_;  // the print job of the frame asked for
+  bool CapturePending_ = false;
 };
 
 }  // namespace trevona

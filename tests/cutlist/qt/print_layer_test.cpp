@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -365,6 +366,148 @@ TEST_F(PrintLayer, EveryPrintIsTheSameAt300And600And1200DotsPerInchOnAQueueAndIn
     ExpectSame(queued[dpi], queued[600]);
     ExpectSame(filed[dpi], filed[600]);
   }
+}
+
+// Three documents of one line each under one print command.
+void PrintThreePages(IPrinter& printer, const std::string& title, const std::function<void()>& midway = {}) {
+  TPrintJob job(&printer, title);
+  for (int page = 0; page < 3; ++page) {
+    printer.BeginDoc();
+    printer.SetFont({"Courier New", 10, true, false});
+    printer.TextOut(0, 0, "Page " + std::to_string(page + 1));
+    printer.EndDoc();
+    if (page == 1 && midway) midway();
+  }
+}
+
+TEST_F(PrintLayer, ACommandIsOnePdfOfItsPagesBesideEarlierPrintsAndALoneDocumentIsOneOfItsOwn) {
+  ASSERT_TRUE(WriteFileAtomic(Dir / "Print0001.pdf", "an earlier print"));
+  TQtPrinter pdf(Dir, true);
+  EXPECT_TRUE(pdf.PrintsToPdf());
+  // Letter less a quarter inch all round.
+  EXPECT_EQ(pdf.PageWidth(), 4800);
+  EXPECT_EQ(pdf.PageHeight(), 6300);
+  std::vector<fs::path> told;
+  pdf.OnWritten = [&](const fs::path& file) { told.push_back(file); };
+  PrintThreePages(pdf, "Cut list - Base30.k3D");
+  pdf.BeginDoc();  // outside any command
+  pdf.TextOut(0, 0, "alone");
+  pdf.EndDoc();
+  EXPECT_EQ(pdf.LastError(), "");
+  ASSERT_EQ(pdf.Written(), (std::vector<fs::path>{Dir / "Print0002.pdf", Dir / "Print0003.pdf"}));
+  EXPECT_EQ(told, pdf.Written());
+  EXPECT_EQ(CountPages(pdf.Written()[0]), 3);
+  EXPECT_EQ(CountPages(pdf.Written()[1]), 1);
+  const std::vector<TWord> words = Words({pdf.Written()[0]});
+  ASSERT_EQ(words.size(), 6u);
+  for (int page = 0; page < 3; ++page) {
+    EXPECT_EQ(words[2 * page + 1].Text, std::to_string(page + 1));
+    EXPECT_EQ(words[2 * page + 1].Page, page);
+  }
+  EXPECT_EQ(ReadWholeFile(Dir / "Print0001.pdf").value_or(""), "an earlier print");
+  for (const auto& entry : fs::directory_iterator(Dir)) EXPECT_NE(entry.path().extension(), ".part");
+}
+
+TEST_F(PrintLayer, EveryFailureIsToldOnceInWordsAndTheNextPrintIsClean) {
+  TTestQueues queues(Dir / "queue");
+  // A shell script standing in for the print system's "lp".
+  const fs::path refusing = Dir / "lp-refusing";
+  {
+    std::ofstream script(refusing);
+    script << "#!/bin/sh\necho 'lp: Destination \"Shop\" is not accepting jobs.' >&2\nexit 1\n";
+  }
+  fs::permissions(refusing, fs::perms::owner_all);
+  struct TCase {
+    const char* name;
+    std::function<void(TQtPrinter&)> arrange;  // before the failing print
+    std::function<void()> midway;              // after its second page
+    std::string expected;                      // the start of the words
+    std::function<void(TQtPrinter&)> mend;     // before the next print
+  };
+  TMachinePrintSystem machine;
+  class TMachineQueue : public TTestQueues {
+   public:
+    using TTestQueues::TTestQueues;
+    TMachinePrintSystem* Machine = nullptr;
+    std::string Submit(const QString& p, const fs::path& pdf, const std::string& t, const QPageLayout& l) override {
+      ++Offered;
+      return Machine->Submit(p, pdf, t, l);
+    }
+  } lpQueue(Dir / "lpqueue");
+  lpQueue.Machine = &machine;
+  const std::vector<TCase> cases = {
+      {"the PDF file's folder is gone before its end", [](TQtPrinter&) {},
+       [&] { fs::remove_all(Dir / "Prints"); }, "Cannot write the print file \"" + (Dir / "Prints").string(),
+       [](TQtPrinter&) {}},
+      {"the queue refuses the job",
+       [&](TQtPrinter& p) {
+         queues.Refusal = "lp: Destination \"Shop\" is not accepting jobs.";
+         p.SetPrintSystem(&queues);
+       },
+       {},
+       "The printer \"Shop\" did not take the print \"Cut list - Base30.k3D\": lp: Destination \"Shop\" is not "
+       "accepting jobs.",
+       [&](TQtPrinter&) { queues.Refusal.clear(); }},
+      {"the print system's own program refuses it",
+       [&](TQtPrinter& p) {
+         machine.SubmitProgram = QString::fromStdString(refusing.string());
+         p.SetPrintSystem(&lpQueue);
+       },
+       {},
+       "The printer \"Shop\" did not take the print \"Cut list - Base30.k3D\": lp: Destination \"Shop\" is not "
+       "accepting jobs.",
+       [&](TQtPrinter& p) { p.SetPrintSystem(&queues); }},
+      {"no print system answers",
+       [&](TQtPrinter& p) {
+         machine.SubmitProgram = QString::fromStdString((Dir / "no-such-lp").string());
+         p.SetPrintSystem(&lpQueue);
+       },
+       {},
+       "The printer \"Shop\" did not take the print \"Cut list - Base30.k3D\": no print system answers (\"" +
+           (Dir / "no-such-lp").string() + "\" cannot be started).",
+       [&](TQtPrinter& p) { p.SetPrintSystem(&queues); }},
+      {"the queue chosen in Print Setup has gone",
+       [&](TQtPrinter& p) {
+         queues.Queues = {"Shop", "Office"};
+         p.SetPrintSystem(&queues);
+         p.SetupDialog = [](TQtPrinter::TSetupChoice& choice, QWidget*) {
+           choice.Printer = "Office";
+           return true;
+         };
+         p.PrintSetup();
+         queues.Queues = {"Shop"};
+       },
+       {}, "The printer \"Office\" chosen in Print Setup is no longer installed.",
+       [&](TQtPrinter& p) {
+         p.SetupDialog = [](TQtPrinter::TSetupChoice& choice, QWidget*) {
+           choice.Printer = "Shop";
+           return true;
+         };
+         p.PrintSetup();
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TQtPrinter printer(Dir / "Prints", false);
+    TTestQueues none(Dir / "none");
+    none.Queues.clear();
+    printer.SetPrintSystem(&none);
+    c.arrange(printer);
+    const int offered = queues.Offered + lpQueue.Offered;
+    PrintThreePages(printer, "Cut list - Base30.k3D", c.midway);
+    EXPECT_EQ(printer.LastError().rfind(c.expected, 0), 0u) << printer.LastError();
+    // A refused page is the last one offered: the rest would fail the same way.
+    EXPECT_LE(queues.Offered + lpQueue.Offered - offered, 1);
+    EXPECT_TRUE(printer.Written().empty());
+    c.mend(printer);
+    PrintThreePages(printer, "Cut list - Base30.k3D");
+    EXPECT_EQ(printer.LastError(), "");
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(Dir / "Prints", ec)) EXPECT_NE(entry.path().extension(), ".part");
+    fs::remove_all(Dir / "Prints");
+  }
+  // The queue kept only the prints that succeeded, three pages each.
+  EXPECT_EQ(queues.Taken.size(), 4u * 3u);
 }
 
 }  // namespace
