@@ -250,8 +250,6 @@ class TMainForm : public QMainWindow {
   TPrintCommands& PrintCommands();
   // Opens a file with the desktop's program for it; unset: the desktop's.
   std::function<void(const QString&)> OpenFileExternally;
-  // The print set-up dialog; unset: Qt's print dialog.
-  std::function<void()> PrintSetupDialog;
   // The print look on the view and a capture of its next frame.
   void RequestPrintFrame();
   void PrintTimerTimer();
