@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "FuzzTargets.h"
+#include "FuzzSupport.h"
 #include "room/CabForm.h"
 #include "room/RoomRecord.h"
 
@@ -61,8 +61,11 @@ TFuzzLayout RoomLayout() {
 
 void RunRooms(std::string_view bytes) {
   static const fs::path folder = [] {
-    fs::path f = fs::temp_directory_path() / ("trevona_fuzz_rooms_" + std::to_string(::getpid()));
-    fs::create_directories(f);
+    fs::path f = FuzzFolder("rooms");
+    OnFuzzShutDown([f] {
+      std::error_code ec;
+      fs::remove_all(f, ec);
+    });
     return f;
   }();
   const fs::path file = folder / "Job.krm";
