@@ -156,9 +156,13 @@ TNestMessage SaveNest(const TDXF& dxf) {
   std::string name = source;
   if (const std::size_t slash = name.find_last_of("/\\"); slash != std::string::npos) name.erase(0, slash + 1);
   if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.erase(dot);
+  // Control characters too: a NUL cuts the folder's name short on the disk
+  // and a line break makes a folder no listing shows whole.
+  const bool control = std::any_of(name.begin(), name.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
   const bool unsafe = name.empty() || name == "." || name == ".." || name.find(':') != std::string::npos ||
                       name.find_first_of("*?\"<>|") != std::string::npos || name.front() == ' ' ||
-                      name.back() == ' ';
+                      name.back() == ' ' || control;
   if (unsafe)
     return {TNestMessageKind::Error, "The nest cannot be saved: \"" + source + "\" gives no folder name to save to."};
   const fs::path base(dxf.NestSavePath);

@@ -1,5 +1,7 @@
 // The nesting output without its window: label layout, sheet pages, the
 // sheet drawing, saving a nest, label sheets; and the CNC settings file.
+#include <set>
+
 #include "CncFixture.h"
 #include "cnc/CNCSettings.h"
 #include "cnc/NestOutput.h"
@@ -202,6 +204,8 @@ TEST_F(NestOutput, SaveNestCopiesIntoTheProjectFolderAndNeverOutsideIt) {
       {"..", "x", false, ""},
       {"../..kpJ", "x", false, ""},
       {"", "", false, ""},
+      {std::string("Job\0Old.kpJ", 11), "x", false, ""},  // a NUL would cut the folder's name short
+      {"Job\r\nOld.kpJ", "x", false, ""},
   };
   for (const Case& c : cases) {
     Dxf.DXFProject = c.project;
@@ -218,6 +222,9 @@ TEST_F(NestOutput, SaveNestCopiesIntoTheProjectFolderAndNeverOutsideIt) {
   }
   // Nothing was written beside the save folder or into it directly.
   EXPECT_EQ(FilesBelow(Root / "Nests").size(), 4u * 4u);
+  std::set<std::string> folders;
+  for (const auto& e : fs::directory_iterator(saves)) folders.insert(e.path().filename().string());
+  EXPECT_EQ(folders, (std::set<std::string>{"Bath", "Base1", "Kitchen", "abc"}));
   EXPECT_FALSE(fs::exists(saves / "Birch ply-0.75-1.dxf"));
 
   // A sheet that went missing is reported, with no success message.

@@ -179,8 +179,11 @@ void CheckNest(TNestWorld& w, TDXF& dxf, bool nested, const std::vector<std::str
   }
   if (nested && !dxf.NestedFiles.empty()) {
     const TNestMessage saved = SaveNest(dxf);
-    FuzzCheck(saved.Kind == TNestMessageKind::Information || saved.Text.find("gives no folder name") != std::string::npos,
-              "a nest could not be saved: " + saved.Text);
+    // Saved whole, or refused before anything is copied: a name that gives
+    // no folder, or a folder the system will not make (a name too long).
+    const bool refused = saved.Text.rfind("The nest cannot be saved:", 0) == 0 ||
+                         saved.Text.rfind("Cannot create the folder", 0) == 0;
+    FuzzCheck(saved.Kind == TNestMessageKind::Information || refused, "a nest was saved in part: " + saved.Text);
   }
   FuzzCheck(FolderNames(w.Root) == std::vector<std::string>{"data"}, "the nesting wrote beside the data folder");
   FuzzCheck(FolderFiles(w.Data, {"DXFFolder/", "Nests/"}) == outsideBefore,
