@@ -121,19 +121,7 @@ class TNestWorld {
   TLabelFormat Format;
 };
 
-std::unique_ptr<TNestWorld>& NestSlot() {
-  static std::unique_ptr<TNestWorld> world;
-  return world;
-}
-
-TNestWorld& Nest() {
-  auto& w = NestSlot();
-  if (!w) {
-    w = std::make_unique<TNestWorld>();
-    OnFuzzShutDown([] { NestSlot().reset(); });
-  }
-  return *w;
-}
+TNestWorld& Nest() { return WorldOf<TNestWorld>(); }
 
 // Every line of a sheet file as the window draws it and the printer prints
 // it; every point lands on the page or off it, never on a wrapped number.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -35,6 +36,19 @@ class TQuietBoxes : public IMessagePresenter {
   std::string Last;
   TBoxButton Answer = TBoxButton::None;
 };
+
+// One world of a kind, made on first use and removed by ShutDownFuzzWorld.
+// The slot itself is never destroyed: the removal may run from atexit in
+// any order with the program's static objects.
+template <typename T>
+T& WorldOf() {
+  static std::unique_ptr<T>& slot = *new std::unique_ptr<T>;
+  if (!slot) {
+    slot = std::make_unique<T>();
+    OnFuzzShutDown([] { slot.reset(); });
+  }
+  return *slot;
+}
 
 inline std::string Bytes(const fs::path& p) { return ReadWholeFile(p).value_or(std::string()); }
 
@@ -69,6 +83,23 @@ inline std::map<std::string, std::string> FolderFiles(const fs::path& folder,
     bool skipped = false;
     for (std::string_view s : skip) skipped = skipped || rel.rfind(s, 0) == 0;
     if (!skipped) files[rel] = Bytes(it->path());
+  }
+  return files;
+}
+
+// Every file under `folder` with its size and time of last change: what
+// FolderFiles tells for a folder of pictures, without reading them.
+inline std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> FolderStamps(
+    const fs::path& folder, std::initializer_list<std::string_view> skip = {}) {
+  std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> files;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code fe;
+    if (!it->is_regular_file(fe)) continue;
+    const std::string rel = it->path().lexically_relative(folder).generic_string();
+    bool skipped = false;
+    for (std::string_view s : skip) skipped = skipped || rel.rfind(s, 0) == 0;
+    if (!skipped) files[rel] = {it->file_size(fe), it->last_write_time(fe)};
   }
   return files;
 }

@@ -65,7 +65,7 @@ std::vector<std::string> LinesWithEnds(const std::string& bytes) {
 const std::vector<std::string>& SpecialLineTexts() {
   static const std::vector<std::string> texts = {
       "", " ", "0", "-1", "-0.5", "1e308", "-1e308", "1e-320", "nan", "NaN", "inf", "-inf", "2147483648",
-      "-2147483649", "99999999999999999999", "0x10", "1,5", "3/4", "..", "../../escaped", "..\\..\\escaped",
+      "-2147483649", "99999999999999999999", "999999999", "-999999999", "100000", "0x10", "1,5", "3/4", "..", "../../escaped", "..\\..\\escaped",
       "/tmp/escaped", "C:\\Windows", "a/b", "Oak,ply", "Oak\tply", "\t", "EOF", "0\r\nEOF", "SECTION", "POLYLINE",
       "VERTEX", "CIRCLE", "TEXT", "SEQEND", "10", "20", std::string("Oak\0Ash", 7), "\x80\x81\xff",
       std::string(300, 'W'), "Red Oak.k3D", "index.html", "..\\index.html", "#top", "45X"};
@@ -145,8 +145,10 @@ std::string JoinParts(const std::vector<std::string>& parts) {
 }
 
 namespace {
+// Never destroyed: ShutDownFuzzWorld may run from atexit after the static
+// objects are gone.
 std::vector<std::function<void()>>& ShutDowns() {
-  static std::vector<std::function<void()>> hooks;
+  static auto& hooks = *new std::vector<std::function<void()>>;
   return hooks;
 }
 }  // namespace
@@ -154,7 +156,9 @@ std::vector<std::function<void()>>& ShutDowns() {
 void OnFuzzShutDown(std::function<void()> shutDown) { ShutDowns().push_back(std::move(shutDown)); }
 
 void ShutDownFuzzWorld() {
-  for (auto& hook : ShutDowns()) hook();
+  std::vector<std::function<void()>> hooks;
+  hooks.swap(ShutDowns());
+  for (auto& hook : hooks) hook();
 }
 
 std::string Mutate(const TFuzzLayout& layout, std::string bytes, std::mt19937& rng) {

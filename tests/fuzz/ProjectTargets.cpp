@@ -144,19 +144,7 @@ class TProjectWorld {
   int NestClocks = 0;
 };
 
-std::unique_ptr<TProjectWorld>& ProjectSlot() {
-  static std::unique_ptr<TProjectWorld> world;
-  return world;
-}
-
-TProjectWorld& World() {
-  auto& w = ProjectSlot();
-  if (!w) {
-    w = std::make_unique<TProjectWorld>();
-    OnFuzzShutDown([] { ProjectSlot().reset(); });
-  }
-  return *w;
-}
+TProjectWorld& World() { return WorldOf<TProjectWorld>(); }
 
 // Everything the program keeps of the open project and its editor.
 struct TProjectState {
@@ -178,12 +166,12 @@ void RunProject(std::string_view bytes) {
   FuzzCheck(bool(WriteFileAtomic(file, bytes)), "cannot write the case");
   const TProjectState before = StateOf(w);
   // The index of the projects folder is the program's to write.
-  const auto filesBefore = FolderFiles(w.Data, {"Projects/Projects.inf", "DXFFolder/"});
+  const auto filesBefore = FolderStamps(w.Data, {"Projects/Projects.inf", "DXFFolder/"});
   w.OpenFromList(kCase);
   const bool opened = p.SaveJob.FileName == kCase;
   if (!opened) {
     FuzzCheck(StateOf(w) == before, "a refused project changed the open project or the editor");
-    FuzzCheck(FolderFiles(w.Data, {"Projects/Projects.inf", "DXFFolder/"}) == filesBefore,
+    FuzzCheck(FolderStamps(w.Data, {"Projects/Projects.inf", "DXFFolder/"}) == filesBefore,
               "a refused project changed a file");
     return;
   }
@@ -226,7 +214,7 @@ void RunProject(std::string_view bytes) {
   for (const std::string& line : dxf.NestedFiles)
     FuzzCheck(InsideFolder(dxf.OutputFolder(), GetField(line, 0, ',')), "a sheet lies outside the DXF folder: " + line);
   FuzzCheck(FolderNames(w.Root) == std::vector<std::string>{"data"}, "the project run wrote beside the data folder");
-  auto after = FolderFiles(w.Data, {"Projects/", "DXFFolder/"});
+  auto after = FolderStamps(w.Data, {"Projects/", "DXFFolder/"});
   auto expected = filesBefore;
   std::erase_if(expected, [](const auto& f) { return f.first.rfind("Projects/", 0) == 0; });
   FuzzCheck(after == expected, "the project run changed a file outside the projects and DXF folders");

@@ -55,19 +55,7 @@ class TWorld {
   std::unique_ptr<TCabinetModel> Model;
 };
 
-std::unique_ptr<TWorld>& WorldSlot() {
-  static std::unique_ptr<TWorld> world;
-  return world;
-}
-
-TWorld& World() {
-  auto& w = WorldSlot();
-  if (!w) {
-    w = std::make_unique<TWorld>();
-    OnFuzzShutDown([] { WorldSlot().reset(); });
-  }
-  return *w;
-}
+TWorld& World() { return WorldOf<TWorld>(); }
 
 // ---- cabinet files (".k3D", the templates) ----
 

@@ -59,15 +59,16 @@ TFuzzLayout RoomLayout() {
   return l;
 }
 
+struct TRoomFolder {
+  fs::path Folder = FuzzFolder("rooms");
+  ~TRoomFolder() {
+    std::error_code ec;
+    fs::remove_all(Folder, ec);
+  }
+};
+
 void RunRooms(std::string_view bytes) {
-  static const fs::path folder = [] {
-    fs::path f = FuzzFolder("rooms");
-    OnFuzzShutDown([f] {
-      std::error_code ec;
-      fs::remove_all(f, ec);
-    });
-    return f;
-  }();
+  const fs::path& folder = WorldOf<TRoomFolder>().Folder;
   const fs::path file = folder / "Job.krm";
   {
     std::error_code ec;

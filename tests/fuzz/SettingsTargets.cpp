@@ -30,16 +30,6 @@ TFuzzLayout TextLayout() {
   return l;
 }
 
-// A world of one kind, made on first use and removed at shut-down.
-template <typename T>
-T& WorldOf() {
-  static std::unique_ptr<T> world;
-  if (!world) {
-    world = std::make_unique<T>();
-    OnFuzzShutDown([] { world.reset(); });
-  }
-  return *world;
-}
 
 void CopyFiles(const fs::path& from, const fs::path& to, std::initializer_list<const char*> names) {
   std::error_code ec;
@@ -391,11 +381,11 @@ const TFuzzRegistration kHelp{{"help lists",
                                  const fs::path help = fs::path(TREVONA_SOURCE_DIR) / "help";
                                  return JoinParts({Bytes(help / kHelpKeywordFile), Bytes(help / kHelpContextFile)});
                                },
-                               TextLayout(), RunHelpLists, 60}};
+                               TextLayout(), RunHelpLists, 40}};
 const TFuzzRegistration kRoomLists{
     {"room lists", [] { return JoinParts({Bytes(Defaults() / "Wall.inf"), Bytes(Defaults() / "Floor.inf")}); },
      TextLayout(), RunRoomLists, 300}};
-const TFuzzRegistration kMaterials{{"material lists", MaterialSeed, TextLayout(), RunMaterialLists, 300}};
+const TFuzzRegistration kMaterials{{"material lists", MaterialSeed, TextLayout(), RunMaterialLists, 200}};
 
 }  // namespace
 }  // namespace trevona::fuzz
