@@ -250,11 +250,17 @@ void RunRoomLists(std::string_view bytes) {
   back.Tab.FloorTexture = {floors.Items, -1};
   back.ReadRoomFile(roomFile);
   FuzzCheck(*back.RoomOpen == 1 && reported == 0, "the written room was refused");
-  FuzzCheck(back.Tab.WallTexture.Text() == form.Tab.WallTexture.Text() &&
-                back.Tab.FloorTexture.Text() == form.Tab.FloorTexture.Text(),
-            "the wall or floor chosen reads back different: \"" + back.Tab.WallTexture.Text() + "\", \"" +
-                back.Tab.FloorTexture.Text() + "\" for \"" + form.Tab.WallTexture.Text() + "\", \"" +
-                form.Tab.FloorTexture.Text() + "\"");
+  // The record keeps 40 bytes of a name: the choice comes back as the item
+  // it was wherever those bytes tell it from every other item.
+  for (const auto& [readBack, written] : {std::pair{&back.Tab.WallTexture, &form.Tab.WallTexture},
+                                          std::pair{&back.Tab.FloorTexture, &form.Tab.FloorTexture}}) {
+    const std::string read = readBack->Text(), chosen = written->Text();
+    auto kept = [](const std::string& name) { return name.substr(0, TRoomText40::Capacity); };
+    const auto alike = std::count_if(written->Items.begin(), written->Items.end(),
+                                     [&](const std::string& item) { return kept(item) == kept(chosen); });
+    FuzzCheck(kept(read) == kept(chosen) && (alike > 1 || read == chosen),
+              "the wall or floor chosen reads back different: \"" + read + "\" for \"" + chosen + "\"");
+  }
   fs::remove(roomFile, ec);
   FuzzCheck(FolderFiles(w.Data, {"Room/"}) == before, "the wall and floor lists changed a file");
   FuzzCheck(FolderNames(w.Root) == std::vector<std::string>{"data"}, "the room lists wrote beside the data folder");
