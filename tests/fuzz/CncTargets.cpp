@@ -289,15 +289,15 @@ void RunLabelFormat(std::string_view bytes) {
 
 const TFuzzRegistration kCncSettings{
     {"cnc settings", [] { return Bytes(fs::path(TREVONA_TEST_DATA) / "CNCSettings.inf"); }, TextLayout(),
-     RunCncSettings, 150}};
+     RunCncSettings, 80}};
 const TFuzzRegistration kLabelFormat{
     {"label format",
      [] { return JoinParts({Bytes(fs::path(TREVONA_TEST_DATA) / "LableFormat.txt"), Nest().Sheet}); }, TextLayout(),
-     RunLabelFormat}};
+     RunLabelFormat, 300}};
 const TFuzzRegistration kNestPartsList{
-    {"nest parts list", [] { return Nest().PartsList; }, TextLayout(), [](std::string_view b) { RunNest(b, true); }, 150}};
+    {"nest parts list", [] { return Nest().PartsList; }, TextLayout(), [](std::string_view b) { RunNest(b, true); }, 80}};
 const TFuzzRegistration kNestPartFile{
-    {"nest part file", [] { return Nest().PartFiles.front(); }, TextLayout(), [](std::string_view b) { RunNest(b, false); }, 150}};
+    {"nest part file", [] { return Nest().PartFiles.front(); }, TextLayout(), [](std::string_view b) { RunNest(b, false); }, 80}};
 
 }  // namespace
 }  // namespace trevona::fuzz

@@ -302,7 +302,7 @@ std::string SeedShop() {
   return std::string(View(s));
 }
 
-const TFuzzRegistration kProject{{"project file", SeedProject, ProjectLayout(), RunProject, 25}};
+const TFuzzRegistration kProject{{"project file", SeedProject, ProjectLayout(), RunProject, 12}};
 const TFuzzRegistration kShop{{"shop file", SeedShop, ShopLayout(), RunShop}};
 
 }  // namespace

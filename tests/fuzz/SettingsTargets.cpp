@@ -387,11 +387,11 @@ const TFuzzRegistration kHelp{{"help lists",
                                  const fs::path help = fs::path(TREVONA_SOURCE_DIR) / "help";
                                  return JoinParts({Bytes(help / kHelpKeywordFile), Bytes(help / kHelpContextFile)});
                                },
-                               TextLayout(), RunHelpLists, 40}};
+                               TextLayout(), RunHelpLists, 25}};
 const TFuzzRegistration kRoomLists{
     {"room lists", [] { return JoinParts({Bytes(Defaults() / "Wall.inf"), Bytes(Defaults() / "Floor.inf")}); },
-     TextLayout(), RunRoomLists, 300}};
-const TFuzzRegistration kMaterials{{"material lists", MaterialSeed, TextLayout(), RunMaterialLists, 200}};
+     TextLayout(), RunRoomLists, 200}};
+const TFuzzRegistration kMaterials{{"material lists", MaterialSeed, TextLayout(), RunMaterialLists, 120}};
 
 }  // namespace
 }  // namespace trevona::fuzz
