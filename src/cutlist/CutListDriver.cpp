@@ -34,7 +34,8 @@ TNames MakeCarcassOrder() {
   Add(o, "Shelve", 1, 4, "A", "45X");
   Add(o, "Shelve", 1, 4, "AP", "45X");
   for (const char* s : {"A", "B", "C", "AP", "BP", "CP"}) Add(o, "Shelve", 1, 4, s);
-  o.insert(o.end(), {"PartitionA", "PartitionB", "PartitionC", "DividerA", "DividerB", "Top", "Bottom"});
+  o.insert(o.end(), {"PartitionA", "PartitionB", "PartitionC", "DividerA", "DividerB", "DwRunL", "DwRunR", "DwRunPL",
+                     "DwRunPR", "Top", "Bottom"});
   for (const char* side : {"LSide", "RSide"})
     for (const char* p : {"", "TRail", "BRail", "LStile", "RStile"}) o.push_back(std::string(side) + p);
   o.insert(o.end(), {"ToekickA", "ToekickB", "ToekickC", "LSleeper", "RSleeper", "NailerA", "NailerB", "FCarcRail",

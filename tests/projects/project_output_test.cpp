@@ -210,7 +210,8 @@ TEST_F(ProjectOutput, ProjectDxfRunWritesOnlyIntoTheDxfFolderAndASecondRunReplac
 
 TEST_F(ProjectOutput, ARefusedProjectEndsTheDxfRunWithoutQuestionOrNesting) {
   MakeProject({24, 1});  // a one-inch face frame leaves rails of negative length
-  Boxes.Answers = {TBoxButton::Ok};
+  // The size error, then the toe kick too short for its notches.
+  Boxes.Answers = {TBoxButton::Ok, TBoxButton::Ok};
   Runs->ProjectCommand(TDxfProjectKind::AllCabinets);
   Calc->CutClockTimer();
   EXPECT_TRUE(ShownBox(Wood1.ProjectSizeError));
