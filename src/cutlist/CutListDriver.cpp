@@ -156,25 +156,32 @@ void TCutListDriver::RunDoors() {
   if (EmitDoorMidParts) EmitDoorMidParts(Context_);
 }
 
+// Every cabinet run tells of the parts it left out; a project run tells
+// once, after all its cabinets.
 void TCutListDriver::EmitFaceFrameParts() {
   Reset(false);
   Run(Orders().FaceFrame);
+  if (ProjectListMode == 0) Context_.Wood.CheckCabinetSizes();
 }
 void TCutListDriver::EmitCarcassParts() {
   Reset(false);
   Run(Orders().Carcass);
+  if (ProjectListMode == 0) Context_.Wood.CheckCabinetSizes();
 }
 void TCutListDriver::EmitDrawerParts() {
   Reset(false);
   Run(Orders().Drawer);
+  if (ProjectListMode == 0) Context_.Wood.CheckCabinetSizes();
 }
 void TCutListDriver::EmitDoorSizeParts() {
   Reset(false);
   Run(Orders().DoorSizes);
+  if (ProjectListMode == 0) Context_.Wood.CheckCabinetSizes();
 }
 void TCutListDriver::EmitDoorParts() {
   Reset(false);
   RunDoors();
+  if (ProjectListMode == 0) Context_.Wood.CheckCabinetSizes();
 }
 
 void TCutListDriver::EmitAllParts() {

@@ -208,7 +208,7 @@ void EmitPart(const TPartDescriptor& part, TEmitContext& c) {
     Measure(part, *cube, c);
   wood.PartNames = !c.Compression && !part.GroupUncompressed.empty() ? part.GroupUncompressed : part.Group;
   wood.TextStock = wood.SearchWood;
-  wood.AddPart();
+  if (!wood.AddPart()) return;  // no size: no row, no work, no file
   if (part.ExtraWork) part.ExtraWork(c);
   if (!part.HasPartFile) return;
   // Every piece a row counts must reach the saw and the nesting.

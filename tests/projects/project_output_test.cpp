@@ -214,7 +214,11 @@ TEST_F(ProjectOutput, ARefusedProjectEndsTheDxfRunWithoutQuestionOrNesting) {
   Boxes.Answers = {TBoxButton::Ok, TBoxButton::Ok};
   Runs->ProjectCommand(TDxfProjectKind::AllCabinets);
   Calc->CutClockTimer();
-  EXPECT_TRUE(ShownBox(Wood1.ProjectSizeError));
+  ASSERT_FALSE(Boxes.Shown.empty());
+  EXPECT_EQ(Boxes.Shown[0].Kind, TBoxKind::Error);
+  EXPECT_NE(LastBox().find("These parts were left out of the cutlist and the part files:\r\r"), std::string::npos)
+      << LastBox();
+  EXPECT_EQ(PartsList().size(), Dxf.FileList.size());  // no file of a part left out
   EXPECT_FALSE(ShownBox(kDxfProcessingQuestion));
   EXPECT_EQ(NestClocks, 0);
   EXPECT_EQ(Calc->ProgressPosition, 0);
