@@ -183,6 +183,12 @@ void RunProject(std::string_view bytes) {
     FuzzCheck(ProjectBytes(p.Project()) == ProjectBytes(*read), "the open project is not its file");
   }
   FuzzCheck(Bytes(file) == bytes, "opening the project changed its file");
+  // A length that is no number makes every list and part file after it wrong.
+  for (int slot = 0; slot < p.Project().Count(); ++slot) {
+    TCabinetRecord c{};
+    CopySlotToCabinet(p.Project(), slot, c, TSlotCopy::All);
+    FuzzCheck(FirstNonFiniteLength(c) < 0, "a project with a length that is no number was opened");
+  }
 
   // Every cabinet into the editor, as a click in the list does.
   const int count = p.Project().Count();
@@ -210,6 +216,10 @@ void RunProject(std::string_view bytes) {
   const TDXF& dxf = w.Dxf;
   for (const std::string& f : dxf.FileList)
     FuzzCheck(InsideFolder(dxf.OutputFolder(), f), "a DXF run wrote outside its folder: " + f);
+  // The nesting reads the parts list by line: one line a part file, whatever
+  // the names in the project hold.
+  FuzzCheck(SplitLines(Bytes(dxf.PartsListPath())).size() == std::size_t(dxf.PartFileCount),
+            "the parts list does not hold one line a part file");
   w.Dxf.NestSheets();
   for (const std::string& line : dxf.NestedFiles)
     FuzzCheck(InsideFolder(dxf.OutputFolder(), GetField(line, 0, ',')), "a sheet lies outside the DXF folder: " + line);
