@@ -73,6 +73,11 @@ function(trevona_test name)
   if(ARG_KIND STREQUAL "window")
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
+  if(NOT ARG_KIND STREQUAL "engine")
+    # No test reaches a print system of the machine's: a server that is
+    # not there lists no queues, and the prints go to PDF files.
+    list(APPEND env "CUPS_SERVER=${PROJECT_BINARY_DIR}/no-print-system")
+  endif()
   if(ARG_KIND STREQUAL "gl")
     list(APPEND env "LIBGL_ALWAYS_SOFTWARE=1")
   endif()

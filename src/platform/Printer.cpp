@@ -4,11 +4,22 @@
 
 namespace trevona {
 
+void TRecordingPrinter::BeginJob(const std::string& title) {
+  if (JobDepth_++ == 0) Jobs.push_back(title);
+}
+
+void TRecordingPrinter::EndJob() {
+  if (JobDepth_ == 0) throw std::logic_error("EndJob without a print command");
+  if (Open_ && JobDepth_ == 1) throw std::logic_error("EndJob while a document is open");
+  --JobDepth_;
+}
+
 void TRecordingPrinter::BeginDoc() {
   // A second BeginDoc without EndDoc is a caller's fault the real printer
   // would refuse too.
   if (Open_) throw std::logic_error("BeginDoc while a document is open");
   Documents.emplace_back();
+  if (JobDepth_ > 0) Documents.back().Job = Jobs.back();
   Open_ = true;
 }
 

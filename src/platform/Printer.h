@@ -1,8 +1,9 @@
 #pragma once
-// The printer as reports, sheets and labels see it: documents, a page size in
-// printer units, one current font, text, stretched pictures, lines and
-// ellipses. The program prints through a Qt printer (or PDF files where no
-// printer is installed); tests print into TRecordingPrinter.
+// The printer as reports, sheets and labels see it: print jobs holding
+// documents, a page size in printer units (600 to the inch), one current
+// font, text, stretched pictures, lines and ellipses. The program prints
+// through a Qt printer (or a PDF file where no printer is installed); tests
+// print into TRecordingPrinter.
 #include <string>
 #include <vector>
 
@@ -26,9 +27,19 @@ struct TPrintRect {
   bool operator==(const TPrintRect&) const = default;
 };
 
+// Printer units per inch on every device.
+constexpr int kPrinterUnitsPerInch = 600;
+
 class IPrinter {
  public:
   virtual ~IPrinter() = default;
+  // One print command, named for the queue ("Cut list - Base30.k3D"): its
+  // documents go to the printer chosen when it starts, or into one PDF file
+  // where there is none. Starting one forgets the last failure. A command
+  // inside another (each cabinet of a job print) belongs to the outer one.
+  // Documents printed outside any command are a command each.
+  virtual void BeginJob(const std::string& title) { (void)title; }
+  virtual void EndJob() {}
   // Every page of output lies between BeginDoc and EndDoc; a document may
   // hold one page or several, as its caller decides.
   virtual void BeginDoc() = 0;
@@ -41,9 +52,25 @@ class IPrinter {
   virtual void StretchDraw(const TPrintRect& rect, const TImage& picture) = 0;
   virtual void Line(int x1, int y1, int x2, int y2) = 0;
   virtual void Ellipse(const TPrintRect& bounds) = 0;
-  // Why a document could not be printed or written (the latest such
-  // failure); empty when every document so far was completed.
+  // Why the current (or last) print command failed, in words; empty while
+  // everything of it was printed or written.
   virtual std::string LastError() const { return {}; }
+};
+
+// A print command for as long as it lives; a null printer is left alone.
+class TPrintJob {
+ public:
+  TPrintJob(IPrinter* printer, const std::string& title) : Printer_(printer) {
+    if (Printer_) Printer_->BeginJob(title);
+  }
+  ~TPrintJob() {
+    if (Printer_) Printer_->EndJob();
+  }
+  TPrintJob(const TPrintJob&) = delete;
+  TPrintJob& operator=(const TPrintJob&) = delete;
+
+ private:
+  IPrinter* Printer_;
 };
 
 // Keeps everything printed, document by document.
@@ -63,6 +90,7 @@ class TRecordingPrinter : public IPrinter {
     std::vector<TPictureItem> Pictures;
     std::vector<TPrintRect> Lines;  // Left/Top: start, Right/Bottom: end
     std::vector<TPrintRect> Ellipses;
+    std::string Job;  // the title of the print command it belongs to
     bool Ended = false;
   };
 
@@ -71,9 +99,13 @@ class TRecordingPrinter : public IPrinter {
       : Width_(pageWidth), Height_(pageHeight) {}
 
   std::vector<TDocument> Documents;
+  std::vector<std::string> Jobs;  // titles of the print commands, outermost only
   TTextFont Font;
 
   bool Printing() const { return Open_; }
+  bool InJob() const { return JobDepth_ > 0; }
+  void BeginJob(const std::string& title) override;
+  void EndJob() override;
   void BeginDoc() override;
   void EndDoc() override;
   int PageWidth() const override { return Width_; }
@@ -88,6 +120,7 @@ class TRecordingPrinter : public IPrinter {
   TDocument& Current();
   int Width_, Height_;
   bool Open_ = false;
+  int JobDepth_ = 0;
 };
 
 }  // namespace trevona

@@ -5,6 +5,7 @@
 #include "core/DesktopRecord.h"
 #include "core/XiDialog.h"
 #include "cutlist/Cut.h"
+#include "platform/Printer.h"
 #include "projects/ProjectSession.h"
 
 namespace trevona {
@@ -25,6 +26,28 @@ constexpr const char* kJobStarts =
 TPrintCommands::TPrintCommands(TCut& cut, TDesktopRecord& desktop, TXiDialog& dialog, TProjectSession& projects)
     : Cut1_(cut), Desktop_(desktop), XiDialog1_(dialog), Projects_(projects) {}
 
+std::string TPrintCommands::ProjectName() const {
+  return Projects_.SaveJob.FileName.empty() ? std::string(kUntitledProject) : Projects_.SaveJob.FileName;
+}
+
+bool TPrintCommands::ShowPrintFailure() {
+  if (!Cut1_.Printer || Cut1_.Printer->LastError().empty()) return false;
+  XiDialog1_.ShowWarningBox(Cut1_.Printer->LastError());
+  return true;
+}
+
+void TPrintCommands::CloseJobPrint() {
+  if (!JobPrintOpen_) return;
+  JobPrintOpen_ = false;
+  if (Cut1_.Printer) Cut1_.Printer->EndJob();
+  ShowPrintFailure();
+}
+
+void TPrintCommands::SettleJobPrint() {
+  // A job whose last picture never came is over once another print starts.
+  if (!JobRunning) CloseJobPrint();
+}
+
 bool TPrintCommands::ProjectOpen() const { return Projects_.Project().IsOpen(); }
 int TPrintCommands::CabinetCount() const { return Projects_.Project().Count(); }
 
@@ -39,30 +62,70 @@ bool TPrintCommands::EnsureList(const char* whereToSelect) {
 }
 
 void TPrintCommands::PrintCutListExecute() {
+  SettleJobPrint();
   if (!EnsureList(kSelectForList)) return;
-  Cut1_.BeginPrint();
-  Cut1_.SetupPrint();
-  Cut1_.PrintList();
-  Cut1_.EndPrint();
+  {
+    TPrintJob job(Cut1_.Printer, "Cut list - " + Cut1_.FileName);
+    Cut1_.BeginPrint();
+    Cut1_.SetupPrint();
+    Cut1_.PrintList();
+    Cut1_.EndPrint();
+  }
+  ShowPrintFailure();
+}
+
+void TPrintCommands::PrintReport(const std::string& title, const std::vector<std::string>& lines) {
+  SettleJobPrint();
+  Cut1_.List = lines;
+  {
+    TPrintJob job(Cut1_.Printer, title);
+    Cut1_.BeginPrint();
+    Cut1_.SetupPrint();
+    Cut1_.PrintList();
+    Cut1_.EndPrint();
+  }
+  ShowPrintFailure();
 }
 
 void TPrintCommands::PrintViewCutListExecute() {
+  SettleJobPrint();
   if (!EnsureList(kSelectForView)) return;
   Cut1_.GraphicOnly = JobViewsOnly;
+  CaptureTitle_ = (JobViewsOnly ? "Cabinet view - " : "Cut list and view - ") + Cut1_.FileName;
+  CapturePending_ = true;
   if (RequestPrintFrame) RequestPrintFrame();
 }
 
 void TPrintCommands::CabinetViewOnlyExecute() {
+  SettleJobPrint();
   Cut1_.GraphicOnly = true;
+  CaptureTitle_ = "Cabinet view - " + Cut1_.FileName;
+  CapturePending_ = true;
   if (RequestPrintFrame) RequestPrintFrame();
 }
 
 void TPrintCommands::PrintCaptured(const TImage& picture) {
+  CapturePending_ = false;
   Cut1_.Picture = picture;
-  Cut1_.BeginPrint();
-  Cut1_.SetupPrint();
-  Cut1_.PrintPicture();
-  Cut1_.EndPrint();
+  {
+    // Inside a job print this page belongs to the job's print.
+    TPrintJob job(Cut1_.Printer, CaptureTitle_);
+    Cut1_.BeginPrint();
+    Cut1_.SetupPrint();
+    Cut1_.PrintPicture();
+    Cut1_.EndPrint();
+  }
+  if (!JobPrintOpen_) {
+    ShowPrintFailure();
+    return;
+  }
+  if (Cut1_.Printer && !Cut1_.Printer->LastError().empty()) {
+    // The rest of the job would fail the same way: it stops here.
+    if (DisarmJobPrintingA) DisarmJobPrintingA();
+    if (DisarmJobPrintingB) DisarmJobPrintingB();
+    EndJob();
+  }
+  if (!JobRunning) CloseJobPrint();
 }
 
 void TPrintCommands::StartJob(bool viewsOnly, const char* noProject) {
@@ -71,9 +134,14 @@ void TPrintCommands::StartJob(bool viewsOnly, const char* noProject) {
     return;
   }
   XiDialog1_.ShowOkBox(kJobStarts);
+  CloseJobPrint();
   JobPrintIndex = 0;
   JobViewsOnly = viewsOnly;
   JobRunning = true;
+  if (Cut1_.Printer) {
+    Cut1_.Printer->BeginJob((viewsOnly ? "Job pictures - " : "Job print - ") + ProjectName());
+    JobPrintOpen_ = true;
+  }
   if (ArmJobPrintingA) ArmJobPrintingA();
 }
 
@@ -91,6 +159,7 @@ void TPrintCommands::JobPrintingATimer() {
   // A project closed or shortened since the last cabinet ends the job.
   if (!ProjectOpen() || JobPrintIndex >= CabinetCount()) {
     EndJob();
+    CloseJobPrint();
     return;
   }
   if (LoadProjectCabinet) LoadProjectCabinet(JobPrintIndex);
@@ -104,10 +173,13 @@ void TPrintCommands::JobPrintingBTimer() {
   if (SetViewBusy) SetViewBusy();
   if (DisarmJobPrintingB) DisarmJobPrintingB();
   PrintViewCutListExecute();
+  if (!JobRunning) return;  // its print failed: the job has stopped
   if (ProjectOpen() && JobPrintIndex < CabinetCount() - 1) {
     if (ArmJobPrintingA) ArmJobPrintingA();
   } else {
     EndJob();
+    // The last page is printed when its picture comes, unless it came already.
+    if (!CapturePending_) CloseJobPrint();
   }
   ++JobPrintIndex;
 }

@@ -3,9 +3,13 @@
 // 3D view, the picture alone, and the whole project cabinet by cabinet; the
 // print font, line spacing and picture zoom, kept in the desktop record.
 // Taking the picture is the window's: it asks for a print frame and hands
-// the captured frame back to PrintCaptured.
+// the captured frame back to PrintCaptured. Each command is one print job on
+// the printer, named for the command and its cabinet or project; a job print
+// is one from its start to its last cabinet's page. A printer failure is
+// shown once, in the warning box, at the end of the command that met it.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace trevona {
 
@@ -50,6 +54,10 @@ class TPrintCommands {
   // The captured frame: the picture, then the report unless only the
   // picture was asked for.
   void PrintCaptured(const TImage& picture);
+  // The open project's file name, for the names of print jobs.
+  std::string ProjectName() const;
+  // Any report the commands compose elsewhere (the quote), as one print job.
+  void PrintReport(const std::string& title, const std::vector<std::string>& lines);
 
   // "All Cabinets/ With Cutlist Each" and "Cabinets Only".
   void AllCabinetsJobCutListExecute();
@@ -67,6 +75,11 @@ class TPrintCommands {
   bool EnsureList(const char* whereToSelect);
   void StartJob(bool viewsOnly, const char* noProject);
   void EndJob();
+  // The job print's print command: opened with the job, closed after its
+  // last cabinet's page (or when the job stops).
+  void CloseJobPrint();
+  void SettleJobPrint();
+  bool ShowPrintFailure();
   bool ProjectOpen() const;
   int CabinetCount() const;
 
@@ -74,6 +87,9 @@ class TPrintCommands {
   TDesktopRecord& Desktop_;
   TXiDialog& XiDialog1_;
   TProjectSession& Projects_;
+  bool JobPrintOpen_ = false;
+  std::string CaptureTitle_;  // the print job of the frame asked for
+  bool CapturePending_ = false;
 };
 
 }  // namespace trevona

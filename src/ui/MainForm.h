@@ -114,6 +114,8 @@ class TMainForm : public QMainWindow {
   QAction* CncAction(const char* name) const;
 
   QTabWidget* PageControl() const { return PageControl_; }
+  // The window's size when it opens.
+  QSize OpeningSize() const;
   // A menu of the main menu bar (MainFormMenus.cpp). The parts of the window
   // make their actions; where each stands in the menus is listed there.
   QMenu* MainMenu(TMainMenu menu) const;
@@ -248,8 +250,6 @@ class TMainForm : public QMainWindow {
   TPrintCommands& PrintCommands();
   // Opens a file with the desktop's program for it; unset: the desktop's.
   std::function<void(const QString&)> OpenFileExternally;
-  // The print set-up dialog; unset: Qt's print dialog.
-  std::function<void()> PrintSetupDialog;
   // The print look on the view and a capture of its next frame.
   void RequestPrintFrame();
   void PrintTimerTimer();

@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QLocale>
 #include <QProgressBar>
+#include <QStatusBar>
 #include <QBoxLayout>
 #include <QToolButton>
 #include <charconv>
@@ -30,9 +31,12 @@ void TMainForm::CreateCutList() {
   Cut1_ = std::make_unique<TCut>();
   ReportViewer_ = std::make_unique<TQtReportViewer>();
   FontChooser_ = std::make_unique<TQtFontChooser>();
-  // Where no printer is installed, every printed page becomes a PDF file in
-  // the data folder's "Prints".
+  // Where no printer is installed, every print command becomes one PDF file
+  // in the data folder's "Prints", named on the status bar.
   Printer_ = std::make_unique<TQtPrinter>(Session_->DataFolder / "Prints");
+  Printer_->OnWritten = [this](const std::filesystem::path& file) {
+    statusBar()->showMessage(QStringLiteral("Printed to ") + QString::fromStdString(file.string()));
+  };
 
   Wood1_->FilePath = Session_->DataFolder;
   Wood1_->Fraction = &Fraction1_;

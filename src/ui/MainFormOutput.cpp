@@ -11,8 +11,6 @@
 #include <cstring>
 #include <QDesktopServices>
 #include <QMenu>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QProgressBar>
 #include <QSaveFile>
 #include <QTimer>
@@ -122,12 +120,7 @@ void TMainForm::EnsureProjectOutput() {
   TProjectQuote& q = *out.Quote;
   q.ArmQuoteClock = [this] { SessionTimer("QuoteClock")->start(); };
   q.Print = [this](const std::vector<std::string>& lines) {
-    Cut1_->List = lines;
-    Cut1_->BeginPrint();
-    Cut1_->SetupPrint();
-    Cut1_->PrintList();
-    Cut1_->EndPrint();
-    if (!Printer_->LastError().empty()) XiDialog1_.ShowWarningBox(Printer_->LastError());
+    PrintCommands().PrintReport("Quote - " + PrintCommands().ProjectName(), lines);
   };
   q.ShowViewer = [this](const std::vector<std::string>& lines) {
     Cut1_->List = lines;
@@ -258,15 +251,7 @@ void TMainForm::CreateProjectOutput() {
   command("PrintCutList", "Cutlist Viewer", [this] { PrintCommands().PrintCutListExecute(); });
   command("PrintViewCutList", "Cutlist Viewer/Screen View", [this] { PrintCommands().PrintViewCutListExecute(); });
   command("CabinetViewOnly", "Screen View Only", [this] { PrintCommands().CabinetViewOnlyExecute(); });
-  command("PrintSetup", "Print Setup", [this] {
-    if (PrintSetupDialog) {
-      PrintSetupDialog();
-      return;
-    }
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    dialog.exec();
-  });
+  command("PrintSetup", "Print Setup", [this] { Printer_->PrintSetup(this); });
   command("PrintPaintView", "Print Screen From Paint Program", [screenShot] { screenShot->start(); });
   command("AllCabinetsJobCutList", "All Cabinets/ With Cutlist Each",
           [this] { PrintCommands().AllCabinetsJobCutListExecute(); });
@@ -315,7 +300,6 @@ void TMainForm::PrintTimerTimer() {
   if (CapturedFrame.isNull()) return;
   PrintCommands().PrintCaptured(ToImage(CapturedFrame));
   CapturedFrame = QImage();
-  if (!Printer_->LastError().empty()) XiDialog1_.ShowWarningBox(Printer_->LastError());
   GLSceneViewer1_->update();
 }
 

@@ -28,10 +28,13 @@ class CncOutputCases : public CncRunFixture {
       const auto faults = Faults(f);
       EXPECT_TRUE(faults.empty()) << faults.front();
     }
-    // The cut list's own size warning aside.
+    // The cut list's own size warnings (a negative size, parts of no size
+    // left out) aside.
     std::size_t warnings = 0, warning = Answers.Shown.size(), question = Answers.Shown.size();
     for (std::size_t i = 0; i < Answers.Shown.size(); ++i) {
-      const bool told = Answers.Shown[i].Kind == TBoxKind::Warning && Answers.Shown[i].Message != TWood::CabinetSizeWarning;
+      const std::string& m = Answers.Shown[i].Message;
+      const bool told = Answers.Shown[i].Kind == TBoxKind::Warning && m != TWood::CabinetSizeWarning &&
+                        m.rfind("Values in the cutlist width or length returned a zero or negative result.", 0) != 0;
       warnings += told;
       if (told && warning == Answers.Shown.size()) warning = i;
       if (Answers.Shown[i].Message == kDxfProcessingQuestion) question = i;

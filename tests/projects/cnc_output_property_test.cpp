@@ -70,6 +70,24 @@ class CncOutputProperty : public CncRunFixture {
     return log.str();
   }
 
+  // A member whose part came out with no length or width is left out of the
+  // run and named in its warning, not cut.
+  bool LeftOutBySize(const std::vector<const TPartDescriptor*>& ms) const {
+    auto closed = [](const std::string& text) {
+      std::string out;
+      for (char c : text)
+        if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+      while (!out.empty() && out.back() == ' ') out.pop_back();
+      return out;
+    };
+    for (const TPartDescriptor* m : ms)
+      for (const std::string& group : {m->Group, m->GroupUncompressed})
+        if (!group.empty())
+          for (const std::string& name : Wood1.LeftOut)
+            if (name.rfind(closed(group) + " ", 0) == 0) return true;
+    return false;
+  }
+
   // Every shown panel of the box and the base, and the members that list it.
   std::vector<std::string> PanelsWithoutFiles(const std::vector<test::TPartFile>& files) {
     std::map<const scene::TNode*, std::vector<const TPartDescriptor*>> members;
@@ -97,7 +115,7 @@ class CncOutputProperty : public CncRunFixture {
         const auto it = members.find(&n);
         if (it == members.end()) {
           missing.push_back(n.Name() + " has no cut-list member");
-        } else {
+        } else if (!LeftOutBySize(it->second)) {
           bool listed = false;
           for (const TPartDescriptor* m : it->second) {
             std::vector<std::string> codes{m->Code};

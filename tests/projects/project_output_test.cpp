@@ -216,8 +216,9 @@ TEST_F(ProjectOutput, ARefusedProjectEndsTheDxfRunWithoutQuestionOrNesting) {
   Calc->CutClockTimer();
   ASSERT_FALSE(Boxes.Shown.empty());
   EXPECT_EQ(Boxes.Shown[0].Kind, TBoxKind::Error);
-  EXPECT_NE(LastBox().find("These parts were left out of the cutlist and the part files:\r\r"), std::string::npos)
-      << LastBox();
+  EXPECT_NE(Boxes.Shown[0].Message.find("These parts were left out of the cutlist and the part files:\r\r"),
+            std::string::npos)
+      << Boxes.Shown[0].Message;
   EXPECT_EQ(PartsList().size(), Dxf.FileList.size());  // no file of a part left out
   EXPECT_FALSE(ShownBox(kDxfProcessingQuestion));
   EXPECT_EQ(NestClocks, 0);

@@ -213,5 +213,77 @@ TEST_F(ProjectPrinting, NothingToPrintAsksFirst) {
   EXPECT_EQ(Docs()[0].Texts, Strings{"Full list"});
 }
 
+TEST_F(ProjectPrinting, EachCommandIsOneNamedPrintJobAndAJobPrintIsOneFromItsStartToItsLastPage) {
+  Cut1.FileName = "Base30.k3D";
+  Projects.SaveJob.FileName = "Kitchen.kpJ";
+  Cut1.List = {"a line"};
+  Print.PrintCutListExecute();
+  Print.CabinetViewOnlyExecute();
+  Print.PrintViewCutListExecute();
+  Print.PrintReport("Quote - " + Print.ProjectName(), {"Quote: $1"});
+  EXPECT_EQ(Printer.Jobs, (Strings{"Cut list - Base30.k3D", "Cabinet view - Base30.k3D",
+                                   "Cut list and view - Base30.k3D", "Quote - Kitchen.kpJ"}));
+  for (const auto& [viewsOnly, title] : {std::pair{false, "Job print - Kitchen.kpJ"}, {true, "Job pictures - Kitchen.kpJ"}}) {
+    SCOPED_TRACE(title);
+    MakeProject(3);
+    Printer.Documents.clear();
+    Boxes.Answers = {TBoxButton::Ok};
+    viewsOnly ? Print.CabinetViewsOnlyExecute() : Print.AllCabinetsJobCutListExecute();
+    EXPECT_TRUE(Printer.InJob());
+    RunJob();
+    EXPECT_FALSE(Printer.InJob());
+    EXPECT_EQ(Printer.Jobs.back(), title);
+    ASSERT_EQ(Printer.Documents.size(), 3u);
+    for (const auto& d : Printer.Documents) EXPECT_EQ(d.Job, title);
+  }
+}
+
+// Fails every document with the words given, as a refusing queue would;
+// a new print command forgets the last failure.
+class TFailingPrinter : public TRecordingPrinter {
+ public:
+  std::string Failure;
+  void BeginJob(const std::string& title) override {
+    if (!InJob()) Error_.clear();
+    TRecordingPrinter::BeginJob(title);
+  }
+  void EndDoc() override {
+    TRecordingPrinter::EndDoc();
+    if (Error_.empty()) Error_ = Failure;
+  }
+  std::string LastError() const override { return Error_; }
+
+ private:
+  std::string Error_;
+};
+
+TEST_F(ProjectPrinting, APrintFailureIsShownOnceAndStopsAJobPrint) {
+  TFailingPrinter printer;
+  Cut1.Printer = &printer;
+  printer.Failure = "The printer \"Shop\" did not take the print.";
+  Cut1.List = {"a line"};
+  Boxes.Answers = {TBoxButton::None};
+  Print.PrintCutListExecute();
+  EXPECT_EQ(BoxTexts(), Strings{printer.Failure});
+  Boxes.Answers = {TBoxButton::None};
+  Print.CabinetViewOnlyExecute();
+  EXPECT_EQ(BoxTexts().size(), 2u);
+  printer.Failure.clear();
+  Print.PrintCutListExecute();  // a box would find no answer
+  EXPECT_EQ(BoxTexts().size(), 2u);
+
+  printer.Failure = "The printer \"Shop\" did not take the print.";
+  MakeProject(3);
+  Boxes.Answers = {TBoxButton::Ok, TBoxButton::None};
+  Print.AllCabinetsJobCutListExecute();
+  RunJob();
+  EXPECT_EQ(Loaded, std::vector<int>{0});
+  EXPECT_EQ(LastBox(), printer.Failure);
+  EXPECT_EQ(BoxTexts().size(), 4u);
+  EXPECT_FALSE(Print.JobRunning);
+  EXPECT_FALSE(printer.InJob());
+  Cut1.Printer = &Printer;
+}
+
 }  // namespace
 }  // namespace trevona

@@ -205,8 +205,9 @@ TEST_F(CncWindow, NestingStepShowsSavesAndPrintsTheNest) {
 
   const std::size_t printed = form.Printer().Written().size();
   form.PrintSheetLablesExecute();
-  const std::size_t labels = dxf.DXFLable.size() / 4;
-  EXPECT_EQ(form.Printer().Written().size(), printed + (labels + 29) / 30);
+  // One PDF file for the command, whatever its number of pages.
+  ASSERT_GT(dxf.DXFLable.size(), 0u);
+  EXPECT_EQ(form.Printer().Written().size(), printed + 1);
   EXPECT_EQ(form.Printer().LastError(), "");
   nest.close();
   Boxes.Answers.push_back(TBoxButton::No);

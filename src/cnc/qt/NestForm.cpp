@@ -170,6 +170,8 @@ void TNestForm::GoForward() {
   ShowPage();
 }
 
+std::string TNestForm::JobName() const { return Dxf_.DXFProject.empty() ? Dxf_.DXFName : Dxf_.DXFProject; }
+
 void TNestForm::GoBack() {
   Page_ = NextPage(Page_, -1, static_cast<int>(Dxf_.NestedFiles.size()));
   ShowPage();
@@ -185,8 +187,11 @@ void TNestForm::PrintSheetClicked() {
   if (!Ask || !Ask(question)) return;
   if (Format.PrintScale <= 0 && !ReadLabelFormat()) return;
   Printing_ = true;
-  PrintSheet(Printer_, Shown_, ShownBytes_, Dxf_.DXFProject, TextFontOf(Dxf_.FontNest), TextFontOf(Dxf_.FontPrint),
-             Format);
+  {
+    TPrintJob job(&Printer_, "Sheet " + Shown_.Number + " - " + JobName());
+    PrintSheet(Printer_, Shown_, ShownBytes_, Dxf_.DXFProject, TextFontOf(Dxf_.FontNest), TextFontOf(Dxf_.FontPrint),
+               Format);
+  }
   Printing_ = false;
   if (const std::string e = Printer_.LastError(); !e.empty()) Say({TNestMessageKind::Error, e});
   update();
@@ -194,7 +199,10 @@ void TNestForm::PrintSheetClicked() {
 
 void TNestForm::PrintLabels() {
   if (!ReadLabelFormat()) return;
-  trevona::PrintLabels(Printer_, Dxf_.DXFLable, TextFontOf(Dxf_.FontPrint), Format);
+  {
+    TPrintJob job(&Printer_, "Labels - " + JobName());
+    trevona::PrintLabels(Printer_, Dxf_.DXFLable, TextFontOf(Dxf_.FontPrint), Format);
+  }
   if (const std::string e = Printer_.LastError(); !e.empty()) Say({TNestMessageKind::Error, e});
 }
 

@@ -61,6 +61,8 @@ class TNestForm : public QWidget {
 
  private:
   void ShowPage();
+  // The project (or cabinet) the nest was made of, for the names of prints.
+  std::string JobName() const;
   void Say(const TNestMessage& m) {
     if (m && Notify) Notify(m);
   }

@@ -8,7 +8,9 @@
 #include <QScreen>
 #include <QToolButton>
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
+#include <tuple>
 
 #include "cnc/DXF.h"
 #include "cnc/qt/NestForm.h"
@@ -116,11 +118,21 @@ TEST_F(NestFormTest, ShowsPagesSavesAndPrintsLabels) {
   EXPECT_TRUE(asked);
   ASSERT_EQ(printer.Written().size(), 1u);
 
-  // 31 labels: two jobs.
+  // 31 labels: two pages, one PDF file for the command.
   ASSERT_EQ(Dxf.DXFLable.size(), 31u * 4u);
   form.PrintLabels();
-  EXPECT_EQ(printer.Written().size(), 3u);
+  ASSERT_EQ(printer.Written().size(), 2u);
   EXPECT_EQ(printer.LastError(), "");
+  for (const auto& [file, title, pages] : {std::tuple{0, "Sheet 1 - Kitchen.kpJ", 1}, {1, "Labels - Kitchen.kpJ", 2}}) {
+    std::string info;
+    if (FILE* pipe = ::popen(("pdfinfo '" + printer.Written()[file].string() + "'").c_str(), "r")) {
+      char buffer[4096];
+      for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) info.append(buffer, n);
+      ::pclose(pipe);
+    }
+    EXPECT_NE(info.find(std::string("Title:           ") + title + "\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("Pages:           " + std::to_string(pages) + "\n"), std::string::npos) << info;
+  }
 }
 
 TEST_F(NestFormTest, OversizeStopNamesThePartWithoutShowingTheWindow) {

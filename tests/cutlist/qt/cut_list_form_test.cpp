@@ -4,26 +4,17 @@
 #include <QApplication>
 #include <QFrame>
 #include <QListWidget>
-#include <QRegularExpression>
 #include <QTimer>
 #include <string>
 
 #include "cutlist/Cut.h"
 #include "cutlist/qt/CutListForm.h"
-#include "platform/Files.h"
-#include "platform/qt/QtPrinter.h"
+#include "QtTestApp.h"
 
 namespace trevona {
 namespace {
 
-// One application for the whole run, left for the process end to reclaim.
-QApplication& App() {
-  static int argc = 1;
-  static char arg0[] = "cutlist_qt_tests";
-  static char* argv[] = {arg0, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+using test::App;
 
 // Ends a modal window still open after a few seconds, so a broken test
 // fails instead of hanging.
@@ -95,75 +86,6 @@ TEST(CutListForm, FontDialogOffersFixedPitchFontsAndCancelKeepsTheFont) {
   };
   cut.ChooseFontCut();
   EXPECT_EQ(cut.FontCut.Size, 14);
-}
-
-int CountPages(const std::string& pdf) {
-  const QString text = QString::fromLatin1(pdf.data(), static_cast<qsizetype>(pdf.size()));
-  return static_cast<int>(text.count(QRegularExpression("/Type\\s*/Page(?!s)")));
-}
-
-class PdfPrinting : public ::testing::Test {
- protected:
-  void SetUp() override {
-    App();
-    Dir = fs::temp_directory_path() / ("trevona-prints-" + std::to_string(::getpid()));
-    fs::remove_all(Dir);
-  }
-  void TearDown() override { fs::remove_all(Dir); }
-  fs::path Dir;
-};
-
-TEST_F(PdfPrinting, EachDocumentIsOneSinglePagePdfNextToEarlierOnes) {
-  fs::create_directories(Dir);
-  ASSERT_TRUE(WriteFileAtomic(Dir / "Print0001.pdf", "an earlier print"));
-
-  TQtPrinter pdf(Dir, true);
-  ASSERT_TRUE(pdf.PrintsToPdf());
-  EXPECT_EQ(pdf.PageHeight(), 6600);
-  EXPECT_EQ(pdf.PageWidth(), 5100);
-  TRecordingPrinter recorder(pdf.PageWidth(), pdf.PageHeight());
-
-  TCut cut;
-  cut.FontPrint.Size = 10;
-  cut.LineGap = 70;
-  cut.Picture = *MakeSolidImage(40, 30, 200, 10, 10);
-  for (int i = 0; i < 200; ++i) cut.List.push_back("line " + std::to_string(i));
-  for (IPrinter* printer : {static_cast<IPrinter*>(&recorder), static_cast<IPrinter*>(&pdf)}) {
-    cut.Printer = printer;
-    cut.BeginPrint();
-    cut.SetupPrint();
-    cut.PrintPicture();
-    cut.EndPrint();
-  }
-  ASSERT_EQ(recorder.Documents.size(), 3u);
-  EXPECT_TRUE(pdf.LastError().empty()) << pdf.LastError();
-  ASSERT_EQ(pdf.Written().size(), recorder.Documents.size());
-  const char* names[] = {"Print0002.pdf", "Print0003.pdf", "Print0004.pdf"};
-  for (std::size_t i = 0; i < pdf.Written().size(); ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(pdf.Written()[i], Dir / names[i]);
-    const auto bytes = ReadWholeFile(pdf.Written()[i]);
-    ASSERT_TRUE(bytes);
-    EXPECT_EQ(bytes->rfind("%PDF", 0), 0u);
-    EXPECT_EQ(CountPages(*bytes), 1);
-  }
-  EXPECT_EQ(ReadWholeFile(Dir / "Print0001.pdf").value_or(""), "an earlier print");
-  for (const auto& entry : fs::directory_iterator(Dir)) EXPECT_NE(entry.path().extension(), ".part");
-}
-
-TEST_F(PdfPrinting, AFolderThatCannotBeMadeIsReportedAndWritesNothing) {
-  ASSERT_TRUE(WriteFileAtomic(Dir, "a file where the folder belongs"));
-  TQtPrinter pdf(Dir / "Prints", true);
-  TCut cut;
-  cut.Printer = &pdf;
-  cut.List = {"one line"};
-  cut.BeginPrint();
-  cut.SetupPrint();
-  cut.PrintList();
-  cut.EndPrint();
-  EXPECT_FALSE(pdf.LastError().empty());
-  EXPECT_TRUE(pdf.Written().empty());
-  fs::remove(Dir);
 }
 
 }  // namespace

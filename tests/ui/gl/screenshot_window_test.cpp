@@ -18,8 +18,16 @@
 #include "projects/ProjectPrinting.h"
 #include "projects/ProjectRecord.h"
 #include "projects/ProjectSession.h"
+#include <QPageSize>
+#include <QRegularExpression>
+#include <QStatusBar>
 #include <QTimer>
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include "../MenuClicks.h"
 #include "GlApp.h"
+#include "platform/qt/QtPrinter.h"
 #include "ui/MainForm.h"
 
 namespace trevona {
@@ -150,6 +158,95 @@ TEST_F(ScreenShotWindow, AJobPrintsEveryCabinetOfTheProjectWithItsPictureAndList
   EXPECT_EQ(printer.Documents.front().Pictures.size(), 1u);
   // The last cabinet stays in the editor.
   EXPECT_EQ(form.Session().CurrentCabinet.FileName.Get(), "Cab3.k3D");
+}
+
+// A machine without a print queue.
+class TNoQueues : public IPrintSystem {
+ public:
+  QStringList Printers() override { return {}; }
+  QString DefaultPrinter() override { return {}; }
+  QPageLayout Layout(const QString&) override { return {}; }
+  int Resolution(const QString&) override { return 600; }
+  std::string Submit(const QString&, const fs::path&, const std::string&, const QPageLayout&) override {
+    return "no queue";
+  }
+};
+
+std::string Output(const std::string& command) {
+  std::string out;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  ::pclose(pipe);
+  return out;
+}
+
+TEST_F(ScreenShotWindow, WithoutAPrinterAJobPrintIsOnePdfOfEveryPageInOrderNamedOnTheStatusBar) {
+  ASSERT_TRUE(Open("trevona-jobpdf"));
+  TMainForm& form = *Form;
+  TNoQueues none;
+  form.Printer().SetPrintSystem(&none);
+  form.Cut1().Printer = &form.Printer();
+  TProjectRecord& p = form.Projects().Project();
+  p.CabinetCount = 3;
+  for (int i = 0; i < 3; ++i) {
+    TCabinetRecord c = form.Session().CurrentCabinet;
+    c.dims[1] = 18 + 6 * i;
+    c.FileName.Set("Cab" + std::to_string(i + 1) + ".k3D");
+    ASSERT_TRUE(CopyCabinetToSlot(c, p, i, TSlotCopy::All));
+  }
+  form.Projects().FillCabinetList();
+  for (const char* name : {"JobPrintingA", "JobPrintingB"}) form.SessionTimer(name)->setInterval(30);
+
+  test::ChooseFromMenus(form, "AllCabinetsJobCutList");
+  ASSERT_TRUE(form.PrintCommands().JobRunning);
+  ASSERT_TRUE(SettleUntil([&] { return !form.PrintCommands().JobRunning && !form.Printer().Written().empty(); },
+                          30000));
+  SettleUntil([] { return false; }, 300);  // nothing more is written
+  ASSERT_EQ(form.Printer().Written().size(), 1u);
+  EXPECT_EQ(form.Printer().LastError(), "");
+  const fs::path pdf = form.Printer().Written()[0];
+  EXPECT_EQ(pdf, Dir / "Prints" / "Print0001.pdf");
+  EXPECT_EQ(form.statusBar()->currentMessage().toStdString(), "Printed to " + pdf.string());
+  const std::string info = Output("pdfinfo '" + pdf.string() + "'");
+  EXPECT_NE(info.find("Title:           Job print - "), std::string::npos) << info;
+  const int pages = std::atoi(info.c_str() + info.find("Pages:") + 6);
+
+  // Each cabinet's picture heads its first page, and the cabinets follow
+  // one another page by page.
+  std::istringstream images(Output("pdfimages -list '" + pdf.string() + "'"));
+  std::string line;
+  std::getline(images, line);
+  std::getline(images, line);
+  std::vector<int> picturePages;
+  while (std::getline(images, line)) picturePages.push_back(std::atoi(line.c_str()));
+  const QString html = QString::fromStdString(Output("pdftotext -bbox '" + pdf.string() + "' -"));
+  static const QRegularExpression word(
+      R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+  std::map<std::string, int> firstPage;
+  int page = 0;
+  double left = 1e9, top = 1e9, right = 0, bottom = 0;
+  for (const QString& l : html.split('\n')) {
+    if (l.contains(QStringLiteral("<page "))) ++page;
+    const auto w = word.match(l);
+    if (!w.hasMatch()) continue;
+    left = std::min(left, w.captured(1).toDouble());
+    top = std::min(top, w.captured(2).toDouble());
+    right = std::max(right, w.captured(3).toDouble());
+    bottom = std::max(bottom, w.captured(4).toDouble());
+    firstPage.emplace(w.captured(5).toStdString(), page);
+  }
+  EXPECT_EQ(picturePages, (std::vector<int>{firstPage["Cab1.k3D"], firstPage["Cab2.k3D"], firstPage["Cab3.k3D"]}));
+  EXPECT_LT(firstPage["Cab1.k3D"], firstPage["Cab2.k3D"]);
+  EXPECT_LT(firstPage["Cab2.k3D"], firstPage["Cab3.k3D"]);
+  EXPECT_EQ(page, pages);
+  // Nothing within a quarter inch of the letter page's edges.
+  EXPECT_GE(left, 18 - 0.01);
+  EXPECT_GE(top, 18 - 0.01);
+  EXPECT_LE(right, 612 - 18 + 0.01);
+  EXPECT_LE(bottom, 792 - 18 + 0.01);
+  Output("pdftoppm -r 50 -f 1 -l 1 -png '" + pdf.string() + "' '" + std::string(TREVONA_TEST_OUTPUT) + "/job-print-page'");
 }
 
 }  // namespace

@@ -1,0 +1,514 @@
+// The printer layer on real PDF output: a cut list, labels, a sheet and a
+// job-print picture come out the same size and in the same places whatever
+// the device's resolution, on a print queue and in the PDF file that stands
+// in for one; failures are told once and forgotten by the next print.
+// Positions are read back with poppler's pdftotext and pdfimages.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QPageSize>
+#include <QImage>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "cnc/NestOutput.h"
+#include "cutlist/Cut.h"
+#include "platform/Files.h"
+#include "platform/qt/QtPrinter.h"
+#include "QtTestApp.h"
+
+namespace trevona {
+namespace {
+
+namespace fs = std::filesystem;
+using test::App;
+
+std::string Output(const std::string& command) {
+  std::string out;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  ::pclose(pipe);
+  return out;
+}
+
+struct TWord {
+  int Page = 0;  // from 0, counted over all the files read together
+  double X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
+  std::string Text;
+};
+
+// Every word of the files, in points from the top left of its page.
+std::vector<TWord> Words(const std::vector<fs::path>& files, QSizeF* pageSize = nullptr) {
+  static const QRegularExpression page(R"re(<page width="([\d.]+)" height="([\d.]+)")re");
+  static const QRegularExpression word(
+      R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+  std::vector<TWord> words;
+  int pages = -1;
+  for (const fs::path& file : files) {
+    const QString html = QString::fromStdString(Output("pdftotext -bbox '" + file.string() + "' - 2>&1"));
+    for (const QString& line : html.split('\n')) {
+      if (const auto m = page.match(line); m.hasMatch()) {
+        ++pages;
+        if (pageSize) *pageSize = QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+      } else if (const auto w = word.match(line); w.hasMatch()) {
+        words.push_back({pages, w.captured(1).toDouble(), w.captured(2).toDouble(), w.captured(3).toDouble(),
+                         w.captured(4).toDouble(), w.captured(5).toStdString()});
+      }
+    }
+  }
+  return words;
+}
+
+// The first image of a PDF file, in inches.
+QSizeF PictureInches(const fs::path& file) {
+  std::istringstream list(Output("pdfimages -list '" + file.string() + "' 2>&1"));
+  std::string line;
+  std::getline(list, line);
+  std::getline(list, line);
+  if (!std::getline(list, line)) return {};
+  std::istringstream fields(line);
+  std::string page, num, type, color, comp, bpc, enc, interp, object, id;
+  double width = 0, height = 0, xppi = 0, yppi = 0;
+  fields >> page >> num >> type >> width >> height >> color >> comp >> bpc >> enc >> interp >> object >> id >> xppi >>
+      yppi;
+  if (xppi <= 0 || yppi <= 0) return {};
+  return {width / xppi, height / yppi};
+}
+
+// The runs of inked pixel rows on the first page: one a printed line where
+// no line runs into the next.
+int InkedLines(const fs::path& file, const fs::path& scratch) {
+  Output("pdftoppm -r 200 -gray -png -f 1 -l 1 -singlefile '" + file.string() + "' '" + scratch.string() + "'");
+  const QImage page(QString::fromStdString(scratch.string() + ".png"));
+  if (page.isNull()) return -1;
+  int runs = 0;
+  bool inked = false;
+  for (int y = 0; y < page.height(); ++y) {
+    bool row = false;
+    for (int x = 0; x < page.width() && !row; ++x) row = qGray(page.pixel(x, y)) < 128;
+    runs += row && !inked;
+    inked = row;
+  }
+  return runs;
+}
+
+int CountPages(const fs::path& file) {
+  const std::string info = Output("pdfinfo '" + file.string() + "' 2>&1");
+  const auto at = info.find("Pages:");
+  return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+// A print queue of the test's own: it keeps a copy of every file it takes,
+// or refuses them all with the words given.
+class TTestQueues : public IPrintSystem {
+ public:
+  explicit TTestQueues(fs::path spool) : Spool_(std::move(spool)) { fs::create_directories(Spool_); }
+  QStringList Queues{QStringLiteral("Shop")};
+  QString Default = QStringLiteral("Shop");
+  int Dpi = 600;
+  std::string Refusal;
+  struct TTaken {
+    QString Printer;
+    std::string Title;
+    fs::path File;
+  };
+  std::vector<TTaken> Taken;
+  int Offered = 0;
+
+  QStringList Printers() override { return Queues; }
+  QString DefaultPrinter() override { return Default; }
+  QPageLayout Layout(const QString&) override {
+    // A laser printer's own edges: 0.2 in. all round.
+    return QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0.2, 0.2, 0.2, 0.2),
+                       QPageLayout::Inch);
+  }
+  int Resolution(const QString&) override { return Dpi; }
+  std::string Submit(const QString& printer, const fs::path& pdf, const std::string& title,
+                     const QPageLayout&) override {
+    ++Offered;
+    if (!Refusal.empty()) return Refusal;
+    const fs::path copy = Spool_ / ("job" + std::to_string(Taken.size() + 1) + ".pdf");
+    std::error_code ec;
+    fs::copy_file(pdf, copy, ec);
+    if (ec) return "the test queue could not keep the file";
+    Taken.push_back({printer, title, copy});
+    return {};
+  }
+  std::vector<fs::path> Files(const std::string& title) const {
+    std::vector<fs::path> files;
+    for (const TTaken& t : Taken)
+      if (t.Title == title) files.push_back(t.File);
+    return files;
+  }
+
+ private:
+  fs::path Spool_;
+};
+
+class PrintLayer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    Dir = fs::temp_directory_path() / ("trevona-print-layer-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(Dir);
+    fs::create_directories(Dir);
+  }
+  void TearDown() override { fs::remove_all(Dir); }
+  fs::path Dir;
+};
+
+constexpr const char* kCutListJob = "Cut list - Base30.k3D";
+constexpr const char* kLabelsJob = "Labels - Kitchen.kpJ";
+constexpr const char* kSheetJob = "Sheet 1 - Kitchen.kpJ";
+constexpr const char* kPictureJob = "Job print - Kitchen.kpJ";
+
+// The four kinds of print, each its own print command.
+void PrintAllFour(IPrinter& printer) {
+  TCut cut;
+  cut.Printer = &printer;
+  cut.FontPrint = {"Courier New", 10, true, false};
+  cut.LineGap = 70;
+  {
+    TPrintJob job(&printer, kCutListJob);
+    for (int i = 1; i <= 200; ++i) {
+      char row[64];
+      std::snprintf(row, sizeof row, "Row%03d  2   Top Rail(s) gjpqy  23 1/4  34 1/2", i);
+      cut.List.push_back(row);
+    }
+    cut.BeginPrint();
+    cut.SetupPrint();
+    cut.PrintList();
+    cut.EndPrint();
+  }
+  TLabelFormat format;
+  EXPECT_FALSE(ReadLabelFormat(TREVONA_TEST_DATA, format));
+  ASSERT_EQ(format.Column2X, 2700);
+  {
+    TPrintJob job(&printer, kLabelsJob);
+    std::vector<std::string> labels;
+    for (int i = 1; i <= 31; ++i) {
+      char first[32];
+      std::snprintf(first, sizeof first, "Lab%02d Side", i);
+      for (const std::string& l : {std::string(first), std::string("Cabinet: Base30.k3D"), std::string("Sheet: 1"),
+                                  std::string("Project: Kitchen")})
+        labels.push_back(l);
+    }
+    PrintLabels(printer, labels, cut.FontPrint, format);
+  }
+  {
+    TPrintJob job(&printer, kSheetJob);
+    const TSheetPage page = SheetPage("x,48,96,1,Birch ply-0.75,81", format.DrawScale);
+    std::string sheet = "0\r\nPOLYLINE\r\n0\r\nVERTEX\r\n10\r\n0\r\n20\r\n0\r\n0\r\nVERTEX\r\n10\r\n30\r\n20\r\n0\r\n"
+                        "0\r\nVERTEX\r\n10\r\n30\r\n20\r\n20\r\n0\r\nSEQEND\r\n";
+    sheet += "0\r\nCIRCLE\r\n10\r\n10\r\n20\r\n10\r\n0\r\nTEXT\r\n10\r\n12\r\n20\r\n8\r\n1\r\nPartMark\r\n0\r\nEOF\r\n";
+    PrintSheet(printer, page, sheet, "Kitchen.kpJ", {"Kartika", 9, false, false}, cut.FontPrint, format);
+  }
+  {
+    TPrintJob job(&printer, kPictureJob);
+    cut.Picture = *MakeSolidImage(120, 90, 200, 30, 30);
+    cut.PrintZoom = 5;
+    cut.List = {"Pic01 Cabinet Name: Base30.k3D", "Pic02 Side"};
+    cut.BeginPrint();
+    cut.SetupPrint();
+    cut.PrintPicture();
+    cut.EndPrint();
+  }
+}
+
+// What is measured of the four prints, in points (the picture in inches).
+struct TLayout {
+  double Left = 0, Top = 0;  // the printable area's corner
+  double RowPitch = 0, RowX = 0;
+  int Rows = 0, RowPages = 0;
+  bool RowsInOrder = true;
+  int RowsOnPage1 = 0, InkedLinesOnPage1 = 0;
+  double LabelPitch = 0, Column1 = 0, Column2 = 0;
+  bool Label16TopsColumn2 = false, Label31OnPage2 = false;
+  double MarkX = 0, MarkY = 0, CaptionY = 0;
+  QSizeF Picture;
+  double ListUnderPicture = 0;
+};
+
+const TWord* Find(const std::vector<TWord>& words, const std::string& text) {
+  for (const TWord& w : words)
+    if (w.Text == text) return &w;
+  return nullptr;
+}
+
+TLayout Measure(const std::vector<fs::path>& cutList, const std::vector<fs::path>& labels,
+                const std::vector<fs::path>& sheet, const std::vector<fs::path>& picture) {
+  TLayout m;
+  const std::vector<TWord> rows = Words(cutList);
+  const TWord* previous = nullptr;
+  std::map<long, int> pitches;
+  for (const TWord& w : rows) {
+    if (w.Text.rfind("Row", 0) != 0) continue;
+    ++m.Rows;
+    char name[16];
+    std::snprintf(name, sizeof name, "Row%03d", m.Rows);
+    if (w.Text != name) m.RowsInOrder = false;
+    if (m.Rows == 1) m.RowX = w.X0;
+    EXPECT_NEAR(w.X0, m.RowX, 0.01);
+    if (previous && previous->Page == w.Page) {
+      ++pitches[std::lround((w.Y0 - previous->Y0) * 100)];
+    }
+    m.RowPages = w.Page + 1;
+    m.RowsOnPage1 += w.Page == 0;
+    previous = &w;
+  }
+  EXPECT_EQ(pitches.size(), 1u) << "one line pitch throughout";
+  m.InkedLinesOnPage1 = InkedLines(cutList.front(), cutList.front().parent_path() / "page1");
+  if (!pitches.empty()) m.RowPitch = pitches.begin()->first / 100.0;
+
+  const std::vector<TWord> tags = Words(labels);
+  const TWord *l1 = Find(tags, "Lab01"), *l2 = Find(tags, "Lab02"), *l16 = Find(tags, "Lab16"),
+              *l31 = Find(tags, "Lab31");
+  if (l1 && l2 && l16 && l31) {
+    m.LabelPitch = l2->Y0 - l1->Y0;
+    m.Column1 = l1->X0;
+    m.Column2 = l16->X0;
+    m.Label16TopsColumn2 = std::abs(l16->Y0 - l1->Y0) < 0.01 && l16->Page == 0;
+    m.Label31OnPage2 = l31->Page == 1 && std::abs(l31->X0 - l1->X0) < 0.01 && std::abs(l31->Y0 - l1->Y0) < 0.01;
+  }
+  QSizeF page;
+  const std::vector<TWord> marks = Words(sheet, &page);
+  if (const TWord* mark = Find(marks, "PartMark")) {
+    m.MarkX = mark->X0;
+    m.MarkY = mark->Y0;
+  }
+  if (const TWord* caption = Find(marks, "Project:")) m.CaptionY = caption->Y0;
+  if (!picture.empty()) m.Picture = PictureInches(picture.front());
+  const std::vector<TWord> under = Words(picture);
+  if (const TWord* first = Find(under, "Pic01")) m.ListUnderPicture = first->Y0;
+  return m;
+}
+
+void ExpectSame(const TLayout& a, const TLayout& b) {
+  EXPECT_NEAR(a.RowPitch, b.RowPitch, 0.02);
+  EXPECT_NEAR(a.RowX, b.RowX, 0.02);
+  EXPECT_EQ(a.RowPages, b.RowPages);
+  EXPECT_NEAR(a.LabelPitch, b.LabelPitch, 0.02);
+  EXPECT_NEAR(a.Column1, b.Column1, 0.02);
+  EXPECT_NEAR(a.Column2, b.Column2, 0.02);
+  EXPECT_NEAR(a.MarkX, b.MarkX, 0.02);
+  EXPECT_NEAR(a.MarkY, b.MarkY, 0.02);
+  EXPECT_NEAR(a.CaptionY, b.CaptionY, 0.02);
+  EXPECT_NEAR(a.ListUnderPicture, b.ListUnderPicture, 0.02);
+  EXPECT_NEAR(a.Picture.width(), b.Picture.width(), 0.02);
+  EXPECT_NEAR(a.Picture.height(), b.Picture.height(), 0.02);
+}
+
+// The layout's own figures: 600 printer units to the inch, 72 points.
+void ExpectPrinterUnits(const TLayout& m, double margin) {
+  const double pt = 72.0 / 600;
+  EXPECT_EQ(m.Rows, 200);
+  EXPECT_TRUE(m.RowsInOrder);
+  EXPECT_EQ(m.InkedLinesOnPage1, m.RowsOnPage1) << "lines run into each other";
+  // A 10 pt font and a line gap of 70: a step of 80 units, 90 with the font.
+  EXPECT_NEAR(m.RowPitch, 90 * pt, 0.02);
+  EXPECT_NEAR(m.RowX, margin, 0.02);
+  EXPECT_NEAR(m.LabelPitch, (4 * 90 + 40) * pt, 0.02);
+  EXPECT_NEAR(m.Column1, margin + 150 * pt, 0.02);
+  EXPECT_NEAR(m.Column2 - m.Column1, (2700 - 150) * pt, 0.02);  // column 2 at 4 1/2 in.
+  EXPECT_TRUE(m.Label16TopsColumn2);
+  EXPECT_TRUE(m.Label31OnPage2);
+  EXPECT_NEAR(m.MarkX, margin + (25 + 599) * pt, 0.02);  // 12 in. at 1/50 in. a unit, truncated
+  // The picture: 120 x 90 pixels at zoom 5, and the rectangle's own additions.
+  EXPECT_NEAR(m.Picture.width(), (120 * 5 + 286) / 600.0, 0.015);
+  EXPECT_NEAR(m.Picture.height(), (90 * 5 + 275) / 600.0, 0.015);
+}
+
+TEST_F(PrintLayer, EveryPrintIsTheSameAt300And600And1200DotsPerInchOnAQueueAndInThePdfFile) {
+  std::map<int, TLayout> queued, filed;
+  for (int dpi : {300, 600, 1200}) {
+    SCOPED_TRACE(dpi);
+    TTestQueues queues(Dir / ("queue" + std::to_string(dpi)));
+    queues.Dpi = dpi;
+    TQtPrinter onQueue(Dir / "unused");
+    onQueue.SetPrintSystem(&queues);
+    ASSERT_EQ(onQueue.Destination(), "Shop");
+    PrintAllFour(onQueue);
+    EXPECT_EQ(onQueue.LastError(), "");
+    EXPECT_TRUE(onQueue.Written().empty());
+    EXPECT_FALSE(fs::exists(Dir / "unused"));
+    // One queue job per document, each a page, named for its command.
+    ASSERT_EQ(queues.Files(kCutListJob).size(), 3u);
+    ASSERT_EQ(queues.Files(kLabelsJob).size(), 2u);
+    ASSERT_EQ(queues.Files(kSheetJob).size(), 1u);
+    ASSERT_EQ(queues.Files(kPictureJob).size(), 1u);
+    for (const auto& taken : queues.Taken) EXPECT_EQ(CountPages(taken.File), 1);
+    queued[dpi] = Measure(queues.Files(kCutListJob), queues.Files(kLabelsJob), queues.Files(kSheetJob),
+                          queues.Files(kPictureJob));
+    ExpectPrinterUnits(queued[dpi], 0.2 * 72);
+
+    TQtPrinter pdf(Dir / ("Prints" + std::to_string(dpi)), true);
+    pdf.SetPdfResolution(dpi);
+    PrintAllFour(pdf);
+    EXPECT_EQ(pdf.LastError(), "");
+    ASSERT_EQ(pdf.Written().size(), 4u);  // one file a command
+    EXPECT_EQ(CountPages(pdf.Written()[0]), 3);
+    EXPECT_EQ(CountPages(pdf.Written()[1]), 2);
+    filed[dpi] = Measure({pdf.Written()[0]}, {pdf.Written()[1]}, {pdf.Written()[2]}, {pdf.Written()[3]});
+    ExpectPrinterUnits(filed[dpi], 0.25 * 72);
+  }
+  for (int dpi : {300, 1200}) {
+    SCOPED_TRACE(dpi);
+    ExpectSame(queued[dpi], queued[600]);
+    ExpectSame(filed[dpi], filed[600]);
+  }
+}
+
+// Three documents of one line each under one print command.
+void PrintThreePages(IPrinter& printer, const std::string& title, const std::function<void()>& midway = {}) {
+  TPrintJob job(&printer, title);
+  for (int page = 0; page < 3; ++page) {
+    printer.BeginDoc();
+    printer.SetFont({"Courier New", 10, true, false});
+    printer.TextOut(0, 0, "Page " + std::to_string(page + 1));
+    printer.EndDoc();
+    if (page == 1 && midway) midway();
+  }
+}
+
+TEST_F(PrintLayer, ACommandIsOnePdfOfItsPagesBesideEarlierPrintsAndALoneDocumentIsOneOfItsOwn) {
+  ASSERT_TRUE(WriteFileAtomic(Dir / "Print0001.pdf", "an earlier print"));
+  TQtPrinter pdf(Dir, true);
+  EXPECT_TRUE(pdf.PrintsToPdf());
+  // Letter less a quarter inch all round.
+  EXPECT_EQ(pdf.PageWidth(), 4800);
+  EXPECT_EQ(pdf.PageHeight(), 6300);
+  std::vector<fs::path> told;
+  pdf.OnWritten = [&](const fs::path& file) { told.push_back(file); };
+  PrintThreePages(pdf, "Cut list - Base30.k3D");
+  pdf.BeginDoc();  // outside any command
+  pdf.TextOut(0, 0, "alone");
+  pdf.EndDoc();
+  EXPECT_EQ(pdf.LastError(), "");
+  ASSERT_EQ(pdf.Written(), (std::vector<fs::path>{Dir / "Print0002.pdf", Dir / "Print0003.pdf"}));
+  EXPECT_EQ(told, pdf.Written());
+  EXPECT_EQ(CountPages(pdf.Written()[0]), 3);
+  EXPECT_EQ(CountPages(pdf.Written()[1]), 1);
+  const std::vector<TWord> words = Words({pdf.Written()[0]});
+  ASSERT_EQ(words.size(), 6u);
+  for (int page = 0; page < 3; ++page) {
+    EXPECT_EQ(words[2 * page + 1].Text, std::to_string(page + 1));
+    EXPECT_EQ(words[2 * page + 1].Page, page);
+  }
+  EXPECT_EQ(ReadWholeFile(Dir / "Print0001.pdf").value_or(""), "an earlier print");
+  for (const auto& entry : fs::directory_iterator(Dir)) EXPECT_NE(entry.path().extension(), ".part");
+}
+
+TEST_F(PrintLayer, EveryFailureIsToldOnceInWordsAndTheNextPrintIsClean) {
+  TTestQueues queues(Dir / "queue");
+  // A shell script standing in for the print system's "lp".
+  const fs::path refusing = Dir / "lp-refusing";
+  {
+    std::ofstream script(refusing);
+    script << "#!/bin/sh\necho 'lp: Destination \"Shop\" is not accepting jobs.' >&2\nexit 1\n";
+  }
+  fs::permissions(refusing, fs::perms::owner_all);
+  struct TCase {
+    const char* name;
+    std::function<void(TQtPrinter&)> arrange;  // before the failing print
+    std::function<void()> midway;              // after its second page
+    std::string expected;                      // the start of the words
+    std::function<void(TQtPrinter&)> mend;     // before the next print
+  };
+  TMachinePrintSystem machine;
+  class TMachineQueue : public TTestQueues {
+   public:
+    using TTestQueues::TTestQueues;
+    TMachinePrintSystem* Machine = nullptr;
+    std::string Submit(const QString& p, const fs::path& pdf, const std::string& t, const QPageLayout& l) override {
+      ++Offered;
+      return Machine->Submit(p, pdf, t, l);
+    }
+  } lpQueue(Dir / "lpqueue");
+  lpQueue.Machine = &machine;
+  const std::vector<TCase> cases = {
+      {"the PDF file's folder is gone before its end", [](TQtPrinter&) {},
+       [&] { fs::remove_all(Dir / "Prints"); }, "Cannot write the print file \"" + (Dir / "Prints").string(),
+       [](TQtPrinter&) {}},
+      {"the queue refuses the job",
+       [&](TQtPrinter& p) {
+         queues.Refusal = "lp: Destination \"Shop\" is not accepting jobs.";
+         p.SetPrintSystem(&queues);
+       },
+       {},
+       "The printer \"Shop\" did not take the print \"Cut list - Base30.k3D\": lp: Destination \"Shop\" is not "
+       "accepting jobs.",
+       [&](TQtPrinter&) { queues.Refusal.clear(); }},
+      {"the print system's own program refuses it",
+       [&](TQtPrinter& p) {
+         machine.SubmitProgram = QString::fromStdString(refusing.string());
+         p.SetPrintSystem(&lpQueue);
+       },
+       {},
+       "The printer \"Shop\" did not take the print \"Cut list - Base30.k3D\": lp: Destination \"Shop\" is not "
+       "accepting jobs.",
+       [&](TQtPrinter& p) { p.SetPrintSystem(&queues); }},
+      {"no print system answers",
+       [&](TQtPrinter& p) {
+         machine.SubmitProgram = QString::fromStdString((Dir / "no-such-lp").string());
+         p.SetPrintSystem(&lpQueue);
+       },
+       {},
+       "The printer \"Shop\" did not take the print \"Cut list - Base30.k3D\": no print system answers (\"" +
+           (Dir / "no-such-lp").string() + "\" cannot be started).",
+       [&](TQtPrinter& p) { p.SetPrintSystem(&queues); }},
+      {"the queue chosen in Print Setup has gone",
+       [&](TQtPrinter& p) {
+         queues.Queues = {"Shop", "Office"};
+         p.SetPrintSystem(&queues);
+         p.SetupDialog = [](TQtPrinter::TSetupChoice& choice, QWidget*) {
+           choice.Printer = "Office";
+           return true;
+         };
+         p.PrintSetup();
+         queues.Queues = {"Shop"};
+       },
+       {}, "The printer \"Office\" chosen in Print Setup is no longer installed.",
+       [&](TQtPrinter& p) {
+         p.SetupDialog = [](TQtPrinter::TSetupChoice& choice, QWidget*) {
+           choice.Printer = "Shop";
+           return true;
+         };
+         p.PrintSetup();
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TQtPrinter printer(Dir / "Prints", false);
+    TTestQueues none(Dir / "none");
+    none.Queues.clear();
+    printer.SetPrintSystem(&none);
+    c.arrange(printer);
+    const int offered = queues.Offered + lpQueue.Offered;
+    PrintThreePages(printer, "Cut list - Base30.k3D", c.midway);
+    EXPECT_EQ(printer.LastError().rfind(c.expected, 0), 0u) << printer.LastError();
+    // A refused page is the last one offered: the rest would fail the same way.
+    EXPECT_LE(queues.Offered + lpQueue.Offered - offered, 1);
+    EXPECT_TRUE(printer.Written().empty());
+    c.mend(printer);
+    PrintThreePages(printer, "Cut list - Base30.k3D");
+    EXPECT_EQ(printer.LastError(), "");
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(Dir / "Prints", ec)) EXPECT_NE(entry.path().extension(), ".part");
+    fs::remove_all(Dir / "Prints");
+  }
+  // The queue kept only the prints that succeeded, three pages each.
+  EXPECT_EQ(queues.Taken.size(), 4u * 3u);
+}
+
+}  // namespace
+}  // namespace trevona
