@@ -42,15 +42,17 @@ struct Groups {
   }
 };
 
+// A part to nest. The texts are views into NestPath and the parts list,
+// both held unchanged while the nesting runs.
 struct Candidate {
-  std::string path;
-  std::string fileName;
+  std::string_view path;
+  std::string_view fileName;
   double width = 0;
   double length = 0;
   double area = 0;
-  std::string materialText;
-  std::string cabinet;
-  std::string project;
+  std::string_view materialText;
+  std::string_view cabinet;
+  std::string_view project;
   std::string_view bytes;  // the part file's, read once and shared by the entries of that file
   std::size_t listIndex = 0;  // its place in NestPath
   bool placed = false;
@@ -135,6 +137,32 @@ std::string CheckEntities(std::string_view bytes, std::vector<Group>& scratch) {
   });
   if (!ended) return "the part file has no end of file";
   return damaged;
+}
+
+// GetField without the copy.
+std::string_view FieldView(std::string_view line, int index, char separator) {
+  std::size_t start = 0;
+  for (int i = 0; i < index; ++i) {
+    const std::size_t sep = line.find(separator, start);
+    if (sep == std::string_view::npos) return {};
+    start = sep + 1;
+  }
+  const std::size_t end = line.find(separator, start);
+  return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
+// The last name of a path and the name of the folder holding it, as
+// std::filesystem splits a path ("/" separates; repeated ones count once).
+std::string_view FileNameOf(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+std::string_view FolderNameOf(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return {};
+  std::string_view folder = path.substr(0, slash);
+  while (!folder.empty() && folder.back() == '/') folder.remove_suffix(1);
+  return FileNameOf(folder);
 }
 
 std::string PadLabel(const std::string& piece) {
@@ -628,7 +656,7 @@ class NestPass {
     // Every part passed the test on an empty sheet at its corner.
     ResetSheet();
     if (PlaceAnyFit()) return;
-    d_.NestSkipped.push_back(left_[left_.First()].path + ": the part does not fit the sheet");
+    d_.NestSkipped.push_back(std::string(left_[left_.First()].path) + ": the part does not fit the sheet");
     left_.Remove(left_.First());
   }
 
@@ -755,12 +783,12 @@ bool TDXF::NestSheets() {
   if (Open_) FinishFile();
 
   // The parts list by exact file name; the first line of a name wins.
-  std::unordered_map<std::string, std::string> list;
-  if (const std::optional<std::string> bytes = ReadWholeFile(PartsListPath()))
-    for (std::string& line : SplitLines(*bytes)) {
-      std::string name = GetField(line, 0, ',');
-      if (!name.empty()) list.emplace(std::move(name), std::move(line));
-    }
+  const std::string listBytes = ReadWholeFile(PartsListPath()).value_or(std::string());
+  std::unordered_map<std::string_view, std::string_view> list;
+  for (std::string_view rest = listBytes, line; NextLine(rest, line);) {
+    const std::string_view name = FieldView(line, 0, ',');
+    if (!name.empty()) list.emplace(name, line);
+  }
 
   // Each part file once: this run's own from the copy kept when it was
   // written, while the file on disk is still that write; else from disk.
@@ -769,7 +797,7 @@ bool TDXF::NestSheets() {
     std::string_view bytes;
     std::string read;  // the bytes of a file read from disk
   };
-  std::unordered_map<std::string, Loaded> loaded;
+  std::unordered_map<std::string_view, Loaded> loaded;
   std::vector<Group> scratch;
   const auto load = [&](const std::string& path, Loaded& file) {
     if (const auto kept = Kept_.find(path); kept != Kept_.end() && FileStampOf(path) == kept->second.Stamp) {
@@ -790,31 +818,29 @@ bool TDXF::NestSheets() {
   parts.reserve(NestPath.size());
   for (std::size_t n = 0; n < NestPath.size(); ++n) {
     const std::string& entry = NestPath[n];
-    const fs::path path(entry);
-    const std::string folder = path.parent_path().filename().string();
-    const auto m = std::find(NestFolder.begin(), NestFolder.end(), folder);
+    const auto m = std::find(NestFolder.begin(), NestFolder.end(), FolderNameOf(entry));
     if (m == NestFolder.end()) continue;
     Candidate c;
     c.path = entry;
     c.listIndex = n;
-    c.fileName = path.filename().string();
+    c.fileName = FileNameOf(entry);
     const auto line = list.find(c.fileName);
     if (line == list.end()) {
       NestSkipped.push_back(entry + ": no line in the parts list");
       continue;
     }
-    const std::string name = GetField(line->second, 0, ',');
-    if (!ParseNumber(Trim(GetField(line->second, 1, ',')), c.width) ||
-        !ParseNumber(Trim(GetField(line->second, 2, ',')), c.length) || c.width <= 0 || c.length <= 0) {
+    const std::string_view name = FieldView(line->second, 0, ',');
+    if (!ParseNumber(TrimView(FieldView(line->second, 1, ',')), c.width) ||
+        !ParseNumber(TrimView(FieldView(line->second, 2, ',')), c.length) || c.width <= 0 || c.length <= 0) {
       NestSkipped.push_back(entry + ": the parts list gives no size");
       continue;
     }
     // A 45-degree corner part counts as a square of its width.
-    if (name.find("45X") != std::string::npos) c.length = c.width;
+    if (name.find("45X") != std::string_view::npos) c.length = c.width;
     c.area = c.width * c.length;
-    c.materialText = GetField(line->second, 4, ',');
-    c.cabinet = GetField(line->second, 6, ',');
-    c.project = GetField(line->second, 7, ',');
+    c.materialText = FieldView(line->second, 4, ',');
+    c.cabinet = FieldView(line->second, 6, ',');
+    c.project = FieldView(line->second, 7, ',');
     auto [file, first] = loaded.try_emplace(entry);
     if (first) load(entry, file->second);
     if (!file->second.why.empty()) {
@@ -834,7 +860,7 @@ bool TDXF::NestSheets() {
     if (NestPass::FitsEmptySheet(c, SheetWidth, SheetLength, Kerf, BitDiameter)) continue;
     busy.Release();
     OversizePart = c.fileName;
-    NestMessage = "Part name " + c.fileName + "\ris larger than the sheet.\r\rThe nesting has been terminated.";
+    NestMessage = "Part name " + OversizePart + "\ris larger than the sheet.\r\rThe nesting has been terminated.";
     NestStopped = true;
     if (OnNestYield) OnNestYield();
     return false;
@@ -884,7 +910,7 @@ bool TDXF::NestSheets() {
                     e.Get("50"));
           EnableText = text;
           reach(x + dx, y + dy);
-          DXFLable.push_back(PadLabel(std::string(e.Get("1"))) + PadLabel(c.materialText));
+          DXFLable.push_back(PadLabel(std::string(e.Get("1"))) + PadLabel(std::string(c.materialText)));
           DXFLable.push_back("Cabinet: " + StripExtension(c.cabinet));
           DXFLable.push_back("Sheet: " + std::to_string(SheetCT));
           DXFLable.push_back("Project: " + StripExtension(c.project));
