@@ -106,7 +106,7 @@ bool WriteAndClose(int fd, std::string_view bytes, TFileStamp* stamp) {
 // and O_EXCL sends one that is there after all through the temporary file.
 // A failed fresh file is removed. Plain descriptors: an export writes a few
 // hundred files and stream set-up would cost more than the bytes.
-bool WriteWholeFile(const fs::path& path, std::string_view bytes, bool fresh, TFileStamp* stamp = nullptr) {
+bool WriteWholeFile(const std::string& path, std::string_view bytes, bool fresh, TFileStamp* stamp = nullptr) {
   if (fresh) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
@@ -116,7 +116,7 @@ bool WriteWholeFile(const fs::path& path, std::string_view bytes, bool fresh, TF
     }
     if (errno != EEXIST) return false;
   }
-  const std::string tmp = path.native() + ".tmp";
+  const std::string tmp = path + ".tmp";
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   if (!WriteAndClose(fd, bytes, stamp) || ::rename(tmp.c_str(), path.c_str()) != 0) {
@@ -239,12 +239,13 @@ void TDXF::AppendListLine(const std::string& list, const std::string& line) {
 
 void TDXF::FinishFile() {
   Open_ = false;
-  const fs::path path = CurrentFile_;
+  const std::string& path = CurrentFile_;
   TFileStamp stamp;
   TFileStamp* const keep = Keep_ ? &stamp : nullptr;
   bool written = WriteWholeFile(path, Buffer_, Fresh_, keep);
   std::error_code ec;
-  if (!written && !fs::exists(path.parent_path(), ec) && fs::create_directories(path.parent_path(), ec)) {
+  if (const fs::path folder = written ? fs::path() : fs::path(path).parent_path();
+      !written && !fs::exists(folder, ec) && fs::create_directories(folder, ec)) {
     // The folders went during the run (the output folder with them, and
     // the list in it): make them again and write the list whole again.
     written = WriteWholeFile(path, Buffer_, Fresh_, keep);
@@ -270,7 +271,12 @@ void TDXF::FinishFile() {
 
 bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
   // Plain strings: path objects split every component again on each join.
-  const std::string out = OutputFolder().native();
+  if (OutputBase_ != FilePath.native() || OutputSub_ != DXFFolder) {
+    OutputBase_ = FilePath.native();
+    OutputSub_ = DXFFolder;
+    OutputText_ = OutputFolder().native();
+  }
+  const std::string& out = OutputText_;
   // With output on, the folder is checked once a run; one removed meanwhile
   // is made again when the next part file is written.
   if (!Enable || OutputChecked_ != out) {
@@ -282,14 +288,20 @@ bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
   }
   if (Open_) FinishFile();
 
-  const std::string material = OutputName(DXFOut);
+  if (!MaterialKnown_ || MaterialOf_ != DXFOut) {
+    MaterialKnown_ = true;
+    MaterialOf_ = DXFOut;
+    Material_ = OutputName(DXFOut);
+    SheetGoods_ = IsSheetGoods(Material_);
+  }
+  const std::string& material = Material_;
   const bool reverse = Flip;
   std::string folder = out;
   folder += '/';
   folder += material;
   if (reverse) folder += "-Rev";
   if (!KnownFolders_.count(folder) && EnsureFolder(folder)) KnownFolders_.insert(folder);
-  const bool nest = !reverse && IsSheetGoods(material);
+  const bool nest = !reverse && SheetGoods_;
   if (nest && NestedSeen_.insert(material).second) NestFolder.push_back(material);
 
   const std::string fileName = OutputName(name) + ".dxf";

@@ -174,6 +174,9 @@ class TDXF {
   std::string ListOpenPath_;
   std::string ListText_;                // the list's lines since the last clearing
   std::string OutputChecked_;           // output folder found or made this run
+  std::string OutputBase_, OutputSub_, OutputText_;  // OutputFolder() as text, for these two
+  std::string MaterialOf_, Material_;               // the material folder name for this DXFOut
+  bool MaterialKnown_ = false, SheetGoods_ = false;
   std::string ClearedFolder_;           // output folder the last clearing emptied of its run's files
   bool Fresh_ = false;                  // the open file is a part file new in ClearedFolder_
   bool Keep_ = false;                   // the open file is a sheet part: kept for the nesting
