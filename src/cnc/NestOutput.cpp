@@ -87,6 +87,16 @@ TSheetPage SheetPage(const std::string& line, double drawScale) {
   return p;
 }
 
+double FitDrawScale(double lengthInches, double widthInches, int areaWidth, int areaHeight, double drawScale) {
+  if (!(lengthInches > 0) || !(widthInches > 0) || areaWidth <= 10 || areaHeight <= 41) return drawScale;
+  // Pixels are truncated: the scale that gives whole pixels one short of the
+  // area still fits.
+  const double across = (areaWidth - 10) / lengthInches;
+  const double up = (areaHeight - 41) / widthInches;
+  const double pixelsPerInch = std::min(across, up);
+  return pixelsPerInch > 0 ? 1.0 / pixelsPerInch : drawScale;
+}
+
 int NextPage(int page, int step, int pageCount) {
   if (pageCount <= 0) return 0;
   return ((page + step) % pageCount + pageCount) % pageCount;

@@ -45,6 +45,11 @@ struct TSheetPage {
 };
 // Sizes in pixels at `drawScale` inches per pixel, truncated.
 TSheetPage SheetPage(const std::string& nestedLine, double drawScale);
+// Inches per pixel at which a sheet of `lengthInches` x `widthInches` fills
+// a client area of at most `areaWidth` x `areaHeight` pixels, with the
+// margins and the tool bar of the window (SheetPage's client size); the
+// file's `drawScale` where there is no area or no sheet size.
+double FitDrawScale(double lengthInches, double widthInches, int areaWidth, int areaHeight, double drawScale);
 // The page after (step 1) or before (step -1) `page`, wrapping round.
 int NextPage(int page, int step, int pageCount);
 

@@ -51,8 +51,8 @@ void TCutListCommands::RunSingleCabinet(TCutListKind kind) {
   if (ProgressPosition) ProgressPosition(0);
 }
 
-std::string TCutListCommands::ExportCutList(const std::string& productAndVersion) {
-  return trevona::ExportCutList(Wood_, productAndVersion);
+std::string TCutListCommands::ExportCutList() {
+  return trevona::ExportCutList(Wood_);
 }
 
 bool TCutListCommands::SetCut(int byte, bool one) {

@@ -45,7 +45,7 @@ class TCutListCommands {
   // "Full Cutlist", "Face Frame", "Cabinet Body", "Drawers", "Doors", "Door Sizes".
   void RunSingleCabinet(TCutListKind kind);
   // What "Export Cutlist To File" tells the user.
-  std::string ExportCutList(const std::string& productAndVersion);
+  std::string ExportCutList();
 
   // The nailer and carcass-rail pairs: true when "One ..." carries the mark
   // afterwards. `oneChecked`: the mark of "One ..." before the click.

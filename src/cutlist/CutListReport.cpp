@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "core/CabinetRecord.h"
@@ -73,13 +74,19 @@ double StockThickness(const std::string& text, bool millimetres) {
   return inches > 0 ? inches : -1;
 }
 
-std::string ExportCutList(const TWood& wood, const std::string& productAndVersion) {
+std::string ExportCutList(const TWood& wood) {
   if (wood.PartCount == 0) return "Cutlist is empty. Please select a cutlist, then export.";
   const FileResult written = wood.ExportCsv();
   if (!written)
     return "The cut list could not be saved as \"" + (wood.FilePath / "Cutlist.csv").string() + "\": " +
            written.Error;
-  return "Export saved as \"Cutlist.csv\" in the \"" + productAndVersion + "\" Folder.";
+  // The folder the user can find, not the name of an install folder.
+  std::error_code error;
+  std::filesystem::path folder = std::filesystem::absolute(wood.FilePath, error);
+  if (error) folder = wood.FilePath;
+  folder = folder.lexically_normal();
+  if (!folder.has_filename() && folder.has_relative_path()) folder = folder.parent_path();
+  return "Export saved as \"Cutlist.csv\" in the \"" + folder.string() + "\" Folder.";
 }
 
 TCutListReport::TCutListReport(TCut& cut, TWood& wood, TFraction& fraction, const TCabinetRecord& cabinet)

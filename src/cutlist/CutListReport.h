@@ -33,9 +33,10 @@ struct TMaterialBook {
 // negative when the text is not a length.
 double StockThickness(const std::string& text, bool millimetres);
 
-// "Export Cutlist To File": writes "Cutlist.csv" and answers what to tell
-// the user; a failed write names the file and why, the old file stays.
-std::string ExportCutList(const TWood& wood, const std::string& productAndVersion);
+// "Export Cutlist To File": writes "Cutlist.csv" into the wood's folder (the
+// data folder) and answers what to tell the user, naming that folder by its
+// full path; a failed write names the file and why, the old file stays.
+std::string ExportCutList(const TWood& wood);
 
 class TCutListReport {
  public:

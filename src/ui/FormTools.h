@@ -2,6 +2,8 @@
 // Small pieces the main window's pages, menus and commands are built from.
 #include <QAction>
 #include <QEvent>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QObject>
@@ -39,6 +41,15 @@ inline QToolButton* MakeToolButton(QWidget* page, QLayout* into, const char* nam
   b->setChecked(down);
   into->addWidget(b);
   return b;
+}
+
+// A caption beside `field` in `form`, named after the field with "Cap".
+inline QLabel* AddCaptionedRow(QFormLayout* form, QWidget* page, const char* caption, QWidget* field) {
+  auto* label = new QLabel(QString::fromUtf8(caption), page);
+  label->setObjectName(field->objectName() + QStringLiteral("Cap"));
+  label->setBuddy(field);
+  form->addRow(label, field);
+  return label;
 }
 
 // The owner's action of that name, made with `caption` when there is none:

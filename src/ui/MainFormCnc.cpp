@@ -295,6 +295,8 @@ void TMainForm::NestClockTimer() {
     XiDialog1_.ResetButtonCaptions();
     if (see) NestForm().ShowNest();
   } else {
+    // First the stop as the nesting tells it, then the window's own word.
+    NestForm().ShowNestStop();
     NestForm().ShowNest();
   }
   if (auto* bar = findChild<QProgressBar*>("ProgressBar")) bar->setValue(0);

@@ -164,8 +164,7 @@ void TMainForm::CreateCutListActions() {
   run("DoorSizeCutlist", "Door Sizes", TCutListKind::DoorSizes);
   connect(NamedAction(this, "ShowCutList", "CutList Viewer"), &QAction::triggered, this, [this] { Cut1_->ShowViewer(); });
   connect(NamedAction(this, "ExportCutList", "Export Cutlist To File"), &QAction::triggered, this, [this] {
-    const std::string folder = std::string(kProductName) + " " + std::string(kProductVersion);
-    XiDialog1_.ShowOkBox(CutListCommands().ExportCutList(folder));
+    XiDialog1_.ShowOkBox(CutListCommands().ExportCutList());
   });
   if (!CutListUi_) CutListUi_ = std::make_unique<TCutListUi>();
   TCutListUi& ui = *CutListUi_;

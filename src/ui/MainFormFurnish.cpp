@@ -28,6 +28,7 @@
 #include "room/CabForm.h"
 #include "room/RoomScene.h"
 #include "ui/MainForm.h"
+#include "ui/FlowLayout.h"
 #include "ui/FormTools.h"
 #include "view3d/View3D.h"
 
@@ -55,13 +56,15 @@ void TMainForm::CreateFurnishControls() {
   item->setToolTip(QStringLiteral("Furnishing Selection"));
   for (const std::string& k : cab.FurnishTab.Items) item->addItem(QString::fromStdString(k));
   item->setCurrentText(QStringLiteral("Chair"));
-  box->addWidget(item);
+  auto* choice = new QFormLayout;
+  AddCaptionedRow(choice, page, "Furnishing:", item);
   auto* elevation = new QComboBox(page);
   elevation->setObjectName(QStringLiteral("FurnElevation"));
   elevation->setToolTip(QStringLiteral("Furnishings that elevate do so to this height."));
   for (int i = 0; i <= 120; ++i) elevation->addItem(QString::number(i));
   elevation->setCurrentIndex(80);
-  box->addWidget(elevation);
+  AddCaptionedRow(choice, page, "Elevation:", elevation);
+  box->addLayout(choice);
   connect(elevation, &QComboBox::currentIndexChanged, this,
           [this](int index) { CabForm_->FurnishTab.Elevation = index < 0 ? 0 : index; });
 
@@ -88,7 +91,7 @@ void TMainForm::CreateFurnishControls() {
   }
   box->addLayout(sizes);
 
-  auto* sides = new QHBoxLayout;
+  auto* sides = new TFlowLayout;
   QToolButton* fromLeft = MakeToolButton(page, sides, "FromLeftF", "Measure From Left To Furnishing Left Side", true, true);
   QToolButton* fromRight = MakeToolButton(page, sides, "FromRightF", "Measure From Right To Furnishing Right Side", true, false);
   QToolButton* fromFront = MakeToolButton(page, sides, "FromFrontF", "Measure From Front To Furnishing Back", true, false);
@@ -116,18 +119,19 @@ void TMainForm::CreateFurnishControls() {
     ShowPositionControls();
     GLSceneViewer1_->update();
   });
-  for (auto [name, hint] : {std::pair{"FPositionA", "The position where the furnishing starts (Left Right)"},
-                            {"FPositionB", "The measurement to the furnishing (Front or Back)"}}) {
+  for (auto [name, hint, caption] :
+       {std::tuple{"FPositionA", "The position where the furnishing starts (Left Right)", "From side:"},
+        {"FPositionB", "The measurement to the furnishing (Front or Back)", "From front/back:"}}) {
     auto* e = new QLineEdit(page);
     e->setObjectName(QString::fromUtf8(name));
     e->setToolTip(QString::fromUtf8(hint));
     e->setReadOnly(true);
     e->installEventFilter(distanceClicks);
-    distances->addRow(QString::fromUtf8(name), e);
+    AddCaptionedRow(distances, page, caption, e);
   }
   box->addLayout(distances);
 
-  auto* commands = new QHBoxLayout;
+  auto* commands = new TFlowLayout;
   QToolButton* set = MakeToolButton(page, commands, "SetItem", "Set Furnishing In Room", false, false);
   set->setEnabled(false);
   QToolButton* island = MakeToolButton(page, commands, "IslandFurnish", "Press for island position", true, false);
@@ -220,7 +224,11 @@ void TMainForm::ShowFurnishControls() {
   button("FromRearF", !p.FromFrontF);
   for (const char* name : {"FromFrontF", "FromRearF"})
     if (QWidget* w = RoomControlOn("ToolBarF", name)) w->setEnabled(p.IslandFurnishLook.ControlsEnabled);
-  if (auto* b = RoomControlOn("ToolBarF", "IslandFurnish")) b->setToolTip(QString::fromStdString(p.IslandFurnishLook.Hint));
+  // The switch's caption is its hint: it says what the next press does.
+  if (auto* b = static_cast<QToolButton*>(RoomControlOn("ToolBarF", "IslandFurnish"))) {
+    b->setToolTip(QString::fromStdString(p.IslandFurnishLook.Hint));
+    b->setText(b->toolTip());
+  }
   if (auto* item = static_cast<QComboBox*>(RoomControlOn("ToolBarF", "FurnishItem"))) {
     const QSignalBlocker quiet(item);
     item->setCurrentText(QString::fromStdString(cab.FurnishTab.Selected));
@@ -364,6 +372,7 @@ void TMainForm::CreateRoomPageSetups() {
   auto* page = PageControl_->findChild<QWidget*>(QStringLiteral("ToolBarE"));
   if (!page || !page->layout()) return;
   auto* row = new QHBoxLayout;
+  auto* turnRow = new QHBoxLayout;
   QToolButton* cameraView = MakeToolButton(page, row, "CameraView", "Camera View Switch", true, false);
   auto* altitude = new QScrollBar(Qt::Horizontal, page);
   altitude->setObjectName(QStringLiteral("Altitude"));
@@ -373,9 +382,11 @@ void TMainForm::CreateRoomPageSetups() {
   row->addWidget(altitude, 1);
   auto* rotateValue = new QLineEdit(QStringLiteral("90"), page);
   rotateValue->setObjectName(QStringLiteral("RotateValue"));
-  row->addWidget(rotateValue);
-  QToolButton* rotate = MakeToolButton(page, row, "RotateButton", "Rotate Cabinet", false, false);
+  turnRow->addWidget(rotateValue);
+  QToolButton* rotate = MakeToolButton(page, turnRow, "RotateButton", "Rotate Cabinet", false, false);
+  turnRow->addStretch(1);
   static_cast<QBoxLayout*>(page->layout())->insertLayout(page->layout()->count() - 1, row);
+  static_cast<QBoxLayout*>(page->layout())->insertLayout(page->layout()->count() - 1, turnRow);
   connect(cameraView, &QToolButton::clicked, this, [this, cameraView, altitude] {
     CabForm_->CameraViewClick(cameraView->isChecked());
     const QSignalBlocker quiet(altitude);

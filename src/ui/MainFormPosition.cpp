@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
@@ -17,6 +18,7 @@
 #include "room/CabForm.h"
 #include "room/RoomScene.h"
 #include "ui/MainForm.h"
+#include "ui/FlowLayout.h"
 #include "ui/FormTools.h"
 #include "view3d/View3D.h"
 
@@ -29,7 +31,7 @@ void TMainForm::CreatePositionControls() {
   auto button = [&](QLayout* into, const char* name, const char* hint, bool checkable, bool down) {
     return MakeToolButton(page, into, name, hint, checkable, down);
   };
-  auto* sides = new QHBoxLayout;
+  auto* sides = new TFlowLayout;
   QToolButton* fromLeft = button(sides, "FromLeft", "Measure From Left To Cabinet Left Side", true, true);
   QToolButton* fromRight = button(sides, "FromRight", "Measure From Right To Cabinet Right Side", true, false);
   QToolButton* fromFront = button(sides, "FromFront", "Measure From Front To Cabinet Back", true, true);
@@ -64,16 +66,17 @@ void TMainForm::CreatePositionControls() {
     ShowPositionControls();
     GLSceneViewer1_->update();
   });
-  for (auto [name, hint] : {std::pair{"PositionA", "The position where the cabinet starts (Left Right)"},
-                            {"PositionB", "The measurement to the cabinet (Front or Back)"},
-                            {"Elevate", "Cabinets that elevate do so at this depth."},
-                            {"Reveal", "Cabinets that elevate do so to this height."}}) {
+  for (auto [name, hint, caption] :
+       {std::tuple{"PositionA", "The position where the cabinet starts (Left Right)", "From side:"},
+        {"PositionB", "The measurement to the cabinet (Front or Back)", "From front/back:"},
+        {"Elevate", "Cabinets that elevate do so at this depth.", "Elevate at depth:"},
+        {"Reveal", "Cabinets that elevate do so to this height.", "Elevate to height:"}}) {
     auto* e = new QLineEdit(page);
     e->setObjectName(QString::fromUtf8(name));
     e->setToolTip(QString::fromUtf8(hint));
     e->setReadOnly(true);
     e->installEventFilter(clicks);
-    edits->addRow(QString::fromUtf8(name), e);
+    AddCaptionedRow(edits, page, caption, e);
   }
   box->addLayout(edits);
 
@@ -93,7 +96,7 @@ void TMainForm::CreatePositionControls() {
     if (Projects_->Services.ArmCabinetLoadClock) Projects_->Services.ArmCabinetLoadClock();
   });
 
-  auto* commands = new QHBoxLayout;
+  auto* commands = new TFlowLayout;
   QToolButton* set = button(commands, "SetCabinet", "Set Cabinet In Room", false, false);
   set->setEnabled(false);
   QToolButton* island = button(commands, "Island", "Press for island position", true, false);
@@ -165,7 +168,9 @@ void TMainForm::ShowPositionControls() {
   if (auto* b = RoomControlOn("ToolBarE", "SetCabinet")) b->setEnabled(Projects_->IsOpen() && !View3D_->ShopDrawing);
   if (auto* b = static_cast<QToolButton*>(RoomControlOn("ToolBarE", "Island"))) {
     b->setChecked(p.Island);
+    // The switch's caption is its hint: it says what the next press does.
     b->setToolTip(QString::fromStdString(p.IslandLook.Hint));
+    b->setText(b->toolTip());
   }
   if (auto* b = static_cast<QToolButton*>(RoomControlOn("ToolBarE", "FromLeft"))) b->setChecked(p.FromLeft);
   if (auto* b = static_cast<QToolButton*>(RoomControlOn("ToolBarE", "FromRight"))) b->setChecked(!p.FromLeft);

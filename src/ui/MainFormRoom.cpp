@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -28,6 +29,7 @@
 #include "model/CabinetModel.h"
 #include "view3d/PartTextures.h"
 #include "ui/MainForm.h"
+#include "ui/FlowLayout.h"
 #include "ui/FormTools.h"
 #include "view3d/Picking.h"
 #include "view3d/View3D.h"
@@ -36,36 +38,41 @@ namespace trevona {
 
 namespace {
 
+// Caption: what the list sets, in the words of the shop; the hint is the
+// list's own.
 struct TComboRow {
   const char* Name;
   const char* List;  // list file of the data folder; null: "1" .. "10"
   int StartIndex;
   const char* Hint;
+  const char* Caption;
 };
 constexpr TComboRow kCombos[] = {
-    {"WallTexture", "Wall.inf", 14, "Wall Texture"},
-    {"FloorTexture", "Floor.inf", 29, "Floor Texture"},
-    {"WallTile", nullptr, 4, "Wall Tile Multiplier"},
-    {"FloorTile", nullptr, 7, "Floor Tile Multiplier"},
-    {"FurnishWood", "Grains.inf", 18, "Wood selection for furnishing."},
-    {"ApplianceColor", "ApplianceColor.inf", 0, "Appliance color selection"},
-    {"DoorWay", "Grains.inf", 22, "Appliance color selection"},
-    {"WindowFrame", "WindowColor.inf", 3, "Appliance color selection"},
+    {"WallTexture", "Wall.inf", 14, "Wall Texture", "Wall picture:"},
+    {"FloorTexture", "Floor.inf", 29, "Floor Texture", "Floor picture:"},
+    {"WallTile", nullptr, 4, "Wall Tile Multiplier", "Wall tiles:"},
+    {"FloorTile", nullptr, 7, "Floor Tile Multiplier", "Floor tiles:"},
+    {"FurnishWood", "Grains.inf", 18, "Wood selection for furnishing.", "Furniture wood:"},
+    {"ApplianceColor", "ApplianceColor.inf", 0, "Appliance color selection", "Appliance color:"},
+    {"DoorWay", "Grains.inf", 22, "Appliance color selection", "Doorway wood:"},
+    {"WindowFrame", "WindowColor.inf", 3, "Appliance color selection", "Window frames:"},
 };
 
 struct TGammaRow {
   const char* Name;
   TGammaGroup Group;
   const char* Hint;
+  const char* Caption;
 };
 constexpr TGammaRow kGammas[] = {
-    {"RoomGamma", TGammaGroup::Walls, "Wall Gamma Factor"},
-    {"FloorGamma", TGammaGroup::Floor, "Floor Gamma Factor"},
-    {"FurnGamma", TGammaGroup::Wood, "Furnishing Texture Gamma"},
-    {"ApplianceGamma", TGammaGroup::Appliances, "Appliance Texture Gamma"},
-    {"DoorWayGamma", TGammaGroup::Doors, "Furnishing Texture Gamma"},
-    {"WindowGamma", TGammaGroup::Windows, "Furnishing Texture Gamma"},
+    {"RoomGamma", TGammaGroup::Walls, "Wall Gamma Factor", "Wall gamma:"},
+    {"FloorGamma", TGammaGroup::Floor, "Floor Gamma Factor", "Floor gamma:"},
+    {"FurnGamma", TGammaGroup::Wood, "Furnishing Texture Gamma", "Furniture gamma:"},
+    {"ApplianceGamma", TGammaGroup::Appliances, "Appliance Texture Gamma", "Appliance gamma:"},
+    {"DoorWayGamma", TGammaGroup::Doors, "Furnishing Texture Gamma", "Doorway gamma:"},
+    {"WindowGamma", TGammaGroup::Windows, "Furnishing Texture Gamma", "Window gamma:"},
 };
+
 
 constexpr const char* kRoomActions[10] = {"KitchenRoom", "LivingRoomA", "LivingRoomB", "BathRoomA", "BathRoomB",
                                           "BathRoomC",   "BedRoomA",    "BedRoomB",    "BedRoomC",  "BedRoomD"};
@@ -260,6 +267,8 @@ void TMainForm::CreateRoomControls() {
   }
   box->addLayout(sizes);
 
+  auto* choices = new QFormLayout;
+  box->addLayout(choices);
   const fs::path data = Session_->DataFolder;
   for (const TComboRow& row : kCombos) {
     auto* c = new QComboBox(page);
@@ -286,7 +295,10 @@ void TMainForm::CreateRoomControls() {
     }
     for (const std::string& item : items) c->addItem(QString::fromStdString(Cp1252ToUtf8(item)));
     c->setCurrentIndex(start);
-    box->addWidget(c);
+    // Long picture names must not widen the side page.
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(8);
+    AddCaptionedRow(choices, page, row.Caption, c);
     const std::string name = row.Name;
     connect(c, &QComboBox::activated, this, [this, name](int) {
       ReadRoomControls();
@@ -308,14 +320,14 @@ void TMainForm::CreateRoomControls() {
     bar->setToolTip(QString::fromUtf8(row.Hint));
     bar->setRange(5, 50);
     bar->setValue(50);
-    box->addWidget(bar);
+    AddCaptionedRow(choices, page, row.Caption, bar);
     const TGammaGroup group = row.Group;
     connect(bar, &QScrollBar::valueChanged, this, [this, group](int value) {
       CabForm_->Tab.Gamma[std::size_t(group)] = value;
       CabForm_->GammaChange(group);
     });
   }
-  auto* lights = new QHBoxLayout;
+  QLayout* lights = new TFlowLayout;
   auto lightButton = [&](const char* name, const char* hint, bool checkable, bool down, void (TCabForm::*handler)()) {
     auto* b = new QToolButton(page);
     b->setObjectName(QString::fromUtf8(name));
@@ -414,9 +426,15 @@ void TMainForm::CreateRoomControls() {
     FillRoomPickRows();
     GLSceneViewer1_->update();
   });
+  // The plan's two switches, then each light with its own brighter and
+  // dimmer on a row of its own, so which "Brighter" is which stays plain.
+  box->addLayout(lights);
+  lights = new TFlowLayout;
   lightButton("RoomLight", "Camera Light", true, true, &TCabForm::RoomLightClick);
   lightButton("UpLight", "Brighter", false, false, &TCabForm::UpLightClick);
   lightButton("DownLight", "Dimmer", false, false, &TCabForm::DownLightClick);
+  box->addLayout(lights);
+  lights = new TFlowLayout;
   lightButton("HeadLight", "Over Head Light", true, false, &TCabForm::HeadLightClick);
   lightButton("UpHead", "Brighter", false, false, &TCabForm::UpHeadClick);
   lightButton("DownHead", "Dimmer", false, false, &TCabForm::DownHeadClick);

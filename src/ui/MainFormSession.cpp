@@ -193,12 +193,18 @@ void TMainForm::CreateSessionControls() {
   auto addBar = [this](const char* name, std::initializer_list<std::pair<const char*, int>> panels) {
     auto* bar = new TWqStatusBar(statusBar());
     bar->setObjectName(QString::fromUtf8(name));
-    bar->setMinimumWidth(170);
+    // A panel is never narrower than its text with the bevel, the gap to the
+    // next panel and the text borders around it; the bar asks for them all.
+    const QFontMetrics metrics(bar->font());
+    int total = bar->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     for (auto [text, width] : panels) {
+      width = std::max(width, metrics.horizontalAdvance(QString::fromUtf8(text)) + 8 + 2 * bar->TextBorder);
+      total += width;
       TWqStatusPanel& panel = bar->AddPanel(QString::fromUtf8(text), width);
       panel.SetBevel(TVxPanelBevelStyle::Raised);
       panel.Colors = {13624553, 12114140, 0xFFFFFF, 27035, 11753728};
     }
+    bar->setMinimumWidth(std::max(170, total));
     statusBar()->addPermanentWidget(bar);
   };
   addBar("StatusSettings", {{"Dims:", 57}, {"48", 50}});

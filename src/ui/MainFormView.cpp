@@ -62,13 +62,14 @@ void TMainForm::CreateViewControls() {
   // Toggle buttons each in a group of their own; a press on a lowered one
   // raises it only once AllowAllUp is set.
   int group = 100;
-  auto button = [&](const char* name, const char* hint, bool down, void (TMainForm::*handler)()) {
+  auto button = [&](const char* name, const char* caption, const char* hint, bool down,
+                    void (TMainForm::*handler)()) {
     auto* b = new TXiGroupButton(bar);
     b->SetGrouped(true);
     b->GroupIndex = ++group;
     b->WriteAllowAllUp(down);
     b->setObjectName(QString::fromUtf8(name));
-    b->setText(QString::fromUtf8(name));
+    b->setText(QString::fromUtf8(caption));
     b->setToolTip(QString::fromUtf8(hint));
     b->setCheckable(true);
     b->setChecked(down);
@@ -76,10 +77,10 @@ void TMainForm::CreateViewControls() {
     bar->addWidget(b);
     k.Buttons[name] = b;
   };
-  button("DimsButton", "Display 3D Dimensions", true, &TMainForm::DimsButtonClick);
-  button("Openings", "Show Openings Only", false, &TMainForm::OpeningsClick);
-  button("Explode", "Explode The Cabinet View", false, &TMainForm::ExplodeClick);
-  button("DrawerOpen", "Open All Drawers (Pull outs too)", false, &TMainForm::DrawerOpenClick);
+  button("DimsButton", "Dimensions", "Display 3D Dimensions", true, &TMainForm::DimsButtonClick);
+  button("Openings", "Openings", "Show Openings Only", false, &TMainForm::OpeningsClick);
+  button("Explode", "Explode", "Explode The Cabinet View", false, &TMainForm::ExplodeClick);
+  button("DrawerOpen", "Open Drawers", "Open All Drawers (Pull outs too)", false, &TMainForm::DrawerOpenClick);
   // DimsButton starts down, DrawerOpen up; both may be raised from the start.
   static_cast<TXiGroupButton*>(k.Buttons.at("DrawerOpen"))->WriteAllowAllUp(true);
 

@@ -67,6 +67,39 @@ TEST_F(NestOutput, PageSizesFollowTheScreenScale) {
   }
 }
 
+// The window draws a sheet as large as its screen area holds it whole: the
+// client the page asks for at that scale never passes the area.
+TEST_F(NestOutput, FitScaleShowsTheWholeSheetInTheArea) {
+  struct Case {
+    double length, width;
+    int areaWidth, areaHeight;
+    double pixelsPerInch;  // 0: the file's scale stays
+  };
+  const Case cases[] = {
+      {96, 48, 1264, 976, 1254.0 / 96},  // the width bounds a 1280 x 1024 screen
+      {96, 48, 784, 552, 774.0 / 96},    // an 800 x 600 screen
+      {96, 48, 1000, 300, 259.0 / 48},   // a wide, low area: the height bounds
+      {120, 60, 1264, 976, 1254.0 / 120},
+      {96, 48, 0, 0, 0},                 // no screen
+      {0, 48, 1264, 976, 0},             // no sheet size
+  };
+  for (const Case& c : cases) {
+    const double scale = FitDrawScale(c.length, c.width, c.areaWidth, c.areaHeight, 0.125);
+    if (c.pixelsPerInch == 0) {
+      EXPECT_EQ(scale, 0.125) << c.areaWidth;
+      continue;
+    }
+    EXPECT_NEAR(1.0 / scale, c.pixelsPerInch, 1e-9) << c.length << " in an area of " << c.areaWidth;
+    const TSheetPage p = SheetPage("/d/S-1.dxf," + std::to_string(c.width) + "," + std::to_string(c.length) +
+                                       ",1,S,50",
+                                   scale);
+    EXPECT_LE(p.ClientWidth, std::max(530, c.areaWidth));
+    EXPECT_LE(p.ClientHeight, c.areaHeight);
+    // and fills it along the side that bounds it, to a pixel
+    EXPECT_TRUE(p.ClientWidth >= c.areaWidth - 1 || p.ClientHeight >= c.areaHeight - 1) << c.areaWidth;
+  }
+}
+
 TEST_F(NestOutput, PagingWrapsBothWays) {
   EXPECT_EQ(NextPage(2, 1, 3), 0);
   EXPECT_EQ(NextPage(0, -1, 3), 2);

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <regex>
+#include <set>
 #include <unistd.h>
 
 #include "core/HelpResolver.h"
@@ -72,33 +73,46 @@ TEST(HelpResolver, NothingOutsideTheFolderOrMissingIsFound) {
 }
 
 // Every index entry and every link of the pages that ship resolves to a page
-// inside the folder.
+// inside the folder; every page is reached from the contents page, every
+// index word opens a page, and no link leads out of the help (a mail or web
+// address would only be a placeholder here).
 TEST(HelpResolver, ShippedPagesLinkOnlyInsideTheFolder) {
   THelpResolver help(kShipped);
   ASSERT_TRUE(help.Contents());
   ASSERT_FALSE(help.Keywords().empty());
   ASSERT_FALSE(help.Contexts().empty());
-  for (const auto& e : help.Keywords()) EXPECT_TRUE(help.Page(e.Page)) << e.Key;
+  for (const auto& e : help.Keywords()) {
+    EXPECT_TRUE(help.Page(e.Page)) << e.Key;
+    EXPECT_FALSE(help.Keyword(e.Key).empty()) << e.Key;
+  }
   for (const auto& e : help.Contexts()) EXPECT_TRUE(help.Page(e.Page)) << e.Key;
-  for (int tab = 1; tab <= 7; ++tab) EXPECT_TRUE(help.Context(tab)) << tab;
+  for (int context : {1, 2, 3, 4, 5, 6, 7, 101, 102, 103, 104, 105, 106, 107})
+    EXPECT_TRUE(help.Context(context)) << context;
   // The index files use CRLF line ends.
   for (const char* file : {"keywords.txt", "contexts.txt"}) {
     const std::string text = *ReadWholeFile(kShipped / file);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), std::count(text.begin(), text.end(), '\r')) << file;
   }
   const std::regex href(R"re(href="([^"]*)")re");
-  int links = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(kShipped)) {
-    if (entry.path().extension() != ".html") continue;
-    const std::string text = *ReadWholeFile(entry.path());
+  std::set<fs::path> pages, reached;
+  for (const auto& entry : fs::recursive_directory_iterator(kShipped))
+    if (entry.path().extension() == ".html") pages.insert(fs::canonical(entry.path()));
+  std::vector<fs::path> walk{fs::canonical(*help.Contents())};
+  reached.insert(walk.back());
+  while (!walk.empty()) {
+    const fs::path page = walk.back();
+    walk.pop_back();
+    const std::string text = *ReadWholeFile(page);
+    EXPECT_EQ(text.find("example."), std::string::npos) << page.filename() << " holds a placeholder address";
     for (std::sregex_iterator it(text.begin(), text.end(), href), end; it != end; ++it) {
       const std::string link = (*it)[1];
-      ++links;
-      if (IsExternalHelpLink(link)) continue;
-      EXPECT_TRUE(help.Link(entry.path(), link)) << entry.path().filename() << ": " << link;
+      EXPECT_FALSE(IsExternalHelpLink(link)) << page.filename() << ": " << link;
+      auto target = help.Link(page, link);
+      EXPECT_TRUE(target) << page.filename() << ": " << link;
+      if (target && reached.insert(fs::canonical(*target)).second) walk.push_back(fs::canonical(*target));
     }
   }
-  EXPECT_GT(links, 0);
+  for (const fs::path& page : pages) EXPECT_TRUE(reached.count(page)) << page.filename() << " is not reached from the contents";
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ TEST_F(ReportRig, TemplateFaceFrameReportAndExportMatchGolden) {
   char folder[] = "/tmp/trevona-cutlistXXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
   wood.FilePath = folder;
-  EXPECT_EQ(ExportCutList(wood, "Trevona 3D 1.0"), "Export saved as \"Cutlist.csv\" in the \"Trevona 3D 1.0\" Folder.");
+  // The message names the folder the file is in, by its full path.
+  EXPECT_EQ(ExportCutList(wood), "Export saved as \"Cutlist.csv\" in the \"" + std::string(folder) + "\" Folder.");
   const auto csv = ReadWholeFile(wood.FilePath / "Cutlist.csv");
   ASSERT_TRUE(csv.has_value());
   EXPECT_EQ(*csv, Golden("face_frame_cutlist.csv"));
@@ -48,10 +49,10 @@ TEST_F(ReportRig, TemplateFaceFrameReportAndExportMatchGolden) {
 
 // A failed write used to be reported as saved.
 TEST_F(ReportRig, ExportTellsEmptyTablesAndFailedWrites) {
-  EXPECT_EQ(ExportCutList(wood, "Trevona 3D 1.0"), "Cutlist is empty. Please select a cutlist, then export.");
+  EXPECT_EQ(ExportCutList(wood), "Cutlist is empty. Please select a cutlist, then export.");
   driver.EmitFaceFrameParts();
   wood.FilePath = "/nonexistent/trevona";
-  const std::string said = ExportCutList(wood, "Trevona 3D 1.0");
+  const std::string said = ExportCutList(wood);
   EXPECT_EQ(said.find("Export saved"), std::string::npos) << said;
   EXPECT_NE(said.find("/nonexistent/trevona/Cutlist.csv"), std::string::npos) << said;
 }

@@ -1,17 +1,25 @@
 #include "cnc/qt/NestForm.h"
 
 #include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPolygon>
 #include <QStyle>
 #include <QToolButton>
 
 #include "platform/Files.h"
 
+#include <algorithm>
+
 namespace trevona {
 
 namespace {
+
+// What the window manager adds round the client area, at most.
+constexpr int kFrameWidth = 16, kFrameHeight = 48;
 
 // The sheet drawing on the window's canvas.
 class TPainterCanvas : public IPrinter {
@@ -130,7 +138,15 @@ void TNestForm::ShowNest() {
 void TNestForm::ShowPage() {
   if (Dxf_.NestedFiles.empty()) return;
   Page_ = NextPage(Page_, 0, static_cast<int>(Dxf_.NestedFiles.size()));
-  Shown_ = SheetPage(Dxf_.NestedFiles[Page_], Format.DrawScale);
+  // The label format's scale gives the least size; the sheet is drawn as
+  // large as the screen holds it whole, room left for the window's frame.
+  const std::string& line = Dxf_.NestedFiles[Page_];
+  const TSheetPage atFileScale = SheetPage(line, Format.DrawScale);
+  QRect area;
+  if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) area = s->availableGeometry();
+  Scale_ = FitDrawScale(atFileScale.LengthInches, atFileScale.WidthInches, area.width() - kFrameWidth,
+                        area.height() - kFrameHeight, Format.DrawScale);
+  Shown_ = SheetPage(line, Scale_);
   ShownBytes_ = ReadWholeFile(Shown_.Path).value_or(std::string());
   StockType_->setText(QString::fromStdString(Shown_.Material));
   SheetNumber_->setText(QString::fromStdString(Shown_.Number));
@@ -140,6 +156,12 @@ void TNestForm::ShowPage() {
   // The sheet below the tool bar, never narrower than the tool bar needs.
   setFixedSize(Shown_.ClientWidth, Shown_.ClientHeight);
   if (auto* bar = findChild<QFrame*>("XiPanel1")) bar->setFixedWidth(Shown_.ClientWidth);
+  // At its place when that leaves it all on the screen, else moved in.
+  if (!area.isEmpty()) {
+    const int left = std::max(area.left(), std::min(x(), area.right() + 1 - Shown_.ClientWidth - kFrameWidth));
+    const int top = std::max(area.top(), std::min(y(), area.bottom() + 1 - Shown_.ClientHeight - kFrameHeight));
+    if (left != x() || top != y()) move(left, top);
+  }
   update();
 }
 
@@ -182,7 +204,21 @@ void TNestForm::paintEvent(QPaintEvent* event) {
   QPainter p(this);
   p.setPen(Qt::gray);
   TPainterCanvas canvas(p);
-  DrawSheet(ShownBytes_, Shown_, Format.DrawScale, true, 0, canvas);
+  DrawSheet(ShownBytes_, Shown_, Scale_, true, 0, canvas);
+  // The sheet's own edge, so the parts are seen on the stock they are cut
+  // from: 5 pixels in from the left and the bottom, as the drawing.
+  p.setPen(QPen(Qt::black, 1));
+  const QRect edge = SheetOutline();
+  p.drawPolygon(QPolygon({edge.topLeft(), edge.topRight(), edge.bottomRight(), edge.bottomLeft()}));
+}
+
+QRect TNestForm::SheetOutline() const {
+  return QRect(QPoint(5, Shown_.ClientHeight - 5 - Shown_.WidthPixels),
+               QPoint(5 + Shown_.LengthPixels, Shown_.ClientHeight - 5));
+}
+
+void TNestForm::ShowNestStop() {
+  if (Dxf_.NestStopped && !Dxf_.NestMessage.empty()) Say({TNestMessageKind::Information, Dxf_.NestMessage});
 }
 
 }  // namespace trevona

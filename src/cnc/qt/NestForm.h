@@ -2,6 +2,7 @@
 // "Trevona Nesting Output": one nested sheet at a time with its material,
 // number, size and yield; paging round the sheets, saving the nest to the
 // shop's folder and printing the sheet shown.
+#include <QRect>
 #include <QWidget>
 #include <filesystem>
 #include <functional>
@@ -29,6 +30,9 @@ class TNestForm : public QWidget {
 
   // Reads "LableFormat.txt" and reports a fault through Notify.
   bool ReadLabelFormat();
+  // The stop of the last nesting by a part larger than its sheet, in the
+  // information box; nothing when the nesting was not stopped.
+  void ShowNestStop();
   // The nesting result: the oversize or empty message, else the first sheet.
   void ShowNest();
   void GoForward();
@@ -40,6 +44,11 @@ class TNestForm : public QWidget {
 
   int Page() const { return Page_; }
   const TSheetPage& Shown() const { return Shown_; }
+  // Inches per pixel of the sheet drawn now.
+  double DrawScale() const { return Scale_; }
+  // The sheet's edge on the window: its corners are the corners of the
+  // sheet drawing, its sides the pixels drawn.
+  QRect SheetOutline() const;
   QLabel* StockType() const { return StockType_; }
   QLabel* SheetNumber() const { return SheetNumber_; }
   QLabel* WidthValue() const { return WidthValue_; }
@@ -62,6 +71,7 @@ class TNestForm : public QWidget {
   int Page_ = 0;
   bool Printing_ = false;
   TSheetPage Shown_;
+  double Scale_ = 0.1;
   std::string ShownBytes_;
   QLabel *StockType_, *SheetNumber_, *WidthValue_, *LengthValue_, *NestYield_;
 };

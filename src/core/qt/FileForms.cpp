@@ -213,8 +213,15 @@ TFileForm::TFileForm(bool save, QWidget* parent) : QDialog(parent), Save_(save) 
   XiPanel1->setObjectName(QStringLiteral("XiPanel1"));
   XiPanel1->setGeometry(0, 0, 563, 363);
 
-  auto label = [&](const char* text, int x, int y, int w, int h) {
+  // The form's font is not the one its places were measured for: a caption
+  // grows to its text, towards the field it names when that leaves room.
+  auto label = [&](const char* text, int x, int y, int w, int h, int fieldLeft) {
     auto* l = new QLabel(QString::fromUtf8(text), XiPanel1);
+    const int needed = l->fontMetrics().horizontalAdvance(l->text()) + 2;
+    if (needed > w) {
+      if (x + needed > fieldLeft - 4) x = std::max(0, fieldLeft - 4 - needed);
+      w = needed;
+    }
     l->setGeometry(x, y, w, h);
     return l;
   };
@@ -230,7 +237,9 @@ TFileForm::TFileForm(bool save, QWidget* parent) : QDialog(parent), Save_(save) 
   auto place = [&](const char* name, int y, const char* text, QStyle::StandardPixmap icon) {
     auto* b = new TXiGroupButton(XiPanel1);
     b->setObjectName(QString::fromUtf8(name));
-    b->setGeometry(12, y, 81, 65);
+    // Wide enough for "My Documents" in the fonts found here; the list
+    // starts at 104.
+    b->setGeometry(6, y, 94, 65);
     b->setText(QString::fromUtf8(text));
     b->WriteGlyph(style()->standardIcon(icon).pixmap(32, 32).toImage());
     b->SetButtonLayout(TButtonLayout::blGlyphTop);
@@ -238,9 +247,11 @@ TFileForm::TFileForm(bool save, QWidget* parent) : QDialog(parent), Save_(save) 
     return b;
   };
 
-  label("Look in:", 56, 12, 38, 13);
+  label("Look in:", 56, 12, 38, 13, 104);
   ShellDriveBox1 = new TShellDriveBox(XiPanel1);
-  ShellDriveBox1->setGeometry(104, 8, 257, 22);
+  // As wide as the row allows before the small buttons: a drive's path and
+  // kind are read in full.
+  ShellDriveBox1->setGeometry(104, 8, 276, 22);
   LastFolderVisit = small("LastFolderVisit", 384, "Go back to last folder visited.", QStyle::SP_ArrowUp);
   History = small("History", 416, "Go back one into history.", QStyle::SP_ArrowBack);
   MakeFolder = small("MakeFolder", 448, "Create a folder.", QStyle::SP_FileDialogNewFolder);
@@ -252,13 +263,13 @@ TFileForm::TFileForm(bool save, QWidget* parent) : QDialog(parent), Save_(save) 
   ButtonNet = place("ButtonNet", 233, "My Network", QStyle::SP_DriveNetIcon);
   ShellListBox1 = new TShellListBox(XiPanel1);
   ShellListBox1->setGeometry(104, 37, 448, 261);
-  label("File name:", 104, 311, 48, 13);
+  label("File name:", 104, 311, 48, 13, 208);
   ComboBox1 = new QComboBox(XiPanel1);
   ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
   ComboBox1->setEditable(true);
   ComboBox1->setInsertPolicy(QComboBox::NoInsert);
   ComboBox1->setGeometry(208, 305, 241, 21);
-  label("Files of type:", 104, 335, 59, 13);
+  label("Files of type:", 104, 335, 59, 13, 208);
   ComboBox2 = new QComboBox(XiPanel1);
   ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
   ComboBox2->setEditable(true);

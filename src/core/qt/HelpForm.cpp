@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -54,6 +55,20 @@ fs::path THelpForm::CurrentPage() const {
 }
 
 void THelpForm::Present() {
+  // Each time it opens, over the middle of the window it helps with, never
+  // off the screen.
+  if (!isVisible()) {
+    if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr) {
+      QRect frame(QPoint(0, 0), frameGeometry().size());
+      frame.moveCenter(owner->frameGeometry().center());
+      if (QScreen* screen = owner->screen()) {
+        const QRect area = screen->availableGeometry();
+        frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())));
+        frame.moveTop(std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height())));
+      }
+      move(frame.topLeft());
+    }
+  }
   show();
   raise();
   activateWindow();

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <algorithm>
 
 #include "core/qt/DialogStyle.h"
 
@@ -92,10 +93,35 @@ TMessageForm::TMessageForm(const TMessageBoxLayout& box, QWidget* parent) : QDia
   Mess_->setFont(font);
   Mess_->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(ToQColor(box.TextColour).name()));
 
+  // The layout's size is the least the box takes: a longer message, or a
+  // path no line can break, makes it grow until every word is read.
+  int wider = 0, taller = 0;
+  {
+    const QFontMetrics metrics(font);
+    const QString text = Mess_->text();
+    int width = box.Text.Width;
+    QRect needed = metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text);
+    if (needed.width() > width) {
+      int most = 1000;
+      if (QScreen* s = QGuiApplication::primaryScreen()) most = s->availableGeometry().width() - box.ClientWidth + box.Text.Width - 40;
+      width = std::max(box.Text.Width, std::min(needed.width() + 2, most));
+      needed = metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text);
+    }
+    wider = width - box.Text.Width;
+    taller = std::max(0, needed.height() + 2 - box.Text.Height);
+  }
+  setFixedSize(box.ClientWidth + wider, box.ClientHeight + taller);
+  ThePanel_->setGeometry(0, 0, box.ClientWidth + wider, box.ClientHeight + taller);
+  Mess_->setGeometry(box.Text.Left, box.Text.Top, box.Text.Width + wider, box.Text.Height + taller);
+
   for (const auto& b : box.Buttons) {
     auto* button = new QPushButton(QString::fromStdString(b.Caption), ThePanel_);
     button->setObjectName(QString::fromLatin1(ButtonName(b.Button)));
-    button->setGeometry(b.Bounds.Left, b.Bounds.Top, b.Bounds.Width, b.Bounds.Height);
+    // The row of buttons stays centred below the message.
+    const int captionWidth = button->fontMetrics().horizontalAdvance(button->text()) + 12;
+    const int width = std::max(b.Bounds.Width, captionWidth);
+    button->setGeometry(b.Bounds.Left + wider / 2 - (width - b.Bounds.Width) / 2, b.Bounds.Top + taller, width,
+                        b.Bounds.Height);
     button->setAutoDefault(false);
     const TBoxButton which = b.Button;
     connect(button, &QPushButton::clicked, this, [this, which] { ButtonClicked(which); });

@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QScreen>
+#include <QStyle>
+#include <algorithm>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -36,10 +38,25 @@ TCutListForm::TCutListForm(const TCutViewerContent& content, QWidget* parent) : 
   for (const std::string& line : content.Lines) List_->addItem(QString::fromStdString(line));
   inner->addWidget(List_);
 
+  // The given size is the least the viewer takes: it grows until the
+  // longest line of the report reads whole and the report fills the height,
+  // as far as the screen allows.
+  const int chrome = 2 * content.BevelWidth + 2 * List_->frameWidth();
+  const int bar = List_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  int width = std::max(content.Width, List_->sizeHintForColumn(0) + chrome + bar + 4);
+  const int rows = List_->count() > 0 ? List_->count() * std::max(1, List_->sizeHintForRow(0)) : 0;
+  int height = std::max(content.Height, rows + chrome + bar + 4);
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    // Room for the window's frame and caption.
+    width = std::min(width, std::max(content.Width, area.width() - 16));
+    height = std::min(height, std::max(content.Height, area.height() - 48));
+    resize(width, height);
     QRect frame(QPoint(0, 0), size());
-    frame.moveCenter(screen->availableGeometry().center());
+    frame.moveCenter(area.center());
     move(frame.topLeft());
+  } else {
+    resize(width, height);
   }
 }
 

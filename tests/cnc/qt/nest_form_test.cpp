@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QToolButton>
 #include <filesystem>
 #include <fstream>
@@ -77,7 +78,18 @@ TEST_F(NestFormTest, ShowsPagesSavesAndPrintsLabels) {
   form.ShowNest();
   EXPECT_TRUE(form.isVisible());
   EXPECT_EQ(form.windowTitle(), "Trevona Nesting Output");
-  EXPECT_EQ(form.size(), QSize(778, 425));
+  // The whole 48 x 96 sheet, as large as the screen holds it; never smaller
+  // than the window the label format's scale gives where the screen has room.
+  const QRect area = form.screen()->availableGeometry();
+  EXPECT_TRUE(QRect(QPoint(0, 0), form.size()).contains(form.SheetOutline())) << form.width() << "x" << form.height();
+  EXPECT_EQ(form.SheetOutline().right() - form.SheetOutline().left(), form.Shown().LengthPixels);
+  EXPECT_LE(form.width(), area.width());
+  EXPECT_LE(form.height(), area.height());
+  EXPECT_GE(form.width(), 530);
+  if (area.width() >= 778 + 16 && area.height() >= 425 + 48) {
+    EXPECT_GE(1.0 / form.DrawScale(), 8.0);
+  }
+  EXPECT_TRUE(area.contains(form.geometry())) << form.x() << "," << form.y();
   EXPECT_EQ(form.StockType()->text(), "Birch ply-0.75");
   EXPECT_EQ(form.SheetNumber()->text(), "1");
   EXPECT_EQ(form.WidthValue()->text(), "48");
@@ -118,9 +130,17 @@ TEST_F(NestFormTest, OversizeStopNamesThePartWithoutShowingTheWindow) {
   TNestForm form(Dxf, printer, Root / "Data");
   std::vector<std::string> said;
   form.Notify = [&](const TNestMessage& m) { said.push_back(m.Text); };
+  form.ShowNestStop();
   form.ShowNest();
   EXPECT_FALSE(form.isVisible());
-  EXPECT_EQ(said, std::vector<std::string>{"Please correct the part Huge-A1.dxf which will not fit the sheet."});
+  EXPECT_EQ(said, (std::vector<std::string>{
+                      "Part name Huge-A1.dxf\ris larger than the sheet.\r\rThe nesting has been terminated.",
+                      "Please correct the part Huge-A1.dxf which will not fit the sheet."}));
+  // A nesting that was not stopped has nothing to tell.
+  said.clear();
+  Dxf.NestStopped = false;
+  form.ShowNestStop();
+  EXPECT_TRUE(said.empty());
 }
 
 }  // namespace

@@ -1,0 +1,59 @@
+// The nesting step of the main window stopped by a part larger than its
+// sheet: the nesting's own message first, then the output window's, both in
+// the nesting window's information box, and no window of sheets.
+#include <QTimer>
+
+#include "PagesWindow.h"
+#include "cnc/DXF.h"
+#include "cnc/qt/NestForm.h"
+#include "platform/NumberText.h"
+
+namespace trevona {
+namespace {
+
+class NestWindow : public PagesWindow {
+ protected:
+  // One part file of `width` x `length` inches in the run's output.
+  void AddPart(const std::string& name, double width, double length) {
+    TDXF& dxf = Form->DXF1();
+    dxf.DXFOut = "Birch ply-0.75";
+    Part = {width, length, 0.75, "Birch ply-3/4", 0};
+    dxf.WoodDims = &Part;
+    ASSERT_TRUE(dxf.OpenPartFile(name, "Part"));
+    dxf.WriteSection("ENTITIES");
+    dxf.WritePolyline("CutOut", "0", "0", "0", "-0.75");
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {length, 0.0}, {length, width}, {0.0, width}})
+      dxf.WriteVertex("CutOut", FloatText(x), FloatText(y), "0");
+    dxf.WriteSeqEnd("CutOut");
+    dxf.WriteEndSec();
+    dxf.WriteEof();
+  }
+  TWoodDims Part;
+};
+
+TEST_F(NestWindow, OversizeStopShowsTheNestingsMessageThenTheWindows) {
+  TDXF& dxf = Form->DXF1();
+  dxf.DXFName = "Base1.k3D";
+  dxf.Enable = true;
+  dxf.ClearOutput();
+  AddPart("Side-A1", 20, 30);
+  AddPart("Huge-A1", 30, 200);
+  dxf.Enable = false;
+  Boxes.Shown.clear();
+  Boxes.Answers = {TBoxButton::Ok, TBoxButton::Ok};
+  QTimer* clock = Form->findChild<QTimer*>("NestClock");
+  ASSERT_NE(clock, nullptr);
+  clock->start();
+  RunOut(clock);
+  for (int i = 0; i < 50 && Boxes.Shown.size() < 2; ++i) QApplication::processEvents();
+  ASSERT_EQ(Boxes.Shown.size(), 2u) << LastMessage();
+  EXPECT_EQ(Boxes.Shown[0].Message,
+            "Part name Huge-A1.dxf\ris larger than the sheet.\r\rThe nesting has been terminated.");
+  EXPECT_EQ(Boxes.Shown[1].Message, "Please correct the part Huge-A1.dxf which will not fit the sheet.");
+  for (const TMessageBoxLayout& box : Boxes.Shown) EXPECT_EQ(box.Kind, TBoxKind::Information);
+  EXPECT_FALSE(Form->NestForm().isVisible());
+  EXPECT_TRUE(dxf.NestedFiles.empty());
+}
+
+}  // namespace
+}  // namespace trevona
