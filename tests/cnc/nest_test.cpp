@@ -397,6 +397,34 @@ TEST_F(Nest, DamagedEntriesAreReportedAndLeftOut) {
   fs::remove(noEnd);  // no DXF file for the audit
 }
 
+// The nesting copies a run's own part files from what the run wrote, and
+// reads a file again from disk once it has changed there.
+TEST_F(Nest, RunsPartFilesComeFromMemoryWhileUnchangedOnDisk) {
+  AddPart("Kept-A1", "Birch ply-0.75", 20, 30);
+  AddPart("Changed-A1", "Birch ply-0.75", 10, 30);
+  const fs::path folder = Data / "DXFFolder" / "Birch ply-0.75";
+  // Same length and modification time: still the run's file as far as the
+  // nesting can tell, so the garbage on disk is never read.
+  const fs::path kept = folder / "Kept-A1.dxf";
+  const auto keptTime = fs::last_write_time(kept);
+  const std::string garbage(fs::file_size(kept), 'x');
+  { std::ofstream(kept, std::ios::binary) << garbage; }
+  fs::last_write_time(kept, keptTime);
+  // Cut short: read again, and left out.
+  const fs::path changed = folder / "Changed-A1.dxf";
+  std::string bytes = ReadBytes(changed);
+  bytes.resize(bytes.find("EOF") - 4);
+  { std::ofstream(changed, std::ios::binary) << bytes; }
+
+  ASSERT_TRUE(Dxf.NestSheets());
+  EXPECT_EQ(Landed().count("Kept-A1"), 1u);
+  EXPECT_EQ(Landed().count("Changed-A1"), 0u);
+  ASSERT_EQ(Dxf.NestSkipped.size(), 1u);
+  EXPECT_NE(Dxf.NestSkipped[0].find("Changed-A1.dxf: the part file has no end of file"), std::string::npos);
+  fs::remove(kept);  // no DXF files for the audit
+  fs::remove(changed);
+}
+
 TEST_F(Nest, GapStackOverflowDropsTheTwelfthGap) {
   // Each part of a falling staircase leaves a gap above itself.
   for (int i = 0; i < 14; ++i) AddPart("Step" + std::to_string(i), "Birch ply-0.75", 40 - 2 * i, 6);
