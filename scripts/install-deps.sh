@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
   python3 python3-ezdxf
+  poppler-utils
 )
 
 missing=()

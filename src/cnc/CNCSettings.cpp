@@ -27,19 +27,24 @@ std::string ReadCNCSettings(const fs::path& dataFolder, TDXF& dxf) {
   const fs::path path = dataFolder / "CNCSettings.inf";
   const auto lines = ReadTextList(path);
   if (!lines) return "CNCSettings.inf could not be read; the router bit, kerf and nest folder keep their values.";
-  std::string kept;
-  double v = 0;
-  if (lines->size() > 0 && ReadNumber((*lines)[0], v) && CheckCncValue(TCncValue::BitDiameter, v).empty())
-    dxf.BitDiameter = v;
-  else
-    kept += " router bit";
-  if (lines->size() > 1 && ReadNumber((*lines)[1], v) && CheckCncValue(TCncValue::Kerf, v).empty())
-    dxf.Kerf = v;
-  else
-    kept += " kerf";
+  std::string kept, why;
+  auto take = [&](std::size_t line, TCncValue which, const char* name, double& into) {
+    double v = 0;
+    const std::string refused = line < lines->size() && ReadNumber((*lines)[line], v) ? CheckCncValue(which, v)
+                                                                                      : "The value is not a number.";
+    if (refused.empty()) {
+      into = v;
+      return;
+    }
+    kept += kept.empty() ? " " : ", ";
+    kept += name;
+    why += " " + refused;
+  };
+  take(0, TCncValue::BitDiameter, "router bit", dxf.BitDiameter);
+  take(1, TCncValue::Kerf, "kerf", dxf.Kerf);
   if (lines->size() > 2) dxf.NestSavePath = (*lines)[2];
   if (kept.empty()) return {};
-  return "CNCSettings.inf holds no usable value for:" + kept + "; the value before is kept.";
+  return "CNCSettings.inf holds no usable value for:" + kept + "; the value before is kept." + why;
 }
 
 std::string WriteCNCSettings(const fs::path& dataFolder, const TDXF& dxf) {
@@ -61,14 +66,16 @@ std::string BuildSheetSelect(const fs::path& dataFolder, TDXF& dxf, const TSelec
 std::string CheckCncValue(TCncValue which, double inches) {
   if (!std::isfinite(inches)) return "The value is not a number.";
   switch (which) {
+    // Above 10 in. no router cuts: such a value is a typing slip, and the
+    // nesting would blame the parts for it.
     case TCncValue::HoleSpacing:
-      return inches > 0 ? "" : "The hole spacing must be above 0.";
+      return inches <= 0 ? "The hole spacing must be above 0." : inches > 10 ? "The hole spacing cannot be above 10 in." : "";
     case TCncValue::HoleDiameter:
       return inches > 0 ? "" : "The hole diameter must be above 0.";
     case TCncValue::BitDiameter:
-      return inches >= 0 ? "" : "The router bit size cannot be below 0.";
+      return inches < 0 ? "The router bit size cannot be below 0." : inches > 10 ? "The router bit size cannot be above 10 in." : "";
     case TCncValue::Kerf:
-      return inches >= 0 ? "" : "The kerf cannot be below 0.";
+      return inches < 0 ? "The kerf cannot be below 0." : inches > 10 ? "The kerf cannot be above 10 in." : "";
     default:
       return {};
   }

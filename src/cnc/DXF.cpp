@@ -157,6 +157,8 @@ std::string OutputName(std::string_view name) {
       c = '_';
     else if (c == ',')
       c = ';';
+    else if (c == '\r' || c == '\n')  // a name on two lines would split its list line
+      c = ' ';
   }
   if (out.empty() || out == "." || out == "..") out = std::string(std::max<std::size_t>(out.size(), 1), '_');
   return out;
@@ -164,7 +166,12 @@ std::string OutputName(std::string_view name) {
 
 std::string ListField(std::string_view text) {
   std::string out(text);
-  std::replace(out.begin(), out.end(), ',', ';');
+  for (char& c : out) {
+    if (c == ',')
+      c = ';';
+    else if (c == '\r' || c == '\n')  // one part, one line
+      c = ' ';
+  }
   return out;
 }
 

@@ -203,10 +203,11 @@ std::string StripExtension(std::string_view name);
 std::string StripPath(std::string_view path);
 
 // A name from a record or list made safe for one folder or file name inside
-// the output folder: "/", "\" and ":" become "_", "," becomes ";" (the
-// parts list is read by field position), and "." or ".." alone become "_".
+// the output folder: "/", "\" and ":" become "_", "," becomes ";" and a
+// line break a blank (the parts list is read by line and field position),
+// and "." or ".." alone become "_".
 std::string OutputName(std::string_view name);
-// A parts-list field: "," becomes ";".
+// A parts-list field: "," becomes ";", a line break a blank.
 std::string ListField(std::string_view text);
 
 }  // namespace trevona

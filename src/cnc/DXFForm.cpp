@@ -1,5 +1,10 @@
 #include "cnc/DXFForm.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "core/Fraction.h"
 #include "platform/NumberText.h"
 
 namespace trevona {
@@ -30,8 +35,68 @@ double TDXFForm::HalfBit() const { return DXF1->BitDiameter / 2; }
 bool TDXFForm::PartsOn(int index) const { return Cabinet->Parts[index] != 0; }
 bool TDXFForm::MillingOn(int index) const { return Cabinet->Milling[index] != 0; }
 
-void TDXFForm::WriteOutline(const TPoint* points, int count) {
+void TDXFForm::BeginPart(std::string name) {
+  PartName = std::move(name);
+  Outline_.clear();
+}
+
+std::string TDXFForm::Length(double inches) const {
+  if (LengthText) return LengthText(inches);
+  std::string text = FractionText(inches, true);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+std::string TDXFForm::Named() const {
+  const std::string& cabinet = DXF1->DXFName;
+  return cabinet.empty() ? std::string() : cabinet + ": ";
+}
+
+std::string TDXFForm::PartWord() const { return PartName.empty() ? std::string("the part") : PartName; }
+
+std::span<const TPlanePoint> TDXFForm::Outline() {
+  if (!Outline_.empty()) return Outline_;
+  // No outline drawn in this file: the part as listed.
+  const double L = Part->Length, W = Part->Width;
+  Plain_ = {{{0, 0}, {L, 0}, {L, W}, {0, W}}};
+  return Plain_;
+}
+
+void TDXFForm::WriteOutline(const TPoint* points, int count, double reach) {
   TDXF& dxf = *DXF1;
+  const double L = Part->Length, W = Part->Width;
+  std::vector<TPlanePoint> outline;
+  for (int i = 0; i < count; ++i) outline.push_back({points[i].X, points[i].Y});
+  // The sheet and the parts list must agree: the outline fills reach x W and
+  // never leaves it, else the part is cut as its plain rectangle.
+  constexpr double kTolerance = 1e-7;
+  double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+  for (const TPlanePoint& p : outline) {
+    x0 = std::min(x0, p.X);
+    x1 = std::max(x1, p.X);
+    y0 = std::min(y0, p.Y);
+    y1 = std::max(y1, p.Y);
+  }
+  const bool fills = std::fabs(x0) <= kTolerance && std::fabs(y0) <= kTolerance &&
+                     std::fabs(x1 - reach) <= kTolerance && std::fabs(y1 - W) <= kTolerance;
+  const TPoint plain[] = {{0, 0}, {reach, 0}, {reach, W}, {0, W}};
+  // A part of no size is the cut list's size warning's to tell.
+  const bool sized = L > 0 && W > 0;
+  if (!fills || !IsSimpleOutline(outline)) {
+    points = plain;
+    count = 4;
+    outline = {{0, 0}, {reach, 0}, {reach, W}, {0, W}};
+    if (sized)
+      Say(Named() + PartWord() + " is drawn as a plain " + Length(reach) + " x " + Length(W) +
+        " rectangle: the notches and steps of its outline do not fit the part.");
+  }
+  const double bit = dxf.BitDiameter;
+  if (sized && W < bit)
+    Say(Named() + PartWord() + " (" + Length(W) + " wide) is narrower than the router bit (" + Length(bit) + ").");
+  if (sized && L < bit)
+    Say(Named() + PartWord() + " (" + Length(L) + " long) is shorter than the router bit (" + Length(bit) + ").");
+  Outline_ = std::move(outline);
+
   dxf.WriteSection("ENTITIES");
   const double depth = (0 - Part->Depth) - dxf.OverBore;
   dxf.WritePolyline("CutOut", "0", "0", "0", FloatText(depth));
@@ -59,7 +124,7 @@ void TDXFForm::DrawTopOutline() {
 void TDXFForm::DrawCornerOutline() {
   const double L = Part->Length, W = Part->Width;
   const TPoint p[] = {{0, W}, {0, W - L}, {W - L, 0}, {W, 0}, {W, W}, {0, W}};
-  WriteOutline(p);
+  WriteOutline(p, 6, W);
 }
 
 void TDXFForm::DrawLeftSideKickOutline() {

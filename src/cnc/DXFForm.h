@@ -8,6 +8,7 @@
 // part's thickness plus OverBore.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 
 #include "cnc/DXF.h"
 #include "cnc/MillingPositions.h"
+#include "cnc/PartGeometry.h"
 #include "core/CabinetRecord.h"
 #include "model/CabinetLayout.h"
 
@@ -101,6 +103,8 @@ std::string_view MillRoutineName(TMillRoutine routine);
 // Y = W. F0Rows: faces whose front edge is Y = 0, line boring and shelf
 // pins (back hole first). F0Slides: the same faces, slide holes.
 enum class THolePair : std::uint8_t { FW, F0Rows, F0Slides };
+// What a hole pair is for, to say which holes a part lost.
+enum class THoleUse : std::uint8_t { LineBoring, ShelfPins, Slides };
 
 // One cross-dado routine of the carcass panels, as data. A dado runs from
 // the back edge to the front edge at every non-zero position of its row.
@@ -226,12 +230,20 @@ class TDXFForm {
   // Problems the drawings met this run, each said once; the run's owner
   // shows and clears them.
   std::vector<std::string> Messages;
+  // Lengths in those messages; none: inch fractions to 1/32.
+  std::function<std::string(double)> LengthText;
+  // The part file being drawn, by its part's code ("LSide"); empty: none
+  // named. Opening a file names it and forgets the last file's outline.
+  std::string PartName;
+  void BeginPart(std::string name);
 
   // --- Machining ---
   void Mill(TMillRoutine routine);
   void MachiningSetUp();
   void DrawCrossDados(const TCrossDadoRoutine& routine);
-  void DrawHolePair(double x, THolePair order);
+  // A pair at X = x; `position` is the carried part's distance from the
+  // panel's top (for the message when the pair does not fit the part).
+  void DrawHolePair(double x, THolePair order, THoleUse use = THoleUse::ShelfPins, double position = 0);
   void ComputeHoleRowSpan();
   void LineBore(int face, bool rightSide, THolePair order);
   void DrawSlideHoles(std::span<const double> positions, bool rightSide, THolePair order);
@@ -271,17 +283,31 @@ class TDXFForm {
   struct TPoint {
     double X, Y;
   };
-  void WriteOutline(const TPoint* points, int count);
+  // `reach`: how far the outline runs along X (the part's length, or its
+  // width for the corner shape, which the nesting takes as a square). An
+  // outline that is not a simple polygon filling reach x W is drawn as that
+  // plain rectangle instead.
+  void WriteOutline(const TPoint* points, int count, double reach);
   template <int N>
   void WriteOutline(const TPoint (&points)[N]) {
-    WriteOutline(points, N);
+    WriteOutline(points, N, Part->Length);
   }
   double HalfBit() const;
-  void WriteCut(std::string_view layer, double depth, const TPoint (&corners)[4]);
+  // Left out, and said, when it would leave the part by more than half a bit.
+  void WriteCut(std::string_view layer, double depth, const TPoint (&corners)[4], std::string_view what = {});
   void DrawDrawerBottomGroove();
   bool PartsOn(int index) const;
   bool MillingOn(int index) const;
   void WriteHole(double x, double y);
+  // One hole of a pair, `offset` from the front edge (`second`: the Second
+  // Hole Position), drawn only when it lies wholly on the part.
+  void PlaceHole(double x, double y, double offset, bool second, THoleUse use, double position);
+  std::span<const TPlanePoint> Outline();  // the open file's outline, or the plain L x W
+  std::string Length(double inches) const;
+  std::string Named() const;  // the cabinet's name before a message, when there is one
+  std::string PartWord() const;
+  std::vector<TPlanePoint> Outline_;
+  std::array<TPlanePoint, 4> Plain_{};
   void Say(const std::string& message);
   int RightSideFace() const;
   const TMillingPositions& Placed() const;  // the positions, or none

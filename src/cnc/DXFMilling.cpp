@@ -198,23 +198,56 @@ void TDXFForm::WriteHole(double x, double y) {
                   "0", "0", "1");
 }
 
-void TDXFForm::DrawHolePair(double x, THolePair order) {
+void TDXFForm::DrawHolePair(double x, THolePair order, THoleUse use, double position) {
   const TDXF& dxf = *DXF1;
   const double W = Part->Width;
+  const double front = dxf.HoleFront, back = dxf.HoleBack;
   switch (order) {
     case THolePair::FW:
-      WriteHole(x, W - dxf.HoleFront);
-      WriteHole(x, W - dxf.HoleBack);
+      PlaceHole(x, W - front, front, false, use, position);
+      PlaceHole(x, W - back, back, true, use, position);
       break;
     case THolePair::F0Rows:
-      WriteHole(x, dxf.HoleBack);
-      WriteHole(x, dxf.HoleFront);
+      PlaceHole(x, back, back, true, use, position);
+      PlaceHole(x, front, front, false, use, position);
       break;
     case THolePair::F0Slides:
-      WriteHole(x, dxf.HoleFront);
-      WriteHole(x, dxf.HoleBack);
+      PlaceHole(x, front, front, false, use, position);
+      PlaceHole(x, back, back, true, use, position);
       break;
   }
+}
+
+// A hole that would break out of the part, or drill into the air of a notch,
+// is left out and the run says which part lost which holes and why.
+void TDXFForm::PlaceHole(double x, double y, double offset, bool second, THoleUse use, double position) {
+  const double r = DXF1->HoleRadius, L = Part->Length, W = Part->Width;
+  if (CircleInsideOutline(Outline(), {x, y}, r)) {
+    WriteHole(x, y);
+    return;
+  }
+  constexpr double kTolerance = 1e-6;
+  const std::string setting = second ? "Second Hole Position " : "First Hole Position ";
+  const std::string part = PartWord();
+  static constexpr const char* kHoles[] = {"line-boring holes", "shelf-pin holes", "drawer-slide holes"};
+  const std::string holes = kHoles[static_cast<int>(use)];
+  std::string why;
+  if (offset + r > W + kTolerance) {
+    why = setting + Length(offset) + " is past the back of " + part + " (" + Length(W) + " deep): its holes were left out.";
+  } else if (offset - r < -kTolerance) {
+    why = setting + Length(offset) + " leaves no wood in front of the hole on " + part + ": its holes were left out.";
+  } else if (x - r < -kTolerance || x + r > L + kTolerance) {
+    why = use == THoleUse::LineBoring
+              ? "Line-boring holes past the ends of " + part + " (" + Length(L) + " long) were left out."
+              : "The " + holes + " at " + Length(position) + " from the top are past the end of " + part + " (" +
+                    Length(L) + " long) and were left out.";
+  } else {
+    why = use == THoleUse::LineBoring
+              ? "Line-boring holes in the notches of " + part + " were left out."
+              : "The " + holes + " at " + Length(position) + " from the top fall in a notch of " + part +
+                    " and were left out.";
+  }
+  Say(Named() + why);
 }
 
 void TDXFForm::Say(const std::string& message) {
@@ -276,6 +309,20 @@ std::span<const double> TDXFForm::Row(const TCrossDadoRoutine& r) const {
   return {first + r.First, static_cast<std::size_t>(r.Count)};
 }
 
+namespace {
+// What a cross dado takes, for the message when it does not fit its panel.
+std::string CarriedPart(const TCrossDadoRoutine& r, int entry) {
+  switch (r.Table) {
+    case T::Shelf: return "shelf";
+    case T::Partition: return entry == 0 ? "partition" : "drawer partition";
+    case T::TopBottom: return entry == 0 ? "top" : "bottom";
+    case T::Divider: return "divider";
+    case T::DrawerDivider: return "drawer divider";
+  }
+  return "shelf";
+}
+}  // namespace
+
 void TDXFForm::DrawCrossDados(const TCrossDadoRoutine& r) {
   const bool shelf = r.Table == T::Shelf;
   const bool pins = shelf && MillingOn(kShelvesAdjustable);
@@ -286,7 +333,9 @@ void TDXFForm::DrawCrossDados(const TCrossDadoRoutine& r) {
   const double t = c.thk[r.Category];
   const double D = OutlineStep.Depth, e = MillEndOffset, s = MillStartOffset;
   const bool half = r.HalfBottom && c.Milling[MillingSwitch::FiftyPercentDado] == 1;
-  for (const double p : Row(r)) {
+  const std::span<const double> row = Row(r);
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    const double p = row[i];
     if (p == 0) continue;
     double w = t + OC;
     double x0 = 0, x1 = 0;
@@ -321,14 +370,16 @@ void TDXFForm::DrawCrossDados(const TCrossDadoRoutine& r) {
       }
     }
     if (pins) {
-      DrawHolePair(x0, r.Pins);
+      DrawHolePair(x0, r.Pins, THoleUse::ShelfPins, p);
       continue;
     }
     const double depth = c.dims[r.DepthItem];
+    const std::string what = "The " + CarriedPart(r, r.First + static_cast<int>(i)) + " dado at " + Length(p) +
+                             (r.FromLeftEnd ? " from the left" : " from the top");
     if (r.Y == Y::FW) {
-      WriteCut("Dado", depth, {{x0, W - D - e}, {x0, s}, {x1, s}, {x1, W - D - e}});
+      WriteCut("Dado", depth, {{x0, W - D - e}, {x0, s}, {x1, s}, {x1, W - D - e}}, what);
     } else {
-      WriteCut("Dado", depth, {{x0, W - s}, {x0, D + e}, {x1, D + e}, {x1, W - s}});
+      WriteCut("Dado", depth, {{x0, W - s}, {x0, D + e}, {x1, D + e}, {x1, W - s}}, what);
     }
   }
 }
@@ -351,27 +402,27 @@ void TDXFForm::BackCuts(TMillRoutine part) {
   switch (part) {
     case TMillRoutine::MillTop:
       if (MillingOn(kRabbetBackFull) && topLetIn)
-        WriteCut("Rabbet", depth, {{s, 0}, {L - s, 0}, {L - s, wr}, {s, wr}});
+        WriteCut("Rabbet", depth, {{s, 0}, {L - s, 0}, {L - s, wr}, {s, wr}}, "The back rabbet");
       if (MillingOn(kDadoBack) && topLetIn)
-        WriteCut("Dado", depth, {{s, I}, {L - s, I}, {L - s, I + w}, {s, I + w}});
+        WriteCut("Dado", depth, {{s, I}, {L - s, I}, {L - s, I + w}, {s, I + w}}, "The back dado");
       break;
     case TMillRoutine::MillBottom:
       if (MillingOn(kRabbetBackFull))
-        WriteCut("Rabbet", depth, {{s, W}, {L - s, W}, {L - s, W - wr}, {s, W - wr}});
+        WriteCut("Rabbet", depth, {{s, W}, {L - s, W}, {L - s, W - wr}, {s, W - wr}}, "The back rabbet");
       if (MillingOn(kDadoBack))
-        WriteCut("Dado", depth, {{s, W - I}, {L - s, W - I}, {L - s, W - I - w}, {s, W - I - w}});
+        WriteCut("Dado", depth, {{s, W - I}, {L - s, W - I}, {L - s, W - I - w}, {s, W - I - w}}, "The back dado");
       break;
     default: {  // the sides
       if (MillingOn(kDadoBack))
-        WriteCut("Dado", depth, {{L - s, I}, {s, I}, {s, I + w}, {L - s, I + w}});
+        WriteCut("Dado", depth, {{L - s, I}, {s, I}, {s, I + w}, {L - s, I + w}}, "The back dado");
       if (!MillingOn(kRabbetBackFull) && !MillingOn(kRabbetBackHalf)) break;
       const double T0 = c.thk[kTop], K = Layout->KickAllowance;
       const double t1 = c.thk[kBottom];
       const double B = c.Milling[MillingSwitch::FiftyPercentDado] == 1 ? t1 - t1 / 4 : t1 / 2;
       if (part == TMillRoutine::MillLeftSide)
-        WriteCut("Rabbet", depth, {{L - T0 / 2, 0}, {K + B, 0}, {K + B, wr}, {L - T0 / 2, wr}});
+        WriteCut("Rabbet", depth, {{L - T0 / 2, 0}, {K + B, 0}, {K + B, wr}, {L - T0 / 2, wr}}, "The back rabbet");
       else
-        WriteCut("Rabbet", depth, {{L - B - K, 0}, {T0 / 2, 0}, {T0 / 2, wr}, {L - B - K, wr}});
+        WriteCut("Rabbet", depth, {{L - B - K, 0}, {T0 / 2, 0}, {T0 / 2, wr}, {L - B - K, wr}}, "The back rabbet");
       break;
     }
   }
@@ -406,7 +457,7 @@ void TDXFForm::LineBore(int face, bool rightSide, THolePair order) {
   constexpr long kMostHoles = 10000;
   for (const THoleRow& row : HoleRows) {
     if (row.Count == 1) {
-      DrawHolePair(rightSide ? row.Positions[0] : L - row.Positions[0], order);
+      DrawHolePair(rightSide ? row.Positions[0] : L - row.Positions[0], order, THoleUse::LineBoring);
       continue;
     }
     if (row.Count < 2) continue;
@@ -418,10 +469,10 @@ void TDXFForm::LineBore(int face, bool rightSide, THolePair order) {
       continue;
     }
     if (rightSide) {
-      for (double x = row.Start; x + h <= row.End; x += h) DrawHolePair(x, order);
+      for (double x = row.Start; x + h <= row.End; x += h) DrawHolePair(x, order, THoleUse::LineBoring);
     } else {
       const double end = L - row.End;
-      for (double x = L - row.Start; x - h >= end; x -= h) DrawHolePair(x, order);
+      for (double x = L - row.Start; x - h >= end; x -= h) DrawHolePair(x, order, THoleUse::LineBoring);
     }
   }
 }
@@ -429,7 +480,7 @@ void TDXFForm::LineBore(int face, bool rightSide, THolePair order) {
 void TDXFForm::DrawSlideHoles(std::span<const double> positions, bool rightSide, THolePair order) {
   const double L = Part->Length;
   for (const double p : positions)
-    if (p != 0) DrawHolePair(rightSide ? p : L - p, order);
+    if (p != 0) DrawHolePair(rightSide ? p : L - p, order, THoleUse::Slides, p);
 }
 
 // --- Frame members ---
@@ -557,7 +608,8 @@ void TDXFForm::DrawFrameFeature(TFrameFeature f) {
         if (P == 0) continue;
         const double x = right ? ((t8 + OC) / 2 + P) - OC / 2 : (L - P - (t8 + OC) / 2) + OC / 2;
         if (holes)
-          WriteHole(x, front ? W - DXF1->HoleFront : DXF1->HoleBack);
+          PlaceHole(x, front ? W - DXF1->HoleFront : DXF1->HoleBack, front ? DXF1->HoleFront : DXF1->HoleBack, !front,
+                    THoleUse::ShelfPins, P);
         else if (right)
           crossRight(x, w, depth);
         else
@@ -651,11 +703,11 @@ void TDXFForm::ToekickEndRabbets() {
   const double top = (W - n) + b;
   if (MillingOn(kRabbetToekickLeft)) {
     const double wl = (detached ? c.thk[kToekick] : c.thk[kSideLeft]) + OC;
-    WriteCut("Rabbet", depth, {{0, top}, {wl, top}, {wl, s}, {0, s}});
+    WriteCut("Rabbet", depth, {{0, top}, {wl, top}, {wl, s}, {0, s}}, "The left end rabbet");
   }
   if (MillingOn(kRabbetToekickRight)) {
     const double wr = (detached ? c.thk[kToekick] : c.thk[kSideRight]) + OC;
-    WriteCut("Rabbet", depth, {{L, s}, {L, top}, {L - wr, top}, {L - wr, s}});
+    WriteCut("Rabbet", depth, {{L, s}, {L, top}, {L - wr, top}, {L - wr, s}}, "The right end rabbet");
   }
 }
 
@@ -663,8 +715,10 @@ void TDXFForm::BottomHalfDado() {
   const TCabinetRecord& c = *Cabinet;
   const double L = Part->Length, W = Part->Width, b = HalfBit();
   const double g = c.dims[kDimDadoTopBottom], depth = c.thk[kBottom] / 2;
-  WriteCut("Dado", depth, {{L - g, W + b}, {L - g, 0 - b}, {(L - g) + g, 0 - b}, {(L - g) + g, W + b}});
-  WriteCut("Dado", depth, {{0 + g, W + b}, {0 + g, 0 - b}, {(0 + g) - g, 0 - b}, {(0 + g) - g, W + b}});
+  WriteCut("Dado", depth, {{L - g, W + b}, {L - g, 0 - b}, {(L - g) + g, 0 - b}, {(L - g) + g, W + b}},
+           "The half dado");
+  WriteCut("Dado", depth, {{0 + g, W + b}, {0 + g, 0 - b}, {(0 + g) - g, 0 - b}, {(0 + g) - g, W + b}},
+           "The half dado");
 }
 
 // --- The routines by name ---
@@ -686,7 +740,7 @@ void TDXFForm::Mill(TMillRoutine routine) {
       if (MillingOn(kRabbetTop)) {
         const double L = Part->Length, W = Part->Width, w = Cabinet->thk[kTop] + Cabinet->thk[Machining::OverCut];
         const double top = W - OutlineStep.Depth - MillEndOffset, s = MillStartOffset;
-        WriteCut("Rabbet", Cabinet->dims[kDimRabbetTop], {{L, top}, {L, s}, {L - w, s}, {L - w, top}});
+        WriteCut("Rabbet", Cabinet->dims[kDimRabbetTop], {{L, top}, {L, s}, {L - w, s}, {L - w, top}}, "The top rabbet");
       }
       return;
     case M::MillRightSide:
@@ -700,7 +754,7 @@ void TDXFForm::Mill(TMillRoutine routine) {
       if (MillingOn(kRabbetTop)) {
         const double W = Part->Width, w = Cabinet->thk[kTop] + Cabinet->thk[Machining::OverCut];
         const double top = W - OutlineStep.Depth - MillEndOffset, s = MillStartOffset;
-        WriteCut("Rabbet", Cabinet->dims[kDimRabbetTop], {{0, top}, {0, s}, {w, s}, {w, top}});
+        WriteCut("Rabbet", Cabinet->dims[kDimRabbetTop], {{0, top}, {0, s}, {w, s}, {w, top}}, "The top rabbet");
       }
       return;
     case M::MillDividerALeftFace:

@@ -37,8 +37,11 @@ double DadoFaceReference(int face, const TCabinetLayout& layout) {
     case DadoFace::RightSideTwoSections:
     case DadoFace::RightSideThreeSections:
       return layout.SideHalfHeight;
+    case DadoFace::DividerALeft:
+    case DadoFace::DividerARight:
+      return layout.BoxDividerHalfHeight[0];
     default:
-      return layout.DividerHalfHeight;
+      return layout.BoxDividerHalfHeight[1];
   }
 }
 
@@ -92,20 +95,21 @@ void WriteDrawerDividerDado(TMillingPositions& m, const TCabinetLayout& layout, 
 void WriteLowerSlide(TMillingPositions& m, const TCabinetLayout& layout, int section, int sectionCount, int drawer,
                      bool rightSide, double y) {
   if (!ValidSection(section) || drawer < 1 || drawer > 4) return;
-  const double side = layout.SideHalfHeight - y, divider = layout.DividerHalfHeight - y;
+  const double side = layout.SideHalfHeight - y;
+  const double dividerA = layout.BoxDividerHalfHeight[0] - y, dividerB = layout.BoxDividerHalfHeight[1] - y;
   double* column = nullptr;
   double value = 0;
   if (!rightSide) {
     static constexpr int kLeftFace[] = {SlideFace::LeftSide, SlideFace::DividerARight, SlideFace::DividerBRight};
     column = m.SlidePositions[kLeftFace[section]];
-    value = section == 0 ? side : divider;
+    value = section == 0 ? side : section == 1 ? dividerA : dividerB;
   } else if (section == 2 || sectionCount == section + 1) {
     // The section beside the cabinet's right side.
     column = m.SlidePositions[SlideFace::RightSide];
     value = side;
   } else {
     column = m.SlidePositions[section == 0 ? SlideFace::DividerALeft : SlideFace::DividerBLeft];
-    value = divider;
+    value = section == 0 ? dividerA : dividerB;
   }
   column[drawer - 1] = value;
 }
@@ -114,13 +118,15 @@ void WritePartitionSlide(TMillingPositions& m, const TCabinetLayout& layout, int
                          int drawerCount, int drawer, bool rightSide, double y) {
   if (!ValidSection(section) || drawer < 1 || drawer > 3) return;
   const int s = section;
+  // Drawer dividers reach the carcass top; box dividers end where they are built.
   const double side = layout.SideHalfHeight - y, divider = layout.DividerHalfHeight - y;
+  const double dividerA = layout.BoxDividerHalfHeight[0] - y, dividerB = layout.BoxDividerHalfHeight[1] - y;
   if (!rightSide) {
     if (drawer == 1) {
       if (section == 0)
         m.PartitionSlideLeft = side;
       else
-        m.PartitionSlideDividers[section == 1 ? 1 : 3] = divider;
+        m.PartitionSlideDividers[section == 1 ? 1 : 3] = section == 1 ? dividerA : dividerB;
     } else {
       m.PartitionSlideDrawerDividers[drawer == 2 ? 1 : 3][s] = divider;
     }
@@ -134,7 +140,7 @@ void WritePartitionSlide(TMillingPositions& m, const TCabinetLayout& layout, int
   if (section == 2 || sectionCount == section + 1)
     m.PartitionSlideRight = side;
   else
-    m.PartitionSlideDividers[section == 0 ? 0 : 2] = divider;
+    m.PartitionSlideDividers[section == 0 ? 0 : 2] = section == 0 ? dividerA : dividerB;
 }
 
 }  // namespace trevona

@@ -84,18 +84,20 @@ int FirstNonFiniteLength(const TCabinetRecord& r) {
   return -1;
 }
 
+std::string LengthName(int index) {
+  const int t = index - kDimensionCount;
+  return index < kDimensionCount ? "dimension \"" + std::string(kDimensionNames[index]) + "\""
+         : t < kCategoryCount    ? "thickness of \"" + std::string(kMaterialCategoryNames[t]) + "\""
+                                 : "machining value " + std::to_string(t);
+}
+
 FileResult ReadCabinetFile(const fs::path& path, TCabinetRecord& record) {
   TCabinetRecord loaded;
   if (auto res = ReadRecordFile(path, loaded); !res) return res;
   // A length that is no number would show as 0, build nothing and be saved
   // back unchanged: such a file is as unusable as one of the wrong size.
-  if (const int bad = FirstNonFiniteLength(loaded); bad >= 0) {
-    const int t = bad - kDimensionCount;
-    const std::string which = bad < kDimensionCount ? "dimension \"" + std::string(kDimensionNames[bad]) + "\""
-                              : t < kCategoryCount  ? "thickness of \"" + std::string(kMaterialCategoryNames[t]) + "\""
-                                                    : "machining value " + std::to_string(t);
-    return {"The file \"" + path.filename().string() + "\" is damaged: its " + which + " is not a number."};
-  }
+  if (const int bad = FirstNonFiniteLength(loaded); bad >= 0)
+    return {"The file \"" + path.filename().string() + "\" is damaged: its " + LengthName(bad) + " is not a number."};
   ClampCabinetRecord(loaded);
   record = loaded;
   return {};

@@ -117,6 +117,9 @@ bool NormaliseSwitches(TCabinetRecord& record);
 // thicknesses as kDimensionCount + 0-21 and 43-50) that is not a finite
 // number, or -1. Reserved entries are not looked at.
 int FirstNonFiniteLength(const TCabinetRecord& record);
+// What a user reads for index `index` of FirstNonFiniteLength: the
+// dimension, thickness or machining value by name.
+std::string LengthName(int index);
 
 // Reads one cabinet record. A file of the wrong size or with a used length
 // that is not a finite number is refused with a message and `record` stays

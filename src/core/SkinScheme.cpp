@@ -154,7 +154,24 @@ std::vector<std::string> ListSchemeFiles(const fs::path& folder, bool* ok) {
   return names;
 }
 
-TXiGradient::TXiGradient() {
+TSchemeRecord StartingScheme() {
+  TSchemeRecord r{};
+  const TXiGradientColours start;
+  for (const TSchemeMapping& m : kSchemeMappings) SchemeEntry(r, m.Array, m.Kind) = start.*m.Property;
+  // The menus have no property of their own: until a scheme is read they
+  // take the tool bars' light look, dark text on white.
+  r.Face[skMenus] = start.ColorFace;
+  r.Shade[skMenus] = start.ColorFace;
+  r.Light[skMenus] = start.ColorLight;
+  r.Dark[skMenus] = start.ColorText;
+  r.Text[skMenus] = start.ColorText;
+  r.Border[skMenus] = start.ColorGrad;
+  r.DialogColor = 0xB8D8DC;
+  r.TabIndex = 0;
+  return r;
+}
+
+TXiGradient::TXiGradient() : SkinScheme(StartingScheme()) {
   std::error_code ec;
   SkinFolder = fs::current_path(ec);
   SaveFileName = "Untitled.tbf";

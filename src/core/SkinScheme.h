@@ -92,6 +92,11 @@ struct TSchemeMapping {
 extern const std::array<TSchemeMapping, 48> kSchemeMappings;
 void CopySchemeToColours(const TSchemeRecord& record, TXiGradientColours& colours);
 
+// The scheme that holds the starting colours of the colour set: what the
+// skin shows until a scheme file has been read, so that a scheme that cannot
+// be read never leaves the window with colours nobody chose.
+TSchemeRecord StartingScheme();
+
 // What the message boxes and the number formatter take from the skin.
 TSkinColours DialogSkinColours(const TXiGradientColours& colours);
 
@@ -129,7 +134,7 @@ class TXiGradient : public TXiGradientColours {
 
   // ---- shared skin state ----
   fs::path SkinFolder;
-  TSchemeRecord SkinScheme{};
+  TSchemeRecord SkinScheme;  // StartingScheme() until a scheme is read
   std::string SharedTabBMP, SharedTabActiveBMP;
   TColour SharedDialogColor = 0xB8D8DC;
   TColour FocusRectColor = 0x000000;

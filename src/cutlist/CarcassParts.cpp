@@ -1,6 +1,8 @@
 // The panels of the cabinet box and its base: toekicks, sleepers, top,
 // bottom, backs, sides, the blind panel, the partitions between a section's
 // areas and between its drawers, and the shelves.
+#include <utility>
+
 #include "cnc/DXFForm.h"
 #include "cnc/MillingPositions.h"
 #include "core/CabinetRecord.h"
@@ -373,6 +375,14 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
                     {MachiningStep(a ? M::MillDividerALeftFace : M::MillDividerBLeftFace),
                      MachiningStep(a ? M::DrawSlideHolesDividerALeftFace : M::DrawSlideHolesDividerBLeftFace)}}};
   }
+  // The corner-45 drawer runners: vertical panels behind the face-frame
+  // stiles, as large as a divider and cut from the dividers' stock, with
+  // nothing let into them.
+  for (auto [object, code] : {std::pair{&Single<&TCabinetScene::DwRunL>, "DwRunL"},
+                              std::pair{&Single<&TCabinetScene::DwRunR>, "DwRunR"},
+                              std::pair{&Single<&TCabinetScene::DwRunPL>, "DwRunPL"},
+                              std::pair{&Single<&TCabinetScene::DwRunPR>, "DwRunPR"}})
+    add(object, kPartitions, "Drawer Runner(s)", code, "DividerPartition", (std::string(code) + " ").c_str(), nullptr);
   for (int s = 0; s < 3; ++s)
     for (int n = 1; n <= 2; ++n) {
       const std::string letter = kAreaSuffix[s], number = std::to_string(n);

@@ -34,7 +34,8 @@ TNames MakeCarcassOrder() {
   Add(o, "Shelve", 1, 4, "A", "45X");
   Add(o, "Shelve", 1, 4, "AP", "45X");
   for (const char* s : {"A", "B", "C", "AP", "BP", "CP"}) Add(o, "Shelve", 1, 4, s);
-  o.insert(o.end(), {"PartitionA", "PartitionB", "PartitionC", "DividerA", "DividerB", "Top", "Bottom"});
+  o.insert(o.end(), {"PartitionA", "PartitionB", "PartitionC", "DividerA", "DividerB", "DwRunL", "DwRunR", "DwRunPL",
+                     "DwRunPR", "Top", "Bottom"});
   for (const char* side : {"LSide", "RSide"})
     for (const char* p : {"", "TRail", "BRail", "LStile", "RStile"}) o.push_back(std::string(side) + p);
   o.insert(o.end(), {"ToekickA", "ToekickB", "ToekickC", "LSleeper", "RSleeper", "NailerA", "NailerB", "FCarcRail",
@@ -155,25 +156,32 @@ void TCutListDriver::RunDoors() {
   if (EmitDoorMidParts) EmitDoorMidParts(Context_);
 }
 
+// Every cabinet run tells of the parts it left out; a project run tells
+// once, after all its cabinets.
 void TCutListDriver::EmitFaceFrameParts() {
   Reset(false);
   Run(Orders().FaceFrame);
+  if (ProjectListMode == 0) Context_.Wood.CheckCabinetSizes();
 }
 void TCutListDriver::EmitCarcassParts() {
   Reset(false);
   Run(Orders().Carcass);
+  if (ProjectListMode == 0) Context_.Wood.CheckCabinetSizes();
 }
 void TCutListDriver::EmitDrawerParts() {
   Reset(false);
   Run(Orders().Drawer);
+  if (ProjectListMode == 0) Context_.Wood.CheckCabinetSizes();
 }
 void TCutListDriver::EmitDoorSizeParts() {
   Reset(false);
   Run(Orders().DoorSizes);
+  if (ProjectListMode == 0) Context_.Wood.CheckCabinetSizes();
 }
 void TCutListDriver::EmitDoorParts() {
   Reset(false);
   RunDoors();
+  if (ProjectListMode == 0) Context_.Wood.CheckCabinetSizes();
 }
 
 void TCutListDriver::EmitAllParts() {

@@ -67,13 +67,14 @@ scene::TCube* DoorCube(const TCabinetScene& scene, int index) {
 // A rail reaches into the mortise of each stile.
 void RailTenons(TEmitContext& c) { c.Wood.Length += c.Layout.DoorTenon; }
 
-void FinishRow(const std::string& group, TEmitContext& c) {
+// False when the part has no usable size: it is left out, files and all.
+bool FinishRow(const std::string& group, TEmitContext& c) {
   TWood& wood = c.Wood;
   wood.SearchWood = c.StockKey;
   wood.AddToEstimate();
   wood.PartNames = group;
   wood.TextStock = wood.SearchWood;
-  wood.AddPart();
+  return wood.AddPart();
 }
 
 void SetThickness(TEmitContext& c, double thickness) {
@@ -138,7 +139,7 @@ void EmitDoorPanels(const TPartDescriptor& part, TEmitContext& c) {
     wood.Length = length + c.Layout.DoorTenon - play;
     wood.Width = width + c.Layout.DoorTenon - c.Layout.DoorSlack;
   }
-  FinishRow(part.Group, c);
+  if (!FinishRow(part.Group, c)) return;
 
   std::vector<TPieceFile> pieces;
   if (c.Drawing) {
@@ -209,7 +210,7 @@ void EmitDoorMid(TEmitContext& c, TDoorArea area, int s, bool stiles) {
   wood.Length = length + c.Layout.DoorTenon;
   wood.Width = cab.dims[kMidWidth];
   wood.Quantity = quantity;
-  FinishRow(kind.Groups[int(area)][s], c);
+  if (!FinishRow(kind.Groups[int(area)][s], c)) return;
 
   // Every piece the row counts gets its own file, so none goes uncut.
   std::vector<TPieceFile> pieces;

@@ -208,7 +208,7 @@ void EmitPart(const TPartDescriptor& part, TEmitContext& c) {
     Measure(part, *cube, c);
   wood.PartNames = !c.Compression && !part.GroupUncompressed.empty() ? part.GroupUncompressed : part.Group;
   wood.TextStock = wood.SearchWood;
-  wood.AddPart();
+  if (!wood.AddPart()) return;  // no size: no row, no work, no file
   if (part.ExtraWork) part.ExtraWork(c);
   if (!part.HasPartFile) return;
   // Every piece a row counts must reach the saw and the nesting.
@@ -230,6 +230,7 @@ void WritePartFiles(const TPartDescriptor& part, TEmitContext& c, int k, const s
   auto writeFile = [&](const TPieceFile& piece) {
     dxf.SetFolder(c.DXFOut);
     if (piece.Flip) dxf.SetFlip(true);
+    dxf.SetPartName(piece.Code);
     dxf.OpenPartFile(piece.Code + c.StockKey + "A" + number, part.Kind);
     if (part.Outline)
       part.Outline(c);

@@ -82,7 +82,18 @@ bool IsSheetGoods(const std::string& stockKey) {
 
 TWood::TWood() { ClearLinearFeet(); }
 
-void TWood::AddPart() {
+bool TWood::AddPart() {
+  if (!PartSizeUsable()) {
+    // Named as the lists would: group text with its blanks closed up, then
+    // the cabinet's label.
+    std::string name;
+    for (char c : PartNames)
+      if (c != ' ' || (!name.empty() && name.back() != ' ')) name += c;
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    name += " " + PartLabel + std::to_string(FileCount + 1);
+    if (std::find(LeftOut.begin(), LeftOut.end(), name) == LeftOut.end()) LeftOut.push_back(std::move(name));
+    return false;
+  }
   if (PartCount < 0) PartCount = 0;
   if (PartTable.size() <= static_cast<std::size_t>(PartCount)) PartTable.resize(PartCount + 1);
   TPartRowRecord& row = PartTable[PartCount];
@@ -94,6 +105,7 @@ void TWood::AddPart() {
   row.PartNames = PartNames;
   row.Label = PartLabel + std::to_string(FileCount + 1);
   ++PartCount;
+  return true;
 }
 
 int TWood::FindOrAdd(std::vector<std::string>& names, std::vector<double>& sums, int& count,
@@ -114,6 +126,7 @@ void TWood::FindHardWood() { CurrentHardwood = FindOrAdd(HardwoodNames, Hardwood
 void TWood::FindPlyWood() { CurrentSheet = FindOrAdd(SheetNames, SheetSums_, PlyWoodCT, SearchWood); }
 
 void TWood::AddToEstimate() {
+  if (!PartSizeUsable()) return;  // left out of the run: bought for nothing
   if (IsSheetGoods(SearchWood)) {
     FindPlyWood();
     const double area = Length * Width * Quantity / DivideSquare;
@@ -162,6 +175,7 @@ void TWood::ListStock() {
 void TWood::ClearEstimate() {
   std::fill(HardwoodSums_.begin(), HardwoodSums_.end(), 0.0);
   std::fill(SheetSums_.begin(), SheetSums_.end(), 0.0);
+  LeftOut.clear();
 }
 
 void TWood::MergeParts() {
@@ -212,13 +226,33 @@ bool TWood::HasNegativeSize() const {
   return false;
 }
 
+std::string TWood::LeftOutText(const char* advice) const {
+  std::string text =
+      "Values in the cutlist width or length returned a zero or negative result. These parts were left out of the "
+      "cutlist and the part files:\r";
+  for (const std::string& name : LeftOut) text += "\r" + name;
+  return text + "\r\r" + advice;
+}
+
 bool TWood::CheckCabinetSizes() {
+  if (!LeftOut.empty()) {
+    if (Messages)
+      Messages->ShowWarningBox(LeftOutText(
+          "More doors then can fit, corner cabinet detached toekick. Correct the cabinet and save it."));
+    return false;
+  }
   if (!HasNegativeSize()) return true;
   if (Messages) Messages->ShowWarningBox(CabinetSizeWarning);
   return false;
 }
 
 bool TWood::CheckProjectSizes() {
+  if (!LeftOut.empty()) {
+    if (Messages)
+      Messages->ShowErrorBox(LeftOutText("Doors in a cabinet that is not wide enough, corner cabinet detached toekick. "
+                                         "Correct these cabinets and save them in the project."));
+    return false;
+  }
   if (!HasNegativeSize()) return true;
   if (Messages) Messages->ShowErrorBox(ProjectSizeError);
   return false;

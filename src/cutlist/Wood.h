@@ -89,8 +89,17 @@ class TWood {
   int CurrentHardwood = 0;
   int CurrentSheet = 0;
 
+  // Parts of the run left out for a length or width of 0 or less (or no
+  // number): each once, by group and label ("Door Panels(s) APL A1").
+  // Cleared with the estimate at the start of a run.
+  std::vector<std::string> LeftOut;
+
   // ---- operations ----
-  void AddPart();
+  // Appends the current part as a row; a part of no usable size is left out
+  // (recorded in LeftOut) and false is returned: nothing more of it, no
+  // part file either, may be made.
+  bool AddPart();
+  bool PartSizeUsable() const { return Length > 0 && Width > 0; }
   void AddToEstimate();
   void FindHardWood();
   void FindPlyWood();
@@ -102,6 +111,8 @@ class TWood {
   void ClearEstimate();
   void MergeParts();
   void ClearPartText();
+  // False, after telling the user (warning for a cabinet, error for a
+  // project), when the run left parts out or holds a row of negative size.
   bool CheckCabinetSizes();
   bool CheckProjectSizes();
   void SortParts();
@@ -151,6 +162,7 @@ class TWood {
   static int FindOrAdd(std::vector<std::string>& names, std::vector<double>& sums, int& count,
                        const std::string& key);
   bool HasNegativeSize() const;
+  std::string LeftOutText(const char* advice) const;
   // The linear-feet cell [column][species], the tables grown to hold it.
   void GrowLinearTables(int column, int species);
   int LinearSpeciesIndex(const std::string& species, const std::string& roughThickness);

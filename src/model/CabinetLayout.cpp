@@ -651,6 +651,7 @@ void ComputeCarcassOffsets(const TCabinetRecord& rec, const TLayoutSettings& st,
     L.DividerHalfHeight = halfH - L.TopOnSidesThickness - L.TopInSidesDepth - L.TopRailThickness -
                           L.DividerRailOffset + L.DividerTopDado;
   }
+  L.BoxDividerHalfHeight[0] = L.BoxDividerHalfHeight[1] = L.DividerHalfHeight;
   L.TopHalfWidth = c.d(1) / 2 - c.t(2) + L.TopDado + L.TopRabbet - L.ScribeLeft;
   L.BottomHalfWidth = c.d(1) / 2 - c.t(2) + L.BottomDado - L.ScribeLeft;
 

@@ -88,6 +88,10 @@ struct TCabinetLayout {
   double BlindPanelThickness[kSections] = {};
   double BackInset = 0, BackThicknessForTop = 0, BackThicknessForCarcass = 0, SleeperBackInset = 0;
   double SideHalfHeight = 0, DividerHalfHeight = 0, TopHalfWidth = 0, BottomHalfWidth = 0;
+  // The top ends of box dividers A and B as built, from which the positions
+  // on their faces are measured: DividerHalfHeight, except where a corner-45
+  // divider ends at the partition rail.
+  double BoxDividerHalfHeight[2] = {};
   double CarcassRailOffset = 0;
   // CarcassRailOffset where the dividers end under the carcass rails (no
   // top); with a top they reach the top, whatever the rails' offset.

@@ -243,7 +243,11 @@ void SizeDivider(const TPartContext& c, int member) {
     // meets the middle of the partition rail.
     const double h = (L.FullOpeningHeight - L.UpperOpeningHeight[0] - d[35]) + (d[35] - c.Cabinet.thk[13]) + d[47];
     divider.CubeHeight = float(h);
-    divider.SetPosition(1, PartitionRailY(c, m.Index, s.PRail[0]->CubeWidth, L.UpperOpeningHeight[0]) - h / 2);
+    const double top = PartitionRailY(c, m.Index, s.PRail[0]->CubeWidth, L.UpperOpeningHeight[0]);
+    divider.SetPosition(1, top - h / 2);
+    // The shelves and slides on its faces are measured from where it ends,
+    // not from the carcass top the drawer dividers reach.
+    c.Layout.BoxDividerHalfHeight[m.Index] = top + L.DividerTopDado;
   }
   double depth = L.FaceDepth - L.FaceFrameThickness;
   if (c.Cabinet.Parts[0] != 0) depth -= L.BackThickness + L.BackInset + L.InteriorScribeBack;

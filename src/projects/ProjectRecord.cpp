@@ -104,6 +104,15 @@ FileResult ReadProjectFile(const fs::path& path, TProjectRecord& project) {
   auto read = std::make_unique<TProjectRecord>();
   if (auto r = ReadRecordFile(path, *read); !r) return r;
   read->CabinetCount = read->Count();
+  // Every cabinet of the project is held to the cabinet file's rule: a
+  // length that is no number would build nothing and price "NAN".
+  auto cabinet = std::make_unique<TCabinetRecord>();
+  for (int s = 0; s < read->Count(); ++s) {
+    CopySlotToCabinet(*read, s, *cabinet, TSlotCopy::All);
+    if (const int bad = FirstNonFiniteLength(*cabinet); bad >= 0)
+      return {"The file \"" + path.filename().string() + "\" is damaged: the " + LengthName(bad) + " of cabinet A" +
+              std::to_string(s + 1) + "-" + read->FileName[s].Get() + " is not a number."};
+  }
   project = *read;
   return {};
 }

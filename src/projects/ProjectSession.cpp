@@ -54,6 +54,9 @@ constexpr const char* kProjectNoteRemoveRefused =
     "Cannot remove note from cabinet in project because no project is open at this time.";
 constexpr const char* kInfoAttachRefused =
     "Cannot attach project information while project is not open. Open a project to attach information to.";
+constexpr const char* kSaveAsOwnName =
+    "\" belongs to another project and was left as it is. Use \"Save Project File As...\" to save this project under "
+    "a name of its own.";
 constexpr const char* kInfoRemoveRefused =
     "Cannot remove information from project because no project is open at this time. Please open a project.";
 
@@ -197,6 +200,9 @@ void TProjectSession::ResetProject() {
     ForCustomerField(p, f, [&](auto& t) { t.Set(Controls.Customer[static_cast<int>(f)]); });
   p.LaborCost = 0.0;
   for (auto& name : p.FileName) name.Length = 0;
+  // The information flag lives in the reserved bytes, which a reset would
+  // otherwise carry over from the project open before.
+  SetInfoAttached(p, false);
 }
 
 bool TProjectSession::StoreCustomerFields() {
@@ -212,10 +218,21 @@ bool TProjectSession::StoreCustomerFields() {
   return true;
 }
 
+bool TProjectSession::MayWriteProjectFile() const {
+  std::error_code ec;
+  return OwnsFile_ || !fs::exists(ProjectPath(), ec);
+}
+
 bool TProjectSession::WriteProjectFile() {
   const std::string name = SaveJob.FileName;
   if (!IsProjectFileName(name)) {
     XiDialog1_.ShowErrorBox("The project cannot be saved as \"" + name + "\": that is not a project file name.");
+    return false;
+  }
+  // A project that was refused the file of another one never writes over
+  // it, whichever command saves.
+  if (!MayWriteProjectFile()) {
+    XiDialog1_.ShowOkBox("The project was not saved: the file \"" + name + kSaveAsOwnName);
     return false;
   }
   std::error_code ec;
@@ -319,6 +336,14 @@ void TProjectSession::AddCabinetsClick() {
         XiDialog1_.ShowErrorBox("\"" + name + "\" is not a cabinet file name. No cabinet was added.");
         return;
       }
+      // A slot keeps the name in the record's single-byte text: a name it
+      // cannot hold would be stored as another, on no disk.
+      if (Cp1252ToUtf8(Utf8ToCp1252(name)) != name) {
+        XiDialog1_.ShowErrorBox("The cabinet file name \"" + name +
+                                "\" holds characters a project cannot keep. Rename the file and add it again. "
+                                "No cabinet was added.");
+        return;
+      }
       if (auto r = ReadCabinetFile(Session_.LibraryFolder / name, read[k]); !r) {
         XiDialog1_.ShowErrorBox("The cabinet \"" + name + "\" cannot be added. " + r.Error +
                                 " No cabinet was added.");
@@ -371,7 +396,10 @@ void TProjectSession::AddCabinetsClick() {
   if (!FileBelongsToProject() && fs::exists(ProjectPath(), ec)) {
     write = XiDialog1_.ShowYesNoBox("The project file \"" + SaveJob.FileName +
                                     "\" already exists. Replace it with this new project?");
-    if (write) fs::remove(Session_.ProjectsFolder / RoomFileName(SaveJob.FileName), ec);
+    if (write) {
+      fs::remove(Session_.ProjectsFolder / RoomFileName(SaveJob.FileName), ec);
+      OwnsFile_ = true;
+    }
   }
   if (write) WriteProjectFile();
   RefreshProjectList();
@@ -400,9 +428,14 @@ void TProjectSession::SaveJobAsExecute() {
   const bool oldOwns = OwnsFile_;
   if (SaveJob.Execute()) {
     Session_.ProjectsFolder = SaveJob.Directory;
+    std::error_code ec;
+    // The dialog asked before replacing a file; another project's file
+    // replaced here takes its room file with it.
+    const bool replacing = fs::exists(ProjectPath(), ec) &&
+                           !(oldOwns && fs::equivalent(ProjectPath(), oldFolder / oldName, ec));
     bool saved = StoreCustomerFields();
     if (saved) {
-      OwnsFile_ = false;
+      OwnsFile_ = true;
       saved = WriteProjectFile();
     }
     if (!saved) {
@@ -411,8 +444,7 @@ void TProjectSession::SaveJobAsExecute() {
       Session_.ProjectsFolder = oldFolder;
       OwnsFile_ = oldOwns;
     } else {
-      if (NewProjectFlag == 1 && Session_.RoomOpen != 1) {
-        std::error_code ec;
+      if ((NewProjectFlag == 1 || replacing) && Session_.RoomOpen != 1) {
         fs::remove(Session_.ProjectsFolder / RoomFileName(SaveJob.FileName), ec);
         NewProjectFlag = 0;
       }
@@ -502,7 +534,8 @@ void TProjectSession::QuickJobSaveClick() {
   }
   if (CabinetFromProject() == 1) StoreProjectSlot();
   if (!StoreCustomerFields()) return;
-  WriteProjectFile();
+  // Nothing saved: the rooms are not written beside a file that is not ours.
+  if (!WriteProjectFile()) return;
   const int index = Controls.CabinetIndex;
   std::optional<std::string> room;
   if (index >= 0 && index < Project_->Count()) room = RoomSeam().FindCabinetRoom(Project_->FileName[index].Get());
@@ -575,6 +608,7 @@ void TProjectSession::DeleteProjectCabinet() {
     Controls.CabinetIndex = Controls.CabinetList.empty() ? -1 : 0;
     return;
   }
+  bool editorLost = false;
   if (Controls.CabinetList.size() < 2) {
     XiDialog1_.ShowWarningBox(kLastCabinet);
   } else {
@@ -601,6 +635,7 @@ void TProjectSession::DeleteProjectCabinet() {
       if (EditedSlot == deleted) {
         EditedSlot = -1;
         CabinetFromProject() = 0;
+        editorLost = true;
       } else if (EditedSlot > deleted) {
         --EditedSlot;
       }
@@ -611,6 +646,9 @@ void TProjectSession::DeleteProjectCabinet() {
   RoomRefreshPending = 1;
   Controls.CabinetIndex = Controls.CabinetList.empty() ? -1 : 0;
   SyncSession();
+  // The editor shows what the list shows: its own cabinet is gone, and
+  // edits to it would have nowhere to go.
+  if (editorLost && Services.ArmCabinetLoadClock) Services.ArmCabinetLoadClock();
 }
 
 void TProjectSession::CloseProjectExecute() {
@@ -845,12 +883,13 @@ void TProjectSession::SetProjectInformation(bool attached) {
   }
   const int selected = Session_.Controls.ProjectIndex;
   if (selected < 0) return;
+  SetInfoAttached(*Project_, attached);
+  // The list tells what the file holds: nothing changes there unsaved.
+  if (!WriteProjectFile()) return;
   // The flag belongs to the open project, whatever the list has selected.
   for (std::size_t i = 0; i < Controls.ProjectListing.size(); ++i)
     if (Controls.ProjectListing[i].Text == SaveJob.FileName && 4 * i + 3 < Proj.size())
       Proj[4 * i + 3] = attached ? "Yes" : "No";
-  SetInfoAttached(*Project_, attached);
-  WriteProjectFile();
   FillProjectListing();
   Session_.Controls.ProjectIndex = selected;
 }

@@ -125,6 +125,9 @@ class TProjectSession {
   void ResetProject();
   bool StoreCustomerFields();  // false when the labour cost is not a number
   bool WriteProjectFile();     // reports a failure
+  // False while the file at ProjectPath() is another project's, which this
+  // one was refused: nothing (project or rooms) is written there.
+  bool MayWriteProjectFile() const;
 
   // ---- commands ----
   void AddCabinetsClick();

@@ -30,6 +30,23 @@ class TClickFilter : public QObject {
   std::function<void(QObject*)> OnClick_;
 };
 
+// Watches the whole application: a key sent to a control of `window` that
+// is not shown (a control of a page left behind) is dropped, wherever the
+// focus was left.
+class THiddenKeyGuard : public QObject {
+ public:
+  explicit THiddenKeyGuard(QWidget* window) : QObject(window), Window_(window) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    if (watched == Window_ || !watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    return !widget->isVisible() && Window_->isAncestorOf(widget);
+  }
+
+ private:
+  QWidget* Window_;
+};
+
 // A tool button on `page`, captioned and hinted with `hint`, added to `into`.
 inline QToolButton* MakeToolButton(QWidget* page, QLayout* into, const char* name, const char* hint, bool checkable,
                                    bool down) {

@@ -2,6 +2,7 @@
 #include <QColor>
 #include <QImage>
 #include <QMainWindow>
+#include <QPointer>
 #include <QUrl>
 #include <array>
 #include <functional>
@@ -439,6 +440,17 @@ class TMainForm : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // After an accepted close: nothing more runs and the event loop ends.
+  void ShutDown();
+  bool Closed_ = false;
+  std::vector<QPointer<QAction>> OffAtClose_;  // what the close switched off
+  // A window shown again after its close takes commands again.
+  void showEvent(QShowEvent* event) override;
+
+ public:
+  bool Closed() const { return Closed_; }
+
+ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 };
 

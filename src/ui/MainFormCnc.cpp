@@ -69,7 +69,9 @@ void TMainForm::CreateCnc() {
   // values); the start-up check reports a file that cannot be read.
   TWoodServices& wood = WoodForm_->Services;
   wood.SetDefaultSheet = [this](double length, double width) { DXF1_->SetDefaultSheet(width, length); };
-  wood.BuildSheetSelect = [this] {
+  // The first build is the start-up's: values of the file no router can use
+  // are told then (a file that cannot be read is told by the start-up check).
+  wood.BuildSheetSelect = [this, started = false]() mutable {
     const TWoodForm& w = *WoodForm_;
     TSelectedSheets sheets;
     sheets.Materials = w.SelectedWoodReal;
@@ -77,7 +79,10 @@ void TMainForm::CreateCnc() {
     sheets.Lengths = w.LengthList;
     sheets.DefaultWidth = w.DefaultSheetWidth;
     sheets.DefaultLength = w.DefaultSheetLength;
-    BuildSheetSelect(Session_->DataFolder, *DXF1_, sheets);
+    const std::string message = BuildSheetSelect(Session_->DataFolder, *DXF1_, sheets);
+    if (started) return;
+    started = true;
+    if (!message.empty() && ReadTextList(Session_->DataFolder / "CNCSettings.inf")) XiDialog1_.ShowWarningBox(message);
   };
 
   auto* clock = new QTimer(this);

@@ -303,12 +303,19 @@ void TMainForm::CreateProjectControls() {
     ShowSessionControls();
   };
   connect(w.CabinetList, &QComboBox::activated, this, cabinetChosen);
-  connect(w.Buttons["ShowCustomer"], &QToolButton::toggled, this, [this](bool down) {
+  // The panels follow the button's click, as every skinned button's command
+  // does: its state after the press is the state asked for. (A press moves
+  // the check with its signals held back, so `toggled` never tells of it.)
+  QToolButton* showCustomer = w.Buttons["ShowCustomer"];
+  QToolButton* showShop = w.Buttons["ShowShop"];
+  connect(showCustomer, &QToolButton::clicked, this, [this, showCustomer] {
     if (Showing_) return;
+    const bool down = showCustomer->isChecked();
     RunProjectCommand([this, down] { Projects_->ShowCustomerClick(down); });
   });
-  connect(w.Buttons["ShowShop"], &QToolButton::toggled, this, [this](bool down) {
+  connect(showShop, &QToolButton::clicked, this, [this, showShop] {
     if (Showing_) return;
+    const bool down = showShop->isChecked();
     RunProjectCommand([this, down] { Projects_->ShowShopClick(down); });
   });
   for (std::size_t i = 0; i < std::size(kCustomerEdits); ++i) {

@@ -116,7 +116,8 @@ void TMainForm::CreateRoomControls() {
   Projects_->Rooms = &cab;
   // Rooms are written only beside an open project, under the project's name.
   cab.RoomFilePlace = [this]() -> std::optional<fs::path> {
-    if (!Projects_->IsOpen()) return std::nullopt;
+    // A project refused another's file writes no rooms beside it either.
+    if (!Projects_->IsOpen() || !Projects_->MayWriteProjectFile()) return std::nullopt;
     const std::string name = RoomFileName(Projects_->SaveJob.FileName);
     if (name.empty()) return std::nullopt;
     return Session_->ProjectsFolder / name;

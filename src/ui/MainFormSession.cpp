@@ -94,7 +94,9 @@ void TMainForm::CreateSession() {
   };
   s.ShowDimensionPage = [this] {
     if (auto* pages = findChild<QTabWidget*>(QStringLiteral("AdvPageControl1"))) pages->setCurrentIndex(0);
-    DimsSort_->setFocus();
+    // Only on the Cabinet tab: a pick on another page must not send that
+    // page's keys to the dimension list behind it.
+    if (DimsSort_->isVisible()) DimsSort_->setFocus();
   };
   s.ReadShopRecord = [this] {
     const fs::path path = Session_->DataFolder / "Shop.inf";
@@ -306,6 +308,7 @@ void TMainForm::CreateSessionControls() {
   connect(exitProgram, &QAction::triggered, this, &QWidget::close);
   connect(mail, &QAction::triggered, this, &TMainForm::EmailSendExecute);
   connect(PageControl_, &QTabWidget::currentChanged, this, &TMainForm::AdvPageControl2Change);
+  qApp->installEventFilter(new THiddenKeyGuard(this));
 }
 
 bool TMainForm::StartUp() {
@@ -321,6 +324,10 @@ bool TMainForm::StartUp() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+  if (Closed_) {
+    event->accept();
+    return;
+  }
   const bool close = Session_->CloseQuery();
   ShowSessionControls();
   if (!close) {
@@ -329,6 +336,35 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   }
   Session_->FormClose();
   event->accept();
+  ShutDown();
+}
+
+void TMainForm::ShutDown() {
+  // Once the close is accepted the program is on its way out: a command
+  // still queued behind the close (a menu choice, a press, a clock armed a
+  // moment before) must not open a window that would keep it alive.
+  Closed_ = true;
+  for (QTimer* timer : findChildren<QTimer*>()) timer->stop();
+  OffAtClose_.clear();
+  for (QAction* action : findChildren<QAction*>())
+    if (action->isEnabled()) {
+      OffAtClose_.emplace_back(action);
+      action->setEnabled(false);
+    }
+  if (centralWidget()) centralWidget()->setEnabled(false);
+  if (menuBar()) menuBar()->setEnabled(false);
+  QCoreApplication::exit(0);
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!Closed_) return;
+  Closed_ = false;
+  for (const QPointer<QAction>& action : OffAtClose_)
+    if (action) action->setEnabled(true);
+  OffAtClose_.clear();
+  if (centralWidget()) centralWidget()->setEnabled(true);
+  if (menuBar()) menuBar()->setEnabled(true);
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
@@ -378,7 +414,9 @@ void TMainForm::LibraryListingActivated(int index) {
 void TMainForm::AdvPageControl2Change(int index) {
   // Every page change sizes the room again from the room size in force.
   if (RoomDressing_) RoomDressing_->SizeRoom(CabForm_->RoomSize);
-  const QWidget* page = PageControl_->widget(index);
+  QWidget* const page = PageControl_->widget(index);
+  // The keys go to the page now shown, not to a control of the one left.
+  if (page && !page->isAncestorOf(focusWidget())) page->setFocus(Qt::OtherFocusReason);
   const QString name = page ? page->objectName() : QString();
   if (name == QLatin1String("ToolBarA") && Session_->ProjectCabinetCount == 0) {
     Session_->Controls.LibraryEnabled = true;

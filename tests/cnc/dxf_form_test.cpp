@@ -2,6 +2,7 @@
 // routines that pick the shape. Every written file is read back by ezdxf
 // when the run ends (CncFixture.h).
 #include <cstring>
+#include <functional>
 
 #include "CncFixture.h"
 #include "cnc/DXFForm.h"
@@ -145,6 +146,53 @@ TEST_F(Outlines, ReliefVerticesFollowBitDepthStepAndOverBore) {
                                                       "30,12", "0,12"}));
   const auto items = Items(ReadBytes(file));
   EXPECT_EQ(items[19], "-0.875") << "cut depth is the thickness plus the over-bore";
+}
+
+// The steps of a part narrower than the bit would reach past it, and a
+// notch longer than its part crosses its own outline: such a part is cut as
+// its listed rectangle, and the run names it.
+TEST_F(Outlines, AnOutlineThatCannotFitItsPartIsItsListedRectangle) {
+  Dxf.BitDiameter = 0.375;
+  Dxf.DXFName = "Base1.k3D";  // the cabinet the run lists
+  Part.Depth = 0.625;
+  struct Case {
+    double width, length;
+    std::function<void(TDXFForm&)> draw;
+    std::vector<std::string> vertices, said;
+  };
+  const Case cases[] = {
+      {0.0625, 10, [](TDXFForm& f) { f.DrawOutline(); }, {"0,0", "10,0", "10,0.0625", "0,0.0625"},
+       {"DrPanel1A is drawn as a plain 10 x 1/16 rectangle: the notches and steps of its outline do not fit the part.",
+        "DrPanel1A (1/16 wide) is narrower than the router bit (3/8)."}},
+      {0.15625, 10, [](TDXFForm& f) { f.DrawTopOutline(); }, {"0,0", "10,0", "10,0.15625", "0,0.15625"},
+       {"DrPanel1A is drawn as a plain 10 x 5/32 rectangle: the notches and steps of its outline do not fit the part.",
+        "DrPanel1A (5/32 wide) is narrower than the router bit (3/8)."}},
+      // Fits, but narrower than the bit all the same.
+      {5, 0.25, [](TDXFForm& f) { f.DrawOutline(); },
+       {"0,5", "0,0.1875", "0,0.1875", "0,0", "0.25,0", "0.25,0.1875", "0.25,0.1875", "0.25,5", "0,5"},
+       {"DrPanel1A (1/4 long) is shorter than the router bit (3/8)."}},
+      // A rail notch longer than the divider.
+      {11, 2.4375,
+       [](TDXFForm& f) {
+         f.DividerNotches = {1, 1, 0, 0, 3.25, 0.75, 2};
+         f.DrawDividerOutline();
+       },
+       {"0,0", "2.4375,0", "2.4375,11", "0,11"},
+       {"DrPanel1A is drawn as a plain 2 7/16 x 11 rectangle: the notches and steps of its outline do not fit the "
+        "part."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    Part.Width = c.width;
+    Part.Length = c.length;
+    Form.BeginPart("DrPanel1A");
+    const fs::path file = Draw("DrPanel1A-Oak-0-625-A1", [&] { c.draw(Form); });
+    EXPECT_EQ(Vertices(file), c.vertices);
+    std::vector<std::string> said;
+    for (const std::string& s : c.said) said.push_back("Base1.k3D: " + s);
+    EXPECT_EQ(Form.Messages, said);
+    Form.Messages.clear();
+  }
 }
 
 TEST_F(Outlines, SideOutlineFollowsRaisedFrameToekickAndSleepers) {

@@ -242,6 +242,25 @@ TEST_F(DxfFiles, NamesNeverLeaveTheOutputFolderNorShiftListFields) {
   EXPECT_EQ(FilesBelow(Root), (std::vector<std::string>{"Data/", "Data/DXFFolder/"}));
 }
 
+// A name on two lines (a cabinet, stock or project name, or a material
+// folder) gives one list line per part file all the same.
+TEST_F(DxfFiles, LineBreaksInNamesKeepOneListLinePerPartFile) {
+  Dxf.Enable = true;
+  Dxf.DXFOut = "Oak\r\nPly-0.75";
+  Dxf.DXFName = "Base\r\nLeft.k3D";
+  Dxf.DXFProject = "Smith\nJob.kpJ";
+  Part = {12, 30, 0.75, "Oak\rRed-3/4", 0};
+  WritePart(Dxf, "Side\r\nLeft-A1");
+  WritePart(Dxf, "Top-A1");
+  const auto lines = Items(ReadBytes(Dxf.PartsListPath()));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "Side  Left-A1.dxf,12,30,0.75,Oak Red-3/4,A1,Base  Left.k3D,Smith Job.kpJ");
+  EXPECT_EQ(GetField(lines[1], 0, ','), "Top-A1.dxf");
+  EXPECT_EQ(FilesBelow(Dxf.OutputFolder()), (std::vector<std::string>{"DXFParts.txt", "Oak  Ply-0.75/",
+                                                                      "Oak  Ply-0.75/Side  Left-A1.dxf",
+                                                                      "Oak  Ply-0.75/Top-A1.dxf"}));
+}
+
 TEST_F(DxfFiles, WriteFailuresAreCountedAndTheRunGoesOn) {
   Dxf.Enable = true;
   // A plain file where the material folder belongs: nothing can go in it.
@@ -388,7 +407,7 @@ TEST(DxfText, FieldsExtensionsPathsAndNames) {
                        {"/data/DXFFolder/Oak-0.75-1.dxf", "Oak-0.75-1.dxf"}})
     EXPECT_EQ(StripPath(c.in), c.out) << c.in;
   for (const Pair c : {Pair{"Oak-0.75", "Oak-0.75"}, {"a/b\\c:d", "a_b_c_d"}, {"Red, Oak", "Red; Oak"},
-                       {"..", "__"}, {".", "_"}, {"", "_"}, {"..x", "..x"}})
+                       {"..", "__"}, {".", "_"}, {"", "_"}, {"..x", "..x"}, {"a\r\nb", "a  b"}})
     EXPECT_EQ(OutputName(c.in), c.out) << c.in;
 }
 

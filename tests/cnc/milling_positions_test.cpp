@@ -17,6 +17,7 @@ TCabinetLayout Reference() {
   TCabinetLayout L;
   L.SideHalfHeight = 15;
   L.DividerHalfHeight = 14;
+  L.BoxDividerHalfHeight[0] = L.BoxDividerHalfHeight[1] = 14;
   L.TopHalfWidth = 20;
   L.BottomHalfWidth = 19;
   L.PartitionLeftEnd[0] = 18;

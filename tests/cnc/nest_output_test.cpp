@@ -272,6 +272,14 @@ TEST_F(NestOutput, CncSettingsKeepValuesOnBadInputAndWriteWhole) {
   EXPECT_EQ(Dxf.BitDiameter, 0.375);
   EXPECT_EQ(Dxf.Kerf, 0.1);
 
+  // A number no router can use is refused like no number, with the reason.
+  Write(Data / "CNCSettings.inf", "1e308\r\n0.125\r\n");
+  EXPECT_EQ(ReadCNCSettings(Data, Dxf),
+            "CNCSettings.inf holds no usable value for: router bit; the value before is kept. The router bit size "
+            "cannot be above 10 in.");
+  EXPECT_EQ(Dxf.BitDiameter, 0.375);
+  EXPECT_EQ(Dxf.Kerf, 0.125);
+
   Write(Data / "CNCSettings.inf", "0.25\r\n0.125\r\n/shop/nests\r\n");
   EXPECT_EQ(ReadCNCSettings(Data, Dxf), "");
   EXPECT_EQ(Dxf.BitDiameter, 0.25);
@@ -301,7 +309,9 @@ TEST_F(NestOutput, CncValuesAndOverCutAreChecked) {
   for (const Case& c : {Case{TCncValue::HoleSpacing, 0, false}, Case{TCncValue::HoleSpacing, 1.25, true},
                         Case{TCncValue::HoleDiameter, 0, false}, Case{TCncValue::BitDiameter, -0.1, false},
                         Case{TCncValue::BitDiameter, 0, true}, Case{TCncValue::Kerf, -0.01, false},
-                        Case{TCncValue::Kerf, 0, true}})
+                        Case{TCncValue::Kerf, 0, true}, Case{TCncValue::BitDiameter, 10, true},
+                        Case{TCncValue::BitDiameter, 10.01, false}, Case{TCncValue::Kerf, 1e308, false},
+                        Case{TCncValue::HoleSpacing, 10, true}, Case{TCncValue::HoleSpacing, 12, false}})
     EXPECT_EQ(CheckCncValue(c.which, c.value).empty(), c.ok) << static_cast<int>(c.which) << " " << c.value;
 
   const std::string range = "Value must be in the 0.000 to 0.035 range.";

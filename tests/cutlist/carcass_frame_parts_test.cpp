@@ -226,6 +226,7 @@ TEST_F(FrameRig, SideFrameStileHolesHoldForTheirOwnFileOnly) {
 TEST_F(FrameRig, InnerPanelsRecordTheirDadosOnTheirCarryingFaces) {
   layout.SideHalfHeight = 20;
   layout.DividerHalfHeight = 18;
+  layout.BoxDividerHalfHeight[0] = layout.BoxDividerHalfHeight[1] = 18;
   layout.TopHalfWidth = 17;
   layout.BottomHalfWidth = 16;
   layout.PartitionLeftEnd[0] = 10;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "CutListRig.h"
+#include "core/XiDialog.h"
 #include "model/DoorBuilder.h"
 
 namespace trevona::testing {
@@ -328,6 +330,44 @@ TEST_F(DoorRig, PanelFilesOnePerPanelAndGlassAtItsOwnThickness) {
                        "Glass-0.1875/DrPanel3A-Glass-0-1875-A1", "Glass-0.1875/DrPanel4A-Glass-0-1875-A1",
                        "Glass-0.1875/DrPanel5A-Glass-0-1875-A1", "Glass-0.1875/DrPanel6A-Glass-0-1875-A1"}));
   EXPECT_FALSE(drawing.Text);  // the user's text switch is back as it was
+}
+
+// Doors over pull-outs in a section without a pull-out opening come out
+// shorter than nothing: such parts make no row and no file,
+// and the run names each once.
+TEST_F(DoorRig, PartsOfNoSizeAreLeftOutAndNamedOnce) {
+  TScriptedMessages script;
+  TXiDialog dialog(&script);
+  wood.Messages = &dialog;
+  cabinet.Sections[0][kPull] = 2;
+  cabinet.Sections[0][kLower] = 1;
+  cabinet.NumberPanels = 2;
+  cabinet.Parts[67] = 1;  // raised panels: frames, panels and mid members
+  Build();
+  script.Answers = {TBoxButton::Ok};
+  driver.EmitDoorParts();
+  // The panels of the doors over the pull-outs come out shorter than
+  // nothing; their frames (one inch high) are still parts.
+  EXPECT_EQ(wood.LeftOut, std::vector<std::string>{"Door Panels(s) APL A1"});
+  for (const TPartRowRecord& row : Rows()) {
+    EXPECT_GT(row.Length, 0) << row.PartNames;
+    EXPECT_GT(row.Width, 0) << row.PartNames;
+    EXPECT_NE(row.PartNames, "Door Panels(s)      APL");
+  }
+  EXPECT_EQ(Group("Door Left Stile(s)  APL").size(), 2u);
+  for (const TRecordedFile& f : drawing.Files) EXPECT_NE(f.Name.rfind("PullPanel", 0), 0u) << f.Name;
+  EXPECT_TRUE(std::any_of(drawing.Files.begin(), drawing.Files.end(),
+                          [](const TRecordedFile& f) { return f.Name.rfind("DrPanel1A-", 0) == 0; }));
+  ASSERT_EQ(script.Shown.size(), 1u);
+  EXPECT_EQ(script.Shown[0].Kind, TBoxKind::Warning);
+  EXPECT_NE(script.Shown[0].Message.find("\rDoor Panels(s) APL A1\r"), std::string::npos) << script.Shown[0].Message;
+
+  // The next run starts with nothing left out.
+  cabinet.Sections[0][kPull] = 0;
+  Build();
+  driver.EmitDoorParts();
+  EXPECT_TRUE(wood.LeftOut.empty());
+  EXPECT_EQ(script.Shown.size(), 1u);
 }
 
 TEST_F(DoorRig, MidCountsOverTheOptions) {

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -248,13 +249,15 @@ TEST(WoodParts, TablesGrowPastTenThousandRowsAndClearEveryRow) {
 TEST(WoodParts, SizeChecksShowTheirTextsInTheirKindOfBox) {
   TScriptedMessages script;
   TXiDialog dialog(&script);
-  TWood wood = WoodWith({{1, 0, 2, 0.75, "Oak-3/4", "a", 0}});
+  TWood wood = WoodWith({{1, 1, 2, 0.75, "Oak-3/4", "a", 0}});
   wood.Messages = &dialog;
-  EXPECT_TRUE(wood.CheckCabinetSizes());  // length 0: merged rows hold 0
+  wood.PartTable[0].Length = 0;  // merged rows hold 0
+  EXPECT_TRUE(wood.CheckCabinetSizes());
   EXPECT_TRUE(wood.CheckProjectSizes());
   EXPECT_TRUE(script.Shown.empty());
 
-  Emit(wood, {1, 10, -0.1, 0.75, "Oak-3/4", "b", 0});
+  // A row of negative size (none comes from a part) is told as it stands.
+  wood.PartTable[0].Width = -0.1;
   script.Answers = {TBoxButton::Ok, TBoxButton::Ok};
   EXPECT_FALSE(wood.CheckCabinetSizes());
   EXPECT_FALSE(wood.CheckProjectSizes());
@@ -264,6 +267,34 @@ TEST(WoodParts, SizeChecksShowTheirTextsInTheirKindOfBox) {
   EXPECT_EQ(script.Shown[1].Kind, TBoxKind::Error);
   EXPECT_EQ(script.Shown[1].Message, TWood::ProjectSizeError);
   EXPECT_NE(std::string(TWood::CabinetSizeWarning).find("result.\r\rMore doors"), std::string::npos);
+  wood.PartTable[0].Width = 2;
+
+  // Parts of no size never become rows nor count in the estimate; each is
+  // named once, in the box of the run's kind.
+  script.Shown.clear();
+  wood.SearchWood = "Oak-3/4";
+  for (double width : {-0.1, 0.0, std::nan("")}) {
+    wood.Length = 10;
+    wood.Width = width;
+    wood.AddToEstimate();
+    Emit(wood, {1, 10, width, 0.75, "Oak-3/4", "Door   Stile(s)   APL", 2});
+  }
+  Emit(wood, {1, -3, 2, 0.75, "Oak-3/4", "Shelve(s)", 2});
+  EXPECT_EQ(wood.PartCount, 1);
+  EXPECT_EQ(wood.HardwoodSum(0), 0);
+  EXPECT_EQ(wood.LeftOut, (std::vector<std::string>{"Door Stile(s) APL A3", "Shelve(s) A3"}));
+  script.Answers = {TBoxButton::Ok, TBoxButton::Ok};
+  EXPECT_FALSE(wood.CheckCabinetSizes());
+  EXPECT_FALSE(wood.CheckProjectSizes());
+  ASSERT_EQ(script.Shown.size(), 2u);
+  EXPECT_EQ(script.Shown[0].Kind, TBoxKind::Warning);
+  EXPECT_EQ(script.Shown[1].Kind, TBoxKind::Error);
+  for (const auto& box : script.Shown)
+    EXPECT_NE(box.Message.find("left out of the cutlist and the part files:\r\rDoor Stile(s) APL A3\rShelve(s) A3\r\r"),
+              std::string::npos)
+        << box.Message;
+  wood.ClearEstimate();
+  EXPECT_TRUE(wood.LeftOut.empty());
 }
 
 TEST(WoodParts, FitSheetWidthTurnsOnlySheetPartsThatFitAcross) {

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstring>
 
 #include "ProjectFixture.h"
@@ -167,17 +168,39 @@ TEST_F(ProjectCommands, DamagedFilesAreRefusedAndChangeNothing) {
 }
 
 // Deleting the cabinet that is in the editor: the next quick save must not
-// put it over the cabinet that moved into its slot.
+// put it over the cabinet that moved into its slot, and the editor goes on
+// with the cabinet the list shows, whose edits are saved.
 TEST_F(ProjectCommands, ADeletedCabinetIsNeverSavedOverItsSuccessor) {
   MakeJob();
   LoadCabinet(1);
   Session.CurrentCabinet.dims[1] = 40;
   Projects.Controls.CabinetIndex = 1;
+  const int loads = CabinetLoads;
   Boxes.Answers = {Yes};
   Projects.DeleteCabinetClick();
-  Projects.QuickJobSaveClick();
+  Projects.QuickJobSaveClick();  // before the load: nothing of the deleted one is stored
   ExpectFile("Job.kpJ", {"Base12.k3D", "Base24.k3D"}, {12, 24});
   EXPECT_EQ(Session.CabinetFromProject, 0);
+
+  ASSERT_EQ(CabinetLoads, loads + 1);  // the window's clock loads the list's selection
+  Projects.CabinetLoadClockTimer();
+  EXPECT_EQ(Session.CurrentCabinet.dims[1], 12);
+  EXPECT_EQ(Session.CabinetFromProject, 1);
+  Session.CurrentCabinet.dims[1] = 13;
+  Projects.QuickJobSaveClick();
+  ExpectFile("Job.kpJ", {"Base12.k3D", "Base24.k3D"}, {13, 24});
+
+  // Deleting another cabinet than the one in the editor loads nothing.
+  MakeCabinet("Base30.k3D", 30);
+  Boxes.Answers = {No};
+  SelectCabinets({"Base30.k3D"});
+  Projects.AddCabinetsClick();
+  Projects.CabinetLoadClockTimer();
+  const int before = CabinetLoads;
+  Projects.Controls.CabinetIndex = 2;
+  Boxes.Answers = {Yes};
+  Projects.DeleteCabinetClick();
+  EXPECT_EQ(CabinetLoads, before);
 }
 
 // After an open the editor shows slot 0: its edits are saved, every time.
@@ -225,6 +248,126 @@ TEST_F(ProjectCommands, ANewProjectAsksBeforeReplacingAnotherProjectsFile) {
   ExpectFile("Untitled.kpJ", {"Base24.k3D"}, {24});
   EXPECT_FALSE(fs::exists(Data / "Projects" / "Untitled.krm"));
   EXPECT_NE(LastBox().find("Untitled.kpJ"), std::string::npos);
+}
+
+// After "No" to replacing another project's file the new project has no
+// file: every command that saves leaves that file (and its rooms) alone
+// and says how to save; Save As gives the project its own file.
+TEST_F(ProjectCommands, ANewProjectRefusedAnotherFileNeverWritesIt) {
+  SelectCabinets({"Base12.k3D"});
+  Projects.AddCabinetsClick();
+  ASSERT_TRUE(WriteFileAtomic(Data / "Projects" / "Untitled.krm", "room"));
+  const auto old = ReadWholeFile(Data / "Projects" / "Untitled.kpJ");
+  Boxes.Answers = {Yes, No};
+  SelectCabinets({"Base18.k3D", "Base24.k3D"});
+  Projects.AddCabinetsClick();
+  ASSERT_EQ(Names(Projects.Project()), (Strings{"Base18.k3D", "Base24.k3D"}));
+  EXPECT_FALSE(Projects.MayWriteProjectFile());
+
+  Projects.Services.NoteEditor = [] { return std::string("sink left"); };
+  struct Case {
+    const char* what;
+    std::vector<TBoxButton> answers;
+    std::function<void()> run;
+  };
+  const Case cases[] = {
+      {"quick save", {Ok}, [&] { Projects.QuickJobSaveClick(); }},
+      {"customer panel", {Ok}, [&] {
+         Projects.ShowCustomerClick(true);
+         Projects.CustomerChange(TCustomerField::LastName, "Walnut");
+         Projects.ShowCustomerClick(false);
+       }},
+      {"note", {Ok}, [&] { Projects.AddNoteExecute(); }},
+      {"information", {Ok}, [&] { Projects.AttachProjectNoteExecute(); }},
+      {"part change", {Yes, Ok}, [&] { Projects.ChangeProjectPartClick(); }},
+      {"delete", {Yes, Ok}, [&] {
+         Projects.Controls.CabinetIndex = 1;
+         Projects.DeleteCabinetClick();
+       }},
+  };
+  Wood.Controls.CabinetPartsSortIndex = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Boxes.Answers.assign(c.answers.begin(), c.answers.end());
+    c.run();
+    EXPECT_TRUE(Boxes.Answers.empty());
+    EXPECT_EQ(ReadWholeFile(Data / "Projects" / "Untitled.kpJ"), old);
+    EXPECT_EQ(LastBox(), "The project was not saved: the file \"Untitled.kpJ\" belongs to another project and was "
+                         "left as it is. Use \"Save Project File As...\" to save this project under a name of its own.");
+  }
+  EXPECT_EQ(ReadWholeFile(Data / "Projects" / "Untitled.krm"), std::optional<std::string>("room"));
+
+  Files.Answers.push_back(Data / "Projects" / "Second.kpJ");
+  Projects.SaveJobAsExecute();
+  ExpectFile("Second.kpJ", {"Base18.k3D"}, {18});
+  LoadCabinet(0);
+  Session.CurrentCabinet.dims[1] = 19;
+  Projects.QuickJobSaveClick();
+  ExpectFile("Second.kpJ", {"Base18.k3D"}, {19});
+  EXPECT_EQ(ReadWholeFile(Data / "Projects" / "Untitled.kpJ"), old);
+}
+
+// Save As over another project's file replaces its room file too; over the
+// project's own file the rooms stay.
+TEST_F(ProjectCommands, SaveAsOverAnotherProjectTakesItsRoomFileAway) {
+  MakeJob();
+  ASSERT_TRUE(WriteFileAtomic(Data / "Projects" / "Job.krm", "rooms of Job"));
+  Files.Answers.push_back(Data / "Projects" / "Job.kpJ");
+  Projects.SaveJobAsExecute();
+  EXPECT_TRUE(fs::exists(Data / "Projects" / "Job.krm"));
+
+  Projects.CloseProjectExecute();
+  Boxes.Answers = {Yes};  // Untitled.kpJ, the first file of Job, is replaced
+  SelectCabinets({"Base18.k3D"});
+  Projects.AddCabinetsClick();
+  Files.Answers.push_back(Data / "Projects" / "Job.kpJ");
+  Projects.SaveJobAsExecute();
+  ExpectFile("Job.kpJ", {"Base18.k3D"}, {18});
+  EXPECT_FALSE(fs::exists(Data / "Projects" / "Job.krm"));
+}
+
+// The record's text holds Windows-1252 only: a name beyond it would be kept
+// as another name, so it is refused when it is added.
+TEST_F(ProjectCommands, ACabinetNameTheProjectCannotHoldIsRefused) {
+  MakeCabinet("北京.k3D", 20);
+  SelectCabinets({"Base12.k3D", "北京.k3D"});
+  Boxes.Answers = {Ok};
+  Projects.AddCabinetsClick();
+  EXPECT_NE(LastBox().find("\"北京.k3D\""), std::string::npos) << LastBox();
+  EXPECT_FALSE(Projects.IsOpen());
+  EXPECT_FALSE(fs::exists(Data / "Projects" / "Untitled.kpJ"));
+
+  MakeCabinet("Café.k3D", 21);  // in the code page: kept as it is
+  SelectCabinets({"Café.k3D"});
+  Projects.AddCabinetsClick();
+  ExpectFile("Untitled.kpJ", {"Café.k3D"}, {21});
+}
+
+// A cabinet slot holding a length that is no number is refused as the
+// cabinet file would be, by the slot's name; the open project stays.
+TEST_F(ProjectCommands, AProjectWithALengthThatIsNoNumberIsRefused) {
+  MakeJob();
+  auto p = ReadProject("Job.kpJ");
+  p->Dims[1][1] = std::nan("");
+  ASSERT_TRUE(WriteProjectFile(Data / "Projects" / "Bad.kpJ", *p));
+  p = ReadProject("Job.kpJ");
+  p->Thick[3][2] = INFINITY;
+  p->Dims[1][5] = std::nan("");  // past the cabinet count: never read
+  ASSERT_TRUE(WriteProjectFile(Data / "Projects" / "BadThickness.kpJ", *p));
+  Projects.RefreshProjectList();
+  const auto open = std::make_unique<TProjectRecord>(Projects.Project());
+
+  Boxes.Answers = {Ok};
+  Projects.OpenJobFileExecute();
+  Files.Answers.push_back(Data / "Projects" / "Bad.kpJ");
+  Projects.OpenJobClockTimer();
+  EXPECT_EQ(LastBox(), "The project \"Bad.kpJ\" cannot be opened. The file \"Bad.kpJ\" is damaged: the dimension "
+                       "\"" + std::string(kDimensionNames[1]) + "\" of cabinet A2-Base18.k3D is not a number.");
+  Boxes.Answers = {Ok};
+  OpenFromList("BadThickness.kpJ");
+  EXPECT_NE(LastBox().find("of cabinet A3-Base24.k3D"), std::string::npos) << LastBox();
+  EXPECT_EQ(std::memcmp(&Projects.Project(), open.get(), sizeof(TProjectRecord)), 0);
+  EXPECT_EQ(Projects.SaveJob.FileName, "Job.kpJ");
 }
 
 TEST_F(ProjectCommands, DuplicatesAreFoundInTheStoredForm) {

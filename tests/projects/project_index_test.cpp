@@ -69,6 +69,32 @@ TEST_F(ProjectIndex, InformationGoesIntoTheOpenProjectsOwnFile) {
   EXPECT_EQ(Index()[7], "No");
 }
 
+// The flag is the project's: a project started after one with information
+// attached starts without it.
+TEST_F(ProjectIndex, ANewProjectStartsWithoutTheInformationOfTheOneBefore) {
+  TCabinetRecord c = Session.CurrentCabinet;
+  c.FileName.Set("Alpha.k3D");
+  ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / "Alpha.k3D", c));
+  for (const char* name : {"First.kpJ", "Second.kpJ"}) {
+    Files.Selections.push_back(std::vector<fs::path>{Data / "Cabinets" / "Alpha.k3D"});
+    if (fs::exists(Data / "Projects" / "Untitled.kpJ")) Boxes.Answers = {Yes};  // First's first file
+    Projects.AddCabinetsClick();
+    Projects.CustomerChange(TCustomerField::FirstName, name);
+    Files.Answers.push_back(Data / "Projects" / name);
+    Projects.SaveJobAsExecute();
+    if (std::string(name) == "First.kpJ") Projects.AttachProjectNoteExecute();
+    Projects.CloseProjectExecute();
+  }
+  Projects.RefreshProjectList();
+  const auto index = Index();
+  ASSERT_EQ(index.size(), 12u);  // Second, then Untitled
+  EXPECT_EQ(index[0], "First.kpJ Last");
+  EXPECT_EQ(index[3], "Yes");
+  EXPECT_EQ(index[4], "Second.kpJ Last");
+  EXPECT_EQ(index[7], "No");
+  EXPECT_EQ(Projects.Controls.ProjectListing[1].Hint, "");
+}
+
 TEST_F(ProjectIndex, HidingTheCustomerPanelWritesOnlyAnOpenProject) {
   Projects.ShowCustomerClick(true);
   Projects.CustomerChange(TCustomerField::FirstName, "Nobody");

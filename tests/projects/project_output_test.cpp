@@ -210,10 +210,15 @@ TEST_F(ProjectOutput, ProjectDxfRunWritesOnlyIntoTheDxfFolderAndASecondRunReplac
 
 TEST_F(ProjectOutput, ARefusedProjectEndsTheDxfRunWithoutQuestionOrNesting) {
   MakeProject({24, 1});  // a one-inch face frame leaves rails of negative length
-  Boxes.Answers = {TBoxButton::Ok};
+  // The size error, then the toe kick too short for its notches.
+  Boxes.Answers = {TBoxButton::Ok, TBoxButton::Ok};
   Runs->ProjectCommand(TDxfProjectKind::AllCabinets);
   Calc->CutClockTimer();
-  EXPECT_TRUE(ShownBox(Wood1.ProjectSizeError));
+  ASSERT_FALSE(Boxes.Shown.empty());
+  EXPECT_EQ(Boxes.Shown[0].Kind, TBoxKind::Error);
+  EXPECT_NE(LastBox().find("These parts were left out of the cutlist and the part files:\r\r"), std::string::npos)
+      << LastBox();
+  EXPECT_EQ(PartsList().size(), Dxf.FileList.size());  // no file of a part left out
   EXPECT_FALSE(ShownBox(kDxfProcessingQuestion));
   EXPECT_EQ(NestClocks, 0);
   EXPECT_EQ(Calc->ProgressPosition, 0);

@@ -19,6 +19,7 @@
 #include "model/Control3DForm.h"
 #include "platform/scene/Scene.h"
 #include "ui/MainForm.h"
+#include "ByHand.h"
 
 namespace trevona {
 
@@ -91,7 +92,7 @@ class PagesWindow : public ::testing::Test {
     c.FileName.Set(name);
     ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / name, c));
     Files.Selections.push_back(std::vector<std::filesystem::path>{Data / "Cabinets" / name});
-    Form->findChild<QToolButton*>("AddCabinets")->click();
+    byhand::Press(Form->findChild<QToolButton*>("AddCabinets"));
     RunOut(Form->SessionTimer("CabinetLoadClock"));
   }
   std::string LastMessage() const { return Boxes.Shown.empty() ? std::string() : Boxes.Shown.back().Message; }

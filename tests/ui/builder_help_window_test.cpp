@@ -91,7 +91,7 @@ TEST_F(PagesWindow, HelpShowsThePagesOfTheHelpFolderOnly) {
   EXPECT_EQ(help->CurrentPage().filename(), "tab-setup.html");
   auto* back = help->findChild<QPushButton*>(QStringLiteral("HelpBack"));
   ASSERT_TRUE(back->isEnabled());
-  back->click();
+  byhand::Press(back);
   EXPECT_EQ(help->CurrentPage().filename(), "index.html");
   emit help->Browser()->anchorClicked(QUrl(QStringLiteral("../../etc/passwd")));
   EXPECT_EQ(help->CurrentPage().filename(), "index.html");

@@ -23,6 +23,7 @@
 #include "core/WoodForm.h"
 #include "cnc/DXFForm.h"
 #include "cutlist/Cut.h"
+#include "ByHand.h"
 #include "cutlist/CutListCommands.h"
 #include "cutlist/DXFPartDrawing.h"
 #include "model/CabinetModel.h"
@@ -191,13 +192,13 @@ TEST_F(CncWindow, NestingStepShowsSavesAndPrintsTheNest) {
   EXPECT_EQ(nest.StockType()->text().toStdString(), GetField(dxf.NestedFiles[0], 4, ','));
   EXPECT_EQ(nest.SheetNumber()->text(), "1");
   // Forward through every sheet wraps round to the first.
-  for (std::size_t i = 0; i < dxf.NestedFiles.size(); ++i) nest.Button("GoForward")->click();
+  for (std::size_t i = 0; i < dxf.NestedFiles.size(); ++i) byhand::Press(nest.Button("GoForward"));
   EXPECT_EQ(nest.StockType()->text().toStdString(), GetField(dxf.NestedFiles[0], 4, ','));
   EXPECT_EQ(nest.SheetNumber()->text(), "1");
 
   const std::size_t shown = Boxes.Shown.size();
   Boxes.Answers.push_back(TBoxButton::Ok);
-  nest.Button("SaveNest")->click();
+  byhand::Press(nest.Button("SaveNest"));
   ASSERT_EQ(Boxes.Shown.size(), shown + 1);
   EXPECT_EQ(Boxes.Shown.back().Message, "DXF files have been saved to:\r\r" + (Root / "Nests" / "FFCab").string());
   for (const fs::path& sheet : sheets) EXPECT_TRUE(fs::exists(Root / "Nests" / "FFCab" / sheet.filename())) << sheet;

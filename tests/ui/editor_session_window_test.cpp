@@ -58,7 +58,7 @@ TEST_F(PagesWindow, EveryLoadSelectsSectionOne) {
   EXPECT_EQ(Form->Session().State().SelectedSection, 1);
 
   const int drawers = Cab().Block(0)[SectionByte::LowerDrawers];
-  Form->InteriorButton("AddDrawer")->click();
+  byhand::Press(Form->InteriorButton("AddDrawer"));
   EXPECT_EQ(Cab().Block(0)[SectionByte::LowerDrawers], drawers + 1);
   for (int s : {1, 2})
     for (int i = 0; i < kSectionBlockSize; ++i) EXPECT_EQ(Cab().Block(s)[i], 0) << "block " << s << " byte " << i;
@@ -71,7 +71,7 @@ TEST_F(PagesWindow, EveryLoadSelectsSectionOne) {
     if (std::string(route) == "library") {
       Boxes.Answers.push_back(TBoxButton::No);
       Form->Session().Controls.LibraryIndex = Form->LibraryListing()->findText("One.k3D");
-      emit Form->LibraryListing()->activated(Form->LibraryListing()->findText("One.k3D"));
+      byhand::Choose(Form->LibraryListing(), Form->LibraryListing()->findText("One.k3D"));
       RunOut(Form->SessionTimer("LibraryLoadClock"));
     } else {
       Boxes.Answers.push_back(TBoxButton::Yes);
@@ -84,7 +84,7 @@ TEST_F(PagesWindow, EveryLoadSelectsSectionOne) {
 // A template that cannot be read changes nothing: not the layout, not the
 // name, not the file "Untitled.k3D".
 TEST_F(PagesWindow, ATemplateThatCannotBeReadLeavesTheCabinetAlone) {
-  Form->InteriorButton("AddDrawer")->click();
+  byhand::Press(Form->InteriorButton("AddDrawer"));
   Files.Answers.push_back(Data / "Cabinets" / "Mine.k3D");
   Form->SessionAction("SaveFile")->trigger();
   const TCabinetRecord before = Cab();

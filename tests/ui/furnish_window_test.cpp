@@ -75,14 +75,13 @@ TEST_F(FurnishWindow, FurnishTabChoosesSizesAndPlacesAndThePagesSetUpTheView) {
   EXPECT_TRUE(Form->View3D().View.RoomCameraLight->Shining);
 
   // A fridge: its defaults, the Size page, on the front wall.
-  item->setCurrentText("Fridge");
-  emit item->activated(item->currentIndex());
+  byhand::Choose(item, item->findText("Fridge"));
   EXPECT_TRUE(width->isEnabled());
   EXPECT_FALSE(island->isChecked());
   EXPECT_EQ(width->text().toStdString(), Form->Fraction1().LengthText(30));
   EXPECT_EQ(SizePageCaption(*Form), "Furnish");
   EXPECT_EQ(scene.FurnishMonitor->Master(), scene.Models.Fridge);
-  set->click();
+  byhand::Press(set);
   ASSERT_EQ(room.Rooms().Furnishings(0), 1);
   EXPECT_EQ(room.Rooms().Furn.Kind[0][0].Get(), "Fridge");
   EXPECT_TRUE(scene.FurnishSlots[0].Furnish->Visible);
@@ -127,21 +126,21 @@ TEST_F(FurnishWindow, FurnishTabChoosesSizesAndPlacesAndThePagesSetUpTheView) {
   auto* altitude = Form->findChild<QScrollBar*>("Altitude");
   ASSERT_TRUE(cameraView && altitude);
   EXPECT_EQ(altitude->value(), 85);
-  cameraView->click();
+  byhand::Press(cameraView);
   EXPECT_EQ(altitude->value(), 170);
   altitude->setValue(120);
   EXPECT_FLOAT_EQ(Form->View3D().View.RoomCamera->FocalLength, 120);
-  cameraView->click();
+  byhand::Press(cameraView);
   EXPECT_EQ(altitude->value(), 85);
-  cameraView->click();
+  byhand::Press(cameraView);
   EXPECT_EQ(altitude->value(), 120);
-  cameraView->click();
+  byhand::Press(cameraView);
   // Rotate refuses text that is no number, and turns the model otherwise.
   auto* rotateValue = Form->findChild<QLineEdit*>("RotateValue");
   ASSERT_NE(rotateValue, nullptr);
   rotateValue->setText("abc");
   Boxes.Answers = {TBoxButton::Ok};
-  Form->findChild<QToolButton*>("RotateButton")->click();
+  byhand::Press(Form->findChild<QToolButton*>("RotateButton"));
   EXPECT_NE(LastMessage().find("abc"), std::string::npos);
   EXPECT_EQ(Form->View3D().Cab.Cabinet->TurnAngle(), 0);
 

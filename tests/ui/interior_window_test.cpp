@@ -32,7 +32,7 @@ TEST_F(PagesWindow, InteriorButtonsChangeTheSectionsRefuseAndUndo) {
   // Accepted: one more drawer slot, one rebuild, the slot's opening selected,
   // and the section flags the option rules read are those of that rebuild.
   int rebuilds = Rebuilds();
-  drawer->click();
+  byhand::Press(drawer);
   EXPECT_EQ(a[SectionByte::LowerDrawers], 2);
   EXPECT_EQ(Rebuilds(), rebuilds + 1);
   EXPECT_TRUE(Boxes.Shown.empty());
@@ -41,8 +41,8 @@ TEST_F(PagesWindow, InteriorButtonsChangeTheSectionsRefuseAndUndo) {
   EXPECT_TRUE(std::equal(std::begin(Model->Layout().SectionFlags), std::end(Model->Layout().SectionFlags),
                          Form->Session().State().SectionFlags.begin()));
 
-  drawer->click();
-  drawer->click();
+  byhand::Press(drawer);
+  byhand::Press(drawer);
   ASSERT_EQ(a[SectionByte::LowerDrawers], 4);
   ASSERT_EQ(Form->Session().Interior.UndoStore.Count(), 3);
 
@@ -51,7 +51,7 @@ TEST_F(PagesWindow, InteriorButtonsChangeTheSectionsRefuseAndUndo) {
   const TCabinetRecord full = Cab();
   rebuilds = Rebuilds();
   Boxes.Answers.push_back(TBoxButton::Ok);
-  drawer->click();
+  byhand::Press(drawer);
   EXPECT_EQ(LastMessage(),
             "A maximum of four drawers or openings together can be combined in each lower area of the section.");
   EXPECT_TRUE(SameRecord(full, Cab()));
@@ -61,9 +61,9 @@ TEST_F(PagesWindow, InteriorButtonsChangeTheSectionsRefuseAndUndo) {
   // An opening unchecks its slot's box and face items in the list; undo
   // checks them again and goes back step by step to the loaded layout.
   Boxes.Answers.push_back(TBoxButton::Ok);
-  Form->InteriorButton("AddOpening")->click();  // refused too: four slots
+  byhand::Press(Form->InteriorButton("AddOpening"));  // refused too: four slots
   EXPECT_TRUE(SameRecord(full, Cab()));
-  for (int i = 0; i < 3; ++i) undo->click();
+  for (int i = 0; i < 3; ++i) byhand::Press(undo);
   EXPECT_EQ(LayoutBytes(Cab()), LayoutBytes(start));
   EXPECT_EQ(std::memcmp(Cab().Parts, start.Parts, kPartsCount), 0);
   EXPECT_FALSE(undo->isEnabled());
@@ -72,10 +72,10 @@ TEST_F(PagesWindow, InteriorButtonsChangeTheSectionsRefuseAndUndo) {
   // The partition button stays down and sends the next shelf into the
   // partition area.
   QToolButton* partition = Form->InteriorButton("AddPartition");
-  partition->click();
+  byhand::Press(partition);
   EXPECT_TRUE(partition->isChecked());
   EXPECT_EQ(a[SectionByte::Partition], 1);
-  Form->InteriorButton("AddShelves")->click();
+  byhand::Press(Form->InteriorButton("AddShelves"));
   EXPECT_EQ(a[SectionByte::UpperShelves], 1);
 
   // Force Empty Cabinet asks first; Yes empties the sections.
@@ -89,12 +89,12 @@ TEST_F(PagesWindow, InteriorButtonsChangeTheSectionsRefuseAndUndo) {
   // A third mullion is refused and shows the "Mullion Door" item of the
   // Parts page.
   QToolButton* mullion = Form->InteriorButton("AddMullion");
-  mullion->click();
-  mullion->click();
+  byhand::Press(mullion);
+  byhand::Press(mullion);
   ASSERT_EQ(Cab().SectionCount, 3);
   const TCabinetRecord three = Cab();
   Boxes.Answers.push_back(TBoxButton::Ok);
-  mullion->click();
+  byhand::Press(mullion);
   EXPECT_EQ(LastMessage().rfind("The maximum is two mullions that divide the cabinet into three sections.", 0), 0u);
   EXPECT_TRUE(SameRecord(three, Cab()));
   EXPECT_EQ(Form->findChild<QTabWidget*>(QStringLiteral("MillingPartsSet"))->currentWidget(), Form->PartsList());
@@ -135,8 +135,8 @@ TEST_F(PagesWindow, CheckListClicksShowTheRecordAndTheView) {
 
   // "Corner 45" with nothing to undo: the layout is emptied at once and the
   // cabinet view turns.
-  Form->InteriorButton("AddDrawer")->click();
-  Form->InteriorButton("UndoButton")->click();
+  byhand::Press(Form->InteriorButton("AddDrawer"));
+  byhand::Press(Form->InteriorButton("UndoButton"));
   ASSERT_TRUE(Form->Session().Interior.UndoStore.Empty());
   click(2, true);
   EXPECT_EQ(Cab().Milling[2], 1);
@@ -158,8 +158,7 @@ TEST_F(PagesWindow, CheckListClicksShowTheRecordAndTheView) {
   // Door panels: the record, status panel 1 and a rebuild.
   rebuilds = Rebuilds();
   auto* panels = Form->findChild<QComboBox*>(QStringLiteral("NumberPanels"));
-  panels->setCurrentIndex(2);
-  emit panels->activated(2);
+  byhand::Choose(panels, 2);
   EXPECT_EQ(Cab().NumberPanels, 3);
   EXPECT_EQ(Form->StatusPanel("StatusBar2", 1)->text(), QStringLiteral("3 Panel"));
   EXPECT_EQ(Rebuilds(), rebuilds + 1);

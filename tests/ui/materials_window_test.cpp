@@ -39,9 +39,9 @@ TEST_F(PagesWindow, MaterialPageAddsPricesAndChangesTheGrain) {
   ASSERT_FALSE(kind.empty());
   const std::size_t before = Lines(Data / "WoodM.inf").size();
   AnswerWhole(2);
-  button("XiButton11")->click();
+  byhand::Press(button("XiButton11"));
   const std::string thickness = wood.CurrentThicknessText;
-  button("XiButton7")->click();
+  byhand::Press(button("XiButton7"));
   const auto names = Lines(Data / "WoodM.inf");
   ASSERT_EQ(names.size(), before + 1);
   EXPECT_EQ(names.back(), kind + "-" + thickness);
@@ -52,14 +52,13 @@ TEST_F(PagesWindow, MaterialPageAddsPricesAndChangesTheGrain) {
   // A price typed into the edit and committed with Enter lands on the line
   // of the material on show when the edit opened.
   const int pick = editor->count() > 1 ? 1 : 0;
-  editor->setCurrentIndex(pick);
-  emit editor->activated(pick);
+  byhand::Choose(editor, pick);
   const std::string material = editor->currentText().toStdString();
-  button("XiButton12")->click();
+  byhand::Press(button("XiButton12"));
   EXPECT_FALSE(enterPrice->isHidden());
   EXPECT_TRUE(priceType->isHidden());
-  enterPrice->setText(QStringLiteral("12.75"));
-  Key(enterPrice, Qt::Key_Return);
+  byhand::Type(enterPrice, QStringLiteral("12.75"));
+  QTest::keyClick(enterPrice, Qt::Key_Return);
   EXPECT_TRUE(enterPrice->isHidden());
   EXPECT_EQ(priceType->text(), QStringLiteral("12.75"));
   const auto materials = Lines(Data / "WoodM.inf");
@@ -76,10 +75,9 @@ TEST_F(PagesWindow, MaterialPageAddsPricesAndChangesTheGrain) {
   auto* categories = Form->findChild<QComboBox*>(QStringLiteral("CabinetPartsSort"));
   const int top = categories->findText(QStringLiteral("Cabinet Top"));
   ASSERT_GE(top, 0);
-  categories->setCurrentIndex(top);
-  emit categories->activated(top);
+  byhand::Choose(categories, top);
   int rebuilds = Rebuilds();
-  button("XiButton17")->click();
+  byhand::Press(button("XiButton17"));
   EXPECT_EQ(Cab().mat[0].Get(), wood.Controls.WoodKind);
   EXPECT_EQ(Form->findChild<QLabel*>(QStringLiteral("CabinetPartWood"))->text().toStdString(), wood.Controls.WoodKind);
   EXPECT_EQ(Form->findChild<QLabel*>(QStringLiteral("CabinetPartThick"))->text().toStdString(),
@@ -100,8 +98,7 @@ TEST_F(PagesWindow, MaterialPageAddsPricesAndChangesTheGrain) {
   ASSERT_GE(other, 0);
   rebuilds = Rebuilds();
   const QString oldFace = buildFace->text();
-  grain->setCurrentIndex(other);
-  emit grain->activated(other);
+  byhand::Choose(grain, other);
   RunOut(Form->findChild<QTimer*>(QStringLiteral("ChangeGrainClock")));
   EXPECT_EQ(Cab().WoodName.Get(), grain->itemText(other).toStdString());
   EXPECT_EQ(buildBox->text().toStdString(), wood.Build().DrawerBuild[wood.Build().DrawerBuildChoice].Get());

@@ -1,10 +1,14 @@
+#include <functional>
+
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QToolButton>
 
+#include "ByHand.h"
 #include "PagesWindow.h"
 #include "cutlist/Cut.h"
 #include "projects/ProjectCutList.h"
@@ -30,7 +34,7 @@ TEST_F(ProjectsWindow, AProjectFromTheProjectTab) {
   EXPECT_EQ(projects->toolTip(), "Project Files Listings");
 
   Files.Selections.push_back(std::vector<fs::path>{Data / "Cabinets" / "Left.k3D", Data / "Cabinets" / "Right.k3D"});
-  Form->findChild<QToolButton*>("AddCabinets")->click();
+  byhand::Press(Form->findChild<QToolButton*>("AddCabinets"));
   EXPECT_EQ(Files.Titles.back(), "Select Each Cabinet File With The Mouse Hold CTRL To Select Many Files At Once");
   ASSERT_EQ(listing->count(), 2);
   EXPECT_EQ(listing->itemText(1), "A2-Right.k3D");
@@ -40,8 +44,7 @@ TEST_F(ProjectsWindow, AProjectFromTheProjectTab) {
   EXPECT_EQ(Form->StatusPanel("StatusBar3", 1)->text(), "Left.k3D");
 
   // Choosing the second cabinet loads it into the editor.
-  listing->setCurrentIndex(1);
-  emit listing->activated(1);
+  byhand::Choose(listing, 1);
   RunOut(Form->SessionTimer("CabinetLoadClock"));
   EXPECT_EQ(Form->StatusPanel("StatusBar3", 1)->text(), "Right.k3D");
   EXPECT_EQ(Cab().dims[1], 21.0);
@@ -49,13 +52,12 @@ TEST_F(ProjectsWindow, AProjectFromTheProjectTab) {
 
   // The customer panel writes the project when it is hidden.
   auto* customer = Form->findChild<QToolButton*>("ShowCustomer");
-  customer->click();
+  byhand::Press(customer);
   EXPECT_TRUE(Form->findChild<QGroupBox*>("CustomerForm")->isVisible());
   auto* last = Form->findChild<QLineEdit*>("LastName");
   EXPECT_EQ(last->text(), "Last");
-  last->setText("Walnut");
-  emit last->textEdited("Walnut");
-  customer->click();
+  byhand::Type(last, "Walnut");
+  byhand::Press(customer);
   EXPECT_FALSE(Form->findChild<QGroupBox*>("CustomerForm")->isVisible());
   auto read = std::make_unique<TProjectRecord>();
   ASSERT_TRUE(ReadProjectFile(Data / "Projects" / "Untitled.kpJ", *read));
@@ -67,7 +69,7 @@ TEST_F(ProjectsWindow, AProjectFromTheProjectTab) {
     void ShowModal(const TCutViewerContent& row) override { Shown.push_back(row); }
   } viewer;
   Form->Cut1().Viewer = &viewer;
-  Form->findChild<QToolButton*>("FullJobCutList")->click();
+  byhand::Press(Form->findChild<QToolButton*>("FullJobCutList"));
   RunOut(Form->SessionTimer("CutClock"));
   ASSERT_EQ(viewer.Shown.size(), 1u);
   ASSERT_FALSE(viewer.Shown[0].Lines.empty());
@@ -78,6 +80,59 @@ TEST_F(ProjectsWindow, AProjectFromTheProjectTab) {
   EXPECT_EQ(listing->count(), 0);
   EXPECT_TRUE(Form->OpenFile2()->isEnabled());
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+}
+
+// "No" to replacing another project's file: the buttons that save leave
+// that file byte for byte and say how to save the new project.
+TEST_F(ProjectsWindow, ANewProjectRefusedAnotherFileLeavesItAlone) {
+  namespace fs = std::filesystem;
+  for (const char* name : {"Left.k3D", "Right.k3D"}) {
+    TCabinetRecord c = Cab();
+    c.FileName.Set(name);
+    ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / name, c));
+  }
+  auto button = [&](const char* name) {
+    auto* b = Form->findChild<QToolButton*>(name);
+    EXPECT_NE(b, nullptr) << name;
+    return b;
+  };
+  auto press = [&](const char* name) { QTest::mouseClick(button(name), Qt::LeftButton); };
+  Files.Selections.push_back(std::vector<fs::path>{Data / "Cabinets" / "Left.k3D"});
+  press("AddCabinets");
+  RunOut(Form->SessionTimer("CabinetLoadClock"));
+  const fs::path other = Data / "Projects" / "Untitled.kpJ";
+  const auto before = ReadWholeFile(other);
+  ASSERT_TRUE(before);
+
+  Boxes.Answers = {TBoxButton::Yes, TBoxButton::No};
+  Files.Selections.push_back(std::vector<fs::path>{Data / "Cabinets" / "Left.k3D", Data / "Cabinets" / "Right.k3D"});
+  press("AddCabinets");
+  RunOut(Form->SessionTimer("CabinetLoadClock"));
+  ASSERT_EQ(Form->findChild<QComboBox*>("CabinetList")->count(), 2);
+
+  struct Step {
+    const char* what;
+    std::vector<TBoxButton> answers;
+    std::function<void()> act;
+  };
+  const Step steps[] = {
+      {"quick save", {TBoxButton::Ok}, [&] { press("QuickJobSave"); }},
+      {"customer panel", {TBoxButton::Ok}, [&] {  // shown, then hidden, from the keyboard
+         QTest::keyClick(button("ShowCustomer"), Qt::Key_Space);
+         QTest::keyClick(button("ShowCustomer"), Qt::Key_Space);
+       }},
+      {"delete", {TBoxButton::Yes, TBoxButton::Ok}, [&] { press("DeleteCabinet"); }},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    Boxes.Answers.assign(s.answers.begin(), s.answers.end());
+    const std::size_t shown = Boxes.Shown.size();
+    s.act();
+    EXPECT_TRUE(Boxes.Answers.empty());
+    EXPECT_EQ(Boxes.Shown.size(), shown + s.answers.size());
+    EXPECT_NE(LastMessage().find("Save Project File As..."), std::string::npos) << LastMessage();
+    EXPECT_EQ(ReadWholeFile(other), before);
+  }
 }
 
 }  // namespace

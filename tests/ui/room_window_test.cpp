@@ -23,15 +23,6 @@ namespace {
 
 using RoomWindow = PagesWindow;
 
-void Click(QWidget* w) {
-  QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-  QApplication::sendEvent(w, &press);
-  QApplication::sendEvent(w, &release);
-}
-
 TEST_F(RoomWindow, RoomTabWithoutAProjectWritesNoRoomFile) {
   namespace fs = std::filesystem;
   auto* width = Form->findChild<QLineEdit*>("RoomWidthEdit");
@@ -49,11 +40,10 @@ TEST_F(RoomWindow, RoomTabWithoutAProjectWritesNoRoomFile) {
   EXPECT_NE(Form->View3D().Scene.Find("Furnish15"), nullptr);
 
   // Changes without an open project are kept in memory only.
-  wall->setCurrentIndex(3);
-  emit wall->activated(3);
+  byhand::Choose(wall, 3);
   EXPECT_EQ(Form->CabForm().Rooms().WallTexture[0].Get(), wall->itemText(3).toStdString());
   AnswerWhole(240);
-  Click(width);
+  byhand::Press(width);
   EXPECT_EQ(Form->CabForm().RoomSize.Width, 240);
   EXPECT_EQ(width->text().toStdString(), Form->Fraction1().LengthText(240));
   for (const auto& entry : fs::recursive_directory_iterator(Data))
@@ -76,7 +66,7 @@ TEST_F(RoomWindow, RoomActionsAndLights) {
   auto* up = Form->findChild<QToolButton*>("UpLight");
   ASSERT_TRUE(light && up);
   EXPECT_TRUE(up->isEnabled());
-  light->click();
+  byhand::Press(light);
   EXPECT_FALSE(light->isChecked());
   EXPECT_FALSE(up->isEnabled());
 }
@@ -87,8 +77,8 @@ TEST_F(RoomWindow, OpeningAProjectReadsItsRooms) {
   namespace fs = std::filesystem;
   ASSERT_NO_FATAL_FAILURE(AddCabinetToProject("Left.k3D"));
   auto* customer = Form->findChild<QToolButton*>("ShowCustomer");
-  customer->click();
-  customer->click();  // hiding the panel writes the project
+  byhand::Press(customer);
+  byhand::Press(customer);  // hiding the panel writes the project
   const fs::path projects = Data / "Projects";
   ASSERT_TRUE(fs::exists(projects / "Untitled.kpJ"));
   fs::copy_file(projects / "Untitled.kpJ", projects / "Job.kpJ");
@@ -100,7 +90,7 @@ TEST_F(RoomWindow, OpeningAProjectReadsItsRooms) {
   ASSERT_TRUE(WriteRoomRecord(projects / "Job.krm", *rooms));
 
   Files.Answers.push_back(projects / "Job.kpJ");
-  Form->findChild<QToolButton*>("OpenProject")->click();
+  byhand::Press(Form->findChild<QToolButton*>("OpenProject"));
   RunOut(Form->SessionTimer("OpenJobClock"));
   RunOut(Form->SessionTimer("OpenRoomClock"));
   EXPECT_EQ(Form->Session().RoomOpen, 1);
@@ -123,8 +113,7 @@ TEST_F(RoomWindow, OpeningAProjectReadsItsRooms) {
 
   const auto project = ReadWholeFile(projects / "Job.kpJ");
   auto* tile = Form->findChild<QComboBox*>("WallTile");
-  tile->setCurrentIndex(2);
-  emit tile->activated(2);
+  byhand::Choose(tile, 2);
   auto back = std::make_unique<TRoomRecord>();
   ASSERT_TRUE(ReadRoomRecord(projects / "Job.krm", *back));
   EXPECT_EQ(back->WallTile[0], 2);
@@ -160,7 +149,7 @@ TEST_F(RoomWindow, SetCabinetPlacesTheProjectCabinetOnceAndPicksAnswerOnlyToThei
   Form->ShowRoomControls();
   auto* set = Form->findChild<QToolButton*>("SetCabinet");
   ASSERT_TRUE(set->isEnabled());
-  set->click();
+  byhand::Press(set);
   TCabForm& room = Form->CabForm();
   EXPECT_EQ(room.Rooms().Cabinets(0), 1);
   EXPECT_EQ(room.Rooms().Cab.Name[0][0].Get(), "Left.k3D");
@@ -168,7 +157,7 @@ TEST_F(RoomWindow, SetCabinetPlacesTheProjectCabinetOnceAndPicksAnswerOnlyToThei
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
 
   Boxes.Answers = {TBoxButton::Ok};
-  set->click();
+  byhand::Press(set);
   EXPECT_EQ(room.Rooms().Cabinets(0), 1);
   EXPECT_EQ(LastMessage().rfind("This cabinet is in the Kitchen.", 0), 0u) << LastMessage();
 
@@ -176,14 +165,17 @@ TEST_F(RoomWindow, SetCabinetPlacesTheProjectCabinetOnceAndPicksAnswerOnlyToThei
   Form->Session().RoomOpen = 1;
   auto* dims = Form->findChild<QAction*>("ViewDims");
   ASSERT_NE(dims, nullptr);
-  dims->setChecked(!dims->isChecked());
+  const bool shown = dims->isChecked();
+  ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), dims));
+  EXPECT_NE(dims->isChecked(), shown);
   EXPECT_EQ(Form->RoomScene().CabinetSlots[0].Dims->Visible, dims->isChecked());
-  dims->setChecked(!dims->isChecked());
+  ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), dims));
+  EXPECT_EQ(dims->isChecked(), shown);
   EXPECT_EQ(Form->RoomScene().CabinetSlots[0].Dims->Visible, dims->isChecked());
 
   // The floor plan shows it from above, and goes again.
   auto* plan = Form->findChild<QToolButton*>("FloorPlanCreator");
-  plan->click();
+  byhand::Press(plan);
   RunOut(Form->findChild<QTimer*>("FloorPlanClock"));
   EXPECT_TRUE(Form->RoomScene().FloorPlan->Visible);
   EXPECT_FALSE(Form->RoomScene().Room->Visible);
@@ -195,11 +187,11 @@ TEST_F(RoomWindow, SetCabinetPlacesTheProjectCabinetOnceAndPicksAnswerOnlyToThei
   auto planLabel = [&] { return Form->View3D().Scene.Find("RMFloor1")->Material.Texture.ImageName; };
   EXPECT_FALSE(swatches.RedPlanLabel->Material.Texture.ImageName.empty());
   EXPECT_EQ(planLabel(), swatches.RedPlanLabel->Material.Texture.ImageName);
-  Form->findChild<QToolButton*>("BasicBlack")->click();
+  byhand::Press(Form->findChild<QToolButton*>("BasicBlack"));
   RunOut(Form->findChild<QTimer*>("FloorPlanClock"));
   EXPECT_EQ(planLabel(), swatches.BlackPlanFill->Material.Texture.ImageName);
   EXPECT_FALSE(Form->findChild<QToolButton*>("CameraView")->isEnabled()) << "no overhead view over the plan";
-  plan->click();
+  byhand::Press(plan);
   RunOut(Form->findChild<QTimer*>("FloorPlanClock"));
   EXPECT_FALSE(Form->RoomScene().FloorPlan->Visible);
   EXPECT_EQ(Form->View3D().Scene.Find("RMFloor1"), nullptr);

@@ -20,14 +20,6 @@ namespace {
 
 using SkinWindow = PagesWindow;
 
-void Click(QWidget* w) {
-  const QPointF at(w->width() / 2.0, w->height() / 2.0);
-  QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(w, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(w, &release);
-}
-
 TEST_F(SkinWindow, ChoosingASchemeColoursTheWindow) {
   TXiGradient& skin = Form->XiGradient1();
   ASSERT_GE(skin.SchemeMax, 4);
@@ -62,23 +54,23 @@ TEST_F(SkinWindow, NextAndPreviousSkinButtons) {
   TXiGradient& skin = Form->XiGradient1();
   const int last = skin.SchemeMax - 1;
   skin.SelectScheme(last - 2);
-  Click(Form->DeskUp());
+  byhand::Press(Form->DeskUp());
   EXPECT_EQ(skin.SchemeIndex, last - 1);
   EXPECT_FALSE(Form->DeskUp()->Down());
-  Click(Form->DeskUp());  // to the last: stays down
+  byhand::Press(Form->DeskUp());  // to the last: stays down
   EXPECT_EQ(skin.SchemeIndex, last);
   EXPECT_TRUE(Form->DeskUp()->Down());
   const TSchemeRecord atLast = skin.SkinScheme;
-  Click(Form->DeskUp());  // nothing further
+  byhand::Press(Form->DeskUp());  // nothing further
   EXPECT_EQ(skin.SchemeIndex, last);
   EXPECT_EQ(std::memcmp(&atLast, &skin.SkinScheme, sizeof atLast), 0);
 
   skin.SelectScheme(2);
   EXPECT_FALSE(Form->DeskUp()->Down());  // the next change releases it
-  Click(Form->DeskDown());
+  byhand::Press(Form->DeskDown());
   EXPECT_EQ(skin.SchemeIndex, 1);
   EXPECT_FALSE(Form->DeskDown()->Down());
-  Click(Form->DeskDown());
+  byhand::Press(Form->DeskDown());
   EXPECT_EQ(skin.SchemeIndex, 0);
   EXPECT_TRUE(Form->DeskDown()->Down());
 }
@@ -192,7 +184,7 @@ TEST_F(SkinWindow, DesignerWritesTheBarsIntoTheScheme) {
     EXPECT_TRUE(f.Scheme()->isEnabled());
     EXPECT_EQ(f.Bar(0, 0)->value(), 255);
   };
-  Form->SkinDialogClick();
+  byhand::Press(Form->findChild<QWidget*>("SkinDialog"));
   EXPECT_TRUE(Boxes.Shown.empty());
 
   // Once the designer has been open, a missing tab picture is reported, once
@@ -242,7 +234,7 @@ TEST_F(SkinWindow, DesignerSavesSchemesSafely) {
   };
   TSchemeRecord firstBefore{};
   ASSERT_TRUE(ReadSchemeFile(Data / skin.SchemeNames[0], firstBefore));
-  Form->SkinDialogClick();
+  byhand::Press(Form->findChild<QWidget*>("SkinDialog"));
   TSchemeRecord saved{};
   ASSERT_TRUE(ReadSchemeFile(Data / chosen, saved));
   EXPECT_EQ(RedOf(saved.Face[0]), 1);

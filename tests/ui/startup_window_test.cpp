@@ -16,10 +16,12 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "cnc/DXF.h"
 #include "core/CabinetSession.h"
 #include "core/WoodForm.h"
 #include "core/qt/FileForms.h"
 #include "ui/MainForm.h"
+#include "ByHand.h"
 
 namespace trevona {
 namespace {
@@ -131,8 +133,7 @@ TEST_F(StartupWindow, StartsEditsSavesOpensAndKeepsTheUnitMode) {
     // cabinet depth, the model is rebuilt once.
     const int rebuilds = form.Session().RebuildCount;
     AnswerWhole(20);
-    form.DimsSort()->setCurrentIndex(form.DimsSort()->findText("Cabinet Depth"));
-    emit form.DimsSort()->activated(form.DimsSort()->currentIndex());
+    byhand::Choose(form.DimsSort(), form.DimsSort()->findText("Cabinet Depth"));
     EXPECT_DOUBLE_EQ(cab.dims[2], 20.0);
     EXPECT_DOUBLE_EQ(cab.dims[27], 17.0);
     EXPECT_EQ(form.Session().RebuildCount, rebuilds + 1);
@@ -151,7 +152,7 @@ TEST_F(StartupWindow, StartsEditsSavesOpensAndKeepsTheUnitMode) {
     // Every start writes "Untitled.k3D" again, so a quick save of the
     // untitled cabinet asks for a name through "Save As".
     Files.Answers.push_back(Data / "Cabinets" / "Mine.k3D");
-    form.QuickSave()->click();
+    byhand::Press(form.QuickSave());
     EXPECT_TRUE(Files.Answers.empty());
     TCabinetRecord saved{};
     ASSERT_TRUE(ReadCabinetFile(Data / "Cabinets" / "Mine.k3D", saved));
@@ -164,9 +165,8 @@ TEST_F(StartupWindow, StartsEditsSavesOpensAndKeepsTheUnitMode) {
 
     // A named cabinet's quick save keeps its own name and asks nothing.
     AnswerWhole(21);
-    form.DimsSort()->setCurrentIndex(form.DimsSort()->findText("Cabinet Depth"));
-    emit form.DimsSort()->activated(form.DimsSort()->currentIndex());
-    form.QuickSave()->click();
+    byhand::Choose(form.DimsSort(), form.DimsSort()->findText("Cabinet Depth"));
+    byhand::Press(form.QuickSave());
     ASSERT_TRUE(ReadCabinetFile(Data / "Cabinets" / "Mine.k3D", saved));
     EXPECT_DOUBLE_EQ(saved.dims[2], 21.0);
     EXPECT_EQ(form.LibraryListing()->count(), 2);
@@ -262,8 +262,7 @@ TEST_F(StartupWindow, ADamagedDataFolderIsReportedAndTheWindowRunsOn) {
   ASSERT_NE(grain, nullptr);
   const int last = grain->findText(QString::fromStdString(longGrain));
   ASSERT_GE(last, 0);
-  grain->setCurrentIndex(last);
-  emit grain->activated(last);
+  byhand::Choose(grain, last);
   auto* clock = form.findChild<QTimer*>(QStringLiteral("ChangeGrainClock"));
   ASSERT_NE(clock, nullptr);
   QElapsedTimer waited;
@@ -276,6 +275,27 @@ TEST_F(StartupWindow, ADamagedDataFolderIsReportedAndTheWindowRunsOn) {
   // display preferences then cannot be written over the folder.
   Boxes.Answers = {TBoxButton::No, TBoxButton::Ok};
   EXPECT_TRUE(form.close());
+}
+
+// Settings no router can use are told once at start and leave the values
+// the program starts with.
+TEST_F(StartupWindow, UnusableCncSettingsAreToldAtStart) {
+  ASSERT_TRUE(WriteTextList(Data / "CNCSettings.inf", {"1e308", "99", "Nests"}));
+  TMainForm form;
+  Script();
+  Boxes.Answers = {TBoxButton::Ok};
+  form.show();
+  ASSERT_TRUE(form.StartUp());
+  ASSERT_EQ(Boxes.Shown.size(), 1u);
+  EXPECT_EQ(Boxes.Shown[0].Kind, TBoxKind::Warning);
+  EXPECT_EQ(Boxes.Shown[0].Message.rfind("CNCSettings.inf holds no usable value for: router bit, kerf;", 0), 0u)
+      << Boxes.Shown[0].Message;
+  const TDXF defaults;
+  EXPECT_EQ(form.DXF1().BitDiameter, defaults.BitDiameter);
+  EXPECT_EQ(form.DXF1().Kerf, defaults.Kerf);
+  EXPECT_EQ(form.DXF1().NestSavePath, "Nests");
+  Boxes.Answers = {TBoxButton::No, TBoxButton::No, TBoxButton::Ok};
+  form.close();
 }
 
 TEST_F(StartupWindow, OpenTakesTheCabinetChosenInTheProgramsOwnForm) {
@@ -308,7 +328,7 @@ TEST_F(StartupWindow, OpenTakesTheCabinetChosenInTheProgramsOwnForm) {
     auto items = list->findItems(QStringLiteral("Untitled.k3D"), Qt::MatchExactly);
     ASSERT_EQ(items.size(), 1);
     list->ClickEntry(list->row(items.front()));
-    open->AcceptButton->click();
+    byhand::Press(open->AcceptButton);
   });
   form.SessionAction("OpenFile")->trigger();
   Settle(form);

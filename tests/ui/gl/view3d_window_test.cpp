@@ -28,6 +28,7 @@
 #include "projects/ProjectRecord.h"
 #include "projects/ProjectSession.h"
 #include "room/CabForm.h"
+#include "../ByHand.h"
 #include "room/RoomScene.h"
 #include "GlApp.h"
 #include "ui/MainForm.h"
@@ -102,7 +103,7 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   TGLViewer* viewer = form.GLSceneViewer1();
   // The dimensions start on; the wood checks below want the bare cabinet.
   ASSERT_TRUE(view.Cab.Arrows->Visible);
-  form.ViewButton("DimsButton")->click();
+  byhand::Press(form.ViewButton("DimsButton"));
   EXPECT_FALSE(view.Cab.Arrows->Visible);
   // Every rebuild redraws the view.
   Settle();
@@ -263,7 +264,7 @@ TEST_F(View3DWindowTest, ViewCommandsPickColourExplodeAndDrawTheShopDrawing) {
     ASSERT_TRUE(form.StartUp());
     TView3D& view = form.View3D();
     TGLViewer* viewer = form.GLSceneViewer1();
-    form.ViewButton("DimsButton")->click();  // nothing in front of the face
+    byhand::Press(form.ViewButton("DimsButton"));  // nothing in front of the face
     Settle();
 
     // Find the drawer face down the middle column and press it.
@@ -282,7 +283,7 @@ TEST_F(View3DWindowTest, ViewCommandsPickColourExplodeAndDrawTheShopDrawing) {
     EXPECT_EQ(form.DimsSort()->currentText(), QStringLiteral("Opening/Drawer A1"));
 
     // Blue arrows: the template at once, the rest after the timer.
-    form.ViewButton("DimsButton")->click();
+    byhand::Press(form.ViewButton("DimsButton"));
     form.ViewAction("BlueArrows")->trigger();
     const auto* blue = view.Cab.WDArrow->Material.Texture.Image.get();
     EXPECT_NE(view.Cab.HTArrow->Material.Texture.Image.get(), blue);
@@ -295,7 +296,7 @@ TEST_F(View3DWindowTest, ViewCommandsPickColourExplodeAndDrawTheShopDrawing) {
     auto* explode = qobject_cast<TXiGroupButton*>(form.ViewButton("Explode"));
     ASSERT_NE(explode, nullptr);
     EXPECT_FALSE(explode->AllowAllUp());  // the first press only lowers it
-    form.ViewButton("Explode")->click();
+    byhand::Press(form.ViewButton("Explode"));
     EXPECT_TRUE(explode->AllowAllUp());
     EXPECT_TRUE(explode->Down());
     EXPECT_TRUE(form.ViewAction("ExplodeM")->isChecked());

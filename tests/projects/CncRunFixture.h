@@ -1,0 +1,297 @@
+#pragma once
+// A started session with the real model, cut-list engine and DXF writer on
+// a copy of the default data folder; cabinets are made through the editor's
+// own commands, every box answers itself, and each part file of a "Full
+// Cutlist DXF" run can be read back.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <numeric>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "ProjectFixture.h"
+#include "cnc/DXF.h"
+#include "cnc/DXFForm.h"
+#include "cnc/PartGeometry.h"
+#include "cutlist/Cut.h"
+#include "cutlist/CutListCommands.h"
+#include "cutlist/Wood.h"
+#include "model/CabinetModel.h"
+#include "platform/scene/Scene.h"
+#include "projects/ProjectCutEngine.h"
+#include "projects/ProjectCutList.h"
+#include "projects/ProjectDxfRuns.h"
+
+namespace trevona::test {
+
+// Answers every box: "No" to the nesting question (no nesting in these
+// tests), "Yes" to every other question, OK otherwise; remembers the texts.
+class TAnsweringBoxes : public IMessagePresenter {
+ public:
+  std::vector<TMessageBoxLayout> Shown;
+  TBoxButton ShowBox(const TMessageBoxLayout& box) override {
+    Shown.push_back(box);
+    auto has = [&](TBoxButton b) {
+      return std::any_of(box.Buttons.begin(), box.Buttons.end(), [&](const auto& l) { return l.Button == b; });
+    };
+    if (box.Message == kDxfProcessingQuestion && has(TBoxButton::No)) return TBoxButton::No;
+    if (has(TBoxButton::Yes)) return TBoxButton::Yes;
+    if (has(TBoxButton::Ok)) return TBoxButton::Ok;
+    return box.Buttons.empty() ? TBoxButton::None : box.Buttons.front().Button;
+  }
+  void ShowStandardMessage(const std::string&) override {}
+  std::vector<std::string> Warnings() const {
+    std::vector<std::string> v;
+    for (const auto& b : Shown)
+      if (b.Kind == TBoxKind::Warning) v.push_back(b.Message);
+    return v;
+  }
+};
+
+// One entity of a part file.
+struct TDxfShape {
+  std::string Type, Layer;
+  std::vector<TPlanePoint> Points;  // vertices, or the centre of a circle
+  double Radius = 0;
+};
+
+// A part file read back: its parts-list line and its shapes.
+struct TPartFile {
+  std::string Path, Name;
+  double Width = 0, Length = 0;
+  std::vector<TDxfShape> Shapes;
+};
+
+inline std::vector<std::string> SplitCrLf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
+inline std::vector<TDxfShape> ReadShapes(const fs::path& path) {
+  std::vector<TDxfShape> shapes;
+  const auto bytes = ReadWholeFile(path);
+  if (!bytes) return shapes;
+  const std::vector<std::string> lines = SplitCrLf(*bytes);
+  TDxfShape* polyline = nullptr;
+  TDxfShape* current = nullptr;
+  double x = 0;
+  for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+    const std::string& code = lines[i];
+    const std::string& value = lines[i + 1];
+    if (code == "0") {
+      current = nullptr;
+      if (value == "POLYLINE" || value == "CIRCLE") {
+        shapes.push_back({value, "", {}, 0});
+        current = &shapes.back();
+        polyline = value == "POLYLINE" ? current : nullptr;
+      } else if (value == "VERTEX" && polyline) {
+        polyline->Points.push_back({});
+        current = nullptr;
+        // the vertex's own groups follow
+        for (std::size_t j = i + 2; j + 1 < lines.size() && lines[j] != "0"; j += 2) {
+          if (lines[j] == "10") polyline->Points.back().X = std::stod(lines[j + 1]);
+          if (lines[j] == "20") polyline->Points.back().Y = std::stod(lines[j + 1]);
+        }
+      } else if (value == "SEQEND") {
+        polyline = nullptr;
+      }
+      continue;
+    }
+    if (!current) continue;
+    if (code == "8") current->Layer = value;
+    if (current->Type == "CIRCLE") {
+      if (code == "10") x = std::stod(value);
+      if (code == "20") current->Points.push_back({x, std::stod(value)});
+      if (code == "40") current->Radius = std::stod(value);
+    }
+  }
+  return shapes;
+}
+
+class CncRunFixture : public ProjectFixture {
+ protected:
+  void SetUp() override {
+    ProjectFixture::SetUp();
+    Dialog.SetPresenter(&Answers);
+    Session.StandardMessages = &Answers;
+    Fraction1.SetWindow(&Input);
+    Model = std::make_unique<TCabinetModel>(Scene.Root(), Session.CurrentCabinet, Session.State());
+    Wood1.Fraction = &Fraction1;
+    Wood1.Messages = &Dialog;
+    SetDXF1Values(Dxf, Data);
+    Commands = std::make_unique<TCutListCommands>(Wood1, Cut1, Fraction1, Session.CurrentCabinet, Model->Layout(),
+                                                  Model->Scene());
+    Engine = std::make_unique<TProjectCutEngine>(*Commands, Wood1, Cut1, &Dxf);
+    Calc = std::make_unique<TProjectCalculation>(Projects, Session, Dialog, *Engine, Shop);
+    Runs = std::make_unique<TDxfRuns>(*Commands, Dxf, Form, Wood1, *Calc, Dialog, Session);
+    Engine->Drawing = &Runs->Drawing();
+    // As the main window's rebuild: the model, the line boring handed to the
+    // writer, the doors' mid-member counts.
+    Session.Services.RebuildCabinetModel = [this] {
+      Model->Rebuild();
+      SetLineBoring(Dxf, Model->Layout().LineBoring);
+      Commands->CalcDoorMidCounts();
+    };
+    Session.RebuildCabinetModel();
+  }
+
+  // The dimension editor: pick the item, type the whole inches, click the
+  // sixteenths in the fraction list.
+  void SetDimension(const std::string& item, double inches) {
+    const int sixteenths = static_cast<int>(std::lround(inches * 16));
+    const int whole = sixteenths / 16, part = sixteenths % 16;
+    Input.Steps.push_back([whole, part](TFractionInput& in) {
+      in.EditChanged(std::to_string(whole));
+      if (part == 0) {
+        in.AbortClick();
+        return;
+      }
+      const int g = std::gcd(part, 16);
+      const std::string text = std::to_string(part / g) + "/" + std::to_string(16 / g);
+      const auto& list = in.Listing();
+      const auto it = std::find(list.begin(), list.end(), text);
+      ASSERT_NE(it, list.end()) << text;
+      in.ClickItem(static_cast<int>(it - list.begin()));
+    });
+    Session.Controls.DimsSortText = item;
+    Session.DimsSortChange();
+  }
+  void Click(bool parts, int item, bool checked) {
+    TEditResult r = parts ? Session.Interior.PartsClickCheck(item, checked)
+                          : Session.Interior.MillingClickCheck(item, checked);
+    (void)r;
+  }
+  void Run(TInteriorCommand command) { Session.Interior.Run(command); }
+  void SelectSection(int section) { Session.State().SelectedSection = section; }
+
+  // "Full Cutlist DXF" without the nesting; the part files in the parts
+  // list's order, each with its listed width and length.
+  std::vector<TPartFile> FullDxfRun() {
+    Runs->SingleCommand(TDxfSingleKind::Full);
+    Runs->SingleClockTimer(TDxfSingleKind::Full);
+    std::vector<TPartFile> files;
+    const auto list = ReadWholeFile(Dxf.PartsListPath());
+    const std::vector<std::string> lines = list ? SplitCrLf(*list) : std::vector<std::string>{};
+    std::vector<std::string> paths;
+    for (const std::string& f : Dxf.FileList)
+      if (fs::path(f).extension() == ".dxf") paths.push_back(f);
+    EXPECT_EQ(paths.size(), lines.size());
+    for (std::size_t i = 0; i < lines.size() && i < paths.size(); ++i) {
+      TPartFile file;
+      file.Path = paths[i];
+      file.Name = GetField(lines[i], 0, ',');
+      EXPECT_EQ(fs::path(paths[i]).filename().string(), file.Name);
+      file.Width = std::stod(GetField(lines[i], 1, ','));
+      file.Length = std::stod(GetField(lines[i], 2, ','));
+      file.Shapes = ReadShapes(paths[i]);
+      files.push_back(std::move(file));
+    }
+    return files;
+  }
+
+  // What is wrong with one part file: the outline, then every hole and cut
+  // that leaves it by more than the half-bit over-cut.
+  std::vector<std::string> Faults(const TPartFile& f) const {
+    std::vector<std::string> faults;
+    const TDxfShape* outline = nullptr;
+    int outlines = 0;
+    for (const TDxfShape& s : f.Shapes)
+      if (s.Type == "POLYLINE" && s.Layer == "CutOut") outline = &s, ++outlines;
+    if (outlines != 1) return {f.Name + ": " + std::to_string(outlines) + " outlines"};
+    // A part of no size is the cut list's size warning's to tell.
+    if (!(f.Width > 0 && f.Length > 0)) return faults;
+    const std::vector<TPlanePoint>& o = outline->Points;
+    if (!IsSimpleOutline(o)) faults.push_back(f.Name + ": the outline is not a simple polygon");
+    double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+    for (const TPlanePoint& p : o) {
+      x0 = std::min(x0, p.X), x1 = std::max(x1, p.X), y0 = std::min(y0, p.Y), y1 = std::max(y1, p.Y);
+    }
+    // The nesting takes a 45-degree corner part as its width squared.
+    const double reach = f.Name.find("45X") != std::string::npos ? f.Width : f.Length;
+    auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-6 * std::max(1.0, std::fabs(b)); };
+    if (!near(x0, 0) || !near(y0, 0) || !near(x1, reach) || !near(y1, f.Width)) {
+      std::ostringstream s;
+      s << f.Name << ": the outline spans X " << x0 << " to " << x1 << ", Y " << y0 << " to " << y1 << " on a part of "
+        << reach << " x " << f.Width;
+      faults.push_back(s.str());
+    }
+    const double b = Dxf.BitDiameter / 2;
+    for (const TDxfShape& s : f.Shapes) {
+      if (s.Type == "CIRCLE" && !s.Points.empty() && !CircleInsideOutline(o, s.Points[0], s.Radius)) {
+        std::ostringstream t;
+        t << f.Name << ": a hole at (" << s.Points[0].X << ", " << s.Points[0].Y << ") on a part of " << f.Length
+          << " x " << f.Width;
+        faults.push_back(t.str());
+      }
+      if (s.Type == "POLYLINE" && s.Layer != "CutOut" && !CutInsideOutline(o, s.Points, b)) {
+        std::ostringstream t;
+        t << f.Name << ": a " << s.Layer << " from (" << s.Points[0].X << ", " << s.Points[0].Y << ") on a part of "
+          << f.Length << " x " << f.Width;
+        faults.push_back(t.str());
+      }
+    }
+    return faults;
+  }
+
+  // The part table's listed rows and the estimate's total.
+  std::vector<std::string> ListedRows() const {
+    std::vector<std::string> rows;
+    for (int i = 0; i < Wood1.PartCount; ++i) {
+      const TPartRowRecord& r = Wood1.PartTable[static_cast<std::size_t>(i)];
+      std::ostringstream s;
+      s << r.Label << '|' << r.PartNames << '|' << r.Quantity << '|' << r.Length << '|' << r.Width << '|'
+        << r.TextStock;
+      rows.push_back(s.str());
+    }
+    return rows;
+  }
+
+  // Every sum of the material estimate, as text.
+  std::string Estimate() const {
+    std::ostringstream s;
+    for (int i = 0; i < Wood1.HardWoodCT; ++i) s << 'h' << Wood1.HardwoodSum(i);
+    for (int i = 0; i < Wood1.PlyWoodCT; ++i) s << 's' << Wood1.SheetSum(i);
+    return s.str();
+  }
+
+  std::string RunProblems() const {
+    std::string all;
+    for (const std::string& w : Answers.Warnings()) all += w + "\n";
+    return all;
+  }
+
+  TAnsweringBoxes Answers;
+  TScriptedFractionWindow Input;
+  scene::TScene Scene;
+  std::unique_ptr<TCabinetModel> Model;
+  TWood Wood1;
+  TCut Cut1;
+  TDXF Dxf;
+  TDXFForm Form;
+  std::unique_ptr<TCutListCommands> Commands;
+  std::unique_ptr<TProjectCutEngine> Engine;
+  std::unique_ptr<TProjectCalculation> Calc;
+  std::unique_ptr<TDxfRuns> Runs;
+};
+
+// ezdxf must be there: a missing one fails the test.
+inline std::string AuditDxf(const std::vector<std::string>& files) {
+  std::string cmd = "/usr/bin/python3 \"" + std::string(TREVONA_SOURCE_DIR) + "/tests/cnc/dxf_audit.py\"";
+  for (const std::string& f : files) cmd += " \"" + f + "\"";
+  cmd += " 2>&1";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  if (!pipe) return "cannot run the audit";
+  std::string output;
+  char buf[512];
+  while (fgets(buf, sizeof buf, pipe)) output += buf;
+  return pclose(pipe) == 0 ? std::string() : "audit failed: " + output;
+}
+
+}  // namespace trevona::test

@@ -1,0 +1,163 @@
+// The Project tab's customer and shop panels used as a shop would, on the
+// real window under xvfb-run: opened and closed with the mouse, filled in
+// with the keyboard, and what was typed found in the project file, in
+// "Shop.inf" and in the text of the printed quote.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+#include "core/CabinetRecord.h"
+#include "core/FileDialogs.h"
+#include "core/XiDialog.h"
+#include "platform/Files.h"
+#include "platform/qt/QtPrinter.h"
+#include "projects/ProjectRecord.h"
+#include "projects/ProjectSession.h"
+#include "projects/ShopRecord.h"
+#include "ui/MainForm.h"
+#include "../ByHand.h"
+#include "GlApp.h"
+
+namespace trevona {
+namespace {
+
+namespace fs = std::filesystem;
+using test::App;
+using test::SettleUntil;
+
+class CustomerShopWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    Dir = fs::temp_directory_path() / ("trevona-customer-shop-" + std::to_string(::getpid()));
+    fs::remove_all(Dir);
+    fs::copy(TREVONA_TEST_DATA, Dir, fs::copy_options::recursive);
+    Previous = fs::current_path();
+    fs::current_path(Dir);
+    Form = std::make_unique<TMainForm>();
+    SetDefaultMessagePresenter(&Boxes);
+    SetDefaultFileDialogPresenter(&Files);
+    Form->show();
+    ASSERT_TRUE(Form->StartUp());
+    Form->activateWindow();
+    ASSERT_TRUE(SettleUntil([&] { return Form->isVisible(); }));
+  }
+  void TearDown() override {
+    Form.reset();
+    SetDefaultMessagePresenter(nullptr);
+    SetDefaultFileDialogPresenter(nullptr);
+    fs::current_path(Previous);
+    fs::remove_all(Dir);
+  }
+  QLineEdit* Edit(const char* name) { return Form->findChild<QLineEdit*>(QString::fromUtf8(name)); }
+  QToolButton* Button(const char* name) { return Form->findChild<QToolButton*>(QString::fromUtf8(name)); }
+  // The quote printed through its menu item; the text of the PDF written.
+  std::string PrintQuote() {
+    const std::size_t before = Form->Printer().Written().size();
+    EXPECT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction("PrintQuoteForm")));
+    EXPECT_TRUE(SettleUntil([&] { return Form->Printer().Written().size() == before + 1; }, 60000));
+    if (Form->Printer().Written().size() != before + 1) return {};
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"),
+                                                  QString::fromStdString(Form->Printer().Written().back().string()),
+                                                  QStringLiteral("-")});
+    EXPECT_TRUE(pdftotext.waitForFinished(30000)) << "pdftotext (poppler-utils) is needed";
+    return pdftotext.readAllStandardOutput().toStdString();
+  }
+  static double QuotedPrice(const std::string& text) {
+    const auto at = text.find("Quote: $");
+    return at == std::string::npos ? -1.0 : std::stod(text.substr(at + 8));
+  }
+
+  TScriptedMessages Boxes;
+  TScriptedFileDialogs Files;
+  fs::path Dir, Previous;
+  std::unique_ptr<TMainForm> Form;
+};
+
+TEST_F(CustomerShopWindow, PanelsOpenByMouseAndWhatIsTypedReachesTheFilesAndTheQuote) {
+  ASSERT_TRUE(Form->Printer().PrintsToPdf());
+  // A project of one cabinet, added with the Project tab's "New" button.
+  TCabinetRecord cabinet = Form->Session().CurrentCabinet;
+  cabinet.FileName.Set("Vanity.k3D");
+  ASSERT_TRUE(WriteCabinetFile(Dir / "Cabinets" / "Vanity.k3D", cabinet));
+  byhand::ShowPage(Form->PageControl(), "ToolBarC");
+  ASSERT_TRUE(Form->PageControl()->currentWidget()->objectName() == QLatin1String("ToolBarC"));
+  Files.Selections.push_back(std::vector<fs::path>{Dir / "Cabinets" / "Vanity.k3D"});
+  byhand::Press(Button("AddCabinets"));
+  ASSERT_TRUE(SettleUntil([&] { return Form->Projects().Project().Count() == 1 &&
+                                       !Form->SessionTimer("CabinetLoadClock")->isActive(); }));
+  const fs::path projectFile = Form->Projects().ProjectPath();
+
+  // The customer panel opens under the mouse, takes the keys, and writes
+  // the project when the button is pressed again.
+  auto* customer = Form->findChild<QGroupBox*>("CustomerForm");
+  ASSERT_FALSE(customer->isVisible());
+  byhand::Press(Button("ShowCustomer"));
+  ASSERT_TRUE(customer->isVisible());
+  EXPECT_TRUE(Button("ShowCustomer")->isChecked());
+  byhand::Type(Edit("FirstName"), "Ada");
+  byhand::Type(Edit("LastName"), "Walnut");
+  byhand::Type(Edit("Street"), "12 Mill Lane");
+  byhand::Type(Edit("City"), "Bristol");
+  byhand::Type(Edit("Phone"), "5551234567");
+  byhand::Type(Edit("JobNumber"), "J-77");
+  Form->grab().save(QStringLiteral(TREVONA_TEST_OUTPUT "/customer_panel.png"));
+  byhand::Press(Button("ShowCustomer"));
+  EXPECT_FALSE(customer->isVisible());
+  auto onDisk = std::make_unique<TProjectRecord>();
+  ASSERT_TRUE(ReadProjectFile(projectFile, *onDisk));
+  EXPECT_EQ(onDisk->FirstName.Get(), "Ada");
+  EXPECT_EQ(onDisk->LastName.Get(), "Walnut");
+  EXPECT_EQ(onDisk->Street.Get(), "12 Mill Lane");
+  EXPECT_EQ(onDisk->Phone.Get(), "555-123-4567");
+  EXPECT_EQ(onDisk->JobNumber.Get(), "J-77");
+
+  // The shop panel the same way; it writes "Shop.inf" when it closes.
+  auto* shop = Form->findChild<QGroupBox*>("ShopForm");
+  byhand::Press(Button("ShowShop"));
+  ASSERT_TRUE(shop->isVisible());
+  byhand::Type(Edit("ShopFirst"), "Oak");
+  byhand::Type(Edit("ShopLast"), "Joinery");
+  byhand::Type(Edit("ShopCity"), "Bath");
+  byhand::Type(Edit("LaborCosts"), "0");
+  byhand::Press(Button("ShowShop"));
+  EXPECT_FALSE(shop->isVisible());
+  TShopRecord shopOnDisk{};
+  ASSERT_TRUE(ReadRecordFile(Dir / "Shop.inf", shopOnDisk));
+  EXPECT_EQ(shopOnDisk.First.Get(), "Oak");
+  EXPECT_EQ(shopOnDisk.Last.Get(), "Joinery");
+
+  // The printed quote carries both blocks; the labour typed into the shop
+  // panel is priced in.
+  const std::string quote = PrintQuote();
+  EXPECT_NE(quote.find("Ada Walnut"), std::string::npos) << quote;
+  EXPECT_NE(quote.find("Oak Joinery"), std::string::npos) << quote;
+  EXPECT_NE(quote.find("12 Mill Lane"), std::string::npos) << quote;
+  EXPECT_NE(quote.find("Job Number: J-77"), std::string::npos) << quote;
+  const double withoutLabour = QuotedPrice(quote);
+  ASSERT_GE(withoutLabour, 0.0) << quote;
+
+  byhand::Press(Button("ShowShop"));
+  byhand::Type(Edit("LaborCosts"), "250");
+  byhand::Press(Button("ShowShop"));
+  byhand::Press(Button("QuickJobSave"));
+  ASSERT_TRUE(ReadProjectFile(projectFile, *onDisk));
+  EXPECT_DOUBLE_EQ(onDisk->LaborCost, 250.0);
+  const std::string second = PrintQuote();
+  EXPECT_NEAR(QuotedPrice(second), withoutLabour + 250.0, 0.011) << second;
+  EXPECT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.back().Message;
+}
+
+}  // namespace
+}  // namespace trevona
