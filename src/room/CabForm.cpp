@@ -685,6 +685,7 @@ void TCabForm::ApplyIslandFurnishButton(double furnishWidth, double furnishDepth
   ShowIslandLook(Placement.IslandFurnishLook, Placement.IslandFurnish);
   if (!Placement.IslandFurnish) return;
   Placement.FromFrontF = true;
+  Placement.FromRearF = false;
   auto c = IslandCentre(Placement.CurrentWall, furnishWidth, furnishDepth, RoomSize);
   if (!c) return;
   Placement.DistanceA = c->DistanceA;

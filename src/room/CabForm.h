@@ -98,6 +98,9 @@ struct TPlacementState {
   double IslandTurn = 0;
   bool FromLeft = true, FromFront = true, Island = false;
   bool FromLeftF = true, FromFrontF = false, IslandFurnish = false;
+  // The Furnish tab's rear button: up with its twin until an island
+  // furnishing first sets one of them.
+  bool FromRearF = false;
   std::string PositionA = "0", PositionB = "0", FPositionA = "0", FPositionB = "0";
   // The island toggles' look and the controls they enable (rotate, the
   // front buttons and caption, the B distance).

@@ -147,6 +147,7 @@ scene::TProxy* TCabForm::PlaceStoredFurnish(int entry) {
   Placement.DistanceA = F.DistanceA[e][r];
   if (F.Island[e][r] == 1) {
     Placement.FromFrontF = F.FromFront[e][r] != 0;
+    Placement.FromRearF = !Placement.FromFrontF;
     Placement.DistanceB = F.DistanceB[e][r];
     PlaceIslandFurnish(FurnishWidth, FurnishDepth);
   } else {

@@ -91,10 +91,14 @@ void TModelRoomCabinets::DrawFloorPlanCabinet(TFloorSlot& slot, int k, const TFl
   using namespace scene;
   const TCabinetScene& m = Model_.Scene();
   TGroup& fl = *slot.FL;
+  // A new text faces along its parent's Z; its angles turn it, so the
+  // extra quarter pitch lays it flat on the floor, read from above.
   auto flatText = [&](TSpaceText& t, const TSpaceText& like) {
     t.Extrusion = 0.1f;
     t.TextHeight = float(look.LabelTextHeight);
-    t.SetStoredAngles(like.TurnAngle(), like.PitchAngle() + 90, like.RollAngle());
+    t.SetTurnAngle(like.TurnAngle());
+    t.SetRollAngle(like.RollAngle());
+    t.SetPitchAngle(like.PitchAngle() + 90);
     t.Bold = true;
   };
   if (m.WDText && m.WDArrow && m.WDText->Visible) {
@@ -119,7 +123,8 @@ void TModelRoomCabinets::DrawFloorPlanCabinet(TFloorSlot& slot, int k, const TFl
     t.VerticalAlign = TVerticalAlign::Baseline;
     t.Extrusion = 0.1f;
     t.TextHeight = float(look.LabelTextHeight);
-    t.SetStoredAngles(90, 90, 0);
+    t.SetTurnAngle(90);
+    t.SetPitchAngle(90);
     t.Bold = true;
     t.Visible = true;
     TakeMaterial(t, look.Depth, m.DPText);
@@ -678,7 +683,10 @@ void TCabForm::MoveFurnish() {
   FurnishHeight = F.Height[m][r];
   FurnishDepth = F.Depth[m][r];
   Placement.FromLeftF = F.FromLeft[m][r] != 0;
-  if (island) Placement.FromFrontF = F.FromFront[m][r] != 0;
+  if (island) {
+    Placement.FromFrontF = F.FromFront[m][r] != 0;
+    Placement.FromRearF = !Placement.FromFrontF;
+  }
   Placement.CurrentWall = F.Wall[m][r].Get();
   Placement.DistanceA = AskDistance(SidePrompt(Placement.FromLeftF), Placement.DistanceA);
   Placement.PositionA = Placement.FPositionA = Length(Placement.DistanceA);

@@ -97,8 +97,9 @@ TMeasure MeasureEntry(const TRoomRecord& rooms, int room, TRoomFamily family, in
   out.Measured = true;
   TGapList& list = out.GapList;
   list.WallLength = (out.Wall == "Front" || out.Wall == "Rear") ? size.Width : size.Depth;
-  if (family == TRoomFamily::Cabinets)
-    out.CornerOffset = ComputeCornerOffset(rooms, room, out.Wall, out.FromLeft, out.Upper);
+  // A cabinet in the far corner shortens the wall for a furnishing as much
+  // as for a cabinet.
+  out.CornerOffset = ComputeCornerOffset(rooms, room, out.Wall, out.FromLeft, out.Upper);
   for (const TCollector& c : kCollectors) {
     if (c.Measured != family) continue;
     for (int j = 0; j < Count(rooms, room, c.Searched); ++j) {

@@ -111,6 +111,23 @@ TRoomScene TRoomScene::Build(TNode& root) {
                           {h.RearText, TVec3d{0, 1, 0}}, {h.RightText, TVec3d{-1, 0, 0}}})
     text->SetOrientation({0, 0, 1}, up);
   h.FloorPlan->Scale = {0.03125f, 0.03125f, 0.03125f};
+  // The plan is seen from above with the front wall at the top: the width
+  // arrow runs along the room's Z in front of the front wall, the depth
+  // arrow along its X beyond the left wall. Their texts lie flat, facing
+  // up, outside the room (towards each arrow's own -X), the depth text
+  // reading up the screen.
+  h.FTWArrow1->SetOrientation({0, 0, 1}, {0, 1, 0});
+  h.LFDArrow1->SetOrientation({1, 0, 0}, {0, 1, 0});
+  // Thick enough to show as a line a pixel or two wide from the plan's camera.
+  for (TArrowLine* a : {h.FTWArrow1, h.LFDArrow1}) {
+    a->TopRadius = a->BottomRadius = 0.3f;
+    a->TopArrowHeadRadius = a->BottomArrowHeadRadius = 1.0f;
+    a->TopArrowHeadHeight = a->BottomArrowHeadHeight = 2.0f;
+  }
+  for (TSpaceText* t : {h.FTWText1, h.LFDText1}) {
+    t->SetOrientation({0, 1, 0}, {-1, 0, 0});
+    t->SetPosition(-2.0, 0, 0);
+  }
   for (int k = 1; k <= kFurnishSlots; ++k) {
     TFurnishSlot& s = h.FurnishSlots[std::size_t(k - 1)];
     PrepareText(*s.FurnLabel);

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QTabBar>
 #include <algorithm>
 #include <QTabWidget>
@@ -45,7 +46,6 @@ namespace trevona {
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   setObjectName("MainForm");
   setWindowTitle(QStringLiteral("Trevona 3D"));
-  resize(837, 701);
 
   auto* central = new QWidget(this);
   auto* layout = new QHBoxLayout(central);
@@ -69,6 +69,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   layout->addWidget(PageControl_);
   layout->addWidget(ViewArea_, 1);
   setCentralWidget(central);
+  resize(OpeningSize());
   CreateMainMenus();
 
   WoodForm_ = std::make_unique<TWoodForm>();
@@ -150,6 +151,15 @@ void TMainForm::DecimalOnExecute() {
 void TMainForm::ResolutionExecute() {
   trevona::ResolutionExecute(UnitActions_, Fraction1_, Desktop_);
   ShowUnitActions();
+}
+
+// The room camera, the floor plan and the cabinet view are framed for a
+// view as wide as a window of 837 x 701 pixels; the tool pages stand
+// beside the view, so the window opens that much wider, within the screen.
+QSize TMainForm::OpeningSize() const {
+  QSize size(837 + PageControl_->maximumWidth(), 701);
+  if (const QScreen* s = screen()) size = size.boundedTo(s->availableGeometry().size());
+  return size;
 }
 
 }  // namespace trevona

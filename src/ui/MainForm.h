@@ -114,6 +114,8 @@ class TMainForm : public QMainWindow {
   QAction* CncAction(const char* name) const;
 
   QTabWidget* PageControl() const { return PageControl_; }
+  // The window's size when it opens.
+  QSize OpeningSize() const;
   // A menu of the main menu bar (MainFormMenus.cpp). The parts of the window
   // make their actions; where each stands in the menus is listed there.
   QMenu* MainMenu(TMainMenu menu) const;

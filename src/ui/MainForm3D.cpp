@@ -61,13 +61,13 @@ void TMainForm::CreateView3D() {
     box->addStretch(1);
   Control3DForm_->ModelChanged = [this] { GLSceneViewer1_->update(); };
 
-  // The small view floats over the main view's top right corner.
+  // The small view floats over the main view's top left corner.
   GLSceneViewer2_ = new TGLViewer(GLSceneViewer1_);
   GLSceneViewer2_->setObjectName("GLSceneViewer2");
   GLSceneViewer2_->SetScene(&View3D_->Scene);
   GLSceneViewer2_->SetCamera(View3D_->View.SmallCabCamera);
   GLSceneViewer2_->SetBackground(ScreenColor);
-  GLSceneViewer2_->setGeometry(8, 8, 200, 160);
+  GLSceneViewer2_->setGeometry(8, 8, 200, 240);
   GLSceneViewer2_->hide();
 
   Zoom_ = new QScrollBar(Qt::Horizontal, ViewArea_);

@@ -95,7 +95,7 @@ void TMainForm::CreateFurnishControls() {
   QToolButton* fromLeft = MakeToolButton(page, sides, "FromLeftF", "Measure From Left To Furnishing Left Side", true, true);
   QToolButton* fromRight = MakeToolButton(page, sides, "FromRightF", "Measure From Right To Furnishing Right Side", true, false);
   QToolButton* fromFront = MakeToolButton(page, sides, "FromFrontF", "Measure From Front To Furnishing Back", true, false);
-  QToolButton* fromRear = MakeToolButton(page, sides, "FromRearF", "Measure From Rear To Furnishing Front", true, true);
+  QToolButton* fromRear = MakeToolButton(page, sides, "FromRearF", "Measure From Rear To Furnishing Front", true, false);
   box->addLayout(sides);
   auto side = [this](bool left) {
     CabForm_->Placement.FromLeftF = left;
@@ -103,6 +103,7 @@ void TMainForm::CreateFurnishControls() {
   };
   auto front = [this](bool front) {
     CabForm_->Placement.FromFrontF = front;
+    CabForm_->Placement.FromRearF = !front;
     ShowFurnishControls();
   };
   connect(fromLeft, &QToolButton::clicked, this, [side] { side(true); });
@@ -221,7 +222,7 @@ void TMainForm::ShowFurnishControls() {
   button("FromLeftF", p.FromLeftF);
   button("FromRightF", !p.FromLeftF);
   button("FromFrontF", p.FromFrontF);
-  button("FromRearF", !p.FromFrontF);
+  button("FromRearF", p.FromRearF);
   for (const char* name : {"FromFrontF", "FromRearF"})
     if (QWidget* w = RoomControlOn("ToolBarF", name)) w->setEnabled(p.IslandFurnishLook.ControlsEnabled);
   // The switch's caption is its hint: it says what the next press does.
@@ -380,10 +381,11 @@ void TMainForm::CreateRoomPageSetups() {
   altitude->setRange(50, 250);
   altitude->setValue(CabForm_->Altitude);
   row->addWidget(altitude, 1);
-  auto* rotateValue = new QLineEdit(QStringLiteral("90"), page);
+  auto* rotateValue = new QLineEdit(QStringLiteral("45"), page);
   rotateValue->setObjectName(QStringLiteral("RotateValue"));
+  rotateValue->setToolTip(QStringLiteral("Rotate Value"));
   turnRow->addWidget(rotateValue);
-  QToolButton* rotate = MakeToolButton(page, turnRow, "RotateButton", "Rotate Cabinet", false, false);
+  QToolButton* rotate = MakeToolButton(page, turnRow, "RotateButton", "Rotate Cabinet To Value", false, false);
   turnRow->addStretch(1);
   static_cast<QBoxLayout*>(page->layout())->insertLayout(page->layout()->count() - 1, row);
   static_cast<QBoxLayout*>(page->layout())->insertLayout(page->layout()->count() - 1, turnRow);

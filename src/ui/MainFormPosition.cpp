@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/CabinetSession.h"
+#include "model/CabinetModel.h"
 #include "platform/qt/GLViewer.h"
 #include "projects/ProjectSession.h"
 #include "room/CabForm.h"
@@ -140,7 +141,11 @@ void TMainForm::CreatePositionControls() {
 TMainForm::TRoomCabinetSizeView TMainForm::CurrentCabinetSize() const {
   TRoomCabinetSizeView s;
   s.Width = Session_->CurrentCabinet.dims[1];
-  s.FaceDepth = Session_->CurrentCabinet.dims[2];
+  // The depth the cabinet's back stands at: a corner-45 cabinet's face
+  // runs across its corner, deeper than its sides.
+  TCabinetLayout layout = CabinetModel_->Layout();
+  ComputeCornerDepth(Session_->CurrentCabinet, layout);
+  s.FaceDepth = layout.FaceDepth;
   return s;
 }
 

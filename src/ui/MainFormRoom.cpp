@@ -104,6 +104,14 @@ void TMainForm::CreateRoomControls() {
   RoomScene_ = std::make_unique<TRoomScene>(TRoomScene::Build(View3D_->Scene.Root()));
   RoomSlots_ = std::make_unique<TRoomSlots>(*RoomScene_);
   cab.Slots = RoomSlots_.get();
+  // The room camera starts in the normal view, from beyond the rear wall
+  // towards the room's centre: the first cabinet set in a new project is
+  // in sight before any project was opened.
+  if (scene::TCamera* roomCamera = View3D_->View.RoomCamera) {
+    roomCamera->SetTarget(RoomScene_->Room);
+    roomCamera->SetPosition(3.5, 0, 0);
+    roomCamera->SetDirection({0, 0, -1});
+  }
   // The room designer sizes and dresses the room through the 3D view.
   RoomDressing_ = std::make_unique<TViewRoomDressing>(*RoomScene_, View3D_->View, *View3D_->Images);
   RoomDressing_->DataFolder = Session_->DataFolder;

@@ -64,7 +64,9 @@ TViewScene TViewScene::Build(TNode& root, TNode* cabinet, TNode* room) {
   v.SmallCabCamera = &root.AddChild<TCamera>("SmallCabCamera");
   v.SmallCabCamera->SetPosition(203.5, 0, 0);
   v.SmallCabCamera->SetOrientation({-1, 0, 0}, {0, 1, 0});
-  v.SmallCabCamera->FocalLength = 88;
+  // Wider than the cabinet camera: from its 3.5 units the small view holds
+  // a whole base cabinet or a whole 66 in. fridge (at 1/32 scale).
+  v.SmallCabCamera->FocalLength = 40;
   v.SmallCabCamera->SetTarget(cabinet);
 
   v.RoomCamera = &root.AddChild<TCamera>("RoomCamera");

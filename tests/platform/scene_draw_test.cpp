@@ -135,5 +135,40 @@ TEST(ViewCamera, PixelsAndRaysAgree) {
   EXPECT_NEAR((cx / cw + 1) / 2 * 640, x, 1e-6);
 }
 
+// The focal length is millimetres on the screen: at distance d one scene
+// unit spans 2 x F x dpi / (25.4 x d) pixels in any size of view, and the
+// near plane sits where the view spans its sides over the larger one.
+TEST(ViewCamera, AUnitSpansTheSamePixelsInEveryViewSize) {
+  TViewCamera cam;
+  cam.Position = {3.5, 0, 0};
+  cam.Target = {0, 0, 0};
+  cam.FocalLength = 85;
+  for (double dpi : {96.0, 144.0})
+    for (auto [w, h] : {std::pair{800, 600}, {300, 500}, {200, 160}}) {
+      cam.Dpi = dpi;
+      double x0, y0, x1, y1;
+      // One unit across at 6.3125 units away (the far wall of the room).
+      ASSERT_TRUE(cam.ProjectToPixel({-2.8125, 0, 0.5}, w, h, x0, y0));
+      ASSERT_TRUE(cam.ProjectToPixel({-2.8125, 1, -0.5}, w, h, x1, y1));
+      const double expected = 2 * 85 * dpi / (25.4 * 6.3125);
+      EXPECT_NEAR(x1 - x0, expected, 1e-6) << w << "x" << h;
+      EXPECT_NEAR(y0 - y1, expected, 1e-6) << w << "x" << h;
+      const double n = cam.NearPlane(w, h);
+      EXPECT_NEAR(n, 85 * 2 * dpi / (25.4 * std::max(w, h)), 1e-9);
+      double hw, hh;
+      cam.HalfExtents(w, h, hw, hh);
+      EXPECT_NEAR(2 * hw * n, double(w) / std::max(w, h), 1e-9);
+      EXPECT_NEAR(2 * hh * n, double(h) / std::max(w, h), 1e-9);
+    }
+  // The scene's own cameras follow the same rule on a standard screen.
+  scene::TScene s;
+  scene::TCamera& node = s.Root().AddChild<scene::TCamera>("Cam");
+  node.FocalLength = 85;
+  const auto f = node.Frustum(800, 600);
+  EXPECT_NEAR(f.Near, 85 * 2 * 96 / (25.4 * 800), 1e-9);
+  EXPECT_NEAR(f.Right - f.Left, 1.0, 1e-9);
+  EXPECT_NEAR(f.Top - f.Bottom, 0.75, 1e-9);
+}
+
 }  // namespace
 }  // namespace trevona

@@ -96,6 +96,18 @@ TEST_F(Measures, CornerCabinetOnTheNeighbouringWall) {
   EXPECT_EQ(FreeOfCabinet(two), 132);
 }
 
+// A furnishing's free space stops at the corner cabinet too.
+TEST_F(Measures, FurnishingBesideACornerCabinet) {
+  Cabinet({"Right", 0, 24, 24, 34.5});
+  const int fridge = Furnishing({"Front", 100, 30, 30, 66});
+  const TMeasure m = MeasureEntry(*Rooms, 0, TRoomFamily::Furnishings, fridge, kRoom);
+  EXPECT_EQ(m.CornerOffset, 24);
+  EXPECT_EQ(m.GapList.Nearest, 62);
+  // A hanging corner cabinet leaves a standing fridge's space alone.
+  Rooms->Cab.Upper[0][0] = 1;
+  EXPECT_EQ(MeasureEntry(*Rooms, 0, TRoomFamily::Furnishings, fridge, kRoom).GapList.Nearest, 86);
+}
+
 TEST_F(Measures, OtherSideOtherLevelsAndIslands) {
   const int base = Cabinet({"Front", 0, 30, 24, 34.5});
   // Placed from the right end at 0, 30 wide: its near side is 216 - 0 - 30.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScreen>
 #include <QTabWidget>
 
 #include "ui/MainForm.h"
@@ -16,7 +17,9 @@ TEST(MainForm, OpensTitledWithItsPagesAndViewArea) {
   TMainForm form;
   form.show();
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Trevona 3D"));
-  EXPECT_EQ(form.size(), QSize(837, 701));
+  // The view beside the pages as wide as the 837 x 701 window's, within the screen.
+  const QSize screen = form.screen()->availableGeometry().size();
+  EXPECT_EQ(form.size(), QSize(837 + form.PageControl()->maximumWidth(), 701).boundedTo(screen));
   EXPECT_GT(form.PageControl()->count(), 0);
   EXPECT_NE(form.ViewArea(), nullptr);
 }

@@ -3,7 +3,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -282,6 +284,45 @@ TEST_F(RoomWindow, RightPressOnThePositionPageSetsTheChosenCabinet) {
   room.LastMeasure = {};
   rows.at(height).Run();
   EXPECT_TRUE(room.LastMeasure.Measured);
+}
+
+// The Position and Furnish pages' start state, and the island toggle
+// centring a corner-45 cabinet by the depth its face stands at.
+TEST_F(RoomWindow, PlacementDefaultsAndTheIslandCentreOfACorner45Cabinet) {
+  QTabWidget* pages = Form->PageControl();
+  auto click = [&](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); };
+  auto tab = [&](const char* name) {
+    const int index = pages->indexOf(pages->findChild<QWidget*>(QString::fromUtf8(name)));
+    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(index).center());
+    ASSERT_EQ(pages->currentIndex(), index);
+  };
+  ASSERT_NO_FATAL_FAILURE(tab("ToolBarF"));
+  auto* front = Form->findChild<QToolButton*>("FromFrontF");
+  auto* rear = Form->findChild<QToolButton*>("FromRearF");
+  ASSERT_TRUE(front && rear);
+  EXPECT_FALSE(front->isChecked());
+  EXPECT_FALSE(rear->isChecked());
+  ASSERT_NO_FATAL_FAILURE(tab("ToolBarE"));
+  auto* rotateValue = Form->findChild<QLineEdit*>("RotateValue");
+  auto* rotate = Form->findChild<QToolButton*>("RotateButton");
+  ASSERT_TRUE(rotateValue && rotate);
+  EXPECT_EQ(rotateValue->text(), QStringLiteral("45"));
+  EXPECT_EQ(rotateValue->toolTip(), QStringLiteral("Rotate Value"));
+  EXPECT_EQ(rotate->toolTip(), QStringLiteral("Rotate Cabinet To Value"));
+
+  // A corner-45 cabinet's face lies across the corner, deeper than its sides.
+  Cab().Milling[2] = 1;
+  Form->Session().RebuildCabinetModel();
+  const double faceDepth = Model->Layout().FaceDepth;
+  ASSERT_GT(faceDepth, Cab().dims[2] + 0.1);
+  TCabForm& room = Form->CabForm();
+  ASSERT_EQ(room.Placement.CurrentWall, "Front");
+  auto* island = Form->findChild<QToolButton*>("Island");
+  click(island);
+  ASSERT_TRUE(island->isChecked());
+  EXPECT_DOUBLE_EQ(room.Placement.DistanceB, room.RoomSize.Depth / 2 - faceDepth / 2);
+  EXPECT_DOUBLE_EQ(room.Placement.DistanceA, room.RoomSize.Width / 2 - Cab().dims[1] / 2);
+  EXPECT_EQ(Form->findChild<QLineEdit*>("PositionB")->text().toStdString(), room.Placement.PositionB);
 }
 
 }  // namespace

@@ -60,7 +60,9 @@ void TGLViewer::SetBackground(const QColor& colour) {
 }
 
 TViewCamera TGLViewer::ViewCamera() const {
-  return Camera_ ? TViewCamera::FromNode(*Camera_) : TViewCamera{};
+  TViewCamera v = Camera_ ? TViewCamera::FromNode(*Camera_) : TViewCamera{};
+  v.Dpi = logicalDpiX();
+  return v;
 }
 
 std::optional<scene::THit> TGLViewer::PickAt(int x, int y) const {
@@ -88,6 +90,7 @@ void TGLViewer::paintGL() {
     List_.Clear();
   }
   TViewCamera camera = ViewCamera();
+  camera.Dpi *= ratio;  // drawn in device pixels
   Renderer_.Render(List_, camera, w, h, bg);
   ++Frames_;
   if (OnPostRender) OnPostRender();

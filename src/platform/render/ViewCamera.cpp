@@ -31,6 +31,7 @@ TViewCamera TViewCamera::FromNode(const TCamera& camera) {
                              : v.Position + Normalized(world.ApplyVector({0, 0, 1}));
   v.Up = Normalized(world.ApplyVector({0, 1, 0}));
   v.FocalLength = camera.FocalLength;
+  v.NearPlaneBias = camera.NearPlaneBias;
   return v;
 }
 
@@ -43,18 +44,29 @@ TMat4 TViewCamera::ViewMatrix() const {
   return m;
 }
 
+// The rule of the scene's cameras (scene::TCamera::Frustum) on this
+// screen: at distance d one scene unit spans 2 x F x Dpi / (25.4 x d)
+// pixels, so at unit distance the view is w x 25.4 / (2 x F x Dpi) units
+// wide.
 void TViewCamera::HalfExtents(int width, int height, double& halfW, double& halfH) const {
   const double w = std::max(width, 1), h = std::max(height, 1);
-  const double half = FilmHalfSize / std::max(FocalLength, 1e-3);
-  const double minSide = std::min(w, h);
-  halfW = half * w / minSide;
-  halfH = half * h / minSide;
+  const double unitPixels = 2 * std::max(FocalLength, 1e-3) * (Dpi > 0 ? Dpi : 96.0) / 25.4;
+  halfW = w / 2 / unitPixels;
+  halfH = h / 2 / unitPixels;
+}
+
+// At focal x 2 x Dpi / (25.4 x the larger side), where the view spans the
+// width and the height each divided by the larger side.
+double TViewCamera::NearPlane(int width, int height) const {
+  const double larger = std::max({width, height, 1});
+  return std::max(FocalLength, 1e-3) * 2 * (Dpi > 0 ? Dpi : 96.0) / (25.4 * larger) *
+         (NearPlaneBias > 0 ? NearPlaneBias : 1.0);
 }
 
 TMat4 TViewCamera::ProjectionMatrix(int width, int height) const {
   double hw, hh;
   HalfExtents(width, height, hw, hh);
-  const double n = NearPlane, f = FarPlane;
+  const double n = NearPlane(width, height), f = std::max(FarPlane, 2 * n);
   TMat4 m;
   m.M = {1 / hw, 0, 0, 0, 0, 1 / hh, 0, 0, 0, 0, -(f + n) / (f - n), -1, 0, 0, -2 * f * n / (f - n), 0};
   return m;

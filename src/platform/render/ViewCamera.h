@@ -16,13 +16,13 @@ struct TViewCamera {
   TVec3d Target{0, 0, 0};
   TVec3d Up{0, 1, 0};
   double FocalLength = 50;  // larger is narrower
-  double NearPlane = 0.05;
+  double NearPlaneBias = 1;
   double FarPlane = 2000;
-
-  // Half the view's smaller side, seen from one unit away, at focal length 1.
-  // At focal length 88 a base cabinet seen from 3.5 units (112 in. at the
-  // cabinet's 1/32 scale) fills about two thirds of the view's height.
-  static constexpr double FilmHalfSize = 20;
+  // Logical dots per inch of the screen the view is drawn on (times the
+  // device pixel ratio when drawing in device pixels): the focal length is
+  // in millimetres of that screen, so a scene unit at a given distance
+  // spans the same number of pixels in a small view as in a large one.
+  double Dpi = 96;
 
   // From a scene camera: its world position, looking at its target (or
   // along its direction when it has none), its world up, its focal length.
@@ -32,6 +32,8 @@ struct TViewCamera {
   TMat4 ProjectionMatrix(int width, int height) const;
   // Half extents of the view at one unit distance.
   void HalfExtents(int width, int height, double& halfW, double& halfH) const;
+  // Distance of the near clipping plane for a view of this size.
+  double NearPlane(int width, int height) const;
 
   // The ray from the eye through pixel (x, y), y down from the top.
   TRay RayThroughPixel(double x, double y, int width, int height) const;

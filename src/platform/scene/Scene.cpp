@@ -448,19 +448,23 @@ TCamera::TView TCamera::View() const {
   return v;
 }
 
+// The focal length is in millimetres of a standard 96 dots-per-inch screen:
+// the near plane lies at focal x 2 x 96 / (25.4 x the viewport's larger
+// side) and spans there the width and the height each divided by the
+// larger side, so at distance d one scene unit spans 2 x focal x 96 /
+// (25.4 x d) pixels whatever the viewport's size (the renderer's
+// TViewCamera uses the screen's own dots per inch).
 TCamera::TFrustum TCamera::Frustum(int width, int height) const {
-  double w = std::max(width, 1), h = std::max(height, 1);
-  double focal = FocalLength > 0 ? double(FocalLength) : 50.0;
-  double near = 0.1 * (NearPlaneBias > 0 ? double(NearPlaneBias) : 1.0);
-  double halfLarge = near * 18.0 / focal;  // half of 36 mm at the near plane
-  double k = halfLarge / std::max(w, h);
+  constexpr double kDpi = 96;
+  const double w = std::max(width, 1), h = std::max(height, 1), larger = std::max(w, h);
+  const double focal = FocalLength > 0 ? double(FocalLength) : 50.0;
   TFrustum f;
-  f.Right = k * w;
+  f.Near = focal * 2 * kDpi / (25.4 * larger) * (NearPlaneBias > 0 ? double(NearPlaneBias) : 1.0);
+  f.Right = w / larger / 2;
   f.Left = -f.Right;
-  f.Top = k * h;
+  f.Top = h / larger / 2;
   f.Bottom = -f.Top;
-  f.Near = near;
-  f.Far = std::max(double(DepthOfView), near * 2);
+  f.Far = std::max(double(DepthOfView), f.Near * 2);
   return f;
 }
 

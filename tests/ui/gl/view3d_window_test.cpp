@@ -155,7 +155,17 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   Settle();
   const QImage wire = viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32);
   wire.save(QString::fromStdString((fs::path(TREVONA_TEST_OUTPUT) / "view3d_wireframe.png").string()));
-  EXPECT_EQ(wire.pixel(w / 2, h * 2 / 3) & 0xFFFFFF, background & 0xFFFFFF);
+  // Between the cabinet's top and bottom lines the middle column is mostly
+  // background: the doors and drawer are outlines only.
+  int topLine = -1, bottomLine = -1, through = 0;
+  for (int y = 0; y < h; ++y)
+    if (qRed(wire.pixel(w / 2, y)) < 60) {
+      if (topLine < 0) topLine = y;
+      bottomLine = y;
+    }
+  for (int y = topLine + 1; y < bottomLine; ++y) through += (wire.pixel(w / 2, y) & 0xFFFFFF) == (background & 0xFFFFFF);
+  EXPECT_GT(bottomLine - topLine, h / 5);
+  EXPECT_GT(through, (bottomLine - topLine) * 2 / 3);
   int black = 0;
   for (int x = 0; x < w; ++x) black += qRed(wire.pixel(x, h * 2 / 3)) < 60;
   EXPECT_GE(black, 4);  // the stiles' and sides' edges

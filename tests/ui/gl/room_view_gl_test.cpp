@@ -1,0 +1,470 @@
+// The room as a person sees it in the main window at its opening size,
+// drawn under xvfb-run: the normal view frames the room with the cabinets
+// and the fridge against the far wall, the overhead view shows the floor,
+// the altitude bar zooms, the floor plan draws its symbols, the first
+// placement of a new project shows at once and the Furnish page's small
+// view shows the furnishing. Everything is done with mouse and keys.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "GlApp.h"
+#include "core/CabinetSession.h"
+#include "core/FileDialogs.h"
+#include "core/Fraction.h"
+#include "core/XiDialog.h"
+#include "platform/qt/GLViewer.h"
+#include "projects/ProjectRecord.h"
+#include "projects/ProjectSession.h"
+#include "room/CabForm.h"
+#include "room/RoomScene.h"
+#include "ui/MainForm.h"
+#include "view3d/View3D.h"
+#include "model/CabinetScene.h"
+
+namespace trevona {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace scene;
+using test::App;
+using test::SettleUntil;
+
+// The shown geometry under a node (proxies draw their master's parts),
+// without texts, dimension and measure arrows: the pieces a person calls
+// "the cabinet" or "the fridge".
+void AddShown(TBox& box, const TNode& node, const TAffine& world, bool texts, int depth = 0) {
+  if (!node.Visible || depth > 4) return;
+  if (!texts) {
+    if (node.Kind() == TNodeKind::SpaceText || node.Kind() == TNodeKind::ArrowLine) return;
+    const std::string& name = node.Name();
+    if (name.rfind("Dims", 0) == 0 || name.rfind("FurnDims", 0) == 0) return;
+  }
+  const TNode* shape = &node;
+  if (node.Kind() == TNodeKind::Proxy) shape = static_cast<const TProxy&>(node).Master();
+  if (!shape) return;
+  const TBox local = shape->LocalBounds();
+  if (!local.Empty())
+    for (int i = 0; i < 8; ++i)
+      box.Add(world.Apply({i & 1 ? local.Max.x : local.Min.x, i & 2 ? local.Max.y : local.Min.y,
+                           i & 4 ? local.Max.z : local.Min.z}));
+  if (shape != &node)
+    for (const auto& child : shape->Children()) AddShown(box, *child, world * child->LocalMatrix(), texts, depth + 1);
+  for (const auto& child : node.Children()) AddShown(box, *child, world * child->LocalMatrix(), texts, depth);
+}
+
+TBox ShownBox(const TNode& node, bool texts = false) {
+  TBox box;
+  AddShown(box, node, node.WorldMatrix(), texts);
+  return box;
+}
+
+struct TScreenBox {
+  double Left = 1e9, Top = 1e9, Right = -1e9, Bottom = -1e9;
+  bool Behind = false;
+  double Width() const { return Right - Left; }
+  double Height() const { return Bottom - Top; }
+  bool Inside(int w, int h) const { return !Behind && Left >= 0 && Top >= 0 && Right <= w && Bottom <= h; }
+};
+
+TScreenBox Project(const TViewCamera& eye, const TBox& box, int w, int h) {
+  TScreenBox s;
+  for (int i = 0; i < 8; ++i) {
+    const TVec3d p{i & 1 ? box.Max.x : box.Min.x, i & 2 ? box.Max.y : box.Min.y, i & 4 ? box.Max.z : box.Min.z};
+    double x, y;
+    if (!eye.ProjectToPixel(p, w, h, x, y)) {
+      s.Behind = true;
+      continue;
+    }
+    s.Left = std::min(s.Left, x);
+    s.Right = std::max(s.Right, x);
+    s.Top = std::min(s.Top, y);
+    s.Bottom = std::max(s.Bottom, y);
+  }
+  return s;
+}
+
+bool IsWood(QRgb p) { return qRed(p) > qGreen(p) + 15 && qGreen(p) > qBlue(p) + 15 && qRed(p) > 90; }
+
+class RoomViewGl : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    Dir = fs::temp_directory_path() / ("trevona-room-view-gl-" + std::to_string(::getpid()));
+    fs::remove_all(Dir);
+    fs::copy(TREVONA_TEST_DATA, Dir, fs::copy_options::recursive);
+    Previous = fs::current_path();
+    fs::current_path(Dir);
+    Form = std::make_unique<TMainForm>();
+    SetDefaultMessagePresenter(&Boxes);
+    SetDefaultFractionWindow(&Input);
+    SetDefaultFileDialogPresenter(&Files);
+    Form->show();  // at the window's own opening size
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    ASSERT_TRUE(Form->StartUp());
+    Viewer = Form->GLSceneViewer1();
+  }
+  void TearDown() override {
+    Form.reset();
+    SetDefaultMessagePresenter(nullptr);
+    SetDefaultFractionWindow(nullptr);
+    SetDefaultFileDialogPresenter(nullptr);
+    fs::current_path(Previous);
+    fs::remove_all(Dir);
+  }
+
+  // Waits until no timer of the window is pending (the page set-ups and the
+  // room's refresh chain run on one-shot timers).
+  void Quiet() {
+    SettleUntil([&] {
+      for (QTimer* t : Form->findChildren<QTimer*>())
+        if (t->isActive() && t->isSingleShot()) return false;
+      return true;
+    }, 20000);
+  }
+  void ClickTab(const char* name) {
+    QTabWidget* pages = Form->PageControl();
+    const int index = pages->indexOf(pages->findChild<QWidget*>(QString::fromUtf8(name)));
+    ASSERT_GE(index, 0) << name;
+    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(index).center());
+    ASSERT_EQ(pages->currentIndex(), index);
+    Quiet();
+  }
+  void Click(const char* name) {
+    auto* w = Form->findChild<QWidget*>(QString::fromUtf8(name));
+    ASSERT_NE(w, nullptr) << name;
+    ASSERT_TRUE(w->isVisible() && w->isEnabled()) << name;
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    Quiet();
+  }
+  void Answer(int value) {
+    Input.Steps.push_back([value](TFractionInput& in) {
+      in.EditChanged(std::to_string(value));
+      in.AbortClick();
+    });
+  }
+  // A cabinet of the given width written to the cabinets folder and added
+  // to the project with the Project page's "New" button.
+  void AddCabinet(const char* name, double width) {
+    TCabinetRecord c = Form->Session().CurrentCabinet;
+    c.FileName.Set(name);
+    c.dims[1] = width;
+    ASSERT_TRUE(WriteCabinetFile(Dir / "Cabinets" / name, c));
+    Files.Selections.push_back(std::vector<fs::path>{Dir / "Cabinets" / name});
+    // With a project open the button asks first: "No" adds to it.
+    if (Form->Projects().Project().CabinetCount > 0) Boxes.Answers.push_back(TBoxButton::No);
+    ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarC"));
+    ASSERT_NO_FATAL_FAILURE(Click("AddCabinets"));
+    ASSERT_TRUE(Boxes.Answers.empty());
+  }
+  // On the Position page: the project's cabinet `row` chosen in its list,
+  // then placed at `a` from the chosen wall's left end.
+  void SetCabinet(int row, int a) {
+    auto* list = Form->findChild<QListWidget*>("PositionList");
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->count(), row);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    Quiet();
+    ASSERT_EQ(list->currentRow(), row);
+    Answer(a);
+    ASSERT_NO_FATAL_FAILURE(Click("PositionA"));
+    ASSERT_NO_FATAL_FAILURE(Click("SetCabinet"));
+  }
+  QImage Frame(TGLViewer* viewer) {
+    const std::size_t frames = viewer->FrameCount();
+    viewer->update();
+    SettleUntil([&] { return viewer->FrameCount() > frames; });
+    return viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32);
+  }
+  void Save(const QImage& image, const char* name) {
+    image.save(QString::fromStdString((fs::path(TREVONA_TEST_OUTPUT) / name).string()));
+  }
+  // The corners of the room's far (front) wall, or of its floor, in the world.
+  TBox WallBox(const TNode* plane) { return plane->WorldBounds(false); }
+  TViewCamera Eye() { return Viewer->ViewCamera(); }
+  int Wood(const QImage& image, const TScreenBox& b) {
+    int n = 0;
+    for (int y = std::max(0, int(b.Top)); y < std::min(image.height(), int(b.Bottom)); ++y)
+      for (int x = std::max(0, int(b.Left)); x < std::min(image.width(), int(b.Right)); ++x) n += IsWood(image.pixel(x, y));
+    return n;
+  }
+
+  fs::path Dir, Previous;
+  TScriptedMessages Boxes;
+  TScriptedFractionWindow Input;
+  TScriptedFileDialogs Files;
+  std::unique_ptr<TMainForm> Form;
+  TGLViewer* Viewer = nullptr;
+};
+
+// Three cabinets from the Front wall's left end at 0, 30 and 66 and a
+// fridge at 100: the normal room view shows all four whole, on the floor
+// against the far wall, between the side walls' edges. The first cabinet
+// shows the moment it is set.
+TEST_F(RoomViewGl, TheNormalViewFramesTheRoomAndTheFirstPlacementShowsAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(AddCabinet("Sink.k3D", 30));
+  ASSERT_NO_FATAL_FAILURE(AddCabinet("Drawers.k3D", 36));
+  ASSERT_NO_FATAL_FAILURE(AddCabinet("Filler.k3D", 24));
+  ASSERT_EQ(Form->Projects().Project().CabinetCount, 3);
+  Boxes.Shown.clear();
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
+  ASSERT_NO_FATAL_FAILURE(SetCabinet(0, 0));
+  TRoomScene& room = Form->RoomScene();
+  ASSERT_TRUE(room.CabinetSlots[0].Cabinet->Visible);
+  // At once: the first cabinet of the new project stands in the drawn room.
+  QImage first = Frame(Viewer);
+  Save(first, "room_first_placement.png");
+  const int w = first.width(), h = first.height();
+  EXPECT_EQ(Viewer->Camera(), Form->View3D().View.RoomCamera);
+  EXPECT_TRUE(room.Room->IsShown());
+  const TScreenBox one = Project(Eye(), ShownBox(*room.CabinetSlots[0].Cabinet), w, h);
+  EXPECT_TRUE(one.Inside(w, h)) << one.Left << "," << one.Top << " " << one.Right << "," << one.Bottom;
+  EXPECT_GT(Wood(first, one), one.Width() * one.Height() / 4);
+
+  ASSERT_NO_FATAL_FAILURE(SetCabinet(1, 30));
+  ASSERT_NO_FATAL_FAILURE(SetCabinet(2, 66));
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarF"));
+  auto* kinds = Form->findChild<QComboBox*>("FurnishItem");
+  kinds->setFocus();
+  for (int i = 0; i < kinds->count() && kinds->currentText() != "Fridge"; ++i) QTest::keyClick(kinds, Qt::Key_Down);
+  ASSERT_EQ(kinds->currentText(), QStringLiteral("Fridge"));
+  Quiet();
+  Answer(100);
+  ASSERT_NO_FATAL_FAILURE(Click("FPositionA"));
+  ASSERT_NO_FATAL_FAILURE(Click("SetItem"));
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarD"));
+  ASSERT_EQ(Form->CabForm().Rooms().Cabinets(0), 3);
+  ASSERT_EQ(Form->CabForm().Rooms().Furnishings(0), 1);
+  EXPECT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.back().Message;
+
+  const QImage frame = Frame(Viewer);
+  Save(frame, "room_normal_view.png");
+  ASSERT_EQ(frame.size(), first.size());
+  const TViewCamera eye = Eye();
+  // The far wall whole, and with it the edges where the side walls meet it.
+  const TScreenBox far = Project(eye, WallBox(room.FrontWall), w, h);
+  EXPECT_TRUE(far.Inside(w, h)) << far.Left << "," << far.Top << " " << far.Right << "," << far.Bottom;
+  const double floorY = room.Floor->WorldMatrix().T.y;
+  const double wallX = room.FrontWall->WorldMatrix().T.x;
+  const double inch = 1.0 / 32;
+  std::vector<TScreenBox> items;
+  for (TNode* item : {static_cast<TNode*>(room.CabinetSlots[0].Cabinet), static_cast<TNode*>(room.CabinetSlots[1].Cabinet),
+                      static_cast<TNode*>(room.CabinetSlots[2].Cabinet),
+                      static_cast<TNode*>(room.FurnishSlots[0].Furnish)}) {
+    ASSERT_TRUE(item->IsShown()) << item->Name();
+    const TBox box = ShownBox(*item);
+    EXPECT_NEAR(box.Min.y, floorY, 1.5 * inch) << item->Name() << " stands on the floor";
+    EXPECT_NEAR(box.Min.x, wallX, 1.5 * inch) << item->Name() << " backs onto the far wall";
+    const TScreenBox s = Project(eye, box, w, h);
+    EXPECT_TRUE(s.Inside(w, h)) << item->Name() << " " << s.Left << "," << s.Top << " " << s.Right << "," << s.Bottom;
+    items.push_back(s);
+  }
+  // Left to right as placed.
+  for (std::size_t i = 0; i + 1 < items.size(); ++i) EXPECT_LT(items[i].Left, items[i + 1].Left);
+  // Each cabinet shows its wood; the fridge is drawn where it stands.
+  for (int k = 0; k < 3; ++k) EXPECT_GT(Wood(frame, items[std::size_t(k)]), items[std::size_t(k)].Width() * items[std::size_t(k)].Height() / 4) << k;
+  room.FurnishSlots[0].Furnish->Visible = false;
+  const QImage noFridge = Frame(Viewer);
+  room.FurnishSlots[0].Furnish->Visible = true;
+  int changed = 0, outside = 0;
+  for (int y = 0; y < h; y += 2)
+    for (int x = 0; x < w; x += 2) {
+      if (frame.pixel(x, y) == noFridge.pixel(x, y)) continue;
+      const TScreenBox& f = items.back();
+      (x >= f.Left - 2 && x <= f.Right + 2 && y >= f.Top - 2 && y <= f.Bottom + 2 ? changed : outside)++;
+    }
+  EXPECT_GT(changed, items.back().Width() * items.back().Height() / 8);
+  EXPECT_LT(outside, changed / 10);
+
+  // The altitude bar from 85 to 170 doubles the far wall on screen.
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
+  auto* altitude = Form->findChild<QScrollBar*>("Altitude");
+  ASSERT_EQ(altitude->value(), 85);
+  // One step a click on the bar's arrow.
+  auto arrow = [&](QStyle::SubControl which) {
+    QStyleOptionSlider option;
+    option.initFrom(altitude);
+    option.orientation = altitude->orientation();
+    option.minimum = altitude->minimum();
+    option.maximum = altitude->maximum();
+    option.sliderPosition = option.sliderValue = altitude->value();
+    option.singleStep = altitude->singleStep();
+    option.pageStep = altitude->pageStep();
+    option.subControls = QStyle::SC_All;
+    return altitude->style()->subControlRect(QStyle::CC_ScrollBar, &option, which, altitude).center();
+  };
+  for (int i = 0; i < 85; ++i) QTest::mouseClick(altitude, Qt::LeftButton, {}, arrow(QStyle::SC_ScrollBarAddLine));
+  ASSERT_EQ(altitude->value(), 170);
+  const QImage closer = Frame(Viewer);
+  Save(closer, "room_altitude_170.png");
+  const TScreenBox far2 = Project(Eye(), WallBox(room.FrontWall), w, h);
+  EXPECT_NEAR(far2.Width() / far.Width(), 2.0, 0.02);
+  EXPECT_NEAR(far2.Height() / far.Height(), 2.0, 0.02);
+  // On screen too: the fridge's white, twice as wide, a quarter down from its top.
+  auto whiteRun = [&](const QImage& image, const TScreenBox& b) {
+    const int y = std::clamp(int(b.Top + b.Height() / 4), 0, h - 1);
+    int first = -1, last = -1;
+    for (int x = std::max(0, int(b.Left) - 2); x < std::min(w, int(b.Right) + 3); ++x) {
+      const QRgb p = image.pixel(x, y);
+      if (qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    }
+    return last - first;
+  };
+  const TScreenBox fridge2 = Project(Eye(), ShownBox(*room.FurnishSlots[0].Furnish), w, h);
+  EXPECT_NEAR(double(whiteRun(closer, fridge2)) / whiteRun(frame, items.back()), 2.0, 0.1);
+  for (int i = 0; i < 85; ++i) QTest::mouseClick(altitude, Qt::LeftButton, {}, arrow(QStyle::SC_ScrollBarSubLine));
+  ASSERT_EQ(altitude->value(), 85);
+
+  // The overhead view: the whole floor from above.
+  ASSERT_NO_FATAL_FAILURE(Click("CameraView"));
+  const QImage overhead = Frame(Viewer);
+  Save(overhead, "room_overhead_view.png");
+  const TScreenBox floor = Project(Eye(), WallBox(room.Floor), w, h);
+  EXPECT_TRUE(floor.Inside(w, h)) << floor.Left << "," << floor.Top << " " << floor.Right << "," << floor.Bottom;
+  EXPECT_GT(floor.Width() * floor.Height(), w * h / 8.0);
+  ASSERT_NO_FATAL_FAILURE(Click("CameraView"));
+
+  // The floor plan: white, the room's size arrows across its width and
+  // depth, and a symbol for each cabinet where it stands.
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarD"));
+  ASSERT_NO_FATAL_FAILURE(Click("FloorPlanCreator"));
+  const QImage plan = Frame(Viewer);
+  Save(plan, "room_floor_plan.png");
+  EXPECT_EQ(plan.pixel(2, 2) & 0xFFFFFF, 0xFFFFFFu);
+  const TViewCamera planEye = Eye();
+  auto dark = [&](const TScreenBox& b) {
+    int n = 0;
+    for (int y = std::max(0, int(b.Top) - 1); y <= std::min(h - 1, int(b.Bottom) + 1); ++y)
+      for (int x = std::max(0, int(b.Left) - 1); x <= std::min(w - 1, int(b.Right) + 1); ++x)
+        n += qRed(plan.pixel(x, y)) + qGreen(plan.pixel(x, y)) + qBlue(plan.pixel(x, y)) < 600;
+    return n;
+  };
+  for (TNode* arrow : {static_cast<TNode*>(room.FTWArrow1), static_cast<TNode*>(room.LFDArrow1)}) {
+    ASSERT_TRUE(arrow->IsShown());
+    const TScreenBox a = Project(planEye, arrow->WorldBounds(), w, h);
+    EXPECT_TRUE(a.Inside(w, h)) << arrow->Name() << " " << a.Left << "," << a.Top << " " << a.Right << "," << a.Bottom;
+    EXPECT_GT(std::max(a.Width(), a.Height()), 150) << arrow->Name();
+    EXPECT_GT(dark(a), 100) << arrow->Name();
+  }
+  std::vector<TScreenBox> symbols;
+  for (int k = 0; k < 3; ++k) {
+    const TFloorSlot& slot = room.FloorSlots[std::size_t(k)];
+    ASSERT_TRUE(slot.Floor->IsShown()) << k;
+    const TScreenBox s = Project(planEye, ShownBox(*slot.Floor), w, h);
+    EXPECT_TRUE(s.Inside(w, h)) << k << " " << s.Left << "," << s.Top << " " << s.Right << "," << s.Bottom;
+    EXPECT_GT(s.Width(), 20) << k;
+    EXPECT_GT(dark(s), 30) << k;
+    symbols.push_back(s);
+  }
+  // Side by side from the left along the front wall, which is at the top.
+  for (std::size_t i = 0; i + 1 < symbols.size(); ++i) EXPECT_LT(symbols[i].Right, symbols[i + 1].Left + 3);
+  const TScreenBox width = Project(planEye, room.FTWArrow1->WorldBounds(), w, h);
+  const TScreenBox depth = Project(planEye, room.LFDArrow1->WorldBounds(), w, h);
+  for (const TScreenBox& s : symbols) {
+    EXPECT_LT(s.Top - width.Bottom, 20);
+    EXPECT_GT(s.Left, depth.Right);
+  }
+  EXPECT_LT(symbols.front().Left - depth.Right, 20);
+  ASSERT_NO_FATAL_FAILURE(Click("FloorPlanCreator"));
+}
+
+// The Cabinet page at the zoom bar's start (88): the whole template cabinet
+// with its dimension arrows and texts, in wood, inside the view.
+TEST_F(RoomViewGl, TheCabinetViewShowsTheWholeCabinetWithItsDimensions) {
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarB"));
+  ASSERT_EQ(Form->Zoom()->value(), 88);
+  const TCabinetScene& cab = Form->View3D().Cab;
+  ASSERT_TRUE(cab.Arrows->IsShown());
+  ASSERT_TRUE(cab.WDText->IsShown() && cab.HTText->IsShown());
+  const QImage frame = Frame(Viewer);
+  Save(frame, "cabinet_view_zoom88.png");
+  const int w = frame.width(), h = frame.height();
+  EXPECT_GT(w, 700);
+  const TScreenBox whole = Project(Eye(), ShownBox(*cab.Cabinet, true), w, h);
+  EXPECT_TRUE(whole.Inside(w, h)) << whole.Left << "," << whole.Top << " " << whole.Right << "," << whole.Bottom;
+  const TScreenBox body = Project(Eye(), ShownBox(*cab.Cabinet), w, h);
+  // A good part of the view's height, and wood across it.
+  EXPECT_GT(body.Height(), h / 4.0);
+  EXPECT_GT(Wood(frame, body), body.Width() * body.Height() / 3);
+  // The texts are drawn: the frame differs where they stand once they are gone.
+  for (TSpaceText* text : {cab.WDText, cab.HTText}) {
+    const TScreenBox t = Project(Eye(), text->WorldBounds(), w, h);
+    EXPECT_TRUE(t.Inside(w, h)) << text->Name();
+    text->Visible = false;
+    const QImage without = Frame(Viewer);
+    text->Visible = true;
+    int changed = 0;
+    for (int y = std::max(0, int(t.Top)); y < std::min(h, int(t.Bottom) + 1); ++y)
+      for (int x = std::max(0, int(t.Left)); x < std::min(w, int(t.Right) + 1); ++x)
+        changed += frame.pixel(x, y) != without.pixel(x, y);
+    EXPECT_GT(changed, 10) << text->Name();
+  }
+}
+
+// The Furnish page's small view shows the chosen furnishing, not the cabinet.
+TEST_F(RoomViewGl, TheFurnishPreviewShowsTheChosenFurnishing) {
+  // From the Position page, whose small view shows the cabinet.
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarF"));
+  TGLViewer* small = Form->GLSceneViewer2();
+  ASSERT_TRUE(small->isVisible());
+  auto* kinds = Form->findChild<QComboBox*>("FurnishItem");
+  kinds->setFocus();
+  for (int i = 0; i < kinds->count() && kinds->currentText() != "Fridge"; ++i) QTest::keyClick(kinds, Qt::Key_Down);
+  ASSERT_EQ(kinds->currentText(), QStringLiteral("Fridge"));
+  Quiet();
+  TRoomScene& room = Form->RoomScene();
+  ASSERT_EQ(room.FurnishMonitor->Master(), room.Models.Fridge);
+  const QImage preview = Frame(small);
+  Save(preview, "furnish_preview.png");
+  const int w = preview.width(), h = preview.height();
+  // The fridge whole inside the small view, and no cabinet wood there.
+  TViewCamera eye = small->ViewCamera();
+  const TScreenBox fridge = Project(eye, ShownBox(*room.FurnishMonitor), w, h);
+  EXPECT_TRUE(fridge.Inside(w, h)) << fridge.Left << "," << fridge.Top << " " << fridge.Right << "," << fridge.Bottom;
+  EXPECT_GT(fridge.Height(), h / 2.0);
+  EXPECT_FALSE(Form->View3D().Cab.Cabinet->IsShown());
+  int wood = 0, differs = 0;
+  const QRgb background = small->Background().rgb();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      wood += IsWood(preview.pixel(x, y)) && (preview.pixel(x, y) & 0xFFFFFF) != (background & 0xFFFFFF);
+      const bool in = x >= fridge.Left && x <= fridge.Right && y >= fridge.Top && y <= fridge.Bottom;
+      if (in) differs += (preview.pixel(x, y) & 0xFFFFFF) != (background & 0xFFFFFF);
+    }
+  EXPECT_LT(wood, w * h / 50);
+  EXPECT_GT(differs, fridge.Width() * fridge.Height() * 0.8);
+  // The range chosen next takes its place.
+  for (int i = 0; i < kinds->count() && kinds->currentText() != "Range"; ++i) QTest::keyClick(kinds, Qt::Key_Down);
+  ASSERT_EQ(kinds->currentText(), QStringLiteral("Range"));
+  Quiet();
+  EXPECT_EQ(room.FurnishMonitor->Master(), room.Models.Range);
+  const QImage range = Frame(small);
+  Save(range, "furnish_preview_range.png");
+  EXPECT_NE(range, preview);
+}
+
+}  // namespace
+}  // namespace trevona
