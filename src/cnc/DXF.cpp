@@ -220,11 +220,12 @@ void TDXF::Pair(std::string_view code, std::string_view value) {
   const std::size_t at = Buffer_.size();
   Buffer_.resize(at + code.size() + value.size() + 4);
   char* p = Buffer_.data() + at;
-  std::memcpy(p, code.data(), code.size());
+  // An empty view may carry no pointer at all, which memcpy must not see.
+  if (!code.empty()) std::memcpy(p, code.data(), code.size());
   p += code.size();
   *p++ = '\r';
   *p++ = '\n';
-  std::memcpy(p, value.data(), value.size());
+  if (!value.empty()) std::memcpy(p, value.data(), value.size());
   p += value.size();
   *p++ = '\r';
   *p = '\n';
