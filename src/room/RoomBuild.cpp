@@ -91,14 +91,20 @@ void TModelRoomCabinets::DrawFloorPlanCabinet(TFloorSlot& slot, int k, const TFl
   using namespace scene;
   const TCabinetScene& m = Model_.Scene();
   TGroup& fl = *slot.FL;
-  // A new text faces along its parent's Z; its angles turn it, so the
-  // extra quarter pitch lays it flat on the floor, read from above.
+  // The plan texts lie on the floor facing the camera above, reading along
+  // the cabinet's width away from its +Z side with their tops towards the
+  // wall (its -X), so a cabinet on the front wall reads left to right.
+  // The frame is set outright: a quarter pitch from a new text's +Z would
+  // turn its face down (right-handed), and the camera would see it from
+  // behind, mirrored. The angles are only stored for whoever reads them.
+  auto layFlat = [](TSpaceText& t, double turn, double pitch, double roll) {
+    t.SetOrientation({0, 1, 0}, {-1, 0, 0});
+    t.SetStoredAngles(turn, pitch, roll);
+  };
   auto flatText = [&](TSpaceText& t, const TSpaceText& like) {
     t.Extrusion = 0.1f;
     t.TextHeight = float(look.LabelTextHeight);
-    t.SetTurnAngle(like.TurnAngle());
-    t.SetRollAngle(like.RollAngle());
-    t.SetPitchAngle(like.PitchAngle() + 90);
+    layFlat(t, like.TurnAngle(), like.PitchAngle() + 90, like.RollAngle());
     t.Bold = true;
   };
   if (m.WDText && m.WDArrow && m.WDText->Visible) {
@@ -123,8 +129,7 @@ void TModelRoomCabinets::DrawFloorPlanCabinet(TFloorSlot& slot, int k, const TFl
     t.VerticalAlign = TVerticalAlign::Baseline;
     t.Extrusion = 0.1f;
     t.TextHeight = float(look.LabelTextHeight);
-    t.SetTurnAngle(90);
-    t.SetPitchAngle(90);
+    layFlat(t, 90, 90, 0);
     t.Bold = true;
     t.Visible = true;
     TakeMaterial(t, look.Depth, m.DPText);

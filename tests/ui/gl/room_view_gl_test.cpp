@@ -387,6 +387,69 @@ TEST_F(RoomViewGl, TheNormalViewFramesTheRoomAndTheFirstPlacementShowsAtOnce) {
     EXPECT_GT(s.Left, depth.Right);
   }
   EXPECT_LT(symbols.front().Left - depth.Right, 20);
+
+  // The first label "A1: " (red) and its width text (blue) read upright and
+  // left to right from the camera above: a text seen from behind or turned
+  // shows its glyphs mirrored, upside down or stacked down the screen.
+  {
+    const TNode* label = nullptr;
+    for (const auto& child : room.FloorSlots[0].FL->Children())
+      if (child->Name() == "RMFloor1") label = child.get();
+    ASSERT_NE(label, nullptr);
+    double ax, ay;
+    ASSERT_TRUE(planEye.ProjectToPixel(label->WorldMatrix().T, w, h, ax, ay));
+    auto isRed = [](QRgb p) { return qRed(p) > 150 && qGreen(p) < 110 && qBlue(p) < 110; };
+    auto isBlue = [](QRgb p) { return qBlue(p) > 150 && qRed(p) < 110 && qGreen(p) < 140; };
+    const int x0 = std::max(0, int(ax) - 60), x1 = std::min(w - 1, int(ax) + 60);
+    const int y0 = std::max(0, int(ay) - 60), y1 = std::min(h - 1, int(ay) + 60);
+    std::vector<int> redColumns(std::size_t(w), 0);
+    TScreenBox red, blue;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        const QRgb p = plan.pixel(x, y);
+        TScreenBox* box = isRed(p) ? &red : isBlue(p) ? &blue : nullptr;
+        if (!box) continue;
+        if (box == &red) ++redColumns[std::size_t(x)];
+        box->Left = std::min(box->Left, double(x));
+        box->Right = std::max(box->Right, double(x));
+        box->Top = std::min(box->Top, double(y));
+        box->Bottom = std::max(box->Bottom, double(y));
+      }
+    ASSERT_GT(red.Width(), 0);
+    ASSERT_GT(blue.Width(), 0);
+    // A line of text across the screen, the width after the label.
+    EXPECT_GT(red.Width(), 1.5 * red.Height()) << red.Width() << "x" << red.Height();
+    EXPECT_GT(blue.Left, red.Right - 1);
+    EXPECT_LT(std::abs((blue.Top + blue.Bottom) - (red.Top + red.Bottom)) / 2, 3);
+    // The glyphs "A", "1", ":" are runs of red columns, left to right.
+    std::vector<std::pair<int, int>> glyphs;
+    for (int x = int(red.Left); x <= int(red.Right); ++x) {
+      if (!redColumns[std::size_t(x)]) continue;
+      if (glyphs.empty() || glyphs.back().second < x - 1) glyphs.push_back({x, x});
+      else glyphs.back().second = x;
+    }
+    ASSERT_EQ(glyphs.size(), 3u) << "red columns " << red.Left << ".." << red.Right;
+    // "A": narrow at its apex, wide across its feet.
+    auto spread = [&](int top, int bottom) {
+      int left = w, right = -1;
+      for (int y = top; y <= bottom; ++y)
+        for (int x = glyphs[0].first; x <= glyphs[0].second; ++x)
+          if (isRed(plan.pixel(x, y))) left = std::min(left, x), right = std::max(right, x);
+      return right - left;
+    };
+    const int third = std::max(1, int(red.Height() + 1) / 3);
+    EXPECT_LT(spread(int(red.Top), int(red.Top) + third - 1), spread(int(red.Bottom) - third + 1, int(red.Bottom)));
+    // ":": two dots, one above the other, the last glyph.
+    int dots = 0;
+    bool inDot = false;
+    for (int y = int(red.Top); y <= int(red.Bottom); ++y) {
+      bool any = false;
+      for (int x = glyphs[2].first; x <= glyphs[2].second; ++x) any = any || isRed(plan.pixel(x, y));
+      dots += any && !inDot;
+      inDot = any;
+    }
+    EXPECT_EQ(dots, 2);
+  }
   ASSERT_NO_FATAL_FAILURE(Click("FloorPlanCreator"));
 }
 
