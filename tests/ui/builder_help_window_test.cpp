@@ -100,8 +100,10 @@ TEST_F(PagesWindow, HelpShowsThePagesOfTheHelpFolderOnly) {
   EXPECT_EQ(opened[0].scheme(), QStringLiteral("mailto"));
 
   // F1 on the Cabinet tab.
-  Form->PageControl()->setCurrentIndex(1);
-  Form->HelpForActiveTab();
+  byhand::ShowPage(Form->PageControl(), 1);
+  Form->activateWindow();  // back from the help window to the main one
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+  QTest::keyClick(Form.get(), Qt::Key_F1);
   EXPECT_EQ(help->CurrentPage().filename(), "tab-cabinet.html");
   ASSERT_TRUE(ByMenu("HelpIndex"));
   EXPECT_TRUE(help->Browser()->toPlainText().contains(QStringLiteral("build speed")));
@@ -109,8 +111,8 @@ TEST_F(PagesWindow, HelpShowsThePagesOfTheHelpFolderOnly) {
   // Without the folder a request does nothing.
   help->hide();
   Form->HelpFolder = QStringLiteral(TREVONA_SOURCE_DIR "/no-help-here");
-  Form->HelpContentsExecute();
-  Form->HelpForActiveTab();
+  ASSERT_TRUE(ByMenu("HelpContents"));
+  QTest::keyClick(Form.get(), Qt::Key_F1);
   EXPECT_FALSE(Form->HelpForm()->isVisible());
 }
 
