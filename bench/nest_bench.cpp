@@ -58,6 +58,6 @@ void BM_NestParts(benchmark::State& state) {
   state.counters["sheets"] = static_cast<double>(dxf.NestedFiles.size());
   fs::remove_all(folder);
 }
-BENCHMARK(BM_NestParts)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NestParts)->Arg(100)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "cnc/DXF.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,12 +31,31 @@ bool IsSheetGoods(std::string_view materialFolder) {
   return lower.find("ply") != std::string::npos || lower.find("mdf") != std::string::npos;
 }
 
-// True when `path` lies strictly inside `folder` (both made absolute and
-// normal first), so a deletion never leaves the output folder.
-bool Inside(const fs::path& folder, const fs::path& path) {
+// The folder made absolute and normal; empty when that fails.
+fs::path NormalFolder(const fs::path& folder) {
   std::error_code ec;
   fs::path base = fs::absolute(folder, ec).lexically_normal();
-  if (ec) return false;
+  return ec ? fs::path() : base;
+}
+
+// True when `path` lies strictly inside `folder`, whose absolute, normal
+// form is `base`, so a deletion never leaves the output folder. The files a
+// run wrote are the folder's text, "/" and names without "." or ".."
+// components: those are inside as they stand.
+bool Inside(const std::string& folder, const fs::path& base, const std::string& path) {
+  if (path.size() > folder.size() + 1 && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/') {
+    bool plain = true;
+    for (std::size_t at = folder.size() + 1; at <= path.size() && plain;) {
+      std::size_t end = path.find('/', at);
+      if (end == std::string::npos) end = path.size();
+      const std::string_view part(path.data() + at, end - at);
+      plain = part != "." && part != "..";
+      at = end + 1;
+    }
+    if (plain && path.back() != '/') return true;
+  }
+  if (base.empty()) return false;
+  std::error_code ec;
   fs::path p = fs::absolute(path, ec).lexically_normal();
   if (ec) return false;
   auto b = base.begin(), pe = p.begin();
@@ -62,16 +82,44 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// A part file whole: a temporary file beside it, then a rename, so a failed
-// write never leaves half a drawing. Plain descriptors: an export writes a
-// few hundred files and stream set-up would cost more than the bytes.
-bool WriteWholeFile(const fs::path& path, std::string_view bytes) {
-  const std::string tmp = path.native() + ".tmp";
+TFileStamp StampFrom(const struct stat& st) {
+  return {static_cast<std::uint64_t>(st.st_ino), static_cast<std::int64_t>(st.st_size),
+          static_cast<std::int64_t>(st.st_mtim.tv_sec), static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+}
+
+// Writes an open descriptor whole and closes it; the file's state after
+// the write goes to `stamp` when asked for.
+bool WriteAndClose(int fd, std::string_view bytes, TFileStamp* stamp) {
+  bool written = WriteAll(fd, bytes);
+  struct stat st {};
+  if (written && stamp) {
+    written = ::fstat(fd, &st) == 0;
+    *stamp = StampFrom(st);
+  }
+  const bool closed = ::close(fd) == 0;
+  return written && closed;
+}
+
+// A file whole, so a failed write never leaves half a drawing: a temporary
+// file beside it, then a rename. A new file (`fresh`: in a folder this run
+// cleared) is written under its own name: no older file can be lost there,
+// and O_EXCL sends one that is there after all through the temporary file.
+// A failed fresh file is removed. Plain descriptors: an export writes a few
+// hundred files and stream set-up would cost more than the bytes.
+bool WriteWholeFile(const std::string& path, std::string_view bytes, bool fresh, TFileStamp* stamp = nullptr) {
+  if (fresh) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      if (WriteAndClose(fd, bytes, stamp)) return true;
+      ::unlink(path.c_str());
+      return false;
+    }
+    if (errno != EEXIST) return false;
+  }
+  const std::string tmp = path + ".tmp";
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return false;
-  const bool written = WriteAll(fd, bytes);
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed || ::rename(tmp.c_str(), path.c_str()) != 0) {
+  if (!WriteAndClose(fd, bytes, stamp) || ::rename(tmp.c_str(), path.c_str()) != 0) {
     ::unlink(tmp.c_str());
     return false;
   }
@@ -79,6 +127,12 @@ bool WriteWholeFile(const fs::path& path, std::string_view bytes) {
 }
 
 }  // namespace
+
+TFileStamp FileStampOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return StampFrom(st);
+}
 
 TDXF::TDXF() = default;
 TDXF::~TDXF() { CloseList(); }
@@ -166,11 +220,12 @@ void TDXF::Pair(std::string_view code, std::string_view value) {
   const std::size_t at = Buffer_.size();
   Buffer_.resize(at + code.size() + value.size() + 4);
   char* p = Buffer_.data() + at;
-  std::memcpy(p, code.data(), code.size());
+  // An empty view may carry no pointer at all, which memcpy must not see.
+  if (!code.empty()) std::memcpy(p, code.data(), code.size());
   p += code.size();
   *p++ = '\r';
   *p++ = '\n';
-  std::memcpy(p, value.data(), value.size());
+  if (!value.empty()) std::memcpy(p, value.data(), value.size());
   p += value.size();
   *p++ = '\r';
   *p = '\n';
@@ -192,29 +247,44 @@ void TDXF::AppendListLine(const std::string& list, const std::string& line) {
 
 void TDXF::FinishFile() {
   Open_ = false;
-  const fs::path path = CurrentFile_;
-  bool written = WriteWholeFile(path, Buffer_);
+  const std::string& path = CurrentFile_;
+  TFileStamp stamp;
+  TFileStamp* const keep = Keep_ ? &stamp : nullptr;
+  bool written = WriteWholeFile(path, Buffer_, Fresh_, keep);
   std::error_code ec;
-  if (!written && !fs::exists(path.parent_path(), ec) && fs::create_directories(path.parent_path(), ec)) {
+  if (const fs::path folder = written ? fs::path() : fs::path(path).parent_path();
+      !written && !fs::exists(folder, ec) && fs::create_directories(folder, ec)) {
     // The folders went during the run (the output folder with them, and
     // the list in it): make them again and write the list whole again.
-    written = WriteWholeFile(path, Buffer_);
+    written = WriteWholeFile(path, Buffer_, Fresh_, keep);
     if (!fs::exists(ListOpenPath_, ec)) {
       CloseList();
-      if (!WriteWholeFile(ListOpenPath_, ListText_)) Fail(ListOpenPath_);
+      if (!WriteWholeFile(ListOpenPath_, ListText_, false)) Fail(ListOpenPath_);
     }
   }
   if (!written) {
     Fail(path);
     // A file that was not written is not there to nest.
     NestPath.erase(std::remove(NestPath.begin(), NestPath.end(), CurrentFile_), NestPath.end());
+    Kept_.erase(CurrentFile_);
+  } else if (keep) {
+    // The nesting reads this run's sheet parts from here.
+    TKeptFile& kept = Kept_[CurrentFile_];
+    kept.Stamp = stamp;
+    kept.Bytes.assign(Buffer_);
   }
   Buffer_.clear();
+  Fresh_ = Keep_ = false;
 }
 
 bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
   // Plain strings: path objects split every component again on each join.
-  const std::string out = OutputFolder().native();
+  if (OutputBase_ != FilePath.native() || OutputSub_ != DXFFolder) {
+    OutputBase_ = FilePath.native();
+    OutputSub_ = DXFFolder;
+    OutputText_ = OutputFolder().native();
+  }
+  const std::string& out = OutputText_;
   // With output on, the folder is checked once a run; one removed meanwhile
   // is made again when the next part file is written.
   if (!Enable || OutputChecked_ != out) {
@@ -226,14 +296,20 @@ bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
   }
   if (Open_) FinishFile();
 
-  const std::string material = OutputName(DXFOut);
+  if (!MaterialKnown_ || MaterialOf_ != DXFOut) {
+    MaterialKnown_ = true;
+    MaterialOf_ = DXFOut;
+    Material_ = OutputName(DXFOut);
+    SheetGoods_ = IsSheetGoods(Material_);
+  }
+  const std::string& material = Material_;
   const bool reverse = Flip;
   std::string folder = out;
   folder += '/';
   folder += material;
   if (reverse) folder += "-Rev";
   if (!KnownFolders_.count(folder) && EnsureFolder(folder)) KnownFolders_.insert(folder);
-  const bool nest = !reverse && IsSheetGoods(material);
+  const bool nest = !reverse && SheetGoods_;
   if (nest && NestedSeen_.insert(material).second) NestFolder.push_back(material);
 
   const std::string fileName = OutputName(name) + ".dxf";
@@ -243,6 +319,8 @@ bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
   Buffer_.clear();
   Buffer_.reserve(16384);
   Open_ = true;
+  Fresh_ = out == ClearedFolder_;
+  Keep_ = nest;
 
   FileList.push_back(CurrentFile_);
   FolderList.push_back(std::move(folder));
@@ -370,13 +448,16 @@ void TDXF::ClearOutput() {
     Open_ = false;
     Buffer_.clear();
   }
-  const fs::path out = OutputFolder();
+  const std::string out = OutputFolder().native();
+  // Normalised once for the whole clearing.
+  const fs::path base = NormalFolder(out);
   std::error_code ec;
   for (const std::string& file : FileList)
-    if (Inside(out, file)) fs::remove(file, ec);
+    if (Inside(out, base, file)) ::unlink(file.c_str());
   // fs::remove takes an empty folder only; one holding other files stays.
+  std::set<std::string_view> seen;
   for (const std::string& folder : FolderList)
-    if (Inside(out, folder) && fs::is_directory(folder, ec) && fs::is_empty(folder, ec)) fs::remove(folder, ec);
+    if (seen.insert(folder).second && Inside(out, base, folder)) ::rmdir(folder.c_str());
   FileList.clear();
   FolderList.clear();
   NestPath.clear();
@@ -388,8 +469,11 @@ void TDXF::ClearOutput() {
   KnownFolders_.clear();
   OutputChecked_.clear();
   ListText_.clear();
+  Kept_.clear();
   CloseList();
   fs::remove(PartsListPath(), ec);
+  // What this run writes into the cleared folder is new there.
+  ClearedFolder_ = out;
   PartFileCount = 0;
   WriteFailures = 0;
   FirstFailedPath.clear();

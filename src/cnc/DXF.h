@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace trevona {
@@ -26,6 +27,17 @@ struct TWoodDims {
   std::string TextStock;      // stock text, e.g. "Oak-3/4"
   std::int32_t FileCount = 0;  // 0-based cabinet number in the project
 };
+
+// What a written file looked like on disk right after its write.
+struct TFileStamp {
+  std::uint64_t Inode = 0;
+  std::int64_t Size = -1;
+  std::int64_t ModifiedSeconds = 0;
+  std::int64_t ModifiedNanoseconds = 0;
+  bool operator==(const TFileStamp&) const = default;
+};
+// The stamp of the file at `path` now; the default stamp when there is none.
+TFileStamp FileStampOf(const std::string& path);
 
 // A font as data; the windows layer turns it into a real font.
 struct TPrintFont {
@@ -162,6 +174,19 @@ class TDXF {
   std::string ListOpenPath_;
   std::string ListText_;                // the list's lines since the last clearing
   std::string OutputChecked_;           // output folder found or made this run
+  std::string OutputBase_, OutputSub_, OutputText_;  // OutputFolder() as text, for these two
+  std::string MaterialOf_, Material_;               // the material folder name for this DXFOut
+  bool MaterialKnown_ = false, SheetGoods_ = false;
+  std::string ClearedFolder_;           // output folder the last clearing emptied of its run's files
+  bool Fresh_ = false;                  // the open file is a part file new in ClearedFolder_
+  bool Keep_ = false;                   // the open file is a sheet part: kept for the nesting
+  // This run's sheet part files as written, by path, for the nesting: used
+  // while the file on disk still has the stamp of that write.
+  struct TKeptFile {
+    TFileStamp Stamp;
+    std::string Bytes;
+  };
+  std::unordered_map<std::string, TKeptFile> Kept_;
   void CloseList();
 };
 

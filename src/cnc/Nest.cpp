@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -27,27 +28,32 @@ namespace {
 constexpr std::size_t kMaxGaps = 11;
 constexpr double kMinGap = 1.25;
 
-struct Entity {
-  std::string type;
-  std::vector<std::pair<std::string, std::string>> groups;
-  const std::string& Get(std::string_view code) const {
-    static const std::string kEmpty;
-    for (const auto& g : groups)
-      if (g.first == code) return g.second;
-    return kEmpty;
+// One group code and its value, inside a part file's bytes.
+struct Group {
+  std::string_view code, value;
+};
+// An entity's groups; its value of a code is the first one given.
+struct Groups {
+  const std::vector<Group>& list;
+  std::string_view Get(std::string_view code) const {
+    for (const Group& g : list)
+      if (g.code == code) return g.value;
+    return {};
   }
 };
 
+// A part to nest. The texts are views into NestPath and the parts list,
+// both held unchanged while the nesting runs.
 struct Candidate {
-  std::string path;
-  std::string fileName;
+  std::string_view path;
+  std::string_view fileName;
   double width = 0;
   double length = 0;
   double area = 0;
-  std::string materialText;
-  std::string cabinet;
-  std::string project;
-  std::vector<Entity> entities;
+  std::string_view materialText;
+  std::string_view cabinet;
+  std::string_view project;
+  std::string_view bytes;  // the part file's, read once and shared by the entries of that file
   std::size_t listIndex = 0;  // its place in NestPath
   bool placed = false;
 };
@@ -70,36 +76,93 @@ std::string Trim(const std::string& s) {
   return s.substr(a, b - a + 1);
 }
 
-// Reads a part file up to its end of file. Empty text on success, else why
-// the part cannot be copied.
-std::string LoadEntities(const fs::path& path, std::vector<Entity>& out) {
-  const std::optional<std::string> bytes = ReadWholeFile(path);
-  if (!bytes) return "the part file cannot be read";
-  const std::vector<std::string> lines = SplitLines(*bytes);
-  Entity* current = nullptr;
-  for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
-    const std::string code = Trim(lines[i]);
-    const std::string& value = lines[i + 1];
+// The next line of `bytes` (split at "\n", a "\r" before it dropped), as
+// SplitLines splits; false at the end.
+bool NextLine(std::string_view& bytes, std::string_view& line) {
+  if (bytes.empty()) return false;
+  std::size_t end = bytes.find('\n');
+  if (end == std::string_view::npos) end = bytes.size();
+  std::size_t stop = end;
+  if (stop > 0 && bytes[stop - 1] == '\r') --stop;
+  line = bytes.substr(0, stop);
+  bytes.remove_prefix(std::min(end + 1, bytes.size()));
+  return true;
+}
+
+std::string_view TrimView(std::string_view s) {
+  const std::size_t a = s.find_first_not_of(" \t");
+  if (a == std::string_view::npos) return {};
+  return s.substr(a, s.find_last_not_of(" \t") - a + 1);
+}
+
+bool IsCopied(std::string_view type) {
+  return type == "POLYLINE" || type == "VERTEX" || type == "CIRCLE" || type == "TEXT" || type == "SEQEND";
+}
+
+// Calls `each(type, groups)` for every entity of a part file the nesting
+// copies, in file order, up to the file's end ("0", "EOF"); false when the
+// bytes end before it. Reads the bytes in place: a run nests thousands of
+// parts, and holding each one's entities apart would cost more than the
+// copying.
+template <class Each>
+bool ForEachEntity(std::string_view bytes, std::vector<Group>& scratch, Each each) {
+  std::string_view type, codeLine, value;
+  scratch.clear();
+  while (NextLine(bytes, codeLine) && NextLine(bytes, value)) {
+    const std::string_view code = TrimView(codeLine);
     if (code == "0") {
-      current = nullptr;
-      if (value == "EOF") {
-        for (const Entity& e : out) {
-          double v;
-          const bool moved = e.type == "POLYLINE" || e.type == "VERTEX" || e.type == "CIRCLE" || e.type == "TEXT";
-          if (moved && (!ParseNumber(e.Get("10"), v) || !ParseNumber(e.Get("20"), v)))
-            return "the part file holds a damaged " + e.type;
-        }
-        return {};
-      }
-      if (value == "POLYLINE" || value == "VERTEX" || value == "CIRCLE" || value == "TEXT" || value == "SEQEND") {
-        out.push_back({value, {}});
-        current = &out.back();
-      }
-    } else if (current) {
-      current->groups.emplace_back(code, value);
+      if (!type.empty()) each(type, Groups{scratch});
+      type = {};
+      scratch.clear();
+      if (value == "EOF") return true;
+      if (IsCopied(value)) type = value;
+    } else if (!type.empty()) {
+      scratch.push_back({code, value});
     }
   }
-  return "the part file has no end of file";
+  return false;
+}
+
+bool ParseNumber(std::string_view text, double& out) { return ParseNumber(std::string(text), out); }
+
+// Checks a part file's bytes up to its end of file. Empty text when the part
+// can be copied, else why not.
+std::string CheckEntities(std::string_view bytes, std::vector<Group>& scratch) {
+  std::string damaged;
+  const bool ended = ForEachEntity(bytes, scratch, [&](std::string_view type, const Groups& e) {
+    double v;
+    const bool moved = type != "SEQEND";
+    if (damaged.empty() && moved && (!ParseNumber(e.Get("10"), v) || !ParseNumber(e.Get("20"), v)))
+      damaged = "the part file holds a damaged " + std::string(type);
+  });
+  if (!ended) return "the part file has no end of file";
+  return damaged;
+}
+
+// GetField without the copy.
+std::string_view FieldView(std::string_view line, int index, char separator) {
+  std::size_t start = 0;
+  for (int i = 0; i < index; ++i) {
+    const std::size_t sep = line.find(separator, start);
+    if (sep == std::string_view::npos) return {};
+    start = sep + 1;
+  }
+  const std::size_t end = line.find(separator, start);
+  return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
+// The last name of a path and the name of the folder holding it, as
+// std::filesystem splits a path ("/" separates; repeated ones count once).
+std::string_view FileNameOf(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+std::string_view FolderNameOf(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return {};
+  std::string_view folder = path.substr(0, slash);
+  while (!folder.empty() && folder.back() == '/') folder.remove_suffix(1);
+  return FileNameOf(folder);
 }
 
 std::string PadLabel(const std::string& piece) {
@@ -118,6 +181,127 @@ struct SheetOps {
   std::function<std::pair<double, double>(const Candidate&, double x, double y)> copy;
   // Ends the sheet file and adds its line, from the used area.
   std::function<void(double used)> close;
+};
+
+// The parts of one material still to place. A part's rank is its place in
+// the list; the index also orders them by width, then length, then rank, in
+// groups of equal width, and a tree over that order keeps the lowest and
+// highest rank and the highest place of the parts still there. A picker
+// then looks its part up group by group, widest first, instead of walking
+// every part for every choice.
+class PartIndex {
+ public:
+  static constexpr int kNone = -1;
+
+  explicit PartIndex(std::vector<Candidate*> parts) : parts_(std::move(parts)), alive_(parts_.size(), 1) {
+    const int n = static_cast<int>(parts_.size());
+    count_ = n;
+    last_ = n - 1;
+    order_.resize(parts_.size());
+    for (int i = 0; i < n; ++i) order_[std::size_t(i)] = i;
+    std::sort(order_.begin(), order_.end(), [&](int a, int b) {
+      const Candidate &x = *parts_[std::size_t(a)], &y = *parts_[std::size_t(b)];
+      if (x.width != y.width) return x.width < y.width;
+      if (x.length != y.length) return x.length < y.length;
+      return a < b;
+    });
+    for (int p = 0; p < n; ++p)
+      if (p == 0 || At(p).width != At(p - 1).width) {
+        widths_.push_back(At(p).width);
+        begins_.push_back(p);
+      }
+    begins_.push_back(n);
+    size_ = 1;
+    while (size_ < n) size_ *= 2;
+    min_.assign(std::size_t(2 * size_), kNoMin);
+    max_.assign(std::size_t(2 * size_), kNone);
+    maxPos_.assign(std::size_t(2 * size_), kNone);
+    for (int p = 0; p < n; ++p) {
+      min_[std::size_t(size_ + p)] = max_[std::size_t(size_ + p)] = order_[std::size_t(p)];
+      maxPos_[std::size_t(size_ + p)] = p;
+    }
+    for (int i = size_ - 1; i >= 1; --i) Pull(i);
+  }
+
+  int Count() const { return count_; }
+  const Candidate& operator[](int rank) const { return *parts_[std::size_t(rank)]; }
+  Candidate& Part(int rank) { return *parts_[std::size_t(rank)]; }
+  int First() const { return first_; }
+  int Last() const { return last_; }
+
+  void Remove(int rank) {
+    alive_[std::size_t(rank)] = 0;
+    --count_;
+    while (first_ < static_cast<int>(parts_.size()) && !alive_[std::size_t(first_)]) ++first_;
+    while (last_ >= 0 && !alive_[std::size_t(last_)]) --last_;
+    // Its place in the order: the rank breaks ties of width and length.
+    const Candidate& c = *parts_[std::size_t(rank)];
+    const auto at = std::lower_bound(order_.begin(), order_.end(), rank, [&](int a, int r) {
+      const Candidate& x = *parts_[std::size_t(a)];
+      if (x.width != c.width) return x.width < c.width;
+      if (x.length != c.length) return x.length < c.length;
+      return a < r;
+    });
+    int i = size_ + static_cast<int>(at - order_.begin());
+    min_[std::size_t(i)] = kNoMin;
+    max_[std::size_t(i)] = maxPos_[std::size_t(i)] = kNone;
+    for (i /= 2; i >= 1; i /= 2) Pull(i);
+  }
+
+  // Width groups, narrowest first, and the places of their parts.
+  int Groups() const { return static_cast<int>(widths_.size()); }
+  int Begin(int g) const { return begins_[std::size_t(g)]; }
+  int End(int g) const { return begins_[std::size_t(g) + 1]; }
+  // The widest group no wider than `width`, or kNone.
+  int GroupAtMost(double width) const {
+    return static_cast<int>(std::upper_bound(widths_.begin(), widths_.end(), width) - widths_.begin()) - 1;
+  }
+  // The group of exactly `width`, or kNone.
+  int GroupOf(double width) const {
+    const int g = GroupAtMost(width);
+    return g >= 0 && widths_[std::size_t(g)] == width ? g : kNone;
+  }
+  const Candidate& At(int place) const { return *parts_[std::size_t(order_[std::size_t(place)])]; }
+  int RankAt(int place) const { return order_[std::size_t(place)]; }
+
+  // Over the parts still there at places [b, e): lowest and highest rank,
+  // highest place; kNone when there is none.
+  int MinRank(int b, int e) const {
+    const int m = Fold(b, e, min_, kNoMin, [](int x, int y) { return std::min(x, y); });
+    return m == kNoMin ? kNone : m;
+  }
+  int MaxRank(int b, int e) const { return Fold(b, e, max_, kNone, [](int x, int y) { return std::max(x, y); }); }
+  int MaxPlace(int b, int e) const {
+    return Fold(b, e, maxPos_, kNone, [](int x, int y) { return std::max(x, y); });
+  }
+
+ private:
+  static constexpr int kNoMin = std::numeric_limits<int>::max();
+
+  void Pull(int i) {
+    const auto l = std::size_t(2 * i), r = l + 1, n = std::size_t(i);
+    min_[n] = std::min(min_[l], min_[r]);
+    max_[n] = std::max(max_[l], max_[r]);
+    maxPos_[n] = std::max(maxPos_[l], maxPos_[r]);
+  }
+  template <class Op>
+  int Fold(int b, int e, const std::vector<int>& tree, int none, Op op) const {
+    int out = none;
+    for (int l = b + size_, r = e + size_; l < r; l /= 2, r /= 2) {
+      if (l & 1) out = op(out, tree[std::size_t(l++)]);
+      if (r & 1) out = op(out, tree[std::size_t(--r)]);
+    }
+    return out;
+  }
+
+  std::vector<Candidate*> parts_;  // by rank
+  std::vector<char> alive_;
+  std::vector<int> order_;         // ranks by width, length, rank
+  std::vector<double> widths_;     // of the groups
+  std::vector<int> begins_;        // first place of each group, then the end
+  int size_ = 1;
+  std::vector<int> min_, max_, maxPos_;
+  int count_ = 0, first_ = 0, last_ = -1;
 };
 
 // One material's nesting: strips along the sheet length, the room above a
@@ -147,7 +331,7 @@ class NestPass {
   // Places every part of the material; closes the last sheet when it holds
   // a part.
   void Run() {
-    while (!left_.empty()) Step();
+    while (left_.Count() > 0) Step();
     if (!placed_.empty()) ops_.close(used_);
   }
 
@@ -164,10 +348,12 @@ class NestPass {
  private:
   enum class Next { E, F, G };
 
-  const Candidate& C() const { return *left_[cand_]; }
-  void Load(int i) {
-    cand_ = i;
-    lastLoaded_ = left_[i];
+  static constexpr int kNone = PartIndex::kNone;
+
+  const Candidate& C() const { return left_[cand_]; }
+  void Load(int rank) {
+    cand_ = rank;
+    lastLoaded_ = &left_[rank];
   }
 
   double LengthSpacingAt(double x, const Candidate& c) const { return L_ - 0.04 * L_ > x + c.length ? B_ : 0; }
@@ -187,19 +373,65 @@ class NestPass {
     return true;
   }
 
-  // Walks the parts in list order; every part `take` accepts becomes the
-  // candidate, so the last one taken is left as it.
-  template <class Take>
-  bool Walk(Take take) {
-    bool took = false;
-    const int n = static_cast<int>(left_.size());
-    for (int i = 0; i < n; ++i)
-      if (take(*left_[i])) {
-        cand_ = i;
-        took = true;
-      }
-    lastLoaded_ = left_.back();
-    return took;
+  // Ends a picker's look-up as the walk over every part in list order it
+  // stands for ended: the last part seen is the last in the list, and the
+  // part found, if any, becomes the candidate.
+  bool Took(int rank) {
+    lastLoaded_ = &left_[left_.Last()];
+    if (rank == kNone) return false;
+    cand_ = rank;
+    return true;
+  }
+
+  // First place in [b, e) whose part fails `holds`, which holds for the
+  // shorter parts only.
+  template <class Holds>
+  int Until(int b, int e, Holds holds) const {
+    while (b < e) {
+      const int mid = b + (e - b) / 2;
+      if (holds(left_.At(mid)))
+        b = mid + 1;
+      else
+        e = mid;
+    }
+    return b;
+  }
+
+  // The places of group g, from place `from` on, whose parts pass `fits`,
+  // a test on the length at the cursor. The length spacing changes once
+  // along the group's lengths, and within each stretch of equal spacing
+  // `fits` holds for the shorter parts only: two runs of places.
+  struct Runs {
+    int b0, e0, b1, e1;
+  };
+  template <class Fits>
+  Runs LengthRuns(int g, Fits fits, int from = -1) const {
+    const int b = std::max(left_.Begin(g), from), e = left_.End(g);
+    const int spaced = Until(b, e, [&](const Candidate& c) { return L_ - 0.04 * L_ > cx_ + c.length; });
+    return {b, Until(b, spaced, fits), spaced, Until(spaced, e, fits)};
+  }
+  Runs FitRuns(int g, int from = -1) const {
+    return LengthRuns(g, [&](const Candidate& c) { return FitsRow(c); }, from);
+  }
+  Runs EndRuns(int g) const {
+    return LengthRuns(g, [&](const Candidate& c) { return EndsRow(c); });
+  }
+  Runs ClearRuns(int g, int from = -1) const {
+    return LengthRuns(g, [&](const Candidate& c) { return Clear(c, cx_, cy_); }, from);
+  }
+  int MinRank(const Runs& r) const {
+    const int a = left_.MinRank(r.b0, r.e0), b = left_.MinRank(r.b1, r.e1);
+    return a == kNone ? b : b == kNone ? a : std::min(a, b);
+  }
+  int MaxRank(const Runs& r) const { return std::max(left_.MaxRank(r.b0, r.e0), left_.MaxRank(r.b1, r.e1)); }
+  // The longest part of the runs, the last in the list of equals.
+  int Longest(const Runs& r) const {
+    const int place = std::max(left_.MaxPlace(r.b0, r.e0), left_.MaxPlace(r.b1, r.e1));
+    return place == kNone ? kNone : left_.RankAt(place);
+  }
+  // The first place of group g at least `length` long.
+  int FromLength(int g, double length) const {
+    return Until(left_.Begin(g), left_.End(g), [&](const Candidate& c) { return c.length < length; });
   }
 
   // Remembers the room above the part at the cursor. A gap beyond the
@@ -220,75 +452,63 @@ class NestPass {
     return true;
   }
 
+  // The widest part that fits the sheet's remaining width and the row, the
+  // first in the list of equals.
   bool PickWidestForWidth() {
-    double best = 0;
-    return Walk([&](const Candidate& c) {
-      if (c.width + WidthSpacingAt(cy_, c) + K_ > remWidth_ || c.width <= best || !FitsRow(c)) return false;
-      best = c.width;
-      return true;
-    });
+    for (int g = left_.Groups() - 1; g >= 0; --g) {
+      const Candidate& any = left_.At(left_.Begin(g));
+      if (any.width + WidthSpacingAt(cy_, any) + K_ > remWidth_) continue;
+      if (const int r = MinRank(FitRuns(g)); r != kNone) return Took(r);
+    }
+    return Took(kNone);
   }
 
+  // The widest part that ends the row within the strip, the first of equals.
   bool PickWidestForRowEnd() {
-    double best = 0;
-    const bool took = Walk([&](const Candidate& c) {
-      if (!EndsRow(c) || c.width > strip_ || c.width <= best) return false;
-      best = c.width;
-      return true;
-    });
+    int found = kNone;
+    for (int g = left_.GroupAtMost(strip_); g >= 0 && found == kNone; --g) found = MinRank(EndRuns(g));
+    const bool took = Took(found);
     if (took) PushGap(C());
     return took;
   }
 
+  // The last part in the list that ends the row within the strip.
   bool PickLastForRowEnd() {
-    return Walk([&](const Candidate& c) { return EndsRow(c) && c.width <= strip_; });
+    int found = kNone;
+    for (int g = left_.GroupAtMost(strip_); g >= 0; --g) found = std::max(found, MaxRank(EndRuns(g)));
+    return Took(found);
   }
 
+  // The longest part of the candidate's width that fits the row, if it is
+  // no shorter than the candidate; the last of equals.
   void PickLongestSameWidth() {
-    const Candidate* best = &C();
-    Walk([&](const Candidate& c) {
-      if (c.width != best->width || c.length < best->length || !FitsRow(c)) return false;
-      best = &c;
-      return true;
-    });
+    const int g = left_.GroupOf(C().width);
+    Took(Longest(FitRuns(g, FromLength(g, C().length))));
   }
 
+  // The widest part of the strip that fits the row, the last of equals.
   bool PickWidestForStrip() {
-    double best = 0;
-    const bool took = Walk([&](const Candidate& c) {
-      if (c.width > strip_ || c.width < best || !FitsRow(c)) return false;
-      best = c.width;
-      return true;
-    });
+    int found = kNone;
+    for (int g = left_.GroupAtMost(strip_); g >= 0 && found == kNone; --g) found = MaxRank(FitRuns(g));
+    const bool took = Took(found);
     if (took) PushGap(C());
     return took;
   }
 
   // At a row start the widest part; else the last exact fit for the strip,
-  // or the widest narrower part that fits the row. Then the room above it
-  // is remembered, or, when it runs past the row's end, a part that ends
-  // the row is looked for.
+  // or the widest narrower part that fits the row (each the last of
+  // equals). Then the room above it is remembered, or, when it runs past
+  // the row's end, a part that ends the row is looked for.
   bool PickForStrip() {
-    bool took;
+    int found = kNone;
     if (cx_ < 1.0) {
-      double best = C().width;
-      took = Walk([&](const Candidate& c) {
-        if (c.width < best) return false;
-        best = c.width;
-        return true;
-      });
+      for (int g = left_.Groups() - 1; g >= 0 && found == kNone; --g)
+        found = left_.MaxRank(left_.Begin(g), left_.End(g));
     } else {
-      double best = 0;
-      took = Walk([&](const Candidate& c) {
-        if (c.width == strip_) {
-          best = c.width;
-          return true;
-        }
-        if (c.width > strip_ || c.width < best || !FitsRow(c)) return false;
-        best = c.width;
-        return true;
-      });
+      if (const int g = left_.GroupOf(strip_); g != kNone) found = left_.MaxRank(left_.Begin(g), left_.End(g));
+      for (int g = left_.GroupAtMost(strip_); g >= 0 && found == kNone; --g) found = MaxRank(FitRuns(g));
     }
+    const bool took = Took(found);
     const Candidate& c = C();
     const double leftover = strip_ - c.width - B_ - K_;
     const bool pastEnd = cx_ + c.length + B_ + K_ > L_;
@@ -321,7 +541,7 @@ class NestPass {
   // One turn of the placement loop: choose a part for the cursor, then place
   // it or close the sheet.
   void Step() {
-    Load(0);
+    Load(left_.First());
     PickForStrip();
     PickLongestSameWidth();
     // Cursor x is Kerf at every row start, cursor y only in the first row.
@@ -436,30 +656,20 @@ class NestPass {
     // Every part passed the test on an empty sheet at its corner.
     ResetSheet();
     if (PlaceAnyFit()) return;
-    d_.NestSkipped.push_back(left_.front()->path + ": the part does not fit the sheet");
-    left_.erase(left_.begin());
+    d_.NestSkipped.push_back(std::string(left_[left_.First()].path) + ": the part does not fit the sheet");
+    left_.Remove(left_.First());
   }
 
   // The exact fit for the strip, else the widest part, the last of equals,
   // then the longest of that width; only parts clear of the sheet's edges
   // and of every placed part.
   bool PlaceAnyFit() {
-    int best = -1;
-    bool exact = false;
-    const int n = static_cast<int>(left_.size());
-    for (int i = 0; i < n; ++i) {
-      const Candidate& c = *left_[i];
-      const bool isExact = c.width == strip_;
-      if (!isExact && (exact || (best >= 0 && c.width < left_[best]->width))) continue;
-      if (!Clear(c, cx_, cy_)) continue;
-      best = i;
-      exact = exact || isExact;
-    }
-    if (best < 0) return false;
-    for (int i = 0; i < n; ++i) {
-      const Candidate& c = *left_[i];
-      if (c.width == left_[best]->width && c.length >= left_[best]->length && Clear(c, cx_, cy_)) best = i;
-    }
+    int best = kNone;
+    if (const int g = left_.GroupOf(strip_); g != kNone) best = MaxRank(ClearRuns(g));
+    for (int g = left_.Groups() - 1; g >= 0 && best == kNone; --g) best = MaxRank(ClearRuns(g));
+    if (best == kNone) return false;
+    const int g = left_.GroupOf(left_[best].width);
+    best = Longest(ClearRuns(g, FromLength(g, left_[best].length)));
     Load(best);
     PlacePart();
     return true;
@@ -477,9 +687,9 @@ class NestPass {
     strip_ = c.width;
     used_ += c.area;
     cx_ = gaps_.empty() ? reachX_ + B_ + K_ : cx_ + c.length + B_ + K_;
-    left_[cand_]->placed = true;
-    left_.erase(left_.begin() + cand_);
-    cand_ = 0;
+    left_.Part(cand_).placed = true;
+    left_.Remove(cand_);
+    cand_ = left_.First();
   }
 
   void CloseSheet() {
@@ -494,12 +704,12 @@ class NestPass {
     gaps_.clear();
     placed_.clear();
     used_ = 0;
-    cand_ = 0;
+    cand_ = left_.First();
   }
 
   TDXF& d_;
   const double W_, L_, K_, B_;
-  std::vector<Candidate*> left_;  // the material's parts still to place, in list order
+  PartIndex left_;  // the material's parts still to place
   SheetOps ops_;
   int cand_ = 0;
   const Candidate* lastLoaded_ = nullptr;
@@ -549,6 +759,8 @@ void TDXF::StartSheet(const std::string& material) {
   FileList.push_back(CurrentFile_);
   Buffer_.clear();
   Open_ = true;
+  // A sheet replaces the one of its name through a temporary file.
+  Fresh_ = Keep_ = false;
   WriteSection("ENTITIES");
 }
 
@@ -571,12 +783,34 @@ bool TDXF::NestSheets() {
   if (Open_) FinishFile();
 
   // The parts list by exact file name; the first line of a name wins.
-  std::unordered_map<std::string, std::string> list;
-  if (const std::optional<std::string> bytes = ReadWholeFile(PartsListPath()))
-    for (std::string& line : SplitLines(*bytes)) {
-      std::string name = GetField(line, 0, ',');
-      if (!name.empty()) list.emplace(std::move(name), std::move(line));
+  const std::string listBytes = ReadWholeFile(PartsListPath()).value_or(std::string());
+  std::unordered_map<std::string_view, std::string_view> list;
+  for (std::string_view rest = listBytes, line; NextLine(rest, line);) {
+    const std::string_view name = FieldView(line, 0, ',');
+    if (!name.empty()) list.emplace(name, line);
+  }
+
+  // Each part file once: this run's own from the copy kept when it was
+  // written, while the file on disk is still that write; else from disk.
+  struct Loaded {
+    std::string why;
+    std::string_view bytes;
+    std::string read;  // the bytes of a file read from disk
+  };
+  std::unordered_map<std::string_view, Loaded> loaded;
+  std::vector<Group> scratch;
+  const auto load = [&](const std::string& path, Loaded& file) {
+    if (const auto kept = Kept_.find(path); kept != Kept_.end() && FileStampOf(path) == kept->second.Stamp) {
+      file.bytes = kept->second.Bytes;
+    } else if (std::optional<std::string> bytes = ReadWholeFile(path)) {
+      file.read = std::move(*bytes);
+      file.bytes = file.read;
+    } else {
+      file.why = "the part file cannot be read";
+      return;
     }
+    file.why = CheckEntities(file.bytes, scratch);
+  };
 
   // The parts of every material, in NestPath order.
   std::vector<Candidate> parts;
@@ -584,35 +818,36 @@ bool TDXF::NestSheets() {
   parts.reserve(NestPath.size());
   for (std::size_t n = 0; n < NestPath.size(); ++n) {
     const std::string& entry = NestPath[n];
-    const fs::path path(entry);
-    const std::string folder = path.parent_path().filename().string();
-    const auto m = std::find(NestFolder.begin(), NestFolder.end(), folder);
+    const auto m = std::find(NestFolder.begin(), NestFolder.end(), FolderNameOf(entry));
     if (m == NestFolder.end()) continue;
     Candidate c;
     c.path = entry;
     c.listIndex = n;
-    c.fileName = path.filename().string();
+    c.fileName = FileNameOf(entry);
     const auto line = list.find(c.fileName);
     if (line == list.end()) {
       NestSkipped.push_back(entry + ": no line in the parts list");
       continue;
     }
-    const std::string name = GetField(line->second, 0, ',');
-    if (!ParseNumber(Trim(GetField(line->second, 1, ',')), c.width) ||
-        !ParseNumber(Trim(GetField(line->second, 2, ',')), c.length) || c.width <= 0 || c.length <= 0) {
+    const std::string_view name = FieldView(line->second, 0, ',');
+    if (!ParseNumber(TrimView(FieldView(line->second, 1, ',')), c.width) ||
+        !ParseNumber(TrimView(FieldView(line->second, 2, ',')), c.length) || c.width <= 0 || c.length <= 0) {
       NestSkipped.push_back(entry + ": the parts list gives no size");
       continue;
     }
     // A 45-degree corner part counts as a square of its width.
-    if (name.find("45X") != std::string::npos) c.length = c.width;
+    if (name.find("45X") != std::string_view::npos) c.length = c.width;
     c.area = c.width * c.length;
-    c.materialText = GetField(line->second, 4, ',');
-    c.cabinet = GetField(line->second, 6, ',');
-    c.project = GetField(line->second, 7, ',');
-    if (std::string why = LoadEntities(path, c.entities); !why.empty()) {
-      NestSkipped.push_back(entry + ": " + why);
+    c.materialText = FieldView(line->second, 4, ',');
+    c.cabinet = FieldView(line->second, 6, ',');
+    c.project = FieldView(line->second, 7, ',');
+    auto [file, first] = loaded.try_emplace(entry);
+    if (first) load(entry, file->second);
+    if (!file->second.why.empty()) {
+      NestSkipped.push_back(entry + ": " + file->second.why);
       continue;
     }
+    c.bytes = file->second.bytes;
     parts.push_back(std::move(c));
     material.push_back(static_cast<std::size_t>(m - NestFolder.begin()));
   }
@@ -625,7 +860,7 @@ bool TDXF::NestSheets() {
     if (NestPass::FitsEmptySheet(c, SheetWidth, SheetLength, Kerf, BitDiameter)) continue;
     busy.Release();
     OversizePart = c.fileName;
-    NestMessage = "Part name " + c.fileName + "\ris larger than the sheet.\r\rThe nesting has been terminated.";
+    NestMessage = "Part name " + OversizePart + "\ris larger than the sheet.\r\rThe nesting has been terminated.";
     NestStopped = true;
     if (OnNestYield) OnNestYield();
     return false;
@@ -653,36 +888,36 @@ bool TDXF::NestSheets() {
         reachX = std::max(reachX, x);
         reachY = std::max(reachY, y);
       };
-      for (const Entity& e : c.entities) {
+      ForEachEntity(c.bytes, scratch, [&](std::string_view type, const Groups& e) {
         double x = 0, y = 0;
         ParseNumber(e.Get("10"), x);
         ParseNumber(e.Get("20"), y);
         const std::string mx = FloatText(x + dx), my = FloatText(y + dy);
-        if (e.type == "POLYLINE") {
-          LineColor = static_cast<std::uint8_t>(std::atoi(e.Get("62").c_str()));
+        if (type == "POLYLINE") {
+          LineColor = static_cast<std::uint8_t>(std::atoi(std::string(e.Get("62")).c_str()));
           WritePolyline(e.Get("8"), mx, my, e.Get("30"), e.Get("39"));
-        } else if (e.type == "VERTEX") {
+        } else if (type == "VERTEX") {
           WriteVertex(e.Get("8"), mx, my, e.Get("30"));
           if (e.Get("8") == "CutOut") reach(x + dx, y + dy);
-        } else if (e.type == "CIRCLE") {
+        } else if (type == "CIRCLE") {
           WriteCircle(e.Get("8"), mx, my, e.Get("30"), e.Get("39"), e.Get("40"), e.Get("210"), e.Get("220"),
                       e.Get("230"));
           reach(x + dx, y + dy);
-        } else if (e.type == "TEXT") {
+        } else if (type == "TEXT") {
           const bool text = EnableText;
           EnableText = true;
           WriteText(e.Get("1"), mx, my, e.Get("30"), e.Get("11"), e.Get("21"), e.Get("31"), e.Get("40"),
                     e.Get("50"));
           EnableText = text;
           reach(x + dx, y + dy);
-          DXFLable.push_back(PadLabel(e.Get("1")) + PadLabel(c.materialText));
+          DXFLable.push_back(PadLabel(std::string(e.Get("1"))) + PadLabel(std::string(c.materialText)));
           DXFLable.push_back("Cabinet: " + StripExtension(c.cabinet));
           DXFLable.push_back("Sheet: " + std::to_string(SheetCT));
           DXFLable.push_back("Project: " + StripExtension(c.project));
-        } else if (e.type == "SEQEND") {
+        } else if (type == "SEQEND") {
           WriteSeqEnd(e.Get("8"));
         }
-      }
+      });
       return std::pair{reachX, reachY};
     };
     ops.close = [&](double used) { CloseSheet(folder, used); };

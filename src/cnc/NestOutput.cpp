@@ -41,6 +41,10 @@ int Pixels(double inches, double scale) {
 
 constexpr const char* kWholeNumbers =
     "Data in lable format file must be in whole numbers except for the first word in each line with a comma between.";
+// A label sheet is a few thousand printer units across; the labels add their
+// gaps and spacings up over a page, so a larger value only wraps the sums.
+constexpr int kMaxLabelUnits = 100000;
+constexpr const char* kLabelRange = "Numbers in the lable format file must lie between -100000 and 100000.";
 
 }  // namespace
 
@@ -65,6 +69,8 @@ TNestMessage ReadLabelFormat(const fs::path& dataFolder, TLabelFormat& format) {
   for (int i = 0; ok && i < 6; ++i) ok = WholeNumber(GetField(lines[i + 1], 1, ','), *targets[i]);
   // Both scales divide sizes; neither may be 0 or below.
   if (!ok || f.ScreenScale <= 0 || f.PrintScale <= 0) return {TNestMessageKind::Information, kWholeNumbers};
+  for (int v : {f.Column1X, f.Column2X, f.Top, f.LabelGap, f.LineSpacing, f.TextOffset, f.ScreenScale, f.PrintScale})
+    if (v < -kMaxLabelUnits || v > kMaxLabelUnits) return {TNestMessageKind::Information, kLabelRange};
   f.DrawScale = 1.0 / f.ScreenScale;
   format = f;
   return {};
@@ -166,9 +172,13 @@ TNestMessage SaveNest(const TDXF& dxf) {
   std::string name = source;
   if (const std::size_t slash = name.find_last_of("/\\"); slash != std::string::npos) name.erase(0, slash + 1);
   if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.erase(dot);
+  // Control characters too: a NUL cuts the folder's name short on the disk
+  // and a line break makes a folder no listing shows whole.
+  const bool control = std::any_of(name.begin(), name.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
   const bool unsafe = name.empty() || name == "." || name == ".." || name.find(':') != std::string::npos ||
                       name.find_first_of("*?\"<>|") != std::string::npos || name.front() == ' ' ||
-                      name.back() == ' ';
+                      name.back() == ' ' || control;
   if (unsafe)
     return {TNestMessageKind::Error, "The nest cannot be saved: \"" + source + "\" gives no folder name to save to."};
   const fs::path base(dxf.NestSavePath);

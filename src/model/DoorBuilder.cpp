@@ -52,6 +52,13 @@ const std::array<TDoorRow, 33> kDoorRows = {{
     {"5CP", TKind::Upper, 2, 5, kUpperDoors, 11},
 }};
 
+namespace {
+bool DoorExists(const TCabinetRecord& r, const TDoorRow& row) {
+  const int count = r.Sections[row.Section][row.CountByte];
+  return row.Kind == TKind::PullOut ? count >= row.Number - 4 : count >= row.Number;
+}
+}  // namespace
+
 TDoorShape DoorShape(const TCabinetRecord& r, const TCabinetLayout& L, const TCabinetScene& sc, int door) {
   const TDoorRow& row = kDoorRows[std::size_t(door)];
   const auto d = std::size_t(door);
@@ -60,7 +67,7 @@ TDoorShape DoorShape(const TCabinetRecord& r, const TCabinetLayout& L, const TCa
 
   TDoorShape shape;
   shape.Raised = On(r.Parts[kRaisedDoor]);
-  shape.Exists = row.Kind == TKind::PullOut ? count >= row.Number - 4 : count >= row.Number;
+  shape.Exists = DoorExists(r, row);
 
   TDoorFrame frame;
   frame.Raised = shape.Raised;
@@ -136,6 +143,26 @@ TDoorDivision DoorStileDivision(const TCabinetRecord& r, const TCabinetLayout& L
 
 namespace {
 
+// The shape of `door` for this rebuild. The panel recomputes it: it runs
+// first for every door, and alone (by name) it must see the record as it is
+// now. An absent door is only hidden, so its members are never computed.
+const TDoorShape& BuildShape(TDoorBuild& b, int door, bool fresh) {
+  const auto d = std::size_t(door);
+  TDoorShape& shape = b.Shapes[d];
+  if (fresh || !b.ShapeKnown[d]) {
+    if (DoorExists(b.Cab, kDoorRows[d])) {
+      shape = DoorShape(b, door);
+    } else {
+      shape.Exists = false;
+      shape.Raised = On(b.Cab.Parts[kRaisedDoor]);
+    }
+    b.ShapeKnown[d] = true;
+  }
+  return shape;
+}
+
+void ForgetShapes(TDoorBuild& b) { b.ShapeKnown.fill(false); }
+
 // Back plane of the doors: an overlay door stands on the face plane, an
 // inset door is set back by its own thickness.
 double BackPlane(const TCabinetLayout& L) { return L.FaceDepth / 2 - L.DoorInsetDepth; }
@@ -145,7 +172,7 @@ void SizePanel(TDoorBuild& b, int door) {
   const auto d = std::size_t(door);
   scene::TCube& panel = *b.Scene.Panel[d];
   scene::TCube* glass = row.PanelItem >= 0 ? b.Scene.DoorGlass[d] : nullptr;  // doors over pull-outs are never glazed
-  const TDoorShape shape = DoorShape(b, door);
+  const TDoorShape& shape = BuildShape(b, door, true);
   if (!shape.Exists) {
     panel.Visible = false;
     if (glass) glass->Visible = false;
@@ -184,7 +211,7 @@ scene::TCube& FrameCube(const TCabinetScene& sc, std::size_t d, TDoorMember memb
 
 void SizeFrameMember(TDoorBuild& b, int door, TDoorMember member) {
   scene::TCube& cube = FrameCube(b.Scene, std::size_t(door), member);
-  const TDoorShape shape = DoorShape(b, door);
+  const TDoorShape& shape = BuildShape(b, door, false);
   if (!shape.Exists || !shape.Raised) {
     cube.Visible = false;
     return;
@@ -207,7 +234,7 @@ void AddMidMembers(TDoorBuild& b, int door, bool rails) {
   const TDoorRow& row = kDoorRows[std::size_t(door)];
   const auto d = std::size_t(door);
   const TCabinetScene& sc = b.Scene;
-  const TDoorShape shape = DoorShape(b, door);
+  const TDoorShape& shape = BuildShape(b, door, false);
   if (!shape.Exists || !shape.Raised) return;
 
   const scene::TCube& tmpl = rails ? *sc.MRail : *sc.MStile;
@@ -312,6 +339,7 @@ void ClearDoorMembers(TDoorBuild& build) {
   build.MDoorRailCount = 0;
   build.MDoorStileCount = 0;
   build.Tables.ResetDividedDoorCounts();
+  ForgetShapes(build);
 }
 
 bool PlugDoorProcedures(TCabinetRebuild& rebuild, TDoorBuild& build) {
@@ -324,7 +352,10 @@ bool PlugDoorProcedures(TCabinetRebuild& rebuild, TDoorBuild& build) {
       });
     }
   }
-  rebuild.PlugResetDividedDoorCounts([&build] { build.Tables.ResetDividedDoorCounts(); });
+  rebuild.PlugResetDividedDoorCounts([&build] {
+    build.Tables.ResetDividedDoorCounts();
+    ForgetShapes(build);
+  });
   return all;
 }
 

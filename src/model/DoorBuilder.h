@@ -42,6 +42,13 @@ struct TDoorRow {
 // also the order of the scene's door families.
 extern const std::array<TDoorRow, 33> kDoorRows;
 
+// The door as built by this rebuild: whether it exists and its members.
+struct TDoorShape {
+  bool Exists = false;
+  bool Raised = false;
+  TDoorMembers Members;
+};
+
 struct TDoorBuild {
   const TCabinetRecord& Cab;
   const TCabinetLayout& Layout;
@@ -49,13 +56,12 @@ struct TDoorBuild {
   std::int32_t& MDoorRailCount;   // running numbers of the member names
   std::int32_t& MDoorStileCount;
   TDividedDoorTables& Tables;
-};
-
-// The door as built by this rebuild: whether it exists and its members.
-struct TDoorShape {
-  bool Exists = false;
-  bool Raised = false;
-  TDoorMembers Members;
+  // This rebuild's door shapes: the panel, each door's first procedure,
+  // computes its door's shape and the other six share it; forgotten with the
+  // members (ClearDoorMembers and the rebuild's reset). An absent door's
+  // entry holds no members.
+  std::array<TDoorShape, 33> Shapes{};
+  std::array<bool, 33> ShapeKnown{};
 };
 // Computes door `door` (index in kDoorRows) from the record, the layout and
 // the face-frame cubes and door-member widths already placed this rebuild.

@@ -14,14 +14,17 @@ std::string TRoomCombo::Text() const {
   return Items[std::size_t(ItemIndex)];
 }
 
-bool TRoomCombo::SelectText(const std::string& text) {
-  bool found = false;
-  for (std::size_t i = 0; i < Items.size(); ++i)
-    if (Items[i] == text) {
-      ItemIndex = int(i);
-      found = true;
-    }
-  return found;
+bool TRoomCombo::SelectText(const std::string& text, std::size_t field) {
+  int exact = -1, cut = -1;
+  for (std::size_t i = 0; i < Items.size(); ++i) {
+    if (Items[i] == text) exact = int(i);
+    else if (field > 0 && text.size() == field && Items[i].size() > field && Items[i].compare(0, field, text) == 0)
+      cut = int(i);
+  }
+  const int found = exact >= 0 ? exact : cut;
+  if (found < 0) return false;
+  ItemIndex = found;
+  return true;
 }
 
 TCabForm::TCabForm() : Rooms_(std::make_unique<TRoomRecord>()) {
@@ -129,7 +132,9 @@ void TCabForm::StoreRoomSettings() {
   Rooms_->Height[r] = RoomSize.Height;
   const TRoomCombo* combos[6] = {&Tab.WallTexture, &Tab.FloorTexture, &Tab.FurnishWood,
                                  &Tab.ApplianceColor, &Tab.DoorWay, &Tab.WindowFrame};
-  for (int i = 0; i < 6; ++i) TextureColumn(*Rooms_, i)[r].Set(combos[i]->Text());
+  // The lists hold their names as the record does (Windows-1252), so the
+  // bytes go in as they are: a name is found again when the room is read.
+  for (int i = 0; i < 6; ++i) TextureColumn(*Rooms_, i)[r].SetRaw(combos[i]->Text());
   Rooms_->WallTile[r] = Tab.WallTile;
   Rooms_->FloorTile[r] = Tab.FloorTile;
   for (TGammaGroup g : kGroups) GammaColumn(*Rooms_, g)[r] = Dressing->FirstGamma(g);
@@ -168,8 +173,10 @@ void TCabForm::ApplyRoomSettings() {
   Dressing->ApplyWallTiling(Tab.WallTile + 1);
   Dressing->ApplyFloorTiling(Tab.FloorTile + 1);
   Dressing->SizeRoom(RoomSize);
-  if (Tab.WallTexture.SelectText(R.WallTexture[r].Raw())) Dressing->ApplyWallTexture(Tab.WallTexture.Text());
-  if (Tab.FloorTexture.SelectText(R.FloorTexture[r].Raw())) Dressing->ApplyFloorTexture(Tab.FloorTexture.Text());
+  constexpr std::size_t kField = TRoomText40::Capacity;
+  if (Tab.WallTexture.SelectText(R.WallTexture[r].Raw(), kField)) Dressing->ApplyWallTexture(Tab.WallTexture.Text());
+  if (Tab.FloorTexture.SelectText(R.FloorTexture[r].Raw(), kField))
+    Dressing->ApplyFloorTexture(Tab.FloorTexture.Text());
   struct TGroupCombo {
     TRoomCombo* Combo;
     TRoomText40* Column;
@@ -180,7 +187,7 @@ void TCabForm::ApplyRoomSettings() {
                                 {&Tab.DoorWay, R.DoorWay, TGammaGroup::Doors},
                                 {&Tab.WindowFrame, R.WindowFrame, TGammaGroup::Windows}};
   for (const TGroupCombo& g : groups) {
-    if (!g.Combo->SelectText(g.Column[r].Raw())) continue;
+    if (!g.Combo->SelectText(g.Column[r].Raw(), kField)) continue;
     if (!(g.Group == TGammaGroup::Wood && WireFrame)) Dressing->LoadGroupImage(g.Group, g.Combo->Text());
     Dressing->ApplyGroupImage(g.Group);
   }

@@ -34,7 +34,10 @@ struct TRoomCombo {
   std::string Text() const;
   // Selects the item with exactly this text; false (selection kept) when no
   // item carries it.
-  bool SelectText(const std::string& text);
+  // Selects the last item that is `text`. A text as long as `field` may be a
+  // longer item cut to fit a record's field: without an item of its own it
+  // selects the last item it was cut from.
+  bool SelectText(const std::string& text, std::size_t field = 0);
 };
 
 // The six gamma groups in record order of their scroll bars.

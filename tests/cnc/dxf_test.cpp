@@ -142,6 +142,33 @@ TEST_F(DxfFiles, FolderFromAnEarlierRunIsNestedWithItsFirstSheetPart) {
   EXPECT_EQ(Dxf.NestFolder, std::vector<std::string>{"Birch Ply-0.75"});
 }
 
+// After a clearing the run's part files are written under their own names;
+// a file of that name the clearing kept (an earlier program run's) or that
+// this run already wrote is replaced whole, and a folder removed meanwhile is
+// made again. No temporary file is left.
+TEST_F(DxfFiles, PartFilesAfterAClearingReplaceWhatIsThereWhole) {
+  const fs::path folder = Data / "DXFFolder" / "Oak-0.75";
+  fs::create_directories(folder);
+  std::ofstream(folder / "Old-A1.dxf") << std::string(50000, 'x');
+  Dxf.Enable = true;
+  Dxf.ClearOutput();
+  Dxf.DXFOut = "Oak-0.75";
+  WritePart(Dxf, "Old-A1");
+  WritePart(Dxf, "New-A1");
+  const std::string drawing = ReadBytes(folder / "New-A1.dxf");
+  ASSERT_NE(drawing.find("EOF"), std::string::npos);
+  EXPECT_EQ(ReadBytes(folder / "Old-A1.dxf"), drawing);
+  WritePart(Dxf, "New-A1");
+  EXPECT_EQ(ReadBytes(folder / "New-A1.dxf"), drawing);
+  EXPECT_EQ(FilesBelow(Dxf.OutputFolder()),
+            (std::vector<std::string>{"DXFParts.txt", "Oak-0.75/", "Oak-0.75/New-A1.dxf", "Oak-0.75/Old-A1.dxf"}));
+  fs::remove_all(Dxf.OutputFolder());
+  WritePart(Dxf, "Gone-A1");
+  EXPECT_EQ(ReadBytes(folder / "Gone-A1.dxf"), drawing);
+  EXPECT_EQ(Items(ReadBytes(Dxf.PartsListPath())).size(), 4u);
+  EXPECT_EQ(Dxf.WriteFailures, 0);
+}
+
 TEST_F(DxfFiles, ClearOutputLeavesOnlyTheOutputFolder) {
   Dxf.Enable = true;
   for (const char* material : {"Oak-0.75", "Birch Ply-0.75", "MDF-0.5"}) {

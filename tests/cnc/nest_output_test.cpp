@@ -1,5 +1,8 @@
 // The nesting output without its window: label layout, sheet pages, the
 // sheet drawing, saving a nest, label sheets; and the CNC settings file.
+#include <cstring>
+#include <set>
+
 #include "CncFixture.h"
 #include "cnc/CNCSettings.h"
 #include "cnc/NestOutput.h"
@@ -50,6 +53,33 @@ TEST_F(NestOutput, LabelFormatReadsWholeNumbersAndRefusesTheRestUnchanged) {
       EXPECT_EQ(f.PrintScale, before.PrintScale);
       EXPECT_EQ(f.DrawScale, before.DrawScale);
     }
+}
+
+// Values no label sheet can use are refused before the labels add them up
+// past what a number holds; the largest one taken still prints.
+TEST_F(NestOutput, LabelFormatRefusesNumbersNoPageCanHold) {
+  TLabelFormat f;
+  for (const std::string& from : {std::string("Gap,40"), std::string("Spacing,70"), std::string("Top,150"),
+                                  std::string("ScreenScale,8"), std::string("PrintScale,50")})
+    for (const std::string& to : {"999999999", "-99999999", "100001", "-100001"}) {
+      if (to[0] == '-' && from.find("Scale") != std::string::npos) continue;  // a scale below 1 has its own message
+      std::string text = kFormat;
+      text.replace(text.find(from), from.size(), from.substr(0, from.find(',') + 1) + to);
+      Write(Data / "LableFormat.txt", text);
+      const TLabelFormat before = f;
+      const TNestMessage m = ReadLabelFormat(Data, f);
+      EXPECT_EQ(m.Text, "Numbers in the lable format file must lie between -100000 and 100000.") << from << " -> " << to;
+      EXPECT_EQ(std::memcmp(&f, &before, sizeof f), 0) << from << " -> " << to;
+    }
+  std::string text = kFormat;
+  text.replace(text.find("Gap,40"), 6, "Gap,100000");
+  text.replace(text.find("Spacing,70"), 10, "Spacing,100000");
+  Write(Data / "LableFormat.txt", text);
+  ASSERT_FALSE(ReadLabelFormat(Data, f));
+  EXPECT_EQ(f.LabelGap, 100000);
+  TRecordingPrinter printer;
+  PrintLabels(printer, std::vector<std::string>(120, "Label"), {}, f);
+  EXPECT_EQ(printer.Documents.size(), 1u);
 }
 
 TEST_F(NestOutput, PageSizesFollowTheScreenScale) {
@@ -235,6 +265,8 @@ TEST_F(NestOutput, SaveNestCopiesIntoTheProjectFolderAndNeverOutsideIt) {
       {"..", "x", false, ""},
       {"../..kpJ", "x", false, ""},
       {"", "", false, ""},
+      {std::string("Job\0Old.kpJ", 11), "x", false, ""},  // a NUL would cut the folder's name short
+      {"Job\r\nOld.kpJ", "x", false, ""},
   };
   for (const Case& c : cases) {
     Dxf.DXFProject = c.project;
@@ -251,6 +283,9 @@ TEST_F(NestOutput, SaveNestCopiesIntoTheProjectFolderAndNeverOutsideIt) {
   }
   // Nothing was written beside the save folder or into it directly.
   EXPECT_EQ(FilesBelow(Root / "Nests").size(), 4u * 4u);
+  std::set<std::string> folders;
+  for (const auto& e : fs::directory_iterator(saves)) folders.insert(e.path().filename().string());
+  EXPECT_EQ(folders, (std::set<std::string>{"Bath", "Base1", "Kitchen", "abc"}));
   EXPECT_FALSE(fs::exists(saves / "Birch ply-0.75-1.dxf"));
 
   // A sheet that went missing is reported, with no success message.

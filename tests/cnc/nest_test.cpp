@@ -50,6 +50,42 @@ class Nest : public TempDataFolder {
     Dxf.WriteEof();
   }
 
+  struct Made {
+    std::string material;
+    double width, length;
+  };
+  // One generated parts list, written into a folder of its own: sheet
+  // settings and parts drawn from `rng`. Coarse lists draw from a few
+  // widths and lengths only, so many parts tie.
+  std::map<std::string, Made> GenerateList(std::mt19937& rng, int run, int maxCount = 40, bool coarse = false) {
+    const std::vector<std::string> materials = {"Birch ply-0.5", "Birch ply-0.5625", "MDF-0.75"};
+    Dxf.FilePath = Data / ("run" + std::to_string(run));
+    Dxf.ClearOutput();
+    Dxf.Kerf = std::uniform_int_distribution<int>(0, 3)(rng) * 0.0625;
+    Dxf.BitDiameter = std::uniform_int_distribution<int>(0, 3)(rng) * 0.125;
+    Dxf.SheetSelect = {"MDF-0.75,49,97"};
+    std::map<std::string, Made> made;
+    const int count = std::uniform_int_distribution<int>(1, maxCount)(rng);
+    const bool withOversize = run % 5 == 4;
+    for (int i = 0; i < count; ++i) {
+      const std::string material = materials[rng() % materials.size()];
+      double w = std::uniform_int_distribution<int>(1, 160)(rng) * 0.25;
+      double l = std::uniform_int_distribution<int>(1, 320)(rng) * 0.25;
+      if (coarse) {
+        w = 2.5 * (1 + int(w) % 12);
+        l = 8 * (1 + int(l) % 11);
+      }
+      if (rng() % 4 == 0) w = 11.5;  // equal widths
+      if (rng() % 10 == 0) w = 48 - 2 * Dxf.Kerf;  // exact fit across
+      const bool corner = rng() % 10 == 0;
+      std::string name = (corner ? "Top45X-" : "P-") + std::to_string(i);
+      if (withOversize && i == count / 2) l = 96 + 0.5;
+      AddPart(name, material, w, l);
+      made[name] = {material, w, corner ? w : l};
+    }
+    return made;
+  }
+
   fs::path SheetPath(const std::string& name) const { return Data / "DXFFolder" / name; }
 
   // Where each label landed, by label text, over every sheet of NestedFiles.
@@ -361,6 +397,34 @@ TEST_F(Nest, DamagedEntriesAreReportedAndLeftOut) {
   fs::remove(noEnd);  // no DXF file for the audit
 }
 
+// The nesting copies a run's own part files from what the run wrote, and
+// reads a file again from disk once it has changed there.
+TEST_F(Nest, RunsPartFilesComeFromMemoryWhileUnchangedOnDisk) {
+  AddPart("Kept-A1", "Birch ply-0.75", 20, 30);
+  AddPart("Changed-A1", "Birch ply-0.75", 10, 30);
+  const fs::path folder = Data / "DXFFolder" / "Birch ply-0.75";
+  // Same length and modification time: still the run's file as far as the
+  // nesting can tell, so the garbage on disk is never read.
+  const fs::path kept = folder / "Kept-A1.dxf";
+  const auto keptTime = fs::last_write_time(kept);
+  const std::string garbage(fs::file_size(kept), 'x');
+  { std::ofstream(kept, std::ios::binary) << garbage; }
+  fs::last_write_time(kept, keptTime);
+  // Cut short: read again, and left out.
+  const fs::path changed = folder / "Changed-A1.dxf";
+  std::string bytes = ReadBytes(changed);
+  bytes.resize(bytes.find("EOF") - 4);
+  { std::ofstream(changed, std::ios::binary) << bytes; }
+
+  ASSERT_TRUE(Dxf.NestSheets());
+  EXPECT_EQ(Landed().count("Kept-A1"), 1u);
+  EXPECT_EQ(Landed().count("Changed-A1"), 0u);
+  ASSERT_EQ(Dxf.NestSkipped.size(), 1u);
+  EXPECT_NE(Dxf.NestSkipped[0].find("Changed-A1.dxf: the part file has no end of file"), std::string::npos);
+  fs::remove(kept);  // no DXF files for the audit
+  fs::remove(changed);
+}
+
 TEST_F(Nest, GapStackOverflowDropsTheTwelfthGap) {
   // Each part of a falling staircase leaves a gap above itself.
   for (int i = 0; i < 14; ++i) AddPart("Step" + std::to_string(i), "Birch ply-0.75", 40 - 2 * i, 6);
@@ -374,32 +438,8 @@ TEST_F(Nest, GapStackOverflowDropsTheTwelfthGap) {
 // placed areas.
 TEST_F(Nest, GeneratedListsNestSoundly) {
   std::mt19937 rng(21);
-  const std::vector<std::string> materials = {"Birch ply-0.5", "Birch ply-0.5625", "MDF-0.75"};
   for (int run = 0; run < 40; ++run) {
-    Dxf.FilePath = Data / ("run" + std::to_string(run));
-    Dxf.ClearOutput();
-    Dxf.Kerf = std::uniform_int_distribution<int>(0, 3)(rng) * 0.0625;
-    Dxf.BitDiameter = std::uniform_int_distribution<int>(0, 3)(rng) * 0.125;
-    Dxf.SheetSelect = {"MDF-0.75,49,97"};
-    struct Made {
-      std::string material;
-      double width, length;
-    };
-    std::map<std::string, Made> made;
-    const int count = std::uniform_int_distribution<int>(1, 40)(rng);
-    const bool withOversize = run % 5 == 4;
-    for (int i = 0; i < count; ++i) {
-      const std::string material = materials[rng() % materials.size()];
-      double w = std::uniform_int_distribution<int>(1, 160)(rng) * 0.25;
-      double l = std::uniform_int_distribution<int>(1, 320)(rng) * 0.25;
-      if (rng() % 4 == 0) w = 11.5;  // equal widths
-      if (rng() % 10 == 0) w = 48 - 2 * Dxf.Kerf;  // exact fit across
-      const bool corner = rng() % 10 == 0;
-      std::string name = (corner ? "Top45X-" : "P-") + std::to_string(i);
-      if (withOversize && i == count / 2) l = 96 + 0.5;
-      AddPart(name, material, w, l);
-      made[name] = {material, w, corner ? w : l};
-    }
+    const std::map<std::string, Made> made = GenerateList(rng, run);
     const bool ok = Dxf.NestSheets();
     if (!ok) {
       ASSERT_TRUE(made.count(StripExtension(Dxf.OversizePart))) << Dxf.OversizePart;
@@ -419,7 +459,7 @@ TEST_F(Nest, GeneratedListsNestSoundly) {
         ASSERT_FALSE(parts.empty()) << sheet;
         double used = 0;
         for (std::size_t a = 0; a < parts.size(); ++a) {
-          const Made& m = made[parts[a].first];
+          const Made& m = made.at(parts[a].first);
           const Placed& p = parts[a].second;
           EXPECT_EQ(m.material, material);
           EXPECT_GE(p.x, Dxf.Kerf - 1e-9);
@@ -428,7 +468,7 @@ TEST_F(Nest, GeneratedListsNestSoundly) {
           EXPECT_LE(p.y + m.width + Dxf.Kerf, W + 1e-9) << parts[a].first;
           used += m.width * m.length;
           for (std::size_t b = a + 1; b < parts.size(); ++b) {
-            const Made& n = made[parts[b].first];
+            const Made& n = made.at(parts[b].first);
             const Placed& q = parts[b].second;
             const bool apart = p.x + m.length + Dxf.Kerf <= q.x + 1e-9 || q.x + n.length + Dxf.Kerf <= p.x + 1e-9 ||
                                p.y + m.width + Dxf.Kerf <= q.y + 1e-9 || q.y + n.width + Dxf.Kerf <= p.y + 1e-9;
@@ -441,6 +481,91 @@ TEST_F(Nest, GeneratedListsNestSoundly) {
     // One run's sheets are enough for the file audit at the end.
     if (run > 0) fs::remove_all(Dxf.FilePath);
   }
+}
+
+// The sheets the generated lists give, byte for byte: per list a hash of
+// every sheet line (its folder left out) and sheet file, the labels, the
+// names the output window reads and the parts left over. The first lists are
+// those of GeneratedListsNestSoundly; the longer, coarse ones tie widths and
+// lengths on purpose, since the pickers' tie-breaks decide where parts land.
+TEST_F(Nest, GeneratedListsGiveTheSameSheets) {
+  const std::vector<std::uint64_t> expected = {
+      4711263652034329617ull,
+      12866172467754922876ull,
+      8283924917481744038ull,
+      7606665428669602189ull,
+      15868070921308538261ull,
+      5422558460948642374ull,
+      8318993448373949642ull,
+      7743530406767474114ull,
+      17971587268521134716ull,
+      2947653165626387845ull,
+      3542946835756614966ull,
+      8102227937414646886ull,
+      4152104108086405370ull,
+      13934904736508377138ull,
+      2434653251925777846ull,
+      15841075585656163207ull,
+      11531071259231890534ull,
+      15301312795748544370ull,
+      2720757775211060960ull,
+      1368979053113908930ull,
+      8679353467634246240ull,
+      3835592196599196595ull,
+      11998746018129766184ull,
+      12546784104738964369ull,
+      14076862440772535460ull,
+      7952740967429284620ull,
+      16896425906535922660ull,
+      4295853923136438516ull,
+      5956619240823675037ull,
+      10680609744634262531ull,
+      5091154595883340148ull,
+      5628633380192438667ull,
+      8452147732173179875ull,
+      2591406854511276913ull,
+      6767714453500871381ull,
+      11209124230385944908ull,
+      1314356688735566183ull,
+      13541166942153472507ull,
+      7990839282414555066ull,
+      17978332329709857559ull,
+      15960554382271077742ull,
+      12550643853743751845ull,
+      11815623667822635094ull,
+      9756912108255528310ull,
+  };
+  std::vector<std::uint64_t> got;
+  const auto runList = [&](std::mt19937& rng, int run, int maxCount, bool coarse) {
+    GenerateList(rng, run, maxCount, coarse);
+    const bool ok = Dxf.NestSheets();
+    std::uint64_t h = 1469598103934665603ull;
+    const auto add = [&h](std::string_view bytes) {
+      for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+      h = (h ^ 0xff) * 1099511628211ull;
+    };
+    add(ok ? "ok" : "stopped");
+    add(Dxf.OversizePart);
+    for (const std::string& line : Dxf.NestedFiles) {
+      const std::string path = GetField(line, 0, ',');
+      add(fs::path(path).filename().string());
+      add(line.substr(path.size()));
+      add(ReadBytes(path));
+    }
+    for (const std::string& label : Dxf.DXFLable) add(label);
+    for (const std::string& rest : Dxf.NestPath) add(fs::path(rest).filename().string());
+    add(Dxf.DXFName);
+    add(Dxf.DXFProject);
+    got.push_back(h);
+    fs::remove_all(Dxf.FilePath);
+  };
+  std::mt19937 rng(21);
+  for (int run = 0; run < 40; ++run) runList(rng, run, 40, false);
+  std::mt19937 coarse(7);
+  for (int run = 40; run < 44; ++run) runList(coarse, run, 700, true);
+  std::string table;
+  for (std::uint64_t h : got) table += "      " + std::to_string(h) + "ull,\n";
+  EXPECT_EQ(expected, got) << table;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ struct TFuzzLayout {
   std::vector<TRange> Bytes;    // counts and switches
   std::vector<std::size_t> Int32s;
   std::vector<TText> Texts;
+  // A text file of lines (lists, settings, drawings): mutations also cut,
+  // double and swap lines and put odd numbers, names and separators in them.
+  bool Lines = false;
 };
 
 struct TFuzzTarget {
@@ -38,6 +42,9 @@ struct TFuzzTarget {
   std::function<std::string()> Seed;  // a valid file
   TFuzzLayout Layout;
   std::function<void(std::string_view bytes)> Run;
+  // Cases of the seeded mutation test when the entry point runs much more
+  // than a reader (a whole project run); 0: the test's usual count.
+  int SeededCases = 0;
 };
 
 std::vector<TFuzzTarget>& FuzzTargets();
@@ -57,7 +64,15 @@ void FuzzCheck(bool ok, const std::string& what);
 // "..", line breaks or NUL, or a few random bytes.
 std::string Mutate(const TFuzzLayout& layout, std::string bytes, std::mt19937& rng);
 
-// Removes the data folder the entry points work in (made on first use).
+// Removes the data folders the entry points work in (made on first use).
 void ShutDownFuzzWorld();
+// What ShutDownFuzzWorld runs: each world adds the removal of its folder.
+void OnFuzzShutDown(std::function<void()> shutDown);
+
+// Several files in one input: the parts between separator bytes (0x1E), as
+// many as `count`; a part left out is nothing (the caller keeps its file).
+inline constexpr char kPartSeparator = '\x1e';
+std::vector<std::optional<std::string>> SplitParts(std::string_view bytes, std::size_t count);
+std::string JoinParts(const std::vector<std::string>& parts);
 
 }  // namespace trevona::fuzz

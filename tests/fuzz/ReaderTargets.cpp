@@ -9,7 +9,7 @@
 #include <memory>
 #include <system_error>
 
-#include "FuzzTargets.h"
+#include "FuzzSupport.h"
 #include "core/CabinetSession.h"
 #include "core/WoodForm.h"
 #include "model/CabinetModel.h"
@@ -18,34 +18,13 @@
 namespace trevona::fuzz {
 namespace {
 
-// Answers every box with its first button.
-class TQuietBoxes : public IMessagePresenter {
- public:
-  TBoxButton ShowBox(const TMessageBoxLayout& box) override {
-    ++Count;
-    return box.Buttons.empty() ? TBoxButton::Ok : box.Buttons.front().Button;
-  }
-  void ShowStandardMessage(const std::string&) override { ++Count; }
-  int Count = 0;
-};
-
-std::string Bytes(const fs::path& p) { return ReadWholeFile(p).value_or(std::string()); }
-template <typename T>
-std::string_view View(const T& record) {
-  return {reinterpret_cast<const char*>(&record), sizeof record};
-}
-
 class TWorld {
  public:
   TWorld() {
     std::error_code ec;
     // Every case writes and renames a few files: in memory where the system
     // offers a memory folder.
-    const fs::path shm = "/dev/shm";
-    const fs::path temp = fs::is_directory(shm, ec) && ::access(shm.c_str(), W_OK) == 0 ? shm : fs::temp_directory_path(ec);
-    Root = temp / ("trevona_fuzz_" + std::to_string(::getpid()));
-    fs::remove_all(Root, ec);
-    fs::create_directories(Root, ec);
+    Root = FuzzFolder("readers");
     Data = Root / "data";
     fs::copy(TREVONA_TEST_DATA, Data, fs::copy_options::recursive, ec);
     FuzzCheck(!ec, "cannot copy the default data folder");
@@ -76,16 +55,7 @@ class TWorld {
   std::unique_ptr<TCabinetModel> Model;
 };
 
-std::unique_ptr<TWorld>& WorldSlot() {
-  static std::unique_ptr<TWorld> world;
-  return world;
-}
-
-TWorld& World() {
-  auto& w = WorldSlot();
-  if (!w) w = std::make_unique<TWorld>();
-  return *w;
-}
+TWorld& World() { return WorldOf<TWorld>(); }
 
 // ---- cabinet files (".k3D", the templates) ----
 
@@ -209,7 +179,4 @@ const TFuzzRegistration kWoodBuild{
     {"wood build", [] { return Bytes(Defaults() / "Wood" / "Oak.kbl"); }, WoodBuildLayout(), RunWoodBuild}};
 
 }  // namespace
-
-void ShutDownFuzzWorld() { WorldSlot().reset(); }
-
 }  // namespace trevona::fuzz

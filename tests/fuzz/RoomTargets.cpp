@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "FuzzTargets.h"
+#include "FuzzSupport.h"
 #include "room/CabForm.h"
 #include "room/RoomRecord.h"
 
@@ -59,12 +59,16 @@ TFuzzLayout RoomLayout() {
   return l;
 }
 
+struct TRoomFolder {
+  fs::path Folder = FuzzFolder("rooms");
+  ~TRoomFolder() {
+    std::error_code ec;
+    fs::remove_all(Folder, ec);
+  }
+};
+
 void RunRooms(std::string_view bytes) {
-  static const fs::path folder = [] {
-    fs::path f = fs::temp_directory_path() / ("trevona_fuzz_rooms_" + std::to_string(::getpid()));
-    fs::create_directories(f);
-    return f;
-  }();
+  const fs::path& folder = WorldOf<TRoomFolder>().Folder;
   const fs::path file = folder / "Job.krm";
   {
     std::error_code ec;

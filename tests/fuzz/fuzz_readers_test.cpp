@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <random>
@@ -9,10 +11,18 @@
 namespace trevona::fuzz {
 namespace {
 
-// Cases per entry point; TREVONA_FUZZ_CASES asks for a longer run.
-int CaseCount() {
+// Cases per entry point; TREVONA_FUZZ_CASES asks for a longer run. An
+// entry point that runs a whole project chain a case asks for fewer.
+int CaseCount(const TFuzzTarget& target) {
   if (const char* n = std::getenv("TREVONA_FUZZ_CASES")) return std::max(1, std::atoi(n));
-  return 700;
+  return target.SeededCases > 0 ? target.SeededCases : 700;
+}
+
+// Every registered entry point runs: a reader added later needs no edit here.
+std::vector<std::string> TargetNames() {
+  std::vector<std::string> names;
+  for (const TFuzzTarget& t : FuzzTargets()) names.push_back(t.Name);
+  return names;
 }
 
 class FuzzReaders : public ::testing::TestWithParam<std::string> {
@@ -40,15 +50,23 @@ TEST_P(FuzzReaders, SeededMutationsReadRebuildAndSaveWithoutLoss) {
   unsigned seedValue = 2166136261u;
   for (char c : target->Name) seedValue = (seedValue ^ static_cast<unsigned char>(c)) * 16777619u;
   std::mt19937 rng(seedValue);
-  const int cases = CaseCount();
+  const int cases = CaseCount(*target);
   for (Case = 0; Case < cases && Failures < 5; ++Case) target->Run(Mutate(target->Layout, seed, rng));
 }
 
-INSTANTIATE_TEST_SUITE_P(Readers, FuzzReaders, ::testing::Values("cabinet", "desktop", "wood build", "room file"),
+TEST(FuzzRegistry, EveryReaderHasItsEntryPoint) {
+  const std::vector<std::string> names = TargetNames();
+  for (const char* reader : {"cabinet", "desktop", "wood build", "room file", "project file", "shop file", "skin scheme",
+                             "cnc settings", "label format", "nest parts list", "nest part file", "help lists",
+                             "room lists", "material lists"})
+    EXPECT_NE(std::find(names.begin(), names.end(), reader), names.end()) << reader;
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, FuzzReaders, ::testing::ValuesIn(TargetNames()),
                          [](const auto& info) {
                            std::string n = info.param;
                            for (char& c : n)
-                             if (c == ' ') c = '_';
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            return n;
                          });
 

@@ -104,6 +104,29 @@ TEST_F(LowerDoors, RaisedOverlayDoor) {
   EXPECT_NEAR(TRail(2, AreaA).Position.z, -7.375, kTol);
 }
 
+// A door's members share the shape its panel computed; the panel, run on its
+// own, sees the record and the face frame as they are now.
+TEST_F(LowerDoors, MembersFollowThePanelsShapeOfThisRun) {
+  rec.Parts[67] = 1;
+  rec.thk[21] = 0.25;
+  Thicknesses();
+  Rebuild();
+  EXPECT_NEAR(LStile(1, AreaA).Position.z, 19.375, kTol);
+  LeftStileInnerEdge(22);
+  ASSERT_TRUE(RunDoorProcedure(build, "SizePanel1A"));
+  ASSERT_TRUE(RunDoorProcedure(build, "SizeLStile1A"));
+  ASSERT_TRUE(RunDoorProcedure(build, "SizeTRail1A"));
+  EXPECT_NEAR(Panel(1, AreaA).Position.z, 13, kTol);
+  EXPECT_NEAR(LStile(1, AreaA).Position.z, 21.375, kTol);
+  EXPECT_NEAR(TRail(1, AreaA).Position.z, 13, kTol);
+  // A door gone since the last run is hidden by each of its procedures.
+  rec.Sections[0][SectionByte::LowerDoors] = 0;
+  for (const char* name : {"SizePanel1A", "SizeTRail1A", "SizeRStile1A"}) ASSERT_TRUE(RunDoorProcedure(build, name));
+  EXPECT_FALSE(Panel(1, AreaA).Visible);
+  EXPECT_FALSE(TRail(1, AreaA).Visible);
+  EXPECT_FALSE(RStile(1, AreaA).Visible);
+}
+
 TEST_F(LowerDoors, InsetDoorsAreSetBackFlushWithTheFace) {
   rec.Milling[21] = 1;
   rec.dims[51] = 0.125;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "room/CabForm.h"
@@ -103,6 +104,37 @@ TEST_F(RoomSettings, StoreAndApplyMoveTheTabThroughTheRecord) {
   Form.ApplyRoomSettings();
   EXPECT_EQ(std::find(Dressing.Calls.begin(), Dressing.Calls.end(), "Load 2 ChestNut"), Dressing.Calls.end());
   EXPECT_NE(std::find(Dressing.Calls.begin(), Dressing.Calls.end(), "Apply 2"), Dressing.Calls.end());
+}
+
+// The wall and floor lists hold Windows-1252 names of any length; the room
+// record keeps 40 bytes of each. A stored choice comes back as the item it
+// was, not as no choice at all.
+TEST_F(RoomSettings, ChosenNamesComeBackThroughTheRecordWhateverTheirBytesOrLength) {
+  const std::string accented = "Ros\xE9 Tile";  // Windows-1252, as the list file holds it
+  const std::string longName = "Reclaimed Heart Pine Plank, Wide, Oiled Finish";
+  ASSERT_GT(longName.size(), TRoomText40::Capacity);
+  for (const std::string& wall : {accented, longName}) {
+    SCOPED_TRACE(wall);
+    Form.Tab.WallTexture.Items = {"Brick", wall, "Stone"};
+    Form.Tab.WallTexture.ItemIndex = 1;
+    Form.Tab.FloorTexture.Items = {"Oak", wall};
+    Form.Tab.FloorTexture.ItemIndex = 1;
+    Form.StoreRoomSettings();
+    Form.Tab.WallTexture.ItemIndex = 0;
+    Form.Tab.FloorTexture.ItemIndex = 0;
+    Dressing.Calls.clear();
+    Form.ApplyRoomSettings();
+    EXPECT_EQ(Form.Tab.WallTexture.Text(), wall);
+    EXPECT_EQ(Form.Tab.FloorTexture.Text(), wall);
+    EXPECT_NE(std::find(Dressing.Calls.begin(), Dressing.Calls.end(), "Wall " + wall), Dressing.Calls.end());
+  }
+  // An item that is the stored text itself wins over one it could be cut from.
+  Form.Tab.WallTexture.Items = {longName, longName.substr(0, TRoomText40::Capacity)};
+  Form.Tab.WallTexture.ItemIndex = 1;
+  Form.StoreRoomSettings();
+  Form.Tab.WallTexture.ItemIndex = 0;
+  Form.ApplyRoomSettings();
+  EXPECT_EQ(Form.Tab.WallTexture.ItemIndex, 1);
 }
 
 TEST_F(RoomSettings, RoomActions) {
