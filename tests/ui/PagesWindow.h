@@ -97,6 +97,9 @@ class PagesWindow : public ::testing::Test {
   }
   std::string LastMessage() const { return Boxes.Shown.empty() ? std::string() : Boxes.Shown.back().Message; }
   TCabinetRecord& Cab() { return Form->Session().CurrentCabinet; }
+  // `action` chosen with the mouse from the menu bar, through its sub-menus.
+  [[nodiscard]] bool ByMenu(QAction* action) { return action && byhand::ChooseMenu(Form->menuBar(), action); }
+  [[nodiscard]] bool ByMenu(const char* name) { return ByMenu(Form->SessionAction(name)); }
   int Rebuilds() { return Form->Session().RebuildCount; }
 
   int Argc = 1;

@@ -38,18 +38,18 @@ TEST_F(PagesWindow, PresetRunsOnTheTimerWithABoxHeldOpenAcrossManyTicks) {
   SetDefaultMessagePresenter(&reader);
   QAction* message = Form->SessionAction("BuilderMessage");
   ASSERT_TRUE(message && message->isChecked());
-  message->trigger();
+  ASSERT_TRUE(ByMenu(message));
   EXPECT_FALSE(message->isChecked());
   EXPECT_FALSE(Form->PresetBuilder().BuilderMessage);
 
   QAction* fast = Form->SessionAction("SpeedFast");
   QAction* slow = Form->SessionAction("SpeedSlow");
   EXPECT_EQ(Form->Builder()->interval(), 1750);
-  fast->trigger();
+  ASSERT_TRUE(ByMenu(fast));
   EXPECT_TRUE(fast->isChecked());
   EXPECT_FALSE(slow->isChecked());
   EXPECT_EQ(Form->Builder()->interval(), 750);
-  slow->trigger();
+  ASSERT_TRUE(ByMenu(slow));
   EXPECT_TRUE(slow->isChecked());
   EXPECT_FALSE(fast->isChecked());
   EXPECT_EQ(Form->Builder()->interval(), 1750);
@@ -58,7 +58,7 @@ TEST_F(PagesWindow, PresetRunsOnTheTimerWithABoxHeldOpenAcrossManyTicks) {
   // for more than twenty of them.
   Form->PresetBuilder().BuilderInterval = 5;
   Form->SyncBuilderTimer();
-  Form->SessionAction("BuildBase2Dr2Dw")->trigger();
+  ASSERT_TRUE(ByMenu("BuildBase2Dr2Dw"));
   EXPECT_TRUE(Form->Builder()->isActive());
   QElapsedTimer clock;
   clock.start();
@@ -81,7 +81,7 @@ TEST_F(PagesWindow, HelpShowsThePagesOfTheHelpFolderOnly) {
   std::vector<QUrl> opened;
   Form->OpenUrl = [&](const QUrl& url) { opened.push_back(url); };
   Form->HelpFolder = QStringLiteral(TREVONA_SOURCE_DIR "/help");
-  Form->SessionAction("HelpContents")->trigger();
+  ASSERT_TRUE(ByMenu("HelpContents"));
   THelpForm* help = Form->HelpForm();
   ASSERT_TRUE(help->isVisible());
   EXPECT_FALSE(help->isModal());
@@ -100,17 +100,19 @@ TEST_F(PagesWindow, HelpShowsThePagesOfTheHelpFolderOnly) {
   EXPECT_EQ(opened[0].scheme(), QStringLiteral("mailto"));
 
   // F1 on the Cabinet tab.
-  Form->PageControl()->setCurrentIndex(1);
-  Form->HelpForActiveTab();
+  byhand::ShowPage(Form->PageControl(), 1);
+  Form->activateWindow();  // back from the help window to the main one
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+  QTest::keyClick(Form.get(), Qt::Key_F1);
   EXPECT_EQ(help->CurrentPage().filename(), "tab-cabinet.html");
-  Form->SessionAction("HelpIndex")->trigger();
+  ASSERT_TRUE(ByMenu("HelpIndex"));
   EXPECT_TRUE(help->Browser()->toPlainText().contains(QStringLiteral("build speed")));
 
   // Without the folder a request does nothing.
   help->hide();
   Form->HelpFolder = QStringLiteral(TREVONA_SOURCE_DIR "/no-help-here");
-  Form->HelpContentsExecute();
-  Form->HelpForActiveTab();
+  ASSERT_TRUE(ByMenu("HelpContents"));
+  QTest::keyClick(Form.get(), Qt::Key_F1);
   EXPECT_FALSE(Form->HelpForm()->isVisible());
 }
 

@@ -35,6 +35,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The command named `name` chosen with the mouse from the window's menu bar.
+[[nodiscard]] bool ByMenu(TMainForm& form, const char* name) {
+  QAction* action = nullptr;
+  for (QAction* a : form.findChildren<QAction*>())
+    if (a->objectName() == QLatin1String(name)) action = a;
+  return action && byhand::ChooseMenu(form.menuBar(), action);
+}
+
 class CncWindow : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -122,7 +130,7 @@ TEST_F(CncWindow, NestingStepShowsSavesAndPrintsTheNest) {
   form.show();
   ASSERT_TRUE(form.StartUp());
   Boxes.Answers = {TBoxButton::Yes};  // the face-frame template replaces the cabinet
-  form.Session().LoadTemplateExecute(false);
+  ASSERT_TRUE(ByMenu(form, "LoadFaceFrame"));
   ASSERT_TRUE(Boxes.Answers.empty());
   TDXF& dxf = form.DXF1();
   // The cut list first: it prices against the material editor's lists, which
@@ -135,7 +143,7 @@ TEST_F(CncWindow, NestingStepShowsSavesAndPrintsTheNest) {
     void ShowModal(const TCutViewerContent&) override {}
   } viewer;
   form.Cut1().Viewer = &viewer;
-  fullList->trigger();
+  ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), fullList));
   form.Cut1().Viewer = nullptr;
   TCutListCommands& commands = form.CutListCommands();
   TCabinetModel* model = form.Control3DForm().Model();
@@ -204,7 +212,7 @@ TEST_F(CncWindow, NestingStepShowsSavesAndPrintsTheNest) {
   for (const fs::path& sheet : sheets) EXPECT_TRUE(fs::exists(Root / "Nests" / "FFCab" / sheet.filename())) << sheet;
 
   const std::size_t printed = form.Printer().Written().size();
-  form.PrintSheetLablesExecute();
+  ASSERT_TRUE(ByMenu(form, "PrintSheetLables"));
   // One PDF file for the command, whatever its number of pages.
   ASSERT_GT(dxf.DXFLable.size(), 0u);
   EXPECT_EQ(form.Printer().Written().size(), printed + 1);
@@ -277,7 +285,7 @@ TEST_F(CncWindow, ValueCommandsTakeMillimetresAndRefuseImpossibleValues) {
   ASSERT_NE(front, nullptr);
 
   answer("37");
-  form.CncValueExecute("HoleToFront");
+  ASSERT_TRUE(ByMenu(form, "HoleToFront"));
   EXPECT_NEAR(cab.thk[Machining::FirstHole], 1.45669, 1e-9);
   EXPECT_EQ(front->text().toStdString(), "First Hole Position: (mm) 37");
   EXPECT_TRUE(form.Fraction1().FractionOn);
@@ -288,14 +296,14 @@ TEST_F(CncWindow, ValueCommandsTakeMillimetresAndRefuseImpossibleValues) {
   const double spacing = cab.thk[Machining::HoleSpacing];
   answer("0");
   Boxes.Answers.push_back(TBoxButton::Ok);
-  form.CncValueExecute("HoleSpace");
+  ASSERT_TRUE(ByMenu(form, "HoleSpace"));
   EXPECT_EQ(cab.thk[Machining::HoleSpacing], spacing);
   ASSERT_FALSE(Boxes.Shown.empty());
   EXPECT_EQ(Boxes.Shown.back().Message, "The hole spacing must be above 0.");
 
   // The kerf is kept in the settings file.
   answer("0");
-  form.CncValueExecute("KerfSetting");
+  ASSERT_TRUE(ByMenu(form, "KerfSetting"));
   EXPECT_EQ(form.DXF1().Kerf, 0);
   std::ifstream in(Data / "CNCSettings.inf", std::ios::binary);
   std::string bit, kerf;
@@ -327,7 +335,7 @@ TEST_F(CncWindow, OverCutAndMachiningSwitches) {
     };
     const std::size_t shown = Boxes.Shown.size();
     if (c.message) Boxes.Answers.push_back(TBoxButton::Ok);
-    form.DadoRabbetOverCutExecute();
+    ASSERT_TRUE(ByMenu(form, "DadoRabbetOverCut"));
     EXPECT_EQ(overCut, c.after) << c.text;
     ASSERT_EQ(Boxes.Shown.size(), shown + (c.message ? 1 : 0)) << c.text;
     if (c.message) EXPECT_EQ(Boxes.Shown.back().Message, "Value must be in the 0.000 to 0.035 range.");
@@ -335,29 +343,33 @@ TEST_F(CncWindow, OverCutAndMachiningSwitches) {
   }
 
   // Line boring needs adjustable shelves.
+  QAction* lineBore = form.CncAction("LineBoreEnable");
+  cab.Milling[37] = 1;
+  if (lineBore->isChecked()) ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), lineBore));  // turned off first
+  ASSERT_FALSE(lineBore->isChecked());
   cab.Milling[37] = 0;
   cab.Milling[MillingSwitch::LineBoreEnable] = 0;
-  QAction* lineBore = form.CncAction("LineBoreEnable");
-  lineBore->setChecked(false);
   Boxes.Answers.push_back(TBoxButton::Ok);
-  lineBore->trigger();
+  ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), lineBore));
   EXPECT_FALSE(lineBore->isChecked());
   EXPECT_EQ(cab.Milling[MillingSwitch::LineBoreEnable], 0);
   EXPECT_EQ(Boxes.Shown.back().Message,
             "For this operation to work please select shelves adjustable in milling on the right.");
   cab.Milling[37] = 1;
-  lineBore->trigger();
+  ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), lineBore));
   EXPECT_EQ(cab.Milling[MillingSwitch::LineBoreEnable], 1);
 
   QAction* balls = form.CncAction("SpaceBalls");
-  balls->setChecked(false);
-  balls->trigger();
+  if (balls->isChecked()) ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), balls));  // turned off first
+  ASSERT_FALSE(balls->isChecked());
+  ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), balls));
   EXPECT_EQ(cab.Milling[MillingSwitch::SpaceBallsOff], 0);
-  balls->trigger();
+  ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), balls));
   EXPECT_EQ(cab.Milling[MillingSwitch::SpaceBallsOff], 1);
   QAction* fifty = form.CncAction("FiftyPercentDado");
-  fifty->setChecked(false);
-  fifty->trigger();
+  if (fifty->isChecked()) ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), fifty));  // turned off first
+  ASSERT_FALSE(fifty->isChecked());
+  ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), fifty));
   EXPECT_EQ(cab.Milling[MillingSwitch::FiftyPercentDado], 1);
 
   Boxes.Answers.push_back(TBoxButton::No);
@@ -374,13 +386,13 @@ TEST_F(CncWindow, NestFolderIsChosenAndKept) {
   // Cancelled with no folder: told twice, nothing kept.
   Boxes.Answers = {TBoxButton::Ok, TBoxButton::Ok};
   Files.Answers.push_back(std::nullopt);
-  form.DXFNestPathExecute();
+  ASSERT_TRUE(ByMenu(form, "DXFNestPath"));
   EXPECT_EQ(Boxes.Shown.size(), 2u);
   EXPECT_TRUE(dxf.NestSavePath.empty());
 
   Boxes.Answers = {TBoxButton::Ok};
   Files.Answers.push_back(Root / "Nests" / "x.dxf");
-  form.DXFNestPathExecute();
+  ASSERT_TRUE(ByMenu(form, "DXFNestPath"));
   EXPECT_EQ(dxf.NestSavePath, (Root / "Nests").string());
   std::ifstream in(Data / "CNCSettings.inf", std::ios::binary);
   std::string line;
@@ -390,7 +402,7 @@ TEST_F(CncWindow, NestFolderIsChosenAndKept) {
   // Cancelled with a folder chosen: kept, nothing shown.
   const std::size_t shown = Boxes.Shown.size();
   Files.Answers.push_back(std::nullopt);
-  form.DXFNestPathExecute();
+  ASSERT_TRUE(ByMenu(form, "DXFNestPath"));
   EXPECT_EQ(Boxes.Shown.size(), shown);
   EXPECT_EQ(dxf.NestSavePath, (Root / "Nests").string());
   Boxes.Answers.push_back(TBoxButton::No);

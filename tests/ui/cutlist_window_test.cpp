@@ -38,7 +38,7 @@ TEST_F(CutListWindow, StartUpGivesWood1AndCut1TheDataFolderAndTheDesktopSettings
   EXPECT_EQ(Boxes.Shown[0].Kind, TBoxKind::Warning);
 
   // Millimetres divide the estimate by the metric divisor.
-  Form->FractionSelect()->trigger();
+  ASSERT_TRUE(ByMenu(Form->FractionSelect()));
   ASSERT_FALSE(Form->FractionSelect()->isChecked() || Form->DecimalOn()->isChecked());
   EXPECT_EQ(wood.DivideSquare, 1549.9969);
   EXPECT_EQ(wood.DivideSquare, Form->Session().DivideSquare);
@@ -53,11 +53,11 @@ TEST_F(CutListWindow, FaceFrameListShowsTheReportAndExportWritesIt) {
   TShownReports viewer;
   Form->Cut1().Viewer = &viewer;
   Boxes.Answers = {TBoxButton::Ok};
-  Form->SessionAction("ExportCutList")->trigger();
+  ASSERT_TRUE(ByMenu("ExportCutList"));
   ASSERT_EQ(Boxes.Shown.size(), 1u);
   EXPECT_EQ(Boxes.Shown[0].Message, "Cutlist is empty. Please select a cutlist, then export.");
 
-  Form->SessionAction("FaceCutList")->trigger();
+  ASSERT_TRUE(ByMenu("FaceCutList"));
   ASSERT_EQ(viewer.Shown.size(), 1u);
   const auto& lines = viewer.Shown[0].Lines;
   ASSERT_GT(lines.size(), 6u);
@@ -66,7 +66,7 @@ TEST_F(CutListWindow, FaceFrameListShowsTheReportAndExportWritesIt) {
   EXPECT_NE(lines[7].find("Top Rail(s)"), std::string::npos);
 
   Boxes.Answers = {TBoxButton::Ok};
-  Form->SessionAction("ExportCutList")->trigger();
+  ASSERT_TRUE(ByMenu("ExportCutList"));
   ASSERT_EQ(Boxes.Shown.size(), 2u);
   EXPECT_EQ(Boxes.Shown[1].Message.rfind("Export saved as \"Cutlist.csv\"", 0), 0u) << Boxes.Shown[1].Message;
   const auto csv = ReadWholeFile(Form->Session().DataFolder / "Cutlist.csv");
@@ -81,7 +81,7 @@ TEST_F(CutListWindow, DoorListCountsTheMidMembersOfTheRebuiltCabinet) {
   Form->Cut1().Viewer = &viewer;
   TCabinetRecord& cab = Form->Session().CurrentCabinet;
   const auto midRails = [&] {
-    Form->SessionAction("DoorCutList")->trigger();
+    EXPECT_TRUE(ByMenu("DoorCutList"));
     const TWood& wood = Form->Wood1();
     for (int i = 0; i < wood.PartCount; ++i)
       if (wood.PartTable[std::size_t(i)].PartNames == "Door Mid Rail(s)    A") return wood.PartTable[std::size_t(i)].Quantity;
@@ -105,7 +105,7 @@ TEST_F(CutListWindow, DoorListCountsTheMidMembersOfTheRebuiltCabinet) {
 TEST_F(CutListWindow, DrawerListShowsTheFaceAndTheBox) {
   TShownReports viewer;
   Form->Cut1().Viewer = &viewer;
-  Form->SessionAction("DrawerCutList")->trigger();
+  ASSERT_TRUE(ByMenu("DrawerCutList"));
   ASSERT_EQ(viewer.Shown.size(), 1u);
   const auto& lines = viewer.Shown[0].Lines;
   auto line = [&](const std::string& text) {
@@ -135,13 +135,13 @@ TEST_F(CutListWindow, NailerPairIsOneSwitch) {
     return nailer;
   };
   const std::uint8_t start = state();
-  one->trigger();
+  ASSERT_TRUE(ByMenu(one));
   EXPECT_NE(state(), start);
-  one->trigger();
+  ASSERT_TRUE(ByMenu(one));
   EXPECT_EQ(state(), start);
-  two->trigger();
+  ASSERT_TRUE(ByMenu(two));
   EXPECT_NE(state(), start);
-  two->trigger();
+  ASSERT_TRUE(ByMenu(two));
   EXPECT_EQ(state(), start);
 }
 
@@ -158,7 +158,7 @@ TEST_F(CutListWindow, ViewerFontSizeFromTheFontBox) {
   for (auto [answer, size] : {std::pair{std::optional<int>(14), 14}, {std::nullopt, 14}, {12, 12}}) {
     chooser.Answer.reset();
     if (answer) chooser.Answer = TTextFont{"Courier New", *answer, true};
-    font->trigger();
+    ASSERT_TRUE(ByMenu(font));
     EXPECT_EQ(Form->Desktop().ViewerFontSize, size);
     EXPECT_EQ(Form->Cut1().FontCut.Size, size);
     EXPECT_EQ(font->text().toStdString(), "Cutlist Viewer Font Size: " + std::to_string(size));

@@ -44,7 +44,7 @@ TEST_F(PagesWindow, RaisedPanelsTakeTheirThicknessFromTheCurrentWood) {
 // addition never lands in a block beyond the section count.
 TEST_F(PagesWindow, EveryLoadSelectsSectionOne) {
   Files.Answers.push_back(Data / "Cabinets" / "One.k3D");
-  Form->SessionAction("SaveFile")->trigger();
+  ASSERT_TRUE(ByMenu("SaveFile"));
   ASSERT_TRUE(fs::exists(Data / "Cabinets" / "One.k3D"));
 
   Cab().SectionCount = 3;
@@ -52,7 +52,7 @@ TEST_F(PagesWindow, EveryLoadSelectsSectionOne) {
   Form->Session().State().SelectedSection = 3;  // section C, as a pick leaves it
   Boxes.Answers.push_back(TBoxButton::No);      // not saved: open anyway
   Files.Answers.push_back(Data / "Cabinets" / "One.k3D");
-  Form->SessionAction("OpenFile")->trigger();
+  ASSERT_TRUE(ByMenu("OpenFile"));
   RunOut(Form->SessionTimer("OpenCabinetClock"));
   ASSERT_EQ(Cab().SectionCount, 1);
   EXPECT_EQ(Form->Session().State().SelectedSection, 1);
@@ -75,7 +75,7 @@ TEST_F(PagesWindow, EveryLoadSelectsSectionOne) {
       RunOut(Form->SessionTimer("LibraryLoadClock"));
     } else {
       Boxes.Answers.push_back(TBoxButton::Yes);
-      Form->SessionAction("LoadFaceFrame")->trigger();
+      ASSERT_TRUE(ByMenu("LoadFaceFrame"));
     }
     EXPECT_EQ(Form->Session().State().SelectedSection, 1) << route;
   }
@@ -86,7 +86,7 @@ TEST_F(PagesWindow, EveryLoadSelectsSectionOne) {
 TEST_F(PagesWindow, ATemplateThatCannotBeReadLeavesTheCabinetAlone) {
   byhand::Press(Form->InteriorButton("AddDrawer"));
   Files.Answers.push_back(Data / "Cabinets" / "Mine.k3D");
-  Form->SessionAction("SaveFile")->trigger();
+  ASSERT_TRUE(ByMenu("SaveFile"));
   const TCabinetRecord before = Cab();
   const auto untitled = ReadWholeFile(Data / "Cabinets" / "Untitled.k3D");
   ASSERT_TRUE(untitled);
@@ -103,7 +103,7 @@ TEST_F(PagesWindow, ATemplateThatCannotBeReadLeavesTheCabinetAlone) {
       fs::resize_file(Data / c.File, 100);
     Boxes.Shown.clear();
     Boxes.Answers = {TBoxButton::Yes, TBoxButton::Ok};
-    Form->SessionAction(c.Action)->trigger();
+    ASSERT_TRUE(ByMenu(c.Action));
     ASSERT_EQ(Boxes.Shown.size(), 2u) << c.Action;
     EXPECT_NE(LastMessage().find(c.File), std::string::npos) << LastMessage();
     EXPECT_TRUE(SameRecord(before, Cab())) << c.Action;
@@ -138,7 +138,7 @@ TEST_F(PagesWindow, ClosingWithUnsavedEditsAsksToSave) {
     Boxes.Shown.clear();
     Boxes.Answers.push_back(c.Answer);
     if (c.Answer == TBoxButton::Yes) Files.Answers.push_back(c.SaveAs);
-    Form->SessionAction("ExitProgram")->trigger();
+    ASSERT_TRUE(ByMenu("ExitProgram"));
     ASSERT_EQ(Boxes.Shown.size(), 1u) << c.Name;
     EXPECT_EQ(Boxes.Shown[0].Message, kNotSavedQuestion);
     EXPECT_EQ(Form->isVisible(), !c.Closes) << c.Name;
@@ -190,7 +190,7 @@ TEST_F(PagesWindow, TheMullionLabelFollowsTheCabinetKind) {
   EXPECT_EQ(label->text(), QStringLiteral("Mullions:"));
   for (auto [action, text] : {std::pair{"LoadFrameLess", "Dividers:"}, {"LoadFaceFrame", "Mullions:"}}) {
     Boxes.Answers.push_back(TBoxButton::Yes);
-    Form->SessionAction(action)->trigger();
+    ASSERT_TRUE(ByMenu(action));
     EXPECT_EQ(label->text().toStdString(), text) << action;
   }
 }

@@ -95,7 +95,7 @@ TEST_F(FurnishWindow, FurnishTabChoosesSizesAndPlacesAndThePagesSetUpTheView) {
 
   // The side-by-side fridge rebuilds the furnishings of the open room.
   Form->Session().RoomOpen = 1;
-  Form->findChild<QAction*>("FridgeByFreezer")->trigger();
+  ASSERT_TRUE(ByMenu(Form->findChild<QAction*>("FridgeByFreezer")));
   EXPECT_TRUE(room.FurnishOptions.FridgeByFreezer);
   EXPECT_TRUE(Form->findChild<QTimer*>("ReFreshFurnishClock")->isActive());
   RunOut(Form->findChild<QTimer*>("ReFreshFurnishClock"));

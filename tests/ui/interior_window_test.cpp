@@ -80,7 +80,7 @@ TEST_F(PagesWindow, InteriorButtonsChangeTheSectionsRefuseAndUndo) {
 
   // Force Empty Cabinet asks first; Yes empties the sections.
   Boxes.Answers.push_back(TBoxButton::Yes);
-  Form->SessionAction("EmptyCabinet")->trigger();
+  ASSERT_TRUE(ByMenu("EmptyCabinet"));
   EXPECT_EQ(a[SectionByte::Partition], 0);
   EXPECT_EQ(a[SectionByte::LowerDrawers], 0);
   EXPECT_FALSE(partition->isChecked());

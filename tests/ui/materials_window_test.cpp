@@ -87,7 +87,7 @@ TEST_F(PagesWindow, MaterialPageAddsPricesAndChangesTheGrain) {
   // Decimals: the sheet size and thickness labels are made again.
   auto* widthPanel = Form->findChild<QLabel*>(QStringLiteral("WidthPanel"));
   const QString fractionWidth = widthPanel->text();
-  Form->DecimalOn()->trigger();
+  ASSERT_TRUE(ByMenu(Form->DecimalOn()));
   EXPECT_NE(widthPanel->text(), fractionWidth);
   EXPECT_EQ(widthPanel->text().toStdString(), "Width: " + Form->Fraction1().LengthText(48.0));
 

@@ -50,7 +50,7 @@ TEST_F(PagesWindow, EveryActionIsReachableFromTheMainMenus) {
 
   // A unit switch chosen from its menu changes the lengths shown.
   const QString inches = Form->StatusPanel("StatusBar1", 1)->text();
-  Form->SessionAction("FractionSelect")->trigger();
+  ASSERT_TRUE(ByMenu("FractionSelect"));
   EXPECT_NE(Form->StatusPanel("StatusBar1", 1)->text(), inches);
 }
 

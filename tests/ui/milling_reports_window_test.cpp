@@ -44,7 +44,7 @@ TEST_F(PagesWindow, FullCutlistShowsTheMillingReportsAfterTheCutList) {
 
   TShownLists viewer;
   Form->Cut1().Viewer = &viewer;
-  Form->SessionAction("CutSingleCabinet")->trigger();
+  ASSERT_TRUE(ByMenu("CutSingleCabinet"));
   Form->Cut1().Viewer = nullptr;
   ASSERT_EQ(viewer.Shown.size(), 1u);
   const std::vector<std::string>& lines = viewer.Shown[0].Lines;

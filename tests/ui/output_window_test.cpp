@@ -31,7 +31,7 @@ TEST_F(OutputWindow, TheQuoteIsPrintedToAPdfFileWithItsPriceAndCabinets) {
   }
   Form->Projects().FillCabinetList();
   Form->Projects().Controls.LaborCosts = "300";
-  Form->SessionAction("PrintQuoteForm")->trigger();
+  ASSERT_TRUE(ByMenu("PrintQuoteForm"));
   RunOut(Form->SessionTimer("QuoteClock"));
 
   const auto& lines = Form->Cut1().List;
@@ -65,7 +65,7 @@ TEST_F(OutputWindow, AProjectDxfRunWritesItsFilesWithoutTheViewerAndAsksBeforeNe
   }
   Form->Projects().FillCabinetList();
   Boxes.Answers = {TBoxButton::No};
-  Form->SessionAction("ProjectAllCabinetsDXF")->trigger();
+  ASSERT_TRUE(ByMenu("ProjectAllCabinetsDXF"));
   RunOut(Form->SessionTimer("CutClock"));
   ASSERT_FALSE(Boxes.Shown.empty());
   EXPECT_EQ(Boxes.Shown.back().Message.rfind("Please allow time for procressing.", 0), 0u);
@@ -76,7 +76,7 @@ TEST_F(OutputWindow, AProjectDxfRunWritesItsFilesWithoutTheViewerAndAsksBeforeNe
   ASSERT_TRUE(list.has_value());
   EXPECT_NE(list->find(",A2,Cab2.k3D,Untitled.kpJ\r\n"), std::string::npos);
   // The next project list shows its viewer again.
-  Form->SessionAction("AllCabinets")->trigger();
+  ASSERT_TRUE(ByMenu("AllCabinets"));
   RunOut(Form->SessionTimer("CutClock"));
   EXPECT_EQ(viewer.Shown, 1);
   EXPECT_FALSE(Form->DXF1().Enable);
@@ -86,7 +86,7 @@ TEST_F(OutputWindow, AProjectDxfRunWritesItsFilesWithoutTheViewerAndAsksBeforeNe
 TEST_F(OutputWindow, PrintingAnEmptyListBuildsTheCabinetsFullListFirst) {
   ASSERT_TRUE(Form->Cut1().List.empty());
   Boxes.Answers = {TBoxButton::Yes};
-  Form->SessionAction("PrintCutList")->trigger();
+  ASSERT_TRUE(ByMenu("PrintCutList"));
   ASSERT_FALSE(Form->Cut1().List.empty());
   EXPECT_EQ(Form->Cut1().List[1].rfind("Cabinet Name: ", 0), 0u) << Form->Cut1().List[1];
   ASSERT_FALSE(Form->Printer().Written().empty());
@@ -95,13 +95,13 @@ TEST_F(OutputWindow, PrintingAnEmptyListBuildsTheCabinetsFullListFirst) {
 
 TEST_F(OutputWindow, SettingsWriteTheUpCaptionsAndTheDesktopRecord) {
   Form->Cut1().LineGap = 150;
-  Form->SessionAction("TextSpacingUp")->trigger();
+  ASSERT_TRUE(ByMenu("TextSpacingUp"));
   EXPECT_EQ(Form->SessionAction("TextSpacingUp")->text(), "Text Spacing Up: 150");
-  Form->SessionAction("TextSpacingDown")->trigger();
+  ASSERT_TRUE(ByMenu("TextSpacingDown"));
   EXPECT_EQ(Form->SessionAction("TextSpacingUp")->text(), "Text Spacing Up: 140");
   EXPECT_EQ(Form->Desktop().TextSpacing, 140);
   Form->Cut1().PrintZoom = 1;
-  Form->SessionAction("PrintZoomDown")->trigger();
+  ASSERT_TRUE(ByMenu("PrintZoomDown"));
   EXPECT_EQ(Form->SessionAction("PrintZoomUp")->text(), "Print Zoom Up: 1");
   EXPECT_EQ(Form->Desktop().PrintZoom, 1);
 }
@@ -110,9 +110,9 @@ TEST_F(OutputWindow, DxfTextEnableToggledTwiceIsBackWhereItWas) {
   const bool first = Form->DXF1().EnableText;
   QAction* a = Form->SessionAction("DXFTextEnable");
   ASSERT_NE(a, nullptr);
-  a->trigger();
+  ASSERT_TRUE(ByMenu(a));
   EXPECT_EQ(Form->DXF1().EnableText, a->isChecked());
-  a->trigger();
+  ASSERT_TRUE(ByMenu(a));
   EXPECT_EQ(Form->DXF1().EnableText, first);
 }
 
@@ -132,7 +132,7 @@ TEST_F(OutputWindow, AFullCutlistDxfRunTellsOfTheLineBoringItLeftOut) {
     Boxes.Shown.clear();
     Boxes.Answers = {TBoxButton::No};
     if (spacing == 0) Boxes.Answers.push_front(TBoxButton::Ok);
-    Form->SessionAction("CutListDXFSingle")->trigger();
+    ASSERT_TRUE(ByMenu("CutListDXFSingle"));
     RunOut(Form->SessionTimer("DXFSingleClock"));
     std::vector<std::string> shown;
     for (const auto& box : Boxes.Shown) shown.push_back(box.Message.substr(0, 40));

@@ -76,7 +76,7 @@ TEST_F(ProjectsWindow, AProjectFromTheProjectTab) {
   EXPECT_EQ(viewer.Shown[0].Lines[0].rfind("Todays Date: ", 0), 0u);
   EXPECT_EQ(Cab().dims[1], 21.0);  // the working cabinet is back
 
-  Form->findChild<QAction*>("CloseProject")->trigger();
+  ASSERT_TRUE(ByMenu(Form->findChild<QAction*>("CloseProject")));
   EXPECT_EQ(listing->count(), 0);
   EXPECT_TRUE(Form->OpenFile2()->isEnabled());
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();

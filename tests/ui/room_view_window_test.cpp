@@ -70,10 +70,10 @@ TEST_F(PagesWindow, WireFrameOffDressesTheRoomAgain) {
   TRoomScene& room = Form->RoomScene();
   const std::string wall = Picture(room.RearWall);
   Form->Session().RoomOpen = 1;
-  Form->ViewAction("WireFrameMode")->trigger();
+  ASSERT_TRUE(ByMenu(Form->ViewAction("WireFrameMode")));
   room.RearWall->Material.SetImage("");
   room.Ceiling->Material.SetImage("");
-  Form->ViewAction("WireFrameMode")->trigger();
+  ASSERT_TRUE(ByMenu(Form->ViewAction("WireFrameMode")));
   EXPECT_EQ(Picture(room.RearWall), wall);
   EXPECT_EQ(Picture(room.Ceiling), "Room/Ceiling.jpg");
   RunOut(Form->SessionTimer("ReFreshRoomClock"));
@@ -84,7 +84,7 @@ TEST_F(PagesWindow, ArrowColoursReachTheRoomCopiesAndRefreshOpenRooms) {
   int refreshes = 0;
   QObject::connect(Form->SessionTimer("ReFreshRoomClock"), &QTimer::timeout, [&] { ++refreshes; });
   TView3D& view = Form->View3D();
-  Form->ViewAction("BlueArrows")->trigger();
+  ASSERT_TRUE(ByMenu(Form->ViewAction("BlueArrows")));
   // The room copies' template follows only when the timer has run.
   EXPECT_NE(Picture(view.View.RoomCabinetArrow), "data/Blue.jpg");
   RunOut(Form->ViewTimer("ArrowColorClock"));
@@ -93,7 +93,7 @@ TEST_F(PagesWindow, ArrowColoursReachTheRoomCopiesAndRefreshOpenRooms) {
   EXPECT_FALSE(Form->SessionTimer("ReFreshRoomClock")->isActive());
   EXPECT_EQ(refreshes, 0);
   Form->Session().RoomOpen = 1;
-  Form->ViewAction("RedArrows")->trigger();
+  ASSERT_TRUE(ByMenu(Form->ViewAction("RedArrows")));
   RunOut(Form->ViewTimer("ArrowColorClock"));
   RunOut(Form->SessionTimer("ReFreshRoomClock"));
   EXPECT_EQ(refreshes, 1);
@@ -111,7 +111,7 @@ TEST_F(PagesWindow, ShopDrawingShowsTheCabinetPageAndHoldsRoomAndProjectControls
   };
   const char* held[] = {"KitchenRoom", "BedRoomD", "RoomGrain", "TextMedium", "WoodTexture", "ProjectListing",
                         "UndoSetCabinet", "BlueArrows"};
-  Form->ViewAction("ShopDrawing")->trigger();
+  ASSERT_TRUE(ByMenu(Form->ViewAction("ShopDrawing")));
   // A rebuild before the clock fires keeps the click.
   Form->Control3DForm().RebuildCabinetModel();
   RunOut(Form->ViewTimer("ShopDrawingClock"));
@@ -124,7 +124,7 @@ TEST_F(PagesWindow, ShopDrawingShowsTheCabinetPageAndHoldsRoomAndProjectControls
   Form->ShowPositionControls();
   EXPECT_FALSE(enabled("SetCabinet"));
 
-  Form->ViewAction("ShopDrawing")->trigger();
+  ASSERT_TRUE(ByMenu(Form->ViewAction("ShopDrawing")));
   RunOut(Form->ViewTimer("ShopDrawingClock"));
   for (const char* name : held) EXPECT_TRUE(enabled(name)) << name;
   EXPECT_FALSE(Form->Session().Controls.ShopDrawing);
@@ -173,17 +173,17 @@ TEST_F(PagesWindow, WindowSceneryAndStylesKeepOneMark) {
   ASSERT_NE(action("Winter"), nullptr);
   EXPECT_TRUE(action("Winter")->isChecked());
   EXPECT_TRUE(action("CrossWindow")->isChecked());
-  action("River")->trigger();
+  ASSERT_TRUE(ByMenu(action("River")));
   EXPECT_FALSE(action("Winter")->isChecked());
   EXPECT_FALSE(room.Tab.River);
   RunOut(Form->findChild<QTimer*>(QStringLiteral("WindowPlaneClock")));
   EXPECT_TRUE(room.Tab.River);
-  action("River")->trigger();
+  ASSERT_TRUE(ByMenu(action("River")));
   EXPECT_TRUE(action("River")->isChecked());
   EXPECT_FALSE(Form->findChild<QTimer*>(QStringLiteral("WindowPlaneClock"))->isActive());
 
   for (const char* style : {"VerticalWindow", "VerticalWindow", "FrameWindow", "CrossWindow"}) {
-    action(style)->trigger();
+    ASSERT_TRUE(ByMenu(action(style)));
     for (const char* other : {"CrossWindow", "HorizontalWindow", "VerticalWindow", "FrameWindow"})
       EXPECT_EQ(action(other)->isChecked(), std::string(other) == style) << style << " " << other;
   }

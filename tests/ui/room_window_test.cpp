@@ -59,7 +59,7 @@ TEST_F(RoomWindow, RoomActionsAndLights) {
   ASSERT_TRUE(kitchen && bath);
   EXPECT_TRUE(kitchen->isChecked());
   EXPECT_EQ(bath->text(), "Bath Room A");
-  bath->trigger();
+  ASSERT_TRUE(ByMenu(bath));
   EXPECT_TRUE(bath->isChecked());
   EXPECT_FALSE(kitchen->isChecked());
   EXPECT_EQ(Form->CabForm().CurrentRoom, 3);
@@ -132,13 +132,13 @@ TEST_F(RoomWindow, RoomTextSizesRebuildTheRoomOnlyOnAChange) {
   EXPECT_TRUE(medium->isChecked());
   QTimer* refresh = Form->SessionTimer("ReFreshRoomClock");
   RunOut(refresh);
-  large->trigger();
+  ASSERT_TRUE(ByMenu(large));
   EXPECT_EQ(Form->CabForm().LabelTextHeight, 4.0);
   EXPECT_FALSE(medium->isChecked());
   EXPECT_EQ(Form->RoomScene().FTWText->TextHeight, 4.0f);
   EXPECT_TRUE(refresh->isActive());
   RunOut(refresh);
-  large->trigger();
+  ASSERT_TRUE(ByMenu(large));
   EXPECT_TRUE(large->isChecked());
   EXPECT_FALSE(refresh->isActive()) << "the size already on does nothing";
   EXPECT_NE(Form->findChild<QAction*>("RoomGrain"), nullptr);
@@ -250,14 +250,14 @@ TEST_F(RoomWindow, RightPressOnThePositionPageSetsTheChosenCabinet) {
   // The shop drawing holds placing, the right press included; after it the
   // project's cabinets may be placed again.
   auto* set = Form->findChild<QToolButton*>("SetCabinet");
-  Form->ViewAction("ShopDrawing")->trigger();
+  ASSERT_TRUE(ByMenu(Form->ViewAction("ShopDrawing")));
   RunOut(Form->ViewTimer("ShopDrawingClock"));
   EXPECT_FALSE(set->isEnabled());
   show("ToolBarE");
   Boxes.Answers = {TBoxButton::Ok};
   rightPress();
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
-  Form->ViewAction("ShopDrawing")->trigger();
+  ASSERT_TRUE(ByMenu(Form->ViewAction("ShopDrawing")));
   RunOut(Form->ViewTimer("ShopDrawingClock"));
   EXPECT_TRUE(set->isEnabled());
   Boxes.Answers.clear();

@@ -170,7 +170,7 @@ TEST_F(SkinWindow, DesignerWritesTheBarsIntoTheScheme) {
   };
   QAction* custom = Form->findChild<QAction*>(QStringLiteral("CustomColors"));
   ASSERT_TRUE(custom);
-  custom->trigger();
+  ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), custom));
   EXPECT_EQ(opened, 1);
   // Closing applies the edited scheme to the window.
   EXPECT_EQ(skin.ColorFace, 0x0000FFu);
@@ -200,14 +200,20 @@ TEST_F(SkinWindow, DesignerSavesSchemesSafely) {
   const std::string chosen = skin.SchemeNames[1];
   skin.SelectScheme(1);
   Form->ShowSkinDesigner = [&](TGradientForm& f) {
+    f.show();  // shown as its own exec would, so its menus open by mouse
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    auto* menus = f.findChild<QMenuBar*>(QStringLiteral("ActionMainMenuBar1"));
+    const auto choose = [&](const char* name) {
+      return byhand::ChooseMenu(menus, f.findChild<QAction*>(QString::fromLatin1(name)));
+    };
     f.Bar(0, 0)->setValue(1);
-    f.SaveExecute();  // back into the chosen file
+    EXPECT_TRUE(choose("Save"));  // back into the chosen file
     // Save As onto another scheme asks first; No keeps that file.
     Files.Answers = {Data / skin.SchemeNames[0]};
     Boxes.Answers = {TBoxButton::No};
-    f.SaveColorsExecute();
+    EXPECT_TRUE(choose("SaveColors"));
     Files.Answers = {Data / "Mine.tbf"};
-    f.SaveColorsExecute();
+    EXPECT_TRUE(choose("SaveColors"));
     EXPECT_EQ(f.Scheme()->currentIndex(), 0);
     EXPECT_NE(f.Scheme()->findText(QStringLiteral("Mine.tbf")), -1);
 
@@ -216,20 +222,19 @@ TEST_F(SkinWindow, DesignerSavesSchemesSafely) {
     ASSERT_TRUE(WriteFileAtomic(Root / "short.tbf", std::string(247, '\x11')));
     Files.Answers = {Root / "short.tbf"};
     Boxes.Answers = {TBoxButton::Ok};
-    f.OpenSchemeExecute();
+    EXPECT_TRUE(choose("OpenScheme"));
     EXPECT_EQ(std::memcmp(&edited, &skin.SkinScheme, sizeof edited), 0);
     EXPECT_EQ(Boxes.Shown.back().Kind, TBoxKind::Error);
     TSchemeRecord other = edited;
     other.Face[0] = 0x00FF00;
     ASSERT_TRUE(WriteSchemeFile(Root / "other.tbf", other));
     Files.Answers = {Root / "other.tbf"};
-    f.OpenSchemeExecute();
+    EXPECT_TRUE(choose("OpenScheme"));
     EXPECT_EQ(skin.SkinScheme.Face[0], 0x00FF00u);
     EXPECT_EQ(f.Bar(0, 1)->value(), 255);
 
     // Return in the scheme list closes the window.
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(f.Scheme(), &enter);
+    QTest::keyClick(f.Scheme(), Qt::Key_Return);
     EXPECT_EQ(f.result(), QDialog::Accepted);
   };
   TSchemeRecord firstBefore{};

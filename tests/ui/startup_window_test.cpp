@@ -173,7 +173,7 @@ TEST_F(StartupWindow, StartsEditsSavesOpensAndKeepsTheUnitMode) {
 
     // Open the first file again through the deferred load.
     Files.Answers.push_back(Data / "Cabinets" / "Untitled.k3D");
-    form.SessionAction("OpenFile")->trigger();
+    ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("OpenFile")));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Trevona 3D 1.0 Studio 3D CNC : Rendering...."));
     Settle(form);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Trevona 3D 1.0 Studio 3D CNC"));
@@ -184,7 +184,7 @@ TEST_F(StartupWindow, StartsEditsSavesOpensAndKeepsTheUnitMode) {
     // The mail link goes to the desktop's mail handler.
     QUrl mailed;
     form.OpenUrl = [&](const QUrl& url) { mailed = url; };
-    form.SessionAction("EmailSend")->trigger();
+    ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("EmailSend")));
     EXPECT_EQ(mailed.scheme(), QStringLiteral("mailto"));
     EXPECT_EQ(mailed.path(), QStringLiteral("support@trevona3d.example"));
     EXPECT_EQ(mailed.query(), QStringLiteral("Subject=Trevona 3D 1.0 Studio 3D CNC Help"));
@@ -202,7 +202,7 @@ TEST_F(StartupWindow, StartsEditsSavesOpensAndKeepsTheUnitMode) {
     form.AdvPageControl2()->setCurrentIndex(4);
     EXPECT_TRUE(form.SessionTimer("ToolBarEClock")->isActive());
 
-    form.DecimalOn()->trigger();
+    ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.DecimalOn()));
     form.close();
   }
   TDesktopRecord desktop{};
@@ -308,7 +308,7 @@ TEST_F(StartupWindow, OpenTakesTheCabinetChosenInTheProgramsOwnForm) {
   // A second cabinet, saved through a scripted dialog.
   IFileDialogPresenter* own = SetDefaultFileDialogPresenter(&Files);
   Files.Answers.push_back(Data / "Cabinets" / "Galley.k3D");
-  form.SessionAction("SaveFile")->trigger();
+  ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("SaveFile")));
   ASSERT_EQ(form.Session().CabinetName, "Galley.k3D");
   SetDefaultFileDialogPresenter(own);
 
@@ -319,9 +319,13 @@ TEST_F(StartupWindow, OpenTakesTheCabinetChosenInTheProgramsOwnForm) {
     if (TFileForm* f = TFileDialogForms::Form(false)) f->done(0);
   });
   watchdog.start(5000);
-  QTimer::singleShot(0, [&] {
+  // The form is worked once the menu choice has opened it.
+  QTimer chooser;
+  chooser.setInterval(10);
+  QObject::connect(&chooser, &QTimer::timeout, [&] {
     TFileForm* open = TFileDialogForms::Form(false);
-    ASSERT_NE(open, nullptr);
+    if (!open || !open->isVisible()) return;
+    chooser.stop();
     EXPECT_EQ(open->windowTitle(), QStringLiteral("Open Cabinet File"));
     TShellListBox* list = open->ShellListBox1;
     EXPECT_EQ(list->Model.Directory(), (Data / "Cabinets").string());
@@ -330,7 +334,8 @@ TEST_F(StartupWindow, OpenTakesTheCabinetChosenInTheProgramsOwnForm) {
     list->ClickEntry(list->row(items.front()));
     byhand::Press(open->AcceptButton);
   });
-  form.SessionAction("OpenFile")->trigger();
+  chooser.start();
+  ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("OpenFile")));
   Settle(form);
   EXPECT_EQ(form.Session().CabinetName, "Untitled.k3D");
   EXPECT_EQ(form.LibraryListing()->currentText(), QStringLiteral("Untitled.k3D"));

@@ -7,6 +7,7 @@
 #include "core/qt/FractionForm.h"
 #include "core/qt/MessageForm.h"
 #include "ui/MainForm.h"
+#include "ByHand.h"
 
 namespace trevona {
 namespace {
@@ -17,6 +18,8 @@ TEST(MainForm, UnitActionsSwitchTheLengthTexts) {
   char* argv[] = {arg0, nullptr};
   QApplication app(argc, argv);
   TMainForm form;
+  form.show();  // its menus are chosen with the mouse
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   // The window's own boxes and input serve every subsystem.
   EXPECT_NE(dynamic_cast<TQtMessagePresenter*>(DefaultMessagePresenter()), nullptr);
   EXPECT_NE(dynamic_cast<TQtFractionWindow*>(DefaultFractionWindow()), nullptr);
@@ -27,7 +30,7 @@ TEST(MainForm, UnitActionsSwitchTheLengthTexts) {
   std::vector<double> changed;
   QObject::connect(&form, &TMainForm::UnitModeChanged, [&](double divisor) { changed.push_back(divisor); });
 
-  form.FractionSelect()->trigger();  // to millimetres
+  ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.FractionSelect()));  // to millimetres
   EXPECT_EQ(fraction.LengthText(30), "762");
   EXPECT_FALSE(form.FractionSelect()->isChecked());
   EXPECT_FALSE(form.Resolution()->isEnabled());
@@ -35,14 +38,14 @@ TEST(MainForm, UnitActionsSwitchTheLengthTexts) {
   ASSERT_EQ(changed.size(), 1u);
   EXPECT_DOUBLE_EQ(changed[0], 1549.9969);
 
-  form.DecimalOn()->trigger();  // to decimals
+  ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.DecimalOn()));  // to decimals
   EXPECT_EQ(fraction.LengthText(30), "30.00");
   EXPECT_TRUE(form.DecimalOn()->isChecked());
   ASSERT_EQ(changed.size(), 2u);
   EXPECT_DOUBLE_EQ(changed[1], 144.0);
 
-  form.DecimalOn()->trigger();  // back to fractions
-  form.Resolution()->trigger();  // 1/32
+  ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.DecimalOn()));  // back to fractions
+  ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.Resolution()));  // 1/32
   EXPECT_EQ(fraction.LengthText(0.09375), "3/32");
   EXPECT_FALSE(form.Resolution()->isChecked());
   EXPECT_EQ(form.Desktop().LowResolution, 0);

@@ -29,6 +29,7 @@
 #include "GlApp.h"
 #include "platform/qt/QtPrinter.h"
 #include "ui/MainForm.h"
+#include "../ByHand.h"
 
 namespace trevona {
 namespace {
@@ -103,13 +104,13 @@ TEST_F(ScreenShotWindow, TheScreenShotHasTheScreensLookAndThePrintTheWhiteOne) {
   QString opened;
   form.OpenFileExternally = [&](const QString& path) { opened = path; };
 
-  form.SessionAction("CabinetViewOnly")->trigger();
+  ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("CabinetViewOnly")));
   ASSERT_TRUE(SettleUntil([&] { return printer.Documents.size() == 1; }));
   ASSERT_GT(printer.Last.Width, 10);
   EXPECT_EQ(printer.Last.RgbAt(2, 2), 0xFFFFFFu);  // the print look
   EXPECT_TRUE(printer.Documents[0].Texts.empty());
 
-  form.SessionAction("PrintPaintView")->trigger();
+  ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("PrintPaintView")));
   ASSERT_TRUE(SettleUntil([&] { return !opened.isEmpty(); }));
   EXPECT_EQ(opened, form.ScreenShotPath());
   const QImage shot(opened, "BMP");
@@ -135,7 +136,7 @@ TEST_F(ScreenShotWindow, AJobPrintsEveryCabinetOfTheProjectWithItsPictureAndList
   // The job's clocks, quicker than the shop's two seconds.
   for (const char* name : {"JobPrintingA", "JobPrintingB"}) form.SessionTimer(name)->setInterval(30);
 
-  form.SessionAction("AllCabinetsJobCutList")->trigger();
+  ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("AllCabinetsJobCutList")));
   ASSERT_TRUE(form.PrintCommands().JobRunning);
   // A printed page is a document: each cabinet's starts with its picture
   // and goes on with its list. The last one prints after the job's end.

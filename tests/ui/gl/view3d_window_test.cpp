@@ -215,13 +215,13 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   Settle();
   EXPECT_TRUE(IsWood(form.GLSceneViewer2()->SnapshotFrame().pixel(100, 80)));
   const QRgb lit = zoomed.pixel(w / 2, h / 2);
-  form.OverHeadLight()->trigger();
+  ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.OverHeadLight()));
   EXPECT_FALSE(form.OverHeadLight()->isChecked());
   EXPECT_FALSE(form.GLSceneViewer2()->isVisible());
   Settle();
   const QRgb dark = viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32).pixel(w / 2, h / 2);
   EXPECT_LT(qRed(dark), qRed(lit) - 40);
-  form.OverHeadLight()->trigger();
+  ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.OverHeadLight()));
   EXPECT_TRUE(form.OverHeadLight()->isChecked());
 
   // A print capture request takes the next drawn frame.
@@ -294,7 +294,7 @@ TEST_F(View3DWindowTest, ViewCommandsPickColourExplodeAndDrawTheShopDrawing) {
 
     // Blue arrows: the template at once, the rest after the timer.
     byhand::Press(form.ViewButton("DimsButton"));
-    form.ViewAction("BlueArrows")->trigger();
+    ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.ViewAction("BlueArrows")));
     const auto* blue = view.Cab.WDArrow->Material.Texture.Image.get();
     EXPECT_NE(view.Cab.HTArrow->Material.Texture.Image.get(), blue);
     EXPECT_TRUE(form.ViewTimer("ArrowColorClock")->isActive());
@@ -321,20 +321,20 @@ TEST_F(View3DWindowTest, ViewCommandsPickColourExplodeAndDrawTheShopDrawing) {
 
     // Text size: stops at 1.5, the Up action carries the caption, the desktop keeps it.
     form.Session().DimTextHeight = 1.4;
-    form.ViewAction("TextSizeUp")->trigger();
-    form.ViewAction("TextSizeUp")->trigger();
+    ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.ViewAction("TextSizeUp")));
+    ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.ViewAction("TextSizeUp")));
     EXPECT_DOUBLE_EQ(form.Session().DimTextHeight, 1.5);
     EXPECT_EQ(form.ViewAction("TextSizeUp")->text(), QStringLiteral("3D Cabinet Text Size Up: 1.5"));
     EXPECT_FLOAT_EQ(view.Cab.WDText->TextHeight, 1.5f);
     EXPECT_DOUBLE_EQ(form.Desktop().TextSize3D, 1.5);
-    form.ViewAction("TextSizeDown")->trigger();
+    ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.ViewAction("TextSizeDown")));
     EXPECT_EQ(form.ViewAction("TextSizeUp")->text(), QStringLiteral("3D Cabinet Text Size Up: 1.4"));
     EXPECT_EQ(form.ViewAction("TextSizeDown")->text(), QStringLiteral("3D Cabinet Text Size Down"));
     form.ShowSessionControls();
     EXPECT_EQ(form.ViewAction("TextSizeUp")->text(), QStringLiteral("3D Cabinet Text Size Up: 1.4"));
 
     // The shop drawing draws on white.
-    form.ViewAction("ShopDrawing")->trigger();
+    ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.ViewAction("ShopDrawing")));
     ASSERT_TRUE(SettleUntil([&] { return !form.ViewTimer("ShopDrawingClock")->isActive(); }));
     const std::size_t frames = viewer->FrameCount();
     ASSERT_TRUE(SettleUntil([&] { return viewer->FrameCount() > frames; }));
