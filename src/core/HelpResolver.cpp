@@ -35,18 +35,6 @@ std::vector<THelpResolver::TEntry> ReadIndex(const fs::path& file) {
   return entries;
 }
 
-bool IsInside(const fs::path& folder, const fs::path& path) {
-  std::error_code ec;
-  const fs::path base = fs::weakly_canonical(folder, ec);
-  if (ec) return false;
-  const fs::path target = fs::weakly_canonical(path, ec);
-  if (ec) return false;
-  auto b = base.begin(), t = target.begin();
-  for (; b != base.end(); ++b, ++t)
-    if (t == target.end() || *b != *t) return false;
-  return t != target.end();
-}
-
 }  // namespace
 
 bool IsExternalHelpLink(std::string_view link) {
@@ -79,7 +67,7 @@ std::optional<fs::path> THelpResolver::Page(std::string_view relative) const {
     if (part == ".." || part == ".") return std::nullopt;
   const fs::path full = Folder_ / rel;
   std::error_code ec;
-  if (!fs::is_regular_file(full, ec) || !IsInside(Folder_, full)) return std::nullopt;
+  if (!fs::is_regular_file(full, ec) || !IsInsideFolder(Folder_, full)) return std::nullopt;
   return full;
 }
 
@@ -125,7 +113,7 @@ std::optional<fs::path> THelpResolver::Context(int number) const {
 std::optional<fs::path> THelpResolver::Link(const fs::path& from, std::string_view link) const {
   link = Trim(link);
   if (const auto cut = link.find_first_of("#?"); cut != std::string_view::npos) link = link.substr(0, cut);
-  if (link.empty() || IsExternalHelpLink(link) || !IsInside(Folder_, from)) return std::nullopt;
+  if (link.empty() || IsExternalHelpLink(link) || !IsInsideFolder(Folder_, from)) return std::nullopt;
   if (link.front() == '/') return std::nullopt;
   // The link's folder is the page's folder, written relative to the help.
   std::error_code ec;

@@ -161,4 +161,16 @@ bool MaskMatch(std::string_view s, std::string_view m) {
 
 bool MatchesMask(std::string_view name, std::string_view mask) { return MaskMatch(name, mask); }
 
+bool IsInsideFolder(const fs::path& folder, const fs::path& path) {
+  std::error_code ec;
+  const fs::path base = fs::weakly_canonical(folder, ec);
+  if (ec) return false;
+  const fs::path target = fs::weakly_canonical(path, ec);
+  if (ec) return false;
+  auto b = base.begin(), t = target.begin();
+  for (; b != base.end(); ++b, ++t)
+    if (t == target.end() || *b != *t) return false;
+  return t != target.end();
+}
+
 }  // namespace trevona

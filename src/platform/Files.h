@@ -80,4 +80,8 @@ bool IsPlainFileName(std::string_view name);
 // Case-insensitive match of a file name against a mask like "*.k3D".
 bool MatchesMask(std::string_view name, std::string_view mask);
 
+// True when `path` names something strictly inside `folder` once "." and
+// ".." are resolved (symbolic links too, where they exist).
+bool IsInsideFolder(const fs::path& folder, const fs::path& path);
+
 }  // namespace trevona

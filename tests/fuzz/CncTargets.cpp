@@ -146,7 +146,7 @@ void CheckNest(TNestWorld& w, TDXF& dxf, bool nested, const std::vector<std::str
   std::set<std::string> placedSeen;
   for (const std::string& line : dxf.NestedFiles) {
     const std::string sheet = GetField(line, 0, ',');
-    FuzzCheck(InsideFolder(dxf.OutputFolder(), sheet), "a sheet lies outside the output folder: " + sheet);
+    FuzzCheck(IsInsideFolder(dxf.OutputFolder(), sheet), "a sheet lies outside the output folder: " + sheet);
     const std::string bytes = Bytes(sheet);
     FuzzCheck(bytes.size() >= 5 && bytes.compare(bytes.size() - 5, 5, "EOF\r\n") == 0,
               "a sheet file is not complete: " + sheet);

@@ -15,6 +15,7 @@
 #include "FuzzTargets.h"
 #include "core/XiDialog.h"
 #include "platform/Files.h"
+#include "platform/Files.h"
 
 namespace trevona::fuzz {
 
@@ -114,18 +115,5 @@ inline std::vector<std::string> FolderNames(const fs::path& folder) {
   return names;
 }
 
-// True when `path` names something strictly inside `folder` once "." and
-// ".." are resolved (symbolic links too, where they exist).
-inline bool InsideFolder(const fs::path& folder, const fs::path& path) {
-  std::error_code ec;
-  const fs::path base = fs::weakly_canonical(folder, ec);
-  if (ec) return false;
-  const fs::path target = fs::weakly_canonical(path, ec);
-  if (ec) return false;
-  auto b = base.begin(), t = target.begin();
-  for (; b != base.end(); ++b, ++t)
-    if (t == target.end() || *b != *t) return false;
-  return t != target.end();
-}
 
 }  // namespace trevona::fuzz

@@ -215,14 +215,14 @@ void RunProject(std::string_view bytes) {
   w.Boxes.Answer = TBoxButton::None;
   const TDXF& dxf = w.Dxf;
   for (const std::string& f : dxf.FileList)
-    FuzzCheck(InsideFolder(dxf.OutputFolder(), f), "a DXF run wrote outside its folder: " + f);
+    FuzzCheck(IsInsideFolder(dxf.OutputFolder(), f), "a DXF run wrote outside its folder: " + f);
   // The nesting reads the parts list by line: one line a part file, whatever
   // the names in the project hold.
   FuzzCheck(SplitLines(Bytes(dxf.PartsListPath())).size() == std::size_t(dxf.PartFileCount),
             "the parts list does not hold one line a part file");
   w.Dxf.NestSheets();
   for (const std::string& line : dxf.NestedFiles)
-    FuzzCheck(InsideFolder(dxf.OutputFolder(), GetField(line, 0, ',')), "a sheet lies outside the DXF folder: " + line);
+    FuzzCheck(IsInsideFolder(dxf.OutputFolder(), GetField(line, 0, ',')), "a sheet lies outside the DXF folder: " + line);
   FuzzCheck(FolderNames(w.Root) == std::vector<std::string>{"data"}, "the project run wrote beside the data folder");
   auto after = FolderStamps(w.Data, {"Projects/", "DXFFolder/"});
   auto expected = filesBefore;

@@ -128,7 +128,7 @@ void RunHelpLists(std::string_view bytes) {
   auto inside = [&](const std::optional<fs::path>& page, const std::string& asked) {
     if (!page) return;
     std::error_code ec;
-    FuzzCheck(InsideFolder(w.Help, *page) && fs::is_regular_file(*page, ec),
+    FuzzCheck(IsInsideFolder(w.Help, *page) && fs::is_regular_file(*page, ec),
               "the help request \"" + asked + "\" found a page outside the help: " + page->string());
   };
   auto plain = [](const THelpResolver::TEntry& e) {
