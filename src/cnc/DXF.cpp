@@ -135,7 +135,10 @@ TFileStamp FileStampOf(const std::string& path) {
 }
 
 TDXF::TDXF() = default;
-TDXF::~TDXF() { CloseList(); }
+TDXF::~TDXF() {
+  FlushList();
+  CloseList();
+}
 
 void TDXF::CloseList() {
   if (ListFd_ >= 0) ::close(ListFd_);
@@ -215,34 +218,44 @@ bool TDXF::EnsureFolder(const fs::path& folder) {
   return true;
 }
 
-void TDXF::Pair(std::string_view code, std::string_view value) {
-  // One resize per pair: an export writes some hundred thousand lines.
-  const std::size_t at = Buffer_.size();
-  Buffer_.resize(at + code.size() + value.size() + 4);
-  char* p = Buffer_.data() + at;
-  // An empty view may carry no pointer at all, which memcpy must not see.
-  if (!code.empty()) std::memcpy(p, code.data(), code.size());
-  p += code.size();
-  *p++ = '\r';
-  *p++ = '\n';
-  if (!value.empty()) std::memcpy(p, value.data(), value.size());
-  p += value.size();
-  *p++ = '\r';
-  *p = '\n';
+void TDXF::Put(std::initializer_list<std::string_view> pieces) {
+  // An entity in one go: one size check and straight copies. An export
+  // writes some hundred thousand lines, and a resize per line zero-filled
+  // every byte before it was written.
+  std::size_t total = 0;
+  for (std::string_view piece : pieces) total += piece.size();
+  if (Used_ + total > Buffer_.size()) Buffer_.resize(std::max(Buffer_.size() * 2, Used_ + total + 16384));
+  char* p = Buffer_.data() + Used_;
+  for (std::string_view piece : pieces) {
+    // An empty view may carry no pointer at all, which memcpy must not see.
+    if (!piece.empty()) std::memcpy(p, piece.data(), piece.size());
+    p += piece.size();
+  }
+  Used_ += total;
 }
 
 void TDXF::AppendListLine(const std::string& list, const std::string& line) {
-  ListText_ += line;
-  if (ListFd_ < 0 || ListOpenPath_ != list) {
+  if (ListOpenPath_ != list) {
+    FlushList();
     CloseList();
-    ListFd_ = ::open(list.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     ListOpenPath_ = list;
   }
-  // One write per line: the list is complete whenever a part file is.
-  if (ListFd_ < 0 || !WriteAll(ListFd_, line)) {
-    Fail(list);
+  ListText_ += line;
+  // Held until the run ends: a write per line cost as much as a part file.
+  if (ListText_.size() - ListWritten_ >= 65536) FlushList();
+}
+
+bool TDXF::FlushList() {
+  if (ListWritten_ >= ListText_.size()) return true;
+  if (ListFd_ < 0) ListFd_ = ::open(ListOpenPath_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  const std::string_view waiting = std::string_view(ListText_).substr(ListWritten_);
+  ListWritten_ = ListText_.size();
+  if (ListFd_ < 0 || !WriteAll(ListFd_, waiting)) {
+    Fail(ListOpenPath_);
     CloseList();
+    return false;
   }
+  return true;
 }
 
 void TDXF::FinishFile() {
@@ -250,16 +263,18 @@ void TDXF::FinishFile() {
   const std::string& path = CurrentFile_;
   TFileStamp stamp;
   TFileStamp* const keep = Keep_ ? &stamp : nullptr;
-  bool written = WriteWholeFile(path, Buffer_, Fresh_, keep);
+  const std::string_view bytes = Bytes();
+  bool written = WriteWholeFile(path, bytes, Fresh_, keep);
   std::error_code ec;
   if (const fs::path folder = written ? fs::path() : fs::path(path).parent_path();
       !written && !fs::exists(folder, ec) && fs::create_directories(folder, ec)) {
     // The folders went during the run (the output folder with them, and
     // the list in it): make them again and write the list whole again.
-    written = WriteWholeFile(path, Buffer_, Fresh_, keep);
+    written = WriteWholeFile(path, bytes, Fresh_, keep);
     if (!fs::exists(ListOpenPath_, ec)) {
       CloseList();
       if (!WriteWholeFile(ListOpenPath_, ListText_, false)) Fail(ListOpenPath_);
+      ListWritten_ = ListText_.size();
     }
   }
   if (!written) {
@@ -271,18 +286,20 @@ void TDXF::FinishFile() {
     // The nesting reads this run's sheet parts from here.
     TKeptFile& kept = Kept_[CurrentFile_];
     kept.Stamp = stamp;
-    kept.Bytes.assign(Buffer_);
+    kept.Bytes.assign(bytes);
   }
-  Buffer_.clear();
+  Used_ = 0;
   Fresh_ = Keep_ = false;
 }
 
 bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
   // Plain strings: path objects split every component again on each join.
-  if (OutputBase_ != FilePath.native() || OutputSub_ != DXFFolder) {
+  if (OutputBase_ != FilePath.native() || OutputSub_ != DXFFolder || ListName_ != CNCList) {
     OutputBase_ = FilePath.native();
     OutputSub_ = DXFFolder;
+    ListName_ = CNCList;
     OutputText_ = OutputFolder().native();
+    ListPath_ = OutputText_ + '/' + CNCList + ".txt";
   }
   const std::string& out = OutputText_;
   // With output on, the folder is checked once a run; one removed meanwhile
@@ -316,8 +333,7 @@ bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
   CurrentFile_ = folder;
   CurrentFile_ += '/';
   CurrentFile_ += fileName;
-  Buffer_.clear();
-  Buffer_.reserve(16384);
+  Used_ = 0;
   Open_ = true;
   Fresh_ = out == ClearedFolder_;
   Keep_ = nest;
@@ -347,7 +363,7 @@ bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
   line += ',';
   line += ListField(DXFProject);
   line += kCrLf;
-  AppendListLine(out + '/' + CNCList + ".txt", line);
+  AppendListLine(ListPath_, line);
 
   ++PartFileCount;
   Flip = false;
@@ -356,41 +372,27 @@ bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
 
 bool TDXF::WriteSection(std::string_view name) {
   if (!Enable || !Open_) return false;
-  Pair("0", "SECTION");
-  Pair("2", name);
+  Put({"0\r\nSECTION\r\n2\r\n", name, kCrLf});
   return true;
 }
 
 bool TDXF::WritePolyline(std::string_view layer, std::string_view x, std::string_view y, std::string_view z,
                          std::string_view thickness) {
   if (!Enable || !Open_) return false;
-  const std::string color = std::to_string(LineColor);
-  Pair("0", "POLYLINE");
-  Pair("8", layer);
-  Pair("66", "1");
-  Pair("62", color);
-  Pair("10", x);
-  Pair("20", y);
-  Pair("30", z);
-  Pair("39", thickness);
-  Pair("70", "1");
+  Put({"0\r\nPOLYLINE\r\n8\r\n", layer, "\r\n66\r\n1\r\n62\r\n", ColorText(), "\r\n10\r\n", x, "\r\n20\r\n", y,
+       "\r\n30\r\n", z, "\r\n39\r\n", thickness, "\r\n70\r\n1\r\n"});
   return true;
 }
 
 bool TDXF::WriteVertex(std::string_view layer, std::string_view x, std::string_view y, std::string_view z) {
   if (!Enable || !Open_) return false;
-  Pair("0", "VERTEX");
-  Pair("8", layer);
-  Pair("10", x);
-  Pair("20", y);
-  Pair("30", z);
+  Put({"0\r\nVERTEX\r\n8\r\n", layer, "\r\n10\r\n", x, "\r\n20\r\n", y, "\r\n30\r\n", z, kCrLf});
   return true;
 }
 
 bool TDXF::WriteSeqEnd(std::string_view layer) {
   if (!Enable || !Open_) return false;
-  Pair("0", "SEQEND");
-  Pair("8", layer);
+  Put({"0\r\nSEQEND\r\n8\r\n", layer, kCrLf});
   return true;
 }
 
@@ -398,17 +400,9 @@ bool TDXF::WriteCircle(std::string_view layer, std::string_view x, std::string_v
                        std::string_view thickness, std::string_view radius, std::string_view extrusionX,
                        std::string_view extrusionY, std::string_view extrusionZ) {
   if (!Enable || !Open_) return false;
-  Pair("0", "CIRCLE");
-  Pair("8", layer);
-  Pair("62", std::to_string(LineColor));
-  Pair("10", x);
-  Pair("20", y);
-  Pair("30", z);
-  Pair("39", thickness);
-  Pair("40", radius);
-  Pair("210", extrusionX);
-  Pair("220", extrusionY);
-  Pair("230", extrusionZ);
+  Put({"0\r\nCIRCLE\r\n8\r\n", layer, "\r\n62\r\n", ColorText(), "\r\n10\r\n", x, "\r\n20\r\n", y, "\r\n30\r\n", z,
+       "\r\n39\r\n", thickness, "\r\n40\r\n", radius, "\r\n210\r\n", extrusionX, "\r\n220\r\n", extrusionY,
+       "\r\n230\r\n", extrusionZ, kCrLf});
   return true;
 }
 
@@ -416,29 +410,28 @@ bool TDXF::WriteText(std::string_view text, std::string_view x, std::string_view
                      std::string_view alignX, std::string_view alignY, std::string_view alignZ,
                      std::string_view height, std::string_view rotation) {
   if (!Enable || !EnableText || !Open_) return false;
-  Pair("0", "TEXT");
-  Pair("8", "0");
-  Pair("7", "Style1");
-  Pair("10", x);
-  Pair("20", y);
-  Pair("30", z);
-  Pair("11", alignX);
-  Pair("21", alignY);
-  Pair("31", alignZ);
-  Pair("40", height);
-  Pair("50", rotation);
-  Pair("1", text);
+  Put({"0\r\nTEXT\r\n8\r\n0\r\n7\r\nStyle1\r\n10\r\n", x, "\r\n20\r\n", y, "\r\n30\r\n", z, "\r\n11\r\n", alignX,
+       "\r\n21\r\n", alignY, "\r\n31\r\n", alignZ, "\r\n40\r\n", height, "\r\n50\r\n", rotation, "\r\n1\r\n", text,
+       kCrLf});
   return true;
+}
+
+std::string_view TDXF::ColorText() {
+  if (ColorOf_ != LineColor || ColorText_.empty()) {
+    ColorOf_ = LineColor;
+    ColorText_ = std::to_string(LineColor);
+  }
+  return ColorText_;
 }
 
 void TDXF::WriteEndSec() {
   if (!Enable || !Open_) return;
-  Pair("0", "ENDSEC");
+  Put({"0\r\nENDSEC\r\n"});
 }
 
 void TDXF::WriteEof() {
   if (!Enable || !Open_) return;
-  Pair("0", "EOF");
+  Put({"0\r\nEOF\r\n"});
   FinishFile();
 }
 
@@ -446,7 +439,7 @@ void TDXF::ClearOutput() {
   if (!Enable) return;
   if (Open_) {
     Open_ = false;
-    Buffer_.clear();
+    Used_ = 0;
   }
   const std::string out = OutputFolder().native();
   // Normalised once for the whole clearing.
@@ -469,6 +462,7 @@ void TDXF::ClearOutput() {
   KnownFolders_.clear();
   OutputChecked_.clear();
   ListText_.clear();
+  ListWritten_ = 0;
   Kept_.clear();
   CloseList();
   fs::remove(PartsListPath(), ec);

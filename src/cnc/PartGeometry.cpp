@@ -30,6 +30,11 @@ bool OnSegment(TPlanePoint a, TPlanePoint b, TPlanePoint p) {
 
 // Segments ab and cd share at least one point.
 bool Meet(TPlanePoint a, TPlanePoint b, TPlanePoint c, TPlanePoint d) {
+  // Segments whose boxes lie further apart than the tolerance share no
+  // point; most pairs of an outline's edges end here, before the turns.
+  if (std::max(a.X, b.X) < std::min(c.X, d.X) - kTolerance || std::max(c.X, d.X) < std::min(a.X, b.X) - kTolerance ||
+      std::max(a.Y, b.Y) < std::min(c.Y, d.Y) - kTolerance || std::max(c.Y, d.Y) < std::min(a.Y, b.Y) - kTolerance)
+    return false;
   const int d1 = Turn(a, b, c), d2 = Turn(a, b, d), d3 = Turn(c, d, a), d4 = Turn(c, d, b);
   if (d1 * d2 < 0 && d3 * d4 < 0) return true;
   return (d1 == 0 && OnSegment(a, b, c)) || (d2 == 0 && OnSegment(a, b, d)) || (d3 == 0 && OnSegment(c, d, a)) ||

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,6 +13,29 @@ std::string FloatText(double value) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   if (value == 0.0) return "0";  // also -0
+
+  // Quickest path: sizes in 1/1024ths below 100000, which most drawing
+  // numbers are. Their decimals are exact in at most 5 + 10 digits, so the
+  // 15-digit rounding leaves them as they are.
+  const double scaled = std::fabs(value) * 1024;
+  if (scaled < 100000.0 * 1024 && scaled == std::floor(scaled)) {
+    const auto m = static_cast<std::uint64_t>(scaled);
+    char out[32];
+    int n = 0;
+    if (value < 0) out[n++] = '-';
+    n = static_cast<int>(std::to_chars(out + n, out + sizeof out, m >> 10).ptr - out);
+    if (std::uint64_t frac = (m & 1023) * 9765625) {  // x/1024 = x * 5^10 / 10^10
+      out[n++] = '.';
+      int digits = 10;
+      while (frac % 10 == 0) {
+        frac /= 10;
+        --digits;
+      }
+      for (int i = digits - 1; i >= 0; --i, frac /= 10) out[n + i] = static_cast<char>('0' + frac % 10);
+      n += digits;
+    }
+    return std::string(out, static_cast<std::size_t>(n));
+  }
 
   // 15 significant digits, rounded once; the digits and the decimal
   // exponent are then laid out by hand so no locale reaches the text.

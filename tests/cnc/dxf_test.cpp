@@ -43,6 +43,7 @@ TEST_P(OpenPartFileTable, FileListLineAndNesting) {
   Dxf.DXFProject = "";
 
   const bool opened = Dxf.OpenPartFile("Part-A1", "Carcass");
+  Dxf.FlushList();
   Dxf.WriteSection("ENTITIES");
   Dxf.WriteEndSec();
   Dxf.WriteEof();
@@ -95,6 +96,7 @@ TEST_F(DxfFiles, ListLineOfTopRailMatchesGolden) {
   // Sizes come from single-precision scene cubes, widened unchanged.
   Part = {static_cast<double>(1.7f), 30.5, 0.75, "Oak-3/4", 0};
   WritePart(Dxf, "TopRail-Oak-0-75-A1");
+  Dxf.FlushList();
   EXPECT_TRUE(fs::is_regular_file(Data / "DXFFolder" / "Oak-0.75" / "TopRail-Oak-0-75-A1.dxf"));
   EXPECT_EQ(ReadBytes(Dxf.PartsListPath()), ReadBytes(GoldenPath("DXFParts.txt")));
 }
@@ -108,6 +110,7 @@ TEST_F(DxfFiles, SheetFolderEntersNestFolderOnceAndEveryPartIsListed) {
   WritePart(Dxf, "ShelfA-A1");
   Dxf.DXFOut = "Oak-0.75";
   WritePart(Dxf, "TopRail-A1");
+  Dxf.FlushList();
   EXPECT_EQ(Dxf.NestFolder, std::vector<std::string>{"Birch Ply-0.75"});
   EXPECT_EQ(Dxf.NestPath.size(), 2u);
   EXPECT_EQ(Dxf.ReverseList.size(), 1u);
@@ -159,11 +162,13 @@ TEST_F(DxfFiles, PartFilesAfterAClearingReplaceWhatIsThereWhole) {
   ASSERT_NE(drawing.find("EOF"), std::string::npos);
   EXPECT_EQ(ReadBytes(folder / "Old-A1.dxf"), drawing);
   WritePart(Dxf, "New-A1");
+  Dxf.FlushList();
   EXPECT_EQ(ReadBytes(folder / "New-A1.dxf"), drawing);
   EXPECT_EQ(FilesBelow(Dxf.OutputFolder()),
             (std::vector<std::string>{"DXFParts.txt", "Oak-0.75/", "Oak-0.75/New-A1.dxf", "Oak-0.75/Old-A1.dxf"}));
   fs::remove_all(Dxf.OutputFolder());
   WritePart(Dxf, "Gone-A1");
+  Dxf.FlushList();
   EXPECT_EQ(ReadBytes(folder / "Gone-A1.dxf"), drawing);
   EXPECT_EQ(Items(ReadBytes(Dxf.PartsListPath())).size(), 4u);
   EXPECT_EQ(Dxf.WriteFailures, 0);
@@ -177,6 +182,7 @@ TEST_F(DxfFiles, ClearOutputLeavesOnlyTheOutputFolder) {
     Dxf.Flip = true;
     WritePart(Dxf, "A-A1");
   }
+  Dxf.FlushList();
   ASSERT_EQ(Dxf.PartFileCount, 6);
 
   Dxf.Enable = false;  // the clearing follows the switch
@@ -195,6 +201,7 @@ TEST_F(DxfFiles, ClearOutputLeavesOnlyTheOutputFolder) {
   // The next run's list starts afresh.
   Dxf.DXFOut = "Oak-0.75";
   WritePart(Dxf, "B-A1");
+  Dxf.FlushList();
   EXPECT_EQ(Items(ReadBytes(Dxf.PartsListPath())).size(), 1u);
 }
 
@@ -223,6 +230,7 @@ TEST_F(DxfFiles, NamesNeverLeaveTheOutputFolderNorShiftListFields) {
   WritePart(Dxf, "Side, Left-A1");
   Dxf.Flip = true;
   WritePart(Dxf, "../Side-A1");
+  Dxf.FlushList();
 
   // Nothing outside the output folder; both files in it.
   EXPECT_EQ(FilesBelow(Root), (std::vector<std::string>{
@@ -252,6 +260,7 @@ TEST_F(DxfFiles, LineBreaksInNamesKeepOneListLinePerPartFile) {
   Part = {12, 30, 0.75, "Oak\rRed-3/4", 0};
   WritePart(Dxf, "Side\r\nLeft-A1");
   WritePart(Dxf, "Top-A1");
+  Dxf.FlushList();
   const auto lines = Items(ReadBytes(Dxf.PartsListPath()));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], "Side  Left-A1.dxf,12,30,0.75,Oak Red-3/4,A1,Base  Left.k3D,Smith Job.kpJ");
@@ -271,6 +280,7 @@ TEST_F(DxfFiles, WriteFailuresAreCountedAndTheRunGoesOn) {
   WritePart(Dxf, "Back-A1");
   Dxf.DXFOut = "Oak-0.75";
   WritePart(Dxf, "TopRail-A1");
+  Dxf.FlushList();
 
   EXPECT_EQ(Dxf.WriteFailures, 4);  // the folder and the file, twice
   EXPECT_EQ(Dxf.FirstFailedPath, (Dxf.OutputFolder() / "Birch Ply-0.75").string());
@@ -294,6 +304,7 @@ TEST_F(DxfFiles, FoldersRemovedDuringARunAreMadeAgain) {
   fs::remove_all(Dxf.OutputFolder());
   WritePart(Dxf, "C-A1");
   WritePart(Dxf, "D-A1");
+  Dxf.FlushList();
   EXPECT_TRUE(fs::is_regular_file(Dxf.OutputFolder() / "Oak-0.75" / "C-A1.dxf"));
   const auto lines = Items(ReadBytes(Dxf.PartsListPath()));
   ASSERT_EQ(lines.size(), 4u);
