@@ -100,21 +100,32 @@ bool WriteAndClose(int fd, std::string_view bytes, TFileStamp* stamp) {
   return written && closed;
 }
 
+// How a file is written (WriteWholeFile).
+enum class TWriteMode {
+  Safe,     // through a temporary file and a rename
+  Fresh,    // new in a folder this run cleared: under its own name
+  Replace,  // the previous run's file of this name, due to go: over it
+};
+
 // A file whole, so a failed write never leaves half a drawing: a temporary
-// file beside it, then a rename. A new file (`fresh`: in a folder this run
+// file beside it, then a rename. A new file (Fresh: in a folder this run
 // cleared) is written under its own name: no older file can be lost there,
 // and O_EXCL sends one that is there after all through the temporary file.
-// A failed fresh file is removed. Plain descriptors: an export writes a few
+// The previous run's own file (Replace) is written over in place: it was to
+// be deleted, and a new file per part cost more than the drawing; a link
+// put in its place goes through the temporary file. A failed file written
+// under its own name is removed. Plain descriptors: an export writes a few
 // hundred files and stream set-up would cost more than the bytes.
-bool WriteWholeFile(const std::string& path, std::string_view bytes, bool fresh, TFileStamp* stamp = nullptr) {
-  if (fresh) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+bool WriteWholeFile(const std::string& path, std::string_view bytes, TWriteMode mode, TFileStamp* stamp = nullptr) {
+  if (mode != TWriteMode::Safe) {
+    const int flags = mode == TWriteMode::Fresh ? O_EXCL : O_TRUNC | O_NOFOLLOW;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0666);
     if (fd >= 0) {
       if (WriteAndClose(fd, bytes, stamp)) return true;
       ::unlink(path.c_str());
       return false;
     }
-    if (errno != EEXIST) return false;
+    if (errno != EEXIST && errno != ELOOP) return false;
   }
   const std::string tmp = path + ".tmp";
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -136,7 +147,7 @@ TFileStamp FileStampOf(const std::string& path) {
 
 TDXF::TDXF() = default;
 TDXF::~TDXF() {
-  FlushList();
+  EndRun();
   CloseList();
 }
 
@@ -218,6 +229,37 @@ bool TDXF::EnsureFolder(const fs::path& folder) {
   return true;
 }
 
+namespace {
+
+// Copies a piece of text to `to`; most are a few characters, where a call
+// to memcpy would cost more than the copy.
+char* CopyPiece(char* to, std::string_view piece) {
+  const std::size_t n = piece.size();
+  const char* from = piece.data();
+  if (n > 16) {
+    std::memcpy(to, from, n);
+  } else if (n >= 8) {  // two overlapping words
+    std::uint64_t a, b;
+    std::memcpy(&a, from, 8);
+    std::memcpy(&b, from + n - 8, 8);
+    std::memcpy(to, &a, 8);
+    std::memcpy(to + n - 8, &b, 8);
+  } else if (n >= 4) {
+    std::uint32_t a, b;
+    std::memcpy(&a, from, 4);
+    std::memcpy(&b, from + n - 4, 4);
+    std::memcpy(to, &a, 4);
+    std::memcpy(to + n - 4, &b, 4);
+  } else if (n > 0) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+  return to + n;
+}
+
+}  // namespace
+
 void TDXF::Put(std::initializer_list<std::string_view> pieces) {
   // An entity in one go: one size check and straight copies. An export
   // writes some hundred thousand lines, and a resize per line zero-filled
@@ -226,11 +268,7 @@ void TDXF::Put(std::initializer_list<std::string_view> pieces) {
   for (std::string_view piece : pieces) total += piece.size();
   if (Used_ + total > Buffer_.size()) Buffer_.resize(std::max(Buffer_.size() * 2, Used_ + total + 16384));
   char* p = Buffer_.data() + Used_;
-  for (std::string_view piece : pieces) {
-    // An empty view may carry no pointer at all, which memcpy must not see.
-    if (!piece.empty()) std::memcpy(p, piece.data(), piece.size());
-    p += piece.size();
-  }
+  for (std::string_view piece : pieces) p = CopyPiece(p, piece);
   Used_ += total;
 }
 
@@ -264,16 +302,19 @@ void TDXF::FinishFile() {
   TFileStamp stamp;
   TFileStamp* const keep = Keep_ ? &stamp : nullptr;
   const std::string_view bytes = Bytes();
-  bool written = WriteWholeFile(path, bytes, Fresh_, keep);
+  const TWriteMode mode = !Fresh_ ? TWriteMode::Safe
+                          : Retired_.erase(path) != 0 ? TWriteMode::Replace
+                                                      : TWriteMode::Fresh;
+  bool written = WriteWholeFile(path, bytes, mode, keep);
   std::error_code ec;
   if (const fs::path folder = written ? fs::path() : fs::path(path).parent_path();
       !written && !fs::exists(folder, ec) && fs::create_directories(folder, ec)) {
     // The folders went during the run (the output folder with them, and
     // the list in it): make them again and write the list whole again.
-    written = WriteWholeFile(path, bytes, Fresh_, keep);
+    written = WriteWholeFile(path, bytes, mode, keep);
     if (!fs::exists(ListOpenPath_, ec)) {
       CloseList();
-      if (!WriteWholeFile(ListOpenPath_, ListText_, false)) Fail(ListOpenPath_);
+      if (!WriteWholeFile(ListOpenPath_, ListText_, TWriteMode::Safe)) Fail(ListOpenPath_);
       ListWritten_ = ListText_.size();
     }
   }
@@ -435,22 +476,86 @@ void TDXF::WriteEof() {
   FinishFile();
 }
 
+namespace {
+
+// Removes every file of `files` that `keep` does not hold back. Each folder
+// is opened once and its files removed by name in it: a walk down the whole
+// path for every file cost more than the removal itself.
+template <class Files, class Keep>
+void RemoveFiles(const Files& files, Keep keep) {
+  std::unordered_map<std::string_view, int> folders;
+  for (const std::string& file : files) {
+    if (keep(file)) continue;
+    const std::size_t slash = file.rfind('/');
+    if (slash == std::string::npos || slash == 0) {
+      ::unlink(file.c_str());
+      continue;
+    }
+    auto [at, made] = folders.try_emplace(std::string_view(file.data(), slash), -1);
+    if (made) at->second = ::open(std::string(at->first).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    // A folder that cannot be opened holds no file to remove.
+    if (at->second >= 0) ::unlinkat(at->second, file.c_str() + slash + 1, 0);
+  }
+  for (const auto& [folder, fd] : folders)
+    if (fd >= 0) ::close(fd);
+}
+
+// Removes each folder of `folders` that is empty and that `keep` does not
+// hold back; one holding other files stays.
+template <class Keep>
+void RemoveEmptyFolders(const std::vector<std::string>& folders, Keep keep) {
+  std::set<std::string_view> seen;
+  const std::string* last = nullptr;
+  for (const std::string& folder : folders) {
+    if (last && *last == folder) continue;  // a run writes a folder's files together
+    last = &folder;
+    if (seen.insert(folder).second && !keep(folder)) ::rmdir(folder.c_str());
+  }
+}
+
+}  // namespace
+
+void TDXF::RemoveRetired() {
+  // Checked to lie inside the output folder when they were retired.
+  RemoveFiles(Retired_, [](const std::string&) { return false; });
+  RemoveEmptyFolders(RetiredFolders_, [this](const std::string& f) { return KnownFolders_.count(f) != 0; });
+  Retired_.clear();
+  RetiredFolders_.clear();
+}
+
 void TDXF::ClearOutput() {
   if (!Enable) return;
+  RemoveRetired();
+  const std::string out = OutputFolder().native();
+  // Normalised once for the whole clearing.
+  const fs::path base = NormalFolder(out);
+  RemoveFiles(FileList, [&](const std::string& f) { return !Inside(out, base, f); });
+  RemoveEmptyFolders(FolderList, [&](const std::string& f) { return !Inside(out, base, f); });
+  ResetRun(out);
+}
+
+void TDXF::StartRun() {
+  if (!Enable) return;
+  const std::string out = OutputFolder().native();
+  const fs::path base = NormalFolder(out);
+  for (const std::string& file : FileList)
+    if (Inside(out, base, file)) Retired_.insert(file);
+  for (const std::string& folder : FolderList)
+    if ((RetiredFolders_.empty() || RetiredFolders_.back() != folder) && Inside(out, base, folder))
+      RetiredFolders_.push_back(folder);
+  ResetRun(out);
+}
+
+void TDXF::EndRun() {
+  FlushList();
+  if (!Retired_.empty() || !RetiredFolders_.empty()) RemoveRetired();
+}
+
+void TDXF::ResetRun(const std::string& out) {
   if (Open_) {
     Open_ = false;
     Used_ = 0;
   }
-  const std::string out = OutputFolder().native();
-  // Normalised once for the whole clearing.
-  const fs::path base = NormalFolder(out);
-  std::error_code ec;
-  for (const std::string& file : FileList)
-    if (Inside(out, base, file)) ::unlink(file.c_str());
-  // fs::remove takes an empty folder only; one holding other files stays.
-  std::set<std::string_view> seen;
-  for (const std::string& folder : FolderList)
-    if (seen.insert(folder).second && Inside(out, base, folder)) ::rmdir(folder.c_str());
   FileList.clear();
   FolderList.clear();
   NestPath.clear();
@@ -465,6 +570,7 @@ void TDXF::ClearOutput() {
   ListWritten_ = 0;
   Kept_.clear();
   CloseList();
+  std::error_code ec;
   fs::remove(PartsListPath(), ec);
   // What this run writes into the cleared folder is new there.
   ClearedFolder_ = out;

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace trevona {
@@ -130,14 +131,21 @@ class TDXF {
   void WriteEof();
 
   // Writes the parts-list lines still held in memory. A run's lines are
-  // held until it ends: the cut-list runs, the taking of a run's problems,
-  // the nesting and the destructor call this. False when the write failed
-  // (counted in WriteFailures).
+  // held until it ends: each cut-list run calls this, and EndRun does.
+  // False when the write failed (counted in WriteFailures).
   bool FlushList();
 
   // Deletes the previous run's output inside the output folder. Nothing
   // unless Enable is set.
   void ClearOutput();
+  // Starts a run in place of the previous one, whose output goes as with
+  // ClearOutput but not at once: a part file this run writes again is
+  // written over, and the rest goes at EndRun. Nothing unless Enable is set.
+  void StartRun();
+  // A run's end: the parts list written (FlushList) and what is left of the
+  // previous run's output deleted. TakeRunProblems, the nesting and the
+  // destructor call it; ClearOutput deletes the leftovers as well.
+  void EndRun();
   bool SetDefaultSheet(double width, double length);
 
   // True while a part file is open (between OpenPartFile and WriteEof).
@@ -171,6 +179,8 @@ class TDXF {
   void Fail(const std::filesystem::path& path);
   bool EnsureFolder(const std::filesystem::path& folder);
   void FinishFile();
+  void ResetRun(const std::string& out);
+  void RemoveRetired();
 
   void StartSheet(const std::string& material);
   void CloseSheet(const std::string& material, double usedArea);
@@ -192,6 +202,10 @@ class TDXF {
   std::string OutputBase_, OutputSub_, OutputText_;  // OutputFolder() as text, for these two
   std::string MaterialOf_, Material_;               // the material folder name for this DXFOut
   bool MaterialKnown_ = false, SheetGoods_ = false;
+  // The previous run's files and folders a run started by StartRun has not
+  // yet written again (inside the output folder, checked when retired).
+  std::unordered_set<std::string> Retired_;
+  std::vector<std::string> RetiredFolders_;
   std::string ClearedFolder_;           // output folder the last clearing emptied of its run's files
   bool Fresh_ = false;                  // the open file is a part file new in ClearedFolder_
   bool Keep_ = false;                   // the open file is a sheet part: kept for the nesting

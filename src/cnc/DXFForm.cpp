@@ -20,7 +20,7 @@ void SetLineBoring(TDXF& dxf, const TLineBoring& v) {
 }
 
 std::string TakeRunProblems(TDXF& dxf, TDXFForm* form) {
-  dxf.FlushList();  // a failed list write is one of the problems
+  dxf.EndRun();  // a failed list write is one of the problems
   std::string text;
   auto add = [&text](const std::string& line) { text += (text.empty() ? "" : "\r\r") + line; };
   if (dxf.WriteFailures > 0)

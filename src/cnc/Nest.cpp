@@ -781,7 +781,7 @@ bool TDXF::NestSheets() {
   NestMessage.clear();
   NestSkipped.clear();
   if (Open_) FinishFile();
-  FlushList();
+  EndRun();
 
   // The parts list by exact file name; the first line of a name wins.
   const std::string listBytes = ReadWholeFile(PartsListPath()).value_or(std::string());

@@ -41,11 +41,17 @@ bool Meet(TPlanePoint a, TPlanePoint b, TPlanePoint c, TPlanePoint d) {
          (d4 == 0 && OnSegment(c, d, b));
 }
 
-double SegmentDistance(TPlanePoint a, TPlanePoint b, TPlanePoint p) {
+// From p to the nearest point of segment ab, along X and along Y.
+TPlanePoint SegmentOffset(TPlanePoint a, TPlanePoint b, TPlanePoint p) {
   const double dx = b.X - a.X, dy = b.Y - a.Y, len2 = dx * dx + dy * dy;
   double t = len2 > 0 ? ((p.X - a.X) * dx + (p.Y - a.Y) * dy) / len2 : 0;
   t = std::clamp(t, 0.0, 1.0);
-  return std::hypot(a.X + t * dx - p.X, a.Y + t * dy - p.Y);
+  return {a.X + t * dx - p.X, a.Y + t * dy - p.Y};
+}
+
+double SegmentDistance(TPlanePoint a, TPlanePoint b, TPlanePoint p) {
+  const TPlanePoint d = SegmentOffset(a, b, p);
+  return std::hypot(d.X, d.Y);
 }
 
 // The larger of the distances along X and along Y, at its smallest over the
@@ -120,9 +126,37 @@ bool IsSimpleOutline(std::span<const TPlanePoint> outline) {
   return std::fabs(area) > kTolerance;
 }
 
+namespace {
+
+// Nearest(outline, p, SegmentDistance) <= 0 without the square roots: a
+// distance is 0 exactly when both of its offsets are. The drawings test
+// every hole and every step along a cut, so this runs often.
+bool OnOutline(std::span<const TPlanePoint> outline, TPlanePoint p) {
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const TPlanePoint d = SegmentOffset(outline[i], outline[(i + 1) % outline.size()], p);
+    if (d.X == 0 && d.Y == 0) return true;
+  }
+  return false;
+}
+
+// Nearest(outline, p, SegmentDistance) >= reach, the same to the last bit:
+// a distance is never below the larger of its two offsets, so only edges
+// nearer than that on both axes need their square root.
+bool NoNearerThan(std::span<const TPlanePoint> outline, TPlanePoint p, double reach) {
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const TPlanePoint d = SegmentOffset(outline[i], outline[(i + 1) % outline.size()], p);
+    if (std::max(std::fabs(d.X), std::fabs(d.Y)) >= reach) continue;
+    const double distance = std::hypot(d.X, d.Y);
+    if (distance < reach) return false;  // a NaN distance counts for nothing, as in Nearest
+  }
+  return reach <= INFINITY;
+}
+
+}  // namespace
+
 bool InsideOutline(std::span<const TPlanePoint> outline, TPlanePoint p, double tolerance) {
   if (outline.empty()) return false;
-  if (Nearest(outline, p, SegmentDistance) <= tolerance) return true;
+  if (tolerance == 0 ? OnOutline(outline, p) : Nearest(outline, p, SegmentDistance) <= tolerance) return true;
   bool inside = false;
   for (std::size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
     const TPlanePoint &a = outline[i], &b = outline[j];
@@ -137,7 +171,7 @@ double DistanceToOutline(std::span<const TPlanePoint> outline, TPlanePoint p) {
 
 bool CircleInsideOutline(std::span<const TPlanePoint> outline, TPlanePoint centre, double radius) {
   if (!std::isfinite(centre.X) || !std::isfinite(centre.Y) || !std::isfinite(radius)) return false;
-  return InsideOutline(outline, centre, 0) && DistanceToOutline(outline, centre) >= std::fabs(radius) - 1e-6;
+  return InsideOutline(outline, centre, 0) && NoNearerThan(outline, centre, std::fabs(radius) - 1e-6);
 }
 
 bool CutInsideOutline(std::span<const TPlanePoint> outline, std::span<const TPlanePoint> cut, double overcut) {

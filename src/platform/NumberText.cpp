@@ -1,5 +1,6 @@
 #include "platform/NumberText.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -24,14 +25,18 @@ std::string FloatText(double value) {
     int n = 0;
     if (value < 0) out[n++] = '-';
     n = static_cast<int>(std::to_chars(out + n, out + sizeof out, m >> 10).ptr - out);
-    if (std::uint64_t frac = (m & 1023) * 9765625) {  // x/1024 = x * 5^10 / 10^10
+    if (const unsigned f = static_cast<unsigned>(m & 1023)) {
+      // f/1024 with its trailing zero bits gone is k/2^d: exactly d decimals,
+      // k * 5^d as a whole number.
+      static constexpr std::uint64_t kPow5[] = {1, 5, 25, 125, 625, 3125, 15625, 78125, 390625, 1953125, 9765625};
+      const int zeros = std::countr_zero(f);
+      const int digits = 10 - zeros;
+      const std::uint64_t decimals = (f >> zeros) * kPow5[digits];
+      char text[16];
+      const int len = static_cast<int>(std::to_chars(text, text + sizeof text, decimals).ptr - text);
       out[n++] = '.';
-      int digits = 10;
-      while (frac % 10 == 0) {
-        frac /= 10;
-        --digits;
-      }
-      for (int i = digits - 1; i >= 0; --i, frac /= 10) out[n + i] = static_cast<char>('0' + frac % 10);
+      std::memset(out + n, '0', static_cast<std::size_t>(digits - len));
+      std::memcpy(out + n + digits - len, text, static_cast<std::size_t>(len));
       n += digits;
     }
     return std::string(out, static_cast<std::size_t>(n));

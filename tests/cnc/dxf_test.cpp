@@ -293,6 +293,61 @@ TEST_F(DxfFiles, WriteFailuresAreCountedAndTheRunGoesOn) {
   EXPECT_EQ(Dxf.FirstFailedPath, "");
 }
 
+// A run started in place of the last one writes its files over the last
+// run's, and only its end removes what the last run wrote and this one did
+// not; a file of the user's stays, and a link put where a part file was is
+// replaced, not written through.
+TEST_F(DxfFiles, ARunInPlaceOfTheLastReplacesItsFilesAndRemovesTheRestAtItsEnd) {
+  const fs::path outside = Root / "precious.txt";
+  std::ofstream(outside) << "keep";
+  auto writeLabelled = [&](const std::string& name, const std::string& label) {
+    Dxf.OpenPartFile(name, "Carcass");
+    Dxf.WriteSection("ENTITIES");
+    Dxf.WriteText(label, "1", "1", "0", "1", "1", "0", "0.5", "0");
+    Dxf.WriteEndSec();
+    Dxf.WriteEof();
+  };
+  Dxf.Enable = true;
+  Dxf.EnableText = true;
+  Dxf.ClearOutput();
+  Dxf.DXFOut = "Oak-0.75";
+  writeLabelled("A-A1", "first");
+  writeLabelled("B-A1", "first");
+  writeLabelled("L-A1", "first");
+  Dxf.DXFOut = "Birch Ply-0.75";
+  writeLabelled("C-A1", "first");
+  Dxf.EndRun();
+  const fs::path oak = Dxf.OutputFolder() / "Oak-0.75";
+  std::ofstream(oak / "notes.txt") << "mine";
+  fs::remove(oak / "L-A1.dxf");
+  fs::create_symlink(outside, oak / "L-A1.dxf");
+
+  Dxf.StartRun();
+  EXPECT_FALSE(fs::exists(Dxf.PartsListPath()));
+  EXPECT_TRUE(fs::exists(oak / "B-A1.dxf")) << "the last run's files go at the run's end";
+  Dxf.DXFOut = "Oak-0.75";
+  writeLabelled("A-A1", "second");
+  writeLabelled("L-A1", "second");
+  EXPECT_EQ(Dxf.NestPath, std::vector<std::string>{});
+  Dxf.EndRun();
+
+  EXPECT_EQ(FilesBelow(Dxf.OutputFolder()),
+            (std::vector<std::string>{"DXFParts.txt", "Oak-0.75/", "Oak-0.75/A-A1.dxf", "Oak-0.75/L-A1.dxf",
+                                      "Oak-0.75/notes.txt"}));
+  EXPECT_NE(ReadBytes(oak / "A-A1.dxf").find("second"), std::string::npos);
+  EXPECT_EQ(ReadBytes(oak / "A-A1.dxf").find("first"), std::string::npos);
+  EXPECT_FALSE(fs::is_symlink(oak / "L-A1.dxf"));
+  EXPECT_NE(ReadBytes(oak / "L-A1.dxf").find("second"), std::string::npos);
+  EXPECT_EQ(ReadBytes(outside), "keep");
+  EXPECT_EQ(Items(ReadBytes(Dxf.PartsListPath())).size(), 2u);
+  EXPECT_EQ(Dxf.WriteFailures, 0);
+
+  // A run that never reached its end: the next clearing takes its leftovers.
+  Dxf.StartRun();
+  Dxf.ClearOutput();
+  EXPECT_EQ(FilesBelow(Dxf.OutputFolder()), (std::vector<std::string>{"Oak-0.75/", "Oak-0.75/notes.txt"}));
+}
+
 TEST_F(DxfFiles, FoldersRemovedDuringARunAreMadeAgain) {
   Dxf.Enable = true;
   Dxf.DXFOut = "Oak-0.75";
