@@ -144,9 +144,8 @@ void BM_ProjectDxfRun50(benchmark::State& state) {
 }
 BENCHMARK(BM_ProjectDxfRun50)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
-// The floor under the run above: the same files and parts list, captured
-// once from a run, deleted and written again with plain calls and nothing
-// computed, as the run deletes the output before it and writes it anew.
+// Beside the run above: the same files and parts list, captured once from
+// a run, deleted and written anew with plain calls and nothing computed.
 void BM_ProjectRawFiles50(benchmark::State& state) {
   TProjectBench& b = Bench();
   b.Calc->DxfEnable = true;
