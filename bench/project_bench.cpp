@@ -142,7 +142,7 @@ void BM_ProjectDxfRun50(benchmark::State& state) {
   b.Engine->ClearDxfOutput();
   b.Engine->SetDxfEnable(false);
 }
-BENCHMARK(BM_ProjectDxfRun50)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ProjectDxfRun50)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Beside the run above: the same files and parts list, captured once from
 // a run, deleted and written anew with plain calls and nothing computed.
@@ -194,6 +194,6 @@ void BM_ProjectRawFiles50(benchmark::State& state) {
   b.Engine->ClearDxfOutput();
   b.Engine->SetDxfEnable(false);
 }
-BENCHMARK(BM_ProjectRawFiles50)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ProjectRawFiles50)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -89,8 +89,9 @@ TFileStamp StampFrom(const struct stat& st) {
 
 // Writes an open descriptor whole and closes it; the file's state after
 // the write goes to `stamp` when asked for.
-bool WriteAndClose(int fd, std::string_view bytes, TFileStamp* stamp) {
+bool WriteAndClose(int fd, std::string_view bytes, TFileStamp* stamp, bool cutToSize = false) {
   bool written = WriteAll(fd, bytes);
+  if (written && cutToSize) written = ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
   struct stat st {};
   if (written && stamp) {
     written = ::fstat(fd, &st) == 0;
@@ -118,10 +119,13 @@ enum class TWriteMode {
 // hundred files and stream set-up would cost more than the bytes.
 bool WriteWholeFile(const std::string& path, std::string_view bytes, TWriteMode mode, TFileStamp* stamp = nullptr) {
   if (mode != TWriteMode::Safe) {
-    const int flags = mode == TWriteMode::Fresh ? O_EXCL : O_TRUNC | O_NOFOLLOW;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0666);
+    // The old file is written over and then cut to size, not emptied
+    // first: ext4 pushes a file emptied and written again to disk when it
+    // closes, and a run would wait on every part.
+    const bool over = mode == TWriteMode::Replace;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (over ? O_NOFOLLOW : O_EXCL), 0666);
     if (fd >= 0) {
-      if (WriteAndClose(fd, bytes, stamp)) return true;
+      if (WriteAndClose(fd, bytes, stamp, over)) return true;
       ::unlink(path.c_str());
       return false;
     }
