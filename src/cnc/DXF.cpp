@@ -91,11 +91,16 @@ TFileStamp StampFrom(const struct stat& st) {
 // the write goes to `stamp` when asked for.
 bool WriteAndClose(int fd, std::string_view bytes, TFileStamp* stamp, bool cutToSize = false) {
   bool written = WriteAll(fd, bytes);
-  if (written && cutToSize) written = ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
+  const auto size = static_cast<off_t>(bytes.size());
   struct stat st {};
   if (written && stamp) {
     written = ::fstat(fd, &st) == 0;
+    // An old file longer than the new bytes is cut, and looked at again.
+    if (written && cutToSize && st.st_size != size)
+      written = ::ftruncate(fd, size) == 0 && ::fstat(fd, &st) == 0;
     *stamp = StampFrom(st);
+  } else if (written && cutToSize) {
+    written = ::ftruncate(fd, size) == 0;
   }
   const bool closed = ::close(fd) == 0;
   return written && closed;

@@ -133,7 +133,11 @@ namespace {
 // every hole and every step along a cut, so this runs often.
 bool OnOutline(std::span<const TPlanePoint> outline, TPlanePoint p) {
   for (std::size_t i = 0; i < outline.size(); ++i) {
-    const TPlanePoint d = SegmentOffset(outline[i], outline[(i + 1) % outline.size()], p);
+    const TPlanePoint a = outline[i], b = outline[(i + 1) % outline.size()];
+    // Along a level or upright edge the offset across it is the plain
+    // difference, known without the nearest point.
+    if ((a.Y == b.Y && a.Y != p.Y) || (a.X == b.X && a.X != p.X)) continue;
+    const TPlanePoint d = SegmentOffset(a, b, p);
     if (d.X == 0 && d.Y == 0) return true;
   }
   return false;

@@ -310,12 +310,14 @@ TEST_F(DxfFiles, ARunInPlaceOfTheLastReplacesItsFilesAndRemovesTheRestAtItsEnd) 
   Dxf.Enable = true;
   Dxf.EnableText = true;
   Dxf.ClearOutput();
+  const std::string longer = "first, and longer than the second";
   Dxf.DXFOut = "Oak-0.75";
-  writeLabelled("A-A1", "first");
-  writeLabelled("B-A1", "first");
-  writeLabelled("L-A1", "first");
+  writeLabelled("A-A1", longer);
+  writeLabelled("B-A1", longer);
+  writeLabelled("L-A1", longer);
   Dxf.DXFOut = "Birch Ply-0.75";
-  writeLabelled("C-A1", "first");
+  writeLabelled("C-A1", longer);
+  writeLabelled("P-A1", longer);
   Dxf.EndRun();
   const fs::path oak = Dxf.OutputFolder() / "Oak-0.75";
   std::ofstream(oak / "notes.txt") << "mine";
@@ -328,24 +330,31 @@ TEST_F(DxfFiles, ARunInPlaceOfTheLastReplacesItsFilesAndRemovesTheRestAtItsEnd) 
   Dxf.DXFOut = "Oak-0.75";
   writeLabelled("A-A1", "second");
   writeLabelled("L-A1", "second");
-  EXPECT_EQ(Dxf.NestPath, std::vector<std::string>{});
+  writeLabelled("N-A1", "second");  // new in this run
+  Dxf.DXFOut = "Birch Ply-0.75";
+  writeLabelled("P-A1", "second");  // a sheet part, kept for the nesting
   Dxf.EndRun();
 
   EXPECT_EQ(FilesBelow(Dxf.OutputFolder()),
-            (std::vector<std::string>{"DXFParts.txt", "Oak-0.75/", "Oak-0.75/A-A1.dxf", "Oak-0.75/L-A1.dxf",
+            (std::vector<std::string>{"Birch Ply-0.75/", "Birch Ply-0.75/P-A1.dxf", "DXFParts.txt", "Oak-0.75/",
+                                      "Oak-0.75/A-A1.dxf", "Oak-0.75/L-A1.dxf", "Oak-0.75/N-A1.dxf",
                                       "Oak-0.75/notes.txt"}));
-  EXPECT_NE(ReadBytes(oak / "A-A1.dxf").find("second"), std::string::npos);
-  EXPECT_EQ(ReadBytes(oak / "A-A1.dxf").find("first"), std::string::npos);
+  // Written over and cut to the new drawing's size: as a new file is.
+  const std::string second = ReadBytes(oak / "N-A1.dxf");
+  EXPECT_NE(second.find("second"), std::string::npos);
+  EXPECT_EQ(ReadBytes(oak / "A-A1.dxf"), second);
+  EXPECT_EQ(ReadBytes(Dxf.OutputFolder() / "Birch Ply-0.75" / "P-A1.dxf"), second);
   EXPECT_FALSE(fs::is_symlink(oak / "L-A1.dxf"));
   EXPECT_NE(ReadBytes(oak / "L-A1.dxf").find("second"), std::string::npos);
   EXPECT_EQ(ReadBytes(outside), "keep");
-  EXPECT_EQ(Items(ReadBytes(Dxf.PartsListPath())).size(), 2u);
+  EXPECT_EQ(Items(ReadBytes(Dxf.PartsListPath())).size(), 4u);
   EXPECT_EQ(Dxf.WriteFailures, 0);
 
   // A run that never reached its end: the next clearing takes its leftovers.
   Dxf.StartRun();
   Dxf.ClearOutput();
   EXPECT_EQ(FilesBelow(Dxf.OutputFolder()), (std::vector<std::string>{"Oak-0.75/", "Oak-0.75/notes.txt"}));
+  EXPECT_EQ(ReadBytes(outside), "keep");
 }
 
 TEST_F(DxfFiles, FoldersRemovedDuringARunAreMadeAgain) {
