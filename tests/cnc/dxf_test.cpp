@@ -1,5 +1,6 @@
 // Part files, the parts list, the writers' switches and the clearing of a run.
 #include "CncFixture.h"
+#include "cnc/DXFForm.h"
 
 namespace trevona::test {
 namespace {
@@ -355,6 +356,22 @@ TEST_F(DxfFiles, ARunInPlaceOfTheLastReplacesItsFilesAndRemovesTheRestAtItsEnd) 
   Dxf.ClearOutput();
   EXPECT_EQ(FilesBelow(Dxf.OutputFolder()), (std::vector<std::string>{"Oak-0.75/", "Oak-0.75/notes.txt"}));
   EXPECT_EQ(ReadBytes(outside), "keep");
+}
+
+// The list's lines wait for the run's end; a list that cannot be written
+// then is one of the run's problems.
+TEST_F(DxfFiles, AListThatCannotBeWrittenIsToldAtTheRunsEnd) {
+  Dxf.Enable = true;
+  Dxf.ClearOutput();
+  fs::create_directories(Dxf.PartsListPath());  // a folder where the list goes
+  Dxf.DXFOut = "Oak-0.75";
+  WritePart(Dxf, "A-A1");
+  WritePart(Dxf, "B-A1");
+  EXPECT_EQ(Dxf.WriteFailures, 0);
+  const std::string problems = TakeRunProblems(Dxf, nullptr);
+  EXPECT_EQ(Dxf.WriteFailures, 1);
+  EXPECT_EQ(problems, "1 DXF file(s) could not be written, the first: " + Dxf.PartsListPath().string());
+  EXPECT_TRUE(fs::is_regular_file(Dxf.OutputFolder() / "Oak-0.75" / "B-A1.dxf"));
 }
 
 TEST_F(DxfFiles, FoldersRemovedDuringARunAreMadeAgain) {
