@@ -104,6 +104,7 @@ struct TRig {
       Dxf.OpenPartFile(p.Name, "Carcass");
       DrawPart(Dxf, Form, p);
     }
+    Dxf.FlushList();  // the run's end writes the parts list
   }
 };
 

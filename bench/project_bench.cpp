@@ -2,7 +2,15 @@
 // three-section cabinets with drawers and doors, through the same session,
 // project slots and cut-list engine as the program.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include <filesystem>
 #include <memory>
@@ -122,9 +130,10 @@ void BM_ProjectDxfRun50(benchmark::State& state) {
   b.Calc->CutGroupFlags = {1, 1, 1, 1, 0};
   b.Calc->ReportMode = {};
   b.Calc->ProjectListMode = 1;
+  // As the project's cut-list clock runs it.
   for (auto _ : state) {
     b.Engine->SetDxfEnable(true);
-    b.Engine->ClearDxfOutput();
+    b.Engine->StartDxfRun();
     b.Engine->SetDxfProject("Bench.kpJ");
     if (!b.Calc->CalculateProject()) state.SkipWithError("the project was refused");
   }
@@ -133,6 +142,58 @@ void BM_ProjectDxfRun50(benchmark::State& state) {
   b.Engine->ClearDxfOutput();
   b.Engine->SetDxfEnable(false);
 }
-BENCHMARK(BM_ProjectDxfRun50)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ProjectDxfRun50)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Beside the run above: the same files and parts list, captured once from
+// a run, deleted and written anew with plain calls and nothing computed.
+void BM_ProjectRawFiles50(benchmark::State& state) {
+  TProjectBench& b = Bench();
+  b.Calc->DxfEnable = true;
+  b.Calc->CutGroupFlags = {1, 1, 1, 1, 0};
+  b.Calc->ReportMode = {};
+  b.Calc->ProjectListMode = 1;
+  b.Engine->SetDxfEnable(true);
+  b.Engine->ClearDxfOutput();
+  b.Engine->SetDxfProject("Bench.kpJ");
+  if (!b.Calc->CalculateProject()) state.SkipWithError("the project was refused");
+  struct TFile {
+    std::string Path, Bytes;
+  };
+  std::vector<TFile> files;
+  for (const std::string& f : b.Dxf.FileList) {
+    std::ifstream in(f, std::ios::binary);
+    files.push_back({f, std::string(std::istreambuf_iterator<char>(in), {})});
+  }
+  std::vector<std::string> folders;
+  for (const std::string& f : b.Dxf.FolderList)
+    if (std::find(folders.begin(), folders.end(), f) == folders.end()) folders.push_back(f);
+  const std::string list = b.Dxf.PartsListPath().string();
+  std::string listBytes;
+  {
+    std::ifstream in(list, std::ios::binary);
+    listBytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  for (auto _ : state) {
+    for (const TFile& f : files) ::unlink(f.Path.c_str());
+    for (const std::string& f : folders) ::rmdir(f.c_str());
+    ::unlink(list.c_str());
+    for (const std::string& f : folders) ::mkdir(f.c_str(), 0777);
+    for (const TFile& f : files) {
+      const int fd = ::open(f.Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+      if (fd < 0 || ::write(fd, f.Bytes.data(), f.Bytes.size()) != static_cast<ssize_t>(f.Bytes.size()))
+        state.SkipWithError("a file was not written");
+      if (fd >= 0) ::close(fd);
+    }
+    const int fd = ::open(list.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      if (::write(fd, listBytes.data(), listBytes.size()) < 0) state.SkipWithError("the list was not written");
+      ::close(fd);
+    }
+  }
+  state.counters["files"] = static_cast<double>(files.size());
+  b.Engine->ClearDxfOutput();
+  b.Engine->SetDxfEnable(false);
+}
+BENCHMARK(BM_ProjectRawFiles50)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

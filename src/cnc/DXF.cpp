@@ -89,32 +89,52 @@ TFileStamp StampFrom(const struct stat& st) {
 
 // Writes an open descriptor whole and closes it; the file's state after
 // the write goes to `stamp` when asked for.
-bool WriteAndClose(int fd, std::string_view bytes, TFileStamp* stamp) {
+bool WriteAndClose(int fd, std::string_view bytes, TFileStamp* stamp, bool cutToSize = false) {
   bool written = WriteAll(fd, bytes);
+  const auto size = static_cast<off_t>(bytes.size());
   struct stat st {};
   if (written && stamp) {
     written = ::fstat(fd, &st) == 0;
+    // An old file longer than the new bytes is cut, and looked at again.
+    if (written && cutToSize && st.st_size != size)
+      written = ::ftruncate(fd, size) == 0 && ::fstat(fd, &st) == 0;
     *stamp = StampFrom(st);
+  } else if (written && cutToSize) {
+    written = ::ftruncate(fd, size) == 0;
   }
   const bool closed = ::close(fd) == 0;
   return written && closed;
 }
 
+// How a file is written (WriteWholeFile).
+enum class TWriteMode {
+  Safe,     // through a temporary file and a rename
+  Fresh,    // new in a folder this run cleared: under its own name
+  Replace,  // the previous run's file of this name, due to go: over it
+};
+
 // A file whole, so a failed write never leaves half a drawing: a temporary
-// file beside it, then a rename. A new file (`fresh`: in a folder this run
+// file beside it, then a rename. A new file (Fresh: in a folder this run
 // cleared) is written under its own name: no older file can be lost there,
 // and O_EXCL sends one that is there after all through the temporary file.
-// A failed fresh file is removed. Plain descriptors: an export writes a few
+// The previous run's own file (Replace) is written over in place: it was to
+// be deleted, and a new file per part cost more than the drawing; a link
+// put in its place goes through the temporary file. A failed file written
+// under its own name is removed. Plain descriptors: an export writes a few
 // hundred files and stream set-up would cost more than the bytes.
-bool WriteWholeFile(const std::string& path, std::string_view bytes, bool fresh, TFileStamp* stamp = nullptr) {
-  if (fresh) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+bool WriteWholeFile(const std::string& path, std::string_view bytes, TWriteMode mode, TFileStamp* stamp = nullptr) {
+  if (mode != TWriteMode::Safe) {
+    // The old file is written over and then cut to size, not emptied
+    // first: ext4 pushes a file emptied and written again to disk when it
+    // closes, and a run would wait on every part.
+    const bool over = mode == TWriteMode::Replace;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (over ? O_NOFOLLOW : O_EXCL), 0666);
     if (fd >= 0) {
-      if (WriteAndClose(fd, bytes, stamp)) return true;
+      if (WriteAndClose(fd, bytes, stamp, over)) return true;
       ::unlink(path.c_str());
       return false;
     }
-    if (errno != EEXIST) return false;
+    if (errno != EEXIST && errno != ELOOP) return false;
   }
   const std::string tmp = path + ".tmp";
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -135,7 +155,10 @@ TFileStamp FileStampOf(const std::string& path) {
 }
 
 TDXF::TDXF() = default;
-TDXF::~TDXF() { CloseList(); }
+TDXF::~TDXF() {
+  EndRun();
+  CloseList();
+}
 
 void TDXF::CloseList() {
   if (ListFd_ >= 0) ::close(ListFd_);
@@ -215,34 +238,71 @@ bool TDXF::EnsureFolder(const fs::path& folder) {
   return true;
 }
 
-void TDXF::Pair(std::string_view code, std::string_view value) {
-  // One resize per pair: an export writes some hundred thousand lines.
-  const std::size_t at = Buffer_.size();
-  Buffer_.resize(at + code.size() + value.size() + 4);
-  char* p = Buffer_.data() + at;
-  // An empty view may carry no pointer at all, which memcpy must not see.
-  if (!code.empty()) std::memcpy(p, code.data(), code.size());
-  p += code.size();
-  *p++ = '\r';
-  *p++ = '\n';
-  if (!value.empty()) std::memcpy(p, value.data(), value.size());
-  p += value.size();
-  *p++ = '\r';
-  *p = '\n';
+namespace {
+
+// Copies a piece of text to `to`; most are a few characters, where a call
+// to memcpy would cost more than the copy.
+char* CopyPiece(char* to, std::string_view piece) {
+  const std::size_t n = piece.size();
+  const char* from = piece.data();
+  if (n > 16) {
+    std::memcpy(to, from, n);
+  } else if (n >= 8) {  // two overlapping words
+    std::uint64_t a, b;
+    std::memcpy(&a, from, 8);
+    std::memcpy(&b, from + n - 8, 8);
+    std::memcpy(to, &a, 8);
+    std::memcpy(to + n - 8, &b, 8);
+  } else if (n >= 4) {
+    std::uint32_t a, b;
+    std::memcpy(&a, from, 4);
+    std::memcpy(&b, from + n - 4, 4);
+    std::memcpy(to, &a, 4);
+    std::memcpy(to + n - 4, &b, 4);
+  } else if (n > 0) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+  return to + n;
+}
+
+}  // namespace
+
+void TDXF::Put(std::initializer_list<std::string_view> pieces) {
+  // An entity in one go: one size check and straight copies. An export
+  // writes some hundred thousand lines, and a resize per line zero-filled
+  // every byte before it was written.
+  std::size_t total = 0;
+  for (std::string_view piece : pieces) total += piece.size();
+  if (Used_ + total > Buffer_.size()) Buffer_.resize(std::max(Buffer_.size() * 2, Used_ + total + 16384));
+  char* p = Buffer_.data() + Used_;
+  for (std::string_view piece : pieces) p = CopyPiece(p, piece);
+  Used_ += total;
 }
 
 void TDXF::AppendListLine(const std::string& list, const std::string& line) {
-  ListText_ += line;
-  if (ListFd_ < 0 || ListOpenPath_ != list) {
+  if (ListOpenPath_ != list) {
+    FlushList();
     CloseList();
-    ListFd_ = ::open(list.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     ListOpenPath_ = list;
   }
-  // One write per line: the list is complete whenever a part file is.
-  if (ListFd_ < 0 || !WriteAll(ListFd_, line)) {
-    Fail(list);
+  ListText_ += line;
+  // Held until the run ends: a write per line cost as much as a part file.
+  if (ListText_.size() - ListWritten_ >= 65536) FlushList();
+}
+
+bool TDXF::FlushList() {
+  if (ListWritten_ >= ListText_.size()) return true;
+  if (ListFd_ < 0) ListFd_ = ::open(ListOpenPath_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  const std::string_view waiting = std::string_view(ListText_).substr(ListWritten_);
+  ListWritten_ = ListText_.size();
+  if (ListFd_ < 0 || !WriteAll(ListFd_, waiting)) {
+    Fail(ListOpenPath_);
     CloseList();
+    return false;
   }
+  return true;
 }
 
 void TDXF::FinishFile() {
@@ -250,16 +310,21 @@ void TDXF::FinishFile() {
   const std::string& path = CurrentFile_;
   TFileStamp stamp;
   TFileStamp* const keep = Keep_ ? &stamp : nullptr;
-  bool written = WriteWholeFile(path, Buffer_, Fresh_, keep);
+  const std::string_view bytes = Bytes();
+  const TWriteMode mode = !Fresh_ ? TWriteMode::Safe
+                          : Retired_.erase(path) != 0 ? TWriteMode::Replace
+                                                      : TWriteMode::Fresh;
+  bool written = WriteWholeFile(path, bytes, mode, keep);
   std::error_code ec;
   if (const fs::path folder = written ? fs::path() : fs::path(path).parent_path();
       !written && !fs::exists(folder, ec) && fs::create_directories(folder, ec)) {
     // The folders went during the run (the output folder with them, and
     // the list in it): make them again and write the list whole again.
-    written = WriteWholeFile(path, Buffer_, Fresh_, keep);
+    written = WriteWholeFile(path, bytes, mode, keep);
     if (!fs::exists(ListOpenPath_, ec)) {
       CloseList();
-      if (!WriteWholeFile(ListOpenPath_, ListText_, false)) Fail(ListOpenPath_);
+      if (!WriteWholeFile(ListOpenPath_, ListText_, TWriteMode::Safe)) Fail(ListOpenPath_);
+      ListWritten_ = ListText_.size();
     }
   }
   if (!written) {
@@ -271,18 +336,20 @@ void TDXF::FinishFile() {
     // The nesting reads this run's sheet parts from here.
     TKeptFile& kept = Kept_[CurrentFile_];
     kept.Stamp = stamp;
-    kept.Bytes.assign(Buffer_);
+    kept.Bytes.assign(bytes);
   }
-  Buffer_.clear();
+  Used_ = 0;
   Fresh_ = Keep_ = false;
 }
 
 bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
   // Plain strings: path objects split every component again on each join.
-  if (OutputBase_ != FilePath.native() || OutputSub_ != DXFFolder) {
+  if (OutputBase_ != FilePath.native() || OutputSub_ != DXFFolder || ListName_ != CNCList) {
     OutputBase_ = FilePath.native();
     OutputSub_ = DXFFolder;
+    ListName_ = CNCList;
     OutputText_ = OutputFolder().native();
+    ListPath_ = OutputText_ + '/' + CNCList + ".txt";
   }
   const std::string& out = OutputText_;
   // With output on, the folder is checked once a run; one removed meanwhile
@@ -316,8 +383,7 @@ bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
   CurrentFile_ = folder;
   CurrentFile_ += '/';
   CurrentFile_ += fileName;
-  Buffer_.clear();
-  Buffer_.reserve(16384);
+  Used_ = 0;
   Open_ = true;
   Fresh_ = out == ClearedFolder_;
   Keep_ = nest;
@@ -347,7 +413,7 @@ bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
   line += ',';
   line += ListField(DXFProject);
   line += kCrLf;
-  AppendListLine(out + '/' + CNCList + ".txt", line);
+  AppendListLine(ListPath_, line);
 
   ++PartFileCount;
   Flip = false;
@@ -356,41 +422,27 @@ bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
 
 bool TDXF::WriteSection(std::string_view name) {
   if (!Enable || !Open_) return false;
-  Pair("0", "SECTION");
-  Pair("2", name);
+  Put({"0\r\nSECTION\r\n2\r\n", name, kCrLf});
   return true;
 }
 
 bool TDXF::WritePolyline(std::string_view layer, std::string_view x, std::string_view y, std::string_view z,
                          std::string_view thickness) {
   if (!Enable || !Open_) return false;
-  const std::string color = std::to_string(LineColor);
-  Pair("0", "POLYLINE");
-  Pair("8", layer);
-  Pair("66", "1");
-  Pair("62", color);
-  Pair("10", x);
-  Pair("20", y);
-  Pair("30", z);
-  Pair("39", thickness);
-  Pair("70", "1");
+  Put({"0\r\nPOLYLINE\r\n8\r\n", layer, "\r\n66\r\n1\r\n62\r\n", ColorText(), "\r\n10\r\n", x, "\r\n20\r\n", y,
+       "\r\n30\r\n", z, "\r\n39\r\n", thickness, "\r\n70\r\n1\r\n"});
   return true;
 }
 
 bool TDXF::WriteVertex(std::string_view layer, std::string_view x, std::string_view y, std::string_view z) {
   if (!Enable || !Open_) return false;
-  Pair("0", "VERTEX");
-  Pair("8", layer);
-  Pair("10", x);
-  Pair("20", y);
-  Pair("30", z);
+  Put({"0\r\nVERTEX\r\n8\r\n", layer, "\r\n10\r\n", x, "\r\n20\r\n", y, "\r\n30\r\n", z, kCrLf});
   return true;
 }
 
 bool TDXF::WriteSeqEnd(std::string_view layer) {
   if (!Enable || !Open_) return false;
-  Pair("0", "SEQEND");
-  Pair("8", layer);
+  Put({"0\r\nSEQEND\r\n8\r\n", layer, kCrLf});
   return true;
 }
 
@@ -398,17 +450,9 @@ bool TDXF::WriteCircle(std::string_view layer, std::string_view x, std::string_v
                        std::string_view thickness, std::string_view radius, std::string_view extrusionX,
                        std::string_view extrusionY, std::string_view extrusionZ) {
   if (!Enable || !Open_) return false;
-  Pair("0", "CIRCLE");
-  Pair("8", layer);
-  Pair("62", std::to_string(LineColor));
-  Pair("10", x);
-  Pair("20", y);
-  Pair("30", z);
-  Pair("39", thickness);
-  Pair("40", radius);
-  Pair("210", extrusionX);
-  Pair("220", extrusionY);
-  Pair("230", extrusionZ);
+  Put({"0\r\nCIRCLE\r\n8\r\n", layer, "\r\n62\r\n", ColorText(), "\r\n10\r\n", x, "\r\n20\r\n", y, "\r\n30\r\n", z,
+       "\r\n39\r\n", thickness, "\r\n40\r\n", radius, "\r\n210\r\n", extrusionX, "\r\n220\r\n", extrusionY,
+       "\r\n230\r\n", extrusionZ, kCrLf});
   return true;
 }
 
@@ -416,48 +460,111 @@ bool TDXF::WriteText(std::string_view text, std::string_view x, std::string_view
                      std::string_view alignX, std::string_view alignY, std::string_view alignZ,
                      std::string_view height, std::string_view rotation) {
   if (!Enable || !EnableText || !Open_) return false;
-  Pair("0", "TEXT");
-  Pair("8", "0");
-  Pair("7", "Style1");
-  Pair("10", x);
-  Pair("20", y);
-  Pair("30", z);
-  Pair("11", alignX);
-  Pair("21", alignY);
-  Pair("31", alignZ);
-  Pair("40", height);
-  Pair("50", rotation);
-  Pair("1", text);
+  Put({"0\r\nTEXT\r\n8\r\n0\r\n7\r\nStyle1\r\n10\r\n", x, "\r\n20\r\n", y, "\r\n30\r\n", z, "\r\n11\r\n", alignX,
+       "\r\n21\r\n", alignY, "\r\n31\r\n", alignZ, "\r\n40\r\n", height, "\r\n50\r\n", rotation, "\r\n1\r\n", text,
+       kCrLf});
   return true;
+}
+
+std::string_view TDXF::ColorText() {
+  if (ColorOf_ != LineColor || ColorText_.empty()) {
+    ColorOf_ = LineColor;
+    ColorText_ = std::to_string(LineColor);
+  }
+  return ColorText_;
 }
 
 void TDXF::WriteEndSec() {
   if (!Enable || !Open_) return;
-  Pair("0", "ENDSEC");
+  Put({"0\r\nENDSEC\r\n"});
 }
 
 void TDXF::WriteEof() {
   if (!Enable || !Open_) return;
-  Pair("0", "EOF");
+  Put({"0\r\nEOF\r\n"});
   FinishFile();
+}
+
+namespace {
+
+// Removes every file of `files` that `keep` does not hold back. Each folder
+// is opened once and its files removed by name in it: a walk down the whole
+// path for every file cost more than the removal itself.
+template <class Files, class Keep>
+void RemoveFiles(const Files& files, Keep keep) {
+  std::unordered_map<std::string_view, int> folders;
+  for (const std::string& file : files) {
+    if (keep(file)) continue;
+    const std::size_t slash = file.rfind('/');
+    if (slash == std::string::npos || slash == 0) {
+      ::unlink(file.c_str());
+      continue;
+    }
+    auto [at, made] = folders.try_emplace(std::string_view(file.data(), slash), -1);
+    if (made) at->second = ::open(std::string(at->first).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    // A folder that cannot be opened holds no file to remove.
+    if (at->second >= 0) ::unlinkat(at->second, file.c_str() + slash + 1, 0);
+  }
+  for (const auto& [folder, fd] : folders)
+    if (fd >= 0) ::close(fd);
+}
+
+// Removes each folder of `folders` that is empty and that `keep` does not
+// hold back; one holding other files stays.
+template <class Keep>
+void RemoveEmptyFolders(const std::vector<std::string>& folders, Keep keep) {
+  std::set<std::string_view> seen;
+  const std::string* last = nullptr;
+  for (const std::string& folder : folders) {
+    if (last && *last == folder) continue;  // a run writes a folder's files together
+    last = &folder;
+    if (seen.insert(folder).second && !keep(folder)) ::rmdir(folder.c_str());
+  }
+}
+
+}  // namespace
+
+void TDXF::RemoveRetired() {
+  // Checked to lie inside the output folder when they were retired.
+  RemoveFiles(Retired_, [](const std::string&) { return false; });
+  RemoveEmptyFolders(RetiredFolders_, [this](const std::string& f) { return KnownFolders_.count(f) != 0; });
+  Retired_.clear();
+  RetiredFolders_.clear();
 }
 
 void TDXF::ClearOutput() {
   if (!Enable) return;
-  if (Open_) {
-    Open_ = false;
-    Buffer_.clear();
-  }
+  RemoveRetired();
   const std::string out = OutputFolder().native();
   // Normalised once for the whole clearing.
   const fs::path base = NormalFolder(out);
-  std::error_code ec;
+  RemoveFiles(FileList, [&](const std::string& f) { return !Inside(out, base, f); });
+  RemoveEmptyFolders(FolderList, [&](const std::string& f) { return !Inside(out, base, f); });
+  ResetRun(out);
+}
+
+void TDXF::StartRun() {
+  if (!Enable) return;
+  const std::string out = OutputFolder().native();
+  const fs::path base = NormalFolder(out);
   for (const std::string& file : FileList)
-    if (Inside(out, base, file)) ::unlink(file.c_str());
-  // fs::remove takes an empty folder only; one holding other files stays.
-  std::set<std::string_view> seen;
+    if (Inside(out, base, file)) Retired_.insert(file);
   for (const std::string& folder : FolderList)
-    if (seen.insert(folder).second && Inside(out, base, folder)) ::rmdir(folder.c_str());
+    if ((RetiredFolders_.empty() || RetiredFolders_.back() != folder) && Inside(out, base, folder))
+      RetiredFolders_.push_back(folder);
+  ResetRun(out);
+}
+
+void TDXF::EndRun() {
+  FlushList();
+  if (!Retired_.empty() || !RetiredFolders_.empty()) RemoveRetired();
+}
+
+void TDXF::ResetRun(const std::string& out) {
+  if (Open_) {
+    Open_ = false;
+    Used_ = 0;
+  }
   FileList.clear();
   FolderList.clear();
   NestPath.clear();
@@ -469,8 +576,10 @@ void TDXF::ClearOutput() {
   KnownFolders_.clear();
   OutputChecked_.clear();
   ListText_.clear();
+  ListWritten_ = 0;
   Kept_.clear();
   CloseList();
+  std::error_code ec;
   fs::remove(PartsListPath(), ec);
   // What this run writes into the cleared folder is new there.
   ClearedFolder_ = out;

@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace trevona {
@@ -128,9 +130,22 @@ class TDXF {
   // Ends the current file and writes it whole (temporary file, rename).
   void WriteEof();
 
+  // Writes the parts-list lines still held in memory. A run's lines are
+  // held until it ends: each cut-list run calls this, and EndRun does.
+  // False when the write failed (counted in WriteFailures).
+  bool FlushList();
+
   // Deletes the previous run's output inside the output folder. Nothing
   // unless Enable is set.
   void ClearOutput();
+  // Starts a run in place of the previous one, whose output goes as with
+  // ClearOutput but not at once: a part file this run writes again is
+  // written over, and the rest goes at EndRun. Nothing unless Enable is set.
+  void StartRun();
+  // A run's end: the parts list written (FlushList) and what is left of the
+  // previous run's output deleted. TakeRunProblems, the nesting and the
+  // destructor call it; ClearOutput deletes the leftovers as well.
+  void EndRun();
   bool SetDefaultSheet(double width, double length);
 
   // True while a part file is open (between OpenPartFile and WriteEof).
@@ -156,27 +171,41 @@ class TDXF {
   bool SelectSheet(std::string_view key);
 
  private:
-  void Pair(std::string_view code, std::string_view value);
+  // Appends the pieces to the open file's bytes.
+  void Put(std::initializer_list<std::string_view> pieces);
+  std::string_view Bytes() const { return {Buffer_.data(), Used_}; }
+  std::string_view ColorText();
   void AppendListLine(const std::string& list, const std::string& line);
   void Fail(const std::filesystem::path& path);
   bool EnsureFolder(const std::filesystem::path& folder);
   void FinishFile();
+  void ResetRun(const std::string& out);
+  void RemoveRetired();
 
   void StartSheet(const std::string& material);
   void CloseSheet(const std::string& material, double usedArea);
 
   bool Open_ = false;
   std::string CurrentFile_;
-  std::string Buffer_;                  // the open part file's bytes
+  std::string Buffer_;                  // the open file's bytes are its first Used_
+  std::size_t Used_ = 0;
+  std::uint8_t ColorOf_ = 0;            // LineColor as ColorText_ holds it
+  std::string ColorText_;
   std::set<std::string> NestedSeen_;    // material folders in NestFolder since the last clearing
   std::set<std::string> KnownFolders_;  // material folders (full paths) made or found this run
-  int ListFd_ = -1;                     // the parts list, appended line by line
-  std::string ListOpenPath_;
+  int ListFd_ = -1;                     // the parts list, appended to
+  std::string ListOpenPath_;            // the list the lines below belong to
   std::string ListText_;                // the list's lines since the last clearing
+  std::size_t ListWritten_ = 0;         // how much of ListText_ is on disk
+  std::string ListName_, ListPath_;     // CNCList, and the list's path for it
   std::string OutputChecked_;           // output folder found or made this run
   std::string OutputBase_, OutputSub_, OutputText_;  // OutputFolder() as text, for these two
   std::string MaterialOf_, Material_;               // the material folder name for this DXFOut
   bool MaterialKnown_ = false, SheetGoods_ = false;
+  // The previous run's files and folders a run started by StartRun has not
+  // yet written again (inside the output folder, checked when retired).
+  std::unordered_set<std::string> Retired_;
+  std::vector<std::string> RetiredFolders_;
   std::string ClearedFolder_;           // output folder the last clearing emptied of its run's files
   bool Fresh_ = false;                  // the open file is a part file new in ClearedFolder_
   bool Keep_ = false;                   // the open file is a sheet part: kept for the nesting

@@ -182,7 +182,7 @@ class TDXFForm;
 // What a DXF run could not do, in one text for its owner to show once when
 // the run ends (empty: nothing): the part files that were not written, then
 // what the drawings of `form` (if any) left out, whose messages are taken.
-std::string TakeRunProblems(const TDXF& dxf, TDXFForm* form);
+std::string TakeRunProblems(TDXF& dxf, TDXFForm* form);
 
 class TDXFForm {
  public:

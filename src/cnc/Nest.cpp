@@ -757,7 +757,7 @@ void TDXF::StartSheet(const std::string& material) {
   if (Open_) FinishFile();
   CurrentFile_ = (OutputFolder() / (material + "-" + std::to_string(SheetCT) + ".dxf")).string();
   FileList.push_back(CurrentFile_);
-  Buffer_.clear();
+  Used_ = 0;
   Open_ = true;
   // A sheet replaces the one of its name through a temporary file.
   Fresh_ = Keep_ = false;
@@ -768,7 +768,7 @@ void TDXF::CloseSheet(const std::string& material, double usedArea) {
   WriteEndSec();
   WriteEof();
   Open_ = false;
-  Buffer_.clear();
+  Used_ = 0;
   NestOutPut = std::trunc(100.0 / (SheetWidth * SheetLength / usedArea));
   NestedFiles.push_back(CurrentFile_ + "," + FloatText(SheetWidth) + "," + FloatText(SheetLength) + "," +
                         std::to_string(SheetCT) + "," + material + "," + FloatText(NestOutPut));
@@ -781,6 +781,7 @@ bool TDXF::NestSheets() {
   NestMessage.clear();
   NestSkipped.clear();
   if (Open_) FinishFile();
+  EndRun();
 
   // The parts list by exact file name; the first line of a name wins.
   const std::string listBytes = ReadWholeFile(PartsListPath()).value_or(std::string());

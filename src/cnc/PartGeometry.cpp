@@ -30,17 +30,28 @@ bool OnSegment(TPlanePoint a, TPlanePoint b, TPlanePoint p) {
 
 // Segments ab and cd share at least one point.
 bool Meet(TPlanePoint a, TPlanePoint b, TPlanePoint c, TPlanePoint d) {
+  // Segments whose boxes lie further apart than the tolerance share no
+  // point; most pairs of an outline's edges end here, before the turns.
+  if (std::max(a.X, b.X) < std::min(c.X, d.X) - kTolerance || std::max(c.X, d.X) < std::min(a.X, b.X) - kTolerance ||
+      std::max(a.Y, b.Y) < std::min(c.Y, d.Y) - kTolerance || std::max(c.Y, d.Y) < std::min(a.Y, b.Y) - kTolerance)
+    return false;
   const int d1 = Turn(a, b, c), d2 = Turn(a, b, d), d3 = Turn(c, d, a), d4 = Turn(c, d, b);
   if (d1 * d2 < 0 && d3 * d4 < 0) return true;
   return (d1 == 0 && OnSegment(a, b, c)) || (d2 == 0 && OnSegment(a, b, d)) || (d3 == 0 && OnSegment(c, d, a)) ||
          (d4 == 0 && OnSegment(c, d, b));
 }
 
-double SegmentDistance(TPlanePoint a, TPlanePoint b, TPlanePoint p) {
+// From p to the nearest point of segment ab, along X and along Y.
+TPlanePoint SegmentOffset(TPlanePoint a, TPlanePoint b, TPlanePoint p) {
   const double dx = b.X - a.X, dy = b.Y - a.Y, len2 = dx * dx + dy * dy;
   double t = len2 > 0 ? ((p.X - a.X) * dx + (p.Y - a.Y) * dy) / len2 : 0;
   t = std::clamp(t, 0.0, 1.0);
-  return std::hypot(a.X + t * dx - p.X, a.Y + t * dy - p.Y);
+  return {a.X + t * dx - p.X, a.Y + t * dy - p.Y};
+}
+
+double SegmentDistance(TPlanePoint a, TPlanePoint b, TPlanePoint p) {
+  const TPlanePoint d = SegmentOffset(a, b, p);
+  return std::hypot(d.X, d.Y);
 }
 
 // The larger of the distances along X and along Y, at its smallest over the
@@ -115,9 +126,41 @@ bool IsSimpleOutline(std::span<const TPlanePoint> outline) {
   return std::fabs(area) > kTolerance;
 }
 
+namespace {
+
+// Nearest(outline, p, SegmentDistance) <= 0 without the square roots: a
+// distance is 0 exactly when both of its offsets are. The drawings test
+// every hole and every step along a cut, so this runs often.
+bool OnOutline(std::span<const TPlanePoint> outline, TPlanePoint p) {
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const TPlanePoint a = outline[i], b = outline[(i + 1) % outline.size()];
+    // Along a level or upright edge the offset across it is the plain
+    // difference, known without the nearest point.
+    if ((a.Y == b.Y && a.Y != p.Y) || (a.X == b.X && a.X != p.X)) continue;
+    const TPlanePoint d = SegmentOffset(a, b, p);
+    if (d.X == 0 && d.Y == 0) return true;
+  }
+  return false;
+}
+
+// Nearest(outline, p, SegmentDistance) >= reach, the same to the last bit:
+// a distance is never below the larger of its two offsets, so only edges
+// nearer than that on both axes need their square root.
+bool NoNearerThan(std::span<const TPlanePoint> outline, TPlanePoint p, double reach) {
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const TPlanePoint d = SegmentOffset(outline[i], outline[(i + 1) % outline.size()], p);
+    if (std::max(std::fabs(d.X), std::fabs(d.Y)) >= reach) continue;
+    const double distance = std::hypot(d.X, d.Y);
+    if (distance < reach) return false;  // a NaN distance counts for nothing, as in Nearest
+  }
+  return reach <= INFINITY;
+}
+
+}  // namespace
+
 bool InsideOutline(std::span<const TPlanePoint> outline, TPlanePoint p, double tolerance) {
   if (outline.empty()) return false;
-  if (Nearest(outline, p, SegmentDistance) <= tolerance) return true;
+  if (tolerance == 0 ? OnOutline(outline, p) : Nearest(outline, p, SegmentDistance) <= tolerance) return true;
   bool inside = false;
   for (std::size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
     const TPlanePoint &a = outline[i], &b = outline[j];
@@ -132,7 +175,7 @@ double DistanceToOutline(std::span<const TPlanePoint> outline, TPlanePoint p) {
 
 bool CircleInsideOutline(std::span<const TPlanePoint> outline, TPlanePoint centre, double radius) {
   if (!std::isfinite(centre.X) || !std::isfinite(centre.Y) || !std::isfinite(radius)) return false;
-  return InsideOutline(outline, centre, 0) && DistanceToOutline(outline, centre) >= std::fabs(radius) - 1e-6;
+  return InsideOutline(outline, centre, 0) && NoNearerThan(outline, centre, std::fabs(radius) - 1e-6);
 }
 
 bool CutInsideOutline(std::span<const TPlanePoint> outline, std::span<const TPlanePoint> cut, double overcut) {

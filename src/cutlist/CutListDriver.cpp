@@ -146,6 +146,11 @@ void TCutListDriver::Reset(bool clearText) {
   wood.FileCount = ProjectSlot;
 }
 
+void TCutListDriver::EndRun() {
+  if (ProjectListMode == 0) Context_.Wood.CheckCabinetSizes();
+  if (Context_.Drawing) Context_.Drawing->EndRun();
+}
+
 void TCutListDriver::Run(const TOrder& order) {
   for (const TPartDescriptor* part : order)
     if (part) EmitPart(*part, Context_);
@@ -161,27 +166,27 @@ void TCutListDriver::RunDoors() {
 void TCutListDriver::EmitFaceFrameParts() {
   Reset(false);
   Run(Orders().FaceFrame);
-  if (ProjectListMode == 0) Context_.Wood.CheckCabinetSizes();
+  EndRun();
 }
 void TCutListDriver::EmitCarcassParts() {
   Reset(false);
   Run(Orders().Carcass);
-  if (ProjectListMode == 0) Context_.Wood.CheckCabinetSizes();
+  EndRun();
 }
 void TCutListDriver::EmitDrawerParts() {
   Reset(false);
   Run(Orders().Drawer);
-  if (ProjectListMode == 0) Context_.Wood.CheckCabinetSizes();
+  EndRun();
 }
 void TCutListDriver::EmitDoorSizeParts() {
   Reset(false);
   Run(Orders().DoorSizes);
-  if (ProjectListMode == 0) Context_.Wood.CheckCabinetSizes();
+  EndRun();
 }
 void TCutListDriver::EmitDoorParts() {
   Reset(false);
   RunDoors();
-  if (ProjectListMode == 0) Context_.Wood.CheckCabinetSizes();
+  EndRun();
 }
 
 void TCutListDriver::EmitAllParts() {
@@ -199,7 +204,7 @@ void TCutListDriver::EmitGroupParts() {
   if (Flags_.Drawers == 1) Run(o.DrawerRest);
   if (Flags_.DoorSizes == 1) Run(o.DoorSizes);
   if (Flags_.Doors == 1) RunDoors();
-  if (ProjectListMode == 0) Context_.Wood.CheckCabinetSizes();
+  EndRun();
 }
 
 }  // namespace trevona

@@ -55,6 +55,8 @@ class TCutListDriver {
   void Reset(bool clearText);
   void Run(const TOrder& order);
   void RunDoors();
+  // The sizes check of a cabinet run, and the drawing told the run is done.
+  void EndRun();
 
   TEmitContext& Context_;
   TCutGroupFlags& Flags_;

@@ -34,6 +34,7 @@ class TDXFPartDrawing : public IPartDrawing {
   }
   TDXFForm* Form() override { return &Form_; }
   void EndPartFile() override;
+  void EndRun() override { Dxf_.FlushList(); }
 
  private:
   TDXF& Dxf_;

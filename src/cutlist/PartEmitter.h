@@ -62,6 +62,8 @@ class IPartDrawing {
   // label text, insertion X, Y, Z, alignment X, Y, Z, height, rotation
   virtual void WriteText(const std::array<std::string, 9>& args) = 0;
   virtual void EndPartFile() = 0;  // end of section and of file
+  // A run's parts are all emitted: whatever is held for them goes to disk.
+  virtual void EndRun() {}
   // The machining drawings of the open file; none: the part gets its outline only.
   virtual TDXFForm* Form() { return nullptr; }
 };

@@ -1,8 +1,10 @@
 #include "platform/NumberText.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,6 +14,33 @@ std::string FloatText(double value) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   if (value == 0.0) return "0";  // also -0
+
+  // Quickest path: sizes in 1/1024ths below 100000, which most drawing
+  // numbers are. Their decimals are exact in at most 5 + 10 digits, so the
+  // 15-digit rounding leaves them as they are.
+  const double scaled = std::fabs(value) * 1024;
+  if (scaled < 100000.0 * 1024 && scaled == std::floor(scaled)) {
+    const auto m = static_cast<std::uint64_t>(scaled);
+    char out[32];
+    int n = 0;
+    if (value < 0) out[n++] = '-';
+    n = static_cast<int>(std::to_chars(out + n, out + sizeof out, m >> 10).ptr - out);
+    if (const unsigned f = static_cast<unsigned>(m & 1023)) {
+      // f/1024 with its trailing zero bits gone is k/2^d: exactly d decimals,
+      // k * 5^d as a whole number.
+      static constexpr std::uint64_t kPow5[] = {1, 5, 25, 125, 625, 3125, 15625, 78125, 390625, 1953125, 9765625};
+      const int zeros = std::countr_zero(f);
+      const int digits = 10 - zeros;
+      const std::uint64_t decimals = (f >> zeros) * kPow5[digits];
+      char text[16];
+      const int len = static_cast<int>(std::to_chars(text, text + sizeof text, decimals).ptr - text);
+      out[n++] = '.';
+      std::memset(out + n, '0', static_cast<std::size_t>(digits - len));
+      std::memcpy(out + n + digits - len, text, static_cast<std::size_t>(len));
+      n += digits;
+    }
+    return std::string(out, static_cast<std::size_t>(n));
+  }
 
   // 15 significant digits, rounded once; the digits and the decimal
   // exponent are then laid out by hand so no locale reaches the text.

@@ -165,6 +165,15 @@ void TProjectCutEngine::ClearDxfOutput() {
   if (TDXFForm* form = Drawing ? Drawing->Form() : nullptr) form->Messages.clear();
 }
 
+void TProjectCutEngine::StartDxfRun() {
+  if (Dxf_) Dxf_->StartRun();
+  if (TDXFForm* form = Drawing ? Drawing->Form() : nullptr) form->Messages.clear();
+}
+
+void TProjectCutEngine::EndDxfRun() {
+  if (Dxf_) Dxf_->EndRun();
+}
+
 std::string TProjectCutEngine::TakeDxfProblems() {
   return Dxf_ ? TakeRunProblems(*Dxf_, Drawing ? Drawing->Form() : nullptr) : std::string();
 }

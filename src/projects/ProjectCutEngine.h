@@ -47,6 +47,8 @@ class TProjectCutEngine : public IProjectCutEngine {
 
   void SetDxfEnable(bool on) override;
   void ClearDxfOutput() override;
+  void StartDxfRun() override;
+  void EndDxfRun() override;
   std::string TakeDxfProblems() override;
   void SetDxfProject(const std::string& name) override;
   int NestPathCount() const override;

@@ -193,7 +193,7 @@ void TProjectCalculation::Run(TProjectListCommand command) {
 
 void TProjectCalculation::CutClockTimer() {
   Engine_.SetDxfEnable(DxfEnable);
-  Engine_.ClearDxfOutput();
+  Engine_.StartDxfRun();
   Engine_.SetDxfProject(Projects_.SaveJob.FileName);
   if (ShowProjectTab) ShowProjectTab();
   const bool calculated = CalculateProject();
@@ -261,6 +261,7 @@ bool TProjectCalculation::CalculateProject() {
     Engine_.EmitGroupParts(CutGroupFlags);
     for (std::string& line : Engine_.MillingReports()) Cut1.List.push_back(std::move(line));
   }
+  Engine_.EndDxfRun();  // every part file is written
   DadoList.List.insert(DadoList.List.end(), Cut1.List.begin(), Cut1.List.end());
   ProgressMax = static_cast<int>(Engine_.PartTable().size());
   ProgressPosition = 0;

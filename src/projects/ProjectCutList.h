@@ -78,6 +78,10 @@ class IProjectCutEngine {
   // files and parts-list lines.
   virtual void SetDxfEnable(bool on) { (void)on; }
   virtual void ClearDxfOutput() {}
+  // A DXF run in place of the previous one (TDXF::StartRun), and its end
+  // once every cabinet's part files are written (TDXF::EndRun).
+  virtual void StartDxfRun() {}
+  virtual void EndDxfRun() {}
   // What the run's part files could not hold, in one text (empty: nothing),
   // taken so that it is told once.
   virtual std::string TakeDxfProblems() { return {}; }

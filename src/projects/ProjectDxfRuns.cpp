@@ -69,7 +69,7 @@ void TDxfRuns::SingleClockTimer(TDxfSingleKind kind) {
   for (const TDxfSingleRow& r : DxfSingleCommands())
     if (r.Kind == kind) row = &r;
   if (!row) return;
-  Dxf_.ClearOutput();
+  Dxf_.StartRun();
   Drawing_->Form()->Messages.clear();
   if (Commands_.ClearMillingPositions) Commands_.ClearMillingPositions();
 

@@ -1,5 +1,6 @@
 // Part files, the parts list, the writers' switches and the clearing of a run.
 #include "CncFixture.h"
+#include "cnc/DXFForm.h"
 
 namespace trevona::test {
 namespace {
@@ -43,6 +44,7 @@ TEST_P(OpenPartFileTable, FileListLineAndNesting) {
   Dxf.DXFProject = "";
 
   const bool opened = Dxf.OpenPartFile("Part-A1", "Carcass");
+  Dxf.FlushList();
   Dxf.WriteSection("ENTITIES");
   Dxf.WriteEndSec();
   Dxf.WriteEof();
@@ -95,6 +97,7 @@ TEST_F(DxfFiles, ListLineOfTopRailMatchesGolden) {
   // Sizes come from single-precision scene cubes, widened unchanged.
   Part = {static_cast<double>(1.7f), 30.5, 0.75, "Oak-3/4", 0};
   WritePart(Dxf, "TopRail-Oak-0-75-A1");
+  Dxf.FlushList();
   EXPECT_TRUE(fs::is_regular_file(Data / "DXFFolder" / "Oak-0.75" / "TopRail-Oak-0-75-A1.dxf"));
   EXPECT_EQ(ReadBytes(Dxf.PartsListPath()), ReadBytes(GoldenPath("DXFParts.txt")));
 }
@@ -108,6 +111,7 @@ TEST_F(DxfFiles, SheetFolderEntersNestFolderOnceAndEveryPartIsListed) {
   WritePart(Dxf, "ShelfA-A1");
   Dxf.DXFOut = "Oak-0.75";
   WritePart(Dxf, "TopRail-A1");
+  Dxf.FlushList();
   EXPECT_EQ(Dxf.NestFolder, std::vector<std::string>{"Birch Ply-0.75"});
   EXPECT_EQ(Dxf.NestPath.size(), 2u);
   EXPECT_EQ(Dxf.ReverseList.size(), 1u);
@@ -159,11 +163,13 @@ TEST_F(DxfFiles, PartFilesAfterAClearingReplaceWhatIsThereWhole) {
   ASSERT_NE(drawing.find("EOF"), std::string::npos);
   EXPECT_EQ(ReadBytes(folder / "Old-A1.dxf"), drawing);
   WritePart(Dxf, "New-A1");
+  Dxf.FlushList();
   EXPECT_EQ(ReadBytes(folder / "New-A1.dxf"), drawing);
   EXPECT_EQ(FilesBelow(Dxf.OutputFolder()),
             (std::vector<std::string>{"DXFParts.txt", "Oak-0.75/", "Oak-0.75/New-A1.dxf", "Oak-0.75/Old-A1.dxf"}));
   fs::remove_all(Dxf.OutputFolder());
   WritePart(Dxf, "Gone-A1");
+  Dxf.FlushList();
   EXPECT_EQ(ReadBytes(folder / "Gone-A1.dxf"), drawing);
   EXPECT_EQ(Items(ReadBytes(Dxf.PartsListPath())).size(), 4u);
   EXPECT_EQ(Dxf.WriteFailures, 0);
@@ -177,6 +183,7 @@ TEST_F(DxfFiles, ClearOutputLeavesOnlyTheOutputFolder) {
     Dxf.Flip = true;
     WritePart(Dxf, "A-A1");
   }
+  Dxf.FlushList();
   ASSERT_EQ(Dxf.PartFileCount, 6);
 
   Dxf.Enable = false;  // the clearing follows the switch
@@ -195,6 +202,7 @@ TEST_F(DxfFiles, ClearOutputLeavesOnlyTheOutputFolder) {
   // The next run's list starts afresh.
   Dxf.DXFOut = "Oak-0.75";
   WritePart(Dxf, "B-A1");
+  Dxf.FlushList();
   EXPECT_EQ(Items(ReadBytes(Dxf.PartsListPath())).size(), 1u);
 }
 
@@ -223,6 +231,7 @@ TEST_F(DxfFiles, NamesNeverLeaveTheOutputFolderNorShiftListFields) {
   WritePart(Dxf, "Side, Left-A1");
   Dxf.Flip = true;
   WritePart(Dxf, "../Side-A1");
+  Dxf.FlushList();
 
   // Nothing outside the output folder; both files in it.
   EXPECT_EQ(FilesBelow(Root), (std::vector<std::string>{
@@ -252,6 +261,7 @@ TEST_F(DxfFiles, LineBreaksInNamesKeepOneListLinePerPartFile) {
   Part = {12, 30, 0.75, "Oak\rRed-3/4", 0};
   WritePart(Dxf, "Side\r\nLeft-A1");
   WritePart(Dxf, "Top-A1");
+  Dxf.FlushList();
   const auto lines = Items(ReadBytes(Dxf.PartsListPath()));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], "Side  Left-A1.dxf,12,30,0.75,Oak Red-3/4,A1,Base  Left.k3D,Smith Job.kpJ");
@@ -271,6 +281,7 @@ TEST_F(DxfFiles, WriteFailuresAreCountedAndTheRunGoesOn) {
   WritePart(Dxf, "Back-A1");
   Dxf.DXFOut = "Oak-0.75";
   WritePart(Dxf, "TopRail-A1");
+  Dxf.FlushList();
 
   EXPECT_EQ(Dxf.WriteFailures, 4);  // the folder and the file, twice
   EXPECT_EQ(Dxf.FirstFailedPath, (Dxf.OutputFolder() / "Birch Ply-0.75").string());
@@ -281,6 +292,86 @@ TEST_F(DxfFiles, WriteFailuresAreCountedAndTheRunGoesOn) {
   Dxf.ClearOutput();
   EXPECT_EQ(Dxf.WriteFailures, 0);
   EXPECT_EQ(Dxf.FirstFailedPath, "");
+}
+
+// A run started in place of the last one writes its files over the last
+// run's, and only its end removes what the last run wrote and this one did
+// not; a file of the user's stays, and a link put where a part file was is
+// replaced, not written through.
+TEST_F(DxfFiles, ARunInPlaceOfTheLastReplacesItsFilesAndRemovesTheRestAtItsEnd) {
+  const fs::path outside = Root / "precious.txt";
+  std::ofstream(outside) << "keep";
+  auto writeLabelled = [&](const std::string& name, const std::string& label) {
+    Dxf.OpenPartFile(name, "Carcass");
+    Dxf.WriteSection("ENTITIES");
+    Dxf.WriteText(label, "1", "1", "0", "1", "1", "0", "0.5", "0");
+    Dxf.WriteEndSec();
+    Dxf.WriteEof();
+  };
+  Dxf.Enable = true;
+  Dxf.EnableText = true;
+  Dxf.ClearOutput();
+  const std::string longer = "first, and longer than the second";
+  Dxf.DXFOut = "Oak-0.75";
+  writeLabelled("A-A1", longer);
+  writeLabelled("B-A1", longer);
+  writeLabelled("L-A1", longer);
+  Dxf.DXFOut = "Birch Ply-0.75";
+  writeLabelled("C-A1", longer);
+  writeLabelled("P-A1", longer);
+  Dxf.EndRun();
+  const fs::path oak = Dxf.OutputFolder() / "Oak-0.75";
+  std::ofstream(oak / "notes.txt") << "mine";
+  fs::remove(oak / "L-A1.dxf");
+  fs::create_symlink(outside, oak / "L-A1.dxf");
+
+  Dxf.StartRun();
+  EXPECT_FALSE(fs::exists(Dxf.PartsListPath()));
+  EXPECT_TRUE(fs::exists(oak / "B-A1.dxf")) << "the last run's files go at the run's end";
+  Dxf.DXFOut = "Oak-0.75";
+  writeLabelled("A-A1", "second");
+  writeLabelled("L-A1", "second");
+  writeLabelled("N-A1", "second");  // new in this run
+  Dxf.DXFOut = "Birch Ply-0.75";
+  writeLabelled("P-A1", "second");  // a sheet part, kept for the nesting
+  Dxf.EndRun();
+
+  EXPECT_EQ(FilesBelow(Dxf.OutputFolder()),
+            (std::vector<std::string>{"Birch Ply-0.75/", "Birch Ply-0.75/P-A1.dxf", "DXFParts.txt", "Oak-0.75/",
+                                      "Oak-0.75/A-A1.dxf", "Oak-0.75/L-A1.dxf", "Oak-0.75/N-A1.dxf",
+                                      "Oak-0.75/notes.txt"}));
+  // Written over and cut to the new drawing's size: as a new file is.
+  const std::string second = ReadBytes(oak / "N-A1.dxf");
+  EXPECT_NE(second.find("second"), std::string::npos);
+  EXPECT_EQ(ReadBytes(oak / "A-A1.dxf"), second);
+  EXPECT_EQ(ReadBytes(Dxf.OutputFolder() / "Birch Ply-0.75" / "P-A1.dxf"), second);
+  EXPECT_FALSE(fs::is_symlink(oak / "L-A1.dxf"));
+  EXPECT_NE(ReadBytes(oak / "L-A1.dxf").find("second"), std::string::npos);
+  EXPECT_EQ(ReadBytes(outside), "keep");
+  EXPECT_EQ(Items(ReadBytes(Dxf.PartsListPath())).size(), 4u);
+  EXPECT_EQ(Dxf.WriteFailures, 0);
+
+  // A run that never reached its end: the next clearing takes its leftovers.
+  Dxf.StartRun();
+  Dxf.ClearOutput();
+  EXPECT_EQ(FilesBelow(Dxf.OutputFolder()), (std::vector<std::string>{"Oak-0.75/", "Oak-0.75/notes.txt"}));
+  EXPECT_EQ(ReadBytes(outside), "keep");
+}
+
+// The list's lines wait for the run's end; a list that cannot be written
+// then is one of the run's problems.
+TEST_F(DxfFiles, AListThatCannotBeWrittenIsToldAtTheRunsEnd) {
+  Dxf.Enable = true;
+  Dxf.ClearOutput();
+  fs::create_directories(Dxf.PartsListPath());  // a folder where the list goes
+  Dxf.DXFOut = "Oak-0.75";
+  WritePart(Dxf, "A-A1");
+  WritePart(Dxf, "B-A1");
+  EXPECT_EQ(Dxf.WriteFailures, 0);
+  const std::string problems = TakeRunProblems(Dxf, nullptr);
+  EXPECT_EQ(Dxf.WriteFailures, 1);
+  EXPECT_EQ(problems, "1 DXF file(s) could not be written, the first: " + Dxf.PartsListPath().string());
+  EXPECT_TRUE(fs::is_regular_file(Dxf.OutputFolder() / "Oak-0.75" / "B-A1.dxf"));
 }
 
 TEST_F(DxfFiles, FoldersRemovedDuringARunAreMadeAgain) {
@@ -294,6 +385,7 @@ TEST_F(DxfFiles, FoldersRemovedDuringARunAreMadeAgain) {
   fs::remove_all(Dxf.OutputFolder());
   WritePart(Dxf, "C-A1");
   WritePart(Dxf, "D-A1");
+  Dxf.FlushList();
   EXPECT_TRUE(fs::is_regular_file(Dxf.OutputFolder() / "Oak-0.75" / "C-A1.dxf"));
   const auto lines = Items(ReadBytes(Dxf.PartsListPath()));
   ASSERT_EQ(lines.size(), 4u);

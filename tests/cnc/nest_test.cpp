@@ -382,6 +382,7 @@ TEST_F(Nest, DamagedEntriesAreReportedAndLeftOut) {
   std::string bytes = ReadBytes(noEnd);
   bytes.resize(bytes.find("EOF") - 4);
   { std::ofstream(noEnd, std::ios::binary) << bytes; }
+  Dxf.FlushList();  // the run ends
   const fs::path list = Dxf.PartsListPath();
   std::string listBytes = ReadBytes(list);
   listBytes.erase(listBytes.find("Unlisted-A1.dxf"));

@@ -32,6 +32,33 @@ TEST(PartGeometry, SimpleOutlines) {
   for (const Case& c : cases) EXPECT_EQ(IsSimpleOutline(c.outline), c.simple) << c.what;
 }
 
+// The hole and edge tests skip square roots where they can; they must
+// answer as the distances themselves do, at the edges and corners as well.
+TEST(PartGeometry, HoleAndEdgeTestsAnswerAsTheDistancesDo) {
+  const Points outlines[] = {
+      {{0, 8.625}, {0, 0}, {30, 0}, {30, 11.625}, {4.5, 11.625}, {4.5, 8.625}},
+      {{0, 24}, {0, 12}, {12, 0}, {24, 0}, {24, 24}, {0, 24}},
+      {{0, 0}, {static_cast<double>(10.7f), 0}, {static_cast<double>(10.7f), 3.3}, {0, 3.3}},
+  };
+  int onEdge = 0, holes = 0;
+  for (const Points& o : outlines)
+    for (double x = -1; x <= 31; x += 0.0625 * 5)
+      for (double y = -1; y <= 25; y += 0.0625 * 3)
+        for (const TPlanePoint p : {TPlanePoint{x, y}, TPlanePoint{x, o[1].Y}, TPlanePoint{o[2].X, y}}) {
+          // Tolerance -1 leaves the crossing count alone.
+          const bool inside = DistanceToOutline(o, p) <= 0 || InsideOutline(o, p, -1);
+          ASSERT_EQ(InsideOutline(o, p, 0), inside) << p.X << "," << p.Y;
+          onEdge += DistanceToOutline(o, p) <= 0;
+          for (double r : {0.0, 0.125, 0.1875, 0.5, 3.0}) {
+            const bool hole = inside && DistanceToOutline(o, p) >= r - 1e-6;
+            ASSERT_EQ(CircleInsideOutline(o, p, r), hole) << p.X << "," << p.Y << " r " << r;
+            holes += hole;
+          }
+        }
+  EXPECT_GT(onEdge, 100);
+  EXPECT_GT(holes, 1000);
+}
+
 TEST(PartGeometry, HolesAndCutsStayOnThePart) {
   // A side 30 long, 11 5/8 deep, notched 4 1/2 by 3 at its toe kick.
   const Points side{{0, 8.625}, {0, 0}, {30, 0}, {30, 11.625}, {4.5, 11.625}, {4.5, 8.625}};

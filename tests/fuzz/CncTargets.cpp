@@ -72,6 +72,7 @@ class TNestWorld {
       dxf.WriteEndSec();
       dxf.WriteEof();
     }
+    dxf.FlushList();
     FuzzCheck(dxf.WriteFailures == 0 && dxf.NestPath.size() == std::size(kParts), "the part files were not written");
     NestPath = dxf.NestPath;
     NestFolder = dxf.NestFolder;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdint>
+#include <cstdio>
+#include <string>
 
 namespace trevona {
 namespace {
@@ -34,6 +37,25 @@ TEST(FloatText, WritesFifteenDigitsWithoutTrailingZeros) {
       {4.9406564584124654e-324, "4.94065645841247E-324"},  // subnormal: fewer bits than 15 digits need
   };
   for (const auto& c : cases) EXPECT_EQ(FloatText(c.value), c.text) << c.value;
+}
+
+// Sizes in fine fractions of an inch take a path of their own; it must
+// write what 15 significant digits without trailing zeros write.
+TEST(FloatText, FractionsOfAnInchReadAsFifteenDigits) {
+  auto reference = [](double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.15g", v);
+    return std::string(text);
+  };
+  for (double denominator : {1.0, 2.0, 16.0, 64.0, 1024.0, 2048.0})
+    for (std::int64_t k = -5000; k <= 5000; ++k) {
+      const double v = static_cast<double>(k) / denominator;
+      if (v != 0) {
+        ASSERT_EQ(FloatText(v), reference(v)) << k << "/" << denominator;
+      }
+    }
+  for (double v : {99999.9990234375, 100000.0, 100000.5, 123456.0009765625, 0.0009765625, 0.00048828125, 1e-5 * 1024})
+    EXPECT_EQ(FloatText(v), reference(v)) << v;
 }
 
 TEST(FloatText, IgnoresTheLocale) {
