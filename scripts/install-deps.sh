@@ -11,6 +11,7 @@ packages=(
   xvfb xauth fonts-dejavu-core
   python3 python3-ezdxf
   poppler-utils
+  locales  # the locale sources the decimal-comma tests compile one from
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/Files.h"
 #include "platform/NumberText.h"
@@ -15,10 +16,11 @@ namespace {
 bool ReadNumber(std::string text, double& out) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\t')) text.pop_back();
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.erase(text.begin());
-  if (text.empty()) return false;
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return end == text.c_str() + text.size() && std::isfinite(out);
+  // A point whatever the user's locale (strtod would take a decimal comma).
+  const std::optional<double> v = ParseNumber(text);
+  if (text.empty() || !v || !std::isfinite(*v)) return false;
+  out = *v;
+  return true;
 }
 
 }  // namespace

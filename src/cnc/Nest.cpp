@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -62,11 +63,13 @@ struct Gap {
   double x, y, height;
 };
 
+// Read with a point whatever the locale: once Qt has set the user's locale,
+// strtod would stop at the point of "12.5" under a decimal comma.
 bool ParseNumber(const std::string& text, double& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return end == text.c_str() + text.size() && std::isfinite(out);
+  const std::optional<double> v = trevona::ParseNumber(std::string_view(text));
+  if (!v || !std::isfinite(*v)) return false;
+  out = *v;
+  return true;
 }
 
 std::string Trim(const std::string& s) {

@@ -1,8 +1,11 @@
 #include "cnc/NestOutput.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <system_error>
 
 #include "platform/Files.h"
 
@@ -24,10 +27,15 @@ bool WholeNumber(std::string text, int& out) {
   return true;
 }
 
+// The number at the start of the text, 0 for none; a point whatever the
+// user's locale (strtod would take a decimal comma).
 double Number(const std::string& text) {
-  char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
-  return std::isfinite(v) ? v : 0;
+  std::size_t at = 0;
+  while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+  if (at < text.size() && text[at] == '+') ++at;
+  double v = 0;
+  const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), v);
+  return error == std::errc() && std::isfinite(v) ? v : 0;
 }
 
 // Inches to pixels at `scale` inches a pixel, truncated. The quotient is

@@ -1,5 +1,6 @@
 #include "ui/GuardedApplication.h"
 
+#include <clocale>
 #include <cstdio>
 #include <exception>
 
@@ -40,6 +41,10 @@ bool DeliverGuarded(const std::function<bool()>& deliver) {
     ReportFault("");
   }
   return false;
+}
+
+TGuardedApplication::TGuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  std::setlocale(LC_NUMERIC, "C");
 }
 
 bool TGuardedApplication::notify(QObject* receiver, QEvent* event) {

@@ -19,7 +19,9 @@ std::string UnhandledFaultText(const std::string& what);
 
 class TGuardedApplication : public QApplication {
  public:
-  TGuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+  // Qt takes the user's locale for the C library as well; the shop's files
+  // and lists write and read their numbers with a point whatever it is.
+  TGuardedApplication(int& argc, char** argv);
   bool notify(QObject* receiver, QEvent* event) override;
 };
 

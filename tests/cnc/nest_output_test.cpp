@@ -4,6 +4,7 @@
 #include <set>
 
 #include "CncFixture.h"
+#include "../platform/CommaLocale.h"
 #include "cnc/CNCSettings.h"
 #include "cnc/NestOutput.h"
 
@@ -333,6 +334,20 @@ TEST_F(NestOutput, CncSettingsKeepValuesOnBadInputAndWriteWhole) {
   BuildSheetSelect(Data, Dxf, sheets);
   EXPECT_EQ(Dxf.SheetSelect, (std::vector<std::string>{"Birch ply-0.75,48,96", "MDF-0.5,49,97", "Oak ply-0.25,60,120"}));
   EXPECT_EQ(Dxf.DefaultSheetWidth, 50);
+}
+
+// Qt sets the C library's locale from the user's settings; a decimal comma
+// there must not change how the shop's own files read.
+TEST_F(NestOutput, NumbersReadWithAPointUnderADecimalCommaLocale) {
+  TCommaLocale comma;
+  ASSERT_TRUE(comma.Active()) << "no decimal-comma locale could be made (is the locales package installed?)";
+  Write(Data / "CNCSettings.inf", "0.25\r\n0.125\r\n/shop/nests\r\n");
+  EXPECT_EQ(ReadCNCSettings(Data, Dxf), "");
+  EXPECT_EQ(Dxf.BitDiameter, 0.25);
+  EXPECT_EQ(Dxf.Kerf, 0.125);
+  const TSheetPage page = SheetPage("/x/Birch ply-0.75-1.dxf,48.5,96.25,1,Birch ply-0.75,80", 0.2);
+  EXPECT_EQ(page.WidthInches, 48.5);
+  EXPECT_EQ(page.LengthInches, 96.25);
 }
 
 TEST_F(NestOutput, CncValuesAndOverCutAreChecked) {

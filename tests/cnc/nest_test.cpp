@@ -6,6 +6,7 @@
 #include <random>
 
 #include "CncFixture.h"
+#include "../platform/CommaLocale.h"
 #include "platform/NumberText.h"
 
 namespace trevona::test {
@@ -132,6 +133,22 @@ TEST_F(Nest, SinglePartLandsAtTheKerfWithItsYieldAndLabels) {
             (std::vector<std::string>{"0", "SECTION", "2", "ENTITIES"}));
   EXPECT_EQ(std::vector<std::string>(items.end() - 4, items.end()),
             (std::vector<std::string>{"0", "ENDSEC", "0", "EOF"}));
+}
+
+// Qt sets the C library's locale from the user's settings: under a decimal
+// comma the parts list and the part files still read with a point.
+TEST_F(Nest, PartsOfFractionalSizesNestUnderADecimalCommaLocale) {
+  AddPart("Side-A1", "Birch ply-0.75", 20.5, 30.25);
+  AddPart("Back-A1", "Birch ply-0.75", 22.75, 30.25);
+  {
+    TCommaLocale comma;
+    ASSERT_TRUE(comma.Active()) << "no decimal-comma locale could be made (is the locales package installed?)";
+    ASSERT_TRUE(Dxf.NestSheets());
+  }
+  EXPECT_EQ(Dxf.NestSkipped, std::vector<std::string>{});
+  const auto landed = Landed();
+  EXPECT_EQ(landed.size(), 2u);
+  EXPECT_DOUBLE_EQ(landed.at("Side-A1").y, 0.1);
 }
 
 TEST_F(Nest, SmallNestMatchesGoldenSheet) {

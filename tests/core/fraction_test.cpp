@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "../platform/CommaLocale.h"
 #include "core/DesktopRecord.h"
 #include "core/Fraction.h"
 
@@ -126,9 +127,8 @@ struct CommaPoint : std::numpunct<char> {
 TEST(Fraction, NumbersUseAPointWhateverTheLocale) {
   // Qt sets the C locale from the user's settings; a decimal comma there
   // (or in the C++ global locale) must not reach lengths or their input.
-  const std::string savedC = std::setlocale(LC_NUMERIC, nullptr);
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
-    if (std::setlocale(LC_NUMERIC, name)) break;
+  test::TCommaLocale comma;
+  ASSERT_TRUE(comma.Active()) << "no decimal-comma locale could be made (is the locales package installed?)";
   const std::locale savedCpp = std::locale::global(std::locale(std::locale::classic(), new CommaPoint));
 
   EXPECT_EQ(LengthText(1.5, D, false), "1.50");
@@ -142,7 +142,6 @@ TEST(Fraction, NumbersUseAPointWhateverTheLocale) {
   EXPECT_DOUBLE_EQ(input.Finish().Value, 7.5);
 
   std::locale::global(savedCpp);
-  std::setlocale(LC_NUMERIC, savedC.c_str());
 }
 
 // One input: the offer, the actions of the user, the answer.

@@ -2,6 +2,7 @@
 
 #include <clocale>
 
+#include "CommaLocale.h"
 #include "platform/Files.h"
 
 namespace trevona {
@@ -22,14 +23,14 @@ TEST(Files, TextListsUseCrlfAndReadAnyLineEnd) {
 }
 
 TEST(Files, NumbersIgnoreTheLocale) {
-  std::setlocale(LC_ALL, "de_DE.UTF-8");
+  test::TCommaLocale comma;
+  ASSERT_TRUE(comma.Active()) << "no decimal-comma locale could be made (is the locales package installed?)";
   EXPECT_EQ(FormatNumber(0.75), "0.75");
   EXPECT_EQ(FormatNumber(48), "48");
   EXPECT_EQ(*ParseNumber(" 1.5 "), 1.5);
   EXPECT_FALSE(ParseNumber("1,5"));
   EXPECT_FALSE(ParseNumber("abc"));
   EXPECT_FALSE(ParseNumber(""));
-  std::setlocale(LC_ALL, "C");
 }
 
 TEST(Files, PlainNamesAndMasks) {

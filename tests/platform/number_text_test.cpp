@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "CommaLocale.h"
+
 namespace trevona {
 namespace {
 
@@ -59,13 +61,11 @@ TEST(FloatText, FractionsOfAnInchReadAsFifteenDigits) {
 }
 
 TEST(FloatText, IgnoresTheLocale) {
-  const char* old = std::setlocale(LC_NUMERIC, nullptr);
-  std::string saved = old ? old : "C";
-  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "fr_FR.UTF-8")) {
-    EXPECT_EQ(FloatText(0.75), "0.75");
-    EXPECT_EQ(FloatText(1.5e20), "1.5E20");
-  }
-  std::setlocale(LC_NUMERIC, saved.c_str());
+  test::TCommaLocale comma;
+  ASSERT_TRUE(comma.Active()) << "no decimal-comma locale could be made (is the locales package installed?)";
+  EXPECT_EQ(FloatText(0.75), "0.75");
+  EXPECT_EQ(FloatText(1.5e20), "1.5E20");
+  EXPECT_EQ(FloatText(static_cast<double>(1.7f)), "1.70000004768372");
 }
 
 }  // namespace

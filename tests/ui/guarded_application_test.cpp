@@ -5,6 +5,12 @@
 #include <QTimer>
 #include <stdexcept>
 
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "../platform/CommaLocale.h"
 #include "core/XiDialog.h"
 #include "ui/GuardedApplication.h"
 
@@ -69,6 +75,31 @@ TEST(GuardedApplication, AFaultInAHandlerOrTimerIsShownOnceAndTheProgramRunsOn) 
   EXPECT_FALSE(QCoreApplication::sendEvent(&thrower, &event));
   EXPECT_EQ(faulting.Boxes, 2);
   SetDefaultMessagePresenter(nullptr);
+}
+
+// A German or French user's settings give the C library a decimal comma
+// when Qt starts; the program's numbers keep their point.
+TEST(GuardedApplication, NumbersKeepTheirPointUnderAUsersDecimalComma) {
+  test::TCommaLocale comma;
+  ASSERT_TRUE(comma.Active()) << "no decimal-comma locale could be made (is the locales package installed?)";
+  std::setlocale(LC_NUMERIC, "C");
+  const char* old = std::getenv("LC_ALL");
+  const std::string saved = old ? old : "";
+  ::setenv("LC_ALL", "de_DE.UTF-8", 1);
+  {
+    int argc = 1;
+    char arg0[] = "ui_tests";
+    char* argv[] = {arg0, nullptr};
+    TGuardedApplication app(argc, argv);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", 0.75);
+    EXPECT_STREQ(text, "0.75");
+    EXPECT_EQ(std::strtod("12.5", nullptr), 12.5);
+  }
+  if (old)
+    ::setenv("LC_ALL", saved.c_str(), 1);
+  else
+    ::unsetenv("LC_ALL");
 }
 
 }  // namespace
