@@ -93,14 +93,13 @@ bool WriteAndClose(int fd, std::string_view bytes, TFileStamp* stamp, bool cutTo
   bool written = WriteAll(fd, bytes);
   const auto size = static_cast<off_t>(bytes.size());
   struct stat st {};
-  if (written && stamp) {
+  if (written && (stamp || cutToSize)) {
     written = ::fstat(fd, &st) == 0;
-    // An old file longer than the new bytes is cut, and looked at again.
+    // Only an old file longer than the new bytes is cut (and looked at
+    // again): cutting to the same size still costs ext4 a journal entry.
     if (written && cutToSize && st.st_size != size)
       written = ::ftruncate(fd, size) == 0 && ::fstat(fd, &st) == 0;
-    *stamp = StampFrom(st);
-  } else if (written && cutToSize) {
-    written = ::ftruncate(fd, size) == 0;
+    if (stamp) *stamp = StampFrom(st);
   }
   const bool closed = ::close(fd) == 0;
   return written && closed;
