@@ -1,6 +1,7 @@
 #pragma once
 // What a person does to a window, as mouse and key events on the widget:
-// press a button, choose a list entry, type into an edit, change a page.
+// press a button, choose a list entry, type into an edit, change a page,
+// drag a scroll bar.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -8,6 +9,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -66,6 +70,40 @@ inline void Type(QLineEdit* edit, const QString& text) {
   QTest::keyClick(edit, Qt::Key_End, Qt::ShiftModifier);
   if (!text.isEmpty()) QTest::keyClicks(edit, text);
   else QTest::keyClick(edit, Qt::Key_Delete);
+}
+
+// The handle of `bar` dragged with the left button to where `value` sits,
+// or past the end of the bar for a value beyond its range. The drag keeps
+// the height it started at, so the bar never snaps back.
+inline void Slide(QScrollBar* bar, int value) {
+  Reveal(bar);
+  QStyleOptionSlider opt;
+  opt.initFrom(bar);
+  opt.subControls = QStyle::SC_All;
+  opt.orientation = bar->orientation();
+  if (opt.orientation == Qt::Horizontal) opt.state |= QStyle::State_Horizontal;
+  opt.minimum = bar->minimum();
+  opt.maximum = bar->maximum();
+  opt.sliderPosition = opt.sliderValue = bar->value();
+  opt.singleStep = bar->singleStep();
+  opt.pageStep = bar->pageStep();
+  opt.upsideDown = bar->invertedAppearance();
+  const QStyle* style = bar->style();
+  const QRect groove = style->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarGroove, bar);
+  const QRect handle = style->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar);
+  const bool across = opt.orientation == Qt::Horizontal;
+  const int start = across ? groove.x() : groove.y();
+  const int span = across ? groove.width() - handle.width() : groove.height() - handle.height();
+  int to = start + QStyle::sliderPositionFromValue(opt.minimum, opt.maximum, value, span, opt.upsideDown);
+  if (value > opt.maximum) to = start + span + 40;
+  if (value < opt.minimum) to = start - 40;
+  const QPoint grip = handle.center();
+  const QPoint offset = grip - handle.topLeft();
+  const QPoint end = across ? QPoint(to + offset.x(), grip.y()) : QPoint(grip.x(), to + offset.y());
+  QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, grip);
+  QTest::mouseMove(bar, (grip + end) / 2);
+  QTest::mouseMove(bar, end);
+  QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, end);
 }
 
 // The menus from the menu bar down to `action`, outermost first; empty when
