@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QMouseEvent>
 #include <QComboBox>
 #include <QScrollBar>
 #include <QTimer>
