@@ -1,17 +1,23 @@
 #pragma once
 // What a person does to a window, as mouse and key events on the widget:
-// press a button, choose a list entry, type into an edit, change a page.
+// press a button, choose a list entry, type into an edit, change a page,
+// move a slider or scroll bar.
 #include <QAbstractItemView>
+#include <QAbstractSlider>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QWidget>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -41,6 +47,82 @@ inline void Reveal(QWidget* widget) {
 inline void Press(QWidget* widget) {
   Reveal(widget);
   QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+}
+
+// Where the style draws the parts of `slider`, as it sees it now.
+inline QStyleOptionSlider SliderOption(const QAbstractSlider* slider) {
+  QStyleOptionSlider option;
+  option.initFrom(slider);
+  option.subControls = QStyle::SC_All;
+  option.orientation = slider->orientation();
+  option.minimum = slider->minimum();
+  option.maximum = slider->maximum();
+  option.sliderPosition = slider->sliderPosition();
+  option.sliderValue = slider->value();
+  option.singleStep = slider->singleStep();
+  option.pageStep = slider->pageStep();
+  const bool horizontal = slider->orientation() == Qt::Horizontal;
+  if (horizontal) option.state |= QStyle::State_Horizontal;
+  // A scroll bar and a slider read "inverted" differently.
+  option.upsideDown = qobject_cast<const QScrollBar*>(slider)
+                          ? slider->invertedAppearance()
+                          : horizontal ? slider->invertedAppearance() != slider->isRightToLeft()
+                                       : !slider->invertedAppearance();
+  return option;
+}
+
+// `slider` moved to `value`, its page shown first. A control that takes
+// the focus is clicked on its handle and keyed: Home or End, then the page
+// and arrow keys, each key's move watched, as a person watches the handle.
+// A scroll bar takes no focus: its handle is dragged near the value and its
+// arrow buttons clicked until the value shows.
+inline void SlideTo(QAbstractSlider* slider, int value) {
+  Reveal(slider);
+  if (slider->value() == value) return;
+  const bool bar = qobject_cast<QScrollBar*>(slider) != nullptr;
+  const QStyle::ComplexControl control = bar ? QStyle::CC_ScrollBar : QStyle::CC_Slider;
+  const auto part = [&](QStyle::SubControl sub) {
+    const QStyleOptionSlider option = SliderOption(slider);
+    return slider->style()->subControlRect(control, &option, sub, slider);
+  };
+  const QRect handle = part(bar ? QStyle::SC_ScrollBarSlider : QStyle::SC_SliderHandle);
+  const int limit = slider->maximum() - slider->minimum() + 2;
+  if (slider->focusPolicy() & Qt::ClickFocus) {
+    QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, handle.center());
+    if (value <= slider->minimum()) return QTest::keyClick(slider, Qt::Key_Home);
+    if (value >= slider->maximum()) return QTest::keyClick(slider, Qt::Key_End);
+    // From the low end the key that lowers does nothing: one try tells
+    // which arrow and page key raise the value.
+    QTest::keyClick(slider, Qt::Key_Home);
+    QTest::keyClick(slider, Qt::Key_Up);
+    const bool upRaises = slider->value() > slider->minimum();
+    const Qt::Key arrow = upRaises ? Qt::Key_Up : Qt::Key_Down;
+    const Qt::Key page = upRaises ? Qt::Key_PageUp : Qt::Key_PageDown;
+    if (!upRaises) QTest::keyClick(slider, arrow);
+    for (int i = 0; i < limit && value - slider->value() >= slider->pageStep(); ++i) QTest::keyClick(slider, page);
+    for (int i = 0; i < limit && slider->value() < value; ++i) QTest::keyClick(slider, arrow);
+    return;
+  }
+  // The handle dragged along the groove to where the value puts it.
+  const QStyleOptionSlider option = SliderOption(slider);
+  const QRect groove = part(bar ? QStyle::SC_ScrollBarGroove : QStyle::SC_SliderGroove);
+  const bool horizontal = slider->orientation() == Qt::Horizontal;
+  const int span = horizontal ? groove.width() - handle.width() : groove.height() - handle.height();
+  const int at = QStyle::sliderPositionFromValue(slider->minimum(), slider->maximum(), value, span, option.upsideDown);
+  const QPoint from = handle.center();
+  const QPoint to = horizontal ? QPoint(groove.x() + at + (from.x() - handle.x()), from.y())
+                               : QPoint(from.x(), groove.y() + at + (from.y() - handle.y()));
+  QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, from);
+  QTest::mouseMove(slider, to);
+  QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, to);
+  // The last steps with the arrow buttons, while each one brings it nearer.
+  if (!bar) return;
+  for (int i = 0; i < limit && slider->value() != value; ++i) {
+    const int before = slider->value();
+    const QRect arrow = part(before < value ? QStyle::SC_ScrollBarAddLine : QStyle::SC_ScrollBarSubLine);
+    QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, arrow.center());
+    if (std::abs(slider->value() - value) >= std::abs(before - value)) break;
+  }
 }
 
 inline void ShowPage(QTabWidget* pages, const char* objectName) {
