@@ -1,6 +1,7 @@
 #pragma once
 // What a person does to a window, as mouse and key events on the widget:
-// press a button, choose a list entry, type into an edit, change a page.
+// press a button, choose a list entry, type into an edit, change a page,
+// drag a scroll bar, follow a link.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -8,9 +9,15 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QWidget>
 #include <utility>
 #include <vector>
@@ -108,6 +115,59 @@ inline bool ChooseMenu(QMenuBar* bar, QAction* action) {
   const QPoint at = last->actionGeometry(action).center();
   QTest::mouseMove(last, at);
   QTest::mouseClick(last, Qt::LeftButton, Qt::NoModifier, at);
+  return true;
+}
+
+// Where the style draws `part` of the scroll bar as it stands now.
+inline QRect ScrollBarPart(QScrollBar* bar, QStyle::SubControl part) {
+  struct Options : QScrollBar {
+    using QScrollBar::initStyleOption;
+  };
+  void (QScrollBar::*fill)(QStyleOptionSlider*) const = &Options::initStyleOption;
+  QStyleOptionSlider opt;
+  (bar->*fill)(&opt);
+  return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar);
+}
+
+// The handle dragged with the mouse to about `value`, then the arrow at
+// either end clicked until the bar shows `value` exactly. False when the
+// bar will not get there.
+inline bool Slide(QScrollBar* bar, int value) {
+  Reveal(bar);
+  const bool across = bar->orientation() == Qt::Horizontal;
+  const QRect handle = ScrollBarPart(bar, QStyle::SC_ScrollBarSlider);
+  const QRect groove = ScrollBarPart(bar, QStyle::SC_ScrollBarGroove);
+  const int length = across ? handle.width() : handle.height();
+  const int room = (across ? groove.width() : groove.height()) - length;
+  if (length <= 0 || room <= 0) return false;
+  const int along = QStyle::sliderPositionFromValue(bar->minimum(), bar->maximum(), value, room, bar->invertedAppearance()) +
+                    (across ? groove.left() : groove.top()) + length / 2;
+  const QPoint from = handle.center();
+  const QPoint to = across ? QPoint(along, from.y()) : QPoint(from.x(), along);
+  QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, from);
+  QTest::mouseMove(bar, (from + to) / 2);
+  QTest::mouseMove(bar, to);
+  QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, to);
+  for (int guard = 0; bar->value() != value && guard < 1000; ++guard) {
+    const int before = bar->value();
+    const auto arrow = before < value ? QStyle::SC_ScrollBarAddLine : QStyle::SC_ScrollBarSubLine;
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, ScrollBarPart(bar, arrow).center());
+    if (bar->value() == before) return false;
+  }
+  return bar->value() == value;
+}
+
+// The link that shows `text` clicked with the mouse where the browser shows
+// it. False when the page has no such text, the text is no link or it lies
+// outside the visible part of the page.
+inline bool ClickLink(QTextBrowser* browser, const QString& text) {
+  const QTextCursor found = browser->document()->find(text, 0, QTextDocument::FindCaseSensitively);
+  if (found.isNull()) return false;
+  QTextCursor middle(browser->document());
+  middle.setPosition((found.selectionStart() + found.selectionEnd()) / 2);
+  const QPoint at = browser->cursorRect(middle).center();
+  if (!browser->viewport()->rect().contains(at) || browser->anchorAt(at).isEmpty()) return false;
+  QTest::mouseClick(browser->viewport(), Qt::LeftButton, Qt::NoModifier, at);
   return true;
 }
 

@@ -2,7 +2,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -21,12 +20,6 @@ namespace trevona {
 namespace {
 
 using FurnishWindow = PagesWindow;
-
-void Release(QWidget* w) {
-  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-  QApplication::sendEvent(w, &release);
-}
 
 QString SizePageCaption(TMainForm& form) {
   auto* side = form.findChild<QTabWidget*>("AdvPageControl4");
@@ -88,7 +81,7 @@ TEST_F(FurnishWindow, FurnishTabChoosesSizesAndPlacesAndThePagesSetUpTheView) {
   EXPECT_TRUE(Form->View3D().Picks.RoomRows.count(scene.FurnishSlots[0].FurnLabel));
   // Its width: every fridge of the room takes it.
   AnswerWhole(33);
-  Release(width);
+  byhand::Press(width);
   EXPECT_EQ(room.Rooms().Furn.Width[0][0], 33);
   EXPECT_FLOAT_EQ(scene.Models.FBoxA->CubeWidth, 33);
   EXPECT_EQ(width->text().toStdString(), Form->Fraction1().LengthText(33));
@@ -128,7 +121,7 @@ TEST_F(FurnishWindow, FurnishTabChoosesSizesAndPlacesAndThePagesSetUpTheView) {
   EXPECT_EQ(altitude->value(), 85);
   byhand::Press(cameraView);
   EXPECT_EQ(altitude->value(), 170);
-  altitude->setValue(120);
+  ASSERT_TRUE(byhand::Slide(altitude, 120));
   EXPECT_FLOAT_EQ(Form->View3D().View.RoomCamera->FocalLength, 120);
   byhand::Press(cameraView);
   EXPECT_EQ(altitude->value(), 85);
