@@ -65,6 +65,16 @@ inline void Choose(QComboBox* box, int index) {
   QTest::keyClick(view, Qt::Key_Return);
 }
 
+// The row of `index` clicked with the mouse where the view shows it. False
+// when the row is not in sight.
+inline bool ClickRow(QAbstractItemView* view, const QModelIndex& index) {
+  Reveal(view);
+  const QRect row = view->visualRect(index);
+  if (!index.isValid() || !view->viewport()->rect().contains(row.center())) return false;
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+  return true;
+}
+
 // The edit clicked into, what it held selected with Ctrl+A, and `text`
 // typed over it.
 inline void Type(QLineEdit* edit, const QString& text) {

@@ -326,7 +326,8 @@ TEST_F(StartupWindow, OpenTakesTheCabinetChosenInTheProgramsOwnForm) {
     EXPECT_EQ(list->Model.Directory(), (Data / "Cabinets").string());
     auto items = list->findItems(QStringLiteral("Untitled.k3D"), Qt::MatchExactly);
     ASSERT_EQ(items.size(), 1);
-    list->ClickEntry(list->row(items.front()));
+    ASSERT_TRUE(byhand::ClickRow(list, list->indexFromItem(items.front())));
+    QCoreApplication::processEvents();  // the list takes the click once its own handling is done
     byhand::Press(open->AcceptButton);
   });
   chooser.start();
