@@ -1,7 +1,7 @@
 #pragma once
 // What a person does to a window, as mouse and key events on the widget:
 // press a button, choose a list entry, type into an edit, change a page,
-// move a slider or scroll bar.
+// move a slider or scroll bar, follow a link.
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QApplication>
@@ -16,6 +16,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QWidget>
 #include <cstdlib>
 #include <utility>
@@ -140,6 +143,16 @@ inline void Choose(QComboBox* box, int index) {
   QTest::keyClick(view, Qt::Key_Return);
 }
 
+// The row of `index` clicked with the mouse where the view shows it. False
+// when the row is not in sight.
+inline bool ClickRow(QAbstractItemView* view, const QModelIndex& index) {
+  Reveal(view);
+  const QRect row = view->visualRect(index);
+  if (!index.isValid() || !view->viewport()->rect().contains(row.center())) return false;
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+  return true;
+}
+
 // The edit clicked into, what it held selected with Ctrl+A, and `text`
 // typed over it.
 inline void Type(QLineEdit* edit, const QString& text) {
@@ -190,6 +203,20 @@ inline bool ChooseMenu(QMenuBar* bar, QAction* action) {
   const QPoint at = last->actionGeometry(action).center();
   QTest::mouseMove(last, at);
   QTest::mouseClick(last, Qt::LeftButton, Qt::NoModifier, at);
+  return true;
+}
+
+// The link that shows `text` clicked with the mouse where the browser shows
+// it. False when the page has no such text, the text is no link or it lies
+// outside the visible part of the page.
+inline bool ClickLink(QTextBrowser* browser, const QString& text) {
+  const QTextCursor found = browser->document()->find(text, 0, QTextDocument::FindCaseSensitively);
+  if (found.isNull()) return false;
+  QTextCursor middle(browser->document());
+  middle.setPosition((found.selectionStart() + found.selectionEnd()) / 2);
+  const QPoint at = browser->cursorRect(middle).center();
+  if (!browser->viewport()->rect().contains(at) || browser->anchorAt(at).isEmpty()) return false;
+  QTest::mouseClick(browser->viewport(), Qt::LeftButton, Qt::NoModifier, at);
   return true;
 }
 
