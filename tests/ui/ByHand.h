@@ -1,8 +1,9 @@
 #pragma once
 // What a person does to a window, as mouse and key events on the widget:
 // press a button, choose a list entry, type into an edit, change a page,
-// drag a scroll bar.
+// move a slider or scroll bar, follow a link.
 #include <QAbstractItemView>
+#include <QAbstractSlider>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -15,7 +16,11 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QWidget>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -47,6 +52,82 @@ inline void Press(QWidget* widget) {
   QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
 }
 
+// Where the style draws the parts of `slider`, as it sees it now.
+inline QStyleOptionSlider SliderOption(const QAbstractSlider* slider) {
+  QStyleOptionSlider option;
+  option.initFrom(slider);
+  option.subControls = QStyle::SC_All;
+  option.orientation = slider->orientation();
+  option.minimum = slider->minimum();
+  option.maximum = slider->maximum();
+  option.sliderPosition = slider->sliderPosition();
+  option.sliderValue = slider->value();
+  option.singleStep = slider->singleStep();
+  option.pageStep = slider->pageStep();
+  const bool horizontal = slider->orientation() == Qt::Horizontal;
+  if (horizontal) option.state |= QStyle::State_Horizontal;
+  // A scroll bar and a slider read "inverted" differently.
+  option.upsideDown = qobject_cast<const QScrollBar*>(slider)
+                          ? slider->invertedAppearance()
+                          : horizontal ? slider->invertedAppearance() != slider->isRightToLeft()
+                                       : !slider->invertedAppearance();
+  return option;
+}
+
+// `slider` moved to `value`, its page shown first. A control that takes
+// the focus is clicked on its handle and keyed: Home or End, then the page
+// and arrow keys, each key's move watched, as a person watches the handle.
+// A scroll bar takes no focus: its handle is dragged near the value and its
+// arrow buttons clicked until the value shows.
+inline void SlideTo(QAbstractSlider* slider, int value) {
+  Reveal(slider);
+  if (slider->value() == value) return;
+  const bool bar = qobject_cast<QScrollBar*>(slider) != nullptr;
+  const QStyle::ComplexControl control = bar ? QStyle::CC_ScrollBar : QStyle::CC_Slider;
+  const auto part = [&](QStyle::SubControl sub) {
+    const QStyleOptionSlider option = SliderOption(slider);
+    return slider->style()->subControlRect(control, &option, sub, slider);
+  };
+  const QRect handle = part(bar ? QStyle::SC_ScrollBarSlider : QStyle::SC_SliderHandle);
+  const int limit = slider->maximum() - slider->minimum() + 2;
+  if (slider->focusPolicy() & Qt::ClickFocus) {
+    QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, handle.center());
+    if (value <= slider->minimum()) return QTest::keyClick(slider, Qt::Key_Home);
+    if (value >= slider->maximum()) return QTest::keyClick(slider, Qt::Key_End);
+    // From the low end the key that lowers does nothing: one try tells
+    // which arrow and page key raise the value.
+    QTest::keyClick(slider, Qt::Key_Home);
+    QTest::keyClick(slider, Qt::Key_Up);
+    const bool upRaises = slider->value() > slider->minimum();
+    const Qt::Key arrow = upRaises ? Qt::Key_Up : Qt::Key_Down;
+    const Qt::Key page = upRaises ? Qt::Key_PageUp : Qt::Key_PageDown;
+    if (!upRaises) QTest::keyClick(slider, arrow);
+    for (int i = 0; i < limit && value - slider->value() >= slider->pageStep(); ++i) QTest::keyClick(slider, page);
+    for (int i = 0; i < limit && slider->value() < value; ++i) QTest::keyClick(slider, arrow);
+    return;
+  }
+  // The handle dragged along the groove to where the value puts it.
+  const QStyleOptionSlider option = SliderOption(slider);
+  const QRect groove = part(bar ? QStyle::SC_ScrollBarGroove : QStyle::SC_SliderGroove);
+  const bool horizontal = slider->orientation() == Qt::Horizontal;
+  const int span = horizontal ? groove.width() - handle.width() : groove.height() - handle.height();
+  const int at = QStyle::sliderPositionFromValue(slider->minimum(), slider->maximum(), value, span, option.upsideDown);
+  const QPoint from = handle.center();
+  const QPoint to = horizontal ? QPoint(groove.x() + at + (from.x() - handle.x()), from.y())
+                               : QPoint(from.x(), groove.y() + at + (from.y() - handle.y()));
+  QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, from);
+  QTest::mouseMove(slider, to);
+  QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, to);
+  // The last steps with the arrow buttons, while each one brings it nearer.
+  if (!bar) return;
+  for (int i = 0; i < limit && slider->value() != value; ++i) {
+    const int before = slider->value();
+    const QRect arrow = part(before < value ? QStyle::SC_ScrollBarAddLine : QStyle::SC_ScrollBarSubLine);
+    QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, arrow.center());
+    if (std::abs(slider->value() - value) >= std::abs(before - value)) break;
+  }
+}
+
 inline void ShowPage(QTabWidget* pages, const char* objectName) {
   for (int i = 0; i < pages->count(); ++i)
     if (pages->widget(i)->objectName() == QLatin1String(objectName)) ShowPage(pages, i);
@@ -62,6 +143,16 @@ inline void Choose(QComboBox* box, int index) {
   QTest::keyClick(view, Qt::Key_Return);
 }
 
+// The row of `index` clicked with the mouse where the view shows it. False
+// when the row is not in sight.
+inline bool ClickRow(QAbstractItemView* view, const QModelIndex& index) {
+  Reveal(view);
+  const QRect row = view->visualRect(index);
+  if (!index.isValid() || !view->viewport()->rect().contains(row.center())) return false;
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+  return true;
+}
+
 // The edit clicked into, what it held selected with Ctrl+A, and `text`
 // typed over it.
 inline void Type(QLineEdit* edit, const QString& text) {
@@ -70,40 +161,6 @@ inline void Type(QLineEdit* edit, const QString& text) {
   QTest::keyClick(edit, Qt::Key_End, Qt::ShiftModifier);
   if (!text.isEmpty()) QTest::keyClicks(edit, text);
   else QTest::keyClick(edit, Qt::Key_Delete);
-}
-
-// The handle of `bar` dragged with the left button to where `value` sits,
-// or past the end of the bar for a value beyond its range. The drag keeps
-// the height it started at, so the bar never snaps back.
-inline void Slide(QScrollBar* bar, int value) {
-  Reveal(bar);
-  QStyleOptionSlider opt;
-  opt.initFrom(bar);
-  opt.subControls = QStyle::SC_All;
-  opt.orientation = bar->orientation();
-  if (opt.orientation == Qt::Horizontal) opt.state |= QStyle::State_Horizontal;
-  opt.minimum = bar->minimum();
-  opt.maximum = bar->maximum();
-  opt.sliderPosition = opt.sliderValue = bar->value();
-  opt.singleStep = bar->singleStep();
-  opt.pageStep = bar->pageStep();
-  opt.upsideDown = bar->invertedAppearance();
-  const QStyle* style = bar->style();
-  const QRect groove = style->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarGroove, bar);
-  const QRect handle = style->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar);
-  const bool across = opt.orientation == Qt::Horizontal;
-  const int start = across ? groove.x() : groove.y();
-  const int span = across ? groove.width() - handle.width() : groove.height() - handle.height();
-  int to = start + QStyle::sliderPositionFromValue(opt.minimum, opt.maximum, value, span, opt.upsideDown);
-  if (value > opt.maximum) to = start + span + 40;
-  if (value < opt.minimum) to = start - 40;
-  const QPoint grip = handle.center();
-  const QPoint offset = grip - handle.topLeft();
-  const QPoint end = across ? QPoint(to + offset.x(), grip.y()) : QPoint(grip.x(), to + offset.y());
-  QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, grip);
-  QTest::mouseMove(bar, (grip + end) / 2);
-  QTest::mouseMove(bar, end);
-  QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, end);
 }
 
 // The menus from the menu bar down to `action`, outermost first; empty when
@@ -146,6 +203,20 @@ inline bool ChooseMenu(QMenuBar* bar, QAction* action) {
   const QPoint at = last->actionGeometry(action).center();
   QTest::mouseMove(last, at);
   QTest::mouseClick(last, Qt::LeftButton, Qt::NoModifier, at);
+  return true;
+}
+
+// The link that shows `text` clicked with the mouse where the browser shows
+// it. False when the page has no such text, the text is no link or it lies
+// outside the visible part of the page.
+inline bool ClickLink(QTextBrowser* browser, const QString& text) {
+  const QTextCursor found = browser->document()->find(text, 0, QTextDocument::FindCaseSensitively);
+  if (found.isNull()) return false;
+  QTextCursor middle(browser->document());
+  middle.setPosition((found.selectionStart() + found.selectionEnd()) / 2);
+  const QPoint at = browser->cursorRect(middle).center();
+  if (!browser->viewport()->rect().contains(at) || browser->anchorAt(at).isEmpty()) return false;
+  QTest::mouseClick(browser->viewport(), Qt::LeftButton, Qt::NoModifier, at);
   return true;
 }
 

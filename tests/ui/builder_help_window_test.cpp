@@ -78,24 +78,44 @@ TEST_F(PagesWindow, PresetRunsOnTheTimerWithABoxHeldOpenAcrossManyTicks) {
 }
 
 TEST_F(PagesWindow, HelpShowsThePagesOfTheHelpFolderOnly) {
+  namespace fs = std::filesystem;
+  // The program's help folder with a contents page of our own: a link to
+  // another page, links that lead out of the folder and a mail link. What
+  // lies out of the folder is really there.
+  const fs::path folder = Root / "help";
+  fs::copy(TREVONA_SOURCE_DIR "/help", folder, fs::copy_options::recursive);
+  ASSERT_TRUE(WriteTextList(Root / "outside.html", {"<html><body><p>Not help</p></body></html>"}));
+  ASSERT_TRUE(WriteTextList(folder / "index.html",
+                            {"<html><body><h1>Trevona 3D Help</h1>",
+                             "<p><a href=\"tab-setup.html\">Setup tab</a></p>",
+                             "<p><a href=\"../outside.html\">Next door</a></p>",
+                             "<p><a href=\"../../../../../../../../../../etc/passwd\">Passwords</a></p>",
+                             "<p><a href=\"mailto:support@trevona3d.example\">Write to us</a></p>",
+                             "</body></html>"}));
   std::vector<QUrl> opened;
   Form->OpenUrl = [&](const QUrl& url) { opened.push_back(url); };
-  Form->HelpFolder = QStringLiteral(TREVONA_SOURCE_DIR "/help");
+  Form->HelpFolder = QString::fromStdString(folder.string());
   ASSERT_TRUE(ByMenu("HelpContents"));
   THelpForm* help = Form->HelpForm();
   ASSERT_TRUE(help->isVisible());
   EXPECT_FALSE(help->isModal());
   EXPECT_EQ(help->CurrentPage().filename(), "index.html");
 
-  emit help->Browser()->anchorClicked(QUrl(QStringLiteral("tab-setup.html")));
+  QTextBrowser* browser = help->Browser();
+  ASSERT_TRUE(byhand::ClickLink(browser, QStringLiteral("Setup tab")));
   EXPECT_EQ(help->CurrentPage().filename(), "tab-setup.html");
   auto* back = help->findChild<QPushButton*>(QStringLiteral("HelpBack"));
   ASSERT_TRUE(back->isEnabled());
   byhand::Press(back);
   EXPECT_EQ(help->CurrentPage().filename(), "index.html");
-  emit help->Browser()->anchorClicked(QUrl(QStringLiteral("../../etc/passwd")));
-  EXPECT_EQ(help->CurrentPage().filename(), "index.html");
-  emit help->Browser()->anchorClicked(QUrl(QStringLiteral("mailto:support@trevona3d.example")));
+  for (const char* out : {"Next door", "Passwords"}) {
+    ASSERT_TRUE(byhand::ClickLink(browser, QString::fromUtf8(out))) << out;
+    EXPECT_EQ(help->CurrentPage().filename(), "index.html") << out;
+    EXPECT_FALSE(browser->toPlainText().contains(QStringLiteral("Not help"))) << out;
+    EXPECT_FALSE(browser->toPlainText().contains(QStringLiteral("root:"))) << out;
+  }
+  EXPECT_TRUE(opened.empty());
+  ASSERT_TRUE(byhand::ClickLink(browser, QStringLiteral("Write to us")));
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].scheme(), QStringLiteral("mailto"));
 
@@ -110,7 +130,7 @@ TEST_F(PagesWindow, HelpShowsThePagesOfTheHelpFolderOnly) {
 
   // Without the folder a request does nothing.
   help->hide();
-  Form->HelpFolder = QStringLiteral(TREVONA_SOURCE_DIR "/no-help-here");
+  Form->HelpFolder = QString::fromStdString((Root / "no-help-here").string());
   ASSERT_TRUE(ByMenu("HelpContents"));
   QTest::keyClick(Form.get(), Qt::Key_F1);
   EXPECT_FALSE(Form->HelpForm()->isVisible());

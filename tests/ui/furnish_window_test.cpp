@@ -2,7 +2,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -21,12 +20,6 @@ namespace trevona {
 namespace {
 
 using FurnishWindow = PagesWindow;
-
-void Release(QWidget* w) {
-  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-  QApplication::sendEvent(w, &release);
-}
 
 QString SizePageCaption(TMainForm& form) {
   auto* side = form.findChild<QTabWidget*>("AdvPageControl4");
@@ -63,7 +56,7 @@ TEST_F(FurnishWindow, FurnishTabChoosesSizesAndPlacesAndThePagesSetUpTheView) {
   // The Furnish page: the preview shows, the cabinet model does not.
   auto* pages = Form->findChild<QTabWidget*>("AdvPageControl2");
   ASSERT_NE(pages, nullptr);
-  pages->setCurrentWidget(Form->findChild<QWidget*>("ToolBarF"));
+  byhand::ShowPage(pages, "ToolBarF");
   RunOut(Form->SessionTimer("ToolBarFClock"));
   EXPECT_TRUE(set->isEnabled());
   EXPECT_TRUE(scene.FurnishMonitor->Visible);
@@ -88,7 +81,7 @@ TEST_F(FurnishWindow, FurnishTabChoosesSizesAndPlacesAndThePagesSetUpTheView) {
   EXPECT_TRUE(Form->View3D().Picks.RoomRows.count(scene.FurnishSlots[0].FurnLabel));
   // Its width: every fridge of the room takes it.
   AnswerWhole(33);
-  Release(width);
+  byhand::Press(width);
   EXPECT_EQ(room.Rooms().Furn.Width[0][0], 33);
   EXPECT_FLOAT_EQ(scene.Models.FBoxA->CubeWidth, 33);
   EXPECT_EQ(width->text().toStdString(), Form->Fraction1().LengthText(33));
@@ -102,7 +95,7 @@ TEST_F(FurnishWindow, FurnishTabChoosesSizesAndPlacesAndThePagesSetUpTheView) {
   EXPECT_NE(scene.Models.FDoorA->Position.z, 0);
 
   // The Position page: the cabinet in the small view, the camera views.
-  pages->setCurrentWidget(Form->findChild<QWidget*>("ToolBarE"));
+  byhand::ShowPage(pages, "ToolBarE");
   RunOut(Form->SessionTimer("ToolBarEClock"));
   EXPECT_FALSE(scene.FurnishMonitor->Visible);
   EXPECT_TRUE(Form->View3D().Cab.Cabinet->Visible);
@@ -117,7 +110,7 @@ TEST_F(FurnishWindow, FurnishTabChoosesSizesAndPlacesAndThePagesSetUpTheView) {
     list->setCurrentRow(-1);
   }
   Form->Session().CabinetFromProject = 0;
-  list->setCurrentRow(0);
+  ASSERT_TRUE(byhand::ClickRow(list, list->model()->index(0, 0)));
   EXPECT_EQ(Form->Session().CabinetFromProject, 1);
   EXPECT_TRUE(Form->windowTitle().endsWith(" : Rendering...."));
   EXPECT_TRUE(Form->SessionTimer("CabinetLoadClock")->isActive());
@@ -128,7 +121,8 @@ TEST_F(FurnishWindow, FurnishTabChoosesSizesAndPlacesAndThePagesSetUpTheView) {
   EXPECT_EQ(altitude->value(), 85);
   byhand::Press(cameraView);
   EXPECT_EQ(altitude->value(), 170);
-  altitude->setValue(120);
+  byhand::SlideTo(altitude, 120);
+  ASSERT_EQ(altitude->value(), 120);
   EXPECT_FLOAT_EQ(Form->View3D().View.RoomCamera->FocalLength, 120);
   byhand::Press(cameraView);
   EXPECT_EQ(altitude->value(), 85);
@@ -138,14 +132,14 @@ TEST_F(FurnishWindow, FurnishTabChoosesSizesAndPlacesAndThePagesSetUpTheView) {
   // Rotate refuses text that is no number, and turns the model otherwise.
   auto* rotateValue = Form->findChild<QLineEdit*>("RotateValue");
   ASSERT_NE(rotateValue, nullptr);
-  rotateValue->setText("abc");
+  byhand::Type(rotateValue, "abc");
   Boxes.Answers = {TBoxButton::Ok};
   byhand::Press(Form->findChild<QToolButton*>("RotateButton"));
   EXPECT_NE(LastMessage().find("abc"), std::string::npos);
   EXPECT_EQ(Form->View3D().Cab.Cabinet->TurnAngle(), 0);
 
   // The Cabinet page: its own camera, no small view, "Size" again.
-  pages->setCurrentWidget(Form->findChild<QWidget*>("ToolBarB"));
+  byhand::ShowPage(pages, "ToolBarB");
   RunOut(Form->SessionTimer("ToolBarBClock"));
   RunOut(Form->SessionTimer("SelectCabinetClock"));
   EXPECT_EQ(SizePageCaption(*Form), "Size");

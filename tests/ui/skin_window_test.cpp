@@ -116,57 +116,61 @@ TEST_F(SkinWindow, DesignerWritesTheBarsIntoTheScheme) {
     EXPECT_TRUE(f.Scheme()->isEnabled());
     for (int sheet = 0; sheet < 6; ++sheet) EXPECT_EQ(f.Brightness(sheet), 100);
     EXPECT_FALSE(Form->ViewArea()->isEnabled());  // the view takes no input meanwhile
+    f.show();  // shown as its own exec would, so its lists open by mouse
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    const auto press = [&](const char* name) { byhand::Press(f.findChild<QWidget*>(QString::fromLatin1(name))); };
     // Green and blue to 0, then red to 255: pure red.
-    f.Bar(0, 1)->setValue(0);
-    f.Bar(0, 2)->setValue(0);
-    f.Bar(0, 0)->setValue(255);
+    byhand::SlideTo(f.Bar(0, 1), 0);
+    byhand::SlideTo(f.Bar(0, 2), 0);
+    byhand::SlideTo(f.Bar(0, 0), 255);
     EXPECT_EQ(skin.SkinScheme.Face[0], 0x0000FFu);
     EXPECT_EQ(f.ValueLabel(0, 0)->text(), QStringLiteral("255"));
     EXPECT_EQ(f.Swatch(0)->palette().color(QPalette::Base), QColor(255, 0, 0));
     EXPECT_EQ(f.PanelMonitor()->Colours().Face, 0x0000FFu);
 
     // Brightness: nothing while a channel is at its end; at most 100 steps down.
-    f.BrightnessStep(0, true);
+    press("ColorBrightUp");
     EXPECT_EQ(skin.SkinScheme.Face[0], 0x0000FFu);
     EXPECT_EQ(f.Brightness(0), 100);
-    f.Bar(1, 0)->setValue(200);
-    f.Bar(1, 1)->setValue(200);
-    f.Bar(1, 2)->setValue(200);
-    for (int i = 0; i < 101; ++i) f.BrightnessStep(1, false);
+    for (int c = 0; c < 3; ++c) byhand::SlideTo(f.Bar(1, c), 200);
+    for (int i = 0; i < 101; ++i) press("ColorShadeDown");
     EXPECT_EQ(f.Brightness(1), 0);
     EXPECT_EQ(skin.SkinScheme.Shade[0], MakeColour(100, 100, 100));
 
     // "Screen" shows the screen kind and locks the scheme list.
-    f.AssignPT()->setCurrentIndex(skScreen);
+    byhand::Choose(f.AssignPT(), skScreen);
+    EXPECT_EQ(f.AssignPT()->currentText(), QStringLiteral("Screen"));
     EXPECT_FALSE(f.Scheme()->isEnabled());
     EXPECT_EQ(f.Bar(0, 0)->value(), RedOf(skin.SkinScheme.Face[skScreen]));
-    f.Bar(5, 2)->setValue(7);
+    byhand::SlideTo(f.Bar(5, 2), 7);
     EXPECT_EQ(BlueOf(skin.SkinScheme.Border[skScreen]), 7);
     EXPECT_EQ(skin.SkinScheme.Face[0], 0x0000FFu);
 
     // Another scheme from the list loads at once and the bars follow; a
     // damaged one is refused and the list goes back.
-    f.AssignPT()->setCurrentIndex(0);
-    f.Scheme()->setCurrentIndex(2);
+    byhand::Choose(f.AssignPT(), 0);
+    byhand::Choose(f.Scheme(), 2);
     TSchemeRecord third{};
     ASSERT_TRUE(ReadSchemeFile(Data / skin.SchemeNames[2], third));
     EXPECT_EQ(std::memcmp(&third, &skin.SkinScheme, sizeof third), 0);
     EXPECT_EQ(f.Bar(0, 1)->value(), GreenOf(third.Face[0]));
     ASSERT_TRUE(WriteFileAtomic(Data / skin.SchemeNames[3], std::string(100, '\0')));
     Boxes.Answers = {TBoxButton::Ok};
-    f.Scheme()->setCurrentIndex(3);
+    byhand::Choose(f.Scheme(), 3);
     EXPECT_EQ(std::memcmp(&third, &skin.SkinScheme, sizeof third), 0);
     EXPECT_EQ(f.Scheme()->currentIndex(), 2);
     ASSERT_EQ(Boxes.Shown.size(), 1u);
     Boxes.Shown.clear();
-    f.Bar(0, 1)->setValue(0);
-    f.Bar(0, 2)->setValue(0);
-    f.Bar(0, 0)->setValue(255);
+    byhand::SlideTo(f.Bar(0, 1), 0);
+    byhand::SlideTo(f.Bar(0, 2), 0);
+    byhand::SlideTo(f.Bar(0, 0), 255);
 
     // The second tab colour is kept in the scheme.
-    f.TabColors()->setCurrentIndex(1);
+    byhand::Choose(f.TabColors(), 1);
     EXPECT_EQ(skin.SkinScheme.TabIndex, 1);
-    f.accept();
+    auto* menus = f.findChild<QMenuBar*>(QStringLiteral("ActionMainMenuBar1"));
+    EXPECT_TRUE(byhand::ChooseMenu(menus, f.findChild<QAction*>(QStringLiteral("Action1"))));  // Files, Exit
+    EXPECT_FALSE(f.isVisible());
   };
   QAction* custom = Form->findChild<QAction*>(QStringLiteral("CustomColors"));
   ASSERT_TRUE(custom);
@@ -206,7 +210,7 @@ TEST_F(SkinWindow, DesignerSavesSchemesSafely) {
     const auto choose = [&](const char* name) {
       return byhand::ChooseMenu(menus, f.findChild<QAction*>(QString::fromLatin1(name)));
     };
-    f.Bar(0, 0)->setValue(1);
+    byhand::SlideTo(f.Bar(0, 0), 1);
     EXPECT_TRUE(choose("Save"));  // back into the chosen file
     // Save As onto another scheme asks first; No keeps that file.
     Files.Answers = {Data / skin.SchemeNames[0]};

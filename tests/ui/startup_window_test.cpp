@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -61,10 +60,6 @@ class StartupWindow : public ::testing::Test {
       in.EditChanged(std::to_string(value));
       in.AbortClick();
     });
-  }
-  static void Key(QWidget* w, int key) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
   }
   // Runs the event loop until no timer of the window is armed.
   static void Settle(TMainForm& form) {
@@ -141,11 +136,11 @@ TEST_F(StartupWindow, StartsEditsSavesOpensAndKeepsTheUnitMode) {
     EXPECT_EQ(form.Session().CabinetSaved, 0);
 
     // Arrow keys only show; Enter asks for the shown name.
-    Key(form.DimsSort(), Qt::Key_Down);
+    QTest::keyClick(form.DimsSort(), Qt::Key_Down);
     EXPECT_EQ(form.DimsSort()->currentText(), QStringLiteral("Cabinet Height"));
     EXPECT_EQ(form.Session().RebuildCount, rebuilds + 1);
     AnswerWhole(30);
-    Key(form.DimsSort(), Qt::Key_Return);
+    QTest::keyClick(form.DimsSort(), Qt::Key_Return);
     EXPECT_DOUBLE_EQ(cab.dims[0], 30.0);
     EXPECT_EQ(form.Session().RebuildCount, rebuilds + 2);
 
@@ -193,13 +188,13 @@ TEST_F(StartupWindow, StartsEditsSavesOpensAndKeepsTheUnitMode) {
     // open; a project put on standby is selected again on the Project tab.
     form.Session().Controls.LibraryEnabled = false;
     form.Session().PendingProjectIndex = 0;
-    form.AdvPageControl2()->setCurrentIndex(2);
+    byhand::ShowPage(form.AdvPageControl2(), 2);
     EXPECT_EQ(form.Session().PendingProjectIndex, -1);
     EXPECT_TRUE(form.SessionTimer("ProjectListChangeClock")->isActive());
-    form.AdvPageControl2()->setCurrentIndex(0);
+    byhand::ShowPage(form.AdvPageControl2(), 0);
     EXPECT_TRUE(form.OpenFile2()->isEnabled());
     EXPECT_TRUE(form.LibraryListing()->isEnabled());
-    form.AdvPageControl2()->setCurrentIndex(4);
+    byhand::ShowPage(form.AdvPageControl2(), 4);
     EXPECT_TRUE(form.SessionTimer("ToolBarEClock")->isActive());
 
     ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.DecimalOn()));
@@ -331,7 +326,8 @@ TEST_F(StartupWindow, OpenTakesTheCabinetChosenInTheProgramsOwnForm) {
     EXPECT_EQ(list->Model.Directory(), (Data / "Cabinets").string());
     auto items = list->findItems(QStringLiteral("Untitled.k3D"), Qt::MatchExactly);
     ASSERT_EQ(items.size(), 1);
-    list->ClickEntry(list->row(items.front()));
+    ASSERT_TRUE(byhand::ClickRow(list, list->indexFromItem(items.front())));
+    QCoreApplication::processEvents();  // the list takes the click once its own handling is done
     byhand::Press(open->AcceptButton);
   });
   chooser.start();

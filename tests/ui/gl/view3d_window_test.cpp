@@ -218,15 +218,15 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
     return first < 0 ? 0 : last - first;
   };
   const int span = woodSpan(viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32));
-  byhand::Slide(form.Zoom(), 110);
+  byhand::SlideTo(form.Zoom(), 110);
   EXPECT_EQ(view.View.CabinetCamera->FocalLength, 110);
   Settle();
   const QImage zoomed = viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32);
   EXPECT_GT(woodSpan(zoomed), span * 110 / 88 - 20);
   EXPECT_LT(woodSpan(zoomed), span * 110 / 88 + 20);
-  byhand::Slide(form.Zoom(), 500);  // past the end of the bar
+  byhand::SlideTo(form.Zoom(), 500);  // beyond the bar: its end
   EXPECT_EQ(view.View.CabinetCamera->FocalLength, 200);
-  byhand::Slide(form.Zoom(), 110);
+  byhand::SlideTo(form.Zoom(), 110);
   EXPECT_EQ(view.View.CabinetCamera->FocalLength, 110);
 
   // Lights off: darker wood, and the small view goes away.
