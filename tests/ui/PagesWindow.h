@@ -95,6 +95,21 @@ class PagesWindow : public ::testing::Test {
     byhand::Press(Form->findChild<QToolButton*>("AddCabinets"));
     RunOut(Form->SessionTimer("CabinetLoadClock"));
   }
+  // `cabinet` written to the cabinets folder as `name` and opened with "Open
+  // Cabinet File" from the menu, its deferred load run out: the program reads
+  // it and rebuilds the model itself. A question about unsaved changes is
+  // answered "No" (open anyway).
+  void OpenCabinetFile(TCabinetRecord cabinet, const char* name) {
+    cabinet.FileName.Set(name);
+    ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / name, cabinet));
+    const std::size_t shown = Boxes.Shown.size();
+    Boxes.Answers.push_back(TBoxButton::No);
+    Files.Answers.push_back(Data / "Cabinets" / name);
+    ASSERT_TRUE(ByMenu("OpenFile"));
+    if (Boxes.Shown.size() == shown) Boxes.Answers.pop_back();  // nothing was asked
+    RunOut(Form->SessionTimer("OpenCabinetClock"));
+    ASSERT_EQ(Form->Session().CabinetName, name);
+  }
   std::string LastMessage() const { return Boxes.Shown.empty() ? std::string() : Boxes.Shown.back().Message; }
   TCabinetRecord& Cab() { return Form->Session().CurrentCabinet; }
   // `action` chosen with the mouse from the menu bar, through its sub-menus.

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QComboBox>
 
 #include "core/CabinetRecord.h"
 #include "core/XiDialog.h"
@@ -87,15 +88,18 @@ TEST_F(CutListWindow, DoorListCountsTheMidMembersOfTheRebuiltCabinet) {
       if (wood.PartTable[std::size_t(i)].PartNames == "Door Mid Rail(s)    A") return wood.PartTable[std::size_t(i)].Quantity;
     return 0;
   };
-  cab.Parts[67] = 1;
-  cab.Parts[68] = 0;
-  cab.Milling[43] = 0;
-  cab.Sections[0][SectionByte::LowerDoors] = 2;
-  cab.NumberPanels = 2;
-  Form->Control3DForm().RebuildCabinetModel();
+  // The template's one raised door of two panels, without multi panels or
+  // vertical mid members.
+  ASSERT_EQ(cab.Parts[67], 1);
+  ASSERT_EQ(cab.Parts[68], 0);
+  ASSERT_EQ(cab.Milling[43], 0);
+  ASSERT_EQ(cab.Sections[0][SectionByte::LowerDoors], 1);
+  ASSERT_EQ(cab.NumberPanels, 2);
+  byhand::Press(Form->InteriorButton("AddDoor"));
+  ASSERT_EQ(cab.Sections[0][SectionByte::LowerDoors], 2);
   EXPECT_EQ(midRails(), 2);
-  cab.NumberPanels = 4;
-  Form->Control3DForm().RebuildCabinetModel();
+  byhand::Choose(Form->findChild<QComboBox*>(QStringLiteral("NumberPanels")), 3);  // "4 Panel"
+  ASSERT_EQ(cab.NumberPanels, 4);
   EXPECT_EQ(midRails(), 6);
   Form->Cut1().Viewer = nullptr;
 }

@@ -9,7 +9,6 @@
 #include "../../bench/SampleCabinets.h"
 #include "core/CabinetRecord.h"
 #include "cutlist/Cut.h"
-#include "model/Control3DForm.h"
 #include "PagesWindow.h"
 
 namespace trevona {
@@ -37,10 +36,9 @@ std::string Golden(const char* name) {
 // list, then the dado, rabbet, mortise-and-tenon and scribe reports, all in
 // one viewer list, the reports as the engine writes them.
 TEST_F(PagesWindow, FullCutlistShowsTheMillingReportsAfterTheCutList) {
-  TCabinetRecord& c = Cab();
-  c = bench::ThreeSectionsMilled();
-  Form->Session().State().SectionCount = c.SectionCount;
-  Form->Control3DForm().RebuildCabinetModel();
+  OpenCabinetFile(bench::ThreeSectionsMilled(), "Three Section.k3D");
+  const TCabinetRecord& c = Cab();
+  ASSERT_EQ(Form->Session().State().SectionCount, 3);
 
   TShownLists viewer;
   Form->Cut1().Viewer = &viewer;

@@ -120,15 +120,24 @@ TEST_F(OutputWindow, DxfTextEnableToggledTwiceIsBackWhereItWas) {
 // one box before the nesting question; the next run, with a good spacing,
 // tells nothing.
 TEST_F(OutputWindow, AFullCutlistDxfRunTellsOfTheLineBoringItLeftOut) {
-  Cab() = bench::ThreeSections();
-  Cab().Milling[37] = 1;  // adjustable shelves
-  Cab().Milling[MillingSwitch::LineBoreEnable] = 1;
-  Cab().FileName.Set("Base.k3D");
-  Form->Session().State().SectionCount = Cab().SectionCount;
+  TCabinetRecord base = bench::ThreeSections();
+  base.Milling[37] = 1;  // adjustable shelves
+  base.Milling[MillingSwitch::LineBoreEnable] = 1;
+  // A spacing of 0 comes only from a file: the window refuses to take it.
+  base.thk[Machining::HoleSpacing] = 0;
+  OpenCabinetFile(base, "Base.k3D");
   for (const double spacing : {0.0, 32 / 25.4}) {
     SCOPED_TRACE(spacing);
-    Cab().thk[Machining::HoleSpacing] = spacing;
-    Form->Session().RebuildCabinetModel();
+    if (spacing > 0) {
+      // 32 mm typed into "Hole Spacing"; the program rebuilds on its clock.
+      Input.Steps.push_back([](TFractionInput& in) {
+        in.EditChanged("32");
+        in.AbortClick();
+      });
+      ASSERT_TRUE(ByMenu("HoleSpace"));
+      RunOut(Form->SessionTimer("CalculateCabinetClock"));
+      ASSERT_NEAR(Cab().thk[Machining::HoleSpacing], spacing, 1e-5);  // the input keeps five places
+    }
     Boxes.Shown.clear();
     Boxes.Answers = {TBoxButton::No};
     if (spacing == 0) Boxes.Answers.push_front(TBoxButton::Ok);

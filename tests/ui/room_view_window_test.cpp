@@ -57,7 +57,7 @@ TEST_F(PagesWindow, StartUpDressesTheRoomAndItsArrows) {
   // A page change sizes the room from the size in force.
   Form->CabForm().RoomSize = {240, 200, 100};
   QTabWidget* pages = Form->PageControl();
-  pages->setCurrentIndex(pages->currentIndex() == 0 ? 1 : 0);
+  byhand::ShowPage(pages, pages->currentIndex() == 0 ? 1 : 0);
   EXPECT_FLOAT_EQ(room.Floor->Width, 240);
   EXPECT_FLOAT_EQ(room.LeftWall->Position.z, 120);
 }
@@ -102,7 +102,7 @@ TEST_F(PagesWindow, ArrowColoursReachTheRoomCopiesAndRefreshOpenRooms) {
 
 TEST_F(PagesWindow, ShopDrawingShowsTheCabinetPageAndHoldsRoomAndProjectControls) {
   QTabWidget* pages = Form->PageControl();
-  pages->setCurrentWidget(pages->findChild<QWidget*>(QStringLiteral("ToolBarD")));
+  byhand::ShowPage(pages, "ToolBarD");
   auto enabled = [&](const char* name) {
     if (QAction* a = Form->findChild<QAction*>(QString::fromUtf8(name))) return a->isEnabled();
     QWidget* w = Form->findChild<QWidget*>(QString::fromUtf8(name));
@@ -112,8 +112,6 @@ TEST_F(PagesWindow, ShopDrawingShowsTheCabinetPageAndHoldsRoomAndProjectControls
   const char* held[] = {"KitchenRoom", "BedRoomD", "RoomGrain", "TextMedium", "WoodTexture", "ProjectListing",
                         "UndoSetCabinet", "BlueArrows"};
   ASSERT_TRUE(ByMenu(Form->ViewAction("ShopDrawing")));
-  // A rebuild before the clock fires keeps the click.
-  Form->Control3DForm().RebuildCabinetModel();
   RunOut(Form->ViewTimer("ShopDrawingClock"));
   EXPECT_TRUE(Form->View3D().ShopDrawing);
   EXPECT_TRUE(Form->Session().Controls.ShopDrawing);
@@ -124,8 +122,19 @@ TEST_F(PagesWindow, ShopDrawingShowsTheCabinetPageAndHoldsRoomAndProjectControls
   Form->ShowPositionControls();
   EXPECT_FALSE(enabled("SetCabinet"));
 
+  // A rebuild before the clock fires keeps the click: the dimension list,
+  // on the Cabinet page the drawing shows, takes Enter and a new width.
+  QComboBox* dims = Form->DimsSort();
+  ASSERT_TRUE(dims->isVisible());
+  ASSERT_EQ(dims->currentText(), QStringLiteral("Cabinet Width"));
   ASSERT_TRUE(ByMenu(Form->ViewAction("ShopDrawing")));
+  const int rebuilds = Rebuilds();
+  AnswerWhole(30);
+  QTest::keyClick(dims, Qt::Key_Return);
+  ASSERT_EQ(Rebuilds(), rebuilds + 1);
+  ASSERT_TRUE(Form->ViewTimer("ShopDrawingClock")->isActive());
   RunOut(Form->ViewTimer("ShopDrawingClock"));
+  EXPECT_FALSE(Form->View3D().ShopDrawing);
   for (const char* name : held) EXPECT_TRUE(enabled(name)) << name;
   EXPECT_FALSE(Form->Session().Controls.ShopDrawing);
   // Placing waits for a project with cabinets.

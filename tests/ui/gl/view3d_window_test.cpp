@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QMouseEvent>
 #include <QComboBox>
 #include <QScrollBar>
 #include <QTimer>
@@ -16,6 +15,7 @@
 #include <unistd.h>
 
 #include "core/CabinetRecord.h"
+#include "core/Fraction.h"
 #include "core/DesktopRecord.h"
 #include "platform/Files.h"
 #include "core/XiDialog.h"
@@ -72,10 +72,18 @@ class View3DWindowTest : public ::testing::Test {
     fs::current_path(Dir);
   }
   void TearDown() override {
+    SetDefaultFractionWindow(nullptr);
     fs::current_path(Previous);
     fs::remove_all(Dir);
   }
+  // The next length input takes the value it offers, as Enter does. The
+  // script stands in for the window the main window installed.
+  void AnswerOffered() {
+    SetDefaultFractionWindow(&Input);
+    Input.Steps.push_back([](TFractionInput& in) { in.PressEnter(); });
+  }
   fs::path Dir, Previous;
+  TScriptedFractionWindow Input;
 };
 
 TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
@@ -101,14 +109,27 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   EXPECT_EQ(view.Cab.SectTextA->Material.Texture.Image, view.View.RedSection->Material.Texture.Image);
   EXPECT_EQ(view.Cab.SectTextB->Material.Texture.Image, view.View.WhiteSection->Material.Texture.Image);
   TGLViewer* viewer = form.GLSceneViewer1();
+  // The Cabinet page, where the door panels are chosen below; showing it
+  // turns the dimensions on again, so it is shown first.
+  byhand::ShowPage(form.PageControl(), "ToolBarB");
+  EXPECT_TRUE(SettleUntil([&] {
+    for (const char* clock : {"ToolBarBClock", "SelectCabinetClock", "RenderMessageWaitClock"})
+      if (form.SessionTimer(clock)->isActive()) return false;
+    return true;
+  }));
   // The dimensions start on; the wood checks below want the bare cabinet.
   ASSERT_TRUE(view.Cab.Arrows->Visible);
   byhand::Press(form.ViewButton("DimsButton"));
   EXPECT_FALSE(view.Cab.Arrows->Visible);
-  // Every rebuild redraws the view.
+  // Every rebuild redraws the view: the door panels chosen again from
+  // their list.
   Settle();
   const std::size_t frames = viewer->FrameCount();
-  form.Control3DForm().RebuildCabinetModel();
+  const int rebuilds = form.Session().RebuildCount;
+  auto* panels = form.findChild<QComboBox*>(QStringLiteral("NumberPanels"));
+  ASSERT_NE(panels, nullptr);
+  byhand::Choose(panels, panels->currentIndex());
+  EXPECT_EQ(form.Session().RebuildCount, rebuilds + 1);
   EXPECT_TRUE(SettleUntil([&] { return viewer->FrameCount() > frames; }));
   Settle();
 
@@ -177,14 +198,11 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   EXPECT_TRUE(IsWood(viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32).pixel(w / 2, h / 2)));
 
   // Orbit: a drag with Ctrl held turns the camera; the frame changes.
-  QMouseEvent press(QEvent::MouseButtonPress, QPointF(w / 2, h / 2), QPointF(w / 2, h / 2), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(viewer, &press);
-  QMouseEvent move(QEvent::MouseMove, QPointF(w / 2 + 40, h / 2), QPointF(w / 2 + 40, h / 2), Qt::NoButton,
-                   Qt::NoButton, Qt::ControlModifier);
+  QTest::mousePress(viewer, Qt::LeftButton, Qt::ControlModifier, QPoint(w / 2, h / 2));
   const TVec3f before = view.View.CabinetCamera->Position;
-  QApplication::sendEvent(viewer, &move);
+  QTest::mouseEvent(QTest::MouseMove, viewer, Qt::NoButton, Qt::ControlModifier, QPoint(w / 2 + 40, h / 2));
   EXPECT_NE(view.View.CabinetCamera->Position, before);
+  QTest::mouseRelease(viewer, Qt::LeftButton, Qt::ControlModifier, QPoint(w / 2 + 40, h / 2));
   Settle();
   EXPECT_NE(viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32), frame);
 
@@ -200,15 +218,16 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
     return first < 0 ? 0 : last - first;
   };
   const int span = woodSpan(viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32));
-  form.Zoom()->setValue(110);
+  byhand::SlideTo(form.Zoom(), 110);
   EXPECT_EQ(view.View.CabinetCamera->FocalLength, 110);
   Settle();
   const QImage zoomed = viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32);
   EXPECT_GT(woodSpan(zoomed), span * 110 / 88 - 20);
   EXPECT_LT(woodSpan(zoomed), span * 110 / 88 + 20);
-  form.Zoom()->setValue(500);
+  byhand::SlideTo(form.Zoom(), 500);  // beyond the bar: its end
   EXPECT_EQ(view.View.CabinetCamera->FocalLength, 200);
-  form.Zoom()->setValue(110);
+  byhand::SlideTo(form.Zoom(), 110);
+  EXPECT_EQ(view.View.CabinetCamera->FocalLength, 110);
 
   // Lights off: darker wood, and the small view goes away.
   form.GLSceneViewer2()->show();
@@ -285,9 +304,7 @@ TEST_F(View3DWindowTest, ViewCommandsPickColourExplodeAndDrawTheShopDrawing) {
       if (hit && hit->Node == face) faceY = y;
     }
     ASSERT_GE(faceY, 0);
-    const QPointF at(viewer->width() / 2, faceY);
-    QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewer, &press);
+    QTest::mouseClick(viewer, Qt::LeftButton, Qt::NoModifier, QPoint(viewer->width() / 2, faceY));
     EXPECT_EQ(form.Session().State().CurrentDimension, 14);  // "Opening/Drawer A1"
     EXPECT_EQ(form.Session().CurrentCategory, 18);           // "Drawer Face"
     EXPECT_EQ(form.DimsSort()->currentText(), QStringLiteral("Opening/Drawer A1"));
@@ -302,7 +319,10 @@ TEST_F(View3DWindowTest, ViewCommandsPickColourExplodeAndDrawTheShopDrawing) {
     for (const TArrowLine* a : view.Dims.Arrows) EXPECT_EQ(a->Material.Texture.Image.get(), blue) << a->Name();
     EXPECT_EQ(form.Desktop().ArrowTexture.Get(), "Blue.jpg");
 
-    // Explode on its cadencer; a rebuild in mid-run stops it and raises the button.
+    // Explode on its cadencer; a rebuild in mid-run stops it and raises the
+    // button. The rebuild: Enter in the dimension list, on the Cabinet page,
+    // takes the length it offers again.
+    byhand::Reveal(form.DimsSort());
     auto* explode = qobject_cast<TXiGroupButton*>(form.ViewButton("Explode"));
     ASSERT_NE(explode, nullptr);
     EXPECT_FALSE(explode->AllowAllUp());  // the first press only lowers it
@@ -313,7 +333,10 @@ TEST_F(View3DWindowTest, ViewCommandsPickColourExplodeAndDrawTheShopDrawing) {
     ASSERT_TRUE(SettleUntil([&] { return view.Model->ExplodeOffset > 0; }));
     ASSERT_LT(view.Model->ExplodeOffset, 10);
     EXPECT_TRUE(form.ViewTimer("Explode1")->isActive());
-    form.Control3DForm().RebuildCabinetModel();
+    const int rebuilds = form.Session().RebuildCount;
+    AnswerOffered();
+    QTest::keyClick(form.DimsSort(), Qt::Key_Return);
+    EXPECT_EQ(form.Session().RebuildCount, rebuilds + 1);
     EXPECT_FALSE(form.ViewTimer("Explode1")->isActive());
     EXPECT_EQ(view.Model->ExplodeOffset, 0);
     EXPECT_FALSE(form.ViewButton("Explode")->isChecked());
@@ -330,7 +353,10 @@ TEST_F(View3DWindowTest, ViewCommandsPickColourExplodeAndDrawTheShopDrawing) {
     ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.ViewAction("TextSizeDown")));
     EXPECT_EQ(form.ViewAction("TextSizeUp")->text(), QStringLiteral("3D Cabinet Text Size Up: 1.4"));
     EXPECT_EQ(form.ViewAction("TextSizeDown")->text(), QStringLiteral("3D Cabinet Text Size Down"));
-    form.ShowSessionControls();
+    // A dimension taken again shows the session's controls anew.
+    AnswerOffered();
+    QTest::keyClick(form.DimsSort(), Qt::Key_Return);
+    EXPECT_TRUE(Input.Steps.empty());
     EXPECT_EQ(form.ViewAction("TextSizeUp")->text(), QStringLiteral("3D Cabinet Text Size Up: 1.4"));
 
     // The shop drawing draws on white.
