@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QKeyEvent>
 #include <QThread>
 #include <QToolButton>
 #include <QTimer>
@@ -71,10 +70,6 @@ class PagesWindow : public ::testing::Test {
       in.EditChanged(std::to_string(value));
       in.AbortClick();
     });
-  }
-  static void Key(QWidget* w, int key) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
   }
   // Runs the event loop until `timer` has fired (or five seconds passed).
   static void RunOut(QTimer* timer) {
