@@ -30,6 +30,7 @@
 #include "platform/qt/QtPrinter.h"
 #include "ui/MainForm.h"
 #include "../ByHand.h"
+#include "../../platform/CommandRun.h"
 
 namespace trevona {
 namespace {
@@ -173,16 +174,6 @@ class TNoQueues : public IPrintSystem {
   }
 };
 
-std::string Output(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  ::pclose(pipe);
-  return out;
-}
-
 TEST_F(ScreenShotWindow, WithoutAPrinterAJobPrintIsOnePdfOfEveryPageInOrderNamedOnTheStatusBar) {
   ASSERT_TRUE(Open("trevona-jobpdf"));
   TMainForm& form = *Form;
@@ -210,19 +201,19 @@ TEST_F(ScreenShotWindow, WithoutAPrinterAJobPrintIsOnePdfOfEveryPageInOrderNamed
   const fs::path pdf = form.Printer().Written()[0];
   EXPECT_EQ(pdf, Dir / "Prints" / "Print0001.pdf");
   EXPECT_EQ(form.statusBar()->currentMessage().toStdString(), "Printed to " + pdf.string());
-  const std::string info = Output("pdfinfo '" + pdf.string() + "'");
+  const std::string info = test::RunCommand("pdfinfo '" + pdf.string() + "'").Output;
   EXPECT_NE(info.find("Title:           Job print - "), std::string::npos) << info;
   const int pages = std::atoi(info.c_str() + info.find("Pages:") + 6);
 
   // Each cabinet's picture heads its first page, and the cabinets follow
   // one another page by page.
-  std::istringstream images(Output("pdfimages -list '" + pdf.string() + "'"));
+  std::istringstream images(test::RunCommand("pdfimages -list '" + pdf.string() + "'").Output);
   std::string line;
   std::getline(images, line);
   std::getline(images, line);
   std::vector<int> picturePages;
   while (std::getline(images, line)) picturePages.push_back(std::atoi(line.c_str()));
-  const QString html = QString::fromStdString(Output("pdftotext -bbox '" + pdf.string() + "' -"));
+  const QString html = QString::fromStdString(test::RunCommand("pdftotext -bbox '" + pdf.string() + "' -").Output);
   static const QRegularExpression word(
       R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
   std::map<std::string, int> firstPage;
@@ -247,7 +238,8 @@ TEST_F(ScreenShotWindow, WithoutAPrinterAJobPrintIsOnePdfOfEveryPageInOrderNamed
   EXPECT_GE(top, 18 - 0.01);
   EXPECT_LE(right, 612 - 18 + 0.01);
   EXPECT_LE(bottom, 792 - 18 + 0.01);
-  Output("pdftoppm -r 50 -f 1 -l 1 -png '" + pdf.string() + "' '" + std::string(TREVONA_TEST_OUTPUT) + "/job-print-page'");
+  test::RunCommand("pdftoppm -r 50 -f 1 -l 1 -png '" + pdf.string() + "' '" + std::string(TREVONA_TEST_OUTPUT) +
+                   "/job-print-page'");
 }
 
 }  // namespace
