@@ -2,6 +2,8 @@
 // look (white background), the screen shot what the screen shows.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -66,11 +68,7 @@ class ScreenShotWindow : public ::testing::Test {
  protected:
   void Enter(const std::string& tag) {
     App();
-    Dir = fs::temp_directory_path() / (tag + "-" + std::to_string(::getpid()));
-    fs::remove_all(Dir);
-    fs::copy(TREVONA_TEST_DATA, Dir, fs::copy_options::recursive);
-    Previous = fs::current_path();
-    fs::current_path(Dir);
+    Dir = Data.emplace(tag).Dir;
   }
   // A shown main window on the copy, its printing caught by Printer.
   bool Open(const std::string& tag) {
@@ -87,13 +85,12 @@ class ScreenShotWindow : public ::testing::Test {
     if (Form) Form->Cut1().Printer = nullptr;
     Form.reset();
     SetDefaultMessagePresenter(nullptr);
-    if (Dir.empty()) return;
-    fs::current_path(Previous);
-    fs::remove_all(Dir);
+    Data.reset();
   }
 
   TOkPresenter Boxes;
-  fs::path Dir, Previous;
+  std::optional<test::TDataCopy> Data;
+  fs::path Dir;
   TPicturePrinter Printer;
   std::unique_ptr<TMainForm> Form;
 };
