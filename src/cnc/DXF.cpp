@@ -197,7 +197,7 @@ std::string ListField(std::string_view text) {
   return out;
 }
 
-std::string GetField(std::string_view line, int index, char separator) {
+std::string_view FieldView(std::string_view line, int index, char separator) {
   if (index < 0) return {};
   std::size_t start = 0;
   for (int i = 0; i < index; ++i) {
@@ -206,7 +206,11 @@ std::string GetField(std::string_view line, int index, char separator) {
     start = sep + 1;
   }
   const std::size_t end = line.find(separator, start);
-  return std::string(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+  return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
+std::string GetField(std::string_view line, int index, char separator) {
+  return std::string(FieldView(line, index, separator));
 }
 
 std::string StripExtension(std::string_view name) {

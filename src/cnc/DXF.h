@@ -226,6 +226,8 @@ void SetDXF1Values(TDXF& dxf, const std::filesystem::path& dataFolder);
 // Field `index` (0 first) of `line` split at `separator`; empty when the
 // line has fewer fields or the index is negative.
 std::string GetField(std::string_view line, int index, char separator);
+// GetField as a view into `line`, without the copy.
+std::string_view FieldView(std::string_view line, int index, char separator);
 // The name without its last four characters; empty for four or fewer.
 std::string StripExtension(std::string_view name);
 // The text after the last "\" (the whole text when it holds none).

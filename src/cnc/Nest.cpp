@@ -142,18 +142,6 @@ std::string CheckEntities(std::string_view bytes, std::vector<Group>& scratch) {
   return damaged;
 }
 
-// GetField without the copy.
-std::string_view FieldView(std::string_view line, int index, char separator) {
-  std::size_t start = 0;
-  for (int i = 0; i < index; ++i) {
-    const std::size_t sep = line.find(separator, start);
-    if (sep == std::string_view::npos) return {};
-    start = sep + 1;
-  }
-  const std::size_t end = line.find(separator, start);
-  return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-}
-
 // The last name of a path and the name of the folder holding it, as
 // std::filesystem splits a path ("/" separates; repeated ones count once).
 std::string_view FileNameOf(std::string_view path) {

@@ -64,19 +64,16 @@ bool TPrintCommands::EnsureList(const char* whereToSelect) {
 void TPrintCommands::PrintCutListExecute() {
   SettleJobPrint();
   if (!EnsureList(kSelectForList)) return;
-  {
-    TPrintJob job(Cut1_.Printer, "Cut list - " + Cut1_.FileName);
-    Cut1_.BeginPrint();
-    Cut1_.SetupPrint();
-    Cut1_.PrintList();
-    Cut1_.EndPrint();
-  }
-  ShowPrintFailure();
+  PrintListTitled("Cut list - " + Cut1_.FileName);
 }
 
 void TPrintCommands::PrintReport(const std::string& title, const std::vector<std::string>& lines) {
   SettleJobPrint();
   Cut1_.List = lines;
+  PrintListTitled(title);
+}
+
+void TPrintCommands::PrintListTitled(const std::string& title) {
   {
     TPrintJob job(Cut1_.Printer, title);
     Cut1_.BeginPrint();

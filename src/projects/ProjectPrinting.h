@@ -79,6 +79,8 @@ class TPrintCommands {
   // last cabinet's page (or when the job stops).
   void CloseJobPrint();
   void SettleJobPrint();
+  // Cut1_'s list printed as one job of `title`, and a failure told.
+  void PrintListTitled(const std::string& title);
   bool ShowPrintFailure();
   bool ProjectOpen() const;
   int CabinetCount() const;

@@ -3,25 +3,28 @@
 // missing ezdxf fails the test, never skips it.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "../platform/CommandRun.h"
+
 namespace trevona::test {
+
+// What the audit found in the files (paths or path texts): empty when every
+// file loads and audits clean.
+template <class Paths>
+std::string AuditDxf(const Paths& files) {
+  std::string cmd = "/usr/bin/python3 \"" + std::string(TREVONA_SOURCE_DIR) + "/tests/cnc/dxf_audit.py\"";
+  for (const auto& f : files) cmd += " \"" + std::filesystem::path(f).string() + "\"";
+  const TCommandRun run = RunCommand(cmd + " 2>&1");
+  if (run.Status == -1) return "cannot run the audit";
+  return run.Status == 0 ? std::string() : "audit failed: " + run.Output;
+}
 
 inline void ExpectEzdxfLoads(const std::vector<std::filesystem::path>& files) {
   ASSERT_FALSE(files.empty());
-  std::string cmd = "/usr/bin/python3 \"" + std::string(TREVONA_SOURCE_DIR) + "/tests/cnc/dxf_audit.py\"";
-  for (const std::filesystem::path& f : files) cmd += " \"" + f.string() + "\"";
-  cmd += " 2>&1";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char buf[512];
-  while (fgets(buf, sizeof buf, pipe)) output += buf;
-  const int status = pclose(pipe);
-  EXPECT_EQ(status, 0) << "ezdxf audit failed (is python3-ezdxf installed for /usr/bin/python3?)\n" << output;
+  EXPECT_EQ(AuditDxf(files), "") << "(is python3-ezdxf installed for /usr/bin/python3?)";
 }
 
 // Every .dxf file anywhere below `folder`.

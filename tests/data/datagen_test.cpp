@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "../platform/CommandRun.h"
 #include "platform/Files.h"
 
 namespace trevona {
@@ -16,20 +17,11 @@ namespace {
 const fs::path kData = TREVONA_TEST_DATA;
 const fs::path kSources = fs::path(TREVONA_SOURCE_DIR) / "data" / "sources";
 
-struct GeneratorRun {
-  int Status;
-  std::string Output;
-};
+using GeneratorRun = test::TCommandRun;
 
 GeneratorRun Generate(const fs::path& sources, const fs::path& out) {
-  std::string command = "\"" + std::string(TREVONA_DATAGEN) + "\" \"" + sources.string() + "\" \"" + out.string() + "\" 2>&1";
-  GeneratorRun run{-1, {}};
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe)) run.Output += buffer;
-  run.Status = ::pclose(pipe);
-  return run;
+  return test::RunCommand("\"" + std::string(TREVONA_DATAGEN) + "\" \"" + sources.string() + "\" \"" + out.string() +
+                          "\" 2>&1");
 }
 
 class DataGenerator : public ::testing::Test {

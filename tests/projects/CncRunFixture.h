@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 
+#include "../cnc/DxfAudit.h"
 #include "ProjectFixture.h"
 #include "cnc/DXF.h"
 #include "cnc/DXFForm.h"
@@ -280,18 +281,5 @@ class CncRunFixture : public ProjectFixture {
   std::unique_ptr<TProjectCalculation> Calc;
   std::unique_ptr<TDxfRuns> Runs;
 };
-
-// ezdxf must be there: a missing one fails the test.
-inline std::string AuditDxf(const std::vector<std::string>& files) {
-  std::string cmd = "/usr/bin/python3 \"" + std::string(TREVONA_SOURCE_DIR) + "/tests/cnc/dxf_audit.py\"";
-  for (const std::string& f : files) cmd += " \"" + f + "\"";
-  cmd += " 2>&1";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) return "cannot run the audit";
-  std::string output;
-  char buf[512];
-  while (fgets(buf, sizeof buf, pipe)) output += buf;
-  return pclose(pipe) == 0 ? std::string() : "audit failed: " + output;
-}
 
 }  // namespace trevona::test

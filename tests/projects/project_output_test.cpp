@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "../../bench/SampleCabinets.h"
+#include "../cnc/DxfAudit.h"
 #include "ProjectFixture.h"
 #include "cnc/DXF.h"
 #include "cnc/DXFForm.h"
@@ -26,19 +27,6 @@ namespace {
 using test::ProjectFixture;
 using Strings = std::vector<std::string>;
 using Row = std::tuple<std::string, std::string, int, double, double, std::string>;
-
-// ezdxf must be there: a missing one fails the test.
-std::string AuditDxf(const std::vector<fs::path>& files) {
-  std::string cmd = "/usr/bin/python3 \"" + std::string(TREVONA_SOURCE_DIR) + "/tests/cnc/dxf_audit.py\"";
-  for (const fs::path& f : files) cmd += " \"" + f.string() + "\"";
-  cmd += " 2>&1";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) return "cannot run the audit";
-  std::string output;
-  char buf[512];
-  while (fgets(buf, sizeof buf, pipe)) output += buf;
-  return pclose(pipe) == 0 ? std::string() : "audit failed: " + output;
-}
 
 class ProjectOutput : public ProjectFixture {
  protected:
@@ -184,7 +172,7 @@ TEST_F(ProjectOutput, ProjectDxfRunWritesOnlyIntoTheDxfFolderAndASecondRunReplac
   const Strings list = PartsList();
   ASSERT_GT(files.size(), 40u);
   EXPECT_EQ(list.size(), files.size());
-  EXPECT_EQ(AuditDxf(files), "");
+  EXPECT_EQ(test::AuditDxf(files), "");
   std::set<std::string> cabinets;
   for (const std::string& line : list) {
     EXPECT_EQ(GetField(line, 7, ','), "Untitled.kpJ") << line;

@@ -11,21 +11,12 @@
 #include "platform/qt/QtPrinter.h"
 #include "MenuClicks.h"
 #include "PagesWindow.h"
+#include "../platform/CommandRun.h"
 
 namespace trevona {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Output(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  ::pclose(pipe);
-  return out;
-}
 
 using test::ChooseFromMenus;
 
@@ -114,7 +105,8 @@ TEST_F(PrintWindow, WithoutAQueueAPrintIsOnePdfNamedOnTheStatusBarAndAFailureIsT
   const fs::path pdf = Form->Printer().Written()[0];
   EXPECT_EQ(pdf.parent_path(), Data / "Prints");
   EXPECT_EQ(Form->statusBar()->currentMessage().toStdString(), "Printed to " + pdf.string());
-  EXPECT_NE(Output("pdfinfo '" + pdf.string() + "'").find("Title:           Cut list - Base30.k3D"), std::string::npos);
+  EXPECT_NE(test::RunCommand("pdfinfo '" + pdf.string() + "'").Output.find("Title:           Cut list - Base30.k3D"),
+            std::string::npos);
 }
 
 TEST_F(PrintWindow, PrintSetupChoosesTheQueuePaperAndOrientationOfLaterPrints) {
@@ -145,9 +137,10 @@ TEST_F(PrintWindow, PrintSetupChoosesTheQueuePaperAndOrientationOfLaterPrints) {
   ChooseFromMenus(*Form, "PrintSetup");
   ChooseFromMenus(*Form, "PrintCutList");
   ASSERT_EQ(Form->Printer().Written().size(), 1u);
-  const std::string info = Output("pdfinfo '" + Form->Printer().Written()[0].string() + "'");
+  const std::string info = test::RunCommand("pdfinfo '" + Form->Printer().Written()[0].string() + "'").Output;
   EXPECT_NE(info.find("Page size:       842 x 595 pts (A4)"), std::string::npos) << info;
-  const std::string words = Output("pdftotext -bbox '" + Form->Printer().Written()[0].string() + "' -");
+  const std::string words =
+      test::RunCommand("pdftotext -bbox '" + Form->Printer().Written()[0].string() + "' -").Output;
   EXPECT_NE(words.find("<word xMin=\"18.000000\" yMin=\"18."), std::string::npos) << words;
   EXPECT_EQ(Queues.Taken.size(), 2u);
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();

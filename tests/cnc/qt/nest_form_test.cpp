@@ -12,6 +12,7 @@
 #include <fstream>
 #include <tuple>
 
+#include "../../platform/CommandRun.h"
 #include "cnc/DXF.h"
 #include "cnc/qt/NestForm.h"
 #include "platform/NumberText.h"
@@ -124,12 +125,7 @@ TEST_F(NestFormTest, ShowsPagesSavesAndPrintsLabels) {
   ASSERT_EQ(printer.Written().size(), 2u);
   EXPECT_EQ(printer.LastError(), "");
   for (const auto& [file, title, pages] : {std::tuple{0, "Sheet 1 - Kitchen.kpJ", 1}, {1, "Labels - Kitchen.kpJ", 2}}) {
-    std::string info;
-    if (FILE* pipe = ::popen(("pdfinfo '" + printer.Written()[file].string() + "'").c_str(), "r")) {
-      char buffer[4096];
-      for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) info.append(buffer, n);
-      ::pclose(pipe);
-    }
+    const std::string info = test::RunCommand("pdfinfo '" + printer.Written()[file].string() + "'").Output;
     EXPECT_NE(info.find(std::string("Title:           ") + title + "\n"), std::string::npos) << info;
     EXPECT_NE(info.find("Pages:           " + std::to_string(pages) + "\n"), std::string::npos) << info;
   }

@@ -23,22 +23,13 @@
 #include "platform/Files.h"
 #include "platform/qt/QtPrinter.h"
 #include "QtTestApp.h"
+#include "../../platform/CommandRun.h"
 
 namespace trevona {
 namespace {
 
 namespace fs = std::filesystem;
 using test::App;
-
-std::string Output(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  ::pclose(pipe);
-  return out;
-}
 
 struct TWord {
   int Page = 0;  // from 0, counted over all the files read together
@@ -54,7 +45,8 @@ std::vector<TWord> Words(const std::vector<fs::path>& files, QSizeF* pageSize = 
   std::vector<TWord> words;
   int pages = -1;
   for (const fs::path& file : files) {
-    const QString html = QString::fromStdString(Output("pdftotext -bbox '" + file.string() + "' - 2>&1"));
+    const QString html =
+        QString::fromStdString(test::RunCommand("pdftotext -bbox '" + file.string() + "' - 2>&1").Output);
     for (const QString& line : html.split('\n')) {
       if (const auto m = page.match(line); m.hasMatch()) {
         ++pages;
@@ -70,7 +62,7 @@ std::vector<TWord> Words(const std::vector<fs::path>& files, QSizeF* pageSize = 
 
 // The first image of a PDF file, in inches.
 QSizeF PictureInches(const fs::path& file) {
-  std::istringstream list(Output("pdfimages -list '" + file.string() + "' 2>&1"));
+  std::istringstream list(test::RunCommand("pdfimages -list '" + file.string() + "' 2>&1").Output);
   std::string line;
   std::getline(list, line);
   std::getline(list, line);
@@ -87,7 +79,8 @@ QSizeF PictureInches(const fs::path& file) {
 // The runs of inked pixel rows on the first page: one a printed line where
 // no line runs into the next.
 int InkedLines(const fs::path& file, const fs::path& scratch) {
-  Output("pdftoppm -r 200 -gray -png -f 1 -l 1 -singlefile '" + file.string() + "' '" + scratch.string() + "'");
+  test::RunCommand("pdftoppm -r 200 -gray -png -f 1 -l 1 -singlefile '" + file.string() + "' '" + scratch.string() +
+                   "'");
   const QImage page(QString::fromStdString(scratch.string() + ".png"));
   if (page.isNull()) return -1;
   int runs = 0;
@@ -102,7 +95,7 @@ int InkedLines(const fs::path& file, const fs::path& scratch) {
 }
 
 int CountPages(const fs::path& file) {
-  const std::string info = Output("pdfinfo '" + file.string() + "' 2>&1");
+  const std::string info = test::RunCommand("pdfinfo '" + file.string() + "' 2>&1").Output;
   const auto at = info.find("Pages:");
   return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
 }

@@ -1,8 +1,13 @@
 #pragma once
-// The one application object of the drawing window tests, and waiting on the
-// event loop for a condition.
+// The one application object of the drawing window tests, waiting on the
+// event loop for a condition, and a test's own copy of the data folder.
+#include <unistd.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 namespace trevona::test {
 
@@ -25,5 +30,31 @@ bool SettleUntil(Pred done, int limitMs = 10000) {
   while (!done() && timer.elapsed() < limitMs) App().processEvents();
   return done();
 }
+
+// A copy of the default data folder under the temporary folder, the working
+// folder while it lives; the working folder is put back and the copy
+// removed however the test ends.
+class TDataCopy {
+ public:
+  explicit TDataCopy(const std::string& tag)
+      : Dir(std::filesystem::temp_directory_path() / (tag + "-" + std::to_string(::getpid()))),
+        Previous_(std::filesystem::current_path()) {
+    std::filesystem::remove_all(Dir);
+    std::filesystem::copy(TREVONA_TEST_DATA, Dir, std::filesystem::copy_options::recursive);
+    std::filesystem::current_path(Dir);
+  }
+  ~TDataCopy() {
+    std::error_code ec;
+    std::filesystem::current_path(Previous_, ec);
+    std::filesystem::remove_all(Dir, ec);
+  }
+  TDataCopy(const TDataCopy&) = delete;
+  TDataCopy& operator=(const TDataCopy&) = delete;
+
+  const std::filesystem::path Dir;
+
+ private:
+  const std::filesystem::path Previous_;
+};
 
 }  // namespace trevona::test

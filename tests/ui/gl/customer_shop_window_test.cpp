@@ -4,6 +4,8 @@
 // "Shop.inf" and in the text of the printed quote.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QAction>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -39,11 +41,7 @@ class CustomerShopWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     App();
-    Dir = fs::temp_directory_path() / ("trevona-customer-shop-" + std::to_string(::getpid()));
-    fs::remove_all(Dir);
-    fs::copy(TREVONA_TEST_DATA, Dir, fs::copy_options::recursive);
-    Previous = fs::current_path();
-    fs::current_path(Dir);
+    Dir = Data.emplace("trevona-customer-shop").Dir;
     Form = std::make_unique<TMainForm>();
     SetDefaultMessagePresenter(&Boxes);
     SetDefaultFileDialogPresenter(&Files);
@@ -56,8 +54,7 @@ class CustomerShopWindow : public ::testing::Test {
     Form.reset();
     SetDefaultMessagePresenter(nullptr);
     SetDefaultFileDialogPresenter(nullptr);
-    fs::current_path(Previous);
-    fs::remove_all(Dir);
+    Data.reset();
   }
   QLineEdit* Edit(const char* name) { return Form->findChild<QLineEdit*>(QString::fromUtf8(name)); }
   QToolButton* Button(const char* name) { return Form->findChild<QToolButton*>(QString::fromUtf8(name)); }
@@ -81,7 +78,8 @@ class CustomerShopWindow : public ::testing::Test {
 
   TScriptedMessages Boxes;
   TScriptedFileDialogs Files;
-  fs::path Dir, Previous;
+  std::optional<test::TDataCopy> Data;
+  fs::path Dir;
   std::unique_ptr<TMainForm> Form;
 };
 

@@ -105,11 +105,7 @@ TEST(LayoutWindow, NestingWindowShowsTheWholeSheetWithItsOutline) {
 // for a look.
 TEST(LayoutWindow, RoomPositionAndFurnishPagesAreShot) {
   App();
-  const fs::path dir = fs::temp_directory_path() / ("trevona_pages_layout_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::copy(TREVONA_TEST_DATA, dir, fs::copy_options::recursive);
-  const fs::path previous = fs::current_path();
-  fs::current_path(dir);
+  const test::TDataCopy data("trevona_pages_layout");
   {
     TOkBoxes boxes;
     auto form = std::make_unique<TMainForm>();
@@ -129,8 +125,6 @@ TEST(LayoutWindow, RoomPositionAndFurnishPagesAreShot) {
     form.reset();
     SetDefaultMessagePresenter(nullptr);
   }
-  fs::current_path(previous);
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 // view shows the furnishing. Everything is done with mouse and keys.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -109,11 +111,7 @@ class RoomViewGl : public ::testing::Test {
  protected:
   void SetUp() override {
     App();
-    Dir = fs::temp_directory_path() / ("trevona-room-view-gl-" + std::to_string(::getpid()));
-    fs::remove_all(Dir);
-    fs::copy(TREVONA_TEST_DATA, Dir, fs::copy_options::recursive);
-    Previous = fs::current_path();
-    fs::current_path(Dir);
+    Dir = Data.emplace("trevona-room-view-gl").Dir;
     Form = std::make_unique<TMainForm>();
     SetDefaultMessagePresenter(&Boxes);
     SetDefaultFractionWindow(&Input);
@@ -128,8 +126,7 @@ class RoomViewGl : public ::testing::Test {
     SetDefaultMessagePresenter(nullptr);
     SetDefaultFractionWindow(nullptr);
     SetDefaultFileDialogPresenter(nullptr);
-    fs::current_path(Previous);
-    fs::remove_all(Dir);
+    Data.reset();
   }
 
   // Waits until no timer of the window is pending (the page set-ups and the
@@ -208,7 +205,8 @@ class RoomViewGl : public ::testing::Test {
     return n;
   }
 
-  fs::path Dir, Previous;
+  std::optional<test::TDataCopy> Data;
+  fs::path Dir;
   TScriptedMessages Boxes;
   TScriptedFractionWindow Input;
   TScriptedFileDialogs Files;

@@ -2,6 +2,8 @@
 // look (white background), the screen shot what the screen shows.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -30,6 +32,7 @@
 #include "platform/qt/QtPrinter.h"
 #include "ui/MainForm.h"
 #include "../ByHand.h"
+#include "../../platform/CommandRun.h"
 
 namespace trevona {
 namespace {
@@ -65,11 +68,7 @@ class ScreenShotWindow : public ::testing::Test {
  protected:
   void Enter(const std::string& tag) {
     App();
-    Dir = fs::temp_directory_path() / (tag + "-" + std::to_string(::getpid()));
-    fs::remove_all(Dir);
-    fs::copy(TREVONA_TEST_DATA, Dir, fs::copy_options::recursive);
-    Previous = fs::current_path();
-    fs::current_path(Dir);
+    Dir = Data.emplace(tag).Dir;
   }
   // A shown main window on the copy, its printing caught by Printer.
   bool Open(const std::string& tag) {
@@ -86,13 +85,12 @@ class ScreenShotWindow : public ::testing::Test {
     if (Form) Form->Cut1().Printer = nullptr;
     Form.reset();
     SetDefaultMessagePresenter(nullptr);
-    if (Dir.empty()) return;
-    fs::current_path(Previous);
-    fs::remove_all(Dir);
+    Data.reset();
   }
 
   TOkPresenter Boxes;
-  fs::path Dir, Previous;
+  std::optional<test::TDataCopy> Data;
+  fs::path Dir;
   TPicturePrinter Printer;
   std::unique_ptr<TMainForm> Form;
 };
@@ -173,16 +171,6 @@ class TNoQueues : public IPrintSystem {
   }
 };
 
-std::string Output(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  ::pclose(pipe);
-  return out;
-}
-
 TEST_F(ScreenShotWindow, WithoutAPrinterAJobPrintIsOnePdfOfEveryPageInOrderNamedOnTheStatusBar) {
   ASSERT_TRUE(Open("trevona-jobpdf"));
   TMainForm& form = *Form;
@@ -210,19 +198,19 @@ TEST_F(ScreenShotWindow, WithoutAPrinterAJobPrintIsOnePdfOfEveryPageInOrderNamed
   const fs::path pdf = form.Printer().Written()[0];
   EXPECT_EQ(pdf, Dir / "Prints" / "Print0001.pdf");
   EXPECT_EQ(form.statusBar()->currentMessage().toStdString(), "Printed to " + pdf.string());
-  const std::string info = Output("pdfinfo '" + pdf.string() + "'");
+  const std::string info = test::RunCommand("pdfinfo '" + pdf.string() + "'").Output;
   EXPECT_NE(info.find("Title:           Job print - "), std::string::npos) << info;
   const int pages = std::atoi(info.c_str() + info.find("Pages:") + 6);
 
   // Each cabinet's picture heads its first page, and the cabinets follow
   // one another page by page.
-  std::istringstream images(Output("pdfimages -list '" + pdf.string() + "'"));
+  std::istringstream images(test::RunCommand("pdfimages -list '" + pdf.string() + "'").Output);
   std::string line;
   std::getline(images, line);
   std::getline(images, line);
   std::vector<int> picturePages;
   while (std::getline(images, line)) picturePages.push_back(std::atoi(line.c_str()));
-  const QString html = QString::fromStdString(Output("pdftotext -bbox '" + pdf.string() + "' -"));
+  const QString html = QString::fromStdString(test::RunCommand("pdftotext -bbox '" + pdf.string() + "' -").Output);
   static const QRegularExpression word(
       R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
   std::map<std::string, int> firstPage;
@@ -247,7 +235,8 @@ TEST_F(ScreenShotWindow, WithoutAPrinterAJobPrintIsOnePdfOfEveryPageInOrderNamed
   EXPECT_GE(top, 18 - 0.01);
   EXPECT_LE(right, 612 - 18 + 0.01);
   EXPECT_LE(bottom, 792 - 18 + 0.01);
-  Output("pdftoppm -r 50 -f 1 -l 1 -png '" + pdf.string() + "' '" + std::string(TREVONA_TEST_OUTPUT) + "/job-print-page'");
+  test::RunCommand("pdftoppm -r 50 -f 1 -l 1 -png '" + pdf.string() + "' '" + std::string(TREVONA_TEST_OUTPUT) +
+                   "/job-print-page'");
 }
 
 }  // namespace

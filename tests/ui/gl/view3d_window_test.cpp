@@ -4,6 +4,8 @@
 // face, and the camera follows the mouse, the zoom bar and the light switch.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QComboBox>
@@ -65,16 +67,11 @@ class View3DWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     App();
-    Dir = fs::temp_directory_path() / ("trevona-view3d-window-" + std::to_string(::getpid()));
-    fs::remove_all(Dir);
-    fs::copy(TREVONA_TEST_DATA, Dir, fs::copy_options::recursive);
-    Previous = fs::current_path();
-    fs::current_path(Dir);
+    Dir = Data.emplace("trevona-view3d-window").Dir;
   }
   void TearDown() override {
     SetDefaultFractionWindow(nullptr);
-    fs::current_path(Previous);
-    fs::remove_all(Dir);
+    Data.reset();
   }
   // The next length input takes the value it offers, as Enter does. The
   // script stands in for the window the main window installed.
@@ -82,7 +79,8 @@ class View3DWindowTest : public ::testing::Test {
     SetDefaultFractionWindow(&Input);
     Input.Steps.push_back([](TFractionInput& in) { in.PressEnter(); });
   }
-  fs::path Dir, Previous;
+  std::optional<test::TDataCopy> Data;
+  fs::path Dir;
   TScriptedFractionWindow Input;
 };
 
