@@ -62,6 +62,20 @@ class TPicturePrinter : public TRecordingPrinter {
   }
 };
 
+// The open project holds three cabinets 18, 24 and 30 wide, listed.
+bool FillThreeCabinets(TMainForm& form) {
+  TProjectRecord& p = form.Projects().Project();
+  p.CabinetCount = 3;
+  for (int i = 0; i < 3; ++i) {
+    TCabinetRecord c = form.Session().CurrentCabinet;
+    c.dims[1] = 18 + 6 * i;
+    c.FileName.Set("Cab" + std::to_string(i + 1) + ".k3D");
+    if (!CopyCabinetToSlot(c, p, i, TSlotCopy::All)) return false;
+  }
+  form.Projects().FillCabinetList();
+  return true;
+}
+
 // Each test works in its own copy of the data folder; the folder, the
 // working folder and the message boxes are put back however the test ends.
 class ScreenShotWindow : public ::testing::Test {
@@ -122,15 +136,7 @@ TEST_F(ScreenShotWindow, AJobPrintsEveryCabinetOfTheProjectWithItsPictureAndList
   ASSERT_TRUE(Open("trevona-jobprint"));
   TMainForm& form = *Form;
   TPicturePrinter& printer = Printer;
-  TProjectRecord& p = form.Projects().Project();
-  p.CabinetCount = 3;
-  for (int i = 0; i < 3; ++i) {
-    TCabinetRecord c = form.Session().CurrentCabinet;
-    c.dims[1] = 18 + 6 * i;
-    c.FileName.Set("Cab" + std::to_string(i + 1) + ".k3D");
-    ASSERT_TRUE(CopyCabinetToSlot(c, p, i, TSlotCopy::All));
-  }
-  form.Projects().FillCabinetList();
+  ASSERT_TRUE(FillThreeCabinets(form));
   // The job's clocks, quicker than the shop's two seconds.
   for (const char* name : {"JobPrintingA", "JobPrintingB"}) form.SessionTimer(name)->setInterval(30);
 
@@ -177,15 +183,7 @@ TEST_F(ScreenShotWindow, WithoutAPrinterAJobPrintIsOnePdfOfEveryPageInOrderNamed
   TNoQueues none;
   form.Printer().SetPrintSystem(&none);
   form.Cut1().Printer = &form.Printer();
-  TProjectRecord& p = form.Projects().Project();
-  p.CabinetCount = 3;
-  for (int i = 0; i < 3; ++i) {
-    TCabinetRecord c = form.Session().CurrentCabinet;
-    c.dims[1] = 18 + 6 * i;
-    c.FileName.Set("Cab" + std::to_string(i + 1) + ".k3D");
-    ASSERT_TRUE(CopyCabinetToSlot(c, p, i, TSlotCopy::All));
-  }
-  form.Projects().FillCabinetList();
+  ASSERT_TRUE(FillThreeCabinets(form));
   for (const char* name : {"JobPrintingA", "JobPrintingB"}) form.SessionTimer(name)->setInterval(30);
 
   test::ChooseFromMenus(form, "AllCabinetsJobCutList");
