@@ -298,6 +298,40 @@ TEST_F(CarcassRig, SideLengthFollowsFrameAndToekick) {
   }
 }
 
+// The corner-45 partition dividers: a row of the dividers' stock at the size
+// the model shows, one plain file each with nothing let into it; one of no
+// height is left out and named, not cut.
+TEST_F(CarcassRig, PartitionDividersAreRowsOfTheDividersStock) {
+  cabinet.mat[13].Set("Maple ply");
+  cabinet.thk[13] = 0.5;
+  for (auto [code, cube] : {std::pair{"PartDivA", Scene().PartDivA}, std::pair{"PartDivB", Scene().PartDivB}}) {
+    SCOPED_TRACE(code);
+    Cube(cube).Visible = true;
+    Cube(cube).CubeHeight = 14.4375f;
+    Cube(cube).CubeWidth = 20.96875f;
+    Cube(cube).CubeDepth = 0.5f;
+    const TPartRowRecord row = EmitOne(code);
+    EXPECT_EQ(row.PartNames, "Partition Divider(s)");
+    EXPECT_EQ(row.Length, 14.4375);
+    EXPECT_EQ(row.Width, 20.96875);
+    EXPECT_EQ(row.Depth, 0.5);
+    EXPECT_EQ(row.TextStock.rfind("Maple ply-", 0), 0u) << row.TextStock;
+    ASSERT_EQ(drawing.Files.size(), 1u);
+    const TRecordedFile& f = drawing.Files[0];
+    EXPECT_EQ(f.Name, std::string(code) + "-Maple ply-0-5-A1");
+    EXPECT_EQ(f.Folder, "Maple ply-0.5");
+    EXPECT_EQ(f.OutlineKind, TOutlineKind::Plain);
+    EXPECT_TRUE(f.Mills.empty());
+    EXPECT_EQ(f.Texts.at(0)[0], std::string(code) + " A1");
+
+    Cube(cube).CubeHeight = 0;
+    EXPECT_EQ(EmitOne(code).Quantity, 0);
+    EXPECT_TRUE(drawing.Files.empty());
+    EXPECT_EQ(wood.LeftOut, std::vector<std::string>{"Partition Divider(s) A1"});
+    Cube(cube).Visible = false;
+  }
+}
+
 TEST_F(CarcassRig, BlindPanelLabelFollowsTheUsersTextSwitch) {
   Cube(Scene().BPanel).Visible = true;
   drawing.Text = false;
