@@ -70,10 +70,13 @@ class CncOutputProperty : public CncRunFixture {
       Click(parts, item, on);
       log << ' ' << (parts ? 'P' : 'M') << item << (on ? '+' : '-');
     }
-    if (chance(15)) {
-      SetPartThickness("Partitions/Dividers", 0, "1/2");
-      log << " dividers 1/2";
-    }
+    // Now and then a stock other than 3/4 for the panels of the box.
+    for (const char* category : {"Partitions/Dividers", "Cabinet Top", "Cabinet Bottom", "Cabinet Shelves",
+                                 "Cabinet Toekick"})
+      if (chance(12)) {
+        SetPartThickness(category, 0, "1/2");
+        log << " " << category << " 1/2";
+      }
     Session.Interior.NumberPanelsChange(pick(0, 3));
     // "Line Bore Enable (Shelves Adjustable)": the action's check mark is the byte.
     if (chance(40)) {
@@ -309,6 +312,16 @@ TEST_F(CncOutputProperty, TheCabinetsOfKnownFaultsPassTheChecks) {
          SetDimension("Toekick Height", 3);
          Click(false, 36, true);
          SetDimension("Toekick Height", 4.25);
+       }},
+      {"corner 45 with a top, a partition and shelves, their stock 1/2 thick",
+       [this] {
+         for (const char* category : {"Cabinet Top", "Cabinet Bottom", "Cabinet Shelves", "Partitions/Dividers"})
+           SetPartThickness(category, 0, "1/2");
+         Click(false, 2, true);
+         SelectSection(1);
+         Run(TInteriorCommand::AddShelf);
+         Run(TInteriorCommand::AddPartition);
+         Run(TInteriorCommand::AddShelf);
        }},
       {"corner 45 with drawers beside the runners, dividers 1/2 thick",
        [this] {
