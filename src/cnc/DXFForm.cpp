@@ -42,8 +42,8 @@ void TDXFForm::BeginPart(std::string name) {
 }
 
 std::string TDXFForm::Length(double inches) const {
-  if (LengthText) return LengthText(inches);
-  std::string text = FractionText(inches, true);
+  std::string text = LengthText ? LengthText(inches) : FractionText(inches, true);
+  // A whole-inch fraction keeps a trailing blank for the reports' columns.
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }

@@ -116,34 +116,53 @@ void ResizeBackB(TEmitContext& c) {
   FinishBack(c);
 }
 
+// What lengthens a side down to the floor: the sleeper standing in for the
+// side below an attached toe kick, or the kick-height filler under it on a
+// detached base (the left side reads the right sleeper switch and the right
+// side the left one, as the model's fillers do). Only a piece the model
+// shows counts: a hidden one keeps the size of an older cabinet.
+const scene::TCube* SideFiller(const TEmitContext& c, bool left) {
+  const TCabinetRecord& r = c.Cabinet;
+  if (r.Parts[left ? kRaisedLeftSide : kRaisedRightSide] || !r.Parts[kToekick]) return nullptr;
+  const scene::TCube* sleeper = left ? c.Scene.LSleep : c.Scene.RSleep;
+  const scene::TCube* filler = left ? c.Scene.LSleepA : c.Scene.RSleepA;
+  if (r.Milling[left ? kSleeperRight : kSleeperLeft] && Shown(filler)) return filler;
+  if (!r.Milling[kToekickDetached] && Shown(sleeper)) return sleeper;
+  return nullptr;
+}
+
 // A raised side carries its frame's tenons instead of any toekick
-// extension. The left side reads the right sleeper switch and the right side
-// the left one, as the side outlines do.
-void ResizeSide(TEmitContext& c, bool raised, double tenon, double groove, double slack, const scene::TCube* sleeper,
-                int sleeperSwitch, const scene::TCube* sleeperA) {
+// extension.
+void ResizeSide(TEmitContext& c, bool left, bool raised, double tenon, double groove, double slack) {
   TWood& w = c.Wood;
-  const double height = w.Length;
   w.Width += c.Layout.FaceRabbet;
   if (raised) {
     w.Length += tenon - groove;
     w.Width += tenon - slack;
     return;
   }
-  if (!c.Cabinet.Parts[kToekick]) return;
-  if (!c.Cabinet.Milling[kToekickDetached]) w.Length = height + WidthOf(sleeper);
-  if (c.Cabinet.Milling[sleeperSwitch]) w.Length = height + WidthOf(sleeperA);
+  if (const scene::TCube* filler = SideFiller(c, left)) w.Length += WidthOf(filler);
+}
+
+// A side is notched for the kick only where something lengthens it to the
+// floor; otherwise it ends at the box and is cut square.
+void LeftSideOutline(TEmitContext& c) {
+  if (c.Drawing) c.Drawing->DrawOutlineOf(SideFiller(c, true) ? TOutlineKind::LeftSide : TOutlineKind::Plain);
+}
+void RightSideOutline(TEmitContext& c) {
+  if (c.Drawing) c.Drawing->DrawOutlineOf(SideFiller(c, false) ? TOutlineKind::RightSide : TOutlineKind::Plain);
 }
 
 void ResizeLeftSide(TEmitContext& c) {
   const TCabinetLayout& l = c.Layout;
-  ResizeSide(c, c.Cabinet.Parts[kRaisedLeftSide] != 0, l.LeftSideTenon, l.LeftSidePanelGroove, l.LeftSideSlack,
-             c.Scene.LSleep, kSleeperRight, c.Scene.LSleepA);
+  ResizeSide(c, true, c.Cabinet.Parts[kRaisedLeftSide] != 0, l.LeftSideTenon, l.LeftSidePanelGroove,
+             l.LeftSideSlack);
 }
 
 void ResizeRightSide(TEmitContext& c) {
   const TCabinetLayout& l = c.Layout;
-  ResizeSide(c, c.Cabinet.Parts[kRaisedRightSide] != 0, l.RightSideTenon, l.RightSidePanelGroove, l.RightSideSlack,
-             c.Scene.RSleep, kSleeperLeft, c.Scene.RSleepA);
+  ResizeSide(c, false, c.Cabinet.Parts[kRaisedRightSide] != 0, l.RightSideTenon, l.RightSidePanelGroove,
+             l.RightSideSlack);
 }
 
 // Frameless cabinets stop their dados short of the front edge, so the
@@ -279,12 +298,12 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
       add(&Single<&TCabinetScene::LSide>, kSideLeft, "Left Side(s)", "LSide", "LSide", "LSide A", &ResizeLeftSide);
   left.Placement[0] = "6";
   left.Placement[1] = "2";
-  left.OutlineKind = TOutlineKind::LeftSide;
+  left.Outline = &LeftSideOutline;
   left.Machining = {MachiningStep(M::MillLeftSide), MachiningStep(M::DrawSlideHolesLeftSide)};
   TPartDescriptor& right =
       add(&Single<&TCabinetScene::RSide>, kSideRight, "Right Side(s)", "RSide", "RSide", "RSide A", &ResizeRightSide);
   right.Placement[1] = "2";
-  right.OutlineKind = TOutlineKind::RightSide;
+  right.Outline = &RightSideOutline;
   right.Machining = {MachiningStep(M::MillRightSide), MachiningStep(M::DrawSlideHolesRightSide)};
   TPartDescriptor& blind =
       add(&Single<&TCabinetScene::BPanel>, kBlind, "Blind Panel(s)", "BPanel", "Blind Panel", "B Panel", nullptr);
@@ -383,6 +402,13 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
                               std::pair{&Single<&TCabinetScene::DwRunPL>, "DwRunPL"},
                               std::pair{&Single<&TCabinetScene::DwRunPR>, "DwRunPR"}})
     add(object, kPartitions, "Drawer Runner(s)", code, "DividerPartition", (std::string(code) + " ").c_str(), nullptr);
+  // The corner-45 partition dividers: vertical panels of the partition area
+  // behind the mullions, carrying the partition drawers on either side;
+  // sized as the partition-area runners, from the same stock, plain.
+  for (auto [object, code] : {std::pair{&Single<&TCabinetScene::PartDivA>, "PartDivA"},
+                              std::pair{&Single<&TCabinetScene::PartDivB>, "PartDivB"}})
+    add(object, kPartitions, "Partition Divider(s)", code, "DividerPartition", (std::string(code) + " ").c_str(),
+        nullptr);
   for (int s = 0; s < 3; ++s)
     for (int n = 1; n <= 2; ++n) {
       const std::string letter = kAreaSuffix[s], number = std::to_string(n);

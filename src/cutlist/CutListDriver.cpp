@@ -35,7 +35,7 @@ TNames MakeCarcassOrder() {
   Add(o, "Shelve", 1, 4, "AP", "45X");
   for (const char* s : {"A", "B", "C", "AP", "BP", "CP"}) Add(o, "Shelve", 1, 4, s);
   o.insert(o.end(), {"PartitionA", "PartitionB", "PartitionC", "DividerA", "DividerB", "DwRunL", "DwRunR", "DwRunPL",
-                     "DwRunPR", "Top", "Bottom"});
+                     "DwRunPR", "PartDivA", "PartDivB", "Top", "Bottom"});
   for (const char* side : {"LSide", "RSide"})
     for (const char* p : {"", "TRail", "BRail", "LStile", "RStile"}) o.push_back(std::string(side) + p);
   o.insert(o.end(), {"ToekickA", "ToekickB", "ToekickC", "LSleeper", "RSleeper", "NailerA", "NailerB", "FCarcRail",

@@ -396,6 +396,9 @@ void TCutListBuilder::CarcassBlock(bool ruleFirst) {
       Group(std::string(side) + w);
   Group("Blind Panel(s)");
   Group("Divider(s)");
+  // The corner-45 runners and partition dividers, cut from the dividers' stock.
+  Group("Drawer Runner(s)");
+  Group("Partition Divider(s)");
   for (const char* s : {"A", "B", "C"}) Group(Padded("Partition(s)", s));
   for (const char* s : {"A", "B", "C"}) Group(Padded("Drawer Partition(s)", s));
   for (const char* s : {"AP", "BP", "CP"}) Group(Padded("Drawer Divider(s)", s));

@@ -46,17 +46,18 @@ std::string Padded(const std::string& word, const std::string& suffix) {
   return text + suffix;
 }
 
-// A corner panel is as big as its own pair of the layout says; the
-// extrusion gives only its thickness.
-void MeasureCorner(const TPartDescriptor& part, const scene::TExtrusionSolid& corner, TEmitContext& c) {
+// A corner panel is as big as its own pair of the layout says and as thick
+// as the stock its row names: the model draws the corner top, bottom and
+// shelves at a fixed height, which is no thickness to cut or list.
+void MeasureCorner(const TPartDescriptor& part, TEmitContext& c) {
   TWood& wood = c.Wood;
-  const double height = corner.Height;
+  const double thickness = c.Cabinet.thk[part.Category];
   const double(&pair)[2] = c.Layout.*(part.Corner.Pair);
-  wood.Thick = height > 1.0 ? height : 1.0;
+  wood.Thick = thickness > 1.0 ? thickness : 1.0;
   wood.Quantity = part.Quantity;
   wood.Width = pair[0];
   wood.Length = pair[1];
-  wood.Depth = height;
+  wood.Depth = thickness;
   wood.SearchWood = c.StockKey;
   wood.AddToEstimate();
 }
@@ -203,7 +204,7 @@ void EmitPart(const TPartDescriptor& part, TEmitContext& c) {
   SetStockForm(c, part.Category);
   TWood& wood = c.Wood;
   if (corner)
-    MeasureCorner(part, *corner, c);
+    MeasureCorner(part, c);
   else
     Measure(part, *cube, c);
   wood.PartNames = !c.Compression && !part.GroupUncompressed.empty() ? part.GroupUncompressed : part.Group;

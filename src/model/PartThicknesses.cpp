@@ -28,9 +28,9 @@ const TThicknessRow kRows[] = {
     {"CBackA, CBackB", {Set<&S::CBackA>, Set<&S::CBackB>}, 4, -1},
     {"LSide", {Set<&S::LSide>}, 2, -1},
     {"RSide", {Set<&S::RSide>}, 3, -1},
-    {"DividerA, DividerB, DwDiv{n}{S}, PartitionA-C, PartDivA, PartDivB, DwRunPL, DwRunPR, DwPart{n}{S}",
+    {"DividerA, DividerB, DwDiv{n}{S}, PartitionA-C, PartDivA, PartDivB, DwRunL, DwRunR, DwRunPL, DwRunPR, DwPart{n}{S}",
      {Set<&S::DividerA>, Set<&S::DividerB>, Set<&S::DwDiv>, Set<&S::Partition>, Set<&S::PartDivA>,
-      Set<&S::PartDivB>, Set<&S::DwRunPL>, Set<&S::DwRunPR>, Set<&S::DwPart>},
+      Set<&S::PartDivB>, Set<&S::DwRunL>, Set<&S::DwRunR>, Set<&S::DwRunPL>, Set<&S::DwRunPR>, Set<&S::DwPart>},
      13, -1},
     {"Shelf{n}{S}", {Set<&S::Shelf>}, 8, -1},
     {"MullionA, MullionB", {Set<&S::Mullion>}, 7, 13},
@@ -43,7 +43,8 @@ const TThicknessRow kRows[] = {
     {"BRail", {Set<&S::BRail>}, 7, 8},
     {"MidRail{n}{S}", {Set<&S::MidRail>}, 7, -1},  // the layout sets their width
     {"PRailA-C", {Set<&S::PRail>}, 7, 35},
-    {"TKickA, TKickB, RSleep, LSleep", {Set<&S::TKickA>, Set<&S::TKickB>, Set<&S::RSleep>, Set<&S::LSleep>}, 6, -1},
+    {"TKickA, TKickB, TKickC, RSleep, LSleep",
+     {Set<&S::TKickA>, Set<&S::TKickB>, Set<&S::TKickC>, Set<&S::RSleep>, Set<&S::LSleep>}, 6, -1},
     {"RSleepA", {Set<&S::RSleepA>}, 3, -1},
     {"LSleepA", {Set<&S::LSleepA>}, 2, -1},
     {"Face{n}{S}", {Set<&S::DrawerFace>}, 18, -1},
@@ -86,6 +87,11 @@ void SizePartThicknesses(const TCabinetScene& scene, const TCabinetRecord& recor
       }
     }
   }
+  // The corner-45 partition is an extrusion standing on the partition
+  // rail's centre line, as thick as the partitions' stock: the cut list
+  // reads its thickness here. (The corner top, bottom and shelves are placed
+  // by their fixed height and keep it.)
+  if (scene.CXPartition) scene.CXPartition->Height = float(record.thk[13]);
 }
 
 }  // namespace trevona

@@ -1,7 +1,8 @@
 #pragma once
 // The part-thickness pass: before the layout runs, every part object takes
 // its material thickness (CubeDepth) and, for frame members, its member
-// width (CubeWidth) from the cabinet record, whether it will be shown or not.
+// width (CubeWidth) from the cabinet record, whether it will be shown or not;
+// the corner-45 partition, an extrusion, takes its as its Height.
 #include <array>
 #include <span>
 

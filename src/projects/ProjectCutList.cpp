@@ -66,7 +66,8 @@ std::vector<THeadingBlock> MakeHeadingBlocks() {
              {"Back(s)", "Back Top Rail(s)", "Back Bottom Rail(s)", "Back Left Stile(s)", "Back Right Stile(s)"});
     Plain(g, {"Left Side(s)", "Left Side Top Rail(s)", "Left Side Bottom Rail(s)", "Left Side Left Stile(s)",
               "Left Side Right Stile(s)", "Right Side(s)", "Right Side Top Rail(s)", "Right Side Bottom Rail(s)",
-              "Right Side Left Stile(s)", "Right Side Right Stile(s)", "Blind Panel(s)", "Divider(s)"});
+              "Right Side Left Stile(s)", "Right Side Right Stile(s)", "Blind Panel(s)", "Divider(s)",
+              "Drawer Runner(s)", "Partition Divider(s)"});
     EachCode(g, "Partition(s)", {"A", "B", "C"});
     EachCode(g, "Drawer Partition(s)", {"A", "B", "C"});
     EachCode(g, "Drawer Divider(s)", {"AP", "BP", "CP"});

@@ -3,6 +3,7 @@
 #include "cnc/DXF.h"
 #include "cnc/DXFForm.h"
 #include "core/CabinetSession.h"
+#include "core/Fraction.h"
 #include "cutlist/CutListCommands.h"
 #include "cutlist/DXFPartDrawing.h"
 #include "cutlist/Wood.h"
@@ -48,6 +49,9 @@ TDxfRuns::TDxfRuns(TCutListCommands& commands, TDXF& dxf, TDXFForm& form, TWood&
       Drawing_(std::make_unique<TDXFPartDrawing>(dxf, form, wood)) {
   const TEmitContext& c = commands.Context;
   form.Attach(c.Cabinet, c.Layout, session.State().FaceFrameFlag, Drawing_->Dims, dxf);
+  // What the drawings tell the user is in the unit mode of every other
+  // length the program shows.
+  form.LengthText = [&fraction = c.Fraction](double inches) { return fraction.LengthText(inches); };
 }
 
 TDxfRuns::~TDxfRuns() = default;

@@ -366,6 +366,9 @@ TEST_F(FrameRig, CornerTopAndBottomAreEachMeasuredFromTheirOwnSizes) {
     const char* group;
     const char* label;
   };
+  // Cut from stock thinner than the model's fixed-height corner panels.
+  cabinet.thk[0] = 0.5;
+  cabinet.thk[1] = 0.625;
   for (const Case& c : {Case{"Top45X", topPair, "Top(s)        45 Angle 2 x", "Top45 A1"},
                         Case{"Bottom45X", bottomPair, "Bottom(s)     45 Angle 2 x", "Bottom45 A1"}}) {
     SCOPED_TRACE(c.code);
@@ -373,6 +376,7 @@ TEST_F(FrameRig, CornerTopAndBottomAreEachMeasuredFromTheirOwnSizes) {
     EXPECT_EQ(row.PartNames, c.group);
     EXPECT_DOUBLE_EQ(row.Width, c.pair[0]);
     EXPECT_DOUBLE_EQ(row.Length, c.pair[1]);
+    EXPECT_EQ(row.Depth, c.pair == topPair ? 0.5 : 0.625);  // the thickness its stock names
     ASSERT_EQ(drawing.Files.size(), 1u);
     const TRecordedFile& f = drawing.Files[0];
     EXPECT_EQ(f.Name.substr(0, f.Name.find('-')), c.code);

@@ -240,7 +240,8 @@ TEST_F(CarcassRig, ToekickAAddsTheNotchFillerOnly) {
 }
 
 // Side length by raised frame, toekick, detached toekick and the opposite
-// sleeper switch (the left side reads the right one, and the reverse).
+// sleeper switch (the left side reads the right one, and the reverse); a
+// piece below the side counts only while the model shows it.
 TEST_F(CarcassRig, SideLengthFollowsFrameAndToekick) {
   const TCabinetScene& s = Scene();
   for (scene::TCube* c : {s.LSide, s.RSide}) {
@@ -261,15 +262,20 @@ TEST_F(CarcassRig, SideLengthFollowsFrameAndToekick) {
     bool raised, toekick, detached, sleeper;
     double left, right;  // lengths
     double width;
+    bool shown = true;  // the sleepers and fillers
   } cases[] = {
       {"plain", false, false, false, false, 30, 30, 22.25},
       {"toekick", false, true, false, false, 34, 34.5, 22.25},
       {"detached", false, true, true, false, 30, 30, 22.25},
       {"sleeper", false, true, false, true, 33, 33.5, 22.25},
+      {"detached sleeper", false, true, true, true, 33, 33.5, 22.25},
       {"raised", true, true, false, true, 30.5, 30.5, 22.875},
+      {"toekick, hidden sleepers", false, true, false, false, 30, 30, 22.25, false},
+      {"detached sleeper, hidden filler", false, true, true, true, 30, 30, 22.25, false},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
+    for (scene::TCube* c : {s.LSleep, s.RSleep, s.LSleepA, s.RSleepA}) Cube(c).Visible = k.shown;
     cabinet.Parts[65] = cabinet.Parts[66] = k.raised;
     cabinet.Parts[70] = k.toekick;
     cabinet.Milling[38] = k.detached;
@@ -279,12 +285,50 @@ TEST_F(CarcassRig, SideLengthFollowsFrameAndToekick) {
     EXPECT_EQ(left.Length, k.left);
     EXPECT_EQ(left.Width, k.width);
     EXPECT_EQ(drawing.Files.at(0).Texts.at(0)[1], "6");
+    // Notched for the kick only where it reaches down to the floor.
+    const bool reaches = !k.raised && k.left != 30;
+    EXPECT_EQ(drawing.Files.at(0).OutlineKind, reaches ? TOutlineKind::LeftSide : TOutlineKind::Plain);
     cabinet.Milling[42] = 0;
     cabinet.Milling[41] = k.sleeper;
     TPartRowRecord right = EmitOne("RSide");
     EXPECT_EQ(right.Length, k.right);
     EXPECT_EQ(right.Width, k.width);
     EXPECT_EQ(drawing.Files.at(0).Texts.at(0)[1], "1");
+    EXPECT_EQ(drawing.Files.at(0).OutlineKind, reaches ? TOutlineKind::RightSide : TOutlineKind::Plain);
+  }
+}
+
+// The corner-45 partition dividers: a row of the dividers' stock at the size
+// the model shows, one plain file each with nothing let into it; one of no
+// height is left out and named, not cut.
+TEST_F(CarcassRig, PartitionDividersAreRowsOfTheDividersStock) {
+  cabinet.mat[13].Set("Maple ply");
+  cabinet.thk[13] = 0.5;
+  for (auto [code, cube] : {std::pair{"PartDivA", Scene().PartDivA}, std::pair{"PartDivB", Scene().PartDivB}}) {
+    SCOPED_TRACE(code);
+    Cube(cube).Visible = true;
+    Cube(cube).CubeHeight = 14.4375f;
+    Cube(cube).CubeWidth = 20.96875f;
+    Cube(cube).CubeDepth = 0.5f;
+    const TPartRowRecord row = EmitOne(code);
+    EXPECT_EQ(row.PartNames, "Partition Divider(s)");
+    EXPECT_EQ(row.Length, 14.4375);
+    EXPECT_EQ(row.Width, 20.96875);
+    EXPECT_EQ(row.Depth, 0.5);
+    EXPECT_EQ(row.TextStock.rfind("Maple ply-", 0), 0u) << row.TextStock;
+    ASSERT_EQ(drawing.Files.size(), 1u);
+    const TRecordedFile& f = drawing.Files[0];
+    EXPECT_EQ(f.Name, std::string(code) + "-Maple ply-0-5-A1");
+    EXPECT_EQ(f.Folder, "Maple ply-0.5");
+    EXPECT_EQ(f.OutlineKind, TOutlineKind::Plain);
+    EXPECT_TRUE(f.Mills.empty());
+    EXPECT_EQ(f.Texts.at(0)[0], std::string(code) + " A1");
+
+    Cube(cube).CubeHeight = 0;
+    EXPECT_EQ(EmitOne(code).Quantity, 0);
+    EXPECT_TRUE(drawing.Files.empty());
+    EXPECT_EQ(wood.LeftOut, std::vector<std::string>{"Partition Divider(s) A1"});
+    Cube(cube).Visible = false;
   }
 }
 

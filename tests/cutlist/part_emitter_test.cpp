@@ -151,7 +151,7 @@ TEST_F(CutListRig, TextSwitchOffKeepsForcedLabelsOnly) {
 
 TEST(CutListOrders, CountsAndMembers) {
   EXPECT_EQ(FaceFrameOrder().size(), 50u);
-  EXPECT_EQ(CarcassOrder().size(), 94u);  // with the four corner-45 drawer runners
+  EXPECT_EQ(CarcassOrder().size(), 96u);  // with the corner-45 drawer runners and partition dividers
   EXPECT_EQ(DrawerOrder().size(), 210u);
   EXPECT_EQ(DoorSizeOrder().size(), 9u);
   EXPECT_EQ(DoorOrder().size(), 141u);

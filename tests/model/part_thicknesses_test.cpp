@@ -69,7 +69,7 @@ TEST(PartThicknesses, EveryRowTakesItsSlots) {
           EXPECT_TRUE(seen.insert(c).second) << c->Name();
           ++total;
         }
-  EXPECT_EQ(total, 2u + 1 + 2 + 1 + 1 + 2 + 1 + 1 + 27 + 24 + 2 + 21 + 6 + 2 + 1 + 1 + 1 + 1 + 12 + 3 + 4 + 1 +
+  EXPECT_EQ(total, 2u + 1 + 2 + 1 + 1 + 2 + 1 + 1 + 29 + 24 + 2 + 21 + 6 + 2 + 1 + 1 + 1 + 1 + 12 + 3 + 5 + 1 +
                        1 + 21 * 6 + 21 * 4 + 33 + 2 + 33 * 4 + 16);
 }
 
@@ -84,9 +84,14 @@ TEST(PartThicknesses, HiddenObjectsAreSizedAndOthersLeftAlone) {
   EXPECT_EQ(cab.Shelf[7]->CubeDepth, float(r.thk[8]));
   EXPECT_EQ(cab.TRail->CubeDepth, float(r.thk[7]));
   EXPECT_EQ(cab.TRail->CubeWidth, float(r.dims[7]));
+  // The lower corner runners are cut from the dividers' stock and are as
+  // thick as it.
+  EXPECT_EQ(cab.DwRunL->CubeDepth, float(r.thk[13]));
+  EXPECT_EQ(cab.DwRunR->CubeDepth, float(r.thk[13]));
+  EXPECT_EQ(cab.TKickC->CubeDepth, float(r.thk[6]));  // the corner-45 kick, as its stock
+  // So is the corner-45 partition, an extrusion.
+  EXPECT_EQ(cab.CXPartition->Height, float(r.thk[13]));
   // Left to their own procedures and templates.
-  EXPECT_EQ(cab.TKickC->CubeDepth, 0.75f);
-  EXPECT_EQ(cab.DwRunL->CubeDepth, 0.75f);
   EXPECT_EQ(cab.NTKick->CubeDepth, 1.0f);
   EXPECT_EQ(cab.Glass->CubeDepth, 0.25f);
   EXPECT_EQ(cab.DoorGlass[0]->CubeDepth, 0.25f);

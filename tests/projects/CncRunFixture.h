@@ -18,6 +18,8 @@
 #include "cnc/DXF.h"
 #include "cnc/DXFForm.h"
 #include "cnc/PartGeometry.h"
+#include "core/Fraction.h"
+#include "core/WoodForm.h"
 #include "cutlist/Cut.h"
 #include "cutlist/CutListCommands.h"
 #include "cutlist/Wood.h"
@@ -170,6 +172,32 @@ class CncRunFixture : public ProjectFixture {
     (void)r;
   }
   void Run(TInteriorCommand command) { Session.Interior.Run(command); }
+  // The editor's "Cabinet Part Thick" for one material category, answered
+  // in the fraction window as a person types it.
+  void SetPartThickness(const std::string& category, int whole, const std::string& fraction) {
+    TWoodServices& w = Wood.Services;
+    w.AskLength = [this](const std::string& title, double start) -> std::optional<double> {
+      Fraction1.Title = title;
+      Fraction1.DataWhole = std::trunc(start);
+      Fraction1.DataFraction = start - Fraction1.DataWhole;
+      if (!Fraction1.Execute()) return std::nullopt;
+      return Fraction1.RealValue;
+    };
+    w.RebuildCabinetModel = [this] { Session.RebuildCabinetModel(); };
+    const auto& sort = Wood.Controls.CabinetPartsSort;
+    const auto it = std::find(sort.begin(), sort.end(), category);
+    ASSERT_NE(it, sort.end()) << category;
+    Wood.Controls.CabinetPartsSortIndex = static_cast<int>(it - sort.begin());
+    Wood.CabinetPartsSortChange();
+    Input.Steps.push_back([whole, fraction](TFractionInput& in) {
+      in.EditChanged(std::to_string(whole));
+      const auto& list = in.Listing();
+      const auto at = std::find(list.begin(), list.end(), fraction);
+      ASSERT_NE(at, list.end()) << fraction;
+      in.ClickItem(static_cast<int>(at - list.begin()));
+    });
+    Wood.CabinetPartThickClick();
+  }
   void SelectSection(int section) { Session.State().SelectedSection = section; }
 
   // "Full Cutlist DXF" without the nesting; the part files in the parts
@@ -280,6 +308,24 @@ class CncRunFixture : public ProjectFixture {
   std::unique_ptr<TProjectCutEngine> Engine;
   std::unique_ptr<TProjectCalculation> Calc;
   std::unique_ptr<TDxfRuns> Runs;
+};
+
+// The program started afresh: the template, then the saved file opened
+// through the library; its full cut list.
+class TFreshProgram : public CncRunFixture {
+ public:
+  void TestBody() override {}
+  std::vector<std::string> RowsOf(const fs::path& file) {
+    SetUp();
+    Session.OpenCabinet.FileName = file.filename().string();
+    Session.OpenCabinet.FilePath = file;
+    Session.OpenCabinet.Directory = file.parent_path();
+    Session.OpenCabinetClockTimer();
+    Commands->RunSingleCabinet(TCutListKind::Full);
+    std::vector<std::string> rows = ListedRows();
+    TearDown();
+    return rows;
+  }
 };
 
 }  // namespace trevona::test

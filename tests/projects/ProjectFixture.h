@@ -16,8 +16,11 @@ namespace trevona::test {
 class ProjectFixture : public ::testing::Test {
  protected:
   void SetUp() override {
+    // One folder per fixture, also when a test starts a second program.
+    static int instances = 0;
     Root = fs::temp_directory_path() / ("trevona_project_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                                        std::to_string(++instances));
     fs::remove_all(Root);
     Data = Root / "data";
     fs::create_directories(Root);

@@ -1,6 +1,8 @@
 // The cabinets the CNC output got wrong, made through the editor: holes in
 // the air of shallow panels, slide holes past a panel's end, notches longer
-// than their divider, and the corner-45 runners that never reached the saw.
+// than their divider, the corner-45 runners and partition dividers that
+// never reached the saw, a hidden kick filler that still lengthened its side,
+// runner rows thicker than their stock and warnings deaf to the unit mode.
 #include "CncRunFixture.h"
 
 namespace trevona {
@@ -46,6 +48,14 @@ class CncOutputCases : public CncRunFixture {
     EXPECT_EQ(test::AuditDxf(paths), "");
     return RunProblems();
   }
+  // The rows of one labelled group.
+  std::vector<const TPartRowRecord*> Rows(const std::string& group) const {
+    std::vector<const TPartRowRecord*> rows;
+    for (int i = 0; i < Wood1.PartCount; ++i)
+      if (Wood1.PartTable[static_cast<std::size_t>(i)].PartNames == group)
+        rows.push_back(&Wood1.PartTable[static_cast<std::size_t>(i)]);
+    return rows;
+  }
   // A corner-45 cabinet of two sections with lower drawers and a partition
   // (in a corner cabinet every section takes it), its partition area
   // holding a drawer or not.
@@ -62,7 +72,8 @@ class CncOutputCases : public CncRunFixture {
 };
 
 // A wall-depth side keeps the slide holes at "First Hole Position" and loses
-// those at "Second Hole Position", which lie behind its back edge.
+// those at "Second Hole Position", which lie behind its back edge; the run
+// says so in the sixteenths the user shows lengths in.
 TEST_F(CncOutputCases, AShallowSideLosesTheHolesPastItsBackAndTheRunSaysWhy) {
   SetDimension("Cabinet Depth", 12.375);  // sides 11 5/8 deep behind the face frame
   const auto files = FullDxfRun();
@@ -79,7 +90,7 @@ TEST_F(CncOutputCases, AShallowSideLosesTheHolesPastItsBackAndTheRunSaysWhy) {
         ++first;
       }
     EXPECT_GT(first, 0);
-    EXPECT_NE(said.find("Untitled.k3D: Second Hole Position 20 11/32 is past the back of " + std::string(side) +
+    EXPECT_NE(said.find("Untitled.k3D: Second Hole Position 20 3/8 is past the back of " + std::string(side) +
                         " (11 5/8 deep): its holes were left out."),
               std::string::npos)
         << said;
@@ -180,6 +191,136 @@ TEST_F(CncOutputCases, CornerRunnersAreListedAndCutFromTheDividersStock) {
     if (Wood1.PartTable[static_cast<std::size_t>(i)].PartNames == "Drawer Runner(s)")
       listed += Wood1.PartTable[static_cast<std::size_t>(i)].Quantity;
   EXPECT_EQ(listed, shown);
+  // The printed list carries them too.
+  int printed = 0;
+  for (const std::string& line : Cut1.List) printed += line.find("Drawer Runner(s)") != std::string::npos;
+  EXPECT_GE(printed, 1);
+}
+
+// The corner cabinet: three sections, partitions in A, B and C, two
+// partition drawers in B. The partition dividers beside those drawers are
+// rows of the dividers' stock with a plain part file each, and the printed
+// cut list shows them with the runners.
+TEST_F(CncOutputCases, CornerPartitionDividersAreListedAndCut) {
+  SetDimension("Cabinet Height", 27 + 1 / 16.0);
+  SetDimension("Cabinet Width", 17);
+  SetDimension("Cabinet Depth", 21.375);
+  Click(false, 2, true);  // Corner 45
+  Run(TInteriorCommand::AddMullion);
+  Run(TInteriorCommand::AddMullion);
+  for (int section = 1; section <= 3; ++section) {
+    SelectSection(section);
+    Run(TInteriorCommand::AddPartition);
+  }
+  SelectSection(2);
+  Run(TInteriorCommand::AddDrawer);
+  Run(TInteriorCommand::AddDrawer);
+  const TCabinetScene& s = Model->Scene();
+  ASSERT_TRUE(s.PartDivA->IsShown());
+  ASSERT_TRUE(s.PartDivB->IsShown());
+  const auto files = FullDxfRun();
+  const TPartFile* divider = File(files, "DivBLS1");  // the drawer divider between the two drawers
+  ASSERT_NE(divider, nullptr);
+  const std::string folder = fs::path(divider->Path).parent_path().filename().string();
+  for (auto [code, cube] : {std::pair{"PartDivA", s.PartDivA}, std::pair{"PartDivB", s.PartDivB}}) {
+    SCOPED_TRACE(code);
+    const TPartFile* f = File(files, code);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(fs::path(f->Path).parent_path().filename().string(), folder);
+    EXPECT_FLOAT_EQ(static_cast<float>(f->Length), cube->CubeHeight);
+    EXPECT_FLOAT_EQ(static_cast<float>(f->Width), cube->CubeWidth);
+    EXPECT_TRUE(Faults(*f).empty());
+    EXPECT_EQ(f->Shapes.size(), 1u);  // its outline, nothing let into it
+  }
+  const auto rows = Rows("Partition Divider(s)");  // equal rows merged
+  int count = 0;
+  for (const TPartRowRecord* r : rows) count += r->Quantity;
+  EXPECT_EQ(count, 2);
+  for (const TPartRowRecord* r : rows) EXPECT_EQ(r->TextStock, Rows("Drawer Divider(s)   BP").at(0)->TextStock);
+
+  // The printed list carries them.
+  Commands->RunSingleCabinet(TCutListKind::Full);
+  int printed = 0;
+  for (const std::string& line : Cut1.List) printed += line.find("Partition Divider(s)") != std::string::npos;
+  EXPECT_EQ(printed, static_cast<int>(rows.size()));
+}
+
+// The steps on the face-frame template: the kick filler under the
+// left side is hidden by "Scribe Left" and then resized no more, yet it
+// lengthened the side by its stale width. The side is listed as the model
+// shows it, cut square, and the list is the list of the saved file opened
+// in a program just started.
+TEST_F(CncOutputCases, AHiddenKickFillerLeavesTheSideAsShown) {
+  Click(false, 42, true);  // Toekick Sleeper Right (turns on Toekick Detached)
+  ASSERT_EQ(Session.CurrentCabinet.Milling[38], 1);
+  SetDimension("Toekick Height", 3);
+  Click(false, 35, true);  // Scribe Left
+  SetDimension("Toekick Height", 4.25);
+  const TCabinetScene& s = Model->Scene();
+  ASSERT_FALSE(s.LSleepA->IsShown());
+  ASSERT_EQ(s.LSide->CubeHeight, 30.25f);
+
+  const auto files = FullDxfRun();
+  const auto sides = Rows("Left Side(s)");
+  ASSERT_EQ(sides.size(), 1u);
+  EXPECT_EQ(sides[0]->Length, 30.25);
+  const TPartFile* side = File(files, "LSide");
+  ASSERT_NE(side, nullptr);
+  EXPECT_EQ(side->Length, 30.25);
+  for (const auto& p : side->Shapes.front().Points)  // square ends: no kick notch
+    EXPECT_TRUE(p.X == 0 || p.X == 30.25) << p.X;  // the closed rectangle: no kick notch
+  for (const TPartFile& f : files) EXPECT_TRUE(Faults(f).empty()) << Faults(f).front();
+
+  Commands->RunSingleCabinet(TCutListKind::Full);
+  const std::vector<std::string> edited = ListedRows();
+  const fs::path file = Data / "Cabinets" / "Kick.k3D";
+  ASSERT_TRUE(WriteCabinetFile(file, Session.CurrentCabinet));
+  EXPECT_EQ(test::TFreshProgram().RowsOf(file), edited);
+}
+
+// With Partitions/Dividers at 1/2, every runner row and its files are as
+// thick as the stock they name, and so is the runner in the model.
+TEST_F(CncOutputCases, RunnersAreAsThickAsTheirStock) {
+  SetPartThickness("Partitions/Dividers", 0, "1/2");
+  ASSERT_EQ(Session.CurrentCabinet.thk[13], 0.5);
+  CornerCabinet(true);
+  const TCabinetScene& s = Model->Scene();
+  for (const scene::TCube* runner : {s.DwRunL, s.DwRunR, s.DwRunPL, s.DwRunPR}) EXPECT_EQ(runner->CubeDepth, 0.5f);
+  const auto files = FullDxfRun();
+  const auto runners = Rows("Drawer Runner(s)");
+  ASSERT_FALSE(runners.empty());
+  for (const TPartRowRecord* r : runners) {
+    EXPECT_EQ(r->Depth, 0.5) << r->TextStock;
+    EXPECT_TRUE(r->TextStock.ends_with("-1/2")) << r->TextStock;
+  }
+  for (auto [code, cube] : {std::pair{"DwRunL", s.DwRunL}, std::pair{"DwRunR", s.DwRunR},
+                            std::pair{"DwRunPL", s.DwRunPL}, std::pair{"DwRunPR", s.DwRunPR}}) {
+    const TPartFile* f = File(files, code);
+    ASSERT_EQ(f != nullptr, cube->IsShown()) << code;
+    if (!f) continue;
+    EXPECT_TRUE(fs::path(f->Path).parent_path().filename().string().ends_with("-0.5")) << f->Path;
+  }
+}
+
+// The shallow side's left-out holes told in the unit mode the user chose.
+TEST_F(CncOutputCases, MachiningWarningsSpeakTheUnitMode) {
+  SetDimension("Cabinet Depth", 12.375);  // sides 11 5/8 deep behind the face frame
+  ASSERT_TRUE(DecimalOnExecute(Units, Fraction1, Desktop));
+  ToldOnce(FullDxfRun());
+  std::string said = RunProblems();
+  EXPECT_NE(said.find("Untitled.k3D: Second Hole Position 20.35 is past the back of LSide (11.62 deep): its holes "
+                      "were left out."),
+            std::string::npos)
+      << said;
+  Answers.Shown.clear();
+  ASSERT_TRUE(DecimalOnExecute(Units, Fraction1, Desktop));  // back to fractions
+  ASSERT_TRUE(FractionSelectExecute(Units, Fraction1, Desktop));  // millimetres
+  ToldOnce(FullDxfRun());
+  said = RunProblems();
+  EXPECT_NE(said.find("Untitled.k3D: Second Hole Position 517 is past the back of RSide (295 deep): its holes were "
+                      "left out."),
+            std::string::npos)
+      << said;
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Random cabinets made through the editor's commands, run through "Full
 // Cutlist DXF" and read back: no part file machines off its part, every
-// outline is the listed part, the rows do not depend on DXF output, and every
-// panel the model shows reaches the cut list.
+// outline is the listed part, the rows do not depend on DXF output, every
+// panel the model shows reaches the cut list at the size it is shown, and
+// the list does not depend on how the cabinet was edited.
 #include <cstdlib>
+#include <functional>
 
 #include "CncRunFixture.h"
 #include "cutlist/DoorParts.h"
@@ -53,6 +55,14 @@ class CncOutputProperty : public CncRunFixture {
     // Option clicks, each as the check list gives it: the item and its new state.
     log << " | options";
     for (int n = pick(0, 14); n > 0; --n) {
+      // Now and then the kick height between the clicks, whose pieces the
+      // clicks show and hide.
+      if (chance(12)) {
+        const double kick = pick(2 * 4, 6 * 4) / 4.0;
+        SetDimension("Toekick Height", kick);
+        log << " kick " << kick;
+        continue;
+      }
       const bool parts = chance(50);
       const int item = parts ? pick(0, kPartsItemCount - 1) : pick(0, kMillingItemCount - 1);
       if (!parts && item == 2) continue;  // corner 45 was chosen above
@@ -60,6 +70,13 @@ class CncOutputProperty : public CncRunFixture {
       Click(parts, item, on);
       log << ' ' << (parts ? 'P' : 'M') << item << (on ? '+' : '-');
     }
+    // Now and then a stock other than 3/4 for the panels of the box.
+    for (const char* category : {"Partitions/Dividers", "Cabinet Top", "Cabinet Bottom", "Cabinet Shelves",
+                                 "Cabinet Toekick"})
+      if (chance(12)) {
+        SetPartThickness(category, 0, "1/2");
+        log << " " << category << " 1/2";
+      }
     Session.Interior.NumberPanelsChange(pick(0, 3));
     // "Line Bore Enable (Shelves Adjustable)": the action's check mark is the byte.
     if (chance(40)) {
@@ -100,13 +117,11 @@ class CncOutputProperty : public CncRunFixture {
         if (node) members[node].push_back(&m);
       }
     std::vector<std::string> missing;
-    std::set<std::string> notCut = {
-        // Shown by the model but no member of the cut list: the corner-45
-        // partition-area panels behind the mullions, the filler in toe kick
-        // A's notch and the kick-height fillers under the sides.
-        "PartDivA", "PartDivB", "NTKick", "LSleepA", "RSleepA",
-    };
-    // Sleepers are listed for a detached toe kick only, whatever the model shows.
+    // Pieces the model shows that are cut as part of another panel: the
+    // filler in toe kick A's notch, the kick-height fillers under the sides
+    // and, below an attached toe kick, the sleepers standing in for the
+    // sides. MergedSizeFaults checks those panels instead.
+    std::set<std::string> notCut = {"NTKick", "LSleepA", "RSleepA"};
     if (Session.CurrentCabinet.Milling[38] == 0) notCut.insert({"LSleep", "RSleep"});
     std::function<void(const scene::TNode&)> walk = [&](const scene::TNode& n) {
       if (!n.Visible) return;
@@ -134,6 +149,108 @@ class CncOutputProperty : public CncRunFixture {
       if (root) walk(*root);
     return missing;
   }
+
+  // The sizes of the panels that take in a piece the model shows beside
+  // them, and of the plain panels of the dividers' stock, as the model
+  // shows them; and every row as thick as the stock it names.
+  std::vector<std::string> MergedSizeFaults(const std::vector<test::TPartFile>& files) const {
+    std::vector<std::string> faults;
+    const TCabinetScene& s = Model->Scene();
+    const TCabinetRecord& r = Session.CurrentCabinet;
+    auto file = [&](const std::string& code) -> const test::TPartFile* {
+      for (const test::TPartFile& f : files)
+        if (f.Name.rfind(code + "-", 0) == 0) return &f;
+      return nullptr;
+    };
+    auto shown = [](const scene::TCube* c) { return c && c->IsShown(); };
+    auto check = [&](const std::string& code, const char* what, double listed, double expected,
+                     const char* truth = "the model shows") {
+      if (std::fabs(listed - expected) > 1e-5 * std::max(1.0, std::fabs(expected))) {
+        std::ostringstream t;
+        t << code << ": " << what << " " << listed << ", " << truth << " " << expected;
+        faults.push_back(t.str());
+      }
+    };
+    if (shown(s.TKickA))
+      if (const test::TPartFile* f = file("ToekickA"))
+        check("ToekickA", "width", f->Width,
+              double(s.TKickA->CubeWidth) + (shown(s.NTKick) ? double(s.NTKick->CubeWidth) : 0.0));
+    // A raised side is a frame with tenons; the others reach down over the
+    // piece the model shows under them.
+    struct TSide {
+      const char* Code;
+      const scene::TCube *Side, *Filler, *Sleeper;
+      int Raised;
+    };
+    for (const TSide& side : {TSide{"LSide", s.LSide, s.LSleepA, s.LSleep, 65}, TSide{"RSide", s.RSide, s.RSleepA, s.RSleep, 66}}) {
+      if (!shown(side.Side) || r.Parts[side.Raised]) continue;
+      const test::TPartFile* f = file(side.Code);
+      if (!f) continue;
+      double below = 0;
+      if (shown(side.Filler))
+        below = side.Filler->CubeWidth;
+      else if (r.Milling[38] == 0 && shown(side.Sleeper))
+        below = side.Sleeper->CubeWidth;
+      check(side.Code, "length", f->Length, double(side.Side->CubeHeight) + below);
+    }
+    for (auto [code, cube] : {std::pair{"PartDivA", s.PartDivA}, std::pair{"PartDivB", s.PartDivB},
+                              std::pair{"DwRunL", s.DwRunL}, std::pair{"DwRunR", s.DwRunR},
+                              std::pair{"DwRunPL", s.DwRunPL}, std::pair{"DwRunPR", s.DwRunPR}}) {
+      if (!shown(cube)) continue;
+      if (const test::TPartFile* f = file(code)) {
+        check(code, "length", f->Length, cube->CubeHeight);
+        check(code, "width", f->Width, cube->CubeWidth);
+      }
+      check(code, "thickness", cube->CubeDepth, r.thk[13], "its stock");
+    }
+    // The stock key ends in the thickness as the unit mode shows it.
+    for (int i = 0; i < Wood1.PartCount; ++i) {
+      const TPartRowRecord& row = Wood1.PartTable[static_cast<std::size_t>(i)];
+      const std::string said = Fraction1.LengthText(row.Depth);
+      if (row.PartNames.empty() || row.TextStock.empty()) continue;
+      if (!row.TextStock.ends_with("-" + said))
+        faults.push_back(row.PartNames + " is " + said + " thick, its stock " + row.TextStock);
+    }
+    return faults;
+  }
+
+  // Every check of one cabinet: its part files, the shown panels, the sizes
+  // of the merged ones, the rows with DXF output off and, when `fresh`, the
+  // list of the saved cabinet opened in a program just started.
+  std::vector<std::string> CheckCabinet(bool audit, bool fresh) {
+    Answers.Shown.clear();
+    const std::vector<test::TPartFile> files = FullDxfRun();
+    const std::vector<std::string> dxfRows = ListedRows();
+    const std::string dxfEstimate = Estimate();
+    std::vector<std::string> faults;
+    for (const test::TPartFile& f : files)
+      for (std::string& fault : Faults(f)) faults.push_back(std::move(fault));
+    for (std::string& m : PanelsWithoutFiles(files)) faults.push_back(std::move(m));
+    for (std::string& m : MergedSizeFaults(files)) faults.push_back(std::move(m));
+    if (audit) {
+      std::vector<std::string> paths;
+      for (const test::TPartFile& f : files) paths.push_back(f.Path);
+      EXPECT_EQ(test::AuditDxf(paths), "");
+    }
+    Commands->RunSingleCabinet(TCutListKind::Full);
+    const std::vector<std::string> rows = ListedRows();
+    if (rows != dxfRows) faults.push_back("the rows differ with DXF output off");
+    if (Estimate() != dxfEstimate) faults.push_back("the estimate differs with DXF output off");
+    if (fresh) {
+      const fs::path file = Data / "Cabinets" / "Checked.k3D";
+      EXPECT_TRUE(WriteCabinetFile(file, Session.CurrentCabinet));
+      const std::vector<std::string> opened = test::TFreshProgram().RowsOf(file);
+      if (opened != rows) {
+        std::string diff = "the rows differ from the saved file's opened fresh:";
+        for (std::size_t k = 0; k < std::max(rows.size(), opened.size()); ++k) {
+          const std::string a = k < rows.size() ? rows[k] : "", b = k < opened.size() ? opened[k] : "";
+          if (a != b) diff += "\n    " + a + "  /  " + b;
+        }
+        faults.push_back(diff);
+      }
+    }
+    return faults;
+  }
 };
 
 int CaseCount() {
@@ -149,31 +266,84 @@ TEST_F(CncOutputProperty, NoPartFileMachinesOffItsPartAndEveryShownPanelIsCut) {
   for (int i = 0; i < cases && failures < 8; ++i) {
     const std::string made = MakeRandomCabinet(rng);
     SCOPED_TRACE("cabinet " + std::to_string(i) + ": " + made);
-    Answers.Shown.clear();
-    const std::vector<test::TPartFile> files = FullDxfRun();
-    const std::vector<std::string> dxfRows = ListedRows();
-    const std::string dxfEstimate = Estimate();
-    std::vector<std::string> faults;
-    for (const test::TPartFile& f : files)
-      for (std::string& fault : Faults(f)) faults.push_back(std::move(fault));
-    for (std::string& m : PanelsWithoutFiles(files)) faults.push_back(std::move(m));
-    if (i % 50 == 0) {
-      std::vector<std::string> paths;
-      for (const test::TPartFile& f : files) paths.push_back(f.Path);
-      EXPECT_EQ(test::AuditDxf(paths), "");
-    }
-
-    Commands->RunSingleCabinet(TCutListKind::Full);
-    if (ListedRows() != dxfRows) faults.push_back("the rows differ with DXF output off");
-    if (Estimate() != dxfEstimate)
-      faults.push_back("the estimate differs with DXF output off");
-
+    const std::vector<std::string> faults = CheckCabinet(i % 50 == 0, i % 20 == 0);
     if (!faults.empty()) {
       ++failures;
       std::string text;
       for (std::size_t k = 0; k < faults.size() && k < 10; ++k) text += "\n  " + faults[k];
       ADD_FAILURE() << faults.size() << " faults:" << text << "\nrun said:\n" << RunProblems();
     }
+  }
+}
+
+// The cabinets of the faults found by hand go through the same checks.
+TEST_F(CncOutputProperty, TheCabinetsOfKnownFaultsPassTheChecks) {
+  struct TCase {
+    const char* Name;
+    std::function<void()> Make;
+  };
+  const TCase cases[] = {
+      {"corner 45, three sections, partitions in A, B and C, two partition drawers in B",
+       [this] {
+         SetDimension("Cabinet Height", 27 + 1 / 16.0);
+         SetDimension("Cabinet Width", 17);
+         SetDimension("Cabinet Depth", 21.375);
+         Click(false, 2, true);
+         Run(TInteriorCommand::AddMullion);
+         Run(TInteriorCommand::AddMullion);
+         for (int section = 1; section <= 3; ++section) {
+           SelectSection(section);
+           Run(TInteriorCommand::AddPartition);
+         }
+         SelectSection(2);
+         Run(TInteriorCommand::AddDrawer);
+         Run(TInteriorCommand::AddDrawer);
+       }},
+      {"a kick filler hidden by Scribe Left, then the kick height changed",
+       [this] {
+         Click(false, 42, true);
+         SetDimension("Toekick Height", 3);
+         Click(false, 35, true);
+         SetDimension("Toekick Height", 4.25);
+       }},
+      {"the mirror: the right filler hidden by Scribe Right",
+       [this] {
+         Click(false, 41, true);
+         SetDimension("Toekick Height", 3);
+         Click(false, 36, true);
+         SetDimension("Toekick Height", 4.25);
+       }},
+      {"corner 45 with a top, a partition and shelves, their stock 1/2 thick",
+       [this] {
+         for (const char* category : {"Cabinet Top", "Cabinet Bottom", "Cabinet Shelves", "Partitions/Dividers"})
+           SetPartThickness(category, 0, "1/2");
+         Click(false, 2, true);
+         SelectSection(1);
+         Run(TInteriorCommand::AddShelf);
+         Run(TInteriorCommand::AddPartition);
+         Run(TInteriorCommand::AddShelf);
+       }},
+      {"corner 45 with drawers beside the runners, dividers 1/2 thick",
+       [this] {
+         SetPartThickness("Partitions/Dividers", 0, "1/2");
+         Click(false, 2, true);
+         Run(TInteriorCommand::AddMullion);
+         SelectSection(1);
+         Run(TInteriorCommand::AddDrawer);
+         SelectSection(2);
+         Run(TInteriorCommand::AddDrawer);
+         Run(TInteriorCommand::AddPartition);
+         Run(TInteriorCommand::AddDrawer);
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Session.LoadTemplateExecute(false);
+    c.Make();
+    const std::vector<std::string> faults = CheckCabinet(true, true);
+    std::string text;
+    for (const std::string& f : faults) text += "\n  " + f;
+    EXPECT_TRUE(faults.empty()) << text << "\nrun said:\n" << RunProblems();
   }
 }
 

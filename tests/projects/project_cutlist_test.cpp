@@ -246,6 +246,11 @@ TEST_F(ProjectLists, GroupNamesAreBuiltFromWordAndCode) {
   EXPECT_EQ(body[4], "Back(s)             A");
   EXPECT_EQ(body[9], "Back(s)             B");
   EXPECT_EQ(body.back(), "Shelve(s)           CP");
+  // The corner-45 runners and partition dividers follow the dividers.
+  const auto divider = std::find(body.begin(), body.end(), "Divider(s)");
+  ASSERT_LT(divider + 2, body.end());
+  EXPECT_EQ(divider[1], "Drawer Runner(s)");
+  EXPECT_EQ(divider[2], "Partition Divider(s)");
   EXPECT_EQ(groups("Door Face Frame(s):").size(), 54u);
   EXPECT_EQ(groups("Door Size(s):")[2], "Door Size           APL");
 
