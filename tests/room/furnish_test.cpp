@@ -240,15 +240,17 @@ TEST_F(Furnish, ChoosingAModelPointsTheSlotAndLaysOutItsArrows) {
   EXPECT_FLOAT_EQ(M().Seat->CubeWidth, 18);
   const TFurnishSlot& s = Slots->CurrentFurnish();
   // Clear of the fridge: the width arrow 2 in. above its top, the height
-  // arrow 2 in. beyond its side.
+  // arrow 2 in. beyond its side, both in front of its doors (3.5 in. before
+  // its box).
   EXPECT_EQ(s.FWDArrow->Position.y, 22);
-  EXPECT_EQ(s.FWDArrow->Position.x, 5);
+  EXPECT_GT(s.FWDArrow->Position.x, 5 + 3.5);
+  EXPECT_EQ(s.FHTArrow->Position.x, s.FWDArrow->Position.x);
   EXPECT_FLOAT_EQ(s.FWDArrow->Height, 29);
   EXPECT_EQ(s.FWDText->Text, "30");
   EXPECT_FLOAT_EQ(s.FHTArrow->Position.z, -17);
   EXPECT_FLOAT_EQ(s.FHTArrow->Height, 39);
   EXPECT_EQ(s.FHTText->Text, "40");
-  EXPECT_EQ(s.FurnLabel->Position.x, 5.25f);
+  EXPECT_EQ(s.FurnLabel->Position.x, s.FWDArrow->Position.x + 0.25f);
   EXPECT_FLOAT_EQ(s.FurnLabel->TextHeight, 4);
   EXPECT_EQ(s.FurnLabel->Material.Front.Diffuse, arrowText.Material.Front.Diffuse);
   // No such kind: the slot keeps its master; the arrows still follow the size.
@@ -296,8 +298,9 @@ TEST_F(Furnish, ArrowsStandAlongWidthAndHeightOutsideTheModelWithTextsFacingOut)
     ExpectAxis(width.Z, {0, 0, 1}, "width arrow along Z");
     ExpectAxis(height.Z, {0, 1, 0}, "height arrow upright");
     const TBox w = BoxInFrame(frame, *s.FWDArrow), h = BoxInFrame(frame, *s.FHTArrow);
-    EXPECT_NEAR(w.Max.z - w.Min.z, std::max(k.Width - 1, 0.0) + 1.0, 1e-3);  // shaft and heads
-    EXPECT_NEAR(h.Max.y - h.Min.y, std::max(k.Height - 1, 0.0) + 1.0, 1e-3);
+    auto heads = [](const TArrowLine* a) { return double(a->TopArrowHeadHeight) + a->BottomArrowHeadHeight; };
+    EXPECT_NEAR(w.Max.z - w.Min.z, std::max(k.Width - 1, 0.0) + heads(s.FWDArrow), 1e-3);
+    EXPECT_NEAR(h.Max.y - h.Min.y, std::max(k.Height - 1, 0.0) + heads(s.FHTArrow), 1e-3);
     EXPECT_NEAR(h.Centre().y, 0, 1e-4);
     EXPECT_GT(w.Min.y, model.Max.y);
     EXPECT_LT(h.Max.z, model.Min.z);
