@@ -758,11 +758,12 @@ TEST_F(RoomViewGl, TheCabinetPagesLabelsReadBesideTheCabinet) {
   ASSERT_TRUE(Eye().ProjectToPixel({label.Centre().x, label.Centre().y, ShownBox(*cab.Cabinet).Min.z}, w, h, endX, endY));
   EXPECT_GT(height.Left, endX - 0.5) << height.Left << " " << endX;
   EXPECT_GT(height.Left, body.Left);
+  // The label's light glyph pixels, each well apart from the screen colour.
   int clear = 0;
   for (int y = int(height.Top); y <= int(height.Bottom); ++y)
     for (int x = int(height.Left); x <= int(height.Right); ++x) {
       const double l = luminance(frame.pixel(x, y));
-      clear += (std::max(l, back) + 0.05) / (std::min(l, back) + 0.05) > 4.5;
+      clear += l > back && (l + 0.05) / (back + 0.05) > 4.5;
     }
   EXPECT_GT(clear, 15);
 }
