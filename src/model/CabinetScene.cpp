@@ -194,7 +194,9 @@ void SetupArrow(TArrowLine& arrow, TSpaceText& text, TDimAxis axis, const char* 
     case TDimAxis::W: dir = {1, 0, 0}; up = {0, 1, 0}; break;
     case TDimAxis::L: dir = {0, 1, 0}; up = {-1, 0, 0}; break;
     case TDimAxis::AlongX: dir = {1, 0, 0}; up = {0, 1, 0}; break;
-    case TDimAxis::AlongY: dir = {0, 1, 0}; up = {0, 0, 1}; break;
+    // Upright arrows keep their labels on their right (towards -Z, the
+    // cabinet's right end), so the overall height reads beside the cabinet.
+    case TDimAxis::AlongY: dir = {0, 1, 0}; up = {0, 0, -1}; break;
     case TDimAxis::AlongZ:
     case TDimAxis::AlongZThin: dir = {0, 0, 1}; up = {0, 1, 0}; break;
   }
@@ -216,6 +218,9 @@ void SetupArrow(TArrowLine& arrow, TSpaceText& text, TDimAxis axis, const char* 
   text.SetOrientation(textDir, textUp);
   text.Text = std::string(label);
   text.SetPosition(1, 0.5);
+  // An upright arrow's label starts beside it and reads away from it, so a
+  // label beside an end stands wholly outside the cabinet.
+  if (axis == TDimAxis::AlongY) text.HorizontalAlign = THorizontalAlign::Left;
   PartMaterial(text);
 }
 

@@ -667,6 +667,12 @@ void TCabForm::ShowFloorPlanRoomSize() {
   r.FTWText1->Text = Length(RoomSize.Width);
   r.LFDText1->Text = Length(RoomSize.Depth);
   r.FTWText1->TextHeight = r.LFDText1->TextHeight = float(LabelTextHeight);
+  // The room's size is drawn in black, whichever colour mode the plan is in.
+  if (const scene::TNode* black = PlanLook.Outline)
+    for (scene::TNode* n : std::initializer_list<scene::TNode*>{r.FTWArrow1, r.FTWText1, r.LFDArrow1, r.LFDText1}) {
+      n->Material.CopyImageFrom(black->Material);
+      n->Material.Texture.Enabled = true;
+    }
 }
 
 namespace {

@@ -28,20 +28,37 @@ void TCabForm::ShowFurnishDims() {
   if (!Slots) return;
   TFurnishSlot& s = Slots->CurrentFurnish();
   const double W = FurnishWidth, H = FurnishHeight, D = FurnishDepth;
-  s.FWDArrow->SetPosition(1, H / 2);
-  s.FWDArrow->SetPosition(0, D / 2);
+  // The arrows stand clear of the model: the width arrow above its highest
+  // part, the height arrow upright beside its right side (as seen from the
+  // front), both in front of its doors and handles, so neither hides in or
+  // behind the model or lies across it.
+  double top = H / 2, side = -W / 2, front = D / 2;
+  if (const scene::TNode* master = s.Furnish->Master()) {
+    const scene::TBox shown = ShownModelBounds(*master);
+    if (!shown.Empty()) {
+      top = std::max(top, shown.Max.y);
+      side = std::min(side, shown.Min.z);
+      front = std::max(front, shown.Max.x);
+    }
+  }
+  constexpr double Clearance = 2.0;
+  const double arrowY = top + Clearance;
+  s.FWDArrow->SetPosition(1, arrowY);
+  s.FWDArrow->SetPosition(0, front);
   s.FWDArrow->Height = float(W - 1);
   s.FWDText->Text = Length(W);
   s.FWDText->TextHeight = float(LabelTextHeight);
-  s.FWDText->SetPosition(0, 0.25);
-  s.FHTArrow->SetPosition(0, D / 2);
-  s.FHTArrow->SetPosition(2, -W / 2);
+  s.FWDText->SetPosition(0, 1.0);  // clear of the arrow's heads
+  s.FHTArrow->SetPosition(0, front);
+  s.FHTArrow->SetPosition(1, 0);
+  s.FHTArrow->SetPosition(2, side - Clearance);
   s.FHTArrow->Height = float(H - 1);
   s.FHTText->Text = Length(H);
   s.FHTText->TextHeight = float(LabelTextHeight);
   s.FHTText->SetPosition(0, 1.0);
-  s.FurnLabel->SetPosition(0, D / 2 + 0.25);
-  s.FurnLabel->SetPosition(1, H / 2);
+  // The label reads just before the width arrow's left tip.
+  const double tip = (W - 1) / 2 + double(s.FWDArrow->TopArrowHeadHeight);
+  s.FurnLabel->SetPosition(front + 0.25, arrowY, tip + 0.5);
   s.FurnLabel->TextHeight = float(LabelTextHeight);
   if (ArrowText)
     for (scene::TNode* t : {static_cast<scene::TNode*>(s.FWDText), static_cast<scene::TNode*>(s.FHTText),

@@ -34,6 +34,9 @@ T& Make(TNode& parent, const char* name, double px, double py, double pz, TVec3d
   n.SetPosition(px, py, pz);
   n.SetOrientation(dir, up);
   if constexpr (!std::is_same_v<T, TGroup>) {
+    // Every part shows the picture the room dressing gives it (appliance
+    // colour, furniture and door wood, window frames), lit by the room.
+    n.Material.Texture.Enabled = true;
     n.Material.Texture.Mode = TTextureMode::Modulate;
   }
   return n;
@@ -88,6 +91,24 @@ TFurnishModels TFurnishModels::Build(TNode& furnishings) {
 #define FM_P(parent) h.parent
 #include "room/FurnishModelTable.inc"
   return h;
+}
+
+namespace {
+void AddShownParts(TBox& box, const TNode& node, const TAffine& frame) {
+  const TBox own = node.LocalBounds();
+  if (!own.Empty())
+    for (int i = 0; i < 8; ++i)
+      box.Add(frame.Apply({i & 1 ? own.Max.x : own.Min.x, i & 2 ? own.Max.y : own.Min.y,
+                           i & 4 ? own.Max.z : own.Min.z}));
+  for (const auto& child : node.Children())
+    if (child->Visible) AddShownParts(box, *child, frame * child->LocalMatrix());
+}
+}  // namespace
+
+TBox ShownModelBounds(const TNode& master) {
+  TBox box;
+  AddShownParts(box, master, TAffine{});
+  return box;
 }
 
 TGroup* TFurnishModels::Master(std::string_view kind) const {

@@ -25,6 +25,11 @@ extern const std::array<TFurnishKind, 11> kFurnishKinds;
 // The kind of this exact name; null for none.
 const TFurnishKind* FindFurnishKind(std::string_view name);
 
+// The box of a master's shown parts in the master's own frame (the frame a
+// proxy draws it in); hidden parts, and the master's own visibility, are
+// left out. Empty for a master with nothing shown.
+scene::TBox ShownModelBounds(const scene::TNode& master);
+
 // The two model options of the "Views" menu.
 struct TFurnishOptions {
   bool RoundTable = true;

@@ -121,11 +121,13 @@ void TModelRoomCabinets::DrawFloorPlanCabinet(TFloorSlot& slot, int k, const TFl
   if (m.DPText && m.DPArrow && m.DPText->Visible) {
     auto& t = fl.AddChild<TSpaceText>("");
     t.Position = m.DPArrow->Position;
-    t.SetPosition(2, double(m.DPArrow->Position.z) - 0.5);
+    // Just inside the cabinet's right end, reading up to it: a text beyond
+    // the end would lie on the outline of a cabinet standing next to it.
+    t.SetPosition(2, double(m.DPArrow->Position.z) + 0.5);
     t.SetPosition(0, double(m.DPArrow->Position.x) + (look.Upper ? 1.0 : 8.0));
     t.SetPosition(1, look.FloorY + 1.0);
     t.Text = m.DPText->Text;
-    t.HorizontalAlign = THorizontalAlign::Left;
+    t.HorizontalAlign = THorizontalAlign::Right;
     t.VerticalAlign = TVerticalAlign::Baseline;
     t.Extrusion = 0.1f;
     t.TextHeight = float(look.LabelTextHeight);

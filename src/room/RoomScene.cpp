@@ -101,6 +101,10 @@ TRoomScene TRoomScene::Build(TNode& root) {
     plane->SetOrientation(direction, up);
     plane->TwoSided = false;
   }
+  // The wall grids draw a line every foot; only the grid of the wall being
+  // worked on shows, the front wall's at start.
+  for (TGrid* g : {h.FrontGrid, h.LeftGrid, h.RearGrid, h.RightGrid}) g->XRange.Step = g->YRange.Step = 12.0f;
+  for (TGrid* g : {h.LeftGrid, h.RearGrid, h.RightGrid}) g->Visible = false;
   // The two size arrows run along their wall's width, their labels read on
   // the wall from inside the room.
   for (TArrowLine* arrow : {h.FTWArrow, h.LFWArrow}) arrow->SetOrientation({1, 0, 0}, {0, 1, 0});
@@ -128,10 +132,32 @@ TRoomScene TRoomScene::Build(TNode& root) {
     t->SetOrientation({0, 1, 0}, {-1, 0, 0});
     t->SetPosition(-2.0, 0, 0);
   }
+  // A furnishing's dimensions in its own frame (X out of its front, Y up, Z
+  // across, its right side towards -Z): the width arrow runs across, the
+  // height arrow stands upright, and the texts and the label stand upright
+  // facing out of the front, reading from left to right.
   for (int k = 1; k <= kFurnishSlots; ++k) {
     TFurnishSlot& s = h.FurnishSlots[std::size_t(k - 1)];
     PrepareText(*s.FurnLabel);
     s.FurnLabel->Text = "F" + std::to_string(k) + ": ";
+    s.FurnLabel->SetOrientation({1, 0, 0}, {0, 1, 0});
+    s.FurnLabel->HorizontalAlign = THorizontalAlign::Right;
+    // Thick enough to show as a line from across the room.
+    for (TArrowLine* a : {s.FWDArrow, s.FHTArrow}) {
+      a->TopRadius = a->BottomRadius = 0.3f;
+      a->TopArrowHeadRadius = a->BottomArrowHeadRadius = 0.8f;
+      a->TopArrowHeadHeight = a->BottomArrowHeadHeight = 1.5f;
+    }
+    // The width arrow's own X points up: its text stands on it.
+    s.FWDArrow->SetOrientation({0, 0, -1}, {1, 0, 0});
+    s.FWDText->SetOrientation({0, 1, 0}, {1, 0, 0});
+    s.FWDText->HorizontalAlign = THorizontalAlign::Centre;
+    s.FWDText->VerticalAlign = TVerticalAlign::Bottom;
+    // The height arrow's own X points away from the model's right side: its
+    // text starts beside it.
+    s.FHTArrow->SetOrientation({0, 1, 0}, {-1, 0, 0});
+    s.FHTText->SetOrientation({0, -1, 0}, {0, 0, 1});
+    s.FHTText->HorizontalAlign = THorizontalAlign::Left;
   }
   return h;
 }

@@ -205,6 +205,8 @@ void TMainForm::CreateRoomControls() {
   });
   connect(refreshFurnish, &QTimer::timeout, this, [this] {
     CabForm_->RefreshRoomFurnish();
+    // The room's wall grids: only the current wall's, while the dimensions show.
+    if (QAction* dims = SessionAction("ViewDims"); dims && dims->isChecked()) CabForm_->HighlightCurrentWall();
     FillRoomPickRows();
     GLSceneViewer1_->update();
   });
@@ -321,6 +323,9 @@ void TMainForm::CreateRoomControls() {
       else if (name == "DoorWay") f.GroupTextureChange(TGammaGroup::Doors);
       else f.GroupTextureChange(TGammaGroup::Windows);
       ShowRoomControls();
+      // The new picture shows at once wherever the room or a furnishing is drawn.
+      GLSceneViewer1_->update();
+      if (GLSceneViewer2_) GLSceneViewer2_->update();
     });
   }
   for (const TGammaRow& row : kGammas) {

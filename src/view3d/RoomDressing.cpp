@@ -25,12 +25,17 @@ void SizeRoom(const TRoomPlanes& r, double W, double D, double H,
   if (r.RearWall) r.RearWall->SetPosition(0, D / 2);
   if (r.LeftWall) r.LeftWall->SetPosition(2, W / 2);
   if (r.RightWall) r.RightWall->SetPosition(2, -W / 2);
+  // A grid covers its wall (the wall plane is centred on its own origin),
+  // its lines a step apart from the wall's lower left corner as seen from
+  // inside the room, lifted a little off the wall towards the room so the
+  // wall's picture does not hide them.
   auto grid = [](scene::TGrid* g, const scene::TPlane* wall) {
     if (!g || !wall) return;
+    g->XRange.Min = 0;
     g->XRange.Max = wall->Width;
+    g->YRange.Min = 0;
     g->YRange.Max = wall->Height;
-    g->SetPosition(0, double(wall->Width) / 2);
-    g->SetPosition(1, double(wall->Height) / 2);
+    g->SetPosition(-double(wall->Width) / 2, -double(wall->Height) / 2, kGridLift);
   };
   grid(r.FrontGrid, r.FrontWall);
   grid(r.RearGrid, r.FrontWall);

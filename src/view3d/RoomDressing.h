@@ -26,7 +26,10 @@ struct TRoomPlanes {
 };
 
 // Sizes and places the floor, ceiling, walls, grids, lights and the two wall
-// arrows for a room `width` x `depth` x `height` inches.
+// arrows for a room `width` x `depth` x `height` inches. Each wall grid
+// covers its own wall (the front and rear walls are as wide as the room,
+// the side walls as deep), kGridLift off it on the room's side.
+constexpr double kGridLift = 0.25;
 void SizeRoom(const TRoomPlanes& room, double width, double depth, double height,
               const std::function<std::string(double)>& lengthText);
 

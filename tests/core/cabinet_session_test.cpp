@@ -169,7 +169,7 @@ TEST_F(SessionTest, DesktopUnitModeSurvivesCloseAndNextStart) {
   next.LoadDesktopSettings();
   EXPECT_DOUBLE_EQ(next.DivideSquare, 1549.9969);
   EXPECT_FALSE(units2.ResolutionEnabled);
-  EXPECT_EQ(next.Controls.TextSizeUp, "3D Cabinet Text Size Up: 1");
+  EXPECT_EQ(next.Controls.TextSizeUp, "3D Cabinet Text Size Up: 1.5");  // the default data's text size
 }
 
 TEST_F(SessionTest, ADamagedDesktopFileIsReportedAndTheDefaultsApply) {

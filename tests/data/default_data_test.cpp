@@ -459,6 +459,45 @@ TEST(DefaultData, SkinSchemesAndTabPictures) {
     }
 }
 
+// The 3D view's background is the starting scheme's screen colour and the
+// dimension labels start in the colour of White.jpg: the labels must stand
+// out from it far beyond what a reader needs (contrast of relative
+// luminances; 4.5 is the usual floor for small text).
+double Luminance(int r, int g, int b) {
+  auto lin = [](int c) {
+    const double v = c / 255.0;
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+}
+
+TEST(DefaultData, WhiteLabelsReadOnTheStartingSchemesScreen) {
+  TXiGradient skin;
+  skin.SkinFolder = kData;
+  skin.LoadSchemes();
+  ASSERT_GT(skin.SchemeMax, 0);
+  TDesktopRecord desktop{};
+  ASSERT_TRUE(ReadRecordFile(kData / "Desktop.inf", desktop));
+  ASSERT_GE(desktop.SkinIndex, 0);
+  ASSERT_LT(desktop.SkinIndex, skin.SchemeMax);
+  TSchemeRecord r{};
+  ASSERT_TRUE(ReadSchemeFile(kData / skin.SchemeNames[std::size_t(desktop.SkinIndex)], r));
+  const TColour screen = SchemeEntry(r, saFace, skScreen);
+
+  auto bytes = ReadWholeFile(kData / "White.jpg");
+  ASSERT_TRUE(bytes);
+  std::vector<unsigned char> row(256 * 3);
+  int w = 0, h = 0;
+  JpegErrors errors{};
+  ASSERT_TRUE(DecodeJpeg(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size(), &w, &h, &errors,
+                         row.data()));
+  const unsigned char* label = row.data() + 3 * (w / 2);
+  const double a = Luminance(RedOf(screen), GreenOf(screen), BlueOf(screen));
+  const double b = Luminance(label[0], label[1], label[2]);
+  const double contrast = (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+  EXPECT_GT(contrast, 7.0) << std::hex << screen;
+}
+
 TEST(DefaultData, StartUpFoldersExist) {
   for (const char* folder : {"Cabinets", "Projects", "Wood", "Room", "Picture", "DXFFolder"})
     EXPECT_TRUE(fs::is_directory(kData / folder)) << folder;

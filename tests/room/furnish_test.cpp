@@ -8,6 +8,7 @@
 #include "room/CabForm.h"
 #include "room/FurnishModels.h"
 #include "room/RoomScene.h"
+#include "platform/render/ViewCamera.h"
 
 namespace trevona {
 namespace {
@@ -238,20 +239,134 @@ TEST_F(Furnish, ChoosingAModelPointsTheSlotAndLaysOutItsArrows) {
   // A chair keeps its model's size whatever the entry says.
   EXPECT_FLOAT_EQ(M().Seat->CubeWidth, 18);
   const TFurnishSlot& s = Slots->CurrentFurnish();
-  EXPECT_EQ(s.FWDArrow->Position.y, 20);
-  EXPECT_EQ(s.FWDArrow->Position.x, 5);
+  // Clear of the fridge: the width arrow 2 in. above its top, the height
+  // arrow 2 in. beyond its side, both in front of its doors (3.5 in. before
+  // its box).
+  EXPECT_EQ(s.FWDArrow->Position.y, 22);
+  EXPECT_GT(s.FWDArrow->Position.x, 5 + 3.5);
+  EXPECT_EQ(s.FHTArrow->Position.x, s.FWDArrow->Position.x);
   EXPECT_FLOAT_EQ(s.FWDArrow->Height, 29);
   EXPECT_EQ(s.FWDText->Text, "30");
-  EXPECT_FLOAT_EQ(s.FHTArrow->Position.z, -15);
+  EXPECT_FLOAT_EQ(s.FHTArrow->Position.z, -17);
   EXPECT_FLOAT_EQ(s.FHTArrow->Height, 39);
   EXPECT_EQ(s.FHTText->Text, "40");
-  EXPECT_EQ(s.FurnLabel->Position.x, 5.25f);
+  EXPECT_EQ(s.FurnLabel->Position.x, s.FWDArrow->Position.x + 0.25f);
   EXPECT_FLOAT_EQ(s.FurnLabel->TextHeight, 4);
   EXPECT_EQ(s.FurnLabel->Material.Front.Diffuse, arrowText.Material.Front.Diffuse);
   // No such kind: the slot keeps its master; the arrows still follow the size.
   Choose("Sofa", 70, 30, 30);
   EXPECT_EQ(Slots->CurrentFurnish().Furnish->Master(), M().Fridge);
   EXPECT_EQ(s.FWDText->Text, "70");
+}
+
+// Maps a node's own coordinates into another node's frame.
+TAffine InFrameOf(const TNode& frame, const TNode& node) {
+  return *frame.WorldMatrix().Inverse() * node.WorldMatrix();
+}
+TBox BoxInFrame(const TNode& frame, const TNode& node) {
+  const TAffine m = InFrameOf(frame, node);
+  const TBox own = node.LocalBounds();
+  TBox b;
+  for (int i = 0; i < 8; ++i)
+    b.Add(m.Apply({i & 1 ? own.Max.x : own.Min.x, i & 2 ? own.Max.y : own.Min.y, i & 4 ? own.Max.z : own.Min.z}));
+  return b;
+}
+bool Overlap(const TBox& a, const TBox& b) {
+  for (int i = 0; i < 3; ++i)
+    if (a.Max[i] <= b.Min[i] || b.Max[i] <= a.Min[i]) return false;
+  return true;
+}
+void ExpectAxis(const TVec3d& v, const TVec3d& expected, const std::string& what) {
+  EXPECT_NEAR(std::abs(Dot(Normalized(v), expected)), 1.0, 1e-6) << what;
+}
+
+// In the furnishing's own frame (X out of its front, Y up, Z across): the
+// width arrow runs across above the model, the height arrow stands upright
+// beside it, each as long as what it measures, and the two texts and the
+// label stand upright facing out of the front, reading towards -Z (left to
+// right for a person in front), none of them inside the model.
+TEST_F(Furnish, ArrowsStandAlongWidthAndHeightOutsideTheModelWithTextsFacingOut) {
+  Form.LabelTextHeight = 3;
+  for (const TFurnishKind& k : kFurnishKinds) {
+    SCOPED_TRACE(k.Name);
+    Choose(k.Name, k.Width, k.Height, k.Depth);
+    const TFurnishSlot& s = Slots->CurrentFurnish();
+    const TNode& frame = *s.Furnish;
+    const TBox model = ShownModelBounds(*s.Furnish->Master());
+    ASSERT_FALSE(model.Empty());
+    const TAffine width = InFrameOf(frame, *s.FWDArrow), height = InFrameOf(frame, *s.FHTArrow);
+    ExpectAxis(width.Z, {0, 0, 1}, "width arrow along Z");
+    ExpectAxis(height.Z, {0, 1, 0}, "height arrow upright");
+    const TBox w = BoxInFrame(frame, *s.FWDArrow), h = BoxInFrame(frame, *s.FHTArrow);
+    auto heads = [](const TArrowLine* a) { return double(a->TopArrowHeadHeight) + a->BottomArrowHeadHeight; };
+    EXPECT_NEAR(w.Max.z - w.Min.z, std::max(k.Width - 1, 0.0) + heads(s.FWDArrow), 1e-3);
+    EXPECT_NEAR(h.Max.y - h.Min.y, std::max(k.Height - 1, 0.0) + heads(s.FHTArrow), 1e-3);
+    EXPECT_NEAR(h.Centre().y, 0, 1e-4);
+    EXPECT_GT(w.Min.y, model.Max.y);
+    EXPECT_LT(h.Max.z, model.Min.z);
+    for (const TSpaceText* t : {s.FWDText, s.FHTText, s.FurnLabel}) {
+      SCOPED_TRACE(t->Name());
+      const TAffine m = InFrameOf(frame, *t);
+      EXPECT_NEAR(Dot(Normalized(m.Z), {1, 0, 0}), 1.0, 1e-6);   // faces out of the front
+      EXPECT_NEAR(Dot(Normalized(m.Y), {0, 1, 0}), 1.0, 1e-6);   // upright
+      EXPECT_NEAR(Dot(Normalized(m.X), {0, 0, -1}), 1.0, 1e-6);  // reads left to right from the front
+      EXPECT_FALSE(Overlap(BoxInFrame(frame, *t), model));
+      EXPECT_FALSE(Overlap(BoxInFrame(frame, *t), w)) << "clear of the width arrow";
+    }
+  }
+}
+
+// At the room's opening view (camera from beyond the rear wall, Altitude
+// 85) a fridge on the front wall shows its label and its width text, and a
+// press on them reaches them: the pick ray meets them over most of their
+// outline, nothing of the fridge stands in front.
+TEST_F(Furnish, TheLabelAndWidthTextArePickableAtTheOpeningAltitude) {
+  TCamera& camera = S.Root().AddChild<TCamera>("TestRoomCamera");
+  camera.SetTarget(Room->Room);
+  Form.RoomCamera = &camera;
+  Form.CameraViewClick(false);
+  ASSERT_EQ(Form.Altitude, 85);
+  Room->Room->Visible = true;
+  Form.LabelTextHeight = 3;
+  Choose("Fridge", 30, 66, 27);
+  Form.Placement.CurrentWall = "Front";
+  Form.Placement.FromLeftF = true;
+  Form.Placement.DistanceA = 100;
+  Form.PlaceFurnishOnWall(30, 27);
+  Form.SetFurnishHeight(66, false, 80);
+  TFurnishSlot& s = Slots->CurrentFurnish();
+  s.Furnish->Visible = true;
+  ASSERT_TRUE(s.FurnLabel->IsShown());
+
+  const int w = 900, h = 600;
+  const TViewCamera eye = TViewCamera::FromNode(camera);
+  for (TSpaceText* t : {s.FurnLabel, s.FWDText, s.FHTText}) {
+    SCOPED_TRACE(t->Name());
+    const TBox box = t->WorldBounds(false);
+    double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+    for (int i = 0; i < 8; ++i) {
+      double x, y;
+      ASSERT_TRUE(eye.ProjectToPixel({i & 1 ? box.Max.x : box.Min.x, i & 2 ? box.Max.y : box.Min.y,
+                                      i & 4 ? box.Max.z : box.Min.z},
+                                     w, h, x, y));
+      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+    EXPECT_GE(left, 0);
+    EXPECT_LE(right, w);
+    EXPECT_GE(top, 0);
+    EXPECT_LE(bottom, h);
+    int hits = 0, area = 0;
+    for (int y = std::max(0, int(top)); y <= std::min(h - 1, int(bottom)); ++y)
+      for (int x = std::max(0, int(left)); x <= std::min(w - 1, int(right)); ++x) {
+        ++area;
+        const TRay ray = eye.RayThroughPixel(x + 0.5, y + 0.5, w, h);
+        const auto hit = S.RayCast(ray.Origin, ray.Direction);
+        hits += hit && hit->Node == t;
+      }
+    // A 3 in. text at the opening view is a good many pixels across.
+    EXPECT_GT(hits, 100) << "of " << area;
+    EXPECT_GT(hits, area / 2);
+  }
 }
 
 TEST_F(Furnish, TheDishWasherCounterTakesTheCabinetWoodUnlessWireFrame) {

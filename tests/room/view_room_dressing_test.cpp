@@ -90,6 +90,57 @@ TEST_F(DressingTest, StartPicturesDressEveryFurnishingFromItsSource) {
   EXPECT_EQ(Picture("Teapot"), "");
 }
 
+// A picture on a part that does not draw it leaves the part grey or white:
+// every furnishing part that holds a picture after the start-up dressing
+// draws with it, as do the details given a swatch's material.
+TEST_F(DressingTest, EveryFurnishingPartWithAPictureDrawsIt) {
+  ASSERT_TRUE(Dressing->LoadStartPictures("Oak", "White"));
+  int pictured = 0;
+  std::vector<const TNode*> open{Room.Furnishings};
+  while (!open.empty()) {
+    const TNode* n = open.back();
+    open.pop_back();
+    for (const auto& child : n->Children()) open.push_back(child.get());
+    if (n->Material.Texture.ImageName.empty()) continue;
+    ++pictured;
+    EXPECT_TRUE(n->Material.Texture.Enabled) << n->Name();
+    EXPECT_NE(n->Material.Texture.Image, nullptr) << n->Name();
+  }
+  EXPECT_GT(pictured, 100);
+}
+
+// Each wall's grid lies on its own wall, a foot between lines, just off the
+// wall on the room's side, for the usual room and a small odd one.
+TEST_F(DressingTest, WallGridsLieOnTheirWallsAFootApart) {
+  for (TRoomSize size : {TRoomSize{216, 180, 96}, TRoomSize{100, 75, 90}}) {
+    Dressing->SizeRoom(size);
+    for (auto [wall, grid] : {std::pair{Room.FrontWall, Room.FrontGrid}, {Room.LeftWall, Room.LeftGrid},
+                              {Room.RearWall, Room.RearGrid}, {Room.RightWall, Room.RightGrid}}) {
+      SCOPED_TRACE(grid->Name() + " " + std::to_string(size.Width));
+      EXPECT_EQ(grid->Parent(), wall);
+      EXPECT_FLOAT_EQ(grid->XRange.Step, 12);
+      EXPECT_FLOAT_EQ(grid->YRange.Step, 12);
+      const TBox own = grid->LocalBounds();
+      const TAffine m = grid->LocalMatrix();
+      TBox onWall;
+      for (int i = 0; i < 8; ++i)
+        onWall.Add(m.Apply({i & 1 ? own.Max.x : own.Min.x, i & 2 ? own.Max.y : own.Min.y, i & 4 ? own.Max.z : own.Min.z}));
+      EXPECT_NEAR(onWall.Min.x, -wall->Width / 2.0, 1e-3);
+      EXPECT_NEAR(onWall.Max.x, wall->Width / 2.0, 1e-3);
+      EXPECT_NEAR(onWall.Min.y, -wall->Height / 2.0, 1e-3);
+      EXPECT_NEAR(onWall.Max.y, wall->Height / 2.0, 1e-3);
+      EXPECT_GT(onWall.Min.z, 0);  // the wall's front faces the room
+      EXPECT_LT(onWall.Max.z, 1);
+      // In the room: within the wall's span.
+      const TBox w = wall->WorldBounds(false), g = grid->WorldBounds(false);
+      for (int a = 0; a < 3; ++a) {
+        EXPECT_GE(g.Min[a], w.Min[a] - 0.05) << a;
+        EXPECT_LE(g.Max[a], w.Max[a] + 0.05) << a;
+      }
+    }
+  }
+}
+
 TEST_F(DressingTest, ChoicesReachTheirGroupsAndTheWireFrameHoldsWoodAndFinishes) {
   ASSERT_TRUE(Dressing->LoadStartPictures("Oak", "White"));
   WireFrame = true;

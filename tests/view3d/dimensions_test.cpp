@@ -88,6 +88,40 @@ TEST_F(ViewModelTest, OverallArrowsSpanTheCabinetAndReadInTheUnitMode) {
   EXPECT_FALSE(C().Arrows->Visible);
 }
 
+// The overall labels read from the front outside the cabinet: the width
+// and depth above its top, the height beside its right end (a label over
+// the side shows only the characters that stick out past it).
+void AddBody(TBox& box, const TNode& node, const TAffine& frame, const TNode* skip) {
+  if (!node.Visible || &node == skip) return;
+  if (node.Kind() == TNodeKind::Cube || node.Kind() == TNodeKind::ExtrusionSolid) {
+    const TBox own = node.LocalBounds();
+    if (!own.Empty())
+      for (int i = 0; i < 8; ++i)
+        box.Add(frame.Apply({i & 1 ? own.Max.x : own.Min.x, i & 2 ? own.Max.y : own.Min.y, i & 4 ? own.Max.z : own.Min.z}));
+  }
+  for (const auto& child : node.Children()) AddBody(box, *child, frame * child->LocalMatrix(), skip);
+}
+
+TEST_F(ViewModelTest, OverallLabelsStandOutsideTheCabinetSeenFromTheFront) {
+  const TAffine toCabinet = *C().Cabinet->WorldMatrix().Inverse();
+  TBox body;
+  for (const auto& child : C().Cabinet->Children()) AddBody(body, *child, child->LocalMatrix(), C().Arrows);
+  ASSERT_FALSE(body.Empty());
+  auto box = [&](const TNode& n) {
+    const TAffine m = toCabinet * n.WorldMatrix();
+    const TBox own = n.LocalBounds();
+    TBox b;
+    for (int i = 0; i < 8; ++i)
+      b.Add(m.Apply({i & 1 ? own.Max.x : own.Min.x, i & 2 ? own.Max.y : own.Min.y, i & 4 ? own.Max.z : own.Min.z}));
+    return b;
+  };
+  for (const TSpaceText* t : {C().WDText, C().DPText}) EXPECT_GT(box(*t).Min.y, body.Max.y - 1e-3) << t->Name();
+  const TBox height = box(*C().HTText);
+  EXPECT_LT(height.Max.z, body.Min.z + 1e-3) << "beside the right end";
+  EXPECT_GT(height.Max.y, body.Min.y);
+  EXPECT_LT(height.Min.y, body.Max.y);
+}
+
 TEST_F(ViewModelTest, SectionCountDecidesTheSectionArrows) {
   struct Case {
     int sections;

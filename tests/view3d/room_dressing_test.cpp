@@ -76,8 +76,11 @@ TEST_F(RoomTest, DefaultRoomStandsRoundTheCabinet) {
   EXPECT_FLOAT_EQ(R.FTWArrow->Position.y, 49);
   EXPECT_FLOAT_EQ(R.LFWArrow->Position.y, 49);
   EXPECT_EQ(R.FTWText->Text, LengthText(216, TUnitMode::Fractions, false));
+  // A grid spans its wall from the wall's corner (its own origin there).
+  EXPECT_FLOAT_EQ(R.FrontGrid->XRange.Min, 0);
   EXPECT_FLOAT_EQ(R.FrontGrid->XRange.Max, 216);
-  EXPECT_FLOAT_EQ(R.LeftGrid->Position.x, 90);
+  EXPECT_FLOAT_EQ(R.LeftGrid->Position.x, -90);
+  EXPECT_FLOAT_EQ(R.LeftGrid->Position.y, -48);
   EXPECT_FLOAT_EQ(R.GLLightSource2->Position.x, -90);
   EXPECT_FLOAT_EQ(R.GLLightSource2->Position.z, 108);
 }

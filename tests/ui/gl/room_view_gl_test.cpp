@@ -317,13 +317,14 @@ TEST_F(RoomViewGl, TheNormalViewFramesTheRoomAndTheFirstPlacementShowsAtOnce) {
   const TScreenBox far2 = Project(Eye(), WallBox(room.FrontWall), w, h);
   EXPECT_NEAR(far2.Width() / far.Width(), 2.0, 0.02);
   EXPECT_NEAR(far2.Height() / far.Height(), 2.0, 0.02);
-  // On screen too: the fridge's white, twice as wide, a quarter down from its top.
+  // On screen too: the fridge's gold (its colour at start), twice as wide, a
+  // quarter down from its top.
   auto whiteRun = [&](const QImage& image, const TScreenBox& b) {
     const int y = std::clamp(int(b.Top + b.Height() / 4), 0, h - 1);
     int first = -1, last = -1;
     for (int x = std::max(0, int(b.Left) - 2); x < std::min(w, int(b.Right) + 3); ++x) {
       const QRgb p = image.pixel(x, y);
-      if (qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200) {
+      if (qRed(p) > 120 && qRed(p) - qBlue(p) > 40) {
         if (first < 0) first = x;
         last = x;
       }
@@ -331,6 +332,7 @@ TEST_F(RoomViewGl, TheNormalViewFramesTheRoomAndTheFirstPlacementShowsAtOnce) {
     return last - first;
   };
   const TScreenBox fridge2 = Project(Eye(), ShownBox(*room.FurnishSlots[0].Furnish), w, h);
+  ASSERT_GT(whiteRun(frame, items.back()), 10);
   EXPECT_NEAR(double(whiteRun(closer, fridge2)) / whiteRun(frame, items.back()), 2.0, 0.1);
   for (int i = 0; i < 85; ++i) QTest::mouseClick(altitude, Qt::LeftButton, {}, arrow(QStyle::SC_ScrollBarSubLine));
   ASSERT_EQ(altitude->value(), 85);
@@ -507,12 +509,13 @@ TEST_F(RoomViewGl, TheFurnishPreviewShowsTheChosenFurnishing) {
   EXPECT_TRUE(fridge.Inside(w, h)) << fridge.Left << "," << fridge.Top << " " << fridge.Right << "," << fridge.Bottom;
   EXPECT_GT(fridge.Height(), h / 2.0);
   EXPECT_FALSE(Form->View3D().Cab.Cabinet->IsShown());
+  // The fridge shows its gold; cabinet wood anywhere else would be the cabinet.
   int wood = 0, differs = 0;
   const QRgb background = small->Background().rgb();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      wood += IsWood(preview.pixel(x, y)) && (preview.pixel(x, y) & 0xFFFFFF) != (background & 0xFFFFFF);
       const bool in = x >= fridge.Left && x <= fridge.Right && y >= fridge.Top && y <= fridge.Bottom;
+      if (!in) wood += IsWood(preview.pixel(x, y)) && (preview.pixel(x, y) & 0xFFFFFF) != (background & 0xFFFFFF);
       if (in) differs += (preview.pixel(x, y) & 0xFFFFFF) != (background & 0xFFFFFF);
     }
   EXPECT_LT(wood, w * h / 50);
@@ -525,6 +528,244 @@ TEST_F(RoomViewGl, TheFurnishPreviewShowsTheChosenFurnishing) {
   const QImage range = Frame(small);
   Save(range, "furnish_preview_range.png");
   EXPECT_NE(range, preview);
+}
+
+// What the viewer showed last, once it has drawn again after `frames` (the
+// count taken before a person's last step): the program's own redraw, not
+// one the test asks for.
+QImage Shown(TGLViewer* viewer, std::size_t frames) {
+  EXPECT_TRUE(SettleUntil([&] { return viewer->FrameCount() > frames; }, 20000)) << "no redraw";
+  return viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32);
+}
+
+// A part of a placed furnishing as drawn: the proxy draws its master's
+// parts in its own frame.
+TBox PartInRoom(const TProxy& proxy, const TNode& part) {
+  TAffine frame = part.LocalMatrix();
+  for (const TNode* n = part.Parent(); n && n != proxy.Master(); n = n->Parent()) frame = n->LocalMatrix() * frame;
+  frame = proxy.WorldMatrix() * frame;
+  const TBox own = part.LocalBounds();
+  TBox b;
+  for (int i = 0; i < 8; ++i)
+    b.Add(frame.Apply({i & 1 ? own.Max.x : own.Min.x, i & 2 ? own.Max.y : own.Min.y, i & 4 ? own.Max.z : own.Min.z}));
+  return b;
+}
+
+// The mean colour over the middle half of a screen box.
+struct TMean {
+  double R = 0, G = 0, B = 0;
+};
+TMean MeanColour(const QImage& image, const TScreenBox& b) {
+  TMean m;
+  int n = 0;
+  const double dx = b.Width() / 4, dy = b.Height() / 4;
+  for (int y = std::max(0, int(b.Top + dy)); y <= std::min(image.height() - 1, int(b.Bottom - dy)); ++y)
+    for (int x = std::max(0, int(b.Left + dx)); x <= std::min(image.width() - 1, int(b.Right - dx)); ++x) {
+      const QRgb p = image.pixel(x, y);
+      m.R += qRed(p), m.G += qGreen(p), m.B += qBlue(p), ++n;
+    }
+  if (n) m.R /= n, m.G /= n, m.B /= n;
+  return m;
+}
+
+bool IsArrowGreen(QRgb p) { return qGreen(p) > qRed(p) + 20 && qGreen(p) > qBlue(p) + 20; }
+
+void ChooseItem(QComboBox* combo, const char* text) {
+  ASSERT_NE(combo, nullptr);
+  combo->setFocus();
+  const QString want = QString::fromUtf8(text);
+  const Qt::Key key = combo->findText(want) < combo->currentIndex() ? Qt::Key_Up : Qt::Key_Down;
+  for (int i = 0; i < combo->count() && combo->currentText() != want; ++i) QTest::keyClick(combo, key);
+  ASSERT_EQ(combo->currentText(), want);
+}
+
+// A fridge on the front wall and a table in the room, then an appliance
+// colour and a furniture wood chosen on the Room tab: the fridge's doors
+// show the almond colour and the table top the walnut, and the fridge's
+// height arrow stands upright beside it, its width arrow across above it.
+TEST_F(RoomViewGl, FurnishingsShowTheirFinishesAndTheirArrowsStandBesideThem) {
+  ASSERT_NO_FATAL_FAILURE(AddCabinet("Sink.k3D", 30));
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
+  ASSERT_NO_FATAL_FAILURE(SetCabinet(0, 0));
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarF"));
+  auto* kinds = Form->findChild<QComboBox*>("FurnishItem");
+  ASSERT_NO_FATAL_FAILURE(ChooseItem(kinds, "Fridge"));
+  Quiet();
+  // Towards the wall's right end, clear of the cabinet and of the table.
+  Answer(150);
+  ASSERT_NO_FATAL_FAILURE(Click("FPositionA"));
+  ASSERT_NO_FATAL_FAILURE(Click("SetItem"));
+  ASSERT_NO_FATAL_FAILURE(ChooseItem(kinds, "Table"));
+  Quiet();
+  ASSERT_NO_FATAL_FAILURE(Click("SetItem"));
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarD"));
+  ASSERT_EQ(Form->CabForm().Rooms().Furnishings(0), 2);
+  // Almond is the list's first item: away and back to it.
+  auto* colours = Form->findChild<QComboBox*>("ApplianceColor");
+  ASSERT_NO_FATAL_FAILURE(ChooseItem(colours, "Bisque"));
+  Quiet();
+  ASSERT_NO_FATAL_FAILURE(ChooseItem(colours, "Almond"));
+  Quiet();
+  const std::size_t frames = Viewer->FrameCount();
+  ASSERT_NO_FATAL_FAILURE(ChooseItem(Form->findChild<QComboBox*>("FurnishWood"), "Walnut"));
+  Quiet();
+  const QImage frame = Shown(Viewer, frames);
+  Save(frame, "room_furnishing_finishes.png");
+  const int w = frame.width(), h = frame.height();
+  const TViewCamera eye = Eye();
+  TRoomScene& room = Form->RoomScene();
+  const TFurnishSlot& fridge = room.FurnishSlots[0];
+  const TFurnishSlot& table = room.FurnishSlots[1];
+  ASSERT_EQ(fridge.Furnish->Master(), room.Models.Fridge);
+  ASSERT_EQ(table.Furnish->Master(), room.Models.Table);
+  // The wall worked on (the front, where the fridge went) shows its grid.
+  EXPECT_TRUE(room.FrontGrid->IsShown());
+  for (const TGrid* other : {room.LeftGrid, room.RearGrid, room.RightGrid}) EXPECT_FALSE(other->IsShown()) << other->Name();
+
+  // Almond (EFE3C8) under the room's white lights: warmer than white.
+  const TScreenBox door = Project(eye, PartInRoom(*fridge.Furnish, *room.Models.FDoorB), w, h);
+  ASSERT_TRUE(door.Inside(w, h));
+  const TMean almond = MeanColour(frame, door);
+  EXPECT_GT(almond.R - almond.B, 12) << almond.R << "," << almond.G << "," << almond.B;
+  // Walnut (6B4A33), not grey.
+  const TScreenBox top = Project(eye, PartInRoom(*table.Furnish, *room.Models.FTable), w, h);
+  ASSERT_TRUE(top.Inside(w, h));
+  const TMean walnut = MeanColour(frame, top);
+  EXPECT_GT(walnut.R - walnut.B, 15) << walnut.R << "," << walnut.G << "," << walnut.B;
+
+  // The height arrow: tall and narrow on screen, right of the fridge, green
+  // (the arrow colour) down most of its length.
+  const TScreenBox body = Project(eye, ShownBox(*fridge.Furnish), w, h);
+  const TScreenBox upright = Project(eye, fridge.FHTArrow->WorldBounds(false), w, h);
+  ASSERT_TRUE(upright.Inside(w, h));
+  EXPECT_GT(upright.Height(), 4 * upright.Width()) << upright.Width() << "x" << upright.Height();
+  EXPECT_GT(upright.Height(), body.Height() * 0.8);
+  EXPECT_GT(upright.Left, body.Right - 1);
+  int rows = 0, greenRows = 0;
+  for (int y = int(upright.Top) + 2; y < int(upright.Bottom) - 2; ++y, ++rows)
+    for (int x = std::max(0, int(upright.Left) - 1); x <= std::min(w - 1, int(upright.Right) + 1); ++x)
+      if (IsArrowGreen(frame.pixel(x, y))) {
+        ++greenRows;
+        break;
+      }
+  EXPECT_GT(greenRows, rows * 7 / 10) << greenRows << " of " << rows;
+  // The width arrow: wide and flat, above the fridge.
+  const TScreenBox across = Project(eye, fridge.FWDArrow->WorldBounds(false), w, h);
+  ASSERT_TRUE(across.Inside(w, h));
+  EXPECT_GT(across.Width(), 4 * across.Height());
+  EXPECT_LT(across.Bottom, body.Top + 1);
+  int columns = 0, greenColumns = 0;
+  for (int x = int(across.Left) + 2; x < int(across.Right) - 2; ++x, ++columns)
+    for (int y = std::max(0, int(across.Top) - 1); y <= std::min(h - 1, int(across.Bottom) + 1); ++y)
+      if (IsArrowGreen(frame.pixel(x, y))) {
+        ++greenColumns;
+        break;
+      }
+  EXPECT_GT(greenColumns, columns * 7 / 10) << greenColumns << " of " << columns;
+}
+
+// The floor plan writes the room's width and depth in black, beside their
+// arrows and clear of the cabinet symbols; two cabinets side by side keep
+// their texts off each other's outline.
+TEST_F(RoomViewGl, TheFloorPlanWritesTheRoomSizeInBlackClearOfTheCabinets) {
+  ASSERT_NO_FATAL_FAILURE(AddCabinet("Sink.k3D", 30));
+  ASSERT_NO_FATAL_FAILURE(AddCabinet("Drawers.k3D", 36));
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
+  ASSERT_NO_FATAL_FAILURE(SetCabinet(0, 0));
+  ASSERT_NO_FATAL_FAILURE(SetCabinet(1, 30));
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarD"));
+  const std::size_t frames = Viewer->FrameCount();
+  ASSERT_NO_FATAL_FAILURE(Click("FloorPlanCreator"));
+  const QImage plan = Shown(Viewer, frames);
+  Save(plan, "room_floor_plan_size.png");
+  const int w = plan.width(), h = plan.height();
+  TRoomScene& room = Form->RoomScene();
+  const TViewCamera eye = Eye();
+  const TScreenBox symbol = Project(eye, ShownBox(*room.FloorSlots[0].Floor, true), w, h);
+  for (TSpaceText* text : {room.FTWText1, room.LFDText1}) {
+    SCOPED_TRACE(text->Name());
+    ASSERT_TRUE(text->IsShown());
+    const TScreenBox t = Project(eye, text->WorldBounds(false), w, h);
+    ASSERT_TRUE(t.Inside(w, h));
+    int black = 0, inked = 0;
+    for (int y = int(t.Top); y <= int(t.Bottom); ++y)
+      for (int x = int(t.Left); x <= int(t.Right); ++x) {
+        const QRgb p = plan.pixel(x, y);
+        if (qRed(p) + qGreen(p) + qBlue(p) > 600) continue;  // the white page
+        ++inked;
+        black += std::max({qRed(p), qGreen(p), qBlue(p)}) < 70;
+      }
+    EXPECT_GT(black, 10);
+    EXPECT_GT(black, inked / 2) << black << " of " << inked;
+    const bool apart = t.Right < symbol.Left || t.Left > symbol.Right || t.Bottom < symbol.Top || t.Top > symbol.Bottom;
+    EXPECT_TRUE(apart) << t.Left << "," << t.Top << " " << t.Right << "," << t.Bottom << " symbol " << symbol.Left
+                       << "," << symbol.Top << " " << symbol.Right << "," << symbol.Bottom;
+  }
+  // Each symbol's texts (label, width, depth) off the other symbol's outline.
+  auto outline = [&](const TFloorSlot& slot) {
+    TBox box;
+    for (const auto& child : slot.FL->Children())
+      if (child->Visible && child->Kind() == TNodeKind::Cube) box.Add(child->WorldBounds(false));
+    return Project(eye, box, w, h);
+  };
+  for (int k = 0; k < 2; ++k) {
+    const TScreenBox other = outline(room.FloorSlots[std::size_t(1 - k)]);
+    ASSERT_GT(other.Width(), 10);
+    int texts = 0;
+    for (const auto& child : room.FloorSlots[std::size_t(k)].FL->Children()) {
+      if (!child->Visible || child->Kind() != TNodeKind::SpaceText) continue;
+      ++texts;
+      const TScreenBox t = Project(eye, child->WorldBounds(false), w, h);
+      const bool apart = t.Right <= other.Left || t.Left >= other.Right || t.Bottom <= other.Top || t.Top >= other.Bottom;
+      EXPECT_TRUE(apart) << "symbol " << k + 1 << " text \"" << static_cast<const TSpaceText&>(*child).Text << "\" "
+                         << t.Left << "," << t.Top << " " << t.Right << "," << t.Bottom << " on " << other.Left << ","
+                         << other.Top << " " << other.Right << "," << other.Bottom;
+    }
+    EXPECT_EQ(texts, 3) << k;
+  }
+  ASSERT_NO_FATAL_FAILURE(Click("FloorPlanCreator"));
+}
+
+// The Cabinet page from a fresh start: the white labels stand out from the
+// screen colour, tall enough to read, the height beside the cabinet's right
+// end rather than over its side.
+TEST_F(RoomViewGl, TheCabinetPagesLabelsReadBesideTheCabinet) {
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarB"));
+  const QImage frame = Shown(Viewer, 0);
+  Save(frame, "cabinet_view_labels.png");
+  const int w = frame.width(), h = frame.height();
+  const TCabinetScene& cab = Form->View3D().Cab;
+  const QRgb background = frame.pixel(2, 2);
+  auto luminance = [](QRgb p) {
+    auto lin = [](int c) {
+      const double v = c / 255.0;
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(qRed(p)) + 0.7152 * lin(qGreen(p)) + 0.0722 * lin(qBlue(p));
+  };
+  const double back = luminance(background);
+  const TScreenBox body = Project(Eye(), ShownBox(*cab.Cabinet), w, h);
+  for (TSpaceText* text : {cab.WDText, cab.HTText}) {
+    const TScreenBox t = Project(Eye(), text->WorldBounds(false), w, h);
+    EXPECT_TRUE(t.Inside(w, h)) << text->Name();
+    EXPECT_GE(t.Height(), 8.0) << text->Name();
+  }
+  // The height label stands on the screen colour beside the cabinet's right
+  // end (taken at the label's own depth): its glyphs stand out from it.
+  const TBox label = cab.HTText->WorldBounds(false);
+  const TScreenBox height = Project(Eye(), label, w, h);
+  double endX = 0, endY = 0;
+  ASSERT_TRUE(Eye().ProjectToPixel({label.Centre().x, label.Centre().y, ShownBox(*cab.Cabinet).Min.z}, w, h, endX, endY));
+  EXPECT_GT(height.Left, endX - 0.5) << height.Left << " " << endX;
+  EXPECT_GT(height.Left, body.Left);
+  // The label's light glyph pixels, each well apart from the screen colour.
+  int clear = 0;
+  for (int y = int(height.Top); y <= int(height.Bottom); ++y)
+    for (int x = int(height.Left); x <= int(height.Right); ++x) {
+      const double l = luminance(frame.pixel(x, y));
+      clear += l > back && (l + 0.05) / (back + 0.05) > 4.5;
+    }
+  EXPECT_GT(clear, 15);
 }
 
 }  // namespace
