@@ -148,6 +148,20 @@ TEST_F(HelpPagesWindow, EachMenusPageNamesEveryCommandOfIt) {
   }
 }
 
+// What the Cabinet tab's page says of Undo holds in the window: with nothing
+// to undo the button is greyed out, not down.
+TEST_F(HelpPagesWindow, UndoIsGreyedOutAsItsPageSays) {
+  THelpResolver help(kHelp);
+  const std::string text = PageText(*help.Context(2));
+  EXPECT_NE(text.find("The button is greyed out when there is nothing to undo."), std::string::npos);
+  auto* undo = Form->findChild<QAbstractButton*>(QStringLiteral("UndoButton"));
+  ASSERT_TRUE(undo);
+  byhand::Reveal(undo);
+  EXPECT_TRUE(undo->isVisible());
+  EXPECT_FALSE(undo->isEnabled());
+  EXPECT_FALSE(undo->isDown());
+}
+
 // One link of a generated list: what it reads and where it stands.
 struct TShownLink {
   QString Text;
