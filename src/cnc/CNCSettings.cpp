@@ -23,6 +23,12 @@ bool ReadNumber(std::string text, double& out) {
   return true;
 }
 
+// A damaged line as the message quotes it: short enough to read.
+std::string ShownLine(const std::string& line) {
+  constexpr std::size_t kMost = 40;
+  return line.size() <= kMost ? line : line.substr(0, kMost) + "...";
+}
+
 }  // namespace
 
 std::string ReadCNCSettings(const fs::path& dataFolder, TDXF& dxf) {
@@ -30,23 +36,33 @@ std::string ReadCNCSettings(const fs::path& dataFolder, TDXF& dxf) {
   const auto lines = ReadTextList(path);
   if (!lines) return "CNCSettings.inf could not be read; the router bit, kerf and nest folder keep their values.";
   std::string kept, why;
-  auto take = [&](std::size_t line, TCncValue which, const char* name, double& into) {
+  int refusedCount = 0;
+  // Each refusal names its setting and the line it read, once.
+  auto take = [&](std::size_t line, TCncValue which, const char* name, const char* setting, double& into) {
     double v = 0;
-    const std::string refused = line < lines->size() && ReadNumber((*lines)[line], v) ? CheckCncValue(which, v)
-                                                                                      : "The value is not a number.";
+    std::string refused;
+    if (line >= lines->size())
+      refused = std::string("There is no line ") + std::to_string(line + 1) + " for the " + setting + ".";
+    else if (!ReadNumber((*lines)[line], v))
+      refused = std::string("The ") + setting + " on line " + std::to_string(line + 1) + ", \"" +
+                ShownLine((*lines)[line]) + "\", is not a number.";
+    else
+      refused = CheckCncValue(which, v);
     if (refused.empty()) {
       into = v;
       return;
     }
+    ++refusedCount;
     kept += kept.empty() ? " " : ", ";
     kept += name;
     why += " " + refused;
   };
-  take(0, TCncValue::BitDiameter, "router bit", dxf.BitDiameter);
-  take(1, TCncValue::Kerf, "kerf", dxf.Kerf);
+  take(0, TCncValue::BitDiameter, "router bit", "router bit size", dxf.BitDiameter);
+  take(1, TCncValue::Kerf, "kerf", "kerf", dxf.Kerf);
   if (lines->size() > 2) dxf.NestSavePath = (*lines)[2];
   if (kept.empty()) return {};
-  return "CNCSettings.inf holds no usable value for:" + kept + "; the value before is kept." + why;
+  return "CNCSettings.inf holds no usable value for:" + kept +
+         (refusedCount > 1 ? "; the values before are kept." : "; the value before is kept.") + why;
 }
 
 std::string WriteCNCSettings(const fs::path& dataFolder, const TDXF& dxf) {

@@ -225,6 +225,7 @@ void AcceptSave(TFileDialogExchange& exchange, const TFormAcceptState& form, IMe
     exchange.Cancelled = true;
     TXiDialog box = FormMessageBox(exchange, messages);
     box.TitleOk = kNameErrorTitle;
+    box.IconOkKind = TBoxKind::Warning;
     box.ShowOkBox(kNameErrorText);
     return;
   }
@@ -235,6 +236,7 @@ void AcceptSave(TFileDialogExchange& exchange, const TFormAcceptState& form, IMe
       fs::exists(fs::symlink_status(exchange.Directory / name, ec))) {
     TXiDialog box = FormMessageBox(exchange, messages);
     box.TitleYesNo = kOverwriteTitle;
+    box.IconYesNoKind = TBoxKind::Warning;
     if (!box.ShowYesNoBox(std::string(kOverwriteQuestion) + "  \"" + name + "\"")) exchange.Cancelled = true;
   }
 }

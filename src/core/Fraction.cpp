@@ -227,12 +227,18 @@ void TFractionInput::Begin(const TFractionRequest& request) {
   StartStyleDown_ = StyleListDown_;
 }
 
+bool TFractionInput::WholeNumberFits(const std::string& text) const {
+  return static_cast<int>(Trim(text).size()) <= MaxLength_;
+}
+
 std::string TFractionInput::EditChanged(const std::string& text) {
   EditText_ = text;
   if (Mode_ != TUnitMode::Fractions || Trim(text).empty()) return {};
   long whole = 0;
   bool negative = false;
-  if (!ParseWholeNumber(text, whole, negative)) return WholeNumberMessage;
+  // The length is judged on what was typed: "30 1/2" is refused as a whole,
+  // never read as the "30" its first characters make.
+  if (!WholeNumberFits(text) || !ParseWholeNumber(text, whole, negative)) return WholeNumberMessage;
   EntryNegative_ = negative;
   EntryValue_ = negative ? -static_cast<double>(whole) : static_cast<double>(whole);
   return {};
@@ -272,7 +278,8 @@ std::string TFractionInput::ReadFailure() const {
   if (Mode_ == TUnitMode::Fractions) {
     long whole = 0;
     bool negative = false;
-    if (!Trim(EditText_).empty() && !ParseWholeNumber(EditText_, whole, negative)) return WholeNumberMessage;
+    if (!Trim(EditText_).empty() && (!WholeNumberFits(EditText_) || !ParseWholeNumber(EditText_, whole, negative)))
+      return WholeNumberMessage;
     return {};
   }
   auto value = ParseNumber(EditText_);

@@ -117,6 +117,7 @@ class TFractionInput {
   enum class CloseBy { None, Enter, Click, Abort, Window };
   std::string TryClose(CloseBy how);
   bool Unchanged() const;
+  bool WholeNumberFits(const std::string& text) const;  // within the whole-number box's length
   double FractionStep() const;
   std::string ReadFailure() const;  // message when the text cannot give an answer, else empty
 

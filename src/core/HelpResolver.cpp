@@ -28,9 +28,19 @@ std::vector<THelpResolver::TEntry> ReadIndex(const fs::path& file) {
     const auto tab = line.find('\t');
     if (tab == std::string::npos) continue;
     const std::string_view key = Trim(std::string_view(line).substr(0, tab));
-    const std::string_view page = Trim(std::string_view(line).substr(tab + 1));
+    std::string_view page = Trim(std::string_view(line).substr(tab + 1));
+    std::string_view anchor;
+    if (const auto hash = page.find('#'); hash != std::string_view::npos) {
+      anchor = page.substr(hash + 1);
+      page = page.substr(0, hash);
+    }
+    // A passage name is a plain word: it never carries a path or a query.
+    if (!std::all_of(anchor.begin(), anchor.end(), [](char c) {
+          return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+        }))
+      anchor = {};
     if (key.empty() || page.empty()) continue;
-    entries.push_back({std::string(key), std::string(page)});
+    entries.push_back({std::string(key), std::string(page), std::string(anchor)});
   }
   return entries;
 }
@@ -83,6 +93,34 @@ std::vector<fs::path> THelpResolver::Keyword(std::string_view keyword) const {
       pages.push_back(*page);
   }
   return pages;
+}
+
+std::vector<std::pair<fs::path, std::string>> THelpResolver::KeywordPassages(std::string_view keyword) const {
+  std::vector<std::pair<fs::path, std::string>> found;
+  const std::string wanted = Lower(Trim(keyword));
+  if (wanted.empty()) return found;
+  for (const TEntry& e : Keywords_) {
+    if (Lower(e.Key) != wanted) continue;
+    auto page = Page(e.Page);
+    if (!page) continue;
+    std::pair<fs::path, std::string> target{*page, e.Anchor};
+    if (std::find(found.begin(), found.end(), target) == found.end()) found.push_back(std::move(target));
+  }
+  return found;
+}
+
+std::string THelpResolver::PageTitle(const fs::path& page) const {
+  const auto text = ReadWholeFile(page);
+  if (text) {
+    const std::string lower = Lower(*text);
+    const auto open = lower.find("<title>");
+    const auto close = open == std::string::npos ? open : lower.find("</title>", open);
+    if (close != std::string::npos) {
+      const std::string_view title = Trim(std::string_view(*text).substr(open + 7, close - open - 7));
+      if (!title.empty()) return std::string(title);
+    }
+  }
+  return page.filename().string();
 }
 
 std::optional<fs::path> THelpResolver::Topic(std::string_view topic) const {

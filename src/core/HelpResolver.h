@@ -2,7 +2,8 @@
 // Finds the page a help request asks for in the help folder beside the
 // program: the contents page, a keyword, a topic written "folder ::/page", or
 // a context number. The folder's keywords.txt and contexts.txt map a keyword
-// or a number to a page (one entry a line, a tab between the two). A request
+// or a number to a page (one entry a line, a tab between the two); a keyword's
+// page may name a passage in it after "#" ("tab-position.html#closeup"). A request
 // that names a missing folder or page, or a page outside the folder, finds
 // nothing, and the caller then does nothing.
 #include <optional>
@@ -24,6 +25,7 @@ class THelpResolver {
   struct TEntry {
     std::string Key;   // keyword, or the context number as text
     std::string Page;  // relative to the folder, "/" between folders
+    std::string Anchor;  // the passage of the page, empty for its top
   };
 
   THelpResolver() = default;
@@ -37,6 +39,10 @@ class THelpResolver {
   // Every page filed under the keyword (case does not matter), in file
   // order, each page once.
   std::vector<fs::path> Keyword(std::string_view keyword) const;
+  // The same entries with the passage each names, each page and passage once.
+  std::vector<std::pair<fs::path, std::string>> KeywordPassages(std::string_view keyword) const;
+  // The text of the page's <title>, or its file name when it has none.
+  std::string PageTitle(const fs::path& page) const;
   // "page" or "folder ::/page"; a named folder must be this one.
   std::optional<fs::path> Topic(std::string_view topic) const;
   std::optional<fs::path> Context(int number) const;

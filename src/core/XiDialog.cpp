@@ -37,6 +37,9 @@ void TXiDialog::ResetButtonCaptions() {
 TMessageBoxLayout TXiDialog::MakeLayout(TBoxKind kind, const std::string& message) const {
   TMessageBoxLayout box;
   box.Kind = kind;
+  box.IconKind = kind == TBoxKind::Information                                ? IconOkKind
+                 : kind == TBoxKind::Question || kind == TBoxKind::ThreeWay ? IconYesNoKind
+                                                                            : kind;
   box.Message = message;
   switch (kind) {
     case TBoxKind::Information: box.Caption = TitleOk; box.IconFile = IconOk; break;

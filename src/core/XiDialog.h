@@ -42,7 +42,8 @@ struct TMessageBoxLayout {
   TBoxKind Kind = TBoxKind::Information;
   std::string Caption;
   std::string Message;
-  std::string IconFile;  // empty: the standard icon of the kind
+  std::string IconFile;  // empty: the standard icon of IconKind
+  TBoxKind IconKind = TBoxKind::Information;  // whose standard icon is shown
   int Width = 400, Height = 165;  // outer size
   int ClientWidth = 0, ClientHeight = 0;
   TRect Icon;
@@ -79,6 +80,9 @@ class TXiDialog : public IMessageBoxes {
   explicit TXiDialog(IMessagePresenter* presenter = nullptr) : Presenter_(presenter) {}
 
   std::string IconOk, IconYesNo, IconError, IconWarning;  // picture files; empty: standard icons
+  // The standard icons of the Ok and yes/no boxes: a box that warns (a file
+  // name refused, a file about to be replaced) shows the warning picture.
+  TBoxKind IconOkKind = TBoxKind::Information, IconYesNoKind = TBoxKind::Question;
   std::string TitleOk = "User Information.";
   std::string TitleYesNo = "Please Make A Selection.";
   std::string TitleError = "User Error!";

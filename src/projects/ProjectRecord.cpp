@@ -99,6 +99,16 @@ void SetInfoAttached(TProjectRecord& project, bool attached) {
 
 bool IsProjectFileName(std::string_view name) { return IsPlainFileName(name) && MatchesMask(name, "*.kpJ"); }
 
+namespace {
+// A slot as the user knows it: by its list name, or, when it has no cabinet
+// name, by its place in the project.
+std::string SlotWords(int slot, const std::string& name) {
+  const std::string number = std::to_string(slot + 1);
+  if (name.empty()) return "cabinet number " + number + " of the project (a slot with no cabinet name)";
+  return "cabinet A" + number + "-" + name;
+}
+}  // namespace
+
 FileResult ReadProjectFile(const fs::path& path, TProjectRecord& project) {
   // Read into a copy so that a refused file leaves the open project alone.
   auto read = std::make_unique<TProjectRecord>();
@@ -110,8 +120,8 @@ FileResult ReadProjectFile(const fs::path& path, TProjectRecord& project) {
   for (int s = 0; s < read->Count(); ++s) {
     CopySlotToCabinet(*read, s, *cabinet, TSlotCopy::All);
     if (const int bad = FirstNonFiniteLength(*cabinet); bad >= 0)
-      return {"The file \"" + path.filename().string() + "\" is damaged: the " + LengthName(bad) + " of cabinet A" +
-              std::to_string(s + 1) + "-" + read->FileName[s].Get() + " is not a number."};
+      return {"The file \"" + path.filename().string() + "\" is damaged: the " + LengthName(bad) + " of " +
+              SlotWords(s, read->FileName[s].Get()) + " is not a number."};
   }
   project = *read;
   return {};

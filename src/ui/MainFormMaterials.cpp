@@ -5,10 +5,12 @@
 // a handler copies the user's choices in, runs it, and shows what it left.
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 
 #include "core/qt/ShadeLists.h"
 #include "core/qt/XiWidgets.h"
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -68,6 +70,31 @@ void ShowCombo(QComboBox* box, const std::vector<std::string>& items, int index)
 
 void ShowLabel(QLabel* label, const std::string& text) {
   if (label->text() != Q(text)) label->setText(Q(text));
+}
+
+// The wheel over a list of a scrolled page scrolls the page; only a list
+// the user has put the focus on (by a click or the Tab key) turns with it.
+class TPageWheel : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Wheel) {
+      auto* list = static_cast<QWidget*>(watched);
+      if (!list->hasFocus()) {
+        event->ignore();  // on to the page under it
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+void GuardPageWheel(QWidget* contents, QObject* owner) {
+  auto* guard = new TPageWheel(owner);
+  for (QComboBox* list : contents->findChildren<QComboBox*>()) {
+    list->setFocusPolicy(Qt::StrongFocus);  // a wheel alone never takes the focus
+    list->installEventFilter(guard);
+  }
 }
 
 // A tab page whose contents scroll, so the pages never make the window
@@ -282,6 +309,7 @@ void TMainForm::CreateMaterialControls() {
   // "Set" tab of MillingPartsSet.
   m.MillingPartsSet = findChild<QTabWidget*>(QStringLiteral("MillingPartsSet"));
   QWidget* setPage = ScrolledPage(m.MillingPartsSet->findChild<QWidget*>(QStringLiteral("SetSettings")));
+  setPage->setObjectName(QStringLiteral("SetContents"));
   auto* tg = new QGridLayout(setPage);
   m.CabinetPartsSort = Named<TShadeComboBox>(setPage, "CabinetPartsSort");
   m.CabinetPartsSort->setMaxVisibleItems(22);
@@ -299,12 +327,16 @@ void TMainForm::CreateMaterialControls() {
   tg->addWidget(m.CabinetPartThick, 1, 1);
   tg->addWidget(setPart, 2, 0);
   tg->addWidget(partThick, 2, 1);
-  tg->addWidget(faces, 3, 0, 1, 2);
-  tg->addWidget(body, 4, 0, 1, 2);
-  tg->addWidget(back, 5, 0, 1, 2);
-  tg->addWidget(new QLabel(QStringLiteral("Waste:"), setPage), 6, 0);
-  tg->addWidget(m.Waste, 6, 1);
-  tg->setRowStretch(7, 1);
+  // Two controls a row: the page shows them all, with the project's part
+  // change below, in the room the Cabinet tab leaves it.
+  tg->addWidget(faces, 3, 0);
+  tg->addWidget(body, 3, 1);
+  tg->addWidget(back, 4, 0);
+  auto* wasteRow = new QHBoxLayout;
+  wasteRow->addWidget(new QLabel(QStringLiteral("Waste:"), setPage));
+  wasteRow->addWidget(m.Waste, 1);
+  tg->addLayout(wasteRow, 4, 1);
+  tg->setRowStretch(kSetStretchRow, 1);
   connect(m.CabinetPartsSort, &QComboBox::activated, this,
           command([](TWoodForm& f) { f.CabinetPartsSortChange(); }));
   connect(m.MillingPartsSet, &QTabWidget::currentChanged, this, command([](TWoodForm& f) { f.ShowPartThickness(); }));
@@ -329,6 +361,12 @@ void TMainForm::CreateMaterialControls() {
     f.ShowSpecialSize();
     ShowMaterialControls();
   });
+  for (QWidget* contents : {materialPage, sizePage, buildPage, setPage}) {
+    GuardPageWheel(contents, this);
+    // Close rows, so the stacked pages of the Cabinet tab fit the window.
+    contents->layout()->setContentsMargins(4, 4, 4, 4);
+    if (auto* grid = qobject_cast<QGridLayout*>(contents->layout())) grid->setVerticalSpacing(3);
+  }
   ShowMaterialControls();
 }
 

@@ -17,6 +17,10 @@ class QWidget;
 
 namespace trevona {
 
+// The grid row that stretches below the Set page's controls; the project's
+// part change takes the row above it (6 rows of controls in all).
+inline constexpr int kSetStretchRow = 6;
+
 struct TInteriorWidgets {
   std::map<std::string, QToolButton*> Buttons;  // by object name
   QAction* EmptyCabinet = nullptr;              // "Force Empty Cabinet"

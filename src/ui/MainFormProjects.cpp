@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -176,14 +177,16 @@ void TMainForm::CreateProjectControls() {
   w.Edits["LaborCosts"] = labor;
   box->addStretch(1);
 
-  // The Set tab's part change.
-  if (auto* set = findChild<QWidget*>(QStringLiteral("SetSettings"))) {
-    auto* setBox = set->layout() ? set->layout() : new QVBoxLayout(set);
+  // The Set tab's part change, the last of the page's controls, inside the
+  // page rather than on its border.
+  if (auto* set = findChild<QWidget*>(QStringLiteral("SetContents"))) {
     auto* b = new TXiGroupButton(set);
     b->setObjectName(QStringLiteral("ChangeProjectPart"));
     b->setText(QStringLiteral("Change Part In Project"));
     b->setToolTip(QStringLiteral("Change Part In Project"));
-    setBox->addWidget(b);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    if (auto* grid = qobject_cast<QGridLayout*>(set->layout()))
+      grid->addWidget(b, kSetStretchRow - 1, 0, 1, 2);
     w.Buttons["ChangeProjectPart"] = b;
   }
 

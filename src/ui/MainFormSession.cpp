@@ -165,8 +165,13 @@ void TMainForm::CreateSessionControls() {
   NumberPanels_->setObjectName(QStringLiteral("NumberPanels"));
   for (const char* item : {"1 Panel", "2 Panel", "3 Panel", "4 Panel"}) NumberPanels_->addItem(QString::fromUtf8(item));
   NumberPanels_->setCurrentIndex(1);
-  settingsBox->addWidget(DimsSort_);
-  settingsBox->addWidget(NumberPanels_);
+  // The dimension and the door panels side by side: the Cabinet tab's
+  // stacked pages share the window's height.
+  settingsBox->setContentsMargins(4, 4, 4, 4);
+  auto* dimensionRow = new QHBoxLayout;
+  dimensionRow->addWidget(DimsSort_, 2);
+  dimensionRow->addWidget(NumberPanels_, 1);
+  settingsBox->addLayout(dimensionRow);
   settingsBox->addStretch(1);
   cabinetBox->addWidget(pages1);
 

@@ -70,7 +70,13 @@ void ApplyWoodTextures(TView3D& view, const TCabinetRecord& cabinet, const std::
 }
 
 void ApplyCarcassTextures(TView3D& view, const TCabinetRecord& cabinet, const std::string& currentWood) {
-  LoadMaterialImage(view.View.CurrentStock->Material, WoodImagePath(view, currentWood), *view.Images);
+  // A wood name that is no file name (a damaged or hand-made file) was
+  // refused in words when the wood was chosen; its parts show no picture
+  // rather than a second message about a file never opened.
+  if (IsPlainFileName(currentWood + ".jpg"))
+    LoadMaterialImage(view.View.CurrentStock->Material, WoodImagePath(view, currentWood), *view.Images);
+  else
+    view.View.CurrentStock->Material.SetImage({});
   const TCabinetScene& c = view.Cab;
   const bool detached = MillingOn(cabinet, kToekickDetached);
   std::vector<TFamilyRow> rows = {

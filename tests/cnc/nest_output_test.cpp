@@ -308,6 +308,17 @@ TEST_F(NestOutput, CncSettingsKeepValuesOnBadInputAndWriteWhole) {
   EXPECT_EQ(Dxf.BitDiameter, 0.375);
   EXPECT_EQ(Dxf.Kerf, 0.1);
 
+  // Each value that is no number is named by its setting and line, once.
+  Write(Data / "CNCSettings.inf", "abc\r\nx1\r\n");
+  EXPECT_EQ(ReadCNCSettings(Data, Dxf),
+            "CNCSettings.inf holds no usable value for: router bit, kerf; the values before are kept. The router bit "
+            "size on line 1, \"abc\", is not a number. The kerf on line 2, \"x1\", is not a number.");
+  Write(Data / "CNCSettings.inf", "0.25\r\n");
+  EXPECT_EQ(ReadCNCSettings(Data, Dxf),
+            "CNCSettings.inf holds no usable value for: kerf; the value before is kept. There is no line 2 for the kerf.");
+  EXPECT_EQ(Dxf.Kerf, 0.1);
+  Dxf.BitDiameter = 0.375;
+
   // A number no router can use is refused like no number, with the reason.
   Write(Data / "CNCSettings.inf", "1e308\r\n0.125\r\n");
   EXPECT_EQ(ReadCNCSettings(Data, Dxf),

@@ -123,6 +123,8 @@ TEST_F(FileDialogExecute, RefusedNamesShowTheNameErrorAndReturnFalse) {
     ASSERT_EQ(Boxes.Shown.size(), 1u);
     EXPECT_EQ(Boxes.Shown[0].Caption, kNameErrorTitle);
     EXPECT_EQ(Boxes.Shown[0].Message, kNameErrorText);
+    EXPECT_EQ(Boxes.Shown[0].Kind, TBoxKind::Information);
+    EXPECT_EQ(Boxes.Shown[0].IconKind, TBoxKind::Warning);  // an Ok box with the warning picture
   }
   EXPECT_FALSE(fs::exists(Root / "Cabinets" / ".k3D"));
 }
@@ -135,6 +137,7 @@ TEST_F(FileDialogExecute, OverwriteIsAskedForTheNameThatWillBeWritten) {
   EXPECT_FALSE(d.Execute());
   ASSERT_EQ(Boxes.Shown.size(), 1u);
   EXPECT_EQ(Boxes.Shown[0].Caption, kOverwriteTitle);
+  EXPECT_EQ(Boxes.Shown[0].IconKind, TBoxKind::Warning);
   EXPECT_EQ(Boxes.Shown[0].Message, "Do you wish to overwrite this file?  \"Kitchen.k3D\"");
 
   Boxes.Answers = {TBoxButton::Yes};

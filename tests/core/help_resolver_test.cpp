@@ -24,7 +24,7 @@ struct HelpFolder {
     std::ofstream(Root / "secret.html") << "outside";
     std::ofstream(Help / "keywords.txt", std::ios::binary)
         << "Door\ta.html\r\ndoor\tb.html\r\nshelf\ttabs/c.html\r\nescape\t../secret.html\r\nroot\t/etc/passwd\r\n"
-           "door\ta.html\r\nbroken line\r\n";
+           "door\ta.html\r\nbroken line\r\nspot\tb.html#part-2\r\nodd\tb.html#a/../b\r\n";
     std::ofstream(Help / "contexts.txt", std::ios::binary) << "2\ttabs/c.html\r\n7\tmissing.html\r\n9\t../secret.html\r\n";
   }
   ~HelpFolder() { fs::remove_all(Root); }
@@ -43,6 +43,20 @@ TEST(HelpResolver, EachRequestKindFindsItsPage) {
   EXPECT_EQ(help.Topic("b.html"), f.Help / "b.html");
   EXPECT_EQ(help.Context(2), f.Help / "tabs/c.html");
   EXPECT_EQ(help.Link(f.Help / "tabs/c.html", "../a.html#top"), f.Help / "a.html");
+}
+
+// A keyword may name a passage of its page; a passage name that is not a
+// plain word is dropped, the page kept. A page is named by its title.
+TEST(HelpResolver, KeywordsNameTheirPassageAndPagesTheirTitle) {
+  HelpFolder f;
+  std::ofstream(f.Help / "a.html") << "<html><head><TITLE> Doors and drawers </title></head></html>";
+  THelpResolver help(f.Help);
+  using Passages = std::vector<std::pair<fs::path, std::string>>;
+  EXPECT_EQ(help.KeywordPassages("Spot"), (Passages{{f.Help / "b.html", "part-2"}}));
+  EXPECT_EQ(help.KeywordPassages("odd"), (Passages{{f.Help / "b.html", ""}}));
+  EXPECT_EQ(help.Keyword("spot"), std::vector<fs::path>{f.Help / "b.html"});
+  EXPECT_EQ(help.PageTitle(f.Help / "a.html"), "Doors and drawers");
+  EXPECT_EQ(help.PageTitle(f.Help / "b.html"), "b.html");  // no title: the file name
 }
 
 TEST(HelpResolver, NothingOutsideTheFolderOrMissingIsFound) {

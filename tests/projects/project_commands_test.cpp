@@ -354,6 +354,11 @@ TEST_F(ProjectCommands, AProjectWithALengthThatIsNoNumberIsRefused) {
   p->Thick[3][2] = INFINITY;
   p->Dims[1][5] = std::nan("");  // past the cabinet count: never read
   ASSERT_TRUE(WriteProjectFile(Data / "Projects" / "BadThickness.kpJ", *p));
+  // A damaged slot that lost its cabinet name is named by its place.
+  p = ReadProject("Job.kpJ");
+  p->FileName[2].Set("");
+  p->Dims[0][2] = std::nan("");
+  ASSERT_TRUE(WriteProjectFile(Data / "Projects" / "NoName.kpJ", *p));
   Projects.RefreshProjectList();
   const auto open = std::make_unique<TProjectRecord>(Projects.Project());
 
@@ -366,6 +371,11 @@ TEST_F(ProjectCommands, AProjectWithALengthThatIsNoNumberIsRefused) {
   Boxes.Answers = {Ok};
   OpenFromList("BadThickness.kpJ");
   EXPECT_NE(LastBox().find("of cabinet A3-Base24.k3D"), std::string::npos) << LastBox();
+  Boxes.Answers = {Ok};
+  OpenFromList("NoName.kpJ");
+  EXPECT_EQ(LastBox(), "The project \"NoName.kpJ\" cannot be opened. The file \"NoName.kpJ\" is damaged: the dimension "
+                       "\"" + std::string(kDimensionNames[0]) + "\" of cabinet number 3 of the project (a slot with no "
+                       "cabinet name) is not a number.");
   EXPECT_EQ(std::memcmp(&Projects.Project(), open.get(), sizeof(TProjectRecord)), 0);
   EXPECT_EQ(Projects.SaveJob.FileName, "Job.kpJ");
 }

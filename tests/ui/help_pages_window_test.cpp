@@ -6,14 +6,18 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
 #include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
 
 #include "core/HelpResolver.h"
+#include "core/qt/HelpForm.h"
 #include "PagesWindow.h"
 
 namespace trevona {
@@ -48,6 +52,11 @@ std::string PageText(const fs::path& page) {
                            {"&amp;", "&"}})
     text = std::regex_replace(text, std::regex(entity), c);
   return Collapse(text);
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
 }
 
 // A caption as the reader sees it: the mnemonic marks gone.
@@ -135,6 +144,107 @@ TEST_F(HelpPagesWindow, EachMenusPageNamesEveryCommandOfIt) {
         EXPECT_TRUE(Names(text, caption)) << page->filename() << " does not name \"" << caption << "\" ("
                                           << a->objectName().toStdString() << ")";
       }
+    }
+  }
+}
+
+// What the Cabinet tab's page says of Undo holds in the window: with nothing
+// to undo the button is greyed out, not down.
+TEST_F(HelpPagesWindow, UndoIsGreyedOutAsItsPageSays) {
+  THelpResolver help(kHelp);
+  const std::string text = PageText(*help.Context(2));
+  EXPECT_NE(text.find("The button is greyed out when there is nothing to undo."), std::string::npos);
+  auto* undo = Form->findChild<QAbstractButton*>(QStringLiteral("UndoButton"));
+  ASSERT_TRUE(undo);
+  byhand::Reveal(undo);
+  EXPECT_TRUE(undo->isVisible());
+  EXPECT_FALSE(undo->isEnabled());
+  EXPECT_FALSE(undo->isDown());
+}
+
+// One link of a generated list: what it reads and where it stands.
+struct TShownLink {
+  QString Text;
+  int Middle = 0;  // a document position inside the link
+};
+
+std::vector<TShownLink> ShownLinks(QTextBrowser* browser) {
+  std::vector<TShownLink> links;
+  for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next())
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment f = it.fragment();
+      if (f.isValid() && f.charFormat().isAnchor())
+        links.push_back({f.text(), f.position() + f.length() / 2});
+    }
+  return links;
+}
+
+// Pages the browser down with clicks on its scroll bar's lower groove until
+// the link at `position` is on the screen, then clicks it.
+bool ScrollToAndClick(QTextBrowser* browser, int position) {
+  for (int page = 0; page < 500; ++page) {
+    QTextCursor at(browser->document());
+    at.setPosition(position);
+    const QPoint point = browser->cursorRect(at).center();
+    if (browser->viewport()->rect().contains(point) && !browser->anchorAt(point).isEmpty()) {
+      QTest::mouseClick(browser->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+      return true;
+    }
+    QScrollBar* bar = browser->verticalScrollBar();
+    // A long list is laid out a piece at a time: the bar grows as it is.
+    if (bar->value() >= bar->maximum() && !QTest::qWaitFor([&] { return bar->value() < bar->maximum(); }, 2000))
+      return false;
+    QStyleOptionSlider option = byhand::SliderOption(bar);
+    const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddPage, bar);
+    if (groove.isEmpty()) return false;
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, groove.center());
+  }
+  return false;
+}
+
+// Every entry of Help > Index, clicked as a person does, opens a page that
+// holds the entry's word, at the passage the entry names; a word filed on
+// several pages says on each entry which page it opens.
+TEST_F(HelpPagesWindow, EachIndexEntryOpensAPageHoldingItsWord) {
+  Form->HelpFolder = QString::fromStdString(kHelp.string());
+  ASSERT_TRUE(ByMenu("HelpIndex"));
+  THelpForm* help = Form->HelpForm();
+  QTextBrowser* browser = help->Browser();
+  const std::vector<TShownLink> links = ShownLinks(browser);
+  ASSERT_GT(links.size(), 100u);
+  std::set<std::string> texts;
+  for (const TShownLink& link : links)
+    EXPECT_TRUE(texts.insert(link.Text.toStdString()).second) << "two index entries read \"" << link.Text.toStdString() << "\"";
+  for (const char* twice : {"camera", "customer", "cut list", "dimensions"})
+    for (const TShownLink& link : links)
+      if (link.Text.startsWith(QString::fromUtf8(twice) + QStringLiteral(" ")))
+        EXPECT_TRUE(link.Text.endsWith(QLatin1Char(')'))) << link.Text.toStdString();
+
+  THelpResolver resolver(kHelp);
+  for (std::size_t i = 0; i < links.size(); ++i) {
+    if (i > 0) ASSERT_TRUE(ByMenu("HelpIndex"));
+    ASSERT_EQ(browser->verticalScrollBar()->value(), 0);
+    const TShownLink& link = links[i];
+    ASSERT_TRUE(ScrollToAndClick(browser, link.Middle)) << link.Text.toStdString();
+    const fs::path page = help->CurrentPage();
+    ASSERT_FALSE(page.empty()) << link.Text.toStdString() << " opened no page";
+    // The word is what stands before the page named in brackets.
+    QString word = link.Text;
+    if (const int bracket = word.indexOf(QStringLiteral(" (")); bracket > 0 && word.endsWith(QLatin1Char(')')))
+      word.truncate(bracket);
+    EXPECT_NE(Lower(PageText(page)).find(word.toLower().toStdString()), std::string::npos)
+        << link.Text.toStdString() << " opens " << page.filename() << ", which does not hold the word";
+    if (word != link.Text)
+      EXPECT_TRUE(link.Text.contains(QString::fromStdString(resolver.PageTitle(page))))
+          << link.Text.toStdString() << " opens " << page.filename();
+    // A passage the entry names is brought to the top of the view.
+    if (!browser->source().fragment().isEmpty()) {
+      QScrollBar* bar = browser->verticalScrollBar();
+      EXPECT_TRUE(bar->value() > 0 || bar->maximum() == 0) << link.Text.toStdString();
+      const QTextCursor top = browser->cursorForPosition(QPoint(0, 0));
+      const QTextCursor found = browser->document()->find(word, top.position());
+      EXPECT_TRUE(!found.isNull() && browser->viewport()->rect().contains(browser->cursorRect(found).center()))
+          << link.Text.toStdString() << ": its passage is not in view";
     }
   }
 }

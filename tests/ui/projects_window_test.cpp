@@ -137,3 +137,33 @@ TEST_F(ProjectsWindow, ANewProjectRefusedAnotherFileLeavesItAlone) {
 
 }  // namespace
 }  // namespace trevona
+
+namespace trevona {
+namespace {
+
+using ProjectsWindowWood = PagesWindow;
+
+// A project cabinet whose wood name is a path is refused in words, once: the
+// picture that name would point to is never looked for, so no second box
+// speaks of a file that was never opened.
+TEST_F(ProjectsWindowWood, AWoodNameThatIsAPathIsRefusedOnce) {
+  namespace fs = std::filesystem;
+  TCabinetRecord c = Cab();
+  c.WoodName.Set("../../Oak");
+  c.FileName.Set("Odd.k3D");
+  ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / "Odd.k3D", c));
+  Files.Selections.push_back(std::vector<fs::path>{Data / "Cabinets" / "Odd.k3D"});
+  Boxes.Answers = {TBoxButton::Ok, TBoxButton::Ok, TBoxButton::Ok};
+  byhand::Press(Form->findChild<QToolButton*>("AddCabinets"));
+  RunOut(Form->SessionTimer("CabinetLoadClock"));
+  ASSERT_EQ(Form->Session().CurrentCabinet.WoodName.Get(), "../../Oak");
+  ASSERT_FALSE(Boxes.Shown.empty());
+  for (const auto& box : Boxes.Shown)
+    EXPECT_NE(box.Message.find("The wood name \"../../Oak\" cannot be used as a file name"), std::string::npos)
+        << box.Message;
+  for (const std::string& message : Boxes.StandardMessages)
+    EXPECT_EQ(message.find("Could not open file"), std::string::npos) << message;
+}
+
+}  // namespace
+}  // namespace trevona

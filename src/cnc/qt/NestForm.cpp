@@ -140,12 +140,25 @@ void TNestForm::ShowPage() {
   Page_ = NextPage(Page_, 0, static_cast<int>(Dxf_.NestedFiles.size()));
   // The label format's scale gives the least size; the sheet is drawn as
   // large as the screen holds it whole, room left for the window's frame.
-  const std::string& line = Dxf_.NestedFiles[Page_];
-  const TSheetPage atFileScale = SheetPage(line, Format.DrawScale);
+  // One scale and one window size for every sheet of the nest, those of its
+  // longest and widest: paging never moves the arrow buttons from under the
+  // mouse, and sheets of different sizes are seen at their true proportion.
+  double longest = 0, widest = 0;
+  for (const std::string& each : Dxf_.NestedFiles) {
+    const TSheetPage atFileScale = SheetPage(each, Format.DrawScale);
+    if (atFileScale.LengthInches > longest) longest = atFileScale.LengthInches;
+    if (atFileScale.WidthInches > widest) widest = atFileScale.WidthInches;
+  }
   QRect area;
   if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) area = s->availableGeometry();
-  Scale_ = FitDrawScale(atFileScale.LengthInches, atFileScale.WidthInches, area.width() - kFrameWidth,
-                        area.height() - kFrameHeight, Format.DrawScale);
+  Scale_ = FitDrawScale(longest, widest, area.width() - kFrameWidth, area.height() - kFrameHeight, Format.DrawScale);
+  int clientWidth = 0, clientHeight = 0;
+  for (const std::string& each : Dxf_.NestedFiles) {
+    const TSheetPage page = SheetPage(each, Scale_);
+    clientWidth = std::max(clientWidth, page.ClientWidth);
+    clientHeight = std::max(clientHeight, page.ClientHeight);
+  }
+  const std::string& line = Dxf_.NestedFiles[Page_];
   Shown_ = SheetPage(line, Scale_);
   ShownBytes_ = ReadWholeFile(Shown_.Path).value_or(std::string());
   StockType_->setText(QString::fromStdString(Shown_.Material));
@@ -154,12 +167,13 @@ void TNestForm::ShowPage() {
   LengthValue_->setText(QString::fromStdString(Shown_.Length));
   NestYield_->setText(QString::fromStdString(Shown_.Yield));
   // The sheet below the tool bar, never narrower than the tool bar needs.
-  setFixedSize(Shown_.ClientWidth, Shown_.ClientHeight);
-  if (auto* bar = findChild<QFrame*>("XiPanel1")) bar->setFixedWidth(Shown_.ClientWidth);
+  // A smaller sheet stands under the tool bar, the rest of the window blank.
+  setFixedSize(clientWidth, clientHeight);
+  if (auto* bar = findChild<QFrame*>("XiPanel1")) bar->setFixedWidth(clientWidth);
   // At its place when that leaves it all on the screen, else moved in.
   if (!area.isEmpty()) {
-    const int left = std::max(area.left(), std::min(x(), area.right() + 1 - Shown_.ClientWidth - kFrameWidth));
-    const int top = std::max(area.top(), std::min(y(), area.bottom() + 1 - Shown_.ClientHeight - kFrameHeight));
+    const int left = std::max(area.left(), std::min(x(), area.right() + 1 - clientWidth - kFrameWidth));
+    const int top = std::max(area.top(), std::min(y(), area.bottom() + 1 - clientHeight - kFrameHeight));
     if (left != x() || top != y()) move(left, top);
   }
   update();

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
@@ -166,7 +167,10 @@ void TShellListBox::FinishRename() {
 TShellDriveBox::TShellDriveBox(QWidget* parent) : QComboBox(parent) {
   setObjectName(QStringLiteral("ShellDriveBox1"));
   setIconSize(QSize(16, 16));
-  connect(this, &QComboBox::activated, this, [this](int index) { ChooseDrive(index); });
+  connect(this, &QComboBox::activated, this, [this](int row) {
+    if (row == FolderRow_) return;  // the folder listed already
+    ChooseDrive(row > FolderRow_ && FolderRow_ >= 0 ? row - 1 : row);
+  });
 }
 
 void TShellDriveBox::SetTextCase(TTextCase textCase) {
@@ -179,13 +183,30 @@ void TShellDriveBox::SetTextCase(TTextCase textCase) {
 void TShellDriveBox::FillDrives() {
   QSignalBlocker block(this);
   clear();
+  FolderRow_ = -1;
   Drives_ = MakeDriveEntries(MountedVolumes(), QDir::homePath().toStdString(), TextCase_);
   for (const TDriveEntry& d : Drives_) addItem(DriveIcon(d.Picture), Q(d.Text), Q(d.Path));
 }
 
 void TShellDriveBox::SelectDrive(const std::string& folder) {
   QSignalBlocker block(this);
-  setCurrentIndex(DriveIndexFor(Drives_, folder));
+  if (FolderRow_ >= 0) removeItem(FolderRow_);
+  FolderRow_ = -1;
+  const int drive = DriveIndexFor(Drives_, folder);
+  if (folder.empty() || (drive >= 0 && Drives_[static_cast<std::size_t>(drive)].Path == folder)) {
+    setCurrentIndex(drive);
+    return;
+  }
+  FolderRow_ = drive + 1;
+  // A long path keeps its end, the folder's own name, in sight.
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  const int room = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this).width() -
+                   iconSize().width() - 8;
+  const QString text = fontMetrics().elidedText(Q(folder), Qt::ElideLeft, std::max(room, 40));
+  insertItem(FolderRow_, style()->standardIcon(QStyle::SP_DirOpenIcon), text, Q(folder));
+  setItemData(FolderRow_, Q(folder), Qt::ToolTipRole);
+  setCurrentIndex(FolderRow_);
 }
 
 void TShellDriveBox::ChooseDrive(int index) {

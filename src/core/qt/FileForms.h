@@ -68,7 +68,9 @@ class TShellDriveBox : public QComboBox {
   TTextCase TextCase() const { return TextCase_; }
   void SetTextCase(TTextCase textCase);
   void FillDrives();
-  // Selects the entry holding `folder` without moving the list.
+  // Shows `folder`, the one the list shows, without moving the list: the
+  // drive entry when it is the drive's own folder, else an entry naming
+  // the folder, below the drive that holds it.
   void SelectDrive(const std::string& folder);
   const std::vector<TDriveEntry>& Drives() const { return Drives_; }
   // Lists the volume of entry `index`.
@@ -76,6 +78,7 @@ class TShellDriveBox : public QComboBox {
 
  private:
   TShellListBox* DirList_ = nullptr;
+  int FolderRow_ = -1;  // the row naming the listed folder; -1: none
   TTextCase TextCase_ = TTextCase::tcLowerCase;
   std::vector<TDriveEntry> Drives_;
 };

@@ -23,34 +23,40 @@ TFractionForm::TFractionForm(QWidget* parent) : QDialog(parent) {
   setFixedSize(ClientWidth, ClientHeight);
   setAttribute(Qt::WA_StyledBackground, true);
 
+  Heading_ = new QLabel(this);
+  Heading_->setObjectName(QStringLiteral("Heading"));
+  Heading_->setWordWrap(true);
+  Heading_->setTextFormat(Qt::PlainText);
+  Heading_->setStyleSheet(QStringLiteral("background: transparent;"));
+  QFont bold = Heading_->font();
+  bold.setBold(true);
+  Heading_->setFont(bold);
+
   Measure_ = new QLabel(QStringLiteral("Inches:"), this);
   Measure_->setObjectName(QStringLiteral("Measure"));
-  Measure_->setGeometry(8, 6, 126, 16);
   Measure_->setStyleSheet(QStringLiteral("background: transparent;"));
 
   Edit1_ = new QLineEdit(this);
   Edit1_->setObjectName(QStringLiteral("Edit1"));
-  Edit1_->setGeometry(8, 24, 62, 22);
   Edit1_->installEventFilter(this);
 
   StyleList_ = new QPushButton(QStringLiteral("1/32"), this);
   StyleList_->setObjectName(QStringLiteral("StyleList"));
-  StyleList_->setGeometry(76, 24, 58, 22);
   StyleList_->setCheckable(true);
   StyleList_->setAutoDefault(false);
   StyleList_->setToolTip(QStringLiteral("Show the fractions in 1/32 steps."));
 
   FractionListing_ = new QListWidget(this);
   FractionListing_->setObjectName(QStringLiteral("FractionListing"));
-  FractionListing_->setGeometry(8, 52, 126, 196);
   FractionListing_->setAlternatingRowColors(true);
   FractionListing_->setSelectionMode(QAbstractItemView::SingleSelection);
 
   FractionAbort_ = new QPushButton(QStringLiteral("No Fraction"), this);
   FractionAbort_->setObjectName(QStringLiteral("FractionAbort"));
-  FractionAbort_->setGeometry(8, 254, 126, 26);
   FractionAbort_->setAutoDefault(false);
   FractionAbort_->setToolTip(QStringLiteral("Use the whole number only."));
+
+  Arrange();
 
   connect(Edit1_, &QLineEdit::textEdited, this, &TFractionForm::Edit1Change);
   connect(Edit1_, &QLineEdit::returnPressed, this, &TFractionForm::Edit1Return);
@@ -69,9 +75,13 @@ void TFractionForm::Load(TFractionInput& input, std::function<void(const std::st
                 ListStyle(colours.Lists) +
                 QStringLiteral("QLabel { color: %1; }").arg(ToQColor(colours.Text).name()));
   setWindowTitle(QString::fromStdString(input.Caption()));
+  Heading_->setText(QString::fromStdString(input.Caption()));
+  Arrange();
   Measure_->setText(QString::fromStdString(input.Measure()));
   Edit1_->setToolTip(QString::fromStdString(input.Hint()));
-  Edit1_->setMaxLength(input.MaxLength());
+  // A whole number that is too long is told, not cut: the input judges
+  // what was typed. Decimals and millimetres keep their length.
+  Edit1_->setMaxLength(input.ListVisible() ? 32767 : input.MaxLength());
   FractionListing_->setVisible(input.ListVisible());
   StyleList_->setEnabled(input.StyleListEnabled());
   FractionAbort_->setEnabled(input.AbortEnabled());
@@ -82,6 +92,27 @@ void TFractionForm::Load(TFractionInput& input, std::function<void(const std::st
 
   QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
   if (screen) move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+}
+
+void TFractionForm::Arrange() {
+  // The heading takes the lines its text needs at the window's width.
+  const int width = ClientWidth - 16;
+  int headingHeight = 0;
+  if (!Heading_->text().isEmpty()) {
+    headingHeight = Heading_->fontMetrics()
+                        .boundingRect(QRect(0, 0, width, 1 << 16), Qt::TextWordWrap, Heading_->text())
+                        .height() +
+                    2;
+  }
+  Heading_->setVisible(headingHeight > 0);
+  Heading_->setGeometry(8, 6, width, headingHeight);
+  const int top = headingHeight > 0 ? headingHeight + 4 : 0;
+  Measure_->setGeometry(8, top + 6, width, 16);
+  Edit1_->setGeometry(8, top + 24, 62, 22);
+  StyleList_->setGeometry(76, top + 24, 58, 22);
+  FractionListing_->setGeometry(8, top + 52, width, 196);
+  FractionAbort_->setGeometry(8, top + 254, width, 26);
+  setFixedSize(ClientWidth, ClientHeight + top);
 }
 
 void TFractionForm::Sync() {

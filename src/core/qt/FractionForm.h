@@ -29,6 +29,9 @@ class TFractionForm : public QDialog {
   // user go to `showMessage`.
   void Load(TFractionInput& input, std::function<void(const std::string&)> showMessage);
 
+  // The dimension being edited, in full: the narrow window's caption bar
+  // cuts a long one.
+  QLabel* Heading() const { return Heading_; }
   QLabel* Measure() const { return Measure_; }
   QLineEdit* Edit1() const { return Edit1_; }
   QListWidget* FractionListing() const { return FractionListing_; }
@@ -52,11 +55,13 @@ class TFractionForm : public QDialog {
 
  private:
   void Sync();         // widgets := the input's state
+  void Arrange();      // the heading's lines, then the controls under it
   void AfterAction(const std::string& message);
 
   TFractionInput* Input_ = nullptr;
   std::function<void(const std::string&)> ShowMessage_;
   bool Syncing_ = false;
+  QLabel* Heading_ = nullptr;
   QLabel* Measure_ = nullptr;
   QLineEdit* Edit1_ = nullptr;
   QListWidget* FractionListing_ = nullptr;

@@ -7,11 +7,16 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <map>
 
 namespace trevona {
 
 namespace {
-QUrl PageUrl(const fs::path& page) { return QUrl::fromLocalFile(QString::fromStdString(page.string())); }
+QUrl PageUrl(const fs::path& page, const QString& anchor = {}) {
+  QUrl url = QUrl::fromLocalFile(QString::fromStdString(page.string()));
+  if (!anchor.isEmpty()) url.setFragment(anchor);
+  return url;
+}
 }  // namespace
 
 THelpForm::THelpForm(THelpResolver resolver, QWidget* parent)
@@ -74,8 +79,8 @@ void THelpForm::Present() {
   activateWindow();
 }
 
-bool THelpForm::ShowPage(const fs::path& page) {
-  Browser_->setSource(PageUrl(page));
+bool THelpForm::ShowPage(const fs::path& page, const QString& anchor) {
+  Browser_->setSource(PageUrl(page, anchor));
   Present();
   return true;
 }
@@ -96,29 +101,38 @@ bool THelpForm::ShowContext(int number) {
 }
 
 bool THelpForm::ShowKeyword(const QString& keyword) {
-  const std::vector<fs::path> pages = Resolver_.Keyword(keyword.toStdString());
-  if (pages.empty()) return false;
-  if (pages.size() == 1) return ShowPage(pages.front());
-  std::vector<std::pair<QString, fs::path>> entries;
-  for (const fs::path& p : pages) entries.emplace_back(QString::fromStdString(p.filename().string()), p);
+  const auto passages = Resolver_.KeywordPassages(keyword.toStdString());
+  if (passages.empty()) return false;
+  if (passages.size() == 1) return ShowPage(passages.front().first, QString::fromStdString(passages.front().second));
+  std::vector<TListEntry> entries;
+  for (const auto& [page, anchor] : passages)
+    entries.push_back({QString::fromStdString(Resolver_.PageTitle(page)), page, QString::fromStdString(anchor)});
   return ShowList(QStringLiteral("Topics for \"%1\"").arg(keyword), entries);
 }
 
 bool THelpForm::ShowIndex() {
-  std::vector<std::pair<QString, fs::path>> entries;
+  std::vector<TListEntry> entries;
+  std::map<QString, int> uses;
   for (const auto& e : Resolver_.Keywords())
-    if (auto page = Resolver_.Page(e.Page)) entries.emplace_back(QString::fromStdString(e.Key), *page);
+    if (auto page = Resolver_.Page(e.Page)) {
+      entries.push_back({QString::fromStdString(e.Key), *page, QString::fromStdString(e.Anchor)});
+      ++uses[entries.back().Text.toLower()];
+    }
+  // A word filed on several pages says, on each entry, which page it opens.
+  for (TListEntry& e : entries)
+    if (uses[e.Text.toLower()] > 1)
+      e.Text += QStringLiteral(" (%1)").arg(QString::fromStdString(Resolver_.PageTitle(e.Page)));
   std::stable_sort(entries.begin(), entries.end(),
-                   [](const auto& a, const auto& b) { return a.first.compare(b.first, Qt::CaseInsensitive) < 0; });
+                   [](const auto& a, const auto& b) { return a.Text.compare(b.Text, Qt::CaseInsensitive) < 0; });
   return ShowList(QStringLiteral("Index"), entries);
 }
 
-bool THelpForm::ShowList(const QString& title, const std::vector<std::pair<QString, fs::path>>& entries) {
+bool THelpForm::ShowList(const QString& title, const std::vector<TListEntry>& entries) {
   if (entries.empty()) return false;
   QString html = QStringLiteral("<h1>%1</h1><ul>").arg(title.toHtmlEscaped());
-  for (const auto& [text, page] : entries)
+  for (const TListEntry& e : entries)
     html += QStringLiteral("<li><a href=\"%1\">%2</a></li>")
-                .arg(PageUrl(page).toString(QUrl::FullyEncoded).toHtmlEscaped(), text.toHtmlEscaped());
+                .arg(PageUrl(e.Page, e.Anchor).toString(QUrl::FullyEncoded).toHtmlEscaped(), e.Text.toHtmlEscaped());
   html += QStringLiteral("</ul>");
   Browser_->setHtml(html);
   Present();
@@ -141,7 +155,7 @@ void THelpForm::LinkClicked(const QUrl& url) {
   } else if (url.scheme().isEmpty()) {
     page = Resolver_.Link(CurrentPage(), url.toString(QUrl::RemoveFragment).toStdString());
   }
-  if (page) ShowPage(*page);
+  if (page) ShowPage(*page, url.fragment());
 }
 
 }  // namespace trevona

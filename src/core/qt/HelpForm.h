@@ -25,7 +25,8 @@ class THelpForm : public QWidget {
   bool ShowTopic(const QString& topic);      // "page" or "help ::/page"
   bool ShowContext(int number);
   bool ShowIndex();                           // every keyword
-  bool ShowPage(const fs::path& page);
+  // At the passage named `anchor`, or at the top when it is empty.
+  bool ShowPage(const fs::path& page, const QString& anchor = {});
 
   const THelpResolver& Resolver() const { return Resolver_; }
   QTextBrowser* Browser() const { return Browser_; }
@@ -36,7 +37,12 @@ class THelpForm : public QWidget {
 
  private:
   void LinkClicked(const QUrl& url);
-  bool ShowList(const QString& title, const std::vector<std::pair<QString, fs::path>>& entries);
+  struct TListEntry {
+    QString Text;
+    fs::path Page;
+    QString Anchor;
+  };
+  bool ShowList(const QString& title, const std::vector<TListEntry>& entries);
   void Present();
   THelpResolver Resolver_;
   QTextBrowser* Browser_ = nullptr;

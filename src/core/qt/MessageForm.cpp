@@ -40,7 +40,7 @@ QPixmap IconFor(const TMessageBoxLayout& box, QStyle* style) {
     if (!file.isNull()) return file;
   }
   QStyle::StandardPixmap standard = QStyle::SP_MessageBoxInformation;
-  switch (box.Kind) {
+  switch (box.IconKind) {
     case TBoxKind::Information: standard = QStyle::SP_MessageBoxInformation; break;
     case TBoxKind::Question:
     case TBoxKind::ThreeWay: standard = QStyle::SP_MessageBoxQuestion; break;

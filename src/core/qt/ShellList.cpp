@@ -473,18 +473,20 @@ bool ClassifyVolume(const TVolume& volume, std::string& kind, TDrivePicture& pic
 
 std::vector<TDriveEntry> MakeDriveEntries(const std::vector<TVolume>& volumes, const std::string& home,
                                           TTextCase textCase) {
+  // A volume without a label shows no empty brackets.
   auto labelText = [&](const std::string& label) {
-    return "[" + (textCase == TTextCase::tcUpperCase ? Upper(label) : Lower(label)) + "]";
+    if (label.empty()) return std::string();
+    return " [" + (textCase == TTextCase::tcUpperCase ? Upper(label) : Lower(label)) + "]";
   };
   std::vector<TDriveEntry> entries;
   for (const TVolume& v : volumes) {
     std::string kind;
     TDrivePicture picture;
     if (!ClassifyVolume(v, kind, picture)) continue;
-    entries.push_back({v.RootPath, v.RootPath + " " + kind + " " + labelText(v.Label), picture});
+    entries.push_back({v.RootPath, v.RootPath + " " + kind + labelText(v.Label), picture});
   }
   if (!home.empty())
-    entries.push_back({home, home + " Home Folder " + labelText(LastComponent(home)), TDrivePicture::HardDisk});
+    entries.push_back({home, home + " Home Folder" + labelText(LastComponent(home)), TDrivePicture::HardDisk});
   return entries;
 }
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTest>
 #include <QToolButton>
 #include <filesystem>
 #include <cstdio>
@@ -128,6 +129,31 @@ TEST_F(NestFormTest, ShowsPagesSavesAndPrintsLabels) {
     const std::string info = test::RunCommand("pdfinfo '" + printer.Written()[file].string() + "'").Output;
     EXPECT_NE(info.find(std::string("Title:           ") + title + "\n"), std::string::npos) << info;
     EXPECT_NE(info.find("Pages:           " + std::to_string(pages) + "\n"), std::string::npos) << info;
+  }
+}
+
+// Paging from a 48 x 96 sheet to a 60 x 60 one and back keeps the window's
+// size, so the arrow button stays under the mouse; each sheet fits in it.
+TEST_F(NestFormTest, TheWindowKeepsItsSizeBetweenSheetsOfDifferentSizes) {
+  AddPart("Part0", 30, 40);
+  ASSERT_TRUE(Dxf.NestSheets());
+  ASSERT_EQ(Dxf.NestedFiles.size(), 1u);
+  const std::string path = GetField(Dxf.NestedFiles[0], 0, ',');
+  Dxf.NestedFiles.push_back(path + ",60,60,2,Oak ply-0.75,10");
+  TRecordingPrinter printer;
+  TNestForm form(Dxf, printer, Root / "Data");
+  ASSERT_TRUE(form.ReadLabelFormat());
+  form.ShowNest();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  const QSize size = form.size();
+  QToolButton* forward = form.Button("GoForward");
+  const QPoint at = forward->mapToGlobal(forward->rect().center());
+  for (const char* width : {"60", "48"}) {
+    QTest::mouseClick(forward, Qt::LeftButton);
+    EXPECT_EQ(form.WidthValue()->text().toStdString(), width);
+    EXPECT_EQ(form.size(), size) << width;
+    EXPECT_EQ(forward->mapToGlobal(forward->rect().center()), at) << width;
+    EXPECT_TRUE(QRect(QPoint(0, 0), form.size()).contains(form.SheetOutline())) << width;
   }
 }
 

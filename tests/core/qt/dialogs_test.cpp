@@ -71,7 +71,8 @@ TEST(DialogWindows, FractionHelperAsksAndAnswers) {
       TFractionForm* form = window.Form();
       EXPECT_TRUE(form->isVisible());
       EXPECT_EQ(form->windowTitle(), QStringLiteral("Cabinet Width"));
-      EXPECT_EQ(form->size(), QSize(142, 287));
+      EXPECT_EQ(form->width(), 142);
+      EXPECT_GE(form->height(), 287);
       EXPECT_EQ(form->Measure()->text(), QStringLiteral("Inches:"));
       EXPECT_EQ(form->Edit1()->text(), QStringLiteral("32"));
       EXPECT_EQ(form->Edit1()->toolTip(),
@@ -124,6 +125,41 @@ TEST(DialogWindows, FractionHelperAsksAndAnswers) {
     EXPECT_EQ(fraction.ReturnData, "30 3/4");
     ASSERT_FALSE(messages.StandardMessages.empty());
     EXPECT_EQ(messages.StandardMessages.front(), TFractionInput::WholeNumberMessage);
+  }
+
+  {  // A long dimension name is shown whole above the box; "30 1/2" typed is
+     // refused as it stands, not cut to "30".
+    fraction.Title = "Opening Section A Partition Drawer Height";
+    messages.StandardMessages.clear();
+    WhenShown when([&] {
+      TFractionForm* form = window.Form();
+      QLabel* heading = form->Heading();
+      EXPECT_TRUE(heading->isVisible());
+      EXPECT_EQ(heading->text(), QString::fromStdString(fraction.Title));
+      const QRect needed =
+          heading->fontMetrics().boundingRect(QRect(0, 0, heading->width(), 1 << 16), Qt::TextWordWrap, heading->text());
+      EXPECT_LE(needed.width(), heading->width());
+      EXPECT_LE(needed.height(), heading->height());
+      EXPECT_TRUE(form->rect().contains(heading->geometry()));
+      EXPECT_LE(heading->geometry().bottom(), form->Measure()->geometry().top());
+      EXPECT_TRUE(form->rect().contains(form->FractionAbort()->geometry()));
+      form->Edit1()->selectAll();
+      QTest::keyClicks(form->Edit1(), "30 1/2");
+      EXPECT_EQ(form->Edit1()->text(), QStringLiteral("30 1/2"));
+      QTest::keyClick(form->Edit1(), Qt::Key_Return);  // refused: the window stays
+      EXPECT_TRUE(form->isVisible());
+      form->Edit1()->selectAll();
+      QTest::keyClicks(form->Edit1(), "1000");  // a whole number, but longer than the box takes
+      QTest::keyClick(form->Edit1(), Qt::Key_Return);
+      EXPECT_TRUE(form->isVisible());
+      QTest::keyClick(form, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(fraction.Execute());
+    EXPECT_EQ(fraction.ReturnData, "30 3/4");
+    ASSERT_FALSE(messages.StandardMessages.empty());
+    for (const std::string& m : messages.StandardMessages) EXPECT_EQ(m, TFractionInput::WholeNumberMessage);
+    EXPECT_EQ(messages.StandardMessages.back(), TFractionInput::WholeNumberMessage);
+    fraction.Title = "Cabinet Width";
   }
 
   {  // Decimals: the list is hidden; an untouched value goes back exactly.

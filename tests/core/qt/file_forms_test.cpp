@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -13,6 +14,7 @@
 
 #include "core/XiDialog.h"
 #include "core/qt/FileForms.h"
+#include "core/qt/MessageForm.h"
 #include "core/qt/XiWidgets.h"
 
 namespace trevona {
@@ -108,6 +110,53 @@ TEST_F(FileForms, SaveOverAnExistingFileAsksAndNoReturnsFalse) {
     EXPECT_EQ(Boxes.Shown[0].Message.rfind("Do you wish to overwrite this file?", 0), 0u);
   }
   EXPECT_EQ(d.FilePath, Root / "Kitchen.k3D");
+}
+
+// The drive box names the folder the list shows; a name with a space is
+// refused in a box that shows the warning picture.
+TEST_F(FileForms, TheFolderIsNamedAndARefusedNameIsWarnedOf) {
+  TQtMessagePresenter shown;
+  SetDefaultMessagePresenter(&shown);
+  TXiSaveDialog d = Prepared(MakeSaveCabinetDialog());
+  QImage icon, warning;
+  std::string message;
+  QTimer watch;
+  watch.setInterval(10);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<TMessageForm*>(w); box && box->isVisible()) {
+        watch.stop();
+        icon = box->IconLabel()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        warning = box->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(icon.size()).toImage()
+                      .convertToFormat(QImage::Format_ARGB32);
+        message = box->findChild<QLabel*>(QStringLiteral("Mess"))->text().toStdString();
+        QTest::mouseClick(box->Button(TBoxButton::Ok), Qt::LeftButton);
+        return;
+      }
+  });
+  OnForm on(true, [&](TFileForm& form) {
+    TShellListBox* list = form.ShellListBox1;
+    // The whole path, or its end when the box is too narrow for it.
+    auto names = [&] {
+      const QString shown = form.ShellDriveBox1->currentText();
+      const QString folder = QString::fromStdString(list->Model.Directory());
+      return shown == folder || (shown.startsWith(QChar(0x2026)) && folder.endsWith(shown.mid(1)));
+    };
+    EXPECT_TRUE(names()) << form.ShellDriveBox1->currentText().toStdString();
+    Click(list, QStringLiteral("Jobs"), true);
+    EXPECT_NE(list->Model.Directory().find("Jobs"), std::string::npos);
+    EXPECT_TRUE(names()) << form.ShellDriveBox1->currentText().toStdString();
+    EXPECT_TRUE(form.ShellDriveBox1->currentText().endsWith(QStringLiteral("Jobs")));
+    form.ComboBox1->lineEdit()->selectAll();
+    QTest::keyClicks(form.ComboBox1->lineEdit(), "Miller Kitchen");
+    watch.start();
+    QTest::mouseClick(form.AcceptButton, Qt::LeftButton);
+  });
+  EXPECT_FALSE(d.Execute());
+  EXPECT_EQ(message.rfind("Filename cannot have these symbols", 0), 0u) << message;
+  ASSERT_FALSE(icon.isNull());
+  EXPECT_TRUE(icon == warning);
+  EXPECT_FALSE(fs::exists(Root / "Jobs" / "Miller Kitchen.k3D"));
 }
 
 TEST_F(FileForms, OpenFormEntersFoldersAndAcceptsAFileWithEnter) {

@@ -352,6 +352,8 @@ TEST(DriveBox, VolumesByKindWithTheirLabels) {
   EXPECT_EQ(upper[1].Text, "/media/joe/Stick Removable Disk [STICK]");  // the path keeps its case
   EXPECT_EQ(upper[2].Text, "/home/joe Home Folder [JOE]");
   EXPECT_EQ(MakeDriveEntries(volumes, "", TTextCase::tcLowerCase)[0].Text, "/ Local Disk [system]");
+  // A volume without a label shows no empty brackets.
+  EXPECT_EQ(MakeDriveEntries({{"/", "overlay", ""}}, "", TTextCase::tcUpperCase)[0].Text, "/ Local Disk");
 
   // The list's folder selects the entry that holds it most closely.
   EXPECT_EQ(DriveIndexFor(upper, "/media/joe/Stick/Jobs"), 1);

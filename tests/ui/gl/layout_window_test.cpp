@@ -3,8 +3,14 @@
 // with their captions. Each picture is saved beside the tests to be looked at.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
@@ -125,6 +131,74 @@ TEST(LayoutWindow, RoomPositionAndFurnishPagesAreShot) {
     form.reset();
     SetDefaultMessagePresenter(nullptr);
   }
+}
+
+// A wheel turn over `widget`, delivered as the window system delivers one.
+void Wheel(QWidget* widget, int notches) {
+  const QPointF at = QPointF(widget->rect().center());
+  QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QSpontaneKeyEvent::setSpontaneous(&wheel);
+  QApplication::instance()->notify(widget, &wheel);
+}
+
+// The Set page at the window's opening size shows every control whole,
+// "Change Part In Project" inside the page; the wheel over the Waste list
+// leaves the list alone until the list has the focus.
+TEST(LayoutWindow, SetPageShowsItsControlsAndTheWheelLeavesTheListsAlone) {
+  App();
+  const test::TDataCopy data("trevona_set_layout");
+  TOkBoxes boxes;
+  auto form = std::make_unique<TMainForm>();
+  SetDefaultMessagePresenter(&boxes);
+  form->show();
+  ASSERT_TRUE(form->StartUp());
+  SetDefaultMessagePresenter(&boxes);
+  QTabBar* tabs = form->PageControl()->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+  auto* pages = form->findChild<QTabWidget*>(QStringLiteral("MillingPartsSet"));
+  ASSERT_TRUE(pages);
+  const int setIndex = pages->indexOf(pages->findChild<QWidget*>(QStringLiteral("SetSettings")));
+  ASSERT_GE(setIndex, 0);
+  QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(setIndex).center());
+  ASSERT_TRUE(SettleUntil([&] { return pages->currentIndex() == setIndex; }));
+  for (int i = 0; i < 10; ++i) App().processEvents();
+  const QImage shot = form->grab().toImage();
+  EXPECT_TRUE(shot.save(QString::fromStdString(Output("set_page.png").string())));
+
+  auto* area = pages->widget(setIndex)->findChild<QScrollArea*>();
+  ASSERT_TRUE(area);
+  QWidget* viewport = area->viewport();
+  QWidget* change = form->findChild<QWidget*>(QStringLiteral("ChangeProjectPart"));
+  ASSERT_TRUE(change);
+  EXPECT_TRUE(area->widget()->isAncestorOf(change));
+  for (QWidget* control : area->widget()->findChildren<QWidget*>()) {
+    if (!control->isVisible() || control->parentWidget() != area->widget()) continue;
+    const QRect at(control->mapTo(viewport, QPoint(0, 0)), control->size());
+    EXPECT_TRUE(viewport->rect().contains(at))
+        << control->objectName().toStdString() << " at " << at.y() << ".." << at.bottom() << " in a page "
+        << viewport->height() << " high";
+  }
+
+  auto* waste = form->findChild<QComboBox*>(QStringLiteral("Waste"));
+  ASSERT_TRUE(waste);
+  const int before = waste->currentIndex();
+  Wheel(waste, 2);
+  EXPECT_EQ(waste->currentIndex(), before);
+  EXPECT_FALSE(waste->hasFocus());
+  // Once chosen by a click (its list opens and is closed with Escape), the
+  // list turns with the wheel.
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  QTest::mouseClick(waste, Qt::LeftButton);
+  ASSERT_TRUE(SettleUntil([&] { return waste->view()->isVisible(); }));
+  QTest::keyClick(waste->view(), Qt::Key_Escape);
+  ASSERT_TRUE(SettleUntil([&] { return !waste->view()->isVisible(); }));
+  ASSERT_TRUE(waste->hasFocus());
+  Wheel(waste, 1);
+  EXPECT_NE(waste->currentIndex(), before);
+  form.reset();
+  SetDefaultMessagePresenter(nullptr);
 }
 
 }  // namespace
