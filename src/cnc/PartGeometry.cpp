@@ -191,14 +191,15 @@ bool EdgeCovered(std::span<const TPlanePoint> outline, TPlanePoint a, TPlanePoin
     }
     if (near) spans.push_back({t0, t1});
     // Where ab crosses pq. A run of ab along pq, parallel, lies within
-    // reach of pq and needs no crossing; the ends of pq, a little widened,
-    // catch ab passing through a corner of the outline.
+    // reach of pq and needs no crossing; pq widened by the tolerance at
+    // both ends catches ab passing through a corner of the outline (a
+    // crossing too many only splits ab once more).
     const double denom = dx * ey - dy * ex;
     if (denom == 0) continue;
     const double px = p.X - a.X, py = p.Y - a.Y;
     const double t = (px * ey - py * ex) / denom, u = (px * dy - py * dx) / denom;
-    constexpr double kCornerSlack = 1e-9;
-    if (t > 0 && t < 1 && u >= -kCornerSlack && u <= 1 + kCornerSlack) splits.push_back(t);
+    const double slack = kPlaneTolerance / std::hypot(ex, ey);
+    if (t > 0 && t < 1 && u >= -slack && u <= 1 + slack) splits.push_back(t);
   }
   // Between two crossings ab is all inside or all outside; its middle tells.
   std::sort(splits.begin(), splits.end());

@@ -38,6 +38,8 @@ bool CircleInsideOutline(std::span<const TPlanePoint> outline, TPlanePoint centr
 // Every point of the edges of a cut (a closed polygon) lies on the part or
 // within `overcut` of it, measured along X and along Y: a router cut may run
 // out past an edge by half its bit, and no further anywhere along its length.
+// The inside of the cut follows from its edges, as the notches and steps of
+// the drawn outlines open to the outside no narrower than they run inward.
 // A negative overcut counts as none.
 bool CutInsideOutline(std::span<const TPlanePoint> outline, std::span<const TPlanePoint> cut, double overcut);
 
