@@ -22,25 +22,18 @@ constexpr int kDrawerBack = 15;
 constexpr int kDrawerBottom = 17;
 }  // namespace
 
-void TDXFForm::WriteCut(std::string_view layer, double depth, const TPoint (&corners)[4], std::string_view what) {
+void TDXFForm::WriteCut(std::string_view layer, double depth, const TPlanePoint (&corners)[4], std::string_view what) {
   TDXF& dxf = *DXF1;
-  const TPlanePoint cut[4] = {{corners[0].X, corners[0].Y}, {corners[1].X, corners[1].Y},
-                              {corners[2].X, corners[2].Y}, {corners[3].X, corners[3].Y}};
   // A cut may run out past an edge by half the bit, no further.
   const double b = HalfBit();
-  if (!CutInsideOutline(Outline(), cut, b)) {
+  if (!CutInsideOutline(Outline(), corners, b)) {
     const double L = Part->Length, W = Part->Width;
-    constexpr double kTolerance = 1e-6;
-    bool pastEnd = false, pastEdge = false;
-    for (const TPlanePoint& p : cut) {
-      pastEnd = pastEnd || !(p.X >= -b - kTolerance && p.X <= L + b + kTolerance);
-      pastEdge = pastEdge || !(p.Y >= -b - kTolerance && p.Y <= W + b + kTolerance);
-    }
+    const TOverrun off = Overrun(corners, L, W, b);
     std::string name = what.empty() ? (layer == "Rabbet" ? "A rabbet" : "A dado") : std::string(what);
     const std::string part = PartWord();
-    if (pastEnd)
+    if (off.End)
       name += " is past the end of " + part + " (" + Length(L) + " long)";
-    else if (pastEdge)
+    else if (!off.InNotch())
       name += " is past the edge of " + part + " (" + Length(W) + " wide)";
     else
       name += " falls in a notch of " + part;
@@ -48,7 +41,7 @@ void TDXFForm::WriteCut(std::string_view layer, double depth, const TPoint (&cor
     return;
   }
   dxf.WritePolyline(layer, "0", "0", "0", FloatText((0 - depth) - dxf.OverBore));
-  for (const TPoint& p : corners) dxf.WriteVertex(layer, FloatText(p.X), FloatText(p.Y), "0");
+  for (const TPlanePoint& p : corners) dxf.WriteVertex(layer, FloatText(p.X), FloatText(p.Y), "0");
   dxf.WriteSeqEnd(layer);
 }
 
@@ -58,7 +51,7 @@ void TDXFForm::DrawDrawerBottomGroove() {
   const double L = Part->Length, b = HalfBit(), s = MillStartOffset;
   const double o = Cabinet->dims[kOffsetDrawerBottom];
   const double w = Cabinet->thk[kDrawerBottom] + Cabinet->thk[Machining::OverCut];
-  const TPoint corners[4] = {{L + b, o}, {s, o}, {s, o + w}, {L + b, o + w}};
+  const TPlanePoint corners[4] = {{L + b, o}, {s, o}, {s, o + w}, {L + b, o + w}};
   WriteCut("Dado", Cabinet->dims[kDadoDrawerBottom], corners, "The bottom groove");
 }
 
@@ -91,9 +84,9 @@ void TDXFForm::DrawDrawerRightSideEndRabbets() {
   const double overCut = Cabinet->thk[Machining::OverCut];
   const double wf = Cabinet->thk[kDrawerFront] + overCut, wb = Cabinet->thk[kDrawerBack] + overCut;
   const double depth = Cabinet->dims[kRabbetDrawer];
-  const TPoint front[4] = {{0, W + b}, {wf, W + b}, {wf, s}, {0, s}};
+  const TPlanePoint front[4] = {{0, W + b}, {wf, W + b}, {wf, s}, {0, s}};
   WriteCut("Rabbet", depth, front, "The front end rabbet");
-  const TPoint back[4] = {{L, W + b}, {L - wb, W + b}, {L - wb, s}, {L, s}};
+  const TPlanePoint back[4] = {{L, W + b}, {L - wb, W + b}, {L - wb, s}, {L, s}};
   WriteCut("Rabbet", depth, back, "The back end rabbet");
 }
 

@@ -63,14 +63,12 @@ std::span<const TPlanePoint> TDXFForm::Outline() {
   return Plain_;
 }
 
-void TDXFForm::WriteOutline(const TPoint* points, int count, double reach) {
+void TDXFForm::WriteOutline(const TPlanePoint* points, int count, double reach) {
   TDXF& dxf = *DXF1;
   const double L = Part->Length, W = Part->Width;
-  std::vector<TPlanePoint> outline;
-  for (int i = 0; i < count; ++i) outline.push_back({points[i].X, points[i].Y});
+  std::vector<TPlanePoint> outline(points, points + count);
   // The sheet and the parts list must agree: the outline fills reach x W and
   // never leaves it, else the part is cut as its plain rectangle.
-  constexpr double kTolerance = 1e-7;
   double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
   for (const TPlanePoint& p : outline) {
     x0 = std::min(x0, p.X);
@@ -78,15 +76,15 @@ void TDXFForm::WriteOutline(const TPoint* points, int count, double reach) {
     y0 = std::min(y0, p.Y);
     y1 = std::max(y1, p.Y);
   }
-  const bool fills = std::fabs(x0) <= kTolerance && std::fabs(y0) <= kTolerance &&
-                     std::fabs(x1 - reach) <= kTolerance && std::fabs(y1 - W) <= kTolerance;
-  const TPoint plain[] = {{0, 0}, {reach, 0}, {reach, W}, {0, W}};
+  const bool fills = std::fabs(x0) <= kPlaneTolerance && std::fabs(y0) <= kPlaneTolerance &&
+                     std::fabs(x1 - reach) <= kPlaneTolerance && std::fabs(y1 - W) <= kPlaneTolerance;
+  const TPlanePoint plain[] = {{0, 0}, {reach, 0}, {reach, W}, {0, W}};
   // A part of no size is the cut list's size warning's to tell.
   const bool sized = L > 0 && W > 0;
   if (!fills || !IsSimpleOutline(outline)) {
     points = plain;
     count = 4;
-    outline = {{0, 0}, {reach, 0}, {reach, W}, {0, W}};
+    outline.assign(plain, plain + 4);
     if (sized)
       Say(Named() + PartWord() + " is drawn as a plain " + Length(reach) + " x " + Length(W) +
         " rectangle: the notches and steps of its outline do not fit the part.");
@@ -109,7 +107,7 @@ void TDXFForm::WriteOutline(const TPoint* points, int count, double reach) {
 void TDXFForm::DrawOutline() {
   const double L = Part->Length, W = Part->Width, b = HalfBit();
   const double D = OutlineStep.Depth, S = OutlineStep.Length;
-  const TPoint p[] = {{0, W},         {0, b + D},     {S, b + D}, {S, 0}, {L - S, 0},
+  const TPlanePoint p[] = {{0, W},         {0, b + D},     {S, b + D}, {S, 0}, {L - S, 0},
                       {L - S, b + D}, {L, b + D}, {L, W},     {0, W}};
   WriteOutline(p);
 }
@@ -117,33 +115,33 @@ void TDXFForm::DrawOutline() {
 void TDXFForm::DrawTopOutline() {
   const double L = Part->Length, W = Part->Width, b = HalfBit();
   const double D = OutlineStep.Depth, S = OutlineStep.Length;
-  const TPoint p[] = {{S, W},         {S, W - D - b},     {0, W - D - b}, {0, 0},
+  const TPlanePoint p[] = {{S, W},         {S, W - D - b},     {0, W - D - b}, {0, 0},
                       {L, 0},         {L, W - D - b},     {L - S, W - D - b}, {L - S, W}};
   WriteOutline(p);
 }
 
 void TDXFForm::DrawCornerOutline() {
   const double L = Part->Length, W = Part->Width;
-  const TPoint p[] = {{0, W}, {0, W - L}, {W - L, 0}, {W, 0}, {W, W}, {0, W}};
+  const TPlanePoint p[] = {{0, W}, {0, W - L}, {W - L, 0}, {W, 0}, {W, W}, {0, W}};
   WriteOutline(p, 6, W);
 }
 
 void TDXFForm::DrawLeftSideKickOutline() {
   const double L = Part->Length, W = Part->Width, n = SideKickNotchDepth, K = Layout->KickAllowance;
-  const TPoint p[] = {{0, W - n}, {0, 0}, {L, 0}, {L, W}, {K, W}, {K, W - n}};
+  const TPlanePoint p[] = {{0, W - n}, {0, 0}, {L, 0}, {L, W}, {K, W}, {K, W - n}};
   WriteOutline(p);
 }
 
 void TDXFForm::DrawRightSideKickOutline() {
   const double L = Part->Length, W = Part->Width, n = SideKickNotchDepth, K = Layout->KickAllowance;
-  const TPoint p[] = {{0, W}, {0, 0}, {L, 0}, {L, W - n}, {L - K, W - n}, {L - K, W}};
+  const TPlanePoint p[] = {{0, W}, {0, 0}, {L, 0}, {L, W - n}, {L - K, W - n}, {L - K, W}};
   WriteOutline(p);
 }
 
 void TDXFForm::DrawToekickNotchedOutline() {
   const double L = Part->Length, W = Part->Width, t = ToekickNotchDepth;
   const double Tl = Layout->LeftSideThickness, Tr = Layout->RightSideThickness;
-  const TPoint p[] = {{0, W - t},      {0, 0},  {L, 0},  {L, W - t},
+  const TPlanePoint p[] = {{0, W - t},      {0, 0},  {L, 0},  {L, W - t},
                       {L - Tr, W - t}, {L - Tr, W}, {Tl, W}, {Tl, W - t}};
   WriteOutline(p);
 }
@@ -155,7 +153,7 @@ void TDXFForm::DrawDividerOutline() {
   const TDividerNotches& n = DividerNotches;
   const double FR = n.FrontRailLength, BR = n.BackRailLength, BN = n.BottomNailerLength;
   const double BT = n.BottomNailerThickness, RW = n.RailWidth, NT = n.NailerThickness, NL = n.NailerLength;
-  const TPoint p[] = {{S, W},
+  const TPlanePoint p[] = {{S, W},
                       {S, W - D - b},
                       {0, W - D - b},
                       {0, BT},

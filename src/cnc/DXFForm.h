@@ -280,28 +280,26 @@ class TDXFForm {
   void MillDrawerRightSide();
 
  private:
-  struct TPoint {
-    double X, Y;
-  };
   // `reach`: how far the outline runs along X (the part's length, or its
   // width for the corner shape, which the nesting takes as a square). An
   // outline that is not a simple polygon filling reach x W is drawn as that
   // plain rectangle instead.
-  void WriteOutline(const TPoint* points, int count, double reach);
+  void WriteOutline(const TPlanePoint* points, int count, double reach);
   template <int N>
-  void WriteOutline(const TPoint (&points)[N]) {
+  void WriteOutline(const TPlanePoint (&points)[N]) {
     WriteOutline(points, N, Part->Length);
   }
   double HalfBit() const;
   // Left out, and said, when it would leave the part by more than half a bit.
-  void WriteCut(std::string_view layer, double depth, const TPoint (&corners)[4], std::string_view what = {});
+  void WriteCut(std::string_view layer, double depth, const TPlanePoint (&corners)[4], std::string_view what = {});
   void DrawDrawerBottomGroove();
   bool PartsOn(int index) const;
   bool MillingOn(int index) const;
   void WriteHole(double x, double y);
-  // One hole of a pair, `offset` from the front edge (`second`: the Second
-  // Hole Position), drawn only when it lies wholly on the part.
-  void PlaceHole(double x, double y, double offset, bool second, THoleUse use, double position);
+  // One hole of a pair at X = x, `offset` from the front edge, which is the
+  // edge Y = W when `frontAtW`, else Y = 0 (`second`: the Second Hole
+  // Position), drawn only when it lies wholly on the part.
+  void PlaceHole(double x, double offset, bool frontAtW, bool second, THoleUse use, double position);
   std::span<const TPlanePoint> Outline();  // the open file's outline, or the plain L x W
   std::string Length(double inches) const;
   std::string Named() const;  // the cabinet's name before a message, when there is one

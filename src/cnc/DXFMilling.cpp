@@ -200,43 +200,45 @@ void TDXFForm::WriteHole(double x, double y) {
 
 void TDXFForm::DrawHolePair(double x, THolePair order, THoleUse use, double position) {
   const TDXF& dxf = *DXF1;
-  const double W = Part->Width;
   const double front = dxf.HoleFront, back = dxf.HoleBack;
   switch (order) {
     case THolePair::FW:
-      PlaceHole(x, W - front, front, false, use, position);
-      PlaceHole(x, W - back, back, true, use, position);
+      PlaceHole(x, front, true, false, use, position);
+      PlaceHole(x, back, true, true, use, position);
       break;
     case THolePair::F0Rows:
-      PlaceHole(x, back, back, true, use, position);
-      PlaceHole(x, front, front, false, use, position);
+      PlaceHole(x, back, false, true, use, position);
+      PlaceHole(x, front, false, false, use, position);
       break;
     case THolePair::F0Slides:
-      PlaceHole(x, front, front, false, use, position);
-      PlaceHole(x, back, back, true, use, position);
+      PlaceHole(x, front, false, false, use, position);
+      PlaceHole(x, back, false, true, use, position);
       break;
   }
 }
 
 // A hole that would break out of the part, or drill into the air of a notch,
 // is left out and the run says which part lost which holes and why.
-void TDXFForm::PlaceHole(double x, double y, double offset, bool second, THoleUse use, double position) {
+void TDXFForm::PlaceHole(double x, double offset, bool frontAtW, bool second, THoleUse use, double position) {
   const double r = DXF1->HoleRadius, L = Part->Length, W = Part->Width;
+  const double y = frontAtW ? W - offset : offset;
   if (CircleInsideOutline(Outline(), {x, y}, r)) {
     WriteHole(x, y);
     return;
   }
-  constexpr double kTolerance = 1e-6;
+  const TPlanePoint box[] = {{x - r, y - r}, {x + r, y + r}};
+  const TOverrun off = Overrun(box, L, W, 0);
+  const bool pastBack = frontAtW ? off.EdgeAt0 : off.EdgeAtW, pastFront = frontAtW ? off.EdgeAtW : off.EdgeAt0;
   const std::string setting = second ? "Second Hole Position " : "First Hole Position ";
   const std::string part = PartWord();
   static constexpr const char* kHoles[] = {"line-boring holes", "shelf-pin holes", "drawer-slide holes"};
   const std::string holes = kHoles[static_cast<int>(use)];
   std::string why;
-  if (offset + r > W + kTolerance) {
+  if (pastBack) {
     why = setting + Length(offset) + " is past the back of " + part + " (" + Length(W) + " deep): its holes were left out.";
-  } else if (offset - r < -kTolerance) {
+  } else if (pastFront) {
     why = setting + Length(offset) + " leaves no wood in front of the hole on " + part + ": its holes were left out.";
-  } else if (x - r < -kTolerance || x + r > L + kTolerance) {
+  } else if (off.End) {
     why = use == THoleUse::LineBoring
               ? "Line-boring holes past the ends of " + part + " (" + Length(L) + " long) were left out."
               : "The " + holes + " at " + Length(position) + " from the top are past the end of " + part + " (" +
@@ -608,8 +610,7 @@ void TDXFForm::DrawFrameFeature(TFrameFeature f) {
         if (P == 0) continue;
         const double x = right ? ((t8 + OC) / 2 + P) - OC / 2 : (L - P - (t8 + OC) / 2) + OC / 2;
         if (holes)
-          PlaceHole(x, front ? W - DXF1->HoleFront : DXF1->HoleBack, front ? DXF1->HoleFront : DXF1->HoleBack, !front,
-                    THoleUse::ShelfPins, P);
+          PlaceHole(x, front ? DXF1->HoleFront : DXF1->HoleBack, front, !front, THoleUse::ShelfPins, P);
         else if (right)
           crossRight(x, w, depth);
         else

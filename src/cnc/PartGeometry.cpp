@@ -7,10 +7,8 @@ namespace trevona {
 
 namespace {
 
-constexpr double kTolerance = 1e-7;
-
 bool Same(TPlanePoint a, TPlanePoint b) {
-  return std::fabs(a.X - b.X) <= kTolerance && std::fabs(a.Y - b.Y) <= kTolerance;
+  return std::fabs(a.X - b.X) <= kPlaneTolerance && std::fabs(a.Y - b.Y) <= kPlaneTolerance;
 }
 
 double Cross(TPlanePoint o, TPlanePoint a, TPlanePoint b) { return (a.X - o.X) * (b.Y - o.Y) - (a.Y - o.Y) * (b.X - o.X); }
@@ -19,21 +17,24 @@ double Cross(TPlanePoint o, TPlanePoint a, TPlanePoint b) { return (a.X - o.X) *
 int Turn(TPlanePoint o, TPlanePoint a, TPlanePoint b) {
   const double c = Cross(o, a, b);
   const double scale = std::max({std::hypot(a.X - o.X, a.Y - o.Y), std::hypot(b.X - o.X, b.Y - o.Y), 1.0});
-  if (std::fabs(c) <= kTolerance * scale) return 0;
+  if (std::fabs(c) <= kPlaneTolerance * scale) return 0;
   return c > 0 ? 1 : -1;
 }
 
 bool OnSegment(TPlanePoint a, TPlanePoint b, TPlanePoint p) {
-  return p.X >= std::min(a.X, b.X) - kTolerance && p.X <= std::max(a.X, b.X) + kTolerance &&
-         p.Y >= std::min(a.Y, b.Y) - kTolerance && p.Y <= std::max(a.Y, b.Y) + kTolerance;
+  return p.X >= std::min(a.X, b.X) - kPlaneTolerance && p.X <= std::max(a.X, b.X) + kPlaneTolerance &&
+         p.Y >= std::min(a.Y, b.Y) - kPlaneTolerance && p.Y <= std::max(a.Y, b.Y) + kPlaneTolerance;
 }
 
 // Segments ab and cd share at least one point.
 bool Meet(TPlanePoint a, TPlanePoint b, TPlanePoint c, TPlanePoint d) {
   // Segments whose boxes lie further apart than the tolerance share no
   // point; most pairs of an outline's edges end here, before the turns.
-  if (std::max(a.X, b.X) < std::min(c.X, d.X) - kTolerance || std::max(c.X, d.X) < std::min(a.X, b.X) - kTolerance ||
-      std::max(a.Y, b.Y) < std::min(c.Y, d.Y) - kTolerance || std::max(c.Y, d.Y) < std::min(a.Y, b.Y) - kTolerance)
+  auto apart = [](double lo1, double hi1, double lo2, double hi2) {
+    return hi1 < lo2 - kPlaneTolerance || hi2 < lo1 - kPlaneTolerance;
+  };
+  if (apart(std::min(a.X, b.X), std::max(a.X, b.X), std::min(c.X, d.X), std::max(c.X, d.X)) ||
+      apart(std::min(a.Y, b.Y), std::max(a.Y, b.Y), std::min(c.Y, d.Y), std::max(c.Y, d.Y)))
     return false;
   const int d1 = Turn(a, b, c), d2 = Turn(a, b, d), d3 = Turn(c, d, a), d4 = Turn(c, d, b);
   if (d1 * d2 < 0 && d3 * d4 < 0) return true;
@@ -52,22 +53,6 @@ TPlanePoint SegmentOffset(TPlanePoint a, TPlanePoint b, TPlanePoint p) {
 double SegmentDistance(TPlanePoint a, TPlanePoint b, TPlanePoint p) {
   const TPlanePoint d = SegmentOffset(a, b, p);
   return std::hypot(d.X, d.Y);
-}
-
-// The larger of the distances along X and along Y, at its smallest over the
-// segment: a convex broken line in t, so one of its corners is the least.
-double SegmentReach(TPlanePoint a, TPlanePoint b, TPlanePoint p) {
-  const double ex = a.X - p.X, ey = a.Y - p.Y, dx = b.X - a.X, dy = b.Y - a.Y;
-  auto at = [&](double t) {
-    t = std::clamp(t, 0.0, 1.0);
-    return std::max(std::fabs(ex + t * dx), std::fabs(ey + t * dy));
-  };
-  double best = std::min(at(0), at(1));
-  if (dx != 0) best = std::min(best, at(-ex / dx));
-  if (dy != 0) best = std::min(best, at(-ey / dy));
-  if (dx != dy) best = std::min(best, at((ey - ex) / (dx - dy)));
-  if (dx != -dy) best = std::min(best, at(-(ey + ex) / (dx + dy)));
-  return best;
 }
 
 template <class F>
@@ -123,7 +108,7 @@ bool IsSimpleOutline(std::span<const TPlanePoint> outline) {
   // A polygon with no area is no outline.
   double area = 0;
   for (std::size_t i = 0; i < n; ++i) area += v[i].X * v[(i + 1) % n].Y - v[(i + 1) % n].X * v[i].Y;
-  return std::fabs(area) > kTolerance;
+  return std::fabs(area) > kPlaneTolerance;
 }
 
 namespace {
@@ -156,11 +141,8 @@ bool NoNearerThan(std::span<const TPlanePoint> outline, TPlanePoint p, double re
   return reach <= INFINITY;
 }
 
-}  // namespace
-
-bool InsideOutline(std::span<const TPlanePoint> outline, TPlanePoint p, double tolerance) {
-  if (outline.empty()) return false;
-  if (tolerance == 0 ? OnOutline(outline, p) : Nearest(outline, p, SegmentDistance) <= tolerance) return true;
+// The crossing count alone: inside, or on the boundary by chance.
+bool Encloses(std::span<const TPlanePoint> outline, TPlanePoint p) {
   bool inside = false;
   for (std::size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
     const TPlanePoint &a = outline[i], &b = outline[j];
@@ -169,29 +151,116 @@ bool InsideOutline(std::span<const TPlanePoint> outline, TPlanePoint p, double t
   return inside;
 }
 
+// A stretch a + t (b - a), t from First to Last, of a cut's edge.
+struct TSpan {
+  double First, Last;
+};
+
+// The cut's edge ab lies wholly on the part or within `reach` of it along X
+// and along Y. Points within reach of an outline edge pq are those of pq
+// swept by a square of half-side `reach`: the box of pq widened by reach,
+// cut down by the band of lines parallel to pq that the square touches. The
+// stretch of ab in each such region is found by clipping; the stretches of
+// ab inside the part lie between the places where ab crosses the outline.
+// ab is covered when these stretches leave no gap from t = 0 to t = 1.
+bool EdgeCovered(std::span<const TPlanePoint> outline, TPlanePoint a, TPlanePoint b, double reach,
+                 std::vector<TSpan>& spans, std::vector<double>& splits) {
+  const double dx = b.X - a.X, dy = b.Y - a.Y;
+  spans.clear();
+  splits.assign({0.0, 1.0});
+  const std::size_t n = outline.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const TPlanePoint p = outline[i], q = outline[(i + 1) % n];
+    // Within reach of pq: clip t to lo <= nx X + ny Y <= hi along ab.
+    double t0 = 0, t1 = 1;
+    auto clip = [&](double nx, double ny, double lo, double hi) {
+      const double start = nx * a.X + ny * a.Y, rate = nx * dx + ny * dy;
+      if (rate == 0) return start >= lo && start <= hi;
+      double ta = (lo - start) / rate, tb = (hi - start) / rate;
+      if (ta > tb) std::swap(ta, tb);
+      t0 = std::max(t0, ta);
+      t1 = std::min(t1, tb);
+      return t0 <= t1;
+    };
+    const double ex = q.X - p.X, ey = q.Y - p.Y;
+    bool near = clip(1, 0, std::min(p.X, q.X) - reach, std::max(p.X, q.X) + reach) &&
+                clip(0, 1, std::min(p.Y, q.Y) - reach, std::max(p.Y, q.Y) + reach);
+    if (near && ex != 0 && ey != 0) {  // a slanted edge: the band along it as well
+      const double nx = -ey, ny = ex, c = nx * p.X + ny * p.Y, w = reach * (std::fabs(nx) + std::fabs(ny));
+      near = clip(nx, ny, c - w, c + w);
+    }
+    if (near) spans.push_back({t0, t1});
+    // Where ab crosses pq. A run of ab along pq, parallel, lies within
+    // reach of pq and needs no crossing; pq widened by the tolerance at
+    // both ends catches ab passing through a corner of the outline (a
+    // crossing too many only splits ab once more).
+    const double denom = dx * ey - dy * ex;
+    if (denom == 0) continue;
+    const double px = p.X - a.X, py = p.Y - a.Y;
+    const double t = (px * ey - py * ex) / denom, u = (px * dy - py * dx) / denom;
+    const double slack = kPlaneTolerance / std::hypot(ex, ey);
+    if (t > 0 && t < 1 && u >= -slack && u <= 1 + slack) splits.push_back(t);
+  }
+  // Between two crossings ab is all inside or all outside; its middle tells.
+  std::sort(splits.begin(), splits.end());
+  for (std::size_t i = 0; i + 1 < splits.size(); ++i) {
+    const double t0 = splits[i], t1 = splits[i + 1];
+    if (t1 <= t0) continue;
+    const double t = (t0 + t1) / 2;
+    if (Encloses(outline, {a.X + t * dx, a.Y + t * dy})) spans.push_back({t0, t1});
+  }
+  std::sort(spans.begin(), spans.end(), [](const TSpan& l, const TSpan& r) { return l.First < r.First; });
+  double covered = 0;
+  for (const TSpan& s : spans) {
+    if (s.First > covered) return false;
+    covered = std::max(covered, s.Last);
+    if (covered >= 1) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool InsideOutline(std::span<const TPlanePoint> outline, TPlanePoint p, double tolerance) {
+  if (outline.empty()) return false;
+  if (tolerance == 0 ? OnOutline(outline, p) : Nearest(outline, p, SegmentDistance) <= tolerance) return true;
+  return Encloses(outline, p);
+}
+
 double DistanceToOutline(std::span<const TPlanePoint> outline, TPlanePoint p) {
   return outline.empty() ? INFINITY : Nearest(outline, p, SegmentDistance);
 }
 
 bool CircleInsideOutline(std::span<const TPlanePoint> outline, TPlanePoint centre, double radius) {
   if (!std::isfinite(centre.X) || !std::isfinite(centre.Y) || !std::isfinite(radius)) return false;
-  return InsideOutline(outline, centre, 0) && NoNearerThan(outline, centre, std::fabs(radius) - 1e-6);
+  return InsideOutline(outline, centre, 0) && NoNearerThan(outline, centre, std::fabs(radius) - kPlaneTolerance);
 }
 
 bool CutInsideOutline(std::span<const TPlanePoint> outline, std::span<const TPlanePoint> cut, double overcut) {
-  if (outline.empty() || cut.empty()) return false;
-  constexpr int kSteps = 16;
-  for (std::size_t i = 0; i < cut.size(); ++i) {
-    const TPlanePoint a = cut[i], b = cut[(i + 1) % cut.size()];
-    for (int k = 0; k < kSteps; ++k) {
-      const double t = static_cast<double>(k) / kSteps;
-      const TPlanePoint p{a.X + t * (b.X - a.X), a.Y + t * (b.Y - a.Y)};
-      if (!std::isfinite(p.X) || !std::isfinite(p.Y)) return false;
-      if (InsideOutline(outline, p, 0)) continue;
-      if (Nearest(outline, p, SegmentReach) > overcut + 1e-6) return false;
-    }
-  }
+  if (outline.empty() || cut.empty() || !std::isfinite(overcut)) return false;
+  for (const TPlanePoint& p : outline)
+    if (!std::isfinite(p.X) || !std::isfinite(p.Y)) return false;
+  for (const TPlanePoint& p : cut)
+    if (!std::isfinite(p.X) || !std::isfinite(p.Y)) return false;
+  const double reach = std::max(overcut, 0.0) + kPlaneTolerance;
+  std::vector<TSpan> spans;
+  std::vector<double> splits;
+  spans.reserve(2 * outline.size() + 2);
+  splits.reserve(outline.size() + 2);
+  for (std::size_t i = 0; i < cut.size(); ++i)
+    if (!EdgeCovered(outline, cut[i], cut[(i + 1) % cut.size()], reach, spans, splits)) return false;
   return true;
+}
+
+TOverrun Overrun(std::span<const TPlanePoint> feature, double length, double width, double allowance) {
+  const double lo = -allowance - kPlaneTolerance;
+  TOverrun o;
+  for (const TPlanePoint& p : feature) {
+    o.End = o.End || !(p.X >= lo && p.X <= length - lo);
+    o.EdgeAt0 = o.EdgeAt0 || !(p.Y >= lo);
+    o.EdgeAtW = o.EdgeAtW || !(p.Y <= width - lo);
+  }
+  return o;
 }
 
 }  // namespace trevona

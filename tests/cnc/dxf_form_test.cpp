@@ -225,6 +225,76 @@ TEST_F(Outlines, SideOutlineFollowsRaisedFrameToekickAndSleepers) {
   }
 }
 
+// A cut or a hole that would leave the part is left out, and the run says
+// which way: past an end, past an edge (for holes: by the back or the front,
+// whichever edge is the front), or into a notch.
+TEST_F(Outlines, ALeftOutCutOrHoleSaysWhichWayItLeavesThePart) {
+  Part = {23, 30, 0.75, "", 0};  // its toe-kick notch: X 0 to 4, Y 20 to 23
+  Layout.KickAllowance = 4;
+  Dxf.BitDiameter = 0.375;
+  Dxf.HoleRadius = 0.125;
+  Dxf.DXFName = "Base1.k3D";
+  Cabinet.thk[8] = 0.75;   // shelves
+  Cabinet.thk[4] = 0.25;   // back
+  Cabinet.dims[96] = 23;   // back inset: the back dado lies past the edge
+  TMillingPositions positions;
+  Form.Positions = &positions;
+  constexpr int kDadoBack = 6, kDadoShelves = 14;
+  auto shelf = [&](double p) {
+    Cabinet.Milling[kDadoShelves] = 1;
+    positions.ShelfDados[DadoFace::LeftSide][0] = p;
+    Form.Mill(TMillRoutine::MillLeftSide);
+  };
+  auto pair = [&](double front, double back, double x, THolePair order, THoleUse use, double p) {
+    Dxf.HoleFront = front;
+    Dxf.HoleBack = back;
+    Form.DrawHolePair(x, order, use, p);
+  };
+  struct Case {
+    std::function<void()> draw;
+    std::string said;
+  };
+  const Case cases[] = {
+      {[&] { shelf(27.5); }, "The shelf dado at 27 1/2 from the top falls in a notch of LSide and was left out."},
+      {[&] { shelf(-2); }, "The shelf dado at -2 from the top is past the end of LSide (30 long) and was left out."},
+      {[&] {
+         Cabinet.Milling[kDadoBack] = 1;
+         Form.Mill(TMillRoutine::MillLeftSide);
+       },
+       "The back dado is past the edge of LSide (23 wide) and was left out."},
+      {[&] { pair(2, 20, 2.5, THolePair::FW, THoleUse::Slides, 27.5); },
+       "The drawer-slide holes at 27 1/2 from the top fall in a notch of LSide and were left out."},
+      {[&] { pair(2, 20, 32, THolePair::FW, THoleUse::Slides, -2); },
+       "The drawer-slide holes at -2 from the top are past the end of LSide (30 long) and were left out."},
+      {[&] { pair(2, 20, 2.5, THolePair::FW, THoleUse::LineBoring, 0); },
+       "Line-boring holes in the notches of LSide were left out."},
+      {[&] { pair(2, 20, 32, THolePair::FW, THoleUse::LineBoring, 0); },
+       "Line-boring holes past the ends of LSide (30 long) were left out."},
+      {[&] { pair(2, 24, 10, THolePair::FW, THoleUse::ShelfPins, 20); },
+       "Second Hole Position 24 is past the back of LSide (23 deep): its holes were left out."},
+      {[&] { pair(0.0625, 20, 10, THolePair::FW, THoleUse::ShelfPins, 20); },
+       "First Hole Position 1/16 leaves no wood in front of the hole on LSide: its holes were left out."},
+      // The front edge at Y = 0.
+      {[&] { pair(2, 24, 10, THolePair::F0Rows, THoleUse::LineBoring, 0); },
+       "Second Hole Position 24 is past the back of LSide (23 deep): its holes were left out."},
+      {[&] { pair(0.0625, 20, 10, THolePair::F0Slides, THoleUse::Slides, 20); },
+       "First Hole Position 1/16 leaves no wood in front of the hole on LSide: its holes were left out."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    Cabinet.Milling[kDadoBack] = Cabinet.Milling[kDadoShelves] = 0;
+    positions = {};
+    Form.Messages.clear();
+    Form.BeginPart("LSide");
+    Draw("LSide", [&] {
+      Form.SideKickNotchDepth = 3;
+      Form.DrawLeftSideKickOutline();
+      c.draw();
+    });
+    EXPECT_EQ(Form.Messages, std::vector<std::string>{"Base1.k3D: " + c.said});
+  }
+}
+
 TEST_F(Outlines, ToekickANotchesOnlyWhenWiderThanTheKick) {
   Layout.KickAllowance = 4;
   struct Case {
