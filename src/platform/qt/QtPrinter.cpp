@@ -382,6 +382,7 @@ bool TQtPrinter::PrintSetupDialog(TSetupChoice& choice, QWidget* parent) {
   file->setObjectName(QStringLiteral("SetupFileName"));
   file->setPlaceholderText(QStringLiteral("Numbered files in the Prints folder"));
   file->setText(QString::fromStdString(choice.FileName.string()));
+  file->setMinimumWidth(file->fontMetrics().averageCharWidth() * 40);
   form->addRow(QStringLiteral("File name:"), file);
   auto* paper = new QComboBox(&dialog);
   paper->setObjectName(QStringLiteral("SetupPaper"));

@@ -477,6 +477,18 @@ TEST_F(PrintLayer, EveryFailureIsToldOnceInWordsAndTheNextPrintIsClean) {
        "Cannot print \"Cut list - Base30.k3D\": the print system does not answer (it is not running). Nothing "
        "was printed.",
        [&](TQtPrinter&) { queues.State = TPrintSystemState::Answered; }},
+      {"the queue chosen in Print Setup is there, but the print system does not answer",
+       [&](TQtPrinter& p) {
+         p.SetPrintSystem(&queues);
+         p.SetupDialog = [](TQtPrinter::TSetupChoice& choice, QWidget*) {
+           choice.Printer = "Shop";
+           return true;
+         };
+         p.PrintSetup();
+         queues.State = TPrintSystemState::NoAnswer;
+       },
+       {}, "Cannot print \"Cut list - Base30.k3D\": the print system does not answer. Nothing was printed.",
+       [&](TQtPrinter&) { queues.State = TPrintSystemState::Answered; }},
       {"the default queue has gone",
        [&](TQtPrinter& p) {
          queues.Default = "Office";
@@ -539,7 +551,7 @@ TEST_F(PrintLayer, EveryFailureIsToldOnceInWordsAndTheNextPrintIsClean) {
     fs::remove_all(Dir / "Prints");
   }
   // The queue kept only the prints that succeeded, three pages each.
-  EXPECT_EQ(queues.Taken.size(), 8u * 3u);
+  EXPECT_EQ(queues.Taken.size(), 9u * 3u);
 }
 
 }  // namespace
