@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QFormLayout>
@@ -20,6 +21,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -79,6 +81,8 @@ TRun RunBounded(const QString& program, const QStringList& args, int limitMs, bo
     child.setProcessEnvironment(env);
   }
   child.setStandardInputFile(QProcess::nullDevice());
+  QElapsedTimer clock;
+  clock.start();
   child.start(program, args);
   if (!child.waitForStarted(limitMs)) {
     if (child.error() == QProcess::FailedToStart) {
@@ -90,7 +94,7 @@ TRun RunBounded(const QString& program, const QStringList& args, int limitMs, bo
     run.How = TRun::NoAnswer;
     return run;
   }
-  if (!child.waitForFinished(limitMs)) {
+  if (!child.waitForFinished(int(std::max<qint64>(1, limitMs - clock.elapsed())))) {
     child.kill();
     child.waitForFinished(1000);
     run.How = TRun::NoAnswer;
