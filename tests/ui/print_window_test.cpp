@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPageSize>
 #include <QPushButton>
@@ -290,6 +291,25 @@ TEST_F(FrozenPrintWindow, TheStartAsksNothingEachPrintEndsWithinSecondsInWordsAn
     EXPECT_FALSE(fs::exists(Data / "Prints"));
     EXPECT_EQ(Fake->Jobs(), 0);
   }
+  // Print Setup opens all the same, within the limit, and says why it
+  // offers no printer.
+  Fake->Set("frozen");
+  std::string note;
+  QStringList offered;
+  OnPrintSetup([&](QDialog& dialog) {
+    note = dialog.findChild<QLabel*>("SetupNote")->text().toStdString();
+    auto* printer = dialog.findChild<QComboBox*>("SetupPrinter");
+    for (int i = 0; i < printer->count(); ++i) offered << printer->itemText(i);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("SetupCancel"), Qt::LeftButton);
+  });
+  QElapsedTimer clock;
+  clock.start();
+  ChooseFromMenus(*Form, "PrintSetup");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !offered.isEmpty(); }, 20000));
+  EXPECT_LT(clock.elapsed(), 20000);
+  EXPECT_EQ(note, "No printer can be chosen: the print system does not answer.");
+  EXPECT_EQ(offered, QStringList{"Print to File (PDF)"});
+
   Fake->Set("running");
   Boxes.Shown.clear();
   Print();
