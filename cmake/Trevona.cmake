@@ -74,8 +74,9 @@ function(trevona_test name)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
   if(NOT ARG_KIND STREQUAL "engine")
-    # No test reaches a print system of the machine's: a server that is
-    # not there lists no queues, and the prints go to PDF files.
+    # No test reaches a print system of the machine's: a server named as a
+    # socket that is not there is no print system, and the prints go to
+    # PDF files.
     list(APPEND env "CUPS_SERVER=${PROJECT_BINARY_DIR}/no-print-system")
   endif()
   if(ARG_KIND STREQUAL "gl")

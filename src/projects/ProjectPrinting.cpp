@@ -61,10 +61,17 @@ bool TPrintCommands::EnsureList(const char* whereToSelect) {
   return true;
 }
 
+void TPrintCommands::ListIsOf(const std::vector<std::string>& list, const std::string& title) {
+  OtherList_ = list;
+  OtherTitle_ = title;
+}
+
 void TPrintCommands::PrintCutListExecute() {
   SettleJobPrint();
   if (!EnsureList(kSelectForList)) return;
-  PrintListTitled("Cut list - " + Cut1_.FileName);
+  // A list written since (the working cabinet's) is the cabinet's.
+  const bool other = !OtherList_.empty() && Cut1_.List == OtherList_;
+  PrintListTitled(other ? OtherTitle_ : "Cut list - " + Cut1_.FileName);
 }
 
 void TPrintCommands::PrintReport(const std::string& title, const std::vector<std::string>& lines) {

@@ -56,6 +56,10 @@ class TPrintCommands {
   void PrintCaptured(const TImage& picture);
   // The open project's file name, for the names of print jobs.
   std::string ProjectName() const;
+  // The report list now holds `list`, a report of more than the working
+  // cabinet (the project-wide lists): "Cutlist Viewer" prints it under
+  // `title` for as long as the list is unchanged.
+  void ListIsOf(const std::vector<std::string>& list, const std::string& title);
   // Any report the commands compose elsewhere (the quote), as one print job.
   void PrintReport(const std::string& title, const std::vector<std::string>& lines);
 
@@ -91,6 +95,8 @@ class TPrintCommands {
   TProjectSession& Projects_;
   bool JobPrintOpen_ = false;
   std::string CaptureTitle_;  // the print job of the frame asked for
+  std::vector<std::string> OtherList_;  // the last list given to ListIsOf
+  std::string OtherTitle_;
   bool CapturePending_ = false;
 };
 

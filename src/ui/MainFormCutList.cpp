@@ -32,11 +32,16 @@ void TMainForm::CreateCutList() {
   ReportViewer_ = std::make_unique<TQtReportViewer>();
   FontChooser_ = std::make_unique<TQtFontChooser>();
   // Where no printer is installed, every print command becomes one PDF file
-  // in the data folder's "Prints", named on the status bar.
+  // in the data folder's "Prints". The status bar names where the last print
+  // went; a print that failed leaves it empty (its box said why).
   Printer_ = std::make_unique<TQtPrinter>(Session_->DataFolder / "Prints");
   Printer_->OnWritten = [this](const std::filesystem::path& file) {
     statusBar()->showMessage(QStringLiteral("Printed to ") + QString::fromStdString(file.string()));
   };
+  Printer_->OnQueued = [this](const QString& printer) {
+    statusBar()->showMessage(QStringLiteral("Sent to the printer \"%1\"").arg(printer));
+  };
+  Printer_->OnFailed = [this] { statusBar()->clearMessage(); };
 
   Wood1_->FilePath = Session_->DataFolder;
   Wood1_->Fraction = &Fraction1_;

@@ -124,6 +124,7 @@ void TMainForm::EnsureProjectOutput() {
   };
   q.ShowViewer = [this](const std::vector<std::string>& lines) {
     Cut1_->List = lines;
+    PrintCommands().ListIsOf(lines, "Quote - " + PrintCommands().ProjectName());
     Cut1_->ShowViewer();
   };
 }

@@ -30,6 +30,7 @@
 #include "cutlist/Cut.h"
 #include "cutlist/Wood.h"
 #include "projects/ProjectCutList.h"
+#include "projects/ProjectPrinting.h"
 #include "projects/ProjectQuote.h"
 #include "projects/ProjectSession.h"
 #include "ui/FormTools.h"
@@ -370,7 +371,10 @@ void TMainForm::CreateProjectControls() {
     Wood1_->OnProgress = nullptr;
     // The project's report is Cut1's list until the next run: the viewer,
     // printing and the exports read it there.
-    if (ProjectLists_->ReportWritten) Cut1_->List = ProjectLists_->Cut1.List;
+    if (ProjectLists_->ReportWritten) {
+      Cut1_->List = ProjectLists_->Cut1.List;
+      PrintCommands().ListIsOf(Cut1_->List, "Project cut list - " + PrintCommands().ProjectName());
+    }
     if (ProjectLists_->ViewerShown) Cut1_->ShowViewer();
     ShowSessionControls();
   });

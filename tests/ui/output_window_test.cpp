@@ -13,6 +13,7 @@
 #include "projects/ProjectRecord.h"
 #include "projects/ProjectSession.h"
 #include "PagesWindow.h"
+#include "../platform/CommandRun.h"
 
 namespace trevona {
 namespace {
@@ -80,6 +81,38 @@ TEST_F(OutputWindow, AProjectDxfRunWritesItsFilesWithoutTheViewerAndAsksBeforeNe
   RunOut(Form->SessionTimer("CutClock"));
   EXPECT_EQ(viewer.Shown, 1);
   EXPECT_FALSE(Form->DXF1().Enable);
+  Form->Cut1().Viewer = nullptr;
+}
+
+TEST_F(OutputWindow, AProjectListPrintedFromTheViewerIsTitledAfterTheProjectAndACabinetsListAfterTheCabinet) {
+  TShownLists viewer;
+  Form->Cut1().Viewer = &viewer;
+  TProjectRecord& p = Form->Projects().Project();
+  p.CabinetCount = 2;
+  for (int i = 0; i < 2; ++i) {
+    TCabinetRecord c = Form->Session().CurrentCabinet;
+    c.FileName.Set("Cab" + std::to_string(i + 1) + ".k3D");
+    ASSERT_TRUE(CopyCabinetToSlot(c, p, i, TSlotCopy::All));
+  }
+  Form->Projects().FillCabinetList();
+  Form->Session().CabinetName = "Base30.k3D";
+  Form->Cut1().FileName = "Base30.k3D";
+  auto title = [](const std::filesystem::path& pdf) {
+    const std::string info = test::RunCommand("pdfinfo '" + pdf.string() + "'").Output;
+    const auto at = info.find("Title:");
+    return at == std::string::npos ? std::string() : info.substr(at + 17, info.find('\n', at) - at - 17);
+  };
+  ASSERT_TRUE(ByMenu("AllCabinets"));
+  RunOut(Form->SessionTimer("CutClock"));
+  ASSERT_EQ(viewer.Shown, 1);
+  ASSERT_TRUE(ByMenu("PrintCutList"));
+  ASSERT_EQ(Form->Printer().Written().size(), 1u);
+  EXPECT_EQ(title(Form->Printer().Written()[0]), "Project cut list - Untitled.kpJ");
+
+  ASSERT_TRUE(ByMenu("CutSingleCabinet"));
+  ASSERT_TRUE(ByMenu("PrintCutList"));
+  ASSERT_EQ(Form->Printer().Written().size(), 2u);
+  EXPECT_EQ(title(Form->Printer().Written()[1]), "Cut list - Base30.k3D");
   Form->Cut1().Viewer = nullptr;
 }
 

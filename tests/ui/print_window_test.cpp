@@ -1,10 +1,22 @@
 // The print commands chosen from the menus offscreen: the queue they go to,
-// Print Setup's paper and orientation, the PDF file named on the status bar,
-// and a failed print told once.
+// Print Setup's choices, where the last print went on the status bar, a
+// failed print told once, and a print system that is stopped or frozen.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPageSize>
-#include <QPrinter>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QStatusBar>
+#include <QTest>
+#include <QTimer>
 #include <cstdio>
+#include <functional>
+#include <optional>
 
 #include "cutlist/Cut.h"
 #include "platform/Files.h"
@@ -12,6 +24,7 @@
 #include "MenuClicks.h"
 #include "PagesWindow.h"
 #include "../platform/CommandRun.h"
+#include "../platform/FakePrintSystem.h"
 
 namespace trevona {
 namespace {
@@ -23,24 +36,26 @@ using test::ChooseFromMenus;
 // Queues of the test's own; each keeps the titles of what it took.
 class TTestQueues : public IPrintSystem {
  public:
-  QStringList Queues;
+  QStringList Names;
   QString Default;
   std::string Refusal;
   std::vector<std::pair<QString, std::string>> Taken;  // queue, title
-  QStringList Printers() override { return Queues; }
-  QString DefaultPrinter() override { return Default; }
-  QPageLayout Layout(const QString&) override {
-    return QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0.2, 0.2, 0.2, 0.2),
-                       QPageLayout::Inch);
+  TPrintQueues Queues() override { return {TPrintSystemState::Answered, Names, Default}; }
+  TQueuePage Page(const QString&) override {
+    return {TPrintSystemState::Answered,
+            QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0.2, 0.2, 0.2, 0.2),
+                        QPageLayout::Inch),
+            1200};
   }
-  int Resolution(const QString&) override { return 1200; }
   std::vector<QString> Papers;  // of what was taken
+  std::vector<std::pair<int, bool>> Options;  // copies, two-sided
   std::string Submit(const QString& printer, const fs::path&, const std::string& title,
-                     const QPageLayout& layout) override {
+                     const TSubmitOptions& options) override {
     if (!Refusal.empty()) return Refusal;
     Taken.emplace_back(printer, title);
-    Papers.push_back(layout.pageSize().key() +
-                     (layout.orientation() == QPageLayout::Landscape ? QStringLiteral(" across") : QString()));
+    Papers.push_back(options.Layout.pageSize().key() +
+                     (options.Layout.orientation() == QPageLayout::Landscape ? QStringLiteral(" across") : QString()));
+    Options.emplace_back(options.Copies, options.TwoSided);
     return {};
   }
 };
@@ -67,7 +82,7 @@ class PrintWindow : public PagesWindow {
 };
 
 TEST_F(PrintWindow, ACutListFollowsTheDefaultQueueAtEachPrintAndARefusalIsToldOnce) {
-  Queues.Queues = {"Shop", "Office"};
+  Queues.Names = {"Shop", "Office"};
   Queues.Default = "Shop";
   ChooseFromMenus(*Form, "PrintCutList");
   Queues.Default = "Office";  // made the default after the window started
@@ -77,11 +92,11 @@ TEST_F(PrintWindow, ACutListFollowsTheDefaultQueueAtEachPrintAndARefusalIsToldOn
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
   EXPECT_TRUE(Form->Printer().Written().empty());
 
-  Queues.Refusal = "lp: Destination \"Office\" is not accepting jobs.";
+  Queues.Refusal = "Destination \"Office\" is not accepting jobs.";
   Boxes.Answers = {TBoxButton::None};  // a second box would find no answer
   ChooseFromMenus(*Form, "PrintCutList");
   EXPECT_EQ(Warnings(), std::vector<std::string>{"The printer \"Office\" did not take the print \"Cut list - "
-                                                 "Base30.k3D\": lp: Destination \"Office\" is not accepting jobs."});
+                                                 "Base30.k3D\": Destination \"Office\" is not accepting jobs."});
   Queues.Refusal.clear();
   ChooseFromMenus(*Form, "PrintCutList");
   EXPECT_EQ(Boxes.Shown.size(), 1u) << LastMessage();
@@ -110,7 +125,7 @@ TEST_F(PrintWindow, WithoutAQueueAPrintIsOnePdfNamedOnTheStatusBarAndAFailureIsT
 }
 
 TEST_F(PrintWindow, PrintSetupChoosesTheQueuePaperAndOrientationOfLaterPrints) {
-  Queues.Queues = {"Shop", "Office"};
+  Queues.Names = {"Shop", "Office"};
   Queues.Default = "Shop";
   QString shown;
   TQtPrinter::TSetupChoice next;
@@ -144,6 +159,165 @@ TEST_F(PrintWindow, PrintSetupChoosesTheQueuePaperAndOrientationOfLaterPrints) {
   EXPECT_NE(words.find("<word xMin=\"18.000000\" yMin=\"18."), std::string::npos) << words;
   EXPECT_EQ(Queues.Taken.size(), 2u);
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+}
+
+// Runs `steps` on the Print Setup dialog once it shows, as a person would.
+void OnPrintSetup(std::function<void(QDialog&)> steps) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, steps] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<QDialog*>(w);
+      if (!dialog || !dialog->isVisible() || dialog->objectName() != "PrintSetupDialog") continue;
+      poll->stop();
+      poll->deleteLater();
+      steps(*dialog);
+      return;
+    }
+  });
+  poll->start(20);
+}
+
+TEST_F(PrintWindow, PrintSetupIsOwnDialogWhoseEveryChoiceIsUsedAndTheStatusBarFollowsTheLastPrint) {
+  Queues.Names = {"Shop", "Office"};
+  Queues.Default = "Shop";
+  ChooseFromMenus(*Form, "PrintCutList");
+  EXPECT_EQ(Form->statusBar()->currentMessage(), "Sent to the printer \"Shop\"");
+
+  // A file of the user's name: typed, then used by every later print
+  // without replacing the one before.
+  const fs::path typed = Root / "Kitchen print";
+  std::string accept;
+  OnPrintSetup([&](QDialog& dialog) {
+    accept = dialog.findChild<QPushButton*>("SetupAccept")->text().toStdString();
+    auto* printer = dialog.findChild<QComboBox*>("SetupPrinter");
+    QTest::keyClick(printer, Qt::Key_End);  // "Print to File (PDF)"
+    auto* name = dialog.findChild<QLineEdit*>("SetupFileName");
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTest::keyClicks(name, QString::fromStdString(typed.string()));
+    QTest::mouseClick(dialog.findChild<QPushButton*>("SetupAccept"), Qt::LeftButton);
+  });
+  ChooseFromMenus(*Form, "PrintSetup");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !accept.empty(); }, 10000));
+  EXPECT_EQ(accept, "Use This Setup");
+  EXPECT_EQ(Queues.Taken.size(), 1u);  // setting up prints nothing
+  ChooseFromMenus(*Form, "PrintCutList");
+  ChooseFromMenus(*Form, "PrintCutList");
+  const fs::path first = Root / "Kitchen print.pdf", second = Root / "Kitchen print (2).pdf";
+  EXPECT_EQ(Form->Printer().Written(), (std::vector<fs::path>{first, second}));
+  EXPECT_TRUE(fs::exists(first) && fs::exists(second));
+  EXPECT_FALSE(fs::exists(Data / "Prints"));
+  EXPECT_EQ(Form->statusBar()->currentMessage().toStdString(), "Printed to " + second.string());
+
+  // A queue with its paper, orientation, copies and both sides.
+  bool done = false;
+  OnPrintSetup([&](QDialog& dialog) {
+    QTest::keyClick(dialog.findChild<QComboBox*>("SetupPrinter"), Qt::Key_Up);  // "Office"
+    auto* paper = dialog.findChild<QComboBox*>("SetupPaper");
+    while (paper->currentText() != "A4") QTest::keyClick(paper, Qt::Key_Down);
+    QTest::keyClick(dialog.findChild<QComboBox*>("SetupOrientation"), Qt::Key_Down);  // "Landscape"
+    auto* copies = dialog.findChild<QSpinBox*>("SetupCopies");
+    QTest::keyClick(copies, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(copies, "2");
+    QTest::keyClick(dialog.findChild<QCheckBox*>("SetupTwoSided"), Qt::Key_Space);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("SetupAccept"), Qt::LeftButton);
+    done = true;
+  });
+  ChooseFromMenus(*Form, "PrintSetup");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+  ChooseFromMenus(*Form, "PrintCutList");
+  ASSERT_EQ(Queues.Taken.size(), 2u);
+  EXPECT_EQ(Queues.Taken.back().first, "Office");
+  EXPECT_EQ(Queues.Papers.back(), "A4 across");
+  EXPECT_EQ(Queues.Options.back(), std::make_pair(2, true));
+  EXPECT_EQ(Form->statusBar()->currentMessage(), "Sent to the printer \"Office\"");
+
+  // A failed print leaves no word of an earlier one.
+  Queues.Refusal = "Destination \"Office\" is not accepting jobs.";
+  Boxes.Answers = {TBoxButton::None};
+  ChooseFromMenus(*Form, "PrintCutList");
+  EXPECT_EQ(Boxes.Shown.size(), 1u);
+  EXPECT_EQ(Form->statusBar()->currentMessage(), "");
+}
+
+// The machine's own print system, stood in for by the test's (CUPS client
+// programs and a socket that never answers), frozen before the start.
+class FrozenPrintWindow : public PagesWindow {
+ protected:
+  void SetUp() override {
+    Cups = fs::temp_directory_path() / ("trevona-frozen-cups-" + std::to_string(::getpid()));
+    fs::remove_all(Cups);
+    Fake.emplace(Cups);
+    Fake->Set("frozen");
+    Fake->Install();
+    PagesWindow::SetUp();
+    Form->Cut1().List = {"Row1 Side", "Row2 Bottom"};
+    Form->Session().CabinetName = "Base30.k3D";
+    Form->Cut1().FileName = "Base30.k3D";
+  }
+  void TearDown() override {
+    PagesWindow::TearDown();
+    Fake.reset();
+    fs::remove_all(Cups);
+  }
+  // One "Cutlist Viewer" print; how long it took, in ms.
+  qint64 Print() {
+    QElapsedTimer clock;
+    clock.start();
+    ChooseFromMenus(*Form, "PrintCutList");
+    return clock.elapsed();
+  }
+  fs::path Cups;
+  std::optional<test::TFakePrintSystem> Fake;
+};
+
+TEST_F(FrozenPrintWindow, TheStartAsksNothingEachPrintEndsWithinSecondsInWordsAndTheNextAfterRecoveryPrints) {
+  EXPECT_TRUE(Fake->Asked().empty()) << Fake->Asked().front();
+  const std::string noAnswer = "Cannot print \"Cut list - Base30.k3D\": the print system does not answer";
+  struct TCase {
+    const char* state;
+    std::string said;
+  };
+  for (const TCase& c : {TCase{"frozen", noAnswer + ". Nothing was printed."},
+                         TCase{"stopped", noAnswer + " (it is not running). Nothing was printed."}}) {
+    SCOPED_TRACE(c.state);
+    Fake->Set(c.state);
+    Boxes.Shown.clear();
+    Boxes.Answers = {TBoxButton::None};
+    EXPECT_LT(Print(), 20000);
+    ASSERT_EQ(Boxes.Shown.size(), 1u);
+    EXPECT_EQ(Boxes.Shown[0].Message, c.said);
+    EXPECT_EQ(Form->statusBar()->currentMessage(), "");
+    EXPECT_TRUE(Form->Printer().Written().empty());
+    EXPECT_FALSE(fs::exists(Data / "Prints"));
+    EXPECT_EQ(Fake->Jobs(), 0);
+  }
+  // Print Setup opens all the same, within the limit, and says why it
+  // offers no printer.
+  Fake->Set("frozen");
+  std::string note;
+  QStringList offered;
+  OnPrintSetup([&](QDialog& dialog) {
+    note = dialog.findChild<QLabel*>("SetupNote")->text().toStdString();
+    auto* printer = dialog.findChild<QComboBox*>("SetupPrinter");
+    for (int i = 0; i < printer->count(); ++i) offered << printer->itemText(i);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("SetupCancel"), Qt::LeftButton);
+  });
+  QElapsedTimer clock;
+  clock.start();
+  ChooseFromMenus(*Form, "PrintSetup");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !offered.isEmpty(); }, 20000));
+  EXPECT_LT(clock.elapsed(), 20000);
+  EXPECT_EQ(note, "No printer can be chosen: the print system does not answer.");
+  EXPECT_EQ(offered, QStringList{"Print to File (PDF)"});
+
+  Fake->Set("running");
+  Boxes.Shown.clear();
+  Print();
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+  EXPECT_EQ(Fake->Jobs(), 1);
+  EXPECT_EQ(Form->statusBar()->currentMessage(), "Sent to the printer \"Shop\"");
+  EXPECT_NE(test::RunCommand("pdfinfo '" + Fake->Job(1).string() + "'").Output.find("Title:           Cut list - Base30.k3D"),
+            std::string::npos);
 }
 
 }  // namespace

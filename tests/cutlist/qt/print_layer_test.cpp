@@ -105,8 +105,9 @@ int CountPages(const fs::path& file) {
 class TTestQueues : public IPrintSystem {
  public:
   explicit TTestQueues(fs::path spool) : Spool_(std::move(spool)) { fs::create_directories(Spool_); }
-  QStringList Queues{QStringLiteral("Shop")};
+  QStringList Names{QStringLiteral("Shop")};
   QString Default = QStringLiteral("Shop");
+  TPrintSystemState State = TPrintSystemState::Answered;
   int Dpi = 600;
   std::string Refusal;
   struct TTaken {
@@ -117,16 +118,16 @@ class TTestQueues : public IPrintSystem {
   std::vector<TTaken> Taken;
   int Offered = 0;
 
-  QStringList Printers() override { return Queues; }
-  QString DefaultPrinter() override { return Default; }
-  QPageLayout Layout(const QString&) override {
+  TPrintQueues Queues() override { return {State, Names, Default}; }
+  TQueuePage Page(const QString&) override {
     // A laser printer's own edges: 0.2 in. all round.
-    return QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0.2, 0.2, 0.2, 0.2),
-                       QPageLayout::Inch);
+    return {TPrintSystemState::Answered,
+            QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0.2, 0.2, 0.2, 0.2),
+                        QPageLayout::Inch),
+            Dpi};
   }
-  int Resolution(const QString&) override { return Dpi; }
   std::string Submit(const QString& printer, const fs::path& pdf, const std::string& title,
-                     const QPageLayout&) override {
+                     const TSubmitOptions&) override {
     ++Offered;
     if (!Refusal.empty()) return Refusal;
     const fs::path copy = Spool_ / ("job" + std::to_string(Taken.size() + 1) + ".pdf");
@@ -422,7 +423,8 @@ TEST_F(PrintLayer, EveryFailureIsToldOnceInWordsAndTheNextPrintIsClean) {
    public:
     using TTestQueues::TTestQueues;
     TMachinePrintSystem* Machine = nullptr;
-    std::string Submit(const QString& p, const fs::path& pdf, const std::string& t, const QPageLayout& l) override {
+    std::string Submit(const QString& p, const fs::path& pdf, const std::string& t,
+                       const TSubmitOptions& l) override {
       ++Offered;
       return Machine->Submit(p, pdf, t, l);
     }
@@ -450,25 +452,73 @@ TEST_F(PrintLayer, EveryFailureIsToldOnceInWordsAndTheNextPrintIsClean) {
        "The printer \"Shop\" did not take the print \"Cut list - Base30.k3D\": lp: Destination \"Shop\" is not "
        "accepting jobs.",
        [&](TQtPrinter& p) { p.SetPrintSystem(&queues); }},
-      {"no print system answers",
+      {"the print system's own program is missing",
        [&](TQtPrinter& p) {
          machine.SubmitProgram = QString::fromStdString((Dir / "no-such-lp").string());
          p.SetPrintSystem(&lpQueue);
        },
        {},
-       "The printer \"Shop\" did not take the print \"Cut list - Base30.k3D\": no print system answers (\"" +
-           (Dir / "no-such-lp").string() + "\" cannot be started).",
+       "The printer \"Shop\" did not take the print \"Cut list - Base30.k3D\": the print system's program "
+       "\"no-such-lp\" is not installed.",
        [&](TQtPrinter& p) { p.SetPrintSystem(&queues); }},
+      {"the print system does not answer",
+       [&](TQtPrinter& p) {
+         queues.State = TPrintSystemState::NoAnswer;
+         p.SetPrintSystem(&queues);
+       },
+       {}, "Cannot print \"Cut list - Base30.k3D\": the print system does not answer. Nothing was printed.",
+       [&](TQtPrinter&) { queues.State = TPrintSystemState::Answered; }},
+      {"the print system is not running",
+       [&](TQtPrinter& p) {
+         queues.State = TPrintSystemState::NotRunning;
+         p.SetPrintSystem(&queues);
+       },
+       {},
+       "Cannot print \"Cut list - Base30.k3D\": the print system does not answer (it is not running). Nothing "
+       "was printed.",
+       [&](TQtPrinter&) { queues.State = TPrintSystemState::Answered; }},
+      {"the queue chosen in Print Setup is there, but the print system does not answer",
+       [&](TQtPrinter& p) {
+         p.SetPrintSystem(&queues);
+         p.SetupDialog = [](TQtPrinter::TSetupChoice& choice, QWidget*) {
+           choice.Printer = "Shop";
+           return true;
+         };
+         p.PrintSetup();
+         queues.State = TPrintSystemState::NoAnswer;
+       },
+       {}, "Cannot print \"Cut list - Base30.k3D\": the print system does not answer. Nothing was printed.",
+       [&](TQtPrinter&) { queues.State = TPrintSystemState::Answered; }},
+      {"the default queue has gone",
+       [&](TQtPrinter& p) {
+         queues.Default = "Office";
+         p.SetPrintSystem(&queues);
+       },
+       {},
+       "Cannot print \"Cut list - Base30.k3D\": the print system's default printer \"Office\" is not installed. "
+       "Choose a printer in Print Setup.",
+       [&](TQtPrinter&) { queues.Default = "Shop"; }},
+      {"several queues and no default",
+       [&](TQtPrinter& p) {
+         queues.Names = {"Shop", "Office"};
+         queues.Default.clear();
+         p.SetPrintSystem(&queues);
+       },
+       {}, "Cannot print \"Cut list - Base30.k3D\": the print system names no default printer. Choose one in Print Setup.",
+       [&](TQtPrinter&) {
+         queues.Names = {"Shop"};
+         queues.Default = "Shop";
+       }},
       {"the queue chosen in Print Setup has gone",
        [&](TQtPrinter& p) {
-         queues.Queues = {"Shop", "Office"};
+         queues.Names = {"Shop", "Office"};
          p.SetPrintSystem(&queues);
          p.SetupDialog = [](TQtPrinter::TSetupChoice& choice, QWidget*) {
            choice.Printer = "Office";
            return true;
          };
          p.PrintSetup();
-         queues.Queues = {"Shop"};
+         queues.Names = {"Shop"};
        },
        {}, "The printer \"Office\" chosen in Print Setup is no longer installed.",
        [&](TQtPrinter& p) {
@@ -483,7 +533,7 @@ TEST_F(PrintLayer, EveryFailureIsToldOnceInWordsAndTheNextPrintIsClean) {
     SCOPED_TRACE(c.name);
     TQtPrinter printer(Dir / "Prints", false);
     TTestQueues none(Dir / "none");
-    none.Queues.clear();
+    none.Names.clear();
     printer.SetPrintSystem(&none);
     c.arrange(printer);
     const int offered = queues.Offered + lpQueue.Offered;
@@ -492,6 +542,7 @@ TEST_F(PrintLayer, EveryFailureIsToldOnceInWordsAndTheNextPrintIsClean) {
     // A refused page is the last one offered: the rest would fail the same way.
     EXPECT_LE(queues.Offered + lpQueue.Offered - offered, 1);
     EXPECT_TRUE(printer.Written().empty());
+    EXPECT_FALSE(fs::exists(Dir / "Prints" / "Print0001.pdf"));  // nothing written in its stead
     c.mend(printer);
     PrintThreePages(printer, "Cut list - Base30.k3D");
     EXPECT_EQ(printer.LastError(), "");
@@ -500,7 +551,7 @@ TEST_F(PrintLayer, EveryFailureIsToldOnceInWordsAndTheNextPrintIsClean) {
     fs::remove_all(Dir / "Prints");
   }
   // The queue kept only the prints that succeeded, three pages each.
-  EXPECT_EQ(queues.Taken.size(), 4u * 3u);
+  EXPECT_EQ(queues.Taken.size(), 9u * 3u);
 }
 
 }  // namespace

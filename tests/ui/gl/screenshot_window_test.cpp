@@ -168,11 +168,9 @@ TEST_F(ScreenShotWindow, AJobPrintsEveryCabinetOfTheProjectWithItsPictureAndList
 // A machine without a print queue.
 class TNoQueues : public IPrintSystem {
  public:
-  QStringList Printers() override { return {}; }
-  QString DefaultPrinter() override { return {}; }
-  QPageLayout Layout(const QString&) override { return {}; }
-  int Resolution(const QString&) override { return 600; }
-  std::string Submit(const QString&, const fs::path&, const std::string&, const QPageLayout&) override {
+  TPrintQueues Queues() override { return {TPrintSystemState::None, {}, {}}; }
+  TQueuePage Page(const QString&) override { return {}; }
+  std::string Submit(const QString&, const fs::path&, const std::string&, const TSubmitOptions&) override {
     return "no queue";
   }
 };

@@ -1,0 +1,119 @@
+#pragma once
+// A CUPS print system of the test's own: stand-ins for its client programs
+// "lpstat", "lpoptions" and "lp" first on the PATH, and CUPS_SERVER naming a
+// local socket that listens and never answers, as a server stopped with
+// SIGSTOP does. The programs answer as the real ones do for the state set:
+// "running" (queues "Shop", the default, and "Office"; A4 at 1200 dpi),
+// "stopped", "frozen" (no answer, ever) or "refusing" (lp refuses the job).
+// Each logs what it was asked; lp keeps a copy of every file it takes.
+// Nothing leaves this machine.
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace trevona::test {
+
+class TFakePrintSystem {
+ public:
+  explicit TFakePrintSystem(std::filesystem::path dir) : Dir_(std::move(dir)) {
+    namespace fs = std::filesystem;
+    fs::create_directories(Dir_ / "bin");
+    fs::create_directories(Dir_ / "jobs");
+    const std::string head = "#!/bin/sh\nhere=$(dirname \"$0\")\necho \"$(basename \"$0\") $*\" >> \"$here/asked\"\n"
+                             "state=$(cat \"$here/state\")\n[ \"$state\" = frozen ] && exec sleep 600\n";
+    Script("lpstat", head +
+                         "if [ \"$state\" = stopped ]; then echo 'scheduler is not running'; exit 0; fi\n"
+                         "echo 'scheduler is running'\necho 'system default destination: Shop'\n"
+                         "echo Shop\necho Office\n");
+    Script("lpoptions", head +
+                            "if [ \"$state\" = stopped ]; then echo 'lpoptions: Scheduler is not running.' >&2; "
+                            "exit 1; fi\n"
+                            "echo 'PageSize/Media Size: Letter *A4 Legal'\n"
+                            "echo 'Resolution/Output Resolution: 600dpi *1200dpi'\n");
+    Script("lp", head +
+                     "if [ \"$state\" != running ]; then echo \"$0: Destination \\\"Shop\\\" is not accepting "
+                     "jobs.\" >&2; exit 1; fi\n"
+                     "for last; do :; done\nn=$(ls \"$here/../jobs\" | wc -l)\n"
+                     "cp \"$last\" \"$here/../jobs/job$((n + 1)).pdf\"\necho \"request id is Shop-$((n + 1))\"\n");
+    Set("running");
+    // A socket path stays short: the system's limit is about 100 bytes.
+    Socket_ = "/tmp/trevona-cups-" + std::to_string(::getpid()) + "-" + std::to_string(++Count()) + ".sock";
+    fs::remove(Socket_);
+    Listener_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", Socket_.c_str());
+    if (Listener_ >= 0 && ::bind(Listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+      ::listen(Listener_, 16);
+  }
+  ~TFakePrintSystem() {
+    Uninstall();
+    if (Listener_ >= 0) ::close(Listener_);
+    std::error_code ec;
+    std::filesystem::remove(Socket_, ec);
+  }
+  TFakePrintSystem(const TFakePrintSystem&) = delete;
+  TFakePrintSystem& operator=(const TFakePrintSystem&) = delete;
+
+  // CUPS_SERVER and PATH for this process and the programs it starts.
+  void Install() {
+    if (OldPath_) return;
+    const char* path = std::getenv("PATH");
+    const char* server = std::getenv("CUPS_SERVER");
+    OldPath_ = path ? path : "";
+    OldServer_ = server ? std::optional<std::string>(server) : std::nullopt;
+    ::setenv("PATH", ((Dir_ / "bin").string() + ":" + *OldPath_).c_str(), 1);
+    ::setenv("CUPS_SERVER", Socket_.c_str(), 1);
+  }
+  void Uninstall() {
+    if (!OldPath_) return;
+    ::setenv("PATH", OldPath_->c_str(), 1);
+    if (OldServer_)
+      ::setenv("CUPS_SERVER", OldServer_->c_str(), 1);
+    else
+      ::unsetenv("CUPS_SERVER");
+    OldPath_.reset();
+  }
+  void Set(const std::string& state) { std::ofstream(Dir_ / "bin" / "state") << state << "\n"; }
+  // Every program run, one line each: its name and arguments.
+  std::vector<std::string> Asked() const {
+    std::vector<std::string> lines;
+    std::ifstream in(Dir_ / "bin" / "asked");
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  std::filesystem::path Program(const char* name) const { return Dir_ / "bin" / name; }
+  std::filesystem::path Job(int n) const { return Dir_ / "jobs" / ("job" + std::to_string(n) + ".pdf"); }
+  int Jobs() const {
+    int n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(Dir_ / "jobs")) ++n;
+    return n;
+  }
+  const std::string& Socket() const { return Socket_; }
+
+ private:
+  static int& Count() {
+    static int n = 0;
+    return n;
+  }
+  void Script(const char* name, const std::string& text) {
+    const std::filesystem::path file = Dir_ / "bin" / name;
+    std::ofstream(file) << text;
+    std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+  }
+  std::filesystem::path Dir_;
+  std::string Socket_;
+  int Listener_ = -1;
+  std::optional<std::string> OldPath_, OldServer_;
+};
+
+}  // namespace trevona::test
