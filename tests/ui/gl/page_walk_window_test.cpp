@@ -110,8 +110,12 @@ class PageWalk : public ::testing::Test {
     const TViewMark before = MarkViews(*Main, *Small);
     QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(index).center());
     ASSERT_EQ(pages->currentIndex(), index);
+    // The Setup and Project pages keep the view as it was; every other page
+    // sets it up anew.
     const std::string page = name;
-    ASSERT_TRUE(Settle(before, page == "ToolBarE" || page == "ToolBarF")) << name << ": the window does not settle";
+    const bool sameView = page == "ToolBarA" || page == "ToolBarC";
+    ASSERT_TRUE(Settle({sameView ? before.Main - 1 : before.Main, before.Small}, page == "ToolBarE" || page == "ToolBarF"))
+        << name << ": the window does not settle";
   }
   void Click(const char* name) {
     auto* w = Form->findChild<QWidget*>(QString::fromUtf8(name));
@@ -270,7 +274,6 @@ class PageWalk : public ::testing::Test {
       ASSERT_NO_FATAL_FAILURE(ClickTab(kPages[page])) << run;
       ASSERT_NO_FATAL_FAILURE(CheckPage(page, run, !seen[page]));
       seen[page] = true;
-      if (HasFailure()) return;  // the first page that goes wrong tells
     }
   }
 
