@@ -299,6 +299,7 @@ void TMainForm::RoomViewSetUp(bool withSmallView) {
 // What a page change shows and hides at once, before the page's own
 // set-up runs on its timer.
 void TMainForm::PageChangeView(const QString& page) {
+  if (!RoomScene_ || !View3D_) return;
   TRoomScene& r = *RoomScene_;
   // The small view belongs to the Position and Furnish pages: their set-ups
   // show it; beside any other page it would stand for nothing there.
@@ -314,7 +315,7 @@ void TMainForm::PageChangeView(const QString& page) {
     for (scene::TLight* l : {View3D_->View.GLLightSource1, View3D_->View.GLLightSource3})
       if (l) l->Shining = true;
   } else if (page == QLatin1String("ToolBarC")) {
-    // The Project page: the small view goes back to the cabinet, unseen.
+    // The Project page: the small view, hidden, aims at the cabinet again.
     if (scene::TCamera* small = View3D_->View.SmallCabCamera) {
       small->SetTarget(View3D_->Cab.Cabinet);
       small->SetPosition(2, 0);

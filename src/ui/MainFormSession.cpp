@@ -443,7 +443,7 @@ void TMainForm::AdvPageControl2Change(int index) {
   if (Session_->Services.SizeRoom) Session_->Services.SizeRoom();
   ShowSessionControls();
   // The room was sized again and the page's views changed: draw them.
-  GLSceneViewer1_->update();
+  if (GLSceneViewer1_) GLSceneViewer1_->update();
 }
 
 void TMainForm::EnableBuildActions() {

@@ -42,9 +42,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace test;
 
-// The pages in an order that starts with the Room page and comes to the
-// Cabinet page from the Furnish page; the walk below visits every ordered
-// pair of them once.
+// The pages in an order that has the walk press the Room tab first and
+// reach the Cabinet page soon after the Furnish page; the walk below starts
+// on the Setup page and presses every ordered pair of them once.
 const char* const kPages[] = {"ToolBarA", "ToolBarD", "ToolBarF", "ToolBarB", "ToolBarE", "ToolBarC", "ToolBarG"};
 const char* const kCaptions[] = {"Setup", "Room", "Furnish", "Cabinet", "Position", "Project", "Options"};
 const int kWalk[] = {0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 1, 2, 1, 3, 1, 4, 1, 5, 1, 6, 2,
