@@ -122,7 +122,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 TMainForm::~TMainForm() {
   XiDialog1_.Gradient = nullptr;
   Fraction1_.Gradient = nullptr;
-  delete GLSceneViewer2_;  // before the scene they draw (the small one lies on the main one)
+  delete GLSceneViewer2_;  // before the scene they draw
   delete GLSceneViewer1_;
   if (DefaultFileDialogPresenter() == FileDialogs_.get()) SetDefaultFileDialogPresenter(nullptr);
   if (DefaultFractionWindow() == FractionWindow_.get()) SetDefaultFractionWindow(nullptr);

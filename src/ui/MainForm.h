@@ -397,6 +397,9 @@ class TMainForm : public QMainWindow {
   void ShowPlaceButtons();
   void RefillPositionList();
   void RoomViewSetUp(bool withSmallView);
+  void PageChangeView(const QString& page);
+  void ShowSmallView(bool on);
+  static constexpr QSize kSmallViewSize{200, 240};
   void FrameSmallView(bool corner45);
   struct TRoomCabinetSizeView {
     double Width = 0, FaceDepth = 0;

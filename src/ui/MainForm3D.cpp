@@ -54,20 +54,27 @@ void TMainForm::CreateView3D() {
                    int(e->position().y()));
   };
   GLSceneViewer1_->OnMouseMove = [this](QMouseEvent* e) { GLSceneViewer1MouseMove(e); };
-  GLSceneViewer1_->OnPostRender = [this] { GLSceneViewer1PostRender(); };
+  GLSceneViewer1_->OnPostRender = [this] {
+    GLSceneViewer1PostRender();
+    // The small view shows the same scene: what changed the main picture
+    // may have changed its picture too. Drawn after this frame, not inside it.
+    if (GLSceneViewer2_ && GLSceneViewer2_->isVisible())
+      QMetaObject::invokeMethod(GLSceneViewer2_, [v = GLSceneViewer2_] { v->update(); }, Qt::QueuedConnection);
+  };
   if (drawable)
     box->addWidget(GLSceneViewer1_, 1);
   else
     box->addStretch(1);
   Control3DForm_->ModelChanged = [this] { GLSceneViewer1_->update(); };
 
-  // The small view floats over the main view's top left corner.
+  // The small view takes its place on the Position or Furnish page when
+  // shown (ShowSmallView): beside the room, never over it.
   GLSceneViewer2_ = new TGLViewer(GLSceneViewer1_);
   GLSceneViewer2_->setObjectName("GLSceneViewer2");
   GLSceneViewer2_->SetScene(&View3D_->Scene);
   GLSceneViewer2_->SetCamera(View3D_->View.SmallCabCamera);
   GLSceneViewer2_->SetBackground(ScreenColor);
-  GLSceneViewer2_->setGeometry(8, 8, 200, 240);
+  GLSceneViewer2_->resize(kSmallViewSize);
   GLSceneViewer2_->hide();
 
   Zoom_ = new QScrollBar(Qt::Horizontal, ViewArea_);
@@ -227,7 +234,7 @@ void TMainForm::CabinetLockExecute() {
 void TMainForm::OverHeadLightExecute() {
   const bool on = ToggleOverHeadLight(*View3D_);
   OverHeadLight_->setChecked(on);
-  if (!on) GLSceneViewer2_->hide();
+  if (!on) ShowSmallView(false);
   GLSceneViewer1_->update();
 }
 

@@ -198,6 +198,8 @@ void TMainForm::FurnishItemChange() {
     if (auto* side = findChild<QTabWidget*>(QStringLiteral("AdvPageControl4")))
       if (QWidget* size = side->findChild<QWidget*>(QStringLiteral("SizeSettings"))) side->setCurrentWidget(size);
   ShowFurnishControls();
+  // The preview shows the kind just chosen.
+  if (GLSceneViewer2_) GLSceneViewer2_->update();
 }
 
 void TMainForm::ShowFurnishControls() {
@@ -290,8 +292,51 @@ void TMainForm::RoomViewSetUp(bool withSmallView) {
     if (OverHeadLight_) OverHeadLight_->setChecked(true);
     for (scene::TLight* l : {View3D_->View.GLLightSource1, View3D_->View.GLLightSource3})
       if (l) l->Shining = true;
-    GLSceneViewer2_->show();
+    ShowSmallView(true);
   }
+}
+
+// What a page change shows and hides at once, before the page's own
+// set-up runs on its timer.
+void TMainForm::PageChangeView(const QString& page) {
+  if (!RoomScene_ || !View3D_) return;
+  TRoomScene& r = *RoomScene_;
+  // The small view belongs to the Position and Furnish pages: their set-ups
+  // show it; beside any other page it would stand for nothing there.
+  if (page != QLatin1String("ToolBarE") && page != QLatin1String("ToolBarF")) ShowSmallView(false);
+  if (page == QLatin1String("ToolBarB")) {
+    // The Cabinet page shows the one cabinet: the room, its floor plan and
+    // the furnishing preview would stand around and inside it.
+    r.Room->Visible = false;
+    Projects_->RoomVisible = false;
+    r.FloorPlan->Visible = false;
+    r.FurnishMonitor->Visible = false;
+    View3D_->OverHeadLight = true;
+    for (scene::TLight* l : {View3D_->View.GLLightSource1, View3D_->View.GLLightSource3})
+      if (l) l->Shining = true;
+  } else if (page == QLatin1String("ToolBarC")) {
+    // The Project page: the small view, hidden, aims at the cabinet again.
+    if (scene::TCamera* small = View3D_->View.SmallCabCamera) {
+      small->SetTarget(View3D_->Cab.Cabinet);
+      small->SetPosition(2, 0);
+    }
+    r.FurnishMonitor->Visible = false;
+    SetSizePageCaption("Size");
+  }
+}
+
+// The small view stands in its place on the page shown (the Position page
+// keeps one beside its cabinet list, the Furnish page one below its
+// controls), so it never hides part of the room.
+void TMainForm::ShowSmallView(bool on) {
+  QWidget* page = PageControl_->currentWidget();
+  auto* place = on && page ? page->findChild<QWidget*>(QStringLiteral("SmallViewPlace")) : nullptr;
+  if (place && GLSceneViewer2_->parentWidget() != place) {
+    GLSceneViewer2_->setParent(place);
+    GLSceneViewer2_->setGeometry(place->rect());
+  }
+  GLSceneViewer2_->setVisible(on);
+  if (on) GLSceneViewer2_->update();
 }
 
 void TMainForm::CreateRoomPageSetups() {
@@ -310,7 +355,7 @@ void TMainForm::CreateRoomPageSetups() {
       GLSceneViewer1_->SetCamera(View3D_->View.CabinetCamera);
       GLSceneViewer1_->SetBackground(View3D_->ShopDrawing ? QColor(Qt::white) : ScreenColor);
       CabForm_->Dressing->SetCameraLight(false, CabForm_->RoomLightAttenuation);
-      GLSceneViewer2_->hide();
+      ShowSmallView(false);
       const TCabinetScene& c = View3D_->Cab;
       QAction* dims = SessionAction("ViewDims");
       const bool viewDims = dims && dims->isChecked();
@@ -368,6 +413,34 @@ void TMainForm::CreateRoomPageSetups() {
       RenderingEnding(selectRoom);
       GLSceneViewer1_->update();
     });
+
+  // The places of the small view: beside the Position page's cabinet list
+  // and below the Furnish page's controls. Without OpenGL there is no small
+  // view to place.
+  if (TGLViewer::OpenGLAvailable()) {
+    auto makePlace = [](QWidget* page) {
+      auto* place = new QWidget(page);
+      place->setObjectName(QStringLiteral("SmallViewPlace"));
+      place->setFixedSize(kSmallViewSize);
+      return place;
+    };
+    QWidget* position = PageControl_->findChild<QWidget*>(QStringLiteral("ToolBarE"));
+    auto* list = position ? position->findChild<QWidget*>(QStringLiteral("PositionList")) : nullptr;
+    auto* box = list ? qobject_cast<QBoxLayout*>(list->parentWidget()->layout()) : nullptr;
+    if (box && box->indexOf(list) >= 0) {
+      const int at = box->indexOf(list);
+      box->removeWidget(list);
+      auto* row = new QHBoxLayout;
+      // The list takes what the small view leaves; it does not widen the page.
+      list->setSizePolicy(QSizePolicy::Ignored, list->sizePolicy().verticalPolicy());
+      row->addWidget(list, 1);
+      row->addWidget(makePlace(list->parentWidget()), 0, Qt::AlignTop);
+      box->insertLayout(at, row, 1);
+    }
+    QWidget* furnish = PageControl_->findChild<QWidget*>(QStringLiteral("ToolBarF"));
+    if (auto* fbox = furnish ? qobject_cast<QBoxLayout*>(furnish->layout()) : nullptr)
+      fbox->insertWidget(std::max(0, fbox->count() - 1), makePlace(furnish), 0, Qt::AlignHCenter);
+  }
 
   // The room camera's two views on the Position tab, and the altitude each keeps.
   auto* page = PageControl_->findChild<QWidget*>(QStringLiteral("ToolBarE"));

@@ -149,8 +149,12 @@ void TMainForm::CreateRoomControls() {
   selectRoomClock->setObjectName(QStringLiteral("SelectRoomClock"));
   selectRoomClock->setSingleShot(true);
   selectRoomClock->setInterval(10);
-  connect(selectRoomClock, &QTimer::timeout, this,
-          [this] { CabForm_->SelectRoomClockTimer(FloorPlanOn(), Projects_->RoomRefreshPending); });
+  connect(selectRoomClock, &QTimer::timeout, this, [this] {
+    CabForm_->SelectRoomClockTimer(FloorPlanOn(), Projects_->RoomRefreshPending);
+    Projects_->RoomVisible = RoomScene_->Room->Visible;
+    // The room just shown is drawn now, not when something else next moves.
+    GLSceneViewer1_->update();
+  });
 
   // The room build runs on the editor's own cabinet, grain and model.
   RoomCabinets_ = std::make_unique<TModelRoomCabinets>(*CabinetModel_, Session_->CurrentCabinet, Projects_->Project(),

@@ -30,6 +30,7 @@
 #include "core/WoodForm.h"
 #include "cutlist/Cut.h"
 #include "model/Control3DForm.h"
+#include "platform/qt/GLViewer.h"
 #include "room/CabForm.h"
 #include "room/ViewRoomDressing.h"
 #include "ui/FormTools.h"
@@ -423,6 +424,7 @@ void TMainForm::AdvPageControl2Change(int index) {
   // The keys go to the page now shown, not to a control of the one left.
   if (page && !page->isAncestorOf(focusWidget())) page->setFocus(Qt::OtherFocusReason);
   const QString name = page ? page->objectName() : QString();
+  PageChangeView(name);
   if (name == QLatin1String("ToolBarA") && Session_->ProjectCabinetCount == 0) {
     Session_->Controls.LibraryEnabled = true;
   } else if (name == QLatin1String("ToolBarB")) {
@@ -445,6 +447,8 @@ void TMainForm::AdvPageControl2Change(int index) {
   }
   if (Session_->Services.SizeRoom) Session_->Services.SizeRoom();
   ShowSessionControls();
+  // The room was sized again and the page's views changed: draw them.
+  if (GLSceneViewer1_) GLSceneViewer1_->update();
 }
 
 void TMainForm::EnableBuildActions() {

@@ -13,6 +13,9 @@ namespace trevona {
 TGLViewer::TGLViewer(QWidget* parent) : QOpenGLWidget(parent), Meshes_(&BuildTextMesh) {
   setMouseTracking(true);  // orbit follows a held key too, not only a held button
   setMinimumSize(64, 64);
+  // Emitted once the window has composed and swapped: what was drawn so far
+  // is on the screen.
+  connect(this, &QOpenGLWidget::frameSwapped, this, [this] { Presented_ = Frames_; });
 }
 
 TGLViewer::~TGLViewer() {

@@ -54,6 +54,9 @@ class TGLViewer : public QOpenGLWidget {
   const TGLRenderer& Renderer() const { return Renderer_; }
   const TSceneMeshCache& Meshes() const { return Meshes_; }
   std::size_t FrameCount() const { return Frames_; }
+  // The number of the last frame the window has put on the screen: the
+  // picture a person sees is at least that far along.
+  std::size_t PresentedFrame() const { return Presented_; }
 
  protected:
   void initializeGL() override;
@@ -72,6 +75,7 @@ class TGLViewer : public QOpenGLWidget {
   TDrawList List_;
   TGLRenderer Renderer_;
   std::size_t Frames_ = 0;
+  std::size_t Presented_ = 0;
   bool InPaint_ = false;
 };
 

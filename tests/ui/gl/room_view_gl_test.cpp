@@ -30,6 +30,7 @@
 #include <memory>
 
 #include "GlApp.h"
+#include "ScreenLook.h"
 #include "core/CabinetSession.h"
 #include "core/FileDialogs.h"
 #include "core/Fraction.h"
@@ -51,59 +52,9 @@ using namespace scene;
 using test::App;
 using test::SettleUntil;
 
-// The shown geometry under a node (proxies draw their master's parts),
-// without texts, dimension and measure arrows: the pieces a person calls
-// "the cabinet" or "the fridge".
-void AddShown(TBox& box, const TNode& node, const TAffine& world, bool texts, int depth = 0) {
-  if (!node.Visible || depth > 4) return;
-  if (!texts) {
-    if (node.Kind() == TNodeKind::SpaceText || node.Kind() == TNodeKind::ArrowLine) return;
-    const std::string& name = node.Name();
-    if (name.rfind("Dims", 0) == 0 || name.rfind("FurnDims", 0) == 0) return;
-  }
-  const TNode* shape = &node;
-  if (node.Kind() == TNodeKind::Proxy) shape = static_cast<const TProxy&>(node).Master();
-  if (!shape) return;
-  const TBox local = shape->LocalBounds();
-  if (!local.Empty())
-    for (int i = 0; i < 8; ++i)
-      box.Add(world.Apply({i & 1 ? local.Max.x : local.Min.x, i & 2 ? local.Max.y : local.Min.y,
-                           i & 4 ? local.Max.z : local.Min.z}));
-  if (shape != &node)
-    for (const auto& child : shape->Children()) AddShown(box, *child, world * child->LocalMatrix(), texts, depth + 1);
-  for (const auto& child : node.Children()) AddShown(box, *child, world * child->LocalMatrix(), texts, depth);
-}
-
-TBox ShownBox(const TNode& node, bool texts = false) {
-  TBox box;
-  AddShown(box, node, node.WorldMatrix(), texts);
-  return box;
-}
-
-struct TScreenBox {
-  double Left = 1e9, Top = 1e9, Right = -1e9, Bottom = -1e9;
-  bool Behind = false;
-  double Width() const { return Right - Left; }
-  double Height() const { return Bottom - Top; }
-  bool Inside(int w, int h) const { return !Behind && Left >= 0 && Top >= 0 && Right <= w && Bottom <= h; }
-};
-
-TScreenBox Project(const TViewCamera& eye, const TBox& box, int w, int h) {
-  TScreenBox s;
-  for (int i = 0; i < 8; ++i) {
-    const TVec3d p{i & 1 ? box.Max.x : box.Min.x, i & 2 ? box.Max.y : box.Min.y, i & 4 ? box.Max.z : box.Min.z};
-    double x, y;
-    if (!eye.ProjectToPixel(p, w, h, x, y)) {
-      s.Behind = true;
-      continue;
-    }
-    s.Left = std::min(s.Left, x);
-    s.Right = std::max(s.Right, x);
-    s.Top = std::min(s.Top, y);
-    s.Bottom = std::max(s.Bottom, y);
-  }
-  return s;
-}
+using test::Project;
+using test::ShownBox;
+using test::TScreenBox;
 
 bool IsWood(QRgb p) { return qRed(p) > qGreen(p) + 15 && qGreen(p) > qBlue(p) + 15 && qRed(p) > 90; }
 
@@ -129,14 +80,10 @@ class RoomViewGl : public ::testing::Test {
     Data.reset();
   }
 
-  // Waits until no timer of the window is pending (the page set-ups and the
-  // room's refresh chain run on one-shot timers).
+  // Waits as a person does: no page set-up or room refresh step pending, the
+  // caption free of " : Rendering....", every drawn frame on the screen.
   void Quiet() {
-    SettleUntil([&] {
-      for (QTimer* t : Form->findChildren<QTimer*>())
-        if (t->isActive() && t->isSingleShot()) return false;
-      return true;
-    }, 20000);
+    test::SettleLikeAPerson(*Form, *Form->GLSceneViewer1(), *Form->GLSceneViewer2(), {}, false, 20000);
   }
   void ClickTab(const char* name) {
     QTabWidget* pages = Form->PageControl();
@@ -186,11 +133,10 @@ class RoomViewGl : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(Click("PositionA"));
     ASSERT_NO_FATAL_FAILURE(Click("SetCabinet"));
   }
+  // What the screen shows of a view once the window has settled.
   QImage Frame(TGLViewer* viewer) {
-    const std::size_t frames = viewer->FrameCount();
-    viewer->update();
-    SettleUntil([&] { return viewer->FrameCount() > frames; });
-    return viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32);
+    Quiet();
+    return test::ScreenOf(*viewer);
   }
   void Save(const QImage& image, const char* name) {
     image.save(QString::fromStdString((fs::path(TREVONA_TEST_OUTPUT) / name).string()));
@@ -240,6 +186,9 @@ TEST_F(RoomViewGl, TheNormalViewFramesTheRoomAndTheFirstPlacementShowsAtOnce) {
 
   ASSERT_NO_FATAL_FAILURE(SetCabinet(1, 30));
   ASSERT_NO_FATAL_FAILURE(SetCabinet(2, 66));
+  // The room before the fridge comes, to see what the fridge adds.
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarD"));
+  const QImage noFridge = Frame(Viewer);
   ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarF"));
   auto* kinds = Form->findChild<QComboBox*>("FurnishItem");
   kinds->setFocus();
@@ -280,14 +229,12 @@ TEST_F(RoomViewGl, TheNormalViewFramesTheRoomAndTheFirstPlacementShowsAtOnce) {
   for (std::size_t i = 0; i + 1 < items.size(); ++i) EXPECT_LT(items[i].Left, items[i + 1].Left);
   // Each cabinet shows its wood; the fridge is drawn where it stands.
   for (int k = 0; k < 3; ++k) EXPECT_GT(Wood(frame, items[std::size_t(k)]), items[std::size_t(k)].Width() * items[std::size_t(k)].Height() / 4) << k;
-  room.FurnishSlots[0].Furnish->Visible = false;
-  const QImage noFridge = Frame(Viewer);
-  room.FurnishSlots[0].Furnish->Visible = true;
+  // The fridge with its dimensions.
+  const TScreenBox f = Project(eye, ShownBox(*room.FurnishSlots[0].Furnish, true), w, h);
   int changed = 0, outside = 0;
   for (int y = 0; y < h; y += 2)
     for (int x = 0; x < w; x += 2) {
       if (frame.pixel(x, y) == noFridge.pixel(x, y)) continue;
-      const TScreenBox& f = items.back();
       (x >= f.Left - 2 && x <= f.Right + 2 && y >= f.Top - 2 && y <= f.Bottom + 2 ? changed : outside)++;
     }
   EXPECT_GT(changed, items.back().Width() * items.back().Height() / 8);
@@ -471,13 +418,15 @@ TEST_F(RoomViewGl, TheCabinetViewShowsTheWholeCabinetWithItsDimensions) {
   // A good part of the view's height, and wood across it.
   EXPECT_GT(body.Height(), h / 4.0);
   EXPECT_GT(Wood(frame, body), body.Width() * body.Height() / 3);
-  // The texts are drawn: the frame differs where they stand once they are gone.
+  // The texts are drawn: the screen differs where they stand once the
+  // Dimensions button has put them away.
+  const TViewCamera eye = Eye();
+  ASSERT_NO_FATAL_FAILURE(Click("DimsButton"));
+  const QImage without = Frame(Viewer);
+  ASSERT_NO_FATAL_FAILURE(Click("DimsButton"));
   for (TSpaceText* text : {cab.WDText, cab.HTText}) {
-    const TScreenBox t = Project(Eye(), text->WorldBounds(), w, h);
+    const TScreenBox t = Project(eye, text->WorldBounds(), w, h);
     EXPECT_TRUE(t.Inside(w, h)) << text->Name();
-    text->Visible = false;
-    const QImage without = Frame(Viewer);
-    text->Visible = true;
     int changed = 0;
     for (int y = std::max(0, int(t.Top)); y < std::min(h, int(t.Bottom) + 1); ++y)
       for (int x = std::max(0, int(t.Left)); x < std::min(w, int(t.Right) + 1); ++x)
