@@ -338,14 +338,18 @@ TEST_F(CncWindow, OverCutAndMachiningSwitches) {
     ASSERT_TRUE(ByMenu(form, "DadoRabbetOverCut"));
     EXPECT_EQ(overCut, c.after) << c.text;
     ASSERT_EQ(Boxes.Shown.size(), shown + (c.message ? 1 : 0)) << c.text;
-    if (c.message) EXPECT_EQ(Boxes.Shown.back().Message, "Value must be in the 0.000 to 0.035 range.");
+    if (c.message) {
+      EXPECT_EQ(Boxes.Shown.back().Message, "Value must be in the 0.000 to 0.035 range.");
+    }
     EXPECT_EQ(form.CncAction("DadoRabbetOverCut")->text().toStdString(), "Dado/Rabbet OverCut: " + FloatText(c.after));
   }
 
   // Line boring needs adjustable shelves.
   QAction* lineBore = form.CncAction("LineBoreEnable");
   cab.Milling[37] = 1;
-  if (lineBore->isChecked()) ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), lineBore));  // turned off first
+  if (lineBore->isChecked()) {
+    ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), lineBore));  // turned off first
+  }
   ASSERT_FALSE(lineBore->isChecked());
   cab.Milling[37] = 0;
   cab.Milling[MillingSwitch::LineBoreEnable] = 0;
@@ -360,18 +364,51 @@ TEST_F(CncWindow, OverCutAndMachiningSwitches) {
   EXPECT_EQ(cab.Milling[MillingSwitch::LineBoreEnable], 1);
 
   QAction* balls = form.CncAction("SpaceBalls");
-  if (balls->isChecked()) ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), balls));  // turned off first
+  if (balls->isChecked()) {
+    ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), balls));  // turned off first
+  }
   ASSERT_FALSE(balls->isChecked());
   ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), balls));
   EXPECT_EQ(cab.Milling[MillingSwitch::SpaceBallsOff], 0);
   ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), balls));
   EXPECT_EQ(cab.Milling[MillingSwitch::SpaceBallsOff], 1);
   QAction* fifty = form.CncAction("FiftyPercentDado");
-  if (fifty->isChecked()) ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), fifty));  // turned off first
+  if (fifty->isChecked()) {
+    ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), fifty));  // turned off first
+  }
   ASSERT_FALSE(fifty->isChecked());
   ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), fifty));
   EXPECT_EQ(cab.Milling[MillingSwitch::FiftyPercentDado], 1);
 
+  Boxes.Answers.push_back(TBoxButton::No);
+  form.close();
+}
+
+// A rebuild shows the menu marks again (ShowSessionControls). They show the
+// record, so a switch chosen twice is off and on again whatever rebuilt in
+// between; a mark put back from before the choice made the next choice its
+// opposite.
+TEST_F(CncWindow, SwitchMarksShowTheRecordAfterARebuild) {
+  TMainForm form;
+  Script();
+  form.show();
+  ASSERT_TRUE(form.StartUp());
+  TCabinetRecord& cab = form.Session().CurrentCabinet;
+  QAction* balls = form.CncAction("SpaceBalls");
+  QAction* lineBore = form.CncAction("LineBoreEnable");
+  auto* rebuild = form.findChild<QTimer*>("CalculateCabinetClock");
+  ASSERT_TRUE(balls && lineBore && rebuild);
+  cab.Milling[37] = 1;  // shelves adjustable: line boring may be switched, and it rebuilds
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const int before = cab.Milling[MillingSwitch::SpaceBallsOff];
+    ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), balls));
+    EXPECT_EQ(cab.Milling[MillingSwitch::SpaceBallsOff], before ? 0 : 1);
+    ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), lineBore));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rebuild->isActive(); }, 10000));
+    EXPECT_EQ(balls->isChecked(), cab.Milling[MillingSwitch::SpaceBallsOff] == 0);
+    EXPECT_EQ(lineBore->isChecked(), cab.Milling[MillingSwitch::LineBoreEnable] == 1);
+  }
   Boxes.Answers.push_back(TBoxButton::No);
   form.close();
 }
