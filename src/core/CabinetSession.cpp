@@ -403,20 +403,12 @@ void TCabinetSession::ClearLayout() {
   std::memset(CurrentCabinet.Sections, 0, sizeof CurrentCabinet.Sections);
 }
 
-void TCabinetSession::ShowOptionSwitches() {
+void TCabinetSession::ShowOptionCaptions() {
   const TCabinetRecord& r = CurrentCabinet;
   Controls.NailerCut1 = r.Milling[MillingSwitch::OneNailer] != 0;
   Controls.NailerCut2 = !Controls.NailerCut1;
   Controls.CarcassCut1 = r.Milling[MillingSwitch::OneCarcassRail] != 0;
   Controls.CarcassCut2 = !Controls.CarcassCut1;
-  Controls.LineBoreEnable = r.Milling[MillingSwitch::LineBoreEnable] != 0;
-  Controls.FiftyPercentDado = r.Milling[MillingSwitch::FiftyPercentDado] != 0;
-  Controls.SpaceBalls = r.Milling[MillingSwitch::SpaceBallsOff] == 0;
-}
-
-void TCabinetSession::ShowOptionCaptions() {
-  const TCabinetRecord& r = CurrentCabinet;
-  ShowOptionSwitches();
   Controls.GlassThick = r.mat[50].Get() + " Panel: " + LengthText(r.thk[Machining::GlassThickness]);
   auto mm = [this](double v) { return trevona::LengthText(v, TUnitMode::Millimetres, Fraction1_.HighResolve); };
   Controls.HoleRadius = "Hole Diameter: (mm) " + mm(r.thk[Machining::HoleDiameter]);
@@ -428,6 +420,9 @@ void TCabinetSession::ShowOptionCaptions() {
   Controls.DadoRabbetOverCut = "Dado/Rabbet OverCut: " + GeneralNumber(r.thk[Machining::OverCut]);
   if (BitDiameter) Controls.RouterBitSize = "Router Bit Size: " + LengthText(*BitDiameter);
   if (Kerf) Controls.KerfSetting = "Kerf Setting: " + LengthText(*Kerf);
+  Controls.LineBoreEnable = r.Milling[MillingSwitch::LineBoreEnable] != 0;
+  Controls.FiftyPercentDado = r.Milling[MillingSwitch::FiftyPercentDado] != 0;
+  Controls.SpaceBalls = r.Milling[MillingSwitch::SpaceBallsOff] == 0;
 }
 
 void TCabinetSession::ShowViewAndWood(bool fromOpen) {

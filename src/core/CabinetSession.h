@@ -197,8 +197,6 @@ class TCabinetSession : public IInteriorServices {
   bool SaveCabinetFile();
   void ClearLayout();
   void ShowOptionCaptions();  // the option actions and machining captions
-  // The check marks of the machining switches, from the record as it is now.
-  void ShowOptionSwitches();
   void ShowViewAndWood(bool fromOpen);
   void ShowCabinetOptions();
   void ShowBuildLabels();

@@ -462,10 +462,6 @@ QTimer* TMainForm::SessionTimer(const char* name) const { return findChild<QTime
 
 void TMainForm::ShowSessionControls() {
   Showing_ = true;
-  // The switches' menu marks show the record: a choice from the menu changed
-  // it since the controls were last worked out, and a mark put back from
-  // before the choice would turn the next choice into its opposite.
-  Session_->ShowOptionSwitches();
   const TSessionControls& c = Session_->Controls;
   if (!c.Caption.empty()) setWindowTitle(Q(c.Caption));
   if (!c.AboutCaption.empty()) SessionAction("About")->setText(Q(c.AboutCaption));

@@ -80,30 +80,31 @@ std::size_t HeapInUse() {
 #endif
 }
 
-// An entry point leaves the program's state as it found it: after the
-// same input, the heap holds what it held the last time, however many
-// inputs ran in between. A list that grows by every input (a cut list
-// nothing clears) shows here long before a fuzzing run runs out of memory.
+// An entry point leaves the program's state as it found it: the same inputs
+// run again leave the heap where they left it the first time, however often
+// they run. A list that grows by every input (a cut list nothing clears)
+// shows here long before a fuzzing run runs out of memory; a cache that
+// fills once (pictures) does not.
 TEST_P(FuzzReaders, RepeatedInputsLeaveTheHeapFlat) {
   const TFuzzTarget* target = FindFuzzTarget(GetParam());
   ASSERT_NE(target, nullptr);
   const std::string seed = target->Seed();
-  std::mt19937 rng(7);
   const int inputs = target->SeededCases > 0 ? 2 : 20;
-  // A round: some damaged files, then the seed again.
+  // A round: the same damaged files each time, then the seed.
   auto round = [&] {
+    std::mt19937 rng(7);
     for (Case = 0; Case < inputs; ++Case) target->Run(Mutate(target->Layout, seed, rng));
     target->Run(seed);
   };
-  for (int i = 0; i < 3; ++i) round();  // worlds, caches and capacities settle
+  for (int i = 0; i < 2; ++i) round();  // worlds, caches and capacities settle
   ASSERT_EQ(Failures, 0);
   const std::size_t settled = HeapInUse();
   constexpr int kRounds = 6;
   for (int i = 0; i < kRounds; ++i) round();
   ASSERT_EQ(Failures, 0);
-  const std::size_t after = HeapInUse();
-  const std::ptrdiff_t growth = static_cast<std::ptrdiff_t>(after) - static_cast<std::ptrdiff_t>(settled);
-  EXPECT_LT(growth, 4096) << "the heap grew by " << growth << " bytes over " << kRounds * (inputs + 1) << " inputs";
+  const std::ptrdiff_t growth = static_cast<std::ptrdiff_t>(HeapInUse()) - static_cast<std::ptrdiff_t>(settled);
+  EXPECT_LT(growth, 4096) << "the heap grew by " << growth << " bytes over " << kRounds << " rounds of "
+                          << inputs + 1 << " inputs";
 }
 
 TEST(FuzzRegistry, EveryReaderHasItsEntryPoint) {

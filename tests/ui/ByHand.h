@@ -194,6 +194,9 @@ inline bool ChooseMenu(QMenuBar* bar, QAction* action) {
   for (QAction* top : bar->actions())
     if (top->menu() && MenuPath(top->menu(), action, path)) break;
   if (path.empty()) return false;
+  // A menu of the last step still closing would take this click on the bar
+  // as the one that closes it.
+  (void)QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 5000);
   QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(path[0]->menuAction()).center());
   if (!WaitShown(path[0])) return false;
   for (std::size_t i = 1; i < path.size(); ++i) {

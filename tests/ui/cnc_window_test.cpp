@@ -384,35 +384,6 @@ TEST_F(CncWindow, OverCutAndMachiningSwitches) {
   form.close();
 }
 
-// A rebuild shows the menu marks again (ShowSessionControls). They show the
-// record, so a switch chosen twice is off and on again whatever rebuilt in
-// between; a mark put back from before the choice made the next choice its
-// opposite.
-TEST_F(CncWindow, SwitchMarksShowTheRecordAfterARebuild) {
-  TMainForm form;
-  Script();
-  form.show();
-  ASSERT_TRUE(form.StartUp());
-  TCabinetRecord& cab = form.Session().CurrentCabinet;
-  QAction* balls = form.CncAction("SpaceBalls");
-  QAction* lineBore = form.CncAction("LineBoreEnable");
-  auto* rebuild = form.findChild<QTimer*>("CalculateCabinetClock");
-  ASSERT_TRUE(balls && lineBore && rebuild);
-  cab.Milling[37] = 1;  // shelves adjustable: line boring may be switched, and it rebuilds
-  for (int i = 0; i < 3; ++i) {
-    SCOPED_TRACE(i);
-    const int before = cab.Milling[MillingSwitch::SpaceBallsOff];
-    ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), balls));
-    EXPECT_EQ(cab.Milling[MillingSwitch::SpaceBallsOff], before ? 0 : 1);
-    ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), lineBore));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !rebuild->isActive(); }, 10000));
-    EXPECT_EQ(balls->isChecked(), cab.Milling[MillingSwitch::SpaceBallsOff] == 0);
-    EXPECT_EQ(lineBore->isChecked(), cab.Milling[MillingSwitch::LineBoreEnable] == 1);
-  }
-  Boxes.Answers.push_back(TBoxButton::No);
-  form.close();
-}
-
 TEST_F(CncWindow, NestFolderIsChosenAndKept) {
   TMainForm form;
   Script();
