@@ -57,7 +57,7 @@ endfunction()
 # packages (fonts-dejavu-extra) put more faces into the same system folder.
 function(trevona_test_fonts)
   set(dir ${PROJECT_BINARY_DIR}/test-fonts)
-  file(REMOVE_RECURSE ${dir}/files)
+  file(REMOVE_RECURSE ${dir}/files ${dir}/cache)
   file(MAKE_DIRECTORY ${dir}/files)
   set(system /usr/share/fonts/truetype/dejavu)
   foreach(face DejaVuSans DejaVuSans-Bold DejaVuSansMono DejaVuSansMono-Bold DejaVuSerif DejaVuSerif-Bold)
@@ -77,22 +77,31 @@ function(trevona_test_fonts)
                57-dejavu-sans 57-dejavu-sans-mono 57-dejavu-serif)
     string(APPEND rules "  <include ignore_missing=\"yes\">/etc/fonts/conf.avail/${rule}.conf</include>\n")
   endforeach()
-  # No cache folder: six files read in no time, and test processes running
-  # side by side write no shared cache.
+  # A cache of its own, made here when fc-cache is there (else by the first
+  # test that starts): every test process scanning the faces again would
+  # cost it most of half a second.
   file(WRITE ${dir}/fonts.conf "<?xml version=\"1.0\"?>
 <!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">
 <!-- Made by CMake (cmake/Trevona.cmake) for the tests only. -->
 <fontconfig>
   <dir>${dir}/files</dir>
+  <cachedir>${dir}/cache</cachedir>
 ${rules}</fontconfig>
 ")
+  find_program(TREVONA_FC_CACHE fc-cache)
+  if(TREVONA_FC_CACHE)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env FONTCONFIG_FILE=${dir}/fonts.conf ${TREVONA_FC_CACHE} -f
+                    OUTPUT_QUIET ERROR_QUIET)
+  endif()
   set(TREVONA_TEST_FONTCONFIG ${dir}/fonts.conf PARENT_SCOPE)
 endfunction()
 
 # One test executable per tests/<folder>; files ending in _test.cpp.
 # LABELS: engine (no display), window (offscreen Qt), gl (needs xvfb-run).
 function(trevona_test name)
-  cmake_parse_arguments(ARG "" "KIND" "SOURCES;DEPS" ${ARGN})
+  # EACH_CASE: an engine executable whose cases are few and long gets one
+  # ctest test per case, like window and drawing tests.
+  cmake_parse_arguments(ARG "EACH_CASE" "KIND" "SOURCES;DEPS" ${ARGN})
   # PrinterMistakes.cpp: a misused recording printer fails the test that misused it.
   add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/PrinterMistakes.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
@@ -121,20 +130,35 @@ function(trevona_test name)
   if(ARG_KIND STREQUAL "gl")
     list(APPEND env "LIBGL_ALWAYS_SOFTWARE=1")
   endif()
-  # Every case is a ctest test of its own, so that ctest -j spreads the
-  # cases of one executable and a time limit holds for one case. The cases
-  # are listed when the executable is linked; the list runs with the same
-  # environment as the cases but never needs a display. Cases that draw run
-  # on an X server of their own (tests/support/run-on-xvfb.sh).
+  # Every window and drawing case is a ctest test of its own, so that ctest
+  # -j spreads the cases of one executable and a time limit holds for one
+  # case. The cases are listed when the executable is linked; the list runs
+  # with the same environment as the cases but never needs a display. Cases
+  # that draw run on an X server of their own (tests/support/run-on-xvfb.sh).
   set(launcher env ${env})
   if(ARG_KIND STREQUAL "gl")
     list(APPEND launcher ${PROJECT_SOURCE_DIR}/tests/support/run-on-xvfb.sh)
   endif()
-  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
-  gtest_discover_tests(${name}
-    TEST_PREFIX "${name}."
-    DISCOVERY_TIMEOUT 120
-    PROPERTIES LABELS ${ARG_KIND} TIMEOUT 300)
+  if(ARG_KIND STREQUAL "engine" AND NOT ARG_EACH_CASE)
+    # Engine cases are many and short: one ctest test per suite spreads them
+    # as well and spares a process start per case (cmake/TrevonaSuites.cmake).
+    set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -D "EXE=$<TARGET_FILE:${name}>" -D "PREFIX=${name}." -D "OUT=${list_file}"
+              -D "LAUNCHER=${launcher}" -D "LABEL=${ARG_KIND}" -D "TIMEOUT=300"
+              -D "WORKDIR=${CMAKE_CURRENT_BINARY_DIR}" -P ${PROJECT_SOURCE_DIR}/cmake/TrevonaSuites.cmake
+      BYPRODUCTS ${list_file} VERBATIM)
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake
+      "if(EXISTS [==[${list_file}]==])\n  include([==[${list_file}]==])\n"
+      "else()\n  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  else()
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
+    gtest_discover_tests(${name}
+      TEST_PREFIX "${name}."
+      DISCOVERY_TIMEOUT 120
+      PROPERTIES LABELS ${ARG_KIND} TIMEOUT 300)
+  endif()
   if(TARGET trevona_default_data)
     add_dependencies(${name} trevona_default_data)
   endif()
