@@ -8,9 +8,18 @@ void TRecordingPrinter::BeginJob(const std::string& title) {
   if (JobDepth_++ == 0) Jobs.push_back(title);
 }
 
+void TRecordingPrinter::Mistake(const std::string& what) {
+  Mistakes.push_back(what);
+  if (MistakeHandler) MistakeHandler(what);
+}
+
 void TRecordingPrinter::EndJob() {
-  if (JobDepth_ == 0) throw std::logic_error("EndJob without a print command");
-  if (Open_ && JobDepth_ == 1) throw std::logic_error("EndJob while a document is open");
+  if (JobDepth_ == 0) return Mistake("EndJob without a print command");
+  if (Open_ && JobDepth_ == 1) {
+    // The document stays unended, as the caller left it.
+    Mistake("EndJob while a document is open");
+    Open_ = false;
+  }
   --JobDepth_;
 }
 

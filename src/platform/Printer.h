@@ -102,6 +102,14 @@ class TRecordingPrinter : public IPrinter {
   std::vector<std::string> Jobs;  // titles of the print commands, outermost only
   TTextFont Font;
 
+  // Mistakes of the caller found where throwing is no answer: EndJob runs
+  // from ~TPrintJob, often while an exception unwinds. Each is kept here and
+  // handed to MistakeHandler (the tests make it fail the running test); the
+  // printer then goes on as if the job had been ended properly.
+  std::vector<std::string> Mistakes;
+  using TMistakeHandler = void (*)(const std::string& mistake);
+  static inline TMistakeHandler MistakeHandler = nullptr;
+
   bool Printing() const { return Open_; }
   bool InJob() const { return JobDepth_ > 0; }
   void BeginJob(const std::string& title) override;
@@ -118,6 +126,7 @@ class TRecordingPrinter : public IPrinter {
 
  private:
   TDocument& Current();
+  void Mistake(const std::string& what);
   int Width_, Height_;
   bool Open_ = false;
   int JobDepth_ = 0;

@@ -41,7 +41,7 @@ TEST_F(NestOutput, LabelFormatReadsWholeNumbersAndRefusesTheRestUnchanged) {
       "Data in lable format file must be in whole numbers except for the first word in each line with a comma between.";
   for (const std::string& from : {std::string("Gap,40"), std::string("ScreenScale,8"), std::string("PrintScale,50"),
                                   std::string("Top,150")})
-    for (const std::string& to : {"1.5", "0", "abc"}) {
+    for (const std::string to : {"1.5", "0", "abc"}) {
       std::string text = kFormat;
       text.replace(text.find(from), from.size(), from.substr(0, from.find(',') + 1) + to);
       if (to == "0" && from != "ScreenScale,8" && from != "PrintScale,50") continue;  // 0 is a fine gap or top
@@ -62,7 +62,7 @@ TEST_F(NestOutput, LabelFormatRefusesNumbersNoPageCanHold) {
   TLabelFormat f;
   for (const std::string& from : {std::string("Gap,40"), std::string("Spacing,70"), std::string("Top,150"),
                                   std::string("ScreenScale,8"), std::string("PrintScale,50")})
-    for (const std::string& to : {"999999999", "-99999999", "100001", "-100001"}) {
+    for (const std::string to : {"999999999", "-99999999", "100001", "-100001"}) {
       if (to[0] == '-' && from.find("Scale") != std::string::npos) continue;  // a scale below 1 has its own message
       std::string text = kFormat;
       text.replace(text.find(from), from.size(), from.substr(0, from.find(',') + 1) + to);
@@ -195,7 +195,9 @@ TEST_F(NestOutput, LabelsPrintThirtyAPageEachPageItsOwnJob) {
       EXPECT_EQ(t[60].Y, 150);
       EXPECT_EQ(t[56].X, 150);
     }
-    if (c.labels == 31) EXPECT_EQ(printer.Documents[1].Texts[0].X, 150);
+    if (c.labels == 31) {
+      EXPECT_EQ(printer.Documents[1].Texts[0].X, 150);
+    }
   }
 }
 

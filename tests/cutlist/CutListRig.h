@@ -36,7 +36,7 @@ struct TRecordedFile {
   int NotchMode = -1, DrawerDividerSection = -1;
   std::vector<std::array<std::string, 9>> Texts{};  // written while text was on
   bool Ended = false;
-  std::vector<std::pair<TMillRoutine, int>> Mills;  // machining, with the drawer-divider section then
+  std::vector<std::pair<TMillRoutine, int>> Mills{};  // machining, with the drawer-divider section then
 };
 
 class TRecordingDrawing : public IPartDrawing {

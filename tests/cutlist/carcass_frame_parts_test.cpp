@@ -167,8 +167,9 @@ TEST_F(FrameRig, RaisedFramesFollowTheirPanelsInTheCarcassOrder) {
                             "Right Side Right Stile(s)"});
   // The rails carry their tenons.
   for (const TPartRowRecord& row : Rows())
-    if (std::string(row.PartNames) == "Left Side Top Rail(s)")
+    if (std::string(row.PartNames) == "Left Side Top Rail(s)") {
       EXPECT_DOUBLE_EQ(row.Length, Scene().LSideTRail->CubeHeight + layout.LeftSideTenon);
+    }
 }
 
 // A side-frame stile drills at its own side's hole positions, for its own

@@ -118,7 +118,9 @@ TEST_F(ReportRig, SheetGoodsPriceOnTheirSheetOrTheDefault) {
     report.ReportMaterials();
     EXPECT_EQ(wood.RealValue, c.sheets);
     EXPECT_EQ(messages.size(), c.told ? 1u : 0u);
-    if (c.sheets == 3) EXPECT_NE(Joined(cut.List).find("$90.00"), std::string::npos) << Joined(cut.List);
+    if (c.sheets == 3) {
+      EXPECT_NE(Joined(cut.List).find("$90.00"), std::string::npos) << Joined(cut.List);
+    }
   }
 }
 

@@ -589,10 +589,12 @@ TEST_F(DoorRig, RowsTileTheModelsDoors) {
                 const auto midStiles = Group(group("Door Mid Stile(s)", a.suffix));
                 ASSERT_EQ(midRails.size(), rowsN > 1 ? 1u : 0u);
                 ASSERT_EQ(midStiles.size(), colsN > 1 ? 1u : 0u);
-                if (rowsN > 1)
+                if (rowsN > 1) {
                   EXPECT_EQ(midRails[0].Quantity, context.DoorMidCounts[std::size_t(DoorMidEntry(a.area, 0, false))]);
-                if (colsN > 1)
+                }
+                if (colsN > 1) {
                   EXPECT_EQ(midStiles[0].Quantity, context.DoorMidCounts[std::size_t(DoorMidEntry(a.area, 0, true))]);
+                }
 
                 double frameArea = 0;
                 for (int d = 0; d < doors; ++d) {

@@ -290,8 +290,6 @@ TEST_F(DrawerRig, SideSlideEntries) {
        {{41, false, 1, AreaCP, false}, {28, true, 1, AreaCP, false}, {31, false, 2, AreaCP, false},
         {25, true, 2, AreaCP, true}}},
   };
-  TMillingPositions milling;
-  context.Milling = &milling;
   const TCabinetRecord base = cabinet;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -343,8 +341,6 @@ TEST_F(DrawerRig, SlidesFromThePanelTops) {
       {"top let into the sides", 1, 1, 0, 4, 15.25, 15.25, 5.25, 5.25},
       {"dadoed dividers", 2, 0, 1, 8, 14.5, 14.75, 4.5, 4.75},
   };
-  TMillingPositions milling;
-  context.Milling = &milling;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     cabinet.dims[0] = 34.5;
@@ -360,7 +356,9 @@ TEST_F(DrawerRig, SlidesFromThePanelTops) {
     editor.SectionCount = cabinet.SectionCount;
     Rebuild();
     EXPECT_DOUBLE_EQ(layout.SideHalfHeight, c.sideTop);
-    if (c.sections > 1) EXPECT_DOUBLE_EQ(layout.DividerHalfHeight, c.dividerTop);
+    if (c.sections > 1) {
+      EXPECT_DOUBLE_EQ(layout.DividerHalfHeight, c.dividerTop);
+    }
     for (auto family : {&TCabinetScene::DrawerLSide, &TCabinetScene::DrawerRSide}) {
       ASSERT_TRUE((Scene().*family)[std::size_t(DrawerIndex(1, AreaA))]->Visible);
       (Scene().*family)[std::size_t(DrawerIndex(1, AreaA))]->Position[1] = 10;

@@ -84,8 +84,8 @@ TEST_F(DxfRig, DividerFacesGoToReverseAndMaterialFolders) {
 // The carcass of both templates with their machining written: the rows and
 // the estimate are the same with output off, and every part file reads back.
 TEST_F(DxfRig, CarcassFilesReadBackAndLeaveTheRowsAsWithOutputOff) {
-  TMillingPositions positions;
-  context.Milling = &positions;
+  // The fixture's positions: the context points at them for as long as it lives.
+  TMillingPositions& positions = milling;
   for (const char* name : {"FFCab.dat", "FLCab.dat"}) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(static_cast<bool>(ReadCabinetFile(fs::path(TREVONA_TEST_DATA) / name, cabinet)));

@@ -290,8 +290,9 @@ TEST_F(DividerReference, ShelfOnTheDividerStandsLevelWithTheShelfOnTheSide) {
     // carcass rails sit.
     const auto* top = sc.FindAs<scene::TCube>("CTop");
     ASSERT_TRUE(top);
-    if (c.top)
+    if (c.top) {
       EXPECT_NEAR(dividerTop, double(top->Position[1]) - double(top->CubeDepth) / 2 + bottomDado, 1e-4);
+    }
   }
 }
 

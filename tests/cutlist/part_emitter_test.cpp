@@ -146,7 +146,9 @@ TEST_F(CutListRig, TextSwitchOffKeepsForcedLabelsOnly) {
   drawing.Files.clear();
   driver.EmitFaceFrameParts();
   for (const TRecordedFile& f : drawing.Files)
-    if (f.Name.starts_with("RScribeStile")) EXPECT_EQ(f.Texts.at(0)[0], "RScribeStile");
+    if (f.Name.starts_with("RScribeStile")) {
+      EXPECT_EQ(f.Texts.at(0)[0], "RScribeStile");
+    }
 }
 
 TEST(CutListOrders, CountsAndMembers) {

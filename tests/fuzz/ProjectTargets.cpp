@@ -282,7 +282,13 @@ void RunShop(std::string_view bytes) {
   FuzzCheck(View(w.Shop) == bytes, "the shop is not its file");
   // Shown in the panel and in the cut list's header, then written again.
   p.ShowShopClick(true);
+  std::vector<std::string>& report = w.Calc->Cut1.List;
+  const std::vector<std::string> found = report;
   w.Calc->ReportCustomerShop();
+  FuzzCheck(report.size() > found.size(), "the shop did not go into the cut list's header");
+  // Only a project cut list clears the list: left as it was found, the next
+  // input does not add to it.
+  report = found;
   p.ShowShopClick(false);
   TShopRecord back{};
   FuzzCheck(bool(ReadRecordFile(file, back)) && View(back) == View(w.Shop), "the saved shop reads back different");

@@ -208,7 +208,7 @@ void RunRoomLists(std::string_view bytes) {
   // The pictures are only read; the lists and the room file are compared.
   const auto before = FolderFiles(w.Data, {"Room/"});
 
-  TPictureList walls{"WallTexture"}, floors{"FloorTexture"};
+  TPictureList walls{"WallTexture", {}}, floors{"FloorTexture", {}};
   FuzzCheck(LoadPictureList(walls, w.Data / "Wall.inf", kStartWallItem) &&
                 LoadPictureList(floors, w.Data / "Floor.inf", kStartFloorItem),
             "a list file that is there was not read");

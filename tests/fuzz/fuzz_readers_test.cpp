@@ -3,8 +3,24 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <random>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TREVONA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TREVONA_ASAN 1
+#endif
+#endif
+#if defined(TREVONA_ASAN)
+// AddressSanitizer's count of the bytes the program holds (GCC ships no
+// header for it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
 
 #include "FuzzTargets.h"
 
@@ -52,6 +68,43 @@ TEST_P(FuzzReaders, SeededMutationsReadRebuildAndSaveWithoutLoss) {
   std::mt19937 rng(seedValue);
   const int cases = CaseCount(*target);
   for (Case = 0; Case < cases && Failures < 5; ++Case) target->Run(Mutate(target->Layout, seed, rng));
+}
+
+// Bytes the process holds on the heap now: what a long fuzzing run would
+// see grow when an entry point keeps something of every input.
+std::size_t HeapInUse() {
+#if defined(TREVONA_ASAN)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
+}
+
+// An entry point leaves the program's state as it found it: the same inputs
+// run again leave the heap where they left it the first time, however often
+// they run. A list that grows by every input (a cut list nothing clears)
+// shows here long before a fuzzing run runs out of memory; a cache that
+// fills once (pictures) does not.
+TEST_P(FuzzReaders, RepeatedInputsLeaveTheHeapFlat) {
+  const TFuzzTarget* target = FindFuzzTarget(GetParam());
+  ASSERT_NE(target, nullptr);
+  const std::string seed = target->Seed();
+  const int inputs = target->SeededCases > 0 ? 2 : 20;
+  // A round: the same damaged files each time, then the seed.
+  auto round = [&] {
+    std::mt19937 rng(7);
+    for (Case = 0; Case < inputs; ++Case) target->Run(Mutate(target->Layout, seed, rng));
+    target->Run(seed);
+  };
+  for (int i = 0; i < 2; ++i) round();  // worlds, caches and capacities settle
+  ASSERT_EQ(Failures, 0);
+  const std::size_t settled = HeapInUse();
+  constexpr int kRounds = 6;
+  for (int i = 0; i < kRounds; ++i) round();
+  ASSERT_EQ(Failures, 0);
+  const std::ptrdiff_t growth = static_cast<std::ptrdiff_t>(HeapInUse()) - static_cast<std::ptrdiff_t>(settled);
+  EXPECT_LT(growth, 4096) << "the heap grew by " << growth << " bytes over " << kRounds << " rounds of "
+                          << inputs + 1 << " inputs";
 }
 
 TEST(FuzzRegistry, EveryReaderHasItsEntryPoint) {

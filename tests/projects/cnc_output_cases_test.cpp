@@ -114,7 +114,9 @@ TEST_F(CncOutputCases, CornerDividerSlidesAreMeasuredFromTheDividersOwnTop) {
   const double top = divider.Position.y + divider.CubeHeight / 2 + Model->Layout().DividerTopDado;
   const double expected = right->Length - (top - s.DrawerLSide[4]->Position.y);
   for (const auto& shape : right->Shapes)
-    if (shape.Type == "CIRCLE") EXPECT_NEAR(shape.Points[0].X, expected, 1e-4);
+    if (shape.Type == "CIRCLE") {
+      EXPECT_NEAR(shape.Points[0].X, expected, 1e-4);
+    }
 }
 
 // Drawers stacked below a short cabinet's box have no panel beside them:

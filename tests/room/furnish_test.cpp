@@ -1,5 +1,6 @@
 // The furnishing masters, their sizing, and the Furnish tab's commands.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -19,7 +20,8 @@ class Furnish : public ::testing::Test {
  protected:
   Furnish() {
     Folder = fs::temp_directory_path() /
-             ("trevona_furnish_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+             ("trevona_furnish_" + std::to_string(::getpid()) + "_" +
+              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(Folder);
     fs::create_directories(Folder);
     Room = std::make_unique<TRoomScene>(TRoomScene::Build(S.Root()));

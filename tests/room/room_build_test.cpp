@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <memory>
@@ -38,7 +39,7 @@ TCabinetRecord Named(const std::string& name, const std::string& wood, double wi
 class RoomBuild : public ::testing::Test {
  protected:
   RoomBuild() {
-    Folder = fs::temp_directory_path() / ("trevona_room_build_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+    Folder = fs::temp_directory_path() / ("trevona_room_build_" + std::to_string(::getpid()) + "_" +
                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(Folder);
     fs::create_directories(Folder);
@@ -262,7 +263,9 @@ TEST_F(RoomBuild, PickBoxMovesMeasuresOrDeletesOnlyByItsButtons) {
     Script.Answers = {c.Button};
     EXPECT_EQ(Form.Pick(TSlotFamily::Cabinet, 1), c.Answer);
     EXPECT_EQ(Form.Rooms().Cabinets(0), 3);
-    if (c.Answer != TPickAnswer::Move) EXPECT_EQ(std::memcmp(&before, &Form.Rooms(), sizeof before), 0);
+    if (c.Answer != TPickAnswer::Move) {
+      EXPECT_EQ(std::memcmp(&before, &Form.Rooms(), sizeof before), 0);
+    }
   }
   const TMessageBoxLayout& box = Script.Shown.back();
   EXPECT_EQ(box.Message,

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -20,6 +21,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -183,13 +185,18 @@ inline bool WaitShown(QWidget* widget) {
 }
 
 // `action` chosen from the window's menus with the mouse: its menu opened
-// from the bar, each sub-menu from its item, then the item itself. False
-// when no menu shows it or a menu did not open.
+// from the bar, each sub-menu from its item, then the item itself. Returns
+// once the program has acted on the choice (the action fired) and the menus
+// have closed, so that the next step starts where a person's would; false
+// when no menu shows it, a menu did not open or the click chose nothing.
 inline bool ChooseMenu(QMenuBar* bar, QAction* action) {
   std::vector<QMenu*> path;
   for (QAction* top : bar->actions())
     if (top->menu() && MenuPath(top->menu(), action, path)) break;
   if (path.empty()) return false;
+  // A menu of the last step still closing would take this click on the bar
+  // as the one that closes it.
+  (void)QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 5000);
   QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(path[0]->menuAction()).center());
   if (!WaitShown(path[0])) return false;
   for (std::size_t i = 1; i < path.size(); ++i) {
@@ -202,8 +209,17 @@ inline bool ChooseMenu(QMenuBar* bar, QAction* action) {
   QMenu* last = path.back();
   const QPoint at = last->actionGeometry(action).center();
   QTest::mouseMove(last, at);
+  std::vector<QPointer<QMenu>> menus(path.begin(), path.end());
+  bool acted = false;
+  const QMetaObject::Connection watch = QObject::connect(action, &QAction::triggered, [&acted] { acted = true; });
   QTest::mouseClick(last, Qt::LeftButton, Qt::NoModifier, at);
-  return true;
+  const bool done = QTest::qWaitFor(
+      [&] {
+        return acted && std::none_of(menus.begin(), menus.end(), [](const QPointer<QMenu>& m) { return m && m->isVisible(); });
+      },
+      10000);
+  QObject::disconnect(watch);
+  return done;
 }
 
 // The link that shows `text` clicked with the mouse where the browser shows

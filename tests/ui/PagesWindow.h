@@ -49,7 +49,9 @@ class PagesWindow : public ::testing::Test {
     }
     Form->show();
     ASSERT_TRUE(Form->StartUp());
-    if (QuietStart) ASSERT_TRUE(Boxes.Shown.empty()) << LastMessage();
+    if (QuietStart) {
+      ASSERT_TRUE(Boxes.Shown.empty()) << LastMessage();
+    }
   }
   // A test's own changes to the data folder copy, before the window starts.
   virtual void PrepareData() {}

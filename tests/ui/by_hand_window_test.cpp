@@ -128,7 +128,9 @@ TEST_P(UnreadSchemeWindow, TheStartingColoursStandAndTheMenusStayReadable) {
 
   // The view's background and the window are not black.
   EXPECT_GT(Grey(Form->ScreenColor), 128);
-  if (TGLViewer* view = Form->GLSceneViewer1()) EXPECT_GT(Grey(view->Background()), 128);
+  if (TGLViewer* view = Form->GLSceneViewer1()) {
+    EXPECT_GT(Grey(view->Background()), 128);
+  }
   EXPECT_GT(Grey(Form->palette().color(QPalette::Window)), 128);
 
   // The menu bar as drawn: a light bar whose titles stand out from it.

@@ -338,14 +338,18 @@ TEST_F(CncWindow, OverCutAndMachiningSwitches) {
     ASSERT_TRUE(ByMenu(form, "DadoRabbetOverCut"));
     EXPECT_EQ(overCut, c.after) << c.text;
     ASSERT_EQ(Boxes.Shown.size(), shown + (c.message ? 1 : 0)) << c.text;
-    if (c.message) EXPECT_EQ(Boxes.Shown.back().Message, "Value must be in the 0.000 to 0.035 range.");
+    if (c.message) {
+      EXPECT_EQ(Boxes.Shown.back().Message, "Value must be in the 0.000 to 0.035 range.");
+    }
     EXPECT_EQ(form.CncAction("DadoRabbetOverCut")->text().toStdString(), "Dado/Rabbet OverCut: " + FloatText(c.after));
   }
 
   // Line boring needs adjustable shelves.
   QAction* lineBore = form.CncAction("LineBoreEnable");
   cab.Milling[37] = 1;
-  if (lineBore->isChecked()) ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), lineBore));  // turned off first
+  if (lineBore->isChecked()) {
+    ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), lineBore));  // turned off first
+  }
   ASSERT_FALSE(lineBore->isChecked());
   cab.Milling[37] = 0;
   cab.Milling[MillingSwitch::LineBoreEnable] = 0;
@@ -360,14 +364,18 @@ TEST_F(CncWindow, OverCutAndMachiningSwitches) {
   EXPECT_EQ(cab.Milling[MillingSwitch::LineBoreEnable], 1);
 
   QAction* balls = form.CncAction("SpaceBalls");
-  if (balls->isChecked()) ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), balls));  // turned off first
+  if (balls->isChecked()) {
+    ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), balls));  // turned off first
+  }
   ASSERT_FALSE(balls->isChecked());
   ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), balls));
   EXPECT_EQ(cab.Milling[MillingSwitch::SpaceBallsOff], 0);
   ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), balls));
   EXPECT_EQ(cab.Milling[MillingSwitch::SpaceBallsOff], 1);
   QAction* fifty = form.CncAction("FiftyPercentDado");
-  if (fifty->isChecked()) ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), fifty));  // turned off first
+  if (fifty->isChecked()) {
+    ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), fifty));  // turned off first
+  }
   ASSERT_FALSE(fifty->isChecked());
   ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), fifty));
   EXPECT_EQ(cab.Milling[MillingSwitch::FiftyPercentDado], 1);

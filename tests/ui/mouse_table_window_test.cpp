@@ -271,7 +271,8 @@ TEST_F(MouseTableWindow, EveryNamedButtonRunsItsCommandWhenPressedWithTheMouse) 
     byhand::Reveal(b);
     ASSERT_TRUE(b->isVisible());
     // A button that a running animation holds off comes back when it ends.
-    if (p.Seen != TSeen::Disabled) QTest::qWaitFor([b] { return b->isEnabled(); }, 5000);
+    // (The check after it tells whether it came.)
+    if (p.Seen != TSeen::Disabled) (void)QTest::qWaitFor([b] { return b->isEnabled(); }, 5000);
     ASSERT_EQ(b->isEnabled(), p.Seen != TSeen::Disabled);
     Boxes.Answers.assign(5, p.Answer);
     const std::string before = Observe(p, b);

@@ -70,14 +70,18 @@ TEST_F(PagesWindow, WireFrameOffDressesTheRoomAgain) {
   TRoomScene& room = Form->RoomScene();
   const std::string wall = Picture(room.RearWall);
   Form->Session().RoomOpen = 1;
+  // Each switch arms the refresh; it runs 10 ms later, so it is run out
+  // before the next step rather than raced against it.
   ASSERT_TRUE(ByMenu(Form->ViewAction("WireFrameMode")));
+  RunOut(Form->SessionTimer("ReFreshRoomClock"));
+  EXPECT_EQ(refreshes, 1);
   room.RearWall->Material.SetImage("");
   room.Ceiling->Material.SetImage("");
   ASSERT_TRUE(ByMenu(Form->ViewAction("WireFrameMode")));
   EXPECT_EQ(Picture(room.RearWall), wall);
   EXPECT_EQ(Picture(room.Ceiling), "Room/Ceiling.jpg");
   RunOut(Form->SessionTimer("ReFreshRoomClock"));
-  EXPECT_EQ(refreshes, 1);  // both switches armed the one refresh
+  EXPECT_EQ(refreshes, 2);
 }
 
 TEST_F(PagesWindow, ArrowColoursReachTheRoomCopiesAndRefreshOpenRooms) {

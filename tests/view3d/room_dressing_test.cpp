@@ -86,7 +86,7 @@ TEST_F(RoomTest, DefaultRoomStandsRoundTheCabinet) {
 }
 
 TEST_F(RoomTest, ShortListsLeaveNoSelectionAndTheWallsKeepTheirPicture) {
-  TPictureList walls{"WallTexture"}, floors{"FloorTexture"};
+  TPictureList walls{"WallTexture", {}}, floors{"FloorTexture", {}};
   ASSERT_TRUE(LoadPictureList(walls, List("Wall.inf", 20), kStartWallItem));
   EXPECT_EQ(walls.Items.front(), "Finish 01");  // sorted
   EXPECT_EQ(walls.ItemIndex, 14);

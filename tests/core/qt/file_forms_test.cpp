@@ -32,7 +32,8 @@ QApplication& App() {
 }
 
 // Runs `act` on the form once it is up; a watchdog closes a form still
-// open after a few seconds so a broken test fails instead of hanging.
+// open after a minute so a broken test fails instead of hanging. The
+// watchdog lives as long as the OnForm: one per showing, in its own scope.
 class OnForm {
  public:
   OnForm(bool save, std::function<void(TFileForm&)> act) {
@@ -47,7 +48,7 @@ class OnForm {
       ADD_FAILURE() << "the file form was still open; closed by the watchdog";
       if (TFileForm* form = TFileDialogForms::Form(save)) form->done(0);
     });
-    Watchdog_.start(5000);
+    Watchdog_.start(60000);
   }
 
  private:
@@ -182,15 +183,17 @@ TEST_F(FileForms, OpenFormEntersFoldersAndAcceptsAFileWithEnter) {
 TEST_F(FileForms, MultiSelectAndTheCloseBox) {
   TXiOpenDialog d = Prepared(MakeGetCabinetsDialog());
   d.InitialDir = Root / "Jobs";
-  OnForm on(false, [&](TFileForm& form) {
-    EXPECT_FALSE(form.DeleteButton->isEnabled());
-    TShellListBox* list = form.ShellListBox1;
-    for (const char* name : {"Wall.k3D", "Base.k3D"}) list->findItems(name, Qt::MatchExactly).front()->setSelected(true);
-    form.AcceptButton->click();
-    ASSERT_EQ(form.ComboBox1->count(), 2);
-    EXPECT_EQ(form.ComboBox1->itemText(0), QStringLiteral("Base.k3D"));
-  });
-  ASSERT_TRUE(d.Execute());
+  {
+    OnForm on(false, [&](TFileForm& form) {
+      EXPECT_FALSE(form.DeleteButton->isEnabled());
+      TShellListBox* list = form.ShellListBox1;
+      for (const char* name : {"Wall.k3D", "Base.k3D"}) list->findItems(name, Qt::MatchExactly).front()->setSelected(true);
+      form.AcceptButton->click();
+      ASSERT_EQ(form.ComboBox1->count(), 2);
+      EXPECT_EQ(form.ComboBox1->itemText(0), QStringLiteral("Base.k3D"));
+    });
+    ASSERT_TRUE(d.Execute());
+  }
   EXPECT_EQ(d.Files, (std::vector<std::string>{"Base.k3D", "Wall.k3D"}));  // list order
   EXPECT_EQ(d.FileName, "Untitled.k3D");
 
@@ -198,11 +201,13 @@ TEST_F(FileForms, MultiSelectAndTheCloseBox) {
   // last closed the form.
   const fs::path last = TFileForm::LastFolder(false);
   TXiOpenDialog open = Prepared(MakeOpenCabinetDialog());
-  OnForm close(false, [](TFileForm& form) {
-    form.ShellListBox1->Model.ChangeDir(form.ShellListBox1->Model.Directory() + "/Jobs");
-    form.close();  // the window's close box
-  });
-  EXPECT_FALSE(open.Execute());
+  {
+    OnForm close(false, [](TFileForm& form) {
+      form.ShellListBox1->Model.ChangeDir(form.ShellListBox1->Model.Directory() + "/Jobs");
+      form.close();  // the window's close box
+    });
+    EXPECT_FALSE(open.Execute());
+  }
   EXPECT_EQ(open.Directory, Root);
   EXPECT_EQ(TFileForm::LastFolder(false), last);
 

@@ -369,7 +369,9 @@ TEST(SpecialFolders, KindsWithoutAFolderGiveAnEmptyPath) {
   EXPECT_EQ(path, "");
   for (int kind = 0; kind <= 10; ++kind) {
     GetSpecialFolder(kind, path);
-    if (!path.empty()) EXPECT_TRUE(fs::is_directory(path)) << kind << " " << path;
+    if (!path.empty()) {
+      EXPECT_TRUE(fs::is_directory(path)) << kind << " " << path;
+    }
   }
 }
 

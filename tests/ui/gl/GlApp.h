@@ -22,9 +22,11 @@ inline QApplication& App() {
 }
 
 // Under a loaded machine a frame can take far longer than the usual settle
-// time: wait for the condition itself, with a generous limit.
+// time: wait for the condition itself, with a generous limit. Building a
+// room in software GL took more than 10 s with every core busy; a minute
+// stays well inside a case's time limit.
 template <typename Pred>
-bool SettleUntil(Pred done, int limitMs = 10000) {
+bool SettleUntil(Pred done, int limitMs = 60000) {
   QElapsedTimer timer;
   timer.start();
   while (!done() && timer.elapsed() < limitMs) App().processEvents();

@@ -1,0 +1,29 @@
+# Run at link time (cmake -P) for an engine test executable: one ctest test
+# per GoogleTest suite, read from --gtest_list_tests. Engine cases are many
+# and short: a process each would spend more time starting than testing.
+#   -D EXE=<executable> -D PREFIX=<name prefix> -D OUT=<file to write>
+#   -D LAUNCHER=<command list before the executable> -D LABEL=<label>
+#   -D TIMEOUT=<seconds> -D WORKDIR=<folder>
+execute_process(COMMAND ${LAUNCHER} "${EXE}" --gtest_list_tests
+  WORKING_DIRECTORY "${WORKDIR}" TIMEOUT 120
+  OUTPUT_VARIABLE listing RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "Listing the cases of ${EXE} failed (${status}):\n${listing}")
+endif()
+set(quoted "")
+foreach(arg ${LAUNCHER} "${EXE}")
+  string(APPEND quoted " [==[${arg}]==]")
+endforeach()
+string(REPLACE ";" "\\;" listing "${listing}")
+string(REPLACE "\n" ";" lines "${listing}")
+set(script "")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE " *#.*$" "" line "${line}")
+  if(line MATCHES "^([^ ].*)\\.$")
+    set(suite "${CMAKE_MATCH_1}")
+    string(APPEND script "add_test([==[${PREFIX}${suite}]==]${quoted} [==[--gtest_filter=${suite}.*]==])\n"
+      "set_tests_properties([==[${PREFIX}${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKDIR}]==]"
+      " LABELS [==[${LABEL}]==] TIMEOUT ${TIMEOUT})\n")
+  endif()
+endforeach()
+file(WRITE "${OUT}" "${script}")
