@@ -217,12 +217,15 @@ TEST_F(HelpPagesWindow, EachIndexEntryOpensAPageHoldingItsWord) {
     EXPECT_TRUE(texts.insert(link.Text.toStdString()).second) << "two index entries read \"" << link.Text.toStdString() << "\"";
   for (const char* twice : {"camera", "customer", "cut list", "dimensions"})
     for (const TShownLink& link : links)
-      if (link.Text.startsWith(QString::fromUtf8(twice) + QStringLiteral(" ")))
+      if (link.Text.startsWith(QString::fromUtf8(twice) + QStringLiteral(" "))) {
         EXPECT_TRUE(link.Text.endsWith(QLatin1Char(')'))) << link.Text.toStdString();
+      }
 
   THelpResolver resolver(kHelp);
   for (std::size_t i = 0; i < links.size(); ++i) {
-    if (i > 0) ASSERT_TRUE(ByMenu("HelpIndex"));
+    if (i > 0) {
+      ASSERT_TRUE(ByMenu("HelpIndex"));
+    }
     ASSERT_EQ(browser->verticalScrollBar()->value(), 0);
     const TShownLink& link = links[i];
     ASSERT_TRUE(ScrollToAndClick(browser, link.Middle)) << link.Text.toStdString();
@@ -234,9 +237,10 @@ TEST_F(HelpPagesWindow, EachIndexEntryOpensAPageHoldingItsWord) {
       word.truncate(bracket);
     EXPECT_NE(Lower(PageText(page)).find(word.toLower().toStdString()), std::string::npos)
         << link.Text.toStdString() << " opens " << page.filename() << ", which does not hold the word";
-    if (word != link.Text)
+    if (word != link.Text) {
       EXPECT_TRUE(link.Text.contains(QString::fromStdString(resolver.PageTitle(page))))
           << link.Text.toStdString() << " opens " << page.filename();
+    }
     // A passage the entry names is brought to the top of the view.
     if (!browser->source().fragment().isEmpty()) {
       QScrollBar* bar = browser->verticalScrollBar();

@@ -63,9 +63,13 @@ TEST_F(PrintSystem, EveryQuestionEndsWithinItsLimitAndSaysWhetherTheSystemRunsAn
     SCOPED_TRACE(question);
     QElapsedTimer clock;
     clock.start();
-    if (question == 0) EXPECT_EQ(Machine.Queues().State, TPrintSystemState::NoAnswer);
-    if (question == 1) EXPECT_EQ(Machine.Page("Shop").State, TPrintSystemState::NoAnswer);
-    if (question == 2) EXPECT_EQ(Machine.Submit("Shop", Dir / "any.pdf", "Cut list", {}), std::string(kNoAnswer) + ".");
+    if (question == 0) {
+      EXPECT_EQ(Machine.Queues().State, TPrintSystemState::NoAnswer);
+    } else if (question == 1) {
+      EXPECT_EQ(Machine.Page("Shop").State, TPrintSystemState::NoAnswer);
+    } else {
+      EXPECT_EQ(Machine.Submit("Shop", Dir / "any.pdf", "Cut list", {}), std::string(kNoAnswer) + ".");
+    }
     EXPECT_GE(clock.elapsed(), 1400);
     EXPECT_LT(clock.elapsed(), 15000);
   }
