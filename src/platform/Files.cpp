@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -94,17 +95,21 @@ std::optional<std::vector<std::string>> ReadTextList(const fs::path& path) {
   return lines;
 }
 
+bool NextLine(std::string_view& bytes, std::string_view& line) {
+  if (bytes.empty()) return false;
+  std::size_t end = bytes.find('\n');
+  if (end == std::string_view::npos) end = bytes.size();
+  std::size_t stop = end;
+  if (stop > 0 && bytes[stop - 1] == '\r') --stop;
+  line = bytes.substr(0, stop);
+  bytes.remove_prefix(std::min(end + 1, bytes.size()));
+  return true;
+}
+
 std::vector<std::string> SplitLines(const std::string& bytes) {
   std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    std::size_t stop = end;
-    if (stop > start && bytes[stop - 1] == '\r') --stop;
-    lines.emplace_back(bytes, start, stop - start);
-    start = end + 1;
-  }
+  std::string_view rest = bytes, line;
+  while (NextLine(rest, line)) lines.emplace_back(line);
   return lines;
 }
 

@@ -35,6 +35,9 @@ FileResult WriteFileAtomic(const fs::path& path, std::string_view bytes);
 std::optional<std::vector<std::string>> ReadTextList(const fs::path& path);
 // Lines of text held in memory: split at "\n", a "\r" before it dropped.
 std::vector<std::string> SplitLines(const std::string& bytes);
+// The next line of `bytes` as SplitLines splits them, taken off the front;
+// false at the end. The line is a view into the bytes.
+bool NextLine(std::string_view& bytes, std::string_view& line);
 // Writes every line followed by CRLF.
 FileResult WriteTextList(const fs::path& path, const std::vector<std::string>& lines);
 
