@@ -166,12 +166,17 @@ bool MaskMatch(std::string_view s, std::string_view m) {
 
 bool MatchesMask(std::string_view name, std::string_view mask) { return MaskMatch(name, mask); }
 
-bool IsInsideFolder(const fs::path& folder, const fs::path& path) {
+bool IsInsideFolder(const fs::path& folder, const fs::path& path, TLastName last) {
   std::error_code ec;
   const fs::path base = fs::weakly_canonical(folder, ec);
   if (ec) return false;
-  const fs::path target = fs::weakly_canonical(path, ec);
+  // A last name of "." or ".." (or none, after a final "/") names a folder
+  // above or at its parent: resolved as a whole.
+  const fs::path name = path.filename();
+  const bool keepName = last == TLastName::Kept && !name.empty() && name != "." && name != "..";
+  fs::path target = fs::weakly_canonical(keepName ? path.parent_path() : path, ec);
   if (ec) return false;
+  if (keepName) target /= name;
   auto b = base.begin(), t = target.begin();
   for (; b != base.end(); ++b, ++t)
     if (t == target.end() || *b != *t) return false;

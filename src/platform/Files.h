@@ -83,8 +83,12 @@ bool IsPlainFileName(std::string_view name);
 // Case-insensitive match of a file name against a mask like "*.k3D".
 bool MatchesMask(std::string_view name, std::string_view mask);
 
+// Whether a link in the last name of a path is followed. Reading a file
+// goes through it; removing a file removes the link itself, wherever it
+// points, so only the folders above it must lie inside.
+enum class TLastName { Followed, Kept };
 // True when `path` names something strictly inside `folder` once "." and
 // ".." are resolved (symbolic links too, where they exist).
-bool IsInsideFolder(const fs::path& folder, const fs::path& path);
+bool IsInsideFolder(const fs::path& folder, const fs::path& path, TLastName last = TLastName::Followed);
 
 }  // namespace trevona
