@@ -229,20 +229,19 @@ TEST_F(DxfFiles, ClearOutputNeverDeletesOutsideTheOutputFolder) {
 TEST_F(DxfFiles, ClearOutputFollowsLinksOutOfTheOutputFolder) {
   const fs::path elsewhere = Root / "Elsewhere";
   fs::create_directories(elsewhere);
-  std::ofstream(elsewhere / "A-A1.dxf") << "keep";
+  // Not named .dxf: the audit at the end reads every DXF file below Root.
+  std::ofstream(elsewhere / "A-A1.txt") << "keep";
   std::ofstream(Root / "precious.txt") << "keep";
   fs::create_directories(Dxf.OutputFolder() / "Birch Ply-0.75");
   fs::create_directory_symlink(elsewhere, Dxf.OutputFolder() / "Oak-0.75");
   fs::create_symlink(Root / "precious.txt", Dxf.OutputFolder() / "Birch Ply-0.75" / "B-A1.dxf");
   Dxf.Enable = true;
-  Dxf.FileList.push_back((Dxf.OutputFolder() / "Oak-0.75" / "A-A1.dxf").string());
+  Dxf.FileList.push_back((Dxf.OutputFolder() / "Oak-0.75" / "A-A1.txt").string());
   Dxf.FileList.push_back((Dxf.OutputFolder() / "Birch Ply-0.75" / "B-A1.dxf").string());
   Dxf.ClearOutput();
-  EXPECT_EQ(ReadBytes(elsewhere / "A-A1.dxf"), "keep");
+  EXPECT_EQ(ReadBytes(elsewhere / "A-A1.txt"), "keep");
   EXPECT_FALSE(fs::is_symlink(Dxf.OutputFolder() / "Birch Ply-0.75" / "B-A1.dxf"));
   EXPECT_EQ(ReadBytes(Root / "precious.txt"), "keep");
-  // The audit at the end reads the output's DXF files; this one is no drawing.
-  fs::remove(Dxf.OutputFolder() / "Oak-0.75");
 }
 
 TEST_F(DxfFiles, NamesNeverLeaveTheOutputFolderNorShiftListFields) {
