@@ -50,33 +50,9 @@ struct Gap {
   double x, y, height;
 };
 
-// Read with a point whatever the locale: once Qt has set the user's locale,
-// strtod would stop at the point of "12.5" under a decimal comma.
-bool ParseNumber(const std::string& text, double& out) {
-  const std::optional<double> v = trevona::ParseNumber(std::string_view(text));
-  if (!v || !std::isfinite(*v)) return false;
-  out = *v;
-  return true;
-}
-
-std::string Trim(const std::string& s) {
-  std::size_t a = s.find_first_not_of(" \t");
-  if (a == std::string::npos) return {};
-  std::size_t b = s.find_last_not_of(" \t");
-  return s.substr(a, b - a + 1);
-}
-
-std::string_view TrimView(std::string_view s) {
-  const std::size_t a = s.find_first_not_of(" \t");
-  if (a == std::string_view::npos) return {};
-  return s.substr(a, s.find_last_not_of(" \t") - a + 1);
-}
-
 bool IsCopied(std::string_view type) {
   return type == "POLYLINE" || type == "VERTEX" || type == "CIRCLE" || type == "TEXT" || type == "SEQEND";
 }
-
-bool ParseNumber(std::string_view text, double& out) { return ParseNumber(std::string(text), out); }
 
 // Checks a part file's bytes up to its end of file. Empty text when the part
 // can be copied, else why not.
@@ -84,9 +60,8 @@ std::string CheckEntities(std::string_view bytes, std::vector<TDxfGroup>& scratc
   std::string damaged;
   const bool ended = ForEachDxfEntity(bytes, scratch, [&](const TDxfEntity& e) {
     if (!IsCopied(e.Type)) return;
-    double v;
     const bool moved = e.Type != "SEQEND";
-    if (damaged.empty() && moved && (!ParseNumber(e.Get("10"), v) || !ParseNumber(e.Get("20"), v)))
+    if (damaged.empty() && moved && (!ParseFiniteNumber(e.Get("10")) || !ParseFiniteNumber(e.Get("20"))))
       damaged = "the part file holds a damaged " + std::string(e.Type);
   });
   if (!ended) return "the part file has no end of file";
@@ -684,12 +659,12 @@ bool TDXF::SelectSheet(std::string_view key) {
   SheetLength = DefaultSheetLength;
   for (const std::string& line : SheetSelect) {
     if (GetField(line, 0, ',') != key) continue;
-    double w, l;
     // A damaged line cannot give a sheet; the size before it stays.
-    if (ParseNumber(Trim(GetField(line, 1, ',')), w) && ParseNumber(Trim(GetField(line, 2, ',')), l) && w > 0 &&
-        l > 0) {
-      SheetWidth = w;
-      SheetLength = l;
+    const std::optional<double> w = ParseFiniteNumber(GetField(line, 1, ',')),
+                                l = ParseFiniteNumber(GetField(line, 2, ','));
+    if (w && l && *w > 0 && *l > 0) {
+      SheetWidth = *w;
+      SheetLength = *l;
     }
   }
   return true;
@@ -773,8 +748,11 @@ bool TDXF::NestSheets() {
       continue;
     }
     const std::string_view name = FieldView(line->second, 0, ',');
-    if (!ParseNumber(TrimView(FieldView(line->second, 1, ',')), c.width) ||
-        !ParseNumber(TrimView(FieldView(line->second, 2, ',')), c.length) || c.width <= 0 || c.length <= 0) {
+    const std::optional<double> width = ParseFiniteNumber(FieldView(line->second, 1, ',')),
+                                length = ParseFiniteNumber(FieldView(line->second, 2, ','));
+    if (width) c.width = *width;
+    if (length) c.length = *length;
+    if (!width || !length || c.width <= 0 || c.length <= 0) {
       NestSkipped.push_back(entry + ": the parts list gives no size");
       continue;
     }
@@ -836,9 +814,8 @@ bool TDXF::NestSheets() {
       ForEachDxfEntity(c.bytes, scratch, [&](const TDxfEntity& e) {
         const std::string_view type = e.Type;
         if (!IsCopied(type)) return;
-        double x = 0, y = 0;
-        ParseNumber(e.Get("10"), x);
-        ParseNumber(e.Get("20"), y);
+        // A number in a point's place, whatever the user's locale.
+        const double x = ParseFiniteNumber(e.Get("10")).value_or(0), y = ParseFiniteNumber(e.Get("20")).value_or(0);
         const std::string mx = FloatText(x + dx), my = FloatText(y + dy);
         if (type == "POLYLINE") {
           LineColor = static_cast<std::uint8_t>(std::atoi(std::string(e.Get("62")).c_str()));

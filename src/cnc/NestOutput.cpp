@@ -16,9 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool WholeNumber(std::string text, int& out) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.erase(text.begin());
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+bool WholeNumber(const std::string& field, int& out) {
+  const std::string text(Trim(field));
   if (text.empty() || text.size() > 9) return false;
   std::size_t i = text[0] == '-' || text[0] == '+' ? 1 : 0;
   if (i == text.size()) return false;

@@ -48,6 +48,11 @@ std::string IndexLine(std::string_view text);
 // Numbers in lists and captions use "." whatever the locale.
 std::string FormatNumber(double value);  // shortest text that reads back the same
 std::optional<double> ParseNumber(std::string_view text);  // whole text must be a number
+// As ParseNumber, and nothing for an infinity or a NaN.
+std::optional<double> ParseFiniteNumber(std::string_view text);
+
+// The text without the characters of `chars` at either end.
+std::string_view Trim(std::string_view text, std::string_view chars = " \t");
 
 // Reads a file that holds exactly one record of type T. A file of any other
 // size is refused and `out` stays as it was.
