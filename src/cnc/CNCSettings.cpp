@@ -13,12 +13,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool ReadNumber(std::string text, double& out) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\t')) text.pop_back();
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.erase(text.begin());
-  // A point whatever the user's locale (strtod would take a decimal comma).
-  const std::optional<double> v = ParseNumber(text);
-  if (text.empty() || !v || !std::isfinite(*v)) return false;
+// A point whatever the user's locale (strtod would take a decimal comma).
+bool ReadNumber(std::string_view text, double& out) {
+  const std::optional<double> v = ParseFiniteNumber(text);
+  if (!v) return false;
   out = *v;
   return true;
 }

@@ -31,39 +31,11 @@ bool IsSheetGoods(std::string_view materialFolder) {
   return lower.find("ply") != std::string::npos || lower.find("mdf") != std::string::npos;
 }
 
-// The folder made absolute and normal; empty when that fails.
-fs::path NormalFolder(const fs::path& folder) {
-  std::error_code ec;
-  fs::path base = fs::absolute(folder, ec).lexically_normal();
-  return ec ? fs::path() : base;
-}
-
-// True when `path` lies strictly inside `folder`, whose absolute, normal
-// form is `base`, so a deletion never leaves the output folder. The files a
-// run wrote are the folder's text, "/" and names without "." or ".."
-// components: those are inside as they stand.
-bool Inside(const std::string& folder, const fs::path& base, const std::string& path) {
-  if (path.size() > folder.size() + 1 && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/') {
-    bool plain = true;
-    for (std::size_t at = folder.size() + 1; at <= path.size() && plain;) {
-      std::size_t end = path.find('/', at);
-      if (end == std::string::npos) end = path.size();
-      const std::string_view part(path.data() + at, end - at);
-      plain = part != "." && part != "..";
-      at = end + 1;
-    }
-    if (plain && path.back() != '/') return true;
-  }
-  if (base.empty()) return false;
-  std::error_code ec;
-  fs::path p = fs::absolute(path, ec).lexically_normal();
-  if (ec) return false;
-  auto b = base.begin(), pe = p.begin();
-  for (; b != base.end(); ++b, ++pe) {
-    if (b->empty()) continue;  // trailing separator of the folder
-    if (pe == p.end() || *b != *pe) return false;
-  }
-  return pe != p.end() && !pe->empty();
+// True when the file or folder `path` lies strictly inside the output
+// folder, links resolved, so a deletion never reaches past it; a link the
+// run's list names is itself removed, never what it points to.
+bool Inside(const fs::path& folder, const std::string& path) {
+  return IsInsideFolder(folder, path, TLastName::Kept);
 }
 
 // Writes all of `bytes` to an open descriptor.
@@ -539,21 +511,18 @@ void TDXF::ClearOutput() {
   if (!Enable) return;
   RemoveRetired();
   const std::string out = OutputFolder().native();
-  // Normalised once for the whole clearing.
-  const fs::path base = NormalFolder(out);
-  RemoveFiles(FileList, [&](const std::string& f) { return !Inside(out, base, f); });
-  RemoveEmptyFolders(FolderList, [&](const std::string& f) { return !Inside(out, base, f); });
+  RemoveFiles(FileList, [&](const std::string& f) { return !Inside(out, f); });
+  RemoveEmptyFolders(FolderList, [&](const std::string& f) { return !Inside(out, f); });
   ResetRun(out);
 }
 
 void TDXF::StartRun() {
   if (!Enable) return;
   const std::string out = OutputFolder().native();
-  const fs::path base = NormalFolder(out);
   for (const std::string& file : FileList)
-    if (Inside(out, base, file)) Retired_.insert(file);
+    if (Inside(out, file)) Retired_.insert(file);
   for (const std::string& folder : FolderList)
-    if ((RetiredFolders_.empty() || RetiredFolders_.back() != folder) && Inside(out, base, folder))
+    if ((RetiredFolders_.empty() || RetiredFolders_.back() != folder) && Inside(out, folder))
       RetiredFolders_.push_back(folder);
   ResetRun(out);
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "cnc/DXF.h"
+#include "cnc/DxfEntities.h"
 #include "platform/Files.h"
 #include "platform/NumberText.h"
 
@@ -28,20 +29,6 @@ namespace {
 
 constexpr std::size_t kMaxGaps = 11;
 constexpr double kMinGap = 1.25;
-
-// One group code and its value, inside a part file's bytes.
-struct Group {
-  std::string_view code, value;
-};
-// An entity's groups; its value of a code is the first one given.
-struct Groups {
-  const std::vector<Group>& list;
-  std::string_view Get(std::string_view code) const {
-    for (const Group& g : list)
-      if (g.code == code) return g.value;
-    return {};
-  }
-};
 
 // A part to nest. The texts are views into NestPath and the parts list,
 // both held unchanged while the nesting runs.
@@ -63,80 +50,19 @@ struct Gap {
   double x, y, height;
 };
 
-// Read with a point whatever the locale: once Qt has set the user's locale,
-// strtod would stop at the point of "12.5" under a decimal comma.
-bool ParseNumber(const std::string& text, double& out) {
-  const std::optional<double> v = trevona::ParseNumber(std::string_view(text));
-  if (!v || !std::isfinite(*v)) return false;
-  out = *v;
-  return true;
-}
-
-std::string Trim(const std::string& s) {
-  std::size_t a = s.find_first_not_of(" \t");
-  if (a == std::string::npos) return {};
-  std::size_t b = s.find_last_not_of(" \t");
-  return s.substr(a, b - a + 1);
-}
-
-// The next line of `bytes` (split at "\n", a "\r" before it dropped), as
-// SplitLines splits; false at the end.
-bool NextLine(std::string_view& bytes, std::string_view& line) {
-  if (bytes.empty()) return false;
-  std::size_t end = bytes.find('\n');
-  if (end == std::string_view::npos) end = bytes.size();
-  std::size_t stop = end;
-  if (stop > 0 && bytes[stop - 1] == '\r') --stop;
-  line = bytes.substr(0, stop);
-  bytes.remove_prefix(std::min(end + 1, bytes.size()));
-  return true;
-}
-
-std::string_view TrimView(std::string_view s) {
-  const std::size_t a = s.find_first_not_of(" \t");
-  if (a == std::string_view::npos) return {};
-  return s.substr(a, s.find_last_not_of(" \t") - a + 1);
-}
-
 bool IsCopied(std::string_view type) {
   return type == "POLYLINE" || type == "VERTEX" || type == "CIRCLE" || type == "TEXT" || type == "SEQEND";
 }
 
-// Calls `each(type, groups)` for every entity of a part file the nesting
-// copies, in file order, up to the file's end ("0", "EOF"); false when the
-// bytes end before it. Reads the bytes in place: a run nests thousands of
-// parts, and holding each one's entities apart would cost more than the
-// copying.
-template <class Each>
-bool ForEachEntity(std::string_view bytes, std::vector<Group>& scratch, Each each) {
-  std::string_view type, codeLine, value;
-  scratch.clear();
-  while (NextLine(bytes, codeLine) && NextLine(bytes, value)) {
-    const std::string_view code = TrimView(codeLine);
-    if (code == "0") {
-      if (!type.empty()) each(type, Groups{scratch});
-      type = {};
-      scratch.clear();
-      if (value == "EOF") return true;
-      if (IsCopied(value)) type = value;
-    } else if (!type.empty()) {
-      scratch.push_back({code, value});
-    }
-  }
-  return false;
-}
-
-bool ParseNumber(std::string_view text, double& out) { return ParseNumber(std::string(text), out); }
-
 // Checks a part file's bytes up to its end of file. Empty text when the part
 // can be copied, else why not.
-std::string CheckEntities(std::string_view bytes, std::vector<Group>& scratch) {
+std::string CheckEntities(std::string_view bytes, std::vector<TDxfGroup>& scratch) {
   std::string damaged;
-  const bool ended = ForEachEntity(bytes, scratch, [&](std::string_view type, const Groups& e) {
-    double v;
-    const bool moved = type != "SEQEND";
-    if (damaged.empty() && moved && (!ParseNumber(e.Get("10"), v) || !ParseNumber(e.Get("20"), v)))
-      damaged = "the part file holds a damaged " + std::string(type);
+  const bool ended = ForEachDxfEntity(bytes, scratch, [&](const TDxfEntity& e) {
+    if (!IsCopied(e.Type)) return;
+    const bool moved = e.Type != "SEQEND";
+    if (damaged.empty() && moved && (!ParseFiniteNumber(e.Get("10")) || !ParseFiniteNumber(e.Get("20"))))
+      damaged = "the part file holds a damaged " + std::string(e.Type);
   });
   if (!ended) return "the part file has no end of file";
   return damaged;
@@ -733,12 +659,12 @@ bool TDXF::SelectSheet(std::string_view key) {
   SheetLength = DefaultSheetLength;
   for (const std::string& line : SheetSelect) {
     if (GetField(line, 0, ',') != key) continue;
-    double w, l;
     // A damaged line cannot give a sheet; the size before it stays.
-    if (ParseNumber(Trim(GetField(line, 1, ',')), w) && ParseNumber(Trim(GetField(line, 2, ',')), l) && w > 0 &&
-        l > 0) {
-      SheetWidth = w;
-      SheetLength = l;
+    const std::optional<double> w = ParseFiniteNumber(GetField(line, 1, ',')),
+                                l = ParseFiniteNumber(GetField(line, 2, ','));
+    if (w && l && *w > 0 && *l > 0) {
+      SheetWidth = *w;
+      SheetLength = *l;
     }
   }
   return true;
@@ -790,7 +716,7 @@ bool TDXF::NestSheets() {
     std::string read;  // the bytes of a file read from disk
   };
   std::unordered_map<std::string_view, Loaded> loaded;
-  std::vector<Group> scratch;
+  std::vector<TDxfGroup> scratch;
   const auto load = [&](const std::string& path, Loaded& file) {
     if (const auto kept = Kept_.find(path); kept != Kept_.end() && FileStampOf(path) == kept->second.Stamp) {
       file.bytes = kept->second.Bytes;
@@ -822,8 +748,11 @@ bool TDXF::NestSheets() {
       continue;
     }
     const std::string_view name = FieldView(line->second, 0, ',');
-    if (!ParseNumber(TrimView(FieldView(line->second, 1, ',')), c.width) ||
-        !ParseNumber(TrimView(FieldView(line->second, 2, ',')), c.length) || c.width <= 0 || c.length <= 0) {
+    const std::optional<double> width = ParseFiniteNumber(FieldView(line->second, 1, ',')),
+                                length = ParseFiniteNumber(FieldView(line->second, 2, ','));
+    if (width) c.width = *width;
+    if (length) c.length = *length;
+    if (!width || !length || c.width <= 0 || c.length <= 0) {
       NestSkipped.push_back(entry + ": the parts list gives no size");
       continue;
     }
@@ -880,10 +809,13 @@ bool TDXF::NestSheets() {
         reachX = std::max(reachX, x);
         reachY = std::max(reachY, y);
       };
-      ForEachEntity(c.bytes, scratch, [&](std::string_view type, const Groups& e) {
-        double x = 0, y = 0;
-        ParseNumber(e.Get("10"), x);
-        ParseNumber(e.Get("20"), y);
+      // The part passed CheckEntities: every entity it copies comes before
+      // its end of file.
+      ForEachDxfEntity(c.bytes, scratch, [&](const TDxfEntity& e) {
+        const std::string_view type = e.Type;
+        if (!IsCopied(type)) return;
+        // A number in a point's place, whatever the user's locale.
+        const double x = ParseFiniteNumber(e.Get("10")).value_or(0), y = ParseFiniteNumber(e.Get("20")).value_or(0);
         const std::string mx = FloatText(x + dx), my = FloatText(y + dy);
         if (type == "POLYLINE") {
           LineColor = static_cast<std::uint8_t>(std::atoi(std::string(e.Get("62")).c_str()));

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "cnc/DxfEntities.h"
 #include "platform/Files.h"
 
 namespace trevona {
@@ -15,9 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool WholeNumber(std::string text, int& out) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.erase(text.begin());
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+bool WholeNumber(const std::string& field, int& out) {
+  const std::string text(Trim(field));
   if (text.empty() || text.size() > 9) return false;
   std::size_t i = text[0] == '-' || text[0] == '+' ? 1 : 0;
   if (i == text.size()) return false;
@@ -118,25 +118,17 @@ int NextPage(int page, int step, int pageCount) {
 
 void DrawSheet(const std::string& bytes, const TSheetPage& page, double drawScale, bool screen, int textOffset,
                IPrinter& canvas) {
-  const std::vector<std::string> lines = SplitLines(bytes);
   auto point = [&](double x, double y) {
     const int px = Pixels(x, drawScale), py = Pixels(y, drawScale);
     return screen ? std::pair{px + 5, page.ClientHeight - 5 - py} : std::pair{px + 25, page.WidthPixels + 5 - py};
   };
   bool first = false;
   std::pair<int, int> start{0, 0}, last{0, 0};
-  for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
-    if (lines[i] != "0") continue;
-    const std::string& type = lines[i + 1];
-    if (type == "EOF") break;
-    std::string layer, text;
-    double x = 0, y = 0;
-    std::size_t j = i + 2;
-    for (; j + 1 < lines.size() && lines[j] != "0"; j += 2) {
-      if (lines[j] == "10") x = Number(lines[j + 1]);
-      else if (lines[j] == "20") y = Number(lines[j + 1]);
-      else if (lines[j] == "1") text = lines[j + 1];
-    }
+  std::vector<TDxfGroup> scratch;
+  ForEachDxfEntity(bytes, scratch, [&](const TDxfEntity& e) {
+    const std::string_view type = e.Type;
+    // A value given twice counts as last given.
+    const double x = Number(std::string(e.Last("10"))), y = Number(std::string(e.Last("20")));
     if (type == "POLYLINE") {
       first = true;
     } else if (type == "VERTEX") {
@@ -156,11 +148,11 @@ void DrawSheet(const std::string& bytes, const TSheetPage& page, double drawScal
       canvas.Ellipse(screen ? TPrintRect{cx - 2, cy, cx + 1, cy - 3} : TPrintRect{cx - 2, cy, cx + 10, cy - 12});
     } else if (type == "TEXT") {
       const int px = Pixels(x, drawScale), py = Pixels(y, drawScale);
+      const std::string text(e.Last("1"));
       if (screen) canvas.TextOut(px + 5, page.ClientHeight - 11 - py, text);
       else canvas.TextOut(px + 25, page.WidthPixels - textOffset - py, text);
     }
-    i = j - 2;
-  }
+  });
 }
 
 TNestMessage ShowNestMessage(const TDXF& dxf) {

@@ -56,12 +56,6 @@ std::string WithSign(bool negative, std::string text) {
   return nonZero ? "-" + text : text;
 }
 
-std::string Trim(const std::string& text) {
-  auto first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  auto last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
-}
 
 }  // namespace
 
@@ -128,7 +122,7 @@ std::string LengthText(double inches, TUnitMode mode, bool highResolve) {
 }
 
 bool ParseWholeNumber(const std::string& text, long& value, bool& negative) {
-  std::string t = Trim(text);
+  std::string t(Trim(text));
   negative = false;
   std::size_t i = 0;
   if (i < t.size() && (t[i] == '-' || t[i] == '+')) {

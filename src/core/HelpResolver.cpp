@@ -14,7 +14,9 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
-std::string_view Trim(std::string_view s) {
+// Any white space of the C library, line ends and form feeds included,
+// not only the spaces and tabs Trim takes.
+std::string_view TrimSpace(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
   return s;
@@ -27,8 +29,8 @@ std::vector<THelpResolver::TEntry> ReadIndex(const fs::path& file) {
   for (const std::string& line : *lines) {
     const auto tab = line.find('\t');
     if (tab == std::string::npos) continue;
-    const std::string_view key = Trim(std::string_view(line).substr(0, tab));
-    std::string_view page = Trim(std::string_view(line).substr(tab + 1));
+    const std::string_view key = TrimSpace(std::string_view(line).substr(0, tab));
+    std::string_view page = TrimSpace(std::string_view(line).substr(tab + 1));
     std::string_view anchor;
     if (const auto hash = page.find('#'); hash != std::string_view::npos) {
       anchor = page.substr(hash + 1);
@@ -48,7 +50,7 @@ std::vector<THelpResolver::TEntry> ReadIndex(const fs::path& file) {
 }  // namespace
 
 bool IsExternalHelpLink(std::string_view link) {
-  const std::string l = Lower(Trim(link));
+  const std::string l = Lower(TrimSpace(link));
   return l.starts_with("http://") || l.starts_with("https://") || l.starts_with("mailto:");
 }
 
@@ -64,7 +66,7 @@ bool THelpResolver::Available() const {
 }
 
 std::optional<fs::path> THelpResolver::Page(std::string_view relative) const {
-  relative = Trim(relative);
+  relative = TrimSpace(relative);
   if (relative.empty() || !Available()) return std::nullopt;
   // Pages are named with "/" only; a drive, a root or a step up never
   // reaches past the folder, whatever the index files or links say.
@@ -85,7 +87,7 @@ std::optional<fs::path> THelpResolver::Contents() const { return Page(kHelpConte
 
 std::vector<fs::path> THelpResolver::Keyword(std::string_view keyword) const {
   std::vector<fs::path> pages;
-  const std::string wanted = Lower(Trim(keyword));
+  const std::string wanted = Lower(TrimSpace(keyword));
   if (wanted.empty()) return pages;
   for (const TEntry& e : Keywords_) {
     if (Lower(e.Key) != wanted) continue;
@@ -97,7 +99,7 @@ std::vector<fs::path> THelpResolver::Keyword(std::string_view keyword) const {
 
 std::vector<std::pair<fs::path, std::string>> THelpResolver::KeywordPassages(std::string_view keyword) const {
   std::vector<std::pair<fs::path, std::string>> found;
-  const std::string wanted = Lower(Trim(keyword));
+  const std::string wanted = Lower(TrimSpace(keyword));
   if (wanted.empty()) return found;
   for (const TEntry& e : Keywords_) {
     if (Lower(e.Key) != wanted) continue;
@@ -116,7 +118,7 @@ std::string THelpResolver::PageTitle(const fs::path& page) const {
     const auto open = lower.find("<title>");
     const auto close = open == std::string::npos ? open : lower.find("</title>", open);
     if (close != std::string::npos) {
-      const std::string_view title = Trim(std::string_view(*text).substr(open + 7, close - open - 7));
+      const std::string_view title = TrimSpace(std::string_view(*text).substr(open + 7, close - open - 7));
       if (!title.empty()) return std::string(title);
     }
   }
@@ -127,7 +129,7 @@ std::optional<fs::path> THelpResolver::Topic(std::string_view topic) const {
   static constexpr std::string_view kSeparator = " ::/";
   const auto at = topic.find(kSeparator);
   if (at == std::string_view::npos) return Page(topic);
-  const std::string_view file = Trim(topic.substr(0, at));
+  const std::string_view file = TrimSpace(topic.substr(0, at));
   if (!file.empty()) {
     // The named help must be this folder: by name, or by its full path.
     std::error_code ec;
@@ -149,7 +151,7 @@ std::optional<fs::path> THelpResolver::Context(int number) const {
 }
 
 std::optional<fs::path> THelpResolver::Link(const fs::path& from, std::string_view link) const {
-  link = Trim(link);
+  link = TrimSpace(link);
   if (const auto cut = link.find_first_of("#?"); cut != std::string_view::npos) link = link.substr(0, cut);
   if (link.empty() || IsExternalHelpLink(link) || !IsInsideFolder(Folder_, from)) return std::nullopt;
   if (link.front() == '/') return std::nullopt;

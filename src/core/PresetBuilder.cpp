@@ -8,6 +8,7 @@
 
 #include "core/CabinetSession.h"
 #include "core/XiDialog.h"
+#include "platform/Files.h"
 
 namespace trevona {
 
@@ -17,17 +18,15 @@ constexpr const char* kScriptText =
 #include "core/PresetScripts.inc"
     ;
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\r')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
+// What a preset line's parts are trimmed of: spaces and a carriage return
+// left by a CRLF line end; tabs stay.
+constexpr std::string_view kBlanks = " \r";
 
 std::vector<std::string_view> Split(std::string_view s, std::string_view by) {
   std::vector<std::string_view> parts;
   for (;;) {
     const auto at = s.find(by);
-    parts.push_back(Trim(s.substr(0, at)));
+    parts.push_back(Trim(s.substr(0, at), kBlanks));
     if (at == std::string_view::npos) return parts;
     s.remove_prefix(at + by.size());
   }
@@ -81,7 +80,7 @@ std::vector<TPresetScript> ParseScripts() {
   std::istringstream in{std::string(kScriptText)};
   std::string raw;
   while (std::getline(in, raw)) {
-    const std::string_view line = Trim(raw);
+    const std::string_view line = Trim(raw, kBlanks);
     if (line.empty()) continue;
     if (line.starts_with("preset ")) {
       const auto f = Split(line.substr(7), "|");
@@ -96,10 +95,10 @@ std::vector<TPresetScript> ParseScripts() {
     step.Number = Int(line.substr(0, colon), line);
     std::string_view rest = line.substr(colon + 1);
     if (const auto bar = rest.find(" | "); bar != std::string_view::npos) {
-      step.Message = std::string(Trim(rest.substr(bar + 3)));
+      step.Message = std::string(Trim(rest.substr(bar + 3), kBlanks));
       rest = rest.substr(0, bar);
     }
-    for (std::string_view a : Split(Trim(rest), "; ")) step.Actions.push_back(ParseAction(a, line));
+    for (std::string_view a : Split(Trim(rest, kBlanks), "; ")) step.Actions.push_back(ParseAction(a, line));
     scripts.back().Steps.push_back(std::move(step));
   }
   return scripts;

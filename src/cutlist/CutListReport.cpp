@@ -11,21 +11,16 @@
 #include "cutlist/Cut.h"
 #include "cutlist/MillingReports.h"
 #include "cutlist/Wood.h"
+#include "platform/Files.h"
 #include "platform/NumberText.h"
 
 namespace trevona {
 
 namespace {
 
-std::string Trim(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 // The whole text as one number, or NaN.
 double Number(const std::string& text) {
-  const std::string t = Trim(text);
+  const std::string_view t = Trim(text);
   double value = 0;
   const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), value);
   if (t.empty() || error != std::errc() || end != t.data() + t.size()) return std::nan("");
@@ -53,7 +48,7 @@ bool SwitchOn(const std::uint8_t* bytes, const auto& names, std::string_view nam
 }  // namespace
 
 double StockThickness(const std::string& text, bool millimetres) {
-  const std::string t = Trim(text);
+  const std::string t(Trim(text));
   if (millimetres) {
     const double mm = Number(t);
     return std::isfinite(mm) && mm > 0 ? mm / 25.4 : -1;

@@ -1,7 +1,9 @@
 #include "platform/Files.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -94,17 +96,21 @@ std::optional<std::vector<std::string>> ReadTextList(const fs::path& path) {
   return lines;
 }
 
+bool NextLine(std::string_view& bytes, std::string_view& line) {
+  if (bytes.empty()) return false;
+  std::size_t end = bytes.find('\n');
+  if (end == std::string_view::npos) end = bytes.size();
+  std::size_t stop = end;
+  if (stop > 0 && bytes[stop - 1] == '\r') --stop;
+  line = bytes.substr(0, stop);
+  bytes.remove_prefix(std::min(end + 1, bytes.size()));
+  return true;
+}
+
 std::vector<std::string> SplitLines(const std::string& bytes) {
   std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    std::size_t stop = end;
-    if (stop > start && bytes[stop - 1] == '\r') --stop;
-    lines.emplace_back(bytes, start, stop - start);
-    start = end + 1;
-  }
+  std::string_view rest = bytes, line;
+  while (NextLine(rest, line)) lines.emplace_back(line);
   return lines;
 }
 
@@ -135,6 +141,18 @@ std::optional<double> ParseNumber(std::string_view text) {
   return v;
 }
 
+std::optional<double> ParseFiniteNumber(std::string_view text) {
+  const std::optional<double> v = ParseNumber(text);
+  if (!v || !std::isfinite(*v)) return std::nullopt;
+  return v;
+}
+
+std::string_view Trim(std::string_view text, std::string_view chars) {
+  const std::size_t first = text.find_first_not_of(chars);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(chars) - first + 1);
+}
+
 bool IsPlainFileName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
   for (char c : name)
@@ -161,12 +179,17 @@ bool MaskMatch(std::string_view s, std::string_view m) {
 
 bool MatchesMask(std::string_view name, std::string_view mask) { return MaskMatch(name, mask); }
 
-bool IsInsideFolder(const fs::path& folder, const fs::path& path) {
+bool IsInsideFolder(const fs::path& folder, const fs::path& path, TLastName last) {
   std::error_code ec;
   const fs::path base = fs::weakly_canonical(folder, ec);
   if (ec) return false;
-  const fs::path target = fs::weakly_canonical(path, ec);
+  // A last name of "." or ".." (or none, after a final "/") names a folder
+  // above or at its parent: resolved as a whole.
+  const fs::path name = path.filename();
+  const bool keepName = last == TLastName::Kept && !name.empty() && name != "." && name != "..";
+  fs::path target = fs::weakly_canonical(keepName ? path.parent_path() : path, ec);
   if (ec) return false;
+  if (keepName) target /= name;
   auto b = base.begin(), t = target.begin();
   for (; b != base.end(); ++b, ++t)
     if (t == target.end() || *b != *t) return false;

@@ -35,6 +35,9 @@ FileResult WriteFileAtomic(const fs::path& path, std::string_view bytes);
 std::optional<std::vector<std::string>> ReadTextList(const fs::path& path);
 // Lines of text held in memory: split at "\n", a "\r" before it dropped.
 std::vector<std::string> SplitLines(const std::string& bytes);
+// The next line of `bytes` as SplitLines splits them, taken off the front;
+// false at the end. The line is a view into the bytes.
+bool NextLine(std::string_view& bytes, std::string_view& line);
 // Writes every line followed by CRLF.
 FileResult WriteTextList(const fs::path& path, const std::vector<std::string>& lines);
 
@@ -45,6 +48,11 @@ std::string IndexLine(std::string_view text);
 // Numbers in lists and captions use "." whatever the locale.
 std::string FormatNumber(double value);  // shortest text that reads back the same
 std::optional<double> ParseNumber(std::string_view text);  // whole text must be a number
+// As ParseNumber, and nothing for an infinity or a NaN.
+std::optional<double> ParseFiniteNumber(std::string_view text);
+
+// The text without the characters of `chars` at either end.
+std::string_view Trim(std::string_view text, std::string_view chars = " \t");
 
 // Reads a file that holds exactly one record of type T. A file of any other
 // size is refused and `out` stays as it was.
@@ -80,8 +88,12 @@ bool IsPlainFileName(std::string_view name);
 // Case-insensitive match of a file name against a mask like "*.k3D".
 bool MatchesMask(std::string_view name, std::string_view mask);
 
+// Whether a link in the last name of a path is followed. Reading a file
+// goes through it; removing a file removes the link itself, wherever it
+// points, so only the folders above it must lie inside.
+enum class TLastName { Followed, Kept };
 // True when `path` names something strictly inside `folder` once "." and
 // ".." are resolved (symbolic links too, where they exist).
-bool IsInsideFolder(const fs::path& folder, const fs::path& path);
+bool IsInsideFolder(const fs::path& folder, const fs::path& path, TLastName last = TLastName::Followed);
 
 }  // namespace trevona

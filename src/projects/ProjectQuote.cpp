@@ -19,11 +19,6 @@ constexpr const char* kNoProjectToQuote = "No project to quote, please open a pr
 constexpr const char* kNoCutList = "Please select the desired cutlist first.";
 constexpr const char* kFeetTitles = "Feet:                         Material Type:                Selection:";
 
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 }  // namespace
 
@@ -47,7 +42,7 @@ void TProjectQuote::PrintQuoteFormExecute() {
 bool TProjectQuote::QuoteClockTimer() {
   // The labour is read before the long calculation: a text that is not a
   // number stops the quote with the same warning as the edit.
-  const auto labor = ParseNumber(Trimmed(Projects_.Controls.LaborCosts));
+  const auto labor = ParseNumber(Projects_.Controls.LaborCosts);
   if (!labor) {
     Lists_.ListViewer = true;
     XiDialog1_.ShowWarningBox(kLaborNotNumeric);
@@ -99,7 +94,7 @@ bool TProjectQuote::QuoteClockTimer() {
 void TProjectQuote::LaborCostsChange(const std::string& text) {
   Projects_.Controls.LaborCosts = text;
   if (text.empty()) return;
-  const auto value = ParseNumber(Trimmed(text));
+  const auto value = ParseNumber(text);
   if (!value) {
     XiDialog1_.ShowWarningBox(kLaborNotNumeric);
     return;

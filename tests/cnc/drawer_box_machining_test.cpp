@@ -5,6 +5,7 @@
 
 #include "CncFixture.h"
 #include "cnc/DXFForm.h"
+#include "cnc/DxfEntities.h"
 
 namespace trevona::test {
 namespace {
@@ -24,19 +25,18 @@ std::ostream& operator<<(std::ostream& os, const TCut& c) {
 
 // Every polyline of a file but the outline.
 std::vector<TCut> Cuts(const fs::path& file) {
-  const auto items = Items(ReadBytes(file));
+  const std::string bytes = ReadBytes(file);
   std::vector<TCut> out;
-  for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
-    if (items[i] == "0" && items[i + 1] == "POLYLINE") {
-      TCut cut;
-      cut.Layer = items[i + 3];
-      for (std::size_t j = i + 2; j + 1 < items.size() && items[j] != "0"; j += 2)
-        if (items[j] == "39") cut.Thickness = items[j + 1];
-      if (cut.Layer != "CutOut") out.push_back(cut);
-    } else if (items[i] == "0" && items[i + 1] == "VERTEX" && !out.empty() && items[i + 3] == out.back().Layer) {
-      out.back().Corners.push_back(items[i + 5] + "," + items[i + 7]);
+  bool outline = false;  // the polyline at hand is the outline
+  std::vector<TDxfGroup> scratch;
+  ForEachDxfEntity(bytes, scratch, [&](const TDxfEntity& e) {
+    if (e.Type == "POLYLINE") {
+      outline = e.Get("8") == "CutOut";
+      if (!outline) out.push_back({std::string(e.Get("8")), std::string(e.Last("39")), {}});
+    } else if (e.Type == "VERTEX" && !outline && !out.empty() && e.Get("8") == out.back().Layer) {
+      out.back().Corners.push_back(std::string(e.Get("10")) + "," + std::string(e.Get("20")));
     }
-  }
+  });
   return out;
 }
 

@@ -7,6 +7,7 @@
 
 #include "CncFixture.h"
 #include "cnc/DXFForm.h"
+#include "cnc/DxfEntities.h"
 
 namespace trevona::test {
 namespace {
@@ -19,29 +20,22 @@ struct TShape {
 };
 
 std::vector<TShape> Shapes(const fs::path& file) {
-  const auto items = Items(ReadBytes(file));
+  const std::string bytes = ReadBytes(file);
   std::vector<TShape> out;
-  for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
-    const std::string& code = items[i];
-    const std::string& value = items[i + 1];
-    if (code == "0" && (value == "POLYLINE" || value == "CIRCLE")) {
-      out.push_back({value, "", "", {}, ""});
-    } else if (code == "0" && value == "VERTEX") {
-      out.back().Points.emplace_back();
-    } else if (out.empty()) {
-      continue;
-    } else if (code == "8" && out.back().Layer.empty()) {
-      out.back().Layer = value;
-    } else if (code == "39" && out.back().Thickness.empty()) {
-      out.back().Thickness = value;
-    } else if ((code == "10" || code == "20") &&
-               (out.back().Kind == "CIRCLE" || !out.back().Points.empty())) {
-      if (out.back().Kind == "CIRCLE" && out.back().Points.empty()) out.back().Points.emplace_back();
-      auto& p = out.back().Points.back();
-      (code == "10" ? p.first : p.second) = std::stod(value);
-      out.back().Text += (code == "10" ? (out.back().Text.empty() ? "" : " ") + value : "," + value);
+  std::vector<TDxfGroup> scratch;
+  ForEachDxfEntity(bytes, scratch, [&](const TDxfEntity& e) {
+    if (e.Type == "POLYLINE" || e.Type == "CIRCLE") {
+      out.push_back({std::string(e.Type), std::string(e.Get("8")), std::string(e.Get("39")), {}, ""});
+      if (e.Type == "POLYLINE") return;
+    } else if (e.Type != "VERTEX" || out.empty()) {
+      return;
     }
-  }
+    // A vertex of the polyline, or the circle's centre.
+    const std::string_view x = e.Get("10"), y = e.Get("20");
+    out.back().Points.emplace_back(std::stod(std::string(x)), std::stod(std::string(y)));
+    std::string& text = out.back().Text;
+    text += (text.empty() ? "" : " ") + std::string(x) + "," + std::string(y);
+  });
   // The outline is not machining.
   std::erase_if(out, [](const TShape& s) { return s.Layer == "CutOut"; });
   return out;

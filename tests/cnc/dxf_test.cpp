@@ -222,6 +222,28 @@ TEST_F(DxfFiles, ClearOutputNeverDeletesOutsideTheOutputFolder) {
   EXPECT_TRUE(fs::exists(Dxf.OutputFolder()));
 }
 
+// A material folder of the output that is a link to a folder elsewhere:
+// the files of the last run are reached through the link and lie outside,
+// so the clearing leaves them; a part file that is itself a link is removed
+// as a link, its target kept.
+TEST_F(DxfFiles, ClearOutputFollowsLinksOutOfTheOutputFolder) {
+  const fs::path elsewhere = Root / "Elsewhere";
+  fs::create_directories(elsewhere);
+  // Not named .dxf: the audit at the end reads every DXF file below Root.
+  std::ofstream(elsewhere / "A-A1.txt") << "keep";
+  std::ofstream(Root / "precious.txt") << "keep";
+  fs::create_directories(Dxf.OutputFolder() / "Birch Ply-0.75");
+  fs::create_directory_symlink(elsewhere, Dxf.OutputFolder() / "Oak-0.75");
+  fs::create_symlink(Root / "precious.txt", Dxf.OutputFolder() / "Birch Ply-0.75" / "B-A1.dxf");
+  Dxf.Enable = true;
+  Dxf.FileList.push_back((Dxf.OutputFolder() / "Oak-0.75" / "A-A1.txt").string());
+  Dxf.FileList.push_back((Dxf.OutputFolder() / "Birch Ply-0.75" / "B-A1.dxf").string());
+  Dxf.ClearOutput();
+  EXPECT_EQ(ReadBytes(elsewhere / "A-A1.txt"), "keep");
+  EXPECT_FALSE(fs::is_symlink(Dxf.OutputFolder() / "Birch Ply-0.75" / "B-A1.dxf"));
+  EXPECT_EQ(ReadBytes(Root / "precious.txt"), "keep");
+}
+
 TEST_F(DxfFiles, NamesNeverLeaveTheOutputFolderNorShiftListFields) {
   Dxf.Enable = true;
   Dxf.DXFOut = "../../Evil:Ply\\x/y-0.75";

@@ -17,6 +17,7 @@
 #include "ProjectFixture.h"
 #include "cnc/DXF.h"
 #include "cnc/DXFForm.h"
+#include "cnc/DxfEntities.h"
 #include "cnc/PartGeometry.h"
 #include "core/Fraction.h"
 #include "core/WoodForm.h"
@@ -81,40 +82,25 @@ inline std::vector<TDxfShape> ReadShapes(const fs::path& path) {
   std::vector<TDxfShape> shapes;
   const auto bytes = ReadWholeFile(path);
   if (!bytes) return shapes;
-  const std::vector<std::string> lines = SplitCrLf(*bytes);
-  TDxfShape* polyline = nullptr;
-  TDxfShape* current = nullptr;
-  double x = 0;
-  for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
-    const std::string& code = lines[i];
-    const std::string& value = lines[i + 1];
-    if (code == "0") {
-      current = nullptr;
-      if (value == "POLYLINE" || value == "CIRCLE") {
-        shapes.push_back({value, "", {}, 0});
-        current = &shapes.back();
-        polyline = value == "POLYLINE" ? current : nullptr;
-      } else if (value == "VERTEX" && polyline) {
-        polyline->Points.push_back({});
-        current = nullptr;
-        // the vertex's own groups follow
-        for (std::size_t j = i + 2; j + 1 < lines.size() && lines[j] != "0"; j += 2) {
-          if (lines[j] == "10") polyline->Points.back().X = std::stod(lines[j + 1]);
-          if (lines[j] == "20") polyline->Points.back().Y = std::stod(lines[j + 1]);
-        }
-      } else if (value == "SEQEND") {
-        polyline = nullptr;
+  const auto number = [](std::string_view text) { return std::stod(std::string(text)); };
+  std::size_t polyline = 0;  // 1 + the index of the open polyline, 0 for none
+  std::vector<TDxfGroup> scratch;
+  ForEachDxfEntity(*bytes, scratch, [&](const TDxfEntity& e) {
+    if (e.Type == "POLYLINE" || e.Type == "CIRCLE") {
+      TDxfShape& s = shapes.emplace_back(TDxfShape{std::string(e.Type), std::string(e.Last("8")), {}, 0});
+      polyline = e.Type == "POLYLINE" ? shapes.size() : 0;
+      if (e.Type == "CIRCLE") {
+        if (!e.Get("20").empty()) s.Points.push_back({number(e.Get("10")), number(e.Get("20"))});
+        if (!e.Get("40").empty()) s.Radius = number(e.Get("40"));
       }
-      continue;
+    } else if (e.Type == "VERTEX" && polyline) {
+      TPlanePoint& p = shapes[polyline - 1].Points.emplace_back();
+      if (!e.Get("10").empty()) p.X = number(e.Last("10"));
+      if (!e.Get("20").empty()) p.Y = number(e.Last("20"));
+    } else if (e.Type == "SEQEND") {
+      polyline = 0;
     }
-    if (!current) continue;
-    if (code == "8") current->Layer = value;
-    if (current->Type == "CIRCLE") {
-      if (code == "10") x = std::stod(value);
-      if (code == "20") current->Points.push_back({x, std::stod(value)});
-      if (code == "40") current->Radius = std::stod(value);
-    }
-  }
+  });
   return shapes;
 }
 
