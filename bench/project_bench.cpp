@@ -26,6 +26,7 @@
 #include "cutlist/Wood.h"
 #include "model/CabinetModel.h"
 #include "platform/scene/Scene.h"
+#include "projects/OutputPipeline.h"
 #include "projects/ProjectCutEngine.h"
 #include "projects/ProjectCutList.h"
 #include "projects/ProjectDxfRuns.h"
@@ -64,9 +65,10 @@ struct TProjectBench {
   TDXFForm Form;
   TMaterialBook Book;
   std::unique_ptr<TCutListCommands> Commands;
-  std::unique_ptr<TProjectCutEngine> Engine;
-  std::unique_ptr<TProjectCalculation> Calc;
-  std::unique_ptr<TDxfRuns> Runs;
+  std::unique_ptr<TOutputPipeline> Output;
+  // The pipeline's parts by short names.
+  TProjectCutEngine* Engine = nullptr;
+  TProjectCalculation* Calc = nullptr;
 
   TProjectBench() {
     fs::remove_all(Root);
@@ -85,10 +87,10 @@ struct TProjectBench {
     Commands = std::make_unique<TCutListCommands>(Wood1, Cut1, Fraction1, Session->CurrentCabinet, Model->Layout(),
                                                   Model->Scene());
     Commands->Report.Materials = &Book;
-    Engine = std::make_unique<TProjectCutEngine>(*Commands, Wood1, Cut1, &Dxf);
-    Calc = std::make_unique<TProjectCalculation>(*Projects, *Session, Dialog, *Engine, Shop);
-    Runs = std::make_unique<TDxfRuns>(*Commands, Dxf, Form, Wood1, *Calc, Dialog, *Session);
-    Engine->Drawing = &Runs->Drawing();
+    Output = std::make_unique<TOutputPipeline>(TOutputParts{*Commands, Wood1, Cut1, Dxf, Form, Dialog, *Session},
+                                               *Projects, Shop);
+    Engine = &Output->Engine();
+    Calc = &Output->Calculation();
 
     TProjectRecord& p = Projects->Project();
     p.CabinetCount = 50;

@@ -143,7 +143,7 @@ class TDXF {
   // written over, and the rest goes at EndRun. Nothing unless Enable is set.
   void StartRun();
   // A run's end: the parts list written (FlushList) and what is left of the
-  // previous run's output deleted. TakeRunProblems, the nesting and the
+  // previous run's output deleted. EndRunAndTakeProblems, the nesting and the
   // destructor call it; ClearOutput deletes the leftovers as well.
   void EndRun();
   bool SetDefaultSheet(double width, double length);

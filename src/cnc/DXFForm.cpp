@@ -19,7 +19,7 @@ void SetLineBoring(TDXF& dxf, const TLineBoring& v) {
   dxf.HoleSpacing = v.HoleSpacing;
 }
 
-std::string TakeRunProblems(TDXF& dxf, TDXFForm* form) {
+std::string EndRunAndTakeProblems(TDXF& dxf, TDXFForm* form) {
   dxf.EndRun();  // a failed list write is one of the problems
   std::string text;
   auto add = [&text](const std::string& line) { text += (text.empty() ? "" : "\r\r") + line; };

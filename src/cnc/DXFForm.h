@@ -179,10 +179,12 @@ const std::array<TSideFrameMember, 8>& SideFrameMembers();
 void SetLineBoring(TDXF& dxf, const TLineBoring& values);
 
 class TDXFForm;
-// What a DXF run could not do, in one text for its owner to show once when
-// the run ends (empty: nothing): the part files that were not written, then
-// what the drawings of `form` (if any) left out, whose messages are taken.
-std::string TakeRunProblems(TDXF& dxf, TDXFForm* form);
+// Ends the DXF run (TDXF::EndRun: the parts list written, what is left of
+// the previous run's output deleted), then answers what the run could not
+// do, in one text for its owner to show once (empty: nothing): the part
+// files that were not written, then what the drawings of `form` (if any)
+// left out, whose messages are taken.
+std::string EndRunAndTakeProblems(TDXF& dxf, TDXFForm* form);
 
 class TDXFForm {
  public:

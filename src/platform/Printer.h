@@ -66,6 +66,8 @@ class TPrintJob {
   ~TPrintJob() {
     if (Printer_) Printer_->EndJob();
   }
+  // Leaves the print command open: the printer completes it when it goes.
+  void Release() { Printer_ = nullptr; }
   TPrintJob(const TPrintJob&) = delete;
   TPrintJob& operator=(const TPrintJob&) = delete;
 

@@ -174,8 +174,8 @@ void TProjectCutEngine::EndDxfRun() {
   if (Dxf_) Dxf_->EndRun();
 }
 
-std::string TProjectCutEngine::TakeDxfProblems() {
-  return Dxf_ ? TakeRunProblems(*Dxf_, Drawing ? Drawing->Form() : nullptr) : std::string();
+std::string TProjectCutEngine::EndDxfRunAndTakeProblems() {
+  return Dxf_ ? EndRunAndTakeProblems(*Dxf_, Drawing ? Drawing->Form() : nullptr) : std::string();
 }
 
 void TProjectCutEngine::SetDxfProject(const std::string& name) {

@@ -49,7 +49,7 @@ class TProjectCutEngine : public IProjectCutEngine {
   void ClearDxfOutput() override;
   void StartDxfRun() override;
   void EndDxfRun() override;
-  std::string TakeDxfProblems() override;
+  std::string EndDxfRunAndTakeProblems() override;
   void SetDxfProject(const std::string& name) override;
   int NestPathCount() const override;
   void SetDefaultSheet(double width, double length) override;

@@ -200,7 +200,8 @@ void TProjectCalculation::CutClockTimer() {
   const bool calculated = CalculateProject();
   Session_.ProjectSlot = Projects_.Controls.CabinetIndex;
   if (DxfEnable)
-    if (const std::string problems = Engine_.TakeDxfProblems(); !problems.empty()) XiDialog1_.ShowWarningBox(problems);
+    if (const std::string problems = Engine_.EndDxfRunAndTakeProblems(); !problems.empty())
+      XiDialog1_.ShowWarningBox(problems);
   // A run the size check refused ends here: its part files are incomplete
   // and must not be nested.
   if (DxfEnable && calculated && Projects_.Project().Count() != 0) {

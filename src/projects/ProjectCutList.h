@@ -82,9 +82,10 @@ class IProjectCutEngine {
   // once every cabinet's part files are written (TDXF::EndRun).
   virtual void StartDxfRun() {}
   virtual void EndDxfRun() {}
-  // What the run's part files could not hold, in one text (empty: nothing),
-  // taken so that it is told once.
-  virtual std::string TakeDxfProblems() { return {}; }
+  // Ends the DXF run as EndDxfRun does, then answers what its part files
+  // could not hold, in one text (empty: nothing), taken so that it is told
+  // once.
+  virtual std::string EndDxfRunAndTakeProblems() { return {}; }
   virtual void SetDxfProject(const std::string& name) { (void)name; }
   virtual int NestPathCount() const { return 0; }
   virtual void SetDefaultSheet(double width, double length) { (void)width, (void)length; }

@@ -96,7 +96,7 @@ void TDxfRuns::SingleClockTimer(TDxfSingleKind kind) {
   if (row->MillingReports && Commands_.MillingReports) Commands_.MillingReports();
   // Told before the nesting question: files with parts missing may not be
   // worth nesting.
-  if (const std::string problems = TakeRunProblems(Dxf_, Drawing_->Form()); !problems.empty())
+  if (const std::string problems = EndRunAndTakeProblems(Dxf_, Drawing_->Form()); !problems.empty())
     XiDialog1_.ShowWarningBox(problems);
 
   ProgressPosition = 0;

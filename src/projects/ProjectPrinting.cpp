@@ -26,6 +26,12 @@ constexpr const char* kJobStarts =
 TPrintCommands::TPrintCommands(TCut& cut, TDesktopRecord& desktop, TXiDialog& dialog, TProjectSession& projects)
     : Cut1_(cut), Desktop_(desktop), XiDialog1_(dialog), Projects_(projects) {}
 
+TPrintCommands::~TPrintCommands() {
+  // A job print still open when the commands go is the printer's to
+  // complete as it goes: whoever listened to it may be gone already.
+  if (JobPrint_) JobPrint_->Release();
+}
+
 std::string TPrintCommands::ProjectName() const {
   return Projects_.SaveJob.FileName.empty() ? std::string(kUntitledProject) : Projects_.SaveJob.FileName;
 }
@@ -37,9 +43,8 @@ bool TPrintCommands::ShowPrintFailure() {
 }
 
 void TPrintCommands::CloseJobPrint() {
-  if (!JobPrintOpen_) return;
-  JobPrintOpen_ = false;
-  if (Cut1_.Printer) Cut1_.Printer->EndJob();
+  if (!JobPrint_) return;
+  JobPrint_.reset();
   ShowPrintFailure();
 }
 
@@ -119,7 +124,7 @@ void TPrintCommands::PrintCaptured(const TImage& picture) {
     Cut1_.PrintPicture();
     Cut1_.EndPrint();
   }
-  if (!JobPrintOpen_) {
+  if (!JobPrint_) {
     ShowPrintFailure();
     return;
   }
@@ -142,10 +147,7 @@ void TPrintCommands::StartJob(bool viewsOnly, const char* noProject) {
   JobPrintIndex = 0;
   JobViewsOnly = viewsOnly;
   JobRunning = true;
-  if (Cut1_.Printer) {
-    Cut1_.Printer->BeginJob((viewsOnly ? "Job pictures - " : "Job print - ") + ProjectName());
-    JobPrintOpen_ = true;
-  }
+  if (Cut1_.Printer) JobPrint_.emplace(Cut1_.Printer, (viewsOnly ? "Job pictures - " : "Job print - ") + ProjectName());
   if (ArmJobPrintingA) ArmJobPrintingA();
 }
 

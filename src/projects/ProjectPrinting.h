@@ -8,8 +8,11 @@
 // is one from its start to its last cabinet's page. A printer failure is
 // shown once, in the warning box, at the end of the command that met it.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/Printer.h"
 
 namespace trevona {
 
@@ -26,6 +29,9 @@ constexpr int kPrintZoomMin = 1, kPrintZoomMax = 10;
 class TPrintCommands {
  public:
   TPrintCommands(TCut& cut, TDesktopRecord& desktop, TXiDialog& dialog, TProjectSession& projects);
+  ~TPrintCommands();
+  TPrintCommands(const TPrintCommands&) = delete;
+  TPrintCommands& operator=(const TPrintCommands&) = delete;
 
   // The working cabinet's full cut list into the report list.
   std::function<void()> BuildFullCutList;
@@ -93,7 +99,8 @@ class TPrintCommands {
   TDesktopRecord& Desktop_;
   TXiDialog& XiDialog1_;
   TProjectSession& Projects_;
-  bool JobPrintOpen_ = false;
+  // The job print's print command, from the job's start to its last page.
+  std::optional<TPrintJob> JobPrint_;
   std::string CaptureTitle_;  // the print job of the frame asked for
   std::vector<std::string> OtherList_;  // the last list given to ListIsOf
   std::string OtherTitle_;

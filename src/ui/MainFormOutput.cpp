@@ -91,20 +91,22 @@ void TMainForm::EnsureProjectOutput() {
   if (!Output_) Output_ = std::make_unique<TProjectOutputUi>();
   TProjectOutputUi& out = *Output_;
   TCutListCommands& c = CutListCommands();
-  if (out.Commands == &c && out.Engine) return;
+  if (out.Commands == &c && out.Pipeline) return;
   out.Commands = &c;
-  auto engine = std::make_unique<TProjectCutEngine>(c, *Wood1_, *Cut1_, DXF1_.get());
-  engine->PrepareCabinet = [this] {
+  const TOutputParts parts{c, *Wood1_, *Cut1_, *DXF1_, *DXFForm_, XiDialog1_, *Session_};
+  // The calculation is the window's own: SetCutEngine makes it anew on the
+  // engine and keeps its run-mode flags.
+  auto calculation = [this](IProjectCutEngine& engine) -> TProjectCalculation& {
+    SetCutEngine(&engine);
+    return *ProjectLists_;
+  };
+  auto prepareCabinet = [this] {
     // A model of the commands' own is not the one the session rebuilds.
     if (CutListUi_ && CutListUi_->SpareModel && CutListUi_->Model == CutListUi_->SpareModel.get())
       CutListUi_->SpareModel->Rebuild();
   };
-  SetCutEngine(engine.get());
-  out.Engine = std::move(engine);
-
-  out.Dxf = std::make_unique<TDxfRuns>(c, *DXF1_, *DXFForm_, *Wood1_, *ProjectLists_, XiDialog1_, *Session_);
-  out.Engine->Drawing = &out.Dxf->Drawing();
-  TDxfRuns& d = *out.Dxf;
+  out.Pipeline = std::make_unique<TOutputPipeline>(parts, calculation, prepareCabinet);
+  TDxfRuns& d = out.Pipeline->Runs();
   d.ArmSingleClock = [this](TDxfSingleKind kind) {
     for (const TDxfSingleRow& row : DxfSingleCommands())
       if (row.Kind == kind) SessionTimer(std::string(row.Clock).c_str())->start();
@@ -131,7 +133,7 @@ void TMainForm::EnsureProjectOutput() {
 
 TDxfRuns& TMainForm::DxfRuns() {
   EnsureProjectOutput();
-  return *Output_->Dxf;
+  return Output_->Pipeline->Runs();
 }
 
 TProjectQuote& TMainForm::ProjectQuote() {

@@ -2,6 +2,7 @@
 // What the main window's output commands work on (MainFormOutput.cpp).
 #include <memory>
 
+#include "projects/OutputPipeline.h"
 #include "projects/ProjectCutEngine.h"
 #include "projects/ProjectDxfRuns.h"
 #include "projects/ProjectPrinting.h"
@@ -10,9 +11,8 @@
 namespace trevona {
 
 struct TProjectOutputUi {
-  TCutListCommands* Commands = nullptr;  // what the engine and the runs were made on
-  std::unique_ptr<TProjectCutEngine> Engine;
-  std::unique_ptr<TDxfRuns> Dxf;
+  TCutListCommands* Commands = nullptr;  // what the pipeline was made on
+  std::unique_ptr<TOutputPipeline> Pipeline;
   std::unique_ptr<TProjectQuote> Quote;
   std::unique_ptr<TPrintCommands> Print;
 };

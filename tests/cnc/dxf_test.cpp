@@ -390,7 +390,7 @@ TEST_F(DxfFiles, AListThatCannotBeWrittenIsToldAtTheRunsEnd) {
   WritePart(Dxf, "A-A1");
   WritePart(Dxf, "B-A1");
   EXPECT_EQ(Dxf.WriteFailures, 0);
-  const std::string problems = TakeRunProblems(Dxf, nullptr);
+  const std::string problems = EndRunAndTakeProblems(Dxf, nullptr);
   EXPECT_EQ(Dxf.WriteFailures, 1);
   EXPECT_EQ(problems, "1 DXF file(s) could not be written, the first: " + Dxf.PartsListPath().string());
   EXPECT_TRUE(fs::is_regular_file(Dxf.OutputFolder() / "Oak-0.75" / "B-A1.dxf"));

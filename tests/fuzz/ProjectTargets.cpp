@@ -17,6 +17,7 @@
 #include "cutlist/Wood.h"
 #include "model/CabinetModel.h"
 #include "platform/scene/Scene.h"
+#include "projects/OutputPipeline.h"
 #include "projects/ProjectCutEngine.h"
 #include "projects/ProjectCutList.h"
 #include "projects/ProjectDxfRuns.h"
@@ -82,13 +83,14 @@ class TProjectWorld {
     Commands = std::make_unique<TCutListCommands>(Wood1, Cut1, Fraction1, Session.CurrentCabinet, Model->Layout(),
                                                   Model->Scene());
     Commands->Report.Materials = &Book;
-    Engine = std::make_unique<TProjectCutEngine>(*Commands, Wood1, Cut1, &Dxf);
-    Calc = std::make_unique<TProjectCalculation>(Projects, Session, Dialog, *Engine, Shop);
+    Output = std::make_unique<TOutputPipeline>(TOutputParts{*Commands, Wood1, Cut1, Dxf, Form, Dialog, Session},
+                                               Projects, Shop);
+    Engine = &Output->Engine();
+    Calc = &Output->Calculation();
+    Runs = &Output->Runs();
     Calc->Today = [] { return "12/25/2026"; };
     Calc->ArmCutClock = [] {};
     Calc->ArmNestClock = [this] { ++NestClocks; };
-    Runs = std::make_unique<TDxfRuns>(*Commands, Dxf, Form, Wood1, *Calc, Dialog, Session);
-    Engine->Drawing = &Runs->Drawing();
     Runs->ArmNestClock = Calc->ArmNestClock;
     Dxf.SheetSelect = {"Birch ply-0.75,48,96"};
 
@@ -98,9 +100,7 @@ class TProjectWorld {
     FuzzCheck(bool(WriteProjectFile(Data / "Projects" / kBase, *MakeProject({one}))), "cannot write the base project");
   }
   ~TProjectWorld() {
-    Runs.reset();
-    Calc.reset();
-    Engine.reset();
+    Output.reset();
     Commands.reset();
     Model.reset();
     std::error_code ec;
@@ -138,9 +138,11 @@ class TProjectWorld {
   TDXFForm Form;
   TMaterialBook Book;
   std::unique_ptr<TCutListCommands> Commands;
-  std::unique_ptr<TProjectCutEngine> Engine;
-  std::unique_ptr<TProjectCalculation> Calc;
-  std::unique_ptr<TDxfRuns> Runs;
+  std::unique_ptr<TOutputPipeline> Output;
+  // The pipeline's parts by short names.
+  TProjectCutEngine* Engine = nullptr;
+  TProjectCalculation* Calc = nullptr;
+  TDxfRuns* Runs = nullptr;
   int NestClocks = 0;
 };
 

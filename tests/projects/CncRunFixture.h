@@ -26,6 +26,7 @@
 #include "cutlist/Wood.h"
 #include "model/CabinetModel.h"
 #include "platform/scene/Scene.h"
+#include "projects/OutputPipeline.h"
 #include "projects/ProjectCutEngine.h"
 #include "projects/ProjectCutList.h"
 #include "projects/ProjectDxfRuns.h"
@@ -117,16 +118,16 @@ class CncRunFixture : public ProjectFixture {
     SetDXF1Values(Dxf, Data);
     Commands = std::make_unique<TCutListCommands>(Wood1, Cut1, Fraction1, Session.CurrentCabinet, Model->Layout(),
                                                   Model->Scene());
-    Engine = std::make_unique<TProjectCutEngine>(*Commands, Wood1, Cut1, &Dxf);
-    Calc = std::make_unique<TProjectCalculation>(Projects, Session, Dialog, *Engine, Shop);
-    Runs = std::make_unique<TDxfRuns>(*Commands, Dxf, Form, Wood1, *Calc, Dialog, Session);
-    Engine->Drawing = &Runs->Drawing();
-    // As the main window's rebuild: the model, the line boring handed to the
-    // writer, the doors' mid-member counts.
+    Output = std::make_unique<TOutputPipeline>(TOutputParts{*Commands, Wood1, Cut1, Dxf, Form, Dialog, Session},
+                                               Projects, Shop);
+    Engine = &Output->Engine();
+    Calc = &Output->Calculation();
+    Runs = &Output->Runs();
+    // As the main window's rebuild: the model, then what the output takes
+    // of it.
     Session.Services.RebuildCabinetModel = [this] {
       Model->Rebuild();
-      SetLineBoring(Dxf, Model->Layout().LineBoring);
-      Commands->CalcDoorMidCounts();
+      Output->TakeRebuild(Model->Layout());
     };
     Session.RebuildCabinetModel();
   }
@@ -291,9 +292,11 @@ class CncRunFixture : public ProjectFixture {
   TDXF Dxf;
   TDXFForm Form;
   std::unique_ptr<TCutListCommands> Commands;
-  std::unique_ptr<TProjectCutEngine> Engine;
-  std::unique_ptr<TProjectCalculation> Calc;
-  std::unique_ptr<TDxfRuns> Runs;
+  std::unique_ptr<TOutputPipeline> Output;
+  // The pipeline's parts by short names.
+  TProjectCutEngine* Engine = nullptr;
+  TProjectCalculation* Calc = nullptr;
+  TDxfRuns* Runs = nullptr;
 };
 
 // The program started afresh: the template, then the saved file opened

@@ -16,6 +16,7 @@
 #include "cutlist/Wood.h"
 #include "model/CabinetModel.h"
 #include "platform/scene/Scene.h"
+#include "projects/OutputPipeline.h"
 #include "projects/ProjectCutEngine.h"
 #include "projects/ProjectCutList.h"
 #include "projects/ProjectDxfRuns.h"
@@ -41,13 +42,14 @@ class ProjectOutput : public ProjectFixture {
     Commands = std::make_unique<TCutListCommands>(Wood1, Cut1, Fraction1, Session.CurrentCabinet, Model->Layout(),
                                                   Model->Scene());
     Commands->Report.Materials = &Book;
-    Engine = std::make_unique<TProjectCutEngine>(*Commands, Wood1, Cut1, &Dxf);
-    Calc = std::make_unique<TProjectCalculation>(Projects, Session, Dialog, *Engine, Shop);
+    Output = std::make_unique<TOutputPipeline>(TOutputParts{*Commands, Wood1, Cut1, Dxf, Form, Dialog, Session},
+                                               Projects, Shop);
+    Engine = &Output->Engine();
+    Calc = &Output->Calculation();
+    Runs = &Output->Runs();
     Calc->Today = [] { return "12/25/2026"; };
     Calc->ArmCutClock = [this] { ++CutClocks; };
     Calc->ArmNestClock = [this] { ++NestClocks; };
-    Runs = std::make_unique<TDxfRuns>(*Commands, Dxf, Form, Wood1, *Calc, Dialog, Session);
-    Engine->Drawing = &Runs->Drawing();
     Runs->ArmNestClock = Calc->ArmNestClock;
     Quote = std::make_unique<TProjectQuote>(Projects, Session, Dialog, *Calc, Fraction1, Wood1);
     Quote->ArmQuoteClock = [this] { ++QuoteClocks; };
@@ -118,9 +120,11 @@ class ProjectOutput : public ProjectFixture {
   TDXFForm Form;
   TMaterialBook Book;
   std::unique_ptr<TCutListCommands> Commands;
-  std::unique_ptr<TProjectCutEngine> Engine;
-  std::unique_ptr<TProjectCalculation> Calc;
-  std::unique_ptr<TDxfRuns> Runs;
+  std::unique_ptr<TOutputPipeline> Output;
+  // The pipeline's parts by short names.
+  TProjectCutEngine* Engine = nullptr;
+  TProjectCalculation* Calc = nullptr;
+  TDxfRuns* Runs = nullptr;
   std::unique_ptr<TProjectQuote> Quote;
   std::vector<Strings> Printed;
   int CutClocks = 0, NestClocks = 0, QuoteClocks = 0;
