@@ -385,7 +385,7 @@ TEST_F(PanelMachining, SideTopRabbetsAndHalfBottomDados) {
 }
 
 TEST_F(PanelMachining, RaisedSideGetsNoPanelMachiningButTheSetUp) {
-  Cabinet.Parts[DrawingOption::PartsRaisedLeftSide] = 1;
+  Cabinet.Parts[PartsItem::RaisedCabinetLeftSide] = 1;
   Cabinet.Milling[kRabbetTop] = 1;
   Cabinet.thk[Machining::BlindEndPoint] = 0.5;
   FaceFrameFlag = 0;
@@ -462,7 +462,7 @@ TEST_F(PanelMachining, SideFrameMembersFollowTheirFeatureTable) {
 
   // Frameless: a shelf dado across the front stile stops the blind end
   // short of its front edge; across the rear stile it runs out both edges.
-  Cabinet.Parts[DrawingOption::PartsRaisedLeftSide] = 1;
+  Cabinet.Parts[PartsItem::RaisedCabinetLeftSide] = 1;
   Cabinet.Milling[kDadoShelves] = 1;
   Cabinet.thk[8] = 0.75;
   Cabinet.thk[Machining::BlindEndPoint] = 1;
@@ -476,7 +476,7 @@ TEST_F(PanelMachining, SideFrameMembersFollowTheirFeatureTable) {
   ASSERT_EQ(rear.size(), 1u);
   EXPECT_EQ(rear[0].Text, "19.625,3.1875 19.625,-0.1875 20.375,-0.1875 20.375,3.1875");
   // Raised side off: nothing, and the module values stay.
-  Cabinet.Parts[DrawingOption::PartsRaisedLeftSide] = 0;
+  Cabinet.Parts[PartsItem::RaisedCabinetLeftSide] = 0;
   Form.OutlineStep.Depth = 7;
   Form.MillEndOffset = 8;
   EXPECT_TRUE(Mill(TMillRoutine::MillLeftSideRightStile).empty());
@@ -487,7 +487,7 @@ TEST_F(PanelMachining, SideFrameMembersFollowTheirFeatureTable) {
 // A side-frame stile drills at its own side's hole positions; the parts
 // drawn after it keep the cabinet's.
 TEST_F(PanelMachining, SideFrameStileHolePositionsHoldForItsOwnFileOnly) {
-  Cabinet.Parts[DrawingOption::PartsRaisedLeftSide] = 1;
+  Cabinet.Parts[PartsItem::RaisedCabinetLeftSide] = 1;
   Cabinet.Milling[kShelvesAdjustable] = 1;
   Cabinet.thk[8] = 0.75;
   Layout.LeftSideHoleFront = 1.5;
@@ -659,7 +659,7 @@ TEST_F(PanelMachining, WholePartFilesMatchTheirGoldens) {
 
   // The right frame's rear stile of a two-section cabinet.
   options({kDadoPartitions, kShelvesAdjustable, kRabbetBackFull, kDadoBack, kRabbetTop, kDadoTop, kDadoBottom});
-  Cabinet.Parts[DrawingOption::PartsRaisedRightSide] = 1;
+  Cabinet.Parts[PartsItem::RaisedCabinetRightSide] = 1;
   Cabinet.SectionCount = 2;
   Layout.RightSideHoleFront = 1.5;
   Layout.RightSideHoleBack = 1.25;
