@@ -232,9 +232,9 @@ TEST_F(Outlines, ALeftOutCutOrHoleSaysWhichWayItLeavesThePart) {
   Dxf.BitDiameter = 0.375;
   Dxf.HoleRadius = 0.125;
   Dxf.DXFName = "Base1.k3D";
-  Cabinet.thk[8] = 0.75;   // shelves
-  Cabinet.thk[4] = 0.25;   // back
-  Cabinet.dims[96] = 23;   // back inset: the back dado lies past the edge
+  Cabinet.thk[Category::CabinetShelves] = 0.75;  // shelves
+  Cabinet.thk[Category::CabinetBack] = 0.25;  // back
+  Cabinet.dims[Dim::InsetBackCabinet] = 23;  // back inset: the back dado lies past the edge
   TMillingPositions positions;
   Form.Positions = &positions;
   constexpr int kDadoBack = 6, kDadoShelves = 14;
