@@ -312,7 +312,7 @@ TEST_P(InteriorTable, CommandGivesBytesMessageRebuildAndUndo) {
   TCabinetRecord record = EmptyCabinet();
   Apply(record, c.Start);
   Apply(record, c.StartParts);
-  record.Milling[2] = c.Corner45 ? 1 : 0;
+  record.Milling[MillingItem::Corner45] = c.Corner45 ? 1 : 0;
   const TCabinetRecord start = record;
 
   ScriptedBoxes boxes;
@@ -468,14 +468,14 @@ TEST(UndoStore, DroppingAPushIntoAFullStoreGivesTheOldestBack) {
 TEST(InteriorEditor, UndoAfterOpeningChecksBoxAndFaceAgain) {
   Editor e;
   e.Ed.Run(Cmd::AddOpening);
-  EXPECT_EQ(e.Record.Parts[12], 0);
-  EXPECT_EQ(e.Record.Parts[33], 0);
-  EXPECT_EQ(e.Record.Parts[58], 1);
+  EXPECT_EQ(e.Record.Parts[PartsItem::DrawerBoxA1], 0);
+  EXPECT_EQ(e.Record.Parts[PartsItem::DrawerFaceA1], 0);
+  EXPECT_EQ(e.Record.Parts[PartsItem::PartitionsDrawerA], 1);
   const TEditResult undo = e.Ed.Run(Cmd::Undo);
   EXPECT_TRUE(undo.ChecksChanged);
-  EXPECT_EQ(e.Record.Parts[12], 1);
-  EXPECT_EQ(e.Record.Parts[33], 1);
-  EXPECT_EQ(e.Record.Parts[58], 0);
+  EXPECT_EQ(e.Record.Parts[PartsItem::DrawerBoxA1], 1);
+  EXPECT_EQ(e.Record.Parts[PartsItem::DrawerFaceA1], 1);
+  EXPECT_EQ(e.Record.Parts[PartsItem::PartitionsDrawerA], 0);
 }
 
 TEST(InteriorEditor, PartsOnlyChangeLeavesNoUndoStep) {
