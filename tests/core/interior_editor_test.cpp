@@ -418,9 +418,9 @@ TEST(InteriorEditor, LongSessionKeepsTheNewestFiftySteps) {
   }
   ASSERT_EQ(e.Ed.UndoStore.Count(), 50);
 
-  e.Record.Block(0)[1] = 4;  // the next drawer is refused
+  e.Record.Block(0)[SectionByte::LowerDrawers] = 4;  // the next drawer is refused
   e.Ed.Run(Cmd::AddDrawer);
-  e.Record.Block(0)[1] = 0;
+  e.Record.Block(0)[SectionByte::LowerDrawers] = 0;
   ASSERT_EQ(e.Ed.UndoStore.Count(), 50) << "a refused command gave up a step";
 
   for (int i = 59; i >= 10; --i) {

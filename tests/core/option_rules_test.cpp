@@ -296,8 +296,8 @@ INSTANTIATE_TEST_SUITE_P(Rules, OptionTable, ::testing::ValuesIn(kOptionCases),
 TEST(OptionRules, UndoAfterCorner45GivesTheLayoutBack) {
   TCabinetRecord record = StartCabinet();
   record.SectionCount = 2;
-  record.Block(0)[1] = 2;
-  record.Block(1)[5] = 1;
+  record.Block(0)[SectionByte::LowerDrawers] = 2;
+  record.Block(1)[SectionByte::Partition] = 1;
   record.Parts[PartsItem::PartitionsDrawerA] = 1;
   const TLayoutBytes layout = LayoutBytes(record);
   ScriptedBoxes boxes;
