@@ -28,10 +28,10 @@ inline TCabinetRecord Template() {
 // in C. The doors are the template's raised two-panel doors.
 inline TCabinetRecord ThreeSections() {
   TCabinetRecord r = Template();
-  r.dims[1] = 60;
+  r.dims[Dim::CabinetWidth] = 60;
   r.SectionCount = 3;
   for (int i = 12; i <= 53; ++i) r.Parts[i] = 1;  // drawer boxes and faces
-  r.Parts[69] = 1;                                // raised drawer faces
+  r.Parts[PartsItem::RaisedDrawerFace] = 1;  // raised drawer faces
   std::uint8_t* a = r.Sections[0];
   std::uint8_t* b = r.Sections[1];
   std::uint8_t* c = r.Sections[2];
@@ -47,9 +47,9 @@ inline TCabinetRecord ThreeSections() {
   c[SectionByte::LowerDoors] = 2;
   c[SectionByte::LowerShelves] = 1;
   c[SectionByte::PullOutDoors] = 2;
-  r.Parts[43] = 0;  // no face on the pull-out C3
+  r.Parts[PartsItem::DrawerFaceC3] = 0;  // no face on the pull-out C3
   for (int item = 6; item <= 11; ++item) r.Parts[item] = 1;   // door panels
-  r.Parts[7] = 0;                                             // glass in the lower doors of B
+  r.Parts[PartsItem::DoorPanelsB] = 0;  // glass in the lower doors of B
   for (int item = 61; item <= 63; ++item) r.Parts[item] = 1;  // partition rails
   return r;
 }

@@ -15,19 +15,19 @@ TCabinetRecord DividedDoorCabinet() {
   std::memset(&r, 0, sizeof r);
   for (double& t : r.thk) t = 0.75;
   for (double& d : r.dims) d = 1.5;
-  r.dims[0] = 84;
-  r.dims[1] = 120;
-  r.dims[2] = 24;
-  r.dims[3] = 4.5;
+  r.dims[Dim::CabinetHeight] = 84;
+  r.dims[Dim::CabinetWidth] = 120;
+  r.dims[Dim::CabinetDepth] = 24;
+  r.dims[Dim::ToekickHeight] = 4.5;
   for (int i = 14; i <= 25; ++i) r.dims[i] = 14;
-  r.dims[31] = 0.125;
-  r.dims[42] = r.dims[89] = 0.375;
-  r.dims[44] = 1;
+  r.dims[Dim::DoubleDoorSpace] = 0.125;
+  r.dims[Dim::OverlayDoorWidth] = r.dims[Dim::OverlayDoorHeight] = 0.375;
+  r.dims[Dim::RailStileDoorMidWidth] = 1;
   r.SectionCount = 3;
   r.Parts[kFaceFrameCabinetByte] = 1;
-  r.Parts[1] = r.Parts[70] = 1;
+  r.Parts[PartsItem::CabinetTop] = r.Parts[PartsItem::Toekick] = 1;
   for (int item = 6; item <= 11; ++item) r.Parts[item] = 1;
-  r.Parts[67] = r.Parts[68] = 1;
+  r.Parts[PartsItem::RaisedDoor] = r.Parts[PartsItem::RaisedDoorMultiPanels] = 1;
   r.NumberPanels = 4;
   for (auto& b : r.Sections) {
     b[SectionByte::Partition] = 1;

@@ -96,7 +96,7 @@ struct TProjectBench {
     p.CabinetCount = 50;
     for (int i = 0; i < 50; ++i) {
       TCabinetRecord c = bench::ThreeSections();
-      c.dims[1] = 48 + (i % 5) * 6;
+      c.dims[Dim::CabinetWidth] = 48 + (i % 5) * 6;
       c.FileName.Set("Cab" + std::to_string(i + 1) + ".k3D");
       CopyCabinetToSlot(c, p, i, TSlotCopy::All);
     }

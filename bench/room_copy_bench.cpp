@@ -67,12 +67,12 @@ void BM_RoomRebuild20(benchmark::State& state) {
   TCabinetRecord base = ThreeSections();
   base.FileName.Set("Base.dat");
   TCabinetRecord corner = Template();
-  corner.Milling[2] = 1;
+  corner.Milling[MillingItem::Corner45] = 1;
   corner.FileName.Set("Corner.dat");
   TCabinetRecord upper = ThreeSections();
   upper.FileName.Set("Upper.dat");
-  upper.dims[2] = 12;
-  upper.dims[0] = 30;
+  upper.dims[Dim::CabinetDepth] = 12;
+  upper.dims[Dim::CabinetHeight] = 30;
   TCabinetRecord island = ThreeSections();
   island.FileName.Set("Island.dat");
   const TCabinetRecord* cabs[] = {&base, &corner, &upper, &island};

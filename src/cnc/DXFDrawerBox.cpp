@@ -6,22 +6,6 @@
 
 namespace trevona {
 
-namespace {
-// Milling switches.
-constexpr int kDadoDrawerBacks = 9;
-constexpr int kDadoDrawerFronts = 11;
-constexpr int kDadoDrawerSides = 12;
-constexpr int kRabbetDrawerEnds = 28;
-// Dimensions.
-constexpr int kDadoDrawerBottom = 28;
-constexpr int kRabbetDrawer = 50;
-constexpr int kOffsetDrawerBottom = 64;
-// Material categories.
-constexpr int kDrawerFront = 14;
-constexpr int kDrawerBack = 15;
-constexpr int kDrawerBottom = 17;
-}  // namespace
-
 void TDXFForm::WriteCut(std::string_view layer, double depth, const TPlanePoint (&corners)[4], std::string_view what) {
   TDXF& dxf = *DXF1;
   // A cut may run out past an edge by half the bit, no further.
@@ -49,24 +33,24 @@ void TDXFForm::WriteCut(std::string_view layer, double depth, const TPlanePoint 
 // wide as the bottom plus the over cut.
 void TDXFForm::DrawDrawerBottomGroove() {
   const double L = Part->Length, b = HalfBit(), s = MillStartOffset;
-  const double o = Cabinet->dims[kOffsetDrawerBottom];
-  const double w = Cabinet->thk[kDrawerBottom] + Cabinet->thk[Machining::OverCut];
+  const double o = Cabinet->dims[Dim::OffsetDrawerBottom];
+  const double w = Cabinet->thk[Category::DrawerBottom] + Cabinet->thk[Machining::OverCut];
   const TPlanePoint corners[4] = {{L + b, o}, {s, o}, {s, o + w}, {L + b, o + w}};
-  WriteCut("Dado", Cabinet->dims[kDadoDrawerBottom], corners, "The bottom groove");
+  WriteCut("Dado", Cabinet->dims[Dim::DadoDrawerBottom], corners, "The bottom groove");
 }
 
 void TDXFForm::DrawDrawerFrontDado() {
   MillStartOffset = -HalfBit();
-  if (MillingOn(kDadoDrawerFronts)) DrawDrawerBottomGroove();
+  if (MillingOn(MillingItem::DadoDrawerFronts)) DrawDrawerBottomGroove();
 }
 
 void TDXFForm::DrawDrawerBackDado() {
   MillStartOffset = -HalfBit();
-  if (MillingOn(kDadoDrawerBacks)) DrawDrawerBottomGroove();
+  if (MillingOn(MillingItem::DadoDrawerBacks)) DrawDrawerBottomGroove();
 }
 
 void TDXFForm::DrawDrawerSideBottomDado() {
-  if (!MillingOn(kDadoDrawerSides)) return;
+  if (!MillingOn(MillingItem::DadoDrawerSides)) return;
   MillStartOffset = -HalfBit();
   DrawDrawerBottomGroove();
 }
@@ -77,13 +61,13 @@ void TDXFForm::DrawDrawerLeftSideEndRabbets() {
 }
 
 void TDXFForm::DrawDrawerRightSideEndRabbets() {
-  if (!MillingOn(kRabbetDrawerEnds)) return;
+  if (!MillingOn(MillingItem::RabbetDrawerFrontBack)) return;
   const double b = HalfBit();
   MillStartOffset = -b;
   const double L = Part->Length, W = Part->Width, s = MillStartOffset;
   const double overCut = Cabinet->thk[Machining::OverCut];
-  const double wf = Cabinet->thk[kDrawerFront] + overCut, wb = Cabinet->thk[kDrawerBack] + overCut;
-  const double depth = Cabinet->dims[kRabbetDrawer];
+  const double wf = Cabinet->thk[Category::DrawerFront] + overCut, wb = Cabinet->thk[Category::DrawerBack] + overCut;
+  const double depth = Cabinet->dims[Dim::RabbetDrawer];
   const TPlanePoint front[4] = {{0, W + b}, {wf, W + b}, {wf, s}, {0, s}};
   WriteCut("Rabbet", depth, front, "The front end rabbet");
   const TPlanePoint back[4] = {{L, W + b}, {L - wb, W + b}, {L - wb, s}, {L, s}};

@@ -9,8 +9,6 @@
 
 namespace trevona {
 
-namespace O = DrawingOption;
-
 void SetLineBoring(TDXF& dxf, const TLineBoring& v) {
   dxf.HoleRadius = v.HoleRadius;
   dxf.HoleFront = v.HoleFront;
@@ -173,24 +171,24 @@ void TDXFForm::DrawDividerOutline() {
 }
 
 void TDXFForm::OutlineLeftSide() {
-  if (PartsOn(O::PartsRaisedLeftSide) || !PartsOn(O::PartsToekick))
+  if (PartsOn(PartsItem::RaisedCabinetLeftSide) || !PartsOn(PartsItem::Toekick))
     DrawOutline();
-  else if (!MillingOn(O::MillingToekickDetached))
+  else if (!MillingOn(MillingItem::ToekickDetached))
     OutlineLeftSideWithKick();
   // A detached toe kick notches the left side for the sleeper item named
   // after the other side, as the model's filler under the left side does.
-  else if (MillingOn(O::MillingSleeperRight))
+  else if (MillingOn(MillingItem::ToekickSleeperRight))
     OutlineLeftSideWithKick();
   else
     DrawOutline();
 }
 
 void TDXFForm::OutlineRightSide() {
-  if (PartsOn(O::PartsRaisedRightSide) || !PartsOn(O::PartsToekick))
+  if (PartsOn(PartsItem::RaisedCabinetRightSide) || !PartsOn(PartsItem::Toekick))
     DrawOutline();
-  else if (!MillingOn(O::MillingToekickDetached))
+  else if (!MillingOn(MillingItem::ToekickDetached))
     OutlineRightSideWithKick();
-  else if (MillingOn(O::MillingSleeperLeft))
+  else if (MillingOn(MillingItem::ToekickSleeperLeft))
     OutlineRightSideWithKick();
   else
     DrawOutline();
@@ -198,20 +196,20 @@ void TDXFForm::OutlineRightSide() {
 
 void TDXFForm::OutlineLeftSideWithKick() {
   const TCabinetLayout& L = *Layout;
-  SideKickNotchDepth = (Cabinet->dims[O::DimToekickDepth] - L.FaceFrameThickness) + (L.KickEndLeft - L.KickRabbetLeft);
+  SideKickNotchDepth = (Cabinet->dims[Dim::ToekickDepth] - L.FaceFrameThickness) + (L.KickEndLeft - L.KickRabbetLeft);
   DrawLeftSideKickOutline();
 }
 
 void TDXFForm::OutlineRightSideWithKick() {
   const TCabinetLayout& L = *Layout;
   SideKickNotchDepth =
-      (Cabinet->dims[O::DimToekickDepth] - L.FaceFrameThickness) + (L.KickEndRight - L.KickRabbetRight);
+      (Cabinet->dims[Dim::ToekickDepth] - L.FaceFrameThickness) + (L.KickEndRight - L.KickRabbetRight);
   DrawRightSideKickOutline();
 }
 
 void TDXFForm::OutlineToekickA() {
   const double K = Layout->KickAllowance;
-  if (MillingOn(O::MillingToekickDetached)) {
+  if (MillingOn(MillingItem::ToekickDetached)) {
     ToekickNotchDepth = 0;
     DrawOutline();
   } else if (Part->Width > K) {
@@ -227,23 +225,23 @@ void TDXFForm::DrawNotchedDividerOutline() {
   const TCabinetRecord& c = *Cabinet;
   TDividerNotches& n = DividerNotches;
   n = {};
-  const bool carcassRail = PartsOn(O::PartsCarcassRail);
-  const bool notchDividers = MillingOn(O::MillingNotchDividers);
-  const bool nailers = PartsOn(O::PartsNailers);
-  const bool scribeBack = MillingOn(O::MillingScribeBack);
-  const double railThickness = c.thk[O::CategoryRailCarcass];
-  const double nailerThickness = c.thk[O::CategoryNailers];
+  const bool carcassRail = PartsOn(PartsItem::CarcassRail);
+  const bool notchDividers = MillingOn(MillingItem::NotchDividers);
+  const bool nailers = PartsOn(PartsItem::Nailers);
+  const bool scribeBack = MillingOn(MillingItem::ScribeBack);
+  const double railThickness = c.thk[Category::CabinetRailCarcass];
+  const double nailerThickness = c.thk[Category::CabinetNailers];
   const bool oneRail = c.Milling[MillingSwitch::OneCarcassRail] != 0;
   const bool oneNailer = c.Milling[MillingSwitch::OneNailer] != 0;
 
   if (carcassRail && notchDividers) {
     n.FrontRailLength = railThickness + Layout->DividerTopDado;
-    n.RailWidth = c.dims[O::DimRailCarcassWidth];
+    n.RailWidth = c.dims[Dim::RailCarcassWidth];
     if (!oneRail) n.BackRailLength = n.FrontRailLength;
   }
   if (nailers && !scribeBack) {
     n.NailerThickness = nailerThickness;
-    n.NailerLength = c.dims[O::DimNailerWidth];
+    n.NailerLength = c.dims[Dim::NailerWidth];
     // One carcass rail not notched into the divider sits in the nailer's notch.
     if (!notchDividers && carcassRail && oneRail) n.NailerLength -= railThickness;
   }

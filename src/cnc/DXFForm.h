@@ -39,25 +39,6 @@ struct TDividerNotches {
   double NailerLength = 0;
 };
 
-// Indexes of the record's option bytes the drawings read.
-namespace DrawingOption {
-constexpr int PartsCarcassRail = 2;
-constexpr int PartsNailers = 56;
-constexpr int PartsRaisedLeftSide = 65;
-constexpr int PartsRaisedRightSide = 66;
-constexpr int PartsToekick = 70;
-constexpr int MillingNotchDividers = 24;
-constexpr int MillingScribeBack = 34;
-constexpr int MillingToekickDetached = 38;
-constexpr int MillingSleeperLeft = 41;
-constexpr int MillingSleeperRight = 42;
-constexpr int DimToekickDepth = 4;
-constexpr int DimNailerWidth = 37;
-constexpr int DimRailCarcassWidth = 46;
-constexpr int CategoryNailers = 5;
-constexpr int CategoryRailCarcass = 9;
-}  // namespace DrawingOption
-
 // Every machining routine a part emitter calls after the outline, by name.
 enum class TMillRoutine : std::uint8_t {
   MillLeftSide,

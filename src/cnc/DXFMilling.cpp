@@ -9,22 +9,7 @@
 
 namespace trevona {
 
-namespace O = DrawingOption;
-
 namespace {
-
-// Milling bytes.
-constexpr int kDadoBack = 6, kDadoDividers = 8, kDadoDrawerDividers = 10, kDadoPartitions = 13, kDadoShelves = 14,
-              kDadoTop = 15, kDadoBottom = 16, kRabbetBackFull = 25, kRabbetBackHalf = 26, kRabbetToekickLeft = 30,
-              kRabbetToekickRight = 31, kRabbetTop = 32, kRabbetDadoFace = 33, kScribeLeft = 35, kScribeRight = 36,
-              kShelvesAdjustable = 37, kToekickDetached = 38;
-// Dimensions items.
-constexpr int kRailFaceBottomWidth = 8, kDimDadoShelf = 36, kOffsetCabinetBottom = 47, kDimRabbetToekick = 48,
-              kDimDadoPartition = 49, kOffsetTopCarcass = 53, kDimRabbetTop = 54, kDimDadoTopBottom = 55,
-              kDimScribeLeft = 63, kDimBackCut = 87, kInsetBackCabinet = 96, kDimScribeRight = 97, kDimFaceCut = 98;
-// Material categories.
-constexpr int kTop = 0, kBottom = 1, kSideLeft = 2, kSideRight = 3, kBack = 4, kToekick = 6, kShelves = 8,
-              kPartitions = 13;
 
 using R = TCrossDadoRoutine;
 using T = R::TTable;
@@ -32,49 +17,49 @@ using X = R::TXRule;
 using Y = R::TYRule;
 
 constexpr std::array<TCrossDadoRoutine, 22> kCrossDados{{
-    {"DrawPartitionDadosLeftSide", kDadoPartitions, T::Partition, DadoFace::LeftSide, 0, 5, kPartitions, X::U, false,
-     Y::FW, kDimDadoPartition, false, THolePair::FW},
-    {"DrawPartitionDadosRightSide", kDadoPartitions, T::Partition, -1, 0, 5, kPartitions, X::Dn, false, Y::FW,
-     kDimDadoPartition, false, THolePair::FW},
-    {"DrawPartitionDadosDividerALeftFace", kDadoPartitions, T::Partition, DadoFace::DividerALeft, 0, 5, kPartitions,
-     X::U, false, Y::F0, kDimDadoPartition, false, THolePair::F0Rows},
-    {"DrawPartitionDadosDividerARightFace", kDadoPartitions, T::Partition, DadoFace::DividerARight, 0, 5,
-     kPartitions, X::U, false, Y::FW, kDimDadoPartition, false, THolePair::FW},
-    {"DrawPartitionDadosDividerBLeftFace", kDadoPartitions, T::Partition, DadoFace::DividerBLeft, 0, 5, kPartitions,
-     X::U, false, Y::F0, kDimDadoPartition, false, THolePair::F0Rows},
-    {"DrawPartitionDadosDividerBRightFace", kDadoPartitions, T::Partition, DadoFace::DividerBRight, 0, 5,
-     kPartitions, X::U, false, Y::FW, kDimDadoPartition, false, THolePair::FW},
-    {"DrawShelfDadosLeftSide", kDadoShelves, T::Shelf, DadoFace::LeftSide, 0, 8, kShelves, X::U, false, Y::FW,
-     kDimDadoShelf, false, THolePair::FW},
-    {"DrawShelfDadosRightSide", kDadoShelves, T::Shelf, -1, 0, 8, kShelves, X::Dn, false, Y::FW, kDimDadoShelf, false,
+    {"DrawPartitionDadosLeftSide", MillingItem::DadoPartitions, T::Partition, DadoFace::LeftSide, 0, 5, Category::PartitionsDividers, X::U, false,
+     Y::FW, Dim::DadoPartition, false, THolePair::FW},
+    {"DrawPartitionDadosRightSide", MillingItem::DadoPartitions, T::Partition, -1, 0, 5, Category::PartitionsDividers, X::Dn, false, Y::FW,
+     Dim::DadoPartition, false, THolePair::FW},
+    {"DrawPartitionDadosDividerALeftFace", MillingItem::DadoPartitions, T::Partition, DadoFace::DividerALeft, 0, 5, Category::PartitionsDividers,
+     X::U, false, Y::F0, Dim::DadoPartition, false, THolePair::F0Rows},
+    {"DrawPartitionDadosDividerARightFace", MillingItem::DadoPartitions, T::Partition, DadoFace::DividerARight, 0, 5,
+     Category::PartitionsDividers, X::U, false, Y::FW, Dim::DadoPartition, false, THolePair::FW},
+    {"DrawPartitionDadosDividerBLeftFace", MillingItem::DadoPartitions, T::Partition, DadoFace::DividerBLeft, 0, 5, Category::PartitionsDividers,
+     X::U, false, Y::F0, Dim::DadoPartition, false, THolePair::F0Rows},
+    {"DrawPartitionDadosDividerBRightFace", MillingItem::DadoPartitions, T::Partition, DadoFace::DividerBRight, 0, 5,
+     Category::PartitionsDividers, X::U, false, Y::FW, Dim::DadoPartition, false, THolePair::FW},
+    {"DrawShelfDadosLeftSide", MillingItem::DadoShelves, T::Shelf, DadoFace::LeftSide, 0, 8, Category::CabinetShelves, X::U, false, Y::FW,
+     Dim::DadoShelf, false, THolePair::FW},
+    {"DrawShelfDadosRightSide", MillingItem::DadoShelves, T::Shelf, -1, 0, 8, Category::CabinetShelves, X::Dn, false, Y::FW, Dim::DadoShelf, false,
      THolePair::FW},
-    {"DrawShelfDadosDividerALeftFace", kDadoShelves, T::Shelf, DadoFace::DividerALeft, 0, 8, kShelves, X::U, false,
-     Y::F0, kDimDadoShelf, false, THolePair::F0Rows},
-    {"DrawShelfDadosDividerARightFace", kDadoShelves, T::Shelf, DadoFace::DividerARight, 0, 8, kShelves, X::U, false,
-     Y::FW, kDimDadoShelf, false, THolePair::FW},
-    {"DrawShelfDadosDividerBLeftFace", kDadoShelves, T::Shelf, DadoFace::DividerBLeft, 0, 8, kShelves, X::U, false,
-     Y::F0, kDimDadoShelf, false, THolePair::F0Rows},
-    {"DrawShelfDadosDividerBRightFace", kDadoShelves, T::Shelf, DadoFace::DividerBRight, 0, 8, kShelves, X::U, false,
-     Y::FW, kDimDadoShelf, false, THolePair::FW},
-    {"DrawTopDadoLeftSide", kDadoTop, T::TopBottom, 0, 0, 1, kTop, X::U, false, Y::FW, kDimDadoTopBottom, false,
+    {"DrawShelfDadosDividerALeftFace", MillingItem::DadoShelves, T::Shelf, DadoFace::DividerALeft, 0, 8, Category::CabinetShelves, X::U, false,
+     Y::F0, Dim::DadoShelf, false, THolePair::F0Rows},
+    {"DrawShelfDadosDividerARightFace", MillingItem::DadoShelves, T::Shelf, DadoFace::DividerARight, 0, 8, Category::CabinetShelves, X::U, false,
+     Y::FW, Dim::DadoShelf, false, THolePair::FW},
+    {"DrawShelfDadosDividerBLeftFace", MillingItem::DadoShelves, T::Shelf, DadoFace::DividerBLeft, 0, 8, Category::CabinetShelves, X::U, false,
+     Y::F0, Dim::DadoShelf, false, THolePair::F0Rows},
+    {"DrawShelfDadosDividerBRightFace", MillingItem::DadoShelves, T::Shelf, DadoFace::DividerBRight, 0, 8, Category::CabinetShelves, X::U, false,
+     Y::FW, Dim::DadoShelf, false, THolePair::FW},
+    {"DrawTopDadoLeftSide", MillingItem::DadoTop, T::TopBottom, 0, 0, 1, Category::CabinetTop, X::U, false, Y::FW, Dim::DadoTopBottom, false,
      THolePair::FW},
-    {"DrawTopDadoRightSide", kDadoTop, T::TopBottom, 1, 0, 1, kTop, X::Rt, false, Y::FW, kDimDadoTopBottom, false,
+    {"DrawTopDadoRightSide", MillingItem::DadoTop, T::TopBottom, 1, 0, 1, Category::CabinetTop, X::Rt, false, Y::FW, Dim::DadoTopBottom, false,
      THolePair::FW},
-    {"DrawBottomDadoLeftSide", kDadoBottom, T::TopBottom, 0, 1, 1, kBottom, X::U, false, Y::FW, kDimDadoTopBottom,
+    {"DrawBottomDadoLeftSide", MillingItem::DadoRabbetBottom, T::TopBottom, 0, 1, 1, Category::CabinetBottom, X::U, false, Y::FW, Dim::DadoTopBottom,
      true, THolePair::FW},
-    {"DrawBottomDadoRightSide", kDadoBottom, T::TopBottom, 1, 1, 1, kBottom, X::Rb, false, Y::FW, kDimDadoTopBottom,
+    {"DrawBottomDadoRightSide", MillingItem::DadoRabbetBottom, T::TopBottom, 1, 1, 1, Category::CabinetBottom, X::Rb, false, Y::FW, Dim::DadoTopBottom,
      true, THolePair::FW},
-    {"DrawDividerDadosTop", kDadoDividers, T::Divider, 0, 0, 2, kPartitions, X::U, true, Y::FW, 57, false,
+    {"DrawDividerDadosTop", MillingItem::DadoDividers, T::Divider, 0, 0, 2, Category::PartitionsDividers, X::U, true, Y::FW, 57, false,
      THolePair::FW},
-    {"DrawDividerDadosBottom", kDadoDividers, T::Divider, 1, 0, 2, kPartitions, X::U, true, Y::F0, 57, false,
+    {"DrawDividerDadosBottom", MillingItem::DadoDividers, T::Divider, 1, 0, 2, Category::PartitionsDividers, X::U, true, Y::F0, 57, false,
      THolePair::FW},
-    {"DrawDrawerDividerDadosTop", kDadoDrawerDividers, T::DrawerDivider, 0, 0, 6, kPartitions, X::U, true, Y::FW, 69,
+    {"DrawDrawerDividerDadosTop", MillingItem::DadoDrawerDividers, T::DrawerDivider, 0, 0, 6, Category::PartitionsDividers, X::U, true, Y::FW, 69,
      false, THolePair::FW},
-    {"DrawDrawerDividerDadosPartitionA", kDadoDrawerDividers, T::DrawerDivider, 1, 0, 2, kPartitions, X::U, true,
+    {"DrawDrawerDividerDadosPartitionA", MillingItem::DadoDrawerDividers, T::DrawerDivider, 1, 0, 2, Category::PartitionsDividers, X::U, true,
      Y::F0, 69, false, THolePair::FW},
-    {"DrawDrawerDividerDadosPartitionB", kDadoDrawerDividers, T::DrawerDivider, 1, 2, 2, kPartitions, X::U, true,
+    {"DrawDrawerDividerDadosPartitionB", MillingItem::DadoDrawerDividers, T::DrawerDivider, 1, 2, 2, Category::PartitionsDividers, X::U, true,
      Y::F0, 69, false, THolePair::FW},
-    {"DrawDrawerDividerDadosPartitionC", kDadoDrawerDividers, T::DrawerDivider, 1, 4, 2, kPartitions, X::U, true,
+    {"DrawDrawerDividerDadosPartitionC", MillingItem::DadoDrawerDividers, T::DrawerDivider, 1, 4, 2, Category::PartitionsDividers, X::U, true,
      Y::F0, 69, false, THolePair::FW},
 }};
 
@@ -327,7 +312,7 @@ std::string CarriedPart(const TCrossDadoRoutine& r, int entry) {
 
 void TDXFForm::DrawCrossDados(const TCrossDadoRoutine& r) {
   const bool shelf = r.Table == T::Shelf;
-  const bool pins = shelf && MillingOn(kShelvesAdjustable);
+  const bool pins = shelf && MillingOn(MillingItem::ShelvesAdjustable);
   if (!pins && !MillingOn(r.Option)) return;
   const TCabinetRecord& c = *Cabinet;
   const double L = Part->Length, W = Part->Width;
@@ -387,7 +372,7 @@ void TDXFForm::DrawCrossDados(const TCrossDadoRoutine& r) {
 }
 
 void TDXFForm::ShelfStep(int face, bool rightSide, THolePair order, std::string_view shelfRoutine) {
-  if (MillingOn(kShelvesAdjustable) && Cabinet->Milling[MillingSwitch::LineBoreEnable] == 1)
+  if (MillingOn(MillingItem::ShelvesAdjustable) && Cabinet->Milling[MillingSwitch::LineBoreEnable] == 1)
     LineBore(face, rightSide, order);
   else
     DrawCrossDados(*FindCrossDado(shelfRoutine));
@@ -398,28 +383,28 @@ void TDXFForm::BackCuts(TMillRoutine part) {
   const TCabinetRecord& c = *Cabinet;
   const double L = Part->Length, W = Part->Width, s = MillStartOffset;
   const double OC = c.thk[Machining::OverCut];
-  const double w = c.thk[kBack] + OC, wr = w + Layout->ScribeBack, I = c.dims[kInsetBackCabinet];
-  const double depth = c.dims[kDimBackCut];
-  const bool topLetIn = MillingOn(kRabbetTop) || MillingOn(kDadoTop);
+  const double w = c.thk[Category::CabinetBack] + OC, wr = w + Layout->ScribeBack, I = c.dims[Dim::InsetBackCabinet];
+  const double depth = c.dims[Dim::RabbetDadoBack];
+  const bool topLetIn = MillingOn(MillingItem::RabbetTop) || MillingOn(MillingItem::DadoTop);
   switch (part) {
     case TMillRoutine::MillTop:
-      if (MillingOn(kRabbetBackFull) && topLetIn)
+      if (MillingOn(MillingItem::RabbetBackFull) && topLetIn)
         WriteCut("Rabbet", depth, {{s, 0}, {L - s, 0}, {L - s, wr}, {s, wr}}, "The back rabbet");
-      if (MillingOn(kDadoBack) && topLetIn)
+      if (MillingOn(MillingItem::DadoBack) && topLetIn)
         WriteCut("Dado", depth, {{s, I}, {L - s, I}, {L - s, I + w}, {s, I + w}}, "The back dado");
       break;
     case TMillRoutine::MillBottom:
-      if (MillingOn(kRabbetBackFull))
+      if (MillingOn(MillingItem::RabbetBackFull))
         WriteCut("Rabbet", depth, {{s, W}, {L - s, W}, {L - s, W - wr}, {s, W - wr}}, "The back rabbet");
-      if (MillingOn(kDadoBack))
+      if (MillingOn(MillingItem::DadoBack))
         WriteCut("Dado", depth, {{s, W - I}, {L - s, W - I}, {L - s, W - I - w}, {s, W - I - w}}, "The back dado");
       break;
     default: {  // the sides
-      if (MillingOn(kDadoBack))
+      if (MillingOn(MillingItem::DadoBack))
         WriteCut("Dado", depth, {{L - s, I}, {s, I}, {s, I + w}, {L - s, I + w}}, "The back dado");
-      if (!MillingOn(kRabbetBackFull) && !MillingOn(kRabbetBackHalf)) break;
-      const double T0 = c.thk[kTop], K = Layout->KickAllowance;
-      const double t1 = c.thk[kBottom];
+      if (!MillingOn(MillingItem::RabbetBackFull) && !MillingOn(MillingItem::RabbetBackHalf)) break;
+      const double T0 = c.thk[Category::CabinetTop], K = Layout->KickAllowance;
+      const double t1 = c.thk[Category::CabinetBottom];
       const double B = c.Milling[MillingSwitch::FiftyPercentDado] == 1 ? t1 - t1 / 4 : t1 / 2;
       if (part == TMillRoutine::MillLeftSide)
         WriteCut("Rabbet", depth, {{L - T0 / 2, 0}, {K + B, 0}, {K + B, wr}, {L - T0 / 2, wr}}, "The back rabbet");
@@ -488,13 +473,13 @@ void TDXFForm::DrawSlideHoles(std::span<const double> positions, bool rightSide,
 // --- Frame members ---
 
 void TDXFForm::FaceFrameMember(TMillRoutine member) {
-  if (!MillingOn(kRabbetDadoFace)) return;
+  if (!MillingOn(MillingItem::RabbetDadoFace)) return;
   const TCabinetRecord& c = *Cabinet;
   const double b = HalfBit();
   OutlineStep.Depth = 0;
   MillStartOffset = MillEndOffset = -b;
   const double L = Part->Length, W = Part->Width, Dp = 0, s = -b, e = -b;
-  const double OC = c.thk[Machining::OverCut], D = c.dims[kDimFaceCut];
+  const double OC = c.thk[Machining::OverCut], D = c.dims[Dim::RabbetDadoFace];
   const double far = L - Dp - e, across = W - Dp - e;
   auto band = [&](double width, double offset, bool dado) {
     if (dado)
@@ -504,29 +489,29 @@ void TDXFForm::FaceFrameMember(TMillRoutine member) {
   };
   switch (member) {
     case TMillRoutine::MillTopRail:
-      band(c.thk[kTop] + OC, c.dims[kOffsetTopCarcass], MillingOn(kDadoTop));
+      band(c.thk[Category::CabinetTop] + OC, c.dims[Dim::OffsetTopCarcass], MillingOn(MillingItem::DadoTop));
       break;
     case TMillRoutine::MillBottomRail:
-      band(c.thk[kBottom] + OC, c.dims[kOffsetCabinetBottom], c.dims[kOffsetCabinetBottom] != 0);
+      band(c.thk[Category::CabinetBottom] + OC, c.dims[Dim::OffsetCabinetBottom], c.dims[Dim::OffsetCabinetBottom] != 0);
       break;
     case TMillRoutine::MillLeftStile:
     case TMillRoutine::MillRightStile: {
       const bool left = member == TMillRoutine::MillLeftStile;
       const std::string_view topLayer = Layout->TopOffset != 0 ? "Dado" : "Rabbet";
-      const double side = c.thk[left ? kSideLeft : kSideRight];
-      const bool scribe = MillingOn(left ? kScribeLeft : kScribeRight);
-      const double ws = scribe ? (side + c.dims[left ? kDimScribeLeft : kDimScribeRight]) + OC : side + OC;
+      const double side = c.thk[left ? Category::CabinetSideLeft : Category::CabinetSideRight];
+      const bool scribe = MillingOn(left ? MillingItem::ScribeLeft : MillingItem::ScribeRight);
+      const double ws = scribe ? (side + c.dims[left ? Dim::ScribeLeft : Dim::ScribeRight]) + OC : side + OC;
       WriteCut(scribe ? "Dado" : "Rabbet", D, {{far, W}, {s, W}, {s, W - ws}, {far, W - ws}});
-      const double wt = c.thk[kTop] + OC, wb = c.thk[kBottom] + OC;
+      const double wt = c.thk[Category::CabinetTop] + OC, wb = c.thk[Category::CabinetBottom] + OC;
       if (left) {
         const double T0 = 0 + Layout->TopOffset;
         WriteCut(topLayer, D, {{T0, s}, {T0, across}, {T0 + wt, across}, {T0 + wt, s}});
-        const double B = (0 + L) - c.dims[kRailFaceBottomWidth] + c.dims[kOffsetCabinetBottom];
+        const double B = (0 + L) - c.dims[Dim::RailFaceBottomWidth] + c.dims[Dim::OffsetCabinetBottom];
         WriteCut("Dado", D, {{B, s}, {B, across}, {B + wb, across}, {B + wb, s}});
       } else {
         const double T0 = L - Layout->TopOffset;
         WriteCut(topLayer, D, {{T0, s}, {T0, across}, {T0 - wt, across}, {T0 - wt, s}});
-        const double B = (0 + c.dims[kRailFaceBottomWidth]) - c.dims[kOffsetCabinetBottom];
+        const double B = (0 + c.dims[Dim::RailFaceBottomWidth]) - c.dims[Dim::OffsetCabinetBottom];
         WriteCut("Dado", D, {{B, s}, {B, across}, {B - wb, across}, {B - wb, s}});
       }
       break;
@@ -537,7 +522,7 @@ void TDXFForm::FaceFrameMember(TMillRoutine member) {
 }
 
 void TDXFForm::MillSideFrame(const TSideFrameMember& member) {
-  if (!PartsOn(member.RightFrame ? O::PartsRaisedRightSide : O::PartsRaisedLeftSide)) return;
+  if (!PartsOn(member.RightFrame ? PartsItem::RaisedCabinetRightSide : PartsItem::RaisedCabinetLeftSide)) return;
   const double b = HalfBit();
   if (member.FrontStile && *FaceFrameFlag != 1) {
     OutlineStep.Depth = Cabinet->thk[Machining::BlindEndPoint];
@@ -568,8 +553,8 @@ void TDXFForm::DrawFrameFeature(TFrameFeature f) {
   const double Dp = OutlineStep.Depth, e = MillEndOffset, s = MillStartOffset;
   const double OC = c.thk[Machining::OverCut];
   const double along = L - Dp - e, across = W - Dp - e;
-  const double t0 = c.thk[kTop], t1 = c.thk[kBottom], t4 = c.thk[kBack], t8 = c.thk[kShelves],
-               t13 = c.thk[kPartitions];
+  const double t0 = c.thk[Category::CabinetTop], t1 = c.thk[Category::CabinetBottom], t4 = c.thk[Category::CabinetBack], t8 = c.thk[Category::CabinetShelves],
+               t13 = c.thk[Category::PartitionsDividers];
   // Across a stile: the right frame counts from its top end at X = 0 and
   // puts the cut below c, the left frame from X = L and puts it above.
   auto crossRight = [&](double x, double w, double depth) {
@@ -581,10 +566,10 @@ void TDXFForm::DrawFrameFeature(TFrameFeature f) {
   switch (f) {
     case F::RightFramePartitionDados:
     case F::LeftFramePartitionDados: {
-      if (!MillingOn(kDadoPartitions)) break;
+      if (!MillingOn(MillingItem::DadoPartitions)) break;
       const bool right = f == F::RightFramePartitionDados;
       const double* row = m.PartitionDados[right ? RightSideFace() : DadoFace::LeftSide];
-      const double w = t13 + OC, depth = c.dims[kDimDadoPartition];
+      const double w = t13 + OC, depth = c.dims[Dim::DadoPartition];
       for (int i = 0; i < 5; ++i) {
         const double P = row[i];
         if (P == 0) continue;
@@ -601,10 +586,10 @@ void TDXFForm::DrawFrameFeature(TFrameFeature f) {
     case F::LeftRearStileShelfDados: {
       const bool right = f == F::RightFrontStileShelfDados || f == F::RightRearStileShelfDados;
       const bool front = f == F::RightFrontStileShelfDados || f == F::LeftFrontStileShelfDados;
-      const bool holes = MillingOn(kShelvesAdjustable);
-      if (!holes && !MillingOn(kDadoShelves)) break;
+      const bool holes = MillingOn(MillingItem::ShelvesAdjustable);
+      if (!holes && !MillingOn(MillingItem::DadoShelves)) break;
       const double* row = m.ShelfDados[right ? RightSideFace() : DadoFace::LeftSide];
-      const double w = t8 + OC, depth = c.dims[kDimDadoShelf];
+      const double w = t8 + OC, depth = c.dims[Dim::DadoShelf];
       for (int i = 0; i < 8; ++i) {
         const double P = row[i];
         if (P == 0) continue;
@@ -622,71 +607,71 @@ void TDXFForm::DrawFrameFeature(TFrameFeature f) {
     case F::RightRearStileTopDado:
     case F::LeftFrontStileTopDado:
     case F::LeftRearStileTopDado: {
-      if (!MillingOn(kDadoTop) || m.TopBottomDados[0][0] == 0) break;
+      if (!MillingOn(MillingItem::DadoTop) || m.TopBottomDados[0][0] == 0) break;
       const bool right = f == F::RightFrontStileTopDado || f == F::RightRearStileTopDado;
       const double w = t0 + OC;
       const double x = right ? (m.TopBottomDados[1][0] - (t0 + OC) / 2) + OC / 2
                              : (L - m.TopBottomDados[0][0] - (t0 + OC) / 2) + OC / 2;
-      crossLeft("Dado", x, w, c.dims[kDimDadoTopBottom]);
+      crossLeft("Dado", x, w, c.dims[Dim::DadoTopBottom]);
       break;
     }
     case F::RightFrontStileTopRabbet:
     case F::RightRearStileTopRabbet:
-      if (MillingOn(kRabbetTop)) crossLeft("Rabbet", 0, t0 + OC, c.dims[kDimRabbetTop]);
+      if (MillingOn(MillingItem::RabbetTop)) crossLeft("Rabbet", 0, t0 + OC, c.dims[Dim::RabbetTop]);
       break;
     case F::LeftFrontStileTopRabbet:
     case F::LeftRearStileTopRabbet:
-      if (MillingOn(kRabbetTop)) {
+      if (MillingOn(MillingItem::RabbetTop)) {
         const double w = t0 + OC;
-        WriteCut("Rabbet", c.dims[kDimRabbetTop], {{L, across}, {L, s}, {L - w, s}, {L - w, across}});
+        WriteCut("Rabbet", c.dims[Dim::RabbetTop], {{L, across}, {L, s}, {L - w, s}, {L - w, across}});
       }
       break;
     case F::RightFrontStileBottomDado:
     case F::RightRearStileBottomDado:
-      if (MillingOn(kDadoBottom) && m.TopBottomDados[1][1] != 0)
-        crossRight(((t1 + OC) / 2 + m.TopBottomDados[1][1]) - OC / 2, t1 + OC, c.dims[kDimDadoTopBottom]);
+      if (MillingOn(MillingItem::DadoRabbetBottom) && m.TopBottomDados[1][1] != 0)
+        crossRight(((t1 + OC) / 2 + m.TopBottomDados[1][1]) - OC / 2, t1 + OC, c.dims[Dim::DadoTopBottom]);
       break;
     case F::LeftFrontStileBottomDado:
     case F::LeftRearStileBottomDado:
-      if (MillingOn(kDadoBottom)) {
-        const double h = BottomRailWidth - c.dims[kOffsetCabinetBottom], w = t1 + OC;
-        WriteCut("Dado", c.dims[kDimDadoTopBottom], {{h, s}, {h, across}, {h - w, across}, {h - w, s}});
+      if (MillingOn(MillingItem::DadoRabbetBottom)) {
+        const double h = BottomRailWidth - c.dims[Dim::OffsetCabinetBottom], w = t1 + OC;
+        WriteCut("Dado", c.dims[Dim::DadoTopBottom], {{h, s}, {h, across}, {h - w, across}, {h - w, s}});
       }
       break;
     case F::LeftRearStileBackRabbet:
     case F::RightRearStileBackRabbet:
-      if (MillingOn(kRabbetBackFull) || MillingOn(kRabbetBackHalf)) {
+      if (MillingOn(MillingItem::RabbetBackFull) || MillingOn(MillingItem::RabbetBackHalf)) {
         const double w = t4 + OC;
-        WriteCut("Rabbet", c.dims[kDimBackCut], {{s, 0}, {along, 0}, {along, 0 + w}, {s, 0 + w}});
+        WriteCut("Rabbet", c.dims[Dim::RabbetDadoBack], {{s, 0}, {along, 0}, {along, 0 + w}, {s, 0 + w}});
       }
       break;
     case F::LeftRearStileBackDado:
     case F::RightRearStileBackDado:
-      if (MillingOn(kDadoBack)) {
-        const double i = c.dims[kInsetBackCabinet], w = t4 + OC;
-        WriteCut("Dado", c.dims[kDimBackCut], {{along, i}, {s, i}, {s, i + w}, {along, i + w}});
+      if (MillingOn(MillingItem::DadoBack)) {
+        const double i = c.dims[Dim::InsetBackCabinet], w = t4 + OC;
+        WriteCut("Dado", c.dims[Dim::RabbetDadoBack], {{along, i}, {s, i}, {s, i + w}, {along, i + w}});
       }
       break;
     case F::LeftTopRailTopDado:
     case F::RightTopRailTopDado:
-      if (MillingOn(kDadoTop) && m.TopBottomDados[0][0] != 0) {
+      if (MillingOn(MillingItem::DadoTop) && m.TopBottomDados[0][0] != 0) {
         const double P = m.TopBottomDados[0][0], w = t0 + OC;
         const double y = W - ((P - (t0 + OC) / 2) + OC / 2);
-        WriteCut("Dado", c.dims[kDimDadoTopBottom], {{s, y}, {along, y}, {along, y - w}, {s, y - w}});
+        WriteCut("Dado", c.dims[Dim::DadoTopBottom], {{s, y}, {along, y}, {along, y - w}, {s, y - w}});
       }
       break;
     case F::LeftTopRailTopRabbet:
     case F::RightTopRailTopRabbet:
-      if (MillingOn(kRabbetTop)) {
+      if (MillingOn(MillingItem::RabbetTop)) {
         const double w = t0 + OC;
-        WriteCut("Rabbet", c.dims[kDimRabbetTop], {{s, W}, {along, W}, {along, W - w}, {s, W - w}});
+        WriteCut("Rabbet", c.dims[Dim::RabbetTop], {{s, W}, {along, W}, {along, W - w}, {s, W - w}});
       }
       break;
     case F::LeftBottomRailBottomDado:
     case F::RightBottomRailBottomDado:
-      if (MillingOn(kDadoBottom)) {
-        const double h = BottomRailWidth - c.dims[kOffsetCabinetBottom], w = t1 + OC;
-        WriteCut("Dado", c.dims[kDimDadoTopBottom], {{s, h}, {along, h}, {along, h - w}, {s, h - w}});
+      if (MillingOn(MillingItem::DadoRabbetBottom)) {
+        const double h = BottomRailWidth - c.dims[Dim::OffsetCabinetBottom], w = t1 + OC;
+        WriteCut("Dado", c.dims[Dim::DadoTopBottom], {{s, h}, {along, h}, {along, h - w}, {s, h - w}});
       }
       break;
   }
@@ -699,15 +684,15 @@ void TDXFForm::ToekickEndRabbets() {
   const double b = HalfBit();
   MillStartOffset = -b;
   const double L = Part->Length, W = Part->Width, n = ToekickNotchDepth, s = MillStartOffset;
-  const double OC = c.thk[Machining::OverCut], depth = c.dims[kDimRabbetToekick];
-  const bool detached = MillingOn(kToekickDetached);
+  const double OC = c.thk[Machining::OverCut], depth = c.dims[Dim::RabbetToekick];
+  const bool detached = MillingOn(MillingItem::ToekickDetached);
   const double top = (W - n) + b;
-  if (MillingOn(kRabbetToekickLeft)) {
-    const double wl = (detached ? c.thk[kToekick] : c.thk[kSideLeft]) + OC;
+  if (MillingOn(MillingItem::RabbetToekickLeft)) {
+    const double wl = (detached ? c.thk[Category::CabinetToekick] : c.thk[Category::CabinetSideLeft]) + OC;
     WriteCut("Rabbet", depth, {{0, top}, {wl, top}, {wl, s}, {0, s}}, "The left end rabbet");
   }
-  if (MillingOn(kRabbetToekickRight)) {
-    const double wr = (detached ? c.thk[kToekick] : c.thk[kSideRight]) + OC;
+  if (MillingOn(MillingItem::RabbetToekickRight)) {
+    const double wr = (detached ? c.thk[Category::CabinetToekick] : c.thk[Category::CabinetSideRight]) + OC;
     WriteCut("Rabbet", depth, {{L, s}, {L, top}, {L - wr, top}, {L - wr, s}}, "The right end rabbet");
   }
 }
@@ -715,7 +700,7 @@ void TDXFForm::ToekickEndRabbets() {
 void TDXFForm::BottomHalfDado() {
   const TCabinetRecord& c = *Cabinet;
   const double L = Part->Length, W = Part->Width, b = HalfBit();
-  const double g = c.dims[kDimDadoTopBottom], depth = c.thk[kBottom] / 2;
+  const double g = c.dims[Dim::DadoTopBottom], depth = c.thk[Category::CabinetBottom] / 2;
   WriteCut("Dado", depth, {{L - g, W + b}, {L - g, 0 - b}, {(L - g) + g, 0 - b}, {(L - g) + g, W + b}},
            "The half dado");
   WriteCut("Dado", depth, {{0 + g, W + b}, {0 + g, 0 - b}, {(0 + g) - g, 0 - b}, {(0 + g) - g, W + b}},
@@ -732,30 +717,30 @@ void TDXFForm::Mill(TMillRoutine routine) {
   switch (routine) {
     case M::MillLeftSide:
       MachiningSetUp();
-      if (PartsOn(O::PartsRaisedLeftSide)) return;
+      if (PartsOn(PartsItem::RaisedCabinetLeftSide)) return;
       dados("DrawBottomDadoLeftSide");
       ShelfStep(DadoFace::LeftSide, false, THolePair::FW, "DrawShelfDadosLeftSide");
       dados("DrawPartitionDadosLeftSide");
       dados("DrawTopDadoLeftSide");
       BackCuts(routine);
-      if (MillingOn(kRabbetTop)) {
-        const double L = Part->Length, W = Part->Width, w = Cabinet->thk[kTop] + Cabinet->thk[Machining::OverCut];
+      if (MillingOn(MillingItem::RabbetTop)) {
+        const double L = Part->Length, W = Part->Width, w = Cabinet->thk[Category::CabinetTop] + Cabinet->thk[Machining::OverCut];
         const double top = W - OutlineStep.Depth - MillEndOffset, s = MillStartOffset;
-        WriteCut("Rabbet", Cabinet->dims[kDimRabbetTop], {{L, top}, {L, s}, {L - w, s}, {L - w, top}}, "The top rabbet");
+        WriteCut("Rabbet", Cabinet->dims[Dim::RabbetTop], {{L, top}, {L, s}, {L - w, s}, {L - w, top}}, "The top rabbet");
       }
       return;
     case M::MillRightSide:
       MachiningSetUp();
-      if (PartsOn(O::PartsRaisedRightSide)) return;
+      if (PartsOn(PartsItem::RaisedCabinetRightSide)) return;
       dados("DrawBottomDadoRightSide");
       ShelfStep(RightSideFace(), true, THolePair::FW, "DrawShelfDadosRightSide");
       dados("DrawPartitionDadosRightSide");
       dados("DrawTopDadoRightSide");
       BackCuts(routine);
-      if (MillingOn(kRabbetTop)) {
-        const double W = Part->Width, w = Cabinet->thk[kTop] + Cabinet->thk[Machining::OverCut];
+      if (MillingOn(MillingItem::RabbetTop)) {
+        const double W = Part->Width, w = Cabinet->thk[Category::CabinetTop] + Cabinet->thk[Machining::OverCut];
         const double top = W - OutlineStep.Depth - MillEndOffset, s = MillStartOffset;
-        WriteCut("Rabbet", Cabinet->dims[kDimRabbetTop], {{0, top}, {0, s}, {w, s}, {w, top}}, "The top rabbet");
+        WriteCut("Rabbet", Cabinet->dims[Dim::RabbetTop], {{0, top}, {0, s}, {w, s}, {w, top}}, "The top rabbet");
       }
       return;
     case M::MillDividerALeftFace:

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/RecordIndex.h"
 #include "platform/FixedText.h"
 #include "platform/Files.h"
 
@@ -24,47 +25,6 @@ constexpr int kSectionBlockSize = 50;
 constexpr int kFaceFrameCabinetByte = 80; // Parts[80]
 
 using TMaterialName = TFixedText<25>;
-
-// Byte indexes inside a 50-byte section block.
-namespace SectionByte {
-constexpr int LowerShelves = 0;
-constexpr int LowerDrawers = 1;
-constexpr int BankedDrawers = 2;
-constexpr int LowerDoors = 3;
-constexpr int WidthFixed = 4;
-constexpr int Partition = 5;
-constexpr int PartitionUp = 6;
-constexpr int PartitionDown = 7;
-constexpr int UpperShelves = 8;
-constexpr int UpperDoors = 9;
-constexpr int LowerOpenings = 10;
-constexpr int UpperOpenings = 11;
-constexpr int PullOuts = 12;
-constexpr int PullOutDoors = 13;
-constexpr int UpperDrawers = 18;
-constexpr int UpperDrawer1Fixed = 19;  // 19, 20, 21 for drawers 1-3
-}  // namespace SectionByte
-
-// Machining values kept in thk[].
-namespace Machining {
-constexpr int OverCut = 43;
-constexpr int BlindEndPoint = 44;
-constexpr int HoleSpacing = 45;
-constexpr int HoleDepth = 46;
-constexpr int SecondHole = 47;
-constexpr int FirstHole = 48;
-constexpr int HoleDiameter = 49;
-constexpr int GlassThickness = 50;
-}  // namespace Machining
-
-// Further switches kept in Milling[66..70].
-namespace MillingSwitch {
-constexpr int SpaceBallsOff = 66;  // stored inverted
-constexpr int FiftyPercentDado = 67;
-constexpr int LineBoreEnable = 68;
-constexpr int OneCarcassRail = 69;
-constexpr int OneNailer = 70;
-}  // namespace MillingSwitch
 
 struct TCabinetRecord {
   double dims[kDimensionCount];              // 0

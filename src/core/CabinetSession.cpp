@@ -42,11 +42,6 @@ constexpr const char* kDrawerWidthTexts[] = {
     "remaining space.",
 };
 
-constexpr int kCabinetHeight = 0, kCabinetWidth = 1, kCabinetDepth = 2;
-constexpr int kDrawerDepth = 27;
-constexpr int kOpeningPartitionA = 32, kOpeningPartitionB = 33, kOpeningPartitionC = 34;
-constexpr int kMultiPanels = 68;  // Parts item "Raised Door Multi Panels"
-
 std::string Lower(std::string_view s) {
   std::string r(s);
   for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -144,7 +139,7 @@ TCabinetSession::TCabinetSession(TFraction& fraction, TXiDialog& dialog, TDeskto
   Interior.WoodBuild = &Wood_.Build();
   OpenCabinet = MakeOpenCabinetDialog();
   SaveCabinet = MakeSaveCabinetDialog();
-  Controls.DimsSortText = std::string(kDimensionNames[kCabinetWidth]);
+  Controls.DimsSortText = std::string(kDimensionNames[Dim::CabinetWidth]);
 }
 
 // ================================================================ start-up
@@ -426,7 +421,7 @@ void TCabinetSession::ShowOptionCaptions() {
 }
 
 void TCabinetSession::ShowViewAndWood(bool fromOpen) {
-  const std::uint8_t corner = CurrentCabinet.Milling[2];
+  const std::uint8_t corner = CurrentCabinet.Milling[MillingItem::Corner45];
   if (corner != State().LoadedCorner45) {
     State().LoadedCorner45 = corner;
     const bool shop = fromOpen && Controls.ShopDrawing;
@@ -633,8 +628,8 @@ void TCabinetSession::WriteCabinetsInf() {
     // than with those of the file before it.
     if (ReadCabinetFile(LibraryFolder / name, scratch)) {
       CabInfo_.push_back(IndexLine(scratch.mat[48].Raw() + scratch.mat[49].Raw()));
-      CabInfo_.push_back(" " + LengthText(scratch.dims[kCabinetWidth]) + " x " +
-                         LengthText(scratch.dims[kCabinetHeight]) + " x " + LengthText(scratch.dims[kCabinetDepth]));
+      CabInfo_.push_back(" " + LengthText(scratch.dims[Dim::CabinetWidth]) + " x " +
+                         LengthText(scratch.dims[Dim::CabinetHeight]) + " x " + LengthText(scratch.dims[Dim::CabinetDepth]));
     } else {
       CabInfo_.emplace_back();
       CabInfo_.emplace_back();
@@ -657,11 +652,11 @@ void TCabinetSession::FillLibraryListing() {
 void TCabinetSession::ShowStatusTexts() {
   const int item = std::clamp(State().DimensionItem, 0, kNamedDimensionCount - 1);
   Controls.StatusSettings1 = LengthText(CurrentCabinet.dims[item]);
-  Controls.StatusBar2Panel2 = CurrentCabinet.Parts[kMultiPanels] ? "Multi: On" : "Multi: Off";
+  Controls.StatusBar2Panel2 = CurrentCabinet.Parts[PartsItem::RaisedDoorMultiPanels] ? "Multi: On" : "Multi: Off";
   Controls.StatusBar2Panel1 = std::to_string(CurrentCabinet.NumberPanels) + " Panel";
   Controls.StatusBar3Panel1 = CabinetName;
-  Controls.StatusBar1 = {LengthText(CurrentCabinet.dims[kCabinetWidth]), LengthText(CurrentCabinet.dims[kCabinetHeight]),
-                         LengthText(CurrentCabinet.dims[kCabinetDepth])};
+  Controls.StatusBar1 = {LengthText(CurrentCabinet.dims[Dim::CabinetWidth]), LengthText(CurrentCabinet.dims[Dim::CabinetHeight]),
+                         LengthText(CurrentCabinet.dims[Dim::CabinetDepth])};
 }
 
 // ================================================================ dimension editor
@@ -674,7 +669,7 @@ void TCabinetSession::EditDimension() {
   }
   State().DimensionItem = i;
   double* dims = CurrentCabinet.dims;
-  if (Corner45() && (i == kOpeningPartitionB || i == kOpeningPartitionC)) {
+  if (Corner45() && (i == Dim::OpeningPartitionB || i == Dim::OpeningPartitionC)) {
     XiDialog1_.ShowOkBox(kCorner45PartitionText);
     SelectOnlyMode = 1;
   }
@@ -685,17 +680,17 @@ void TCabinetSession::EditDimension() {
     Fraction1_.DataFraction = dims[i] - Fraction1_.DataWhole;
     if (!Fraction1_.Execute()) return;  // unreadable text: the value stays
     double answer = Fraction1_.RealValue;
-    if (Corner45() && i == kCabinetDepth && answer < 1.0) {
+    if (Corner45() && i == Dim::CabinetDepth && answer < 1.0) {
       XiDialog1_.ShowOkBox(kCorner45DepthText);
       answer = 1.0;
     }
     dims[i] = answer;
   }
   Controls.StatusSettings1 = LengthText(dims[i]);
-  Controls.StatusBar1 = {LengthText(dims[kCabinetWidth]), LengthText(dims[kCabinetHeight]),
-                         LengthText(dims[kCabinetDepth])};
-  if (dims[kDrawerDepth] + 2.0 > dims[kCabinetDepth]) dims[kDrawerDepth] = dims[kCabinetDepth] - 3.0;
-  if (Corner45()) dims[kOpeningPartitionB] = dims[kOpeningPartitionC] = dims[kOpeningPartitionA];
+  Controls.StatusBar1 = {LengthText(dims[Dim::CabinetWidth]), LengthText(dims[Dim::CabinetHeight]),
+                         LengthText(dims[Dim::CabinetDepth])};
+  if (dims[Dim::DrawerDepth] + 2.0 > dims[Dim::CabinetDepth]) dims[Dim::DrawerDepth] = dims[Dim::CabinetDepth] - 3.0;
+  if (Corner45()) dims[Dim::OpeningPartitionB] = dims[Dim::OpeningPartitionC] = dims[Dim::OpeningPartitionA];
 
   if (FirstEditDone == 0) {
     RebuildCabinetModel();

@@ -249,7 +249,7 @@ class TCabinetSession : public IInteriorServices {
   void DefaultRefreshProjectList();
   void CheckCncSettings();
   void StartupFailed();
-  bool Corner45() const { return CurrentCabinet.Milling[2] != 0; }
+  bool Corner45() const { return CurrentCabinet.Milling[MillingItem::Corner45] != 0; }
   TCabinetRecord SavedForm() const;  // the record with the wood a save would write
 
   TFraction& Fraction1_;

@@ -32,16 +32,12 @@ void ClearLayoutBytes(TCabinetRecord& r) {
 }
 
 // Parts items of the slots.
-int LowerBoxItem(int s, int n) { return 12 + 4 * s + (n - 1); }
-int LowerFaceItem(int s, int n) { return 33 + 4 * s + (n - 1); }
-int UpperBoxItem(int s, int n) { return 24 + 3 * s + (n - 1); }
-int UpperFaceItem(int s, int n) { return 45 + 3 * s + (n - 1); }
-int DrawerPartitionItem(int s) { return 58 + s; }
-int OpeningDimension(int s, int n) { return 14 + 4 * s + (n - 1); }
-
-constexpr int kPartsDividerA = 3;
-constexpr int kPartsDividerB = 4;
-constexpr int kPartsMullionDoor = 55;
+int LowerBoxItem(int s, int n) { return PartsItem::DrawerBoxA1 + 4 * s + (n - 1); }
+int LowerFaceItem(int s, int n) { return PartsItem::DrawerFaceA1 + 4 * s + (n - 1); }
+int UpperBoxItem(int s, int n) { return PartsItem::DrawerBoxPA1 + 3 * s + (n - 1); }
+int UpperFaceItem(int s, int n) { return PartsItem::DrawerFacePA1 + 3 * s + (n - 1); }
+int DrawerPartitionItem(int s) { return PartsItem::PartitionsDrawerA + s; }
+int OpeningDimension(int s, int n) { return Dim::OpeningDrawerA1 + 4 * s + (n - 1); }
 
 // Texts indexed by Drawer, Face, Opening.
 constexpr const char* kAfterPullOutsText[] = {
@@ -148,11 +144,11 @@ void TInteriorEditor::ClearUnusedSections() {
 
 void TInteriorEditor::DividerRule() {
   if (State.SectionCount == 2) {
-    record_.Parts[kPartsDividerA] = 1;
+    record_.Parts[PartsItem::DividerA] = 1;
   } else if (State.SectionCount == 3) {
     const int s = State.SelectedSection;
-    if (s == 1 || s == 2) record_.Parts[kPartsDividerA] = 1;
-    if (s == 2 || s == 3) record_.Parts[kPartsDividerB] = 1;
+    if (s == 1 || s == 2) record_.Parts[PartsItem::DividerA] = 1;
+    if (s == 2 || s == 3) record_.Parts[PartsItem::DividerB] = 1;
   }
 }
 
@@ -328,7 +324,7 @@ void TInteriorEditor::AddDoor(TEditResult& out) {
     overPullOuts = Ask(kSecondPullOutDoorQuestion, out);
   else
     overPullOuts = true;
-  const bool mullionDoor = record_.Parts[kPartsMullionDoor] != 0;
+  const bool mullionDoor = record_.Parts[PartsItem::MullionDoor] != 0;
   bool rebuild = true;
   if (overPullOuts) {
     if (b[PullOutDoors] + 1 < 3) {

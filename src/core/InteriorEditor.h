@@ -47,7 +47,7 @@ struct TEditorState {
   bool ClearCabinetDown = true;
   bool AddPullOutDown = false;
   std::uint8_t LoadedCorner45 = 0;  // 1 while the view is turned for corner 45
-  std::uint8_t FaceFrameFlag = 1;   // copy of Parts[80]
+  std::uint8_t FaceFrameFlag = 1;   // copy of Parts[kFaceFrameCabinetByte]
   // TCabinetLayout.SectionFlags as the last rebuild left them.
   std::array<std::uint8_t, 8> SectionFlags{};
 };
@@ -152,7 +152,7 @@ class TInteriorEditor {
   void Rebuild(TEditResult& out);
   void Inform(std::string_view text, TEditResult& out);
   bool Ask(std::string_view text, TEditResult& out);
-  bool Corner45() const { return record_.Milling[2] != 0; }
+  bool Corner45() const { return record_.Milling[MillingItem::Corner45] != 0; }
   std::uint8_t* Block() { return record_.Block(SectionIndex()); }
   int SectionIndex() const;
 

@@ -7,9 +7,43 @@
 
 namespace trevona {
 
-const std::array<int, 9> kCorner45RestoreGroup = {8, 10, 13, 14, 16, 27, 30, 31, 32};
-const std::array<int, 26> kCorner45ClearGroup = {3,  4,  5,  6,  7,  8,  10, 13, 14, 15, 16, 24, 25,
-                                                 26, 27, 29, 30, 31, 33, 35, 36, 37, 39, 40, 41, 42};
+const std::array<int, 9> kCorner45RestoreGroup = {
+    MillingItem::DadoDividers,
+    MillingItem::DadoDrawerDividers,
+    MillingItem::DadoPartitions,
+    MillingItem::DadoShelves,
+    MillingItem::DadoRabbetBottom,
+    MillingItem::RabbetCarcassRail,
+    MillingItem::RabbetToekickLeft,
+    MillingItem::RabbetToekickRight,
+    MillingItem::RabbetTop};
+const std::array<int, 26> kCorner45ClearGroup = {
+    MillingItem::Corner90Left,
+    MillingItem::Corner90Mate,
+    MillingItem::Corner90Right,
+    MillingItem::DadoBack,
+    MillingItem::DadoCarcassRail,
+    MillingItem::DadoDividers,
+    MillingItem::DadoDrawerDividers,
+    MillingItem::DadoPartitions,
+    MillingItem::DadoShelves,
+    MillingItem::DadoTop,
+    MillingItem::DadoRabbetBottom,
+    MillingItem::NotchDividers,
+    MillingItem::RabbetBackFull,
+    MillingItem::RabbetBackHalf,
+    MillingItem::RabbetCarcassRail,
+    MillingItem::RabbetNailers,
+    MillingItem::RabbetToekickLeft,
+    MillingItem::RabbetToekickRight,
+    MillingItem::RabbetDadoFace,
+    MillingItem::ScribeLeft,
+    MillingItem::ScribeRight,
+    MillingItem::ShelvesAdjustable,
+    MillingItem::ToekickInset,
+    MillingItem::ToekickIsland,
+    MillingItem::ToekickSleeperLeft,
+    MillingItem::ToekickSleeperRight};
 
 // One click's pass over the rules: the two lists as the rules leave them,
 // and what the pass did.
@@ -21,7 +55,7 @@ struct TOptionRuleRun {
   std::array<std::uint8_t, kMillingItemCount> M{};
   bool Refused = false;
 
-  bool Corner45() const { return M[2] != 0; }
+  bool Corner45() const { return M[MillingItem::Corner45] != 0; }
   bool Frameless() const { return Ed.State.FaceFrameFlag == 0; }
   void Select(int item) { Ed.SelectDimension(item); }
   void Refuse(std::string_view text) {
@@ -70,9 +104,9 @@ void TOptionRuleRun::EnterCorner45() {
   Ed.State.SectionCount = 1;
   Ed.State.SelectedSection = 1;  // the only section left
   for (int i : kCorner45ClearGroup) M[i] = 0;
-  P[58] = P[59] = P[60] = 0;
-  Rec.dims[33] = Rec.dims[32];
-  Rec.dims[34] = Rec.dims[32];
+  P[PartsItem::PartitionsDrawerA] = P[PartsItem::PartitionsDrawerB] = P[PartsItem::PartitionsDrawerC] = 0;
+  Rec.dims[Dim::OpeningPartitionB] = Rec.dims[Dim::OpeningPartitionA];
+  Rec.dims[Dim::OpeningPartitionC] = Rec.dims[Dim::OpeningPartitionA];
   Ed.DropUnchangedUndo();
 }
 
@@ -99,73 +133,73 @@ using R = TOptionRuleRun;
 // clicked one and has the given state at the time the rule runs.
 const TOptionRule kOptionRules[] = {
     // ---- Parts list
-    {true, 1, When::Off, [](R& r) { r.M[25] = 0; }},
-    {true, 1, When::On, [](R& r) { if (r.P[2]) r.M[24] = 1; }},
-    {true, 2, When::On, [](R& r) { if (r.P[1]) r.M[24] = 1; }},
-    {true, 69, When::Either,
+    {true, PartsItem::CabinetTop, When::Off, [](R& r) { r.M[MillingItem::RabbetBackFull] = 0; }},
+    {true, PartsItem::CabinetTop, When::On, [](R& r) { if (r.P[PartsItem::CarcassRail]) r.M[MillingItem::NotchDividers] = 1; }},
+    {true, PartsItem::CarcassRail, When::On, [](R& r) { if (r.P[PartsItem::CabinetTop]) r.M[MillingItem::NotchDividers] = 1; }},
+    {true, PartsItem::RaisedDrawerFace, When::Either,
      [](R& r) {
-       if (r.P[69]) r.RaisedThickness(18, 19, RaisedDivisor::DrawerFace);
-       else r.Rec.thk[18] = r.Rec.thk[19];
+       if (r.P[PartsItem::RaisedDrawerFace]) r.RaisedThickness(Category::DrawerFace, Category::DrawerFaceFrame, RaisedDivisor::DrawerFace);
+       else r.Rec.thk[Category::DrawerFace] = r.Rec.thk[Category::DrawerFaceFrame];
      }},
-    {true, 67, When::Either,
+    {true, PartsItem::RaisedDoor, When::Either,
      [](R& r) {
-       if (r.P[67]) r.RaisedThickness(21, 20, RaisedDivisor::DoorPanel);
-       else r.Rec.thk[21] = r.Rec.thk[20];
+       if (r.P[PartsItem::RaisedDoor]) r.RaisedThickness(Category::DoorPanel, Category::DoorFaceFrame, RaisedDivisor::DoorPanel);
+       else r.Rec.thk[Category::DoorPanel] = r.Rec.thk[Category::DoorFaceFrame];
      }},
-    {true, 0, When::Off, [](R& r) { r.P[64] = 0; }},
-    {true, 64, When::Either,
+    {true, PartsItem::CabinetBack, When::Off, [](R& r) { r.P[PartsItem::RaisedCabinetBack] = 0; }},
+    {true, PartsItem::RaisedCabinetBack, When::Either,
      [](R& r) {
-       if (r.P[64]) {
-         r.M[38] = 1;
-         r.M[34] = 0;
-         r.P[0] = 1;
-         r.RaisedThickness(4, 12, RaisedDivisor::Back);
+       if (r.P[PartsItem::RaisedCabinetBack]) {
+         r.M[MillingItem::ToekickDetached] = 1;
+         r.M[MillingItem::ScribeBack] = 0;
+         r.P[PartsItem::CabinetBack] = 1;
+         r.RaisedThickness(Category::CabinetBack, Category::CabinetBackFrame, RaisedDivisor::Back);
        } else {
-         r.Rec.thk[4] = r.Rec.thk[12];
+         r.Rec.thk[Category::CabinetBack] = r.Rec.thk[Category::CabinetBackFrame];
        }
      }},
-    {true, 65, When::On,
+    {true, PartsItem::RaisedCabinetLeftSide, When::On,
      [](R& r) {
-       r.M[35] = 0;
-       if (r.M[42]) {
+       r.M[MillingItem::ScribeLeft] = 0;
+       if (r.M[MillingItem::ToekickSleeperRight]) {
          r.Refuse("The selection \"Raised Cabinet Left Side\" cannot be used with \"Toekick Sleeper Right\" checked on in parts.");
        } else {
-         r.M[38] = 1;
-         r.RaisedThickness(2, 11, RaisedDivisor::LeftSide);
+         r.M[MillingItem::ToekickDetached] = 1;
+         r.RaisedThickness(Category::CabinetSideLeft, Category::CabinetSideFrame, RaisedDivisor::LeftSide);
        }
      }},
-    {true, 65, When::Off, [](R& r) { r.Rec.thk[2] = r.Rec.thk[11]; }},
-    {true, 66, When::On,
+    {true, PartsItem::RaisedCabinetLeftSide, When::Off, [](R& r) { r.Rec.thk[Category::CabinetSideLeft] = r.Rec.thk[Category::CabinetSideFrame]; }},
+    {true, PartsItem::RaisedCabinetRightSide, When::On,
      [](R& r) {
-       r.M[36] = 0;
-       if (r.M[41]) {
+       r.M[MillingItem::ScribeRight] = 0;
+       if (r.M[MillingItem::ToekickSleeperLeft]) {
          r.Refuse("The selection \"Raised Cabinet Right Side\" cannot be used with \"Toekick Sleeper Left\" checked on in parts.");
        } else {
-         r.M[38] = 1;
-         r.RaisedThickness(3, 11, RaisedDivisor::RightSide);
+         r.M[MillingItem::ToekickDetached] = 1;
+         r.RaisedThickness(Category::CabinetSideRight, Category::CabinetSideFrame, RaisedDivisor::RightSide);
        }
      }},
-    {true, 66, When::Off, [](R& r) { r.Rec.thk[3] = r.Rec.thk[11]; }},
+    {true, PartsItem::RaisedCabinetRightSide, When::Off, [](R& r) { r.Rec.thk[Category::CabinetSideRight] = r.Rec.thk[Category::CabinetSideFrame]; }},
     {true, -1, When::AnyClick,
      [](R& r) {
-       if (r.P[68]) r.P[67] = 1;
+       if (r.P[PartsItem::RaisedDoorMultiPanels]) r.P[PartsItem::RaisedDoor] = 1;
      }},
-    {true, 70, When::Off, [](R& r) { r.MOff({39, 40, 41, 42}); }},
-    {true, 3, When::Off,
+    {true, PartsItem::Toekick, When::Off, [](R& r) { r.MOff({MillingItem::ToekickInset, MillingItem::ToekickIsland, MillingItem::ToekickSleeperLeft, MillingItem::ToekickSleeperRight}); }},
+    {true, PartsItem::DividerA, When::Off,
      [](R& r) {
        const auto& f = r.Ed.State.SectionFlags;
        if (f[0] == 1 || f[2] != 0)
          r.Refuse("Divider \"A\" supports a shelf or partition or drawer and cannot be turned off.");
      }},
-    {true, 4, When::Off,
+    {true, PartsItem::DividerB, When::Off,
      [](R& r) {
        const auto& f = r.Ed.State.SectionFlags;
        if (f[1] == 1 || f[3] != 0)
          r.Refuse("Divider \"B\" supports a shelf or partition or drawer and cannot be turned off.");
      }},
-    {true, 55, When::Off,
+    {true, PartsItem::MullionDoor, When::Off,
      [](R& r) {
-       r.Select(31);
+       r.Select(Dim::DoubleDoorSpace);
        for (const auto& blk : r.Rec.Sections) {
          if (blk[SectionByte::LowerDoors] > 2 || blk[SectionByte::UpperDoors] > 2) {
            r.Refuse("Cannot uncheck \"Mullion Door\" There is more than 2 doors in a section somewhere and hinge support becomes an issue.");
@@ -175,208 +209,208 @@ const TOptionRule kOptionRules[] = {
      }},
 
     // ---- Milling list
-    {false, 0, When::Off, [](R& r) { r.MOff({25, 26, 6}); }},
-    {false, 32, When::On, [](R& r) { r.M[15] = 0; r.Select(54); }},
-    {false, 15, When::On,
+    {false, MillingItem::BackInside, When::Off, [](R& r) { r.MOff({MillingItem::RabbetBackFull, MillingItem::RabbetBackHalf, MillingItem::DadoBack}); }},
+    {false, MillingItem::RabbetTop, When::On, [](R& r) { r.M[MillingItem::DadoTop] = 0; r.Select(Dim::RabbetTop); }},
+    {false, MillingItem::DadoTop, When::On,
      [](R& r) {
        if (r.Corner45()) return r.Refuse(Corner45Text("Dado Top"));
-       r.M[32] = 0;
-       r.Select(55);
+       r.M[MillingItem::RabbetTop] = 0;
+       r.Select(Dim::DadoTopBottom);
      }},
-    {false, 6, When::On,
+    {false, MillingItem::DadoBack, When::On,
      [](R& r) {
        if (r.Corner45()) return r.Refuse(Corner45Text("Dado Back"));
-       r.MOff({25, 26, 34});
-       r.M[0] = 1;
-       r.Select(87);
+       r.MOff({MillingItem::RabbetBackFull, MillingItem::RabbetBackHalf, MillingItem::ScribeBack});
+       r.M[MillingItem::BackInside] = 1;
+       r.Select(Dim::RabbetDadoBack);
      }},
-    {false, 7, When::On,
+    {false, MillingItem::DadoCarcassRail, When::On,
      [](R& r) {
        if (r.Corner45()) return r.Refuse(Corner45Text("Dado Carcass Rail"));
-       r.M[27] = 0;
-       r.Select(59);
+       r.M[MillingItem::RabbetCarcassRail] = 0;
+       r.Select(Dim::DadoCarcassRail);
      }},
-    {false, 8, When::On,
-     [](R& r) { r.Corner45() ? r.Refuse(Corner45Text("Dado Dividers")) : r.Select(57); }},
-    {false, 10, When::On,
-     [](R& r) { r.Corner45() ? r.Refuse(Corner45Text("Dado Drawer Dividers")) : r.Select(69); }},
-    {false, 13, When::On,
-     [](R& r) { r.Corner45() ? r.Refuse(Corner45Text("Dado Partitions")) : r.Select(49); }},
-    {false, 14, When::On,
+    {false, MillingItem::DadoDividers, When::On,
+     [](R& r) { r.Corner45() ? r.Refuse(Corner45Text("Dado Dividers")) : r.Select(Dim::DadoDivider); }},
+    {false, MillingItem::DadoDrawerDividers, When::On,
+     [](R& r) { r.Corner45() ? r.Refuse(Corner45Text("Dado Drawer Dividers")) : r.Select(Dim::DadoDrawerDivider); }},
+    {false, MillingItem::DadoPartitions, When::On,
+     [](R& r) { r.Corner45() ? r.Refuse(Corner45Text("Dado Partitions")) : r.Select(Dim::DadoPartition); }},
+    {false, MillingItem::DadoShelves, When::On,
      [](R& r) {
        if (r.Corner45()) return r.Refuse(Corner45Text("Dado Shelves"));
-       r.M[37] = 0;
-       r.Select(36);
+       r.M[MillingItem::ShelvesAdjustable] = 0;
+       r.Select(Dim::DadoShelf);
      }},
-    {false, 16, When::On,
-     [](R& r) { r.Corner45() ? r.Refuse(Corner45Text("Dado Rabbet Bottom")) : r.Select(55); }},
-    {false, 17, When::On, [](R& r) { r.M[18] = 0; }},
-    {false, 18, When::On, [](R& r) { r.M[17] = 0; }},
-    {false, 19, When::On, [](R& r) { r.M[20] = 0; }},
-    {false, 20, When::On, [](R& r) { r.M[19] = 0; }},
-    {false, 22, When::On,
+    {false, MillingItem::DadoRabbetBottom, When::On,
+     [](R& r) { r.Corner45() ? r.Refuse(Corner45Text("Dado Rabbet Bottom")) : r.Select(Dim::DadoTopBottom); }},
+    {false, MillingItem::DividerAFlushToLeft, When::On, [](R& r) { r.M[MillingItem::DividerAFlushToRight] = 0; }},
+    {false, MillingItem::DividerAFlushToRight, When::On, [](R& r) { r.M[MillingItem::DividerAFlushToLeft] = 0; }},
+    {false, MillingItem::DividerBFlushToLeft, When::On, [](R& r) { r.M[MillingItem::DividerBFlushToRight] = 0; }},
+    {false, MillingItem::DividerBFlushToRight, When::On, [](R& r) { r.M[MillingItem::DividerBFlushToLeft] = 0; }},
+    {false, MillingItem::InsetDrawers, When::On,
      [](R& r) {
        if (r.Frameless()) {
-         r.M[21] = 1;
-         r.Rec.dims[31] = 0.0;
+         r.M[MillingItem::InsetDoors] = 1;
+         r.Rec.dims[Dim::DoubleDoorSpace] = 0.0;
        }
-       r.Select(52);
+       r.Select(Dim::InsetDrawerFaces);
      }},
-    {false, 22, When::Off,
+    {false, MillingItem::InsetDrawers, When::Off,
      [](R& r) {
        if (!r.Frameless()) return;
-       r.M[21] = 0;
-       r.Rec.dims[31] = 0.125;
+       r.M[MillingItem::InsetDoors] = 0;
+       r.Rec.dims[Dim::DoubleDoorSpace] = 0.125;
      }},
-    {false, 21, When::On,
+    {false, MillingItem::InsetDoors, When::On,
      [](R& r) {
        if (r.Frameless()) {
-         r.M[22] = 1;
-         r.Rec.dims[31] = 0.0;
+         r.M[MillingItem::InsetDrawers] = 1;
+         r.Rec.dims[Dim::DoubleDoorSpace] = 0.0;
        }
-       r.Select(51);
+       r.Select(Dim::InsetDoorPanels);
      }},
-    {false, 21, When::Off,
+    {false, MillingItem::InsetDoors, When::Off,
      [](R& r) {
        if (!r.Frameless()) return;
-       r.M[22] = 0;
-       r.Rec.dims[31] = 0.125;
+       r.M[MillingItem::InsetDrawers] = 0;
+       r.Rec.dims[Dim::DoubleDoorSpace] = 0.125;
      }},
-    {false, 23, When::On, [](R& r) { r.Select(90); }},
-    {false, 24, When::On,
+    {false, MillingItem::MortiseFaceFrame, When::On, [](R& r) { r.Select(Dim::MortiseFace); }},
+    {false, MillingItem::NotchDividers, When::On,
      [](R& r) {
        if (r.Corner45()) r.Refuse(Corner45Text("Notch Dividers"));
      }},
-    {false, 25, When::On,
+    {false, MillingItem::RabbetBackFull, When::On,
      [](R& r) {
-       if (!r.P[1]) return r.Refuse("This selection \"Rabbet Back Full\" cannot be used without a top checked in parts.");
+       if (!r.P[PartsItem::CabinetTop]) return r.Refuse("This selection \"Rabbet Back Full\" cannot be used without a top checked in parts.");
        if (r.Corner45()) return r.Refuse(Corner45Text("Rabbet Back Full"));
-       r.MOff({6, 26});
-       r.M[0] = 1;
-       r.Select(87);
+       r.MOff({MillingItem::DadoBack, MillingItem::RabbetBackHalf});
+       r.M[MillingItem::BackInside] = 1;
+       r.Select(Dim::RabbetDadoBack);
      }},
-    {false, 26, When::On,
+    {false, MillingItem::RabbetBackHalf, When::On,
      [](R& r) {
        if (r.Corner45()) return r.Refuse(Corner45Text("Rabbet Back half"));
-       r.MOff({6, 25});
-       r.M[0] = 1;
-       r.Select(87);
+       r.MOff({MillingItem::DadoBack, MillingItem::RabbetBackFull});
+       r.M[MillingItem::BackInside] = 1;
+       r.Select(Dim::RabbetDadoBack);
      }},
-    {false, 28, When::On, [](R& r) { r.Select(50); }},
-    {false, 29, When::On, [](R& r) { r.Select(56); }},
-    {false, 30, When::On,
-     [](R& r) { r.Corner45() ? r.Refuse(Corner45Text("Rabbet Toekick Left")) : r.Select(48); }},
-    {false, 31, When::On,
-     [](R& r) { r.Corner45() ? r.Refuse(Corner45Text("Rabbet Toekick Right")) : r.Select(48); }},
-    {false, 33, When::On,
-     [](R& r) { r.Corner45() ? r.Refuse(Corner45Text("Rabbet Dado Face")) : r.Select(98); }},
-    {false, 27, When::On,
+    {false, MillingItem::RabbetDrawerFrontBack, When::On, [](R& r) { r.Select(Dim::RabbetDrawer); }},
+    {false, MillingItem::RabbetNailers, When::On, [](R& r) { r.Select(Dim::RabbetDadoNailer); }},
+    {false, MillingItem::RabbetToekickLeft, When::On,
+     [](R& r) { r.Corner45() ? r.Refuse(Corner45Text("Rabbet Toekick Left")) : r.Select(Dim::RabbetToekick); }},
+    {false, MillingItem::RabbetToekickRight, When::On,
+     [](R& r) { r.Corner45() ? r.Refuse(Corner45Text("Rabbet Toekick Right")) : r.Select(Dim::RabbetToekick); }},
+    {false, MillingItem::RabbetDadoFace, When::On,
+     [](R& r) { r.Corner45() ? r.Refuse(Corner45Text("Rabbet Dado Face")) : r.Select(Dim::RabbetDadoFace); }},
+    {false, MillingItem::RabbetCarcassRail, When::On,
      [](R& r) {
        if (r.Corner45()) return r.Refuse(Corner45Text("Rabbet Carcass Rail"));
-       r.Select(58);
-       r.M[7] = 0;
+       r.Select(Dim::RabbetCarcassRail);
+       r.M[MillingItem::DadoCarcassRail] = 0;
      }},
-    {false, 3, When::On,
+    {false, MillingItem::Corner90Left, When::On,
      [](R& r) {
-       r.M[5] = 0;
-       r.Select(9);
+       r.M[MillingItem::Corner90Right] = 0;
+       r.Select(Dim::BlindCornerDepth);
        if (r.Corner45()) {
          r.RestoreGroupOn();
          r.SquareView();
        }
-       r.M[2] = 0;
+       r.M[MillingItem::Corner45] = 0;
      }},
-    {false, 5, When::On,
+    {false, MillingItem::Corner90Right, When::On,
      [](R& r) {
-       r.M[3] = 0;
-       r.Select(9);
+       r.M[MillingItem::Corner90Left] = 0;
+       r.Select(Dim::BlindCornerDepth);
        if (r.Corner45()) {
          r.RestoreGroupOn();
          r.SquareView();
        }
-       r.M[2] = 0;
+       r.M[MillingItem::Corner45] = 0;
      }},
-    {false, 4, When::On,
+    {false, MillingItem::Corner90Mate, When::On,
      [](R& r) {
-       r.M[5] = 1;
-       r.M[3] = 0;
+       r.M[MillingItem::Corner90Right] = 1;
+       r.M[MillingItem::Corner90Left] = 0;
        if (r.Corner45()) {
-         r.P[3] = r.P[4] = r.P[5] = 1;
+         r.P[PartsItem::DividerA] = r.P[PartsItem::DividerB] = r.P[PartsItem::DividerDrawer] = 1;
          r.RestoreGroupOn();
          r.SquareView();
        }
-       r.M[2] = 0;
+       r.M[MillingItem::Corner45] = 0;
      }},
-    {false, 4, When::Off, [](R& r) { r.MOff({5, 3}); }},
-    {false, 38, When::Off,
+    {false, MillingItem::Corner90Mate, When::Off, [](R& r) { r.MOff({MillingItem::Corner90Right, MillingItem::Corner90Left}); }},
+    {false, MillingItem::ToekickDetached, When::Off,
      [](R& r) {
-       r.MOff({40, 41, 42});
-       if (r.P[66]) r.Rec.thk[3] = r.Rec.thk[11];
-       if (r.P[65]) r.Rec.thk[2] = r.Rec.thk[11];
-       if (r.P[64]) r.Rec.thk[4] = 0.25;
-       r.P[64] = r.P[65] = r.P[66] = 0;
+       r.MOff({MillingItem::ToekickIsland, MillingItem::ToekickSleeperLeft, MillingItem::ToekickSleeperRight});
+       if (r.P[PartsItem::RaisedCabinetRightSide]) r.Rec.thk[Category::CabinetSideRight] = r.Rec.thk[Category::CabinetSideFrame];
+       if (r.P[PartsItem::RaisedCabinetLeftSide]) r.Rec.thk[Category::CabinetSideLeft] = r.Rec.thk[Category::CabinetSideFrame];
+       if (r.P[PartsItem::RaisedCabinetBack]) r.Rec.thk[Category::CabinetBack] = 0.25;
+       r.P[PartsItem::RaisedCabinetBack] = r.P[PartsItem::RaisedCabinetLeftSide] = r.P[PartsItem::RaisedCabinetRightSide] = 0;
      }},
-    {false, 38, When::On, [](R& r) { r.P[70] = 1; r.Select(3); }},
-    {false, 40, When::On,
+    {false, MillingItem::ToekickDetached, When::On, [](R& r) { r.P[PartsItem::Toekick] = 1; r.Select(Dim::ToekickHeight); }},
+    {false, MillingItem::ToekickIsland, When::On,
      [](R& r) {
-       r.M[39] = 0;
+       r.M[MillingItem::ToekickInset] = 0;
        if (!r.Corner45()) {
-         r.M[38] = 1;
-         r.MOff({41, 42});
+         r.M[MillingItem::ToekickDetached] = 1;
+         r.MOff({MillingItem::ToekickSleeperLeft, MillingItem::ToekickSleeperRight});
        } else if (r.Ask("The selection \"Toekick Island\" cannot be used with a 45 angle corner cabinet. Would you like me to select toekick island for you anyway?")) {
          r.RestoreGroupOn();
-         r.M[2] = 0;
-         r.M[38] = 1;
-         r.MOff({41, 42});
+         r.M[MillingItem::Corner45] = 0;
+         r.M[MillingItem::ToekickDetached] = 1;
+         r.MOff({MillingItem::ToekickSleeperLeft, MillingItem::ToekickSleeperRight});
        } else {
          r.Decline();
        }
-       r.Select(3);
+       r.Select(Dim::ToekickHeight);
      }},
-    {false, 41, When::On,
+    {false, MillingItem::ToekickSleeperLeft, When::On,
      [](R& r) {
-       r.M[39] = 0;
-       if (r.P[66]) {
+       r.M[MillingItem::ToekickInset] = 0;
+       if (r.P[PartsItem::RaisedCabinetRightSide]) {
          r.Refuse("The selection \"Toekick Sleeper Left\" cannot be used with \"Raised Cabinet Right Side\" checked on in parts.");
        } else if (!r.Corner45()) {
-         r.M[38] = 1;
-         r.MOff({35, 42, 40});
+         r.M[MillingItem::ToekickDetached] = 1;
+         r.MOff({MillingItem::ScribeLeft, MillingItem::ToekickSleeperRight, MillingItem::ToekickIsland});
        } else if (r.Ask("The selection \"Toekick Sleeper Left\" cannot be used with a 45 angle corner cabinet. Would you like me to select sleeper toekick left for you anyway?")) {
          r.RestoreGroupOn();
-         r.M[2] = 0;
-         r.M[38] = 1;
-         r.MOff({42, 40});
+         r.M[MillingItem::Corner45] = 0;
+         r.M[MillingItem::ToekickDetached] = 1;
+         r.MOff({MillingItem::ToekickSleeperRight, MillingItem::ToekickIsland});
        } else {
          r.Decline();
        }
      }},
-    {false, 42, When::On,
+    {false, MillingItem::ToekickSleeperRight, When::On,
      [](R& r) {
-       r.M[39] = 0;
-       if (r.P[65]) {
+       r.M[MillingItem::ToekickInset] = 0;
+       if (r.P[PartsItem::RaisedCabinetLeftSide]) {
          r.Refuse("The selection \"Toekick Sleeper Right\" cannot be used with \"Raised Cabinet Left Side\" checked on in parts.");
        } else if (!r.Corner45()) {
-         r.M[38] = 1;
-         r.MOff({36, 41, 40});
+         r.M[MillingItem::ToekickDetached] = 1;
+         r.MOff({MillingItem::ScribeRight, MillingItem::ToekickSleeperLeft, MillingItem::ToekickIsland});
        } else if (r.Ask("The selection \"Toekick Sleeper Right\" cannot be used with a 45 angle corner cabinet. Would you like me to select sleeper toekick right for you anyway?")) {
          r.RestoreGroupOn();
-         r.M[2] = 0;
-         r.M[38] = 1;
-         r.MOff({41, 40});
+         r.M[MillingItem::Corner45] = 0;
+         r.M[MillingItem::ToekickDetached] = 1;
+         r.MOff({MillingItem::ToekickSleeperLeft, MillingItem::ToekickIsland});
        } else {
          r.Decline();
        }
      }},
-    {false, 39, When::On,
+    {false, MillingItem::ToekickInset, When::On,
      [](R& r) {
        if (r.Corner45()) return r.Refuse("The selection \"Toekick Inset\" cannot be used with a 45 angle corner cabinet.");
-       r.P[70] = 1;
+       r.P[PartsItem::Toekick] = 1;
      }},
-    {false, 12, When::On, [](R& r) { r.Select(28); }},
-    {false, 11, When::On, [](R& r) { r.M[12] = 1; r.Select(28); }},
-    {false, 9, When::On, [](R& r) { r.M[12] = 1; r.Select(28); }},
-    {false, 12, When::Off, [](R& r) { r.MOff({11, 9}); }},
-    {false, 2, When::On,
+    {false, MillingItem::DadoDrawerSides, When::On, [](R& r) { r.Select(Dim::DadoDrawerBottom); }},
+    {false, MillingItem::DadoDrawerFronts, When::On, [](R& r) { r.M[MillingItem::DadoDrawerSides] = 1; r.Select(Dim::DadoDrawerBottom); }},
+    {false, MillingItem::DadoDrawerBacks, When::On, [](R& r) { r.M[MillingItem::DadoDrawerSides] = 1; r.Select(Dim::DadoDrawerBottom); }},
+    {false, MillingItem::DadoDrawerSides, When::Off, [](R& r) { r.MOff({MillingItem::DadoDrawerFronts, MillingItem::DadoDrawerBacks}); }},
+    {false, MillingItem::Corner45, When::On,
      [](R& r) {
        if (r.Frameless())
          return r.Refuse("The selection \"Corner 45\" cannot be used with a frameless cabinet template. Please select from files, default frame cabinet.");
@@ -385,56 +419,56 @@ const TOptionRule kOptionRules[] = {
          return r.Decline();
        r.EnterCorner45();
      }},
-    {false, 2, When::Off,
+    {false, MillingItem::Corner45, When::Off,
      [](R& r) {
        r.SquareView();
        r.RestoreGroupOn();
-       r.P[3] = r.P[4] = 1;
+       r.P[PartsItem::DividerA] = r.P[PartsItem::DividerB] = 1;
      }},
-    {false, 34, When::On,
+    {false, MillingItem::ScribeBack, When::On,
      [](R& r) {
-       if (r.P[64] || r.P[65] || r.P[66])
+       if (r.P[PartsItem::RaisedCabinetBack] || r.P[PartsItem::RaisedCabinetLeftSide] || r.P[PartsItem::RaisedCabinetRightSide])
          return r.Refuse("The selection \"Scribe Back\" cannot be used with raised cabinet back or sides checked on in parts.");
-       if (r.M[6]) return r.Refuse("The selection \"Scribe Back\" cannot be used with dado back checked.");
-       r.M[0] = 1;
-       r.Select(100);
+       if (r.M[MillingItem::DadoBack]) return r.Refuse("The selection \"Scribe Back\" cannot be used with dado back checked.");
+       r.M[MillingItem::BackInside] = 1;
+       r.Select(Dim::ScribeBack);
      }},
-    {false, 0, When::Off, [](R& r) { r.M[34] = 0; }},
-    {false, 36, When::On,
+    {false, MillingItem::BackInside, When::Off, [](R& r) { r.M[MillingItem::ScribeBack] = 0; }},
+    {false, MillingItem::ScribeRight, When::On,
      [](R& r) {
-       if (r.P[64] || r.P[66])
+       if (r.P[PartsItem::RaisedCabinetBack] || r.P[PartsItem::RaisedCabinetRightSide])
          return r.Refuse("The selection \"Scribe Right\" cannot be used with raised cabinet back or raised cabinet right side checked on in parts.");
-       if (r.M[42]) return r.Refuse("Cannot use this with \"Toekick Sleeper Right\" checked on.");
+       if (r.M[MillingItem::ToekickSleeperRight]) return r.Refuse("Cannot use this with \"Toekick Sleeper Right\" checked on.");
        if (r.Corner45()) return r.Refuse("The selection \"Scribe Right\" cannot be used with a 45 angle corner cabinet.");
-       r.Select(97);
+       r.Select(Dim::ScribeRight);
      }},
-    {false, 35, When::On,
+    {false, MillingItem::ScribeLeft, When::On,
      [](R& r) {
-       if (r.P[64] || r.P[65])
+       if (r.P[PartsItem::RaisedCabinetBack] || r.P[PartsItem::RaisedCabinetLeftSide])
          return r.Refuse("The selection \"Scribe Left\" cannot be used with raised cabinet back or raised cabinet left side checked on in parts.");
-       if (r.M[41]) return r.Refuse("Cannot use this with \"Toekick Sleeper Left\" checked on.");
+       if (r.M[MillingItem::ToekickSleeperLeft]) return r.Refuse("Cannot use this with \"Toekick Sleeper Left\" checked on.");
        if (r.Corner45()) return r.Refuse("The selection \"Scribe Left\" cannot be used with a 45 angle corner cabinet.");
-       r.Select(63);
+       r.Select(Dim::ScribeLeft);
      }},
-    {false, 37, When::On,
+    {false, MillingItem::ShelvesAdjustable, When::On,
      [](R& r) {
        if (r.Corner45()) return r.Refuse(Corner45Text("Shelves Adjustable"));
-       r.M[14] = 0;
-       r.Select(10);
+       r.M[MillingItem::DadoShelves] = 0;
+       r.Select(Dim::ShelveWidthTrim);
      }},
-    {false, 37, When::Off,
+    {false, MillingItem::ShelvesAdjustable, When::Off,
      [](R& r) {
        r.Out.LineBoreUnchecked = true;
        r.Rec.Milling[MillingSwitch::LineBoreEnable] = 0;
      }},
-    {false, 39, When::On,
+    {false, MillingItem::ToekickInset, When::On,
      [](R& r) {
-       if (r.M[41] || r.M[42])
+       if (r.M[MillingItem::ToekickSleeperLeft] || r.M[MillingItem::ToekickSleeperRight])
          r.Refuse("The selection \"Toekick Inset\" cannot be used with \"Toekick Sleeper Right Or Left\" checked on.");
      }},
-    {false, 39, When::On,
+    {false, MillingItem::ToekickInset, When::On,
      [](R& r) {
-       if (r.M[40]) r.Refuse("The selection \"Toekick Inset\" cannot be used with \"Toekick Island\" checked on.");
+       if (r.M[MillingItem::ToekickIsland]) r.Refuse("The selection \"Toekick Inset\" cannot be used with \"Toekick Island\" checked on.");
      }},
 };
 
@@ -486,7 +520,7 @@ TEditResult TInteriorEditor::OptionClick(bool partsList, int item, bool checked)
   std::memcpy(record_.Parts, run.P.data(), kPartsItemCount);
   std::memcpy(record_.Milling, run.M.data(), kMillingItemCount);
   if (partsList)
-    out.StatusText = record_.Parts[68] ? "Multi: On" : "Multi: Off";
+    out.StatusText = record_.Parts[PartsItem::RaisedDoorMultiPanels] ? "Multi: On" : "Multi: Off";
   else if (CarcassTextures)
     CarcassTextures();
   Rebuild(out);

@@ -633,17 +633,17 @@ void TWoodForm::CabinetPartThickClick() {
     Inform("A material thickness cannot be below 0.");
     return;
   }
-  if (cab.Milling[2]) {  // Corner 45: the sides meet the face frame at 45 degrees
-    const bool raisedLeft = cab.Parts[65] != 0, raisedRight = cab.Parts[66] != 0;
-    const double face = cab.thk[7];
+  if (cab.Milling[MillingItem::Corner45]) {  // Corner 45: the sides meet the face frame at 45 degrees
+    const bool raisedLeft = cab.Parts[PartsItem::RaisedCabinetLeftSide] != 0, raisedRight = cab.Parts[PartsItem::RaisedCabinetRightSide] != 0;
+    const double face = cab.thk[Category::CabinetFaceFrame];
     bool l = false, r = false, f = false;
     if (c == 2 && !raisedLeft && v != face) l = true;
     if (c == 11 && raisedLeft && v != face) f = true;
     if (c == 3 && !raisedRight && v != face) r = true;
     if (c == 11 && raisedRight && v != face) f = true;
     if (c == 7) {
-      if (!raisedLeft ? cab.thk[2] != v : cab.thk[11] != v) (raisedLeft ? f : l) = true;
-      if (!raisedRight ? cab.thk[3] != v : cab.thk[11] != v) (raisedRight ? f : r) = true;
+      if (!raisedLeft ? cab.thk[Category::CabinetSideLeft] != v : cab.thk[Category::CabinetSideFrame] != v) (raisedLeft ? f : l) = true;
+      if (!raisedRight ? cab.thk[Category::CabinetSideRight] != v : cab.thk[Category::CabinetSideFrame] != v) (raisedRight ? f : r) = true;
     }
     if (l) Inform("Cabinet left side thickness and face frame thickness must be equal.");
     if (r) Inform("Cabinet right side thickness and face frame thickness must be equal.");

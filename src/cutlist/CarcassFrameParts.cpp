@@ -12,8 +12,6 @@ namespace trevona {
 
 namespace {
 
-constexpr int kNailers = 5, kCarcassRails = 9, kSideFrame = 11, kBackFrame = 12;
-
 template <scene::TCube* TCabinetScene::*Member>
 scene::TCube* Single(const TCabinetScene& scene, int) {
   return scene.*Member;
@@ -57,20 +55,20 @@ std::vector<TPartDescriptor> BuildCarcassFrameMembers() {
     return part;
   };
   using S = TCabinetScene;
-  add(&Single<&S::BackATRail>, "Back Top Rail(s)    A", "BackATRail", "BackFrame", kBackFrame, "BackTRail A", &BackRail);
-  add(&Single<&S::BackABRail>, "Back Bottom Rail(s) A", "BackABRail", "BackFrame", kBackFrame, "BackBRail A",
+  add(&Single<&S::BackATRail>, "Back Top Rail(s)    A", "BackATRail", "BackFrame", Category::CabinetBackFrame, "BackTRail A", &BackRail);
+  add(&Single<&S::BackABRail>, "Back Bottom Rail(s) A", "BackABRail", "BackFrame", Category::CabinetBackFrame, "BackBRail A",
       &BackRail);
-  add(&Single<&S::BackALStile>, "Back Left Stile(s)  A", "BackALStile", "BackFrame", kBackFrame, "BackLStile A",
+  add(&Single<&S::BackALStile>, "Back Left Stile(s)  A", "BackALStile", "BackFrame", Category::CabinetBackFrame, "BackLStile A",
       nullptr);
-  add(&Single<&S::BackARStile>, "Back Right Stile(s) A", "BackARStile", "BackFrame", kBackFrame, "BackRStile A",
+  add(&Single<&S::BackARStile>, "Back Right Stile(s) A", "BackARStile", "BackFrame", Category::CabinetBackFrame, "BackRStile A",
       nullptr);
-  add(&Single<&S::BackBTRail>, "Back Top Rail(s)    B", "BackBTRail", "BackFrame", kBackFrame, "BackBTRail A",
+  add(&Single<&S::BackBTRail>, "Back Top Rail(s)    B", "BackBTRail", "BackFrame", Category::CabinetBackFrame, "BackBTRail A",
       &BackRail);
-  add(&Single<&S::BackBBRail>, "Back Bottom Rail(s) B", "BackBBRail", "BackFrame", kBackFrame, "BackBBRail A",
+  add(&Single<&S::BackBBRail>, "Back Bottom Rail(s) B", "BackBBRail", "BackFrame", Category::CabinetBackFrame, "BackBBRail A",
       &BackRail);
-  add(&Single<&S::BackBLStile>, "Back Left Stile(s)  B", "BackBLStile", "BackFrame", kBackFrame, "BackBLStile A",
+  add(&Single<&S::BackBLStile>, "Back Left Stile(s)  B", "BackBLStile", "BackFrame", Category::CabinetBackFrame, "BackBLStile A",
       nullptr);
-  add(&Single<&S::BackBRStile>, "Back Right Stile(s) B", "BackBRStile", "BackFrame", kBackFrame, "BackBRStile A",
+  add(&Single<&S::BackBRStile>, "Back Right Stile(s) B", "BackBRStile", "BackFrame", Category::CabinetBackFrame, "BackBRStile A",
       nullptr);
 
   struct TSideMember {
@@ -99,7 +97,7 @@ std::vector<TPartDescriptor> BuildCarcassFrameMembers() {
   for (int i = 0; i < 8; ++i) {
     const TSideMember& m = sides[i];
     const std::string label = std::string(m.Code) + " A";
-    TPartDescriptor& part = add(m.Object, m.Group, m.Code, "SideFrame", kSideFrame, label.c_str(), m.Allowance);
+    TPartDescriptor& part = add(m.Object, m.Group, m.Code, "SideFrame", Category::CabinetSideFrame, label.c_str(), m.Allowance);
     part.ExtraWork = m.Holes;
     part.Machining = {m.Mill};
     const bool rail = m.Allowance != nullptr, left = i < 4;
@@ -109,10 +107,10 @@ std::vector<TPartDescriptor> BuildCarcassFrameMembers() {
       part.Placement[0] = "2";
   }
 
-  add(&Single<&S::NailerA>, "Nailer(s)", "NailerA", "Nailer", kNailers, "NailerA", &Nailer);
-  add(&Single<&S::NailerB>, "Nailer(s)", "NailerB", "Nailer", kNailers, "NailerB", &Nailer);
-  add(&Single<&S::FCarc>, "Carcass Rail(s)", "FCarcRail", "Carcass Rail", kCarcassRails, "FCarcRail", &CarcassRail);
-  add(&Single<&S::RCarc>, "Carcass Rail(s)", "RCarcRail", "Carcass Rail", kCarcassRails, "RCarcRail", &CarcassRail);
+  add(&Single<&S::NailerA>, "Nailer(s)", "NailerA", "Nailer", Category::CabinetNailers, "NailerA", &Nailer);
+  add(&Single<&S::NailerB>, "Nailer(s)", "NailerB", "Nailer", Category::CabinetNailers, "NailerB", &Nailer);
+  add(&Single<&S::FCarc>, "Carcass Rail(s)", "FCarcRail", "Carcass Rail", Category::CabinetRailCarcass, "FCarcRail", &CarcassRail);
+  add(&Single<&S::RCarc>, "Carcass Rail(s)", "RCarcRail", "Carcass Rail", Category::CabinetRailCarcass, "RCarcRail", &CarcassRail);
   return members;
 }
 

@@ -15,24 +15,6 @@ namespace trevona {
 
 namespace {
 
-// Record switches the carcass sizes depend on.
-constexpr int kRaisedLeftSide = 65;   // Parts
-constexpr int kRaisedRightSide = 66;  // Parts
-constexpr int kToekick = 70;          // Parts
-constexpr int kBackSplit = 1;         // Milling
-constexpr int kToekickDetached = 38;  // Milling
-constexpr int kSleeperLeft = 41;      // Milling
-constexpr int kSleeperRight = 42;     // Milling
-constexpr int kShelvesAdjustable = 37;  // Milling
-constexpr int kDadoDividers = 8;        // Milling
-constexpr int kDadoDrawerDividers = 10;  // Milling
-constexpr int kDadoDividerDimension = 57;
-constexpr int kDadoDrawerDividerDimension = 69;
-constexpr int kDadoTop = 15;            // Milling
-
-// Categories of the cabinet record.
-constexpr int kTop = 0, kBottom = 1, kSideLeft = 2, kSideRight = 3, kBack = 4, kToekickCategory = 6, kBlind = 10;
-
 template <scene::TCube* TCabinetScene::*Member>
 scene::TCube* Single(const TCabinetScene& scene, int) {
   return scene.*Member;
@@ -52,9 +34,6 @@ scene::TCube* Family(const TCabinetScene& scene, int index) {
   const auto& family = scene.*Member;
   return index >= 0 && index < static_cast<int>(family.size()) ? family[static_cast<std::size_t>(index)] : nullptr;
 }
-
-constexpr int kPartitions = 13;
-constexpr int kShelves = 8;
 
 void ResizeDivider(TEmitContext& c) { c.Wood.Length += c.Layout.DividerDado; }
 void ResizeDrawerDivider(TEmitContext& c) { c.Wood.Length += c.Layout.DrawerDividerDado; }
@@ -92,7 +71,7 @@ void ResizeBottom(TEmitContext& c) {
 // stock sheet when it is wider than the sheet but fits across it.
 void FinishBack(TEmitContext& c) {
   TWood& w = c.Wood;
-  if (c.Cabinet.Milling[kBackSplit]) {
+  if (c.Cabinet.Milling[MillingItem::BackSplit]) {
     w.Width /= 2;
     w.Quantity = 2;
   }
@@ -123,11 +102,11 @@ void ResizeBackB(TEmitContext& c) {
 // shows counts: a hidden one keeps the size of an older cabinet.
 const scene::TCube* SideFiller(const TEmitContext& c, bool left) {
   const TCabinetRecord& r = c.Cabinet;
-  if (r.Parts[left ? kRaisedLeftSide : kRaisedRightSide] || !r.Parts[kToekick]) return nullptr;
+  if (r.Parts[left ? PartsItem::RaisedCabinetLeftSide : PartsItem::RaisedCabinetRightSide] || !r.Parts[PartsItem::Toekick]) return nullptr;
   const scene::TCube* sleeper = left ? c.Scene.LSleep : c.Scene.RSleep;
   const scene::TCube* filler = left ? c.Scene.LSleepA : c.Scene.RSleepA;
-  if (r.Milling[left ? kSleeperRight : kSleeperLeft] && Shown(filler)) return filler;
-  if (!r.Milling[kToekickDetached] && Shown(sleeper)) return sleeper;
+  if (r.Milling[left ? MillingItem::ToekickSleeperRight : MillingItem::ToekickSleeperLeft] && Shown(filler)) return filler;
+  if (!r.Milling[MillingItem::ToekickDetached] && Shown(sleeper)) return sleeper;
   return nullptr;
 }
 
@@ -155,13 +134,13 @@ void RightSideOutline(TEmitContext& c) {
 
 void ResizeLeftSide(TEmitContext& c) {
   const TCabinetLayout& l = c.Layout;
-  ResizeSide(c, true, c.Cabinet.Parts[kRaisedLeftSide] != 0, l.LeftSideTenon, l.LeftSidePanelGroove,
+  ResizeSide(c, true, c.Cabinet.Parts[PartsItem::RaisedCabinetLeftSide] != 0, l.LeftSideTenon, l.LeftSidePanelGroove,
              l.LeftSideSlack);
 }
 
 void ResizeRightSide(TEmitContext& c) {
   const TCabinetLayout& l = c.Layout;
-  ResizeSide(c, false, c.Cabinet.Parts[kRaisedRightSide] != 0, l.RightSideTenon, l.RightSidePanelGroove,
+  ResizeSide(c, false, c.Cabinet.Parts[PartsItem::RaisedCabinetRightSide] != 0, l.RightSideTenon, l.RightSidePanelGroove,
              l.RightSideSlack);
 }
 
@@ -177,7 +156,7 @@ void BottomRelief(TEmitContext& c) { Relief(c, c.Layout.BottomDado); }
 void PartitionRelief(TEmitContext& c) { Relief(c, c.Layout.PartitionDado); }
 // Adjustable shelves drop between the panels and need none.
 void ShelfRelief(TEmitContext& c) {
-  if (!c.Cabinet.Milling[kShelvesAdjustable])
+  if (!c.Cabinet.Milling[MillingItem::ShelvesAdjustable])
     Relief(c, c.Layout.ShelfDado);
   else if (c.Drawing)
     c.Drawing->SetOutlineStep(0, 0);
@@ -203,7 +182,7 @@ int Section(const TEmitContext& c) { return c.Part->Area % 3; }
 
 void TopWork(TEmitContext& c) {
   TopRelief(c);
-  if (c.Milling) WriteTopDado(*c.Milling, c.Layout, c.Cabinet.Milling[kDadoTop] != 0, CentreY(c));
+  if (c.Milling) WriteTopDado(*c.Milling, c.Layout, c.Cabinet.Milling[MillingItem::DadoTop] != 0, CentreY(c));
 }
 void BottomWork(TEmitContext& c) {
   BottomRelief(c);
@@ -222,12 +201,12 @@ void ShelfWork(TEmitContext& c) {
                    CentreY(c));
 }
 void BoxDividerWork(TEmitContext& c) {
-  DividerRelief(c, kDadoDividers, kDadoDividerDimension);
+  DividerRelief(c, MillingItem::DadoDividers, Dim::DadoDivider);
   if (c.Milling) WriteDividerDado(*c.Milling, c.Layout, c.Part->Number, CentreZ(c));
   if (c.Drawing) c.Drawing->SetDividerNotchMode(1);
 }
 void DrawerDividerWork(TEmitContext& c) {
-  DividerRelief(c, kDadoDrawerDividers, kDadoDrawerDividerDimension);
+  DividerRelief(c, MillingItem::DadoDrawerDividers, Dim::DadoDrawerDivider);
   if (c.Milling) WriteDrawerDividerDado(*c.Milling, c.Layout, Section(c), c.Part->Number, CentreZ(c));
   if (c.Drawing) {
     c.Drawing->SetDrawerDividerSection(Section(c) + 1);
@@ -237,9 +216,9 @@ void DrawerDividerWork(TEmitContext& c) {
 
 using M = TMillRoutine;
 
-bool Detached(const TEmitContext& c) { return c.Cabinet.Milling[kToekickDetached] != 0; }
+bool Detached(const TEmitContext& c) { return c.Cabinet.Milling[MillingItem::ToekickDetached] != 0; }
 bool HalfDadoBottom(const TEmitContext& c) { return c.Cabinet.Milling[MillingSwitch::FiftyPercentDado] != 0; }
-bool BackSplit(const TEmitContext& c) { return c.Cabinet.Milling[kBackSplit] != 0; }
+bool BackSplit(const TEmitContext& c) { return c.Cabinet.Milling[MillingItem::BackSplit] != 0; }
 
 std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
   std::vector<TPartDescriptor> members;
@@ -258,26 +237,26 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
     part.Placement = {"1", "1", "2", "2", "2", "2", "0.5", "0"};
     return part;
   };
-  TPartDescriptor& kickA = add(&Single<&TCabinetScene::TKickA>, kToekickCategory, "Toekick(s)          A", "ToekickA",
+  TPartDescriptor& kickA = add(&Single<&TCabinetScene::TKickA>, Category::CabinetToekick, "Toekick(s)          A", "ToekickA",
                                "Toekick", "Toekick A", &ResizeToekickA);
   kickA.OutlineKind = TOutlineKind::ToekickA;
   kickA.Machining = {MachiningStep(M::DrawToekickEndRabbets)};
-  add(&Single<&TCabinetScene::TKickB>, kToekickCategory, "Toekick(s)          B", "ToekickB", "Toekick", "Toekick A",
+  add(&Single<&TCabinetScene::TKickB>, Category::CabinetToekick, "Toekick(s)          B", "ToekickB", "Toekick", "Toekick A",
       nullptr);
-  add(&Single<&TCabinetScene::TKickC>, kToekickCategory, "Toekick(s)          C", "ToekickC", "Toekick", "Toekick A",
+  add(&Single<&TCabinetScene::TKickC>, Category::CabinetToekick, "Toekick(s)          C", "ToekickC", "Toekick", "Toekick A",
       nullptr);
-  add(&Single<&TCabinetScene::LSleep>, kToekickCategory, "Left Sleeper(s)", "LSleeper", "Toekick", "LSleep A", nullptr)
+  add(&Single<&TCabinetScene::LSleep>, Category::CabinetToekick, "Left Sleeper(s)", "LSleeper", "Toekick", "LSleep A", nullptr)
       .Gate = &Detached;
-  add(&Single<&TCabinetScene::RSleep>, kToekickCategory, "Right Sleeper(s)", "RSleeper", "Toekick", "RSleep A",
+  add(&Single<&TCabinetScene::RSleep>, Category::CabinetToekick, "Right Sleeper(s)", "RSleeper", "Toekick", "RSleep A",
       nullptr)
       .Gate = &Detached;
-  TPartDescriptor& top = add(&Single<&TCabinetScene::CTop>, kTop, "Top(s)", "Top", "Top", "Top A", &ResizeTop);
+  TPartDescriptor& top = add(&Single<&TCabinetScene::CTop>, Category::CabinetTop, "Top(s)", "Top", "Top", "Top A", &ResizeTop);
   top.Placement[1] = "2";
   top.ExtraWork = &TopWork;
   top.OutlineKind = TOutlineKind::Top;
   top.Machining = {MachiningStep(M::MillTop)};
   TPartDescriptor& bottom =
-      add(&Single<&TCabinetScene::CBott>, kBottom, "Bottom(s)", "Bottom", "Bottom", "Bottom A", &ResizeBottom);
+      add(&Single<&TCabinetScene::CBott>, Category::CabinetBottom, "Bottom(s)", "Bottom", "Bottom", "Bottom A", &ResizeBottom);
   bottom.Placement[1] = "2";
   bottom.ExtraWork = &BottomWork;
   // Dadoed half from each face: the reverse-side drawing of the same part
@@ -287,26 +266,26 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
   bottom.Pieces = {{"Bottom", "", " Rev", "", false, std::nullopt, {MachiningStep(M::MillBottom)}},
                    {"Bottom", "", "", "", true, std::nullopt, {MachiningStep(M::DrawBottomHalfDado)}}};
   TPartDescriptor& backA =
-      add(&Single<&TCabinetScene::CBackA>, kBack, "Back(s)             A", "BackA", "Back", "Back A", &ResizeBackA);
+      add(&Single<&TCabinetScene::CBackA>, Category::CabinetBack, "Back(s)             A", "BackA", "Back", "Back A", &ResizeBackA);
   backA.Split = &BackSplit;
   backA.Pieces = {{"Back1A"}, {"Back2A"}};
   TPartDescriptor& backB =
-      add(&Single<&TCabinetScene::CBackB>, kBack, "Back(s)             B", "BackB", "Back", "BackB A", &ResizeBackB);
+      add(&Single<&TCabinetScene::CBackB>, Category::CabinetBack, "Back(s)             B", "BackB", "Back", "BackB A", &ResizeBackB);
   backB.Split = &BackSplit;
   backB.Pieces = {{"Back1B"}, {"Back2B"}};
   TPartDescriptor& left =
-      add(&Single<&TCabinetScene::LSide>, kSideLeft, "Left Side(s)", "LSide", "LSide", "LSide A", &ResizeLeftSide);
+      add(&Single<&TCabinetScene::LSide>, Category::CabinetSideLeft, "Left Side(s)", "LSide", "LSide", "LSide A", &ResizeLeftSide);
   left.Placement[0] = "6";
   left.Placement[1] = "2";
   left.Outline = &LeftSideOutline;
   left.Machining = {MachiningStep(M::MillLeftSide), MachiningStep(M::DrawSlideHolesLeftSide)};
   TPartDescriptor& right =
-      add(&Single<&TCabinetScene::RSide>, kSideRight, "Right Side(s)", "RSide", "RSide", "RSide A", &ResizeRightSide);
+      add(&Single<&TCabinetScene::RSide>, Category::CabinetSideRight, "Right Side(s)", "RSide", "RSide", "RSide A", &ResizeRightSide);
   right.Placement[1] = "2";
   right.Outline = &RightSideOutline;
   right.Machining = {MachiningStep(M::MillRightSide), MachiningStep(M::DrawSlideHolesRightSide)};
   TPartDescriptor& blind =
-      add(&Single<&TCabinetScene::BPanel>, kBlind, "Blind Panel(s)", "BPanel", "Blind Panel", "B Panel", nullptr);
+      add(&Single<&TCabinetScene::BPanel>, Category::CabinetBlindPanel, "Blind Panel(s)", "BPanel", "Blind Panel", "B Panel", nullptr);
   blind.LabelNumbered = false;
   blind.ForceText = false;
   blind.Placement = {"10", "10", "2", "2", "2", "2", "2", "0"};
@@ -322,23 +301,23 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
     part.Placement[6] = "2";
     return part;
   };
-  corner(&SingleCorner<&TCabinetScene::CXTop>, 0, &TCabinetLayout::Corner45TopDiagonal, kTop,
+  corner(&SingleCorner<&TCabinetScene::CXTop>, 0, &TCabinetLayout::Corner45TopDiagonal, Category::CabinetTop,
          "Top(s)        45 Angle 2 x", "Top45X", "Top", "Top45 A");
-  corner(&SingleCorner<&TCabinetScene::CXBott>, 0, &TCabinetLayout::Corner45BottomDiagonal, kBottom,
+  corner(&SingleCorner<&TCabinetScene::CXBott>, 0, &TCabinetLayout::Corner45BottomDiagonal, Category::CabinetBottom,
          "Bottom(s)     45 Angle 2 x", "Bottom45X", "Bottom", "Bottom45 A");
-  corner(&SingleCorner<&TCabinetScene::CXPartition>, 0, &TCabinetLayout::Corner45Diagonal, kPartitions,
+  corner(&SingleCorner<&TCabinetScene::CXPartition>, 0, &TCabinetLayout::Corner45Diagonal, Category::PartitionsDividers,
          "Partition(s)  45 Angle 2 x", "Partition45X", "DividerPartition", "Partition45 A");
   for (TArea area : {AreaA, AreaAP})
     for (int n = 1; n <= 4; ++n) {
       const std::string name = "Shelve" + std::to_string(n) + kAreaSuffix[area] + "45";
-      corner(&CornerShelf, FamilyIndex(TFamilySpace::CXShelf8, n, area), &TCabinetLayout::Corner45Diagonal, kShelves,
+      corner(&CornerShelf, FamilyIndex(TFamilySpace::CXShelf8, n, area), &TCabinetLayout::Corner45Diagonal, Category::CabinetShelves,
              "Shelve(s)     45 Angle 2 x", (name + "X").c_str(), "Shelve", (name + " A").c_str());
     }
 
   const TArea sections[3] = {AreaA, AreaB, AreaC};
   for (int s = 0; s < 3; ++s) {
     const std::string letter = kAreaSuffix[s];
-    TPartDescriptor& part = add(&Family<&TCabinetScene::Partition>, kPartitions, "", "", "DividerPartition", "",
+    TPartDescriptor& part = add(&Family<&TCabinetScene::Partition>, Category::PartitionsDividers, "", "", "DividerPartition", "",
                                 &ResizePartition);
     part.Object.Index = FamilyIndex(TFamilySpace::Section3, 0, sections[s]);
     part.Group = "Partition(s)        " + letter;
@@ -352,7 +331,7 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
   for (int s = 0; s < 3; ++s)
     for (int n = 1; n <= 4; ++n) {
       const std::string letter = kAreaSuffix[s];
-      TPartDescriptor& part = add(&Family<&TCabinetScene::DwPart>, kPartitions, "", "", "DividerPartition", "",
+      TPartDescriptor& part = add(&Family<&TCabinetScene::DwPart>, Category::PartitionsDividers, "", "", "DividerPartition", "",
                                   &ResizePartition);
       part.Object.Index = FamilyIndex(TFamilySpace::Lower12, n, sections[s]);
       part.Group = "Drawer Partition(s) " + letter;
@@ -368,7 +347,7 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
     for (int n = 1; n <= 4; ++n) {
       const std::string area = kAreaSuffix[a];
       TPartDescriptor& part =
-          add(&Family<&TCabinetScene::Shelf>, kShelves, "", "", "Shelve", "", &ResizeShelf);
+          add(&Family<&TCabinetScene::Shelf>, Category::CabinetShelves, "", "", "Shelve", "", &ResizeShelf);
       part.Object.Index = FamilyIndex(TFamilySpace::Shelf24, n, areas[a]);
       part.Group = "Shelve(s)           " + area;
       part.Code = "Shelve" + std::to_string(n) + area;
@@ -382,7 +361,7 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
   for (int d = 0; d < 2; ++d) {
     const std::string letter = kAreaSuffix[d];
     TPartDescriptor& part = add(d == 0 ? &Single<&TCabinetScene::DividerA> : &Single<&TCabinetScene::DividerB>,
-                                kPartitions, "Divider(s)", "", "DividerPartition", "", &ResizeDivider);
+                                Category::PartitionsDividers, "Divider(s)", "", "DividerPartition", "", &ResizeDivider);
     part.Code = "Divider" + letter;
     part.Number = d;
     part.ExtraWork = &BoxDividerWork;
@@ -401,18 +380,18 @@ std::vector<TPartDescriptor> BuildCarcassPanelMembers() {
                               std::pair{&Single<&TCabinetScene::DwRunR>, "DwRunR"},
                               std::pair{&Single<&TCabinetScene::DwRunPL>, "DwRunPL"},
                               std::pair{&Single<&TCabinetScene::DwRunPR>, "DwRunPR"}})
-    add(object, kPartitions, "Drawer Runner(s)", code, "DividerPartition", (std::string(code) + " ").c_str(), nullptr);
+    add(object, Category::PartitionsDividers, "Drawer Runner(s)", code, "DividerPartition", (std::string(code) + " ").c_str(), nullptr);
   // The corner-45 partition dividers: vertical panels of the partition area
   // behind the mullions, carrying the partition drawers on either side;
   // sized as the partition-area runners, from the same stock, plain.
   for (auto [object, code] : {std::pair{&Single<&TCabinetScene::PartDivA>, "PartDivA"},
                               std::pair{&Single<&TCabinetScene::PartDivB>, "PartDivB"}})
-    add(object, kPartitions, "Partition Divider(s)", code, "DividerPartition", (std::string(code) + " ").c_str(),
+    add(object, Category::PartitionsDividers, "Partition Divider(s)", code, "DividerPartition", (std::string(code) + " ").c_str(),
         nullptr);
   for (int s = 0; s < 3; ++s)
     for (int n = 1; n <= 2; ++n) {
       const std::string letter = kAreaSuffix[s], number = std::to_string(n);
-      TPartDescriptor& part = add(&Family<&TCabinetScene::DwDiv>, kPartitions, "", "", "DividerPartition", "Div ",
+      TPartDescriptor& part = add(&Family<&TCabinetScene::DwDiv>, Category::PartitionsDividers, "", "", "DividerPartition", "Div ",
                                   &ResizeDrawerDivider);
       part.Object.Index = FamilyIndex(TFamilySpace::Lower6, n, sections[s]);
       part.Group = "Drawer Divider(s)   " + std::string(kAreaSuffix[AreaAP + s]);

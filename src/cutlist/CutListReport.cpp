@@ -108,8 +108,8 @@ void TCutListReport::ReportCutListHeader() {
       Fraction_.FormatLength();
       return Fraction_.ReturnData;
     };
-    Cut_.List.push_back("Cabinet Size: " + length(Cabinet_.dims[1]) + " x " + length(Cabinet_.dims[0]) + " x " +
-                        length(Cabinet_.dims[2]));
+    Cut_.List.push_back("Cabinet Size: " + length(Cabinet_.dims[Dim::CabinetWidth]) + " x " + length(Cabinet_.dims[Dim::CabinetHeight]) + " x " +
+                        length(Cabinet_.dims[Dim::CabinetDepth]));
   }
   Cut_.AddRule();
   Col(6, "Qty:");

@@ -13,13 +13,7 @@ namespace trevona {
 
 namespace {
 
-constexpr int kDoorPanel = 21;      // material category of panels and door sizes
-constexpr int kDoorFrame = 20;      // "Door Face Frame"
 constexpr int kGlass = Machining::GlassThickness;
-constexpr int kRaisedDoor = 67;     // Parts
-constexpr int kMultiPanels = 68;    // Parts "Raised Door Multi Panels"
-constexpr int kVerticalMids = 43;   // Milling "Vertical Door Mid Rail/Stile"
-constexpr int kMidWidth = 44;       // "Rail/Stile Door Mid Width"
 // Without space balls a raised panel needs a sixteenth of play along its
 // length to move with the seasons.
 constexpr double kPanelPlay = 0.0625;
@@ -91,11 +85,11 @@ void EmitDoorSize(const TPartDescriptor& part, TEmitContext& c) {
   if (count == 0) return;
   c.Part = &part;
   c.EmitDoorCount = count;
-  SetStockForm(c, Glazed(c.Cabinet, row) ? kGlass : kDoorPanel);
+  SetStockForm(c, Glazed(c.Cabinet, row) ? kGlass : Category::DoorPanel);
   c.Wood.Quantity = count;
   c.EmitSection = row.Section + 1;
   const TDoorRect outline = DoorShape(c.Cabinet, c.Layout, c.Scene, part.Door).Members.Outline;
-  SetThickness(c, c.Cabinet.thk[kDoorPanel]);
+  SetThickness(c, c.Cabinet.thk[Category::DoorPanel]);
   c.Wood.Length = outline.Height;
   c.Wood.Width = outline.Across;
   FinishRow(part.Group, c);
@@ -112,10 +106,10 @@ void EmitDoorPanels(const TPartDescriptor& part, TEmitContext& c) {
   if (count == 0) return;
   c.Part = &part;
   c.EmitDoorCount = count;
-  const int k = Glazed(cab, row) ? kGlass : kDoorPanel;
+  const int k = Glazed(cab, row) ? kGlass : Category::DoorPanel;
   SetStockForm(c, k);
-  const bool raised = On(cab.Parts[kRaisedDoor]), multi = On(cab.Parts[kMultiPanels]);
-  const bool vertical = On(cab.Milling[kVerticalMids]);
+  const bool raised = On(cab.Parts[PartsItem::RaisedDoor]), multi = On(cab.Parts[PartsItem::RaisedDoorMultiPanels]);
+  const bool vertical = On(cab.Milling[MillingItem::VerticalDoorMidRailStile]);
   const int n = DoorPanelCount(cab.NumberPanels);
   TWood& wood = c.Wood;
   wood.Quantity = raised ? count * n * (multi ? n : 1) : count;
@@ -163,7 +157,7 @@ const TMidKind& MidKind(bool stiles) {
     std::array<TMidKind, 2> k;
     for (int i = 0; i < 2; ++i) {
       TPartDescriptor& part = k[i].Part;
-      part.Category = kDoorFrame;
+      part.Category = Category::DoorFaceFrame;
       part.Kind = "DoorsFrames";
       part.Label = i ? "DrStile" : "DrRail";
       const char* word = i ? "Door Mid Stile(s)" : "Door Mid Rail(s)";
@@ -194,9 +188,9 @@ void EmitDoorMid(TEmitContext& c, TDoorArea area, int s, bool stiles) {
   if (area != TDoorArea::PullOut) c.EmitDoorCount = count;
   const TMidKind& kind = MidKind(stiles);
   c.Part = &kind.Part;
-  SetStockForm(c, kDoorFrame);
+  SetStockForm(c, Category::DoorFaceFrame);
 
-  const bool multi = On(cab.Parts[kMultiPanels]), vertical = On(cab.Milling[kVerticalMids]);
+  const bool multi = On(cab.Parts[PartsItem::RaisedDoorMultiPanels]), vertical = On(cab.Milling[MillingItem::VerticalDoorMidRailStile]);
   const TDoorShape shape = DoorShape(cab, c.Layout, c.Scene, door);
   double length;
   if (stiles)
@@ -206,9 +200,9 @@ void EmitDoorMid(TEmitContext& c, TDoorArea area, int s, bool stiles) {
     length = multi && vertical ? DoorStileDivision(cab, c.Layout, c.Scene, door).PanelExtent
                                : shape.Members.Panel.Across;
   TWood& wood = c.Wood;
-  SetThickness(c, cab.thk[kDoorFrame]);
+  SetThickness(c, cab.thk[Category::DoorFaceFrame]);
   wood.Length = length + c.Layout.DoorTenon;
-  wood.Width = cab.dims[kMidWidth];
+  wood.Width = cab.dims[Dim::RailStileDoorMidWidth];
   wood.Quantity = quantity;
   if (!FinishRow(kind.Groups[int(area)][s], c)) return;
 
@@ -219,7 +213,7 @@ void EmitDoorMid(TEmitContext& c, TDoorArea area, int s, bool stiles) {
     pieces.reserve(std::size_t(quantity));
     for (int p = 1; p <= quantity; ++p) pieces.push_back({code + std::to_string(p)});
   }
-  WritePartFiles(kind.Part, c, kDoorFrame, pieces);
+  WritePartFiles(kind.Part, c, Category::DoorFaceFrame, pieces);
 }
 
 std::vector<TPartDescriptor> BuildDoorMembers() {
@@ -229,7 +223,7 @@ std::vector<TPartDescriptor> BuildDoorMembers() {
     TPartDescriptor& part = members.emplace_back();
     part.Emit = emit;
     part.Door = door;
-    part.Category = kDoorPanel;
+    part.Category = Category::DoorPanel;
     part.Code = word + Suffix(row);
     part.Group = Padded(group, Suffix(row));
     return part;
@@ -265,7 +259,7 @@ std::vector<TPartDescriptor> BuildDoorMembers() {
       const std::string suffix = Suffix(row);
       TPartDescriptor& part = members.emplace_back();
       part.Object = {m.Object, int(d)};
-      part.Category = kDoorFrame;
+      part.Category = Category::DoorFaceFrame;
       part.Group = Padded(m.Group, suffix);
       part.Code = m.Code + std::to_string(row.Number) + suffix;
       part.Kind = "DoorsFrames";
@@ -281,7 +275,7 @@ std::vector<TPartDescriptor> BuildDoorMembers() {
 void TryEmitMid(TEmitContext& c, TDoorArea area, int s, bool stiles) {
   const TCabinetRecord& cab = c.Cabinet;
   if (DoorPanelCount(cab.NumberPanels) == 1) return;
-  const bool multi = On(cab.Parts[kMultiPanels]), vertical = On(cab.Milling[kVerticalMids]);
+  const bool multi = On(cab.Parts[PartsItem::RaisedDoorMultiPanels]), vertical = On(cab.Milling[MillingItem::VerticalDoorMidRailStile]);
   if (multi || vertical == stiles) EmitDoorMid(c, area, s, stiles);
 }
 
@@ -302,7 +296,7 @@ int DoorMidEntry(TDoorArea area, int section, bool stiles) {
 
 void CalcDoorMidCounts(const TCabinetRecord& cab, std::array<std::int32_t, 18>& counts) {
   const int n = DoorPanelCount(cab.NumberPanels);
-  const bool multi = On(cab.Parts[kMultiPanels]), vertical = On(cab.Milling[kVerticalMids]);
+  const bool multi = On(cab.Parts[PartsItem::RaisedDoorMultiPanels]), vertical = On(cab.Milling[MillingItem::VerticalDoorMidRailStile]);
   const int rails = multi && vertical ? n * (n - 1) : n - 1;
   const int stiles = multi && !vertical ? n * (n - 1) : n - 1;
   for (TDoorArea area : {TDoorArea::Lower, TDoorArea::Upper, TDoorArea::PullOut})
@@ -314,7 +308,7 @@ void CalcDoorMidCounts(const TCabinetRecord& cab, std::array<std::int32_t, 18>& 
 }
 
 void EmitDoorMidParts(TEmitContext& c) {
-  if (!On(c.Cabinet.Parts[kRaisedDoor])) return;
+  if (!On(c.Cabinet.Parts[PartsItem::RaisedDoor])) return;
   for (TDoorArea area : {TDoorArea::Lower, TDoorArea::Upper, TDoorArea::PullOut})
     for (int s = 0; s < 3; ++s) {
       c.EmitSection = s + 1;

@@ -72,8 +72,6 @@ TPosition PositionOf(int index) {
   return {(index - 12) % 3 + 1, static_cast<TArea>(AreaAP + (index - 12) / 3)};
 }
 
-constexpr int kPartitionDrawerCount = 18;  // byte of a section block
-
 // The side's slide line on the panel beside it, for the panel drawings later
 // in the run; written whatever DXF output.
 void RecordSlide(TEmitContext& c, bool rightSide) {
@@ -87,7 +85,7 @@ void RecordSlide(TEmitContext& c, bool rightSide) {
     WriteLowerSlide(*c.Milling, c.Layout, p.Area, sections, p.N, rightSide, y);
   } else {
     const int section = p.Area - AreaAP;
-    WritePartitionSlide(*c.Milling, c.Layout, section, sections, c.Cabinet.Block(section)[kPartitionDrawerCount], p.N,
+    WritePartitionSlide(*c.Milling, c.Layout, section, sections, c.Cabinet.Block(section)[SectionByte::UpperDrawers], p.N,
                         rightSide, y);
   }
 }

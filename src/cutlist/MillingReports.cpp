@@ -222,8 +222,8 @@ void TMillingReports::Header(const char* title) {
   Cut_.AddRule();
   Cut_.List.push_back(title);
   Cut_.List.push_back("Cabinet Name: " + Cabinet_.FileName.Get());
-  Cut_.List.push_back("Cabinet Size: " + Len(Cabinet_.dims[1]) + " x " + Len(Cabinet_.dims[0]) + " x " +
-                      Len(Cabinet_.dims[2]));
+  Cut_.List.push_back("Cabinet Size: " + Len(Cabinet_.dims[Dim::CabinetWidth]) + " x " + Len(Cabinet_.dims[Dim::CabinetHeight]) + " x " +
+                      Len(Cabinet_.dims[Dim::CabinetDepth]));
 }
 
 void TMillingReports::Open() {

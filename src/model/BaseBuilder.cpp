@@ -25,15 +25,15 @@ void SizeNTKick(TBoxBuild& b) {
   }
   SetD(o, Dp(S.TKickA));
   double y = 0;
-  if (On(c.Milling[4])) {
+  if (On(c.Milling[MillingItem::Corner90Mate])) {
     SetH(o, t.W - t.RST - t.LST - t.SR - t.SL);
-    y = On(c.Milling[3]) ? y - b.State.KickEndShift : y + b.State.KickEndShift;
+    y = On(c.Milling[MillingItem::Corner90Left]) ? y - b.State.KickEndShift : y + b.State.KickEndShift;
   } else if (t.Corner45) {
     SetH(o, Ht(S.TKickA));
     y = 0;
   } else {
     SetH(o, t.W - t.RST - t.LST - t.SR - t.SL);
-    y = t.SR == 0 && t.SL == 0 && On(c.Milling[39]) ? 0.0 : (t.LST - t.RST) / 2;
+    y = t.SR == 0 && t.SL == 0 && On(c.Milling[MillingItem::ToekickInset]) ? 0.0 : (t.LST - t.RST) / 2;
     if (t.SR != 0 || t.SL != 0) y = y - t.SR / 2 + t.SL / 2 + t.KIR / 2 - t.KIL / 2;
   }
   SetY(o, y);
@@ -51,7 +51,7 @@ void SizeTKickA(TBoxBuild& b, int) {
     SizeNTKick(b);
     return;
   }
-  const bool mate = On(c.Milling[4]);
+  const bool mate = On(c.Milling[MillingItem::Corner90Mate]);
   const double rs = mate ? 0.0 : t.RST, ls = mate ? 0.0 : t.LST;
   double z = 0;
   double h = t.Corner45 ? t.CKW : t.W - t.KIR - t.KIL;
@@ -64,16 +64,16 @@ void SizeTKickA(TBoxBuild& b, int) {
   if (t.Detached) {
     if (t.Island)
       h -= 2 * t.TD;
-    else if (On(c.Milling[42]))
+    else if (On(c.Milling[MillingItem::ToekickSleeperRight]))
       h = h - t.TD + rs;
-    else if (On(c.Milling[41]))
+    else if (On(c.Milling[MillingItem::ToekickSleeperLeft]))
       h = h - t.TD + ls;
     SetW(o, t.Hk + t.BRR - t.OB);
     SetY(o, -t.H / 2 + t.BRR / 2 - t.OB / 2);
   } else {
     SetW(o, t.Hk);
     SetY(o, -t.H / 2);
-    if (On(c.Milling[39])) {
+    if (On(c.Milling[MillingItem::ToekickInset])) {
       if (t.SR != 0 && t.SL == 0)
         z = -ls / 2;
       else if (t.SL != 0 && t.SR == 0)
@@ -87,10 +87,10 @@ void SizeTKickA(TBoxBuild& b, int) {
   if (mate) {
     h += t.TD;
     b.State.KickEndShift = t.TD / 2;
-    z = On(c.Milling[3]) ? z - t.TD / 2 : z + t.TD / 2;
+    z = On(c.Milling[MillingItem::Corner90Left]) ? z - t.TD / 2 : z + t.TD / 2;
   }
-  if (On(c.Milling[42])) z += t.TD / 2 - rs / 2;
-  if (On(c.Milling[41])) z += -t.TD / 2 + ls / 2;
+  if (On(c.Milling[MillingItem::ToekickSleeperRight])) z += t.TD / 2 - rs / 2;
+  if (On(c.Milling[MillingItem::ToekickSleeperLeft])) z += -t.TD / 2 + ls / 2;
   SetH(o, h);
   SetZ(o, z);
   Show(o);
@@ -118,10 +118,10 @@ void SizeTKickB(TBoxBuild& b, int) {
     const double cc = t.Corner45 && t.InsideSwitch ? sleeper : 0.0;
     SetX(o, t.Corner45 ? -t.FD / 2 + d / 2 + cc + t.SB : -t.FD / 2 + d / 2 + cc + t.SBN + t.BT);
     double z = 0;
-    if (On(c.Milling[42])) {
+    if (On(c.Milling[MillingItem::ToekickSleeperRight])) {
       h = h - t.TD + t.RST;
       z = (t.RST - t.LST) / 2 + t.TD / 2 - t.RST / 2 - (t.SL != 0 ? t.SL / 2 : 0.0);
-    } else if (On(c.Milling[41])) {
+    } else if (On(c.Milling[MillingItem::ToekickSleeperLeft])) {
       h = h - t.TD + t.LST;
       z = (t.RST - t.LST) / 2 - t.TD / 2 + t.LST / 2 + (t.SR != 0 ? t.SR / 2 : 0.0);
     } else {
@@ -193,14 +193,14 @@ void SizeSleeper(TBoxBuild& b, int left) {
       double z = t.Island ? -t.W / 2 + d / 2 : -t.W / 2 + d / 2 + t.RST + t.SR;
       if (t.Island)
         z += t.TD;
-      else if (On(c.Milling[42]))
+      else if (On(c.Milling[MillingItem::ToekickSleeperRight]))
         z += t.TD - t.RST;
       SetZ(o, z);
       SetW(o, t.Hk + t.BRR - t.OB);
       SetY(o, -t.H / 2 + t.BRR / 2 - t.OB / 2);
     } else {
       SetW(o, t.Hk);
-      SetD(o, c.thk[3]);
+      SetD(o, c.thk[Category::CabinetSideRight]);
       d = Dp(o);
       SetZ(o, -t.W / 2 + d / 2 + t.SR);
       SetY(o, -t.H / 2);
@@ -223,13 +223,13 @@ void SizeSleeper(TBoxBuild& b, int left) {
         z = t.W / 2 - d / 2 - t.LST - t.SL;
       if (t.Island)
         z -= t.TD;
-      else if (On(c.Milling[41]))
+      else if (On(c.Milling[MillingItem::ToekickSleeperLeft]))
         z += -t.TD + t.LST;
       SetZ(o, z);
       SetW(o, t.Hk + t.BRR - t.OB);
       SetY(o, -t.H / 2 + t.BRR / 2 - t.OB / 2);
     } else {
-      SetD(o, c.thk[2]);
+      SetD(o, c.thk[Category::CabinetSideLeft]);
       d = Dp(o);
       SetZ(o, t.Corner45 ? t.W / 2 - h / 2 - t.BOS : t.W / 2 - d / 2 - t.SL);
       SetW(o, t.Hk);
@@ -258,7 +258,7 @@ void SizeSleeperFiller(TBoxBuild& b, int left) {
   auto& sleeper = left ? S.LSleep : S.RSleep;
   const double kick = Dp(S.TKickA);
   SetW(o, t.Hk);
-  const bool shortForm = On(c.Milling[4]) && On(c.Milling[left ? 5 : 3]);
+  const bool shortForm = On(c.Milling[MillingItem::Corner90Mate]) && On(c.Milling[left ? 5 : 3]);
   if (shortForm) {
     SetH(o, Ht(sleeper) + kick);
     SetX(o, kick / 2 + PosX(sleeper) - t.SBI);
@@ -277,8 +277,8 @@ void SizeBPanel(TBoxBuild& b, int) {
   const TCabinetRecord& c = b.Cab;
   auto& S = b.Scene;
   auto& o = S.BPanel;
-  const bool left = On(c.Milling[3]), right = On(c.Milling[5]);
-  if (!(left || right) || On(c.Milling[4])) {
+  const bool left = On(c.Milling[MillingItem::Corner90Left]), right = On(c.Milling[MillingItem::Corner90Right]);
+  if (!(left || right) || On(c.Milling[MillingItem::Corner90Mate])) {
     Hide(o);
     return;
   }
@@ -289,8 +289,8 @@ void SizeBPanel(TBoxBuild& b, int) {
     else if (left)
       s = Dp(S.LSide) + t.SL;
     SetW(o, t.BCD - s);
-    SetH(o, t.H - t.K - c.thk[0] - c.thk[1]);
-    SetY(o, (c.thk[1] - c.thk[0]) / 2);
+    SetH(o, t.H - t.K - c.thk[Category::CabinetTop] - c.thk[Category::CabinetBottom]);
+    SetY(o, (c.thk[Category::CabinetBottom] - c.thk[Category::CabinetTop]) / 2);
   } else {
     SetW(o, t.BCD);
     SetH(o, t.H - t.K);

@@ -14,16 +14,16 @@ struct TTerms {
   double KIR, KIL, KER, KEL, SBI, SBT, SSB, SLH, SRH, SLR, SRR, CKW, CKS;
   // Switches.
   bool FaceFrame;     // FaceFrameFlag
-  bool Back;          // Parts[0] Cabinet Back
-  bool BackInside;    // Parts[0] and Milling[0]
-  bool BackOnSides;   // Parts[0] without Milling[0]
-  bool InsideSwitch;  // Milling[0] alone (the base does not test Parts[0])
-  bool Top;           // Parts[1] Cabinet Top
-  bool Kick;          // Parts[70] Toekick
-  bool Detached;      // Milling[38] Toekick Detached
-  bool Island;        // Milling[40] Toekick Island
-  bool Corner45;      // Milling[2]
-  bool RaisedBack;    // Parts[64]
+  bool Back;          // Parts[PartsItem::CabinetBack]
+  bool BackInside;    // Parts[PartsItem::CabinetBack] and Milling[MillingItem::BackInside]
+  bool BackOnSides;   // Parts[PartsItem::CabinetBack] without Milling[MillingItem::BackInside]
+  bool InsideSwitch;  // Milling[MillingItem::BackInside] alone (the base does not test Parts[PartsItem::CabinetBack])
+  bool Top;           // Parts[PartsItem::CabinetTop]
+  bool Kick;          // Parts[PartsItem::Toekick]
+  bool Detached;      // Milling[MillingItem::ToekickDetached]
+  bool Island;        // Milling[MillingItem::ToekickIsland]
+  bool Corner45;      // Milling[MillingItem::Corner45]
+  bool RaisedBack;    // Parts[PartsItem::RaisedCabinetBack]
 };
 
 inline bool On(std::uint8_t b) { return b == 1; }  // a switch is on only when it holds 1
@@ -32,13 +32,13 @@ inline TTerms Terms(const TBoxBuild& b) {
   const TCabinetRecord& c = b.Cab;
   const TCabinetLayout& L = b.Layout;
   TTerms t{};
-  t.H = c.dims[0];
-  t.W = c.dims[1];
-  t.Hk = c.dims[3];
-  t.TD = c.dims[4];
-  t.BCD = c.dims[9];
-  t.OB = c.dims[47];
-  t.OT = c.dims[53];
+  t.H = c.dims[Dim::CabinetHeight];
+  t.W = c.dims[Dim::CabinetWidth];
+  t.Hk = c.dims[Dim::ToekickHeight];
+  t.TD = c.dims[Dim::ToekickDepth];
+  t.BCD = c.dims[Dim::BlindCornerDepth];
+  t.OB = c.dims[Dim::OffsetCabinetBottom];
+  t.OT = c.dims[Dim::OffsetTopCarcass];
   t.K = L.KickAllowance;
   t.FD = L.FaceDepth;
   t.FFT = L.FaceFrameThickness;
@@ -84,16 +84,16 @@ inline TTerms Terms(const TBoxBuild& b) {
   t.CKW = L.Corner45KickWidth;
   t.CKS = L.Corner45KickSetback;
   t.FaceFrame = b.FaceFrameFlag != 0;
-  t.Back = On(c.Parts[0]);
-  t.InsideSwitch = On(c.Milling[0]);
+  t.Back = On(c.Parts[PartsItem::CabinetBack]);
+  t.InsideSwitch = On(c.Milling[MillingItem::BackInside]);
   t.BackInside = t.Back && t.InsideSwitch;
   t.BackOnSides = t.Back && !t.InsideSwitch;
-  t.Top = On(c.Parts[1]);
-  t.Kick = On(c.Parts[70]);
-  t.Detached = On(c.Milling[38]);
-  t.Island = On(c.Milling[40]);
-  t.Corner45 = On(c.Milling[2]);
-  t.RaisedBack = On(c.Parts[64]);
+  t.Top = On(c.Parts[PartsItem::CabinetTop]);
+  t.Kick = On(c.Parts[PartsItem::Toekick]);
+  t.Detached = On(c.Milling[MillingItem::ToekickDetached]);
+  t.Island = On(c.Milling[MillingItem::ToekickIsland]);
+  t.Corner45 = On(c.Milling[MillingItem::Corner45]);
+  t.RaisedBack = On(c.Parts[PartsItem::RaisedCabinetBack]);
   return t;
 }
 

@@ -19,11 +19,11 @@ struct Rec {
   bool P(int i) const { return r.Parts[i] == 1; }
   bool M(int i) const { return r.Milling[i] == 1; }
   int b(int s, int k) const { return r.Sections[s][k]; }
-  bool Corner45() const { return M(2); }
+  bool Corner45() const { return M(MillingItem::Corner45); }
   // Opening/Drawer S1..S4 of lower slot k (0-based).
-  double LowerOpening(int s, int k) const { return d(14 + 4 * s + k); }
+  double LowerOpening(int s, int k) const { return d(Dim::OpeningDrawerA1 + 4 * s + k); }
   // Opening/Drawer PS1..PS3 of upper drawer n (0-based).
-  double UpperOpening(int s, int n) const { return d(70 + 3 * s + n); }
+  double UpperOpening(int s, int n) const { return d(Dim::OpeningDrawerPA1 + 3 * s + n); }
 };
 
 double On(bool gate, double value) { return gate ? value : 0.0; }
@@ -33,16 +33,16 @@ double On(bool gate, double value) { return gate ? value : 0.0; }
 bool HasDrawerBoxes(const Rec& c, int s) {
   const int n = c.b(s, LowerDrawers);
   if (n < 1 || n > 4) return false;
-  if (c.P(58 + s)) return true;
+  if (c.P(PartsItem::PartitionsDrawerA + s)) return true;
   for (int k = 0; k < n; ++k)
-    if (c.P(12 + 4 * s + k)) return true;
+    if (c.P(PartsItem::DrawerBoxA1 + 4 * s + k)) return true;
   return false;
 }
 
 // Step 4: face width, section widths and mullion positions.
 void ComputeSectionOffsets(const Rec& c, TCabinetLayout& L) {
-  const double W = c.d(1), SL = c.d(6), SR = c.d(5), MW = c.d(13);
-  const bool right90 = c.M(5), left90 = c.M(3), mate = c.M(4);
+  const double W = c.d(Dim::CabinetWidth), SL = c.d(Dim::StileFaceLeftWidth), SR = c.d(Dim::StileFaceRightWidth), MW = c.d(Dim::MullionWidth);
+  const bool right90 = c.M(MillingItem::Corner90Right), left90 = c.M(MillingItem::Corner90Left), mate = c.M(MillingItem::Corner90Mate);
 
   L.FaceScribeLeft = L.FaceScribeRight = 0;
   if (L.FaceFrameThickness == 0) {
@@ -55,8 +55,8 @@ void ComputeSectionOffsets(const Rec& c, TCabinetLayout& L) {
   double FW = W;
   double mullionA = 0;
   if (right90 || left90) {
-    FW = W - c.d(9);
-    mullionA = right90 ? c.d(9) / 2 : -c.d(9) / 2;
+    FW = W - c.d(Dim::BlindCornerDepth);
+    mullionA = right90 ? c.d(Dim::BlindCornerDepth) / 2 : -c.d(Dim::BlindCornerDepth) / 2;
   } else if (c.Corner45()) {
     const double FD = L.FaceDepth;
     const double run = W - FD;
@@ -65,11 +65,11 @@ void ComputeSectionOffsets(const Rec& c, TCabinetLayout& L) {
     const double D1 = std::sqrt(W * W - half * half);
     const double D2 = std::sqrt(run * run - (FW / 2) * (FW / 2));
     L.Corner45FaceSetback = D1 - D2;
-    double X = W - FD + c.d(4) + L.CornerKickDiagonal / 2;
-    if (c.M(38)) X += (L.LeftSideThickness + L.RightSideThickness) / 2;
+    double X = W - FD + c.d(Dim::ToekickDepth) + L.CornerKickDiagonal / 2;
+    if (c.M(MillingItem::ToekickDetached)) X += (L.LeftSideThickness + L.RightSideThickness) / 2;
     L.Corner45KickWidth = std::sqrt(2 * X * X);
     L.Corner45KickSetback = D1 - std::sqrt(X * X - (L.Corner45KickWidth / 2) * (L.Corner45KickWidth / 2));
-    if (!c.M(38)) L.Corner45KickWidth += L.CornerKickDiagonal;
+    if (!c.M(MillingItem::ToekickDetached)) L.Corner45KickWidth += L.CornerKickDiagonal;
     FW += L.CornerFaceDiagonal + L.CornerFaceDiagonal / 2;
   }
   if (mate) {
@@ -97,15 +97,15 @@ void ComputeSectionOffsets(const Rec& c, TCabinetLayout& L) {
     // A fixed width hands its difference to the neighbour, so the two
     // sections and the mullion always fill the face.
     if (c.b(0, WidthFixed)) {
-      const double delta = SW[0] - c.d(65);
+      const double delta = SW[0] - c.d(Dim::OpeningSectionA);
       mA += delta;
-      SW[0] = c.d(65);
+      SW[0] = c.d(Dim::OpeningSectionA);
       SW[1] += delta;
     }
     if (c.b(1, WidthFixed)) {
-      const double delta = SW[1] - c.d(66);
+      const double delta = SW[1] - c.d(Dim::OpeningSectionB);
       mA -= delta;
-      SW[1] = c.d(66);
+      SW[1] = c.d(Dim::OpeningSectionB);
       SW[0] += delta;
     }
     L.MullionA = mA;
@@ -119,7 +119,7 @@ void ComputeSectionOffsets(const Rec& c, TCabinetLayout& L) {
   const double shift = L.BlindShiftRight / 2 - L.BlindShiftLeft / 2 + (SR - SL) / 2;
   double mA = E / 2 + MW / 2 + shift;
   double mB = -(E / 2 + MW / 2) + shift;
-  const double OA = c.d(65), OB = c.d(66), OC = c.d(67);
+  const double OA = c.d(Dim::OpeningSectionA), OB = c.d(Dim::OpeningSectionB), OC = c.d(Dim::OpeningSectionC);
   const bool fA = c.b(0, WidthFixed), fB = c.b(1, WidthFixed), fC = c.b(2, WidthFixed);
   if (fA) {
     // Section A gives (or takes) its difference half to B, half to C.
@@ -168,11 +168,11 @@ void ComputeSectionOffsets(const Rec& c, TCabinetLayout& L) {
 
 // Step 5: heights of the partition areas.
 void ComputeUpperOpeningHeights(const Rec& c, TCabinetLayout& L) {
-  const double H0 = c.d(0), K = L.KickAllowance, TT = L.TopOnSidesThickness;
+  const double H0 = c.d(Dim::CabinetHeight), K = L.KickAllowance, TT = L.TopOnSidesThickness;
   for (int s = 0; s < kSections; ++s) {
     if (c.b(s, Partition)) {
-      const double P = c.d(32 + s);
-      const double H = (H0 - K - c.d(7) - c.d(8) - c.d(35)) / 2 - TT / 2;
+      const double P = c.d(Dim::OpeningPartitionA + s);
+      const double H = (H0 - K - c.d(Dim::RailFaceTopWidth) - c.d(Dim::RailFaceBottomWidth) - c.d(Dim::RailPartitionWidth)) / 2 - TT / 2;
       const bool up = c.b(s, PartitionUp), down = c.b(s, PartitionDown);
       double h = H;
       if (up && down)
@@ -184,7 +184,7 @@ void ComputeUpperOpeningHeights(const Rec& c, TCabinetLayout& L) {
       L.UpperOpeningHeight[s] = h;
       L.HasPartition[s] = 1;
     } else {
-      L.UpperOpeningHeight[s] = H0 - K - c.d(7) - c.d(8) - TT / 2;
+      L.UpperOpeningHeight[s] = H0 - K - c.d(Dim::RailFaceTopWidth) - c.d(Dim::RailFaceBottomWidth) - TT / 2;
       L.HasPartition[s] = 0;
     }
   }
@@ -203,17 +203,17 @@ void ComputePullOutOpenings(const Rec& c, double railMid, TCabinetLayout& L) {
     // Slots n-p+1 .. n (1-based) are the pull-outs: k below is 0-based.
     for (int k = n - p; k < n; ++k) {
       if (k < n - 1) {
-        L.MidRailWidth[s][k] = c.d(101);
+        L.MidRailWidth[s][k] = c.d(Dim::PullOutShelveSpacing);
         L.MidRailShown[s][k] = 0;
       } else if (banked != 0) {
-        L.MidRailWidth[s][k] = c.d(101);
+        L.MidRailWidth[s][k] = c.d(Dim::PullOutShelveSpacing);
       }
     }
     double h = 0;
     for (int k = n - p; k < n; ++k) h += c.LowerOpening(s, k);
     for (int k = n - p; k < n - 1; ++k) h += L.MidRailWidth[s][k];
     if (banked != 0) {
-      h = L.HasPartition[s] ? L.FaceOpeningHeight - L.UpperOpeningHeight[s] - c.d(35) : L.FaceOpeningHeight;
+      h = L.HasPartition[s] ? L.FaceOpeningHeight - L.UpperOpeningHeight[s] - c.d(Dim::RailPartitionWidth) : L.FaceOpeningHeight;
       for (int k = 0; k < n - p; ++k) h -= c.LowerOpening(s, k) + L.MidRailWidth[s][k];
     }
     L.PullOutDoorHeight[s] = h;
@@ -223,14 +223,14 @@ void ComputePullOutOpenings(const Rec& c, double railMid, TCabinetLayout& L) {
 // Step 7: lower areas.
 void ComputeLowerOpeningHeights(const Rec& c, TCabinetLayout& L) {
   const double TT = L.TopOnSidesThickness;
-  const double Lh = c.d(0) - L.KickAllowance - c.d(7) - c.d(8);
+  const double Lh = c.d(Dim::CabinetHeight) - L.KickAllowance - c.d(Dim::RailFaceTopWidth) - c.d(Dim::RailFaceBottomWidth);
   L.FullOpeningHeight = Lh;
   for (int s = 0; s < kSections; ++s) {
     L.LowerOpeningHeight[s] = Lh;
     if (L.HasPartition[s]) {
-      L.LowerOpeningHeight[s] = Lh - L.UpperOpeningHeight[s] - c.d(35);
+      L.LowerOpeningHeight[s] = Lh - L.UpperOpeningHeight[s] - c.d(Dim::RailPartitionWidth);
       L.LowerDoorCentre[s] =
-          Lh / 2 - c.d(35) / 2 - L.UpperOpeningHeight[s] - c.d(35) / 2 - L.LowerOpeningHeight[s] / 2;
+          Lh / 2 - c.d(Dim::RailPartitionWidth) / 2 - L.UpperOpeningHeight[s] - c.d(Dim::RailPartitionWidth) / 2 - L.LowerOpeningHeight[s] / 2;
     } else {
       L.LowerDoorCentre[s] = 0;
     }
@@ -247,9 +247,9 @@ void ComputeLowerOpeningHeights(const Rec& c, TCabinetLayout& L) {
 // Step 8: centres of the partition areas.
 void ComputeSectionCentres(const Rec& c, TCabinetLayout& L) {
   const double TT = L.TopOnSidesThickness;
-  const double T2 = c.d(0) - L.KickAllowance - c.d(7) - c.d(8) - TT;
+  const double T2 = c.d(Dim::CabinetHeight) - L.KickAllowance - c.d(Dim::RailFaceTopWidth) - c.d(Dim::RailFaceBottomWidth) - TT;
   for (int s = 0; s < kSections; ++s)
-    L.UpperDoorCentre[s] = T2 / 2 - (c.d(7) - c.d(8)) - L.UpperOpeningHeight[s] / 2 - TT / 2;
+    L.UpperDoorCentre[s] = T2 / 2 - (c.d(Dim::RailFaceTopWidth) - c.d(Dim::RailFaceBottomWidth)) - L.UpperOpeningHeight[s] / 2 - TT / 2;
 }
 
 // Step 9: banked drawers share what the upper slots leave.
@@ -270,12 +270,12 @@ double SplitWidth(double width, int doors, double gap) {
 
 // Step 10: door widths.
 void ComputeDoorWidths(const Rec& c, TCabinetLayout& L) {
-  const double G = c.P(55) ? c.d(43) : c.d(31);
+  const double G = c.P(PartsItem::MullionDoor) ? c.d(Dim::MullionDoorWidth) : c.d(Dim::DoubleDoorSpace);
   L.DoorGap = G;
   for (int s = 0; s < kSections; ++s) {
     L.LowerDoorWidth[s] = SplitWidth(L.SectionWidth[s], c.b(s, LowerDoors), G);
     L.UpperDoorWidth[s] = SplitWidth(L.SectionWidth[s], c.b(s, UpperDoors), G);
-    L.PullOutDoorWidth[s] = SplitWidth(L.SectionWidth[s], c.b(s, PullOutDoors), c.d(31));
+    L.PullOutDoorWidth[s] = SplitWidth(L.SectionWidth[s], c.b(s, PullOutDoors), c.d(Dim::DoubleDoorSpace));
   }
 }
 
@@ -283,25 +283,25 @@ void ComputeDoorWidths(const Rec& c, TCabinetLayout& L) {
 // `asRow3` follows the form used for three side-by-side drawers.
 double SectionALeftEdge(const Rec& c, const TCabinetLayout& L, double stile, bool asRow3) {
   const double FW = L.FaceWidth;
-  const bool right90 = c.M(5), left90 = c.M(3), mate = c.M(4);
+  const bool right90 = c.M(MillingItem::Corner90Right), left90 = c.M(MillingItem::Corner90Left), mate = c.M(MillingItem::Corner90Mate);
   if (asRow3)
     return FW / 2 - stile + L.BlindShiftRight / 2 - L.BlindShiftLeft / 2 - (left90 ? 0.0 : L.FaceScribeLeft);
-  if (left90 && !mate) return FW / 2 - stile - c.d(9) / 2;
+  if (left90 && !mate) return FW / 2 - stile - c.d(Dim::BlindCornerDepth) / 2;
   double le = FW / 2 - stile - L.FaceScribeLeft;
-  if (right90 && !mate) le += c.d(9) / 2;
+  if (right90 && !mate) le += c.d(Dim::BlindCornerDepth) / 2;
   return le;
 }
 
 // Step 11: side-by-side drawers of the partition areas.
 void ComputeUpperDrawerWidths(const Rec& c, const TLayoutSceneSizes& sizes, TCabinetLayout& L) {
-  const double DMW = c.d(68);
+  const double DMW = c.d(Dim::MullionDrawerWidth);
   for (int s = 0; s < kSections; ++s) {
     const int m = c.b(s, UpperDrawers);
     if (m == 0) continue;
     const double SWs = L.SectionWidth[s];
     double Le;
     if (s == 0)
-      Le = m == 3 ? SectionALeftEdge(c, L, sizes.LStileWidth, true) : SectionALeftEdge(c, L, c.d(6), false);
+      Le = m == 3 ? SectionALeftEdge(c, L, sizes.LStileWidth, true) : SectionALeftEdge(c, L, c.d(Dim::StileFaceLeftWidth), false);
     else if (s == 1)
       Le = L.MullionA - double(sizes.MullionAWidth) / 2;
     else
@@ -378,15 +378,15 @@ void ComputeUpperDrawerWidths(const Rec& c, const TLayoutSceneSizes& sizes, TCab
 
 // Step 12: section centres across.
 void ComputeMullionOffsets(const Rec& c, const TLayoutSceneSizes& sizes, TCabinetLayout& L) {
-  L.SectionCentre[0] = SectionALeftEdge(c, L, c.d(6), false) - L.SectionWidth[0] / 2;
+  L.SectionCentre[0] = SectionALeftEdge(c, L, c.d(Dim::StileFaceLeftWidth), false) - L.SectionWidth[0] / 2;
   L.SectionCentre[1] = L.MullionA - double(sizes.MullionAWidth) / 2 - L.SectionWidth[1] / 2;
   L.SectionCentre[2] = L.MullionB - double(sizes.MullionBWidth) / 2 - L.SectionWidth[2] / 2;
 }
 
 void DoorPanels(const Rec& c, int panels, int s, double doorWidth, double openingHeight, TDoorPanels& out) {
-  const double midW = c.d(44);
-  const double IW = doorWidth + 2 * c.d(42) - c.d(38) - c.d(39);
-  const double IH = openingHeight + 2 * c.d(89) - c.d(40) - c.d(41);
+  const double midW = c.d(Dim::RailStileDoorMidWidth);
+  const double IW = doorWidth + 2 * c.d(Dim::OverlayDoorWidth) - c.d(Dim::StileDoorLeftWidth) - c.d(Dim::StileDoorRightWidth);
+  const double IH = openingHeight + 2 * c.d(Dim::OverlayDoorHeight) - c.d(Dim::RailDoorTopWidth) - c.d(Dim::RailDoorBottomWidth);
   out.HalfInnerHeight[s] = IH / 2;
   out.InnerHeightShare[s] = IH / panels;
   out.PanelHeight[s] = (IH - (panels - 1) * midW) / panels;
@@ -409,84 +409,84 @@ void ComputeDoorPanels(const Rec& c, int sectionCount, TCabinetLayout& L) {
 
 TLayoutSceneSizes SceneSizesFromRecord(const TCabinetRecord& r) {
   TLayoutSceneSizes s;
-  s.LStileWidth = static_cast<float>(r.dims[6]);
-  s.MullionAWidth = static_cast<float>(r.dims[13]);
-  s.MullionBWidth = static_cast<float>(r.dims[13]);
-  s.BackATRailDepth = static_cast<float>(r.thk[12]);
+  s.LStileWidth = static_cast<float>(r.dims[Dim::StileFaceLeftWidth]);
+  s.MullionAWidth = static_cast<float>(r.dims[Dim::MullionWidth]);
+  s.MullionBWidth = static_cast<float>(r.dims[Dim::MullionWidth]);
+  s.BackATRailDepth = static_cast<float>(r.thk[Category::CabinetBackFrame]);
   return s;
 }
 
 double EffectiveRailMidWidth(const TCabinetRecord& r, std::uint8_t faceFrameFlag) {
-  if (faceFrameFlag != 0) return r.dims[12];
-  return r.Milling[22] ? 0.0 : r.thk[13];
+  if (faceFrameFlag != 0) return r.dims[Dim::RailMidWidth];
+  return r.Milling[MillingItem::InsetDrawers] ? 0.0 : r.thk[Category::PartitionsDividers];
 }
 
 void ApplyFramelessRailMidWidth(TCabinetRecord& r, std::uint8_t faceFrameFlag) {
-  r.dims[12] = EffectiveRailMidWidth(r, faceFrameFlag);
+  r.dims[Dim::RailMidWidth] = EffectiveRailMidWidth(r, faceFrameFlag);
 }
 
 void ComputeJoineryAllowances(const TCabinetRecord& rec, TCabinetLayout& L) {
   const Rec c{rec};
-  const bool top = c.P(1);
-  L.PartitionDado = On(c.M(13), c.d(49));
-  L.DrawerDividerDado = On(c.M(10), top ? 2 * c.d(69) : c.d(69));
-  L.DividerDado = On(c.M(8), top ? 2 * c.d(57) : c.d(57));
-  L.DividerTopDado = On(c.M(8) && top, c.d(57));
-  L.ShelfDado = On(c.M(14), c.d(36));
-  L.BottomDado = On(c.M(16), c.d(55));
-  L.TopDado = On(c.M(15), c.d(55));
-  L.TopOffset = On(c.M(15), c.d(53));
-  L.TopRabbet = On(c.M(32) && !c.Corner45(), c.d(54));
-  L.BackDado = On(c.M(6), c.d(87));
-  L.BackRabbetFull = On(c.M(25), c.d(87));
-  L.BackRabbetHalf = On(c.M(26), c.d(87));
+  const bool top = c.P(PartsItem::CabinetTop);
+  L.PartitionDado = On(c.M(MillingItem::DadoPartitions), c.d(Dim::DadoPartition));
+  L.DrawerDividerDado = On(c.M(MillingItem::DadoDrawerDividers), top ? 2 * c.d(Dim::DadoDrawerDivider) : c.d(Dim::DadoDrawerDivider));
+  L.DividerDado = On(c.M(MillingItem::DadoDividers), top ? 2 * c.d(Dim::DadoDivider) : c.d(Dim::DadoDivider));
+  L.DividerTopDado = On(c.M(MillingItem::DadoDividers) && top, c.d(Dim::DadoDivider));
+  L.ShelfDado = On(c.M(MillingItem::DadoShelves), c.d(Dim::DadoShelf));
+  L.BottomDado = On(c.M(MillingItem::DadoRabbetBottom), c.d(Dim::DadoTopBottom));
+  L.TopDado = On(c.M(MillingItem::DadoTop), c.d(Dim::DadoTopBottom));
+  L.TopOffset = On(c.M(MillingItem::DadoTop), c.d(Dim::OffsetTopCarcass));
+  L.TopRabbet = On(c.M(MillingItem::RabbetTop) && !c.Corner45(), c.d(Dim::RabbetTop));
+  L.BackDado = On(c.M(MillingItem::DadoBack), c.d(Dim::RabbetDadoBack));
+  L.BackRabbetFull = On(c.M(MillingItem::RabbetBackFull), c.d(Dim::RabbetDadoBack));
+  L.BackRabbetHalf = On(c.M(MillingItem::RabbetBackHalf), c.d(Dim::RabbetDadoBack));
   L.BackDadoNoTop = On(!top, L.BackDado);
   L.BackRabbetNoTop = On(!top, L.BackRabbetFull);
-  L.CarcassRailDado = On(c.M(7), c.d(59));
-  L.CarcassRailRabbet = On(c.M(27), c.d(58));
-  L.NailerRabbet = On(c.M(29), 2 * c.d(56));
-  L.FaceFrameMortise = On(c.M(23), c.d(90));
-  L.FaceRabbet = On(c.M(33), c.d(98));
+  L.CarcassRailDado = On(c.M(MillingItem::DadoCarcassRail), c.d(Dim::DadoCarcassRail));
+  L.CarcassRailRabbet = On(c.M(MillingItem::RabbetCarcassRail), c.d(Dim::RabbetCarcassRail));
+  L.NailerRabbet = On(c.M(MillingItem::RabbetNailers), 2 * c.d(Dim::RabbetDadoNailer));
+  L.FaceFrameMortise = On(c.M(MillingItem::MortiseFaceFrame), c.d(Dim::MortiseFace));
+  L.FaceRabbet = On(c.M(MillingItem::RabbetDadoFace), c.d(Dim::RabbetDadoFace));
   // On an island both kick ends are rabbeted; elsewhere a scribed end is not.
-  const bool island = c.M(40);
-  L.KickRabbetLeft = On(c.M(30) && (island || !c.M(35)), c.d(48));
-  L.KickRabbetRight = On(c.M(31) && (island || !c.M(36)), c.d(48));
-  L.DrawerFrontDado = On(c.M(11), c.d(28));
-  L.DrawerBackDado = On(c.M(9), c.d(28));
-  L.DrawerSideDado = On(c.M(12), 2 * c.d(28));
-  L.DrawerBoxRabbetEnds = On(c.M(28), (c.t(14) - c.d(50)) + (c.t(15) - c.d(50)));
-  L.DrawerBoxRabbetSides = On(c.M(28), 2 * c.t(16));
+  const bool island = c.M(MillingItem::ToekickIsland);
+  L.KickRabbetLeft = On(c.M(MillingItem::RabbetToekickLeft) && (island || !c.M(MillingItem::ScribeLeft)), c.d(Dim::RabbetToekick));
+  L.KickRabbetRight = On(c.M(MillingItem::RabbetToekickRight) && (island || !c.M(MillingItem::ScribeRight)), c.d(Dim::RabbetToekick));
+  L.DrawerFrontDado = On(c.M(MillingItem::DadoDrawerFronts), c.d(Dim::DadoDrawerBottom));
+  L.DrawerBackDado = On(c.M(MillingItem::DadoDrawerBacks), c.d(Dim::DadoDrawerBottom));
+  L.DrawerSideDado = On(c.M(MillingItem::DadoDrawerSides), 2 * c.d(Dim::DadoDrawerBottom));
+  L.DrawerBoxRabbetEnds = On(c.M(MillingItem::RabbetDrawerFrontBack), (c.t(Category::DrawerFront) - c.d(Dim::RabbetDrawer)) + (c.t(Category::DrawerBack) - c.d(Dim::RabbetDrawer)));
+  L.DrawerBoxRabbetSides = On(c.M(MillingItem::RabbetDrawerFrontBack), 2 * c.t(Category::DrawerSides));
   const bool noBalls = c.M(MillingSwitch::SpaceBallsOff);
-  L.DrawerFaceTenon = On(c.P(69), 2 * c.d(91));
-  L.DrawerFacePanelGroove = On(c.P(69), noBalls ? 0.0625 : c.d(92));
-  L.DrawerFaceSlack = On(c.P(69), c.d(92));
-  L.DoorTenon = On(c.P(67), 2 * c.d(45));
-  L.DoorSlack = On(c.P(67), c.d(60));
-  const double frameTenon = 2 * c.d(94), frameSlack = c.d(95);
+  L.DrawerFaceTenon = On(c.P(PartsItem::RaisedDrawerFace), 2 * c.d(Dim::MortiseDrawer));
+  L.DrawerFacePanelGroove = On(c.P(PartsItem::RaisedDrawerFace), noBalls ? 0.0625 : c.d(Dim::MortiseSlackDrawer));
+  L.DrawerFaceSlack = On(c.P(PartsItem::RaisedDrawerFace), c.d(Dim::MortiseSlackDrawer));
+  L.DoorTenon = On(c.P(PartsItem::RaisedDoor), 2 * c.d(Dim::MortiseDoor));
+  L.DoorSlack = On(c.P(PartsItem::RaisedDoor), c.d(Dim::MortiseSlackDoor));
+  const double frameTenon = 2 * c.d(Dim::MortiseBackSides), frameSlack = c.d(Dim::MortiseSlackBackSides);
   const double frameGroove = noBalls ? 0.0625 : frameSlack;
-  L.BackTenon = On(c.P(64), frameTenon);
-  L.BackPanelGroove = On(c.P(64), frameGroove);
-  L.BackSlack = On(c.P(64), frameSlack);
-  L.LeftSideTenon = On(c.P(65), frameTenon);
-  L.LeftSidePanelGroove = On(c.P(65), frameGroove);
-  L.LeftSideSlack = On(c.P(65), frameSlack);
-  L.RightSideTenon = On(c.P(66), frameTenon);
-  L.RightSidePanelGroove = On(c.P(66), frameGroove);
-  L.RightSideSlack = On(c.P(66), frameSlack);
+  L.BackTenon = On(c.P(PartsItem::RaisedCabinetBack), frameTenon);
+  L.BackPanelGroove = On(c.P(PartsItem::RaisedCabinetBack), frameGroove);
+  L.BackSlack = On(c.P(PartsItem::RaisedCabinetBack), frameSlack);
+  L.LeftSideTenon = On(c.P(PartsItem::RaisedCabinetLeftSide), frameTenon);
+  L.LeftSidePanelGroove = On(c.P(PartsItem::RaisedCabinetLeftSide), frameGroove);
+  L.LeftSideSlack = On(c.P(PartsItem::RaisedCabinetLeftSide), frameSlack);
+  L.RightSideTenon = On(c.P(PartsItem::RaisedCabinetRightSide), frameTenon);
+  L.RightSidePanelGroove = On(c.P(PartsItem::RaisedCabinetRightSide), frameGroove);
+  L.RightSideSlack = On(c.P(PartsItem::RaisedCabinetRightSide), frameSlack);
 }
 
 void ComputeCornerDepth(const TCabinetRecord& rec, TCabinetLayout& L) {
   const Rec c{rec};
   if (c.Corner45()) {
     const double side = L.LeftSideThickness;
-    const double kick = c.t(6), face = c.t(7);
+    const double kick = c.t(Category::CabinetToekick), face = c.t(Category::CabinetFaceFrame);
     L.CornerKickDiagonal = std::sqrt(kick * kick + side * side - 2 * kick * side * kCos45);
     L.CornerFaceDiagonal = std::sqrt(face * face + side * side - 2 * face * side * kCos45);
-    L.FaceDepth = c.d(2) + L.CornerFaceDiagonal + 0.03125;
+    L.FaceDepth = c.d(Dim::CabinetDepth) + L.CornerFaceDiagonal + 0.03125;
   } else {
     L.CornerKickDiagonal = 0;
     L.CornerFaceDiagonal = 0;
-    L.FaceDepth = c.d(2);
+    L.FaceDepth = c.d(Dim::CabinetDepth);
   }
 }
 
@@ -494,41 +494,41 @@ void ComputeCarcassOffsets(const TCabinetRecord& rec, const TLayoutSettings& st,
                            const TLayoutSceneSizes& sizes, TCabinetLayout& L) {
   const Rec c{rec};
   const bool corner45 = c.Corner45();
-  const bool detached = c.M(38);
+  const bool detached = c.M(MillingItem::ToekickDetached);
 
-  L.FaceFrameThickness = On(st.FaceFrameFlag == 1, c.t(7));
-  L.FramedBottomThickness = On(L.FaceFrameThickness != 0, c.t(1));
+  L.FaceFrameThickness = On(st.FaceFrameFlag == 1, c.t(Category::CabinetFaceFrame));
+  L.FramedBottomThickness = On(L.FaceFrameThickness != 0, c.t(Category::CabinetBottom));
 
-  L.BlindCornerRight = On(c.M(5), c.d(9));
-  L.BlindCornerLeft = On(c.M(3), c.d(9));
-  L.BlindShiftLeft = On(!c.M(4), L.BlindCornerLeft);
-  L.BlindShiftRight = On(!c.M(4), L.BlindCornerRight);
+  L.BlindCornerRight = On(c.M(MillingItem::Corner90Right), c.d(Dim::BlindCornerDepth));
+  L.BlindCornerLeft = On(c.M(MillingItem::Corner90Left), c.d(Dim::BlindCornerDepth));
+  L.BlindShiftLeft = On(!c.M(MillingItem::Corner90Mate), L.BlindCornerLeft);
+  L.BlindShiftRight = On(!c.M(MillingItem::Corner90Mate), L.BlindCornerRight);
 
-  L.NailerRailThickness = On(c.P(2) && c.P(56) && !c.M(MillingSwitch::OneCarcassRail), c.t(9));
-  L.ShelfWidthTrim = On(c.M(37), c.d(10));
-  L.ShelfLengthTrim = On(c.M(37), c.d(11));
-  L.SleeperRightScribeRise = On(detached && c.M(36), c.d(8) - c.t(1) - c.d(47));
-  L.SleeperLeftScribeRise = On(detached && c.M(35), c.d(8) - c.t(1) - c.d(47));
-  L.SideFaceRabbet = On(c.M(33), c.d(98));
+  L.NailerRailThickness = On(c.P(PartsItem::CarcassRail) && c.P(PartsItem::Nailers) && !c.M(MillingSwitch::OneCarcassRail), c.t(Category::CabinetRailCarcass));
+  L.ShelfWidthTrim = On(c.M(MillingItem::ShelvesAdjustable), c.d(Dim::ShelveWidthTrim));
+  L.ShelfLengthTrim = On(c.M(MillingItem::ShelvesAdjustable), c.d(Dim::ShelveLengthTrim));
+  L.SleeperRightScribeRise = On(detached && c.M(MillingItem::ScribeRight), c.d(Dim::RailFaceBottomWidth) - c.t(Category::CabinetBottom) - c.d(Dim::OffsetCabinetBottom));
+  L.SleeperLeftScribeRise = On(detached && c.M(MillingItem::ScribeLeft), c.d(Dim::RailFaceBottomWidth) - c.t(Category::CabinetBottom) - c.d(Dim::OffsetCabinetBottom));
+  L.SideFaceRabbet = On(c.M(MillingItem::RabbetDadoFace), c.d(Dim::RabbetDadoFace));
 
-  if (c.P(1)) {
-    L.TopOnSidesThickness = On(!c.M(32) && !c.M(15), c.t(0));
-    L.TopInSidesDepth = c.M(32) ? c.t(0) : c.M(15) ? c.t(0) + c.d(53) : 0.0;
+  if (c.P(PartsItem::CabinetTop)) {
+    L.TopOnSidesThickness = On(!c.M(MillingItem::RabbetTop) && !c.M(MillingItem::DadoTop), c.t(Category::CabinetTop));
+    L.TopInSidesDepth = c.M(MillingItem::RabbetTop) ? c.t(Category::CabinetTop) : c.M(MillingItem::DadoTop) ? c.t(Category::CabinetTop) + c.d(Dim::OffsetTopCarcass) : 0.0;
     L.TopRailThickness = 0;
   } else {
     L.TopOnSidesThickness = 0;
     L.TopInSidesDepth = 0;
-    L.TopRailThickness = On(c.P(2) && !c.M(24), c.t(9));
+    L.TopRailThickness = On(c.P(PartsItem::CarcassRail) && !c.M(MillingItem::NotchDividers), c.t(Category::CabinetRailCarcass));
   }
 
-  L.KickAllowance = On(c.P(70), c.d(3));
-  L.BottomRailRise = std::max(0.0, c.d(8) - c.t(1));
-  L.FaceOpeningHeight = c.d(0) - L.KickAllowance - c.d(7) - c.d(8) - L.TopOnSidesThickness;
+  L.KickAllowance = On(c.P(PartsItem::Toekick), c.d(Dim::ToekickHeight));
+  L.BottomRailRise = std::max(0.0, c.d(Dim::RailFaceBottomWidth) - c.t(Category::CabinetBottom));
+  L.FaceOpeningHeight = c.d(Dim::CabinetHeight) - L.KickAllowance - c.d(Dim::RailFaceTopWidth) - c.d(Dim::RailFaceBottomWidth) - L.TopOnSidesThickness;
 
-  L.ScribeLeft = On(c.M(35), c.d(63));
-  L.ScribeRight = On(c.M(36), c.d(97));
-  L.ScribeBack = On(c.M(34), c.d(100));
-  L.ScribeBackNoRabbet = On(!c.M(25), L.ScribeBack);
+  L.ScribeLeft = On(c.M(MillingItem::ScribeLeft), c.d(Dim::ScribeLeft));
+  L.ScribeRight = On(c.M(MillingItem::ScribeRight), c.d(Dim::ScribeRight));
+  L.ScribeBack = On(c.M(MillingItem::ScribeBack), c.d(Dim::ScribeBack));
+  L.ScribeBackNoRabbet = On(!c.M(MillingItem::RabbetBackFull), L.ScribeBack);
   if (corner45) {
     L.InteriorScribeBack = 0;
     L.ScribeBackNoRabbet = 0;
@@ -537,110 +537,110 @@ void ComputeCarcassOffsets(const TCabinetRecord& rec, const TLayoutSettings& st,
   }
   L.SleeperScribeBack = On(detached, L.ScribeBackNoRabbet);
 
-  if (!c.M(39)) {
-    L.KickEndRight = L.KickEndLeft = c.t(6);
+  if (!c.M(MillingItem::ToekickInset)) {
+    L.KickEndRight = L.KickEndLeft = c.t(Category::CabinetToekick);
     L.KickInsetRight = L.KickInsetLeft = 0;
   } else {
     L.KickEndRight = L.KickEndLeft = L.KickInsetRight = L.KickInsetLeft = 0;
     if (L.ScribeLeft == 0)
-      L.KickInsetLeft = c.t(2);
+      L.KickInsetLeft = c.t(Category::CabinetSideLeft);
     else
-      L.KickEndLeft = c.t(6);
+      L.KickEndLeft = c.t(Category::CabinetToekick);
     if (L.ScribeRight == 0)
-      L.KickInsetRight = c.t(3);
+      L.KickInsetRight = c.t(Category::CabinetSideRight);
     else
-      L.KickEndRight = c.t(6);
+      L.KickEndRight = c.t(Category::CabinetToekick);
   }
 
-  L.DoorPanelShiftAcross = On(c.P(67), (c.d(39) - c.d(38)) / 2);
-  L.DoorPanelShiftUp = On(c.P(67), (c.d(41) - c.d(40)) / 2);
+  L.DoorPanelShiftAcross = On(c.P(PartsItem::RaisedDoor), (c.d(Dim::StileDoorRightWidth) - c.d(Dim::StileDoorLeftWidth)) / 2);
+  L.DoorPanelShiftUp = On(c.P(PartsItem::RaisedDoor), (c.d(Dim::RailDoorBottomWidth) - c.d(Dim::RailDoorTopWidth)) / 2);
 
-  if (!c.M(22)) {
-    L.DrawerFaceOverlayH = c.d(88);
-    L.DrawerFaceAllowanceW = 2 * c.d(30);
-    L.DrawerFaceAllowanceH = 2 * c.d(88);
+  if (!c.M(MillingItem::InsetDrawers)) {
+    L.DrawerFaceOverlayH = c.d(Dim::OverlayDrawerHeight);
+    L.DrawerFaceAllowanceW = 2 * c.d(Dim::OverlayDrawerWidth);
+    L.DrawerFaceAllowanceH = 2 * c.d(Dim::OverlayDrawerHeight);
     L.DrawerFaceInsetDepth = 0;
   } else {
-    L.DrawerFaceOverlayH = -c.d(52);
-    L.DrawerFaceAllowanceW = -2 * c.d(52);
-    L.DrawerFaceAllowanceH = -2 * c.d(52);
-    L.DrawerFaceInsetDepth = c.t(18);
+    L.DrawerFaceOverlayH = -c.d(Dim::InsetDrawerFaces);
+    L.DrawerFaceAllowanceW = -2 * c.d(Dim::InsetDrawerFaces);
+    L.DrawerFaceAllowanceH = -2 * c.d(Dim::InsetDrawerFaces);
+    L.DrawerFaceInsetDepth = c.t(Category::DrawerFace);
   }
 
-  if (!c.M(21)) {
+  if (!c.M(MillingItem::InsetDoors)) {
     L.DoorInsetDepth = 0;
-    L.DoorSizeAllowanceW = 2 * c.d(42);
-    L.DoorSizeAllowanceH = 2 * c.d(89);
+    L.DoorSizeAllowanceW = 2 * c.d(Dim::OverlayDoorWidth);
+    L.DoorSizeAllowanceH = 2 * c.d(Dim::OverlayDoorHeight);
   } else {
-    L.DoorInsetDepth = c.P(67) ? c.t(20) : c.t(21);
-    L.DoorSizeAllowanceW = L.DoorSizeAllowanceH = -2 * c.d(51);
+    L.DoorInsetDepth = c.P(PartsItem::RaisedDoor) ? c.t(Category::DoorFaceFrame) : c.t(Category::DoorPanel);
+    L.DoorSizeAllowanceW = L.DoorSizeAllowanceH = -2 * c.d(Dim::InsetDoorPanels);
   }
 
-  L.DrawerFrameStiles = On(c.P(69), 2 * c.d(99));
-  L.DrawerFrameRails = On(c.P(69), 2 * c.d(93));
-  L.DoorStileLeft = On(c.P(67), c.d(38));
-  L.DoorStileRight = On(c.P(67), c.d(39));
-  L.DoorRailTop = On(c.P(67), c.d(40));
-  L.DoorRailBottom = On(c.P(67), c.d(41));
+  L.DrawerFrameStiles = On(c.P(PartsItem::RaisedDrawerFace), 2 * c.d(Dim::StileDrawerFrameWidth));
+  L.DrawerFrameRails = On(c.P(PartsItem::RaisedDrawerFace), 2 * c.d(Dim::RailDrawerFrameWidth));
+  L.DoorStileLeft = On(c.P(PartsItem::RaisedDoor), c.d(Dim::StileDoorLeftWidth));
+  L.DoorStileRight = On(c.P(PartsItem::RaisedDoor), c.d(Dim::StileDoorRightWidth));
+  L.DoorRailTop = On(c.P(PartsItem::RaisedDoor), c.d(Dim::RailDoorTopWidth));
+  L.DoorRailBottom = On(c.P(PartsItem::RaisedDoor), c.d(Dim::RailDoorBottomWidth));
 
   // The sleeper bytes are paired crosswise with their list items: byte 42
   // drives the left sleeper, byte 41 the right one. Drawings and cut lists
   // pair them the same way.
-  L.SleeperLeftHeight = On(detached && c.M(42), c.d(3));
-  L.SleeperRightHeight = On(detached && c.M(41), c.d(3));
+  L.SleeperLeftHeight = On(detached && c.M(MillingItem::ToekickSleeperRight), c.d(Dim::ToekickHeight));
+  L.SleeperRightHeight = On(detached && c.M(MillingItem::ToekickSleeperLeft), c.d(Dim::ToekickHeight));
 
-  L.RightSideFrameStiles = On(detached && c.P(66), c.d(79) + c.d(80));
-  L.RightSideFrameRails = On(detached && c.P(66), c.d(81) + c.d(82));
-  L.LeftSideFrameStiles = On(detached && c.P(65), c.d(79) + c.d(80));
-  L.LeftSideFrameRails = On(detached && c.P(65), c.d(81) + c.d(82));
-  if (detached && c.P(64)) {
-    L.BackFrameStiles = c.d(83) + c.d(84);
-    L.BackFrameRails = c.d(85) + c.d(86);
+  L.RightSideFrameStiles = On(detached && c.P(PartsItem::RaisedCabinetRightSide), c.d(Dim::StileSideRearWidth) + c.d(Dim::StileSideFrontWidth));
+  L.RightSideFrameRails = On(detached && c.P(PartsItem::RaisedCabinetRightSide), c.d(Dim::RailSideTopWidth) + c.d(Dim::RailSideBottomWidth));
+  L.LeftSideFrameStiles = On(detached && c.P(PartsItem::RaisedCabinetLeftSide), c.d(Dim::StileSideRearWidth) + c.d(Dim::StileSideFrontWidth));
+  L.LeftSideFrameRails = On(detached && c.P(PartsItem::RaisedCabinetLeftSide), c.d(Dim::RailSideTopWidth) + c.d(Dim::RailSideBottomWidth));
+  if (detached && c.P(PartsItem::RaisedCabinetBack)) {
+    L.BackFrameStiles = c.d(Dim::StileBackLeftWidth) + c.d(Dim::StileBackRightWidth);
+    L.BackFrameRails = c.d(Dim::RailBackTopWidth) + c.d(Dim::RailBackBottomWidth);
     L.RaisedBackFlag = 1.0;
     L.BackThickness = sizes.BackATRailDepth;
   } else {
     L.BackFrameStiles = L.BackFrameRails = L.RaisedBackFlag = 0;
-    L.BackThickness = c.t(4);
+    L.BackThickness = c.t(Category::CabinetBack);
   }
 
-  L.LeftSideThickness = L.LeftSideFrameStiles != 0 ? c.t(11) : c.t(2);
-  L.RightSideThickness = L.RightSideFrameStiles != 0 ? c.t(11) : c.t(3);
+  L.LeftSideThickness = L.LeftSideFrameStiles != 0 ? c.t(Category::CabinetSideFrame) : c.t(Category::CabinetSideLeft);
+  L.RightSideThickness = L.RightSideFrameStiles != 0 ? c.t(Category::CabinetSideFrame) : c.t(Category::CabinetSideRight);
 
-  L.BackOnSidesThickness = On(c.P(0) && !c.M(0), L.RaisedBackFlag == 0 ? c.t(4) : c.t(12));
+  L.BackOnSidesThickness = On(c.P(PartsItem::CabinetBack) && !c.M(MillingItem::BackInside), L.RaisedBackFlag == 0 ? c.t(Category::CabinetBack) : c.t(Category::CabinetBackFrame));
   L.SleeperBackThickness = On(!corner45 && detached, L.BackThickness);
 
   for (double& b : L.BlindPanelThickness) b = 0;
   if (L.FaceFrameThickness == 0) {
     const bool anyBlind = L.BlindCornerLeft != 0 || L.BlindCornerRight != 0;
-    if (st.SectionCount == 1 && anyBlind) L.BlindPanelThickness[0] = c.t(10);
-    if (st.SectionCount == 2 && L.BlindCornerRight != 0) L.BlindPanelThickness[1] = c.t(10);
-    if (st.SectionCount == 3 && L.BlindCornerRight != 0) L.BlindPanelThickness[2] = c.t(10);
+    if (st.SectionCount == 1 && anyBlind) L.BlindPanelThickness[0] = c.t(Category::CabinetBlindPanel);
+    if (st.SectionCount == 2 && L.BlindCornerRight != 0) L.BlindPanelThickness[1] = c.t(Category::CabinetBlindPanel);
+    if (st.SectionCount == 3 && L.BlindCornerRight != 0) L.BlindPanelThickness[2] = c.t(Category::CabinetBlindPanel);
   }
 
-  if (!c.P(0)) {
+  if (!c.P(PartsItem::CabinetBack)) {
     L.BackInset = 0;
     L.BackThicknessForTop = 0;
     L.BackThicknessForCarcass = 0;
-    L.SleeperBackInset = On(detached, c.t(6));
+    L.SleeperBackInset = On(detached, c.t(Category::CabinetToekick));
   } else {
     L.BackThicknessForCarcass = L.BackThickness;
-    L.BackInset = On(c.M(6), c.d(96));
-    L.BackThicknessForTop = On(!(c.P(1) && c.M(25)), c.t(4));
-    L.SleeperBackInset = detached ? c.t(6) : c.M(0) ? 0.0 : c.t(4);
+    L.BackInset = On(c.M(MillingItem::DadoBack), c.d(Dim::InsetBackCabinet));
+    L.BackThicknessForTop = On(!(c.P(PartsItem::CabinetTop) && c.M(MillingItem::RabbetBackFull)), c.t(Category::CabinetBack));
+    L.SleeperBackInset = detached ? c.t(Category::CabinetToekick) : c.M(MillingItem::BackInside) ? 0.0 : c.t(Category::CabinetBack);
   }
 
-  const double halfH = c.d(0) / 2 - L.KickAllowance / 2;
+  const double halfH = c.d(Dim::CabinetHeight) / 2 - L.KickAllowance / 2;
   L.SideHalfHeight = halfH - L.TopOnSidesThickness;
-  L.CarcassRailOffset = On(c.M(7), c.d(53));
-  L.DividerRailOffset = On(!c.P(1), L.CarcassRailOffset);
+  L.CarcassRailOffset = On(c.M(MillingItem::DadoCarcassRail), c.d(Dim::OffsetTopCarcass));
+  L.DividerRailOffset = On(!c.P(PartsItem::CabinetTop), L.CarcassRailOffset);
   if (c.Corner45() && rec.Sections[0][SectionByte::Partition] != 0) {
     // A corner divider ends at the partition rail; the carcass reference stays.
-    if (c.P(1))
-      L.DividerHalfHeight = halfH - c.t(0) + L.DividerTopDado;
-    else if (!c.P(2) || c.M(24))
+    if (c.P(PartsItem::CabinetTop))
+      L.DividerHalfHeight = halfH - c.t(Category::CabinetTop) + L.DividerTopDado;
+    else if (!c.P(PartsItem::CarcassRail) || c.M(MillingItem::NotchDividers))
       L.DividerHalfHeight = halfH;
     else
-      L.DividerHalfHeight = halfH - c.t(9);
+      L.DividerHalfHeight = halfH - c.t(Category::CabinetRailCarcass);
   } else {
     // The top end of the dividers as they are built and cut: under a top on
     // the sides, below a dadoed top with its offset or a rabbeted top, and
@@ -652,25 +652,25 @@ void ComputeCarcassOffsets(const TCabinetRecord& rec, const TLayoutSettings& st,
                           L.DividerRailOffset + L.DividerTopDado;
   }
   L.BoxDividerHalfHeight[0] = L.BoxDividerHalfHeight[1] = L.DividerHalfHeight;
-  L.TopHalfWidth = c.d(1) / 2 - c.t(2) + L.TopDado + L.TopRabbet - L.ScribeLeft;
-  L.BottomHalfWidth = c.d(1) / 2 - c.t(2) + L.BottomDado - L.ScribeLeft;
+  L.TopHalfWidth = c.d(Dim::CabinetWidth) / 2 - c.t(Category::CabinetSideLeft) + L.TopDado + L.TopRabbet - L.ScribeLeft;
+  L.BottomHalfWidth = c.d(Dim::CabinetWidth) / 2 - c.t(Category::CabinetSideLeft) + L.BottomDado - L.ScribeLeft;
 
-  if (c.M(9) || c.M(11) || c.M(12)) {
-    L.DrawerBottomOffset = c.d(64);
+  if (c.M(MillingItem::DadoDrawerBacks) || c.M(MillingItem::DadoDrawerFronts) || c.M(MillingItem::DadoDrawerSides)) {
+    L.DrawerBottomOffset = c.d(Dim::OffsetDrawerBottom);
     L.DrawerBottomSideTrim = 0;
     L.DrawerBottomEndTrim = 0;
     L.DrawerBoxRaise = 0;
   } else {
-    L.DrawerBoxRaise = c.t(17);
-    L.DrawerBottomOffset = -c.t(17);
-    L.DrawerBottomSideTrim = 2 * c.t(16);
-    L.DrawerBottomEndTrim = c.t(14) + c.t(15);
+    L.DrawerBoxRaise = c.t(Category::DrawerBottom);
+    L.DrawerBottomOffset = -c.t(Category::DrawerBottom);
+    L.DrawerBottomSideTrim = 2 * c.t(Category::DrawerSides);
+    L.DrawerBottomEndTrim = c.t(Category::DrawerFront) + c.t(Category::DrawerBack);
   }
-  const bool sides = c.M(12);
-  L.DrawerFrontRaise = On(sides && !c.M(11), c.t(17) + c.d(64));
-  L.DrawerBottomFrontTrim = On(sides && !c.M(11), c.t(14));
-  L.DrawerBackRaise = On(sides && !c.M(9), c.t(17) + c.d(64));
-  L.DrawerBottomBackTrim = On(sides && !c.M(9), c.t(15));
+  const bool sides = c.M(MillingItem::DadoDrawerSides);
+  L.DrawerFrontRaise = On(sides && !c.M(MillingItem::DadoDrawerFronts), c.t(Category::DrawerBottom) + c.d(Dim::OffsetDrawerBottom));
+  L.DrawerBottomFrontTrim = On(sides && !c.M(MillingItem::DadoDrawerFronts), c.t(Category::DrawerFront));
+  L.DrawerBackRaise = On(sides && !c.M(MillingItem::DadoDrawerBacks), c.t(Category::DrawerBottom) + c.d(Dim::OffsetDrawerBottom));
+  L.DrawerBottomBackTrim = On(sides && !c.M(MillingItem::DadoDrawerBacks), c.t(Category::DrawerBack));
 
   TLineBoring& lb = L.LineBoring;
   lb.HoleRadius = c.t(Machining::HoleDiameter) / 2;
@@ -679,13 +679,13 @@ void ComputeCarcassOffsets(const TCabinetRecord& rec, const TLayoutSettings& st,
   lb.HoleDepth = c.t(Machining::HoleDepth);
   lb.HoleSpacing = c.t(Machining::HoleSpacing);
   // A raised side bores into its stiles, three quarters in from each edge.
-  const double frontStile = c.d(80) / 4 * 3, rearStile = c.d(79) / 4 * 3;
-  L.LeftSideHoleFront = c.P(65) ? frontStile : lb.HoleFront;
-  L.LeftSideHoleBack = c.P(65) ? rearStile : lb.HoleBack;
-  L.RightSideHoleFront = c.P(66) ? frontStile : lb.HoleFront;
-  L.RightSideHoleBack = c.P(66) ? rearStile : lb.HoleBack;
+  const double frontStile = c.d(Dim::StileSideFrontWidth) / 4 * 3, rearStile = c.d(Dim::StileSideRearWidth) / 4 * 3;
+  L.LeftSideHoleFront = c.P(PartsItem::RaisedCabinetLeftSide) ? frontStile : lb.HoleFront;
+  L.LeftSideHoleBack = c.P(PartsItem::RaisedCabinetLeftSide) ? rearStile : lb.HoleBack;
+  L.RightSideHoleFront = c.P(PartsItem::RaisedCabinetRightSide) ? frontStile : lb.HoleFront;
+  L.RightSideHoleBack = c.P(PartsItem::RaisedCabinetRightSide) ? rearStile : lb.HoleBack;
 
-  L.DoubleDoorSpace = c.d(31);
+  L.DoubleDoorSpace = c.d(Dim::DoubleDoorSpace);
   ComputeCornerDepth(rec, L);
 }
 
@@ -705,14 +705,14 @@ void ComputeSectionContents(const TCabinetRecord& rec, const TLayoutSettings& st
       if (c.b(s, LowerDrawers) > 0 || c.b(s, LowerShelves) > 0 || c.b(s, Partition) > 0) f[beside] = 1;
     for (int s : {s1, s2})
       if (c.b(s, LowerShelves) > 0 || c.b(s, Partition) > 0) f[interior] = 1;
-    if (c.P(58 + s1) || c.P(58 + s2)) f[interior] = 1;
+    if (c.P(PartsItem::PartitionsDrawerA + s1) || c.P(PartsItem::PartitionsDrawerA + s2)) f[interior] = 1;
   };
   dividerFlags(0, 1, DividerAInterior, BesideDividerA);
   dividerFlags(1, 2, DividerBInterior, BesideDividerB);
 
   const bool boxesA = HasDrawerBoxes(c, 0), boxesB = HasDrawerBoxes(c, 1), boxesC = HasDrawerBoxes(c, 2);
-  if (boxesA || boxesB) f[DividerAWithBoxes] = c.P(3) ? 1 : 0;
-  if (boxesB || boxesC) f[DividerBWithBoxes] = c.P(4) ? 1 : 0;
+  if (boxesA || boxesB) f[DividerAWithBoxes] = c.P(PartsItem::DividerA) ? 1 : 0;
+  if (boxesB || boxesC) f[DividerBWithBoxes] = c.P(PartsItem::DividerB) ? 1 : 0;
 
   const int recordCount = std::clamp<int>(rec.SectionCount, 1, 3);
   f[DrawerBoxesA] = boxesA ? 1 : 0;

@@ -152,7 +152,7 @@ struct TCabinetLayout {
 
 // What the layout needs besides the record.
 struct TLayoutSettings {
-  std::uint8_t FaceFrameFlag = 1;  // copy of Parts[80], set by the frameless widths rule
+  std::uint8_t FaceFrameFlag = 1;  // copy of Parts[kFaceFrameCabinetByte], set by the frameless widths rule
   int SectionCount = 1;            // sections shown, 1-3
 };
 
@@ -160,10 +160,10 @@ struct TLayoutSettings {
 // cubes before the layout runs. Read from the cubes in a rebuild; tests and the
 // room designer take them from the record with SceneSizesFromRecord.
 struct TLayoutSceneSizes {
-  float LStileWidth = 0;      // dims[6]
-  float MullionAWidth = 0;    // dims[13]
-  float MullionBWidth = 0;    // dims[13]
-  float BackATRailDepth = 0;  // thk[12]
+  float LStileWidth = 0;      // dims[Dim::StileFaceLeftWidth]
+  float MullionAWidth = 0;    // dims[Dim::MullionWidth]
+  float MullionBWidth = 0;    // dims[Dim::MullionWidth]
+  float BackATRailDepth = 0;  // thk[Category::CabinetBackFrame]
 };
 TLayoutSceneSizes SceneSizesFromRecord(const TCabinetRecord& r);
 
@@ -180,7 +180,7 @@ struct TPlacedRails {
 
 // Frameless rule of the pull-out step: the record's Rail Mid Width follows the
 // divider thickness (0 with inset drawers). Returns the width the layout uses;
-// a face-frame cabinet keeps dims[12].
+// a face-frame cabinet keeps dims[Dim::RailMidWidth].
 double EffectiveRailMidWidth(const TCabinetRecord& r, std::uint8_t faceFrameFlag);
 // Writes that width back into the record (so the next save keeps it).
 void ApplyFramelessRailMidWidth(TCabinetRecord& r, std::uint8_t faceFrameFlag);

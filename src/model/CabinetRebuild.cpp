@@ -102,11 +102,11 @@ std::vector<std::string> BuildNames() {
 void ApplyFramelessWidthsRule(TCabinetRecord& r, std::uint8_t& faceFrameFlag) {
   faceFrameFlag = r.Parts[kFaceFrameCabinetByte];
   if (faceFrameFlag == 1) return;
-  r.dims[7] = r.thk[0];
-  r.dims[8] = r.thk[1];
-  r.dims[6] = r.thk[2];
-  r.dims[5] = r.thk[3];
-  for (int i : {13, 35, 12, 68}) r.dims[i] = r.thk[13];
+  r.dims[Dim::RailFaceTopWidth] = r.thk[Category::CabinetTop];
+  r.dims[Dim::RailFaceBottomWidth] = r.thk[Category::CabinetBottom];
+  r.dims[Dim::StileFaceLeftWidth] = r.thk[Category::CabinetSideLeft];
+  r.dims[Dim::StileFaceRightWidth] = r.thk[Category::CabinetSideRight];
+  for (int i : {13, 35, 12, 68}) r.dims[i] = r.thk[Category::PartitionsDividers];
 }
 
 const std::vector<TRebuildStep>& RebuildSteps() {
@@ -189,7 +189,7 @@ void TCabinetRebuild::Run() {
         CallSlot(StepSlots_[i]);
         break;
       case TKind::Corner45:
-        Scene_.OrientCorner45Groups(Cabinet_.Milling[2] != 0, Cabinet_, L);
+        Scene_.OrientCorner45Groups(Cabinet_.Milling[MillingItem::Corner45] != 0, Cabinet_, L);
         break;
       case TKind::LowerDoorTops:
         ComputeLowerDoorTops(Cabinet_, Scene_.PlacedRails(), L);
@@ -201,7 +201,7 @@ void TCabinetRebuild::Run() {
         // Raised Door Multi Panels decides which come first when both apply;
         // Vertical Door Mid Rail/Stile alone gives stiles only.
         const auto [rails, stiles] = DoorSlots_[i];
-        const bool multi = Cabinet_.Parts[68] != 0, vertical = Cabinet_.Milling[43] != 0;
+        const bool multi = Cabinet_.Parts[PartsItem::RaisedDoorMultiPanels] != 0, vertical = Cabinet_.Milling[MillingItem::VerticalDoorMidRailStile] != 0;
         if (!multi) {
           CallSlot(vertical ? stiles : rails);
         } else if (vertical) {

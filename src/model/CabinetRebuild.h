@@ -30,7 +30,7 @@ void ApplyFramelessWidthsRule(TCabinetRecord& cabinet, std::uint8_t& faceFrameFl
 class IRebuildServices {
  public:
   virtual ~IRebuildServices() = default;
-  // The frameless widths rule of the dimension editor: copies Parts[80] into
+  // The frameless widths rule of the dimension editor: copies Parts[kFaceFrameCabinetByte] into
   // the face-frame flag and ties a frameless cabinet's face widths to its
   // carcass thicknesses. Runs first in the thickness pass.
   virtual void ApplyFramelessWidths(TCabinetRecord& cabinet, std::uint8_t& faceFrameFlag) {

@@ -90,7 +90,7 @@ void TCabinetSceneAccess::OrientCorner45Groups(bool corner45, const TCabinetReco
       if (c) c->SetTarget(Cab_.Cabinet);
     return;
   }
-  const double FD = layout.FaceDepth, W = cabinet.dims[1];
+  const double FD = layout.FaceDepth, W = cabinet.dims[Dim::CabinetWidth];
   for (scene::TNode* n : turned) n->SetTurnAngle(45);
   for (scene::TNode* n : {static_cast<scene::TNode*>(Cab_.Face), static_cast<scene::TNode*>(Cab_.Dividers),
                           static_cast<scene::TNode*>(Cab_.Shelves), static_cast<scene::TNode*>(Cab_.Partitions),

@@ -34,7 +34,7 @@ void SizeRSide(TBoxBuild& b, int) {
   const TCabinetRecord& c = b.Cab;
   auto& o = b.Scene.RSide;
   const double trail = Dp(b.Scene.TRail);
-  const double stileShift = (c.dims[79] - c.dims[80]) / 2;
+  const double stileShift = (c.dims[Dim::StileSideRearWidth] - c.dims[Dim::StileSideFrontWidth]) / 2;
   SetH(o, t.Kick ? t.H - t.Hk - t.RFR - t.TOS : t.H - t.RFR - t.TOS);
   double x = 0;
   if (!t.FaceFrame) {
@@ -82,7 +82,7 @@ void SizeLSide(TBoxBuild& b, int) {
   } else {
     SetTurn(o, 0);
     if (t.FaceFrame)
-      SetX(o, -trail / 2 + t.BOS / 2 + (c.dims[79] - c.dims[80]) / 2);
+      SetX(o, -trail / 2 + t.BOS / 2 + (c.dims[Dim::StileSideRearWidth] - c.dims[Dim::StileSideFrontWidth]) / 2);
     else
       SetX(o, t.BackOnSides ? Dp(b.Scene.CBackA) / 2 : 0.0);
   }
@@ -93,7 +93,7 @@ void SizeLSide(TBoxBuild& b, int) {
   } else {
     SetZ(o, t.Corner45 ? t.W / 2 - w / 2 - t.BOS - t.LFS / 2
                        : t.W / 2 - d / 2 - (Dp(b.Scene.LSideTRail) - d) / 2);
-    SetY(o, -t.TOS / 2 - (c.dims[81] - c.dims[82]) / 2);
+    SetY(o, -t.TOS / 2 - (c.dims[Dim::RailSideTopWidth] - c.dims[Dim::RailSideBottomWidth]) / 2);
   }
   SetVisible(o, d != 0);
 }
@@ -127,7 +127,7 @@ void SizeRightSideFrame(TBoxBuild& b, int member) {
             : member == kFrontStile ? S.RSideLStile
             : member == kTopRail    ? S.RSideTRail
                                     : S.RSideBRail;
-  if (!t.Detached || !On(b.Cab.Parts[66])) {
+  if (!t.Detached || !On(b.Cab.Parts[PartsItem::RaisedCabinetRightSide])) {
     Hide(o);
     return;
   }
@@ -165,7 +165,7 @@ void SizeLeftSideFrame(TBoxBuild& b, int member) {
             : member == kFrontStile ? S.LSideRStile
             : member == kTopRail    ? S.LSideTRail
                                     : S.LSideBRail;
-  if (!t.Detached || !On(b.Cab.Parts[65])) {
+  if (!t.Detached || !On(b.Cab.Parts[PartsItem::RaisedCabinetLeftSide])) {
     Hide(o);
     return;
   }
@@ -215,11 +215,11 @@ void SizeCBott(TBoxBuild& b, int) {
   const TTerms t = Terms(b);
   const TCabinetRecord& c = b.Cab;
   auto& o = b.Scene.CBott;
-  if (!On(c.Parts[54]) || t.Corner45) {
+  if (!On(c.Parts[PartsItem::FaceBottomRail]) || t.Corner45) {
     Hide(o);
     return;
   }
-  const bool dadoBack = On(c.Milling[6]);
+  const bool dadoBack = On(c.Milling[MillingItem::DadoBack]);
   double back = t.RaisedBack ? Dp(b.Scene.BackABRail) : t.BTT;
   if (!t.Top && dadoBack) back = 0;
   SetH(o, t.W - t.SR - t.SL - RightAsBuilt(b, t) - LeftAsBuilt(b, t));
@@ -236,7 +236,7 @@ void SizeCBott(TBoxBuild& b, int) {
     }
     y = -(sideH / 2 - d / 2) - t.RFS / 2 - t.TOS / 2 - t.OB;
   } else {
-    y = -(sideH / 2 - d / 2 - (c.dims[8] - t.RFR / 2 - d)) - t.TOS / 2 - t.OB;
+    y = -(sideH / 2 - d / 2 - (c.dims[Dim::RailFaceBottomWidth] - t.RFR / 2 - d)) - t.TOS / 2 - t.OB;
     w = t.FD - back - t.BI - t.SBN - t.FFT;
     if (!t.Back) {
       x = -t.FFT / 2;
@@ -266,14 +266,14 @@ void SizeCTop(TBoxBuild& b, int) {
     return;
   }
   const double back = t.RaisedBack ? Dp(b.Scene.BackATRail) : t.BTT;
-  const bool rabbetTop = On(c.Milling[32]), dadoTop = On(c.Milling[15]);
-  const bool dadoBack = On(c.Milling[6]);
+  const bool rabbetTop = On(c.Milling[MillingItem::RabbetTop]), dadoTop = On(c.Milling[MillingItem::DadoTop]);
+  const bool dadoBack = On(c.Milling[MillingItem::DadoBack]);
   const double d = Dp(o);
   const double inner = t.W - t.SR - t.SL - RightAsBuilt(b, t) - LeftAsBuilt(b, t);
   const double z = (t.RST - t.LST) / 2 + t.SR / 2 - t.SL / 2;
   if (!rabbetTop && !dadoTop) {  // laid over the sides, overhanging evenly
-    SetH(o, t.W + c.dims[61]);
-    SetW(o, t.FD + c.dims[62]);
+    SetH(o, t.W + c.dims[Dim::OverlayTopLength]);
+    SetW(o, t.FD + c.dims[Dim::OverlayTopWidth]);
     SetY(o, t.H / 2 - t.K / 2 - d / 2);
     SetX(o, 0);
     SetZ(o, 0);
@@ -281,7 +281,7 @@ void SizeCTop(TBoxBuild& b, int) {
     SetH(o, inner);
     SetW(o, dadoBack ? t.FD - t.FFT : t.FD - t.FFT - back - t.SBN);
     SetY(o, t.H / 2 - t.K / 2 - d / 2);
-    if (On(c.Milling[25]) || dadoBack)
+    if (On(c.Milling[MillingItem::RabbetBackFull]) || dadoBack)
       SetX(o, -t.FFT / 2);
     else if (t.Back)
       SetX(o, (back - t.FFT) / 2 + t.SBN / 2);
@@ -333,9 +333,9 @@ void SizeCXTop(TBoxBuild& b, int) {
     Hide(o);
     return;
   }
-  const bool onSides = !On(c.Milling[15]) && !On(c.Milling[32]);
-  const double a = onSides ? t.FD + c.dims[62] - 0.0625 : t.FD - t.FFT - t.BT - t.SB - 0.0625;
-  const double side = onSides ? t.W + c.dims[61] : t.W - t.LST - t.BT - t.SB;
+  const bool onSides = !On(c.Milling[MillingItem::DadoTop]) && !On(c.Milling[MillingItem::RabbetTop]);
+  const double a = onSides ? t.FD + c.dims[Dim::OverlayTopWidth] - 0.0625 : t.FD - t.FFT - t.BT - t.SB - 0.0625;
+  const double side = onSides ? t.W + c.dims[Dim::OverlayTopLength] : t.W - t.LST - t.BT - t.SB;
   PlaceCorner45Outline(b, t, o, a, side, b.Layout.Corner45TopDiagonal);
   SetY(o, t.H / 2 - t.K / 2 - Ref(o).Height);
   Show(o);
@@ -354,9 +354,9 @@ void SizeCBackA(TBoxBuild& b, int) {
   }
   const double d = Dp(o);
   const double bott = Dp(S.CBott);
-  const bool dadoBack = On(c.Milling[6]), dadoTop = On(c.Milling[15]), rabbetTop = On(c.Milling[32]);
+  const bool dadoBack = On(c.Milling[MillingItem::DadoBack]), dadoTop = On(c.Milling[MillingItem::DadoTop]), rabbetTop = On(c.Milling[MillingItem::RabbetTop]);
   const double railRise = Wd(S.BackATRail) - Wd(S.BackABRail);
-  if (t.BackInside && !t.Top && On(c.Milling[7])) {
+  if (t.BackInside && !t.Top && On(c.Milling[MillingItem::DadoCarcassRail])) {
     SetH(o, t.H - t.K - t.BFR - bott);
     SetW(o, t.W - RightAsBuilt(b, t) - LeftAsBuilt(b, t));
     SetX(o, -t.FD / 2 + d / 2 + t.BI);
@@ -366,8 +366,8 @@ void SizeCBackA(TBoxBuild& b, int) {
     SetZ(o, z);
   } else if (t.BackInside && !t.Top) {
     if (!dadoBack) {
-      SetH(o, t.H - t.K - t.BFR + t.OB - c.thk[1]);
-      SetY(o, -railRise / 2 - t.TOS / 2 + c.thk[1] / 2);
+      SetH(o, t.H - t.K - t.BFR + t.OB - c.thk[Category::CabinetBottom]);
+      SetY(o, -railRise / 2 - t.TOS / 2 + c.thk[Category::CabinetBottom] / 2);
     } else {
       SetH(o, t.H - t.K - bott - t.BRR + t.OB);
       SetY(o, t.BRR / 2 - t.OB / 2 + bott / 2);
@@ -376,7 +376,7 @@ void SizeCBackA(TBoxBuild& b, int) {
     SetX(o, t.RaisedBack ? -t.FD / 2 + d / 2 + (Dp(S.BackATRail) - d) / 2 + t.SB
                          : -t.FD / 2 + d / 2 + t.BI + t.SB);
     SetZ(o, (t.SR - t.SL) / 2 - (t.Corner45 ? t.SB / 2 : 0.0));
-  } else if (t.BackInside && On(c.Milling[25])) {
+  } else if (t.BackInside && On(c.Milling[MillingItem::RabbetBackFull])) {
     const double top = Dp(S.CTop);
     SetW(o, t.W - t.SR - t.SL - RightAsBuilt(b, t) - LeftAsBuilt(b, t));
     SetH(o, rabbetTop || dadoTop ? t.H - t.K - bott - t.BRR + t.OB - t.TIS
@@ -391,7 +391,7 @@ void SizeCBackA(TBoxBuild& b, int) {
                        : t.W - t.BFS - RightBackTerm(b, t) - LeftBackTerm(b, t));
     if (dadoBack) {
       SetH(o, t.H - t.K - bott - t.BRR - t.TOS - t.TIS + t.OB);
-      SetX(o, -t.FD / 2 + d / 2 + c.dims[96]);
+      SetX(o, -t.FD / 2 + d / 2 + c.dims[Dim::InsetBackCabinet]);
       SetY(o, dadoTop ? -t.OT / 2 - t.OB / 2 - (top - bott) / 2
                       : t.BRR / 2 - t.OB / 2 - (top - bott) / 2);
     } else {
@@ -407,8 +407,8 @@ void SizeCBackA(TBoxBuild& b, int) {
           SetY(o, -t.K / 2 - t.TOS / 2);
         }
       } else if (t.FFT != 0) {
-        SetH(o, t.H - t.K - t.BFR - t.TOS - c.thk[1]);
-        SetY(o, -t.TOS / 2 + c.thk[1] / 2);
+        SetH(o, t.H - t.K - t.BFR - t.TOS - c.thk[Category::CabinetBottom]);
+        SetY(o, -t.TOS / 2 + c.thk[Category::CabinetBottom] / 2);
       } else {
         SetH(o, t.H - t.K - t.BFR - t.TOS);
         SetY(o, -t.TOS / 2);
@@ -488,7 +488,7 @@ void SizeNailer(TBoxBuild& b, int lower) {
   const TCabinetRecord& c = b.Cab;
   auto& S = b.Scene;
   auto& o = lower ? S.NailerB : S.NailerA;
-  if (!On(c.Parts[56]) || (lower && c.Milling[MillingSwitch::OneNailer] != 0)) {
+  if (!On(c.Parts[PartsItem::Nailers]) || (lower && c.Milling[MillingSwitch::OneNailer] != 0)) {
     Hide(o);
     return;
   }
@@ -501,7 +501,7 @@ void SizeNailer(TBoxBuild& b, int lower) {
       SetY(o, t.H / 2 - t.K / 2 - w / 2 - t.TIS - t.NRT);
     } else {
       SetX(o, -t.FD / 2 + d / 2);
-      SetY(o, On(c.Milling[25]) ? t.H / 2 - t.K / 2 - w / 2 - t.TIS : t.H / 2 - t.K / 2 - w / 2);
+      SetY(o, On(c.Milling[MillingItem::RabbetBackFull]) ? t.H / 2 - t.K / 2 - w / 2 - t.TIS : t.H / 2 - t.K / 2 - w / 2);
     }
   } else {
     SetX(o, t.SB == 0 ? behindBack : -t.FD / 2 + d / 2);
@@ -533,7 +533,7 @@ void SizeBackAFrame(TBoxBuild& b, int member) {
   }
   const double d = Dp(o);
   if (member == kBackRStile || member == kBackLStile) {
-    SetH(o, Ht(S.CBackA) + c.dims[85] + c.dims[86]);
+    SetH(o, Ht(S.CBackA) + c.dims[Dim::RailBackTopWidth] + c.dims[Dim::RailBackBottomWidth]);
     SetY(o, -t.TOS / 2);
     SetX(o, -t.FD / 2 + d / 2 + t.BI);
     const double w = Wd(o);
@@ -567,7 +567,7 @@ void SizeBackBFrame(TBoxBuild& b, int member) {
     return;
   }
   if (!rail) {
-    SetH(o, Ht(S.CBackB) + c.dims[85] + c.dims[86]);
+    SetH(o, Ht(S.CBackB) + c.dims[Dim::RailBackTopWidth] + c.dims[Dim::RailBackBottomWidth]);
     const double w = Wd(o), d = Dp(o);
     SetZ(o, t.W / 2 - d / 2);
     SetX(o, member == kBackLStile ? -t.FD / 2 + w / 2 + t.BOS : t.W - t.FD / 2 - w / 2 - t.LST + t.BOS);
@@ -587,7 +587,7 @@ void SizeCarcassRail(TBoxBuild& b, int rear) {
   const TTerms t = Terms(b);
   const TCabinetRecord& c = b.Cab;
   auto& o = rear ? b.Scene.RCarc : b.Scene.FCarc;
-  if (!On(c.Parts[2]) || (rear && c.Milling[MillingSwitch::OneCarcassRail] != 0)) {
+  if (!On(c.Parts[PartsItem::CarcassRail]) || (rear && c.Milling[MillingSwitch::OneCarcassRail] != 0)) {
     Hide(o);
     return;
   }

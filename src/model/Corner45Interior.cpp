@@ -25,11 +25,11 @@ void PlaceCorner45Panel(const TPartContext& c, scene::TExtrusionSolid& panel) {
   TCabinetLayout& L = c.Layout;
   const auto& d = c.Cabinet.dims;
   const double a = L.FaceDepth - L.FaceFrameThickness - L.BackThickness - L.ScribeBack - 0.0625;
-  const double b = d[1] - L.LeftSideThickness - L.BackThickness - L.ScribeBack;
+  const double b = d[Dim::CabinetWidth] - L.LeftSideThickness - L.BackThickness - L.ScribeBack;
   const TCorner45Outline outline = SetCorner45Outline(panel, a, b);
   L.Corner45Diagonal[1] = outline.A;
   L.Corner45Diagonal[0] = outline.B;
-  panel.SetPosition(0, d[1] / 2 - L.FaceDepth / 2 - (L.LeftSideThickness - L.BackThickness) / 2 + L.ScribeBack / 2);
+  panel.SetPosition(0, d[Dim::CabinetWidth] / 2 - L.FaceDepth / 2 - (L.LeftSideThickness - L.BackThickness) / 2 + L.ScribeBack / 2);
   panel.SetPosition(2, L.FaceFrameThickness / 2 - L.BackThickness / 2 - L.ScribeBack / 2);
 }
 
@@ -38,7 +38,7 @@ void SizeCXPartition(const TPartContext& c, int) {
   scene::TExtrusionSolid& part = *c.Scene.CXPartition;
   bool anyPartition = false;
   for (int s = 0; s < 3; ++s) anyPartition |= c.Block(s)[SectionByte::Partition] != 0;
-  if (c.Cabinet.Parts[57] != 1 || !anyPartition || !c.Corner45()) {
+  if (c.Cabinet.Parts[PartsItem::Partitions] != 1 || !anyPartition || !c.Corner45()) {
     part.Visible = false;
     return;
   }

@@ -13,18 +13,6 @@ constexpr int kLowerDoors = SectionByte::LowerDoors;
 constexpr int kPullOutDoors = SectionByte::PullOutDoors;
 constexpr int kUpperDoors = SectionByte::UpperDoors;
 
-// Record items the doors read.
-constexpr int kMullionDoor = 55;     // Parts
-constexpr int kRaisedDoor = 67;      // Parts
-constexpr int kMultiPanels = 68;     // Parts "Raised Door Multi Panels"
-constexpr int kInsetDoors = 21;      // Milling
-constexpr int kVerticalMids = 43;    // Milling "Vertical Door Mid Rail/Stile"
-constexpr int kMullionWidth = 13;    // dims
-constexpr int kOverlayDoorW = 42;
-constexpr int kMidWidth = 44;        // "Rail/Stile Door Mid Width"
-constexpr int kInsetDoorPanels = 51;
-constexpr int kOverlayDoorH = 89;
-
 // A thin crossing member gives way to the members that run through.
 constexpr double kCrossingRelief = 0.001;
 
@@ -66,7 +54,7 @@ TDoorShape DoorShape(const TCabinetRecord& r, const TCabinetLayout& L, const TCa
   const int count = r.Sections[s][row.CountByte];
 
   TDoorShape shape;
-  shape.Raised = On(r.Parts[kRaisedDoor]);
+  shape.Raised = On(r.Parts[PartsItem::RaisedDoor]);
   shape.Exists = DoorExists(r, row);
 
   TDoorFrame frame;
@@ -93,7 +81,7 @@ TDoorShape DoorShape(const TCabinetRecord& r, const TCabinetLayout& L, const TCa
     // (placed even when hidden) or from the right face of the mullion on
     // the section's left.
     TDoorRun run;
-    const double mullionHalf = r.dims[kMullionWidth] / 2;
+    const double mullionHalf = r.dims[Dim::MullionWidth] / 2;
     if (s == 0)
       run.Edge = double(sc.LStile->Position.z) - double(sc.LStile->CubeWidth) / 2;
     else
@@ -111,11 +99,11 @@ TDoorShape DoorShape(const TCabinetRecord& r, const TCabinetLayout& L, const TCa
       run.CentreY = L.UpperDoorCentre[s] + railDifference / 2;
     }
     TDoorFit fit;
-    fit.Inset = On(r.Milling[kInsetDoors]);
-    fit.MullionDoor = On(r.Parts[kMullionDoor]);
-    fit.OverlayW = r.dims[kOverlayDoorW];
-    fit.OverlayH = r.dims[kOverlayDoorH];
-    fit.InsetGap = r.dims[kInsetDoorPanels];
+    fit.Inset = On(r.Milling[MillingItem::InsetDoors]);
+    fit.MullionDoor = On(r.Parts[PartsItem::MullionDoor]);
+    fit.OverlayW = r.dims[Dim::OverlayDoorWidth];
+    fit.OverlayH = r.dims[Dim::OverlayDoorHeight];
+    fit.InsetGap = r.dims[Dim::InsetDoorPanels];
     outline = RunDoorOutline(run, row.Number, fit);
   }
   shape.Members = DoorMembers(outline, frame);
@@ -128,7 +116,7 @@ namespace {
 TDoorDivision Division(const TCabinetRecord& r, const TCabinetScene& sc, const TDoorShape& shape, bool rails) {
   if (!shape.Exists || !shape.Raised) return {};
   const TDoorRect& opening = shape.Members.Panel;
-  return DivideDoor(rails ? opening.Height : opening.Across, r.NumberPanels, r.dims[kMidWidth],
+  return DivideDoor(rails ? opening.Height : opening.Across, r.NumberPanels, r.dims[Dim::RailStileDoorMidWidth],
                     rails ? sc.MRail->CubeWidth : sc.MStile->CubeWidth);
 }
 }  // namespace
@@ -154,7 +142,7 @@ const TDoorShape& BuildShape(TDoorBuild& b, int door, bool fresh) {
       shape = DoorShape(b, door);
     } else {
       shape.Exists = false;
-      shape.Raised = On(b.Cab.Parts[kRaisedDoor]);
+      shape.Raised = On(b.Cab.Parts[PartsItem::RaisedDoor]);
     }
     b.ShapeKnown[d] = true;
   }
@@ -242,7 +230,7 @@ void AddMidMembers(TDoorBuild& b, int door, bool rails) {
   const TDoorDivision div = Division(b.Cab, sc, shape, rails);
 
   // The kind that does not run through a grid is a little thinner.
-  const bool multi = On(b.Cab.Parts[kMultiPanels]), vertical = On(b.Cab.Milling[kVerticalMids]);
+  const bool multi = On(b.Cab.Parts[PartsItem::RaisedDoorMultiPanels]), vertical = On(b.Cab.Milling[MillingItem::VerticalDoorMidRailStile]);
   const bool thin = rails ? (multi && vertical) : (multi && !vertical);
   const float depth = thin ? float(double(tmpl.CubeDepth) - kCrossingRelief) : tmpl.CubeDepth;
   const float length = rails ? sc.DoorTRail[d]->CubeHeight : float(opening.Height);
@@ -311,7 +299,7 @@ bool RunDoorProcedure(TDoorBuild& build, std::string_view name) {
 
 void BuildDoors(TDoorBuild& build) {
   const TCabinetScene& sc = build.Scene;
-  const bool multi = On(build.Cab.Parts[kMultiPanels]), vertical = On(build.Cab.Milling[kVerticalMids]);
+  const bool multi = On(build.Cab.Parts[PartsItem::RaisedDoorMultiPanels]), vertical = On(build.Cab.Milling[MillingItem::VerticalDoorMidRailStile]);
   for (int door = 0; door < int(kDoorRows.size()); ++door) {
     for (TDoorMember m : {TDoorMember::Panel, TDoorMember::TRail, TDoorMember::BRail, TDoorMember::LStile,
                           TDoorMember::RStile})

@@ -13,13 +13,6 @@ namespace {
 using scene::TCube;
 using L = TSlotLeft;
 
-// Record items read here.
-constexpr int kBoxHeightTrim = 26;  // dims "Drawer Box Height Trim"
-constexpr int kDrawerDepth = 27;    // dims "Drawer Depth"
-constexpr int kDrawerSlider = 29;   // dims "Drawer Slider"
-constexpr int kFaceFrameThk = 19;   // thk "Drawer Face Frame"
-constexpr int kRaisedFace = 69;     // Parts "Raised Drawer Face"
-
 // clang-format off
 constexpr std::array<TDrawerPosition, 21> kPositions = {{
 //  suffix  n  sec upper  box face open  M  left          index
@@ -148,7 +141,7 @@ void SizeFaceAndY(TDrawerBuild& b, const TDrawerPosition& p, TCube& face, double
 void PlaceFaceXZ(TDrawerBuild& b, const TDrawerPosition& p, TCube& face, double w) {
   const TCabinetLayout& lay = b.Layout;
   // A raised face's panel sits in the middle of the frame's thickness.
-  const double t = On(b.Cabinet.Parts[kRaisedFace]) ? b.Cabinet.thk[kFaceFrameThk] : double(face.CubeDepth);
+  const double t = On(b.Cabinet.Parts[PartsItem::RaisedDrawerFace]) ? b.Cabinet.thk[Category::DrawerFaceFrame] : double(face.CubeDepth);
   face.SetPosition(0, lay.FaceDepth / 2 + t / 2 - lay.DrawerFaceInsetDepth);
   face.SetPosition(2, LeftEdge(b, p) - w / 2);
 }
@@ -196,7 +189,7 @@ bool BoxGate(const TDrawerBuild& b, const TDrawerPosition& p, TCube& member) {
 
 // The box's upper edge and its front face.
 double BoxTop(const TDrawerBuild& b, const TDrawerPosition& p) {
-  return OpeningTop(b, p) - SlotOffset(b, p) - b.Cabinet.dims[kBoxHeightTrim] / 2;
+  return OpeningTop(b, p) - SlotOffset(b, p) - b.Cabinet.dims[Dim::DrawerBoxHeightTrim] / 2;
 }
 double BoxFront(const TDrawerBuild& b) { return b.Layout.FaceDepth / 2 - b.Layout.DrawerFaceInsetDepth; }
 
@@ -206,9 +199,9 @@ void SizeBoxEnd(TDrawerBuild& b, const TDrawerPosition& p, const TDrawerCubes& c
   TCube& o = front ? c.Front : c.Back;
   if (!BoxGate(b, p, o)) return;
   const TCabinetLayout& lay = b.Layout;
-  const double trim = b.Cabinet.dims[kBoxHeightTrim];
-  const double depth = b.Cabinet.dims[kDrawerDepth];
-  const double slider = b.Cabinet.dims[kDrawerSlider];
+  const double trim = b.Cabinet.dims[Dim::DrawerBoxHeightTrim];
+  const double depth = b.Cabinet.dims[Dim::DrawerDepth];
+  const double slider = b.Cabinet.dims[Dim::DrawerSlider];
   const double raise = front ? lay.DrawerFrontRaise : lay.DrawerBackRaise;
   const double w = SlotWidth(b, p);
   Store(o.CubeWidth, SlotHeight(b, p) - trim - raise - lay.DrawerBoxRaise);
@@ -223,9 +216,9 @@ void SizeBoxEnd(TDrawerBuild& b, const TDrawerPosition& p, const TDrawerCubes& c
 void SizeBoxSide(TDrawerBuild& b, const TDrawerPosition& p, const TDrawerCubes& c, bool left) {
   TCube& o = left ? c.LSide : c.RSide;
   if (!BoxGate(b, p, o)) return;
-  const double trim = b.Cabinet.dims[kBoxHeightTrim];
-  const double depth = b.Cabinet.dims[kDrawerDepth];
-  const double slider = b.Cabinet.dims[kDrawerSlider];
+  const double trim = b.Cabinet.dims[Dim::DrawerBoxHeightTrim];
+  const double depth = b.Cabinet.dims[Dim::DrawerDepth];
+  const double slider = b.Cabinet.dims[Dim::DrawerSlider];
   Store(o.CubeWidth, SlotHeight(b, p) - trim - b.Layout.DrawerBoxRaise);
   Store(o.CubeHeight, depth);
   const double d = o.CubeDepth;
@@ -243,8 +236,8 @@ void SizeBott(TDrawerBuild& b, const TDrawerPosition& p, const TDrawerCubes& c) 
   TCube& o = c.Bott;
   if (!BoxGate(b, p, o)) return;
   const TCabinetLayout& lay = b.Layout;
-  const double depth = b.Cabinet.dims[kDrawerDepth];
-  const double slider = b.Cabinet.dims[kDrawerSlider];
+  const double depth = b.Cabinet.dims[Dim::DrawerDepth];
+  const double slider = b.Cabinet.dims[Dim::DrawerSlider];
   const double front = c.Front.CubeDepth, back = c.Back.CubeDepth;
   const double w = SlotWidth(b, p);
   Store(o.CubeWidth,
@@ -262,7 +255,7 @@ void SizeBott(TDrawerBuild& b, const TDrawerPosition& p, const TDrawerCubes& c) 
 
 bool FrameGate(const TDrawerBuild& b, const TDrawerPosition& p, TCube& member) {
   const std::uint8_t* blk = b.Cabinet.Block(p.Section);
-  bool shown = On(b.Cabinet.Parts[kRaisedFace]) && On(b.Cabinet.Parts[p.FaceItem]);
+  bool shown = On(b.Cabinet.Parts[PartsItem::RaisedDrawerFace]) && On(b.Cabinet.Parts[p.FaceItem]);
   if (shown) {
     if (p.Upper) {
       shown = blk[SectionByte::UpperDrawers] >= p.N;

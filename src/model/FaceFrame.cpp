@@ -90,7 +90,7 @@ constexpr TDrawerMullionMember kDrawerMullions[] = {
 // ---- shorthands -----------------------------------------------------------
 
 // Box height: the cabinet less its kick.
-double BoxHeight(const TPartContext& c) { return c.Cabinet.dims[0] - c.Layout.KickAllowance; }
+double BoxHeight(const TPartContext& c) { return c.Cabinet.dims[Dim::CabinetHeight] - c.Layout.KickAllowance; }
 
 // X that puts the member's front face on the face plane.
 double FrontX(const TPartContext& c, const TCube& cube) {
@@ -130,12 +130,12 @@ void SizeOuterRail(const TPartContext& c, TCube& rail) {
   const TCabinetLayout& L = c.Layout;
   const double stileShift = (double(c.Scene.RStile->CubeWidth) - double(c.Scene.LStile->CubeWidth)) / 2;
   if (!BlindCorner(c)) {
-    rail.CubeHeight = float(c.Corner45() ? L.FaceWidth - d[5] - d[6] : d[1] - d[5] - d[6]);
+    rail.CubeHeight = float(c.Corner45() ? L.FaceWidth - d[Dim::StileFaceRightWidth] - d[Dim::StileFaceLeftWidth] : d[Dim::CabinetWidth] - d[Dim::StileFaceRightWidth] - d[Dim::StileFaceLeftWidth]);
     rail.SetPosition(2, stileShift);
   } else {
-    rail.CubeHeight = float(d[1] - d[5] - d[6] - d[9]);
-    if (c.Cabinet.Milling[5]) rail.SetPosition(2, d[9] / 2 + stileShift);
-    if (c.Cabinet.Milling[3]) rail.SetPosition(2, -d[9] / 2 + stileShift);
+    rail.CubeHeight = float(d[Dim::CabinetWidth] - d[Dim::StileFaceRightWidth] - d[Dim::StileFaceLeftWidth] - d[Dim::BlindCornerDepth]);
+    if (c.Cabinet.Milling[MillingItem::Corner90Right]) rail.SetPosition(2, d[Dim::BlindCornerDepth] / 2 + stileShift);
+    if (c.Cabinet.Milling[MillingItem::Corner90Left]) rail.SetPosition(2, -d[Dim::BlindCornerDepth] / 2 + stileShift);
   }
   rail.SetPosition(0, FrontX(c, rail));
 }
@@ -143,15 +143,15 @@ void SizeOuterRail(const TPartContext& c, TCube& rail) {
 void SizeTRail(const TPartContext& c, int) {
   TCube& rail = *c.Scene.TRail;
   SizeOuterRail(c, rail);
-  rail.SetPosition(1, BoxHeight(c) / 2 - c.Cabinet.dims[7] / 2 - c.Layout.TopOnSidesThickness);
+  rail.SetPosition(1, BoxHeight(c) / 2 - c.Cabinet.dims[Dim::RailFaceTopWidth] / 2 - c.Layout.TopOnSidesThickness);
   rail.Visible = c.FaceFrameFlag == 1;
 }
 
 void SizeBRail(const TPartContext& c, int) {
   TCube& rail = *c.Scene.BRail;
   SizeOuterRail(c, rail);
-  rail.SetPosition(1, -(BoxHeight(c) / 2 - c.Cabinet.dims[8] / 2));
-  rail.Visible = c.Cabinet.Parts[54] != 0;
+  rail.SetPosition(1, -(BoxHeight(c) / 2 - c.Cabinet.dims[Dim::RailFaceBottomWidth] / 2));
+  rail.Visible = c.Cabinet.Parts[PartsItem::FaceBottomRail] != 0;
   HideWhenFrameless(c, rail);
 }
 
@@ -161,7 +161,7 @@ void SizeStileLengthAndX(const TPartContext& c, TCube& stile) {
     stile.CubeHeight = float(BoxHeight(c) - L.TopOnSidesThickness);
     stile.SetPosition(1, -L.TopOnSidesThickness / 2);
   } else {
-    stile.CubeHeight = float(BoxHeight(c) - c.Cabinet.thk[0] - c.Cabinet.thk[1]);
+    stile.CubeHeight = float(BoxHeight(c) - c.Cabinet.thk[Category::CabinetTop] - c.Cabinet.thk[Category::CabinetBottom]);
     stile.SetPosition(1, 0.0);
   }
   stile.SetPosition(0, FrontX(c, stile));
@@ -171,11 +171,11 @@ void SizeRStile(const TPartContext& c, int) {
   const auto& d = c.Cabinet.dims;
   TCube& stile = *c.Scene.RStile;
   SizeStileLengthAndX(c, stile);
-  double z = -(d[1] / 2 - d[5] / 2);
+  double z = -(d[Dim::CabinetWidth] / 2 - d[Dim::StileFaceRightWidth] / 2);
   if (!BlindCorner(c)) {
-    if (c.Corner45()) z = -(c.Layout.FaceWidth / 2 - d[5] / 2);
-  } else if (c.Cabinet.Milling[5]) {
-    z += d[9];
+    if (c.Corner45()) z = -(c.Layout.FaceWidth / 2 - d[Dim::StileFaceRightWidth] / 2);
+  } else if (c.Cabinet.Milling[MillingItem::Corner90Right]) {
+    z += d[Dim::BlindCornerDepth];
   }
   stile.SetPosition(2, z);
   stile.Visible = c.FaceFrameFlag == 1 ? stile.CubeWidth != 0 : c.Layout.BlindCornerRight != 0;
@@ -188,11 +188,11 @@ void SizeLStile(const TPartContext& c, int) {
   SizeStileLengthAndX(c, stile);
   double z;
   if (!BlindCorner(c))
-    z = (c.Corner45() ? L.FaceWidth / 2 : d[1] / 2) - d[6] / 2 - L.FaceScribeLeft;
-  else if (c.Cabinet.Milling[5])
-    z = d[1] / 2 - d[6] / 2 - L.FaceScribeLeft;
+    z = (c.Corner45() ? L.FaceWidth / 2 : d[Dim::CabinetWidth] / 2) - d[Dim::StileFaceLeftWidth] / 2 - L.FaceScribeLeft;
+  else if (c.Cabinet.Milling[MillingItem::Corner90Right])
+    z = d[Dim::CabinetWidth] / 2 - d[Dim::StileFaceLeftWidth] / 2 - L.FaceScribeLeft;
   else
-    z = d[1] / 2 - d[6] / 2 - d[9];
+    z = d[Dim::CabinetWidth] / 2 - d[Dim::StileFaceLeftWidth] / 2 - d[Dim::BlindCornerDepth];
   stile.SetPosition(2, z);
   stile.Visible = c.FaceFrameFlag == 1 ? stile.CubeWidth != 0 : L.BlindCornerLeft != 0;
 }
@@ -235,13 +235,13 @@ void SizeDivider(const TPartContext& c, int member) {
     // Up to the top, or under the carcass rails of a cabinet without one: its
     // cut length adds the dado into the top, which it must reach.
     const double rail = L.DividerRailOffset;
-    divider.CubeHeight = float(BoxHeight(c) - bottomRail - rail - T - L.TopInSidesDepth + d[47] - L.TopRailThickness);
-    divider.SetPosition(1, bottomRail / 2 - rail / 2 - T / 2 - L.TopInSidesDepth / 2 - d[47] / 2 -
+    divider.CubeHeight = float(BoxHeight(c) - bottomRail - rail - T - L.TopInSidesDepth + d[Dim::OffsetCabinetBottom] - L.TopRailThickness);
+    divider.SetPosition(1, bottomRail / 2 - rail / 2 - T / 2 - L.TopInSidesDepth / 2 - d[Dim::OffsetCabinetBottom] / 2 -
                                L.TopRailThickness / 2);
   } else {
     // A corner-45 cabinet shares section A's partition: the divider's top
     // meets the middle of the partition rail.
-    const double h = (L.FullOpeningHeight - L.UpperOpeningHeight[0] - d[35]) + (d[35] - c.Cabinet.thk[13]) + d[47];
+    const double h = (L.FullOpeningHeight - L.UpperOpeningHeight[0] - d[Dim::RailPartitionWidth]) + (d[Dim::RailPartitionWidth] - c.Cabinet.thk[Category::PartitionsDividers]) + d[Dim::OffsetCabinetBottom];
     divider.CubeHeight = float(h);
     const double top = PartitionRailY(c, m.Index, s.PRail[0]->CubeWidth, L.UpperOpeningHeight[0]);
     divider.SetPosition(1, top - h / 2);
@@ -250,7 +250,7 @@ void SizeDivider(const TPartContext& c, int member) {
     c.Layout.BoxDividerHalfHeight[m.Index] = top + L.DividerTopDado;
   }
   double depth = L.FaceDepth - L.FaceFrameThickness;
-  if (c.Cabinet.Parts[0] != 0) depth -= L.BackThickness + L.BackInset + L.InteriorScribeBack;
+  if (c.Cabinet.Parts[PartsItem::CabinetBack] != 0) depth -= L.BackThickness + L.BackInset + L.InteriorScribeBack;
   divider.CubeWidth = float(depth);
   divider.SetPosition(0, L.FaceDepth / 2 - L.FaceFrameThickness - double(divider.CubeWidth) / 2);
   const double centre = m.Index == 0 ? L.MullionA : L.MullionB;
@@ -335,7 +335,7 @@ void SizeDoorMullion(const TPartContext& c, int member) {
   const int s = upper ? int(m.Area) - 3 : int(m.Area);
   TCube& mullion = *c.Scene.DrMull[std::size_t(FamilyIndex(TFamilySpace::DrMull21, m.K, m.Area))];
   const int doors = c.Block(s)[upper ? SectionByte::UpperDoors : SectionByte::LowerDoors];
-  if (c.Cabinet.Parts[55] == 0 || doors <= m.K) {
+  if (c.Cabinet.Parts[PartsItem::MullionDoor] == 0 || doors <= m.K) {
     mullion.Visible = false;
     return;
   }
@@ -345,7 +345,7 @@ void SizeDoorMullion(const TPartContext& c, int member) {
   mullion.SetPosition(1, upper ? L.UpperDoorCentre[s] + rd : L.LowerDoorCentre[s] - rd);
   // Sections B and C start at the layout's mullion line less the record's
   // mullion width, not at the placed cube.
-  const double mullionWidth = c.Cabinet.dims[13];
+  const double mullionWidth = c.Cabinet.dims[Dim::MullionWidth];
   const double edge = s == 0   ? OpeningLeftEdge(c, 0)
                       : s == 1 ? L.MullionA - mullionWidth / 2
                                : L.MullionB - mullionWidth / 2;

@@ -61,13 +61,13 @@ constexpr TUpperPanelMember kUpperPanels[] = {
 };
 
 // Drawer-box item of partition drawer `slot` (1-3) of `section`.
-constexpr int UpperDrawerBoxItem(int section, int slot) { return 24 + 3 * section + slot - 1; }
+constexpr int UpperDrawerBoxItem(int section, int slot) { return PartsItem::DrawerBoxPA1 + 3 * section + slot - 1; }
 
 // ---- shorthands ------------------------------------------------------------------
 
 // The corner-45 back allowance: no interior scribe there.
 double Corner45BackAllowance(const TPartContext& c) {
-  return c.Cabinet.Parts[0] == 1 ? c.Layout.BackThickness + c.Layout.BackInset : 0.0;
+  return c.Cabinet.Parts[PartsItem::CabinetBack] == 1 ? c.Layout.BackThickness + c.Layout.BackInset : 0.0;
 }
 
 // Width and X of a panel standing right behind the face frame.
@@ -90,7 +90,7 @@ void SizePartition(const TPartContext& c, int member) {
   const int s = kPartitions[member].Section;
   TCabinetLayout& L = c.Layout;
   TCube& part = *c.Scene.Partition[std::size_t(s)];
-  if (c.Corner45() || c.Cabinet.Parts[57] != 1 || c.Block(s)[SectionByte::Partition] == 0 || !c.HasSection(s)) {
+  if (c.Corner45() || c.Cabinet.Parts[PartsItem::Partitions] != 1 || c.Block(s)[SectionByte::Partition] == 0 || !c.HasSection(s)) {
     part.Visible = false;
     return;
   }
@@ -116,7 +116,7 @@ void SizeDrawerPartition(const TPartContext& c, int member) {
   const int drawers = c.Block(s)[SectionByte::LowerDrawers], pullOuts = c.Block(s)[SectionByte::PullOuts];
   // A web under every slot that is not a pull-out, and under the last slot.
   const bool slotWeb = (drawers >= n && drawers - pullOuts >= n) || drawers == n;
-  if (c.Cabinet.Parts[58 + s] != 1 || !slotWeb || !c.HasSection(s)) {
+  if (c.Cabinet.Parts[PartsItem::PartitionsDrawerA + s] != 1 || !slotWeb || !c.HasSection(s)) {
     web.Visible = false;
     return;
   }
@@ -126,13 +126,13 @@ void SizeDrawerPartition(const TPartContext& c, int member) {
   web.CubeHeight = float(nb.Span());
   const double span = web.CubeHeight;
   if (s == 0 && !c.Corner45())
-    web.SetPosition(2, d[1] / 2 - L.LeftSideThickness - span / 2 - L.ScribeLeft);
+    web.SetPosition(2, d[Dim::CabinetWidth] / 2 - L.LeftSideThickness - span / 2 - L.ScribeLeft);
   else
     web.SetPosition(2, nb.LeftAlignedZ(span));
   // Its top face is level with the top edge of the mid rail under the slot
   // (placed also in a frameless cabinet, where the rails stay hidden).
   const TCube& rail = *c.Scene.MidRail[std::size_t(s * 4 + n - 1)];
-  web.SetPosition(1, double(rail.Position.y) + d[12] / 2 - double(web.CubeDepth) / 2);
+  web.SetPosition(1, double(rail.Position.y) + d[Dim::RailMidWidth] / 2 - double(web.CubeDepth) / 2);
   web.Visible = L.FirstEqualOpening[s] > n ? true : drawers != n;
 }
 
@@ -142,7 +142,7 @@ void SizeDrawerDivider(const TPartContext& c, int member) {
   const auto& d = c.Cabinet.dims;
   const int s = m.Section;
   TCube& divider = *c.Scene.DwDiv[std::size_t(s * 2 + m.K - 1)];
-  if (c.Cabinet.Parts[5] != 1 || c.Block(s)[SectionByte::UpperDrawers] <= m.K || !c.HasSection(s)) {
+  if (c.Cabinet.Parts[PartsItem::DividerDrawer] != 1 || c.Block(s)[SectionByte::UpperDrawers] <= m.K || !c.HasSection(s)) {
     divider.Visible = false;
     return;
   }
@@ -155,7 +155,7 @@ void SizeDrawerDivider(const TPartContext& c, int member) {
                    L.TopInSidesDepth - L.TopRailThickness;
   divider.CubeHeight = float(h);
   BehindFaceFrame(c, divider, InteriorBackAllowance(c));
-  divider.SetPosition(1, d[0] / 2 - L.KickAllowance / 2 - double(divider.CubeHeight) / 2 - L.TopInSidesDepth -
+  divider.SetPosition(1, d[Dim::CabinetHeight] / 2 - L.KickAllowance / 2 - double(divider.CubeHeight) / 2 - L.TopInSidesDepth -
                              L.TopOnSidesThickness - L.DividerRailOffset - L.TopRailThickness);
   divider.SetPosition(2, L.DrawerMullionPos[s][m.K - 1]);
   divider.Visible = c.Cabinet.Parts[UpperDrawerBoxItem(s, m.K)] != 0 || c.Cabinet.Parts[UpperDrawerBoxItem(s, m.K + 1)] != 0;
@@ -177,15 +177,15 @@ void SizeLowerRunner(const TPartContext& c, int member) {
   if (a[SectionByte::Partition] != 0) {
     // Up to the partition's centre line (all sections of a corner-45
     // cabinet move their partition together).
-    const double h = L.FullOpeningHeight - L.UpperOpeningHeight[0] - d[35] + (d[35] - c.Cabinet.thk[13]) + d[47];
+    const double h = L.FullOpeningHeight - L.UpperOpeningHeight[0] - d[Dim::RailPartitionWidth] + (d[Dim::RailPartitionWidth] - c.Cabinet.thk[Category::PartitionsDividers]) + d[Dim::OffsetCabinetBottom];
     runner.CubeHeight = float(h);
     runner.SetPosition(1, PartitionRailY(c, 0, c.Scene.PRail[0]->CubeWidth, L.UpperOpeningHeight[0]) -
                               double(runner.CubeHeight) / 2);
   } else {
     const double bottomRail = c.Scene.BRail->CubeWidth;
-    runner.CubeHeight = float(d[0] - L.KickAllowance - bottomRail - L.CarcassRailOffset - T - L.TopInSidesDepth +
-                              d[47] - L.TopRailThickness);
-    runner.SetPosition(1, bottomRail / 2 - L.CarcassRailOffset / 2 - T / 2 - L.TopInSidesDepth / 2 - d[47] / 2 -
+    runner.CubeHeight = float(d[Dim::CabinetHeight] - L.KickAllowance - bottomRail - L.CarcassRailOffset - T - L.TopInSidesDepth +
+                              d[Dim::OffsetCabinetBottom] - L.TopRailThickness);
+    runner.SetPosition(1, bottomRail / 2 - L.CarcassRailOffset / 2 - T / 2 - L.TopInSidesDepth / 2 - d[Dim::OffsetCabinetBottom] / 2 -
                               L.TopRailThickness / 2);
   }
   BehindFaceFrame(c, runner, Corner45BackAllowance(c));
@@ -232,7 +232,7 @@ void SizeUpperPanel(const TPartContext& c, int member) {
                    L.CarcassRailOffset - L.TopInSidesDepth;
   panel.CubeHeight = float(h);
   BehindFaceFrame(c, panel, Corner45BackAllowance(c));
-  panel.SetPosition(1, d[0] / 2 - L.KickAllowance / 2 - double(panel.CubeHeight) / 2 - L.TopInSidesDepth -
+  panel.SetPosition(1, d[Dim::CabinetHeight] / 2 - L.KickAllowance / 2 - double(panel.CubeHeight) / 2 - L.TopInSidesDepth -
                            L.TopOnSidesThickness - L.CarcassRailOffset);
   switch (kind) {
     case TUpperPanel::RunnerLeft:

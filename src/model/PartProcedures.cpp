@@ -70,7 +70,7 @@ TSpanNeighbours SectionNeighbours(const TPartContext& c, int section, bool runne
 
 double InteriorBackAllowance(const TPartContext& c) {
   const TCabinetLayout& L = c.Layout;
-  return c.Cabinet.Parts[0] == 1 ? L.BackThickness + L.BackInset + L.InteriorScribeBack : 0.0;
+  return c.Cabinet.Parts[PartsItem::CabinetBack] == 1 ? L.BackThickness + L.BackInset + L.InteriorScribeBack : 0.0;
 }
 
 double RailDifferenceHalf(const TPartContext& c) {

@@ -25,7 +25,7 @@ class TCabinetRebuild;
 // procedures plugged with it.
 struct TPartContext {
   const TCabinetRecord& Cabinet;
-  const std::uint8_t& FaceFrameFlag;  // copy of Parts[80], set by the rebuild
+  const std::uint8_t& FaceFrameFlag;  // copy of Parts[kFaceFrameCabinetByte], set by the rebuild
   TCabinetLayout& Layout;
   const TCabinetScene& Scene;
 
@@ -36,7 +36,7 @@ struct TPartContext {
   // A block beyond the section count may still hold counts (a record from a
   // file); its interior must not be built against dividers that are absent.
   bool HasSection(int section) const { return section < Sections(); }
-  bool Corner45() const { return Cabinet.Milling[2] != 0; }
+  bool Corner45() const { return Cabinet.Milling[MillingItem::Corner45] != 0; }
   bool Frameless() const { return FaceFrameFlag == 0; }
 };
 

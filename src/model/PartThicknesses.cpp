@@ -91,7 +91,7 @@ void SizePartThicknesses(const TCabinetScene& scene, const TCabinetRecord& recor
   // rail's centre line, as thick as the partitions' stock: the cut list
   // reads its thickness here. (The corner top, bottom and shelves are placed
   // by their fixed height and keep it.)
-  if (scene.CXPartition) scene.CXPartition->Height = float(record.thk[13]);
+  if (scene.CXPartition) scene.CXPartition->Height = float(record.thk[Category::PartitionsDividers]);
 }
 
 }  // namespace trevona

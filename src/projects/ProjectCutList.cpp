@@ -217,9 +217,9 @@ void TProjectCalculation::CollectProjectFeatures() {
     if (on) ProjectFeatures[feature] = 1;
   };
   set(FeatureFaceFrame, c.Parts[kFaceFrameCabinetByte] == 1);
-  set(FeatureScribe, c.Milling[35] == 1 || c.Milling[36] == 1);
-  set(FeatureBase, c.Parts[70] == 1);
-  set(FeatureNailers, c.Parts[2] == 1 || c.Parts[56] == 1);
+  set(FeatureScribe, c.Milling[MillingItem::ScribeLeft] == 1 || c.Milling[MillingItem::ScribeRight] == 1);
+  set(FeatureBase, c.Parts[PartsItem::Toekick] == 1);
+  set(FeatureNailers, c.Parts[PartsItem::CarcassRail] == 1 || c.Parts[PartsItem::Nailers] == 1);
   bool drawers = false;
   for (const auto& block : c.Sections)
     drawers = drawers || block[SectionByte::LowerDrawers] != 0 || block[SectionByte::UpperDrawers] != 0;
@@ -227,14 +227,14 @@ void TProjectCalculation::CollectProjectFeatures() {
     ProjectFeatures[FeatureDrawers] = 1;
     set(FeatureDrawerFaces, Engine_.CheckDrawerFaces());
   }
-  set(FeatureRaisedDrawerFaces, c.Parts[69] == 1);
+  set(FeatureRaisedDrawerFaces, c.Parts[PartsItem::RaisedDrawerFace] == 1);
   set(FeatureDrawerBoxes, Engine_.CheckDrawerBoxes());
   bool doors = false;
   for (const auto& block : c.Sections)
     doors = doors || block[SectionByte::LowerDoors] != 0 || block[SectionByte::UpperDoors] != 0 ||
             block[SectionByte::PullOutDoors] != 0;
   set(FeatureDoors, doors);
-  set(FeatureDoorFrames, c.Parts[67] == 1);
+  set(FeatureDoorFrames, c.Parts[PartsItem::RaisedDoor] == 1);
 }
 
 bool TProjectCalculation::CalculateProject() {

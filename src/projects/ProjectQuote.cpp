@@ -78,8 +78,8 @@ bool TProjectQuote::QuoteClockTimer() {
     Projects_.LoadProjectSlot();
     const TCabinetRecord& c = Session_.CurrentCabinet;
     cut.AddColumn(c.FileName.Get(), 30);
-    cut.AddColumn(Session_.LengthText(c.dims[1]) + " x " + Session_.LengthText(c.dims[0]) + " x " +
-                      Session_.LengthText(c.dims[2]),
+    cut.AddColumn(Session_.LengthText(c.dims[Dim::CabinetWidth]) + " x " + Session_.LengthText(c.dims[Dim::CabinetHeight]) + " x " +
+                      Session_.LengthText(c.dims[Dim::CabinetDepth]),
                   30);
     cut.AddColumn(c.WoodName.Get(), 30);
     cut.EndLine();
@@ -112,8 +112,8 @@ void TProjectQuote::LinearFeetHeader() {
   } else {
     const TCabinetRecord& c = Session_.CurrentCabinet;
     cut.AddLine("Cabinet Name: " + c.FileName.Get());
-    cut.AddLine("Cabinet Size: " + Session_.LengthText(c.dims[1]) + " x " + Session_.LengthText(c.dims[0]) + " x " +
-                Session_.LengthText(c.dims[2]));
+    cut.AddLine("Cabinet Size: " + Session_.LengthText(c.dims[Dim::CabinetWidth]) + " x " + Session_.LengthText(c.dims[Dim::CabinetHeight]) + " x " +
+                Session_.LengthText(c.dims[Dim::CabinetDepth]));
   }
 }
 

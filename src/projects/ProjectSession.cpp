@@ -177,8 +177,8 @@ void TProjectSession::FillCabinetList() {
     TListEntry e;
     e.Text = KeyText(p, i);
     if (p.Mat[48][i].Length != 0) {
-      e.Hint = p.Mat[48][i].Get() + p.Mat[49][i].Get() + " " + Session_.LengthText(p.Dims[1][i]) + " x " +
-               Session_.LengthText(p.Dims[0][i]) + " x " + Session_.LengthText(p.Dims[2][i]);
+      e.Hint = p.Mat[48][i].Get() + p.Mat[49][i].Get() + " " + Session_.LengthText(p.Dims[Dim::CabinetWidth][i]) + " x " +
+               Session_.LengthText(p.Dims[Dim::CabinetHeight][i]) + " x " + Session_.LengthText(p.Dims[Dim::CabinetDepth][i]);
       e.Image = ListImage::CabinetNote;
     } else {
       e.Image = ListImage::CabinetNoNote;
@@ -572,7 +572,7 @@ void TProjectSession::CabinetLoadClockTimer() {
   if (Services.ShowSettingsPage) Services.ShowSettingsPage();
   Session_.State().CurrentDimension = 1;
   Session_.SelectDimension();
-  Controls.IslandDown = c.Milling[40] == 1;
+  Controls.IslandDown = c.Milling[MillingItem::ToekickIsland] == 1;
   if (Services.ApplyIslandButton) Services.ApplyIslandButton();
   Session_.MarkSaved();
 }

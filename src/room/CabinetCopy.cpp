@@ -6,13 +6,6 @@ using namespace scene;
 
 namespace {
 
-constexpr int kCabinetWidth = 1;
-constexpr int kRailDoorTopWidth = 40;
-constexpr int kRailDoorBottomWidth = 41;
-constexpr int kCorner45 = 2;          // Milling
-constexpr int kMultiPanels = 68;      // Parts "Raised Door Multi Panels"
-constexpr int kVerticalMids = 43;     // Milling "Vertical Door Mid Rail/Stile"
-
 struct TRunList {
   TArea Area;
   int First, Last;
@@ -238,8 +231,8 @@ void MidMembers(const TCopySources& f, TGroup& door, int n, TArea area) {
   if (i < 0) return;
   const TCube& panel = *m.Panel[std::size_t(i)];
   const TCube& topRail = *m.DoorTRail[std::size_t(i)];
-  const bool multi = f.Cabinet.Parts[kMultiPanels] == 1;
-  const bool vertical = f.Cabinet.Milling[kVerticalMids] == 1;
+  const bool multi = f.Cabinet.Parts[PartsItem::RaisedDoorMultiPanels] == 1;
+  const bool vertical = f.Cabinet.Milling[MillingItem::VerticalDoorMidRailStile] == 1;
   const TNode* grain = f.RoomGrain ? f.CurrentStock : nullptr;
   const TGroup& rails = *m.MRails[std::size_t(i)];
   for (int r = 0; r < rails.ChildCount() && r < TDividedDoorTables::kRows; ++r) {
@@ -258,7 +251,7 @@ void MidMembers(const TCopySources& f, TGroup& door, int n, TArea area) {
   const TCabinetLayout& L = f.Layout;
   const double opening = !IsLower(area) ? L.UpperOpeningHeight[s] : n >= 5 ? L.PullOutDoorHeight[s]
                                                                              : L.LowerOpeningHeight[s];
-  const double stileLength = opening - f.Cabinet.dims[kRailDoorTopWidth] - f.Cabinet.dims[kRailDoorBottomWidth] +
+  const double stileLength = opening - f.Cabinet.dims[Dim::RailDoorTopWidth] - f.Cabinet.dims[Dim::RailDoorBottomWidth] +
                              L.DoorSizeAllowanceH;
   const TGroup& stiles = *m.MStiles[std::size_t(i)];
   for (int r = 0; r < stiles.ChildCount() && r < TDividedDoorTables::kRows; ++r) {
@@ -276,8 +269,8 @@ void MidMembers(const TCopySources& f, TGroup& door, int n, TArea area) {
 }
 
 void Corner45Groups(const TCopySources& f, TCabinetSlot& s) {
-  const bool corner = f.Cabinet.Milling[kCorner45] == 1;
-  const double outerX = corner ? f.Cabinet.dims[kCabinetWidth] / 2 - f.Layout.FaceDepth / 2 : 0.0;
+  const bool corner = f.Cabinet.Milling[MillingItem::Corner45] == 1;
+  const double outerX = corner ? f.Cabinet.dims[Dim::CabinetWidth] / 2 - f.Layout.FaceDepth / 2 : 0.0;
   const double innerX =
       corner ? f.Layout.Corner45FaceSetback - f.Layout.FaceDepth / 2 - f.Layout.FaceFrameThickness / 2 : 0.0;
   for (TGroup* g : {s.Face, s.Drawers, s.Doors, s.Dividers, s.ToeKickA}) {

@@ -57,14 +57,14 @@ void TModelRoomCabinets::Rebuild() {
 
 TRoomCabinetSize TModelRoomCabinets::Size() {
   TRoomCabinetSize s;
-  s.Width = Working_.dims[1];
-  s.Depth = Working_.dims[2];
-  s.Height = Working_.dims[0];
+  s.Width = Working_.dims[Dim::CabinetWidth];
+  s.Depth = Working_.dims[Dim::CabinetDepth];
+  s.Height = Working_.dims[Dim::CabinetHeight];
   TCabinetLayout& L = Model_.State().Layout;
   ComputeCornerDepth(Working_, L);
   s.FaceDepth = L.FaceDepth;
   s.KickAllowance = L.KickAllowance;
-  s.Corner45 = Working_.Milling[2] != 0;
+  s.Corner45 = Working_.Milling[MillingItem::Corner45] != 0;
   return s;
 }
 

@@ -228,7 +228,7 @@ void TMainForm::LineBoreEnableExecute() {
   TCabinetRecord& cab = Session_->CurrentCabinet;
   QAction* a = CncAction("LineBoreEnable");
   if (!a) return;
-  if (cab.Milling[37] != 1) {
+  if (cab.Milling[MillingItem::ShelvesAdjustable] != 1) {
     // The action toggled itself; the record decides.
     a->setChecked(cab.Milling[MillingSwitch::LineBoreEnable] == 1);
     XiDialog1_.ShowOkBox("For this operation to work please select shelves adjustable in milling on the right.");

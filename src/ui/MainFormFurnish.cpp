@@ -387,7 +387,7 @@ void TMainForm::CreateRoomPageSetups() {
       const TCabinetScene& c = View3D_->Cab;
       Session_->RebuildCabinetModel();
       if (scene::TCamera* small = View3D_->View.SmallCabCamera) small->SetTarget(c.Cabinet);
-      FrameSmallView(Session_->CurrentCabinet.Milling[2] == 1);
+      FrameSmallView(Session_->CurrentCabinet.Milling[MillingItem::Corner45] == 1);
       if (c.Arrows) c.Arrows->Visible = false;
       if (c.Section) c.Section->Visible = false;
       RoomScene_->FurnishMonitor->Visible = false;

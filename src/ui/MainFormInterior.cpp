@@ -51,8 +51,6 @@ constexpr TInteriorButtonRow kInteriorButtons[] = {
     {"ClearCabinet", "Start Over", "Start Over (Using this cabinet and settings)", TInteriorCommand::StartOver},
 };
 
-constexpr int kMullionDoorItem = 55;
-
 // Turns the cabinet group and moves its two cameras, found by name in the
 // scene the model lives in. Used until the 3D view provides its own.
 void TurnCabinetView(TControl3DForm& control, const TCabinetView& view) {
@@ -156,8 +154,8 @@ void TMainForm::ApplyEditResult(const TEditResult& result, bool numberPanels) {
   ShowSessionControls();
   if (result.ShowMullionDoorItem) {
     if (auto* pages = findChild<QTabWidget*>(QStringLiteral("MillingPartsSet"))) pages->setCurrentWidget(Parts_);
-    c.PartsItemIndex = kMullionDoorItem;
-    Parts_->setCurrentRow(kMullionDoorItem);
+    c.PartsItemIndex = PartsItem::MullionDoor;
+    Parts_->setCurrentRow(PartsItem::MullionDoor);
     Parts_->setFocus();
   }
 }

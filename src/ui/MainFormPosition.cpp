@@ -140,7 +140,7 @@ void TMainForm::CreatePositionControls() {
 
 TMainForm::TRoomCabinetSizeView TMainForm::CurrentCabinetSize() const {
   TRoomCabinetSizeView s;
-  s.Width = Session_->CurrentCabinet.dims[1];
+  s.Width = Session_->CurrentCabinet.dims[Dim::CabinetWidth];
   // The depth the cabinet's back stands at: a corner-45 cabinet's face
   // runs across its corner, deeper than its sides.
   TCabinetLayout layout = CabinetModel_->Layout();

@@ -360,7 +360,7 @@ void TMainForm::ShopDrawingClockTimer() {
   try {
     if (!v.ShopDrawing) ApplyWoodTextures(v, Session_->CurrentCabinet, WoodForm_->CurrentWood);
     ApplyShopDrawing(v, ViewControls_->Modes, v.Dims, Desktop_.ArrowTexture.Get(),
-                     Session_->CurrentCabinet.Milling[2] == 1);
+                     Session_->CurrentCabinet.Milling[MillingItem::Corner45] == 1);
   } catch (const TImageError& error) {
     ShowError(error);
   }

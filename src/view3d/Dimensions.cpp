@@ -72,9 +72,9 @@ void LabelCabinetEnds(const TCabinetScene& c, const TDimensionInputs& in) {
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
     return name.find("ply") != std::string::npos || name.find("mdf") != std::string::npos;
   };
-  const bool left = unfinished(2) && !On(r.Milling[41]) && !On(r.Parts[65]);
-  const bool right = unfinished(3) && !On(r.Milling[42]) && !On(r.Parts[66]);
-  const bool back = unfinished(4) && !On(r.Milling[40]) && !On(r.Parts[64]);
+  const bool left = unfinished(2) && !On(r.Milling[MillingItem::ToekickSleeperLeft]) && !On(r.Parts[PartsItem::RaisedCabinetLeftSide]);
+  const bool right = unfinished(3) && !On(r.Milling[MillingItem::ToekickSleeperRight]) && !On(r.Parts[PartsItem::RaisedCabinetRightSide]);
+  const bool back = unfinished(4) && !On(r.Milling[MillingItem::ToekickIsland]) && !On(r.Parts[PartsItem::RaisedCabinetBack]);
   c.FinshedL->Text = left ? "UnFinished" : "Finished";
   c.FinshedR->Text = right ? "UnFinished" : "Finished";
   c.FinshedBA->Text = back ? "UnFinished A" : "Finished A";
@@ -84,11 +84,11 @@ void LabelCabinetEnds(const TCabinetScene& c, const TDimensionInputs& in) {
     if (on) label->Text = "Scribe: " + Text(in, value);
     label->Visible = on;
   };
-  const bool scribeBack = On(r.Milling[34]);
-  scribe(c.ScribeBkA, scribeBack, r.dims[100]);
-  scribe(c.ScribeBkB, scribeBack && On(r.Milling[2]), r.dims[100]);
-  scribe(c.ScribeLeft, On(r.Milling[35]), r.dims[63]);
-  scribe(c.ScribeRight, On(r.Milling[36]), r.dims[97]);
+  const bool scribeBack = On(r.Milling[MillingItem::ScribeBack]);
+  scribe(c.ScribeBkA, scribeBack, r.dims[Dim::ScribeBack]);
+  scribe(c.ScribeBkB, scribeBack && On(r.Milling[MillingItem::Corner45]), r.dims[Dim::ScribeBack]);
+  scribe(c.ScribeLeft, On(r.Milling[MillingItem::ScribeLeft]), r.dims[Dim::ScribeLeft]);
+  scribe(c.ScribeRight, On(r.Milling[MillingItem::ScribeRight]), r.dims[Dim::ScribeRight]);
   for (TSpaceText* t : {c.FinshedL, c.FinshedR, c.FinshedBA, c.FinshedBB}) t->Visible = true;
 }
 
@@ -98,7 +98,7 @@ void LayoutCabinetDimensions(const TCabinetScene& c, const TDimensionInputs& in)
   SizeEndLabels(c, in.DimTextHeight);
   if (!in.SmallViewVisible) c.Arrows->Visible = in.DimsDown;
 
-  TCabDimContext x{c, in, r, L, r.dims[0], r.dims[1], r.dims[2], r.dims[4], L.KickAllowance,
+  TCabDimContext x{c, in, r, L, r.dims[Dim::CabinetHeight], r.dims[Dim::CabinetWidth], r.dims[Dim::CabinetDepth], r.dims[Dim::ToekickDepth], L.KickAllowance,
                    L.FaceDepth / 2 + in.PartDimArrowOffset,
                    (double(c.TRail->CubeWidth) - double(c.BRail->CubeWidth)) / 2,
                    {double(c.LStile->Position.z) - double(c.LStile->CubeWidth) / 2,
@@ -160,7 +160,7 @@ void LayoutCabinetDimensions(const TCabinetScene& c, const TDimensionInputs& in)
   }
 
   // Door widths of the lower and partition areas.
-  c.LowDoor->Visible = On(r.Parts[55]);
+  c.LowDoor->Visible = On(r.Parts[PartsItem::MullionDoor]);
   for (int s = 0; s < 3; ++s) Label(in, doorText[s], L.LowerDoorWidth[s]);
   for (int s = 0; s < 3; ++s) {
     const bool shown = x.Byte(s, SectionByte::LowerDoors) > 1;
@@ -170,7 +170,7 @@ void LayoutCabinetDimensions(const TCabinetScene& c, const TDimensionInputs& in)
     Place(in, door[s], doorText[s], L.LowerDoorWidth[s], x.Xf, L.LowerDoorCentre[s] - x.RailShift,
           double(m->Position.z) - double(m->CubeWidth) / 2 - L.LowerDoorWidth[s] / 2, true, true);
   }
-  c.HiDoor->Visible = On(r.Parts[55]);
+  c.HiDoor->Visible = On(r.Parts[PartsItem::MullionDoor]);
   for (int s = 0; s < 3; ++s) Label(in, doorPText[s], L.UpperDoorWidth[s]);
   for (int s = 0; s < 3; ++s) {
     const bool shown = x.Byte(s, SectionByte::UpperDoors) > 1;
@@ -225,7 +225,7 @@ void LayoutCabinetDimensions(const TCabinetScene& c, const TDimensionInputs& in)
   // Stile height, toe kick, mullion height, island kick depth.
   Place(in, c.StileHeight, c.StileText, double(c.LStile->CubeHeight), x.Xf, double(c.LStile->Position.y),
         double(c.LStile->Position.z) + double(c.LStile->CubeWidth) / 2);
-  const bool kick = On(r.Parts[70]), corner45 = On(r.Milling[2]);
+  const bool kick = On(r.Parts[PartsItem::Toekick]), corner45 = On(r.Milling[MillingItem::Corner45]);
   c.KickHeight->Visible = kick;
   if (kick)
     Place(in, c.KickHeight, c.KickTextA, x.KA, corner45 ? x.W - L.FaceDepth / 2 + 1.0 : L.FaceDepth / 2 + 1.5,
@@ -238,7 +238,7 @@ void LayoutCabinetDimensions(const TCabinetScene& c, const TDimensionInputs& in)
   c.MullHeight->Visible = x.Sections > 1;
   if (x.Sections > 1)
     Place(in, c.MullHeight, c.MullText, double(c.Mullion[0]->CubeHeight), x.Xf, -x.RailShift, L.MullionA);
-  const bool island = kick && On(r.Milling[40]);
+  const bool island = kick && On(r.Milling[MillingItem::ToekickIsland]);
   c.KickDepthA->Visible = island;
   if (island)
     Place(in, c.KickDepthA, c.KickTextC, x.KD, L.FaceDepth / 2 - x.KD, -x.H / 2 - x.KA / 2, -x.W / 2 + x.KD / 2,

@@ -42,7 +42,6 @@ void RunRows(TView3D& view, const TCabinetRecord& cabinet, const std::string& cu
 }
 
 bool MillingOn(const TCabinetRecord& cabinet, int item) { return cabinet.Milling[item] == 1; }
-constexpr int kToekickDetached = 38;
 
 }  // namespace
 
@@ -78,7 +77,7 @@ void ApplyCarcassTextures(TView3D& view, const TCabinetRecord& cabinet, const st
   else
     view.View.CurrentStock->Material.SetImage({});
   const TCabinetScene& c = view.Cab;
-  const bool detached = MillingOn(cabinet, kToekickDetached);
+  const bool detached = MillingOn(cabinet, MillingItem::ToekickDetached);
   std::vector<TFamilyRow> rows = {
       {0, c.CTop, {}, {c.CXTop}},
       {1, c.CBott, {}, {c.CXBott}},

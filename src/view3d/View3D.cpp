@@ -88,8 +88,8 @@ void ExplodeClick(TView3D& view) { view.ExplodeRunning = true; }
 bool ExplodeTick(TView3D& view) {
   if (!view.ExplodeRunning || !view.Model || !view.Cabinet) return false;
   const TCabinetRecord& r = *view.Cabinet;
-  const bool end = view.Animations.StepExplode(view.Model->ExplodeOffset, view.ExplodeDown, r.Milling[2] == 1,
-                                               r.Milling[38] == 1);
+  const bool end = view.Animations.StepExplode(view.Model->ExplodeOffset, view.ExplodeDown, r.Milling[MillingItem::Corner45] == 1,
+                                               r.Milling[MillingItem::ToekickDetached] == 1);
   if (end) {
     view.ExplodeRunning = false;
     view.RebuildServices.LayoutPartDimensions(*view.Model);
@@ -104,7 +104,7 @@ void DrawerOpenClick(TView3D& view) {
 
 bool DrawerTick(TView3D& view) {
   if (!view.DrawersRunning || !view.Cabinet) return false;
-  if (view.Animations.StepDrawers(view.DrawerOpenDown, view.Cabinet->dims[27])) view.DrawersRunning = false;
+  if (view.Animations.StepDrawers(view.DrawerOpenDown, view.Cabinet->dims[Dim::DrawerDepth])) view.DrawersRunning = false;
   return true;
 }
 

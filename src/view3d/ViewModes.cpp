@@ -121,9 +121,9 @@ void InsideViewExecute(TView3D& view, TViewModeControls& k, const TCabinetRecord
                                                   c.BackATRail, c.BackABRail})
       n->Visible = false;
   } else {
-    if (r.Parts[0] == 1) {
+    if (r.Parts[PartsItem::CabinetBack] == 1) {
       c.CBackA->Visible = true;
-      if (r.Parts[64] == 1)
+      if (r.Parts[PartsItem::RaisedCabinetBack] == 1)
         for (TNode* n : std::initializer_list<TNode*>{c.BackARStile, c.BackALStile, c.BackATRail, c.BackABRail})
           n->Visible = true;
     }

@@ -49,13 +49,13 @@ class DrawerBox : public TempDataFolder {
     Dxf.BitDiameter = 0.375;
     Dxf.DXFOut = "Maple-0.5";
     Form.Attach(Cabinet, Layout, FaceFrameFlag, Part, Dxf);
-    Cabinet.thk[14] = 0.5;    // front
-    Cabinet.thk[15] = 0.5;    // back
-    Cabinet.thk[17] = 0.25;   // bottom
+    Cabinet.thk[Category::DrawerFront] = 0.5;  // front
+    Cabinet.thk[Category::DrawerBack] = 0.5;  // back
+    Cabinet.thk[Category::DrawerBottom] = 0.25;  // bottom
     Cabinet.thk[Machining::OverCut] = 0.025;
-    Cabinet.dims[28] = 0.25;  // "Dado Drawer Bottom"
-    Cabinet.dims[50] = 0.25;  // "Rabbet Drawer"
-    Cabinet.dims[64] = 0.5;   // "Offset Drawer Bottom"
+    Cabinet.dims[Dim::DadoDrawerBottom] = 0.25;
+    Cabinet.dims[Dim::RabbetDrawer] = 0.25;
+    Cabinet.dims[Dim::OffsetDrawerBottom] = 0.5;
   }
 
   template <typename F>
@@ -93,10 +93,10 @@ TEST_F(DrawerBox, GroovesAndRabbetsFollowTheirSwitches) {
   int serial = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Cabinet.Milling[11] = std::uint8_t(c.fronts);
-    Cabinet.Milling[9] = std::uint8_t(c.backs);
-    Cabinet.Milling[12] = std::uint8_t(c.sides);
-    Cabinet.Milling[28] = std::uint8_t(c.rabbets);
+    Cabinet.Milling[MillingItem::DadoDrawerFronts] = std::uint8_t(c.fronts);
+    Cabinet.Milling[MillingItem::DadoDrawerBacks] = std::uint8_t(c.backs);
+    Cabinet.Milling[MillingItem::DadoDrawerSides] = std::uint8_t(c.sides);
+    Cabinet.Milling[MillingItem::RabbetDrawerFrontBack] = std::uint8_t(c.rabbets);
     const std::string n = std::to_string(++serial);
     EXPECT_EQ(Draw("Front" + n, [&] { Form.DrawDrawerFrontDado(); }), c.front);
     EXPECT_EQ(Draw("Back" + n, [&] { Form.DrawDrawerBackDado(); }), c.back);
@@ -108,7 +108,7 @@ TEST_F(DrawerBox, GroovesAndRabbetsFollowTheirSwitches) {
 
 TEST_F(DrawerBox, DepthsTakeTheOverBoreAndTheStartOffsetIsSetWithOutputOff) {
   Part = {6, 20, 0.5, "Maple-1/2", 0};
-  Cabinet.Milling[11] = 1;
+  Cabinet.Milling[MillingItem::DadoDrawerFronts] = 1;
   Dxf.OverBore = 0.0625;
   const auto cuts = Draw("Front", [&] { Form.DrawDrawerFrontDado(); });
   ASSERT_EQ(cuts.size(), 1u);

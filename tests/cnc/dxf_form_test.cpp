@@ -10,8 +10,6 @@
 namespace trevona::test {
 namespace {
 
-namespace O = DrawingOption;
-
 class Outlines : public TempDataFolder {
  protected:
   void SetUp() override {
@@ -90,14 +88,14 @@ TEST_F(Outlines, EveryWriterMatchesItsGolden) {
   Layout.KickAllowance = 4;
   Layout.LeftSideThickness = 0.75;
   Layout.RightSideThickness = 0.5;
-  Cabinet.Parts[O::PartsToekick] = 1;
+  Cabinet.Parts[PartsItem::Toekick] = 1;
   ExpectGolden(Draw("ToekickA-A1", [&] { Form.OutlineToekickA(); }), "toekick_notched.dxf");
   EXPECT_EQ(Form.ToekickNotchDepth, 1);
 
   // Both sides with the kick notch: toe-kick depth 3 behind a 0.75 frame,
   // kick ends 0.75, rabbet 0.25 on the left only.
   Part = {23.25, 34.5, 0.75, "Birch Ply-3/4", 0};
-  Cabinet.dims[O::DimToekickDepth] = 3;
+  Cabinet.dims[Dim::ToekickDepth] = 3;
   Layout.FaceFrameThickness = 0.75;
   Layout.KickEndLeft = 0.75;
   Layout.KickRabbetLeft = 0.25;
@@ -110,13 +108,13 @@ TEST_F(Outlines, EveryWriterMatchesItsGolden) {
 
   // A fully notched divider: two notched carcass rails, two nailers.
   Part = {22, 30, 0.75, "Birch Ply-3/4", 0};
-  Cabinet.Parts[O::PartsCarcassRail] = 1;
-  Cabinet.Parts[O::PartsNailers] = 1;
-  Cabinet.Milling[O::MillingNotchDividers] = 1;
-  Cabinet.thk[O::CategoryRailCarcass] = 0.75;
-  Cabinet.thk[O::CategoryNailers] = 0.75;
-  Cabinet.dims[O::DimRailCarcassWidth] = 3.5;
-  Cabinet.dims[O::DimNailerWidth] = 4;
+  Cabinet.Parts[PartsItem::CarcassRail] = 1;
+  Cabinet.Parts[PartsItem::Nailers] = 1;
+  Cabinet.Milling[MillingItem::NotchDividers] = 1;
+  Cabinet.thk[Category::CabinetRailCarcass] = 0.75;
+  Cabinet.thk[Category::CabinetNailers] = 0.75;
+  Cabinet.dims[Dim::RailCarcassWidth] = 3.5;
+  Cabinet.dims[Dim::NailerWidth] = 4;
   Layout.DividerTopDado = 0.25;
   Layout.DividerDado = 0.5;
   Form.OutlineStep = {0.375, 0.5};
@@ -198,7 +196,7 @@ TEST_F(Outlines, AnOutlineThatCannotFitItsPartIsItsListedRectangle) {
 TEST_F(Outlines, SideOutlineFollowsRaisedFrameToekickAndSleepers) {
   Part = {23.25, 34.5, 0.75, "", 0};
   Layout.KickAllowance = 4;
-  Cabinet.dims[O::DimToekickDepth] = 3;
+  Cabinet.dims[Dim::ToekickDepth] = 3;
   struct Case {
     bool raised, toekick, detached, sleeperLeft, sleeperRight;
     bool leftNotched, rightNotched;
@@ -214,12 +212,12 @@ TEST_F(Outlines, SideOutlineFollowsRaisedFrameToekickAndSleepers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.raised << c.toekick << c.detached << c.sleeperLeft << c.sleeperRight);
-    Cabinet.Parts[O::PartsRaisedLeftSide] = c.raised;
-    Cabinet.Parts[O::PartsRaisedRightSide] = 0;
-    Cabinet.Parts[O::PartsToekick] = c.toekick;
-    Cabinet.Milling[O::MillingToekickDetached] = c.detached;
-    Cabinet.Milling[O::MillingSleeperLeft] = c.sleeperLeft;
-    Cabinet.Milling[O::MillingSleeperRight] = c.sleeperRight;
+    Cabinet.Parts[PartsItem::RaisedCabinetLeftSide] = c.raised;
+    Cabinet.Parts[PartsItem::RaisedCabinetRightSide] = 0;
+    Cabinet.Parts[PartsItem::Toekick] = c.toekick;
+    Cabinet.Milling[MillingItem::ToekickDetached] = c.detached;
+    Cabinet.Milling[MillingItem::ToekickSleeperLeft] = c.sleeperLeft;
+    Cabinet.Milling[MillingItem::ToekickSleeperRight] = c.sleeperRight;
     EXPECT_EQ(Vertices(Draw("L", [&] { Form.OutlineLeftSide(); })).size(), c.leftNotched ? 6u : 9u);
     EXPECT_EQ(Vertices(Draw("R", [&] { Form.OutlineRightSide(); })).size(), c.rightNotched ? 6u : 9u);
   }
@@ -234,9 +232,9 @@ TEST_F(Outlines, ALeftOutCutOrHoleSaysWhichWayItLeavesThePart) {
   Dxf.BitDiameter = 0.375;
   Dxf.HoleRadius = 0.125;
   Dxf.DXFName = "Base1.k3D";
-  Cabinet.thk[8] = 0.75;   // shelves
-  Cabinet.thk[4] = 0.25;   // back
-  Cabinet.dims[96] = 23;   // back inset: the back dado lies past the edge
+  Cabinet.thk[Category::CabinetShelves] = 0.75;  // shelves
+  Cabinet.thk[Category::CabinetBack] = 0.25;  // back
+  Cabinet.dims[Dim::InsetBackCabinet] = 23;  // back inset: the back dado lies past the edge
   TMillingPositions positions;
   Form.Positions = &positions;
   constexpr int kDadoBack = 6, kDadoShelves = 14;
@@ -307,17 +305,17 @@ TEST_F(Outlines, ToekickANotchesOnlyWhenWiderThanTheKick) {
     SCOPED_TRACE(testing::Message() << c.width << c.detached);
     Part = {c.width, 30, 0.75, "", 0};
     Form.ToekickNotchDepth = 7;  // left from an earlier part
-    Cabinet.Milling[O::MillingToekickDetached] = c.detached;
+    Cabinet.Milling[MillingItem::ToekickDetached] = c.detached;
     EXPECT_EQ(Vertices(Draw("K", [&] { Form.OutlineToekickA(); })).size(), c.vertices);
     EXPECT_EQ(Form.ToekickNotchDepth, c.depth);
   }
 }
 
 TEST_F(Outlines, DividerNotchSizesFromRailsAndNailers) {
-  Cabinet.thk[O::CategoryRailCarcass] = 0.75;
-  Cabinet.thk[O::CategoryNailers] = 0.5;
-  Cabinet.dims[O::DimRailCarcassWidth] = 3.5;
-  Cabinet.dims[O::DimNailerWidth] = 4;
+  Cabinet.thk[Category::CabinetRailCarcass] = 0.75;
+  Cabinet.thk[Category::CabinetNailers] = 0.5;
+  Cabinet.dims[Dim::RailCarcassWidth] = 3.5;
+  Cabinet.dims[Dim::NailerWidth] = 4;
   Layout.DividerTopDado = 0.25;
   Layout.DividerDado = 0.5;
   Part = {22, 30, 0.75, "", 0};
@@ -339,11 +337,11 @@ TEST_F(Outlines, DividerNotchSizesFromRailsAndNailers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    Cabinet.Parts[O::PartsCarcassRail] = c.rail;
-    Cabinet.Milling[O::MillingNotchDividers] = c.notch;
+    Cabinet.Parts[PartsItem::CarcassRail] = c.rail;
+    Cabinet.Milling[MillingItem::NotchDividers] = c.notch;
     Cabinet.Milling[MillingSwitch::OneCarcassRail] = c.oneRail;
-    Cabinet.Parts[O::PartsNailers] = c.nailers;
-    Cabinet.Milling[O::MillingScribeBack] = c.scribeBack;
+    Cabinet.Parts[PartsItem::Nailers] = c.nailers;
+    Cabinet.Milling[MillingItem::ScribeBack] = c.scribeBack;
     Cabinet.Milling[MillingSwitch::OneNailer] = c.oneNailer;
     Form.DividerNotchMode = static_cast<std::uint8_t>(c.mode);
     const auto v = Vertices(Draw("D", [&] { Form.DrawNotchedDividerOutline(); }));

@@ -91,9 +91,9 @@ constexpr int kDadoBack = 6, kDadoDividers = 8, kDadoDrawerDividers = 10, kDadoP
               kRabbetTop = 32, kRabbetDadoFace = 33, kShelvesAdjustable = 37;
 
 TEST_F(PanelMachining, ShelfDadoWorkedExamples) {
-  Cabinet.thk[8] = 0.75;
+  Cabinet.thk[Category::CabinetShelves] = 0.75;
   Cabinet.thk[Machining::OverCut] = 0.02;
-  Cabinet.dims[36] = 0.25;
+  Cabinet.dims[Dim::DadoShelf] = 0.25;
   Cabinet.Milling[kDadoShelves] = 1;
   Positions.ShelfDados[DadoFace::LeftSide][4] = 10;
   Positions.ShelfDados[DadoFace::RightSideOneSection][4] = 10;
@@ -182,7 +182,7 @@ TEST_F(PanelMachining, EveryCrossDadoRoutineCoversItsSpan) {
 }
 
 TEST_F(PanelMachining, RightSideReadsTheFaceOfItsSectionCount) {
-  Cabinet.thk[13] = 0.75;
+  Cabinet.thk[Category::PartitionsDividers] = 0.75;
   Cabinet.Milling[kDadoPartitions] = 1;
   const int faces[] = {DadoFace::RightSideOneSection, DadoFace::RightSideTwoSections,
                        DadoFace::RightSideThreeSections};
@@ -199,7 +199,7 @@ TEST_F(PanelMachining, RightSideReadsTheFaceOfItsSectionCount) {
 }
 
 TEST_F(PanelMachining, ShelfStepChoosesPinsRowsOrDados) {
-  Cabinet.thk[8] = 0.75;
+  Cabinet.thk[Category::CabinetShelves] = 0.75;
   Cabinet.Milling[kDadoShelves] = 1;
   Positions.ShelfDados[DadoFace::LeftSide][4] = 10;
   struct Case {
@@ -322,12 +322,12 @@ TEST_F(PanelMachining, HolePairOrdersAndSlidePositions) {
 }
 
 TEST_F(PanelMachining, BackCutsOfTopBottomAndSides) {
-  Cabinet.thk[0] = 0.75;
-  Cabinet.thk[1] = 0.5;
-  Cabinet.thk[4] = 0.25;
+  Cabinet.thk[Category::CabinetTop] = 0.75;
+  Cabinet.thk[Category::CabinetBottom] = 0.5;
+  Cabinet.thk[Category::CabinetBack] = 0.25;
   Cabinet.thk[Machining::OverCut] = 0.0625;
-  Cabinet.dims[87] = 0.375;
-  Cabinet.dims[96] = 0.5;
+  Cabinet.dims[Dim::RabbetDadoBack] = 0.375;
+  Cabinet.dims[Dim::InsetBackCabinet] = 0.5;
   Layout.ScribeBack = 0.125;
   Layout.KickAllowance = 4;
   Cabinet.Milling[kDadoBack] = 1;
@@ -361,8 +361,8 @@ TEST_F(PanelMachining, BackCutsOfTopBottomAndSides) {
 }
 
 TEST_F(PanelMachining, SideTopRabbetsAndHalfBottomDados) {
-  Cabinet.thk[0] = 0.75;
-  Cabinet.thk[1] = 0.75;
+  Cabinet.thk[Category::CabinetTop] = 0.75;
+  Cabinet.thk[Category::CabinetBottom] = 0.75;
   Cabinet.thk[Machining::OverCut] = 0.02;
   Cabinet.Milling[kRabbetTop] = 1;
   Cabinet.Milling[kDadoBottom] = 1;
@@ -379,7 +379,7 @@ TEST_F(PanelMachining, SideTopRabbetsAndHalfBottomDados) {
 }
 
 TEST_F(PanelMachining, RaisedSideGetsNoPanelMachiningButTheSetUp) {
-  Cabinet.Parts[DrawingOption::PartsRaisedLeftSide] = 1;
+  Cabinet.Parts[PartsItem::RaisedCabinetLeftSide] = 1;
   Cabinet.Milling[kRabbetTop] = 1;
   Cabinet.thk[Machining::BlindEndPoint] = 0.5;
   FaceFrameFlag = 0;
@@ -391,13 +391,13 @@ TEST_F(PanelMachining, RaisedSideGetsNoPanelMachiningButTheSetUp) {
 
 TEST_F(PanelMachining, FaceFrameJoints) {
   Cabinet.Milling[kRabbetDadoFace] = 1;
-  Cabinet.thk[0] = 0.75;
-  Cabinet.thk[1] = 0.75;
-  Cabinet.thk[2] = 0.75;
-  Cabinet.thk[3] = 0.75;
+  Cabinet.thk[Category::CabinetTop] = 0.75;
+  Cabinet.thk[Category::CabinetBottom] = 0.75;
+  Cabinet.thk[Category::CabinetSideLeft] = 0.75;
+  Cabinet.thk[Category::CabinetSideRight] = 0.75;
   Cabinet.thk[Machining::OverCut] = 0.0625;
-  Cabinet.dims[98] = 0.25;
-  Cabinet.dims[8] = 1.5;  // "Rail Face Bottom Width"
+  Cabinet.dims[Dim::RabbetDadoFace] = 0.25;
+  Cabinet.dims[Dim::RailFaceBottomWidth] = 1.5;
   Part = {1.5, 30, 0.75, "Oak-3/4", 0};
   struct Case {
     const char* label;
@@ -418,7 +418,7 @@ TEST_F(PanelMachining, FaceFrameJoints) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    Cabinet.dims[47] = c.bottomOffset;
+    Cabinet.dims[Dim::OffsetCabinetBottom] = c.bottomOffset;
     Layout.TopOffset = c.topOffset;
     const auto shapes = Mill(c.routine);
     std::vector<std::string> layers;
@@ -456,9 +456,9 @@ TEST_F(PanelMachining, SideFrameMembersFollowTheirFeatureTable) {
 
   // Frameless: a shelf dado across the front stile stops the blind end
   // short of its front edge; across the rear stile it runs out both edges.
-  Cabinet.Parts[DrawingOption::PartsRaisedLeftSide] = 1;
+  Cabinet.Parts[PartsItem::RaisedCabinetLeftSide] = 1;
   Cabinet.Milling[kDadoShelves] = 1;
-  Cabinet.thk[8] = 0.75;
+  Cabinet.thk[Category::CabinetShelves] = 0.75;
   Cabinet.thk[Machining::BlindEndPoint] = 1;
   FaceFrameFlag = 0;
   Part = {3, 30, 0.75, "Oak-3/4", 0};
@@ -470,7 +470,7 @@ TEST_F(PanelMachining, SideFrameMembersFollowTheirFeatureTable) {
   ASSERT_EQ(rear.size(), 1u);
   EXPECT_EQ(rear[0].Text, "19.625,3.1875 19.625,-0.1875 20.375,-0.1875 20.375,3.1875");
   // Raised side off: nothing, and the module values stay.
-  Cabinet.Parts[DrawingOption::PartsRaisedLeftSide] = 0;
+  Cabinet.Parts[PartsItem::RaisedCabinetLeftSide] = 0;
   Form.OutlineStep.Depth = 7;
   Form.MillEndOffset = 8;
   EXPECT_TRUE(Mill(TMillRoutine::MillLeftSideRightStile).empty());
@@ -481,9 +481,9 @@ TEST_F(PanelMachining, SideFrameMembersFollowTheirFeatureTable) {
 // A side-frame stile drills at its own side's hole positions; the parts
 // drawn after it keep the cabinet's.
 TEST_F(PanelMachining, SideFrameStileHolePositionsHoldForItsOwnFileOnly) {
-  Cabinet.Parts[DrawingOption::PartsRaisedLeftSide] = 1;
+  Cabinet.Parts[PartsItem::RaisedCabinetLeftSide] = 1;
   Cabinet.Milling[kShelvesAdjustable] = 1;
-  Cabinet.thk[8] = 0.75;
+  Cabinet.thk[Category::CabinetShelves] = 0.75;
   Layout.LeftSideHoleFront = 1.5;
   Layout.LeftSideHoleBack = 1.25;
   Part = {3, 30, 0.75, "Oak-3/4", 0};
@@ -499,11 +499,11 @@ TEST_F(PanelMachining, SideFrameStileHolePositionsHoldForItsOwnFileOnly) {
 }
 
 TEST_F(PanelMachining, ToekickRabbetsAndBottomHalfDado) {
-  Cabinet.thk[2] = 0.75;
-  Cabinet.thk[3] = 0.5;
-  Cabinet.thk[6] = 0.625;
+  Cabinet.thk[Category::CabinetSideLeft] = 0.75;
+  Cabinet.thk[Category::CabinetSideRight] = 0.5;
+  Cabinet.thk[Category::CabinetToekick] = 0.625;
   Cabinet.thk[Machining::OverCut] = 0.025;
-  Cabinet.dims[48] = 0.25;
+  Cabinet.dims[Dim::RabbetToekick] = 0.25;
   Part = {4, 30, 0.75, "Oak-3/4", 0};
   Cabinet.Milling[kRabbetToekickLeft] = 1;
   EXPECT_EQ(Texts(Mill(TMillRoutine::DrawToekickEndRabbets)),
@@ -513,11 +513,11 @@ TEST_F(PanelMachining, ToekickRabbetsAndBottomHalfDado) {
   EXPECT_EQ(Texts(Mill(TMillRoutine::DrawToekickEndRabbets)),
             (std::vector<std::string>{"0,3.1875 0.775,3.1875 0.775,-0.1875 0,-0.1875",
                                       "30,-0.1875 30,3.1875 29.475,3.1875 29.475,-0.1875"}));
-  Cabinet.Milling[38] = 1;  // detached: as wide as the kick itself
+  Cabinet.Milling[MillingItem::ToekickDetached] = 1;  // detached: as wide as the kick itself
   EXPECT_EQ(Mill(TMillRoutine::DrawToekickEndRabbets)[1].Text, "30,-0.1875 30,3.1875 29.35,3.1875 29.35,-0.1875");
 
-  Cabinet.thk[1] = 0.75;
-  Cabinet.dims[55] = 0.375;
+  Cabinet.thk[Category::CabinetBottom] = 0.75;
+  Cabinet.dims[Dim::DadoTopBottom] = 0.375;
   Part = {22, 30, 0.75, "Birch Ply-3/4", 0};
   const auto half = Mill(TMillRoutine::DrawBottomHalfDado);
   EXPECT_EQ(Texts(half), (std::vector<std::string>{"29.625,22.1875 29.625,-0.1875 30,-0.1875 30,22.1875",
@@ -526,9 +526,9 @@ TEST_F(PanelMachining, ToekickRabbetsAndBottomHalfDado) {
 }
 
 TEST_F(PanelMachining, DrawerDividerDadosOfTopAndPartitions) {
-  Cabinet.thk[13] = 0.5;
-  Cabinet.dims[69] = 0.25;
-  Cabinet.dims[57] = 0.25;
+  Cabinet.thk[Category::PartitionsDividers] = 0.5;
+  Cabinet.dims[Dim::DadoDrawerDivider] = 0.25;
+  Cabinet.dims[Dim::DadoDivider] = 0.25;
   Cabinet.Milling[kDadoDrawerDividers] = 1;
   Cabinet.Milling[kDadoDividers] = 1;
   Positions.DrawerDividerDados[0][3] = 12;
@@ -560,12 +560,12 @@ TEST_F(PanelMachining, OutputOffWritesNothingButSetsTheOffsets) {
 TEST_F(PanelMachining, WholePartFilesMatchTheirGoldens) {
   Dxf.OverBore = 0.0625;
   for (int k : {0, 1, 2, 3, 8, 13}) Cabinet.thk[k] = 0.75;
-  Cabinet.thk[4] = 0.25;
+  Cabinet.thk[Category::CabinetBack] = 0.25;
   Cabinet.thk[Machining::OverCut] = 0.02;
   Cabinet.thk[Machining::BlindEndPoint] = 0.5;
   for (int item : {36, 49, 55, 57, 69, 87}) Cabinet.dims[item] = 0.25;
-  Cabinet.dims[54] = 0.375;
-  Cabinet.dims[96] = 0.5;
+  Cabinet.dims[Dim::RabbetTop] = 0.375;
+  Cabinet.dims[Dim::InsetBackCabinet] = 0.5;
   auto file = [&](const std::string& name, auto draw) {
     SCOPED_TRACE(name);
     Form.OutlineStep = {};
@@ -653,7 +653,7 @@ TEST_F(PanelMachining, WholePartFilesMatchTheirGoldens) {
 
   // The right frame's rear stile of a two-section cabinet.
   options({kDadoPartitions, kShelvesAdjustable, kRabbetBackFull, kDadoBack, kRabbetTop, kDadoTop, kDadoBottom});
-  Cabinet.Parts[DrawingOption::PartsRaisedRightSide] = 1;
+  Cabinet.Parts[PartsItem::RaisedCabinetRightSide] = 1;
   Cabinet.SectionCount = 2;
   Layout.RightSideHoleFront = 1.5;
   Layout.RightSideHoleBack = 1.25;

@@ -187,7 +187,7 @@ TEST_F(SessionTest, DimensionEditStoresTheAnswerAppliesTheRulesAndRebuildsOnce) 
   Rebuilds = 0;
   AnswerWhole(30);
   EditDimension("Cabinet Width");
-  EXPECT_DOUBLE_EQ(Session.CurrentCabinet.dims[1], 30.0);
+  EXPECT_DOUBLE_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], 30.0);
   EXPECT_EQ(Rebuilds, 1);
   EXPECT_EQ(Input.Captions.size(), 1u);
   EXPECT_EQ(Session.Controls.StatusBar1[0], "30 ");
@@ -200,11 +200,11 @@ TEST_F(SessionTest, DimensionEditStoresTheAnswerAppliesTheRulesAndRebuildsOnce) 
     double depth, drawer, expected;
   } cases[] = {{24, 22, 22}, {24, 22.01, 21}, {20, 21, 17}};
   for (const Case& c : cases) {
-    Session.CurrentCabinet.dims[27] = c.drawer;
+    Session.CurrentCabinet.dims[Dim::DrawerDepth] = c.drawer;
     AnswerText(std::to_string(static_cast<int>(c.depth)));
     Fraction1.DecimalOn = false;
     EditDimension("Cabinet Depth");
-    EXPECT_DOUBLE_EQ(Session.CurrentCabinet.dims[27], c.expected) << c.depth << " / " << c.drawer;
+    EXPECT_DOUBLE_EQ(Session.CurrentCabinet.dims[Dim::DrawerDepth], c.expected) << c.depth << " / " << c.drawer;
   }
 
   // A select-only run shows the value, asks nothing, does not rebuild.
@@ -223,15 +223,15 @@ TEST_F(SessionTest, DimensionEditStoresTheAnswerAppliesTheRulesAndRebuildsOnce) 
   EXPECT_EQ(Rebuilds, 0);
   AnswerWhole(36);
   Session.DimsSortKeyDown(TDimsKey::Enter);
-  EXPECT_DOUBLE_EQ(Session.CurrentCabinet.dims[0], 36.0);
+  EXPECT_DOUBLE_EQ(Session.CurrentCabinet.dims[Dim::CabinetHeight], 36.0);
   EXPECT_EQ(Rebuilds, 1);
 }
 
 TEST_F(SessionTest, Corner45RulesOnDepthAndPartitionOpenings) {
   ASSERT_TRUE(Start());
-  Session.CurrentCabinet.Milling[2] = 1;
-  Session.CurrentCabinet.dims[32] = 12;
-  Session.CurrentCabinet.dims[33] = 5;
+  Session.CurrentCabinet.Milling[MillingItem::Corner45] = 1;
+  Session.CurrentCabinet.dims[Dim::OpeningPartitionA] = 12;
+  Session.CurrentCabinet.dims[Dim::OpeningPartitionB] = 5;
 
   Boxes.Answers.push_back(TBoxButton::Ok);
   AnswerText("0");
@@ -242,11 +242,11 @@ TEST_F(SessionTest, Corner45RulesOnDepthAndPartitionOpenings) {
     in.PressEnter();
   };
   EditDimension("Cabinet Depth");
-  EXPECT_DOUBLE_EQ(Session.CurrentCabinet.dims[2], 1.0);
+  EXPECT_DOUBLE_EQ(Session.CurrentCabinet.dims[Dim::CabinetDepth], 1.0);
   ASSERT_EQ(BoxTexts().size(), 1u);
   EXPECT_EQ(BoxTexts()[0], "The depth cannot be set to less then one with a 45 corner cabinet.");
-  EXPECT_DOUBLE_EQ(Session.CurrentCabinet.dims[33], 12);
-  EXPECT_DOUBLE_EQ(Session.CurrentCabinet.dims[34], 12);
+  EXPECT_DOUBLE_EQ(Session.CurrentCabinet.dims[Dim::OpeningPartitionB], 12);
+  EXPECT_DOUBLE_EQ(Session.CurrentCabinet.dims[Dim::OpeningPartitionC], 12);
 
   // Opening Partition B is only shown, with the message.
   Boxes.Answers.push_back(TBoxButton::Ok);
@@ -265,7 +265,7 @@ TEST_F(SessionTest, AnUnreadableAnswerLeavesTheDimension) {
   Fraction1.DecimalOn = true;
   AnswerText("abc");
   EditDimension("Cabinet Width");
-  EXPECT_DOUBLE_EQ(Session.CurrentCabinet.dims[1], 24.0);
+  EXPECT_DOUBLE_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], 24.0);
   EXPECT_EQ(Rebuilds, 0);
 }
 
@@ -313,11 +313,11 @@ TEST_F(SessionTest, SaveReopenAndQuickSaveRoundTrips) {
   Session.QuickSaveClick();
   EXPECT_EQ(Session.CabinetSaved, 1);
   TCabinetRecord quick = ReadCabinet(other / "Copy.k3D");
-  EXPECT_DOUBLE_EQ(quick.dims[1], 31.0);
+  EXPECT_DOUBLE_EQ(quick.dims[Dim::CabinetWidth], 31.0);
   EXPECT_EQ(quick.FileName.Get(), "Copy.k3D");
   EXPECT_EQ(quick.Reserved, 77);
   EXPECT_DOUBLE_EQ(quick.dims[120], 1.25);
-  EXPECT_DOUBLE_EQ(ReadCabinet(other / "Base33.k3D").dims[1], 33.0);
+  EXPECT_DOUBLE_EQ(ReadCabinet(other / "Base33.k3D").dims[Dim::CabinetWidth], 33.0);
 
   // The same from the library list.
   Session.Controls.LibraryIndex = 0;
@@ -333,8 +333,8 @@ TEST_F(SessionTest, SaveReopenAndQuickSaveRoundTrips) {
   AnswerWhole(30);
   EditDimension("Cabinet Width");
   Session.QuickSaveClick();
-  EXPECT_DOUBLE_EQ(ReadCabinet(other / "Renamed.k3D").dims[1], 30.0);
-  EXPECT_DOUBLE_EQ(ReadCabinet(other / "Base33.k3D").dims[1], 33.0);
+  EXPECT_DOUBLE_EQ(ReadCabinet(other / "Renamed.k3D").dims[Dim::CabinetWidth], 30.0);
+  EXPECT_DOUBLE_EQ(ReadCabinet(other / "Base33.k3D").dims[Dim::CabinetWidth], 33.0);
 }
 
 TEST_F(SessionTest, QuickSaveNeverTakesAnotherCabinetsName) {
@@ -369,12 +369,12 @@ TEST_F(SessionTest, QuickSaveNeverTakesAnotherCabinetsName) {
 TEST_F(SessionTest, EveryChangeMarksTheCabinetUnsavedAndOpeningAsksFirst) {
   ASSERT_TRUE(Start());
   const auto edits = std::vector<std::pair<const char*, std::function<void(TCabinetSession&, TWoodForm&)>>>{
-      {"dimension", [](TCabinetSession& s, TWoodForm&) { s.CurrentCabinet.dims[3] = 5; }},
+      {"dimension", [](TCabinetSession& s, TWoodForm&) { s.CurrentCabinet.dims[Dim::ToekickHeight] = 5; }},
       {"option", [](TCabinetSession& s, TWoodForm&) {
          s.Controls.MillingChecked[14] = !s.Controls.MillingChecked[14];
          s.StoreMillingChecks();
        }},
-      {"material", [](TCabinetSession& s, TWoodForm&) { s.CurrentCabinet.mat[3].Set("Maple-3/4"); }},
+      {"material", [](TCabinetSession& s, TWoodForm&) { s.CurrentCabinet.mat[Category::CabinetSideRight].Set("Maple-3/4"); }},
       {"wood", [](TCabinetSession&, TWoodForm& w) { w.CurrentWood = "Maple"; }},
   };
   for (const auto& [what, edit] : edits) {
@@ -502,7 +502,7 @@ TEST_F(SessionTest, TemplatesLoadAsFaceFrameOrFramelessAndSaveUntitled) {
 TEST_F(SessionTest, LibraryPickLoadsTheEntryAndAsksWhenUnsaved) {
   ASSERT_TRUE(Start());
   TCabinetRecord wide = Session.CurrentCabinet;
-  wide.dims[1] = 40;
+  wide.dims[Dim::CabinetWidth] = 40;
   wide.SetNote("");
   wide.FileName.Set("Wide.k3D");
   ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / "Wide.k3D", wide));
@@ -512,12 +512,12 @@ TEST_F(SessionTest, LibraryPickLoadsTheEntryAndAsksWhenUnsaved) {
 
   EXPECT_EQ(Session.LibraryListingChange(1), TDeferred::Armed);
   Session.LibraryLoadClockTimer();
-  EXPECT_DOUBLE_EQ(Session.CurrentCabinet.dims[1], 40.0);
+  EXPECT_DOUBLE_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], 40.0);
   EXPECT_EQ(Session.CabinetName, "Wide.k3D");
   EXPECT_EQ(Session.Controls.StatusBar3Panel1, "Wide.k3D");
   EXPECT_EQ(Session.CabinetSaved, 1);
 
-  Session.CurrentCabinet.dims[0] = 30;
+  Session.CurrentCabinet.dims[Dim::CabinetHeight] = 30;
   Boxes.Answers.push_back(TBoxButton::No);
   EXPECT_EQ(Session.LibraryListingChange(0), TDeferred::Armed);
   EXPECT_EQ(BoxTexts().back(), kNotSavedQuestion);
@@ -588,26 +588,26 @@ TEST_F(SessionTest, PickedPartsShowTheirMaterialAndChecksGoBackToTheRecord) {
 
   // Item i of each list is byte i; bytes past the lists stay.
   Session.CurrentCabinet.Parts[75] = 1;
-  Session.CurrentCabinet.Milling[66] = 1;
+  Session.CurrentCabinet.Milling[MillingSwitch::SpaceBallsOff] = 1;
   Session.Controls.PartsChecked.fill(true);
   Session.Controls.MillingChecked.fill(false);
   Session.StorePartsChecks();
   Session.StoreMillingChecks();
-  EXPECT_EQ(Session.CurrentCabinet.Parts[70], 1);
+  EXPECT_EQ(Session.CurrentCabinet.Parts[PartsItem::Toekick], 1);
   EXPECT_EQ(Session.CurrentCabinet.Parts[75], 1);
-  EXPECT_EQ(Session.CurrentCabinet.Milling[43], 0);
-  EXPECT_EQ(Session.CurrentCabinet.Milling[66], 1);
+  EXPECT_EQ(Session.CurrentCabinet.Milling[MillingItem::VerticalDoorMidRailStile], 0);
+  EXPECT_EQ(Session.CurrentCabinet.Milling[MillingSwitch::SpaceBallsOff], 1);
 }
 
 TEST_F(SessionTest, LoadedCabinetShowsItsOptionsAndCaptions) {
   ASSERT_TRUE(Start());
   TCabinetRecord r = Session.CurrentCabinet;
-  r.Milling[2] = 1;
+  r.Milling[MillingItem::Corner45] = 1;
   r.Milling[MillingSwitch::OneNailer] = 1;
   r.Milling[MillingSwitch::SpaceBallsOff] = 1;
   r.thk[Machining::OverCut] = 0.025;
   r.thk[Machining::HoleDiameter] = 5 * 0.03937;
-  r.Parts[68] = 1;
+  r.Parts[PartsItem::RaisedDoorMultiPanels] = 1;
   r.NumberPanels = 3;
   r.FileName.Set("Corner.k3D");
   ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / "Corner.k3D", r));
@@ -653,7 +653,7 @@ std::vector<std::string> Snapshot(const fs::path& data) {
 TEST_F(SessionTest, AnUnusableTemplateEndsTheStartNamingItAndWritesNothing) {
   TCabinetRecord nan{};
   ASSERT_TRUE(ReadCabinetFile(Data / "FFCab.dat", nan));
-  nan.dims[1] = std::numeric_limits<double>::quiet_NaN();
+  nan.dims[Dim::CabinetWidth] = std::numeric_limits<double>::quiet_NaN();
   const std::string nanBytes(reinterpret_cast<const char*>(&nan), sizeof nan);
   struct Case {
     const char* what;

@@ -312,7 +312,7 @@ TEST_P(InteriorTable, CommandGivesBytesMessageRebuildAndUndo) {
   TCabinetRecord record = EmptyCabinet();
   Apply(record, c.Start);
   Apply(record, c.StartParts);
-  record.Milling[2] = c.Corner45 ? 1 : 0;
+  record.Milling[MillingItem::Corner45] = c.Corner45 ? 1 : 0;
   const TCabinetRecord start = record;
 
   ScriptedBoxes boxes;
@@ -418,9 +418,9 @@ TEST(InteriorEditor, LongSessionKeepsTheNewestFiftySteps) {
   }
   ASSERT_EQ(e.Ed.UndoStore.Count(), 50);
 
-  e.Record.Block(0)[1] = 4;  // the next drawer is refused
+  e.Record.Block(0)[SectionByte::LowerDrawers] = 4;  // the next drawer is refused
   e.Ed.Run(Cmd::AddDrawer);
-  e.Record.Block(0)[1] = 0;
+  e.Record.Block(0)[SectionByte::LowerDrawers] = 0;
   ASSERT_EQ(e.Ed.UndoStore.Count(), 50) << "a refused command gave up a step";
 
   for (int i = 59; i >= 10; --i) {
@@ -468,14 +468,14 @@ TEST(UndoStore, DroppingAPushIntoAFullStoreGivesTheOldestBack) {
 TEST(InteriorEditor, UndoAfterOpeningChecksBoxAndFaceAgain) {
   Editor e;
   e.Ed.Run(Cmd::AddOpening);
-  EXPECT_EQ(e.Record.Parts[12], 0);
-  EXPECT_EQ(e.Record.Parts[33], 0);
-  EXPECT_EQ(e.Record.Parts[58], 1);
+  EXPECT_EQ(e.Record.Parts[PartsItem::DrawerBoxA1], 0);
+  EXPECT_EQ(e.Record.Parts[PartsItem::DrawerFaceA1], 0);
+  EXPECT_EQ(e.Record.Parts[PartsItem::PartitionsDrawerA], 1);
   const TEditResult undo = e.Ed.Run(Cmd::Undo);
   EXPECT_TRUE(undo.ChecksChanged);
-  EXPECT_EQ(e.Record.Parts[12], 1);
-  EXPECT_EQ(e.Record.Parts[33], 1);
-  EXPECT_EQ(e.Record.Parts[58], 0);
+  EXPECT_EQ(e.Record.Parts[PartsItem::DrawerBoxA1], 1);
+  EXPECT_EQ(e.Record.Parts[PartsItem::DrawerFaceA1], 1);
+  EXPECT_EQ(e.Record.Parts[PartsItem::PartitionsDrawerA], 0);
 }
 
 TEST(InteriorEditor, PartsOnlyChangeLeavesNoUndoStep) {

@@ -78,12 +78,12 @@ std::vector<ItemValue> RestoreGroupOn() {
 
 TCabinetRecord StartCabinet() {
   TCabinetRecord r = EmptyCabinet();
-  r.Parts[0] = r.Parts[1] = r.Parts[70] = 1;  // back, top, toekick
+  r.Parts[PartsItem::CabinetBack] = r.Parts[PartsItem::CabinetTop] = r.Parts[PartsItem::Toekick] = 1;  // back, top, toekick
   for (int i : {2, 3, 4, 11, 12, 18, 19, 20, 21}) r.thk[i] = 0.75;
-  r.dims[31] = 0.125;
-  r.dims[32] = 10;
-  r.dims[33] = 12;
-  r.dims[34] = 14;
+  r.dims[Dim::DoubleDoorSpace] = 0.125;
+  r.dims[Dim::OpeningPartitionA] = 10;
+  r.dims[Dim::OpeningPartitionB] = 12;
+  r.dims[Dim::OpeningPartitionC] = 14;
   return r;
 }
 
@@ -296,9 +296,9 @@ INSTANTIATE_TEST_SUITE_P(Rules, OptionTable, ::testing::ValuesIn(kOptionCases),
 TEST(OptionRules, UndoAfterCorner45GivesTheLayoutBack) {
   TCabinetRecord record = StartCabinet();
   record.SectionCount = 2;
-  record.Block(0)[1] = 2;
-  record.Block(1)[5] = 1;
-  record.Parts[58] = 1;
+  record.Block(0)[SectionByte::LowerDrawers] = 2;
+  record.Block(1)[SectionByte::Partition] = 1;
+  record.Parts[PartsItem::PartitionsDrawerA] = 1;
   const TLayoutBytes layout = LayoutBytes(record);
   ScriptedBoxes boxes;
   RecordingServices services;
@@ -311,7 +311,7 @@ TEST(OptionRules, UndoAfterCorner45GivesTheLayoutBack) {
 
   editor.Run(TInteriorCommand::Undo);
   EXPECT_EQ(LayoutBytes(record), layout);
-  EXPECT_EQ(record.Parts[58], 1);
+  EXPECT_EQ(record.Parts[PartsItem::PartitionsDrawerA], 1);
   EXPECT_EQ(editor.State.SectionCount, 2);
 }
 

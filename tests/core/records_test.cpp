@@ -180,11 +180,11 @@ TEST_F(RecordFiles, SwitchesOtherThanOneAreReadAsOff) {
   };
   const Case cases[] = {
       {&r.Parts[kFaceFrameCabinetByte], 2, 0},  // "Face Frame"
-      {&r.Parts[67], 2, 0},                     // Raised Door
-      {&r.Parts[0], 255, 0},                    // Cabinet Back
-      {&r.Parts[70], 1, 1},
-      {&r.Milling[43], 2, 0},                   // Vertical Door Mid Rail/Stile
-      {&r.Milling[2], 7, 0},                    // Corner 45
+      {&r.Parts[PartsItem::RaisedDoor], 2, 0},
+      {&r.Parts[PartsItem::CabinetBack], 255, 0},
+      {&r.Parts[PartsItem::Toekick], 1, 1},
+      {&r.Milling[MillingItem::VerticalDoorMidRailStile], 2, 0},
+      {&r.Milling[MillingItem::Corner45], 7, 0},
       {&r.Milling[MillingSwitch::OneNailer], 3, 0},
       {&r.Milling[MillingSwitch::SpaceBallsOff], 1, 1},
       {&r.Parts[75], 0xAB, 0xAB},               // reserved

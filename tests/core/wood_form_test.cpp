@@ -435,10 +435,10 @@ TEST_F(WoodFormTest, SetFacesChangesTheFaceThicknessesButNotTheBuildMaterials) {
 
   Choose("Birch Ply-3/4");
   form.SetBackBottomClick();
-  EXPECT_EQ(cabinet.mat[4].Get(), "Birch Ply");
+  EXPECT_EQ(cabinet.mat[Category::CabinetBack].Get(), "Birch Ply");
   form.SetBodyClick();
-  EXPECT_EQ(cabinet.mat[13].Get(), "Birch Ply");
-  EXPECT_EQ(cabinet.mat[7].Get(), "Maple");
+  EXPECT_EQ(cabinet.mat[Category::PartitionsDividers].Get(), "Birch Ply");
+  EXPECT_EQ(cabinet.mat[Category::CabinetFaceFrame].Get(), "Maple");
 }
 
 TEST_F(WoodFormTest, ChangeMaterialOfOneCategoryKeepsBuildMaterials) {
@@ -446,12 +446,12 @@ TEST_F(WoodFormTest, ChangeMaterialOfOneCategoryKeepsBuildMaterials) {
   Choose("Oak-1");
   ChooseCategory("Door Face Frame");  // 20: material from the build tab
   form.SetPartToWoodClick();
-  EXPECT_EQ(cabinet.thk[20], 1.0);
-  EXPECT_EQ(cabinet.mat[20].Get(), "");
+  EXPECT_EQ(cabinet.thk[Category::DoorFaceFrame], 1.0);
+  EXPECT_EQ(cabinet.mat[Category::DoorFaceFrame].Get(), "");
   EXPECT_EQ(messages.size(), 1u);
   ChooseCategory("Cabinet Top");
   form.SetPartToWoodClick();
-  EXPECT_EQ(cabinet.mat[0].Get(), "Oak");
+  EXPECT_EQ(cabinet.mat[Category::CabinetTop].Get(), "Oak");
   EXPECT_EQ(form.Controls.CabinetPartThick, "Thick: 1");
   EXPECT_EQ(rebuilds, 2);
 }
@@ -488,12 +488,12 @@ TEST_F(WoodFormTest, Corner45SideAndFaceFrameThicknessesMustMatch) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     cabinet = TCabinetRecord{};
-    cabinet.thk[2] = cabinet.thk[3] = cabinet.thk[7] = 0.75;
-    cabinet.thk[11] = 0.625;
-    cabinet.mat[0].Set("Oak");
-    cabinet.Milling[2] = c.corner45;
-    cabinet.Parts[65] = c.raisedLeft;
-    cabinet.Parts[66] = c.raisedRight;
+    cabinet.thk[Category::CabinetSideLeft] = cabinet.thk[Category::CabinetSideRight] = cabinet.thk[Category::CabinetFaceFrame] = 0.75;
+    cabinet.thk[Category::CabinetSideFrame] = 0.625;
+    cabinet.mat[Category::CabinetTop].Set("Oak");
+    cabinet.Milling[MillingItem::Corner45] = c.corner45;
+    cabinet.Parts[PartsItem::RaisedCabinetLeftSide] = c.raisedLeft;
+    cabinet.Parts[PartsItem::RaisedCabinetRightSide] = c.raisedRight;
     ChooseCategory(c.category);
     const int cat = form.SelectedCategory();
     const double before = cabinet.thk[cat];
@@ -552,8 +552,8 @@ TEST_F(WoodFormTest, BuildRecordRoundTripAndDefaultsForAWoodWithoutAFile) {
   EXPECT_EQ(other.Controls.BuildFace, "Maple");
   EXPECT_EQ(other.Controls.BuildBox, "Birch Ply");
   EXPECT_EQ(other.Controls.DrawerBuild[2], (TComboItem{"Birch Ply", MaterialImage::SheetGoods}));
-  EXPECT_EQ(otherCabinet.mat[21].Get(), "Maple");
-  EXPECT_EQ(otherCabinet.mat[14].Get(), "Birch Ply");
+  EXPECT_EQ(otherCabinet.mat[Category::DoorPanel].Get(), "Maple");
+  EXPECT_EQ(otherCabinet.mat[Category::DrawerFront].Get(), "Birch Ply");
   EXPECT_EQ(otherCabinet.WoodName.Get(), "Oak");
   EXPECT_FALSE(other.CopyToCabinet);
   EXPECT_EQ(other.RaisedThickness(RaisedDivisor::DoorPanel, 0.75), 0.375);
@@ -637,7 +637,7 @@ TEST_F(WoodFormTest, BuildChoicesSetTheirCategoriesAndSaveTheWood) {
   form.AddDrawerBoxClick();  // replaces slot 4 and chooses it: textures only
   EXPECT_EQ(form.Controls.DrawerBuild[4], (TComboItem{"Birch Ply", MaterialImage::SheetGoods}));
   EXPECT_EQ(form.Build().DrawerBuildChoice, 4);
-  EXPECT_EQ(cabinet.mat[16].Get(), "Birch Ply");
+  EXPECT_EQ(cabinet.mat[Category::DrawerSides].Get(), "Birch Ply");
   EXPECT_EQ(form.Controls.BuildBox, "Birch Ply");
   EXPECT_EQ(rebuilds, 1);
   EXPECT_EQ(textures, 2);
@@ -655,7 +655,7 @@ TEST_F(WoodFormTest, BuildChoicesSetTheirCategoriesAndSaveTheWood) {
   form.AddDoorBoxClick();
   EXPECT_EQ(errors.size(), 1u);
   EXPECT_EQ(std::memcmp(&form.Build(), &before, sizeof before), 0);
-  EXPECT_EQ(cabinet.mat[18].Get(), "Maple");  // from the earlier choice of slot 3
+  EXPECT_EQ(cabinet.mat[Category::DrawerFace].Get(), "Maple");  // from the earlier choice of slot 3
   EXPECT_EQ(form.Controls.DoorBuild[0].Text, "Oak");
   EXPECT_EQ(form.Controls.BuildFace, "Maple");
 }
@@ -678,8 +678,8 @@ TEST_F(WoodFormTest, GrainChangeRunsOnItsTimer) {
   form.ChangeGrainClockTimer();
   EXPECT_FALSE(form.GrainClockArmed);
   EXPECT_EQ(form.CurrentWood, "Maple");
-  EXPECT_EQ(cabinet.mat[0].Get(), "Maple Ply");
-  EXPECT_EQ(cabinet.mat[5].Get(), "Maple");
+  EXPECT_EQ(cabinet.mat[Category::CabinetTop].Get(), "Maple Ply");
+  EXPECT_EQ(cabinet.mat[Category::CabinetNailers].Get(), "Maple");
   EXPECT_EQ(cabinet.WoodName.Get(), "Maple");
   EXPECT_EQ(form.Controls.SelectionEditor, (std::vector<TComboItem>{{"Maple-3/4", MaterialImage::Other}}));
   EXPECT_EQ(pageShown, 1);

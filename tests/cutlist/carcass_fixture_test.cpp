@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 // The template widened to three sections: shelves in A, a partition with
 // drawers and dividers over a shelf in B, drawers in C.
 TCabinetRecord ThreeSections(TCabinetRecord r) {
-  r.dims[1] = 60;
+  r.dims[Dim::CabinetWidth] = 60;
   r.SectionCount = 3;
   std::uint8_t* a = r.Sections[0];
   std::uint8_t* b = r.Sections[1];
@@ -169,16 +169,16 @@ TEST_F(FixtureRig, PartFilesChangeNothingAndDadosLieOnTheirPanels) {
                      (raised ? " raised" : "") + (drawers ? " drawers" : ""));
         TCabinetRecord r = ThreeSections(faceFrame ? FaceFrameTemplate() : frameless);
         r.SectionCount = static_cast<std::uint8_t>(sections);
-        r.dims[1] = 20.0 * sections;
+        r.dims[Dim::CabinetWidth] = 20.0 * sections;
         // A record whose sections beyond the count are empty.
         for (int unused = sections; unused < 3; ++unused)
           std::fill(std::begin(r.Sections[unused]), std::end(r.Sections[unused]), std::uint8_t{0});
-        r.Milling[14] = mode == 0;  // Dado Shelves
-        r.Milling[37] = mode == 1;  // Shelves Adjustable
-        r.Milling[13] = r.Milling[15] = r.Milling[8] = r.Milling[10] = 1;  // dado partitions, top, dividers
-        r.Parts[1] = 1;                                                   // a top
-        r.Parts[65] = r.Parts[66] = raised;
-        r.Milling[38] = raised;  // raised sides stand on a detached toekick
+        r.Milling[MillingItem::DadoShelves] = mode == 0;
+        r.Milling[MillingItem::ShelvesAdjustable] = mode == 1;
+        r.Milling[MillingItem::DadoPartitions] = r.Milling[MillingItem::DadoTop] = r.Milling[MillingItem::DadoDividers] = r.Milling[MillingItem::DadoDrawerDividers] = 1;  // dado partitions, top, dividers
+        r.Parts[PartsItem::CabinetTop] = 1;  // a top
+        r.Parts[PartsItem::RaisedCabinetLeftSide] = r.Parts[PartsItem::RaisedCabinetRightSide] = raised;
+        r.Milling[MillingItem::ToekickDetached] = raised;  // raised sides stand on a detached toekick
         r.Sections[0][SectionByte::LowerDrawers] = drawers ? 2 : 0;
         Load(r);
         const std::string withFiles = Run(true);

@@ -146,8 +146,8 @@ TEST_F(FrameRig, TemplateEndsWithItsNailerAndCarcassRails) {
 // Raised back and sides built by the model: each frame follows its panel,
 // rails before stiles.
 TEST_F(FrameRig, RaisedFramesFollowTheirPanelsInTheCarcassOrder) {
-  cabinet.Parts[64] = cabinet.Parts[65] = cabinet.Parts[66] = 1;
-  cabinet.Milling[38] = 1;  // raised sides stand on a detached toekick
+  cabinet.Parts[PartsItem::RaisedCabinetBack] = cabinet.Parts[PartsItem::RaisedCabinetLeftSide] = cabinet.Parts[PartsItem::RaisedCabinetRightSide] = 1;
+  cabinet.Milling[MillingItem::ToekickDetached] = 1;  // raised sides stand on a detached toekick
   Rebuild();
   driver.EmitCarcassParts();
   std::vector<std::string> groups;
@@ -314,7 +314,7 @@ TEST_F(FrameRig, TopRecordsItsDadoOnlyWithDadoTopAndDividersTellTheDrawing) {
   top->Position.y = 19.5f;
   for (int dado : {0, 1}) {
     SCOPED_TRACE(dado);
-    cabinet.Milling[15] = static_cast<std::uint8_t>(dado);
+    cabinet.Milling[MillingItem::DadoTop] = static_cast<std::uint8_t>(dado);
     ClearMillingPositions(milling);
     EmitOne("Top");
     EXPECT_EQ(milling.TopBottomDados[0][0], dado ? 0.5 : 0.0);
@@ -347,9 +347,9 @@ TEST_F(FrameRig, TopRecordsItsDadoOnlyWithDadoTopAndDividersTellTheDrawing) {
 // With a top laid over the sides and neither a corner partition nor corner
 // shelves, the top is the outer size and the bottom still the box's inner one.
 TEST_F(FrameRig, CornerTopAndBottomAreEachMeasuredFromTheirOwnSizes) {
-  cabinet.Milling[2] = 1;  // Corner 45
-  cabinet.Parts[1] = 1;    // top
-  cabinet.Milling[15] = cabinet.Milling[32] = 0;
+  cabinet.Milling[MillingItem::Corner45] = 1;
+  cabinet.Parts[PartsItem::CabinetTop] = 1;  // top
+  cabinet.Milling[MillingItem::DadoTop] = cabinet.Milling[MillingItem::RabbetTop] = 0;
   for (int k : {0, 1}) {
     cabinet.thk[k] = 0.75;
     cabinet.mat[k].Set("Birch Ply");
@@ -368,8 +368,8 @@ TEST_F(FrameRig, CornerTopAndBottomAreEachMeasuredFromTheirOwnSizes) {
     const char* label;
   };
   // Cut from stock thinner than the model's fixed-height corner panels.
-  cabinet.thk[0] = 0.5;
-  cabinet.thk[1] = 0.625;
+  cabinet.thk[Category::CabinetTop] = 0.5;
+  cabinet.thk[Category::CabinetBottom] = 0.625;
   for (const Case& c : {Case{"Top45X", topPair, "Top(s)        45 Angle 2 x", "Top45 A1"},
                         Case{"Bottom45X", bottomPair, "Bottom(s)     45 Angle 2 x", "Bottom45 A1"}}) {
     SCOPED_TRACE(c.code);
@@ -417,7 +417,7 @@ TEST_F(FrameRig, CornerPartitionAndShelvesTakeTheInnerPairWhateverTheOptions) {
   layout.Corner45Diagonal[1] = 14.5;
   layout.ShelfDado = 0.25;
   layout.ShelfLengthTrim = 0.125;
-  cabinet.thk[8] = cabinet.thk[13] = 0.75;
+  cabinet.thk[Category::CabinetShelves] = cabinet.thk[Category::PartitionsDividers] = 0.75;
   struct Case {
     const char* code;
     scene::TExtrusionSolid* object;
@@ -457,8 +457,8 @@ TEST_F(FrameRig, BacksFitTheStockSheetOfTheirMaterial) {
   TCutListCommands commands(wood, cut, fraction, cabinet, layout, Scene());
   TMaterialBook book;
   commands.Report.Materials = &book;
-  cabinet.mat[4].Set("Birch Ply");
-  cabinet.thk[4] = 0.25;
+  cabinet.mat[Category::CabinetBack].Set("Birch Ply");
+  cabinet.thk[Category::CabinetBack] = 0.25;
   fraction.RealValue = 0.25;
   fraction.FormatLength();
   const std::string key = "Birch Ply-" + fraction.ReturnData;

@@ -196,7 +196,7 @@ TEST_F(DrawnCabinetRig, SlideHolesLieWhereVisibleDrawerSidesStand) {
   int pairsSeen = 0;
   for (auto [label, record] : Cabinets()) {
     SCOPED_TRACE(label);
-    record.Milling[37] = 0;  // no shelf holes: every hole left is a slide hole
+    record.Milling[MillingItem::ShelvesAdjustable] = 0;  // no shelf holes: every hole left is a slide hole
     Draw(record);
     std::vector<double> lines[2];  // slide lines from the sides' and the dividers' tops
     for (const auto* family : {&Scene().DrawerLSide, &Scene().DrawerRSide})
@@ -237,7 +237,7 @@ TEST_F(DrawnCabinetRig, LineBoringRowsFollowTheShelvesInTheModel) {
   int rowsSeen = 0;
   for (auto [label, record] : Cabinets()) {
     SCOPED_TRACE(label);
-    record.Milling[37] = 1;
+    record.Milling[MillingItem::ShelvesAdjustable] = 1;
     record.Milling[MillingSwitch::LineBoreEnable] = 1;
     for (int box = 12; box <= 32; ++box) record.Parts[box] = 0;  // no drawer boxes: no slide holes
     Draw(record);
@@ -274,11 +274,11 @@ TEST_F(DrawnCabinetRig, ShelfDadosSpanTheShelvesInTheModel) {
   int dadosSeen = 0;
   for (auto [label, record] : Cabinets()) {
     SCOPED_TRACE(label);
-    record.Milling[37] = 0;
-    record.Milling[14] = 1;  // "Dado Shelves"
+    record.Milling[MillingItem::ShelvesAdjustable] = 0;
+    record.Milling[MillingItem::DadoShelves] = 1;
     for (int other : {6, 13, 15, 16, 25, 26, 32}) record.Milling[other] = 0;  // no other cut on the panels
     Draw(record);
-    const double width = cabinet.thk[8] + cabinet.thk[Machining::OverCut];
+    const double width = cabinet.thk[Category::CabinetShelves] + cabinet.thk[Machining::OverCut];
     std::vector<double> centres[2];  // shelf centre lines below the sides' and the dividers' tops
     for (const scene::TCube* shelf : Scene().Shelf)
       if (shelf && shelf->Visible) {

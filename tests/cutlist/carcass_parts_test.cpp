@@ -172,11 +172,11 @@ TEST_F(CarcassRig, SplitBacksAreTwoHalvesOnOneRowAndTwoFiles) {
     back.Visible = true;
     back.CubeHeight = 30;
     back.CubeWidth = 22;
-    cabinet.Milling[1] = 0;
+    cabinet.Milling[MillingItem::BackSplit] = 0;
     const TPartRowRecord whole = EmitOne(code);
     ASSERT_EQ(drawing.Files.size(), 1u);
     const std::string rest = drawing.Files[0].Name.substr(5);  // material, thickness, cabinet
-    cabinet.Milling[1] = 1;
+    cabinet.Milling[MillingItem::BackSplit] = 1;
     const TPartRowRecord split = EmitOne(code);
     EXPECT_EQ(whole.Quantity, 1);
     EXPECT_EQ(split.Quantity, 2);
@@ -191,7 +191,7 @@ TEST_F(CarcassRig, SplitBacksAreTwoHalvesOnOneRowAndTwoFiles) {
 }
 
 TEST_F(CarcassRig, SheetGoodsBackWiderThanTheSheetIsTurned) {
-  cabinet.mat[4].Set("Birch Ply");
+  cabinet.mat[Category::CabinetBack].Set("Birch Ply");
   scene::TCube& back = Cube(Scene().CBackB);
   back.Visible = true;
   back.CubeHeight = 30;
@@ -202,7 +202,7 @@ TEST_F(CarcassRig, SheetGoodsBackWiderThanTheSheetIsTurned) {
   ASSERT_EQ(drawing.Files.size(), 1u);
   EXPECT_EQ(drawing.Files[0].Name.substr(0, 15), "BackB-Birch Ply");
   // Rough lumber keeps its sizes.
-  cabinet.mat[4].Set("Oak");
+  cabinet.mat[Category::CabinetBack].Set("Oak");
   const TPartRowRecord kept = EmitOne("BackB");
   EXPECT_EQ(kept.Length, 30);
   EXPECT_EQ(kept.Width, 60);
@@ -211,11 +211,11 @@ TEST_F(CarcassRig, SheetGoodsBackWiderThanTheSheetIsTurned) {
 TEST_F(CarcassRig, SleepersOnlyForADetachedToekick) {
   Cube(Scene().LSleep).Visible = true;
   Cube(Scene().RSleep).Visible = true;
-  cabinet.Milling[38] = 0;
+  cabinet.Milling[MillingItem::ToekickDetached] = 0;
   EXPECT_EQ(EmitOne("LSleeper").Quantity, 0);
   EXPECT_EQ(EmitOne("RSleeper").Quantity, 0);
   EXPECT_TRUE(drawing.Files.empty());
-  cabinet.Milling[38] = 1;
+  cabinet.Milling[MillingItem::ToekickDetached] = 1;
   EXPECT_EQ(EmitOne("LSleeper").PartNames, "Left Sleeper(s)");
   EXPECT_EQ(drawing.Files.at(0).Texts.at(0)[0], "LSleep A1");
   EXPECT_EQ(EmitOne("RSleeper").PartNames, "Right Sleeper(s)");
@@ -276,11 +276,11 @@ TEST_F(CarcassRig, SideLengthFollowsFrameAndToekick) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     for (scene::TCube* c : {s.LSleep, s.RSleep, s.LSleepA, s.RSleepA}) Cube(c).Visible = k.shown;
-    cabinet.Parts[65] = cabinet.Parts[66] = k.raised;
-    cabinet.Parts[70] = k.toekick;
-    cabinet.Milling[38] = k.detached;
-    cabinet.Milling[41] = cabinet.Milling[42] = 0;
-    cabinet.Milling[42] = k.sleeper;
+    cabinet.Parts[PartsItem::RaisedCabinetLeftSide] = cabinet.Parts[PartsItem::RaisedCabinetRightSide] = k.raised;
+    cabinet.Parts[PartsItem::Toekick] = k.toekick;
+    cabinet.Milling[MillingItem::ToekickDetached] = k.detached;
+    cabinet.Milling[MillingItem::ToekickSleeperLeft] = cabinet.Milling[MillingItem::ToekickSleeperRight] = 0;
+    cabinet.Milling[MillingItem::ToekickSleeperRight] = k.sleeper;
     TPartRowRecord left = EmitOne("LSide");
     EXPECT_EQ(left.Length, k.left);
     EXPECT_EQ(left.Width, k.width);
@@ -288,8 +288,8 @@ TEST_F(CarcassRig, SideLengthFollowsFrameAndToekick) {
     // Notched for the kick only where it reaches down to the floor.
     const bool reaches = !k.raised && k.left != 30;
     EXPECT_EQ(drawing.Files.at(0).OutlineKind, reaches ? TOutlineKind::LeftSide : TOutlineKind::Plain);
-    cabinet.Milling[42] = 0;
-    cabinet.Milling[41] = k.sleeper;
+    cabinet.Milling[MillingItem::ToekickSleeperRight] = 0;
+    cabinet.Milling[MillingItem::ToekickSleeperLeft] = k.sleeper;
     TPartRowRecord right = EmitOne("RSide");
     EXPECT_EQ(right.Length, k.right);
     EXPECT_EQ(right.Width, k.width);
@@ -302,8 +302,8 @@ TEST_F(CarcassRig, SideLengthFollowsFrameAndToekick) {
 // the model shows, one plain file each with nothing let into it; one of no
 // height is left out and named, not cut.
 TEST_F(CarcassRig, PartitionDividersAreRowsOfTheDividersStock) {
-  cabinet.mat[13].Set("Maple ply");
-  cabinet.thk[13] = 0.5;
+  cabinet.mat[Category::PartitionsDividers].Set("Maple ply");
+  cabinet.thk[Category::PartitionsDividers] = 0.5;
   for (auto [code, cube] : {std::pair{"PartDivA", Scene().PartDivA}, std::pair{"PartDivB", Scene().PartDivB}}) {
     SCOPED_TRACE(code);
     Cube(cube).Visible = true;
@@ -487,7 +487,7 @@ TEST_F(CarcassRig, FramelessReliefStepsFollowTheDado) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     cabinet.Parts[kFaceFrameCabinetByte] = k.faceFrame;
-    cabinet.Milling[37] = k.adjustable;
+    cabinet.Milling[MillingItem::ShelvesAdjustable] = k.adjustable;
     layout.TopRabbet = k.topRabbet ? 0.375 : 0;
     const std::pair<const char*, double> members[] = {
         {"Top", k.top}, {"Bottom", k.bottom}, {"PartitionA", k.partition}, {"Shelve1A", k.shelf}};
@@ -507,8 +507,8 @@ TEST_F(CarcassRig, FramelessReliefStepsFollowTheDado) {
 // notch at its front corners.
 TEST_F(CarcassRig, FramelessDividerStepsOnlyWithTheirDado) {
   cabinet.thk[Machining::BlindEndPoint] = 1.5;
-  cabinet.dims[57] = 0.25;
-  cabinet.dims[69] = 0.375;
+  cabinet.dims[Dim::DadoDivider] = 0.25;
+  cabinet.dims[Dim::DadoDrawerDivider] = 0.375;
   Cube(Scene().DividerA).Visible = true;
   Cube(Scene().DwDiv[std::size_t(FamilyIndex(TFamilySpace::Lower6, 1, AreaA))]).Visible = true;
   struct Case {
@@ -525,7 +525,7 @@ TEST_F(CarcassRig, FramelessDividerStepsOnlyWithTheirDado) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     cabinet.Parts[kFaceFrameCabinetByte] = k.faceFrame;
-    cabinet.Milling[8] = cabinet.Milling[10] = k.dado;
+    cabinet.Milling[MillingItem::DadoDividers] = cabinet.Milling[MillingItem::DadoDrawerDividers] = k.dado;
     Cube(Scene().CTop).Visible = k.top;
     Cube(Scene().FCarc).Visible = k.rail;
     for (const auto& [code, scale] : {std::pair{"DividerA", 1.0}, std::pair{"DivA1", 1.5}}) {

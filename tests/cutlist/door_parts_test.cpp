@@ -28,32 +28,32 @@ struct DoorRig : CutListRig {
     context.Compression = true;
     for (auto& block : cabinet.Sections)
       for (int byte : {kLower, kUpper, kPull}) block[byte] = 0;
-    cabinet.mat[20].Set("Oak");
-    cabinet.thk[20] = 0.75;
-    cabinet.mat[21].Set("Oak");
-    cabinet.thk[21] = 0.625;
+    cabinet.mat[Category::DoorFaceFrame].Set("Oak");
+    cabinet.thk[Category::DoorFaceFrame] = 0.75;
+    cabinet.mat[Category::DoorPanel].Set("Oak");
+    cabinet.thk[Category::DoorPanel] = 0.625;
     cabinet.mat[Machining::GlassThickness].Set("Glass");
     cabinet.thk[Machining::GlassThickness] = 0.1875;
     Frame(2.25, 2.25, 2.25, 2.25);
-    cabinet.dims[42] = cabinet.dims[89] = 0.5;  // overlay across and in height
-    cabinet.dims[45] = 0.375;                    // "Mortise Door"
-    cabinet.dims[60] = 0.125;                    // "Mortise Slack Door"
-    cabinet.dims[44] = 2.0;                      // mid width
-    cabinet.dims[31] = 0.125;                    // "Double Door Space"
-    cabinet.dims[51] = 0.0625;                   // "Inset Door Panels"
-    cabinet.Parts[55] = 0;
-    cabinet.Parts[67] = 1;
-    cabinet.Parts[68] = 0;
-    cabinet.Milling[21] = 0;
-    cabinet.Milling[43] = 0;
+    cabinet.dims[Dim::OverlayDoorWidth] = cabinet.dims[Dim::OverlayDoorHeight] = 0.5;  // overlay across and in height
+    cabinet.dims[Dim::MortiseDoor] = 0.375;
+    cabinet.dims[Dim::MortiseSlackDoor] = 0.125;
+    cabinet.dims[Dim::RailStileDoorMidWidth] = 2.0;  // mid width
+    cabinet.dims[Dim::DoubleDoorSpace] = 0.125;
+    cabinet.dims[Dim::InsetDoorPanels] = 0.0625;
+    cabinet.Parts[PartsItem::MullionDoor] = 0;
+    cabinet.Parts[PartsItem::RaisedDoor] = 1;
+    cabinet.Parts[PartsItem::RaisedDoorMultiPanels] = 0;
+    cabinet.Milling[MillingItem::InsetDoors] = 0;
+    cabinet.Milling[MillingItem::VerticalDoorMidRailStile] = 0;
     cabinet.Milling[MillingSwitch::SpaceBallsOff] = 0;
     cabinet.NumberPanels = 1;
   }
   void Frame(double left, double right, double top, double bottom) {
-    cabinet.dims[38] = left;
-    cabinet.dims[39] = right;
-    cabinet.dims[40] = top;
-    cabinet.dims[41] = bottom;
+    cabinet.dims[Dim::StileDoorLeftWidth] = left;
+    cabinet.dims[Dim::StileDoorRightWidth] = right;
+    cabinet.dims[Dim::RailDoorTopWidth] = top;
+    cabinet.dims[Dim::RailDoorBottomWidth] = bottom;
   }
   // Rebuilds, then lays the doors out again on openings of the given size
   // (height, one door's share) for the lower doors and the doors over the
@@ -101,9 +101,9 @@ TEST_F(DoorRig, FrameRailsAndStilesOfTheWorkedExamples) {
     SCOPED_TRACE(c.what);
     Reset();
     Frame(2.25, 2.25, 2.25, 2.75);
-    cabinet.dims[43] = 0.125;
-    cabinet.Parts[55] = c.mullion;
-    cabinet.Milling[21] = c.inset;
+    cabinet.dims[Dim::MullionDoorWidth] = 0.125;
+    cabinet.Parts[PartsItem::MullionDoor] = c.mullion;
+    cabinet.Milling[MillingItem::InsetDoors] = c.inset;
     cabinet.Sections[0][kLower] = 2;
     Build(30, (30 - 0.125) / 2);
     driver.EmitDoorParts();
@@ -124,8 +124,8 @@ TEST_F(DoorRig, FrameRailsAndStilesOfTheWorkedExamples) {
   for (bool inset : {false, true}) {
     Reset();
     Frame(2.25, 2.5, 2.25, 2.25);
-    cabinet.dims[89] = 0.375;
-    cabinet.Milling[21] = inset;
+    cabinet.dims[Dim::OverlayDoorHeight] = 0.375;
+    cabinet.Milling[MillingItem::InsetDoors] = inset;
     cabinet.Sections[0][kLower] = 2;
     Build(30, 14);
     driver.EmitDoorParts();
@@ -175,7 +175,7 @@ TEST_F(DoorRig, FrameMembersNameTheirFilesGroupsAndLabels) {
   }
 
   // Without "Raised Door" the doors are flat: no frame rows at all.
-  cabinet.Parts[67] = 0;
+  cabinet.Parts[PartsItem::RaisedDoor] = 0;
   Build();
   driver.EmitDoorParts();
   EXPECT_TRUE(Group("Door Top").empty());
@@ -202,8 +202,8 @@ TEST_F(DoorRig, DoorSizesFollowTheModelsOutline) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Reset();
-    cabinet.Parts[55] = c.mullion;
-    cabinet.Milling[21] = c.inset;
+    cabinet.Parts[PartsItem::MullionDoor] = c.mullion;
+    cabinet.Milling[MillingItem::InsetDoors] = c.inset;
     cabinet.Sections[0][kLower] = std::uint8_t(c.lower);
     cabinet.Sections[0][kPull] = std::uint8_t(c.pull);
     Build(30, 20);
@@ -226,7 +226,7 @@ TEST_F(DoorRig, DoorSizesFollowTheModelsOutline) {
 
   // The inset frame and the door size describe one door.
   Reset();
-  cabinet.Milling[21] = 1;
+  cabinet.Milling[MillingItem::InsetDoors] = 1;
   cabinet.Sections[0][kLower] = 2;
   Build(30, (30 - 0.125) / 2);
   driver.EmitDoorSizeParts();
@@ -237,7 +237,7 @@ TEST_F(DoorRig, DoorSizesFollowTheModelsOutline) {
 TEST_F(DoorRig, DoorSizeRowsComeAreaByAreaAndNameTheGlass) {
   for (auto& block : cabinet.Sections)
     for (int byte : {kLower, kUpper, kPull}) block[byte] = 1;
-  cabinet.Parts[6] = 0;  // glass in the lower doors of A
+  cabinet.Parts[PartsItem::DoorPanelsA] = 0;  // glass in the lower doors of A
   Build();
   driver.EmitDoorSizeParts();
   std::vector<std::string> groups;
@@ -268,8 +268,8 @@ TEST_F(DoorRig, PanelsOfTheWorkedExamples) {
     SCOPED_TRACE(c.what);
     Reset();
     cabinet.NumberPanels = c.panels;
-    cabinet.Parts[68] = c.grid;
-    cabinet.Milling[43] = c.vertical;
+    cabinet.Parts[PartsItem::RaisedDoorMultiPanels] = c.grid;
+    cabinet.Milling[MillingItem::VerticalDoorMidRailStile] = c.vertical;
     cabinet.Milling[MillingSwitch::SpaceBallsOff] = c.noSpaceBalls;
     cabinet.Sections[0][kLower] = 1;
     Build(30, 15);
@@ -285,7 +285,7 @@ TEST_F(DoorRig, PanelsOfTheWorkedExamples) {
 
 TEST_F(DoorRig, PanelFilesOnePerPanelAndGlassAtItsOwnThickness) {
   // Flat doors: the panel is the whole door, one file per door.
-  cabinet.Parts[67] = 0;
+  cabinet.Parts[PartsItem::RaisedDoor] = 0;
   cabinet.NumberPanels = 3;
   cabinet.Sections[0][kLower] = 2;
   Build(30, 20);
@@ -300,11 +300,11 @@ TEST_F(DoorRig, PanelFilesOnePerPanelAndGlassAtItsOwnThickness) {
 
   // Three raised doors of two panels: six files, one label and outline.
   Reset();
-  cabinet.Parts[55] = 1;
+  cabinet.Parts[PartsItem::MullionDoor] = 1;
   cabinet.NumberPanels = 2;
   cabinet.Sections[0][kLower] = 3;
   cabinet.Sections[0][kPull] = 1;
-  cabinet.Parts[6] = 0;  // glass in A
+  cabinet.Parts[PartsItem::DoorPanelsA] = 0;  // glass in A
   Build(30, 15);
   drawing.Text = false;
   driver.EmitDoorParts();
@@ -342,7 +342,7 @@ TEST_F(DoorRig, PartsOfNoSizeAreLeftOutAndNamedOnce) {
   cabinet.Sections[0][kPull] = 2;
   cabinet.Sections[0][kLower] = 1;
   cabinet.NumberPanels = 2;
-  cabinet.Parts[67] = 1;  // raised panels: frames, panels and mid members
+  cabinet.Parts[PartsItem::RaisedDoor] = 1;  // raised panels: frames, panels and mid members
   Build();
   script.Answers = {TBoxButton::Ok};
   driver.EmitDoorParts();
@@ -382,8 +382,8 @@ TEST_F(DoorRig, MidCountsOverTheOptions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.panels * 100 + c.grid * 10 + c.vertical);
     cabinet.NumberPanels = c.panels;
-    cabinet.Parts[68] = c.grid;
-    cabinet.Milling[43] = c.vertical;
+    cabinet.Parts[PartsItem::RaisedDoorMultiPanels] = c.grid;
+    cabinet.Milling[MillingItem::VerticalDoorMidRailStile] = c.vertical;
     for (int s = 0; s < 3; ++s) {
       cabinet.Sections[s][kLower] = std::uint8_t(s + 1);
       cabinet.Sections[s][kUpper] = std::uint8_t(s + 2);
@@ -429,10 +429,10 @@ TEST_F(DoorRig, MidMembersOfTheWorkedExamples) {
     SCOPED_TRACE(c.what);
     Reset();
     Frame(2.25, 2.25, 2.25, 3.0);
-    cabinet.Parts[55] = 1;  // every door keeps its whole overlay
+    cabinet.Parts[PartsItem::MullionDoor] = 1;  // every door keeps its whole overlay
     cabinet.NumberPanels = c.panels;
-    cabinet.Parts[68] = c.grid;
-    cabinet.Milling[43] = c.vertical;
+    cabinet.Parts[PartsItem::RaisedDoorMultiPanels] = c.grid;
+    cabinet.Milling[MillingItem::VerticalDoorMidRailStile] = c.vertical;
     cabinet.Sections[0][kLower] = std::uint8_t(c.doors);
     Build(30, 15);
     driver.EmitDoorParts();
@@ -449,7 +449,7 @@ TEST_F(DoorRig, MidMembersOfTheWorkedExamples) {
 
   // Without "Raised Door" nothing is divided, though the counts are kept.
   Reset();
-  cabinet.Parts[67] = 0;
+  cabinet.Parts[PartsItem::RaisedDoor] = 0;
   cabinet.NumberPanels = 2;
   cabinet.Sections[0][kLower] = 1;
   Build();
@@ -460,7 +460,7 @@ TEST_F(DoorRig, MidMembersOfTheWorkedExamples) {
 
 TEST_F(DoorRig, EveryMidPieceGetsItsOwnFile) {
   cabinet.NumberPanels = 4;
-  cabinet.Milling[43] = 1;  // three mid stiles a door
+  cabinet.Milling[MillingItem::VerticalDoorMidRailStile] = 1;  // three mid stiles a door
   cabinet.Sections[0][kLower] = 1;
   cabinet.Sections[0][kPull] = 2;
   Build(30, 15);
@@ -490,12 +490,12 @@ TEST_F(DoorRig, FlatDoorsAreTheModelsDoors) {
       for (int doors = 1; doors <= (mullion ? 4 : 2); ++doors) {
         SCOPED_TRACE(::testing::Message() << "inset " << inset << " mullion " << mullion << " doors " << doors);
         Reset();
-        cabinet.dims[1] = 60;
-        cabinet.dims[43] = 1.5;
-        cabinet.Parts[67] = 0;
+        cabinet.dims[Dim::CabinetWidth] = 60;
+        cabinet.dims[Dim::MullionDoorWidth] = 1.5;
+        cabinet.Parts[PartsItem::RaisedDoor] = 0;
         cabinet.NumberPanels = 3;
-        cabinet.Milling[21] = inset;
-        cabinet.Parts[55] = mullion;
+        cabinet.Milling[MillingItem::InsetDoors] = inset;
+        cabinet.Parts[PartsItem::MullionDoor] = mullion;
         cabinet.Sections[0][kLower] = std::uint8_t(doors);
         Build();
         driver.EmitDoorSizeParts();
@@ -546,14 +546,14 @@ TEST_F(DoorRig, RowsTileTheModelsDoors) {
                                                   << " doors " << doors << " N " << n << " grid " << grid
                                                   << " vertical " << vertical << " glass " << glass);
                 Reset();
-                cabinet.dims[1] = 60;  // room for five doors
+                cabinet.dims[Dim::CabinetWidth] = 60;  // room for five doors
                 Frame(2.25, 2.5, 2.0, 3.0);
-                cabinet.dims[43] = 1.5;
-                cabinet.Milling[21] = inset;
-                cabinet.Parts[55] = mullion;
+                cabinet.dims[Dim::MullionDoorWidth] = 1.5;
+                cabinet.Milling[MillingItem::InsetDoors] = inset;
+                cabinet.Parts[PartsItem::MullionDoor] = mullion;
                 cabinet.NumberPanels = n;
-                cabinet.Parts[68] = grid;
-                cabinet.Milling[43] = vertical;
+                cabinet.Parts[PartsItem::RaisedDoorMultiPanels] = grid;
+                cabinet.Milling[MillingItem::VerticalDoorMidRailStile] = vertical;
                 cabinet.Milling[MillingSwitch::SpaceBallsOff] = glass;  // both clearances
                 if (a.panelItem >= 0) cabinet.Parts[a.panelItem] = !glass;
                 cabinet.Sections[0][SectionByte::Partition] = a.area == TDoorArea::Upper;
@@ -565,7 +565,7 @@ TEST_F(DoorRig, RowsTileTheModelsDoors) {
                 const auto sizes = Rows();
                 driver.EmitDoorParts();
 
-                const double T = layout.DoorTenon, slack = layout.DoorSlack, M = cabinet.dims[44];
+                const double T = layout.DoorTenon, slack = layout.DoorSlack, M = cabinet.dims[Dim::RailStileDoorMidWidth];
                 const double play = glass ? 0.0625 : slack;
                 const bool glazed = glass && a.panelItem >= 0;
                 const int rowsN = n > 1 && (grid || !vertical) ? n : 1;

@@ -140,10 +140,10 @@ TEST_F(DrawerListRig, PartsTileTheirOpenings) {
           SCOPED_TRACE(::testing::Message() << base.what << " raised " << raised << " inset " << inset << " rabbet "
                                           << rabbet);
           TCabinetRecord r = base.record;
-          r.Parts[69] = std::uint8_t(raised);
-          r.Milling[22] = std::uint8_t(inset);
-          r.dims[52] = 0.0625;
-          r.Milling[28] = std::uint8_t(rabbet);
+          r.Parts[PartsItem::RaisedDrawerFace] = std::uint8_t(raised);
+          r.Milling[MillingItem::InsetDrawers] = std::uint8_t(inset);
+          r.dims[Dim::InsetDrawerFaces] = 0.0625;
+          r.Milling[MillingItem::RabbetDrawerFrontBack] = std::uint8_t(rabbet);
           Load(r);
           Run(false, false);
           const auto rows = Rows();
@@ -157,7 +157,7 @@ TEST_F(DrawerListRig, PartsTileTheirOpenings) {
             word.resize(20, ' ');
             return word + position;
           };
-          const double stileW = cabinet.dims[99], railW = cabinet.dims[93];
+          const double stileW = cabinet.dims[Dim::StileDrawerFrameWidth], railW = cabinet.dims[Dim::RailDrawerFrameWidth];
           for (const std::string& position : DrawerOrderPositions()) {
             SCOPED_TRACE(position);
             const bool upper = position.back() == 'P';
@@ -211,14 +211,14 @@ TEST_F(DrawerListRig, PartsTileTheirOpenings) {
             ASSERT_EQ(fronts.size(), 1u);
             ASSERT_EQ(backs.size(), 1u);
             ASSERT_EQ(sides.size(), 2u);
-            const double across = openingW - 2 * cabinet.dims[29] - 2 * cabinet.thk[16];  // inside the box
+            const double across = openingW - 2 * cabinet.dims[Dim::DrawerSlider] - 2 * cabinet.thk[Category::DrawerSides];  // inside the box
             for (const auto* end : {&fronts[0], &backs[0]})
               EXPECT_NEAR(end->Length - layout.DrawerBoxRabbetSides + layout.DrawerBoxRabbetEnds, across, 1e-4);
-            const double boxH = openingH - cabinet.dims[26];
+            const double boxH = openingH - cabinet.dims[Dim::DrawerBoxHeightTrim];
             EXPECT_NEAR(fronts[0].Width + layout.DrawerFrontRaise + layout.DrawerBoxRaise, boxH, 1e-4);
             EXPECT_NEAR(backs[0].Width + layout.DrawerBackRaise + layout.DrawerBoxRaise, boxH, 1e-4);
             for (const TPartRowRecord& side : sides) {
-              EXPECT_DOUBLE_EQ(side.Length, cabinet.dims[27]);
+              EXPECT_DOUBLE_EQ(side.Length, cabinet.dims[Dim::DrawerDepth]);
               EXPECT_NEAR(side.Width + layout.DrawerBoxRaise, boxH, 1e-4);
             }
           }

@@ -71,10 +71,10 @@ TEST_F(DrawerRig, GroupsFilesAndLabelsOverThePositions) {
       Show(&TCabinetScene::Bott, n, area, 20, 14, 0.25f);
     }
   Show(&TCabinetScene::Bott, 3, AreaB, 20, 14, 0.25f);
-  cabinet.mat[17].Set("Birch Ply");
-  cabinet.thk[17] = 0.25;
-  cabinet.mat[18].Set("Oak");
-  cabinet.thk[18] = 0.75;
+  cabinet.mat[Category::DrawerBottom].Set("Birch Ply");
+  cabinet.thk[Category::DrawerBottom] = 0.25;
+  cabinet.mat[Category::DrawerFace].Set("Oak");
+  cabinet.thk[Category::DrawerFace] = 0.75;
   wood.FileCount = 2;
   driver.ProjectSlot = 2;
 
@@ -148,7 +148,7 @@ TEST_F(DrawerRig, TemplateDrawerList) {
     EXPECT_DOUBLE_EQ(rows[1].Length,
                      front.CubeHeight + layout.DrawerBoxRabbetSides - layout.DrawerBoxRabbetEnds);
     EXPECT_DOUBLE_EQ(rows[1].Width, front.CubeWidth);
-    EXPECT_DOUBLE_EQ(rows[3].Length, cabinet.dims[27]);  // sides run the drawer depth
+    EXPECT_DOUBLE_EQ(rows[3].Length, cabinet.dims[Dim::DrawerDepth]);  // sides run the drawer depth
     EXPECT_DOUBLE_EQ(rows[3].Width, side.CubeWidth);
     EXPECT_DOUBLE_EQ(rows[5].Length, bottom.CubeHeight + layout.DrawerFrontDado + layout.DrawerBackDado);
     EXPECT_DOUBLE_EQ(rows[5].Width, bottom.CubeWidth + layout.DrawerSideDado);
@@ -235,20 +235,20 @@ TEST_F(DrawerRig, RabbetedFrontsAndBacks) {
   const scene::TCube& front = *Scene().Front[std::size_t(DrawerIndex(1, AreaA))];
   for (const Case& c : cases) {
     SCOPED_TRACE(c.front);
-    cabinet.Milling[28] = 1;  // "Rabbet Drawer Front/Back"
-    cabinet.thk[16] = c.side;
-    cabinet.thk[14] = c.front;
-    cabinet.thk[15] = c.back;
-    cabinet.dims[50] = c.rabbet;
+    cabinet.Milling[MillingItem::RabbetDrawerFrontBack] = 1;
+    cabinet.thk[Category::DrawerSides] = c.side;
+    cabinet.thk[Category::DrawerFront] = c.front;
+    cabinet.thk[Category::DrawerBack] = c.back;
+    cabinet.dims[Dim::RabbetDrawer] = c.rabbet;
     Rebuild();
     driver.EmitDrawerParts();
     const auto rows = Rows();
     ASSERT_EQ(rows.size(), 6u);
     EXPECT_NEAR(rows[1].Length, front.CubeHeight + c.gain, 1e-12);  // front
     EXPECT_NEAR(rows[2].Length, front.CubeHeight + c.gain, 1e-12);  // back
-    EXPECT_DOUBLE_EQ(rows[3].Length, cabinet.dims[27]);            // sides keep the drawer depth
+    EXPECT_DOUBLE_EQ(rows[3].Length, cabinet.dims[Dim::DrawerDepth]);  // sides keep the drawer depth
   }
-  cabinet.Milling[28] = 0;
+  cabinet.Milling[MillingItem::RabbetDrawerFrontBack] = 0;
   Rebuild();
   driver.EmitDrawerParts();
   EXPECT_DOUBLE_EQ(Rows()[1].Length, front.CubeHeight);
@@ -343,15 +343,15 @@ TEST_F(DrawerRig, SlidesFromThePanelTops) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    cabinet.dims[0] = 34.5;
-    cabinet.dims[3] = 4;
-    cabinet.thk[0] = 0.75;
-    cabinet.Parts[1] = 1;  // "Cabinet Top"
-    cabinet.Parts[70] = 1;  // "Toekick"
-    cabinet.Milling[15] = 0;  // no "Dado Top"
-    cabinet.Milling[32] = std::uint8_t(c.rabbetTop);
-    cabinet.Milling[8] = std::uint8_t(c.dadoDividers);
-    cabinet.dims[57] = 0.25;  // "Dado Divider"
+    cabinet.dims[Dim::CabinetHeight] = 34.5;
+    cabinet.dims[Dim::ToekickHeight] = 4;
+    cabinet.thk[Category::CabinetTop] = 0.75;
+    cabinet.Parts[PartsItem::CabinetTop] = 1;
+    cabinet.Parts[PartsItem::Toekick] = 1;
+    cabinet.Milling[MillingItem::DadoTop] = 0;  // no "Dado Top"
+    cabinet.Milling[MillingItem::RabbetTop] = std::uint8_t(c.rabbetTop);
+    cabinet.Milling[MillingItem::DadoDividers] = std::uint8_t(c.dadoDividers);
+    cabinet.dims[Dim::DadoDivider] = 0.25;
     cabinet.SectionCount = std::uint8_t(c.sections);
     editor.SectionCount = cabinet.SectionCount;
     Rebuild();
@@ -374,17 +374,17 @@ TEST_F(DrawerRig, SlidesFromThePanelTops) {
 // 3/8 each way or inset 1/16: rails 2.5 wide with 3/8 tenons between stiles
 // 2.25 wide, all 3/4 thick.
 TEST_F(DrawerRig, RaisedFaceFrameMembers) {
-  cabinet.Parts[69] = 1;  // "Raised Drawer Face"
-  cabinet.Parts[33] = 1;  // "Drawer Face A1"
-  cabinet.dims[14] = 6;   // "Opening/Drawer A1"
-  cabinet.dims[30] = 0.375;
-  cabinet.dims[88] = 0.375;
-  cabinet.dims[99] = 2.25;
-  cabinet.dims[93] = 2.5;
-  cabinet.dims[91] = 0.375;
-  cabinet.thk[19] = 0.75;
+  cabinet.Parts[PartsItem::RaisedDrawerFace] = 1;
+  cabinet.Parts[PartsItem::DrawerFaceA1] = 1;
+  cabinet.dims[Dim::OpeningDrawerA1] = 6;
+  cabinet.dims[Dim::OverlayDrawerWidth] = 0.375;
+  cabinet.dims[Dim::OverlayDrawerHeight] = 0.375;
+  cabinet.dims[Dim::StileDrawerFrameWidth] = 2.25;
+  cabinet.dims[Dim::RailDrawerFrameWidth] = 2.5;
+  cabinet.dims[Dim::MortiseDrawer] = 0.375;
+  cabinet.thk[Category::DrawerFaceFrame] = 0.75;
   Rebuild();
-  cabinet.dims[1] += 18 - layout.SectionWidth[0];
+  cabinet.dims[Dim::CabinetWidth] += 18 - layout.SectionWidth[0];
   Rebuild();
   ASSERT_DOUBLE_EQ(layout.SectionWidth[0], 18);
   ASSERT_DOUBLE_EQ(layout.DrawerOpeningHeight[0][0], 6);
@@ -394,8 +394,8 @@ TEST_F(DrawerRig, RaisedFaceFrameMembers) {
   } cases[] = {{false, 15.0, 6.75}, {true, 14.125, 5.875}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.inset);
-    cabinet.Milling[22] = c.inset;  // "Inset Drawers"
-    cabinet.dims[52] = 0.0625;      // "Inset Drawer Faces"
+    cabinet.Milling[MillingItem::InsetDrawers] = c.inset;
+    cabinet.dims[Dim::InsetDrawerFaces] = 0.0625;
     Rebuild();
     driver.EmitDrawerParts();
     std::vector<TPartRowRecord> frame;
@@ -413,7 +413,7 @@ TEST_F(DrawerRig, RaisedFaceFrameMembers) {
     }
   }
   // Without raised faces the frame is not there.
-  cabinet.Parts[69] = 0;
+  cabinet.Parts[PartsItem::RaisedDrawerFace] = 0;
   Rebuild();
   driver.EmitDrawerParts();
   for (const TPartRowRecord& row : Rows()) EXPECT_NE(row.PartNames.rfind("Face ", 0), 0u) << row.PartNames;

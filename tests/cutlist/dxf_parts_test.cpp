@@ -69,8 +69,8 @@ TEST_F(DxfRig, DividerFacesGoToReverseAndMaterialFolders) {
   const TPartDescriptor* part = FindMember("DividerA");
   ASSERT_NE(part, nullptr);
   EmitPart(*part, context);
-  const std::string material = cabinet.mat[13].Get();
-  const std::string decimal = DecimalThickness(cabinet.thk[13]);
+  const std::string material = cabinet.mat[Category::PartitionsDividers].Get();
+  const std::string decimal = DecimalThickness(cabinet.thk[Category::PartitionsDividers]);
   std::string segment = decimal;
   std::replace(segment.begin(), segment.end(), '.', '-');
   const fs::path base = folder / "DXFFolder";

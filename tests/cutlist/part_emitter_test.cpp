@@ -98,7 +98,7 @@ TEST_F(CutListRig, ThicknessTextsAndBoardMeasure) {
                         {1.5, "-Oak-1-5-", "Oak-1.5", 1.5f, 1.5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);
-    cabinet.thk[7] = c.thickness;
+    cabinet.thk[Category::CabinetFaceFrame] = c.thickness;
     Scene().TRail->CubeDepth = c.depth;
     EmitPart(*FindMember("TopRail"), context);
     EXPECT_EQ(context.StockKey, c.segment);

@@ -89,11 +89,11 @@ TEST(DefaultData, TemplatesAreTheUsualBaseCabinetAndItsFramelessTwin) {
       EXPECT_EQ(r.Sections[1][b], 0);
       EXPECT_EQ(r.Sections[2][b], 0);
     }
-    EXPECT_EQ(r.Parts[0], 1);    // Cabinet Back
-    EXPECT_EQ(r.Parts[70], 1);   // Toekick
-    EXPECT_EQ(r.Parts[12], 1);   // Drawer Box A1
-    EXPECT_EQ(r.Parts[33], 1);   // Drawer Face A1
-    EXPECT_EQ(r.Milling[37], 1); // Shelves Adjustable
+    EXPECT_EQ(r.Parts[PartsItem::CabinetBack], 1);
+    EXPECT_EQ(r.Parts[PartsItem::Toekick], 1);
+    EXPECT_EQ(r.Parts[PartsItem::DrawerBoxA1], 1);
+    EXPECT_EQ(r.Parts[PartsItem::DrawerFaceA1], 1);
+    EXPECT_EQ(r.Milling[MillingItem::ShelvesAdjustable], 1);
     EXPECT_EQ(r.WoodName.Get(), "Oak");
     EXPECT_EQ(r.Waste, 15);
     EXPECT_GE(r.NumberPanels, 1);
@@ -136,22 +136,22 @@ TEST(DefaultData, TemplatesFillEveryValueAShopNeeds) {
     }
     for (int i = 22; i < 43; ++i) EXPECT_EQ(r.thk[i], 0.0);
     EXPECT_EQ(r.mat[50].Get(), "Glass");
-    EXPECT_TRUE(inLists("Glass", r.thk[50]));
+    EXPECT_TRUE(inLists("Glass", r.thk[Machining::GlassThickness]));
 
     // A raised door's panel is its frame over the wood's divisor; a flat drawer
     // face is as thick as its frame.
-    ASSERT_EQ(r.Parts[67], 1);
+    ASSERT_EQ(r.Parts[PartsItem::RaisedDoor], 1);
     EXPECT_DOUBLE_EQ(r.thk[Category("Door Panel")],
                      r.thk[Category("Door Face Frame")] / oak.RaisedDivisors[RaisedDivisor::DoorPanel]);
-    ASSERT_EQ(r.Parts[69], 0);
+    ASSERT_EQ(r.Parts[PartsItem::RaisedDrawerFace], 0);
     EXPECT_EQ(r.thk[Category("Drawer Face")], r.thk[Category("Drawer Face Frame")]);
 
     // Switch pairs the option rules keep together.
-    EXPECT_TRUE(!r.Milling[MillingSwitch::LineBoreEnable] || r.Milling[37]) << "line boring needs Shelves Adjustable";
-    EXPECT_TRUE(!r.Milling[37] || !r.Milling[14]) << "adjustable shelves are not dadoed";
-    EXPECT_TRUE(!r.Milling[6] || r.Milling[0]) << "a dadoed back sits inside";
-    EXPECT_TRUE(!(r.Milling[9] || r.Milling[11]) || r.Milling[12]) << "drawer bottoms run in the side dados";
-    EXPECT_TRUE(r.Parts[55] || r.Sections[0][SectionByte::LowerDoors] <= 2) << "more than two doors need a mullion";
+    EXPECT_TRUE(!r.Milling[MillingSwitch::LineBoreEnable] || r.Milling[MillingItem::ShelvesAdjustable]) << "line boring needs Shelves Adjustable";
+    EXPECT_TRUE(!r.Milling[MillingItem::ShelvesAdjustable] || !r.Milling[MillingItem::DadoShelves]) << "adjustable shelves are not dadoed";
+    EXPECT_TRUE(!r.Milling[MillingItem::DadoBack] || r.Milling[MillingItem::BackInside]) << "a dadoed back sits inside";
+    EXPECT_TRUE(!(r.Milling[MillingItem::DadoDrawerBacks] || r.Milling[MillingItem::DadoDrawerFronts]) || r.Milling[MillingItem::DadoDrawerSides]) << "drawer bottoms run in the side dados";
+    EXPECT_TRUE(r.Parts[PartsItem::MullionDoor] || r.Sections[0][SectionByte::LowerDoors] <= 2) << "more than two doors need a mullion";
 
     EXPECT_EQ(r.thk[Machining::OverCut], 0.025);
     EXPECT_NEAR(r.thk[Machining::HoleSpacing], 32 * kMm, 1e-9);

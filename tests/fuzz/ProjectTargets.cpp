@@ -54,8 +54,8 @@ std::unique_ptr<TProjectRecord> MakeProject(const std::vector<TCabinetRecord>& c
 
 std::string SeedProject() {
   TCabinetRecord narrow = bench::Template(), three = bench::ThreeSections(), wide = bench::Template();
-  narrow.dims[1] = 15;
-  wide.dims[1] = 36;
+  narrow.dims[Dim::CabinetWidth] = 15;
+  wide.dims[Dim::CabinetWidth] = 36;
   return ProjectBytes(*MakeProject({narrow, three, wide}));
 }
 
@@ -96,7 +96,7 @@ class TProjectWorld {
 
     // The project open before each case: one cabinet, its own file.
     TCabinetRecord one = bench::Template();
-    one.dims[1] = 21;
+    one.dims[Dim::CabinetWidth] = 21;
     FuzzCheck(bool(WriteProjectFile(Data / "Projects" / kBase, *MakeProject({one}))), "cannot write the base project");
   }
   ~TProjectWorld() {

@@ -26,20 +26,20 @@ struct DrawerRig : ::testing::Test {
 
   DrawerRig() {
     R.SectionCount = 3;
-    R.dims[26] = 1.0;    // Drawer Box Height Trim
-    R.dims[27] = 20.0;   // Drawer Depth
-    R.dims[29] = 0.5;    // Drawer Slider
-    R.dims[30] = 0.5;    // Overlay Drawer Width
-    R.dims[52] = 0.0625; // Inset Drawer Faces
-    R.dims[64] = 0.5;    // Offset Drawer Bottom
-    R.dims[88] = 0.375;  // Overlay Drawer Height
-    R.dims[93] = 2.0;    // Rail Drawer Frame Width
-    R.dims[99] = 2.0;    // Stile Drawer Frame Width
-    R.thk[14] = R.thk[15] = R.thk[16] = 0.5;  // Drawer Front, Back, Sides
-    R.thk[17] = 0.25;    // Drawer Bottom
-    R.thk[18] = 0.75;    // Drawer Face
-    R.thk[19] = 1.0;     // Drawer Face Frame
-    R.Parts[1] = 0;      // no top, so nothing lies on the sides
+    R.dims[Dim::DrawerBoxHeightTrim] = 1.0;
+    R.dims[Dim::DrawerDepth] = 20.0;
+    R.dims[Dim::DrawerSlider] = 0.5;
+    R.dims[Dim::OverlayDrawerWidth] = 0.5;
+    R.dims[Dim::InsetDrawerFaces] = 0.0625;
+    R.dims[Dim::OffsetDrawerBottom] = 0.5;
+    R.dims[Dim::OverlayDrawerHeight] = 0.375;
+    R.dims[Dim::RailDrawerFrameWidth] = 2.0;
+    R.dims[Dim::StileDrawerFrameWidth] = 2.0;
+    R.thk[Category::DrawerFront] = R.thk[Category::DrawerBack] = R.thk[Category::DrawerSides] = 0.5;  // Drawer Front, Back, Sides
+    R.thk[Category::DrawerBottom] = 0.25;
+    R.thk[Category::DrawerFace] = 0.75;
+    R.thk[Category::DrawerFaceFrame] = 1.0;
+    R.Parts[PartsItem::CabinetTop] = 0;  // no top, so nothing lies on the sides
     for (int i = 12; i <= 53; ++i) R.Parts[i] = 1;  // every box and face item
   }
 

@@ -18,12 +18,12 @@ namespace trevona::testing {
 inline TCabinetRecord WorkedCabinet() {
   TCabinetRecord r = StandardCabinet();
   for (int i = 0; i < kThicknessCount; ++i) r.thk[i] = 0.75;
-  r.thk[4] = 0.25;  // Cabinet Back
-  r.dims[5] = r.dims[6] = r.dims[7] = r.dims[8] = r.dims[35] = 1.5;
-  r.dims[47] = 0;     // Offset Cabinet Bottom
-  r.Parts[0] = 1;     // Cabinet Back
-  r.Parts[54] = 1;    // Face Bottom Rail
-  r.Parts[3] = r.Parts[4] = 1;  // Divider A, B
+  r.thk[Category::CabinetBack] = 0.25;
+  r.dims[Dim::StileFaceRightWidth] = r.dims[Dim::StileFaceLeftWidth] = r.dims[Dim::RailFaceTopWidth] = r.dims[Dim::RailFaceBottomWidth] = r.dims[Dim::RailPartitionWidth] = 1.5;
+  r.dims[Dim::OffsetCabinetBottom] = 0;
+  r.Parts[PartsItem::CabinetBack] = 1;
+  r.Parts[PartsItem::FaceBottomRail] = 1;
+  r.Parts[PartsItem::DividerA] = r.Parts[PartsItem::DividerB] = 1;  // Divider A, B
   return r;
 }
 

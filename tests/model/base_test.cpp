@@ -34,14 +34,14 @@ TEST(Base, KickAttachedRunsFromTheFloorToTheBoxBottom) {
   EXPECT_NEAR(S.RSleep->Position.x + S.RSleep->CubeHeight / 2, 8.5, 1e-5);
   // Without a kick everything of the base hides, but the notch filler is
   // still sized (it is drawn only with its kick).
-  rig.R.Parts[70] = 0;
-  rig.R.dims[1] = 30;
+  rig.R.Parts[PartsItem::Toekick] = 0;
+  rig.R.dims[Dim::CabinetWidth] = 30;
   rig.Build();
   for (scene::TCube* c : {S.TKickA, S.TKickB, S.TKickC, S.RSleep, S.LSleep}) EXPECT_FALSE(c->Visible) << c->Name();
   EXPECT_NEAR(S.NTKick->CubeHeight, 28.5, 1e-5);
   EXPECT_FALSE(S.NTKick->IsShown());
-  rig.R.Parts[70] = 1;
-  rig.R.dims[1] = 36;
+  rig.R.Parts[PartsItem::Toekick] = 1;
+  rig.R.dims[Dim::CabinetWidth] = 36;
   // A frameless cabinet has no notch filler.
   rig.R.Parts[kFaceFrameCabinetByte] = 0;
   rig.Build();
@@ -50,7 +50,7 @@ TEST(Base, KickAttachedRunsFromTheFloorToTheBoxBottom) {
 
 TEST(Base, DetachedBaseIsAFrameUnderTheBox) {
   BoxRig rig;
-  rig.R.Milling[38] = 1;
+  rig.R.Milling[MillingItem::ToekickDetached] = 1;
   rig.Build();
   auto& S = rig.S;
   // Front and rear boards between the sides, from the floor up to the bottom's underside.
@@ -68,8 +68,8 @@ TEST(Base, DetachedBaseIsAFrameUnderTheBox) {
 
 TEST(Base, IslandBaseStandsInByTheKickDepthAllRound) {
   BoxRig rig;
-  rig.R.Milling[38] = 1;
-  rig.R.Milling[40] = 1;
+  rig.R.Milling[MillingItem::ToekickDetached] = 1;
+  rig.R.Milling[MillingItem::ToekickIsland] = 1;
   rig.Build();
   auto& S = rig.S;
   ExpectPlaced(*S.TKickA, {5.5, 30, 0.5, 8.75, -16.75, 0}, "front board");
@@ -81,9 +81,9 @@ TEST(Base, IslandBaseStandsInByTheKickDepthAllRound) {
   EXPECT_NEAR(S.LSleep->Position.z + 0.25, S.TKickA->Position.z + S.TKickA->CubeHeight / 2, 1e-5);
 }
 
-// Toekick Sleeper Right (Milling[42]) shortens the boards at the right end by
+// Toekick Sleeper Right (Milling[MillingItem::ToekickSleeperRight]) shortens the boards at the right end by
 // the kick depth less the side and shows the filler under the left side;
-// Toekick Sleeper Left (Milling[41]) is the mirror.
+// Toekick Sleeper Left (Milling[MillingItem::ToekickSleeperLeft]) is the mirror.
 struct SleeperCase {
   const char* Name;
   int Switch;
@@ -99,7 +99,7 @@ TEST(Base, SleepersLeftAndRight) {
   for (const SleeperCase& c : cases) {
     SCOPED_TRACE(c.Name);
     BoxRig rig;
-    rig.R.Milling[38] = 1;
+    rig.R.Milling[MillingItem::ToekickDetached] = 1;
     rig.R.Milling[c.Switch] = 1;
     rig.Build();
     auto& S = rig.S;
@@ -132,16 +132,16 @@ TEST(Base, SleepersLeftAndRight) {
 
 TEST(Base, FillersFollowTheToeKickSwitch) {
   BoxRig rig;
-  rig.R.Milling[38] = 1;
-  rig.R.Milling[42] = 1;
-  rig.R.Milling[41] = 1;
+  rig.R.Milling[MillingItem::ToekickDetached] = 1;
+  rig.R.Milling[MillingItem::ToekickSleeperRight] = 1;
+  rig.R.Milling[MillingItem::ToekickSleeperLeft] = 1;
   rig.Build();
   ASSERT_TRUE(rig.S.LSleepA->Visible);
   ASSERT_TRUE(rig.S.RSleepA->Visible);
   // Without a kick the sleepers are hidden and keep this cabinet's length;
   // the fillers must not stand at that stale length under a deeper cabinet.
-  rig.R.Parts[70] = 0;
-  rig.R.dims[2] = 30;
+  rig.R.Parts[PartsItem::Toekick] = 0;
+  rig.R.dims[Dim::CabinetDepth] = 30;
   rig.Build();
   EXPECT_FALSE(rig.S.LSleep->Visible);
   EXPECT_FALSE(rig.S.RSleep->Visible);
@@ -153,7 +153,7 @@ TEST(Base, MatedCornerKickReachesIntoTheMateAndKeepsItsNotch) {
   for (int corner : {3, 5}) {
     SCOPED_TRACE(corner == 3 ? "Corner 90 Left" : "Corner 90 Right");
     BoxRig rig;
-    rig.R.Milling[4] = 1;  // Corner 90 Mate
+    rig.R.Milling[MillingItem::Corner90Mate] = 1;
     rig.R.Milling[corner] = 1;
     rig.Build();
     auto& S = rig.S;
@@ -188,8 +188,8 @@ TEST(Base, BlindPanelLeftRightAndBoth) {
   for (const BlindCase& c : cases) {
     BoxRig rig;
     rig.R.Parts[kFaceFrameCabinetByte] = c.FaceFrame;
-    rig.R.Milling[3] = c.Left;
-    rig.R.Milling[5] = c.Right;
+    rig.R.Milling[MillingItem::Corner90Left] = c.Left;
+    rig.R.Milling[MillingItem::Corner90Right] = c.Right;
     rig.Build();
     auto& p = *rig.S.BPanel;
     EXPECT_TRUE(p.Visible) << c.Name;

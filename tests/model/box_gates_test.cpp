@@ -19,8 +19,8 @@ struct GateRow {
 bool P(const TCabinetRecord& r, int i) { return r.Parts[i] != 0; }
 bool M(const TCabinetRecord& r, int i) { return r.Milling[i] != 0; }
 bool FaceFrame(const TCabinetRecord& r) { return r.Parts[kFaceFrameCabinetByte] != 0; }
-bool Detached(const TCabinetRecord& r) { return M(r, 38); }
-bool Corner45(const TCabinetRecord& r) { return M(r, 2); }
+bool Detached(const TCabinetRecord& r) { return M(r, MillingItem::ToekickDetached); }
+bool Corner45(const TCabinetRecord& r) { return M(r, MillingItem::Corner45); }
 
 // A record with the switches of the box set at random. Scribes, blind
 // corners and zero thicknesses come up often enough to reach every branch.
@@ -31,13 +31,13 @@ TCabinetRecord MixedCabinet(std::mt19937& rng) {
   for (int i : {0, 2, 3, 4, 5, 6, 7, 15, 25, 32, 34, 35, 36, 38, 39, 40, 41, 42, 69, 70})
     r.Milling[i] = coin(i == 2 ? 25 : 40);
   r.Parts[kFaceFrameCabinetByte] = coin(50);
-  if (coin(15)) r.thk[2] = 0;   // no left side
-  if (coin(15)) r.thk[3] = 0;   // no right side
-  if (coin(15)) r.thk[10] = 0;  // no blind panel material
-  if (coin(15)) r.thk[6] = 0;   // no kick material
+  if (coin(15)) r.thk[Category::CabinetSideLeft] = 0;  // no left side
+  if (coin(15)) r.thk[Category::CabinetSideRight] = 0;  // no right side
+  if (coin(15)) r.thk[Category::CabinetBlindPanel] = 0;  // no blind panel material
+  if (coin(15)) r.thk[Category::CabinetToekick] = 0;  // no kick material
   // Rail Face Bottom Width = bottom thickness + Offset Cabinet Bottom gives a
   // sleeper scribe rise of 0; otherwise it is not 0.
-  r.dims[47] = coin(50) ? 0.0 : 1.0;
+  r.dims[Dim::OffsetCabinetBottom] = coin(50) ? 0.0 : 1.0;
   return r;
 }
 
@@ -56,36 +56,36 @@ void CheckGates(const Rows& rows, int cabinets, unsigned seed) {
 
 TEST(BoxGates, CarcassObjectsFollowTheirGates) {
   const std::vector<GateRow> rows = {
-      {"RSide", [](auto& r) { return r.thk[3] != 0; }},
-      {"LSide", [](auto& r) { return r.thk[2] != 0; }},
-      {"RScribeStile", [](auto& r) { return !FaceFrame(r) && M(r, 36) && !M(r, 5); }},
-      {"LScribeStile", [](auto& r) { return !FaceFrame(r) && M(r, 35) && !M(r, 3); }},
-      {"RSideRStile", [](auto& r) { return Detached(r) && P(r, 66); }},
-      {"RSideLStile", [](auto& r) { return Detached(r) && P(r, 66); }},
-      {"RSideTRail", [](auto& r) { return Detached(r) && P(r, 66); }},
-      {"RSideBRail", [](auto& r) { return Detached(r) && P(r, 66); }},
-      {"LSideRStile", [](auto& r) { return Detached(r) && P(r, 65); }},
-      {"LSideLStile", [](auto& r) { return Detached(r) && P(r, 65); }},
-      {"LSideTRail", [](auto& r) { return Detached(r) && P(r, 65); }},
-      {"LSideBRail", [](auto& r) { return Detached(r) && P(r, 65); }},
-      {"CBott", [](auto& r) { return P(r, 54) && !Corner45(r); }},
+      {"RSide", [](auto& r) { return r.thk[Category::CabinetSideRight] != 0; }},
+      {"LSide", [](auto& r) { return r.thk[Category::CabinetSideLeft] != 0; }},
+      {"RScribeStile", [](auto& r) { return !FaceFrame(r) && M(r, MillingItem::ScribeRight) && !M(r, MillingItem::Corner90Right); }},
+      {"LScribeStile", [](auto& r) { return !FaceFrame(r) && M(r, MillingItem::ScribeLeft) && !M(r, MillingItem::Corner90Left); }},
+      {"RSideRStile", [](auto& r) { return Detached(r) && P(r, PartsItem::RaisedCabinetRightSide); }},
+      {"RSideLStile", [](auto& r) { return Detached(r) && P(r, PartsItem::RaisedCabinetRightSide); }},
+      {"RSideTRail", [](auto& r) { return Detached(r) && P(r, PartsItem::RaisedCabinetRightSide); }},
+      {"RSideBRail", [](auto& r) { return Detached(r) && P(r, PartsItem::RaisedCabinetRightSide); }},
+      {"LSideRStile", [](auto& r) { return Detached(r) && P(r, PartsItem::RaisedCabinetLeftSide); }},
+      {"LSideLStile", [](auto& r) { return Detached(r) && P(r, PartsItem::RaisedCabinetLeftSide); }},
+      {"LSideTRail", [](auto& r) { return Detached(r) && P(r, PartsItem::RaisedCabinetLeftSide); }},
+      {"LSideBRail", [](auto& r) { return Detached(r) && P(r, PartsItem::RaisedCabinetLeftSide); }},
+      {"CBott", [](auto& r) { return P(r, PartsItem::FaceBottomRail) && !Corner45(r); }},
       {"CXBott", [](auto& r) { return Corner45(r); }},
-      {"CTop", [](auto& r) { return P(r, 1) && !Corner45(r); }},
-      {"CXTop", [](auto& r) { return P(r, 1) && Corner45(r); }},
-      {"CBackA", [](auto& r) { return P(r, 0); }},
-      {"CBackB", [](auto& r) { return P(r, 0) && Corner45(r); }},
-      {"NailerA", [](auto& r) { return P(r, 56); }},
-      {"NailerB", [](auto& r) { return P(r, 56) && !M(r, 70); }},
-      {"BackARStile", [](auto& r) { return P(r, 0) && P(r, 64); }},
-      {"BackALStile", [](auto& r) { return P(r, 0) && P(r, 64); }},
-      {"BackATRail", [](auto& r) { return P(r, 0) && P(r, 64); }},
-      {"BackABRail", [](auto& r) { return P(r, 0) && P(r, 64); }},
-      {"BackBRStile", [](auto& r) { return P(r, 0) && P(r, 64) && Corner45(r); }},
-      {"BackBLStile", [](auto& r) { return P(r, 0) && P(r, 64) && Corner45(r); }},
-      {"BackBTRail", [](auto& r) { return P(r, 0) && P(r, 64) && Corner45(r); }},
-      {"BackBBRail", [](auto& r) { return P(r, 0) && P(r, 64) && Corner45(r); }},
-      {"FCarc", [](auto& r) { return P(r, 2); }},
-      {"RCarc", [](auto& r) { return P(r, 2) && !M(r, 69); }},
+      {"CTop", [](auto& r) { return P(r, PartsItem::CabinetTop) && !Corner45(r); }},
+      {"CXTop", [](auto& r) { return P(r, PartsItem::CabinetTop) && Corner45(r); }},
+      {"CBackA", [](auto& r) { return P(r, PartsItem::CabinetBack); }},
+      {"CBackB", [](auto& r) { return P(r, PartsItem::CabinetBack) && Corner45(r); }},
+      {"NailerA", [](auto& r) { return P(r, PartsItem::Nailers); }},
+      {"NailerB", [](auto& r) { return P(r, PartsItem::Nailers) && !M(r, MillingSwitch::OneNailer); }},
+      {"BackARStile", [](auto& r) { return P(r, PartsItem::CabinetBack) && P(r, PartsItem::RaisedCabinetBack); }},
+      {"BackALStile", [](auto& r) { return P(r, PartsItem::CabinetBack) && P(r, PartsItem::RaisedCabinetBack); }},
+      {"BackATRail", [](auto& r) { return P(r, PartsItem::CabinetBack) && P(r, PartsItem::RaisedCabinetBack); }},
+      {"BackABRail", [](auto& r) { return P(r, PartsItem::CabinetBack) && P(r, PartsItem::RaisedCabinetBack); }},
+      {"BackBRStile", [](auto& r) { return P(r, PartsItem::CabinetBack) && P(r, PartsItem::RaisedCabinetBack) && Corner45(r); }},
+      {"BackBLStile", [](auto& r) { return P(r, PartsItem::CabinetBack) && P(r, PartsItem::RaisedCabinetBack) && Corner45(r); }},
+      {"BackBTRail", [](auto& r) { return P(r, PartsItem::CabinetBack) && P(r, PartsItem::RaisedCabinetBack) && Corner45(r); }},
+      {"BackBBRail", [](auto& r) { return P(r, PartsItem::CabinetBack) && P(r, PartsItem::RaisedCabinetBack) && Corner45(r); }},
+      {"FCarc", [](auto& r) { return P(r, PartsItem::CarcassRail); }},
+      {"RCarc", [](auto& r) { return P(r, PartsItem::CarcassRail) && !M(r, MillingSwitch::OneCarcassRail); }},
   };
   CheckGates(rows, 400, 2105);
 }
@@ -93,23 +93,23 @@ TEST(BoxGates, CarcassObjectsFollowTheirGates) {
 TEST(BoxGates, BaseObjectsFollowTheirGates) {
   // The sleeper of a kick that is not detached is as thick as its side.
   auto sleeperThickness = [](const TCabinetRecord& r, bool left) {
-    return Detached(r) ? r.thk[6] : r.thk[left ? 2 : 3];
+    return Detached(r) ? r.thk[Category::CabinetToekick] : r.thk[left ? 2 : 3];
   };
   // Sleeper scribe rise: Rail Face Bottom Width - bottom - Offset Cabinet Bottom.
   auto rise = [](const TCabinetRecord& r, int scribeSwitch) {
-    return Detached(r) && M(r, scribeSwitch) ? r.dims[8] - r.thk[1] - r.dims[47] : 0.0;
+    return Detached(r) && M(r, scribeSwitch) ? r.dims[Dim::RailFaceBottomWidth] - r.thk[Category::CabinetBottom] - r.dims[Dim::OffsetCabinetBottom] : 0.0;
   };
   const std::vector<GateRow> rows = {
-      {"TKickA", [](auto& r) { return P(r, 70); }},
-      {"NTKick", [](auto& r) { return !Detached(r) && FaceFrame(r) && r.thk[7] != 0; }},
-      {"TKickB", [](auto& r) { return P(r, 70) && Detached(r); }},
-      {"TKickC", [](auto& r) { return P(r, 70) && Detached(r) && Corner45(r); }},
-      {"RSleep", [&](auto& r) { return P(r, 70) && sleeperThickness(r, false) != 0; }},
-      {"LSleep", [&](auto& r) { return P(r, 70) && sleeperThickness(r, true) != 0; }},
+      {"TKickA", [](auto& r) { return P(r, PartsItem::Toekick); }},
+      {"NTKick", [](auto& r) { return !Detached(r) && FaceFrame(r) && r.thk[Category::CabinetFaceFrame] != 0; }},
+      {"TKickB", [](auto& r) { return P(r, PartsItem::Toekick) && Detached(r); }},
+      {"TKickC", [](auto& r) { return P(r, PartsItem::Toekick) && Detached(r) && Corner45(r); }},
+      {"RSleep", [&](auto& r) { return P(r, PartsItem::Toekick) && sleeperThickness(r, false) != 0; }},
+      {"LSleep", [&](auto& r) { return P(r, PartsItem::Toekick) && sleeperThickness(r, true) != 0; }},
       // The fillers stand only on a toe kick (they take the sleeper's length).
-      {"RSleepA", [&](auto& r) { return P(r, 70) && Detached(r) && M(r, 41) && rise(r, 36) == 0; }},
-      {"LSleepA", [&](auto& r) { return P(r, 70) && Detached(r) && M(r, 42) && rise(r, 35) == 0; }},
-      {"BPanel", [](auto& r) { return (M(r, 5) || M(r, 3)) && !M(r, 4) && r.thk[10] != 0; }},
+      {"RSleepA", [&](auto& r) { return P(r, PartsItem::Toekick) && Detached(r) && M(r, MillingItem::ToekickSleeperLeft) && rise(r, 36) == 0; }},
+      {"LSleepA", [&](auto& r) { return P(r, PartsItem::Toekick) && Detached(r) && M(r, MillingItem::ToekickSleeperRight) && rise(r, 35) == 0; }},
+      {"BPanel", [](auto& r) { return (M(r, MillingItem::Corner90Right) || M(r, MillingItem::Corner90Left)) && !M(r, MillingItem::Corner90Mate) && r.thk[Category::CabinetBlindPanel] != 0; }},
   };
   CheckGates(rows, 400, 2106);
 }

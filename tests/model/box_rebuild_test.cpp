@@ -60,8 +60,8 @@ TEST(BoxRebuild, FullRebuildPlacesTheBoxAsTheProceduresDo) {
   const Case cases[] = {
       {"face frame on an attached kick", [](TCabinetRecord&) {}},
       {"frameless, detached island base",
-       [](TCabinetRecord& r) { r.Parts[kFaceFrameCabinetByte] = 0; r.Milling[38] = 1; r.Milling[40] = 1; }},
-      {"corner 45, raised back", [](TCabinetRecord& r) { r.Milling[2] = 1; r.Parts[64] = 1; r.Milling[38] = 1; }},
+       [](TCabinetRecord& r) { r.Parts[kFaceFrameCabinetByte] = 0; r.Milling[MillingItem::ToekickDetached] = 1; r.Milling[MillingItem::ToekickIsland] = 1; }},
+      {"corner 45, raised back", [](TCabinetRecord& r) { r.Milling[MillingItem::Corner45] = 1; r.Parts[PartsItem::RaisedCabinetBack] = 1; r.Milling[MillingItem::ToekickDetached] = 1; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -19,7 +19,7 @@ TEST(CabinetModel, FaceFrameTemplateRebuildsIntoItsBox) {
   TCabinetModel model(scene.Root(), cab, editor);
   model.Rebuild();
 
-  const double width = cab.dims[1];
+  const double width = cab.dims[Dim::CabinetWidth];
   auto* left = model.Scene().LSide;
   auto* right = model.Scene().RSide;
   ASSERT_TRUE(left->IsShown());
@@ -28,7 +28,7 @@ TEST(CabinetModel, FaceFrameTemplateRebuildsIntoItsBox) {
   auto r = right->WorldBounds();
   // The cabinet group is scaled to 1/32 in the view's frame.
   const double scale = 0.03125;
-  EXPECT_NEAR((l.Max.z - l.Min.z) / scale, cab.thk[2], 1e-4);
+  EXPECT_NEAR((l.Max.z - l.Min.z) / scale, cab.thk[Category::CabinetSideLeft], 1e-4);
   EXPECT_NEAR(std::max(l.Max.z, r.Max.z) - std::min(l.Min.z, r.Min.z), width * scale, 1e-5);
 
   TCabinetRecord before = cab;
@@ -59,7 +59,7 @@ TEST(CabinetModel, PullOutDoorsUnderAPartitionDoNotDependOnTheRailOption) {
   a[SectionByte::BankedDrawers] = 0;
   a[SectionByte::LowerDoors] = 0;
   a[SectionByte::PartitionUp] = 1;  // the rail stands off the centre
-  cab.dims[32] = 10.0;
+  cab.dims[Dim::OpeningPartitionA] = 10.0;
   auto doorTop = [](TCabinetRecord record) {
     TEditorState editor;
     editor.SectionCount = record.SectionCount;
@@ -68,10 +68,10 @@ TEST(CabinetModel, PullOutDoorsUnderAPartitionDoNotDependOnTheRailOption) {
     model.Rebuild();
     return std::pair{model.Layout().PullOutDoorTop[0], model.Scene().PRail[0]->Visible};
   };
-  cab.Parts[61] = 1;
+  cab.Parts[PartsItem::PartitionsRailA] = 1;
   auto [withRail, shown] = doorTop(cab);
   EXPECT_TRUE(shown);
-  cab.Parts[61] = 0;
+  cab.Parts[PartsItem::PartitionsRailA] = 0;
   auto [withoutRail, hidden] = doorTop(cab);
   EXPECT_FALSE(hidden);
   EXPECT_DOUBLE_EQ(withoutRail, withRail);

@@ -27,9 +27,9 @@ TEST(Carcass, BoxStandsCentredOnTheOrigin) {
     SCOPED_TRACE(c.Name);
     BoxRig rig;
     rig.R.Parts[kFaceFrameCabinetByte] = c.FaceFrame;
-    rig.R.Parts[70] = c.Kick;
-    rig.R.Parts[1] = c.Top != 2;
-    rig.R.Milling[32] = c.Top == 1;
+    rig.R.Parts[PartsItem::Toekick] = c.Kick;
+    rig.R.Parts[PartsItem::CabinetTop] = c.Top != 2;
+    rig.R.Milling[MillingItem::RabbetTop] = c.Top == 1;
     rig.Build();
     const double H = 34.5, W = 36, K = c.Kick ? 4.5 : 0.0;
     auto& S = rig.S;
@@ -73,28 +73,28 @@ struct BackCase {
 TEST(Carcass, EveryBackVariantStandsBetweenTheSides) {
   const BackCase cases[] = {
       {"inside, no top, dadoed carcass rail",
-       [](TCabinetRecord& r) { r.Parts[1] = 0; r.Milling[7] = 1; },
+       [](TCabinetRecord& r) { r.Parts[PartsItem::CabinetTop] = 0; r.Milling[MillingItem::DadoCarcassRail] = 1; },
        {34.5, 29.5, 0.25, -11.875, 0.25, 0}},
       {"inside, no top",
-       [](TCabinetRecord& r) { r.Parts[1] = 0; },
+       [](TCabinetRecord& r) { r.Parts[PartsItem::CabinetTop] = 0; },
        {34.5, 29.5, 0.25, -11.875, 0.25, 0}},
       {"inside, no top, dadoed back",
-       [](TCabinetRecord& r) { r.Parts[1] = 0; r.Milling[6] = 1; },
+       [](TCabinetRecord& r) { r.Parts[PartsItem::CabinetTop] = 0; r.Milling[MillingItem::DadoBack] = 1; },
        {34.5, 28.5, 0.25, -11.375, 0.75, 0}},
       {"inside, top, rabbeted full",
-       [](TCabinetRecord& r) { r.Milling[25] = 1; },
+       [](TCabinetRecord& r) { r.Milling[MillingItem::RabbetBackFull] = 1; },
        {34.5, 27.75, 0.25, -11.875, 0.375, 0}},
       {"inside, top",
        [](TCabinetRecord&) {},
        {34.5, 28.75, 0.25, -11.875, -0.125, 0}},
       {"inside, top, dadoed back",
-       [](TCabinetRecord& r) { r.Milling[6] = 1; },
+       [](TCabinetRecord& r) { r.Milling[MillingItem::DadoBack] = 1; },
        {34.5, 27.75, 0.25, -11.375, 0.375, 0}},
       {"on the sides, kick attached (reaches the floor)",
-       [](TCabinetRecord& r) { r.Milling[0] = 0; },
+       [](TCabinetRecord& r) { r.Milling[MillingItem::BackInside] = 0; },
        {36.0, 33.75, 0.25, -11.875, -2.625, 0}},
       {"on the sides, kick detached",
-       [](TCabinetRecord& r) { r.Milling[0] = 0; r.Milling[38] = 1; },
+       [](TCabinetRecord& r) { r.Milling[MillingItem::BackInside] = 0; r.Milling[MillingItem::ToekickDetached] = 1; },
        {36.0, 29.25, 0.25, -11.875, -0.375, 0}},
   };
   for (const BackCase& c : cases) {
@@ -108,7 +108,7 @@ TEST(Carcass, EveryBackVariantStandsBetweenTheSides) {
     const double right = S.CBackA->Position.z - S.CBackA->CubeWidth / 2;
     const double rear = S.CBackA->Position.x - S.CBackA->CubeDepth / 2;
     EXPECT_GE(rear, -12.0 - 1e-6) << c.Name;
-    if (rig.R.Milling[0]) {  // inside: between the inner faces of the sides
+    if (rig.R.Milling[MillingItem::BackInside]) {  // inside: between the inner faces of the sides
       EXPECT_LE(left, S.LSide->Position.z - S.LSide->CubeDepth / 2 + 1e-6) << c.Name;
       EXPECT_GE(right, S.RSide->Position.z + S.RSide->CubeDepth / 2 - 1e-6) << c.Name;
     } else {  // on the sides: across the whole width, the sides in front of it
@@ -121,11 +121,11 @@ TEST(Carcass, EveryBackVariantStandsBetweenTheSides) {
 
 TEST(Carcass, RaisedBackFrameSurroundsTheBackPanel) {
   BoxRig rig;
-  rig.R.Parts[64] = 1;   // Raised Cabinet Back
-  rig.R.Milling[38] = 1; // Toekick Detached (the panel shrinks into the frame)
-  rig.R.dims[83] = 2.0;  // Stile Back Left Width
-  rig.R.dims[85] = 2.25; // Rail Back Top Width
-  rig.R.dims[86] = 3.0;  // Rail Back Bottom Width
+  rig.R.Parts[PartsItem::RaisedCabinetBack] = 1;
+  rig.R.Milling[MillingItem::ToekickDetached] = 1; // Toekick Detached (the panel shrinks into the frame)
+  rig.R.dims[Dim::StileBackLeftWidth] = 2.0;
+  rig.R.dims[Dim::RailBackTopWidth] = 2.25;
+  rig.R.dims[Dim::RailBackBottomWidth] = 3.0;
   rig.Build();
   auto& S = rig.S;
   // Panel between the rails: H - K - rails - top.
@@ -146,9 +146,9 @@ TEST(Carcass, RaisedBackFrameSurroundsTheBackPanel) {
 // stiles at the outer face, the rails between them, the panel inside.
 TEST(Carcass, RaisedSideFramesHoldTheirPanels) {
   BoxRig rig;
-  rig.R.Milling[38] = 1;  // Toekick Detached
-  rig.R.Parts[65] = 1;    // Raised Cabinet Left Side
-  rig.R.Parts[66] = 1;    // Raised Cabinet Right Side
+  rig.R.Milling[MillingItem::ToekickDetached] = 1;
+  rig.R.Parts[PartsItem::RaisedCabinetLeftSide] = 1;
+  rig.R.Parts[PartsItem::RaisedCabinetRightSide] = 1;
   rig.Build();
   auto& S = rig.S;
   struct Frame {
@@ -189,9 +189,9 @@ TEST(Carcass, RaisedSideFramesHoldTheirPanels) {
 
 TEST(Carcass, RailsAndNailersFollowTheirCountSwitches) {
   BoxRig rig;
-  rig.R.Parts[2] = 1;   // Carcass Rail
-  rig.R.Parts[56] = 1;  // Nailers
-  rig.R.Milling[32] = 1;  // Rabbet Top
+  rig.R.Parts[PartsItem::CarcassRail] = 1;
+  rig.R.Parts[PartsItem::Nailers] = 1;
+  rig.R.Milling[MillingItem::RabbetTop] = 1;
   rig.Build();
   auto& S = rig.S;
   EXPECT_TRUE(S.FCarc->Visible && S.RCarc->Visible && S.NailerA->Visible && S.NailerB->Visible);
@@ -233,7 +233,7 @@ TEST(Carcass, BottomSitsOnTheFaceFrameRailOrTheBoxBottom) {
 TEST(Carcass, ScribeStilesCoverTheScribeAtTheFrontEdge) {
   BoxRig rig;
   rig.R.Parts[kFaceFrameCabinetByte] = 0;
-  rig.R.Milling[36] = 1;  // Scribe Right, 0.5
+  rig.R.Milling[MillingItem::ScribeRight] = 1;  // Scribe Right, 0.5
   rig.Build();
   auto& st = *rig.S.RScribeStile;
   ASSERT_TRUE(st.Visible);
@@ -244,7 +244,7 @@ TEST(Carcass, ScribeStilesCoverTheScribeAtTheFrontEdge) {
   EXPECT_FLOAT_EQ(st.CubeHeight, rig.S.RSide->CubeHeight);
   // The side moves in by the scribe.
   EXPECT_NEAR(rig.S.RSide->Position.z - rig.S.RSide->CubeDepth / 2, -17.5, 1e-6);
-  rig.R.Milling[5] = 1;  // Corner 90 Right
+  rig.R.Milling[MillingItem::Corner90Right] = 1;
   rig.Build();
   EXPECT_FALSE(rig.S.RScribeStile->Visible);
 }
@@ -255,8 +255,8 @@ TEST(Carcass, ScribeStilesCoverTheScribeAtTheFrontEdge) {
 // left side 0.75 thick: corner face diagonal sqrt(2 * 0.5625 * (1 - 0.707107)).
 struct Corner45Rig : BoxRig {
   Corner45Rig() {
-    R.Milling[2] = 1;
-    R.thk[2] = 0.75;
+    R.Milling[MillingItem::Corner45] = 1;
+    R.thk[Category::CabinetSideLeft] = 0.75;
   }
   double FaceDepth() const {
     return 24 + std::sqrt(0.5625 + 0.5625 - 2 * 0.5625 * 0.707107) + 0.03125;
@@ -265,7 +265,7 @@ struct Corner45Rig : BoxRig {
 
 TEST(Corner45, TopAndBottomOutlinesAndDiagonal) {
   Corner45Rig rig;
-  rig.R.Parts[1] = 0;  // no top: the diagonal comes from the bottom
+  rig.R.Parts[PartsItem::CabinetTop] = 0;  // no top: the diagonal comes from the bottom
   rig.Build();
   auto& S = rig.S;
   const double FD = rig.FaceDepth();
@@ -292,7 +292,7 @@ TEST(Corner45, TopAndBottomOutlinesAndDiagonal) {
   // Face frame: the 0.75 thick outline ends Rail Face Bottom Width above the box bottom.
   EXPECT_NEAR(S.CXBott->Position.y + S.CXBott->Height, -15 + 1.5, 1e-5);
 
-  rig.R.Parts[1] = 1;  // a top laid over the sides has its own, bigger pair
+  rig.R.Parts[PartsItem::CabinetTop] = 1;  // a top laid over the sides has its own, bigger pair
   rig.Build();
   ASSERT_TRUE(S.CXTop->Visible);
   EXPECT_NEAR(rig.L.Corner45TopDiagonal[0], 36 + 1.0, 1e-9);
@@ -310,7 +310,7 @@ TEST(Corner45, LeftSideTurnsAcrossTheBackAndTurnsBack) {
   EXPECT_FLOAT_EQ(side.TurnAngle(), 90);
   EXPECT_NEAR(std::abs(side.Direction().x), 1, 1e-6);  // thickness along X
   EXPECT_NEAR(side.Position.x, 36 - rig.FaceDepth() / 2 - 0.375, 1e-5);
-  rig.R.Milling[2] = 0;
+  rig.R.Milling[MillingItem::Corner45] = 0;
   rig.Build();
   EXPECT_FLOAT_EQ(side.TurnAngle(), 0);
   EXPECT_NEAR(side.Direction().z, 1, 1e-6);  // back to its own frame
@@ -322,7 +322,7 @@ TEST(Corner45, SecondBackStandsAlongTheLeftWall) {
   for (bool inside : {true, false}) {
     SCOPED_TRACE(inside ? "back inside" : "back on the sides");
     Corner45Rig rig;
-    rig.R.Milling[0] = inside;
+    rig.R.Milling[MillingItem::BackInside] = inside;
     rig.Build();
     auto& b = *rig.S.CBackB;
     const double FD = rig.FaceDepth();
@@ -341,8 +341,8 @@ TEST(Corner45, SecondBackStandsAlongTheLeftWall) {
 
 TEST(Corner45, DeeperThanTheWallStaysInsideTheSquare) {
   Corner45Rig rig;
-  rig.R.dims[1] = 30;  // wall length
-  rig.R.dims[2] = 40;  // depth
+  rig.R.dims[Dim::CabinetWidth] = 30;  // wall length
+  rig.R.dims[Dim::CabinetDepth] = 40;  // depth
   rig.Build();
   const auto& c = rig.S.CXTop->Contours;
   ASSERT_EQ(c.size(), 3u);

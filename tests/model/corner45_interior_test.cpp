@@ -10,7 +10,7 @@ using testing::FrameRebuild;
 struct Corner45Interior : FrameRebuild {
   void SetUp() override {
     FrameRebuild::SetUp();
-    cabinet.Milling[2] = 1;
+    cabinet.Milling[MillingItem::Corner45] = 1;
     cab.TRail->CubeWidth = cab.BRail->CubeWidth = 1.5f;
     for (auto* s : cab.Shelf) s->CubeDepth = 0.75f;
   }
@@ -19,20 +19,20 @@ struct Corner45Interior : FrameRebuild {
 TEST_F(Corner45Interior, PartitionTakesThePlaceOfTheFlatOnes) {
   Sections(2);
   Block(1)[SectionByte::Partition] = 1;  // any section's flag will do
-  cabinet.Parts[57] = 1;
+  cabinet.Parts[PartsItem::Partitions] = 1;
   Run();
   for (auto* p : cab.Partition) EXPECT_FALSE(p->Visible);
   EXPECT_TRUE(cab.CXPartition->Visible);
-  EXPECT_DOUBLE_EQ(L.Corner45Diagonal[0], cabinet.dims[1] - L.LeftSideThickness - L.BackThickness);
+  EXPECT_DOUBLE_EQ(L.Corner45Diagonal[0], cabinet.dims[Dim::CabinetWidth] - L.LeftSideThickness - L.BackThickness);
   EXPECT_DOUBLE_EQ(L.Corner45Diagonal[1], L.FaceDepth - L.FaceFrameThickness - L.BackThickness - 0.0625);
   // Centred on section A's partition rail line, placed like the corner-45 bottom.
   EXPECT_NEAR(cab.CXPartition->Position.y, PartitionRailY(context, 0, 1.5, L.UpperOpeningHeight[0]), 1e-5);
   EXPECT_NEAR(cab.CXPartition->Position.z, L.FaceFrameThickness / 2 - L.BackThickness / 2, 1e-6);
-  cabinet.Parts[57] = 0;
+  cabinet.Parts[PartsItem::Partitions] = 0;
   Run();
   EXPECT_FALSE(cab.CXPartition->Visible);
-  cabinet.Parts[57] = 1;
-  cabinet.Milling[2] = 0;
+  cabinet.Parts[PartsItem::Partitions] = 1;
+  cabinet.Milling[MillingItem::Corner45] = 0;
   Run();
   EXPECT_FALSE(cab.CXPartition->Visible);
   EXPECT_TRUE(cab.Partition[1]->Visible);
@@ -85,7 +85,7 @@ TEST_F(Corner45Interior, ShelfWorkedExample) {
   RunProcedure("SizeCXShelf1A");
   EXPECT_TRUE(cab.CXShelf[0]->Visible);
   // A square cabinet has none.
-  cabinet.Milling[2] = 0;
+  cabinet.Milling[MillingItem::Corner45] = 0;
   RunProcedure("SizeCXShelf1A");
   RunProcedure("SizeCXShelf1AP");
   EXPECT_FALSE(cab.CXShelf[0]->Visible);

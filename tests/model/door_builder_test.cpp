@@ -30,11 +30,11 @@ struct LowerDoors : testing::DoorFixture {
   // One door in section A hung at E = 20: a share 18 wide, an opening 24
   // high centred at Y = -3, overlays 0.5, the face plane at X = 12.
   void SetUp() override {
-    rec.dims[42] = rec.dims[89] = 0.5;
+    rec.dims[Dim::OverlayDoorWidth] = rec.dims[Dim::OverlayDoorHeight] = 0.5;
     for (int i = 38; i <= 41; ++i) rec.dims[i] = 2.25;
-    rec.thk[20] = 0.75;
-    rec.thk[21] = 0.75;
-    rec.Parts[6] = rec.Parts[7] = rec.Parts[8] = 1;  // Door Panels A, B, C
+    rec.thk[Category::DoorFaceFrame] = 0.75;
+    rec.thk[Category::DoorPanel] = 0.75;
+    rec.Parts[PartsItem::DoorPanelsA] = rec.Parts[PartsItem::DoorPanelsB] = rec.Parts[PartsItem::DoorPanelsC] = 1;  // Door Panels A, B, C
     rec.Sections[0][SectionByte::LowerDoors] = 1;
     Thicknesses();
     LeftStileInnerEdge(20);
@@ -74,8 +74,8 @@ TEST_F(LowerDoors, FlatOverlayDoor) {
 }
 
 TEST_F(LowerDoors, RaisedOverlayDoor) {
-  rec.Parts[67] = 1;
-  rec.thk[21] = 0.25;
+  rec.Parts[PartsItem::RaisedDoor] = 1;
+  rec.thk[Category::DoorPanel] = 0.25;
   Thicknesses();
   Rebuild();
   ExpectCube(Panel(1, AreaA), 14.5, 20.5, 12.375, -3, 11);
@@ -107,8 +107,8 @@ TEST_F(LowerDoors, RaisedOverlayDoor) {
 // A door's members share the shape its panel computed; the panel, run on its
 // own, sees the record and the face frame as they are now.
 TEST_F(LowerDoors, MembersFollowThePanelsShapeOfThisRun) {
-  rec.Parts[67] = 1;
-  rec.thk[21] = 0.25;
+  rec.Parts[PartsItem::RaisedDoor] = 1;
+  rec.thk[Category::DoorPanel] = 0.25;
   Thicknesses();
   Rebuild();
   EXPECT_NEAR(LStile(1, AreaA).Position.z, 19.375, kTol);
@@ -128,8 +128,8 @@ TEST_F(LowerDoors, MembersFollowThePanelsShapeOfThisRun) {
 }
 
 TEST_F(LowerDoors, InsetDoorsAreSetBackFlushWithTheFace) {
-  rec.Milling[21] = 1;
-  rec.dims[51] = 0.125;
+  rec.Milling[MillingItem::InsetDoors] = 1;
+  rec.dims[Dim::InsetDoorPanels] = 0.125;
   L.DoorInsetDepth = 0.75;
   Rebuild();
   ExpectCube(Panel(1, AreaA), 17.75, 23.75, 11.625, -3, 11);
@@ -146,9 +146,9 @@ TEST_F(LowerDoors, GlassTakesThePanelsPlaceWhenDoorPanelsIsOff) {
   L.SectionCentre[1] = -12;
   L.PullOutDoorWidth[1] = 20;
   L.PullOutDoorHeight[1] = 6;
-  rec.Parts[7] = 0;  // Door Panels B off
+  rec.Parts[PartsItem::DoorPanelsB] = 0;  // Door Panels B off
   for (bool raised : {false, true}) {
-    rec.Parts[67] = raised;
+    rec.Parts[PartsItem::RaisedDoor] = raised;
     Rebuild();
     for (int n : {1, 2}) {
       const scene::TCube &panel = Panel(n, AreaB), &glass = Glass(n, AreaB);
@@ -167,7 +167,7 @@ TEST_F(LowerDoors, GlassTakesThePanelsPlaceWhenDoorPanelsIsOff) {
     EXPECT_TRUE(Panel(5, AreaB).Visible);
     EXPECT_FALSE(Glass(5, AreaB).Visible);
   }
-  rec.Parts[7] = 1;
+  rec.Parts[PartsItem::DoorPanelsB] = 1;
   Rebuild();
   EXPECT_TRUE(Panel(1, AreaB).Visible);
   EXPECT_FALSE(Glass(1, AreaB).Visible);
@@ -191,9 +191,9 @@ struct UpperAndPullOutDoors : LowerDoors {};
 
 TEST_F(UpperAndPullOutDoors, TwoUpperOverlayDoors) {
   // E = 10, W = 14, G = 0.125, O = 0.5, H = 20, V = 0.375.
-  rec.dims[42] = 0.5;
-  rec.dims[89] = 0.375;
-  rec.Parts[9] = 1;
+  rec.dims[Dim::OverlayDoorWidth] = 0.5;
+  rec.dims[Dim::OverlayDoorHeight] = 0.375;
+  rec.Parts[PartsItem::DoorPanelsPA] = 1;
   rec.Sections[0][SectionByte::UpperDoors] = 2;
   LeftStileInnerEdge(10);
   L.UpperDoorWidth[0] = 14;
@@ -204,14 +204,14 @@ TEST_F(UpperAndPullOutDoors, TwoUpperOverlayDoors) {
   ExpectCube(Panel(2, AreaAP), 14.5, 20.75, 12.375, 5, -11.375);
   EXPECT_FALSE(Panel(3, AreaAP).Visible);
   // Door Panels PA off glazes them.
-  rec.Parts[9] = 0;
+  rec.Parts[PartsItem::DoorPanelsPA] = 0;
   Rebuild();
   EXPECT_TRUE(Glass(2, AreaAP).Visible);
   EXPECT_FALSE(Panel(2, AreaAP).Visible);
 }
 
 TEST_F(UpperAndPullOutDoors, DoorsOverPullOuts) {
-  rec.dims[42] = 0.5;
+  rec.dims[Dim::OverlayDoorWidth] = 0.5;
   rec.SectionCount = 2;
   rec.Sections[1][SectionByte::PullOutDoors] = 2;
   L.SectionCentre[1] = -2;
@@ -225,7 +225,7 @@ TEST_F(UpperAndPullOutDoors, DoorsOverPullOuts) {
   ExpectCube(Panel(5, AreaB), 15.4375, 21, 12.375, -8, -2 + 7.78125);
   ExpectCube(Panel(6, AreaB), 15.4375, 21, 12.375, -8, -2 - 7.78125);
   // Raised, members 2.5 wide: the frame closes round a panel 16 high.
-  rec.Parts[67] = 1;
+  rec.Parts[PartsItem::RaisedDoor] = 1;
   for (int i = 38; i <= 41; ++i) rec.dims[i] = 2.5;
   Thicknesses();
   rec.Sections[1][SectionByte::PullOutDoors] = 1;
@@ -243,7 +243,7 @@ TEST_F(UpperAndPullOutDoors, DoorsOverPullOuts) {
 struct MidMembers : LowerDoors {
   void SetUp() override {
     LowerDoors::SetUp();
-    rec.Parts[67] = 1;
+    rec.Parts[PartsItem::RaisedDoor] = 1;
     rec.SectionCount = 2;
     rec.Sections[1][SectionByte::LowerDoors] = 2;
     L.MullionA = -1;
@@ -294,9 +294,9 @@ TEST_F(MidMembers, TwoPanelsRailsOnlyNamedFromTheSharedCounter) {
 TEST_F(MidMembers, GridsMakeTheCrossingKindThinner) {
   rec.NumberPanels = 3;
   rec.Sections[1][SectionByte::LowerDoors] = 0;
-  rec.Parts[68] = 1;
+  rec.Parts[PartsItem::RaisedDoorMultiPanels] = 1;
   for (bool vertical : {true, false}) {
-    rec.Milling[43] = vertical;
+    rec.Milling[MillingItem::VerticalDoorMidRailStile] = vertical;
     Rebuild();
     EXPECT_EQ(ChildNames(), (std::vector<std::string>{"MDoorRail0", "MDoorRail1", "MDoorStile0", "MDoorStile1"}));
     const auto& rail = static_cast<const scene::TCube&>(*cab.MRails[0]->Child(0));
@@ -312,10 +312,10 @@ TEST_F(MidMembers, GridsMakeTheCrossingKindThinner) {
 
 TEST_F(MidMembers, NoMembersForFlatDoorsOnePanelOrMissingDoors) {
   rec.NumberPanels = 4;
-  rec.Parts[67] = 0;
+  rec.Parts[PartsItem::RaisedDoor] = 0;
   Rebuild();
   EXPECT_TRUE(ChildNames().empty());
-  rec.Parts[67] = 1;
+  rec.Parts[PartsItem::RaisedDoor] = 1;
   rec.NumberPanels = 1;
   Rebuild();
   EXPECT_TRUE(ChildNames().empty());
@@ -331,10 +331,10 @@ TEST_F(MidMembers, NoMembersForFlatDoorsOnePanelOrMissingDoors) {
 // spaced for the door as built and stand inside it.
 TEST_F(MidMembers, MembersAreSpacedForTheDoorAsBuilt) {
   rec.NumberPanels = 3;
-  rec.Parts[68] = 1;
+  rec.Parts[PartsItem::RaisedDoorMultiPanels] = 1;
   for (bool inset : {false, true}) {
-    rec.Milling[21] = inset;
-    rec.dims[51] = 0.375;
+    rec.Milling[MillingItem::InsetDoors] = inset;
+    rec.dims[Dim::InsetDoorPanels] = 0.375;
     Rebuild();
     for (auto [n, area] : {std::pair{1, AreaA}, {1, AreaB}, {2, AreaB}}) {
       SCOPED_TRACE(std::string(inset ? "inset " : "overlay ") + cab.Panel[std::size_t(Door(n, area))]->Name());
@@ -349,13 +349,13 @@ TEST_F(MidMembers, MembersAreSpacedForTheDoorAsBuilt) {
         EXPECT_EQ(tables.MidStileOffsets[std::size_t(18 * row + column)], double(z));
         EXPECT_EQ(stiles.Offsets[std::size_t(row)], z);
       }
-      EXPECT_NEAR(3 * stiles.PanelExtent + 2 * rec.dims[44], Panel(n, area).CubeWidth, kTol);
+      EXPECT_NEAR(3 * stiles.PanelExtent + 2 * rec.dims[Dim::RailStileDoorMidWidth], Panel(n, area).CubeWidth, kTol);
     }
   }
 }
 
 TEST_F(MidMembers, PanelCountOutOfRangeNeverWritesPastTheTables) {
-  rec.Parts[68] = 1;
+  rec.Parts[PartsItem::RaisedDoorMultiPanels] = 1;
   for (std::int32_t panels : {5, 9, 2147483647}) {
     rec.NumberPanels = panels;
     Rebuild();
@@ -379,7 +379,7 @@ TEST_F(MidMembers, PanelCountOutOfRangeNeverWritesPastTheTables) {
 
 TEST_F(MidMembers, RebuildingTwiceGivesTheSameNamesAndTables) {
   rec.NumberPanels = 4;
-  rec.Parts[68] = 1;
+  rec.Parts[PartsItem::RaisedDoorMultiPanels] = 1;
   rec.Sections[0][SectionByte::PullOutDoors] = 2;
   L.PullOutDoorWidth[0] = 8;
   L.PullOutDoorHeight[0] = 14;

@@ -39,11 +39,11 @@ struct DoorRebuild : ::testing::Test {
   void SetUp() override {
     cabinet.SectionCount = 3;
     editor.SectionCount = 3;
-    cabinet.dims[0] = 84;  // a tall cabinet: partition area, pull-out and lower doors all fit
-    cabinet.dims[1] = 120;  // wide enough for four divided doors in each of three sections
-    cabinet.dims[44] = 1;   // Rail/Stile Door Mid Width
+    cabinet.dims[Dim::CabinetHeight] = 84;  // a tall cabinet: partition area, pull-out and lower doors all fit
+    cabinet.dims[Dim::CabinetWidth] = 120;  // wide enough for four divided doors in each of three sections
+    cabinet.dims[Dim::RailStileDoorMidWidth] = 1;
     for (int s = 0; s < 3; ++s) cabinet.dims[14 + 4 * s] = 14;  // the pull-out slot
-    cabinet.dims[51] = 0.25;  // Inset Door Panels
+    cabinet.dims[Dim::InsetDoorPanels] = 0.25;
     for (int item = 6; item <= 11; ++item) cabinet.Parts[item] = 1;  // Door Panels A .. PC
     for (int item = 61; item <= 63; ++item) cabinet.Parts[item] = 1;  // Partitions Rail A .. C
   }
@@ -111,27 +111,27 @@ struct DoorRebuild : ::testing::Test {
 
 TEST_F(DoorRebuild, EveryDoorTilesItsOutlineOverTheOptionTable) {
   cabinet.NumberPanels = 3;
-  cabinet.Parts[68] = 1;  // grids: mid rails and mid stiles
+  cabinet.Parts[PartsItem::RaisedDoorMultiPanels] = 1;  // grids: mid rails and mid stiles
   for (bool inset : {false, true})
     for (int count = 1; count <= 4; ++count)
       for (bool mullionDoor : {false, true})
         for (bool raised : {false, true}) {
           SCOPED_TRACE(::testing::Message() << (inset ? "inset" : "overlay") << ", " << count << " doors, mullion door "
                                             << mullionDoor << ", raised " << raised);
-          cabinet.Milling[21] = inset;
-          cabinet.Parts[55] = mullionDoor;
-          cabinet.Parts[67] = raised;
+          cabinet.Milling[MillingItem::InsetDoors] = inset;
+          cabinet.Parts[PartsItem::MullionDoor] = mullionDoor;
+          cabinet.Parts[PartsItem::RaisedDoor] = raised;
           Doors(count);
           model.Rebuild();
           const TCabinetLayout& L = state.Layout;
-          const double O = cabinet.dims[42], V = cabinet.dims[89], I = cabinet.dims[51];
-          const double halfBox = (cabinet.dims[0] - L.KickAllowance) / 2;
+          const double O = cabinet.dims[Dim::OverlayDoorWidth], V = cabinet.dims[Dim::OverlayDoorHeight], I = cabinet.dims[Dim::InsetDoorPanels];
+          const double halfBox = (cabinet.dims[Dim::CabinetHeight] - L.KickAllowance) / 2;
 
           for (int s = 0; s < 3; ++s) {
             SCOPED_TRACE(::testing::Message() << "section " << s);
             const double E = s == 0   ? double(cab.LStile->Position.z) - double(cab.LStile->CubeWidth) / 2
-                             : s == 1 ? L.MullionA - cabinet.dims[13] / 2
-                                      : L.MullionB - cabinet.dims[13] / 2;
+                             : s == 1 ? L.MullionA - cabinet.dims[Dim::MullionWidth] / 2
+                                      : L.MullionB - cabinet.dims[Dim::MullionWidth] / 2;
             const double SW = L.SectionWidth[s];
             for (TArea area : {TArea(s), TArea(s + 3)}) {
               std::vector<TDoorRect> run;
@@ -144,10 +144,10 @@ TEST_F(DoorRebuild, EveryDoorTilesItsOutlineOverTheOptionTable) {
                 EXPECT_NEAR(run[std::size_t(n - 1)].Right() - run[std::size_t(n)].Left(), gap, kTol);
               // Lower doors stand on the bottom rail, partition-area doors hang from the top rail.
               if (area < AreaAP)
-                EXPECT_NEAR(run.front().Bottom(), -halfBox + cabinet.dims[8] + (inset ? I : -V), kTol);
+                EXPECT_NEAR(run.front().Bottom(), -halfBox + cabinet.dims[Dim::RailFaceBottomWidth] + (inset ? I : -V), kTol);
               else
                 EXPECT_NEAR(run.front().Top(),
-                            halfBox - cabinet.dims[7] - L.TopOnSidesThickness + (inset ? -I : V), kTol);
+                            halfBox - cabinet.dims[Dim::RailFaceTopWidth] - L.TopOnSidesThickness + (inset ? -I : V), kTol);
               for (int n = count + 1; n <= (area < AreaAP ? 4 : 5); ++n)
                 EXPECT_FALSE(cab.Panel[std::size_t(DoorIndex(n, area))]->Visible);
             }
@@ -189,9 +189,9 @@ TEST_F(DoorRebuild, EveryDoorTilesItsOutlineOverTheOptionTable) {
 
 TEST_F(DoorRebuild, RebuildingTwiceGivesTheSameNamesAndTables) {
   cabinet.NumberPanels = 4;
-  cabinet.Parts[67] = 1;
-  cabinet.Parts[68] = 1;
-  cabinet.Milling[43] = 1;
+  cabinet.Parts[PartsItem::RaisedDoor] = 1;
+  cabinet.Parts[PartsItem::RaisedDoorMultiPanels] = 1;
+  cabinet.Milling[MillingItem::VerticalDoorMidRailStile] = 1;
   Doors(2);
   model.Rebuild();
   const std::vector<std::string> names = MemberNames();
@@ -224,8 +224,8 @@ TEST_F(DoorRebuild, RebuildingTwiceGivesTheSameNamesAndTables) {
 }
 
 TEST_F(DoorRebuild, PanelCountsTheLoaderWouldRefuseStayInsideTheTables) {
-  cabinet.Parts[67] = 1;
-  cabinet.Parts[68] = 1;
+  cabinet.Parts[PartsItem::RaisedDoor] = 1;
+  cabinet.Parts[PartsItem::RaisedDoorMultiPanels] = 1;
   Doors(2);
   for (std::int32_t panels : {0, -5, 5, 40}) {
     SCOPED_TRACE(panels);

@@ -13,12 +13,12 @@ using testing::LowEdge;
 struct DrawerBottoms : DrawerRig {
   void Make(bool backs, bool fronts, bool sides, double front = 0.5, bool inset = false) {
     Block(0)[SectionByte::LowerDrawers] = 1;
-    R.dims[14] = 6;
-    R.Milling[9] = backs;
-    R.Milling[11] = fronts;
-    R.Milling[12] = sides;
-    R.Milling[22] = inset;
-    R.thk[14] = front;
+    R.dims[Dim::OpeningDrawerA1] = 6;
+    R.Milling[MillingItem::DadoDrawerBacks] = backs;
+    R.Milling[MillingItem::DadoDrawerFronts] = fronts;
+    R.Milling[MillingItem::DadoDrawerSides] = sides;
+    R.Milling[MillingItem::InsetDrawers] = inset;
+    R.thk[Category::DrawerFront] = front;
     Prepare();
     RunAll();
   }
@@ -69,7 +69,7 @@ TEST_F(DrawerBottoms, InsetMovesOnlyBack) {
 
 TEST_F(DrawerBottoms, PartitionDrawerTwo) {
   Block(1)[SectionByte::UpperDrawers] = 2;
-  R.Milling[12] = 1;
+  R.Milling[MillingItem::DadoDrawerSides] = 1;
   Prepare();
   Lay.UpperOpeningHeight[1] = 9;
   Lay.UpperDrawerWidth[1][1] = 8;

@@ -13,7 +13,7 @@ struct DrawerBoxes : DrawerRig {
   // One drawer in section A: slot 6 high and 20 wide from Y 15 and Z 16.5.
   void OneDrawer() {
     Block(0)[SectionByte::LowerDrawers] = 1;
-    R.dims[14] = 6;
+    R.dims[Dim::OpeningDrawerA1] = 6;
   }
 };
 
@@ -35,9 +35,9 @@ TEST_F(DrawerBoxes, JoineryTable) {
                         Case{"all three", true, true, true, 5, 5, 5}}) {
     SCOPED_TRACE(c.name);
     OneDrawer();
-    R.Milling[9] = c.backs;
-    R.Milling[11] = c.fronts;
-    R.Milling[12] = c.sides;
+    R.Milling[MillingItem::DadoDrawerBacks] = c.backs;
+    R.Milling[MillingItem::DadoDrawerFronts] = c.fronts;
+    R.Milling[MillingItem::DadoDrawerSides] = c.sides;
     Prepare();
     RunAll();
     EXPECT_FLOAT_EQ(Front("1A").CubeWidth, float(c.front));
@@ -70,7 +70,7 @@ TEST_F(DrawerBoxes, FrontToBackAndInset) {
   for (bool inset : {false, true}) {
     SCOPED_TRACE(inset ? "inset" : "overlay");
     OneDrawer();
-    R.Milling[22] = inset;
+    R.Milling[MillingItem::InsetDrawers] = inset;
     Prepare();
     RunAll();
     const float shift = inset ? 0.75f : 0.0f;
@@ -91,7 +91,7 @@ TEST_F(DrawerBoxes, GatesHideOnlyTheirOwnBox) {
     for (auto* m : {&Front(d), &Back(d), &LSide(d), &RSide(d), &Bott(d)}) EXPECT_EQ(m->Visible, shown) << d;
   }
   Block(1)[SectionByte::LowerDrawers] = 4;
-  R.Parts[18] = 0;  // Drawer Box B3
+  R.Parts[PartsItem::DrawerBoxB3] = 0;
   RunAll();
   for (const char* d : {"1B", "2B", "3B", "4B"}) {
     const bool shown = d[0] != '3';
@@ -100,14 +100,14 @@ TEST_F(DrawerBoxes, GatesHideOnlyTheirOwnBox) {
   }
   // The hidden box's slot still counts: drawer 4 lies below all three.
   EXPECT_DOUBLE_EQ(TopEdge(Front("4B")),
-                   15 - (R.dims[18] + R.dims[19] + R.dims[20] + 3 * 1.5) - 0.5);
+                   15 - (R.dims[Dim::OpeningDrawerB1] + R.dims[Dim::OpeningDrawerB2] + R.dims[Dim::OpeningDrawerB3] + 3 * 1.5) - 0.5);
 }
 
 // Pull-out shelves keep their boxes; the box ignores the face item.
 TEST_F(DrawerBoxes, PullOutSlotsAndFacelessSlotsKeepTheirBoxes) {
   Block(2)[SectionByte::LowerDrawers] = 3;
   Block(2)[SectionByte::PullOuts] = 2;
-  R.Parts[42] = R.Parts[43] = 0;  // no faces on the pull-outs C2, C3
+  R.Parts[PartsItem::DrawerFaceC2] = R.Parts[PartsItem::DrawerFaceC3] = 0;  // no faces on the pull-outs C2, C3
   Prepare();
   RunAll();
   for (const char* d : {"1C", "2C", "3C"}) EXPECT_TRUE(LSide(d).Visible) << d;
@@ -130,8 +130,8 @@ TEST_F(DrawerBoxes, PartitionAreaAndStackBelowIt) {
   EXPECT_FLOAT_EQ(LSide("2AP").CubeWidth, 10 - 1 - 0.25f);
   EXPECT_DOUBLE_EQ(TopEdge(LSide("2AP")), 14.5);
   // Lower drawer 3 starts under the area, its rail, slots 1 and 2 and two mid rails.
-  EXPECT_DOUBLE_EQ(TopEdge(LSide("3A")), 15 - (10 + 1.5 + R.dims[14] + R.dims[15] + 3) - 0.5);
-  EXPECT_DOUBLE_EQ(LowEdge(LSide("3A")), TopEdge(LSide("3A")) - (R.dims[16] - 1 - 0.25));
+  EXPECT_DOUBLE_EQ(TopEdge(LSide("3A")), 15 - (10 + 1.5 + R.dims[Dim::OpeningDrawerA1] + R.dims[Dim::OpeningDrawerA2] + 3) - 0.5);
+  EXPECT_DOUBLE_EQ(LowEdge(LSide("3A")), TopEdge(LSide("3A")) - (R.dims[Dim::OpeningDrawerA3] - 1 - 0.25));
 }
 
 // A top laid on the sides lowers the opening top by half its thickness here

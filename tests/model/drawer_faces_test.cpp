@@ -14,8 +14,8 @@ using DrawerFaces = DrawerRig;
 TEST_F(DrawerFaces, WorkedStackWithFixedAndBankedSlots) {
   Block(0)[SectionByte::LowerDrawers] = 3;
   Block(0)[SectionByte::BankedDrawers] = 1;
-  R.dims[14] = 6;
-  R.dims[15] = 8;
+  R.dims[Dim::OpeningDrawerA1] = 6;
+  R.dims[Dim::OpeningDrawerA2] = 8;
   Prepare();
   ASSERT_EQ(Lay.FirstEqualOpening[0], 3);
   ASSERT_EQ(Lay.HasPartition[0], 0);
@@ -47,10 +47,10 @@ TEST_F(DrawerFaces, WorkedStackWithFixedAndBankedSlots) {
 // and unmoved across, but the slot keeps its height and pushes the rest down.
 TEST_F(DrawerFaces, SlotWithoutFaceStillTakesItsPlaceInTheStack) {
   Block(1)[SectionByte::LowerDrawers] = 3;
-  R.dims[18] = 6;
-  R.dims[19] = 8;
-  R.dims[20] = 5;
-  R.Parts[38] = 0;  // Drawer Face B2
+  R.dims[Dim::OpeningDrawerB1] = 6;
+  R.dims[Dim::OpeningDrawerB2] = 8;
+  R.dims[Dim::OpeningDrawerB3] = 5;
+  R.Parts[PartsItem::DrawerFaceB2] = 0;
   Prepare();
   Face("2B").Position = {1, 2, 3};
   RunAll();
@@ -109,9 +109,9 @@ TEST_F(DrawerFaces, FaceSizesOverlayInsetAndRaised) {
                         Case{"raised", false, true, 2.75, 17, 12.5}}) {
     SCOPED_TRACE(c.name);
     Block(0)[SectionByte::LowerDrawers] = 1;
-    R.dims[14] = 6;
-    R.Milling[22] = c.inset;
-    R.Parts[69] = c.raised;
+    R.dims[Dim::OpeningDrawerA1] = 6;
+    R.Milling[MillingItem::InsetDrawers] = c.inset;
+    R.Parts[PartsItem::RaisedDrawerFace] = c.raised;
     Prepare();
     RunAll();
     const auto& f = Face("1A");
@@ -129,7 +129,7 @@ TEST_F(DrawerFaces, FaceSizesOverlayInsetAndRaised) {
 TEST_F(DrawerFaces, PartitionAreaAndTheSlotsBelowIt) {
   Block(0)[SectionByte::LowerDrawers] = 1;
   Block(0)[SectionByte::UpperDrawers] = 1;
-  R.dims[14] = 6;
+  R.dims[Dim::OpeningDrawerA1] = 6;
   Prepare();
   Lay.HasPartition[0] = 1;
   Lay.UpperOpeningHeight[0] = 10;
@@ -161,7 +161,7 @@ TEST_F(DrawerFaces, ThreePartitionDrawersBesideTheirMullions) {
     EXPECT_FLOAT_EQ(Face(r.face).CubeHeight, float(r.width + 1));
     EXPECT_FLOAT_EQ(Face(r.face).Position.z, float(r.leftEdge - r.width / 2));
   }
-  R.Parts[52] = 0;                          // Drawer Face PC2 off
+  R.Parts[PartsItem::DrawerFacePC2] = 0;  // Drawer Face PC2 off
   Block(2)[SectionByte::UpperDrawers] = 2;  // too few for drawer 3
   RunAll();
   EXPECT_TRUE(Face("1CP").Visible);

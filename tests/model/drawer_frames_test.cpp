@@ -9,8 +9,8 @@ using testing::DrawerRig;
 
 struct DrawerFrames : DrawerRig {
   DrawerFrames() {
-    R.Parts[69] = 1;  // Raised Drawer Face
-    R.dims[30] = R.dims[88] = 0;  // the face is as large as its opening
+    R.Parts[PartsItem::RaisedDrawerFace] = 1;
+    R.dims[Dim::OverlayDrawerWidth] = R.dims[Dim::OverlayDrawerHeight] = 0;  // the face is as large as its opening
   }
   std::array<scene::TCube*, 4> Members(const char* d) { return {&TFRail(d), &BFRail(d), &RFStile(d), &LFStile(d)}; }
   bool AllShown(const char* d) {
@@ -33,9 +33,9 @@ TEST_F(DrawerFrames, MembersAroundThePanel) {
   for (const Case& c : {Case{2.5, 2.5, 1, 17}, Case{2, 3, 2, 16}}) {
     SCOPED_TRACE(::testing::Message() << "rail " << c.rail << ", stile " << c.stile);
     Block(0)[SectionByte::LowerDrawers] = 1;
-    R.dims[14] = 6;
-    R.dims[93] = c.rail;
-    R.dims[99] = c.stile;
+    R.dims[Dim::OpeningDrawerA1] = 6;
+    R.dims[Dim::RailDrawerFrameWidth] = c.rail;
+    R.dims[Dim::StileDrawerFrameWidth] = c.stile;
     Prepare();
     Lay.SectionWidth[0] = 22;
     RunAll();
@@ -74,7 +74,7 @@ TEST_F(DrawerFrames, Gates) {
   EXPECT_TRUE(AllShown("1AP") && AllShown("2AP"));
   EXPECT_TRUE(NoneShown("3AP"));
 
-  R.Parts[38] = 0;  // Drawer Face B2: no frame, the box stays
+  R.Parts[PartsItem::DrawerFaceB2] = 0;  // Drawer Face B2: no frame, the box stays
   RunAll();
   EXPECT_TRUE(NoneShown("2B"));
   EXPECT_TRUE(Front("2B").Visible);
@@ -83,7 +83,7 @@ TEST_F(DrawerFrames, Gates) {
   RunAll();
   for (const char* d : {"1B", "3B"}) EXPECT_TRUE(NoneShown(d)) << d;
 
-  R.Parts[69] = 0;
+  R.Parts[PartsItem::RaisedDrawerFace] = 0;
   RunAll();
   for (const auto& p : DrawerPositions()) {
     EXPECT_TRUE(NoneShown(std::string(p.Suffix).c_str())) << p.Suffix;

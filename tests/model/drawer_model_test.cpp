@@ -34,14 +34,14 @@ struct DrawerModel : ::testing::Test {
   void SetUp() override {
     cabinet.SectionCount = 3;
     editor.SectionCount = 3;
-    cabinet.dims[1] = 72;
-    cabinet.dims[26] = 1;     // Drawer Box Height Trim
-    cabinet.dims[27] = 20;    // Drawer Depth
-    cabinet.dims[29] = 0.5;   // Drawer Slider
-    cabinet.dims[30] = 0.5;   // Overlay Drawer Width
-    cabinet.dims[52] = 0.0625;
-    cabinet.dims[88] = 0.375; // Overlay Drawer Height
-    cabinet.thk[17] = 0.25;
+    cabinet.dims[Dim::CabinetWidth] = 72;
+    cabinet.dims[Dim::DrawerBoxHeightTrim] = 1;
+    cabinet.dims[Dim::DrawerDepth] = 20;
+    cabinet.dims[Dim::DrawerSlider] = 0.5;
+    cabinet.dims[Dim::OverlayDrawerWidth] = 0.5;
+    cabinet.dims[Dim::InsetDrawerFaces] = 0.0625;
+    cabinet.dims[Dim::OverlayDrawerHeight] = 0.375;
+    cabinet.thk[Category::DrawerBottom] = 0.25;
     for (int i = 12; i <= 53; ++i) cabinet.Parts[i] = 1;
     for (int i = 14; i <= 25; ++i) cabinet.dims[i] = 5;
     std::uint8_t* a = cabinet.Sections[0];
@@ -55,15 +55,15 @@ struct DrawerModel : ::testing::Test {
     b[SectionByte::LowerDoors] = 1;
     c[SectionByte::LowerDrawers] = 3;
     c[SectionByte::PullOuts] = 1;
-    cabinet.Parts[43] = 0;  // the pull-out C3 has no face
-    cabinet.Parts[61] = cabinet.Parts[62] = cabinet.Parts[63] = 1;  // partition rails
+    cabinet.Parts[PartsItem::DrawerFaceC3] = 0;  // the pull-out C3 has no face
+    cabinet.Parts[PartsItem::PartitionsRailA] = cabinet.Parts[PartsItem::PartitionsRailB] = cabinet.Parts[PartsItem::PartitionsRailC] = 1;  // partition rails
   }
 };
 
 TEST_F(DrawerModel, DrawersFitTheFaceFrame) {
   for (bool inset : {false, true}) {
     SCOPED_TRACE(inset ? "inset" : "overlay");
-    cabinet.Milling[22] = inset;
+    cabinet.Milling[MillingItem::InsetDrawers] = inset;
     model.Rebuild();
     const TCabinetLayout& L = model.Layout();
     const double gapH = inset ? -0.0625 : 0.375;  // face beyond its opening, vertically
@@ -123,7 +123,7 @@ TEST_F(DrawerModel, DrawersFitTheFaceFrame) {
 // front to back, of a bottom CubeDepth thick, of a frame stile CubeWidth
 // across.
 TEST_F(DrawerModel, CubesLieTheWayTheirSizesSay) {
-  cabinet.Parts[69] = 1;  // raised faces, so the frames show
+  cabinet.Parts[PartsItem::RaisedDrawerFace] = 1;  // raised faces, so the frames show
   model.Rebuild();
   enum Axis { X, Y, Z };
   struct Kind {

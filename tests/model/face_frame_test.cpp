@@ -55,12 +55,12 @@ TEST_F(FrameRebuild, OuterFrameAndMullionNumbers) {
 }
 
 TEST_F(FrameRebuild, BlindCornerShortensTheRailsAndMovesAStile) {
-  cabinet.Milling[5] = 1;  // Corner 90 Right
+  cabinet.Milling[MillingItem::Corner90Right] = 1;
   Run();
   Check(sc, {{"TRail", kAny, 33.0f - 24.0f, kAny, kAny, 12.0f, true},
              {"RStile", kAny, kAny, kAny, kAny, -17.25f + 24.0f, true},
              {"LStile", kAny, kAny, kAny, kAny, 17.25f, true}});
-  cabinet.Milling[4] = 1;  // mated: as without a blind corner
+  cabinet.Milling[MillingItem::Corner90Mate] = 1;  // mated: as without a blind corner
   Run();
   Check(sc, {{"TRail", kAny, 33.0f, kAny, kAny, 0.0f, true}, {"RStile", kAny, kAny, kAny, kAny, -17.25f, true}});
 }
@@ -109,11 +109,11 @@ TEST_F(FrameRebuild, FlushDividersLeftAndRight) {
     EXPECT_NEAR(cab.DividerB->Position.z, L.MullionB + c.ShiftB, 1e-5) << c.Milling;
   }
   // Both switches: flush to the right wins.
-  cabinet.Milling[17] = cabinet.Milling[18] = 1;
+  cabinet.Milling[MillingItem::DividerAFlushToLeft] = cabinet.Milling[MillingItem::DividerAFlushToRight] = 1;
   Run();
   EXPECT_NEAR(cab.DividerA->Position.z, L.MullionA - 0.625, 1e-5);
   // Interior parts beside a divider make it follow its Parts item.
-  cabinet.Parts[3] = 0;
+  cabinet.Parts[PartsItem::DividerA] = 0;
   Run();
   EXPECT_FALSE(cab.DividerA->Visible);
 }
@@ -122,7 +122,7 @@ TEST_F(FrameRebuild, MidRailStack) {
   // Two drawers of 6 in section A: rails under them, measured down from
   // the bottom edge of the top rail at 12.75.
   Block(0)[SectionByte::LowerDrawers] = 2;
-  cabinet.dims[14] = cabinet.dims[15] = 6.0;
+  cabinet.dims[Dim::OpeningDrawerA1] = cabinet.dims[Dim::OpeningDrawerA2] = 6.0;
   Run();
   Check(sc, {{"MidRail1A", 1.5f, 33.0f, 11.625f, 6.0f, 0.0f, true},
              {"MidRail2A", 1.5f, 33.0f, 11.625f, -1.5f, 0.0f, true},
@@ -131,7 +131,7 @@ TEST_F(FrameRebuild, MidRailStack) {
 
   // With a partition the stack starts under the partition rail.
   Block(0)[SectionByte::Partition] = 1;
-  cabinet.Parts[61] = 1;
+  cabinet.Parts[PartsItem::PartitionsRailA] = 1;
   Run();
   ASSERT_DOUBLE_EQ(L.UpperOpeningHeight[0], 12.375);
   Check(sc, {{"PRailA", 1.5f, 33.0f, 11.625f, -0.375f, 0.0f, true},
@@ -150,26 +150,26 @@ TEST_F(FrameRebuild, MidRailStackWithBankedDrawers) {
   ASSERT_EQ(L.FirstEqualOpening[0], 2);
   const double eq = L.EqualOpeningHeight[0];
   const double top = 12.75;
-  EXPECT_NEAR(cab.MidRail[0]->Position.y, top - 0.75 - cabinet.dims[14], 1e-5);
-  EXPECT_NEAR(cab.MidRail[1]->Position.y, top - 1.5 - 0.75 - cabinet.dims[14] - eq, 1e-5);
+  EXPECT_NEAR(cab.MidRail[0]->Position.y, top - 0.75 - cabinet.dims[Dim::OpeningDrawerA1], 1e-5);
+  EXPECT_NEAR(cab.MidRail[1]->Position.y, top - 1.5 - 0.75 - cabinet.dims[Dim::OpeningDrawerA1] - eq, 1e-5);
   EXPECT_TRUE(cab.MidRail[0]->Visible);
   EXPECT_TRUE(cab.MidRail[1]->Visible);
   EXPECT_FALSE(cab.MidRail[2]->Visible);
-  EXPECT_NEAR(L.DrawerSlotHeight, cabinet.dims[14] + 2 * eq, 1e-9);
+  EXPECT_NEAR(L.DrawerSlotHeight, cabinet.dims[Dim::OpeningDrawerA1] + 2 * eq, 1e-9);
 }
 
 TEST_F(FrameRebuild, PartitionRailsFollowTheRecordBeingBuilt) {
   Block(0)[SectionByte::Partition] = 1;
   Block(1)[SectionByte::Partition] = 1;
   Sections(2);
-  cabinet.Parts[61] = 1;
-  cabinet.Parts[62] = 0;
+  cabinet.Parts[PartsItem::PartitionsRailA] = 1;
+  cabinet.Parts[PartsItem::PartitionsRailB] = 0;
   Run();
   EXPECT_TRUE(cab.PRail[0]->Visible);
   EXPECT_FALSE(cab.PRail[1]->Visible);
   // Another cabinet (a room or project slot) rebuilt next uses its own items.
-  cabinet.Parts[61] = 0;
-  cabinet.Parts[62] = 1;
+  cabinet.Parts[PartsItem::PartitionsRailA] = 0;
+  cabinet.Parts[PartsItem::PartitionsRailB] = 1;
   Run();
   EXPECT_FALSE(cab.PRail[0]->Visible);
   EXPECT_TRUE(cab.PRail[1]->Visible);
@@ -181,8 +181,8 @@ TEST_F(FrameRebuild, PartitionRailsFollowTheRecordBeingBuilt) {
 }
 
 TEST_F(FrameRebuild, DoorMullionNumbers) {
-  cabinet.Parts[55] = 1;       // Mullion Door
-  cabinet.dims[43] = 1.5;      // Mullion Door Width: three doors of 10 in 33
+  cabinet.Parts[PartsItem::MullionDoor] = 1;
+  cabinet.dims[Dim::MullionDoorWidth] = 1.5;  // Mullion Door Width: three doors of 10 in 33
   Block(0)[SectionByte::LowerDoors] = 3;
   Run();
   ASSERT_DOUBLE_EQ(L.LowerDoorWidth[0], 10.0);
@@ -194,7 +194,7 @@ TEST_F(FrameRebuild, DoorMullionNumbers) {
   cabinet.Parts[kFaceFrameCabinetByte] = 0;
   Run();
   EXPECT_TRUE(cab.DrMull[0]->Visible);
-  cabinet.Parts[55] = 0;
+  cabinet.Parts[PartsItem::MullionDoor] = 0;
   Run();
   EXPECT_FALSE(cab.DrMull[0]->Visible);
 }

@@ -43,9 +43,9 @@ TEST_F(FrameRebuild, FurnishedCabinetsOfOneTwoAndThreeSectionsFitTheirBox) {
     const int sections = run % 3 + 1;
     if (run == 3) cabinet.Parts[kFaceFrameCabinetByte] = 0;  // then the frameless twin
     Sections(sections);
-    cabinet.Parts[57] = 1;                          // Partitions
-    cabinet.Parts[5] = 1;                           // Divider Drawer
-    cabinet.Parts[55] = 1;                          // Mullion Door
+    cabinet.Parts[PartsItem::Partitions] = 1;
+    cabinet.Parts[PartsItem::DividerDrawer] = 1;
+    cabinet.Parts[PartsItem::MullionDoor] = 1;
     for (int i = 58; i <= 63; ++i) cabinet.Parts[i] = 1;  // drawer partitions, partition rails
     for (int i = 12; i <= 32; ++i) cabinet.Parts[i] = 1;  // drawer boxes
     for (int i = 14; i <= 25; ++i) cabinet.dims[i] = 3.0;  // drawer openings that fit under the partition
@@ -62,7 +62,7 @@ TEST_F(FrameRebuild, FurnishedCabinetsOfOneTwoAndThreeSectionsFitTheirBox) {
     }
     Run();
 
-    const double W = cabinet.dims[1], F = L.FaceDepth, Hb = cabinet.dims[0] - L.KickAllowance;
+    const double W = cabinet.dims[Dim::CabinetWidth], F = L.FaceDepth, Hb = cabinet.dims[Dim::CabinetHeight] - L.KickAllowance;
     TBox box;
     box.Add({-F / 2, -Hb / 2, -W / 2});
     box.Add({F / 2, Hb / 2, W / 2});

@@ -12,9 +12,9 @@ using testing::FrameRebuild;
 TEST_F(FrameRebuild, PartitionAndDrawerDividerWorkedExample) {
   Block(0)[SectionByte::Partition] = 1;
   Block(0)[SectionByte::UpperDrawers] = 2;
-  cabinet.Parts[57] = 1;  // Partitions
-  cabinet.Parts[5] = 1;   // Divider Drawer
-  cabinet.Parts[24] = 1;  // Drawer Box PA1
+  cabinet.Parts[PartsItem::Partitions] = 1;
+  cabinet.Parts[PartsItem::DividerDrawer] = 1;
+  cabinet.Parts[PartsItem::DrawerBoxPA1] = 1;
   Run();
   ASSERT_DOUBLE_EQ(L.UpperOpeningHeight[0], 12.375);
   ASSERT_FLOAT_EQ(cab.LSide->Position.z, 17.625f);
@@ -41,7 +41,7 @@ TEST_F(FrameRebuild, PartitionAndDrawerDividerWorkedExample) {
   EXPECT_FALSE(cab.DwDiv[1]->Visible);  // two drawers need one divider
 
   // Without a back every panel reaches the back.
-  cabinet.Parts[0] = 0;
+  cabinet.Parts[PartsItem::CabinetBack] = 0;
   Run();
   EXPECT_FLOAT_EQ(p.CubeWidth, 23.25f);
   EXPECT_FLOAT_EQ(p.Position.x, -0.375f);
@@ -49,12 +49,12 @@ TEST_F(FrameRebuild, PartitionAndDrawerDividerWorkedExample) {
   EXPECT_FLOAT_EQ(d.Position.x, -0.375f);
 
   // Dado Partitions moves the recorded left end by the dado depth.
-  cabinet.Milling[13] = 1;
-  cabinet.dims[49] = 0.25;
+  cabinet.Milling[MillingItem::DadoPartitions] = 1;
+  cabinet.dims[Dim::DadoPartition] = 0.25;
   Run();
   EXPECT_DOUBLE_EQ(L.PartitionLeftEnd[0], 17.5);
   // A hidden partition keeps the value of the rebuild that showed it.
-  cabinet.Parts[57] = 0;
+  cabinet.Parts[PartsItem::Partitions] = 0;
   Run();
   EXPECT_FALSE(p.Visible);
   EXPECT_DOUBLE_EQ(L.PartitionLeftEnd[0], 17.5);
@@ -63,28 +63,28 @@ TEST_F(FrameRebuild, PartitionAndDrawerDividerWorkedExample) {
 TEST_F(FrameRebuild, DrawerDividersFollowTheirDrawerBoxes) {
   Block(0)[SectionByte::Partition] = 1;
   Block(0)[SectionByte::UpperDrawers] = 3;
-  cabinet.Parts[57] = 1;
-  cabinet.Parts[5] = 1;
+  cabinet.Parts[PartsItem::Partitions] = 1;
+  cabinet.Parts[PartsItem::DividerDrawer] = 1;
   struct {
     int PA1, PA2, PA3;
     bool Div1, Div2;
   } cases[] = {{1, 0, 0, true, false}, {0, 0, 1, false, true}, {0, 1, 0, true, true}, {0, 0, 0, false, false}};
   for (auto c : cases) {
-    cabinet.Parts[24] = std::uint8_t(c.PA1);
-    cabinet.Parts[25] = std::uint8_t(c.PA2);
-    cabinet.Parts[26] = std::uint8_t(c.PA3);
+    cabinet.Parts[PartsItem::DrawerBoxPA1] = std::uint8_t(c.PA1);
+    cabinet.Parts[PartsItem::DrawerBoxPA2] = std::uint8_t(c.PA2);
+    cabinet.Parts[PartsItem::DrawerBoxPA3] = std::uint8_t(c.PA3);
     Run();
     EXPECT_EQ(cab.DwDiv[0]->Visible, c.Div1) << c.PA1 << c.PA2 << c.PA3;
     EXPECT_EQ(cab.DwDiv[1]->Visible, c.Div2) << c.PA1 << c.PA2 << c.PA3;
   }
-  cabinet.Parts[24] = cabinet.Parts[25] = cabinet.Parts[26] = 1;
-  cabinet.Parts[5] = 0;
+  cabinet.Parts[PartsItem::DrawerBoxPA1] = cabinet.Parts[PartsItem::DrawerBoxPA2] = cabinet.Parts[PartsItem::DrawerBoxPA3] = 1;
+  cabinet.Parts[PartsItem::DividerDrawer] = 0;
   Run();
   for (auto* d : cab.DwDiv) EXPECT_FALSE(d->Visible);
 }
 
 TEST_F(FrameRebuild, DrawerPartitionsUnderTheirSlots) {
-  cabinet.Parts[58] = 1;  // Partitions Drawer A
+  cabinet.Parts[PartsItem::PartitionsDrawerA] = 1;
   struct {
     int Drawers, PullOuts, Banked;
     bool Shown[4];
@@ -101,22 +101,22 @@ TEST_F(FrameRebuild, DrawerPartitionsUnderTheirSlots) {
     for (int n = 0; n < 4; ++n) {
       EXPECT_EQ(cab.DwPart[std::size_t(n)]->Visible, c.Shown[n]) << c.Drawers << '/' << c.PullOuts << " web " << n + 1;
       if (cab.DwPart[std::size_t(n)]->Visible) {
-        // Top face level with the top edge of its mid rail (dims[12] = 1.5).
+        // Top face level with the top edge of its mid rail (dims[Dim::RailMidWidth] = 1.5).
         EXPECT_FLOAT_EQ(cab.DwPart[std::size_t(n)]->Position.y, cab.MidRail[std::size_t(n)]->Position.y + 0.375f);
         EXPECT_FLOAT_EQ(cab.DwPart[std::size_t(n)]->CubeHeight, 34.5f);
       }
     }
   }
-  cabinet.Parts[58] = 0;
+  cabinet.Parts[PartsItem::PartitionsDrawerA] = 0;
   Run();
   for (auto* w : cab.DwPart) EXPECT_FALSE(w->Visible);
 }
 
 TEST_F(FrameRebuild, FramelessBlindCornerRecessesItsSectionsPartition) {
   cabinet.Parts[kFaceFrameCabinetByte] = 0;
-  cabinet.Milling[5] = 1;  // Corner 90 Right
-  cabinet.thk[10] = 0.75;  // Cabinet Blind Panel
-  cabinet.Parts[57] = 1;
+  cabinet.Milling[MillingItem::Corner90Right] = 1;
+  cabinet.thk[Category::CabinetBlindPanel] = 0.75;
+  cabinet.Parts[PartsItem::Partitions] = 1;
   Sections(2);
   Block(0)[SectionByte::Partition] = 1;
   Block(1)[SectionByte::Partition] = 1;
@@ -141,12 +141,12 @@ TEST_F(FrameRebuild, DividersReachTheTopOrStopUnderTheCarcassRail) {
   Block(0)[SectionByte::LowerShelves] = 1;
   Block(0)[SectionByte::Partition] = 1;
   Block(0)[SectionByte::UpperDrawers] = 2;
-  cabinet.Parts[57] = 1;  // Partitions
-  cabinet.Parts[5] = 1;   // Divider Drawer
-  cabinet.Parts[24] = 1;  // Drawer Box PA1
-  cabinet.Parts[2] = 1;   // Carcass Rail
-  cabinet.Milling[7] = 1;  // Dado Carcass Rail: the rails sit 1/2 down
-  cabinet.Milling[8] = 1;  // Dado Dividers
+  cabinet.Parts[PartsItem::Partitions] = 1;
+  cabinet.Parts[PartsItem::DividerDrawer] = 1;
+  cabinet.Parts[PartsItem::DrawerBoxPA1] = 1;
+  cabinet.Parts[PartsItem::CarcassRail] = 1;
+  cabinet.Milling[MillingItem::DadoCarcassRail] = 1;  // Dado Carcass Rail: the rails sit 1/2 down
+  cabinet.Milling[MillingItem::DadoDividers] = 1;
   struct Case {
     const char* what;
     int top, dadoTop, rabbetTop, notch;
@@ -159,10 +159,10 @@ TEST_F(FrameRebuild, DividersReachTheTopOrStopUnderTheCarcassRail) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    cabinet.Parts[1] = std::uint8_t(c.top);
-    cabinet.Milling[15] = std::uint8_t(c.dadoTop);
-    cabinet.Milling[32] = std::uint8_t(c.rabbetTop);
-    cabinet.Milling[24] = std::uint8_t(c.notch);
+    cabinet.Parts[PartsItem::CabinetTop] = std::uint8_t(c.top);
+    cabinet.Milling[MillingItem::DadoTop] = std::uint8_t(c.dadoTop);
+    cabinet.Milling[MillingItem::RabbetTop] = std::uint8_t(c.rabbetTop);
+    cabinet.Milling[MillingItem::NotchDividers] = std::uint8_t(c.notch);
     Run();
     const auto& top = *cab.CTop;
     const auto& rail = *cab.FCarc;
@@ -181,7 +181,7 @@ TEST_F(FrameRebuild, DividersReachTheTopOrStopUnderTheCarcassRail) {
 // A block beyond the section count may still hold contents (a record from a
 // file): none of its panels stands against dividers that are not there.
 TEST_F(FrameRebuild, BlocksBeyondTheSectionCountBuildNothing) {
-  cabinet.Parts[57] = cabinet.Parts[5] = 1;                         // Partitions, Divider Drawer
+  cabinet.Parts[PartsItem::Partitions] = cabinet.Parts[PartsItem::DividerDrawer] = 1;  // Partitions, Divider Drawer
   for (int item = 58; item <= 60; ++item) cabinet.Parts[item] = 1;  // Partitions Drawer A-C
   for (int item = 24; item <= 32; ++item) cabinet.Parts[item] = 1;  // Drawer Box PA1-PC3
   // Partition areas with shelves, then with drawers in their place.
@@ -213,24 +213,24 @@ TEST_F(FrameRebuild, BlocksBeyondTheSectionCountBuildNothing) {
 struct Corner45Panels : FrameRebuild {
   void SetUp() override {
     FrameRebuild::SetUp();
-    cabinet.Milling[2] = 1;
+    cabinet.Milling[MillingItem::Corner45] = 1;
     Sections(2);
     for (int s = 0; s < 3; ++s) Block(s)[SectionByte::Partition] = 1;
-    cabinet.Parts[57] = 1;
+    cabinet.Parts[PartsItem::Partitions] = 1;
     Block(1)[SectionByte::UpperDrawers] = 2;
   }
 };
 
 TEST_F(Corner45Panels, PartitionAreaRunnersAndDividers) {
-  cabinet.Parts[27] = 1;  // Drawer Box PB1
-  cabinet.Parts[28] = 0;  // Drawer Box PB2
+  cabinet.Parts[PartsItem::DrawerBoxPB1] = 1;
+  cabinet.Parts[PartsItem::DrawerBoxPB2] = 0;
   Run();
   for (auto* p : cab.Partition) EXPECT_FALSE(p->Visible);
   EXPECT_FALSE(cab.DwRunPL->Visible);  // no drawers in A
   EXPECT_TRUE(cab.PartDivA->Visible);  // PB1 beside it
   EXPECT_FLOAT_EQ(cab.PartDivA->Position.z, float(L.MullionA));
   EXPECT_FALSE(cab.DwRunPR->Visible);  // PB2, the last drawer of B, is off
-  cabinet.Parts[28] = 1;
+  cabinet.Parts[PartsItem::DrawerBoxPB2] = 1;
   Run();
   EXPECT_TRUE(cab.DwRunPR->Visible);
   EXPECT_FALSE(cab.PartDivB->Visible);  // two sections
@@ -243,7 +243,7 @@ TEST_F(Corner45Panels, RecordBytesOutOfRangeStayInsideTheItemTables) {
   editor.SectionCount = 3;
   Block(0)[SectionByte::UpperDrawers] = 250;
   Block(2)[SectionByte::UpperDrawers] = 200;
-  cabinet.Parts[26] = 1;  // Drawer Box PA3: the rightmost drawer A can have
+  cabinet.Parts[PartsItem::DrawerBoxPA3] = 1;  // Drawer Box PA3: the rightmost drawer A can have
   Run();
   EXPECT_TRUE(cab.PartDivA->Visible);
   EXPECT_FALSE(cab.DwRunPR->Visible);  // a count above three names no drawer
@@ -251,17 +251,17 @@ TEST_F(Corner45Panels, RecordBytesOutOfRangeStayInsideTheItemTables) {
 }
 
 TEST_F(Corner45Panels, LowerRunnersStandBehindTheStiles) {
-  cabinet.dims[6] = 2.0;  // Stile Face Left Width
-  cabinet.dims[5] = 1.5;  // Stile Face Right Width
+  cabinet.dims[Dim::StileFaceLeftWidth] = 2.0;
+  cabinet.dims[Dim::StileFaceRightWidth] = 1.5;
   Block(0)[SectionByte::LowerDrawers] = 1;
-  cabinet.Parts[12] = 1;  // Drawer Box A1
+  cabinet.Parts[PartsItem::DrawerBoxA1] = 1;
   Run();
   ASSERT_EQ(L.SectionFlags[SectionFlag::DrawerBoxesA], 1);
   EXPECT_TRUE(cab.DwRunL->Visible);
   EXPECT_FLOAT_EQ(cab.DwRunL->Position.z, cab.LStile->Position.z - 1.0f + 0.375f);
   EXPECT_FLOAT_EQ(cab.DwRunR->Position.z, cab.RStile->Position.z + 0.75f - 0.375f);
   // With the partition the runner's top meets the partition rail's centre line.
-  cabinet.Parts[61] = 1;
+  cabinet.Parts[PartsItem::PartitionsRailA] = 1;
   Run();
   EXPECT_FLOAT_EQ(cab.DwRunL->Position.y + cab.DwRunL->CubeHeight / 2, cab.PRail[0]->Position.y);
   // Section A with neither drawers nor shelves has no left runner.

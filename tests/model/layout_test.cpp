@@ -29,10 +29,10 @@ struct FaceCase {
 // any face scribe), shifted towards the open side by a blind corner.
 void ExpectSectionsFillFace(const TCabinetRecord& r, const TCabinetLayout& L, const std::string& what) {
   const int count = r.SectionCount;
-  const double SL = r.dims[6], SR = r.dims[5], MW = r.dims[13], FW = L.FaceWidth;
+  const double SL = r.dims[Dim::StileFaceLeftWidth], SR = r.dims[Dim::StileFaceRightWidth], MW = r.dims[Dim::MullionWidth], FW = L.FaceWidth;
   double shift = 0;
-  if (r.Milling[5]) shift = r.dims[9] / 2;
-  if (r.Milling[3]) shift = -r.dims[9] / 2;
+  if (r.Milling[MillingItem::Corner90Right]) shift = r.dims[Dim::BlindCornerDepth] / 2;
+  if (r.Milling[MillingItem::Corner90Left]) shift = -r.dims[Dim::BlindCornerDepth] / 2;
   const double left = FW / 2 - SL - L.FaceScribeLeft + shift;
   const double right = -FW / 2 + SR + L.FaceScribeRight + shift;
 
@@ -70,9 +70,9 @@ TEST(LayoutSections, EveryCombinationOfFixedWidthsFillsTheFace) {
         TCabinetRecord r = StandardCabinet();
         r.Parts[kFaceFrameCabinetByte] = fc.faceFrame ? 1 : 0;
         if (!fc.faceFrame) {
-          r.Milling[35] = r.Milling[36] = 1;  // scribe left and right
-          r.dims[63] = 0.5;
-          r.dims[97] = 0.25;
+          r.Milling[MillingItem::ScribeLeft] = r.Milling[MillingItem::ScribeRight] = 1;  // scribe left and right
+          r.dims[Dim::ScribeLeft] = 0.5;
+          r.dims[Dim::ScribeRight] = 0.25;
         }
         if (fc.corner90) r.Milling[fc.corner90] = 1;
         r.SectionCount = static_cast<std::uint8_t>(count);
@@ -86,19 +86,19 @@ TEST(LayoutSections, EveryCombinationOfFixedWidthsFillsTheFace) {
         const bool fA = mask & 1, fB = mask & 2, fC = mask & 4;
         if (count == 2) {
           if (fB) {
-            EXPECT_DOUBLE_EQ(L.SectionWidth[1], r.dims[66]) << what;
+            EXPECT_DOUBLE_EQ(L.SectionWidth[1], r.dims[Dim::OpeningSectionB]) << what;
           } else if (fA) {
-            EXPECT_DOUBLE_EQ(L.SectionWidth[0], r.dims[65]) << what;
+            EXPECT_DOUBLE_EQ(L.SectionWidth[0], r.dims[Dim::OpeningSectionA]) << what;
           }
         } else if (count == 3) {
           if (fA) {
-            EXPECT_DOUBLE_EQ(L.SectionWidth[0], r.dims[65]) << what;
+            EXPECT_DOUBLE_EQ(L.SectionWidth[0], r.dims[Dim::OpeningSectionA]) << what;
           }
           if (fB) {
-            EXPECT_DOUBLE_EQ(L.SectionWidth[1], r.dims[66]) << what;
+            EXPECT_DOUBLE_EQ(L.SectionWidth[1], r.dims[Dim::OpeningSectionB]) << what;
           }
           if (fC && !(fA && fB)) {
-            EXPECT_DOUBLE_EQ(L.SectionWidth[2], r.dims[67]) << what;
+            EXPECT_DOUBLE_EQ(L.SectionWidth[2], r.dims[Dim::OpeningSectionC]) << what;
           }
         }
       }
@@ -108,7 +108,7 @@ TEST(LayoutSections, EveryCombinationOfFixedWidthsFillsTheFace) {
 
 TEST(LayoutSections, WorkedExamples) {
   TCabinetRecord r = StandardCabinet();
-  const double W = r.dims[1], SL = r.dims[6], SR = r.dims[5], MW = r.dims[13];
+  const double W = r.dims[Dim::CabinetWidth], SL = r.dims[Dim::StileFaceLeftWidth], SR = r.dims[Dim::StileFaceRightWidth], MW = r.dims[Dim::MullionWidth];
 
   TCabinetLayout L = Layout(r);
   EXPECT_DOUBLE_EQ(L.FaceWidth, W);
@@ -126,28 +126,28 @@ TEST(LayoutSections, WorkedExamples) {
   // section B grows by it.
   r.Sections[0][WidthFixed] = 1;
   L = Layout(r);
-  EXPECT_DOUBLE_EQ(L.SectionWidth[0], r.dims[65]);
-  EXPECT_DOUBLE_EQ(L.MullionA, (SR - SL) / 2 + (half - r.dims[65]));
-  EXPECT_DOUBLE_EQ(L.SectionWidth[1], half + (half - r.dims[65]));
+  EXPECT_DOUBLE_EQ(L.SectionWidth[0], r.dims[Dim::OpeningSectionA]);
+  EXPECT_DOUBLE_EQ(L.MullionA, (SR - SL) / 2 + (half - r.dims[Dim::OpeningSectionA]));
+  EXPECT_DOUBLE_EQ(L.SectionWidth[1], half + (half - r.dims[Dim::OpeningSectionA]));
 
   // Three sections, A and B fixed: C takes the rest, a fixed C is ignored.
   r.SectionCount = 3;
   r.Sections[1][WidthFixed] = 1;
   r.Sections[2][WidthFixed] = 1;
   L = Layout(r);
-  EXPECT_DOUBLE_EQ(L.SectionWidth[0], r.dims[65]);
-  EXPECT_DOUBLE_EQ(L.SectionWidth[1], r.dims[66]);
-  EXPECT_NEAR(L.SectionWidth[2], W - SL - SR - 2 * MW - r.dims[65] - r.dims[66], kTol);
+  EXPECT_DOUBLE_EQ(L.SectionWidth[0], r.dims[Dim::OpeningSectionA]);
+  EXPECT_DOUBLE_EQ(L.SectionWidth[1], r.dims[Dim::OpeningSectionB]);
+  EXPECT_NEAR(L.SectionWidth[2], W - SL - SR - 2 * MW - r.dims[Dim::OpeningSectionA] - r.dims[Dim::OpeningSectionB], kTol);
 
   // Corner 90 Right with two sections.
   r = StandardCabinet();
   r.SectionCount = 2;
-  r.Milling[5] = 1;
+  r.Milling[MillingItem::Corner90Right] = 1;
   L = Layout(r);
-  EXPECT_DOUBLE_EQ(L.FaceWidth, W - r.dims[9]);
-  EXPECT_DOUBLE_EQ(L.MullionA, (SR - SL) / 2 + r.dims[9] / 2);
+  EXPECT_DOUBLE_EQ(L.FaceWidth, W - r.dims[Dim::BlindCornerDepth]);
+  EXPECT_DOUBLE_EQ(L.MullionA, (SR - SL) / 2 + r.dims[Dim::BlindCornerDepth] / 2);
   // Corner 90 Mate puts the full width back.
-  r.Milling[4] = 1;
+  r.Milling[MillingItem::Corner90Mate] = 1;
   L = Layout(r);
   EXPECT_DOUBLE_EQ(L.FaceWidth, W);
   EXPECT_DOUBLE_EQ(L.MullionA, (SR - SL) / 2);
@@ -169,16 +169,16 @@ TEST(LayoutUpperDrawers, EveryCombinationOfFixedWidthsFillsTheSection) {
         const TCabinetLayout L = Layout(r);
         const std::string what =
             "section " + std::to_string(s) + ", drawers " + std::to_string(m) + ", mask " + std::to_string(mask);
-        const double DMW = r.dims[68];
+        const double DMW = r.dims[Dim::MullionDrawerWidth];
         const double* Wd = L.UpperDrawerWidth[s];
         const double* Mp = L.DrawerMullionPos[s];
         double sum = 0;
         for (int n = 0; n < m; ++n) sum += Wd[n];
         EXPECT_NEAR(sum + (m - 1) * DMW, L.SectionWidth[s], kTol) << what;
         if (m == 1) continue;
-        const double left = s == 0   ? L.FaceWidth / 2 - r.dims[6]
-                            : s == 1 ? L.MullionA - r.dims[13] / 2
-                                     : L.MullionB - r.dims[13] / 2;
+        const double left = s == 0   ? L.FaceWidth / 2 - r.dims[Dim::StileFaceLeftWidth]
+                            : s == 1 ? L.MullionA - r.dims[Dim::MullionWidth] / 2
+                                     : L.MullionB - r.dims[Dim::MullionWidth] / 2;
         EXPECT_NEAR(Mp[0], left - Wd[0] - DMW / 2, 1e-6) << what;
         if (m == 3) {
           EXPECT_NEAR(Mp[1], Mp[0] - DMW - Wd[1], 1e-6) << what;
@@ -234,52 +234,52 @@ TCabinetRecord EverythingOn() {
   TCabinetRecord r = DistinctValues();
   for (int i = 0; i < kPartsItemCount; ++i) r.Parts[i] = 1;
   for (int i = 0; i < kMillingCount; ++i) r.Milling[i] = 1;
-  r.Milling[2] = 0;  // not a corner-45 cabinet
+  r.Milling[MillingItem::Corner45] = 0;  // not a corner-45 cabinet
   return r;
 }
 
 const std::vector<JoineryCase>& JoineryCases() {
   using R = const TCabinetRecord&;
   static const std::vector<JoineryCase> cases = {
-      {"PartitionDado", &TCabinetLayout::PartitionDado, {{false, 13}}, [](R r) { return r.dims[49]; }},
-      {"DrawerDividerDado", &TCabinetLayout::DrawerDividerDado, {{false, 10}}, [](R r) { return 2 * r.dims[69]; }},
-      {"DividerDado", &TCabinetLayout::DividerDado, {{false, 8}}, [](R r) { return 2 * r.dims[57]; }},
-      {"DividerTopDado", &TCabinetLayout::DividerTopDado, {{false, 8}, {true, 1}}, [](R r) { return r.dims[57]; }},
-      {"ShelfDado", &TCabinetLayout::ShelfDado, {{false, 14}}, [](R r) { return r.dims[36]; }},
-      {"BottomDado", &TCabinetLayout::BottomDado, {{false, 16}}, [](R r) { return r.dims[55]; }},
-      {"TopDado", &TCabinetLayout::TopDado, {{false, 15}}, [](R r) { return r.dims[55]; }},
-      {"TopOffset", &TCabinetLayout::TopOffset, {{false, 15}}, [](R r) { return r.dims[53]; }},
-      {"TopRabbet", &TCabinetLayout::TopRabbet, {{false, 32}}, [](R r) { return r.dims[54]; }},
-      {"BackDado", &TCabinetLayout::BackDado, {{false, 6}}, [](R r) { return r.dims[87]; }},
-      {"BackRabbetFull", &TCabinetLayout::BackRabbetFull, {{false, 25}}, [](R r) { return r.dims[87]; }},
-      {"BackRabbetHalf", &TCabinetLayout::BackRabbetHalf, {{false, 26}}, [](R r) { return r.dims[87]; }},
-      {"CarcassRailDado", &TCabinetLayout::CarcassRailDado, {{false, 7}}, [](R r) { return r.dims[59]; }},
-      {"CarcassRailRabbet", &TCabinetLayout::CarcassRailRabbet, {{false, 27}}, [](R r) { return r.dims[58]; }},
-      {"NailerRabbet", &TCabinetLayout::NailerRabbet, {{false, 29}}, [](R r) { return 2 * r.dims[56]; }},
-      {"FaceFrameMortise", &TCabinetLayout::FaceFrameMortise, {{false, 23}}, [](R r) { return r.dims[90]; }},
-      {"FaceRabbet", &TCabinetLayout::FaceRabbet, {{false, 33}}, [](R r) { return r.dims[98]; }},
-      {"KickRabbetLeft", &TCabinetLayout::KickRabbetLeft, {{false, 30}}, [](R r) { return r.dims[48]; }},
-      {"KickRabbetRight", &TCabinetLayout::KickRabbetRight, {{false, 31}}, [](R r) { return r.dims[48]; }},
-      {"DrawerFrontDado", &TCabinetLayout::DrawerFrontDado, {{false, 11}}, [](R r) { return r.dims[28]; }},
-      {"DrawerBackDado", &TCabinetLayout::DrawerBackDado, {{false, 9}}, [](R r) { return r.dims[28]; }},
-      {"DrawerSideDado", &TCabinetLayout::DrawerSideDado, {{false, 12}}, [](R r) { return 2 * r.dims[28]; }},
+      {"PartitionDado", &TCabinetLayout::PartitionDado, {{false, 13}}, [](R r) { return r.dims[Dim::DadoPartition]; }},
+      {"DrawerDividerDado", &TCabinetLayout::DrawerDividerDado, {{false, 10}}, [](R r) { return 2 * r.dims[Dim::DadoDrawerDivider]; }},
+      {"DividerDado", &TCabinetLayout::DividerDado, {{false, 8}}, [](R r) { return 2 * r.dims[Dim::DadoDivider]; }},
+      {"DividerTopDado", &TCabinetLayout::DividerTopDado, {{false, 8}, {true, 1}}, [](R r) { return r.dims[Dim::DadoDivider]; }},
+      {"ShelfDado", &TCabinetLayout::ShelfDado, {{false, 14}}, [](R r) { return r.dims[Dim::DadoShelf]; }},
+      {"BottomDado", &TCabinetLayout::BottomDado, {{false, 16}}, [](R r) { return r.dims[Dim::DadoTopBottom]; }},
+      {"TopDado", &TCabinetLayout::TopDado, {{false, 15}}, [](R r) { return r.dims[Dim::DadoTopBottom]; }},
+      {"TopOffset", &TCabinetLayout::TopOffset, {{false, 15}}, [](R r) { return r.dims[Dim::OffsetTopCarcass]; }},
+      {"TopRabbet", &TCabinetLayout::TopRabbet, {{false, 32}}, [](R r) { return r.dims[Dim::RabbetTop]; }},
+      {"BackDado", &TCabinetLayout::BackDado, {{false, 6}}, [](R r) { return r.dims[Dim::RabbetDadoBack]; }},
+      {"BackRabbetFull", &TCabinetLayout::BackRabbetFull, {{false, 25}}, [](R r) { return r.dims[Dim::RabbetDadoBack]; }},
+      {"BackRabbetHalf", &TCabinetLayout::BackRabbetHalf, {{false, 26}}, [](R r) { return r.dims[Dim::RabbetDadoBack]; }},
+      {"CarcassRailDado", &TCabinetLayout::CarcassRailDado, {{false, 7}}, [](R r) { return r.dims[Dim::DadoCarcassRail]; }},
+      {"CarcassRailRabbet", &TCabinetLayout::CarcassRailRabbet, {{false, 27}}, [](R r) { return r.dims[Dim::RabbetCarcassRail]; }},
+      {"NailerRabbet", &TCabinetLayout::NailerRabbet, {{false, 29}}, [](R r) { return 2 * r.dims[Dim::RabbetDadoNailer]; }},
+      {"FaceFrameMortise", &TCabinetLayout::FaceFrameMortise, {{false, 23}}, [](R r) { return r.dims[Dim::MortiseFace]; }},
+      {"FaceRabbet", &TCabinetLayout::FaceRabbet, {{false, 33}}, [](R r) { return r.dims[Dim::RabbetDadoFace]; }},
+      {"KickRabbetLeft", &TCabinetLayout::KickRabbetLeft, {{false, 30}}, [](R r) { return r.dims[Dim::RabbetToekick]; }},
+      {"KickRabbetRight", &TCabinetLayout::KickRabbetRight, {{false, 31}}, [](R r) { return r.dims[Dim::RabbetToekick]; }},
+      {"DrawerFrontDado", &TCabinetLayout::DrawerFrontDado, {{false, 11}}, [](R r) { return r.dims[Dim::DadoDrawerBottom]; }},
+      {"DrawerBackDado", &TCabinetLayout::DrawerBackDado, {{false, 9}}, [](R r) { return r.dims[Dim::DadoDrawerBottom]; }},
+      {"DrawerSideDado", &TCabinetLayout::DrawerSideDado, {{false, 12}}, [](R r) { return 2 * r.dims[Dim::DadoDrawerBottom]; }},
       {"DrawerBoxRabbetEnds", &TCabinetLayout::DrawerBoxRabbetEnds, {{false, 28}},
-       [](R r) { return (r.thk[14] - r.dims[50]) + (r.thk[15] - r.dims[50]); }},
-      {"DrawerBoxRabbetSides", &TCabinetLayout::DrawerBoxRabbetSides, {{false, 28}}, [](R r) { return 2 * r.thk[16]; }},
-      {"DrawerFaceTenon", &TCabinetLayout::DrawerFaceTenon, {{true, 69}}, [](R r) { return 2 * r.dims[91]; }},
+       [](R r) { return (r.thk[Category::DrawerFront] - r.dims[Dim::RabbetDrawer]) + (r.thk[Category::DrawerBack] - r.dims[Dim::RabbetDrawer]); }},
+      {"DrawerBoxRabbetSides", &TCabinetLayout::DrawerBoxRabbetSides, {{false, 28}}, [](R r) { return 2 * r.thk[Category::DrawerSides]; }},
+      {"DrawerFaceTenon", &TCabinetLayout::DrawerFaceTenon, {{true, 69}}, [](R r) { return 2 * r.dims[Dim::MortiseDrawer]; }},
       {"DrawerFacePanelGroove", &TCabinetLayout::DrawerFacePanelGroove, {{true, 69}}, [](R) { return 0.0625; }},
-      {"DrawerFaceSlack", &TCabinetLayout::DrawerFaceSlack, {{true, 69}}, [](R r) { return r.dims[92]; }},
-      {"DoorTenon", &TCabinetLayout::DoorTenon, {{true, 67}}, [](R r) { return 2 * r.dims[45]; }},
-      {"DoorSlack", &TCabinetLayout::DoorSlack, {{true, 67}}, [](R r) { return r.dims[60]; }},
-      {"BackTenon", &TCabinetLayout::BackTenon, {{true, 64}}, [](R r) { return 2 * r.dims[94]; }},
+      {"DrawerFaceSlack", &TCabinetLayout::DrawerFaceSlack, {{true, 69}}, [](R r) { return r.dims[Dim::MortiseSlackDrawer]; }},
+      {"DoorTenon", &TCabinetLayout::DoorTenon, {{true, 67}}, [](R r) { return 2 * r.dims[Dim::MortiseDoor]; }},
+      {"DoorSlack", &TCabinetLayout::DoorSlack, {{true, 67}}, [](R r) { return r.dims[Dim::MortiseSlackDoor]; }},
+      {"BackTenon", &TCabinetLayout::BackTenon, {{true, 64}}, [](R r) { return 2 * r.dims[Dim::MortiseBackSides]; }},
       {"BackPanelGroove", &TCabinetLayout::BackPanelGroove, {{true, 64}}, [](R) { return 0.0625; }},
-      {"BackSlack", &TCabinetLayout::BackSlack, {{true, 64}}, [](R r) { return r.dims[95]; }},
-      {"LeftSideTenon", &TCabinetLayout::LeftSideTenon, {{true, 65}}, [](R r) { return 2 * r.dims[94]; }},
+      {"BackSlack", &TCabinetLayout::BackSlack, {{true, 64}}, [](R r) { return r.dims[Dim::MortiseSlackBackSides]; }},
+      {"LeftSideTenon", &TCabinetLayout::LeftSideTenon, {{true, 65}}, [](R r) { return 2 * r.dims[Dim::MortiseBackSides]; }},
       {"LeftSidePanelGroove", &TCabinetLayout::LeftSidePanelGroove, {{true, 65}}, [](R) { return 0.0625; }},
-      {"LeftSideSlack", &TCabinetLayout::LeftSideSlack, {{true, 65}}, [](R r) { return r.dims[95]; }},
-      {"RightSideTenon", &TCabinetLayout::RightSideTenon, {{true, 66}}, [](R r) { return 2 * r.dims[94]; }},
+      {"LeftSideSlack", &TCabinetLayout::LeftSideSlack, {{true, 65}}, [](R r) { return r.dims[Dim::MortiseSlackBackSides]; }},
+      {"RightSideTenon", &TCabinetLayout::RightSideTenon, {{true, 66}}, [](R r) { return 2 * r.dims[Dim::MortiseBackSides]; }},
       {"RightSidePanelGroove", &TCabinetLayout::RightSidePanelGroove, {{true, 66}}, [](R) { return 0.0625; }},
-      {"RightSideSlack", &TCabinetLayout::RightSideSlack, {{true, 66}}, [](R r) { return r.dims[95]; }},
+      {"RightSideSlack", &TCabinetLayout::RightSideSlack, {{true, 66}}, [](R r) { return r.dims[Dim::MortiseSlackBackSides]; }},
   };
   return cases;
 }
@@ -314,35 +314,35 @@ TEST(LayoutJoinery, EveryAllowanceIsZeroWithEveryOptionOff) {
 
 TEST(LayoutJoinery, DetailsOfTheTable) {
   TCabinetRecord r = DistinctValues();
-  r.Milling[8] = 1;  // Dado Dividers
-  r.Parts[1] = 1;
+  r.Milling[MillingItem::DadoDividers] = 1;
+  r.Parts[PartsItem::CabinetTop] = 1;
   TCabinetLayout L = Layout(r);
-  EXPECT_DOUBLE_EQ(L.DividerDado, 2 * r.dims[57]);
-  EXPECT_DOUBLE_EQ(L.DividerTopDado, r.dims[57]);
-  r.Parts[1] = 0;
+  EXPECT_DOUBLE_EQ(L.DividerDado, 2 * r.dims[Dim::DadoDivider]);
+  EXPECT_DOUBLE_EQ(L.DividerTopDado, r.dims[Dim::DadoDivider]);
+  r.Parts[PartsItem::CabinetTop] = 0;
   L = Layout(r);
-  EXPECT_DOUBLE_EQ(L.DividerDado, r.dims[57]);
+  EXPECT_DOUBLE_EQ(L.DividerDado, r.dims[Dim::DadoDivider]);
   EXPECT_EQ(L.DividerTopDado, 0.0);
 
   // Without a top the back dado and full rabbet also count as "no top" values.
-  r.Milling[6] = r.Milling[25] = 1;
+  r.Milling[MillingItem::DadoBack] = r.Milling[MillingItem::RabbetBackFull] = 1;
   L = Layout(r);
-  EXPECT_DOUBLE_EQ(L.BackDadoNoTop, r.dims[87]);
-  EXPECT_DOUBLE_EQ(L.BackRabbetNoTop, r.dims[87]);
+  EXPECT_DOUBLE_EQ(L.BackDadoNoTop, r.dims[Dim::RabbetDadoBack]);
+  EXPECT_DOUBLE_EQ(L.BackRabbetNoTop, r.dims[Dim::RabbetDadoBack]);
 
-  // Space balls in use (Milling[66] = 0): every groove equals its slack.
-  r.Parts[64] = r.Parts[65] = r.Parts[66] = r.Parts[69] = 1;
+  // Space balls in use (Milling[MillingSwitch::SpaceBallsOff] = 0): every groove equals its slack.
+  r.Parts[PartsItem::RaisedCabinetBack] = r.Parts[PartsItem::RaisedCabinetLeftSide] = r.Parts[PartsItem::RaisedCabinetRightSide] = r.Parts[PartsItem::RaisedDrawerFace] = 1;
   L = Layout(r);
-  EXPECT_DOUBLE_EQ(L.DrawerFacePanelGroove, r.dims[92]);
-  EXPECT_DOUBLE_EQ(L.BackPanelGroove, r.dims[95]);
-  EXPECT_DOUBLE_EQ(L.LeftSidePanelGroove, r.dims[95]);
-  EXPECT_DOUBLE_EQ(L.RightSidePanelGroove, r.dims[95]);
+  EXPECT_DOUBLE_EQ(L.DrawerFacePanelGroove, r.dims[Dim::MortiseSlackDrawer]);
+  EXPECT_DOUBLE_EQ(L.BackPanelGroove, r.dims[Dim::MortiseSlackBackSides]);
+  EXPECT_DOUBLE_EQ(L.LeftSidePanelGroove, r.dims[Dim::MortiseSlackBackSides]);
+  EXPECT_DOUBLE_EQ(L.RightSidePanelGroove, r.dims[Dim::MortiseSlackBackSides]);
 
   // A scribed kick end is not rabbeted, unless the cabinet is an island.
-  r.Milling[30] = r.Milling[35] = 1;
+  r.Milling[MillingItem::RabbetToekickLeft] = r.Milling[MillingItem::ScribeLeft] = 1;
   EXPECT_EQ(Layout(r).KickRabbetLeft, 0.0);
-  r.Milling[40] = 1;
-  EXPECT_DOUBLE_EQ(Layout(r).KickRabbetLeft, r.dims[48]);
+  r.Milling[MillingItem::ToekickIsland] = 1;
+  EXPECT_DOUBLE_EQ(Layout(r).KickRabbetLeft, r.dims[Dim::RabbetToekick]);
 }
 
 // ---------------------------------------------------------------------------
@@ -350,10 +350,10 @@ TEST(LayoutJoinery, DetailsOfTheTable) {
 
 TEST(LayoutCarcass, FaceFrameAndFrameless) {
   TCabinetRecord r = StandardCabinet();
-  r.thk[7] = 0.8125;
+  r.thk[Category::CabinetFaceFrame] = 0.8125;
   TCabinetLayout L = Layout(r);
   EXPECT_DOUBLE_EQ(L.FaceFrameThickness, 0.8125);
-  EXPECT_DOUBLE_EQ(L.FramedBottomThickness, r.thk[1]);
+  EXPECT_DOUBLE_EQ(L.FramedBottomThickness, r.thk[Category::CabinetBottom]);
   EXPECT_EQ(MullionLabelText(L), "Mullions:");
   r.Parts[kFaceFrameCabinetByte] = 0;
   L = Layout(r);
@@ -364,9 +364,9 @@ TEST(LayoutCarcass, FaceFrameAndFrameless) {
 
 TEST(LayoutCarcass, Corner45) {
   TCabinetRecord r = StandardCabinet();
-  r.thk[7] = r.thk[2] = 0.75;
-  r.Milling[2] = 1;
-  r.Milling[32] = r.Milling[34] = r.Milling[38] = 1;  // rabbet top, scribe back, detached kick
+  r.thk[Category::CabinetFaceFrame] = r.thk[Category::CabinetSideLeft] = 0.75;
+  r.Milling[MillingItem::Corner45] = 1;
+  r.Milling[MillingItem::RabbetTop] = r.Milling[MillingItem::ScribeBack] = r.Milling[MillingItem::ToekickDetached] = 1;  // rabbet top, scribe back, detached kick
   const TCabinetLayout L = Layout(r);
   EXPECT_EQ(L.TopRabbet, 0.0);
   EXPECT_EQ(L.InteriorScribeBack, 0.0);
@@ -374,10 +374,10 @@ TEST(LayoutCarcass, Corner45) {
   EXPECT_EQ(L.SleeperBackThickness, 0.0);
   EXPECT_NEAR(L.CornerFaceDiagonal, 0.574, 0.001);
   EXPECT_DOUBLE_EQ(L.CornerFaceDiagonal, std::sqrt(0.5625 + 0.5625 - 2 * 0.5625 * 0.707107));
-  EXPECT_DOUBLE_EQ(L.FaceDepth, r.dims[2] + L.CornerFaceDiagonal + 0.03125);
+  EXPECT_DOUBLE_EQ(L.FaceDepth, r.dims[Dim::CabinetDepth] + L.CornerFaceDiagonal + 0.03125);
   // The face runs across the corner: the diagonal of the run left beside the
   // face depth, plus one and a half face diagonals.
-  const double run = r.dims[1] - L.FaceDepth;
+  const double run = r.dims[Dim::CabinetWidth] - L.FaceDepth;
   EXPECT_NEAR(L.FaceWidth, std::sqrt(2 * run * run) + 1.5 * L.CornerFaceDiagonal, kTol);
   EXPECT_TRUE(std::isfinite(L.Corner45FaceSetback));
   EXPECT_TRUE(std::isfinite(L.Corner45KickSetback));
@@ -386,45 +386,45 @@ TEST(LayoutCarcass, Corner45) {
   const TCabinetLayout S = Layout(square);
   EXPECT_EQ(S.CornerFaceDiagonal, 0.0);
   EXPECT_EQ(S.Corner45FaceSetback, 0.0);
-  EXPECT_DOUBLE_EQ(S.FaceDepth, square.dims[2]);
+  EXPECT_DOUBLE_EQ(S.FaceDepth, square.dims[Dim::CabinetDepth]);
 }
 
 TEST(LayoutCarcass, ToekickInsetDoorsAndRaisedFrames) {
   TCabinetRecord r = StandardCabinet();
-  r.thk[2] = 0.625;
-  r.thk[3] = 0.6875;
-  r.thk[6] = 0.5;
-  r.Milling[39] = 1;  // Toekick Inset, no scribes
+  r.thk[Category::CabinetSideLeft] = 0.625;
+  r.thk[Category::CabinetSideRight] = 0.6875;
+  r.thk[Category::CabinetToekick] = 0.5;
+  r.Milling[MillingItem::ToekickInset] = 1;  // Toekick Inset, no scribes
   TCabinetLayout L = Layout(r);
   EXPECT_DOUBLE_EQ(L.KickInsetLeft, 0.625);
   EXPECT_DOUBLE_EQ(L.KickInsetRight, 0.6875);
   EXPECT_EQ(L.KickEndLeft, 0.0);
   EXPECT_EQ(L.KickEndRight, 0.0);
-  r.Milling[35] = 1;  // Scribe Left
+  r.Milling[MillingItem::ScribeLeft] = 1;
   L = Layout(r);
   EXPECT_DOUBLE_EQ(L.KickEndLeft, 0.5);
   EXPECT_EQ(L.KickInsetLeft, 0.0);
 
   // Inset doors: the allowances shrink the opening, the depth is the frame or panel.
   r = StandardCabinet();
-  r.Milling[21] = 1;
-  r.dims[51] = 0.0625;
-  r.thk[20] = 0.8;
-  r.thk[21] = 0.6;
+  r.Milling[MillingItem::InsetDoors] = 1;
+  r.dims[Dim::InsetDoorPanels] = 0.0625;
+  r.thk[Category::DoorFaceFrame] = 0.8;
+  r.thk[Category::DoorPanel] = 0.6;
   L = Layout(r);
   EXPECT_DOUBLE_EQ(L.DoorSizeAllowanceW, -0.125);
   EXPECT_DOUBLE_EQ(L.DoorSizeAllowanceH, -0.125);
   EXPECT_DOUBLE_EQ(L.DoorInsetDepth, 0.6);
-  r.Parts[67] = 1;
+  r.Parts[PartsItem::RaisedDoor] = 1;
   EXPECT_DOUBLE_EQ(Layout(r).DoorInsetDepth, 0.8);
 
   // A raised left side bores three quarters into its stiles.
   r = StandardCabinet();
-  r.thk[48] = 1.5;
-  r.thk[47] = 1.25;
-  r.dims[80] = 2.0;
-  r.dims[79] = 3.0;
-  r.Parts[65] = 1;
+  r.thk[Machining::FirstHole] = 1.5;
+  r.thk[Machining::SecondHole] = 1.25;
+  r.dims[Dim::StileSideFrontWidth] = 2.0;
+  r.dims[Dim::StileSideRearWidth] = 3.0;
+  r.Parts[PartsItem::RaisedCabinetLeftSide] = 1;
   L = Layout(r);
   EXPECT_DOUBLE_EQ(L.LeftSideHoleFront, 1.5);
   EXPECT_DOUBLE_EQ(L.LeftSideHoleBack, 2.25);
@@ -432,26 +432,26 @@ TEST(LayoutCarcass, ToekickInsetDoorsAndRaisedFrames) {
   EXPECT_DOUBLE_EQ(L.RightSideHoleBack, 1.25);
 
   // Raised frames count only with a detached kick.
-  r.Parts[64] = r.Parts[66] = 1;
+  r.Parts[PartsItem::RaisedCabinetBack] = r.Parts[PartsItem::RaisedCabinetRightSide] = 1;
   L = Layout(r);
   EXPECT_EQ(L.LeftSideFrameStiles, 0.0);
   EXPECT_EQ(L.BackFrameRails, 0.0);
-  EXPECT_DOUBLE_EQ(L.BackThickness, r.thk[4]);
-  r.Milling[38] = 1;
+  EXPECT_DOUBLE_EQ(L.BackThickness, r.thk[Category::CabinetBack]);
+  r.Milling[MillingItem::ToekickDetached] = 1;
   TLayoutSceneSizes sizes = SceneSizesFromRecord(r);
   sizes.BackATRailDepth = 0.875f;
   TLayoutSettings st;
   ComputeCabinetLayout(r, st, sizes, L);
-  EXPECT_DOUBLE_EQ(L.LeftSideFrameStiles, r.dims[79] + r.dims[80]);
+  EXPECT_DOUBLE_EQ(L.LeftSideFrameStiles, r.dims[Dim::StileSideRearWidth] + r.dims[Dim::StileSideFrontWidth]);
   EXPECT_DOUBLE_EQ(L.BackThickness, 0.875);
   EXPECT_DOUBLE_EQ(L.RaisedBackFlag, 1.0);
-  EXPECT_DOUBLE_EQ(L.LeftSideThickness, r.thk[11]);
+  EXPECT_DOUBLE_EQ(L.LeftSideThickness, r.thk[Category::CabinetSideFrame]);
 }
 
 TEST(LayoutCarcass, SectionFlags) {
   TCabinetRecord r = StandardCabinet();
   r.SectionCount = 3;
-  r.Parts[60] = 1;  // drawer partitions in section C only
+  r.Parts[PartsItem::PartitionsDrawerC] = 1;  // drawer partitions in section C only
   TCabinetLayout L = Layout(r);
   EXPECT_EQ(L.SectionFlags[SectionFlag::DividerBInterior], 1);
   EXPECT_EQ(L.SectionFlags[SectionFlag::DividerAInterior], 0);
@@ -459,8 +459,8 @@ TEST(LayoutCarcass, SectionFlags) {
   r = StandardCabinet();
   r.SectionCount = 2;
   r.Sections[1][LowerDrawers] = 2;
-  r.Parts[17] = 1;  // Drawer Box B2
-  r.Parts[3] = 1;   // Divider A
+  r.Parts[PartsItem::DrawerBoxB2] = 1;
+  r.Parts[PartsItem::DividerA] = 1;
   L = Layout(r);
   EXPECT_EQ(L.SectionFlags[SectionFlag::DrawerBoxesA], 0);
   EXPECT_EQ(L.SectionFlags[SectionFlag::DrawerBoxesLast], 1);
@@ -473,10 +473,10 @@ TEST(LayoutCarcass, SectionFlags) {
 // earlier rebuild left in the layout.
 TEST(LayoutCarcass, Corner45ShelvesDoNotDependOnThePreviousRebuild) {
   TCabinetRecord r = StandardCabinet();
-  r.Milling[2] = 1;
+  r.Milling[MillingItem::Corner45] = 1;
   r.SectionCount = 2;
   r.Sections[0][LowerDrawers] = 1;
-  r.Parts[12] = 1;  // drawer boxes in A, but no Divider A: no pair passes
+  r.Parts[PartsItem::DrawerBoxA1] = 1;  // drawer boxes in A, but no Divider A: no pair passes
   TLayoutSettings st;
   st.SectionCount = 2;
   for (std::uint8_t before : {0, 1}) {
@@ -489,9 +489,9 @@ TEST(LayoutCarcass, Corner45ShelvesDoNotDependOnThePreviousRebuild) {
   // An empty corner cabinet may hold corner shelves; drawers with a divider
   // give flat shelves instead.
   TCabinetRecord empty = StandardCabinet();
-  empty.Milling[2] = 1;
+  empty.Milling[MillingItem::Corner45] = 1;
   EXPECT_EQ(Layout(empty).Corner45ShelvesAllowed, 1);
-  r.Parts[3] = 1;
+  r.Parts[PartsItem::DividerA] = 1;
   const TCabinetLayout L = Layout(r, 2);
   EXPECT_EQ(L.ShelvesAllowed[0], 1);
   EXPECT_EQ(L.Corner45ShelvesAllowed, 0);
@@ -503,18 +503,18 @@ TEST(LayoutCarcass, Corner45ShelvesDoNotDependOnThePreviousRebuild) {
 TEST(LayoutOpenings, PartitionHeights) {
   TCabinetRecord r = StandardCabinet();
   r.Sections[0][Partition] = 1;
-  const double TT = r.thk[0];  // top on the sides
-  const double H = (r.dims[0] - r.dims[3] - r.dims[7] - r.dims[8] - r.dims[35]) / 2 - TT / 2;
+  const double TT = r.thk[Category::CabinetTop];  // top on the sides
+  const double H = (r.dims[Dim::CabinetHeight] - r.dims[Dim::ToekickHeight] - r.dims[Dim::RailFaceTopWidth] - r.dims[Dim::RailFaceBottomWidth] - r.dims[Dim::RailPartitionWidth]) / 2 - TT / 2;
   TCabinetLayout L = Layout(r);
   EXPECT_DOUBLE_EQ(L.UpperOpeningHeight[0], H);
   EXPECT_EQ(L.HasPartition[0], 1);
   r.Sections[0][PartitionUp] = 1;
-  ASSERT_LT(r.dims[32], H);
-  EXPECT_DOUBLE_EQ(Layout(r).UpperOpeningHeight[0], r.dims[32]);
+  ASSERT_LT(r.dims[Dim::OpeningPartitionA], H);
+  EXPECT_DOUBLE_EQ(Layout(r).UpperOpeningHeight[0], r.dims[Dim::OpeningPartitionA]);
   r.Sections[0][PartitionUp] = 0;
   r.Sections[0][PartitionDown] = 1;
-  EXPECT_DOUBLE_EQ(Layout(r).UpperOpeningHeight[0], 2 * H - r.dims[32]);
-  EXPECT_DOUBLE_EQ(L.LowerOpeningHeight[0] + L.UpperOpeningHeight[0] + r.dims[35] + TT, L.FullOpeningHeight);
+  EXPECT_DOUBLE_EQ(Layout(r).UpperOpeningHeight[0], 2 * H - r.dims[Dim::OpeningPartitionA]);
+  EXPECT_DOUBLE_EQ(L.LowerOpeningHeight[0] + L.UpperOpeningHeight[0] + r.dims[Dim::RailPartitionWidth] + TT, L.FullOpeningHeight);
 }
 
 TEST(LayoutOpenings, PullOutsAndBankedDrawers) {
@@ -523,13 +523,13 @@ TEST(LayoutOpenings, PullOutsAndBankedDrawers) {
   r.Sections[0][PullOuts] = 2;
   TCabinetLayout L = Layout(r);
   EXPECT_EQ(L.FirstPullOutSlot[0], 1);
-  EXPECT_DOUBLE_EQ(L.MidRailWidth[0][1], r.dims[101]);
+  EXPECT_DOUBLE_EQ(L.MidRailWidth[0][1], r.dims[Dim::PullOutShelveSpacing]);
   EXPECT_EQ(L.MidRailShown[0][1], 0);
-  EXPECT_DOUBLE_EQ(L.MidRailWidth[0][2], r.dims[12]);
+  EXPECT_DOUBLE_EQ(L.MidRailWidth[0][2], r.dims[Dim::RailMidWidth]);
   EXPECT_EQ(L.MidRailShown[0][2], 1);
-  EXPECT_DOUBLE_EQ(L.PullOutDoorHeight[0], r.dims[15] + r.dims[16] + r.dims[101]);
+  EXPECT_DOUBLE_EQ(L.PullOutDoorHeight[0], r.dims[Dim::OpeningDrawerA2] + r.dims[Dim::OpeningDrawerA3] + r.dims[Dim::PullOutShelveSpacing]);
   r.Sections[0][BankedDrawers] = 1;
-  EXPECT_DOUBLE_EQ(Layout(r).MidRailWidth[0][2], r.dims[101]);
+  EXPECT_DOUBLE_EQ(Layout(r).MidRailWidth[0][2], r.dims[Dim::PullOutShelveSpacing]);
 
   r = StandardCabinet();
   r.Sections[0][LowerDrawers] = 3;
@@ -537,7 +537,7 @@ TEST(LayoutOpenings, PullOutsAndBankedDrawers) {
   L = Layout(r);
   EXPECT_EQ(L.FirstEqualOpening[0], 2);
   EXPECT_DOUBLE_EQ(L.EqualOpeningHeight[0],
-                   (L.DrawerAreaHeight[0] - r.dims[14] - L.MidRailWidth[0][0] - L.MidRailWidth[0][1]) / 2);
+                   (L.DrawerAreaHeight[0] - r.dims[Dim::OpeningDrawerA1] - L.MidRailWidth[0][0] - L.MidRailWidth[0][1]) / 2);
   r.Sections[0][BankedDrawers] = 0;
   L = Layout(r);
   EXPECT_EQ(L.FirstEqualOpening[0], 5);
@@ -545,43 +545,43 @@ TEST(LayoutOpenings, PullOutsAndBankedDrawers) {
 
   // Lower doors take what the drawers and their rails leave.
   EXPECT_NEAR(L.LowerOpeningHeight[0],
-              L.FullOpeningHeight - r.thk[0] - (r.dims[14] + r.dims[15] + r.dims[16]) - 3 * r.dims[12], kTol);
+              L.FullOpeningHeight - r.thk[Category::CabinetTop] - (r.dims[Dim::OpeningDrawerA1] + r.dims[Dim::OpeningDrawerA2] + r.dims[Dim::OpeningDrawerA3]) - 3 * r.dims[Dim::RailMidWidth], kTol);
 }
 
 TEST(LayoutOpenings, DoorWidthsAndPanels) {
   TCabinetRecord r = StandardCabinet();
   r.Sections[0][LowerDoors] = 2;
   r.Sections[0][PullOutDoors] = 2;
-  r.Parts[55] = 1;  // Mullion Door
+  r.Parts[PartsItem::MullionDoor] = 1;
   TCabinetLayout L = Layout(r);
   const double SW = L.SectionWidth[0];
-  EXPECT_DOUBLE_EQ(L.DoorGap, r.dims[43]);
-  EXPECT_DOUBLE_EQ(L.LowerDoorWidth[0], (SW - r.dims[43]) / 2);
-  EXPECT_DOUBLE_EQ(L.PullOutDoorWidth[0], (SW - r.dims[31]) / 2);
+  EXPECT_DOUBLE_EQ(L.DoorGap, r.dims[Dim::MullionDoorWidth]);
+  EXPECT_DOUBLE_EQ(L.LowerDoorWidth[0], (SW - r.dims[Dim::MullionDoorWidth]) / 2);
+  EXPECT_DOUBLE_EQ(L.PullOutDoorWidth[0], (SW - r.dims[Dim::DoubleDoorSpace]) / 2);
   EXPECT_DOUBLE_EQ(L.UpperDoorWidth[0], SW);  // no upper doors: the whole width
 
   r.NumberPanels = 1;
   L = Layout(r);
-  const double IH = L.LowerOpeningHeight[0] + 2 * r.dims[89] - r.dims[40] - r.dims[41];
+  const double IH = L.LowerOpeningHeight[0] + 2 * r.dims[Dim::OverlayDoorHeight] - r.dims[Dim::RailDoorTopWidth] - r.dims[Dim::RailDoorBottomWidth];
   EXPECT_DOUBLE_EQ(L.LowerDoorPanels.PanelHeight[0], IH);
   EXPECT_DOUBLE_EQ(L.LowerDoorPanels.InnerHeightShare[0], IH);
   r.NumberPanels = 3;
   L = Layout(r);
-  EXPECT_DOUBLE_EQ(L.LowerDoorPanels.PanelHeight[0], (IH - 2 * r.dims[44]) / 3);
+  EXPECT_DOUBLE_EQ(L.LowerDoorPanels.PanelHeight[0], (IH - 2 * r.dims[Dim::RailStileDoorMidWidth]) / 3);
 }
 
 TEST(LayoutOpenings, FramelessRailMidWidth) {
   TCabinetRecord r = StandardCabinet();
   r.Parts[kFaceFrameCabinetByte] = 0;
-  r.thk[13] = 0.625;
+  r.thk[Category::PartitionsDividers] = 0.625;
   EXPECT_DOUBLE_EQ(EffectiveRailMidWidth(r, 0), 0.625);
-  r.Milling[22] = 1;  // Inset Drawers
+  r.Milling[MillingItem::InsetDrawers] = 1;
   ApplyFramelessRailMidWidth(r, 0);
-  EXPECT_EQ(r.dims[12], 0.0);
+  EXPECT_EQ(r.dims[Dim::RailMidWidth], 0.0);
   EXPECT_EQ(Layout(r).MidRailWidth[0][0], 0.0);
   TCabinetRecord framed = StandardCabinet();
   ApplyFramelessRailMidWidth(framed, 1);
-  EXPECT_DOUBLE_EQ(framed.dims[12], 1.5);
+  EXPECT_DOUBLE_EQ(framed.dims[Dim::RailMidWidth], 1.5);
 }
 
 // Counts from a foreign file never divide by zero nor index outside a table:

@@ -81,16 +81,16 @@ TEST(PartThicknesses, HiddenObjectsAreSizedAndOthersLeftAlone) {
   ASSERT_FALSE(cab.Shelf[7]->Visible);
   cab.TRail->Visible = false;
   SizePartThicknesses(cab, r);
-  EXPECT_EQ(cab.Shelf[7]->CubeDepth, float(r.thk[8]));
-  EXPECT_EQ(cab.TRail->CubeDepth, float(r.thk[7]));
-  EXPECT_EQ(cab.TRail->CubeWidth, float(r.dims[7]));
+  EXPECT_EQ(cab.Shelf[7]->CubeDepth, float(r.thk[Category::CabinetShelves]));
+  EXPECT_EQ(cab.TRail->CubeDepth, float(r.thk[Category::CabinetFaceFrame]));
+  EXPECT_EQ(cab.TRail->CubeWidth, float(r.dims[Dim::RailFaceTopWidth]));
   // The lower corner runners are cut from the dividers' stock and are as
   // thick as it.
-  EXPECT_EQ(cab.DwRunL->CubeDepth, float(r.thk[13]));
-  EXPECT_EQ(cab.DwRunR->CubeDepth, float(r.thk[13]));
-  EXPECT_EQ(cab.TKickC->CubeDepth, float(r.thk[6]));  // the corner-45 kick, as its stock
+  EXPECT_EQ(cab.DwRunL->CubeDepth, float(r.thk[Category::PartitionsDividers]));
+  EXPECT_EQ(cab.DwRunR->CubeDepth, float(r.thk[Category::PartitionsDividers]));
+  EXPECT_EQ(cab.TKickC->CubeDepth, float(r.thk[Category::CabinetToekick]));  // the corner-45 kick, as its stock
   // So is the corner-45 partition, an extrusion.
-  EXPECT_EQ(cab.CXPartition->Height, float(r.thk[13]));
+  EXPECT_EQ(cab.CXPartition->Height, float(r.thk[Category::PartitionsDividers]));
   // Left to their own procedures and templates.
   EXPECT_EQ(cab.NTKick->CubeDepth, 1.0f);
   EXPECT_EQ(cab.Glass->CubeDepth, 0.25f);
@@ -100,20 +100,20 @@ TEST(PartThicknesses, HiddenObjectsAreSizedAndOthersLeftAlone) {
 
   // Door Face Frame reaches the 132 door rails and stiles and the two
   // templates, not the panels; Drawer Face Frame the 84 drawer-face members.
-  r.thk[20] = 0.8125;
-  r.thk[19] = 0.6875;
+  r.thk[Category::DoorFaceFrame] = 0.8125;
+  r.thk[Category::DrawerFaceFrame] = 0.6875;
   SizePartThicknesses(cab, r);
   for (int i = 0; i < 33; ++i) {
     for (TCube* c : {cab.DoorTRail[i], cab.DoorBRail[i], cab.DoorLStile[i], cab.DoorRStile[i]})
       EXPECT_EQ(c->CubeDepth, 0.8125f) << c->Name();
-    EXPECT_EQ(cab.Panel[i]->CubeDepth, float(r.thk[21]));
+    EXPECT_EQ(cab.Panel[i]->CubeDepth, float(r.thk[Category::DoorPanel]));
   }
   EXPECT_EQ(cab.MRail->CubeDepth, 0.8125f);
   EXPECT_EQ(cab.MStile->CubeDepth, 0.8125f);
   for (int i = 0; i < 21; ++i)
     for (TCube* c : {cab.TFRail[i], cab.BFRail[i], cab.RFStile[i], cab.LFStile[i]})
       EXPECT_EQ(c->CubeDepth, 0.6875f) << c->Name();
-  EXPECT_EQ(cab.DrawerFace[0]->CubeDepth, float(r.thk[18]));
+  EXPECT_EQ(cab.DrawerFace[0]->CubeDepth, float(r.thk[Category::DrawerFace]));
 }
 
 }  // namespace

@@ -179,7 +179,7 @@ TEST(PresetBuilder, QuitAtAQuestionLeavesThePartialCabinetAndNoClosingBox) {
   EXPECT_EQ(a[SectionByte::Partition], 1);
   EXPECT_EQ(a[SectionByte::PartitionUp], 1);
   EXPECT_EQ(a[SectionByte::UpperDrawers], 0);
-  EXPECT_DOUBLE_EQ(rig.Session.CurrentCabinet.dims[1], 48.0);
+  EXPECT_DOUBLE_EQ(rig.Session.CurrentCabinet.dims[Dim::CabinetWidth], 48.0);
   // Boxes stay where the builder put them until a run finishes; its button
   // captions end with its tick.
   EXPECT_FALSE(rig.Dialog.DialogCenter);

@@ -33,24 +33,24 @@ TCabinetRecord RandomCabinet(std::mt19937& rng, const TCabinetRecord& faceFrame,
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   auto chance = [&](int percent) { return pick(1, 100) <= percent; };
   TCabinetRecord r = chance(50) ? faceFrame : frameless;
-  r.dims[0] = pick(48, 192) / 2.0;   // height 24..96
-  r.dims[1] = pick(24, 96) / 2.0;    // width 12..48
-  r.dims[2] = pick(24, 60) / 2.0;    // depth 12..30
-  if (r.dims[27] + 2.0 > r.dims[2]) r.dims[27] = r.dims[2] - 3.0;
+  r.dims[Dim::CabinetHeight] = pick(48, 192) / 2.0;  // height 24..96
+  r.dims[Dim::CabinetWidth] = pick(24, 96) / 2.0;  // width 12..48
+  r.dims[Dim::CabinetDepth] = pick(24, 60) / 2.0;  // depth 12..30
+  if (r.dims[Dim::DrawerDepth] + 2.0 > r.dims[Dim::CabinetDepth]) r.dims[Dim::DrawerDepth] = r.dims[Dim::CabinetDepth] - 3.0;
   for (int i = 0; i < kPartsItemCount; ++i) r.Parts[i] = chance(65);
   for (int i = 0; i < kMillingItemCount; ++i) r.Milling[i] = chance(25);
   for (int i = 66; i <= 70; ++i) r.Milling[i] = chance(50);
   r.NumberPanels = pick(1, 4);
   const bool corner45 = chance(25);
-  r.Milling[2] = corner45;
+  r.Milling[MillingItem::Corner45] = corner45;
   std::memset(r.Sections, 0, sizeof r.Sections);
   if (corner45) {
     for (int i : kCorner45ClearGroup) r.Milling[i] = 0;
-    r.Parts[58] = r.Parts[59] = r.Parts[60] = 0;
-    r.dims[33] = r.dims[34] = r.dims[32];
+    r.Parts[PartsItem::PartitionsDrawerA] = r.Parts[PartsItem::PartitionsDrawerB] = r.Parts[PartsItem::PartitionsDrawerC] = 0;
+    r.dims[Dim::OpeningPartitionB] = r.dims[Dim::OpeningPartitionC] = r.dims[Dim::OpeningPartitionA];
   }
   r.SectionCount = corner45 ? 1 : pick(1, 3);
-  const bool mullionDoor = r.Parts[55] != 0;
+  const bool mullionDoor = r.Parts[PartsItem::MullionDoor] != 0;
   int fixedSections = 0;
   for (int s = 0; s < r.SectionCount; ++s) {
     std::uint8_t* b = r.Sections[s];
@@ -146,7 +146,7 @@ struct TModelRig {
 
 std::string Describe(const TCabinetRecord& r) {
   std::ostringstream s;
-  s << "sections " << int(r.SectionCount) << " corner45 " << int(r.Milling[2]) << " frame "
+  s << "sections " << int(r.SectionCount) << " corner45 " << int(r.Milling[MillingItem::Corner45]) << " frame "
     << int(r.Parts[kFaceFrameCabinetByte]) << "\n  Parts:";
   for (int i = 0; i < kPartsItemCount; ++i) s << int(r.Parts[i]);
   s << "\n  Milling:";
@@ -194,13 +194,13 @@ TEST(RebuildOrder, EveryRecordBuildsTheSameSceneWhateverCameBefore) {
 // and a raised, detached left side, then a square one without a back.
 TEST(RebuildOrder, LeftSideRailsLieAlongASquareCabinetBuiltAfterACorner) {
   TCabinetRecord corner = Template("FFCab.dat");
-  corner.Milling[2] = 1;   // Corner 45
-  corner.Milling[38] = 1;  // Toekick Detached
-  corner.Parts[0] = 1;     // Cabinet Back
-  corner.Parts[65] = 1;    // Raised Cabinet Left Side
+  corner.Milling[MillingItem::Corner45] = 1;
+  corner.Milling[MillingItem::ToekickDetached] = 1;
+  corner.Parts[PartsItem::CabinetBack] = 1;
+  corner.Parts[PartsItem::RaisedCabinetLeftSide] = 1;
   TCabinetRecord square = corner;
-  square.Milling[2] = 0;
-  square.Parts[0] = 0;
+  square.Milling[MillingItem::Corner45] = 0;
+  square.Parts[PartsItem::CabinetBack] = 0;
   TModelRig walker, fresh;
   walker.Build(corner);
   walker.Build(square);
@@ -216,13 +216,13 @@ TEST(RebuildOrder, LeftSideRailsLieAlongASquareCabinetBuiltAfterACorner) {
 // earlier cabinet had.
 TEST(RebuildOrder, RaisedBackFrameWithoutABackIsNotBuilt) {
   TCabinetRecord withBack = Template("FFCab.dat");
-  withBack.Milling[38] = 1;
-  withBack.Parts[0] = 1;
-  withBack.Parts[64] = 1;
-  withBack.dims[0] = 42;
+  withBack.Milling[MillingItem::ToekickDetached] = 1;
+  withBack.Parts[PartsItem::CabinetBack] = 1;
+  withBack.Parts[PartsItem::RaisedCabinetBack] = 1;
+  withBack.dims[Dim::CabinetHeight] = 42;
   TCabinetRecord noBack = withBack;
-  noBack.Parts[0] = 0;
-  noBack.dims[0] = 30;
+  noBack.Parts[PartsItem::CabinetBack] = 0;
+  noBack.dims[Dim::CabinetHeight] = 30;
   TModelRig walker, fresh;
   walker.Build(withBack);
   ASSERT_TRUE(walker.Model.Scene().BackARStile->IsShown());

@@ -55,7 +55,7 @@ struct SceneRebuild : ::testing::Test {
 
 TEST_F(SceneRebuild, RebuildingTwiceGivesTheSameScene) {
   for (bool corner45 : {false, true}) {
-    cabinet.Milling[2] = corner45;
+    cabinet.Milling[MillingItem::Corner45] = corner45;
     cabinet.SectionCount = 3;
     editor.SectionCount = 3;
     cabinet.Sections[1][SectionByte::LowerDrawers] = 2;
@@ -70,12 +70,12 @@ TEST_F(SceneRebuild, RebuildingTwiceGivesTheSameScene) {
 }
 
 TEST_F(SceneRebuild, Corner45TurnsTheFrontGroupsAndSquaringPutsThemBack) {
-  cabinet.Milling[2] = 1;
+  cabinet.Milling[MillingItem::Corner45] = 1;
   TGroup* door6 = cab.Door[std::size_t(DoorIndex(6, AreaA))];
   door6->SetPosition(0, 7.0);
   rebuild.Run();
   const TCabinetLayout& L = state.Layout;
-  EXPECT_FLOAT_EQ(cab.Face->Position.x, float(-L.FaceDepth / 2 + cabinet.dims[1] / 2));
+  EXPECT_FLOAT_EQ(cab.Face->Position.x, float(-L.FaceDepth / 2 + cabinet.dims[Dim::CabinetWidth] / 2));
   EXPECT_FLOAT_EQ(cab.Face->TurnAngle(), 45.0f);
   EXPECT_EQ(cabinetCamera.Target(), cab.Face);
   EXPECT_EQ(smallCamera.Target(), cab.Face);
@@ -86,7 +86,7 @@ TEST_F(SceneRebuild, Corner45TurnsTheFrontGroupsAndSquaringPutsThemBack) {
   EXPECT_EQ(sc.Find("Door5CP")->Position.x, sc.Find("Door1A")->Position.x);
   EXPECT_EQ(door6->Position.x, 7.0f);
 
-  cabinet.Milling[2] = 0;
+  cabinet.Milling[MillingItem::Corner45] = 0;
   rebuild.Run();
   for (const char* n : {"Face", "Frame", "Drawer3CP", "Door5CP", "ToeKickA", "Shelves", "MidDoorParts"})
     EXPECT_EQ(sc.Find(n)->Position.x, 0.0f) << n;
@@ -107,11 +107,11 @@ TEST_F(SceneRebuild, UndoesTheExplodeAndSizesTheMidRails) {
   EXPECT_EQ(cab.Base->Position.y, 0.0f);
   EXPECT_EQ(cab.RaiseLSide->Position.z, 0.0f);
   EXPECT_EQ(cab.FaceSlider->Position.x, 0.0f);
-  EXPECT_EQ(sc.FindAs<TCube>("MidRail2A")->CubeWidth, float(cabinet.dims[101]));
-  EXPECT_EQ(sc.FindAs<TCube>("MidRail1A")->CubeWidth, float(cabinet.dims[12]));
+  EXPECT_EQ(sc.FindAs<TCube>("MidRail2A")->CubeWidth, float(cabinet.dims[Dim::PullOutShelveSpacing]));
+  EXPECT_EQ(sc.FindAs<TCube>("MidRail1A")->CubeWidth, float(cabinet.dims[Dim::RailMidWidth]));
   // The layout read the stile and mullion widths the thickness pass stored.
-  EXPECT_EQ(cab.LStile->CubeWidth, float(cabinet.dims[6]));
-  EXPECT_EQ(cab.Mullion[1]->CubeWidth, float(cabinet.dims[13]));
+  EXPECT_EQ(cab.LStile->CubeWidth, float(cabinet.dims[Dim::StileFaceLeftWidth]));
+  EXPECT_EQ(cab.Mullion[1]->CubeWidth, float(cabinet.dims[Dim::MullionWidth]));
 }
 
 }  // namespace

@@ -106,8 +106,8 @@ TEST_F(RebuildFixture, DividedDoorMembersFollowTheOptions) {
   };
   PlugLoggers();
   for (const Case& c : cases) {
-    cabinet.Parts[68] = c.multi;
-    cabinet.Milling[43] = c.vertical;
+    cabinet.Parts[PartsItem::RaisedDoorMultiPanels] = c.multi;
+    cabinet.Milling[MillingItem::VerticalDoorMidRailStile] = c.vertical;
     log.clear();
     rebuild.Run();
     std::vector<std::string> got;
@@ -136,8 +136,8 @@ TEST_F(RebuildFixture, UndoesAnExplodeAndFollowsTheUndoButton) {
 }
 
 TEST_F(RebuildFixture, HandsTheLayoutToItsReaders) {
-  cabinet.Milling[2] = 1;
-  cabinet.thk[49] = 0.25;
+  cabinet.Milling[MillingItem::Corner45] = 1;
+  cabinet.thk[Machining::HoleDiameter] = 0.25;
   editor.SectionCount = 3;
   cabinet.SectionCount = 3;
   cabinet.Sections[2][SectionByte::LowerDrawers] = 1;  // something beside divider B
@@ -151,12 +151,12 @@ TEST_F(RebuildFixture, HandsTheLayoutToItsReaders) {
   // A frameless cabinet ties its face widths to the carcass and, with inset
   // drawers, loses its mid-rail width.
   cabinet.Parts[kFaceFrameCabinetByte] = 0;
-  cabinet.Milling[22] = 1;
-  cabinet.thk[2] = 0.625;
+  cabinet.Milling[MillingItem::InsetDrawers] = 1;
+  cabinet.thk[Category::CabinetSideLeft] = 0.625;
   rebuild.Run();
   EXPECT_EQ(editor.FaceFrameFlag, 0);
-  EXPECT_EQ(cabinet.dims[6], 0.625);
-  EXPECT_EQ(cabinet.dims[12], 0.0);
+  EXPECT_EQ(cabinet.dims[Dim::StileFaceLeftWidth], 0.625);
+  EXPECT_EQ(cabinet.dims[Dim::RailMidWidth], 0.0);
   EXPECT_EQ(services.label, "Dividers:");
 }
 

@@ -56,9 +56,9 @@ TEST(SessionModel, EditsAndTemplatesRebuildTheScene) {
   session.LoadTemplateExecute(true);
   const TCabinetRecord& cab = session.CurrentCabinet;
   EXPECT_EQ(session.State().FaceFrameFlag, 0);
-  EXPECT_DOUBLE_EQ(cab.dims[6], cab.thk[2]);
-  EXPECT_DOUBLE_EQ(cab.dims[5], cab.thk[3]);
-  EXPECT_DOUBLE_EQ(cab.dims[13], cab.thk[13]);
+  EXPECT_DOUBLE_EQ(cab.dims[Dim::StileFaceLeftWidth], cab.thk[Category::CabinetSideLeft]);
+  EXPECT_DOUBLE_EQ(cab.dims[Dim::StileFaceRightWidth], cab.thk[Category::CabinetSideRight]);
+  EXPECT_DOUBLE_EQ(cab.dims[Dim::MullionWidth], cab.thk[Category::PartitionsDividers]);
   session.RebuildCabinetModel();
   EXPECT_EQ(session.CabinetSaved, 1);
   fs::remove_all(root);

@@ -59,7 +59,7 @@ TEST_F(ShelfNumbers, DepthHeightsAndSpan) {
       EXPECT_FLOAT_EQ(shelf.Position.z, 0.0f);
     }
   }
-  cabinet.Parts[0] = 0;  // no back: whatever the allowances hold
+  cabinet.Parts[PartsItem::CabinetBack] = 0;  // no back: whatever the allowances hold
   state.Layout.BackInset = 0.5;
   RunProcedure("SizeShelf1A");
   EXPECT_FLOAT_EQ(cab.Shelf[0]->CubeWidth, 23.25f);
@@ -97,9 +97,9 @@ TEST_F(FrameRebuild, ShelvesSpanTheirSection) {
 TEST_F(FrameRebuild, RaisedLeftSideBoundsBothAreasOfSectionA) {
   // A raised left side is thicker than the side panel's own cube: both the
   // lower and the partition-area shelves of A end on its inner face.
-  cabinet.Milling[38] = 1;  // Toekick Detached (raised frames need it)
-  cabinet.Parts[65] = 1;    // Raised Cabinet Left Side
-  cabinet.thk[11] = 1.25;   // Cabinet Side Frame
+  cabinet.Milling[MillingItem::ToekickDetached] = 1;  // Toekick Detached (raised frames need it)
+  cabinet.Parts[PartsItem::RaisedCabinetLeftSide] = 1;
+  cabinet.thk[Category::CabinetSideFrame] = 1.25;
   Block(0)[SectionByte::LowerShelves] = 2;
   Block(0)[SectionByte::Partition] = 1;
   Block(0)[SectionByte::UpperShelves] = 2;
@@ -137,7 +137,7 @@ TEST_F(FrameRebuild, LowerShelvesNeedRoomUnderTheDrawers) {
     SCOPED_TRACE(c.what);
     Block(0)[SectionByte::LowerDrawers] = std::uint8_t(c.drawers);
     Block(0)[SectionByte::BankedDrawers] = std::uint8_t(c.banked);
-    cabinet.dims[14] = c.opening;
+    cabinet.dims[Dim::OpeningDrawerA1] = c.opening;
     Run();
     for (int n = 1; n <= 2; ++n) {
       const TCube& shelf = *cab.Shelf[std::size_t(ShelfIndex(n, AreaA))];
@@ -169,7 +169,7 @@ TEST_F(FrameRebuild, PartitionAreaShelfGates) {
   EXPECT_TRUE(cab.Shelf[std::size_t(ShelfIndex(1, AreaAP))]->Visible);
   EXPECT_FALSE(cab.Shelf[std::size_t(ShelfIndex(1, AreaBP))]->Visible);
   Block(1)[SectionByte::UpperDrawers] = 0;
-  cabinet.Milling[2] = 1;  // corner 45: no flat partition-area shelves
+  cabinet.Milling[MillingItem::Corner45] = 1;  // corner 45: no flat partition-area shelves
   Run();
   for (int i = 12; i < 24; ++i) EXPECT_FALSE(cab.Shelf[std::size_t(i)]->Visible);
 }

@@ -41,7 +41,7 @@ class ProjectFixture : public ::testing::Test {
   // A library cabinet of the given width under `name`.
   void MakeCabinet(const std::string& name, double width) {
     TCabinetRecord c = Session.CurrentCabinet;
-    c.dims[1] = width;
+    c.dims[Dim::CabinetWidth] = width;
     c.FileName.Set(name);
     ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / name, c));
   }

@@ -254,7 +254,7 @@ TEST_F(CncOutputCases, CornerPartitionDividersAreListedAndCut) {
 // in a program just started.
 TEST_F(CncOutputCases, AHiddenKickFillerLeavesTheSideAsShown) {
   Click(false, 42, true);  // Toekick Sleeper Right (turns on Toekick Detached)
-  ASSERT_EQ(Session.CurrentCabinet.Milling[38], 1);
+  ASSERT_EQ(Session.CurrentCabinet.Milling[MillingItem::ToekickDetached], 1);
   SetDimension("Toekick Height", 3);
   Click(false, 35, true);  // Scribe Left
   SetDimension("Toekick Height", 4.25);
@@ -284,7 +284,7 @@ TEST_F(CncOutputCases, AHiddenKickFillerLeavesTheSideAsShown) {
 // thick as the stock they name, and so is the runner in the model.
 TEST_F(CncOutputCases, RunnersAreAsThickAsTheirStock) {
   SetPartThickness("Partitions/Dividers", 0, "1/2");
-  ASSERT_EQ(Session.CurrentCabinet.thk[13], 0.5);
+  ASSERT_EQ(Session.CurrentCabinet.thk[Category::PartitionsDividers], 0.5);
   CornerCabinet(true);
   const TCabinetScene& s = Model->Scene();
   for (const scene::TCube* runner : {s.DwRunL, s.DwRunR, s.DwRunPL, s.DwRunPR}) EXPECT_EQ(runner->CubeDepth, 0.5f);

@@ -122,7 +122,7 @@ class CncOutputProperty : public CncRunFixture {
     // and, below an attached toe kick, the sleepers standing in for the
     // sides. MergedSizeFaults checks those panels instead.
     std::set<std::string> notCut = {"NTKick", "LSleepA", "RSleepA"};
-    if (Session.CurrentCabinet.Milling[38] == 0) notCut.insert({"LSleep", "RSleep"});
+    if (Session.CurrentCabinet.Milling[MillingItem::ToekickDetached] == 0) notCut.insert({"LSleep", "RSleep"});
     std::function<void(const scene::TNode&)> walk = [&](const scene::TNode& n) {
       if (!n.Visible) return;
       const bool panel = n.Kind() == scene::TNodeKind::Cube || n.Kind() == scene::TNodeKind::ExtrusionSolid;
@@ -189,7 +189,7 @@ class CncOutputProperty : public CncRunFixture {
       double below = 0;
       if (shown(side.Filler))
         below = side.Filler->CubeWidth;
-      else if (r.Milling[38] == 0 && shown(side.Sleeper))
+      else if (r.Milling[MillingItem::ToekickDetached] == 0 && shown(side.Sleeper))
         below = side.Sleeper->CubeWidth;
       check(side.Code, "length", f->Length, double(side.Side->CubeHeight) + below);
     }
@@ -201,7 +201,7 @@ class CncOutputProperty : public CncRunFixture {
         check(code, "length", f->Length, cube->CubeHeight);
         check(code, "width", f->Width, cube->CubeWidth);
       }
-      check(code, "thickness", cube->CubeDepth, r.thk[13], "its stock");
+      check(code, "thickness", cube->CubeDepth, r.thk[Category::PartitionsDividers], "its stock");
     }
     // The stock key ends in the thickness as the unit mode shows it.
     for (int i = 0; i < Wood1.PartCount; ++i) {

@@ -22,7 +22,7 @@ class ProjectCommands : public ProjectFixture {
     auto p = ReadProject(name);
     EXPECT_EQ(Names(*p), names);
     ASSERT_EQ(static_cast<std::size_t>(p->Count()), widths.size());
-    for (std::size_t i = 0; i < widths.size(); ++i) EXPECT_EQ(p->Dims[1][i], widths[i]) << i;
+    for (std::size_t i = 0; i < widths.size(); ++i) EXPECT_EQ(p->Dims[Dim::CabinetWidth][i], widths[i]) << i;
   }
   void LoadCabinet(int index) {
     Projects.CabinetListChange(index);
@@ -62,7 +62,7 @@ TEST_F(ProjectCommands, AProjectThroughEveryFileCommand) {
 
   OpenFromList("Job.kpJ");
   EXPECT_EQ(Projects.Project().Count(), 3);
-  EXPECT_EQ(Session.CurrentCabinet.dims[1], 12);
+  EXPECT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], 12);
   EXPECT_EQ(Projects.SaveJob.FileName, "Job.kpJ");
   Projects.CloseProjectExecute();
 
@@ -74,8 +74,8 @@ TEST_F(ProjectCommands, AProjectThroughEveryFileCommand) {
 
   // An edit of slot 2 goes back into slot 2 only.
   LoadCabinet(1);
-  EXPECT_EQ(Session.CurrentCabinet.dims[1], 18);
-  Session.CurrentCabinet.dims[1] = 30;
+  EXPECT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], 18);
+  Session.CurrentCabinet.dims[Dim::CabinetWidth] = 30;
   Projects.QuickJobSaveClick();
   ExpectFile("Job.kpJ", three, {12, 30, 24});
 
@@ -84,7 +84,7 @@ TEST_F(ProjectCommands, AProjectThroughEveryFileCommand) {
   Boxes.Answers = {Yes};
   Projects.DeleteCabinetClick();
   ExpectFile("Job.kpJ", {"Base18.k3D", "Base24.k3D"}, {30, 24});
-  Session.CurrentCabinet.dims[1] = 33;
+  Session.CurrentCabinet.dims[Dim::CabinetWidth] = 33;
   Projects.QuickJobSaveClick();
   ExpectFile("Job.kpJ", {"Base18.k3D", "Base24.k3D"}, {33, 24});
 
@@ -130,7 +130,7 @@ TEST_F(ProjectCommands, FiftyCabinetsAtMost) {
   EXPECT_EQ(p->Count(), 49);
   EXPECT_EQ(p->FileName[3].Get(), "C4.k3D");
   EXPECT_EQ(p->FileName[48].Get(), "C49.k3D");
-  EXPECT_EQ(p->Dims[1][48], 59);
+  EXPECT_EQ(p->Dims[Dim::CabinetWidth][48], 59);
 }
 
 // A file that is not read whole leaves everything as it was.
@@ -173,7 +173,7 @@ TEST_F(ProjectCommands, DamagedFilesAreRefusedAndChangeNothing) {
 TEST_F(ProjectCommands, ADeletedCabinetIsNeverSavedOverItsSuccessor) {
   MakeJob();
   LoadCabinet(1);
-  Session.CurrentCabinet.dims[1] = 40;
+  Session.CurrentCabinet.dims[Dim::CabinetWidth] = 40;
   Projects.Controls.CabinetIndex = 1;
   const int loads = CabinetLoads;
   Boxes.Answers = {Yes};
@@ -184,9 +184,9 @@ TEST_F(ProjectCommands, ADeletedCabinetIsNeverSavedOverItsSuccessor) {
 
   ASSERT_EQ(CabinetLoads, loads + 1);  // the window's clock loads the list's selection
   Projects.CabinetLoadClockTimer();
-  EXPECT_EQ(Session.CurrentCabinet.dims[1], 12);
+  EXPECT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], 12);
   EXPECT_EQ(Session.CabinetFromProject, 1);
-  Session.CurrentCabinet.dims[1] = 13;
+  Session.CurrentCabinet.dims[Dim::CabinetWidth] = 13;
   Projects.QuickJobSaveClick();
   ExpectFile("Job.kpJ", {"Base12.k3D", "Base24.k3D"}, {13, 24});
 
@@ -216,9 +216,9 @@ TEST_F(ProjectCommands, TheSlotShownAfterAnOpenIsSaved) {
       Files.Answers.push_back(Data / "Projects" / "Job.kpJ");
       Projects.OpenJobClockTimer();
     }
-    Session.CurrentCabinet.dims[1] = 14;
+    Session.CurrentCabinet.dims[Dim::CabinetWidth] = 14;
     Projects.QuickJobSaveClick();
-    Session.CurrentCabinet.dims[1] = 15;
+    Session.CurrentCabinet.dims[Dim::CabinetWidth] = 15;
     Projects.QuickJobSaveClick();
     ExpectFile("Job.kpJ", {"Base12.k3D", "Base18.k3D", "Base24.k3D"}, {15, 18, 24});
     EXPECT_EQ(Session.CabinetFromProject, 1);
@@ -301,7 +301,7 @@ TEST_F(ProjectCommands, ANewProjectRefusedAnotherFileNeverWritesIt) {
   Projects.SaveJobAsExecute();
   ExpectFile("Second.kpJ", {"Base18.k3D"}, {18});
   LoadCabinet(0);
-  Session.CurrentCabinet.dims[1] = 19;
+  Session.CurrentCabinet.dims[Dim::CabinetWidth] = 19;
   Projects.QuickJobSaveClick();
   ExpectFile("Second.kpJ", {"Base18.k3D"}, {19});
   EXPECT_EQ(ReadWholeFile(Data / "Projects" / "Untitled.kpJ"), old);
@@ -348,16 +348,16 @@ TEST_F(ProjectCommands, ACabinetNameTheProjectCannotHoldIsRefused) {
 TEST_F(ProjectCommands, AProjectWithALengthThatIsNoNumberIsRefused) {
   MakeJob();
   auto p = ReadProject("Job.kpJ");
-  p->Dims[1][1] = std::nan("");
+  p->Dims[Dim::CabinetWidth][1] = std::nan("");
   ASSERT_TRUE(WriteProjectFile(Data / "Projects" / "Bad.kpJ", *p));
   p = ReadProject("Job.kpJ");
-  p->Thick[3][2] = INFINITY;
-  p->Dims[1][5] = std::nan("");  // past the cabinet count: never read
+  p->Thick[Category::CabinetSideRight][2] = INFINITY;
+  p->Dims[Dim::CabinetWidth][5] = std::nan("");  // past the cabinet count: never read
   ASSERT_TRUE(WriteProjectFile(Data / "Projects" / "BadThickness.kpJ", *p));
   // A damaged slot that lost its cabinet name is named by its place.
   p = ReadProject("Job.kpJ");
   p->FileName[2].Set("");
-  p->Dims[0][2] = std::nan("");
+  p->Dims[Dim::CabinetHeight][2] = std::nan("");
   ASSERT_TRUE(WriteProjectFile(Data / "Projects" / "NoName.kpJ", *p));
   Projects.RefreshProjectList();
   const auto open = std::make_unique<TProjectRecord>(Projects.Project());

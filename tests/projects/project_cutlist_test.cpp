@@ -38,10 +38,10 @@ class FakeCutEngine : public IProjectCutEngine {
     const TCabinetRecord& c = Session_.CurrentCabinet;
     const std::string label = "A" + std::to_string(FileCount + 1);
     if (groups.Body) {
-      Rows.push_back({2, c.dims[0], c.dims[2], "Maple-Ply", "Left Side(s)", label});
-      Rows.push_back({1, c.dims[1] - 1.5, 11.25, "Maple-Ply", Coded("Shelve(s)", "A"), label});
+      Rows.push_back({2, c.dims[Dim::CabinetHeight], c.dims[Dim::CabinetDepth], "Maple-Ply", "Left Side(s)", label});
+      Rows.push_back({1, c.dims[Dim::CabinetWidth] - 1.5, 11.25, "Maple-Ply", Coded("Shelve(s)", "A"), label});
     }
-    if (groups.FaceFrame) Rows.push_back({1, c.dims[1], 1.5, "Oak-Solid", "Top Rail(s)", label});
+    if (groups.FaceFrame) Rows.push_back({1, c.dims[Dim::CabinetWidth], 1.5, "Oak-Solid", "Top Rail(s)", label});
   }
   Strings MillingReports() override { return {"Dado Locations: " + Session_.CurrentCabinet.FileName.Get()}; }
   void MergeParts() override {}
@@ -96,7 +96,7 @@ class ProjectLists : public ProjectFixture {
     p.CabinetCount = static_cast<int>(widths.size());
     for (std::size_t i = 0; i < widths.size(); ++i) {
       TCabinetRecord c = Session.CurrentCabinet;
-      c.dims[1] = widths[i];
+      c.dims[Dim::CabinetWidth] = widths[i];
       c.Reserved = 900 + static_cast<int>(i);
       c.FileName.Set("Cab" + std::to_string(i + 1) + ".k3D");
       shape(static_cast<int>(i), c);
@@ -182,9 +182,9 @@ TEST_F(ProjectLists, FeaturesAreOredOverTheCabinets) {
     std::memset(c.Sections, 0, sizeof c.Sections);
     std::memset(c.Parts, 0, sizeof c.Parts);
     std::memset(c.Milling, 0, sizeof c.Milling);
-    if (i == 0) c.Milling[36] = 1;                               // scribe right
+    if (i == 0) c.Milling[MillingItem::ScribeRight] = 1;
     if (i == 1) c.Sections[2][SectionByte::UpperDrawers] = 1;     // drawers in C
-    if (i == 2) c.Sections[1][SectionByte::PullOutDoors] = 1, c.Parts[70] = 1;
+    if (i == 2) c.Sections[1][SectionByte::PullOutDoors] = 1, c.Parts[PartsItem::Toekick] = 1;
   });
   Engine.DrawerFaces = true;
   Calc.Run(TProjectListCommand::AllCabinets);

@@ -62,7 +62,7 @@ class ProjectOutput : public ProjectFixture {
     for (std::size_t i = 0; i < widths.size(); ++i) {
       // Every other cabinet has drawers, doors and a partition area.
       TCabinetRecord c = i % 2 == 1 ? bench::ThreeSections() : Session.CurrentCabinet;
-      c.dims[1] = widths[i];
+      c.dims[Dim::CabinetWidth] = widths[i];
       c.FileName.Set("Cab" + std::to_string(i + 1) + ".k3D");
       ASSERT_TRUE(CopyCabinetToSlot(c, p, static_cast<int>(i), TSlotCopy::All));
     }
@@ -378,7 +378,7 @@ TEST_F(ProjectOutput, LinearFeetListEachBoardInWholeFeetRoundedUp) {
   Quote->LinearFeetExecute();
   const Strings expected = {"Todays Date: 12/25/2026",
                             "Cabinet Name: " + Session.CurrentCabinet.FileName.Get(),
-                            "Cabinet Size: " + Session.LengthText(Session.CurrentCabinet.dims[1]) + " x 34 1/2 x 24",
+                            "Cabinet Size: " + Session.LengthText(Session.CurrentCabinet.dims[Dim::CabinetWidth]) + " x 34 1/2 x 24",
                             std::string(95, '-'),
                             "Linear Feet Calculation:",
                             "Feet:                         Material Type:                Selection:",
@@ -428,7 +428,7 @@ TEST_F(ProjectOutput, LineBoringLeftOutIsToldOnceByItsOwnRunOnly) {
   };
   auto bored = [](const char* name, double spacing) {
     TCabinetRecord c = bench::ThreeSections();
-    c.Milling[37] = 1;  // adjustable shelves
+    c.Milling[MillingItem::ShelvesAdjustable] = 1;  // adjustable shelves
     c.Milling[MillingSwitch::LineBoreEnable] = 1;
     c.thk[Machining::HoleSpacing] = spacing;
     c.FileName.Set(name);

@@ -156,7 +156,7 @@ TEST(ProjectSlots, CopiesFollowTheTableAndTheirReservedRule) {
 
   // Into slot 3 and back: the transposed slot holds every field.
   ASSERT_TRUE(CopyCabinetToSlot(a, *p, 3, TSlotCopy::All));
-  EXPECT_EQ(p->Dims[5][3], a.dims[5]);
+  EXPECT_EQ(p->Dims[Dim::StileFaceRightWidth][3], a.dims[Dim::StileFaceRightWidth]);
   EXPECT_EQ(p->Layout[0][3], a.SectionCount);
   EXPECT_EQ(p->Reserved[3], a.Reserved);
   TCabinetRecord back = b;

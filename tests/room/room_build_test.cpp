@@ -28,9 +28,9 @@ TCabinetRecord Named(const std::string& name, const std::string& wood, double wi
   TCabinetRecord r = Template();
   r.FileName.Set(name);
   r.WoodName.Set(wood);
-  r.dims[1] = width;
-  r.dims[2] = depth;
-  r.dims[0] = height;
+  r.dims[Dim::CabinetWidth] = width;
+  r.dims[Dim::CabinetDepth] = depth;
+  r.dims[Dim::CabinetHeight] = height;
   return r;
 }
 

@@ -27,10 +27,10 @@ TCabinetRecord Template() {
 // over a pull-out and two divided raised doors in C.
 TCabinetRecord ThreeSections() {
   TCabinetRecord r = Template();
-  r.dims[1] = 60;
+  r.dims[Dim::CabinetWidth] = 60;
   r.SectionCount = 3;
   for (int i = 12; i <= 53; ++i) r.Parts[i] = 1;
-  r.Parts[69] = 1;
+  r.Parts[PartsItem::RaisedDrawerFace] = 1;
   std::uint8_t* a = r.Sections[0];
   std::uint8_t* b = r.Sections[1];
   std::uint8_t* c = r.Sections[2];
@@ -45,20 +45,20 @@ TCabinetRecord ThreeSections() {
   c[SectionByte::PullOuts] = 1;
   c[SectionByte::LowerDoors] = 2;
   c[SectionByte::LowerShelves] = 1;
-  r.Parts[43] = 0;
+  r.Parts[PartsItem::DrawerFaceC3] = 0;
   for (int item = 6; item <= 11; ++item) r.Parts[item] = 1;
-  r.Parts[7] = 0;  // section B's lower doors are glazed
+  r.Parts[PartsItem::DoorPanelsB] = 0;  // section B's lower doors are glazed
   for (int item = 61; item <= 63; ++item) r.Parts[item] = 1;
-  r.Parts[67] = 1;  // raised doors
-  r.Parts[68] = 1;  // divided into panels both ways
+  r.Parts[PartsItem::RaisedDoor] = 1;  // raised doors
+  r.Parts[PartsItem::RaisedDoorMultiPanels] = 1;  // divided into panels both ways
   r.NumberPanels = 3;
-  r.dims[44] = 1;
+  r.dims[Dim::RailStileDoorMidWidth] = 1;
   return r;
 }
 
 TCabinetRecord Corner45() {
   TCabinetRecord r = Template();
-  r.Milling[2] = 1;
+  r.Milling[MillingItem::Corner45] = 1;
   return r;
 }
 
@@ -314,7 +314,7 @@ TEST(CabinetCopy, CornerGroupsAndMaterials) {
   const TCabinetLayout& L = rig.Model.Layout();
   for (TGroup* g : {slot.Face, slot.Drawers, slot.Doors, slot.Dividers, slot.ToeKickA}) {
     EXPECT_EQ(g->TurnAngle(), 45) << g->Name();
-    EXPECT_FLOAT_EQ(g->Position.x, float(rig.Cabinet.dims[1] / 2 - L.FaceDepth / 2)) << g->Name();
+    EXPECT_FLOAT_EQ(g->Position.x, float(rig.Cabinet.dims[Dim::CabinetWidth] / 2 - L.FaceDepth / 2)) << g->Name();
   }
   for (TGroup* g : {slot.Frame, slot.Drawer, slot.Door, slot.Divider})
     EXPECT_FLOAT_EQ(g->Position.x, float(L.Corner45FaceSetback - L.FaceDepth / 2 - L.FaceFrameThickness / 2));

@@ -356,13 +356,13 @@ TEST_F(CncWindow, OverCutAndMachiningSwitches) {
   // Line boring needs adjustable shelves.
   QAction* lineBore = form.CncAction("LineBoreEnable");
   settle();
-  cab.Milling[37] = 1;
+  cab.Milling[MillingItem::ShelvesAdjustable] = 1;
   if (lineBore->isChecked()) {
     ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), lineBore));  // turned off first
   }
   ASSERT_FALSE(lineBore->isChecked());
   settle();
-  cab.Milling[37] = 0;
+  cab.Milling[MillingItem::ShelvesAdjustable] = 0;
   cab.Milling[MillingSwitch::LineBoreEnable] = 0;
   Boxes.Answers.push_back(TBoxButton::Ok);
   ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), lineBore));
@@ -371,7 +371,7 @@ TEST_F(CncWindow, OverCutAndMachiningSwitches) {
   EXPECT_EQ(Boxes.Shown.back().Message,
             "For this operation to work please select shelves adjustable in milling on the right.");
   settle();
-  cab.Milling[37] = 1;
+  cab.Milling[MillingItem::ShelvesAdjustable] = 1;
   ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), lineBore));
   EXPECT_EQ(cab.Milling[MillingSwitch::LineBoreEnable], 1);
 

@@ -90,9 +90,9 @@ TEST_F(CutListWindow, DoorListCountsTheMidMembersOfTheRebuiltCabinet) {
   };
   // The template's one raised door of two panels, without multi panels or
   // vertical mid members.
-  ASSERT_EQ(cab.Parts[67], 1);
-  ASSERT_EQ(cab.Parts[68], 0);
-  ASSERT_EQ(cab.Milling[43], 0);
+  ASSERT_EQ(cab.Parts[PartsItem::RaisedDoor], 1);
+  ASSERT_EQ(cab.Parts[PartsItem::RaisedDoorMultiPanels], 0);
+  ASSERT_EQ(cab.Milling[MillingItem::VerticalDoorMidRailStile], 0);
   ASSERT_EQ(cab.Sections[0][SectionByte::LowerDoors], 1);
   ASSERT_EQ(cab.NumberPanels, 2);
   byhand::Press(Form->InteriorButton("AddDoor"));

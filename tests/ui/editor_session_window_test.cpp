@@ -134,7 +134,7 @@ TEST_F(PagesWindow, ClosingWithUnsavedEditsAsksToSave) {
   double depth = 20;
   for (const Case& c : cases) {
     Form->show();
-    Cab().dims[2] = ++depth;
+    Cab().dims[Dim::CabinetDepth] = ++depth;
     Boxes.Shown.clear();
     Boxes.Answers.push_back(c.Answer);
     if (c.Answer == TBoxButton::Yes) Files.Answers.push_back(c.SaveAs);
@@ -145,12 +145,12 @@ TEST_F(PagesWindow, ClosingWithUnsavedEditsAsksToSave) {
     if (c.SaveAs) {
       TCabinetRecord saved{};
       ASSERT_TRUE(ReadCabinetFile(*c.SaveAs, saved));
-      EXPECT_DOUBLE_EQ(saved.dims[2], depth);
+      EXPECT_DOUBLE_EQ(saved.dims[Dim::CabinetDepth], depth);
     }
   }
   TCabinetRecord kept{};
   ASSERT_TRUE(ReadCabinetFile(Data / "Cabinets" / "Kept.k3D", kept));
-  EXPECT_DOUBLE_EQ(kept.dims[2], 22.0);  // "No" wrote nothing
+  EXPECT_DOUBLE_EQ(kept.dims[Dim::CabinetDepth], 22.0);  // "No" wrote nothing
 }
 
 }  // namespace
@@ -164,14 +164,14 @@ namespace {
 TEST_F(PagesWindow, AMillingClickDressesTheCarcassInEveryView) {
   TView3D& view = Form->View3D();
   const auto image = [](const scene::TNode* n) { return n->Material.Texture.Image.get(); };
-  Cab().mat[6].Set("Ash Toekick");  // a toe kick of another wood than the sides
+  Cab().mat[Category::CabinetToekick].Set("Ash Toekick");  // a toe kick of another wood than the sides
   ASSERT_TRUE(Form->ShowWoodTextures(Cab(), Form->WoodForm().CurrentWood));
   ASSERT_NE(image(view.Cab.TKickA), image(view.Cab.LSide));
   view.ShopDrawing = true;
   for (int pass = 0; pass < 2; ++pass) {
-    const bool on = Cab().Milling[38] == 0;
+    const bool on = Cab().Milling[MillingItem::ToekickDetached] == 0;
     ClickItem(Form->MillingList(), 38, on);
-    ASSERT_EQ(Cab().Milling[38], on ? 1 : 0) << LastMessage();
+    ASSERT_EQ(Cab().Milling[MillingItem::ToekickDetached], on ? 1 : 0) << LastMessage();
     EXPECT_EQ(image(view.Cab.LSleep), on ? image(view.Cab.TKickA) : image(view.Cab.LSide)) << on;
   }
 }

@@ -119,8 +119,8 @@ TEST_F(PagesWindow, CheckListClicksShowTheRecordAndTheView) {
   click(6, false);
   int rebuilds = Rebuilds();
   click(6, true);
-  EXPECT_EQ(Cab().Milling[6], 1);
-  EXPECT_EQ(Cab().Milling[0], 1);
+  EXPECT_EQ(Cab().Milling[MillingItem::DadoBack], 1);
+  EXPECT_EQ(Cab().Milling[MillingItem::BackInside], 1);
   EXPECT_EQ(milling->item(0)->checkState(), Qt::Checked);
   EXPECT_EQ(Rebuilds(), rebuilds + 1);
 
@@ -129,7 +129,7 @@ TEST_F(PagesWindow, CheckListClicksShowTheRecordAndTheView) {
   Boxes.Answers.push_back(TBoxButton::Ok);
   click(34, true);
   EXPECT_EQ(LastMessage(), "The selection \"Scribe Back\" cannot be used with dado back checked.");
-  EXPECT_EQ(Cab().Milling[34], 0);
+  EXPECT_EQ(Cab().Milling[MillingItem::ScribeBack], 0);
   EXPECT_EQ(milling->item(34)->checkState(), Qt::Unchecked);
   EXPECT_EQ(milling->item(6)->checkState(), Qt::Checked);
 
@@ -139,7 +139,7 @@ TEST_F(PagesWindow, CheckListClicksShowTheRecordAndTheView) {
   byhand::Press(Form->InteriorButton("UndoButton"));
   ASSERT_TRUE(Form->Session().Interior.UndoStore.Empty());
   click(2, true);
-  EXPECT_EQ(Cab().Milling[2], 1);
+  EXPECT_EQ(Cab().Milling[MillingItem::Corner45], 1);
   EXPECT_EQ(Cab().Block(0)[SectionByte::LowerDrawers], 0);
   EXPECT_FLOAT_EQ(Model->Scene().Cabinet->TurnAngle(), kCorner45View.CabinetTurnAngle);
   EXPECT_EQ(camera.Position[0], kCorner45View.CabinetCamera[0]);
@@ -152,7 +152,7 @@ TEST_F(PagesWindow, CheckListClicksShowTheRecordAndTheView) {
   if (parts->item(68)->checkState() == Qt::Checked) parts->item(68)->setCheckState(Qt::Unchecked);
   parts->item(68)->setCheckState(Qt::Checked);
   EXPECT_EQ(parts->item(67)->checkState(), Qt::Checked);
-  EXPECT_EQ(Cab().Parts[67], 1);
+  EXPECT_EQ(Cab().Parts[PartsItem::RaisedDoor], 1);
   EXPECT_EQ(Form->StatusPanel("StatusBar2", 2)->text(), QStringLiteral("Multi: On"));
 
   // Door panels: the record, status panel 1 and a rebuild.

@@ -78,10 +78,10 @@ TEST_F(PagesWindow, MaterialPageAddsPricesAndChangesTheGrain) {
   byhand::Choose(categories, top);
   int rebuilds = Rebuilds();
   byhand::Press(button("XiButton17"));
-  EXPECT_EQ(Cab().mat[0].Get(), wood.Controls.WoodKind);
+  EXPECT_EQ(Cab().mat[Category::CabinetTop].Get(), wood.Controls.WoodKind);
   EXPECT_EQ(Form->findChild<QLabel*>(QStringLiteral("CabinetPartWood"))->text().toStdString(), wood.Controls.WoodKind);
   EXPECT_EQ(Form->findChild<QLabel*>(QStringLiteral("CabinetPartThick"))->text().toStdString(),
-            "Thick: " + Form->Fraction1().LengthText(Cab().thk[0]));
+            "Thick: " + Form->Fraction1().LengthText(Cab().thk[Category::CabinetTop]));
   EXPECT_EQ(Rebuilds(), rebuilds + 1);
 
   // Decimals: the sheet size and thickness labels are made again.

@@ -26,7 +26,7 @@ TEST_F(OutputWindow, TheQuoteIsPrintedToAPdfFileWithItsPriceAndCabinets) {
   p.CabinetCount = 3;
   for (int i = 0; i < 3; ++i) {
     TCabinetRecord c = Form->Session().CurrentCabinet;
-    c.dims[1] = 18 + 6 * i;
+    c.dims[Dim::CabinetWidth] = 18 + 6 * i;
     c.FileName.Set("Cab" + std::to_string(i + 1) + ".k3D");
     ASSERT_TRUE(CopyCabinetToSlot(c, p, i, TSlotCopy::All));
   }
@@ -154,7 +154,7 @@ TEST_F(OutputWindow, DxfTextEnableToggledTwiceIsBackWhereItWas) {
 // tells nothing.
 TEST_F(OutputWindow, AFullCutlistDxfRunTellsOfTheLineBoringItLeftOut) {
   TCabinetRecord base = bench::ThreeSections();
-  base.Milling[37] = 1;  // adjustable shelves
+  base.Milling[MillingItem::ShelvesAdjustable] = 1;  // adjustable shelves
   base.Milling[MillingSwitch::LineBoreEnable] = 1;
   // A spacing of 0 comes only from a file: the window refuses to take it.
   base.thk[Machining::HoleSpacing] = 0;

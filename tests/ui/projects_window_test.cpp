@@ -23,7 +23,7 @@ TEST_F(ProjectsWindow, AProjectFromTheProjectTab) {
   namespace fs = std::filesystem;
   for (auto [name, width] : {std::pair{"Left.k3D", 15.0}, {"Right.k3D", 21.0}}) {
     TCabinetRecord c = Cab();
-    c.dims[1] = width;
+    c.dims[Dim::CabinetWidth] = width;
     c.FileName.Set(name);
     ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / name, c));
   }
@@ -47,7 +47,7 @@ TEST_F(ProjectsWindow, AProjectFromTheProjectTab) {
   byhand::Choose(listing, 1);
   RunOut(Form->SessionTimer("CabinetLoadClock"));
   EXPECT_EQ(Form->StatusPanel("StatusBar3", 1)->text(), "Right.k3D");
-  EXPECT_EQ(Cab().dims[1], 21.0);
+  EXPECT_EQ(Cab().dims[Dim::CabinetWidth], 21.0);
   EXPECT_EQ(Form->Session().CabinetFromProject, 1);
 
   // The customer panel writes the project when it is hidden.
@@ -74,7 +74,7 @@ TEST_F(ProjectsWindow, AProjectFromTheProjectTab) {
   ASSERT_EQ(viewer.Shown.size(), 1u);
   ASSERT_FALSE(viewer.Shown[0].Lines.empty());
   EXPECT_EQ(viewer.Shown[0].Lines[0].rfind("Todays Date: ", 0), 0u);
-  EXPECT_EQ(Cab().dims[1], 21.0);  // the working cabinet is back
+  EXPECT_EQ(Cab().dims[Dim::CabinetWidth], 21.0);  // the working cabinet is back
 
   ASSERT_TRUE(ByMenu(Form->findChild<QAction*>("CloseProject")));
   EXPECT_EQ(listing->count(), 0);

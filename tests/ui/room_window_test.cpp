@@ -311,17 +311,17 @@ TEST_F(RoomWindow, PlacementDefaultsAndTheIslandCentreOfACorner45Cabinet) {
   EXPECT_EQ(rotate->toolTip(), QStringLiteral("Rotate Cabinet To Value"));
 
   // A corner-45 cabinet's face lies across the corner, deeper than its sides.
-  Cab().Milling[2] = 1;
+  Cab().Milling[MillingItem::Corner45] = 1;
   Form->Session().RebuildCabinetModel();
   const double faceDepth = Model->Layout().FaceDepth;
-  ASSERT_GT(faceDepth, Cab().dims[2] + 0.1);
+  ASSERT_GT(faceDepth, Cab().dims[Dim::CabinetDepth] + 0.1);
   TCabForm& room = Form->CabForm();
   ASSERT_EQ(room.Placement.CurrentWall, "Front");
   auto* island = Form->findChild<QToolButton*>("Island");
   click(island);
   ASSERT_TRUE(island->isChecked());
   EXPECT_DOUBLE_EQ(room.Placement.DistanceB, room.RoomSize.Depth / 2 - faceDepth / 2);
-  EXPECT_DOUBLE_EQ(room.Placement.DistanceA, room.RoomSize.Width / 2 - Cab().dims[1] / 2);
+  EXPECT_DOUBLE_EQ(room.Placement.DistanceA, room.RoomSize.Width / 2 - Cab().dims[Dim::CabinetWidth] / 2);
   EXPECT_EQ(Form->findChild<QLineEdit*>("PositionB")->text().toStdString(), room.Placement.PositionB);
 }
 

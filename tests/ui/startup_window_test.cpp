@@ -129,8 +129,8 @@ TEST_F(StartupWindow, StartsEditsSavesOpensAndKeepsTheUnitMode) {
     const int rebuilds = form.Session().RebuildCount;
     AnswerWhole(20);
     byhand::Choose(form.DimsSort(), form.DimsSort()->findText("Cabinet Depth"));
-    EXPECT_DOUBLE_EQ(cab.dims[2], 20.0);
-    EXPECT_DOUBLE_EQ(cab.dims[27], 17.0);
+    EXPECT_DOUBLE_EQ(cab.dims[Dim::CabinetDepth], 20.0);
+    EXPECT_DOUBLE_EQ(cab.dims[Dim::DrawerDepth], 17.0);
     EXPECT_EQ(form.Session().RebuildCount, rebuilds + 1);
     EXPECT_EQ(Panel(form, "StatusBar1", 2), "20 ");
     EXPECT_EQ(form.Session().CabinetSaved, 0);
@@ -141,7 +141,7 @@ TEST_F(StartupWindow, StartsEditsSavesOpensAndKeepsTheUnitMode) {
     EXPECT_EQ(form.Session().RebuildCount, rebuilds + 1);
     AnswerWhole(30);
     QTest::keyClick(form.DimsSort(), Qt::Key_Return);
-    EXPECT_DOUBLE_EQ(cab.dims[0], 30.0);
+    EXPECT_DOUBLE_EQ(cab.dims[Dim::CabinetHeight], 30.0);
     EXPECT_EQ(form.Session().RebuildCount, rebuilds + 2);
 
     // Every start writes "Untitled.k3D" again, so a quick save of the
@@ -151,9 +151,9 @@ TEST_F(StartupWindow, StartsEditsSavesOpensAndKeepsTheUnitMode) {
     EXPECT_TRUE(Files.Answers.empty());
     TCabinetRecord saved{};
     ASSERT_TRUE(ReadCabinetFile(Data / "Cabinets" / "Mine.k3D", saved));
-    EXPECT_DOUBLE_EQ(saved.dims[2], 20.0);
+    EXPECT_DOUBLE_EQ(saved.dims[Dim::CabinetDepth], 20.0);
     ASSERT_TRUE(ReadCabinetFile(Data / "Cabinets" / "Untitled.k3D", saved));
-    EXPECT_DOUBLE_EQ(saved.dims[2], 24.0);
+    EXPECT_DOUBLE_EQ(saved.dims[Dim::CabinetDepth], 24.0);
     EXPECT_EQ(form.Session().CabinetSaved, 1);
     EXPECT_EQ(form.LibraryListing()->count(), 2);
     EXPECT_EQ(form.LibraryListing()->currentText(), QStringLiteral("Mine.k3D"));
@@ -163,7 +163,7 @@ TEST_F(StartupWindow, StartsEditsSavesOpensAndKeepsTheUnitMode) {
     byhand::Choose(form.DimsSort(), form.DimsSort()->findText("Cabinet Depth"));
     byhand::Press(form.QuickSave());
     ASSERT_TRUE(ReadCabinetFile(Data / "Cabinets" / "Mine.k3D", saved));
-    EXPECT_DOUBLE_EQ(saved.dims[2], 21.0);
+    EXPECT_DOUBLE_EQ(saved.dims[Dim::CabinetDepth], 21.0);
     EXPECT_EQ(form.LibraryListing()->count(), 2);
 
     // Open the first file again through the deferred load.

@@ -72,11 +72,11 @@ class ViewModelTest : public ::testing::Test {
 
 TEST_F(ViewModelTest, OverallArrowsSpanTheCabinetAndReadInTheUnitMode) {
   EXPECT_TRUE(C().Arrows->Visible);
-  EXPECT_FLOAT_EQ(C().WDArrow->Height, float(Cab.dims[1] - 1));
-  EXPECT_EQ(C().WDText->Text, Frac(Cab.dims[1]));
-  EXPECT_EQ(C().HTText->Text, Frac(Cab.dims[0]));
-  EXPECT_FLOAT_EQ(C().HTArrow->Position.z, float(-Cab.dims[1] / 2));
-  EXPECT_FLOAT_EQ(C().DPArrow->Height, float(Cab.dims[2] - 1));
+  EXPECT_FLOAT_EQ(C().WDArrow->Height, float(Cab.dims[Dim::CabinetWidth] - 1));
+  EXPECT_EQ(C().WDText->Text, Frac(Cab.dims[Dim::CabinetWidth]));
+  EXPECT_EQ(C().HTText->Text, Frac(Cab.dims[Dim::CabinetHeight]));
+  EXPECT_FLOAT_EQ(C().HTArrow->Position.z, float(-Cab.dims[Dim::CabinetWidth] / 2));
+  EXPECT_FLOAT_EQ(C().DPArrow->Height, float(Cab.dims[Dim::CabinetDepth] - 1));
   EXPECT_FLOAT_EQ(C().WDText->TextHeight, 0.9f);
 
   // The shop drawing lifts the width arrow; the dimension button hides the group.
@@ -174,7 +174,7 @@ TEST_F(ViewModelTest, DoorWidthShowsForTwoDoorsOnlyWithDoorMullions) {
   for (auto [doors, mullion, arrow, group] :
        {std::tuple{1, 1, false, true}, {2, 1, true, true}, {2, 0, true, false}}) {
     a[SectionByte::LowerDoors] = std::uint8_t(doors);
-    Cab.Parts[55] = std::uint8_t(mullion);
+    Cab.Parts[PartsItem::MullionDoor] = std::uint8_t(mullion);
     Rebuild();
     SCOPED_TRACE(testing::Message() << doors << " doors, mullion door " << mullion);
     EXPECT_EQ(C().Sec1Door->Visible, arrow);
@@ -209,15 +209,15 @@ TEST_F(ViewModelTest, EndLabelsTellFinishedFacesAndScribes) {
   };
   for (Case k : {Case{"Birch PLY", 0, "UnFinished"}, Case{"Oak Mdf Core", 0, "UnFinished"},
                  Case{"Birch Ply", 1, "Finished"}, Case{"Solid Oak", 0, "Finished"}}) {
-    Cab.mat[2].Set(k.material);
-    Cab.Parts[65] = std::uint8_t(k.raisedLeft);
+    Cab.mat[Category::CabinetSideLeft].Set(k.material);
+    Cab.Parts[PartsItem::RaisedCabinetLeftSide] = std::uint8_t(k.raisedLeft);
     Rebuild();
     EXPECT_EQ(C().FinshedL->Text, k.left) << k.material << " raised " << k.raisedLeft;
     EXPECT_TRUE(C().FinshedL->Visible);
   }
-  Cab.Milling[35] = 1;
-  Cab.dims[63] = 0.5;
-  Cab.Milling[34] = 1;
+  Cab.Milling[MillingItem::ScribeLeft] = 1;
+  Cab.dims[Dim::ScribeLeft] = 0.5;
+  Cab.Milling[MillingItem::ScribeBack] = 1;
   Rebuild();
   EXPECT_TRUE(C().ScribeLeft->Visible);
   EXPECT_EQ(C().ScribeLeft->Text, "Scribe: " + Frac(0.5));
@@ -302,8 +302,8 @@ TEST_F(ViewModelTest, ExplodeTakesFortyTicksAndComesBackToEveryPosition) {
   };
   for (Case k : {Case{0, 0}, Case{1, 0}, Case{0, 1}}) {
     SCOPED_TRACE(testing::Message() << "corner45 " << k.corner45 << " detached " << k.detached);
-    Cab.Milling[2] = std::uint8_t(k.corner45);
-    Cab.Milling[38] = std::uint8_t(k.detached);
+    Cab.Milling[MillingItem::Corner45] = std::uint8_t(k.corner45);
+    Cab.Milling[MillingItem::ToekickDetached] = std::uint8_t(k.detached);
     Rebuild();
     const auto assembled = Snapshot();
     const float backX = C().CBackA->Position.x, baseY = C().Base->Position.y;
@@ -335,7 +335,7 @@ TEST_F(ViewModelTest, ExplodeTakesFortyTicksAndComesBackToEveryPosition) {
 }
 
 TEST_F(ViewModelTest, DrawersStopPastHalfTheirDepthAndSnapShut) {
-  ASSERT_DOUBLE_EQ(Cab.dims[27], 21);
+  ASSERT_DOUBLE_EQ(Cab.dims[Dim::DrawerDepth], 21);
   Cab.Sections[0][SectionByte::PullOutDoors] = 1;
   const TGroup* door5 = C().Door[std::size_t(DoorIndex(5, AreaA))];
   const float rest = C().Door[std::size_t(DoorIndex(1, AreaA))]->Position.x;
@@ -366,7 +366,7 @@ TEST_F(ViewModelTest, DrawersStopPastHalfTheirDepthAndSnapShut) {
 
 TEST_F(ViewModelTest, RebuildAfterExplodeOrOpenEqualsAFreshRebuild) {
   Cab.Sections[0][SectionByte::PullOutDoors] = 1;
-  Cab.Parts[64] = 1;  // raised back: its frame group moves too
+  Cab.Parts[PartsItem::RaisedCabinetBack] = 1;  // raised back: its frame group moves too
   Rebuild();
   const auto fresh = Snapshot();
 

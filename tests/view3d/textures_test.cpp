@@ -51,10 +51,10 @@ TEST(SpeciesWord, IsTheTextBeforeTheFirstBlank) {
 }
 
 TEST_F(View3DTest, EachFamilyGetsItsSpeciesAndSharesOneDecodedPicture) {
-  Cabinet.mat[7].Set("Maple Face Frame");  // face frame
-  Cabinet.mat[20].Set("Walnut");           // door frames
-  Cabinet.mat[21].Set("Walnut 1/4");       // door panels: same foreign species
-  Cabinet.mat[16].Set("Oak 1/2");          // drawer sides
+  Cabinet.mat[Category::CabinetFaceFrame].Set("Maple Face Frame");  // face frame
+  Cabinet.mat[Category::DoorFaceFrame].Set("Walnut");  // door frames
+  Cabinet.mat[Category::DoorPanel].Set("Walnut 1/4");  // door panels: same foreign species
+  Cabinet.mat[Category::DrawerSides].Set("Oak 1/2");
   Cache.ResetCounters();
   const void* glass = Img(View.Cab.Glass);
   ApplyWoodTextures(View, Cabinet, "ChestNut");
@@ -94,12 +94,12 @@ TEST_F(View3DTest, EachFamilyGetsItsSpeciesAndSharesOneDecodedPicture) {
 }
 
 TEST_F(View3DTest, SleepersFollowTheToeKickWhenDetached) {
-  Cabinet.mat[6].Set("Cherry kick");
-  Cabinet.mat[2].Set("Oak left");
-  Cabinet.mat[3].Set("Walnut right");
+  Cabinet.mat[Category::CabinetToekick].Set("Cherry kick");
+  Cabinet.mat[Category::CabinetSideLeft].Set("Oak left");
+  Cabinet.mat[Category::CabinetSideRight].Set("Walnut right");
   const TCabinetScene& c = View.Cab;
   for (std::uint8_t detached : {1, 0, 2}) {
-    Cabinet.Milling[38] = detached;
+    Cabinet.Milling[MillingItem::ToekickDetached] = detached;
     ApplyCarcassTextures(View, Cabinet, "ChestNut");
     const bool on = detached == 1;
     EXPECT_EQ(Img(c.LSleep), on ? Img(c.TKickA) : Img(c.LSide)) << int(detached);
@@ -112,9 +112,9 @@ TEST_F(View3DTest, SleepersFollowTheToeKickWhenDetached) {
 TEST_F(View3DTest, AMissingPictureStopsThePassAtItsObject) {
   ApplyWoodTextures(View, Cabinet, "ChestNut");
   const void* before = Img(View.Cab.NailerA);
-  Cabinet.mat[4].Set("Bubinga back");  // no such file
-  Cabinet.mat[5].Set("Oak nailers");
-  Cabinet.mat[7].Set("Maple");
+  Cabinet.mat[Category::CabinetBack].Set("Bubinga back");  // no such file
+  Cabinet.mat[Category::CabinetNailers].Set("Oak nailers");
+  Cabinet.mat[Category::CabinetFaceFrame].Set("Maple");
   try {
     ApplyWoodTextures(View, Cabinet, "ChestNut");
     FAIL();
@@ -126,24 +126,24 @@ TEST_F(View3DTest, AMissingPictureStopsThePassAtItsObject) {
   EXPECT_EQ(Img(View.Cab.TRail), before);
 
   // The word comparison is exact; a different case reads its own (missing) file.
-  Cabinet.mat[4].Set("chestnut back");
+  Cabinet.mat[Category::CabinetBack].Set("chestnut back");
   EXPECT_THROW(ApplyCarcassTextures(View, Cabinet, "ChestNut"), TImageError);
   // A species word never leads outside the Wood folder.
   fs::create_directories(Data / "Wood" / "sub");
   ASSERT_TRUE(WriteJpegFile(*MakeSolidImage(4, 4, 1, 2, 3), Data / "Evil.jpg"));
-  Cabinet.mat[4].Set("../Evil back");
+  Cabinet.mat[Category::CabinetBack].Set("../Evil back");
   const auto decodes = Cache.DecodeCount();
   EXPECT_THROW(ApplyCarcassTextures(View, Cabinet, "ChestNut"), TImageError);
   EXPECT_EQ(Cache.DecodeCount(), decodes);
   // An empty species word asks for "Wood/.jpg".
-  Cabinet.mat[4].Set(" back");
+  Cabinet.mat[Category::CabinetBack].Set(" back");
   EXPECT_THROW(ApplyCarcassTextures(View, Cabinet, "ChestNut"), TImageError);
 }
 
 TEST_F(View3DTest, LineViewsSkipTheWoodPassesButNotAMillingChange) {
   ApplyWoodTextures(View, Cabinet, "ChestNut");
-  Cabinet.mat[7].Set("Maple");
-  Cabinet.mat[0].Set("Oak top");
+  Cabinet.mat[Category::CabinetFaceFrame].Set("Maple");
+  Cabinet.mat[Category::CabinetTop].Set("Oak top");
   for (bool* mode : {&View.WireFrameMode, &View.ShopDrawing}) {
     *mode = true;
     const void* frame = Img(View.Cab.TRail);
@@ -151,9 +151,9 @@ TEST_F(View3DTest, LineViewsSkipTheWoodPassesButNotAMillingChange) {
     EXPECT_EQ(Img(View.Cab.TRail), frame);
     ApplyCarcassTextures(View, Cabinet, "ChestNut");  // a Milling click runs it in any view
     EXPECT_NE(Img(View.Cab.CTop), Img(View.View.CurrentStock));
-    Cabinet.mat[0].Set("ChestNut top");
+    Cabinet.mat[Category::CabinetTop].Set("ChestNut top");
     ApplyCarcassTextures(View, Cabinet, "ChestNut");
-    Cabinet.mat[0].Set("Oak top");
+    Cabinet.mat[Category::CabinetTop].Set("Oak top");
     *mode = false;
   }
 }

@@ -121,7 +121,7 @@ TEST_F(ViewModesTest, ShopDrawingStaysDisabledWhileAnyExcludingViewIsOn) {
 }
 
 TEST_F(ViewModesTest, InsideViewBringsBackOnlyTheBackTheCabinetHas) {
-  Cabinet.Parts[0] = 1;
+  Cabinet.Parts[PartsItem::CabinetBack] = 1;
   View.Cab.CBackA->Visible = true;
   View.Cab.BackATRail->Visible = false;
   InsideViewExecute(View, Controls, Cabinet);

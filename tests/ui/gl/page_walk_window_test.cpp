@@ -134,7 +134,7 @@ class PageWalk : public ::testing::Test {
   void AddCabinet(const char* name, double width) {
     TCabinetRecord c = Form->Session().CurrentCabinet;
     c.FileName.Set(name);
-    c.dims[1] = width;
+    c.dims[Dim::CabinetWidth] = width;
     ASSERT_TRUE(WriteCabinetFile(Dir / "Cabinets" / name, c));
     Files.Selections.push_back(std::vector<fs::path>{Dir / "Cabinets" / name});
     if (Form->Projects().Project().CabinetCount > 0) Boxes.Answers.push_back(TBoxButton::No);

@@ -111,7 +111,7 @@ class RoomViewGl : public ::testing::Test {
   void AddCabinet(const char* name, double width) {
     TCabinetRecord c = Form->Session().CurrentCabinet;
     c.FileName.Set(name);
-    c.dims[1] = width;
+    c.dims[Dim::CabinetWidth] = width;
     ASSERT_TRUE(WriteCabinetFile(Dir / "Cabinets" / name, c));
     Files.Selections.push_back(std::vector<fs::path>{Dir / "Cabinets" / name});
     // With a project open the button asks first: "No" adds to it.

@@ -68,7 +68,7 @@ bool FillThreeCabinets(TMainForm& form) {
   p.CabinetCount = 3;
   for (int i = 0; i < 3; ++i) {
     TCabinetRecord c = form.Session().CurrentCabinet;
-    c.dims[1] = 18 + 6 * i;
+    c.dims[Dim::CabinetWidth] = 18 + 6 * i;
     c.FileName.Set("Cab" + std::to_string(i + 1) + ".k3D");
     if (!CopyCabinetToSlot(c, p, i, TSlotCopy::All)) return false;
   }

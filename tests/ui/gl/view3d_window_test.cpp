@@ -264,7 +264,7 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   EXPECT_EQ(boxes.Messages[0], "Could not open file: " + (Dir / "Purple.jpg").string());
   // So does a cabinet whose material names a wood without a picture.
   TCabinetRecord bubinga = cabinet;
-  bubinga.mat[4].SetRaw("Bubinga back");
+  bubinga.mat[Category::CabinetBack].SetRaw("Bubinga back");
   EXPECT_FALSE(form.ShowWoodTextures(bubinga, wood));
   ASSERT_EQ(boxes.Messages.size(), 2u);
   EXPECT_EQ(boxes.Messages[1], "Could not open file: " + (Dir / "Wood" / "Bubinga.jpg").string());
@@ -400,8 +400,8 @@ TEST_F(View3DWindowTest, DrawsAProjectRoomWithItsCabinetAndAFurnishing) {
   project.CabinetCount = 1;
   TCabForm& room = form.CabForm();
   room.Placement.CurrentWall = "Front";
-  room.Placement.DistanceA = (room.RoomSize.Width - cabinet.dims[1]) / 2;
-  room.AddCabinetEntry({1, "Base.k3D", cabinet.dims[1], cabinet.dims[2], cabinet.dims[0]});
+  room.Placement.DistanceA = (room.RoomSize.Width - cabinet.dims[Dim::CabinetWidth]) / 2;
+  room.AddCabinetEntry({1, "Base.k3D", cabinet.dims[Dim::CabinetWidth], cabinet.dims[Dim::CabinetDepth], cabinet.dims[Dim::CabinetHeight]});
   room.Placement.DistanceA -= 38;  // beside the cabinet, to its left
   room.Placement.IslandFurnish = false;  // the start-up kind is the chair, an island
   room.AddFurnishEntry({"Fridge", 36, 30, 70});
