@@ -186,6 +186,24 @@ class CncRunFixture : public ProjectFixture {
     Wood.CabinetPartThickClick();
   }
   void SelectSection(int section) { Session.State().SelectedSection = section; }
+  // A corner-45 cabinet, H 27 1/16 x W 17 x D 21 3/8, in three sections with a
+  // partition in each and two partition drawers in the middle one: its
+  // partition dividers carry drawers.
+  void MakeCornerPartitionDrawerCabinet() {
+  SetDimension("Cabinet Height", 27 + 1 / 16.0);
+  SetDimension("Cabinet Width", 17);
+  SetDimension("Cabinet Depth", 21.375);
+  Click(false, 2, true);  // Corner 45
+  Run(TInteriorCommand::AddMullion);
+  Run(TInteriorCommand::AddMullion);
+  for (int section = 1; section <= 3; ++section) {
+    SelectSection(section);
+    Run(TInteriorCommand::AddPartition);
+  }
+  SelectSection(2);
+  Run(TInteriorCommand::AddDrawer);
+  Run(TInteriorCommand::AddDrawer);
+  }
 
   // "Full Cutlist DXF" without the nesting; the part files in the parts
   // list's order, each with its listed width and length.

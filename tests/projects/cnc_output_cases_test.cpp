@@ -204,19 +204,7 @@ TEST_F(CncOutputCases, CornerRunnersAreListedAndCutFromTheDividersStock) {
 // rows of the dividers' stock with a plain part file each, and the printed
 // cut list shows them with the runners.
 TEST_F(CncOutputCases, CornerPartitionDividersAreListedAndCut) {
-  SetDimension("Cabinet Height", 27 + 1 / 16.0);
-  SetDimension("Cabinet Width", 17);
-  SetDimension("Cabinet Depth", 21.375);
-  Click(false, 2, true);  // Corner 45
-  Run(TInteriorCommand::AddMullion);
-  Run(TInteriorCommand::AddMullion);
-  for (int section = 1; section <= 3; ++section) {
-    SelectSection(section);
-    Run(TInteriorCommand::AddPartition);
-  }
-  SelectSection(2);
-  Run(TInteriorCommand::AddDrawer);
-  Run(TInteriorCommand::AddDrawer);
+  MakeCornerPartitionDrawerCabinet();
   const TCabinetScene& s = Model->Scene();
   ASSERT_TRUE(s.PartDivA->IsShown());
   ASSERT_TRUE(s.PartDivB->IsShown());

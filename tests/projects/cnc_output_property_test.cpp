@@ -284,21 +284,7 @@ TEST_F(CncOutputProperty, TheCabinetsOfKnownFaultsPassTheChecks) {
   };
   const TCase cases[] = {
       {"corner 45, three sections, partitions in A, B and C, two partition drawers in B",
-       [this] {
-         SetDimension("Cabinet Height", 27 + 1 / 16.0);
-         SetDimension("Cabinet Width", 17);
-         SetDimension("Cabinet Depth", 21.375);
-         Click(false, 2, true);
-         Run(TInteriorCommand::AddMullion);
-         Run(TInteriorCommand::AddMullion);
-         for (int section = 1; section <= 3; ++section) {
-           SelectSection(section);
-           Run(TInteriorCommand::AddPartition);
-         }
-         SelectSection(2);
-         Run(TInteriorCommand::AddDrawer);
-         Run(TInteriorCommand::AddDrawer);
-       }},
+       [this] { MakeCornerPartitionDrawerCabinet(); }},
       {"a kick filler hidden by Scribe Left, then the kick height changed",
        [this] {
          Click(false, 42, true);
