@@ -182,6 +182,7 @@ void TMainForm::CncValueExecute(const std::string& action) {
   value = entered;
   for (QAction* a : actions())
     if (a->objectName() == c->Action) a->setText(QString::fromStdString(c->Prefix + text));
+  Session_->ShowOptionCaptions();
   if (c->Slot < 0) {
     if (const std::string e = WriteCNCSettings(Session_->DataFolder, *DXF1_); !e.empty()) XiDialog1_.ShowErrorBox(e);
   }
@@ -219,6 +220,7 @@ void TMainForm::DadoRabbetOverCutExecute() {
   if (!text) return;
   const TOverCut r = OverCutFromText(*text, overCut);
   overCut = r.Value;
+  Session_->ShowOptionCaptions();
   if (!r.Message.empty()) XiDialog1_.ShowErrorBox(r.Message);
   if (QAction* a = CncAction("DadoRabbetOverCut"))
     a->setText(QString::fromStdString("Dado/Rabbet OverCut: " + FloatText(overCut)));
@@ -235,17 +237,23 @@ void TMainForm::LineBoreEnableExecute() {
     return;
   }
   cab.Milling[MillingSwitch::LineBoreEnable] = a->isChecked() ? 1 : 0;
+  Session_->ShowOptionCaptions();
   if (auto* clock = findChild<QTimer*>("CalculateCabinetClock")) clock->start();
 }
 
+// Every later redraw of the menus takes its marks from the session's
+// controls, so a switch that writes the record refreshes them at once; a stale
+// mark would both show the wrong state and turn the next choice into no change.
 void TMainForm::FiftyPercentDadoExecute() {
   if (QAction* a = CncAction("FiftyPercentDado"))
     Session_->CurrentCabinet.Milling[MillingSwitch::FiftyPercentDado] = a->isChecked() ? 1 : 0;
+  Session_->ShowOptionCaptions();
 }
 
 void TMainForm::SpaceBallsExecute() {
   if (QAction* a = CncAction("SpaceBalls"))
     Session_->CurrentCabinet.Milling[MillingSwitch::SpaceBallsOff] = a->isChecked() ? 0 : 1;
+  Session_->ShowOptionCaptions();
 }
 
 void TMainForm::DXFNestPathExecute() {

@@ -193,9 +193,11 @@ void TMainForm::CreateCutListActions() {
     };
     connect(one, &QAction::triggered, this, [this, first, show](bool checked) {
       show((CutListCommands().*first)(!checked));
+      Session_->ShowOptionCaptions();
     });
     connect(two, &QAction::triggered, this, [this, second, show](bool checked) {
       show((CutListCommands().*second)(!checked));
+      Session_->ShowOptionCaptions();
     });
   };
   pair(ui.OneNailer, ui.TwoNailers, &TCutListCommands::NailerCut1, &TCutListCommands::NailerCut2);
@@ -207,6 +209,7 @@ void TMainForm::CreateCutListActions() {
         wood.Controls.WoodKind, Fraction1_.LengthText(wood.CurrentThickness), wood.CurrentThickness,
         [this](const std::string& text) { XiDialog1_.ShowOkBox(text); });
     if (!caption.empty()) CutListUi_->GlassThick->setText(QString::fromStdString(caption));
+    Session_->ShowOptionCaptions();
   });
 }
 

@@ -397,6 +397,55 @@ TEST_F(CncWindow, OverCutAndMachiningSwitches) {
   form.close();
 }
 
+// The rebuild a value command arms redraws the menus from the session's
+// controls: a switch or caption chosen just before must keep what the person
+// chose, and choosing the switch again must turn the record back.
+TEST_F(CncWindow, ChosenSwitchesAndCaptionsOutlastTheRebuild) {
+  TMainForm form;
+  Script();
+  form.show();
+  ASSERT_TRUE(form.StartUp());
+  TCabinetRecord& cab = form.Session().CurrentCabinet;
+  QTimer* calculate = form.findChild<QTimer*>("CalculateCabinetClock");
+  ASSERT_NE(calculate, nullptr);
+  QAction* balls = form.CncAction("SpaceBalls");
+  QAction* fifty = form.CncAction("FiftyPercentDado");
+  QAction* oneNailer = form.findChild<QAction*>("NailerCut1");
+  QAction* front = form.CncAction("HoleToFront");
+  ASSERT_TRUE(balls && fifty && oneNailer && front);
+  const std::uint8_t ballsOff = cab.Milling[MillingSwitch::SpaceBallsOff];
+  const std::uint8_t fiftyOn = cab.Milling[MillingSwitch::FiftyPercentDado];
+  const bool oneNailerOn = cab.Milling[MillingSwitch::OneNailer] != 0;
+
+  ASSERT_TRUE(ByMenu(form, "SpaceBalls"));
+  ASSERT_TRUE(ByMenu(form, "FiftyPercentDado"));
+  ASSERT_TRUE(ByMenu(form, oneNailerOn ? "NailerCut2" : "NailerCut1"));
+  form.Fraction1().FractionOn = true;
+  form.Fraction1().DecimalOn = false;
+  Input.Steps.push_back([](TFractionInput& in) {
+    in.EditChanged("37");
+    in.AbortClick();
+  });
+  ASSERT_TRUE(ByMenu(form, "HoleToFront"));
+  QTRY_VERIFY_WITH_TIMEOUT(!calculate->isActive(), 60000);
+
+  EXPECT_NE(cab.Milling[MillingSwitch::SpaceBallsOff], ballsOff);
+  EXPECT_EQ(balls->isChecked(), cab.Milling[MillingSwitch::SpaceBallsOff] == 0);
+  EXPECT_NE(cab.Milling[MillingSwitch::FiftyPercentDado], fiftyOn);
+  EXPECT_EQ(fifty->isChecked(), cab.Milling[MillingSwitch::FiftyPercentDado] == 1);
+  EXPECT_NE(cab.Milling[MillingSwitch::OneNailer] != 0, oneNailerOn);
+  EXPECT_EQ(oneNailer->isChecked(), cab.Milling[MillingSwitch::OneNailer] != 0);
+  EXPECT_EQ(front->text().toStdString(), "First Hole Position: (mm) 37");
+
+  ASSERT_TRUE(ByMenu(form, "SpaceBalls"));
+  EXPECT_EQ(cab.Milling[MillingSwitch::SpaceBallsOff], ballsOff);
+  ASSERT_TRUE(ByMenu(form, "FiftyPercentDado"));
+  EXPECT_EQ(cab.Milling[MillingSwitch::FiftyPercentDado], fiftyOn);
+
+  Boxes.Answers.push_back(TBoxButton::No);
+  form.close();
+}
+
 TEST_F(CncWindow, NestFolderIsChosenAndKept) {
   TMainForm form;
   Script();
