@@ -346,22 +346,13 @@ TEST_F(CncWindow, OverCutAndMachiningSwitches) {
     EXPECT_EQ(form.CncAction("DadoRabbetOverCut")->text().toStdString(), "Dado/Rabbet OverCut: " + FloatText(c.after));
   }
 
-  // The test writes the record behind the program's back below; it does so only
-  // once the rebuild that the last command armed has run, so that the rebuild
-  // cannot put the marks of the record it saw over the record the test wrote.
-  QTimer* calculate = form.findChild<QTimer*>("CalculateCabinetClock");
-  ASSERT_NE(calculate, nullptr);
-  auto settle = [&] { QTRY_VERIFY_WITH_TIMEOUT(!calculate->isActive(), 60000); };
-
   // Line boring needs adjustable shelves.
   QAction* lineBore = form.CncAction("LineBoreEnable");
-  settle();
   cab.Milling[MillingItem::ShelvesAdjustable] = 1;
   if (lineBore->isChecked()) {
     ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), lineBore));  // turned off first
   }
   ASSERT_FALSE(lineBore->isChecked());
-  settle();
   cab.Milling[MillingItem::ShelvesAdjustable] = 0;
   cab.Milling[MillingSwitch::LineBoreEnable] = 0;
   Boxes.Answers.push_back(TBoxButton::Ok);
@@ -370,12 +361,10 @@ TEST_F(CncWindow, OverCutAndMachiningSwitches) {
   EXPECT_EQ(cab.Milling[MillingSwitch::LineBoreEnable], 0);
   EXPECT_EQ(Boxes.Shown.back().Message,
             "For this operation to work please select shelves adjustable in milling on the right.");
-  settle();
   cab.Milling[MillingItem::ShelvesAdjustable] = 1;
   ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), lineBore));
   EXPECT_EQ(cab.Milling[MillingSwitch::LineBoreEnable], 1);
 
-  settle();
   QAction* balls = form.CncAction("SpaceBalls");
   if (balls->isChecked()) {
     ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), balls));  // turned off first
