@@ -155,10 +155,16 @@ function(trevona_test name)
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
   else()
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
+    # A drawing case renders in software and waits for its frames: on a
+    # machine with every core busy it can take minutes, so it has more time.
+    set(timeout 300)
+    if(ARG_KIND STREQUAL "gl")
+      set(timeout 600)
+    endif()
     gtest_discover_tests(${name}
       TEST_PREFIX "${name}."
       DISCOVERY_TIMEOUT 120
-      PROPERTIES LABELS ${ARG_KIND} TIMEOUT 300)
+      PROPERTIES LABELS ${ARG_KIND} TIMEOUT ${timeout})
   endif()
   if(TARGET trevona_default_data)
     add_dependencies(${name} trevona_default_data)

@@ -33,9 +33,10 @@ inline TViewMark MarkViews(const TGLViewer& main, const TGLViewer& small) {
 // the main view (and, when `smallRedraws`, the small view) having put a frame
 // drawn after the action on the screen, every drawn frame shown, and all of
 // it steady over a few turns of the event loop (a repaint asked for by the
-// last step is drawn in the next turn).
+// last step is drawn in the next turn). The limit is for a machine with every
+// core busy, where one software-rendered frame of a room can take seconds.
 inline bool SettleLikeAPerson(QWidget& window, TGLViewer& main, TGLViewer& small, TViewMark since,
-                              bool smallRedraws, int limitMs = 30000) {
+                              bool smallRedraws, int limitMs = 120000) {
   auto ready = [&] {
     for (QTimer* t : window.findChildren<QTimer*>())
       if (t->isActive() && t->isSingleShot()) return false;
