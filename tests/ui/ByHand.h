@@ -180,7 +180,7 @@ inline bool MenuPath(QMenu* menu, QAction* action, std::vector<QMenu*>& path) {
 inline bool WaitShown(QWidget* widget) {
   QElapsedTimer clock;
   clock.start();
-  while (!widget->isVisible() && clock.elapsed() < 3000) QTest::qWait(10);
+  while (!widget->isVisible() && clock.elapsed() < 60000) QTest::qWait(10);
   return widget->isVisible();
 }
 

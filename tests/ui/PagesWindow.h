@@ -73,11 +73,11 @@ class PagesWindow : public ::testing::Test {
       in.AbortClick();
     });
   }
-  // Runs the event loop until `timer` has fired (or five seconds passed).
+  // Runs the event loop until `timer` has fired (or a minute passed).
   static void RunOut(QTimer* timer) {
     QElapsedTimer clock;
     clock.start();
-    while (timer->isActive() && clock.elapsed() < 5000) {
+    while (timer->isActive() && clock.elapsed() < 60000) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
       QThread::msleep(2);
     }

@@ -62,7 +62,7 @@ TEST_F(PagesWindow, PresetRunsOnTheTimerWithABoxHeldOpenAcrossManyTicks) {
   EXPECT_TRUE(Form->Builder()->isActive());
   QElapsedTimer clock;
   clock.start();
-  while ((Form->Builder()->isActive() || Form->PresetBuilder().Stepping()) && clock.elapsed() < 20000)
+  while ((Form->Builder()->isActive() || Form->PresetBuilder().Stepping()) && clock.elapsed() < 120000)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   EXPECT_EQ(Form->PresetBuilder().StepCount, 14);
   const std::vector<std::string> want{

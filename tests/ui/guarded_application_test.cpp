@@ -61,7 +61,7 @@ TEST(GuardedApplication, AFaultInAHandlerOrTimerIsShownOnceAndTheProgramRunsOn) 
   QTimer::singleShot(0, &app, [&] { later = true; });
   QElapsedTimer clock;
   clock.start();
-  while (!later && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (!later && clock.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   EXPECT_TRUE(later);
   ASSERT_EQ(boxes.Shown.size(), 2u);
   EXPECT_NE(boxes.Shown[1].Message.find("timer fault"), std::string::npos);

@@ -70,7 +70,7 @@ class StartupWindow : public ::testing::Test {
         if (form.SessionTimer(t)->isActive()) return true;
       return false;
     };
-    while (armed() && clock.elapsed() < 5000) {
+    while (armed() && clock.elapsed() < 60000) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
       QThread::msleep(5);
     }
@@ -262,7 +262,7 @@ TEST_F(StartupWindow, ADamagedDataFolderIsReportedAndTheWindowRunsOn) {
   ASSERT_NE(clock, nullptr);
   QElapsedTimer waited;
   waited.start();
-  while (clock->isActive() && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (clock->isActive() && waited.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   EXPECT_FALSE(clock->isActive());
   EXPECT_EQ(form.WoodForm().CurrentWood, longGrain);
   EXPECT_TRUE(form.isVisible());

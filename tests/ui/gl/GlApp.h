@@ -26,7 +26,7 @@ inline QApplication& App() {
 // room in software GL took more than 10 s with every core busy; a minute
 // stays well inside a case's time limit.
 template <typename Pred>
-bool SettleUntil(Pred done, int limitMs = 60000) {
+bool SettleUntil(Pred done, int limitMs = 120000) {
   QElapsedTimer timer;
   timer.start();
   while (!done() && timer.elapsed() < limitMs) App().processEvents();

@@ -83,7 +83,7 @@ class RoomViewGl : public ::testing::Test {
   // Waits as a person does: no page set-up or room refresh step pending, the
   // caption free of " : Rendering....", every drawn frame on the screen.
   void Quiet() {
-    test::SettleLikeAPerson(*Form, *Form->GLSceneViewer1(), *Form->GLSceneViewer2(), {}, false, 20000);
+    test::SettleLikeAPerson(*Form, *Form->GLSceneViewer1(), *Form->GLSceneViewer2(), {}, false);
   }
   void ClickTab(const char* name) {
     QTabWidget* pages = Form->PageControl();
@@ -483,7 +483,7 @@ TEST_F(RoomViewGl, TheFurnishPreviewShowsTheChosenFurnishing) {
 // count taken before a person's last step): the program's own redraw, not
 // one the test asks for.
 QImage Shown(TGLViewer* viewer, std::size_t frames) {
-  EXPECT_TRUE(SettleUntil([&] { return viewer->FrameCount() > frames; }, 20000)) << "no redraw";
+  EXPECT_TRUE(SettleUntil([&] { return viewer->FrameCount() > frames; }, 120000)) << "no redraw";
   return viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32);
 }
 

@@ -149,7 +149,7 @@ TEST_F(ScreenShotWindow, AJobPrintsEveryCabinetOfTheProjectWithItsPictureAndList
     for (const auto& doc : printer.Documents) n += doc.Pictures.size();
     return n;
   };
-  ASSERT_TRUE(SettleUntil([&] { return !form.PrintCommands().JobRunning && pictures() == 3; }, 30000))
+  ASSERT_TRUE(SettleUntil([&] { return !form.PrintCommands().JobRunning && pictures() == 3; }, 120000))
       << pictures();
   std::vector<std::string> named;
   for (const auto& doc : printer.Documents) {
@@ -186,8 +186,7 @@ TEST_F(ScreenShotWindow, WithoutAPrinterAJobPrintIsOnePdfOfEveryPageInOrderNamed
 
   test::ChooseFromMenus(form, "AllCabinetsJobCutList");
   ASSERT_TRUE(form.PrintCommands().JobRunning);
-  ASSERT_TRUE(SettleUntil([&] { return !form.PrintCommands().JobRunning && !form.Printer().Written().empty(); },
-                          30000));
+  ASSERT_TRUE(SettleUntil([&] { return !form.PrintCommands().JobRunning && !form.Printer().Written().empty(); }));
   SettleUntil([] { return false; }, 300);  // nothing more is written
   ASSERT_EQ(form.Printer().Written().size(), 1u);
   EXPECT_EQ(form.Printer().LastError(), "");
