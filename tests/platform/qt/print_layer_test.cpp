@@ -22,7 +22,7 @@
 #include "cutlist/Cut.h"
 #include "platform/Files.h"
 #include "platform/qt/QtPrinter.h"
-#include "QtTestApp.h"
+#include "../../cutlist/qt/QtTestApp.h"
 #include "../../platform/CommandRun.h"
 
 namespace trevona {
