@@ -263,7 +263,6 @@ void TQtPrinter::BeginJob(const std::string& title) {
   if (Depth_++ > 0) return;
   LastError_.clear();
   Failed_ = false;
-  DocOpen_ = false;
   Documents_ = 0;
   Title_ = title.empty() ? std::string("Print") : title;
   Destination_ = FindDestination();
@@ -313,7 +312,6 @@ void TQtPrinter::BeginDoc() {
     Fail(why);
     return;
   }
-  DocOpen_ = true;
   // A new page starts from the device's own state: 600 units to the inch.
   const QPaintDevice& device = *Painter_->device();
   Painter_->resetTransform();
@@ -329,8 +327,7 @@ void TQtPrinter::BeginDoc() {
 }
 
 void TQtPrinter::CloseDoc() {
-  if (!DocOpen_) return;
-  DocOpen_ = false;
+  if (!Painter_) return;
   Painter_ = nullptr;
   if (const std::string why = Pages_->EndPage(); !why.empty()) Fail(why);
 }
@@ -342,7 +339,7 @@ void TQtPrinter::EndDoc() {
 
 void TQtPrinter::SetFont(const TTextFont& font) {
   Font_ = font;
-  if (!DocOpen_) return;
+  if (!Painter_) return;
   // The painter's scale would grow a font sized for the device: sized for
   // 600 dots per inch instead, it prints at its size in points.
   QFont f = ToQFont(font);
@@ -351,24 +348,24 @@ void TQtPrinter::SetFont(const TTextFont& font) {
 }
 
 void TQtPrinter::TextOut(int x, int y, const std::string& text) {
-  if (!DocOpen_) return;
+  if (!Painter_) return;
   const QFontMetricsF metrics(Painter_->font(), Painter_->device());
   Painter_->drawText(QPointF(x, y + metrics.ascent()), QString::fromStdString(text));
 }
 
 void TQtPrinter::StretchDraw(const TPrintRect& rect, const TImage& picture) {
-  if (!DocOpen_ || picture.Width <= 0 || picture.Height <= 0) return;
+  if (!Painter_ || picture.Width <= 0 || picture.Height <= 0) return;
   const QImage::Format format = picture.Channels == 4 ? QImage::Format_RGBA8888 : QImage::Format_RGB888;
   const QImage image(picture.Pixels.data(), picture.Width, picture.Height, picture.Width * picture.Channels, format);
   Painter_->drawImage(QRectF(rect.Left, rect.Top, rect.Width(), rect.Height()), image);
 }
 
 void TQtPrinter::Line(int x1, int y1, int x2, int y2) {
-  if (DocOpen_) Painter_->drawLine(QPointF(x1, y1), QPointF(x2, y2));
+  if (Painter_) Painter_->drawLine(QPointF(x1, y1), QPointF(x2, y2));
 }
 
 void TQtPrinter::Ellipse(const TPrintRect& bounds) {
-  if (!DocOpen_) return;
+  if (!Painter_) return;
   Painter_->drawEllipse(QRectF(QPointF(std::min(bounds.Left, bounds.Right), std::min(bounds.Top, bounds.Bottom)),
                                QPointF(std::max(bounds.Left, bounds.Right), std::max(bounds.Top, bounds.Bottom))));
 }

@@ -123,11 +123,10 @@ class TQtPrinter : public IPrinter {
   int Depth_ = 0;
   bool Lone_ = false;  // a document printed outside any command: the command ends with it
   bool Failed_ = false;
-  bool DocOpen_ = false;
   std::string Title_;
   TDestination Destination_;
   std::unique_ptr<IPageTarget> Pages_;  // null when the command failed at its start
-  QPainter* Painter_ = nullptr;         // the open document's, owned by the target
+  QPainter* Painter_ = nullptr;         // the open document's, owned by the target; null when none is open
   int Documents_ = 0;
 
   std::vector<std::filesystem::path> Written_;
