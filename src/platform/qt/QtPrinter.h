@@ -13,7 +13,8 @@
 // of 1/4 in., numbered in a folder (or under the name typed in Print Setup)
 // so that no print ever replaces another. A print system that is set up but
 // does not answer fails the print in words: nothing is written in its stead.
-// The print system is asked at each print and never before.
+// The print system is asked at each print and never before. A command's
+// pages go to the page target (PageTarget.h) picked when it starts.
 #include <QFont>
 #include <QPageLayout>
 #include <QString>
@@ -26,79 +27,14 @@
 #include <vector>
 
 #include "platform/Printer.h"
+#include "platform/qt/PrintSystem.h"
 
 class QPainter;
-class QPdfWriter;
-class QTemporaryDir;
 class QWidget;
 
 namespace trevona {
 
-// The print system as the layer asks it. The machine's is CUPS, asked
-// through its client programs ("lpstat", "lpoptions", "lp") under a time
-// limit, so that a print system that hangs cannot hang the program; tests
-// stand in a print system of their own.
-enum class TPrintSystemState {
-  Answered,
-  None,        // no print system on this machine: prints become PDF files
-  NotRunning,  // set up, but its server is not running
-  NoAnswer,    // it did not answer within the time limit
-};
-
-struct TPrintQueues {
-  TPrintSystemState State = TPrintSystemState::Answered;
-  QStringList Printers;
-  QString Default;  // empty when the system names none
-};
-
-// A queue's paper, orientation and printable area, and its dots per inch.
-struct TQueuePage {
-  TPrintSystemState State = TPrintSystemState::Answered;
-  QPageLayout Layout;
-  int Resolution = kPrinterUnitsPerInch;
-};
-
-// What a finished file is handed to a queue with.
-struct TSubmitOptions {
-  QPageLayout Layout;
-  int Copies = 1;
-  bool TwoSided = false;
-};
-
-class IPrintSystem {
- public:
-  virtual ~IPrintSystem() = default;
-  virtual TPrintQueues Queues() = 0;
-  virtual TQueuePage Page(const QString& printer) = 0;
-  // Hands a finished PDF file to the queue under `title`: empty when the
-  // queue took it, else why not, in words.
-  virtual std::string Submit(const QString& printer, const std::filesystem::path& pdf, const std::string& title,
-                             const TSubmitOptions& options) = 0;
-};
-
-// The words for a print system that does not answer.
-inline constexpr const char* kNoAnswer = "the print system does not answer";
-
-class TMachinePrintSystem : public IPrintSystem {
- public:
-  // The CUPS client programs, found on the PATH.
-  QString ListProgram = QStringLiteral("lpstat");
-  QString OptionsProgram = QStringLiteral("lpoptions");
-  QString SubmitProgram = QStringLiteral("lp");
-  // The longest any one question to the print system may take.
-  int TimeLimitMs = 5000;
-
-  // Whether a print system is set up on this machine at all, from its
-  // settings alone: a server named (CUPS_SERVER, client.conf) or a CUPS
-  // scheduler installed. A server named as a local socket that is not there
-  // is none. Asks nothing.
-  static bool SetUp();
-
-  TPrintQueues Queues() override;
-  TQueuePage Page(const QString& printer) override;
-  std::string Submit(const QString& printer, const std::filesystem::path& pdf, const std::string& title,
-                     const TSubmitOptions& options) override;
-};
+class IPageTarget;
 
 class TQtPrinter : public IPrinter {
  public:
@@ -159,11 +95,10 @@ class TQtPrinter : public IPrinter {
   void Ellipse(const TPrintRect& bounds) override;
 
   static QFont ToQFont(const TTextFont& font);
-  // The PDF file's page: letter, portrait, 1/4 in. all round.
-  static QPageLayout PdfLayout();
 
  private:
-  struct TTarget {
+  // Where a print command goes, found when it starts.
+  struct TDestination {
     QString Printer;  // empty: the PDF file
     std::filesystem::path FileName;  // the PDF file's name typed in Print Setup
     QPageLayout Layout;
@@ -171,14 +106,11 @@ class TQtPrinter : public IPrinter {
     std::string Error;  // why nothing can be printed
   };
   IPrintSystem& System();
-  TTarget FindTarget();
+  TDestination FindDestination();
+  std::unique_ptr<IPageTarget> MakeTarget(const TDestination& destination);
   void TakePage(const QPageLayout& layout);
-  std::unique_ptr<QPdfWriter> MakeDevice(const std::filesystem::path& file) const;
-  bool StartPainter(QPdfWriter& device);
+  void CloseDoc();
   void Fail(const std::string& why);
-  std::filesystem::path NextPdfName() const;
-  bool Painting() const;
-  void DropPdf();
 
   std::filesystem::path Folder_;
   bool ForcePdf_ = false;
@@ -189,15 +121,12 @@ class TQtPrinter : public IPrinter {
 
   // The print command under way.
   int Depth_ = 0;
-  bool Implicit_ = false;  // begun by a document outside any command
+  bool Lone_ = false;  // a document printed outside any command: the command ends with it
   bool Failed_ = false;
-  bool DocOpen_ = false;
   std::string Title_;
-  TTarget Target_;
-  std::unique_ptr<QPdfWriter> Device_;
-  std::unique_ptr<QPainter> Painter_;
-  std::unique_ptr<QTemporaryDir> Spool_;
-  std::filesystem::path Pdf_, Partial_, SpoolFile_;
+  TDestination Destination_;
+  std::unique_ptr<IPageTarget> Pages_;  // null when the command failed at its start
+  QPainter* Painter_ = nullptr;         // the open document's, owned by the target; null when none is open
   int Documents_ = 0;
 
   std::vector<std::filesystem::path> Written_;

@@ -22,7 +22,7 @@
 #include "cutlist/Cut.h"
 #include "platform/Files.h"
 #include "platform/qt/QtPrinter.h"
-#include "QtTestApp.h"
+#include "../../cutlist/qt/QtTestApp.h"
 #include "../../platform/CommandRun.h"
 
 namespace trevona {
@@ -400,6 +400,31 @@ TEST_F(PrintLayer, ACommandIsOnePdfOfItsPagesBesideEarlierPrintsAndALoneDocument
   }
   EXPECT_EQ(ReadWholeFile(Dir / "Print0001.pdf").value_or(""), "an earlier print");
   for (const auto& entry : fs::directory_iterator(Dir)) EXPECT_NE(entry.path().extension(), ".part");
+}
+
+TEST_F(PrintLayer, ADocumentLeftOpenOutsideAnyCommandIsEndedByTheNextAndTheLastEndsTheCommand) {
+  TTestQueues queues(Dir / "queue");
+  TQtPrinter onQueue(Dir / "unused");
+  onQueue.SetPrintSystem(&queues);
+  TQtPrinter pdf(Dir / "Prints", true);
+  for (TQtPrinter* printer : {&pdf, &onQueue}) {
+    int told = 0;
+    printer->OnWritten = [&](const fs::path&) { ++told; };
+    printer->OnQueued = [&](const QString&) { ++told; };
+    printer->BeginDoc();
+    printer->TextOut(0, 0, "first");
+    printer->BeginDoc();  // the first is never ended
+    printer->TextOut(0, 0, "second");
+    EXPECT_EQ(told, 0) << "the command goes on";
+    printer->EndDoc();
+    EXPECT_EQ(told, 1);
+    printer->EndDoc();  // nothing left to end
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(printer->LastError(), "");
+  }
+  ASSERT_EQ(pdf.Written().size(), 1u);
+  EXPECT_EQ(CountPages(pdf.Written()[0]), 2);
+  EXPECT_EQ(queues.Files("Print").size(), 2u);
 }
 
 TEST_F(PrintLayer, EveryFailureIsToldOnceInWordsAndTheNextPrintIsClean) {

@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <fstream>
 
-#include "platform/qt/QtPrinter.h"
-#include "QtTestApp.h"
+#include "platform/qt/PrintSystem.h"
+#include "../../cutlist/qt/QtTestApp.h"
 #include "../../platform/FakePrintSystem.h"
 
 namespace trevona {

@@ -1,0 +1,171 @@
+#include "platform/qt/PageTarget.h"
+
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <system_error>
+#include <utility>
+
+namespace trevona {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kPdfMargin = 0.25;  // inches, all round
+
+std::unique_ptr<QPdfWriter> MakeDevice(const fs::path& file, const TPageFormat& format) {
+  auto device = std::make_unique<QPdfWriter>(QString::fromStdString(file.string()));
+  device->setResolution(format.Resolution);
+  // The painter finds the printable area itself: the device would round
+  // its margins to whole points.
+  device->setPageLayout(QPageLayout(format.Layout.pageSize(), format.Layout.orientation(), QMarginsF()));
+  device->setTitle(QString::fromStdString(format.Title));
+  device->setCreator(QStringLiteral("Trevona 3D"));
+  return device;
+}
+
+// A painter begun on `device`; null when the device cannot be painted on.
+std::unique_ptr<QPainter> StartPainter(QPdfWriter& device) {
+  auto painter = std::make_unique<QPainter>();
+  if (!painter->begin(&device)) return nullptr;
+  return painter;
+}
+
+}  // namespace
+
+QPageLayout WithPdfMargin(const QPageLayout& layout) {
+  QPageLayout out(layout.pageSize(), layout.orientation(), QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
+  const QMarginsF m = layout.margins(QPageLayout::Inch);
+  out.setMargins(QMarginsF(std::max(m.left(), kPdfMargin), std::max(m.top(), kPdfMargin),
+                           std::max(m.right(), kPdfMargin), std::max(m.bottom(), kPdfMargin)));
+  return out;
+}
+
+QPageLayout PdfFileLayout() {
+  return WithPdfMargin(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
+}
+
+// ---- the PDF file ----
+
+TPdfFileTarget::TPdfFileTarget(TPageFormat format, fs::path folder, fs::path fileName)
+    : Format_(std::move(format)), Folder_(std::move(folder)), FileName_(std::move(fileName)) {}
+
+TPdfFileTarget::~TPdfFileTarget() = default;
+
+fs::path TPdfFileTarget::NextName() const {
+  std::error_code ec;
+  auto free = [&](const fs::path& candidate) {
+    return !fs::exists(candidate, ec) && !fs::exists(fs::path(candidate).concat(".part"), ec);
+  };
+  if (!FileName_.empty()) {
+    // The name typed in Print Setup; later prints beside it, numbered.
+    const fs::path& typed = FileName_;
+    if (free(typed)) return typed;
+    for (int n = 2;; ++n) {
+      const fs::path candidate =
+          typed.parent_path() / (typed.stem().string() + " (" + std::to_string(n) + ")" + typed.extension().string());
+      if (free(candidate)) return candidate;
+    }
+  }
+  for (int n = 1;; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Print%04d.pdf", n);
+    const fs::path candidate = Folder_ / name;
+    if (free(candidate)) return candidate;
+  }
+}
+
+void TPdfFileTarget::Drop() {
+  std::error_code ec;
+  if (!Partial_.empty()) fs::remove(Partial_, ec);
+}
+
+QPainter* TPdfFileTarget::BeginPage(int number, std::string& why) {
+  if (Painter_) {
+    if (Device_->newPage()) return Painter_.get();
+    why = "The print file \"" + Pdf_.string() + "\" could not take page " + std::to_string(number) + ".";
+    return nullptr;
+  }
+  std::error_code ec;
+  if (FileName_.empty()) fs::create_directories(Folder_, ec);
+  Pdf_ = NextName();
+  Partial_ = fs::path(Pdf_).concat(".part");
+  Device_ = MakeDevice(Partial_, Format_);
+  Painter_ = StartPainter(*Device_);
+  if (Painter_) return Painter_.get();
+  Drop();
+  why = "Cannot write the print file \"" + Pdf_.string() + "\".";
+  return nullptr;
+}
+
+TPagesDone TPdfFileTarget::Finish(bool failed) {
+  TPagesDone done;
+  if (!Painter_) return done;
+  const bool ended = Painter_->isActive() && Painter_->end();
+  Painter_.reset();
+  Device_.reset();
+  std::error_code ec;
+  if (ended && !failed) fs::rename(Partial_, Pdf_, ec);
+  if (!ended || failed || ec) {
+    Drop();
+    done.Error = "Cannot write the print file \"" + Pdf_.string() + "\".";
+  } else {
+    done.File = Pdf_;
+  }
+  return done;
+}
+
+// ---- the print queue ----
+
+TQueueTarget::TQueueTarget(TPageFormat format, IPrintSystem& system, QString printer, TSubmitOptions options)
+    : Format_(std::move(format)), System_(system), Printer_(std::move(printer)), Options_(std::move(options)) {}
+
+TQueueTarget::~TQueueTarget() = default;
+
+QPainter* TQueueTarget::BeginPage(int number, std::string& why) {
+  if (!Spool_) Spool_ = std::make_unique<QTemporaryDir>();
+  if (!Spool_->isValid()) {
+    why = "The print \"" + Format_.Title + "\" could not be started: no temporary folder can be made for it.";
+    return nullptr;
+  }
+  Page_ = fs::path(Spool_->path().toStdString()) / ("page" + std::to_string(number) + ".pdf");
+  Device_ = MakeDevice(Page_, Format_);
+  Painter_ = StartPainter(*Device_);
+  if (Painter_) return Painter_.get();
+  why = "The print \"" + Format_.Title + "\" could not be started for the printer \"" + Printer_.toStdString() +
+        "\".";
+  return nullptr;
+}
+
+std::string TQueueTarget::EndPage() {
+  const bool ended = Painter_->end();
+  Painter_.reset();
+  Device_.reset();
+  std::string why;
+  if (!ended) {
+    why = "The print \"" + Format_.Title + "\" could not be finished for the printer \"" + Printer_.toStdString() +
+          "\".";
+  } else if (const std::string answer = System_.Submit(Printer_, Page_, Format_.Title, Options_); !answer.empty()) {
+    why = "The printer \"" + Printer_.toStdString() + "\" did not take the print \"" + Format_.Title + "\": " + answer;
+  } else {
+    ++Taken_;
+  }
+  std::error_code ec;
+  fs::remove(Page_, ec);
+  return why;
+}
+
+TPagesDone TQueueTarget::Finish(bool failed) {
+  Painter_.reset();
+  Device_.reset();
+  Spool_.reset();
+  TPagesDone done;
+  if (!failed && Taken_ > 0) done.Queue = Printer_;
+  return done;
+}
+
+}  // namespace trevona

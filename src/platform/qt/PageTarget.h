@@ -1,0 +1,99 @@
+#pragma once
+// Where the pages of one print command go. The printer paints each document
+// on the page a target opens and never asks which target it has: the PDF
+// file keeps every page of the command in one file, the print queue hands
+// each page to the print system as a job of its own. Both paint on a PDF
+// writer, never on a printer device: that one asks the print system for its
+// default queue without any time limit.
+#include <QPageLayout>
+#include <QString>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/qt/PrintSystem.h"
+
+class QPainter;
+class QPdfWriter;
+class QTemporaryDir;
+
+namespace trevona {
+
+// The PDF file's page: letter, portrait, 1/4 in. all round.
+QPageLayout PdfFileLayout();
+// A page with at least the PDF file's margin all round: the paper and
+// orientation stay, the printable area shrinks.
+QPageLayout WithPdfMargin(const QPageLayout& layout);
+
+// The pages of one command as every target makes them.
+struct TPageFormat {
+  std::string Title;  // the command's, given to the file and the queue
+  QPageLayout Layout;
+  int Resolution = kPrinterUnitsPerInch;  // dots per inch
+};
+
+// What became of a command's pages.
+struct TPagesDone {
+  std::string Error;                // why they were not all completed
+  std::filesystem::path File;       // the PDF file completed
+  QString Queue;                    // the queue that took every page
+};
+
+class IPageTarget {
+ public:
+  virtual ~IPageTarget() = default;
+  // Starts page `number` (from 1 in the command) and answers the painter on
+  // it, begun; null when there is no page, with why in `why`.
+  virtual QPainter* BeginPage(int number, std::string& why) = 0;
+  // Ends the page begun last: empty, else why it was not completed.
+  virtual std::string EndPage() = 0;
+  // Ends the command. `failed`: a page of it failed, none is to be kept.
+  virtual TPagesDone Finish(bool failed) = 0;
+};
+
+// Every page of the command in one PDF file, written under a name of its
+// own (".part") and given its name when complete, so that a failed print
+// leaves nothing behind. The file is named `fileName` where one is given,
+// else numbered in `folder` ("Print0001.pdf"), and replaces no file there.
+class TPdfFileTarget : public IPageTarget {
+ public:
+  TPdfFileTarget(TPageFormat format, std::filesystem::path folder, std::filesystem::path fileName);
+  ~TPdfFileTarget() override;
+  QPainter* BeginPage(int number, std::string& why) override;
+  std::string EndPage() override { return {}; }
+  TPagesDone Finish(bool failed) override;
+
+ private:
+  std::filesystem::path NextName() const;
+  void Drop();
+
+  TPageFormat Format_;
+  std::filesystem::path Folder_, FileName_;
+  std::filesystem::path Pdf_, Partial_;
+  std::unique_ptr<QPdfWriter> Device_;
+  std::unique_ptr<QPainter> Painter_;
+};
+
+// Each page a PDF file of its own in a temporary folder, handed to the
+// queue when it is complete and removed once the queue has it.
+class TQueueTarget : public IPageTarget {
+ public:
+  TQueueTarget(TPageFormat format, IPrintSystem& system, QString printer, TSubmitOptions options);
+  ~TQueueTarget() override;
+  QPainter* BeginPage(int number, std::string& why) override;
+  std::string EndPage() override;
+  TPagesDone Finish(bool failed) override;
+
+ private:
+  TPageFormat Format_;
+  IPrintSystem& System_;
+  QString Printer_;
+  TSubmitOptions Options_;
+  std::unique_ptr<QTemporaryDir> Spool_;
+  std::filesystem::path Page_;
+  std::unique_ptr<QPdfWriter> Device_;
+  std::unique_ptr<QPainter> Painter_;
+  int Taken_ = 0;
+};
+
+}  // namespace trevona

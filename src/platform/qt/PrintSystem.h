@@ -1,0 +1,79 @@
+#pragma once
+// The print system as the printer asks it: which queues there are, a
+// queue's page, and handing a finished PDF file to a queue. The machine's is
+// CUPS, asked through its client programs ("lpstat", "lpoptions", "lp")
+// under a time limit, so that a print system that hangs cannot hang the
+// program; tests stand in a print system of their own.
+#include <QPageLayout>
+#include <QString>
+#include <QStringList>
+#include <filesystem>
+#include <string>
+
+#include "platform/Printer.h"
+
+namespace trevona {
+
+enum class TPrintSystemState {
+  Answered,
+  None,        // no print system on this machine: prints become PDF files
+  NotRunning,  // set up, but its server is not running
+  NoAnswer,    // it did not answer within the time limit
+};
+
+struct TPrintQueues {
+  TPrintSystemState State = TPrintSystemState::Answered;
+  QStringList Printers;
+  QString Default;  // empty when the system names none
+};
+
+// A queue's paper, orientation and printable area, and its dots per inch.
+struct TQueuePage {
+  TPrintSystemState State = TPrintSystemState::Answered;
+  QPageLayout Layout;
+  int Resolution = kPrinterUnitsPerInch;
+};
+
+// What a finished file is handed to a queue with.
+struct TSubmitOptions {
+  QPageLayout Layout;
+  int Copies = 1;
+  bool TwoSided = false;
+};
+
+class IPrintSystem {
+ public:
+  virtual ~IPrintSystem() = default;
+  virtual TPrintQueues Queues() = 0;
+  virtual TQueuePage Page(const QString& printer) = 0;
+  // Hands a finished PDF file to the queue under `title`: empty when the
+  // queue took it, else why not, in words.
+  virtual std::string Submit(const QString& printer, const std::filesystem::path& pdf, const std::string& title,
+                             const TSubmitOptions& options) = 0;
+};
+
+// The words for a print system that does not answer.
+inline constexpr const char* kNoAnswer = "the print system does not answer";
+
+class TMachinePrintSystem : public IPrintSystem {
+ public:
+  // The CUPS client programs, found on the PATH.
+  QString ListProgram = QStringLiteral("lpstat");
+  QString OptionsProgram = QStringLiteral("lpoptions");
+  QString SubmitProgram = QStringLiteral("lp");
+  // The longest any one question to the print system may take.
+  int TimeLimitMs = 5000;
+
+  // Whether a print system is set up on this machine at all, from its
+  // settings alone: a server named (CUPS_SERVER, client.conf) or a CUPS
+  // scheduler installed. A server named as a local socket that is not there
+  // is none. Asks nothing.
+  static bool SetUp();
+
+  TPrintQueues Queues() override;
+  TQueuePage Page(const QString& printer) override;
+  std::string Submit(const QString& printer, const std::filesystem::path& pdf, const std::string& title,
+                     const TSubmitOptions& options) override;
+};
+
+}  // namespace trevona
