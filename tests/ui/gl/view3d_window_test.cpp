@@ -30,7 +30,7 @@
 #include "projects/ProjectRecord.h"
 #include "projects/ProjectSession.h"
 #include "room/CabForm.h"
-#include "../ByHand.h"
+#include "support/ByHand.h"
 #include "room/RoomScene.h"
 #include "GlApp.h"
 #include "ui/MainForm.h"
@@ -67,7 +67,7 @@ class View3DWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     App();
-    Dir = Data.emplace("trevona-view3d-window").Dir;
+    Dir = Data.emplace("trevona-view3d-window-").Data;
   }
   void TearDown() override {
     SetDefaultFractionWindow(nullptr);
