@@ -44,8 +44,8 @@ class TTempFolder {
 };
 
 // The default data folder copied into a temporary folder of the test's own
-// (Root / "data"), and that copy the working folder from Enter() on (at once
-// unless told to Stay): the program looks for its files in the working
+// (Root / "data"), and that copy the working folder from EnterData() on (at
+// once unless told to Stay): the program looks for its files in the working
 // folder. The working folder is put back and the copy removed however the
 // test ends.
 class TDataCopy {
