@@ -32,9 +32,6 @@
 
 namespace trevona::test {
 
-// A pixel of the wood the default cabinets are drawn in: brown, not grey.
-inline bool IsWood(QRgb p) { return qRed(p) > qGreen(p) + 15 && qGreen(p) > qBlue(p) + 15 && qRed(p) > 90; }
-
 class GlWindow : public ::testing::Test {
  protected:
   // `tag` names the test's copy of the data folder.

@@ -33,6 +33,7 @@
 #include "support/ByHand.h"
 #include "room/RoomScene.h"
 #include "GlApp.h"
+#include "ScreenLook.h"
 #include "ui/MainForm.h"
 #include "view3d/MaterialTemplates.h"
 #include "view3d/PartTextures.h"
@@ -61,7 +62,7 @@ class TRecordingPresenter : public IMessagePresenter {
   std::vector<std::string> Messages;
 };
 
-bool IsWood(QRgb p) { return qRed(p) > qGreen(p) + 15 && qGreen(p) > qBlue(p) + 15 && qRed(p) > 90; }
+using test::IsWood;
 
 class View3DWindowTest : public ::testing::Test {
  protected:
