@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "SampleCabinets.h"
+#include "support/SampleCabinets.h"
 #include "cnc/DXF.h"
 #include "cnc/DXFForm.h"
 #include "core/CabinetSession.h"
@@ -31,6 +31,7 @@
 #include "projects/ProjectCutList.h"
 #include "projects/ProjectDxfRuns.h"
 #include "projects/ProjectSession.h"
+#include "support/DataCopy.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ struct TProjectBench {
 
   TProjectBench() {
     fs::remove_all(Root);
-    fs::copy(TREVONA_TEST_DATA, Root, fs::copy_options::recursive);
+    trevona::test::CopyDefaultData(Root);
     Dialog.SetPresenter(&Boxes);
     Session = std::make_unique<TCabinetSession>(Fraction1, Dialog, Desktop, Units, WoodForm);
     Session->StandardMessages = &Boxes;

@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "SampleCabinets.h"
+#include "support/SampleCabinets.h"
 
 #include <cstdio>
 #include <cstdlib>

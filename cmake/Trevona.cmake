@@ -105,6 +105,8 @@ function(trevona_test name)
   # PrinterMistakes.cpp: a misused recording printer fails the test that misused it.
   add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/PrinterMistakes.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # The shared test helpers are included as "support/<name>.h".
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     TREVONA_TEST_DATA="${PROJECT_BINARY_DIR}/data/default"
     TREVONA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "DxfAudit.h"
+#include "support/DxfAudit.h"
 #include "cnc/DXF.h"
 
 namespace trevona::test {

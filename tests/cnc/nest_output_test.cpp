@@ -4,7 +4,7 @@
 #include <set>
 
 #include "CncFixture.h"
-#include "../platform/CommaLocale.h"
+#include "support/CommaLocale.h"
 #include "cnc/CNCSettings.h"
 #include "cnc/NestOutput.h"
 

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "CncFixture.h"
-#include "../platform/CommaLocale.h"
+#include "support/CommaLocale.h"
 #include "platform/NumberText.h"
 
 namespace trevona::test {

@@ -8,6 +8,7 @@
 
 #include "core/CabinetSession.h"
 #include "core/WoodForm.h"
+#include "support/DataCopy.h"
 
 namespace trevona {
 namespace {
@@ -23,7 +24,7 @@ class SessionTest : public ::testing::Test {
     fs::remove_all(Root);
     Data = Root / "data";
     fs::create_directories(Root);
-    fs::copy(TREVONA_TEST_DATA, Data, fs::copy_options::recursive);
+    test::CopyDefaultData(Data);
     Dialog.SetPresenter(&Boxes);
     Fraction1.SetWindow(&Input);
     Session.StandardMessages = &Boxes;
@@ -708,7 +709,7 @@ TEST_F(SessionTest, FoldersWhereFilesBelongAreReportedAndTheStartCarriesOn) {
   for (const char* name : {"Desktop.inf", "CNCSettings.inf", "Grains.inf", "WoodM.inf", "Wood/Oak.kbl"}) {
     SCOPED_TRACE(name);
     fs::remove_all(Root / "data");
-    fs::copy(TREVONA_TEST_DATA, Data, fs::copy_options::recursive);
+    test::CopyDefaultData(Data);
     fs::remove(Data / name);
     fs::create_directory(Data / name);
     TScriptedMessages boxes;

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "../platform/CommaLocale.h"
+#include "support/CommaLocale.h"
 #include "core/DesktopRecord.h"
 #include "core/Fraction.h"
 

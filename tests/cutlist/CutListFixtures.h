@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../cnc/DxfAudit.h"
+#include "support/DxfAudit.h"
 #include "CutListRig.h"
 #include "cutlist/DXFPartDrawing.h"
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "../../bench/SampleCabinets.h"
+#include "support/SampleCabinets.h"
 #include "CutListRig.h"
 #include "cnc/MillingPositions.h"
 #include "cutlist/DXFPartDrawing.h"

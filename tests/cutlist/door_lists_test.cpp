@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "../../bench/SampleCabinets.h"
+#include "support/SampleCabinets.h"
 #include "CutListFixtures.h"
 #include "platform/Files.h"
 #include "platform/NumberText.h"

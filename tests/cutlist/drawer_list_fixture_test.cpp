@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "../../bench/SampleCabinets.h"
+#include "support/SampleCabinets.h"
 #include "CutListFixtures.h"
 #include "cnc/MillingPositions.h"
 #include "platform/Files.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../../bench/SampleCabinets.h"
+#include "support/SampleCabinets.h"
 #include "cnc/MillingPositions.h"
 #include "core/CabinetRecord.h"
 #include "core/Fraction.h"

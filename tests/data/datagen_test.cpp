@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "../platform/CommandRun.h"
+#include "support/CommandRun.h"
 #include "platform/Files.h"
 
 namespace trevona {

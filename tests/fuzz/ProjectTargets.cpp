@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "../../bench/SampleCabinets.h"
+#include "support/SampleCabinets.h"
 #include "FuzzSupport.h"
 #include "cnc/DXF.h"
 #include "cnc/DXFForm.h"
@@ -22,6 +22,7 @@
 #include "projects/ProjectCutList.h"
 #include "projects/ProjectDxfRuns.h"
 #include "projects/ProjectSession.h"
+#include "support/DataCopy.h"
 
 namespace trevona::fuzz {
 namespace {
@@ -65,7 +66,7 @@ class TProjectWorld {
     Root = FuzzFolder("project");
     Data = Root / "data";
     std::error_code ec;
-    fs::copy(TREVONA_TEST_DATA, Data, fs::copy_options::recursive, ec);
+    test::CopyDefaultData(Data, ec);
     FuzzCheck(!ec, "cannot copy the default data folder");
     Dialog.SetPresenter(&Boxes);
     Wood.Services.ShowError = [this](const std::string& t) { Dialog.ShowErrorBox(t); };

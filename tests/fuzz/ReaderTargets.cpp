@@ -14,6 +14,7 @@
 #include "core/WoodForm.h"
 #include "model/CabinetModel.h"
 #include "platform/scene/Scene.h"
+#include "support/DataCopy.h"
 
 namespace trevona::fuzz {
 namespace {
@@ -26,7 +27,7 @@ class TWorld {
     // offers a memory folder.
     Root = FuzzFolder("readers");
     Data = Root / "data";
-    fs::copy(TREVONA_TEST_DATA, Data, fs::copy_options::recursive, ec);
+    test::CopyDefaultData(Data, ec);
     FuzzCheck(!ec, "cannot copy the default data folder");
     Dialog.SetPresenter(&Boxes);
     Wood.Services.ShowError = [this](const std::string& t) { Dialog.ShowErrorBox(t); };

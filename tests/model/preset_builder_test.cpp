@@ -19,6 +19,7 @@
 #include "model/CabinetModel.h"
 #include "platform/NumberText.h"
 #include "platform/scene/Scene.h"
+#include "support/DataCopy.h"
 
 namespace trevona {
 namespace {
@@ -57,7 +58,8 @@ class RecordingWindow : public IPresetWindow {
 };
 
 struct PresetRig {
-  fs::path Root;
+  test::TDataCopy Copy;
+  const fs::path Root = Copy.Root;
   AnsweringPresenter Boxes;
   TScriptedFractionWindow Input;
   TFraction Fraction;
@@ -71,11 +73,7 @@ struct PresetRig {
   RecordingWindow Window;
   TPresetBuilder Builder{Session, Dialog, Window};
 
-  explicit PresetRig(const std::string& name) {
-    Root = fs::temp_directory_path() / ("trevona_presets_" + name + "_" + std::to_string(::getpid()));
-    fs::remove_all(Root);
-    fs::create_directories(Root);
-    fs::copy(TREVONA_TEST_DATA, Root / "data", fs::copy_options::recursive);
+  explicit PresetRig(const std::string& name) : Copy("trevona_presets_" + name + "_", test::TDataCopy::Stay) {
     Fraction.SetWindow(&Input);
     Session.Services.RebuildCabinetModel = [this] {
       Model.Rebuild();
@@ -88,7 +86,6 @@ struct PresetRig {
     Boxes.Log.clear();
     Builder.WoodBuild = &Wood.Build();
   }
-  ~PresetRig() { fs::remove_all(Root); }
 
   // Steps the builder as its timer would, until it stops.
   int RunToEnd() {

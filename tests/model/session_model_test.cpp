@@ -7,6 +7,7 @@
 #include "core/WoodForm.h"
 #include "model/CabinetModel.h"
 #include "platform/scene/Scene.h"
+#include "support/DataCopy.h"
 
 namespace trevona {
 namespace {
@@ -14,10 +15,7 @@ namespace {
 // The cabinet session driving the real model builder: edits reach the scene,
 // and the frameless widths rule of the rebuild holds for a loaded cabinet.
 TEST(SessionModel, EditsAndTemplatesRebuildTheScene) {
-  const fs::path root = fs::temp_directory_path() / ("trevona_session_model_" + std::to_string(::getpid()));
-  fs::remove_all(root);
-  fs::create_directories(root);
-  fs::copy(TREVONA_TEST_DATA, root / "data", fs::copy_options::recursive);
+  const test::TDataCopy copy("trevona_session_model_", test::TDataCopy::Stay);
 
   TScriptedMessages boxes;
   TScriptedFractionWindow input;
@@ -32,7 +30,7 @@ TEST(SessionModel, EditsAndTemplatesRebuildTheScene) {
   TCabinetModel model(scene.Root(), session.CurrentCabinet, session.State());
   session.Services.RebuildCabinetModel = [&] { model.Rebuild(); };
   session.StandardMessages = &boxes;
-  session.FormCreate(root / "data");
+  session.FormCreate(copy.Data);
   ASSERT_TRUE(session.FormShow());
   ASSERT_TRUE(model.Scene().LSide->IsShown());
 
@@ -61,7 +59,6 @@ TEST(SessionModel, EditsAndTemplatesRebuildTheScene) {
   EXPECT_DOUBLE_EQ(cab.dims[Dim::MullionWidth], cab.thk[Category::PartitionsDividers]);
   session.RebuildCabinetModel();
   EXPECT_EQ(session.CabinetSaved, 1);
-  fs::remove_all(root);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <clocale>
 
-#include "CommaLocale.h"
+#include "support/CommaLocale.h"
 #include "platform/Files.h"
 
 namespace trevona {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "CommaLocale.h"
+#include "support/CommaLocale.h"
 
 namespace trevona {
 namespace {

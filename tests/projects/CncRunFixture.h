@@ -13,7 +13,7 @@
 #include <set>
 #include <sstream>
 
-#include "../cnc/DxfAudit.h"
+#include "support/DxfAudit.h"
 #include "ProjectFixture.h"
 #include "cnc/DXF.h"
 #include "cnc/DXFForm.h"

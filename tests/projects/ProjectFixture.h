@@ -10,6 +10,7 @@
 #include "core/CabinetSession.h"
 #include "core/WoodForm.h"
 #include "projects/ProjectSession.h"
+#include "support/DataCopy.h"
 
 namespace trevona::test {
 
@@ -24,7 +25,7 @@ class ProjectFixture : public ::testing::Test {
     fs::remove_all(Root);
     Data = Root / "data";
     fs::create_directories(Root);
-    fs::copy(TREVONA_TEST_DATA, Data, fs::copy_options::recursive);
+    CopyDefaultData(Data);
     Dialog.SetPresenter(&Boxes);
     Session.StandardMessages = &Boxes;
     Session.Services.RefreshProjectList = [this] { Projects.RefreshProjectList(); };

@@ -6,8 +6,8 @@
 #include <set>
 #include <tuple>
 
-#include "../../bench/SampleCabinets.h"
-#include "../cnc/DxfAudit.h"
+#include "support/SampleCabinets.h"
+#include "support/DxfAudit.h"
 #include "ProjectFixture.h"
 #include "cnc/DXF.h"
 #include "cnc/DXFForm.h"

@@ -11,18 +11,14 @@
 #include "room/CabForm.h"
 #include "room/RoomBuild.h"
 #include "room/RoomScene.h"
+#include "support/SampleCabinets.h"
 
 namespace trevona {
 namespace {
 
 using namespace scene;
 
-TCabinetRecord Template() {
-  TCabinetRecord r{};
-  const auto path = fs::path(TREVONA_TEST_DATA) / "FFCab.dat";
-  EXPECT_TRUE(ReadCabinetFile(path, r)) << path;
-  return r;
-}
+using bench::Template;
 
 TCabinetRecord Named(const std::string& name, const std::string& wood, double width, double depth, double height) {
   TCabinetRecord r = Template();

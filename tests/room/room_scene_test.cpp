@@ -8,6 +8,7 @@
 #include "room/CabForm.h"
 #include "room/CabinetCopy.h"
 #include "room/RoomScene.h"
+#include "support/SampleCabinets.h"
 #include "view3d/ViewScene.h"
 
 namespace trevona {
@@ -15,40 +16,15 @@ namespace {
 
 using namespace scene;
 
-TCabinetRecord Template() {
-  TCabinetRecord r{};
-  const auto path = fs::path(TREVONA_TEST_DATA) / "FFCab.dat";
-  EXPECT_TRUE(ReadCabinetFile(path, r)) << path;
-  return r;
-}
+using bench::Template;
 
 // Three sections: drawers in A; a partition area with three drawers over
 // two divided raised doors in B, whose lower panels are glass; two drawers
-// over a pull-out and two divided raised doors in C.
+// over a pull-out and two divided raised doors in C: the sample cabinet
+// with C's pull-out as the template has it and the doors raised and divided.
 TCabinetRecord ThreeSections() {
-  TCabinetRecord r = Template();
-  r.dims[Dim::CabinetWidth] = 60;
-  r.SectionCount = 3;
-  for (int i = 12; i <= 53; ++i) r.Parts[i] = 1;
-  r.Parts[PartsItem::RaisedDrawerFace] = 1;
-  std::uint8_t* a = r.Sections[0];
-  std::uint8_t* b = r.Sections[1];
-  std::uint8_t* c = r.Sections[2];
-  a[SectionByte::LowerDrawers] = 4;
-  a[SectionByte::BankedDrawers] = 2;
-  a[SectionByte::LowerDoors] = 0;
-  b[SectionByte::Partition] = 1;
-  b[SectionByte::UpperDrawers] = 3;
-  b[SectionByte::LowerDoors] = 2;
-  b[SectionByte::LowerShelves] = 2;
-  c[SectionByte::LowerDrawers] = 3;
-  c[SectionByte::PullOuts] = 1;
-  c[SectionByte::LowerDoors] = 2;
-  c[SectionByte::LowerShelves] = 1;
-  r.Parts[PartsItem::DrawerFaceC3] = 0;
-  for (int item = 6; item <= 11; ++item) r.Parts[item] = 1;
-  r.Parts[PartsItem::DoorPanelsB] = 0;  // section B's lower doors are glazed
-  for (int item = 61; item <= 63; ++item) r.Parts[item] = 1;
+  TCabinetRecord r = bench::ThreeSections();
+  r.Sections[2][SectionByte::PullOutDoors] = Template().Sections[2][SectionByte::PullOutDoors];
   r.Parts[PartsItem::RaisedDoor] = 1;  // raised doors
   r.Parts[PartsItem::RaisedDoorMultiPanels] = 1;  // divided into panels both ways
   r.NumberPanels = 3;

@@ -1,7 +1,7 @@
 #pragma once
 // A started main window on a copy of the default data folder, with the real
 // cabinet model attached and every box, length input and file dialog answered
-// from a script.
+// from a script from the start on.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,35 +11,24 @@
 #include <QTimer>
 #include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 #include "core/CabinetSession.h"
 #include "model/CabinetModel.h"
 #include "model/Control3DForm.h"
 #include "platform/scene/Scene.h"
+#include "DataWindow.h"
+#include "support/ByHand.h"
 #include "ui/MainForm.h"
-#include "ByHand.h"
 
 namespace trevona {
 
-class PagesWindow : public ::testing::Test {
+class PagesWindow : public DataWindow {
  protected:
+  PagesWindow() : DataWindow("trevona_pages_window_") {}
   void SetUp() override {
-    namespace fs = std::filesystem;
-    Root = fs::temp_directory_path() / ("trevona_pages_window_" + std::to_string(::getpid()));
-    fs::remove_all(Root);
-    fs::create_directories(Root);
-    Data = Root / "data";
-    fs::copy(TREVONA_TEST_DATA, Data, fs::copy_options::recursive);
-    PrepareData();
-    OldDir = fs::current_path();
-    fs::current_path(Data);
-    App = std::make_unique<QApplication>(Argc, Argv);
+    DataWindow::SetUp();
     Form = std::make_unique<TMainForm>();
-    // The window installs its own boxes and dialogs; the script takes over.
-    SetDefaultMessagePresenter(&Boxes);
-    SetDefaultFractionWindow(&Input);
-    SetDefaultFileDialogPresenter(&Files);
+    Script();
     // The window's own model when it builds one, else one on a scene of ours.
     Model = Form->Control3DForm().Model();
     if (!Model) {
@@ -53,25 +42,12 @@ class PagesWindow : public ::testing::Test {
       ASSERT_TRUE(Boxes.Shown.empty()) << LastMessage();
     }
   }
-  // A test's own changes to the data folder copy, before the window starts.
-  virtual void PrepareData() {}
   bool QuietStart = true;  // the start shows no box
   void TearDown() override {
     if (Form && OwnModel) Form->Control3DForm().AttachModel(nullptr);
     OwnModel.reset();
     Form.reset();
-    SetDefaultMessagePresenter(nullptr);
-    SetDefaultFractionWindow(nullptr);
-    SetDefaultFileDialogPresenter(nullptr);
-    App.reset();
-    std::filesystem::current_path(OldDir);
-    std::filesystem::remove_all(Root);
-  }
-  void AnswerWhole(int value) {
-    Input.Steps.push_back([value](TFractionInput& in) {
-      in.EditChanged(std::to_string(value));
-      in.AbortClick();
-    });
+    DataWindow::TearDown();
   }
   // Runs the event loop until `timer` has fired (or a minute passed).
   static void RunOut(QTimer* timer) {
@@ -114,14 +90,6 @@ class PagesWindow : public ::testing::Test {
   [[nodiscard]] bool ByMenu(const char* name) { return ByMenu(Form->SessionAction(name)); }
   int Rebuilds() { return Form->Session().RebuildCount; }
 
-  int Argc = 1;
-  char Arg0[9] = "ui_tests";
-  char* Argv[2] = {Arg0, nullptr};
-  std::unique_ptr<QApplication> App;
-  std::filesystem::path Root, Data, OldDir;
-  TScriptedMessages Boxes;
-  TScriptedFractionWindow Input;
-  TScriptedFileDialogs Files;
   scene::TScene Scene;
   std::unique_ptr<TCabinetModel> OwnModel;
   TCabinetModel* Model = nullptr;

@@ -25,7 +25,8 @@
 #include "core/WoodForm.h"
 #include "cnc/DXFForm.h"
 #include "cutlist/Cut.h"
-#include "ByHand.h"
+#include "DataWindow.h"
+#include "support/ByHand.h"
 #include "cutlist/CutListCommands.h"
 #include "cutlist/DXFPartDrawing.h"
 #include "model/CabinetModel.h"
@@ -45,40 +46,9 @@ namespace fs = std::filesystem;
   return action && byhand::ChooseMenu(form.menuBar(), action);
 }
 
-class CncWindow : public ::testing::Test {
+class CncWindow : public DataWindow {
  protected:
-  void SetUp() override {
-    Root = fs::temp_directory_path() / ("trevona_cnc_window_" + std::to_string(::getpid()));
-    fs::remove_all(Root);
-    fs::create_directories(Root);
-    Data = Root / "data";
-    fs::copy(TREVONA_TEST_DATA, Data, fs::copy_options::recursive);
-    OldDir = fs::current_path();
-    fs::current_path(Data);
-    App = std::make_unique<QApplication>(Argc, Argv);
-  }
-  void TearDown() override {
-    SetDefaultMessagePresenter(nullptr);
-    SetDefaultFractionWindow(nullptr);
-    SetDefaultFileDialogPresenter(nullptr);
-    App.reset();
-    fs::current_path(OldDir);
-    fs::remove_all(Root);
-  }
-  void Script() {
-    SetDefaultMessagePresenter(&Boxes);
-    SetDefaultFractionWindow(&Input);
-    SetDefaultFileDialogPresenter(&Files);
-  }
-
-  int Argc = 1;
-  char Arg0[9] = "ui_tests";
-  char* Argv[2] = {Arg0, nullptr};
-  std::unique_ptr<QApplication> App;
-  fs::path Root, Data, OldDir;
-  TScriptedMessages Boxes;
-  TScriptedFractionWindow Input;
-  TScriptedFileDialogs Files;
+  CncWindow() : DataWindow("trevona_cnc_window_") {}
 };
 
 TEST_F(CncWindow, HoleValuesFollowTheRebuildAndCloseClearsTheLastRun) {

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "../platform/CommaLocale.h"
+#include "support/CommaLocale.h"
 #include "core/XiDialog.h"
 #include "ui/GuardedApplication.h"
 

@@ -5,15 +5,13 @@
 #include <QTabWidget>
 
 #include "ui/MainForm.h"
+#include "support/App.h"
 
 namespace trevona {
 namespace {
 
 TEST(MainForm, OpensTitledWithItsPagesAndViewArea) {
-  int argc = 1;
-  char arg0[] = "ui_tests";
-  char* argv[] = {arg0, nullptr};
-  QApplication app(argc, argv);
+  const auto app = test::OwnApp();
   TMainForm form;
   form.show();
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Trevona 3D"));

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../../bench/SampleCabinets.h"
+#include "support/SampleCabinets.h"
 #include "core/CabinetRecord.h"
 #include "cutlist/Cut.h"
 #include "PagesWindow.h"

@@ -2,7 +2,7 @@
 // file, the print settings' captions and the DXF switch.
 #include <QAction>
 
-#include "../../bench/SampleCabinets.h"
+#include "support/SampleCabinets.h"
 
 #include "cnc/DXF.h"
 #include "core/CabinetRecord.h"
@@ -13,7 +13,7 @@
 #include "projects/ProjectRecord.h"
 #include "projects/ProjectSession.h"
 #include "PagesWindow.h"
-#include "../platform/CommandRun.h"
+#include "support/CommandRun.h"
 
 namespace trevona {
 namespace {

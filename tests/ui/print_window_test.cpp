@@ -21,17 +21,15 @@
 #include "cutlist/Cut.h"
 #include "platform/Files.h"
 #include "platform/qt/QtPrinter.h"
-#include "MenuClicks.h"
+#include "support/ByHand.h"
 #include "PagesWindow.h"
-#include "../platform/CommandRun.h"
-#include "../platform/FakePrintSystem.h"
+#include "support/CommandRun.h"
+#include "support/FakePrintSystem.h"
 
 namespace trevona {
 namespace {
 
 namespace fs = std::filesystem;
-
-using test::ChooseFromMenus;
 
 // Queues of the test's own; each keeps the titles of what it took.
 class TTestQueues : public IPrintSystem {
@@ -84,9 +82,9 @@ class PrintWindow : public PagesWindow {
 TEST_F(PrintWindow, ACutListFollowsTheDefaultQueueAtEachPrintAndARefusalIsToldOnce) {
   Queues.Names = {"Shop", "Office"};
   Queues.Default = "Shop";
-  ChooseFromMenus(*Form, "PrintCutList");
+  ASSERT_TRUE(ByMenu("PrintCutList"));
   Queues.Default = "Office";  // made the default after the window started
-  ChooseFromMenus(*Form, "PrintCutList");
+  ASSERT_TRUE(ByMenu("PrintCutList"));
   using TTaken = std::vector<std::pair<QString, std::string>>;
   EXPECT_EQ(Queues.Taken, (TTaken{{"Shop", "Cut list - Base30.k3D"}, {"Office", "Cut list - Base30.k3D"}}));
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
@@ -94,11 +92,11 @@ TEST_F(PrintWindow, ACutListFollowsTheDefaultQueueAtEachPrintAndARefusalIsToldOn
 
   Queues.Refusal = "Destination \"Office\" is not accepting jobs.";
   Boxes.Answers = {TBoxButton::None};  // a second box would find no answer
-  ChooseFromMenus(*Form, "PrintCutList");
+  ASSERT_TRUE(ByMenu("PrintCutList"));
   EXPECT_EQ(Warnings(), std::vector<std::string>{"The printer \"Office\" did not take the print \"Cut list - "
                                                  "Base30.k3D\": Destination \"Office\" is not accepting jobs."});
   Queues.Refusal.clear();
-  ChooseFromMenus(*Form, "PrintCutList");
+  ASSERT_TRUE(ByMenu("PrintCutList"));
   EXPECT_EQ(Boxes.Shown.size(), 1u) << LastMessage();
   EXPECT_EQ(Queues.Taken.size(), 3u);
 }
@@ -107,14 +105,14 @@ TEST_F(PrintWindow, WithoutAQueueAPrintIsOnePdfNamedOnTheStatusBarAndAFailureIsT
   // The folder for the files cannot be made: a file stands in its place.
   ASSERT_TRUE(WriteFileAtomic(Data / "Prints", "not a folder"));
   Boxes.Answers = {TBoxButton::None};
-  ChooseFromMenus(*Form, "PrintCutList");
+  ASSERT_TRUE(ByMenu("PrintCutList"));
   ASSERT_EQ(Boxes.Shown.size(), 1u);
   EXPECT_EQ(LastMessage().rfind("Cannot write the print file \"", 0), 0u) << LastMessage();
   EXPECT_TRUE(Form->Printer().Written().empty());
   EXPECT_EQ(Form->statusBar()->currentMessage(), "");
 
   fs::remove(Data / "Prints");
-  ChooseFromMenus(*Form, "PrintCutList");
+  ASSERT_TRUE(ByMenu("PrintCutList"));
   EXPECT_EQ(Boxes.Shown.size(), 1u) << LastMessage();
   ASSERT_EQ(Form->Printer().Written().size(), 1u);
   const fs::path pdf = Form->Printer().Written()[0];
@@ -137,10 +135,10 @@ TEST_F(PrintWindow, PrintSetupChoosesTheQueuePaperAndOrientationOfLaterPrints) {
   next.Printer = "Office";
   next.Layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0.2, 0.2, 0.2, 0.2),
                             QPageLayout::Inch);
-  ChooseFromMenus(*Form, "PrintSetup");
+  ASSERT_TRUE(ByMenu("PrintSetup"));
   EXPECT_EQ(shown, "Shop");  // the dialog opens on the default queue
-  ChooseFromMenus(*Form, "PrintCutList");
-  ChooseFromMenus(*Form, "PrintCutList");  // still there for the next print
+  ASSERT_TRUE(ByMenu("PrintCutList"));
+  ASSERT_TRUE(ByMenu("PrintCutList"));  // still there for the next print
   ASSERT_EQ(Queues.Taken.size(), 2u);
   for (const auto& [queue, title] : Queues.Taken) EXPECT_EQ(queue, "Office");
   EXPECT_EQ(Queues.Papers, (std::vector<QString>{"A4 across", "A4 across"}));
@@ -149,8 +147,8 @@ TEST_F(PrintWindow, PrintSetupChoosesTheQueuePaperAndOrientationOfLaterPrints) {
   next = {};
   next.File = true;
   next.Layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(), QPageLayout::Inch);
-  ChooseFromMenus(*Form, "PrintSetup");
-  ChooseFromMenus(*Form, "PrintCutList");
+  ASSERT_TRUE(ByMenu("PrintSetup"));
+  ASSERT_TRUE(ByMenu("PrintCutList"));
   ASSERT_EQ(Form->Printer().Written().size(), 1u);
   const std::string info = test::RunCommand("pdfinfo '" + Form->Printer().Written()[0].string() + "'").Output;
   EXPECT_NE(info.find("Page size:       842 x 595 pts (A4)"), std::string::npos) << info;
@@ -180,7 +178,7 @@ void OnPrintSetup(std::function<void(QDialog&)> steps) {
 TEST_F(PrintWindow, PrintSetupIsOwnDialogWhoseEveryChoiceIsUsedAndTheStatusBarFollowsTheLastPrint) {
   Queues.Names = {"Shop", "Office"};
   Queues.Default = "Shop";
-  ChooseFromMenus(*Form, "PrintCutList");
+  ASSERT_TRUE(ByMenu("PrintCutList"));
   EXPECT_EQ(Form->statusBar()->currentMessage(), "Sent to the printer \"Shop\"");
 
   // A file of the user's name: typed, then used by every later print
@@ -196,12 +194,12 @@ TEST_F(PrintWindow, PrintSetupIsOwnDialogWhoseEveryChoiceIsUsedAndTheStatusBarFo
     QTest::keyClicks(name, QString::fromStdString(typed.string()));
     QTest::mouseClick(dialog.findChild<QPushButton*>("SetupAccept"), Qt::LeftButton);
   });
-  ChooseFromMenus(*Form, "PrintSetup");
+  ASSERT_TRUE(ByMenu("PrintSetup"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !accept.empty(); }, 10000));
   EXPECT_EQ(accept, "Use This Setup");
   EXPECT_EQ(Queues.Taken.size(), 1u);  // setting up prints nothing
-  ChooseFromMenus(*Form, "PrintCutList");
-  ChooseFromMenus(*Form, "PrintCutList");
+  ASSERT_TRUE(ByMenu("PrintCutList"));
+  ASSERT_TRUE(ByMenu("PrintCutList"));
   const fs::path first = Root / "Kitchen print.pdf", second = Root / "Kitchen print (2).pdf";
   EXPECT_EQ(Form->Printer().Written(), (std::vector<fs::path>{first, second}));
   EXPECT_TRUE(fs::exists(first) && fs::exists(second));
@@ -222,9 +220,9 @@ TEST_F(PrintWindow, PrintSetupIsOwnDialogWhoseEveryChoiceIsUsedAndTheStatusBarFo
     QTest::mouseClick(dialog.findChild<QPushButton*>("SetupAccept"), Qt::LeftButton);
     done = true;
   });
-  ChooseFromMenus(*Form, "PrintSetup");
+  ASSERT_TRUE(ByMenu("PrintSetup"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
-  ChooseFromMenus(*Form, "PrintCutList");
+  ASSERT_TRUE(ByMenu("PrintCutList"));
   ASSERT_EQ(Queues.Taken.size(), 2u);
   EXPECT_EQ(Queues.Taken.back().first, "Office");
   EXPECT_EQ(Queues.Papers.back(), "A4 across");
@@ -234,7 +232,7 @@ TEST_F(PrintWindow, PrintSetupIsOwnDialogWhoseEveryChoiceIsUsedAndTheStatusBarFo
   // A failed print leaves no word of an earlier one.
   Queues.Refusal = "Destination \"Office\" is not accepting jobs.";
   Boxes.Answers = {TBoxButton::None};
-  ChooseFromMenus(*Form, "PrintCutList");
+  ASSERT_TRUE(ByMenu("PrintCutList"));
   EXPECT_EQ(Boxes.Shown.size(), 1u);
   EXPECT_EQ(Form->statusBar()->currentMessage(), "");
 }
@@ -263,7 +261,7 @@ class FrozenPrintWindow : public PagesWindow {
   qint64 Print() {
     QElapsedTimer clock;
     clock.start();
-    ChooseFromMenus(*Form, "PrintCutList");
+    EXPECT_TRUE(ByMenu("PrintCutList")) << "PrintCutList was not chosen from the menus";
     return clock.elapsed();
   }
   fs::path Cups;
@@ -304,7 +302,7 @@ TEST_F(FrozenPrintWindow, TheStartAsksNothingEachPrintEndsWithinSecondsInWordsAn
   });
   QElapsedTimer clock;
   clock.start();
-  ChooseFromMenus(*Form, "PrintSetup");
+  ASSERT_TRUE(ByMenu("PrintSetup"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !offered.isEmpty(); }, 20000));
   EXPECT_LT(clock.elapsed(), 20000);
   EXPECT_EQ(note, "No printer can be chosen: the print system does not answer.");

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "ByHand.h"
+#include "support/ByHand.h"
 #include "PagesWindow.h"
 #include "cutlist/Cut.h"
 #include "projects/ProjectCutList.h"

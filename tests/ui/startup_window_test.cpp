@@ -20,7 +20,8 @@
 #include "core/WoodForm.h"
 #include "core/qt/FileForms.h"
 #include "ui/MainForm.h"
-#include "ByHand.h"
+#include "DataWindow.h"
+#include "support/ByHand.h"
 
 namespace trevona {
 namespace {
@@ -29,38 +30,9 @@ namespace fs = std::filesystem;
 
 // A copy of the default data folder as the current directory, with every
 // box, length input and file dialog answered from a script.
-class StartupWindow : public ::testing::Test {
+class StartupWindow : public DataWindow {
  protected:
-  void SetUp() override {
-    Root = fs::temp_directory_path() / ("trevona_startup_window_" + std::to_string(::getpid()));
-    fs::remove_all(Root);
-    fs::create_directories(Root);
-    Data = Root / "data";
-    fs::copy(TREVONA_TEST_DATA, Data, fs::copy_options::recursive);
-    OldDir = fs::current_path();
-    fs::current_path(Data);
-    App = std::make_unique<QApplication>(Argc, Argv);
-  }
-  void TearDown() override {
-    SetDefaultMessagePresenter(nullptr);
-    SetDefaultFractionWindow(nullptr);
-    SetDefaultFileDialogPresenter(nullptr);
-    App.reset();
-    fs::current_path(OldDir);
-    fs::remove_all(Root);
-  }
-  // The window installs its own boxes and dialogs; the script takes over.
-  void Script() {
-    SetDefaultMessagePresenter(&Boxes);
-    SetDefaultFractionWindow(&Input);
-    SetDefaultFileDialogPresenter(&Files);
-  }
-  void AnswerWhole(int value) {
-    Input.Steps.push_back([value](TFractionInput& in) {
-      in.EditChanged(std::to_string(value));
-      in.AbortClick();
-    });
-  }
+  StartupWindow() : DataWindow("trevona_startup_window_") {}
   // Runs the event loop until no timer of the window is armed.
   static void Settle(TMainForm& form) {
     QElapsedTimer clock;
@@ -78,15 +50,6 @@ class StartupWindow : public ::testing::Test {
   static std::string Panel(TMainForm& form, const char* bar, int p) {
     return form.StatusPanel(bar, p)->text().toStdString();
   }
-
-  int Argc = 1;
-  char Arg0[9] = "ui_tests";
-  char* Argv[2] = {Arg0, nullptr};
-  std::unique_ptr<QApplication> App;
-  fs::path Root, Data, OldDir;
-  TScriptedMessages Boxes;
-  TScriptedFractionWindow Input;
-  TScriptedFileDialogs Files;
 };
 
 TEST_F(StartupWindow, StartsEditsSavesOpensAndKeepsTheUnitMode) {

@@ -7,16 +7,14 @@
 #include "core/qt/FractionForm.h"
 #include "core/qt/MessageForm.h"
 #include "ui/MainForm.h"
-#include "ByHand.h"
+#include "support/ByHand.h"
+#include "support/App.h"
 
 namespace trevona {
 namespace {
 
 TEST(MainForm, UnitActionsSwitchTheLengthTexts) {
-  int argc = 1;
-  char arg0[] = "ui_tests";
-  char* argv[] = {arg0, nullptr};
-  QApplication app(argc, argv);
+  const auto app = test::OwnApp();
   TMainForm form;
   form.show();  // its menus are chosen with the mouse
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));

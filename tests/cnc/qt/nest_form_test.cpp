@@ -13,24 +13,19 @@
 #include <fstream>
 #include <tuple>
 
-#include "../../platform/CommandRun.h"
+#include "support/CommandRun.h"
 #include "cnc/DXF.h"
 #include "cnc/qt/NestForm.h"
 #include "platform/NumberText.h"
 #include "platform/qt/QtPrinter.h"
+#include "support/App.h"
 
 namespace trevona {
 namespace {
 
 namespace fs = std::filesystem;
 
-QApplication& App() {
-  static int argc = 1;
-  static char arg0[] = "cnc_qt_tests";
-  static char* argv[] = {arg0, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+using test::App;
 
 class NestFormTest : public ::testing::Test {
  protected:

@@ -13,20 +13,12 @@
 #include "core/XiDialog.h"
 #include "core/qt/FractionForm.h"
 #include "core/qt/MessageForm.h"
+#include "support/App.h"
 
 namespace trevona {
 namespace {
 
-// One application for the whole run, left for the process end to reclaim:
-// destroying it at exit races QTest's own static input devices.
-QApplication& App() {
-  if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance())) return *running;
-  static int argc = 1;
-  static char arg0[] = "core_qt_tests";
-  static char* argv[] = {arg0, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+using test::App;
 
 // Runs `act` once the modal window is up. A watchdog ends any modal window
 // still open after a few seconds, so a broken test fails instead of hanging.

@@ -16,20 +16,14 @@
 #include "core/qt/FileForms.h"
 #include "core/qt/MessageForm.h"
 #include "core/qt/XiWidgets.h"
+#include "support/App.h"
 
 namespace trevona {
 namespace {
 
 namespace fs = std::filesystem;
 
-QApplication& App() {
-  if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance())) return *running;
-  static int argc = 1;
-  static char arg0[] = "core_qt_tests";
-  static char* argv[] = {arg0, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+using test::App;
 
 // Runs `act` on the form once it is up; a watchdog closes a form still
 // open after a minute so a broken test fails instead of hanging. The

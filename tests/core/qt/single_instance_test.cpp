@@ -11,23 +11,17 @@
 #include <unistd.h>
 
 #include "core/qt/SingleInstance.h"
+#include "support/App.h"
 
 namespace trevona {
 namespace {
 
-QApplication& GuardApp() {
-  static int argc = 1;
-  static char arg0[] = "core_qt_tests";
-  static char* argv[] = {arg0, nullptr};
-  static QApplication* app = QApplication::instance() ? qobject_cast<QApplication*>(QApplication::instance())
-                                                       : new QApplication(argc, argv);
-  return *app;
-}
+using test::App;
 
 const QString kTitle = QStringLiteral("Trevona 3D");
 
 TEST(SingleInstance, SecondCopyIsTurnedAwayAndTheFirstIsRaised) {
-  GuardApp();
+  App();
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   TOne first(kTitle, dir.path());
@@ -53,7 +47,7 @@ TEST(SingleInstance, SecondCopyIsTurnedAwayAndTheFirstIsRaised) {
 // A copy that crashed left its lock and socket behind; the next start takes
 // them over. A folder where no lock can be made lets the program start.
 TEST(SingleInstance, StaleLockOrUnusableFolderLetsTheProgramStart) {
-  GuardApp();
+  App();
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const pid_t gone = fork();

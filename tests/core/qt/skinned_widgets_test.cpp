@@ -10,17 +10,12 @@
 #include "core/qt/ShadeLists.h"
 #include "core/qt/WqStatusBar.h"
 #include "core/qt/XiWidgets.h"
+#include "support/App.h"
 
 namespace trevona {
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "skinned_widgets_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = qApp ? qApp : new QApplication(argc, argv);
-  return *app;
-}
+using test::App;
 
 TColour PixelAt(QWidget& w, int x, int y) {
   const QImage image = w.grab().toImage();

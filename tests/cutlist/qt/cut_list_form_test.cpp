@@ -9,7 +9,7 @@
 
 #include "cutlist/Cut.h"
 #include "cutlist/qt/CutListForm.h"
-#include "QtTestApp.h"
+#include "support/App.h"
 
 namespace trevona {
 namespace {

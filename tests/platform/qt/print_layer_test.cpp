@@ -22,8 +22,8 @@
 #include "cutlist/Cut.h"
 #include "platform/Files.h"
 #include "platform/qt/QtPrinter.h"
-#include "../../cutlist/qt/QtTestApp.h"
-#include "../../platform/CommandRun.h"
+#include "support/App.h"
+#include "support/CommandRun.h"
 
 namespace trevona {
 namespace {

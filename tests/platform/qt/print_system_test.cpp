@@ -11,8 +11,8 @@
 #include <fstream>
 
 #include "platform/qt/PrintSystem.h"
-#include "../../cutlist/qt/QtTestApp.h"
-#include "../../platform/FakePrintSystem.h"
+#include "support/App.h"
+#include "support/FakePrintSystem.h"
 
 namespace trevona {
 namespace {

@@ -10,6 +10,7 @@
 #include "platform/Image.h"
 #include "platform/qt/GLViewer.h"
 #include "platform/render/MaterialImage.h"
+#include "support/App.h"
 
 namespace trevona {
 namespace {
@@ -17,13 +18,7 @@ namespace {
 using namespace scene;
 namespace fs = std::filesystem;
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "viewer_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+using test::App;
 
 void Settle(QWidget& w) {
   w.show();

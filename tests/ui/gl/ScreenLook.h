@@ -67,6 +67,9 @@ inline bool SettleLikeAPerson(QWidget& window, TGLViewer& main, TGLViewer& small
       limitMs);
 }
 
+// A pixel of the wood the default cabinets are drawn in: brown, not grey.
+inline bool IsWood(QRgb p) { return qRed(p) > qGreen(p) + 15 && qGreen(p) > qBlue(p) + 15 && qRed(p) > 90; }
+
 // What the X screen shows where the widget is.
 inline QImage ScreenOf(const QWidget& w) {
   const QPoint at = w.mapToGlobal(QPoint(0, 0));

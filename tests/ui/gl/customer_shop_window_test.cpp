@@ -27,7 +27,7 @@
 #include "projects/ProjectSession.h"
 #include "projects/ShopRecord.h"
 #include "ui/MainForm.h"
-#include "../ByHand.h"
+#include "support/ByHand.h"
 #include "GlApp.h"
 
 namespace trevona {
@@ -41,7 +41,7 @@ class CustomerShopWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     App();
-    Dir = Data.emplace("trevona-customer-shop").Dir;
+    Dir = Data.emplace("trevona-customer-shop-").Data;
     Form = std::make_unique<TMainForm>();
     SetDefaultMessagePresenter(&Boxes);
     SetDefaultFileDialogPresenter(&Files);

@@ -111,7 +111,7 @@ TEST(LayoutWindow, NestingWindowShowsTheWholeSheetWithItsOutline) {
 // for a look.
 TEST(LayoutWindow, RoomPositionAndFurnishPagesAreShot) {
   App();
-  const test::TDataCopy data("trevona_pages_layout");
+  const test::TDataCopy data("trevona_pages_layout-");
   {
     TOkBoxes boxes;
     auto form = std::make_unique<TMainForm>();
@@ -147,7 +147,7 @@ void Wheel(QWidget* widget, int notches) {
 // leaves the list alone until the list has the focus.
 TEST(LayoutWindow, SetPageShowsItsControlsAndTheWheelLeavesTheListsAlone) {
   App();
-  const test::TDataCopy data("trevona_set_layout");
+  const test::TDataCopy data("trevona_set_layout-");
   TOkBoxes boxes;
   auto form = std::make_unique<TMainForm>();
   SetDefaultMessagePresenter(&boxes);

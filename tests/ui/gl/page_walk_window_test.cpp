@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "GlApp.h"
+#include "GlWindow.h"
 #include "ScreenLook.h"
 #include "core/CabinetSession.h"
 #include "core/FileDialogs.h"
@@ -50,8 +51,6 @@ const char* const kCaptions[] = {"Setup", "Room", "Furnish", "Cabinet", "Positio
 const int kWalk[] = {0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 1, 2, 1, 3, 1, 4, 1, 5, 1, 6, 2,
                      3, 2, 4, 2, 5, 2, 6, 3, 4, 3, 5, 3, 6, 4, 5, 4, 6, 5, 6, 0};
 
-bool IsWood(QRgb p) { return qRed(p) > qGreen(p) + 15 && qGreen(p) > qBlue(p) + 15 && qRed(p) > 90; }
-
 bool Near(QRgb a, QRgb b) {
   return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) < 24;
 }
@@ -72,75 +71,33 @@ int CountIn(const QImage& image, const TScreenBox& b, bool (*what)(QRgb)) {
   return n;
 }
 
-class PageWalk : public ::testing::Test {
+class PageWalk : public GlWindow {
  protected:
+  PageWalk() : GlWindow("trevona-page-walk-") { SkipShownTab = true; }  // a person presses no tab to stay
   void SetUp() override {
-    App();
-    Dir = Data.emplace("trevona-page-walk").Dir;
-    Form = std::make_unique<TMainForm>();
-    SetDefaultMessagePresenter(&Boxes);
-    SetDefaultFractionWindow(&Input);
-    SetDefaultFileDialogPresenter(&Files);
+    MakeWindow();
     Form->move(0, 0);
-    Form->show();  // at the window's own opening size
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
     const TViewMark start{};
-    ASSERT_TRUE(Form->StartUp());
+    ASSERT_NO_FATAL_FAILURE(ShowAndStart());  // at the window's own opening size
     Main = Form->GLSceneViewer1();
     Small = Form->GLSceneViewer2();
     ASSERT_TRUE(Settle(start, false));
     Opening = Form->size();
   }
-  void TearDown() override {
-    Form.reset();
-    SetDefaultMessagePresenter(nullptr);
-    SetDefaultFractionWindow(nullptr);
-    SetDefaultFileDialogPresenter(nullptr);
-    Data.reset();
-  }
 
   bool Settle(TViewMark since, bool smallRedraws) {
     return SettleLikeAPerson(*Form, *Main, *Small, since, smallRedraws);
   }
-  void ClickTab(const char* name) {
-    QTabWidget* pages = Form->PageControl();
-    const int index = pages->indexOf(pages->findChild<QWidget*>(QString::fromUtf8(name)));
-    ASSERT_GE(index, 0) << name;
-    if (pages->currentIndex() == index) return;  // a person presses no tab to stay
-    const TViewMark before = MarkViews(*Main, *Small);
-    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(index).center());
-    ASSERT_EQ(pages->currentIndex(), index);
-    // The Setup and Project pages keep the view as it was; every other page
-    // sets it up anew.
+  // The Setup and Project pages keep the view as it was; every other page
+  // sets it up anew.
+  void AfterTab(const char* name, TViewMark before) override {
     const std::string page = name;
     const bool sameView = page == "ToolBarA" || page == "ToolBarC";
     ASSERT_TRUE(Settle({sameView ? before.Main - 1 : before.Main, before.Small}, page == "ToolBarE" || page == "ToolBarF"))
         << name << ": the window does not settle";
   }
-  void Click(const char* name) {
-    auto* w = Form->findChild<QWidget*>(QString::fromUtf8(name));
-    ASSERT_NE(w, nullptr) << name;
-    ASSERT_TRUE(w->isVisible() && w->isEnabled()) << name;
-    const TViewMark before = MarkViews(*Main, *Small);
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+  void AfterClick(TViewMark before) override {
     SettleLikeAPerson(*Form, *Main, *Small, {before.Main - 1, 0}, false);
-  }
-  void Answer(int value) {
-    Input.Steps.push_back([value](TFractionInput& in) {
-      in.EditChanged(std::to_string(value));
-      in.AbortClick();
-    });
-  }
-  void AddCabinet(const char* name, double width) {
-    TCabinetRecord c = Form->Session().CurrentCabinet;
-    c.FileName.Set(name);
-    c.dims[Dim::CabinetWidth] = width;
-    ASSERT_TRUE(WriteCabinetFile(Dir / "Cabinets" / name, c));
-    Files.Selections.push_back(std::vector<fs::path>{Dir / "Cabinets" / name});
-    if (Form->Projects().Project().CabinetCount > 0) Boxes.Answers.push_back(TBoxButton::No);
-    ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarC"));
-    ASSERT_NO_FATAL_FAILURE(Click("AddCabinets"));
-    ASSERT_TRUE(Boxes.Answers.empty());
   }
   // A row of the Position page's list chosen with the mouse; the small view
   // shows the newly loaded cabinet.
@@ -277,12 +234,6 @@ class PageWalk : public ::testing::Test {
     }
   }
 
-  std::optional<TDataCopy> Data;
-  fs::path Dir;
-  TScriptedMessages Boxes;
-  TScriptedFractionWindow Input;
-  TScriptedFileDialogs Files;
-  std::unique_ptr<TMainForm> Form;
   TGLViewer* Main = nullptr;
   TGLViewer* Small = nullptr;
   QSize Opening;

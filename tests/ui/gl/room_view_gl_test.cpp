@@ -30,6 +30,7 @@
 #include <memory>
 
 #include "GlApp.h"
+#include "GlWindow.h"
 #include "ScreenLook.h"
 #include "core/CabinetSession.h"
 #include "core/FileDialogs.h"
@@ -56,69 +57,24 @@ using test::Project;
 using test::ShownBox;
 using test::TScreenBox;
 
-bool IsWood(QRgb p) { return qRed(p) > qGreen(p) + 15 && qGreen(p) > qBlue(p) + 15 && qRed(p) > 90; }
+using test::IsWood;
 
-class RoomViewGl : public ::testing::Test {
+class RoomViewGl : public test::GlWindow {
  protected:
+  RoomViewGl() : GlWindow("trevona-room-view-gl-") {}
   void SetUp() override {
-    App();
-    Dir = Data.emplace("trevona-room-view-gl").Dir;
-    Form = std::make_unique<TMainForm>();
-    SetDefaultMessagePresenter(&Boxes);
-    SetDefaultFractionWindow(&Input);
-    SetDefaultFileDialogPresenter(&Files);
-    Form->show();  // at the window's own opening size
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
-    ASSERT_TRUE(Form->StartUp());
+    MakeWindow();
+    ASSERT_NO_FATAL_FAILURE(ShowAndStart());  // at the window's own opening size
     Viewer = Form->GLSceneViewer1();
   }
-  void TearDown() override {
-    Form.reset();
-    SetDefaultMessagePresenter(nullptr);
-    SetDefaultFractionWindow(nullptr);
-    SetDefaultFileDialogPresenter(nullptr);
-    Data.reset();
-  }
+  // After every press the window is let settle as a person waits.
+  void AfterTab(const char*, test::TViewMark) override { Quiet(); }
+  void AfterClick(test::TViewMark) override { Quiet(); }
 
   // Waits as a person does: no page set-up or room refresh step pending, the
   // caption free of " : Rendering....", every drawn frame on the screen.
   void Quiet() {
     test::SettleLikeAPerson(*Form, *Form->GLSceneViewer1(), *Form->GLSceneViewer2(), {}, false);
-  }
-  void ClickTab(const char* name) {
-    QTabWidget* pages = Form->PageControl();
-    const int index = pages->indexOf(pages->findChild<QWidget*>(QString::fromUtf8(name)));
-    ASSERT_GE(index, 0) << name;
-    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(index).center());
-    ASSERT_EQ(pages->currentIndex(), index);
-    Quiet();
-  }
-  void Click(const char* name) {
-    auto* w = Form->findChild<QWidget*>(QString::fromUtf8(name));
-    ASSERT_NE(w, nullptr) << name;
-    ASSERT_TRUE(w->isVisible() && w->isEnabled()) << name;
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-    Quiet();
-  }
-  void Answer(int value) {
-    Input.Steps.push_back([value](TFractionInput& in) {
-      in.EditChanged(std::to_string(value));
-      in.AbortClick();
-    });
-  }
-  // A cabinet of the given width written to the cabinets folder and added
-  // to the project with the Project page's "New" button.
-  void AddCabinet(const char* name, double width) {
-    TCabinetRecord c = Form->Session().CurrentCabinet;
-    c.FileName.Set(name);
-    c.dims[Dim::CabinetWidth] = width;
-    ASSERT_TRUE(WriteCabinetFile(Dir / "Cabinets" / name, c));
-    Files.Selections.push_back(std::vector<fs::path>{Dir / "Cabinets" / name});
-    // With a project open the button asks first: "No" adds to it.
-    if (Form->Projects().Project().CabinetCount > 0) Boxes.Answers.push_back(TBoxButton::No);
-    ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarC"));
-    ASSERT_NO_FATAL_FAILURE(Click("AddCabinets"));
-    ASSERT_TRUE(Boxes.Answers.empty());
   }
   // On the Position page: the project's cabinet `row` chosen in its list,
   // then placed at `a` from the chosen wall's left end.
@@ -151,12 +107,6 @@ class RoomViewGl : public ::testing::Test {
     return n;
   }
 
-  std::optional<test::TDataCopy> Data;
-  fs::path Dir;
-  TScriptedMessages Boxes;
-  TScriptedFractionWindow Input;
-  TScriptedFileDialogs Files;
-  std::unique_ptr<TMainForm> Form;
   TGLViewer* Viewer = nullptr;
 };
 

@@ -27,12 +27,11 @@
 #include <cstdio>
 #include <map>
 #include <sstream>
-#include "../MenuClicks.h"
 #include "GlApp.h"
 #include "platform/qt/QtPrinter.h"
 #include "ui/MainForm.h"
-#include "../ByHand.h"
-#include "../../platform/CommandRun.h"
+#include "support/ByHand.h"
+#include "support/CommandRun.h"
 
 namespace trevona {
 namespace {
@@ -82,7 +81,7 @@ class ScreenShotWindow : public ::testing::Test {
  protected:
   void Enter(const std::string& tag) {
     App();
-    Dir = Data.emplace(tag).Dir;
+    Dir = Data.emplace(tag + "-").Data;
   }
   // A shown main window on the copy, its printing caught by Printer.
   bool Open(const std::string& tag) {
@@ -184,7 +183,7 @@ TEST_F(ScreenShotWindow, WithoutAPrinterAJobPrintIsOnePdfOfEveryPageInOrderNamed
   ASSERT_TRUE(FillThreeCabinets(form));
   for (const char* name : {"JobPrintingA", "JobPrintingB"}) form.SessionTimer(name)->setInterval(30);
 
-  test::ChooseFromMenus(form, "AllCabinetsJobCutList");
+  ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("AllCabinetsJobCutList")));
   ASSERT_TRUE(form.PrintCommands().JobRunning);
   ASSERT_TRUE(SettleUntil([&] { return !form.PrintCommands().JobRunning && !form.Printer().Written().empty(); }));
   SettleUntil([] { return false; }, 300);  // nothing more is written

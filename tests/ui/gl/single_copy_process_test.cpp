@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <unistd.h>
+#include "support/DataCopy.h"
 
 namespace {
 
@@ -22,11 +23,8 @@ std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> Snapshot(co
 }
 
 TEST(SingleCopyProcess, SecondStartEndsAtOnceAndTheFirstKeepsRunning) {
-  const fs::path root = fs::temp_directory_path() / ("trevona_single_copy_" + std::to_string(::getpid()));
-  fs::remove_all(root);
-  const fs::path data = root / "data", runtime = root / "run";
-  fs::create_directories(root);
-  fs::copy(TREVONA_TEST_DATA, data, fs::copy_options::recursive);
+  const trevona::test::TDataCopy copy("trevona_single_copy_", trevona::test::TDataCopy::Stay);
+  const fs::path data = copy.Data, runtime = copy.Root / "run";
   fs::create_directories(runtime);
   fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
 
@@ -80,7 +78,6 @@ TEST(SingleCopyProcess, SecondStartEndsAtOnceAndTheFirstKeepsRunning) {
 
   first.kill();
   first.waitForFinished(10000);
-  fs::remove_all(root);
 }
 
 }  // namespace

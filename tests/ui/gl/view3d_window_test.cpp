@@ -30,9 +30,10 @@
 #include "projects/ProjectRecord.h"
 #include "projects/ProjectSession.h"
 #include "room/CabForm.h"
-#include "../ByHand.h"
+#include "support/ByHand.h"
 #include "room/RoomScene.h"
 #include "GlApp.h"
+#include "ScreenLook.h"
 #include "ui/MainForm.h"
 #include "view3d/MaterialTemplates.h"
 #include "view3d/PartTextures.h"
@@ -61,13 +62,13 @@ class TRecordingPresenter : public IMessagePresenter {
   std::vector<std::string> Messages;
 };
 
-bool IsWood(QRgb p) { return qRed(p) > qGreen(p) + 15 && qGreen(p) > qBlue(p) + 15 && qRed(p) > 90; }
+using test::IsWood;
 
 class View3DWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     App();
-    Dir = Data.emplace("trevona-view3d-window").Dir;
+    Dir = Data.emplace("trevona-view3d-window-").Data;
   }
   void TearDown() override {
     SetDefaultFractionWindow(nullptr);

@@ -1,6 +1,7 @@
 #pragma once
-// The cabinets the benchmarks time: the default face-frame template and the
-// same template widened to a three-section cabinet with a bit of everything.
+// The cabinets the benchmarks time and the output tests check: the default
+// face-frame template and the same template widened to a three-section
+// cabinet with a bit of everything.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

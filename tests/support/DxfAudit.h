@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../platform/CommandRun.h"
+#include "support/CommandRun.h"
 
 namespace trevona::test {
 
@@ -15,7 +15,7 @@ namespace trevona::test {
 // file loads and audits clean.
 template <class Paths>
 std::string AuditDxf(const Paths& files) {
-  std::string cmd = "/usr/bin/python3 \"" + std::string(TREVONA_SOURCE_DIR) + "/tests/cnc/dxf_audit.py\"";
+  std::string cmd = "/usr/bin/python3 \"" + std::string(TREVONA_SOURCE_DIR) + "/tests/support/dxf_audit.py\"";
   for (const auto& f : files) cmd += " \"" + std::filesystem::path(f).string() + "\"";
   const TCommandRun run = RunCommand(cmd + " 2>&1");
   if (run.Status == -1) return "cannot run the audit";

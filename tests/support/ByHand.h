@@ -155,8 +155,8 @@ inline bool ClickRow(QAbstractItemView* view, const QModelIndex& index) {
   return true;
 }
 
-// The edit clicked into, what it held selected with Ctrl+A, and `text`
-// typed over it.
+// The edit clicked into, all it held selected with Home, then Shift+End,
+// and `text` typed over it; an empty `text` deletes the selection.
 inline void Type(QLineEdit* edit, const QString& text) {
   Press(edit);
   QTest::keyClick(edit, Qt::Key_Home);

@@ -1,0 +1,127 @@
+#pragma once
+// A main window at its opening size on a copy of the default data folder,
+// drawn under xvfb-run, with every box, length input and file dialog
+// answered from a script, and what a person does to it with the mouse:
+// press a page's tab or a control, add a cabinet to the project. Each test
+// says how the window has settled after a press.
+#include <gtest/gtest.h>
+
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QWidget>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "GlApp.h"
+#include "ScreenLook.h"
+#include "core/CabinetRecord.h"
+#include "core/RecordIndex.h"
+#include "core/CabinetSession.h"
+#include "core/FileDialogs.h"
+#include "core/Fraction.h"
+#include "core/XiDialog.h"
+#include "projects/ProjectRecord.h"
+#include "projects/ProjectSession.h"
+#include "ui/MainForm.h"
+
+namespace trevona::test {
+
+class GlWindow : public ::testing::Test {
+ protected:
+  // `tag` names the test's copy of the data folder.
+  explicit GlWindow(std::string tag) : Tag_(std::move(tag)) {}
+
+  // The copy as the working folder and the window made on it, the script in
+  // place of the window's own boxes and dialogs; not shown yet.
+  void MakeWindow() {
+    App();
+    Dir = Data.emplace(Tag_).Data;
+    Form = std::make_unique<TMainForm>();
+    SetDefaultMessagePresenter(&Boxes);
+    SetDefaultFractionWindow(&Input);
+    SetDefaultFileDialogPresenter(&Files);
+  }
+  // The window shown at its own opening size and started.
+  void ShowAndStart() {
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    ASSERT_TRUE(Form->StartUp());
+  }
+  void TearDown() override {
+    Form.reset();
+    SetDefaultMessagePresenter(nullptr);
+    SetDefaultFractionWindow(nullptr);
+    SetDefaultFileDialogPresenter(nullptr);
+    Data.reset();
+  }
+
+  // How the test waits after the tab of page `name` was pressed, and after a
+  // control was clicked; `before` is where the views stood at the press.
+  virtual void AfterTab(const char* name, TViewMark before) = 0;
+  virtual void AfterClick(TViewMark before) = 0;
+  // Whether pressing the tab of the page already shown is left out, as a
+  // person leaves it out.
+  bool SkipShownTab = false;
+
+  // The tab of the page named `name` pressed with the mouse.
+  void ClickTab(const char* name) {
+    QTabWidget* pages = Form->PageControl();
+    const int index = pages->indexOf(pages->findChild<QWidget*>(QString::fromUtf8(name)));
+    ASSERT_GE(index, 0) << name;
+    if (SkipShownTab && pages->currentIndex() == index) return;
+    const TViewMark before = Marks();
+    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(index).center());
+    ASSERT_EQ(pages->currentIndex(), index);
+    AfterTab(name, before);
+  }
+  // The control named `name` clicked in its middle; it must be in sight and
+  // enabled.
+  void Click(const char* name) {
+    auto* w = Form->findChild<QWidget*>(QString::fromUtf8(name));
+    ASSERT_NE(w, nullptr) << name;
+    ASSERT_TRUE(w->isVisible() && w->isEnabled()) << name;
+    const TViewMark before = Marks();
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    AfterClick(before);
+  }
+  // The next length input answered with `value`.
+  void Answer(int value) {
+    Input.Steps.push_back([value](TFractionInput& in) {
+      in.EditChanged(std::to_string(value));
+      in.AbortClick();
+    });
+  }
+  // A cabinet of the given width written to the cabinets folder and added
+  // to the project with the Project page's "New" button.
+  void AddCabinet(const char* name, double width) {
+    TCabinetRecord c = Form->Session().CurrentCabinet;
+    c.FileName.Set(name);
+    c.dims[Dim::CabinetWidth] = width;
+    ASSERT_TRUE(WriteCabinetFile(Dir / "Cabinets" / name, c));
+    Files.Selections.push_back(std::vector<std::filesystem::path>{Dir / "Cabinets" / name});
+    // With a project open the button asks first: "No" adds to it.
+    if (Form->Projects().Project().CabinetCount > 0) Boxes.Answers.push_back(TBoxButton::No);
+    ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarC"));
+    ASSERT_NO_FATAL_FAILURE(Click("AddCabinets"));
+    ASSERT_TRUE(Boxes.Answers.empty());
+  }
+
+  std::optional<TDataCopy> Data;
+  std::filesystem::path Dir;
+  TScriptedMessages Boxes;
+  TScriptedFractionWindow Input;
+  TScriptedFileDialogs Files;
+  std::unique_ptr<TMainForm> Form;
+
+ private:
+  TViewMark Marks() const { return MarkViews(*Form->GLSceneViewer1(), *Form->GLSceneViewer2()); }
+  std::string Tag_;
+};
+
+}  // namespace trevona::test
