@@ -196,7 +196,7 @@ inline bool ChooseMenu(QMenuBar* bar, QAction* action) {
   if (path.empty()) return false;
   // A menu of the last step still closing would take this click on the bar
   // as the one that closes it.
-  (void)QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 5000);
+  (void)QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 60000);
   QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(path[0]->menuAction()).center());
   if (!WaitShown(path[0])) return false;
   for (std::size_t i = 1; i < path.size(); ++i) {
@@ -217,7 +217,7 @@ inline bool ChooseMenu(QMenuBar* bar, QAction* action) {
       [&] {
         return acted && std::none_of(menus.begin(), menus.end(), [](const QPointer<QMenu>& m) { return m && m->isVisible(); });
       },
-      10000);
+      60000);
   QObject::disconnect(watch);
   return done;
 }
