@@ -155,8 +155,8 @@ inline bool ClickRow(QAbstractItemView* view, const QModelIndex& index) {
   return true;
 }
 
-// The edit clicked into, what it held selected with Ctrl+A, and `text`
-// typed over it.
+// The edit clicked into, what it holds selected with Home and Shift+End,
+// and `text` typed over it (the selection deleted when `text` is empty).
 inline void Type(QLineEdit* edit, const QString& text) {
   Press(edit);
   QTest::keyClick(edit, Qt::Key_Home);
