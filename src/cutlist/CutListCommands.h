@@ -32,7 +32,10 @@ class TCutListCommands {
   // its drawer sides and shelves wrote.
   TMillingPositions Milling;
 
-  // Slots filled by the issues that own them.
+  // The run's hooks. The constructor sets the first two, to the reset of
+  // the milling positions and the milling reports of the last run; the
+  // window sets the model rebuild and the progress bar. An empty hook is
+  // skipped.
   std::function<void()> ClearMillingPositions;  // then the slide positions
   std::function<void()> MillingReports;         // appended to the full list
   std::function<void()> RebuildModel;

@@ -194,8 +194,9 @@ void SetStockForm(TEmitContext& context, int k);
 void WritePartFiles(const TPartDescriptor& part, TEmitContext& context, int k,
                     const std::vector<TPieceFile>& pieces = {});
 
-// Every member with a descriptor, by DXF code; issues of the carcass,
-// drawer and door families add theirs here.
+// The members with a descriptor, family by family; FindMember looks a DXF
+// code up in these and in DrawerMembers (DrawerParts.h) and DoorPartMembers
+// (DoorParts.h).
 const std::vector<TPartDescriptor>& FaceFrameMembers();
 const std::vector<TPartDescriptor>& CarcassPanelMembers();
 const std::vector<TPartDescriptor>& CarcassFrameMembers();  // raised back and side frames, nailers, carcass rails

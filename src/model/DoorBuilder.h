@@ -59,7 +59,8 @@ struct TDoorBuild {
   // This rebuild's door shapes: the panel, each door's first procedure,
   // computes its door's shape and the other six share it; forgotten with the
   // members (ClearDoorMembers and the rebuild's reset). An absent door's
-  // entry holds no members.
+  // entry is only marked absent: its members stay as an earlier rebuild left
+  // them, and every reader looks at Exists first.
   std::array<TDoorShape, 33> Shapes{};
   std::array<bool, 33> ShapeKnown{};
 };

@@ -1,7 +1,7 @@
 #pragma once
-// What the project commands ask of the room designer. Until the rooms are
-// built this does the least: no room file is read or written and no cabinet
-// stands in a room.
+// What the project commands ask of the room designer. This base does the
+// least, for a session without rooms (the project engine alone): no room
+// file is read or written and no cabinet stands in a room.
 #include <filesystem>
 #include <optional>
 #include <string>

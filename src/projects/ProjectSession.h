@@ -103,7 +103,7 @@ class TProjectSession {
 
   TProjectControls Controls;
   TProjectServices Services;
-  IProjectRooms* Rooms = nullptr;  // null: no rooms yet
+  IProjectRooms* Rooms = nullptr;  // null: no rooms (NoRooms_ answers)
   std::vector<std::string> Proj;   // the lines of Projects.inf
 
   // The session's fields these routines share.

@@ -40,8 +40,8 @@ struct TMenuItem {
 };
 
 // Each menu's items in order. The cabinet-lighting item is the fifth of
-// "Views" and About the fifth of "Help". An action that does not exist (yet)
-// is left out; a separator is shown only between items.
+// "Views" and About the fifth of "Help". An action the window has not made is
+// left out; a separator is shown only between items.
 constexpr TMenuItem kMenuItems[] = {
     {TMainMenu::File, nullptr, "OpenFile"},
     {TMainMenu::File, nullptr, "SaveFile"},

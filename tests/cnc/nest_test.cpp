@@ -1,9 +1,11 @@
 // Nesting of sheet parts: parts lists and part files are written through the
 // DXF writer as a cut-list run writes them, then nested; the sheet files are
 // read back to find where every part landed.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
-#include <random>
+#include <sstream>
 
 #include "CncFixture.h"
 #include "support/CommaLocale.h"
@@ -12,9 +14,34 @@
 namespace trevona::test {
 namespace {
 
+// Numbers that are the same on every machine and standard library
+// (splitmix64), brought into a range by integer arithmetic alone.
+class Draws {
+ public:
+  explicit Draws(std::uint64_t seed) : state_(seed) {}
+  std::uint64_t Next() {
+    std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+  }
+  // A whole number in [lo, hi].
+  int Between(int lo, int hi) { return lo + static_cast<int>(Next() % static_cast<std::uint64_t>(hi - lo + 1)); }
+  bool OneIn(int n) { return Next() % static_cast<std::uint64_t>(n) == 0; }
+
+ private:
+  std::uint64_t state_;
+};
+
 struct Placed {
   double x, y;         // corner on the sheet (the label sits on the part's corner)
   std::string sheet;   // sheet file name
+};
+
+// A generated part as the list gave it (a corner part's length is its width).
+struct Made {
+  std::string material;
+  double width, length;
 };
 
 class Nest : public TempDataFolder {
@@ -51,34 +78,30 @@ class Nest : public TempDataFolder {
     Dxf.WriteEof();
   }
 
-  struct Made {
-    std::string material;
-    double width, length;
-  };
   // One generated parts list, written into a folder of its own: sheet
-  // settings and parts drawn from `rng`. Coarse lists draw from a few
+  // settings and parts drawn from `draws`. Coarse lists draw from a few
   // widths and lengths only, so many parts tie.
-  std::map<std::string, Made> GenerateList(std::mt19937& rng, int run, int maxCount = 40, bool coarse = false) {
+  std::map<std::string, Made> GenerateList(Draws& draws, int run, int maxCount = 40, bool coarse = false) {
     const std::vector<std::string> materials = {"Birch ply-0.5", "Birch ply-0.5625", "MDF-0.75"};
     Dxf.FilePath = Data / ("run" + std::to_string(run));
     Dxf.ClearOutput();
-    Dxf.Kerf = std::uniform_int_distribution<int>(0, 3)(rng) * 0.0625;
-    Dxf.BitDiameter = std::uniform_int_distribution<int>(0, 3)(rng) * 0.125;
+    Dxf.Kerf = draws.Between(0, 3) * 0.0625;
+    Dxf.BitDiameter = draws.Between(0, 3) * 0.125;
     Dxf.SheetSelect = {"MDF-0.75,49,97"};
     std::map<std::string, Made> made;
-    const int count = std::uniform_int_distribution<int>(1, maxCount)(rng);
+    const int count = draws.Between(1, maxCount);
     const bool withOversize = run % 5 == 4;
     for (int i = 0; i < count; ++i) {
-      const std::string material = materials[rng() % materials.size()];
-      double w = std::uniform_int_distribution<int>(1, 160)(rng) * 0.25;
-      double l = std::uniform_int_distribution<int>(1, 320)(rng) * 0.25;
+      const std::string material = materials[std::size_t(draws.Between(0, int(materials.size()) - 1))];
+      double w = draws.Between(1, 160) * 0.25;
+      double l = draws.Between(1, 320) * 0.25;
       if (coarse) {
         w = 2.5 * (1 + int(w) % 12);
         l = 8 * (1 + int(l) % 11);
       }
-      if (rng() % 4 == 0) w = 11.5;  // equal widths
-      if (rng() % 10 == 0) w = 48 - 2 * Dxf.Kerf;  // exact fit across
-      const bool corner = rng() % 10 == 0;
+      if (draws.OneIn(4)) w = 11.5;  // equal widths
+      if (draws.OneIn(10)) w = 48 - 2 * Dxf.Kerf;  // exact fit across
+      const bool corner = draws.OneIn(10);
       std::string name = (corner ? "Top45X-" : "P-") + std::to_string(i);
       if (withOversize && i == count / 2) l = 96 + 0.5;
       AddPart(name, material, w, l);
@@ -455,9 +478,9 @@ TEST_F(Nest, GapStackOverflowDropsTheTwelfthGap) {
 // apart from every other part, with no empty sheet and yields from the
 // placed areas.
 TEST_F(Nest, GeneratedListsNestSoundly) {
-  std::mt19937 rng(21);
+  Draws draws(21);
   for (int run = 0; run < 40; ++run) {
-    const std::map<std::string, Made> made = GenerateList(rng, run);
+    const std::map<std::string, Made> made = GenerateList(draws, run);
     const bool ok = Dxf.NestSheets();
     if (!ok) {
       ASSERT_TRUE(made.count(StripExtension(Dxf.OversizePart))) << Dxf.OversizePart;
@@ -501,89 +524,435 @@ TEST_F(Nest, GeneratedListsNestSoundly) {
   }
 }
 
-// The sheets the generated lists give, byte for byte: per list a hash of
-// every sheet line (its folder left out) and sheet file, the labels, the
-// names the output window reads and the parts left over. The first lists are
-// those of GeneratedListsNestSoundly; the longer, coarse ones tie widths and
-// lengths on purpose, since the pickers' tie-breaks decide where parts land.
-TEST_F(Nest, GeneratedListsGiveTheSameSheets) {
-  const std::vector<std::uint64_t> expected = {
-      4711263652034329617ull,
-      12866172467754922876ull,
-      8283924917481744038ull,
-      7606665428669602189ull,
-      15868070921308538261ull,
-      5422558460948642374ull,
-      8318993448373949642ull,
-      7743530406767474114ull,
-      17971587268521134716ull,
-      2947653165626387845ull,
-      3542946835756614966ull,
-      8102227937414646886ull,
-      4152104108086405370ull,
-      13934904736508377138ull,
-      2434653251925777846ull,
-      15841075585656163207ull,
-      11531071259231890534ull,
-      15301312795748544370ull,
-      2720757775211060960ull,
-      1368979053113908930ull,
-      8679353467634246240ull,
-      3835592196599196595ull,
-      11998746018129766184ull,
-      12546784104738964369ull,
-      14076862440772535460ull,
-      7952740967429284620ull,
-      16896425906535922660ull,
-      4295853923136438516ull,
-      5956619240823675037ull,
-      10680609744634262531ull,
-      5091154595883340148ull,
-      5628633380192438667ull,
-      8452147732173179875ull,
-      2591406854511276913ull,
-      6767714453500871381ull,
-      11209124230385944908ull,
-      1314356688735566183ull,
-      13541166942153472507ull,
-      7990839282414555066ull,
-      17978332329709857559ull,
-      15960554382271077742ull,
-      12550643853743751845ull,
-      11815623667822635094ull,
-      9756912108255528310ull,
+// Where a part landed: its label, the sheet file and the corner as the
+// sheet file writes it.
+struct Placement {
+  std::string part, sheet, x, y;
+  bool operator==(const Placement&) const = default;
+};
+
+std::string Describe(const Placement& p) {
+  return p.part + " on " + p.sheet + " at x " + p.x + ", y " + p.y;
+}
+
+// The nesting's placement rules with each choice made by walking every part
+// left, in list order: what the nesting did before it looked its parts up in
+// an index. Same rules, same ties, so the same placements; kept here as the
+// reference the index must agree with. The nesting moves parts without
+// turning them, so a placement is a sheet and a corner.
+class LinearNest {
+ public:
+  struct Part {
+    std::string name;
+    double width, length;
   };
-  std::vector<std::uint64_t> got;
-  const auto runList = [&](std::mt19937& rng, int run, int maxCount, bool coarse) {
-    GenerateList(rng, run, maxCount, coarse);
-    const bool ok = Dxf.NestSheets();
-    std::uint64_t h = 1469598103934665603ull;
-    const auto add = [&h](std::string_view bytes) {
-      for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
-      h = (h ^ 0xff) * 1099511628211ull;
-    };
-    add(ok ? "ok" : "stopped");
-    add(Dxf.OversizePart);
-    for (const std::string& line : Dxf.NestedFiles) {
-      const std::string path = GetField(line, 0, ',');
-      add(fs::path(path).filename().string());
-      add(line.substr(path.size()));
-      add(ReadBytes(path));
+
+  LinearNest(std::vector<Part> parts, std::string material, double width, double length, double kerf, double bit)
+      : left_(std::move(parts)), material_(std::move(material)), W_(width), L_(length), K_(kerf), B_(bit) {
+    ResetSheet();
+  }
+
+  std::vector<Placement> Run() {
+    while (!left_.empty()) Step();
+    return out_;
+  }
+
+  static bool FitsEmptySheet(const Part& c, double width, double length, double kerf, double bit) {
+    const double lengthSpacing = length - 0.04 * length > kerf + c.length ? bit : 0;
+    const double widthSpacing = width - 0.04 * width > kerf + c.width ? bit : 0;
+    return kerf + c.length + lengthSpacing + kerf <= length && kerf + c.width + widthSpacing + kerf <= width;
+  }
+
+ private:
+  static constexpr std::size_t kMaxGaps = 11;
+  static constexpr double kMinGap = 1.25;
+  enum class Next { E, F, G };
+  struct Gap {
+    double x, y, height;
+  };
+  struct Rect {
+    double x0, y0, x1, y1;
+  };
+
+  const Part& C() const { return left_[cand_]; }
+
+  double LengthSpacingAt(double x, const Part& c) const { return L_ - 0.04 * L_ > x + c.length ? B_ : 0; }
+  double WidthSpacingAt(double y, const Part& c) const { return W_ - 0.04 * W_ > y + c.width ? B_ : 0; }
+  bool FitsRow(const Part& c) const { return cx_ + c.length + LengthSpacingAt(cx_, c) + K_ <= L_; }
+  bool FitsWidth(const Part& c) const { return cy_ + c.width + WidthSpacingAt(cy_, c) + K_ <= W_; }
+  bool EndsRow(const Part& c) const { return c.length + LengthSpacingAt(cx_, c) + K_ <= remLength_; }
+  Rect Footprint(const Part& c, double x, double y) const {
+    return {x, y, x + c.length + LengthSpacingAt(x, c) + K_, y + c.width + WidthSpacingAt(y, c) + K_};
+  }
+  bool Clear(const Part& c, double x, double y) const {
+    const Rect r = Footprint(c, x, y);
+    if (r.x1 > L_ || r.y1 > W_) return false;
+    for (const Rect& p : placed_)
+      if (r.x0 < p.x1 && p.x0 < r.x1 && r.y0 < p.y1 && p.y0 < r.y1) return false;
+    return true;
+  }
+
+  // Every part `take` accepts, in list order, becomes the candidate: the
+  // last one taken stays.
+  template <class Take>
+  bool Walk(Take take) {
+    bool took = false;
+    for (std::size_t i = 0; i < left_.size(); ++i)
+      if (take(left_[i])) {
+        cand_ = i;
+        took = true;
+      }
+    return took;
+  }
+
+  void PushGap(const Part& c) {
+    const double height = strip_ - c.width - B_ - K_;
+    if (height >= kMinGap && gaps_.size() < kMaxGaps) gaps_.push_back({cx_, cy_ + c.width + B_ + K_, height});
+  }
+  bool PopGap() {
+    if (gaps_.empty()) return false;
+    const Gap g = gaps_.back();
+    gaps_.pop_back();
+    cx_ = g.x;
+    cy_ = g.y;
+    strip_ = g.height;
+    reachX_ = cx_;
+    return true;
+  }
+
+  bool PickWidestForWidth() {
+    double best = 0;
+    return Walk([&](const Part& c) {
+      if (c.width + WidthSpacingAt(cy_, c) + K_ > remWidth_ || c.width <= best || !FitsRow(c)) return false;
+      best = c.width;
+      return true;
+    });
+  }
+  bool PickWidestForRowEnd() {
+    double best = 0;
+    const bool took = Walk([&](const Part& c) {
+      if (!EndsRow(c) || c.width > strip_ || c.width <= best) return false;
+      best = c.width;
+      return true;
+    });
+    if (took) PushGap(C());
+    return took;
+  }
+  bool PickLastForRowEnd() {
+    return Walk([&](const Part& c) { return EndsRow(c) && c.width <= strip_; });
+  }
+  void PickLongestSameWidth() {
+    Part best = C();
+    Walk([&](const Part& c) {
+      if (c.width != best.width || c.length < best.length || !FitsRow(c)) return false;
+      best = c;
+      return true;
+    });
+  }
+  bool PickWidestForStrip() {
+    double best = 0;
+    const bool took = Walk([&](const Part& c) {
+      if (c.width > strip_ || c.width < best || !FitsRow(c)) return false;
+      best = c.width;
+      return true;
+    });
+    if (took) PushGap(C());
+    return took;
+  }
+  bool PickForStrip() {
+    bool took;
+    if (cx_ < 1.0) {
+      double best = C().width;
+      took = Walk([&](const Part& c) {
+        if (c.width < best) return false;
+        best = c.width;
+        return true;
+      });
+    } else {
+      double best = 0;
+      took = Walk([&](const Part& c) {
+        if (c.width == strip_) {
+          best = c.width;
+          return true;
+        }
+        if (c.width > strip_ || c.width < best || !FitsRow(c)) return false;
+        best = c.width;
+        return true;
+      });
     }
-    for (const std::string& label : Dxf.DXFLable) add(label);
-    for (const std::string& rest : Dxf.NestPath) add(fs::path(rest).filename().string());
-    add(Dxf.DXFName);
-    add(Dxf.DXFProject);
-    got.push_back(h);
+    const Part& c = C();
+    const double leftover = strip_ - c.width - B_ - K_;
+    const bool pastEnd = cx_ + c.length + B_ + K_ > L_;
+    if (leftover >= kMinGap) {
+      if (!pastEnd) {
+        PushGap(c);
+      } else {
+        remLength_ = L_ - cx_;
+        if (PickLastForRowEnd()) PushGap(C());
+      }
+    } else if (pastEnd) {
+      remLength_ = L_ - cx_;
+      if (!PickWidestForRowEnd() && PickLastForRowEnd()) PushGap(C());
+    }
+    return took;
+  }
+
+  void StartRow() {
+    cx_ = K_;
+    reachX_ = K_;
+    cy_ = reachY_ + B_ + K_;
+    strip_ = W_;
+  }
+  void NewRow() {
+    StartRow();
+    PickForStrip();
+    PickLongestSameWidth();
+  }
+
+  void Step() {
+    cand_ = 0;
+    PickForStrip();
+    PickLongestSameWidth();
+    if (C().width > strip_ && gaps_.empty() && cx_ != K_ && cy_ != K_) NewRow();
+    if (!FitsRow(C())) {
+      const Next next = RowFull();
+      if (next == Next::E) FillStrip();
+      if (next == Next::F) AfterRowEnd();
+    }
+    WiderThanStrip();
+    PlaceOrClose();
+  }
+  Next RowFull() {
+    remLength_ = L_ - cx_;
+    if (PickWidestForRowEnd()) return Next::F;
+    if (gaps_.empty()) {
+      NewRow();
+      return Next::G;
+    }
+    PopGap();
+    if (FitsRow(C())) return Next::E;
+    remLength_ = L_ - cx_;
+    if (PickWidestForRowEnd()) return Next::G;
+    if (gaps_.empty()) {
+      NewRow();
+      return Next::G;
+    }
+    PopGap();
+    PickForStrip();
+    if (cx_ + C().length + B_ + K_ > L_) NewRow();
+    return Next::G;
+  }
+  void FillStrip() {
+    if (PickWidestForStrip()) {
+      if (FitsRow(C())) return;
+      if (PopGap()) {
+        PickForStrip();
+        PickLongestSameWidth();
+      } else {
+        NewRow();
+      }
+      return;
+    }
+    if (W_ - (cy_ + C().width + B_ + K_) > 0) {
+      PickForStrip();
+      PickLongestSameWidth();
+      return;
+    }
+    if (PopGap()) {
+      PickForStrip();
+      PickLongestSameWidth();
+    } else {
+      NewRow();
+    }
+  }
+  void AfterRowEnd() {
+    if (reachY_ - cy_ >= C().width) return;
+    gaps_.clear();
+    NewRow();
+  }
+  void WiderThanStrip() {
+    if (C().width <= strip_ || cx_ <= 1.0) return;
+    if (!PopGap()) {
+      NewRow();
+      return;
+    }
+    if (PickForStrip()) return;
+    if (PopGap())
+      PickForStrip();
+    else
+      NewRow();
+  }
+  void PlaceOrClose() {
+    bool full = false;
+    if (!FitsWidth(C())) {
+      remWidth_ = W_ - cy_;
+      full = !PickWidestForWidth();
+    }
+    if (!full && Clear(C(), cx_, cy_)) {
+      PlacePart();
+    } else if (full && !placed_.empty()) {
+      CloseSheet();
+    } else {
+      Rescue();
+    }
+  }
+  void Rescue() {
+    bool rowTried = false;
+    for (;;) {
+      if (PlaceAnyFit()) return;
+      if (PopGap()) continue;
+      if (rowTried) break;
+      rowTried = true;
+      StartRow();
+    }
+    if (!placed_.empty()) {
+      CloseSheet();
+      return;
+    }
+    ResetSheet();
+    if (PlaceAnyFit()) return;
+    left_.erase(left_.begin());
+  }
+  bool PlaceAnyFit() {
+    std::size_t best = left_.size();
+    bool exact = false;
+    for (std::size_t i = 0; i < left_.size(); ++i) {
+      const Part& c = left_[i];
+      const bool isExact = c.width == strip_;
+      if (!isExact && (exact || (best < left_.size() && c.width < left_[best].width))) continue;
+      if (!Clear(c, cx_, cy_)) continue;
+      best = i;
+      exact = exact || isExact;
+    }
+    if (best == left_.size()) return false;
+    for (std::size_t i = 0; i < left_.size(); ++i) {
+      const Part& c = left_[i];
+      if (c.width == left_[best].width && c.length >= left_[best].length && Clear(c, cx_, cy_)) best = i;
+    }
+    cand_ = best;
+    PlacePart();
+    return true;
+  }
+  void PlacePart() {
+    const Part& c = C();
+    placed_.push_back(Footprint(c, cx_, cy_));
+    out_.push_back({c.name, material_ + "-" + std::to_string(sheet_) + ".dxf", FloatText(cx_), FloatText(cy_)});
+    // A generated part's outline reaches its own length and width.
+    reachX_ = std::max(reachX_, cx_ + c.length);
+    reachY_ = std::max(reachY_, cy_ + c.width);
+    strip_ = c.width;
+    cx_ = gaps_.empty() ? reachX_ + B_ + K_ : cx_ + c.length + B_ + K_;
+    left_.erase(left_.begin() + std::ptrdiff_t(cand_));
+    cand_ = 0;
+  }
+  void CloseSheet() {
+    ++sheet_;
+    ResetSheet();
+  }
+  void ResetSheet() {
+    cx_ = cy_ = reachX_ = reachY_ = K_;
+    strip_ = W_;
+    gaps_.clear();
+    placed_.clear();
+    cand_ = 0;
+  }
+
+  std::vector<Part> left_;
+  std::string material_;
+  const double W_, L_, K_, B_;
+  int sheet_ = 1;
+  std::size_t cand_ = 0;
+  double cx_ = 0, cy_ = 0, strip_ = 0, reachX_ = 0, reachY_ = 0, remLength_ = 0, remWidth_ = 0;
+  std::vector<Gap> gaps_;
+  std::vector<Rect> placed_;
+  std::vector<Placement> out_;
+};
+
+// The placements the linear choice gives for the parts the writer queued for
+// nesting (NestFolder, NestPath), one material after another; empty with the
+// oversize part's file name when a part cannot lie on an empty sheet.
+struct LinearResult {
+  std::vector<Placement> placements;
+  std::string oversize;
+};
+LinearResult NestLinearly(TDXF& dxf, const std::map<std::string, Made>& made) {
+  LinearResult out;
+  std::vector<std::vector<LinearNest::Part>> byFolder(dxf.NestFolder.size());
+  for (const std::string& entry : dxf.NestPath) {
+    const fs::path path(entry);
+    const auto folder = std::find(dxf.NestFolder.begin(), dxf.NestFolder.end(), path.parent_path().filename().string());
+    if (folder == dxf.NestFolder.end()) continue;
+    const Made& m = made.at(path.stem().string());
+    const LinearNest::Part part{path.stem().string(), m.width, m.length};
+    dxf.SelectSheet(*folder);
+    if (!LinearNest::FitsEmptySheet(part, dxf.SheetWidth, dxf.SheetLength, dxf.Kerf, dxf.BitDiameter)) {
+      out.oversize = path.filename().string();
+      return out;
+    }
+    byFolder[std::size_t(folder - dxf.NestFolder.begin())].push_back(part);
+  }
+  for (std::size_t f = 0; f < byFolder.size(); ++f) {
+    if (byFolder[f].empty()) continue;
+    dxf.SelectSheet(dxf.NestFolder[f]);
+    LinearNest pass(std::move(byFolder[f]), dxf.NestFolder[f], dxf.SheetWidth, dxf.SheetLength, dxf.Kerf,
+                    dxf.BitDiameter);
+    const std::vector<Placement> placed = pass.Run();
+    out.placements.insert(out.placements.end(), placed.begin(), placed.end());
+  }
+  return out;
+}
+
+// The placements on the nested sheets, sheet by sheet and in the order the
+// parts were copied.
+std::vector<Placement> PlacementsOnSheets(const TDXF& dxf) {
+  std::vector<Placement> out;
+  for (const std::string& line : dxf.NestedFiles) {
+    const fs::path sheet = GetField(line, 0, ',');
+    const std::vector<std::string> items = Items(ReadBytes(sheet));
+    for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
+      if (items[i] != "0" || items[i + 1] != "TEXT") continue;
+      Placement p{"", sheet.filename().string(), "", ""};
+      for (std::size_t j = i + 2; j + 1 < items.size() && items[j] != "0"; j += 2) {
+        if (items[j] == "10") p.x = items[j + 1];
+        if (items[j] == "20") p.y = items[j + 1];
+        if (items[j] == "1") p.part = items[j + 1];
+      }
+      out.push_back(p);
+    }
+  }
+  return out;
+}
+
+// The nesting looks its parts up in an index ordered by width; on generated
+// lists it must place every part where walking the whole list would. The
+// last lists are longer and coarse: they tie widths and lengths on purpose,
+// since the tie-breaks decide where parts land.
+TEST_F(Nest, GeneratedListsPlaceEveryPartAsTheLinearChoiceDoes) {
+  Draws draws(21);
+  for (int run = 0; run < 44; ++run) {
+    const bool coarse = run >= 40;
+    const std::map<std::string, Made> made = GenerateList(draws, run, coarse ? 300 : 40, coarse);
+    const LinearResult want = NestLinearly(Dxf, made);
+    const bool ok = Dxf.NestSheets();
+    ASSERT_EQ(ok, want.oversize.empty()) << "list " << run << ": " << Dxf.NestMessage;
+    if (!ok) {
+      EXPECT_EQ(Dxf.OversizePart, want.oversize) << "list " << run;
+    } else {
+      EXPECT_TRUE(Dxf.NestPath.empty()) << "list " << run;
+      const std::vector<Placement> got = PlacementsOnSheets(Dxf);
+      const auto differ = std::mismatch(got.begin(), got.end(), want.placements.begin(), want.placements.end());
+      if (differ.first != got.end() || differ.second != want.placements.end()) {
+        std::ostringstream why;
+        why << "list " << run << ", placement " << (differ.first - got.begin()) + 1 << " of "
+            << want.placements.size() << ": the nesting puts "
+            << (differ.first != got.end() ? Describe(*differ.first) : std::string("nothing"))
+            << ", the linear choice "
+            << (differ.second != want.placements.end() ? Describe(*differ.second) : std::string("nothing"));
+        ADD_FAILURE() << why.str();
+      }
+    }
     fs::remove_all(Dxf.FilePath);
-  };
-  std::mt19937 rng(21);
-  for (int run = 0; run < 40; ++run) runList(rng, run, 40, false);
-  std::mt19937 coarse(7);
-  for (int run = 40; run < 44; ++run) runList(coarse, run, 700, true);
-  std::string table;
-  for (std::uint64_t h : got) table += "      " + std::to_string(h) + "ull,\n";
-  EXPECT_EQ(expected, got) << table;
+  }
 }
 
 }  // namespace

@@ -199,7 +199,7 @@ TEST_F(CncOutputCases, CornerRunnersAreListedAndCutFromTheDividersStock) {
   EXPECT_GE(printed, 1);
 }
 
-// The corner cabinet: three sections, partitions in A, B and C, two
+// A corner cabinet of three sections, partitions in A, B and C, two
 // partition drawers in B. The partition dividers beside those drawers are
 // rows of the dividers' stock with a plain part file each, and the printed
 // cut list shows them with the runners.
@@ -235,7 +235,7 @@ TEST_F(CncOutputCases, CornerPartitionDividersAreListedAndCut) {
   EXPECT_EQ(printed, static_cast<int>(rows.size()));
 }
 
-// The steps on the face-frame template: the kick filler under the
+// A person's steps on the face-frame template: the kick filler under the
 // left side is hidden by "Scribe Left" and then resized no more, yet it
 // lengthened the side by its stale width. The side is listed as the model
 // shows it, cut square, and the list is the list of the saved file opened

@@ -1,6 +1,7 @@
 // The Builder menu and its timer, and the help viewer, in the started main
 // window.
 #include <QAction>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QListWidget>
 #include <QTabWidget>
@@ -8,10 +9,12 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include <algorithm>
+#include <vector>
+
 #include "core/PresetBuilder.h"
 #include "core/qt/HelpForm.h"
 #include "PagesWindow.h"
-#include "ui/PresetWindow.h"
 #include "view3d/View3D.h"
 
 namespace trevona {
@@ -54,10 +57,9 @@ TEST_F(PagesWindow, PresetRunsOnTheTimerWithABoxHeldOpenAcrossManyTicks) {
   EXPECT_FALSE(fast->isChecked());
   EXPECT_EQ(Form->Builder()->interval(), 1750);
 
-  // Ticks every 5 ms; the refusal box of the second lower door stays open
-  // for more than twenty of them.
+  // Ticks every 5 ms once the preset starts; the refusal box of the second
+  // lower door stays open for more than twenty of them.
   Form->PresetBuilder().BuilderInterval = 5;
-  Form->SyncBuilderTimer();
   ASSERT_TRUE(ByMenu("BuildBase2Dr2Dw"));
   EXPECT_TRUE(Form->Builder()->isActive());
   QElapsedTimer clock;
@@ -143,15 +145,36 @@ namespace trevona {
 namespace {
 
 // A preset's drawer steps press the view's own drawer button: down opens
-// every drawer, up closes them again.
+// every drawer, up closes them again. The preset is chosen from the menu
+// without its step boxes and runs on its timer; each tick is watched.
 TEST_F(PagesWindow, PresetDrawerStepsOpenAndCloseTheDrawers) {
-  TPresetWindow window(*Form);
-  window.SetButtonDown("DrawerOpen", true);
-  window.DrawerOpenClick();
-  EXPECT_TRUE(Form->View3D().DrawerOpenDown);
-  EXPECT_TRUE(Form->ViewTimer("DrawerTimer")->isActive());
-  window.SetButtonDown("DrawerOpen", false);
-  window.DrawerOpenClick();
+  ASSERT_TRUE(ByMenu("BuilderMessage"));
+  ASSERT_FALSE(Form->PresetBuilder().BuilderMessage);
+  Form->PresetBuilder().BuilderInterval = 5;
+  struct Tick {
+    int step;
+    bool down, animating;
+  };
+  std::vector<Tick> ticks;
+  QTimer* drawers = Form->ViewTimer("DrawerTimer");
+  ASSERT_NE(drawers, nullptr);
+  // Connected after the builder's own handler, so it sees each step's end.
+  QObject::connect(Form->Builder(), &QTimer::timeout, Form.get(), [&] {
+    ticks.push_back({Form->PresetBuilder().StepCount, Form->View3D().DrawerOpenDown, drawers->isActive()});
+  });
+  Boxes.Answers = {TBoxButton::Ok};  // the box that says the cabinet is built
+  ASSERT_TRUE(ByMenu("Upper2Dr3Po2DwMPGlass"));
+  QElapsedTimer clock;
+  clock.start();
+  while ((Form->Builder()->isActive() || Form->PresetBuilder().Stepping()) && clock.elapsed() < 60000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  ASSERT_FALSE(Form->Builder()->isActive());
+  // Step 46 presses the button down and clicks it.
+  const auto opened = std::find_if(ticks.begin(), ticks.end(), [](const Tick& t) { return t.step == 47; });
+  ASSERT_NE(opened, ticks.end());
+  EXPECT_TRUE(opened->down);
+  EXPECT_TRUE(opened->animating);
+  // Step 48 raises it and clicks it again.
   EXPECT_FALSE(Form->View3D().DrawerOpenDown);
 }
 

@@ -226,7 +226,10 @@ TEST_F(CncWindow, SheetListAndBitFollowTheSettingsAndTheMaterialEditor) {
     in.EditChanged("60");
     in.AbortClick();
   });
-  wood.SelectedWidthClick();
+  auto* specialWidth = form.findChild<QToolButton*>("XiButton15");
+  ASSERT_NE(specialWidth, nullptr);
+  EXPECT_EQ(specialWidth->text(), "Special Width");
+  byhand::Press(specialWidth);
   const int changed = wood.SpecialIndex;
   ASSERT_GE(changed, 0);
   ASSERT_EQ(wood.WidthList[changed], "60");

@@ -1,7 +1,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -224,25 +223,26 @@ TEST_F(RoomWindow, SetCabinetPlacesTheProjectCabinetOnceAndPicksAnswerOnlyToThei
 // Position page and only with a project.
 TEST_F(RoomWindow, RightPressOnThePositionPageSetsTheChosenCabinet) {
   namespace fs = std::filesystem;
-  auto rightPress = [&] {
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::RightButton, Qt::RightButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(Form->GLSceneViewer1(), &press);
-  };
+  // A right click near the view's corner.
+  auto rightPress = [&] { QTest::mouseClick(Form->GLSceneViewer1(), Qt::RightButton, Qt::NoModifier, QPoint(5, 5)); };
   QTabWidget* pages = Form->PageControl();
-  auto show = [&](const char* page) { pages->setCurrentWidget(pages->findChild<QWidget*>(QString::fromUtf8(page))); };
+  // The page's tab pressed with the mouse.
+  auto show = [&](const char* page) {
+    byhand::ShowPage(pages, page);
+    ASSERT_EQ(pages->currentWidget()->objectName(), QString::fromUtf8(page));
+  };
   TCabForm& room = Form->CabForm();
-  show("ToolBarE");
+  ASSERT_NO_FATAL_FAILURE(show("ToolBarE"));
   rightPress();  // no project
   EXPECT_EQ(room.Rooms().Cabinets(0), 0);
 
   ASSERT_NO_FATAL_FAILURE(AddCabinetToProject("Left.k3D"));
   Form->Projects().Controls.CabinetIndex = 0;
   Form->ShowRoomControls();
-  show("ToolBarB");
+  ASSERT_NO_FATAL_FAILURE(show("ToolBarB"));
   rightPress();  // another page
   EXPECT_EQ(room.Rooms().Cabinets(0), 0);
-  show("ToolBarE");
+  ASSERT_NO_FATAL_FAILURE(show("ToolBarE"));
   rightPress();
   EXPECT_EQ(room.Rooms().Cabinets(0), 1);
   EXPECT_EQ(room.Rooms().Cab.Name[0][0].Get(), "Left.k3D");
@@ -253,7 +253,7 @@ TEST_F(RoomWindow, RightPressOnThePositionPageSetsTheChosenCabinet) {
   ASSERT_TRUE(ByMenu(Form->ViewAction("ShopDrawing")));
   RunOut(Form->ViewTimer("ShopDrawingClock"));
   EXPECT_FALSE(set->isEnabled());
-  show("ToolBarE");
+  ASSERT_NO_FATAL_FAILURE(show("ToolBarE"));
   Boxes.Answers = {TBoxButton::Ok};
   rightPress();
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
