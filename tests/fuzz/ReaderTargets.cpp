@@ -9,16 +9,15 @@
 #include <memory>
 #include <system_error>
 
+#include "../support/SessionRig.h"
 #include "FuzzSupport.h"
-#include "core/CabinetSession.h"
-#include "core/WoodForm.h"
 #include "model/CabinetModel.h"
 #include "platform/scene/Scene.h"
 
 namespace trevona::fuzz {
 namespace {
 
-class TWorld {
+class TWorld : public test::TSessionRig {
  public:
   TWorld() {
     std::error_code ec;
@@ -45,12 +44,6 @@ class TWorld {
 
   fs::path Root, Data;
   TQuietBoxes Boxes;
-  TFraction Fraction1;
-  TXiDialog Dialog;
-  TDesktopRecord Desktop{};
-  TUnitActions Units;
-  TWoodForm Wood;
-  TCabinetSession Session{Fraction1, Dialog, Desktop, Units, Wood};
   scene::TScene Scene;
   std::unique_ptr<TCabinetModel> Model;
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "../../bench/SampleCabinets.h"
 #include "core/CabinetRecord.h"
 #include "core/XiDialog.h"
 #include "model/CabinetModel.h"
@@ -17,15 +18,8 @@ namespace {
 
 using namespace scene;
 
-TCabinetRecord Template() {
-  TCabinetRecord r{};
-  const auto path = fs::path(TREVONA_TEST_DATA) / "FFCab.dat";
-  EXPECT_TRUE(ReadCabinetFile(path, r)) << path;
-  return r;
-}
-
 TCabinetRecord Named(const std::string& name, const std::string& wood, double width, double depth, double height) {
-  TCabinetRecord r = Template();
+  TCabinetRecord r = bench::Template();
   r.FileName.Set(name);
   r.WoodName.Set(wood);
   r.dims[Dim::CabinetWidth] = width;

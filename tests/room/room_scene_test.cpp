@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "../../bench/SampleCabinets.h"
 #include "core/CabinetRecord.h"
 #include "model/CabinetModel.h"
 #include "room/CabForm.h"
@@ -15,40 +16,11 @@ namespace {
 
 using namespace scene;
 
-TCabinetRecord Template() {
-  TCabinetRecord r{};
-  const auto path = fs::path(TREVONA_TEST_DATA) / "FFCab.dat";
-  EXPECT_TRUE(ReadCabinetFile(path, r)) << path;
-  return r;
-}
-
-// Three sections: drawers in A; a partition area with three drawers over
-// two divided raised doors in B, whose lower panels are glass; two drawers
-// over a pull-out and two divided raised doors in C.
+// The sample three-section cabinet with no doors on C's pull-out, its raised
+// doors divided into panels both ways.
 TCabinetRecord ThreeSections() {
-  TCabinetRecord r = Template();
-  r.dims[Dim::CabinetWidth] = 60;
-  r.SectionCount = 3;
-  for (int i = 12; i <= 53; ++i) r.Parts[i] = 1;
-  r.Parts[PartsItem::RaisedDrawerFace] = 1;
-  std::uint8_t* a = r.Sections[0];
-  std::uint8_t* b = r.Sections[1];
-  std::uint8_t* c = r.Sections[2];
-  a[SectionByte::LowerDrawers] = 4;
-  a[SectionByte::BankedDrawers] = 2;
-  a[SectionByte::LowerDoors] = 0;
-  b[SectionByte::Partition] = 1;
-  b[SectionByte::UpperDrawers] = 3;
-  b[SectionByte::LowerDoors] = 2;
-  b[SectionByte::LowerShelves] = 2;
-  c[SectionByte::LowerDrawers] = 3;
-  c[SectionByte::PullOuts] = 1;
-  c[SectionByte::LowerDoors] = 2;
-  c[SectionByte::LowerShelves] = 1;
-  r.Parts[PartsItem::DrawerFaceC3] = 0;
-  for (int item = 6; item <= 11; ++item) r.Parts[item] = 1;
-  r.Parts[PartsItem::DoorPanelsB] = 0;  // section B's lower doors are glazed
-  for (int item = 61; item <= 63; ++item) r.Parts[item] = 1;
+  TCabinetRecord r = bench::ThreeSections();
+  r.Sections[2][SectionByte::PullOutDoors] = 0;
   r.Parts[PartsItem::RaisedDoor] = 1;  // raised doors
   r.Parts[PartsItem::RaisedDoorMultiPanels] = 1;  // divided into panels both ways
   r.NumberPanels = 3;
@@ -57,7 +29,7 @@ TCabinetRecord ThreeSections() {
 }
 
 TCabinetRecord Corner45() {
-  TCabinetRecord r = Template();
+  TCabinetRecord r = bench::Template();
   r.Milling[MillingItem::Corner45] = 1;
   return r;
 }
@@ -107,7 +79,7 @@ struct TRig {
 };
 
 TEST(RoomSlots, FreeSlotSearchAndClearing) {
-  TRig rig(Template());
+  TRig rig(bench::Template());
   TRoomSlots& s = rig.Slots;
   EXPECT_EQ(rig.Room.CabinetSlots[19].Cabinet->Name(), "Cabinet20");
   EXPECT_EQ(rig.Room.FurnishSlots[0].FurnLabel->Text, "F1: ");
@@ -140,7 +112,7 @@ TEST(RoomSlots, FreeSlotSearchAndClearing) {
 }
 
 TEST(CabinetCopyTable, StepsNameTheirModelObjects) {
-  TRig rig(Template());
+  TRig rig(bench::Template());
   const auto& steps = CabinetCopySteps();
   ASSERT_EQ(steps.size(), 519u);
   std::map<TSlotGroup, int> perGroup;
@@ -238,8 +210,8 @@ TEST(CabinetCopy, EveryShownPartOnceWithPanesAndMidMembers) {
   struct TCase {
     const char* Name;
     TCabinetRecord Record;
-  } cases[] = {{"template", Template()}, {"three sections", ThreeSections()}, {"corner 45", Corner45()}};
-  TRig rig(Template());
+  } cases[] = {{"template", bench::Template()}, {"three sections", ThreeSections()}, {"corner 45", Corner45()}};
+  TRig rig(bench::Template());
   for (TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     rig.Load(c.Record);
@@ -292,8 +264,8 @@ TEST(CabinetCopy, ClearAndCopyAgainLeavesNoNames) {
 }
 
 TEST(CabinetCopy, DimensionsHiddenGiveOnlyTheLabel) {
-  TRig rig(Template());
-  rig.Load(Template());
+  TRig rig(bench::Template());
+  rig.Load(bench::Template());
   rig.Model.Scene().WDArrow->Visible = false;
   rig.Model.Scene().WDText->Visible = false;
   rig.Model.Scene().HTArrow->Visible = false;
@@ -335,7 +307,7 @@ TEST(CabinetCopy, CornerGroupsAndMaterials) {
 
   // The same slot then holding a cabinet without the option: groups back
   // at 0 and every extrusion hidden.
-  rig.Load(Template());
+  rig.Load(bench::Template());
   rig.Slots.Select(TSlotFamily::Cabinet, 1);
   rig.Slots.ClearCabinetSlot();
   rig.CopyInto(1);
