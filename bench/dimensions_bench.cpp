@@ -1,9 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-
+#include "SampleCabinets.h"
 #include "core/Fraction.h"
 #include "model/CabinetModel.h"
 #include "view3d/View3D.h"
@@ -15,12 +12,7 @@ using namespace trevona;
 // A full rebuild of the face-frame template through the 3D view's services:
 // the cabinet dimensions and end labels are laid out at its end.
 void BM_RebuildWithDimensions(benchmark::State& state) {
-  TCabinetRecord cab{};
-  const auto path = std::filesystem::path(TREVONA_TEST_DATA) / "FFCab.dat";
-  if (!ReadCabinetFile(path, cab)) {
-    std::fprintf(stderr, "cannot read %s\n", path.string().c_str());
-    std::exit(1);
-  }
+  TCabinetRecord cab = bench::Template();
   TEditorState editor;
   editor.SectionCount = cab.SectionCount;
   TView3D view(false);
@@ -39,8 +31,7 @@ BENCHMARK(BM_RebuildWithDimensions)->Unit(benchmark::kMicrosecond);
 
 // One explode there and back: 80 steps and two part-dimension layouts.
 void BM_ExplodeAndCollapse(benchmark::State& state) {
-  TCabinetRecord cab{};
-  ReadCabinetFile(std::filesystem::path(TREVONA_TEST_DATA) / "FFCab.dat", cab);
+  TCabinetRecord cab = bench::Template();
   TEditorState editor;
   editor.SectionCount = cab.SectionCount;
   TView3D view(false);

@@ -164,19 +164,33 @@ class CncRunFixture : public ProjectFixture, public TOutputRig {
   // partition in each and two partition drawers in the middle one: its
   // partition dividers carry drawers.
   void MakeCornerPartitionDrawerCabinet() {
-  SetDimension("Cabinet Height", 27 + 1 / 16.0);
-  SetDimension("Cabinet Width", 17);
-  SetDimension("Cabinet Depth", 21.375);
-  Click(false, 2, true);  // Corner 45
-  Run(TInteriorCommand::AddMullion);
-  Run(TInteriorCommand::AddMullion);
-  for (int section = 1; section <= 3; ++section) {
-    SelectSection(section);
-    Run(TInteriorCommand::AddPartition);
+    SetDimension("Cabinet Height", 27 + 1 / 16.0);
+    SetDimension("Cabinet Width", 17);
+    SetDimension("Cabinet Depth", 21.375);
+    Click(false, 2, true);  // Corner 45
+    Run(TInteriorCommand::AddMullion);
+    Run(TInteriorCommand::AddMullion);
+    for (int section = 1; section <= 3; ++section) {
+      SelectSection(section);
+      Run(TInteriorCommand::AddPartition);
+    }
+    SelectSection(2);
+    Run(TInteriorCommand::AddDrawer);
+    Run(TInteriorCommand::AddDrawer);
   }
-  SelectSection(2);
-  Run(TInteriorCommand::AddDrawer);
-  Run(TInteriorCommand::AddDrawer);
+
+  // A corner-45 cabinet of two sections with lower drawers and a partition
+  // (in a corner cabinet every section takes it), its partition area
+  // holding a drawer or not.
+  void CornerCabinet(bool partitionDrawer) {
+    Click(false, 2, true);  // Corner 45
+    Run(TInteriorCommand::AddMullion);
+    SelectSection(1);
+    Run(TInteriorCommand::AddDrawer);
+    SelectSection(2);
+    Run(TInteriorCommand::AddDrawer);
+    Run(TInteriorCommand::AddPartition);
+    if (partitionDrawer) Run(TInteriorCommand::AddDrawer);
   }
 
   // "Full Cutlist DXF" without the nesting; the part files in the parts
