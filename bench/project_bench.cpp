@@ -59,6 +59,14 @@ struct TProjectBench : test::TProjectRig, test::TOutputRig {
     Projects.FillCabinetList();
   }
   ~TProjectBench() { fs::remove_all(Root); }
+
+  // The project's part-name list of every group, its part files on or off.
+  void PartNameList(bool dxf) {
+    Calc->DxfEnable = dxf;
+    Calc->CutGroupFlags = {1, 1, 1, 1, 0};
+    Calc->ReportMode = {};
+    Calc->ProjectListMode = 1;
+  }
 };
 
 TProjectBench& Bench() {
@@ -68,10 +76,7 @@ TProjectBench& Bench() {
 
 void BM_ProjectCutList50(benchmark::State& state) {
   TProjectBench& b = Bench();
-  b.Calc->DxfEnable = false;
-  b.Calc->CutGroupFlags = {1, 1, 1, 1, 0};
-  b.Calc->ReportMode = {};
-  b.Calc->ProjectListMode = 1;
+  b.PartNameList(false);
   b.Engine->SetDxfEnable(false);
   for (auto _ : state) {
     if (!b.Calc->CalculateProject()) state.SkipWithError("the project was refused");
@@ -84,10 +89,7 @@ BENCHMARK(BM_ProjectCutList50)->Unit(benchmark::kMillisecond)->Repetitions(5)->R
 
 void BM_ProjectDxfRun50(benchmark::State& state) {
   TProjectBench& b = Bench();
-  b.Calc->DxfEnable = true;
-  b.Calc->CutGroupFlags = {1, 1, 1, 1, 0};
-  b.Calc->ReportMode = {};
-  b.Calc->ProjectListMode = 1;
+  b.PartNameList(true);
   // As the project's cut-list clock runs it.
   for (auto _ : state) {
     b.Engine->SetDxfEnable(true);
@@ -106,10 +108,7 @@ BENCHMARK(BM_ProjectDxfRun50)->Unit(benchmark::kMillisecond)->Repetitions(5)->Re
 // a run, deleted and written anew with plain calls and nothing computed.
 void BM_ProjectRawFiles50(benchmark::State& state) {
   TProjectBench& b = Bench();
-  b.Calc->DxfEnable = true;
-  b.Calc->CutGroupFlags = {1, 1, 1, 1, 0};
-  b.Calc->ReportMode = {};
-  b.Calc->ProjectListMode = 1;
+  b.PartNameList(true);
   b.Engine->SetDxfEnable(true);
   b.Engine->ClearDxfOutput();
   b.Engine->SetDxfProject("Bench.kpJ");
