@@ -15,23 +15,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "support/SampleCabinets.h"
-#include "cnc/DXF.h"
-#include "cnc/DXFForm.h"
-#include "core/CabinetSession.h"
-#include "core/WoodForm.h"
-#include "core/XiDialog.h"
-#include "cutlist/Cut.h"
-#include "cutlist/CutListCommands.h"
-#include "cutlist/Wood.h"
-#include "model/CabinetModel.h"
-#include "platform/scene/Scene.h"
-#include "projects/OutputPipeline.h"
-#include "projects/ProjectCutEngine.h"
-#include "projects/ProjectCutList.h"
-#include "projects/ProjectDxfRuns.h"
-#include "projects/ProjectSession.h"
 #include "support/DataCopy.h"
+#include "support/OutputRig.h"
+#include "support/SampleCabinets.h"
 
 namespace {
 
@@ -47,53 +33,23 @@ class TQuietBoxes : public IMessagePresenter {
   void ShowStandardMessage(const std::string&) override {}
 };
 
-struct TProjectBench {
+// The program's session, projects and output, as the tests rig them.
+struct TProjectBench : test::TProjectRig, test::TOutputRig {
   fs::path Root = fs::temp_directory_path() / ("trevona_project_bench_" + std::to_string(::getpid()));
   TQuietBoxes Boxes;
-  TFraction Fraction1;
-  TXiDialog Dialog;
-  TDesktopRecord Desktop{};
-  TUnitActions Units;
-  TWoodForm WoodForm;
-  std::unique_ptr<TCabinetSession> Session;
-  TShopRecord Shop{};
-  std::unique_ptr<TProjectSession> Projects;
-  scene::TScene Scene;
-  std::unique_ptr<TCabinetModel> Model;
-  TWood Wood1;
-  TCut Cut1;
-  TDXF Dxf;
-  TDXFForm Form;
-  TMaterialBook Book;
-  std::unique_ptr<TCutListCommands> Commands;
-  std::unique_ptr<TOutputPipeline> Output;
-  // The pipeline's parts by short names.
-  TProjectCutEngine* Engine = nullptr;
-  TProjectCalculation* Calc = nullptr;
 
   TProjectBench() {
     fs::remove_all(Root);
     trevona::test::CopyDefaultData(Root);
     Dialog.SetPresenter(&Boxes);
-    Session = std::make_unique<TCabinetSession>(Fraction1, Dialog, Desktop, Units, WoodForm);
-    Session->StandardMessages = &Boxes;
-    Session->FormCreate(Root);
-    Session->FormShow();
-    Projects = std::make_unique<TProjectSession>(*Session, Dialog, WoodForm, Shop);
-    Model = std::make_unique<TCabinetModel>(Scene.Root(), Session->CurrentCabinet, Session->State());
-    Session->Services.RebuildCabinetModel = [this] { Model->Rebuild(); };
+    Session.StandardMessages = &Boxes;
+    Session.FormCreate(Root);
+    Session.FormShow();
+    MakeModel(Session);
     Model->Rebuild();
-    Wood1.Fraction = &Fraction1;
-    SetDXF1Values(Dxf, Root);
-    Commands = std::make_unique<TCutListCommands>(Wood1, Cut1, Fraction1, Session->CurrentCabinet, Model->Layout(),
-                                                  Model->Scene());
-    Commands->Report.Materials = &Book;
-    Output = std::make_unique<TOutputPipeline>(TOutputParts{*Commands, Wood1, Cut1, Dxf, Form, Dialog, *Session},
-                                               *Projects, Shop);
-    Engine = &Output->Engine();
-    Calc = &Output->Calculation();
+    Connect(*this, Root);
 
-    TProjectRecord& p = Projects->Project();
+    TProjectRecord& p = Projects.Project();
     p.CabinetCount = 50;
     for (int i = 0; i < 50; ++i) {
       TCabinetRecord c = bench::ThreeSections();
@@ -101,9 +57,17 @@ struct TProjectBench {
       c.FileName.Set("Cab" + std::to_string(i + 1) + ".k3D");
       CopyCabinetToSlot(c, p, i, TSlotCopy::All);
     }
-    Projects->FillCabinetList();
+    Projects.FillCabinetList();
   }
   ~TProjectBench() { fs::remove_all(Root); }
+
+  // The project's part-name list of every group, its part files on or off.
+  void PartNameList(bool dxf) {
+    Calc->DxfEnable = dxf;
+    Calc->CutGroupFlags = {1, 1, 1, 1, 0};
+    Calc->ReportMode = {};
+    Calc->ProjectListMode = 1;
+  }
 };
 
 TProjectBench& Bench() {
@@ -113,10 +77,7 @@ TProjectBench& Bench() {
 
 void BM_ProjectCutList50(benchmark::State& state) {
   TProjectBench& b = Bench();
-  b.Calc->DxfEnable = false;
-  b.Calc->CutGroupFlags = {1, 1, 1, 1, 0};
-  b.Calc->ReportMode = {};
-  b.Calc->ProjectListMode = 1;
+  b.PartNameList(false);
   b.Engine->SetDxfEnable(false);
   for (auto _ : state) {
     if (!b.Calc->CalculateProject()) state.SkipWithError("the project was refused");
@@ -129,10 +90,7 @@ BENCHMARK(BM_ProjectCutList50)->Unit(benchmark::kMillisecond)->Repetitions(5)->R
 
 void BM_ProjectDxfRun50(benchmark::State& state) {
   TProjectBench& b = Bench();
-  b.Calc->DxfEnable = true;
-  b.Calc->CutGroupFlags = {1, 1, 1, 1, 0};
-  b.Calc->ReportMode = {};
-  b.Calc->ProjectListMode = 1;
+  b.PartNameList(true);
   // As the project's cut-list clock runs it.
   for (auto _ : state) {
     b.Engine->SetDxfEnable(true);
@@ -151,10 +109,7 @@ BENCHMARK(BM_ProjectDxfRun50)->Unit(benchmark::kMillisecond)->Repetitions(5)->Re
 // a run, deleted and written anew with plain calls and nothing computed.
 void BM_ProjectRawFiles50(benchmark::State& state) {
   TProjectBench& b = Bench();
-  b.Calc->DxfEnable = true;
-  b.Calc->CutGroupFlags = {1, 1, 1, 1, 0};
-  b.Calc->ReportMode = {};
-  b.Calc->ProjectListMode = 1;
+  b.PartNameList(true);
   b.Engine->SetDxfEnable(true);
   b.Engine->ClearDxfOutput();
   b.Engine->SetDxfProject("Bench.kpJ");

@@ -6,16 +6,15 @@
 #include <limits>
 #include <optional>
 
-#include "core/CabinetSession.h"
-#include "core/WoodForm.h"
 #include "support/DataCopy.h"
+#include "support/SessionRig.h"
 
 namespace trevona {
 namespace {
 
 // A copy of the default data folder and one session on it, with every box,
 // input and file dialog answered from a script.
-class SessionTest : public ::testing::Test {
+class SessionTest : public ::testing::Test, public test::TSessionRig {
  protected:
   void SetUp() override {
     Root = fs::temp_directory_path() /
@@ -72,12 +71,6 @@ class SessionTest : public ::testing::Test {
   TScriptedMessages Boxes;
   TScriptedFractionWindow Input;
   TScriptedFileDialogs Files;
-  TFraction Fraction1;
-  TXiDialog Dialog;
-  TDesktopRecord Desktop{};
-  TUnitActions Units;
-  TWoodForm Wood;
-  TCabinetSession Session{Fraction1, Dialog, Desktop, Units, Wood};
   int Rebuilds = 0;
 };
 

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/SampleCabinets.h"
 #include "CutListFixtures.h"
 #include "platform/Files.h"
 #include "platform/NumberText.h"
@@ -25,16 +26,10 @@ namespace fs = std::filesystem;
 TCabinetRecord ThreeSections(TCabinetRecord r) {
   r.dims[Dim::CabinetWidth] = 60;
   r.SectionCount = 3;
-  std::uint8_t* a = r.Sections[0];
-  std::uint8_t* b = r.Sections[1];
-  std::uint8_t* c = r.Sections[2];
-  a[SectionByte::LowerShelves] = 2;
-  b[SectionByte::Partition] = 1;
-  b[SectionByte::UpperDrawers] = 3;
-  b[SectionByte::LowerShelves] = 1;
-  b[SectionByte::UpperShelves] = 1;
-  c[SectionByte::LowerDrawers] = 3;
-  c[SectionByte::LowerDoors] = 0;
+  using namespace SectionByte;
+  bench::SetSections(r, {{0, LowerShelves, 2},
+                         {1, Partition, 1}, {1, UpperDrawers, 3}, {1, LowerShelves, 1}, {1, UpperShelves, 1},
+                         {2, LowerDrawers, 3}, {2, LowerDoors, 0}});
   return r;
 }
 

@@ -7,22 +7,10 @@
 #include <cstring>
 #include <memory>
 
-#include "support/SampleCabinets.h"
 #include "FuzzSupport.h"
-#include "cnc/DXF.h"
-#include "cnc/DXFForm.h"
-#include "cutlist/Cut.h"
-#include "cutlist/CutListCommands.h"
-#include "core/WoodForm.h"
-#include "cutlist/Wood.h"
-#include "model/CabinetModel.h"
-#include "platform/scene/Scene.h"
-#include "projects/OutputPipeline.h"
-#include "projects/ProjectCutEngine.h"
-#include "projects/ProjectCutList.h"
-#include "projects/ProjectDxfRuns.h"
-#include "projects/ProjectSession.h"
 #include "support/DataCopy.h"
+#include "support/OutputRig.h"
+#include "support/SampleCabinets.h"
 
 namespace trevona::fuzz {
 namespace {
@@ -60,7 +48,7 @@ std::string SeedProject() {
   return ProjectBytes(*MakeProject({narrow, three, wide}));
 }
 
-class TProjectWorld {
+class TProjectWorld : public test::TProjectRig, public test::TOutputRig {
  public:
   TProjectWorld() {
     Root = FuzzFolder("project");
@@ -73,26 +61,12 @@ class TProjectWorld {
     Wood.Services.ShowInformation = [this](const std::string& t) { Dialog.ShowOkBox(t); };
     Session.StandardMessages = &Boxes;
     Session.Services.RefreshProjectList = [this] { Projects.RefreshProjectList(); };
-    Model = std::make_unique<TCabinetModel>(Scene.Root(), Session.CurrentCabinet, Session.State());
-    Session.Services.RebuildCabinetModel = [this] { Model->Rebuild(); };
+    MakeModel(Session);
     Session.FormCreate(Data);
     FuzzCheck(Session.FormShow(), "the default data folder does not start");
     Model->Rebuild();
-    Wood1.Fraction = &Fraction1;
-    Wood1.Messages = &Dialog;
-    SetDXF1Values(Dxf, Data);
-    Commands = std::make_unique<TCutListCommands>(Wood1, Cut1, Fraction1, Session.CurrentCabinet, Model->Layout(),
-                                                  Model->Scene());
-    Commands->Report.Materials = &Book;
-    Output = std::make_unique<TOutputPipeline>(TOutputParts{*Commands, Wood1, Cut1, Dxf, Form, Dialog, Session},
-                                               Projects, Shop);
-    Engine = &Output->Engine();
-    Calc = &Output->Calculation();
-    Runs = &Output->Runs();
-    Calc->Today = [] { return "12/25/2026"; };
-    Calc->ArmCutClock = [] {};
-    Calc->ArmNestClock = [this] { ++NestClocks; };
-    Runs->ArmNestClock = Calc->ArmNestClock;
+    Connect(*this, Data);
+    StillClocks();
     Dxf.SheetSelect = {"Birch ply-0.75,48,96"};
 
     // The project open before each case: one cabinet, its own file.
@@ -123,28 +97,6 @@ class TProjectWorld {
 
   fs::path Root, Data;
   TQuietBoxes Boxes;
-  TFraction Fraction1;
-  TXiDialog Dialog;
-  TDesktopRecord Desktop{};
-  TUnitActions Units;
-  TWoodForm Wood;
-  TCabinetSession Session{Fraction1, Dialog, Desktop, Units, Wood};
-  TShopRecord Shop{};
-  TProjectSession Projects{Session, Dialog, Wood, Shop};
-  scene::TScene Scene;
-  std::unique_ptr<TCabinetModel> Model;
-  TWood Wood1;
-  TCut Cut1;
-  TDXF Dxf;
-  TDXFForm Form;
-  TMaterialBook Book;
-  std::unique_ptr<TCutListCommands> Commands;
-  std::unique_ptr<TOutputPipeline> Output;
-  // The pipeline's parts by short names.
-  TProjectCutEngine* Engine = nullptr;
-  TProjectCalculation* Calc = nullptr;
-  TDxfRuns* Runs = nullptr;
-  int NestClocks = 0;
 };
 
 TProjectWorld& World() { return WorldOf<TProjectWorld>(); }

@@ -9,9 +9,8 @@
 #include <memory>
 #include <system_error>
 
+#include "support/SessionRig.h"
 #include "FuzzSupport.h"
-#include "core/CabinetSession.h"
-#include "core/WoodForm.h"
 #include "model/CabinetModel.h"
 #include "platform/scene/Scene.h"
 #include "support/DataCopy.h"
@@ -19,7 +18,7 @@
 namespace trevona::fuzz {
 namespace {
 
-class TWorld {
+class TWorld : public test::TSessionRig {
  public:
   TWorld() {
     std::error_code ec;
@@ -46,12 +45,6 @@ class TWorld {
 
   fs::path Root, Data;
   TQuietBoxes Boxes;
-  TFraction Fraction1;
-  TXiDialog Dialog;
-  TDesktopRecord Desktop{};
-  TUnitActions Units;
-  TWoodForm Wood;
-  TCabinetSession Session{Fraction1, Dialog, Desktop, Units, Wood};
   scene::TScene Scene;
   std::unique_ptr<TCabinetModel> Model;
 };

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "support/SampleCabinets.h"
 #include "model/CabinetModel.h"
 #include "platform/scene/Scene.h"
 
@@ -51,14 +52,10 @@ namespace {
 TEST(CabinetModel, PullOutDoorsUnderAPartitionDoNotDependOnTheRailOption) {
   TCabinetRecord cab{};
   ASSERT_TRUE(ReadCabinetFile(fs::path(TREVONA_TEST_DATA) / "FFCab.dat", cab));
-  std::uint8_t* a = cab.Sections[0];
-  a[SectionByte::Partition] = 1;
-  a[SectionByte::LowerDrawers] = 2;
-  a[SectionByte::PullOuts] = 2;
-  a[SectionByte::PullOutDoors] = 1;
-  a[SectionByte::BankedDrawers] = 0;
-  a[SectionByte::LowerDoors] = 0;
-  a[SectionByte::PartitionUp] = 1;  // the rail stands off the centre
+  using namespace SectionByte;
+  // PartitionUp: the rail stands off the centre.
+  bench::SetSections(cab, {{0, Partition, 1}, {0, LowerDrawers, 2}, {0, PullOuts, 2}, {0, PullOutDoors, 1},
+                           {0, BankedDrawers, 0}, {0, LowerDoors, 0}, {0, PartitionUp, 1}});
   cab.dims[Dim::OpeningPartitionA] = 10.0;
   auto doorTop = [](TCabinetRecord record) {
     TEditorState editor;

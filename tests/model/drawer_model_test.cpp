@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "support/SampleCabinets.h"
 #include "LayoutFixture.h"
 #include "model/CabinetModel.h"
 #include "model/DrawerBuilder.h"
@@ -44,17 +45,10 @@ struct DrawerModel : ::testing::Test {
     cabinet.thk[Category::DrawerBottom] = 0.25;
     for (int i = 12; i <= 53; ++i) cabinet.Parts[i] = 1;
     for (int i = 14; i <= 25; ++i) cabinet.dims[i] = 5;
-    std::uint8_t* a = cabinet.Sections[0];
-    std::uint8_t* b = cabinet.Sections[1];
-    std::uint8_t* c = cabinet.Sections[2];
-    a[SectionByte::LowerDrawers] = 4;
-    a[SectionByte::BankedDrawers] = 2;
-    b[SectionByte::Partition] = 1;
-    b[SectionByte::UpperDrawers] = 3;
-    b[SectionByte::LowerDrawers] = 2;
-    b[SectionByte::LowerDoors] = 1;
-    c[SectionByte::LowerDrawers] = 3;
-    c[SectionByte::PullOuts] = 1;
+    using namespace SectionByte;
+    bench::SetSections(cabinet, {{0, LowerDrawers, 4}, {0, BankedDrawers, 2},
+                                 {1, Partition, 1}, {1, UpperDrawers, 3}, {1, LowerDrawers, 2}, {1, LowerDoors, 1},
+                                 {2, LowerDrawers, 3}, {2, PullOuts, 1}});
     cabinet.Parts[PartsItem::DrawerFaceC3] = 0;  // the pull-out C3 has no face
     cabinet.Parts[PartsItem::PartitionsRailA] = cabinet.Parts[PartsItem::PartitionsRailB] = cabinet.Parts[PartsItem::PartitionsRailC] = 1;  // partition rails
   }

@@ -15,21 +15,8 @@
 
 #include "support/DxfAudit.h"
 #include "ProjectFixture.h"
-#include "cnc/DXF.h"
-#include "cnc/DXFForm.h"
 #include "cnc/DxfEntities.h"
 #include "cnc/PartGeometry.h"
-#include "core/Fraction.h"
-#include "core/WoodForm.h"
-#include "cutlist/Cut.h"
-#include "cutlist/CutListCommands.h"
-#include "cutlist/Wood.h"
-#include "model/CabinetModel.h"
-#include "platform/scene/Scene.h"
-#include "projects/OutputPipeline.h"
-#include "projects/ProjectCutEngine.h"
-#include "projects/ProjectCutList.h"
-#include "projects/ProjectDxfRuns.h"
 
 namespace trevona::test {
 
@@ -105,30 +92,17 @@ inline std::vector<TDxfShape> ReadShapes(const fs::path& path) {
   return shapes;
 }
 
-class CncRunFixture : public ProjectFixture {
+class CncRunFixture : public ProjectFixture, public TOutputRig {
  protected:
   void SetUp() override {
     ProjectFixture::SetUp();
     Dialog.SetPresenter(&Answers);
     Session.StandardMessages = &Answers;
     Fraction1.SetWindow(&Input);
-    Model = std::make_unique<TCabinetModel>(Scene.Root(), Session.CurrentCabinet, Session.State());
-    Wood1.Fraction = &Fraction1;
-    Wood1.Messages = &Dialog;
-    SetDXF1Values(Dxf, Data);
-    Commands = std::make_unique<TCutListCommands>(Wood1, Cut1, Fraction1, Session.CurrentCabinet, Model->Layout(),
-                                                  Model->Scene());
-    Output = std::make_unique<TOutputPipeline>(TOutputParts{*Commands, Wood1, Cut1, Dxf, Form, Dialog, Session},
-                                               Projects, Shop);
-    Engine = &Output->Engine();
-    Calc = &Output->Calculation();
-    Runs = &Output->Runs();
     // As the main window's rebuild: the model, then what the output takes
     // of it.
-    Session.Services.RebuildCabinetModel = [this] {
-      Model->Rebuild();
-      Output->TakeRebuild(Model->Layout());
-    };
+    MakeModel(Session, true);
+    Connect(*this, Data);
     Session.RebuildCabinetModel();
   }
 
@@ -190,19 +164,33 @@ class CncRunFixture : public ProjectFixture {
   // partition in each and two partition drawers in the middle one: its
   // partition dividers carry drawers.
   void MakeCornerPartitionDrawerCabinet() {
-  SetDimension("Cabinet Height", 27 + 1 / 16.0);
-  SetDimension("Cabinet Width", 17);
-  SetDimension("Cabinet Depth", 21.375);
-  Click(false, 2, true);  // Corner 45
-  Run(TInteriorCommand::AddMullion);
-  Run(TInteriorCommand::AddMullion);
-  for (int section = 1; section <= 3; ++section) {
-    SelectSection(section);
-    Run(TInteriorCommand::AddPartition);
+    SetDimension("Cabinet Height", 27 + 1 / 16.0);
+    SetDimension("Cabinet Width", 17);
+    SetDimension("Cabinet Depth", 21.375);
+    Click(false, 2, true);  // Corner 45
+    Run(TInteriorCommand::AddMullion);
+    Run(TInteriorCommand::AddMullion);
+    for (int section = 1; section <= 3; ++section) {
+      SelectSection(section);
+      Run(TInteriorCommand::AddPartition);
+    }
+    SelectSection(2);
+    Run(TInteriorCommand::AddDrawer);
+    Run(TInteriorCommand::AddDrawer);
   }
-  SelectSection(2);
-  Run(TInteriorCommand::AddDrawer);
-  Run(TInteriorCommand::AddDrawer);
+
+  // A corner-45 cabinet of two sections with lower drawers and a partition
+  // (in a corner cabinet every section takes it), its partition area
+  // holding a drawer or not.
+  void CornerCabinet(bool partitionDrawer) {
+    Click(false, 2, true);  // Corner 45
+    Run(TInteriorCommand::AddMullion);
+    SelectSection(1);
+    Run(TInteriorCommand::AddDrawer);
+    SelectSection(2);
+    Run(TInteriorCommand::AddDrawer);
+    Run(TInteriorCommand::AddPartition);
+    if (partitionDrawer) Run(TInteriorCommand::AddDrawer);
   }
 
   // "Full Cutlist DXF" without the nesting; the part files in the parts
@@ -303,18 +291,6 @@ class CncRunFixture : public ProjectFixture {
 
   TAnsweringBoxes Answers;
   TScriptedFractionWindow Input;
-  scene::TScene Scene;
-  std::unique_ptr<TCabinetModel> Model;
-  TWood Wood1;
-  TCut Cut1;
-  TDXF Dxf;
-  TDXFForm Form;
-  std::unique_ptr<TCutListCommands> Commands;
-  std::unique_ptr<TOutputPipeline> Output;
-  // The pipeline's parts by short names.
-  TProjectCutEngine* Engine = nullptr;
-  TProjectCalculation* Calc = nullptr;
-  TDxfRuns* Runs = nullptr;
 };
 
 // The program started afresh: the template, then the saved file opened

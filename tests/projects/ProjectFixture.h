@@ -7,14 +7,12 @@
 #include <memory>
 #include <unistd.h>
 
-#include "core/CabinetSession.h"
-#include "core/WoodForm.h"
-#include "projects/ProjectSession.h"
 #include "support/DataCopy.h"
+#include "support/OutputRig.h"
 
 namespace trevona::test {
 
-class ProjectFixture : public ::testing::Test {
+class ProjectFixture : public ::testing::Test, public TProjectRig {
  protected:
   void SetUp() override {
     // One folder per fixture, also when a test starts a second program.
@@ -92,14 +90,6 @@ class ProjectFixture : public ::testing::Test {
   fs::path Root, Data;
   TScriptedMessages Boxes;
   TScriptedFileDialogs Files;
-  TFraction Fraction1;
-  TXiDialog Dialog;
-  TDesktopRecord Desktop{};
-  TUnitActions Units;
-  TWoodForm Wood;
-  TCabinetSession Session{Fraction1, Dialog, Desktop, Units, Wood};
-  TShopRecord Shop{};
-  TProjectSession Projects{Session, Dialog, Wood, Shop};
   int CabinetLoads = 0;
 };
 

@@ -56,19 +56,6 @@ class CncOutputCases : public CncRunFixture {
         rows.push_back(&Wood1.PartTable[static_cast<std::size_t>(i)]);
     return rows;
   }
-  // A corner-45 cabinet of two sections with lower drawers and a partition
-  // (in a corner cabinet every section takes it), its partition area
-  // holding a drawer or not.
-  void CornerCabinet(bool partitionDrawer) {
-    Click(false, 2, true);  // Corner 45
-    Run(TInteriorCommand::AddMullion);
-    SelectSection(1);
-    Run(TInteriorCommand::AddDrawer);
-    SelectSection(2);
-    Run(TInteriorCommand::AddDrawer);
-    Run(TInteriorCommand::AddPartition);
-    if (partitionDrawer) Run(TInteriorCommand::AddDrawer);
-  }
 };
 
 // A wall-depth side keeps the slide holes at "First Hole Position" and loses

@@ -312,14 +312,7 @@ TEST_F(CncOutputProperty, TheCabinetsOfKnownFaultsPassTheChecks) {
       {"corner 45 with drawers beside the runners, dividers 1/2 thick",
        [this] {
          SetPartThickness("Partitions/Dividers", 0, "1/2");
-         Click(false, 2, true);
-         Run(TInteriorCommand::AddMullion);
-         SelectSection(1);
-         Run(TInteriorCommand::AddDrawer);
-         SelectSection(2);
-         Run(TInteriorCommand::AddDrawer);
-         Run(TInteriorCommand::AddPartition);
-         Run(TInteriorCommand::AddDrawer);
+         CornerCabinet(true);
        }},
   };
   for (const TCase& c : cases) {

@@ -9,17 +9,6 @@
 #include "support/SampleCabinets.h"
 #include "support/DxfAudit.h"
 #include "ProjectFixture.h"
-#include "cnc/DXF.h"
-#include "cnc/DXFForm.h"
-#include "cutlist/Cut.h"
-#include "cutlist/CutListCommands.h"
-#include "cutlist/Wood.h"
-#include "model/CabinetModel.h"
-#include "platform/scene/Scene.h"
-#include "projects/OutputPipeline.h"
-#include "projects/ProjectCutEngine.h"
-#include "projects/ProjectCutList.h"
-#include "projects/ProjectDxfRuns.h"
 #include "projects/ProjectQuote.h"
 
 namespace trevona {
@@ -29,28 +18,14 @@ using test::ProjectFixture;
 using Strings = std::vector<std::string>;
 using Row = std::tuple<std::string, std::string, int, double, double, std::string>;
 
-class ProjectOutput : public ProjectFixture {
+class ProjectOutput : public ProjectFixture, public test::TOutputRig {
  protected:
   void SetUp() override {
     ProjectFixture::SetUp();
-    Model = std::make_unique<TCabinetModel>(Scene.Root(), Session.CurrentCabinet, Session.State());
-    Session.Services.RebuildCabinetModel = [this] { Model->Rebuild(); };
+    MakeModel(Session);
     Model->Rebuild();
-    Wood1.Fraction = &Fraction1;
-    Wood1.Messages = &Dialog;
-    SetDXF1Values(Dxf, Data);
-    Commands = std::make_unique<TCutListCommands>(Wood1, Cut1, Fraction1, Session.CurrentCabinet, Model->Layout(),
-                                                  Model->Scene());
-    Commands->Report.Materials = &Book;
-    Output = std::make_unique<TOutputPipeline>(TOutputParts{*Commands, Wood1, Cut1, Dxf, Form, Dialog, Session},
-                                               Projects, Shop);
-    Engine = &Output->Engine();
-    Calc = &Output->Calculation();
-    Runs = &Output->Runs();
-    Calc->Today = [] { return "12/25/2026"; };
-    Calc->ArmCutClock = [this] { ++CutClocks; };
-    Calc->ArmNestClock = [this] { ++NestClocks; };
-    Runs->ArmNestClock = Calc->ArmNestClock;
+    Connect(*this, Data);
+    StillClocks();
     Quote = std::make_unique<TProjectQuote>(Projects, Session, Dialog, *Calc, Fraction1, Wood1);
     Quote->ArmQuoteClock = [this] { ++QuoteClocks; };
     Quote->Print = [this](const Strings& lines) { Printed.push_back(lines); };
@@ -112,22 +87,9 @@ class ProjectOutput : public ProjectFixture {
     Calc->CutClockTimer();
   }
 
-  scene::TScene Scene;
-  std::unique_ptr<TCabinetModel> Model;
-  TWood Wood1;
-  TCut Cut1;
-  TDXF Dxf;
-  TDXFForm Form;
-  TMaterialBook Book;
-  std::unique_ptr<TCutListCommands> Commands;
-  std::unique_ptr<TOutputPipeline> Output;
-  // The pipeline's parts by short names.
-  TProjectCutEngine* Engine = nullptr;
-  TProjectCalculation* Calc = nullptr;
-  TDxfRuns* Runs = nullptr;
   std::unique_ptr<TProjectQuote> Quote;
   std::vector<Strings> Printed;
-  int CutClocks = 0, NestClocks = 0, QuoteClocks = 0;
+  int QuoteClocks = 0;
 };
 
 TEST_F(ProjectOutput, AProjectListHoldsEachCabinetsOwnFullList) {

@@ -18,10 +18,8 @@ namespace {
 
 using namespace scene;
 
-using bench::Template;
-
 TCabinetRecord Named(const std::string& name, const std::string& wood, double width, double depth, double height) {
-  TCabinetRecord r = Template();
+  TCabinetRecord r = bench::Template();
   r.FileName.Set(name);
   r.WoodName.Set(wood);
   r.dims[Dim::CabinetWidth] = width;

@@ -16,15 +16,11 @@ namespace {
 
 using namespace scene;
 
-using bench::Template;
-
-// Three sections: drawers in A; a partition area with three drawers over
-// two divided raised doors in B, whose lower panels are glass; two drawers
-// over a pull-out and two divided raised doors in C: the sample cabinet
-// with C's pull-out as the template has it and the doors raised and divided.
+// The sample three-section cabinet with no doors on C's pull-out, its raised
+// doors divided into panels both ways.
 TCabinetRecord ThreeSections() {
   TCabinetRecord r = bench::ThreeSections();
-  r.Sections[2][SectionByte::PullOutDoors] = Template().Sections[2][SectionByte::PullOutDoors];
+  r.Sections[2][SectionByte::PullOutDoors] = 0;
   r.Parts[PartsItem::RaisedDoor] = 1;  // raised doors
   r.Parts[PartsItem::RaisedDoorMultiPanels] = 1;  // divided into panels both ways
   r.NumberPanels = 3;
@@ -33,7 +29,7 @@ TCabinetRecord ThreeSections() {
 }
 
 TCabinetRecord Corner45() {
-  TCabinetRecord r = Template();
+  TCabinetRecord r = bench::Template();
   r.Milling[MillingItem::Corner45] = 1;
   return r;
 }
@@ -83,7 +79,7 @@ struct TRig {
 };
 
 TEST(RoomSlots, FreeSlotSearchAndClearing) {
-  TRig rig(Template());
+  TRig rig(bench::Template());
   TRoomSlots& s = rig.Slots;
   EXPECT_EQ(rig.Room.CabinetSlots[19].Cabinet->Name(), "Cabinet20");
   EXPECT_EQ(rig.Room.FurnishSlots[0].FurnLabel->Text, "F1: ");
@@ -116,7 +112,7 @@ TEST(RoomSlots, FreeSlotSearchAndClearing) {
 }
 
 TEST(CabinetCopyTable, StepsNameTheirModelObjects) {
-  TRig rig(Template());
+  TRig rig(bench::Template());
   const auto& steps = CabinetCopySteps();
   ASSERT_EQ(steps.size(), 519u);
   std::map<TSlotGroup, int> perGroup;
@@ -214,8 +210,8 @@ TEST(CabinetCopy, EveryShownPartOnceWithPanesAndMidMembers) {
   struct TCase {
     const char* Name;
     TCabinetRecord Record;
-  } cases[] = {{"template", Template()}, {"three sections", ThreeSections()}, {"corner 45", Corner45()}};
-  TRig rig(Template());
+  } cases[] = {{"template", bench::Template()}, {"three sections", ThreeSections()}, {"corner 45", Corner45()}};
+  TRig rig(bench::Template());
   for (TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     rig.Load(c.Record);
@@ -268,8 +264,8 @@ TEST(CabinetCopy, ClearAndCopyAgainLeavesNoNames) {
 }
 
 TEST(CabinetCopy, DimensionsHiddenGiveOnlyTheLabel) {
-  TRig rig(Template());
-  rig.Load(Template());
+  TRig rig(bench::Template());
+  rig.Load(bench::Template());
   rig.Model.Scene().WDArrow->Visible = false;
   rig.Model.Scene().WDText->Visible = false;
   rig.Model.Scene().HTArrow->Visible = false;
@@ -311,7 +307,7 @@ TEST(CabinetCopy, CornerGroupsAndMaterials) {
 
   // The same slot then holding a cabinet without the option: groups back
   // at 0 and every extrusion hidden.
-  rig.Load(Template());
+  rig.Load(bench::Template());
   rig.Slots.Select(TSlotFamily::Cabinet, 1);
   rig.Slots.ClearCabinetSlot();
   rig.CopyInto(1);

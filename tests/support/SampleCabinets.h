@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include <algorithm>
+#include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "core/CabinetRecord.h"
@@ -23,6 +25,17 @@ inline TCabinetRecord Template() {
   return r;
 }
 
+// One byte of a section block: the section (0 is A), which byte
+// (SectionByte), and its value.
+struct TSectionSetting {
+  int Section, Byte, Value;
+};
+
+// Sets the listed bytes of the cabinet's section blocks.
+inline void SetSections(TCabinetRecord& r, std::initializer_list<TSectionSetting> settings) {
+  for (const TSectionSetting& s : settings) r.Sections[s.Section][s.Byte] = static_cast<std::uint8_t>(s.Value);
+}
+
 // The template widened to three sections: four drawers (two banked) in A;
 // a partition area with three drawers over two glazed doors and two shelves
 // in B; two drawers over a pull-out behind two doors, two doors and a shelf
@@ -33,21 +46,11 @@ inline TCabinetRecord ThreeSections() {
   r.SectionCount = 3;
   for (int i = 12; i <= 53; ++i) r.Parts[i] = 1;  // drawer boxes and faces
   r.Parts[PartsItem::RaisedDrawerFace] = 1;  // raised drawer faces
-  std::uint8_t* a = r.Sections[0];
-  std::uint8_t* b = r.Sections[1];
-  std::uint8_t* c = r.Sections[2];
-  a[SectionByte::LowerDrawers] = 4;
-  a[SectionByte::BankedDrawers] = 2;
-  a[SectionByte::LowerDoors] = 0;
-  b[SectionByte::Partition] = 1;
-  b[SectionByte::UpperDrawers] = 3;
-  b[SectionByte::LowerDoors] = 2;
-  b[SectionByte::LowerShelves] = 2;
-  c[SectionByte::LowerDrawers] = 3;
-  c[SectionByte::PullOuts] = 1;
-  c[SectionByte::LowerDoors] = 2;
-  c[SectionByte::LowerShelves] = 1;
-  c[SectionByte::PullOutDoors] = 2;
+  using namespace SectionByte;
+  SetSections(r, {{0, LowerDrawers, 4}, {0, BankedDrawers, 2}, {0, LowerDoors, 0},
+                  {1, Partition, 1}, {1, UpperDrawers, 3}, {1, LowerDoors, 2}, {1, LowerShelves, 2},
+                  {2, LowerDrawers, 3}, {2, PullOuts, 1}, {2, LowerDoors, 2}, {2, LowerShelves, 1},
+                  {2, PullOutDoors, 2}});
   r.Parts[PartsItem::DrawerFaceC3] = 0;  // no face on the pull-out C3
   for (int item = 6; item <= 11; ++item) r.Parts[item] = 1;   // door panels
   r.Parts[PartsItem::DoorPanelsB] = 0;  // glass in the lower doors of B

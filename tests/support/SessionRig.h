@@ -1,0 +1,21 @@
+#pragma once
+// The cabinet editor's session and what it is made on, as the main window
+// holds them, for tests and fuzz targets without a window. A fixture takes
+// it as a base so that its cases name the parts as the window does; what
+// answers the boxes and the data folder stay the fixture's own.
+#include "core/CabinetSession.h"
+#include "core/WoodForm.h"
+#include "core/XiDialog.h"
+
+namespace trevona::test {
+
+struct TSessionRig {
+  TFraction Fraction1;
+  TXiDialog Dialog;
+  TDesktopRecord Desktop{};
+  TUnitActions Units;
+  TWoodForm Wood;
+  TCabinetSession Session{Fraction1, Dialog, Desktop, Units, Wood};
+};
+
+}  // namespace trevona::test
