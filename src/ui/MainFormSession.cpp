@@ -99,12 +99,6 @@ void TMainForm::CreateSession() {
     // page's keys to the dimension list behind it.
     if (DimsSort_->isVisible()) DimsSort_->setFocus();
   };
-  s.ReadShopRecord = [this] {
-    const fs::path path = Session_->DataFolder / "Shop.inf";
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return;
-    if (auto r = ReadRecordFile(path, ShopRecord_); !r) XiDialog1_.ShowErrorBox(r.Error);
-  };
 
   CreateSessionControls();
   CreateInteriorControls();

@@ -256,6 +256,38 @@ TEST_F(StartupWindow, UnusableCncSettingsAreToldAtStart) {
   form.close();
 }
 
+// The shop's name and address come from "Shop.inf" at start; a file that is
+// not a shop record is told and leaves the shop blank.
+TEST_F(StartupWindow, TheShopFileIsReadAtStart) {
+  TShopRecord shop{};
+  shop.First.Set("Hollins");
+  shop.City.Set("Penryn");
+  ASSERT_TRUE(WriteRecordFile(Data / "Shop.inf", shop));
+  {
+    TMainForm form;
+    Script();
+    form.show();
+    ASSERT_TRUE(form.StartUp());
+    EXPECT_TRUE(Boxes.Shown.empty());
+    EXPECT_EQ(form.ShopRecord().First.Get(), "Hollins");
+    EXPECT_EQ(form.ShopRecord().City.Get(), "Penryn");
+    Boxes.Answers = {TBoxButton::No, TBoxButton::No, TBoxButton::Ok};
+    form.close();
+  }
+  ASSERT_TRUE(WriteTextList(Data / "Shop.inf", {"short"}));
+  Boxes.Shown.clear();
+  TMainForm form;
+  Script();
+  Boxes.Answers = {TBoxButton::Ok};
+  form.show();
+  ASSERT_TRUE(form.StartUp());
+  ASSERT_EQ(Boxes.Shown.size(), 1u);
+  EXPECT_NE(Boxes.Shown[0].Message.find("Shop.inf"), std::string::npos) << Boxes.Shown[0].Message;
+  EXPECT_EQ(form.ShopRecord().First.Get(), "");
+  Boxes.Answers = {TBoxButton::No, TBoxButton::No, TBoxButton::Ok};
+  form.close();
+}
+
 TEST_F(StartupWindow, OpenTakesTheCabinetChosenInTheProgramsOwnForm) {
   TMainForm form;
   // Boxes and inputs from the script; the file dialogs stay the window's own.
