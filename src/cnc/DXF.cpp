@@ -135,15 +135,14 @@ void TDXF::FinishFile() {
 }
 
 bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
-  // Plain strings: path objects split every component again on each join.
-  if (OutputBase_ != FilePath.native() || OutputSub_ != DXFFolder || ListName_ != CNCList) {
-    OutputBase_ = FilePath.native();
-    OutputSub_ = DXFFolder;
-    ListName_ = CNCList;
-    OutputText_ = OutputFolder().native();
-    ListPath_ = OutputText_ + '/' + CNCList + ".txt";
+  if (OutputText_.Base != FilePath.native() || OutputText_.Sub != DXFFolder || OutputText_.ListName != CNCList) {
+    OutputText_.Base = FilePath.native();
+    OutputText_.Sub = DXFFolder;
+    OutputText_.ListName = CNCList;
+    OutputText_.Folder = OutputFolder().native();
+    OutputText_.PartsList = OutputText_.Folder + '/' + CNCList + ".txt";
   }
-  const std::string& out = OutputText_;
+  const std::string& out = OutputText_.Folder;
   // With output on, the folder is checked once a run; one removed meanwhile
   // is made again when the next part file is written.
   if (!Files.EnsureOutputFolder(out, Enable)) Fail(out);
@@ -153,20 +152,20 @@ bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
   }
   if (Writer_.IsOpen()) FinishFile();
 
-  if (!MaterialKnown_ || MaterialOf_ != DXFOut) {
-    MaterialKnown_ = true;
-    MaterialOf_ = DXFOut;
-    Material_ = OutputName(DXFOut);
-    SheetGoods_ = IsSheetGoods(Material_);
+  if (!Material_.Known || Material_.Of != DXFOut) {
+    Material_.Known = true;
+    Material_.Of = DXFOut;
+    Material_.Name = OutputName(DXFOut);
+    Material_.SheetGoods = IsSheetGoods(Material_.Name);
   }
-  const std::string& material = Material_;
+  const std::string& material = Material_.Name;
   const bool reverse = Flip;
   std::string folder = out;
   folder += '/';
   folder += material;
   if (reverse) folder += "-Rev";
   if (!Files.EnsureMaterialFolder(folder)) Fail(folder);
-  const bool nest = !reverse && SheetGoods_;
+  const bool nest = !reverse && Material_.SheetGoods;
   if (nest && NestedSeen_.insert(material).second) NestFolder.push_back(material);
 
   const std::string fileName = OutputName(name) + ".dxf";
@@ -184,7 +183,8 @@ bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
   if (nest) NestPath.push_back(path);
 
   static const TWoodDims kNoPart;
-  AppendListLine(ListPath_, TDxfPartsList::Line(fileName, WoodDims ? *WoodDims : kNoPart, DXFName, DXFProject));
+  AppendListLine(OutputText_.PartsList,
+                 TDxfPartsList::Line(fileName, WoodDims ? *WoodDims : kNoPart, DXFName, DXFProject));
 
   ++Files.PartFileCount;
   Flip = false;

@@ -175,10 +175,20 @@ class TDXF {
   TDxfEntityWriter Writer_;
   TDxfPartsList List_;
   std::set<std::string> NestedSeen_;  // material folders in NestFolder since the last clearing
-  std::string OutputBase_, OutputSub_, OutputText_;  // OutputFolder() as text, for these two
-  std::string ListName_, ListPath_;                  // CNCList, and the list's path for it
-  std::string MaterialOf_, Material_;                // the material folder name for this DXFOut
-  bool MaterialKnown_ = false, SheetGoods_ = false;
+  // OutputFolder() and PartsListPath() as text, made again when FilePath,
+  // DXFFolder or CNCList change: path objects split every component again
+  // on each join.
+  struct TOutputText {
+    std::string Base, Sub, ListName;  // what the two below were made from
+    std::string Folder, PartsList;
+  } OutputText_;
+  // The material folder name for DXFOut, made again when DXFOut changes.
+  struct TMaterialFolder {
+    bool Known = false;
+    std::string Of;  // the DXFOut it was made from
+    std::string Name;
+    bool SheetGoods = false;  // its parts are nested
+  } Material_;
   bool Fresh_ = false;  // the open file is a part file new in the folder the last clearing emptied
   bool Keep_ = false;   // the open file is a sheet part: kept for the nesting
 };

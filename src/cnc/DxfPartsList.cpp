@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <iterator>
 
 #include "cnc/DXF.h"
 #include "cnc/DxfRunFiles.h"
@@ -13,23 +14,20 @@ namespace trevona {
 
 std::string TDxfPartsList::Line(std::string_view fileName, const TWoodDims& part, std::string_view cabinet,
                                 std::string_view project) {
+  const std::string fields[] = {std::string(fileName),
+                                FloatText(part.Width),
+                                FloatText(part.Length),
+                                FloatText(part.Depth),
+                                ListField(part.TextStock),
+                                "A" + std::to_string(static_cast<long long>(part.FileCount) + 1),
+                                ListField(cabinet),
+                                ListField(project)};
   std::string line;
   line.reserve(128);
-  line += fileName;
-  line += ',';
-  line += FloatText(part.Width);
-  line += ',';
-  line += FloatText(part.Length);
-  line += ',';
-  line += FloatText(part.Depth);
-  line += ',';
-  line += ListField(part.TextStock);
-  line += ",A";
-  line += std::to_string(static_cast<long long>(part.FileCount) + 1);
-  line += ',';
-  line += ListField(cabinet);
-  line += ',';
-  line += ListField(project);
+  for (std::size_t i = 0; i < std::size(fields); ++i) {
+    if (i > 0) line += ',';
+    line += fields[i];
+  }
   line += "\r\n";
   return line;
 }
