@@ -4,13 +4,12 @@
 // output still due to go, and the stamps of the sheet part files the nesting
 // reads back.
 #include <cstdint>
-#include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
-#include <set>
 #include <vector>
 
 namespace trevona {
