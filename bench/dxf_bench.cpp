@@ -116,8 +116,8 @@ void BM_DxfExportOneCabinet(benchmark::State& state) {
     state.ResumeTiming();
     rig.Export();
   }
-  if (rig.Dxf.WriteFailures != 0 || rig.Dxf.PartFileCount != kParts) state.SkipWithError("export incomplete");
-  state.counters["files"] = rig.Dxf.PartFileCount;
+  if (rig.Dxf.WriteFailures != 0 || rig.Dxf.Files.PartFileCount != kParts) state.SkipWithError("export incomplete");
+  state.counters["files"] = rig.Dxf.Files.PartFileCount;
   rig.Dxf.ClearOutput();
 }
 BENCHMARK(BM_DxfExportOneCabinet)->Unit(benchmark::kMillisecond);
@@ -137,11 +137,11 @@ void BM_RawWriteOneCabinet(benchmark::State& state) {
     rig.Dxf.ClearOutput();
     rig.Export();
     rig.Dxf.WriteFailures += 0;
-    for (const std::string& f : rig.Dxf.FileList) {
+    for (const std::string& f : rig.Dxf.Files.FileList) {
       std::ifstream in(f, std::ios::binary);
       files.push_back({f, std::string(std::istreambuf_iterator<char>(in), {})});
     }
-    for (const std::string& f : rig.Dxf.FolderList)
+    for (const std::string& f : rig.Dxf.Files.FolderList)
       if (std::find(folders.begin(), folders.end(), fs::path(f)) == folders.end()) folders.emplace_back(f);
     listPath = rig.Dxf.PartsListPath();
     std::ifstream in(listPath, std::ios::binary);

@@ -98,7 +98,7 @@ void BM_ProjectDxfRun50(benchmark::State& state) {
     b.Engine->SetDxfProject("Bench.kpJ");
     if (!b.Calc->CalculateProject()) state.SkipWithError("the project was refused");
   }
-  state.counters["files"] = static_cast<double>(b.Dxf.FileList.size());
+  state.counters["files"] = static_cast<double>(b.Dxf.Files.FileList.size());
   b.Engine->SetDxfEnable(true);
   b.Engine->ClearDxfOutput();
   b.Engine->SetDxfEnable(false);
@@ -118,12 +118,12 @@ void BM_ProjectRawFiles50(benchmark::State& state) {
     std::string Path, Bytes;
   };
   std::vector<TFile> files;
-  for (const std::string& f : b.Dxf.FileList) {
+  for (const std::string& f : b.Dxf.Files.FileList) {
     std::ifstream in(f, std::ios::binary);
     files.push_back({f, std::string(std::istreambuf_iterator<char>(in), {})});
   }
   std::vector<std::string> folders;
-  for (const std::string& f : b.Dxf.FolderList)
+  for (const std::string& f : b.Dxf.Files.FolderList)
     if (std::find(folders.begin(), folders.end(), f) == folders.end()) folders.push_back(f);
   const std::string list = b.Dxf.PartsListPath().string();
   std::string listBytes;

@@ -1,7 +1,12 @@
 #pragma once
 // The CNC output component: one DXF drawing per part with its line in the
-// parts list, the entity writers every part drawing uses, and the clearing of
-// a run's output. The main window owns the one instance, DXF1.
+// parts list, and the nesting of the sheet-goods parts. The main window owns
+// the one instance, DXF1. It holds the settings the drawings read and puts
+// together three parts, each with one job:
+//   TDxfEntityWriter (DxfEntityWriter.h)  the DXF text of the open file
+//   TDxfRunFiles (DxfRunFiles.h)          the files the run wrote, their
+//                                         stamps, the previous run's output
+//   TDxfPartsList (DxfPartsList.h)        the parts-list lines of the run
 //
 // Output layout under FilePath:
 //   DXFFolder/<DXFOut>/<name>.dxf        part file
@@ -10,13 +15,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <initializer_list>
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
+
+#include "cnc/DxfEntityWriter.h"
+#include "cnc/DxfPartsList.h"
+#include "cnc/DxfRunFiles.h"
 
 namespace trevona {
 
@@ -29,17 +35,6 @@ struct TWoodDims {
   std::string TextStock;      // stock text, e.g. "Oak-3/4"
   std::int32_t FileCount = 0;  // 0-based cabinet number in the project
 };
-
-// What a written file looked like on disk right after its write.
-struct TFileStamp {
-  std::uint64_t Inode = 0;
-  std::int64_t Size = -1;
-  std::int64_t ModifiedSeconds = 0;
-  std::int64_t ModifiedNanoseconds = 0;
-  bool operator==(const TFileStamp&) const = default;
-};
-// The stamp of the file at `path` now; the default stamp when there is none.
-TFileStamp FileStampOf(const std::string& path);
 
 // A font as data; the windows layer turns it into a real font.
 struct TPrintFont {
@@ -63,7 +58,6 @@ class TDXF {
   std::vector<std::string> NestFolder;  // sheet-goods material folders
   std::vector<std::string> NestedFiles;
   std::vector<std::string> SheetSelect;
-  std::vector<std::string> FileList;    // every file written since the last clearing
   std::filesystem::path FilePath;       // base folder of all output
   std::string NestSavePath;
   std::vector<std::string> DXFLable;
@@ -93,10 +87,9 @@ class TDXF {
   std::int32_t NestFolderCT = 0;
 
   // --- Owned besides the published properties ---
-  std::vector<std::string> FolderList;   // folder of every part file written
-  std::vector<std::string> ReverseList;  // reverse-side part files
-  std::vector<std::string> CopyList;     // scratch list of the sheet copies
-  std::int32_t PartFileCount = 0;        // part files since the last clearing
+  // The files of the current run (FileList, FolderList, ReverseList,
+  // PartFileCount) and what is left of the previous one.
+  TDxfRunFiles Files;
 
   // Writes that failed since the last clearing (folders, part files, list
   // lines). The run goes on; the caller reports the count and the first path.
@@ -149,7 +142,7 @@ class TDXF {
   bool SetDefaultSheet(double width, double length);
 
   // True while a part file is open (between OpenPartFile and WriteEof).
-  bool FileOpen() const { return Open_; }
+  bool FileOpen() const { return Writer_.IsOpen(); }
 
   // --- Nesting of the sheet-goods parts onto stock sheets ---
   // Called with true before the nesting (input of the program's own windows
@@ -171,52 +164,33 @@ class TDXF {
   bool SelectSheet(std::string_view key);
 
  private:
-  // Appends the pieces to the open file's bytes.
-  void Put(std::initializer_list<std::string_view> pieces);
-  std::string_view Bytes() const { return {Buffer_.data(), Used_}; }
-  std::string_view ColorText();
+  void Fail(const std::string& path);
   void AppendListLine(const std::string& list, const std::string& line);
-  void Fail(const std::filesystem::path& path);
-  bool EnsureFolder(const std::filesystem::path& folder);
   void FinishFile();
   void ResetRun(const std::string& out);
-  void RemoveRetired();
 
   void StartSheet(const std::string& material);
   void CloseSheet(const std::string& material, double usedArea);
 
-  bool Open_ = false;
-  std::string CurrentFile_;
-  std::string Buffer_;                  // the open file's bytes are its first Used_
-  std::size_t Used_ = 0;
-  std::uint8_t ColorOf_ = 0;            // LineColor as ColorText_ holds it
-  std::string ColorText_;
-  std::set<std::string> NestedSeen_;    // material folders in NestFolder since the last clearing
-  std::set<std::string> KnownFolders_;  // material folders (full paths) made or found this run
-  int ListFd_ = -1;                     // the parts list, appended to
-  std::string ListOpenPath_;            // the list the lines below belong to
-  std::string ListText_;                // the list's lines since the last clearing
-  std::size_t ListWritten_ = 0;         // how much of ListText_ is on disk
-  std::string ListName_, ListPath_;     // CNCList, and the list's path for it
-  std::string OutputChecked_;           // output folder found or made this run
-  std::string OutputBase_, OutputSub_, OutputText_;  // OutputFolder() as text, for these two
-  std::string MaterialOf_, Material_;               // the material folder name for this DXFOut
-  bool MaterialKnown_ = false, SheetGoods_ = false;
-  // The previous run's files and folders a run started by StartRun has not
-  // yet written again (inside the output folder, checked when retired).
-  std::unordered_set<std::string> Retired_;
-  std::vector<std::string> RetiredFolders_;
-  std::string ClearedFolder_;           // output folder the last clearing emptied of its run's files
-  bool Fresh_ = false;                  // the open file is a part file new in ClearedFolder_
-  bool Keep_ = false;                   // the open file is a sheet part: kept for the nesting
-  // This run's sheet part files as written, by path, for the nesting: used
-  // while the file on disk still has the stamp of that write.
-  struct TKeptFile {
-    TFileStamp Stamp;
-    std::string Bytes;
-  };
-  std::unordered_map<std::string, TKeptFile> Kept_;
-  void CloseList();
+  TDxfEntityWriter Writer_;
+  TDxfPartsList List_;
+  std::set<std::string> NestedSeen_;  // material folders in NestFolder since the last clearing
+  // OutputFolder() and PartsListPath() as text, made again when FilePath,
+  // DXFFolder or CNCList change: path objects split every component again
+  // on each join.
+  struct TOutputText {
+    std::string Base, Sub, ListName;  // what the two below were made from
+    std::string Folder, PartsList;
+  } OutputText_;
+  // The material folder name for DXFOut, made again when DXFOut changes.
+  struct TMaterialFolder {
+    bool Known = false;
+    std::string Of;  // the DXFOut it was made from
+    std::string Name;
+    bool SheetGoods = false;  // its parts are nested
+  } Material_;
+  bool Fresh_ = false;  // the open file is a part file new in the folder the last clearing emptied
+  bool Keep_ = false;   // the open file is a sheet part: kept for the nesting
 };
 
 // The values DXF1 gets on the main window: output off, labels off, the

@@ -671,11 +671,9 @@ bool TDXF::SelectSheet(std::string_view key) {
 }
 
 void TDXF::StartSheet(const std::string& material) {
-  if (Open_) FinishFile();
-  CurrentFile_ = (OutputFolder() / (material + "-" + std::to_string(SheetCT) + ".dxf")).string();
-  FileList.push_back(CurrentFile_);
-  Used_ = 0;
-  Open_ = true;
+  if (Writer_.IsOpen()) FinishFile();
+  Writer_.Open((OutputFolder() / (material + "-" + std::to_string(SheetCT) + ".dxf")).string());
+  Files.FileList.push_back(Writer_.Path());
   // A sheet replaces the one of its name through a temporary file.
   Fresh_ = Keep_ = false;
   WriteSection("ENTITIES");
@@ -684,10 +682,9 @@ void TDXF::StartSheet(const std::string& material) {
 void TDXF::CloseSheet(const std::string& material, double usedArea) {
   WriteEndSec();
   WriteEof();
-  Open_ = false;
-  Used_ = 0;
+  Writer_.Close();
   NestOutPut = std::trunc(100.0 / (SheetWidth * SheetLength / usedArea));
-  NestedFiles.push_back(CurrentFile_ + "," + FloatText(SheetWidth) + "," + FloatText(SheetLength) + "," +
+  NestedFiles.push_back(Writer_.Path() + "," + FloatText(SheetWidth) + "," + FloatText(SheetLength) + "," +
                         std::to_string(SheetCT) + "," + material + "," + FloatText(NestOutPut));
 }
 
@@ -697,7 +694,7 @@ bool TDXF::NestSheets() {
   OversizePart.clear();
   NestMessage.clear();
   NestSkipped.clear();
-  if (Open_) FinishFile();
+  if (Writer_.IsOpen()) FinishFile();
   EndRun();
 
   // The parts list by exact file name; the first line of a name wins.
@@ -718,8 +715,8 @@ bool TDXF::NestSheets() {
   std::unordered_map<std::string_view, Loaded> loaded;
   std::vector<TDxfGroup> scratch;
   const auto load = [&](const std::string& path, Loaded& file) {
-    if (const auto kept = Kept_.find(path); kept != Kept_.end() && FileStampOf(path) == kept->second.Stamp) {
-      file.bytes = kept->second.Bytes;
+    if (const std::optional<std::string_view> kept = Files.KeptBytes(path)) {
+      file.bytes = *kept;
     } else if (std::optional<std::string> bytes = ReadWholeFile(path)) {
       file.read = std::move(*bytes);
       file.bytes = file.read;
@@ -801,7 +798,7 @@ bool TDXF::NestSheets() {
 
     SheetOps ops;
     ops.copy = [&](const Candidate& c, double dx, double dy) {
-      if (!Open_) StartSheet(folder);
+      if (!Writer_.IsOpen()) StartSheet(folder);
       DXFName = c.cabinet;
       DXFProject = c.project;
       double reachX = 0, reachY = 0;

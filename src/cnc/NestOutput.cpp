@@ -188,7 +188,7 @@ TNestMessage SaveNest(const TDXF& dxf) {
     return {TNestMessageKind::Error, "The save folder " + dxf.NestSavePath + " does not exist."};
   fs::create_directory(target, ec);
   if (!fs::is_directory(target, ec)) return {TNestMessageKind::Error, "Cannot create the folder " + target.string() + "."};
-  if (!dxf.ReverseList.empty()) {
+  if (!dxf.Files.ReverseList.empty()) {
     fs::create_directory(target / "Reverse", ec);
     if (!fs::is_directory(target / "Reverse", ec))
       return {TNestMessageKind::Error, "Cannot create the folder " + (target / "Reverse").string() + "."};
@@ -209,7 +209,7 @@ TNestMessage SaveNest(const TDXF& dxf) {
   for (const std::string& line : dxf.NestedFiles)
     if (std::string failed = copy(GetField(line, 0, ','), target); !failed.empty())
       return {TNestMessageKind::Error, "The nest was not saved completely: " + failed + " could not be copied."};
-  for (const std::string& entry : dxf.ReverseList)
+  for (const std::string& entry : dxf.Files.ReverseList)
     if (std::string failed = copy(entry, target / "Reverse"); !failed.empty())
       return {TNestMessageKind::Error, "The nest was not saved completely: " + failed + " could not be copied."};
   return {TNestMessageKind::Information, "DXF files have been saved to:\r\r" + target.string()};

@@ -55,18 +55,18 @@ TEST_P(OpenPartFileTable, FileListLineAndNesting) {
   EXPECT_EQ(opened, c.enable);
   if (!c.enable) {
     EXPECT_EQ(FilesBelow(out), std::vector<std::string>{});
-    EXPECT_EQ(Dxf.PartFileCount, 0);
-    EXPECT_TRUE(Dxf.FileList.empty());
+    EXPECT_EQ(Dxf.Files.PartFileCount, 0);
+    EXPECT_TRUE(Dxf.Files.FileList.empty());
     return;
   }
   const fs::path file = out / c.file;
   EXPECT_TRUE(fs::is_regular_file(file)) << file;
-  EXPECT_EQ(Dxf.FileList, std::vector<std::string>{file.string()});
-  EXPECT_EQ(Dxf.FolderList, std::vector<std::string>{file.parent_path().string()});
-  EXPECT_EQ(Dxf.ReverseList.size(), c.flip ? 1u : 0u);
+  EXPECT_EQ(Dxf.Files.FileList, std::vector<std::string>{file.string()});
+  EXPECT_EQ(Dxf.Files.FolderList, std::vector<std::string>{file.parent_path().string()});
+  EXPECT_EQ(Dxf.Files.ReverseList.size(), c.flip ? 1u : 0u);
   EXPECT_EQ(Dxf.NestPath, c.nested ? std::vector<std::string>{file.string()} : std::vector<std::string>{});
   EXPECT_EQ(Dxf.NestFolder, c.nestFolder ? std::vector<std::string>{c.material} : std::vector<std::string>{});
-  EXPECT_EQ(Dxf.PartFileCount, 1);
+  EXPECT_EQ(Dxf.Files.PartFileCount, 1);
   EXPECT_EQ(ReadBytes(Dxf.PartsListPath()), "Part-A1.dxf,12,30,0.75,Stock-3/4,A1,Base1.k3D,\r\n");
   EXPECT_EQ(Dxf.WriteFailures, 0);
 }
@@ -114,8 +114,8 @@ TEST_F(DxfFiles, SheetFolderEntersNestFolderOnceAndEveryPartIsListed) {
   Dxf.FlushList();
   EXPECT_EQ(Dxf.NestFolder, std::vector<std::string>{"Birch Ply-0.75"});
   EXPECT_EQ(Dxf.NestPath.size(), 2u);
-  EXPECT_EQ(Dxf.ReverseList.size(), 1u);
-  EXPECT_EQ(Dxf.PartFileCount, 4);
+  EXPECT_EQ(Dxf.Files.ReverseList.size(), 1u);
+  EXPECT_EQ(Dxf.Files.PartFileCount, 4);
   const auto lines = Items(ReadBytes(Dxf.PartsListPath()));
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(GetField(lines[1], 0, ','), "Bottom-A1.dxf");
@@ -184,19 +184,20 @@ TEST_F(DxfFiles, ClearOutputLeavesOnlyTheOutputFolder) {
     WritePart(Dxf, "A-A1");
   }
   Dxf.FlushList();
-  ASSERT_EQ(Dxf.PartFileCount, 6);
+  ASSERT_EQ(Dxf.Files.PartFileCount, 6);
 
   Dxf.Enable = false;  // the clearing follows the switch
   Dxf.ClearOutput();
-  EXPECT_EQ(Dxf.PartFileCount, 6);
+  EXPECT_EQ(Dxf.Files.PartFileCount, 6);
   EXPECT_TRUE(fs::exists(Dxf.PartsListPath()));
 
   Dxf.Enable = true;
   Dxf.ClearOutput();
   EXPECT_TRUE(fs::is_directory(Dxf.OutputFolder()));
   EXPECT_EQ(FilesBelow(Dxf.OutputFolder()), std::vector<std::string>{});
-  EXPECT_EQ(Dxf.PartFileCount, 0);
-  for (const auto* list : {&Dxf.FileList, &Dxf.FolderList, &Dxf.NestPath, &Dxf.NestFolder, &Dxf.ReverseList})
+  EXPECT_EQ(Dxf.Files.PartFileCount, 0);
+  for (const auto* list :
+       {&Dxf.Files.FileList, &Dxf.Files.FolderList, &Dxf.NestPath, &Dxf.NestFolder, &Dxf.Files.ReverseList})
     EXPECT_TRUE(list->empty());
 
   // The next run's list starts afresh.
@@ -212,10 +213,10 @@ TEST_F(DxfFiles, ClearOutputNeverDeletesOutsideTheOutputFolder) {
   fs::create_directories(Root / "EmptyNeighbour");
   fs::create_directories(Dxf.OutputFolder());
   Dxf.Enable = true;
-  Dxf.FileList.push_back(precious.string());
-  Dxf.FileList.push_back((Dxf.OutputFolder() / ".." / ".." / "precious.txt").string());
-  Dxf.FolderList.push_back((Root / "EmptyNeighbour").string());
-  Dxf.FolderList.push_back(Dxf.OutputFolder().string());
+  Dxf.Files.FileList.push_back(precious.string());
+  Dxf.Files.FileList.push_back((Dxf.OutputFolder() / ".." / ".." / "precious.txt").string());
+  Dxf.Files.FolderList.push_back((Root / "EmptyNeighbour").string());
+  Dxf.Files.FolderList.push_back(Dxf.OutputFolder().string());
   Dxf.ClearOutput();
   EXPECT_TRUE(fs::exists(precious));
   EXPECT_TRUE(fs::exists(Root / "EmptyNeighbour"));
@@ -236,8 +237,8 @@ TEST_F(DxfFiles, ClearOutputFollowsLinksOutOfTheOutputFolder) {
   fs::create_directory_symlink(elsewhere, Dxf.OutputFolder() / "Oak-0.75");
   fs::create_symlink(Root / "precious.txt", Dxf.OutputFolder() / "Birch Ply-0.75" / "B-A1.dxf");
   Dxf.Enable = true;
-  Dxf.FileList.push_back((Dxf.OutputFolder() / "Oak-0.75" / "A-A1.txt").string());
-  Dxf.FileList.push_back((Dxf.OutputFolder() / "Birch Ply-0.75" / "B-A1.dxf").string());
+  Dxf.Files.FileList.push_back((Dxf.OutputFolder() / "Oak-0.75" / "A-A1.txt").string());
+  Dxf.Files.FileList.push_back((Dxf.OutputFolder() / "Birch Ply-0.75" / "B-A1.dxf").string());
   Dxf.ClearOutput();
   EXPECT_EQ(ReadBytes(elsewhere / "A-A1.txt"), "keep");
   EXPECT_FALSE(fs::is_symlink(Dxf.OutputFolder() / "Birch Ply-0.75" / "B-A1.dxf"));
@@ -473,7 +474,7 @@ TEST(DxfComponent, DefaultsAtCreationAndOnTheMainWindow) {
   EXPECT_FALSE(d.Flip);
   EXPECT_EQ(d.SheetCT, 1);
   EXPECT_EQ(d.NestFolderCT, 0);
-  EXPECT_EQ(d.PartFileCount, 0);
+  EXPECT_EQ(d.Files.PartFileCount, 0);
   const double values[] = {d.OverBore, d.HoleRadius, d.HoleFront, d.HoleBack, d.HoleDepth, d.HoleSpacing,
                            d.BitDiameter, d.Kerf, d.SheetLength, d.SheetWidth};
   const double expected[] = {0, 0.125, 3, 3, 0.375, 1.25, 0.375, 0.1, 96, 48};

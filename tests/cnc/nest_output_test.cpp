@@ -250,7 +250,7 @@ TEST_F(NestOutput, SaveNestCopiesIntoTheProjectFolderAndNeverOutsideIt) {
   const fs::path saves = Root / "Nests";
   fs::create_directories(saves);
   Dxf.NestedFiles = {sheet.string() + ",48,96,1,Birch ply-0.75,13"};
-  Dxf.ReverseList = {rev.string()};
+  Dxf.Files.ReverseList = {rev.string()};
 
   EXPECT_EQ(SaveNest(Dxf).Text, "Please select a DXF folder path to save to.");
   Dxf.NestSavePath = saves.string();

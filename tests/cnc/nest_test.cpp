@@ -148,7 +148,7 @@ TEST_F(Nest, SinglePartLandsAtTheKerfWithItsYieldAndLabels) {
   EXPECT_EQ(Dxf.DXFLable, (std::vector<std::string>{"Side-A1           Birch ply-3/4     ", "Cabinet: Base1",
                                                     "Sheet: 1", "Project: Kitchen"}));
   EXPECT_TRUE(Dxf.NestPath.empty());
-  EXPECT_EQ(Dxf.FileList.back(), sheet.string());
+  EXPECT_EQ(Dxf.Files.FileList.back(), sheet.string());
   // The sheet is one ENTITIES section ending the file.
   const std::vector<std::string> items = Items(ReadBytes(sheet));
   ASSERT_GE(items.size(), 8u);

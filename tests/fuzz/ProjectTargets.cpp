@@ -169,11 +169,11 @@ void RunProject(std::string_view bytes) {
   w.Calc->CutClockTimer();
   w.Boxes.Answer = TBoxButton::None;
   const TDXF& dxf = w.Dxf;
-  for (const std::string& f : dxf.FileList)
+  for (const std::string& f : dxf.Files.FileList)
     FuzzCheck(IsInsideFolder(dxf.OutputFolder(), f), "a DXF run wrote outside its folder: " + f);
   // The nesting reads the parts list by line: one line a part file, whatever
   // the names in the project hold.
-  FuzzCheck(SplitLines(Bytes(dxf.PartsListPath())).size() == std::size_t(dxf.PartFileCount),
+  FuzzCheck(SplitLines(Bytes(dxf.PartsListPath())).size() == std::size_t(dxf.Files.PartFileCount),
             "the parts list does not hold one line a part file");
   w.Dxf.NestSheets();
   for (const std::string& line : dxf.NestedFiles)

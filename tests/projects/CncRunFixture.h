@@ -202,7 +202,7 @@ class CncRunFixture : public ProjectFixture, public TOutputRig {
     const auto list = ReadWholeFile(Dxf.PartsListPath());
     const std::vector<std::string> lines = list ? SplitCrLf(*list) : std::vector<std::string>{};
     std::vector<std::string> paths;
-    for (const std::string& f : Dxf.FileList)
+    for (const std::string& f : Dxf.Files.FileList)
       if (fs::path(f).extension() == ".dxf") paths.push_back(f);
     EXPECT_EQ(paths.size(), lines.size());
     for (std::size_t i = 0; i < lines.size() && i < paths.size(); ++i) {

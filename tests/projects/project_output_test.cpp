@@ -154,7 +154,7 @@ TEST_F(ProjectOutput, ProjectDxfRunWritesOnlyIntoTheDxfFolderAndASecondRunReplac
   EXPECT_EQ(ReadWholeFile(Dxf.OutputFolder() / "Shop notes.txt"), std::optional<std::string>("keep"));
   EXPECT_EQ(NestClocks, 1);
   std::vector<fs::path> expected;
-  for (const std::string& f : Dxf.FileList) expected.emplace_back(f);
+  for (const std::string& f : Dxf.Files.FileList) expected.emplace_back(f);
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(DxfFiles(), expected);
   EXPECT_LT(expected.size(), files.size());
@@ -173,7 +173,7 @@ TEST_F(ProjectOutput, ARefusedProjectEndsTheDxfRunWithoutQuestionOrNesting) {
   EXPECT_NE(Boxes.Shown[0].Message.find("These parts were left out of the cutlist and the part files:\r\r"),
             std::string::npos)
       << Boxes.Shown[0].Message;
-  EXPECT_EQ(PartsList().size(), Dxf.FileList.size());  // no file of a part left out
+  EXPECT_EQ(PartsList().size(), Dxf.Files.FileList.size());  // no file of a part left out
   EXPECT_FALSE(ShownBox(kDxfProcessingQuestion));
   EXPECT_EQ(NestClocks, 0);
   EXPECT_EQ(Calc->ProgressPosition, 0);

@@ -1,0 +1,52 @@
+#pragma once
+// The parts list of a DXF run: one line per part file, held in memory and
+// appended to the list file in large writes (a write per line cost as much
+// as a part file).
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace trevona {
+
+struct TWoodDims;
+
+class TDxfPartsList {
+ public:
+  TDxfPartsList() = default;
+  ~TDxfPartsList() { CloseFile(); }
+  TDxfPartsList(const TDxfPartsList&) = delete;
+  TDxfPartsList& operator=(const TDxfPartsList&) = delete;
+
+  // The line of a part file: its name, the part's width, length and
+  // thickness, its stock, its cabinet number ("A" and 1-based) and the
+  // cabinet's and project's names.
+  static std::string Line(std::string_view fileName, const TWoodDims& part, std::string_view cabinet,
+                          std::string_view project);
+
+  // The list file the lines held belong to.
+  const std::string& Path() const { return Path_; }
+  // Lines from now on belong to the list at `path`; call Flush first, as
+  // the lines held for the previous list are no longer written.
+  void SwitchTo(const std::string& path);
+  // Holds a line for the list; true when so much waits that it is time to
+  // Flush.
+  bool Add(std::string_view line);
+  // Appends the lines not yet written to the list file. False when the
+  // write failed; those lines are not tried again.
+  bool Flush();
+  // Writes the list whole again when its file is gone (its folder went
+  // during the run); false when that write failed.
+  bool RewriteIfGone();
+  // Drops every line held and closes the list file.
+  void Clear();
+
+ private:
+  void CloseFile();
+
+  int Fd_ = -1;                 // the list file, appended to
+  std::string Path_;            // the list the lines below belong to
+  std::string Text_;            // the list's lines since the last clearing
+  std::size_t Written_ = 0;     // how much of Text_ is on disk
+};
+
+}  // namespace trevona

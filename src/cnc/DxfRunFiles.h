@@ -1,0 +1,98 @@
+#pragma once
+// The files a DXF run writes: each written whole, the list of what the run
+// wrote (so the next run or a clearing can delete it), the previous run's
+// output still due to go, and the stamps of the sheet part files the nesting
+// reads back.
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace trevona {
+
+// What a written file looked like on disk right after its write.
+struct TFileStamp {
+  std::uint64_t Inode = 0;
+  std::int64_t Size = -1;
+  std::int64_t ModifiedSeconds = 0;
+  std::int64_t ModifiedNanoseconds = 0;
+  bool operator==(const TFileStamp&) const = default;
+};
+// The stamp of the file at `path` now; the default stamp when there is none.
+TFileStamp FileStampOf(const std::string& path);
+
+// Writes all of `bytes` to an open descriptor; false when a write fails.
+bool WriteAllTo(int fd, std::string_view bytes);
+
+// How a file is written (WriteWholeFile).
+enum class TWriteMode {
+  Safe,     // through a temporary file and a rename
+  Fresh,    // new in a folder this run cleared: under its own name
+  Replace,  // the previous run's file of this name, due to go: over it
+};
+// Writes a file whole, so a failed write never leaves half a drawing; the
+// file's state after the write goes to `stamp` when asked for.
+bool WriteWholeFile(const std::string& path, std::string_view bytes, TWriteMode mode, TFileStamp* stamp = nullptr);
+
+class TDxfRunFiles {
+ public:
+  std::vector<std::string> FileList;     // every file written since the last clearing
+  std::vector<std::string> FolderList;   // folder of every part file written
+  std::vector<std::string> ReverseList;  // reverse-side part files
+  std::int32_t PartFileCount = 0;        // part files since the last clearing
+
+  // Makes the output folder `out` unless this run has found or made it
+  // already; with `once` false it is looked at every time and not taken as
+  // known. False when it cannot be made.
+  bool EnsureOutputFolder(const std::string& out, bool once);
+  // Makes a material folder once a run; false when it cannot be made.
+  bool EnsureMaterialFolder(const std::string& folder);
+  // The folder of `path` made again after it went during the run; false
+  // when it is there or cannot be made.
+  static bool RemakeFolderOf(const std::string& path);
+
+  // True when a part file in `out` is new there: this run cleared it.
+  bool IsFreshIn(const std::string& out) const { return out == ClearedFolder_; }
+  // How the file at `path` is written: through a temporary file unless it
+  // is `fresh`; the previous run's file of its name is written over.
+  TWriteMode ModeFor(const std::string& path, bool fresh);
+
+  // Holds a sheet part file as written, for the nesting.
+  void Keep(const std::string& path, const TFileStamp& stamp, std::string_view bytes);
+  void Forget(const std::string& path);
+  // The bytes kept for `path` while the file on disk is still that write.
+  std::optional<std::string_view> KeptBytes(const std::string& path) const;
+
+  // Deletes the files and the emptied folders of the previous run (and
+  // what is left of the one before) that lie inside `out`.
+  void DeleteInside(const std::string& out);
+  // Marks the previous run's files and folders inside `out` to go once
+  // this run ends, unless it writes them again.
+  void Retire(const std::string& out);
+  // Deletes what Retire marked and this run did not write again.
+  void RemoveRetired();
+  // Starts the record of a run that writes into `out`, cleared.
+  void Reset(const std::string& out);
+
+ private:
+  std::set<std::string> KnownFolders_;  // material folders (full paths) made or found this run
+  std::string OutputChecked_;           // output folder found or made this run
+  // The previous run's files and folders a run started by Retire has not
+  // yet written again (inside the output folder, checked when retired).
+  std::unordered_set<std::string> Retired_;
+  std::vector<std::string> RetiredFolders_;
+  std::string ClearedFolder_;  // output folder the last clearing emptied of its run's files
+  // This run's sheet part files as written, by path, for the nesting: used
+  // while the file on disk still has the stamp of that write.
+  struct TKeptFile {
+    TFileStamp Stamp;
+    std::string Bytes;
+  };
+  std::unordered_map<std::string, TKeptFile> Kept_;
+};
+
+}  // namespace trevona
