@@ -262,30 +262,28 @@ TEST_F(StartupWindow, TheShopFileIsReadAtStart) {
   TShopRecord shop{};
   shop.First.Set("Hollins");
   shop.City.Set("Penryn");
-  ASSERT_TRUE(WriteRecordFile(Data / "Shop.inf", shop));
-  {
+  struct Case {
+    bool whole;
+    const char *first, *city;
+    std::size_t boxes;
+  };
+  for (const Case& c : {Case{true, "Hollins", "Penryn", 0}, Case{false, "", "", 1}}) {
+    ASSERT_TRUE(c.whole ? WriteRecordFile(Data / "Shop.inf", shop) : WriteTextList(Data / "Shop.inf", {"short"}));
+    Boxes.Shown.clear();
+    Boxes.Answers = {TBoxButton::Ok};
     TMainForm form;
     Script();
     form.show();
     ASSERT_TRUE(form.StartUp());
-    EXPECT_TRUE(Boxes.Shown.empty());
-    EXPECT_EQ(form.ShopRecord().First.Get(), "Hollins");
-    EXPECT_EQ(form.ShopRecord().City.Get(), "Penryn");
+    ASSERT_EQ(Boxes.Shown.size(), c.boxes) << c.whole;
+    if (c.boxes) {
+      EXPECT_NE(Boxes.Shown[0].Message.find("Shop.inf"), std::string::npos) << Boxes.Shown[0].Message;
+    }
+    EXPECT_EQ(form.ShopRecord().First.Get(), c.first);
+    EXPECT_EQ(form.ShopRecord().City.Get(), c.city);
     Boxes.Answers = {TBoxButton::No, TBoxButton::No, TBoxButton::Ok};
     form.close();
   }
-  ASSERT_TRUE(WriteTextList(Data / "Shop.inf", {"short"}));
-  Boxes.Shown.clear();
-  TMainForm form;
-  Script();
-  Boxes.Answers = {TBoxButton::Ok};
-  form.show();
-  ASSERT_TRUE(form.StartUp());
-  ASSERT_EQ(Boxes.Shown.size(), 1u);
-  EXPECT_NE(Boxes.Shown[0].Message.find("Shop.inf"), std::string::npos) << Boxes.Shown[0].Message;
-  EXPECT_EQ(form.ShopRecord().First.Get(), "");
-  Boxes.Answers = {TBoxButton::No, TBoxButton::No, TBoxButton::Ok};
-  form.close();
 }
 
 TEST_F(StartupWindow, OpenTakesTheCabinetChosenInTheProgramsOwnForm) {
