@@ -142,7 +142,8 @@ QPainter* TQueueTarget::BeginPage(int number, std::string& why) {
   }
   Spool_ = std::make_unique<QTemporaryDir>();
   if (!Spool_->isValid()) {
-    why = "The print \"" + Format_.Title + "\" could not be started: no temporary folder can be made for it.";
+    why = "The print \"" + Format_.Title +
+          "\" could not be started: no temporary folder can be made for it. Nothing was printed.";
     return nullptr;
   }
   File_ = fs::path(Spool_->path().toStdString()) / "print.pdf";
@@ -150,7 +151,7 @@ QPainter* TQueueTarget::BeginPage(int number, std::string& why) {
   Painter_ = StartPainter(*Device_);
   if (Painter_) return Painter_.get();
   why = "The print \"" + Format_.Title + "\" could not be started for the printer \"" + Printer_.toStdString() +
-        "\".";
+        "\". Nothing was printed.";
   return nullptr;
 }
 
