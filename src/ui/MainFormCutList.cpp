@@ -15,6 +15,7 @@
 #include "core/WoodForm.h"
 #include "core/qt/XiWidgets.h"
 #include "cnc/DXF.h"
+#include "cnc/qt/NestForm.h"
 #include "cutlist/Cut.h"
 #include "cutlist/Wood.h"
 #include "cutlist/qt/CutListForm.h"
@@ -76,6 +77,8 @@ void TMainForm::CreateCutList() {
         if (action && !Closed_) action->setEnabled(true);
       HeldWhilePrinting_.clear();
     }
+    // The nesting window prints its sheets and labels through this printer.
+    if (NestForm_) NestForm_->setEnabled(!waiting);
   };
 
   Wood1_->FilePath = Session_->DataFolder;
