@@ -82,7 +82,7 @@ class TQtPrinter : public IPrinter {
     // The file's name; empty: numbered files in the "Prints" folder.
     std::filesystem::path FileName;
     QPageLayout Layout;
-    int Copies = 1;         // of each page, on a queue
+    int Copies = 1;         // of the whole print, collated, on a queue
     bool TwoSided = false;  // on a queue
       // Offered: the queues, and why there are none when the print system
     // did not answer.
