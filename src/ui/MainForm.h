@@ -447,6 +447,7 @@ class TMainForm : public QMainWindow {
   void ShutDown();
   bool Closed_ = false;
   std::vector<QPointer<QAction>> OffAtClose_;  // what the close switched off
+  std::vector<QPointer<QAction>> HeldWhilePrinting_;  // print commands off while the print system is asked
   // A window shown again after its close takes commands again.
   void showEvent(QShowEvent* event) override;
 

@@ -1,6 +1,8 @@
 // The main window's part table and report list: Wood1 and Cut1 with the
 // data folder, the number formatter, the message boxes, the viewer, the font
 // dialog and the printer they work through.
+#include <QAction>
+#include <QApplication>
 #include <QDate>
 #include <QLocale>
 #include <QProgressBar>
@@ -13,6 +15,7 @@
 #include "core/WoodForm.h"
 #include "core/qt/XiWidgets.h"
 #include "cnc/DXF.h"
+#include "cnc/qt/NestForm.h"
 #include "cutlist/Cut.h"
 #include "cutlist/Wood.h"
 #include "cutlist/qt/CutListForm.h"
@@ -41,7 +44,42 @@ void TMainForm::CreateCutList() {
   Printer_->OnQueued = [this](const QString& printer) {
     statusBar()->showMessage(QStringLiteral("Sent to the printer \"%1\"").arg(printer));
   };
+  Printer_->OnStopped = [this](const QString& printer, const std::string& title) {
+    statusBar()->showMessage(
+        QStringLiteral("Sent to the printer \"%1\", which is stopped: the print waits in its queue").arg(printer));
+    XiDialog1_.ShowWarningBox("The printer \"" + printer.toStdString() + "\" is stopped. The print \"" + title +
+                              "\" waits in its queue and prints when the printer is started again.");
+  };
   Printer_->OnFailed = [this] { statusBar()->clearMessage(); };
+  // While the print system is asked the window goes on, shows that it
+  // waits, and takes no other print or Print Setup until the answer.
+  Printer_->OnWaiting = [this](bool waiting) {
+    static const QString kWaiting = QStringLiteral("Waiting for the print system...");
+    if (waiting) {
+      QApplication::setOverrideCursor(Qt::BusyCursor);
+      statusBar()->showMessage(kWaiting);
+    } else {
+      QApplication::restoreOverrideCursor();
+      if (statusBar()->currentMessage() == kWaiting) statusBar()->clearMessage();
+    }
+    for (const char* name : {"PrintCutList", "PrintViewCutList", "CabinetViewOnly", "PrintSetup", "PrintQuoteForm",
+                             "AllCabinetsJobCutList", "CabinetViewsOnly", "PrintSheetLables"})
+      if (QAction* action = SessionAction(name)) {
+        if (waiting) {
+          if (action->isEnabled()) {
+            action->setEnabled(false);
+            HeldWhilePrinting_.emplace_back(action);
+          }
+        }
+      }
+    if (!waiting) {
+      for (const QPointer<QAction>& action : HeldWhilePrinting_)
+        if (action && !Closed_) action->setEnabled(true);
+      HeldWhilePrinting_.clear();
+    }
+    // The nesting window prints its sheets and labels through this printer.
+    if (NestForm_) NestForm_->setEnabled(!waiting);
+  };
 
   Wood1_->FilePath = Session_->DataFolder;
   Wood1_->Fraction = &Fraction1_;

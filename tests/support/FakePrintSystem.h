@@ -4,7 +4,9 @@
 // local socket that listens and never answers, as a server stopped with
 // SIGSTOP does. The programs answer as the real ones do for the state set:
 // "running" (queues "Shop", the default, and "Office"; A4 at 1200 dpi),
-// "stopped", "frozen" (no answer, ever) or "refusing" (lp refuses the job).
+// "paused" (as running, but every queue is stopped: it takes jobs and keeps
+// them), "stopped" (the scheduler), "frozen" (no answer, ever) or
+// "refusing" (lp refuses the job).
 // Each logs what it was asked; lp keeps a copy of every file it takes.
 // Nothing leaves this machine.
 #include <sys/socket.h>
@@ -32,6 +34,10 @@ class TFakePrintSystem {
                              "state=$(cat \"$here/state\")\n[ \"$state\" = frozen ] && exec sleep 600\n";
     Script("lpstat", head +
                          "if [ \"$state\" = stopped ]; then echo 'scheduler is not running'; exit 0; fi\n"
+                         "if [ \"$1\" = -p ]; then\n"
+                         "  if [ \"$state\" = paused ]; then echo \"printer $2 disabled since Sun 13 Dec 2026 -\"; "
+                         "echo '\tPaused'; else echo \"printer $2 is idle.  enabled since Sun 13 Dec 2026\"; fi\n"
+                         "  exit 0\nfi\n"
                          "echo 'scheduler is running'\necho 'system default destination: Shop'\n"
                          "echo Shop\necho Office\n");
     Script("lpoptions", head +
@@ -40,7 +46,7 @@ class TFakePrintSystem {
                             "echo 'PageSize/Media Size: Letter *A4 Legal'\n"
                             "echo 'Resolution/Output Resolution: 600dpi *1200dpi'\n");
     Script("lp", head +
-                     "if [ \"$state\" != running ]; then echo \"$0: Destination \\\"Shop\\\" is not accepting "
+                     "if [ \"$state\" != running ] && [ \"$state\" != paused ]; then echo \"$0: Destination \\\"Shop\\\" is not accepting "
                      "jobs.\" >&2; exit 1; fi\n"
                      "for last; do :; done\nn=$(ls \"$here/../jobs\" | wc -l)\n"
                      "cp \"$last\" \"$here/../jobs/job$((n + 1)).pdf\"\necho \"request id is Shop-$((n + 1))\"\n");

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
@@ -94,7 +96,8 @@ TEST_F(PrintWindow, ACutListFollowsTheDefaultQueueAtEachPrintAndARefusalIsToldOn
   Boxes.Answers = {TBoxButton::None};  // a second box would find no answer
   ASSERT_TRUE(ByMenu("PrintCutList"));
   EXPECT_EQ(Warnings(), std::vector<std::string>{"The printer \"Office\" did not take the print \"Cut list - "
-                                                 "Base30.k3D\": Destination \"Office\" is not accepting jobs."});
+                                                 "Base30.k3D\": Destination \"Office\" is not accepting jobs. "
+                                                 "Nothing was printed."});
   Queues.Refusal.clear();
   ASSERT_TRUE(ByMenu("PrintCutList"));
   EXPECT_EQ(Boxes.Shown.size(), 1u) << LastMessage();
@@ -175,6 +178,12 @@ void OnPrintSetup(std::function<void(QDialog&)> steps) {
   poll->start(20);
 }
 
+// Waits, as a person would, for the dialog to list the queues.
+bool Listed(QDialog& dialog) {
+  auto* note = dialog.findChild<QLabel*>("SetupNote");
+  return QTest::qWaitFor([note] { return note->isHidden(); }, 20000);
+}
+
 TEST_F(PrintWindow, PrintSetupIsOwnDialogWhoseEveryChoiceIsUsedAndTheStatusBarFollowsTheLastPrint) {
   Queues.Names = {"Shop", "Office"};
   Queues.Default = "Shop";
@@ -187,6 +196,7 @@ TEST_F(PrintWindow, PrintSetupIsOwnDialogWhoseEveryChoiceIsUsedAndTheStatusBarFo
   std::string accept;
   OnPrintSetup([&](QDialog& dialog) {
     accept = dialog.findChild<QPushButton*>("SetupAccept")->text().toStdString();
+    EXPECT_TRUE(Listed(dialog));
     auto* printer = dialog.findChild<QComboBox*>("SetupPrinter");
     QTest::keyClick(printer, Qt::Key_End);  // "Print to File (PDF)"
     auto* name = dialog.findChild<QLineEdit*>("SetupFileName");
@@ -209,6 +219,7 @@ TEST_F(PrintWindow, PrintSetupIsOwnDialogWhoseEveryChoiceIsUsedAndTheStatusBarFo
   // A queue with its paper, orientation, copies and both sides.
   bool done = false;
   OnPrintSetup([&](QDialog& dialog) {
+    EXPECT_TRUE(Listed(dialog));
     QTest::keyClick(dialog.findChild<QComboBox*>("SetupPrinter"), Qt::Key_Up);  // "Office"
     auto* paper = dialog.findChild<QComboBox*>("SetupPaper");
     while (paper->currentText() != "A4") QTest::keyClick(paper, Qt::Key_Down);
@@ -235,6 +246,27 @@ TEST_F(PrintWindow, PrintSetupIsOwnDialogWhoseEveryChoiceIsUsedAndTheStatusBarFo
   ASSERT_TRUE(ByMenu("PrintCutList"));
   EXPECT_EQ(Boxes.Shown.size(), 1u);
   EXPECT_EQ(Form->statusBar()->currentMessage(), "");
+}
+
+TEST_F(PrintWindow, AFileNameTypedWithoutAFolderIsAFileOfThePrintsFolderNamedWholeOnTheStatusBar) {
+  bool done = false;
+  OnPrintSetup([&](QDialog& dialog) {
+    EXPECT_TRUE(Listed(dialog));
+    QTest::keyClick(dialog.findChild<QComboBox*>("SetupPrinter"), Qt::Key_End);  // "Print to File (PDF)"
+    auto* name = dialog.findChild<QLineEdit*>("SetupFileName");
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTest::keyClicks(name, "Kitchen");
+    QTest::mouseClick(dialog.findChild<QPushButton*>("SetupAccept"), Qt::LeftButton);
+    done = true;
+  });
+  ASSERT_TRUE(ByMenu("PrintSetup"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 30000));
+  ASSERT_TRUE(ByMenu("PrintCutList"));
+  const fs::path pdf = fs::absolute(Data / "Prints" / "Kitchen.pdf");
+  EXPECT_EQ(Form->Printer().Written(), std::vector<fs::path>{pdf});
+  EXPECT_TRUE(fs::exists(pdf));
+  EXPECT_EQ(Form->statusBar()->currentMessage().toStdString(), "Printed to " + pdf.string());
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
 }
 
 // The machine's own print system, stood in for by the test's (CUPS client
@@ -289,24 +321,29 @@ TEST_F(FrozenPrintWindow, TheStartAsksNothingEachPrintEndsWithinSecondsInWordsAn
     EXPECT_FALSE(fs::exists(Data / "Prints"));
     EXPECT_EQ(Fake->Jobs(), 0);
   }
-  // Print Setup opens all the same, within the limit, and says why it
-  // offers no printer.
+  // Print Setup opens at once, says that it asks, then that it got no
+  // answer; the choice made before stays: here none, the default queue.
   Fake->Set("frozen");
-  std::string note;
+  std::string asking, note;
   QStringList offered;
+  bool closed = false;
   OnPrintSetup([&](QDialog& dialog) {
-    note = dialog.findChild<QLabel*>("SetupNote")->text().toStdString();
+    auto* label = dialog.findChild<QLabel*>("SetupNote");
+    asking = label->text().toStdString();
+    if (QTest::qWaitFor([&] { return label->text().startsWith("No printer"); }, 20000))
+      note = label->text().toStdString();
     auto* printer = dialog.findChild<QComboBox*>("SetupPrinter");
     for (int i = 0; i < printer->count(); ++i) offered << printer->itemText(i);
-    QTest::mouseClick(dialog.findChild<QPushButton*>("SetupCancel"), Qt::LeftButton);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("SetupAccept"), Qt::LeftButton);
+    closed = true;
   });
-  QElapsedTimer clock;
-  clock.start();
   ASSERT_TRUE(ByMenu("PrintSetup"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !offered.isEmpty(); }, 20000));
-  EXPECT_LT(clock.elapsed(), 20000);
-  EXPECT_EQ(note, "No printer can be chosen: the print system does not answer.");
-  EXPECT_EQ(offered, QStringList{"Print to File (PDF)"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 30000));
+  // It opened before the answer came, not after.
+  EXPECT_EQ(asking, "Asking the print system for its printers...");
+  EXPECT_EQ(note,
+            "No printer can be chosen: the print system does not answer. The printer chosen before stays chosen.");
+  EXPECT_EQ(offered, (QStringList{"The print system's default printer", "Print to File (PDF)"}));
 
   Fake->Set("running");
   Boxes.Shown.clear();
@@ -316,6 +353,81 @@ TEST_F(FrozenPrintWindow, TheStartAsksNothingEachPrintEndsWithinSecondsInWordsAn
   EXPECT_EQ(Form->statusBar()->currentMessage(), "Sent to the printer \"Shop\"");
   EXPECT_NE(test::RunCommand("pdfinfo '" + Fake->Job(1).string() + "'").Output.find("Title:           Cut list - Base30.k3D"),
             std::string::npos);
+
+  // A queue chosen before is kept by a Print Setup that had no answer.
+  OnPrintSetup([&](QDialog& dialog) {
+    auto* printer = dialog.findChild<QComboBox*>("SetupPrinter");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return printer->count() == 3; }, 20000));  // Shop, Office, the file
+    QTest::keyClick(printer, Qt::Key_Down);  // "Office"
+    QTest::mouseClick(dialog.findChild<QPushButton*>("SetupAccept"), Qt::LeftButton);
+  });
+  ASSERT_TRUE(ByMenu("PrintSetup"));
+  Fake->Set("frozen");
+  offered.clear();
+  OnPrintSetup([&](QDialog& dialog) {
+    auto* label = dialog.findChild<QLabel*>("SetupNote");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label->text().startsWith("No printer"); }, 20000));
+    auto* printer = dialog.findChild<QComboBox*>("SetupPrinter");
+    for (int i = 0; i < printer->count(); ++i) offered << printer->itemText(i);
+    offered << printer->currentText();
+    QTest::mouseClick(dialog.findChild<QPushButton*>("SetupAccept"), Qt::LeftButton);
+  });
+  ASSERT_TRUE(ByMenu("PrintSetup"));
+  EXPECT_EQ(offered, (QStringList{"Office", "Print to File (PDF)", "Office"}));
+  Fake->Set("running");
+  Print();
+  EXPECT_EQ(Form->statusBar()->currentMessage(), "Sent to the printer \"Office\"");
+  EXPECT_EQ(Fake->Jobs(), 2);
+  EXPECT_TRUE(Form->Printer().Written().empty());
+}
+
+// While a question to the print system hangs, the window goes on: it shows
+// that it waits, a press on a page tab turns the page, and the print then
+// ends in words as before.
+TEST_F(FrozenPrintWindow, TheWindowAnswersTheMouseAndShowsThatItWaitsWhileTheQuestionHangs) {
+  QTabBar* tabs = Form->PageControl()->tabBar();
+  ASSERT_GT(tabs->count(), 1);
+  const int start = tabs->currentIndex();
+  const int other = start == 0 ? 1 : 0;
+  bool busy = false, turned = false;
+  QString waiting;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    const QCursor* cursor = QApplication::overrideCursor();
+    if (!cursor || cursor->shape() != Qt::BusyCursor) return;
+    poll.stop();
+    busy = true;
+    waiting = Form->statusBar()->currentMessage();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(other).center());
+    turned = tabs->currentIndex() == other;
+  });
+  poll.start(20);
+  Boxes.Answers = {TBoxButton::None};
+  Print();
+  EXPECT_TRUE(busy) << "the window was not told that the print waits";
+  EXPECT_EQ(waiting, "Waiting for the print system...");
+  EXPECT_TRUE(turned);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  ASSERT_EQ(Boxes.Shown.size(), 1u);
+  EXPECT_EQ(Boxes.Shown[0].Message,
+            "Cannot print \"Cut list - Base30.k3D\": the print system does not answer. Nothing was printed.");
+  EXPECT_EQ(Form->statusBar()->currentMessage(), "");
+  EXPECT_EQ(Fake->Jobs(), 0);
+}
+
+// A stopped (paused) queue takes the print and keeps it: the status bar
+// and a box say so.
+TEST_F(FrozenPrintWindow, AStoppedQueueIsToldOnTheStatusBarAndInABox) {
+  Fake->Set("paused");
+  Boxes.Answers = {TBoxButton::None};
+  Print();
+  EXPECT_EQ(Fake->Jobs(), 1);
+  ASSERT_EQ(Boxes.Shown.size(), 1u);
+  EXPECT_EQ(Boxes.Shown[0].Message,
+            "The printer \"Shop\" is stopped. The print \"Cut list - Base30.k3D\" waits in its queue and prints "
+            "when the printer is started again.");
+  EXPECT_EQ(Form->statusBar()->currentMessage(),
+            "Sent to the printer \"Shop\", which is stopped: the print waits in its queue");
 }
 
 }  // namespace

@@ -91,7 +91,9 @@ QPainter* TPdfFileTarget::BeginPage(int number, std::string& why) {
     return nullptr;
   }
   std::error_code ec;
-  if (FileName_.empty()) fs::create_directories(Folder_, ec);
+  // The "Prints" folder is made for the files that go there; a folder typed
+  // in Print Setup must be there already.
+  if (FileName_.empty() || FileName_.parent_path() == Folder_) fs::create_directories(Folder_, ec);
   Pdf_ = NextName();
   Partial_ = fs::path(Pdf_).concat(".part");
   Device_ = MakeDevice(Partial_, Format_);
@@ -121,50 +123,75 @@ TPagesDone TPdfFileTarget::Finish(bool failed) {
 
 // ---- the print queue ----
 
-TQueueTarget::TQueueTarget(TPageFormat format, IPrintSystem& system, QString printer, TSubmitOptions options)
-    : Format_(std::move(format)), System_(system), Printer_(std::move(printer)), Options_(std::move(options)) {}
+TQueueTarget::TQueueTarget(TPageFormat format, IPrintSystem& system, QString printer, TSubmitOptions options,
+                           TRunOff runOff)
+    : Format_(std::move(format)),
+      System_(system),
+      Printer_(std::move(printer)),
+      Options_(std::move(options)),
+      RunOff_(std::move(runOff)) {}
 
 TQueueTarget::~TQueueTarget() = default;
 
 QPainter* TQueueTarget::BeginPage(int number, std::string& why) {
-  if (!Spool_) Spool_ = std::make_unique<QTemporaryDir>();
-  if (!Spool_->isValid()) {
-    why = "The print \"" + Format_.Title + "\" could not be started: no temporary folder can be made for it.";
+  if (Painter_) {
+    if (Device_->newPage()) return Painter_.get();
+    why = "The print \"" + Format_.Title + "\" could not take page " + std::to_string(number) +
+          " for the printer \"" + Printer_.toStdString() + "\". Nothing was printed.";
     return nullptr;
   }
-  Page_ = fs::path(Spool_->path().toStdString()) / ("page" + std::to_string(number) + ".pdf");
-  Device_ = MakeDevice(Page_, Format_);
+  Spool_ = std::make_unique<QTemporaryDir>();
+  if (!Spool_->isValid()) {
+    why = "The print \"" + Format_.Title +
+          "\" could not be started: no temporary folder can be made for it. Nothing was printed.";
+    return nullptr;
+  }
+  File_ = fs::path(Spool_->path().toStdString()) / "print.pdf";
+  Device_ = MakeDevice(File_, Format_);
   Painter_ = StartPainter(*Device_);
   if (Painter_) return Painter_.get();
   why = "The print \"" + Format_.Title + "\" could not be started for the printer \"" + Printer_.toStdString() +
-        "\".";
+        "\". Nothing was printed.";
   return nullptr;
 }
 
-std::string TQueueTarget::EndPage() {
-  const bool ended = Painter_->end();
-  Painter_.reset();
-  Device_.reset();
-  std::string why;
-  if (!ended) {
-    why = "The print \"" + Format_.Title + "\" could not be finished for the printer \"" + Printer_.toStdString() +
-          "\".";
-  } else if (const std::string answer = System_.Submit(Printer_, Page_, Format_.Title, Options_); !answer.empty()) {
-    why = "The printer \"" + Printer_.toStdString() + "\" did not take the print \"" + Format_.Title + "\": " + answer;
-  } else {
-    ++Taken_;
-  }
-  std::error_code ec;
-  fs::remove(Page_, ec);
-  return why;
-}
-
 TPagesDone TQueueTarget::Finish(bool failed) {
+  TPagesDone done;
+  if (!Painter_) return done;
+  const bool ended = Painter_->isActive() && Painter_->end();
   Painter_.reset();
   Device_.reset();
+  if (failed) {
+    Spool_.reset();
+    return done;
+  }
+  if (!ended) {
+    done.Error = "The print \"" + Format_.Title + "\" could not be finished for the printer \"" +
+                 Printer_.toStdString() + "\". Nothing was printed.";
+    Spool_.reset();
+    return done;
+  }
+  std::string answer;
+  TQueueState state;
+  const std::function<void()> hand = [&] {
+    answer = System_.Submit(Printer_, File_, Format_.Title, Options_);
+    if (answer.empty()) state = System_.State(Printer_);
+  };
+  if (RunOff_)
+    RunOff_(hand);
+  else
+    hand();
   Spool_.reset();
-  TPagesDone done;
-  if (!failed && Taken_ > 0) done.Queue = Printer_;
+  if (!answer.empty()) {
+    done.Error = "The printer \"" + Printer_.toStdString() + "\" did not take the print \"" + Format_.Title +
+                 "\": " + answer;
+    // The words of the print system end the sentence or not.
+    if (done.Error.back() != '.') done.Error += '.';
+    done.Error += " Nothing was printed.";
+    return done;
+  }
+  done.Queue = Printer_;
+  done.QueueStopped = state.Stopped;
   return done;
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 // Where the pages of one print command go. The printer paints each document
 // on the page a target opens and never asks which target it has: the PDF
-// file keeps every page of the command in one file, the print queue hands
-// each page to the print system as a job of its own. Both paint on a PDF
-// writer, never on a printer device: that one asks the print system for its
-// default queue without any time limit.
+// file keeps every page of the command in one file, the print queue gathers
+// them into one PDF file too and hands it to the print system once, at the
+// command's end, as one job. Both paint on a PDF writer, never on a printer
+// device: that one asks the print system for its default queue without any
+// time limit.
 #include <QPageLayout>
 #include <QString>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,7 +39,13 @@ struct TPagesDone {
   std::string Error;                // why they were not all completed
   std::filesystem::path File;       // the PDF file completed
   QString Queue;                    // the queue that took every page
+  bool QueueStopped = false;        // it took them, but it is stopped: they wait in it
 };
+
+// Runs `work` (a call into the print system that may take its whole time
+// limit) and returns once it is done; the printer runs it off the window's
+// thread. Empty: run where called.
+using TRunOff = std::function<void(const std::function<void()>& work)>;
 
 class IPageTarget {
  public:
@@ -74,14 +82,18 @@ class TPdfFileTarget : public IPageTarget {
   std::unique_ptr<QPainter> Painter_;
 };
 
-// Each page a PDF file of its own in a temporary folder, handed to the
-// queue when it is complete and removed once the queue has it.
+// Every page of the command in one PDF file in a temporary folder, handed to
+// the queue once, when the command ends well, with the copies and sides
+// chosen: the queue prints it as one job, its copies collated. A command
+// that failed on the way hands nothing over. The file is removed once the
+// queue has it.
 class TQueueTarget : public IPageTarget {
  public:
-  TQueueTarget(TPageFormat format, IPrintSystem& system, QString printer, TSubmitOptions options);
+  TQueueTarget(TPageFormat format, IPrintSystem& system, QString printer, TSubmitOptions options,
+               TRunOff runOff = {});
   ~TQueueTarget() override;
   QPainter* BeginPage(int number, std::string& why) override;
-  std::string EndPage() override;
+  std::string EndPage() override { return {}; }
   TPagesDone Finish(bool failed) override;
 
  private:
@@ -89,11 +101,11 @@ class TQueueTarget : public IPageTarget {
   IPrintSystem& System_;
   QString Printer_;
   TSubmitOptions Options_;
+  TRunOff RunOff_;
   std::unique_ptr<QTemporaryDir> Spool_;
-  std::filesystem::path Page_;
+  std::filesystem::path File_;
   std::unique_ptr<QPdfWriter> Device_;
   std::unique_ptr<QPainter> Painter_;
-  int Taken_ = 0;
 };
 
 }  // namespace trevona

@@ -1,21 +1,31 @@
 #include "platform/qt/PrintSystem.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPageSize>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "platform/qt/PageTarget.h"
+
+extern char** environ;
 
 namespace trevona {
 
@@ -30,40 +40,136 @@ struct TRun {
   QString Out, Err;
 };
 
+// Reads what is there on `fd` into `into`; false once it is at its end.
+bool ReadSome(int fd, QByteArray& into) {
+  char buffer[4096];
+  const ssize_t n = ::read(fd, buffer, sizeof buffer);
+  if (n > 0) {
+    into.append(buffer, n);
+    return true;
+  }
+  return n < 0 && (errno == EINTR || errno == EAGAIN);
+}
+
+// Reads both pipes until each is at its end or `untilMs` of `clock` has
+// passed; stops early once `done` says so.
+void ReadPipes(int (&fds)[2], QByteArray& out, QByteArray& err, const QElapsedTimer& clock, qint64 untilMs,
+               const std::function<bool()>& done) {
+  pollfd polls[2] = {{fds[0], POLLIN, 0}, {fds[1], POLLIN, 0}};
+  while (polls[0].fd >= 0 || polls[1].fd >= 0) {
+    if (done && done()) return;
+    const qint64 left = untilMs - clock.elapsed();
+    if (left <= 0) return;
+    // A short wait: the child's end is seen by asking, not by a signal.
+    const int n = ::poll(polls, 2, int(std::min<qint64>(left, 20)));
+    if (n < 0 && errno != EINTR) return;
+    for (int i = 0; i < 2; ++i) {
+      if (polls[i].fd < 0 || !(polls[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      if (!ReadSome(polls[i].fd, i == 0 ? out : err)) polls[i].fd = -1;
+    }
+  }
+}
+
+// One run of a print system program, bounded in time. The program leads a
+// process group of its own; whatever it started (a wrapper script's own
+// programs) is in that group and ends with it, whether the program answered
+// or its time ran out.
 TRun RunBounded(const QString& program, const QStringList& args, int limitMs, bool plainWords) {
   TRun run;
-  QProcess child;
-  if (plainWords) {
-    // Read back by the program: the print system's words untranslated.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    env.insert(QStringLiteral("LANG"), QStringLiteral("C"));
-    env.remove(QStringLiteral("LANGUAGE"));
-    child.setProcessEnvironment(env);
-  }
-  child.setStandardInputFile(QProcess::nullDevice());
   QElapsedTimer clock;
   clock.start();
-  child.start(program, args);
-  if (!child.waitForStarted(limitMs)) {
-    if (child.error() == QProcess::FailedToStart) {
-      run.How = TRun::Missing;
-      return run;
-    }
-    child.kill();
-    child.waitForFinished(1000);
+  std::vector<std::string> argStore{program.toLocal8Bit().toStdString()};
+  for (const QString& a : args) argStore.push_back(a.toLocal8Bit().toStdString());
+  std::vector<char*> argv;
+  for (std::string& a : argStore) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> envStore;
+  for (char** e = environ; e && *e; ++e) {
+    const std::string_view entry(*e);
+    // Read back by the program: the print system's words untranslated.
+    if (plainWords && (entry.starts_with("LC_ALL=") || entry.starts_with("LANG=") || entry.starts_with("LANGUAGE=")))
+      continue;
+    envStore.emplace_back(entry);
+  }
+  if (plainWords) {
+    envStore.emplace_back("LC_ALL=C");
+    envStore.emplace_back("LANG=C");
+  }
+  std::vector<char*> envp;
+  for (std::string& e : envStore) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  int out[2], err[2];
+  if (::pipe2(out, O_CLOEXEC) != 0) {
+    run.How = TRun::Missing;
+    return run;
+  }
+  if (::pipe2(err, O_CLOEXEC) != 0) {
+    ::close(out[0]);
+    ::close(out[1]);
+    run.How = TRun::Missing;
+    return run;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  sigset_t none, defaults;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  sigemptyset(&defaults);
+  for (int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD}) sigaddset(&defaults, signal);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  pid_t pid = -1;
+  const int spawned = ::posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  ::close(out[1]);
+  ::close(err[1]);
+  int fds[2] = {out[0], err[0]};
+  auto closePipes = [&] {
+    ::close(fds[0]);
+    ::close(fds[1]);
+  };
+  if (spawned != 0) {
+    closePipes();
+    run.How = TRun::Missing;
+    return run;
+  }
+  // Has the program ended? Asked without reaping it: its number stays its
+  // group's until the group has been ended.
+  auto ended = [pid] {
+    siginfo_t info{};
+    return ::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+  };
+  QByteArray said, complained;
+  ReadPipes(fds, said, complained, clock, limitMs, ended);
+  // Its pipes may have closed before it ended: wait for its end as long as
+  // the limit lasts.
+  while (!ended() && clock.elapsed() < limitMs) ::poll(nullptr, 0, 10);
+  const bool answered = ended();
+  ::kill(-pid, SIGKILL);
+  // What is left in the pipes; every writer is gone or going.
+  ReadPipes(fds, said, complained, clock, clock.elapsed() + 1000, {});
+  closePipes();
+  int status = 0;
+  for (int tries = 0; tries < 100; ++tries) {
+    const pid_t reaped = ::waitpid(pid, &status, WNOHANG);
+    if (reaped == pid || (reaped < 0 && errno != EINTR)) break;
+    ::poll(nullptr, 0, 10);
+  }
+  if (!answered) {
     run.How = TRun::NoAnswer;
     return run;
   }
-  if (!child.waitForFinished(int(std::max<qint64>(1, limitMs - clock.elapsed())))) {
-    child.kill();
-    child.waitForFinished(1000);
-    run.How = TRun::NoAnswer;
-    return run;
-  }
-  run.Code = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
-  run.Out = QString::fromLocal8Bit(child.readAllStandardOutput());
-  run.Err = QString::fromLocal8Bit(child.readAllStandardError());
+  run.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.Out = QString::fromLocal8Bit(said);
+  run.Err = QString::fromLocal8Bit(complained);
   return run;
 }
 
@@ -186,7 +292,10 @@ TQueuePage TMachinePrintSystem::Page(const QString& printer) {
 std::string TMachinePrintSystem::Submit(const QString& printer, const fs::path& pdf, const std::string& title,
                                         const TSubmitOptions& options) {
   QStringList args{QStringLiteral("-d"), printer, QStringLiteral("-t"), QString::fromStdString(title)};
-  if (options.Copies > 1) args << QStringLiteral("-n") << QString::number(options.Copies);
+  // Copies of the whole file, one after another, not of each page.
+  if (options.Copies > 1)
+    args << QStringLiteral("-n") << QString::number(options.Copies) << QStringLiteral("-o")
+         << QStringLiteral("collate=true");
   if (options.TwoSided) args << QStringLiteral("-o") << QStringLiteral("sides=two-sided-long-edge");
   const QString media = options.Layout.pageSize().key();
   if (!media.isEmpty()) args << QStringLiteral("-o") << QStringLiteral("media=") + media;
@@ -203,6 +312,22 @@ std::string TMachinePrintSystem::Submit(const QString& printer, const fs::path& 
                                  QStringLiteral(":\\s*")));
   if (said.isEmpty()) said = QStringLiteral("the print system gave no reason.");
   return said.toStdString();
+}
+
+TQueueState TMachinePrintSystem::State(const QString& printer) {
+  TQueueState state;
+  // "printer Shop disabled since ...": stopped; "printer Shop is idle.
+  // enabled since ...": printing.
+  const TRun run = RunBounded(ListProgram, {QStringLiteral("-p"), printer}, TimeLimitMs, true);
+  if (run.How == TRun::NoAnswer) {
+    state.State = TPrintSystemState::NoAnswer;
+    return state;
+  }
+  if (run.How != TRun::Done || run.Code != 0) return state;
+  const QString head = QStringLiteral("printer ") + printer + QLatin1Char(' ');
+  for (const QString& line : run.Out.split('\n'))
+    if (line.startsWith(head) && line.mid(head.size()).startsWith(QLatin1String("disabled"))) state.Stopped = true;
+  return state;
 }
 
 }  // namespace trevona

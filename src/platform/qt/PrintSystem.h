@@ -3,7 +3,9 @@
 // queue's page, and handing a finished PDF file to a queue. The machine's is
 // CUPS, asked through its client programs ("lpstat", "lpoptions", "lp")
 // under a time limit, so that a print system that hangs cannot hang the
-// program; tests stand in a print system of their own.
+// program; tests stand in a print system of their own. Each program runs in
+// a process group of its own, and the whole group is ended when it is done
+// or its time is up: nothing it started outlives the question.
 #include <QPageLayout>
 #include <QString>
 #include <QStringList>
@@ -41,6 +43,13 @@ struct TSubmitOptions {
   bool TwoSided = false;
 };
 
+// Whether a queue prints what it takes: a stopped (paused) queue keeps its
+// jobs until it is started again.
+struct TQueueState {
+  TPrintSystemState State = TPrintSystemState::Answered;
+  bool Stopped = false;
+};
+
 class IPrintSystem {
  public:
   virtual ~IPrintSystem() = default;
@@ -50,6 +59,11 @@ class IPrintSystem {
   // queue took it, else why not, in words.
   virtual std::string Submit(const QString& printer, const std::filesystem::path& pdf, const std::string& title,
                              const TSubmitOptions& options) = 0;
+  // Whether `printer` is stopped; a system that cannot tell says it is not.
+  virtual TQueueState State(const QString& printer) {
+    (void)printer;
+    return {};
+  }
 };
 
 // The words for a print system that does not answer.
@@ -74,6 +88,7 @@ class TMachinePrintSystem : public IPrintSystem {
   TQueuePage Page(const QString& printer) override;
   std::string Submit(const QString& printer, const std::filesystem::path& pdf, const std::string& title,
                      const TSubmitOptions& options) override;
+  TQueueState State(const QString& printer) override;
 };
 
 }  // namespace trevona

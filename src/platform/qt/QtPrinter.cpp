@@ -2,6 +2,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontMetricsF>
@@ -15,7 +18,11 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 #include "platform/qt/PageTarget.h"
 
@@ -31,9 +38,56 @@ constexpr double kPenWidth = 2.0;
 
 int ToUnits(double inches) { return static_cast<int>(std::floor(inches * kPrinterUnitsPerInch + 1e-6)); }
 
+// The note of Print Setup while the print system is asked, and when it did
+// not answer.
+constexpr const char* kAsking = "Asking the print system for its printers...";
+std::string NoListNote(TPrintSystemState state) {
+  return std::string("No printer can be chosen: ") + kNoAnswer +
+         (state == TPrintSystemState::NotRunning ? " (it is not running)." : ".") +
+         " The printer chosen before stays chosen.";
+}
+
+bool Listed(const TPrintQueues& queues) {
+  return queues.State != TPrintSystemState::NoAnswer && queues.State != TPrintSystemState::NotRunning;
+}
+
 }  // namespace
 
-TQtPrinter::TQtPrinter(fs::path pdfFolder, bool forcePdf) : Folder_(std::move(pdfFolder)), ForcePdf_(forcePdf) {
+// The answer to one question of a Print Setup dialog: kept until the dialog
+// wants it, dropped when the dialog has gone first. Touched by the asking
+// thread only under the lock.
+struct TQtPrinter::TQueuesBox {
+  std::mutex Lock;
+  std::optional<TPrintQueues> Answer;
+  // The dialog's, on the window's thread only.
+  std::function<void(const TPrintQueues&)> Told;
+  void Deliver() {
+    std::optional<TPrintQueues> answer;
+    {
+      std::lock_guard<std::mutex> hold(Lock);
+      answer = Answer;
+    }
+    if (!answer || !Told) return;
+    auto told = std::move(Told);
+    Told = nullptr;
+    told(*answer);
+  }
+};
+
+struct TQtPrinter::TAsker {
+  std::thread Thread;
+  std::shared_ptr<std::atomic<bool>> Done = std::make_shared<std::atomic<bool>>(false);
+  ~TAsker() {
+    // Bounded by the print system's time limit.
+    if (Thread.joinable()) Thread.join();
+  }
+};
+
+TQtPrinter::TQtPrinter(fs::path pdfFolder, bool forcePdf) : ForcePdf_(forcePdf) {
+  // Files are named whole on the status bar, wherever the program runs.
+  std::error_code ec;
+  Folder_ = fs::absolute(pdfFolder, ec);
+  if (ec) Folder_ = std::move(pdfFolder);
   // The print system is asked at the first print, not here: one that hangs
   // must not hold up the program's start.
   TakePage(PdfFileLayout());
@@ -43,13 +97,72 @@ TQtPrinter::~TQtPrinter() {
   // A command left open still completes what it printed; whoever listened
   // may be gone already.
   OnWritten = nullptr;
+  OnStopped = nullptr;
+  OnWaiting = nullptr;
+  // No event of the window's is handled while the printer goes.
+  Ending_ = true;
   if (Depth_ > 0) {
     Depth_ = 1;
     EndJob();
   }
 }
 
-void TQtPrinter::SetPrintSystem(IPrintSystem* system) { System_ = system; }
+void TQtPrinter::SetPrintSystem(IPrintSystem* system) {
+  // A question still asked of the system in use finishes with it.
+  Askers_.clear();
+  System_ = system;
+}
+
+void TQtPrinter::RunOff(const std::function<void()>& work) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() != app->thread() || Ending_) {
+    work();
+    return;
+  }
+  QEventLoop loop;
+  std::atomic<bool> done = false;
+  std::exception_ptr thrown;
+  if (++Waiting_ == 1 && OnWaiting) OnWaiting(true);
+  std::thread asking([&] {
+    try {
+      work();
+    } catch (...) {
+      thrown = std::current_exception();
+    }
+    done = true;
+    QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+  });
+  // A program on its way out ends every event loop: the answer is then
+  // waited for here, within its time limit.
+  if (!done) loop.exec();
+  asking.join();
+  if (--Waiting_ == 0 && OnWaiting) OnWaiting(false);
+  if (thrown) std::rethrow_exception(thrown);
+}
+
+std::shared_ptr<TQtPrinter::TQueuesBox> TQtPrinter::AskQueues() {
+  std::erase_if(Askers_, [](const std::unique_ptr<TAsker>& a) { return a->Done->load(); });
+  auto box = std::make_shared<TQueuesBox>();
+  auto asker = std::make_unique<TAsker>();
+  IPrintSystem* system = &System();
+  asker->Thread = std::thread([box, system, done = asker->Done] {
+    TPrintQueues answer = system->Queues();
+    {
+      std::lock_guard<std::mutex> hold(box->Lock);
+      box->Answer = std::move(answer);
+    }
+    std::weak_ptr<TQueuesBox> weak = box;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [weak] {
+          if (auto b = weak.lock()) b->Deliver();
+        },
+        Qt::QueuedConnection);
+    *done = true;
+  });
+  Askers_.push_back(std::move(asker));
+  return box;
+}
 
 IPrintSystem& TQtPrinter::System() {
   if (System_) return *System_;
@@ -61,35 +174,45 @@ TQtPrinter::TDestination TQtPrinter::FindDestination() {
   TDestination t;
   t.Layout = PdfFileLayout();
   t.Resolution = PdfResolution_;
+  auto inFolder = [&](const fs::path& name) {
+    // A bare or relative name is a file of the "Prints" folder.
+    return name.empty() || name.is_absolute() ? name : Folder_ / name;
+  };
   if (Setup_ && (Setup_->File || ForcePdf_)) {
     t.Layout = WithPdfMargin(Setup_->Layout);
-    if (Setup_->File) t.FileName = Setup_->FileName;
+    if (Setup_->File) t.FileName = inFolder(Setup_->FileName);
     return t;
   }
   if (ForcePdf_) return t;
   const std::string cannot = "Cannot print \"" + Title_ + "\": ";
+  const bool chosen = Setup_ && !Setup_->Printer.isEmpty();
   auto noAnswer = [&](TPrintSystemState state) {
-    t.Printer = Setup_ ? Setup_->Printer : QStringLiteral("?");
+    t.Printer = chosen ? Setup_->Printer : QStringLiteral("?");
     t.Error = cannot + kNoAnswer + (state == TPrintSystemState::NotRunning ? " (it is not running)" : "") +
               ". Nothing was printed.";
     return t;
   };
   IPrintSystem& system = System();
-  const TPrintQueues queues = system.Queues();
-  if (queues.State == TPrintSystemState::NoAnswer || queues.State == TPrintSystemState::NotRunning)
-    return noAnswer(queues.State);
+  TPrintQueues queues;
+  RunOff([&] { queues = system.Queues(); });
+  if (!Listed(queues)) return noAnswer(queues.State);
   QString name;
-  if (Setup_) {
+  if (chosen) {
     name = Setup_->Printer;
     if (!queues.Printers.contains(name)) {
       t.Printer = name;
-      t.Error = "The printer \"" + name.toStdString() + "\" chosen in Print Setup is no longer installed.";
+      t.Error = "The printer \"" + name.toStdString() +
+                "\" chosen in Print Setup is no longer installed. Nothing was printed. Choose another printer in "
+                "Print Setup.";
       return t;
     }
   } else {
     // Only a machine without any queue prints to the PDF file; a default
     // that is gone is said, not guessed at.
-    if (queues.Printers.isEmpty()) return t;
+    if (queues.Printers.isEmpty()) {
+      if (Setup_) t.Layout = WithPdfMargin(Setup_->Layout);
+      return t;
+    }
     name = queues.Default;
     if (name.isEmpty() && queues.Printers.size() == 1) name = queues.Printers.front();
     if (name.isEmpty()) {
@@ -105,7 +228,8 @@ TQtPrinter::TDestination TQtPrinter::FindDestination() {
     }
   }
   t.Printer = name;
-  const TQueuePage page = system.Page(name);
+  TQueuePage page;
+  RunOff([&] { page = system.Page(name); });
   if (page.State != TPrintSystemState::Answered) return noAnswer(page.State);
   t.Layout = Setup_ ? Setup_->Layout : page.Layout;
   t.Resolution = page.Resolution > 0 ? page.Resolution : kPrinterUnitsPerInch;
@@ -122,31 +246,51 @@ bool TQtPrinter::PrintsToPdf() { return Destination().isEmpty(); }
 
 QString TQtPrinter::Destination() { return Depth_ > 0 ? Destination_.Printer : FindDestination().Printer; }
 
+void TQtPrinter::Offer(TSetupChoice& choice, const TPrintQueues& queues, bool fresh) {
+  if (!Listed(queues)) {
+    choice.Printers.clear();
+    choice.Note = NoListNote(queues.State);
+    return;
+  }
+  choice.Printers = queues.Printers;
+  choice.Note.clear();
+  if (!fresh) return;
+  choice.Printer = queues.Printers.contains(queues.Default) ? queues.Default
+                   : queues.Printers.isEmpty()              ? QString()
+                                                            : queues.Printers.front();
+  choice.File = choice.Printer.isEmpty();
+}
+
 bool TQtPrinter::PrintSetup(QWidget* parent) {
   TSetupChoice choice = Setup_.value_or(TSetupChoice{});
   if (!Setup_) choice.Layout = PdfFileLayout();
+  // No earlier choice of a queue or a file: the default queue, once known.
+  const bool fresh = !Setup_ || (Setup_->Printer.isEmpty() && !Setup_->File);
   choice.Printers.clear();
   choice.Note.clear();
-  if (!ForcePdf_) {
-    const TPrintQueues queues = System().Queues();
-    if (queues.State == TPrintSystemState::NoAnswer || queues.State == TPrintSystemState::NotRunning) {
-      choice.Note = std::string("No printer can be chosen: ") + kNoAnswer +
-                    (queues.State == TPrintSystemState::NotRunning ? " (it is not running)." : ".");
-    } else {
-      choice.Printers = queues.Printers;
-    }
-    if (!Setup_) {
-      choice.Printer = queues.Printers.contains(queues.Default) ? queues.Default
-                       : queues.Printers.isEmpty()              ? QString()
-                                                                : queues.Printers.front();
-      choice.File = choice.Printer.isEmpty();
-    }
-  } else {
+  if (ForcePdf_) {
     choice.File = true;
+    choice.Printer.clear();
   }
-  const bool taken = SetupDialog ? SetupDialog(choice, parent) : PrintSetupDialog(choice, parent);
+  bool taken = false;
+  if (SetupDialog) {
+    if (!ForcePdf_) {
+      TPrintQueues queues;
+      RunOff([&] { queues = System().Queues(); });
+      Offer(choice, queues, fresh);
+    }
+    taken = SetupDialog(choice, parent);
+  } else if (ForcePdf_) {
+    taken = PrintSetupDialog(choice, parent);
+  } else {
+    std::shared_ptr<TQueuesBox> box = AskQueues();
+    taken = PrintSetupDialog(choice, parent, [box](std::function<void(const TPrintQueues&)> told) {
+      box->Told = std::move(told);
+      box->Deliver();
+    });
+    box->Told = nullptr;
+  }
   if (!taken) return false;
-  if (choice.Printer.isEmpty()) choice.File = true;
   if (choice.File) choice.Printer.clear();
   choice.Copies = std::max(1, choice.Copies);
   Setup_ = choice;
@@ -154,16 +298,40 @@ bool TQtPrinter::PrintSetup(QWidget* parent) {
   return true;
 }
 
-bool TQtPrinter::PrintSetupDialog(TSetupChoice& choice, QWidget* parent) {
+bool TQtPrinter::PrintSetupDialog(TSetupChoice& choice, QWidget* parent, const TQueuesWanted& queues) {
   QDialog dialog(parent);
   dialog.setObjectName(QStringLiteral("PrintSetupDialog"));
   dialog.setWindowTitle(QStringLiteral("Print Setup"));
   auto* form = new QFormLayout;
   auto* printer = new QComboBox(&dialog);
   printer->setObjectName(QStringLiteral("SetupPrinter"));
-  for (const QString& queue : choice.Printers) printer->addItem(queue, queue);
-  printer->addItem(QStringLiteral("Print to File (PDF)"), QString());
-  printer->setCurrentIndex(choice.File ? printer->count() - 1 : std::max(0, printer->findData(choice.Printer)));
+  // An entry's data is its queue; the file's is empty; the entry that
+  // follows the system's default queue is marked.
+  constexpr int kFollowsDefault = Qt::UserRole + 1;
+  const QString defaultCaption = QStringLiteral("The print system's default printer");
+  // The queues offered, the choice made before kept where the list has none.
+  auto fill = [=](const QStringList& offered, const QString& chosen, bool file, bool followDefault) {
+    printer->clear();
+    for (const QString& queue : offered) printer->addItem(queue, queue);
+    if (offered.isEmpty() && !file && !chosen.isEmpty()) printer->addItem(chosen, chosen);
+    if (followDefault) {
+      printer->addItem(defaultCaption, QString());
+      printer->setItemData(printer->count() - 1, true, kFollowsDefault);
+    }
+    printer->addItem(QStringLiteral("Print to File (PDF)"), QString());
+    if (file) {
+      printer->setCurrentIndex(printer->count() - 1);
+    } else if (followDefault) {
+      printer->setCurrentIndex(printer->count() - 2);
+    } else {
+      printer->setCurrentIndex(std::max(0, printer->findData(chosen)));
+    }
+  };
+  const bool unlisted = choice.Printers.isEmpty() && !choice.Note.empty();
+  const bool asking = static_cast<bool>(queues);
+  // With no list yet (or none to be had), no earlier choice is the default.
+  const bool followsDefault = (asking || unlisted) && !choice.File && choice.Printer.isEmpty();
+  fill(choice.Printers, choice.Printer, choice.File, followsDefault);
   form->addRow(QStringLiteral("Printer:"), printer);
   auto* file = new QLineEdit(&dialog);
   file->setObjectName(QStringLiteral("SetupFileName"));
@@ -196,7 +364,7 @@ bool TQtPrinter::PrintSetupDialog(TSetupChoice& choice, QWidget* parent) {
   form->addRow(QString(), twoSided);
   // A file takes one copy on one side; a queue has no file name.
   auto follow = [=] {
-    const bool toFile = printer->currentData().toString().isEmpty();
+    const bool toFile = printer->currentIndex() == printer->count() - 1;
     file->setEnabled(toFile);
     copies->setEnabled(!toFile);
     twoSided->setEnabled(!toFile);
@@ -211,17 +379,31 @@ bool TQtPrinter::PrintSetupDialog(TSetupChoice& choice, QWidget* parent) {
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   auto* layout = new QVBoxLayout(&dialog);
-  if (!choice.Note.empty()) {
-    auto* note = new QLabel(QString::fromStdString(choice.Note), &dialog);
-    note->setObjectName(QStringLiteral("SetupNote"));
-    note->setWordWrap(true);
-    layout->addWidget(note);
-  }
+  auto* note = new QLabel(QString::fromStdString(asking ? std::string(kAsking) : choice.Note), &dialog);
+  note->setObjectName(QStringLiteral("SetupNote"));
+  note->setWordWrap(true);
+  note->setVisible(!note->text().isEmpty());
+  layout->addWidget(note);
   layout->addLayout(form);
   layout->addWidget(buttons);
+  if (asking) {
+    queues([=](const TPrintQueues& answer) {
+      // What was picked while the dialog waited stays picked.
+      TSetupChoice now;
+      now.File = printer->currentIndex() == printer->count() - 1;
+      const bool followed = printer->currentData(kFollowsDefault).toBool();
+      now.Printer = now.File || followed ? QString() : printer->currentData().toString();
+      Offer(now, answer, followed);
+      note->setText(QString::fromStdString(now.Note));
+      note->setVisible(!now.Note.empty());
+      fill(now.Printers, now.Printer, now.File, followed && !Listed(answer));
+      follow();
+    });
+  }
   if (dialog.exec() != QDialog::Accepted) return false;
-  choice.Printer = printer->currentData().toString();
-  choice.File = choice.Printer.isEmpty();
+  const bool followed = printer->currentData(kFollowsDefault).toBool();
+  choice.Printer = followed ? QString() : printer->currentData().toString();
+  choice.File = !followed && choice.Printer.isEmpty();
   choice.FileName = choice.File ? fs::path(file->text().trimmed().toStdString()) : fs::path();
   if (!choice.FileName.empty() && choice.FileName.extension().empty()) choice.FileName += ".pdf";
   choice.Layout = QPageLayout(QPageSize(QPageSize::PageSizeId(paper->currentData().toInt())),
@@ -250,7 +432,8 @@ std::unique_ptr<IPageTarget> TQtPrinter::MakeTarget(const TDestination& destinat
     options.Copies = Setup_->Copies;
     options.TwoSided = Setup_->TwoSided;
   }
-  return std::make_unique<TQueueTarget>(format, System(), destination.Printer, options);
+  return std::make_unique<TQueueTarget>(format, System(), destination.Printer, options,
+                                        [this](const std::function<void()>& work) { RunOff(work); });
 }
 
 void TQtPrinter::Fail(const std::string& why) {
@@ -281,11 +464,13 @@ void TQtPrinter::EndJob() {
     return;
   }
   CloseDoc();
-  Depth_ = 0;
-  Lone_ = false;
+  // The command stays open while its pages are handed over: a print begun
+  // meanwhile is a part of it that prints nothing.
   TPagesDone done;
   if (Pages_) done = Pages_->Finish(Failed_);
   Pages_.reset();
+  Depth_ = 0;
+  Lone_ = false;
   if (!done.Error.empty()) Fail(done.Error);
   if (!done.File.empty()) Written_.push_back(done.File);
   if (Failed_) {
@@ -293,7 +478,11 @@ void TQtPrinter::EndJob() {
   } else if (!done.File.empty()) {
     if (OnWritten) OnWritten(done.File);
   } else if (!done.Queue.isEmpty()) {
-    if (OnQueued) OnQueued(done.Queue);
+    if (done.QueueStopped && OnStopped) {
+      OnStopped(done.Queue, Title_);
+    } else if (OnQueued) {
+      OnQueued(done.Queue);
+    }
   }
 }
 
@@ -305,7 +494,7 @@ void TQtPrinter::BeginDoc() {
   // A document left open is ended first; the command goes on.
   CloseDoc();
   ++Documents_;
-  if (Failed_) return;
+  if (Failed_ || !Pages_ || Waiting_ > 0) return;
   std::string why;
   Painter_ = Pages_->BeginPage(Documents_, why);
   if (!Painter_) {

@@ -7,14 +7,17 @@
 //
 // A print command (BeginJob .. EndJob) goes to the printer chosen in Print
 // Setup this session, else to the system's default queue as it is at that
-// moment, one queue job per document under the command's title. Where the
+// moment: its documents are the pages of one queue job under the command's
+// title, handed over at its end with the copies and sides chosen. Where the
 // machine has no print system, or Print Setup chose a file, every document
 // of the command becomes a page of one PDF file, letter size with a margin
 // of 1/4 in., numbered in a folder (or under the name typed in Print Setup)
 // so that no print ever replaces another. A print system that is set up but
 // does not answer fails the print in words: nothing is written in its stead.
-// The print system is asked at each print and never before. A command's
-// pages go to the page target (PageTarget.h) picked when it starts.
+// The print system is asked at each print and never before, off the
+// window's thread: the window's events go on while it answers (OnWaiting).
+// A command's pages go to the page target (PageTarget.h) picked when it
+// starts.
 #include <QFont>
 #include <QPageLayout>
 #include <QString>
@@ -58,7 +61,15 @@ class TQtPrinter : public IPrinter {
   // the queue that took every page, or that it failed (LastError says why).
   std::function<void(const std::filesystem::path&)> OnWritten;
   std::function<void(const QString& printer)> OnQueued;
+  // The queue took the print but is stopped: it waits there. Told in place
+  // of OnQueued where set.
+  std::function<void(const QString& printer, const std::string& title)> OnStopped;
   std::function<void()> OnFailed;
+  // Told when the printer starts to wait for the print system (true) and
+  // when the answer has come (false). While it waits, the window's events
+  // go on; a print begun meanwhile prints nothing.
+  std::function<void(bool waiting)> OnWaiting;
+  bool Waiting() const { return Waiting_ > 0; }
   std::string LastError() const override { return LastError_; }
 
   // "Print Setup": where the later print commands of this session go and
@@ -71,16 +82,30 @@ class TQtPrinter : public IPrinter {
     // The file's name; empty: numbered files in the "Prints" folder.
     std::filesystem::path FileName;
     QPageLayout Layout;
-    int Copies = 1;         // of each page, on a queue
+    int Copies = 1;         // of the whole print, collated, on a queue
     bool TwoSided = false;  // on a queue
-    // Offered: the queues, and why there are none when the print system
+      // Offered: the queues, and why there are none when the print system
     // did not answer.
     QStringList Printers;
     std::string Note;
   };
+  // A choice with neither a queue nor a file follows the system's default
+  // queue at each print, as no choice does.
+  //
+  // SetupDialog (tests) is shown the queues once the print system has
+  // answered; the program's own dialog opens at once and is handed them
+  // when they come, through `queues`: it calls it once with what to do
+  // with the answer, which then comes on the window's thread unless the
+  // dialog has closed first.
   std::function<bool(TSetupChoice& choice, QWidget* parent)> SetupDialog;
   bool PrintSetup(QWidget* parent = nullptr);
-  static bool PrintSetupDialog(TSetupChoice& choice, QWidget* parent);
+  using TQueuesWanted = std::function<void(std::function<void(const TPrintQueues&)> told)>;
+  static bool PrintSetupDialog(TSetupChoice& choice, QWidget* parent, const TQueuesWanted& queues = {});
+  // What Print Setup offers once the print system has answered `queues`:
+  // the queues, or why there are none; with no earlier choice (`fresh`) the
+  // default queue, or the file where there is no queue at all. A choice
+  // made earlier stays whatever the answer.
+  static void Offer(TSetupChoice& choice, const TPrintQueues& queues, bool fresh);
 
   void BeginJob(const std::string& title) override;
   void EndJob() override;
@@ -106,6 +131,11 @@ class TQtPrinter : public IPrinter {
     std::string Error;  // why nothing can be printed
   };
   IPrintSystem& System();
+  // Runs `work` on a thread of its own and keeps the window's events going
+  // until it is done.
+  void RunOff(const std::function<void()>& work);
+  struct TQueuesBox;
+  std::shared_ptr<TQueuesBox> AskQueues();
   TDestination FindDestination();
   std::unique_ptr<IPageTarget> MakeTarget(const TDestination& destination);
   void TakePage(const QPageLayout& layout);
@@ -118,6 +148,11 @@ class TQtPrinter : public IPrinter {
   std::unique_ptr<IPrintSystem> Machine_;
   IPrintSystem* System_ = nullptr;
   std::optional<TSetupChoice> Setup_;
+  int Waiting_ = 0;
+  bool Ending_ = false;
+  // Questions of Print Setup dialogs that closed before the answer came.
+  struct TAsker;
+  std::vector<std::unique_ptr<TAsker>> Askers_;
 
   // The print command under way.
   int Depth_ = 0;

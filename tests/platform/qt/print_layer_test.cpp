@@ -24,6 +24,7 @@
 #include "platform/qt/QtPrinter.h"
 #include "support/App.h"
 #include "support/CommandRun.h"
+#include "support/FakePrintSystem.h"
 
 namespace trevona {
 namespace {
@@ -335,12 +336,16 @@ TEST_F(PrintLayer, EveryPrintIsTheSameAt300And600And1200DotsPerInchOnAQueueAndIn
     EXPECT_EQ(onQueue.LastError(), "");
     EXPECT_TRUE(onQueue.Written().empty());
     EXPECT_FALSE(fs::exists(Dir / "unused"));
-    // One queue job per document, each a page, named for its command.
-    ASSERT_EQ(queues.Files(kCutListJob).size(), 3u);
-    ASSERT_EQ(queues.Files(kLabelsJob).size(), 2u);
+    // One queue job per command, its documents the pages, named for it.
+    ASSERT_EQ(queues.Taken.size(), 4u);
+    ASSERT_EQ(queues.Files(kCutListJob).size(), 1u);
+    ASSERT_EQ(queues.Files(kLabelsJob).size(), 1u);
     ASSERT_EQ(queues.Files(kSheetJob).size(), 1u);
     ASSERT_EQ(queues.Files(kPictureJob).size(), 1u);
-    for (const auto& taken : queues.Taken) EXPECT_EQ(CountPages(taken.File), 1);
+    EXPECT_EQ(CountPages(queues.Files(kCutListJob)[0]), 3);
+    EXPECT_EQ(CountPages(queues.Files(kLabelsJob)[0]), 2);
+    EXPECT_EQ(CountPages(queues.Files(kSheetJob)[0]), 1);
+    EXPECT_EQ(CountPages(queues.Files(kPictureJob)[0]), 1);
     queued[dpi] = Measure(queues.Files(kCutListJob), queues.Files(kLabelsJob), queues.Files(kSheetJob),
                           queues.Files(kPictureJob));
     ExpectPrinterUnits(queued[dpi], 0.2 * 72);
@@ -424,7 +429,8 @@ TEST_F(PrintLayer, ADocumentLeftOpenOutsideAnyCommandIsEndedByTheNextAndTheLastE
   }
   ASSERT_EQ(pdf.Written().size(), 1u);
   EXPECT_EQ(CountPages(pdf.Written()[0]), 2);
-  EXPECT_EQ(queues.Files("Print").size(), 2u);
+  ASSERT_EQ(queues.Files("Print").size(), 1u);
+  EXPECT_EQ(CountPages(queues.Files("Print")[0]), 2);
 }
 
 TEST_F(PrintLayer, EveryFailureIsToldOnceInWordsAndTheNextPrintIsClean) {
@@ -466,7 +472,7 @@ TEST_F(PrintLayer, EveryFailureIsToldOnceInWordsAndTheNextPrintIsClean) {
        },
        {},
        "The printer \"Shop\" did not take the print \"Cut list - Base30.k3D\": lp: Destination \"Shop\" is not "
-       "accepting jobs.",
+       "accepting jobs. Nothing was printed.",
        [&](TQtPrinter&) { queues.Refusal.clear(); }},
       {"the print system's own program refuses it",
        [&](TQtPrinter& p) {
@@ -545,7 +551,9 @@ TEST_F(PrintLayer, EveryFailureIsToldOnceInWordsAndTheNextPrintIsClean) {
          p.PrintSetup();
          queues.Names = {"Shop"};
        },
-       {}, "The printer \"Office\" chosen in Print Setup is no longer installed.",
+       {},
+       "The printer \"Office\" chosen in Print Setup is no longer installed. Nothing was printed. Choose another "
+       "printer in Print Setup.",
        [&](TQtPrinter& p) {
          p.SetupDialog = [](TQtPrinter::TSetupChoice& choice, QWidget*) {
            choice.Printer = "Shop";
@@ -564,7 +572,7 @@ TEST_F(PrintLayer, EveryFailureIsToldOnceInWordsAndTheNextPrintIsClean) {
     const int offered = queues.Offered + lpQueue.Offered;
     PrintThreePages(printer, "Cut list - Base30.k3D", c.midway);
     EXPECT_EQ(printer.LastError().rfind(c.expected, 0), 0u) << printer.LastError();
-    // A refused page is the last one offered: the rest would fail the same way.
+    // Offered once, at the command's end, or not at all.
     EXPECT_LE(queues.Offered + lpQueue.Offered - offered, 1);
     EXPECT_TRUE(printer.Written().empty());
     EXPECT_FALSE(fs::exists(Dir / "Prints" / "Print0001.pdf"));  // nothing written in its stead
@@ -575,8 +583,74 @@ TEST_F(PrintLayer, EveryFailureIsToldOnceInWordsAndTheNextPrintIsClean) {
     for (const auto& entry : fs::directory_iterator(Dir / "Prints", ec)) EXPECT_NE(entry.path().extension(), ".part");
     fs::remove_all(Dir / "Prints");
   }
-  // The queue kept only the prints that succeeded, three pages each.
-  EXPECT_EQ(queues.Taken.size(), 9u * 3u);
+  // The queue kept only the prints that succeeded, each one job of three pages.
+  ASSERT_EQ(queues.Taken.size(), 9u);
+  for (const auto& taken : queues.Taken) EXPECT_EQ(CountPages(taken.File), 3);
+}
+
+// The machine's print system, stood in for by the test's CUPS programs: a
+// command of three pages with two copies on both sides is one "lp" of one
+// three-page file with those options; a refusal sends nothing and says so;
+// a stopped queue takes the print, and the printer says it is stopped.
+TEST_F(PrintLayer, OnTheMachinesPrintSystemACommandIsOneSubmissionOfAllItsPagesWithItsCopiesAndSides) {
+  test::TFakePrintSystem fake(Dir / "cups");
+  fake.Install();
+  const std::string title = "Cut list - Base30.k3D";
+  struct TCase {
+    const char* state;
+    int jobs;
+    std::string error;
+    bool stopped;
+  };
+  for (const TCase& c :
+       {TCase{"running", 1, "", false}, TCase{"paused", 1, "", true},
+        TCase{"refusing", 0,
+              "The printer \"Shop\" did not take the print \"" + title +
+                  "\": Destination \"Shop\" is not accepting jobs. Nothing was printed.",
+              false}}) {
+    SCOPED_TRACE(c.state);
+    fake.Set(c.state);
+    const int jobsBefore = fake.Jobs();
+    const std::size_t askedBefore = fake.Asked().size();
+    TQtPrinter printer(Dir / "Prints");
+    printer.SetupDialog = [](TQtPrinter::TSetupChoice& choice, QWidget*) {
+      choice.Copies = 2;
+      choice.TwoSided = true;
+      return true;
+    };
+    ASSERT_TRUE(printer.PrintSetup());
+    std::vector<QString> queued, stopped;
+    printer.OnQueued = [&](const QString& queue) { queued.push_back(queue); };
+    printer.OnStopped = [&](const QString& queue, const std::string& of) {
+      stopped.push_back(queue);
+      EXPECT_EQ(of, title);
+    };
+    PrintThreePages(printer, title);
+    EXPECT_EQ(printer.LastError(), c.error);
+    std::vector<std::string> submitted;
+    const std::vector<std::string> asked = fake.Asked();
+    for (std::size_t i = askedBefore; i < asked.size(); ++i)
+      if (asked[i].rfind("lp ", 0) == 0) submitted.push_back(asked[i]);
+    ASSERT_EQ(submitted.size(), 1u);
+    for (const char* option : {"-d Shop ", "-t Cut list - Base30.k3D ", "-n 2 ", "-o collate=true ",
+                               "-o sides=two-sided-long-edge ", "-o media=Letter "})
+      EXPECT_NE(submitted[0].find(option), std::string::npos) << option << " in " << submitted[0];
+    ASSERT_EQ(fake.Jobs() - jobsBefore, c.jobs);
+    if (c.jobs > 0) {
+      const fs::path job = fake.Job(fake.Jobs());
+      EXPECT_EQ(CountPages(job), 3);
+      const std::vector<TWord> words = Words({job});
+      ASSERT_EQ(words.size(), 6u);
+      for (int page = 0; page < 3; ++page) {
+        EXPECT_EQ(words[2 * page + 1].Text, std::to_string(page + 1));
+        EXPECT_EQ(words[2 * page + 1].Page, page);
+      }
+    }
+    EXPECT_EQ(stopped, c.stopped ? std::vector<QString>{"Shop"} : std::vector<QString>{});
+    EXPECT_EQ(queued, c.jobs > 0 && !c.stopped ? std::vector<QString>{"Shop"} : std::vector<QString>{});
+    EXPECT_TRUE(printer.Written().empty());
+    EXPECT_FALSE(fs::exists(Dir / "Prints"));  // nothing written in its stead
+  }
 }
 
 }  // namespace

@@ -3,12 +3,16 @@
 // print system is told from one without queues, and a machine without any
 // print system is not asked at all.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QPageSize>
+#include <QThread>
 #include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "platform/qt/PrintSystem.h"
 #include "support/App.h"
@@ -53,6 +57,11 @@ TEST_F(PrintSystem, EveryQuestionEndsWithinItsLimitAndSaysWhetherTheSystemRunsAn
   EXPECT_EQ(page.Layout.pageSize().id(), QPageSize::A4);
   EXPECT_EQ(page.Resolution, 1200);
   EXPECT_NEAR(page.Layout.margins(QPageLayout::Inch).left(), 0.25, 1e-9);
+  // A queue that prints, and one stopped (paused): it keeps what it takes.
+  EXPECT_FALSE(Machine.State("Shop").Stopped);
+  Fake->Set("paused");
+  EXPECT_TRUE(Machine.State("Shop").Stopped);
+  EXPECT_EQ(Machine.Queues().State, TPrintSystemState::Answered);
 
   Fake->Set("stopped");
   EXPECT_EQ(Machine.Queues().State, TPrintSystemState::NotRunning);
@@ -101,12 +110,65 @@ TEST_F(PrintSystem, AJobIsHandedOverWithItsTitleCopiesSidesAndPaperAndARefusalIs
   options.TwoSided = true;
   EXPECT_EQ(Machine.Submit("Shop", pdf, "Cut list - Base30.k3D", options), "");
   ASSERT_EQ(Fake->Jobs(), 1);
-  EXPECT_TRUE(AskedFor("lp -d Shop -t Cut list - Base30.k3D -n 2 -o sides=two-sided-long-edge -o media=A4 -- "))
+  EXPECT_TRUE(AskedFor("lp -d Shop -t Cut list - Base30.k3D -n 2 -o collate=true -o sides=two-sided-long-edge -o media=A4 -- "))
       << Fake->Asked().back();
 
   Fake->Set("refusing");
   EXPECT_EQ(Machine.Submit("Shop", pdf, "Cut list - Base30.k3D", {}), "Destination \"Shop\" is not accepting jobs.");
   EXPECT_EQ(Fake->Jobs(), 1);
+}
+
+// Whether the process `pid` still runs "sleep 599".
+bool Sleeping(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+  const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return line == std::string("sleep\0" "599\0", 10);
+}
+
+// A print system program (a wrapper script) that starts a program of its
+// own and hangs on it, or answers and leaves it running: nothing it started
+// outlives the question, and the question ends within its limit.
+TEST_F(PrintSystem, AProgramOfThePrintSystemLeavesNoProcessBehindWhetherItHangsOrAnswers) {
+  struct TCase {
+    const char* name;
+    const char* rest;
+    TPrintSystemState state;
+  };
+  int n = 0;
+  for (const TCase& c : {TCase{"hangs on its child", "wait\n", TPrintSystemState::NoAnswer},
+                         TCase{"answers and leaves its child running",
+                               "echo 'scheduler is running'\necho 'system default destination: Shop'\necho Shop\n",
+                               TPrintSystemState::Answered}}) {
+    SCOPED_TRACE(c.name);
+    const fs::path pidFile = Dir / ("child" + std::to_string(++n));
+    const fs::path script = Dir / ("lpstat" + std::to_string(n));
+    {
+      std::ofstream out(script);
+      out << "#!/bin/sh\nsleep 599 &\necho $! > '" << pidFile.string() << ".new'\nmv '" << pidFile.string()
+          << ".new' '" << pidFile.string() << "'\n"
+          << c.rest;
+    }
+    fs::permissions(script, fs::perms::owner_all);
+    TMachinePrintSystem machine;
+    machine.ListProgram = QString::fromStdString(script.string());
+    machine.TimeLimitMs = 3000;
+    QElapsedTimer clock;
+    clock.start();
+    const TPrintQueues queues = machine.Queues();
+    EXPECT_LT(clock.elapsed(), 3000 + 10000);  // the limit and a generous allowance, never 30 s more
+    EXPECT_EQ(queues.State, c.state);
+    if (c.state == TPrintSystemState::Answered) {
+      EXPECT_EQ(queues.Printers, QStringList{"Shop"});
+    }
+    int pid = 0;
+    std::ifstream(pidFile) >> pid;
+    ASSERT_GT(pid, 0);
+    QElapsedTimer gone;
+    gone.start();
+    while (Sleeping(pid) && gone.elapsed() < 20000) QThread::msleep(20);
+    EXPECT_FALSE(Sleeping(pid)) << "the print system's grandchild " << pid << " outlived the question";
+    if (Sleeping(pid)) ::kill(pid, SIGKILL);
+  }
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include <map>
 #include <sstream>
 #include "GlApp.h"
+#include "platform/qt/PageTarget.h"
 #include "platform/qt/QtPrinter.h"
 #include "ui/MainForm.h"
 #include "support/ByHand.h"
@@ -231,6 +232,56 @@ TEST_F(ScreenShotWindow, WithoutAPrinterAJobPrintIsOnePdfOfEveryPageInOrderNamed
   EXPECT_LE(bottom, 792 - 18 + 0.01);
   test::RunCommand("pdftoppm -r 50 -f 1 -l 1 -png '" + pdf.string() + "' '" + std::string(TREVONA_TEST_OUTPUT) +
                    "/job-print-page'");
+}
+
+// A print queue that keeps a copy of each file handed to it.
+class TKeepingQueue : public IPrintSystem {
+ public:
+  explicit TKeepingQueue(fs::path dir) : Dir_(std::move(dir)) {}
+  TPrintQueues Queues() override { return {TPrintSystemState::Answered, {QStringLiteral("Shop")}, "Shop"}; }
+  TQueuePage Page(const QString&) override { return {TPrintSystemState::Answered, PdfFileLayout(), 600}; }
+  std::string Submit(const QString&, const fs::path& pdf, const std::string& title, const TSubmitOptions&) override {
+    const fs::path copy = Dir_ / ("job" + std::to_string(Titles.size() + 1) + ".pdf");
+    std::error_code ec;
+    fs::copy_file(pdf, copy, ec);
+    Titles.push_back(title);
+    Files.push_back(copy);
+    return ec ? "the test queue could not keep the file" : std::string();
+  }
+  std::vector<std::string> Titles;
+  std::vector<fs::path> Files;
+
+ private:
+  fs::path Dir_;
+};
+
+TEST_F(ScreenShotWindow, OnAQueueAJobPrintIsOneJobOfEveryCabinetsPages) {
+  ASSERT_TRUE(Open("trevona-jobqueue"));
+  TMainForm& form = *Form;
+  TKeepingQueue queue(Dir);
+  form.Printer().SetPrintSystem(&queue);
+  form.Cut1().Printer = &form.Printer();
+  ASSERT_TRUE(FillThreeCabinets(form));
+  for (const char* name : {"JobPrintingA", "JobPrintingB"}) form.SessionTimer(name)->setInterval(30);
+
+  ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("AllCabinetsJobCutList")));
+  ASSERT_TRUE(SettleUntil([&] { return !form.PrintCommands().JobRunning && !queue.Titles.empty(); }));
+  SettleUntil([] { return false; }, 300);  // nothing more is handed over
+  ASSERT_EQ(queue.Titles.size(), 1u);
+  EXPECT_EQ(queue.Titles[0].rfind("Job print - ", 0), 0u) << queue.Titles[0];
+  EXPECT_EQ(form.Printer().LastError(), "");
+  EXPECT_EQ(form.statusBar()->currentMessage(), "Sent to the printer \"Shop\"");
+  // Every cabinet's picture is in the one file, each on a page of its own.
+  std::istringstream images(test::RunCommand("pdfimages -list '" + queue.Files[0].string() + "'").Output);
+  std::string line;
+  std::getline(images, line);
+  std::getline(images, line);
+  std::vector<int> picturePages;
+  while (std::getline(images, line)) picturePages.push_back(std::atoi(line.c_str()));
+  ASSERT_EQ(picturePages.size(), 3u);
+  EXPECT_LT(picturePages[0], picturePages[1]);
+  EXPECT_LT(picturePages[1], picturePages[2]);
+  form.Printer().SetPrintSystem(nullptr);
 }
 
 }  // namespace
