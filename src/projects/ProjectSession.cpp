@@ -534,6 +534,16 @@ void TProjectSession::QuickJobSaveClick() {
   }
   if (CabinetFromProject() == 1) StoreProjectSlot();
   if (!StoreCustomerFields()) return;
+  // With the rooms open the save writes two files: a room file the user made
+  // read-only stops it before either is written.
+  if (Session_.RoomOpen == 1 && IsProjectFileName(SaveJob.FileName)) {
+    const fs::path room = Session_.ProjectsFolder / RoomFileName(SaveJob.FileName);
+    if (IsReadOnlyFile(room)) {
+      XiDialog1_.ShowErrorBox("The project \"" + SaveJob.FileName + "\" was not saved. " + CannotWriteText(room) +
+                              " It is read-only.");
+      return;
+    }
+  }
   // Nothing saved: the rooms are not written beside a file that is not ours.
   if (!WriteProjectFile()) return;
   const int index = Controls.CabinetIndex;
@@ -746,7 +756,7 @@ void TProjectSession::RefreshProjectList() {
     std::error_code fe;
     if (!it->is_regular_file(fe)) continue;
     std::string name = it->path().filename().string();
-    if (MatchesMask(name, kProjectMask)) files.push_back(std::move(name));
+    if (IsListedFile(name, kProjectMask)) files.push_back(std::move(name));
   }
   // The list is sorted as the user reads it: letter case aside, then by case.
   std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {

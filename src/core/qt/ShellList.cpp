@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include "core/XiDialog.h"
+#include "platform/Files.h"
 
 namespace trevona {
 
@@ -176,6 +177,8 @@ void TShellListModel::ListFiles() {
           dir.entryList(QStringList{pattern}, QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
       for (const QString& f : files) {
         const std::string name = f.toStdString();
+        // A run that did not end may have left one of its temporary files.
+        if (IsTemporaryName(name)) continue;
         const std::string ext = [&] {
           const auto dot = name.rfind('.');
           return dot == std::string::npos ? std::string() : Lower(name.substr(dot));
