@@ -44,6 +44,7 @@ THelpForm* TMainForm::HelpForm() {
   if (!HelpForm_) {
     HelpForm_ = new THelpForm(THelpResolver(folder), this);
     if (OpenUrl) HelpForm_->OpenUrl = OpenUrl;
+    HelpForm_->ReportMissing = [this](const std::string& message) { XiDialog1_.ShowErrorBox(message); };
   }
   return HelpForm_;
 }
