@@ -26,7 +26,8 @@ class TPlantedLinks {
     std::ofstream(AtFinal_) << kOutside;
     std::ofstream(AtTemporary_) << kOutside;
     std::error_code ec;
-    std::filesystem::remove(Target, ec);
+    for (const std::filesystem::path& p : {Target, TemporaryName(), std::filesystem::path(Target.string() + ".tmp")})
+      std::filesystem::remove(p, ec);
     std::filesystem::create_symlink(AtFinal_, Target);
     std::filesystem::create_symlink(AtTemporary_, TemporaryName());
     std::filesystem::create_symlink(AtTemporary_, Target.string() + ".tmp");
