@@ -120,6 +120,41 @@ TEST(Files, TemporaryNamesAreListedNeverAndCleanedAway) {
   EXPECT_EQ(*ReadWholeFile(dir.Root / "outside" / "kept.txt"), "kept");
 }
 
+// One check that remembers the folders it resolved answers as a fresh check
+// does for each path, asked in any order and again.
+TEST(Files, AFolderCheckRemembersFoldersAndAnswersAsAFreshOne) {
+  test::TTempFolder dir("trevona-files-inside-");
+  const fs::path out = dir.Root / "DXFFolder";
+  fs::create_directories(out / "Oak-0.75");
+  fs::create_directories(dir.Root / "Elsewhere");
+  std::ofstream(dir.Root / "precious.txt") << "keep";
+  fs::create_directory_symlink(dir.Root / "Elsewhere", out / "Linked");
+  fs::create_symlink(dir.Root / "precious.txt", out / "Oak-0.75" / "L-A1.dxf");
+  struct Case {
+    fs::path path;
+    TLastName last;
+    bool inside;
+  };
+  const Case cases[] = {
+      {out / "Oak-0.75" / "A-A1.dxf", TLastName::Kept, true},
+      {out / "Oak-0.75", TLastName::Kept, true},
+      {out / "Oak-0.75" / "L-A1.dxf", TLastName::Kept, true},  // the link itself
+      {out / "Oak-0.75" / "L-A1.dxf", TLastName::Followed, false},
+      {out / "Linked" / "A-A1.dxf", TLastName::Kept, false},
+      {out / "Oak-0.75" / ".." / ".." / "precious.txt", TLastName::Kept, false},
+      {out / "Oak-0.75" / "..", TLastName::Kept, false},
+      {out / ".", TLastName::Kept, false},
+      {out, TLastName::Kept, false},
+      {dir.Root / "DXFFolderX" / "a.dxf", TLastName::Kept, false},
+  };
+  TFolderCheck check(out);
+  for (int round = 0; round < 2; ++round)
+    for (const Case& c : cases) {
+      EXPECT_EQ(IsInsideFolder(out, c.path, c.last), c.inside) << c.path;
+      EXPECT_EQ(check.Contains(c.path, c.last), c.inside) << c.path << " round " << round;
+    }
+}
+
 TEST(Files, NumbersIgnoreTheLocale) {
   test::TCommaLocale comma;
   ASSERT_TRUE(comma.Active()) << "no decimal-comma locale could be made (is the locales package installed?)";
