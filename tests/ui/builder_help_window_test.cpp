@@ -96,7 +96,7 @@ TEST_F(PagesWindow, HelpShowsThePagesOfTheHelpFolderOnly) {
                              "</body></html>"}));
   std::vector<QUrl> opened;
   Form->OpenUrl = [&](const QUrl& url) { opened.push_back(url); };
-  Form->HelpFolder = QString::fromStdString(folder.string());
+  Form->HelpFolder = folder;
   ASSERT_TRUE(ByMenu("HelpContents"));
   THelpForm* help = Form->HelpForm();
   ASSERT_TRUE(help->isVisible());
@@ -136,7 +136,7 @@ TEST_F(PagesWindow, HelpShowsThePagesOfTheHelpFolderOnly) {
   // Without the folder a request shows no page and says which page it
   // could not find.
   help->hide();
-  Form->HelpFolder = QString::fromStdString((Root / "no-help-here").string());
+  Form->HelpFolder = Root / "no-help-here";
   const std::size_t shown = Boxes.Shown.size();
   Boxes.Answers = {TBoxButton::Ok, TBoxButton::Ok};
   ASSERT_TRUE(ByMenu("HelpContents"));
