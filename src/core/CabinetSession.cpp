@@ -178,7 +178,8 @@ bool TCabinetSession::FormShow() {
   // A run that ended in the middle of a save may have left a temporary file
   // beside the file it replaced; its name is the program's own, and it is
   // no file of the user's.
-  for (const fs::path& folder : {DataFolder, LibraryFolder, ProjectsFolder, DataFolder / "Wood"})
+  for (const fs::path& folder :
+       {DataFolder, LibraryFolder, ProjectsFolder, DataFolder / "Wood", DataFolder / "Picture"})
     RemoveLeftoverTemporaries(folder);
   RemoveLeftoverTemporaries(DataFolder / "DXFFolder", true);
 

@@ -363,11 +363,13 @@ TEST_F(StartupWindow, LeftoversOfASaveGoAtStartAndAreNeverListed) {
   project->FirstName.Set("Ann");
   project->LastName.Set("Baker");
   ASSERT_TRUE(WriteProjectFile(Data / "Projects" / "Kitchen.kpJ", *project));
-  const char* leftovers[] = {"Projects/Kitchen.kpJ.tmp918414", "Projects/Kitchen.krm.tmp12", "Projects/Projects.inf.tmp7",
-                             "Cabinets/Untitled.k3D.tmp55", "Desktop.inf.tmp3", "DXFFolder/Oak-0.75/A-A1.dxf.tmp",
-                             "DXFFolder/Oak-0.75/B-A1.dxf.tmp4321"};
+  const char* leftovers[] = {"Projects/Kitchen.kpJ.tmp918414",   "Projects/Kitchen.krm.tmp12",
+                             "Projects/Projects.inf.tmp7",       "Cabinets/Untitled.k3D.tmp55",
+                             "Desktop.inf.tmp3",                 "Picture/ScreenShot.bmp.tmp9",
+                             "DXFFolder/Oak-0.75/A-A1.dxf.tmp",  "DXFFolder/Oak-0.75/B-A1.dxf.tmp4321"};
   const char* kept[] = {"Projects/Kitchen.kpJ.bak", "Projects/notes.tmp", "DXFFolder/Oak-0.75/notes.txt"};
   fs::create_directories(Data / "DXFFolder" / "Oak-0.75");
+  fs::create_directories(Data / "Picture");
   for (const char* f : leftovers) fs::copy_file(Data / "Projects" / "Kitchen.kpJ", Data / f);
   for (const char* f : kept) std::ofstream(Data / f) << "mine";
   TMainForm form;
