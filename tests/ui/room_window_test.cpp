@@ -179,6 +179,21 @@ TEST_F(RoomWindow, ASaveThatMeetsAReadOnlyFileNamesItAndWritesNeither) {
     EXPECT_TRUE(state(projects / "Job.kpJ") == project);
     EXPECT_TRUE(state(projects / "Job.krm") == room);
   }
+  // Saved under another name whose room file is read-only: neither file is
+  // written and the project keeps its name.
+  for (const char* f : {"Job.kpJ", "Job.krm"}) ::chmod((projects / f).c_str(), 0644);
+  ASSERT_TRUE(WriteRoomRecord(projects / "Other.krm", *rooms));
+  ::chmod((projects / "Other.krm").c_str(), 0444);
+  const State other = state(projects / "Other.krm");
+  Files.Answers.push_back(projects / "Other.kpJ");
+  Boxes.Answers = {TBoxButton::Ok};
+  ASSERT_TRUE(ByMenu(Form->findChild<QAction*>("SaveJobAs")));
+  EXPECT_NE(LastMessage().find("Cannot write the file \"Other.krm\". It is read-only."), std::string::npos)
+      << LastMessage();
+  EXPECT_FALSE(fs::exists(projects / "Other.kpJ"));
+  EXPECT_TRUE(state(projects / "Other.krm") == other);
+  EXPECT_EQ(Form->Projects().SaveJob.FileName, "Job.kpJ");
+
   // Writable again, the same button saves.
   for (const char* f : {"Job.kpJ", "Job.krm"}) ::chmod((projects / f).c_str(), 0644);
   const std::size_t shown = Boxes.Shown.size();
