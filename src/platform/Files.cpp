@@ -12,9 +12,9 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <vector>
 #include <random>
 #include <system_error>
+#include <vector>
 
 namespace trevona {
 

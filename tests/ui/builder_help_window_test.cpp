@@ -138,12 +138,14 @@ TEST_F(PagesWindow, HelpShowsThePagesOfTheHelpFolderOnly) {
   help->hide();
   Form->HelpFolder = Root / "no-help-here";
   const std::size_t shown = Boxes.Shown.size();
-  Boxes.Answers = {TBoxButton::Ok, TBoxButton::Ok};
+  Boxes.Answers = {TBoxButton::Ok, TBoxButton::Ok, TBoxButton::Ok};
   ASSERT_TRUE(ByMenu("HelpContents"));
   EXPECT_EQ(LastMessage(), "The help page \"index.html\" cannot be found.");
   QTest::keyClick(Form.get(), Qt::Key_F1);
   EXPECT_EQ(LastMessage(), "The help for context 2 cannot be found: \"contexts.txt\" names no page for it.");
-  EXPECT_EQ(Boxes.Shown.size(), shown + 2);
+  ASSERT_TRUE(ByMenu("HelpIndex"));
+  EXPECT_EQ(LastMessage(), "The help page \"keywords.txt\" cannot be found.");
+  EXPECT_EQ(Boxes.Shown.size(), shown + 3);
   EXPECT_FALSE(Form->HelpForm()->isVisible());
 }
 
