@@ -50,7 +50,7 @@ bool TDxfPartsList::Add(std::string_view line) {
 
 bool TDxfPartsList::Flush() {
   if (Written_ >= Text_.size()) return true;
-  if (Fd_ < 0) Fd_ = ::open(Path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (Fd_ < 0) Fd_ = ::open(Path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
   const std::string_view waiting = std::string_view(Text_).substr(Written_);
   Written_ = Text_.size();
   if (Fd_ < 0 || !WriteAllTo(Fd_, waiting)) {

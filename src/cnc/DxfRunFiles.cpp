@@ -13,12 +13,18 @@ namespace trevona {
 
 namespace {
 
-// True when the file or folder `path` lies strictly inside the output
-// folder, links resolved, so a deletion never reaches past it; a link the
-// run's list names is itself removed, never what it points to.
-bool Inside(const fs::path& folder, const std::string& path) {
-  return IsInsideFolder(folder, path, TLastName::Kept);
-}
+// A file or folder of a run's lists is cleared only when it lies strictly
+// inside the output folder, links resolved, so a deletion never reaches past
+// it; a link the run's list names is itself removed, never what it points to.
+// The output folder and each folder of the lists are resolved once a call.
+class TInsideOutput {
+ public:
+  explicit TInsideOutput(const std::string& out) : Check_(out) {}
+  bool operator()(const std::string& path) { return Check_.Contains(path, TLastName::Kept); }
+
+ private:
+  TFolderCheck Check_;
+};
 
 TFileStamp StampFrom(const struct stat& st) {
   return {static_cast<std::uint64_t>(st.st_ino), static_cast<std::int64_t>(st.st_size),
@@ -131,14 +137,14 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, TWriteMode 
     }
     if (errno != EEXIST && errno != ELOOP) return false;
   }
-  const std::string tmp = path + ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  std::string tmp;
+  const int fd = OpenTemporaryBeside(path, tmp);
   if (fd < 0) return false;
-  if (!WriteAndClose(fd, bytes, stamp) || ::rename(tmp.c_str(), path.c_str()) != 0) {
+  if (!WriteAndClose(fd, bytes, stamp)) {
     ::unlink(tmp.c_str());
     return false;
   }
-  return true;
+  return MoveIntoPlace(tmp, path);
 }
 
 bool TDxfRunFiles::EnsureOutputFolder(const std::string& out, bool once) {
@@ -191,15 +197,17 @@ void TDxfRunFiles::RemoveRetired() {
 
 void TDxfRunFiles::DeleteInside(const std::string& out) {
   RemoveRetired();
-  RemoveFiles(FileList, [&](const std::string& f) { return !Inside(out, f); });
-  RemoveEmptyFolders(FolderList, [&](const std::string& f) { return !Inside(out, f); });
+  TInsideOutput inside(out);
+  RemoveFiles(FileList, [&](const std::string& f) { return !inside(f); });
+  RemoveEmptyFolders(FolderList, [&](const std::string& f) { return !inside(f); });
 }
 
 void TDxfRunFiles::Retire(const std::string& out) {
+  TInsideOutput inside(out);
   for (const std::string& file : FileList)
-    if (Inside(out, file)) Retired_.insert(file);
+    if (inside(file)) Retired_.insert(file);
   for (const std::string& folder : FolderList)
-    if ((RetiredFolders_.empty() || RetiredFolders_.back() != folder) && Inside(out, folder))
+    if ((RetiredFolders_.empty() || RetiredFolders_.back() != folder) && inside(folder))
       RetiredFolders_.push_back(folder);
 }
 

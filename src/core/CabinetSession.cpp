@@ -65,7 +65,7 @@ std::optional<std::vector<std::string>> ListFolder(const fs::path& folder, std::
     std::error_code fe;
     if (!it->is_regular_file(fe)) continue;
     std::string name = it->path().filename().string();
-    if (MatchesMask(name, mask)) names.push_back(std::move(name));
+    if (IsListedFile(name, mask)) names.push_back(std::move(name));
   }
   if (ec) return std::nullopt;
   std::sort(names.begin(), names.end(), LessNoCase);
@@ -174,6 +174,14 @@ bool TCabinetSession::FormShow() {
     StartupFailed();
     return false;
   }
+
+  // A run that ended in the middle of a save may have left a temporary file
+  // beside the file it replaced; its name is the program's own, and it is
+  // no file of the user's.
+  for (const fs::path& folder :
+       {DataFolder, LibraryFolder, ProjectsFolder, DataFolder / "Wood", DataFolder / "Picture"})
+    RemoveLeftoverTemporaries(folder);
+  RemoveLeftoverTemporaries(DataFolder / "DXFFolder", true);
 
   // List defaults.
   Controls.DimsSortText = SortedDimensionNames()[3];

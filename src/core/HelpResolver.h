@@ -5,7 +5,7 @@
 // or a number to a page (one entry a line, a tab between the two); a keyword's
 // page may name a passage in it after "#" ("tab-position.html#closeup"). A request
 // that names a missing folder or page, or a page outside the folder, finds
-// nothing, and the caller then does nothing.
+// nothing, and the caller then says which page it could not find.
 #include <optional>
 #include <string>
 #include <string_view>

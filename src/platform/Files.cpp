@@ -1,5 +1,11 @@
 #include "platform/Files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -8,6 +14,7 @@
 #include <fstream>
 #include <random>
 #include <system_error>
+#include <vector>
 
 namespace trevona {
 
@@ -49,28 +56,107 @@ std::string IndexLine(std::string_view text) {
   return line;
 }
 
-FileResult WriteFileAtomic(const fs::path& path, std::string_view bytes) {
-  static thread_local std::mt19937 rng{std::random_device{}()};
-  fs::path tmp = path;
-  tmp += ".tmp" + std::to_string(rng() % 1000000);
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return {"Cannot write the file \"" + path.filename().string() + "\"."};
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::error_code ec;
-      fs::remove(tmp, ec);
-      return {"Cannot write the file \"" + path.filename().string() + "\"."};
+std::string CannotWriteText(const fs::path& path) {
+  return "Cannot write the file \"" + path.filename().string() + "\".";
+}
+
+namespace {
+std::function<std::uint64_t()>& FixedNumbers() {
+  static std::function<std::uint64_t()> next;
+  return next;
+}
+
+std::uint64_t NextTemporaryNumber() {
+  if (FixedNumbers()) return FixedNumbers()();
+  static thread_local std::mt19937_64 rng{[] {
+    std::random_device seed;
+    return (std::uint64_t{seed()} << 32) ^ seed();
+  }()};
+  return rng() % 1000000000000ULL;
+}
+
+constexpr int kTemporaryTries = 100;
+}  // namespace
+
+void SetTemporaryNumbers(std::function<std::uint64_t()> next) { FixedNumbers() = std::move(next); }
+
+int OpenTemporaryBeside(const std::string& target, std::string& tmp) {
+  for (int i = 0; i < kTemporaryTries; ++i) {
+    tmp = target + ".tmp" + std::to_string(NextTemporaryNumber());
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST && errno != ELOOP && errno != EINTR) break;
+  }
+  tmp.clear();
+  return -1;
+}
+
+bool MoveIntoPlace(const std::string& tmp, const std::string& target) {
+  if (::rename(tmp.c_str(), target.c_str()) == 0) return true;
+  ::unlink(tmp.c_str());
+  return false;
+}
+
+bool IsTemporaryName(std::string_view name) {
+  const std::size_t at = name.rfind(".tmp");
+  if (at == std::string_view::npos || at == 0) return false;
+  const std::string_view digits = name.substr(at + 4);
+  for (char c : digits)
+    if (c < '0' || c > '9') return false;
+  const std::string_view base = name.substr(0, at);
+  if (digits.empty()) return base.size() > 4 && MatchesMask(base, "*.dxf");
+  const std::size_t dot = base.rfind('.');
+  return dot != std::string_view::npos && dot > 0 && dot + 1 < base.size();
+}
+
+void RemoveLeftoverTemporaries(const fs::path& folder, bool below) {
+  std::error_code ec;
+  std::vector<fs::path> folders;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code fe;
+    const fs::file_status st = it->symlink_status(fe);
+    if (fe) continue;
+    if (fs::is_directory(st)) {
+      if (below) folders.push_back(it->path());
+    } else if (IsTemporaryName(it->path().filename().native())) {
+      fs::remove(it->path(), fe);
     }
   }
-  std::error_code ec;
-  fs::rename(tmp, path, ec);
-  if (ec) {
-    fs::remove(tmp, ec);
-    return {"Cannot write the file \"" + path.filename().string() + "\"."};
+  for (const fs::path& f : folders) RemoveLeftoverTemporaries(f, true);
+}
+
+bool IsReadOnlyFile(const fs::path& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0;
+}
+
+FileResult WriteFileAtomic(const fs::path& path, std::string_view bytes) {
+  struct stat old {};
+  const bool replacing = ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  if (replacing && (old.st_mode & 0222) == 0) return {CannotWriteText(path) + " It is read-only."};
+  std::string tmp;
+  const int fd = OpenTemporaryBeside(path.native(), tmp);
+  if (fd < 0) return {CannotWriteText(path)};
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  bool written = true;
+  while (written && left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    written = n > 0;
+    if (written) {
+      p += n;
+      left -= static_cast<std::size_t>(n);
+    }
   }
+  // The file keeps the permissions it had; a new one gets the usual ones.
+  if (written && replacing) written = ::fchmod(fd, old.st_mode & 07777) == 0;
+  if (::close(fd) != 0) written = false;
+  if (!written) {
+    ::unlink(tmp.c_str());
+    return {CannotWriteText(path)};
+  }
+  if (!MoveIntoPlace(tmp, path.native())) return {CannotWriteText(path)};
   return {};
 }
 
@@ -179,21 +265,48 @@ bool MaskMatch(std::string_view s, std::string_view m) {
 
 bool MatchesMask(std::string_view name, std::string_view mask) { return MaskMatch(name, mask); }
 
+bool IsListedFile(std::string_view name, std::string_view mask) {
+  if (IsTemporaryName(name)) return false;
+  const std::size_t dot = mask.rfind('.');
+  if (mask.size() > 2 && mask.back() == '*' && dot != std::string_view::npos && dot + 2 < mask.size())
+    mask.remove_suffix(1);
+  return MaskMatch(name, mask);
+}
+
 bool IsInsideFolder(const fs::path& folder, const fs::path& path, TLastName last) {
+  return TFolderCheck(folder).Contains(path, last);
+}
+
+TFolderCheck::TFolderCheck(const fs::path& folder) {
   std::error_code ec;
-  const fs::path base = fs::weakly_canonical(folder, ec);
-  if (ec) return false;
+  fs::path base = fs::weakly_canonical(folder, ec);
+  if (!ec) Base_ = base.native();
+}
+
+bool TFolderCheck::Contains(const fs::path& path, TLastName last) {
+  if (!Base_) return false;
   // A last name of "." or ".." (or none, after a final "/") names a folder
   // above or at its parent: resolved as a whole.
   const fs::path name = path.filename();
   const bool keepName = last == TLastName::Kept && !name.empty() && name != "." && name != "..";
-  fs::path target = fs::weakly_canonical(keepName ? path.parent_path() : path, ec);
-  if (ec) return false;
-  if (keepName) target /= name;
-  auto b = base.begin(), t = target.begin();
-  for (; b != base.end(); ++b, ++t)
-    if (t == target.end() || *b != *t) return false;
-  return t != target.end();
+  const fs::path resolve = keepName ? path.parent_path() : path;
+  auto [at, made] = Resolved_.try_emplace(resolve.native());
+  if (made) {
+    std::error_code ec;
+    fs::path target = fs::weakly_canonical(resolve, ec);
+    if (!ec) at->second = target.native();
+  }
+  if (!at->second) return false;
+  std::string target = *at->second;
+  if (keepName) {
+    if (target.empty() || target.back() != '/') target += '/';
+    target += name.native();
+  }
+  // Strictly below: the folder's text, a separator, then at least one name.
+  const std::string& base = *Base_;
+  if (target.size() <= base.size() || target.compare(0, base.size(), base) != 0) return false;
+  if (base.back() == '/') return true;
+  return target[base.size()] == '/' && target.find_first_not_of('/', base.size()) != std::string::npos;
 }
 
 }  // namespace trevona

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 namespace trevona {
@@ -28,7 +30,36 @@ std::optional<std::string> ReadWholeFile(const fs::path& path);
 std::optional<std::uintmax_t> RegularFileSize(const fs::path& path);
 // The usual message for a file that cannot be read.
 std::string CannotReadText(const fs::path& path);
+// The usual message for a file that cannot be written.
+std::string CannotWriteText(const fs::path& path);
+// Replaces the file at `path` with `bytes` through a new temporary file and a
+// rename. A file the user made read-only (no write permission bit) is not
+// replaced; a replaced file keeps its permission bits. A link at `path` is
+// replaced itself, never written through.
 FileResult WriteFileAtomic(const fs::path& path, std::string_view bytes);
+
+// Temporary files. Each is made new beside the file it will replace, named
+// that file's name + ".tmp" + digits drawn at random, with O_CREAT | O_EXCL |
+// O_NOFOLLOW: nothing standing at the name (a link left there on purpose or
+// by a run that did not end) is ever opened; another name is drawn instead.
+// Returns the open descriptor (and the name in `tmp`), or -1.
+int OpenTemporaryBeside(const std::string& target, std::string& tmp);
+// Renames `tmp` over `target`; removes `tmp` when that fails.
+bool MoveIntoPlace(const std::string& tmp, const std::string& target);
+// True when `name` is one of the program's temporary names: a name with an
+// extension followed by ".tmp" and digits. The digits-free ".dxf.tmp" of
+// earlier DXF runs is one too.
+bool IsTemporaryName(std::string_view name);
+// Removes the program's temporary files (IsTemporaryName) a run that did not
+// end left in `folder`; with `below` also in the folders under it. Nothing
+// else is touched, and a link is removed as a link.
+void RemoveLeftoverTemporaries(const fs::path& folder, bool below = false);
+// True when `path` is a regular file (not followed through a link) with no
+// write permission bit: the user made it read-only.
+bool IsReadOnlyFile(const fs::path& path);
+// Tests fix the random part of temporary names to plant files at them: each
+// call of `next` gives the next number. An empty function draws at random again.
+void SetTemporaryNumbers(std::function<std::uint64_t()> next);
 
 // Lines of a text list; accepts CRLF, LF or CR line ends. A final line end
 // adds no empty line.
@@ -87,6 +118,10 @@ bool IsPlainFileName(std::string_view name);
 
 // Case-insensitive match of a file name against a mask like "*.k3D".
 bool MatchesMask(std::string_view name, std::string_view mask);
+// Whether a folder list shows the file `name` under `mask`: its extension
+// exactly (a "*" closing a mask such as "*.kpJ*" adds no letters, so
+// "Kitchen.kpJ.tmp918414" is no project), and never a temporary name.
+bool IsListedFile(std::string_view name, std::string_view mask);
 
 // Whether a link in the last name of a path is followed. Reading a file
 // goes through it; removing a file removes the link itself, wherever it
@@ -95,5 +130,19 @@ enum class TLastName { Followed, Kept };
 // True when `path` names something strictly inside `folder` once "." and
 // ".." are resolved (symbolic links too, where they exist).
 bool IsInsideFolder(const fs::path& folder, const fs::path& path, TLastName last = TLastName::Followed);
+
+// IsInsideFolder for many paths under one folder: the folder is resolved
+// once, and each folder the paths lie in once, remembered for as long as the
+// check lives (one clearing of a run's files, say). Links made meanwhile are
+// not seen, so it lives no longer than the work it checks.
+class TFolderCheck {
+ public:
+  explicit TFolderCheck(const fs::path& folder);
+  bool Contains(const fs::path& path, TLastName last = TLastName::Followed);
+
+ private:
+  std::optional<std::string> Base_;  // the folder resolved; nothing when it cannot be
+  std::unordered_map<std::string, std::optional<std::string>> Resolved_;
+};
 
 }  // namespace trevona

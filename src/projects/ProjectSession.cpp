@@ -223,6 +223,15 @@ bool TProjectSession::MayWriteProjectFile() const {
   return OwnsFile_ || !fs::exists(ProjectPath(), ec);
 }
 
+bool TProjectSession::RoomFileIsReadOnly() {
+  if (Session_.RoomOpen != 1 || !IsProjectFileName(SaveJob.FileName)) return false;
+  const fs::path room = Session_.ProjectsFolder / RoomFileName(SaveJob.FileName);
+  if (!IsReadOnlyFile(room)) return false;
+  XiDialog1_.ShowErrorBox("The project \"" + SaveJob.FileName + "\" was not saved. " + CannotWriteText(room) +
+                          " It is read-only.");
+  return true;
+}
+
 bool TProjectSession::WriteProjectFile() {
   const std::string name = SaveJob.FileName;
   if (!IsProjectFileName(name)) {
@@ -433,7 +442,7 @@ void TProjectSession::SaveJobAsExecute() {
     // replaced here takes its room file with it.
     const bool replacing = fs::exists(ProjectPath(), ec) &&
                            !(oldOwns && fs::equivalent(ProjectPath(), oldFolder / oldName, ec));
-    bool saved = StoreCustomerFields();
+    bool saved = StoreCustomerFields() && !RoomFileIsReadOnly();
     if (saved) {
       OwnsFile_ = true;
       saved = WriteProjectFile();
@@ -534,6 +543,7 @@ void TProjectSession::QuickJobSaveClick() {
   }
   if (CabinetFromProject() == 1) StoreProjectSlot();
   if (!StoreCustomerFields()) return;
+  if (RoomFileIsReadOnly()) return;
   // Nothing saved: the rooms are not written beside a file that is not ours.
   if (!WriteProjectFile()) return;
   const int index = Controls.CabinetIndex;
@@ -746,7 +756,7 @@ void TProjectSession::RefreshProjectList() {
     std::error_code fe;
     if (!it->is_regular_file(fe)) continue;
     std::string name = it->path().filename().string();
-    if (MatchesMask(name, kProjectMask)) files.push_back(std::move(name));
+    if (IsListedFile(name, kProjectMask)) files.push_back(std::move(name));
   }
   // The list is sorted as the user reads it: letter case aside, then by case.
   std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {

@@ -128,6 +128,9 @@ class TProjectSession {
   // False while the file at ProjectPath() is another project's, which this
   // one was refused: nothing (project or rooms) is written there.
   bool MayWriteProjectFile() const;
+  // With the rooms open a save writes the room file too: true, after saying
+  // so, when the user made that file read-only, so that neither is written.
+  bool RoomFileIsReadOnly();
 
   // ---- commands ----
   void AddCabinetsClick();

@@ -280,8 +280,8 @@ class TMainForm : public QMainWindow {
   void SyncBuilderTimer();  // the timer and the actions' checks follow the builder
 
   // The help viewer (MainFormHelp.cpp). HelpFolder is "help" beside the
-  // executable unless set before a request.
-  QString HelpFolder;
+  // executable unless set before a request; kept as the system's bytes.
+  fs::path HelpFolder;
   THelpForm* HelpForm();  // made at the first request
   void HelpContentsExecute();
   void HelpIndexExecute();

@@ -13,7 +13,11 @@
 namespace trevona {
 
 void TMainForm::CreateHelp() {
-  HelpFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/help");
+  // The executable's folder as the system names it: its name need not be
+  // UTF-8 text. Qt's own answer is the stand-in where the link cannot be read.
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  HelpFolder = (ec ? fs::path(QCoreApplication::applicationDirPath().toStdString()) : self.parent_path()) / "help";
   QMenu* menu = menuBar()->findChild<QMenu*>(QStringLiteral("HelpMenu"));
   if (!menu) {
     menu = menuBar()->addMenu(QStringLiteral("Help"));
@@ -36,7 +40,7 @@ void TMainForm::CreateHelp() {
 
 THelpForm* TMainForm::HelpForm() {
   // The folder is read again when it changed since the viewer was made.
-  const fs::path folder(HelpFolder.toStdString());
+  const fs::path& folder = HelpFolder;
   if (HelpForm_ && HelpForm_->Resolver().Folder() != folder) {
     delete HelpForm_;
     HelpForm_ = nullptr;
@@ -44,6 +48,7 @@ THelpForm* TMainForm::HelpForm() {
   if (!HelpForm_) {
     HelpForm_ = new THelpForm(THelpResolver(folder), this);
     if (OpenUrl) HelpForm_->OpenUrl = OpenUrl;
+    HelpForm_->ReportMissing = [this](const std::string& message) { XiDialog1_.ShowErrorBox(message); };
   }
   return HelpForm_;
 }

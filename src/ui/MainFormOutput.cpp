@@ -12,7 +12,8 @@
 #include <QDesktopServices>
 #include <QMenu>
 #include <QProgressBar>
-#include <QSaveFile>
+#include <QBuffer>
+#include <QByteArray>
 #include <QTimer>
 #include <QUrl>
 
@@ -314,11 +315,16 @@ void TMainForm::ScreenShotClockTimer() {
   if (auto* t = SessionTimer("ScreenShotClock")) t->stop();
   const QImage frame = GLSceneViewer1_->SnapshotFrame();
   const QString path = ScreenShotPath();
+  const fs::path file = Cut1_->FilePath / "Picture" / "ScreenShot.bmp";
   std::error_code ec;
-  fs::create_directories(Cut1_->FilePath / "Picture", ec);
-  QSaveFile file(path);
-  if (frame.isNull() || !file.open(QIODevice::WriteOnly) || !frame.save(&file, "BMP") || !file.commit()) {
-    XiDialog1_.ShowWarningBox("The screen shot could not be written to " + path.toStdString() + ".");
+  fs::create_directories(file.parent_path(), ec);
+  // Written as every other file of the program is: through a new temporary
+  // file beside it, never through a link left at its name.
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (frame.isNull() || !buffer.open(QIODevice::WriteOnly) || !frame.save(&buffer, "BMP") ||
+      !WriteFileAtomic(file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+    XiDialog1_.ShowWarningBox("The screen shot could not be written to " + file.string() + ".");
     return;
   }
   if (OpenFileExternally)

@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -70,7 +69,10 @@ void TMainForm::CreateSession() {
   SetDefaultFileDialogPresenter(FileDialogs_.get());
 
   // FormCreate: the data folder is the current directory.
-  Session_->FormCreate(fs::path(QDir::currentPath().toStdString()));
+  // Taken as the bytes the system gives: a folder name that is not UTF-8
+  // would not survive a trip through text.
+  std::error_code cwd;
+  Session_->FormCreate(fs::current_path(cwd));
   SetDXF1Values(*DXF1_, Session_->DataFolder);
   // No file list may delete or rename the data folder or a folder above it.
   TShellListModel::ProtectedDataFolder = Session_->DataFolder.string();

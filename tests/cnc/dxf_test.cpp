@@ -1,6 +1,7 @@
 // Part files, the parts list, the writers' switches and the clearing of a run.
 #include "CncFixture.h"
 #include "cnc/DXFForm.h"
+#include "support/PlantedLinks.h"
 
 namespace trevona::test {
 namespace {
@@ -379,6 +380,39 @@ TEST_F(DxfFiles, ARunInPlaceOfTheLastReplacesItsFilesAndRemovesTheRestAtItsEnd) 
   Dxf.ClearOutput();
   EXPECT_EQ(FilesBelow(Dxf.OutputFolder()), (std::vector<std::string>{"Oak-0.75/", "Oak-0.75/notes.txt"}));
   EXPECT_EQ(ReadBytes(outside), "keep");
+}
+
+// Links left in the output folder at a part file's name and at its
+// temporary name, in each way a run writes a part file: through a
+// temporary file (no clearing yet), new after a clearing, and over the last
+// run's file. None is written through; the parts list is not written
+// through a link either.
+TEST_F(DxfFiles, PartFilesAndTheListNeverWriteThroughALink) {
+  const fs::path outside = Root / "outside";
+  const fs::path oak = Dxf.OutputFolder() / "Oak-0.75";
+  fs::create_directories(outside);
+  fs::create_directories(oak);
+  Dxf.Enable = true;
+  Dxf.DXFOut = "Oak-0.75";
+  auto writeBeside = [&](const char* mode, const char* part) {
+    test::TPlantedLinks links(oak / (std::string(part) + ".dxf"), outside);
+    WritePart(Dxf, part);
+    EXPECT_TRUE(links.OutsideUnchanged()) << mode;
+    EXPECT_TRUE(links.TargetReplaced()) << mode;
+    EXPECT_NE(ReadBytes(links.Target).find("EOF"), std::string::npos) << mode;
+  };
+  writeBeside("through a temporary file", "A-A1");
+  Dxf.ClearOutput();
+  writeBeside("new after a clearing", "B-A1");
+  Dxf.EndRun();
+  Dxf.StartRun();
+  writeBeside("over the last run's file", "B-A1");
+
+  std::ofstream(outside / "list.txt") << "outside";
+  fs::create_symlink(outside / "list.txt", Dxf.PartsListPath());
+  Dxf.EndRun();
+  EXPECT_EQ(ReadBytes(outside / "list.txt"), "outside");
+  EXPECT_EQ(Dxf.WriteFailures, 1);
 }
 
 // The list's lines wait for the run's end; a list that cannot be written

@@ -5,6 +5,7 @@
 
 #include "CncFixture.h"
 #include "support/CommaLocale.h"
+#include "support/PlantedLinks.h"
 #include "cnc/CNCSettings.h"
 #include "cnc/NestOutput.h"
 
@@ -290,6 +291,20 @@ TEST_F(NestOutput, SaveNestCopiesIntoTheProjectFolderAndNeverOutsideIt) {
   for (const auto& e : fs::directory_iterator(saves)) folders.insert(e.path().filename().string());
   EXPECT_EQ(folders, (std::set<std::string>{"Bath", "Base1", "Kitchen", "abc"}));
   EXPECT_FALSE(fs::exists(saves / "Birch ply-0.75-1.dxf"));
+
+  // Links left where a save puts a sheet, at its name and at its
+  // temporary name, are replaced, never written through.
+  {
+    fs::create_directories(Root / "outside");
+    Dxf.DXFProject = "Kitchen.kpJ";
+    test::TPlantedLinks links(saves / "Kitchen" / "Birch ply-0.75-1.dxf", Root / "outside");
+    EXPECT_EQ(SaveNest(Dxf).Kind, TNestMessageKind::Information);
+    EXPECT_TRUE(links.OutsideUnchanged());
+    EXPECT_TRUE(links.TargetReplaced());
+    EXPECT_EQ(ReadBytes(links.Target), empty);
+    fs::remove(links.TemporaryName());
+    fs::remove(links.Target.string() + ".tmp");
+  }
 
   // A sheet that went missing is reported, with no success message.
   Dxf.DXFProject = "Kitchen.kpJ";

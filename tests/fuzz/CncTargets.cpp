@@ -161,10 +161,14 @@ void CheckNest(TNestWorld& w, TDXF& dxf, bool nested, const std::vector<std::str
     FuzzCheck(at < pathBefore.size(), "the parts still to nest are not the parts given: " + left);
     ++at;
   }
+  // An entry is the part's path, ": " and the reason; the path itself may
+  // hold ": ", so the entry is matched against the paths, not cut.
   for (const std::string& skipped : dxf.NestSkipped) {
-    const std::string path = skipped.substr(0, skipped.find(": "));
-    FuzzCheck(std::find(dxf.NestPath.begin(), dxf.NestPath.end(), path) != dxf.NestPath.end(),
-              "a part left out of the nesting was dropped from the list: " + skipped);
+    const bool listed = std::any_of(dxf.NestPath.begin(), dxf.NestPath.end(), [&](const std::string& path) {
+      return skipped.size() > path.size() + 2 && skipped.compare(0, path.size(), path) == 0 &&
+             skipped.compare(path.size(), 2, ": ") == 0;
+    });
+    FuzzCheck(listed, "a part left out of the nesting was dropped from the list: " + skipped);
   }
   if (nested && !dxf.NestedFiles.empty()) {
     const TNestMessage saved = SaveNest(dxf);
@@ -218,9 +222,25 @@ void RunCncSettings(std::string_view bytes) {
   const std::string message = BuildSheetSelect(w.Data, dxf, w.Sheets);
   FuzzCheck(Bytes(file) == bytes, "reading the CNC settings changed the file");
   const auto lines = ReadTextList(file).value_or(std::vector<std::string>{});
-  // A value the message names is kept; any other is its line's number.
+  // A value the message lists as kept is kept; any other is its line's
+  // number. Only the list is read: the reasons after it quote the lines,
+  // which may hold any word.
+  std::vector<std::string> keptNames;
+  if (message.rfind("CNCSettings.inf could not be read", 0) == 0) {
+    keptNames = {"router bit", "kerf"};
+  } else if (constexpr std::string_view lead = "CNCSettings.inf holds no usable value for: ";
+             message.rfind(lead, 0) == 0) {
+    const std::string list = message.substr(lead.size(), message.find(';') - lead.size());
+    for (std::string_view rest = list; !rest.empty();) {
+      const std::size_t comma = rest.find(", ");
+      keptNames.emplace_back(rest.substr(0, comma));
+      rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 2);
+    }
+  } else {
+    FuzzCheck(message.empty(), "the CNC settings gave a message of another kind: " + message);
+  }
   auto taken = [&](std::size_t line, double value, double kept, const char* name) {
-    if (message.find(name) != std::string::npos) {
+    if (std::find(keptNames.begin(), keptNames.end(), name) != keptNames.end()) {
       FuzzCheck(value == kept, std::string("the ") + name + " was changed by a line that is refused");
       return;
     }

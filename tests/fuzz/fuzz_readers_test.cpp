@@ -107,6 +107,33 @@ TEST_P(FuzzReaders, RepeatedInputsLeaveTheHeapFlat) {
                           << inputs + 1 << " inputs";
 }
 
+// Inputs a long fuzzing run once stopped on, run again through their entry
+// point: each is a sound reading the check must accept.
+TEST(FuzzFindings, InputsOnceFoundPassTheirEntryPoint) {
+  struct Finding {
+    const char* target;
+    std::string bytes;
+  };
+  const Finding findings[] = {
+      // Line 1 refused and quoted in the message, with the word "kerf" in
+      // it; the kerf itself is read from line 2.
+      {"cnc settings", "0kerf.375\r\n0.125\r\n\r\n"},
+  };
+  int failures = 0;
+  SetFuzzFailureHandler([&](const std::string& what) {
+    ADD_FAILURE() << what;
+    ++failures;
+  });
+  for (const Finding& f : findings) {
+    const TFuzzTarget* target = FindFuzzTarget(f.target);
+    ASSERT_NE(target, nullptr) << f.target;
+    target->Run(f.bytes);
+  }
+  EXPECT_EQ(failures, 0);
+  SetFuzzFailureHandler([](const std::string& what) { ADD_FAILURE() << what; });
+  ShutDownFuzzWorld();
+}
+
 TEST(FuzzRegistry, EveryReaderHasItsEntryPoint) {
   const std::vector<std::string> names = TargetNames();
   for (const char* reader : {"cabinet", "desktop", "wood build", "room file", "project file", "shop file", "skin scheme",

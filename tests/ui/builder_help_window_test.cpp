@@ -96,7 +96,7 @@ TEST_F(PagesWindow, HelpShowsThePagesOfTheHelpFolderOnly) {
                              "</body></html>"}));
   std::vector<QUrl> opened;
   Form->OpenUrl = [&](const QUrl& url) { opened.push_back(url); };
-  Form->HelpFolder = QString::fromStdString(folder.string());
+  Form->HelpFolder = folder;
   ASSERT_TRUE(ByMenu("HelpContents"));
   THelpForm* help = Form->HelpForm();
   ASSERT_TRUE(help->isVisible());
@@ -110,8 +110,11 @@ TEST_F(PagesWindow, HelpShowsThePagesOfTheHelpFolderOnly) {
   ASSERT_TRUE(back->isEnabled());
   byhand::Press(back);
   EXPECT_EQ(help->CurrentPage().filename(), "index.html");
-  for (const char* out : {"Next door", "Passwords"}) {
+  // A link out of the folder finds no help page, and says which.
+  for (auto [out, page] : {std::pair{"Next door", (Root / "outside.html").string()}, {"Passwords", "/etc/passwd"}}) {
+    Boxes.Answers = {TBoxButton::Ok};
     ASSERT_TRUE(byhand::ClickLink(browser, QString::fromUtf8(out))) << out;
+    EXPECT_EQ(LastMessage(), "The help page \"" + page + "\" cannot be found.") << out;
     EXPECT_EQ(help->CurrentPage().filename(), "index.html") << out;
     EXPECT_FALSE(browser->toPlainText().contains(QStringLiteral("Not help"))) << out;
     EXPECT_FALSE(browser->toPlainText().contains(QStringLiteral("root:"))) << out;
@@ -130,11 +133,19 @@ TEST_F(PagesWindow, HelpShowsThePagesOfTheHelpFolderOnly) {
   ASSERT_TRUE(ByMenu("HelpIndex"));
   EXPECT_TRUE(help->Browser()->toPlainText().contains(QStringLiteral("build speed")));
 
-  // Without the folder a request does nothing.
+  // Without the folder a request shows no page and says which page it
+  // could not find.
   help->hide();
-  Form->HelpFolder = QString::fromStdString((Root / "no-help-here").string());
+  Form->HelpFolder = Root / "no-help-here";
+  const std::size_t shown = Boxes.Shown.size();
+  Boxes.Answers = {TBoxButton::Ok, TBoxButton::Ok, TBoxButton::Ok};
   ASSERT_TRUE(ByMenu("HelpContents"));
+  EXPECT_EQ(LastMessage(), "The help page \"index.html\" cannot be found.");
   QTest::keyClick(Form.get(), Qt::Key_F1);
+  EXPECT_EQ(LastMessage(), "The help for context 2 cannot be found: \"contexts.txt\" names no page for it.");
+  ASSERT_TRUE(ByMenu("HelpIndex"));
+  EXPECT_EQ(LastMessage(), "The help page \"keywords.txt\" cannot be found.");
+  EXPECT_EQ(Boxes.Shown.size(), shown + 3);
   EXPECT_FALSE(Form->HelpForm()->isVisible());
 }
 

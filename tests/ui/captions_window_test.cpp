@@ -256,7 +256,7 @@ TEST_F(CaptionsWindow, CutListExportNamesTheDataFolder) {
 // corner; opened again after a close it comes back there. Where the middle
 // would put it past the screen's edge it stays on the screen.
 TEST_F(CaptionsWindow, HelpOpensCentredOnTheMainWindow) {
-  Form->HelpFolder = QStringLiteral(TREVONA_SOURCE_DIR "/help");
+  Form->HelpFolder = TREVONA_SOURCE_DIR "/help";
   const QRect area = Form->screen()->availableGeometry();
   // Small enough that the help fits over its middle on the test screen.
   Form->resize(700, 560);

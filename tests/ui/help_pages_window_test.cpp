@@ -206,7 +206,7 @@ bool ScrollToAndClick(QTextBrowser* browser, int position) {
 // holds the entry's word, at the passage the entry names; a word filed on
 // several pages says on each entry which page it opens.
 TEST_F(HelpPagesWindow, EachIndexEntryOpensAPageHoldingItsWord) {
-  Form->HelpFolder = QString::fromStdString(kHelp.string());
+  Form->HelpFolder = kHelp;
   ASSERT_TRUE(ByMenu("HelpIndex"));
   THelpForm* help = Form->HelpForm();
   QTextBrowser* browser = help->Browser();

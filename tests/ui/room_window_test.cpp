@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <optional>
+#include <sys/stat.h>
 
 #include "PagesWindow.h"
 #include "platform/qt/GLViewer.h"
@@ -122,6 +124,81 @@ TEST_F(RoomWindow, OpeningAProjectReadsItsRooms) {
   EXPECT_EQ(ReadWholeFile(projects / "Job.kpJ"), project);
   EXPECT_FALSE(fs::exists(projects / "Untitled.krm"));
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+}
+
+// A project with its rooms open saves two files; one the user made
+// read-only stops the save before either is written, and the message names
+// it. Each file keeps its bytes, its inode and its mode.
+TEST_F(RoomWindow, ASaveThatMeetsAReadOnlyFileNamesItAndWritesNeither) {
+  namespace fs = std::filesystem;
+  ASSERT_NO_FATAL_FAILURE(AddCabinetToProject("Left.k3D"));
+  auto* customer = Form->findChild<QToolButton*>("ShowCustomer");
+  byhand::Press(customer);
+  byhand::Press(customer);  // hiding the panel writes the project
+  const fs::path projects = Data / "Projects";
+  fs::copy_file(projects / "Untitled.kpJ", projects / "Job.kpJ");
+  auto rooms = std::make_unique<TRoomRecord>();
+  std::memset(rooms.get(), 0, sizeof(TRoomRecord));
+  rooms->Width[0] = 300;
+  ASSERT_TRUE(WriteRoomRecord(projects / "Job.krm", *rooms));
+  Files.Answers.push_back(projects / "Job.kpJ");
+  byhand::Press(Form->findChild<QToolButton*>("OpenProject"));
+  RunOut(Form->SessionTimer("OpenJobClock"));
+  RunOut(Form->SessionTimer("OpenRoomClock"));
+  ASSERT_EQ(Form->Session().RoomOpen, 1);
+  ASSERT_TRUE(Boxes.Shown.empty()) << LastMessage();
+
+  struct State {
+    ino_t inode;
+    mode_t mode;
+    std::optional<std::string> bytes;
+    bool operator==(const State&) const = default;
+  };
+  auto state = [](const fs::path& p) {
+    struct stat st {};
+    ::stat(p.c_str(), &st);
+    return State{st.st_ino, st.st_mode & 07777, ReadWholeFile(p)};
+  };
+  struct Case {
+    std::vector<const char*> locked;
+    const char* named;
+  };
+  const Case cases[] = {{{"Job.kpJ"}, "Job.kpJ"}, {{"Job.krm"}, "Job.krm"}, {{"Job.kpJ", "Job.krm"}, "Job.krm"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    for (const char* f : {"Job.kpJ", "Job.krm"}) ::chmod((projects / f).c_str(), 0644);
+    for (const char* f : c.locked) ::chmod((projects / f).c_str(), 0444);
+    const State project = state(projects / "Job.kpJ"), room = state(projects / "Job.krm");
+    const std::size_t shown = Boxes.Shown.size();
+    Boxes.Answers = {TBoxButton::Ok};
+    byhand::Press(Form->findChild<QToolButton*>("QuickJobSave"));
+    ASSERT_EQ(Boxes.Shown.size(), shown + 1);
+    EXPECT_NE(LastMessage().find("Cannot write the file \"" + std::string(c.named) + "\". It is read-only."),
+              std::string::npos)
+        << LastMessage();
+    EXPECT_TRUE(state(projects / "Job.kpJ") == project);
+    EXPECT_TRUE(state(projects / "Job.krm") == room);
+  }
+  // Saved under another name whose room file is read-only: neither file is
+  // written and the project keeps its name.
+  for (const char* f : {"Job.kpJ", "Job.krm"}) ::chmod((projects / f).c_str(), 0644);
+  ASSERT_TRUE(WriteRoomRecord(projects / "Other.krm", *rooms));
+  ::chmod((projects / "Other.krm").c_str(), 0444);
+  const State other = state(projects / "Other.krm");
+  Files.Answers.push_back(projects / "Other.kpJ");
+  Boxes.Answers = {TBoxButton::Ok};
+  ASSERT_TRUE(ByMenu(Form->findChild<QAction*>("SaveJobAs")));
+  EXPECT_NE(LastMessage().find("Cannot write the file \"Other.krm\". It is read-only."), std::string::npos)
+      << LastMessage();
+  EXPECT_FALSE(fs::exists(projects / "Other.kpJ"));
+  EXPECT_TRUE(state(projects / "Other.krm") == other);
+  EXPECT_EQ(Form->Projects().SaveJob.FileName, "Job.kpJ");
+
+  // Writable again, the same button saves.
+  for (const char* f : {"Job.kpJ", "Job.krm"}) ::chmod((projects / f).c_str(), 0644);
+  const std::size_t shown = Boxes.Shown.size();
+  byhand::Press(Form->findChild<QToolButton*>("QuickJobSave"));
+  EXPECT_EQ(Boxes.Shown.size(), shown) << LastMessage();
 }
 
 TEST_F(RoomWindow, RoomTextSizesRebuildTheRoomOnlyOnAChange) {

@@ -11,14 +11,18 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "cnc/DXF.h"
 #include "core/CabinetSession.h"
 #include "core/WoodForm.h"
 #include "core/qt/FileForms.h"
+#include "projects/ProjectRecord.h"
 #include "ui/MainForm.h"
 #include "DataWindow.h"
 #include "support/ByHand.h"
@@ -330,6 +334,88 @@ TEST_F(StartupWindow, OpenTakesTheCabinetChosenInTheProgramsOwnForm) {
   EXPECT_EQ(form.LibraryListing()->currentText(), QStringLiteral("Untitled.k3D"));
   EXPECT_TRUE(Boxes.Shown.empty());
   form.close();
+}
+
+// A data folder whose name is no UTF-8 text starts like any other: its
+// path is taken as the system's bytes and never goes through text.
+TEST_F(StartupWindow, ADataFolderNamedInBytesThatAreNoTextStarts) {
+  const fs::path odd = Root / "d\xe9ta\xff";
+  test::CopyDefaultData(odd);
+  fs::current_path(odd);
+  TMainForm form;
+  Script();
+  form.show();
+  ASSERT_TRUE(form.StartUp());
+  EXPECT_TRUE(Boxes.StandardMessages.empty());
+  EXPECT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.front().Message;
+  EXPECT_EQ(form.Session().DataFolder, odd);
+  EXPECT_TRUE(fs::exists(odd / "Cabinets" / "Untitled.k3D"));
+  EXPECT_TRUE(fs::exists(odd / "Projects" / "Projects.inf"));
+  EXPECT_FALSE(fs::exists(Data / "Cabinets" / "Untitled.k3D"));
+  form.close();
+}
+
+// What a save killed before its rename leaves: the program's own temporary
+// files go at start and are never listed; a user's files of other names
+// stay.
+TEST_F(StartupWindow, LeftoversOfASaveGoAtStartAndAreNeverListed) {
+  auto project = std::make_unique<TProjectRecord>();
+  project->FirstName.Set("Ann");
+  project->LastName.Set("Baker");
+  ASSERT_TRUE(WriteProjectFile(Data / "Projects" / "Kitchen.kpJ", *project));
+  const char* leftovers[] = {"Projects/Kitchen.kpJ.tmp918414",   "Projects/Kitchen.krm.tmp12",
+                             "Projects/Projects.inf.tmp7",       "Cabinets/Untitled.k3D.tmp55",
+                             "Desktop.inf.tmp3",                 "Picture/ScreenShot.bmp.tmp9",
+                             "DXFFolder/Oak-0.75/A-A1.dxf.tmp",  "DXFFolder/Oak-0.75/B-A1.dxf.tmp4321"};
+  const char* kept[] = {"Projects/Kitchen.kpJ.bak", "Projects/notes.tmp", "DXFFolder/Oak-0.75/notes.txt"};
+  fs::create_directories(Data / "DXFFolder" / "Oak-0.75");
+  fs::create_directories(Data / "Picture");
+  for (const char* f : leftovers) fs::copy_file(Data / "Projects" / "Kitchen.kpJ", Data / f);
+  for (const char* f : kept) std::ofstream(Data / f) << "mine";
+  TMainForm form;
+  Script();
+  form.show();
+  ASSERT_TRUE(form.StartUp());
+  EXPECT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.front().Message;
+  for (const char* f : leftovers) EXPECT_FALSE(fs::exists(Data / f)) << f;
+  for (const char* f : kept) EXPECT_TRUE(fs::exists(Data / f)) << f;
+  auto* projects = form.findChild<QComboBox*>(QStringLiteral("ProjectListing"));
+  ASSERT_NE(projects, nullptr);
+  QStringList listed;
+  for (int i = 0; i < projects->count(); ++i) listed << projects->itemText(i);
+  EXPECT_EQ(listed, QStringList{QStringLiteral("Kitchen.kpJ")});
+  const auto index = ReadTextList(Data / "Projects" / "Projects.inf");
+  ASSERT_TRUE(index);
+  EXPECT_EQ(std::count(index->begin(), index->end(), "Ann Baker"), 1);
+  form.close();
+}
+
+// Desktop.inf made read-only: closing says so once, leaves the file as it
+// was, and the program still ends.
+TEST_F(StartupWindow, AReadOnlyDesktopInfIsToldOnceAtCloseAndKept) {
+  const fs::path desktop = Data / "Desktop.inf";
+  ::chmod(desktop.c_str(), 0444);
+  struct stat before {};
+  ASSERT_EQ(::stat(desktop.c_str(), &before), 0);
+  const auto bytes = ReadWholeFile(desktop);
+  {
+    TMainForm form;
+    Script();
+    form.show();
+    ASSERT_TRUE(form.StartUp());
+    ASSERT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.front().Message;
+    Boxes.Answers = {TBoxButton::Ok};
+    ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.findChild<QAction*>(QStringLiteral("ExitProgram"))));
+    EXPECT_FALSE(form.isVisible());
+    ASSERT_EQ(Boxes.Shown.size(), 1u);
+    EXPECT_NE(Boxes.Shown[0].Message.find("Cannot write the file \"Desktop.inf\""), std::string::npos)
+        << Boxes.Shown[0].Message;
+  }
+  struct stat after {};
+  ASSERT_EQ(::stat(desktop.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mode & 07777, 0444u);
+  EXPECT_EQ(ReadWholeFile(desktop), bytes);
 }
 
 }  // namespace

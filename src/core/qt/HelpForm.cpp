@@ -85,19 +85,32 @@ bool THelpForm::ShowPage(const fs::path& page, const QString& anchor) {
   return true;
 }
 
+bool THelpForm::Missing(const std::string& page) {
+  if (ReportMissing) ReportMissing("The help page \"" + page + "\" cannot be found.");
+  return false;
+}
+
 bool THelpForm::ShowContents() {
   const auto page = Resolver_.Contents();
-  return page && ShowPage(*page);
+  if (!page) return Missing(std::string(kHelpContentsPage));
+  return ShowPage(*page);
 }
 
 bool THelpForm::ShowTopic(const QString& topic) {
   const auto page = Resolver_.Topic(topic.toStdString());
-  return page && ShowPage(*page);
+  if (!page) return Missing(topic.toStdString());
+  return ShowPage(*page);
 }
 
 bool THelpForm::ShowContext(int number) {
   const auto page = Resolver_.Context(number);
-  return page && ShowPage(*page);
+  if (page) return ShowPage(*page);
+  for (const auto& e : Resolver_.Contexts())
+    if (e.Key == std::to_string(number)) return Missing(e.Page);
+  if (ReportMissing)
+    ReportMissing("The help for context " + std::to_string(number) + " cannot be found: \"" +
+                  std::string(kHelpContextFile) + "\" names no page for it.");
+  return false;
 }
 
 bool THelpForm::ShowKeyword(const QString& keyword) {
@@ -124,6 +137,7 @@ bool THelpForm::ShowIndex() {
       e.Text += QStringLiteral(" (%1)").arg(QString::fromStdString(Resolver_.PageTitle(e.Page)));
   std::stable_sort(entries.begin(), entries.end(),
                    [](const auto& a, const auto& b) { return a.Text.compare(b.Text, Qt::CaseInsensitive) < 0; });
+  if (entries.empty()) return Missing(std::string(kHelpKeywordFile));
   return ShowList(QStringLiteral("Index"), entries);
 }
 
@@ -146,6 +160,8 @@ void THelpForm::LinkClicked(const QUrl& url) {
     return;
   }
   std::optional<fs::path> page;
+  // A link to a passage of the page shown names no page.
+  const bool local = (url.isLocalFile() || url.scheme().isEmpty()) && !url.path().isEmpty();
   if (url.isLocalFile()) {
     // A generated list links to pages by their full path.
     std::error_code ec;
@@ -155,7 +171,10 @@ void THelpForm::LinkClicked(const QUrl& url) {
   } else if (url.scheme().isEmpty()) {
     page = Resolver_.Link(CurrentPage(), url.toString(QUrl::RemoveFragment).toStdString());
   }
-  if (page) ShowPage(*page, url.fragment());
+  if (page)
+    ShowPage(*page, url.fragment());
+  else if (local)
+    Missing(url.toString(QUrl::RemoveFragment | QUrl::RemoveQuery | QUrl::PreferLocalFile).toStdString());
 }
 
 }  // namespace trevona

@@ -19,7 +19,9 @@ class THelpForm : public QWidget {
  public:
   explicit THelpForm(THelpResolver resolver, QWidget* parent = nullptr);
 
-  // Each returns false, and shows nothing, when the page is not there.
+  // Each returns false, and shows no page, when the page is not there; the
+  // contents, a topic, a context, the index and a link then tell
+  // ReportMissing which page could not be found.
   bool ShowContents();
   bool ShowKeyword(const QString& keyword);  // several pages: a list of them
   bool ShowTopic(const QString& topic);      // "page" or "help ::/page"
@@ -34,6 +36,8 @@ class THelpForm : public QWidget {
   fs::path CurrentPage() const;
   // How web and mail links are opened; the desktop's handler by default.
   std::function<void(const QUrl&)> OpenUrl;
+  // Says that a help page cannot be found; the message names the page.
+  std::function<void(const std::string&)> ReportMissing;
 
  private:
   void LinkClicked(const QUrl& url);
@@ -44,6 +48,7 @@ class THelpForm : public QWidget {
   };
   bool ShowList(const QString& title, const std::vector<TListEntry>& entries);
   void Present();
+  bool Missing(const std::string& page);  // reports it; false
   THelpResolver Resolver_;
   QTextBrowser* Browser_ = nullptr;
   QPushButton* Back_ = nullptr;

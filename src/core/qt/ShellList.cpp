@@ -11,8 +11,10 @@
 #include <system_error>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/XiDialog.h"
+#include "platform/Files.h"
 
 namespace trevona {
 
@@ -35,10 +37,42 @@ std::string Upper(std::string s) {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-// Absolute and clean, without a trailing slash except for "/".
+// Absolute and clean, without a trailing slash except for "/". Worked on
+// as the system's bytes: a folder name that is not UTF-8 would not survive
+// a trip through text.
 std::string CleanFolder(const std::string& folder) {
   if (folder.empty()) return folder;
-  return QDir::cleanPath(QDir(Q(folder)).absolutePath()).toStdString();
+  std::error_code ec;
+  fs::path p = fs::absolute(fs::path(folder), ec);
+  if (ec) p = fs::path(folder);
+  std::string s = p.lexically_normal().string();
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return s;
+}
+
+bool IsFolder(const std::string& path) {
+  std::error_code ec;
+  return fs::is_directory(fs::path(path), ec);
+}
+
+bool LessNoCase(const std::string& a, const std::string& b) {
+  const std::string la = Lower(a), lb = Lower(b);
+  return la != lb ? la < lb : a < b;
+}
+
+// The names in `folder` of the sub-folders (`folders`) or of the files,
+// hidden ones left out, sorted as the user reads them.
+std::vector<std::string> NamesIn(const std::string& folder, bool folders) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(fs::path(folder), ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (name.empty() || name.front() == '.') continue;
+    std::error_code fe;
+    if (folders ? it->is_directory(fe) : it->is_regular_file(fe)) names.push_back(std::move(name));
+  }
+  std::sort(names.begin(), names.end(), LessNoCase);
+  return names;
 }
 
 std::string Canonical(const std::string& folder) {
@@ -153,10 +187,8 @@ void TShellListModel::ReadFolder() {
   }
   Selected_ = static_cast<int>(Entries_.size()) - 1;
 
-  QDir dir(Q(Directory_));
-  if (!dir.exists()) return;
-  const QStringList folders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-  for (const QString& f : folders) Entries_.push_back({f.toStdString(), TShellEntryKind::Subfolder, -1});
+  if (!IsFolder(Directory_)) return;
+  for (std::string& f : NamesIn(Directory_, true)) Entries_.push_back({std::move(f), TShellEntryKind::Subfolder, -1});
 }
 
 void TShellListModel::ListFiles() {
@@ -167,15 +199,15 @@ void TShellListModel::ListFiles() {
   LastListedFolder = Directory_;
 
   bool busy = false;
-  QFileInfo info(Q(Directory_));
   // A folder that is missing or cannot be read shows no files at all.
-  if (!Directory_.empty() && info.isDir() && info.isReadable()) {
-    QDir dir(Q(Directory_));
+  if (!Directory_.empty() && IsFolder(Directory_) && ::access(Directory_.c_str(), R_OK) == 0) {
+    const std::vector<std::string> names = NamesIn(Directory_, false);
     for (const QString& pattern : Q(Mask_).split(';', Qt::SkipEmptyParts)) {
-      const QStringList files =
-          dir.entryList(QStringList{pattern}, QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-      for (const QString& f : files) {
-        const std::string name = f.toStdString();
+      const std::string mask = pattern.trimmed().toStdString();
+      for (const std::string& name : names) {
+        if (!MatchesMask(name, mask)) continue;
+        // A run that did not end may have left one of its temporary files.
+        if (IsTemporaryName(name)) continue;
         const std::string ext = [&] {
           const auto dot = name.rfind('.');
           return dot == std::string::npos ? std::string() : Lower(name.substr(dot));
@@ -353,7 +385,7 @@ void TShellListModel::DeleteSelected() {
   if (ec) Information("The folder " + deleted + " could not be deleted completely: " + ec.message() + ".");
   ForgetHistoryUnder(deleted);
   std::string parent = ParentOf(deleted);
-  while (parent != "/" && !QFileInfo(Q(parent)).isDir()) parent = ParentOf(parent);
+  while (parent != "/" && !IsFolder(parent)) parent = ParentOf(parent);
   EnterFolder(Exists(deleted) ? deleted : parent);
 }
 

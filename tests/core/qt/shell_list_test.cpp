@@ -158,6 +158,21 @@ TEST_F(ShellList, AMissingFolderListsNoFiles) {
   EXPECT_TRUE(Texts(TShellEntryKind::File).empty());
 }
 
+// A folder whose name is no UTF-8 text is entered and listed as the
+// system's bytes; a temporary file the program left is never listed.
+TEST_F(ShellList, AFolderNamedInBytesThatAreNoTextIsListedAsItIs) {
+  const std::string odd = At("d\xe9ta\xff");
+  fs::create_directories(odd + "/Cabinets");
+  for (const char* f : {"Base.k3D", "Base.k3D.tmp918414"}) std::ofstream(odd + "/" + f) << f;
+  List.SetMask("*.k3D*");
+  List.ChangeDir(odd + "/./");
+  EXPECT_EQ(List.Directory(), odd);
+  EXPECT_EQ(Texts(TShellEntryKind::Subfolder), std::vector<std::string>{"Cabinets"});
+  EXPECT_EQ(Texts(TShellEntryKind::File), std::vector<std::string>{"Base.k3D"});
+  List.ItemClicked(IndexOf("Cabinets"));
+  EXPECT_EQ(List.Directory(), odd + "/Cabinets");
+}
+
 TEST_F(ShellList, NewFolderIsEnteredAndReported) {
   List.CreateFolderPrompt = true;
   List.ChangeDir(Root);

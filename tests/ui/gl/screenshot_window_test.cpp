@@ -29,6 +29,7 @@
 #include <sstream>
 #include "GlApp.h"
 #include "platform/qt/PageTarget.h"
+#include "support/PlantedLinks.h"
 #include "platform/qt/QtPrinter.h"
 #include "ui/MainForm.h"
 #include "support/ByHand.h"
@@ -122,9 +123,16 @@ TEST_F(ScreenShotWindow, TheScreenShotHasTheScreensLookAndThePrintTheWhiteOne) {
   EXPECT_EQ(printer.Last.RgbAt(2, 2), 0xFFFFFFu);  // the print look
   EXPECT_TRUE(printer.Documents[0].Texts.empty());
 
+  // Links left at the shot's name and at its temporary name are replaced,
+  // never written through.
+  fs::create_directories(Dir / "Picture");
+  fs::create_directories(Dir.parent_path() / "outside");
+  test::TPlantedLinks links(Dir / "Picture" / "ScreenShot.bmp", Dir.parent_path() / "outside");
   ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("PrintPaintView")));
   ASSERT_TRUE(SettleUntil([&] { return !opened.isEmpty(); }));
   EXPECT_EQ(opened, form.ScreenShotPath());
+  EXPECT_TRUE(links.OutsideUnchanged());
+  EXPECT_TRUE(links.TargetReplaced());
   const QImage shot(opened, "BMP");
   ASSERT_FALSE(shot.isNull());
   const QRgb background = form.ScreenColor.rgb() & 0xFFFFFF;
