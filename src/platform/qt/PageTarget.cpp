@@ -9,6 +9,10 @@
 #include <system_error>
 #include <utility>
 
+#include <unistd.h>
+
+#include "platform/Files.h"
+
 namespace trevona {
 
 namespace fs = std::filesystem;
@@ -17,14 +21,24 @@ namespace {
 
 constexpr double kPdfMargin = 0.25;  // inches, all round
 
-std::unique_ptr<QPdfWriter> MakeDevice(const fs::path& file, const TPageFormat& format) {
-  auto device = std::make_unique<QPdfWriter>(QString::fromStdString(file.string()));
-  device->setResolution(format.Resolution);
+void SetUp(QPdfWriter& device, const TPageFormat& format) {
+  device.setResolution(format.Resolution);
   // The painter finds the printable area itself: the device would round
   // its margins to whole points.
-  device->setPageLayout(QPageLayout(format.Layout.pageSize(), format.Layout.orientation(), QMarginsF()));
-  device->setTitle(QString::fromStdString(format.Title));
-  device->setCreator(QStringLiteral("Trevona 3D"));
+  device.setPageLayout(QPageLayout(format.Layout.pageSize(), format.Layout.orientation(), QMarginsF()));
+  device.setTitle(QString::fromStdString(format.Title));
+  device.setCreator(QStringLiteral("Trevona 3D"));
+}
+
+std::unique_ptr<QPdfWriter> MakeDevice(const fs::path& file, const TPageFormat& format) {
+  auto device = std::make_unique<QPdfWriter>(QString::fromStdString(file.string()));
+  SetUp(*device, format);
+  return device;
+}
+
+std::unique_ptr<QPdfWriter> MakeDevice(QIODevice& file, const TPageFormat& format) {
+  auto device = std::make_unique<QPdfWriter>(&file);
+  SetUp(*device, format);
   return device;
 }
 
@@ -59,7 +73,7 @@ TPdfFileTarget::~TPdfFileTarget() = default;
 fs::path TPdfFileTarget::NextName() const {
   std::error_code ec;
   auto free = [&](const fs::path& candidate) {
-    return !fs::exists(candidate, ec) && !fs::exists(fs::path(candidate).concat(".part"), ec);
+    return !fs::exists(fs::symlink_status(candidate, ec));
   };
   if (!FileName_.empty()) {
     // The name typed in Print Setup; later prints beside it, numbered.
@@ -80,8 +94,11 @@ fs::path TPdfFileTarget::NextName() const {
 }
 
 void TPdfFileTarget::Drop() {
+  Device_.reset();
+  File_.reset();
   std::error_code ec;
   if (!Partial_.empty()) fs::remove(Partial_, ec);
+  Partial_.clear();
 }
 
 QPainter* TPdfFileTarget::BeginPage(int number, std::string& why) {
@@ -95,10 +112,21 @@ QPainter* TPdfFileTarget::BeginPage(int number, std::string& why) {
   // in Print Setup must be there already.
   if (FileName_.empty() || FileName_.parent_path() == Folder_) fs::create_directories(Folder_, ec);
   Pdf_ = NextName();
-  Partial_ = fs::path(Pdf_).concat(".part");
-  Device_ = MakeDevice(Partial_, Format_);
-  Painter_ = StartPainter(*Device_);
-  if (Painter_) return Painter_.get();
+  // The pages go to a new file of the program's own beside the print, never
+  // through a link that stands at a name.
+  std::string partial;
+  const int fd = OpenTemporaryBeside(Pdf_.string(), partial);
+  if (fd >= 0) {
+    Partial_ = partial;
+    File_ = std::make_unique<QFile>();
+    if (File_->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+      Device_ = MakeDevice(*File_, Format_);
+      Painter_ = StartPainter(*Device_);
+      if (Painter_) return Painter_.get();
+    } else {
+      ::close(fd);
+    }
+  }
   Drop();
   why = "Cannot write the print file \"" + Pdf_.string() + "\".";
   return nullptr;
@@ -110,9 +138,11 @@ TPagesDone TPdfFileTarget::Finish(bool failed) {
   const bool ended = Painter_->isActive() && Painter_->end();
   Painter_.reset();
   Device_.reset();
-  std::error_code ec;
-  if (ended && !failed) fs::rename(Partial_, Pdf_, ec);
-  if (!ended || failed || ec) {
+  const bool flushed = File_ && File_->flush() && File_->error() == QFileDevice::NoError;
+  File_.reset();
+  const bool moved = ended && flushed && !failed && MoveIntoPlace(Partial_.string(), Pdf_.string());
+  if (moved) Partial_.clear();
+  if (!moved) {
     Drop();
     done.Error = "Cannot write the print file \"" + Pdf_.string() + "\".";
   } else {

@@ -6,6 +6,7 @@
 // command's end, as one job. Both paint on a PDF writer, never on a printer
 // device: that one asks the print system for its default queue without any
 // time limit.
+#include <QFile>
 #include <QPageLayout>
 #include <QString>
 #include <filesystem>
@@ -78,6 +79,7 @@ class TPdfFileTarget : public IPageTarget {
   TPageFormat Format_;
   std::filesystem::path Folder_, FileName_;
   std::filesystem::path Pdf_, Partial_;
+  std::unique_ptr<QFile> File_;  // the temporary file the device writes
   std::unique_ptr<QPdfWriter> Device_;
   std::unique_ptr<QPainter> Painter_;
 };

@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -404,7 +405,40 @@ TEST_F(PrintLayer, ACommandIsOnePdfOfItsPagesBesideEarlierPrintsAndALoneDocument
     EXPECT_EQ(words[2 * page + 1].Page, page);
   }
   EXPECT_EQ(ReadWholeFile(Dir / "Print0001.pdf").value_or(""), "an earlier print");
-  for (const auto& entry : fs::directory_iterator(Dir)) EXPECT_NE(entry.path().extension(), ".part");
+  for (const auto& entry : fs::directory_iterator(Dir)) {
+    EXPECT_NE(entry.path().extension(), ".part");
+    EXPECT_FALSE(IsTemporaryName(entry.path().filename().string())) << entry.path();
+  }
+}
+
+// A link standing at a print's name or at the name of its temporary file,
+// left there on purpose or by a run that did not end, is never written
+// through: the print takes the next free name and a file of its own.
+TEST_F(PrintLayer, APrintFileIsNeverWrittenThroughALinkAtItsNameOrItsTemporaryName) {
+  const fs::path outside = Dir / "outside";
+  fs::create_directories(outside);
+  const fs::path prints = Dir / "Prints";
+  fs::create_directories(prints);
+  const std::string kept = "outside, never to be written";
+  ASSERT_TRUE(WriteFileAtomic(outside / "final", kept));
+  ASSERT_TRUE(WriteFileAtomic(outside / "temporary", kept));
+  std::uint64_t next = 0;
+  SetTemporaryNumbers([next]() mutable { return ++next; });
+  fs::create_symlink(outside / "final", prints / "Print0001.pdf");
+  fs::create_symlink(outside / "temporary", prints / "Print0002.pdf.tmp1");
+  fs::create_symlink(outside / "temporary", prints / "Print0002.pdf.part");
+  {
+    TQtPrinter pdf(prints, true);
+    PrintThreePages(pdf, "Cut list - Base30.k3D");
+    EXPECT_EQ(pdf.LastError(), "");
+    ASSERT_EQ(pdf.Written(), (std::vector<fs::path>{prints / "Print0002.pdf"}));
+  }
+  SetTemporaryNumbers({});
+  EXPECT_FALSE(fs::is_symlink(prints / "Print0002.pdf"));
+  EXPECT_EQ(CountPages(prints / "Print0002.pdf"), 3);
+  EXPECT_EQ(ReadWholeFile(outside / "final").value_or(""), kept);
+  EXPECT_EQ(ReadWholeFile(outside / "temporary").value_or(""), kept);
+  EXPECT_TRUE(fs::is_symlink(prints / "Print0001.pdf"));
 }
 
 TEST_F(PrintLayer, ADocumentLeftOpenOutsideAnyCommandIsEndedByTheNextAndTheLastEndsTheCommand) {
