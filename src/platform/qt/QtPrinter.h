@@ -89,6 +89,8 @@ class TQtPrinter : public IPrinter {
   int PageWidth() const override { return PageWidth_; }
   int PageHeight() const override { return PageHeight_; }
   void SetFont(const TTextFont& font) override;
+  void SetFontScale(double scale) override;
+  double TextWidth(const std::string& text) const override;
   void TextOut(int x, int y, const std::string& text) override;
   void StretchDraw(const TPrintRect& rect, const TImage& picture) override;
   void Line(int x1, int y1, int x2, int y2) override;
@@ -110,6 +112,8 @@ class TQtPrinter : public IPrinter {
   std::unique_ptr<IPageTarget> MakeTarget(const TDestination& destination);
   void TakePage(const QPageLayout& layout);
   void CloseDoc();
+  // The font and its scale on the open document's painter.
+  void ApplyFont();
   void Fail(const std::string& why);
 
   std::filesystem::path Folder_;
@@ -132,6 +136,7 @@ class TQtPrinter : public IPrinter {
   std::vector<std::filesystem::path> Written_;
   std::string LastError_;
   TTextFont Font_;
+  double FontScale_ = 1;
   int PageWidth_ = 0, PageHeight_ = 0;
 };
 
