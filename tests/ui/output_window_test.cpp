@@ -116,6 +116,40 @@ TEST_F(OutputWindow, AProjectListPrintedFromTheViewerIsTitledAfterTheProjectAndA
   Form->Cut1().Viewer = nullptr;
 }
 
+// Each list shown in the viewer is printed by "Cutlist Viewer" under its
+// own name: the door list, the drawer list and the linear feet of a
+// cabinet are not its cut list.
+TEST_F(OutputWindow, EachListPrintedFromTheViewerIsTitledForWhatItPrints) {
+  TShownLists viewer;
+  Form->Cut1().Viewer = &viewer;
+  OpenCabinetFile(bench::ThreeSections(), "Base30.k3D");
+  auto title = [](const std::filesystem::path& pdf) {
+    const std::string info = test::RunCommand("pdfinfo '" + pdf.string() + "'").Output;
+    const auto at = info.find("Title:");
+    return at == std::string::npos ? std::string() : info.substr(at + 17, info.find('\n', at) - at - 17);
+  };
+  const struct {
+    const char* list;
+    const char* title;
+  } cases[] = {
+      {"DoorCutList", "Door list - Base30.k3D"},
+      {"DrawerCutList", "Drawer list - Base30.k3D"},
+      {"LinearFeet", "Linear feet - Base30.k3D"},
+      {"CutSingleCabinet", "Cut list - Base30.k3D"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    const int shown = viewer.Shown;
+    const std::size_t written = Form->Printer().Written().size();
+    ASSERT_TRUE(ByMenu(c.list));
+    ASSERT_EQ(viewer.Shown, shown + 1) << LastMessage();
+    ASSERT_TRUE(ByMenu("PrintCutList"));
+    ASSERT_EQ(Form->Printer().Written().size(), written + 1) << LastMessage();
+    EXPECT_EQ(title(Form->Printer().Written().back()), c.title);
+  }
+  Form->Cut1().Viewer = nullptr;
+}
+
 TEST_F(OutputWindow, PrintingAnEmptyListBuildsTheCabinetsFullListFirst) {
   ASSERT_TRUE(Form->Cut1().List.empty());
   Boxes.Answers = {TBoxButton::Yes};
