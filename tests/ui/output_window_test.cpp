@@ -150,6 +150,46 @@ TEST_F(OutputWindow, EachListPrintedFromTheViewerIsTitledForWhatItPrints) {
   Form->Cut1().Viewer = nullptr;
 }
 
+// A cabinet whose materials have names of the full 25 characters gives cut-list
+// rows of about a hundred characters: printed from the menu, every glyph
+// of them stays inside the printable area of the letter page.
+TEST_F(OutputWindow, ACutListWithMaterialNamesAtTheirFullLengthKeepsEveryGlyphOnThePage) {
+  TShownLists viewer;
+  Form->Cut1().Viewer = &viewer;
+  TCabinetRecord cabinet = bench::ThreeSections();
+  for (int i = 0; i < 48; ++i)
+    if (!cabinet.mat[i].Get().empty()) cabinet.mat[i].Set("Prefinished Maple Plywood");
+  OpenCabinetFile(cabinet, "Base30.k3D");
+  // The estimate tells that the material lists price no such stock.
+  Boxes.Answers.assign(10, TBoxButton::Ok);
+  ASSERT_TRUE(ByMenu("CutSingleCabinet"));
+  ASSERT_EQ(viewer.Shown, 1);
+  ASSERT_FALSE(Boxes.Shown.empty());
+  EXPECT_EQ(LastMessage().rfind("No price was found", 0), 0u);
+  Boxes.Answers.clear();
+  std::size_t widest = 0;
+  for (const std::string& line : Form->Cut1().List) widest = std::max(widest, line.find_last_not_of(' ') + 1);
+  ASSERT_GE(widest, 100u);
+  ASSERT_TRUE(ByMenu("PrintCutList"));
+  ASSERT_EQ(Form->Printer().Written().size(), 1u) << LastMessage();
+  const std::string bbox = test::RunCommand("pdftotext -bbox '" + Form->Printer().Written()[0].string() + "' -").Output;
+  int words = 0, materials = 0;
+  for (std::size_t at = bbox.find("<word xMin=\""); at != std::string::npos; at = bbox.find("<word xMin=\"", at + 1)) {
+    ++words;
+    const double xMin = std::stod(bbox.substr(at + 12));
+    const std::size_t x = bbox.find("xMax=\"", at);
+    const double xMax = std::stod(bbox.substr(x + 6));
+    const std::size_t text = bbox.find('>', at) + 1;
+    const std::string word = bbox.substr(text, bbox.find('<', text) - text);
+    materials += word.rfind("Plywood-", 0) == 0;
+    EXPECT_GE(xMin, 18 - 0.01) << word;
+    EXPECT_LE(xMax, 612 - 18 + 0.01) << word;  // letter, a quarter inch all round
+  }
+  EXPECT_GT(words, 100);
+  EXPECT_GT(materials, 10);
+  Form->Cut1().Viewer = nullptr;
+}
+
 TEST_F(OutputWindow, PrintingAnEmptyListBuildsTheCabinetsFullListFirst) {
   ASSERT_TRUE(Form->Cut1().List.empty());
   Boxes.Answers = {TBoxButton::Yes};
