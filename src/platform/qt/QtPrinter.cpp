@@ -343,10 +343,7 @@ void TQtPrinter::SetFont(const TTextFont& font) {
   ApplyFont();
 }
 
-void TQtPrinter::SetFontScale(double scale) {
-  FontScale_ = scale > 0 && scale < 1 ? scale : 1;
-  ApplyFont();
-}
+void TQtPrinter::SetFontScale(double scale) { FontScale_ = scale > 0 && scale < 1 ? scale : 1; }
 
 void TQtPrinter::ApplyFont() {
   if (!Painter_) return;

@@ -112,7 +112,8 @@ class TQtPrinter : public IPrinter {
   std::unique_ptr<IPageTarget> MakeTarget(const TDestination& destination);
   void TakePage(const QPageLayout& layout);
   void CloseDoc();
-  // The font and its scale on the open document's painter.
+  // The font on the open document's painter, at its own size; TextOut
+  // draws it scaled.
   void ApplyFont();
   void Fail(const std::string& why);
 
