@@ -147,6 +147,20 @@ TEST_F(OutputWindow, EachListPrintedFromTheViewerIsTitledForWhatItPrints) {
     ASSERT_EQ(Form->Printer().Written().size(), written + 1) << LastMessage();
     EXPECT_EQ(title(Form->Printer().Written().back()), c.title);
   }
+  // After a project's list, the linear feet are the project's.
+  TProjectRecord& p = Form->Projects().Project();
+  p.CabinetCount = 2;
+  for (int i = 0; i < 2; ++i) {
+    TCabinetRecord c = Form->Session().CurrentCabinet;
+    c.FileName.Set("Cab" + std::to_string(i + 1) + ".k3D");
+    ASSERT_TRUE(CopyCabinetToSlot(c, p, i, TSlotCopy::All));
+  }
+  Form->Projects().FillCabinetList();
+  ASSERT_TRUE(ByMenu("AllCabinets"));
+  RunOut(Form->SessionTimer("CutClock"));
+  ASSERT_TRUE(ByMenu("LinearFeet"));
+  ASSERT_TRUE(ByMenu("PrintCutList"));
+  EXPECT_EQ(title(Form->Printer().Written().back()), "Linear feet - Untitled.kpJ");
   Form->Cut1().Viewer = nullptr;
 }
 
