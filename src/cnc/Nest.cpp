@@ -19,6 +19,7 @@
 #include "cnc/DXF.h"
 #include "cnc/DxfEntities.h"
 #include "platform/Files.h"
+#include "platform/FixedText.h"
 #include "platform/NumberText.h"
 
 namespace trevona {
@@ -82,10 +83,8 @@ std::string_view FolderNameOf(std::string_view path) {
   return FileNameOf(folder);
 }
 
-std::string PadLabel(const std::string& piece) {
-  if (piece.empty() || piece.size() >= 18) return piece;
-  return piece + std::string(18 - piece.size(), ' ');
-}
+// The label's two columns, padded by characters as the reports are.
+std::string PadLabel(const std::string& piece) { return piece.empty() ? piece : PadToCharacters(piece, 18); }
 
 struct Rect {
   double x0, y0, x1, y1;

@@ -235,6 +235,11 @@ void PrintLabels(IPrinter& printer, const std::vector<std::string>& labels, cons
   if (labels.empty()) return;
   printer.BeginDoc();
   TPrinterMetrics m = PreparePrinter(printer, font, format);
+  // The font shrinks where a label line would run off the paper: in the
+  // second column, once there are labels for it.
+  const bool twoColumns = labels.size() > 4 * 15;
+  const double scale =
+      FitTextToPage(printer, labels, twoColumns ? std::max(format.Column1X, format.Column2X) : format.Column1X);
   int onPage = 0;
   for (std::size_t i = 0; i < labels.size(); ++i) {
     printer.TextOut(m.X, m.Y, labels[i]);
@@ -256,6 +261,7 @@ void PrintLabels(IPrinter& printer, const std::vector<std::string>& labels, cons
       if (i + 1 < labels.size()) {
         printer.BeginDoc();
         printer.SetFont(font);
+        printer.SetFontScale(scale);
       } else {
         return;
       }
@@ -276,10 +282,12 @@ void PrintSheet(IPrinter& printer, const TSheetPage& shown, const std::string& s
   DrawSheet(sheetBytes, page, scale, false, format.TextOffset, printer);
   const TPrinterMetrics m = PreparePrinter(printer, captionFont, format);
   const int y = page.WidthPixels + m.LineHeight;
-  printer.TextOut(25, y,
-                  page.Material + "  Sheet: " + page.Number + "  Width: " + page.Width + "  Length: " + page.Length +
-                      "  Nest Yield: " + page.Yield);
-  printer.TextOut(25, y + m.LineHeight + m.FontSize, "Project: " + StripExtension(project));
+  const std::vector<std::string> caption = {page.Material + "  Sheet: " + page.Number + "  Width: " + page.Width +
+                                                "  Length: " + page.Length + "  Nest Yield: " + page.Yield,
+                                            "Project: " + StripExtension(project)};
+  FitTextToPage(printer, caption, 25);
+  printer.TextOut(25, y, caption[0]);
+  printer.TextOut(25, y + m.LineHeight + m.FontSize, caption[1]);
   printer.EndDoc();
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/FixedText.h"
+
 namespace trevona {
 
 TCut::TCut() {
@@ -27,7 +29,9 @@ TCut::TPrintState& TCut::PrintState() {
 
 void TCut::AddColumn() {
   if (Text.empty()) return;
-  if (Text.size() < static_cast<std::size_t>(std::max(Spacing, 0))) Text.resize(Spacing, ' ');
+  // Padded by characters, not bytes: a name with "ü" takes its column's
+  // width on the screen and the paper like any other.
+  Text = PadToCharacters(Text, static_cast<std::size_t>(std::max(Spacing, 0)));
   PendingLine() += Text;
 }
 
@@ -53,6 +57,9 @@ void TCut::SetupPrint() {
   s.PageWidth = Printer->PageWidth();
   s.FontSize = FontPrint.Size;
   Printer->SetFont(FontPrint);
+  // A line wider than the page (long material names) shrinks the whole
+  // list's font, never cuts a column; the lines keep their spacing.
+  FitTextToPage(*Printer, List, TextLeft);
   // A page lower than one line still takes one line a page.
   s.LinesPerPage = std::max(1, s.PageHeight / std::max(1, s.FontSize + LineGap));
   s.LineStep = s.PageHeight / s.LinesPerPage;

@@ -8,6 +8,18 @@
 
 namespace trevona {
 
+const char* CutListPrintName(TCutListKind kind) {
+  switch (kind) {
+    case TCutListKind::Full: break;
+    case TCutListKind::FaceFrame: return "Face frame list";
+    case TCutListKind::Carcass: return "Cabinet body list";
+    case TCutListKind::Drawers: return "Drawer list";
+    case TCutListKind::Doors: return "Door list";
+    case TCutListKind::DoorSizes: return "Door sizes";
+  }
+  return "Cut list";
+}
+
 TCutListCommands::TCutListCommands(TWood& wood, TCut& cut, TFraction& fraction, TCabinetRecord& cabinet,
                                    const TCabinetLayout& layout, const TCabinetScene& scene)
     : Context{wood, fraction, cabinet, layout, scene},

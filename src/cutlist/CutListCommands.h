@@ -15,6 +15,10 @@ class TCut;
 
 enum class TCutListKind { Full, FaceFrame, Carcass, Drawers, Doors, DoorSizes };
 
+// What a list of the kind is called when it is printed ("Door list"): the
+// print of it is named so, with its cabinet.
+const char* CutListPrintName(TCutListKind kind);
+
 class TCutListCommands {
  public:
   TCutListCommands(const TCutListCommands&) = delete;

@@ -69,4 +69,16 @@ std::string Utf8ToCp1252(std::string_view in) {
   return out;
 }
 
+std::size_t Utf8Length(std::string_view utf8) {
+  std::size_t n = 0;
+  for (unsigned char b : utf8) n += (b & 0xC0) != 0x80;  // continuation bytes add no character
+  return n;
+}
+
+std::string PadToCharacters(std::string_view utf8, std::size_t width) {
+  std::string out(utf8);
+  if (const std::size_t n = Utf8Length(utf8); n < width) out.append(width - n, ' ');
+  return out;
+}
+
 }  // namespace trevona

@@ -14,6 +14,11 @@ namespace trevona {
 std::string Cp1252ToUtf8(std::string_view cp1252);
 std::string Utf8ToCp1252(std::string_view utf8);
 
+// Characters (code points) of UTF-8 text: what a fixed-pitch line shows.
+std::size_t Utf8Length(std::string_view utf8);
+// `utf8` with blanks added up to `width` characters; never cut.
+std::string PadToCharacters(std::string_view utf8, std::size_t width);
+
 template <std::size_t N>
 struct TFixedText {
   static_assert(N < 256);

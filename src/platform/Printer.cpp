@@ -1,6 +1,9 @@
 #include "platform/Printer.h"
 
+#include <algorithm>
 #include <stdexcept>
+
+#include "platform/FixedText.h"
 
 namespace trevona {
 
@@ -44,7 +47,37 @@ TRecordingPrinter::TDocument& TRecordingPrinter::Current() {
 }
 
 void TRecordingPrinter::TextOut(int x, int y, const std::string& text) {
-  Current().Texts.push_back({x, y, text, Font});
+  Current().Texts.push_back({x, y, text, Font, FontScale});
+}
+
+double TRecordingPrinter::TextWidth(const std::string& text) const {
+  return static_cast<double>(Utf8Length(text)) * 0.6 * Font.Size * FontScale * kPrinterUnitsPerInch / 72.0;
+}
+
+double FitTextToPage(IPrinter& printer, const std::vector<std::string>& lines, int left) {
+  printer.SetFontScale(1);
+  const double room = printer.PageWidth() - left;
+  if (room <= 0) return 1;  // nothing would fit: leave the font as it is
+  auto widest = [&] {
+    double w = 0;
+    for (const std::string& line : lines) {
+      const std::size_t end = line.find_last_not_of(' ');
+      if (end != std::string::npos) w = std::max(w, printer.TextWidth(line.substr(0, end + 1)));
+    }
+    return w;
+  };
+  // A font's widths need not follow its size exactly (the device rounds
+  // sizes and positions): a shrunken font keeps 0.3 % of the room to spare,
+  // is measured again, and shrinks a little more while it still needs to.
+  constexpr double kSpare = 0.997;
+  double scale = 1;
+  for (int tries = 0; tries < 4; ++tries) {
+    const double w = widest();
+    if (w <= room * (scale < 1 ? kSpare : 1.0)) break;
+    scale *= room / w * kSpare;
+    printer.SetFontScale(scale);
+  }
+  return scale;
 }
 
 void TRecordingPrinter::StretchDraw(const TPrintRect& rect, const TImage& picture) {

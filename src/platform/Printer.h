@@ -46,7 +46,18 @@ class IPrinter {
   virtual void EndDoc() = 0;
   virtual int PageWidth() const = 0;   // printer units
   virtual int PageHeight() const = 0;  // printer units
+  // Sets the font at its own size (a scale of 1).
   virtual void SetFont(const TTextFont& font) = 0;
+  // Text drawn from now on is `scale` times the present font's size (0 to
+  // 1]: a print whose widest line would run past the page shrinks its
+  // font to fit. Kept across the documents of a command until SetFont.
+  virtual void SetFontScale(double scale) { (void)scale; }
+  // How far `text` reaches in printer units in the present font at its
+  // scale; 0 where the printer cannot tell (nothing then is scaled).
+  virtual double TextWidth(const std::string& text) const {
+    (void)text;
+    return 0;
+  }
   // Text whose top left corner is at (x, y).
   virtual void TextOut(int x, int y, const std::string& text) = 0;
   virtual void StretchDraw(const TPrintRect& rect, const TImage& picture) = 0;
@@ -56,6 +67,12 @@ class IPrinter {
   // everything of it was printed or written.
   virtual std::string LastError() const { return {}; }
 };
+
+// Shrinks the present font (SetFontScale) just enough that each of `lines`,
+// printed from `left`, ends inside the page width; lines that fit already
+// leave it at its size. Trailing blanks (a padded last column) are no ink
+// and do not count. Answers the scale set.
+double FitTextToPage(IPrinter& printer, const std::vector<std::string>& lines, int left);
 
 // A print command for as long as it lives; a null printer is left alone.
 class TPrintJob {
@@ -82,6 +99,7 @@ class TRecordingPrinter : public IPrinter {
     int X = 0, Y = 0;
     std::string Text;
     TTextFont Font;
+    double Scale = 1;  // of Font's size
   };
   struct TPictureItem {
     TPrintRect Rect;
@@ -120,7 +138,15 @@ class TRecordingPrinter : public IPrinter {
   void EndDoc() override;
   int PageWidth() const override { return Width_; }
   int PageHeight() const override { return Height_; }
-  void SetFont(const TTextFont& font) override { Font = font; }
+  void SetFont(const TTextFont& font) override {
+    Font = font;
+    FontScale = 1;
+  }
+  void SetFontScale(double scale) override { FontScale = scale; }
+  // As a fixed-pitch font draws it (Courier): each character 0.6 of the
+  // font's size wide.
+  double TextWidth(const std::string& text) const override;
+  double FontScale = 1;
   void TextOut(int x, int y, const std::string& text) override;
   void StretchDraw(const TPrintRect& rect, const TImage& picture) override;
   void Line(int x1, int y1, int x2, int y2) override;

@@ -1,7 +1,10 @@
 #include "projects/ProjectCutList.h"
 
+#include <algorithm>
 #include <ctime>
 #include <initializer_list>
+
+#include "platform/FixedText.h"
 
 namespace trevona {
 
@@ -13,11 +16,8 @@ constexpr const char* kDxfQuestion =
     "Please allow time for procressing. The mouse will be disabled during writing of DXF files and building of the "
     "nest.\r\rAre you ready to continue?";
 
-std::string Pad(std::string_view word, std::size_t width) {
-  std::string s(word);
-  if (s.size() < width) s.append(width - s.size(), ' ');
-  return s;
-}
+// Padded by characters: customer and shop names may hold "ü" or "ö".
+std::string Pad(std::string_view word, std::size_t width) { return PadToCharacters(word, width); }
 
 // "Door Mullion(s)" A is "Door Mullion(s)     A"; "Top(s)" 45 is
 // "Top(s)        45 Angle 2 x".
@@ -404,12 +404,21 @@ void TProjectCalculation::ReportProjectRipList() {
       Cut1.EndLine();
       std::size_t n = 0;
       while (n < line.Labels.size() && !line.Labels[n].empty()) ++n;
+      // Each quantity stands under its cabinet's label: the two share a
+      // column of 5 characters, or of the wider of them where one is longer.
+      std::vector<std::string> labels, quantities;
+      for (std::size_t k = 0; k < n; ++k) {
+        labels.push_back(line.Labels[k] + ",");
+        quantities.push_back(k < line.Quantities.size() ? std::to_string(line.Quantities[k]) + "," : std::string());
+      }
+      auto width = [&](std::size_t k) {
+        return std::max<std::size_t>({5, Utf8Length(labels[k]), Utf8Length(quantities[k])});
+      };
       Cut1.AddColumn("Cabinets:    ", 15);
-      for (std::size_t k = 0; k < n; ++k) Cut1.AddColumn(line.Labels[k] + ",", 5);
+      for (std::size_t k = 0; k < n; ++k) Cut1.AddColumn(labels[k], width(k));
       Cut1.EndLine();
       Cut1.AddColumn("Quantity:   ", 15);
-      for (std::size_t k = 0; k < n && k < line.Quantities.size(); ++k)
-        Cut1.AddColumn(std::to_string(line.Quantities[k]) + ",", 5);
+      for (std::size_t k = 0; k < n; ++k) Cut1.AddColumn(quantities[k], width(k));
       Cut1.EndLine();
       Cut1.AddRule();
     }

@@ -26,6 +26,7 @@
 #include "ui/FormTools.h"
 #include "ui/MainForm.h"
 #include "ui/MainFormCutList.h"
+#include "ui/MainFormOutput.h"
 
 namespace trevona {
 
@@ -175,8 +176,12 @@ void TMainForm::RunCutList(int kind) {
     if (bar) bar->setValue(bar->value() + 1);
   };
   c.Driver.ProjectSlot = Session_->ProjectSlot;  // the labels carry the cabinet's place in the project
-  c.RunSingleCabinet(static_cast<TCutListKind>(kind));
+  const auto listKind = static_cast<TCutListKind>(kind);
+  c.RunSingleCabinet(listKind);
   Wood1_->OnProgress = nullptr;
+  // "Cutlist Viewer" prints the list as what it is ("Door list - Base30.k3D").
+  if (Output_ && Output_->Print)
+    PrintCommands().ListIsOf(Cut1_->List, std::string(CutListPrintName(listKind)) + " - " + Cut1_->FileName);
 }
 
 void TMainForm::CreateCutListActions() {

@@ -126,8 +126,11 @@ void TMainForm::EnsureProjectOutput() {
     PrintCommands().PrintReport("Quote - " + PrintCommands().ProjectName(), lines);
   };
   q.ShowViewer = [this](const std::vector<std::string>& lines) {
+    // The linear feet of the last cut list: the project's or the cabinet's.
     Cut1_->List = lines;
-    PrintCommands().ListIsOf(lines, "Quote - " + PrintCommands().ProjectName());
+    const bool ofProject = ProjectLists_->ProjectListMode == 1;
+    PrintCommands().ListIsOf(lines,
+                             "Linear feet - " + (ofProject ? PrintCommands().ProjectName() : Cut1_->FileName));
     Cut1_->ShowViewer();
   };
 }

@@ -202,6 +202,51 @@ TEST_F(NestOutput, LabelsPrintThirtyAPageEachPageItsOwnJob) {
   }
 }
 
+// A label line or sheet caption that would run off the paper shrinks that
+// print's font, every page of it alike; one that fits keeps its size. The
+// recording printer's 10 pt characters are 50 units wide.
+TEST_F(NestOutput, LabelsAndCaptionsThatWouldRunOffThePaperShrinkTheirFont) {
+  TLabelFormat f;
+  Write(Data / "LableFormat.txt", kFormat);
+  ASSERT_FALSE(ReadLabelFormat(Data, f));
+  const TTextFont font{"Courier New", 10, true, false};
+  const std::string name = "Prefinished Maple Plywood-3/4, Quartersawn Oak";  // 46 characters
+  const struct {
+    int labels, pageWidth;
+    double scale;
+  } cases[] = {
+      {3, 5100, 1},                 // column 1 only: 4950 units of room for 2300
+      {31, 5100, 1},                // column 2 from 2700: 2400 of room
+      {31, 4800, 2100.0 / 2300},    // 2100 of room
+      {3, 2000, 1850.0 / 2300},     // column 1 from 150
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.labels << " labels on " << c.pageWidth);
+    std::vector<std::string> lines;
+    for (int i = 0; i < c.labels; ++i)
+      for (const std::string& l : {name, std::string("Cabinet: Base1"), std::string("Sheet: 1"), std::string("Project: Kitchen")})
+        lines.push_back(l);
+    TRecordingPrinter printer(c.pageWidth, 6600);
+    PrintLabels(printer, lines, font, f);
+    for (const auto& doc : printer.Documents)
+      for (const auto& t : doc.Texts) {
+        EXPECT_NEAR(t.Scale, c.scale, 0.006);
+        EXPECT_LE(t.X + printer.TextWidth(t.Text) / printer.FontScale * t.Scale, c.pageWidth);
+      }
+  }
+  const TSheetPage p = SheetPage("x,48,96,2,Prefinished Maple Plywood-3/4,13", f.DrawScale);
+  for (const int width : {5100, 3000}) {
+    SCOPED_TRACE(width);
+    TRecordingPrinter printer(width, 6600);
+    PrintSheet(printer, p, "0\r\nEOF\r\n", "Kitchen.kpJ", {"Kartika", 9, false, false}, font, f);
+    ASSERT_EQ(printer.Documents[0].Texts.size(), 2u);
+    const auto& caption = printer.Documents[0].Texts[0];
+    EXPECT_EQ(caption.Text, "Prefinished Maple Plywood-3/4  Sheet: 2  Width: 48  Length: 96  Nest Yield: 13%");
+    EXPECT_NEAR(caption.Scale, std::min(1.0, (width - 25) / (79 * 50.0)), 0.006);
+    EXPECT_EQ(printer.Documents[0].Texts[1].Scale, caption.Scale);
+  }
+}
+
 TEST_F(NestOutput, PrinterMetricsNeverDivideByZero) {
   TLabelFormat f;
   f.LineSpacing = -10;  // a pitch of 0

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cutlist/Cut.h"
+#include "platform/FixedText.h"
 
 namespace trevona {
 namespace {
@@ -62,6 +63,82 @@ TEST(CutColumns, PadEachColumnAndShareOnePendingLine) {
   EXPECT_TRUE(TCut::PendingLine().empty());
   dadoList.EndLine();
   EXPECT_EQ(dadoList.List, std::vector<std::string>{""});
+}
+
+// Columns are counted in characters: a customer from "Zürich-Höngg" (two
+// characters of two bytes each) leaves the shop column where every other
+// line has it, on the screen and on the paper.
+TEST(CutColumns, APaddedColumnIsAsManyCharactersWideWhateverItsBytes) {
+  TCut cut;
+  const std::vector<std::pair<std::string, std::string>> rows = {
+      {"Customer:", "Wood Shop:"},
+      {"Zürich-Höngg, ZH 8049", "Bern, BE 3000"},
+      {"Ærø, Å 5970", "Genève, GE 1201"},
+      {"Springfield, IL 62704", "Peoria, IL 61602"}};
+  for (const auto& [customer, shop] : rows) {
+    cut.Spacing = 60;
+    cut.Text = customer;
+    cut.AddColumn();
+    cut.Text = shop;
+    cut.AddColumn();
+    cut.EndLine();
+  }
+  ASSERT_EQ(cut.List.size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(cut.List[i]);
+    const std::size_t shopAt = cut.List[i].find(rows[i].second);
+    ASSERT_NE(shopAt, std::string::npos);
+    EXPECT_EQ(Utf8Length(cut.List[i].substr(0, shopAt)), 60u);
+    EXPECT_EQ(Utf8Length(cut.List[i]), 120u);
+  }
+  EXPECT_EQ(PadToCharacters("Höngg", 3), "Höngg");  // never cut
+}
+
+// A line wider than the page shrinks the whole print's font just enough,
+// on every page; the lines keep their places and pitch, and the next print
+// that fits is at the font's own size again.
+TEST(CutPrinting, AListWiderThanThePageIsPrintedInAFontScaledToItsWidestLine) {
+  const std::string stock(25, 'M');
+  const struct {
+    std::vector<std::string> lines;
+    int left;
+    double scale;  // 10 pt: 50 units a character on the recording printer
+  } cases[] = {
+      {{std::string(95, '-')}, 0, 1},
+      // 101 characters and blanks padding a column to 110: 4800 of 5050.
+      {{std::string(76, 'x') + stock + std::string(9, ' '), "short"}, 0, 4800.0 / 5050},
+      {{std::string(76, 'x') + stock}, 120, 4680.0 / 5050},
+      // Characters, not bytes, are measured: 96 of them here.
+      {{"Zürich-Höngg " + std::string(83, 'y')}, 0, 1},
+      {{std::string(97, 'z')}, 0, 4800.0 / 4850},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines.front());
+    TRecordingPrinter printer(4800, 1000);
+    TCut cut;
+    cut.TextLeft = c.left;
+    for (int i = 0; i < 25; ++i) cut.List.insert(cut.List.end(), c.lines.begin(), c.lines.end());
+    PrintList(cut, printer);
+    ASSERT_GT(printer.Documents.size(), 1u);
+    EXPECT_EQ(PrintedTexts(printer), cut.List);
+    for (const auto& doc : printer.Documents)
+      for (std::size_t i = 0; i < doc.Texts.size(); ++i) {
+        const auto& t = doc.Texts[i];
+        EXPECT_NEAR(t.Scale, c.scale, 0.006);
+        EXPECT_LE(t.Scale, c.scale + 1e-12);
+        EXPECT_EQ(t.Font, cut.FontPrint);
+        EXPECT_EQ(t.X, c.left);
+        EXPECT_EQ(t.Y, static_cast<int>(i) * (TCut::PrintState().LineStep + cut.FontPrint.Size));
+        const std::string ink = t.Text.substr(0, t.Text.find_last_not_of(' ') + 1);
+        EXPECT_LE(c.left + Utf8Length(ink) * 50 * t.Scale, 4800.0);
+      }
+  }
+  TRecordingPrinter printer(4800, 1000);
+  TCut cut;
+  cut.List = {"short"};
+  printer.SetFontScale(0.5);
+  PrintList(cut, printer);
+  EXPECT_EQ(printer.Documents[0].Texts[0].Scale, 1);
 }
 
 TEST(CutPrinting, PagesTakeTheLinesTheirHeightAllows) {

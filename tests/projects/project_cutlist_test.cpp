@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "ProjectFixture.h"
+#include "platform/FixedText.h"
 #include "projects/ProjectCutList.h"
 
 namespace trevona {
@@ -276,6 +277,41 @@ TEST_F(ProjectLists, RipListJoinsEqualPartsAcrossCabinets) {
   ASSERT_NE(at, l.end());
   EXPECT_EQ(at[1], "Cabinets:      A1,  A3,  ");
   EXPECT_EQ(at[2], "Quantity:      1,   1,   ");
+}
+
+// Columns count characters, not bytes: a customer in "Zürich-Höngg" keeps
+// the shop column at character 60 as every other line; each quantity of
+// the rip list stands under its cabinet's label, also when one of them is
+// wider than its five characters.
+TEST_F(ProjectLists, CustomerColumnsAndRipListQuantitiesLineUpByCharacters) {
+  MakeProject({12, 18});
+  TProjectRecord& p = Projects.Project();
+  p.City.Set("Zürich-Höngg");
+  p.State.Set("ZH");
+  p.Zip.Set("8049");
+  p.FirstName.Set("Jürg");
+  p.Street.Set("Dorfstrasse 1");
+  Shop.City.Set("Bern");
+  Shop.Street.Set("Marktgasse 2");
+  Projects.Controls.ShowCustShop = true;
+  Calc.Run(TProjectListCommand::AllFacesRipList);
+  Calc.CutClockTimer();
+  const Strings& l = Calc.Cut1.List;
+  const auto customer = std::find_if(l.begin(), l.end(), [](const std::string& x) { return x.rfind("Customer:", 0) == 0; });
+  const auto job = std::find_if(l.begin(), l.end(), [](const std::string& x) { return x.rfind("Job File:", 0) == 0; });
+  ASSERT_LT(customer, job);
+  EXPECT_EQ(job - customer, 6);
+  for (auto line = customer; line != job; ++line) EXPECT_EQ(Utf8Length(*line), 120u) << *line;
+  EXPECT_TRUE(Has(PadToCharacters("Zürich-Höngg, ZH 8049", 60) + "Bern,"));
+
+  Engine.Rows = {{12345, 20, 6, "Oak-Solid", "Top Rail(s)", "A1"},
+                 {1, 20, 6, "Oak-Solid", "Top Rail(s)", "A2"},
+                 {3, 20, 6, "Oak-Solid", "Top Rail(s)", "A10"}};
+  Calc.ReportProjectRipList();
+  const auto at = std::find_if(l.begin(), l.end(), [](const std::string& x) { return x.rfind("Cabinets:", 0) == 0; });
+  ASSERT_NE(at, l.end());
+  EXPECT_EQ(at[0], "Cabinets:      A1,   A2,  A10, ");
+  EXPECT_EQ(at[1], "Quantity:      12345,1,   3,   ");
 }
 
 TEST_F(ProjectLists, MillingLocationsReplaceTheReportUntilAnotherCommand) {

@@ -116,6 +116,94 @@ TEST_F(OutputWindow, AProjectListPrintedFromTheViewerIsTitledAfterTheProjectAndA
   Form->Cut1().Viewer = nullptr;
 }
 
+// Each list shown in the viewer is printed by "Cutlist Viewer" under its
+// own name: the door list, the drawer list and the linear feet of a
+// cabinet are not its cut list.
+TEST_F(OutputWindow, EachListPrintedFromTheViewerIsTitledForWhatItPrints) {
+  TShownLists viewer;
+  Form->Cut1().Viewer = &viewer;
+  OpenCabinetFile(bench::ThreeSections(), "Base30.k3D");
+  auto title = [](const std::filesystem::path& pdf) {
+    const std::string info = test::RunCommand("pdfinfo '" + pdf.string() + "'").Output;
+    const auto at = info.find("Title:");
+    return at == std::string::npos ? std::string() : info.substr(at + 17, info.find('\n', at) - at - 17);
+  };
+  const struct {
+    const char* list;
+    const char* title;
+  } cases[] = {
+      {"DoorCutList", "Door list - Base30.k3D"},
+      {"DrawerCutList", "Drawer list - Base30.k3D"},
+      {"LinearFeet", "Linear feet - Base30.k3D"},
+      {"CutSingleCabinet", "Cut list - Base30.k3D"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    const int shown = viewer.Shown;
+    const std::size_t written = Form->Printer().Written().size();
+    ASSERT_TRUE(ByMenu(c.list));
+    ASSERT_EQ(viewer.Shown, shown + 1) << LastMessage();
+    ASSERT_TRUE(ByMenu("PrintCutList"));
+    ASSERT_EQ(Form->Printer().Written().size(), written + 1) << LastMessage();
+    EXPECT_EQ(title(Form->Printer().Written().back()), c.title);
+  }
+  // After a project's list, the linear feet are the project's.
+  TProjectRecord& p = Form->Projects().Project();
+  p.CabinetCount = 2;
+  for (int i = 0; i < 2; ++i) {
+    TCabinetRecord c = Form->Session().CurrentCabinet;
+    c.FileName.Set("Cab" + std::to_string(i + 1) + ".k3D");
+    ASSERT_TRUE(CopyCabinetToSlot(c, p, i, TSlotCopy::All));
+  }
+  Form->Projects().FillCabinetList();
+  ASSERT_TRUE(ByMenu("AllCabinets"));
+  RunOut(Form->SessionTimer("CutClock"));
+  ASSERT_TRUE(ByMenu("LinearFeet"));
+  ASSERT_TRUE(ByMenu("PrintCutList"));
+  EXPECT_EQ(title(Form->Printer().Written().back()), "Linear feet - Untitled.kpJ");
+  Form->Cut1().Viewer = nullptr;
+}
+
+// A cabinet whose materials have names of the full 25 characters gives cut-list
+// rows of about a hundred characters: printed from the menu, every glyph
+// of them stays inside the printable area of the letter page.
+TEST_F(OutputWindow, ACutListWithMaterialNamesAtTheirFullLengthKeepsEveryGlyphOnThePage) {
+  TShownLists viewer;
+  Form->Cut1().Viewer = &viewer;
+  TCabinetRecord cabinet = bench::ThreeSections();
+  for (int i = 0; i < 48; ++i)
+    if (!cabinet.mat[i].Get().empty()) cabinet.mat[i].Set("Prefinished Maple Plywood");
+  OpenCabinetFile(cabinet, "Base30.k3D");
+  // The estimate tells that the material lists price no such stock.
+  Boxes.Answers.assign(10, TBoxButton::Ok);
+  ASSERT_TRUE(ByMenu("CutSingleCabinet"));
+  ASSERT_EQ(viewer.Shown, 1);
+  ASSERT_FALSE(Boxes.Shown.empty());
+  EXPECT_EQ(LastMessage().rfind("No price was found", 0), 0u);
+  Boxes.Answers.clear();
+  std::size_t widest = 0;
+  for (const std::string& line : Form->Cut1().List) widest = std::max(widest, line.find_last_not_of(' ') + 1);
+  ASSERT_GE(widest, 100u);
+  ASSERT_TRUE(ByMenu("PrintCutList"));
+  ASSERT_EQ(Form->Printer().Written().size(), 1u) << LastMessage();
+  const std::string bbox = test::RunCommand("pdftotext -bbox '" + Form->Printer().Written()[0].string() + "' -").Output;
+  int words = 0, materials = 0;
+  for (std::size_t at = bbox.find("<word xMin=\""); at != std::string::npos; at = bbox.find("<word xMin=\"", at + 1)) {
+    ++words;
+    const double xMin = std::stod(bbox.substr(at + 12));
+    const std::size_t x = bbox.find("xMax=\"", at);
+    const double xMax = std::stod(bbox.substr(x + 6));
+    const std::size_t text = bbox.find('>', at) + 1;
+    const std::string word = bbox.substr(text, bbox.find('<', text) - text);
+    materials += word.rfind("Plywood-", 0) == 0;
+    EXPECT_GE(xMin, 18 - 0.01) << word;
+    EXPECT_LE(xMax, 612 - 18 + 0.01) << word;  // letter, a quarter inch all round
+  }
+  EXPECT_GT(words, 100);
+  EXPECT_GT(materials, 10);
+  Form->Cut1().Viewer = nullptr;
+}
+
 TEST_F(OutputWindow, PrintingAnEmptyListBuildsTheCabinetsFullListFirst) {
   ASSERT_TRUE(Form->Cut1().List.empty());
   Boxes.Answers = {TBoxButton::Yes};

@@ -512,7 +512,7 @@ void TQtPrinter::BeginDoc() {
   pen.setWidthF(kPenWidth);
   Painter_->setPen(pen);
   Painter_->setBrush(Qt::NoBrush);
-  SetFont(Font_);
+  ApplyFont();
 }
 
 void TQtPrinter::CloseDoc() {
@@ -528,18 +528,44 @@ void TQtPrinter::EndDoc() {
 
 void TQtPrinter::SetFont(const TTextFont& font) {
   Font_ = font;
+  FontScale_ = 1;
+  ApplyFont();
+}
+
+void TQtPrinter::SetFontScale(double scale) { FontScale_ = scale > 0 && scale < 1 ? scale : 1; }
+
+void TQtPrinter::ApplyFont() {
   if (!Painter_) return;
   // The painter's scale would grow a font sized for the device: sized for
   // 600 dots per inch instead, it prints at its size in points.
-  QFont f = ToQFont(font);
-  f.setPointSizeF(std::max(1, font.Size) * double(kPrinterUnitsPerInch) / Painter_->device()->logicalDpiY());
+  QFont f = ToQFont(Font_);
+  f.setPointSizeF(std::max(1, Font_.Size) * double(kPrinterUnitsPerInch) / Painter_->device()->logicalDpiY());
   Painter_->setFont(f);
+}
+
+double TQtPrinter::TextWidth(const std::string& text) const {
+  // Measured on the page's own device, in the painter's units (1/600 in.);
+  // with no page open (a failed print) nothing is printed to measure.
+  if (!Painter_) return 0;
+  const QFontMetricsF metrics(Painter_->font(), Painter_->device());
+  return metrics.horizontalAdvance(QString::fromStdString(text)) * FontScale_;
 }
 
 void TQtPrinter::TextOut(int x, int y, const std::string& text) {
   if (!Painter_) return;
   const QFontMetricsF metrics(Painter_->font(), Painter_->device());
-  Painter_->drawText(QPointF(x, y + metrics.ascent()), QString::fromStdString(text));
+  if (FontScale_ == 1) {
+    Painter_->drawText(QPointF(x, y + metrics.ascent()), QString::fromStdString(text));
+    return;
+  }
+  // A shrunken font is the font drawn smaller, not a smaller size of it:
+  // font engines round sizes to whole pixels, and the line would come out
+  // up to a pixel's worth wider or narrower than measured.
+  Painter_->save();
+  Painter_->translate(x, y);
+  Painter_->scale(FontScale_, FontScale_);
+  Painter_->drawText(QPointF(0, metrics.ascent()), QString::fromStdString(text));
+  Painter_->restore();
 }
 
 void TQtPrinter::StretchDraw(const TPrintRect& rect, const TImage& picture) {

@@ -114,6 +114,8 @@ class TQtPrinter : public IPrinter {
   int PageWidth() const override { return PageWidth_; }
   int PageHeight() const override { return PageHeight_; }
   void SetFont(const TTextFont& font) override;
+  void SetFontScale(double scale) override;
+  double TextWidth(const std::string& text) const override;
   void TextOut(int x, int y, const std::string& text) override;
   void StretchDraw(const TPrintRect& rect, const TImage& picture) override;
   void Line(int x1, int y1, int x2, int y2) override;
@@ -140,6 +142,9 @@ class TQtPrinter : public IPrinter {
   std::unique_ptr<IPageTarget> MakeTarget(const TDestination& destination);
   void TakePage(const QPageLayout& layout);
   void CloseDoc();
+  // The font on the open document's painter, at its own size; TextOut
+  // draws it scaled.
+  void ApplyFont();
   void Fail(const std::string& why);
 
   std::filesystem::path Folder_;
@@ -167,6 +172,7 @@ class TQtPrinter : public IPrinter {
   std::vector<std::filesystem::path> Written_;
   std::string LastError_;
   TTextFont Font_;
+  double FontScale_ = 1;
   int PageWidth_ = 0, PageHeight_ = 0;
 };
 

@@ -22,6 +22,7 @@
 #include "cnc/NestOutput.h"
 #include "cutlist/Cut.h"
 #include "platform/Files.h"
+#include "platform/FixedText.h"
 #include "platform/qt/QtPrinter.h"
 #include "support/App.h"
 #include "support/CommandRun.h"
@@ -684,6 +685,71 @@ TEST_F(PrintLayer, OnTheMachinesPrintSystemACommandIsOneSubmissionOfAllItsPagesW
     EXPECT_EQ(queued, c.jobs > 0 && !c.stopped ? std::vector<QString>{"Shop"} : std::vector<QString>{});
     EXPECT_TRUE(printer.Written().empty());
     EXPECT_FALSE(fs::exists(Dir / "Prints"));  // nothing written in its stead
+  }
+}
+
+// A cut list whose rows run to 101 characters (material names at their 25)
+// under a customer from "Zürich-Höngg": its whole font shrinks so that every
+// glyph stays on the paper, on a queue's page and in the PDF file, without
+// cutting a column; the columns still line up, counted in characters.
+TEST_F(PrintLayer, AListWiderThanThePaperShrinksItsFontAndEveryGlyphStaysOnThePage) {
+  TCut cut;
+  auto row = [&](const std::vector<std::pair<int, std::string>>& columns) {
+    for (const auto& [width, text] : columns) {
+      cut.Spacing = width;
+      cut.Text = text;
+      cut.AddColumn();
+    }
+    cut.EndLine();
+  };
+  row({{60, "Customer:"}, {60, "Wood Shop:"}});
+  row({{60, "Zürich-Höngg, ZH 8049"}, {60, "Bern, BE 3000"}});
+  row({{6, "Qty:"}, {8, "Label:"}, {28, "Parts:"}, {15, "Width:"}, {15, "Length:"}, {15, "Stock:"}});
+  for (int i = 0; i < 60; ++i)
+    row({{6, "2"}, {8, "A1"}, {28, "Left Side(s)"}, {15, "23 1/4"}, {15, "34 1/2"}, {15, "Prefinished Maple Plywood-3/4"}});
+  ASSERT_EQ(Utf8Length(cut.List.back()), 101u);
+
+  auto print = [&](IPrinter& printer) {
+    cut.Printer = &printer;
+    TPrintJob job(&printer, kCutListJob);
+    cut.BeginPrint();
+    cut.SetupPrint();
+    cut.PrintList();
+    cut.EndPrint();
+  };
+  TTestQueues queues(Dir / "queue");
+  TQtPrinter onQueue(Dir / "unused");
+  onQueue.SetPrintSystem(&queues);
+  print(onQueue);
+  TQtPrinter pdf(Dir / "Prints", true);
+  print(pdf);
+  ASSERT_EQ(pdf.Written().size(), 1u);
+  const struct {
+    std::vector<fs::path> files;
+    double margin;
+  } cases[] = {{queues.Files(kCutListJob), 0.2 * 72}, {pdf.Written(), 0.25 * 72}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.margin);
+    ASSERT_FALSE(c.files.empty());
+    QSizeF page;
+    const std::vector<TWord> words = Words(c.files, &page);
+    ASSERT_EQ(page.width(), 612);
+    double right = 0;
+    int stocks = 0;
+    for (const TWord& w : words) {
+      EXPECT_GE(w.X0, c.margin - 0.01) << w.Text;
+      EXPECT_LE(w.X1, page.width() - c.margin + 0.01) << w.Text;
+      right = std::max(right, w.X1);
+      stocks += w.Text == "Plywood-3/4";
+    }
+    EXPECT_EQ(stocks, 60);
+    // Shrunk no more than the widest line needs.
+    EXPECT_GT(right, page.width() - c.margin - 3);
+    const TWord *shop = Find(words, "Wood"), *bern = Find(words, "Bern,"), *stock = Find(words, "Stock:"),
+                *material = Find(words, "Prefinished");
+    ASSERT_TRUE(shop && bern && stock && material);
+    EXPECT_NEAR(bern->X0, shop->X0, 0.05);
+    EXPECT_NEAR(material->X0, stock->X0, 0.05);
   }
 }
 
