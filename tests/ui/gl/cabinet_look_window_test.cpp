@@ -34,7 +34,6 @@
 #include "room/RoomScene.h"
 #include "support/ByHand.h"
 #include "ui/MainForm.h"
-#include "view3d/ViewModes.h"
 #include "view3d/View3D.h"
 
 namespace trevona {
@@ -48,8 +47,17 @@ bool Grey(QRgb p) {
   return std::max({r, g, b}) - std::min({r, g, b}) < 24;
 }
 
+// The contrast ratio of two colours by their relative luminances, 1 to 21.
+double Luminance(QRgb p) {
+  auto linear = [](int channel) {
+    const double c = channel / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(qRed(p)) + 0.7152 * linear(qGreen(p)) + 0.0722 * linear(qBlue(p));
+}
 double Contrast(QRgb a, QRgb b) {
-  return ContrastRatio(qRed(a), qGreen(a), qBlue(a), qRed(b), qGreen(b), qBlue(b));
+  const double x = Luminance(a), y = Luminance(b);
+  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
 }
 
 struct TLabelInk {
@@ -60,14 +68,13 @@ struct TLabelInk {
 // The grey strokes of a label in its box on the screen.
 TLabelInk InkIn(const QImage& image, const TScreenBox& box, QRgb background) {
   TLabelInk ink;
-  const double bg = ContrastRatio(qRed(background), qGreen(background), qBlue(background), 0, 0, 0);
   for (int y = std::max(0, int(box.Top)); y <= std::min(image.height() - 1, int(box.Bottom)); ++y)
     for (int x = std::max(0, int(box.Left)); x <= std::min(image.width() - 1, int(box.Right)); ++x) {
       const QRgb p = image.pixel(x, y);
       const double contrast = Contrast(p, background);
       if (!Grey(p) || contrast < 1.5) continue;
       ink.Readable += contrast >= 4.5;
-      (ContrastRatio(qRed(p), qGreen(p), qBlue(p), 0, 0, 0) > bg ? ink.Light : ink.Dark) += 1;
+      (Luminance(p) > Luminance(background) ? ink.Light : ink.Dark) += 1;
     }
   return ink;
 }
