@@ -330,12 +330,14 @@ TEST_F(CabinetLook, FurnishingPreviewsShowOnlyTheFurnishing) {
             !(x >= model.Left - 2 && x <= model.Right + 2 && y >= model.Top - 2 && y <= model.Bottom + 2))
           ++outside;
     EXPECT_EQ(outside, 0) << kind;
-    // Between the legs, under the top, only the background shows.
-    const QRect middle(int(model.Left + model.Width() * 0.4), int(model.Top + model.Height() * 0.6),
-                       int(model.Width() * 0.2), int(model.Height() * 0.15));
+    // Nothing grey anywhere: the furnishing is wood, and the room behind
+    // the preview is not drawn.
     int specks = 0;
-    for (int y = middle.top(); y <= middle.bottom(); ++y)
-      for (int x = middle.left(); x <= middle.right(); ++x) specks += Grey(small.pixel(x, y)) && small.pixel(x, y) != background;
+    for (int y = 0; y < small.height(); ++y)
+      for (int x = 0; x < small.width(); ++x) {
+        const QRgb p = small.pixel(x, y);
+        specks += Grey(p) && qGray(p) > 90 && qGray(p) < 230 && p != background;
+      }
     EXPECT_EQ(specks, 0) << kind;
   }
 }
