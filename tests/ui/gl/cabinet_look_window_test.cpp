@@ -296,6 +296,12 @@ TEST_F(CabinetLook, Corner45PresetsDrawNoStrayLines) {
         EXPECT_LE(strayIn(box), 4) << preset << " " << door->Name();
       }
       EXPECT_GT(doors, 0) << preset;
+      // The angled toe kick below them shows its wood.
+      const TScreenBox kick = OnScreen(*Cab().TKickA);
+      int wood = 0, all = 0;
+      for (int y = int(kick.Top) + 1; y < int(kick.Bottom); ++y)
+        for (int x = int(kick.Left) + 1; x < int(kick.Right); ++x, ++all) wood += IsWood(screen.pixel(x, y));
+      EXPECT_GT(wood, all / 2) << preset << " toe kick";
     }
     const TScreenBox face = OnScreen(*Cab().Face), cabinet = OnScreen(*Cab().Cabinet);
     TScreenBox below;
