@@ -7,13 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QScrollBar>
-#include <QTabWidget>
 #include <QComboBox>
-#include <QListWidget>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTest>
-#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +44,8 @@ bool Grey(QRgb p) {
   return std::max({r, g, b}) - std::min({r, g, b}) < 24;
 }
 
-// The contrast ratio of two colours by their relative luminances, 1 to 21.
+// The relative luminance of a screen colour, and the contrast ratio of two
+// colours by it, 1 to 21.
 double Luminance(QRgb p) {
   auto linear = [](int channel) {
     const double c = channel / 255.0;
@@ -348,9 +346,10 @@ TEST_F(CabinetLook, FurnishingPreviewsShowOnlyTheFurnishing) {
   }
 }
 
-// With a cabinet in the Position page's small view, the zoom bar moved with
-// the mouse draws the main view again each time and leaves the small view's
-// picture, which nothing of it changed, as it was.
+// With the cabinet in the Position page's small view, the zoom bar moved
+// with the mouse draws the main view again each time and leaves the small
+// view, whose picture none of it changed, as it was. (Choosing a cabinet
+// draws it again: PageWalk.TheSmallViewFollowsItsList.)
 TEST_F(CabinetLook, TheSmallViewDrawsOnlyWhenItsPictureChanges) {
   ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
   ASSERT_TRUE(Small->isVisible());
@@ -365,14 +364,6 @@ TEST_F(CabinetLook, TheSmallViewDrawsOnlyWhenItsPictureChanges) {
   }
   EXPECT_GE(Main->FrameCount(), start.Main + 3);
   EXPECT_EQ(Small->FrameCount(), start.Small);
-  // A cabinet chosen in the list is drawn in it at once.
-  auto* list = Form->findChild<QListWidget*>("PositionList");
-  ASSERT_NE(list, nullptr);
-  if (list->count() > 1) {
-    const TViewMark before = Marks();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
-    ASSERT_TRUE(Settle({before.Main - 1, before.Small}, true));
-  }
 }
 
 }  // namespace
