@@ -387,7 +387,7 @@ void TMainForm::ShopDrawingClockTimer() {
     // over it, and the labels take the colour chosen for the screen.
     if (!v.ShopDrawing) {
       ApplyWoodTextures(v, Session_->CurrentCabinet, WoodForm_->CurrentWood);
-      if (!ViewAction("Text3DColor")->isChecked()) SetLabelColour(v, v.Dims, false);
+      SetLabelColour(v, v.Dims, LabelsWhite());
     }
   } catch (const TImageError& error) {
     ShowError(error);

@@ -180,9 +180,15 @@ TEST_F(CabinetLook, LabelsReadOnEveryScheme) {
   }
 }
 
-// "Shop Drawing" on and off again from the menu: every face-frame member
-// shows its wood at once, as before the shop drawing.
+// On a white screen, "Shop Drawing" on and off again from the menu: every
+// face-frame member shows its wood at once, as before the shop drawing, and
+// the labels come back in the colour that reads there.
 TEST_F(CabinetLook, ShopDrawingOffBringsTheWoodBackAtOnce) {
+  TXiGradient& skin = Form->XiGradient1();
+  while (skin.SchemeIndex < 1) {
+    ASSERT_NO_FATAL_FAILURE(Press("DeskUp"));
+  }
+  ASSERT_EQ(Main->Background().rgb(), qRgb(255, 255, 255));
   ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarB"));
   const scene::TCube* const frame[] = {Cab().TRail, Cab().BRail, Cab().LStile, Cab().RStile};
   auto woodShare = [&](const QImage& screen, const scene::TNode& part) {
@@ -203,6 +209,9 @@ TEST_F(CabinetLook, ShopDrawingOffBringsTheWoodBackAtOnce) {
         EXPECT_LT(share, 0.2) << step << " " << part->Name();
       else
         EXPECT_GT(share, 0.6) << step << " " << part->Name();
+    }
+    if (std::string(step) != "on") {
+      EXPECT_GE(InkIn(screen, OnScreen(*Cab().HTText, true), Main->Background().rgb()).Readable, 20) << step;
     }
   }
 }
