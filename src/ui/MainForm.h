@@ -171,6 +171,13 @@ class TMainForm : public QMainWindow {
   void ArmRoomRefresh();  // ReFreshRoomClock while the rooms are open
   void EnableShopDrawingSet(bool enabled);
   void Text3DColorExecute();
+  // The labels in the colour "3D Text White/Black" shows (checked: white),
+  // outside the shop drawing; false when a picture is missing (told).
+  bool ShowLabelColour();
+  // A scheme applied: the labels take white or black, whichever reads on
+  // its screen colour, and the menu's mark follows.
+  void LabelsFollowScreenColour();
+  bool LabelsWhite() const;  // the mark of "3D Text White/Black"
   void ShopDrawingClockTimer();
   void TextSizeExecute(bool up);
   void GLSceneViewer1MouseDown(QMouseEvent* event);

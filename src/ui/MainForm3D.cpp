@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -57,9 +58,15 @@ void TMainForm::CreateView3D() {
   GLSceneViewer1_->OnPostRender = [this] {
     GLSceneViewer1PostRender();
     // The small view shows the same scene: what changed the main picture
-    // may have changed its picture too. Drawn after this frame, not inside it.
+    // may have changed its picture too, and then only it is drawn again.
+    // Looked at after this frame, not inside it.
     if (GLSceneViewer2_ && GLSceneViewer2_->isVisible())
-      QMetaObject::invokeMethod(GLSceneViewer2_, [v = GLSceneViewer2_] { v->update(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          GLSceneViewer2_,
+          [v = QPointer<TGLViewer>(GLSceneViewer2_)] {
+            if (v && v->isVisible() && v->PictureChanged()) v->update();
+          },
+          Qt::QueuedConnection);
   };
   if (drawable)
     box->addWidget(GLSceneViewer1_, 1);
@@ -160,7 +167,7 @@ bool TMainForm::StartView3D() {
     if (v.Cab.Cabinet) {
       SizeEndLabels(v.Cab, Session_->DimTextHeight);
       // The dimension templates, then every arrow and label from them.
-      RestoreViewLookAfterCapture(v, v.Dims, arrow);
+      RestoreViewLookAfterCapture(v, v.Dims, arrow, LabelsWhite());
     }
   } catch (const TImageError& error) {
     ShowImageError(error);
@@ -211,7 +218,7 @@ void TMainForm::GLSceneViewer1PostRender() {
   GLSceneViewer1_->SetBackground(View3D_->ShopDrawing ? QColor(Qt::white) : ScreenColor);
   if (View3D_->Cab.Cabinet) {
     try {
-      RestoreViewLookAfterCapture(*View3D_, View3D_->Dims, Desktop_.ArrowTexture.Get());
+      RestoreViewLookAfterCapture(*View3D_, View3D_->Dims, Desktop_.ArrowTexture.Get(), LabelsWhite());
     } catch (const TImageError& error) {
       // Not from inside the drawing: the box would run an event loop in it.
       QTimer::singleShot(0, this, [error] { ShowImageError(error); });

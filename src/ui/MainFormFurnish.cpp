@@ -387,6 +387,8 @@ void TMainForm::CreateRoomPageSetups() {
       const TCabinetScene& c = View3D_->Cab;
       Session_->RebuildCabinetModel();
       if (scene::TCamera* small = View3D_->View.SmallCabCamera) small->SetTarget(c.Cabinet);
+      // The preview shows its cabinet alone, not the room far behind it.
+      if (GLSceneViewer2_) GLSceneViewer2_->SetSubject(c.Cabinet);
       FrameSmallView(Session_->CurrentCabinet.Milling[MillingItem::Corner45] == 1);
       if (c.Arrows) c.Arrows->Visible = false;
       if (c.Section) c.Section->Visible = false;
@@ -408,6 +410,7 @@ void TMainForm::CreateRoomPageSetups() {
       // The rebuild aims the small camera at the cabinet; the preview wants it.
       Session_->RebuildCabinetModel();
       if (scene::TCamera* small = View3D_->View.SmallCabCamera) small->SetTarget(RoomScene_->FurnishMonitor);
+      if (GLSceneViewer2_) GLSceneViewer2_->SetSubject(RoomScene_->FurnishMonitor);
       FrameSmallView(false);
       SetSizePageCaption("Furnish");
       RenderingEnding(selectRoom);

@@ -202,6 +202,7 @@ void TMainForm::XiGradient1Locate() {
     ScreenColor = SkinQColor(skin.ColorScreen);
     if (GLSceneViewer1_) GLSceneViewer1_->SetBackground(ScreenColor);
   }
+  LabelsFollowScreenColour();
   if (GLSceneViewer2_) {
     QWidget* build = findChild<QWidget*>(QStringLiteral("BuildSettings"));
     const QVariant sheet = build ? build->property("SheetColor") : QVariant();

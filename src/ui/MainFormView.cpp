@@ -27,6 +27,7 @@
 #include "ui/MainForm.h"
 #include "view3d/CameraControl.h"
 #include "view3d/PartTextures.h"
+#include "view3d/Picking.h"
 #include "view3d/ViewModes.h"
 
 namespace trevona {
@@ -331,13 +332,35 @@ void TMainForm::EnableShopDrawingSet(bool enabled) {
 }
 
 void TMainForm::Text3DColorExecute() {
+  QAction* mark = ViewAction("Text3DColor");
+  mark->setChecked(!mark->isChecked());
+  if (ShowLabelColour()) ArmRoomRefresh();
+}
+
+bool TMainForm::ShowLabelColour() {
+  TView3D& v = *View3D_;
+  // Before the view's pictures are loaded, and while the shop drawing holds
+  // its own black labels, the choice waits for them.
+  if (!v.Cab.Cabinet || v.DataFolder.empty() || v.ShopDrawing) return false;
   try {
-    SetLabelColour(*View3D_, View3D_->Dims, ViewAction("Text3DColor")->isChecked());
-    ArmRoomRefresh();
+    SetLabelColour(v, v.Dims, ViewAction("Text3DColor")->isChecked());
   } catch (const TImageError& error) {
     ShowError(error);
+    return false;
   }
   GLSceneViewer1_->update();
+  return true;
+}
+
+bool TMainForm::LabelsWhite() const { return !ViewControls_ || ViewAction("Text3DColor")->isChecked(); }
+
+void TMainForm::LabelsFollowScreenColour() {
+  if (!ViewControls_) return;
+  QAction* mark = ViewAction("Text3DColor");
+  const bool white = WhiteLabelsReadOn(ScreenColor.red(), ScreenColor.green(), ScreenColor.blue());
+  if (mark->isChecked() == white) return;
+  mark->setChecked(white);
+  if (ShowLabelColour()) ArmRoomRefresh();
 }
 
 void TMainForm::ShopDrawingClockTimer() {
@@ -358,9 +381,14 @@ void TMainForm::ShopDrawingClockTimer() {
   EnableShopDrawingSet(!v.ShopDrawing);
   GLSceneViewer1_->SetBackground(v.ShopDrawing ? QColor(Qt::white) : ScreenColor);
   try {
-    if (!v.ShopDrawing) ApplyWoodTextures(v, Session_->CurrentCabinet, WoodForm_->CurrentWood);
     ApplyShopDrawing(v, ViewControls_->Modes, v.Dims, Desktop_.ArrowTexture.Get(),
                      Session_->CurrentCabinet.Milling[MillingItem::Corner45] == 1);
+    // The face frame has just taken the white fill back: the wood goes on
+    // over it, and the labels take the colour chosen for the screen.
+    if (!v.ShopDrawing) {
+      ApplyWoodTextures(v, Session_->CurrentCabinet, WoodForm_->CurrentWood);
+      SetLabelColour(v, v.Dims, LabelsWhite());
+    }
   } catch (const TImageError& error) {
     ShowError(error);
   }
@@ -397,7 +425,10 @@ void TMainForm::GLSceneViewer1MouseDown(QMouseEvent* event) {
   NoteMousePress(v, false, true, x, y);
   const auto hit = GLSceneViewer1_->PickAt(x, y);
   if (!hit) return;
-  ApplyPick(v, v.Picks, *Session_, hit->Node, v.DimsDown);
+  const TRay ray = GLSceneViewer1_->ViewCamera().RayThroughPixel(x + 0.5, y + 0.5, GLSceneViewer1_->width(),
+                                                                  GLSceneViewer1_->height());
+  ApplyPick(v, v.Picks, *Session_, SectionBehindOpening(v, hit->Node, ray.Origin, ray.Direction, hit->Distance),
+            v.DimsDown);
   ShowSessionControls();
   ShowMaterialControls();
   ShowInteriorButtons();

@@ -14,6 +14,9 @@ using scene::TVec3d;
 
 bool On(std::uint8_t option) { return option == 1; }
 
+// The largest text height of a section's name.
+constexpr double kSectionNameHeight = 3.0;
+
 // An arrow's tips stand half a unit beyond each end of its line; a measure
 // shorter than that gets no line at all rather than a negative one.
 float ArrowHeight(double length) { return float(std::max(0.0, length - 1.0)); }
@@ -194,13 +197,21 @@ void LayoutCabinetDimensions(const TCabinetScene& c, const TDimensionInputs& in)
             x.Edge[s] - L.SectionWidth[s] / 2);
     }
 
-  // Section widths; section A's is always there.
+  // Section widths; section A's is always there. The section's name above
+  // it is what a person clicks to choose the section: as large as its
+  // section's width lets it be (nine letters take about 5.4 text heights),
+  // never smaller than the other labels.
+  TSpaceText* const sectionName[3] = {c.SectTextA, c.SectTextB, c.SectTextC};
   for (int s = 0; s < 3; ++s) {
     const bool shown = s == 0 || x.Exists(s);
     if (s > 0) section[s]->Visible = shown;
     if (shown)
       Place(in, section[s], sectionText[s], L.SectionWidth[s], L.FaceDepth / 2,
             x.H / 2 - x.KA / 2 + 2 * in.DimTextHeight + 0.5, x.Edge[s] - L.SectionWidth[s] / 2, true, true);
+    sectionName[s]->TextHeight =
+        float(std::max(in.DimTextHeight, std::min(kSectionNameHeight, 0.9 * L.SectionWidth[s] / 5.4)));
+    // Above the section's width, clear of its arrow and its text.
+    sectionName[s]->SetPosition(1, 1.0 + in.DimTextHeight);
   }
 
   // Widths of side-by-side partition-area drawers (face-frame cabinets only).

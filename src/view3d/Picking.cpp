@@ -1,5 +1,6 @@
 #include "view3d/Picking.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "core/CabinetSession.h"
@@ -141,6 +142,56 @@ scene::TNode* PickObject(const scene::TScene& scene, const scene::TCamera& camer
   const auto [origin, direction] = camera.PixelRay(x, y, width, height);
   const auto hit = scene.RayCast(origin, direction);
   return hit ? const_cast<scene::TNode*>(hit->Node) : nullptr;
+}
+
+namespace {
+
+// The box of a node's own shape in the frame `toFrame` maps world points to.
+scene::TBox BoxIn(const scene::TAffine& toFrame, const scene::TNode& node) {
+  scene::TBox box;
+  const scene::TBox local = node.LocalBounds();
+  if (local.Empty()) return box;
+  const scene::TAffine m = toFrame * node.WorldMatrix();
+  for (int i = 0; i < 8; ++i)
+    box.Add(m.Apply({i & 1 ? local.Max.x : local.Min.x, i & 2 ? local.Max.y : local.Min.y,
+                     i & 4 ? local.Max.z : local.Min.z}));
+  return box;
+}
+
+}  // namespace
+
+const scene::TNode* SectionBehindOpening(const TView3D& view, const scene::TNode* hit, const scene::TVec3d& origin,
+                                         const scene::TVec3d& direction, double distance) {
+  const TCabinetScene& c = view.Cab;
+  if (!hit || !c.Cabinet || !view.Cabinet || view.ExplodeDown || !c.Frame->IsShown()) return hit;
+  const scene::TNode* const body[] = {c.CBott, c.CXBott, c.CTop,    c.CXTop,   c.CBackA,
+                                      c.CBackB, c.LSide, c.RSide, c.NailerA, c.NailerB};
+  if (std::find(std::begin(body), std::end(body), hit) == std::end(body)) return hit;
+  // In the cabinet's own frame the front faces +X, up is +Y and the left
+  // end lies towards +Z; the sections run from the left stile to the right.
+  const auto toCabinet = c.Cabinet->WorldMatrix().Inverse();
+  if (!toCabinet) return hit;
+  const scene::TVec3d o = toCabinet->Apply(origin), d = toCabinet->ApplyVector(direction);
+  const scene::TBox top = BoxIn(*toCabinet, *c.TRail), bottom = BoxIn(*toCabinet, *c.BRail);
+  if (top.Empty() || bottom.Empty() || d.x >= 0) return hit;
+  // Where the ray crosses the front of the face frame, before the part.
+  const double front = top.Max.x;
+  const double t = (front - o.x) / d.x;
+  if (t < 0 || t > distance) return hit;
+  const scene::TVec3d at = o + d * t;
+  if (at.y <= bottom.Max.y || at.y >= top.Min.y) return hit;
+  const int sections = std::clamp(int(view.Cabinet->SectionCount), 1, 3);
+  std::vector<const scene::TNode*> members = {c.LStile};
+  for (int m = 0; m + 1 < sections; ++m) members.push_back(c.Mullion[std::size_t(m)]);
+  members.push_back(c.RStile);
+  const scene::TNode* const labels[3] = {c.SectTextA, c.SectTextB, c.SectTextC};
+  for (int s = 0; s < sections; ++s) {
+    const scene::TBox left = BoxIn(*toCabinet, *members[std::size_t(s)]);
+    const scene::TBox right = BoxIn(*toCabinet, *members[std::size_t(s) + 1]);
+    if (left.Empty() || right.Empty()) continue;
+    if (at.z < left.Min.z && at.z > right.Max.z) return labels[s];
+  }
+  return hit;
 }
 
 void ApplyPick(TView3D& view, const TPickTable& table, TCabinetSession& session, const scene::TNode* picked,

@@ -65,6 +65,16 @@ scene::TNode* PickObject(const scene::TScene& scene, const scene::TCamera& camer
 class TCabinetSession;
 struct TView3D;
 
+// A press that went through the opening of a section, past its face frame,
+// and met the carcass behind it (back, bottom, top, sides, nailers): the
+// section's body, with no door or drawer in the way. Returns that section's
+// label (SectTextA-C), which stands for the section in the pick table, or
+// `hit` itself for any other press. The ray is the press's world ray and
+// `distance` where it met `hit`. Not while the cabinet is exploded or its
+// face frame is hidden: then every part is picked as itself.
+const scene::TNode* SectionBehindOpening(const TView3D& view, const scene::TNode* hit, const scene::TVec3d& origin,
+                                         const scene::TVec3d& direction, double distance);
+
 // A press that found `picked` (may be null): the editor selections of its
 // row through the session, the room rows, then the section highlight. The
 // window has already dropped presses while the view awaits a drawing and

@@ -80,6 +80,9 @@ struct TView3D {
   bool CabinetLock = false;     // action "View (Lock)"
   bool OverHeadLight = true;    // action "Cabinet Camera Lighting (On/Off)"
   bool FloorPlanCreatorDown = false;
+  // The label colour on screen: white, or black ("3D Text White/Black"
+  // unchecked). The section labels not selected take it too.
+  bool WhiteLabels = true;
 
   // The cabinet and model state the dimension routines read (set with the
   // cabinet model; the routines do nothing without them).

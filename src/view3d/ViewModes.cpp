@@ -95,9 +95,41 @@ void ChooseArrowColour(TView3D& view, int colour, TDesktopRecord& desktop) {
   desktop.ArrowTexture.Set(k.File);
 }
 
+namespace {
+// The section labels not marked red follow the label colour.
+void RecolourSectionLabels(TView3D& view) {
+  const TCabinetScene& c = view.Cab;
+  const void* red = view.View.RedSection->Material.Texture.Image.get();
+  const scene::TMaterial& other = view.WhiteLabels ? view.View.WhiteSection->Material : c.WDText->Material;
+  for (TNode* label : {c.SectTextA, c.SectTextB, c.SectTextC})
+    if (!red || label->Material.Texture.Image.get() != red) label->Material.CopyImageFrom(other);
+}
+}  // namespace
+
 void SetLabelColour(TView3D& view, const TDimensionObjects& objects, bool white) {
   LoadPicture(view, view.Cab.WDText, white ? "White.jpg" : "Black.jpg");
+  view.WhiteLabels = white;
   ApplyDimensionColour(view, objects);
+  RecolourSectionLabels(view);
+}
+
+namespace {
+double RelativeLuminance(int red, int green, int blue) {
+  auto linear = [](int channel) {
+    const double c = std::clamp(channel, 0, 255) / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(red) + 0.7152 * linear(green) + 0.0722 * linear(blue);
+}
+}  // namespace
+
+double ContrastRatio(int r1, int g1, int b1, int r2, int g2, int b2) {
+  const double a = RelativeLuminance(r1, g1, b1), b = RelativeLuminance(r2, g2, b2);
+  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+bool WhiteLabelsReadOn(int red, int green, int blue) {
+  return ContrastRatio(red, green, blue, 255, 255, 255) >= ContrastRatio(red, green, blue, 0, 0, 0);
 }
 
 namespace {
@@ -195,7 +227,8 @@ void ApplyShopDrawing(TView3D& view, TViewModeControls& k, const TDimensionObjec
   if (!on) ShowDrawersAndDoors(view, k);
 }
 
-void RestoreViewLookAfterCapture(TView3D& view, const TDimensionObjects& o, const std::string& arrowTextureName) {
+void RestoreViewLookAfterCapture(TView3D& view, const TDimensionObjects& o, const std::string& arrowTextureName,
+                                 bool whiteLabels) {
   const TCabinetScene& c = view.Cab;
   if (view.ShopDrawing) {
     // The capture took place in the shop drawing: its look, not the screen's.
@@ -206,8 +239,10 @@ void RestoreViewLookAfterCapture(TView3D& view, const TDimensionObjects& o, cons
     return;
   }
   LoadPicture(view, c.WDArrow, arrowTextureName);
-  LoadPicture(view, c.WDText, "White.jpg");
+  LoadPicture(view, c.WDText, whiteLabels ? "White.jpg" : "Black.jpg");
+  view.WhiteLabels = whiteLabels;
   ApplyDimensionColour(view, o);
+  RecolourSectionLabels(view);
   SetDimensionTextureMode(o, scene::TTextureMode::Modulate);
 }
 

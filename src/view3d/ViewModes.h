@@ -35,6 +35,12 @@ void LoadDataPicture(TView3D& view, scene::TNode* node, const std::string& name)
 void ChooseArrowColour(TView3D& view, int colour, TDesktopRecord& desktop);
 // "3D Text White/Black": `white` is the action's new state. Throws TImageError.
 void SetLabelColour(TView3D& view, const TDimensionObjects& objects, bool white);
+// Whether white labels read better than black ones on a background of this
+// colour (0-255 a channel), by the contrast of their relative luminances:
+// the better of the two always reaches 4.5:1.
+bool WhiteLabelsReadOn(int red, int green, int blue);
+// The contrast ratio (1 to 21) of two colours, 0-255 a channel.
+double ContrastRatio(int r1, int g1, int b1, int r2, int g2, int b2);
 
 // The checked and enabled states of the view-mode controls.
 struct TViewModeControls {
@@ -61,9 +67,9 @@ void ApplyShopDrawing(TView3D& view, TViewModeControls& controls, const TDimensi
 
 // After a print capture: the arrows and labels as the mode in force wants
 // them (the shop drawing's dark green, black and flat, or the stored colour,
-// white and lit). Throws TImageError.
+// lit, with the labels white or black as chosen). Throws TImageError.
 void RestoreViewLookAfterCapture(TView3D& view, const TDimensionObjects& objects,
-                                 const std::string& arrowTextureName);
+                                 const std::string& arrowTextureName, bool whiteLabels = true);
 
 // The text size actions: 0.1 a step within 0.8 .. 1.5; returns the caption of
 // "TextSizeUp".

@@ -47,6 +47,75 @@ TEST(Mesh, EvenOddFillCoversHolesOverlapsAndCrossings) {
   }
 }
 
+// Total length of the walls under the outline: their area over their height.
+double WallLength(const TMesh& m, float height) {
+  double area = 0;
+  for (std::size_t i = 0; i + 2 < m.Indices.size(); i += 3) {
+    const auto& a = m.Vertices[m.Indices[i]].Pos;
+    const auto& b = m.Vertices[m.Indices[i + 1]].Pos;
+    const auto& c = m.Vertices[m.Indices[i + 2]].Pos;
+    const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    area += std::hypot(u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]) / 2;
+  }
+  return area / height;
+}
+
+// Walls stand where the filled cap ends, and nowhere else: not under an edge
+// shared by two contours, not along a piece that one contour cuts off
+// another, and not beside a cutting contour whose tip reaches just past the
+// corner it cuts (as the corner-45 panels store their outline, in float).
+TEST(Mesh, ExtrusionWallsFollowTheFilledOutline) {
+  const double q = std::sqrt(200.0), h = q / 2;  // a 20 in. square cut 10 in. from its front corner
+  auto f = [](double v) { return double(float(v)); };
+  const std::vector<TOutline> corner = {{{0, f(q)}, {0, f(-q)}, {f(q), 0}},
+                                        {{0, f(q)}, {0, f(-q)}, {f(-q), 0}},
+                                        {{f(h), f(h)}, {f(h), f(-h)}, {f(q + 0.01), 0}}};
+  struct Case {
+    const char* Name;
+    std::vector<TOutline> Contours;
+    double Area, Walls;
+  };
+  const Case cases[] = {
+      {"square", {Square(0, 0, 10)}, 100, 40},
+      {"square with hole", {Square(0, 0, 10), Square(3, 3, 4)}, 84, 56},
+      {"two overlapping squares", {Square(0, 0, 4), Square(2, 2, 4)}, 24, 32},
+      {"square as two triangles", {{{0, 0}, {10, 0}, {10, 10}}, {{0, 0}, {10, 10}, {0, 10}}}, 100, 40},
+      {"corner cut off", corner, 350, 20 + 20 + 10 + 10 + std::sqrt(2.0) * 10},
+  };
+  for (const Case& c : cases) {
+    std::vector<TOutline> outline = c.Contours;
+    SnapOutlineNodes(outline);
+    TMesh cap;
+    FillEvenOdd(cap, outline, 0, 1);
+    EXPECT_NEAR(Area(cap), c.Area, 1e-3) << c.Name;
+    TMesh walls;
+    BuildExtrusionWalls(walls, outline, 0.75f);
+    EXPECT_NEAR(WallLength(walls, 0.75f), c.Walls, 1e-3) << c.Name;
+    // Every wall faces away from the filled area: a step off the middle of
+    // its foot along its normal leaves the cap.
+    ASSERT_EQ(walls.Vertices.size() % 4, 0u) << c.Name;
+    for (std::size_t w = 0; w < walls.Vertices.size(); w += 4) {
+      const TVertex& p = walls.Vertices[w];
+      const TVertex& q = walls.Vertices[w + 1];
+      const double x = (p.Pos[0] + q.Pos[0]) / 2 + p.Normal[0] * 0.01;
+      const double y = (p.Pos[1] + q.Pos[1]) / 2 + p.Normal[1] * 0.01;
+      bool inside = false;
+      for (std::size_t i = 0; i + 2 < cap.Indices.size() && !inside; i += 3) {
+        const float* t[3] = {cap.Vertices[cap.Indices[i]].Pos, cap.Vertices[cap.Indices[i + 1]].Pos,
+                             cap.Vertices[cap.Indices[i + 2]].Pos};
+        double side[3];
+        for (int k = 0; k < 3; ++k) {
+          const float* a = t[k];
+          const float* b = t[(k + 1) % 3];
+          side[k] = (b[0] - a[0]) * (y - a[1]) - (b[1] - a[1]) * (x - a[0]);
+        }
+        inside = (side[0] > 0 && side[1] > 0 && side[2] > 0) || (side[0] < 0 && side[1] < 0 && side[2] < 0);
+      }
+      EXPECT_FALSE(inside) << c.Name << " at " << x << "," << y;
+    }
+  }
+}
+
 TEST(Mesh, ShapesHaveTheirSizes) {
   TMesh box;
   BuildBox(box, 2, 4, 6);

@@ -6,6 +6,8 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 
+#include <cstring>
+
 #include "platform/qt/TextMesh.h"
 
 namespace trevona {
@@ -57,6 +59,12 @@ void TGLViewer::SetCamera(scene::TCamera* camera) {
   update();
 }
 
+void TGLViewer::SetSubject(const scene::TNode* subject) {
+  if (Subject_ == subject) return;
+  Subject_ = subject;
+  update();
+}
+
 void TGLViewer::SetBackground(const QColor& colour) {
   Background_ = colour;
   update();
@@ -87,17 +95,46 @@ void TGLViewer::paintGL() {
   const int w = int(width() * ratio), h = int(height() * ratio);
   const scene::TColor bg{float(Background_.redF()), float(Background_.greenF()), float(Background_.blueF()), 1};
   if (Scene_) {
-    CollectDrawList(Scene_->Root(), Meshes_, List_);
+    CollectDrawList(Scene_->Root(), Meshes_, List_, Subject_);
     Meshes_.Sweep();
   } else {
     List_.Clear();
   }
   TViewCamera camera = ViewCamera();
+  DrawnStamp_ = Stamp(List_);
+  DrawnBuilds_ = Meshes_.BuildCount();
+  Drawn_ = true;
   camera.Dpi *= ratio;  // drawn in device pixels
   Renderer_.Render(List_, camera, w, h, bg);
   ++Frames_;
   if (OnPostRender) OnPostRender();
   InPaint_ = false;
+}
+
+std::uint64_t TGLViewer::Stamp(const TDrawList& list) const {
+  const TViewCamera camera = ViewCamera();
+  const double values[] = {camera.Position.x, camera.Position.y, camera.Position.z, camera.Target.x,
+                           camera.Target.y,   camera.Target.z,   camera.Up.x,       camera.Up.y,
+                           camera.Up.z,       camera.FocalLength, camera.NearPlaneBias, camera.FarPlane,
+                           camera.Dpi,        devicePixelRatioF(), double(width()),   double(height()),
+                           double(Background_.rgba())};
+  std::uint64_t stamp = DrawListStamp(list);
+  for (double v : values) {
+    std::uint64_t bits = 0;
+    static_assert(sizeof bits == sizeof v);
+    std::memcpy(&bits, &v, sizeof v);
+    stamp = (stamp ^ bits) * 1099511628211ull;
+  }
+  return stamp;
+}
+
+bool TGLViewer::PictureChanged() {
+  if (!Drawn_) return true;
+  if (Scene_)
+    CollectDrawList(Scene_->Root(), Meshes_, Probe_, Subject_);
+  else
+    Probe_.Clear();
+  return Meshes_.BuildCount() != DrawnBuilds_ || Stamp(Probe_) != DrawnStamp_;
 }
 
 QImage TGLViewer::SnapshotFrame() {

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QImage>
 #include <QOpenGLWidget>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -35,6 +36,11 @@ class TGLViewer : public QOpenGLWidget {
   void SetCamera(scene::TCamera* camera);
   scene::TCamera* Camera() const { return Camera_; }
   void SetBackground(const QColor& colour);
+  // The node whose shapes the view draws, lit by every light of the scene;
+  // null (the start) draws the whole scene. A preview of one object shows
+  // nothing of the rest of the scene behind it.
+  void SetSubject(const scene::TNode* subject);
+  const scene::TNode* Subject() const { return Subject_; }
   QColor Background() const { return Background_; }
 
   // The camera as drawn at the widget's current size.
@@ -54,6 +60,11 @@ class TGLViewer : public QOpenGLWidget {
   const TGLRenderer& Renderer() const { return Renderer_; }
   const TSceneMeshCache& Meshes() const { return Meshes_; }
   std::size_t FrameCount() const { return Frames_; }
+  // Whether a drawing now would show anything other than the last one drawn
+  // (shown shapes, their places, shapes and materials, the lights, the
+  // camera, the background or the size changed): a view that shares its
+  // scene with another need not draw again for every frame of the other.
+  bool PictureChanged();
   // The number of the last frame the window has put on the screen: the
   // picture a person sees is at least that far along.
   std::size_t PresentedFrame() const { return Presented_; }
@@ -70,10 +81,17 @@ class TGLViewer : public QOpenGLWidget {
 
   scene::TScene* Scene_ = nullptr;
   scene::TCamera* Camera_ = nullptr;
+  const scene::TNode* Subject_ = nullptr;
   QColor Background_{Qt::white};
   TSceneMeshCache Meshes_;
   TDrawList List_;
   TGLRenderer Renderer_;
+  // The fingerprint of the frame drawn last, and of what would be drawn now.
+  std::uint64_t Stamp(const TDrawList& list) const;
+  TDrawList Probe_;
+  std::uint64_t DrawnStamp_ = 0;
+  std::size_t DrawnBuilds_ = 0;
+  bool Drawn_ = false;
   std::size_t Frames_ = 0;
   std::size_t Presented_ = 0;
   bool InPaint_ = false;

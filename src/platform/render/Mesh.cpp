@@ -124,13 +124,95 @@ void FillEvenOdd(TMesh& m, const std::vector<TOutline>& contours, float z, float
   }
 }
 
+void SnapOutlineNodes(std::vector<TOutline>& contours) {
+  double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+  for (const TOutline& c : contours)
+    for (const TPoint2& p : c) minX = std::min(minX, p.X), maxX = std::max(maxX, p.X), minY = std::min(minY, p.Y),
+                                maxY = std::max(maxY, p.Y);
+  if (minX > maxX) return;
+  const double near = 1e-3 * std::hypot(maxX - minX, maxY - minY);
+  std::vector<TPoint2> kept;
+  for (TOutline& c : contours)
+    for (TPoint2& p : c) {
+      const auto same = std::find_if(kept.begin(), kept.end(),
+                                     [&](const TPoint2& k) { return std::hypot(k.X - p.X, k.Y - p.Y) <= near; });
+      if (same != kept.end())
+        p = *same;
+      else
+        kept.push_back(p);
+    }
+}
+
 void BuildExtrusion(TMesh& m, const std::vector<TOutline>& contours, float height) {
   FillEvenOdd(m, contours, 0, -1);
   FillEvenOdd(m, contours, height, 1);
   BuildExtrusionWalls(m, contours, height);
 }
 
+namespace {
+
+// Whether (x, y) lies inside the contours by the even-odd rule, as the caps
+// are filled.
+bool InsideEvenOdd(const std::vector<TOutline>& contours, double x, double y) {
+  bool inside = false;
+  for (const TOutline& c : contours) {
+    const std::size_t n = c.size();
+    if (n < 3) continue;
+    for (std::size_t i = 0; i < n; ++i) {
+      const TPoint2& a = c[i];
+      const TPoint2& b = c[(i + 1) % n];
+      if ((a.Y > y) != (b.Y > y) && x < a.X + (y - a.Y) * (b.X - a.X) / (b.Y - a.Y)) inside = !inside;
+    }
+  }
+  return inside;
+}
+
+// Where along a -> b (0..1, ends excluded) another contour edge crosses it,
+// touches it or, lying on the same line (within `tol`), begins or ends.
+void SplitPoints(const std::vector<TOutline>& contours, const TPoint2& a, const TPoint2& b, double tol,
+                 std::vector<double>& out) {
+  const double dx = b.X - a.X, dy = b.Y - a.Y, len2 = dx * dx + dy * dy, len = std::sqrt(len2);
+  auto add = [&](double t) {
+    if (t > 1e-9 && t < 1 - 1e-9) out.push_back(t);
+  };
+  for (const TOutline& c : contours) {
+    const std::size_t n = c.size();
+    if (n < 3) continue;
+    for (std::size_t i = 0; i < n; ++i) {
+      const TPoint2& p = c[i];
+      const TPoint2& q = c[(i + 1) % n];
+      const double apx = p.X - a.X, apy = p.Y - a.Y, aqx = q.X - a.X, aqy = q.Y - a.Y;
+      // Distances of p and q from the line through a and b.
+      const double dp = (dx * apy - dy * apx) / len, dq = (dx * aqy - dy * aqx) / len;
+      if (std::abs(dp) <= tol && std::abs(dq) <= tol) {
+        add((apx * dx + apy * dy) / len2);
+        add((aqx * dx + aqy * dy) / len2);
+        continue;
+      }
+      const double ex = q.X - p.X, ey = q.Y - p.Y;
+      const double denom = dx * ey - dy * ex;
+      if (std::abs(denom) <= 1e-12 * len * std::hypot(ex, ey)) continue;
+      const double t = (apx * ey - apy * ex) / denom, u = (dx * apy - dy * apx) / denom;
+      if (u >= -1e-9 && u <= 1 + 1e-9) add(t);
+    }
+  }
+}
+
+}  // namespace
+
 void BuildExtrusionWalls(TMesh& m, const std::vector<TOutline>& contours, float height) {
+  // A wall stands only where the filled cap ends: the parts of an edge with
+  // the filled area on both sides, or on neither (an edge inside an
+  // overlapping contour, or one that only cuts a piece away), draw nothing.
+  double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+  for (const TOutline& c : contours)
+    for (const TPoint2& p : c) minX = std::min(minX, p.X), maxX = std::max(maxX, p.X), minY = std::min(minY, p.Y),
+                                maxY = std::max(maxY, p.Y);
+  // Contours are stored in float: points meant to lie on another edge lie
+  // within a few millionths of the outline's size of it.
+  const double size = std::max(1e-3, std::hypot(maxX - minX, maxY - minY));
+  const double tol = 1e-5 * size, probe = 1e-4 * size;
+  std::vector<double> cuts;
   for (const TOutline& c : contours) {
     const std::size_t n = c.size();
     if (n < 3) continue;
@@ -140,15 +222,46 @@ void BuildExtrusionWalls(TMesh& m, const std::vector<TOutline>& contours, float 
       const TPoint2& b = c[(i + 1) % n];
       const double dx = b.X - a.X, dy = b.Y - a.Y, len = std::hypot(dx, dy);
       if (len <= 0) continue;
-      const float nx = float(dy / len), ny = float(-dx / len);
-      const float u0 = float(length), u1 = float(length + len);
+      cuts.assign({0.0, 1.0});
+      SplitPoints(contours, a, b, tol, cuts);
+      std::sort(cuts.begin(), cuts.end());
+      // The normal on the right of a -> b; `side` is +1 where the filled area
+      // lies on the left (the wall faces right), -1 where it lies on the
+      // right, 0 where no wall stands. Neighbouring pieces that face the same
+      // way make one wall.
+      const double nx = dy / len, ny = -dx / len;
+      double runStart = 0;
+      int runSide = 0;
+      auto wall = [&](double t0, double t1, int side) {
+        if (side == 0 || t1 <= t0) return;
+        const float sx = float(side * nx), sy = float(side * ny);
+        const double x0 = a.X + dx * t0, y0 = a.Y + dy * t0, x1 = a.X + dx * t1, y1 = a.Y + dy * t1;
+        const float u0 = float(length + len * t0), u1 = float(length + len * t1);
+        const auto p = Add(m, float(x0), float(y0), 0, sx, sy, 0, u0, 0);
+        const auto q = Add(m, float(x1), float(y1), 0, sx, sy, 0, u1, 0);
+        const auto r = Add(m, float(x1), float(y1), height, sx, sy, 0, u1, 1);
+        const auto s = Add(m, float(x0), float(y0), height, sx, sy, 0, u0, 1);
+        if (side > 0)
+          Quad(m, p, q, r, s);
+        else
+          Quad(m, p, s, r, q);
+        m.Edges.insert(m.Edges.end(), {p, q, s, r, p, s, q, r});
+      };
+      for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+        const double t0 = cuts[k], t1 = cuts[k + 1];
+        if (t1 - t0 <= 1e-9) continue;
+        const double tm = (t0 + t1) / 2, mx = a.X + dx * tm, my = a.Y + dy * tm;
+        const bool left = InsideEvenOdd(contours, mx - nx * probe, my - ny * probe);
+        const bool right = InsideEvenOdd(contours, mx + nx * probe, my + ny * probe);
+        const int side = left == right ? 0 : left ? 1 : -1;
+        if (side != runSide) {
+          wall(runStart, t0, runSide);
+          runStart = t0;
+          runSide = side;
+        }
+      }
+      wall(runStart, 1.0, runSide);
       length += len;
-      const auto p = Add(m, float(a.X), float(a.Y), 0, nx, ny, 0, u0, 0);
-      const auto q = Add(m, float(b.X), float(b.Y), 0, nx, ny, 0, u1, 0);
-      const auto r = Add(m, float(b.X), float(b.Y), height, nx, ny, 0, u1, 1);
-      const auto s = Add(m, float(a.X), float(a.Y), height, nx, ny, 0, u0, 1);
-      Quad(m, p, q, r, s);
-      m.Edges.insert(m.Edges.end(), {p, q, s, r, p, s});
     }
   }
 }

@@ -59,10 +59,17 @@ void BuildBox(TMesh& mesh, float width, float height, float depth, unsigned face
 void FillEvenOdd(TMesh& mesh, const std::vector<TOutline>& contours, float z, float normalZ);
 
 // Contours in the XY plane extruded from z = 0 to z = height: both caps
-// filled by the even-odd rule and a wall under every contour edge.
+// filled by the even-odd rule and a wall where the filled area ends (the
+// pieces of an edge with the filled area on both sides or on neither, as
+// where one contour cuts a corner off another, stand no wall).
 void BuildExtrusion(TMesh& mesh, const std::vector<TOutline>& contours, float height);
 // Only the walls.
 void BuildExtrusionWalls(TMesh& mesh, const std::vector<TOutline>& contours, float height);
+// Nodes of the contours closer to an earlier node than a thousandth of the
+// outline's size become that node: a cutting contour whose tip reaches just
+// past the corner it cuts then cuts it exactly, leaving no hairline of fill
+// and wall beside the corner's edges.
+void SnapOutlineNodes(std::vector<TOutline>& contours);
 
 // Cylinder or cone along Y, centred: bottom at -height/2.
 void BuildCylinder(TMesh& mesh, float bottomRadius, float topRadius, float height, int slices = 24,

@@ -86,6 +86,7 @@ void BuildShape(TMesh& m, const TNode& node, const TTextMeshBuilder& text) {
         for (const TVec3f& p : c.Nodes) o.push_back({p.x, p.y});
         outlines.push_back(std::move(o));
       }
+      SnapOutlineNodes(outlines);
       if (e.Parts & ExtrusionStart) FillEvenOdd(m, outlines, 0, -1);
       if (e.Parts & ExtrusionStop) FillEvenOdd(m, outlines, e.Height, 1);
       if (e.Parts & (ExtrusionOutside | ExtrusionInside)) BuildExtrusionWalls(m, outlines, e.Height);
@@ -152,8 +153,12 @@ bool IsTransparent(const TMaterial& m) {
 // of parts); the depth limit keeps a proxy inside its own master finite.
 constexpr int kMaxProxyDepth = 4;
 
-void Collect(const TNode& node, const TAffine& parent, TSceneMeshCache& cache, TDrawList& out, int proxyDepth = 0) {
+// `subject`: the node whose shapes are drawn; null once inside it (or when
+// every shape is drawn). Lights are gathered everywhere.
+void Collect(const TNode& node, const TAffine& parent, TSceneMeshCache& cache, TDrawList& out, int proxyDepth = 0,
+             const TNode* subject = nullptr) {
   if (!node.Visible) return;
+  if (&node == subject) subject = nullptr;
   const TAffine world = parent * node.LocalMatrix();
   const TNode* shape = &node;
   const TMaterial* material = &node.Material;
@@ -161,7 +166,7 @@ void Collect(const TNode& node, const TAffine& parent, TSceneMeshCache& cache, T
     shape = static_cast<const TProxy&>(node).Master();
     if (shape) material = &shape->Material;
   }
-  if (shape) {
+  if (shape && !subject) {
     if (const TMesh* mesh = cache.MeshFor(*shape)) {
       TDrawItem item;
       item.World = TMat4::FromAffine(world).ToFloat();
@@ -196,8 +201,8 @@ void Collect(const TNode& node, const TAffine& parent, TSceneMeshCache& cache, T
     }
   }
   if (node.Kind() == TNodeKind::Proxy && shape && proxyDepth < kMaxProxyDepth)
-    for (const auto& child : shape->Children()) Collect(*child, world, cache, out, proxyDepth + 1);
-  for (const auto& child : node.Children()) Collect(*child, world, cache, out, proxyDepth);
+    for (const auto& child : shape->Children()) Collect(*child, world, cache, out, proxyDepth + 1, subject);
+  for (const auto& child : node.Children()) Collect(*child, world, cache, out, proxyDepth, subject);
 }
 
 }  // namespace
@@ -228,10 +233,54 @@ void TSceneMeshCache::Sweep() {
   }
 }
 
-void CollectDrawList(const TNode& root, TSceneMeshCache& cache, TDrawList& out) {
+void CollectDrawList(const TNode& root, TSceneMeshCache& cache, TDrawList& out, const TNode* subject) {
   out.Clear();
   const TAffine parent = root.Parent() ? root.Parent()->WorldMatrix() : TAffine{};
-  Collect(root, parent, cache, out);
+  Collect(root, parent, cache, out, 0, subject);
+}
+
+namespace {
+
+struct TStamp {
+  std::uint64_t Value = 1469598103934665603ull;
+  void Bytes(const void* data, std::size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) Value = (Value ^ p[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void Add(const T& value) {
+    Bytes(&value, sizeof value);
+  }
+  void Add(const scene::TColor& c) {
+    for (float v : {c.r, c.g, c.b, c.a}) Add(v);
+  }
+  void Add(const scene::TFaceColors& f) {
+    Add(f.Ambient), Add(f.Diffuse), Add(f.Specular), Add(f.Emission), Add(f.Shininess);
+  }
+};
+
+}  // namespace
+
+std::uint64_t DrawListStamp(const TDrawList& list) {
+  TStamp s;
+  s.Add(list.Items.size());
+  for (const TDrawItem& item : list.Items) {
+    for (float v : item.World) s.Add(v);
+    s.Add(item.Mesh);
+    s.Add(item.Transparent), s.Add(item.Lines), s.Add(item.CullBack), s.Add(item.LineColor), s.Add(item.LineWidth);
+    if (const scene::TMaterial* m = item.Material) {
+      s.Add(m->Front), s.Add(m->Back), s.Add(m->Blending), s.Add(m->PolygonMode);
+      const scene::TTexture& t = m->Texture;
+      s.Add(t.Enabled), s.Add(t.Mode), s.Add(t.Mapping), s.Add(t.Image.get()), s.Add(t.ImageGamma);
+    }
+  }
+  s.Add(list.Lights.size());
+  for (const TDrawLight& light : list.Lights) {
+    s.Add(light.Position.x), s.Add(light.Position.y), s.Add(light.Position.z), s.Add(light.Parallel);
+    s.Add(light.Ambient), s.Add(light.Diffuse), s.Add(light.Specular);
+    for (float a : light.Attenuation) s.Add(a);
+  }
+  return s.Value;
 }
 
 }  // namespace trevona

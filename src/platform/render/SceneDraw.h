@@ -5,6 +5,7 @@
 // rebuilt only when the node's shape values change, so a rebuild that moves
 // and resizes parts costs a few box meshes, not the whole scene.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -72,7 +73,15 @@ class TSceneMeshCache {
 };
 
 // Gathers the shown shapes under `root` (root included) and every shining
-// light of the scene whose parents are shown.
-void CollectDrawList(const scene::TNode& root, TSceneMeshCache& cache, TDrawList& out);
+// light of the scene whose parents are shown. With a `subject` under root,
+// only the shapes of the subject and its subtree, lit by the same lights.
+void CollectDrawList(const scene::TNode& root, TSceneMeshCache& cache, TDrawList& out,
+                     const scene::TNode* subject = nullptr);
+
+// A fingerprint of what the list draws: every item's place, mesh and
+// material (colours, modes and picture) and every light. Two lists with the
+// same stamp draw the same picture through the same camera, as long as no
+// cached mesh was rebuilt in between (see TSceneMeshCache::BuildCount).
+std::uint64_t DrawListStamp(const TDrawList& list);
 
 }  // namespace trevona

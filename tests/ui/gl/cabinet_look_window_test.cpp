@@ -1,0 +1,379 @@
+// The cabinet view as a person reads it, under xvfb-run: the dimension
+// labels on every shipped colour scheme and after "3D Text White/Black", the
+// wood after the shop drawing, the section labels and a click into an empty
+// section, the corner-45 presets, the furnishing previews and the small
+// view's drawings. Every step is a mouse press on the window or a menu
+// choice with the mouse; the X screen is read once the window has settled.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "GlApp.h"
+#include "GlWindow.h"
+#include "ScreenLook.h"
+#include "core/CabinetSession.h"
+#include "core/PresetBuilder.h"
+#include "core/RecordIndex.h"
+#include "core/SkinScheme.h"
+#include "model/CabinetScene.h"
+#include "platform/qt/GLViewer.h"
+#include "room/RoomScene.h"
+#include "support/ByHand.h"
+#include "ui/MainForm.h"
+#include "view3d/View3D.h"
+
+namespace trevona {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace test;
+
+bool Grey(QRgb p) {
+  const int r = qRed(p), g = qGreen(p), b = qBlue(p);
+  return std::max({r, g, b}) - std::min({r, g, b}) < 24;
+}
+
+// The relative luminance of a screen colour, and the contrast ratio of two
+// colours by it, 1 to 21.
+double Luminance(QRgb p) {
+  auto linear = [](int channel) {
+    const double c = channel / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(qRed(p)) + 0.7152 * linear(qGreen(p)) + 0.0722 * linear(qBlue(p));
+}
+double Contrast(QRgb a, QRgb b) {
+  const double x = Luminance(a), y = Luminance(b);
+  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+struct TLabelInk {
+  int Readable = 0;         // grey pixels at least 4.5:1 from the background
+  int Light = 0, Dark = 0;  // grey pixels at least 1.5:1 lighter or darker than it
+};
+
+// The grey strokes of a label in its box on the screen.
+TLabelInk InkIn(const QImage& image, const TScreenBox& box, QRgb background) {
+  TLabelInk ink;
+  for (int y = std::max(0, int(box.Top)); y <= std::min(image.height() - 1, int(box.Bottom)); ++y)
+    for (int x = std::max(0, int(box.Left)); x <= std::min(image.width() - 1, int(box.Right)); ++x) {
+      const QRgb p = image.pixel(x, y);
+      const double contrast = Contrast(p, background);
+      if (!Grey(p) || contrast < 1.5) continue;
+      ink.Readable += contrast >= 4.5;
+      (Luminance(p) > Luminance(background) ? ink.Light : ink.Dark) += 1;
+    }
+  return ink;
+}
+
+class CabinetLook : public GlWindow {
+ protected:
+  CabinetLook() : GlWindow("trevona-cabinet-look-") { SkipShownTab = true; }
+  void SetUp() override {
+    MakeWindow();
+    Form->move(0, 0);
+    const TViewMark start{};
+    ASSERT_NO_FATAL_FAILURE(ShowAndStart());
+    Main = Form->GLSceneViewer1();
+    Small = Form->GLSceneViewer2();
+    ASSERT_TRUE(Settle(start, false));
+  }
+  bool Settle(TViewMark since, bool smallRedraws) {
+    return SettleLikeAPerson(*Form, *Main, *Small, since, smallRedraws);
+  }
+  TViewMark Marks() const { return MarkViews(*Main, *Small); }
+  void AfterTab(const char* name, TViewMark before) override {
+    const std::string page = name;
+    const bool sameView = page == "ToolBarA" || page == "ToolBarC";
+    ASSERT_TRUE(Settle({sameView ? before.Main - 1 : before.Main, before.Small},
+                       page == "ToolBarE" || page == "ToolBarF"))
+        << name;
+  }
+  void AfterClick(TViewMark before) override { ASSERT_TRUE(Settle({before.Main - 1, 0}, false)); }
+  // An action of the menus chosen with the mouse; the view draws again
+  // unless it changes nothing on it.
+  void Menu(const char* name, bool redraws = true) {
+    QAction* action = Form->findChild<QAction*>(QString::fromUtf8(name));
+    ASSERT_NE(action, nullptr) << name;
+    const TViewMark before = Marks();
+    ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), action)) << name;
+    ASSERT_TRUE(Settle({redraws ? before.Main : before.Main - 1, before.Small}, false)) << name;
+  }
+  // A button pressed with the mouse; the view draws again.
+  void Press(const char* name) {
+    auto* w = Form->findChild<QWidget*>(QString::fromUtf8(name));
+    ASSERT_NE(w, nullptr) << name;
+    ASSERT_TRUE(w->isVisible() && w->isEnabled()) << name;
+    const TViewMark before = Marks();
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    ASSERT_TRUE(Settle(before, false)) << name;
+  }
+  TScreenBox OnScreen(const scene::TNode& node, bool texts = false) const {
+    return Project(Main->ViewCamera(), ShownBox(node, texts), Main->width(), Main->height());
+  }
+  QImage Look(const std::string& name) const {
+    const QImage screen = ScreenOf(*Main);
+    screen.save(QString::fromStdString((fs::path(TREVONA_TEST_OUTPUT) / ("cabinet_look_" + name + ".png")).string()));
+    return screen;
+  }
+  const TCabinetScene& Cab() const { return Form->View3D().Cab; }
+
+  TGLViewer* Main = nullptr;
+  TGLViewer* Small = nullptr;
+};
+
+// On each of the five shipped schemes the cabinet's dimension labels read
+// against the view's background, at least 4.5:1; "3D Text White/Black" then
+// switches them by hand, its mark following.
+TEST_F(CabinetLook, LabelsReadOnEveryScheme) {
+  TXiGradient& skin = Form->XiGradient1();
+  ASSERT_EQ(skin.SchemeNames.size(), 5u);
+  while (skin.SchemeIndex > 0) {
+    ASSERT_NO_FATAL_FAILURE(Press("DeskDown"));
+  }
+  std::set<QRgb> screens;
+  const scene::TSpaceText* const labels[] = {Cab().HTText, Cab().DPText, Cab().WDText};
+  for (int scheme = 0; scheme < 5; ++scheme) {
+    if (scheme > 0) {
+      ASSERT_NO_FATAL_FAILURE(Press("DeskUp"));
+    }
+    ASSERT_EQ(skin.SchemeIndex, scheme);
+    const QRgb background = Main->Background().rgb();
+    screens.insert(background);
+    const QImage screen = Look(skin.SchemeNames[std::size_t(scheme)]);
+    for (const scene::TSpaceText* label : labels) {
+      ASSERT_TRUE(label->IsShown()) << label->Name();
+      const TLabelInk ink = InkIn(screen, OnScreen(*label, true), background);
+      EXPECT_GE(ink.Readable, 20) << skin.SchemeNames[std::size_t(scheme)] << " " << label->Name() << " \""
+                                  << label->Text << "\"";
+    }
+    EXPECT_EQ(Form->findChild<QAction*>("Text3DColor")->isChecked(), qGray(background) < 128)
+        << skin.SchemeNames[std::size_t(scheme)];
+  }
+  // Grass, Rose and Sky share the white screen.
+  EXPECT_EQ(screens, (std::set<QRgb>{qRgb(0x23, 0x39, 0x5A), qRgb(255, 255, 255), qRgb(0xF4, 0xF4, 0xF4)}));
+
+  // By hand on the dark scheme: black, then white again.
+  while (skin.SchemeIndex > 0) {
+    ASSERT_NO_FATAL_FAILURE(Press("DeskDown"));
+  }
+  QAction* mark = Form->findChild<QAction*>("Text3DColor");
+  ASSERT_TRUE(mark->isChecked());
+  for (const bool white : {false, true}) {
+    ASSERT_NO_FATAL_FAILURE(Menu("Text3DColor"));
+    EXPECT_EQ(mark->isChecked(), white);
+    const QImage screen = Look(white ? "by_hand_white" : "by_hand_black");
+    const TLabelInk ink = InkIn(screen, OnScreen(*Cab().HTText, true), Main->Background().rgb());
+    EXPECT_GE(white ? ink.Light : ink.Dark, 20) << (white ? "white" : "black");
+    EXPECT_LE(white ? ink.Dark : ink.Light, 2) << (white ? "white" : "black");
+  }
+}
+
+// On a white screen, "Shop Drawing" on and off again from the menu: every
+// face-frame member shows its wood at once, as before the shop drawing, and
+// the labels come back in the colour that reads there.
+TEST_F(CabinetLook, ShopDrawingOffBringsTheWoodBackAtOnce) {
+  TXiGradient& skin = Form->XiGradient1();
+  while (skin.SchemeIndex < 1) {
+    ASSERT_NO_FATAL_FAILURE(Press("DeskUp"));
+  }
+  ASSERT_EQ(Main->Background().rgb(), qRgb(255, 255, 255));
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarB"));
+  const scene::TCube* const frame[] = {Cab().TRail, Cab().BRail, Cab().LStile, Cab().RStile};
+  auto woodShare = [&](const QImage& screen, const scene::TNode& part) {
+    const TScreenBox box = OnScreen(part);
+    int wood = 0, all = 0;
+    for (int y = int(box.Top) + 1; y < int(box.Bottom); ++y)
+      for (int x = int(box.Left) + 1; x < int(box.Right); ++x, ++all) wood += IsWood(screen.pixel(x, y));
+    return all ? double(wood) / all : 0.0;
+  };
+  for (const char* step : {"before", "on", "off"}) {
+    if (std::string(step) != "before") {
+      ASSERT_NO_FATAL_FAILURE(Menu("ShopDrawing"));
+    }
+    const QImage screen = Look(std::string("shop_drawing_") + step);
+    for (const scene::TCube* part : frame) {
+      const double share = woodShare(screen, *part);
+      if (std::string(step) == "on")
+        EXPECT_LT(share, 0.2) << step << " " << part->Name();
+      else
+        EXPECT_GT(share, 0.6) << step << " " << part->Name();
+    }
+    if (std::string(step) != "on") {
+      EXPECT_GE(InkIn(screen, OnScreen(*Cab().HTText, true), Main->Background().rgb()).Readable, 20) << step;
+    }
+  }
+}
+
+// A section added with "Mullion": its name stands above the cabinet's
+// front, large enough to read and click, in front of everything there; a
+// click into the empty section picks that section as its name does.
+TEST_F(CabinetLook, ANewSectionReadsAndAClickInItPicksIt) {
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarB"));
+  ASSERT_NO_FATAL_FAILURE(Press("AddMullion"));
+  const TCabinetRecord& cabinet = Form->Session().CurrentCabinet;
+  ASSERT_EQ(cabinet.SectionCount, 2);
+  Look("new_section");
+  const scene::TSpaceText* const names[] = {Cab().SectTextA, Cab().SectTextB};
+  TScreenBox boxes[2];
+  for (int s = 0; s < 2; ++s) {
+    ASSERT_TRUE(names[s]->IsShown());
+    boxes[s] = OnScreen(*names[s], true);
+    EXPECT_GE(boxes[s].Height(), 10) << names[s]->Text;
+    // Nothing lies over it: a press in its middle finds the name itself.
+    const auto hit = Main->PickAt(int((boxes[s].Left + boxes[s].Right) / 2), int((boxes[s].Top + boxes[s].Bottom) / 2));
+    ASSERT_TRUE(hit.has_value()) << names[s]->Text;
+    EXPECT_EQ(hit->Node, names[s]) << names[s]->Text << ": " << hit->Node->Name();
+  }
+  EXPECT_TRUE(boxes[0].Right <= boxes[1].Left || boxes[1].Right <= boxes[0].Left) << "the names overlap";
+
+  // The middle of section B's opening, between the mullion and the right
+  // stile, halfway down the face: the carcass behind it is what the ray meets.
+  const TScreenBox mullion = OnScreen(*Cab().Mullion[0]), stile = OnScreen(*Cab().RStile);
+  const TScreenBox top = OnScreen(*Cab().TRail), bottom = OnScreen(*Cab().BRail);
+  const QPoint body(int((mullion.Right + stile.Left) / 2), int((top.Bottom + bottom.Top) / 2));
+  const auto behind = Main->PickAt(body.x(), body.y());
+  ASSERT_TRUE(behind.has_value());
+  TEditorState& editor = Form->Session().State();
+  ASSERT_EQ(editor.SelectedSection, 1);
+  const TViewMark before = Marks();
+  QTest::mouseClick(Main, Qt::LeftButton, {}, body);
+  ASSERT_TRUE(Settle({before.Main - 1, 0}, false));
+  EXPECT_EQ(editor.SelectedSection, 2) << "the press met " << behind->Node->Name();
+  EXPECT_EQ(editor.CurrentDimension, 66);  // "Opening Section B"
+  EXPECT_EQ(Cab().SectTextB->Material.Texture.Image, Form->View3D().View.RedSection->Material.Texture.Image);
+}
+
+// The corner-45 presets, chosen from the Builder menu and run to their end:
+// no line of the corner panels runs across the doors or below the cabinet.
+TEST_F(CabinetLook, Corner45PresetsDrawNoStrayLines) {
+  ASSERT_NO_FATAL_FAILURE(Menu("BuilderMessage", false));
+  ASSERT_NO_FATAL_FAILURE(Menu("SpeedFast", false));
+  for (const char* preset : {"Build45Base", "Build45Upper2DoorMPGlass"}) {
+    Boxes.Answers.push_back(TBoxButton::Ok);  // "I have finished building this cabinet for you."
+    QAction* action = Form->findChild<QAction*>(QString::fromUtf8(preset));
+    ASSERT_NE(action, nullptr);
+    ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), action)) << preset;
+    ASSERT_TRUE(SettleUntil([&] { return !Form->Builder()->isActive() && !Form->PresetBuilder().Stepping(); }));
+    ASSERT_TRUE(Settle({Marks().Main - 1, 0}, false));
+    ASSERT_TRUE(Boxes.Answers.empty()) << preset;
+    ASSERT_EQ(Form->Session().CurrentCabinet.Milling[MillingItem::Corner45], 1) << preset;
+    const QImage screen = Look(preset);
+    // Grey pixels that no label accounts for, over the door panels and in the
+    // band below the face.
+    std::vector<TScreenBox> texts;
+    std::function<void(const scene::TNode&)> gather = [&](const scene::TNode& n) {
+      if (!n.IsShown()) return;
+      if (n.Kind() == scene::TNodeKind::SpaceText) texts.push_back(OnScreen(n, true));
+      for (const auto& child : n.Children()) gather(*child);
+    };
+    gather(*Cab().Cabinet);
+    auto strayIn = [&](const TScreenBox& box) {
+      int n = 0;
+      for (int y = std::max(0, int(box.Top)); y < std::min(screen.height(), int(box.Bottom)); ++y)
+        for (int x = std::max(0, int(box.Left)); x < std::min(screen.width(), int(box.Right)); ++x) {
+          const QRgb p = screen.pixel(x, y);
+          if (!Grey(p) || qGray(p) < 60 || qGray(p) > 230 || p == Main->Background().rgb()) continue;
+          const bool label = std::any_of(texts.begin(), texts.end(), [&](const TScreenBox& t) {
+            return x >= t.Left - 2 && x <= t.Right + 2 && y >= t.Top - 2 && y <= t.Bottom + 2;
+          });
+          n += !label;
+        }
+      return n;
+    };
+    // The base cabinet's solid doors; the upper one's glass shows the white
+    // corner shelves behind it.
+    if (std::string(preset) == "Build45Base") {
+      int doors = 0;
+      for (const scene::TGroup* door : Cab().Door) {
+        const TScreenBox box = OnScreen(*door);
+        if (!door->IsShown() || box.Empty()) continue;
+        ++doors;
+        EXPECT_LE(strayIn(box), 4) << preset << " " << door->Name();
+      }
+      EXPECT_GT(doors, 0) << preset;
+      // The angled toe kick below them shows its wood.
+      const TScreenBox kick = OnScreen(*Cab().TKickA);
+      int wood = 0, all = 0;
+      for (int y = int(kick.Top) + 1; y < int(kick.Bottom); ++y)
+        for (int x = int(kick.Left) + 1; x < int(kick.Right); ++x, ++all) wood += IsWood(screen.pixel(x, y));
+      EXPECT_GT(wood, all / 2) << preset << " toe kick";
+    }
+    const TScreenBox face = OnScreen(*Cab().Face), cabinet = OnScreen(*Cab().Cabinet);
+    TScreenBox below;
+    below.Add(face.Left, face.Bottom + 2);
+    below.Add(face.Right, std::max(cabinet.Bottom, face.Bottom + 40));
+    EXPECT_LE(strayIn(below), 4) << preset << " below the face";
+  }
+}
+
+// Each preview on the Furnish page shows its furnishing alone: nothing of
+// the room lies in the small view around the table or the chair.
+TEST_F(CabinetLook, FurnishingPreviewsShowOnlyTheFurnishing) {
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarF"));
+  auto* kinds = Form->findChild<QComboBox*>("FurnishItem");
+  ASSERT_NE(kinds, nullptr);
+  for (const char* kind : {"Table", "Chair"}) {
+    kinds->setFocus();
+    const TViewMark before = Marks();
+    for (int i = 0; i < kinds->count() && kinds->currentText() != kind; ++i)
+      QTest::keyClick(kinds, kinds->currentIndex() < kinds->findText(kind) ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_EQ(kinds->currentText(), QString::fromUtf8(kind));
+    ASSERT_TRUE(Settle({before.Main - 1, before.Small}, true)) << kind;
+    const QImage small = ScreenOf(*Small);
+    small.save(QString::fromStdString((fs::path(TREVONA_TEST_OUTPUT) / (std::string("cabinet_look_preview_") + kind + ".png")).string()));
+    const TScreenBox model = Project(Small->ViewCamera(), ShownBox(*Form->RoomScene().FurnishMonitor), small.width(),
+                                     small.height());
+    const QRgb background = Small->Background().rgb();
+    int outside = 0;
+    for (int y = 0; y < small.height(); ++y)
+      for (int x = 0; x < small.width(); ++x)
+        if (small.pixel(x, y) != background &&
+            !(x >= model.Left - 2 && x <= model.Right + 2 && y >= model.Top - 2 && y <= model.Bottom + 2))
+          ++outside;
+    EXPECT_EQ(outside, 0) << kind;
+    // Nothing grey anywhere: the furnishing is wood, and the room behind
+    // the preview is not drawn.
+    int specks = 0;
+    for (int y = 0; y < small.height(); ++y)
+      for (int x = 0; x < small.width(); ++x) {
+        const QRgb p = small.pixel(x, y);
+        specks += Grey(p) && qGray(p) > 90 && qGray(p) < 230 && p != background;
+      }
+    EXPECT_EQ(specks, 0) << kind;
+  }
+}
+
+// With the cabinet in the Position page's small view, the zoom bar moved
+// with the mouse draws the main view again each time and leaves the small
+// view, whose picture none of it changed, as it was. (Choosing a cabinet
+// draws it again: PageWalk.TheSmallViewFollowsItsList.)
+TEST_F(CabinetLook, TheSmallViewDrawsOnlyWhenItsPictureChanges) {
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
+  ASSERT_TRUE(Small->isVisible());
+  auto* zoom = Form->findChild<QScrollBar*>("Zoom");
+  ASSERT_NE(zoom, nullptr);
+  const TViewMark start = Marks();
+  for (const int value : {100, 120, 70}) {
+    const TViewMark before = Marks();
+    byhand::SlideTo(zoom, value);
+    ASSERT_EQ(zoom->value(), value);
+    ASSERT_TRUE(Settle(before, false)) << value;
+  }
+  EXPECT_GE(Main->FrameCount(), start.Main + 3);
+  EXPECT_EQ(Small->FrameCount(), start.Small);
+}
+
+}  // namespace
+}  // namespace trevona
