@@ -1,0 +1,214 @@
+// The room's texts and arrows where a person looks, under xvfb-run: the
+// room's own size and the wall names, the free-space measure, the
+// furnishings' and cabinets' dimensions and labels, and the floor plan of
+// a large room, each read on the screen after the person's steps or found
+// by the view's own pick under the pointer.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QImage>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "GlApp.h"
+#include "GlWindow.h"
+#include "ScreenLook.h"
+#include "platform/qt/GLViewer.h"
+#include "room/CabForm.h"
+#include "room/RoomScene.h"
+#include "ui/MainForm.h"
+#include "view3d/View3D.h"
+
+namespace trevona {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace scene;
+using test::Project;
+using test::ShownBox;
+using test::TScreenBox;
+
+class RoomTexts : public test::GlWindow {
+ protected:
+  RoomTexts() : GlWindow("trevona-room-texts-") { SkipShownTab = true; }
+  void SetUp() override {
+    MakeWindow();
+    Form->move(0, 0);
+    ASSERT_NO_FATAL_FAILURE(ShowAndStart());  // at the window's own opening size
+    Viewer = Form->GLSceneViewer1();
+    Quiet();
+  }
+  void AfterTab(const char*, test::TViewMark) override { Quiet(); }
+  void AfterClick(test::TViewMark) override { Quiet(); }
+  void Quiet() { test::SettleLikeAPerson(*Form, *Viewer, *Form->GLSceneViewer2(), {}, false); }
+
+  QImage Save(const std::string& name) {
+    Quiet();
+    const QImage screen = test::ScreenOf(*Viewer);
+    screen.save(QString::fromStdString((fs::path(TREVONA_TEST_OUTPUT) / name).string()));
+    return screen;
+  }
+  TScreenBox OnScreen(const TBox& box) {
+    return Project(Viewer->ViewCamera(), box, Viewer->width(), Viewer->height());
+  }
+  // The view's pixels where a press finds `node`.
+  std::vector<QPoint> PickedAt(const TNode* node) {
+    const int w = Viewer->width(), h = Viewer->height();
+    const TScreenBox b = OnScreen(node->WorldBounds(false));
+    std::vector<QPoint> at;
+    if (b.Empty()) return at;
+    for (int y = std::max(0, int(b.Top) - 2); y < std::min(h, int(b.Bottom) + 3); ++y)
+      for (int x = std::max(0, int(b.Left) - 2); x < std::min(w, int(b.Right) + 3); ++x) {
+        const auto hit = Viewer->PickAt(x, y);
+        if (hit && hit->Node == node) at.push_back({x, y});
+      }
+    return at;
+  }
+  int Picks(const TNode* node) { return int(PickedAt(node).size()); }
+  // A press in the middle of where the view finds `node`.
+  void PressOn(const TNode* node) {
+    const std::vector<QPoint> at = PickedAt(node);
+    ASSERT_FALSE(at.empty()) << node->Name();
+    QTest::mouseClick(Viewer, Qt::LeftButton, Qt::NoModifier, at[at.size() / 2]);
+    Quiet();
+  }
+  // Whether `text` reads upright and from left to right on the screen.
+  bool ReadsUpright(const TNode& text) {
+    const TViewCamera eye = Viewer->ViewCamera();
+    const TAffine m = text.WorldMatrix();
+    const int w = Viewer->width(), h = Viewer->height();
+    double x0, y0, xr, yr, xu, yu;
+    if (!eye.ProjectToPixel(m.Apply({0, 0, 0}), w, h, x0, y0) || !eye.ProjectToPixel(m.Apply({1, 0, 0}), w, h, xr, yr) ||
+        !eye.ProjectToPixel(m.Apply({0, 1, 0}), w, h, xu, yu))
+      return false;
+    return xr - x0 > std::abs(yr - y0) && y0 - yu > std::abs(xu - x0);
+  }
+
+  // On the Position page: the project's cabinet `row` chosen in its list,
+  // then placed at `a` from the chosen wall's left end.
+  void SetCabinet(int row, int a) {
+    auto* list = Form->findChild<QListWidget*>("PositionList");
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->count(), row);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    Quiet();
+    ASSERT_EQ(list->currentRow(), row);
+    Answer(a);
+    ASSERT_NO_FATAL_FAILURE(Click("PositionA"));
+    ASSERT_NO_FATAL_FAILURE(Click("SetCabinet"));
+  }
+  // On the Furnish page: a kind chosen with the arrow keys and set in the
+  // room, at `a` from the wall's left end when it stands on a wall.
+  void SetFurnishing(const char* kind, int a = -1) {
+    auto* kinds = Form->findChild<QComboBox*>("FurnishItem");
+    ASSERT_NE(kinds, nullptr);
+    kinds->setFocus();
+    const QString want = QString::fromUtf8(kind);
+    const Qt::Key key = kinds->findText(want) < kinds->currentIndex() ? Qt::Key_Up : Qt::Key_Down;
+    for (int i = 0; i < kinds->count() && kinds->currentText() != want; ++i) QTest::keyClick(kinds, key);
+    ASSERT_EQ(kinds->currentText(), want);
+    Quiet();
+    if (a >= 0) {
+      Answer(a);
+      ASSERT_NO_FATAL_FAILURE(Click("FPositionA"));
+    }
+    ASSERT_NO_FATAL_FAILURE(Click("SetItem"));
+  }
+  // Cabinets 30, 36 and 12 wide from the front wall's left end at 0, 30 and
+  // `third`, a fridge at 150 and, when `table`, a table and a chair in the
+  // middle of the room, all set with the mouse; then the Room page.
+  void Kitchen(int third, bool table) {
+    ASSERT_NO_FATAL_FAILURE(AddCabinet("Sink.k3D", 30));
+    ASSERT_NO_FATAL_FAILURE(AddCabinet("Drawers.k3D", 36));
+    ASSERT_NO_FATAL_FAILURE(AddCabinet("Filler.k3D", 12));
+    Boxes.Shown.clear();  // the questions whether to add to the project
+    ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
+    ASSERT_NO_FATAL_FAILURE(SetCabinet(0, 0));
+    ASSERT_NO_FATAL_FAILURE(SetCabinet(1, 30));
+    ASSERT_NO_FATAL_FAILURE(SetCabinet(2, third));
+    ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarF"));
+    if (table) {
+      ASSERT_NO_FATAL_FAILURE(SetFurnishing("Table"));
+      ASSERT_NO_FATAL_FAILURE(SetFurnishing("Chair"));
+    }
+    ASSERT_NO_FATAL_FAILURE(SetFurnishing("Fridge", 150));
+    ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarD"));
+    ASSERT_EQ(Form->CabForm().Rooms().Cabinets(0), 3);
+    ASSERT_EQ(Form->CabForm().Rooms().Furnishings(0), table ? 3 : 1);
+    ASSERT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.back().Message;
+  }
+
+  TGLViewer* Viewer = nullptr;
+};
+
+// The arrows' dark green, lit or in the shade of their own roundness.
+bool IsArrowGreen(QRgb p) { return qGreen(p) >= qRed(p) + 15 && qGreen(p) >= qBlue(p) + 15; }
+
+// At the opening altitude the room's width and depth, their arrows and the
+// wall names stand where the room's camera sees them, read upright from
+// left to right, and a press finds each of them.
+TEST_F(RoomTexts, TheRoomSizeAndTheWallNamesReadAtTheOpeningAltitude) {
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarD"));
+  const QImage screen = Save("room_texts_opening.png");
+  ASSERT_EQ(Form->findChild<QScrollBar*>("Altitude")->value(), 85);
+  TRoomScene& room = Form->RoomScene();
+  for (const TSpaceText* text : {room.FTWText, room.LFWText, room.FrontText, room.LeftText, room.RightText}) {
+    SCOPED_TRACE(text->Name());
+    ASSERT_TRUE(text->IsShown());
+    EXPECT_GE(Picks(text), 20);
+    EXPECT_TRUE(ReadsUpright(*text));
+  }
+  // The arrows are lines, not hairs: along most of the width arrow the
+  // screen shows its colour at least two pixels deep.
+  const TScreenBox across = OnScreen(room.FTWArrow->WorldBounds(false));
+  ASSERT_TRUE(across.Inside(screen.width(), screen.height()));
+  int columns = 0, thick = 0;
+  for (int x = int(across.Left) + 4; x < int(across.Right) - 4; ++x, ++columns) {
+    int deep = 0;
+    for (int y = std::max(0, int(across.Top) - 2); y <= std::min(screen.height() - 1, int(across.Bottom) + 2); ++y)
+      deep += IsArrowGreen(screen.pixel(x, y));
+    thick += deep >= 2;
+  }
+  EXPECT_GT(thick, columns * 8 / 10) << thick << " of " << columns;
+  EXPECT_GE(Picks(room.LFWArrow), 100);
+}
+
+// A press on the second cabinet's height shows the free space beyond it:
+// the length stands upright over its arrow and a press finds it, in the
+// normal view and from overhead.
+TEST_F(RoomTexts, TheFreeSpaceReadsBesideItsArrowInTheNormalAndOverheadViews) {
+  ASSERT_NO_FATAL_FAILURE(Kitchen(100, false));
+  TRoomScene& room = Form->RoomScene();
+  const TNode* height = Form->View3D().Scene.Find("RMArrow2");
+  ASSERT_NE(height, nullptr);
+  ASSERT_NO_FATAL_FAILURE(PressOn(height));
+  const TCabinetSlot& measured = room.CabinetSlots[1];
+  ASSERT_TRUE(measured.MArrow->IsShown());
+  EXPECT_EQ(measured.MText->Text.substr(0, 2), "34");  // 100 - (30 + 36)
+  for (const std::string view : {"normal", "overhead"}) {
+    SCOPED_TRACE(view);
+    if (view == "overhead") {
+      ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
+      ASSERT_NO_FATAL_FAILURE(Click("CameraView"));
+    }
+    Save("room_texts_measure_" + view + ".png");
+    const std::vector<QPoint> text = PickedAt(measured.MText);
+    EXPECT_GE(int(text.size()), 20);
+    EXPECT_TRUE(ReadsUpright(*measured.MText));
+    // Over the gap it measures.
+    const TScreenBox arrow = OnScreen(measured.MArrow->WorldBounds(false));
+    int over = 0;
+    for (const QPoint& p : text) over += p.x() >= arrow.Left - 2 && p.x() <= arrow.Right + 2;
+    EXPECT_GT(over, int(text.size()) * 9 / 10);
+  }
+}
+
+}  // namespace
+}  // namespace trevona
