@@ -148,6 +148,39 @@ class RoomTexts : public test::GlWindow {
   TGLViewer* Viewer = nullptr;
 };
 
+// The box of what a placed furnishing draws, in its own frame (X out of
+// its front, Y up, Z across): its master's parts, a cylinder by the ring of
+// slices it is drawn with (a turned round top is no wider than it looks).
+void AddDrawn(TBox& box, const TNode& node, const TAffine& frame) {
+  if (!node.Visible) return;
+  if (node.Kind() == TNodeKind::Cylinder) {
+    const auto& c = static_cast<const TCylinder&>(node);
+    for (int end = 0; end < 2; ++end)
+      for (int i = 0; i < std::max(c.Slices, 3); ++i) {
+        const double a = 2 * M_PI * i / std::max(c.Slices, 3), r = end ? c.TopRadius : c.BottomRadius;
+        box.Add(frame.Apply({r * std::cos(a), (end ? 0.5 : -0.5) * c.Height, -r * std::sin(a)}));
+      }
+  } else if (const TBox own = node.LocalBounds(); !own.Empty()) {
+    for (int i = 0; i < 8; ++i)
+      box.Add(frame.Apply({i & 1 ? own.Max.x : own.Min.x, i & 2 ? own.Max.y : own.Min.y, i & 4 ? own.Max.z : own.Min.z}));
+  }
+  for (const auto& child : node.Children()) AddDrawn(box, *child, frame * child->LocalMatrix());
+}
+TBox DrawnBox(const TProxy& furnishing) {
+  TBox box;
+  for (const auto& child : furnishing.Master()->Children()) AddDrawn(box, *child, child->LocalMatrix());
+  return box;
+}
+// A node's box in a furnishing's own frame.
+TBox InFrame(const TNode& frame, const TNode& node) {
+  const TAffine m = *frame.WorldMatrix().Inverse() * node.WorldMatrix();
+  const TBox own = node.LocalBounds();
+  TBox b;
+  for (int i = 0; i < 8; ++i)
+    b.Add(m.Apply({i & 1 ? own.Max.x : own.Min.x, i & 2 ? own.Max.y : own.Min.y, i & 4 ? own.Max.z : own.Min.z}));
+  return b;
+}
+
 // The arrows' dark green, lit or in the shade of their own roundness.
 bool IsArrowGreen(QRgb p) { return qGreen(p) >= qRed(p) + 15 && qGreen(p) >= qBlue(p) + 15; }
 
@@ -207,6 +240,72 @@ TEST_F(RoomTexts, TheFreeSpaceReadsBesideItsArrowInTheNormalAndOverheadViews) {
     int over = 0;
     for (const QPoint& p : text) over += p.x() >= arrow.Left - 2 && p.x() <= arrow.Right + 2;
     EXPECT_GT(over, int(text.size()) * 9 / 10);
+  }
+}
+
+// Three cabinets side by side (the last 12 in. wide), a table and a chair
+// in the room and a fridge on the wall: each furnishing's arrows keep
+// within 3 in. of what it draws, and every cabinet's texts stand on its own
+// front, read upright, whole, none on a neighbour; no furnishing's label
+// lies on a cabinet.
+TEST_F(RoomTexts, DimensionsAndLabelsKeepToWhatTheyName) {
+  ASSERT_NO_FATAL_FAILURE(Kitchen(66, true));
+  Save("room_texts_labels.png");
+  TRoomScene& room = Form->RoomScene();
+  for (const TFurnishSlot* f : {&room.FurnishSlots[0], &room.FurnishSlots[1], &room.FurnishSlots[2]}) {
+    SCOPED_TRACE(f->Furnish->Master()->Name());
+    TBox near = DrawnBox(*f->Furnish);
+    for (int axis = 0; axis < 3; ++axis) near.Min[axis] -= 3, near.Max[axis] += 3;
+    for (const TArrowLine* arrow : {f->FWDArrow, f->FHTArrow}) {
+      const TBox a = InFrame(*f->Furnish, *arrow);
+      for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_GE(a.Min[axis], near.Min[axis]) << arrow->Name() << " axis " << axis;
+        EXPECT_LE(a.Max[axis], near.Max[axis]) << arrow->Name() << " axis " << axis;
+      }
+    }
+  }
+  // Each cabinet's front as the screen shows it (the wall's cabinets face
+  // the camera along the room's X).
+  std::vector<TScreenBox> fronts;
+  for (int k = 0; k < 3; ++k) {
+    TBox box = ShownBox(*room.CabinetSlots[std::size_t(k)].Cabinet);
+    box.Min.x = box.Max.x;
+    fronts.push_back(OnScreen(box));
+  }
+  for (int k = 0; k < 3; ++k) {
+    for (const auto& child : room.CabinetSlots[std::size_t(k)].Dims->Children()) {
+      if (child->Kind() != TNodeKind::SpaceText) continue;
+      SCOPED_TRACE("cabinet " + std::to_string(k + 1) + " \"" + static_cast<const TSpaceText&>(*child).Text + "\"");
+      const std::vector<QPoint> at = PickedAt(child.get());
+      EXPECT_GE(int(at.size()), 20);
+      EXPECT_TRUE(ReadsUpright(*child));
+      // Whole: nothing of its own cabinet hides a part of it (the table in
+      // front of the cabinets may).
+      const TScreenBox box = OnScreen(child->WorldBounds(false));
+      int buried = 0, seen = 0;
+      for (int y = std::max(0, int(box.Top) + 1); y < std::min(Viewer->height(), int(box.Bottom)); ++y)
+        for (int x = std::max(0, int(box.Left) + 1); x < std::min(Viewer->width(), int(box.Right)); ++x) {
+          const auto hit = Viewer->PickAt(x, y);
+          bool own = false;
+          for (const TNode* n = hit ? hit->Node : nullptr; n && hit->Node != child.get(); n = n->Parent())
+            own = own || n == room.CabinetSlots[std::size_t(k)].Cabinet;
+          buried += own;
+          ++seen;
+        }
+      EXPECT_LT(buried, seen / 5) << buried << " of " << seen;
+      for (const QPoint& p : at) {
+        ASSERT_GE(p.x(), fronts[std::size_t(k)].Left - 1);
+        ASSERT_LE(p.x(), fronts[std::size_t(k)].Right + 1);
+      }
+    }
+  }
+  for (const TFurnishSlot* f : {&room.FurnishSlots[0], &room.FurnishSlots[1], &room.FurnishSlots[2]}) {
+    SCOPED_TRACE(f->FurnLabel->Text);
+    const std::vector<QPoint> at = PickedAt(f->FurnLabel);
+    EXPECT_GE(int(at.size()), 20);
+    for (const QPoint& p : at)
+      for (const TScreenBox& front : fronts)
+        ASSERT_FALSE(p.x() >= front.Left && p.x() <= front.Right && p.y() >= front.Top && p.y() <= front.Bottom);
   }
 }
 
