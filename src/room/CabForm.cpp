@@ -671,6 +671,16 @@ void TCabForm::SetFurnishHeight(double height, bool elevated, double elevation) 
   if (Slots) Slots->CurrentFurnish().Furnish->SetPosition(1, l.Y);
 }
 
+double TCabForm::PlanTextHeight() const {
+  // The plan is seen from above in a view about 1.4 times as wide as it is
+  // high; framed whole, its larger extent spans the view. At kPlanTextsAcross
+  // text heights to that extent a text's figures stand at least 8 pixels
+  // high in a view of the window's opening size.
+  constexpr double kViewAspect = 1.4, kPlanTextsAcross = 42.0;
+  const double extent = std::max(RoomSize.Width, kViewAspect * RoomSize.Depth);
+  return std::max(LabelTextHeight, extent / kPlanTextsAcross);
+}
+
 void TCabForm::ShowFloorPlanRoomSize() {
   if (!Slots) return;
   TRoomScene& r = Slots->Scene();
@@ -684,7 +694,7 @@ void TCabForm::ShowFloorPlanRoomSize() {
   r.LFDArrow1->Position.y = floorY;
   r.FTWText1->Text = Length(RoomSize.Width);
   r.LFDText1->Text = Length(RoomSize.Depth);
-  r.FTWText1->TextHeight = r.LFDText1->TextHeight = float(LabelTextHeight);
+  r.FTWText1->TextHeight = r.LFDText1->TextHeight = float(PlanTextHeight());
   // The room's size is drawn in black, whichever colour mode the plan is in.
   if (const scene::TNode* black = PlanLook.Outline)
     for (scene::TNode* n : std::initializer_list<scene::TNode*>{r.FTWArrow1, r.FTWText1, r.LFDArrow1, r.LFDText1}) {

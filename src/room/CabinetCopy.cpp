@@ -344,13 +344,25 @@ void Dimensions(const TCopySources& f, TCabinetSlot& s, int k) {
   };
   const std::string label = "A" + std::to_string(f.RoomCabinetNo) + ": ";
   const bool widthShown = m.WDText && m.WDText->Visible;
-  const TLabelLine line = FitLabelLine(label, widthShown ? m.WDText->Text : "", f.LabelTextHeight, width);
+  const std::string widthText = widthShown ? m.WDText->Text : "";
+  TLabelLine line = FitLabelLine(label, widthText, f.LabelTextHeight, width);
+  // A narrow cabinet: the label goes on a line of its own above the width,
+  // each line centred and no smaller than it must be to fit.
+  double labelZ = middleZ - line.Split, widthZ = labelZ, labelY = top + 0.5;
+  double labelHeight = line.TextHeight, widthHeight = line.TextHeight;
+  if (line.TextHeight < 0.75 * f.LabelTextHeight) {
+    labelHeight = FitLabelLine(label, "", f.LabelTextHeight, width).TextHeight;
+    widthHeight = FitLabelLine("", widthText, f.LabelTextHeight, width).TextHeight;
+    labelZ = middleZ - TextWidth(label, labelHeight) / 2;
+    widthZ = middleZ + TextWidth(widthText, widthHeight) / 2;
+    labelY = top + 0.5 + (widthShown ? 1.2 * widthHeight : 0.0);
+  }
   if (widthShown) {
-    TSpaceText& t = text(m.WDText, "", m.WDText->Text);
+    TSpaceText& t = text(m.WDText, "", widthText);
     t.HorizontalAlign = THorizontalAlign::Left;
     t.VerticalAlign = TVerticalAlign::Bottom;
-    t.TextHeight = float(line.TextHeight);
-    t.SetPosition(front, top + 0.5, middleZ - line.Split);
+    t.TextHeight = float(widthHeight);
+    t.SetPosition(front, top + 0.5, widthZ);
   }
   auto atRightEnd = [&](const TSpaceText* src, std::string name, TVerticalAlign align, double y) {
     if (!src || !src->Visible) return;
@@ -367,8 +379,8 @@ void Dimensions(const TCopySources& f, TCabinetSlot& s, int k) {
   TSpaceText& name = text(m.WDText, "RMCabinet" + std::to_string(k), label);
   name.HorizontalAlign = THorizontalAlign::Right;
   name.VerticalAlign = TVerticalAlign::Bottom;
-  name.TextHeight = float(line.TextHeight);
-  name.SetPosition(front, top + 0.5, middleZ - line.Split);
+  name.TextHeight = float(labelHeight);
+  name.SetPosition(front, labelY, labelZ);
 }
 
 void CopyExtrusion(const TCopySources& f, const TExtrusionSolid& from, TExtrusionSolid& to) {

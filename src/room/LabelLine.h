@@ -17,22 +17,26 @@ struct TLabelLine {
   double Split = 0;
 };
 
+// How wide a text of `height` is by the scene's own measure
+// (scene::TSpaceText::LocalBounds), which the drawn glyphs stay within.
+inline double TextWidth(std::string_view text, double height) {
+  scene::TSpaceText probe;
+  probe.TextHeight = float(height);
+  probe.Text = std::string(text);
+  const scene::TBox b = probe.LocalBounds();
+  return b.Empty() ? 0.0 : b.Max.x - b.Min.x;
+}
+
 // The line set at `textHeight`, or smaller where it would be wider than
-// `width` less `margin` at each end. Widths are the scene's own measure of
-// a text (scene::TSpaceText::LocalBounds), which the drawn glyphs stay within.
+// `width` less `margin` at each end.
 inline TLabelLine FitLabelLine(std::string_view label, std::string_view length, double textHeight, double width,
                                double margin = 1.0) {
-  scene::TSpaceText probe;
-  probe.TextHeight = 1.0f;
-  probe.Text = std::string(label) + std::string(length);
-  const double perHeight = probe.LocalBounds().Empty() ? 0.0 : probe.LocalBounds().Max.x - probe.LocalBounds().Min.x;
-  probe.Text = std::string(label);
-  const double labelPerHeight = probe.LocalBounds().Empty() ? 0.0 : probe.LocalBounds().Max.x - probe.LocalBounds().Min.x;
+  const double perHeight = TextWidth(std::string(label) + std::string(length), 1.0);
   TLabelLine line;
   line.TextHeight = textHeight;
   const double room = std::max(0.0, width - 2 * margin);
   if (perHeight * textHeight > room && perHeight > 0) line.TextHeight = room / perHeight;
-  line.Split = (labelPerHeight - perHeight / 2) * line.TextHeight;
+  line.Split = (TextWidth(label, 1.0) - perHeight / 2) * line.TextHeight;
   return line;
 }
 

@@ -157,7 +157,9 @@ TRoomScene TRoomScene::Build(TNode& root) {
   }
   for (TSpaceText* t : {h.FTWText1, h.LFDText1}) {
     t->SetOrientation({0, 1, 0}, {-1, 0, 0});
-    t->SetPosition(-2.0, 0, 0);
+    // Standing off the arrow's heads, whatever the plan's text height.
+    t->SetPosition(-1.5, 0, 0);
+    t->VerticalAlign = TVerticalAlign::Bottom;
   }
   // A measure's length faces out of the measured item's front (its frame's
   // X; the arrow keeps that frame) and reads from left to right.

@@ -309,5 +309,54 @@ TEST_F(RoomTexts, DimensionsAndLabelsKeepToWhatTheyName) {
   }
 }
 
+// A 300 x 200 room's floor plan opens showing the whole room, and every
+// text on it (the room's size, each cabinet's label, width and depth) reads
+// at least 8 pixels high in that view: the figures' own pixels, in their
+// colours on the white page, measured across their lines.
+TEST_F(RoomTexts, ALargeRoomsFloorPlanOpensWholeWithTextsToRead) {
+  ASSERT_NO_FATAL_FAILURE(Kitchen(66, false));
+  Answer(300);
+  ASSERT_NO_FATAL_FAILURE(Click("RoomWidthEdit"));
+  Answer(200);
+  ASSERT_NO_FATAL_FAILURE(Click("RoomDepthEdit"));
+  ASSERT_NO_FATAL_FAILURE(Click("FloorPlanCreator"));
+  const QImage plan = Save("room_texts_large_plan.png");
+  const int w = plan.width(), h = plan.height();
+  TRoomScene& room = Form->RoomScene();
+  ASSERT_TRUE(room.FloorPlan->IsShown());
+  ASSERT_FLOAT_EQ(room.Floor->Width, 300);
+  for (const TNode* n : {static_cast<const TNode*>(room.FTWArrow1), static_cast<const TNode*>(room.LFDArrow1),
+                         static_cast<const TNode*>(room.FTWText1), static_cast<const TNode*>(room.LFDText1)}) {
+    const TScreenBox b = OnScreen(n->WorldBounds(false));
+    EXPECT_TRUE(b.Inside(w, h)) << n->Name() << " " << b.Left << "," << b.Top << " " << b.Right << "," << b.Bottom;
+  }
+  using TInk = bool (*)(QRgb);
+  const TInk black = [](QRgb p) { return std::max({qRed(p), qGreen(p), qBlue(p)}) < 90; };
+  const TInk red = [](QRgb p) { return qRed(p) > 150 && qGreen(p) < 110 && qBlue(p) < 110; };
+  const TInk blue = [](QRgb p) { return qBlue(p) > 150 && qRed(p) < 110 && qGreen(p) < 140; };
+  const TInk green = [](QRgb p) { return qGreen(p) > qRed(p) + 40 && qGreen(p) > qBlue(p) + 40; };
+  std::vector<std::pair<const TSpaceText*, TInk>> texts = {{room.FTWText1, black}, {room.LFDText1, black}};
+  for (int k = 0; k < 3; ++k)
+    for (const auto& child : room.FloorSlots[std::size_t(k)].FL->Children()) {
+      if (child->Kind() != TNodeKind::SpaceText || !child->Visible) continue;
+      const auto* t = static_cast<const TSpaceText*>(child.get());
+      texts.push_back({t, t->Name().rfind("RMFloor", 0) == 0                  ? red
+                          : t->HorizontalAlign == THorizontalAlign::Left ? blue
+                                                                          : green});
+    }
+  EXPECT_EQ(texts.size(), 2u + 3 * 3);
+  for (auto [text, ink] : texts) {
+    SCOPED_TRACE("\"" + text->Text + "\"");
+    const TScreenBox b = OnScreen(text->WorldBounds(false));
+    ASSERT_TRUE(b.Inside(w, h));
+    TScreenBox drawn;
+    for (int y = int(b.Top); y <= int(b.Bottom); ++y)
+      for (int x = int(b.Left); x <= int(b.Right); ++x)
+        if (ink(plan.pixel(x, y))) drawn.Add(x, y);
+    ASSERT_FALSE(drawn.Empty());
+    EXPECT_GE(std::min(drawn.Width(), drawn.Height()) + 1, 8) << drawn.Width() + 1 << "x" << drawn.Height() + 1;
+  }
+}
+
 }  // namespace
 }  // namespace trevona
