@@ -508,7 +508,9 @@ void TMainForm::CreateRoomControls() {
       for (const TTextSize& other : kTextSizes)
         if (QAction* o = SessionAction(other.Name)) o->setChecked(other.Height == height);
       CabForm_->LabelTextHeight = height;
-      RoomScene_->FTWText->TextHeight = RoomScene_->LFWText->TextHeight = float(height);
+      TRoomScene& r = *RoomScene_;
+      for (scene::TSpaceText* t : {r.FTWText, r.LFWText, r.FrontText, r.LeftText, r.RearText, r.RightText})
+        t->TextHeight = float(height);
       CabForm_->HideMeasureArrows();
       if (QTimer* t = SessionTimer("ReFreshRoomClock")) t->start();
     });

@@ -75,10 +75,11 @@ void SizeRoom(const TRoomPlanes& r, double W, double D, double H,
   arrow(r.FTWArrow, r.FTWText, W);
   along = std::max(0.0, D / 2 - kSideTextIn);
   arrow(r.LFWArrow, r.LFWText, D);
-  // The wall names a row below the size texts, just off their walls (in the
+  // The wall names a line below the size texts, just off their walls (in the
   // floor's frame: X the room's Z, Y the room's X, Z the height above the
   // floor); a side wall's name as far from the front wall as the depth.
-  const double top = H - kSizeArrowDrop - 1.25 - kRoomTextRow;
+  const double row = (r.FTWText ? double(r.FTWText->TextHeight) : 3.0) + 1.0;
+  const double top = H - kSizeArrowDrop - 1.25 - row;
   const double in = std::min(kSideTextIn, D / 2);
   if (r.FrontText) r.FrontText->SetPosition(0, -D / 2 + kSizeArrowLift, top);
   if (r.RearText) r.RearText->SetPosition(0, D / 2 - kSizeArrowLift, top);

@@ -34,8 +34,8 @@ constexpr double kGridLift = 0.25;
 // kSizeArrowLift off it on the room's side.
 constexpr double kSizeArrowDrop = 2.0, kSizeArrowLift = 1.0;
 // The side walls' texts stand kSideTextIn from the front wall; the wall
-// names stand a row of kRoomTextRow below the size texts.
-constexpr double kSideTextIn = 18.0, kRoomTextRow = 4.0;
+// names a line below the size texts.
+constexpr double kSideTextIn = 18.0;
 void SizeRoom(const TRoomPlanes& room, double width, double depth, double height,
               const std::function<std::string(double)>& lengthText);
 
