@@ -213,33 +213,44 @@ TEST_F(RoomTexts, TheRoomSizeAndTheWallNamesReadAtTheOpeningAltitude) {
   EXPECT_GE(Picks(room.LFWArrow), 100);
 }
 
-// A press on the second cabinet's height shows the free space beyond it:
-// the length stands upright over its arrow and a press finds it, in the
-// normal view and from overhead.
+// A press on the second cabinet's height, and one on the fridge's, shows
+// the free space beyond each: the length stands upright over its arrow and
+// a press finds it, in the normal view and from overhead.
 TEST_F(RoomTexts, TheFreeSpaceReadsBesideItsArrowInTheNormalAndOverheadViews) {
   ASSERT_NO_FATAL_FAILURE(Kitchen(100, false));
   TRoomScene& room = Form->RoomScene();
   const TNode* height = Form->View3D().Scene.Find("RMArrow2");
   ASSERT_NE(height, nullptr);
   ASSERT_NO_FATAL_FAILURE(PressOn(height));
-  const TCabinetSlot& measured = room.CabinetSlots[1];
-  ASSERT_TRUE(measured.MArrow->IsShown());
-  EXPECT_EQ(measured.MText->Text.substr(0, 2), "34");  // 100 - (30 + 36)
+  ASSERT_NO_FATAL_FAILURE(PressOn(room.FurnishSlots[0].FHTText));
+  struct TMeasured {
+    const TArrowLine* Arrow;
+    const TSpaceText* Text;
+    const char* Free;
+  };
+  const TMeasured measures[] = {{room.CabinetSlots[1].MArrow, room.CabinetSlots[1].MText, "34"},  // 100 - (30 + 36)
+                                {room.FurnishSlots[0].FArrow, room.FurnishSlots[0].FText, "36"}};  // 216 - 180
+  for (const TMeasured& m : measures) {
+    ASSERT_TRUE(m.Arrow->IsShown()) << m.Arrow->Name();
+    EXPECT_EQ(m.Text->Text.substr(0, 2), m.Free);
+  }
   for (const std::string view : {"normal", "overhead"}) {
-    SCOPED_TRACE(view);
     if (view == "overhead") {
       ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
       ASSERT_NO_FATAL_FAILURE(Click("CameraView"));
     }
     Save("room_texts_measure_" + view + ".png");
-    const std::vector<QPoint> text = PickedAt(measured.MText);
-    EXPECT_GE(int(text.size()), 20);
-    EXPECT_TRUE(ReadsUpright(*measured.MText));
-    // Over the gap it measures.
-    const TScreenBox arrow = OnScreen(measured.MArrow->WorldBounds(false));
-    int over = 0;
-    for (const QPoint& p : text) over += p.x() >= arrow.Left - 2 && p.x() <= arrow.Right + 2;
-    EXPECT_GT(over, int(text.size()) * 9 / 10);
+    for (const TMeasured& m : measures) {
+      SCOPED_TRACE(view + " " + m.Text->Name());
+      const std::vector<QPoint> text = PickedAt(m.Text);
+      EXPECT_GE(int(text.size()), 20);
+      EXPECT_TRUE(ReadsUpright(*m.Text));
+      // Over the gap it measures.
+      const TScreenBox arrow = OnScreen(m.Arrow->WorldBounds(false));
+      int over = 0;
+      for (const QPoint& p : text) over += p.x() >= arrow.Left - 2 && p.x() <= arrow.Right + 2;
+      EXPECT_GT(over, int(text.size()) * 9 / 10);
+    }
   }
 }
 
