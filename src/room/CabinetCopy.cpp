@@ -323,7 +323,8 @@ void Dimensions(const TCopySources& f, TCabinetSlot& s, int k) {
   // (set smaller where it would not fit), so none lies on a neighbour or
   // sinks behind the face frame: the label and the width as one line
   // ("A3: 30") just above the top, the depth just below the top and the
-  // height half-way up, both ending an inch in from the right end.
+  // height half-way up, both ending an inch in from the right end. The
+  // texts' widths are the scene's own measure of them (LabelLine.h).
   const TBox box = CabinetBox(s);
   const double width = box.Empty() ? f.Cabinet.dims[Dim::CabinetWidth] : box.Max.z - box.Min.z;
   const double front = (box.Empty() ? f.Layout.FaceDepth / 2 : box.Max.x) + 0.5;

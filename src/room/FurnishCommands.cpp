@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/XiDialog.h"
-#include "room/LabelLine.h"
 #include "room/CabForm.h"
+#include "room/LabelLine.h"
 #include "room/RoomScene.h"
 
 namespace trevona {
@@ -29,12 +29,13 @@ void TCabForm::ShowFurnishDims() {
   if (!Slots) return;
   TFurnishSlot& s = Slots->CurrentFurnish();
   const double W = FurnishWidth, H = FurnishHeight, D = FurnishDepth;
-  // Every kind follows one rule from the box of its shown model (X out of
+  // Every kind follows one rule from the box of its drawn model (X out of
   // its front, Y up, Z across with its right side towards -Z): the width
   // arrow runs across Clearance above the model's top, the height arrow
-  // stands upright Clearance beyond its right side, about the model's
-  // middle (its origin), both at the model's front, so neither hides in or behind the model nor
-  // floats away from it. A kind without a model is taken as W x H x D.
+  // stands upright Clearance beyond its right side about the model's
+  // middle (its origin), both at the model's front, so neither hides in or
+  // behind the model nor floats away from it. A kind without a model is
+  // taken as W x H x D.
   scene::TBox box;
   box.Add({-D / 2, -H / 2, -W / 2});
   box.Add({D / 2, H / 2, W / 2});
