@@ -612,6 +612,7 @@ void TMainForm::FitPlanAltitude() {
   add(*RoomScene_->FloorPlan);
   if (plan.Empty()) return;
   const int w = GLSceneViewer1_->width(), h = GLSceneViewer1_->height();
+  if (w <= 0 || h <= 0) return;
   auto fits = [&] {
     const TViewCamera eye = GLSceneViewer1_->ViewCamera();
     for (int i = 0; i < 8; ++i) {
