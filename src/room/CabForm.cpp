@@ -532,6 +532,19 @@ void TCabForm::ApplyMeasureToPlacement(const TMeasure& m, bool furnishing) {
   Placement.PositionA = Placement.FPositionA = Length(m.DistanceA);
 }
 
+namespace {
+// The free length stands upright just above its arrow and in front of the
+// measured item's face (`front`, in the item's frame), facing out into the
+// room: it reads from the room's camera, normal or overhead, and no item
+// beside the gap hides it.
+void PlaceMeasureText(scene::TSpaceText& text, double front, double textHeight) {
+  text.SetPosition(0, front + 1.0);
+  text.SetPosition(1, 1.0);
+  text.SetPosition(2, 0.0);
+  text.TextHeight = float(textHeight);
+}
+}  // namespace
+
 void TCabForm::MeasureCabinet() {
   const int slot = CabinetSlotNo();
   LastMeasure = MeasureEntry(*Rooms_, CurrentRoom, TRoomFamily::Cabinets, slot - 1, RoomSize);
@@ -544,7 +557,7 @@ void TCabForm::MeasureCabinet() {
   s.MArrow->Height = float(a.Length);
   s.MArrow->SetPosition(2, a.Z);
   s.MText->Text = Length(a.Free);
-  s.MText->TextHeight = float(LabelTextHeight);
+  PlaceMeasureText(*s.MText, Rooms_->Cab.Depth[slot - 1][CurrentRoom] / 2, LabelTextHeight);
 }
 
 void TCabForm::MeasureFurnish() {
@@ -559,7 +572,12 @@ void TCabForm::MeasureFurnish() {
   s.FArrow->Height = float(a.Length);
   s.FArrow->SetPosition(2, a.Z);
   s.FText->Text = Length(a.Free);
-  s.FText->TextHeight = float(LabelTextHeight);
+  double front = Rooms_->Furn.Depth[slot - 1][CurrentRoom] / 2;
+  if (const scene::TNode* master = s.Furnish->Master()) {
+    const scene::TBox shown = ShownModelBounds(*master);
+    if (!shown.Empty()) front = std::max(front, shown.Max.x);
+  }
+  PlaceMeasureText(*s.FText, front, LabelTextHeight);
 }
 
 void TCabForm::RefreshCabinetMeasures() {
@@ -653,6 +671,16 @@ void TCabForm::SetFurnishHeight(double height, bool elevated, double elevation) 
   if (Slots) Slots->CurrentFurnish().Furnish->SetPosition(1, l.Y);
 }
 
+double TCabForm::PlanTextHeight() const {
+  // The plan is seen from above in a view about 1.4 times as wide as it is
+  // high; framed whole, its larger extent spans the view. At kPlanTextsAcross
+  // text heights to that extent a text's figures stand at least 8 pixels
+  // high in a view of the window's opening size.
+  constexpr double kViewAspect = 1.4, kPlanTextsAcross = 42.0;
+  const double extent = std::max(RoomSize.Width, kViewAspect * RoomSize.Depth);
+  return std::max(LabelTextHeight, extent / kPlanTextsAcross);
+}
+
 void TCabForm::ShowFloorPlanRoomSize() {
   if (!Slots) return;
   TRoomScene& r = Slots->Scene();
@@ -666,7 +694,7 @@ void TCabForm::ShowFloorPlanRoomSize() {
   r.LFDArrow1->Position.y = floorY;
   r.FTWText1->Text = Length(RoomSize.Width);
   r.LFDText1->Text = Length(RoomSize.Depth);
-  r.FTWText1->TextHeight = r.LFDText1->TextHeight = float(LabelTextHeight);
+  r.FTWText1->TextHeight = r.LFDText1->TextHeight = float(PlanTextHeight());
   // The room's size is drawn in black, whichever colour mode the plan is in.
   if (const scene::TNode* black = PlanLook.Outline)
     for (scene::TNode* n : std::initializer_list<scene::TNode*>{r.FTWArrow1, r.FTWText1, r.LFDArrow1, r.LFDText1}) {

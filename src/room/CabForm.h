@@ -219,6 +219,9 @@ class TCabForm : public IProjectRooms {
   // floor-plan slot e + 1, placed as in the room; the editor's cabinet is
   // back afterwards and the distances are 0.
   void BuildFloorPlan();
+  // The height of the plan's texts: the room's text height, or more in a
+  // large room, so they read in the view that shows the whole plan.
+  double PlanTextHeight() const;
 
   // ---- the Position and Furnish tabs ----
   // The project cabinet chosen in the list (project slot chosenSlot) placed

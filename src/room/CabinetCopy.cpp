@@ -1,5 +1,7 @@
 #include "room/CabinetCopy.h"
 
+#include "room/LabelLine.h"
+
 namespace trevona {
 
 using namespace scene;
@@ -280,6 +282,24 @@ void Corner45Groups(const TCopySources& f, TCabinetSlot& s) {
   for (TGroup* g : {s.Frame, s.Drawer, s.Door, s.Divider}) g->SetPosition(0, innerX);
 }
 
+// The box of what the slot shows of the cabinet itself (no texts, arrows
+// or dimensions), in the slot group's frame.
+void AddCabinetParts(TBox& box, const TNode& node, const TAffine& frame) {
+  if (!node.Visible || node.Kind() == TNodeKind::SpaceText || node.Kind() == TNodeKind::ArrowLine) return;
+  if (const TBox own = node.LocalBounds(); !own.Empty())
+    for (int i = 0; i < 8; ++i)
+      box.Add(frame.Apply({i & 1 ? own.Max.x : own.Min.x, i & 2 ? own.Max.y : own.Min.y,
+                           i & 4 ? own.Max.z : own.Min.z}));
+  for (const auto& child : node.Children()) AddCabinetParts(box, *child, frame * child->LocalMatrix());
+}
+
+TBox CabinetBox(const TCabinetSlot& s) {
+  TBox box;
+  for (const auto& child : s.Cabinet->Children())
+    if (child.get() != s.Dims) AddCabinetParts(box, *child, child->LocalMatrix());
+  return box;
+}
+
 void Dimensions(const TCopySources& f, TCabinetSlot& s, int k) {
   const TCabinetScene& m = f.Model;
   auto arrow = [&](const TArrowLine* src) {
@@ -294,55 +314,74 @@ void Dimensions(const TCopySources& f, TCabinetSlot& s, int k) {
     a.Visible = true;
     CopyMaterialOf(a, f.RoomCabinetArrow, *src);
   };
-  auto text = [&](const TSpaceText* src, const TArrowLine* anchor, bool across, std::string name) {
-    if (!src || !src->Visible || !anchor) return;
+  arrow(m.WDArrow);
+  arrow(m.HTArrow);
+  arrow(m.DPArrow);
+
+  // The texts stand upright just in front of the cabinet's own front,
+  // facing out and reading left to right, each within the cabinet's width
+  // (set smaller where it would not fit), so none lies on a neighbour or
+  // sinks behind the face frame: the label and the width as one line
+  // ("A3: 30") just above the top, the depth just below the top and the
+  // height half-way up, both ending an inch in from the right end. The
+  // texts' widths are the scene's own measure of them (LabelLine.h).
+  const TBox box = CabinetBox(s);
+  const double width = box.Empty() ? f.Cabinet.dims[Dim::CabinetWidth] : box.Max.z - box.Min.z;
+  const double front = (box.Empty() ? f.Layout.FaceDepth / 2 : box.Max.x) + 0.5;
+  const double top = box.Empty() ? f.Cabinet.dims[Dim::CabinetHeight] / 2 : box.Max.y;
+  const double middleY = box.Empty() ? 0.0 : box.Centre().y;
+  const double middleZ = box.Empty() ? 0.0 : box.Centre().z;
+  const double right = box.Empty() ? -width / 2 : box.Min.z;
+  auto text = [&](const TSpaceText* src, std::string name, const std::string& words) -> TSpaceText& {
     TSpaceText& t = s.Dims->AddChild<TSpaceText>(std::move(name));
-    t.Position = anchor->Position;
-    if (across) {
-      t.SetPosition(2, double(anchor->Position.z) - 0.5);
-    } else {
-      t.SetPosition(1, double(anchor->Position.y) + 0.5);
-    }
-    t.SetPosition(0, double(anchor->Position.x) + 1);
     t.Extrusion = 0.1f;
-    t.HorizontalAlign = THorizontalAlign::Left;
-    t.Text = src->Text;
+    t.Text = words;
     t.TextHeight = float(f.LabelTextHeight);
-    if (across) {
-      t.VerticalAlign = TVerticalAlign::Baseline;
-      t.SetTurnAngle(90);
-    } else {
-      CopyOrientation(t, *src);
-    }
+    t.SetOrientation({1, 0, 0}, {0, 1, 0});
     t.Bold = true;
     t.Visible = true;
-    if (m.WDText) t.Material = m.WDText->Material;
+    if (src) t.Material = src->Material;
+    return t;
   };
-  arrow(m.WDArrow);
-  text(m.WDText, m.WDArrow, false, "");
-  arrow(m.HTArrow);
-  text(m.HTText, m.HTArrow, true, "RMArrow" + std::to_string(k));
-  arrow(m.DPArrow);
-  text(m.DPText, m.DPArrow, true, "");
+  const std::string label = "A" + std::to_string(f.RoomCabinetNo) + ": ";
+  const bool widthShown = m.WDText && m.WDText->Visible;
+  const std::string widthText = widthShown ? m.WDText->Text : "";
+  TLabelLine line = FitLabelLine(label, widthText, f.LabelTextHeight, width);
+  // A narrow cabinet: the label goes on a line of its own above the width,
+  // each line centred and no smaller than it must be to fit.
+  double labelZ = middleZ - line.Split, widthZ = labelZ, labelY = top + 0.5;
+  double labelHeight = line.TextHeight, widthHeight = line.TextHeight;
+  if (line.TextHeight < 0.75 * f.LabelTextHeight) {
+    labelHeight = FitLabelLine(label, "", f.LabelTextHeight, width).TextHeight;
+    widthHeight = FitLabelLine("", widthText, f.LabelTextHeight, width).TextHeight;
+    labelZ = middleZ - TextWidth(label, labelHeight) / 2;
+    widthZ = middleZ + TextWidth(widthText, widthHeight) / 2;
+    labelY = top + 0.5 + (widthShown ? 1.2 * widthHeight : 0.0);
+  }
+  if (widthShown) {
+    TSpaceText& t = text(m.WDText, "", widthText);
+    t.HorizontalAlign = THorizontalAlign::Left;
+    t.VerticalAlign = TVerticalAlign::Bottom;
+    t.TextHeight = float(widthHeight);
+    t.SetPosition(front, top + 0.5, widthZ);
+  }
+  auto atRightEnd = [&](const TSpaceText* src, std::string name, TVerticalAlign align, double y) {
+    if (!src || !src->Visible) return;
+    TSpaceText& t = text(src, std::move(name), src->Text);
+    t.HorizontalAlign = THorizontalAlign::Right;
+    t.VerticalAlign = align;
+    t.TextHeight = float(FitLabelLine("", src->Text, f.LabelTextHeight, width).TextHeight);
+    t.SetPosition(front, y, right + 1.0);
+  };
+  atRightEnd(m.HTText, "RMArrow" + std::to_string(k), TVerticalAlign::Centre, middleY);
+  atRightEnd(m.DPText, "", TVerticalAlign::Top, top - 0.5);
 
-  // The label ends where the width text begins, so the room reads the
-  // cabinet's number followed by its width.
-  TSpaceText& label = s.Dims->AddChild<TSpaceText>("RMCabinet" + std::to_string(k));
-  if (m.WDArrow) {
-    label.Position = m.WDArrow->Position;
-    label.SetPosition(1, double(m.WDArrow->Position.y) + 0.5);
-    label.SetPosition(0, double(m.WDArrow->Position.x) + 1);
-  }
-  label.Extrusion = 0.1f;
-  label.HorizontalAlign = THorizontalAlign::Right;
-  label.Text = "A" + std::to_string(f.RoomCabinetNo) + ": ";
-  label.TextHeight = float(f.LabelTextHeight);
-  if (m.WDText) {
-    CopyOrientation(label, *m.WDText);
-    label.Material = m.WDText->Material;
-  }
-  label.Bold = true;
-  label.Visible = true;
+  // Its name, read before the width.
+  TSpaceText& name = text(m.WDText, "RMCabinet" + std::to_string(k), label);
+  name.HorizontalAlign = THorizontalAlign::Right;
+  name.VerticalAlign = TVerticalAlign::Bottom;
+  name.TextHeight = float(labelHeight);
+  name.SetPosition(front, labelY, labelZ);
 }
 
 void CopyExtrusion(const TCopySources& f, const TExtrusionSolid& from, TExtrusionSolid& to) {
@@ -370,7 +409,6 @@ const std::vector<TCopyStep>& CabinetCopySteps() {
 
 void CopyCabinetToRoom(const TCopySources& f, TCabinetSlot& s, int k) {
   Corner45Groups(f, s);
-  Dimensions(f, s, k);
   for (const TCopyStep& step : CabinetCopySteps()) {
     TNode* source = step.Source(f.Model, step.Index);
     if (!source) continue;
@@ -390,6 +428,8 @@ void CopyCabinetToRoom(const TCopySources& f, TCabinetSlot& s, int k) {
     }
     if (step.Kind == TCopyKind::LeftStile) MidMembers(f, *into, step.DoorN, step.Area);
   }
+  // The texts are placed from the copied parts.
+  Dimensions(f, s, k);
 }
 
 }  // namespace trevona

@@ -4,6 +4,7 @@
 
 #include "core/XiDialog.h"
 #include "room/CabForm.h"
+#include "room/LabelLine.h"
 #include "room/RoomScene.h"
 
 namespace trevona {
@@ -28,38 +29,47 @@ void TCabForm::ShowFurnishDims() {
   if (!Slots) return;
   TFurnishSlot& s = Slots->CurrentFurnish();
   const double W = FurnishWidth, H = FurnishHeight, D = FurnishDepth;
-  // The arrows stand clear of the model: the width arrow above its highest
-  // part, the height arrow upright beside its right side (as seen from the
-  // front), both in front of its doors and handles, so neither hides in or
-  // behind the model or lies across it.
-  double top = H / 2, side = -W / 2, front = D / 2;
+  // Every kind follows one rule from the box of its drawn model (X out of
+  // its front, Y up, Z across with its right side towards -Z): the width
+  // arrow runs across Clearance above the model's top, the height arrow
+  // stands upright Clearance beyond its right side about the model's
+  // middle (its origin), both at the model's front, so neither hides in or
+  // behind the model nor floats away from it. A kind without a model is
+  // taken as W x H x D.
+  scene::TBox box;
+  box.Add({-D / 2, -H / 2, -W / 2});
+  box.Add({D / 2, H / 2, W / 2});
   if (const scene::TNode* master = s.Furnish->Master()) {
     const scene::TBox shown = ShownModelBounds(*master);
-    if (!shown.Empty()) {
-      top = std::max(top, shown.Max.y);
-      side = std::min(side, shown.Min.z);
-      front = std::max(front, shown.Max.x);
-    }
+    if (!shown.Empty()) box = shown;
   }
   constexpr double Clearance = 2.0;
-  const double arrowY = top + Clearance;
-  s.FWDArrow->SetPosition(1, arrowY);
+  const double front = box.Max.x, middle = (box.Min.z + box.Max.z) / 2;
+  const double arrowY = box.Max.y + Clearance;
   s.FWDArrow->SetPosition(0, front);
+  s.FWDArrow->SetPosition(1, arrowY);
+  s.FWDArrow->SetPosition(2, middle);
   s.FWDArrow->Height = float(W - 1);
   s.FWDText->Text = Length(W);
   s.FWDText->TextHeight = float(LabelTextHeight);
   s.FWDText->SetPosition(0, 1.0);  // clear of the arrow's heads
   s.FHTArrow->SetPosition(0, front);
   s.FHTArrow->SetPosition(1, 0);
-  s.FHTArrow->SetPosition(2, side - Clearance);
+  s.FHTArrow->SetPosition(2, box.Min.z - Clearance);
   s.FHTArrow->Height = float(H - 1);
   s.FHTText->Text = Length(H);
   s.FHTText->TextHeight = float(LabelTextHeight);
   s.FHTText->SetPosition(0, 1.0);
-  // The label reads just before the width arrow's left tip.
-  const double tip = (W - 1) / 2 + double(s.FWDArrow->TopArrowHeadHeight);
-  s.FurnLabel->SetPosition(front + 0.25, arrowY, tip + 0.5);
-  s.FurnLabel->TextHeight = float(LabelTextHeight);
+  // The label and the width read as one line over the middle of the width
+  // arrow ("F2: 48"), within the model's own width, so the label never lies
+  // over a neighbour; a line wider than the model is set smaller.
+  const TLabelLine line = FitLabelLine(s.FurnLabel->Text, s.FWDText->Text, LabelTextHeight, W);
+  s.FWDText->TextHeight = s.FurnLabel->TextHeight = float(line.TextHeight);
+  // In the width arrow's frame X is up, Y out of the front and Z the
+  // reading direction.
+  s.FWDText->SetPosition(1, 0.25);
+  s.FWDText->SetPosition(2, line.Split);
+  s.FurnLabel->SetPosition(front + 0.25, arrowY + 1.0, middle - line.Split);
   if (ArrowText)
     for (scene::TNode* t : {static_cast<scene::TNode*>(s.FWDText), static_cast<scene::TNode*>(s.FHTText),
                             static_cast<scene::TNode*>(s.FurnLabel)})

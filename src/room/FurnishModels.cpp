@@ -1,5 +1,7 @@
 #include "room/FurnishModels.h"
 
+#include <algorithm>
+#include <cmath>
 #include <type_traits>
 
 namespace trevona {
@@ -95,8 +97,20 @@ TFurnishModels TFurnishModels::Build(TNode& furnishings) {
 
 namespace {
 void AddShownParts(TBox& box, const TNode& node, const TAffine& frame) {
-  const TBox own = node.LocalBounds();
-  if (!own.Empty())
+  // A cylinder is drawn as a ring of slices about its own Y: its corners
+  // are the ring's points, so a top turned on its axis (the table's) is as
+  // wide as it looks, not as its turned box.
+  if (node.Kind() == TNodeKind::Cylinder) {
+    const auto& c = static_cast<const TCylinder&>(node);
+    const int slices = std::clamp(c.Slices, 3, 64);
+    for (int end = 0; end < 2; ++end) {
+      const double r = end ? c.TopRadius : c.BottomRadius, y = (end ? 0.5 : -0.5) * double(c.Height);
+      for (int i = 0; i < slices; ++i) {
+        const double a = 2 * 3.14159265358979323846 * i / slices;
+        box.Add(frame.Apply({r * std::cos(a), y, -r * std::sin(a)}));
+      }
+    }
+  } else if (const TBox own = node.LocalBounds(); !own.Empty())
     for (int i = 0; i < 8; ++i)
       box.Add(frame.Apply({i & 1 ? own.Max.x : own.Min.x, i & 2 ? own.Max.y : own.Min.y,
                            i & 4 ? own.Max.z : own.Min.z}));

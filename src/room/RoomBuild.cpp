@@ -8,6 +8,7 @@
 
 #include "core/XiDialog.h"
 #include "projects/ProjectRecord.h"
+#include "room/LabelLine.h"
 #include "room/CabForm.h"
 #include "room/CabinetCopy.h"
 
@@ -101,16 +102,33 @@ void TModelRoomCabinets::DrawFloorPlanCabinet(TFloorSlot& slot, int k, const TFl
     t.SetOrientation({0, 1, 0}, {-1, 0, 0});
     t.SetStoredAngles(turn, pitch, roll);
   };
+  // The label and the width read as one line across the middle of the
+  // symbol; where that line is wider than the cabinet, the width goes on a
+  // second line under the label, each line centred, at the size that reads.
+  const std::string labelText = "A" + std::to_string(look.RoomCabinetNo) + ": ";
+  const bool widthShown = m.WDText && m.WDArrow && m.WDText->Visible;
+  const std::string widthText = widthShown ? m.WDText->Text : "";
+  const double cabinetWidth = m.WDArrow ? double(m.WDArrow->Height) + 1.0 : 0.0;
+  const double height = look.LabelTextHeight;
+  TLabelLine line = FitLabelLine(labelText, widthText, height, cabinetWidth, 0.5);
+  double labelZ = -line.Split, widthZ = -line.Split, widthRow = 0;
+  if (line.TextHeight < height) {
+    line.TextHeight = height;
+    labelZ = -TextWidth(labelText, height) / 2;
+    widthZ = TextWidth(widthText, height) / 2;
+    widthRow = 1.2 * height;
+  }
   auto flatText = [&](TSpaceText& t, const TSpaceText& like) {
     t.Extrusion = 0.1f;
-    t.TextHeight = float(look.LabelTextHeight);
+    t.TextHeight = float(line.TextHeight);
     layFlat(t, like.TurnAngle(), like.PitchAngle() + 90, like.RollAngle());
     t.Bold = true;
   };
-  if (m.WDText && m.WDArrow && m.WDText->Visible) {
+  if (widthShown) {
     auto& t = fl.AddChild<TSpaceText>("");
     t.Position = m.WDArrow->Position;
-    t.SetPosition(0, double(m.WDArrow->Position.x) + 4.0);
+    t.SetPosition(0, double(m.WDArrow->Position.x) + 4.0 + widthRow);
+    t.SetPosition(2, double(m.WDArrow->Position.z) + widthZ);
     t.SetPosition(1, look.FloorY + 1.0);
     t.Text = m.WDText->Text;
     t.HorizontalAlign = THorizontalAlign::Left;
@@ -140,12 +158,13 @@ void TModelRoomCabinets::DrawFloorPlanCabinet(TFloorSlot& slot, int k, const TFl
   if (m.WDArrow) {
     label.Position = m.WDArrow->Position;
     label.SetPosition(0, double(m.WDArrow->Position.x) + 4.0);
+    label.SetPosition(2, double(m.WDArrow->Position.z) + labelZ);
   }
   label.SetPosition(1, look.FloorY + 1.0);
-  label.Text = "A" + std::to_string(look.RoomCabinetNo) + ": ";
+  label.Text = labelText;
   label.HorizontalAlign = THorizontalAlign::Right;
   if (m.WDText) flatText(label, *m.WDText);
-  else label.TextHeight = float(look.LabelTextHeight);
+  else label.TextHeight = float(line.TextHeight);
   label.Visible = true;
   TakeMaterial(label, look.Label, m.WDText);
   const TCube* panel = m.CBott && m.CBott->Visible ? m.CBott : m.CTop && m.CTop->Visible ? m.CTop : nullptr;
@@ -430,14 +449,14 @@ void TCabForm::BuildFloorPlan() {
     const auto slot = src.FindProjectSlot(name);
     TFloorPlanLook look = PlanLook;
     look.Upper = C.Upper[e][r] == 1;
-    look.LabelTextHeight = LabelTextHeight;
+    look.LabelTextHeight = PlanTextHeight();
     look.FloorY = floorY;
     if (!slot || !src.LoadProjectSlot(*slot)) {
       // As in the room: a label naming the cabinet, never another's symbol.
       C.Number[e][r] = 0;
       auto& label = fs.FL->AddChild<scene::TSpaceText>("RMFloor" + std::to_string(k));
       label.Text = "A0: " + name + " (not in the project)";
-      label.TextHeight = float(LabelTextHeight);
+      label.TextHeight = float(look.LabelTextHeight);
       label.Visible = true;
       fs.Floor->Visible = true;
       continue;

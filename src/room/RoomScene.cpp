@@ -107,13 +107,40 @@ TRoomScene TRoomScene::Build(TNode& root) {
   for (TGrid* g : {h.LeftGrid, h.RearGrid, h.RightGrid}) g->Visible = false;
   // The two size arrows run along their wall's width, their labels read on
   // the wall from inside the room.
-  for (TArrowLine* arrow : {h.FTWArrow, h.LFWArrow}) arrow->SetOrientation({1, 0, 0}, {0, 1, 0});
-  for (TSpaceText* text : {h.FTWText, h.LFWText}) text->SetOrientation({-1, 0, 0}, {0, 1, 0});
-  // The wall labels lie on the floor, each read from the room's centre
-  // looking at its wall (the floor's X is the room's Z, its Y the room's X).
-  for (auto [text, up] : {std::pair{h.FrontText, TVec3d{0, -1, 0}}, {h.LeftText, TVec3d{1, 0, 0}},
-                          {h.RearText, TVec3d{0, 1, 0}}, {h.RightText, TVec3d{-1, 0, 0}}})
-    text->SetOrientation({0, 0, 1}, up);
+  for (TArrowLine* arrow : {h.FTWArrow, h.LFWArrow}) {
+    arrow->SetOrientation({1, 0, 0}, {0, 1, 0});
+    // As thick as the furnishings' arrows: a line, not a hair, across the room.
+    arrow->TopRadius = arrow->BottomRadius = 0.3f;
+    arrow->TopArrowHeadRadius = arrow->BottomArrowHeadRadius = 0.8f;
+    arrow->TopArrowHeadHeight = arrow->BottomArrowHeadHeight = 1.5f;
+  }
+  // In an arrow's frame its X points out of the room and its Z along the
+  // wall, towards the front wall on the left wall. The width faces into the
+  // room, the depth is turned half-way towards the camera's side of it.
+  for (TSpaceText* text : {h.FTWText, h.LFWText}) {
+    PrepareText(*text);  // the room texts' starting size
+    text->VerticalAlign = TVerticalAlign::Top;
+  }
+  h.FTWText->SetOrientation({-1, 0, 0}, {0, 1, 0});
+  h.LFWText->SetOrientation({-0.707107, 0, -0.707107}, {0, 1, 0});
+  // A turned text starts at its wall and reads away from it.
+  h.LFWText->HorizontalAlign = THorizontalAlign::Left;
+  // The wall names stand upright at the top of their walls, under the size
+  // texts, where the room's camera looks (the floor's X is the room's Z,
+  // its Y the room's X, its Z the room's up). The front's faces the camera,
+  // the side walls' are turned half-way towards the camera's side of the
+  // room so they read across it, and the rear's faces the camera standing
+  // beyond the rear wall.
+  constexpr double kHalf = 0.707107;
+  for (auto [text, facing] : {std::pair{h.FrontText, TVec3d{0, 1, 0}}, {h.LeftText, TVec3d{-kHalf, kHalf, 0}},
+                              {h.RearText, TVec3d{0, 1, 0}}, {h.RightText, TVec3d{kHalf, kHalf, 0}}}) {
+    text->SetOrientation(facing, {0, 0, 1});
+    text->VerticalAlign = TVerticalAlign::Top;
+  }
+  // A side wall's name touches its wall and reads into the room (the left
+  // wall's from it, the right wall's towards it), none of it behind the wall.
+  h.LeftText->HorizontalAlign = THorizontalAlign::Left;
+  h.RightText->HorizontalAlign = THorizontalAlign::Right;
   h.FloorPlan->Scale = {0.03125f, 0.03125f, 0.03125f};
   // The plan is seen from above with the front wall at the top: the width
   // arrow runs along the room's Z in front of the front wall, the depth
@@ -130,8 +157,19 @@ TRoomScene TRoomScene::Build(TNode& root) {
   }
   for (TSpaceText* t : {h.FTWText1, h.LFDText1}) {
     t->SetOrientation({0, 1, 0}, {-1, 0, 0});
-    t->SetPosition(-2.0, 0, 0);
+    // Standing off the arrow's heads, whatever the plan's text height.
+    t->SetPosition(-1.5, 0, 0);
+    t->VerticalAlign = TVerticalAlign::Bottom;
   }
+  // A measure's length faces out of the measured item's front (its frame's
+  // X; the arrow keeps that frame) and reads from left to right.
+  auto measureText = [](TSpaceText& t) {
+    t.SetOrientation({1, 0, 0}, {0, 1, 0});
+    t.HorizontalAlign = THorizontalAlign::Centre;
+    t.VerticalAlign = TVerticalAlign::Bottom;
+  };
+  for (TCabinetSlot& s : h.CabinetSlots) measureText(*s.MText);
+  for (TFurnishSlot& s : h.FurnishSlots) measureText(*s.FText);
   // A furnishing's dimensions in its own frame (X out of its front, Y up, Z
   // across, its right side towards -Z): the width arrow runs across, the
   // height arrow stands upright, and the texts and the label stand upright
@@ -151,8 +189,9 @@ TRoomScene TRoomScene::Build(TNode& root) {
     // The width arrow's own X points up: its text stands on it.
     s.FWDArrow->SetOrientation({0, 0, -1}, {1, 0, 0});
     s.FWDText->SetOrientation({0, 1, 0}, {1, 0, 0});
-    s.FWDText->HorizontalAlign = THorizontalAlign::Centre;
+    s.FWDText->HorizontalAlign = THorizontalAlign::Left;
     s.FWDText->VerticalAlign = TVerticalAlign::Bottom;
+    s.FurnLabel->VerticalAlign = TVerticalAlign::Bottom;
     // The height arrow's own X points away from the model's right side: its
     // text starts beside it.
     s.FHTArrow->SetOrientation({0, 1, 0}, {-1, 0, 0});

@@ -412,6 +412,7 @@ class TMainForm : public QMainWindow {
     double Width = 0, FaceDepth = 0;
   };
   TRoomCabinetSizeView CurrentCabinetSize() const;
+  void FitPlanAltitude();  // the floor plan framed whole (MainFormRoom.cpp)
   void ReadRoomControls();
   std::unique_ptr<TRoomScene> RoomScene_;
   std::unique_ptr<TRoomSlots> RoomSlots_;

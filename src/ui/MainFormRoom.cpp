@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 
 #include "core/CabinetSession.h"
 #include "platform/qt/GLViewer.h"
@@ -431,6 +432,7 @@ void TMainForm::CreateRoomControls() {
     // Either way the room camera comes back to the normal view's altitude;
     // the overhead switch waits while the plan shows.
     CabForm_->RestoreNormalAltitude();
+    if (planOn->isChecked() && camera) FitPlanAltitude();
     if (auto* cameraView = static_cast<QToolButton*>(RoomControlOn("ToolBarE", "CameraView"))) {
       cameraView->setChecked(false);
       cameraView->setEnabled(!planOn->isChecked());
@@ -506,7 +508,9 @@ void TMainForm::CreateRoomControls() {
       for (const TTextSize& other : kTextSizes)
         if (QAction* o = SessionAction(other.Name)) o->setChecked(other.Height == height);
       CabForm_->LabelTextHeight = height;
-      RoomScene_->FTWText->TextHeight = RoomScene_->LFWText->TextHeight = float(height);
+      TRoomScene& r = *RoomScene_;
+      for (scene::TSpaceText* t : {r.FTWText, r.LFWText, r.FrontText, r.LeftText, r.RearText, r.RightText})
+        t->TextHeight = float(height);
       CabForm_->HideMeasureArrows();
       if (QTimer* t = SessionTimer("ReFreshRoomClock")) t->start();
     });
@@ -589,6 +593,39 @@ void TMainForm::FillRoomPickRows() {
                     CabForm_->HighlightCurrentWall();
                     GLSceneViewer1_->update();
                   }};
+}
+
+// The plan opens showing the whole room: below the normal view's altitude
+// when the room is too large for it at that altitude (down to the altitude
+// bar's least), without changing the altitude the room view keeps.
+void TMainForm::FitPlanAltitude() {
+  scene::TCamera* camera = View3D_->View.RoomCamera;
+  auto* bar = static_cast<QScrollBar*>(RoomControlOn("ToolBarE", "Altitude"));
+  if (!camera || !bar) return;
+  // What the plan shows: hidden slots keep where they stood last.
+  scene::TBox plan;
+  std::function<void(const scene::TNode&)> add = [&](const scene::TNode& n) {
+    if (!n.Visible) return;
+    plan.Add(n.WorldBounds(false));
+    for (const auto& child : n.Children()) add(*child);
+  };
+  add(*RoomScene_->FloorPlan);
+  if (plan.Empty()) return;
+  const int w = GLSceneViewer1_->width(), h = GLSceneViewer1_->height();
+  if (w <= 0 || h <= 0) return;
+  auto fits = [&] {
+    const TViewCamera eye = GLSceneViewer1_->ViewCamera();
+    for (int i = 0; i < 8; ++i) {
+      double x = 0, y = 0;
+      const scene::TVec3d p{i & 1 ? plan.Max.x : plan.Min.x, i & 2 ? plan.Max.y : plan.Min.y,
+                            i & 4 ? plan.Max.z : plan.Min.z};
+      if (!eye.ProjectToPixel(p, w, h, x, y) || x < 0 || y < 0 || x > w || y > h) return false;
+    }
+    return true;
+  };
+  int altitude = CabForm_->Altitude;
+  while (altitude > bar->minimum() && !fits()) camera->FocalLength = float(--altitude);
+  CabForm_->Altitude = altitude;
 }
 
 // The tab's choices into the room designer.

@@ -51,22 +51,40 @@ void SizeRoom(const TRoomPlanes& r, double W, double D, double H,
     r.GLLightSource4->SetPosition(0, double(r.RightWall->Width) / 2);
     r.GLLightSource4->SetPosition(2, -double(r.RearWall->Width) / 2);
   }
+  // The size arrows run along the top of their wall just under the ceiling
+  // and a little off the wall, their lengths below them: above the wall's
+  // top the ceiling hides them from the room's camera.
+  double along = 0;  // where the text stands along its arrow
   auto arrow = [&](scene::TArrowLine* a, scene::TSpaceText* t, double length) {
     if (a) {
       a->Height = float(std::max(0.0, length - 1.0));
-      a->SetPosition(1, H / 2 + 1.0);
+      a->SetPosition(1, H / 2 - kSizeArrowDrop);
+      a->SetPosition(2, kSizeArrowLift);
     }
-    if (t && lengthText) t->Text = lengthText(length);
+    if (t) {
+      // In the arrow's frame its X points out of the room, its Z along the
+      // wall (on the left wall towards the front wall).
+      t->SetPosition(0, -0.25);
+      t->SetPosition(1, -1.25);
+      t->SetPosition(2, along);
+      if (lengthText) t->Text = lengthText(length);
+    }
   };
+  // The width in the middle of the front wall; the depth near the left
+  // wall's front end, the part of it the room's camera sees.
   arrow(r.FTWArrow, r.FTWText, W);
+  along = std::max(0.0, D / 2 - kSideTextIn);
   arrow(r.LFWArrow, r.LFWText, D);
-  // Wall labels a foot in from their walls, just above the floor (in the
-  // floor's frame: X along the room's width, Y along its depth).
-  constexpr double In = 12.0, Lift = 0.25;
-  if (r.FrontText) r.FrontText->SetPosition(0, -D / 2 + In, Lift);
-  if (r.RearText) r.RearText->SetPosition(0, D / 2 - In, Lift);
-  if (r.LeftText) r.LeftText->SetPosition(W / 2 - In, 0, Lift);
-  if (r.RightText) r.RightText->SetPosition(-W / 2 + In, 0, Lift);
+  // The wall names a line below the size texts, just off their walls (in the
+  // floor's frame: X the room's Z, Y the room's X, Z the height above the
+  // floor); a side wall's name as far from the front wall as the depth.
+  const double row = (r.FTWText ? double(r.FTWText->TextHeight) : 3.0) + 1.0;
+  const double top = H - kSizeArrowDrop - 1.25 - row;
+  const double in = std::min(kSideTextIn, D / 2);
+  if (r.FrontText) r.FrontText->SetPosition(0, -D / 2 + kSizeArrowLift, top);
+  if (r.RearText) r.RearText->SetPosition(0, D / 2 - kSizeArrowLift, top);
+  if (r.LeftText) r.LeftText->SetPosition(W / 2 - kSizeArrowLift, -D / 2 + in, top);
+  if (r.RightText) r.RightText->SetPosition(-W / 2 + kSizeArrowLift, -D / 2 + in, top);
 }
 
 bool LoadPictureList(TPictureList& list, const std::filesystem::path& file, int index) {

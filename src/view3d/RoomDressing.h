@@ -30,6 +30,12 @@ struct TRoomPlanes {
 // covers its own wall (the front and rear walls are as wide as the room,
 // the side walls as deep), kGridLift off it on the room's side.
 constexpr double kGridLift = 0.25;
+// The two size arrows stand kSizeArrowDrop below their wall's top and
+// kSizeArrowLift off it on the room's side.
+constexpr double kSizeArrowDrop = 2.0, kSizeArrowLift = 1.0;
+// The side walls' texts stand kSideTextIn from the front wall; the wall
+// names a line below the size texts.
+constexpr double kSideTextIn = 18.0;
 void SizeRoom(const TRoomPlanes& room, double width, double depth, double height,
               const std::function<std::string(double)>& lengthText);
 

@@ -230,7 +230,7 @@ TEST_F(DressingTest, GammasSitOnEachGroupsObjectsAndTheFirstIsRead) {
 
 // The room's planes stand on its axes (X front to rear, Y up, Z right to
 // left) facing its centre; from outside, the near wall lets the eye through
-// to the far one, and the wall labels lie on the floor by their walls.
+// to the far one, and the wall labels stand high on their walls.
 TEST_F(DressingTest, RoomPlanesFaceTheCentreAndTheNearWallLetsTheEyeIn) {
   Room.Room->Visible = true;
   Room.Furnishings->Visible = false;
@@ -268,8 +268,9 @@ TEST_F(DressingTest, RoomPlanesFaceTheCentreAndTheNearWallLetsTheEyeIn) {
     const char* name;
     TVec3d at;  // inches, room frame
   };
-  for (const Label& l : {Label{"FrontText", {-78, -47.75, 0}}, Label{"RearText", {78, -47.75, 0}},
-                         Label{"LeftText", {0, -47.75, 96}}, Label{"RightText", {0, -47.75, -96}}}) {
+  // High on their walls, an inch off them, the side walls' near the front.
+  for (const Label& l : {Label{"FrontText", {-89, 40.75, 0}}, Label{"RearText", {89, 40.75, 0}},
+                         Label{"LeftText", {-72, 40.75, 107}}, Label{"RightText", {-72, 40.75, -107}}}) {
     SCOPED_TRACE(l.name);
     const TVec3d at = N(l.name).WorldMatrix().Apply({0, 0, 0}) * 32.0;
     for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(at[axis], l.at[axis], 1e-3);

@@ -73,8 +73,9 @@ TEST_F(RoomTest, DefaultRoomStandsRoundTheCabinet) {
   EXPECT_FLOAT_EQ(R.Ceiling->Position.y, 48);
   EXPECT_FLOAT_EQ(R.FTWArrow->Height, 215);
   EXPECT_FLOAT_EQ(R.LFWArrow->Height, 179);
-  EXPECT_FLOAT_EQ(R.FTWArrow->Position.y, 49);
-  EXPECT_FLOAT_EQ(R.LFWArrow->Position.y, 49);
+  // Just under the ceiling, where the room's camera sees them.
+  EXPECT_FLOAT_EQ(R.FTWArrow->Position.y, 46);
+  EXPECT_FLOAT_EQ(R.LFWArrow->Position.y, 46);
   EXPECT_EQ(R.FTWText->Text, LengthText(216, TUnitMode::Fractions, false));
   // A grid spans its wall from the wall's corner (its own origin there).
   EXPECT_FLOAT_EQ(R.FrontGrid->XRange.Min, 0);

@@ -1,0 +1,373 @@
+// The room's texts and arrows where a person looks, under xvfb-run: the
+// room's own size and the wall names, the free-space measure, the
+// furnishings' and cabinets' dimensions and labels, and the floor plan of
+// a large room, each read on the screen after the person's steps or found
+// by the view's own pick under the pointer.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QImage>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "GlApp.h"
+#include "GlWindow.h"
+#include "ScreenLook.h"
+#include "platform/qt/GLViewer.h"
+#include "room/CabForm.h"
+#include "room/RoomScene.h"
+#include "ui/MainForm.h"
+#include "view3d/View3D.h"
+
+namespace trevona {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace scene;
+using test::Project;
+using test::ShownBox;
+using test::TScreenBox;
+
+class RoomTexts : public test::GlWindow {
+ protected:
+  RoomTexts() : GlWindow("trevona-room-texts-") { SkipShownTab = true; }
+  void SetUp() override {
+    MakeWindow();
+    Form->move(0, 0);
+    ASSERT_NO_FATAL_FAILURE(ShowAndStart());  // at the window's own opening size
+    Viewer = Form->GLSceneViewer1();
+    Quiet();
+  }
+  void AfterTab(const char*, test::TViewMark) override { Quiet(); }
+  void AfterClick(test::TViewMark) override { Quiet(); }
+  void Quiet() { test::SettleLikeAPerson(*Form, *Viewer, *Form->GLSceneViewer2(), {}, false); }
+
+  QImage Save(const std::string& name) {
+    Quiet();
+    const QImage screen = test::ScreenOf(*Viewer);
+    screen.save(QString::fromStdString((fs::path(TREVONA_TEST_OUTPUT) / name).string()));
+    return screen;
+  }
+  TScreenBox OnScreen(const TBox& box) {
+    return Project(Viewer->ViewCamera(), box, Viewer->width(), Viewer->height());
+  }
+  // The view's pixels where a press finds `node`.
+  std::vector<QPoint> PickedAt(const TNode* node) {
+    const int w = Viewer->width(), h = Viewer->height();
+    const TScreenBox b = OnScreen(node->WorldBounds(false));
+    std::vector<QPoint> at;
+    if (b.Empty()) return at;
+    for (int y = std::max(0, int(b.Top) - 2); y < std::min(h, int(b.Bottom) + 3); ++y)
+      for (int x = std::max(0, int(b.Left) - 2); x < std::min(w, int(b.Right) + 3); ++x) {
+        const auto hit = Viewer->PickAt(x, y);
+        if (hit && hit->Node == node) at.push_back({x, y});
+      }
+    return at;
+  }
+  int Picks(const TNode* node) { return int(PickedAt(node).size()); }
+  // A press in the middle of where the view finds `node`.
+  void PressOn(const TNode* node) {
+    const std::vector<QPoint> at = PickedAt(node);
+    ASSERT_FALSE(at.empty()) << node->Name();
+    QTest::mouseClick(Viewer, Qt::LeftButton, Qt::NoModifier, at[at.size() / 2]);
+    Quiet();
+  }
+  // Whether `text` reads upright and from left to right on the screen.
+  bool ReadsUpright(const TNode& text) {
+    const TViewCamera eye = Viewer->ViewCamera();
+    const TAffine m = text.WorldMatrix();
+    const int w = Viewer->width(), h = Viewer->height();
+    double x0, y0, xr, yr, xu, yu;
+    if (!eye.ProjectToPixel(m.Apply({0, 0, 0}), w, h, x0, y0) || !eye.ProjectToPixel(m.Apply({1, 0, 0}), w, h, xr, yr) ||
+        !eye.ProjectToPixel(m.Apply({0, 1, 0}), w, h, xu, yu))
+      return false;
+    return xr - x0 > std::abs(yr - y0) && y0 - yu > std::abs(xu - x0);
+  }
+
+  // On the Position page: the project's cabinet `row` chosen in its list,
+  // then placed at `a` from the chosen wall's left end.
+  void SetCabinet(int row, int a) {
+    auto* list = Form->findChild<QListWidget*>("PositionList");
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->count(), row);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    Quiet();
+    ASSERT_EQ(list->currentRow(), row);
+    Answer(a);
+    ASSERT_NO_FATAL_FAILURE(Click("PositionA"));
+    ASSERT_NO_FATAL_FAILURE(Click("SetCabinet"));
+  }
+  // On the Furnish page: a kind chosen with the arrow keys and set in the
+  // room, at `a` from the wall's left end when it stands on a wall.
+  void SetFurnishing(const char* kind, int a = -1) {
+    auto* kinds = Form->findChild<QComboBox*>("FurnishItem");
+    ASSERT_NE(kinds, nullptr);
+    kinds->setFocus();
+    const QString want = QString::fromUtf8(kind);
+    const Qt::Key key = kinds->findText(want) < kinds->currentIndex() ? Qt::Key_Up : Qt::Key_Down;
+    for (int i = 0; i < kinds->count() && kinds->currentText() != want; ++i) QTest::keyClick(kinds, key);
+    ASSERT_EQ(kinds->currentText(), want);
+    Quiet();
+    if (a >= 0) {
+      Answer(a);
+      ASSERT_NO_FATAL_FAILURE(Click("FPositionA"));
+    }
+    ASSERT_NO_FATAL_FAILURE(Click("SetItem"));
+  }
+  // Cabinets 30, 36 and 12 wide from the front wall's left end at 0, 30 and
+  // `third`, a fridge at 150 and, when `table`, a table and a chair in the
+  // middle of the room, all set with the mouse; then the Room page.
+  void Kitchen(int third, bool table) {
+    ASSERT_NO_FATAL_FAILURE(AddCabinet("Sink.k3D", 30));
+    ASSERT_NO_FATAL_FAILURE(AddCabinet("Drawers.k3D", 36));
+    ASSERT_NO_FATAL_FAILURE(AddCabinet("Filler.k3D", 12));
+    Boxes.Shown.clear();  // the questions whether to add to the project
+    ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
+    ASSERT_NO_FATAL_FAILURE(SetCabinet(0, 0));
+    ASSERT_NO_FATAL_FAILURE(SetCabinet(1, 30));
+    ASSERT_NO_FATAL_FAILURE(SetCabinet(2, third));
+    ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarF"));
+    if (table) {
+      ASSERT_NO_FATAL_FAILURE(SetFurnishing("Table"));
+      ASSERT_NO_FATAL_FAILURE(SetFurnishing("Chair"));
+    }
+    ASSERT_NO_FATAL_FAILURE(SetFurnishing("Fridge", 150));
+    ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarD"));
+    ASSERT_EQ(Form->CabForm().Rooms().Cabinets(0), 3);
+    ASSERT_EQ(Form->CabForm().Rooms().Furnishings(0), table ? 3 : 1);
+    ASSERT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.back().Message;
+  }
+
+  TGLViewer* Viewer = nullptr;
+};
+
+// The box of what a placed furnishing draws, in its own frame (X out of
+// its front, Y up, Z across): its master's parts, a cylinder by the ring of
+// slices it is drawn with (a turned round top is no wider than it looks).
+void AddDrawn(TBox& box, const TNode& node, const TAffine& frame) {
+  if (!node.Visible) return;
+  if (node.Kind() == TNodeKind::Cylinder) {
+    const auto& c = static_cast<const TCylinder&>(node);
+    for (int end = 0; end < 2; ++end)
+      for (int i = 0; i < std::max(c.Slices, 3); ++i) {
+        const double a = 2 * M_PI * i / std::max(c.Slices, 3), r = end ? c.TopRadius : c.BottomRadius;
+        box.Add(frame.Apply({r * std::cos(a), (end ? 0.5 : -0.5) * c.Height, -r * std::sin(a)}));
+      }
+  } else if (const TBox own = node.LocalBounds(); !own.Empty()) {
+    for (int i = 0; i < 8; ++i)
+      box.Add(frame.Apply({i & 1 ? own.Max.x : own.Min.x, i & 2 ? own.Max.y : own.Min.y, i & 4 ? own.Max.z : own.Min.z}));
+  }
+  for (const auto& child : node.Children()) AddDrawn(box, *child, frame * child->LocalMatrix());
+}
+TBox DrawnBox(const TProxy& furnishing) {
+  TBox box;
+  for (const auto& child : furnishing.Master()->Children()) AddDrawn(box, *child, child->LocalMatrix());
+  return box;
+}
+// A node's box in a furnishing's own frame.
+TBox InFrame(const TNode& frame, const TNode& node) {
+  const TAffine m = *frame.WorldMatrix().Inverse() * node.WorldMatrix();
+  const TBox own = node.LocalBounds();
+  TBox b;
+  for (int i = 0; i < 8; ++i)
+    b.Add(m.Apply({i & 1 ? own.Max.x : own.Min.x, i & 2 ? own.Max.y : own.Min.y, i & 4 ? own.Max.z : own.Min.z}));
+  return b;
+}
+
+// The arrows' dark green, lit or in the shade of their own roundness.
+bool IsArrowGreen(QRgb p) { return qGreen(p) >= qRed(p) + 15 && qGreen(p) >= qBlue(p) + 15; }
+
+// At the opening altitude the room's width and depth, their arrows and the
+// wall names stand where the room's camera sees them, read upright from
+// left to right, and a press finds each of them.
+TEST_F(RoomTexts, TheRoomSizeAndTheWallNamesReadAtTheOpeningAltitude) {
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarD"));
+  const QImage screen = Save("room_texts_opening.png");
+  ASSERT_EQ(Form->findChild<QScrollBar*>("Altitude")->value(), 85);
+  TRoomScene& room = Form->RoomScene();
+  for (const TSpaceText* text : {room.FTWText, room.LFWText, room.FrontText, room.LeftText, room.RightText}) {
+    SCOPED_TRACE(text->Name());
+    ASSERT_TRUE(text->IsShown());
+    EXPECT_GE(Picks(text), 20);
+    EXPECT_TRUE(ReadsUpright(*text));
+  }
+  // The arrows are lines, not hairs: along most of the width arrow the
+  // screen shows its colour at least two pixels deep.
+  const TScreenBox across = OnScreen(room.FTWArrow->WorldBounds(false));
+  ASSERT_TRUE(across.Inside(screen.width(), screen.height()));
+  int columns = 0, thick = 0;
+  for (int x = int(across.Left) + 4; x < int(across.Right) - 4; ++x, ++columns) {
+    int deep = 0;
+    for (int y = std::max(0, int(across.Top) - 2); y <= std::min(screen.height() - 1, int(across.Bottom) + 2); ++y)
+      deep += IsArrowGreen(screen.pixel(x, y));
+    thick += deep >= 2;
+  }
+  EXPECT_GT(thick, columns * 8 / 10) << thick << " of " << columns;
+  EXPECT_GE(Picks(room.LFWArrow), 100);
+}
+
+// A press on the second cabinet's height, and one on the fridge's, shows
+// the free space beyond each: the length stands upright over its arrow and
+// a press finds it, in the normal view and from overhead.
+TEST_F(RoomTexts, TheFreeSpaceReadsBesideItsArrowInTheNormalAndOverheadViews) {
+  ASSERT_NO_FATAL_FAILURE(Kitchen(100, false));
+  TRoomScene& room = Form->RoomScene();
+  const TNode* height = Form->View3D().Scene.Find("RMArrow2");
+  ASSERT_NE(height, nullptr);
+  ASSERT_NO_FATAL_FAILURE(PressOn(height));
+  ASSERT_NO_FATAL_FAILURE(PressOn(room.FurnishSlots[0].FHTText));
+  struct TMeasured {
+    const TArrowLine* Arrow;
+    const TSpaceText* Text;
+    const char* Free;
+  };
+  const TMeasured measures[] = {{room.CabinetSlots[1].MArrow, room.CabinetSlots[1].MText, "34"},  // 100 - (30 + 36)
+                                {room.FurnishSlots[0].FArrow, room.FurnishSlots[0].FText, "36"}};  // 216 - 180
+  for (const TMeasured& m : measures) {
+    ASSERT_TRUE(m.Arrow->IsShown()) << m.Arrow->Name();
+    EXPECT_EQ(m.Text->Text.substr(0, 2), m.Free);
+  }
+  for (const std::string view : {"normal", "overhead"}) {
+    if (view == "overhead") {
+      ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
+      ASSERT_NO_FATAL_FAILURE(Click("CameraView"));
+    }
+    Save("room_texts_measure_" + view + ".png");
+    for (const TMeasured& m : measures) {
+      SCOPED_TRACE(view + " " + m.Text->Name());
+      const std::vector<QPoint> text = PickedAt(m.Text);
+      EXPECT_GE(int(text.size()), 20);
+      EXPECT_TRUE(ReadsUpright(*m.Text));
+      // Over the gap it measures.
+      const TScreenBox arrow = OnScreen(m.Arrow->WorldBounds(false));
+      int over = 0;
+      for (const QPoint& p : text) over += p.x() >= arrow.Left - 2 && p.x() <= arrow.Right + 2;
+      EXPECT_GT(over, int(text.size()) * 9 / 10);
+    }
+  }
+}
+
+// Three cabinets side by side (the last 12 in. wide), a table and a chair
+// in the room and a fridge on the wall: each furnishing's arrows keep
+// within 3 in. of what it draws, and every cabinet's texts stand on its own
+// front, read upright, whole, none on a neighbour; no furnishing's label
+// lies on a cabinet.
+TEST_F(RoomTexts, DimensionsAndLabelsKeepToWhatTheyName) {
+  ASSERT_NO_FATAL_FAILURE(Kitchen(66, true));
+  Save("room_texts_labels.png");
+  TRoomScene& room = Form->RoomScene();
+  for (const TFurnishSlot* f : {&room.FurnishSlots[0], &room.FurnishSlots[1], &room.FurnishSlots[2]}) {
+    SCOPED_TRACE(f->Furnish->Master()->Name());
+    TBox near = DrawnBox(*f->Furnish);
+    for (int axis = 0; axis < 3; ++axis) near.Min[axis] -= 3, near.Max[axis] += 3;
+    for (const TArrowLine* arrow : {f->FWDArrow, f->FHTArrow}) {
+      const TBox a = InFrame(*f->Furnish, *arrow);
+      for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_GE(a.Min[axis], near.Min[axis]) << arrow->Name() << " axis " << axis;
+        EXPECT_LE(a.Max[axis], near.Max[axis]) << arrow->Name() << " axis " << axis;
+      }
+    }
+  }
+  // Each cabinet's front as the screen shows it (the wall's cabinets face
+  // the camera along the room's X).
+  std::vector<TScreenBox> fronts;
+  for (int k = 0; k < 3; ++k) {
+    TBox box = ShownBox(*room.CabinetSlots[std::size_t(k)].Cabinet);
+    box.Min.x = box.Max.x;
+    fronts.push_back(OnScreen(box));
+  }
+  for (int k = 0; k < 3; ++k) {
+    for (const auto& child : room.CabinetSlots[std::size_t(k)].Dims->Children()) {
+      if (child->Kind() != TNodeKind::SpaceText) continue;
+      SCOPED_TRACE("cabinet " + std::to_string(k + 1) + " \"" + static_cast<const TSpaceText&>(*child).Text + "\"");
+      const std::vector<QPoint> at = PickedAt(child.get());
+      EXPECT_GE(int(at.size()), 20);
+      EXPECT_TRUE(ReadsUpright(*child));
+      // Whole: nothing of its own cabinet hides a part of it (the table in
+      // front of the cabinets may).
+      const TScreenBox box = OnScreen(child->WorldBounds(false));
+      int buried = 0, seen = 0;
+      for (int y = std::max(0, int(box.Top) + 1); y < std::min(Viewer->height(), int(box.Bottom)); ++y)
+        for (int x = std::max(0, int(box.Left) + 1); x < std::min(Viewer->width(), int(box.Right)); ++x) {
+          const auto hit = Viewer->PickAt(x, y);
+          bool own = false;
+          for (const TNode* n = hit ? hit->Node : nullptr; n && hit->Node != child.get(); n = n->Parent())
+            own = own || n == room.CabinetSlots[std::size_t(k)].Cabinet;
+          buried += own;
+          ++seen;
+        }
+      EXPECT_LT(buried, seen / 5) << buried << " of " << seen;
+      for (const QPoint& p : at) {
+        ASSERT_GE(p.x(), fronts[std::size_t(k)].Left - 1);
+        ASSERT_LE(p.x(), fronts[std::size_t(k)].Right + 1);
+      }
+    }
+  }
+  for (const TFurnishSlot* f : {&room.FurnishSlots[0], &room.FurnishSlots[1], &room.FurnishSlots[2]}) {
+    SCOPED_TRACE(f->FurnLabel->Text);
+    const std::vector<QPoint> at = PickedAt(f->FurnLabel);
+    EXPECT_GE(int(at.size()), 20);
+    for (const QPoint& p : at)
+      for (const TScreenBox& front : fronts)
+        ASSERT_FALSE(p.x() >= front.Left && p.x() <= front.Right && p.y() >= front.Top && p.y() <= front.Bottom);
+  }
+}
+
+// A 300 x 200 room's floor plan opens showing the whole room, and every
+// text on it (the room's size, each cabinet's label, width and depth) reads
+// at least 8 pixels high in that view: the figures' own pixels, in their
+// colours on the white page, measured across their lines.
+TEST_F(RoomTexts, ALargeRoomsFloorPlanOpensWholeWithTextsToRead) {
+  ASSERT_NO_FATAL_FAILURE(Kitchen(66, false));
+  Answer(300);
+  ASSERT_NO_FATAL_FAILURE(Click("RoomWidthEdit"));
+  Answer(200);
+  ASSERT_NO_FATAL_FAILURE(Click("RoomDepthEdit"));
+  ASSERT_NO_FATAL_FAILURE(Click("FloorPlanCreator"));
+  const QImage plan = Save("room_texts_large_plan.png");
+  const int w = plan.width(), h = plan.height();
+  TRoomScene& room = Form->RoomScene();
+  ASSERT_TRUE(room.FloorPlan->IsShown());
+  ASSERT_FLOAT_EQ(room.Floor->Width, 300);
+  for (const TNode* n : {static_cast<const TNode*>(room.FTWArrow1), static_cast<const TNode*>(room.LFDArrow1),
+                         static_cast<const TNode*>(room.FTWText1), static_cast<const TNode*>(room.LFDText1)}) {
+    const TScreenBox b = OnScreen(n->WorldBounds(false));
+    EXPECT_TRUE(b.Inside(w, h)) << n->Name() << " " << b.Left << "," << b.Top << " " << b.Right << "," << b.Bottom;
+  }
+  using TInk = bool (*)(QRgb);
+  const TInk black = [](QRgb p) { return std::max({qRed(p), qGreen(p), qBlue(p)}) < 90; };
+  const TInk red = [](QRgb p) { return qRed(p) > 150 && qGreen(p) < 110 && qBlue(p) < 110; };
+  const TInk blue = [](QRgb p) { return qBlue(p) > 150 && qRed(p) < 110 && qGreen(p) < 140; };
+  const TInk green = [](QRgb p) { return qGreen(p) > qRed(p) + 40 && qGreen(p) > qBlue(p) + 40; };
+  std::vector<std::pair<const TSpaceText*, TInk>> texts = {{room.FTWText1, black}, {room.LFDText1, black}};
+  for (int k = 0; k < 3; ++k)
+    for (const auto& child : room.FloorSlots[std::size_t(k)].FL->Children()) {
+      if (child->Kind() != TNodeKind::SpaceText || !child->Visible) continue;
+      const auto* t = static_cast<const TSpaceText*>(child.get());
+      texts.push_back({t, t->Name().rfind("RMFloor", 0) == 0                  ? red
+                          : t->HorizontalAlign == THorizontalAlign::Left ? blue
+                                                                          : green});
+    }
+  EXPECT_EQ(texts.size(), 2u + 3 * 3);
+  for (auto [text, ink] : texts) {
+    SCOPED_TRACE("\"" + text->Text + "\"");
+    const TScreenBox b = OnScreen(text->WorldBounds(false));
+    ASSERT_TRUE(b.Inside(w, h));
+    TScreenBox drawn;
+    for (int y = int(b.Top); y <= int(b.Bottom); ++y)
+      for (int x = int(b.Left); x <= int(b.Right); ++x)
+        if (ink(plan.pixel(x, y))) drawn.Add(x, y);
+    ASSERT_FALSE(drawn.Empty());
+    EXPECT_GE(std::min(drawn.Width(), drawn.Height()) + 1, 8) << drawn.Width() + 1 << "x" << drawn.Height() + 1;
+  }
+}
+
+}  // namespace
+}  // namespace trevona
