@@ -7,7 +7,10 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
+#include <QTimer>
+#include <vector>
 
+#include "core/qt/MessageForm.h"
 #include "support/ByHand.h"
 #include "PagesWindow.h"
 #include "cutlist/Cut.h"
@@ -133,6 +136,40 @@ TEST_F(ProjectsWindow, ANewProjectRefusedAnotherFileLeavesItAlone) {
     EXPECT_NE(LastMessage().find("Save Project File As..."), std::string::npos) << LastMessage();
     EXPECT_EQ(ReadWholeFile(other), before);
   }
+}
+
+// The box that asks before a cabinet leaves the project, answered from the
+// keyboard: the key goes to the button that has the focus, Escape to "No".
+TEST_F(ProjectsWindow, TheDeleteQuestionAnsweredByKeysKeepsTheCabinet) {
+  AddCabinetToProject("Left.k3D");
+  Boxes.Answers = {TBoxButton::No};  // add to the open project
+  AddCabinetToProject("Right.k3D");
+  ASSERT_EQ(Form->Projects().Project().Count(), 2);
+  TQtMessagePresenter real;
+  SetDefaultMessagePresenter(&real);
+  struct Case {
+    const char* what;
+    std::vector<Qt::Key> keys;
+  };
+  const Case cases[] = {{"Tab, Enter", {Qt::Key_Tab, Qt::Key_Return}}, {"Escape", {Qt::Key_Escape}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string asked;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      watch.stop();
+      asked = box->MessageLabel()->text().toStdString();
+      for (Qt::Key key : c.keys) QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, key);
+    });
+    watch.start(10);
+    byhand::Press(Form->findChild<QToolButton*>("DeleteCabinet"));
+    EXPECT_NE(asked.find("delete this cabinet from project?"), std::string::npos) << asked;
+    EXPECT_EQ(Form->Projects().Project().Count(), 2);
+    EXPECT_EQ(Form->findChild<QComboBox*>("CabinetList")->count(), 2);
+  }
+  SetDefaultMessagePresenter(&Boxes);
 }
 
 }  // namespace
