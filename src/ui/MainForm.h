@@ -253,6 +253,11 @@ class TMainForm : public QMainWindow {
   // The print look on the view and a capture of its next frame.
   void RequestPrintFrame();
   void PrintTimerTimer();
+  // A job print draws each cabinet in the cabinet view: from a page that
+  // shows the room it turns to the Cabinet page, and back once its last
+  // picture is printed.
+  void EnterJobPrintView();
+  void LeaveJobPrintView();
   void ScreenShotClockTimer();
   QString ScreenShotPath() const;
 
@@ -447,6 +452,7 @@ class TMainForm : public QMainWindow {
   void ShutDown();
   bool Closed_ = false;
   std::vector<QPointer<QAction>> OffAtClose_;  // what the close switched off
+  QPointer<QWidget> PageBeforeJob_;  // the page a job print left, until it ends
   // A window shown again after its close takes commands again.
   void showEvent(QShowEvent* event) override;
 

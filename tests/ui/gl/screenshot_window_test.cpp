@@ -23,6 +23,8 @@
 #include <QPageSize>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QTabWidget>
+#include <algorithm>
 #include <QTimer>
 #include <cstdio>
 #include <map>
@@ -231,6 +233,77 @@ TEST_F(ScreenShotWindow, WithoutAPrinterAJobPrintIsOnePdfOfEveryPageInOrderNamed
   EXPECT_LE(bottom, 792 - 18 + 0.01);
   test::RunCommand("pdftoppm -r 50 -f 1 -l 1 -png '" + pdf.string() + "' '" + std::string(TREVONA_TEST_OUTPUT) +
                    "/job-print-page'");
+}
+
+// The part of a printed picture that is not the white print background.
+QRect Drawn(const QImage& picture) {
+  QRect box;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if ((picture.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+// Started from the Room page, the job print draws each cabinet in the
+// cabinet view, not the room, and the Room page is back after it.
+TEST_F(ScreenShotWindow, AJobPrintFromTheRoomPageShowsEachCabinetOnItsOwnPage) {
+  ASSERT_TRUE(Open("trevona-jobroom"));
+  TMainForm& form = *Form;
+  TNoQueues none;
+  form.Printer().SetPrintSystem(&none);
+  form.Cut1().Printer = &form.Printer();
+  ASSERT_TRUE(FillThreeCabinets(form));
+  for (const char* name : {"JobPrintingA", "JobPrintingB"}) form.SessionTimer(name)->setInterval(30);
+  QTabWidget* pages = form.PageControl();
+  QWidget* room = pages->findChild<QWidget*>(QStringLiteral("ToolBarD"));
+  byhand::ShowPage(pages, "ToolBarD");
+  ASSERT_EQ(pages->currentWidget(), room);
+  const auto settled = [&] {
+    for (QTimer* t : form.findChildren<QTimer*>())
+      if (t->isActive() && t->isSingleShot()) return false;
+    return true;
+  };
+  ASSERT_TRUE(SettleUntil(settled));
+
+  ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("AllCabinetsJobCutList")));
+  ASSERT_TRUE(SettleUntil([&] { return !form.PrintCommands().JobRunning && !form.Printer().Written().empty(); }));
+  ASSERT_TRUE(SettleUntil([&] { return pages->currentWidget() == room && settled(); }));
+  ASSERT_EQ(form.Printer().Written().size(), 1u);
+  const fs::path pdf = form.Printer().Written()[0];
+
+  const fs::path out = Dir / "job-pictures";
+  fs::create_directories(out);
+  ASSERT_EQ(test::RunCommand("pdfimages -png '" + pdf.string() + "' '" + (out / "p").string() + "'").Status, 0)
+      << "pdfimages (poppler-utils) is needed";
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(out)) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  ASSERT_EQ(files.size(), 3u);
+  std::vector<QImage> pictures;
+  for (const fs::path& f : files) pictures.push_back(QImage(QString::fromStdString(f.string())).convertToFormat(QImage::Format_RGB32));
+  test::RunCommand("cp '" + files[0].string() + "' '" + TREVONA_TEST_OUTPUT "/job-room-first.png'");
+  test::RunCommand("cp '" + files[2].string() + "' '" + TREVONA_TEST_OUTPUT "/job-room-last.png'");
+  // Cabinets 18, 24 and 30 wide and all 34 1/2 high: each on the white of
+  // the print look, each a different picture, the wider the cabinet the
+  // wider what is drawn against its height.
+  double lastAspect = 0;
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    SCOPED_TRACE(files[i].filename().string());
+    const QImage& p = pictures[i];
+    ASSERT_FALSE(p.isNull());
+    for (QPoint corner : {QPoint(1, 1), QPoint(p.width() - 2, 1), QPoint(1, p.height() - 2),
+                          QPoint(p.width() - 2, p.height() - 2)})
+      EXPECT_EQ(p.pixel(corner) & 0xFFFFFF, 0xFFFFFFu) << corner.x() << "," << corner.y();
+    const QRect drawn = Drawn(p);
+    ASSERT_FALSE(drawn.isEmpty());
+    EXPECT_LT(drawn.width(), p.width() * 9 / 10);  // one cabinet, not a room from wall to wall
+    const double aspect = double(drawn.width()) / drawn.height();
+    EXPECT_GT(aspect, lastAspect * 1.05) << drawn.width() << "x" << drawn.height();
+    lastAspect = aspect;
+    if (i > 0) {
+      EXPECT_NE(p, pictures[i - 1]);
+    }
+  }
 }
 
 }  // namespace
