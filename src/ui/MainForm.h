@@ -461,6 +461,9 @@ class TMainForm : public QMainWindow {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Tab and Shift+Tab on a page walk its controls in reading order, row by
+  // row from the top, then the page's tab (MainFormMenus.cpp).
+  bool focusNextPrevChild(bool next) override;
 };
 
 }  // namespace trevona
