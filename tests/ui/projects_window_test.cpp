@@ -162,6 +162,10 @@ TEST_F(ProjectsWindow, TheDeleteQuestionAnsweredByKeysKeepsTheCabinet) {
       watch.stop();
       asked = box->MessageLabel()->text().toStdString();
       for (Qt::Key key : c.keys) QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, key);
+      if (box->isVisible()) {  // the keys answered nothing: fail rather than wait for a person
+        ADD_FAILURE() << "the box is still open";
+        box->done(0);
+      }
     });
     watch.start(10);
     byhand::Press(Form->findChild<QToolButton*>("DeleteCabinet"));
