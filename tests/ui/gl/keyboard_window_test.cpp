@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -102,6 +104,21 @@ TEST_F(KeyboardWindow, TabWalksTheCabinetPageInReadingOrderWithTheFocusShown) {
   Key(Qt::Key_Space);
   EXPECT_EQ(Form->Session().RebuildCount, rebuilds + 1);
   EXPECT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.back().Message;
+}
+
+// Alt alone, as in the skin designer: the bar takes the keys, its first menu
+// marked; Down opens it and Escape closes it again.
+TEST_F(KeyboardWindow, AltAloneLeadsIntoTheMenus) {
+  MakeWindow();
+  ASSERT_NO_FATAL_FAILURE(ShowAndStart());
+  Form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+  QMenu* file = Form->MainMenu(TMainMenu::File);
+  Key(Qt::Key_Alt, Qt::AltModifier);
+  Key(Qt::Key_Down);
+  ASSERT_TRUE(test::SettleUntil([&] { return file->isVisible(); }, 30000));
+  QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+  ASSERT_TRUE(test::SettleUntil([&] { return !file->isVisible(); }, 30000));
 }
 
 }  // namespace
