@@ -8,8 +8,10 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTimer>
+#include <string>
 #include <vector>
 
+#include "core/qt/FileForms.h"
 #include "core/qt/MessageForm.h"
 #include "support/ByHand.h"
 #include "PagesWindow.h"
@@ -174,6 +176,49 @@ TEST_F(ProjectsWindow, TheDeleteQuestionAnsweredByKeysKeepsTheCabinet) {
     EXPECT_EQ(Form->findChild<QComboBox*>("CabinetList")->count(), 2);
   }
   SetDefaultMessagePresenter(&Boxes);
+}
+
+// File > Save Project File As... in the program's own form: a name with a
+// space is refused, the form stays with the name selected, and the name
+// typed over it saves the project.
+TEST_F(ProjectsWindow, ARefusedProjectNameIsCorrectedInTheFormThatStays) {
+  namespace fs = std::filesystem;
+  AddCabinetToProject("Left.k3D");
+  TFileDialogForms forms;
+  SetDefaultFileDialogPresenter(&forms);
+  Boxes.Answers = {TBoxButton::Ok};  // the name error
+  std::vector<std::string> steps;
+  QTimer watch;
+  watch.setInterval(10);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    TFileForm* form = TFileDialogForms::Form(true);
+    if (!form || !form->isVisible() || QApplication::activeModalWidget() != form) return;
+    watch.stop();
+    QWidget* name = form->focusWidget();
+    ASSERT_NE(name, nullptr);
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(name, "Miller Kitchen");
+    QTest::keyClick(name, Qt::Key_Return);
+    steps.push_back(form->isVisible() ? "stayed" : "closed");
+    if (!form->isVisible()) return;
+    steps.push_back(form->ComboBox1->lineEdit()->selectedText().toStdString());
+    // The next keys go to the form, over the selected name.
+    QTest::keyClicks(form->focusWidget(), "MillerKitchen");
+    QTest::keyClick(form->focusWidget(), Qt::Key_Return);
+    steps.push_back(form->isVisible() ? "stayed" : "closed");
+    if (form->isVisible()) {  // fail rather than wait for a person
+      ADD_FAILURE() << "the form is still open";
+      form->done(0);
+    }
+  });
+  watch.start();
+  ASSERT_TRUE(ByMenu("SaveJobAs"));
+  EXPECT_EQ(steps, (std::vector<std::string>{"stayed", "Miller Kitchen", "closed"}));
+  ASSERT_EQ(Boxes.Shown.size(), 1u);
+  EXPECT_EQ(Boxes.Shown[0].Caption, "Warning File Name Error");
+  EXPECT_TRUE(fs::exists(Data / "Projects" / "MillerKitchen.kpJ"));
+  EXPECT_EQ(Form->findChild<QComboBox*>("ProjectListing")->currentText(), "MillerKitchen.kpJ");
+  SetDefaultFileDialogPresenter(&Files);
 }
 
 }  // namespace

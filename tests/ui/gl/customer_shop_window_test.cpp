@@ -166,6 +166,7 @@ TEST_F(CustomerShopWindow, PanelsOpenByMouseAndWhatIsTypedReachesTheFilesAndTheQ
 // the window keeps the size it opened at, however they are opened and hidden.
 TEST_F(CustomerShopWindow, ThePanelsOpenInsideThePageAndTheWindowKeepsItsSize) {
   const QSize opening = Form->OpeningSize();
+  ASSERT_EQ(opening, QSize(1280, 701));  // on the 1280 x 1024 screen of the X server
   ASSERT_EQ(Form->size(), opening);
   byhand::ShowPage(Form->PageControl(), "ToolBarC");
   auto* customer = Form->findChild<QGroupBox*>("CustomerForm");
