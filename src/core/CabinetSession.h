@@ -56,8 +56,9 @@ struct TSessionControls {
   std::string DimsSortText;           // selected item of the sorted combo
   std::string StatusSettings1;        // value of the selected dimension
   std::array<std::string, 3> StatusBar1;  // width, height, depth
-  std::string StatusBar2Panel1;       // "<n> Panel"
-  std::string StatusBar2Panel2;       // "Multi: On" / "Multi: Off"
+  // The door panels read out from the start, before any cabinet is loaded.
+  std::string StatusBar2Panel1 = "2 Panel";     // "<n> Panel"
+  std::string StatusBar2Panel2 = "Multi: Off";  // "Multi: On" / "Multi: Off"
   std::string StatusBar3Panel1;       // cabinet name
 
   // Check lists (item i = record byte i) and option actions.

@@ -166,6 +166,10 @@ TXiSaveDialog MakeDXFNestSaveDialog() {
 
 // ---------------------------------------------------------------- accept
 
+std::string DottedExtension(const std::string& ext) {
+  return ext.empty() || ext.front() == '.' ? ext : "." + ext;
+}
+
 std::string NameExtension(const std::string& name) {
   const auto dot = name.rfind('.');
   if (dot == std::string::npos) return {};
@@ -182,11 +186,12 @@ bool AcceptOpen(TFileDialogExchange& exchange, const TFormAcceptState& form) {
     exchange.Cancelled = false;
     return true;
   }
+  const std::string defaultExt = DottedExtension(exchange.DefaultExt);
   std::string name = form.NameText;
   std::string ext = NameExtension(name);
   if (ext.empty()) {
-    name += exchange.DefaultExt;
-    ext = Lower(exchange.DefaultExt);
+    name += defaultExt;
+    ext = Lower(defaultExt);
   }
   // ".k3D" alone names no cabinet: the user has typed nothing yet.
   if (name.empty() || name.size() == ext.size()) return false;
@@ -196,39 +201,39 @@ bool AcceptOpen(TFileDialogExchange& exchange, const TFormAcceptState& form) {
   return true;
 }
 
-void AcceptSave(TFileDialogExchange& exchange, const TFormAcceptState& form, IMessagePresenter* messages) {
+bool AcceptSave(TFileDialogExchange& exchange, const TFormAcceptState& form, IMessagePresenter* messages) {
   exchange.Cancelled = false;
   if (exchange.MultiSelect) {
     AcceptMultiSelect(exchange, form);
-    return;
+    return true;
   }
-  if (form.NameText == form.TypeText) return;
+  if (form.NameText == form.TypeText) return true;
 
+  const std::string defaultExt = DottedExtension(exchange.DefaultExt);
   std::string name = form.NameText;
   std::string ext = NameExtension(name);
   if (ext.empty()) {
-    name += exchange.DefaultExt;
-    ext = Lower(exchange.DefaultExt);
+    name += defaultExt;
+    ext = Lower(defaultExt);
   }
   const bool badSymbol = name.find_first_of("\"\\/ ") != std::string::npos;
-  const bool wrongExt = ext != Lower(exchange.DefaultExt);
+  const bool wrongExt = ext != Lower(defaultExt);
   // An empty name picks a folder only where no extension is expected; with
   // one, an empty name would save a file called ".k3D".
   const bool noStem = !name.empty() && name.size() == ext.size();
-  const bool emptyName = name.empty() && !exchange.DefaultExt.empty();
-  const bool refused = badSymbol || wrongExt || noStem || emptyName;
-
-  exchange.FileName = name;
-  exchange.Directory = form.ListDirectory;
-
-  if (refused) {
+  const bool emptyName = name.empty() && !defaultExt.empty();
+  if (badSymbol || wrongExt || noStem || emptyName) {
+    // Nothing is chosen: the form stays for the name to be put right.
     exchange.Cancelled = true;
     TXiDialog box = FormMessageBox(exchange, messages);
     box.TitleOk = kNameErrorTitle;
     box.IconOkKind = TBoxKind::Warning;
     box.ShowOkBox(kNameErrorText);
-    return;
+    return false;
   }
+
+  exchange.FileName = name;
+  exchange.Directory = form.ListDirectory;
   // The name that will be written, extension added, is what must not be
   // replaced unasked.
   std::error_code ec;
@@ -239,6 +244,7 @@ void AcceptSave(TFileDialogExchange& exchange, const TFormAcceptState& form, IMe
     box.IconYesNoKind = TBoxKind::Warning;
     if (!box.ShowYesNoBox(std::string(kOverwriteQuestion) + "  \"" + name + "\"")) exchange.Cancelled = true;
   }
+  return true;
 }
 
 void TScriptedFileDialogs::ShowForm(const TFileDialog& dialog, TFileDialogExchange& exchange) {

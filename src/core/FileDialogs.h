@@ -143,10 +143,16 @@ struct TFormAcceptState {
 // nothing before its extension).
 bool AcceptOpen(TFileDialogExchange& exchange, const TFormAcceptState& form);
 
+// A default extension as a name ends with it: "tbf" and ".tbf" both give
+// ".tbf"; empty stays empty.
+std::string DottedExtension(const std::string& ext);
+
 // The save form's accept: name rules, error box and overwrite question
-// through message boxes shown with `messages` (null: the default). The
-// form closes afterwards in every case.
-void AcceptSave(TFileDialogExchange& exchange, const TFormAcceptState& form, IMessagePresenter* messages);
+// through message boxes shown with `messages` (null: the default). False
+// when the name was refused: the form stays open, nothing chosen, for the
+// name to be corrected; true when the showing ends (a declined overwrite
+// among them, which leaves Cancelled set).
+bool AcceptSave(TFileDialogExchange& exchange, const TFormAcceptState& form, IMessagePresenter* messages);
 
 // Texts of the save form's two boxes.
 inline constexpr const char* kOverwriteTitle = "Warning File Overwrite";

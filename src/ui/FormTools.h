@@ -7,9 +7,11 @@
 #include <QLayout>
 #include <QMenu>
 #include <QObject>
+#include <QScrollArea>
 #include <QString>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <functional>
 #include <utility>
@@ -46,6 +48,20 @@ class THiddenKeyGuard : public QObject {
  private:
   QWidget* Window_;
 };
+
+// A tab page whose contents scroll, so the pages never make the window
+// taller than its owner chose. Returns the contents widget.
+inline QWidget* ScrolledPage(QWidget* page) {
+  auto* box = new QVBoxLayout(page);
+  box->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea(page);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* contents = new QWidget(scroll);
+  scroll->setWidget(contents);
+  box->addWidget(scroll);
+  return contents;
+}
 
 // A tool button on `page`, captioned and hinted with `hint`, added to `into`.
 inline QToolButton* MakeToolButton(QWidget* page, QLayout* into, const char* name, const char* hint, bool checkable,

@@ -260,6 +260,11 @@ class TMainForm : public QMainWindow {
   // The print look on the view and a capture of its next frame.
   void RequestPrintFrame();
   void PrintTimerTimer();
+  // A job print draws each cabinet in the cabinet view: from a page that
+  // shows the room it turns to the Cabinet page, and back once its last
+  // picture is printed.
+  void EnterJobPrintView();
+  void LeaveJobPrintView();
   void ScreenShotClockTimer();
   QString ScreenShotPath() const;
 
@@ -456,6 +461,7 @@ class TMainForm : public QMainWindow {
   bool Closed_ = false;
   std::vector<QPointer<QAction>> OffAtClose_;  // what the close switched off
   std::vector<QPointer<QAction>> HeldWhilePrinting_;  // print commands off while the print system is asked
+  QPointer<QWidget> PageBeforeJob_;  // the page a job print left, until it ends
   // A window shown again after its close takes commands again.
   void showEvent(QShowEvent* event) override;
 
@@ -464,6 +470,9 @@ class TMainForm : public QMainWindow {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Tab and Shift+Tab on a page walk its controls in reading order, row by
+  // row from the top, then the page's tab (MainFormMenus.cpp).
+  bool focusNextPrevChild(bool next) override;
 };
 
 }  // namespace trevona

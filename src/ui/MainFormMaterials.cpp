@@ -26,6 +26,7 @@
 #include "core/CabinetSession.h"
 #include "core/WoodForm.h"
 #include "ui/MainForm.h"
+#include "ui/FormTools.h"
 #include "ui/MainFormPages.h"
 
 namespace trevona {
@@ -95,20 +96,6 @@ void GuardPageWheel(QWidget* contents, QObject* owner) {
     list->setFocusPolicy(Qt::StrongFocus);  // a wheel alone never takes the focus
     list->installEventFilter(guard);
   }
-}
-
-// A tab page whose contents scroll, so the pages never make the window
-// taller than its owner chose. Returns the contents widget.
-QWidget* ScrolledPage(QWidget* page) {
-  auto* box = new QVBoxLayout(page);
-  box->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea(page);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  auto* contents = new QWidget(scroll);
-  scroll->setWidget(contents);
-  box->addWidget(scroll);
-  return contents;
 }
 
 template <typename T>

@@ -2,8 +2,13 @@
 // stands in them. The actions are made by the parts of the window that own
 // them; this file only places them, so a new action gets one row here.
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QTabBar>
+#include <QTabWidget>
 #include <algorithm>
 #include <string_view>
 #include <vector>
@@ -20,15 +25,16 @@ struct TMenuRow {
   const char* Title;
 };
 
-// In the order of the bar.
+// In the order of the bar. The marked letter opens the menu with Alt, as in
+// the skin designer; each menu has its own.
 constexpr TMenuRow kMainMenus[] = {
-    {TMainMenu::File, "FileMenu", "File"},
-    {TMainMenu::Cabinet, "CabinetMenu", "Cabinet"},
-    {TMainMenu::Builder, "BuilderMenu", "Builder"},
-    {TMainMenu::Views, "Views", "Views"},
-    {TMainMenu::CutList, "CutListMenu", "Cut List"},
-    {TMainMenu::Project, "ProjectMenu", "Project"},
-    {TMainMenu::Help, "HelpMenu", "Help"},
+    {TMainMenu::File, "FileMenu", "&File"},
+    {TMainMenu::Cabinet, "CabinetMenu", "&Cabinet"},
+    {TMainMenu::Builder, "BuilderMenu", "&Builder"},
+    {TMainMenu::Views, "Views", "&Views"},
+    {TMainMenu::CutList, "CutListMenu", "Cut &List"},
+    {TMainMenu::Project, "ProjectMenu", "&Project"},
+    {TMainMenu::Help, "HelpMenu", "&Help"},
 };
 
 constexpr const char* kSeparator = "-";
@@ -201,13 +207,81 @@ void Append(QMenu* menu, QAction* action, bool& separatorDue) {
   menu->addAction(action);
 }
 
+// The controls of `w` that Tab reaches, shown and enabled, each once: a
+// control with parts of its own (a list, a combo box) stands for them all.
+void TabStops(QWidget* w, std::vector<QWidget*>& into) {
+  if (!w->isVisible() || !w->isEnabled()) return;
+  // A scrolling page's frame is no control: its contents are.
+  const bool frame = qobject_cast<QScrollArea*>(w) != nullptr;
+  if (!frame && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) {
+    into.push_back(w);
+    return;
+  }
+  for (QObject* child : w->children())
+    if (auto* c = qobject_cast<QWidget*>(child); c && !c->isWindow()) TabStops(c, into);
+}
+
+// The controls of `page` as a person reads them: rows from the top, each
+// row from the left. A control whose middle lies within the first one's
+// height joins that control's row.
+std::vector<QWidget*> ReadingOrder(QWidget* page) {
+  std::vector<QWidget*> stops;
+  for (QObject* child : page->children())
+    if (auto* c = qobject_cast<QWidget*>(child); c && !c->isWindow()) TabStops(c, stops);
+  auto rect = [page](QWidget* w) { return QRect(w->mapTo(page, QPoint(0, 0)), w->size()); };
+  std::stable_sort(stops.begin(), stops.end(),
+                   [&](QWidget* a, QWidget* b) { return rect(a).center().y() < rect(b).center().y(); });
+  std::vector<QWidget*> order;
+  for (std::size_t first = 0; first < stops.size();) {
+    const QRect lead = rect(stops[first]);
+    std::size_t end = first + 1;
+    while (end < stops.size() && rect(stops[end]).center().y() <= lead.bottom()) ++end;
+    std::stable_sort(stops.begin() + first, stops.begin() + end,
+                     [&](QWidget* a, QWidget* b) { return rect(a).left() < rect(b).left(); });
+    order.insert(order.end(), stops.begin() + first, stops.begin() + end);
+    first = end;
+  }
+  return order;
+}
+
 }  // namespace
+
+bool TMainForm::focusNextPrevChild(bool next) {
+  QWidget* page = PageControl_ ? PageControl_->currentWidget() : nullptr;
+  QWidget* focus = QApplication::focusWidget();
+  QTabBar* tabs = PageControl_ ? PageControl_->tabBar() : nullptr;
+  if (!page || !focus || !(focus == page || focus == tabs || page->isAncestorOf(focus)))
+    return QMainWindow::focusNextPrevChild(next);
+  // The page's tab, then its controls, round again.
+  std::vector<QWidget*> order{tabs};
+  for (QWidget* w : ReadingOrder(page)) order.push_back(w);
+  auto at = std::find_if(order.begin(), order.end(), [focus](QWidget* w) { return w == focus || w->isAncestorOf(focus); });
+  std::size_t index = 0;
+  const std::size_t n = order.size();
+  if (at == order.end())
+    index = next ? (n > 1 ? 1 : 0) : n - 1;  // from the page itself: its first or last control
+  else
+    index = (static_cast<std::size_t>(at - order.begin()) + (next ? 1 : n - 1)) % n;
+  QWidget* target = order[index];
+  for (QWidget* up = target->parentWidget(); up && up != page; up = up->parentWidget())
+    if (auto* area = qobject_cast<QScrollArea*>(up)) area->ensureWidgetVisible(target);
+  target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
+}
 
 void TMainForm::CreateMainMenus() {
   for (const TMenuRow& row : kMainMenus) {
     QMenu* menu = menuBar()->addMenu(QString::fromUtf8(row.Title));
     menu->setObjectName(QString::fromUtf8(row.Name));
   }
+  // F10 opens the first menu that can open, from wherever the focus is.
+  auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+  f10->setObjectName(QStringLiteral("MenuKey"));
+  f10->setContext(Qt::WindowShortcut);
+  connect(f10, &QShortcut::activated, this, [this] {
+    for (QAction* top : menuBar()->actions())
+      if (top->menu() && top->isEnabled() && top->isVisible()) return menuBar()->setActiveAction(top);
+  });
 }
 
 QMenu* TMainForm::MainMenu(TMainMenu menu) const {

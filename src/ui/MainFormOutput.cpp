@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QBuffer>
 #include <QByteArray>
+#include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
 
@@ -35,6 +36,7 @@
 #include "projects/ProjectDxfRuns.h"
 #include "projects/ProjectPrinting.h"
 #include "projects/ProjectQuote.h"
+#include "projects/ProjectRecord.h"
 #include "projects/ProjectSession.h"
 #include "ui/FormTools.h"
 #include "ui/MainForm.h"
@@ -242,8 +244,14 @@ void TMainForm::CreateProjectOutput() {
   p.CutSingleCabinet = [this] { RunCutList(static_cast<int>(TCutListKind::Full)); };
   AfterPrintCapture = [printTimer] { printTimer->start(); };
   connect(printTimer, &QTimer::timeout, this, &TMainForm::PrintTimerTimer);
-  connect(jobA, &QTimer::timeout, this, [this] { PrintCommands().JobPrintingATimer(); });
-  connect(jobB, &QTimer::timeout, this, [this] { PrintCommands().JobPrintingBTimer(); });
+  connect(jobA, &QTimer::timeout, this, [this] {
+    PrintCommands().JobPrintingATimer();
+    LeaveJobPrintView();
+  });
+  connect(jobB, &QTimer::timeout, this, [this] {
+    PrintCommands().JobPrintingBTimer();
+    LeaveJobPrintView();
+  });
   connect(screenShot, &QTimer::timeout, this, &TMainForm::ScreenShotClockTimer);
 
   // Each stands in the menus by its name (MainFormMenus.cpp).
@@ -260,9 +268,16 @@ void TMainForm::CreateProjectOutput() {
   command("CabinetViewOnly", "Screen View Only", [this] { PrintCommands().CabinetViewOnlyExecute(); });
   command("PrintSetup", "Print Setup", [this] { Printer_->PrintSetup(this); });
   command("PrintPaintView", "Print Screen From Paint Program", [screenShot] { screenShot->start(); });
-  command("AllCabinetsJobCutList", "All Cabinets/ With Cutlist Each",
-          [this] { PrintCommands().AllCabinetsJobCutListExecute(); });
-  command("CabinetViewsOnly", "Cabinets Only", [this] { PrintCommands().CabinetViewsOnlyExecute(); });
+  command("AllCabinetsJobCutList", "All Cabinets/ With Cutlist Each", [this] {
+    EnterJobPrintView();
+    PrintCommands().AllCabinetsJobCutListExecute();
+    LeaveJobPrintView();
+  });
+  command("CabinetViewsOnly", "Cabinets Only", [this] {
+    EnterJobPrintView();
+    PrintCommands().CabinetViewsOnlyExecute();
+    LeaveJobPrintView();
+  });
 
   // The settings and their captions; the "Down" actions write the "Up" captions.
   using TCaption = std::string TSessionControls::*;
@@ -308,6 +323,31 @@ void TMainForm::PrintTimerTimer() {
   PrintCommands().PrintCaptured(ToImage(CapturedFrame));
   CapturedFrame = QImage();
   GLSceneViewer1_->update();
+  LeaveJobPrintView();
+}
+
+void TMainForm::EnterJobPrintView() {
+  // The Setup, Cabinet and Project pages show the working cabinet; the
+  // others show the room, which would stand above every cabinet's list.
+  QWidget* page = PageControl_->currentWidget();
+  const QString name = page ? page->objectName() : QString();
+  if (PageBeforeJob_ || Projects_->Project().Count() <= 0 || name == QLatin1String("ToolBarA") || name == QLatin1String("ToolBarB") ||
+      name == QLatin1String("ToolBarC"))
+    return;
+  if (auto* cabinetPage = PageControl_->findChild<QWidget*>(QStringLiteral("ToolBarB"))) {
+    PageBeforeJob_ = page;
+    PageControl_->setCurrentWidget(cabinetPage);
+  }
+}
+
+void TMainForm::LeaveJobPrintView() {
+  if (!PageBeforeJob_ || PrintCommands().JobRunning) return;
+  // The last picture is still to be taken or printed.
+  const QTimer* printTimer = SessionTimer("PrintTimer");
+  if (View3D_->PrintCaptureRequest == 1 || !CapturedFrame.isNull() || (printTimer && printTimer->isActive())) return;
+  QWidget* page = PageBeforeJob_;
+  PageBeforeJob_ = nullptr;
+  PageControl_->setCurrentWidget(page);
 }
 
 QString TMainForm::ScreenShotPath() const {

@@ -113,7 +113,9 @@ void TMainForm::CreateProjectControls() {
   s.AddCabinets = [this] { Projects_->AddCabinetsClick(); };
 
   // ---- Project tab ----
-  auto* page = PageControl_->findChild<QWidget*>(QStringLiteral("ToolBarC"));
+  // The customer and shop panels open below the buttons: the page scrolls
+  // rather than make the window grow to hold them.
+  auto* page = ScrolledPage(PageControl_->findChild<QWidget*>(QStringLiteral("ToolBarC")));
   auto* box = new QVBoxLayout(page);
   auto combo = [&](const char* name, const char* hint, int lines) {
     auto* c = new TShadeComboBox(page);

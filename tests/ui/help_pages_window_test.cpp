@@ -162,6 +162,26 @@ TEST_F(HelpPagesWindow, UndoIsGreyedOutAsItsPageSays) {
   EXPECT_FALSE(undo->isDown());
 }
 
+// What the pages say of Start Over holds in the window: greyed after a
+// cabinet is loaded, enabled once the interior has changed.
+TEST_F(HelpPagesWindow, StartOverIsEnabledWhenItsPagesSay) {
+  THelpResolver help(kHelp);
+  const std::string tab = PageText(*help.Context(2));
+  EXPECT_NE(tab.find("It is enabled only while there is something to undo: once you have changed the interior since "
+                     "the cabinet was opened, loaded from the library or started over. Right after such a load it is "
+                     "greyed"),
+            std::string::npos);
+  EXPECT_NE(PageText(kHelp / "task-design.html").find("it is enabled once you have changed the interior"),
+            std::string::npos);
+  auto* startOver = Form->findChild<QAbstractButton*>(QStringLiteral("ClearCabinet"));
+  auto* drawer = Form->findChild<QAbstractButton*>(QStringLiteral("AddDrawer"));
+  ASSERT_TRUE(startOver && drawer);
+  byhand::Reveal(startOver);
+  EXPECT_FALSE(startOver->isEnabled());
+  byhand::Press(drawer);
+  EXPECT_TRUE(startOver->isEnabled());
+}
+
 // One link of a generated list: what it reads and where it stands.
 struct TShownLink {
   QString Text;

@@ -7,7 +7,12 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
+#include <QTimer>
+#include <string>
+#include <vector>
 
+#include "core/qt/FileForms.h"
+#include "core/qt/MessageForm.h"
 #include "support/ByHand.h"
 #include "PagesWindow.h"
 #include "cutlist/Cut.h"
@@ -133,6 +138,87 @@ TEST_F(ProjectsWindow, ANewProjectRefusedAnotherFileLeavesItAlone) {
     EXPECT_NE(LastMessage().find("Save Project File As..."), std::string::npos) << LastMessage();
     EXPECT_EQ(ReadWholeFile(other), before);
   }
+}
+
+// The box that asks before a cabinet leaves the project, answered from the
+// keyboard: the key goes to the button that has the focus, Escape to "No".
+TEST_F(ProjectsWindow, TheDeleteQuestionAnsweredByKeysKeepsTheCabinet) {
+  AddCabinetToProject("Left.k3D");
+  Boxes.Answers = {TBoxButton::No};  // add to the open project
+  AddCabinetToProject("Right.k3D");
+  ASSERT_EQ(Form->Projects().Project().Count(), 2);
+  TQtMessagePresenter real;
+  SetDefaultMessagePresenter(&real);
+  struct Case {
+    const char* what;
+    std::vector<Qt::Key> keys;
+  };
+  const Case cases[] = {{"Tab, Enter", {Qt::Key_Tab, Qt::Key_Return}}, {"Escape", {Qt::Key_Escape}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string asked;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      watch.stop();
+      asked = box->MessageLabel()->text().toStdString();
+      for (Qt::Key key : c.keys) QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, key);
+      if (box->isVisible()) {  // the keys answered nothing: fail rather than wait for a person
+        ADD_FAILURE() << "the box is still open";
+        box->done(0);
+      }
+    });
+    watch.start(10);
+    byhand::Press(Form->findChild<QToolButton*>("DeleteCabinet"));
+    EXPECT_NE(asked.find("delete this cabinet from project?"), std::string::npos) << asked;
+    EXPECT_EQ(Form->Projects().Project().Count(), 2);
+    EXPECT_EQ(Form->findChild<QComboBox*>("CabinetList")->count(), 2);
+  }
+  SetDefaultMessagePresenter(&Boxes);
+}
+
+// File > Save Project File As... in the program's own form: a name with a
+// space is refused, the form stays with the name selected, and the name
+// typed over it saves the project.
+TEST_F(ProjectsWindow, ARefusedProjectNameIsCorrectedInTheFormThatStays) {
+  namespace fs = std::filesystem;
+  AddCabinetToProject("Left.k3D");
+  TFileDialogForms forms;
+  SetDefaultFileDialogPresenter(&forms);
+  Boxes.Answers = {TBoxButton::Ok};  // the name error
+  std::vector<std::string> steps;
+  QTimer watch;
+  watch.setInterval(10);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    TFileForm* form = TFileDialogForms::Form(true);
+    if (!form || !form->isVisible() || QApplication::activeModalWidget() != form) return;
+    watch.stop();
+    QWidget* name = form->focusWidget();
+    ASSERT_NE(name, nullptr);
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(name, "Miller Kitchen");
+    QTest::keyClick(name, Qt::Key_Return);
+    steps.push_back(form->isVisible() ? "stayed" : "closed");
+    if (!form->isVisible()) return;
+    steps.push_back(form->ComboBox1->lineEdit()->selectedText().toStdString());
+    // The next keys go to the form, over the selected name.
+    QTest::keyClicks(form->focusWidget(), "MillerKitchen");
+    QTest::keyClick(form->focusWidget(), Qt::Key_Return);
+    steps.push_back(form->isVisible() ? "stayed" : "closed");
+    if (form->isVisible()) {  // fail rather than wait for a person
+      ADD_FAILURE() << "the form is still open";
+      form->done(0);
+    }
+  });
+  watch.start();
+  ASSERT_TRUE(ByMenu("SaveJobAs"));
+  EXPECT_EQ(steps, (std::vector<std::string>{"stayed", "Miller Kitchen", "closed"}));
+  ASSERT_EQ(Boxes.Shown.size(), 1u);
+  EXPECT_EQ(Boxes.Shown[0].Caption, "Warning File Name Error");
+  EXPECT_TRUE(fs::exists(Data / "Projects" / "MillerKitchen.kpJ"));
+  EXPECT_EQ(Form->findChild<QComboBox*>("ProjectListing")->currentText(), "MillerKitchen.kpJ");
+  SetDefaultFileDialogPresenter(&Files);
 }
 
 }  // namespace

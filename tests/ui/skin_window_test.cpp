@@ -7,9 +7,11 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include "PagesWindow.h"
 #include "core/SkinScheme.h"
+#include "core/qt/FileForms.h"
 #include "core/qt/GradForm.h"
 #include "core/qt/ShadeLists.h"
 #include "core/qt/XiWidgets.h"
@@ -254,6 +256,65 @@ TEST_F(SkinWindow, DesignerSavesSchemesSafely) {
   EXPECT_EQ(std::memcmp(&firstBefore, &firstAfter, sizeof firstAfter), 0);
   ASSERT_EQ(Boxes.Shown.size(), 2u);
   EXPECT_EQ(Boxes.Shown[0].Kind, TBoxKind::Question);
+}
+
+// A scheme saved under a plain name in the program's own save form: written
+// with its extension, listed, and opened again by that name.
+TEST_F(SkinWindow, ASchemeSavedByNameIsListedAndOpensAgain) {
+  TXiGradient& skin = Form->XiGradient1();
+  TFileDialogForms forms;
+  // The form of the kind asked for, once shown: the name typed into it and
+  // Enter pressed, as a person does.
+  const auto typeInForm = [](bool save, const char* name) {
+    auto* watch = new QTimer;
+    watch->setInterval(10);
+    QObject::connect(watch, &QTimer::timeout, [watch, save, name] {
+      TFileForm* form = TFileDialogForms::Form(save);
+      if (!form || !form->isVisible() || QApplication::activeModalWidget() != form) return;
+      watch->stop();
+      watch->deleteLater();
+      QWidget* edit = form->focusWidget();
+      ASSERT_NE(edit, nullptr);
+      QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(edit, QString::fromLatin1(name));
+      QTest::keyClick(edit, Qt::Key_Return);
+    });
+    watch->start();
+  };
+  Form->ShowSkinDesigner = [&](TGradientForm& f) {
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    auto* menus = f.findChild<QMenuBar*>(QStringLiteral("ActionMainMenuBar1"));
+    const auto choose = [&](const char* name) {
+      return byhand::ChooseMenu(menus, f.findChild<QAction*>(QString::fromLatin1(name)));
+    };
+    SetDefaultFileDialogPresenter(&forms);
+    byhand::SlideTo(f.Bar(0, 0), 3);
+    typeInForm(true, "MyShop");
+    EXPECT_TRUE(choose("SaveColors"));
+    EXPECT_TRUE(std::filesystem::exists(Data / "MyShop.tbf"));
+    EXPECT_FALSE(std::filesystem::exists(Data / "MyShoptbf"));
+    EXPECT_NE(f.Scheme()->findText(QStringLiteral("MyShop.tbf")), -1);
+    // A name typed with its extension is taken as it stands.
+    byhand::SlideTo(f.Bar(0, 0), 4);
+    typeInForm(true, "MyShop2.tbf");
+    EXPECT_TRUE(choose("SaveColors"));
+    EXPECT_NE(f.Scheme()->findText(QStringLiteral("MyShop2.tbf")), -1);
+    EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+
+    // Another scheme chosen, then MyShop opened again by its name.
+    byhand::Choose(f.Scheme(), f.Scheme()->findText(QStringLiteral("MyShop2.tbf")) == 0 ? 1 : 0);
+    typeInForm(false, "MyShop");
+    EXPECT_TRUE(choose("OpenScheme"));
+    EXPECT_EQ(RedOf(skin.SkinScheme.Face[0]), 3);
+    EXPECT_EQ(f.Bar(0, 0)->value(), 3);
+    SetDefaultFileDialogPresenter(&Files);
+    EXPECT_TRUE(choose("Action1"));
+  };
+  byhand::Press(Form->findChild<QWidget*>("SkinDialog"));
+  TSchemeRecord saved{};
+  ASSERT_TRUE(ReadSchemeFile(Data / "MyShop2.tbf", saved));
+  EXPECT_EQ(RedOf(saved.Face[0]), 4);
 }
 
 TEST_F(SkinWindow, LibraryEntriesCarryTheirPicturesAndNotes) {

@@ -78,6 +78,8 @@ TEST_F(StartupWindow, StartsEditsSavesOpensAndKeepsTheUnitMode) {
     EXPECT_EQ(form.DimsSort()->count(), 102);
     EXPECT_EQ(Panel(form, "StatusBar1", 1), "34 1/2");
     EXPECT_EQ(Panel(form, "StatusBar3", 1), "Untitled.k3D");
+    EXPECT_EQ(Panel(form, "StatusBar2", 1), "2 Panel");
+    EXPECT_EQ(Panel(form, "StatusBar2", 2), "Multi: Off");
 
     // The tabs and the two check lists in record order.
     QStringList tabs;

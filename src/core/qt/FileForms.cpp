@@ -430,7 +430,13 @@ void TFileForm::AcceptClick() {
     for (const std::string& s : state.Selected) ComboBox1->addItem(Q(s));
   }
   if (Save_) {
-    AcceptSave(*Exchange_, state, nullptr);
+    if (!AcceptSave(*Exchange_, state, nullptr)) {
+      // A refused name is no finished save: the form stays, the name
+      // selected, so the next keys type its correction.
+      ComboBox1->setFocus(Qt::OtherFocusReason);
+      ComboBox1->lineEdit()->selectAll();
+      return;
+    }
   } else if (!AcceptOpen(*Exchange_, state)) {
     return;
   }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
@@ -122,16 +123,15 @@ TMessageForm::TMessageForm(const TMessageBoxLayout& box, QWidget* parent) : QDia
     const int width = std::max(b.Bounds.Width, captionWidth);
     button->setGeometry(b.Bounds.Left + wider / 2 - (width - b.Bounds.Width) / 2, b.Bounds.Top + taller, width,
                         b.Bounds.Height);
-    button->setAutoDefault(false);
+    // Enter answers the button that has the focus, and only that one: a
+    // box never takes a Yes from a key aimed at another button.
+    button->setAutoDefault(true);
+    button->installEventFilter(this);
     const TBoxButton which = b.Button;
     connect(button, &QPushButton::clicked, this, [this, which] { ButtonClicked(which); });
     Buttons_[which] = button;
   }
-  if (!box.Buttons.empty()) {
-    QPushButton* first = Buttons_[box.Buttons.front().Button];
-    first->setDefault(true);
-    first->setFocus();
-  }
+  if (!box.Buttons.empty()) Buttons_[box.Buttons.front().Button]->setFocus();
   CentreOnScreen(this);
 }
 
@@ -140,13 +140,27 @@ QPushButton* TMessageForm::Button(TBoxButton which) const {
   return it == Buttons_.end() ? nullptr : it->second;
 }
 
+bool TMessageForm::eventFilter(QObject* watched, QEvent* event) {
+  // A held Enter repeats into a box that opened under it: only a fresh
+  // press answers.
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (key->isAutoRepeat() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
 void TMessageForm::ButtonClicked(TBoxButton which) {
   Pressed_ = which;
   done(QDialog::Accepted);
 }
 
 void TMessageForm::reject() {
-  if (Buttons_.size() == 1) ButtonClicked(Buttons_.begin()->first);
+  // Escape and the close box take the answer that changes nothing: a
+  // question's No, the three-way box's Cancel, the one button of a notice.
+  if (Buttons_.size() == 1) return ButtonClicked(Buttons_.begin()->first);
+  if (Buttons_.count(TBoxButton::Ok)) return ButtonClicked(TBoxButton::Ok);
+  if (Buttons_.count(TBoxButton::No)) return ButtonClicked(TBoxButton::No);
 }
 
 TBoxButton TQtMessagePresenter::ShowBox(const TMessageBoxLayout& box) {

@@ -28,8 +28,9 @@ class TMessageForm : public QDialog {
   void ButtonClicked(TBoxButton which);
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   // Escape and the window manager's close answer a one-button box with its
-  // button; a question must be answered with one of its buttons.
+  // button, a yes/no question with No and the three-way box with Cancel.
   void reject() override;
 
  private:

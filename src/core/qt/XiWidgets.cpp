@@ -250,7 +250,9 @@ void TXiGroupButton::WriteDown(bool value) {
 }
 
 void TXiGroupButton::paintEvent(QPaintEvent*) {
-  PaintButton(*this, Look_, State_.State, false, 0, Qt::SolidLine, text());
+  // A group button takes the focus from Tab alone, never from a click: the
+  // dotted rectangle shows where the keys go.
+  PaintButton(*this, Look_, State_.State, hasFocus(), Look_.Colours.Focus, Qt::DotLine, text());
 }
 
 void TXiGroupButton::enterEvent(QEnterEvent* event) {

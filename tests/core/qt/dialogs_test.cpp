@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -8,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <vector>
 
 #include "core/Fraction.h"
 #include "core/XiDialog.h"
@@ -219,6 +221,80 @@ TEST(DialogWindows, MessageBoxShowsItsTextsAndAnswers) {
     });
     EXPECT_TRUE(dialog.ShowOkBox("Saved."));
   }
+}
+
+// Keys as a person presses them: each goes to the control that has the focus.
+void Keys(QWidget* window, const std::vector<Qt::Key>& keys) {
+  for (Qt::Key key : keys) {
+    QWidget* focus = window->focusWidget() ? window->focusWidget() : window;
+    QTest::keyClick(focus, key);
+  }
+}
+
+TEST(DialogWindows, EnterAnswersTheFocusedButtonAndEscapeTheHarmlessOne) {
+  App();
+  TQtMessagePresenter presenter;
+  TXiDialog dialog(&presenter);
+  enum class TBox { YesNo, ThreeWay, Ok };
+  struct Case {
+    const char* what;
+    TBox box;
+    std::vector<Qt::Key> keys;
+    TBoxButton answer;
+  };
+  const Case cases[] = {
+      {"yes/no, Enter at once", TBox::YesNo, {Qt::Key_Return}, TBoxButton::Yes},
+      {"yes/no, Tab then Enter", TBox::YesNo, {Qt::Key_Tab, Qt::Key_Return}, TBoxButton::No},
+      {"yes/no, Tab then keypad Enter", TBox::YesNo, {Qt::Key_Tab, Qt::Key_Enter}, TBoxButton::No},
+      {"yes/no, Tab then Space", TBox::YesNo, {Qt::Key_Tab, Qt::Key_Space}, TBoxButton::No},
+      {"yes/no, Tab twice then Enter", TBox::YesNo, {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}, TBoxButton::Yes},
+      {"yes/no, Escape", TBox::YesNo, {Qt::Key_Escape}, TBoxButton::No},
+      {"yes/no, Tab then Escape", TBox::YesNo, {Qt::Key_Tab, Qt::Key_Escape}, TBoxButton::No},
+      {"three-way, Tab then Enter", TBox::ThreeWay, {Qt::Key_Tab, Qt::Key_Return}, TBoxButton::Ok},
+      {"three-way, Tab twice then Enter", TBox::ThreeWay, {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return},
+       TBoxButton::No},
+      {"three-way, Escape", TBox::ThreeWay, {Qt::Key_Escape}, TBoxButton::Ok},
+      {"information, Escape", TBox::Ok, {Qt::Key_Escape}, TBoxButton::Ok},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool closed = false;
+    WhenShown when([&] {
+      auto* form = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      Keys(form, c.keys);
+      closed = !form->isVisible();
+    });
+    if (c.box == TBox::YesNo) {
+      const bool yes = dialog.ShowYesNoBox("Delete this cabinet from project?");
+      EXPECT_EQ(yes, c.answer == TBoxButton::Yes);
+      EXPECT_EQ(dialog.No, c.answer == TBoxButton::No);
+    } else if (c.box == TBox::ThreeWay) {
+      dialog.ButtonYes = "Move";
+      dialog.ButtonCancel = "Measure";
+      dialog.ButtonNo = "Delete";
+      EXPECT_EQ(dialog.ShowYesNoCancelBox("Move, measure or delete?"), c.answer == TBoxButton::Yes);
+      EXPECT_EQ(dialog.Cancel, c.answer == TBoxButton::Ok);
+      EXPECT_EQ(dialog.No, c.answer == TBoxButton::No);
+    } else {
+      EXPECT_TRUE(dialog.ShowOkBox("Saved."));
+    }
+    EXPECT_TRUE(closed) << "the keys left the box open";
+  }
+
+  // The repeat of an Enter held down from before the box answers nothing;
+  // the box waits for a key of its own.
+  bool stayed = false;
+  WhenShown when([&] {
+    auto* form = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(form, nullptr);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+    QApplication::sendEvent(form->focusWidget(), &repeat);
+    stayed = form->isVisible();
+    Keys(form, {Qt::Key_Escape});
+  });
+  EXPECT_FALSE(dialog.ShowYesNoBox("Load in empty frame cabinet? Changes will be lost."));
+  EXPECT_TRUE(stayed);
 }
 
 }  // namespace

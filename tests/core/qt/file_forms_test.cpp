@@ -146,12 +146,43 @@ TEST_F(FileForms, TheFolderIsNamedAndARefusedNameIsWarnedOf) {
     QTest::keyClicks(form.ComboBox1->lineEdit(), "Miller Kitchen");
     watch.start();
     QTest::mouseClick(form.AcceptButton, Qt::LeftButton);
+    // The form stays after the box, the refused name selected: the next
+    // keys replace it, and Enter saves under the corrected name.
+    ASSERT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.focusWidget() == form.ComboBox1 || form.focusWidget() == form.ComboBox1->lineEdit());
+    EXPECT_EQ(form.ComboBox1->lineEdit()->selectedText(), QStringLiteral("Miller Kitchen"));
+    QTest::keyClicks(form.focusWidget(), "MillerKitchen");
+    QTest::keyClick(form.focusWidget(), Qt::Key_Return);
   });
-  EXPECT_FALSE(d.Execute());
+  EXPECT_TRUE(d.Execute());
   EXPECT_EQ(message.rfind("Filename cannot have these symbols", 0), 0u) << message;
   ASSERT_FALSE(icon.isNull());
   EXPECT_TRUE(icon == warning);
-  EXPECT_FALSE(fs::exists(Root / "Jobs" / "Miller Kitchen.k3D"));
+  EXPECT_EQ(d.FilePath, Root / "Jobs" / "MillerKitchen.k3D");
+}
+
+// A default extension given without its dot ("tbf", as the colour scheme
+// dialogs give it) is added with the dot, and a name typed with it is taken.
+TEST_F(FileForms, ADefaultExtensionWithoutItsDotIsAddedWithIt) {
+  struct Case {
+    const char* typed;
+    const char* saved;
+  };
+  for (const Case& c : {Case{"MyShop", "MyShop.tbf"}, Case{"MyShop2.tbf", "MyShop2.tbf"}}) {
+    SCOPED_TRACE(c.typed);
+    TXiSaveDialog d = Prepared(TXiSaveDialog{});
+    d.Mask = "*.tbf";
+    d.DefaultExt = "tbf";
+    d.FileName = "Untitled.tbf";
+    OnForm on(true, [&](TFileForm& form) {
+      form.ComboBox1->lineEdit()->selectAll();
+      QTest::keyClicks(form.ComboBox1->lineEdit(), c.typed);
+      QTest::keyClick(form.ComboBox1->lineEdit(), Qt::Key_Return);
+    });
+    EXPECT_TRUE(d.Execute());
+    EXPECT_TRUE(Boxes.Shown.empty());
+    EXPECT_EQ(d.FilePath, Root / c.saved);
+  }
 }
 
 TEST_F(FileForms, OpenFormEntersFoldersAndAcceptsAFileWithEnter) {

@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 
 #include <QAction>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProcess>
+#include <QLayout>
+#include <QStatusBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <filesystem>
@@ -29,6 +33,7 @@
 #include "ui/MainForm.h"
 #include "support/ByHand.h"
 #include "GlApp.h"
+#include "ScreenLook.h"
 
 namespace trevona {
 namespace {
@@ -155,6 +160,46 @@ TEST_F(CustomerShopWindow, PanelsOpenByMouseAndWhatIsTypedReachesTheFilesAndTheQ
   const std::string second = PrintQuote();
   EXPECT_NEAR(QuotedPrice(second), withoutLabour + 250.0, 0.011) << second;
   EXPECT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.back().Message;
+}
+
+// The panels open inside the Project page: the page scrolls to show them and
+// the window keeps the size it opened at, however they are opened and hidden.
+TEST_F(CustomerShopWindow, ThePanelsOpenInsideThePageAndTheWindowKeepsItsSize) {
+  const QSize opening = Form->OpeningSize();
+  ASSERT_EQ(opening, QSize(1280, 701));  // on the 1280 x 1024 screen of the X server
+  ASSERT_EQ(Form->size(), opening);
+  byhand::ShowPage(Form->PageControl(), "ToolBarC");
+  auto* customer = Form->findChild<QGroupBox*>("CustomerForm");
+  auto* shop = Form->findChild<QGroupBox*>("ShopForm");
+  // Each press waits until the panel stands laid out (or has gone) and the
+  // window has taken in every layout step that followed.
+  const auto press = [&](const char* button, QGroupBox* panel, bool shown) {
+    byhand::Press(Button(button));
+    ASSERT_TRUE(SettleUntil([&] {
+      return panel->isVisible() == shown && (!shown || panel->layout()->geometry().height() > 0);
+    }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    ASSERT_TRUE(SettleUntil([&] { return Form->minimumSizeHint().height() <= opening.height(); }, 5000))
+        << Form->minimumSizeHint().height();
+    EXPECT_EQ(Form->size(), opening) << button;
+    EXPECT_EQ(Form->statusBar()->geometry().bottom(), Form->height() - 1) << button;
+  };
+  press("ShowCustomer", customer, true);
+  press("ShowShop", shop, true);
+  // On the screen the page shows the panels, scrolled in it.
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+  ASSERT_TRUE(SettleUntil([&] {
+    // Drawn: the panel's captions and edits, not one flat colour.
+    const QImage shown = test::ScreenOf(*customer);
+    std::set<QRgb> colours;
+    for (int y = 0; y < shown.height(); y += 3)
+      for (int x = 0; x < shown.width() && colours.size() < 4; x += 3) colours.insert(shown.pixel(x, y));
+    return colours.size() >= 4;
+  }));
+  test::ScreenOf(*Form).save(QStringLiteral(TREVONA_TEST_OUTPUT "/customer_shop_open.png"));
+  press("ShowCustomer", customer, false);
+  press("ShowShop", shop, false);
+  EXPECT_EQ(Form->size(), opening);
 }
 
 }  // namespace

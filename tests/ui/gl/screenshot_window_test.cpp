@@ -23,6 +23,8 @@
 #include <QPageSize>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QTabWidget>
+#include <algorithm>
 #include <QTimer>
 #include <cstdio>
 #include <map>
@@ -290,6 +292,84 @@ TEST_F(ScreenShotWindow, OnAQueueAJobPrintIsOneJobOfEveryCabinetsPages) {
   EXPECT_LT(picturePages[0], picturePages[1]);
   EXPECT_LT(picturePages[1], picturePages[2]);
   form.Printer().SetPrintSystem(nullptr);
+}
+
+// The part of a printed picture that is not the white print background.
+QRect Drawn(const QImage& picture) {
+  QRect box;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if ((picture.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+// Started from a page that shows the room (Room, Position, Options), the
+// job print draws each cabinet in the cabinet view, not the room, and the
+// page it started from is back after it.
+TEST_F(ScreenShotWindow, AJobPrintFromARoomPageShowsEachCabinetOnItsOwnPage) {
+  ASSERT_TRUE(Open("trevona-jobroom"));
+  TMainForm& form = *Form;
+  TNoQueues none;
+  form.Printer().SetPrintSystem(&none);
+  form.Cut1().Printer = &form.Printer();
+  ASSERT_TRUE(FillThreeCabinets(form));
+  for (const char* name : {"JobPrintingA", "JobPrintingB"}) form.SessionTimer(name)->setInterval(30);
+  QTabWidget* pages = form.PageControl();
+  const auto settled = [&] {
+    for (QTimer* t : form.findChildren<QTimer*>())
+      if (t->isActive() && t->isSingleShot()) return false;
+    return true;
+  };
+  for (const char* name : {"ToolBarD", "ToolBarE", "ToolBarG"}) {
+    SCOPED_TRACE(name);
+    QWidget* start = pages->findChild<QWidget*>(QString::fromLatin1(name));
+    byhand::ShowPage(pages, name);
+    ASSERT_EQ(pages->currentWidget(), start);
+    ASSERT_TRUE(SettleUntil(settled));
+
+    const std::size_t printed = form.Printer().Written().size();
+    ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("AllCabinetsJobCutList")));
+    ASSERT_TRUE(SettleUntil([&] { return !form.PrintCommands().JobRunning && form.Printer().Written().size() > printed; }));
+    ASSERT_TRUE(SettleUntil([&] { return pages->currentWidget() == start && settled(); }));
+    ASSERT_EQ(form.Printer().Written().size(), printed + 1);
+    const fs::path pdf = form.Printer().Written().back();
+
+    const fs::path out = Dir / (std::string("job-pictures-") + name);
+    fs::create_directories(out);
+    ASSERT_EQ(test::RunCommand("pdfimages -png '" + pdf.string() + "' '" + (out / "p").string() + "'").Status, 0)
+        << "pdfimages (poppler-utils) is needed";
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(out)) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_EQ(files.size(), 3u);
+    std::vector<QImage> pictures;
+    for (const fs::path& f : files)
+      pictures.push_back(QImage(QString::fromStdString(f.string())).convertToFormat(QImage::Format_RGB32));
+    for (std::size_t i = 0; i < files.size(); ++i)
+      test::RunCommand("cp '" + files[i].string() + "' '" + TREVONA_TEST_OUTPUT "/job-" + name + "-" +
+                       std::to_string(i + 1) + ".png'");
+    // Cabinets 18, 24 and 30 wide and all 34 1/2 high: each on the white of
+    // the print look, each a different picture, the wider the cabinet the
+    // wider what is drawn against its height.
+    double lastAspect = 0;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+      SCOPED_TRACE(files[i].filename().string());
+      const QImage& p = pictures[i];
+      ASSERT_FALSE(p.isNull());
+      for (QPoint corner : {QPoint(1, 1), QPoint(p.width() - 2, 1), QPoint(1, p.height() - 2),
+                            QPoint(p.width() - 2, p.height() - 2)})
+        EXPECT_EQ(p.pixel(corner) & 0xFFFFFF, 0xFFFFFFu) << corner.x() << "," << corner.y();
+      const QRect drawn = Drawn(p);
+      ASSERT_FALSE(drawn.isEmpty());
+      EXPECT_LT(drawn.width(), p.width() * 9 / 10);  // one cabinet, not a room from wall to wall
+      const double aspect = double(drawn.width()) / drawn.height();
+      EXPECT_GT(aspect, lastAspect * 1.05) << drawn.width() << "x" << drawn.height();
+      lastAspect = aspect;
+      if (i > 0) {
+        EXPECT_NE(p, pictures[i - 1]);
+      }
+    }
+  }
 }
 
 }  // namespace
