@@ -1,8 +1,6 @@
 // The main window's part table and report list: Wood1 and Cut1 with the
 // data folder, the number formatter, the message boxes, the viewer, the font
 // dialog and the printer they work through.
-#include <QDate>
-#include <QLocale>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QBoxLayout>
@@ -118,6 +116,8 @@ void TMainForm::CalcDoorMidCounts() {
   if (CutListUi_ && CutListUi_->Commands) CutListUi_->Commands->CalcDoorMidCounts();
 }
 
+std::string TMainForm::TodayText() const { return DateLocale.toString(Today(), QLocale::ShortFormat).toStdString(); }
+
 void TMainForm::RunCutList(int kind) {
   TCutListCommands& c = CutListCommands();
   TCutListUi& ui = *CutListUi_;
@@ -127,7 +127,7 @@ void TMainForm::RunCutList(int kind) {
   }
   // The estimate prices against the material lists as they are now.
   FillMaterialBook();
-  c.Report.Today = QDate::currentDate().toString(QLocale().dateFormat(QLocale::ShortFormat)).toStdString();
+  c.Report.Today = TodayText();
   // A cut list writes no part files: the DXF output is off until a DXF run.
   DXF1_->Enable = false;
   ProjectLists_->DxfEnable = false;
