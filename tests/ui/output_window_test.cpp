@@ -154,6 +154,9 @@ TEST_F(OutputWindow, DxfTextEnableToggledTwiceIsBackWhereItWas) {
 // tells nothing.
 TEST_F(OutputWindow, AFullCutlistDxfRunTellsOfTheLineBoringItLeftOut) {
   TCabinetRecord base = bench::ThreeSections();
+  // Without the doors over C's pull-out, too low for their panels: their
+  // left-out warning is not this test's.
+  base.Sections[2][SectionByte::PullOutDoors] = 0;
   base.Milling[MillingItem::ShelvesAdjustable] = 1;  // adjustable shelves
   base.Milling[MillingSwitch::LineBoreEnable] = 1;
   // A spacing of 0 comes only from a file: the window refuses to take it.
