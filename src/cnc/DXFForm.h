@@ -220,8 +220,9 @@ class TDXFForm {
   // The unit mode of LengthText, for the finer texts of two lengths that
   // it shows alike; none: inch fractions.
   std::function<TUnitMode()> LengthUnits;
-  // The part file being drawn, by its part's code ("LSide"); empty: none
-  // named. Opening a file names it and forgets the last file's outline.
+  // The part file being drawn, by the name the cut list gives its part
+  // ("Left Side(s) A1"); empty: none named. Opening a file names it and
+  // forgets the last file's outline.
   std::string PartName;
   void BeginPart(std::string name);
 

@@ -235,7 +235,7 @@ void WritePartFiles(const TPartDescriptor& part, TEmitContext& c, int k, const s
   auto writeFile = [&](const TPieceFile& piece) {
     dxf.SetFolder(c.DXFOut);
     if (piece.Flip) dxf.SetFlip(true);
-    dxf.SetPartName(piece.Code);
+    dxf.SetPartName(c.Wood.ListedName());
     dxf.OpenPartFile(piece.Code + c.StockKey + "A" + number, part.Kind);
     if (part.Outline)
       part.Outline(c);
