@@ -18,15 +18,6 @@ using test::ProjectFixture;
 using Strings = std::vector<std::string>;
 using Row = std::tuple<std::string, std::string, int, double, double, std::string>;
 
-// The sample three-section cabinet without its doors over C's pull-out:
-// too low for two panels and a mid rail, they leave their panels out, and a
-// project holding them stops at its size check.
-TCabinetRecord WholeThreeSections() {
-  TCabinetRecord c = bench::ThreeSections();
-  c.Sections[2][SectionByte::PullOutDoors] = 0;
-  return c;
-}
-
 class ProjectOutput : public ProjectFixture, public test::TOutputRig {
  protected:
   void SetUp() override {
@@ -45,7 +36,7 @@ class ProjectOutput : public ProjectFixture, public test::TOutputRig {
     p.CabinetCount = static_cast<int>(widths.size());
     for (std::size_t i = 0; i < widths.size(); ++i) {
       // Every other cabinet has drawers, doors and a partition area.
-      TCabinetRecord c = i % 2 == 1 ? WholeThreeSections() : Session.CurrentCabinet;
+      TCabinetRecord c = i % 2 == 1 ? bench::ThreeSectionsWhole() : Session.CurrentCabinet;
       c.dims[Dim::CabinetWidth] = widths[i];
       c.FileName.Set("Cab" + std::to_string(i + 1) + ".k3D");
       ASSERT_TRUE(CopyCabinetToSlot(c, p, static_cast<int>(i), TSlotCopy::All));
@@ -398,7 +389,7 @@ TEST_F(ProjectOutput, LineBoringLeftOutIsToldOnceByItsOwnRunOnly) {
     SetLineBoring(Dxf, Model->Layout().LineBoring);
   };
   auto bored = [](const char* name, double spacing) {
-    TCabinetRecord c = WholeThreeSections();
+    TCabinetRecord c = bench::ThreeSectionsWhole();
     c.Milling[MillingItem::ShelvesAdjustable] = 1;  // adjustable shelves
     c.Milling[MillingSwitch::LineBoreEnable] = 1;
     c.thk[Machining::HoleSpacing] = spacing;

@@ -153,10 +153,7 @@ TEST_F(OutputWindow, DxfTextEnableToggledTwiceIsBackWhereItWas) {
 // one box before the nesting question; the next run, with a good spacing,
 // tells nothing.
 TEST_F(OutputWindow, AFullCutlistDxfRunTellsOfTheLineBoringItLeftOut) {
-  TCabinetRecord base = bench::ThreeSections();
-  // Without the doors over C's pull-out, too low for their panels: their
-  // left-out warning is not this test's.
-  base.Sections[2][SectionByte::PullOutDoors] = 0;
+  TCabinetRecord base = bench::ThreeSectionsWhole();  // no left-out warning before the line boring's
   base.Milling[MillingItem::ShelvesAdjustable] = 1;  // adjustable shelves
   base.Milling[MillingSwitch::LineBoreEnable] = 1;
   // A spacing of 0 comes only from a file: the window refuses to take it.
