@@ -1,6 +1,7 @@
 #include "cnc/DXFForm.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -46,6 +47,33 @@ std::string TDXFForm::Length(double inches) const {
   return text;
 }
 
+std::pair<std::string, std::string> TDXFForm::Compared(double a, double b) const {
+  std::pair<std::string, std::string> texts{Length(a), Length(b)};
+  if (texts.first != texts.second || a == b) return texts;
+  const TUnitMode units = LengthUnits ? LengthUnits() : TUnitMode::Fractions;
+  auto trimmed = [](std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+  };
+  if (units == TUnitMode::Fractions) {
+    texts = {trimmed(FractionText(a, true)), trimmed(FractionText(b, true))};
+    if (texts.first != texts.second) return texts;
+  }
+  // Decimals of the mode's own unit, one place more at a time.
+  const bool metric = units == TUnitMode::Millimetres;
+  auto fixed = [metric](double inches, int places) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, metric ? inches / InchPerMillimetre : inches,
+                                 std::chars_format::fixed, places);
+    return std::string(buf, r.ptr);
+  };
+  for (int places = metric ? 1 : 3; places <= 9; ++places) {
+    texts = {fixed(a, places), fixed(b, places)};
+    if (texts.first != texts.second) break;
+  }
+  return texts;
+}
+
 std::string TDXFForm::Named() const {
   const std::string& cabinet = DXF1->DXFName;
   return cabinet.empty() ? std::string() : cabinet + ": ";
@@ -88,10 +116,14 @@ void TDXFForm::WriteOutline(const TPlanePoint* points, int count, double reach) 
         " rectangle: the notches and steps of its outline do not fit the part.");
   }
   const double bit = dxf.BitDiameter;
-  if (sized && W < bit)
-    Say(Named() + PartWord() + " (" + Length(W) + " wide) is narrower than the router bit (" + Length(bit) + ").");
-  if (sized && L < bit)
-    Say(Named() + PartWord() + " (" + Length(L) + " long) is shorter than the router bit (" + Length(bit) + ").");
+  if (sized && W < bit) {
+    const auto [w, b] = Compared(W, bit);
+    Say(Named() + PartWord() + " (" + w + " wide) is narrower than the router bit (" + b + ").");
+  }
+  if (sized && L < bit) {
+    const auto [l, b] = Compared(L, bit);
+    Say(Named() + PartWord() + " (" + l + " long) is shorter than the router bit (" + b + ").");
+  }
   Outline_ = std::move(outline);
 
   dxf.WriteSection("ENTITIES");

@@ -12,12 +12,14 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cnc/DXF.h"
 #include "cnc/MillingPositions.h"
 #include "cnc/PartGeometry.h"
 #include "core/CabinetRecord.h"
+#include "core/Fraction.h"
 #include "model/CabinetLayout.h"
 
 namespace trevona {
@@ -215,8 +217,12 @@ class TDXFForm {
   std::vector<std::string> Messages;
   // Lengths in those messages; none: inch fractions to 1/32.
   std::function<std::string(double)> LengthText;
-  // The part file being drawn, by its part's code ("LSide"); empty: none
-  // named. Opening a file names it and forgets the last file's outline.
+  // The unit mode of LengthText, for the finer texts of two lengths that
+  // it shows alike; none: inch fractions.
+  std::function<TUnitMode()> LengthUnits;
+  // The part file being drawn, by the name the cut list gives its part
+  // ("Left Side(s) A1"); empty: none named. Opening a file names it and
+  // forgets the last file's outline.
   std::string PartName;
   void BeginPart(std::string name);
 
@@ -285,6 +291,10 @@ class TDXFForm {
   void PlaceHole(double x, double offset, bool frontAtW, bool second, THoleUse use, double position);
   std::span<const TPlanePoint> Outline();  // the open file's outline, or the plain L x W
   std::string Length(double inches) const;
+  // Two lengths a message compares, each at a precision where they differ
+  // when they are not equal: the mode's texts, else its finer step, else
+  // more decimals.
+  std::pair<std::string, std::string> Compared(double a, double b) const;
   std::string Named() const;  // the cabinet's name before a message, when there is one
   std::string PartWord() const;
   std::vector<TPlanePoint> Outline_;

@@ -220,14 +220,16 @@ void TDXFForm::PlaceHole(double x, double offset, bool frontAtW, bool second, TH
   const std::string holes = kHoles[static_cast<int>(use)];
   std::string why;
   if (pastBack) {
-    why = setting + Length(offset) + " is past the back of " + part + " (" + Length(W) + " deep): its holes were left out.";
+    const auto [at, deep] = Compared(offset, W);
+    why = setting + at + " is past the back of " + part + " (" + deep + " deep): its holes were left out.";
   } else if (pastFront) {
     why = setting + Length(offset) + " leaves no wood in front of the hole on " + part + ": its holes were left out.";
   } else if (off.End) {
+    const auto [at, length] = Compared(position, L);
     why = use == THoleUse::LineBoring
               ? "Line-boring holes past the ends of " + part + " (" + Length(L) + " long) were left out."
-              : "The " + holes + " at " + Length(position) + " from the top are past the end of " + part + " (" +
-                    Length(L) + " long) and were left out.";
+              : "The " + holes + " at " + at + " from the top are past the end of " + part + " (" + length +
+                    " long) and were left out.";
   } else {
     why = use == THoleUse::LineBoring
               ? "Line-boring holes in the notches of " + part + " were left out."

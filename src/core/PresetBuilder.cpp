@@ -145,9 +145,10 @@ void TPresetBuilder::SetEnabled(bool on) {
 void TPresetBuilder::Start(int preset) {
   if (preset < 0 || preset >= kPresetCount) return;
   Session_.LoadFaceFrameTemplate();
-  // A run begins from scratch: a partition button left down by a run that
-  // was quit would send the new cabinet's parts above a partition.
-  Session_.State().AddPartitionDown = false;
+  // The scripts press their buttons into an empty opening: the template's
+  // own drawer and door would stay beside what they add. Clearing also puts
+  // the partition button up, which a run that was quit may have left down.
+  Session_.ClearLayout();
   Session_.State().SelectedSection = 1;
   Window_.RecordChanged();
   Window_.HighlightSelectedSection();

@@ -21,7 +21,7 @@ class TDXFPartDrawing : public IPartDrawing {
   void SetFlip(bool on) override { Dxf_.Flip = on; }
   void SetOutlineStep(double depth, double length) override { Form_.OutlineStep = {depth, length}; }
   void SetOutlineEndStep(double depth, double length) override { Form_.OutlineEndStep = {depth, length}; }
-  void SetPartName(const std::string& code) override { Form_.BeginPart(code); }
+  void SetPartName(const std::string& name) override { Form_.BeginPart(name); }
   void OpenPartFile(const std::string& name, const std::string& kind) override;
   void DrawOutline() override { Form_.DrawOutline(); }
   void Mill(TMillRoutine routine, const TEmitContext& context) override;

@@ -92,6 +92,7 @@ void EmitDoorSize(const TPartDescriptor& part, TEmitContext& c) {
   SetThickness(c, c.Cabinet.thk[Category::DoorPanel]);
   c.Wood.Length = outline.Height;
   c.Wood.Width = outline.Across;
+  c.Wood.ShownSize(outline.Height, outline.Across);
   FinishRow(part.Group, c);
 }
 
@@ -121,6 +122,7 @@ void EmitDoorPanels(const TPartDescriptor& part, TEmitContext& c) {
   if (!raised) {
     wood.Length = shape.Members.Outline.Height;
     wood.Width = shape.Members.Outline.Across;
+    wood.ShownSize(wood.Length, wood.Width);
   } else {
     const TDoorRect& opening = shape.Members.Panel;
     const bool rows = n > 1 && (multi || !vertical);     // mid rails divide the height
@@ -132,6 +134,8 @@ void EmitDoorPanels(const TPartDescriptor& part, TEmitContext& c) {
     const double play = On(cab.Milling[MillingSwitch::SpaceBallsOff]) ? kPanelPlay : c.Layout.DoorSlack;
     wood.Length = length + c.Layout.DoorTenon - play;
     wood.Width = width + c.Layout.DoorTenon - c.Layout.DoorSlack;
+    // A panel the door's frame leaves no room for is not cut at its tenons' size.
+    wood.ShownSize(length, width);
   }
   if (!FinishRow(part.Group, c)) return;
 
@@ -203,6 +207,7 @@ void EmitDoorMid(TEmitContext& c, TDoorArea area, int s, bool stiles) {
   SetThickness(c, cab.thk[Category::DoorFaceFrame]);
   wood.Length = length + c.Layout.DoorTenon;
   wood.Width = cab.dims[Dim::RailStileDoorMidWidth];
+  wood.ShownSize(length, wood.Width);
   wood.Quantity = quantity;
   if (!FinishRow(kind.Groups[int(area)][s], c)) return;
 

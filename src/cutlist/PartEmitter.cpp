@@ -57,6 +57,7 @@ void MeasureCorner(const TPartDescriptor& part, TEmitContext& c) {
   wood.Quantity = part.Quantity;
   wood.Width = pair[0];
   wood.Length = pair[1];
+  wood.ShownSize(pair[1], pair[0]);
   wood.Depth = thickness;
   wood.SearchWood = c.StockKey;
   wood.AddToEstimate();
@@ -71,6 +72,9 @@ void Measure(const TPartDescriptor& part, const scene::TCube& cube, TEmitContext
   if (part.Measure == TMeasureRule::MortiseEnds) wood.Length += 2 * c.Layout.FaceFrameMortise;
   wood.Width = cube.CubeWidth;
   wood.Depth = depth;
+  // Tenons and dados lengthen a part the model shows; they make none of a
+  // part it shows at no size.
+  wood.ShownSize(cube.CubeHeight, cube.CubeWidth);
   if (part.Allowances) part.Allowances(c);
   wood.SearchWood = c.StockKey;
   if (part.Resize) part.Resize(c);
@@ -231,7 +235,7 @@ void WritePartFiles(const TPartDescriptor& part, TEmitContext& c, int k, const s
   auto writeFile = [&](const TPieceFile& piece) {
     dxf.SetFolder(c.DXFOut);
     if (piece.Flip) dxf.SetFlip(true);
-    dxf.SetPartName(piece.Code);
+    dxf.SetPartName(c.Wood.ListedName());
     dxf.OpenPartFile(piece.Code + c.StockKey + "A" + number, part.Kind);
     if (part.Outline)
       part.Outline(c);

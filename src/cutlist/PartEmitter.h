@@ -44,9 +44,9 @@ class IPartDrawing {
   // after the part's files.
   virtual void SetOutlineStep(double /*depth*/, double /*length*/) {}
   virtual void SetOutlineEndStep(double /*depth*/, double /*length*/) {}  // far end of a divider
-  // The part's code ("LSide"), told before its file opens, for what the
-  // drawings say about the file.
-  virtual void SetPartName(const std::string& /*code*/) {}
+  // The part as the cut list names it ("Left Side(s) A1"), told before its
+  // file opens, for what the drawings say about the file.
+  virtual void SetPartName(const std::string& /*name*/) {}
   virtual void OpenPartFile(const std::string& name, const std::string& kind) = 0;
   virtual void DrawOutline() = 0;  // reads the current part of the part table
   // A machining routine of the part drawings, after the outline.

@@ -82,15 +82,19 @@ bool IsSheetGoods(const std::string& stockKey) {
 
 TWood::TWood() { ClearLinearFeet(); }
 
+std::string TWood::ListedName() const {
+  std::string name;
+  for (char c : PartNames)
+    if (c != ' ' || (!name.empty() && name.back() != ' ')) name += c;
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name + " " + PartLabel + std::to_string(FileCount + 1);
+}
+
 bool TWood::AddPart() {
-  if (!PartSizeUsable()) {
-    // Named as the lists would: group text with its blanks closed up, then
-    // the cabinet's label.
-    std::string name;
-    for (char c : PartNames)
-      if (c != ' ' || (!name.empty() && name.back() != ' ')) name += c;
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    name += " " + PartLabel + std::to_string(FileCount + 1);
+  const bool usable = PartSizeUsable();
+  ShownSizeless = false;
+  if (!usable) {
+    std::string name = ListedName();
     if (std::find(LeftOut.begin(), LeftOut.end(), name) == LeftOut.end()) LeftOut.push_back(std::move(name));
     return false;
   }

@@ -99,7 +99,15 @@ class TWood {
   // (recorded in LeftOut) and false is returned: nothing more of it, no
   // part file either, may be made.
   bool AddPart();
-  bool PartSizeUsable() const { return Length > 0 && Width > 0; }
+  bool PartSizeUsable() const { return !ShownSizeless && Length > 0 && Width > 0; }
+  // The model shows the current part with a length or width of 0 or less:
+  // it is left out like a part of no size, however much its tenons and
+  // dados would add. Set by the measuring step; AddPart clears it.
+  bool ShownSizeless = false;
+  void ShownSize(double length, double width) { ShownSizeless = !(length > 0 && width > 0); }
+  // The current part as the lists and the run's messages name it: the group
+  // text with its blanks closed up, then its label ("Left Side(s) LSide A1").
+  std::string ListedName() const;
   void AddToEstimate();
   void FindHardWood();
   void FindPlyWood();

@@ -52,6 +52,7 @@ TDxfRuns::TDxfRuns(TCutListCommands& commands, TDXF& dxf, TDXFForm& form, TWood&
   // What the drawings tell the user is in the unit mode of every other
   // length the program shows.
   form.LengthText = [&fraction = c.Fraction](double inches) { return fraction.LengthText(inches); };
+  form.LengthUnits = [&fraction = c.Fraction] { return fraction.UnitMode(); };
 }
 
 TDxfRuns::~TDxfRuns() = default;

@@ -1,6 +1,8 @@
 #pragma once
 #include <QColor>
+#include <QDate>
 #include <QImage>
+#include <QLocale>
 #include <QMainWindow>
 #include <QPointer>
 #include <QUrl>
@@ -188,6 +190,11 @@ class TMainForm : public QMainWindow {
   // The frame captured for printing, and what runs after a capture (the
   // print step and the dimension colours, wired by their owners).
   QImage CapturedFrame;
+  // Today's date as every print and report shows it: the short date of
+  // DateLocale (the system's). Tests fix the day and the locale.
+  std::function<QDate()> Today = [] { return QDate::currentDate(); };
+  QLocale DateLocale = QLocale::system();
+  std::string TodayText() const;
   std::function<void()> AfterPrintCapture;
   QColor ScreenColor{214, 222, 235};  // the skin's screen colour
   // Start-up, shut-down, cabinet files, the library and the dimension editor

@@ -157,6 +157,8 @@ void TMainForm::CalcDoorMidCounts() {
   if (CutListUi_ && CutListUi_->Commands) CutListUi_->Commands->CalcDoorMidCounts();
 }
 
+std::string TMainForm::TodayText() const { return DateLocale.toString(Today(), QLocale::ShortFormat).toStdString(); }
+
 void TMainForm::RunCutList(int kind) {
   TCutListCommands& c = CutListCommands();
   TCutListUi& ui = *CutListUi_;
@@ -166,7 +168,7 @@ void TMainForm::RunCutList(int kind) {
   }
   // The estimate prices against the material lists as they are now.
   FillMaterialBook();
-  c.Report.Today = QDate::currentDate().toString(QLocale().dateFormat(QLocale::ShortFormat)).toStdString();
+  c.Report.Today = TodayText();
   // A cut list writes no part files: the DXF output is off until a DXF run.
   DXF1_->Enable = false;
   ProjectLists_->DxfEnable = false;

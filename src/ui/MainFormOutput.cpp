@@ -4,8 +4,6 @@
 // TDxfRuns, TProjectQuote and TPrintCommands; the handlers wire their
 // clocks, the view's capture and the printer.
 #include <QAction>
-#include <QDate>
-#include <QLocale>
 #include <QLineEdit>
 #include <charconv>
 #include <cstring>
@@ -216,7 +214,7 @@ void TMainForm::CreateProjectOutput() {
   p.BuildFullCutList = [this] {
     FillMaterialBook();
     TCutListCommands& c = CutListCommands();
-    c.Report.Today = QDate::currentDate().toString(QLocale().dateFormat(QLocale::ShortFormat)).toStdString();
+    c.Report.Today = TodayText();
     c.Driver.ProjectSlot = Session_->ProjectSlot;
     ProjectLists_->ProjectListMode = 0;
     c.Builder.BuildFullCutList();

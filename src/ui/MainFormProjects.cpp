@@ -257,6 +257,7 @@ void TMainForm::CreateProjectControls() {
   };
 
   ProjectLists_ = std::make_unique<TProjectCalculation>(*Projects_, *Session_, XiDialog1_, *NoCutEngine_, ShopRecord_);
+  ProjectLists_->Today = [this] { return TodayText(); };
   SetCutEngine(NoCutEngine_.get());
 
   // ---- handlers ----
@@ -396,6 +397,7 @@ void TMainForm::SetCutEngine(IProjectCutEngine* engine) {
   ProjectLists_->ListViewer = old.ListViewer;
   ProjectLists_->DefaultSheetWidth = old.DefaultSheetWidth;
   ProjectLists_->DefaultSheetLength = old.DefaultSheetLength;
+  ProjectLists_->Today = [this] { return TodayText(); };
   ProjectLists_->ArmCutClock = [this] { SessionTimer("CutClock")->start(); };
   ProjectLists_->ArmNestClock = [this] {
     if (QTimer* t = SessionTimer("NestClock")) t->start();

@@ -193,6 +193,39 @@ TEST_F(Outlines, AnOutlineThatCannotFitItsPartIsItsListedRectangle) {
   }
 }
 
+// A note that compares two lengths never shows them alike: where the unit
+// mode's text rounds them together, the finer step or more decimals part them.
+TEST_F(Outlines, ALengthComparedWithTheBitIsShownWhereTheyDiffer) {
+  Dxf.DXFName = "";
+  Part.Width = 5;
+  Part.Depth = 0.625;
+  struct Case {
+    TUnitMode units;
+    double length, bit;
+    const char* said;
+  };
+  const Case cases[] = {
+      // 23/64 and 3/8 are both 3/8 in sixteenths and in thirty-seconds.
+      {TUnitMode::Fractions, 23 / 64.0, 0.375, "DrTRail5BPL (0.359 long) is shorter than the router bit (0.375)."},
+      // 11/32 is 3/8 in sixteenths only.
+      {TUnitMode::Fractions, 11 / 32.0, 0.375, "DrTRail5BPL (11/32 long) is shorter than the router bit (3/8)."},
+      {TUnitMode::Fractions, 0.25, 0.375, "DrTRail5BPL (1/4 long) is shorter than the router bit (3/8)."},
+      {TUnitMode::Decimals, 0.374, 0.375, "DrTRail5BPL (0.374 long) is shorter than the router bit (0.375)."},
+      {TUnitMode::Millimetres, 0.355, 0.36, "DrTRail5BPL (9.0 long) is shorter than the router bit (9.1)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    Dxf.BitDiameter = c.bit;
+    Part.Length = c.length;
+    Form.LengthText = [units = c.units](double inches) { return LengthText(inches, units, false); };
+    Form.LengthUnits = [units = c.units] { return units; };
+    Form.BeginPart("DrTRail5BPL");
+    Draw("DrTRail5BPL-Oak-0-625-A1", [&] { Form.DrawOutline(); });
+    EXPECT_EQ(Form.Messages, std::vector<std::string>{c.said});
+    Form.Messages.clear();
+  }
+}
+
 TEST_F(Outlines, SideOutlineFollowsRaisedFrameToekickAndSleepers) {
   Part = {23.25, 34.5, 0.75, "", 0};
   Layout.KickAllowance = 4;

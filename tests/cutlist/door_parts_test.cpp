@@ -370,6 +370,50 @@ TEST_F(DoorRig, PartsOfNoSizeAreLeftOutAndNamedOnce) {
   EXPECT_EQ(script.Shown.size(), 1u);
 }
 
+// A door whose stiles leave no room between them: the model shows its
+// rails and panels at no width or less. Their tenons would lift the cut
+// sizes above nothing (rails 3/4 long, panels 5/8 wide); such parts are not
+// cut but named, and the stiles still are.
+TEST_F(DoorRig, RailsAndPanelsTheStilesLeaveNoRoomForAreNamedNotCut) {
+  struct Case {
+    double share;  // the door's share of the opening: 1 in. of overlay makes it 1 in. wider
+    int panels;
+    std::vector<std::string> leftOut;
+  };
+  const Case cases[] = {
+      {3.5, 1, {"Door Panels(s) A A1", "Door Top Rail(s) A A1", "Door Bottom Rail(s) A A1"}},
+      {3.5 - 0.0104, 2,
+       {"Door Panels(s) A A1", "Door Top Rail(s) A A1", "Door Bottom Rail(s) A A1", "Door Mid Rail(s) A A1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.share);
+    Reset();
+    cabinet.Sections[0][kLower] = 1;
+    cabinet.NumberPanels = c.panels;
+    cabinet.Parts[PartsItem::RaisedDoorMultiPanels] = c.panels > 1;
+    Build(20, c.share);
+    const TDoorMembers shown = DoorShape(cabinet, layout, Scene(), 0).Members;
+    ASSERT_LE(shown.TRail.Across, 0);
+    ASSERT_LE(shown.Panel.Across, 0);
+    wood.ClearEstimate();
+    wood.PartCount = 0;
+    driver.EmitDoorParts();
+    std::vector<std::string> leftOut = wood.LeftOut;
+    std::sort(leftOut.begin(), leftOut.end());
+    std::vector<std::string> want = c.leftOut;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(leftOut, want);
+    for (const TPartRowRecord& row : Rows())
+      for (const char* gone : {"Door Panels(s)", "Door Top Rail(s)", "Door Bottom Rail(s)", "Door Mid Rail(s)"})
+        EXPECT_NE(row.PartNames.rfind(gone, 0), 0u) << row.PartNames << " " << row.Length << " x " << row.Width;
+    for (const TRecordedFile& f : drawing.Files)
+      for (const char* gone : {"DrPanel", "DrTRail", "DrBRail", "DrMRail"})
+        EXPECT_NE(f.Name.rfind(gone, 0), 0u) << f.Name;
+    EXPECT_EQ(Group("Door Left Stile(s)").size(), 1u);
+    EXPECT_EQ(Group("Door Right Stile(s)").size(), 1u);
+  }
+}
+
 TEST_F(DoorRig, MidCountsOverTheOptions) {
   struct Case {
     int panels;
@@ -574,6 +618,20 @@ TEST_F(DoorRig, RowsTileTheModelsDoors) {
                 EXPECT_EQ(sizes[0].PartNames, group("Door Size", a.suffix));
                 EXPECT_EQ(sizes[0].Quantity, doors);
                 const auto panel = Group(group("Door Panels(s)", a.suffix));
+                if (panel.empty()) {
+                  // Too narrow a door for N panels and their mid members: the
+                  // model's cells are no size, the panels named and not cut.
+                  const TCabinetScene& sc = Scene();
+                  const auto cube = std::size_t(a.first);
+                  const double stiles = double(sc.DoorLStile[cube]->CubeWidth) + sc.DoorRStile[cube]->CubeWidth;
+                  const double rails = double(sc.DoorTRail[cube]->CubeWidth) + sc.DoorBRail[cube]->CubeWidth;
+                  const double cellW = (sc.DoorTRail[cube]->CubeHeight - (colsN - 1) * M) / colsN;
+                  const double cellH = (sc.DoorLStile[cube]->CubeHeight - rails - (rowsN - 1) * M) / rowsN;
+                  EXPECT_TRUE(cellW <= 1e-6 || cellH <= 1e-6) << cellW << " x " << cellH << " beside " << stiles;
+                  const std::string name = "Door Panels(s) " + std::string(a.suffix) + " A1";
+                  EXPECT_NE(std::find(wood.LeftOut.begin(), wood.LeftOut.end(), name), wood.LeftOut.end());
+                  continue;
+                }
                 ASSERT_EQ(panel.size(), 1u);
                 EXPECT_EQ(panel[0].Quantity, doors * rowsN * colsN);
                 EXPECT_DOUBLE_EQ(panel[0].Depth, glazed ? 0.1875 : 0.625);

@@ -61,6 +61,50 @@ TEST_F(DrawerRig, FaceAndBottomAllowances) {
   }
 }
 
+// A drawer face whose frame leaves it no room, or a face rail with no
+// length, is shown at no size: its tenons would make a part of it (a face
+// 2 1/2 x 0 cut 3 3/16 x 11/16, a rail 0 long cut 3/4 long). It is named in
+// the run's left-out list instead, with no row and no file.
+TEST_F(DrawerRig, PartsTheModelShowsAtNoSizeAreNamedNotCut) {
+  layout.DrawerFaceTenon = 0.75;
+  layout.DrawerFacePanelGroove = 0.0625;
+  layout.DrawerFaceSlack = 0.0625;
+  context.Compression = true;
+  struct Case {
+    std::array<scene::TCube*, 21> TCabinetScene::*family;
+    float across, high;
+    const char* leftOut;
+  } cases[] = {
+      {&TCabinetScene::DrawerFace, 2.5f, 0, "Drawer Face(s) B A1"},
+      {&TCabinetScene::DrawerFace, 2.5f, -0.01f, "Drawer Face(s) B A1"},
+      {&TCabinetScene::DrawerFace, 0, 3, "Drawer Face(s) B A1"},
+      {&TCabinetScene::TFRail, 0, 2, "Face Top Rail(s) B A1"},
+      {&TCabinetScene::BFRail, -0.25f, 2, "Face Bottom Rail(s) B A1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.leftOut + std::string(" ") + std::to_string(c.across) + " x " + std::to_string(c.high));
+    HideDrawers();
+    wood.ClearEstimate();
+    wood.PartCount = 0;
+    drawing.Files.clear();
+    Show(c.family, 2, AreaB, c.across, c.high, 0.75f);
+    driver.EmitDrawerParts();
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_TRUE(drawing.Files.empty());
+    EXPECT_EQ(wood.LeftOut, std::vector<std::string>{c.leftOut});
+  }
+  // Shown with a size, the same face is cut at its tenons' size.
+  HideDrawers();
+  wood.ClearEstimate();
+  wood.PartCount = 0;
+  Show(&TCabinetScene::DrawerFace, 2, AreaB, 2.5f, 0.25f, 0.75f);
+  driver.EmitDrawerParts();
+  ASSERT_EQ(Rows().size(), 1u);
+  EXPECT_DOUBLE_EQ(Rows()[0].Length, 3.1875);
+  EXPECT_DOUBLE_EQ(Rows()[0].Width, 0.9375);
+  EXPECT_TRUE(wood.LeftOut.empty());
+}
+
 TEST_F(DrawerRig, GroupsFilesAndLabelsOverThePositions) {
   HideDrawers();
   for (TArea area : {AreaA, AreaB, AreaC})

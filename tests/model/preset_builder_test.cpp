@@ -5,6 +5,7 @@
 // TREVONA_UPDATE_GOLDEN=1 writes the files instead.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -158,6 +159,46 @@ TEST_P(PresetGolden, RunsToItsFinalCountAndLeavesTheGoldenCabinet) {
 
 INSTANTIATE_TEST_SUITE_P(Presets, PresetGolden, ::testing::Range(0, kPresetCount));
 
+// The caption says what the cabinet holds: "2xDrawer", "3xPull", "2xDoor"
+// (a "2xDoorMPGlass" counts as doors). A preset builds exactly that, from
+// the template and after another preset, and shows no box but its last.
+int CaptionCount(const std::string& caption, const std::string& word) {
+  for (std::size_t at = caption.find("x" + word); at != std::string::npos; at = caption.find("x" + word, at + 1))
+    if (at > 0 && std::isdigit(static_cast<unsigned char>(caption[at - 1]))) return caption[at - 1] - '0';
+  return 0;
+}
+
+TEST(PresetBuilder, EachPresetBuildsTheCabinetItsCaptionNames) {
+  PresetRig rig("names");
+  rig.Builder.BuilderMessage = false;
+  // Each preset twice: once after the template, once after another preset.
+  for (int run = 0; run < 2 * kPresetCount; ++run) {
+    const int preset = run % kPresetCount;
+    const std::string& caption = PresetScripts()[preset].Caption;
+    SCOPED_TRACE(caption);
+    rig.Boxes.Log.clear();
+    rig.Builder.Start(preset);
+    rig.RunToEnd();
+    EXPECT_EQ(rig.Builder.StepCount, PresetScripts()[preset].FinalCount);
+    const std::vector<std::string> onlyTheEnd{"User Information. [Ok] " + std::string(kBuilderFinishedText)};
+    EXPECT_EQ(rig.Boxes.Log, onlyTheEnd);
+    const TCabinetRecord& r = rig.Session.CurrentCabinet;
+    int drawers = 0, pulls = 0, doors = 0;
+    for (int s = 0; s < r.SectionCount; ++s) {
+      const std::uint8_t* b = r.Block(s);
+      drawers += b[SectionByte::LowerDrawers] - b[SectionByte::PullOuts] + b[SectionByte::UpperDrawers];
+      pulls += b[SectionByte::PullOuts];
+      doors += b[SectionByte::LowerDoors] + b[SectionByte::UpperDoors];
+    }
+    EXPECT_EQ(drawers, CaptionCount(caption, "Drawer"));
+    EXPECT_EQ(pulls, CaptionCount(caption, "Pull"));
+    EXPECT_EQ(doors, CaptionCount(caption, "Door"));
+    // An upper cabinet hangs: no toe kick; a base stands on one.
+    const bool upper = caption.rfind("Upper", 0) == 0;
+    EXPECT_EQ(r.Parts[PartsItem::Toekick] != 0, !upper);
+  }
+}
+
 TEST(PresetBuilder, QuitAtAQuestionLeavesThePartialCabinetAndNoClosingBox) {
   PresetRig rig("quit");
   // Continue at the size and partition questions, Quit when the partition
@@ -205,13 +246,17 @@ TEST(PresetBuilder, TicksInsideABoxRunNothing) {
     for (int i = 0; i < 5; ++i, ++ticksInside) rig.Builder.BuilderTimer();
   };
   rig.Builder.Start(0);
+  // Two doors already in the lower area: both of the script's door clicks
+  // are refused with a box, shown in the middle of their steps.
+  rig.Session.CurrentCabinet.Block(0)[SectionByte::LowerDoors] = 2;
   rig.RunToEnd();
   EXPECT_GT(ticksInside, 0);
   EXPECT_EQ(rig.Builder.StepCount, 14);
-  const std::vector<std::string> want{
+  const std::string refused =
       "User Information. [Ok] With door mullion unchecked in parts, a maximum of 2 doors can be in each lower "
-      "area of the section.",
-      "User Information. [Ok] I have finished building this cabinet for you."};
+      "area of the section.";
+  const std::vector<std::string> want{refused, refused,
+                                      "User Information. [Ok] I have finished building this cabinet for you."};
   EXPECT_EQ(rig.Boxes.Log, want);
   EXPECT_EQ(rig.Session.CurrentCabinet.Block(0)[SectionByte::LowerDoors], 2);
   EXPECT_FALSE(rig.Builder.BuilderTimerRuns());

@@ -65,7 +65,7 @@ TEST_F(CncOutputCases, AShallowSideLosesTheHolesPastItsBackAndTheRunSaysWhy) {
   SetDimension("Cabinet Depth", 12.375);  // sides 11 5/8 deep behind the face frame
   const auto files = FullDxfRun();
   const std::string said = ToldOnce(files);
-  for (const char* side : {"LSide", "RSide"}) {
+  for (auto [side, name] : {std::pair{"LSide", "Left Side(s) A1"}, std::pair{"RSide", "Right Side(s) A1"}}) {
     SCOPED_TRACE(side);
     const TPartFile* f = File(files, side);
     ASSERT_NE(f, nullptr);
@@ -77,7 +77,7 @@ TEST_F(CncOutputCases, AShallowSideLosesTheHolesPastItsBackAndTheRunSaysWhy) {
         ++first;
       }
     EXPECT_GT(first, 0);
-    EXPECT_NE(said.find("Untitled.k3D: Second Hole Position 20 3/8 is past the back of " + std::string(side) +
+    EXPECT_NE(said.find("Untitled.k3D: Second Hole Position 20 3/8 is past the back of " + std::string(name) +
                         " (11 5/8 deep): its holes were left out."),
               std::string::npos)
         << said;
@@ -116,7 +116,7 @@ TEST_F(CncOutputCases, SlidesOfDrawersBelowAShortCabinetAreLeftOutByName) {
   Run(TInteriorCommand::AddOpening);
   Run(TInteriorCommand::AddDrawer);
   const std::string said = ToldOnce(FullDxfRun());
-  EXPECT_NE(said.find("Untitled.k3D: The drawer-slide holes at 17 1/2 from the top are past the end of DividerALS "
+  EXPECT_NE(said.find("Untitled.k3D: The drawer-slide holes at 17 1/2 from the top are past the end of Divider(s) A1 "
                       "(16 1/4 long) and were left out."),
             std::string::npos)
       << said;
@@ -139,7 +139,7 @@ TEST_F(CncOutputCases, ANotchLongerThanItsDividerGivesThePlainRectangle) {
   ASSERT_EQ(outline.size(), 4u);
   EXPECT_EQ(outline[2].X, 2.4375);
   EXPECT_EQ(outline[2].Y, divider->Width);
-  EXPECT_NE(said.find("Untitled.k3D: DividerARS is drawn as a plain 2 7/16 x "), std::string::npos) << said;
+  EXPECT_NE(said.find("Untitled.k3D: Divider(s) A1 is drawn as a plain 2 7/16 x "), std::string::npos) << said;
   EXPECT_NE(said.find(" rectangle: the notches and steps of its outline do not fit the part."), std::string::npos);
 }
 
@@ -285,7 +285,7 @@ TEST_F(CncOutputCases, MachiningWarningsSpeakTheUnitMode) {
   ASSERT_TRUE(DecimalOnExecute(Units, Fraction1, Desktop));
   ToldOnce(FullDxfRun());
   std::string said = RunProblems();
-  EXPECT_NE(said.find("Untitled.k3D: Second Hole Position 20.35 is past the back of LSide (11.62 deep): its holes "
+  EXPECT_NE(said.find("Untitled.k3D: Second Hole Position 20.35 is past the back of Left Side(s) A1 (11.62 deep): its holes "
                       "were left out."),
             std::string::npos)
       << said;
@@ -294,7 +294,7 @@ TEST_F(CncOutputCases, MachiningWarningsSpeakTheUnitMode) {
   ASSERT_TRUE(FractionSelectExecute(Units, Fraction1, Desktop));  // millimetres
   ToldOnce(FullDxfRun());
   said = RunProblems();
-  EXPECT_NE(said.find("Untitled.k3D: Second Hole Position 517 is past the back of RSide (295 deep): its holes were "
+  EXPECT_NE(said.find("Untitled.k3D: Second Hole Position 517 is past the back of Right Side(s) A1 (295 deep): its holes were "
                       "left out."),
             std::string::npos)
       << said;

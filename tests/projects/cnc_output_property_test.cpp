@@ -1,16 +1,19 @@
 // Random cabinets made through the editor's commands, run through "Full
 // Cutlist DXF" and read back: no part file machines off its part, every
 // outline is the listed part, the rows do not depend on DXF output, every
-// panel the model shows reaches the cut list at the size it is shown, and
-// the list does not depend on how the cabinet was edited.
+// panel the model shows reaches the cut list at the size it is shown, a
+// part it shows at no size is named and not cut, and the list does not
+// depend on how the cabinet was edited.
 #include <cstdlib>
 #include <functional>
+#include <regex>
 
 #include "CncRunFixture.h"
 #include "cutlist/DoorParts.h"
 #include "cutlist/DrawerParts.h"
 #include "cutlist/PartEmitter.h"
 #include "model/CabinetScene.h"
+#include "model/DoorBuilder.h"
 
 namespace trevona {
 namespace {
@@ -214,6 +217,60 @@ class CncOutputProperty : public CncRunFixture {
     return faults;
   }
 
+  // Parts the model shows at a length or width of 0 or less, whatever their
+  // tenons and dados would add: none reaches a part file, and the run's
+  // warning names each.
+  std::vector<std::string> SizelessFaults(const std::vector<test::TPartFile>& files) const {
+    std::vector<std::string> faults;
+    const TCabinetScene& s = Model->Scene();
+    const TCabinetRecord& r = Session.CurrentCabinet;
+    const std::string said = RunProblems();
+    auto named = [&](const std::string& group) {
+      std::string closed;
+      for (char c : group)
+        if (c != ' ' || (!closed.empty() && closed.back() != ' ')) closed += c;
+      while (!closed.empty() && closed.back() == ' ') closed.pop_back();
+      return said.find("\r" + closed + " A") != std::string::npos;
+    };
+    auto cut = [&](const std::regex& code) {
+      for (const test::TPartFile& f : files)
+        if (std::regex_search(f.Name, code)) return f.Name;
+      return std::string();
+    };
+    auto report = [&](const std::string& code, double length, double width, const std::string& file, bool told) {
+      std::ostringstream t;
+      t << code << " is shown " << length << " x " << width;
+      if (!file.empty()) faults.push_back(t.str() + " and cut as " + file);
+      if (!told) faults.push_back(t.str() + " and named in no warning");
+    };
+    for (const auto* list : {&FaceFrameMembers(), &CarcassPanelMembers(), &CarcassFrameMembers(), &DrawerMembers(),
+                             &DoorPartMembers()})
+      for (const TPartDescriptor& m : *list) {
+        const scene::TCube* cube = m.Object(s);
+        if (!cube || !cube->Visible || (cube->CubeHeight > 0 && cube->CubeWidth > 0)) continue;
+        std::string codes = m.Code;
+        for (const TPieceFile& p : m.Pieces) codes += "|" + p.Code;
+        const std::string file = cut(std::regex("^(" + codes + ")-"));
+        const bool told = m.Gate || named(m.Group) || (!m.GroupUncompressed.empty() && named(m.GroupUncompressed));
+        report(m.Code, cube->CubeHeight, cube->CubeWidth, file, told);
+      }
+    // Raised door panels are measured from the door's opening.
+    if (r.Parts[PartsItem::RaisedDoor])
+      for (const TPartDescriptor& m : DoorPartMembers()) {
+        for (const std::string word : {"DrPanel", "PullPanel"}) {
+          if (m.Door < 0 || m.Code.rfind(word, 0) != 0) continue;
+          const TDoorRow& row = kDoorRows[std::size_t(m.Door)];
+          if (r.Sections[row.Section][row.CountByte] == 0) continue;
+          const TDoorRect panel = DoorShape(r, Model->Layout(), s, m.Door).Members.Panel;
+          if (panel.Across > 0 && panel.Height > 0) continue;
+          const std::string suffix = m.Code.substr(word.size());
+          report(m.Code, panel.Height, panel.Across, cut(std::regex("^" + word + "[0-9]+" + suffix + "-")),
+                 named(m.Group));
+        }
+      }
+    return faults;
+  }
+
   // Every check of one cabinet: its part files, the shown panels, the sizes
   // of the merged ones, the rows with DXF output off and, when `fresh`, the
   // list of the saved cabinet opened in a program just started.
@@ -227,6 +284,7 @@ class CncOutputProperty : public CncRunFixture {
       for (std::string& fault : Faults(f)) faults.push_back(std::move(fault));
     for (std::string& m : PanelsWithoutFiles(files)) faults.push_back(std::move(m));
     for (std::string& m : MergedSizeFaults(files)) faults.push_back(std::move(m));
+    for (std::string& m : SizelessFaults(files)) faults.push_back(std::move(m));
     if (audit) {
       std::vector<std::string> paths;
       for (const test::TPartFile& f : files) paths.push_back(f.Path);

@@ -89,4 +89,14 @@ inline TCabinetRecord ThreeSectionsMilled() {
   return r;
 }
 
+// The three-section cabinet without its doors over C's pull-out: those are
+// too low for their two panels and the mid rail between, and the panels are
+// left out. Every part of this one has a size, so a project of it passes
+// its size check.
+inline TCabinetRecord ThreeSectionsWhole() {
+  TCabinetRecord r = ThreeSections();
+  r.Sections[2][SectionByte::PullOutDoors] = 0;
+  return r;
+}
+
 }  // namespace trevona::bench

@@ -36,7 +36,7 @@ class SlowReader : public IMessagePresenter {
   void ShowStandardMessage(const std::string& text) override { Shown.push_back(text); }
 };
 
-TEST_F(PagesWindow, PresetRunsOnTheTimerWithABoxHeldOpenAcrossManyTicks) {
+TEST_F(PagesWindow, EachPresetChosenFromTheMenuRunsOnTheTimerAndBuildsWhatItsCaptionNames) {
   SlowReader reader;
   SetDefaultMessagePresenter(&reader);
   QAction* message = Form->SessionAction("BuilderMessage");
@@ -57,23 +57,37 @@ TEST_F(PagesWindow, PresetRunsOnTheTimerWithABoxHeldOpenAcrossManyTicks) {
   EXPECT_FALSE(fast->isChecked());
   EXPECT_EQ(Form->Builder()->interval(), 1750);
 
-  // Ticks every 5 ms once the preset starts; the refusal box of the second
-  // lower door stays open for more than twenty of them.
-  Form->PresetBuilder().BuilderInterval = 5;
-  ASSERT_TRUE(ByMenu("BuildBase2Dr2Dw"));
-  EXPECT_TRUE(Form->Builder()->isActive());
-  QElapsedTimer clock;
-  clock.start();
-  while ((Form->Builder()->isActive() || Form->PresetBuilder().Stepping()) && clock.elapsed() < 120000)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  EXPECT_EQ(Form->PresetBuilder().StepCount, 14);
-  const std::vector<std::string> want{
-      "With door mullion unchecked in parts, a maximum of 2 doors can be in each lower area of the section.",
-      kBuilderFinishedText};
-  EXPECT_EQ(reader.Shown, want);
-  EXPECT_EQ(Cab().Block(0)[SectionByte::LowerDoors], 2);
-  EXPECT_EQ(Cab().Block(0)[SectionByte::UpperDrawers], 2);
-  EXPECT_FALSE(Form->Builder()->isActive());
+  // Ticks every 5 ms once a preset starts. Each preset, chosen from the
+  // Builder menu whatever the last one left, builds what its caption names
+  // ("2xDrawer", "3xPull", "2xDoorMPGlass") with no box but its last.
+  auto named = [](const std::string& caption, const std::string& word) {
+    const std::size_t at = caption.find("x" + word);
+    return at == std::string::npos || at == 0 ? 0 : caption[at - 1] - '0';
+  };
+  for (const TPresetScript& script : PresetScripts()) {
+    SCOPED_TRACE(script.Caption);
+    reader.Shown.clear();
+    Form->PresetBuilder().BuilderInterval = 5;
+    ASSERT_TRUE(ByMenu(script.ActionName.c_str()));
+    EXPECT_TRUE(Form->Builder()->isActive());
+    QElapsedTimer clock;
+    clock.start();
+    while ((Form->Builder()->isActive() || Form->PresetBuilder().Stepping()) && clock.elapsed() < 120000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(Form->PresetBuilder().StepCount, script.FinalCount);
+    EXPECT_EQ(reader.Shown, std::vector<std::string>{kBuilderFinishedText});
+    int drawers = 0, pulls = 0, doors = 0;
+    for (int i = 0; i < Cab().SectionCount; ++i) {
+      const std::uint8_t* b = Cab().Block(i);
+      drawers += b[SectionByte::LowerDrawers] - b[SectionByte::PullOuts] + b[SectionByte::UpperDrawers];
+      pulls += b[SectionByte::PullOuts];
+      doors += b[SectionByte::LowerDoors] + b[SectionByte::UpperDoors];
+    }
+    EXPECT_EQ(drawers, named(script.Caption, "Drawer"));
+    EXPECT_EQ(pulls, named(script.Caption, "Pull"));
+    EXPECT_EQ(doors, named(script.Caption, "Door"));
+    EXPECT_FALSE(Form->Builder()->isActive());
+  }
   // The lists show what the run left.
   EXPECT_EQ(Form->PartsList()->item(55)->checkState(), Qt::Unchecked);
   EXPECT_EQ(Form->PageControl()->currentWidget()->objectName(), QStringLiteral("ToolBarB"));

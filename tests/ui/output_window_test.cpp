@@ -2,6 +2,8 @@
 // file, the print settings' captions and the DXF switch.
 #include <QAction>
 
+#include <algorithm>
+
 #include "support/SampleCabinets.h"
 
 #include "cnc/DXF.h"
@@ -32,11 +34,17 @@ TEST_F(OutputWindow, TheQuoteIsPrintedToAPdfFileWithItsPriceAndCabinets) {
   }
   Form->Projects().FillCabinetList();
   Form->Projects().Controls.LaborCosts = "300";
+  // Dated in the short form of the locale, as every other list.
+  Form->Today = [] { return QDate(2026, 12, 13); };
+  Form->DateLocale = QLocale(QLocale::German, QLocale::Germany);
   ASSERT_TRUE(ByMenu("PrintQuoteForm"));
   RunOut(Form->SessionTimer("QuoteClock"));
 
   const auto& lines = Form->Cut1().List;
   ASSERT_GT(lines.size(), 10u);
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.rfind("Todays Date: 13.12.26", 0) == 0;
+  })) << lines[0] << "\n" << lines[1];
   EXPECT_NE(lines[1].find("Quote: $"), std::string::npos);
   int cabinets = 0;
   for (const std::string& l : lines) cabinets += l.rfind("Cab", 0) == 0 && l.rfind("Cabinet(s):", 0) != 0;
@@ -241,7 +249,7 @@ TEST_F(OutputWindow, DxfTextEnableToggledTwiceIsBackWhereItWas) {
 // one box before the nesting question; the next run, with a good spacing,
 // tells nothing.
 TEST_F(OutputWindow, AFullCutlistDxfRunTellsOfTheLineBoringItLeftOut) {
-  TCabinetRecord base = bench::ThreeSections();
+  TCabinetRecord base = bench::ThreeSectionsWhole();  // no left-out warning before the line boring's
   base.Milling[MillingItem::ShelvesAdjustable] = 1;  // adjustable shelves
   base.Milling[MillingSwitch::LineBoreEnable] = 1;
   // A spacing of 0 comes only from a file: the window refuses to take it.
