@@ -130,7 +130,7 @@ TEST_F(OutputWindow, AProjectListPrintedFromTheViewerIsTitledAfterTheProjectAndA
 TEST_F(OutputWindow, EachListPrintedFromTheViewerIsTitledForWhatItPrints) {
   TShownLists viewer;
   Form->Cut1().Viewer = &viewer;
-  OpenCabinetFile(bench::ThreeSections(), "Base30.k3D");
+  OpenCabinetFile(bench::ThreeSectionsWhole(), "Base30.k3D");
   auto title = [](const std::filesystem::path& pdf) {
     const std::string info = test::RunCommand("pdfinfo '" + pdf.string() + "'").Output;
     const auto at = info.find("Title:");
