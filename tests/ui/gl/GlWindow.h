@@ -6,6 +6,7 @@
 // says how the window has settled after a press.
 #include <gtest/gtest.h>
 
+#include <QListWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -96,6 +97,20 @@ class GlWindow : public ::testing::Test {
       in.EditChanged(std::to_string(value));
       in.AbortClick();
     });
+  }
+  // On the Position page: the project's cabinet `row` chosen in its list,
+  // then placed at `a` from the chosen wall's left end.
+  void SetCabinet(int row, int a) {
+    auto* list = Form->findChild<QListWidget*>("PositionList");
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->count(), row);
+    const TViewMark before = Marks();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    AfterClick(before);
+    ASSERT_EQ(list->currentRow(), row);
+    Answer(a);
+    ASSERT_NO_FATAL_FAILURE(Click("PositionA"));
+    ASSERT_NO_FATAL_FAILURE(Click("SetCabinet"));
   }
   // A cabinet of the given width written to the cabinets folder and added
   // to the project with the Project page's "New" button.

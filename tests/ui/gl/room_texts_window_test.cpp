@@ -91,19 +91,6 @@ class RoomTexts : public test::GlWindow {
     return xr - x0 > std::abs(yr - y0) && y0 - yu > std::abs(xu - x0);
   }
 
-  // On the Position page: the project's cabinet `row` chosen in its list,
-  // then placed at `a` from the chosen wall's left end.
-  void SetCabinet(int row, int a) {
-    auto* list = Form->findChild<QListWidget*>("PositionList");
-    ASSERT_NE(list, nullptr);
-    ASSERT_GT(list->count(), row);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-    Quiet();
-    ASSERT_EQ(list->currentRow(), row);
-    Answer(a);
-    ASSERT_NO_FATAL_FAILURE(Click("PositionA"));
-    ASSERT_NO_FATAL_FAILURE(Click("SetCabinet"));
-  }
   // On the Furnish page: a kind chosen with the arrow keys and set in the
   // room, at `a` from the wall's left end when it stands on a wall.
   void SetFurnishing(const char* kind, int a = -1) {

@@ -76,19 +76,6 @@ class RoomViewGl : public test::GlWindow {
   void Quiet() {
     test::SettleLikeAPerson(*Form, *Form->GLSceneViewer1(), *Form->GLSceneViewer2(), {}, false);
   }
-  // On the Position page: the project's cabinet `row` chosen in its list,
-  // then placed at `a` from the chosen wall's left end.
-  void SetCabinet(int row, int a) {
-    auto* list = Form->findChild<QListWidget*>("PositionList");
-    ASSERT_NE(list, nullptr);
-    ASSERT_GT(list->count(), row);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-    Quiet();
-    ASSERT_EQ(list->currentRow(), row);
-    Answer(a);
-    ASSERT_NO_FATAL_FAILURE(Click("PositionA"));
-    ASSERT_NO_FATAL_FAILURE(Click("SetCabinet"));
-  }
   // What the screen shows of a view once the window has settled.
   QImage Frame(TGLViewer* viewer) {
     Quiet();
