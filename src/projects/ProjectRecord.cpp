@@ -119,9 +119,9 @@ FileResult ReadProjectFile(const fs::path& path, TProjectRecord& project) {
   auto cabinet = std::make_unique<TCabinetRecord>();
   for (int s = 0; s < read->Count(); ++s) {
     CopySlotToCabinet(*read, s, *cabinet, TSlotCopy::All);
-    if (const int bad = FirstNonFiniteLength(*cabinet); bad >= 0)
+    if (const int bad = FirstDamagedLength(*cabinet); bad >= 0)
       return {"The file \"" + path.filename().string() + "\" is damaged: the " + LengthName(bad) + " of " +
-              SlotWords(s, read->FileName[s].Get()) + " is not a number."};
+              SlotWords(s, read->FileName[s].Get()) + " " + DamagedLengthText(*cabinet, bad) + "."};
   }
   project = *read;
   return {};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -73,6 +74,19 @@ TEST_F(ProjectFileTest, ByteRoundTrip) {
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 131 + 7) & 0xFF);
   const std::int32_t count = 7;
   std::memcpy(bytes.data() + offsetof(TProjectRecord, CabinetCount), &count, 4);
+  // The cabinets' lengths must be lengths, or the file is refused; every
+  // other byte keeps the pattern.
+  {
+    auto sound = std::make_unique<TProjectRecord>();
+    std::memcpy(sound.get(), bytes.data(), bytes.size());
+    for (int s = 0; s < count; ++s) {
+      for (auto& d : sound->Dims)
+        if (!(std::fabs(d[s]) < 1e6)) d[s] = 24;
+      for (auto& t : sound->Thick)
+        if (!(std::fabs(t[s]) < 1e6)) t[s] = 0.75;
+    }
+    std::memcpy(bytes.data(), sound.get(), bytes.size());
+  }
   WriteBytes(Dir / "In.kpJ", bytes);
 
   auto p = std::make_unique<TProjectRecord>();
