@@ -624,7 +624,7 @@ TEST_F(WoodFormTest, RaisedDivisorOfZeroGivesNoThickness) {
     std::optional<double> thickness;
   };
   const Case cases[] = {{2.0, 0.375}, {1.2, 0.625}, {0.0, std::nullopt}, {-1.0, std::nullopt},
-                        {std::nan(""), std::nullopt}, {1e-320, std::nullopt}};
+                        {std::nan(""), std::nullopt}, {1e-320, std::nullopt}, {1e-300, std::nullopt}};
   for (const auto& c : cases) EXPECT_EQ(RaisedPanelThickness(0.75, c.divisor), c.thickness) << c.divisor;
   form.Build().RaisedDivisors[RaisedDivisor::Back] = 0.0;
   EXPECT_FALSE(form.RaisedThickness(RaisedDivisor::Back, 0.75));
