@@ -297,6 +297,20 @@ TEST_F(RoomFileTest, NumbersThatAreNoLengthsRefuseTheFile) {
     EXPECT_TRUE(ReadBytes(file) == onDisk);
   }
 
+  // Random bytes of the right size: refused the same way.
+  {
+    std::mt19937 rng(54);
+    std::string noise(sizeof(TRoomRecord), '\0');
+    for (char& b : noise) b = static_cast<char>(rng());
+    WriteBytes(Folder / "Job.krm", noise);
+    Errors.clear();
+    Form.ReadRoomFile(Folder / "Job.krm");
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_EQ(Errors[0].rfind("The file \"Job.krm\" is damaged: the ", 0), 0u) << Errors[0];
+    EXPECT_EQ(*Form.RoomOpen, 0);
+    EXPECT_TRUE(ReadBytes(Folder / "Job.krm") == noise);
+  }
+
   // A sound file is read, whatever the rows past the counts and the unused
   // columns hold: they are never looked at.
   auto record = SoundRooms();
