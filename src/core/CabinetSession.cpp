@@ -122,6 +122,8 @@ std::string BringDesktopIntoRange(TDesktopRecord& d) {
   d.TextSize3D = std::clamp(d.TextSize3D, kTextSize3DMin, kTextSize3DMax);
   d.TextSpacing = std::clamp(d.TextSpacing, kLineGapMin, kLineGapMax);
   d.PrintZoom = std::clamp(d.PrintZoom, kPrintZoomMin, kPrintZoomMax);
+  d.ViewerFontSize = std::min(d.ViewerFontSize, kLargestFontSize);
+  d.PrintFontSize = std::min(d.PrintFontSize, kLargestFontSize);
   return {};
 }
 

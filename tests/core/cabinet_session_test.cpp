@@ -185,23 +185,25 @@ TEST_F(SessionTest, DesktopNumbersBeyondTheirBoundsAreBroughtIntoThem) {
   TDesktopRecord sound{};
   ASSERT_TRUE(ReadRecordFile(Data / "Desktop.inf", sound));
   const double inf = std::numeric_limits<double>::infinity();
+  constexpr std::int32_t kHuge = 0x7fffffff;
   struct TCase {
     double TextSize;
-    std::int32_t Spacing, Zoom;
+    std::int32_t Spacing, Zoom, Font;
     double WantTextSize;
-    std::int32_t WantSpacing, WantZoom;
+    std::int32_t WantSpacing, WantZoom, WantFont;
     const char* Message;  // what the box says of the value; empty: no box
   } cases[] = {
-      {1.2, 90, 3, 1.2, 90, 3, ""},
-      {1e300, 1 << 30, -7, 1.5, 150, 1, ""},
-      {-96, -5, 1 << 30, 0.8, 30, 10, ""},
-      {std::nan(""), 90, 3, 1.0, 70, 5, "its 3D text size is nan."},
-      {inf, 90, 3, 1.0, 70, 5, "its 3D text size is inf."},
+      {1.2, 90, 3, 12, 1.2, 90, 3, 12, ""},
+      {1e300, kHuge, -7, kHuge, 1.5, 150, 1, 512, ""},
+      {-96, -5, kHuge, -3, 0.8, 30, 10, -3, ""},
+      {std::nan(""), 90, 3, 12, 1.0, 70, 5, 10, "its 3D text size is nan."},
+      {inf, 90, 3, 12, 1.0, 70, 5, 10, "its 3D text size is inf."},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.TextSize);
     TDesktopRecord d = sound;
     d.TextSize3D = c.TextSize, d.TextSpacing = c.Spacing, d.PrintZoom = c.Zoom;
+    d.ViewerFontSize = d.PrintFontSize = c.Font;
     ASSERT_TRUE(WriteRecordFile(Data / "Desktop.inf", d));
     const std::string onDisk = ReadWholeFile(Data / "Desktop.inf").value_or("");
     Boxes.Shown.clear();
@@ -210,6 +212,8 @@ TEST_F(SessionTest, DesktopNumbersBeyondTheirBoundsAreBroughtIntoThem) {
     EXPECT_EQ(Desktop.TextSize3D, c.WantTextSize);
     EXPECT_EQ(Desktop.TextSpacing, c.WantSpacing);
     EXPECT_EQ(Desktop.PrintZoom, c.WantZoom);
+    EXPECT_EQ(Desktop.ViewerFontSize, c.WantFont);
+    EXPECT_EQ(Desktop.PrintFontSize, c.WantFont);
     EXPECT_EQ(Session.DimTextHeight, c.WantTextSize);
     if (*c.Message) {
       ASSERT_EQ(Boxes.Shown.size(), 1u);

@@ -120,9 +120,10 @@ void RunDesktop(std::string_view bytes) {
       FuzzCheck(View(d) == View(DefaultDesktopRecord()), "a desktop text size that is no number was taken");
     } else {
       FuzzCheck(d.TextSize3D >= 0.8 && d.TextSize3D <= 1.5 && d.TextSpacing >= 30 && d.TextSpacing <= 150 &&
-                    d.PrintZoom >= 1 && d.PrintZoom <= 10,
+                    d.PrintZoom >= 1 && d.PrintZoom <= 10 && d.ViewerFontSize <= 512 && d.PrintFontSize <= 512,
                 "a desktop setting beyond its bounds was taken");
       read.TextSize3D = d.TextSize3D, read.TextSpacing = d.TextSpacing, read.PrintZoom = d.PrintZoom;
+      read.ViewerFontSize = d.ViewerFontSize, read.PrintFontSize = d.PrintFontSize;
       FuzzCheck(View(d) == View(read), "a desktop file of the right size was not taken as it is");
     }
   } else
