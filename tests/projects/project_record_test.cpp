@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <unistd.h>
 
@@ -94,6 +95,37 @@ TEST_F(ProjectFileTest, ByteRoundTrip) {
   EXPECT_EQ(std::memcmp(p.get(), bytes.data(), bytes.size()), 0);
   ASSERT_TRUE(WriteProjectFile(Dir / "Out.kpJ", *p));
   EXPECT_EQ(ReadWholeFile(Dir / "Out.kpJ"), bytes);
+}
+
+// The labour cost goes through its field's text at every save: one whose
+// text cannot be read back is refused on opening, with the value, rather
+// than making the project unsaveable.
+TEST_F(ProjectFileTest, ALabourCostThatCannotComeBackFromItsFieldIsRefused) {
+  const double most = std::numeric_limits<double>::max();
+  struct TCase {
+    double Cost;
+    const char* Shown;  // empty: the file is read
+  } cases[] = {{-most, "-1.79769313486232E308"}, {most, "1.79769313486232E308"}, {1e300, ""}, {-250.5, ""}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Cost);
+    auto written = std::make_unique<TProjectRecord>();
+    std::memset(written.get(), 0, sizeof(TProjectRecord));
+    written->LaborCost = c.Cost;
+    ASSERT_TRUE(WriteProjectFile(Dir / "Job.kpJ", *written));
+    auto held = std::make_unique<TProjectRecord>();
+    std::memset(held.get(), 0, sizeof(TProjectRecord));
+    held->LaborCost = 75;
+    const FileResult r = ReadProjectFile(Dir / "Job.kpJ", *held);
+    if (*c.Shown) {
+      ASSERT_FALSE(r);
+      EXPECT_NE(r.Error.find("\"Job.kpJ\""), std::string::npos) << r.Error;
+      EXPECT_NE(r.Error.find(std::string("labour cost, ") + c.Shown + ","), std::string::npos) << r.Error;
+      EXPECT_EQ(held->LaborCost, 75);
+    } else {
+      ASSERT_TRUE(r) << r.Error;
+      EXPECT_EQ(held->LaborCost, c.Cost);
+    }
+  }
 }
 
 TEST_F(ProjectFileTest, WrongSizesAreRefusedWithTheNameAndChangeNothing) {
