@@ -18,6 +18,7 @@
 
 #include "cnc/DXF.h"
 #include "cnc/DxfEntities.h"
+#include "core/TypedLength.h"
 #include "platform/Files.h"
 #include "platform/FixedText.h"
 #include "platform/NumberText.h"
@@ -658,10 +659,12 @@ bool TDXF::SelectSheet(std::string_view key) {
   SheetLength = DefaultSheetLength;
   for (const std::string& line : SheetSelect) {
     if (GetField(line, 0, ',') != key) continue;
-    // A damaged line cannot give a sheet; the size before it stays.
+    // A damaged line cannot give a sheet; the size before it stays. A size
+    // beyond any the input window takes is as damaged as one that is no
+    // number.
     const std::optional<double> w = ParseFiniteNumber(GetField(line, 1, ',')),
                                 l = ParseFiniteNumber(GetField(line, 2, ','));
-    if (w && l && *w > 0 && *l > 0) {
+    if (w && l && *w > 0 && *l > 0 && *w < LongestTypedLength && *l < LongestTypedLength) {
       SheetWidth = *w;
       SheetLength = *l;
     }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "core/TypedLength.h"
+
 namespace trevona {
 
 std::string TCabinetRecord::Note() const { return Cp1252ToUtf8(mat[48].Raw() + mat[49].Raw()); }
@@ -74,14 +76,27 @@ bool NormaliseSwitches(TCabinetRecord& r) {
   return changed;
 }
 
-int FirstNonFiniteLength(const TCabinetRecord& r) {
+namespace {
+bool SoundLength(double v) { return std::isfinite(v) && std::fabs(v) < LongestTypedLength; }
+double LengthAt(const TCabinetRecord& r, int index) {
+  return index < kDimensionCount ? r.dims[index] : r.thk[index - kDimensionCount];
+}
+}  // namespace
+
+int FirstDamagedLength(const TCabinetRecord& r) {
   for (int i = 0; i < kNamedDimensionCount; ++i)
-    if (!std::isfinite(r.dims[i])) return i;
+    if (!SoundLength(r.dims[i])) return i;
   for (int i = 0; i < kThicknessCount; ++i) {
     if (i >= kCategoryCount && i < Machining::OverCut) continue;  // reserved: never read
-    if (!std::isfinite(r.thk[i])) return kDimensionCount + i;
+    if (!SoundLength(r.thk[i])) return kDimensionCount + i;
   }
   return -1;
+}
+
+std::string DamagedLengthText(const TCabinetRecord& r, int index) {
+  const double v = LengthAt(r, index);
+  if (!std::isfinite(v)) return "is not a number";
+  return "is " + FormatNumber(v) + ", longer than any length the program takes";
 }
 
 std::string LengthName(int index) {
@@ -95,9 +110,11 @@ FileResult ReadCabinetFile(const fs::path& path, TCabinetRecord& record) {
   TCabinetRecord loaded;
   if (auto res = ReadRecordFile(path, loaded); !res) return res;
   // A length that is no number would show as 0, build nothing and be saved
-  // back unchanged: such a file is as unusable as one of the wrong size.
-  if (const int bad = FirstNonFiniteLength(loaded); bad >= 0)
-    return {"The file \"" + path.filename().string() + "\" is damaged: its " + LengthName(bad) + " is not a number."};
+  // back unchanged; one beyond any input becomes an infinity in the drawn
+  // model: such a file is as unusable as one of the wrong size.
+  if (const int bad = FirstDamagedLength(loaded); bad >= 0)
+    return {"The file \"" + path.filename().string() + "\" is damaged: its " + LengthName(bad) + " " +
+            DamagedLengthText(loaded, bad) + "."};
   ClampCabinetRecord(loaded);
   record = loaded;
   return {};

@@ -74,15 +74,20 @@ bool ClampCabinetRecord(TCabinetRecord& record);
 bool NormaliseSwitches(TCabinetRecord& record);
 
 // Index of the first length a builder reads (dimensions 0-101, then
-// thicknesses as kDimensionCount + 0-21 and 43-50) that is not a finite
-// number, or -1. Reserved entries are not looked at.
-int FirstNonFiniteLength(const TCabinetRecord& record);
-// What a user reads for index `index` of FirstNonFiniteLength: the
+// thicknesses as kDimensionCount + 0-21 and 43-50) that is no length: not a
+// finite number, or as long as no input of the program gives
+// (LongestTypedLength) either way. -1 when all are sound. Reserved entries
+// are not looked at.
+int FirstDamagedLength(const TCabinetRecord& record);
+// What is wrong with the length at `index` of FirstDamagedLength, as a
+// message ends: "is not a number" or "is 1e+300, ...".
+std::string DamagedLengthText(const TCabinetRecord& record, int index);
+// What a user reads for index `index` of FirstDamagedLength: the
 // dimension, thickness or machining value by name.
 std::string LengthName(int index);
 
 // Reads one cabinet record. A file of the wrong size or with a used length
-// that is not a finite number is refused with a message and `record` stays
+// that is no length (FirstDamagedLength) is refused with a message and `record` stays
 // as it was; a read record is clamped.
 FileResult ReadCabinetFile(const fs::path& path, TCabinetRecord& record);
 FileResult WriteCabinetFile(const fs::path& path, const TCabinetRecord& record);

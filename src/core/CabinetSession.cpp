@@ -117,6 +117,16 @@ TDesktopRecord DefaultDesktopRecord() {
   return d;
 }
 
+std::string BringDesktopIntoRange(TDesktopRecord& d) {
+  if (!std::isfinite(d.TextSize3D)) return "is " + FormatNumber(d.TextSize3D);
+  d.TextSize3D = std::clamp(d.TextSize3D, kTextSize3DMin, kTextSize3DMax);
+  d.TextSpacing = std::clamp(d.TextSpacing, kLineGapMin, kLineGapMax);
+  d.PrintZoom = std::clamp(d.PrintZoom, kPrintZoomMin, kPrintZoomMax);
+  d.ViewerFontSize = std::min(d.ViewerFontSize, kLargestFontSize);
+  d.PrintFontSize = std::min(d.PrintFontSize, kLargestFontSize);
+  return {};
+}
+
 const std::vector<std::string>& SortedDimensionNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> v(kDimensionNames.begin(), kDimensionNames.end());
@@ -234,6 +244,11 @@ void TCabinetSession::LoadDesktopSettings() {
   TDesktopRecord read{};
   if (auto r = ReadRecordFile(path, read); !r) {
     XiDialog1_.ShowErrorBox(r.Error + " The display preferences start from their defaults.");
+    read = DefaultDesktopRecord();
+  } else if (std::string damage = BringDesktopIntoRange(read); !damage.empty()) {
+    // A text size that is no number would size every 3D label to nothing.
+    XiDialog1_.ShowErrorBox("The file \"Desktop.inf\" is damaged: its 3D text size " + damage +
+                            ". The display preferences start from their defaults.");
     read = DefaultDesktopRecord();
   }
   Desktop_ = read;

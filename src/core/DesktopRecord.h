@@ -1,6 +1,7 @@
 #pragma once
 // Desktop.inf: the display preferences, 136 bytes.
 #include <cstdint>
+#include <string>
 #include <type_traits>
 
 #include "platform/FixedText.h"
@@ -23,5 +24,19 @@ struct TDesktopRecord {
 };
 static_assert(sizeof(TDesktopRecord) == 136);
 static_assert(std::is_trivially_copyable_v<TDesktopRecord>);
+
+// Bounds of the settings the "Up" and "Down" commands step through.
+constexpr int kLineGapMin = 30, kLineGapMax = 150, kLineGapStep = 10;
+constexpr int kPrintZoomMin = 1, kPrintZoomMax = 10;
+constexpr double kTextSize3DMin = 0.8, kTextSize3DMax = 1.5;
+// The largest point size the font dialog takes.
+constexpr int kLargestFontSize = 512;
+
+// The 3D text size, text spacing, print zoom and the cut-list font sizes
+// read from a file, brought into the bounds their commands keep (a font
+// size of 0 or below stays: the cut list then keeps its own). A text size that is no number cannot
+// be brought anywhere: the result is its message ("is nan"), empty when the
+// record was usable.
+std::string BringDesktopIntoRange(TDesktopRecord& record);
 
 }  // namespace trevona

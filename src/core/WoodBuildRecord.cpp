@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/TypedLength.h"
+
 namespace trevona {
 
 TWoodBuildRecord DefaultWoodBuild(std::string_view woodUtf8) {
@@ -32,8 +34,10 @@ bool ClampWoodBuildRecord(TWoodBuildRecord& record) {
 
 std::optional<double> RaisedPanelThickness(double frame, double divisor) {
   if (!std::isfinite(divisor) || !(divisor > 0.0)) return std::nullopt;
+  // A divisor near 0 from a damaged file gives a thickness no input could;
+  // it would reach the model as an infinity.
   double t = frame / divisor;
-  if (!std::isfinite(t)) return std::nullopt;
+  if (!std::isfinite(t) || !(std::fabs(t) < LongestTypedLength)) return std::nullopt;
   return t;
 }
 

@@ -6,6 +6,8 @@
 #include <system_error>
 #include <utility>
 
+#include "core/TypedLength.h"
+
 namespace trevona {
 
 const std::array<std::string_view, 7> kFaceParts = {
@@ -87,8 +89,10 @@ bool FitList(std::vector<std::string>& list, std::size_t size, std::vector<std::
   return true;
 }
 
+// A thickness or sheet size from a list or the user: finite, positive, and
+// no longer than the input window takes.
 bool IsUsableLength(double v, bool zeroAllowed) {
-  return std::isfinite(v) && (v > 0.0 || (zeroAllowed && v == 0.0));
+  return std::isfinite(v) && (v > 0.0 || (zeroAllowed && v == 0.0)) && v < LongestTypedLength;
 }
 
 }  // namespace

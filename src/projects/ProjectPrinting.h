@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/DesktopRecord.h"
 #include "platform/Printer.h"
 
 namespace trevona {
@@ -21,10 +22,6 @@ class TProjectSession;
 class TXiDialog;
 struct TDesktopRecord;
 struct TImage;
-
-// Bounds of the settings the "Up" and "Down" commands step through.
-constexpr int kLineGapMin = 30, kLineGapMax = 150, kLineGapStep = 10;
-constexpr int kPrintZoomMin = 1, kPrintZoomMax = 10;
 
 class TPrintCommands {
  public:

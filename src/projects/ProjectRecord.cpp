@@ -3,6 +3,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/NumberText.h"
+
 namespace trevona {
 
 #define TREVONA_SLOT_FIELD(name, cab, proj, size, count) \
@@ -119,10 +121,16 @@ FileResult ReadProjectFile(const fs::path& path, TProjectRecord& project) {
   auto cabinet = std::make_unique<TCabinetRecord>();
   for (int s = 0; s < read->Count(); ++s) {
     CopySlotToCabinet(*read, s, *cabinet, TSlotCopy::All);
-    if (const int bad = FirstNonFiniteLength(*cabinet); bad >= 0)
+    if (const int bad = FirstDamagedLength(*cabinet); bad >= 0)
       return {"The file \"" + path.filename().string() + "\" is damaged: the " + LengthName(bad) + " of " +
-              SlotWords(s, read->FileName[s].Get()) + " is not a number."};
+              SlotWords(s, read->FileName[s].Get()) + " " + DamagedLengthText(*cabinet, bad) + "."};
   }
+  // The labour cost is shown in its field and read back from it at every
+  // save: a cost within a rounding of the largest number shows as a text
+  // that is no number any more, and the project could never be saved.
+  if (const std::string shown = FloatText(read->LaborCost); !ParseNumber(shown))
+    return {"The file \"" + path.filename().string() + "\" is damaged: its labour cost, " + shown +
+            ", is beyond any number the program can show and read back."};
   project = *read;
   return {};
 }

@@ -1,6 +1,11 @@
 #include "room/RoomRecord.h"
 
+#include <cmath>
 #include <memory>
+#include <tuple>
+#include <utility>
+
+#include "core/TypedLength.h"
 
 namespace trevona {
 
@@ -31,11 +36,81 @@ int TRoomRecord::Furnishings(int room) const {
   return Within(FurnishCount[room], kMaxRoomFurnish);
 }
 
+namespace {
+// A size is 0 (never stored) or a positive length the inputs can give; a
+// position, distance or turn lies within reach of such lengths: a room and
+// the distances typed into it.
+bool SoundSize(double v) { return std::isfinite(v) && v >= 0 && v < LongestTypedLength; }
+bool SoundPlace(double v) { return std::isfinite(v) && std::fabs(v) < 10 * LongestTypedLength; }
+
+std::string RoomName(int room) { return "\"" + std::string(kRoomKinds[std::size_t(room)]) + "\""; }
+}  // namespace
+
+std::string DamagedRoomNumber(const TRoomRecord& R) {
+  auto describe = [](const std::string& what, double v) {
+    return what + " is " + FormatNumber(v) + (std::isnan(v) ? "" : ", which is no length");
+  };
+  // Columns 10-15 and rows past the counts are never read: what they hold
+  // does not matter.
+  for (int r = 0; r < kRooms; ++r) {
+    const std::pair<const char*, double> sizes[] = {
+        {"width", R.Width[r]}, {"depth", R.Depth[r]}, {"height", R.Height[r]}};
+    for (auto [name, v] : sizes)
+      if (!SoundSize(v)) return describe("the " + std::string(name) + " of the room " + RoomName(r), v);
+    using TCabField = double(TRoomRecord::TCabinetEntries::*)[kCabinetRows][kRoomColumns];
+    const std::tuple<const char*, TCabField, bool> cab[] = {
+        {"X", &TRoomRecord::TCabinetEntries::X, false},
+        {"Y", &TRoomRecord::TCabinetEntries::Y, false},
+        {"Z", &TRoomRecord::TCabinetEntries::Z, false},
+        {"turn", &TRoomRecord::TCabinetEntries::Turn, false},
+        {"distance A", &TRoomRecord::TCabinetEntries::DistanceA, false},
+        {"distance B", &TRoomRecord::TCabinetEntries::DistanceB, false},
+        {"width", &TRoomRecord::TCabinetEntries::Width, true},
+        {"depth", &TRoomRecord::TCabinetEntries::Depth, true},
+        {"height", &TRoomRecord::TCabinetEntries::Height, true},
+        {"reveal height", &TRoomRecord::TCabinetEntries::Reveal, false},
+        {"elevation", &TRoomRecord::TCabinetEntries::Elevate, false}};
+    for (int e = 0; e < R.Cabinets(r); ++e)
+      for (auto [name, field, size] : cab) {
+        const double v = (R.Cab.*field)[e][r];
+        if (size ? !SoundSize(v) : !SoundPlace(v))
+          return describe("the " + std::string(name) + " of cabinet " + std::to_string(e + 1) + " in the room " +
+                              RoomName(r),
+                          v);
+      }
+    using TFurnField = double(TRoomRecord::TFurnishEntries::*)[kFurnishRows][kRoomColumns];
+    const std::tuple<const char*, TFurnField, bool> furn[] = {
+        {"X", &TRoomRecord::TFurnishEntries::X, false},
+        {"Y", &TRoomRecord::TFurnishEntries::Y, false},
+        {"Z", &TRoomRecord::TFurnishEntries::Z, false},
+        {"turn", &TRoomRecord::TFurnishEntries::Turn, false},
+        {"distance A", &TRoomRecord::TFurnishEntries::DistanceA, false},
+        {"distance B", &TRoomRecord::TFurnishEntries::DistanceB, false},
+        {"width", &TRoomRecord::TFurnishEntries::Width, true},
+        {"depth", &TRoomRecord::TFurnishEntries::Depth, true},
+        {"height", &TRoomRecord::TFurnishEntries::Height, true},
+        {"elevation", &TRoomRecord::TFurnishEntries::Elevation, false}};
+    for (int e = 0; e < R.Furnishings(r); ++e)
+      for (auto [name, field, size] : furn) {
+        const double v = (R.Furn.*field)[e][r];
+        if (size ? !SoundSize(v) : !SoundPlace(v))
+          return describe("the " + std::string(name) + " of furnishing " + std::to_string(e + 1) +
+                              " in the room " + RoomName(r),
+                          v);
+      }
+  }
+  return {};
+}
+
 FileResult ReadRoomRecord(const fs::path& path, TRoomRecord& rooms) {
   // Read into a copy: a refused file leaves the rooms in memory alone.
   auto read = std::make_unique<TRoomRecord>();
   if (auto r = ReadRecordFile(path, *read); !r) return r;
   read->Clamp();
+  // A size that is no length would reach the drawing as an infinity or a
+  // NaN and leave an empty room: the file is as unusable as one cut short.
+  if (std::string damage = DamagedRoomNumber(*read); !damage.empty())
+    return {"The file \"" + path.filename().string() + "\" is damaged: " + damage + "."};
   rooms = *read;
   return {};
 }

@@ -79,9 +79,16 @@ static_assert(std::is_trivially_copyable_v<TRoomRecord>);
 // The ten rooms by column.
 extern const std::array<const char*, kRooms> kRoomKinds;
 
-// Reads the whole record. A file of another size is refused with a message
-// and nothing of it is taken: `rooms` stays as it was. Counts and tiles are
-// clamped after a read.
+// What is wrong with the first number of the ten rooms that is no length
+// (a room size, or a size, position, distance or turn of an entry in use):
+// not finite, a negative size, or beyond what any input of the program
+// gives. Empty when every number is sound. Counts are taken as clamped.
+std::string DamagedRoomNumber(const TRoomRecord& rooms);
+
+// Reads the whole record. A file of another size, or one whose numbers are
+// no lengths (DamagedRoomNumber), is refused with a message naming the file
+// and the value, and nothing of it is taken: `rooms` stays as it was. Counts
+// and tiles are clamped after a read.
 FileResult ReadRoomRecord(const fs::path& path, TRoomRecord& rooms);
 FileResult WriteRoomRecord(const fs::path& path, const TRoomRecord& rooms);
 

@@ -273,7 +273,9 @@ TEST_F(Nest, FortyFiveCornerCountsAsSquareOfItsWidth) {
 
 TEST_F(Nest, SheetSizesComeFromTheLastExactSheetLine) {
   Dxf.SetDefaultSheet(49, 97);
-  Dxf.SheetSelect = {"Birch ply-0.75,60,120", "Birch ply-0.75,61,122", "Birch ply-0.7,10,10", "Birch ply-0.75,x,1"};
+  // A line whose size is no number or beyond any typed length gives no sheet.
+  Dxf.SheetSelect = {"Birch ply-0.75,60,120", "Birch ply-0.75,61,122", "Birch ply-0.7,10,10", "Birch ply-0.75,x,1",
+                     "Birch ply-0.75,1e300,122", "Birch ply-0.75,61,100000000", "Birch ply-0.75,nan,1"};
   struct Case {
     const char* key;
     double width, length;

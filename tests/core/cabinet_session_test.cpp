@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -174,6 +175,55 @@ TEST_F(SessionTest, ADamagedDesktopFileIsReportedAndTheDefaultsApply) {
   EXPECT_NE(Boxes.Shown[0].Message.find("Desktop.inf"), std::string::npos);
   EXPECT_TRUE(Fraction1.FractionOn);
   EXPECT_EQ(Session.Report.LineGap, 70);
+}
+
+// The steps the Up and Down commands keep within bounds come back within
+// them from the file; a text size that is no number gives the defaults with
+// a message naming the file and the value. The file itself is not touched.
+TEST_F(SessionTest, DesktopNumbersBeyondTheirBoundsAreBroughtIntoThem) {
+  ASSERT_TRUE(Start());
+  TDesktopRecord sound{};
+  ASSERT_TRUE(ReadRecordFile(Data / "Desktop.inf", sound));
+  const double inf = std::numeric_limits<double>::infinity();
+  constexpr std::int32_t kHuge = 0x7fffffff;
+  struct TCase {
+    double TextSize;
+    std::int32_t Spacing, Zoom, Font;
+    double WantTextSize;
+    std::int32_t WantSpacing, WantZoom, WantFont;
+    const char* Message;  // what the box says of the value; empty: no box
+  } cases[] = {
+      {1.2, 90, 3, 12, 1.2, 90, 3, 12, ""},
+      {1e300, kHuge, -7, kHuge, 1.5, 150, 1, 512, ""},
+      {-96, -5, kHuge, -3, 0.8, 30, 10, -3, ""},
+      {std::nan(""), 90, 3, 12, 1.0, 70, 5, 10, "its 3D text size is nan."},
+      {inf, 90, 3, 12, 1.0, 70, 5, 10, "its 3D text size is inf."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.TextSize);
+    TDesktopRecord d = sound;
+    d.TextSize3D = c.TextSize, d.TextSpacing = c.Spacing, d.PrintZoom = c.Zoom;
+    d.ViewerFontSize = d.PrintFontSize = c.Font;
+    ASSERT_TRUE(WriteRecordFile(Data / "Desktop.inf", d));
+    const std::string onDisk = ReadWholeFile(Data / "Desktop.inf").value_or("");
+    Boxes.Shown.clear();
+    Boxes.Answers = {TBoxButton::Ok};
+    Session.LoadDesktopSettings();
+    EXPECT_EQ(Desktop.TextSize3D, c.WantTextSize);
+    EXPECT_EQ(Desktop.TextSpacing, c.WantSpacing);
+    EXPECT_EQ(Desktop.PrintZoom, c.WantZoom);
+    EXPECT_EQ(Desktop.ViewerFontSize, c.WantFont);
+    EXPECT_EQ(Desktop.PrintFontSize, c.WantFont);
+    EXPECT_EQ(Session.DimTextHeight, c.WantTextSize);
+    if (*c.Message) {
+      ASSERT_EQ(Boxes.Shown.size(), 1u);
+      EXPECT_NE(Boxes.Shown[0].Message.find("\"Desktop.inf\""), std::string::npos) << Boxes.Shown[0].Message;
+      EXPECT_NE(Boxes.Shown[0].Message.find(c.Message), std::string::npos) << Boxes.Shown[0].Message;
+    } else {
+      EXPECT_TRUE(Boxes.Shown.empty());
+    }
+    EXPECT_EQ(ReadWholeFile(Data / "Desktop.inf").value_or(""), onDisk);
+  }
 }
 
 TEST_F(SessionTest, DimensionEditStoresTheAnswerAppliesTheRulesAndRebuildsOnce) {

@@ -234,7 +234,9 @@ TEST_F(RecordFiles, ALengthThatIsNoNumberIsRefusedWhereItIsUsed) {
   } cases[] = {
       {false, 0, nan, true},   {false, 101, -inf, true}, {true, 0, inf, true},   {true, 21, nan, true},
       {true, 43, nan, true},   {true, 50, -nan, true},   {false, 102, nan, false}, {false, 130, inf, false},
-      {true, 22, nan, false},  {true, 42, -inf, false},  {false, 5, 1e308, false},
+      {true, 22, nan, false},  {true, 42, -inf, false},
+      // Beyond any length the input window takes (eight digits) is no length either.
+      {false, 5, 1e308, true}, {true, 3, -1e8, true},    {false, 5, 99999999, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE((c.thickness ? "thk " : "dims ") + std::to_string(c.index));
@@ -247,6 +249,9 @@ TEST_F(RecordFiles, ALengthThatIsNoNumberIsRefusedWhereItIsUsed) {
     EXPECT_EQ(!res, c.refused);
     if (c.refused) {
       EXPECT_NE(res.Error.find("n.k3D"), std::string::npos);
+      if (std::isfinite(c.value)) {
+        EXPECT_NE(res.Error.find(" is " + FormatNumber(c.value)), std::string::npos) << res.Error;
+      }
       EXPECT_EQ(std::memcmp(&kept, &before, sizeof kept), 0);
     } else {
       EXPECT_EQ(std::memcmp(&kept, &r, sizeof kept), 0) << "reserved entries are kept as they are";

@@ -441,6 +441,23 @@ TEST_F(WoodFormTest, SetFacesChangesTheFaceThicknessesButNotTheBuildMaterials) {
   EXPECT_EQ(cabinet.mat[Category::CabinetFaceFrame].Get(), "Maple");
 }
 
+// A thickness in Frac.inf that is no length (not a number, not above 0, or
+// longer than the input window takes) never reaches the cabinet.
+TEST_F(WoodFormTest, AListedThicknessThatIsNoLengthIsNotGivenToTheCabinet) {
+  for (const char* thick : {"nan", "-0.75", "1e300", "100000000", "0.8"}) {
+    SCOPED_TRACE(thick);
+    Write("Frac.inf", {"0.75", "1", thick, "0.75", "0.25", "0.625", "0.75", "0.5"});  // line 3: Maple-3/4
+    Load();
+    for (int c = 0; c < kCategoryCount; ++c) cabinet.thk[c] = 0.5;
+    Choose("Maple-3/4");
+    messages.clear();
+    form.SetFacesClick();
+    const bool sound = std::string(thick) == "0.8";
+    EXPECT_EQ(cabinet.thk[Category::CabinetFaceFrame], sound ? 0.8 : 0.5);
+    EXPECT_EQ(messages.size(), sound ? 0u : 1u);
+  }
+}
+
 TEST_F(WoodFormTest, ChangeMaterialOfOneCategoryKeepsBuildMaterials) {
   Load();
   Choose("Oak-1");
@@ -607,7 +624,7 @@ TEST_F(WoodFormTest, RaisedDivisorOfZeroGivesNoThickness) {
     std::optional<double> thickness;
   };
   const Case cases[] = {{2.0, 0.375}, {1.2, 0.625}, {0.0, std::nullopt}, {-1.0, std::nullopt},
-                        {std::nan(""), std::nullopt}, {1e-320, std::nullopt}};
+                        {std::nan(""), std::nullopt}, {1e-320, std::nullopt}, {1e-300, std::nullopt}};
   for (const auto& c : cases) EXPECT_EQ(RaisedPanelThickness(0.75, c.divisor), c.thickness) << c.divisor;
   form.Build().RaisedDivisors[RaisedDivisor::Back] = 0.0;
   EXPECT_FALSE(form.RaisedThickness(RaisedDivisor::Back, 0.75));

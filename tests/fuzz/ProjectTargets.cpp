@@ -142,7 +142,7 @@ void RunProject(std::string_view bytes) {
   for (int slot = 0; slot < p.Project().Count(); ++slot) {
     TCabinetRecord c{};
     CopySlotToCabinet(p.Project(), slot, c, TSlotCopy::All);
-    FuzzCheck(FirstNonFiniteLength(c) < 0, "a project with a length that is no number was opened");
+    FuzzCheck(FirstDamagedLength(c) < 0, "a project with a length that is no number was opened");
   }
 
   // Every cabinet into the editor, as a click in the list does.

@@ -4,6 +4,7 @@
 // program does after it in microseconds instead of a whole start-up.
 #include <unistd.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -75,7 +76,7 @@ void RunCabinet(std::string_view bytes) {
     return;
   }
   FuzzCheck(bytes.size() == sizeof(TCabinetRecord), "a file of the wrong size was opened");
-  FuzzCheck(FirstNonFiniteLength(s.CurrentCabinet) < 0, "a length that is no number was opened");
+  FuzzCheck(FirstDamagedLength(s.CurrentCabinet) < 0, "a length that is no number was opened");
   s.ShowStatusTexts();
   s.RebuildCabinetModel();
   s.SaveCabinet.FileName = file.filename().string();
@@ -109,9 +110,23 @@ void RunDesktop(std::string_view bytes) {
   const fs::path file = w.Data / "Desktop.inf";
   FuzzCheck(bool(WriteFileAtomic(file, bytes)), "cannot write the case");
   s.LoadDesktopSettings();
-  if (bytes.size() == sizeof(TDesktopRecord))
-    FuzzCheck(View(w.Desktop) == bytes, "a desktop file of the right size was not taken as it is");
-  else
+  if (bytes.size() == sizeof(TDesktopRecord)) {
+    // Taken as it is, but for the steps kept within their bounds; a text
+    // size that is no number gives the defaults.
+    TDesktopRecord read{};
+    std::memcpy(&read, bytes.data(), sizeof read);
+    const TDesktopRecord& d = w.Desktop;
+    if (!std::isfinite(read.TextSize3D)) {
+      FuzzCheck(View(d) == View(DefaultDesktopRecord()), "a desktop text size that is no number was taken");
+    } else {
+      FuzzCheck(d.TextSize3D >= 0.8 && d.TextSize3D <= 1.5 && d.TextSpacing >= 30 && d.TextSpacing <= 150 &&
+                    d.PrintZoom >= 1 && d.PrintZoom <= 10 && d.ViewerFontSize <= 512 && d.PrintFontSize <= 512,
+                "a desktop setting beyond its bounds was taken");
+      read.TextSize3D = d.TextSize3D, read.TextSpacing = d.TextSpacing, read.PrintZoom = d.PrintZoom;
+      read.ViewerFontSize = d.ViewerFontSize, read.PrintFontSize = d.PrintFontSize;
+      FuzzCheck(View(d) == View(read), "a desktop file of the right size was not taken as it is");
+    }
+  } else
     FuzzCheck(View(w.Desktop) == View(DefaultDesktopRecord()), "a damaged desktop file did not give the defaults");
   FuzzCheck(Bytes(file) == bytes, "reading the desktop file changed it");
   s.ShowStatusTexts();

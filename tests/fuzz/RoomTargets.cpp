@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "FuzzSupport.h"
+#include "core/TypedLength.h"
 #include "room/CabForm.h"
 #include "room/RoomRecord.h"
 
@@ -87,6 +88,18 @@ void RunRooms(std::string_view bytes) {
       FuzzCheck(R.CabinetCount[r] == 0 && R.FurnishCount[r] == 0, "a refused room file left entries");
     return;
   }
+  // A file of the right size is refused exactly when one of its sizes or
+  // places is no length; the rooms then stay empty and the file as it was.
+  auto clamped = std::make_unique<TRoomRecord>();
+  std::memcpy(clamped.get(), bytes.data(), sizeof(TRoomRecord));
+  clamped->Clamp();
+  if (!DamagedRoomNumber(*clamped).empty()) {
+    FuzzCheck(*form.RoomOpen == 0 && reported == 1, "a room file with sizes that are no lengths was taken");
+    for (int r = 0; r < kRoomColumns; ++r)
+      FuzzCheck(R.CabinetCount[r] == 0 && R.FurnishCount[r] == 0, "a refused room file left entries");
+    FuzzCheck(Bytes(file) == bytes, "a refused room file was changed on disk");
+    return;
+  }
   FuzzCheck(*form.RoomOpen == 1 && reported == 0, "a room file of the right size was refused");
   for (int r = 0; r < kRoomColumns; ++r) {
     FuzzCheck(R.CabinetCount[r] >= 0 && R.CabinetCount[r] <= kMaxRoomCabinets, "cabinet count out of range");
@@ -95,9 +108,8 @@ void RunRooms(std::string_view bytes) {
               "tile out of range");
   }
   const TRoomSize& size = form.RoomSize;
-  FuzzCheck(std::isfinite(size.Width) && size.Width > 0 && std::isfinite(size.Depth) && size.Depth > 0 &&
-                std::isfinite(size.Height) && size.Height > 0,
-            "the room took a size that is no length");
+  for (double v : {size.Width, size.Depth, size.Height})
+    FuzzCheck(std::isfinite(v) && v > 0 && v < LongestTypedLength, "the room took a size that is no length");
   for (int room = 0; room < kRooms; ++room) {
     for (int e = 0; e < R.Cabinets(room); ++e) MeasureEntry(R, room, TRoomFamily::Cabinets, e, size);
     for (int e = 0; e < R.Furnishings(room); ++e) MeasureEntry(R, room, TRoomFamily::Furnishings, e, size);

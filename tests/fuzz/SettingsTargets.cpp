@@ -353,7 +353,7 @@ void RunMaterialLists(std::string_view bytes) {
     wood.AddSelectClick();
     wood.SelectedWidthClick();
   }
-  FuzzCheck(FirstNonFiniteLength(cabinet) < 0, "a material list gave the cabinet a thickness that is no number");
+  FuzzCheck(FirstDamagedLength(cabinet) < 0, "a material list gave the cabinet a thickness that is no number");
   for (const std::string& material : wood.SelectedWood) {
     dxf.SelectSheet(material);
     FuzzCheck(std::isfinite(dxf.SheetWidth) && dxf.SheetWidth > 0 && std::isfinite(dxf.SheetLength) &&

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "platform/render/Mesh.h"
 
@@ -148,6 +149,25 @@ TEST(Mesh, ShapesHaveTheirSizes) {
   BuildGridLines(grid, 0, 24, 0, 12, 12, 12);
   EXPECT_TRUE(grid.Lines);
   EXPECT_EQ(grid.Indices.size(), 2u * (3 + 2));
+}
+
+// A grid over a room whose size is no length (a float of 1e300 is an
+// infinity) draws no lines instead of converting an infinity to a count;
+// a huge finite range stops at the line cap.
+TEST(Mesh, GridOverSizesThatAreNoLengthsDrawsNoLines) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  struct TCase {
+    float X0, X1, Step;
+    std::size_t Lines;  // along X, with the one Y line of the range 0-0
+  } cases[] = {
+      {-inf, inf, 12, 0}, {0, inf, 12, 0}, {0, nan, 12, 0},  {0, 24, nan, 0}, {0, 24, inf, 0},
+      {-3e38f, 3e38f, 1e-30f, 2000}, {0, 24, 0, 0}, {0, 24, -12, 0}, {0, 24, 12, 3},
+  };
+  for (const TCase& c : cases) {
+    TMesh grid;
+    BuildGridLines(grid, c.X0, c.X1, 0, 0, c.Step, 12);
+    EXPECT_EQ(grid.Indices.size(), 2u * (c.Lines + 1)) << c.X0 << " " << c.X1 << " " << c.Step;
+  }
 }
 
 }  // namespace

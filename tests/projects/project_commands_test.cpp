@@ -359,6 +359,10 @@ TEST_F(ProjectCommands, AProjectWithALengthThatIsNoNumberIsRefused) {
   p->FileName[2].Set("");
   p->Dims[Dim::CabinetHeight][2] = std::nan("");
   ASSERT_TRUE(WriteProjectFile(Data / "Projects" / "NoName.kpJ", *p));
+  // A length longer than any the input window takes is refused alike.
+  p = ReadProject("Job.kpJ");
+  p->Dims[Dim::CabinetWidth][1] = 1e300;
+  ASSERT_TRUE(WriteProjectFile(Data / "Projects" / "Huge.kpJ", *p));
   Projects.RefreshProjectList();
   const auto open = std::make_unique<TProjectRecord>(Projects.Project());
 
@@ -376,6 +380,11 @@ TEST_F(ProjectCommands, AProjectWithALengthThatIsNoNumberIsRefused) {
   EXPECT_EQ(LastBox(), "The project \"NoName.kpJ\" cannot be opened. The file \"NoName.kpJ\" is damaged: the dimension "
                        "\"" + std::string(kDimensionNames[0]) + "\" of cabinet number 3 of the project (a slot with no "
                        "cabinet name) is not a number.");
+  Boxes.Answers = {Ok};
+  OpenFromList("Huge.kpJ");
+  EXPECT_EQ(LastBox(), "The project \"Huge.kpJ\" cannot be opened. The file \"Huge.kpJ\" is damaged: the dimension "
+                       "\"" + std::string(kDimensionNames[1]) + "\" of cabinet A2-Base18.k3D is 1e+300, longer than "
+                       "any length the program takes.");
   EXPECT_EQ(std::memcmp(&Projects.Project(), open.get(), sizeof(TProjectRecord)), 0);
   EXPECT_EQ(Projects.SaveJob.FileName, "Job.kpJ");
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <unistd.h>
 
@@ -73,6 +75,19 @@ TEST_F(ProjectFileTest, ByteRoundTrip) {
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 131 + 7) & 0xFF);
   const std::int32_t count = 7;
   std::memcpy(bytes.data() + offsetof(TProjectRecord, CabinetCount), &count, 4);
+  // The cabinets' lengths must be lengths, or the file is refused; every
+  // other byte keeps the pattern.
+  {
+    auto sound = std::make_unique<TProjectRecord>();
+    std::memcpy(sound.get(), bytes.data(), bytes.size());
+    for (int s = 0; s < count; ++s) {
+      for (auto& d : sound->Dims)
+        if (!(std::fabs(d[s]) < 1e6)) d[s] = 24;
+      for (auto& t : sound->Thick)
+        if (!(std::fabs(t[s]) < 1e6)) t[s] = 0.75;
+    }
+    std::memcpy(bytes.data(), sound.get(), bytes.size());
+  }
   WriteBytes(Dir / "In.kpJ", bytes);
 
   auto p = std::make_unique<TProjectRecord>();
@@ -80,6 +95,37 @@ TEST_F(ProjectFileTest, ByteRoundTrip) {
   EXPECT_EQ(std::memcmp(p.get(), bytes.data(), bytes.size()), 0);
   ASSERT_TRUE(WriteProjectFile(Dir / "Out.kpJ", *p));
   EXPECT_EQ(ReadWholeFile(Dir / "Out.kpJ"), bytes);
+}
+
+// The labour cost goes through its field's text at every save: one whose
+// text cannot be read back is refused on opening, with the value, rather
+// than making the project unsaveable.
+TEST_F(ProjectFileTest, ALabourCostThatCannotComeBackFromItsFieldIsRefused) {
+  const double most = std::numeric_limits<double>::max();
+  struct TCase {
+    double Cost;
+    const char* Shown;  // empty: the file is read
+  } cases[] = {{-most, "-1.79769313486232E308"}, {most, "1.79769313486232E308"}, {1e300, ""}, {-250.5, ""}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Cost);
+    auto written = std::make_unique<TProjectRecord>();
+    std::memset(written.get(), 0, sizeof(TProjectRecord));
+    written->LaborCost = c.Cost;
+    ASSERT_TRUE(WriteProjectFile(Dir / "Job.kpJ", *written));
+    auto held = std::make_unique<TProjectRecord>();
+    std::memset(held.get(), 0, sizeof(TProjectRecord));
+    held->LaborCost = 75;
+    const FileResult r = ReadProjectFile(Dir / "Job.kpJ", *held);
+    if (*c.Shown) {
+      ASSERT_FALSE(r);
+      EXPECT_NE(r.Error.find("\"Job.kpJ\""), std::string::npos) << r.Error;
+      EXPECT_NE(r.Error.find(std::string("labour cost, ") + c.Shown + ","), std::string::npos) << r.Error;
+      EXPECT_EQ(held->LaborCost, 75);
+    } else {
+      ASSERT_TRUE(r) << r.Error;
+      EXPECT_EQ(held->LaborCost, c.Cost);
+    }
+  }
 }
 
 TEST_F(ProjectFileTest, WrongSizesAreRefusedWithTheNameAndChangeNothing) {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstddef>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -112,6 +114,33 @@ TEST(RoomFileNames, NeverNameAProjectFile) {
   }
 }
 
+// Every size and place of the ten rooms' entries in use made a length.
+void SoundenUsedNumbers(TRoomRecord& r, double base) {
+  for (int room = 0; room < kRooms; ++room) {
+    for (double* size : {r.Width, r.Depth, r.Height}) size[room] = 96 + room;
+    for (int e = 0; e < r.Cabinets(room); ++e)
+      for (auto* f : {&r.Cab.X, &r.Cab.Y, &r.Cab.Z, &r.Cab.Turn, &r.Cab.DistanceA, &r.Cab.DistanceB, &r.Cab.Width,
+                      &r.Cab.Depth, &r.Cab.Height, &r.Cab.Reveal, &r.Cab.Elevate})
+        (*f)[e][room] = base + 30 + e;
+    for (int e = 0; e < r.Furnishings(room); ++e)
+      for (auto* f : {&r.Furn.X, &r.Furn.Y, &r.Furn.Z, &r.Furn.Turn, &r.Furn.DistanceA, &r.Furn.DistanceB,
+                      &r.Furn.Width, &r.Furn.Depth, &r.Furn.Height, &r.Furn.Elevation})
+        (*f)[e][room] = base + 20 + e;
+  }
+}
+
+// A kitchen of two cabinets and a fridge, as the program writes it.
+std::unique_ptr<TRoomRecord> SoundRooms() {
+  auto r = std::make_unique<TRoomRecord>();
+  std::memset(r.get(), 0, sizeof(TRoomRecord));
+  r->CabinetCount[0] = 2;
+  r->FurnishCount[0] = 1;
+  SoundenUsedNumbers(*r, 0);
+  r->Cab.Turn[1][0] = -90;
+  r->Cab.X[0][0] = -108;
+  return r;
+}
+
 class RoomFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -158,6 +187,9 @@ TEST_F(RoomFileTest, ByteRoundTripKeepsSparesAndUnusedColumns) {
   for (double* g : {record->WallGamma, record->FloorGamma, record->WoodGamma, record->ApplianceGamma,
                     record->WindowGamma, record->DoorWayGamma})
     g[0] = 0.5;
+  // The sizes and places the rooms use are lengths, or the file is refused;
+  // the rows past the counts and the unused columns keep their random bytes.
+  SoundenUsedNumbers(*record, 0);
   const std::string bytes(reinterpret_cast<const char*>(raw), sizeof(TRoomRecord));
   const fs::path file = Folder / "Job.krm";
   WriteBytes(file, bytes);
@@ -207,18 +239,93 @@ TEST_F(RoomFileTest, CountsAndTilesAreClampedOnRead) {
   EXPECT_EQ(Form.Tab.WallTile, 9);
 }
 
-TEST_F(RoomFileTest, StoredSizesThatAreNoLengthAreNotTaken) {
-  auto record = std::make_unique<TRoomRecord>();
-  std::memset(record.get(), 0, sizeof(TRoomRecord));
-  record->Width[0] = std::nan("");
-  record->Depth[0] = -5;
-  record->Height[0] = 100;
+// A size or place that is no length (not finite, a negative size, or more
+// than any input gives) refuses the whole file with a message naming the
+// file and the value; the rooms in memory and the file stay as they were.
+TEST_F(RoomFileTest, NumbersThatAreNoLengthsRefuseTheFile) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct TCase {
+    const char* Field;
+    std::function<void(TRoomRecord&)> Damage;
+    const char* Shown;  // the value as the message names it
+  };
+  const TCase cases[] = {
+      {"room width", [](TRoomRecord& r) { r.Width[0] = 1e300; }, "1e+300"},
+      {"room width", [inf](TRoomRecord& r) { r.Width[0] = inf; }, "inf"},
+      {"room width", [](TRoomRecord& r) { r.Width[0] = std::nan(""); }, "nan"},
+      {"room width", [](TRoomRecord& r) { r.Width[0] = -96; }, "-96"},
+      {"room height, last room", [inf](TRoomRecord& r) { r.Height[kLastRoom] = -inf; }, "-inf"},
+      {"cabinet width", [](TRoomRecord& r) { r.Cab.Width[1][0] = 1e8; }, "1e+08"},
+      {"cabinet X", [](TRoomRecord& r) { r.Cab.X[0][0] = std::nan(""); }, "nan"},
+      {"cabinet turn", [](TRoomRecord& r) { r.Cab.Turn[1][0] = 1e300; }, "1e+300"},
+      {"furnishing height", [](TRoomRecord& r) { r.Furn.Height[0][0] = -66; }, "-66"},
+      {"furnishing elevation", [inf](TRoomRecord& r) { r.Furn.Elevation[0][0] = inf; }, "inf"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Field) + " " + c.Shown);
+    auto record = SoundRooms();
+    c.Damage(*record);
+    const fs::path file = Folder / "Job.krm";
+    ASSERT_TRUE(WriteRoomRecord(file, *record));
+    const std::string onDisk = ReadBytes(file);
+
+    // The record reader takes nothing of it.
+    auto held = SoundRooms();
+    held->Width[3] = 300;
+    held->CabinetCount[3] = 4;
+    const std::string before(reinterpret_cast<const char*>(held.get()), sizeof(TRoomRecord));
+    const FileResult read = ReadRoomRecord(file, *held);
+    ASSERT_FALSE(read);
+    EXPECT_NE(read.Error.find("\"Job.krm\""), std::string::npos) << read.Error;
+    EXPECT_NE(read.Error.find(std::string(" is ") + c.Shown), std::string::npos) << read.Error;
+    EXPECT_TRUE(std::string(reinterpret_cast<const char*>(held.get()), sizeof(TRoomRecord)) == before);
+
+    // Opened as a project opens it: one message, the rooms empty and
+    // closed, the settings kept, the file untouched.
+    Errors.clear();
+    Form.RoomSize = {240, 200, 96};
+    Form.Rooms().Width[0] = 240;
+    *Form.RoomOpen = 1;
+    Form.ReadRoomFile(file);
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_EQ(Errors[0], read.Error);
+    EXPECT_EQ(*Form.RoomOpen, 0);
+    EXPECT_EQ(Form.Rooms().CabinetCount[0], 0);
+    EXPECT_EQ(Form.Rooms().FurnishCount[0], 0);
+    EXPECT_EQ(Form.Rooms().Width[0], 240);
+    EXPECT_EQ(Form.RoomSize.Width, 240);
+    EXPECT_TRUE(ReadBytes(file) == onDisk);
+  }
+
+  // Random bytes of the right size: refused the same way.
+  {
+    std::mt19937 rng(54);
+    std::string noise(sizeof(TRoomRecord), '\0');
+    for (char& b : noise) b = static_cast<char>(rng());
+    WriteBytes(Folder / "Job.krm", noise);
+    Errors.clear();
+    Form.ReadRoomFile(Folder / "Job.krm");
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_EQ(Errors[0].rfind("The file \"Job.krm\" is damaged: the ", 0), 0u) << Errors[0];
+    EXPECT_EQ(*Form.RoomOpen, 0);
+    EXPECT_TRUE(ReadBytes(Folder / "Job.krm") == noise);
+  }
+
+  // A sound file is read, whatever the rows past the counts and the unused
+  // columns hold: they are never looked at.
+  auto record = SoundRooms();
+  record->Cab.Width[2][0] = std::nan("");
+  record->Furn.X[1][0] = -1e300;
+  record->Width[kRoomColumns - 1] = std::numeric_limits<double>::infinity();
+  record->Width[0] = 300;
   ASSERT_TRUE(WriteRoomRecord(Folder / "Job.krm", *record));
-  Form.RoomSize = {240, 200, 96};
+  Errors.clear();
   Form.ReadRoomFile(Folder / "Job.krm");
-  EXPECT_EQ(Form.RoomSize.Width, 240);
-  EXPECT_EQ(Form.RoomSize.Depth, 200);
-  EXPECT_EQ(Form.RoomSize.Height, 100);
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  EXPECT_EQ(*Form.RoomOpen, 1);
+  EXPECT_EQ(Form.Rooms().CabinetCount[0], 2);
+  EXPECT_EQ(Form.Rooms().Cab.Width[1][0], 31);
+  EXPECT_EQ(Form.RoomSize.Width, 300);
 }
 
 TEST_F(RoomFileTest, MissingFileEmptiesTheRoomsAndKeepsTheSettings) {

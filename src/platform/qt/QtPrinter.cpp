@@ -36,7 +36,13 @@ namespace {
 // thinnest line, without vanishing on coarser devices.
 constexpr double kPenWidth = 2.0;
 
-int ToUnits(double inches) { return static_cast<int>(std::floor(inches * kPrinterUnitsPerInch + 1e-6)); }
+// A value that is no number, or lies far off any page, must not reach an
+// int conversion: it is drawn at the edge of what a page could hold.
+int ToUnits(double inches) {
+  const double units = std::floor(inches * kPrinterUnitsPerInch + 1e-6);
+  if (std::isnan(units)) return 0;
+  return static_cast<int>(std::clamp(units, -1e9, 1e9));
+}
 
 // The note of Print Setup while the print system is asked, and when it did
 // not answer.

@@ -382,15 +382,18 @@ void BuildGridLines(TMesh& m, float x0, float x1, float y0, float y1, float xSte
     m.Indices.insert(m.Indices.end(), {p, q});
   };
   // A grid of absurd density would hang the drawing; cap the line count.
+  // A range or step that is no number (a damaged size) draws no lines: the
+  // count is worked out in double and checked before it becomes an int.
   constexpr int MaxLines = 2000;
-  if (xStep > 0) {
-    const int nx = int(std::floor((x1 - x0) / xStep + 1e-6));
-    for (int i = 0; i <= nx && i < MaxLines; ++i) line(x0 + i * xStep, y0, x0 + i * xStep, y1);
-  }
-  if (yStep > 0) {
-    const int ny = int(std::floor((y1 - y0) / yStep + 1e-6));
-    for (int j = 0; j <= ny && j < MaxLines; ++j) line(x0, y0 + j * yStep, x1, y0 + j * yStep);
-  }
+  auto count = [](float from, float to, float step) {
+    if (!(step > 0) || !std::isfinite(from) || !std::isfinite(to) || !std::isfinite(step)) return -1;
+    const double n = std::floor((double(to) - double(from)) / double(step) + 1e-6);
+    return std::isfinite(n) ? int(std::clamp(n, -1.0, double(MaxLines))) : -1;
+  };
+  const int nx = count(x0, x1, xStep);
+  for (int i = 0; i <= nx && i < MaxLines; ++i) line(x0 + i * xStep, y0, x0 + i * xStep, y1);
+  const int ny = count(y0, y1, yStep);
+  for (int j = 0; j <= ny && j < MaxLines; ++j) line(x0, y0 + j * yStep, x1, y0 + j * yStep);
 }
 
 void BuildTeapot(TMesh& m) {

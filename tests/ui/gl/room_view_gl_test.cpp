@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <memory>
 
 #include "GlApp.h"
@@ -40,6 +41,7 @@
 #include "projects/ProjectRecord.h"
 #include "projects/ProjectSession.h"
 #include "room/CabForm.h"
+#include "room/RoomRecord.h"
 #include "room/RoomScene.h"
 #include "ui/MainForm.h"
 #include "view3d/View3D.h"
@@ -610,6 +612,61 @@ TEST_F(RoomViewGl, TheFloorPlanWritesTheRoomSizeInBlackClearOfTheCabinets) {
     EXPECT_EQ(texts, 3) << k;
   }
   ASSERT_NO_FATAL_FAILURE(Click("FloorPlanCreator"));
+}
+
+// A project whose room file holds a room width that is no length, opened
+// with the Project page's "Open" button: the room file is refused with a
+// message naming it and the value, left as it is, and the Room page draws
+// the room at its last size.
+TEST_F(RoomViewGl, ARoomFileWhoseWidthIsNoLengthIsRefusedInWords) {
+  ASSERT_NO_FATAL_FAILURE(AddCabinet("Sink.k3D", 30));
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
+  ASSERT_NO_FATAL_FAILURE(SetCabinet(0, 0));
+  const fs::path projects = Dir / "Projects";
+  ASSERT_TRUE(fs::exists(projects / "Untitled.kpJ"));
+  auto rooms = std::make_unique<TRoomRecord>();
+  ASSERT_TRUE(ReadRoomRecord(projects / "Untitled.krm", *rooms));
+  ASSERT_EQ(rooms->CabinetCount[0], 1);
+  fs::copy_file(projects / "Untitled.kpJ", projects / "Job.kpJ");
+  const double shownWidth = Form->CabForm().RoomSize.Width;
+  struct TCase {
+    double Width;
+    const char* Shown;
+  } cases[] = {{1e300, "1e+300"}, {std::numeric_limits<double>::infinity(), "inf"}, {std::nan(""), "nan"}, {-96, "-96"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Shown);
+    rooms->Width[0] = c.Width;
+    ASSERT_TRUE(WriteRoomRecord(projects / "Job.krm", *rooms));
+    const auto onDisk = ReadWholeFile(projects / "Job.krm");
+    Boxes.Shown.clear();
+    Boxes.Answers.push_back(TBoxButton::Ok);
+    Files.Answers.push_back(projects / "Job.kpJ");
+    ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarC"));
+    ASSERT_NO_FATAL_FAILURE(Click("OpenProject"));
+    ASSERT_EQ(Boxes.Shown.size(), 1u);
+    const std::string& message = Boxes.Shown[0].Message;
+    EXPECT_NE(message.find("\"Job.krm\""), std::string::npos) << message;
+    EXPECT_NE(message.find(std::string("the width of the room \"Kitchen\" is ") + c.Shown), std::string::npos)
+        << message;
+    EXPECT_EQ(Form->Projects().SaveJob.FileName, "Job.kpJ");
+    EXPECT_EQ(Form->Session().RoomOpen, 0);
+    EXPECT_EQ(Form->CabForm().Rooms().CabinetCount[0], 0);
+
+    ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarD"));
+    EXPECT_EQ(Form->CabForm().RoomSize.Width, shownWidth);
+    EXPECT_TRUE(Form->RoomScene().Room->IsShown());
+    EXPECT_FALSE(Form->RoomScene().CabinetSlots[0].Cabinet->Visible);
+    const QImage room = Frame(Viewer);
+    if (c.Width > 0) Save(room, "room_refused_width.png");
+    // The room's walls are drawn: the picture is not one flat colour.
+    int differing = 0;
+    const QRgb corner = room.pixel(0, 0);
+    for (int y = 0; y < room.height(); y += 4)
+      for (int x = 0; x < room.width(); x += 4) differing += room.pixel(x, y) != corner;
+    EXPECT_GT(differing, room.width() * room.height() / 64);
+    EXPECT_EQ(ReadWholeFile(projects / "Job.krm"), onDisk);
+    EXPECT_TRUE(Boxes.Answers.empty());
+  }
 }
 
 // The Cabinet page from a fresh start: the white labels stand out from the
