@@ -225,10 +225,11 @@ void SizeDivider(const TPartContext& c, int member) {
   const TCabinetScene& s = c.Scene;
   const auto& d = c.Cabinet.dims;
   TCube& divider = m.Index == 0 ? *s.DividerA : *s.DividerB;
-  if (c.Sections() < m.MinSections || L.SectionFlags[m.BesideFlag] != 1) {
-    divider.Visible = false;
-    return;
-  }
+  // Sized and placed whether it stands or not: the shelves of the sections
+  // beside it are measured from where it stands, and a partition-area shelf
+  // may stand where nothing below calls for the divider. Left where an older
+  // cabinet put it, the shelf would take that cabinet's width.
+  const bool stands = c.Sections() >= m.MinSections && L.SectionFlags[m.BesideFlag] == 1;
   const double T = L.TopOnSidesThickness;
   const double bottomRail = s.BRail->CubeWidth;
   if (!c.Corner45() || c.Block(0)[SectionByte::Partition] == 0) {
@@ -247,7 +248,7 @@ void SizeDivider(const TPartContext& c, int member) {
     divider.SetPosition(1, top - h / 2);
     // The shelves and slides on its faces are measured from where it ends,
     // not from the carcass top the drawer dividers reach.
-    c.Layout.BoxDividerHalfHeight[m.Index] = top + L.DividerTopDado;
+    if (stands) c.Layout.BoxDividerHalfHeight[m.Index] = top + L.DividerTopDado;
   }
   double depth = L.FaceDepth - L.FaceFrameThickness;
   if (c.Cabinet.Parts[PartsItem::CabinetBack] != 0) depth -= L.BackThickness + L.BackInset + L.InteriorScribeBack;
@@ -261,6 +262,10 @@ void SizeDivider(const TPartContext& c, int member) {
     divider.SetPosition(2, centre + flushShift);
   else
     divider.SetPosition(2, centre);
+  if (!stands) {
+    divider.Visible = false;
+    return;
+  }
   divider.Visible = L.SectionFlags[m.WithBoxesFlag] != 0;
   if (L.SectionFlags[m.InteriorFlag] == 1) divider.Visible = c.Cabinet.Parts[m.DividerItem] != 0;
 }

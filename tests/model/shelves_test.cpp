@@ -94,6 +94,50 @@ TEST_F(FrameRebuild, ShelvesSpanTheirSection) {
   }
 }
 
+// The editor adds partition-area shelves to the section selected while the
+// partition button is down, also one without a partition. When nothing
+// below calls for the divider beside such a shelf, the shelf still ends
+// where that divider stands in this cabinet, not where an earlier cabinet
+// left it.
+TEST_F(FrameRebuild, PartitionAreaShelvesWithoutADividerSpanTheirOwnSection) {
+  enum TEdge { Side, AtMullionA, AtMullionB };
+  struct {
+    int Sections;
+    TArea Area;
+    TEdge Left, Right;
+  } cases[] = {
+      {3, AreaCP, AtMullionB, Side}, {3, AreaBP, AtMullionA, AtMullionB}, {2, AreaBP, AtMullionA, Side},
+      {2, AreaAP, Side, AtMullionA},
+  };
+  for (auto c : cases) {
+    SCOPED_TRACE(std::to_string(c.Sections) + " sections, " + kAreaSuffix[c.Area]);
+    // The cabinet before: narrower, both dividers standing flush right.
+    cabinet = testing::WorkedCabinet();
+    Sections(3);
+    cabinet.dims[Dim::CabinetWidth] = 30;
+    cabinet.Milling[MillingItem::DividerAFlushToRight] = cabinet.Milling[MillingItem::DividerBFlushToRight] = 1;
+    for (int s = 0; s < 3; ++s) Block(s)[SectionByte::LowerShelves] = 1;
+    Run();
+    ASSERT_TRUE(cab.DividerA->Visible && cab.DividerB->Visible);
+    // This one: two shelves in one partition area, no partition, nothing below.
+    cabinet = testing::WorkedCabinet();
+    Sections(c.Sections);
+    Block(c.Area - AreaAP)[SectionByte::UpperShelves] = 2;
+    Run();
+    EXPECT_FALSE(cab.DividerA->Visible);
+    EXPECT_FALSE(cab.DividerB->Visible);
+    const double half = cabinet.thk[Category::PartitionsDividers] / 2;
+    const double left = c.Left == Side ? cab.LSide->Position.z - L.LeftSideThickness / 2
+                                       : (c.Left == AtMullionA ? L.MullionA : L.MullionB) - half;
+    const double right = c.Right == Side ? cab.RSide->Position.z + L.RightSideThickness / 2
+                                         : (c.Right == AtMullionA ? L.MullionA : L.MullionB) + half;
+    const TCube& shelf = *cab.Shelf[std::size_t(ShelfIndex(2, c.Area))];
+    ASSERT_TRUE(shelf.Visible);
+    EXPECT_NEAR(shelf.Position.z + shelf.CubeHeight / 2, left, 1e-4);
+    EXPECT_NEAR(shelf.Position.z - shelf.CubeHeight / 2, right, 1e-4);
+  }
+}
+
 TEST_F(FrameRebuild, RaisedLeftSideBoundsBothAreasOfSectionA) {
   // A raised left side is thicker than the side panel's own cube: both the
   // lower and the partition-area shelves of A end on its inner face.

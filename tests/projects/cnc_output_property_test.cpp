@@ -372,6 +372,22 @@ TEST_F(CncOutputProperty, TheCabinetsOfKnownFaultsPassTheChecks) {
          SetPartThickness("Partitions/Dividers", 0, "1/2");
          CornerCabinet(true);
        }},
+      {"a partition-area shelf in a section without a partition, after a cabinet whose divider B stood elsewhere",
+       [this] {
+         SetDimension("Cabinet Width", 30);
+         Run(TInteriorCommand::AddMullion);
+         Run(TInteriorCommand::AddMullion);
+         SelectSection(3);
+         Run(TInteriorCommand::AddShelf);
+         Session.LoadTemplateExecute(false);
+         SetDimension("Cabinet Width", 42.125);
+         Run(TInteriorCommand::AddMullion);
+         Run(TInteriorCommand::AddMullion);
+         SelectSection(1);
+         Run(TInteriorCommand::AddPartition);  // the button stays down
+         SelectSection(3);
+         Run(TInteriorCommand::AddShelf);
+       }},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
