@@ -427,7 +427,9 @@ TEST_F(PrintLayer, APrintFileIsNeverWrittenThroughALinkAtItsNameOrItsTemporaryNa
   SetTemporaryNumbers([next]() mutable { return ++next; });
   fs::create_symlink(outside / "final", prints / "Print0001.pdf");
   fs::create_symlink(outside / "temporary", prints / "Print0002.pdf.tmp1");
-  fs::create_symlink(outside / "temporary", prints / "Print0002.pdf.part");
+  // A link whose target is not there yet: a writer that follows it makes
+  // the file outside.
+  fs::create_symlink(outside / "made-through-a-link", prints / "Print0002.pdf.part");
   {
     TQtPrinter pdf(prints, true);
     PrintThreePages(pdf, "Cut list - Base30.k3D");
@@ -439,6 +441,7 @@ TEST_F(PrintLayer, APrintFileIsNeverWrittenThroughALinkAtItsNameOrItsTemporaryNa
   EXPECT_EQ(CountPages(prints / "Print0002.pdf"), 3);
   EXPECT_EQ(ReadWholeFile(outside / "final").value_or(""), kept);
   EXPECT_EQ(ReadWholeFile(outside / "temporary").value_or(""), kept);
+  EXPECT_FALSE(fs::exists(outside / "made-through-a-link"));
   EXPECT_TRUE(fs::is_symlink(prints / "Print0001.pdf"));
 }
 
