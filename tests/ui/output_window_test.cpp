@@ -20,7 +20,20 @@
 namespace trevona {
 namespace {
 
-using OutputWindow = PagesWindow;
+class OutputWindow : public PagesWindow {
+ protected:
+  // The project holds the working cabinet twice, as Cab1.k3D and Cab2.k3D.
+  void FillTwoCabinetProject() {
+    TProjectRecord& p = Form->Projects().Project();
+    p.CabinetCount = 2;
+    for (int i = 0; i < 2; ++i) {
+      TCabinetRecord c = Form->Session().CurrentCabinet;
+      c.FileName.Set("Cab" + std::to_string(i + 1) + ".k3D");
+      ASSERT_TRUE(CopyCabinetToSlot(c, p, i, TSlotCopy::All));
+    }
+    Form->Projects().FillCabinetList();
+  }
+};
 
 TEST_F(OutputWindow, TheQuoteIsPrintedToAPdfFileWithItsPriceAndCabinets) {
   ASSERT_TRUE(Form->Printer().PrintsToPdf());
@@ -65,14 +78,7 @@ struct TShownLists : IReportViewer {
 TEST_F(OutputWindow, AProjectDxfRunWritesItsFilesWithoutTheViewerAndAsksBeforeNesting) {
   TShownLists viewer;
   Form->Cut1().Viewer = &viewer;
-  TProjectRecord& p = Form->Projects().Project();
-  p.CabinetCount = 2;
-  for (int i = 0; i < 2; ++i) {
-    TCabinetRecord c = Form->Session().CurrentCabinet;
-    c.FileName.Set("Cab" + std::to_string(i + 1) + ".k3D");
-    ASSERT_TRUE(CopyCabinetToSlot(c, p, i, TSlotCopy::All));
-  }
-  Form->Projects().FillCabinetList();
+  ASSERT_NO_FATAL_FAILURE(FillTwoCabinetProject());
   Boxes.Answers = {TBoxButton::No};
   ASSERT_TRUE(ByMenu("ProjectAllCabinetsDXF"));
   RunOut(Form->SessionTimer("CutClock"));
@@ -95,14 +101,7 @@ TEST_F(OutputWindow, AProjectDxfRunWritesItsFilesWithoutTheViewerAndAsksBeforeNe
 TEST_F(OutputWindow, AProjectListPrintedFromTheViewerIsTitledAfterTheProjectAndACabinetsListAfterTheCabinet) {
   TShownLists viewer;
   Form->Cut1().Viewer = &viewer;
-  TProjectRecord& p = Form->Projects().Project();
-  p.CabinetCount = 2;
-  for (int i = 0; i < 2; ++i) {
-    TCabinetRecord c = Form->Session().CurrentCabinet;
-    c.FileName.Set("Cab" + std::to_string(i + 1) + ".k3D");
-    ASSERT_TRUE(CopyCabinetToSlot(c, p, i, TSlotCopy::All));
-  }
-  Form->Projects().FillCabinetList();
+  ASSERT_NO_FATAL_FAILURE(FillTwoCabinetProject());
   Form->Session().CabinetName = "Base30.k3D";
   Form->Cut1().FileName = "Base30.k3D";
   auto title = [](const std::filesystem::path& pdf) {
@@ -156,14 +155,7 @@ TEST_F(OutputWindow, EachListPrintedFromTheViewerIsTitledForWhatItPrints) {
     EXPECT_EQ(title(Form->Printer().Written().back()), c.title);
   }
   // After a project's list, the linear feet are the project's.
-  TProjectRecord& p = Form->Projects().Project();
-  p.CabinetCount = 2;
-  for (int i = 0; i < 2; ++i) {
-    TCabinetRecord c = Form->Session().CurrentCabinet;
-    c.FileName.Set("Cab" + std::to_string(i + 1) + ".k3D");
-    ASSERT_TRUE(CopyCabinetToSlot(c, p, i, TSlotCopy::All));
-  }
-  Form->Projects().FillCabinetList();
+  ASSERT_NO_FATAL_FAILURE(FillTwoCabinetProject());
   ASSERT_TRUE(ByMenu("AllCabinets"));
   RunOut(Form->SessionTimer("CutClock"));
   ASSERT_TRUE(ByMenu("LinearFeet"));

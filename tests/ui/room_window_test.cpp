@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 #include <optional>
 #include <sys/stat.h>
 
@@ -24,7 +25,31 @@
 namespace trevona {
 namespace {
 
-using RoomWindow = PagesWindow;
+class RoomWindow : public PagesWindow {
+ protected:
+  // A saved project "Job.kpJ" of one cabinet with a room file beside it,
+  // opened with the Project page's "Open" button: the room is 300 wide and
+  // `fill` adds to it.
+  void OpenJobWithRooms(const std::function<void(TRoomRecord&)>& fill = {}) {
+    namespace fs = std::filesystem;
+    ASSERT_NO_FATAL_FAILURE(AddCabinetToProject("Left.k3D"));
+    auto* customer = Form->findChild<QToolButton*>("ShowCustomer");
+    byhand::Press(customer);
+    byhand::Press(customer);  // hiding the panel writes the project
+    const fs::path projects = Data / "Projects";
+    ASSERT_TRUE(fs::exists(projects / "Untitled.kpJ"));
+    fs::copy_file(projects / "Untitled.kpJ", projects / "Job.kpJ");
+    auto rooms = std::make_unique<TRoomRecord>();
+    std::memset(rooms.get(), 0, sizeof(TRoomRecord));
+    rooms->Width[0] = 300;
+    if (fill) fill(*rooms);
+    ASSERT_TRUE(WriteRoomRecord(projects / "Job.krm", *rooms));
+    Files.Answers.push_back(projects / "Job.kpJ");
+    byhand::Press(Form->findChild<QToolButton*>("OpenProject"));
+    RunOut(Form->SessionTimer("OpenJobClock"));
+    RunOut(Form->SessionTimer("OpenRoomClock"));
+  }
+};
 
 TEST_F(RoomWindow, RoomTabWithoutAProjectWritesNoRoomFile) {
   namespace fs = std::filesystem;
@@ -78,24 +103,11 @@ TEST_F(RoomWindow, RoomActionsAndLights) {
 // that file and never the project file.
 TEST_F(RoomWindow, OpeningAProjectReadsItsRooms) {
   namespace fs = std::filesystem;
-  ASSERT_NO_FATAL_FAILURE(AddCabinetToProject("Left.k3D"));
-  auto* customer = Form->findChild<QToolButton*>("ShowCustomer");
-  byhand::Press(customer);
-  byhand::Press(customer);  // hiding the panel writes the project
+  ASSERT_NO_FATAL_FAILURE(OpenJobWithRooms([](TRoomRecord& rooms) {
+    rooms.CabinetCount[0] = 1;
+    rooms.Cab.Name[0][0].Set("Left.k3D");
+  }));
   const fs::path projects = Data / "Projects";
-  ASSERT_TRUE(fs::exists(projects / "Untitled.kpJ"));
-  fs::copy_file(projects / "Untitled.kpJ", projects / "Job.kpJ");
-  auto rooms = std::make_unique<TRoomRecord>();
-  std::memset(rooms.get(), 0, sizeof(TRoomRecord));
-  rooms->Width[0] = 300;
-  rooms->CabinetCount[0] = 1;
-  rooms->Cab.Name[0][0].Set("Left.k3D");
-  ASSERT_TRUE(WriteRoomRecord(projects / "Job.krm", *rooms));
-
-  Files.Answers.push_back(projects / "Job.kpJ");
-  byhand::Press(Form->findChild<QToolButton*>("OpenProject"));
-  RunOut(Form->SessionTimer("OpenJobClock"));
-  RunOut(Form->SessionTimer("OpenRoomClock"));
   EXPECT_EQ(Form->Session().RoomOpen, 1);
   EXPECT_EQ(Form->CabForm().Rooms().CabinetCount[0], 1);
   EXPECT_EQ(Form->findChild<QLineEdit*>("RoomWidthEdit")->text().toStdString(), Form->Fraction1().LengthText(300));
@@ -131,20 +143,8 @@ TEST_F(RoomWindow, OpeningAProjectReadsItsRooms) {
 // it. Each file keeps its bytes, its inode and its mode.
 TEST_F(RoomWindow, ASaveThatMeetsAReadOnlyFileNamesItAndWritesNeither) {
   namespace fs = std::filesystem;
-  ASSERT_NO_FATAL_FAILURE(AddCabinetToProject("Left.k3D"));
-  auto* customer = Form->findChild<QToolButton*>("ShowCustomer");
-  byhand::Press(customer);
-  byhand::Press(customer);  // hiding the panel writes the project
+  ASSERT_NO_FATAL_FAILURE(OpenJobWithRooms());
   const fs::path projects = Data / "Projects";
-  fs::copy_file(projects / "Untitled.kpJ", projects / "Job.kpJ");
-  auto rooms = std::make_unique<TRoomRecord>();
-  std::memset(rooms.get(), 0, sizeof(TRoomRecord));
-  rooms->Width[0] = 300;
-  ASSERT_TRUE(WriteRoomRecord(projects / "Job.krm", *rooms));
-  Files.Answers.push_back(projects / "Job.kpJ");
-  byhand::Press(Form->findChild<QToolButton*>("OpenProject"));
-  RunOut(Form->SessionTimer("OpenJobClock"));
-  RunOut(Form->SessionTimer("OpenRoomClock"));
   ASSERT_EQ(Form->Session().RoomOpen, 1);
   ASSERT_TRUE(Boxes.Shown.empty()) << LastMessage();
 
@@ -182,7 +182,7 @@ TEST_F(RoomWindow, ASaveThatMeetsAReadOnlyFileNamesItAndWritesNeither) {
   // Saved under another name whose room file is read-only: neither file is
   // written and the project keeps its name.
   for (const char* f : {"Job.kpJ", "Job.krm"}) ::chmod((projects / f).c_str(), 0644);
-  ASSERT_TRUE(WriteRoomRecord(projects / "Other.krm", *rooms));
+  fs::copy_file(projects / "Job.krm", projects / "Other.krm");
   ::chmod((projects / "Other.krm").c_str(), 0444);
   const State other = state(projects / "Other.krm");
   Files.Answers.push_back(projects / "Other.kpJ");

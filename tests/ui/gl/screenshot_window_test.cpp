@@ -98,6 +98,15 @@ class ScreenShotWindow : public ::testing::Test {
     Form->Cut1().Printer = &Printer;
     return true;
   }
+  // Three cabinets in the project, printed through the window's own printer
+  // on `system`, with the job's clocks quicker than the shop's two seconds.
+  bool ReadyJobPrint(IPrintSystem& system) {
+    Form->Printer().SetPrintSystem(&system);
+    Form->Cut1().Printer = &Form->Printer();
+    if (!FillThreeCabinets(*Form)) return false;
+    for (const char* name : {"JobPrintingA", "JobPrintingB"}) Form->SessionTimer(name)->setInterval(30);
+    return true;
+  }
   void TearDown() override {
     if (Form) Form->Cut1().Printer = nullptr;
     Form.reset();
@@ -189,10 +198,7 @@ TEST_F(ScreenShotWindow, WithoutAPrinterAJobPrintIsOnePdfOfEveryPageInOrderNamed
   ASSERT_TRUE(Open("trevona-jobpdf"));
   TMainForm& form = *Form;
   TNoQueues none;
-  form.Printer().SetPrintSystem(&none);
-  form.Cut1().Printer = &form.Printer();
-  ASSERT_TRUE(FillThreeCabinets(form));
-  for (const char* name : {"JobPrintingA", "JobPrintingB"}) form.SessionTimer(name)->setInterval(30);
+  ASSERT_TRUE(ReadyJobPrint(none));
 
   ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("AllCabinetsJobCutList")));
   ASSERT_TRUE(form.PrintCommands().JobRunning);
@@ -269,10 +275,7 @@ TEST_F(ScreenShotWindow, OnAQueueAJobPrintIsOneJobOfEveryCabinetsPages) {
   ASSERT_TRUE(Open("trevona-jobqueue"));
   TMainForm& form = *Form;
   TKeepingQueue queue(Dir);
-  form.Printer().SetPrintSystem(&queue);
-  form.Cut1().Printer = &form.Printer();
-  ASSERT_TRUE(FillThreeCabinets(form));
-  for (const char* name : {"JobPrintingA", "JobPrintingB"}) form.SessionTimer(name)->setInterval(30);
+  ASSERT_TRUE(ReadyJobPrint(queue));
 
   ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("AllCabinetsJobCutList")));
   ASSERT_TRUE(SettleUntil([&] { return !form.PrintCommands().JobRunning && !queue.Titles.empty(); }));
@@ -310,10 +313,7 @@ TEST_F(ScreenShotWindow, AJobPrintFromARoomPageShowsEachCabinetOnItsOwnPage) {
   ASSERT_TRUE(Open("trevona-jobroom"));
   TMainForm& form = *Form;
   TNoQueues none;
-  form.Printer().SetPrintSystem(&none);
-  form.Cut1().Printer = &form.Printer();
-  ASSERT_TRUE(FillThreeCabinets(form));
-  for (const char* name : {"JobPrintingA", "JobPrintingB"}) form.SessionTimer(name)->setInterval(30);
+  ASSERT_TRUE(ReadyJobPrint(none));
   QTabWidget* pages = form.PageControl();
   const auto settled = [&] {
     for (QTimer* t : form.findChildren<QTimer*>())
