@@ -58,6 +58,18 @@ void BuildBox(TMesh& m, float w, float h, float d, unsigned faces) {
   }
 }
 
+// Calls f(a, b, i) for each edge a -> b of every contour of three or more
+// points, the last point joined to the first; i counts a contour's edges
+// from 0.
+template <class F>
+static void ForEachEdge(const std::vector<TOutline>& contours, F&& f) {
+  for (const TOutline& c : contours) {
+    const std::size_t n = c.size();
+    if (n < 3) continue;
+    for (std::size_t i = 0; i < n; ++i) f(c[i], c[(i + 1) % n], i);
+  }
+}
+
 // Even-odd fill by horizontal slabs: between two neighbouring event heights
 // (vertex heights and crossing heights) no two edges cross, so sorting the
 // edges that span the slab and pairing them left to right gives the inside
@@ -66,19 +78,12 @@ void FillEvenOdd(TMesh& m, const std::vector<TOutline>& contours, float z, float
   std::vector<Edge> edges;
   double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
   std::vector<double> ys;
-  for (const TOutline& c : contours) {
-    const std::size_t n = c.size();
-    if (n < 3) continue;
-    for (std::size_t i = 0; i < n; ++i) {
-      const TPoint2& a = c[i];
-      const TPoint2& b = c[(i + 1) % n];
-      minX = std::min(minX, a.X), maxX = std::max(maxX, a.X);
-      minY = std::min(minY, a.Y), maxY = std::max(maxY, a.Y);
-      ys.push_back(a.Y);
-      if (a.Y == b.Y) continue;
-      edges.push_back(a.Y < b.Y ? Edge{a.X, a.Y, b.X, b.Y} : Edge{b.X, b.Y, a.X, a.Y});
-    }
-  }
+  ForEachEdge(contours, [&](const TPoint2& a, const TPoint2& b, std::size_t) {
+    minX = std::min(minX, a.X), maxX = std::max(maxX, a.X);
+    minY = std::min(minY, a.Y), maxY = std::max(maxY, a.Y);
+    ys.push_back(a.Y);
+    if (a.Y != b.Y) edges.push_back(a.Y < b.Y ? Edge{a.X, a.Y, b.X, b.Y} : Edge{b.X, b.Y, a.X, a.Y});
+  });
   if (edges.empty()) return;
   // Crossing heights.
   for (std::size_t i = 0; i < edges.size(); ++i)
@@ -155,15 +160,9 @@ namespace {
 // are filled.
 bool InsideEvenOdd(const std::vector<TOutline>& contours, double x, double y) {
   bool inside = false;
-  for (const TOutline& c : contours) {
-    const std::size_t n = c.size();
-    if (n < 3) continue;
-    for (std::size_t i = 0; i < n; ++i) {
-      const TPoint2& a = c[i];
-      const TPoint2& b = c[(i + 1) % n];
-      if ((a.Y > y) != (b.Y > y) && x < a.X + (y - a.Y) * (b.X - a.X) / (b.Y - a.Y)) inside = !inside;
-    }
-  }
+  ForEachEdge(contours, [&](const TPoint2& a, const TPoint2& b, std::size_t) {
+    if ((a.Y > y) != (b.Y > y) && x < a.X + (y - a.Y) * (b.X - a.X) / (b.Y - a.Y)) inside = !inside;
+  });
   return inside;
 }
 
@@ -175,27 +174,21 @@ void SplitPoints(const std::vector<TOutline>& contours, const TPoint2& a, const 
   auto add = [&](double t) {
     if (t > 1e-9 && t < 1 - 1e-9) out.push_back(t);
   };
-  for (const TOutline& c : contours) {
-    const std::size_t n = c.size();
-    if (n < 3) continue;
-    for (std::size_t i = 0; i < n; ++i) {
-      const TPoint2& p = c[i];
-      const TPoint2& q = c[(i + 1) % n];
-      const double apx = p.X - a.X, apy = p.Y - a.Y, aqx = q.X - a.X, aqy = q.Y - a.Y;
-      // Distances of p and q from the line through a and b.
-      const double dp = (dx * apy - dy * apx) / len, dq = (dx * aqy - dy * aqx) / len;
-      if (std::abs(dp) <= tol && std::abs(dq) <= tol) {
-        add((apx * dx + apy * dy) / len2);
-        add((aqx * dx + aqy * dy) / len2);
-        continue;
-      }
-      const double ex = q.X - p.X, ey = q.Y - p.Y;
-      const double denom = dx * ey - dy * ex;
-      if (std::abs(denom) <= 1e-12 * len * std::hypot(ex, ey)) continue;
-      const double t = (apx * ey - apy * ex) / denom, u = (dx * apy - dy * apx) / denom;
-      if (u >= -1e-9 && u <= 1 + 1e-9) add(t);
+  ForEachEdge(contours, [&](const TPoint2& p, const TPoint2& q, std::size_t) {
+    const double apx = p.X - a.X, apy = p.Y - a.Y, aqx = q.X - a.X, aqy = q.Y - a.Y;
+    // Distances of p and q from the line through a and b.
+    const double dp = (dx * apy - dy * apx) / len, dq = (dx * aqy - dy * aqx) / len;
+    if (std::abs(dp) <= tol && std::abs(dq) <= tol) {
+      add((apx * dx + apy * dy) / len2);
+      add((aqx * dx + aqy * dy) / len2);
+      return;
     }
-  }
+    const double ex = q.X - p.X, ey = q.Y - p.Y;
+    const double denom = dx * ey - dy * ex;
+    if (std::abs(denom) <= 1e-12 * len * std::hypot(ex, ey)) return;
+    const double t = (apx * ey - apy * ex) / denom, u = (dx * apy - dy * apx) / denom;
+    if (u >= -1e-9 && u <= 1 + 1e-9) add(t);
+  });
 }
 
 }  // namespace
@@ -213,57 +206,52 @@ void BuildExtrusionWalls(TMesh& m, const std::vector<TOutline>& contours, float 
   const double size = std::max(1e-3, std::hypot(maxX - minX, maxY - minY));
   const double tol = 1e-5 * size, probe = 1e-4 * size;
   std::vector<double> cuts;
-  for (const TOutline& c : contours) {
-    const std::size_t n = c.size();
-    if (n < 3) continue;
-    double length = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      const TPoint2& a = c[i];
-      const TPoint2& b = c[(i + 1) % n];
-      const double dx = b.X - a.X, dy = b.Y - a.Y, len = std::hypot(dx, dy);
-      if (len <= 0) continue;
-      cuts.assign({0.0, 1.0});
-      SplitPoints(contours, a, b, tol, cuts);
-      std::sort(cuts.begin(), cuts.end());
-      // The normal on the right of a -> b; `side` is +1 where the filled area
-      // lies on the left (the wall faces right), -1 where it lies on the
-      // right, 0 where no wall stands. Neighbouring pieces that face the same
-      // way make one wall.
-      const double nx = dy / len, ny = -dx / len;
-      double runStart = 0;
-      int runSide = 0;
-      auto wall = [&](double t0, double t1, int side) {
-        if (side == 0 || t1 <= t0) return;
-        const float sx = float(side * nx), sy = float(side * ny);
-        const double x0 = a.X + dx * t0, y0 = a.Y + dy * t0, x1 = a.X + dx * t1, y1 = a.Y + dy * t1;
-        const float u0 = float(length + len * t0), u1 = float(length + len * t1);
-        const auto p = Add(m, float(x0), float(y0), 0, sx, sy, 0, u0, 0);
-        const auto q = Add(m, float(x1), float(y1), 0, sx, sy, 0, u1, 0);
-        const auto r = Add(m, float(x1), float(y1), height, sx, sy, 0, u1, 1);
-        const auto s = Add(m, float(x0), float(y0), height, sx, sy, 0, u0, 1);
-        if (side > 0)
-          Quad(m, p, q, r, s);
-        else
-          Quad(m, p, s, r, q);
-        m.Edges.insert(m.Edges.end(), {p, q, s, r, p, s, q, r});
-      };
-      for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
-        const double t0 = cuts[k], t1 = cuts[k + 1];
-        if (t1 - t0 <= 1e-9) continue;
-        const double tm = (t0 + t1) / 2, mx = a.X + dx * tm, my = a.Y + dy * tm;
-        const bool left = InsideEvenOdd(contours, mx - nx * probe, my - ny * probe);
-        const bool right = InsideEvenOdd(contours, mx + nx * probe, my + ny * probe);
-        const int side = left == right ? 0 : left ? 1 : -1;
-        if (side != runSide) {
-          wall(runStart, t0, runSide);
-          runStart = t0;
-          runSide = side;
-        }
+  double length = 0;  // along the contour, for the walls' texture
+  ForEachEdge(contours, [&](const TPoint2& a, const TPoint2& b, std::size_t i) {
+    if (i == 0) length = 0;
+    const double dx = b.X - a.X, dy = b.Y - a.Y, len = std::hypot(dx, dy);
+    if (len <= 0) return;
+    cuts.assign({0.0, 1.0});
+    SplitPoints(contours, a, b, tol, cuts);
+    std::sort(cuts.begin(), cuts.end());
+    // The normal on the right of a -> b; `side` is +1 where the filled area
+    // lies on the left (the wall faces right), -1 where it lies on the
+    // right, 0 where no wall stands. Neighbouring pieces that face the same
+    // way make one wall.
+    const double nx = dy / len, ny = -dx / len;
+    double runStart = 0;
+    int runSide = 0;
+    auto wall = [&](double t0, double t1, int side) {
+      if (side == 0 || t1 <= t0) return;
+      const float sx = float(side * nx), sy = float(side * ny);
+      const double x0 = a.X + dx * t0, y0 = a.Y + dy * t0, x1 = a.X + dx * t1, y1 = a.Y + dy * t1;
+      const float u0 = float(length + len * t0), u1 = float(length + len * t1);
+      const auto p = Add(m, float(x0), float(y0), 0, sx, sy, 0, u0, 0);
+      const auto q = Add(m, float(x1), float(y1), 0, sx, sy, 0, u1, 0);
+      const auto r = Add(m, float(x1), float(y1), height, sx, sy, 0, u1, 1);
+      const auto s = Add(m, float(x0), float(y0), height, sx, sy, 0, u0, 1);
+      if (side > 0)
+        Quad(m, p, q, r, s);
+      else
+        Quad(m, p, s, r, q);
+      m.Edges.insert(m.Edges.end(), {p, q, s, r, p, s, q, r});
+    };
+    for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+      const double t0 = cuts[k], t1 = cuts[k + 1];
+      if (t1 - t0 <= 1e-9) continue;
+      const double tm = (t0 + t1) / 2, mx = a.X + dx * tm, my = a.Y + dy * tm;
+      const bool left = InsideEvenOdd(contours, mx - nx * probe, my - ny * probe);
+      const bool right = InsideEvenOdd(contours, mx + nx * probe, my + ny * probe);
+      const int side = left == right ? 0 : left ? 1 : -1;
+      if (side != runSide) {
+        wall(runStart, t0, runSide);
+        runStart = t0;
+        runSide = side;
       }
-      wall(runStart, 1.0, runSide);
-      length += len;
     }
-  }
+    wall(runStart, 1.0, runSide);
+    length += len;
+  });
 }
 
 void BuildConeZ(TMesh& m, float r0, float r1, float z0, float z1, int slices, bool caps) {
