@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "core/Fraction.h"
+#include "cabinet/Fraction.h"
 #include "model/CabinetModel.h"
 #include "support/SampleCabinets.h"
 #include "view3d/View3D.h"

@@ -11,7 +11,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 
-#include "core/CabinetRecord.h"
+#include "cabinet/CabinetRecord.h"
 #include "model/CabinetModel.h"
 #include "platform/qt/GLRenderer.h"
 #include "platform/qt/TextMesh.h"

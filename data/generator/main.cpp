@@ -15,10 +15,10 @@
 
 #include "Images.h"
 #include "Sources.h"
-#include "core/CabinetRecord.h"
-#include "core/DesktopRecord.h"
-#include "core/SkinScheme.h"
-#include "core/WoodBuildRecord.h"
+#include "cabinet/CabinetRecord.h"
+#include "cabinet/DesktopRecord.h"
+#include "skin/SkinScheme.h"
+#include "cabinet/WoodBuildRecord.h"
 #include "platform/Files.h"
 
 namespace datagen {

@@ -1,4 +1,4 @@
-#include "core/qt/SingleInstance.h"
+#include "dialogs/qt/SingleInstance.h"
 #include "ui/GuardedApplication.h"
 #include "ui/MainForm.h"
 

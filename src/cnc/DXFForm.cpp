@@ -5,7 +5,7 @@
 #include <cmath>
 #include <utility>
 
-#include "core/Fraction.h"
+#include "cabinet/Fraction.h"
 #include "platform/NumberText.h"
 
 namespace trevona {

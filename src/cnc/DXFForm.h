@@ -18,8 +18,8 @@
 #include "cnc/DXF.h"
 #include "cnc/MillingPositions.h"
 #include "cnc/PartGeometry.h"
-#include "core/CabinetRecord.h"
-#include "core/Fraction.h"
+#include "cabinet/CabinetRecord.h"
+#include "cabinet/Fraction.h"
 #include "model/CabinetLayout.h"
 
 namespace trevona {

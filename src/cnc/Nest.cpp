@@ -18,7 +18,7 @@
 
 #include "cnc/DXF.h"
 #include "cnc/DxfEntities.h"
-#include "core/TypedLength.h"
+#include "cabinet/TypedLength.h"
 #include "platform/Files.h"
 #include "platform/FixedText.h"
 #include "platform/NumberText.h"

@@ -2,7 +2,7 @@
 // rails. Each back frame follows its back, each side frame its side, the
 // nailers and carcass rails close the carcass order.
 #include "cnc/DXFForm.h"
-#include "core/CabinetRecord.h"
+#include "cabinet/CabinetRecord.h"
 #include "cutlist/PartEmitter.h"
 #include "cutlist/Wood.h"
 #include "model/CabinetLayout.h"

@@ -5,7 +5,7 @@
 
 #include "cnc/DXFForm.h"
 #include "cnc/MillingPositions.h"
-#include "core/CabinetRecord.h"
+#include "cabinet/CabinetRecord.h"
 #include "cutlist/PartEmitter.h"
 #include "cutlist/Wood.h"
 #include "model/CabinetLayout.h"

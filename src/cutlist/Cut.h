@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/SkinColours.h"
+#include "dialogs/SkinColours.h"
 #include "platform/Files.h"
 #include "platform/Image.h"
 #include "platform/Printer.h"

@@ -1,6 +1,6 @@
 #include "cutlist/CutListCommands.h"
 
-#include "core/CabinetRecord.h"
+#include "cabinet/CabinetRecord.h"
 #include "cutlist/Cut.h"
 #include "cutlist/DoorParts.h"
 #include "cutlist/MillingReports.h"

@@ -1,6 +1,6 @@
 #include "cutlist/CutListDriver.h"
 
-#include "core/CabinetRecord.h"
+#include "cabinet/CabinetRecord.h"
 #include "cutlist/Wood.h"
 
 namespace trevona {

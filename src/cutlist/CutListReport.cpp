@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <limits>
 
-#include "core/CabinetRecord.h"
-#include "core/Fraction.h"
+#include "cabinet/CabinetRecord.h"
+#include "cabinet/Fraction.h"
 #include "cutlist/Cut.h"
 #include "cutlist/MillingReports.h"
 #include "cutlist/Wood.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/CabinetRecord.h"
+#include "cabinet/CabinetRecord.h"
 #include "cutlist/Wood.h"
 #include "model/CabinetLayout.h"
 #include "model/CabinetScene.h"

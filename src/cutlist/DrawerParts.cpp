@@ -4,7 +4,7 @@
 
 #include "cnc/DXFForm.h"
 #include "cnc/MillingPositions.h"
-#include "core/CabinetRecord.h"
+#include "cabinet/CabinetRecord.h"
 #include "cutlist/Wood.h"
 #include "model/CabinetLayout.h"
 #include "model/CabinetScene.h"

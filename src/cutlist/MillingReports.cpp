@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "cnc/MillingPositions.h"
-#include "core/CabinetRecord.h"
-#include "core/Fraction.h"
+#include "cabinet/CabinetRecord.h"
+#include "cabinet/Fraction.h"
 #include "cutlist/Cut.h"
 
 namespace trevona {

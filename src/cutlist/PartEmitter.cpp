@@ -5,8 +5,8 @@
 #include <unordered_map>
 
 #include "cnc/DXFForm.h"
-#include "core/CabinetRecord.h"
-#include "core/Fraction.h"
+#include "cabinet/CabinetRecord.h"
+#include "cabinet/Fraction.h"
 #include "cutlist/DoorParts.h"
 #include "cutlist/DrawerParts.h"
 #include "cutlist/Wood.h"

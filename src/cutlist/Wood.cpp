@@ -10,8 +10,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "core/Fraction.h"
-#include "core/MessageBoxes.h"
+#include "cabinet/Fraction.h"
+#include "dialogs/MessageBoxes.h"
 #include "platform/NumberText.h"
 
 namespace trevona {

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/CabinetRecord.h"
+#include "cabinet/CabinetRecord.h"
 #include "model/CabinetLayout.h"
 
 namespace trevona {

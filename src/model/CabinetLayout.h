@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/CabinetRecord.h"
+#include "cabinet/CabinetRecord.h"
 
 namespace trevona {
 

@@ -5,8 +5,8 @@
 // makes one at start-up and lets TControl3DForm run it; tests make their own.
 #include <memory>
 
-#include "core/CabinetRecord.h"
-#include "core/InteriorEditor.h"
+#include "cabinet/CabinetRecord.h"
+#include "cabinet/InteriorEditor.h"
 #include "model/BoxBuilder.h"
 #include "model/CabinetRebuild.h"
 #include "model/CabinetScene.h"

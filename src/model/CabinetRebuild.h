@@ -15,8 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/CabinetRecord.h"
-#include "core/InteriorEditor.h"
+#include "cabinet/CabinetRecord.h"
+#include "cabinet/InteriorEditor.h"
 #include "model/CabinetLayout.h"
 #include "model/ModelState.h"
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/CabinetRecord.h"
+#include "cabinet/CabinetRecord.h"
 #include "model/CabinetLayout.h"
 #include "model/PartProcedures.h"
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/CabinetRecord.h"
+#include "cabinet/CabinetRecord.h"
 #include "model/CabinetLayout.h"
 #include "model/CabinetScene.h"
 

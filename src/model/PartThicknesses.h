@@ -6,7 +6,7 @@
 #include <array>
 #include <span>
 
-#include "core/CabinetRecord.h"
+#include "cabinet/CabinetRecord.h"
 #include "model/CabinetScene.h"
 
 namespace trevona {

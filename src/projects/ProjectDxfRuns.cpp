@@ -2,8 +2,8 @@
 
 #include "cnc/DXF.h"
 #include "cnc/DXFForm.h"
-#include "core/CabinetSession.h"
-#include "core/Fraction.h"
+#include "cabinet/CabinetSession.h"
+#include "cabinet/Fraction.h"
 #include "cutlist/CutListCommands.h"
 #include "cutlist/DXFPartDrawing.h"
 #include "cutlist/Wood.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/DesktopRecord.h"
-#include "core/XiDialog.h"
+#include "cabinet/DesktopRecord.h"
+#include "dialogs/XiDialog.h"
 #include "cutlist/Cut.h"
 #include "platform/Printer.h"
 #include "projects/ProjectSession.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/DesktopRecord.h"
+#include "cabinet/DesktopRecord.h"
 #include "platform/Printer.h"
 
 namespace trevona {

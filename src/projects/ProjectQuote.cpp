@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/CabinetSession.h"
-#include "core/Fraction.h"
+#include "cabinet/CabinetSession.h"
+#include "cabinet/Fraction.h"
 #include "cutlist/Wood.h"
 #include "platform/Files.h"
 #include "projects/ProjectCutList.h"

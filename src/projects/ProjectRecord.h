@@ -9,7 +9,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "core/CabinetRecord.h"
+#include "cabinet/CabinetRecord.h"
 #include "platform/Files.h"
 #include "platform/FixedText.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/WoodForm.h"
+#include "cabinet/WoodForm.h"
 #include "platform/NumberText.h"
 
 namespace trevona {

@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/CabinetSession.h"
-#include "core/FileDialogs.h"
-#include "core/XiDialog.h"
+#include "cabinet/CabinetSession.h"
+#include "dialogs/FileDialogs.h"
+#include "dialogs/XiDialog.h"
 #include "projects/ProjectRecord.h"
 #include "projects/ProjectRooms.h"
 #include "projects/ShopRecord.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CabinetRecord.h"
+#include "cabinet/CabinetRecord.h"
 #include "model/CabinetLayout.h"
 #include "model/CabinetScene.h"
 #include "model/DividedDoorTables.h"

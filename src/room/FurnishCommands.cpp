@@ -2,7 +2,7 @@
 // commands: choosing a kind, sizing it and placing it.
 #include <algorithm>
 
-#include "core/XiDialog.h"
+#include "dialogs/XiDialog.h"
 #include "room/CabForm.h"
 #include "room/LabelLine.h"
 #include "room/RoomScene.h"

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "core/XiDialog.h"
+#include "dialogs/XiDialog.h"
 #include "projects/ProjectRecord.h"
 #include "room/LabelLine.h"
 #include "room/CabForm.h"

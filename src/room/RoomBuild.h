@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "core/CabinetRecord.h"
+#include "cabinet/CabinetRecord.h"
 #include "model/CabinetModel.h"
 #include "room/RoomScene.h"
 

@@ -5,7 +5,7 @@
 #include <tuple>
 #include <utility>
 
-#include "core/TypedLength.h"
+#include "cabinet/TypedLength.h"
 
 namespace trevona {
 

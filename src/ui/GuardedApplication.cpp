@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "core/XiDialog.h"
+#include "dialogs/XiDialog.h"
 
 namespace trevona {
 

@@ -11,10 +11,10 @@
 #include <optional>
 #include <memory>
 
-#include "core/DesktopRecord.h"
-#include "core/Fraction.h"
-#include "core/XiDialog.h"
-#include "core/qt/WqStatusBar.h"
+#include "cabinet/DesktopRecord.h"
+#include "cabinet/Fraction.h"
+#include "dialogs/XiDialog.h"
+#include "skin/qt/WqStatusBar.h"
 #include "projects/ShopRecord.h"
 
 class QAction;

@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 
 #include "cnc/DXFForm.h"
-#include "core/CabinetSession.h"
-#include "core/WoodForm.h"
+#include "cabinet/CabinetSession.h"
+#include "cabinet/WoodForm.h"
 #include "model/CabinetModel.h"
 #include "model/Control3DForm.h"
 #include "platform/qt/GLViewer.h"

@@ -9,9 +9,9 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "core/CabinetSession.h"
-#include "core/PresetBuilder.h"
-#include "core/WoodForm.h"
+#include "cabinet/CabinetSession.h"
+#include "cabinet/PresetBuilder.h"
+#include "cabinet/WoodForm.h"
 #include "ui/MainForm.h"
 #include "ui/PresetWindow.h"
 #include "view3d/MaterialTemplates.h"

@@ -11,9 +11,9 @@
 #include <QToolButton>
 #include <charconv>
 
-#include "core/CabinetSession.h"
-#include "core/WoodForm.h"
-#include "core/qt/XiWidgets.h"
+#include "cabinet/CabinetSession.h"
+#include "cabinet/WoodForm.h"
+#include "skin/qt/XiWidgets.h"
 #include "cnc/DXF.h"
 #include "cnc/qt/NestForm.h"
 #include "cutlist/Cut.h"

@@ -18,7 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/CabinetSession.h"
+#include "cabinet/CabinetSession.h"
 #include "model/CabinetModel.h"
 #include "platform/Files.h"
 #include "platform/qt/GLViewer.h"

@@ -7,7 +7,7 @@
 #include <QShortcut>
 #include <QTabWidget>
 
-#include "core/qt/HelpForm.h"
+#include "dialogs/qt/HelpForm.h"
 #include "ui/MainForm.h"
 
 namespace trevona {

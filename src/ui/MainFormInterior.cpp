@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 
-#include "core/qt/XiWidgets.h"
+#include "skin/qt/XiWidgets.h"
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
@@ -14,8 +14,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/CabinetSession.h"
-#include "core/InteriorEditor.h"
+#include "cabinet/CabinetSession.h"
+#include "cabinet/InteriorEditor.h"
 #include "model/Control3DForm.h"
 #include "platform/scene/Scene.h"
 #include "ui/MainForm.h"

@@ -7,8 +7,8 @@
 #include <QComboBox>
 #include <QEvent>
 
-#include "core/qt/ShadeLists.h"
-#include "core/qt/XiWidgets.h"
+#include "skin/qt/ShadeLists.h"
+#include "skin/qt/XiWidgets.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,8 +23,8 @@
 #include <cmath>
 #include <functional>
 
-#include "core/CabinetSession.h"
-#include "core/WoodForm.h"
+#include "cabinet/CabinetSession.h"
+#include "cabinet/WoodForm.h"
 #include "ui/MainForm.h"
 #include "ui/FormTools.h"
 #include "ui/MainFormPages.h"

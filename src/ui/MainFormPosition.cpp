@@ -12,7 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/CabinetSession.h"
+#include "cabinet/CabinetSession.h"
 #include "model/CabinetModel.h"
 #include "platform/qt/GLViewer.h"
 #include "projects/ProjectSession.h"

@@ -23,10 +23,10 @@
 #include <QVBoxLayout>
 
 #include "cnc/DXF.h"
-#include "core/CabinetSession.h"
-#include "core/qt/ShadeLists.h"
-#include "core/qt/XiWidgets.h"
-#include "core/WoodForm.h"
+#include "cabinet/CabinetSession.h"
+#include "skin/qt/ShadeLists.h"
+#include "skin/qt/XiWidgets.h"
+#include "cabinet/WoodForm.h"
 #include "cutlist/Cut.h"
 #include "cutlist/Wood.h"
 #include "projects/ProjectCutList.h"

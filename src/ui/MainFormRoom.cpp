@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "core/CabinetSession.h"
+#include "cabinet/CabinetSession.h"
 #include "platform/qt/GLViewer.h"
 #include "projects/ProjectRecord.h"
 #include "projects/ProjectSession.h"
@@ -26,7 +26,7 @@
 #include "room/RoomBuild.h"
 #include "room/RoomScene.h"
 #include "room/ViewRoomDressing.h"
-#include "core/WoodForm.h"
+#include "cabinet/WoodForm.h"
 #include "model/CabinetModel.h"
 #include "view3d/PartTextures.h"
 #include "ui/MainForm.h"

@@ -14,9 +14,9 @@
 #include <QMenuBar>
 #include <QStatusBar>
 
-#include "core/qt/ShadeLists.h"
-#include "core/qt/WqStatusBar.h"
-#include "core/qt/XiWidgets.h"
+#include "skin/qt/ShadeLists.h"
+#include "skin/qt/WqStatusBar.h"
+#include "skin/qt/XiWidgets.h"
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
@@ -25,8 +25,8 @@
 #include <algorithm>
 
 #include "cnc/DXF.h"
-#include "core/CabinetSession.h"
-#include "core/WoodForm.h"
+#include "cabinet/CabinetSession.h"
+#include "cabinet/WoodForm.h"
 #include "cutlist/Cut.h"
 #include "model/Control3DForm.h"
 #include "platform/qt/GLViewer.h"
@@ -34,7 +34,7 @@
 #include "room/ViewRoomDressing.h"
 #include "ui/FormTools.h"
 #include "ui/MainForm.h"
-#include "core/qt/FileForms.h"
+#include "dialogs/qt/FileForms.h"
 
 namespace trevona {
 

@@ -10,13 +10,13 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "core/CabinetSession.h"
-#include "core/SkinScheme.h"
-#include "core/qt/GradForm.h"
-#include "core/qt/ShadeLists.h"
-#include "core/qt/SkinApply.h"
-#include "core/qt/WqStatusBar.h"
-#include "core/qt/XiWidgets.h"
+#include "cabinet/CabinetSession.h"
+#include "skin/SkinScheme.h"
+#include "skin/qt/GradForm.h"
+#include "skin/qt/ShadeLists.h"
+#include "skin/qt/SkinApply.h"
+#include "skin/qt/WqStatusBar.h"
+#include "skin/qt/XiWidgets.h"
 #include "platform/qt/GLViewer.h"
 #include "ui/MainForm.h"
 

@@ -14,9 +14,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "core/CabinetSession.h"
-#include "core/WoodForm.h"
-#include "core/qt/XiWidgets.h"
+#include "cabinet/CabinetSession.h"
+#include "cabinet/WoodForm.h"
+#include "skin/qt/XiWidgets.h"
 #include "model/CabinetModel.h"
 #include "model/Control3DForm.h"
 #include "platform/qt/GLViewer.h"

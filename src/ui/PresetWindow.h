@@ -1,7 +1,7 @@
 #pragma once
 // What the preset builder shows in the main window: button looks, the
 // settings pages, list selections and marks, the section labels.
-#include "core/PresetBuilder.h"
+#include "cabinet/PresetBuilder.h"
 
 namespace trevona {
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/InteriorEditor.h"
+#include "cabinet/InteriorEditor.h"
 #include "model/CabinetScene.h"
 
 namespace trevona {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/CabinetRecord.h"
+#include "cabinet/CabinetRecord.h"
 #include "view3d/View3D.h"
 
 namespace trevona {

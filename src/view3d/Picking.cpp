@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "core/CabinetSession.h"
+#include "cabinet/CabinetSession.h"
 #include "view3d/MaterialTemplates.h"
 #include "view3d/View3D.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/DesktopRecord.h"
+#include "cabinet/DesktopRecord.h"
 #include "view3d/View3D.h"
 
 namespace trevona {

@@ -12,8 +12,8 @@
 
 #include "cnc/DXFForm.h"
 #include "cnc/MillingPositions.h"
-#include "core/CabinetRecord.h"
-#include "core/Fraction.h"
+#include "cabinet/CabinetRecord.h"
+#include "cabinet/Fraction.h"
 #include "cutlist/Cut.h"
 #include "cutlist/CutListDriver.h"
 #include "cutlist/CutListReport.h"

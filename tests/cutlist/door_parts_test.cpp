@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "CutListRig.h"
-#include "core/XiDialog.h"
+#include "dialogs/XiDialog.h"
 #include "model/DoorBuilder.h"
 
 namespace trevona::testing {

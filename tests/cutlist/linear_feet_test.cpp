@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Fraction.h"
-#include "core/MessageBoxes.h"
+#include "cabinet/Fraction.h"
+#include "dialogs/MessageBoxes.h"
 #include "cutlist/Wood.h"
 
 namespace trevona::testing {

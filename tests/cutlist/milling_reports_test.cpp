@@ -12,8 +12,8 @@
 
 #include "support/SampleCabinets.h"
 #include "cnc/MillingPositions.h"
-#include "core/CabinetRecord.h"
-#include "core/Fraction.h"
+#include "cabinet/CabinetRecord.h"
+#include "cabinet/Fraction.h"
 #include "CutListFixtures.h"
 #include "cutlist/Cut.h"
 #include "cutlist/CutListCommands.h"

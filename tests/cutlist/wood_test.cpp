@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/XiDialog.h"
+#include "dialogs/XiDialog.h"
 #include "cutlist/Wood.h"
 #include "platform/Files.h"
 

@@ -16,10 +16,10 @@
 
 #include <unistd.h>
 
-#include "core/CabinetRecord.h"
-#include "core/DesktopRecord.h"
-#include "core/SkinScheme.h"
-#include "core/WoodBuildRecord.h"
+#include "cabinet/CabinetRecord.h"
+#include "cabinet/DesktopRecord.h"
+#include "skin/SkinScheme.h"
+#include "cabinet/WoodBuildRecord.h"
 #include "platform/Files.h"
 
 namespace trevona {

@@ -13,7 +13,7 @@
 #include <system_error>
 
 #include "FuzzTargets.h"
-#include "core/XiDialog.h"
+#include "dialogs/XiDialog.h"
 #include "platform/Files.h"
 #include "platform/Files.h"
 

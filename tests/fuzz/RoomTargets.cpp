@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "FuzzSupport.h"
-#include "core/TypedLength.h"
+#include "cabinet/TypedLength.h"
 #include "room/CabForm.h"
 #include "room/RoomRecord.h"
 

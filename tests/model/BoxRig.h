@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/CabinetRecord.h"
+#include "cabinet/CabinetRecord.h"
 #include "model/BoxBuilder.h"
 #include "model/CabinetLayout.h"
 #include "model/CabinetRebuild.h"

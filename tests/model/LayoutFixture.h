@@ -2,7 +2,7 @@
 // A standard face-frame cabinet for the layout tests: 34 1/2 in. high,
 // 36 in. wide, 24 in. deep, with distinct stile widths so that a left/right
 // mix-up shows.
-#include "core/CabinetRecord.h"
+#include "cabinet/CabinetRecord.h"
 #include "model/CabinetLayout.h"
 
 namespace trevona::testing {

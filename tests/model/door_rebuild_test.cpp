@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "DoorFixture.h"
-#include "core/InteriorEditor.h"
+#include "cabinet/InteriorEditor.h"
 #include "model/CabinetModel.h"
 
 namespace trevona {

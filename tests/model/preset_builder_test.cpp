@@ -14,9 +14,9 @@
 #include <set>
 #include <unistd.h>
 
-#include "core/CabinetSession.h"
-#include "core/PresetBuilder.h"
-#include "core/WoodForm.h"
+#include "cabinet/CabinetSession.h"
+#include "cabinet/PresetBuilder.h"
+#include "cabinet/WoodForm.h"
 #include "model/CabinetModel.h"
 #include "platform/NumberText.h"
 #include "platform/scene/Scene.h"

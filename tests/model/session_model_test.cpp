@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "core/CabinetSession.h"
-#include "core/WoodForm.h"
+#include "cabinet/CabinetSession.h"
+#include "cabinet/WoodForm.h"
 #include "model/CabinetModel.h"
 #include "platform/scene/Scene.h"
 #include "support/DataCopy.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/XiDialog.h"
+#include "dialogs/XiDialog.h"
 #include "room/CabForm.h"
 #include "room/FurnishModels.h"
 #include "room/RoomScene.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 
-#include "core/CabinetRecord.h"
-#include "core/XiDialog.h"
+#include "cabinet/CabinetRecord.h"
+#include "dialogs/XiDialog.h"
 #include "model/CabinetModel.h"
 #include "projects/ProjectRecord.h"
 #include "room/CabForm.h"

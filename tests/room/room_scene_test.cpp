@@ -3,7 +3,7 @@
 #include <map>
 #include <set>
 
-#include "core/CabinetRecord.h"
+#include "cabinet/CabinetRecord.h"
 #include "model/CabinetModel.h"
 #include "room/CabForm.h"
 #include "room/CabinetCopy.h"

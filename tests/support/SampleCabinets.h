@@ -11,7 +11,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "core/CabinetRecord.h"
+#include "cabinet/CabinetRecord.h"
 
 namespace trevona::bench {
 

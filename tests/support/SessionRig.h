@@ -3,9 +3,9 @@
 // holds them, for tests and fuzz targets without a window. A fixture takes
 // it as a base so that its cases name the parts as the window does; what
 // answers the boxes and the data folder stay the fixture's own.
-#include "core/CabinetSession.h"
-#include "core/WoodForm.h"
-#include "core/XiDialog.h"
+#include "cabinet/CabinetSession.h"
+#include "cabinet/WoodForm.h"
+#include "dialogs/XiDialog.h"
 
 namespace trevona::test {
 

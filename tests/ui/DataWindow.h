@@ -12,9 +12,9 @@
 #include <string>
 #include <utility>
 
-#include "core/FileDialogs.h"
-#include "core/Fraction.h"
-#include "core/XiDialog.h"
+#include "dialogs/FileDialogs.h"
+#include "cabinet/Fraction.h"
+#include "dialogs/XiDialog.h"
 #include "support/App.h"
 #include "support/DataCopy.h"
 

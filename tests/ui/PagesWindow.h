@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/CabinetSession.h"
+#include "cabinet/CabinetSession.h"
 #include "model/CabinetModel.h"
 #include "model/Control3DForm.h"
 #include "platform/scene/Scene.h"

@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/PresetBuilder.h"
-#include "core/qt/HelpForm.h"
+#include "cabinet/PresetBuilder.h"
+#include "dialogs/qt/HelpForm.h"
 #include "PagesWindow.h"
 #include "view3d/View3D.h"
 

@@ -8,8 +8,8 @@
 #include <QTabWidget>
 
 #include "PagesWindow.h"
-#include "core/DesktopRecord.h"
-#include "core/SkinScheme.h"
+#include "cabinet/DesktopRecord.h"
+#include "skin/SkinScheme.h"
 #include "cutlist/Cut.h"
 #include "platform/Files.h"
 #include "platform/qt/GLViewer.h"

@@ -23,10 +23,10 @@
 #include <sstream>
 
 #include "PagesWindow.h"
-#include "core/qt/FileForms.h"
-#include "core/qt/HelpForm.h"
-#include "core/qt/MessageForm.h"
-#include "core/qt/WqStatusBar.h"
+#include "dialogs/qt/FileForms.h"
+#include "dialogs/qt/HelpForm.h"
+#include "dialogs/qt/MessageForm.h"
+#include "skin/qt/WqStatusBar.h"
 #include "cutlist/Cut.h"
 #include "cutlist/qt/CutListForm.h"
 #include "platform/qt/QtPrinter.h"

@@ -18,11 +18,11 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
-#include "core/CabinetSession.h"
-#include "core/FileDialogs.h"
-#include "core/Fraction.h"
-#include "core/XiDialog.h"
-#include "core/WoodForm.h"
+#include "cabinet/CabinetSession.h"
+#include "dialogs/FileDialogs.h"
+#include "cabinet/Fraction.h"
+#include "dialogs/XiDialog.h"
+#include "cabinet/WoodForm.h"
 #include "cnc/DXFForm.h"
 #include "cutlist/Cut.h"
 #include "DataWindow.h"

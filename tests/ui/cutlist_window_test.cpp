@@ -1,8 +1,8 @@
 #include <QAction>
 #include <QComboBox>
 
-#include "core/CabinetRecord.h"
-#include "core/XiDialog.h"
+#include "cabinet/CabinetRecord.h"
+#include "dialogs/XiDialog.h"
 #include "cutlist/Cut.h"
 #include "cutlist/Wood.h"
 #include "model/Control3DForm.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "PagesWindow.h"
-#include "core/WoodForm.h"
+#include "cabinet/WoodForm.h"
 #include "platform/Files.h"
 #include "view3d/View3D.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "support/CommaLocale.h"
-#include "core/XiDialog.h"
+#include "dialogs/XiDialog.h"
 #include "ui/GuardedApplication.h"
 
 namespace trevona {

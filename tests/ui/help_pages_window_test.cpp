@@ -16,8 +16,8 @@
 #include <set>
 #include <sstream>
 
-#include "core/HelpResolver.h"
-#include "core/qt/HelpForm.h"
+#include "dialogs/HelpResolver.h"
+#include "dialogs/qt/HelpForm.h"
 #include "PagesWindow.h"
 
 namespace trevona {

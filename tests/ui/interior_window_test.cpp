@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "PagesWindow.h"
-#include "core/UndoStore.h"
+#include "cabinet/UndoStore.h"
 
 namespace trevona {
 namespace {

@@ -5,7 +5,7 @@
 #include <QToolButton>
 
 #include "PagesWindow.h"
-#include "core/WoodForm.h"
+#include "cabinet/WoodForm.h"
 #include "platform/Files.h"
 
 namespace trevona {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "support/SampleCabinets.h"
-#include "core/CabinetRecord.h"
+#include "cabinet/CabinetRecord.h"
 #include "cutlist/Cut.h"
 #include "PagesWindow.h"
 

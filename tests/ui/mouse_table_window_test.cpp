@@ -11,9 +11,9 @@
 #include <set>
 
 #include "PagesWindow.h"
-#include "core/SkinScheme.h"
-#include "core/WoodForm.h"
-#include "core/qt/GradForm.h"
+#include "skin/SkinScheme.h"
+#include "cabinet/WoodForm.h"
+#include "skin/qt/GradForm.h"
 #include "cutlist/Cut.h"
 #include "projects/ProjectRecord.h"
 #include "projects/ProjectSession.h"

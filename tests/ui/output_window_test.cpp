@@ -7,8 +7,8 @@
 #include "support/SampleCabinets.h"
 
 #include "cnc/DXF.h"
-#include "core/CabinetRecord.h"
-#include "core/XiDialog.h"
+#include "cabinet/CabinetRecord.h"
+#include "dialogs/XiDialog.h"
 #include "cutlist/Cut.h"
 #include "platform/Files.h"
 #include "platform/qt/QtPrinter.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/qt/FileForms.h"
-#include "core/qt/MessageForm.h"
+#include "dialogs/qt/FileForms.h"
+#include "dialogs/qt/MessageForm.h"
 #include "support/ByHand.h"
 #include "PagesWindow.h"
 #include "cutlist/Cut.h"

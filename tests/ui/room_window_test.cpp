@@ -18,7 +18,7 @@
 #include "room/RoomRecord.h"
 #include "room/CabForm.h"
 #include "room/RoomScene.h"
-#include "core/WoodForm.h"
+#include "cabinet/WoodForm.h"
 #include "view3d/Picking.h"
 #include "view3d/View3D.h"
 

@@ -10,11 +10,11 @@
 #include <QTimer>
 
 #include "PagesWindow.h"
-#include "core/SkinScheme.h"
-#include "core/qt/FileForms.h"
-#include "core/qt/GradForm.h"
-#include "core/qt/ShadeLists.h"
-#include "core/qt/XiWidgets.h"
+#include "skin/SkinScheme.h"
+#include "dialogs/qt/FileForms.h"
+#include "skin/qt/GradForm.h"
+#include "skin/qt/ShadeLists.h"
+#include "skin/qt/XiWidgets.h"
 #include "platform/qt/GLViewer.h"
 
 namespace trevona {

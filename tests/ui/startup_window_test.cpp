@@ -19,9 +19,9 @@
 #include <unistd.h>
 
 #include "cnc/DXF.h"
-#include "core/CabinetSession.h"
-#include "core/WoodForm.h"
-#include "core/qt/FileForms.h"
+#include "cabinet/CabinetSession.h"
+#include "cabinet/WoodForm.h"
+#include "dialogs/qt/FileForms.h"
 #include "projects/ProjectRecord.h"
 #include "ui/MainForm.h"
 #include "DataWindow.h"

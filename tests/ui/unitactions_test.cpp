@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <vector>
 
-#include "core/qt/FractionForm.h"
-#include "core/qt/MessageForm.h"
+#include "cabinet/qt/FractionForm.h"
+#include "dialogs/qt/MessageForm.h"
 #include "ui/MainForm.h"
 #include "support/ByHand.h"
 #include "support/App.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <set>
 
-#include "core/Fraction.h"
+#include "cabinet/Fraction.h"
 #include "model/CabinetModel.h"
 #include "view3d/View3D.h"
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "core/CabinetSession.h"
-#include "core/WoodForm.h"
+#include "cabinet/CabinetSession.h"
+#include "cabinet/WoodForm.h"
 #include "model/CabinetModel.h"
 #include "view3d/Picking.h"
 #include "view3d/View3D.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "core/Fraction.h"
+#include "cabinet/Fraction.h"
 #include "platform/render/MaterialImage.h"
 #include "view3d/RoomDressing.h"
 

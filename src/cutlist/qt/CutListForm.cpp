@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/qt/DialogStyle.h"
+#include "dialogs/qt/DialogStyle.h"
 #include "platform/qt/QtPrinter.h"
 
 namespace trevona {

@@ -22,9 +22,9 @@
 #include <memory>
 #include <unistd.h>
 
-#include "core/CabinetRecord.h"
-#include "core/FileDialogs.h"
-#include "core/XiDialog.h"
+#include "cabinet/CabinetRecord.h"
+#include "dialogs/FileDialogs.h"
+#include "dialogs/XiDialog.h"
 #include "platform/Files.h"
 #include "platform/qt/QtPrinter.h"
 #include "projects/ProjectRecord.h"

@@ -23,7 +23,7 @@
 #include "GlApp.h"
 #include "cnc/DXF.h"
 #include "cnc/qt/NestForm.h"
-#include "core/XiDialog.h"
+#include "dialogs/XiDialog.h"
 #include "platform/NumberText.h"
 #include "platform/Printer.h"
 #include "ui/MainForm.h"

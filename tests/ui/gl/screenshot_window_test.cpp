@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "core/XiDialog.h"
+#include "dialogs/XiDialog.h"
 #include "cutlist/Cut.h"
 #include "platform/Image.h"
 #include "platform/Printer.h"

@@ -16,15 +16,15 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "core/CabinetRecord.h"
-#include "core/Fraction.h"
-#include "core/DesktopRecord.h"
+#include "cabinet/CabinetRecord.h"
+#include "cabinet/Fraction.h"
+#include "cabinet/DesktopRecord.h"
 #include "platform/Files.h"
-#include "core/XiDialog.h"
+#include "dialogs/XiDialog.h"
 #include "model/Control3DForm.h"
-#include "core/CabinetSession.h"
-#include "core/WoodForm.h"
-#include "core/qt/XiWidgets.h"
+#include "cabinet/CabinetSession.h"
+#include "cabinet/WoodForm.h"
+#include "skin/qt/XiWidgets.h"
 #include "platform/qt/GLViewer.h"
 #include "platform/render/MaterialImage.h"
 #include "projects/ProjectRecord.h"

@@ -1,0 +1,127 @@
+#include "cabinet/CabinetRecord.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "cabinet/TypedLength.h"
+
+namespace trevona {
+
+std::string TCabinetRecord::Note() const { return Cp1252ToUtf8(mat[48].Raw() + mat[49].Raw()); }
+
+void TCabinetRecord::SetNote(std::string_view utf8) {
+  std::string raw = Utf8ToCp1252(utf8);
+  if (raw.size() > 50) raw.resize(50);
+  mat[48].SetRaw(std::string_view(raw).substr(0, std::min<std::size_t>(25, raw.size())));
+  mat[49].SetRaw(raw.size() > 25 ? std::string_view(raw).substr(25) : std::string_view());
+}
+
+int DimensionIndex(std::string_view name) {
+  for (int i = 0; i < kNamedDimensionCount; ++i)
+    if (kDimensionNames[i] == name) return i;
+  return -1;
+}
+
+namespace {
+bool ClampByte(std::uint8_t& b, int lo, int hi) {
+  int v = std::clamp<int>(b, lo, hi);
+  if (v == b) return false;
+  b = static_cast<std::uint8_t>(v);
+  return true;
+}
+bool ClampInt(std::int32_t& v, int lo, int hi) {
+  int c = std::clamp<std::int32_t>(v, lo, hi);
+  if (c == v) return false;
+  v = c;
+  return true;
+}
+}  // namespace
+
+bool ClampCabinetRecord(TCabinetRecord& r) {
+  using namespace SectionByte;
+  bool changed = ClampByte(r.SectionCount, 1, 3);
+  for (auto& blk : r.Sections) {
+    changed |= ClampByte(blk[LowerShelves], 0, 4);
+    changed |= ClampByte(blk[LowerDrawers], 0, 4);
+    changed |= ClampByte(blk[LowerDoors], 0, 4);
+    changed |= ClampByte(blk[UpperShelves], 0, 4);
+    changed |= ClampByte(blk[UpperDoors], 0, 5);
+    changed |= ClampByte(blk[UpperDrawers], 0, 3);
+    changed |= ClampByte(blk[LowerOpenings], 0, blk[LowerDrawers]);
+    changed |= ClampByte(blk[UpperOpenings], 0, blk[UpperDrawers]);
+    changed |= ClampByte(blk[PullOuts], 0, blk[LowerDrawers]);
+    changed |= ClampByte(blk[PullOutDoors], 0, 2);
+    changed |= ClampByte(blk[BankedDrawers], 0, blk[LowerDrawers]);
+  }
+  changed |= ClampInt(r.NumberPanels, 1, 4);
+  changed |= ClampInt(r.Waste, 0, 25);
+  return NormaliseSwitches(r) || changed;
+}
+
+bool NormaliseSwitches(TCabinetRecord& r) {
+  // A switch is on only when it holds 1. Any other value is brought to 0
+  // here so that every reader of the record sees the same cabinet.
+  bool changed = false;
+  auto off = [&changed](std::uint8_t& b) {
+    if (b > 1) {
+      b = 0;
+      changed = true;
+    }
+  };
+  for (int i = 0; i < kPartsItemCount; ++i) off(r.Parts[i]);
+  off(r.Parts[kFaceFrameCabinetByte]);
+  for (int i = 0; i < kMillingItemCount; ++i) off(r.Milling[i]);
+  for (int i = MillingSwitch::SpaceBallsOff; i <= MillingSwitch::OneNailer; ++i) off(r.Milling[i]);
+  return changed;
+}
+
+namespace {
+bool SoundLength(double v) { return std::isfinite(v) && std::fabs(v) < LongestTypedLength; }
+double LengthAt(const TCabinetRecord& r, int index) {
+  return index < kDimensionCount ? r.dims[index] : r.thk[index - kDimensionCount];
+}
+}  // namespace
+
+int FirstDamagedLength(const TCabinetRecord& r) {
+  for (int i = 0; i < kNamedDimensionCount; ++i)
+    if (!SoundLength(r.dims[i])) return i;
+  for (int i = 0; i < kThicknessCount; ++i) {
+    if (i >= kCategoryCount && i < Machining::OverCut) continue;  // reserved: never read
+    if (!SoundLength(r.thk[i])) return kDimensionCount + i;
+  }
+  return -1;
+}
+
+std::string DamagedLengthText(const TCabinetRecord& r, int index) {
+  const double v = LengthAt(r, index);
+  if (!std::isfinite(v)) return "is not a number";
+  return "is " + FormatNumber(v) + ", longer than any length the program takes";
+}
+
+std::string LengthName(int index) {
+  const int t = index - kDimensionCount;
+  return index < kDimensionCount ? "dimension \"" + std::string(kDimensionNames[index]) + "\""
+         : t < kCategoryCount    ? "thickness of \"" + std::string(kMaterialCategoryNames[t]) + "\""
+                                 : "machining value " + std::to_string(t);
+}
+
+FileResult ReadCabinetFile(const fs::path& path, TCabinetRecord& record) {
+  TCabinetRecord loaded;
+  if (auto res = ReadRecordFile(path, loaded); !res) return res;
+  // A length that is no number would show as 0, build nothing and be saved
+  // back unchanged; one beyond any input becomes an infinity in the drawn
+  // model: such a file is as unusable as one of the wrong size.
+  if (const int bad = FirstDamagedLength(loaded); bad >= 0)
+    return {"The file \"" + path.filename().string() + "\" is damaged: its " + LengthName(bad) + " " +
+            DamagedLengthText(loaded, bad) + "."};
+  ClampCabinetRecord(loaded);
+  record = loaded;
+  return {};
+}
+
+FileResult WriteCabinetFile(const fs::path& path, const TCabinetRecord& record) {
+  return WriteRecordFile(path, record);
+}
+
+}  // namespace trevona

@@ -1,0 +1,835 @@
+#include "cabinet/CabinetSession.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+#include "cabinet/WoodForm.h"
+
+namespace trevona {
+
+const char* const kStartupPathMessage =
+    "The path to startup files is incorrect. The installer did not set this properly. Try starting the "
+    "program from the \"Desktop Icon\" instead of the start button and \"Programs\".";
+const char* const kNotSavedQuestion = "This cabinet has not been saved, do you wish to save it?";
+const char* const kUntitledName = "Untitled.k3D";
+const char* const kCabinetMask = "*.k3D*";
+
+namespace {
+
+constexpr const char* kProjectOpenQuestion =
+    "Currently there is an open project, it must be closed to use the open cabinet file, the library and "
+    "some tools on the setup tab.\r\rPress Close to put the project on standby, it will re-open upon "
+    "clicking the project tab. Press Add to put more files in this project.";
+constexpr const char* kCorner45PartitionText =
+    "This value is set by \"Opening Partition A\", when using a 45 corner cabinet.";
+constexpr const char* kCorner45DepthText = "The depth cannot be set to less then one with a 45 corner cabinet.";
+constexpr const char* kSectionOpeningTexts[] = {
+    "Need at least two sections for this command to work.",
+    "Mullion spacing only allowed in one of two section openings, the other opening takes up the remaining "
+    "space.",
+    "Mullion spacing only allowed in two of three sections openings, the other opening takes up the "
+    "remaining space.",
+};
+constexpr const char* kDrawerWidthTexts[] = {
+    "I need at least two drawers in this upper partition section before this command will work.",
+    "Drawer mullion spacing only allowed in one of two drawer openings, the other opening takes up the "
+    "remaining space.",
+    "Drawer mullion spacing only allowed in two of three drawer openings, the other opening takes up the "
+    "remaining space.",
+};
+
+std::string Lower(std::string_view s) {
+  std::string r(s);
+  for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return r;
+}
+
+bool LessNoCase(const std::string& a, const std::string& b) {
+  const std::string la = Lower(a), lb = Lower(b);
+  return la != lb ? la < lb : a < b;
+}
+
+// Names of the regular files of `folder` matching `mask`, sorted by name.
+// Nothing when the folder cannot be listed.
+std::optional<std::vector<std::string>> ListFolder(const fs::path& folder, std::string_view mask) {
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  if (ec) return std::nullopt;
+  std::vector<std::string> names;
+  // Stepped by hand: the range-for steps with the throwing increment.
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    std::error_code fe;
+    if (!it->is_regular_file(fe)) continue;
+    std::string name = it->path().filename().string();
+    if (IsListedFile(name, mask)) names.push_back(std::move(name));
+  }
+  if (ec) return std::nullopt;
+  std::sort(names.begin(), names.end(), LessNoCase);
+  return names;
+}
+
+std::string GeneralNumber(double value) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.15g", value);
+  return buf;
+}
+
+// Fixed text of capacity N at `offset` of raw record bytes.
+std::string FixedTextAt(const std::string& bytes, std::size_t offset, std::size_t capacity) {
+  if (offset + 1 + capacity > bytes.size()) return {};
+  std::size_t n = std::min<std::size_t>(static_cast<unsigned char>(bytes[offset]), capacity);
+  return bytes.substr(offset + 1, n);
+}
+
+int IndexOf(const std::vector<std::string>& list, std::string_view text) {
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i] == text) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace
+
+std::string NormalCaption() {
+  return std::string(kProductName) + " " + std::string(kProductVersion) + " " + std::string(kProductEdition);
+}
+std::string BusyCaption() { return NormalCaption() + " : Rendering...."; }
+std::string AboutCaption() { return "About " + NormalCaption(); }
+std::string SupportMailLink() {
+  return "mailto:" + std::string(kSupportAddress) + "?Subject=" + NormalCaption() + " Help";
+}
+
+TDesktopRecord DefaultDesktopRecord() {
+  TDesktopRecord d{};
+  d.TextSpacing = 70;
+  d.ViewerFontSize = 10;
+  d.PrintFontSize = 10;
+  d.PrintZoom = 5;
+  d.TextSize3D = 1.0;
+  d.SkinIndex = 0;
+  d.ArrowTexture.Set("DkGreen.jpg");
+  d.FractionsOn = 1;
+  d.LowResolution = 1;
+  d.DecimalsOn = 0;
+  return d;
+}
+
+std::string BringDesktopIntoRange(TDesktopRecord& d) {
+  if (!std::isfinite(d.TextSize3D)) return "is " + FormatNumber(d.TextSize3D);
+  d.TextSize3D = std::clamp(d.TextSize3D, kTextSize3DMin, kTextSize3DMax);
+  d.TextSpacing = std::clamp(d.TextSpacing, kLineGapMin, kLineGapMax);
+  d.PrintZoom = std::clamp(d.PrintZoom, kPrintZoomMin, kPrintZoomMax);
+  d.ViewerFontSize = std::min(d.ViewerFontSize, kLargestFontSize);
+  d.PrintFontSize = std::min(d.PrintFontSize, kLargestFontSize);
+  return {};
+}
+
+const std::vector<std::string>& SortedDimensionNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> v(kDimensionNames.begin(), kDimensionNames.end());
+    std::sort(v.begin(), v.end(), LessNoCase);
+    return v;
+  }();
+  return names;
+}
+
+TCabinetSession::TCabinetSession(TFraction& fraction, TXiDialog& dialog, TDesktopRecord& desktop,
+                                 TUnitActions& units, TWoodForm& wood)
+    : Interior(CurrentCabinet, dialog, *this),
+      Fraction1_(fraction),
+      XiDialog1_(dialog),
+      Desktop_(desktop),
+      Units_(units),
+      Wood_(wood) {
+  Wood_.SetCabinet(CurrentCabinet);
+  // The raised-panel rules divide by the current wood's divisors.
+  Interior.WoodBuild = &Wood_.Build();
+  OpenCabinet = MakeOpenCabinetDialog();
+  SaveCabinet = MakeSaveCabinetDialog();
+  Controls.DimsSortText = std::string(kDimensionNames[Dim::CabinetWidth]);
+}
+
+// ================================================================ start-up
+
+void TCabinetSession::FormCreate(const fs::path& currentDirectory) {
+  DataFolder = currentDirectory;
+  Wood_.SetDataFolder(DataFolder);
+}
+
+void TCabinetSession::StartupFailed() {
+  IMessagePresenter* p = StandardMessages ? StandardMessages : DefaultMessagePresenter();
+  if (p) p->ShowStandardMessage(kStartupPathMessage);
+}
+
+bool TCabinetSession::FormShow() {
+  LoadDesktopSettings();
+  Fraction1_.HighResolve = !Units_.ResolutionChecked;
+  Fraction1_.FillFractionTable();
+  if (State().ErrorFlag == 1) {
+    StartupFailed();
+    return false;
+  }
+  Controls.Caption = NormalCaption();
+  Controls.AboutCaption = AboutCaption();
+  LibraryFolder = DataFolder / "Cabinets";
+  ProjectsFolder = DataFolder / "Projects";
+
+  State().ErrorFlag = Wood_.LoadMaterialLists() ? 0 : 1;
+  CheckCncSettings();
+  if (Wood_.Services.BuildSheetSelect) Wood_.Services.BuildSheetSelect();
+  if (State().ErrorFlag == 1) {
+    StartupFailed();
+    return false;
+  }
+
+  // A run that ended in the middle of a save may have left a temporary file
+  // beside the file it replaced; its name is the program's own, and it is
+  // no file of the user's.
+  for (const fs::path& folder :
+       {DataFolder, LibraryFolder, ProjectsFolder, DataFolder / "Wood", DataFolder / "Picture"})
+    RemoveLeftoverTemporaries(folder);
+  RemoveLeftoverTemporaries(DataFolder / "DXFFolder", true);
+
+  // List defaults.
+  Controls.DimsSortText = SortedDimensionNames()[3];
+  Controls.NumberPanelsIndex = 1;
+  Controls.MillingItemIndex = 0;
+  Controls.PartsItemIndex = 0;
+  auto pick = [](int index, std::size_t size) { return index < static_cast<int>(size) ? index : -1; };
+  Wood_.Controls.WoodTextureIndex = pick(12, Wood_.Controls.WoodTexture.size());
+  Controls.FurnishWoodIndex = pick(18, Wood_.Controls.FurnishWood.size());
+  Controls.ApplianceColorIndex = pick(0, Wood_.Controls.ApplianceColor.size());
+  Controls.DoorWayIndex = pick(22, Wood_.Controls.DoorWay.size());
+  Controls.WindowFrameIndex = pick(3, Wood_.Controls.WindowFrame.size());
+
+  FurnishWoodName = "ChestNut";
+  if (Services.FurnishItemChange) Services.FurnishItemChange();
+
+  // A template that cannot be used ends the start like a missing start-up
+  // file: its message names it, and nothing has been written.
+  if (!LoadFaceFrameTemplate()) return false;
+  if (Services.LoadSceneTextures) Services.LoadSceneTextures();
+  SelectOnlyMode = 1;
+  EditDimension();  // the first run rebuilds and saves "Untitled.k3D"
+
+  RefreshLibraryList();
+  SelectLibraryEntry();
+  SetLibraryHints(DataFolder / "Cabinets");
+
+  if (Services.RefreshProjectList)
+    Services.RefreshProjectList();
+  else
+    DefaultRefreshProjectList();
+  Controls.ProjectIndex = Controls.ProjectListing.empty() ? -1 : 0;
+
+  if (Services.LoadSchemes) Services.LoadSchemes(Desktop_.SkinIndex);
+  if (Services.SizeRoom) Services.SizeRoom();
+  if (Services.ApplyIslandButton) Services.ApplyIslandButton();
+  if (Services.ReadShopRecord) Services.ReadShopRecord();
+  Started_ = true;
+  return true;
+}
+
+void TCabinetSession::LoadDesktopSettings() {
+  const fs::path path = DataFolder / "Desktop.inf";
+  std::error_code ec;
+  if (!fs::exists(path, ec)) {
+    State().ErrorFlag = 1;
+    return;
+  }
+  State().ErrorFlag = 0;
+  TDesktopRecord read{};
+  if (auto r = ReadRecordFile(path, read); !r) {
+    XiDialog1_.ShowErrorBox(r.Error + " The display preferences start from their defaults.");
+    read = DefaultDesktopRecord();
+  } else if (std::string damage = BringDesktopIntoRange(read); !damage.empty()) {
+    // A text size that is no number would size every 3D label to nothing.
+    XiDialog1_.ShowErrorBox("The file \"Desktop.inf\" is damaged: its 3D text size " + damage +
+                            ". The display preferences start from their defaults.");
+    read = DefaultDesktopRecord();
+  }
+  Desktop_ = read;
+
+  Fraction1_.LoadUnitSwitches(Desktop_);
+  DimTextHeight = Desktop_.TextSize3D;
+  Controls.TextSizeUp = "3D Cabinet Text Size Up: " + GeneralNumber(Desktop_.TextSize3D);
+  Units_.FractionSelectChecked = Desktop_.FractionsOn != 0;
+  Units_.DecimalOnChecked = Desktop_.DecimalsOn != 0;
+  Units_.ResolutionEnabled = Units_.FractionSelectChecked;
+  Controls.PrintCutListFontUp = "Cutlist Font Size: " + std::to_string(Desktop_.PrintFontSize);
+  Controls.TextSpacingUp = "Text Spacing Up: " + std::to_string(Desktop_.TextSpacing);
+  Controls.PrintZoomUp = "Print Zoom Up: " + std::to_string(Desktop_.PrintZoom);
+  Controls.ViewCutListFont = "Cutlist Viewer Font Size: " + std::to_string(Desktop_.ViewerFontSize);
+  Report.PrintFontSize = Desktop_.PrintFontSize;
+  Report.ViewerFontSize = Desktop_.ViewerFontSize;
+  Report.LineGap = Desktop_.TextSpacing;
+  Report.PrintZoom = Desktop_.PrintZoom;
+  Units_.ResolutionChecked = Desktop_.LowResolution != 0;
+  DivideSquare = Fraction1_.FractionOn || Fraction1_.DecimalOn ? InchUnitDivisor : MetricUnitDivisor;
+}
+
+void TCabinetSession::FormClose() {
+  // A start that was turned away writes nothing, not even on its way out.
+  if (!Started_) return;
+  if (Services.ClearCncOutput) Services.ClearCncOutput();
+  const int skin = Services.SelectedScheme ? Services.SelectedScheme() : Desktop_.SkinIndex;
+  Desktop_.FractionsOn = Fraction1_.FractionOn ? 1 : 0;
+  Desktop_.DecimalsOn = Fraction1_.DecimalOn ? 1 : 0;
+  Desktop_.SkinIndex = skin;
+  Desktop_.LowResolution = Units_.ResolutionChecked ? 1 : 0;
+  if (auto r = WriteRecordFile(DataFolder / "Desktop.inf", Desktop_); !r)
+    XiDialog1_.ShowErrorBox("The display preferences could not be saved. " + r.Error);
+}
+
+bool TCabinetSession::CloseQuery() {
+  if (!Started_ || !UpdateSavedState()) return true;
+  if (!XiDialog1_.ShowYesNoBox(kNotSavedQuestion)) return true;
+  SaveFileExecute();
+  return CabinetSaved == 1;
+}
+
+// The values themselves are DXF1's and read with the sheet list; start-up
+// only reports a settings file that is there but cannot be read.
+void TCabinetSession::CheckCncSettings() {
+  const fs::path path = DataFolder / "CNCSettings.inf";
+  if (ReadTextList(path)) return;
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(path, ec)))
+    XiDialog1_.ShowErrorBox(CannotReadText(path) + " The router bit and kerf keep their defaults.");
+}
+
+void TCabinetSession::DefaultRefreshProjectList() {
+  // The least the project list needs at start-up: the index of the project
+  // files with customer name, date, phone and the information flag.
+  constexpr std::size_t kProjectRecordSize = 161192;
+  constexpr std::size_t kFirstName = 160855, kLastName = 160906, kPhone = 161086, kJobDate = 161107;
+  constexpr std::size_t kInfoAttached = 157182;
+  auto files = ListFolder(ProjectsFolder, "*.kpJ*");
+  if (!files) return;
+  std::vector<std::string> lines;
+  for (const std::string& name : *files) {
+    const auto size = RegularFileSize(ProjectsFolder / name);
+    auto bytes = size == kProjectRecordSize ? ReadWholeFile(ProjectsFolder / name) : std::nullopt;
+    if (!bytes || bytes->size() != kProjectRecordSize) {
+      lines.insert(lines.end(), {" ", "", "", "No"});
+      continue;
+    }
+    lines.push_back(IndexLine(FixedTextAt(*bytes, kFirstName, 50) + " " + FixedTextAt(*bytes, kLastName, 50)));
+    lines.push_back(IndexLine(FixedTextAt(*bytes, kJobDate, 20)));
+    lines.push_back(IndexLine(FixedTextAt(*bytes, kPhone, 20)));
+    lines.push_back((*bytes)[kInfoAttached] == 1 ? "Yes" : "No");
+  }
+  ProjectFiles_ = *files;
+  WriteTextList(ProjectsFolder / "Projects.inf", lines);
+  Controls.ProjectListing = ProjectFiles_;
+}
+
+// ================================================================ cabinet files
+
+bool TCabinetSession::LoadTemplate(bool frameless) {
+  // Read first: a template that cannot be used leaves the cabinet, its name
+  // and its layout as they were.
+  const char* file = frameless ? "FLCab.dat" : "FFCab.dat";
+  TCabinetRecord loaded{};
+  if (auto r = ReadCabinetFile(DataFolder / file, loaded); !r) {
+    XiDialog1_.ShowErrorBox("The cabinet template \"" + std::string(file) + "\" cannot be used. " + r.Error);
+    return false;
+  }
+  OpenCabinet.FileName = kUntitledName;
+  CabinetName = kUntitledName;
+  CurrentCabinet = loaded;
+  Wood_.CurrentWood = CurrentCabinet.WoodName.Get();
+  Interior.ResetForLoadedCabinet();
+  ShowOptionCaptions();
+  State().FaceFrameFlag = frameless ? 0 : 1;
+  CurrentCabinet.Parts[kFaceFrameCabinetByte] = frameless ? 0 : 1;
+  ShowViewAndWood(false);
+  SaveCabinet.FileName = OpenCabinet.FileName;
+  Controls.StatusBar3Panel1 = CabinetName;
+  return true;
+}
+
+bool TCabinetSession::OpenCabinetFile() {
+  std::error_code ec;
+  if (!fs::exists(OpenCabinet.FilePath, ec)) {
+    XiDialog1_.ShowErrorBox("This cabinet: " + OpenCabinet.FileName + " has been deleted.");
+    RefreshLibraryList();
+    SelectLibraryEntry();
+    return false;
+  }
+  // Read first: a file that cannot be used leaves the working cabinet alone.
+  TCabinetRecord loaded{};
+  if (auto r = ReadCabinetFile(OpenCabinet.FilePath, loaded); !r) {
+    XiDialog1_.ShowErrorBox("This cabinet: " + OpenCabinet.FileName + " cannot be opened. " + r.Error);
+    return false;
+  }
+  ClearLayout();
+  State().UndoButtonDown = true;
+  State().AddPartitionDown = false;
+  CurrentCabinet = loaded;
+  // The cabinet goes by the file it came from, not by the name stored in it:
+  // a copy made outside the program still holds the original's name, and a
+  // save under that name would overwrite the original.
+  CabinetName = OpenCabinet.FilePath.filename().string();
+  CurrentCabinet.FileName.Set(CabinetName);
+  Wood_.CurrentWood = CurrentCabinet.WoodName.Get();
+  Interior.ResetForLoadedCabinet();
+  ShowOptionCaptions();
+  ShowViewAndWood(true);
+  return true;
+}
+
+bool TCabinetSession::SaveCabinetFile() {
+  const std::string name = SaveCabinet.FileName;
+  if (!IsPlainFileName(name)) {
+    XiDialog1_.ShowErrorBox("The cabinet cannot be saved as \"" + name + "\": that is not a file name.");
+    CabinetSaved = 0;
+    return false;
+  }
+  const TCabinetRecord before = CurrentCabinet;
+  const std::string beforeName = CabinetName;
+  // The save that start-up makes itself leaves the wood's build file alone:
+  // the user has chosen nothing yet, and a damaged one stays for them to see.
+  if (Started_) {
+    for (int i = 0; i < kCategoryCount; ++i) Wood_.Build().CategoryMaterial[i].SetRaw(CurrentCabinet.mat[i].Raw());
+    Wood_.SaveWoodBuild();  // reports its own failure; the cabinet is still worth keeping
+  }
+  CurrentCabinet.WoodName.Set(Wood_.CurrentWood);
+  CabinetName = name;
+  CurrentCabinet.FileName.Set(name);
+
+  std::error_code ec;
+  fs::create_directories(LibraryFolder, ec);
+  if (auto r = WriteCabinetFile(LibraryFolder / name, CurrentCabinet); !r) {
+    CurrentCabinet = before;
+    CabinetName = beforeName;
+    CabinetSaved = 0;
+    XiDialog1_.ShowErrorBox("The cabinet \"" + name + "\" was not saved. " + r.Error);
+    return false;
+  }
+  MarkSaved();
+  return true;
+}
+
+void TCabinetSession::ClearLayout() {
+  State().AddPartitionDown = false;
+  CurrentCabinet.SectionCount = 1;
+  State().SectionCount = 1;
+  std::memset(CurrentCabinet.Sections, 0, sizeof CurrentCabinet.Sections);
+}
+
+void TCabinetSession::ShowOptionCaptions() {
+  const TCabinetRecord& r = CurrentCabinet;
+  Controls.NailerCut1 = r.Milling[MillingSwitch::OneNailer] != 0;
+  Controls.NailerCut2 = !Controls.NailerCut1;
+  Controls.CarcassCut1 = r.Milling[MillingSwitch::OneCarcassRail] != 0;
+  Controls.CarcassCut2 = !Controls.CarcassCut1;
+  Controls.GlassThick = r.mat[50].Get() + " Panel: " + LengthText(r.thk[Machining::GlassThickness]);
+  auto mm = [this](double v) { return trevona::LengthText(v, TUnitMode::Millimetres, Fraction1_.HighResolve); };
+  Controls.HoleRadius = "Hole Diameter: (mm) " + mm(r.thk[Machining::HoleDiameter]);
+  Controls.HoleToFront = "First Hole Position: (mm) " + mm(r.thk[Machining::FirstHole]);
+  Controls.HoleToBack = "Second Hole Position: (mm) " + mm(r.thk[Machining::SecondHole]);
+  Controls.HoleDepth = "Hole Depth: " + LengthText(r.thk[Machining::HoleDepth]);
+  Controls.HoleSpace = "Hole Spacing: (mm) " + mm(r.thk[Machining::HoleSpacing]);
+  Controls.EdgeBanding = "Blind Dado/Rabbet EndPoint: " + LengthText(r.thk[Machining::BlindEndPoint]);
+  Controls.DadoRabbetOverCut = "Dado/Rabbet OverCut: " + GeneralNumber(r.thk[Machining::OverCut]);
+  if (BitDiameter) Controls.RouterBitSize = "Router Bit Size: " + LengthText(*BitDiameter);
+  if (Kerf) Controls.KerfSetting = "Kerf Setting: " + LengthText(*Kerf);
+  Controls.LineBoreEnable = r.Milling[MillingSwitch::LineBoreEnable] != 0;
+  Controls.FiftyPercentDado = r.Milling[MillingSwitch::FiftyPercentDado] != 0;
+  Controls.SpaceBalls = r.Milling[MillingSwitch::SpaceBallsOff] == 0;
+}
+
+void TCabinetSession::ShowViewAndWood(bool fromOpen) {
+  const std::uint8_t corner = CurrentCabinet.Milling[MillingItem::Corner45];
+  if (corner != State().LoadedCorner45) {
+    State().LoadedCorner45 = corner;
+    const bool shop = fromOpen && Controls.ShopDrawing;
+    TCabinetView view = corner ? TCabinetView{-45.0f, {203.0f, shop ? 0.0f : 1.0f, 0.25f}, {203.0f, 0.0f, 0.25f}}
+                               : TCabinetView{0.0f, {203.0f, shop ? 0.0f : 1.5f, 0.0f}, {203.0f, 0.0f, 0.0f}};
+    if (fromOpen) Controls.WDArrowVisible = !(corner && Controls.ShopDrawing);
+    if (Services.SetCabinetView) Services.SetCabinetView(view);
+  }
+  SelectWoodTexture();
+  Wood_.LoadWoodBuild();
+  if (Services.ApplyWoodTextures) Services.ApplyWoodTextures();
+  ShowCabinetOptions();
+  ShowBuildLabels();
+}
+
+void TCabinetSession::ShowCabinetOptions() {
+  for (int i = 0; i < kMillingItemCount; ++i) Controls.MillingChecked[i] = CurrentCabinet.Milling[i] != 0;
+  for (int i = 0; i < kPartsItemCount; ++i) Controls.PartsChecked[i] = CurrentCabinet.Parts[i] != 0;
+  Controls.NumberPanelsIndex = std::clamp(CurrentCabinet.NumberPanels - 1, 0, 3);
+  Wood_.Controls.WasteIndex = std::clamp(CurrentCabinet.Waste, 0, 25);
+  Wood_.Controls.CabinetPartsSortIndex = 0;
+  Wood_.ShowPartThickness();
+}
+
+void TCabinetSession::ShowBuildLabels() {
+  Wood_.Controls.BuildBox = Wood_.Build().CategoryMaterial[14].Get();
+  Wood_.Controls.BuildFace = Wood_.Build().CategoryMaterial[18].Get();
+}
+
+void TCabinetSession::SelectWoodTexture() {
+  const int i = IndexOf(Wood_.Controls.WoodTexture, Wood_.CurrentWood);
+  if (i >= 0) Wood_.Controls.WoodTextureIndex = i;
+}
+
+void TCabinetSession::StorePartsChecks() {
+  for (int i = 0; i < kPartsItemCount; ++i) CurrentCabinet.Parts[i] = Controls.PartsChecked[i] ? 1 : 0;
+}
+
+void TCabinetSession::StoreMillingChecks() {
+  for (int i = 0; i < kMillingItemCount; ++i) CurrentCabinet.Milling[i] = Controls.MillingChecked[i] ? 1 : 0;
+}
+
+// ================================================================ file commands
+
+TDeferred TCabinetSession::OpenFileExecute() {
+  if (!Controls.LibraryEnabled) {
+    XiDialog1_.ButtonYes = "Close";
+    XiDialog1_.ButtonNo = "Add";
+    if (XiDialog1_.ShowYesNoBox(kProjectOpenQuestion)) {
+      PendingProjectIndex = Controls.ProjectIndex;
+      if (Services.CloseProject) Services.CloseProject();
+    } else {
+      if (Services.AddCabinets) Services.AddCabinets();
+    }
+    return TDeferred::None;
+  }
+  UpdateSavedState();
+  if (CabinetSaved == 0 && XiDialog1_.ShowYesNoBox(kNotSavedQuestion)) {
+    SaveFileExecute();
+    return TDeferred::None;
+  }
+  OpenCabinet.InitialDir = DataFolder / "Cabinets";
+  if (OpenCabinet.Execute()) {
+    Controls.Caption = BusyCaption();
+    return TDeferred::Armed;
+  }
+  RefreshLibraryList();
+  SelectLibraryEntry();
+  return TDeferred::None;
+}
+
+void TCabinetSession::OpenCabinetClockTimer() {
+  if (Services.CloseDrawers) Services.CloseDrawers();
+  const bool opened = OpenCabinetFile();
+  if (opened) {
+    SaveCabinet.FileName = OpenCabinet.FileName;
+    LibraryFolder = OpenCabinet.Directory;
+  }
+  ShowStatusTexts();
+  RebuildCabinetModel();
+  RefreshLibraryList();
+  SelectLibraryEntry();
+  if (opened) {
+    SetLibraryHints(OpenCabinet.Directory);
+    MarkSaved();
+  }
+}
+
+void TCabinetSession::SaveFileExecute() {
+  SaveCabinet.InitialDir = DataFolder / "Cabinets";
+  if (SaveCabinet.Execute()) {
+    if (Services.SetViewBusy) Services.SetViewBusy();
+    CabinetFromProject = 0;
+    // The library follows a save into another folder, but not a save that failed.
+    const fs::path previous = LibraryFolder;
+    LibraryFolder = SaveCabinet.Directory;
+    if (!SaveCabinetFile()) LibraryFolder = previous;
+    Controls.StatusBar3Panel1 = CabinetName;
+  }
+  RefreshLibraryList();
+  SelectLibraryEntry();
+  SetLibraryHints(LibraryFolder);
+}
+
+void TCabinetSession::QuickSaveClick() {
+  // The quick save keeps the cabinet under its own name; a cabinet without a
+  // usable name of its own is given one by the user instead of taking the
+  // name of whatever library entry happens to be selected.
+  const std::string name = CabinetName;
+  // "Untitled.k3D" is the scratch file every start writes over.
+  if (!IsPlainFileName(name) || !MatchesMask(name, kCabinetMask) || name == kUntitledName) {
+    SaveFileExecute();
+    return;
+  }
+  CabinetFromProject = 0;
+  SaveCabinet.FileName = name;
+  SaveCabinet.FilePath = LibraryFolder / name;
+  SaveCabinetFile();
+  Controls.StatusBar3Panel1 = CabinetName;
+  RefreshLibraryList();
+  SelectLibraryEntry();
+}
+
+TDeferred TCabinetSession::LibraryListingChange(int index) {
+  Controls.LibraryIndex = index;
+  UpdateSavedState();
+  if (CabinetSaved == 0 && XiDialog1_.ShowYesNoBox(kNotSavedQuestion)) {
+    SaveFileExecute();
+    return TDeferred::None;
+  }
+  Controls.Caption = BusyCaption();
+  return TDeferred::Armed;
+}
+
+void TCabinetSession::LibraryLoadClockTimer() {
+  ProjectSlot = 0;
+  if (Services.CloseDrawers) Services.CloseDrawers();
+  const int index = Controls.LibraryIndex;
+  if (index < 0 || index >= static_cast<int>(Controls.LibraryListing.size())) return;
+  const std::string name = Controls.LibraryListing[index].FileName;
+  OpenCabinet.FileName = name;
+  OpenCabinet.FilePath = LibraryFolder / name;
+  OpenCabinet.Directory = LibraryFolder;
+  const bool opened = OpenCabinetFile();
+  if (opened) SaveCabinet.FileName = name;
+  ShowStatusTexts();
+  RebuildCabinetModel();
+  State().CurrentDimension = 1;
+  SelectDimension();
+  if (opened) MarkSaved();
+}
+
+void TCabinetSession::LoadTemplateExecute(bool frameless) {
+  const std::string question = std::string(frameless ? "Load in empty frameless cabinet?" : "Load in empty frame cabinet?") +
+                               "\rCabinet information in memory will be lost, proceed?";
+  if (!XiDialog1_.ShowYesNoBox(question)) return;
+  if (!LoadTemplate(frameless)) return;  // told; nothing changed
+  CabinetFromProject = 0;
+  ClearLayout();
+  State().SelectedSection = 1;
+  SaveCabinet.FileName = OpenCabinet.FileName;
+  ShowStatusTexts();
+  RebuildCabinetModel();
+  SaveCabinet.FileName = kUntitledName;
+  SaveCabinetFile();
+  RefreshLibraryList();
+  SelectLibraryEntry();
+  State().CurrentDimension = 1;
+  SelectDimension();
+}
+
+void TCabinetSession::SetLibraryHints(const fs::path& folder) {
+  fs::path f = folder;
+  if (f.has_filename() == false) f = f.parent_path();
+  const std::string last = f.filename().string();
+  Controls.LibraryHint = "Folder: " + last;
+  Controls.QuickSaveHint = "Save To: " + last;
+}
+
+// ================================================================ library
+
+void TCabinetSession::RefreshLibraryList() {
+  auto files = ListFolder(LibraryFolder, kCabinetMask);
+  if (!files) return;  // the list keeps what it had
+  LibraryFiles_ = std::move(*files);
+  int selected = LibraryFiles_.size() < 2 ? 0 : Controls.LibraryIndex;
+  WriteCabinetsInf();
+  FillLibraryListing();
+  if (selected >= static_cast<int>(LibraryFiles_.size())) selected = -1;
+  Controls.LibraryIndex = LibraryFiles_.empty() ? -1 : selected;
+}
+
+void TCabinetSession::SelectLibraryEntry() {
+  Controls.LibraryIndex = Controls.LibraryListing.empty() ? -1 : 0;
+  for (std::size_t i = 0; i < Controls.LibraryListing.size(); ++i)
+    if (Controls.LibraryListing[i].FileName == CabinetName) Controls.LibraryIndex = static_cast<int>(i);
+}
+
+void TCabinetSession::WriteCabinetsInf() {
+  CabInfo_.clear();
+  for (const std::string& name : LibraryFiles_) {
+    TCabinetRecord scratch{};
+    // A file that cannot be read is listed without note and size rather
+    // than with those of the file before it.
+    if (ReadCabinetFile(LibraryFolder / name, scratch)) {
+      CabInfo_.push_back(IndexLine(scratch.mat[48].Raw() + scratch.mat[49].Raw()));
+      CabInfo_.push_back(" " + LengthText(scratch.dims[Dim::CabinetWidth]) + " x " +
+                         LengthText(scratch.dims[Dim::CabinetHeight]) + " x " + LengthText(scratch.dims[Dim::CabinetDepth]));
+    } else {
+      CabInfo_.emplace_back();
+      CabInfo_.emplace_back();
+    }
+  }
+  WriteTextList(LibraryFolder / "Cabinets.inf", CabInfo_);  // a cache: a failed write loses nothing
+}
+
+void TCabinetSession::FillLibraryListing() {
+  Controls.LibraryListing.clear();
+  for (std::size_t a = 0; a < LibraryFiles_.size(); ++a) {
+    const std::string& note = CabInfo_[2 * a];
+    if (!note.empty())
+      Controls.LibraryListing.push_back({LibraryFiles_[a], 126, Cp1252ToUtf8(note) + CabInfo_[2 * a + 1]});
+    else
+      Controls.LibraryListing.push_back({LibraryFiles_[a], 115, ""});
+  }
+}
+
+void TCabinetSession::ShowStatusTexts() {
+  const int item = std::clamp(State().DimensionItem, 0, kNamedDimensionCount - 1);
+  Controls.StatusSettings1 = LengthText(CurrentCabinet.dims[item]);
+  Controls.StatusBar2Panel2 = CurrentCabinet.Parts[PartsItem::RaisedDoorMultiPanels] ? "Multi: On" : "Multi: Off";
+  Controls.StatusBar2Panel1 = std::to_string(CurrentCabinet.NumberPanels) + " Panel";
+  Controls.StatusBar3Panel1 = CabinetName;
+  Controls.StatusBar1 = {LengthText(CurrentCabinet.dims[Dim::CabinetWidth]), LengthText(CurrentCabinet.dims[Dim::CabinetHeight]),
+                         LengthText(CurrentCabinet.dims[Dim::CabinetDepth])};
+}
+
+// ================================================================ dimension editor
+
+void TCabinetSession::EditDimension() {
+  const int i = DimensionIndex(Controls.DimsSortText);
+  if (i < 0) {
+    SelectOnlyMode = 0;
+    return;
+  }
+  State().DimensionItem = i;
+  double* dims = CurrentCabinet.dims;
+  if (Corner45() && (i == Dim::OpeningPartitionB || i == Dim::OpeningPartitionC)) {
+    XiDialog1_.ShowOkBox(kCorner45PartitionText);
+    SelectOnlyMode = 1;
+  }
+  Controls.StatusSettings1 = LengthText(dims[i]);
+  if (SelectOnlyMode != 1) {
+    Fraction1_.Title = std::string(kDimensionNames[i]);
+    Fraction1_.DataWhole = std::trunc(dims[i]);
+    Fraction1_.DataFraction = dims[i] - Fraction1_.DataWhole;
+    if (!Fraction1_.Execute()) return;  // unreadable text: the value stays
+    double answer = Fraction1_.RealValue;
+    if (Corner45() && i == Dim::CabinetDepth && answer < 1.0) {
+      XiDialog1_.ShowOkBox(kCorner45DepthText);
+      answer = 1.0;
+    }
+    dims[i] = answer;
+  }
+  Controls.StatusSettings1 = LengthText(dims[i]);
+  Controls.StatusBar1 = {LengthText(dims[Dim::CabinetWidth]), LengthText(dims[Dim::CabinetHeight]),
+                         LengthText(dims[Dim::CabinetDepth])};
+  if (dims[Dim::DrawerDepth] + 2.0 > dims[Dim::CabinetDepth]) dims[Dim::DrawerDepth] = dims[Dim::CabinetDepth] - 3.0;
+  if (Corner45()) dims[Dim::OpeningPartitionB] = dims[Dim::OpeningPartitionC] = dims[Dim::OpeningPartitionA];
+
+  if (FirstEditDone == 0) {
+    RebuildCabinetModel();
+    SaveCabinet.FilePath = LibraryFolder / SaveCabinet.FileName;
+    SaveCabinetFile();
+    FirstEditDone = 1;
+  } else if (SelectOnlyMode == 0) {
+    RebuildCabinetModel();
+    if (RoomOpen == 1 && CabinetFromProject == 1 && Services.QuickJobSave) Services.QuickJobSave();
+  }
+  SelectOnlyMode = 0;
+}
+
+void TCabinetSession::SelectDimension() {
+  const int item = std::clamp(State().CurrentDimension, 0, kNamedDimensionCount - 1);
+  Controls.DimsSortText = std::string(kDimensionNames[item]);
+  SelectOnlyMode = 1;
+  EditDimension();
+  if (Services.ShowDimensionPage) Services.ShowDimensionPage();
+}
+
+void TCabinetSession::SelectDimension(int item) {
+  State().CurrentDimension = item;
+  SelectDimension();
+}
+
+void TCabinetSession::SelectPartMaterial() {
+  const int category = std::clamp(CurrentCategory, 0, kCategoryCount - 1);
+  const int i = IndexOf(Wood_.Controls.CabinetPartsSort, kMaterialCategoryNames[category]);
+  if (i >= 0) Wood_.Controls.CabinetPartsSortIndex = i;
+  Wood_.ShowPartThickness();
+  Wood_.Controls.MillingPartsSetPage = 2;
+}
+
+void TCabinetSession::DimsSortKeyDown(TDimsKey key) {
+  if (key == TDimsKey::Up || key == TDimsKey::Down)
+    SelectOnlyMode = 1;
+  else if (key == TDimsKey::Enter)
+    DimsSortChange();
+}
+
+namespace {
+void PushSnapshot(TInteriorEditor& editor, const TCabinetRecord& r) {
+  TUndoSnapshot s;
+  s.Layout = LayoutBytes(r);
+  std::memcpy(s.Parts.data(), r.Parts, kPartsCount);
+  s.Dimension = editor.State.DimensionItem;
+  s.PartitionDown = editor.State.AddPartitionDown ? 1 : 0;
+  s.Section = editor.State.SelectedSection;
+  editor.UndoStore.Push(s);
+  editor.State.UndoButtonDown = false;
+  editor.State.ClearCabinetDown = false;
+}
+}  // namespace
+
+void TCabinetSession::FixSectionOpening() {
+  const int s = std::clamp(State().SelectedSection, 1, 3) - 1;
+  PushSnapshot(Interior, CurrentCabinet);
+  CurrentCabinet.Block(s)[SectionByte::WidthFixed] = 1;
+  int n = 0;
+  for (int k = 0; k < 3; ++k) n += CurrentCabinet.Block(k)[SectionByte::WidthFixed] != 0;
+  Interior.UndoStore.DropUnchanged(CurrentCabinet);
+  if (n <= State().SectionCount - 1) {
+    RebuildCabinetModel();
+    return;
+  }
+  XiDialog1_.ShowOkBox(kSectionOpeningTexts[std::clamp(n, 1, 3) - 1]);
+  CurrentCabinet.Block(s)[SectionByte::WidthFixed] = 0;
+}
+
+void TCabinetSession::FixPartitionDrawerWidth(int position) {
+  PickedUpperDrawer = std::clamp(position, 1, 3);
+  const int s = std::clamp(State().SelectedSection, 1, 3) - 1;
+  const int d = PickedUpperDrawer;
+  std::uint8_t* block = CurrentCabinet.Block(s);
+  const int b = block[SectionByte::UpperDrawers];
+  PushSnapshot(Interior, CurrentCabinet);
+  if (b < d) {
+    XiDialog1_.ShowErrorBox("Drawer selected does not exist yet!");
+    return;
+  }
+  block[SectionByte::UpperDrawers + d] = 1;
+  int n = 0;
+  for (int k = 0; k < 3; ++k) n += block[SectionByte::UpperDrawer1Fixed + k] != 0;
+  Interior.UndoStore.DropUnchanged(CurrentCabinet);
+  if (n <= b - 1) {
+    RebuildCabinetModel();
+    return;
+  }
+  XiDialog1_.ShowOkBox(kDrawerWidthTexts[std::clamp(b, 1, 3) - 1]);
+  block[SectionByte::UpperDrawers + d] = 0;
+}
+
+// ================================================================ saved state
+
+TCabinetRecord TCabinetSession::SavedForm() const {
+  TCabinetRecord r = CurrentCabinet;
+  r.WoodName.Set(Wood_.CurrentWood);
+  return r;
+}
+
+bool TCabinetSession::UpdateSavedState() {
+  const TCabinetRecord now = SavedForm();
+  CabinetSaved = std::memcmp(&now, &SavedCopy_, sizeof now) == 0 ? 1 : 0;
+  return CabinetSaved == 0;
+}
+
+void TCabinetSession::MarkSaved() {
+  SavedCopy_ = SavedForm();
+  CabinetSaved = 1;
+}
+
+void TCabinetSession::RebuildCabinetModel() {
+  ++RebuildCount;
+  if (Services.RebuildCabinetModel) Services.RebuildCabinetModel();
+  UpdateSavedState();
+}
+
+}  // namespace trevona

@@ -1,0 +1,272 @@
+#pragma once
+// The working cabinet and everything that loads, saves, lists and edits it as
+// a whole: the start-up and shut-down sequence, the display preferences
+// (Desktop.inf), the templates and cabinet files, the cabinet library with
+// its index Cabinets.inf, and the dimension editor.
+//
+// No Qt here. The window mirrors its controls in `Controls` (status texts,
+// captions, check lists, the library combo) and gives the rest of the
+// program through `Services`; tests fake both.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cabinet/CabinetRecord.h"
+#include "cabinet/DesktopRecord.h"
+#include "dialogs/FileDialogs.h"
+#include "cabinet/Fraction.h"
+#include "cabinet/InteriorEditor.h"
+#include "dialogs/XiDialog.h"
+#include "platform/Files.h"
+
+namespace trevona {
+
+class TWoodForm;
+
+// ---- product constants ----
+inline constexpr std::string_view kProductName = "Trevona 3D";
+inline constexpr std::string_view kProductVersion = "1.0";
+inline constexpr std::string_view kProductEdition = "Studio 3D CNC";
+inline constexpr std::string_view kSupportAddress = "support@trevona3d.example";
+
+std::string NormalCaption();  // "Trevona 3D 1.0 Studio 3D CNC"
+std::string BusyCaption();    // the normal caption + " : Rendering...."
+std::string AboutCaption();
+std::string SupportMailLink();
+
+extern const char* const kStartupPathMessage;
+extern const char* const kNotSavedQuestion;
+extern const char* const kUntitledName;  // "Untitled.k3D"
+extern const char* const kCabinetMask;   // "*.k3D*"
+
+// Display preferences of a data folder whose Desktop.inf cannot be read.
+TDesktopRecord DefaultDesktopRecord();
+
+// The status panels, captions and lists of the main window that the cabinet
+// routines write and read.
+struct TSessionControls {
+  std::string Caption;
+  std::string AboutCaption;
+
+  // Dimension editor.
+  std::string DimsSortText;           // selected item of the sorted combo
+  std::string StatusSettings1;        // value of the selected dimension
+  std::array<std::string, 3> StatusBar1;  // width, height, depth
+  // The door panels read out from the start, before any cabinet is loaded.
+  std::string StatusBar2Panel1 = "2 Panel";     // "<n> Panel"
+  std::string StatusBar2Panel2 = "Multi: Off";  // "Multi: On" / "Multi: Off"
+  std::string StatusBar3Panel1;       // cabinet name
+
+  // Check lists (item i = record byte i) and option actions.
+  std::array<bool, kPartsItemCount> PartsChecked{};
+  std::array<bool, kMillingItemCount> MillingChecked{};
+  int PartsItemIndex = 0, MillingItemIndex = 0;  // highlighted items
+  int NumberPanelsIndex = 1;
+  bool NailerCut1 = false, NailerCut2 = true, CarcassCut1 = false, CarcassCut2 = true;
+  bool LineBoreEnable = false, FiftyPercentDado = false, SpaceBalls = true;
+  bool ShopDrawing = false;   // view mode; read by the cabinet open
+  bool WDArrowVisible = true;
+
+  // Machining captions.
+  std::string GlassThick, HoleRadius, HoleToFront, HoleToBack, HoleDepth, HoleSpace, EdgeBanding,
+      DadoRabbetOverCut, RouterBitSize, KerfSetting;
+
+  // Desktop captions.
+  std::string TextSizeUp, PrintCutListFontUp, TextSpacingUp, PrintZoomUp, ViewCutListFont;
+
+  // Library (Setup tab).
+  struct TLibraryItem {
+    std::string FileName;
+    int Image = 115;  // 126: with a note
+    std::string Note;
+    bool operator==(const TLibraryItem&) const = default;
+  };
+  std::vector<TLibraryItem> LibraryListing;
+  int LibraryIndex = -1;
+  bool LibraryEnabled = true;  // OpenFile2, QuickSave, LibraryListing, Label11
+  std::string LibraryHint, QuickSaveHint;
+
+  // Projects (Project tab).
+  std::vector<std::string> ProjectListing;
+  int ProjectIndex = -1;
+
+  // List defaults of the grain and furnishing combos (item indexes).
+  int FurnishWoodIndex = -1, ApplianceColorIndex = -1, DoorWayIndex = -1, WindowFrameIndex = -1;
+};
+
+// Report-list settings taken from the desktop record (Cut1).
+struct TReportSettings {
+  int LineGap = 0, PrintZoom = 0, ViewerFontSize = 0, PrintFontSize = 0;
+};
+
+// What the cabinet routines call in other parts of the program. Every member
+// may be empty; it then does nothing (or the documented default).
+struct TSessionServices {
+  std::function<void()> RebuildCabinetModel;
+  std::function<void()> CloseDrawers;
+  std::function<void()> ApplyWoodTextures;
+  std::function<void()> LoadSceneTextures;
+  std::function<void()> SizeRoom;
+  std::function<void()> ApplyIslandButton;
+  std::function<void()> FurnishItemChange;  // after the furnishing wood is set
+  std::function<void(const TCabinetView&)> SetCabinetView;
+  std::function<void()> SetViewBusy;       // the 3D view ignores the mouse until it has drawn
+  std::function<void()> ShowDimensionPage;  // "Dimension" tab active, DimsSort focused
+  std::function<void(int skinIndex)> LoadSchemes;  // load and select the desktop's scheme
+  std::function<int()> SelectedScheme;             // the scheme chosen now (on close)
+  std::function<void()> ClearCncOutput;             // DXF1 output deleted on close
+  std::function<void()> ReadShopRecord;             // Shop.inf, when it exists
+  std::function<void()> QuickJobSave;               // project slot save after an edit
+  std::function<void()> CloseProject;
+  std::function<void()> AddCabinets;
+  // Replaces the built-in project index (Projects.inf) when set.
+  std::function<void()> RefreshProjectList;
+};
+
+enum class TDimsKey { Up, Down, Enter, Other };
+
+// Outcome of a command whose work continues in a deferred step.
+enum class TDeferred { None, Armed };
+
+class TCabinetSession : public IInteriorServices {
+ public:
+  TCabinetSession(TFraction& fraction, TXiDialog& dialog, TDesktopRecord& desktop, TUnitActions& units,
+                  TWoodForm& wood);
+  TCabinetSession(const TCabinetSession&) = delete;
+  TCabinetSession& operator=(const TCabinetSession&) = delete;
+
+  // ---- shared state ----
+  TCabinetRecord CurrentCabinet{};
+  fs::path DataFolder;      // the current directory at start
+  fs::path LibraryFolder;   // cabinet saves go here
+  fs::path ProjectsFolder;
+  std::string CabinetName;  // Cut1's file name: the name the cabinet goes by
+  std::uint8_t CabinetSaved = 1;
+  std::uint8_t FirstEditDone = 0;
+  std::uint8_t SelectOnlyMode = 0;
+  int CurrentCategory = 0;
+  int PickedUpperDrawer = 1;
+  double DimTextHeight = 1.0;
+  std::string FurnishWoodName;
+  double DivideSquare = InchUnitDivisor;  // Wood1
+  // DXF1's router bit and kerf, which the captions show; the main window
+  // hands them over (none: no caption).
+  const double* BitDiameter = nullptr;
+  const double* Kerf = nullptr;
+  TReportSettings Report;
+
+  // Projects and rooms, as far as these routines look at them.
+  int ProjectCabinetCount = 0;
+  std::uint8_t CabinetFromProject = 0;
+  std::uint8_t RoomOpen = 0;
+  int ProjectSlot = 0;
+  int PendingProjectIndex = -1;
+
+  TXiOpenDialog OpenCabinet;
+  TXiSaveDialog SaveCabinet;
+  TInteriorEditor Interior;  // holds the editor state (CurrentDimension,
+                             // SelectedSection, ErrorFlag ...) and the undo store
+  TEditorState& State() { return Interior.State; }
+
+  TSessionControls Controls;
+  TSessionServices Services;
+  IMessagePresenter* StandardMessages = nullptr;  // null: the default presenter
+
+  // Rebuilds run by these routines (and by the interior editor through them).
+  int RebuildCount = 0;
+
+  // ---- start-up and shut-down ----
+  void FormCreate(const fs::path& currentDirectory);
+  // The start-up sequence. False when the program must end (a start-up file
+  // is missing); then nothing has been written.
+  bool FormShow();
+  void LoadDesktopSettings();
+  void FormClose();
+  // Asked before the window closes: unsaved edits bring the question the
+  // cabinet open asks; Yes saves through the usual save. False: the save
+  // did not happen and the window stays open.
+  bool CloseQuery();
+
+  // ---- templates and cabinet files ----
+  bool LoadFaceFrameTemplate() { return LoadTemplate(false); }
+  bool LoadFramelessTemplate() { return LoadTemplate(true); }
+  bool OpenCabinetFile();
+  bool SaveCabinetFile();
+  void ClearLayout();
+  void ShowOptionCaptions();  // the option actions and machining captions
+  void ShowViewAndWood(bool fromOpen);
+  void ShowCabinetOptions();
+  void ShowBuildLabels();
+  void SelectWoodTexture();
+  void StorePartsChecks();
+  void StoreMillingChecks();
+
+  // ---- file commands and library ----
+  TDeferred OpenFileExecute();
+  void OpenCabinetClockTimer();
+  void SaveFileExecute();
+  void QuickSaveClick();
+  TDeferred LibraryListingChange(int index);
+  void LibraryLoadClockTimer();
+  void LoadTemplateExecute(bool frameless);
+  void RefreshLibraryList();
+  void SelectLibraryEntry();
+  void WriteCabinetsInf();
+  void FillLibraryListing();
+  void ShowStatusTexts();
+  const std::vector<std::string>& LibraryFiles() const { return LibraryFiles_; }
+
+  // ---- dimension editor ----
+  void EditDimension();
+  void SelectDimension();
+  void SelectPartMaterial();
+  void DimsSortChange() { EditDimension(); }
+  void DimsSortKeyDown(TDimsKey key);
+  void FixSectionOpening() override;
+  void FixPartitionDrawerWidth(int position) override;
+
+  // ---- unsaved changes ----
+  // True when the cabinet (or its wood) differs from what was last loaded or
+  // saved; also keeps CabinetSaved up to date.
+  bool UpdateSavedState();
+  // The cabinet as it stands counts as saved (after a load).
+  void MarkSaved();
+
+  // IInteriorServices
+  void RebuildCabinetModel() override;
+  void SelectDimension(int item) override;
+
+  // The unit mode's length text.
+  std::string LengthText(double inches) const { return Fraction1_.LengthText(inches); }
+
+ private:
+  bool LoadTemplate(bool frameless);
+  void ApplyLoadedCabinet(const TCabinetRecord& record);
+  void SetLibraryHints(const fs::path& folder);
+  void DefaultRefreshProjectList();
+  void CheckCncSettings();
+  void StartupFailed();
+  bool Corner45() const { return CurrentCabinet.Milling[MillingItem::Corner45] != 0; }
+  TCabinetRecord SavedForm() const;  // the record with the wood a save would write
+
+  TFraction& Fraction1_;
+  TXiDialog& XiDialog1_;
+  TDesktopRecord& Desktop_;
+  TUnitActions& Units_;
+  TWoodForm& Wood_;
+
+  std::vector<std::string> LibraryFiles_;  // FileListBox1
+  std::vector<std::string> CabInfo_;
+  std::vector<std::string> ProjectFiles_;
+  TCabinetRecord SavedCopy_{};
+  bool Started_ = false;  // the start-up sequence ran to its end
+};
+
+// The 102 dimension names as the sorted combo shows them.
+const std::vector<std::string>& SortedDimensionNames();
+
+}  // namespace trevona

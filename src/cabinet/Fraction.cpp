@@ -1,0 +1,437 @@
+#include "cabinet/Fraction.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+#include "cabinet/DesktopRecord.h"
+#include "platform/Files.h"
+
+namespace trevona {
+
+const std::vector<std::string>& FractionList16() {
+  static const std::vector<std::string> list = {"1/16", "1/8",   "3/16", "1/4",   "5/16",
+                                                "3/8",  "7/16",  "1/2",  "9/16",  "5/8",
+                                                "11/16", "3/4",  "13/16", "7/8",  "15/16"};
+  return list;
+}
+
+const std::vector<std::string>& FractionList32() {
+  static const std::vector<std::string> list = {
+      "1/32",  "1/16", "3/32",  "1/8",  "5/32",  "3/16", "7/32",  "1/4",  "9/32",  "5/16", "11/32",
+      "3/8",   "13/32", "7/16", "15/32", "1/2",  "17/32", "9/16", "19/32", "5/8",  "21/32", "11/16",
+      "23/32", "3/4",  "25/32", "13/16", "27/32", "7/8",  "29/32", "15/16", "31/32"};
+  return list;
+}
+
+const std::vector<std::string>& FractionTableFor(bool highResolve) {
+  auto make = [](const std::vector<std::string>& list) {
+    std::vector<std::string> table{"0"};
+    table.insert(table.end(), list.begin(), list.end());
+    return table;
+  };
+  static const std::vector<std::string> table16 = make(FractionList16());
+  static const std::vector<std::string> table32 = make(FractionList32());
+  return highResolve ? table32 : table16;
+}
+
+namespace {
+
+// Nearest integer, halves to the even one.
+long RoundHalfEven(double q) {
+  double r = std::floor(q);
+  double diff = q - r;
+  long k = static_cast<long>(r);
+  if (diff > 0.5) return k + 1;
+  if (diff < 0.5) return k;
+  return (k % 2 == 0) ? k : k + 1;
+}
+
+// A negative length carries its sign in front of the text of its size;
+// a text that shows nothing but zero gets no sign.
+std::string WithSign(bool negative, std::string text) {
+  if (!negative) return text;
+  bool nonZero = std::any_of(text.begin(), text.end(), [](char c) { return c >= '1' && c <= '9'; });
+  return nonZero ? "-" + text : text;
+}
+
+
+}  // namespace
+
+std::string FractionText(double inches, bool highResolve) {
+  if (!std::isfinite(inches)) return "0";
+  const bool negative = inches < 0;
+  const double v = std::fabs(inches);
+  const double step = highResolve ? 1.0 / 32.0 : 1.0 / 16.0;
+  const long last = highResolve ? 31 : 15;
+  double w = std::trunc(v);
+  const double f = v - w;
+  long k = 0;
+  if (f >= step) {
+    const double q = f / step;
+    if (q > static_cast<double>(last)) {
+      w += 1;  // above the last step: the next whole inch, not the nearest step
+    } else {
+      k = RoundHalfEven(q);
+    }
+  }
+  std::string text = FractionTableFor(highResolve)[static_cast<std::size_t>(k)];
+  if (k == 0 && w != 0) text.clear();
+  std::string result = w != 0 ? FormatNumber(w) + " " + text : text;
+  return WithSign(negative, result);
+}
+
+std::string TwoDecimalText(double value) {
+  if (!(value > 0) || !std::isfinite(value)) return "0";
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+  std::string text(buf, res.ptr);
+  if (text.find('e') != std::string::npos) {
+    if (value < 1) return "0.00";
+    res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 0);
+    text.assign(buf, res.ptr);
+  }
+  auto point = text.find('.');
+  if (point == std::string::npos) return text + ".00";
+  std::string decimals = text.substr(point + 1, 2);
+  decimals.resize(2, '0');
+  return text.substr(0, point) + "." + decimals;
+}
+
+std::string DecimalLengthText(double inches) {
+  if (inches < 0) return WithSign(true, TwoDecimalText(-inches));
+  return TwoDecimalText(inches);
+}
+
+std::string MillimetreText(double inches) {
+  if (!std::isfinite(inches)) return "0";
+  const double m = std::fabs(inches) / InchPerMillimetre;
+  double w = std::trunc(m);
+  if (m - w > 0.5) w += 1;  // an exact half stays down
+  return WithSign(inches < 0, FormatNumber(w));
+}
+
+std::string LengthText(double inches, TUnitMode mode, bool highResolve) {
+  switch (mode) {
+    case TUnitMode::Fractions: return FractionText(inches, highResolve);
+    case TUnitMode::Decimals: return DecimalLengthText(inches);
+    case TUnitMode::Millimetres: return MillimetreText(inches);
+  }
+  return "0";
+}
+
+bool ParseWholeNumber(const std::string& text, long& value, bool& negative) {
+  std::string t(Trim(text));
+  negative = false;
+  std::size_t i = 0;
+  if (i < t.size() && (t[i] == '-' || t[i] == '+')) {
+    negative = t[i] == '-';
+    ++i;
+  }
+  if (i == t.size() || t.size() - i > 9) return false;
+  long v = 0;
+  for (; i < t.size(); ++i) {
+    if (t[i] < '0' || t[i] > '9') return false;
+    v = v * 10 + (t[i] - '0');
+  }
+  value = v;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// The input window's state.
+
+namespace {
+IFractionWindow* gDefaultWindow = nullptr;
+
+std::string NotANumberMessage(const std::string& text, TUnitMode mode) {
+  return "\"" + text + "\" is not a number. Type the length as a number with \".\" as the decimal point, " +
+         (mode == TUnitMode::Millimetres ? "for example 305." : "for example 12.5.") +
+         " Nothing was changed.";
+}
+}  // namespace
+
+IFractionWindow* SetDefaultFractionWindow(IFractionWindow* window) {
+  IFractionWindow* old = gDefaultWindow;
+  gDefaultWindow = window;
+  return old;
+}
+IFractionWindow* DefaultFractionWindow() { return gDefaultWindow; }
+
+TFractionInput& SharedFractionInput() {
+  static TFractionInput input;
+  return input;
+}
+
+const std::vector<std::string>& TFractionInput::Listing() const {
+  return StyleListDown_ ? FractionList32() : FractionList16();
+}
+
+double TFractionInput::FractionStep() const { return StyleListDown_ ? 1.0 / 32.0 : 1.0 / 16.0; }
+
+void TFractionInput::Begin(const TFractionRequest& request) {
+  Mode_ = request.Mode;
+  HighResolve_ = request.HighResolve;
+  Caption_ = request.Title;
+  Colours_ = request.Colours;
+  Offered_ = request.DataWhole + request.DataFraction;
+  EntryValue_ = std::isfinite(request.DataWhole) ? request.DataWhole : 0.0;
+  Selected_ = -1;
+  Closed_ = false;
+  ClosedBy_ = CloseBy::None;
+
+  switch (Mode_) {
+    case TUnitMode::Fractions: {
+      Measure_ = "Inches:";
+      Hint_ = "Type whole number here then select fraction from list below.";
+      EntryNegative_ = Offered_ < 0;
+      EditText_ = std::string(EntryNegative_ ? "-" : "") + FormatNumber(std::trunc(std::fabs(EntryValue_)));
+      MaxLength_ = std::max<int>(3, static_cast<int>(EditText_.size()));
+      if (request.DataFraction != 0 && std::isfinite(request.DataFraction)) {
+        const std::string wanted = FractionText(std::fabs(request.DataFraction), HighResolve_);
+        auto find = [&]() {
+          const auto& list = Listing();
+          auto it = std::find(list.begin(), list.end(), wanted);
+          return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+        };
+        Selected_ = find();
+        if (Selected_ < 0) {
+          StyleListDown_ = true;
+          Selected_ = find();
+        }
+      }
+      break;
+    }
+    case TUnitMode::Decimals:
+      Measure_ = "Decimals:";
+      Hint_ = "Type decimal number here.";
+      EditText_ = DecimalLengthText(Offered_);
+      MaxLength_ = std::max<int>(8, static_cast<int>(EditText_.size()));
+      break;
+    case TUnitMode::Millimetres:
+      Measure_ = "Milli Meters:";
+      Hint_ = "Type whole number here in milli meters.";
+      EditText_ = DecimalLengthText(Offered_ / InchPerMillimetre);
+      MaxLength_ = std::max<int>(8, static_cast<int>(EditText_.size()));
+      break;
+  }
+  StartText_ = EditText_;
+  StartSelected_ = Selected_;
+  StartStyleDown_ = StyleListDown_;
+}
+
+bool TFractionInput::WholeNumberFits(const std::string& text) const {
+  return static_cast<int>(Trim(text).size()) <= MaxLength_;
+}
+
+std::string TFractionInput::EditChanged(const std::string& text) {
+  EditText_ = text;
+  if (Mode_ != TUnitMode::Fractions || Trim(text).empty()) return {};
+  long whole = 0;
+  bool negative = false;
+  // The length is judged on what was typed: "30 1/2" is refused as a whole,
+  // never read as the "30" its first characters make.
+  if (!WholeNumberFits(text) || !ParseWholeNumber(text, whole, negative)) return WholeNumberMessage;
+  EntryNegative_ = negative;
+  EntryValue_ = negative ? -static_cast<double>(whole) : static_cast<double>(whole);
+  return {};
+}
+
+void TFractionInput::SelectItem(int index) {
+  if (Mode_ != TUnitMode::Fractions) return;
+  Selected_ = (index >= 0 && index < static_cast<int>(Listing().size())) ? index : -1;
+}
+
+std::string TFractionInput::ClickItem(int index) {
+  SelectItem(index);
+  if (Selected_ < 0) return {};
+  return TryClose(CloseBy::Click);
+}
+
+std::string TFractionInput::AbortClick() {
+  if (Mode_ != TUnitMode::Fractions) return {};
+  return TryClose(CloseBy::Abort);
+}
+
+void TFractionInput::StyleListClick() {
+  if (Mode_ != TUnitMode::Fractions) return;
+  StyleListDown_ = !StyleListDown_;
+  Selected_ = -1;  // the list is loaded anew
+}
+
+std::string TFractionInput::PressEnter() { return TryClose(CloseBy::Enter); }
+
+void TFractionInput::CloseWindow() {
+  if (Closed_) return;
+  Closed_ = true;
+  ClosedBy_ = CloseBy::Window;
+}
+
+std::string TFractionInput::ReadFailure() const {
+  if (Mode_ == TUnitMode::Fractions) {
+    long whole = 0;
+    bool negative = false;
+    if (!Trim(EditText_).empty() && (!WholeNumberFits(EditText_) || !ParseWholeNumber(EditText_, whole, negative)))
+      return WholeNumberMessage;
+    return {};
+  }
+  auto value = ParseNumber(EditText_);
+  if (!value || !std::isfinite(*value)) return NotANumberMessage(EditText_, Mode_);
+  return {};
+}
+
+std::string TFractionInput::TryClose(CloseBy how) {
+  if (Closed_) return {};
+  std::string failure = ReadFailure();
+  if (!failure.empty()) return failure;  // the window stays open so the text can be mended
+  Closed_ = true;
+  ClosedBy_ = how;
+  return {};
+}
+
+bool TFractionInput::Unchanged() const {
+  return EditText_ == StartText_ && Selected_ == StartSelected_ && StyleListDown_ == StartStyleDown_;
+}
+
+TFractionAnswer TFractionInput::Finish() const {
+  TFractionAnswer answer;
+  const CloseBy how = Closed_ ? ClosedBy_ : CloseBy::Window;
+  const bool plainClose = how == CloseBy::Enter || how == CloseBy::Window;
+  if (plainClose && Unchanged()) {
+    // Nothing was touched: the length goes back exactly as it came.
+    answer.Stored = true;
+    answer.Value = Offered_;
+  } else {
+    std::string failure = ReadFailure();
+    if (!failure.empty()) {
+      answer.Message = failure;
+      return answer;
+    }
+    double value = 0;
+    if (Mode_ == TUnitMode::Fractions) {
+      const bool withFraction = how != CloseBy::Abort && Selected_ >= 0;
+      if (withFraction) {
+        long whole = 0;
+        bool negative = false;
+        if (!Trim(EditText_).empty()) ParseWholeNumber(EditText_, whole, negative);
+        value = static_cast<double>(whole) + FractionStep() * (Selected_ + 1);
+        if (negative) value = -value;
+      } else {
+        value = EntryValue_;
+      }
+    } else {
+      value = *ParseNumber(EditText_);
+      if (Mode_ == TUnitMode::Millimetres) value *= InchPerMillimetre;
+    }
+    answer.Stored = true;
+    answer.Value = value;
+  }
+  answer.Text = LengthText(answer.Value, Mode_, HighResolve_);
+  return answer;
+}
+
+// ---------------------------------------------------------------------------
+
+TFraction::TFraction() { FillFractionTable(); }
+
+TUnitMode TFraction::UnitMode() const {
+  if (FractionOn) return TUnitMode::Fractions;
+  if (DecimalOn) return TUnitMode::Decimals;
+  return TUnitMode::Millimetres;
+}
+
+std::string TFraction::LengthText(double inches) const {
+  return trevona::LengthText(inches, UnitMode(), HighResolve);
+}
+
+void TFraction::FormatLength() { ReturnData = LengthText(RealValue); }
+
+void TFraction::FormatDecimal() { ReturnData = TwoDecimalText(RealValue); }
+
+void TFraction::FillFractionTable() { Table_ = FractionTableFor(HighResolve); }
+
+bool TFraction::Execute() {
+  IFractionWindow* window = Window_ ? Window_ : DefaultFractionWindow();
+  if (!window) throw std::logic_error("No fraction input window is installed.");
+  TFractionInput& input = Input_ ? *Input_ : SharedFractionInput();
+  TFractionRequest request;
+  request.Title = Title;
+  request.Mode = UnitMode();
+  request.HighResolve = HighResolve;
+  request.DataWhole = DataWhole;
+  request.DataFraction = DataFraction;
+  request.Colours = Schemes.Resolve(Gradient);
+  input.Begin(request);
+  window->RunModal(input);
+  TFractionAnswer answer = input.Finish();
+  if (!answer.Stored) {
+    window->ShowMessage(answer.Message);
+    return false;
+  }
+  RealValue = answer.Value;
+  ReturnData = answer.Text;
+  return true;
+}
+
+void TFraction::LoadUnitSwitches(const TDesktopRecord& desktop) {
+  FractionOn = desktop.FractionsOn != 0;
+  DecimalOn = desktop.DecimalsOn != 0;
+  HighResolve = desktop.LowResolution == 0;
+  FillFractionTable();
+}
+
+void TFraction::StoreUnitSwitches(TDesktopRecord& desktop) const {
+  desktop.FractionsOn = FractionOn ? 1 : 0;
+  desktop.DecimalsOn = DecimalOn ? 1 : 0;
+  desktop.LowResolution = HighResolve ? 0 : 1;
+}
+
+void TScriptedFractionWindow::RunModal(TFractionInput& input) {
+  Captions.push_back(input.Caption());
+  if (Steps.empty())
+    throw std::runtime_error("The fraction window was opened for \"" + input.Caption() +
+                             "\" but the script has no answer for it.");
+  Step step = std::move(Steps.front());
+  Steps.pop_front();
+  step(input);
+  if (!input.Closed()) input.CloseWindow();
+}
+
+// ---------------------------------------------------------------------------
+// Unit actions.
+
+bool FractionSelectExecute(TUnitActions& actions, TFraction& fraction, TDesktopRecord& desktop) {
+  actions.FractionSelectChecked = !actions.FractionSelectChecked;
+  const bool on = actions.FractionSelectChecked;
+  fraction.FractionOn = on;
+  actions.ResolutionEnabled = on;
+  desktop.FractionsOn = on ? 1 : 0;
+  actions.DecimalOnChecked = false;
+  fraction.DecimalOn = false;
+  desktop.DecimalsOn = 0;
+  return true;
+}
+
+bool DecimalOnExecute(TUnitActions& actions, TFraction& fraction, TDesktopRecord& desktop) {
+  actions.DecimalOnChecked = !actions.DecimalOnChecked;
+  const bool on = actions.DecimalOnChecked;
+  fraction.DecimalOn = on;
+  desktop.DecimalsOn = on ? 1 : 0;
+  fraction.FractionOn = !on;
+  desktop.FractionsOn = on ? 0 : 1;
+  actions.FractionSelectChecked = !on;
+  // The resolution only means something with fractions; leaving it as it was
+  // would keep it disabled after millimetres -> decimals -> fractions.
+  actions.ResolutionEnabled = !on;
+  return true;
+}
+
+void ResolutionExecute(TUnitActions& actions, TFraction& fraction, TDesktopRecord& desktop) {
+  actions.ResolutionChecked = !actions.ResolutionChecked;
+  desktop.LowResolution = actions.ResolutionChecked ? 1 : 0;
+  fraction.HighResolve = !actions.ResolutionChecked;
+  fraction.FillFractionTable();
+}
+
+}  // namespace trevona

@@ -1,0 +1,178 @@
+#pragma once
+// The interior editor (drawers, pull-outs, openings, doors, shelves,
+// partitions, mullions, undo, the resets) and the Parts and Milling option
+// rules. The tool buttons and the two check lists of the main window only
+// call in here; everything is decided on the cabinet record, so it runs and
+// is tested without a window.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cabinet/CabinetRecord.h"
+#include "dialogs/MessageBoxes.h"
+#include "cabinet/UndoStore.h"
+#include "cabinet/WoodBuildRecord.h"
+
+namespace trevona {
+
+// Where the cabinet group is turned and where its two cameras stand. The
+// window layer applies it to the scene.
+struct TCabinetView {
+  float CabinetTurnAngle;                // degrees, group `Cabinet`
+  std::array<float, 3> CabinetCamera;    // X, Y, Z of `CabinetCamera`
+  std::array<float, 3> SmallCabCamera;   // X, Y, Z of `SmallCabCamera`
+  bool operator==(const TCabinetView&) const = default;
+};
+inline constexpr TCabinetView kCorner45View{-45.0f, {203.5f, 1.0f, 0.25f}, {203.5f, 0.0f, 0.25f}};
+inline constexpr TCabinetView kSquareView{0.0f, {203.5f, 1.5f, 0.0f}, {203.5f, 0.0f, 0.0f}};
+
+// Milling items switched on again when a cabinet leaves corner 45, and the
+// items a corner-45 cabinet cannot use.
+extern const std::array<int, 9> kCorner45RestoreGroup;
+extern const std::array<int, 26> kCorner45ClearGroup;
+
+// Editor state shared with the window, the dimension editor and the rebuild.
+struct TEditorState {
+  int SelectedSection = 1;       // 1-3
+  int SectionCount = 1;          // kept equal to the record's section count
+  int CurrentDimension = 0;      // Dimensions item shown next
+  int DimensionItem = 0;         // item selected in the Dimensions list
+  std::uint8_t ErrorFlag = 0;
+  bool AddPartitionDown = false; // next additions go into the partition area
+  bool UndoButtonDown = true;    // down = nothing to undo
+  bool ClearCabinetDown = true;
+  bool AddPullOutDown = false;
+  std::uint8_t LoadedCorner45 = 0;  // 1 while the view is turned for corner 45
+  std::uint8_t FaceFrameFlag = 1;   // copy of Parts[kFaceFrameCabinetByte]
+  // TCabinetLayout.SectionFlags as the last rebuild left them.
+  std::array<std::uint8_t, 8> SectionFlags{};
+};
+
+// What the editor needs of other parts of the program. Every member has a
+// do-nothing default so a caller overrides only what it provides.
+class IInteriorServices {
+ public:
+  virtual ~IInteriorServices() = default;
+  // Rebuilds the 3D model from the record (and refreshes SectionFlags).
+  virtual void RebuildCabinetModel() {}
+  // Shows the value of the given Dimensions item in the dimension editor.
+  virtual void SelectDimension(int item) {}
+  // The opening-size commands of the dimension editor.
+  virtual void FixSectionOpening() {}
+  virtual void FixPartitionDrawerWidth(int position) {}
+};
+
+// What one command did, for the window to show and for tests.
+struct TEditResult {
+  std::vector<std::string> Messages;  // every box shown, questions included
+  int Rebuilds = 0;
+  bool RecordChanged = false;         // any byte of the record changed
+  bool ChecksChanged = false;         // the check lists must be shown again
+  std::optional<TCabinetView> View;   // turn the cabinet and its cameras
+  std::optional<std::string> StatusText;  // panel 2 of StatusBar2
+  bool LineBoreUnchecked = false;     // uncheck the action LineBoreEnable
+  bool ShowMullionDoorItem = false;   // show item "Mullion Door" of the Parts page
+};
+
+enum class TInteriorCommand {
+  AddDrawer,
+  AddFace,
+  AddOpening,
+  AddPullOut,
+  AddDoor,
+  AddShelf,
+  BankDrawers,
+  AddMullion,
+  AddPartition,  // a click on the toggle button: flips it first
+  PartitionUp,
+  PartitionDown,
+  CenterPartition,
+  SetSectionOpening,
+  SetPartitionDrawerWidth,
+  Undo,
+  StartOver,
+  ForceEmpty,
+};
+
+class TInteriorEditor {
+ public:
+  TInteriorEditor(TCabinetRecord& record, IMessageBoxes& boxes, IInteriorServices& services)
+      : record_(record), boxes_(boxes), services_(services) {}
+
+  TEditorState State;
+  TUndoStore UndoStore;
+  // Build record of the current wood, for the raised-panel divisors.
+  const TWoodBuildRecord* WoodBuild = nullptr;
+  // The carcass pass of the wood pictures. A Milling click runs it alone,
+  // in every view mode, before its rebuild, so the sleepers follow "Toekick
+  // Detached". Empty: nothing to dress.
+  std::function<void()> CarcassTextures;
+
+  TEditResult Run(TInteriorCommand command);
+  // The NumberPanels combo: item 0-3 = "1 Panel" ... "4 Panel".
+  TEditResult NumberPanelsChange(int itemIndex);
+  // A click on a check mark of the Parts or Milling list: the item and the
+  // state it has now.
+  TEditResult PartsClickCheck(int item, bool checked);
+  TEditResult MillingClickCheck(int item, bool checked);
+
+  // What every cabinet load does here: the undo store emptied, the section
+  // count taken from the new record, section 1 selected.
+  void ResetForLoadedCabinet();
+
+ private:
+  enum class Kind { Drawer, Face, Opening };
+  friend struct TOptionRuleRun;  // one pass over the option rules
+
+  // Command bodies; the nested runs of the "No" answers call them again.
+  void AddSlot(Kind kind, TEditResult& out);
+  void AddPullOut(TEditResult& out);
+  void AddDoor(TEditResult& out);
+  void AddShelf(TEditResult& out);
+  void BankDrawers(TEditResult& out);
+  void AddMullion(TEditResult& out);
+  void AddPartitionClick(TEditResult& out);
+  void MovePartition(bool up, TEditResult& out);
+  void CenterPartition(TEditResult& out);
+  void SetSectionOpening(TEditResult& out);
+  void SetPartitionDrawerWidth(TEditResult& out);
+  void Undo(TEditResult& out);
+  void ResetLayout(bool askFirst, bool startOver, TEditResult& out);
+  TEditResult OptionClick(bool partsList, int item, bool checked);
+
+  void PushUndo();
+  void DropUnchangedUndo() { UndoStore.DropUnchanged(record_); }
+  void ClearUnusedSections();
+  void DividerRule();
+  void SelectDimension(int item);
+  void Rebuild(TEditResult& out);
+  void Inform(std::string_view text, TEditResult& out);
+  bool Ask(std::string_view text, TEditResult& out);
+  bool Corner45() const { return record_.Milling[MillingItem::Corner45] != 0; }
+  std::uint8_t* Block() { return record_.Block(SectionIndex()); }
+  int SectionIndex() const;
+
+  TCabinetRecord& record_;
+  IMessageBoxes& boxes_;
+  IInteriorServices& services_;
+  int lastMullionCount_ = 0;
+};
+
+// Puts the drawer-open animation back to closed: the first step of every
+// rebuild. The scene and the buttons it touches come from the 3D view.
+class IDrawerAnimation {
+ public:
+  virtual ~IDrawerAnimation() = default;
+  virtual void SetDrawerSliderX(float x) = 0;
+  virtual void SetDrawerOpenDown(bool down) = 0;
+  virtual void SetOpenDrawerChecked(bool checked) = 0;
+  virtual float DoorX(std::string_view door) const = 0;
+  virtual void SetDoorX(std::string_view door, float x) = 0;
+};
+void CloseDrawers(IDrawerAnimation& view);
+
+}  // namespace trevona

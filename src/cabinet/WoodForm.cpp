@@ -1,0 +1,817 @@
+#include "cabinet/WoodForm.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <system_error>
+#include <utility>
+
+#include "cabinet/TypedLength.h"
+
+namespace trevona {
+
+const std::array<std::string_view, 7> kFaceParts = {
+    "Cabinet Face Frame", "Cabinet Side Frame", "Cabinet Back Frame", "Drawer Face",
+    "Drawer Face Frame",  "Door Face Frame",    "Door Panel"};
+const std::array<std::string_view, 10> kBodyParts = {
+    "Cabinet Top",     "Cabinet Bottom",  "Cabinet Side Left",   "Cabinet Side Right",
+    "Cabinet Nailers", "Cabinet Shelves", "Cabinet Toekick",     "Cabinet Rail Carcass",
+    "Cabinet Blind Panel", "Partitions/Dividers"};
+const std::array<std::string_view, 1> kBackBottomParts = {"Cabinet Back"};
+
+namespace {
+
+constexpr const char* kGlassRefusal =
+    "Cannot use glass here, go to \"Cutlists\" and select glass panel depth to set the glass thickness.";
+constexpr int kSetPage = 2;
+constexpr int kFirstFaceCategory = 18;  // 18-21 take their material from the door build
+constexpr int kEnterKey = 13;
+
+std::string Lower(std::string_view s) {
+  std::string r(s);
+  for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return r;
+}
+
+bool IsSheetGoods(std::string_view name) {
+  std::string l = Lower(name);
+  return l.find("ply") != std::string::npos || l.find("mdf") != std::string::npos;
+}
+
+bool IsGlassName(std::string_view name) { return Lower(name).find("glass") != std::string::npos; }
+
+bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+
+int CategoryIndex(std::string_view name) {
+  for (std::size_t i = 0; i < kMaterialCategoryNames.size(); ++i)
+    if (kMaterialCategoryNames[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+int FirstIndex(const std::vector<std::string>& list, std::string_view text) {
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i] == text) return static_cast<int>(i);
+  return -1;
+}
+
+int LastIndex(const std::vector<std::string>& list, std::string_view text) {
+  for (std::size_t i = list.size(); i-- > 0;)
+    if (list[i] == text) return static_cast<int>(i);
+  return -1;
+}
+
+bool Exists(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+// The lines of a list file; none when it is missing. A path that is there but
+// cannot be read (a folder, a device) is added to `unreadable`.
+std::vector<std::string> ReadListOrEmpty(const fs::path& path, std::vector<std::string>* unreadable = nullptr) {
+  auto lines = ReadTextList(path);
+  if (!lines && unreadable && Exists(path)) unreadable->push_back(path.filename().string());
+  return lines ? std::move(*lines) : std::vector<std::string>{};
+}
+
+// Brings `list` to `size` lines: extra lines go to `tail` (kept for the file,
+// never used), missing ones are made by `fill` from the line number. Returns
+// true when it changed anything.
+template <typename Fill>
+bool FitList(std::vector<std::string>& list, std::size_t size, std::vector<std::string>& tail, Fill fill) {
+  tail.clear();
+  if (list.size() == size) return false;
+  if (list.size() > size) {
+    tail.assign(list.begin() + static_cast<std::ptrdiff_t>(size), list.end());
+    list.resize(size);
+  } else {
+    for (std::size_t i = list.size(); i < size; ++i) list.push_back(fill(i));
+  }
+  return true;
+}
+
+// A thickness or sheet size from a list or the user: finite, positive, and
+// no longer than the input window takes.
+bool IsUsableLength(double v, bool zeroAllowed) {
+  return std::isfinite(v) && (v > 0.0 || (zeroAllowed && v == 0.0)) && v < LongestTypedLength;
+}
+
+}  // namespace
+
+std::optional<fs::path> WoodFolderFile(const fs::path& dataFolder, std::string_view name,
+                                       std::string_view extension) {
+  if (name.empty() || HasLineBreak(name)) return std::nullopt;
+  std::string file(name);
+  file += '.';
+  file += extension;
+  if (!IsPlainFileName(file)) return std::nullopt;
+  return dataFolder / "Wood" / file;
+}
+
+std::string MaterialKindField(std::string_view name) {
+  auto dash = name.find('-');
+  return std::string(name.substr(0, dash));
+}
+
+TWoodForm::TWoodForm() {
+  for (auto n : kMaterialCategoryNames) Controls.CabinetPartsSort.emplace_back(n);
+  std::sort(Controls.CabinetPartsSort.begin(), Controls.CabinetPartsSort.end(),
+            [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
+  Controls.CabinetPartsSortIndex = 0;
+  for (int i = 0; i <= 25; ++i) Controls.Waste.push_back(std::to_string(i));
+  Build_ = DefaultWoodBuild("");
+}
+
+// ---------------------------------------------------------------- helpers
+
+std::string TWoodForm::LengthText(double inches) const {
+  return Services.FormatLength ? Services.FormatLength(inches) : FormatNumber(inches);
+}
+
+std::optional<double> TWoodForm::AskLength(const std::string& title, double start) const {
+  if (!Services.AskLength) return std::nullopt;
+  return Services.AskLength(title, start);
+}
+
+void TWoodForm::Inform(const std::string& text) const {
+  if (Services.ShowInformation) Services.ShowInformation(text);
+}
+
+void TWoodForm::ReportError(const std::string& text) const {
+  if (Services.ShowError)
+    Services.ShowError(text);
+  else
+    Inform(text);
+}
+
+std::string TWoodForm::ChosenMaterial() const {
+  int i = Controls.SelectionEditorIndex;
+  if (i < 0 || i >= static_cast<int>(Controls.SelectionEditor.size())) return {};
+  return Controls.SelectionEditor[static_cast<std::size_t>(i)].Text;
+}
+
+// Thickness of the material chosen in the Selection Editor, from its own
+// line: the editor's current line may since have been moved by a lookup for
+// the estimate.
+static std::optional<double> ThicknessOf(const TWoodForm& f, const std::string& name) {
+  int i = LastIndex(f.WoodMaterial, name);
+  if (i < 0) return std::nullopt;
+  auto v = ParseNumber(f.FracDat[static_cast<std::size_t>(i)]);
+  if (!v || !IsUsableLength(*v, true)) return std::nullopt;
+  return v;
+}
+
+FileResult TWoodForm::WriteList(const char* name, const std::vector<std::string>& lines) const {
+  auto tail = ListTails_.find(name);
+  if (tail == ListTails_.end() || tail->second.empty()) return WriteTextList(ListPath(name), lines);
+  std::vector<std::string> all = lines;
+  all.insert(all.end(), tail->second.begin(), tail->second.end());
+  return WriteTextList(ListPath(name), all);
+}
+
+bool TWoodForm::WriteParallel(std::initializer_list<TParallelFile> files, const char* unchanged) {
+  for (auto it = files.begin(); it != files.end(); ++it) {
+    auto r = WriteList(it->Name, *it->NewLines);
+    if (!r) {
+      // Put back the files already written so that the lists stay parallel.
+      for (auto back = files.begin(); back != it; ++back) WriteList(back->Name, *back->OldLines);
+      ReportError(r.Error + unchanged);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool TWoodForm::CommitGroupA(std::vector<std::string> m, std::vector<std::string> p, std::vector<std::string> o,
+                             std::vector<std::string> f) {
+  if (!WriteParallel({{"WoodM.inf", &m, &WoodMaterial},
+                      {"WoodP.inf", &p, &WoodPrice},
+                      {"WoodO.inf", &o, &WoodOnly},
+                      {"Frac.inf", &f, &FracDat}},
+                     " The material lists were not changed."))
+    return false;
+  WoodMaterial = std::move(m);
+  WoodPrice = std::move(p);
+  WoodOnly = std::move(o);
+  FracDat = std::move(f);
+  return true;
+}
+
+bool TWoodForm::CommitGroupB(std::vector<std::string> s, std::vector<std::string> r, std::vector<std::string> w,
+                             std::vector<std::string> l) {
+  if (!WriteParallel({{"Selected.inf", &s, &SelectedWood},
+                      {"Width.inf", &w, &WidthList},
+                      {"Length.inf", &l, &LengthList},
+                      {"SelectedReal.inf", &r, &SelectedWoodReal}},
+                     " The special list was not changed."))
+    return false;
+  SelectedWood = std::move(s);
+  SelectedWoodReal = std::move(r);
+  WidthList = std::move(w);
+  LengthList = std::move(l);
+  ListSpecialMaterials();
+  ShowSpecialSize();
+  Call(Services.BuildSheetSelect);
+  return true;
+}
+
+// ---------------------------------------------------------------- start-up
+
+bool TWoodForm::LoadMaterialLists() {
+  // A WoodDefault.inf that cannot be read (a folder, say) counts as missing.
+  auto defaults = ReadTextList(ListPath("WoodDefault.inf"));
+  if (!defaults) return false;
+
+  std::vector<std::string> unreadable;
+  DefaultWood = std::move(*defaults);
+  WoodMaterial = ReadListOrEmpty(ListPath("WoodM.inf"), &unreadable);
+  WoodPrice = ReadListOrEmpty(ListPath("WoodP.inf"), &unreadable);
+  WoodOnly = ReadListOrEmpty(ListPath("WoodO.inf"), &unreadable);
+  FracDat = ReadListOrEmpty(ListPath("Frac.inf"), &unreadable);
+  SelectedWood = ReadListOrEmpty(ListPath("Selected.inf"), &unreadable);
+  SelectedWoodReal = ReadListOrEmpty(ListPath("SelectedReal.inf"), &unreadable);
+  WidthList = ReadListOrEmpty(ListPath("Width.inf"), &unreadable);
+  LengthList = ReadListOrEmpty(ListPath("Length.inf"), &unreadable);
+
+  // Every index below is taken from the name lists, so the lists of a group
+  // are brought to the length of their name list before anything uses them.
+  // Lines past the name list are kept aside and written back after the list,
+  // so that a short name list never costs the prices or sizes behind it.
+  bool fitted = false;
+  std::size_t n = WoodMaterial.size();
+  auto& tails = ListTails_;
+  tails.clear();
+  fitted |= FitList(WoodPrice, n, tails["WoodP.inf"], [](std::size_t) { return std::string("0"); });
+  fitted |= FitList(WoodOnly, n, tails["WoodO.inf"], [&](std::size_t i) { return MaterialKindField(WoodMaterial[i]); });
+  fitted |= FitList(FracDat, n, tails["Frac.inf"], [](std::size_t) { return std::string("0"); });
+  n = SelectedWood.size();
+  fitted |= FitList(SelectedWoodReal, n, tails["SelectedReal.inf"],
+                    [&](std::size_t i) { return MaterialKindField(SelectedWood[i]) + "-0"; });
+  fitted |= FitList(WidthList, n, tails["Width.inf"], [&](std::size_t) { return FormatNumber(DefaultSheetWidth); });
+  fitted |= FitList(LengthList, n, tails["Length.inf"], [&](std::size_t) { return FormatNumber(DefaultSheetLength); });
+  if (fitted)
+    Inform("The material list files in the data folder do not have the same number of lines. "
+           "Missing lines were filled in and lines past the names are not used; they stay in their files.");
+
+  auto grains = ReadListOrEmpty(ListPath("Grains.inf"), &unreadable);
+  Controls.WoodTexture = grains;
+  Controls.FurnishWood = grains;
+  Controls.ApplianceColor = ReadListOrEmpty(ListPath("ApplianceColor.inf"), &unreadable);
+  Controls.DoorWay = grains;
+  Controls.WindowFrame = ReadListOrEmpty(ListPath("WindowColor.inf"), &unreadable);
+  for (const std::string& name : unreadable)
+    ReportError(CannotReadText(name) + " The program carries on without its lines.");
+
+  ListSpecialMaterials();
+  FillSelectionEditor(Controls.SubStringDown);
+
+  SpecialIndex = SelectedWood.empty() ? -1 : 0;
+  Controls.SelectedSortIndex = SelectedWood.empty() ? -1 : 0;
+  Controls.CabinetPartsSortIndex = 0;
+  Controls.WidthPanel = "Width: " + LengthText(DefaultSheetWidth);
+  Controls.LengthPanel = "Length: " + LengthText(DefaultSheetLength);
+  ShowPartThickness();
+  ShowSpecialSize();
+  return true;
+}
+
+// ---------------------------------------------------------------- "Material" tab
+
+void TWoodForm::FillSelectionEditor(bool all) {
+  Loading_ = true;
+  auto& items = Controls.SelectionEditor;
+  items.clear();
+  std::string grain;
+  int g = Controls.WoodTextureIndex;
+  if (g >= 0 && g < static_cast<int>(Controls.WoodTexture.size()))
+    grain = Controls.WoodTexture[static_cast<std::size_t>(g)];
+  for (const auto& m : WoodMaterial) {
+    if (all) {
+      int image = IsSheetGoods(m) ? MaterialImage::SheetGoods
+                  : IsGlassName(m) ? MaterialImage::Glass
+                                   : MaterialImage::Other;
+      items.push_back({m, image});
+    } else if (m.compare(0, grain.size(), grain) == 0) {
+      items.push_back({m, IsSheetGoods(m) ? MaterialImage::SheetGoods : MaterialImage::Other});
+    }
+  }
+  // The shown labels always belong to the selected item, so a price edit or
+  // an add never works on a material that is no longer selected.
+  Controls.SelectionEditorIndex = items.empty() ? -1 : 0;
+  if (!items.empty()) ShowMaterial(0, false);
+  Loading_ = false;
+}
+
+void TWoodForm::ListAllMaterials() { FillSelectionEditor(true); }
+void TWoodForm::ListGrainMaterials() { FillSelectionEditor(false); }
+void TWoodForm::RefillSelectionEditor() { FillSelectionEditor(Controls.SubStringDown); }
+
+void TWoodForm::ShowMaterial(int index, bool setTabLabels) {
+  const std::string name = Controls.SelectionEditor[static_cast<std::size_t>(index)].Text;
+  if (Services.SetWoodSearchText) Services.SetWoodSearchText(name);
+  double price = LookUpPrice(name);
+  if (Services.SetWoodPrice) Services.SetWoodPrice(price);
+  Controls.PriceType = FormatNumber(price);
+  Controls.WoodKind = CurrentKind;
+  auto t = ParseNumber(CurrentFracText);
+  CurrentThickness = t && std::isfinite(*t) ? *t : 0.0;
+  CurrentThicknessText = LengthText(CurrentThickness);
+  Controls.Thickness = "Thick: " + CurrentThicknessText;
+  if (setTabLabels && Controls.MillingPartsSetPage == kSetPage) {
+    Controls.CabinetPartWood = CurrentKind;
+    Controls.CabinetPartThick = "Thick: " + CurrentThicknessText;
+  }
+}
+
+void TWoodForm::ListBox1Change() {
+  if (Loading_) return;
+  int i = Controls.SelectionEditorIndex;
+  if (i < 0 || i >= static_cast<int>(Controls.SelectionEditor.size())) return;
+  ShowMaterial(i, true);
+}
+
+double TWoodForm::LookUpPrice(const std::string& searchText) {
+  double price = 0.0;
+  for (std::size_t i = 0; i < WoodMaterial.size(); ++i) {
+    if (WoodMaterial[i] != searchText) continue;
+    CurrentIndex = static_cast<int>(i);
+    auto p = ParseNumber(WoodPrice[i]);
+    price = p && std::isfinite(*p) ? *p : 0.0;
+    CurrentKind = WoodOnly[i];
+    CurrentFracText = FracDat[i];
+  }
+  if (price == 0.0)
+    Inform("No price was found in the selection editor for \"" + searchText +
+           "\"\rPlease add this wood type to the selection editor!");
+  return price;
+}
+
+void TWoodForm::ThicknessClick() {
+  auto v = AskLength("Wood Thickness:", CurrentThickness);
+  if (!v) return;
+  if (!IsUsableLength(*v, false)) {
+    Inform("A material thickness must be greater than 0.");
+    return;
+  }
+  CurrentThickness = *v;
+  CurrentThicknessText = LengthText(*v);
+  Controls.Thickness = "Thick: " + CurrentThicknessText;
+}
+
+void TWoodForm::AddMaterialClick() {
+  const std::string kind = Controls.WoodKind;
+  if (kind.empty() || HasLineBreak(kind)) {
+    Inform("Choose a material in the selection editor before adding a new size of it.");
+    return;
+  }
+  if (!IsUsableLength(CurrentThickness, false)) {
+    Inform("A material thickness must be greater than 0.");
+    return;
+  }
+  if (HasLineBreak(Controls.PriceType)) {
+    Inform("The price of the material is not a number.");
+    return;
+  }
+  const std::string name = kind + "-" + LengthText(CurrentThickness);
+  auto m = WoodMaterial, p = WoodPrice, o = WoodOnly, f = FracDat;
+  int at = FirstIndex(m, name);
+  if (at >= 0) {
+    m.erase(m.begin() + at);
+    p.erase(p.begin() + at);
+    o.erase(o.begin() + at);
+    f.erase(f.begin() + at);
+  }
+  p.push_back(Controls.PriceType);
+  m.push_back(name);
+  o.push_back(kind);
+  f.push_back(FormatNumber(CurrentThickness));
+  if (!CommitGroupA(std::move(m), std::move(p), std::move(o), std::move(f))) return;
+  RefillSelectionEditor();
+}
+
+bool TWoodForm::IsDefaultMaterial(std::string_view name) const { return FirstIndex(DefaultWood, name) >= 0; }
+
+void TWoodForm::DeleteMaterialClick() {
+  const std::string name = ChosenMaterial();
+  if (name.empty()) return;
+  if (Services.SetWoodSearchText) Services.SetWoodSearchText(name);
+  if (IsDefaultMaterial(name)) {
+    Inform("Cannot delete standard wood sizes. You may add and delete custom sizes of the standard grain "
+           "types listed or change the wood pricing at any time.");
+    return;
+  }
+  int at = FirstIndex(WoodMaterial, name);
+  if (at < 0) return;
+  auto m = WoodMaterial, p = WoodPrice, o = WoodOnly, f = FracDat;
+  m.erase(m.begin() + at);
+  p.erase(p.begin() + at);
+  o.erase(o.begin() + at);
+  f.erase(f.begin() + at);
+  if (!CommitGroupA(std::move(m), std::move(p), std::move(o), std::move(f))) return;
+  if (CurrentIndex >= static_cast<int>(WoodMaterial.size())) CurrentIndex = -1;
+  RefillSelectionEditor();
+}
+
+void TWoodForm::OpenPriceEdit() {
+  const std::string name = ChosenMaterial();
+  if (name.empty()) return;
+  PriceEditMaterial_ = name;
+  Controls.PriceEditOpen = true;
+  Controls.EnterPrice = Controls.PriceType;
+}
+
+void TWoodForm::EnterPriceKeyDown(int key) {
+  if (key == kEnterKey) CommitPriceEdit();
+}
+
+void TWoodForm::AdvPageControl4Change() {
+  if (Controls.PriceEditOpen) CommitPriceEdit();
+}
+
+void TWoodForm::CommitPriceEdit() {
+  if (!Controls.PriceEditOpen) return;
+  const std::string text = Controls.EnterPrice;
+  auto v = ParseNumber(text);
+  if (!v || !std::isfinite(*v) || *v < 0.0 || HasLineBreak(text)) {
+    Inform("\"" + text + "\" is not a price. Type the price as a number, for example 12.50.");
+    return;
+  }
+  // The line is found again by the name of the material that was on show when
+  // the edit opened: the editor's current line may have moved since.
+  int line = LastIndex(WoodMaterial, PriceEditMaterial_);
+  if (line < 0) {
+    Controls.PriceEditOpen = false;
+    Inform("The material \"" + PriceEditMaterial_ + "\" is no longer in the selection editor. The price was not stored.");
+    return;
+  }
+  auto p = WoodPrice;
+  p[static_cast<std::size_t>(line)] = text;
+  auto r = WriteList("WoodP.inf", p);
+  if (!r) {
+    ReportError(r.Error + " The price was not changed.");
+    return;
+  }
+  WoodPrice = std::move(p);
+  CurrentIndex = line;
+  Controls.PriceEditOpen = false;
+  if (ChosenMaterial() == PriceEditMaterial_) Controls.PriceType = text;
+}
+
+// ---------------------------------------------------------------- "Size" tab
+
+void TWoodForm::ListSpecialMaterials() {
+  auto& items = Controls.SelectedSort;
+  items.clear();
+  for (const auto& s : SelectedWood) {
+    int image = IsSheetGoods(s) ? MaterialImage::SheetGoods
+                : IsGlassName(s) ? MaterialImage::Glass
+                                 : MaterialImage::Other;
+    items.push_back({s, image});
+  }
+  Controls.SelectedSortIndex = items.empty() ? -1 : 0;
+}
+
+void TWoodForm::AddSelectClick() {
+  if (Controls.WoodKind == "Glass") {
+    Inform(kGlassRefusal);
+    return;
+  }
+  const std::string name = ChosenMaterial();
+  if (name.empty()) return;
+  int line = LastIndex(WoodMaterial, name);
+  if (line < 0) return;
+  auto s = SelectedWood, r = SelectedWoodReal, w = WidthList, l = LengthList;
+  s.push_back(name);
+  w.push_back(FormatNumber(DefaultSheetWidth));
+  l.push_back(FormatNumber(DefaultSheetLength));
+  r.push_back(MaterialKindField(name) + "-" + FracDat[static_cast<std::size_t>(line)]);
+  CommitGroupB(std::move(s), std::move(r), std::move(w), std::move(l));
+}
+
+void TWoodForm::DeleteSelectClick() {
+  if (SelectedWood.size() < 2) {
+    Inform("At least one wood type must remain in the selected list.");
+    return;
+  }
+  ShowSpecialSize();  // the entry shown is the one the combo holds now
+  int i = SpecialIndex;
+  if (i < 0 || i >= static_cast<int>(SelectedWood.size())) return;
+  auto s = SelectedWood, r = SelectedWoodReal, w = WidthList, l = LengthList;
+  s.erase(s.begin() + i);
+  r.erase(r.begin() + i);
+  w.erase(w.begin() + i);
+  l.erase(l.begin() + i);
+  CommitGroupB(std::move(s), std::move(r), std::move(w), std::move(l));
+}
+
+void TWoodForm::ShowSpecialSize() {
+  int k = Controls.SelectedSortIndex;
+  if (SelectedWood.empty() || k < 0 || k >= static_cast<int>(Controls.SelectedSort.size())) return;
+  int i = FirstIndex(SelectedWood, Controls.SelectedSort[static_cast<std::size_t>(k)].Text);
+  if (i < 0) return;
+  SpecialIndex = i;
+  auto w = ParseNumber(WidthList[static_cast<std::size_t>(i)]);
+  auto l = ParseNumber(LengthList[static_cast<std::size_t>(i)]);
+  SpecialWidth = w && std::isfinite(*w) ? *w : 0.0;
+  SpecialLength = l && std::isfinite(*l) ? *l : 0.0;
+  Controls.SelectedWidth = "Width: " + LengthText(SpecialWidth);
+  Controls.SelectedLength = "Length: " + LengthText(SpecialLength);
+}
+
+void TWoodForm::ChangeSpecialSize(bool width) {
+  ShowSpecialSize();
+  int i = SpecialIndex;
+  if (i < 0 || i >= static_cast<int>(SelectedWood.size())) return;
+  auto v = AskLength(width ? "Sheet Width:" : "Sheet Length:", width ? SpecialWidth : SpecialLength);
+  if (!v) return;
+  if (!IsUsableLength(*v, false)) {
+    Inform("A sheet size must be greater than 0.");
+    return;
+  }
+  auto list = width ? WidthList : LengthList;
+  list[static_cast<std::size_t>(i)] = FormatNumber(*v);
+  auto r = WriteList(width ? "Width.inf" : "Length.inf", list);
+  if (!r) {
+    ReportError(r.Error + " The sheet size was not changed.");
+    return;
+  }
+  if (width) {
+    WidthList = std::move(list);
+    SpecialWidth = *v;
+    Controls.SelectedWidth = "Width: " + LengthText(*v);
+  } else {
+    LengthList = std::move(list);
+    SpecialLength = *v;
+    Controls.SelectedLength = "Length: " + LengthText(*v);
+  }
+  Call(Services.BuildSheetSelect);
+}
+
+void TWoodForm::SelectedWidthClick() { ChangeSpecialSize(true); }
+void TWoodForm::SelectedLengthClick() { ChangeSpecialSize(false); }
+
+void TWoodForm::ChangeDefaultSheet(bool width) {
+  double& target = width ? DefaultSheetWidth : DefaultSheetLength;
+  auto v = AskLength(width ? "Sheet Width:" : "Sheet Length:", target);
+  if (!v) return;
+  if (!IsUsableLength(*v, false)) {
+    Inform("A sheet size must be greater than 0.");
+    return;
+  }
+  target = *v;
+  (width ? Controls.WidthPanel : Controls.LengthPanel) = (width ? "Width: " : "Length: ") + LengthText(*v);
+  if (Services.SetDefaultSheet) Services.SetDefaultSheet(DefaultSheetLength, DefaultSheetWidth);
+}
+
+void TWoodForm::WidthPanelClick() { ChangeDefaultSheet(true); }
+void TWoodForm::LengthPanelClick() { ChangeDefaultSheet(false); }
+
+// ---------------------------------------------------------------- "Set" tab
+
+int TWoodForm::SelectedCategory() const {
+  int i = Controls.CabinetPartsSortIndex;
+  if (i < 0 || i >= static_cast<int>(Controls.CabinetPartsSort.size())) return -1;
+  return CategoryIndex(Controls.CabinetPartsSort[static_cast<std::size_t>(i)]);
+}
+
+void TWoodForm::ShowPartThickness() {
+  int c = SelectedCategory();
+  if (c < 0) return;
+  Controls.CabinetPartWood = Cabinet_->mat[c].Get();
+  Controls.CabinetPartThick = "Thick: " + LengthText(Cabinet_->thk[c]);
+}
+
+void TWoodForm::SetGroupToSelection(const std::string_view* names, std::size_t count) {
+  auto t = ThicknessOf(*this, ChosenMaterial());
+  if (!t) {
+    Inform("Choose a material in the selection editor first.");
+    return;
+  }
+  for (std::size_t k = 0; k < count; ++k) {
+    int c = CategoryIndex(names[k]);
+    Cabinet_->thk[c] = *t;
+    if (c < kFirstFaceCategory) Cabinet_->mat[c].Set(Controls.WoodKind);
+  }
+  if (count > 0 && Services.SetWoodSearchText) Services.SetWoodSearchText(std::string(names[count - 1]));
+  Call(Services.ApplyWoodTextures);
+  ShowPartThickness();
+  Call(Services.RebuildCabinetModel);
+}
+
+void TWoodForm::SetFacesClick() { SetGroupToSelection(kFaceParts.data(), kFaceParts.size()); }
+void TWoodForm::SetBodyClick() { SetGroupToSelection(kBodyParts.data(), kBodyParts.size()); }
+void TWoodForm::SetBackBottomClick() { SetGroupToSelection(kBackBottomParts.data(), kBackBottomParts.size()); }
+
+void TWoodForm::SetPartToWoodClick() {
+  if (Controls.WoodKind == "Glass") {
+    Inform(std::string(kGlassRefusal) +
+           "\r\rTo change door panel to glass go to parts tab and uncheck door panel.");
+    return;
+  }
+  int c = SelectedCategory();
+  if (c < 0) return;
+  auto t = ThicknessOf(*this, ChosenMaterial());
+  if (!t) {
+    Inform("Choose a material in the selection editor first.");
+    return;
+  }
+  if (c == 14 || c == 15 || c == 16 || c == 19 || c == 20) {
+    Inform("The material thickness will be set for this part, but the material type cannot be set here. "
+           "The material for this part is selected and set at the \"Build\" tab on the right.");
+  } else {
+    Cabinet_->mat[c].Set(Controls.WoodKind);
+  }
+  Cabinet_->thk[c] = *t;
+  Call(Services.ApplyWoodTextures);
+  ShowPartThickness();
+  Call(Services.RebuildCabinetModel);
+}
+
+void TWoodForm::CabinetPartThickClick() {
+  int c = SelectedCategory();
+  if (c < 0) return;
+  TCabinetRecord& cab = *Cabinet_;
+  auto in = AskLength("Wood Thickness:", cab.thk[c]);
+  if (!in) return;
+  const double v = *in;
+  if (!IsUsableLength(v, true)) {
+    Inform("A material thickness cannot be below 0.");
+    return;
+  }
+  if (cab.Milling[MillingItem::Corner45]) {  // Corner 45: the sides meet the face frame at 45 degrees
+    const bool raisedLeft = cab.Parts[PartsItem::RaisedCabinetLeftSide] != 0, raisedRight = cab.Parts[PartsItem::RaisedCabinetRightSide] != 0;
+    const double face = cab.thk[Category::CabinetFaceFrame];
+    bool l = false, r = false, f = false;
+    if (c == 2 && !raisedLeft && v != face) l = true;
+    if (c == 11 && raisedLeft && v != face) f = true;
+    if (c == 3 && !raisedRight && v != face) r = true;
+    if (c == 11 && raisedRight && v != face) f = true;
+    if (c == 7) {
+      if (!raisedLeft ? cab.thk[Category::CabinetSideLeft] != v : cab.thk[Category::CabinetSideFrame] != v) (raisedLeft ? f : l) = true;
+      if (!raisedRight ? cab.thk[Category::CabinetSideRight] != v : cab.thk[Category::CabinetSideFrame] != v) (raisedRight ? f : r) = true;
+    }
+    if (l) Inform("Cabinet left side thickness and face frame thickness must be equal.");
+    if (r) Inform("Cabinet right side thickness and face frame thickness must be equal.");
+    if (f) Inform("Cabinet side frame thickness and face frame thickness must be equal.");
+    if (l || r || f) {
+      Call(Services.RebuildCabinetModel);
+      return;
+    }
+  }
+  Controls.CabinetPartThick = "Thick: " + LengthText(v);
+  cab.thk[c] = v;
+  const std::string search = Controls.CabinetPartWood + "-" + LengthText(v);
+  if (Services.SetWoodSearchText) Services.SetWoodSearchText(search);
+  if (v != 0.0) {
+    double price = LookUpPrice(search);
+    if (Services.SetWoodPrice) Services.SetWoodPrice(price);
+  }
+  Call(Services.RebuildCabinetModel);
+}
+
+void TWoodForm::WasteChange(int index) {
+  if (index < 0 || index >= static_cast<int>(Controls.Waste.size())) return;
+  Controls.WasteIndex = index;
+  Cabinet_->Waste = index;
+  if (Services.SetWoodWaste) Services.SetWoodWaste(index);
+}
+
+// ---------------------------------------------------------------- "Build" tab
+
+void TWoodForm::FillBuildChoices() {
+  auto fill = [](std::vector<TComboItem>& items, const TFixedText<25>* slots) {
+    items.clear();
+    for (int s = 0; s < kBuildSlotCount; ++s) {
+      std::string t = slots[s].Get();
+      int image = IsSheetGoods(t) ? MaterialImage::SheetGoods : MaterialImage::Other;
+      items.push_back({std::move(t), image});
+    }
+  };
+  fill(Controls.DrawerBuild, Build_.DrawerBuild);
+  fill(Controls.DoorBuild, Build_.DoorBuild);
+}
+
+void TWoodForm::LoadWoodBuild() {
+  TWoodBuildRecord record = DefaultWoodBuild(CurrentWood);
+  auto path = WoodFolderFile(DataFolder_, CurrentWood, "kbl");
+  if (!path) {
+    if (!CurrentWood.empty())
+      ReportError("The wood name \"" + CurrentWood +
+                  "\" cannot be used as a file name. Its build choices start from the defaults.");
+  } else if (Exists(*path)) {
+    auto r = ReadRecordFile(*path, record);
+    if (!r) ReportError(r.Error + " The build choices of \"" + CurrentWood + "\" start from the defaults.");
+  }
+  ClampWoodBuildRecord(record);
+  Build_ = record;
+
+  FillBuildChoices();
+  const int drawer = Build_.DrawerBuildChoice, door = Build_.DoorBuildChoice;
+  Controls.DrawerBuildIndex = drawer;
+  Controls.DoorBuildIndex = door;
+  for (int c = 14; c <= 17; ++c) Build_.CategoryMaterial[c].SetRaw(Build_.DrawerBuild[drawer].Raw());
+  for (int c = 18; c <= 21; ++c) Build_.CategoryMaterial[c].SetRaw(Build_.DoorBuild[door].Raw());
+  if (CopyToCabinet) {
+    for (int c = 0; c < kCategoryCount; ++c) Cabinet_->mat[c].SetRaw(Build_.CategoryMaterial[c].Raw());
+    Cabinet_->WoodName.Set(CurrentWood);
+  }
+  Controls.BuildBox = Build_.DrawerBuild[drawer].Get();
+  Controls.BuildFace = Build_.DoorBuild[door].Get();
+  Controls.SubStringDown = false;
+  ListGrainMaterials();
+  CopyToCabinet = false;
+}
+
+FileResult TWoodForm::SaveWoodBuild() {
+  auto path = WoodFolderFile(DataFolder_, CurrentWood, "kbl");
+  if (!path) {
+    FileResult r{"The wood name \"" + CurrentWood +
+                 "\" cannot be used as a file name, so its build choices were not saved."};
+    ReportError(r.Error);
+    return r;
+  }
+  std::error_code ec;
+  fs::create_directories(path->parent_path(), ec);
+  auto r = WriteRecordFile(*path, Build_);
+  if (!r) ReportError(r.Error + " The build choices of \"" + CurrentWood + "\" were not saved.");
+  return r;
+}
+
+std::optional<double> TWoodForm::RaisedThickness(int which, double frame) const {
+  if (which < 0 || which >= 5) return std::nullopt;
+  return RaisedPanelThickness(frame, Build_.RaisedDivisors[which]);
+}
+
+bool TWoodForm::ApplyBuildChoice(bool drawer, int index) {
+  if (index < 0 || index >= kBuildSlotCount) return false;
+  const TWoodBuildRecord before = Build_;
+  const std::string kind = (drawer ? Build_.DrawerBuild[index] : Build_.DoorBuild[index]).Raw();
+  (drawer ? Build_.DrawerBuildChoice : Build_.DoorBuildChoice) = index;
+  const int first = drawer ? 14 : 18;
+  for (int c = first; c < first + 4; ++c) Build_.CategoryMaterial[c].SetRaw(kind);
+  if (!SaveWoodBuild()) {
+    // Nothing changes when the wood's file cannot be written.
+    Build_ = before;
+    FillBuildChoices();
+    Controls.DrawerBuildIndex = Build_.DrawerBuildChoice;
+    Controls.DoorBuildIndex = Build_.DoorBuildChoice;
+    return false;
+  }
+  (drawer ? Controls.BuildBox : Controls.BuildFace) = Cp1252ToUtf8(kind);
+  (drawer ? Controls.DrawerBuildIndex : Controls.DoorBuildIndex) = index;
+  for (int c = first; c < first + 4; ++c) Cabinet_->mat[c].SetRaw(kind);
+  Call(Services.ApplyWoodTextures);
+  if (!drawer) Call(Services.RebuildCabinetModel);
+  return true;
+}
+
+void TWoodForm::DrawerBuildChange(int index) { ApplyBuildChoice(true, index); }
+void TWoodForm::DoorBuildChange(int index) { ApplyBuildChoice(false, index); }
+
+void TWoodForm::ReplaceBuildSlot(bool drawer) {
+  if (Controls.WoodKind == "Glass") {
+    Inform(kGlassRefusal);
+    return;
+  }
+  const int slot = drawer ? Controls.DrawerBuildIndex : Controls.DoorBuildIndex;
+  if (slot < 0 || slot >= kBuildSlotCount) {
+    Inform("Choose the entry to replace in the build list first.");
+    return;
+  }
+  if (Controls.WoodKind.empty() || HasLineBreak(Controls.WoodKind)) {
+    Inform("Choose a material in the selection editor first.");
+    return;
+  }
+  const TWoodBuildRecord before = Build_;
+  auto& text = drawer ? Build_.DrawerBuild[slot] : Build_.DoorBuild[slot];
+  text.Set(Controls.WoodKind);
+  FillBuildChoices();
+  (drawer ? Controls.BuildBox : Controls.BuildFace) = text.Get();
+  (drawer ? Controls.DrawerBuildIndex : Controls.DoorBuildIndex) = slot;
+  if (!ApplyBuildChoice(drawer, slot)) {
+    Build_ = before;
+    FillBuildChoices();
+    Controls.BuildBox = Build_.DrawerBuild[Build_.DrawerBuildChoice].Get();
+    Controls.BuildFace = Build_.DoorBuild[Build_.DoorBuildChoice].Get();
+    Controls.DrawerBuildIndex = drawer ? slot : Controls.DrawerBuildIndex;
+    Controls.DoorBuildIndex = drawer ? Controls.DoorBuildIndex : slot;
+  }
+}
+
+void TWoodForm::AddDrawerBoxClick() { ReplaceBuildSlot(true); }
+void TWoodForm::AddDoorBoxClick() { ReplaceBuildSlot(false); }
+
+void TWoodForm::ChangeGrainClockTimer() {
+  if (!GrainClockArmed) return;
+  GrainClockArmed = false;
+  int g = Controls.WoodTextureIndex;
+  if (g < 0 || g >= static_cast<int>(Controls.WoodTexture.size())) return;
+  CurrentWood = Controls.WoodTexture[static_cast<std::size_t>(g)];
+  Call(Services.ShowBuildSettingsPage);
+  CopyToCabinet = true;
+  LoadWoodBuild();
+  Call(Services.ApplyWoodTextures);
+  Call(Services.RebuildCabinetModel);
+  if (Controls.RoomGrainChecked && Controls.RoomOpen) Call(Services.ArmRoomRefresh);
+}
+
+}  // namespace trevona

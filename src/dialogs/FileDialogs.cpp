@@ -1,0 +1,273 @@
+#include "dialogs/FileDialogs.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <stdexcept>
+
+#include "dialogs/XiDialog.h"
+
+namespace trevona {
+
+namespace {
+IFileDialogPresenter* gDefaultPresenter = nullptr;
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// A message box of the save form: the skin's colours, else silver panels
+// with white buttons.
+TXiDialog FormMessageBox(const TFileDialogExchange& exchange, IMessagePresenter* messages) {
+  TXiDialog box(messages);
+  box.Gradient = exchange.Gradient;
+  if (!exchange.Gradient) {
+    box.Schemes.SetDialogScheme(TDialogScheme::dsSilver);
+    box.Schemes.SetButtonScheme(TButtonScheme::bsBtnWhite);
+  }
+  return box;
+}
+
+void AcceptMultiSelect(TFileDialogExchange& exchange, const TFormAcceptState& form) {
+  exchange.Files = form.Selected;
+  exchange.Directory = form.ListDirectory;
+}
+}  // namespace
+
+IFileDialogPresenter* SetDefaultFileDialogPresenter(IFileDialogPresenter* presenter) {
+  IFileDialogPresenter* old = gDefaultPresenter;
+  gDefaultPresenter = presenter;
+  return old;
+}
+
+IFileDialogPresenter* DefaultFileDialogPresenter() { return gDefaultPresenter; }
+
+void TFileDialog::SetOptions(std::initializer_list<TXiOption> options) {
+  EditOption = CreateFolderOption = false;
+  for (TXiOption o : options) (o == TXiOption::fdEdit ? EditOption : CreateFolderOption) = true;
+}
+
+void TFileDialog::SetPrompts(std::initializer_list<TXiPrompt> prompts) {
+  OverwritePrompt = CreateFolderPrompt = HistoryPrompt = LastFolderPrompt = false;
+  for (TXiPrompt p : prompts) {
+    switch (p) {
+      case TXiPrompt::wdOverwrite: OverwritePrompt = true; break;
+      case TXiPrompt::wdCreateFolder: CreateFolderPrompt = true; break;
+      case TXiPrompt::wdHistoryFolder: HistoryPrompt = true; break;
+      case TXiPrompt::wdLastFolder: LastFolderPrompt = true; break;
+    }
+  }
+}
+
+TFileDialogColourSet& TFileDialog::ClassColours(TKind kind) {
+  static TFileDialogColourSet sets[2];
+  return sets[kind == TKind::Open ? 0 : 1];
+}
+
+void TFileDialog::WriteDialogScheme(TDialogScheme scheme) {
+  if (static_cast<int>(scheme) > static_cast<int>(TDialogScheme::dsSun)) return;
+  DialogScheme_ = scheme;
+  LoadDialogScheme(scheme, ClassColours(Kind).Panel);
+}
+
+void TFileDialog::WriteButtonScheme(TButtonScheme scheme) {
+  if (static_cast<int>(scheme) > static_cast<int>(TButtonScheme::bsCustom)) return;
+  ButtonScheme_ = scheme;
+  LoadButtonScheme(scheme, ClassColours(Kind).Buttons);
+}
+
+bool TFileDialog::Execute() {
+  TFileDialogExchange exchange;
+  exchange.Columns = Columns;
+  exchange.MultiSelect = MultiSelect;
+  exchange.Mask = Mask;
+  exchange.CreateFolderPrompt = CreateFolderPrompt;
+  exchange.HistoryPrompt = HistoryPrompt;
+  exchange.LastFolderPrompt = LastFolderPrompt;
+  exchange.OverwritePrompt = Kind == TKind::Save && OverwritePrompt;
+  exchange.Directory = InitialDir;
+  exchange.DefaultExt = DefaultExt;
+  Files.clear();
+  exchange.FileName = FileName;
+  exchange.Gradient = Gradient;
+  exchange.Cancelled = true;
+
+  if (IFileDialogPresenter* p = Presenter ? Presenter : gDefaultPresenter) p->ShowForm(*this, exchange);
+
+  Directory = exchange.Directory;
+  Files = std::move(exchange.Files);
+  FileName = exchange.FileName;
+  FilePath = Directory / FileName;
+  if (OnClose) OnClose();
+  if (InitialDir != Directory && OnFolderChange) OnFolderChange();
+  return !exchange.Cancelled;
+}
+
+// ---------------------------------------------------------------- the six
+
+namespace {
+template <class D>
+D MainWindowDialog(const char* title, const char* mask, const char* ext, const char* name) {
+  D d;
+  d.Title = title;
+  d.Mask = mask;
+  d.DefaultExt = ext;
+  d.FileName = name;
+  d.SetOptions({TXiOption::fdEdit, TXiOption::fdCreateFolder});
+  d.Columns = 3;
+  d.WriteDialogScheme(TDialogScheme::dsMine);
+  d.WriteButtonScheme(TButtonScheme::bsFlatBlue);
+  return d;
+}
+}  // namespace
+
+TXiOpenDialog MakeOpenCabinetDialog() {
+  auto d = MainWindowDialog<TXiOpenDialog>("Open Cabinet File", "*.k3D*", ".k3D", "Untitled.k3D");
+  d.SetPrompts({TXiPrompt::wdCreateFolder, TXiPrompt::wdHistoryFolder, TXiPrompt::wdLastFolder});
+  return d;
+}
+
+TXiOpenDialog MakeGetCabinetsDialog() {
+  auto d = MainWindowDialog<TXiOpenDialog>(
+      "Select Each Cabinet File With The Mouse Hold CTRL To Select Many Files At Once", "*.k3D*", ".k3D",
+      "Untitled.k3D");
+  d.MultiSelect = true;
+  d.SetPrompts({TXiPrompt::wdCreateFolder, TXiPrompt::wdHistoryFolder, TXiPrompt::wdLastFolder});
+  return d;
+}
+
+TXiOpenDialog MakeOpenJobDialog() {
+  auto d = MainWindowDialog<TXiOpenDialog>("Open Project File", "*.kpJ*", ".kpJ", "Untitled.kpJ");
+  d.SetPrompts({TXiPrompt::wdCreateFolder, TXiPrompt::wdHistoryFolder, TXiPrompt::wdLastFolder});
+  return d;
+}
+
+TXiSaveDialog MakeSaveCabinetDialog() {
+  auto d = MainWindowDialog<TXiSaveDialog>("Save Cabinet File As...", "*.k3D*", ".k3D", "Untitled.k3D");
+  d.SetPrompts({TXiPrompt::wdOverwrite, TXiPrompt::wdCreateFolder, TXiPrompt::wdHistoryFolder,
+                TXiPrompt::wdLastFolder});
+  return d;
+}
+
+TXiSaveDialog MakeSaveJobDialog() {
+  auto d = MainWindowDialog<TXiSaveDialog>("Save Project File As...", "*.kpJ*", ".kpJ", "Untitled.kpJ");
+  d.SetPrompts({TXiPrompt::wdOverwrite, TXiPrompt::wdCreateFolder, TXiPrompt::wdHistoryFolder,
+                TXiPrompt::wdLastFolder});
+  return d;
+}
+
+TXiSaveDialog MakeDXFNestSaveDialog() {
+  auto d = MainWindowDialog<TXiSaveDialog>(
+      "To select a path for the nested files select a folder then press save.", "*.dxf*", "", "");
+  d.SetPrompts({TXiPrompt::wdCreateFolder});
+  return d;
+}
+
+// ---------------------------------------------------------------- accept
+
+std::string DottedExtension(const std::string& ext) {
+  return ext.empty() || ext.front() == '.' ? ext : "." + ext;
+}
+
+std::string NameExtension(const std::string& name) {
+  const auto dot = name.rfind('.');
+  if (dot == std::string::npos) return {};
+  return Lower(name.substr(dot));
+}
+
+bool AcceptOpen(TFileDialogExchange& exchange, const TFormAcceptState& form) {
+  if (exchange.MultiSelect) {
+    exchange.Cancelled = false;
+    AcceptMultiSelect(exchange, form);
+    return true;
+  }
+  if (form.NameText == form.TypeText) {
+    exchange.Cancelled = false;
+    return true;
+  }
+  const std::string defaultExt = DottedExtension(exchange.DefaultExt);
+  std::string name = form.NameText;
+  std::string ext = NameExtension(name);
+  if (ext.empty()) {
+    name += defaultExt;
+    ext = Lower(defaultExt);
+  }
+  // ".k3D" alone names no cabinet: the user has typed nothing yet.
+  if (name.empty() || name.size() == ext.size()) return false;
+  exchange.Cancelled = false;
+  exchange.FileName = name;
+  exchange.Directory = form.ListDirectory;
+  return true;
+}
+
+bool AcceptSave(TFileDialogExchange& exchange, const TFormAcceptState& form, IMessagePresenter* messages) {
+  exchange.Cancelled = false;
+  if (exchange.MultiSelect) {
+    AcceptMultiSelect(exchange, form);
+    return true;
+  }
+  if (form.NameText == form.TypeText) return true;
+
+  const std::string defaultExt = DottedExtension(exchange.DefaultExt);
+  std::string name = form.NameText;
+  std::string ext = NameExtension(name);
+  if (ext.empty()) {
+    name += defaultExt;
+    ext = Lower(defaultExt);
+  }
+  const bool badSymbol = name.find_first_of("\"\\/ ") != std::string::npos;
+  const bool wrongExt = ext != Lower(defaultExt);
+  // An empty name picks a folder only where no extension is expected; with
+  // one, an empty name would save a file called ".k3D".
+  const bool noStem = !name.empty() && name.size() == ext.size();
+  const bool emptyName = name.empty() && !defaultExt.empty();
+  if (badSymbol || wrongExt || noStem || emptyName) {
+    // Nothing is chosen: the form stays for the name to be put right.
+    exchange.Cancelled = true;
+    TXiDialog box = FormMessageBox(exchange, messages);
+    box.TitleOk = kNameErrorTitle;
+    box.IconOkKind = TBoxKind::Warning;
+    box.ShowOkBox(kNameErrorText);
+    return false;
+  }
+
+  exchange.FileName = name;
+  exchange.Directory = form.ListDirectory;
+  // The name that will be written, extension added, is what must not be
+  // replaced unasked.
+  std::error_code ec;
+  if (exchange.OverwritePrompt && !name.empty() &&
+      fs::exists(fs::symlink_status(exchange.Directory / name, ec))) {
+    TXiDialog box = FormMessageBox(exchange, messages);
+    box.TitleYesNo = kOverwriteTitle;
+    box.IconYesNoKind = TBoxKind::Warning;
+    if (!box.ShowYesNoBox(std::string(kOverwriteQuestion) + "  \"" + name + "\"")) exchange.Cancelled = true;
+  }
+  return true;
+}
+
+void TScriptedFileDialogs::ShowForm(const TFileDialog& dialog, TFileDialogExchange& exchange) {
+  Titles.push_back(dialog.Title);
+  if (dialog.MultiSelect && !Selections.empty()) {
+    auto many = Selections.front();
+    Selections.pop_front();
+    if (!many) return;
+    exchange.Cancelled = false;
+    if (!many->empty()) exchange.Directory = many->front().parent_path();
+    for (const fs::path& f : *many) exchange.Files.push_back(f.filename().string());
+    return;
+  }
+  if (Answers.empty()) throw std::logic_error("No scripted answer for the dialog \"" + dialog.Title + "\".");
+  auto answer = Answers.front();
+  Answers.pop_front();
+  if (!answer) return;
+  exchange.Cancelled = false;
+  exchange.Directory = answer->parent_path();
+  if (dialog.MultiSelect)
+    exchange.Files = {answer->filename().string()};
+  else
+    exchange.FileName = answer->filename().string();
+}
+
+}  // namespace trevona

@@ -1,0 +1,58 @@
+#pragma once
+// The help viewer: one non-modal window that shows the pages of the help
+// folder, with Contents, Back and Forward. Pages come only through
+// THelpResolver, so nothing outside the folder is shown; web and mail links
+// go to the desktop.
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+
+#include "dialogs/HelpResolver.h"
+
+class QTextBrowser;
+class QPushButton;
+
+namespace trevona {
+
+class THelpForm : public QWidget {
+  Q_OBJECT
+ public:
+  explicit THelpForm(THelpResolver resolver, QWidget* parent = nullptr);
+
+  // Each returns false, and shows no page, when the page is not there; the
+  // contents, a topic, a context, the index and a link then tell
+  // ReportMissing which page could not be found.
+  bool ShowContents();
+  bool ShowKeyword(const QString& keyword);  // several pages: a list of them
+  bool ShowTopic(const QString& topic);      // "page" or "help ::/page"
+  bool ShowContext(int number);
+  bool ShowIndex();                           // every keyword
+  // At the passage named `anchor`, or at the top when it is empty.
+  bool ShowPage(const fs::path& page, const QString& anchor = {});
+
+  const THelpResolver& Resolver() const { return Resolver_; }
+  QTextBrowser* Browser() const { return Browser_; }
+  // The page shown now; empty for a generated list.
+  fs::path CurrentPage() const;
+  // How web and mail links are opened; the desktop's handler by default.
+  std::function<void(const QUrl&)> OpenUrl;
+  // Says that a help page cannot be found; the message names the page.
+  std::function<void(const std::string&)> ReportMissing;
+
+ private:
+  void LinkClicked(const QUrl& url);
+  struct TListEntry {
+    QString Text;
+    fs::path Page;
+    QString Anchor;
+  };
+  bool ShowList(const QString& title, const std::vector<TListEntry>& entries);
+  void Present();
+  bool Missing(const std::string& page);  // reports it; false
+  THelpResolver Resolver_;
+  QTextBrowser* Browser_ = nullptr;
+  QPushButton* Back_ = nullptr;
+  QPushButton* Forward_ = nullptr;
+};
+
+}  // namespace trevona

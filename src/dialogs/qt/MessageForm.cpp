@@ -1,0 +1,180 @@
+#include "dialogs/qt/MessageForm.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <algorithm>
+
+#include "dialogs/qt/DialogStyle.h"
+
+namespace trevona {
+
+QString MessageText(const std::string& text) {
+  QString s = QString::fromStdString(text);
+  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return s;
+}
+
+namespace {
+
+const char* ButtonName(TBoxButton which) {
+  switch (which) {
+    case TBoxButton::Ok: return "OkButton";
+    case TBoxButton::Yes: return "YesButton";
+    case TBoxButton::No: return "NoButton";
+    case TBoxButton::None: return "";
+  }
+  return "";
+}
+
+QPixmap IconFor(const TMessageBoxLayout& box, QStyle* style) {
+  if (!box.IconFile.empty()) {
+    QPixmap file(QString::fromStdString(box.IconFile));
+    if (!file.isNull()) return file;
+  }
+  QStyle::StandardPixmap standard = QStyle::SP_MessageBoxInformation;
+  switch (box.IconKind) {
+    case TBoxKind::Information: standard = QStyle::SP_MessageBoxInformation; break;
+    case TBoxKind::Question:
+    case TBoxKind::ThreeWay: standard = QStyle::SP_MessageBoxQuestion; break;
+    case TBoxKind::Error: standard = QStyle::SP_MessageBoxCritical; break;
+    case TBoxKind::Warning: standard = QStyle::SP_MessageBoxWarning; break;
+  }
+  return style->standardIcon(standard).pixmap(box.Icon.Width, box.Icon.Height);
+}
+
+void CentreOnScreen(QWidget* window) {
+  QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  QRect area = screen->availableGeometry();
+  window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+}
+
+}  // namespace
+
+TMessageForm::TMessageForm(const TMessageBoxLayout& box, QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("MessageForm"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+  setWindowTitle(QString::fromStdString(box.Caption));
+  setModal(true);
+  setFixedSize(box.ClientWidth, box.ClientHeight);
+
+  ThePanel_ = new QWidget(this);
+  ThePanel_->setObjectName(QStringLiteral("ThePanel"));
+  ThePanel_->setAttribute(Qt::WA_StyledBackground, true);
+  ThePanel_->setGeometry(0, 0, box.ClientWidth, box.ClientHeight);
+  ThePanel_->setStyleSheet(PanelStyle(QStringLiteral("ThePanel"), box.Panel) + ButtonStyle(box.ButtonColours));
+
+  Icon_ = new QLabel(ThePanel_);
+  Icon_->setObjectName(QStringLiteral("Icon"));
+  QPixmap icon = IconFor(box, style());
+  Icon_->setPixmap(icon);
+  Icon_->setAlignment(Qt::AlignCenter);
+  Icon_->setGeometry(box.Icon.Left, box.Icon.Top, icon.isNull() ? box.Icon.Width : icon.width(),
+                     icon.isNull() ? box.Icon.Height : icon.height());
+  Icon_->setAttribute(Qt::WA_TranslucentBackground, true);
+
+  Mess_ = new QLabel(ThePanel_);
+  Mess_->setObjectName(QStringLiteral("Mess"));
+  Mess_->setText(MessageText(box.Message));
+  Mess_->setTextFormat(Qt::PlainText);
+  Mess_->setWordWrap(true);
+  Mess_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Mess_->setGeometry(box.Text.Left, box.Text.Top, box.Text.Width, box.Text.Height);
+  QFont font(QString::fromStdString(box.Font.Name));
+  font.setPointSize(box.Font.PointSize > 0 ? box.Font.PointSize : 8);
+  Mess_->setFont(font);
+  Mess_->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(ToQColor(box.TextColour).name()));
+
+  // The layout's size is the least the box takes: a longer message, or a
+  // path no line can break, makes it grow until every word is read.
+  int wider = 0, taller = 0;
+  {
+    const QFontMetrics metrics(font);
+    const QString text = Mess_->text();
+    int width = box.Text.Width;
+    QRect needed = metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text);
+    if (needed.width() > width) {
+      int most = 1000;
+      if (QScreen* s = QGuiApplication::primaryScreen()) most = s->availableGeometry().width() - box.ClientWidth + box.Text.Width - 40;
+      width = std::max(box.Text.Width, std::min(needed.width() + 2, most));
+      needed = metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text);
+    }
+    wider = width - box.Text.Width;
+    taller = std::max(0, needed.height() + 2 - box.Text.Height);
+  }
+  setFixedSize(box.ClientWidth + wider, box.ClientHeight + taller);
+  ThePanel_->setGeometry(0, 0, box.ClientWidth + wider, box.ClientHeight + taller);
+  Mess_->setGeometry(box.Text.Left, box.Text.Top, box.Text.Width + wider, box.Text.Height + taller);
+
+  for (const auto& b : box.Buttons) {
+    auto* button = new QPushButton(QString::fromStdString(b.Caption), ThePanel_);
+    button->setObjectName(QString::fromLatin1(ButtonName(b.Button)));
+    // The row of buttons stays centred below the message.
+    const int captionWidth = button->fontMetrics().horizontalAdvance(button->text()) + 12;
+    const int width = std::max(b.Bounds.Width, captionWidth);
+    button->setGeometry(b.Bounds.Left + wider / 2 - (width - b.Bounds.Width) / 2, b.Bounds.Top + taller, width,
+                        b.Bounds.Height);
+    // Enter answers the button that has the focus, and only that one: a
+    // box never takes a Yes from a key aimed at another button.
+    button->setAutoDefault(true);
+    button->installEventFilter(this);
+    const TBoxButton which = b.Button;
+    connect(button, &QPushButton::clicked, this, [this, which] { ButtonClicked(which); });
+    Buttons_[which] = button;
+  }
+  if (!box.Buttons.empty()) Buttons_[box.Buttons.front().Button]->setFocus();
+  CentreOnScreen(this);
+}
+
+QPushButton* TMessageForm::Button(TBoxButton which) const {
+  auto it = Buttons_.find(which);
+  return it == Buttons_.end() ? nullptr : it->second;
+}
+
+bool TMessageForm::eventFilter(QObject* watched, QEvent* event) {
+  // A held Enter repeats into a box that opened under it: only a fresh
+  // press answers.
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (key->isAutoRepeat() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TMessageForm::ButtonClicked(TBoxButton which) {
+  Pressed_ = which;
+  done(QDialog::Accepted);
+}
+
+void TMessageForm::reject() {
+  // Escape and the close box take the answer that changes nothing: a
+  // question's No, the three-way box's Cancel, the one button of a notice.
+  if (Buttons_.size() == 1) return ButtonClicked(Buttons_.begin()->first);
+  if (Buttons_.count(TBoxButton::Ok)) return ButtonClicked(TBoxButton::Ok);
+  if (Buttons_.count(TBoxButton::No)) return ButtonClicked(TBoxButton::No);
+}
+
+TBoxButton TQtMessagePresenter::ShowBox(const TMessageBoxLayout& box) {
+  TMessageForm form(box, QApplication::activeWindow());
+  form.exec();
+  return form.Pressed();
+}
+
+void TQtMessagePresenter::ShowStandardMessage(const std::string& text) {
+  QString title = QGuiApplication::applicationDisplayName();
+  if (title.isEmpty()) title = QStringLiteral("Trevona 3D");
+  QMessageBox box(QMessageBox::Information, title, MessageText(text), QMessageBox::Ok, QApplication::activeWindow());
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+}  // namespace trevona

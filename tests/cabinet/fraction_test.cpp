@@ -1,0 +1,349 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <locale>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "support/CommaLocale.h"
+#include "cabinet/DesktopRecord.h"
+#include "cabinet/Fraction.h"
+
+namespace trevona {
+namespace {
+
+struct LengthCase {
+  double value;
+  TUnitMode mode;
+  bool highResolve;
+  const char* text;
+};
+
+constexpr auto F = TUnitMode::Fractions;
+constexpr auto D = TUnitMode::Decimals;
+constexpr auto M = TUnitMode::Millimetres;
+
+TEST(Fraction, LengthTextInEveryUnitMode) {
+  const LengthCase cases[] = {
+      // Fractions at 1/16.
+      {32.5, F, false, "32 1/2"},
+      {0.5, F, false, "1/2"},
+      {0, F, false, "0"},
+      {32, F, false, "32 "},          // whole inches keep the trailing blank
+      {0.0625, F, false, "1/16"},
+      {0.03125, F, false, "0"},       // half a step: below one step is cut
+      {5.03, F, false, "5 "},
+      {0.09375, F, false, "1/8"},     // 1.5 steps: halves go to the even step
+      {5.09375, F, false, "5 1/8"},
+      {5.1, F, false, "5 1/8"},       // 1.6 steps
+      {0.15625, F, false, "1/8"},     // 2.5 steps -> 2
+      {0.21875, F, false, "1/4"},     // 3.5 steps -> 4
+      {0.9375, F, false, "15/16"},
+      {23.96, F, false, "24 "},       // above 15/16: the next whole inch
+      {0.95, F, false, "1 "},
+      // Fractions at 1/32.
+      {0.96875, F, true, "31/32"},
+      {0.09375, F, true, "3/32"},
+      {0.99, F, true, "1 "},
+      {12.015625, F, true, "12 "},     // half a step is below one step
+      {12.03125, F, true, "12 1/32"},
+      // Negative lengths keep their sign and their fraction.
+      {-1.5, F, false, "-1 1/2"},
+      {-0.5, F, false, "-1/2"},
+      {-2, F, false, "-2 "},
+      {-0.97, F, false, "-1 "},
+      {-0.01, F, false, "0"},
+      // Decimals: two places, digits beyond the second dropped.
+      {1.236, D, false, "1.23"},
+      {1.5, D, false, "1.50"},
+      {12, D, false, "12.00"},
+      {0.999, D, false, "0.99"},
+      {1.24, D, false, "1.24"},       // 15 significant digits: no 1.2399999 -> 1.23
+      {0, D, false, "0"},
+      {-1.5, D, false, "-1.50"},
+      {0.00001, D, false, "0.00"},
+      // Millimetres: an exact half stays down, above a half goes up.
+      {1, M, false, "25"},
+      {30, M, false, "762"},
+      {0.19685, M, false, "5"},
+      {2.6 * 0.03937, M, false, "3"},
+      {2.4 * 0.03937, M, false, "2"},
+      {-1, M, false, "-25"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LengthText(c.value, c.mode, c.highResolve), c.text)
+        << c.value << " mode " << static_cast<int>(c.mode) << " high " << c.highResolve;
+  }
+  // An exact half millimetre stays down.
+  for (double inches : {2.5 * 0.03937, 10.5 * 0.03937, 0.5 * 0.03937}) {
+    double mm = inches / 0.03937;
+    if (mm - static_cast<long>(mm) == 0.5) {
+      EXPECT_EQ(LengthText(inches, M, false), std::to_string(static_cast<long>(mm)));
+    }
+  }
+}
+
+TEST(Fraction, ComponentFormatsInItsUnitModeAndKeepsTheTable) {
+  TFraction fraction;
+  EXPECT_EQ(fraction.FractionTable().size(), 16u);
+  fraction.RealValue = 32.5;
+  fraction.FormatLength();
+  EXPECT_EQ(fraction.ReturnData, "32 1/2");
+
+  // A resolution switched without refilling the table still formats in its own steps.
+  fraction.HighResolve = true;
+  EXPECT_EQ(fraction.LengthText(0.96875), "31/32");
+  fraction.HighResolve = false;
+
+  // The desktop record decides the unit mode: low resolution 0 means 1/32.
+  TDesktopRecord desk{};
+  desk.FractionsOn = 1;
+  desk.LowResolution = 0;
+  fraction.LoadUnitSwitches(desk);
+  EXPECT_EQ(fraction.FractionTable().size(), 32u);
+  EXPECT_EQ(fraction.FractionTable()[3], "3/32");
+  EXPECT_EQ(fraction.LengthText(0.09375), "3/32");
+
+  desk.FractionsOn = 0;
+  desk.DecimalsOn = 0;
+  fraction.LoadUnitSwitches(desk);
+  EXPECT_EQ(fraction.UnitMode(), TUnitMode::Millimetres);
+  EXPECT_DOUBLE_EQ(fraction.UnitDivisor(), 1549.9969);
+
+  // Money: "0" when not above zero.
+  fraction.RealValue = 90;
+  fraction.FormatDecimal();
+  EXPECT_EQ(fraction.ReturnData, "90.00");
+  fraction.RealValue = -4;
+  fraction.FormatDecimal();
+  EXPECT_EQ(fraction.ReturnData, "0");
+}
+
+struct CommaPoint : std::numpunct<char> {
+  char do_decimal_point() const override { return ','; }
+};
+
+TEST(Fraction, NumbersUseAPointWhateverTheLocale) {
+  // Qt sets the C locale from the user's settings; a decimal comma there
+  // (or in the C++ global locale) must not reach lengths or their input.
+  test::TCommaLocale comma;
+  ASSERT_TRUE(comma.Active()) << "no decimal-comma locale could be made (is the locales package installed?)";
+  const std::locale savedCpp = std::locale::global(std::locale(std::locale::classic(), new CommaPoint));
+
+  EXPECT_EQ(LengthText(1.5, D, false), "1.50");
+  EXPECT_EQ(LengthText(12.25, D, false), "12.25");
+  TFractionInput input;
+  TFractionRequest request;
+  request.Mode = D;
+  input.Begin(request);
+  input.EditChanged("7.5");
+  EXPECT_EQ(input.PressEnter(), "");
+  EXPECT_DOUBLE_EQ(input.Finish().Value, 7.5);
+
+  std::locale::global(savedCpp);
+}
+
+// One input: the offer, the actions of the user, the answer.
+struct InputCase {
+  const char* name;
+  TUnitMode mode;
+  bool highResolve;
+  bool styleDownBefore;
+  double whole, fraction;
+  std::function<std::string(TFractionInput&)> act;  // returns the last message
+  bool stored;
+  double value;
+  const char* text;
+  int selectedOnOpen;
+  bool styleDownOnOpen;
+};
+
+TEST(Fraction, InputWindowAnswers) {
+  const double step16 = 1.0 / 16;
+  const InputCase cases[] = {
+      {"Enter keeps the preselected fraction", F, false, false, 32, 0.5,
+       [](TFractionInput& in) { return in.PressEnter(); }, true, 32.5, "32 1/2", 7, false},
+      {"the no-fraction button answers the whole number", F, false, false, 32, 0.5,
+       [](TFractionInput& in) { return in.AbortClick(); }, true, 32, "32 ", 7, false},
+      {"a click on 3/4 answers it", F, false, false, 32, 0.5,
+       [](TFractionInput& in) { return in.ClickItem(11); }, true, 32.75, "32 3/4", 7, false},
+      {"typed whole number and a click", F, false, false, 32, 0.5,
+       [](TFractionInput& in) {
+         in.EditChanged("30");
+         return in.ClickItem(0);
+       },
+       true, 30 + step16, "30 1/16", 7, false},
+      {"3/32 at high resolution switches to the 1/32 list", F, true, false, 12, 0.09375,
+       [](TFractionInput& in) { return in.PressEnter(); }, true, 12.09375, "12 3/32", 2, true},
+      {"the 1/32 list stays down and answers in 1/32 steps", F, true, true, 1, 0,
+       [](TFractionInput& in) { return in.ClickItem(4); }, true, 1 + 5.0 / 32, "1 5/32", -1, true},
+      {"the toggle reloads the list without a selection", F, false, false, 32, 0.5,
+       [](TFractionInput& in) {
+         in.StyleListClick();
+         return in.PressEnter();
+       },
+       true, 32, "32 ", 7, false},
+      {"an untouched odd length goes back exactly", F, false, false, 32, 0.53,
+       [](TFractionInput& in) { return in.PressEnter(); }, true, 32.53, "32 1/2", 7, false},
+      {"an untouched length under one step goes back exactly", F, false, false, 32, 0.01,
+       [](TFractionInput& in) {
+         in.CloseWindow();
+         return std::string();
+       },
+       true, 32.01, "32 ", -1, true},
+      {"a negative length is offered and answered with its sign", F, false, false, -1, -0.5,
+       [](TFractionInput& in) {
+         in.EditChanged("-2");
+         return in.PressEnter();
+       },
+       true, -2.5, "-2 1/2", 7, false},
+      {"a word in the whole-number box is refused and nothing is stored", F, false, false, 32, 0.5,
+       [](TFractionInput& in) {
+         EXPECT_EQ(in.EditChanged("ab"), TFractionInput::WholeNumberMessage);
+         EXPECT_EQ(in.PressEnter(), TFractionInput::WholeNumberMessage);
+         EXPECT_FALSE(in.Closed());
+         in.CloseWindow();
+         return std::string();
+       },
+       false, 0, "", 7, false},
+      {"decimals: untouched keeps every digit", D, false, false, 12, 0.3456,
+       [](TFractionInput& in) { return in.PressEnter(); }, true, 12.3456, "12.34", -1, false},
+      {"decimals: typed text is read with a point", D, false, false, 12, 0,
+       [](TFractionInput& in) {
+         in.EditChanged("7.125");
+         return in.PressEnter();
+       },
+       true, 7.125, "7.12", -1, false},
+      {"decimals: a comma number is refused", D, false, false, 12, 0,
+       [](TFractionInput& in) {
+         in.EditChanged("7,5");
+         EXPECT_NE(in.PressEnter(), "");
+         in.CloseWindow();
+         return std::string();
+       },
+       false, 0, "", -1, false},
+      {"millimetres: untouched keeps the inch value", M, false, false, 0, 0.19,
+       [](TFractionInput& in) { return in.PressEnter(); }, true, 0.19, "5", -1, false},
+      {"millimetres: 5 typed is 0.19685 inch", M, false, false, 1, 0,
+       [](TFractionInput& in) {
+         in.EditChanged("5");
+         return in.PressEnter();
+       },
+       true, 5 * 0.03937, "5", -1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TFractionInput input;
+    if (c.styleDownBefore) {
+      TFractionRequest prime;
+      input.Begin(prime);
+      input.StyleListClick();
+      input.CloseWindow();
+    }
+    TFractionRequest request;
+    request.Title = "Cabinet Width";
+    request.Mode = c.mode;
+    request.HighResolve = c.highResolve;
+    request.DataWhole = c.whole;
+    request.DataFraction = c.fraction;
+    input.Begin(request);
+    EXPECT_EQ(input.Selected(), c.selectedOnOpen);
+    EXPECT_EQ(input.StyleListDown(), c.styleDownOnOpen);
+    c.act(input);
+    TFractionAnswer answer = input.Finish();
+    EXPECT_EQ(answer.Stored, c.stored);
+    if (c.stored) {
+      EXPECT_DOUBLE_EQ(answer.Value, c.value);
+      EXPECT_EQ(answer.Text, c.text);
+    } else {
+      EXPECT_FALSE(answer.Message.empty());
+    }
+  }
+}
+
+TEST(Fraction, InputWindowShowsTheModeItAsksIn) {
+  TFractionInput input;
+  TFractionRequest request;
+  request.Title = "Sheet Width:";
+  request.DataWhole = 48;
+  input.Begin(request);
+  EXPECT_EQ(input.Caption(), "Sheet Width:");
+  EXPECT_EQ(input.Measure(), "Inches:");
+  EXPECT_EQ(input.EditText(), "48");
+  EXPECT_EQ(input.MaxLength(), 3);
+  EXPECT_TRUE(input.ListVisible());
+  EXPECT_EQ(input.Listing().size(), 15u);
+
+  request.Mode = TUnitMode::Millimetres;
+  request.DataWhole = 1;
+  input.Begin(request);
+  EXPECT_EQ(input.Measure(), "Milli Meters:");
+  EXPECT_EQ(input.Hint(), "Type whole number here in milli meters.");
+  EXPECT_EQ(input.EditText(), "25.40");
+  EXPECT_FALSE(input.ListVisible());
+  EXPECT_FALSE(input.AbortEnabled());
+}
+
+TEST(Fraction, ExecuteStoresOnlyReadableAnswers) {
+  TScriptedFractionWindow window;
+  TFractionInput input;
+  TFraction fraction;
+  fraction.SetWindow(&window);
+  fraction.SetInput(&input);
+  fraction.Title = "Cabinet Height";
+  fraction.DataWhole = 34;
+  fraction.DataFraction = 0.5;
+
+  window.Steps.push_back([](TFractionInput& in) { in.ClickItem(11); });
+  ASSERT_TRUE(fraction.Execute());
+  EXPECT_DOUBLE_EQ(fraction.RealValue, 34.75);
+  EXPECT_EQ(fraction.ReturnData, "34 3/4");
+
+  fraction.FractionOn = false;
+  fraction.DecimalOn = true;
+  window.Steps.push_back([](TFractionInput& in) { in.EditChanged("abc"); });
+  EXPECT_FALSE(fraction.Execute());
+  EXPECT_DOUBLE_EQ(fraction.RealValue, 34.75);
+  EXPECT_EQ(fraction.ReturnData, "34 3/4");
+  ASSERT_EQ(window.Messages.size(), 1u);
+  EXPECT_NE(window.Messages[0].find("\"abc\" is not a number"), std::string::npos);
+  EXPECT_EQ(window.Captions, (std::vector<std::string>{"Cabinet Height", "Cabinet Height"}));
+
+  // No script left: the input fails loudly instead of waiting.
+  EXPECT_THROW(fraction.Execute(), std::runtime_error);
+}
+
+TEST(Fraction, UnitActionsSwitchModesAndTheDesktopRecord) {
+  TUnitActions actions;
+  TFraction fraction;
+  TDesktopRecord desk{};
+  desk.FractionsOn = 1;
+  desk.LowResolution = 1;
+
+  EXPECT_TRUE(FractionSelectExecute(actions, fraction, desk));  // to millimetres
+  EXPECT_EQ(fraction.UnitMode(), TUnitMode::Millimetres);
+  EXPECT_FALSE(actions.ResolutionEnabled);
+  EXPECT_EQ(desk.FractionsOn, 0);
+  EXPECT_DOUBLE_EQ(fraction.UnitDivisor(), MetricUnitDivisor);
+
+  EXPECT_TRUE(DecimalOnExecute(actions, fraction, desk));  // to decimals
+  EXPECT_EQ(fraction.UnitMode(), TUnitMode::Decimals);
+  EXPECT_EQ(desk.DecimalsOn, 1);
+  EXPECT_FALSE(actions.FractionSelectChecked);
+  EXPECT_DOUBLE_EQ(fraction.UnitDivisor(), InchUnitDivisor);
+
+  EXPECT_TRUE(DecimalOnExecute(actions, fraction, desk));  // back to fractions
+  EXPECT_EQ(fraction.UnitMode(), TUnitMode::Fractions);
+  EXPECT_EQ(desk.FractionsOn, 1);
+  EXPECT_TRUE(actions.FractionSelectChecked);
+  EXPECT_TRUE(actions.ResolutionEnabled);
+
+  ResolutionExecute(actions, fraction, desk);  // to 1/32
+  EXPECT_TRUE(fraction.HighResolve);
+  EXPECT_EQ(desk.LowResolution, 0);
+  EXPECT_EQ(fraction.FractionTable().size(), 32u);
+}
+
+}  // namespace
+}  // namespace trevona

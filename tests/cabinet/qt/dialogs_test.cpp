@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <vector>
+
+#include "cabinet/Fraction.h"
+#include "dialogs/XiDialog.h"
+#include "cabinet/qt/FractionForm.h"
+#include "dialogs/qt/MessageForm.h"
+#include "support/App.h"
+
+namespace trevona {
+namespace {
+
+using test::App;
+
+// Runs `act` once the modal window is up. A watchdog ends any modal window
+// still open after a few seconds, so a broken test fails instead of hanging.
+class WhenShown {
+ public:
+  explicit WhenShown(std::function<void()> act) {
+    App();
+    QTimer::singleShot(0, std::move(act));
+    Watchdog_.setSingleShot(true);
+    QObject::connect(&Watchdog_, &QTimer::timeout, [] {
+      ADD_FAILURE() << "a modal window was still open; closed by the watchdog";
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->done(0);
+    });
+    Watchdog_.start(5000);
+  }
+
+ private:
+  QTimer Watchdog_;
+};
+
+void ClickItem(QListWidget* list, const QString& text) {
+  auto items = list->findItems(text, Qt::MatchExactly);
+  ASSERT_EQ(items.size(), 1) << text.toStdString();
+  QRect rect = list->visualItemRect(items.front());
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+TEST(DialogWindows, FractionHelperAsksAndAnswers) {
+  App();
+  TScriptedMessages messages;
+  TQtFractionWindow window(&messages);
+  TFractionInput input;
+  TFraction fraction;
+  fraction.SetWindow(&window);
+  fraction.SetInput(&input);
+  fraction.Title = "Cabinet Width";
+  fraction.DataWhole = 32;
+  fraction.DataFraction = 0.5;
+
+  {  // Enter keeps the preselected 1/2.
+    WhenShown when([&] {
+      TFractionForm* form = window.Form();
+      EXPECT_TRUE(form->isVisible());
+      EXPECT_EQ(form->windowTitle(), QStringLiteral("Cabinet Width"));
+      EXPECT_EQ(form->width(), 142);
+      EXPECT_GE(form->height(), 287);
+      EXPECT_EQ(form->Measure()->text(), QStringLiteral("Inches:"));
+      EXPECT_EQ(form->Edit1()->text(), QStringLiteral("32"));
+      EXPECT_EQ(form->Edit1()->toolTip(),
+                QStringLiteral("Type whole number here then select fraction from list below."));
+      EXPECT_EQ(form->FractionListing()->count(), 15);
+      ASSERT_NE(form->FractionListing()->currentItem(), nullptr);
+      EXPECT_EQ(form->FractionListing()->currentItem()->text(), QStringLiteral("1/2"));
+      QTest::keyClick(form->Edit1(), Qt::Key_Return);
+    });
+    ASSERT_TRUE(fraction.Execute());
+    EXPECT_DOUBLE_EQ(fraction.RealValue, 32.5);
+    EXPECT_EQ(fraction.ReturnData, "32 1/2");
+  }
+
+  {  // Down in the whole-number box moves to the next fraction.
+    WhenShown when([&] {
+      TFractionForm* form = window.Form();
+      QTest::keyClick(form->Edit1(), Qt::Key_Down);
+      EXPECT_EQ(form->FractionListing()->currentItem()->text(), QStringLiteral("9/16"));
+      QTest::keyClick(form->Edit1(), Qt::Key_Return);
+    });
+    ASSERT_TRUE(fraction.Execute());
+    EXPECT_EQ(fraction.ReturnData, "32 9/16");
+  }
+
+  {  // A typed whole number and a click on 3/4.
+    WhenShown when([&] {
+      TFractionForm* form = window.Form();
+      form->Edit1()->selectAll();
+      QTest::keyClicks(form->Edit1(), "30");
+      ClickItem(form->FractionListing(), QStringLiteral("3/4"));
+    });
+    ASSERT_TRUE(fraction.Execute());
+    EXPECT_EQ(fraction.ReturnData, "30 3/4");
+  }
+
+  {  // The 1/32 toggle, then a word typed and the window closed: nothing stored.
+    WhenShown when([&] {
+      TFractionForm* form = window.Form();
+      QTest::mouseClick(form->StyleList(), Qt::LeftButton);
+      EXPECT_TRUE(form->StyleList()->isChecked());
+      EXPECT_EQ(form->FractionListing()->count(), 31);
+      form->Edit1()->selectAll();
+      QTest::keyClicks(form->Edit1(), "x");
+      QTest::keyClick(form->Edit1(), Qt::Key_Return);  // refused: the window stays
+      EXPECT_TRUE(form->isVisible());
+      QTest::keyClick(form, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(fraction.Execute());
+    EXPECT_EQ(fraction.ReturnData, "30 3/4");
+    ASSERT_FALSE(messages.StandardMessages.empty());
+    EXPECT_EQ(messages.StandardMessages.front(), TFractionInput::WholeNumberMessage);
+  }
+
+  {  // A long dimension name is shown whole above the box; "30 1/2" typed is
+     // refused as it stands, not cut to "30".
+    fraction.Title = "Opening Section A Partition Drawer Height";
+    messages.StandardMessages.clear();
+    WhenShown when([&] {
+      TFractionForm* form = window.Form();
+      QLabel* heading = form->Heading();
+      EXPECT_TRUE(heading->isVisible());
+      EXPECT_EQ(heading->text(), QString::fromStdString(fraction.Title));
+      const QRect needed =
+          heading->fontMetrics().boundingRect(QRect(0, 0, heading->width(), 1 << 16), Qt::TextWordWrap, heading->text());
+      EXPECT_LE(needed.width(), heading->width());
+      EXPECT_LE(needed.height(), heading->height());
+      EXPECT_TRUE(form->rect().contains(heading->geometry()));
+      EXPECT_LE(heading->geometry().bottom(), form->Measure()->geometry().top());
+      EXPECT_TRUE(form->rect().contains(form->FractionAbort()->geometry()));
+      form->Edit1()->selectAll();
+      QTest::keyClicks(form->Edit1(), "30 1/2");
+      EXPECT_EQ(form->Edit1()->text(), QStringLiteral("30 1/2"));
+      QTest::keyClick(form->Edit1(), Qt::Key_Return);  // refused: the window stays
+      EXPECT_TRUE(form->isVisible());
+      form->Edit1()->selectAll();
+      QTest::keyClicks(form->Edit1(), "1000");  // a whole number, but longer than the box takes
+      QTest::keyClick(form->Edit1(), Qt::Key_Return);
+      EXPECT_TRUE(form->isVisible());
+      QTest::keyClick(form, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(fraction.Execute());
+    EXPECT_EQ(fraction.ReturnData, "30 3/4");
+    ASSERT_FALSE(messages.StandardMessages.empty());
+    for (const std::string& m : messages.StandardMessages) EXPECT_EQ(m, TFractionInput::WholeNumberMessage);
+    EXPECT_EQ(messages.StandardMessages.back(), TFractionInput::WholeNumberMessage);
+    fraction.Title = "Cabinet Width";
+  }
+
+  {  // Decimals: the list is hidden; an untouched value goes back exactly.
+    fraction.FractionOn = false;
+    fraction.DecimalOn = true;
+    fraction.DataWhole = 12;
+    fraction.DataFraction = 0.3456;
+    WhenShown when([&] {
+      TFractionForm* form = window.Form();
+      EXPECT_EQ(form->Measure()->text(), QStringLiteral("Decimals:"));
+      EXPECT_EQ(form->Edit1()->text(), QStringLiteral("12.34"));
+      EXPECT_FALSE(form->FractionListing()->isVisible());
+      EXPECT_FALSE(form->FractionAbort()->isEnabled());
+      QTest::keyClick(form->Edit1(), Qt::Key_Return);
+    });
+    ASSERT_TRUE(fraction.Execute());
+    EXPECT_DOUBLE_EQ(fraction.RealValue, 12.3456);
+    EXPECT_EQ(fraction.ReturnData, "12.34");
+  }
+}
+
+TEST(DialogWindows, MessageBoxShowsItsTextsAndAnswers) {
+  App();
+  TQtMessagePresenter presenter;
+  TXiDialog dialog(&presenter);
+  dialog.TitleYesNo = "Please Make A Selection";
+  dialog.DialogWidth = 430;
+  dialog.ButtonYes = "Move";
+  dialog.ButtonCancel = "Measure";
+  dialog.ButtonNo = "Delete";
+  const std::string message =
+      "This cabinet is placed in the room. Choose what to do with it: move it along the wall, measure it "
+      "against its neighbours, or delete it from the room. A long text wraps inside the box.";
+
+  {
+    WhenShown when([&] {
+      auto* form = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      EXPECT_EQ(form->windowTitle(), QStringLiteral("Please Make A Selection"));
+      EXPECT_EQ(form->MessageLabel()->text(), QString::fromStdString(message));
+      EXPECT_TRUE(form->MessageLabel()->wordWrap());
+      EXPECT_EQ(form->MessageLabel()->geometry(), QRect(60, 15, 345, 75));
+      EXPECT_EQ(form->size(), QSize(424, 140));  // the box does not grow
+      ASSERT_NE(form->Button(TBoxButton::Yes), nullptr);
+      EXPECT_EQ(form->Button(TBoxButton::Yes)->text(), QStringLiteral("Move"));
+      EXPECT_EQ(form->Button(TBoxButton::Ok)->text(), QStringLiteral("Measure"));
+      EXPECT_EQ(form->Button(TBoxButton::No)->text(), QStringLiteral("Delete"));
+      EXPECT_EQ(form->Button(TBoxButton::No)->geometry(), QRect(262, 98, 75, 25));
+      QTest::mouseClick(form->Button(TBoxButton::Ok), Qt::LeftButton);
+    });
+    EXPECT_FALSE(dialog.ShowYesNoCancelBox(message));
+    EXPECT_FALSE(dialog.Yes);
+    EXPECT_TRUE(dialog.Cancel);
+    EXPECT_EQ(dialog.ButtonYes, "Yes");
+  }
+
+  {  // The information box: Enter presses its button and the box answers true.
+    WhenShown when([&] {
+      auto* form = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      EXPECT_EQ(form->windowTitle(), QStringLiteral("User Information."));
+      EXPECT_EQ(form->Button(TBoxButton::Ok)->text(), QStringLiteral("Ok"));
+      EXPECT_EQ(form->Button(TBoxButton::Yes), nullptr);
+      QTest::keyClick(form, Qt::Key_Return);
+    });
+    EXPECT_TRUE(dialog.ShowOkBox("Saved."));
+  }
+}
+
+// Keys as a person presses them: each goes to the control that has the focus.
+void Keys(QWidget* window, const std::vector<Qt::Key>& keys) {
+  for (Qt::Key key : keys) {
+    QWidget* focus = window->focusWidget() ? window->focusWidget() : window;
+    QTest::keyClick(focus, key);
+  }
+}
+
+TEST(DialogWindows, EnterAnswersTheFocusedButtonAndEscapeTheHarmlessOne) {
+  App();
+  TQtMessagePresenter presenter;
+  TXiDialog dialog(&presenter);
+  enum class TBox { YesNo, ThreeWay, Ok };
+  struct Case {
+    const char* what;
+    TBox box;
+    std::vector<Qt::Key> keys;
+    TBoxButton answer;
+  };
+  const Case cases[] = {
+      {"yes/no, Enter at once", TBox::YesNo, {Qt::Key_Return}, TBoxButton::Yes},
+      {"yes/no, Tab then Enter", TBox::YesNo, {Qt::Key_Tab, Qt::Key_Return}, TBoxButton::No},
+      {"yes/no, Tab then keypad Enter", TBox::YesNo, {Qt::Key_Tab, Qt::Key_Enter}, TBoxButton::No},
+      {"yes/no, Tab then Space", TBox::YesNo, {Qt::Key_Tab, Qt::Key_Space}, TBoxButton::No},
+      {"yes/no, Tab twice then Enter", TBox::YesNo, {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}, TBoxButton::Yes},
+      {"yes/no, Escape", TBox::YesNo, {Qt::Key_Escape}, TBoxButton::No},
+      {"yes/no, Tab then Escape", TBox::YesNo, {Qt::Key_Tab, Qt::Key_Escape}, TBoxButton::No},
+      {"three-way, Tab then Enter", TBox::ThreeWay, {Qt::Key_Tab, Qt::Key_Return}, TBoxButton::Ok},
+      {"three-way, Tab twice then Enter", TBox::ThreeWay, {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return},
+       TBoxButton::No},
+      {"three-way, Escape", TBox::ThreeWay, {Qt::Key_Escape}, TBoxButton::Ok},
+      {"information, Escape", TBox::Ok, {Qt::Key_Escape}, TBoxButton::Ok},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool closed = false;
+    WhenShown when([&] {
+      auto* form = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      Keys(form, c.keys);
+      closed = !form->isVisible();
+    });
+    if (c.box == TBox::YesNo) {
+      const bool yes = dialog.ShowYesNoBox("Delete this cabinet from project?");
+      EXPECT_EQ(yes, c.answer == TBoxButton::Yes);
+      EXPECT_EQ(dialog.No, c.answer == TBoxButton::No);
+    } else if (c.box == TBox::ThreeWay) {
+      dialog.ButtonYes = "Move";
+      dialog.ButtonCancel = "Measure";
+      dialog.ButtonNo = "Delete";
+      EXPECT_EQ(dialog.ShowYesNoCancelBox("Move, measure or delete?"), c.answer == TBoxButton::Yes);
+      EXPECT_EQ(dialog.Cancel, c.answer == TBoxButton::Ok);
+      EXPECT_EQ(dialog.No, c.answer == TBoxButton::No);
+    } else {
+      EXPECT_TRUE(dialog.ShowOkBox("Saved."));
+    }
+    EXPECT_TRUE(closed) << "the keys left the box open";
+  }
+
+  // The repeat of an Enter held down from before the box answers nothing;
+  // the box waits for a key of its own.
+  bool stayed = false;
+  WhenShown when([&] {
+    auto* form = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(form, nullptr);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+    QApplication::sendEvent(form->focusWidget(), &repeat);
+    stayed = form->isVisible();
+    Keys(form, {Qt::Key_Escape});
+  });
+  EXPECT_FALSE(dialog.ShowYesNoBox("Load in empty frame cabinet? Changes will be lost."));
+  EXPECT_TRUE(stayed);
+}
+
+}  // namespace
+}  // namespace trevona

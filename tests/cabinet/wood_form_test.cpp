@@ -1,0 +1,720 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <numeric>
+#include <random>
+
+#include "cabinet/WoodForm.h"
+
+namespace trevona {
+namespace {
+
+// Lengths as inch fractions in steps of 1/16, as the fraction formatter shows them.
+std::string Fraction16(double v) {
+  long sixteenths = std::lround(v * 16);
+  long whole = sixteenths / 16, rest = sixteenths % 16;
+  if (rest == 0) return std::to_string(whole);
+  long den = 16;
+  while (rest % 2 == 0) rest /= 2, den /= 2;
+  std::string frac = std::to_string(rest) + "/" + std::to_string(den);
+  return whole ? std::to_string(whole) + " " + frac : frac;
+}
+
+class WoodFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device rd;
+    dir = fs::temp_directory_path() / ("trevona-wood-" + std::to_string(rd()) + std::to_string(rd()));
+    WriteFixture();
+    form.SetDataFolder(dir);
+    form.SetCabinet(cabinet);
+    auto& s = form.Services;
+    s.FormatLength = Fraction16;
+    s.AskLength = [this](const std::string& title, double start) -> std::optional<double> {
+      asked.push_back(title + "@" + FormatNumber(start));
+      if (answers.empty()) return std::nullopt;
+      auto v = answers.front();
+      answers.pop_front();
+      return v;
+    };
+    s.ShowInformation = [this](const std::string& t) { messages.push_back(t); };
+    s.ShowError = [this](const std::string& t) { errors.push_back(t); };
+    s.RebuildCabinetModel = [this] { ++rebuilds; };
+    s.ApplyWoodTextures = [this] { ++textures; };
+    s.BuildSheetSelect = [this] { ++sheetSelects; };
+    s.SetDefaultSheet = [this](double l, double w) { defaultSheet = {l, w}; };
+    s.ArmRoomRefresh = [this] { ++roomRefreshes; };
+    form.Controls.SubStringDown = true;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  void WriteFixture() {
+    fs::remove_all(dir);
+    fs::create_directories(dir / "Wood");
+    Write("WoodDefault.inf", {"Oak-3/4", "Maple-3/4", "Birch Ply-3/4"});
+    Write("WoodM.inf", {"Oak-3/4", "Oak-1", "Maple-3/4", "Birch Ply-3/4", "Glass-1/4", "oak-5/8",
+                        "Red Oak-3/4", "OakRidge Ply-1/2"});
+    Write("WoodP.inf", {"3.5", "4.25", "4", "55", "20", "3", "5", "30"});
+    Write("WoodO.inf", {"Oak", "Oak", "Maple", "Birch Ply", "Glass", "oak", "Red Oak", "OakRidge Ply"});
+    Write("Frac.inf", {"0.75", "1", "0.75", "0.75", "0.25", "0.625", "0.75", "0.5"});
+    Write("Selected.inf", {"Birch Ply-3/4"});
+    Write("SelectedReal.inf", {"Birch Ply-0.75"});
+    Write("Width.inf", {"48"});
+    Write("Length.inf", {"96"});
+    Write("Grains.inf", {"Oak", "Maple", "Cherry"});
+    Write("ApplianceColor.inf", {"White", "Black"});
+    Write("WindowColor.inf", {"White"});
+  }
+
+  void Write(const char* name, const std::vector<std::string>& lines) { ASSERT_TRUE(WriteTextList(dir / name, lines)); }
+  std::vector<std::string> Read(const char* name) { return ReadTextList(dir / name).value_or(std::vector<std::string>{}); }
+  void Load() {
+    ASSERT_TRUE(form.LoadMaterialLists());
+    messages.clear();
+  }
+  void Choose(const std::string& material) {
+    auto& items = form.Controls.SelectionEditor;
+    for (std::size_t i = 0; i < items.size(); ++i)
+      if (items[i].Text == material) {
+        form.Controls.SelectionEditorIndex = static_cast<int>(i);
+        form.ListBox1Change();
+        return;
+      }
+    FAIL() << material << " is not in the selection editor";
+  }
+  void ChooseCategory(std::string_view name) {
+    auto& items = form.Controls.CabinetPartsSort;
+    auto it = std::find(items.begin(), items.end(), name);
+    ASSERT_NE(it, items.end());
+    form.Controls.CabinetPartsSortIndex = static_cast<int>(it - items.begin());
+    form.CabinetPartsSortChange();
+  }
+  // The four material files describe the same entries line by line.
+  void ExpectGroupAParallel() {
+    auto m = Read("WoodM.inf"), p = Read("WoodP.inf"), o = Read("WoodO.inf"), f = Read("Frac.inf");
+    ASSERT_EQ(p.size(), m.size());
+    ASSERT_EQ(o.size(), m.size());
+    ASSERT_EQ(f.size(), m.size());
+    for (std::size_t i = 0; i < m.size(); ++i) {
+      EXPECT_EQ(m[i], o[i] + "-" + Fraction16(ParseNumber(f[i]).value())) << "line " << i;
+      EXPECT_TRUE(ParseNumber(p[i])) << "line " << i;
+    }
+    EXPECT_EQ(m, form.WoodMaterial);
+    EXPECT_EQ(p, form.WoodPrice);
+    EXPECT_EQ(o, form.WoodOnly);
+    EXPECT_EQ(f, form.FracDat);
+  }
+  // Replaces a list file by a folder, so that the next write of it fails.
+  void BlockWrite(const char* name) {
+    fs::remove(dir / name);
+    fs::create_directory(dir / name);
+  }
+
+  fs::path dir;
+  TCabinetRecord cabinet{};
+  TWoodForm form;
+  std::deque<double> answers;
+  std::vector<std::string> asked, messages, errors;
+  int rebuilds = 0, textures = 0, sheetSelects = 0, roomRefreshes = 0;
+  std::pair<double, double> defaultSheet{0, 0};
+};
+
+TEST_F(WoodFormTest, MissingWoodDefaultEndsStartUpWithNothingLoaded) {
+  fs::remove(dir / "WoodDefault.inf");
+  EXPECT_FALSE(form.LoadMaterialLists());
+  EXPECT_TRUE(form.WoodMaterial.empty());
+  EXPECT_TRUE(form.Controls.SelectionEditor.empty());
+  EXPECT_TRUE(form.Controls.WoodTexture.empty());
+}
+
+TEST_F(WoodFormTest, StartUpFillsTheListsAndShowsTheFirstMaterial) {
+  form.Controls.MillingPartsSetPage = 2;
+  ASSERT_TRUE(form.LoadMaterialLists());
+  const auto& items = form.Controls.SelectionEditor;
+  ASSERT_EQ(items.size(), 8u);
+  EXPECT_EQ(items[0], (TComboItem{"Oak-3/4", MaterialImage::Other}));
+  EXPECT_EQ(items[3], (TComboItem{"Birch Ply-3/4", MaterialImage::SheetGoods}));
+  EXPECT_EQ(items[4], (TComboItem{"Glass-1/4", MaterialImage::Glass}));
+  EXPECT_EQ(form.Controls.SelectionEditorIndex, 0);
+  EXPECT_EQ(form.Controls.PriceType, "3.5");
+  EXPECT_EQ(form.Controls.WoodKind, "Oak");
+  EXPECT_EQ(form.Controls.Thickness, "Thick: 3/4");
+  EXPECT_EQ(form.Controls.CabinetPartWood, "");  // the Set-tab labels wait for a choice
+  EXPECT_EQ(form.Controls.WoodTexture, (std::vector<std::string>{"Oak", "Maple", "Cherry"}));
+  EXPECT_EQ(form.Controls.ApplianceColor.size(), 2u);
+  EXPECT_EQ(form.Controls.WidthPanel, "Width: 48");
+  EXPECT_EQ(form.Controls.LengthPanel, "Length: 96");
+  EXPECT_EQ(form.Controls.SelectedSort, (std::vector<TComboItem>{{"Birch Ply-3/4", MaterialImage::SheetGoods}}));
+  EXPECT_EQ(form.Controls.SelectedWidth, "Width: 48");
+  EXPECT_EQ(form.Controls.CabinetPartsSort.front(), "Cabinet Back");
+  EXPECT_EQ(form.Controls.CabinetPartsSort.back(), "Partitions/Dividers");
+  EXPECT_TRUE(messages.empty());
+
+  Choose("Maple-3/4");  // a choice on the Set page also fills its labels
+  EXPECT_EQ(form.Controls.CabinetPartWood, "Maple");
+  EXPECT_EQ(form.Controls.CabinetPartThick, "Thick: 3/4");
+}
+
+TEST_F(WoodFormTest, ListFilesOfUnequalLengthAreFittedToTheirNames) {
+  Write("WoodP.inf", {"3.5"});
+  Write("Frac.inf", {"0.75", "1", "0.75", "0.75", "0.25", "0.625", "0.75", "0.5", "9", "9"});
+  ASSERT_TRUE(form.LoadMaterialLists());
+  EXPECT_EQ(form.WoodPrice.size(), 8u);
+  EXPECT_EQ(form.FracDat.size(), 8u);
+  EXPECT_EQ(form.WoodPrice[7], "0");
+  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_EQ(Read("WoodP.inf").size(), 1u);  // the files stay until the next change
+}
+
+TEST_F(WoodFormTest, LinesPastAShortNamesListStayInTheirFiles) {
+  Write("WoodM.inf", {"Oak-3/4", "Oak-1"});
+  Write("Selected.inf", {});
+  Write("Width.inf", {"48", "60"});
+  ASSERT_TRUE(form.LoadMaterialLists());
+  EXPECT_EQ(form.WoodPrice, (std::vector<std::string>{"3.5", "4.25"}));
+  ASSERT_EQ(messages.size(), 1u);
+
+  // Edits write the used lines and then what lay past them, untouched.
+  Choose("Oak-1");
+  form.OpenPriceEdit();
+  form.Controls.EnterPrice = "9";
+  form.EnterPriceKeyDown(13);
+  EXPECT_EQ(Read("WoodP.inf"), (std::vector<std::string>{"3.5", "9", "4", "55", "20", "3", "5", "30"}));
+  Choose("Oak-3/4");
+  answers.push_back(1.25);
+  form.ThicknessClick();
+  form.AddMaterialClick();
+  EXPECT_EQ(Read("WoodM.inf"), (std::vector<std::string>{"Oak-3/4", "Oak-1", "Oak-1 1/4"}));
+  EXPECT_EQ(Read("Frac.inf"), (std::vector<std::string>{"0.75", "1", "1.25", "0.75", "0.75", "0.25", "0.625",
+                                                       "0.75", "0.5"}));
+  EXPECT_EQ(form.FracDat.size(), 3u);
+  // The special list is empty: its width line stays too.
+  Choose("Oak-1");
+  form.AddSelectClick();
+  EXPECT_EQ(Read("Width.inf"), (std::vector<std::string>{"48", "48", "60"}));
+}
+
+TEST_F(WoodFormTest, ListsThatAreFoldersAreReportedNotRead) {
+  BlockWrite("WoodM.inf");
+  BlockWrite("Grains.inf");
+  ASSERT_TRUE(form.LoadMaterialLists());
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find("\"WoodM.inf\""), std::string::npos);
+  EXPECT_NE(errors[1].find("\"Grains.inf\""), std::string::npos);
+  EXPECT_TRUE(form.WoodMaterial.empty());
+
+  // WoodDefault.inf that is no file ends the start like a missing one.
+  BlockWrite("WoodDefault.inf");
+  TWoodForm fresh;
+  fresh.SetDataFolder(dir);
+  EXPECT_FALSE(fresh.LoadMaterialLists());
+}
+
+TEST_F(WoodFormTest, AWoodNameTooLongForAFileNameGivesTheDefaults) {
+  const std::string longName(300, 'W');
+  Write("Grains.inf", {"Oak", longName});
+  Load();
+  form.Controls.WoodTextureIndex = 1;
+  form.WoodTextureChange();
+  form.ChangeGrainClockTimer();  // threw "File name too long"
+  EXPECT_EQ(form.CurrentWood, longName);
+  EXPECT_EQ(form.Build().DoorBuildChoice, 0);
+  errors.clear();
+  EXPECT_FALSE(form.SaveWoodBuild());
+  EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST_F(WoodFormTest, AddingAMaterialAppendsOrMovesItToTheEnd) {
+  struct Case {
+    const char* choose;
+    double thickness;
+    std::size_t lines;
+    const char* last;
+    const char* lastPrice;
+  };
+  const Case cases[] = {
+      {"Oak-3/4", 0.75, 8, "Oak-3/4", "3.5"},          // existing: moved to the end
+      {"Oak-1", 1.5, 9, "Oak-1 1/2", "4.25"},           // new size of an existing kind
+      {"Birch Ply-3/4", 0.5, 9, "Birch Ply-1/2", "55"},  // sheet goods
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.last);
+    WriteFixture();
+    Load();
+    Choose(c.choose);
+    answers = {c.thickness};
+    form.ThicknessClick();
+    form.AddMaterialClick();
+    EXPECT_EQ(form.WoodMaterial.size(), c.lines);
+    EXPECT_EQ(form.WoodMaterial.back(), c.last);
+    EXPECT_EQ(form.WoodPrice.back(), c.lastPrice);
+    EXPECT_EQ(std::count(form.WoodMaterial.begin(), form.WoodMaterial.end(), c.last), 1);
+    ExpectGroupAParallel();
+    EXPECT_EQ(form.Controls.SelectionEditor.size(), c.lines);
+  }
+}
+
+TEST_F(WoodFormTest, DeletingRefusesStandardSizesAndRemovesOneLineOfACustomOne) {
+  Load();
+  Choose("Maple-3/4");
+  form.DeleteMaterialClick();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0],
+            "Cannot delete standard wood sizes. You may add and delete custom sizes of the standard grain types "
+            "listed or change the wood pricing at any time.");
+  EXPECT_EQ(Read("WoodM.inf").size(), 8u);
+
+  Choose("Oak-1");
+  form.DeleteMaterialClick();
+  EXPECT_EQ(Read("WoodM.inf"),
+            (std::vector<std::string>{"Oak-3/4", "Maple-3/4", "Birch Ply-3/4", "Glass-1/4", "oak-5/8", "Red Oak-3/4",
+                                      "OakRidge Ply-1/2"}));
+  ExpectGroupAParallel();
+  EXPECT_EQ(form.Controls.SelectionEditor.size(), 7u);
+  EXPECT_EQ(form.Controls.SelectionEditorIndex, 0);
+}
+
+TEST_F(WoodFormTest, AFailedWriteChangesNothing) {
+  Load();
+  Choose("Oak-1");
+  BlockWrite("WoodO.inf");  // the third of the four files
+  form.DeleteMaterialClick();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(form.WoodMaterial.size(), 8u);
+  EXPECT_EQ(Read("WoodM.inf").size(), 8u);  // the files written before are put back
+  EXPECT_EQ(Read("WoodP.inf").size(), 8u);
+}
+
+TEST_F(WoodFormTest, WithSubStringUpOnlyTheGrainsMaterialsAreShown) {
+  form.Controls.SubStringDown = false;
+  Load();
+  form.Controls.WoodTextureIndex = 0;  // "Oak"
+  form.RefillSelectionEditor();
+  EXPECT_EQ(form.Controls.SelectionEditor,
+            (std::vector<TComboItem>{{"Oak-3/4", MaterialImage::Other},
+                                     {"Oak-1", MaterialImage::Other},
+                                     {"OakRidge Ply-1/2", MaterialImage::SheetGoods}}));
+  form.Controls.WoodTextureIndex = 2;  // "Cherry": none
+  form.RefillSelectionEditor();
+  EXPECT_TRUE(form.Controls.SelectionEditor.empty());
+  EXPECT_EQ(form.Controls.SelectionEditorIndex, -1);
+}
+
+TEST_F(WoodFormTest, PriceLookUp) {
+  Write("WoodM.inf", {"Oak-3/4", "Maple-3/4", "Maple-3/4", "Cherry-3/4", "Walnut-3/4"});
+  Write("WoodP.inf", {"3.5", "4", "4.5", "abc", "0"});
+  Write("WoodO.inf", {"Oak", "Maple", "Maple", "Cherry", "Walnut"});
+  Write("Frac.inf", {"0.75", "0.75", "0.8", "0.75", "0.75"});
+  Load();
+  struct Case {
+    const char* search;
+    double price;
+    int index;
+    bool reported;
+  };
+  const Case cases[] = {
+      {"Oak-3/4", 3.5, 0, false},
+      {"Maple-3/4", 4.5, 2, false},  // the last match wins
+      {"Cherry-3/4", 0, 3, true},    // a price that is not a number counts as none
+      {"Walnut-3/4", 0, 4, true},
+      {"Teak-3/4", 0, 4, true},      // no line: the current line stays
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.search);
+    messages.clear();
+    EXPECT_EQ(form.LookUpPrice(c.search), c.price);
+    EXPECT_EQ(form.CurrentIndex, c.index);
+    EXPECT_EQ(messages.size(), c.reported ? 1u : 0u);
+  }
+  EXPECT_EQ(messages[0],
+            "No price was found in the selection editor for \"Teak-3/4\"\rPlease add this wood type to the selection editor!");
+  form.LookUpPrice("Maple-3/4");
+  EXPECT_EQ(form.CurrentFracText, "0.8");
+}
+
+TEST_F(WoodFormTest, APriceEditIsStoredAtTheLineOfTheEditedMaterial) {
+  Load();
+  Choose("Maple-3/4");
+  form.OpenPriceEdit();
+  EXPECT_TRUE(form.Controls.PriceEditOpen);
+  EXPECT_EQ(form.Controls.EnterPrice, "4");
+  form.LookUpPrice("Red Oak-3/4");  // the estimate looks up another material meanwhile
+  ASSERT_EQ(form.CurrentIndex, 6);
+
+  form.Controls.EnterPrice = "twelve";
+  form.EnterPriceKeyDown(13);
+  EXPECT_EQ(messages.size(), 1u);  // refused, edit still open
+  EXPECT_TRUE(form.Controls.PriceEditOpen);
+  EXPECT_EQ(Read("WoodP.inf")[2], "4");
+
+  form.Controls.EnterPrice = "6.75";
+  form.EnterPriceKeyDown(65);  // not Enter
+  EXPECT_TRUE(form.Controls.PriceEditOpen);
+  form.AdvPageControl4Change();
+  EXPECT_FALSE(form.Controls.PriceEditOpen);
+  EXPECT_EQ(Read("WoodP.inf"), (std::vector<std::string>{"3.5", "4.25", "6.75", "55", "20", "3", "5", "30"}));
+  EXPECT_EQ(form.Controls.PriceType, "6.75");
+  EXPECT_EQ(form.CurrentIndex, 2);
+}
+
+TEST_F(WoodFormTest, AFailedPriceWriteKeepsTheOldPrice) {
+  Load();
+  Choose("Oak-1");
+  form.OpenPriceEdit();
+  form.Controls.EnterPrice = "9";
+  BlockWrite("WoodP.inf");
+  form.EnterPriceKeyDown(13);
+  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_EQ(form.WoodPrice[1], "4.25");
+  EXPECT_EQ(form.Controls.PriceType, "4.25");
+}
+
+TEST_F(WoodFormTest, SpecialListTakesTheDefaultSheetAndNeverGoesBelowOneEntry) {
+  Load();
+  answers = {60.0};
+  form.WidthPanelClick();
+  EXPECT_EQ(form.Controls.WidthPanel, "Width: 60");
+  EXPECT_EQ(defaultSheet, std::make_pair(96.0, 60.0));
+
+  Choose("OakRidge Ply-1/2");
+  form.AddSelectClick();
+  EXPECT_EQ(Read("Selected.inf"), (std::vector<std::string>{"Birch Ply-3/4", "OakRidge Ply-1/2"}));
+  EXPECT_EQ(Read("SelectedReal.inf"), (std::vector<std::string>{"Birch Ply-0.75", "OakRidge Ply-0.5"}));
+  EXPECT_EQ(Read("Width.inf"), (std::vector<std::string>{"48", "60"}));
+  EXPECT_EQ(Read("Length.inf"), (std::vector<std::string>{"96", "96"}));
+  EXPECT_EQ(form.Controls.SelectedSort.size(), 2u);
+  EXPECT_EQ(sheetSelects, 1);
+
+  Choose("Glass-1/4");
+  form.AddSelectClick();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0],
+            "Cannot use glass here, go to \"Cutlists\" and select glass panel depth to set the glass thickness.");
+
+  form.Controls.SelectedSortIndex = 1;
+  form.SelectedSortClick();
+  EXPECT_EQ(form.Controls.SelectedWidth, "Width: 60");
+  answers = {49.0};
+  form.SelectedLengthClick();
+  EXPECT_EQ(Read("Length.inf"), (std::vector<std::string>{"96", "49"}));
+  EXPECT_EQ(form.Controls.SelectedLength, "Length: 49");
+  EXPECT_EQ(asked.back(), "Sheet Length:@96");
+
+  form.DeleteSelectClick();  // deletes the shown entry
+  EXPECT_EQ(Read("Selected.inf"), (std::vector<std::string>{"Birch Ply-3/4"}));
+  EXPECT_EQ(Read("Length.inf"), (std::vector<std::string>{"96"}));
+  EXPECT_EQ(Read("SelectedReal.inf").size(), 1u);
+  messages.clear();
+  form.DeleteSelectClick();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "At least one wood type must remain in the selected list.");
+  EXPECT_EQ(Read("Width.inf").size(), 1u);
+}
+
+TEST_F(WoodFormTest, SetFacesChangesTheFaceThicknessesButNotTheBuildMaterials) {
+  Load();
+  for (int c = 0; c < kCategoryCount; ++c) {
+    cabinet.mat[c].Set("Pine");
+    cabinet.thk[c] = 0.5;
+  }
+  Choose("Maple-3/4");
+  form.SetFacesClick();
+  for (int c : {7, 11, 12}) {
+    EXPECT_EQ(cabinet.mat[c].Get(), "Maple") << c;
+    EXPECT_EQ(cabinet.thk[c], 0.75) << c;
+  }
+  for (int c : {18, 19, 20, 21}) {
+    EXPECT_EQ(cabinet.mat[c].Get(), "Pine") << c;
+    EXPECT_EQ(cabinet.thk[c], 0.75) << c;
+  }
+  for (int c : {0, 4, 13, 14, 17}) EXPECT_EQ(cabinet.thk[c], 0.5) << c;
+  EXPECT_EQ(rebuilds, 1);
+  EXPECT_EQ(textures, 1);
+
+  Choose("Birch Ply-3/4");
+  form.SetBackBottomClick();
+  EXPECT_EQ(cabinet.mat[Category::CabinetBack].Get(), "Birch Ply");
+  form.SetBodyClick();
+  EXPECT_EQ(cabinet.mat[Category::PartitionsDividers].Get(), "Birch Ply");
+  EXPECT_EQ(cabinet.mat[Category::CabinetFaceFrame].Get(), "Maple");
+}
+
+// A thickness in Frac.inf that is no length (not a number, not above 0, or
+// longer than the input window takes) never reaches the cabinet.
+TEST_F(WoodFormTest, AListedThicknessThatIsNoLengthIsNotGivenToTheCabinet) {
+  for (const char* thick : {"nan", "-0.75", "1e300", "100000000", "0.8"}) {
+    SCOPED_TRACE(thick);
+    Write("Frac.inf", {"0.75", "1", thick, "0.75", "0.25", "0.625", "0.75", "0.5"});  // line 3: Maple-3/4
+    Load();
+    for (int c = 0; c < kCategoryCount; ++c) cabinet.thk[c] = 0.5;
+    Choose("Maple-3/4");
+    messages.clear();
+    form.SetFacesClick();
+    const bool sound = std::string(thick) == "0.8";
+    EXPECT_EQ(cabinet.thk[Category::CabinetFaceFrame], sound ? 0.8 : 0.5);
+    EXPECT_EQ(messages.size(), sound ? 0u : 1u);
+  }
+}
+
+TEST_F(WoodFormTest, ChangeMaterialOfOneCategoryKeepsBuildMaterials) {
+  Load();
+  Choose("Oak-1");
+  ChooseCategory("Door Face Frame");  // 20: material from the build tab
+  form.SetPartToWoodClick();
+  EXPECT_EQ(cabinet.thk[Category::DoorFaceFrame], 1.0);
+  EXPECT_EQ(cabinet.mat[Category::DoorFaceFrame].Get(), "");
+  EXPECT_EQ(messages.size(), 1u);
+  ChooseCategory("Cabinet Top");
+  form.SetPartToWoodClick();
+  EXPECT_EQ(cabinet.mat[Category::CabinetTop].Get(), "Oak");
+  EXPECT_EQ(form.Controls.CabinetPartThick, "Thick: 1");
+  EXPECT_EQ(rebuilds, 2);
+}
+
+TEST_F(WoodFormTest, Corner45SideAndFaceFrameThicknessesMustMatch) {
+  struct Case {
+    const char* name;
+    bool corner45, raisedLeft, raisedRight;
+    const char* category;
+    double value;
+    bool stored;
+    std::vector<std::string> boxes;
+  };
+  const std::string L = "Cabinet left side thickness and face frame thickness must be equal.";
+  const std::string R = "Cabinet right side thickness and face frame thickness must be equal.";
+  const std::string F = "Cabinet side frame thickness and face frame thickness must be equal.";
+  // thk: side left 0.75, side right 0.75, face frame 0.75, side frame 0.625.
+  const Case cases[] = {
+      {"square cabinet stores anything", false, false, false, "Cabinet Side Left", 0.5, true, {}},
+      {"left side differs", true, false, false, "Cabinet Side Left", 0.5, false, {L}},
+      {"left side equal", true, false, false, "Cabinet Side Left", 0.75, true, {}},
+      {"raised left side is free", true, true, false, "Cabinet Side Left", 0.5, true, {}},
+      {"right side differs", true, false, false, "Cabinet Side Right", 1.0, false, {R}},
+      {"side frame without raised sides", true, false, false, "Cabinet Side Frame", 0.5, true, {}},
+      {"side frame with raised left", true, true, false, "Cabinet Side Frame", 0.5, false, {F}},
+      {"side frame with raised right", true, false, true, "Cabinet Side Frame", 0.75, true, {}},
+      {"face frame against both sides", true, false, false, "Cabinet Face Frame", 1.0, false, {L, R}},
+      {"face frame against side frame", true, true, true, "Cabinet Face Frame", 0.75, false, {F}},
+      {"face frame equal to the side frame", true, true, true, "Cabinet Face Frame", 0.625, true, {}},
+      {"face frame mixed", true, true, false, "Cabinet Face Frame", 0.625, false, {R}},
+      {"other part", true, false, false, "Cabinet Top", 0.5, true, {}},
+  };
+  Load();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cabinet = TCabinetRecord{};
+    cabinet.thk[Category::CabinetSideLeft] = cabinet.thk[Category::CabinetSideRight] = cabinet.thk[Category::CabinetFaceFrame] = 0.75;
+    cabinet.thk[Category::CabinetSideFrame] = 0.625;
+    cabinet.mat[Category::CabinetTop].Set("Oak");
+    cabinet.Milling[MillingItem::Corner45] = c.corner45;
+    cabinet.Parts[PartsItem::RaisedCabinetLeftSide] = c.raisedLeft;
+    cabinet.Parts[PartsItem::RaisedCabinetRightSide] = c.raisedRight;
+    ChooseCategory(c.category);
+    const int cat = form.SelectedCategory();
+    const double before = cabinet.thk[cat];
+    messages.clear();
+    rebuilds = 0;
+    answers = {c.value};
+    form.CabinetPartThickClick();
+    EXPECT_EQ(cabinet.thk[cat], c.stored ? c.value : before);
+    if (c.stored) {
+      EXPECT_EQ(form.Controls.CabinetPartThick, "Thick: " + Fraction16(c.value));
+    } else {
+      EXPECT_EQ(messages, c.boxes);
+    }
+    EXPECT_EQ(rebuilds, 1);
+  }
+  // A stored thickness looks up the price of that size.
+  ChooseCategory("Cabinet Top");
+  messages.clear();
+  answers = {1.0};
+  form.CabinetPartThickClick();
+  EXPECT_EQ(form.CurrentIndex, 1);  // "Oak-1"
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(WoodFormTest, BuildRecordRoundTripAndDefaultsForAWoodWithoutAFile) {
+  Load();
+  form.CurrentWood = "Oak";
+  form.LoadWoodBuild();  // no file: the defaults of Oak
+  EXPECT_EQ(form.Build().DoorBuild[0].Get(), "Oak");
+  EXPECT_EQ(form.Controls.DoorBuild.size(), 6u);
+  auto& b = form.Build();
+  b.DoorBuild[1].Set("Maple");
+  b.DrawerBuild[2].Set("Birch Ply");
+  b.DoorBuildChoice = 1;
+  b.DrawerBuildChoice = 2;
+  b.RaisedDivisors[RaisedDivisor::DoorPanel] = 2.0;
+  b.Padding[0] = 7;
+  for (int c = 14; c <= 17; ++c) b.CategoryMaterial[c].Set("Birch Ply");
+  for (int c = 18; c <= 21; ++c) b.CategoryMaterial[c].Set("Maple");
+  ASSERT_TRUE(form.SaveWoodBuild());
+  auto bytes = ReadWholeFile(dir / "Wood" / "Oak.kbl");
+  ASSERT_TRUE(bytes);
+  ASSERT_EQ(bytes->size(), sizeof(TWoodBuildRecord));
+  const TWoodBuildRecord saved = form.Build();
+
+  TWoodForm other;
+  other.SetDataFolder(dir);
+  TCabinetRecord otherCabinet{};
+  other.SetCabinet(otherCabinet);
+  other.CurrentWood = "Oak";
+  other.CopyToCabinet = true;
+  other.LoadWoodBuild();
+  EXPECT_EQ(std::memcmp(&other.Build(), &saved, sizeof saved), 0);
+  EXPECT_EQ(other.Controls.DoorBuildIndex, 1);
+  EXPECT_EQ(other.Controls.DrawerBuildIndex, 2);
+  EXPECT_EQ(other.Controls.BuildFace, "Maple");
+  EXPECT_EQ(other.Controls.BuildBox, "Birch Ply");
+  EXPECT_EQ(other.Controls.DrawerBuild[2], (TComboItem{"Birch Ply", MaterialImage::SheetGoods}));
+  EXPECT_EQ(otherCabinet.mat[Category::DoorPanel].Get(), "Maple");
+  EXPECT_EQ(otherCabinet.mat[Category::DrawerFront].Get(), "Birch Ply");
+  EXPECT_EQ(otherCabinet.WoodName.Get(), "Oak");
+  EXPECT_FALSE(other.CopyToCabinet);
+  EXPECT_EQ(other.RaisedThickness(RaisedDivisor::DoorPanel, 0.75), 0.375);
+
+  // Cherry has no file: it starts from its own defaults, not from Oak's record.
+  other.CurrentWood = "Cherry";
+  other.LoadWoodBuild();
+  const TWoodBuildRecord cherry = DefaultWoodBuild("Cherry");
+  EXPECT_EQ(std::memcmp(&other.Build(), &cherry, sizeof cherry), 0);
+  EXPECT_EQ(other.Controls.BuildFace, "Cherry");
+}
+
+TEST_F(WoodFormTest, ADamagedBuildFileIsReportedAndChoicesAreBroughtIntoRange) {
+  Load();
+  ASSERT_TRUE(WriteFileAtomic(dir / "Wood" / "Maple.kbl", "short"));
+  form.CurrentWood = "Maple";
+  form.LoadWoodBuild();
+  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_EQ(form.Build().DoorBuild[0].Get(), "Maple");
+
+  TWoodBuildRecord bad = DefaultWoodBuild("Maple");
+  bad.DoorBuildChoice = 40;
+  bad.DrawerBuildChoice = -3;
+  ASSERT_TRUE(WriteRecordFile(dir / "Wood" / "Maple.kbl", bad));
+  form.LoadWoodBuild();
+  EXPECT_EQ(form.Build().DoorBuildChoice, 0);
+  EXPECT_EQ(form.Build().DrawerBuildChoice, 0);
+  EXPECT_EQ(form.Controls.DoorBuildIndex, 0);
+}
+
+TEST_F(WoodFormTest, AWoodNameNeverLeavesTheWoodFolder) {
+  Load();
+  for (const char* name : {"../Evil", "..", "a/b", "a\\b", "C:x", ""}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(WoodFolderFile(dir, name, "kbl"));
+    form.CurrentWood = name;
+    errors.clear();
+    EXPECT_FALSE(form.SaveWoodBuild());
+    EXPECT_EQ(errors.size(), 1u);
+  }
+  EXPECT_FALSE(fs::exists(dir / "Evil.kbl"));
+  EXPECT_EQ(WoodFolderFile(dir, "Red Oak", "kbl"), dir / "Wood" / "Red Oak.kbl");
+  form.CurrentWood = "../Evil";
+  form.LoadWoodBuild();
+  EXPECT_EQ(form.Build().DoorBuild[0].Get(), "../Evil");  // the defaults, no file read
+}
+
+TEST_F(WoodFormTest, RaisedDivisorOfZeroGivesNoThickness) {
+  struct Case {
+    double divisor;
+    std::optional<double> thickness;
+  };
+  const Case cases[] = {{2.0, 0.375}, {1.2, 0.625}, {0.0, std::nullopt}, {-1.0, std::nullopt},
+                        {std::nan(""), std::nullopt}, {1e-320, std::nullopt}, {1e-300, std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(RaisedPanelThickness(0.75, c.divisor), c.thickness) << c.divisor;
+  form.Build().RaisedDivisors[RaisedDivisor::Back] = 0.0;
+  EXPECT_FALSE(form.RaisedThickness(RaisedDivisor::Back, 0.75));
+  EXPECT_FALSE(form.RaisedThickness(5, 0.75));
+}
+
+TEST_F(WoodFormTest, BuildChoicesSetTheirCategoriesAndSaveTheWood) {
+  Load();
+  form.CurrentWood = "Oak";
+  form.LoadWoodBuild();
+  form.Build().DoorBuild[3].Set("Maple");
+  form.FillBuildChoices();
+
+  form.DoorBuildChange(3);
+  for (int c = 18; c <= 21; ++c) {
+    EXPECT_EQ(cabinet.mat[c].Get(), "Maple");
+    EXPECT_EQ(form.Build().CategoryMaterial[c].Get(), "Maple");
+  }
+  EXPECT_EQ(form.Controls.BuildFace, "Maple");
+  EXPECT_EQ(rebuilds, 1);
+  TWoodBuildRecord onDisk{};
+  ASSERT_TRUE(ReadRecordFile(dir / "Wood" / "Oak.kbl", onDisk));
+  EXPECT_EQ(onDisk.DoorBuildChoice, 3);
+
+  Choose("Birch Ply-3/4");
+  form.Controls.DrawerBuildIndex = 4;
+  form.AddDrawerBoxClick();  // replaces slot 4 and chooses it: textures only
+  EXPECT_EQ(form.Controls.DrawerBuild[4], (TComboItem{"Birch Ply", MaterialImage::SheetGoods}));
+  EXPECT_EQ(form.Build().DrawerBuildChoice, 4);
+  EXPECT_EQ(cabinet.mat[Category::DrawerSides].Get(), "Birch Ply");
+  EXPECT_EQ(form.Controls.BuildBox, "Birch Ply");
+  EXPECT_EQ(rebuilds, 1);
+  EXPECT_EQ(textures, 2);
+
+  Choose("Glass-1/4");
+  form.AddDoorBoxClick();
+  EXPECT_EQ(messages.size(), 1u);
+
+  // A build file that cannot be written changes nothing.
+  fs::remove(dir / "Wood" / "Oak.kbl");
+  fs::create_directory(dir / "Wood" / "Oak.kbl");
+  Choose("Maple-3/4");
+  const TWoodBuildRecord before = form.Build();
+  form.Controls.DoorBuildIndex = 0;
+  form.AddDoorBoxClick();
+  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_EQ(std::memcmp(&form.Build(), &before, sizeof before), 0);
+  EXPECT_EQ(cabinet.mat[Category::DrawerFace].Get(), "Maple");  // from the earlier choice of slot 3
+  EXPECT_EQ(form.Controls.DoorBuild[0].Text, "Oak");
+  EXPECT_EQ(form.Controls.BuildFace, "Maple");
+}
+
+TEST_F(WoodFormTest, GrainChangeRunsOnItsTimer) {
+  form.Controls.SubStringDown = false;
+  Load();
+  TWoodBuildRecord maple = DefaultWoodBuild("Maple");
+  maple.CategoryMaterial[0].Set("Maple Ply");
+  ASSERT_TRUE(WriteRecordFile(dir / "Wood" / "Maple.kbl", maple));
+  int pageShown = 0;
+  form.Services.ShowBuildSettingsPage = [&] { ++pageShown; };
+
+  form.Controls.WoodTextureIndex = 1;
+  form.WoodTextureChange();
+  EXPECT_TRUE(form.GrainClockArmed);
+  EXPECT_EQ(rebuilds, 0);
+  form.Controls.RoomGrainChecked = true;
+  form.Controls.RoomOpen = true;
+  form.ChangeGrainClockTimer();
+  EXPECT_FALSE(form.GrainClockArmed);
+  EXPECT_EQ(form.CurrentWood, "Maple");
+  EXPECT_EQ(cabinet.mat[Category::CabinetTop].Get(), "Maple Ply");
+  EXPECT_EQ(cabinet.mat[Category::CabinetNailers].Get(), "Maple");
+  EXPECT_EQ(cabinet.WoodName.Get(), "Maple");
+  EXPECT_EQ(form.Controls.SelectionEditor, (std::vector<TComboItem>{{"Maple-3/4", MaterialImage::Other}}));
+  EXPECT_EQ(pageShown, 1);
+  EXPECT_EQ(rebuilds, 1);
+  EXPECT_EQ(textures, 1);
+  EXPECT_EQ(roomRefreshes, 1);
+
+  form.ChangeGrainClockTimer();  // a disabled timer does not fire
+  EXPECT_EQ(rebuilds, 1);
+}
+
+TEST_F(WoodFormTest, WasteSetsTheRecord) {
+  Load();
+  form.WasteChange(10);
+  EXPECT_EQ(cabinet.Waste, 10);
+  form.WasteChange(26);
+  EXPECT_EQ(cabinet.Waste, 10);
+}
+
+}  // namespace
+}  // namespace trevona

@@ -1,0 +1,322 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <fstream>
+#include <functional>
+#include <unistd.h>
+
+#include "dialogs/XiDialog.h"
+#include "dialogs/qt/FileForms.h"
+#include "dialogs/qt/MessageForm.h"
+#include "skin/qt/XiWidgets.h"
+#include "support/App.h"
+
+namespace trevona {
+namespace {
+
+namespace fs = std::filesystem;
+
+using test::App;
+
+// Runs `act` on the form once it is up; a watchdog closes a form still
+// open after a minute so a broken test fails instead of hanging. The
+// watchdog lives as long as the OnForm: one per showing, in its own scope.
+class OnForm {
+ public:
+  OnForm(bool save, std::function<void(TFileForm&)> act) {
+    App();
+    QTimer::singleShot(0, [save, act = std::move(act)] {
+      TFileForm* form = TFileDialogForms::Form(save);
+      ASSERT_NE(form, nullptr);
+      act(*form);
+    });
+    Watchdog_.setSingleShot(true);
+    QObject::connect(&Watchdog_, &QTimer::timeout, [save] {
+      ADD_FAILURE() << "the file form was still open; closed by the watchdog";
+      if (TFileForm* form = TFileDialogForms::Form(save)) form->done(0);
+    });
+    Watchdog_.start(60000);
+  }
+
+ private:
+  QTimer Watchdog_;
+};
+
+void Click(TShellListBox* list, const QString& text, bool twice = false) {
+  list->doItemsLayout();
+  auto items = list->findItems(text, Qt::MatchExactly);
+  ASSERT_EQ(items.size(), 1) << text.toStdString();
+  const QPoint at = list->visualItemRect(items.front()).center();
+  // A double click is a click, then the second press.
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+  if (twice) QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+  QTest::qWait(20);  // the list acts on a click once the click is over
+}
+
+class FileForms : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    Root = fs::temp_directory_path() / ("trevona_file_forms_" + std::to_string(::getpid()));
+    fs::remove_all(Root);
+    fs::create_directories(Root / "Jobs");
+    for (const char* f : {"Kitchen.k3D", "Jobs/Base.k3D", "Jobs/Wall.k3D", "Jobs/Tall.k3D"})
+      std::ofstream(Root / f) << f;
+    SetDefaultMessagePresenter(&Boxes);
+  }
+  void TearDown() override {
+    SetDefaultMessagePresenter(nullptr);
+    fs::remove_all(Root);
+  }
+  template <class D>
+  D Prepared(D d) {
+    d.InitialDir = Root;
+    d.Presenter = &Forms;
+    return d;
+  }
+
+  fs::path Root;
+  TFileDialogForms Forms;
+  TScriptedMessages Boxes;
+};
+
+TEST_F(FileForms, SaveOverAnExistingFileAsksAndNoReturnsFalse) {
+  TXiSaveDialog d = Prepared(MakeSaveCabinetDialog());
+  for (TBoxButton answer : {TBoxButton::No, TBoxButton::Yes}) {
+    Boxes.Shown.clear();
+    Boxes.Answers = {answer};
+    OnForm on(true, [](TFileForm& form) {
+      EXPECT_EQ(form.size(), QSize(563, 363));
+      EXPECT_EQ(form.windowTitle(), QStringLiteral("Save Cabinet File As..."));
+      EXPECT_EQ(form.ComboBox2->currentText(), QStringLiteral("*.k3D*"));
+      form.ComboBox1->setEditText(QStringLiteral("Kitchen"));
+      form.AcceptButton->click();
+    });
+    EXPECT_EQ(d.Execute(), answer == TBoxButton::Yes);
+    ASSERT_EQ(Boxes.Shown.size(), 1u);
+    EXPECT_EQ(Boxes.Shown[0].Caption, "Warning File Overwrite");
+    EXPECT_EQ(Boxes.Shown[0].Message.rfind("Do you wish to overwrite this file?", 0), 0u);
+  }
+  EXPECT_EQ(d.FilePath, Root / "Kitchen.k3D");
+}
+
+// The drive box names the folder the list shows; a name with a space is
+// refused in a box that shows the warning picture.
+TEST_F(FileForms, TheFolderIsNamedAndARefusedNameIsWarnedOf) {
+  TQtMessagePresenter shown;
+  SetDefaultMessagePresenter(&shown);
+  TXiSaveDialog d = Prepared(MakeSaveCabinetDialog());
+  QImage icon, warning;
+  std::string message;
+  QTimer watch;
+  watch.setInterval(10);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<TMessageForm*>(w); box && box->isVisible()) {
+        watch.stop();
+        icon = box->IconLabel()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        warning = box->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(icon.size()).toImage()
+                      .convertToFormat(QImage::Format_ARGB32);
+        message = box->findChild<QLabel*>(QStringLiteral("Mess"))->text().toStdString();
+        QTest::mouseClick(box->Button(TBoxButton::Ok), Qt::LeftButton);
+        return;
+      }
+  });
+  OnForm on(true, [&](TFileForm& form) {
+    TShellListBox* list = form.ShellListBox1;
+    // The whole path, or its end when the box is too narrow for it.
+    auto names = [&] {
+      const QString shown = form.ShellDriveBox1->currentText();
+      const QString folder = QString::fromStdString(list->Model.Directory());
+      return shown == folder || (shown.startsWith(QChar(0x2026)) && folder.endsWith(shown.mid(1)));
+    };
+    EXPECT_TRUE(names()) << form.ShellDriveBox1->currentText().toStdString();
+    Click(list, QStringLiteral("Jobs"), true);
+    EXPECT_NE(list->Model.Directory().find("Jobs"), std::string::npos);
+    EXPECT_TRUE(names()) << form.ShellDriveBox1->currentText().toStdString();
+    EXPECT_TRUE(form.ShellDriveBox1->currentText().endsWith(QStringLiteral("Jobs")));
+    form.ComboBox1->lineEdit()->selectAll();
+    QTest::keyClicks(form.ComboBox1->lineEdit(), "Miller Kitchen");
+    watch.start();
+    QTest::mouseClick(form.AcceptButton, Qt::LeftButton);
+    // The form stays after the box, the refused name selected: the next
+    // keys replace it, and Enter saves under the corrected name.
+    ASSERT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.focusWidget() == form.ComboBox1 || form.focusWidget() == form.ComboBox1->lineEdit());
+    EXPECT_EQ(form.ComboBox1->lineEdit()->selectedText(), QStringLiteral("Miller Kitchen"));
+    QTest::keyClicks(form.focusWidget(), "MillerKitchen");
+    QTest::keyClick(form.focusWidget(), Qt::Key_Return);
+  });
+  EXPECT_TRUE(d.Execute());
+  EXPECT_EQ(message.rfind("Filename cannot have these symbols", 0), 0u) << message;
+  ASSERT_FALSE(icon.isNull());
+  EXPECT_TRUE(icon == warning);
+  EXPECT_EQ(d.FilePath, Root / "Jobs" / "MillerKitchen.k3D");
+}
+
+// A default extension given without its dot ("tbf", as the colour scheme
+// dialogs give it) is added with the dot, and a name typed with it is taken.
+TEST_F(FileForms, ADefaultExtensionWithoutItsDotIsAddedWithIt) {
+  struct Case {
+    const char* typed;
+    const char* saved;
+  };
+  for (const Case& c : {Case{"MyShop", "MyShop.tbf"}, Case{"MyShop2.tbf", "MyShop2.tbf"}}) {
+    SCOPED_TRACE(c.typed);
+    TXiSaveDialog d = Prepared(TXiSaveDialog{});
+    d.Mask = "*.tbf";
+    d.DefaultExt = "tbf";
+    d.FileName = "Untitled.tbf";
+    OnForm on(true, [&](TFileForm& form) {
+      form.ComboBox1->lineEdit()->selectAll();
+      QTest::keyClicks(form.ComboBox1->lineEdit(), c.typed);
+      QTest::keyClick(form.ComboBox1->lineEdit(), Qt::Key_Return);
+    });
+    EXPECT_TRUE(d.Execute());
+    EXPECT_TRUE(Boxes.Shown.empty());
+    EXPECT_EQ(d.FilePath, Root / c.saved);
+  }
+}
+
+TEST_F(FileForms, OpenFormEntersFoldersAndAcceptsAFileWithEnter) {
+  TXiOpenDialog d = Prepared(MakeOpenCabinetDialog());
+  OnForm on(false, [&](TFileForm& form) {
+    TShellListBox* list = form.ShellListBox1;
+    EXPECT_EQ(form.ComboBox1->currentText(), QStringLiteral("Untitled.k3D"));
+    EXPECT_TRUE(form.DeleteButton->isEnabled());
+    Click(list, QStringLiteral("Jobs"), true);  // a double click on a folder only enters it
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(list->Model.Directory(), (Root / "Jobs").string());
+    form.ButtonRec->click();  // no recent-files folder here: the list stays
+    EXPECT_EQ(list->Model.Directory(), (Root / "Jobs").string());
+    Click(list, QStringLiteral("Wall.k3D"));
+    EXPECT_EQ(form.ComboBox1->currentText(), QStringLiteral("Wall.k3D"));
+    QTest::keyClick(form.ComboBox1->lineEdit(), Qt::Key_Return);
+  });
+  ASSERT_TRUE(d.Execute());
+  EXPECT_EQ(d.FilePath, Root / "Jobs" / "Wall.k3D");
+  EXPECT_EQ(TFileForm::LastFolder(false), Root / "Jobs");
+}
+
+TEST_F(FileForms, MultiSelectAndTheCloseBox) {
+  TXiOpenDialog d = Prepared(MakeGetCabinetsDialog());
+  d.InitialDir = Root / "Jobs";
+  {
+    OnForm on(false, [&](TFileForm& form) {
+      EXPECT_FALSE(form.DeleteButton->isEnabled());
+      TShellListBox* list = form.ShellListBox1;
+      for (const char* name : {"Wall.k3D", "Base.k3D"}) list->findItems(name, Qt::MatchExactly).front()->setSelected(true);
+      form.AcceptButton->click();
+      ASSERT_EQ(form.ComboBox1->count(), 2);
+      EXPECT_EQ(form.ComboBox1->itemText(0), QStringLiteral("Base.k3D"));
+    });
+    ASSERT_TRUE(d.Execute());
+  }
+  EXPECT_EQ(d.Files, (std::vector<std::string>{"Base.k3D", "Wall.k3D"}));  // list order
+  EXPECT_EQ(d.FileName, "Untitled.k3D");
+
+  // The close box: nothing chosen, and the last folder stays where a button
+  // last closed the form.
+  const fs::path last = TFileForm::LastFolder(false);
+  TXiOpenDialog open = Prepared(MakeOpenCabinetDialog());
+  {
+    OnForm close(false, [](TFileForm& form) {
+      form.ShellListBox1->Model.ChangeDir(form.ShellListBox1->Model.Directory() + "/Jobs");
+      form.close();  // the window's close box
+    });
+    EXPECT_FALSE(open.Execute());
+  }
+  EXPECT_EQ(open.Directory, Root);
+  EXPECT_EQ(TFileForm::LastFolder(false), last);
+
+  // The next showing goes back there with the last-folder button.
+  OnForm back(false, [&](TFileForm& form) {
+    form.LastFolderVisit->click();
+    EXPECT_EQ(form.ShellListBox1->Model.Directory(), last.string());
+    form.AcceptButton->click();
+  });
+  EXPECT_TRUE(open.Execute());
+  EXPECT_EQ(open.Directory, last);
+}
+
+TEST_F(FileForms, ColoursComeFromTheSkinElseFromTheSchemeSetLast) {
+  TXiOpenDialog a = Prepared(MakeOpenCabinetDialog()), b = Prepared(MakeOpenCabinetDialog());
+  a.WriteButtonScheme(TButtonScheme::bsNeoSky);
+  b.WriteButtonScheme(TButtonScheme::bsSilver);
+  a.WriteDialogScheme(TDialogScheme::dsSky);
+  TPanelColours panel;
+  TButtonColours buttons;
+  auto look = [&](TFileForm& form) {
+    panel = form.XiPanel1->Colours();
+    buttons = static_cast<TXiButton*>(form.AcceptButton)->Look().Colours;
+    form.CancelButton->click();
+  };
+  {
+    OnForm on(false, look);
+    EXPECT_FALSE(a.Execute());
+  }
+  EXPECT_EQ(buttons.Normal.Face, 0xE0E0E0u);  // bsSilver, set last, on the other dialog
+  EXPECT_FALSE(buttons.GradientFace);
+  EXPECT_EQ(panel.Gradient, 0xFFE0C1u);
+
+  TSkinColours skin;
+  skin.Panel.Face = 0x123456;
+  skin.Buttons.Over.Text = 0x654321;
+  a.Gradient = &skin;
+  {
+    OnForm on(false, look);
+    EXPECT_FALSE(a.Execute());
+  }
+  EXPECT_EQ(panel.Face, 0x123456u);
+  EXPECT_EQ(buttons.Over.Text, 0x654321u);
+}
+
+TEST_F(FileForms, RenameInPlaceAndTheDriveBox) {
+  TXiOpenDialog d = Prepared(MakeOpenCabinetDialog());
+  d.InitialDir = Root / "Jobs";
+  OnForm on(false, [&](TFileForm& form) {
+    TShellListBox* list = form.ShellListBox1;
+    Click(list, QStringLiteral("Wall.k3D"));
+    form.EditButton->click();
+    ASSERT_NE(list->RenameEditor(), nullptr);
+    EXPECT_EQ(list->RenameEditor()->text(), QStringLiteral("Wall.k3D"));
+    list->RenameEditor()->setText(QStringLiteral("Side.k3D"));
+    QTest::keyClick(list->RenameEditor(), Qt::Key_Return);
+    EXPECT_EQ(list->RenameEditor(), nullptr);
+    EXPECT_EQ(list->findItems(QStringLiteral("Side.k3D"), Qt::MatchExactly).size(), 1);
+
+    // A rename dropped by a click elsewhere changes nothing.
+    Click(list, QStringLiteral("Base.k3D"));
+    form.EditButton->click();
+    ASSERT_NE(list->RenameEditor(), nullptr);
+    list->RenameEditor()->setText(QStringLiteral("Lost.k3D"));
+    Click(list, QStringLiteral("Tall.k3D"));
+    EXPECT_EQ(list->RenameEditor(), nullptr);
+
+    // Choosing the home folder in the drive box lists it and keeps it chosen.
+    const auto& drives = form.ShellDriveBox1->Drives();
+    int home = -1;
+    for (std::size_t i = 0; i < drives.size(); ++i)
+      if (drives[i].Path == QDir::homePath().toStdString()) home = static_cast<int>(i);
+    ASSERT_GE(home, 0);
+    form.ShellDriveBox1->ChooseDrive(home);
+    EXPECT_EQ(list->Model.Directory(), QDir::homePath().toStdString());
+    EXPECT_EQ(form.ShellDriveBox1->currentIndex(), home);
+    form.CancelButton->click();
+  });
+  EXPECT_FALSE(d.Execute());
+  EXPECT_TRUE(fs::exists(Root / "Jobs" / "Side.k3D"));
+  EXPECT_FALSE(fs::exists(Root / "Jobs" / "Wall.k3D"));
+  EXPECT_TRUE(fs::exists(Root / "Jobs" / "Base.k3D"));
+  EXPECT_FALSE(fs::exists(Root / "Jobs" / "Lost.k3D"));
+}
+
+}  // namespace
+}  // namespace trevona
