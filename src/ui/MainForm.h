@@ -16,6 +16,7 @@
 #include "dialogs/XiDialog.h"
 #include "skin/qt/WqStatusBar.h"
 #include "projects/ShopRecord.h"
+#include "ui/PageHost.h"
 
 class QAction;
 class QMenu;
@@ -85,19 +86,20 @@ enum class TMainMenu { File, Cabinet, Builder, Views, CutList, Project, Help };
 
 // The application's one shown window. It owns the shared components and the
 // five module objects; they live until shut-down.
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public IPageHost {
   Q_OBJECT
  public:
   explicit TMainForm(QWidget* parent = nullptr);
   ~TMainForm() override;
+  QMainWindow& Window() override { return *this; }
 
-  TWoodForm& WoodForm() { return *WoodForm_; }
-  TRoutineForm& RoutineForm() { return *RoutineForm_; }
-  TControl3DForm& Control3DForm() { return *Control3DForm_; }
-  TCabForm& CabForm() { return *CabForm_; }
-  TDXFForm& DXFForm() { return *DXFForm_; }
+  TWoodForm& WoodForm() override { return *WoodForm_; }
+  TRoutineForm& RoutineForm() override { return *RoutineForm_; }
+  TControl3DForm& Control3DForm() override { return *Control3DForm_; }
+  TCabForm& CabForm() override { return *CabForm_; }
+  TDXFForm& DXFForm() override { return *DXFForm_; }
   // The CNC output: part files under the data folder's "DXFFolder".
-  TDXF& DXF1() { return *DXF1_; }
+  TDXF& DXF1() override { return *DXF1_; }
   // The nesting step a DXF run arms (NestClock) and the nesting output window.
   void NestClockTimer();
   TNestForm& NestForm();
@@ -115,17 +117,17 @@ class TMainForm : public QMainWindow {
   std::function<std::optional<std::string>(const std::string&)> AskOverCut;
   QAction* CncAction(const char* name) const;
 
-  QTabWidget* PageControl() const { return PageControl_; }
+  QTabWidget* PageControl() const override { return PageControl_; }
   // The window's size when it opens.
   QSize OpeningSize() const;
   // A menu of the main menu bar (MainFormMenus.cpp). The parts of the window
   // make their actions; where each stands in the menus is listed there.
-  QMenu* MainMenu(TMainMenu menu) const;
-  QWidget* ViewArea() const { return ViewArea_; }
+  QMenu* MainMenu(TMainMenu menu) const override;
+  QWidget* ViewArea() const override { return ViewArea_; }
 
-  TFraction& Fraction1() { return Fraction1_; }
-  TXiDialog& XiDialog1() { return XiDialog1_; }
-  TDesktopRecord& Desktop() { return Desktop_; }
+  TFraction& Fraction1() override { return Fraction1_; }
+  TXiDialog& XiDialog1() override { return XiDialog1_; }
+  TDesktopRecord& Desktop() override { return Desktop_; }
 
   // The unit actions; their check marks follow UnitActions().
   QAction* FractionSelect() const { return FractionSelect_; }
@@ -138,7 +140,7 @@ class TMainForm : public QMainWindow {
 
  // The 3D view: the scene, the main viewer, the zoom bar and the camera
   // actions of the "Views" menu (MainForm3D.cpp).
-  TView3D& View3D() { return *View3D_; }
+  TView3D& View3D() override { return *View3D_; }
   TGLViewer* GLSceneViewer1() const { return GLSceneViewer1_; }
   // The small view of the same scene (camera SmallCabCamera), hidden at start.
   TGLViewer* GLSceneViewer2() const { return GLSceneViewer2_; }
@@ -200,7 +202,7 @@ class TMainForm : public QMainWindow {
   // Start-up, shut-down, cabinet files, the library and the dimension editor
   // (MainFormSession.cpp). The data folder is the current directory when the
   // window is created.
-  TCabinetSession& Session() { return *Session_; }
+  TCabinetSession& Session() override { return *Session_; }
   // The start-up sequence, run once after the window is first shown. False
   // when a start-up file is missing: the user has been told and the
   // application is asked to quit; nothing has been written.
@@ -215,12 +217,12 @@ class TMainForm : public QMainWindow {
   QListWidget* MillingList() const { return Milling_; }
   QToolButton* QuickSave() const { return QuickSave_; }
   QToolButton* OpenFile2() const { return OpenFile2_; }
-  TWqStatusPanel* StatusPanel(const char* bar, int panel) const;  // "StatusBar1", "StatusBar2", "StatusBar3", "StatusSettings"
+  TWqStatusPanel* StatusPanel(const char* bar, int panel) const override;  // "StatusBar1", "StatusBar2", "StatusBar3", "StatusSettings"
   QAction* SessionAction(const char* name) const;          // by object name
   QTimer* SessionTimer(const char* name) const;            // by object name
   // How links are opened (the mail link); the desktop's handler by default.
   std::function<void(const QUrl&)> OpenUrl;
-  TShopRecord& ShopRecord() { return ShopRecord_; }
+  TShopRecord& ShopRecord() override { return ShopRecord_; }
 
   // The interior tool buttons of the Cabinet tab (MainFormInterior.cpp): a
   // button only runs its editor command; the result is shown here.
@@ -238,18 +240,18 @@ class TMainForm : public QMainWindow {
   // The Project tab, its menus and panels (MainFormProjects.cpp). The
   // project-wide lists run over `CutEngine()`, which the cut-list engine
   // replaces (SetCutEngine); until then a run lists no parts.
-  TProjectSession& Projects() { return *Projects_; }
-  TProjectCalculation& ProjectLists() { return *ProjectLists_; }
+  TProjectSession& Projects() override { return *Projects_; }
+  TProjectCalculation& ProjectLists() override { return *ProjectLists_; }
   void SetCutEngine(IProjectCutEngine* engine);
   void ShowProjectControls();
   QWidget* ProjectControl(const char* name) const;  // by object name
   // The part table and estimate, and the report list (MainFormCutList.cpp).
-  TWood& Wood1() { return *Wood1_; }
-  TCut& Cut1() { return *Cut1_; }
-  TQtPrinter& Printer() { return *Printer_; }
+  TWood& Wood1() override { return *Wood1_; }
+  TCut& Cut1() override { return *Cut1_; }
+  TQtPrinter& Printer() override { return *Printer_; }
   // The cut lists of the current cabinet ("Full Cutlist", "Face Frame" ...),
   // on the attached cabinet model; made at the first use.
-  TCutListCommands& CutListCommands();
+  TCutListCommands& CutListCommands() override;
   // The rebuild's door mid-member counts, once the cut list exists.
   void CalcDoorMidCounts();
   // The desktop's report settings, the unit divisor and the cabinet name to
@@ -277,8 +279,8 @@ class TMainForm : public QMainWindow {
 
   // The Room tab, the room actions of the "Views" menu and the room scene
   // (MainFormRoom.cpp).
-  TRoomScene& RoomScene() { return *RoomScene_; }
-  TRoomSlots& RoomSlots() { return *RoomSlots_; }
+  TRoomScene& RoomScene() override { return *RoomScene_; }
+  TRoomSlots& RoomSlots() override { return *RoomSlots_; }
   QWidget* RoomControl(const char* name) const;  // by object name
   QAction* RoomAction(int room) const;           // Kitchen .. Bed Room D
   void ShowRoomControls();
@@ -292,7 +294,7 @@ class TMainForm : public QMainWindow {
 
   // The preset cabinets of the "Builder" menu and their timer `Builder`
   // (MainFormBuilder.cpp).
-  TPresetBuilder& PresetBuilder() { return *PresetBuilder_; }
+  TPresetBuilder& PresetBuilder() override { return *PresetBuilder_; }
   QTimer* Builder() const { return Builder_; }
   void StartPreset(int preset);
   void BuilderTimer();
@@ -308,7 +310,7 @@ class TMainForm : public QMainWindow {
 
  // The skin (MainFormSkin.cpp): XiGradient1, the next and previous skin
   // buttons, the designer and what a scheme change recolours.
-  TXiGradient& XiGradient1() { return *XiGradient1_; }
+  TXiGradient& XiGradient1() override { return *XiGradient1_; }
   TXiGroupButton* DeskUp() const { return DeskUp_; }
   TXiGroupButton* DeskDown() const { return DeskDown_; }
   void DeskUpClick();

@@ -1,8 +1,9 @@
 #pragma once
 // What the main window's page controllers share. Each controller owns its
 // page's widgets, actions and timers and reaches the rest of the program
-// only through this interface: the shell's few shared things, the engine
-// sessions and the other controllers. The main window implements it.
+// only through this interface: the shell's page control, view area and
+// menus, the engine objects every page works on, and the other controllers.
+// The main window implements it.
 class QMainWindow;
 class QMenu;
 class QTabWidget;
@@ -11,9 +12,28 @@ class QWidget;
 namespace trevona {
 
 class TCabinetSession;
+class TCabForm;
+class TControl3DForm;
+class TCut;
+class TCutListCommands;
+class TDXF;
+class TDXFForm;
 class TFraction;
+class TPresetBuilder;
+class TProjectCalculation;
+class TProjectSession;
+class TQtPrinter;
+class TRoomScene;
+class TRoomSlots;
+class TRoutineForm;
+class TWood;
+class TWoodForm;
+class TWqStatusPanel;
 class TXiDialog;
+class TXiGradient;
 struct TDesktopRecord;
+struct TShopRecord;
+struct TView3D;
 enum class TMainMenu;
 
 class IPageHost {
@@ -25,17 +45,38 @@ class IPageHost {
   virtual QTabWidget* PageControl() const = 0;
   virtual QWidget* ViewArea() const = 0;
   virtual QMenu* MainMenu(TMainMenu menu) const = 0;
+  // "StatusBar1", "StatusBar2", "StatusBar3", "StatusSettings".
+  virtual TWqStatusPanel* StatusPanel(const char* bar, int panel) const = 0;
 
-  // Shared by every page.
+  // The engine objects every page works on.
   virtual TFraction& Fraction1() = 0;
   virtual TXiDialog& XiDialog1() = 0;
   virtual TDesktopRecord& Desktop() = 0;
+  virtual TWoodForm& WoodForm() = 0;
+  virtual TRoutineForm& RoutineForm() = 0;
+  virtual TControl3DForm& Control3DForm() = 0;
+  virtual TCabForm& CabForm() = 0;
+  virtual TDXFForm& DXFForm() = 0;
+  virtual TDXF& DXF1() = 0;
+  virtual TCabinetSession& Session() = 0;
+  virtual TShopRecord& ShopRecord() = 0;
+  virtual TProjectSession& Projects() = 0;
+  virtual TProjectCalculation& ProjectLists() = 0;
+  virtual TView3D& View3D() = 0;
+  virtual TRoomScene& RoomScene() = 0;
+  virtual TRoomSlots& RoomSlots() = 0;
+  virtual TWood& Wood1() = 0;
+  virtual TCut& Cut1() = 0;
+  virtual TQtPrinter& Printer() = 0;
+  virtual TCutListCommands& CutListCommands() = 0;
+  virtual TPresetBuilder& PresetBuilder() = 0;
+  virtual TXiGradient& XiGradient1() = 0;
 
-  // --- Setup, Cabinet, Options pages; skin, builder and help menus ---
+  // --- The controllers: Setup, Cabinet, Options pages; skin, builder and help menus ---
 
-  // --- The 3D view area; Room, Position and Furnish pages ---
+  // --- The controllers: the 3D view area; Room, Position and Furnish pages ---
 
-  // --- Project page; cut-list, output and CNC menu groups ---
+  // --- The controllers: Project page; cut-list, output and CNC menu groups ---
 };
 
 }  // namespace trevona
