@@ -233,12 +233,6 @@ std::optional<double> ParseFiniteNumber(std::string_view text) {
   return v;
 }
 
-std::string_view Trim(std::string_view text, std::string_view chars) {
-  const std::size_t first = text.find_first_not_of(chars);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(chars) - first + 1);
-}
-
 bool IsPlainFileName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
   for (char c : name)

@@ -82,8 +82,13 @@ std::optional<double> ParseNumber(std::string_view text);  // whole text must be
 // As ParseNumber, and nothing for an infinity or a NaN.
 std::optional<double> ParseFiniteNumber(std::string_view text);
 
-// The text without the characters of `chars` at either end.
-std::string_view Trim(std::string_view text, std::string_view chars = " \t");
+// The text without the characters of `chars` at either end. Inline: the DXF
+// reader trims every group code it reads.
+inline std::string_view Trim(std::string_view text, std::string_view chars = " \t") {
+  const std::size_t first = text.find_first_not_of(chars);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(chars) - first + 1);
+}
 
 // Reads a file that holds exactly one record of type T. A file of any other
 // size is refused and `out` stays as it was.
