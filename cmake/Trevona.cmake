@@ -97,7 +97,8 @@ ${rules}</fontconfig>
 endfunction()
 
 # One test executable per tests/<folder>; files ending in _test.cpp.
-# LABELS: engine (no display), window (offscreen Qt), gl (needs xvfb-run).
+# LABELS: engine (no display), window (offscreen Qt), gl (draws with OpenGL,
+# each case on an X server of its own: tests/support/run-on-xvfb.sh).
 function(trevona_test name)
   # EACH_CASE: an engine executable whose cases are few and long gets one
   # ctest test per case, like window and drawing tests.

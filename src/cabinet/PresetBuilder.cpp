@@ -1,7 +1,6 @@
 #include "cabinet/PresetBuilder.h"
 
 #include <algorithm>
-#include <charconv>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -37,10 +36,9 @@ std::vector<std::string_view> Split(std::string_view s, std::string_view by) {
 }
 
 int Int(std::string_view s, std::string_view line) {
-  int v = 0;
-  auto [p, err] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (err != std::errc() || p != s.data() + s.size()) Bad(line);
-  return v;
+  const std::optional<int> v = ParseWhole(s, kExactNumber);
+  if (!v) Bad(line);
+  return *v;
 }
 
 TPresetAction ParseAction(std::string_view text, std::string_view line) {

@@ -50,17 +50,6 @@ std::string OutputName(std::string_view name) {
   return out;
 }
 
-std::string ListField(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c == ',')
-      c = ';';
-    else if (c == '\r' || c == '\n')  // one part, one line
-      c = ' ';
-  }
-  return out;
-}
-
 std::string_view FieldView(std::string_view line, int index, char separator) {
   if (index < 0) return {};
   std::size_t start = 0;

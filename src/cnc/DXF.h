@@ -23,18 +23,9 @@
 #include "cnc/DxfEntityWriter.h"
 #include "cnc/DxfPartsList.h"
 #include "cnc/DxfRunFiles.h"
+#include "cnc/WoodDims.h"
 
 namespace trevona {
-
-// The current part as the cut list's measuring routine left it. The part
-// table lives above this library and hands its current part over as this.
-struct TWoodDims {
-  double Width = 0;
-  double Length = 0;
-  double Depth = 0;           // the part's thickness
-  std::string TextStock;      // stock text, e.g. "Oak-3/4"
-  std::int32_t FileCount = 0;  // 0-based cabinet number in the project
-};
 
 // A font as data; the windows layer turns it into a real font.
 struct TPrintFont {
@@ -212,7 +203,5 @@ std::string StripPath(std::string_view path);
 // line break a blank (the parts list is read by line and field position),
 // and "." or ".." alone become "_".
 std::string OutputName(std::string_view name);
-// A parts-list field: "," becomes ";", a line break a blank.
-std::string ListField(std::string_view text);
 
 }  // namespace trevona

@@ -34,12 +34,6 @@ struct TDxfEntity {
   }
 };
 
-inline std::string_view TrimDxfCode(std::string_view s) {
-  const std::size_t a = s.find_first_not_of(" \t");
-  if (a == std::string_view::npos) return {};
-  return s.substr(a, s.find_last_not_of(" \t") - a + 1);
-}
-
 // Calls `each(const TDxfEntity&)` for every entity of `bytes` in file order,
 // up to the end of file ("0", "EOF") or the end of the bytes; true when the
 // end of file was reached. Lines are split as SplitLines splits them and
@@ -53,7 +47,7 @@ bool ForEachDxfEntity(std::string_view bytes, std::vector<TDxfGroup>& scratch, E
   bool inEntity = false;
   scratch.clear();
   while (NextLine(bytes, codeLine) && NextLine(bytes, value)) {
-    const std::string_view code = TrimDxfCode(codeLine);
+    const std::string_view code = Trim(codeLine);
     if (code == "0") {
       if (inEntity) each(TDxfEntity{type, scratch});
       scratch.clear();

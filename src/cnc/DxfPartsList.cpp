@@ -6,11 +6,22 @@
 #include <filesystem>
 #include <iterator>
 
-#include "cnc/DXF.h"
 #include "cnc/DxfRunFiles.h"
+#include "cnc/WoodDims.h"
 #include "platform/NumberText.h"
 
 namespace trevona {
+
+std::string ListField(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c == ',')
+      c = ';';
+    else if (c == '\r' || c == '\n')  // one part, one line
+      c = ' ';
+  }
+  return out;
+}
 
 std::string TDxfPartsList::Line(std::string_view fileName, const TWoodDims& part, std::string_view cabinet,
                                 std::string_view project) {

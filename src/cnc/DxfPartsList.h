@@ -10,6 +10,9 @@ namespace trevona {
 
 struct TWoodDims;
 
+// A parts-list field: "," becomes ";", a line break a blank.
+std::string ListField(std::string_view text);
+
 class TDxfPartsList {
  public:
   TDxfPartsList() = default;

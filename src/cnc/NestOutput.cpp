@@ -1,11 +1,8 @@
 #include "cnc/NestOutput.h"
 
 #include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <system_error>
 
 #include "cnc/DxfEntities.h"
 #include "platform/Files.h"
@@ -27,16 +24,8 @@ bool WholeNumber(const std::string& field, int& out) {
   return true;
 }
 
-// The number at the start of the text, 0 for none; a point whatever the
-// user's locale (strtod would take a decimal comma).
-double Number(const std::string& text) {
-  std::size_t at = 0;
-  while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
-  if (at < text.size() && text[at] == '+') ++at;
-  double v = 0;
-  const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), v);
-  return error == std::errc() && std::isfinite(v) ? v : 0;
-}
+// The number at the start of the text, 0 for none.
+double Number(std::string_view text) { return ParseDecimal(text, kLooseLeadingNumber).value_or(0); }
 
 // Inches to pixels at `scale` inches a pixel, truncated. The quotient is
 // taken in extended precision: 96 inches at 1/5 come to 479 pixels.
@@ -128,7 +117,7 @@ void DrawSheet(const std::string& bytes, const TSheetPage& page, double drawScal
   ForEachDxfEntity(bytes, scratch, [&](const TDxfEntity& e) {
     const std::string_view type = e.Type;
     // A value given twice counts as last given.
-    const double x = Number(std::string(e.Last("10"))), y = Number(std::string(e.Last("20")));
+    const double x = Number(e.Last("10")), y = Number(e.Last("20"));
     if (type == "POLYLINE") {
       first = true;
     } else if (type == "VERTEX") {

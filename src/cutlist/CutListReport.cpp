@@ -1,7 +1,6 @@
 #include "cutlist/CutListReport.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -19,13 +18,7 @@ namespace trevona {
 namespace {
 
 // The whole text as one number, or NaN.
-double Number(const std::string& text) {
-  const std::string_view t = Trim(text);
-  double value = 0;
-  const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), value);
-  if (t.empty() || error != std::errc() || end != t.data() + t.size()) return std::nan("");
-  return value;
-}
+double Number(std::string_view text) { return ParseDecimal(text, kPaddedNumber).value_or(std::nan("")); }
 
 std::string Padded(const std::string& word, const std::string& suffix, std::size_t width = 20) {
   std::string text = word;

@@ -216,27 +216,48 @@ std::string FormatNumber(double value) {
   return std::string(buf, ptr);
 }
 
-std::optional<double> ParseNumber(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  double v = 0;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
-  return v;
+namespace {
+
+bool IsBlank(char c, TBlanks blanks) {
+  switch (blanks) {
+    case TBlanks::None:
+      return false;
+    case TBlanks::SpacesAndTabs:
+      return c == ' ' || c == '\t';
+    case TBlanks::WhiteSpace:
+      return std::isspace(static_cast<unsigned char>(c)) != 0;
+  }
+  return false;
 }
+
+template <class T>
+std::optional<T> ParseWith(std::string_view text, TNumberRules rules) {
+  while (!text.empty() && IsBlank(text.front(), rules.Blanks)) text.remove_prefix(1);
+  if (rules.Plus && !text.empty() && text.front() == '+') text.remove_prefix(1);
+  T value{};
+  const char* const last = text.data() + text.size();
+  const auto [end, error] = std::from_chars(text.data(), last, value);
+  if (error != std::errc()) return std::nullopt;
+  if (!rules.Rest)
+    for (const char* c = end; c != last; ++c)
+      if (!IsBlank(*c, rules.Blanks)) return std::nullopt;
+  if constexpr (std::is_floating_point_v<T>)
+    if (rules.Finite && !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<double> ParseDecimal(std::string_view text, TNumberRules rules) { return ParseWith<double>(text, rules); }
+
+std::optional<int> ParseWhole(std::string_view text, TNumberRules rules) { return ParseWith<int>(text, rules); }
+
+std::optional<double> ParseNumber(std::string_view text) { return ParseDecimal(text, kPlainNumber); }
 
 std::optional<double> ParseFiniteNumber(std::string_view text) {
-  const std::optional<double> v = ParseNumber(text);
-  if (!v || !std::isfinite(*v)) return std::nullopt;
-  return v;
-}
-
-std::string_view Trim(std::string_view text, std::string_view chars) {
-  const std::size_t first = text.find_first_not_of(chars);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(chars) - first + 1);
+  TNumberRules rules = kPlainNumber;
+  rules.Finite = true;
+  return ParseDecimal(text, rules);
 }
 
 bool IsPlainFileName(std::string_view name) {

@@ -82,8 +82,48 @@ std::optional<double> ParseNumber(std::string_view text);  // whole text must be
 // As ParseNumber, and nothing for an infinity or a NaN.
 std::optional<double> ParseFiniteNumber(std::string_view text);
 
-// The text without the characters of `chars` at either end.
-std::string_view Trim(std::string_view text, std::string_view chars = " \t");
+// How a number is read from text. ParseNumber's rules are the usual ones; a
+// few lists and fields have always been read by rules of their own, and a
+// file keeps reading as it always did.
+enum class TBlanks {
+  None,
+  SpacesAndTabs,
+  WhiteSpace,  // as std::isspace: also line ends, vertical tabs and form feeds
+};
+struct TNumberRules {
+  TBlanks Blanks = TBlanks::None;  // passed over before the number and, unless Rest, after it
+  bool Plus = false;               // one "+" before the number is passed over
+  bool Rest = false;               // other text may follow the number; it is not read
+  bool Finite = false;             // an infinity or a NaN is no number
+};
+// The whole text is the number: nothing before or after it, no "+".
+inline constexpr TNumberRules kExactNumber{};
+// Spaces and tabs may stand around the number; no "+".
+inline constexpr TNumberRules kPaddedNumber{.Blanks = TBlanks::SpacesAndTabs};
+// The number the text starts with, nothing before it and no "+"; what
+// follows it is not read.
+inline constexpr TNumberRules kLeadingNumber{.Rest = true};
+// The number the text starts with after any white space and a "+"; what
+// follows it is not read; finite only.
+inline constexpr TNumberRules kLooseLeadingNumber{
+    .Blanks = TBlanks::WhiteSpace, .Plus = true, .Rest = true, .Finite = true};
+// ParseNumber's: white space around the number and a "+" before it.
+inline constexpr TNumberRules kPlainNumber{.Blanks = TBlanks::WhiteSpace, .Plus = true};
+
+// The number `text` holds under `rules`, "." whatever the locale: a decimal
+// as std::from_chars reads one ("-1.5", ".5", "2e3", "inf", "nan"), or a
+// whole number of int (digits and a leading "-"). Nothing where there is no
+// number, and where it lies outside the type's range.
+std::optional<double> ParseDecimal(std::string_view text, TNumberRules rules);
+std::optional<int> ParseWhole(std::string_view text, TNumberRules rules);
+
+// The text without the characters of `chars` at either end. Inline: the DXF
+// reader trims every group code it reads.
+inline std::string_view Trim(std::string_view text, std::string_view chars = " \t") {
+  const std::size_t first = text.find_first_not_of(chars);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(chars) - first + 1);
+}
 
 // Reads a file that holds exactly one record of type T. A file of any other
 // size is refused and `out` stays as it was.

@@ -1,7 +1,6 @@
 #include "projects/ProjectCutEngine.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "cnc/DXF.h"
 #include "cnc/DXFForm.h"
@@ -9,22 +8,15 @@
 #include "cutlist/CutListCommands.h"
 #include "cutlist/PartEmitter.h"
 #include "cutlist/Wood.h"
+#include "platform/Files.h"
 
 namespace trevona {
 
 namespace {
 
-double Decimal(const std::string& text) {
-  double value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
-}
-
-int Whole(const std::string& text) {
-  int value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
-}
+// The number a field of a grouped line starts with; 0 for none.
+double Decimal(const std::string& text) { return ParseDecimal(text, kLeadingNumber).value_or(0); }
+int Whole(const std::string& text) { return ParseWhole(text, kLeadingNumber).value_or(0); }
 
 }  // namespace
 

@@ -69,10 +69,7 @@ void TMainForm::FillMaterialBook() {
   ui.Book.Prices.clear();
   for (std::size_t i = 0; i < wood.WoodMaterial.size(); ++i) {
     double price = 0;
-    if (i < wood.WoodPrice.size()) {
-      const std::string& text = wood.WoodPrice[i];
-      if (std::from_chars(text.data(), text.data() + text.size(), price).ec != std::errc()) price = 0;
-    }
+    if (i < wood.WoodPrice.size()) price = ParseDecimal(wood.WoodPrice[i], kLeadingNumber).value_or(0);
     ui.Book.Prices.emplace_back(wood.WoodMaterial[i], price);
   }
   ui.Book.Selected = wood.SelectedWood;

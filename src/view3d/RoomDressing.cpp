@@ -1,7 +1,6 @@
 #include "view3d/RoomDressing.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "platform/Files.h"
 #include "platform/render/MaterialImage.h"
@@ -118,9 +117,9 @@ TDressResult LoadRoomPicture(scene::TNode* target, const std::string& name, cons
 }
 
 TDressResult Tiles(const std::string& text, int& tiles) {
-  const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, tiles);
-  if (text.empty() || ec != std::errc() || p != end) return {"'" + text + "' is not a valid integer value"};
+  const std::optional<int> n = ParseWhole(text, kExactNumber);
+  if (!n) return {"'" + text + "' is not a valid integer value"};
+  tiles = *n;
   return {};
 }
 

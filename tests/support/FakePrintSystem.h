@@ -1,12 +1,15 @@
 #pragma once
 // A CUPS print system of the test's own: stand-ins for its client programs
 // "lpstat", "lpoptions" and "lp" first on the PATH, and CUPS_SERVER naming a
-// local socket that listens and never answers, as a server stopped with
-// SIGSTOP does. The programs answer as the real ones do for the state set:
-// "running" (queues "Shop", the default, and "Office"; A4 at 1200 dpi),
-// "paused" (as running, but every queue is stopped: it takes jobs and keeps
-// them), "stopped" (the scheduler), "frozen" (no answer, ever) or
-// "refusing" (lp refuses the job).
+// local socket, so that the program finds a print system set up and asks the
+// stand-ins. The program only looks that the socket is there; it listens and
+// never accepts a connection. The programs answer as the real ones do for the
+// state set: "running" (queues "Shop", the default, and "Office"; A4 at
+// 1200 dpi), "paused" (as running, but every queue is stopped: it takes jobs
+// and keeps them), "stopped" (the scheduler), "frozen" (each stand-in says
+// nothing and ends only after ten minutes, as a client of a server stopped
+// with SIGSTOP hangs; the time limit the program puts on every question ends
+// it long before) or "refusing" (lp refuses the job).
 // Each logs what it was asked; lp keeps a copy of every file it takes.
 // Nothing leaves this machine.
 #include <sys/socket.h>

@@ -8,7 +8,6 @@
 
 #include <QPageSize>
 #include <QImage>
-#include <QPrinter>
 #include <QRegularExpression>
 #include <cmath>
 #include <cstdint>

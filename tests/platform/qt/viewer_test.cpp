@@ -1,5 +1,5 @@
-// Draws small scenes with OpenGL (run under xvfb-run with Mesa) and checks
-// the pixels of the frames.
+// Draws small scenes with OpenGL (Mesa, each case on an X server of its own:
+// support/run-on-xvfb.sh) and checks the pixels of the frames.
 #include <gtest/gtest.h>
 
 #include <QApplication>

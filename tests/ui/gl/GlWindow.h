@@ -1,6 +1,7 @@
 #pragma once
 // A main window at its opening size on a copy of the default data folder,
-// drawn under xvfb-run, with every box, length input and file dialog
+// drawn on the Xvfb screen its case runs on (support/run-on-xvfb.sh: one X
+// server for each case), with every box, length input and file dialog
 // answered from a script, and what a person does to it with the mouse:
 // press a page's tab or a control, add a cabinet to the project. Each test
 // says how the window has settled after a press.

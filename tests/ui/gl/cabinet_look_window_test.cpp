@@ -1,4 +1,4 @@
-// The cabinet view as a person reads it, under xvfb-run: the dimension
+// The cabinet view as a person reads it, on an Xvfb screen: the dimension
 // labels on every shipped colour scheme and after "3D Text White/Black", the
 // wood after the shop drawing, the section labels and a click into an empty
 // section, the corner-45 presets, the furnishing previews and the small

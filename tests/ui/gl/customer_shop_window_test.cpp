@@ -1,5 +1,5 @@
 // The Project tab's customer and shop panels used as a shop would, on the
-// real window under xvfb-run: opened and closed with the mouse, filled in
+// real window on an Xvfb screen: opened and closed with the mouse, filled in
 // with the keyboard, and what was typed found in the project file, in
 // "Shop.inf" and in the text of the printed quote.
 #include <gtest/gtest.h>

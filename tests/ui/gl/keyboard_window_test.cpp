@@ -1,4 +1,4 @@
-// The main window from the keyboard under xvfb-run: Tab on the Cabinet page
+// The main window from the keyboard on an Xvfb screen: Tab on the Cabinet page
 // walks its controls as a person reads them, and the control that has the
 // focus shows it on the screen.
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// Under xvfb-run on a 1280 x 1024 screen: the nesting window shows a whole
+// On a 1280 x 1024 Xvfb screen: the nesting window shows a whole
 // 48 x 96 sheet with its outline, and the Room, Position and Furnish pages
 // with their captions. Each picture is saved beside the tests to be looked at.
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-// The seven pages of the main window walked as a person walks them, under
-// xvfb-run: each tab pressed with the mouse, the window left to settle, and
+// The seven pages of the main window walked as a person walks them, on an
+// Xvfb screen: each tab pressed with the mouse, the window left to settle, and
 // the X screen read where the views are. The room shows on the Room,
 // Position, Furnish and Options pages, only the cabinet on the Cabinet page,
 // the small view shows its cabinet or furnishing whole and follows its list,

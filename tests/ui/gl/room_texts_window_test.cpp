@@ -1,4 +1,4 @@
-// The room's texts and arrows where a person looks, under xvfb-run: the
+// The room's texts and arrows where a person looks, on an Xvfb screen: the
 // room's own size and the wall names, the free-space measure, the
 // furnishings' and cabinets' dimensions and labels, and the floor plan of
 // a large room, each read on the screen after the person's steps or found

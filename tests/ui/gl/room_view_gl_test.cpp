@@ -1,5 +1,5 @@
 // The room as a person sees it in the main window at its opening size,
-// drawn under xvfb-run: the normal view frames the room with the cabinets
+// drawn on an Xvfb screen: the normal view frames the room with the cabinets
 // and the fridge against the far wall, the overhead view shows the floor,
 // the altitude bar zooms, the floor plan draws its symbols, the first
 // placement of a new project shows at once and the Furnish page's small

@@ -1,4 +1,4 @@
-// The view printed and shot under xvfb-run: the print frame has the print
+// The view printed and shot on an Xvfb screen: the print frame has the print
 // look (white background), the screen shot what the screen shows.
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The main window's 3D view on a copy of the default data folder, drawn with
-// OpenGL (under xvfb-run, Mesa): the face-frame cabinet stands in the middle
+// OpenGL (Mesa, on an X server of its own): the face-frame cabinet stands in the middle
 // of the frame in wood colours, a press at its centre picks a part of its
 // face, and the camera follows the mouse, the zoom bar and the light switch.
 #include <gtest/gtest.h>
