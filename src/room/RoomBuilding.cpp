@@ -84,6 +84,7 @@ void TRoomBuilding::BuildRoomCabinets() {
 }
 
 void TRoomBuilding::BuildRoomFurnish() {
+  TPlacementState& P = Form_.Placement;
   if (!Form_.Slots) return;
   const int r = Form_.CurrentRoom;
   auto& F = Form_.Rooms().Furn;
@@ -96,11 +97,11 @@ void TRoomBuilding::BuildRoomFurnish() {
     F.Y[e][r] = p->Position.y;
     F.Z[e][r] = p->Position.z;
     F.Turn[e][r] = p->TurnAngle();
-    Form_.Placement.CurrentWall = "Front";
-    Form_.Placement.DistanceA = 0;
-    Form_.Placement.PositionA = "0";
-    Form_.Placement.DistanceB = 0;
-    Form_.Placement.PositionB = "0";
+    P.CurrentWall = "Front";
+    P.DistanceA = 0;
+    P.PositionA = "0";
+    P.DistanceB = 0;
+    P.PositionB = "0";
   }
 }
 

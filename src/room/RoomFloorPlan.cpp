@@ -19,6 +19,7 @@ void TRoomFloorPlan::ClearFloorSlots() {
 }
 
 void TRoomFloorPlan::BuildFloorPlan() {
+  TPlacementState& P = Form_.Placement;
   if (!Form_.Slots || !Form_.Cabinets) return;
   IRoomCabinets& src = *Form_.Cabinets;
   const int r = Form_.CurrentRoom;
@@ -58,10 +59,10 @@ void TRoomFloorPlan::BuildFloorPlan() {
     fs.Floor->Visible = true;
   }
   src.RestoreCabinet();
-  Form_.Placement.DistanceA = 0;
-  Form_.Placement.PositionA = "0";
-  Form_.Placement.DistanceB = 0;
-  Form_.Placement.PositionB = "0";
+  P.DistanceA = 0;
+  P.PositionA = "0";
+  P.DistanceB = 0;
+  P.PositionB = "0";
 }
 
 double TRoomFloorPlan::PlanTextHeight() const {

@@ -166,6 +166,7 @@ void TRoomFurnishing::ReplaceFurnish() {
 }
 
 scene::TProxy* TRoomFurnishing::PlaceStoredFurnish(int entry) {
+  TPlacementState& P = Form_.Placement;
   const int e = entry, r = Form_.CurrentRoom;
   auto& F = Form_.Rooms().Furn;
   FurnishName = F.Kind[e][r].Get();
@@ -173,13 +174,13 @@ scene::TProxy* TRoomFurnishing::PlaceStoredFurnish(int entry) {
   FurnishHeight = F.Height[e][r];
   FurnishDepth = F.Depth[e][r];
   ChooseFurnishModel();
-  Form_.Placement.CurrentWall = F.Wall[e][r].Get();
-  Form_.Placement.FromLeftF = F.FromLeft[e][r] != 0;
-  Form_.Placement.DistanceA = F.DistanceA[e][r];
+  P.CurrentWall = F.Wall[e][r].Get();
+  P.FromLeftF = F.FromLeft[e][r] != 0;
+  P.DistanceA = F.DistanceA[e][r];
   if (F.Island[e][r] == 1) {
-    Form_.Placement.FromFrontF = F.FromFront[e][r] != 0;
-    Form_.Placement.FromRearF = !Form_.Placement.FromFrontF;
-    Form_.Placement.DistanceB = F.DistanceB[e][r];
+    P.FromFrontF = F.FromFront[e][r] != 0;
+    P.FromRearF = !P.FromFrontF;
+    P.DistanceB = F.DistanceB[e][r];
     Form_.Placing().PlaceIslandFurnish(FurnishWidth, FurnishDepth);
   } else {
     Form_.Placing().PlaceFurnishOnWall(FurnishWidth, FurnishDepth);

@@ -7,22 +7,23 @@
 namespace trevona {
 
 void TRoomMeasuring::ApplyMeasureToPlacement(const TMeasure& m, bool furnishing) {
-  Form_.Placement.DistanceA = m.DistanceA;
-  Form_.Placement.FromLeft = m.FromLeft;
-  Form_.Placement.FromLeftF = m.FromLeft;
-  Form_.Placement.CurrentWall = m.Wall;
-  Form_.Placement.UpperItem = m.Upper ? 1 : 0;
+  TPlacementState& P = Form_.Placement;
+  P.DistanceA = m.DistanceA;
+  P.FromLeft = m.FromLeft;
+  P.FromLeftF = m.FromLeft;
+  P.CurrentWall = m.Wall;
+  P.UpperItem = m.Upper ? 1 : 0;
   if (m.Island) {
-    Form_.Placement.DistanceB = m.DistanceB;
-    Form_.Placement.PositionA = Form_.Length(m.DistanceA);
-    Form_.Placement.PositionB = Form_.Length(m.DistanceB);
+    P.DistanceB = m.DistanceB;
+    P.PositionA = Form_.Length(m.DistanceA);
+    P.PositionB = Form_.Length(m.DistanceB);
     if (furnishing) {
-      Form_.Placement.FPositionA = Form_.Placement.PositionA;
-      Form_.Placement.FPositionB = Form_.Placement.PositionB;
+      P.FPositionA = P.PositionA;
+      P.FPositionB = P.PositionB;
     }
     return;
   }
-  Form_.Placement.PositionA = Form_.Placement.FPositionA = Form_.Length(m.DistanceA);
+  P.PositionA = P.FPositionA = Form_.Length(m.DistanceA);
 }
 
 namespace {

@@ -249,6 +249,7 @@ double TRoomPlacing::AskDistance(const char* prompt, double value) {
 }
 
 void TRoomPlacing::MoveCabinet() {
+  TPlacementState& P = Form_.Placement;
   if (!Form_.Slots) return;
   const int r = Form_.CurrentRoom;
   const int m = Form_.Slots->CabinetSlotNo - 1;
@@ -261,21 +262,21 @@ void TRoomPlacing::MoveCabinet() {
     if (const auto slot = Form_.Cabinets->FindProjectSlot(C.Name[m][r].Get()))
       loaded = Form_.Cabinets->LoadProjectSlot(*slot);
   }
-  if (island) Form_.Placement.IslandTurn = C.Turn[m][r];
-  Form_.Placement.DistanceA = C.DistanceA[m][r];
-  Form_.Placement.FromLeft = C.FromLeft[m][r] != 0;
+  if (island) P.IslandTurn = C.Turn[m][r];
+  P.DistanceA = C.DistanceA[m][r];
+  P.FromLeft = C.FromLeft[m][r] != 0;
   if (island) {
-    Form_.Placement.DistanceB = C.DistanceB[m][r];
-    Form_.Placement.FromFront = C.FromFront[m][r] != 0;
+    P.DistanceB = C.DistanceB[m][r];
+    P.FromFront = C.FromFront[m][r] != 0;
   }
-  Form_.Placement.CurrentWall = C.Wall[m][r].Get();
-  Form_.Placement.DistanceA = AskDistance(SidePrompt(Form_.Placement.FromLeft), Form_.Placement.DistanceA);
-  Form_.Placement.PositionA = Form_.Placement.FPositionA = Form_.Length(Form_.Placement.DistanceA);
-  C.DistanceA[m][r] = Form_.Placement.DistanceA;
+  P.CurrentWall = C.Wall[m][r].Get();
+  P.DistanceA = AskDistance(SidePrompt(P.FromLeft), P.DistanceA);
+  P.PositionA = P.FPositionA = Form_.Length(P.DistanceA);
+  C.DistanceA[m][r] = P.DistanceA;
   if (island) {
-    Form_.Placement.DistanceB = AskDistance(BackPrompt(Form_.Placement.FromFront), Form_.Placement.DistanceB);
-    Form_.Placement.PositionB = Form_.Placement.FPositionB = Form_.Length(Form_.Placement.DistanceB);
-    C.DistanceB[m][r] = Form_.Placement.DistanceB;
+    P.DistanceB = AskDistance(BackPrompt(P.FromFront), P.DistanceB);
+    P.PositionB = P.FPositionB = Form_.Length(P.DistanceB);
+    C.DistanceB[m][r] = P.DistanceB;
   }
   // The stored size places it: a cabinet that left the project still moves.
   TRoomCabinetSize size;
@@ -296,30 +297,31 @@ void TRoomPlacing::MoveCabinet() {
 }
 
 void TRoomPlacing::MoveFurnish() {
+  TPlacementState& P = Form_.Placement;
   if (!Form_.Slots) return;
   const int r = Form_.CurrentRoom;
   const int m = Form_.Slots->FurnishSlotNo - 1;
   if (m < 0 || m >= Form_.Rooms().Furnishings(r)) return;
   auto& F = Form_.Rooms().Furn;
   const bool island = F.Island[m][r] == 1;
-  Form_.Placement.DistanceA = F.DistanceA[m][r];
-  if (island) Form_.Placement.DistanceB = F.DistanceB[m][r];
+  P.DistanceA = F.DistanceA[m][r];
+  if (island) P.DistanceB = F.DistanceB[m][r];
   Form_.Furnishing().FurnishWidth = F.Width[m][r];
   Form_.Furnishing().FurnishHeight = F.Height[m][r];
   Form_.Furnishing().FurnishDepth = F.Depth[m][r];
-  Form_.Placement.FromLeftF = F.FromLeft[m][r] != 0;
+  P.FromLeftF = F.FromLeft[m][r] != 0;
   if (island) {
-    Form_.Placement.FromFrontF = F.FromFront[m][r] != 0;
-    Form_.Placement.FromRearF = !Form_.Placement.FromFrontF;
+    P.FromFrontF = F.FromFront[m][r] != 0;
+    P.FromRearF = !P.FromFrontF;
   }
-  Form_.Placement.CurrentWall = F.Wall[m][r].Get();
-  Form_.Placement.DistanceA = AskDistance(SidePrompt(Form_.Placement.FromLeftF), Form_.Placement.DistanceA);
-  Form_.Placement.PositionA = Form_.Placement.FPositionA = Form_.Length(Form_.Placement.DistanceA);
-  F.DistanceA[m][r] = Form_.Placement.DistanceA;
+  P.CurrentWall = F.Wall[m][r].Get();
+  P.DistanceA = AskDistance(SidePrompt(P.FromLeftF), P.DistanceA);
+  P.PositionA = P.FPositionA = Form_.Length(P.DistanceA);
+  F.DistanceA[m][r] = P.DistanceA;
   if (island) {
-    Form_.Placement.DistanceB = AskDistance(BackPrompt(Form_.Placement.FromFrontF), Form_.Placement.DistanceB);
-    Form_.Placement.PositionB = Form_.Placement.FPositionB = Form_.Length(Form_.Placement.DistanceB);
-    F.DistanceB[m][r] = Form_.Placement.DistanceB;
+    P.DistanceB = AskDistance(BackPrompt(P.FromFrontF), P.DistanceB);
+    P.PositionB = P.FPositionB = Form_.Length(P.DistanceB);
+    F.DistanceB[m][r] = P.DistanceB;
   }
   if (island) PlaceIslandFurnish(Form_.Furnishing().FurnishWidth, Form_.Furnishing().FurnishDepth);
   else PlaceFurnishOnWall(Form_.Furnishing().FurnishWidth, Form_.Furnishing().FurnishDepth);
@@ -354,57 +356,56 @@ void TRoomPlacing::DeleteFurnish() {
 // ---- placement on the current slots ----------------------------------------------
 
 void TRoomPlacing::PlaceCabinetOnWall(double w, double d) {
+  TPlacementState& P = Form_.Placement;
   if (!Form_.Slots) return;
-  auto p = WallPlacement(Form_.Placement.CurrentWall, Form_.Placement.FromLeft, Form_.Placement.DistanceA, w, d,
-                         Form_.RoomSize);
+  auto p = WallPlacement(P.CurrentWall, P.FromLeft, P.DistanceA, w, d, Form_.RoomSize);
   Put(Form_.Slots->CurrentCabinet().Cabinet, p, p ? p->Turn : 0);
 }
 
 void TRoomPlacing::PlaceIslandCabinet(double modelTurn, double w, double d) {
+  TPlacementState& P = Form_.Placement;
   if (!Form_.Slots) return;
-  auto p = IslandPlacement(Form_.Placement.CurrentWall, Form_.Placement.FromLeft, Form_.Placement.FromFront,
-                           Form_.Placement.DistanceA, Form_.Placement.DistanceB, w, d, Form_.RoomSize);
+  auto p = IslandPlacement(P.CurrentWall, P.FromLeft, P.FromFront, P.DistanceA, P.DistanceB, w, d, Form_.RoomSize);
   Put(Form_.Slots->CurrentCabinet().Cabinet, p, p ? modelTurn + p->Turn : 0);
 }
 
 void TRoomPlacing::RestoreIslandCabinet(double w, double d) {
+  TPlacementState& P = Form_.Placement;
   if (!Form_.Slots) return;
-  auto p = IslandPlacement(Form_.Placement.CurrentWall, Form_.Placement.FromLeft, Form_.Placement.FromFront,
-                           Form_.Placement.DistanceA, Form_.Placement.DistanceB, w, d, Form_.RoomSize);
-  Put(Form_.Slots->CurrentCabinet().Cabinet, p, Form_.Placement.IslandTurn);
+  auto p = IslandPlacement(P.CurrentWall, P.FromLeft, P.FromFront, P.DistanceA, P.DistanceB, w, d, Form_.RoomSize);
+  Put(Form_.Slots->CurrentCabinet().Cabinet, p, P.IslandTurn);
 }
 
 void TRoomPlacing::PlaceGroup(scene::TGroup* target, bool island, const TRoomCabinetSize& size) {
+  TPlacementState& P = Form_.Placement;
   if (island) {
-    auto p = IslandPlacement(Form_.Placement.CurrentWall, Form_.Placement.FromLeft, Form_.Placement.FromFront,
-                             Form_.Placement.DistanceA, Form_.Placement.DistanceB, size.Width, size.FaceDepth,
-                             Form_.RoomSize);
-    Put(target, p, Form_.Placement.IslandTurn);
+    auto p = IslandPlacement(P.CurrentWall, P.FromLeft, P.FromFront, P.DistanceA, P.DistanceB, size.Width,
+                             size.FaceDepth, Form_.RoomSize);
+    Put(target, p, P.IslandTurn);
   } else {
-    auto p = WallPlacement(Form_.Placement.CurrentWall, Form_.Placement.FromLeft, Form_.Placement.DistanceA, size.Width,
-                           size.FaceDepth, Form_.RoomSize);
+    auto p = WallPlacement(P.CurrentWall, P.FromLeft, P.DistanceA, size.Width, size.FaceDepth, Form_.RoomSize);
     Put(target, p, p ? p->Turn : 0);
   }
 }
 
 void TRoomPlacing::PlaceFurnishOnWall(double w, double d) {
+  TPlacementState& P = Form_.Placement;
   if (!Form_.Slots) return;
-  auto p = WallPlacement(Form_.Placement.CurrentWall, Form_.Placement.FromLeftF, Form_.Placement.DistanceA, w, d,
-                         Form_.RoomSize);
+  auto p = WallPlacement(P.CurrentWall, P.FromLeftF, P.DistanceA, w, d, Form_.RoomSize);
   Put(Form_.Slots->CurrentFurnish().Furnish, p, p ? p->Turn : 0);
 }
 
 void TRoomPlacing::PlaceIslandFurnish(double w, double d) {
+  TPlacementState& P = Form_.Placement;
   if (!Form_.Slots) return;
-  auto p = IslandPlacement(Form_.Placement.CurrentWall, Form_.Placement.FromLeftF, Form_.Placement.FromFrontF,
-                           Form_.Placement.DistanceA, Form_.Placement.DistanceB, w, d, Form_.RoomSize);
+  auto p = IslandPlacement(P.CurrentWall, P.FromLeftF, P.FromFrontF, P.DistanceA, P.DistanceB, w, d, Form_.RoomSize);
   Put(Form_.Slots->CurrentFurnish().Furnish, p, p ? p->Turn : 0);
 }
 
 void TRoomPlacing::SetRoomCabinetHeight(double height, double depth, double kickAllowance) {
-  const TLevel l = CabinetLevel(height, depth, Form_.RoomSize.Height, Form_.Placement.RevealHeight,
-                                Form_.Placement.ElevateDepth, kickAllowance);
-  Form_.Placement.UpperItem = l.Upper ? 1 : 0;
+  TPlacementState& P = Form_.Placement;
+  const TLevel l = CabinetLevel(height, depth, Form_.RoomSize.Height, P.RevealHeight, P.ElevateDepth, kickAllowance);
+  P.UpperItem = l.Upper ? 1 : 0;
   if (Form_.Slots) Form_.Slots->CurrentCabinet().Cabinet->SetPosition(1, l.Y);
 }
 
@@ -415,27 +416,29 @@ void TRoomPlacing::SetFurnishHeight(double height, bool elevated, double elevati
 }
 
 void TRoomPlacing::ApplyIslandButton(double cabinetWidth, double faceDepth) {
-  ShowIslandLook(Form_.Placement.IslandLook, Form_.Placement.Island);
-  if (!Form_.Placement.Island) return;
-  auto c = IslandCentre(Form_.Placement.CurrentWall, cabinetWidth, faceDepth, Form_.RoomSize);
+  TPlacementState& P = Form_.Placement;
+  ShowIslandLook(P.IslandLook, P.Island);
+  if (!P.Island) return;
+  auto c = IslandCentre(P.CurrentWall, cabinetWidth, faceDepth, Form_.RoomSize);
   if (!c) return;
-  Form_.Placement.DistanceA = c->DistanceA;
-  Form_.Placement.PositionA = Form_.Length(c->DistanceA);
-  Form_.Placement.DistanceB = c->DistanceB;
-  Form_.Placement.PositionB = Form_.Length(c->DistanceB);
+  P.DistanceA = c->DistanceA;
+  P.PositionA = Form_.Length(c->DistanceA);
+  P.DistanceB = c->DistanceB;
+  P.PositionB = Form_.Length(c->DistanceB);
 }
 
 void TRoomPlacing::ApplyIslandFurnishButton(double furnishWidth, double furnishDepth) {
-  ShowIslandLook(Form_.Placement.IslandFurnishLook, Form_.Placement.IslandFurnish);
-  if (!Form_.Placement.IslandFurnish) return;
-  Form_.Placement.FromFrontF = true;
-  Form_.Placement.FromRearF = false;
-  auto c = IslandCentre(Form_.Placement.CurrentWall, furnishWidth, furnishDepth, Form_.RoomSize);
+  TPlacementState& P = Form_.Placement;
+  ShowIslandLook(P.IslandFurnishLook, P.IslandFurnish);
+  if (!P.IslandFurnish) return;
+  P.FromFrontF = true;
+  P.FromRearF = false;
+  auto c = IslandCentre(P.CurrentWall, furnishWidth, furnishDepth, Form_.RoomSize);
   if (!c) return;
-  Form_.Placement.DistanceA = c->DistanceA;
-  Form_.Placement.FPositionA = Form_.Length(c->DistanceA);
-  Form_.Placement.DistanceB = c->DistanceB;
-  Form_.Placement.FPositionB = Form_.Length(c->DistanceB);
+  P.DistanceA = c->DistanceA;
+  P.FPositionA = Form_.Length(c->DistanceA);
+  P.DistanceB = c->DistanceB;
+  P.FPositionB = Form_.Length(c->DistanceB);
 }
 
 void TRoomPlacing::PlaceCurrentCabinetEntry(int e, const TRoomCabinetSize& size) {
@@ -443,15 +446,16 @@ void TRoomPlacing::PlaceCurrentCabinetEntry(int e, const TRoomCabinetSize& size)
 }
 
 void TRoomPlacing::PlaceCurrentCabinetEntryOn(scene::TGroup* target, int e, const TRoomCabinetSize& size) {
+  TPlacementState& P = Form_.Placement;
   const int r = Form_.CurrentRoom;
   auto& C = Form_.Rooms().Cab;
-  Form_.Placement.CurrentWall = C.Wall[e][r].Get();
-  Form_.Placement.FromLeft = C.FromLeft[e][r] != 0;
-  Form_.Placement.DistanceA = C.DistanceA[e][r];
+  P.CurrentWall = C.Wall[e][r].Get();
+  P.FromLeft = C.FromLeft[e][r] != 0;
+  P.DistanceA = C.DistanceA[e][r];
   if (C.Island[e][r] == 1) {
-    Form_.Placement.IslandTurn = C.Turn[e][r];
-    Form_.Placement.FromFront = C.FromFront[e][r] != 0;
-    Form_.Placement.DistanceB = C.DistanceB[e][r];
+    P.IslandTurn = C.Turn[e][r];
+    P.FromFront = C.FromFront[e][r] != 0;
+    P.DistanceB = C.DistanceB[e][r];
     PlaceGroup(target, true, size);
   } else {
     PlaceGroup(target, false, size);
