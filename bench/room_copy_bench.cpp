@@ -96,7 +96,7 @@ void BM_RoomRebuild20(benchmark::State& state) {
   if (form.Rooms().Cabinets(0) != 20) state.SkipWithError("the room holds no 20 cabinets");
   for (auto _ : state) {
     slots.ClearAllCabinetSlots();
-    form.BuildRoomCabinets();
+    form.Building().BuildRoomCabinets();
     benchmark::ClobberMemory();
   }
   int shown = 0, copies = 0;

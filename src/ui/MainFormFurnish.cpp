@@ -39,7 +39,7 @@ void TMainForm::CreateFurnishControls() {
   cab.ArrowText = View3D_->Cab.WDText;
   cab.RedSwatch = View3D_->View.RedSection;
   cab.WhiteSwatch = View3D_->View.WhiteSection;
-  cab.RoomCamera = View3D_->View.RoomCamera;
+  cab.Camera().RoomCamera = View3D_->View.RoomCamera;
   cab.LoadWoodPicture = [this](scene::TNode& part, const std::string& wood) {
     if (!IsPlainFileName(wood + ".jpg")) return;
     try {
@@ -54,7 +54,7 @@ void TMainForm::CreateFurnishControls() {
   auto* item = new QComboBox(page);
   item->setObjectName(QStringLiteral("FurnishItem"));
   item->setToolTip(QStringLiteral("Furnishing Selection"));
-  for (const std::string& k : cab.FurnishTab.Items) item->addItem(QString::fromStdString(k));
+  for (const std::string& k : cab.Furnishing().FurnishTab.Items) item->addItem(QString::fromStdString(k));
   item->setCurrentText(QStringLiteral("Chair"));
   auto* choice = new QFormLayout;
   AddCaptionedRow(choice, page, "Furnishing:", item);
@@ -66,13 +66,13 @@ void TMainForm::CreateFurnishControls() {
   AddCaptionedRow(choice, page, "Elevation:", elevation);
   box->addLayout(choice);
   connect(elevation, &QComboBox::currentIndexChanged, this,
-          [this](int index) { CabForm_->FurnishTab.Elevation = index < 0 ? 0 : index; });
+          [this](int index) { CabForm_->Furnishing().FurnishTab.Elevation = index < 0 ? 0 : index; });
 
   auto* sizes = new QFormLayout;
   auto* clicks = new TClickFilter(page, [this](QObject* w) {
-    if (!CabForm_->FurnishTab.SizeEnabled) return;
+    if (!CabForm_->Furnishing().FurnishTab.SizeEnabled) return;
     const QString name = w->objectName();
-    CabForm_->FurnSizeClick(name.startsWith(QLatin1String("FurnHeight")));
+    CabForm_->Furnishing().FurnSizeClick(name.startsWith(QLatin1String("FurnHeight")));
     ShowFurnishControls();
     FillRoomPickRows();
     GLSceneViewer1_->update();
@@ -113,9 +113,9 @@ void TMainForm::CreateFurnishControls() {
 
   auto* distances = new QFormLayout;
   auto* distanceClicks = new TClickFilter(page, [this](QObject* w) {
-    using E = TCabForm::TPlacementEdit;
+    using E = TRoomPlacing::TPlacementEdit;
     const bool positionTab = PageControl_->currentWidget() && PageControl_->currentWidget()->objectName() == "ToolBarE";
-    CabForm_->PlacementEditClick(w->objectName() == "FPositionA" ? E::PositionA : E::PositionB,
+    CabForm_->Placing().PlacementEditClick(w->objectName() == "FPositionA" ? E::PositionA : E::PositionB,
                                  Projects_->Controls.CabinetIndex, Session_->CabinetFromProject == 1, positionTab);
     ShowPositionControls();
     GLSceneViewer1_->update();
@@ -144,21 +144,21 @@ void TMainForm::CreateFurnishControls() {
   connect(item, &QComboBox::activated, this, [this](int) { FurnishItemChange(); });
   connect(island, &QToolButton::clicked, this, [this, island] {
     CabForm_->Placement.IslandFurnish = island->isChecked();
-    CabForm_->ApplyIslandFurnishButton(CabForm_->FurnishChoiceWidth, CabForm_->FurnishChoiceDepth);
+    CabForm_->Placing().ApplyIslandFurnishButton(CabForm_->Furnishing().FurnishChoiceWidth, CabForm_->Furnishing().FurnishChoiceDepth);
     ShowFurnishControls();
   });
   connect(set, &QToolButton::clicked, this, [this] {
-    CabForm_->SetItemClick();
+    CabForm_->Furnishing().SetItemClick();
     FillRoomPickRows();
     ShowFurnishControls();
     GLSceneViewer1_->update();
   });
   connect(undo, &QToolButton::clicked, this, [this] {
-    CabForm_->UndoSetClick(TSlotFamily::Furnish, Projects_->IsOpen());
+    CabForm_->Placing().UndoSetClick(TSlotFamily::Furnish, Projects_->IsOpen());
     GLSceneViewer1_->update();
   });
   connect(clear, &QToolButton::clicked, this, [this] {
-    CabForm_->ClearRoomClick(TSlotFamily::Furnish, Projects_->IsOpen());
+    CabForm_->Placing().ClearRoomClick(TSlotFamily::Furnish, Projects_->IsOpen());
     GLSceneViewer1_->update();
   });
 
@@ -173,8 +173,8 @@ void TMainForm::CreateFurnishControls() {
     if (views) views->addAction(a);
     const bool round = std::string(name) == "RoundTable";
     connect(a, &QAction::toggled, this, [this, round](bool checked) {
-      (round ? CabForm_->FurnishOptions.RoundTable : CabForm_->FurnishOptions.FridgeByFreezer) = checked;
-      if (CabForm_->FurnishOptionChanged()) {
+      (round ? CabForm_->Furnishing().FurnishOptions.RoundTable : CabForm_->Furnishing().FurnishOptions.FridgeByFreezer) = checked;
+      if (CabForm_->Furnishing().FurnishOptionChanged()) {
         setWindowTitle(QString::fromStdString(BusyCaption()));
         if (QTimer* t = SessionTimer("RenderMessageWaitClock")) t->start();
       }
@@ -183,7 +183,7 @@ void TMainForm::CreateFurnishControls() {
 
   // The start-up call comes after the furnishing wood is set.
   Session_->Services.FurnishItemChange = [this] {
-    CabForm_->FurnishWoodName = Session_->FurnishWoodName;
+    CabForm_->Furnishing().FurnishWoodName = Session_->FurnishWoodName;
     FurnishItemChange();
   };
   ShowFurnishControls();
@@ -192,7 +192,7 @@ void TMainForm::CreateFurnishControls() {
 void TMainForm::FurnishItemChange() {
   auto* item = static_cast<QComboBox*>(RoomControlOn("ToolBarF", "FurnishItem"));
   if (!item || item->currentIndex() < 0) return;
-  const bool sizePage = CabForm_->FurnishItemChange(item->currentText().toStdString(),
+  const bool sizePage = CabForm_->Furnishing().FurnishItemChange(item->currentText().toStdString(),
                                                     Session_->CurrentCabinet.WoodName.Get());
   if (sizePage)
     if (auto* side = findChild<QTabWidget*>(QStringLiteral("AdvPageControl4")))
@@ -211,10 +211,10 @@ void TMainForm::ShowFurnishControls() {
       e->setEnabled(enabled);
     }
   };
-  edit("FurnWidth", cab.FurnishTab.FurnWidth, cab.FurnishTab.SizeEnabled);
-  edit("FurnHeight", cab.FurnishTab.FurnHeight, cab.FurnishTab.SizeEnabled);
+  edit("FurnWidth", cab.Furnishing().FurnishTab.FurnWidth, cab.Furnishing().FurnishTab.SizeEnabled);
+  edit("FurnHeight", cab.Furnishing().FurnishTab.FurnHeight, cab.Furnishing().FurnishTab.SizeEnabled);
   for (const char* name : {"FurnWidthCap", "FurnHeightCap"})
-    if (QWidget* w = RoomControlOn("ToolBarF", name)) w->setEnabled(cab.FurnishTab.SizeEnabled);
+    if (QWidget* w = RoomControlOn("ToolBarF", name)) w->setEnabled(cab.Furnishing().FurnishTab.SizeEnabled);
   edit("FPositionA", p.FPositionA, true);
   edit("FPositionB", p.FPositionB, p.IslandFurnishLook.ControlsEnabled);
   auto button = [this](const char* name, bool down) {
@@ -234,7 +234,7 @@ void TMainForm::ShowFurnishControls() {
   }
   if (auto* item = static_cast<QComboBox*>(RoomControlOn("ToolBarF", "FurnishItem"))) {
     const QSignalBlocker quiet(item);
-    item->setCurrentText(QString::fromStdString(cab.FurnishTab.Selected));
+    item->setCurrentText(QString::fromStdString(cab.Furnishing().FurnishTab.Selected));
   }
 }
 
@@ -286,7 +286,7 @@ void TMainForm::RoomViewSetUp(bool withSmallView) {
   if (plan) r.FloorPlan->Visible = true;
   GLSceneViewer1_->SetCamera(View3D_->View.RoomCamera);
   if (plan || View3D_->ShopDrawing) GLSceneViewer1_->SetBackground(Qt::white);
-  CabForm_->Dressing->SetCameraLight(CabForm_->Tab.RoomLight, CabForm_->RoomLightAttenuation);
+  CabForm_->Dressing->SetCameraLight(CabForm_->Tab.RoomLight, CabForm_->Settings().RoomLightAttenuation);
   if (withSmallView) {
     View3D_->OverHeadLight = true;
     if (OverHeadLight_) OverHeadLight_->setChecked(true);
@@ -354,7 +354,7 @@ void TMainForm::CreateRoomPageSetups() {
     connect(t, &QTimer::timeout, this, [this, selectCabinet] {
       GLSceneViewer1_->SetCamera(View3D_->View.CabinetCamera);
       GLSceneViewer1_->SetBackground(View3D_->ShopDrawing ? QColor(Qt::white) : ScreenColor);
-      CabForm_->Dressing->SetCameraLight(false, CabForm_->RoomLightAttenuation);
+      CabForm_->Dressing->SetCameraLight(false, CabForm_->Settings().RoomLightAttenuation);
       ShowSmallView(false);
       const TCabinetScene& c = View3D_->Cab;
       QAction* dims = SessionAction("ViewDims");
@@ -455,7 +455,7 @@ void TMainForm::CreateRoomPageSetups() {
   altitude->setObjectName(QStringLiteral("Altitude"));
   altitude->setToolTip(QStringLiteral("Room closeup for both camera views above"));
   altitude->setRange(50, 250);
-  altitude->setValue(CabForm_->Altitude);
+  altitude->setValue(CabForm_->Camera().Altitude);
   row->addWidget(altitude, 1);
   auto* rotateValue = new QLineEdit(QStringLiteral("45"), page);
   rotateValue->setObjectName(QStringLiteral("RotateValue"));
@@ -466,19 +466,19 @@ void TMainForm::CreateRoomPageSetups() {
   static_cast<QBoxLayout*>(page->layout())->insertLayout(page->layout()->count() - 1, row);
   static_cast<QBoxLayout*>(page->layout())->insertLayout(page->layout()->count() - 1, turnRow);
   connect(cameraView, &QToolButton::clicked, this, [this, cameraView, altitude] {
-    CabForm_->CameraViewClick(cameraView->isChecked());
+    CabForm_->Camera().CameraViewClick(cameraView->isChecked());
     const QSignalBlocker quiet(altitude);
-    altitude->setValue(CabForm_->Altitude);
+    altitude->setValue(CabForm_->Camera().Altitude);
     GLSceneViewer1_->update();
   });
   connect(altitude, &QScrollBar::valueChanged, this, [this](int value) {
-    CabForm_->AltitudeChange(value);
+    CabForm_->Camera().AltitudeChange(value);
     GLSceneViewer1_->update();
   });
   connect(rotate, &QToolButton::clicked, this, [this, rotateValue] {
     scene::TGroup* model = View3D_->Cab.Cabinet;
     if (!model) return;
-    const auto turn = CabForm_->RotateClick(rotateValue->text().toStdString(), Projects_->Controls.PositionIndex,
+    const auto turn = CabForm_->Placing().RotateClick(rotateValue->text().toStdString(), Projects_->Controls.PositionIndex,
                                             model->TurnAngle());
     if (!turn) return;
     model->SetTurnAngle(*turn);

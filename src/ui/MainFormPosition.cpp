@@ -57,12 +57,12 @@ void TMainForm::CreatePositionControls() {
   auto* edits = new QFormLayout;
   auto* clicks = new TClickFilter(page, [this](QObject* edit) {
     const QString name = edit->objectName();
-    using E = TCabForm::TPlacementEdit;
+    using E = TRoomPlacing::TPlacementEdit;
     const E which = name == "PositionA" ? E::PositionA : name == "PositionB" ? E::PositionB
                     : name == "Elevate"  ? E::Elevate   : E::Reveal;
     auto* pages = PageControl_;
     const bool positionTab = pages->currentWidget() && pages->currentWidget()->objectName() == "ToolBarE";
-    CabForm_->PlacementEditClick(which, Projects_->Controls.CabinetIndex, Session_->CabinetFromProject == 1,
+    CabForm_->Placing().PlacementEditClick(which, Projects_->Controls.CabinetIndex, Session_->CabinetFromProject == 1,
                                  positionTab);
     ShowPositionControls();
     GLSceneViewer1_->update();
@@ -93,7 +93,7 @@ void TMainForm::CreatePositionControls() {
     setWindowTitle(QString::fromStdString(BusyCaption()));
     if (QTimer* t = SessionTimer("RenderMessageWaitClock")) t->start();
     Projects_->Controls.CabinetIndex = row;
-    CabForm_->HighlightCurrentWall();
+    CabForm_->Building().HighlightCurrentWall();
     if (Projects_->Services.ArmCabinetLoadClock) Projects_->Services.ArmCabinetLoadClock();
   });
 
@@ -112,7 +112,7 @@ void TMainForm::CreatePositionControls() {
     sync();
     const TRoomCabinetSizeView size = CurrentCabinetSize();
     scene::TGroup* model = View3D_->Cab.Cabinet;
-    const double turn = CabForm_->IslandClick(Projects_->Controls.PositionIndex, model ? model->TurnAngle() : 0,
+    const double turn = CabForm_->Placing().IslandClick(Projects_->Controls.PositionIndex, model ? model->TurnAngle() : 0,
                                               size.Width, size.FaceDepth);
     if (model) model->SetTurnAngle(turn);
     ShowPositionControls();
@@ -122,17 +122,17 @@ void TMainForm::CreatePositionControls() {
     sync();
     const int chosen = Projects_->Controls.CabinetIndex;
     const double turn = View3D_->Cab.Cabinet ? View3D_->Cab.Cabinet->TurnAngle() : 0;
-    CabForm_->SetCabinetClick(chosen, Projects_->EditedSlot, Projects_->Controls.PositionIndex, turn);
+    CabForm_->Placing().SetCabinetClick(chosen, Projects_->EditedSlot, Projects_->Controls.PositionIndex, turn);
     FillRoomPickRows();
     ShowPositionControls();
     GLSceneViewer1_->update();
   });
   connect(undo, &QToolButton::clicked, this, [this] {
-    CabForm_->UndoSetClick(TSlotFamily::Cabinet, Projects_->IsOpen());
+    CabForm_->Placing().UndoSetClick(TSlotFamily::Cabinet, Projects_->IsOpen());
     GLSceneViewer1_->update();
   });
   connect(clear, &QToolButton::clicked, this, [this] {
-    CabForm_->ClearRoomClick(TSlotFamily::Cabinet, Projects_->IsOpen());
+    CabForm_->Placing().ClearRoomClick(TSlotFamily::Cabinet, Projects_->IsOpen());
     GLSceneViewer1_->update();
   });
   ShowPositionControls();
@@ -162,8 +162,8 @@ void TMainForm::ShowPositionControls() {
   };
   edit("PositionA", p.PositionA);
   edit("PositionB", p.PositionB);
-  edit("Elevate", CabForm_->ElevateText);
-  edit("Reveal", CabForm_->RevealText);
+  edit("Elevate", CabForm_->Placing().ElevateText);
+  edit("Reveal", CabForm_->Placing().RevealText);
   if (auto* list = static_cast<QListWidget*>(RoomControlOn("ToolBarE", "PositionList"))) {
     const QSignalBlocker quiet(list);
     list->clear();

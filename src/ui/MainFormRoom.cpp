@@ -151,7 +151,7 @@ void TMainForm::CreateRoomControls() {
   selectRoomClock->setSingleShot(true);
   selectRoomClock->setInterval(10);
   connect(selectRoomClock, &QTimer::timeout, this, [this] {
-    CabForm_->SelectRoomClockTimer(FloorPlanOn(), Projects_->RoomRefreshPending);
+    CabForm_->Settings().SelectRoomClockTimer(FloorPlanOn(), Projects_->RoomRefreshPending);
     Projects_->RoomVisible = RoomScene_->Room->Visible;
     // The room just shown is drawn now, not when something else next moves.
     GLSceneViewer1_->update();
@@ -192,26 +192,26 @@ void TMainForm::CreateRoomControls() {
     connect(refreshRoom, &QTimer::timeout, this, [this] {
       if (Session_->RoomOpen == 1 && CabForm_->Rooms().Cabinets(CabForm_->CurrentRoom) > 0)
         setWindowTitle(QString::fromStdString(BusyCaption()));
-      CabForm_->RefreshRoom();
+      CabForm_->Building().RefreshRoom();
       GLSceneViewer1_->update();
     });
   connect(buildRoom, &QTimer::timeout, this, [this] {
     if (QTimer* t = SessionTimer("RenderMessageWaitClock")) t->start();
     // "Room Uses Grain": every room cabinet in the grain chosen in the wood list.
     QAction* roomGrain = SessionAction("RoomGrain");
-    CabForm_->RoomGrain = roomGrain && roomGrain->isChecked();
+    CabForm_->Building().RoomGrain = roomGrain && roomGrain->isChecked();
     if (auto* woods = findChild<QComboBox*>(QStringLiteral("WoodTexture")); woods && woods->currentIndex() >= 0)
-      CabForm_->GrainSelected = Utf8ToCp1252(woods->currentText().toStdString());
+      CabForm_->Building().GrainSelected = Utf8ToCp1252(woods->currentText().toStdString());
     else
-      CabForm_->GrainSelected = WoodForm_->CurrentWood;
-    CabForm_->BuildRoomCabinets();
+      CabForm_->Building().GrainSelected = WoodForm_->CurrentWood;
+    CabForm_->Building().BuildRoomCabinets();
     FillRoomPickRows();
     GLSceneViewer1_->update();
   });
   connect(refreshFurnish, &QTimer::timeout, this, [this] {
-    CabForm_->RefreshRoomFurnish();
+    CabForm_->Building().RefreshRoomFurnish();
     // The room's wall grids: only the current wall's, while the dimensions show.
-    if (QAction* dims = SessionAction("ViewDims"); dims && dims->isChecked()) CabForm_->HighlightCurrentWall();
+    if (QAction* dims = SessionAction("ViewDims"); dims && dims->isChecked()) CabForm_->Building().HighlightCurrentWall();
     FillRoomPickRows();
     GLSceneViewer1_->update();
   });
@@ -244,12 +244,12 @@ void TMainForm::CreateRoomControls() {
   if (QAction* dims = SessionAction("ViewDims"))
     connect(dims, &QAction::toggled, this, [this](bool on) {
       if (Session_->RoomOpen != 1) return;
-      CabForm_->ShowRoomDims(on);
+      CabForm_->Building().ShowRoomDims(on);
       GLSceneViewer1_->update();
     });
   if (QAction* openings = SessionAction("OpeningsView"))
     connect(openings, &QAction::toggled, this, [this](bool on) {
-      CabForm_->ShowRoomOpenings(on);
+      CabForm_->Building().ShowRoomOpenings(on);
       GLSceneViewer1_->update();
     });
 
@@ -263,9 +263,9 @@ void TMainForm::CreateRoomControls() {
   auto* clicks = new TClickFilter(page, [this](QObject* edit) {
     const QString name = edit->objectName();
     ReadRoomControls();
-    CabForm_->RoomSizeEditClick(name == "RoomWidthEdit"   ? TCabForm::TSizeEdit::Width
-                                : name == "RoomDepthEdit" ? TCabForm::TSizeEdit::Depth
-                                                          : TCabForm::TSizeEdit::Height);
+    CabForm_->Settings().RoomSizeEditClick(name == "RoomWidthEdit"   ? TRoomSettings::TSizeEdit::Width
+                                : name == "RoomDepthEdit" ? TRoomSettings::TSizeEdit::Depth
+                                                          : TRoomSettings::TSizeEdit::Height);
     ShowRoomControls();
   });
   for (auto [name, hint] : {std::pair{"RoomWidthEdit", "Room Width"}, {"RoomDepthEdit", "Room Depth"},
@@ -319,14 +319,14 @@ void TMainForm::CreateRoomControls() {
     connect(c, &QComboBox::activated, this, [this, name](int) {
       ReadRoomControls();
       TCabForm& f = *CabForm_;
-      if (name == "WallTexture") f.WallTextureChange();
-      else if (name == "FloorTexture") f.FloorTextureChange();
-      else if (name == "WallTile") f.WallTileChange();
-      else if (name == "FloorTile") f.FloorTileChange();
-      else if (name == "FurnishWood") f.GroupTextureChange(TGammaGroup::Wood);
-      else if (name == "ApplianceColor") f.GroupTextureChange(TGammaGroup::Appliances);
-      else if (name == "DoorWay") f.GroupTextureChange(TGammaGroup::Doors);
-      else f.GroupTextureChange(TGammaGroup::Windows);
+      if (name == "WallTexture") f.Settings().WallTextureChange();
+      else if (name == "FloorTexture") f.Settings().FloorTextureChange();
+      else if (name == "WallTile") f.Settings().WallTileChange();
+      else if (name == "FloorTile") f.Settings().FloorTileChange();
+      else if (name == "FurnishWood") f.Settings().GroupTextureChange(TGammaGroup::Wood);
+      else if (name == "ApplianceColor") f.Settings().GroupTextureChange(TGammaGroup::Appliances);
+      else if (name == "DoorWay") f.Settings().GroupTextureChange(TGammaGroup::Doors);
+      else f.Settings().GroupTextureChange(TGammaGroup::Windows);
       ShowRoomControls();
       // The new picture shows at once wherever the room or a furnishing is drawn.
       GLSceneViewer1_->update();
@@ -343,11 +343,11 @@ void TMainForm::CreateRoomControls() {
     const TGammaGroup group = row.Group;
     connect(bar, &QScrollBar::valueChanged, this, [this, group](int value) {
       CabForm_->Tab.Gamma[std::size_t(group)] = value;
-      CabForm_->GammaChange(group);
+      CabForm_->Settings().GammaChange(group);
     });
   }
   QLayout* lights = new TFlowLayout;
-  auto lightButton = [&](const char* name, const char* hint, bool checkable, bool down, void (TCabForm::*handler)()) {
+  auto lightButton = [&](const char* name, const char* hint, bool checkable, bool down, void (TRoomSettings::*handler)()) {
     auto* b = new QToolButton(page);
     b->setObjectName(QString::fromUtf8(name));
     b->setToolTip(QString::fromUtf8(hint));
@@ -360,7 +360,7 @@ void TMainForm::CreateRoomControls() {
         if (name == "RoomLight") CabForm_->Tab.RoomLight = b->isChecked();
         if (name == "HeadLight") CabForm_->Tab.HeadLight = b->isChecked();
       }
-      ((*CabForm_).*handler)();
+      (CabForm_->Settings().*handler)();
       ShowRoomControls();
     });
   };
@@ -405,20 +405,20 @@ void TMainForm::CreateRoomControls() {
       // The plan's colours come from the view's swatches: blue widths,
       // green depths and red labels, or all black.
       const TViewScene& v = View3D_->View;
-      f.PlanLook.Width = allBlack ? v.BlackPlanFill : v.BluePlanWidth;
-      f.PlanLook.Depth = allBlack ? v.BlackPlanFill : v.GreenPlanDepth;
-      f.PlanLook.Label = allBlack ? v.BlackPlanFill : v.RedPlanLabel;
-      f.PlanLook.Outline = v.BlackPlan;
-      f.PlanLook.CornerLine = v.BlackCXPlan;
-      f.ClearFloorSlots();
-      f.BuildFloorPlan();
-      f.ShowFloorPlanRoomSize();
+      f.FloorPlan().PlanLook.Width = allBlack ? v.BlackPlanFill : v.BluePlanWidth;
+      f.FloorPlan().PlanLook.Depth = allBlack ? v.BlackPlanFill : v.GreenPlanDepth;
+      f.FloorPlan().PlanLook.Label = allBlack ? v.BlackPlanFill : v.RedPlanLabel;
+      f.FloorPlan().PlanLook.Outline = v.BlackPlan;
+      f.FloorPlan().PlanLook.CornerLine = v.BlackCXPlan;
+      f.FloorPlan().ClearFloorSlots();
+      f.FloorPlan().BuildFloorPlan();
+      f.FloorPlan().ShowFloorPlanRoomSize();
       if (camera) {
         camera->SetTarget(r.FloorPlan);
         camera->SetPosition(0.001, 5.0, 0);
       }
     } else {
-      f.ClearFloorSlots();
+      f.FloorPlan().ClearFloorSlots();
       r.FloorPlan->Visible = false;
       if (camera) {
         camera->SetTarget(r.Room);
@@ -431,7 +431,7 @@ void TMainForm::CreateRoomControls() {
     }
     // Either way the room camera comes back to the normal view's altitude;
     // the overhead switch waits while the plan shows.
-    CabForm_->RestoreNormalAltitude();
+    CabForm_->Camera().RestoreNormalAltitude();
     if (planOn->isChecked() && camera) FitPlanAltitude();
     if (auto* cameraView = static_cast<QToolButton*>(RoomControlOn("ToolBarE", "CameraView"))) {
       cameraView->setChecked(false);
@@ -439,7 +439,7 @@ void TMainForm::CreateRoomControls() {
     }
     if (auto* altitude = static_cast<QScrollBar*>(RoomControlOn("ToolBarE", "Altitude"))) {
       const QSignalBlocker quiet(altitude);
-      altitude->setValue(CabForm_->Altitude);
+      altitude->setValue(CabForm_->Camera().Altitude);
     }
     for (const char* name : {"SetCabinet", "UndoSetCabinet", "DeleteRoom"})
       if (QWidget* w = RoomControlOn("ToolBarE", name)) w->setEnabled(!planOn->isChecked() && Projects_->IsOpen() && !View3D_->ShopDrawing);
@@ -450,14 +450,14 @@ void TMainForm::CreateRoomControls() {
   // dimmer on a row of its own, so which "Brighter" is which stays plain.
   box->addLayout(lights);
   lights = new TFlowLayout;
-  lightButton("RoomLight", "Camera Light", true, true, &TCabForm::RoomLightClick);
-  lightButton("UpLight", "Brighter", false, false, &TCabForm::UpLightClick);
-  lightButton("DownLight", "Dimmer", false, false, &TCabForm::DownLightClick);
+  lightButton("RoomLight", "Camera Light", true, true, &TRoomSettings::RoomLightClick);
+  lightButton("UpLight", "Brighter", false, false, &TRoomSettings::UpLightClick);
+  lightButton("DownLight", "Dimmer", false, false, &TRoomSettings::DownLightClick);
   box->addLayout(lights);
   lights = new TFlowLayout;
-  lightButton("HeadLight", "Over Head Light", true, false, &TCabForm::HeadLightClick);
-  lightButton("UpHead", "Brighter", false, false, &TCabForm::UpHeadClick);
-  lightButton("DownHead", "Dimmer", false, false, &TCabForm::DownHeadClick);
+  lightButton("HeadLight", "Over Head Light", true, false, &TRoomSettings::HeadLightClick);
+  lightButton("UpHead", "Brighter", false, false, &TRoomSettings::UpHeadClick);
+  lightButton("DownHead", "Dimmer", false, false, &TRoomSettings::DownHeadClick);
   box->addLayout(lights);
   box->addStretch(1);
 
@@ -471,7 +471,7 @@ void TMainForm::CreateRoomControls() {
     action->setObjectName(QString::fromUtf8(kRoomActions[room]));
     action->setCheckable(true);
     connect(action, &QAction::triggered, this, [this, room] {
-      CabForm_->SelectRoom(room);
+      CabForm_->Settings().SelectRoom(room);
       ShowRoomControls();
     });
     views->addAction(action);
@@ -558,7 +558,7 @@ void TMainForm::FillRoomPickRows() {
     if (const scene::TNode* n = scene.Find("RMCabinet" + std::to_string(k)))
       rows[n] = {false, [this, k, chooseEntry, afterPick] {
                    chooseEntry(k - 1);
-                   CabForm_->Pick(TSlotFamily::Cabinet, k);
+                   CabForm_->Placing().Pick(TSlotFamily::Cabinet, k);
                    afterPick();
                  }};
     if (const scene::TNode* n = scene.Find("RMFloor" + std::to_string(k)))
@@ -567,7 +567,7 @@ void TMainForm::FillRoomPickRows() {
     if (const scene::TNode* n = scene.Find("RMArrow" + std::to_string(k)))
       rows[n] = {false, [this, k, afterPick] {
                    RoomSlots_->Select(TSlotFamily::Cabinet, k);
-                   CabForm_->MeasureCabinet();
+                   CabForm_->Measures().MeasureCabinet();
                    afterPick();
                  }};
   }
@@ -575,12 +575,12 @@ void TMainForm::FillRoomPickRows() {
     const TFurnishSlot& f = room.FurnishSlots[std::size_t(k - 1)];
     for (const scene::TNode* n : {static_cast<const scene::TNode*>(f.FWDText), static_cast<const scene::TNode*>(f.FurnLabel)})
       rows[n] = {false, [this, k, afterPick] {
-                   CabForm_->Pick(TSlotFamily::Furnish, k);
+                   CabForm_->Placing().Pick(TSlotFamily::Furnish, k);
                    afterPick();
                  }};
     rows[f.FHTText] = {false, [this, k, afterPick] {
                          RoomSlots_->Select(TSlotFamily::Furnish, k);
-                         CabForm_->MeasureFurnish();
+                         CabForm_->Measures().MeasureFurnish();
                          afterPick();
                        }};
   }
@@ -590,7 +590,7 @@ void TMainForm::FillRoomPickRows() {
   for (auto [node, wall] : walls)
     rows[node] = {true, [this, wall = std::string(wall)] {
                     CabForm_->Placement.CurrentWall = wall;
-                    CabForm_->HighlightCurrentWall();
+                    CabForm_->Building().HighlightCurrentWall();
                     GLSceneViewer1_->update();
                   }};
 }
@@ -623,9 +623,9 @@ void TMainForm::FitPlanAltitude() {
     }
     return true;
   };
-  int altitude = CabForm_->Altitude;
+  int altitude = CabForm_->Camera().Altitude;
   while (altitude > bar->minimum() && !fits()) camera->FocalLength = float(--altitude);
-  CabForm_->Altitude = altitude;
+  CabForm_->Camera().Altitude = altitude;
 }
 
 // The tab's choices into the room designer.

@@ -31,7 +31,7 @@ void TMainForm::CreateWindowViewActions() {
   planeClock->setSingleShot(true);
   planeClock->setInterval(10);
   connect(planeClock, &QTimer::timeout, this, [this, river] {
-    CabForm_->SetWindowScenery(river->isChecked());
+    CabForm_->Settings().SetWindowScenery(river->isChecked());
     GLSceneViewer1_->update();
   });
   auto scenery = [planeClock, winter, river](QAction* chosen) {
@@ -62,7 +62,7 @@ void TMainForm::CreateWindowViewActions() {
   for (const TStyle& style : kStyles) {
     QAction* a = action(style.Name, style.Caption, style.Style == TWindowStyle::Cross);
     connect(a, &QAction::triggered, this, [this, s = style.Style] {
-      CabForm_->SetWindowStyle(s);
+      CabForm_->Settings().SetWindowStyle(s);
       for (const TStyle& other : kStyles)
         if (auto* o = findChild<QAction*>(QString::fromUtf8(other.Name))) o->setChecked(other.Style == CabForm_->Tab.WindowStyle);
       GLSceneViewer1_->update();

@@ -44,11 +44,11 @@ class Furnish : public ::testing::Test {
 
   TFurnishModels& M() { return Room->Models; }
   void Choose(const std::string& kind, double w, double h, double d) {
-    Form.FurnishName = kind;
-    Form.FurnishWidth = w;
-    Form.FurnishHeight = h;
-    Form.FurnishDepth = d;
-    Form.ChooseFurnishModel();
+    Form.Furnishing().FurnishName = kind;
+    Form.Furnishing().FurnishWidth = w;
+    Form.Furnishing().FurnishHeight = h;
+    Form.Furnishing().FurnishDepth = d;
+    Form.Furnishing().ChooseFurnishModel();
   }
 
   fs::path Folder;
@@ -183,7 +183,7 @@ TEST_F(Furnish, SizingTable) {
     // A side-by-side fridge after a top-freezer one of another size gives
     // the same model as one sized fresh.
     if (c.ByFreezer) Choose(c.Kind, 24, 60, 20);
-    Form.FurnishOptions = {c.Round, c.ByFreezer};
+    Form.Furnishing().FurnishOptions = {c.Round, c.ByFreezer};
     Choose(c.Kind, c.W, c.H, c.D);
     c.Check(M());
   }
@@ -233,9 +233,9 @@ TEST_F(Furnish, ChoosingAModelPointsTheSlotAndLaysOutItsArrows) {
   for (Case c : {Case{"Window A", true}, Case{"Door Right", false}, Case{"Oven", true}, Case{"Chair", false},
                  Case{"Fridge", false}}) {
     SCOPED_TRACE(c.Kind);
-    Form.FurnishElevated = !c.Elevated;
+    Form.Furnishing().FurnishElevated = !c.Elevated;
     Choose(c.Kind, 30, 40, 10);
-    EXPECT_EQ(Form.FurnishElevated, c.Elevated);
+    EXPECT_EQ(Form.Furnishing().FurnishElevated, c.Elevated);
     EXPECT_EQ(Slots->CurrentFurnish().Furnish->Master(), M().Master(c.Kind));
   }
   // A chair keeps its model's size whatever the entry says.
@@ -325,17 +325,17 @@ TEST_F(Furnish, ArrowsStandAlongWidthAndHeightOutsideTheModelWithTextsFacingOut)
 TEST_F(Furnish, TheLabelAndWidthTextArePickableAtTheOpeningAltitude) {
   TCamera& camera = S.Root().AddChild<TCamera>("TestRoomCamera");
   camera.SetTarget(Room->Room);
-  Form.RoomCamera = &camera;
-  Form.CameraViewClick(false);
-  ASSERT_EQ(Form.Altitude, 85);
+  Form.Camera().RoomCamera = &camera;
+  Form.Camera().CameraViewClick(false);
+  ASSERT_EQ(Form.Camera().Altitude, 85);
   Room->Room->Visible = true;
   Form.LabelTextHeight = 3;
   Choose("Fridge", 30, 66, 27);
   Form.Placement.CurrentWall = "Front";
   Form.Placement.FromLeftF = true;
   Form.Placement.DistanceA = 100;
-  Form.PlaceFurnishOnWall(30, 27);
-  Form.SetFurnishHeight(66, false, 80);
+  Form.Placing().PlaceFurnishOnWall(30, 27);
+  Form.Placing().SetFurnishHeight(66, false, 80);
   TFurnishSlot& s = Slots->CurrentFurnish();
   s.Furnish->Visible = true;
   ASSERT_TRUE(s.FurnLabel->IsShown());
@@ -374,8 +374,8 @@ TEST_F(Furnish, TheLabelAndWidthTextArePickableAtTheOpeningAltitude) {
 TEST_F(Furnish, TheDishWasherCounterTakesTheCabinetWoodUnlessWireFrame) {
   std::vector<std::string> loaded;
   Form.LoadWoodPicture = [&](TNode& part, const std::string& wood) { loaded.push_back(part.Name() + ":" + wood); };
-  Form.FurnishItemChange("Dish Washer", "Cherry");
-  EXPECT_EQ(Form.FurnishWoodName, "Cherry");
+  Form.Furnishing().FurnishItemChange("Dish Washer", "Cherry");
+  EXPECT_EQ(Form.Furnishing().FurnishWoodName, "Cherry");
   Choose("Dish Washer", 24, 33, 24);
   EXPECT_EQ(loaded, (std::vector<std::string>{"DCounter:Cherry", "DWTRail:Cherry"}));
   Form.WireFrame = true;
@@ -385,39 +385,39 @@ TEST_F(Furnish, TheDishWasherCounterTakesTheCabinetWoodUnlessWireFrame) {
 
 TEST_F(Furnish, ChoosingAKindTakesItsDefaultsOrTheRoomsSize) {
   // The start-up call: the chair, island, no size edits, no page switch.
-  EXPECT_FALSE(Form.FurnishItemChange("Chair", "Oak"));
-  EXPECT_TRUE(Form.FurnishDefaultsSet);
+  EXPECT_FALSE(Form.Furnishing().FurnishItemChange("Chair", "Oak"));
+  EXPECT_TRUE(Form.Furnishing().FurnishDefaultsSet);
   EXPECT_TRUE(Form.Placement.IslandFurnish);
-  EXPECT_FALSE(Form.FurnishTab.SizeEnabled);
-  EXPECT_EQ(Form.FurnishChoiceWidth, 18);
-  EXPECT_EQ(Form.FurnishTab.FurnHeight, "15");
+  EXPECT_FALSE(Form.Furnishing().FurnishTab.SizeEnabled);
+  EXPECT_EQ(Form.Furnishing().FurnishChoiceWidth, 18);
+  EXPECT_EQ(Form.Furnishing().FurnishTab.FurnHeight, "15");
   EXPECT_EQ(Form.Placement.IslandFurnishLook.Glyph, 53) << "no island-button update at start-up";
   EXPECT_EQ(Room->FurnishMonitor->Master(), M().Chair);
-  EXPECT_EQ(Form.FurnishTab.Items.front(), "Chair");
-  EXPECT_EQ(Form.FurnishTab.Items.size(), 11u);
+  EXPECT_EQ(Form.Furnishing().FurnishTab.Items.front(), "Chair");
+  EXPECT_EQ(Form.Furnishing().FurnishTab.Items.size(), 11u);
 
   Form.AddFurnishEntry({"Fridge", 33, 28, 68});
-  EXPECT_TRUE(Form.FurnishItemChange("Fridge", "Oak"));
+  EXPECT_TRUE(Form.Furnishing().FurnishItemChange("Fridge", "Oak"));
   EXPECT_FALSE(Form.Placement.IslandFurnish);
-  EXPECT_TRUE(Form.FurnishTab.SizeEnabled);
-  EXPECT_EQ(Form.FurnishTab.FurnWidth, "33");
-  EXPECT_EQ(Form.FurnishChoiceDepth, 28);
-  EXPECT_EQ(Form.FurnishChoiceHeight, 68);
+  EXPECT_TRUE(Form.Furnishing().FurnishTab.SizeEnabled);
+  EXPECT_EQ(Form.Furnishing().FurnishTab.FurnWidth, "33");
+  EXPECT_EQ(Form.Furnishing().FurnishChoiceDepth, 28);
+  EXPECT_EQ(Form.Furnishing().FurnishChoiceHeight, 68);
   EXPECT_EQ(Room->FurnishMonitor->Master(), M().Fridge);
   // A kind sized when chosen shows its size in the preview at once.
-  Form.FurnishItemChange("Window C", "Oak");
+  Form.Furnishing().FurnishItemChange("Window C", "Oak");
   EXPECT_FLOAT_EQ(M().Plane3->CubeWidth, 24);
-  EXPECT_EQ(Form.FurnishChoiceWidth, 24);
+  EXPECT_EQ(Form.Furnishing().FurnishChoiceWidth, 24);
 }
 
 TEST_F(Furnish, SettingAnItemPlacesRecordsAndStopsAtFifteen) {
   Form.RoomSize = {216, 180, 96};
-  Form.FurnishItemChange("Chair", "Oak");
-  Form.FurnishItemChange("Window A", "Oak");
+  Form.Furnishing().FurnishItemChange("Chair", "Oak");
+  Form.Furnishing().FurnishItemChange("Window A", "Oak");
   Form.Placement.CurrentWall = "Rear";
   Form.Placement.DistanceA = 12;
-  Form.FurnishTab.Elevation = 84;
-  ASSERT_TRUE(Form.SetItemClick());
+  Form.Furnishing().FurnishTab.Elevation = 84;
+  ASSERT_TRUE(Form.Furnishing().SetItemClick());
   const auto& F = Form.Rooms().Furn;
   EXPECT_EQ(Form.Rooms().Furnishings(0), 1);
   EXPECT_EQ(F.Kind[0][0].Get(), "Window A");
@@ -430,12 +430,12 @@ TEST_F(Furnish, SettingAnItemPlacesRecordsAndStopsAtFifteen) {
   EXPECT_EQ(F.Y[0][0], double(p.Position.y));
   EXPECT_EQ(Writes, 1);
 
-  for (int i = 1; i < kFurnishSlots; ++i) ASSERT_TRUE(Form.SetItemClick());
+  for (int i = 1; i < kFurnishSlots; ++i) ASSERT_TRUE(Form.Furnishing().SetItemClick());
   EXPECT_EQ(Form.Rooms().Furnishings(0), 15);
   const int writes = Writes;
   const TRoomRecord before = Form.Rooms();
   Script.Answers = {TBoxButton::Ok};
-  EXPECT_FALSE(Form.SetItemClick());
+  EXPECT_FALSE(Form.Furnishing().SetItemClick());
   ASSERT_FALSE(Script.Shown.empty());
   EXPECT_EQ(Script.Shown.back().Message,
             "I have reached the limit amount of furnishings that can be placed in this room.");
@@ -445,17 +445,17 @@ TEST_F(Furnish, SettingAnItemPlacesRecordsAndStopsAtFifteen) {
 
 TEST_F(Furnish, ASizeEditResizesAndRePlacesEveryItemOfTheKind) {
   Form.RoomSize = {216, 180, 96};
-  Form.FurnishItemChange("Chair", "Oak");
-  Form.FurnishItemChange("Window B", "Oak");
+  Form.Furnishing().FurnishItemChange("Chair", "Oak");
+  Form.Furnishing().FurnishItemChange("Window B", "Oak");
   Form.Placement.CurrentWall = "Front";
   Form.Placement.DistanceA = 10;
-  ASSERT_TRUE(Form.SetItemClick());
-  Form.FurnishItemChange("Chair", "Oak");
-  ASSERT_TRUE(Form.SetItemClick());
-  Form.FurnishItemChange("Window B", "Oak");
+  ASSERT_TRUE(Form.Furnishing().SetItemClick());
+  Form.Furnishing().FurnishItemChange("Chair", "Oak");
+  ASSERT_TRUE(Form.Furnishing().SetItemClick());
+  Form.Furnishing().FurnishItemChange("Window B", "Oak");
   Form.Placement.CurrentWall = "Left";
   Form.Placement.DistanceA = 30;
-  ASSERT_TRUE(Form.SetItemClick());
+  ASSERT_TRUE(Form.Furnishing().SetItemClick());
   const auto& F = Form.Rooms().Furn;
   const double chairZ = F.Z[1][0];
   Form.AskLength = [](const std::string& title, double v) -> std::optional<double> {
@@ -464,8 +464,8 @@ TEST_F(Furnish, ASizeEditResizesAndRePlacesEveryItemOfTheKind) {
     return 40.0;
   };
   Writes = 0;
-  Form.FurnSizeClick(false);
-  EXPECT_EQ(Form.FurnishTab.FurnWidth, "40");
+  Form.Furnishing().FurnSizeClick(false);
+  EXPECT_EQ(Form.Furnishing().FurnishTab.FurnWidth, "40");
   EXPECT_EQ(Writes, 1);
   for (int e : {0, 2}) {
     SCOPED_TRACE(e);
@@ -488,11 +488,11 @@ TEST_F(Furnish, ASizeEditResizesAndRePlacesEveryItemOfTheKind) {
 TEST_F(Furnish, TheModelOptionsRebuildOnlyAnOpenRoomWithFurnishings) {
   std::uint8_t open = 0;
   Form.RoomOpen = &open;
-  EXPECT_FALSE(Form.FurnishOptionChanged());
+  EXPECT_FALSE(Form.Furnishing().FurnishOptionChanged());
   open = 1;
-  EXPECT_FALSE(Form.FurnishOptionChanged());
+  EXPECT_FALSE(Form.Furnishing().FurnishOptionChanged());
   Form.AddFurnishEntry({"Table", 48, 3, 30});
-  EXPECT_TRUE(Form.FurnishOptionChanged());
+  EXPECT_TRUE(Form.Furnishing().FurnishOptionChanged());
   EXPECT_EQ(FurnishRefreshes, 1);
 }
 

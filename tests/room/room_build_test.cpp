@@ -86,8 +86,8 @@ class RoomBuild : public ::testing::Test {
     return t ? t->Text : "";
   }
   void Build() {
-    Form.RefreshRoom();
-    Form.BuildRoomCabinets();
+    Form.Building().RefreshRoom();
+    Form.Building().BuildRoomCabinets();
   }
 
   fs::path Folder;
@@ -117,7 +117,7 @@ TEST_F(RoomBuild, EntriesFillTheirSlotsWherePlacementPutsThemAndTheEditorIsLeftA
     SCOPED_TRACE(k);
     const int e = k - 1;
     EXPECT_TRUE(Slot(k).Cabinet->Visible);
-    EXPECT_EQ(Form.CabinetHints[std::size_t(e)], Cab().Name[e][0].Get());
+    EXPECT_EQ(Form.Building().CabinetHints[std::size_t(e)], Cab().Name[e][0].Get());
     EXPECT_EQ(Label(k), "A" + std::to_string(k) + ": ");
     EXPECT_EQ(Cab().Number[e][0], k);
     const TGroup& g = *Slot(k).Cabinet;
@@ -164,8 +164,8 @@ TEST_F(RoomBuild, RoomGrainBuildsEveryCabinetWithTheChosenGrain) {
   Build();
   EXPECT_EQ(woods, (std::vector<std::string>{"Oak", "Cherry", "Oak", "Maple"}));
   woods.clear();
-  Form.RoomGrain = true;
-  Form.GrainSelected = "Walnut";
+  Form.Building().RoomGrain = true;
+  Form.Building().GrainSelected = "Walnut";
   Build();
   EXPECT_EQ(woods, (std::vector<std::string>{"Walnut", "Walnut", "Walnut", "Maple"}));
   EXPECT_EQ(CurrentWood, "Maple");
@@ -186,15 +186,15 @@ TEST_F(RoomBuild, AnEntryWhoseCabinetLeftTheProjectShowsOnlyItsLabel) {
   Build();
   EXPECT_EQ(Errors.size(), 1u) << "reported once";
   // The plan does the same.
-  Form.BuildFloorPlan();
+  Form.FloorPlan().BuildFloorPlan();
   auto* planLabel = S.FindAs<TSpaceText>("RMFloor2");
   ASSERT_NE(planLabel, nullptr);
   EXPECT_NE(planLabel->Text.find("Wall.dat"), std::string::npos);
   EXPECT_EQ(Room->FloorSlots[1].FL->ChildCount(), 1);
-  Form.ClearFloorSlots();
+  Form.FloorPlan().ClearFloorSlots();
   // Its label can be picked and deleted.
   Script.Answers = {TBoxButton::No};
-  EXPECT_EQ(Form.Pick(TSlotFamily::Cabinet, 2), TPickAnswer::Delete);
+  EXPECT_EQ(Form.Placing().Pick(TSlotFamily::Cabinet, 2), TPickAnswer::Delete);
   EXPECT_EQ(Form.Rooms().Cabinets(0), 2);
   EXPECT_EQ(Cab().Name[1][0].Get(), "Island.dat");
 }
@@ -228,10 +228,10 @@ TEST_F(RoomBuild, AnEditRenewsOnlyTheWorkingCabinetsOwnEntry) {
 }
 
 TEST_F(RoomBuild, UndoTakesTheHighestShownItem) {
-  EXPECT_FALSE(Form.UndoLastCabinet()) << "nothing shown yet";
+  EXPECT_FALSE(Form.Building().UndoLastCabinet()) << "nothing shown yet";
   EXPECT_EQ(Writes, 0);
   Build();
-  EXPECT_TRUE(Form.UndoLastCabinet());
+  EXPECT_TRUE(Form.Building().UndoLastCabinet());
   EXPECT_FALSE(Slot(3).Cabinet->Visible);
   EXPECT_TRUE(Slot(2).Cabinet->Visible);
   EXPECT_EQ(Form.Rooms().Cabinets(0), 2);
@@ -255,7 +255,7 @@ TEST_F(RoomBuild, PickBoxMovesMeasuresOrDeletesOnlyByItsButtons) {
     SCOPED_TRACE(int(c.Answer));
     const TRoomRecord before = Form.Rooms();
     Script.Answers = {c.Button};
-    EXPECT_EQ(Form.Pick(TSlotFamily::Cabinet, 1), c.Answer);
+    EXPECT_EQ(Form.Placing().Pick(TSlotFamily::Cabinet, 1), c.Answer);
     EXPECT_EQ(Form.Rooms().Cabinets(0), 3);
     if (c.Answer != TPickAnswer::Move) {
       EXPECT_EQ(std::memcmp(&before, &Form.Rooms(), sizeof before), 0);
@@ -275,17 +275,17 @@ TEST_F(RoomBuild, PickBoxMovesMeasuresOrDeletesOnlyByItsButtons) {
 
   // Delete compacts the entries, writes the file and rebuilds the room.
   Writes = 0;
-  const int projectSlot = Form.ProjectSlot;
+  const int projectSlot = Form.Building().ProjectSlot;
   Script.Answers = {TBoxButton::No};
-  EXPECT_EQ(Form.Pick(TSlotFamily::Cabinet, 1), TPickAnswer::Delete);
+  EXPECT_EQ(Form.Placing().Pick(TSlotFamily::Cabinet, 1), TPickAnswer::Delete);
   EXPECT_EQ(Form.Rooms().Cabinets(0), 2);
   EXPECT_EQ(Cab().Name[0][0].Get(), "Wall.dat");
   EXPECT_EQ(Cab().Name[1][0].Get(), "Island.dat");
   EXPECT_EQ(Writes, 1);
   EXPECT_EQ(RoomRefreshes, 1);
-  EXPECT_EQ(Form.ProjectSlot, projectSlot);
+  EXPECT_EQ(Form.Building().ProjectSlot, projectSlot);
   Build();
-  EXPECT_EQ(Form.CabinetHints[0], "Wall.dat");
+  EXPECT_EQ(Form.Building().CabinetHints[0], "Wall.dat");
   EXPECT_FALSE(Slot(3).Cabinet->Visible);
 }
 
@@ -296,13 +296,13 @@ TEST_F(RoomBuild, PlacingRefusesADuplicateNameAndA21stCabinetWithNothingChanged)
   Writes = 0;
   const TRoomRecord before = Form.Rooms();
   Script.Answers = {TBoxButton::Ok, TBoxButton::Ok};
-  EXPECT_FALSE(Form.SetCabinetClick(1, 1, 1, 0));
+  EXPECT_FALSE(Form.Placing().SetCabinetClick(1, 1, 1, 0));
   EXPECT_EQ(Script.Shown.back().Message,
             "This cabinet is in the " + std::string(kRoomKinds[0]) +
                 ".\r\rYou can have two identical cabinets, but not two identical cabinet names. Choose save cabinet "
                 "file as, from files, then add this cabinet to your project.");
   for (int k = 4; k <= 20; ++k) Slot(k).Cabinet->Visible = true;
-  EXPECT_FALSE(Form.SetCabinetClick(3, 3, 3, 0));
+  EXPECT_FALSE(Form.Placing().SetCabinetClick(3, 3, 3, 0));
   EXPECT_EQ(Script.Shown.back().Message, "I have reached the limit amount of cabinets that can be placed in this room.");
   EXPECT_EQ(std::memcmp(&before, &Form.Rooms(), sizeof before), 0);
   EXPECT_EQ(Writes, 0);
@@ -311,7 +311,7 @@ TEST_F(RoomBuild, PlacingRefusesADuplicateNameAndA21stCabinetWithNothingChanged)
   Slot(20).Cabinet->Visible = false;
   Form.Placement.CurrentWall = "Rear";
   Form.Placement.DistanceA = 5;
-  ASSERT_TRUE(Form.SetCabinetClick(3, 3, 3, 0));
+  ASSERT_TRUE(Form.Placing().SetCabinetClick(3, 3, 3, 0));
   EXPECT_EQ(Slots->CabinetSlotNo, 20);
   EXPECT_EQ(Form.Rooms().Cabinets(0), 4);
   EXPECT_EQ(Cab().Name[3][0].Get(), "Fresh.dat");
@@ -327,9 +327,9 @@ TEST_F(RoomBuild, ClearingTheCabinetsKeepsTheFurnishingsAndOtherRooms) {
   Build();
   Writes = 0;
   Script.Answers = {TBoxButton::No, TBoxButton::Yes};
-  EXPECT_FALSE(Form.ClearRoomClick(TSlotFamily::Cabinet, true));
+  EXPECT_FALSE(Form.Placing().ClearRoomClick(TSlotFamily::Cabinet, true));
   EXPECT_EQ(Form.Rooms().Cabinets(0), 3);
-  EXPECT_TRUE(Form.ClearRoomClick(TSlotFamily::Cabinet, true));
+  EXPECT_TRUE(Form.Placing().ClearRoomClick(TSlotFamily::Cabinet, true));
   EXPECT_FALSE(Slot(1).Cabinet->Visible);
   TRoomRecord onDisk{};
   ASSERT_TRUE(ReadRoomRecord(Folder / "Job.krm", onDisk));
@@ -338,10 +338,10 @@ TEST_F(RoomBuild, ClearingTheCabinetsKeepsTheFurnishingsAndOtherRooms) {
   EXPECT_EQ(onDisk.Furn.Kind[0][0].Get(), "Range");
 
   Script.Answers = {TBoxButton::Ok};
-  EXPECT_FALSE(Form.UndoSetClick(TSlotFamily::Cabinet, false));
+  EXPECT_FALSE(Form.Placing().UndoSetClick(TSlotFamily::Cabinet, false));
   EXPECT_EQ(Script.Shown.back().Message, "There must be a project opened to use this delete button.");
   Script.Answers = {TBoxButton::Yes, TBoxButton::Ok};
-  EXPECT_FALSE(Form.UndoSetClick(TSlotFamily::Cabinet, true));
+  EXPECT_FALSE(Form.Placing().UndoSetClick(TSlotFamily::Cabinet, true));
   EXPECT_EQ(Script.Shown.back().Message, "No more cabinets to undo.");
   EXPECT_EQ(Writes, 1);
 }
@@ -354,27 +354,27 @@ TEST_F(RoomBuild, DistanceAndElevateEditsRenewOnlyAnEntryOfThisRoom) {
   Model->Rebuild();
   Form.AskLength = [](const std::string&, double) -> std::optional<double> { return 30.0; };
   // From the Furnish tab a distance only serves the next placement.
-  Form.PlacementEditClick(TCabForm::TPlacementEdit::PositionA, 0, true, false);
+  Form.Placing().PlacementEditClick(TRoomPlacing::TPlacementEdit::PositionA, 0, true, false);
   EXPECT_DOUBLE_EQ(Form.Placement.DistanceA, 30);
   EXPECT_EQ(Form.Placement.PositionA, "30");
   EXPECT_DOUBLE_EQ(Cab().DistanceA[0][0], 10);
   EXPECT_EQ(Writes, 0);
-  Form.PlacementEditClick(TCabForm::TPlacementEdit::PositionA, 0, true, true);
+  Form.Placing().PlacementEditClick(TRoomPlacing::TPlacementEdit::PositionA, 0, true, true);
   EXPECT_DOUBLE_EQ(Cab().DistanceA[0][0], 30);
   EXPECT_NEAR(Cab().X[0][0], WallPlacement("Front", true, 30, 36, 24, Form.RoomSize)->X, 1e-4);
   EXPECT_EQ(Writes, 1);
   // Elevate above the base's depth: it hangs, from whatever page.
-  Form.PlacementEditClick(TCabForm::TPlacementEdit::Elevate, 0, true, false);
+  Form.Placing().PlacementEditClick(TRoomPlacing::TPlacementEdit::Elevate, 0, true, false);
   EXPECT_DOUBLE_EQ(Cab().Elevate[0][0], 30);
   EXPECT_NEAR(Cab().Y[0][0], -Form.RoomSize.Height / 2 - 34.5 / 2 + 90, 1e-4);
-  EXPECT_EQ(Form.ElevateText, "30");
+  EXPECT_EQ(Form.Placing().ElevateText, "30");
 }
 
 TEST_F(RoomBuild, FloorPlanDrawsOneLabelledSymbolPerCabinetWhereItStands) {
   Build();
   const TCabinetRecord before = Working;
-  Form.ClearFloorSlots();
-  Form.BuildFloorPlan();
+  Form.FloorPlan().ClearFloorSlots();
+  Form.FloorPlan().BuildFloorPlan();
   for (int k = 1; k <= 3; ++k) {
     SCOPED_TRACE(k);
     const TFloorSlot& f = Room->FloorSlots[std::size_t(k - 1)];
@@ -393,9 +393,9 @@ TEST_F(RoomBuild, FloorPlanDrawsOneLabelledSymbolPerCabinetWhereItStands) {
   EXPECT_EQ(Form.Placement.PositionB, "0");
   // Drawn again after clearing: the same names, nothing left over.
   const std::size_t names = S.NamedCount();
-  Form.ClearFloorSlots();
+  Form.FloorPlan().ClearFloorSlots();
   EXPECT_EQ(S.FindAs<TSpaceText>("RMFloor1"), nullptr);
-  Form.BuildFloorPlan();
+  Form.FloorPlan().BuildFloorPlan();
   EXPECT_EQ(S.NamedCount(), names);
 }
 
@@ -407,7 +407,7 @@ TEST_F(RoomBuild, FurnishingsStandOnTheFloorOrHangAtTheirElevation) {
   Form.Placement.DistanceA = 12;
   Form.Placement.UpperItem = 1;
   Form.AddFurnishEntry({"Window A", 48, 1, 48, 80});
-  Form.RefreshRoomFurnish();
+  Form.Building().RefreshRoomFurnish();
   EXPECT_EQ(Room->FurnishSlots[0].Furnish->Master(), Room->Models.Range);
   EXPECT_EQ(Room->FurnishSlots[1].Furnish->Master(), Room->Models.WindowA);
   const double floor = -Form.RoomSize.Height / 2;
@@ -438,7 +438,7 @@ TEST_F(RoomBuild, FurnishingsStandOnTheFloorOrHangAtTheirElevation) {
     return prompt == "Wall To Left Side:" ? 70.0 : 1.0;
   };
   Script.Answers = {TBoxButton::Yes};
-  EXPECT_EQ(Form.Pick(TSlotFamily::Furnish, 1), TPickAnswer::Move);
+  EXPECT_EQ(Form.Placing().Pick(TSlotFamily::Furnish, 1), TPickAnswer::Move);
   EXPECT_NE(Script.Shown.back().Message.find("reposition this furnishing."), std::string::npos);
   EXPECT_DOUBLE_EQ(F.DistanceA[0][0], 70);
   EXPECT_NEAR(F.Z[0][0], WallPlacement("Left", true, 70, 36, 27, Form.RoomSize)->Z, 1e-4);
@@ -446,7 +446,7 @@ TEST_F(RoomBuild, FurnishingsStandOnTheFloorOrHangAtTheirElevation) {
   EXPECT_EQ(Writes, 1);
   // Undo takes the window, the furnishing placed last.
   Writes = 0;
-  EXPECT_TRUE(Form.UndoLastFurnish());
+  EXPECT_TRUE(Form.Building().UndoLastFurnish());
   EXPECT_FALSE(Room->FurnishSlots[1].Furnish->Visible);
   EXPECT_EQ(Form.Rooms().Furnishings(0), 1);
   EXPECT_EQ(Writes, 1);
@@ -460,21 +460,21 @@ TEST_F(RoomBuild, WallHighlightAndRoomSwitches) {
   Form.RedSwatch = &red;
   Form.WhiteSwatch = &white;
   Form.Placement.CurrentWall = "Rear";
-  Form.HighlightCurrentWall();
+  Form.Building().HighlightCurrentWall();
   EXPECT_TRUE(Room->RearGrid->Visible);
   EXPECT_FALSE(Room->FrontGrid->Visible || Room->LeftGrid->Visible || Room->RightGrid->Visible);
   EXPECT_EQ(Room->RearText->Material.Texture.ImageName, "Red.jpg");
   for (const TSpaceText* t : {Room->FrontText, Room->LeftText, Room->RightText})
     EXPECT_EQ(t->Material.Texture.ImageName, "White.jpg") << t->Name();
   Form.Placement.CurrentWall = "front";
-  Form.HighlightCurrentWall();
+  Form.Building().HighlightCurrentWall();
   EXPECT_TRUE(Room->RearGrid->Visible) << "a wall name in other letter case changes nothing";
   EXPECT_EQ(Room->RearText->Material.Texture.ImageName, "Red.jpg");
 
-  Form.ShowRoomDims(false);
+  Form.Building().ShowRoomDims(false);
   EXPECT_FALSE(Slot(1).Dims->Visible || Room->FurnishSlots[0].FurnDims->Visible || Room->FloorText->Visible);
   EXPECT_FALSE(Room->RearGrid->Visible || Room->FTWArrow->Visible || Room->LFWArrow->Visible);
-  Form.ShowRoomOpenings(true);
+  Form.Building().ShowRoomOpenings(true);
   EXPECT_FALSE(Slot(1).Drawers->Visible || Slot(20).Doors->Visible);
 }
 
@@ -482,12 +482,12 @@ TEST_F(RoomBuild, IslandToggleAndRotateKeepTheModelsTurnInTheCabinetsOwnEntryOnl
   // Project slot 2 is the island, entry 2 of this room.
   Form.Placement.Island = true;
   Writes = 0;
-  EXPECT_DOUBLE_EQ(Form.IslandClick(2, 30, 48, 24), 30);
+  EXPECT_DOUBLE_EQ(Form.Placing().IslandClick(2, 30, 48, 24), 30);
   EXPECT_EQ(Cab().Turn[2][0], 30);
   EXPECT_TRUE(Form.Placement.IslandLook.ControlsEnabled);
   // Released: the model turns back to 0, and that is stored.
   Form.Placement.Island = false;
-  EXPECT_DOUBLE_EQ(Form.IslandClick(2, 30, 48, 24), 0);
+  EXPECT_DOUBLE_EQ(Form.Placing().IslandClick(2, 30, 48, 24), 0);
   EXPECT_EQ(Cab().Turn[2][0], 0);
   struct Case {
     const char* Text;
@@ -499,7 +499,7 @@ TEST_F(RoomBuild, IslandToggleAndRotateKeepTheModelsTurnInTheCabinetsOwnEntryOnl
     SCOPED_TRACE(c.Text);
     const std::size_t errors = Errors.size();
     const double before = Cab().Turn[2][0];
-    const auto t = Form.RotateClick(c.Text, 2, turn);
+    const auto t = Form.Placing().RotateClick(c.Text, 2, turn);
     EXPECT_EQ(t, c.Turn);
     if (t) {
       turn = *t;
@@ -512,7 +512,7 @@ TEST_F(RoomBuild, IslandToggleAndRotateKeepTheModelsTurnInTheCabinetsOwnEntryOnl
   // A cabinet that stands in no room here (slot 0 is the base, entry 0 of
   // room 0; room 1 holds nothing) keeps every entry as it was.
   Form.CurrentRoom = 1;
-  EXPECT_FALSE(Form.StoreCabinetTurn(0, 77));
+  EXPECT_FALSE(Form.Placing().StoreCabinetTurn(0, 77));
   Form.CurrentRoom = 0;
   EXPECT_NE(Cab().Turn[0][0], 77);
   EXPECT_EQ(Writes, 0) << "the turn waits for the next room write";
@@ -520,24 +520,24 @@ TEST_F(RoomBuild, IslandToggleAndRotateKeepTheModelsTurnInTheCabinetsOwnEntryOnl
 
 TEST_F(RoomBuild, EachCameraViewComesBackAtItsOwnAltitude) {
   TCamera camera;
-  Form.RoomCamera = &camera;
-  Form.CameraViewClick(true);
+  Form.Camera().RoomCamera = &camera;
+  Form.Camera().CameraViewClick(true);
   EXPECT_EQ(Room->Room->Position.x, -10);
   EXPECT_EQ(camera.Position, (TVec3f{0, 10, 0}));
-  EXPECT_EQ(Form.Altitude, 170);
-  Form.AltitudeChange(120);
+  EXPECT_EQ(Form.Camera().Altitude, 170);
+  Form.Camera().AltitudeChange(120);
   EXPECT_FLOAT_EQ(camera.FocalLength, 120);
-  Form.CameraViewClick(false);
+  Form.Camera().CameraViewClick(false);
   EXPECT_EQ(Room->Room->Position, (TVec3f{0, 0, 0}));
   EXPECT_EQ(camera.Position, (TVec3f{3.5f, 0, 0}));
-  EXPECT_EQ(Form.Altitude, 85);
+  EXPECT_EQ(Form.Camera().Altitude, 85);
   EXPECT_FLOAT_EQ(camera.FocalLength, 85);
-  Form.AltitudeChange(100);
-  Form.CameraViewClick(true);
-  EXPECT_EQ(Form.Altitude, 120);
+  Form.Camera().AltitudeChange(100);
+  Form.Camera().CameraViewClick(true);
+  EXPECT_EQ(Form.Camera().Altitude, 120);
   // The floor plan brings back the normal view's altitude.
-  Form.RestoreNormalAltitude();
-  EXPECT_FALSE(Form.CameraViewDown);
+  Form.Camera().RestoreNormalAltitude();
+  EXPECT_FALSE(Form.Camera().CameraViewDown);
   EXPECT_FLOAT_EQ(camera.FocalLength, 100);
 }
 

@@ -345,7 +345,7 @@ TEST_F(RoomFileTest, NoRoomFileWithoutAnOpenProjectOrOutsideTheFolder) {
   ProjectOpen = false;
   Form.Tab.WallTexture.Items = {"Brick", "Plaster"};
   Form.Tab.WallTexture.ItemIndex = 1;
-  Form.WallTextureChange();
+  Form.Settings().WallTextureChange();
   EXPECT_TRUE(fs::is_empty(Folder));
   EXPECT_EQ(*Form.RoomOpen, 0);
   EXPECT_EQ(Form.Rooms().WallTexture[0].Get(), "Plaster") << "the setting is still kept in memory";
@@ -357,7 +357,7 @@ TEST_F(RoomFileTest, NoRoomFileWithoutAnOpenProjectOrOutsideTheFolder) {
   }
   EXPECT_TRUE(fs::is_empty(Folder));
   ProjectOpen = true;
-  Form.WallTextureChange();
+  Form.Settings().WallTextureChange();
   EXPECT_TRUE(fs::exists(Folder / "Job.krm"));
   EXPECT_EQ(*Form.RoomOpen, 1);
 }
@@ -366,7 +366,7 @@ TEST_F(RoomFileTest, FailedWriteIsReported) {
   ProjectName = "Job.kpJ";
   fs::create_directories(Folder / "Job.krm" / "blocker");  // a folder where the file belongs
   EXPECT_FALSE(Errors.size());
-  Form.WallTileChange();
+  Form.Settings().WallTileChange();
   ASSERT_EQ(Errors.size(), 1u);
   EXPECT_NE(Errors[0].find("could not be saved"), std::string::npos);
 }

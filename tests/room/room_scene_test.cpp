@@ -336,29 +336,29 @@ TEST(RoomSlotPlacement, PlacesLevelsAndMeasuresTheCurrentSlots) {
   form.Placement.FromLeft = false;
   form.Placement.DistanceA = 10;
   slots.Select(TSlotFamily::Cabinet, 2);
-  form.PlaceCabinetOnWall(30, 24);
+  form.Placing().PlaceCabinetOnWall(30, 24);
   TGroup& cab = *room.CabinetSlots[1].Cabinet;
   EXPECT_EQ(cab.TurnAngle(), 90);
   EXPECT_EQ(cab.Position.x, -65);
   EXPECT_EQ(cab.Position.z, 96);
-  form.SetRoomCabinetHeight(30, 12, 4.5);
+  form.Placing().SetRoomCabinetHeight(30, 12, 4.5);
   EXPECT_EQ(cab.Position.y, 27);
   EXPECT_EQ(form.Placement.UpperItem, 1);
   form.Placement.CurrentWall = "left";
-  form.PlaceCabinetOnWall(60, 24);
+  form.Placing().PlaceCabinetOnWall(60, 24);
   EXPECT_EQ(cab.Position.z, 96) << "an unknown wall leaves the slot where it was";
 
   form.Placement.CurrentWall = "Front";
   form.Placement.DistanceB = 36;
-  form.PlaceIslandCabinet(45, 30, 24);
+  form.Placing().PlaceIslandCabinet(45, 30, 24);
   EXPECT_EQ(cab.TurnAngle(), 45);
   EXPECT_EQ(cab.Position.x, -42);
   form.Placement.IslandTurn = 200;
-  form.RestoreIslandCabinet(30, 24);
+  form.Placing().RestoreIslandCabinet(30, 24);
   EXPECT_EQ(cab.TurnAngle(), 200);
 
   slots.Select(TSlotFamily::Furnish, 4);
-  form.SetFurnishHeight(48, true, 80);
+  form.Placing().SetFurnishHeight(48, true, 80);
   EXPECT_EQ(room.FurnishSlots[3].Furnish->Position.y, 8);
 
   // Two cabinets on the Front wall; measuring the first shows 30 beside it.
@@ -369,7 +369,7 @@ TEST(RoomSlotPlacement, PlacesLevelsAndMeasuresTheCurrentSlots) {
     form.AddCabinetEntry({1, "C", w, 24, 34.5});
   }
   slots.Select(TSlotFamily::Cabinet, 1);
-  form.MeasureCabinet();
+  form.Measures().MeasureCabinet();
   TCabinetSlot& one = room.CabinetSlots[0];
   EXPECT_TRUE(one.MArrow->Visible);
   EXPECT_EQ(one.MArrow->Height, 29);
@@ -379,7 +379,7 @@ TEST(RoomSlotPlacement, PlacesLevelsAndMeasuresTheCurrentSlots) {
   form.HideMeasureArrows();
   EXPECT_FALSE(one.MArrow->Visible);
 
-  form.ShowFloorPlanRoomSize();
+  form.FloorPlan().ShowFloorPlanRoomSize();
   EXPECT_EQ(room.FTWArrow1->Height, 214);
   EXPECT_EQ(room.FTWArrow1->Position.x, -93);
   EXPECT_EQ(room.LFDArrow1->Height, 178);

@@ -139,41 +139,41 @@ TEST_F(RoomSettings, ChosenNamesComeBackThroughTheRecordWhateverTheirBytesOrLeng
 
 TEST_F(RoomSettings, RoomActions) {
   Form.Placement.DistanceA = 12;
-  EXPECT_FALSE(Form.SelectRoom(0)) << "the Kitchen is already marked";
+  EXPECT_FALSE(Form.Settings().SelectRoom(0)) << "the Kitchen is already marked";
   EXPECT_EQ(Form.Placement.DistanceA, 12);
   EXPECT_EQ(Refreshes, 0);
   Form.Placement.FromLeft = false;
-  EXPECT_TRUE(Form.SelectRoom(3));
+  EXPECT_TRUE(Form.Settings().SelectRoom(3));
   EXPECT_EQ(Form.CurrentRoom, 3);
   EXPECT_EQ(Form.Tab.CheckedRoom, 3);
   EXPECT_EQ(Form.Placement.DistanceA, 0);
   EXPECT_EQ(Form.Placement.PositionA, "0");
   EXPECT_TRUE(Form.Placement.FromLeft);
   EXPECT_EQ(Refreshes, 1);
-  EXPECT_FALSE(Form.SelectRoom(10));
+  EXPECT_FALSE(Form.Settings().SelectRoom(10));
 }
 
 TEST_F(RoomSettings, DeferredRoomDisplayRunsAPendingRefreshOnlyForOpenRooms) {
   std::uint8_t pending = 1;
-  Form.SelectRoomClockTimer(false, pending);
+  Form.Settings().SelectRoomClockTimer(false, pending);
   EXPECT_EQ(pending, 0);
   EXPECT_EQ(Refreshes, 0) << "rooms not open";
   pending = 1;
   *Form.RoomOpen = 1;
-  Form.SelectRoomClockTimer(false, pending);
+  Form.Settings().SelectRoomClockTimer(false, pending);
   EXPECT_EQ(Refreshes, 1);
-  Form.SelectRoomClockTimer(false, pending);
+  Form.Settings().SelectRoomClockTimer(false, pending);
   EXPECT_EQ(Refreshes, 1) << "nothing pending";
 }
 
 TEST_F(RoomSettings, IslandTogglesCentreTheItem) {
   TPlacementState& p = Form.Placement;
   p.DistanceA = 5;
-  Form.ApplyIslandButton(30, 24);
+  Form.Placing().ApplyIslandButton(30, 24);
   EXPECT_EQ(p.DistanceA, 5) << "up: nothing is centred";
   EXPECT_FALSE(p.IslandLook.ControlsEnabled);
   p.Island = true;
-  Form.ApplyIslandButton(30, 24);
+  Form.Placing().ApplyIslandButton(30, 24);
   EXPECT_EQ(p.PositionA, "93");
   EXPECT_EQ(p.PositionB, "78");
   EXPECT_EQ(p.IslandLook.Glyph, 54);
@@ -181,23 +181,23 @@ TEST_F(RoomSettings, IslandTogglesCentreTheItem) {
   p.CurrentWall = "Left";
   p.IslandFurnish = true;
   p.FromFrontF = false;
-  Form.ApplyIslandFurnishButton(30, 24);
+  Form.Placing().ApplyIslandFurnishButton(30, 24);
   EXPECT_EQ(p.FPositionA, "75");
   EXPECT_EQ(p.FPositionB, "96");
   EXPECT_TRUE(p.FromFrontF);
   p.CurrentWall = "front";
   p.DistanceA = 1;
-  Form.ApplyIslandButton(30, 24);
+  Form.Placing().ApplyIslandButton(30, 24);
   EXPECT_EQ(p.DistanceA, 1) << "an unknown wall leaves the distances";
 }
 
 TEST_F(RoomSettings, GammaBarsChangeTheRecordButWriteNothing) {
   Form.Tab.Gamma[int(TGammaGroup::Walls)] = 25;
-  Form.GammaChange(TGammaGroup::Walls);
+  Form.Settings().GammaChange(TGammaGroup::Walls);
   EXPECT_EQ(Form.Rooms().WallGamma[0], 0.5);
   EXPECT_EQ(Dressing.OtherGamma(TGammaGroup::Walls), 0.5);
   EXPECT_EQ(Writes, 0);
-  Form.WallTileChange();
+  Form.Settings().WallTileChange();
   EXPECT_EQ(Writes, 1);
 }
 
@@ -209,7 +209,7 @@ TEST_F(RoomSettings, SizeEditsTakeTheEnteredLength) {
     return answer;
   };
   Form.ReportError = [&](const std::string& m) { errors.push_back(m); };
-  Form.RoomSizeEditClick(TCabForm::TSizeEdit::Depth);
+  Form.Settings().RoomSizeEditClick(TRoomSettings::TSizeEdit::Depth);
   EXPECT_EQ(titles.back(), "Room Depth:");
   EXPECT_EQ(Form.RoomSize.Depth, 240);
   EXPECT_EQ(Form.Tab.RoomDepthEdit, "240");
@@ -217,25 +217,25 @@ TEST_F(RoomSettings, SizeEditsTakeTheEnteredLength) {
   EXPECT_EQ(Refreshes, 1);
   for (double bad : {0.0, -12.0}) {
     answer = bad;
-    Form.RoomSizeEditClick(TCabForm::TSizeEdit::Width);
+    Form.Settings().RoomSizeEditClick(TRoomSettings::TSizeEdit::Width);
     EXPECT_EQ(Form.RoomSize.Width, 216) << bad;
   }
   EXPECT_EQ(errors.size(), 2u);
 }
 
 TEST_F(RoomSettings, LightsAndWindows) {
-  Form.RoomLightAttenuation = 1.0;
-  for (int i = 0; i < 10; ++i) Form.UpLightClick();
-  EXPECT_EQ(Form.RoomLightAttenuation, 0.0);
+  Form.Settings().RoomLightAttenuation = 1.0;
+  for (int i = 0; i < 10; ++i) Form.Settings().UpLightClick();
+  EXPECT_EQ(Form.Settings().RoomLightAttenuation, 0.0);
   EXPECT_TRUE(Form.Tab.UpLight);
-  Form.DownLightClick();
+  Form.Settings().DownLightClick();
   EXPECT_FALSE(Form.Tab.UpLight);
   EXPECT_FALSE(Form.Tab.DownLight);
-  for (int i = 0; i < 12; ++i) Form.DownHeadClick();
-  EXPECT_EQ(Form.HeadLightAttenuation, 1.0);
+  for (int i = 0; i < 12; ++i) Form.Settings().DownHeadClick();
+  EXPECT_EQ(Form.Settings().HeadLightAttenuation, 1.0);
   EXPECT_TRUE(Form.Tab.DownHead);
   Form.Tab.RoomLight = false;
-  Form.RoomLightClick();
+  Form.Settings().RoomLightClick();
   EXPECT_FALSE(Form.Tab.UpDownLightEnabled);
   EXPECT_EQ(Form.Tab.RoomLightGlyph, 64);
 
@@ -247,14 +247,14 @@ TEST_F(RoomSettings, LightsAndWindows) {
                {TWindowStyle::Frame, false, false},
                {TWindowStyle::Cross, true, true}};
   for (const TCase& c : cases) {
-    EXPECT_TRUE(Form.SetWindowStyle(c.Style));
+    EXPECT_TRUE(Form.Settings().SetWindowStyle(c.Style));
     EXPECT_EQ(Dressing.Bars, std::make_pair(c.Vertical, c.Horizontal));
   }
-  EXPECT_TRUE(Form.SetWindowStyle(TWindowStyle::Cross)) << "Cross always runs";
-  EXPECT_TRUE(Form.SetWindowStyle(TWindowStyle::Frame));
-  EXPECT_FALSE(Form.SetWindowStyle(TWindowStyle::Frame));
-  EXPECT_FALSE(Form.SetWindowScenery(false)) << "Winter is marked at start";
-  EXPECT_TRUE(Form.SetWindowScenery(true));
+  EXPECT_TRUE(Form.Settings().SetWindowStyle(TWindowStyle::Cross)) << "Cross always runs";
+  EXPECT_TRUE(Form.Settings().SetWindowStyle(TWindowStyle::Frame));
+  EXPECT_FALSE(Form.Settings().SetWindowStyle(TWindowStyle::Frame));
+  EXPECT_FALSE(Form.Settings().SetWindowScenery(false)) << "Winter is marked at start";
+  EXPECT_TRUE(Form.Settings().SetWindowScenery(true));
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST_F(FurnishWindow, FurnishTabChoosesSizesAndPlacesAndThePagesSetUpTheView) {
   EXPECT_FALSE(width->isEnabled());
   EXPECT_TRUE(island->isChecked());
   EXPECT_FALSE(set->isEnabled());
-  EXPECT_EQ(room.FurnishWoodName, "ChestNut");
+  EXPECT_EQ(room.Furnishing().FurnishWoodName, "ChestNut");
   EXPECT_EQ(scene.FurnishMonitor->Master(), scene.Models.Chair);
   ASSERT_NE(Form->findChild<QAction*>("RoundTable"), nullptr);
   EXPECT_TRUE(Form->findChild<QAction*>("RoundTable")->isChecked());
@@ -89,7 +89,7 @@ TEST_F(FurnishWindow, FurnishTabChoosesSizesAndPlacesAndThePagesSetUpTheView) {
   // The side-by-side fridge rebuilds the furnishings of the open room.
   Form->Session().RoomOpen = 1;
   ASSERT_TRUE(ByMenu(Form->findChild<QAction*>("FridgeByFreezer")));
-  EXPECT_TRUE(room.FurnishOptions.FridgeByFreezer);
+  EXPECT_TRUE(room.Furnishing().FurnishOptions.FridgeByFreezer);
   EXPECT_TRUE(Form->findChild<QTimer*>("ReFreshFurnishClock")->isActive());
   RunOut(Form->findChild<QTimer*>("ReFreshFurnishClock"));
   EXPECT_NE(scene.Models.FDoorA->Position.z, 0);

@@ -210,8 +210,8 @@ class MouseTableWindow : public PagesWindow {
         return cabinet ? std::to_string(cabinet->TurnAngle()) : "no cabinet in the view";
       }
       case TSeen::Lights:
-        return std::to_string(Form->CabForm().RoomLightAttenuation) + " " +
-               std::to_string(Form->CabForm().HeadLightAttenuation);
+        return std::to_string(Form->CabForm().Settings().RoomLightAttenuation) + " " +
+               std::to_string(Form->CabForm().Settings().HeadLightAttenuation);
       case TSeen::Materials: {
         std::string all;
         for (const auto* list : {&Form->WoodForm().WoodMaterial, &Form->WoodForm().SelectedWood})

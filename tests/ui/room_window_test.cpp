@@ -358,9 +358,9 @@ TEST_F(RoomWindow, RightPressOnThePositionPageSetsTheChosenCabinet) {
   const scene::TNode* height = Form->View3D().Scene.Find("RMArrow1");
   ASSERT_NE(height, nullptr);
   ASSERT_EQ(rows.count(height), 1u);
-  room.LastMeasure = {};
+  room.Measures().LastMeasure = {};
   rows.at(height).Run();
-  EXPECT_TRUE(room.LastMeasure.Measured);
+  EXPECT_TRUE(room.Measures().LastMeasure.Measured);
 }
 
 // The Position and Furnish pages' start state, and the island toggle

@@ -1,0 +1,31 @@
+#pragma once
+// The room camera: the normal and the overhead view, each with the
+// altitude (focal length) last chosen for it.
+#include <array>
+
+#include "platform/scene/Scene.h"
+
+namespace trevona {
+
+class TCabForm;
+
+class TRoomCamera {
+ public:
+  explicit TRoomCamera(TCabForm& form) : Form_(form) {}
+
+  scene::TCamera* RoomCamera = nullptr;
+  std::array<int, 2> RoomAltitudes{85, 170};  // focal length of the normal and the overhead view
+  bool CameraViewDown = false;                // CameraView: the overhead view
+  int Altitude = 85;                          // the Altitude bar, 50 .. 250
+  // CameraView toggled to `down`: the room and its camera moved to that
+  // view, which comes back at the altitude last chosen for it.
+  void CameraViewClick(bool down);
+  void AltitudeChange(int position);
+  // The floor plan switched on or off: the normal view's altitude again.
+  void RestoreNormalAltitude();
+
+ private:
+  TCabForm& Form_;
+};
+
+}  // namespace trevona

@@ -1,0 +1,100 @@
+#include "room/RoomFloorPlan.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "room/CabForm.h"
+
+namespace trevona {
+
+void TRoomFloorPlan::ClearFloorSlots() {
+  if (!Form_.Slots) return;
+  for (int k = 1; k <= kFloorSlots; ++k) {
+    Form_.Slots->Select(TSlotFamily::Floor, k);
+    TFloorSlot& s = Form_.Slots->CurrentFloor();
+    s.FL->DeleteChildren();
+    s.CXFloor->Visible = false;
+    s.Floor->Visible = false;
+  }
+}
+
+void TRoomFloorPlan::BuildFloorPlan() {
+  TPlacementState& P = Form_.Placement;
+  if (!Form_.Slots || !Form_.Cabinets) return;
+  IRoomCabinets& src = *Form_.Cabinets;
+  const int r = Form_.CurrentRoom;
+  auto& C = Form_.Rooms().Cab;
+  src.BackupCabinet();
+  const int count = std::min(Form_.Rooms().Cabinets(r), kFloorSlots);
+  const float floorY = Form_.Slots->Scene().Floor->Position.y;
+  for (int e = 0; e < count; ++e) {
+    const std::string name = C.Name[e][r].Get();
+    Form_.Slots->SelectFree(TSlotFamily::Floor);
+    TFloorSlot& fs = Form_.Slots->CurrentFloor();
+    const int k = Form_.Slots->FloorSlotNo;
+    const auto slot = src.FindProjectSlot(name);
+    TFloorPlanLook look = PlanLook;
+    look.Upper = C.Upper[e][r] == 1;
+    look.LabelTextHeight = PlanTextHeight();
+    look.FloorY = floorY;
+    if (!slot || !src.LoadProjectSlot(*slot)) {
+      // As in the room: a label naming the cabinet, never another's symbol.
+      C.Number[e][r] = 0;
+      auto& label = fs.FL->AddChild<scene::TSpaceText>("RMFloor" + std::to_string(k));
+      label.Text = "A0: " + name + " (not in the project)";
+      label.TextHeight = float(look.LabelTextHeight);
+      label.Visible = true;
+      fs.Floor->Visible = true;
+      continue;
+    }
+    Form_.Building().ProjectSlot = *slot;
+    C.Number[e][r] = *slot + 1;
+    Form_.Building().RoomCabinetNo = *slot + 1;
+    look.RoomCabinetNo = Form_.Building().RoomCabinetNo;
+    src.RebuildPlain();
+    src.DrawFloorPlanCabinet(fs, k, look);
+    const TRoomCabinetSize size = src.Size();
+    Form_.Placing().PlaceCurrentCabinetEntryOn(fs.Floor, e, size);
+    fs.Floor->SetPosition(1, 0);
+    fs.Floor->Visible = true;
+  }
+  src.RestoreCabinet();
+  P.DistanceA = 0;
+  P.PositionA = "0";
+  P.DistanceB = 0;
+  P.PositionB = "0";
+}
+
+double TRoomFloorPlan::PlanTextHeight() const {
+  // The plan is seen from above in a view about 1.4 times as wide as it is
+  // high; framed whole, its larger extent spans the view. At kPlanTextsAcross
+  // text heights to that extent a text's figures stand at least 8 pixels
+  // high in a view of the window's opening size.
+  constexpr double kViewAspect = 1.4, kPlanTextsAcross = 42.0;
+  const double extent = std::max(Form_.RoomSize.Width, kViewAspect * Form_.RoomSize.Depth);
+  return std::max(Form_.LabelTextHeight, extent / kPlanTextsAcross);
+}
+
+void TRoomFloorPlan::ShowFloorPlanRoomSize() {
+  if (!Form_.Slots) return;
+  TRoomScene& r = Form_.Slots->Scene();
+  const TFloorPlanArrows a = FloorPlanRoomArrows(Form_.RoomSize);
+  const float floorY = r.Floor->Position.y;
+  r.FTWArrow1->Height = float(a.WidthLength);
+  r.FTWArrow1->SetPosition(0, a.WidthX);
+  r.FTWArrow1->Position.y = floorY;
+  r.LFDArrow1->Height = float(a.DepthLength);
+  r.LFDArrow1->SetPosition(2, a.DepthZ);
+  r.LFDArrow1->Position.y = floorY;
+  r.FTWText1->Text = Form_.Length(Form_.RoomSize.Width);
+  r.LFDText1->Text = Form_.Length(Form_.RoomSize.Depth);
+  r.FTWText1->TextHeight = r.LFDText1->TextHeight = float(PlanTextHeight());
+  // The room's size is drawn in black, whichever colour mode the plan is in.
+  if (const scene::TNode* black = PlanLook.Outline)
+    for (scene::TNode* n : std::initializer_list<scene::TNode*>{r.FTWArrow1, r.FTWText1, r.LFDArrow1, r.LFDText1}) {
+      n->Material.CopyImageFrom(black->Material);
+      n->Material.Texture.Enabled = true;
+    }
+}
+
+}  // namespace trevona

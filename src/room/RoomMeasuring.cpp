@@ -1,0 +1,101 @@
+#include "room/RoomMeasuring.h"
+
+#include <algorithm>
+
+#include "room/CabForm.h"
+
+namespace trevona {
+
+void TRoomMeasuring::ApplyMeasureToPlacement(const TMeasure& m, bool furnishing) {
+  TPlacementState& P = Form_.Placement;
+  P.DistanceA = m.DistanceA;
+  P.FromLeft = m.FromLeft;
+  P.FromLeftF = m.FromLeft;
+  P.CurrentWall = m.Wall;
+  P.UpperItem = m.Upper ? 1 : 0;
+  if (m.Island) {
+    P.DistanceB = m.DistanceB;
+    P.PositionA = Form_.Length(m.DistanceA);
+    P.PositionB = Form_.Length(m.DistanceB);
+    if (furnishing) {
+      P.FPositionA = P.PositionA;
+      P.FPositionB = P.PositionB;
+    }
+    return;
+  }
+  P.PositionA = P.FPositionA = Form_.Length(m.DistanceA);
+}
+
+namespace {
+// The free length stands upright just above its arrow and in front of the
+// measured item's face (`front`, in the item's frame), facing out into the
+// room: it reads from the room's camera, normal or overhead, and no item
+// beside the gap hides it.
+void PlaceMeasureText(scene::TSpaceText& text, double front, double textHeight) {
+  text.SetPosition(0, front + 1.0);
+  text.SetPosition(1, 1.0);
+  text.SetPosition(2, 0.0);
+  text.TextHeight = float(textHeight);
+}
+}  // namespace
+
+void TRoomMeasuring::MeasureCabinet() {
+  const int slot = Form_.CabinetSlotNo();
+  LastMeasure = MeasureEntry(Form_.Rooms(), Form_.CurrentRoom, TRoomFamily::Cabinets, slot - 1, Form_.RoomSize);
+  ApplyMeasureToPlacement(LastMeasure, false);
+  if (!LastMeasure.Measured || !Form_.Slots) return;
+  const TMeasureArrow a = MeasureArrowFor(LastMeasure.GapList.Nearest, LastMeasure.Width, LastMeasure.FromLeft);
+  TCabinetSlot& s = Form_.Slots->CurrentCabinet();
+  s.MArrow->Visible = a.Visible;
+  if (!a.Visible) return;
+  s.MArrow->Height = float(a.Length);
+  s.MArrow->SetPosition(2, a.Z);
+  s.MText->Text = Form_.Length(a.Free);
+  PlaceMeasureText(*s.MText, Form_.Rooms().Cab.Depth[slot - 1][Form_.CurrentRoom] / 2, Form_.LabelTextHeight);
+}
+
+void TRoomMeasuring::MeasureFurnish() {
+  const int slot = Form_.Slots ? Form_.Slots->FurnishSlotNo : 1;
+  LastMeasure = MeasureEntry(Form_.Rooms(), Form_.CurrentRoom, TRoomFamily::Furnishings, slot - 1, Form_.RoomSize);
+  ApplyMeasureToPlacement(LastMeasure, true);
+  if (!LastMeasure.Measured || !Form_.Slots) return;
+  const TMeasureArrow a = MeasureArrowFor(LastMeasure.GapList.Nearest, LastMeasure.Width, LastMeasure.FromLeft);
+  TFurnishSlot& s = Form_.Slots->CurrentFurnish();
+  s.FArrow->Visible = a.Visible;
+  if (!a.Visible) return;
+  s.FArrow->Height = float(a.Length);
+  s.FArrow->SetPosition(2, a.Z);
+  s.FText->Text = Form_.Length(a.Free);
+  double front = Form_.Rooms().Furn.Depth[slot - 1][Form_.CurrentRoom] / 2;
+  if (const scene::TNode* master = s.Furnish->Master()) {
+    const scene::TBox shown = ShownModelBounds(*master);
+    if (!shown.Empty()) front = std::max(front, shown.Max.x);
+  }
+  PlaceMeasureText(*s.FText, front, Form_.LabelTextHeight);
+}
+
+void TRoomMeasuring::RefreshCabinetMeasures() {
+  if (!Form_.Slots) return;
+  for (int k = 1; k <= kCabinetSlots; ++k)
+    if (Form_.Slots->Scene().CabinetSlots[std::size_t(k - 1)].MArrow->Visible) {
+      Form_.Slots->Select(TSlotFamily::Cabinet, k);
+      MeasureCabinet();
+    }
+}
+
+void TRoomMeasuring::RefreshFurnishMeasures() {
+  if (!Form_.Slots) return;
+  for (int k = 1; k <= kFurnishSlots; ++k)
+    if (Form_.Slots->Scene().FurnishSlots[std::size_t(k - 1)].FArrow->Visible) {
+      Form_.Slots->Select(TSlotFamily::Furnish, k);
+      MeasureFurnish();
+    }
+}
+
+void TRoomMeasuring::HideMeasureArrows() {
+  if (!Form_.Slots) return;
+  for (TCabinetSlot& s : Form_.Slots->Scene().CabinetSlots) s.MArrow->Visible = false;
+  for (TFurnishSlot& s : Form_.Slots->Scene().FurnishSlots) s.FArrow->Visible = false;
+}
+
+}  // namespace trevona

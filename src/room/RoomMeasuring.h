@@ -1,0 +1,29 @@
+#pragma once
+// The measures of the placed items: the free space beside the current
+// cabinet or furnishing shown by its measure arrow, the shown arrows
+// renewed after a change, and all of them hidden. Measuring takes the
+// item's wall and distances into the placement state. The room's state is
+// the room designer's.
+#include "room/RoomMeasures.h"
+
+namespace trevona {
+
+class TCabForm;
+
+class TRoomMeasuring {
+ public:
+  explicit TRoomMeasuring(TCabForm& form) : Form_(form) {}
+
+  TMeasure LastMeasure;
+  void MeasureCabinet();
+  void MeasureFurnish();
+  void RefreshCabinetMeasures();
+  void RefreshFurnishMeasures();
+  void HideMeasureArrows();
+
+ private:
+  void ApplyMeasureToPlacement(const TMeasure& m, bool furnishing);
+  TCabForm& Form_;
+};
+
+}  // namespace trevona

@@ -1,0 +1,465 @@
+#include "room/RoomPlacing.h"
+
+#include <algorithm>
+
+#include "dialogs/XiDialog.h"
+#include "room/CabForm.h"
+
+namespace trevona {
+
+namespace {
+void Put(scene::TNode* node, const std::optional<TPlacement>& p, double turn) {
+  if (!node || !p) return;
+  node->SetTurnAngle(turn);
+  node->SetPosition(0, p->X);
+  node->SetPosition(2, p->Z);
+}
+
+const char* SidePrompt(bool fromLeft) { return fromLeft ? "Wall To Left Side:" : "Wall To Right Side:"; }
+const char* BackPrompt(bool fromFront) { return fromFront ? "Wall To Back:" : "Wall To Front:"; }
+
+void ShowIslandLook(TPlacementState::TIslandLook& look, bool down) {
+  look.ControlsEnabled = down;
+  look.Glyph = down ? 54 : 53;
+  look.Hint = down ? "Press for wall position" : "Press for island position";
+}
+}  // namespace
+
+// ---- the Position and Furnish tabs ---------------------------------------------
+
+bool TRoomPlacing::SetCabinetClick(int chosenSlot, int editedSlot, int positionIndex, double modelTurn) {
+  if (!Form_.Slots || !Form_.Cabinets) return false;
+  const std::string name = Form_.Cabinets->ProjectCabinetName(chosenSlot);
+  if (name.empty()) return false;
+  if (const auto room = Form_.FindCabinetRoom(name)) {
+    if (Form_.Dialog)
+      Form_.Dialog->ShowWarningBox(
+          "This cabinet is in the " + *room +
+          ".\r\rYou can have two identical cabinets, but not two identical cabinet names. Choose "
+          "save cabinet file as, from files, then add this cabinet to your project.");
+    return false;
+  }
+  Form_.Building().ProjectSlot = editedSlot;
+  Form_.Cabinets->LoadProjectSlot(editedSlot);
+  const TRoomCabinetSize size = Form_.Cabinets->Size();
+  if (!Form_.Slots->SelectFree(TSlotFamily::Cabinet)) {
+    if (Form_.Dialog)
+      Form_.Dialog->ShowWarningBox("I have reached the limit amount of cabinets that can be placed in this room.");
+    return false;
+  }
+  Form_.Building().RoomCabinetNo = std::max(1, positionIndex + 1);
+  const int k = Form_.Slots->CabinetSlotNo;
+  Form_.Cabinets->CopyInto(Form_.Slots->CurrentCabinet(), k, Form_.Building().RoomCabinetNo, Form_.LabelTextHeight,
+                           Form_.Building().RoomGrain);
+  if (Form_.Placement.Island) PlaceIslandCabinet(modelTurn, size.Width, size.FaceDepth);
+  else PlaceCabinetOnWall(size.Width, size.FaceDepth);
+  SetRoomCabinetHeight(size.Height, size.Depth, size.KickAllowance);
+  scene::TGroup* g = Form_.Slots->CurrentCabinet().Cabinet;
+  g->Visible = true;
+  Form_.Building().CabinetHints[std::size_t(k - 1)] = Form_.Cabinets->WorkingName();
+  TCabinetEntryInput in;
+  in.Number = Form_.Building().RoomCabinetNo;
+  in.Name = Form_.Cabinets->WorkingName();
+  in.Width = size.Width;
+  in.Depth = size.Depth;
+  in.Height = size.Height;
+  in.Corner45 = size.Corner45;
+  in.X = g->Position.x;
+  in.Y = g->Position.y;
+  in.Z = g->Position.z;
+  in.Turn = g->TurnAngle();
+  Form_.AddCabinetEntry(in);
+  Form_.Measures().RefreshCabinetMeasures();
+  Form_.Measures().RefreshFurnishMeasures();
+  return true;
+}
+
+void TRoomPlacing::PlacementEditClick(TPlacementEdit edit, int chosenSlot, bool projectCabinetLoaded,
+                                      bool positionTabActive) {
+  TPlacementState& p = Form_.Placement;
+  const bool distance = edit == TPlacementEdit::PositionA || edit == TPlacementEdit::PositionB;
+  switch (edit) {
+    case TPlacementEdit::PositionA:
+      p.DistanceA = AskDistance(SidePrompt(p.FromLeft), p.DistanceA);
+      p.PositionA = p.FPositionA = Form_.Length(p.DistanceA);
+      break;
+    case TPlacementEdit::PositionB:
+      p.DistanceB = AskDistance(BackPrompt(p.FromFront), p.DistanceB);
+      p.PositionB = p.FPositionB = Form_.Length(p.DistanceB);
+      break;
+    case TPlacementEdit::Elevate:
+      p.ElevateDepth = AskDistance("Depth To Elevate:", p.ElevateDepth);
+      ElevateText = Form_.Length(p.ElevateDepth);
+      break;
+    case TPlacementEdit::Reveal:
+      p.RevealHeight = AskDistance("Elevate From Floor:", p.RevealHeight);
+      RevealText = Form_.Length(p.RevealHeight);
+      break;
+  }
+  if (!projectCabinetLoaded || (distance && !positionTabActive) || !Form_.Cabinets || *Form_.RoomOpen != 1) return;
+  const std::string name = Form_.Cabinets->ProjectCabinetName(chosenSlot);
+  if (name.empty() || !Form_.FindCabinetRoom(name)) return;
+  // Only the current room's own entry of that cabinet is written.
+  const auto entry = Form_.FindCabinetEntry(name);
+  if (!entry) return;
+  auto& C = Form_.Rooms().Cab;
+  const int e = *entry, r = Form_.CurrentRoom;
+  switch (edit) {
+    case TPlacementEdit::PositionA:
+      C.DistanceA[e][r] = p.DistanceA;
+      break;
+    case TPlacementEdit::PositionB:
+      C.DistanceB[e][r] = p.DistanceB;
+      break;
+    case TPlacementEdit::Elevate:
+      C.Elevate[e][r] = p.ElevateDepth;
+      break;
+    case TPlacementEdit::Reveal:
+      C.Reveal[e][r] = p.RevealHeight;
+      break;
+  }
+  Form_.Building().RebuildRoomCabinet();
+  if (distance) {
+    Form_.Measures().RefreshCabinetMeasures();
+    Form_.Measures().RefreshFurnishMeasures();
+  }
+}
+
+bool TRoomPlacing::UndoSetClick(TSlotFamily family, bool projectOpen) {
+  if (!Form_.Dialog) return false;
+  const bool cabinets = family == TSlotFamily::Cabinet;
+  if (!projectOpen) {
+    Form_.Dialog->ShowOkBox(cabinets ? "There must be a project opened to use this delete button."
+                                     : "There must be a project opened to use this undo button.");
+    return false;
+  }
+  if (!Form_.Dialog->ShowYesNoBox(cabinets ? "Remove the last cabinet that was added to the room?"
+                                           : "Remove the last furnishing that was added to the room?"))
+    return false;
+  if (Form_.Building().UndoLast(family)) return true;
+  Form_.Dialog->ShowOkBox(cabinets ? "No more cabinets to undo." : "No more furnishings to undo.");
+  return false;
+}
+
+bool TRoomPlacing::ClearRoomClick(TSlotFamily family, bool projectOpen) {
+  if (!Form_.Dialog || !Form_.Slots) return false;
+  if (!projectOpen) {
+    Form_.Dialog->ShowOkBox("There must be a project opened to use this trash button.");
+    return false;
+  }
+  const bool cabinets = family == TSlotFamily::Cabinet;
+  if (!Form_.Dialog->ShowYesNoBox(cabinets ? "Would you like to remove all cabinets from this room?"
+                                           : "Would you like to delete all furishings from this room?"))
+    return false;
+  if (cabinets) {
+    Form_.Slots->ClearAllCabinetSlots();
+    Form_.Rooms().CabinetCount[Form_.CurrentRoom] = 0;
+  } else {
+    Form_.Slots->HideAllFurnish();
+    Form_.Rooms().FurnishCount[Form_.CurrentRoom] = 0;
+  }
+  Form_.WriteRoomFile();
+  return true;
+}
+
+bool TRoomPlacing::StoreCabinetTurn(int positionSlot, double modelTurn) {
+  if (!Form_.Cabinets) return false;
+  const std::string name = Form_.Cabinets->ProjectCabinetName(positionSlot);
+  if (name.empty()) return false;
+  const auto entry = Form_.FindCabinetEntry(name);
+  if (!entry) return false;
+  Form_.Rooms().Cab.Turn[*entry][Form_.CurrentRoom] = modelTurn;
+  return true;
+}
+
+double TRoomPlacing::IslandClick(int positionSlot, double modelTurn, double cabinetWidth, double faceDepth) {
+  if (!Form_.Placement.Island) modelTurn = 0;
+  StoreCabinetTurn(positionSlot, modelTurn);
+  ApplyIslandButton(cabinetWidth, faceDepth);
+  return modelTurn;
+}
+
+std::optional<double> TRoomPlacing::RotateClick(const std::string& rotateValue, int positionSlot, double modelTurn) {
+  // A whole number of degrees, optionally signed, with nothing else.
+  std::size_t i = 0;
+  while (i < rotateValue.size() && rotateValue[i] == ' ') ++i;
+  const std::size_t start = i;
+  if (i < rotateValue.size() && (rotateValue[i] == '-' || rotateValue[i] == '+')) ++i;
+  const std::size_t digits = i;
+  long value = 0;
+  while (i < rotateValue.size() && rotateValue[i] >= '0' && rotateValue[i] <= '9' && value < 100000000)
+    value = value * 10 + (rotateValue[i++] - '0');
+  std::size_t end = i;
+  while (end < rotateValue.size() && rotateValue[end] == ' ') ++end;
+  if (i == digits || end != rotateValue.size() || value >= 100000000) {
+    if (Form_.ReportError) Form_.ReportError("'" + rotateValue + "' is not a valid whole number of degrees.");
+    return std::nullopt;
+  }
+  if (rotateValue[start] == '-') value = -value;
+  const double turn = modelTurn + double(value);
+  StoreCabinetTurn(positionSlot, turn);
+  return turn;
+}
+
+// ---- pick, move, delete ---------------------------------------------------------
+
+TPickAnswer TRoomPlacing::AskPick(TSlotFamily family) {
+  if (!Form_.Dialog) return TPickAnswer::None;
+  Form_.Dialog->ButtonYes = "Move";
+  Form_.Dialog->ButtonNo = "Delete";
+  Form_.Dialog->ButtonCancel = "Measure";
+  const std::string what = family == TSlotFamily::Cabinet ? "this cabinet." : "this furnishing.";
+  const bool yes = Form_.Dialog->ShowYesNoCancelBox(
+      "\"Delete\" will remove it from the room only.\r\"Move\" if you would like to reposition " + what +
+      "\r\"Measure\" to next position, show the remaining space.");
+  if (yes) return TPickAnswer::Move;
+  if (Form_.Dialog->Cancel) return TPickAnswer::Measure;
+  if (Form_.Dialog->No) return TPickAnswer::Delete;
+  return TPickAnswer::None;
+}
+
+TPickAnswer TRoomPlacing::Pick(TSlotFamily family, int k) {
+  if (family == TSlotFamily::Floor || k < 1 || k > TRoomSlots::SlotCount(family) || !Form_.Slots)
+    return TPickAnswer::None;
+  const TPickAnswer answer = AskPick(family);
+  // A box closed without a button leaves the item where it is.
+  if (answer == TPickAnswer::None) return answer;
+  Form_.Slots->Select(family, k);
+  const bool cabinet = family == TSlotFamily::Cabinet;
+  switch (answer) {
+    case TPickAnswer::Move:
+      cabinet ? MoveCabinet() : MoveFurnish();
+      break;
+    case TPickAnswer::Measure:
+      cabinet ? Form_.Measures().MeasureCabinet() : Form_.Measures().MeasureFurnish();
+      break;
+    case TPickAnswer::Delete:
+      cabinet ? DeleteCabinet() : DeleteFurnish();
+      break;
+    case TPickAnswer::None:
+      break;
+  }
+  return answer;
+}
+
+double TRoomPlacing::AskDistance(const char* prompt, double value) {
+  if (!Form_.AskLength) return value;
+  const auto v = Form_.AskLength(prompt, value);
+  return v ? *v : value;
+}
+
+void TRoomPlacing::MoveCabinet() {
+  TPlacementState& P = Form_.Placement;
+  if (!Form_.Slots) return;
+  const int r = Form_.CurrentRoom;
+  const int m = Form_.Slots->CabinetSlotNo - 1;
+  if (m < 0 || m >= Form_.Rooms().Cabinets(r)) return;
+  auto& C = Form_.Rooms().Cab;
+  const bool island = C.Island[m][r] == 1;
+  bool loaded = false;
+  if (Form_.Cabinets) {
+    Form_.Cabinets->BackupCabinet();
+    if (const auto slot = Form_.Cabinets->FindProjectSlot(C.Name[m][r].Get()))
+      loaded = Form_.Cabinets->LoadProjectSlot(*slot);
+  }
+  if (island) P.IslandTurn = C.Turn[m][r];
+  P.DistanceA = C.DistanceA[m][r];
+  P.FromLeft = C.FromLeft[m][r] != 0;
+  if (island) {
+    P.DistanceB = C.DistanceB[m][r];
+    P.FromFront = C.FromFront[m][r] != 0;
+  }
+  P.CurrentWall = C.Wall[m][r].Get();
+  P.DistanceA = AskDistance(SidePrompt(P.FromLeft), P.DistanceA);
+  P.PositionA = P.FPositionA = Form_.Length(P.DistanceA);
+  C.DistanceA[m][r] = P.DistanceA;
+  if (island) {
+    P.DistanceB = AskDistance(BackPrompt(P.FromFront), P.DistanceB);
+    P.PositionB = P.FPositionB = Form_.Length(P.DistanceB);
+    C.DistanceB[m][r] = P.DistanceB;
+  }
+  // The stored size places it: a cabinet that left the project still moves.
+  TRoomCabinetSize size;
+  size.Width = C.Width[m][r];
+  size.FaceDepth = C.Depth[m][r];
+  if (loaded) size = Form_.Cabinets->Size();
+  if (island) RestoreIslandCabinet(size.Width, size.FaceDepth);
+  else PlaceCabinetOnWall(size.Width, size.FaceDepth);
+  const scene::TGroup* g = Form_.Slots->CurrentCabinet().Cabinet;
+  C.X[m][r] = g->Position.x;
+  C.Y[m][r] = g->Position.y;
+  C.Z[m][r] = g->Position.z;
+  Form_.Measures().RefreshCabinetMeasures();
+  Form_.Measures().RefreshFurnishMeasures();
+  Form_.StoreRoomSettings();
+  Form_.WriteRoomFile();
+  if (Form_.Cabinets) Form_.Cabinets->RestoreCabinet();
+}
+
+void TRoomPlacing::MoveFurnish() {
+  TPlacementState& P = Form_.Placement;
+  if (!Form_.Slots) return;
+  const int r = Form_.CurrentRoom;
+  const int m = Form_.Slots->FurnishSlotNo - 1;
+  if (m < 0 || m >= Form_.Rooms().Furnishings(r)) return;
+  auto& F = Form_.Rooms().Furn;
+  const bool island = F.Island[m][r] == 1;
+  P.DistanceA = F.DistanceA[m][r];
+  if (island) P.DistanceB = F.DistanceB[m][r];
+  Form_.Furnishing().FurnishWidth = F.Width[m][r];
+  Form_.Furnishing().FurnishHeight = F.Height[m][r];
+  Form_.Furnishing().FurnishDepth = F.Depth[m][r];
+  P.FromLeftF = F.FromLeft[m][r] != 0;
+  if (island) {
+    P.FromFrontF = F.FromFront[m][r] != 0;
+    P.FromRearF = !P.FromFrontF;
+  }
+  P.CurrentWall = F.Wall[m][r].Get();
+  P.DistanceA = AskDistance(SidePrompt(P.FromLeftF), P.DistanceA);
+  P.PositionA = P.FPositionA = Form_.Length(P.DistanceA);
+  F.DistanceA[m][r] = P.DistanceA;
+  if (island) {
+    P.DistanceB = AskDistance(BackPrompt(P.FromFrontF), P.DistanceB);
+    P.PositionB = P.FPositionB = Form_.Length(P.DistanceB);
+    F.DistanceB[m][r] = P.DistanceB;
+  }
+  if (island) PlaceIslandFurnish(Form_.Furnishing().FurnishWidth, Form_.Furnishing().FurnishDepth);
+  else PlaceFurnishOnWall(Form_.Furnishing().FurnishWidth, Form_.Furnishing().FurnishDepth);
+  const scene::TProxy* p = Form_.Slots->CurrentFurnish().Furnish;
+  F.X[m][r] = p->Position.x;
+  F.Y[m][r] = p->Position.y;
+  F.Z[m][r] = p->Position.z;
+  Form_.Measures().RefreshCabinetMeasures();
+  Form_.Measures().RefreshFurnishMeasures();
+  Form_.StoreRoomSettings();
+  Form_.WriteRoomFile();
+}
+
+void TRoomPlacing::DeleteCabinet() {
+  if (!Form_.Slots) return;
+  const int m = Form_.Slots->CabinetSlotNo - 1;
+  if (m < 0 || m >= Form_.Rooms().Cabinets(Form_.CurrentRoom)) return;
+  Form_.RemoveCabinetEntry(m);
+  Form_.WriteRoomFile();
+  if (Form_.ArmReFreshRoomClock) Form_.ArmReFreshRoomClock();
+}
+
+void TRoomPlacing::DeleteFurnish() {
+  if (!Form_.Slots) return;
+  const int m = Form_.Slots->FurnishSlotNo - 1;
+  if (m < 0 || m >= Form_.Rooms().Furnishings(Form_.CurrentRoom)) return;
+  Form_.RemoveFurnishEntry(m);
+  Form_.WriteRoomFile();
+  if (Form_.ArmReFreshFurnishClock) Form_.ArmReFreshFurnishClock();
+}
+
+// ---- placement on the current slots ----------------------------------------------
+
+void TRoomPlacing::PlaceCabinetOnWall(double w, double d) {
+  TPlacementState& P = Form_.Placement;
+  if (!Form_.Slots) return;
+  auto p = WallPlacement(P.CurrentWall, P.FromLeft, P.DistanceA, w, d, Form_.RoomSize);
+  Put(Form_.Slots->CurrentCabinet().Cabinet, p, p ? p->Turn : 0);
+}
+
+void TRoomPlacing::PlaceIslandCabinet(double modelTurn, double w, double d) {
+  TPlacementState& P = Form_.Placement;
+  if (!Form_.Slots) return;
+  auto p = IslandPlacement(P.CurrentWall, P.FromLeft, P.FromFront, P.DistanceA, P.DistanceB, w, d, Form_.RoomSize);
+  Put(Form_.Slots->CurrentCabinet().Cabinet, p, p ? modelTurn + p->Turn : 0);
+}
+
+void TRoomPlacing::RestoreIslandCabinet(double w, double d) {
+  TPlacementState& P = Form_.Placement;
+  if (!Form_.Slots) return;
+  auto p = IslandPlacement(P.CurrentWall, P.FromLeft, P.FromFront, P.DistanceA, P.DistanceB, w, d, Form_.RoomSize);
+  Put(Form_.Slots->CurrentCabinet().Cabinet, p, P.IslandTurn);
+}
+
+void TRoomPlacing::PlaceGroup(scene::TGroup* target, bool island, const TRoomCabinetSize& size) {
+  TPlacementState& P = Form_.Placement;
+  if (island) {
+    auto p = IslandPlacement(P.CurrentWall, P.FromLeft, P.FromFront, P.DistanceA, P.DistanceB, size.Width,
+                             size.FaceDepth, Form_.RoomSize);
+    Put(target, p, P.IslandTurn);
+  } else {
+    auto p = WallPlacement(P.CurrentWall, P.FromLeft, P.DistanceA, size.Width, size.FaceDepth, Form_.RoomSize);
+    Put(target, p, p ? p->Turn : 0);
+  }
+}
+
+void TRoomPlacing::PlaceFurnishOnWall(double w, double d) {
+  TPlacementState& P = Form_.Placement;
+  if (!Form_.Slots) return;
+  auto p = WallPlacement(P.CurrentWall, P.FromLeftF, P.DistanceA, w, d, Form_.RoomSize);
+  Put(Form_.Slots->CurrentFurnish().Furnish, p, p ? p->Turn : 0);
+}
+
+void TRoomPlacing::PlaceIslandFurnish(double w, double d) {
+  TPlacementState& P = Form_.Placement;
+  if (!Form_.Slots) return;
+  auto p = IslandPlacement(P.CurrentWall, P.FromLeftF, P.FromFrontF, P.DistanceA, P.DistanceB, w, d, Form_.RoomSize);
+  Put(Form_.Slots->CurrentFurnish().Furnish, p, p ? p->Turn : 0);
+}
+
+void TRoomPlacing::SetRoomCabinetHeight(double height, double depth, double kickAllowance) {
+  TPlacementState& P = Form_.Placement;
+  const TLevel l = CabinetLevel(height, depth, Form_.RoomSize.Height, P.RevealHeight, P.ElevateDepth, kickAllowance);
+  P.UpperItem = l.Upper ? 1 : 0;
+  if (Form_.Slots) Form_.Slots->CurrentCabinet().Cabinet->SetPosition(1, l.Y);
+}
+
+void TRoomPlacing::SetFurnishHeight(double height, bool elevated, double elevation) {
+  const TLevel l = FurnishLevel(height, elevated, elevation, Form_.RoomSize.Height);
+  Form_.Placement.UpperItem = l.Upper ? 1 : 0;
+  if (Form_.Slots) Form_.Slots->CurrentFurnish().Furnish->SetPosition(1, l.Y);
+}
+
+void TRoomPlacing::ApplyIslandButton(double cabinetWidth, double faceDepth) {
+  TPlacementState& P = Form_.Placement;
+  ShowIslandLook(P.IslandLook, P.Island);
+  if (!P.Island) return;
+  auto c = IslandCentre(P.CurrentWall, cabinetWidth, faceDepth, Form_.RoomSize);
+  if (!c) return;
+  P.DistanceA = c->DistanceA;
+  P.PositionA = Form_.Length(c->DistanceA);
+  P.DistanceB = c->DistanceB;
+  P.PositionB = Form_.Length(c->DistanceB);
+}
+
+void TRoomPlacing::ApplyIslandFurnishButton(double furnishWidth, double furnishDepth) {
+  TPlacementState& P = Form_.Placement;
+  ShowIslandLook(P.IslandFurnishLook, P.IslandFurnish);
+  if (!P.IslandFurnish) return;
+  P.FromFrontF = true;
+  P.FromRearF = false;
+  auto c = IslandCentre(P.CurrentWall, furnishWidth, furnishDepth, Form_.RoomSize);
+  if (!c) return;
+  P.DistanceA = c->DistanceA;
+  P.FPositionA = Form_.Length(c->DistanceA);
+  P.DistanceB = c->DistanceB;
+  P.FPositionB = Form_.Length(c->DistanceB);
+}
+
+void TRoomPlacing::PlaceCurrentCabinetEntry(int e, const TRoomCabinetSize& size) {
+  PlaceCurrentCabinetEntryOn(Form_.Slots->CurrentCabinet().Cabinet, e, size);
+}
+
+void TRoomPlacing::PlaceCurrentCabinetEntryOn(scene::TGroup* target, int e, const TRoomCabinetSize& size) {
+  TPlacementState& P = Form_.Placement;
+  const int r = Form_.CurrentRoom;
+  auto& C = Form_.Rooms().Cab;
+  P.CurrentWall = C.Wall[e][r].Get();
+  P.FromLeft = C.FromLeft[e][r] != 0;
+  P.DistanceA = C.DistanceA[e][r];
+  if (C.Island[e][r] == 1) {
+    P.IslandTurn = C.Turn[e][r];
+    P.FromFront = C.FromFront[e][r] != 0;
+    P.DistanceB = C.DistanceB[e][r];
+    PlaceGroup(target, true, size);
+  } else {
+    PlaceGroup(target, false, size);
+  }
+}
+
+}  // namespace trevona

@@ -1,0 +1,91 @@
+#pragma once
+// The placing of the room's items: the Position tab's commands (a project
+// cabinet set in the room, its distances, elevate and reveal, its turn and
+// the island toggle, undo and clearing), the current cabinet or furnishing
+// slot placed against a wall or as an island and raised to its level, a
+// stored cabinet entry placed again, and the pick box with its move and
+// delete. The room's state is the room designer's.
+#include <optional>
+#include <string>
+
+#include "room/RoomScene.h"
+
+namespace trevona {
+
+class TCabForm;
+struct TRoomCabinetSize;
+
+// How a pick box was closed.
+enum class TPickAnswer { None, Move, Measure, Delete };
+
+class TRoomPlacing {
+ public:
+  explicit TRoomPlacing(TCabForm& form) : Form_(form) {}
+
+  std::string ElevateText = "15", RevealText = "90";  // the Elevate and Reveal edits
+
+  // ---- the Position and Furnish tabs ----
+  // The project cabinet chosen in the list (project slot chosenSlot) placed
+  // in the current room as the editor shows it (slot editedSlot). Refused
+  // with a warning, nothing changed, when a room holds its name already or
+  // every cabinet slot is taken.
+  bool SetCabinetClick(int chosenSlot, int editedSlot, int positionIndex, double modelTurn);
+  // Undo of the last cabinet or furnishing, and clearing all of them from
+  // the room, each after its question.
+  bool UndoSetClick(TSlotFamily family, bool projectOpen);
+  // A click on a distance, elevate or reveal edit: the length input, then,
+  // for the project cabinet chosen (slot chosenSlot) when it stands in the
+  // current room, its entry changed and its copy renewed. Distances renew
+  // only from the Position tab.
+  enum class TPlacementEdit { PositionA, PositionB, Elevate, Reveal };
+  void PlacementEditClick(TPlacementEdit edit, int chosenSlot, bool projectCabinetLoaded, bool positionTabActive);
+  bool ClearRoomClick(TSlotFamily family, bool projectOpen);
+  // The model's turn kept in the current room's entry of the project
+  // cabinet in slot positionSlot, in memory (the next room write saves it).
+  // False when the current room holds no entry of it: nothing is stored.
+  bool StoreCabinetTurn(int positionSlot, double modelTurn);
+  // The Island toggle: the model's turn (0 when the toggle went up) stored
+  // as above, then the island controls. Returns the model's turn.
+  double IslandClick(int positionSlot, double modelTurn, double cabinetWidth, double faceDepth);
+  // RotateButton: the model's turn plus RotateValue's whole degrees, stored
+  // as above. Text that is no whole number is reported and changes nothing.
+  std::optional<double> RotateClick(const std::string& rotateValue, int positionSlot, double modelTurn);
+
+  // ---- pick, move, delete ----
+  // A room item's label was picked: the box asks what to do with slot k of
+  // the family (Cabinet 1-20, Furnish 1-15) and does it.
+  TPickAnswer Pick(TSlotFamily family, int k);
+  void MoveCabinet();
+  void MoveFurnish();
+  void DeleteCabinet();
+  void DeleteFurnish();
+
+  // ---- placement on the current slots ----
+  // The current room cabinet slot group (w: Cabinet Width, d: the face
+  // depth) or furnishing proxy against CurrentWall, or as an island. Only
+  // the turn and X, Z change; an unknown wall text changes nothing.
+  void PlaceCabinetOnWall(double w, double d);
+  void PlaceIslandCabinet(double modelTurn, double w, double d);  // a new island: model turn + wall angle
+  void RestoreIslandCabinet(double w, double d);                  // at IslandTurn
+  void PlaceFurnishOnWall(double w, double d);
+  void PlaceIslandFurnish(double w, double d);
+  // Levels: only Y and UpperItem change.
+  void SetRoomCabinetHeight(double height, double depth, double kickAllowance);
+  void SetFurnishHeight(double height, bool elevated, double elevation);
+  // The island toggles: the centring of the tab's distances.
+  void ApplyIslandButton(double cabinetWidth, double faceDepth);
+  void ApplyIslandFurnishButton(double furnishWidth, double furnishDepth);
+  // The current room's cabinet entry e placed as it was stored (its wall,
+  // distances and island turn taken into the placement state) on the
+  // current cabinet slot, or on `target`.
+  void PlaceCurrentCabinetEntry(int e, const TRoomCabinetSize& size);
+  void PlaceCurrentCabinetEntryOn(scene::TGroup* target, int e, const TRoomCabinetSize& size);
+
+ private:
+  void PlaceGroup(scene::TGroup* target, bool island, const TRoomCabinetSize& size);
+  TPickAnswer AskPick(TSlotFamily family);
+  double AskDistance(const char* prompt, double value);
+  TCabForm& Form_;
+};
+
+}  // namespace trevona

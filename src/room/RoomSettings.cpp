@@ -1,0 +1,162 @@
+#include "room/RoomSettings.h"
+
+#include <cmath>
+
+#include "room/CabForm.h"
+
+namespace trevona {
+
+bool TRoomSettings::SelectRoom(int room) {
+  if (room < 0 || room > kLastRoom || Form_.Tab.CheckedRoom == room) return false;
+  Form_.Tab.CheckedRoom = room;
+  Form_.CurrentRoom = room;
+  Form_.Placement.DistanceA = 0;
+  Form_.Placement.DistanceB = 0;
+  Form_.Placement.PositionA = Form_.Placement.PositionB = Form_.Placement.FPositionA = Form_.Placement.FPositionB = "0";
+  Form_.Placement.FromLeft = true;
+  Form_.Measures().HideMeasureArrows();
+  if (Form_.ArmReFreshRoomClock) Form_.ArmReFreshRoomClock();
+  return true;
+}
+
+void TRoomSettings::SelectRoomClockTimer(bool floorPlanShown, std::uint8_t& roomRefreshPending) {
+  if (!floorPlanShown && Form_.Slots) Form_.Slots->Scene().Room->Visible = true;
+  if (roomRefreshPending != 1) return;
+  roomRefreshPending = 0;
+  if (*Form_.RoomOpen == 1 && Form_.ArmReFreshRoomClock) Form_.ArmReFreshRoomClock();
+}
+
+void TRoomSettings::RoomSizeEditClick(TSizeEdit edit) {
+  static const char* const kTitles[] = {"Room Width:", "Room Depth:", "Room Height:"};
+  double* value = edit == TSizeEdit::Width   ? &Form_.RoomSize.Width
+                  : edit == TSizeEdit::Depth ? &Form_.RoomSize.Depth
+                                             : &Form_.RoomSize.Height;
+  std::string* text = edit == TSizeEdit::Width   ? &Form_.Tab.RoomWidthEdit
+                      : edit == TSizeEdit::Depth ? &Form_.Tab.RoomDepthEdit
+                                                 : &Form_.Tab.RoomHeightEdit;
+  if (!Form_.AskLength) return;
+  std::optional<double> entered = Form_.AskLength(kTitles[int(edit)], *value);
+  if (!entered) return;
+  // A room needs a floor: a size that is not a positive length changes nothing.
+  if (!std::isfinite(*entered) || *entered <= 0) {
+    if (Form_.ReportError) Form_.ReportError("A room size must be more than 0.");
+    return;
+  }
+  *value = *entered;
+  *text = Form_.Length(*value);
+  Form_.StoreRoomSettings();
+  Form_.WriteRoomFile();
+  if (Form_.ArmReFreshRoomClock) Form_.ArmReFreshRoomClock();
+}
+
+void TRoomSettings::WallTextureChange() {
+  Form_.StoreRoomSettings();
+  Form_.WriteRoomFile();
+  Form_.Dressing->ApplyWallTexture(Form_.Tab.WallTexture.Text());
+}
+
+void TRoomSettings::FloorTextureChange() {
+  Form_.StoreRoomSettings();
+  Form_.WriteRoomFile();
+  Form_.Dressing->ApplyFloorTexture(Form_.Tab.FloorTexture.Text());
+}
+
+void TRoomSettings::WallTileChange() {
+  Form_.StoreRoomSettings();
+  Form_.WriteRoomFile();
+  Form_.Dressing->ApplyWallTiling(Form_.Tab.WallTile + 1);
+}
+
+void TRoomSettings::FloorTileChange() {
+  Form_.StoreRoomSettings();
+  Form_.WriteRoomFile();
+  Form_.Dressing->ApplyFloorTiling(Form_.Tab.FloorTile + 1);
+}
+
+void TRoomSettings::GroupTextureChange(TGammaGroup group) {
+  const TRoomCombo* combo = group == TGammaGroup::Wood         ? &Form_.Tab.FurnishWood
+                            : group == TGammaGroup::Appliances ? &Form_.Tab.ApplianceColor
+                            : group == TGammaGroup::Doors      ? &Form_.Tab.DoorWay
+                            : group == TGammaGroup::Windows    ? &Form_.Tab.WindowFrame
+                                                               : nullptr;
+  if (!combo) return;
+  Form_.Dressing->LoadGroupImage(group, combo->Text());
+  Form_.StoreRoomSettings();
+  Form_.WriteRoomFile();
+  Form_.Dressing->ApplyGroupImage(group);
+}
+
+void TRoomSettings::GammaChange(TGammaGroup group) {
+  int pos = Form_.Tab.Gamma[std::size_t(group)];
+  pos = pos < 5 ? 5 : pos > 50 ? 50 : pos;
+  Form_.Dressing->SetFirstGamma(group, pos / 50.0);
+  Form_.Dressing->SetOtherGammas(group, pos / 50.0);
+  Form_.StoreRoomSettings();
+}
+
+void TRoomSettings::RoomLightClick() {
+  Form_.Tab.UpDownLightEnabled = Form_.Tab.RoomLight;
+  Form_.Tab.RoomLightGlyph = Form_.Tab.RoomLight ? 9 : 64;
+  Form_.Dressing->SetCameraLight(Form_.Tab.RoomLight, RoomLightAttenuation);
+}
+
+void TRoomSettings::HeadLightClick() {
+  Form_.Tab.UpDownHeadEnabled = Form_.Tab.HeadLight;
+  Form_.Tab.HeadLightGlyph = Form_.Tab.HeadLight ? 9 : 64;
+  Form_.Dressing->SetOverLight(Form_.Tab.HeadLight, HeadLightAttenuation);
+}
+
+namespace {
+// Brighter: less attenuation, down to 0; dimmer: more, up to 1. The
+// button stays down at its end of the range.
+void StepLight(double& value, double step, double low, double high, bool& up, bool& down) {
+  value += step;
+  if (step < 0) {
+    if (value < low) value = 0.0;
+    down = false;
+    up = value == 0.0;
+  } else {
+    if (value > high) value = 1.0;
+    up = false;
+    down = value == 1.0;
+  }
+}
+}  // namespace
+
+void TRoomSettings::UpLightClick() {
+  StepLight(RoomLightAttenuation, -0.1, 0.01, 0.99, Form_.Tab.UpLight, Form_.Tab.DownLight);
+  Form_.Dressing->SetCameraLight(Form_.Tab.RoomLight, RoomLightAttenuation);
+}
+
+void TRoomSettings::DownLightClick() {
+  StepLight(RoomLightAttenuation, 0.1, 0.01, 0.99, Form_.Tab.UpLight, Form_.Tab.DownLight);
+  Form_.Dressing->SetCameraLight(Form_.Tab.RoomLight, RoomLightAttenuation);
+}
+
+void TRoomSettings::UpHeadClick() {
+  StepLight(HeadLightAttenuation, -0.1, 0.001, 0.999, Form_.Tab.UpHead, Form_.Tab.DownHead);
+  Form_.Dressing->SetOverLight(Form_.Tab.HeadLight, HeadLightAttenuation);
+}
+
+void TRoomSettings::DownHeadClick() {
+  StepLight(HeadLightAttenuation, 0.1, 0.001, 0.999, Form_.Tab.UpHead, Form_.Tab.DownHead);
+  Form_.Dressing->SetOverLight(Form_.Tab.HeadLight, HeadLightAttenuation);
+}
+
+bool TRoomSettings::SetWindowScenery(bool river) {
+  if (Form_.Tab.River == river) return false;
+  Form_.Tab.River = river;
+  Form_.Dressing->ApplyWindowTextures(river);
+  return true;
+}
+
+bool TRoomSettings::SetWindowStyle(TWindowStyle style) {
+  if (style != TWindowStyle::Cross && Form_.Tab.WindowStyle == style) return false;
+  Form_.Tab.WindowStyle = style;
+  const bool vertical = style == TWindowStyle::Vertical || style == TWindowStyle::Cross;
+  const bool horizontal = style == TWindowStyle::Horizontal || style == TWindowStyle::Cross;
+  Form_.Dressing->SetWindowBars(vertical, horizontal);
+  return true;
+}
+
+}  // namespace trevona

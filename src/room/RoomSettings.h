@@ -1,0 +1,46 @@
+#pragma once
+// The Room tab's commands: the room choice, its size, the textures and
+// tiling of walls and floor, the group images and gammas, the camera and
+// over-head lights and the windows' scenery and bars. What they change is
+// kept in the current room's settings and dressed by the room dressing.
+#include <cstdint>
+
+namespace trevona {
+
+class TCabForm;
+enum class TGammaGroup;
+enum class TWindowStyle;
+
+class TRoomSettings {
+ public:
+  explicit TRoomSettings(TCabForm& form) : Form_(form) {}
+
+  // A room action; false when its room is already marked (nothing happens).
+  bool SelectRoom(int room);
+  // The deferred room display: the room is shown unless the floor plan is,
+  // and a refresh that a project change left pending runs while the rooms
+  // are open.
+  void SelectRoomClockTimer(bool floorPlanShown, std::uint8_t& roomRefreshPending);
+  enum class TSizeEdit { Width, Depth, Height };
+  void RoomSizeEditClick(TSizeEdit edit);
+  void WallTextureChange();
+  void FloorTextureChange();
+  void WallTileChange();
+  void FloorTileChange();
+  void GroupTextureChange(TGammaGroup group);  // FurnishWood, ApplianceColor, DoorWay, WindowFrame
+  void GammaChange(TGammaGroup group);
+  void RoomLightClick();
+  void UpLightClick();
+  void DownLightClick();
+  void HeadLightClick();
+  void UpHeadClick();
+  void DownHeadClick();
+  double RoomLightAttenuation = 0, HeadLightAttenuation = 0;
+  bool SetWindowScenery(bool river);  // false when already marked
+  bool SetWindowStyle(TWindowStyle style);
+
+ private:
+  TCabForm& Form_;
+};
+
+}  // namespace trevona
