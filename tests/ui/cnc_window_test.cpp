@@ -386,7 +386,7 @@ TEST_F(CncWindow, ChosenSwitchesAndCaptionsOutlastTheRebuild) {
     in.AbortClick();
   });
   ASSERT_TRUE(ByMenu(form, "HoleToFront"));
-  QTRY_VERIFY_WITH_TIMEOUT(!calculate->isActive(), 60000);
+  ASSERT_TRUE(test::WaitUntil([&] { return !calculate->isActive(); }, 60000));
 
   EXPECT_NE(cab.Milling[MillingSwitch::SpaceBallsOff], ballsOff);
   EXPECT_EQ(balls->isChecked(), cab.Milling[MillingSwitch::SpaceBallsOff] == 0);

@@ -179,7 +179,7 @@ TEST_F(CustomerShopWindow, ThePanelsOpenInsideThePageAndTheWindowKeepsItsSize) {
       return panel->isVisible() == shown && (!shown || panel->layout()->geometry().height() > 0);
     }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    ASSERT_TRUE(WaitUntil([&] { return Form->minimumSizeHint().height() <= opening.height(); }, 5000))
+    ASSERT_TRUE(WaitUntil([&] { return Form->minimumSizeHint().height() <= opening.height(); }))
         << Form->minimumSizeHint().height();
     EXPECT_EQ(Form->size(), opening) << button;
     EXPECT_EQ(Form->statusBar()->geometry().bottom(), Form->height() - 1) << button;
