@@ -3,8 +3,8 @@
 // interior and shelf procedures plugged in, for the tests of the last three.
 #include <gtest/gtest.h>
 
-#include "LayoutFixture.h"
 #include "model/BoxBuilder.h"
+#include "model/CabinetLayout.h"
 #include "model/CabinetRebuild.h"
 #include "model/CabinetScene.h"
 #include "model/CabinetSceneAccess.h"
