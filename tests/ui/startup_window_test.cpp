@@ -319,7 +319,8 @@ TEST_F(StartupWindow, OpenTakesTheCabinetChosenInTheProgramsOwnForm) {
     auto items = list->findItems(QStringLiteral("Untitled.k3D"), Qt::MatchExactly);
     ASSERT_EQ(items.size(), 1);
     ASSERT_TRUE(byhand::ClickRow(list, list->indexFromItem(items.front())));
-    QCoreApplication::processEvents();  // the list takes the click once its own handling is done
+    // The list takes the click once its own handling is done, in a deferred step.
+    ASSERT_TRUE(test::WaitPastPostedEvents());
     byhand::Press(open->AcceptButton);
   });
   chooser.start();
