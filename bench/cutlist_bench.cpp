@@ -17,8 +17,7 @@ namespace {
 
 using namespace trevona;
 
-using bench::Template;
-using bench::ThreeSections;
+using test::ThreeSections;
 
 struct TBench {
   scene::TScene Scene;

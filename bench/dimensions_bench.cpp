@@ -11,7 +11,7 @@ using namespace trevona;
 
 // The face-frame template's model on the 3D view, lengths in fractions.
 struct TViewRig {
-  TCabinetRecord Cab = bench::Template();
+  TCabinetRecord Cab = test::FaceFrameTemplate();
   TEditorState Editor;
   TView3D View{false};
   TCabinetModel Model;

@@ -13,8 +13,8 @@ namespace {
 
 using namespace trevona;
 
-using bench::Template;
-using bench::ThreeSections;
+using test::FaceFrameTemplate;
+using test::ThreeSections;
 
 int ShownCubes(const scene::TNode& n) {
   int count = 0;
@@ -42,7 +42,7 @@ void Run(benchmark::State& state, TCabinetRecord r) {
 void BM_FullRebuildThreeSections(benchmark::State& state) { Run(state, ThreeSections()); }
 BENCHMARK(BM_FullRebuildThreeSections)->Unit(benchmark::kMicrosecond);
 
-void BM_FullRebuildFaceFrameTemplate(benchmark::State& state) { Run(state, Template()); }
+void BM_FullRebuildFaceFrameTemplate(benchmark::State& state) { Run(state, FaceFrameTemplate()); }
 BENCHMARK(BM_FullRebuildFaceFrameTemplate)->Unit(benchmark::kMicrosecond);
 
 // The 210 drawer procedures alone, on the three-section cabinet.

@@ -52,7 +52,7 @@ struct TProjectBench : test::TProjectRig, test::TOutputRig {
     TProjectRecord& p = Projects.Project();
     p.CabinetCount = 50;
     for (int i = 0; i < 50; ++i) {
-      TCabinetRecord c = bench::ThreeSectionsWhole();  // passes the project's size check
+      TCabinetRecord c = test::ThreeSectionsWhole();  // passes the project's size check
       c.dims[Dim::CabinetWidth] = 48 + (i % 5) * 6;
       c.FileName.Set("Cab" + std::to_string(i + 1) + ".k3D");
       CopyCabinetToSlot(c, p, i, TSlotCopy::All);

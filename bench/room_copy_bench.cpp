@@ -21,8 +21,8 @@ namespace {
 
 using namespace trevona;
 
-using bench::Template;
-using bench::ThreeSections;
+using test::FaceFrameTemplate;
+using test::ThreeSections;
 
 // One copy of the built model into a room slot, the slot cleared first.
 void BM_CopyCabinetToRoom(benchmark::State& state) {
@@ -55,7 +55,7 @@ BENCHMARK(BM_CopyCabinetToRoom)->Unit(benchmark::kMicrosecond);
 // the working cabinet back.
 void BM_RoomRebuild20(benchmark::State& state) {
   scene::TScene s;
-  TCabinetRecord working = Template();
+  TCabinetRecord working = FaceFrameTemplate();
   working.FileName.Set("Working.dat");
   TEditorState editor;
   TCabinetModel model(s.Root(), working, editor);
@@ -66,7 +66,7 @@ void BM_RoomRebuild20(benchmark::State& state) {
   std::memset(project.get(), 0, sizeof(TProjectRecord));
   TCabinetRecord base = ThreeSections();
   base.FileName.Set("Base.dat");
-  TCabinetRecord corner = Template();
+  TCabinetRecord corner = FaceFrameTemplate();
   corner.Milling[MillingItem::Corner45] = 1;
   corner.FileName.Set("Corner.dat");
   TCabinetRecord upper = ThreeSections();

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <filesystem>
 #include <optional>
 #include <utility>
 #include <string>
@@ -22,6 +21,7 @@
 #include "cutlist/Wood.h"
 #include "model/CabinetModel.h"
 #include "platform/scene/Scene.h"
+#include "support/SampleCabinets.h"
 
 namespace trevona::testing {
 
@@ -100,19 +100,9 @@ class TRecordingDrawing : public IPartDrawing {
   std::optional<std::pair<double, double>> Kept;
 };
 
-// A cabinet file of the test data folder.
-inline TCabinetRecord TestCabinet(const char* name) {
-  TCabinetRecord r{};
-  const auto path = std::filesystem::path(TREVONA_TEST_DATA) / name;
-  EXPECT_TRUE(static_cast<bool>(ReadCabinetFile(path, r))) << path;
-  return r;
-}
-
-inline TCabinetRecord FaceFrameTemplate() { return TestCabinet("FFCab.dat"); }
-
 struct CutListRig : ::testing::Test {
   scene::TScene sc;
-  TCabinetRecord cabinet = FaceFrameTemplate();
+  TCabinetRecord cabinet = test::FaceFrameTemplate();
   TEditorState editor;
   TCabinetModel model{sc.Root(), cabinet, editor};
   TCabinetLayout layout;

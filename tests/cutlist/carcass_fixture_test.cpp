@@ -27,7 +27,7 @@ TCabinetRecord ThreeSections(TCabinetRecord r) {
   r.dims[Dim::CabinetWidth] = 60;
   r.SectionCount = 3;
   using namespace SectionByte;
-  bench::SetSections(r, {{0, LowerShelves, 2},
+  test::SetSections(r, {{0, LowerShelves, 2},
                          {1, Partition, 1}, {1, UpperDrawers, 3}, {1, LowerShelves, 1}, {1, UpperShelves, 1},
                          {2, LowerDrawers, 3}, {2, LowerDoors, 0}});
   return r;
@@ -108,16 +108,15 @@ struct FixtureRig : DxfRunRig {
 };
 
 TEST_F(FixtureRig, CarcassListsEqualTheirFixturesWithPartFilesOnAndOff) {
-  TCabinetRecord frameless{};
-  ASSERT_TRUE(static_cast<bool>(ReadCabinetFile(fs::path(TREVONA_TEST_DATA) / "FLCab.dat", frameless)));
+  const TCabinetRecord frameless = test::FramelessTemplate();
   struct Case {
     const char* fixture;
     TCabinetRecord record;
   };
   const Case cases[] = {
-      {"carcass_FFCab.txt", FaceFrameTemplate()},
+      {"carcass_FFCab.txt", test::FaceFrameTemplate()},
       {"carcass_FLCab.txt", frameless},
-      {"carcass_three_sections.txt", ThreeSections(FaceFrameTemplate())},
+      {"carcass_three_sections.txt", ThreeSections(test::FaceFrameTemplate())},
   };
   const bool update = std::getenv("TREVONA_UPDATE_FIXTURES") != nullptr;
   for (const Case& c : cases) {
@@ -152,8 +151,7 @@ TEST_F(FixtureRig, CarcassListsEqualTheirFixturesWithPartFilesOnAndOff) {
 // part files never change a row, the estimate or a recorded position, and
 // every recorded dado lies on a panel that is there.
 TEST_F(FixtureRig, PartFilesChangeNothingAndDadosLieOnTheirPanels) {
-  TCabinetRecord frameless{};
-  ASSERT_TRUE(static_cast<bool>(ReadCabinetFile(fs::path(TREVONA_TEST_DATA) / "FLCab.dat", frameless)));
+  const TCabinetRecord frameless = test::FramelessTemplate();
   const char* const shelfModes[3] = {"dado", "adjustable", "line boring"};
   for (int sections = 1; sections <= 3; ++sections)
     for (bool faceFrame : {true, false})
@@ -162,7 +160,7 @@ TEST_F(FixtureRig, PartFilesChangeNothingAndDadosLieOnTheirPanels) {
         const bool raised = k == 1, drawers = (sections + k) % 2 == 1;
         SCOPED_TRACE(std::to_string(sections) + (faceFrame ? " face frame " : " frameless ") + shelfModes[mode] +
                      (raised ? " raised" : "") + (drawers ? " drawers" : ""));
-        TCabinetRecord r = ThreeSections(faceFrame ? FaceFrameTemplate() : frameless);
+        TCabinetRecord r = ThreeSections(faceFrame ? test::FaceFrameTemplate() : frameless);
         r.SectionCount = static_cast<std::uint8_t>(sections);
         r.dims[Dim::CabinetWidth] = 20.0 * sections;
         // A record whose sections beyond the count are empty.

@@ -155,9 +155,9 @@ struct DrawnCabinetRig : MachiningRig {
     std::filesystem::remove_all(folder, ec);
   }
   static std::vector<std::pair<const char*, TCabinetRecord>> Cabinets() {
-    return {{"FFCab.dat", TestCabinet("FFCab.dat")},
-            {"FLCab.dat", TestCabinet("FLCab.dat")},
-            {"three sections", bench::ThreeSections()}};
+    return {{"FFCab.dat", test::FaceFrameTemplate()},
+            {"FLCab.dat", test::FramelessTemplate()},
+            {"three sections", test::ThreeSections()}};
   }
   void Draw(const TCabinetRecord& record) {
     editor.SectionCount = record.SectionCount;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/SampleCabinets.h"
 #include "CutListRig.h"
 
 namespace trevona::testing {
@@ -89,7 +90,7 @@ TEST_F(CarcassRig, TemplateCarcassRowsFollowTheOrderWithExactGroupsAndFiles) {
 TEST_F(CarcassRig, DrawingOffGivesTheSameRowsAndEstimate) {
   for (const char* file : {"FFCab.dat", "FLCab.dat"}) {
     SCOPED_TRACE(file);
-    ASSERT_TRUE(static_cast<bool>(ReadCabinetFile(std::filesystem::path(TREVONA_TEST_DATA) / file, cabinet)));
+    cabinet = test::DataFolderCabinet(file);
     editor.SectionCount = cabinet.SectionCount;
     editor.FaceFrameFlag = cabinet.IsFaceFrame();
     Rebuild();

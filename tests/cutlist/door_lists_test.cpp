@@ -74,20 +74,14 @@ struct DoorListRig : DxfRunRig {
   }
 };
 
-TCabinetRecord Library(const char* name) {
-  TCabinetRecord r{};
-  EXPECT_TRUE(static_cast<bool>(ReadCabinetFile(fs::path(TREVONA_TEST_DATA) / name, r))) << name;
-  return r;
-}
-
 TEST_F(DoorListRig, WholeCabinetsMatchTheirFixtures) {
   struct Case {
     const char* fixture;
     TCabinetRecord record;
   } cases[] = {
-      {"doors_FFCab.txt", Library("FFCab.dat")},
-      {"doors_FLCab.txt", Library("FLCab.dat")},
-      {"doors_ThreeSections.txt", bench::ThreeSections()},
+      {"doors_FFCab.txt", test::FaceFrameTemplate()},
+      {"doors_FLCab.txt", test::FramelessTemplate()},
+      {"doors_ThreeSections.txt", test::ThreeSections()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fixture);

@@ -23,7 +23,7 @@ struct DoorRig : CutListRig {
   }
   // The template with known door values and no doors; Build lays it out.
   void Reset() {
-    cabinet = FaceFrameTemplate();
+    cabinet = test::FaceFrameTemplate();
     drawing = TRecordingDrawing();
     context.Compression = true;
     for (auto& block : cabinet.Sections)

@@ -32,7 +32,7 @@ std::string RowLines(const std::vector<TPartRowRecord>& rows) {
 // The benchmark's three-section cabinet with its drawer boxes grooved on all
 // sides and rabbeted at the ends, so every box part carries its machining.
 TCabinetRecord ThreeSectionsMachined() {
-  TCabinetRecord r = bench::ThreeSections();
+  TCabinetRecord r = test::ThreeSections();
   for (int item : {9, 11, 12, 28}) r.Milling[item] = 1;
   return r;
 }
@@ -61,8 +61,8 @@ TEST_F(DrawerListRig, ListsEqualTheirFixtures) {
     const char* golden;
     TCabinetRecord record;
   } cases[] = {
-      {"drawers_FFCab.txt", TestCabinet("FFCab.dat")},
-      {"drawers_FLCab.txt", TestCabinet("FLCab.dat")},
+      {"drawers_FFCab.txt", test::FaceFrameTemplate()},
+      {"drawers_FLCab.txt", test::FramelessTemplate()},
       {"drawers_three_sections.txt", ThreeSectionsMachined()},
   };
   const bool write = std::getenv("TREVONA_WRITE_GOLDEN") != nullptr;
@@ -131,7 +131,7 @@ TEST_F(DrawerListRig, PartsTileTheirOpenings) {
   struct Base {
     const char* what;
     TCabinetRecord record;
-  } bases[] = {{"FFCab.dat", TestCabinet("FFCab.dat")}, {"three sections", ThreeSectionsMachined()}};
+  } bases[] = {{"FFCab.dat", test::FaceFrameTemplate()}, {"three sections", ThreeSectionsMachined()}};
   int drawersSeen = 0, framesSeen = 0;
   for (const Base& base : bases)
     for (int raised : {0, 1})

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/SampleCabinets.h"
 #include "CutListFixtures.h"
 #include "platform/Files.h"
 
@@ -88,7 +89,7 @@ TEST_F(DxfRig, CarcassFilesReadBackAndLeaveTheRowsAsWithOutputOff) {
   TMillingPositions& positions = milling;
   for (const char* name : {"FFCab.dat", "FLCab.dat"}) {
     SCOPED_TRACE(name);
-    ASSERT_TRUE(static_cast<bool>(ReadCabinetFile(fs::path(TREVONA_TEST_DATA) / name, cabinet)));
+    cabinet = test::DataFolderCabinet(name);
     // Every joint the panels can carry, and a shelf, a slide and the top
     // and bottom where the template puts them.
     for (int option : {6, 8, 10, 13, 14, 15, 16, 25, 30, 31, 32}) cabinet.Milling[option] = 1;

@@ -21,13 +21,6 @@
 namespace trevona::testing {
 namespace {
 
-TCabinetRecord Template(const char* name) {
-  TCabinetRecord r{};
-  const auto path = std::filesystem::path(TREVONA_TEST_DATA) / name;
-  EXPECT_TRUE(static_cast<bool>(ReadCabinetFile(path, r))) << path;
-  return r;
-}
-
 template <typename Names>
 int Item(const Names& names, std::string_view name) {
   const auto it = std::find(names.begin(), names.end(), name);
@@ -67,7 +60,7 @@ std::string Cols(const std::vector<std::pair<int, std::string>>& cols) {
 }
 
 struct MillingReportRig : ::testing::Test {
-  TCabinetRecord cabinet = Template("FFCab.dat");
+  TCabinetRecord cabinet = test::FaceFrameTemplate();
   TMillingPositions positions;
   TFraction fraction;
   TCut cut;
@@ -255,7 +248,7 @@ TEST_F(DividerReference, ShelfOnTheDividerStandsLevelWithTheShelfOnTheSide) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    cabinet = bench::ThreeSections();
+    cabinet = test::ThreeSections();
     cabinet.Sections[0][SectionByte::LowerDrawers] = 1;
     cabinet.Sections[0][SectionByte::BankedDrawers] = 0;
     cabinet.Sections[0][SectionByte::LowerShelves] = 1;
@@ -309,12 +302,12 @@ TEST_F(TemplateReports, FullCutlistEndsWithTheCabinetsReports) {
     TUnitMode unit;
     const char* golden;
   };
-  const TCabinetRecord threeSections = bench::ThreeSectionsMilled();
+  const TCabinetRecord threeSections = test::ThreeSectionsMilled();
   const Case cases[] = {
-      {"FFCab.dat", Template("FFCab.dat"), TUnitMode::Fractions, "milling_ffcab.txt"},
-      {"FFCab.dat", Template("FFCab.dat"), TUnitMode::Millimetres, "milling_ffcab_mm.txt"},
-      {"FLCab.dat", Template("FLCab.dat"), TUnitMode::Fractions, "milling_flcab.txt"},
-      {"FLCab.dat", Template("FLCab.dat"), TUnitMode::Millimetres, "milling_flcab_mm.txt"},
+      {"FFCab.dat", test::FaceFrameTemplate(), TUnitMode::Fractions, "milling_ffcab.txt"},
+      {"FFCab.dat", test::FaceFrameTemplate(), TUnitMode::Millimetres, "milling_ffcab_mm.txt"},
+      {"FLCab.dat", test::FramelessTemplate(), TUnitMode::Fractions, "milling_flcab.txt"},
+      {"FLCab.dat", test::FramelessTemplate(), TUnitMode::Millimetres, "milling_flcab_mm.txt"},
       {"three sections", threeSections, TUnitMode::Fractions, "milling_three_sections.txt"},
       {"three sections", threeSections, TUnitMode::Millimetres, "milling_three_sections_mm.txt"},
   };

@@ -42,7 +42,7 @@ std::unique_ptr<TProjectRecord> MakeProject(const std::vector<TCabinetRecord>& c
 }
 
 std::string SeedProject() {
-  TCabinetRecord narrow = bench::Template(), three = bench::ThreeSections(), wide = bench::Template();
+  TCabinetRecord narrow = test::FaceFrameTemplate(), three = test::ThreeSections(), wide = test::FaceFrameTemplate();
   narrow.dims[Dim::CabinetWidth] = 15;
   wide.dims[Dim::CabinetWidth] = 36;
   return ProjectBytes(*MakeProject({narrow, three, wide}));
@@ -70,7 +70,7 @@ class TProjectWorld : public test::TProjectRig, public test::TOutputRig {
     Dxf.SheetSelect = {"Birch ply-0.75,48,96"};
 
     // The project open before each case: one cabinet, its own file.
-    TCabinetRecord one = bench::Template();
+    TCabinetRecord one = test::FaceFrameTemplate();
     one.dims[Dim::CabinetWidth] = 21;
     FuzzCheck(bool(WriteProjectFile(Data / "Projects" / kBase, *MakeProject({one}))), "cannot write the base project");
   }

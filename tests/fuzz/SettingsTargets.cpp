@@ -17,6 +17,7 @@
 #include "cabinet/WoodForm.h"
 #include "room/CabForm.h"
 #include "room/RoomRecord.h"
+#include "support/RoomPlanes.h"
 #include "view3d/RoomDressing.h"
 
 namespace trevona::fuzz {
@@ -172,19 +173,7 @@ struct TRoomListWorld {
     FuzzCheck(!ec, "cannot copy the room pictures");
     fs::create_directories(Data / "Projects", ec);
     CopyFiles(Defaults(), Data, {"Wall.inf", "Floor.inf"});
-    using namespace scene;
-    TNode& root = Scene.Root();
-    auto wall = [&](const char* name, const char* grid) {
-      auto& p = root.AddChild<TPlane>(name);
-      p.AddChild<TGrid>(grid);
-      return &p;
-    };
-    R.Floor = &root.AddChild<TPlane>("Floor");
-    R.Ceiling = &root.AddChild<TPlane>("Ceiling");
-    R.FrontWall = wall("FrontWall", "FrontGrid");
-    R.RearWall = wall("RearWall", "RearGrid");
-    R.LeftWall = wall("LeftWall", "LeftGrid");
-    R.RightWall = wall("RightWall", "RightGrid");
+    R = test::AddRoomPlanes(Scene.Root());
   }
   ~TRoomListWorld() {
     std::error_code ec;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "LayoutFixture.h"
+#include "support/SampleCabinets.h"
 #include "model/CabinetScene.h"
 #include "model/DoorBuilder.h"
 #include "model/PartThicknesses.h"
@@ -68,7 +69,7 @@ inline void ExpectEqualPanels(const scene::TCube& panel, const scene::TGroup& gr
 struct DoorFixture : ::testing::Test {
   scene::TScene sc;
   TCabinetScene cab = TCabinetScene::Build(sc.Root());
-  TCabinetRecord rec = StandardCabinet();
+  TCabinetRecord rec = test::DistinctWidthsCabinet();
   TCabinetLayout L{};
   std::int32_t railCount = 0, stileCount = 0;
   TDividedDoorTables tables;

@@ -4,11 +4,12 @@
 // wide, no top on the sides); the slot of section A starts at Z 16.5, of B
 // at 5, of C at -7; the partition-area drawer mullions of every section have
 // their -Z edges at 9.5 (DwMull1) and 3.5 (DwMull2). Mid rails and partition
-// rails are 1.5 wide. The record is the layout tests' standard cabinet with
+// rails are 1.5 wide. The record is the distinct-widths sample cabinet with
 // the drawer values of the worked examples.
 #include <gtest/gtest.h>
 
 #include "LayoutFixture.h"
+#include "support/SampleCabinets.h"
 #include "model/CabinetLayout.h"
 #include "model/CabinetScene.h"
 #include "model/DrawerBuilder.h"
@@ -20,7 +21,7 @@ namespace trevona::testing {
 struct DrawerRig : ::testing::Test {
   scene::TScene Sc;
   TCabinetScene Cab = TCabinetScene::Build(Sc.Root());
-  TCabinetRecord R = StandardCabinet();
+  TCabinetRecord R = test::DistinctWidthsCabinet();
   TCabinetLayout Lay;
   TDrawerBuild Build{R, R.Parts[kFaceFrameCabinetByte], Lay, Cab};
 

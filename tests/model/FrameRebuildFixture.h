@@ -3,34 +3,21 @@
 // interior and shelf procedures plugged in, for the tests of the last three.
 #include <gtest/gtest.h>
 
-#include "LayoutFixture.h"
 #include "model/BoxBuilder.h"
+#include "model/CabinetLayout.h"
 #include "model/CabinetRebuild.h"
 #include "model/CabinetScene.h"
 #include "model/CabinetSceneAccess.h"
 #include "model/PartProcedures.h"
 #include "platform/scene/Scene.h"
+#include "support/SampleCabinets.h"
 
 namespace trevona::testing {
-
-// The worked cabinet: 34 1/2 high, 36 wide, 24 deep, 4 1/2 kick, all face
-// members 1 1/2 wide and 3/4 thick, a 3/4 top on the sides, a 1/4 back.
-inline TCabinetRecord WorkedCabinet() {
-  TCabinetRecord r = StandardCabinet();
-  for (int i = 0; i < kThicknessCount; ++i) r.thk[i] = 0.75;
-  r.thk[Category::CabinetBack] = 0.25;
-  r.dims[Dim::StileFaceRightWidth] = r.dims[Dim::StileFaceLeftWidth] = r.dims[Dim::RailFaceTopWidth] = r.dims[Dim::RailFaceBottomWidth] = r.dims[Dim::RailPartitionWidth] = 1.5;
-  r.dims[Dim::OffsetCabinetBottom] = 0;
-  r.Parts[PartsItem::CabinetBack] = 1;
-  r.Parts[PartsItem::FaceBottomRail] = 1;
-  r.Parts[PartsItem::DividerA] = r.Parts[PartsItem::DividerB] = 1;  // Divider A, B
-  return r;
-}
 
 struct FrameRebuild : ::testing::Test {
   scene::TScene sc;
   TCabinetScene cab = TCabinetScene::Build(sc.Root());
-  TCabinetRecord cabinet = WorkedCabinet();
+  TCabinetRecord cabinet = test::EvenFaceFrameCabinet();
   TEditorState editor;
   TModelState state;
   IRebuildServices services;

@@ -25,7 +25,7 @@ bool Corner45(const TCabinetRecord& r) { return M(r, MillingItem::Corner45); }
 // A record with the switches of the box set at random. Scribes, blind
 // corners and zero thicknesses come up often enough to reach every branch.
 TCabinetRecord MixedCabinet(std::mt19937& rng) {
-  TCabinetRecord r = BoxCabinet();
+  TCabinetRecord r = test::SymmetricBaseCabinet();
   auto coin = [&rng](int percent) { return int(rng() % 100) < percent; };
   for (int i : {0, 1, 2, 54, 56, 64, 65, 66, 70}) r.Parts[i] = coin(50);
   for (int i : {0, 2, 3, 4, 5, 6, 7, 15, 25, 32, 34, 35, 36, 38, 39, 40, 41, 42, 69, 70})

@@ -13,7 +13,7 @@ struct WiredRebuild {
   TCabinetScene S = TCabinetScene::Build(World.Root());
   scene::TCamera& CabinetCamera = World.Root().AddChild<scene::TCamera>("CabinetCamera");
   scene::TCamera& SmallCabCamera = World.Root().AddChild<scene::TCamera>("SmallCabCamera");
-  TCabinetRecord Cabinet = BoxCabinet();
+  TCabinetRecord Cabinet = test::SymmetricBaseCabinet();
   TEditorState Editor;
   TModelState State;
   TBoxBuildState BoxState;

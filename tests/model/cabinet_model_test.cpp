@@ -12,8 +12,7 @@ namespace {
 // The program's own template rebuilt through the model: the box stands where
 // the record says, and a second rebuild changes nothing.
 TEST(CabinetModel, FaceFrameTemplateRebuildsIntoItsBox) {
-  TCabinetRecord cab{};
-  ASSERT_TRUE(ReadCabinetFile(fs::path(TREVONA_TEST_DATA) / "FFCab.dat", cab));
+  TCabinetRecord cab = test::FaceFrameTemplate();
   TEditorState editor;
   editor.SectionCount = cab.SectionCount;
   scene::TScene scene;
@@ -50,11 +49,10 @@ namespace {
 // rail left out by its option, a fresh model must still put them there, not
 // at wherever an earlier rebuild (or nothing) left the hidden rail.
 TEST(CabinetModel, PullOutDoorsUnderAPartitionDoNotDependOnTheRailOption) {
-  TCabinetRecord cab{};
-  ASSERT_TRUE(ReadCabinetFile(fs::path(TREVONA_TEST_DATA) / "FFCab.dat", cab));
+  TCabinetRecord cab = test::FaceFrameTemplate();
   using namespace SectionByte;
   // PartitionUp: the rail stands off the centre.
-  bench::SetSections(cab, {{0, Partition, 1}, {0, LowerDrawers, 2}, {0, PullOuts, 2}, {0, PullOutDoors, 1},
+  test::SetSections(cab, {{0, Partition, 1}, {0, LowerDrawers, 2}, {0, PullOuts, 2}, {0, PullOutDoors, 1},
                            {0, BankedDrawers, 0}, {0, LowerDoors, 0}, {0, PartitionUp, 1}});
   cab.dims[Dim::OpeningPartitionA] = 10.0;
   auto doorTop = [](TCabinetRecord record) {
@@ -83,8 +81,7 @@ namespace {
 // Without the 3D view the rebuild still puts back every group the explode
 // moves, the toe kick, the second raised back and a corner-45 left frame too.
 TEST(CabinetModel, RebuildOfAnExplodedModelPutsEveryMovedGroupBack) {
-  TCabinetRecord cab{};
-  ASSERT_TRUE(ReadCabinetFile(fs::path(TREVONA_TEST_DATA) / "FFCab.dat", cab));
+  TCabinetRecord cab = test::FaceFrameTemplate();
   TEditorState editor;
   editor.SectionCount = cab.SectionCount;
   scene::TScene scene;

@@ -16,7 +16,7 @@ namespace {
 
 using testing::ExpectEqualPanels;
 using testing::LyingRect;
-using testing::StandardCabinet;
+using test::DistinctWidthsCabinet;
 using testing::UprightRect;
 
 constexpr double kTol = 2e-4;  // sizes pass through float
@@ -29,7 +29,7 @@ double Overlap(const TDoorRect& a, const TDoorRect& b) {
 
 struct DoorRebuild : ::testing::Test {
   scene::TScene sc;
-  TCabinetRecord cabinet = StandardCabinet();
+  TCabinetRecord cabinet = DistinctWidthsCabinet();
   TEditorState editor;
   TCabinetModel model{sc.Root(), cabinet, editor};
   const TCabinetScene& cab = model.Scene();

@@ -27,7 +27,7 @@ scene::TBox Inches(const scene::TCube& c) {
 
 struct DrawerModel : ::testing::Test {
   scene::TScene sc;
-  TCabinetRecord cabinet = testing::StandardCabinet();
+  TCabinetRecord cabinet = test::DistinctWidthsCabinet();
   TEditorState editor;
   TCabinetModel model{sc.Root(), cabinet, editor};
   const TCabinetScene& cab = model.Scene();
@@ -46,7 +46,7 @@ struct DrawerModel : ::testing::Test {
     for (int i = 12; i <= 53; ++i) cabinet.Parts[i] = 1;
     for (int i = 14; i <= 25; ++i) cabinet.dims[i] = 5;
     using namespace SectionByte;
-    bench::SetSections(cabinet, {{0, LowerDrawers, 4}, {0, BankedDrawers, 2},
+    test::SetSections(cabinet, {{0, LowerDrawers, 4}, {0, BankedDrawers, 2},
                                  {1, Partition, 1}, {1, UpperDrawers, 3}, {1, LowerDrawers, 2}, {1, LowerDoors, 1},
                                  {2, LowerDrawers, 3}, {2, PullOuts, 1}});
     cabinet.Parts[PartsItem::DrawerFaceC3] = 0;  // the pull-out C3 has no face

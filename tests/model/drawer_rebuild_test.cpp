@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "support/SampleCabinets.h"
 #include "model/CabinetModel.h"
 #include "model/CabinetRebuild.h"
 #include "model/CabinetScene.h"
@@ -48,8 +49,7 @@ TEST_F(DrawerRebuild, ProceduresPlugIntoTheRebuildInItsOrder) {
 // The face-frame template through the whole model: every lower slot it
 // holds records its opening height, and faces and boxes show as its items say.
 TEST(DrawerTemplate, FaceFrameTemplate) {
-  TCabinetRecord cabinet{};
-  ASSERT_TRUE(ReadCabinetFile(std::filesystem::path(TREVONA_TEST_DATA) / "FFCab.dat", cabinet));
+  TCabinetRecord cabinet = test::FaceFrameTemplate();
   TEditorState editor;
   editor.SectionCount = cabinet.SectionCount;
   scene::TScene sc;

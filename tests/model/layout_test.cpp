@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "LayoutFixture.h"
+#include "support/SampleCabinets.h"
 #include "model/CabinetLayout.h"
 
 namespace trevona {
 namespace {
 
 using testing::Layout;
-using testing::StandardCabinet;
+using test::DistinctWidthsCabinet;
 using namespace SectionByte;
 
 constexpr double kTol = 1e-9;
@@ -67,7 +68,7 @@ TEST(LayoutSections, EveryCombinationOfFixedWidthsFillsTheFace) {
   for (const FaceCase& fc : cases) {
     for (int count = 1; count <= 3; ++count) {
       for (int mask = 0; mask < (1 << count); ++mask) {
-        TCabinetRecord r = StandardCabinet();
+        TCabinetRecord r = DistinctWidthsCabinet();
         r.Parts[kFaceFrameCabinetByte] = fc.faceFrame ? 1 : 0;
         if (!fc.faceFrame) {
           r.Milling[MillingItem::ScribeLeft] = r.Milling[MillingItem::ScribeRight] = 1;  // scribe left and right
@@ -107,7 +108,7 @@ TEST(LayoutSections, EveryCombinationOfFixedWidthsFillsTheFace) {
 }
 
 TEST(LayoutSections, WorkedExamples) {
-  TCabinetRecord r = StandardCabinet();
+  TCabinetRecord r = DistinctWidthsCabinet();
   const double W = r.dims[Dim::CabinetWidth], SL = r.dims[Dim::StileFaceLeftWidth], SR = r.dims[Dim::StileFaceRightWidth], MW = r.dims[Dim::MullionWidth];
 
   TCabinetLayout L = Layout(r);
@@ -140,7 +141,7 @@ TEST(LayoutSections, WorkedExamples) {
   EXPECT_NEAR(L.SectionWidth[2], W - SL - SR - 2 * MW - r.dims[Dim::OpeningSectionA] - r.dims[Dim::OpeningSectionB], kTol);
 
   // Corner 90 Right with two sections.
-  r = StandardCabinet();
+  r = DistinctWidthsCabinet();
   r.SectionCount = 2;
   r.Milling[MillingItem::Corner90Right] = 1;
   L = Layout(r);
@@ -160,7 +161,7 @@ TEST(LayoutUpperDrawers, EveryCombinationOfFixedWidthsFillsTheSection) {
   for (int sections = 1; sections <= 3; ++sections) {
     for (int m = 1; m <= 3; ++m) {
       for (int mask = 0; mask < (1 << m); ++mask) {
-        TCabinetRecord r = StandardCabinet();
+        TCabinetRecord r = DistinctWidthsCabinet();
         r.SectionCount = static_cast<std::uint8_t>(sections);
         const int s = sections - 1;  // the last section
         r.Sections[s][Partition] = 1;
@@ -224,7 +225,7 @@ struct JoineryCase {
 };
 
 TCabinetRecord DistinctValues() {
-  TCabinetRecord r = StandardCabinet();
+  TCabinetRecord r = DistinctWidthsCabinet();
   for (int i = 0; i < kDimensionCount; ++i) r.dims[i] = 1.0 + i / 128.0;
   for (int i = 0; i < kThicknessCount; ++i) r.thk[i] = 0.5 + i / 256.0;
   return r;
@@ -349,7 +350,7 @@ TEST(LayoutJoinery, DetailsOfTheTable) {
 // Carcass offsets.
 
 TEST(LayoutCarcass, FaceFrameAndFrameless) {
-  TCabinetRecord r = StandardCabinet();
+  TCabinetRecord r = DistinctWidthsCabinet();
   r.thk[Category::CabinetFaceFrame] = 0.8125;
   TCabinetLayout L = Layout(r);
   EXPECT_DOUBLE_EQ(L.FaceFrameThickness, 0.8125);
@@ -363,7 +364,7 @@ TEST(LayoutCarcass, FaceFrameAndFrameless) {
 }
 
 TEST(LayoutCarcass, Corner45) {
-  TCabinetRecord r = StandardCabinet();
+  TCabinetRecord r = DistinctWidthsCabinet();
   r.thk[Category::CabinetFaceFrame] = r.thk[Category::CabinetSideLeft] = 0.75;
   r.Milling[MillingItem::Corner45] = 1;
   r.Milling[MillingItem::RabbetTop] = r.Milling[MillingItem::ScribeBack] = r.Milling[MillingItem::ToekickDetached] = 1;  // rabbet top, scribe back, detached kick
@@ -382,7 +383,7 @@ TEST(LayoutCarcass, Corner45) {
   EXPECT_TRUE(std::isfinite(L.Corner45FaceSetback));
   EXPECT_TRUE(std::isfinite(L.Corner45KickSetback));
 
-  TCabinetRecord square = StandardCabinet();
+  TCabinetRecord square = DistinctWidthsCabinet();
   const TCabinetLayout S = Layout(square);
   EXPECT_EQ(S.CornerFaceDiagonal, 0.0);
   EXPECT_EQ(S.Corner45FaceSetback, 0.0);
@@ -390,7 +391,7 @@ TEST(LayoutCarcass, Corner45) {
 }
 
 TEST(LayoutCarcass, ToekickInsetDoorsAndRaisedFrames) {
-  TCabinetRecord r = StandardCabinet();
+  TCabinetRecord r = DistinctWidthsCabinet();
   r.thk[Category::CabinetSideLeft] = 0.625;
   r.thk[Category::CabinetSideRight] = 0.6875;
   r.thk[Category::CabinetToekick] = 0.5;
@@ -406,7 +407,7 @@ TEST(LayoutCarcass, ToekickInsetDoorsAndRaisedFrames) {
   EXPECT_EQ(L.KickInsetLeft, 0.0);
 
   // Inset doors: the allowances shrink the opening, the depth is the frame or panel.
-  r = StandardCabinet();
+  r = DistinctWidthsCabinet();
   r.Milling[MillingItem::InsetDoors] = 1;
   r.dims[Dim::InsetDoorPanels] = 0.0625;
   r.thk[Category::DoorFaceFrame] = 0.8;
@@ -419,7 +420,7 @@ TEST(LayoutCarcass, ToekickInsetDoorsAndRaisedFrames) {
   EXPECT_DOUBLE_EQ(Layout(r).DoorInsetDepth, 0.8);
 
   // A raised left side bores three quarters into its stiles.
-  r = StandardCabinet();
+  r = DistinctWidthsCabinet();
   r.thk[Machining::FirstHole] = 1.5;
   r.thk[Machining::SecondHole] = 1.25;
   r.dims[Dim::StileSideFrontWidth] = 2.0;
@@ -449,14 +450,14 @@ TEST(LayoutCarcass, ToekickInsetDoorsAndRaisedFrames) {
 }
 
 TEST(LayoutCarcass, SectionFlags) {
-  TCabinetRecord r = StandardCabinet();
+  TCabinetRecord r = DistinctWidthsCabinet();
   r.SectionCount = 3;
   r.Parts[PartsItem::PartitionsDrawerC] = 1;  // drawer partitions in section C only
   TCabinetLayout L = Layout(r);
   EXPECT_EQ(L.SectionFlags[SectionFlag::DividerBInterior], 1);
   EXPECT_EQ(L.SectionFlags[SectionFlag::DividerAInterior], 0);
 
-  r = StandardCabinet();
+  r = DistinctWidthsCabinet();
   r.SectionCount = 2;
   r.Sections[1][LowerDrawers] = 2;
   r.Parts[PartsItem::DrawerBoxB2] = 1;
@@ -472,7 +473,7 @@ TEST(LayoutCarcass, SectionFlags) {
 // The corner-45 shelf permission is decided by the record alone, whatever an
 // earlier rebuild left in the layout.
 TEST(LayoutCarcass, Corner45ShelvesDoNotDependOnThePreviousRebuild) {
-  TCabinetRecord r = StandardCabinet();
+  TCabinetRecord r = DistinctWidthsCabinet();
   r.Milling[MillingItem::Corner45] = 1;
   r.SectionCount = 2;
   r.Sections[0][LowerDrawers] = 1;
@@ -488,7 +489,7 @@ TEST(LayoutCarcass, Corner45ShelvesDoNotDependOnThePreviousRebuild) {
   }
   // An empty corner cabinet may hold corner shelves; drawers with a divider
   // give flat shelves instead.
-  TCabinetRecord empty = StandardCabinet();
+  TCabinetRecord empty = DistinctWidthsCabinet();
   empty.Milling[MillingItem::Corner45] = 1;
   EXPECT_EQ(Layout(empty).Corner45ShelvesAllowed, 1);
   r.Parts[PartsItem::DividerA] = 1;
@@ -501,7 +502,7 @@ TEST(LayoutCarcass, Corner45ShelvesDoNotDependOnThePreviousRebuild) {
 // Openings.
 
 TEST(LayoutOpenings, PartitionHeights) {
-  TCabinetRecord r = StandardCabinet();
+  TCabinetRecord r = DistinctWidthsCabinet();
   r.Sections[0][Partition] = 1;
   const double TT = r.thk[Category::CabinetTop];  // top on the sides
   const double H = (r.dims[Dim::CabinetHeight] - r.dims[Dim::ToekickHeight] - r.dims[Dim::RailFaceTopWidth] - r.dims[Dim::RailFaceBottomWidth] - r.dims[Dim::RailPartitionWidth]) / 2 - TT / 2;
@@ -518,7 +519,7 @@ TEST(LayoutOpenings, PartitionHeights) {
 }
 
 TEST(LayoutOpenings, PullOutsAndBankedDrawers) {
-  TCabinetRecord r = StandardCabinet();
+  TCabinetRecord r = DistinctWidthsCabinet();
   r.Sections[0][LowerDrawers] = 3;
   r.Sections[0][PullOuts] = 2;
   TCabinetLayout L = Layout(r);
@@ -531,7 +532,7 @@ TEST(LayoutOpenings, PullOutsAndBankedDrawers) {
   r.Sections[0][BankedDrawers] = 1;
   EXPECT_DOUBLE_EQ(Layout(r).MidRailWidth[0][2], r.dims[Dim::PullOutShelveSpacing]);
 
-  r = StandardCabinet();
+  r = DistinctWidthsCabinet();
   r.Sections[0][LowerDrawers] = 3;
   r.Sections[0][BankedDrawers] = 2;
   L = Layout(r);
@@ -549,7 +550,7 @@ TEST(LayoutOpenings, PullOutsAndBankedDrawers) {
 }
 
 TEST(LayoutOpenings, DoorWidthsAndPanels) {
-  TCabinetRecord r = StandardCabinet();
+  TCabinetRecord r = DistinctWidthsCabinet();
   r.Sections[0][LowerDoors] = 2;
   r.Sections[0][PullOutDoors] = 2;
   r.Parts[PartsItem::MullionDoor] = 1;
@@ -571,7 +572,7 @@ TEST(LayoutOpenings, DoorWidthsAndPanels) {
 }
 
 TEST(LayoutOpenings, FramelessRailMidWidth) {
-  TCabinetRecord r = StandardCabinet();
+  TCabinetRecord r = DistinctWidthsCabinet();
   r.Parts[kFaceFrameCabinetByte] = 0;
   r.thk[Category::PartitionsDividers] = 0.625;
   EXPECT_DOUBLE_EQ(EffectiveRailMidWidth(r, 0), 0.625);
@@ -579,7 +580,7 @@ TEST(LayoutOpenings, FramelessRailMidWidth) {
   ApplyFramelessRailMidWidth(r, 0);
   EXPECT_EQ(r.dims[Dim::RailMidWidth], 0.0);
   EXPECT_EQ(Layout(r).MidRailWidth[0][0], 0.0);
-  TCabinetRecord framed = StandardCabinet();
+  TCabinetRecord framed = DistinctWidthsCabinet();
   ApplyFramelessRailMidWidth(framed, 1);
   EXPECT_DOUBLE_EQ(framed.dims[Dim::RailMidWidth], 1.5);
 }
@@ -588,7 +589,7 @@ TEST(LayoutOpenings, FramelessRailMidWidth) {
 // the layout sees them in their ranges.
 TEST(LayoutOpenings, OutOfRangeCountsAreClamped) {
   for (int panels : {0, -3, 5, 1000}) {
-    TCabinetRecord r = StandardCabinet();
+    TCabinetRecord r = DistinctWidthsCabinet();
     r.NumberPanels = panels;
     r.Sections[0][LowerDrawers] = 2;
     r.Sections[0][PullOuts] = 4;
@@ -610,7 +611,7 @@ TEST(LayoutOpenings, OutOfRangeCountsAreClamped) {
 }
 
 TEST(LayoutOpenings, PullOutDoorCentreFromThePlacedRails) {
-  TCabinetRecord r = StandardCabinet();
+  TCabinetRecord r = DistinctWidthsCabinet();
   r.Sections[0][LowerDrawers] = 3;
   r.Sections[0][PullOuts] = 2;  // slot 1 ordinary, slots 2 and 3 pull-outs
   TCabinetLayout L = Layout(r);

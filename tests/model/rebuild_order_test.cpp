@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/SampleCabinets.h"
 #include "model/CabinetModel.h"
 #include "platform/scene/Scene.h"
 
@@ -19,12 +20,6 @@ namespace trevona {
 namespace {
 
 using scene::TNode;
-
-TCabinetRecord Template(const char* file) {
-  TCabinetRecord r{};
-  EXPECT_TRUE(ReadCabinetFile(fs::path(TREVONA_TEST_DATA) / file, r));
-  return r;
-}
 
 // A record the editor could have left: counts inside their ranges and
 // consistent with each other, blocks beyond the section count zero, every
@@ -168,7 +163,7 @@ void ExpectSameScene(const TModelRig& fresh, const TModelRig& built, const std::
 }
 
 TEST(RebuildOrder, EveryRecordBuildsTheSameSceneWhateverCameBefore) {
-  const TCabinetRecord faceFrame = Template("FFCab.dat"), frameless = Template("FLCab.dat");
+  const TCabinetRecord faceFrame = test::FaceFrameTemplate(), frameless = test::FramelessTemplate();
   std::mt19937 rng(20261212);
   // Each record is built on a model that built nothing else, and on each of
   // a few walking models right after a random record of its own. Making a
@@ -193,7 +188,7 @@ TEST(RebuildOrder, EveryRecordBuildsTheSameSceneWhateverCameBefore) {
 // The case a user reaches from the editor: a corner-45 cabinet with a back
 // and a raised, detached left side, then a square one without a back.
 TEST(RebuildOrder, LeftSideRailsLieAlongASquareCabinetBuiltAfterACorner) {
-  TCabinetRecord corner = Template("FFCab.dat");
+  TCabinetRecord corner = test::FaceFrameTemplate();
   corner.Milling[MillingItem::Corner45] = 1;
   corner.Milling[MillingItem::ToekickDetached] = 1;
   corner.Parts[PartsItem::CabinetBack] = 1;
@@ -215,7 +210,7 @@ TEST(RebuildOrder, LeftSideRailsLieAlongASquareCabinetBuiltAfterACorner) {
 // frame has nothing to surround and must not borrow the size of the back an
 // earlier cabinet had.
 TEST(RebuildOrder, RaisedBackFrameWithoutABackIsNotBuilt) {
-  TCabinetRecord withBack = Template("FFCab.dat");
+  TCabinetRecord withBack = test::FaceFrameTemplate();
   withBack.Milling[MillingItem::ToekickDetached] = 1;
   withBack.Parts[PartsItem::CabinetBack] = 1;
   withBack.Parts[PartsItem::RaisedCabinetBack] = 1;

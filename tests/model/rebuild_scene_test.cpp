@@ -5,6 +5,7 @@
 #include <string>
 
 #include "LayoutFixture.h"
+#include "support/SampleCabinets.h"
 #include "model/CabinetRebuild.h"
 #include "model/CabinetScene.h"
 #include "model/CabinetSceneAccess.h"
@@ -14,7 +15,7 @@ namespace trevona {
 namespace {
 
 using namespace scene;
-using testing::StandardCabinet;
+using test::DistinctWidthsCabinet;
 
 void Dump(const TNode& n, std::ostringstream& out) {
   out << n.Name() << ' ' << int(n.Kind()) << ' ' << n.Visible << ' ' << n.Position.x << ',' << n.Position.y << ','
@@ -37,7 +38,7 @@ struct SceneRebuild : ::testing::Test {
   TCabinetScene cab = TCabinetScene::Build(sc.Root());
   TCamera& cabinetCamera = sc.Root().AddChild<TCamera>("CabinetCamera");
   TCamera& smallCamera = sc.Root().AddChild<TCamera>("SmallCabCamera");
-  TCabinetRecord cabinet = StandardCabinet();
+  TCabinetRecord cabinet = DistinctWidthsCabinet();
   TEditorState editor;
   TModelState state;
   IRebuildServices services;

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "LayoutFixture.h"
+#include "support/SampleCabinets.h"
 #include "model/CabinetRebuild.h"
 
 namespace trevona {
 namespace {
 
-using testing::StandardCabinet;
+using test::DistinctWidthsCabinet;
 
 // Records what the rebuild does to the scene and the other subsystems.
 struct FakeScene : ICabinetSceneAccess {
@@ -51,7 +52,7 @@ struct FakeServices : IRebuildServices {
 
 struct RebuildFixture : ::testing::Test {
   std::vector<std::string> log;
-  TCabinetRecord cabinet = StandardCabinet();
+  TCabinetRecord cabinet = DistinctWidthsCabinet();
   TEditorState editor;
   TModelState state;
   FakeScene scene{&log};

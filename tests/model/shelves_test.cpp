@@ -112,7 +112,7 @@ TEST_F(FrameRebuild, PartitionAreaShelvesWithoutADividerSpanTheirOwnSection) {
   for (auto c : cases) {
     SCOPED_TRACE(std::to_string(c.Sections) + " sections, " + kAreaSuffix[c.Area]);
     // The cabinet before: narrower, both dividers standing flush right.
-    cabinet = testing::WorkedCabinet();
+    cabinet = test::EvenFaceFrameCabinet();
     Sections(3);
     cabinet.dims[Dim::CabinetWidth] = 30;
     cabinet.Milling[MillingItem::DividerAFlushToRight] = cabinet.Milling[MillingItem::DividerBFlushToRight] = 1;
@@ -120,7 +120,7 @@ TEST_F(FrameRebuild, PartitionAreaShelvesWithoutADividerSpanTheirOwnSection) {
     Run();
     ASSERT_TRUE(cab.DividerA->Visible && cab.DividerB->Visible);
     // This one: two shelves in one partition area, no partition, nothing below.
-    cabinet = testing::WorkedCabinet();
+    cabinet = test::EvenFaceFrameCabinet();
     Sections(c.Sections);
     Block(c.Area - AreaAP)[SectionByte::UpperShelves] = 2;
     Run();

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <thread>
+#include <chrono>
+#include <filesystem>
 #include <unistd.h>
 
 #include "platform/Image.h"
@@ -88,8 +89,11 @@ TEST_F(ImageTest, CacheDecodesEachFileOnceUntilItChanges) {
   EXPECT_EQ(cache.LoadCount(), 2u);
 
   // A replaced file is decoded again; holders of the old picture keep it.
-  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  // The new file is stamped a second later than the old, as a file replaced
+  // later is, however coarse the file system's clock.
+  const fs::file_time_type decoded = fs::last_write_time(Dir / "Red.jpg");
   ASSERT_TRUE(WriteJpegFile(*MakeSolidImage(16, 8, 30, 30, 200), Dir / "Red.jpg"));
+  fs::last_write_time(Dir / "Red.jpg", decoded + std::chrono::seconds(1));
   TImageRef c = cache.Load(Dir / "Red.jpg");
   EXPECT_EQ(cache.DecodeCount(), 2u);
   EXPECT_EQ(c->Width, 16);

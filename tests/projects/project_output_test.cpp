@@ -36,7 +36,7 @@ class ProjectOutput : public ProjectFixture, public test::TOutputRig {
     p.CabinetCount = static_cast<int>(widths.size());
     for (std::size_t i = 0; i < widths.size(); ++i) {
       // Every other cabinet has drawers, doors and a partition area.
-      TCabinetRecord c = i % 2 == 1 ? bench::ThreeSectionsWhole() : Session.CurrentCabinet;
+      TCabinetRecord c = i % 2 == 1 ? test::ThreeSectionsWhole() : Session.CurrentCabinet;
       c.dims[Dim::CabinetWidth] = widths[i];
       c.FileName.Set("Cab" + std::to_string(i + 1) + ".k3D");
       ASSERT_TRUE(CopyCabinetToSlot(c, p, static_cast<int>(i), TSlotCopy::All));
@@ -389,7 +389,7 @@ TEST_F(ProjectOutput, LineBoringLeftOutIsToldOnceByItsOwnRunOnly) {
     SetLineBoring(Dxf, Model->Layout().LineBoring);
   };
   auto bored = [](const char* name, double spacing) {
-    TCabinetRecord c = bench::ThreeSectionsWhole();
+    TCabinetRecord c = test::ThreeSectionsWhole();
     c.Milling[MillingItem::ShelvesAdjustable] = 1;  // adjustable shelves
     c.Milling[MillingSwitch::LineBoreEnable] = 1;
     c.thk[Machining::HoleSpacing] = spacing;

@@ -19,7 +19,7 @@ namespace {
 using namespace scene;
 
 TCabinetRecord Named(const std::string& name, const std::string& wood, double width, double depth, double height) {
-  TCabinetRecord r = bench::Template();
+  TCabinetRecord r = test::FaceFrameTemplate();
   r.FileName.Set(name);
   r.WoodName.Set(wood);
   r.dims[Dim::CabinetWidth] = width;

@@ -19,7 +19,7 @@ using namespace scene;
 // The sample three-section cabinet with no doors on C's pull-out, its raised
 // doors divided into panels both ways.
 TCabinetRecord ThreeSections() {
-  TCabinetRecord r = bench::ThreeSections();
+  TCabinetRecord r = test::ThreeSections();
   r.Sections[2][SectionByte::PullOutDoors] = 0;
   r.Parts[PartsItem::RaisedDoor] = 1;  // raised doors
   r.Parts[PartsItem::RaisedDoorMultiPanels] = 1;  // divided into panels both ways
@@ -29,7 +29,7 @@ TCabinetRecord ThreeSections() {
 }
 
 TCabinetRecord Corner45() {
-  TCabinetRecord r = bench::Template();
+  TCabinetRecord r = test::FaceFrameTemplate();
   r.Milling[MillingItem::Corner45] = 1;
   return r;
 }
@@ -79,7 +79,7 @@ struct TRig {
 };
 
 TEST(RoomSlots, FreeSlotSearchAndClearing) {
-  TRig rig(bench::Template());
+  TRig rig(test::FaceFrameTemplate());
   TRoomSlots& s = rig.Slots;
   EXPECT_EQ(rig.Room.CabinetSlots[19].Cabinet->Name(), "Cabinet20");
   EXPECT_EQ(rig.Room.FurnishSlots[0].FurnLabel->Text, "F1: ");
@@ -112,7 +112,7 @@ TEST(RoomSlots, FreeSlotSearchAndClearing) {
 }
 
 TEST(CabinetCopyTable, StepsNameTheirModelObjects) {
-  TRig rig(bench::Template());
+  TRig rig(test::FaceFrameTemplate());
   const auto& steps = CabinetCopySteps();
   ASSERT_EQ(steps.size(), 519u);
   std::map<TSlotGroup, int> perGroup;
@@ -210,8 +210,8 @@ TEST(CabinetCopy, EveryShownPartOnceWithPanesAndMidMembers) {
   struct TCase {
     const char* Name;
     TCabinetRecord Record;
-  } cases[] = {{"template", bench::Template()}, {"three sections", ThreeSections()}, {"corner 45", Corner45()}};
-  TRig rig(bench::Template());
+  } cases[] = {{"template", test::FaceFrameTemplate()}, {"three sections", ThreeSections()}, {"corner 45", Corner45()}};
+  TRig rig(test::FaceFrameTemplate());
   for (TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     rig.Load(c.Record);
@@ -264,8 +264,8 @@ TEST(CabinetCopy, ClearAndCopyAgainLeavesNoNames) {
 }
 
 TEST(CabinetCopy, DimensionsHiddenGiveOnlyTheLabel) {
-  TRig rig(bench::Template());
-  rig.Load(bench::Template());
+  TRig rig(test::FaceFrameTemplate());
+  rig.Load(test::FaceFrameTemplate());
   rig.Model.Scene().WDArrow->Visible = false;
   rig.Model.Scene().WDText->Visible = false;
   rig.Model.Scene().HTArrow->Visible = false;
@@ -307,7 +307,7 @@ TEST(CabinetCopy, CornerGroupsAndMaterials) {
 
   // The same slot then holding a cabinet without the option: groups back
   // at 0 and every extrusion hidden.
-  rig.Load(bench::Template());
+  rig.Load(test::FaceFrameTemplate());
   rig.Slots.Select(TSlotFamily::Cabinet, 1);
   rig.Slots.ClearCabinetSlot();
   rig.CopyInto(1);

@@ -6,7 +6,6 @@
 #include <QAbstractSlider>
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -25,6 +24,8 @@
 #include <cstdlib>
 #include <utility>
 #include <vector>
+
+#include "support/WaitUntil.h"
 
 namespace trevona::byhand {
 
@@ -178,10 +179,7 @@ inline bool MenuPath(QMenu* menu, QAction* action, std::vector<QMenu*>& path) {
 }
 
 inline bool WaitShown(QWidget* widget) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!widget->isVisible() && clock.elapsed() < 60000) QTest::qWait(10);
-  return widget->isVisible();
+  return test::WaitUntil([widget] { return widget->isVisible(); });
 }
 
 // `action` chosen from the window's menus with the mouse: its menu opened
@@ -196,7 +194,7 @@ inline bool ChooseMenu(QMenuBar* bar, QAction* action) {
   if (path.empty()) return false;
   // A menu of the last step still closing would take this click on the bar
   // as the one that closes it.
-  (void)QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 60000);
+  (void)test::WaitUntil([] { return QApplication::activePopupWidget() == nullptr; });
   QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(path[0]->menuAction()).center());
   if (!WaitShown(path[0])) return false;
   for (std::size_t i = 1; i < path.size(); ++i) {
@@ -213,11 +211,9 @@ inline bool ChooseMenu(QMenuBar* bar, QAction* action) {
   bool acted = false;
   const QMetaObject::Connection watch = QObject::connect(action, &QAction::triggered, [&acted] { acted = true; });
   QTest::mouseClick(last, Qt::LeftButton, Qt::NoModifier, at);
-  const bool done = QTest::qWaitFor(
-      [&] {
-        return acted && std::none_of(menus.begin(), menus.end(), [](const QPointer<QMenu>& m) { return m && m->isVisible(); });
-      },
-      60000);
+  const bool done = test::WaitUntil([&] {
+    return acted && std::none_of(menus.begin(), menus.end(), [](const QPointer<QMenu>& m) { return m && m->isVisible(); });
+  });
   QObject::disconnect(watch);
   return done;
 }

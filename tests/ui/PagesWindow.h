@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QThread>
 #include <QToolButton>
 #include <QTimer>
 #include <filesystem>
@@ -18,6 +16,7 @@
 #include "platform/scene/Scene.h"
 #include "DataWindow.h"
 #include "support/ByHand.h"
+#include "support/WaitUntil.h"
 #include "ui/MainForm.h"
 
 namespace trevona {
@@ -49,15 +48,8 @@ class PagesWindow : public DataWindow {
     Form.reset();
     DataWindow::TearDown();
   }
-  // Runs the event loop until `timer` has fired (or a minute passed).
-  static void RunOut(QTimer* timer) {
-    QElapsedTimer clock;
-    clock.start();
-    while (timer->isActive() && clock.elapsed() < 60000) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-      QThread::msleep(2);
-    }
-  }
+  // Runs the event loop until `timer` has fired (or the wait's limit passed).
+  static void RunOut(QTimer* timer) { (void)test::WaitUntil([timer] { return !timer->isActive(); }); }
   // The working cabinet written to the cabinets folder as `name` and added
   // to the project through "AddCabinets", its load run out.
   void AddCabinetToProject(const char* name) {

@@ -27,6 +27,7 @@
 #include "cutlist/Cut.h"
 #include "DataWindow.h"
 #include "support/ByHand.h"
+#include "support/WaitUntil.h"
 #include "cutlist/CutListCommands.h"
 #include "cutlist/DXFPartDrawing.h"
 #include "model/CabinetModel.h"
@@ -144,11 +145,7 @@ TEST_F(CncWindow, NestingStepShowsSavesAndPrintsTheNest) {
   auto* clock = form.findChild<QTimer*>("NestClock");
   ASSERT_NE(clock, nullptr);
   clock->start();
-  for (int i = 0; i < 400 && !Boxes.Answers.empty(); ++i) {
-    QApplication::processEvents();
-    QThread::msleep(5);
-  }
-  ASSERT_TRUE(Boxes.Answers.empty());
+  ASSERT_TRUE(test::WaitUntil([&] { return Boxes.Answers.empty(); }));
   ASSERT_FALSE(Boxes.Shown.empty());
   const TMessageBoxLayout& question = Boxes.Shown.back();
   EXPECT_EQ(question.Message.substr(0, 60), "DXF folders with files have been created for cutlist selecte");
@@ -389,7 +386,7 @@ TEST_F(CncWindow, ChosenSwitchesAndCaptionsOutlastTheRebuild) {
     in.AbortClick();
   });
   ASSERT_TRUE(ByMenu(form, "HoleToFront"));
-  QTRY_VERIFY_WITH_TIMEOUT(!calculate->isActive(), 60000);
+  ASSERT_TRUE(test::WaitUntil([&] { return !calculate->isActive(); }, 60000));
 
   EXPECT_NE(cab.Milling[MillingSwitch::SpaceBallsOff], ballsOff);
   EXPECT_EQ(balls->isChecked(), cab.Milling[MillingSwitch::SpaceBallsOff] == 0);

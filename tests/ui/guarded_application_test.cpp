@@ -11,6 +11,7 @@
 #include <string>
 
 #include "support/CommaLocale.h"
+#include "support/WaitUntil.h"
 #include "dialogs/XiDialog.h"
 #include "ui/GuardedApplication.h"
 
@@ -59,10 +60,7 @@ TEST(GuardedApplication, AFaultInAHandlerOrTimerIsShownOnceAndTheProgramRunsOn) 
   bool later = false;
   QTimer::singleShot(0, &app, [] { throw std::out_of_range("timer fault"); });
   QTimer::singleShot(0, &app, [&] { later = true; });
-  QElapsedTimer clock;
-  clock.start();
-  while (!later && clock.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  EXPECT_TRUE(later);
+  EXPECT_TRUE(test::WaitUntil([&] { return later; }));
   ASSERT_EQ(boxes.Shown.size(), 2u);
   EXPECT_NE(boxes.Shown[1].Message.find("timer fault"), std::string::npos);
 

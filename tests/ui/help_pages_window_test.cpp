@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <cstring>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -149,15 +150,29 @@ TEST_F(HelpPagesWindow, EachMenusPageNamesEveryCommandOfIt) {
 }
 
 // What the Cabinet tab's page says of Undo holds in the window: with nothing
-// to undo the button is greyed out, not down.
+// to undo the button is greyed out, not down; an interior change brings it
+// on, and once Undo has taken that change back it is greyed out again.
 TEST_F(HelpPagesWindow, UndoIsGreyedOutAsItsPageSays) {
   THelpResolver help(kHelp);
   const std::string text = PageText(*help.Context(2));
-  EXPECT_NE(text.find("The button is greyed out when there is nothing to undo."), std::string::npos);
+  EXPECT_NE(text.find("Takes back the last interior change. The button is greyed out when there is nothing to undo."),
+            std::string::npos);
   auto* undo = Form->findChild<QAbstractButton*>(QStringLiteral("UndoButton"));
-  ASSERT_TRUE(undo);
+  auto* drawer = Form->findChild<QAbstractButton*>(QStringLiteral("AddDrawer"));
+  ASSERT_TRUE(undo && drawer);
   byhand::Reveal(undo);
   EXPECT_TRUE(undo->isVisible());
+  EXPECT_FALSE(undo->isEnabled());
+  EXPECT_FALSE(undo->isDown());
+
+  const TCabinetRecord opened = Cab();
+  byhand::Press(drawer);
+  ASSERT_NE(std::memcmp(&Cab(), &opened, sizeof(TCabinetRecord)), 0) << "Add Drawer changed nothing";
+  EXPECT_TRUE(undo->isVisible());
+  EXPECT_TRUE(undo->isEnabled());
+
+  byhand::Press(undo);
+  EXPECT_EQ(std::memcmp(&Cab(), &opened, sizeof(TCabinetRecord)), 0) << "Undo did not take the drawer back";
   EXPECT_FALSE(undo->isEnabled());
   EXPECT_FALSE(undo->isDown());
 }
@@ -212,7 +227,7 @@ bool ScrollToAndClick(QTextBrowser* browser, int position) {
     }
     QScrollBar* bar = browser->verticalScrollBar();
     // A long list is laid out a piece at a time: the bar grows as it is.
-    if (bar->value() >= bar->maximum() && !QTest::qWaitFor([&] { return bar->value() < bar->maximum(); }, 2000))
+    if (bar->value() >= bar->maximum() && !test::WaitUntil([&] { return bar->value() < bar->maximum(); }))
       return false;
     QStyleOptionSlider option = byhand::SliderOption(bar);
     const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddPage, bar);

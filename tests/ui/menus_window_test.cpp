@@ -96,10 +96,10 @@ TEST_F(PagesWindow, TheMenusOpenFromTheKeyboard) {
     SCOPED_TRACE(c.what);
     QMenu* menu = Form->MainMenu(c.menu);
     key(c.k, c.mods);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 60000));
+    ASSERT_TRUE(test::WaitUntil([&] { return menu->isVisible(); }, 60000));
     EXPECT_EQ(QApplication::activePopupWidget(), menu);
     key(Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 60000));
+    ASSERT_TRUE(test::WaitUntil([&] { return !menu->isVisible(); }, 60000));
   }
   // Each menu of the bar has a letter of its own.
   std::set<QChar> letters;
@@ -114,12 +114,12 @@ TEST_F(PagesWindow, TheMenusOpenFromTheKeyboard) {
   const QString inches = Form->StatusPanel("StatusBar1", 1)->text();
   QMenu* views = Form->MainMenu(TMainMenu::Views);
   key(Qt::Key_V, Qt::AltModifier);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return views->isVisible(); }, 60000));
+  ASSERT_TRUE(test::WaitUntil([&] { return views->isVisible(); }, 60000));
   ASSERT_EQ(views->actions().front(), Form->SessionAction("FractionSelect"));
   if (views->activeAction() != views->actions().front()) key(Qt::Key_Down);
   ASSERT_EQ(views->activeAction(), views->actions().front());
   key(Qt::Key_Return);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !views->isVisible(); }, 60000));
+  ASSERT_TRUE(test::WaitUntil([&] { return !views->isVisible(); }, 60000));
   EXPECT_NE(Form->StatusPanel("StatusBar1", 1)->text(), inches);
 }
 

@@ -36,7 +36,7 @@ std::string Golden(const char* name) {
 // list, then the dado, rabbet, mortise-and-tenon and scribe reports, all in
 // one viewer list, the reports as the engine writes them.
 TEST_F(PagesWindow, FullCutlistShowsTheMillingReportsAfterTheCutList) {
-  OpenCabinetFile(bench::ThreeSectionsMilled(), "Three Section.k3D");
+  OpenCabinetFile(test::ThreeSectionsMilled(), "Three Section.k3D");
   const TCabinetRecord& c = Cab();
   ASSERT_EQ(Form->Session().State().SectionCount, 3);
 

@@ -1,11 +1,14 @@
 // Every named button of the main window pressed with the mouse, page by
 // page: each runs its command, seen by what the command shows.
 #include <QAbstractButton>
+#include <QPointer>
+#include <QTimer>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -230,6 +233,22 @@ class MouseTableWindow : public PagesWindow {
     }
     return {};
   }
+  // Runs the event loop until each one-shot clock of the window that is
+  // armed now has gone off (or been stopped) and the steps posted so far
+  // have run: what a press deferred is then done.
+  bool DeferredCommandsRun() {
+    std::vector<std::pair<QPointer<QTimer>, bool>> armed;  // a clock, and whether it went off
+    for (QTimer* t : Form->findChildren<QTimer*>())
+      if (t->isActive() && t->isSingleShot()) armed.emplace_back(t, false);
+    std::vector<QMetaObject::Connection> watches;
+    for (auto& [clock, fired] : armed)
+      watches.push_back(QObject::connect(clock, &QTimer::timeout, [&fired = fired] { fired = true; }));
+    const bool done = test::WaitUntil([&] {
+      return std::all_of(armed.begin(), armed.end(), [](const auto& a) { return a.second || !a.first || !a.first->isActive(); });
+    });
+    for (const QMetaObject::Connection& c : watches) QObject::disconnect(c);
+    return done && test::WaitPastPostedEvents();
+  }
   // What changed with a press that did not show what the table says: every
   // kind of effect, and the clocks armed.
   std::vector<std::string> ObserveAll(QAbstractButton* b) {
@@ -272,15 +291,15 @@ TEST_F(MouseTableWindow, EveryNamedButtonRunsItsCommandWhenPressedWithTheMouse) 
     ASSERT_TRUE(b->isVisible());
     // A button that a running animation holds off comes back when it ends.
     // (The check after it tells whether it came.)
-    if (p.Seen != TSeen::Disabled) (void)QTest::qWaitFor([b] { return b->isEnabled(); }, 60000);
+    if (p.Seen != TSeen::Disabled) (void)test::WaitUntil([b] { return b->isEnabled(); }, 60000);
     ASSERT_EQ(b->isEnabled(), p.Seen != TSeen::Disabled);
     Boxes.Answers.assign(5, p.Answer);
     const std::string before = Observe(p, b);
     const std::vector<std::string> all = ObserveAll(b);
     byhand::Press(b);
     const std::string seen = Observe(p, b);
-    // The person waits a moment: the deferred commands run.
-    QTest::qWait(40);
+    // The person waits until the commands the press deferred have run.
+    EXPECT_TRUE(DeferredCommandsRun()) << "a deferred command did not run";
     if (p.Seen == TSeen::Disabled) {
       EXPECT_EQ(seen, before);
     } else if (seen == before) {

@@ -45,7 +45,7 @@ TEST_F(NestWindow, OversizeStopShowsTheNestingsMessageThenTheWindows) {
   ASSERT_NE(clock, nullptr);
   clock->start();
   RunOut(clock);
-  for (int i = 0; i < 50 && Boxes.Shown.size() < 2; ++i) QApplication::processEvents();
+  ASSERT_TRUE(test::WaitUntil([&] { return Boxes.Shown.size() >= 2; })) << LastMessage();
   ASSERT_EQ(Boxes.Shown.size(), 2u) << LastMessage();
   EXPECT_EQ(Boxes.Shown[0].Message,
             "Part name Huge-A1.dxf\ris larger than the sheet.\r\rThe nesting has been terminated.");

@@ -129,7 +129,7 @@ TEST_F(OutputWindow, AProjectListPrintedFromTheViewerIsTitledAfterTheProjectAndA
 TEST_F(OutputWindow, EachListPrintedFromTheViewerIsTitledForWhatItPrints) {
   TShownLists viewer;
   Form->Cut1().Viewer = &viewer;
-  OpenCabinetFile(bench::ThreeSectionsWhole(), "Base30.k3D");
+  OpenCabinetFile(test::ThreeSectionsWhole(), "Base30.k3D");
   auto title = [](const std::filesystem::path& pdf) {
     const std::string info = test::RunCommand("pdfinfo '" + pdf.string() + "'").Output;
     const auto at = info.find("Title:");
@@ -170,7 +170,7 @@ TEST_F(OutputWindow, EachListPrintedFromTheViewerIsTitledForWhatItPrints) {
 TEST_F(OutputWindow, ACutListWithMaterialNamesAtTheirFullLengthKeepsEveryGlyphOnThePage) {
   TShownLists viewer;
   Form->Cut1().Viewer = &viewer;
-  TCabinetRecord cabinet = bench::ThreeSections();
+  TCabinetRecord cabinet = test::ThreeSections();
   for (int i = 0; i < 48; ++i)
     if (!cabinet.mat[i].Get().empty()) cabinet.mat[i].Set("Prefinished Maple Plywood");
   OpenCabinetFile(cabinet, "Base30.k3D");
@@ -241,7 +241,7 @@ TEST_F(OutputWindow, DxfTextEnableToggledTwiceIsBackWhereItWas) {
 // one box before the nesting question; the next run, with a good spacing,
 // tells nothing.
 TEST_F(OutputWindow, AFullCutlistDxfRunTellsOfTheLineBoringItLeftOut) {
-  TCabinetRecord base = bench::ThreeSectionsWhole();  // no left-out warning before the line boring's
+  TCabinetRecord base = test::ThreeSectionsWhole();  // no left-out warning before the line boring's
   base.Milling[MillingItem::ShelvesAdjustable] = 1;  // adjustable shelves
   base.Milling[MillingSwitch::LineBoreEnable] = 1;
   // A spacing of 0 comes only from a file: the window refuses to take it.

@@ -181,7 +181,7 @@ void OnPrintSetup(std::function<void(QDialog&)> steps) {
 // Waits, as a person would, for the dialog to list the queues.
 bool Listed(QDialog& dialog) {
   auto* note = dialog.findChild<QLabel*>("SetupNote");
-  return QTest::qWaitFor([note] { return note->isHidden(); }, 20000);
+  return test::WaitUntil([note] { return note->isHidden(); }, 20000);
 }
 
 TEST_F(PrintWindow, PrintSetupIsOwnDialogWhoseEveryChoiceIsUsedAndTheStatusBarFollowsTheLastPrint) {
@@ -205,7 +205,7 @@ TEST_F(PrintWindow, PrintSetupIsOwnDialogWhoseEveryChoiceIsUsedAndTheStatusBarFo
     QTest::mouseClick(dialog.findChild<QPushButton*>("SetupAccept"), Qt::LeftButton);
   });
   ASSERT_TRUE(ByMenu("PrintSetup"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !accept.empty(); }, 10000));
+  ASSERT_TRUE(test::WaitUntil([&] { return !accept.empty(); }));
   EXPECT_EQ(accept, "Use This Setup");
   EXPECT_EQ(Queues.Taken.size(), 1u);  // setting up prints nothing
   ASSERT_TRUE(ByMenu("PrintCutList"));
@@ -232,7 +232,7 @@ TEST_F(PrintWindow, PrintSetupIsOwnDialogWhoseEveryChoiceIsUsedAndTheStatusBarFo
     done = true;
   });
   ASSERT_TRUE(ByMenu("PrintSetup"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+  ASSERT_TRUE(test::WaitUntil([&] { return done; }));
   ASSERT_TRUE(ByMenu("PrintCutList"));
   ASSERT_EQ(Queues.Taken.size(), 2u);
   EXPECT_EQ(Queues.Taken.back().first, "Office");
@@ -260,7 +260,7 @@ TEST_F(PrintWindow, AFileNameTypedWithoutAFolderIsAFileOfThePrintsFolderNamedWho
     done = true;
   });
   ASSERT_TRUE(ByMenu("PrintSetup"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 30000));
+  ASSERT_TRUE(test::WaitUntil([&] { return done; }, 30000));
   ASSERT_TRUE(ByMenu("PrintCutList"));
   const fs::path pdf = fs::absolute(Data / "Prints" / "Kitchen.pdf");
   EXPECT_EQ(Form->Printer().Written(), std::vector<fs::path>{pdf});
@@ -330,7 +330,7 @@ TEST_F(FrozenPrintWindow, TheStartAsksNothingEachPrintEndsWithinSecondsInWordsAn
   OnPrintSetup([&](QDialog& dialog) {
     auto* label = dialog.findChild<QLabel*>("SetupNote");
     asking = label->text().toStdString();
-    if (QTest::qWaitFor([&] { return label->text().startsWith("No printer"); }, 20000))
+    if (test::WaitUntil([&] { return label->text().startsWith("No printer"); }, 20000))
       note = label->text().toStdString();
     auto* printer = dialog.findChild<QComboBox*>("SetupPrinter");
     for (int i = 0; i < printer->count(); ++i) offered << printer->itemText(i);
@@ -338,7 +338,7 @@ TEST_F(FrozenPrintWindow, TheStartAsksNothingEachPrintEndsWithinSecondsInWordsAn
     closed = true;
   });
   ASSERT_TRUE(ByMenu("PrintSetup"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 30000));
+  ASSERT_TRUE(test::WaitUntil([&] { return closed; }, 30000));
   // It opened before the answer came, not after.
   EXPECT_EQ(asking, "Asking the print system for its printers...");
   EXPECT_EQ(note,
@@ -357,7 +357,7 @@ TEST_F(FrozenPrintWindow, TheStartAsksNothingEachPrintEndsWithinSecondsInWordsAn
   // A queue chosen before is kept by a Print Setup that had no answer.
   OnPrintSetup([&](QDialog& dialog) {
     auto* printer = dialog.findChild<QComboBox*>("SetupPrinter");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return printer->count() == 3; }, 20000));  // Shop, Office, the file
+    EXPECT_TRUE(test::WaitUntil([&] { return printer->count() == 3; }, 20000));  // Shop, Office, the file
     QTest::keyClick(printer, Qt::Key_Down);  // "Office"
     QTest::mouseClick(dialog.findChild<QPushButton*>("SetupAccept"), Qt::LeftButton);
   });
@@ -366,7 +366,7 @@ TEST_F(FrozenPrintWindow, TheStartAsksNothingEachPrintEndsWithinSecondsInWordsAn
   offered.clear();
   OnPrintSetup([&](QDialog& dialog) {
     auto* label = dialog.findChild<QLabel*>("SetupNote");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return label->text().startsWith("No printer"); }, 20000));
+    EXPECT_TRUE(test::WaitUntil([&] { return label->text().startsWith("No printer"); }, 20000));
     auto* printer = dialog.findChild<QComboBox*>("SetupPrinter");
     for (int i = 0; i < printer->count(); ++i) offered << printer->itemText(i);
     offered << printer->currentText();

@@ -26,6 +26,7 @@
 #include "ui/MainForm.h"
 #include "DataWindow.h"
 #include "support/ByHand.h"
+#include "support/WaitUntil.h"
 
 namespace trevona {
 namespace {
@@ -39,17 +40,12 @@ class StartupWindow : public DataWindow {
   StartupWindow() : DataWindow("trevona_startup_window_") {}
   // Runs the event loop until no timer of the window is armed.
   static void Settle(TMainForm& form) {
-    QElapsedTimer clock;
-    clock.start();
     auto armed = [&] {
       for (const char* t : {"OpenCabinetClock", "LibraryLoadClock", "RenderMessageWaitClock", "ReEnableGL"})
         if (form.SessionTimer(t)->isActive()) return true;
       return false;
     };
-    while (armed() && clock.elapsed() < 60000) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-      QThread::msleep(5);
-    }
+    (void)test::WaitUntil([&] { return !armed(); });
   }
   static std::string Panel(TMainForm& form, const char* bar, int p) {
     return form.StatusPanel(bar, p)->text().toStdString();
@@ -229,10 +225,7 @@ TEST_F(StartupWindow, ADamagedDataFolderIsReportedAndTheWindowRunsOn) {
   byhand::Choose(grain, last);
   auto* clock = form.findChild<QTimer*>(QStringLiteral("ChangeGrainClock"));
   ASSERT_NE(clock, nullptr);
-  QElapsedTimer waited;
-  waited.start();
-  while (clock->isActive() && waited.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  EXPECT_FALSE(clock->isActive());
+  EXPECT_TRUE(test::WaitUntil([clock] { return !clock->isActive(); }));
   EXPECT_EQ(form.WoodForm().CurrentWood, longGrain);
   EXPECT_TRUE(form.isVisible());
   // The new grain is an unsaved edit: closing asks, and No closes; the
@@ -326,7 +319,8 @@ TEST_F(StartupWindow, OpenTakesTheCabinetChosenInTheProgramsOwnForm) {
     auto items = list->findItems(QStringLiteral("Untitled.k3D"), Qt::MatchExactly);
     ASSERT_EQ(items.size(), 1);
     ASSERT_TRUE(byhand::ClickRow(list, list->indexFromItem(items.front())));
-    QCoreApplication::processEvents();  // the list takes the click once its own handling is done
+    // The list takes the click once its own handling is done, in a deferred step.
+    ASSERT_TRUE(test::WaitPastPostedEvents());
     byhand::Press(open->AcceptButton);
   });
   chooser.start();

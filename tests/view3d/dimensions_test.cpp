@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 
+#include "support/SampleCabinets.h"
 #include "cabinet/Fraction.h"
 #include "model/CabinetModel.h"
 #include "view3d/View3D.h"
@@ -21,7 +22,7 @@ std::string Frac(double v) { return LengthText(v, TUnitMode::Fractions, false); 
 class ViewModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(ReadCabinetFile(fs::path(TREVONA_TEST_DATA) / "FFCab.dat", Cab));
+    Cab = test::FaceFrameTemplate();
     Model = std::make_unique<TCabinetModel>(View.Scene.Root(), Cab, Editor, &View.RebuildServices);
     View.AttachCabinet(Model->Scene());
     View.Cabinet = &Cab;

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "support/SampleCabinets.h"
 #include "cabinet/CabinetSession.h"
 #include "cabinet/WoodForm.h"
 #include "model/CabinetModel.h"
@@ -90,8 +91,7 @@ TEST_F(PickingTest, RoomRowsRunThroughTheirSeamAndWallsOnlyWithDimensions) {
 }
 
 TEST(PickRay, APressOnTheDrawerFaceFindsItWithoutLookingNamesUp) {
-  TCabinetRecord cab{};
-  ASSERT_TRUE(ReadCabinetFile(fs::path(TREVONA_TEST_DATA) / "FFCab.dat", cab));
+  TCabinetRecord cab = test::FaceFrameTemplate();
   TEditorState editor;
   editor.SectionCount = cab.SectionCount;
   TView3D view(false);

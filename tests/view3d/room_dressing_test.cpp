@@ -7,6 +7,7 @@
 
 #include "cabinet/Fraction.h"
 #include "platform/render/MaterialImage.h"
+#include "support/RoomPlanes.h"
 #include "view3d/RoomDressing.h"
 
 namespace trevona {
@@ -19,17 +20,7 @@ class RoomTest : public ::testing::Test {
  protected:
   void SetUp() override {
     TNode& root = Scene.Root();
-    auto wall = [&](const char* name, const char* grid) {
-      auto& w = root.AddChild<TPlane>(name);
-      w.AddChild<TGrid>(grid);
-      return &w;
-    };
-    R.Floor = &root.AddChild<TPlane>("Floor");
-    R.Ceiling = &root.AddChild<TPlane>("Ceiling");
-    R.FrontWall = wall("FrontWall", "FrontGrid");
-    R.RearWall = wall("RearWall", "RearGrid");
-    R.LeftWall = wall("LeftWall", "LeftGrid");
-    R.RightWall = wall("RightWall", "RightGrid");
+    R = test::AddRoomPlanes(root);
     R.FrontGrid = Scene.FindAs<TGrid>("FrontGrid");
     R.LeftGrid = Scene.FindAs<TGrid>("LeftGrid");
     R.FTWArrow = &R.FrontWall->AddChild<TArrowLine>("FTWArrow");

@@ -17,6 +17,7 @@
 #include "dialogs/qt/MessageForm.h"
 #include "skin/qt/XiWidgets.h"
 #include "support/App.h"
+#include "support/WaitUntil.h"
 
 namespace trevona {
 namespace {
@@ -57,7 +58,8 @@ void Click(TShellListBox* list, const QString& text, bool twice = false) {
   // A double click is a click, then the second press.
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
   if (twice) QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-  QTest::qWait(20);  // the list acts on a click once the click is over
+  // The list acts on a click once the click is over, in a deferred step.
+  ASSERT_TRUE(test::WaitPastPostedEvents());
 }
 
 class FileForms : public ::testing::Test {

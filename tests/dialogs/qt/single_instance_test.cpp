@@ -12,6 +12,7 @@
 
 #include "dialogs/qt/SingleInstance.h"
 #include "support/App.h"
+#include "support/WaitUntil.h"
 
 namespace trevona {
 namespace {
@@ -37,7 +38,7 @@ TEST(SingleInstance, SecondCopyIsTurnedAwayAndTheFirstIsRaised) {
   EXPECT_TRUE(second.Check());
   EXPECT_EQ(told, 1);
   EXPECT_FALSE(second.Holding());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return raised == 1; }, 3000));
+  EXPECT_TRUE(test::WaitUntil([&] { return raised == 1; }));
 
   // Another program title is another guard.
   TOne other(QStringLiteral("Other"), dir.path());
@@ -71,7 +72,7 @@ TEST(SingleInstance, StaleLockOrUnusableFolderLetsTheProgramStart) {
   // The socket was taken over too: a later copy still reaches this one.
   TOne later(kTitle, dir.path());
   EXPECT_TRUE(later.Check());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return raised == 1; }, 3000));
+  EXPECT_TRUE(test::WaitUntil([&] { return raised == 1; }));
 
   // A folder that cannot exist (it lies under a file).
   QFile blocker(dir.filePath(QStringLiteral("file")));

@@ -17,6 +17,7 @@
 #include "platform/qt/PrintSystem.h"
 #include "support/App.h"
 #include "support/FakePrintSystem.h"
+#include "support/WaitUntil.h"
 
 namespace trevona {
 namespace {
@@ -163,10 +164,8 @@ TEST_F(PrintSystem, AProgramOfThePrintSystemLeavesNoProcessBehindWhetherItHangsO
     int pid = 0;
     std::ifstream(pidFile) >> pid;
     ASSERT_GT(pid, 0);
-    QElapsedTimer gone;
-    gone.start();
-    while (Sleeping(pid) && gone.elapsed() < 20000) QThread::msleep(20);
-    EXPECT_FALSE(Sleeping(pid)) << "the print system's grandchild " << pid << " outlived the question";
+    EXPECT_TRUE(test::WaitUntil([pid] { return !Sleeping(pid); }))
+        << "the print system's grandchild " << pid << " outlived the question";
     if (Sleeping(pid)) ::kill(pid, SIGKILL);
   }
 }

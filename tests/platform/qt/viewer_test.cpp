@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include "platform/qt/GLViewer.h"
 #include "platform/render/MaterialImage.h"
 #include "support/App.h"
+#include "support/WaitUntil.h"
 
 namespace trevona {
 namespace {
@@ -20,11 +20,13 @@ namespace fs = std::filesystem;
 
 using test::App;
 
-void Settle(QWidget& w) {
-  w.show();
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < 200) App().processEvents();
+// Shows the view and runs the event loop until it has drawn a new frame
+// and put every frame it drew on the screen.
+void Settle(TGLViewer& view) {
+  const std::size_t drawn = view.FrameCount();
+  view.show();
+  EXPECT_TRUE(test::WaitUntil([&] { return view.FrameCount() > drawn && view.PresentedFrame() == view.FrameCount(); }))
+      << "the view drew no frame";
 }
 
 struct Rgb {

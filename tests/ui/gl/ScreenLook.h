@@ -50,7 +50,7 @@ inline bool SettleLikeAPerson(QWidget& window, TGLViewer& main, TGLViewer& small
   };
   TViewMark last{~std::size_t(0), 0};
   int steady = 0;
-  return SettleUntil(
+  return WaitUntil(
       [&] {
         if (!ready()) {
           steady = 0;

@@ -265,7 +265,7 @@ TEST_F(CabinetLook, Corner45PresetsDrawNoStrayLines) {
     QAction* action = Form->findChild<QAction*>(QString::fromUtf8(preset));
     ASSERT_NE(action, nullptr);
     ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), action)) << preset;
-    ASSERT_TRUE(SettleUntil([&] { return !Form->Builder()->isActive() && !Form->PresetBuilder().Stepping(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !Form->Builder()->isActive() && !Form->PresetBuilder().Stepping(); }));
     ASSERT_TRUE(Settle({Marks().Main - 1, 0}, false));
     ASSERT_TRUE(Boxes.Answers.empty()) << preset;
     ASSERT_EQ(Form->Session().CurrentCabinet.Milling[MillingItem::Corner45], 1) << preset;

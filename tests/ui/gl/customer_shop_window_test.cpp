@@ -40,7 +40,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::App;
-using test::SettleUntil;
+using test::WaitUntil;
 
 class CustomerShopWindow : public ::testing::Test {
  protected:
@@ -53,7 +53,7 @@ class CustomerShopWindow : public ::testing::Test {
     Form->show();
     ASSERT_TRUE(Form->StartUp());
     Form->activateWindow();
-    ASSERT_TRUE(SettleUntil([&] { return Form->isVisible(); }));
+    ASSERT_TRUE(WaitUntil([&] { return Form->isVisible(); }));
   }
   void TearDown() override {
     Form.reset();
@@ -67,7 +67,7 @@ class CustomerShopWindow : public ::testing::Test {
   std::string PrintQuote() {
     const std::size_t before = Form->Printer().Written().size();
     EXPECT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction("PrintQuoteForm")));
-    EXPECT_TRUE(SettleUntil([&] { return Form->Printer().Written().size() == before + 1; }, 60000));
+    EXPECT_TRUE(WaitUntil([&] { return Form->Printer().Written().size() == before + 1; }, 60000));
     if (Form->Printer().Written().size() != before + 1) return {};
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"),
@@ -98,7 +98,7 @@ TEST_F(CustomerShopWindow, PanelsOpenByMouseAndWhatIsTypedReachesTheFilesAndTheQ
   ASSERT_TRUE(Form->PageControl()->currentWidget()->objectName() == QLatin1String("ToolBarC"));
   Files.Selections.push_back(std::vector<fs::path>{Dir / "Cabinets" / "Vanity.k3D"});
   byhand::Press(Button("AddCabinets"));
-  ASSERT_TRUE(SettleUntil([&] { return Form->Projects().Project().Count() == 1 &&
+  ASSERT_TRUE(WaitUntil([&] { return Form->Projects().Project().Count() == 1 &&
                                        !Form->SessionTimer("CabinetLoadClock")->isActive(); }));
   const fs::path projectFile = Form->Projects().ProjectPath();
 
@@ -175,11 +175,11 @@ TEST_F(CustomerShopWindow, ThePanelsOpenInsideThePageAndTheWindowKeepsItsSize) {
   // window has taken in every layout step that followed.
   const auto press = [&](const char* button, QGroupBox* panel, bool shown) {
     byhand::Press(Button(button));
-    ASSERT_TRUE(SettleUntil([&] {
+    ASSERT_TRUE(WaitUntil([&] {
       return panel->isVisible() == shown && (!shown || panel->layout()->geometry().height() > 0);
     }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    ASSERT_TRUE(SettleUntil([&] { return Form->minimumSizeHint().height() <= opening.height(); }, 5000))
+    ASSERT_TRUE(WaitUntil([&] { return Form->minimumSizeHint().height() <= opening.height(); }))
         << Form->minimumSizeHint().height();
     EXPECT_EQ(Form->size(), opening) << button;
     EXPECT_EQ(Form->statusBar()->geometry().bottom(), Form->height() - 1) << button;
@@ -188,7 +188,7 @@ TEST_F(CustomerShopWindow, ThePanelsOpenInsideThePageAndTheWindowKeepsItsSize) {
   press("ShowShop", shop, true);
   // On the screen the page shows the panels, scrolled in it.
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
-  ASSERT_TRUE(SettleUntil([&] {
+  ASSERT_TRUE(WaitUntil([&] {
     // Drawn: the panel's captions and edits, not one flat colour.
     const QImage shown = test::ScreenOf(*customer);
     std::set<QRgb> colours;

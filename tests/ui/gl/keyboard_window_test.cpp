@@ -97,7 +97,7 @@ TEST_F(KeyboardWindow, TabWalksTheCabinetPageInReadingOrderWithTheFocusShown) {
   const QImage unfocused = test::ScreenOf(*second);
   Key(Qt::Key_Tab);
   ASSERT_EQ(QApplication::focusWidget(), second);
-  ASSERT_TRUE(test::SettleUntil([&] { return test::ScreenOf(*second) != unfocused; }, 30000))
+  ASSERT_TRUE(test::WaitUntil([&] { return test::ScreenOf(*second) != unfocused; }, 30000))
       << "no focus shown on " << second->objectName().toStdString();
   test::ScreenOf(*Form).save(QStringLiteral(TREVONA_TEST_OUTPUT "/keyboard_focus.png"));
   const int rebuilds = Form->Session().RebuildCount;
@@ -116,9 +116,9 @@ TEST_F(KeyboardWindow, AltAloneLeadsIntoTheMenus) {
   QMenu* file = Form->MainMenu(TMainMenu::File);
   Key(Qt::Key_Alt, Qt::AltModifier);
   Key(Qt::Key_Down);
-  ASSERT_TRUE(test::SettleUntil([&] { return file->isVisible(); }, 30000));
+  ASSERT_TRUE(test::WaitUntil([&] { return file->isVisible(); }, 30000));
   QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
-  ASSERT_TRUE(test::SettleUntil([&] { return !file->isVisible(); }, 30000));
+  ASSERT_TRUE(test::WaitUntil([&] { return !file->isVisible(); }, 30000));
 }
 
 }  // namespace

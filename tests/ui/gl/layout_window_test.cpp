@@ -33,7 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::App;
-using test::SettleUntil;
+using test::WaitUntil;
 
 fs::path Output(const char* name) { return fs::path(TREVONA_TEST_OUTPUT) / name; }
 
@@ -77,7 +77,7 @@ TEST(LayoutWindow, NestingWindowShowsTheWholeSheetWithItsOutline) {
   TNestForm form(dxf, printer, root / "Data");
   ASSERT_TRUE(form.ReadLabelFormat());
   form.ShowNest();
-  ASSERT_TRUE(SettleUntil([&] { return form.isVisible(); }));
+  ASSERT_TRUE(WaitUntil([&] { return form.isVisible(); }));
   EXPECT_EQ(form.WidthValue()->text(), "48");
   EXPECT_EQ(form.LengthValue()->text(), "96");
 
@@ -122,7 +122,7 @@ TEST(LayoutWindow, RoomPositionAndFurnishPagesAreShot) {
     QTabBar* tabs = form->PageControl()->tabBar();
     for (auto [index, file] : {std::pair{3, "room_tab.png"}, {4, "position_tab.png"}, {5, "furnish_tab.png"}}) {
       QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
-      ASSERT_TRUE(SettleUntil([&] { return form->PageControl()->currentIndex() == index; }));
+      ASSERT_TRUE(WaitUntil([&] { return form->PageControl()->currentIndex() == index; }));
       for (int i = 0; i < 10; ++i) App().processEvents();
       const QImage shot = form->grab().toImage();
       ASSERT_FALSE(shot.isNull());
@@ -161,7 +161,7 @@ TEST(LayoutWindow, SetPageShowsItsControlsAndTheWheelLeavesTheListsAlone) {
   const int setIndex = pages->indexOf(pages->findChild<QWidget*>(QStringLiteral("SetSettings")));
   ASSERT_GE(setIndex, 0);
   QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(setIndex).center());
-  ASSERT_TRUE(SettleUntil([&] { return pages->currentIndex() == setIndex; }));
+  ASSERT_TRUE(WaitUntil([&] { return pages->currentIndex() == setIndex; }));
   for (int i = 0; i < 10; ++i) App().processEvents();
   const QImage shot = form->grab().toImage();
   EXPECT_TRUE(shot.save(QString::fromStdString(Output("set_page.png").string())));
@@ -191,9 +191,9 @@ TEST(LayoutWindow, SetPageShowsItsControlsAndTheWheelLeavesTheListsAlone) {
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   QTest::mouseClick(waste, Qt::LeftButton);
-  ASSERT_TRUE(SettleUntil([&] { return waste->view()->isVisible(); }));
+  ASSERT_TRUE(WaitUntil([&] { return waste->view()->isVisible(); }));
   QTest::keyClick(waste->view(), Qt::Key_Escape);
-  ASSERT_TRUE(SettleUntil([&] { return !waste->view()->isVisible(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !waste->view()->isVisible(); }));
   ASSERT_TRUE(waste->hasFocus());
   Wheel(waste, 1);
   EXPECT_NE(waste->currentIndex(), before);

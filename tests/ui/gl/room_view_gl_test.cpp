@@ -53,7 +53,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace scene;
 using test::App;
-using test::SettleUntil;
+using test::WaitUntil;
 
 using test::Project;
 using test::ShownBox;
@@ -422,7 +422,7 @@ TEST_F(RoomViewGl, TheFurnishPreviewShowsTheChosenFurnishing) {
 // count taken before a person's last step): the program's own redraw, not
 // one the test asks for.
 QImage Shown(TGLViewer* viewer, std::size_t frames) {
-  EXPECT_TRUE(SettleUntil([&] { return viewer->FrameCount() > frames; }, 120000)) << "no redraw";
+  EXPECT_TRUE(WaitUntil([&] { return viewer->FrameCount() > frames; }, 120000)) << "no redraw";
   return viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32);
 }
 

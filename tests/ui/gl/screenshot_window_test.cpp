@@ -43,7 +43,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using test::App;
-using test::SettleUntil;
+using test::WaitUntil;
 
 class TOkPresenter : public IMessagePresenter {
  public:
@@ -66,6 +66,17 @@ class TPicturePrinter : public TRecordingPrinter {
 };
 
 // The open project holds three cabinets 18, 24 and 30 wide, listed.
+// A finished job print leaves nothing that would print more: neither job
+// step is armed, and what the last step deferred has run.
+void ExpectNothingMoreOfTheJob(TMainForm& form) {
+  for (const char* step : {"JobPrintingA", "JobPrintingB"}) {
+    auto* timer = form.findChild<QTimer*>(QString::fromLatin1(step));
+    ASSERT_NE(timer, nullptr) << step;
+    EXPECT_FALSE(timer->isActive()) << step << " is still armed";
+  }
+  ASSERT_TRUE(test::WaitPastPostedEvents());
+}
+
 bool FillThreeCabinets(TMainForm& form) {
   TProjectRecord& p = form.Projects().Project();
   p.CabinetCount = 3;
@@ -129,7 +140,7 @@ TEST_F(ScreenShotWindow, TheScreenShotHasTheScreensLookAndThePrintTheWhiteOne) {
   form.OpenFileExternally = [&](const QString& path) { opened = path; };
 
   ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("CabinetViewOnly")));
-  ASSERT_TRUE(SettleUntil([&] { return printer.Documents.size() == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return printer.Documents.size() == 1; }));
   ASSERT_GT(printer.Last.Width, 10);
   EXPECT_EQ(printer.Last.RgbAt(2, 2), 0xFFFFFFu);  // the print look
   EXPECT_TRUE(printer.Documents[0].Texts.empty());
@@ -140,7 +151,7 @@ TEST_F(ScreenShotWindow, TheScreenShotHasTheScreensLookAndThePrintTheWhiteOne) {
   fs::create_directories(Dir.parent_path() / "outside");
   test::TPlantedLinks links(Dir / "Picture" / "ScreenShot.bmp", Dir.parent_path() / "outside");
   ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("PrintPaintView")));
-  ASSERT_TRUE(SettleUntil([&] { return !opened.isEmpty(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !opened.isEmpty(); }));
   EXPECT_EQ(opened, form.ScreenShotPath());
   EXPECT_TRUE(links.OutsideUnchanged());
   EXPECT_TRUE(links.TargetReplaced());
@@ -168,7 +179,7 @@ TEST_F(ScreenShotWindow, AJobPrintsEveryCabinetOfTheProjectWithItsPictureAndList
     for (const auto& doc : printer.Documents) n += doc.Pictures.size();
     return n;
   };
-  ASSERT_TRUE(SettleUntil([&] { return !form.PrintCommands().JobRunning && pictures() == 3; }, 120000))
+  ASSERT_TRUE(WaitUntil([&] { return !form.PrintCommands().JobRunning && pictures() == 3; }, 120000))
       << pictures();
   std::vector<std::string> named;
   for (const auto& doc : printer.Documents) {
@@ -202,8 +213,8 @@ TEST_F(ScreenShotWindow, WithoutAPrinterAJobPrintIsOnePdfOfEveryPageInOrderNamed
 
   ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("AllCabinetsJobCutList")));
   ASSERT_TRUE(form.PrintCommands().JobRunning);
-  ASSERT_TRUE(SettleUntil([&] { return !form.PrintCommands().JobRunning && !form.Printer().Written().empty(); }));
-  SettleUntil([] { return false; }, 300);  // nothing more is written
+  ASSERT_TRUE(WaitUntil([&] { return !form.PrintCommands().JobRunning && !form.Printer().Written().empty(); }));
+  ExpectNothingMoreOfTheJob(form);
   ASSERT_EQ(form.Printer().Written().size(), 1u);
   EXPECT_EQ(form.Printer().LastError(), "");
   const fs::path pdf = form.Printer().Written()[0];
@@ -278,8 +289,8 @@ TEST_F(ScreenShotWindow, OnAQueueAJobPrintIsOneJobOfEveryCabinetsPages) {
   ASSERT_TRUE(ReadyJobPrint(queue));
 
   ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("AllCabinetsJobCutList")));
-  ASSERT_TRUE(SettleUntil([&] { return !form.PrintCommands().JobRunning && !queue.Titles.empty(); }));
-  SettleUntil([] { return false; }, 300);  // nothing more is handed over
+  ASSERT_TRUE(WaitUntil([&] { return !form.PrintCommands().JobRunning && !queue.Titles.empty(); }));
+  ExpectNothingMoreOfTheJob(form);
   ASSERT_EQ(queue.Titles.size(), 1u);
   EXPECT_EQ(queue.Titles[0].rfind("Job print - ", 0), 0u) << queue.Titles[0];
   EXPECT_EQ(form.Printer().LastError(), "");
@@ -325,12 +336,12 @@ TEST_F(ScreenShotWindow, AJobPrintFromARoomPageShowsEachCabinetOnItsOwnPage) {
     QWidget* start = pages->findChild<QWidget*>(QString::fromLatin1(name));
     byhand::ShowPage(pages, name);
     ASSERT_EQ(pages->currentWidget(), start);
-    ASSERT_TRUE(SettleUntil(settled));
+    ASSERT_TRUE(WaitUntil(settled));
 
     const std::size_t printed = form.Printer().Written().size();
     ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("AllCabinetsJobCutList")));
-    ASSERT_TRUE(SettleUntil([&] { return !form.PrintCommands().JobRunning && form.Printer().Written().size() > printed; }));
-    ASSERT_TRUE(SettleUntil([&] { return pages->currentWidget() == start && settled(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !form.PrintCommands().JobRunning && form.Printer().Written().size() > printed; }));
+    ASSERT_TRUE(WaitUntil([&] { return pages->currentWidget() == start && settled(); }));
     ASSERT_EQ(form.Printer().Written().size(), printed + 1);
     const fs::path pdf = form.Printer().Written().back();
 

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
-#include <QThread>
 #include <filesystem>
 #include <map>
 #include <unistd.h>
+#include "support/App.h"
 #include "support/DataCopy.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -28,11 +28,17 @@ TEST(SingleCopyProcess, SecondStartEndsAtOnceAndTheFirstKeepsRunning) {
   fs::create_directories(runtime);
   fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
 
+  // The second start runs in a data folder of its own, which the first
+  // never writes: whatever the first still writes after its start-up, a
+  // file that changes there was written by the second.
+  const trevona::test::TDataCopy secondCopy("trevona_single_copy_second_", trevona::test::TDataCopy::Stay);
+  trevona::test::App();  // the event loop the waits run
+
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(runtime.string()));
-  auto start = [&](QProcess& p) {
+  auto start = [&](QProcess& p, const fs::path& folder) {
     p.setProgram(QStringLiteral(TREVONA_APP));
-    p.setWorkingDirectory(QString::fromStdString(data.string()));
+    p.setWorkingDirectory(QString::fromStdString(folder.string()));
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start();
@@ -40,16 +46,14 @@ TEST(SingleCopyProcess, SecondStartEndsAtOnceAndTheFirstKeepsRunning) {
   };
 
   QProcess first;
-  ASSERT_TRUE(start(first));
+  ASSERT_TRUE(start(first, data));
   // The first copy is up once it listens for later starts.
-  QElapsedTimer clock;
-  clock.start();
   auto listening = [&] {
     for (const auto& e : fs::directory_iterator(runtime))
       if (e.path().extension() == ".socket") return true;
     return false;
   };
-  while (!listening() && clock.elapsed() < 60000 && first.state() == QProcess::Running) QThread::msleep(50);
+  ASSERT_TRUE(trevona::test::WaitUntil([&] { return listening() || first.state() != QProcess::Running; }));
   ASSERT_TRUE(listening());
   // The lock comes before the window: wait until its start-up has written
   // what it writes (the last of it is the library and project indexes; on a
@@ -57,23 +61,16 @@ TEST(SingleCopyProcess, SecondStartEndsAtOnceAndTheFirstKeepsRunning) {
   auto startedUp = [&] {
     return fs::exists(data / "Cabinets" / "Cabinets.inf") && fs::exists(data / "Projects" / "Projects.inf");
   };
-  for (clock.restart(); !startedUp() && clock.elapsed() < 60000 && first.state() == QProcess::Running;)
-    QThread::msleep(50);
+  ASSERT_TRUE(trevona::test::WaitUntil([&] { return startedUp() || first.state() != QProcess::Running; }));
   ASSERT_TRUE(startedUp());
-  auto before = Snapshot(data);
-  for (clock.restart(); clock.elapsed() < 60000;) {
-    QThread::msleep(750);
-    auto now = Snapshot(data);
-    if (now == before) break;
-    before = std::move(now);
-  }
+  const auto before = Snapshot(secondCopy.Data);
 
   QProcess second;
-  ASSERT_TRUE(start(second));
+  ASSERT_TRUE(start(second, secondCopy.Data));
   EXPECT_TRUE(second.waitForFinished(30000));
   EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(second.exitCode(), 0);
-  EXPECT_EQ(Snapshot(data), before);
+  EXPECT_EQ(Snapshot(secondCopy.Data), before);
   EXPECT_EQ(first.state(), QProcess::Running);
 
   first.kill();

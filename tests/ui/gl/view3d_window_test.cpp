@@ -7,7 +7,6 @@
 #include <optional>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QComboBox>
 #include <QScrollBar>
 #include <QTimer>
@@ -46,12 +45,13 @@ using namespace scene;
 namespace fs = std::filesystem;
 
 using test::App;
-using test::SettleUntil;
+using test::WaitUntil;
 
-void Settle(int ms = 150) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < ms) App().processEvents();
+// Runs the event loop until the window has settled: nothing it deferred is
+// pending and every frame its views drew is on the screen.
+void Settle(TMainForm& form) {
+  EXPECT_TRUE(test::SettleLikeAPerson(form, *form.GLSceneViewer1(), *form.GLSceneViewer2(), {}, false))
+      << "the window did not settle";
 }
 
 // Error boxes are recorded, never shown: no test waits on a person.
@@ -111,7 +111,7 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   // The Cabinet page, where the door panels are chosen below; showing it
   // turns the dimensions on again, so it is shown first.
   byhand::ShowPage(form.PageControl(), "ToolBarB");
-  EXPECT_TRUE(SettleUntil([&] {
+  EXPECT_TRUE(WaitUntil([&] {
     for (const char* clock : {"ToolBarBClock", "SelectCabinetClock", "RenderMessageWaitClock"})
       if (form.SessionTimer(clock)->isActive()) return false;
     return true;
@@ -122,15 +122,15 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   EXPECT_FALSE(view.Cab.Arrows->Visible);
   // Every rebuild redraws the view: the door panels chosen again from
   // their list.
-  Settle();
+  Settle(form);
   const std::size_t frames = viewer->FrameCount();
   const int rebuilds = form.Session().RebuildCount;
   auto* panels = form.findChild<QComboBox*>(QStringLiteral("NumberPanels"));
   ASSERT_NE(panels, nullptr);
   byhand::Choose(panels, panels->currentIndex());
   EXPECT_EQ(form.Session().RebuildCount, rebuilds + 1);
-  EXPECT_TRUE(SettleUntil([&] { return viewer->FrameCount() > frames; }));
-  Settle();
+  EXPECT_TRUE(WaitUntil([&] { return viewer->FrameCount() > frames; }));
+  Settle(form);
 
   const QImage frame = viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32);
   ASSERT_FALSE(frame.isNull());
@@ -172,7 +172,7 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   view.MaterialTemplateCube = view.View.BlackWireFrame;
   ApplyTemplateToAllParts(view);
   viewer->update();
-  Settle();
+  Settle(form);
   const QImage wire = viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32);
   wire.save(QString::fromStdString((fs::path(TREVONA_TEST_OUTPUT) / "view3d_wireframe.png").string()));
   // Between the cabinet's top and bottom lines the middle column is mostly
@@ -193,7 +193,7 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   ApplyTemplateToAllParts(view);
   ApplyWoodTextures(view, cabinet, wood);
   viewer->update();
-  Settle();
+  Settle(form);
   EXPECT_TRUE(IsWood(viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32).pixel(w / 2, h / 2)));
 
   // Orbit: a drag with Ctrl held turns the camera; the frame changes.
@@ -202,7 +202,7 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   QTest::mouseEvent(QTest::MouseMove, viewer, Qt::NoButton, Qt::ControlModifier, QPoint(w / 2 + 40, h / 2));
   EXPECT_NE(view.View.CabinetCamera->Position, before);
   QTest::mouseRelease(viewer, Qt::LeftButton, Qt::ControlModifier, QPoint(w / 2 + 40, h / 2));
-  Settle();
+  Settle(form);
   EXPECT_NE(viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32), frame);
 
   // Zoom in: the cabinet grows (its wood spans more rows of the middle
@@ -219,7 +219,7 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   const int span = woodSpan(viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32));
   byhand::SlideTo(form.Zoom(), 110);
   EXPECT_EQ(view.View.CabinetCamera->FocalLength, 110);
-  Settle();
+  Settle(form);
   const QImage zoomed = viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32);
   EXPECT_GT(woodSpan(zoomed), span * 110 / 88 - 20);
   EXPECT_LT(woodSpan(zoomed), span * 110 / 88 + 20);
@@ -230,13 +230,13 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
 
   // Lights off: darker wood, and the small view goes away.
   form.GLSceneViewer2()->show();
-  Settle();
+  Settle(form);
   EXPECT_TRUE(IsWood(form.GLSceneViewer2()->SnapshotFrame().pixel(100, 80)));
   const QRgb lit = zoomed.pixel(w / 2, h / 2);
   ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.OverHeadLight()));
   EXPECT_FALSE(form.OverHeadLight()->isChecked());
   EXPECT_FALSE(form.GLSceneViewer2()->isVisible());
-  Settle();
+  Settle(form);
   const QRgb dark = viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32).pixel(w / 2, h / 2);
   EXPECT_LT(qRed(dark), qRed(lit) - 40);
   ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.OverHeadLight()));
@@ -248,7 +248,7 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   view.PrintCaptureRequest = 1;
   view.AwaitingRender = 1;
   viewer->update();
-  EXPECT_TRUE(SettleUntil([&] { return captures == 1; }));
+  EXPECT_TRUE(WaitUntil([&] { return captures == 1; }));
   EXPECT_EQ(view.PrintCaptureRequest, 0);
   EXPECT_EQ(view.AwaitingRender, 0);
   EXPECT_EQ(form.CapturedFrame.size(), frame.size());
@@ -259,7 +259,7 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   view.PrintCaptureRequest = 1;
   viewer->update();
   // The box comes from a zero-time timer after the drawing.
-  SettleUntil([&] { return !boxes.Messages.empty(); });
+  EXPECT_TRUE(WaitUntil([&] { return !boxes.Messages.empty(); }));
   EXPECT_EQ(captures, 1);
   ASSERT_EQ(boxes.Messages.size(), 1u);
   EXPECT_EQ(boxes.Messages[0], "Could not open file: " + (Dir / "Purple.jpg").string());
@@ -293,7 +293,7 @@ TEST_F(View3DWindowTest, ViewCommandsPickColourExplodeAndDrawTheShopDrawing) {
     TView3D& view = form.View3D();
     TGLViewer* viewer = form.GLSceneViewer1();
     byhand::Press(form.ViewButton("DimsButton"));  // nothing in front of the face
-    Settle();
+    Settle(form);
 
     // Find the drawer face down the middle column and press it.
     const TNode* face = view.Cab.DrawerFace[std::size_t(DrawerIndex(1, AreaA))];
@@ -314,7 +314,7 @@ TEST_F(View3DWindowTest, ViewCommandsPickColourExplodeAndDrawTheShopDrawing) {
     const auto* blue = view.Cab.WDArrow->Material.Texture.Image.get();
     EXPECT_NE(view.Cab.HTArrow->Material.Texture.Image.get(), blue);
     EXPECT_TRUE(form.ViewTimer("ArrowColorClock")->isActive());
-    ASSERT_TRUE(SettleUntil([&] { return !form.ViewTimer("ArrowColorClock")->isActive(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !form.ViewTimer("ArrowColorClock")->isActive(); }));
     for (const TArrowLine* a : view.Dims.Arrows) EXPECT_EQ(a->Material.Texture.Image.get(), blue) << a->Name();
     EXPECT_EQ(form.Desktop().ArrowTexture.Get(), "Blue.jpg");
 
@@ -329,7 +329,7 @@ TEST_F(View3DWindowTest, ViewCommandsPickColourExplodeAndDrawTheShopDrawing) {
     EXPECT_TRUE(explode->AllowAllUp());
     EXPECT_TRUE(explode->Down());
     EXPECT_TRUE(form.ViewAction("ExplodeM")->isChecked());
-    ASSERT_TRUE(SettleUntil([&] { return view.Model->ExplodeOffset > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return view.Model->ExplodeOffset > 0; }));
     ASSERT_LT(view.Model->ExplodeOffset, 10);
     EXPECT_TRUE(form.ViewTimer("Explode1")->isActive());
     const int rebuilds = form.Session().RebuildCount;
@@ -360,9 +360,9 @@ TEST_F(View3DWindowTest, ViewCommandsPickColourExplodeAndDrawTheShopDrawing) {
 
     // The shop drawing draws on white.
     ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.ViewAction("ShopDrawing")));
-    ASSERT_TRUE(SettleUntil([&] { return !form.ViewTimer("ShopDrawingClock")->isActive(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !form.ViewTimer("ShopDrawingClock")->isActive(); }));
     const std::size_t frames = viewer->FrameCount();
-    ASSERT_TRUE(SettleUntil([&] { return viewer->FrameCount() > frames; }));
+    ASSERT_TRUE(WaitUntil([&] { return viewer->FrameCount() > frames; }));
     EXPECT_TRUE(view.ShopDrawing);
     const QImage shop = viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32);
     shop.save(QString::fromStdString((fs::path(TREVONA_TEST_OUTPUT) / "view3d_shopdrawing.png").string()));
@@ -371,10 +371,10 @@ TEST_F(View3DWindowTest, ViewCommandsPickColourExplodeAndDrawTheShopDrawing) {
     // A print capture keeps it white.
     view.PrintCaptureRequest = 1;
     viewer->update();
-    ASSERT_TRUE(SettleUntil([&] { return view.PrintCaptureRequest == 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return view.PrintCaptureRequest == 0; }));
     const std::size_t captured = viewer->FrameCount();
     viewer->update();
-    ASSERT_TRUE(SettleUntil([&] { return viewer->FrameCount() > captured; }));
+    ASSERT_TRUE(WaitUntil([&] { return viewer->FrameCount() > captured; }));
     EXPECT_EQ(viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32).pixel(2, 2) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_TRUE(boxes.Messages.empty()) << boxes.Messages.front();
     form.close();
@@ -412,7 +412,7 @@ TEST_F(View3DWindowTest, DrawsAProjectRoomWithItsCabinetAndAFurnishing) {
   QTimer* furnish = form.findChild<QTimer*>("ReFreshFurnishClock");
   form.SessionTimer("OpenRoomClock")->start();
   const scene::TProxy& fridge = *form.RoomScene().FurnishSlots[0].Furnish;
-  ASSERT_TRUE(SettleUntil([&] {
+  ASSERT_TRUE(WaitUntil([&] {
     return form.RoomScene().CabinetSlots[0].Cabinet->Visible && !build->isActive() && fridge.Visible &&
            !furnish->isActive();
   }));
@@ -420,8 +420,8 @@ TEST_F(View3DWindowTest, DrawsAProjectRoomWithItsCabinetAndAFurnishing) {
   EXPECT_FLOAT_EQ(form.RoomScene().Models.FBoxA->CubeWidth, 36);
   const std::size_t frames = viewer->FrameCount();
   viewer->update();
-  EXPECT_TRUE(SettleUntil([&] { return viewer->FrameCount() > frames; }));
-  Settle();
+  EXPECT_TRUE(WaitUntil([&] { return viewer->FrameCount() > frames; }));
+  Settle(form);
   EXPECT_EQ(viewer->Camera(), form.View3D().View.RoomCamera);
   const QImage frame = viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32);
   ASSERT_FALSE(frame.isNull());
@@ -433,8 +433,8 @@ TEST_F(View3DWindowTest, DrawsAProjectRoomWithItsCabinetAndAFurnishing) {
   form.RoomSlots().ClearAllCabinetSlots();
   const std::size_t emptyFrames = viewer->FrameCount();
   viewer->update();
-  EXPECT_TRUE(SettleUntil([&] { return viewer->FrameCount() > emptyFrames; }));
-  Settle();
+  EXPECT_TRUE(WaitUntil([&] { return viewer->FrameCount() > emptyFrames; }));
+  Settle(form);
   const QImage empty = viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32);
   empty.save(QString::fromStdString((fs::path(TREVONA_TEST_OUTPUT) / "view3d_room_fridge.png").string()));
   int emptyWood = 0;
@@ -445,8 +445,8 @@ TEST_F(View3DWindowTest, DrawsAProjectRoomWithItsCabinetAndAFurnishing) {
   form.RoomScene().FurnishSlots[0].Furnish->Visible = false;
   const std::size_t fridgeFrames = viewer->FrameCount();
   viewer->update();
-  EXPECT_TRUE(SettleUntil([&] { return viewer->FrameCount() > fridgeFrames; }));
-  Settle();
+  EXPECT_TRUE(WaitUntil([&] { return viewer->FrameCount() > fridgeFrames; }));
+  Settle(form);
   const QImage noFridge = viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32);
   int changed = 0;
   for (int y = 0; y < empty.height(); y += 2)
