@@ -95,10 +95,14 @@ TFurnishPage::TFurnishPage(IPageHost& host) : Host_(host) {
   box->addLayout(sizes);
 
   auto* sides = new TFlowLayout;
-  QToolButton* fromLeft = MakeToolButton(page, sides, "FromLeftF", "Measure From Left To Furnishing Left Side", true, true);
-  QToolButton* fromRight = MakeToolButton(page, sides, "FromRightF", "Measure From Right To Furnishing Right Side", true, false);
-  QToolButton* fromFront = MakeToolButton(page, sides, "FromFrontF", "Measure From Front To Furnishing Back", true, false);
-  QToolButton* fromRear = MakeToolButton(page, sides, "FromRearF", "Measure From Rear To Furnishing Front", true, false);
+  QToolButton* fromLeft =
+      MakeToolButton(page, sides, "FromLeftF", "Measure From Left To Furnishing Left Side", true, true);
+  QToolButton* fromRight =
+      MakeToolButton(page, sides, "FromRightF", "Measure From Right To Furnishing Right Side", true, false);
+  QToolButton* fromFront =
+      MakeToolButton(page, sides, "FromFrontF", "Measure From Front To Furnishing Back", true, false);
+  QToolButton* fromRear =
+      MakeToolButton(page, sides, "FromRearF", "Measure From Rear To Furnishing Front", true, false);
   box->addLayout(sides);
   auto side = [this](bool left) {
     Host_.CabForm().Placement.FromLeftF = left;
@@ -117,9 +121,11 @@ TFurnishPage::TFurnishPage(IPageHost& host) : Host_(host) {
   auto* distances = new QFormLayout;
   auto* distanceClicks = new TClickFilter(page, [this](QObject* w) {
     using E = TCabForm::TPlacementEdit;
-    const bool positionTab = Host_.PageControl()->currentWidget() && Host_.PageControl()->currentWidget()->objectName() == "ToolBarE";
+    const bool positionTab =
+        Host_.PageControl()->currentWidget() && Host_.PageControl()->currentWidget()->objectName() == "ToolBarE";
     Host_.CabForm().PlacementEditClick(w->objectName() == "FPositionA" ? E::PositionA : E::PositionB,
-                                 Host_.Projects().Controls.CabinetIndex, Host_.Session().CabinetFromProject == 1, positionTab);
+                                       Host_.Projects().Controls.CabinetIndex, Host_.Session().CabinetFromProject == 1,
+                                       positionTab);
     Host_.PositionPage().ShowPositionControls();
     Host_.GLSceneViewer1()->update();
   });
@@ -140,7 +146,8 @@ TFurnishPage::TFurnishPage(IPageHost& host) : Host_(host) {
   set->setEnabled(false);
   QToolButton* island = MakeToolButton(page, commands, "IslandFurnish", "Press for island position", true, false);
   QToolButton* undo = MakeToolButton(page, commands, "UnDoSetItem", "Remove Last Furnishing From Room", false, false);
-  QToolButton* clear = MakeToolButton(page, commands, "DeleteFurnish", "Remove All Furnishings From This Room", false, false);
+  QToolButton* clear =
+      MakeToolButton(page, commands, "DeleteFurnish", "Remove All Furnishings From This Room", false, false);
   box->addLayout(commands);
   box->addStretch(1);
 

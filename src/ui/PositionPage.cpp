@@ -69,8 +69,8 @@ TPositionPage::TPositionPage(IPageHost& host) : Host_(host) {
                     : name == "Elevate"  ? E::Elevate   : E::Reveal;
     auto* pages = Host_.PageControl();
     const bool positionTab = pages->currentWidget() && pages->currentWidget()->objectName() == "ToolBarE";
-    Host_.CabForm().PlacementEditClick(which, Host_.Projects().Controls.CabinetIndex, Host_.Session().CabinetFromProject == 1,
-                                 positionTab);
+    Host_.CabForm().PlacementEditClick(which, Host_.Projects().Controls.CabinetIndex,
+                                       Host_.Session().CabinetFromProject == 1, positionTab);
     ShowPositionControls();
     Host_.GLSceneViewer1()->update();
   });
@@ -119,8 +119,8 @@ TPositionPage::TPositionPage(IPageHost& host) : Host_(host) {
     sync();
     const TRoomCabinetSizeView size = CurrentCabinetSize();
     scene::TGroup* model = Host_.View3D().Cab.Cabinet;
-    const double turn = Host_.CabForm().IslandClick(Host_.Projects().Controls.PositionIndex, model ? model->TurnAngle() : 0,
-                                              size.Width, size.FaceDepth);
+    const double turn = Host_.CabForm().IslandClick(Host_.Projects().Controls.PositionIndex,
+                                                    model ? model->TurnAngle() : 0, size.Width, size.FaceDepth);
     if (model) model->SetTurnAngle(turn);
     ShowPositionControls();
     Host_.GLSceneViewer1()->update();
@@ -163,7 +163,8 @@ TPositionPage::~TPositionPage() = default;
 void TPositionPage::ShowPositionControls() {
   const TPlacementState& p = Host_.CabForm().Placement;
   auto edit = [this](const char* name, const std::string& text) {
-    if (auto* e = static_cast<QLineEdit*>(PageControlOn(Host_, "ToolBarE", name))) e->setText(QString::fromStdString(text));
+    if (auto* e = static_cast<QLineEdit*>(PageControlOn(Host_, "ToolBarE", name)))
+      e->setText(QString::fromStdString(text));
   };
   edit("PositionA", p.PositionA);
   edit("PositionB", p.PositionB);
@@ -175,7 +176,8 @@ void TPositionPage::ShowPositionControls() {
     for (const TListEntry& e : Host_.Projects().Controls.CabinetList) list->addItem(QString::fromStdString(e.Text));
     list->setCurrentRow(Host_.Projects().Controls.PositionIndex);
   }
-  if (auto* b = PageControlOn(Host_, "ToolBarE", "SetCabinet")) b->setEnabled(Host_.Projects().IsOpen() && !Host_.View3D().ShopDrawing);
+  if (auto* b = PageControlOn(Host_, "ToolBarE", "SetCabinet"))
+    b->setEnabled(Host_.Projects().IsOpen() && !Host_.View3D().ShopDrawing);
   if (auto* b = static_cast<QToolButton*>(PageControlOn(Host_, "ToolBarE", "Island"))) {
     b->setChecked(p.Island);
     // The switch's caption is its hint: it says what the next press does.
@@ -191,7 +193,8 @@ void TPositionPage::ShowPositionControls() {
 // The Position list shows the project's cabinets with the one chosen on
 // the Project page.
 void TPositionPage::RefillPositionList() {
-  if (!Host_.Projects().Controls.CabinetList.empty()) Host_.Projects().Controls.PositionIndex = Host_.Projects().Controls.CabinetIndex;
+  if (!Host_.Projects().Controls.CabinetList.empty())
+    Host_.Projects().Controls.PositionIndex = Host_.Projects().Controls.CabinetIndex;
   ShowPositionControls();
 }
 
@@ -203,7 +206,8 @@ void TPositionPage::ShowPlaceButtons() {
   p.PositionA = p.FPositionA = Host_.Fraction1().LengthText(p.DistanceA);
   ShowPositionControls();
   Host_.FurnishPage().ShowFurnishControls();
-  const bool blocked = Host_.RoomPage()->FloorPlanOn() || Host_.View3D().ShopDrawing || Host_.Projects().Project().CabinetCount == 0;
+  const bool blocked =
+      Host_.RoomPage()->FloorPlanOn() || Host_.View3D().ShopDrawing || Host_.Projects().Project().CabinetCount == 0;
   const bool enabled = !blocked && Host_.Projects().DuplicateFileNames != 1;
   if (QWidget* b = PageControlOn(Host_, "ToolBarE", "SetCabinet")) b->setEnabled(enabled);
   if (QWidget* b = PageControlOn(Host_, "ToolBarF", "SetItem")) b->setEnabled(enabled);
@@ -245,8 +249,8 @@ void TPositionPage::AddCameraControls() {
   connect(rotate, &QToolButton::clicked, this, [this, rotateValue] {
     scene::TGroup* model = Host_.View3D().Cab.Cabinet;
     if (!model) return;
-    const auto turn = Host_.CabForm().RotateClick(rotateValue->text().toStdString(), Host_.Projects().Controls.PositionIndex,
-                                            model->TurnAngle());
+    const auto turn = Host_.CabForm().RotateClick(rotateValue->text().toStdString(),
+                                                  Host_.Projects().Controls.PositionIndex, model->TurnAngle());
     if (!turn) return;
     model->SetTurnAngle(*turn);
     if (Host_.Session().CabinetFromProject == 1) Host_.Projects().QuickJobSaveClick();

@@ -163,8 +163,8 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
   });
 
   // The room build runs on the editor's own cabinet, grain and model.
-  RoomCabinets_ = std::make_unique<TModelRoomCabinets>(Host_.MainView().CabinetModel(), Host_.Session().CurrentCabinet, Host_.Projects().Project(),
-                                                       Host_.WoodForm().CurrentWood);
+  RoomCabinets_ = std::make_unique<TModelRoomCabinets>(Host_.MainView().CabinetModel(), Host_.Session().CurrentCabinet,
+                                                       Host_.Projects().Project(), Host_.WoodForm().CurrentWood);
   RoomCabinets_->ApplyWoodTextures = [this](const TCabinetRecord& cabinet, const std::string& wood) {
     if (!Host_.View3D().Cab.Cabinet) return;
     try {
@@ -205,7 +205,8 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
     // "Room Uses Grain": every room cabinet in the grain chosen in the wood list.
     QAction* roomGrain = WindowAction(Host_, "RoomGrain");
     Host_.CabForm().RoomGrain = roomGrain && roomGrain->isChecked();
-    if (auto* woods = Host_.Window().findChild<QComboBox*>(QStringLiteral("WoodTexture")); woods && woods->currentIndex() >= 0)
+    if (auto* woods = Host_.Window().findChild<QComboBox*>(QStringLiteral("WoodTexture"));
+        woods && woods->currentIndex() >= 0)
       Host_.CabForm().GrainSelected = Utf8ToCp1252(woods->currentText().toStdString());
     else
       Host_.CabForm().GrainSelected = Host_.WoodForm().CurrentWood;
@@ -216,7 +217,8 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
   connect(refreshFurnish, &QTimer::timeout, this, [this] {
     Host_.CabForm().RefreshRoomFurnish();
     // The room's wall grids: only the current wall's, while the dimensions show.
-    if (QAction* dims = WindowAction(Host_, "ViewDims"); dims && dims->isChecked()) Host_.CabForm().HighlightCurrentWall();
+    if (QAction* dims = WindowAction(Host_, "ViewDims"); dims && dims->isChecked())
+      Host_.CabForm().HighlightCurrentWall();
     FillRoomPickRows();
     Host_.GLSceneViewer1()->update();
   });
@@ -447,7 +449,8 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
       altitude->setValue(Host_.CabForm().Altitude);
     }
     for (const char* name : {"SetCabinet", "UndoSetCabinet", "DeleteRoom"})
-      if (QWidget* w = PageControlOn(Host_, "ToolBarE", name)) w->setEnabled(!planOn->isChecked() && Host_.Projects().IsOpen() && !Host_.View3D().ShopDrawing);
+      if (QWidget* w = PageControlOn(Host_, "ToolBarE", name))
+        w->setEnabled(!planOn->isChecked() && Host_.Projects().IsOpen() && !Host_.View3D().ShopDrawing);
     FillRoomPickRows();
     Host_.GLSceneViewer1()->update();
   });
@@ -587,7 +590,8 @@ void TRoomPage::FillRoomPickRows() {
   }
   for (int k = 1; k <= kFurnishSlots; ++k) {
     const TFurnishSlot& f = room.FurnishSlots[std::size_t(k - 1)];
-    for (const scene::TNode* n : {static_cast<const scene::TNode*>(f.FWDText), static_cast<const scene::TNode*>(f.FurnLabel)})
+    for (const scene::TNode* n :
+         {static_cast<const scene::TNode*>(f.FWDText), static_cast<const scene::TNode*>(f.FurnLabel)})
       rows[n] = {false, [this, k, afterPick] {
                    Host_.CabForm().Pick(TSlotFamily::Furnish, k);
                    afterPick();

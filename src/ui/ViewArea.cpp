@@ -120,11 +120,13 @@ TViewArea::TViewArea(IPageHost& host) : Host_(host) {
     views->addAction(action);
     return action;
   };
-  OverHeadLight_ = viewAction("OverHeadLight", "Cabinet Camera Lighting (On/Off)", true, &TViewArea::OverHeadLightExecute);
+  OverHeadLight_ =
+      viewAction("OverHeadLight", "Cabinet Camera Lighting (On/Off)", true, &TViewArea::OverHeadLightExecute);
   CabinetLock_ = viewAction("CabinetLock", "View (Lock)", false, &TViewArea::CabinetLockExecute);
 
   Host_.View3D().MullionLabelChanged = [this](const std::string& text) {
-    if (auto* label = Host_.Window().findChild<QLabel*>(QStringLiteral("MullionLabelText"))) label->setText(QString::fromStdString(text));
+    if (auto* label = Host_.Window().findChild<QLabel*>(QStringLiteral("MullionLabelText")))
+      label->setText(QString::fromStdString(text));
   };
 
   // The cabinet model on the session's current cabinet, under the view's
@@ -410,7 +412,8 @@ void TViewArea::SetUpRoomPages() {
       Host_.RoomScene().FurnishMonitor->Visible = true;
       // The rebuild aims the small camera at the cabinet; the preview wants it.
       Host_.Session().RebuildCabinetModel();
-      if (scene::TCamera* small = Host_.View3D().View.SmallCabCamera) small->SetTarget(Host_.RoomScene().FurnishMonitor);
+      if (scene::TCamera* small = Host_.View3D().View.SmallCabCamera)
+        small->SetTarget(Host_.RoomScene().FurnishMonitor);
       if (GLSceneViewer2_) GLSceneViewer2_->SetSubject(Host_.RoomScene().FurnishMonitor);
       FrameSmallView(false);
       SetSizePageCaption("Furnish");

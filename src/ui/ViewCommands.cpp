@@ -289,7 +289,8 @@ void TViewCommands::ArrowColourExecute(int colour) {
 
 void TViewCommands::ArrowColorClockTimer() {
   ViewTimer("ArrowColorClock")->stop();
-  if (Host_.View3D().Cab.WDArrow) Host_.View3D().View.RoomCabinetArrow->Material.CopyImageFrom(Host_.View3D().Cab.WDArrow->Material);
+  if (Host_.View3D().Cab.WDArrow)
+    Host_.View3D().View.RoomCabinetArrow->Material.CopyImageFrom(Host_.View3D().Cab.WDArrow->Material);
   ApplyDimensionColour(Host_.View3D(), Host_.View3D().Dims);
   ArmRoomRefresh();
   Host_.GLSceneViewer1()->update();
@@ -354,7 +355,8 @@ bool TViewCommands::LabelsWhite() const { return !Controls_ || ViewAction("Text3
 void TViewCommands::LabelsFollowScreenColour() {
   if (!Controls_) return;
   QAction* mark = ViewAction("Text3DColor");
-  const bool white = WhiteLabelsReadOn(Host_.MainView().ScreenColor.red(), Host_.MainView().ScreenColor.green(), Host_.MainView().ScreenColor.blue());
+  const bool white = WhiteLabelsReadOn(Host_.MainView().ScreenColor.red(), Host_.MainView().ScreenColor.green(),
+                                       Host_.MainView().ScreenColor.blue());
   if (mark->isChecked() == white) return;
   mark->setChecked(white);
   if (ShowLabelColour()) ArmRoomRefresh();
@@ -413,7 +415,8 @@ void TViewCommands::GLSceneViewer1MouseDown(QMouseEvent* event) {
   if (event->button() == Qt::RightButton) {
     const QWidget* page = Host_.PageControl()->currentWidget();
     if (page && page->objectName() == QLatin1String("ToolBarE") && Host_.Projects().Project().Count() != 0)
-      if (auto* set = static_cast<QToolButton*>(PageControlOn(Host_, "ToolBarE", "SetCabinet")); set && set->isEnabled())
+      if (auto* set = static_cast<QToolButton*>(PageControlOn(Host_, "ToolBarE", "SetCabinet"));
+          set && set->isEnabled())
         set->click();
     return;
   }
@@ -423,8 +426,8 @@ void TViewCommands::GLSceneViewer1MouseDown(QMouseEvent* event) {
   NoteMousePress(v, false, true, x, y);
   const auto hit = Host_.GLSceneViewer1()->PickAt(x, y);
   if (!hit) return;
-  const TRay ray = Host_.GLSceneViewer1()->ViewCamera().RayThroughPixel(x + 0.5, y + 0.5, Host_.GLSceneViewer1()->width(),
-                                                                  Host_.GLSceneViewer1()->height());
+  const TRay ray = Host_.GLSceneViewer1()->ViewCamera().RayThroughPixel(
+      x + 0.5, y + 0.5, Host_.GLSceneViewer1()->width(), Host_.GLSceneViewer1()->height());
   ApplyPick(v, v.Picks, Host_.Session(), SectionBehindOpening(v, hit->Node, ray.Origin, ray.Direction, hit->Distance),
             v.DimsDown);
   Host_.ShowEditorControls();
