@@ -26,13 +26,13 @@
 #include "projects/ProjectSession.h"
 #include "room/CabForm.h"
 #include "room/RoomScene.h"
+#include "ui/FlowLayout.h"
+#include "ui/FormTools.h"
 #include "ui/FurnishPage.h"
 #include "ui/PageHost.h"
 #include "ui/PositionPage.h"
 #include "ui/RoomPage.h"
 #include "ui/WindowParts.h"
-#include "ui/FlowLayout.h"
-#include "ui/FormTools.h"
 #include "view3d/View3D.h"
 
 namespace trevona {
@@ -201,12 +201,11 @@ TFurnishPage::TFurnishPage(IPageHost& host) : Host_(host) {
 
 TFurnishPage::~TFurnishPage() = default;
 
-
 void TFurnishPage::FurnishItemChange() {
   auto* item = static_cast<QComboBox*>(PageControlOn(Host_, "ToolBarF", "FurnishItem"));
   if (!item || item->currentIndex() < 0) return;
   const bool sizePage = Host_.CabForm().FurnishItemChange(item->currentText().toStdString(),
-                                                    Host_.Session().CurrentCabinet.WoodName.Get());
+                                                          Host_.Session().CurrentCabinet.WoodName.Get());
   if (sizePage)
     if (auto* side = Host_.Window().findChild<QTabWidget*>(QStringLiteral("AdvPageControl4")))
       if (QWidget* size = side->findChild<QWidget*>(QStringLiteral("SizeSettings"))) side->setCurrentWidget(size);

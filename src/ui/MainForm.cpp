@@ -109,7 +109,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   CreateSession();
   CreateCutList();
   CreateCutListActions();
-  // The view area, then its commands, then what the session asks of both.
+  // The view's scene, the view area, its commands, then what the session
+  // asks of them. The cabinet itself comes with the view area's cabinet
+  // model.
   View3D_ = std::make_unique<TView3D>(false);
   View_ = std::make_unique<TViewArea>(*this);
   ViewCommands_ = std::make_unique<TViewCommands>(*this);

@@ -1,5 +1,4 @@
 #pragma once
-#include <QColor>
 #include <QDate>
 #include <QImage>
 #include <QLocale>
@@ -25,8 +24,6 @@
 
 class QAction;
 class QMenu;
-class QMouseEvent;
-class QScrollBar;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -45,12 +42,7 @@ class TDXFForm;
 class TDXF;
 class TQtFractionWindow;
 class TQtMessagePresenter;
-class TGLViewer;
 struct TView3D;
-struct TViewControls;
-class TPickTable;
-struct TCabinetRecord;
-class TCabinetModel;
 class TCabinetSession;
 class TFileDialogForms;
 enum class TInteriorCommand;
@@ -83,8 +75,6 @@ class TPrintCommands;
 struct TProjectOutputUi;
 struct TRoomScene;
 class TRoomSlots;
-class TModelRoomCabinets;
-class TViewRoomDressing;
 
 // The seven menus of the main menu bar, in the bar's order.
 enum class TMainMenu { File, Cabinet, Builder, Views, CutList, Project, Help };
@@ -143,7 +133,7 @@ class TMainForm : public QMainWindow, public IPageHost {
   void DecimalOnExecute();
   void ResolutionExecute();
 
- // The 3D view's scene; the viewers, the zoom bar and the view commands
+  // The 3D view's scene; the viewers, the zoom bar and the view commands
   // are the view area's (MainView(), ViewCommands()).
   TView3D& View3D() override { return *View3D_; }
   // Today's date as every print and report shows it: the short date of
@@ -265,9 +255,9 @@ class TMainForm : public QMainWindow, public IPageHost {
   // 114 and 116, in that order.
   const QImage& Glyph(int image) const;
 
-  // The 3D view area; the Room, Position and Furnish pages. Made in this
-  // order; destroyed in the other before the rest of the window, the viewers
-  // before the scene they draw.
+  // The 3D view area and its commands; the Room, Position and Furnish pages.
+  // Made in this order; destroyed in reverse order before the rest of the
+  // window, so the viewers go before the scene they draw.
   TViewArea& MainView() override { return *View_; }
   TViewCommands& ViewCommands() override { return *ViewCommands_; }
   TRoomPage* RoomPage() override { return Room_.get(); }
@@ -278,6 +268,8 @@ class TMainForm : public QMainWindow, public IPageHost {
   void CountDoorMidMembers() override { CalcDoorMidCounts(); }
   void ShowPageAgain() override;
   void ShowEditorControls() override;
+
+ private:
   std::unique_ptr<TViewArea> View_;
   std::unique_ptr<TViewCommands> ViewCommands_;
   std::unique_ptr<TRoomPage> Room_;

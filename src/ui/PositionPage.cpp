@@ -1,6 +1,7 @@
 // The Position tab: the project's cabinets, the placement buttons and
-// distances, and the commands that set, undo and clear the room's cabinets.
-// Each handler hands its control's state to the room designer.
+// distances, the commands that set, undo and clear the room's cabinets, and
+// the room camera's two views and the cabinet's turn. Each handler hands its
+// control's state to the room designer.
 #include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -20,14 +21,14 @@
 #include "projects/ProjectSession.h"
 #include "room/CabForm.h"
 #include "room/RoomScene.h"
+#include "ui/FlowLayout.h"
+#include "ui/FormTools.h"
 #include "ui/FurnishPage.h"
 #include "ui/PageHost.h"
 #include "ui/PositionPage.h"
 #include "ui/RoomPage.h"
 #include "ui/ViewArea.h"
 #include "ui/WindowParts.h"
-#include "ui/FlowLayout.h"
-#include "ui/FormTools.h"
 #include "view3d/View3D.h"
 
 namespace trevona {
@@ -158,7 +159,6 @@ TPositionPage::TRoomCabinetSizeView TPositionPage::CurrentCabinetSize() const {
 
 TPositionPage::~TPositionPage() = default;
 
-
 // The placement state, the project's cabinets and what may be pressed.
 void TPositionPage::ShowPositionControls() {
   const TPlacementState& p = Host_.CabForm().Placement;
@@ -212,7 +212,6 @@ void TPositionPage::ShowPlaceButtons() {
   if (QWidget* b = PageControlOn(Host_, "ToolBarE", "SetCabinet")) b->setEnabled(enabled);
   if (QWidget* b = PageControlOn(Host_, "ToolBarF", "SetItem")) b->setEnabled(enabled);
 }
-
 
 // The room camera's two views on the Position tab, and the altitude each
 // keeps; made once the small view has its place on the page.

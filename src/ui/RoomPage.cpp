@@ -18,8 +18,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 #include "cabinet/CabinetSession.h"
+#include "cabinet/WoodForm.h"
+#include "model/CabinetModel.h"
 #include "platform/qt/GLViewer.h"
 #include "projects/ProjectRecord.h"
 #include "projects/ProjectSession.h"
@@ -27,16 +30,14 @@
 #include "room/RoomBuild.h"
 #include "room/RoomScene.h"
 #include "room/ViewRoomDressing.h"
-#include "cabinet/WoodForm.h"
-#include "model/CabinetModel.h"
-#include "view3d/PartTextures.h"
+#include "ui/FlowLayout.h"
+#include "ui/FormTools.h"
 #include "ui/PageHost.h"
 #include "ui/PositionPage.h"
 #include "ui/RoomPage.h"
 #include "ui/ViewArea.h"
 #include "ui/WindowParts.h"
-#include "ui/FlowLayout.h"
-#include "ui/FormTools.h"
+#include "view3d/PartTextures.h"
 #include "view3d/Picking.h"
 #include "view3d/View3D.h"
 
@@ -79,9 +80,9 @@ constexpr TGammaRow kGammas[] = {
     {"WindowGamma", TGammaGroup::Windows, "Furnishing Texture Gamma", "Window gamma:"},
 };
 
-
 constexpr const char* kRoomActions[10] = {"KitchenRoom", "LivingRoomA", "LivingRoomB", "BathRoomA", "BathRoomB",
                                           "BathRoomC",   "BedRoomA",    "BedRoomB",    "BedRoomC",  "BedRoomD"};
+static_assert(std::size(kRoomActions) == TRoomPage::kRoomCount);
 
 bool NameIs(const char* a, const char* b) { return std::string_view(a) == b; }
 
@@ -95,17 +96,6 @@ TRoomCombo& ComboOf(TRoomTab& tab, const std::string& name) {
 }
 
 }  // namespace
-
-TRoomPage::~TRoomPage() = default;
-
-QWidget* TRoomPage::Control(const char* name) const {
-  auto* page = Host_.PageControl()->findChild<QWidget*>(QStringLiteral("ToolBarD"));
-  return page ? page->findChild<QWidget*>(QString::fromUtf8(name)) : nullptr;
-}
-
-QAction* TRoomPage::RoomAction(int room) const {
-  return room >= 0 && room < int(RoomActions_.size()) ? RoomActions_[std::size_t(room)] : nullptr;
-}
 
 TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
   TCabForm& cab = Host_.CabForm();
@@ -271,8 +261,8 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
     const QString name = edit->objectName();
     ReadRoomControls();
     Host_.CabForm().RoomSizeEditClick(name == "RoomWidthEdit"   ? TCabForm::TSizeEdit::Width
-                                : name == "RoomDepthEdit" ? TCabForm::TSizeEdit::Depth
-                                                          : TCabForm::TSizeEdit::Height);
+                                      : name == "RoomDepthEdit" ? TCabForm::TSizeEdit::Depth
+                                                                : TCabForm::TSizeEdit::Height);
     ShowRoomControls();
   });
   for (auto [name, hint] : {std::pair{"RoomWidthEdit", "Room Width"}, {"RoomDepthEdit", "Room Depth"},
@@ -474,7 +464,7 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
     views = Host_.Window().menuBar()->addMenu(QStringLiteral("Views"));
     views->setObjectName(QStringLiteral("Views"));
   }
-  for (int room = 0; room < 10; ++room) {
+  for (int room = 0; room < kRoomCount; ++room) {
     auto* action = new QAction(QString::fromUtf8(kRoomKinds[std::size_t(room)]), &Host_.Window());
     action->setObjectName(QString::fromUtf8(kRoomActions[room]));
     action->setCheckable(true);
@@ -526,6 +516,14 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
   CreateWindowViewActions();
   // The Position page is not built yet: only the room's own controls show.
   ShowOwnControls();
+}
+
+TRoomPage::~TRoomPage() = default;
+
+QWidget* TRoomPage::Control(const char* name) const { return PageControlOn(Host_, "ToolBarD", name); }
+
+QAction* TRoomPage::RoomAction(int room) const {
+  return room >= 0 && room < int(RoomActions_.size()) ? RoomActions_[std::size_t(room)] : nullptr;
 }
 
 bool TRoomPage::StartRoomDressing() {
@@ -693,7 +691,7 @@ void TRoomPage::ShowOwnControls() {
   button("HeadLight", tab.HeadLight, true);
   button("UpHead", tab.UpHead, tab.UpDownHeadEnabled);
   button("DownHead", tab.DownHead, tab.UpDownHeadEnabled);
-  for (int room = 0; room < 10; ++room)
+  for (int room = 0; room < kRoomCount; ++room)
     if (QAction* a = RoomActions_[std::size_t(room)]) a->setChecked(tab.CheckedRoom == room);
 }
 

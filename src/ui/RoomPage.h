@@ -24,7 +24,8 @@ class TRoomPage : public QObject {
   ~TRoomPage() override;
 
   QWidget* Control(const char* name) const;  // by object name
-  QAction* RoomAction(int room) const;       // Kitchen .. Bed Room D
+  static constexpr int kRoomCount = 10;
+  QAction* RoomAction(int room) const;  // 0 .. kRoomCount - 1: Kitchen .. Bed Room D
   TViewRoomDressing& Dressing() { return *RoomDressing_; }
   // What the room designer left, into the tab, the actions and the
   // Position page.
@@ -47,7 +48,7 @@ class TRoomPage : public QObject {
   IPageHost& Host_;
   std::unique_ptr<TModelRoomCabinets> RoomCabinets_;
   std::unique_ptr<TViewRoomDressing> RoomDressing_;
-  std::array<QAction*, 10> RoomActions_{};
+  std::array<QAction*, kRoomCount> RoomActions_{};
 };
 
 }  // namespace trevona

@@ -1,5 +1,5 @@
-// The 3D view area: the viewers in the view area, the zoom bar, the camera
-// actions, the drawing hook and the room pages' view set-ups.
+// The 3D view area: the viewers, the zoom bar, the camera actions, the
+// drawing hook, and what the view shows for each page.
 #include <QAction>
 #include <QBoxLayout>
 #include <QHBoxLayout>
@@ -14,9 +14,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "cnc/DXFForm.h"
 #include "cabinet/CabinetSession.h"
 #include "cabinet/WoodForm.h"
+#include "cnc/DXFForm.h"
 #include "model/CabinetModel.h"
 #include "model/Control3DForm.h"
 #include "platform/qt/GLViewer.h"
@@ -32,9 +32,9 @@
 #include "ui/WindowParts.h"
 #include "view3d/CameraControl.h"
 #include "view3d/PartTextures.h"
-#include "view3d/ViewScene.h"
 #include "view3d/View3D.h"
 #include "view3d/ViewModes.h"
+#include "view3d/ViewScene.h"
 
 namespace trevona {
 
@@ -48,7 +48,6 @@ void ShowImageError(const TImageError& error) {
 }  // namespace
 
 TViewArea::TViewArea(IPageHost& host) : Host_(host) {
-  // The cabinet itself comes with the cabinet model (AttachCabinetModel).
   auto* box = new QVBoxLayout(Host_.ViewArea());
   box->setContentsMargins(0, 0, 0, 0);
   box->setSpacing(0);
@@ -264,7 +263,6 @@ void TViewArea::OverHeadLightExecute() {
   if (!on) ShowSmallView(false);
   GLSceneViewer1_->update();
 }
-
 
 // ---- the pages' view set-ups ------------------------------------------------
 

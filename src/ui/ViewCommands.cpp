@@ -16,7 +16,6 @@
 
 #include "cabinet/CabinetSession.h"
 #include "cabinet/WoodForm.h"
-#include "skin/qt/XiWidgets.h"
 #include "model/CabinetModel.h"
 #include "model/Control3DForm.h"
 #include "platform/qt/GLViewer.h"
@@ -24,6 +23,7 @@
 #include "projects/ProjectSession.h"
 #include "room/CabForm.h"
 #include "room/ViewRoomDressing.h"
+#include "skin/qt/XiWidgets.h"
 #include "ui/PageHost.h"
 #include "ui/RoomPage.h"
 #include "ui/ViewArea.h"
@@ -49,13 +49,6 @@ void ShowError(const TImageError& error) {
   if (IMessagePresenter* presenter = DefaultMessagePresenter()) presenter->ShowStandardMessage(error.what());
 }
 }  // namespace
-
-QToolButton* TViewCommands::ViewButton(const char* name) const { return Controls_->Buttons.at(name); }
-QAction* TViewCommands::ViewAction(const char* name) const { return Controls_->Actions.at(name); }
-QTimer* TViewCommands::ViewTimer(const char* name) const { return Controls_->Timers.at(name); }
-TViewCommands::~TViewCommands() = default;
-
-TPickTable& TViewCommands::PickTable() { return Host_.View3D().Picks; }
 
 TViewCommands::TViewCommands(IPageHost& host) : Host_(host) {
   Controls_ = std::make_unique<TViewControls>();
@@ -195,6 +188,13 @@ TViewCommands::TViewCommands(IPageHost& host) : Host_(host) {
   SyncViewControls();
 }
 
+TViewCommands::~TViewCommands() = default;
+
+QToolButton* TViewCommands::ViewButton(const char* name) const { return Controls_->Buttons.at(name); }
+QAction* TViewCommands::ViewAction(const char* name) const { return Controls_->Actions.at(name); }
+QTimer* TViewCommands::ViewTimer(const char* name) const { return Controls_->Timers.at(name); }
+TPickTable& TViewCommands::PickTable() { return Host_.View3D().Picks; }
+
 void TViewCommands::SyncViewControls() {
   if (!Controls_) return;
   TViewControls& k = *Controls_;
@@ -315,7 +315,7 @@ void TViewCommands::EnableShopDrawingSet(bool enabled) {
   for (const char* name : kActions)
     for (QAction* a : Host_.Window().findChildren<QAction*>(QString::fromUtf8(name))) a->setEnabled(enabled);
   if (TRoomPage* room = Host_.RoomPage())
-    for (int r = 0; r < 10; ++r)
+    for (int r = 0; r < TRoomPage::kRoomCount; ++r)
       if (QAction* a = room->RoomAction(r)) a->setEnabled(enabled);
   // The floor plan holds the Position page's room commands as well.
   const auto* plan = Host_.Window().findChild<QToolButton*>(QStringLiteral("FloorPlanCreator"));
