@@ -36,8 +36,9 @@ class TRoomPage : public QObject {
   // The room's part of the start-up picture load; false when a picture failed.
   bool StartRoomDressing();
   // The room's furnishings dressed again after the wire frame or the shop
-  // drawing let go of them; `roomTextures` also the walls, floor and labels.
-  void DressRoomAgain(bool roomTextures);
+  // drawing let go of them; `doorsAndRoom` also the doorways, the walls, the
+  // floor and the labels.
+  void DressRoomAgain(bool doorsAndRoom);
 
  private:
   void CreateWindowViewActions();  // Winter/River and the window styles (RoomWindowView.cpp)
