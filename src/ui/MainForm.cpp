@@ -109,10 +109,24 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   CreateSession();
   CreateCutList();
   CreateCutListActions();
-  CreateView3D();
+  // The view's scene, the view area, its commands, then what the session
+  // asks of them. The cabinet itself comes with the view area's cabinet
+  // model.
+  View3D_ = std::make_unique<TView3D>(false);
+  View_ = std::make_unique<TViewArea>(*this);
+  ViewCommands_ = std::make_unique<TViewCommands>(*this);
+  View_->ServeSession();
   CreateBuilder();
   CreateHelp();
-  CreateRoomControls();
+  // The room scene under the view's scene, then the room's pages and their
+  // view set-ups.
+  RoomScene_ = std::make_unique<TRoomScene>(TRoomScene::Build(View3D_->Scene.Root()));
+  RoomSlots_ = std::make_unique<TRoomSlots>(*RoomScene_);
+  Room_ = std::make_unique<TRoomPage>(*this);
+  Position_ = std::make_unique<TPositionPage>(*this);
+  Furnish_ = std::make_unique<TFurnishPage>(*this);
+  View_->SetUpRoomPages();
+  Position_->AddCameraControls();
   CreateSkin();
   CreateCnc();
   CreateProjectOutput();
@@ -122,8 +136,11 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 TMainForm::~TMainForm() {
   XiDialog1_.Gradient = nullptr;
   Fraction1_.Gradient = nullptr;
-  delete GLSceneViewer2_;  // before the scene they draw
-  delete GLSceneViewer1_;
+  Furnish_.reset();
+  Position_.reset();
+  Room_.reset();
+  ViewCommands_.reset();
+  View_.reset();  // the viewers, before the scene they draw
   if (DefaultFileDialogPresenter() == FileDialogs_.get()) SetDefaultFileDialogPresenter(nullptr);
   if (DefaultFractionWindow() == FractionWindow_.get()) SetDefaultFractionWindow(nullptr);
   if (DefaultMessagePresenter() == MessagePresenter_.get()) SetDefaultMessagePresenter(nullptr);
@@ -160,6 +177,17 @@ QSize TMainForm::OpeningSize() const {
   QSize size(837 + PageControl_->maximumWidth(), 701);
   if (const QScreen* s = screen()) size = size.boundedTo(s->availableGeometry().size());
   return size;
+}
+
+TGLViewer* TMainForm::GLSceneViewer1() const { return View_ ? View_->GLSceneViewer1() : nullptr; }
+TGLViewer* TMainForm::GLSceneViewer2() const { return View_ ? View_->GLSceneViewer2() : nullptr; }
+
+void TMainForm::ShowPageAgain() { AdvPageControl2Change(PageControl_->currentIndex()); }
+
+void TMainForm::ShowEditorControls() {
+  ShowSessionControls();
+  ShowMaterialControls();
+  ShowInteriorButtons();
 }
 
 }  // namespace trevona

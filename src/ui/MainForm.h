@@ -1,5 +1,4 @@
 #pragma once
-#include <QColor>
 #include <QDate>
 #include <QImage>
 #include <QLocale>
@@ -16,12 +15,15 @@
 #include "dialogs/XiDialog.h"
 #include "skin/qt/WqStatusBar.h"
 #include "projects/ShopRecord.h"
+#include "ui/FurnishPage.h"
 #include "ui/PageHost.h"
+#include "ui/PositionPage.h"
+#include "ui/RoomPage.h"
+#include "ui/ViewArea.h"
+#include "ui/ViewCommands.h"
 
 class QAction;
 class QMenu;
-class QMouseEvent;
-class QScrollBar;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -40,12 +42,7 @@ class TDXFForm;
 class TDXF;
 class TQtFractionWindow;
 class TQtMessagePresenter;
-class TGLViewer;
 struct TView3D;
-struct TViewControls;
-class TPickTable;
-struct TCabinetRecord;
-class TCabinetModel;
 class TCabinetSession;
 class TFileDialogForms;
 enum class TInteriorCommand;
@@ -78,8 +75,6 @@ class TPrintCommands;
 struct TProjectOutputUi;
 struct TRoomScene;
 class TRoomSlots;
-class TModelRoomCabinets;
-class TViewRoomDressing;
 
 // The seven menus of the main menu bar, in the bar's order.
 enum class TMainMenu { File, Cabinet, Builder, Views, CutList, Project, Help };
@@ -138,67 +133,14 @@ class TMainForm : public QMainWindow, public IPageHost {
   void DecimalOnExecute();
   void ResolutionExecute();
 
- // The 3D view: the scene, the main viewer, the zoom bar and the camera
-  // actions of the "Views" menu (MainForm3D.cpp).
+  // The 3D view's scene; the viewers, the zoom bar and the view commands
+  // are the view area's (MainView(), ViewCommands()).
   TView3D& View3D() override { return *View3D_; }
-  TGLViewer* GLSceneViewer1() const { return GLSceneViewer1_; }
-  // The small view of the same scene (camera SmallCabCamera), hidden at start.
-  TGLViewer* GLSceneViewer2() const { return GLSceneViewer2_; }
-  QScrollBar* Zoom() const { return Zoom_; }
-  QAction* CabinetLock() const { return CabinetLock_; }
-  QAction* OverHeadLight() const { return OverHeadLight_; }
-  // The view's first pictures (the swatches) from the data folder, the
-  // current directory; runs once at the first show, before the first
-  // rebuild. False (after the error box) when a picture is missing.
-  bool StartView3D();
-  // The cabinet model built under View3D().Scene.Root() (with the view's
-  // cameras): the view shows it and every rebuild redraws it. Not owned.
-  void AttachCabinetModel(TCabinetModel* model);
-  // The wood passes on `cabinet` (the current cabinet, its wood
-  // `currentWood`), then a redraw; a missing picture shows the error box.
-  bool ShowWoodTextures(const TCabinetRecord& cabinet, const std::string& currentWood);
-  void GLSceneViewer1MouseMove(QMouseEvent* event);
-  void GLSceneViewer1PostRender();
-  void ZoomChange();
-  void CabinetLockExecute();
-  void OverHeadLightExecute();
-  // Explode, drawers, dimensions, view modes, arrow colours and picking in
-  // the cabinet view (MainFormView.cpp).
-  void ExplodeClick();
-  void ExplodeMExecute();
-  void DrawerOpenClick();
-  void OpenDrawerExecute();
-  void DimsButtonClick();
-  void OpeningsClick();
-  void ArrowColourExecute(int colour);  // index in kArrowColours
-  void ArrowColorClockTimer();
-  void ArmRoomRefresh();  // ReFreshRoomClock while the rooms are open
-  void EnableShopDrawingSet(bool enabled);
-  void Text3DColorExecute();
-  // The labels in the colour "3D Text White/Black" shows (checked: white),
-  // outside the shop drawing; false when a picture is missing (told).
-  bool ShowLabelColour();
-  // A scheme applied: the labels take white or black, whichever reads on
-  // its screen colour, and the menu's mark follows.
-  void LabelsFollowScreenColour();
-  bool LabelsWhite() const;  // the mark of "3D Text White/Black"
-  void ShopDrawingClockTimer();
-  void TextSizeExecute(bool up);
-  void GLSceneViewer1MouseDown(QMouseEvent* event);
-  QToolButton* ViewButton(const char* name) const;  // "Explode", "DrawerOpen", "DimsButton", "Openings"
-  QAction* ViewAction(const char* name) const;      // by object name
-  QTimer* ViewTimer(const char* name) const;        // "Explode1", "DrawerTimer", "ArrowColorClock", "ShopDrawingClock"
-  TPickTable& PickTable();
-  // The frame captured for printing, and what runs after a capture (the
-  // print step and the dimension colours, wired by their owners).
-  QImage CapturedFrame;
   // Today's date as every print and report shows it: the short date of
   // DateLocale (the system's). Tests fix the day and the locale.
   std::function<QDate()> Today = [] { return QDate::currentDate(); };
   QLocale DateLocale = QLocale::system();
   std::string TodayText() const;
-  std::function<void()> AfterPrintCapture;
-  QColor ScreenColor{214, 222, 235};  // the skin's screen colour
   // Start-up, shut-down, cabinet files, the library and the dimension editor
   // (MainFormSession.cpp). The data folder is the current directory when the
   // window is created.
@@ -277,20 +219,10 @@ class TMainForm : public QMainWindow, public IPageHost {
   void ScreenShotClockTimer();
   QString ScreenShotPath() const;
 
-  // The Room tab, the room actions of the "Views" menu and the room scene
-  // (MainFormRoom.cpp).
+  // The room scene and its slots; the Room, Position and Furnish tabs are
+  // RoomPage(), PositionPage() and FurnishPage().
   TRoomScene& RoomScene() override { return *RoomScene_; }
   TRoomSlots& RoomSlots() override { return *RoomSlots_; }
-  QWidget* RoomControl(const char* name) const;  // by object name
-  QAction* RoomAction(int room) const;           // Kitchen .. Bed Room D
-  void ShowRoomControls();
-  // The Position tab (MainFormPosition.cpp).
-  void ShowPositionControls();
-  // The Furnish tab (MainFormFurnish.cpp).
-  void ShowFurnishControls();
-  void FurnishItemChange();
-  void FillRoomPickRows();  // the room's labels into the 3D view's press
-  QWidget* RoomControlOn(const char* page, const char* name) const;
 
   // The preset cabinets of the "Builder" menu and their timer `Builder`
   // (MainFormBuilder.cpp).
@@ -322,6 +254,27 @@ class TMainForm : public QMainWindow, public IPageHost {
   // The item pictures of the lists: images 126, 115, 127, 117, 112, 113,
   // 114 and 116, in that order.
   const QImage& Glyph(int image) const;
+
+  // The 3D view area and its commands; the Room, Position and Furnish pages.
+  // Made in this order; destroyed in reverse order before the rest of the
+  // window, so the viewers go before the scene they draw.
+  TViewArea& MainView() override { return *View_; }
+  TViewCommands& ViewCommands() override { return *ViewCommands_; }
+  TRoomPage* RoomPage() override { return Room_.get(); }
+  TPositionPage& PositionPage() override { return *Position_; }
+  TFurnishPage& FurnishPage() override { return *Furnish_; }
+  TGLViewer* GLSceneViewer1() const override;
+  TGLViewer* GLSceneViewer2() const override;
+  void CountDoorMidMembers() override { CalcDoorMidCounts(); }
+  void ShowPageAgain() override;
+  void ShowEditorControls() override;
+
+ private:
+  std::unique_ptr<TViewArea> View_;
+  std::unique_ptr<TViewCommands> ViewCommands_;
+  std::unique_ptr<TRoomPage> Room_;
+  std::unique_ptr<TPositionPage> Position_;
+  std::unique_ptr<TFurnishPage> Furnish_;
 
  signals:
   // The unit mode changed: every shown length must be made again, and the
@@ -393,51 +346,9 @@ class TMainForm : public QMainWindow, public IPageHost {
   QTimer* Builder_ = nullptr;
   THelpForm* HelpForm_ = nullptr;
 
-  void CreateView3D();
-  void CreateViewControls();
-  void SyncViewControls();
-  std::shared_ptr<TViewControls> ViewControls_;  // MainFormView.cpp
   std::unique_ptr<TView3D> View3D_;
-  TGLViewer* GLSceneViewer1_ = nullptr;
-  TGLViewer* GLSceneViewer2_ = nullptr;
-  QScrollBar* Zoom_ = nullptr;
-  QAction* CabinetLock_ = nullptr;
-  QAction* OverHeadLight_ = nullptr;
-  // Built on the session's current cabinet and editor state, after the
-  // session (and destroyed before it).
-  std::unique_ptr<TCabinetModel> CabinetModel_;
-
-  void CreateRoomControls();
-  void CreatePositionControls();
-  void CreateWindowViewActions();  // Winter/River and the window styles (MainFormRoomView.cpp)
-  void CreateFurnishControls();
-  void CreateRoomPageSetups();
-  void RenderingEnding(QTimer* followUp);
-  void SetSizePageCaption(const char* caption);
-  bool FloorPlanOn() const;
-  void ShowPlaceButtons();
-  void RefillPositionList();
-  void RoomViewSetUp(bool withSmallView);
-  void PageChangeView(const QString& page);
-  void ShowSmallView(bool on);
-  static constexpr QSize kSmallViewSize{200, 240};
-  void FrameSmallView(bool corner45);
-  struct TRoomCabinetSizeView {
-    double Width = 0, FaceDepth = 0;
-  };
-  TRoomCabinetSizeView CurrentCabinetSize() const;
-  void FitPlanAltitude();  // the floor plan framed whole (MainFormRoom.cpp)
-  void ReadRoomControls();
   std::unique_ptr<TRoomScene> RoomScene_;
   std::unique_ptr<TRoomSlots> RoomSlots_;
-  std::unique_ptr<TModelRoomCabinets> RoomCabinets_;
-  std::unique_ptr<TViewRoomDressing> RoomDressing_;
-  // The room's part of the start-up picture load; false when a picture failed.
-  bool StartRoomDressing();
-  // The room's furnishings dressed again after the wire frame or the shop
-  // drawing let go of them; `roomTextures` also the walls, floor and labels.
-  void DressRoomAgain(bool roomTextures);
-  std::array<QAction*, 10> RoomActions_{};
 
   void CreateSkin();
   void CreateCnc();

@@ -22,7 +22,7 @@ namespace trevona {
 void TPresetWindow::SetButtonDown(std::string_view button, bool down) {
   const std::string name(button);
   // The drawer button lives with the view's toggles, not the interior tools.
-  QToolButton* b = name == "DrawerOpen" ? Form_.ViewButton(name.c_str()) : Form_.InteriorButton(name.c_str());
+  QToolButton* b = name == "DrawerOpen" ? Form_.ViewCommands().ViewButton(name.c_str()) : Form_.InteriorButton(name.c_str());
   if (!b) return;
   if (b->isCheckable())
     b->setChecked(down);
@@ -67,7 +67,7 @@ void TPresetWindow::ShowInteriorPage() {
     Form_.PageControl()->setCurrentWidget(page);
 }
 
-void TPresetWindow::DrawerOpenClick() { Form_.DrawerOpenClick(); }
+void TPresetWindow::DrawerOpenClick() { Form_.ViewCommands().DrawerOpenClick(); }
 
 void TPresetWindow::EditDone(const TEditResult& result) { Form_.ApplyEditResult(result); }
 

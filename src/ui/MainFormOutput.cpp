@@ -228,7 +228,7 @@ void TMainForm::CreateProjectOutput() {
   };
   p.SetViewBusy = [this] {
     View3D_->AwaitingRender = 1;
-    GLSceneViewer1_->update();
+    GLSceneViewer1()->update();
   };
   p.LoadProjectCabinet = [this](int index) {
     // Selected as the list shows it, without the list's own change step.
@@ -237,7 +237,7 @@ void TMainForm::CreateProjectOutput() {
     ShowSessionControls();
   };
   p.CutSingleCabinet = [this] { RunCutList(static_cast<int>(TCutListKind::Full)); };
-  AfterPrintCapture = [printTimer] { printTimer->start(); };
+  MainView().AfterPrintCapture = [printTimer] { printTimer->start(); };
   connect(printTimer, &QTimer::timeout, this, &TMainForm::PrintTimerTimer);
   connect(jobA, &QTimer::timeout, this, [this] {
     PrintCommands().JobPrintingATimer();
@@ -296,7 +296,7 @@ void TMainForm::CreateProjectOutput() {
 }
 
 void TMainForm::RequestPrintFrame() {
-  GLSceneViewer1_->SetBackground(Qt::white);
+  GLSceneViewer1()->SetBackground(Qt::white);
   if (View3D_->Cab.Cabinet) {
     try {
       const fs::path black = Session_->DataFolder / "Black.jpg";
@@ -309,15 +309,15 @@ void TMainForm::RequestPrintFrame() {
     }
   }
   View3D_->PrintCaptureRequest = 1;
-  GLSceneViewer1_->update();
+  GLSceneViewer1()->update();
 }
 
 void TMainForm::PrintTimerTimer() {
   if (auto* t = SessionTimer("PrintTimer")) t->stop();
-  if (CapturedFrame.isNull()) return;
-  PrintCommands().PrintCaptured(ToImage(CapturedFrame));
-  CapturedFrame = QImage();
-  GLSceneViewer1_->update();
+  if (MainView().CapturedFrame.isNull()) return;
+  PrintCommands().PrintCaptured(ToImage(MainView().CapturedFrame));
+  MainView().CapturedFrame = QImage();
+  GLSceneViewer1()->update();
   LeaveJobPrintView();
 }
 
@@ -339,7 +339,7 @@ void TMainForm::LeaveJobPrintView() {
   if (!PageBeforeJob_ || PrintCommands().JobRunning) return;
   // The last picture is still to be taken or printed.
   const QTimer* printTimer = SessionTimer("PrintTimer");
-  if (View3D_->PrintCaptureRequest == 1 || !CapturedFrame.isNull() || (printTimer && printTimer->isActive())) return;
+  if (View3D_->PrintCaptureRequest == 1 || !MainView().CapturedFrame.isNull() || (printTimer && printTimer->isActive())) return;
   QWidget* page = PageBeforeJob_;
   PageBeforeJob_ = nullptr;
   PageControl_->setCurrentWidget(page);
@@ -351,7 +351,7 @@ QString TMainForm::ScreenShotPath() const {
 
 void TMainForm::ScreenShotClockTimer() {
   if (auto* t = SessionTimer("ScreenShotClock")) t->stop();
-  const QImage frame = GLSceneViewer1_->SnapshotFrame();
+  const QImage frame = GLSceneViewer1()->SnapshotFrame();
   const QString path = ScreenShotPath();
   const fs::path file = Cut1_->FilePath / "Picture" / "ScreenShot.bmp";
   std::error_code ec;

@@ -415,12 +415,12 @@ void TMainForm::LibraryListingActivated(int index) {
 
 void TMainForm::AdvPageControl2Change(int index) {
   // Every page change sizes the room again from the room size in force.
-  if (RoomDressing_) RoomDressing_->SizeRoom(CabForm_->RoomSize);
+  if (TRoomPage* room = RoomPage()) room->Dressing().SizeRoom(CabForm_->RoomSize);
   QWidget* const page = PageControl_->widget(index);
   // The keys go to the page now shown, not to a control of the one left.
   if (page && !page->isAncestorOf(focusWidget())) page->setFocus(Qt::OtherFocusReason);
   const QString name = page ? page->objectName() : QString();
-  PageChangeView(name);
+  if (View_) View_->PageChangeView(name);
   if (name == QLatin1String("ToolBarA") && Session_->ProjectCabinetCount == 0) {
     Session_->Controls.LibraryEnabled = true;
   } else if (name == QLatin1String("ToolBarB")) {
@@ -444,7 +444,7 @@ void TMainForm::AdvPageControl2Change(int index) {
   if (Session_->Services.SizeRoom) Session_->Services.SizeRoom();
   ShowSessionControls();
   // The room was sized again and the page's views changed: draw them.
-  if (GLSceneViewer1_) GLSceneViewer1_->update();
+  if (GLSceneViewer1()) GLSceneViewer1()->update();
 }
 
 void TMainForm::EnableBuildActions() {

@@ -199,14 +199,14 @@ void TMainForm::XiGradient1Locate() {
   TXiGradient& skin = *XiGradient1_;
   auto* plan = findChild<QAbstractButton*>(QStringLiteral("FloorPlanCreator"));
   if (!(plan && plan->isChecked())) {
-    ScreenColor = SkinQColor(skin.ColorScreen);
-    if (GLSceneViewer1_) GLSceneViewer1_->SetBackground(ScreenColor);
+    MainView().ScreenColor = SkinQColor(skin.ColorScreen);
+    if (GLSceneViewer1()) GLSceneViewer1()->SetBackground(MainView().ScreenColor);
   }
-  LabelsFollowScreenColour();
-  if (GLSceneViewer2_) {
+  ViewCommands().LabelsFollowScreenColour();
+  if (GLSceneViewer2()) {
     QWidget* build = findChild<QWidget*>(QStringLiteral("BuildSettings"));
     const QVariant sheet = build ? build->property("SheetColor") : QVariant();
-    GLSceneViewer2_->SetBackground(sheet.isValid() ? sheet.value<QColor>() : SkinQColor(skin.SkinScheme.Shade[0]));
+    GLSceneViewer2()->SetBackground(sheet.isValid() ? sheet.value<QColor>() : SkinQColor(skin.SkinScheme.Shade[0]));
   }
   for (const char* name : {"RoomWidthEdit", "RoomDepthEdit", "RoomHeightEdit", "PositionA", "PositionB", "FPositionA",
                            "FPositionB", "RotateValue", "FurnWidth", "FurnHeight", "EnterPrice"})

@@ -19,13 +19,19 @@ class TCutListCommands;
 class TDXF;
 class TDXFForm;
 class TFraction;
+class TFurnishPage;
+class TGLViewer;
+class TPositionPage;
 class TPresetBuilder;
 class TProjectCalculation;
 class TProjectSession;
 class TQtPrinter;
+class TRoomPage;
 class TRoomScene;
 class TRoomSlots;
 class TRoutineForm;
+class TViewArea;
+class TViewCommands;
 class TWood;
 class TWoodForm;
 class TWqStatusPanel;
@@ -75,6 +81,22 @@ class IPageHost {
   // --- The controllers: Setup, Cabinet, Options pages; skin, builder and help menus ---
 
   // --- The controllers: the 3D view area; Room, Position and Furnish pages ---
+  virtual TViewArea& MainView() = 0;
+  virtual TViewCommands& ViewCommands() = 0;
+  // Null until the Room page is built: the view area comes before it.
+  virtual TRoomPage* RoomPage() = 0;
+  virtual TPositionPage& PositionPage() = 0;
+  virtual TFurnishPage& FurnishPage() = 0;
+  // The main viewer and the small view (MainView()'s), for every part that
+  // draws again or takes a picture.
+  virtual TGLViewer* GLSceneViewer1() const = 0;
+  virtual TGLViewer* GLSceneViewer2() const = 0;
+  // What the view needs of the other pages: the rebuild's door mid-member
+  // counts of the cut list, the set-up of the page shown run again, and the
+  // cabinet's controls shown after a pick chose a part.
+  virtual void CountDoorMidMembers() = 0;
+  virtual void ShowPageAgain() = 0;
+  virtual void ShowEditorControls() = 0;
 
   // --- The controllers: Project page; cut-list, output and CNC menu groups ---
 };

@@ -178,7 +178,7 @@ TEST_F(PagesWindow, PresetDrawerStepsOpenAndCloseTheDrawers) {
     bool down, animating;
   };
   std::vector<Tick> ticks;
-  QTimer* drawers = Form->ViewTimer("DrawerTimer");
+  QTimer* drawers = Form->ViewCommands().ViewTimer("DrawerTimer");
   ASSERT_NE(drawers, nullptr);
   // Connected after the builder's own handler, so it sees each step's end.
   QObject::connect(Form->Builder(), &QTimer::timeout, Form.get(), [&] {

@@ -127,7 +127,7 @@ TEST_P(UnreadSchemeWindow, TheStartingColoursStandAndTheMenusStayReadable) {
   EXPECT_EQ(skin.ColorListFace, start.ColorListFace);
 
   // The view's background and the window are not black.
-  EXPECT_GT(Grey(Form->ScreenColor), 128);
+  EXPECT_GT(Grey(Form->MainView().ScreenColor), 128);
   if (TGLViewer* view = Form->GLSceneViewer1()) {
     EXPECT_GT(Grey(view->Background()), 128);
   }

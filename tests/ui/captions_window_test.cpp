@@ -184,7 +184,7 @@ TEST_F(CaptionsWindow, ViewButtonsShowWordsAndKeepTheirNamesAndHints) {
                  {"Explode", "Explode", "Explode The Cabinet View"},
                  {"DrawerOpen", "Open Drawers", "Open All Drawers (Pull outs too)"}};
   for (const auto& b : buttons) {
-    QToolButton* button = Form->ViewButton(b.Name);
+    QToolButton* button = Form->ViewCommands().ViewButton(b.Name);
     ASSERT_NE(button, nullptr) << b.Name;
     EXPECT_EQ(button->objectName(), QString::fromUtf8(b.Name));
     EXPECT_EQ(button->text(), QString::fromUtf8(b.Caption));
@@ -217,7 +217,7 @@ TEST_F(CaptionsWindow, RoomListsAndSlidersAreCaptioned) {
   QWidget* page = Form->PageControl()->currentWidget();
   ASSERT_EQ(page->objectName(), "ToolBarD");
   for (const auto& r : rows) {
-    QWidget* field = Form->RoomControl(r.Name);
+    QWidget* field = Form->RoomPage()->Control(r.Name);
     ASSERT_NE(field, nullptr) << r.Name;
     EXPECT_EQ(field->toolTip(), QString::fromUtf8(r.Hint)) << r.Name;
     EXPECT_TRUE(field->isVisible()) << r.Name;

@@ -165,7 +165,7 @@ TEST_F(PagesWindow, AMillingClickDressesTheCarcassInEveryView) {
   TView3D& view = Form->View3D();
   const auto image = [](const scene::TNode* n) { return n->Material.Texture.Image.get(); };
   Cab().mat[Category::CabinetToekick].Set("Ash Toekick");  // a toe kick of another wood than the sides
-  ASSERT_TRUE(Form->ShowWoodTextures(Cab(), Form->WoodForm().CurrentWood));
+  ASSERT_TRUE(Form->MainView().ShowWoodTextures(Cab(), Form->WoodForm().CurrentWood));
   ASSERT_NE(image(view.Cab.TKickA), image(view.Cab.LSide));
   view.ShopDrawing = true;
   for (int pass = 0; pass < 2; ++pass) {

@@ -38,7 +38,7 @@ TEST_F(PagesWindow, EveryActionIsReachableFromTheMainMenus) {
   // About fifth in the seventh.
   const QList<QAction*> views = Form->MainMenu(TMainMenu::Views)->actions();
   ASSERT_GE(views.size(), 5);
-  EXPECT_EQ(views[4], Form->OverHeadLight());
+  EXPECT_EQ(views[4], Form->MainView().OverHeadLight());
   EXPECT_EQ(views[4]->text(), QStringLiteral("Cabinet Camera Lighting (On/Off)"));
   const QList<QAction*> help = Form->MainMenu(TMainMenu::Help)->actions();
   ASSERT_GE(help.size(), 5);

@@ -62,7 +62,7 @@ struct TPress {
 // The window's cabinet model shown in the view (the drawing window does
 // this when it starts; offscreen it does not start).
 void ShowTheCabinet(TMainForm& form) {
-  if (!form.View3D().Cab.Cabinet) form.AttachCabinetModel(form.Control3DForm().Model());
+  if (!form.View3D().Cab.Cabinet) form.MainView().AttachCabinetModel(form.Control3DForm().Model());
 }
 
 // Another material chosen in the selection editor, so that setting parts to

@@ -72,12 +72,12 @@ TEST_F(PagesWindow, WireFrameOffDressesTheRoomAgain) {
   Form->Session().RoomOpen = 1;
   // Each switch arms the refresh; it runs 10 ms later, so it is run out
   // before the next step rather than raced against it.
-  ASSERT_TRUE(ByMenu(Form->ViewAction("WireFrameMode")));
+  ASSERT_TRUE(ByMenu(Form->ViewCommands().ViewAction("WireFrameMode")));
   RunOut(Form->SessionTimer("ReFreshRoomClock"));
   EXPECT_EQ(refreshes, 1);
   room.RearWall->Material.SetImage("");
   room.Ceiling->Material.SetImage("");
-  ASSERT_TRUE(ByMenu(Form->ViewAction("WireFrameMode")));
+  ASSERT_TRUE(ByMenu(Form->ViewCommands().ViewAction("WireFrameMode")));
   EXPECT_EQ(Picture(room.RearWall), wall);
   EXPECT_EQ(Picture(room.Ceiling), "Room/Ceiling.jpg");
   RunOut(Form->SessionTimer("ReFreshRoomClock"));
@@ -88,17 +88,17 @@ TEST_F(PagesWindow, ArrowColoursReachTheRoomCopiesAndRefreshOpenRooms) {
   int refreshes = 0;
   QObject::connect(Form->SessionTimer("ReFreshRoomClock"), &QTimer::timeout, [&] { ++refreshes; });
   TView3D& view = Form->View3D();
-  ASSERT_TRUE(ByMenu(Form->ViewAction("BlueArrows")));
+  ASSERT_TRUE(ByMenu(Form->ViewCommands().ViewAction("BlueArrows")));
   // The room copies' template follows only when the timer has run.
   EXPECT_NE(Picture(view.View.RoomCabinetArrow), "data/Blue.jpg");
-  RunOut(Form->ViewTimer("ArrowColorClock"));
+  RunOut(Form->ViewCommands().ViewTimer("ArrowColorClock"));
   EXPECT_EQ(Picture(view.View.RoomCabinetArrow), "data/Blue.jpg");
   EXPECT_EQ(Picture(Form->RoomScene().LFWArrow), "data/Blue.jpg");
   EXPECT_FALSE(Form->SessionTimer("ReFreshRoomClock")->isActive());
   EXPECT_EQ(refreshes, 0);
   Form->Session().RoomOpen = 1;
-  ASSERT_TRUE(ByMenu(Form->ViewAction("RedArrows")));
-  RunOut(Form->ViewTimer("ArrowColorClock"));
+  ASSERT_TRUE(ByMenu(Form->ViewCommands().ViewAction("RedArrows")));
+  RunOut(Form->ViewCommands().ViewTimer("ArrowColorClock"));
   RunOut(Form->SessionTimer("ReFreshRoomClock"));
   EXPECT_EQ(refreshes, 1);
   EXPECT_EQ(Picture(view.View.RoomCabinetArrow), "data/Red.jpg");
@@ -115,15 +115,15 @@ TEST_F(PagesWindow, ShopDrawingShowsTheCabinetPageAndHoldsRoomAndProjectControls
   };
   const char* held[] = {"KitchenRoom", "BedRoomD", "RoomGrain", "TextMedium", "WoodTexture", "ProjectListing",
                         "UndoSetCabinet", "BlueArrows"};
-  ASSERT_TRUE(ByMenu(Form->ViewAction("ShopDrawing")));
-  RunOut(Form->ViewTimer("ShopDrawingClock"));
+  ASSERT_TRUE(ByMenu(Form->ViewCommands().ViewAction("ShopDrawing")));
+  RunOut(Form->ViewCommands().ViewTimer("ShopDrawingClock"));
   EXPECT_TRUE(Form->View3D().ShopDrawing);
   EXPECT_TRUE(Form->Session().Controls.ShopDrawing);
   EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("ToolBarB"));
   for (const char* name : held) EXPECT_FALSE(enabled(name)) << name;
   EXPECT_FALSE(enabled("SetCabinet"));
   // A later show of the placement controls does not let "set cabinet" loose.
-  Form->ShowPositionControls();
+  Form->PositionPage().ShowPositionControls();
   EXPECT_FALSE(enabled("SetCabinet"));
 
   // A rebuild before the clock fires keeps the click: the dimension list,
@@ -131,13 +131,13 @@ TEST_F(PagesWindow, ShopDrawingShowsTheCabinetPageAndHoldsRoomAndProjectControls
   QComboBox* dims = Form->DimsSort();
   ASSERT_TRUE(dims->isVisible());
   ASSERT_EQ(dims->currentText(), QStringLiteral("Cabinet Width"));
-  ASSERT_TRUE(ByMenu(Form->ViewAction("ShopDrawing")));
+  ASSERT_TRUE(ByMenu(Form->ViewCommands().ViewAction("ShopDrawing")));
   const int rebuilds = Rebuilds();
   AnswerWhole(30);
   QTest::keyClick(dims, Qt::Key_Return);
   ASSERT_EQ(Rebuilds(), rebuilds + 1);
-  ASSERT_TRUE(Form->ViewTimer("ShopDrawingClock")->isActive());
-  RunOut(Form->ViewTimer("ShopDrawingClock"));
+  ASSERT_TRUE(Form->ViewCommands().ViewTimer("ShopDrawingClock")->isActive());
+  RunOut(Form->ViewCommands().ViewTimer("ShopDrawingClock"));
   EXPECT_FALSE(Form->View3D().ShopDrawing);
   for (const char* name : held) EXPECT_TRUE(enabled(name)) << name;
   EXPECT_FALSE(Form->Session().Controls.ShopDrawing);

@@ -80,8 +80,8 @@ TEST_F(RoomWindow, RoomTabWithoutAProjectWritesNoRoomFile) {
 }
 
 TEST_F(RoomWindow, RoomActionsAndLights) {
-  QAction* kitchen = Form->RoomAction(0);
-  QAction* bath = Form->RoomAction(3);
+  QAction* kitchen = Form->RoomPage()->RoomAction(0);
+  QAction* bath = Form->RoomPage()->RoomAction(3);
   ASSERT_TRUE(kitchen && bath);
   EXPECT_TRUE(kitchen->isChecked());
   EXPECT_EQ(bath->text(), "Bath Room A");
@@ -224,7 +224,7 @@ TEST_F(RoomWindow, SetCabinetPlacesTheProjectCabinetOnceAndPicksAnswerOnlyToThei
   namespace fs = std::filesystem;
   ASSERT_NO_FATAL_FAILURE(AddCabinetToProject("Left.k3D"));
   Form->Projects().Controls.CabinetIndex = 0;
-  Form->ShowRoomControls();
+  Form->RoomPage()->ShowRoomControls();
   auto* set = Form->findChild<QToolButton*>("SetCabinet");
   ASSERT_TRUE(set->isEnabled());
   byhand::Press(set);
@@ -315,7 +315,7 @@ TEST_F(RoomWindow, RightPressOnThePositionPageSetsTheChosenCabinet) {
 
   ASSERT_NO_FATAL_FAILURE(AddCabinetToProject("Left.k3D"));
   Form->Projects().Controls.CabinetIndex = 0;
-  Form->ShowRoomControls();
+  Form->RoomPage()->ShowRoomControls();
   ASSERT_NO_FATAL_FAILURE(show("ToolBarB"));
   rightPress();  // another page
   EXPECT_EQ(room.Rooms().Cabinets(0), 0);
@@ -327,15 +327,15 @@ TEST_F(RoomWindow, RightPressOnThePositionPageSetsTheChosenCabinet) {
   // The shop drawing holds placing, the right press included; after it the
   // project's cabinets may be placed again.
   auto* set = Form->findChild<QToolButton*>("SetCabinet");
-  ASSERT_TRUE(ByMenu(Form->ViewAction("ShopDrawing")));
-  RunOut(Form->ViewTimer("ShopDrawingClock"));
+  ASSERT_TRUE(ByMenu(Form->ViewCommands().ViewAction("ShopDrawing")));
+  RunOut(Form->ViewCommands().ViewTimer("ShopDrawingClock"));
   EXPECT_FALSE(set->isEnabled());
   ASSERT_NO_FATAL_FAILURE(show("ToolBarE"));
   Boxes.Answers = {TBoxButton::Ok};
   rightPress();
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
-  ASSERT_TRUE(ByMenu(Form->ViewAction("ShopDrawing")));
-  RunOut(Form->ViewTimer("ShopDrawingClock"));
+  ASSERT_TRUE(ByMenu(Form->ViewCommands().ViewAction("ShopDrawing")));
+  RunOut(Form->ViewCommands().ViewTimer("ShopDrawingClock"));
   EXPECT_TRUE(set->isEnabled());
   Boxes.Answers.clear();
 

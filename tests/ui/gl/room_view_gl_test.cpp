@@ -343,7 +343,7 @@ TEST_F(RoomViewGl, TheNormalViewFramesTheRoomAndTheFirstPlacementShowsAtOnce) {
 // with its dimension arrows and texts, in wood, inside the view.
 TEST_F(RoomViewGl, TheCabinetViewShowsTheWholeCabinetWithItsDimensions) {
   ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarB"));
-  ASSERT_EQ(Form->Zoom()->value(), 88);
+  ASSERT_EQ(Form->MainView().Zoom()->value(), 88);
   const TCabinetScene& cab = Form->View3D().Cab;
   ASSERT_TRUE(cab.Arrows->IsShown());
   ASSERT_TRUE(cab.WDText->IsShown() && cab.HTText->IsShown());

@@ -157,7 +157,7 @@ TEST_F(ScreenShotWindow, TheScreenShotHasTheScreensLookAndThePrintTheWhiteOne) {
   EXPECT_TRUE(links.TargetReplaced());
   const QImage shot(opened, "BMP");
   ASSERT_FALSE(shot.isNull());
-  const QRgb background = form.ScreenColor.rgb() & 0xFFFFFF;
+  const QRgb background = form.MainView().ScreenColor.rgb() & 0xFFFFFF;
   EXPECT_EQ(shot.pixel(2, 2) & 0xFFFFFF, background);
   EXPECT_EQ(shot.pixel(shot.width() - 3, shot.height() - 3) & 0xFFFFFF, background);
 }

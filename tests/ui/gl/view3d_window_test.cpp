@@ -118,7 +118,7 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   }));
   // The dimensions start on; the wood checks below want the bare cabinet.
   ASSERT_TRUE(view.Cab.Arrows->Visible);
-  byhand::Press(form.ViewButton("DimsButton"));
+  byhand::Press(form.ViewCommands().ViewButton("DimsButton"));
   EXPECT_FALSE(view.Cab.Arrows->Visible);
   // Every rebuild redraws the view: the door panels chosen again from
   // their list.
@@ -136,7 +136,7 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   ASSERT_FALSE(frame.isNull());
   frame.save(QString::fromStdString((fs::path(TREVONA_TEST_OUTPUT) / "view3d_cabinet.png").string()));
   const int w = frame.width(), h = frame.height();
-  const QRgb background = form.ScreenColor.rgb();
+  const QRgb background = form.MainView().ScreenColor.rgb();
   // Wood in the middle, and across a good part of the frame.
   EXPECT_TRUE(IsWood(frame.pixel(w / 2, h / 2)));
   int woodRows = 0, woodColumns = 0;
@@ -217,15 +217,15 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
     return first < 0 ? 0 : last - first;
   };
   const int span = woodSpan(viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32));
-  byhand::SlideTo(form.Zoom(), 110);
+  byhand::SlideTo(form.MainView().Zoom(), 110);
   EXPECT_EQ(view.View.CabinetCamera->FocalLength, 110);
   Settle(form);
   const QImage zoomed = viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32);
   EXPECT_GT(woodSpan(zoomed), span * 110 / 88 - 20);
   EXPECT_LT(woodSpan(zoomed), span * 110 / 88 + 20);
-  byhand::SlideTo(form.Zoom(), 500);  // beyond the bar: its end
+  byhand::SlideTo(form.MainView().Zoom(), 500);  // beyond the bar: its end
   EXPECT_EQ(view.View.CabinetCamera->FocalLength, 200);
-  byhand::SlideTo(form.Zoom(), 110);
+  byhand::SlideTo(form.MainView().Zoom(), 110);
   EXPECT_EQ(view.View.CabinetCamera->FocalLength, 110);
 
   // Lights off: darker wood, and the small view goes away.
@@ -233,25 +233,25 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   Settle(form);
   EXPECT_TRUE(IsWood(form.GLSceneViewer2()->SnapshotFrame().pixel(100, 80)));
   const QRgb lit = zoomed.pixel(w / 2, h / 2);
-  ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.OverHeadLight()));
-  EXPECT_FALSE(form.OverHeadLight()->isChecked());
+  ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.MainView().OverHeadLight()));
+  EXPECT_FALSE(form.MainView().OverHeadLight()->isChecked());
   EXPECT_FALSE(form.GLSceneViewer2()->isVisible());
   Settle(form);
   const QRgb dark = viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32).pixel(w / 2, h / 2);
   EXPECT_LT(qRed(dark), qRed(lit) - 40);
-  ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.OverHeadLight()));
-  EXPECT_TRUE(form.OverHeadLight()->isChecked());
+  ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.MainView().OverHeadLight()));
+  EXPECT_TRUE(form.MainView().OverHeadLight()->isChecked());
 
   // A print capture request takes the next drawn frame.
   int captures = 0;
-  form.AfterPrintCapture = [&] { ++captures; };
+  form.MainView().AfterPrintCapture = [&] { ++captures; };
   view.PrintCaptureRequest = 1;
   view.AwaitingRender = 1;
   viewer->update();
   EXPECT_TRUE(WaitUntil([&] { return captures == 1; }));
   EXPECT_EQ(view.PrintCaptureRequest, 0);
   EXPECT_EQ(view.AwaitingRender, 0);
-  EXPECT_EQ(form.CapturedFrame.size(), frame.size());
+  EXPECT_EQ(form.MainView().CapturedFrame.size(), frame.size());
   EXPECT_TRUE(boxes.Messages.empty());
 
   // A missing arrow picture ends the capture step with the error box.
@@ -266,7 +266,7 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   // So does a cabinet whose material names a wood without a picture.
   TCabinetRecord bubinga = cabinet;
   bubinga.mat[Category::CabinetBack].SetRaw("Bubinga back");
-  EXPECT_FALSE(form.ShowWoodTextures(bubinga, wood));
+  EXPECT_FALSE(form.MainView().ShowWoodTextures(bubinga, wood));
   ASSERT_EQ(boxes.Messages.size(), 2u);
   EXPECT_EQ(boxes.Messages[1], "Could not open file: " + (Dir / "Wood" / "Bubinga.jpg").string());
   SetDefaultMessagePresenter(nullptr);
@@ -292,7 +292,7 @@ TEST_F(View3DWindowTest, ViewCommandsPickColourExplodeAndDrawTheShopDrawing) {
     ASSERT_TRUE(form.StartUp());
     TView3D& view = form.View3D();
     TGLViewer* viewer = form.GLSceneViewer1();
-    byhand::Press(form.ViewButton("DimsButton"));  // nothing in front of the face
+    byhand::Press(form.ViewCommands().ViewButton("DimsButton"));  // nothing in front of the face
     Settle(form);
 
     // Find the drawer face down the middle column and press it.
@@ -309,12 +309,12 @@ TEST_F(View3DWindowTest, ViewCommandsPickColourExplodeAndDrawTheShopDrawing) {
     EXPECT_EQ(form.DimsSort()->currentText(), QStringLiteral("Opening/Drawer A1"));
 
     // Blue arrows: the template at once, the rest after the timer.
-    byhand::Press(form.ViewButton("DimsButton"));
-    ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.ViewAction("BlueArrows")));
+    byhand::Press(form.ViewCommands().ViewButton("DimsButton"));
+    ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.ViewCommands().ViewAction("BlueArrows")));
     const auto* blue = view.Cab.WDArrow->Material.Texture.Image.get();
     EXPECT_NE(view.Cab.HTArrow->Material.Texture.Image.get(), blue);
-    EXPECT_TRUE(form.ViewTimer("ArrowColorClock")->isActive());
-    ASSERT_TRUE(WaitUntil([&] { return !form.ViewTimer("ArrowColorClock")->isActive(); }));
+    EXPECT_TRUE(form.ViewCommands().ViewTimer("ArrowColorClock")->isActive());
+    ASSERT_TRUE(WaitUntil([&] { return !form.ViewCommands().ViewTimer("ArrowColorClock")->isActive(); }));
     for (const TArrowLine* a : view.Dims.Arrows) EXPECT_EQ(a->Material.Texture.Image.get(), blue) << a->Name();
     EXPECT_EQ(form.Desktop().ArrowTexture.Get(), "Blue.jpg");
 
@@ -322,52 +322,52 @@ TEST_F(View3DWindowTest, ViewCommandsPickColourExplodeAndDrawTheShopDrawing) {
     // button. The rebuild: Enter in the dimension list, on the Cabinet page,
     // takes the length it offers again.
     byhand::Reveal(form.DimsSort());
-    auto* explode = qobject_cast<TXiGroupButton*>(form.ViewButton("Explode"));
+    auto* explode = qobject_cast<TXiGroupButton*>(form.ViewCommands().ViewButton("Explode"));
     ASSERT_NE(explode, nullptr);
     EXPECT_FALSE(explode->AllowAllUp());  // the first press only lowers it
-    byhand::Press(form.ViewButton("Explode"));
+    byhand::Press(form.ViewCommands().ViewButton("Explode"));
     EXPECT_TRUE(explode->AllowAllUp());
     EXPECT_TRUE(explode->Down());
-    EXPECT_TRUE(form.ViewAction("ExplodeM")->isChecked());
+    EXPECT_TRUE(form.ViewCommands().ViewAction("ExplodeM")->isChecked());
     ASSERT_TRUE(WaitUntil([&] { return view.Model->ExplodeOffset > 0; }));
     ASSERT_LT(view.Model->ExplodeOffset, 10);
-    EXPECT_TRUE(form.ViewTimer("Explode1")->isActive());
+    EXPECT_TRUE(form.ViewCommands().ViewTimer("Explode1")->isActive());
     const int rebuilds = form.Session().RebuildCount;
     AnswerOffered();
     QTest::keyClick(form.DimsSort(), Qt::Key_Return);
     EXPECT_EQ(form.Session().RebuildCount, rebuilds + 1);
-    EXPECT_FALSE(form.ViewTimer("Explode1")->isActive());
+    EXPECT_FALSE(form.ViewCommands().ViewTimer("Explode1")->isActive());
     EXPECT_EQ(view.Model->ExplodeOffset, 0);
-    EXPECT_FALSE(form.ViewButton("Explode")->isChecked());
-    EXPECT_FALSE(form.ViewAction("ExplodeM")->isChecked());
+    EXPECT_FALSE(form.ViewCommands().ViewButton("Explode")->isChecked());
+    EXPECT_FALSE(form.ViewCommands().ViewAction("ExplodeM")->isChecked());
 
     // Text size: stops at 1.5, the Up action carries the caption, the desktop keeps it.
     form.Session().DimTextHeight = 1.4;
-    ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.ViewAction("TextSizeUp")));
-    ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.ViewAction("TextSizeUp")));
+    ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.ViewCommands().ViewAction("TextSizeUp")));
+    ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.ViewCommands().ViewAction("TextSizeUp")));
     EXPECT_DOUBLE_EQ(form.Session().DimTextHeight, 1.5);
-    EXPECT_EQ(form.ViewAction("TextSizeUp")->text(), QStringLiteral("3D Cabinet Text Size Up: 1.5"));
+    EXPECT_EQ(form.ViewCommands().ViewAction("TextSizeUp")->text(), QStringLiteral("3D Cabinet Text Size Up: 1.5"));
     EXPECT_FLOAT_EQ(view.Cab.WDText->TextHeight, 1.5f);
     EXPECT_DOUBLE_EQ(form.Desktop().TextSize3D, 1.5);
-    ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.ViewAction("TextSizeDown")));
-    EXPECT_EQ(form.ViewAction("TextSizeUp")->text(), QStringLiteral("3D Cabinet Text Size Up: 1.4"));
-    EXPECT_EQ(form.ViewAction("TextSizeDown")->text(), QStringLiteral("3D Cabinet Text Size Down"));
+    ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.ViewCommands().ViewAction("TextSizeDown")));
+    EXPECT_EQ(form.ViewCommands().ViewAction("TextSizeUp")->text(), QStringLiteral("3D Cabinet Text Size Up: 1.4"));
+    EXPECT_EQ(form.ViewCommands().ViewAction("TextSizeDown")->text(), QStringLiteral("3D Cabinet Text Size Down"));
     // A dimension taken again shows the session's controls anew.
     AnswerOffered();
     QTest::keyClick(form.DimsSort(), Qt::Key_Return);
     EXPECT_TRUE(Input.Steps.empty());
-    EXPECT_EQ(form.ViewAction("TextSizeUp")->text(), QStringLiteral("3D Cabinet Text Size Up: 1.4"));
+    EXPECT_EQ(form.ViewCommands().ViewAction("TextSizeUp")->text(), QStringLiteral("3D Cabinet Text Size Up: 1.4"));
 
     // The shop drawing draws on white.
-    ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.ViewAction("ShopDrawing")));
-    ASSERT_TRUE(WaitUntil([&] { return !form.ViewTimer("ShopDrawingClock")->isActive(); }));
+    ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.ViewCommands().ViewAction("ShopDrawing")));
+    ASSERT_TRUE(WaitUntil([&] { return !form.ViewCommands().ViewTimer("ShopDrawingClock")->isActive(); }));
     const std::size_t frames = viewer->FrameCount();
     ASSERT_TRUE(WaitUntil([&] { return viewer->FrameCount() > frames; }));
     EXPECT_TRUE(view.ShopDrawing);
     const QImage shop = viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32);
     shop.save(QString::fromStdString((fs::path(TREVONA_TEST_OUTPUT) / "view3d_shopdrawing.png").string()));
     EXPECT_EQ(shop.pixel(2, 2) & 0xFFFFFF, 0xFFFFFFu);
-    EXPECT_FALSE(form.ViewAction("InsideView")->isEnabled());
+    EXPECT_FALSE(form.ViewCommands().ViewAction("InsideView")->isEnabled());
     // A print capture keeps it white.
     view.PrintCaptureRequest = 1;
     viewer->update();

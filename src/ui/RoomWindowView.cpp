@@ -7,15 +7,17 @@
 
 #include "platform/qt/GLViewer.h"
 #include "room/CabForm.h"
-#include "ui/MainForm.h"
+#include "ui/PageHost.h"
+#include "ui/RoomPage.h"
+#include "ui/WindowParts.h"
 
 namespace trevona {
 
-void TMainForm::CreateWindowViewActions() {
-  QMenu* views = menuBar()->findChild<QMenu*>(QStringLiteral("Views"));
+void TRoomPage::CreateWindowViewActions() {
+  QMenu* views = Host_.Window().menuBar()->findChild<QMenu*>(QStringLiteral("Views"));
   if (!views) return;
   auto action = [&](const char* name, const char* caption, bool checked) {
-    auto* a = new QAction(QString::fromUtf8(caption), this);
+    auto* a = new QAction(QString::fromUtf8(caption), &Host_.Window());
     a->setObjectName(QString::fromUtf8(name));
     a->setCheckable(true);
     a->setChecked(checked);
@@ -26,13 +28,13 @@ void TMainForm::CreateWindowViewActions() {
   QAction* winter = action("Winter", "Winter", true);
   QAction* river = action("River", "River", false);
   // The panes load their picture after the menu has closed.
-  auto* planeClock = new QTimer(this);
+  auto* planeClock = new QTimer(&Host_.Window());
   planeClock->setObjectName(QStringLiteral("WindowPlaneClock"));
   planeClock->setSingleShot(true);
   planeClock->setInterval(10);
   connect(planeClock, &QTimer::timeout, this, [this, river] {
-    CabForm_->Settings().SetWindowScenery(river->isChecked());
-    GLSceneViewer1_->update();
+    Host_.CabForm().Settings().SetWindowScenery(river->isChecked());
+    Host_.GLSceneViewer1()->update();
   });
   auto scenery = [planeClock, winter, river](QAction* chosen) {
     return [planeClock, winter, river, chosen] {
@@ -62,10 +64,11 @@ void TMainForm::CreateWindowViewActions() {
   for (const TStyle& style : kStyles) {
     QAction* a = action(style.Name, style.Caption, style.Style == TWindowStyle::Cross);
     connect(a, &QAction::triggered, this, [this, s = style.Style] {
-      CabForm_->Settings().SetWindowStyle(s);
+      Host_.CabForm().Settings().SetWindowStyle(s);
       for (const TStyle& other : kStyles)
-        if (auto* o = findChild<QAction*>(QString::fromUtf8(other.Name))) o->setChecked(other.Style == CabForm_->Tab.WindowStyle);
-      GLSceneViewer1_->update();
+        if (auto* o = Host_.Window().findChild<QAction*>(QString::fromUtf8(other.Name)))
+          o->setChecked(other.Style == Host_.CabForm().Tab.WindowStyle);
+      Host_.GLSceneViewer1()->update();
     });
   }
 }

@@ -1,7 +1,7 @@
-// The main window's view commands on the cabinet view: explode and drawers
-// on their 20 ms cadencers, the dimension button, the openings-only,
-// inside, face-frame, wire-frame and shop-drawing views, the text size, the
-// arrow colours and the press that picks a part.
+// The view commands on the cabinet view: explode and drawers on their 20 ms
+// cadencers, the dimension button, the openings-only, inside, face-frame,
+// wire-frame and shop-drawing views, the text size, the arrow colours and
+// the press that picks a part.
 #include <functional>
 #include <map>
 #include <string>
@@ -16,7 +16,6 @@
 
 #include "cabinet/CabinetSession.h"
 #include "cabinet/WoodForm.h"
-#include "skin/qt/XiWidgets.h"
 #include "model/CabinetModel.h"
 #include "model/Control3DForm.h"
 #include "platform/qt/GLViewer.h"
@@ -24,10 +23,16 @@
 #include "projects/ProjectSession.h"
 #include "room/CabForm.h"
 #include "room/ViewRoomDressing.h"
-#include "ui/MainForm.h"
+#include "skin/qt/XiWidgets.h"
+#include "ui/PageHost.h"
+#include "ui/RoomPage.h"
+#include "ui/ViewArea.h"
+#include "ui/ViewCommands.h"
+#include "ui/WindowParts.h"
 #include "view3d/CameraControl.h"
 #include "view3d/PartTextures.h"
 #include "view3d/Picking.h"
+#include "view3d/View3D.h"
 #include "view3d/ViewModes.h"
 
 namespace trevona {
@@ -45,26 +50,21 @@ void ShowError(const TImageError& error) {
 }
 }  // namespace
 
-QToolButton* TMainForm::ViewButton(const char* name) const { return ViewControls_->Buttons.at(name); }
-QAction* TMainForm::ViewAction(const char* name) const { return ViewControls_->Actions.at(name); }
-QTimer* TMainForm::ViewTimer(const char* name) const { return ViewControls_->Timers.at(name); }
-TPickTable& TMainForm::PickTable() { return View3D_->Picks; }
-
-void TMainForm::CreateViewControls() {
-  ViewControls_ = std::make_shared<TViewControls>();
-  TViewControls& k = *ViewControls_;
-  TView3D& view = *View3D_;
-  view.DimTextHeight = &Session_->DimTextHeight;
-  view.LengthText = [this](double inches) { return Session_->LengthText(inches); };
+TViewCommands::TViewCommands(IPageHost& host) : Host_(host) {
+  Controls_ = std::make_unique<TViewControls>();
+  TViewControls& k = *Controls_;
+  TView3D& view = Host_.View3D();
+  view.DimTextHeight = &Host_.Session().DimTextHeight;
+  view.LengthText = [this](double inches) { return Host_.Session().LengthText(inches); };
   view.DimsDown = true;
 
-  auto* bar = addToolBar(QStringLiteral("View"));
+  auto* bar = Host_.Window().addToolBar(QStringLiteral("View"));
   bar->setObjectName(QStringLiteral("ViewButtons"));
   // Toggle buttons each in a group of their own; a press on a lowered one
   // raises it only once AllowAllUp is set.
   int group = 100;
   auto button = [&](const char* name, const char* caption, const char* hint, bool down,
-                    void (TMainForm::*handler)()) {
+                    void (TViewCommands::*handler)()) {
     auto* b = new TXiGroupButton(bar);
     b->SetGrouped(true);
     b->GroupIndex = ++group;
@@ -78,10 +78,10 @@ void TMainForm::CreateViewControls() {
     bar->addWidget(b);
     k.Buttons[name] = b;
   };
-  button("DimsButton", "Dimensions", "Display 3D Dimensions", true, &TMainForm::DimsButtonClick);
-  button("Openings", "Openings", "Show Openings Only", false, &TMainForm::OpeningsClick);
-  button("Explode", "Explode", "Explode The Cabinet View", false, &TMainForm::ExplodeClick);
-  button("DrawerOpen", "Open Drawers", "Open All Drawers (Pull outs too)", false, &TMainForm::DrawerOpenClick);
+  button("DimsButton", "Dimensions", "Display 3D Dimensions", true, &TViewCommands::DimsButtonClick);
+  button("Openings", "Openings", "Show Openings Only", false, &TViewCommands::OpeningsClick);
+  button("Explode", "Explode", "Explode The Cabinet View", false, &TViewCommands::ExplodeClick);
+  button("DrawerOpen", "Open Drawers", "Open All Drawers (Pull outs too)", false, &TViewCommands::DrawerOpenClick);
   // DimsButton starts down, DrawerOpen up; both may be raised from the start.
   static_cast<TXiGroupButton*>(k.Buttons.at("DrawerOpen"))->WriteAllowAllUp(true);
 
@@ -91,9 +91,9 @@ void TMainForm::CreateViewControls() {
                     std::function<void()> handler) {
     // An action another page already made (the session's text size caption)
     // is the same action: one object per name.
-    auto* a = findChild<QAction*>(QString::fromUtf8(name));
+    auto* a = Host_.Window().findChild<QAction*>(QString::fromUtf8(name));
     if (!a) {
-      a = new QAction(QString::fromUtf8(caption), this);
+      a = new QAction(QString::fromUtf8(caption), &Host_.Window());
       a->setObjectName(QString::fromUtf8(name));
     }
     a->setCheckable(checkable);
@@ -103,7 +103,7 @@ void TMainForm::CreateViewControls() {
       if (checkable) a->setChecked(!a->isChecked());
       handler();
     });
-    addAction(a);
+    Host_.Window().addAction(a);
     if (menu) menu->addAction(a);
     k.Actions[name] = a;
     return a;
@@ -124,26 +124,26 @@ void TMainForm::CreateViewControls() {
   action(views, "ExplodeM", "Explode", true, false, [this] { ExplodeMExecute(); });
   action(views, "OpenDrawer", "Open (On/Off)", true, false, [this] { OpenDrawerExecute(); });
   action(views, "InsideView", "Inside (On/Off)", true, false, [this] {
-    InsideViewExecute(*View3D_, ViewControls_->Modes, Session_->CurrentCabinet);
+    InsideViewExecute(Host_.View3D(), Controls_->Modes, Host_.Session().CurrentCabinet);
     SyncViewControls();
-    GLSceneViewer1_->update();
+    Host_.GLSceneViewer1()->update();
   });
   action(views, "FaceFrameView", "Face Frame (On/Off)", true, false, [this] {
-    FaceFrameViewExecute(*View3D_, ViewControls_->Modes);
+    FaceFrameViewExecute(Host_.View3D(), Controls_->Modes);
     SyncViewControls();
-    GLSceneViewer1_->update();
+    Host_.GLSceneViewer1()->update();
   });
   action(views, "WireFrameMode", "Wire Frame", true, false, [this] {
-    WireFrameModeExecute(*View3D_, ViewControls_->Modes);
-    CabForm_->WireFrame = View3D_->WireFrameMode;
-    if (!View3D_->WireFrameMode) {
-      ShowWoodTextures(Session_->CurrentCabinet, WoodForm_->CurrentWood);
-      DressRoomAgain(true);
+    WireFrameModeExecute(Host_.View3D(), Controls_->Modes);
+    Host_.CabForm().WireFrame = Host_.View3D().WireFrameMode;
+    if (!Host_.View3D().WireFrameMode) {
+      Host_.MainView().ShowWoodTextures(Host_.Session().CurrentCabinet, Host_.WoodForm().CurrentWood);
+      if (TRoomPage* room = Host_.RoomPage()) room->DressRoomAgain(true);
     }
-    Control3DForm_->RebuildCabinetModel();
+    Host_.Control3DForm().RebuildCabinetModel();
     SyncViewControls();
-    if (Session_->RoomOpen == 1)
-      if (QTimer* t = SessionTimer("ReFreshRoomClock")) t->start();
+    if (Host_.Session().RoomOpen == 1)
+      if (QTimer* t = WindowTimer(Host_, "ReFreshRoomClock")) t->start();
   });
   action(views, "ShopDrawing", "Shop Drawing", true, false, [this, &k, toggle] {
     toggle("ShopDrawing");
@@ -157,8 +157,8 @@ void TMainForm::CreateViewControls() {
     action(colours, kArrowColours[i].Action, kArrowColours[i].Caption, false, false,
            [this, i] { ArrowColourExecute(i); });
 
-  auto timer = [&](const char* name, int ms, bool singleShot, void (TMainForm::*handler)()) {
-    auto* t = new QTimer(this);
+  auto timer = [&](const char* name, int ms, bool singleShot, void (TViewCommands::*handler)()) {
+    auto* t = new QTimer(&Host_.Window());
     t->setObjectName(QString::fromUtf8(name));
     t->setInterval(ms);
     t->setSingleShot(singleShot);
@@ -167,31 +167,38 @@ void TMainForm::CreateViewControls() {
   };
   timer("Explode1", 20, false, nullptr);
   connect(k.Timers.at("Explode1"), &QTimer::timeout, this, [this] {
-    if (ExplodeTick(*View3D_)) GLSceneViewer1_->update();
-    if (!View3D_->ExplodeRunning) SyncViewControls();
+    if (ExplodeTick(Host_.View3D())) Host_.GLSceneViewer1()->update();
+    if (!Host_.View3D().ExplodeRunning) SyncViewControls();
   });
   timer("DrawerTimer", 20, false, nullptr);
   connect(k.Timers.at("DrawerTimer"), &QTimer::timeout, this, [this] {
-    if (DrawerTick(*View3D_)) GLSceneViewer1_->update();
-    if (!View3D_->DrawersRunning) SyncViewControls();
+    if (DrawerTick(Host_.View3D())) Host_.GLSceneViewer1()->update();
+    if (!Host_.View3D().DrawersRunning) SyncViewControls();
   });
-  timer("ArrowColorClock", 10, true, &TMainForm::ArrowColorClockTimer);
-  timer("ShopDrawingClock", 10, true, &TMainForm::ShopDrawingClockTimer);
+  timer("ArrowColorClock", 10, true, &TViewCommands::ArrowColorClockTimer);
+  timer("ShopDrawingClock", 10, true, &TViewCommands::ShopDrawingClockTimer);
 
-  GLSceneViewer1_->OnMousePress = [this](QMouseEvent* e) { GLSceneViewer1MouseDown(e); };
+  Host_.GLSceneViewer1()->OnMousePress = [this](QMouseEvent* e) { GLSceneViewer1MouseDown(e); };
   // The rebuild stops the animations and raises the buttons.
-  auto redraw = Control3DForm_->ModelChanged;
-  Control3DForm_->ModelChanged = [this, redraw] {
+  auto redraw = Host_.Control3DForm().ModelChanged;
+  Host_.Control3DForm().ModelChanged = [this, redraw] {
     SyncViewControls();
     if (redraw) redraw();
   };
   SyncViewControls();
 }
 
-void TMainForm::SyncViewControls() {
-  if (!ViewControls_) return;
-  TViewControls& k = *ViewControls_;
-  const TView3D& v = *View3D_;
+TViewCommands::~TViewCommands() = default;
+
+QToolButton* TViewCommands::ViewButton(const char* name) const { return Controls_->Buttons.at(name); }
+QAction* TViewCommands::ViewAction(const char* name) const { return Controls_->Actions.at(name); }
+QTimer* TViewCommands::ViewTimer(const char* name) const { return Controls_->Timers.at(name); }
+TPickTable& TViewCommands::PickTable() { return Host_.View3D().Picks; }
+
+void TViewCommands::SyncViewControls() {
+  if (!Controls_) return;
+  TViewControls& k = *Controls_;
+  const TView3D& v = Host_.View3D();
   const TViewModeControls& m = k.Modes;
   k.Buttons.at("Explode")->setChecked(v.ExplodeDown);
   k.Actions.at("ExplodeM")->setChecked(v.ExplodeDown);
@@ -219,36 +226,36 @@ void TMainForm::SyncViewControls() {
   if (!v.DrawersRunning) k.Timers.at("DrawerTimer")->stop();
 }
 
-void TMainForm::ExplodeClick() {
+void TViewCommands::ExplodeClick() {
   static_cast<TXiGroupButton*>(ViewButton("Explode"))->WriteAllowAllUp(true);
-  View3D_->ExplodeDown = ViewButton("Explode")->isChecked();
-  trevona::ExplodeClick(*View3D_);
+  Host_.View3D().ExplodeDown = ViewButton("Explode")->isChecked();
+  trevona::ExplodeClick(Host_.View3D());
   ViewTimer("Explode1")->start();
   SyncViewControls();
 }
 
-void TMainForm::ExplodeMExecute() {
+void TViewCommands::ExplodeMExecute() {
   ViewButton("Explode")->setChecked(!ViewAction("ExplodeM")->isChecked());
   ExplodeClick();
 }
 
-void TMainForm::DrawerOpenClick() {
-  View3D_->DrawerOpenDown = ViewButton("DrawerOpen")->isChecked();
-  trevona::DrawerOpenClick(*View3D_);
+void TViewCommands::DrawerOpenClick() {
+  Host_.View3D().DrawerOpenDown = ViewButton("DrawerOpen")->isChecked();
+  trevona::DrawerOpenClick(Host_.View3D());
   ViewTimer("DrawerTimer")->start();
   SyncViewControls();
 }
 
-void TMainForm::OpenDrawerExecute() {
+void TViewCommands::OpenDrawerExecute() {
   ViewButton("DrawerOpen")->setChecked(!ViewAction("OpenDrawer")->isChecked());
   DrawerOpenClick();
 }
 
-void TMainForm::DimsButtonClick() {
-  TView3D& v = *View3D_;
+void TViewCommands::DimsButtonClick() {
+  TView3D& v = Host_.View3D();
   v.DimsDown = ViewButton("DimsButton")->isChecked();
   if (v.Model) v.Model->PartDimArrowOffset = v.ExplodeDown ? 0.25 : 1.5;
-  v.SmallViewVisible = GLSceneViewer2_->isVisible();
+  v.SmallViewVisible = Host_.GLSceneViewer2()->isVisible();
   v.RebuildServices.LayoutCabinetDimensions();
   if (v.Cab.Cabinet) {
     if (!v.SmallViewVisible || !v.DimsDown) {
@@ -257,88 +264,79 @@ void TMainForm::DimsButtonClick() {
     }
   }
   SyncViewControls();
-  GLSceneViewer1_->update();
+  Host_.GLSceneViewer1()->update();
 }
 
-void TMainForm::OpeningsClick() {
+void TViewCommands::OpeningsClick() {
   static_cast<TXiGroupButton*>(ViewButton("Openings"))->WriteAllowAllUp(true);
-  ViewControls_->Modes.OpeningsDown = ViewButton("Openings")->isChecked();
-  trevona::OpeningsClick(*View3D_, ViewControls_->Modes);
-  ViewAction("OpeningsView")->setChecked(ViewControls_->Modes.OpeningsDown);
+  Controls_->Modes.OpeningsDown = ViewButton("Openings")->isChecked();
+  trevona::OpeningsClick(Host_.View3D(), Controls_->Modes);
+  ViewAction("OpeningsView")->setChecked(Controls_->Modes.OpeningsDown);
   SyncViewControls();
-  GLSceneViewer1_->update();
+  Host_.GLSceneViewer1()->update();
 }
 
-void TMainForm::ArrowColourExecute(int colour) {
+void TViewCommands::ArrowColourExecute(int colour) {
   try {
-    ChooseArrowColour(*View3D_, colour, Desktop_);
+    ChooseArrowColour(Host_.View3D(), colour, Host_.Desktop());
   } catch (const TImageError& error) {
     ShowError(error);
     return;
   }
   ViewTimer("ArrowColorClock")->start();
-  GLSceneViewer1_->update();
+  Host_.GLSceneViewer1()->update();
 }
 
-void TMainForm::ArrowColorClockTimer() {
+void TViewCommands::ArrowColorClockTimer() {
   ViewTimer("ArrowColorClock")->stop();
-  if (View3D_->Cab.WDArrow) View3D_->View.RoomCabinetArrow->Material.CopyImageFrom(View3D_->Cab.WDArrow->Material);
-  ApplyDimensionColour(*View3D_, View3D_->Dims);
+  if (Host_.View3D().Cab.WDArrow)
+    Host_.View3D().View.RoomCabinetArrow->Material.CopyImageFrom(Host_.View3D().Cab.WDArrow->Material);
+  ApplyDimensionColour(Host_.View3D(), Host_.View3D().Dims);
   ArmRoomRefresh();
-  GLSceneViewer1_->update();
+  Host_.GLSceneViewer1()->update();
 }
 
 // The room copies of the cabinet carry the arrow and label colours of their
 // build: while the rooms are open they are built again.
-void TMainForm::ArmRoomRefresh() {
-  if (Session_->RoomOpen != 1) return;
-  if (QTimer* t = SessionTimer("ReFreshRoomClock")) t->start();
-}
-
-void TMainForm::DressRoomAgain(bool doorsAndRoom) {
-  if (!RoomDressing_) return;
-  TViewRoomDressing& d = *RoomDressing_;
-  d.ApplyGroupImage(TGammaGroup::Appliances);
-  d.ApplyGroupImage(TGammaGroup::Wood);
-  d.ApplyGroupImage(TGammaGroup::Windows);
-  if (!doorsAndRoom) return;
-  d.ApplyGroupImage(TGammaGroup::Doors);
-  d.ApplyRoomTextures(CabForm_->Tab);
+void TViewCommands::ArmRoomRefresh() {
+  if (Host_.Session().RoomOpen != 1) return;
+  if (QTimer* t = WindowTimer(Host_, "ReFreshRoomClock")) t->start();
 }
 
 // While the shop drawing is on, the rooms, the project list, the grain and
 // the arrow colours stay as they are.
-void TMainForm::EnableShopDrawingSet(bool enabled) {
+void TViewCommands::EnableShopDrawingSet(bool enabled) {
   static constexpr const char* kWidgets[] = {"UnDoSetItem", "DeleteFurnish",  "WoodTexture",
                                              "Label12",     "ProjectListing", "ProjectLab"};
   static constexpr const char* kActions[] = {"RoomGrain", "TextSmall", "TextMedium", "TextLarge", "RoundTable",
                                              "FridgeByFreezer"};
   for (const char* name : kWidgets)
-    for (QWidget* w : findChildren<QWidget*>(QString::fromUtf8(name))) w->setEnabled(enabled);
+    for (QWidget* w : Host_.Window().findChildren<QWidget*>(QString::fromUtf8(name))) w->setEnabled(enabled);
   for (const char* name : kActions)
-    for (QAction* a : findChildren<QAction*>(QString::fromUtf8(name))) a->setEnabled(enabled);
-  for (QAction* a : RoomActions_)
-    if (a) a->setEnabled(enabled);
+    for (QAction* a : Host_.Window().findChildren<QAction*>(QString::fromUtf8(name))) a->setEnabled(enabled);
+  if (TRoomPage* room = Host_.RoomPage())
+    for (int r = 0; r < TRoomPage::kRoomCount; ++r)
+      if (QAction* a = room->RoomAction(r)) a->setEnabled(enabled);
   // The floor plan holds the Position page's room commands as well.
-  const auto* plan = findChild<QToolButton*>(QStringLiteral("FloorPlanCreator"));
+  const auto* plan = Host_.Window().findChild<QToolButton*>(QStringLiteral("FloorPlanCreator"));
   const bool planOn = plan && plan->isChecked();
   for (const char* name : {"UndoSetCabinet", "DeleteRoom"})
-    for (QWidget* w : findChildren<QWidget*>(QString::fromUtf8(name))) w->setEnabled(enabled && !planOn);
+    for (QWidget* w : Host_.Window().findChildren<QWidget*>(QString::fromUtf8(name))) w->setEnabled(enabled && !planOn);
   // Placing needs a project with cabinets whose names are all different.
-  const bool canSet = enabled && !planOn && Projects_->IsOpen() && Projects_->Project().Count() > 0 &&
-                      Projects_->DuplicateFileNames == 0;
+  const bool canSet = enabled && !planOn && Host_.Projects().IsOpen() && Host_.Projects().Project().Count() > 0 &&
+                      Host_.Projects().DuplicateFileNames == 0;
   for (const char* name : {"SetCabinet", "SetItem"})
-    for (QWidget* w : findChildren<QWidget*>(QString::fromUtf8(name))) w->setEnabled(canSet);
+    for (QWidget* w : Host_.Window().findChildren<QWidget*>(QString::fromUtf8(name))) w->setEnabled(canSet);
 }
 
-void TMainForm::Text3DColorExecute() {
+void TViewCommands::Text3DColorExecute() {
   QAction* mark = ViewAction("Text3DColor");
   mark->setChecked(!mark->isChecked());
   if (ShowLabelColour()) ArmRoomRefresh();
 }
 
-bool TMainForm::ShowLabelColour() {
-  TView3D& v = *View3D_;
+bool TViewCommands::ShowLabelColour() {
+  TView3D& v = Host_.View3D();
   // Before the view's pictures are loaded, and while the shop drawing holds
   // its own black labels, the choice waits for them.
   if (!v.Cab.Cabinet || v.DataFolder.empty() || v.ShopDrawing) return false;
@@ -348,91 +346,92 @@ bool TMainForm::ShowLabelColour() {
     ShowError(error);
     return false;
   }
-  GLSceneViewer1_->update();
+  Host_.GLSceneViewer1()->update();
   return true;
 }
 
-bool TMainForm::LabelsWhite() const { return !ViewControls_ || ViewAction("Text3DColor")->isChecked(); }
+bool TViewCommands::LabelsWhite() const { return !Controls_ || ViewAction("Text3DColor")->isChecked(); }
 
-void TMainForm::LabelsFollowScreenColour() {
-  if (!ViewControls_) return;
+void TViewCommands::LabelsFollowScreenColour() {
+  if (!Controls_) return;
   QAction* mark = ViewAction("Text3DColor");
-  const bool white = WhiteLabelsReadOn(ScreenColor.red(), ScreenColor.green(), ScreenColor.blue());
+  const bool white = WhiteLabelsReadOn(Host_.MainView().ScreenColor.red(), Host_.MainView().ScreenColor.green(),
+                                       Host_.MainView().ScreenColor.blue());
   if (mark->isChecked() == white) return;
   mark->setChecked(white);
   if (ShowLabelColour()) ArmRoomRefresh();
 }
 
-void TMainForm::ShopDrawingClockTimer() {
+void TViewCommands::ShopDrawingClockTimer() {
   ViewTimer("ShopDrawingClock")->stop();
-  TView3D& v = *View3D_;
+  TView3D& v = Host_.View3D();
   v.ShopDrawing = ViewAction("ShopDrawing")->isChecked();
   // The project commands warn while the shop drawing is on.
-  Session_->Controls.ShopDrawing = v.ShopDrawing;
+  Host_.Session().Controls.ShopDrawing = v.ShopDrawing;
   if (v.ShopDrawing) {
     // The shop drawing is read on the Cabinet page.
-    if (auto* cabinetPage = PageControl_->findChild<QWidget*>(QStringLiteral("ToolBarB"))) {
-      if (PageControl_->currentWidget() == cabinetPage)
-        AdvPageControl2Change(PageControl_->currentIndex());
+    if (auto* cabinetPage = Host_.PageControl()->findChild<QWidget*>(QStringLiteral("ToolBarB"))) {
+      if (Host_.PageControl()->currentWidget() == cabinetPage)
+        Host_.ShowPageAgain();
       else
-        PageControl_->setCurrentWidget(cabinetPage);
+        Host_.PageControl()->setCurrentWidget(cabinetPage);
     }
   }
   EnableShopDrawingSet(!v.ShopDrawing);
-  GLSceneViewer1_->SetBackground(v.ShopDrawing ? QColor(Qt::white) : ScreenColor);
+  Host_.GLSceneViewer1()->SetBackground(v.ShopDrawing ? QColor(Qt::white) : Host_.MainView().ScreenColor);
   try {
-    ApplyShopDrawing(v, ViewControls_->Modes, v.Dims, Desktop_.ArrowTexture.Get(),
-                     Session_->CurrentCabinet.Milling[MillingItem::Corner45] == 1);
+    ApplyShopDrawing(v, Controls_->Modes, v.Dims, Host_.Desktop().ArrowTexture.Get(),
+                     Host_.Session().CurrentCabinet.Milling[MillingItem::Corner45] == 1);
     // The face frame has just taken the white fill back: the wood goes on
     // over it, and the labels take the colour chosen for the screen.
     if (!v.ShopDrawing) {
-      ApplyWoodTextures(v, Session_->CurrentCabinet, WoodForm_->CurrentWood);
+      ApplyWoodTextures(v, Host_.Session().CurrentCabinet, Host_.WoodForm().CurrentWood);
       SetLabelColour(v, v.Dims, LabelsWhite());
     }
   } catch (const TImageError& error) {
     ShowError(error);
   }
-  if (!v.ShopDrawing) DressRoomAgain(false);
+  if (!v.ShopDrawing)
+    if (TRoomPage* room = Host_.RoomPage()) room->DressRoomAgain(false);
   SyncViewControls();
-  Control3DForm_->RebuildCabinetModel();
+  Host_.Control3DForm().RebuildCabinetModel();
 }
 
-void TMainForm::TextSizeExecute(bool up) {
-  Session_->DimTextHeight = StepTextSize(Session_->DimTextHeight, up);
-  Desktop_.TextSize3D = Session_->DimTextHeight;
-  Session_->Controls.TextSizeUp = TextSizeUpCaption(Session_->DimTextHeight);
-  ViewAction("TextSizeUp")->setText(QString::fromStdString(Session_->Controls.TextSizeUp));
-  TView3D& v = *View3D_;
+void TViewCommands::TextSizeExecute(bool up) {
+  Host_.Session().DimTextHeight = StepTextSize(Host_.Session().DimTextHeight, up);
+  Host_.Desktop().TextSize3D = Host_.Session().DimTextHeight;
+  Host_.Session().Controls.TextSizeUp = TextSizeUpCaption(Host_.Session().DimTextHeight);
+  ViewAction("TextSizeUp")->setText(QString::fromStdString(Host_.Session().Controls.TextSizeUp));
+  TView3D& v = Host_.View3D();
   if (v.Model) v.RebuildServices.LayoutPartDimensions(*v.Model);
   v.RebuildServices.LayoutCabinetDimensions();
-  GLSceneViewer1_->update();
+  Host_.GLSceneViewer1()->update();
 }
 
-void TMainForm::GLSceneViewer1MouseDown(QMouseEvent* event) {
+void TViewCommands::GLSceneViewer1MouseDown(QMouseEvent* event) {
   // The right button on the Position page places the project cabinet chosen
   // in the list into the room, as "Set Cabinet In Room" does; while that
   // button is held (shop drawing, floor plan) the right button waits too.
   if (event->button() == Qt::RightButton) {
-    const QWidget* page = PageControl_->currentWidget();
-    if (page && page->objectName() == QLatin1String("ToolBarE") && Projects_->Project().Count() != 0)
-      if (auto* set = static_cast<QToolButton*>(RoomControlOn("ToolBarE", "SetCabinet")); set && set->isEnabled())
+    const QWidget* page = Host_.PageControl()->currentWidget();
+    if (page && page->objectName() == QLatin1String("ToolBarE") && Host_.Projects().Project().Count() != 0)
+      if (auto* set = static_cast<QToolButton*>(PageControlOn(Host_, "ToolBarE", "SetCabinet"));
+          set && set->isEnabled())
         set->click();
     return;
   }
-  TView3D& v = *View3D_;
-  if (v.AwaitingRender == 1 || !GLSceneViewer1_->isEnabled()) return;
+  TView3D& v = Host_.View3D();
+  if (v.AwaitingRender == 1 || !Host_.GLSceneViewer1()->isEnabled()) return;
   const int x = int(event->position().x()), y = int(event->position().y());
   NoteMousePress(v, false, true, x, y);
-  const auto hit = GLSceneViewer1_->PickAt(x, y);
+  const auto hit = Host_.GLSceneViewer1()->PickAt(x, y);
   if (!hit) return;
-  const TRay ray = GLSceneViewer1_->ViewCamera().RayThroughPixel(x + 0.5, y + 0.5, GLSceneViewer1_->width(),
-                                                                  GLSceneViewer1_->height());
-  ApplyPick(v, v.Picks, *Session_, SectionBehindOpening(v, hit->Node, ray.Origin, ray.Direction, hit->Distance),
+  const TRay ray = Host_.GLSceneViewer1()->ViewCamera().RayThroughPixel(
+      x + 0.5, y + 0.5, Host_.GLSceneViewer1()->width(), Host_.GLSceneViewer1()->height());
+  ApplyPick(v, v.Picks, Host_.Session(), SectionBehindOpening(v, hit->Node, ray.Origin, ray.Direction, hit->Distance),
             v.DimsDown);
-  ShowSessionControls();
-  ShowMaterialControls();
-  ShowInteriorButtons();
-  GLSceneViewer1_->update();
+  Host_.ShowEditorControls();
+  Host_.GLSceneViewer1()->update();
 }
 
 }  // namespace trevona

@@ -1,6 +1,7 @@
-// The Room tab: the room's size, textures, tiles, gammas and lights, and the
-// ten room actions of the "Views" menu. Every handler reads its control into
-// the room designer, runs its routine there and shows what it left.
+// The Room tab: the room's size, textures, tiles, gammas and lights, the
+// floor plan, and the ten room actions of the "Views" menu. Every handler
+// reads its control into the room designer, runs its routine there and
+// shows what it left.
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
@@ -17,8 +18,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 #include "cabinet/CabinetSession.h"
+#include "cabinet/WoodForm.h"
+#include "model/CabinetModel.h"
 #include "platform/qt/GLViewer.h"
 #include "projects/ProjectRecord.h"
 #include "projects/ProjectSession.h"
@@ -26,12 +30,14 @@
 #include "room/RoomBuild.h"
 #include "room/RoomScene.h"
 #include "room/ViewRoomDressing.h"
-#include "cabinet/WoodForm.h"
-#include "model/CabinetModel.h"
-#include "view3d/PartTextures.h"
-#include "ui/MainForm.h"
 #include "ui/FlowLayout.h"
 #include "ui/FormTools.h"
+#include "ui/PageHost.h"
+#include "ui/PositionPage.h"
+#include "ui/RoomPage.h"
+#include "ui/ViewArea.h"
+#include "ui/WindowParts.h"
+#include "view3d/PartTextures.h"
 #include "view3d/Picking.h"
 #include "view3d/View3D.h"
 
@@ -74,9 +80,9 @@ constexpr TGammaRow kGammas[] = {
     {"WindowGamma", TGammaGroup::Windows, "Furnishing Texture Gamma", "Window gamma:"},
 };
 
-
 constexpr const char* kRoomActions[10] = {"KitchenRoom", "LivingRoomA", "LivingRoomB", "BathRoomA", "BathRoomB",
                                           "BathRoomC",   "BedRoomA",    "BedRoomB",    "BedRoomC",  "BedRoomD"};
+static_assert(std::size(kRoomActions) == TRoomPage::kRoomCount);
 
 bool NameIs(const char* a, const char* b) { return std::string_view(a) == b; }
 
@@ -91,94 +97,83 @@ TRoomCombo& ComboOf(TRoomTab& tab, const std::string& name) {
 
 }  // namespace
 
-QWidget* TMainForm::RoomControl(const char* name) const {
-  auto* page = PageControl_->findChild<QWidget*>(QStringLiteral("ToolBarD"));
-  return page ? page->findChild<QWidget*>(QString::fromUtf8(name)) : nullptr;
-}
-
-QAction* TMainForm::RoomAction(int room) const {
-  return room >= 0 && room < int(RoomActions_.size()) ? RoomActions_[std::size_t(room)] : nullptr;
-}
-
-void TMainForm::CreateRoomControls() {
-  TCabForm& cab = *CabForm_;
-  RoomScene_ = std::make_unique<TRoomScene>(TRoomScene::Build(View3D_->Scene.Root()));
-  RoomSlots_ = std::make_unique<TRoomSlots>(*RoomScene_);
-  cab.Slots = RoomSlots_.get();
+TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
+  TCabForm& cab = Host_.CabForm();
+  cab.Slots = &Host_.RoomSlots();
   // The room camera starts in the normal view, from beyond the rear wall
   // towards the room's centre: the first cabinet set in a new project is
   // in sight before any project was opened.
-  if (scene::TCamera* roomCamera = View3D_->View.RoomCamera) {
-    roomCamera->SetTarget(RoomScene_->Room);
+  if (scene::TCamera* roomCamera = Host_.View3D().View.RoomCamera) {
+    roomCamera->SetTarget(Host_.RoomScene().Room);
     roomCamera->SetPosition(3.5, 0, 0);
     roomCamera->SetDirection({0, 0, -1});
   }
   // The room designer sizes and dresses the room through the 3D view.
-  RoomDressing_ = std::make_unique<TViewRoomDressing>(*RoomScene_, View3D_->View, *View3D_->Images);
-  RoomDressing_->DataFolder = Session_->DataFolder;
-  RoomDressing_->LengthText = [this](double v) { return Fraction1_.LengthText(v); };
-  RoomDressing_->ReportError = [this](const std::string& m) { XiDialog1_.ShowErrorBox(m); };
-  RoomDressing_->WireFrameOn = [this] { return View3D_->WireFrameMode; };
+  RoomDressing_ = std::make_unique<TViewRoomDressing>(Host_.RoomScene(), Host_.View3D().View, *Host_.View3D().Images);
+  RoomDressing_->DataFolder = Host_.Session().DataFolder;
+  RoomDressing_->LengthText = [this](double v) { return Host_.Fraction1().LengthText(v); };
+  RoomDressing_->ReportError = [this](const std::string& m) { Host_.XiDialog1().ShowErrorBox(m); };
+  RoomDressing_->WireFrameOn = [this] { return Host_.View3D().WireFrameMode; };
   cab.Dressing = RoomDressing_.get();
-  AddRoomDimensionTargets(View3D_->Dims, *RoomScene_);
-  cab.RoomOpen = &Session_->RoomOpen;
-  Projects_->Rooms = &cab;
+  AddRoomDimensionTargets(Host_.View3D().Dims, Host_.RoomScene());
+  cab.RoomOpen = &Host_.Session().RoomOpen;
+  Host_.Projects().Rooms = &cab;
   // Rooms are written only beside an open project, under the project's name.
   cab.RoomFilePlace = [this]() -> std::optional<fs::path> {
     // A project refused another's file writes no rooms beside it either.
-    if (!Projects_->IsOpen() || !Projects_->MayWriteProjectFile()) return std::nullopt;
-    const std::string name = RoomFileName(Projects_->SaveJob.FileName);
+    if (!Host_.Projects().IsOpen() || !Host_.Projects().MayWriteProjectFile()) return std::nullopt;
+    const std::string name = RoomFileName(Host_.Projects().SaveJob.FileName);
     if (name.empty()) return std::nullopt;
-    return Session_->ProjectsFolder / name;
+    return Host_.Session().ProjectsFolder / name;
   };
-  cab.ReportError = [this](const std::string& m) { XiDialog1_.ShowErrorBox(m); };
-  cab.LengthText = [this](double v) { return Fraction1_.LengthText(v); };
+  cab.ReportError = [this](const std::string& m) { Host_.XiDialog1().ShowErrorBox(m); };
+  cab.LengthText = [this](double v) { return Host_.Fraction1().LengthText(v); };
   cab.AskLength = [this](const std::string& title, double value) -> std::optional<double> {
-    Fraction1_.Title = title;
-    Fraction1_.DataWhole = static_cast<double>(static_cast<long long>(value));
-    Fraction1_.DataFraction = value - Fraction1_.DataWhole;
-    if (!Fraction1_.Execute()) return std::nullopt;
-    return Fraction1_.RealValue;
+    Host_.Fraction1().Title = title;
+    Host_.Fraction1().DataWhole = static_cast<double>(static_cast<long long>(value));
+    Host_.Fraction1().DataFraction = value - Host_.Fraction1().DataWhole;
+    if (!Host_.Fraction1().Execute()) return std::nullopt;
+    return Host_.Fraction1().RealValue;
   };
 
   // The room refresh chain is armed through the project commands' services.
   cab.ArmReFreshRoomClock = [this] {
-    if (Projects_->Services.ArmReFreshRoomClock) Projects_->Services.ArmReFreshRoomClock();
+    if (Host_.Projects().Services.ArmReFreshRoomClock) Host_.Projects().Services.ArmReFreshRoomClock();
   };
   // The deferred room display, armed by the room tabs.
-  auto* selectRoomClock = new QTimer(this);
+  auto* selectRoomClock = new QTimer(&Host_.Window());
   selectRoomClock->setObjectName(QStringLiteral("SelectRoomClock"));
   selectRoomClock->setSingleShot(true);
   selectRoomClock->setInterval(10);
   connect(selectRoomClock, &QTimer::timeout, this, [this] {
-    CabForm_->Settings().SelectRoomClockTimer(FloorPlanOn(), Projects_->RoomRefreshPending);
-    Projects_->RoomVisible = RoomScene_->Room->Visible;
+    Host_.CabForm().Settings().SelectRoomClockTimer(FloorPlanOn(), Host_.Projects().RoomRefreshPending);
+    Host_.Projects().RoomVisible = Host_.RoomScene().Room->Visible;
     // The room just shown is drawn now, not when something else next moves.
-    GLSceneViewer1_->update();
+    Host_.GLSceneViewer1()->update();
   });
 
   // The room build runs on the editor's own cabinet, grain and model.
-  RoomCabinets_ = std::make_unique<TModelRoomCabinets>(*CabinetModel_, Session_->CurrentCabinet, Projects_->Project(),
-                                                       WoodForm_->CurrentWood);
+  RoomCabinets_ = std::make_unique<TModelRoomCabinets>(Host_.MainView().CabinetModel(), Host_.Session().CurrentCabinet,
+                                                       Host_.Projects().Project(), Host_.WoodForm().CurrentWood);
   RoomCabinets_->ApplyWoodTextures = [this](const TCabinetRecord& cabinet, const std::string& wood) {
-    if (!View3D_->Cab.Cabinet) return;
+    if (!Host_.View3D().Cab.Cabinet) return;
     try {
-      ApplyWoodTextures(*View3D_, cabinet, wood);
+      ApplyWoodTextures(Host_.View3D(), cabinet, wood);
     } catch (const TImageError&) {
       // A missing picture was reported when the editor loaded its textures;
       // a room cabinet keeps the last ones.
     }
   };
-  RoomCabinets_->CurrentStock = View3D_->View.CurrentStock;
-  RoomCabinets_->RoomCabinetArrow = View3D_->View.RoomCabinetArrow;
+  RoomCabinets_->CurrentStock = Host_.View3D().View.CurrentStock;
+  RoomCabinets_->RoomCabinetArrow = Host_.View3D().View.RoomCabinetArrow;
   cab.Cabinets = RoomCabinets_.get();
-  cab.Dialog = &XiDialog1_;
+  cab.Dialog = &Host_.XiDialog1();
 
   // The refresh chain: every step a one-shot timer, so the caption shows
   // " : Rendering...." before the build and the window answers between steps.
-  QTimer* refreshRoom = SessionTimer("ReFreshRoomClock");
+  QTimer* refreshRoom = WindowTimer(Host_, "ReFreshRoomClock");
   auto oneShot = [this](const char* name) {
-    auto* t = new QTimer(this);
+    auto* t = new QTimer(&Host_.Window());
     t->setObjectName(QString::fromUtf8(name));
     t->setSingleShot(true);
     t->setInterval(10);
@@ -190,82 +185,84 @@ void TMainForm::CreateRoomControls() {
   cab.ArmReFreshFurnishClock = [refreshFurnish] { refreshFurnish->start(); };
   if (refreshRoom)
     connect(refreshRoom, &QTimer::timeout, this, [this] {
-      if (Session_->RoomOpen == 1 && CabForm_->Rooms().Cabinets(CabForm_->CurrentRoom) > 0)
-        setWindowTitle(QString::fromStdString(BusyCaption()));
-      CabForm_->Building().RefreshRoom();
-      GLSceneViewer1_->update();
+      if (Host_.Session().RoomOpen == 1 && Host_.CabForm().Rooms().Cabinets(Host_.CabForm().CurrentRoom) > 0)
+        Host_.Window().setWindowTitle(QString::fromStdString(BusyCaption()));
+      Host_.CabForm().Building().RefreshRoom();
+      Host_.GLSceneViewer1()->update();
     });
   connect(buildRoom, &QTimer::timeout, this, [this] {
-    if (QTimer* t = SessionTimer("RenderMessageWaitClock")) t->start();
+    if (QTimer* t = WindowTimer(Host_, "RenderMessageWaitClock")) t->start();
     // "Room Uses Grain": every room cabinet in the grain chosen in the wood list.
-    QAction* roomGrain = SessionAction("RoomGrain");
-    CabForm_->Building().RoomGrain = roomGrain && roomGrain->isChecked();
-    if (auto* woods = findChild<QComboBox*>(QStringLiteral("WoodTexture")); woods && woods->currentIndex() >= 0)
-      CabForm_->Building().GrainSelected = Utf8ToCp1252(woods->currentText().toStdString());
+    QAction* roomGrain = WindowAction(Host_, "RoomGrain");
+    Host_.CabForm().Building().RoomGrain = roomGrain && roomGrain->isChecked();
+    if (auto* woods = Host_.Window().findChild<QComboBox*>(QStringLiteral("WoodTexture"));
+        woods && woods->currentIndex() >= 0)
+      Host_.CabForm().Building().GrainSelected = Utf8ToCp1252(woods->currentText().toStdString());
     else
-      CabForm_->Building().GrainSelected = WoodForm_->CurrentWood;
-    CabForm_->Building().BuildRoomCabinets();
+      Host_.CabForm().Building().GrainSelected = Host_.WoodForm().CurrentWood;
+    Host_.CabForm().Building().BuildRoomCabinets();
     FillRoomPickRows();
-    GLSceneViewer1_->update();
+    Host_.GLSceneViewer1()->update();
   });
   connect(refreshFurnish, &QTimer::timeout, this, [this] {
-    CabForm_->Building().RefreshRoomFurnish();
+    Host_.CabForm().Building().RefreshRoomFurnish();
     // The room's wall grids: only the current wall's, while the dimensions show.
-    if (QAction* dims = SessionAction("ViewDims"); dims && dims->isChecked()) CabForm_->Building().HighlightCurrentWall();
+    if (QAction* dims = WindowAction(Host_, "ViewDims"); dims && dims->isChecked())
+      Host_.CabForm().Building().HighlightCurrentWall();
     FillRoomPickRows();
-    GLSceneViewer1_->update();
+    Host_.GLSceneViewer1()->update();
   });
-  if (QTimer* openRoom = SessionTimer("OpenRoomClock"))
+  if (QTimer* openRoom = WindowTimer(Host_, "OpenRoomClock"))
     connect(openRoom, &QTimer::timeout, this, [this] {
-      const bool open = Session_->RoomOpen == 1;
-      RoomScene_->Room->Visible = open;
-      Projects_->RoomVisible = open;
-      RoomSlots_->ClearAllCabinetSlots();
-      RoomSlots_->HideAllFurnish();
-      scene::TCamera* roomCamera = View3D_->View.RoomCamera;
-      if (open && roomCamera && roomCamera->Target() != RoomScene_->Room) {
+      const bool open = Host_.Session().RoomOpen == 1;
+      Host_.RoomScene().Room->Visible = open;
+      Host_.Projects().RoomVisible = open;
+      Host_.RoomSlots().ClearAllCabinetSlots();
+      Host_.RoomSlots().HideAllFurnish();
+      scene::TCamera* roomCamera = Host_.View3D().View.RoomCamera;
+      if (open && roomCamera && roomCamera->Target() != Host_.RoomScene().Room) {
         // The room view: from beyond the rear wall towards the room's centre.
-        roomCamera->SetTarget(RoomScene_->Room);
+        roomCamera->SetTarget(Host_.RoomScene().Room);
         roomCamera->SetPosition(3.5, 0, 0);
       }
-      GLSceneViewer1_->SetCamera(open ? roomCamera : View3D_->View.CabinetCamera);
+      Host_.GLSceneViewer1()->SetCamera(open ? roomCamera : Host_.View3D().View.CabinetCamera);
       if (!open) {
-        TPlacementState& p = CabForm_->Placement;
+        TPlacementState& p = Host_.CabForm().Placement;
         p.PositionA = p.FPositionA = p.PositionB = p.FPositionB = "0";
         p.DistanceA = p.DistanceB = 0;
         p.FromLeft = p.FromLeftF = true;
-        if (QTimer* t = SessionTimer("SelectCabinetClock")) t->start();
+        if (QTimer* t = WindowTimer(Host_, "SelectCabinetClock")) t->start();
       }
-      if (QTimer* t = SessionTimer("ReFreshRoomClock")) t->start();
-      GLSceneViewer1_->update();
+      if (QTimer* t = WindowTimer(Host_, "ReFreshRoomClock")) t->start();
+      Host_.GLSceneViewer1()->update();
     });
 
   // The view's Dimensions and Openings switches reach the room too.
-  if (QAction* dims = SessionAction("ViewDims"))
+  if (QAction* dims = WindowAction(Host_, "ViewDims"))
     connect(dims, &QAction::toggled, this, [this](bool on) {
-      if (Session_->RoomOpen != 1) return;
-      CabForm_->Building().ShowRoomDims(on);
-      GLSceneViewer1_->update();
+      if (Host_.Session().RoomOpen != 1) return;
+      Host_.CabForm().Building().ShowRoomDims(on);
+      Host_.GLSceneViewer1()->update();
     });
-  if (QAction* openings = SessionAction("OpeningsView"))
+  if (QAction* openings = WindowAction(Host_, "OpeningsView"))
     connect(openings, &QAction::toggled, this, [this](bool on) {
-      CabForm_->Building().ShowRoomOpenings(on);
-      GLSceneViewer1_->update();
+      Host_.CabForm().Building().ShowRoomOpenings(on);
+      Host_.GLSceneViewer1()->update();
     });
 
   // A project open or a room refresh leaves the rooms' settings to show.
   for (const char* clock : {"OpenRoomClock", "ReFreshRoomClock"})
-    if (QTimer* t = SessionTimer(clock)) connect(t, &QTimer::timeout, this, &TMainForm::ShowRoomControls);
+    if (QTimer* t = WindowTimer(Host_, clock)) connect(t, &QTimer::timeout, this, &TRoomPage::ShowRoomControls);
 
-  auto* page = PageControl_->findChild<QWidget*>(QStringLiteral("ToolBarD"));
+  auto* page = Host_.PageControl()->findChild<QWidget*>(QStringLiteral("ToolBarD"));
   auto* box = new QVBoxLayout(page);
   auto* sizes = new QFormLayout;
   auto* clicks = new TClickFilter(page, [this](QObject* edit) {
     const QString name = edit->objectName();
     ReadRoomControls();
-    CabForm_->Settings().RoomSizeEditClick(name == "RoomWidthEdit"   ? TRoomSettings::TSizeEdit::Width
-                                : name == "RoomDepthEdit" ? TRoomSettings::TSizeEdit::Depth
-                                                          : TRoomSettings::TSizeEdit::Height);
+    Host_.CabForm().Settings().RoomSizeEditClick(name == "RoomWidthEdit"   ? TRoomSettings::TSizeEdit::Width
+                                      : name == "RoomDepthEdit" ? TRoomSettings::TSizeEdit::Depth
+                                                                : TRoomSettings::TSizeEdit::Height);
     ShowRoomControls();
   });
   for (auto [name, hint] : {std::pair{"RoomWidthEdit", "Room Width"}, {"RoomDepthEdit", "Room Depth"},
@@ -285,7 +282,7 @@ void TMainForm::CreateRoomControls() {
 
   auto* choices = new QFormLayout;
   box->addLayout(choices);
-  const fs::path data = Session_->DataFolder;
+  const fs::path data = Host_.Session().DataFolder;
   for (const TComboRow& row : kCombos) {
     auto* c = new QComboBox(page);
     c->setObjectName(QString::fromUtf8(row.Name));
@@ -318,7 +315,7 @@ void TMainForm::CreateRoomControls() {
     const std::string name = row.Name;
     connect(c, &QComboBox::activated, this, [this, name](int) {
       ReadRoomControls();
-      TCabForm& f = *CabForm_;
+      TCabForm& f = Host_.CabForm();
       if (name == "WallTexture") f.Settings().WallTextureChange();
       else if (name == "FloorTexture") f.Settings().FloorTextureChange();
       else if (name == "WallTile") f.Settings().WallTileChange();
@@ -329,8 +326,8 @@ void TMainForm::CreateRoomControls() {
       else f.Settings().GroupTextureChange(TGammaGroup::Windows);
       ShowRoomControls();
       // The new picture shows at once wherever the room or a furnishing is drawn.
-      GLSceneViewer1_->update();
-      if (GLSceneViewer2_) GLSceneViewer2_->update();
+      Host_.GLSceneViewer1()->update();
+      if (Host_.GLSceneViewer2()) Host_.GLSceneViewer2()->update();
     });
   }
   for (const TGammaRow& row : kGammas) {
@@ -342,8 +339,8 @@ void TMainForm::CreateRoomControls() {
     AddCaptionedRow(choices, page, row.Caption, bar);
     const TGammaGroup group = row.Group;
     connect(bar, &QScrollBar::valueChanged, this, [this, group](int value) {
-      CabForm_->Tab.Gamma[std::size_t(group)] = value;
-      CabForm_->Settings().GammaChange(group);
+      Host_.CabForm().Tab.Gamma[std::size_t(group)] = value;
+      Host_.CabForm().Settings().GammaChange(group);
     });
   }
   QLayout* lights = new TFlowLayout;
@@ -357,16 +354,16 @@ void TMainForm::CreateRoomControls() {
     lights->addWidget(b);
     connect(b, &QToolButton::clicked, this, [this, b, checkable, handler, name = std::string(name)] {
       if (checkable) {
-        if (name == "RoomLight") CabForm_->Tab.RoomLight = b->isChecked();
-        if (name == "HeadLight") CabForm_->Tab.HeadLight = b->isChecked();
+        if (name == "RoomLight") Host_.CabForm().Tab.RoomLight = b->isChecked();
+        if (name == "HeadLight") Host_.CabForm().Tab.HeadLight = b->isChecked();
       }
-      (CabForm_->Settings().*handler)();
+      (Host_.CabForm().Settings().*handler)();
       ShowRoomControls();
     });
   };
   // The floor plan: a flat top view of the room's cabinets, built on a timer
   // so the caption shows the work first.
-  auto* planClock = new QTimer(this);
+  auto* planClock = new QTimer(&Host_.Window());
   planClock->setObjectName(QStringLiteral("FloorPlanClock"));
   planClock->setSingleShot(true);
   planClock->setInterval(10);
@@ -383,9 +380,9 @@ void TMainForm::CreateRoomControls() {
   QToolButton* black = planButton("BasicBlack", "All Black Plan");
   black->setEnabled(false);
   auto armPlan = [this, planClock] {
-    if (Session_->RoomOpen == 1 && CabForm_->Rooms().Cabinets(CabForm_->CurrentRoom) > 0)
-      setWindowTitle(QString::fromStdString(BusyCaption()));
-    if (QTimer* t = SessionTimer("RenderMessageWaitClock")) t->start();
+    if (Host_.Session().RoomOpen == 1 && Host_.CabForm().Rooms().Cabinets(Host_.CabForm().CurrentRoom) > 0)
+      Host_.Window().setWindowTitle(QString::fromStdString(BusyCaption()));
+    if (QTimer* t = WindowTimer(Host_, "RenderMessageWaitClock")) t->start();
     planClock->start();
   };
   connect(planOn, &QToolButton::clicked, this, [planOn, black, armPlan] {
@@ -394,17 +391,17 @@ void TMainForm::CreateRoomControls() {
   });
   connect(black, &QToolButton::clicked, this, armPlan);
   connect(planClock, &QTimer::timeout, this, [this, planOn, black] {
-    TRoomScene& r = *RoomScene_;
-    TCabForm& f = *CabForm_;
-    scene::TCamera* camera = View3D_->View.RoomCamera;
+    TRoomScene& r = Host_.RoomScene();
+    TCabForm& f = Host_.CabForm();
+    scene::TCamera* camera = Host_.View3D().View.RoomCamera;
     if (planOn->isChecked()) {
-      GLSceneViewer1_->SetBackground(Qt::white);
+      Host_.GLSceneViewer1()->SetBackground(Qt::white);
       r.Room->Visible = false;
       r.FloorPlan->Visible = true;
       const bool allBlack = black->isChecked();
       // The plan's colours come from the view's swatches: blue widths,
       // green depths and red labels, or all black.
-      const TViewScene& v = View3D_->View;
+      const TViewScene& v = Host_.View3D().View;
       f.FloorPlan().PlanLook.Width = allBlack ? v.BlackPlanFill : v.BluePlanWidth;
       f.FloorPlan().PlanLook.Depth = allBlack ? v.BlackPlanFill : v.GreenPlanDepth;
       f.FloorPlan().PlanLook.Label = allBlack ? v.BlackPlanFill : v.RedPlanLabel;
@@ -431,20 +428,21 @@ void TMainForm::CreateRoomControls() {
     }
     // Either way the room camera comes back to the normal view's altitude;
     // the overhead switch waits while the plan shows.
-    CabForm_->Camera().RestoreNormalAltitude();
+    Host_.CabForm().Camera().RestoreNormalAltitude();
     if (planOn->isChecked() && camera) FitPlanAltitude();
-    if (auto* cameraView = static_cast<QToolButton*>(RoomControlOn("ToolBarE", "CameraView"))) {
+    if (auto* cameraView = static_cast<QToolButton*>(PageControlOn(Host_, "ToolBarE", "CameraView"))) {
       cameraView->setChecked(false);
       cameraView->setEnabled(!planOn->isChecked());
     }
-    if (auto* altitude = static_cast<QScrollBar*>(RoomControlOn("ToolBarE", "Altitude"))) {
+    if (auto* altitude = static_cast<QScrollBar*>(PageControlOn(Host_, "ToolBarE", "Altitude"))) {
       const QSignalBlocker quiet(altitude);
-      altitude->setValue(CabForm_->Camera().Altitude);
+      altitude->setValue(Host_.CabForm().Camera().Altitude);
     }
     for (const char* name : {"SetCabinet", "UndoSetCabinet", "DeleteRoom"})
-      if (QWidget* w = RoomControlOn("ToolBarE", name)) w->setEnabled(!planOn->isChecked() && Projects_->IsOpen() && !View3D_->ShopDrawing);
+      if (QWidget* w = PageControlOn(Host_, "ToolBarE", name))
+        w->setEnabled(!planOn->isChecked() && Host_.Projects().IsOpen() && !Host_.View3D().ShopDrawing);
     FillRoomPickRows();
-    GLSceneViewer1_->update();
+    Host_.GLSceneViewer1()->update();
   });
   // The plan's two switches, then each light with its own brighter and
   // dimmer on a row of its own, so which "Brighter" is which stays plain.
@@ -461,25 +459,25 @@ void TMainForm::CreateRoomControls() {
   box->addLayout(lights);
   box->addStretch(1);
 
-  QMenu* views = menuBar()->findChild<QMenu*>(QStringLiteral("Views"));
+  QMenu* views = Host_.Window().menuBar()->findChild<QMenu*>(QStringLiteral("Views"));
   if (!views) {
-    views = menuBar()->addMenu(QStringLiteral("Views"));
+    views = Host_.Window().menuBar()->addMenu(QStringLiteral("Views"));
     views->setObjectName(QStringLiteral("Views"));
   }
-  for (int room = 0; room < 10; ++room) {
-    auto* action = new QAction(QString::fromUtf8(kRoomKinds[std::size_t(room)]), this);
+  for (int room = 0; room < kRoomCount; ++room) {
+    auto* action = new QAction(QString::fromUtf8(kRoomKinds[std::size_t(room)]), &Host_.Window());
     action->setObjectName(QString::fromUtf8(kRoomActions[room]));
     action->setCheckable(true);
     connect(action, &QAction::triggered, this, [this, room] {
-      CabForm_->Settings().SelectRoom(room);
+      Host_.CabForm().Settings().SelectRoom(room);
       ShowRoomControls();
     });
     views->addAction(action);
     RoomActions_[std::size_t(room)] = action;
   }
   views->addSeparator();
-  if (!SessionAction("RoomGrain")) {
-    auto* grain = new QAction(QStringLiteral("Room Uses Grain"), this);
+  if (!WindowAction(Host_, "RoomGrain")) {
+    auto* grain = new QAction(QStringLiteral("Room Uses Grain"), &Host_.Window());
     grain->setObjectName(QStringLiteral("RoomGrain"));
     grain->setCheckable(true);
     views->addAction(grain);
@@ -495,70 +493,87 @@ void TMainForm::CreateRoomControls() {
                                              {"TextMedium", "3D Room Text Medium", 3.0},
                                              {"TextLarge", "3D Room Text Large", 4.0}};
   for (const TTextSize& size : kTextSizes) {
-    auto* a = new QAction(QString::fromUtf8(size.Caption), this);
+    auto* a = new QAction(QString::fromUtf8(size.Caption), &Host_.Window());
     a->setObjectName(QString::fromUtf8(size.Name));
     a->setCheckable(true);
     a->setChecked(size.Height == 3.0);
     views->addAction(a);
     connect(a, &QAction::triggered, this, [this, a, height = size.Height] {
-      if (CabForm_->LabelTextHeight == height) {
+      if (Host_.CabForm().LabelTextHeight == height) {
         a->setChecked(true);
         return;
       }
       for (const TTextSize& other : kTextSizes)
-        if (QAction* o = SessionAction(other.Name)) o->setChecked(other.Height == height);
-      CabForm_->LabelTextHeight = height;
-      TRoomScene& r = *RoomScene_;
+        if (QAction* o = WindowAction(Host_, other.Name)) o->setChecked(other.Height == height);
+      Host_.CabForm().LabelTextHeight = height;
+      TRoomScene& r = Host_.RoomScene();
       for (scene::TSpaceText* t : {r.FTWText, r.LFWText, r.FrontText, r.LeftText, r.RearText, r.RightText})
         t->TextHeight = float(height);
-      CabForm_->HideMeasureArrows();
-      if (QTimer* t = SessionTimer("ReFreshRoomClock")) t->start();
+      Host_.CabForm().Measures().HideMeasureArrows();
+      if (QTimer* t = WindowTimer(Host_, "ReFreshRoomClock")) t->start();
     });
   }
   CreateWindowViewActions();
-  ShowRoomControls();
-  CreatePositionControls();
-  CreateFurnishControls();
-  CreateRoomPageSetups();
+  // The Position page is not built yet: only the room's own controls show.
+  ShowOwnControls();
 }
 
-bool TMainForm::StartRoomDressing() {
+TRoomPage::~TRoomPage() = default;
+
+QWidget* TRoomPage::Control(const char* name) const { return PageControlOn(Host_, "ToolBarD", name); }
+
+QAction* TRoomPage::RoomAction(int room) const {
+  return room >= 0 && room < int(RoomActions_.size()) ? RoomActions_[std::size_t(room)] : nullptr;
+}
+
+bool TRoomPage::StartRoomDressing() {
   if (!RoomDressing_) return true;
   TViewRoomDressing& d = *RoomDressing_;
-  d.DataFolder = Session_->DataFolder;
-  d.FurnishWoodName = Session_->FurnishWoodName;
+  d.DataFolder = Host_.Session().DataFolder;
+  d.FurnishWoodName = Host_.Session().FurnishWoodName;
   // The furnishing models are built by now; their objects are found once.
-  d.BindFurnishings([this](const std::string& name) { return View3D_->Scene.Find(name); });
+  d.BindFurnishings([this](const std::string& name) { return Host_.View3D().Scene.Find(name); });
   ReadRoomControls();
-  return d.LoadStartPictures(CabForm_->Tab.DoorWay.Text(), CabForm_->Tab.WindowFrame.Text());
+  return d.LoadStartPictures(Host_.CabForm().Tab.DoorWay.Text(), Host_.CabForm().Tab.WindowFrame.Text());
+}
+
+void TRoomPage::DressRoomAgain(bool doorsAndRoom) {
+  if (!RoomDressing_) return;
+  TViewRoomDressing& d = *RoomDressing_;
+  d.ApplyGroupImage(TGammaGroup::Appliances);
+  d.ApplyGroupImage(TGammaGroup::Wood);
+  d.ApplyGroupImage(TGammaGroup::Windows);
+  if (!doorsAndRoom) return;
+  d.ApplyGroupImage(TGammaGroup::Doors);
+  d.ApplyRoomTextures(Host_.CabForm().Tab);
 }
 
 // The room's labels as the 3D view's press finds them. The labels are made
 // anew by every build, so the rows are filled again after each one.
-void TMainForm::FillRoomPickRows() {
-  auto& rows = View3D_->Picks.RoomRows;
+void TRoomPage::FillRoomPickRows() {
+  auto& rows = Host_.View3D().Picks.RoomRows;
   rows.clear();
-  const scene::TScene& scene = View3D_->Scene;
-  TRoomScene& room = *RoomScene_;
+  const scene::TScene& scene = Host_.View3D().Scene;
+  TRoomScene& room = Host_.RoomScene();
   auto afterPick = [this] {
-    ShowPositionControls();
-    GLSceneViewer1_->update();
+    Host_.PositionPage().ShowPositionControls();
+    Host_.GLSceneViewer1()->update();
   };
   // A room cabinet's label first chooses its cabinet in the project lists.
   auto chooseEntry = [this](int entry) {
-    const TRoomRecord& r = CabForm_->Rooms();
-    if (entry < 0 || entry >= r.Cabinets(CabForm_->CurrentRoom)) return;
-    const int number = r.Cab.Number[entry][CabForm_->CurrentRoom];
-    if (number < 1 || number > Projects_->Project().Count()) return;
-    Projects_->Controls.CabinetIndex = number - 1;
-    Projects_->Controls.PositionIndex = number - 1;
-    if (Projects_->Services.ArmCabinetLoadClock) Projects_->Services.ArmCabinetLoadClock();
+    const TRoomRecord& r = Host_.CabForm().Rooms();
+    if (entry < 0 || entry >= r.Cabinets(Host_.CabForm().CurrentRoom)) return;
+    const int number = r.Cab.Number[entry][Host_.CabForm().CurrentRoom];
+    if (number < 1 || number > Host_.Projects().Project().Count()) return;
+    Host_.Projects().Controls.CabinetIndex = number - 1;
+    Host_.Projects().Controls.PositionIndex = number - 1;
+    if (Host_.Projects().Services.ArmCabinetLoadClock) Host_.Projects().Services.ArmCabinetLoadClock();
   };
   for (int k = 1; k <= kCabinetSlots; ++k) {
     if (const scene::TNode* n = scene.Find("RMCabinet" + std::to_string(k)))
       rows[n] = {false, [this, k, chooseEntry, afterPick] {
                    chooseEntry(k - 1);
-                   CabForm_->Placing().Pick(TSlotFamily::Cabinet, k);
+                   Host_.CabForm().Placing().Pick(TSlotFamily::Cabinet, k);
                    afterPick();
                  }};
     if (const scene::TNode* n = scene.Find("RMFloor" + std::to_string(k)))
@@ -566,21 +581,22 @@ void TMainForm::FillRoomPickRows() {
     // The copy's height text: the free distance beside room cabinet k.
     if (const scene::TNode* n = scene.Find("RMArrow" + std::to_string(k)))
       rows[n] = {false, [this, k, afterPick] {
-                   RoomSlots_->Select(TSlotFamily::Cabinet, k);
-                   CabForm_->Measures().MeasureCabinet();
+                   Host_.RoomSlots().Select(TSlotFamily::Cabinet, k);
+                   Host_.CabForm().Measures().MeasureCabinet();
                    afterPick();
                  }};
   }
   for (int k = 1; k <= kFurnishSlots; ++k) {
     const TFurnishSlot& f = room.FurnishSlots[std::size_t(k - 1)];
-    for (const scene::TNode* n : {static_cast<const scene::TNode*>(f.FWDText), static_cast<const scene::TNode*>(f.FurnLabel)})
+    for (const scene::TNode* n :
+         {static_cast<const scene::TNode*>(f.FWDText), static_cast<const scene::TNode*>(f.FurnLabel)})
       rows[n] = {false, [this, k, afterPick] {
-                   CabForm_->Placing().Pick(TSlotFamily::Furnish, k);
+                   Host_.CabForm().Placing().Pick(TSlotFamily::Furnish, k);
                    afterPick();
                  }};
     rows[f.FHTText] = {false, [this, k, afterPick] {
-                         RoomSlots_->Select(TSlotFamily::Furnish, k);
-                         CabForm_->Measures().MeasureFurnish();
+                         Host_.RoomSlots().Select(TSlotFamily::Furnish, k);
+                         Host_.CabForm().Measures().MeasureFurnish();
                          afterPick();
                        }};
   }
@@ -589,18 +605,18 @@ void TMainForm::FillRoomPickRows() {
       {room.FrontWall, "Front"}, {room.LeftWall, "Left"}, {room.RearWall, "Rear"}, {room.RightWall, "Right"}};
   for (auto [node, wall] : walls)
     rows[node] = {true, [this, wall = std::string(wall)] {
-                    CabForm_->Placement.CurrentWall = wall;
-                    CabForm_->Building().HighlightCurrentWall();
-                    GLSceneViewer1_->update();
+                    Host_.CabForm().Placement.CurrentWall = wall;
+                    Host_.CabForm().Building().HighlightCurrentWall();
+                    Host_.GLSceneViewer1()->update();
                   }};
 }
 
 // The plan opens showing the whole room: below the normal view's altitude
 // when the room is too large for it at that altitude (down to the altitude
 // bar's least), without changing the altitude the room view keeps.
-void TMainForm::FitPlanAltitude() {
-  scene::TCamera* camera = View3D_->View.RoomCamera;
-  auto* bar = static_cast<QScrollBar*>(RoomControlOn("ToolBarE", "Altitude"));
+void TRoomPage::FitPlanAltitude() {
+  scene::TCamera* camera = Host_.View3D().View.RoomCamera;
+  auto* bar = static_cast<QScrollBar*>(PageControlOn(Host_, "ToolBarE", "Altitude"));
   if (!camera || !bar) return;
   // What the plan shows: hidden slots keep where they stood last.
   scene::TBox plan;
@@ -609,12 +625,12 @@ void TMainForm::FitPlanAltitude() {
     plan.Add(n.WorldBounds(false));
     for (const auto& child : n.Children()) add(*child);
   };
-  add(*RoomScene_->FloorPlan);
+  add(*Host_.RoomScene().FloorPlan);
   if (plan.Empty()) return;
-  const int w = GLSceneViewer1_->width(), h = GLSceneViewer1_->height();
+  const int w = Host_.GLSceneViewer1()->width(), h = Host_.GLSceneViewer1()->height();
   if (w <= 0 || h <= 0) return;
   auto fits = [&] {
-    const TViewCamera eye = GLSceneViewer1_->ViewCamera();
+    const TViewCamera eye = Host_.GLSceneViewer1()->ViewCamera();
     for (int i = 0; i < 8; ++i) {
       double x = 0, y = 0;
       const scene::TVec3d p{i & 1 ? plan.Max.x : plan.Min.x, i & 2 ? plan.Max.y : plan.Min.y,
@@ -623,16 +639,16 @@ void TMainForm::FitPlanAltitude() {
     }
     return true;
   };
-  int altitude = CabForm_->Camera().Altitude;
+  int altitude = Host_.CabForm().Camera().Altitude;
   while (altitude > bar->minimum() && !fits()) camera->FocalLength = float(--altitude);
-  CabForm_->Camera().Altitude = altitude;
+  Host_.CabForm().Camera().Altitude = altitude;
 }
 
 // The tab's choices into the room designer.
-void TMainForm::ReadRoomControls() {
-  TRoomTab& tab = CabForm_->Tab;
+void TRoomPage::ReadRoomControls() {
+  TRoomTab& tab = Host_.CabForm().Tab;
   for (const TComboRow& row : kCombos) {
-    auto* c = static_cast<QComboBox*>(RoomControl(row.Name));
+    auto* c = static_cast<QComboBox*>(Control(row.Name));
     if (!c) continue;
     if (std::string(row.Name) == "WallTile") tab.WallTile = c->currentIndex();
     else if (std::string(row.Name) == "FloorTile") tab.FloorTile = c->currentIndex();
@@ -640,18 +656,23 @@ void TMainForm::ReadRoomControls() {
   }
 }
 
+void TRoomPage::ShowRoomControls() {
+  ShowOwnControls();
+  Host_.PositionPage().ShowPositionControls();
+}
+
 // What the room designer left, into the tab and the actions.
-void TMainForm::ShowRoomControls() {
-  const TCabForm& cab = *CabForm_;
+void TRoomPage::ShowOwnControls() {
+  const TCabForm& cab = Host_.CabForm();
   const TRoomTab& tab = cab.Tab;
   auto edit = [this](const char* name, const std::string& text) {
-    if (auto* e = static_cast<QLineEdit*>(RoomControl(name))) e->setText(QString::fromStdString(text));
+    if (auto* e = static_cast<QLineEdit*>(Control(name))) e->setText(QString::fromStdString(text));
   };
   edit("RoomWidthEdit", tab.RoomWidthEdit);
   edit("RoomDepthEdit", tab.RoomDepthEdit);
   edit("RoomHeightEdit", tab.RoomHeightEdit);
   for (const TComboRow& row : kCombos) {
-    auto* c = static_cast<QComboBox*>(RoomControl(row.Name));
+    auto* c = static_cast<QComboBox*>(Control(row.Name));
     if (!c) continue;
     const QSignalBlocker quiet(c);
     if (std::string(row.Name) == "WallTile") c->setCurrentIndex(tab.WallTile);
@@ -659,7 +680,7 @@ void TMainForm::ShowRoomControls() {
     else c->setCurrentIndex(ComboOf(const_cast<TRoomTab&>(tab), row.Name).ItemIndex);
   }
   auto button = [this](const char* name, bool down, bool enabled) {
-    if (auto* b = static_cast<QToolButton*>(RoomControl(name))) {
+    if (auto* b = static_cast<QToolButton*>(Control(name))) {
       b->setChecked(down);
       b->setEnabled(enabled);
     }
@@ -670,9 +691,13 @@ void TMainForm::ShowRoomControls() {
   button("HeadLight", tab.HeadLight, true);
   button("UpHead", tab.UpHead, tab.UpDownHeadEnabled);
   button("DownHead", tab.DownHead, tab.UpDownHeadEnabled);
-  for (int room = 0; room < 10; ++room)
+  for (int room = 0; room < kRoomCount; ++room)
     if (QAction* a = RoomActions_[std::size_t(room)]) a->setChecked(tab.CheckedRoom == room);
-  ShowPositionControls();
+}
+
+bool TRoomPage::FloorPlanOn() const {
+  auto* b = static_cast<QToolButton*>(Control("FloorPlanCreator"));
+  return b && b->isChecked();
 }
 
 }  // namespace trevona

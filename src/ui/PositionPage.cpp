@@ -1,0 +1,261 @@
+// The Position tab: the project's cabinets, the placement buttons and
+// distances, the commands that set, undo and clear the room's cabinets, and
+// the room camera's two views and the cabinet's turn. Each handler hands its
+// control's state to the room designer.
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "cabinet/CabinetSession.h"
+#include "model/CabinetModel.h"
+#include "platform/qt/GLViewer.h"
+#include "projects/ProjectRecord.h"
+#include "projects/ProjectSession.h"
+#include "room/CabForm.h"
+#include "room/RoomScene.h"
+#include "ui/FlowLayout.h"
+#include "ui/FormTools.h"
+#include "ui/FurnishPage.h"
+#include "ui/PageHost.h"
+#include "ui/PositionPage.h"
+#include "ui/RoomPage.h"
+#include "ui/ViewArea.h"
+#include "ui/WindowParts.h"
+#include "view3d/View3D.h"
+
+namespace trevona {
+
+TPositionPage::TPositionPage(IPageHost& host) : Host_(host) {
+  auto* page = Host_.PageControl()->findChild<QWidget*>(QStringLiteral("ToolBarE"));
+  if (!page) return;
+  auto* box = new QVBoxLayout(page);
+  auto button = [&](QLayout* into, const char* name, const char* hint, bool checkable, bool down) {
+    return MakeToolButton(page, into, name, hint, checkable, down);
+  };
+  auto* sides = new TFlowLayout;
+  QToolButton* fromLeft = button(sides, "FromLeft", "Measure From Left To Cabinet Left Side", true, true);
+  QToolButton* fromRight = button(sides, "FromRight", "Measure From Right To Cabinet Right Side", true, false);
+  QToolButton* fromFront = button(sides, "FromFront", "Measure From Front To Cabinet Back", true, true);
+  QToolButton* fromRear = button(sides, "FromRear", "Measure From Rear To Cabinet Front", true, false);
+  fromLeft->setAutoExclusive(true);
+  fromRight->setAutoExclusive(true);
+  box->addLayout(sides);
+  auto sync = [this] {
+    TPlacementState& p = Host_.CabForm().Placement;
+    auto down = [this](const char* n) {
+      auto* b = static_cast<QToolButton*>(PageControlOn(Host_, "ToolBarE", n));
+      return b && b->isChecked();
+    };
+    p.FromLeft = down("FromLeft");
+    p.FromFront = down("FromFront");
+    p.Island = down("Island");
+  };
+  for (QToolButton* b : {fromLeft, fromRight}) connect(b, &QToolButton::clicked, this, sync);
+  connect(fromFront, &QToolButton::clicked, this, [fromRear, sync] { fromRear->setChecked(false); sync(); });
+  connect(fromRear, &QToolButton::clicked, this, [fromFront, sync] { fromFront->setChecked(false); sync(); });
+
+  auto* edits = new QFormLayout;
+  auto* clicks = new TClickFilter(page, [this](QObject* edit) {
+    const QString name = edit->objectName();
+    using E = TRoomPlacing::TPlacementEdit;
+    const E which = name == "PositionA" ? E::PositionA : name == "PositionB" ? E::PositionB
+                    : name == "Elevate"  ? E::Elevate   : E::Reveal;
+    auto* pages = Host_.PageControl();
+    const bool positionTab = pages->currentWidget() && pages->currentWidget()->objectName() == "ToolBarE";
+    Host_.CabForm().Placing().PlacementEditClick(which, Host_.Projects().Controls.CabinetIndex,
+                                       Host_.Session().CabinetFromProject == 1, positionTab);
+    ShowPositionControls();
+    Host_.GLSceneViewer1()->update();
+  });
+  for (auto [name, hint, caption] :
+       {std::tuple{"PositionA", "The position where the cabinet starts (Left Right)", "From side:"},
+        {"PositionB", "The measurement to the cabinet (Front or Back)", "From front/back:"},
+        {"Elevate", "Cabinets that elevate do so at this depth.", "Elevate at depth:"},
+        {"Reveal", "Cabinets that elevate do so to this height.", "Elevate to height:"}}) {
+    auto* e = new QLineEdit(page);
+    e->setObjectName(QString::fromUtf8(name));
+    e->setToolTip(QString::fromUtf8(hint));
+    e->setReadOnly(true);
+    e->installEventFilter(clicks);
+    AddCaptionedRow(edits, page, caption, e);
+  }
+  box->addLayout(edits);
+
+  auto* list = new QListWidget(page);
+  list->setObjectName(QStringLiteral("PositionList"));
+  list->setToolTip(QStringLiteral("Cabinet Project Listing"));
+  box->addWidget(list);
+  // Choosing a cabinet here loads it from the project into the editor.
+  connect(list, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (row < 0) return;
+    Host_.Projects().Controls.PositionIndex = row;
+    Host_.Session().CabinetFromProject = 1;
+    Host_.Window().setWindowTitle(QString::fromStdString(BusyCaption()));
+    if (QTimer* t = WindowTimer(Host_, "RenderMessageWaitClock")) t->start();
+    Host_.Projects().Controls.CabinetIndex = row;
+    Host_.CabForm().Building().HighlightCurrentWall();
+    if (Host_.Projects().Services.ArmCabinetLoadClock) Host_.Projects().Services.ArmCabinetLoadClock();
+  });
+
+  auto* commands = new TFlowLayout;
+  QToolButton* set = button(commands, "SetCabinet", "Set Cabinet In Room", false, false);
+  set->setEnabled(false);
+  QToolButton* island = button(commands, "Island", "Press for island position", true, false);
+  QToolButton* undo = button(commands, "UndoSetCabinet", "Remove Last Cabinet From Room", false, false);
+  QToolButton* clear = button(commands, "DeleteRoom", "Remove All Cabinets From This Room", false, false);
+  box->addLayout(commands);
+  box->addStretch(1);
+
+  // The model's turn (none once back on a wall) is kept in the cabinet's
+  // entry of the current room for the next room write.
+  connect(island, &QToolButton::clicked, this, [this, sync] {
+    sync();
+    const TRoomCabinetSizeView size = CurrentCabinetSize();
+    scene::TGroup* model = Host_.View3D().Cab.Cabinet;
+    const double turn = Host_.CabForm().Placing().IslandClick(Host_.Projects().Controls.PositionIndex,
+                                                    model ? model->TurnAngle() : 0, size.Width, size.FaceDepth);
+    if (model) model->SetTurnAngle(turn);
+    ShowPositionControls();
+    Host_.GLSceneViewer1()->update();
+  });
+  connect(set, &QToolButton::clicked, this, [this, sync] {
+    sync();
+    const int chosen = Host_.Projects().Controls.CabinetIndex;
+    const double turn = Host_.View3D().Cab.Cabinet ? Host_.View3D().Cab.Cabinet->TurnAngle() : 0;
+    Host_.CabForm().Placing().SetCabinetClick(chosen, Host_.Projects().EditedSlot, Host_.Projects().Controls.PositionIndex, turn);
+    Host_.RoomPage()->FillRoomPickRows();
+    ShowPositionControls();
+    Host_.GLSceneViewer1()->update();
+  });
+  connect(undo, &QToolButton::clicked, this, [this] {
+    Host_.CabForm().Placing().UndoSetClick(TSlotFamily::Cabinet, Host_.Projects().IsOpen());
+    Host_.GLSceneViewer1()->update();
+  });
+  connect(clear, &QToolButton::clicked, this, [this] {
+    Host_.CabForm().Placing().ClearRoomClick(TSlotFamily::Cabinet, Host_.Projects().IsOpen());
+    Host_.GLSceneViewer1()->update();
+  });
+  ShowPositionControls();
+}
+
+TPositionPage::TRoomCabinetSizeView TPositionPage::CurrentCabinetSize() const {
+  TRoomCabinetSizeView s;
+  s.Width = Host_.Session().CurrentCabinet.dims[Dim::CabinetWidth];
+  // The depth the cabinet's back stands at: a corner-45 cabinet's face
+  // runs across its corner, deeper than its sides.
+  TCabinetLayout layout = Host_.MainView().CabinetModel().Layout();
+  ComputeCornerDepth(Host_.Session().CurrentCabinet, layout);
+  s.FaceDepth = layout.FaceDepth;
+  return s;
+}
+
+TPositionPage::~TPositionPage() = default;
+
+// The placement state, the project's cabinets and what may be pressed.
+void TPositionPage::ShowPositionControls() {
+  const TPlacementState& p = Host_.CabForm().Placement;
+  auto edit = [this](const char* name, const std::string& text) {
+    if (auto* e = static_cast<QLineEdit*>(PageControlOn(Host_, "ToolBarE", name)))
+      e->setText(QString::fromStdString(text));
+  };
+  edit("PositionA", p.PositionA);
+  edit("PositionB", p.PositionB);
+  edit("Elevate", Host_.CabForm().Placing().ElevateText);
+  edit("Reveal", Host_.CabForm().Placing().RevealText);
+  if (auto* list = static_cast<QListWidget*>(PageControlOn(Host_, "ToolBarE", "PositionList"))) {
+    const QSignalBlocker quiet(list);
+    list->clear();
+    for (const TListEntry& e : Host_.Projects().Controls.CabinetList) list->addItem(QString::fromStdString(e.Text));
+    list->setCurrentRow(Host_.Projects().Controls.PositionIndex);
+  }
+  if (auto* b = PageControlOn(Host_, "ToolBarE", "SetCabinet"))
+    b->setEnabled(Host_.Projects().IsOpen() && !Host_.View3D().ShopDrawing);
+  if (auto* b = static_cast<QToolButton*>(PageControlOn(Host_, "ToolBarE", "Island"))) {
+    b->setChecked(p.Island);
+    // The switch's caption is its hint: it says what the next press does.
+    b->setToolTip(QString::fromStdString(p.IslandLook.Hint));
+    b->setText(b->toolTip());
+  }
+  if (auto* b = static_cast<QToolButton*>(PageControlOn(Host_, "ToolBarE", "FromLeft"))) b->setChecked(p.FromLeft);
+  if (auto* b = static_cast<QToolButton*>(PageControlOn(Host_, "ToolBarE", "FromRight"))) b->setChecked(!p.FromLeft);
+  for (const char* name : {"FromFront", "FromRear", "PositionB"})
+    if (auto* w = PageControlOn(Host_, "ToolBarE", name)) w->setEnabled(p.IslandLook.ControlsEnabled);
+}
+
+// The Position list shows the project's cabinets with the one chosen on
+// the Project page.
+void TPositionPage::RefillPositionList() {
+  if (!Host_.Projects().Controls.CabinetList.empty())
+    Host_.Projects().Controls.PositionIndex = Host_.Projects().Controls.CabinetIndex;
+  ShowPositionControls();
+}
+
+// The distance texts and the two place buttons of the Position and Furnish
+// pages: nothing is placed while the plan or the shop drawing shows, in an
+// empty project, or while two project slots share a file name.
+void TPositionPage::ShowPlaceButtons() {
+  TPlacementState& p = Host_.CabForm().Placement;
+  p.PositionA = p.FPositionA = Host_.Fraction1().LengthText(p.DistanceA);
+  ShowPositionControls();
+  Host_.FurnishPage().ShowFurnishControls();
+  const bool blocked =
+      Host_.RoomPage()->FloorPlanOn() || Host_.View3D().ShopDrawing || Host_.Projects().Project().CabinetCount == 0;
+  const bool enabled = !blocked && Host_.Projects().DuplicateFileNames != 1;
+  if (QWidget* b = PageControlOn(Host_, "ToolBarE", "SetCabinet")) b->setEnabled(enabled);
+  if (QWidget* b = PageControlOn(Host_, "ToolBarF", "SetItem")) b->setEnabled(enabled);
+}
+
+// The room camera's two views on the Position tab, and the altitude each
+// keeps; made once the small view has its place on the page.
+void TPositionPage::AddCameraControls() {
+  auto* page = Host_.PageControl()->findChild<QWidget*>(QStringLiteral("ToolBarE"));
+  if (!page || !page->layout()) return;
+  auto* row = new QHBoxLayout;
+  auto* turnRow = new QHBoxLayout;
+  QToolButton* cameraView = MakeToolButton(page, row, "CameraView", "Camera View Switch", true, false);
+  auto* altitude = new QScrollBar(Qt::Horizontal, page);
+  altitude->setObjectName(QStringLiteral("Altitude"));
+  altitude->setToolTip(QStringLiteral("Room closeup for both camera views above"));
+  altitude->setRange(50, 250);
+  altitude->setValue(Host_.CabForm().Camera().Altitude);
+  row->addWidget(altitude, 1);
+  auto* rotateValue = new QLineEdit(QStringLiteral("45"), page);
+  rotateValue->setObjectName(QStringLiteral("RotateValue"));
+  rotateValue->setToolTip(QStringLiteral("Rotate Value"));
+  turnRow->addWidget(rotateValue);
+  QToolButton* rotate = MakeToolButton(page, turnRow, "RotateButton", "Rotate Cabinet To Value", false, false);
+  turnRow->addStretch(1);
+  static_cast<QBoxLayout*>(page->layout())->insertLayout(page->layout()->count() - 1, row);
+  static_cast<QBoxLayout*>(page->layout())->insertLayout(page->layout()->count() - 1, turnRow);
+  connect(cameraView, &QToolButton::clicked, this, [this, cameraView, altitude] {
+    Host_.CabForm().Camera().CameraViewClick(cameraView->isChecked());
+    const QSignalBlocker quiet(altitude);
+    altitude->setValue(Host_.CabForm().Camera().Altitude);
+    Host_.GLSceneViewer1()->update();
+  });
+  connect(altitude, &QScrollBar::valueChanged, this, [this](int value) {
+    Host_.CabForm().Camera().AltitudeChange(value);
+    Host_.GLSceneViewer1()->update();
+  });
+  connect(rotate, &QToolButton::clicked, this, [this, rotateValue] {
+    scene::TGroup* model = Host_.View3D().Cab.Cabinet;
+    if (!model) return;
+    const auto turn = Host_.CabForm().Placing().RotateClick(rotateValue->text().toStdString(),
+                                                  Host_.Projects().Controls.PositionIndex, model->TurnAngle());
+    if (!turn) return;
+    model->SetTurnAngle(*turn);
+    if (Host_.Session().CabinetFromProject == 1) Host_.Projects().QuickJobSaveClick();
+    ShowPositionControls();
+    Host_.GLSceneViewer1()->update();
+  });
+}
+
+}  // namespace trevona

@@ -1,0 +1,38 @@
+#pragma once
+// The Position tab: the project's cabinets, the placement buttons and
+// distances, the commands that set, undo and clear the room's cabinets, and
+// the room camera's two views and the cabinet's turn.
+#include <QObject>
+
+namespace trevona {
+
+class IPageHost;
+
+class TPositionPage : public QObject {
+ public:
+  // Builds the tab; after the Room page.
+  explicit TPositionPage(IPageHost& host);
+  ~TPositionPage() override;
+  // The camera view switch, the altitude and the turn, below the cabinet
+  // list; once the small view has its place beside the list.
+  void AddCameraControls();
+
+  // The placement state, the project's cabinets and what may be pressed.
+  void ShowPositionControls();
+  // The list shows the project's cabinets with the one chosen on the
+  // Project page.
+  void RefillPositionList();
+  // The distance texts and the place buttons of the Position and Furnish
+  // pages.
+  void ShowPlaceButtons();
+
+ private:
+  struct TRoomCabinetSizeView {
+    double Width = 0, FaceDepth = 0;
+  };
+  TRoomCabinetSizeView CurrentCabinetSize() const;
+
+  IPageHost& Host_;
+};
+
+}  // namespace trevona

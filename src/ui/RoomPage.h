@@ -1,0 +1,55 @@
+#pragma once
+// The Room tab: the room's size, textures, tiles, gammas and lights, the
+// floor plan, the room actions of the "Views" menu and the room's objects
+// the room designer works through (the room cabinets' build and the
+// dressing of the room in the 3D view).
+#include <QObject>
+#include <array>
+#include <memory>
+
+class QAction;
+class QWidget;
+
+namespace trevona {
+
+class IPageHost;
+class TModelRoomCabinets;
+class TViewRoomDressing;
+
+class TRoomPage : public QObject {
+ public:
+  // Builds the tab and the room actions; after the view area, on the
+  // shell's room scene and slots.
+  explicit TRoomPage(IPageHost& host);
+  ~TRoomPage() override;
+
+  QWidget* Control(const char* name) const;  // by object name
+  static constexpr int kRoomCount = 10;
+  QAction* RoomAction(int room) const;  // 0 .. kRoomCount - 1: Kitchen .. Bed Room D
+  TViewRoomDressing& Dressing() { return *RoomDressing_; }
+  // What the room designer left, into the tab, the actions and the
+  // Position page.
+  void ShowRoomControls();
+  bool FloorPlanOn() const;  // "Floorplan Generator" down
+  // The room's labels into the 3D view's press.
+  void FillRoomPickRows();
+  // The room's part of the start-up picture load; false when a picture failed.
+  bool StartRoomDressing();
+  // The room's furnishings dressed again after the wire frame or the shop
+  // drawing let go of them; `doorsAndRoom` also the doorways, the walls, the
+  // floor and the labels.
+  void DressRoomAgain(bool doorsAndRoom);
+
+ private:
+  void CreateWindowViewActions();  // Winter/River and the window styles (RoomWindowView.cpp)
+  void FitPlanAltitude();          // the floor plan framed whole
+  void ReadRoomControls();
+  void ShowOwnControls();
+
+  IPageHost& Host_;
+  std::unique_ptr<TModelRoomCabinets> RoomCabinets_;
+  std::unique_ptr<TViewRoomDressing> RoomDressing_;
+  std::array<QAction*, kRoomCount> RoomActions_{};
+};
+
+}  // namespace trevona
