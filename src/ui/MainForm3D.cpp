@@ -18,6 +18,7 @@
 #include "platform/qt/GLViewer.h"
 #include "room/RoomScene.h"
 #include "room/ViewRoomDressing.h"
+#include "ui/CutListMenu.h"
 #include "ui/MainForm.h"
 #include "view3d/CameraControl.h"
 #include "view3d/PartTextures.h"
@@ -125,7 +126,7 @@ void TMainForm::CreateView3D() {
                                                   View3D_->View.SmallCabCamera);
   AttachCabinetModel(CabinetModel_.get());
   View3D_->RebuildServices.LineBoring = [this](const TLineBoring& v) { SetLineBoring(*DXF1_, v); };
-  View3D_->RebuildServices.DoorMidCounts = [this] { CalcDoorMidCounts(); };
+  View3D_->RebuildServices.DoorMidCounts = [this] { CutListMenu().CalcDoorMidCounts(); };
   CreateViewControls();
   TSessionServices& s = Session_->Services;
   s.LoadSceneTextures = [this] { StartView3D(); };
