@@ -25,7 +25,6 @@
 #include "model/Control3DForm.h"
 #include "projects/ProjectCutList.h"
 #include "projects/ProjectSession.h"
-#include "ui/MainFormOutput.h"
 #include "platform/qt/GLViewer.h"
 #include "room/CabForm.h"
 #include "room/RoomBuild.h"
@@ -37,7 +36,10 @@
 #include "skin/qt/GradForm.h"
 #include "ui/PresetWindow.h"
 
-#include "ui/MainFormCutList.h"
+#include "ui/CncMenus.h"
+#include "ui/CutListMenu.h"
+#include "ui/OutputMenus.h"
+#include "ui/ProjectPage.h"
 // The widgets of the Cabinet tab's tool buttons and material pages.
 #include "ui/MainFormPages.h"
 
@@ -107,8 +109,13 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   Fraction1_.StoreUnitSwitches(Desktop_);
   ShowUnitActions();
   CreateSession();
-  CreateCutList();
-  CreateCutListActions();
+  Wood1_ = std::make_unique<TWood>();
+  Cut1_ = std::make_unique<TCut>();
+  // Where no printer is installed, every print command becomes one PDF file
+  // in the data folder's "Prints".
+  Printer_ = std::make_unique<TQtPrinter>(Session_->DataFolder / "Prints");
+  CutListMenu_ = std::make_unique<TCutListMenu>(*this);
+  connect(this, &TMainForm::UnitModeChanged, CutListMenu_.get(), &TCutListMenu::UnitModeChanged);
   // The view's scene, the view area, its commands, then what the session
   // asks of them. The cabinet itself comes with the view area's cabinet
   // model.
@@ -128,8 +135,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   View_->SetUpRoomPages();
   Position_->AddCameraControls();
   CreateSkin();
-  CreateCnc();
-  CreateProjectOutput();
+  CncMenus_ = std::make_unique<TCncMenus>(*this);
+  OutputMenus_ = std::make_unique<TOutputMenus>(*this);
   PlaceMenuActions();
 }
 
@@ -144,6 +151,12 @@ TMainForm::~TMainForm() {
   if (DefaultFileDialogPresenter() == FileDialogs_.get()) SetDefaultFileDialogPresenter(nullptr);
   if (DefaultFractionWindow() == FractionWindow_.get()) SetDefaultFractionWindow(nullptr);
   if (DefaultMessagePresenter() == MessagePresenter_.get()) SetDefaultMessagePresenter(nullptr);
+  // The controllers wire the engine objects and the session: they go first,
+  // the last made first.
+  OutputMenus_.reset();
+  CncMenus_.reset();
+  CutListMenu_.reset();
+  ProjectPage_.reset();
 }
 
 void TMainForm::ShowUnitActions() {
@@ -189,5 +202,10 @@ void TMainForm::ShowEditorControls() {
   ShowMaterialControls();
   ShowInteriorButtons();
 }
+
+void TMainForm::CountDoorMidMembers() { CutListMenu_->CalcDoorMidCounts(); }
+TGLViewer& TMainForm::CabinetViewer() { return *View_->GLSceneViewer1(); }
+QImage& TMainForm::PrintFrame() { return View_->CapturedFrame; }
+void TMainForm::SetAfterPrintCapture(std::function<void()> step) { View_->AfterPrintCapture = std::move(step); }
 
 }  // namespace trevona

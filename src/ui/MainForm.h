@@ -56,23 +56,13 @@ class TGradientForm;
 struct TSkinColours;
 class TProjectSession;
 class TProjectCalculation;
-class IProjectCutEngine;
-struct TProjectWidgets;
 class TPresetBuilder;
 class TPresetWindow;
 class THelpForm;
 class TWood;
 class TCut;
-class TQtReportViewer;
-class TQtFontChooser;
 class TQtPrinter;
-class TNestForm;
 class TCutListCommands;
-struct TCutListUi;
-class TDxfRuns;
-class TProjectQuote;
-class TPrintCommands;
-struct TProjectOutputUi;
 struct TRoomScene;
 class TRoomSlots;
 
@@ -95,22 +85,6 @@ class TMainForm : public QMainWindow, public IPageHost {
   TDXFForm& DXFForm() override { return *DXFForm_; }
   // The CNC output: part files under the data folder's "DXFFolder".
   TDXF& DXF1() override { return *DXF1_; }
-  // The nesting step a DXF run arms (NestClock) and the nesting output window.
-  void NestClockTimer();
-  TNestForm& NestForm();
-  void PrintSheetLablesExecute();
-  void EditLableFormatExecute();
-  // The CNC value commands: hole sizes, end point, router bit and kerf.
-  void CncValueExecute(const std::string& action);
-  void DadoRabbetOverCutExecute();
-  void LineBoreEnableExecute();
-  void FiftyPercentDadoExecute();
-  void SpaceBallsExecute();
-  void DXFNestPathExecute();
-  // The over-cut window's text for a preset; nothing when it was closed
-  // without one. Unset: the program's small window.
-  std::function<std::optional<std::string>(const std::string&)> AskOverCut;
-  QAction* CncAction(const char* name) const;
 
   QTabWidget* PageControl() const override { return PageControl_; }
   // The window's size when it opens.
@@ -136,11 +110,6 @@ class TMainForm : public QMainWindow, public IPageHost {
   // The 3D view's scene; the viewers, the zoom bar and the view commands
   // are the view area's (MainView(), ViewCommands()).
   TView3D& View3D() override { return *View3D_; }
-  // Today's date as every print and report shows it: the short date of
-  // DateLocale (the system's). Tests fix the day and the locale.
-  std::function<QDate()> Today = [] { return QDate::currentDate(); };
-  QLocale DateLocale = QLocale::system();
-  std::string TodayText() const;
   // Start-up, shut-down, cabinet files, the library and the dimension editor
   // (MainFormSession.cpp). The data folder is the current directory when the
   // window is created.
@@ -179,45 +148,12 @@ class TMainForm : public QMainWindow, public IPageHost {
   // in the widgets, and the widgets' choices copied into them.
   void ShowMaterialControls();
   void ReadMaterialControls();
-  // The Project tab, its menus and panels (MainFormProjects.cpp). The
-  // project-wide lists run over `CutEngine()`, which the cut-list engine
-  // replaces (SetCutEngine); until then a run lists no parts.
+  // The project session, the part table, the report list and the printer
+  // the Project page and the output commands work on.
   TProjectSession& Projects() override { return *Projects_; }
-  TProjectCalculation& ProjectLists() override { return *ProjectLists_; }
-  void SetCutEngine(IProjectCutEngine* engine);
-  void ShowProjectControls();
-  QWidget* ProjectControl(const char* name) const;  // by object name
-  // The part table and estimate, and the report list (MainFormCutList.cpp).
   TWood& Wood1() override { return *Wood1_; }
   TCut& Cut1() override { return *Cut1_; }
   TQtPrinter& Printer() override { return *Printer_; }
-  // The cut lists of the current cabinet ("Full Cutlist", "Face Frame" ...),
-  // on the attached cabinet model; made at the first use.
-  TCutListCommands& CutListCommands() override;
-  // The rebuild's door mid-member counts, once the cut list exists.
-  void CalcDoorMidCounts();
-  // The desktop's report settings, the unit divisor and the cabinet name to
-  // Wood1 and Cut1; at start-up.
-  void ApplyReportSettings();
-
-  // The DXF export runs, the quote and linear feet, printing and the screen
-  // shot (MainFormOutput.cpp). The runs work on the cut-list engine of
-  // CutListCommands(); they are made again when that is.
-  TDxfRuns& DxfRuns();
-  TProjectQuote& ProjectQuote();
-  TPrintCommands& PrintCommands();
-  // Opens a file with the desktop's program for it; unset: the desktop's.
-  std::function<void(const QString&)> OpenFileExternally;
-  // The print look on the view and a capture of its next frame.
-  void RequestPrintFrame();
-  void PrintTimerTimer();
-  // A job print draws each cabinet in the cabinet view: from a page that
-  // shows the room it turns to the Cabinet page, and back once its last
-  // picture is printed.
-  void EnterJobPrintView();
-  void LeaveJobPrintView();
-  void ScreenShotClockTimer();
-  QString ScreenShotPath() const;
 
   // The room scene and its slots; the Room, Position and Furnish tabs are
   // RoomPage(), PositionPage() and FurnishPage().
@@ -265,9 +201,19 @@ class TMainForm : public QMainWindow, public IPageHost {
   TFurnishPage& FurnishPage() override { return *Furnish_; }
   TGLViewer* GLSceneViewer1() const override;
   TGLViewer* GLSceneViewer2() const override;
-  void CountDoorMidMembers() override { CalcDoorMidCounts(); }
+  void CountDoorMidMembers() override;
   void ShowPageAgain() override;
   void ShowEditorControls() override;
+
+
+  // The Project page and the cut-list, output and CNC menu groups, and what
+  // they take from the rest of the window (MainFormGroups.cpp).
+  TProjectPage& ProjectPage() override { return *ProjectPage_; }
+  TCutListMenu& CutListMenu() override { return *CutListMenu_; }
+  TOutputMenus& OutputMenus() override { return *OutputMenus_; }
+  TCncMenus& CncMenus() override { return *CncMenus_; }
+  TProjectCalculation& ProjectLists() override;
+  TCutListCommands& CutListCommands() override;
 
  private:
   std::unique_ptr<TViewArea> View_;
@@ -275,6 +221,22 @@ class TMainForm : public QMainWindow, public IPageHost {
   std::unique_ptr<TRoomPage> Room_;
   std::unique_ptr<TPositionPage> Position_;
   std::unique_ptr<TFurnishPage> Furnish_;
+  void RefreshSessionControls() override { ShowSessionControls(); }
+  bool FillingControls() const override { return Showing_; }
+  void RefreshBuildActions() override { EnableBuildActions(); }
+  void ReadMaterialChoices() override { ReadMaterialControls(); }
+  const QImage& ListGlyph(int image) const override { return Glyph(image); }
+  void OpenLink(const QUrl& url) override;
+  bool WindowClosed() const override { return Closed_; }
+  TGLViewer& CabinetViewer() override;
+  QImage& PrintFrame() override;
+  void SetAfterPrintCapture(std::function<void()> step) override;
+  // Made where the window's constructor and the session's set-up make them;
+  // let go first in the destructor, before the engine objects they wire.
+  std::unique_ptr<TProjectPage> ProjectPage_;
+  std::unique_ptr<TCutListMenu> CutListMenu_;
+  std::unique_ptr<TOutputMenus> OutputMenus_;
+  std::unique_ptr<TCncMenus> CncMenus_;
 
  signals:
   // The unit mode changed: every shown length must be made again, and the
@@ -319,12 +281,7 @@ class TMainForm : public QMainWindow, public IPageHost {
   void PartsClickCheck(int item, bool checked, bool parts);
   std::unique_ptr<TInteriorWidgets> Interior_;
   std::unique_ptr<TMaterialWidgets> Materials_;
-  void CreateProjectControls();
-  void RunProjectCommand(const std::function<void()>& command);
   std::unique_ptr<TProjectSession> Projects_;
-  std::unique_ptr<IProjectCutEngine> NoCutEngine_;
-  std::unique_ptr<TProjectCalculation> ProjectLists_;
-  std::unique_ptr<TProjectWidgets> ProjectWidgets_;
   std::unique_ptr<TCabinetSession> Session_;
   std::unique_ptr<TFileDialogForms> FileDialogs_;
   TShopRecord ShopRecord_{};
@@ -351,8 +308,6 @@ class TMainForm : public QMainWindow, public IPageHost {
   std::unique_ptr<TRoomSlots> RoomSlots_;
 
   void CreateSkin();
-  void CreateCnc();
-  std::unique_ptr<TNestForm> NestForm_;
   std::unique_ptr<TXiGradient> XiGradient1_;
   std::unique_ptr<TGradientForm> GradientForm_;
   std::unique_ptr<TSkinColours> DialogSkin_;
@@ -360,19 +315,9 @@ class TMainForm : public QMainWindow, public IPageHost {
   TXiGroupButton* DeskDown_ = nullptr;
   bool DeskUpKeepDown_ = false, DeskDownKeepDown_ = false;
   std::array<QImage, 8> Glyphs_;
-  void CreateCutList();
   std::unique_ptr<TWood> Wood1_;
   std::unique_ptr<TCut> Cut1_;
-  std::unique_ptr<TQtReportViewer> ReportViewer_;
-  std::unique_ptr<TQtFontChooser> FontChooser_;
   std::unique_ptr<TQtPrinter> Printer_;
-  void CreateCutListActions();
-  void RunCutList(int kind);
-  void CreateProjectOutput();
-  void EnsureProjectOutput();
-  void FillMaterialBook();
-  std::unique_ptr<TProjectOutputUi> Output_;
-  std::unique_ptr<TCutListUi> CutListUi_;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -380,8 +325,6 @@ class TMainForm : public QMainWindow, public IPageHost {
   void ShutDown();
   bool Closed_ = false;
   std::vector<QPointer<QAction>> OffAtClose_;  // what the close switched off
-  std::vector<QPointer<QAction>> HeldWhilePrinting_;  // print commands off while the print system is asked
-  QPointer<QWidget> PageBeforeJob_;  // the page a job print left, until it ends
   // A window shown again after its close takes commands again.
   void showEvent(QShowEvent* event) override;
 

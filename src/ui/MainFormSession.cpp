@@ -33,7 +33,10 @@
 #include "room/CabForm.h"
 #include "room/ViewRoomDressing.h"
 #include "ui/FormTools.h"
+#include "projects/ProjectSession.h"
+#include "ui/CutListMenu.h"
 #include "ui/MainForm.h"
+#include "ui/ProjectPage.h"
 #include "dialogs/qt/FileForms.h"
 
 namespace trevona {
@@ -105,7 +108,8 @@ void TMainForm::CreateSession() {
   CreateSessionControls();
   CreateInteriorControls();
   CreateMaterialControls();
-  CreateProjectControls();
+  Projects_ = std::make_unique<TProjectSession>(*Session_, XiDialog1_, *WoodForm_, ShopRecord_);
+  ProjectPage_ = std::make_unique<TProjectPage>(*this);
 
   connect(this, &TMainForm::UnitModeChanged, this, [this](double divideSquare) {
     Session_->DivideSquare = divideSquare;
@@ -320,7 +324,7 @@ bool TMainForm::StartUp() {
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     return false;
   }
-  ApplyReportSettings();
+  CutListMenu_->ApplyReportSettings();
   ShowSessionControls();
   return true;
 }
@@ -539,7 +543,7 @@ void TMainForm::ShowSessionControls() {
   caption("ViewCutListFont", c.ViewCutListFont);
   ShowInteriorButtons();
   ShowMaterialControls();
-  if (ProjectWidgets_) ShowProjectControls();
+  if (ProjectPage_) ProjectPage_->ShowControls();
   Showing_ = false;
 }
 

@@ -4,9 +4,13 @@
 // only through this interface: the shell's page control, view area and
 // menus, the engine objects every page works on, and the other controllers.
 // The main window implements it.
+#include <functional>
+
+class QImage;
 class QMainWindow;
 class QMenu;
 class QTabWidget;
+class QUrl;
 class QWidget;
 
 namespace trevona {
@@ -41,6 +45,13 @@ struct TDesktopRecord;
 struct TShopRecord;
 struct TView3D;
 enum class TMainMenu;
+
+// The Project page and the cut-list, output and CNC menu groups.
+class TProjectPage;
+class TCutListMenu;
+class TOutputMenus;
+class TCncMenus;
+class TGLViewer;
 
 class IPageHost {
  public:
@@ -99,6 +110,23 @@ class IPageHost {
   virtual void ShowEditorControls() = 0;
 
   // --- The controllers: Project page; cut-list, output and CNC menu groups ---
+  virtual TProjectPage& ProjectPage() = 0;
+  virtual TCutListMenu& CutListMenu() = 0;
+  virtual TOutputMenus& OutputMenus() = 0;
+  virtual TCncMenus& CncMenus() = 0;
+  // What they take from the rest of the window.
+  virtual void RefreshSessionControls() = 0;  // the engine's state to every page's controls
+  virtual bool FillingControls() const = 0;   // the controls are being filled from the engine
+  virtual void RefreshBuildActions() = 0;     // the build commands enabled as the session allows
+  virtual void ReadMaterialChoices() = 0;     // the material pages' choices into the wood form
+  virtual const QImage& ListGlyph(int image) const = 0;  // an item picture of the lists
+  virtual void OpenLink(const QUrl& url) = 0;  // with the desktop's program unless a test took it
+  virtual bool WindowClosed() const = 0;       // the close was accepted: nothing more is enabled
+  // The cabinet view the prints and the screen shot are taken from, its
+  // captured frame and what runs once a frame is captured.
+  virtual TGLViewer& CabinetViewer() = 0;
+  virtual QImage& PrintFrame() = 0;
+  virtual void SetAfterPrintCapture(std::function<void()> step) = 0;
 };
 
 }  // namespace trevona

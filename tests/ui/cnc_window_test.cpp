@@ -32,6 +32,7 @@
 #include "cutlist/DXFPartDrawing.h"
 #include "model/CabinetModel.h"
 #include "model/Control3DForm.h"
+#include "ui/CncMenus.h"
 #include "ui/MainForm.h"
 
 namespace trevona {
@@ -164,7 +165,7 @@ TEST_F(CncWindow, NestingStepShowsSavesAndPrintsTheNest) {
   EXPECT_EQ(dxf.DXFLable.size() % 4, 0u);
   EXPECT_FALSE(dxf.DXFLable.empty());
 
-  TNestForm& nest = form.NestForm();
+  TNestForm& nest = form.CncMenus().NestForm();
   ASSERT_TRUE(nest.isVisible());
   EXPECT_EQ(nest.StockType()->text().toStdString(), GetField(dxf.NestedFiles[0], 4, ','));
   EXPECT_EQ(nest.SheetNumber()->text(), "1");
@@ -301,7 +302,7 @@ TEST_F(CncWindow, OverCutAndMachiningSwitches) {
   for (const Case& c : {Case{"0.035", 0.02, 0.035, false}, Case{"0.036", 0.02, 0.025, true},
                         Case{"-0.01", 0.02, 0.025, true}, Case{"abc", 0.02, 0.02, true}}) {
     overCut = c.before;
-    form.AskOverCut = [&](const std::string& preset) -> std::optional<std::string> {
+    form.CncMenus().AskOverCut = [&](const std::string& preset) -> std::optional<std::string> {
       EXPECT_EQ(preset, "0.02");
       return c.text;
     };
@@ -313,11 +314,11 @@ TEST_F(CncWindow, OverCutAndMachiningSwitches) {
     if (c.message) {
       EXPECT_EQ(Boxes.Shown.back().Message, "Value must be in the 0.000 to 0.035 range.");
     }
-    EXPECT_EQ(form.CncAction("DadoRabbetOverCut")->text().toStdString(), "Dado/Rabbet OverCut: " + FloatText(c.after));
+    EXPECT_EQ(form.CncMenus().Action("DadoRabbetOverCut")->text().toStdString(), "Dado/Rabbet OverCut: " + FloatText(c.after));
   }
 
   // Line boring needs adjustable shelves.
-  QAction* lineBore = form.CncAction("LineBoreEnable");
+  QAction* lineBore = form.CncMenus().Action("LineBoreEnable");
   cab.Milling[MillingItem::ShelvesAdjustable] = 1;
   if (lineBore->isChecked()) {
     ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), lineBore));  // turned off first
@@ -335,7 +336,7 @@ TEST_F(CncWindow, OverCutAndMachiningSwitches) {
   ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), lineBore));
   EXPECT_EQ(cab.Milling[MillingSwitch::LineBoreEnable], 1);
 
-  QAction* balls = form.CncAction("SpaceBalls");
+  QAction* balls = form.CncMenus().Action("SpaceBalls");
   if (balls->isChecked()) {
     ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), balls));  // turned off first
   }
@@ -344,7 +345,7 @@ TEST_F(CncWindow, OverCutAndMachiningSwitches) {
   EXPECT_EQ(cab.Milling[MillingSwitch::SpaceBallsOff], 0);
   ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), balls));
   EXPECT_EQ(cab.Milling[MillingSwitch::SpaceBallsOff], 1);
-  QAction* fifty = form.CncAction("FiftyPercentDado");
+  QAction* fifty = form.CncMenus().Action("FiftyPercentDado");
   if (fifty->isChecked()) {
     ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), fifty));  // turned off first
   }
@@ -367,10 +368,10 @@ TEST_F(CncWindow, ChosenSwitchesAndCaptionsOutlastTheRebuild) {
   TCabinetRecord& cab = form.Session().CurrentCabinet;
   QTimer* calculate = form.findChild<QTimer*>("CalculateCabinetClock");
   ASSERT_NE(calculate, nullptr);
-  QAction* balls = form.CncAction("SpaceBalls");
-  QAction* fifty = form.CncAction("FiftyPercentDado");
+  QAction* balls = form.CncMenus().Action("SpaceBalls");
+  QAction* fifty = form.CncMenus().Action("FiftyPercentDado");
   QAction* oneNailer = form.findChild<QAction*>("NailerCut1");
-  QAction* front = form.CncAction("HoleToFront");
+  QAction* front = form.CncMenus().Action("HoleToFront");
   ASSERT_TRUE(balls && fifty && oneNailer && front);
   const std::uint8_t ballsOff = cab.Milling[MillingSwitch::SpaceBallsOff];
   const std::uint8_t fiftyOn = cab.Milling[MillingSwitch::FiftyPercentDado];

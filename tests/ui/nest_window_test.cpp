@@ -6,6 +6,7 @@
 #include "PagesWindow.h"
 #include "cnc/DXF.h"
 #include "cnc/qt/NestForm.h"
+#include "ui/CncMenus.h"
 #include "platform/NumberText.h"
 
 namespace trevona {
@@ -51,7 +52,7 @@ TEST_F(NestWindow, OversizeStopShowsTheNestingsMessageThenTheWindows) {
             "Part name Huge-A1.dxf\ris larger than the sheet.\r\rThe nesting has been terminated.");
   EXPECT_EQ(Boxes.Shown[1].Message, "Please correct the part Huge-A1.dxf which will not fit the sheet.");
   for (const TMessageBoxLayout& box : Boxes.Shown) EXPECT_EQ(box.Kind, TBoxKind::Information);
-  EXPECT_FALSE(Form->NestForm().isVisible());
+  EXPECT_FALSE(Form->CncMenus().NestForm().isVisible());
   EXPECT_TRUE(dxf.NestedFiles.empty());
 }
 

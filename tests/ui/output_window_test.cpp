@@ -13,6 +13,7 @@
 #include "platform/Files.h"
 #include "platform/qt/QtPrinter.h"
 #include "projects/ProjectRecord.h"
+#include "ui/CutListMenu.h"
 #include "projects/ProjectSession.h"
 #include "PagesWindow.h"
 #include "support/CommandRun.h"
@@ -48,8 +49,8 @@ TEST_F(OutputWindow, TheQuoteIsPrintedToAPdfFileWithItsPriceAndCabinets) {
   Form->Projects().FillCabinetList();
   Form->Projects().Controls.LaborCosts = "300";
   // Dated in the short form of the locale, as every other list.
-  Form->Today = [] { return QDate(2026, 12, 13); };
-  Form->DateLocale = QLocale(QLocale::German, QLocale::Germany);
+  Form->CutListMenu().Today = [] { return QDate(2026, 12, 13); };
+  Form->CutListMenu().DateLocale = QLocale(QLocale::German, QLocale::Germany);
   ASSERT_TRUE(ByMenu("PrintQuoteForm"));
   RunOut(Form->SessionTimer("QuoteClock"));
 

@@ -20,6 +20,7 @@
 #include "cutlist/Cut.h"
 #include "projects/ProjectCutList.h"
 #include "projects/ProjectSession.h"
+#include "ui/CutListMenu.h"
 
 namespace trevona {
 namespace {
@@ -78,8 +79,8 @@ TEST_F(ProjectsWindow, AProjectFromTheProjectTab) {
   Form->Cut1().Viewer = &viewer;
   // Every list carries today's date in the one short form of the system's
   // locale, here a fixed day and locale.
-  Form->Today = [] { return QDate(2026, 12, 13); };
-  Form->DateLocale = QLocale(QLocale::German, QLocale::Germany);
+  Form->CutListMenu().Today = [] { return QDate(2026, 12, 13); };
+  Form->CutListMenu().DateLocale = QLocale(QLocale::German, QLocale::Germany);
   byhand::Press(Form->findChild<QToolButton*>("FullJobCutList"));
   RunOut(Form->SessionTimer("CutClock"));
   ASSERT_EQ(viewer.Shown.size(), 1u);

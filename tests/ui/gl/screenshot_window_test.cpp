@@ -34,6 +34,7 @@
 #include "support/PlantedLinks.h"
 #include "platform/qt/QtPrinter.h"
 #include "ui/MainForm.h"
+#include "ui/OutputMenus.h"
 #include "support/ByHand.h"
 #include "support/CommandRun.h"
 
@@ -137,7 +138,7 @@ TEST_F(ScreenShotWindow, TheScreenShotHasTheScreensLookAndThePrintTheWhiteOne) {
   TMainForm& form = *Form;
   TPicturePrinter& printer = Printer;
   QString opened;
-  form.OpenFileExternally = [&](const QString& path) { opened = path; };
+  form.OutputMenus().OpenFileExternally = [&](const QString& path) { opened = path; };
 
   ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("CabinetViewOnly")));
   ASSERT_TRUE(WaitUntil([&] { return printer.Documents.size() == 1; }));
@@ -152,7 +153,7 @@ TEST_F(ScreenShotWindow, TheScreenShotHasTheScreensLookAndThePrintTheWhiteOne) {
   test::TPlantedLinks links(Dir / "Picture" / "ScreenShot.bmp", Dir.parent_path() / "outside");
   ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("PrintPaintView")));
   ASSERT_TRUE(WaitUntil([&] { return !opened.isEmpty(); }));
-  EXPECT_EQ(opened, form.ScreenShotPath());
+  EXPECT_EQ(opened, form.OutputMenus().ScreenShotPath());
   EXPECT_TRUE(links.OutsideUnchanged());
   EXPECT_TRUE(links.TargetReplaced());
   const QImage shot(opened, "BMP");
@@ -171,7 +172,7 @@ TEST_F(ScreenShotWindow, AJobPrintsEveryCabinetOfTheProjectWithItsPictureAndList
   for (const char* name : {"JobPrintingA", "JobPrintingB"}) form.SessionTimer(name)->setInterval(30);
 
   ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("AllCabinetsJobCutList")));
-  ASSERT_TRUE(form.PrintCommands().JobRunning);
+  ASSERT_TRUE(form.OutputMenus().PrintCommands().JobRunning);
   // A printed page is a document: each cabinet's starts with its picture
   // and goes on with its list. The last one prints after the job's end.
   auto pictures = [&] {
@@ -179,7 +180,7 @@ TEST_F(ScreenShotWindow, AJobPrintsEveryCabinetOfTheProjectWithItsPictureAndList
     for (const auto& doc : printer.Documents) n += doc.Pictures.size();
     return n;
   };
-  ASSERT_TRUE(WaitUntil([&] { return !form.PrintCommands().JobRunning && pictures() == 3; }, 120000))
+  ASSERT_TRUE(WaitUntil([&] { return !form.OutputMenus().PrintCommands().JobRunning && pictures() == 3; }, 120000))
       << pictures();
   std::vector<std::string> named;
   for (const auto& doc : printer.Documents) {
@@ -212,8 +213,8 @@ TEST_F(ScreenShotWindow, WithoutAPrinterAJobPrintIsOnePdfOfEveryPageInOrderNamed
   ASSERT_TRUE(ReadyJobPrint(none));
 
   ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("AllCabinetsJobCutList")));
-  ASSERT_TRUE(form.PrintCommands().JobRunning);
-  ASSERT_TRUE(WaitUntil([&] { return !form.PrintCommands().JobRunning && !form.Printer().Written().empty(); }));
+  ASSERT_TRUE(form.OutputMenus().PrintCommands().JobRunning);
+  ASSERT_TRUE(WaitUntil([&] { return !form.OutputMenus().PrintCommands().JobRunning && !form.Printer().Written().empty(); }));
   ExpectNothingMoreOfTheJob(form);
   ASSERT_EQ(form.Printer().Written().size(), 1u);
   EXPECT_EQ(form.Printer().LastError(), "");
@@ -289,7 +290,7 @@ TEST_F(ScreenShotWindow, OnAQueueAJobPrintIsOneJobOfEveryCabinetsPages) {
   ASSERT_TRUE(ReadyJobPrint(queue));
 
   ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("AllCabinetsJobCutList")));
-  ASSERT_TRUE(WaitUntil([&] { return !form.PrintCommands().JobRunning && !queue.Titles.empty(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !form.OutputMenus().PrintCommands().JobRunning && !queue.Titles.empty(); }));
   ExpectNothingMoreOfTheJob(form);
   ASSERT_EQ(queue.Titles.size(), 1u);
   EXPECT_EQ(queue.Titles[0].rfind("Job print - ", 0), 0u) << queue.Titles[0];
@@ -340,7 +341,7 @@ TEST_F(ScreenShotWindow, AJobPrintFromARoomPageShowsEachCabinetOnItsOwnPage) {
 
     const std::size_t printed = form.Printer().Written().size();
     ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("AllCabinetsJobCutList")));
-    ASSERT_TRUE(WaitUntil([&] { return !form.PrintCommands().JobRunning && form.Printer().Written().size() > printed; }));
+    ASSERT_TRUE(WaitUntil([&] { return !form.OutputMenus().PrintCommands().JobRunning && form.Printer().Written().size() > printed; }));
     ASSERT_TRUE(WaitUntil([&] { return pages->currentWidget() == start && settled(); }));
     ASSERT_EQ(form.Printer().Written().size(), printed + 1);
     const fs::path pdf = form.Printer().Written().back();

@@ -1,5 +1,6 @@
-// The CNC steps of the main window: the nesting after a DXF run, its output
-// window, the label sheets and the label layout file.
+// The CNC steps of the main window's menus: the nesting after a DXF run,
+// its output window, the CNC values and milling switches, the label sheets
+// and the label layout file.
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -7,7 +8,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <optional>
-#include <QDesktopServices>
+#include <QMainWindow>
 #include <QPointer>
 #include <QProgressBar>
 #include <QTimer>
@@ -18,12 +19,15 @@
 #include "cnc/qt/NestForm.h"
 #include "cabinet/CabinetRecord.h"
 #include "cabinet/CabinetSession.h"
+#include "cabinet/Fraction.h"
 #include "dialogs/FileDialogs.h"
+#include "dialogs/XiDialog.h"
 #include "cabinet/WoodForm.h"
 #include <cmath>
 #include "platform/NumberText.h"
 #include "platform/qt/QtPrinter.h"
-#include "ui/MainForm.h"
+#include "ui/CncMenus.h"
+#include "ui/PageHost.h"
 
 namespace trevona {
 
@@ -59,76 +63,82 @@ class TOwnInputBlock {
 
 }  // namespace
 
-void TMainForm::CreateCnc() {
-  Session_->BitDiameter = &DXF1_->BitDiameter;
-  Session_->Kerf = &DXF1_->Kerf;
+TCncMenus::TCncMenus(IPageHost& host) : Host_(host) {
+  TCabinetSession& session = Host_.Session();
+  TDXF& dxf = Host_.DXF1();
+  QMainWindow& window = Host_.Window();
+  session.BitDiameter = &dxf.BitDiameter;
+  session.Kerf = &dxf.Kerf;
 
   // The stock sheets of the nesting follow the material editor: read at
   // start-up and rebuilt whenever a selected sheet size changes. Bit, kerf
   // and nest folder are read with them (a missing or damaged file keeps the
   // values); the start-up check reports a file that cannot be read.
-  TWoodServices& wood = WoodForm_->Services;
-  wood.SetDefaultSheet = [this](double length, double width) { DXF1_->SetDefaultSheet(width, length); };
+  TWoodServices& wood = Host_.WoodForm().Services;
+  wood.SetDefaultSheet = [&dxf](double length, double width) { dxf.SetDefaultSheet(width, length); };
   // The first build is the start-up's: values of the file no router can use
   // are told then (a file that cannot be read is told by the start-up check).
   wood.BuildSheetSelect = [this, started = false]() mutable {
-    const TWoodForm& w = *WoodForm_;
+    const TWoodForm& w = Host_.WoodForm();
+    const TCabinetSession& session = Host_.Session();
     TSelectedSheets sheets;
     sheets.Materials = w.SelectedWoodReal;
     sheets.Widths = w.WidthList;
     sheets.Lengths = w.LengthList;
     sheets.DefaultWidth = w.DefaultSheetWidth;
     sheets.DefaultLength = w.DefaultSheetLength;
-    const std::string message = BuildSheetSelect(Session_->DataFolder, *DXF1_, sheets);
+    const std::string message = BuildSheetSelect(session.DataFolder, Host_.DXF1(), sheets);
     if (started) return;
     started = true;
-    if (!message.empty() && ReadTextList(Session_->DataFolder / "CNCSettings.inf")) XiDialog1_.ShowWarningBox(message);
+    if (!message.empty() && ReadTextList(session.DataFolder / "CNCSettings.inf")) Host_.XiDialog1().ShowWarningBox(message);
   };
 
-  auto* clock = new QTimer(this);
+  auto* clock = new QTimer(&window);
   clock->setObjectName("NestClock");
   clock->setSingleShot(true);
   clock->setInterval(10);
-  connect(clock, &QTimer::timeout, this, &TMainForm::NestClockTimer);
+  connect(clock, &QTimer::timeout, this, &TCncMenus::NestClockTimer);
 
   auto block = std::make_shared<TOwnInputBlock>();
-  DXF1_->OnBusy = [block](bool on) { block->Set(on); };
-  DXF1_->OnProgress = [this] {
-    if (auto* bar = findChild<QProgressBar*>("ProgressBar")) bar->setValue(bar->value() + 1);
+  dxf.OnBusy = [block](bool on) { block->Set(on); };
+  dxf.OnProgress = [&window] {
+    if (auto* bar = window.findChild<QProgressBar*>("ProgressBar")) bar->setValue(bar->value() + 1);
   };
 
-  auto action = [this](const char* name, const char* caption, void (TMainForm::*handler)()) {
+  auto action = [this, &window](const char* name, const char* caption, void (TCncMenus::*handler)()) {
     QAction* a = nullptr;
-    for (QAction* existing : actions())
+    for (QAction* existing : window.actions())
       if (existing->objectName() == name) a = existing;
     if (!a) {
-      a = new QAction(QString::fromUtf8(caption), this);
+      a = new QAction(QString::fromUtf8(caption), &window);
       a->setObjectName(name);
-      addAction(a);
+      window.addAction(a);
     }
     connect(a, &QAction::triggered, this, handler);
   };
   for (const char* name : {"HoleRadius", "HoleToFront", "HoleToBack", "HoleDepth", "HoleSpace", "EdgeBanding",
                            "RouterBitSize", "KerfSetting"}) {
     QAction* a = nullptr;
-    for (QAction* existing : actions())
+    for (QAction* existing : window.actions())
       if (existing->objectName() == name) a = existing;
     if (!a) {
-      a = new QAction(QString::fromUtf8(name), this);
+      a = new QAction(QString::fromUtf8(name), &window);
       a->setObjectName(name);
-      addAction(a);
+      window.addAction(a);
     }
     const std::string command = name;
     connect(a, &QAction::triggered, this, [this, command] { CncValueExecute(command); });
   }
-  action("PrintSheetLables", "DXF Nesting Lables", &TMainForm::PrintSheetLablesExecute);
-  action("DXFNestPath", "DXF Nesting Export Path", &TMainForm::DXFNestPathExecute);
-  action("DadoRabbetOverCut", "Dado/Rabbet  OverCut: 0.025", &TMainForm::DadoRabbetOverCutExecute);
-  action("LineBoreEnable", "Line Bore Enable (Shelves Adjustable)", &TMainForm::LineBoreEnableExecute);
-  action("FiftyPercentDado", "Bottom %50 Dado", &TMainForm::FiftyPercentDadoExecute);
-  action("SpaceBalls", "Raised Panels (Use Space Balls)", &TMainForm::SpaceBallsExecute);
-  action("EditLableFormat", "Edit DXF Nesting Lable Format", &TMainForm::EditLableFormatExecute);
+  action("PrintSheetLables", "DXF Nesting Lables", &TCncMenus::PrintSheetLablesExecute);
+  action("DXFNestPath", "DXF Nesting Export Path", &TCncMenus::DXFNestPathExecute);
+  action("DadoRabbetOverCut", "Dado/Rabbet  OverCut: 0.025", &TCncMenus::DadoRabbetOverCutExecute);
+  action("LineBoreEnable", "Line Bore Enable (Shelves Adjustable)", &TCncMenus::LineBoreEnableExecute);
+  action("FiftyPercentDado", "Bottom %50 Dado", &TCncMenus::FiftyPercentDadoExecute);
+  action("SpaceBalls", "Raised Panels (Use Space Balls)", &TCncMenus::SpaceBallsExecute);
+  action("EditLableFormat", "Edit DXF Nesting Lable Format", &TCncMenus::EditLableFormatExecute);
 }
+
+TCncMenus::~TCncMenus() = default;
 
 namespace {
 
@@ -157,51 +167,52 @@ constexpr TValueCommand kValueCommands[] = {
 
 }  // namespace
 
-void TMainForm::CncValueExecute(const std::string& action) {
+void TCncMenus::CncValueExecute(const std::string& action) {
   const TValueCommand* c = nullptr;
   for (const TValueCommand& v : kValueCommands)
     if (action == v.Action) c = &v;
   if (!c) return;
-  TCabinetRecord& cab = Session_->CurrentCabinet;
-  double& value = c->Slot >= 0 ? cab.thk[c->Slot] : (c->Slot == -1 ? DXF1_->BitDiameter : DXF1_->Kerf);
-  const bool fractions = Fraction1_.FractionOn;
+  TCabinetRecord& cab = Host_.Session().CurrentCabinet;
+  double& value = c->Slot >= 0 ? cab.thk[c->Slot] : (c->Slot == -1 ? Host_.DXF1().BitDiameter : Host_.DXF1().Kerf);
+  TFraction& fraction = Host_.Fraction1();
+  const bool fractions = fraction.FractionOn;
   // Hole positions are entered in whole millimetres in the fraction mode.
-  if (c->Millimetres) Fraction1_.FractionOn = false;
-  Fraction1_.Title = c->Prompt;
-  Fraction1_.DataWhole = std::trunc(value);
-  Fraction1_.DataFraction = value - Fraction1_.DataWhole;
-  const bool answered = Fraction1_.Execute();
-  const double entered = Fraction1_.RealValue;
-  const std::string text = Fraction1_.ReturnData;
-  Fraction1_.FractionOn = fractions;
+  if (c->Millimetres) fraction.FractionOn = false;
+  fraction.Title = c->Prompt;
+  fraction.DataWhole = std::trunc(value);
+  fraction.DataFraction = value - fraction.DataWhole;
+  const bool answered = fraction.Execute();
+  const double entered = fraction.RealValue;
+  const std::string text = fraction.ReturnData;
+  fraction.FractionOn = fractions;
   if (!answered) return;  // unreadable text: the value stays
   if (const std::string refused = CheckCncValue(c->Check, entered); !refused.empty()) {
-    XiDialog1_.ShowErrorBox(refused);
+    Host_.XiDialog1().ShowErrorBox(refused);
     return;
   }
   value = entered;
-  for (QAction* a : actions())
+  for (QAction* a : Host_.Window().actions())
     if (a->objectName() == c->Action) a->setText(QString::fromStdString(c->Prefix + text));
-  Session_->ShowOptionCaptions();
+  Host_.Session().ShowOptionCaptions();
   if (c->Slot < 0) {
-    if (const std::string e = WriteCNCSettings(Session_->DataFolder, *DXF1_); !e.empty()) XiDialog1_.ShowErrorBox(e);
+    if (const std::string e = WriteCNCSettings(Host_.Session().DataFolder, Host_.DXF1()); !e.empty()) Host_.XiDialog1().ShowErrorBox(e);
   }
-  if (auto* clock = findChild<QTimer*>("CalculateCabinetClock")) clock->start();
+  if (auto* clock = Host_.Window().findChild<QTimer*>("CalculateCabinetClock")) clock->start();
 }
 
-QAction* TMainForm::CncAction(const char* name) const {
-  for (QAction* a : actions())
+QAction* TCncMenus::Action(const char* name) const {
+  for (QAction* a : Host_.Window().actions())
     if (a->objectName() == name) return a;
   return nullptr;
 }
 
-void TMainForm::DadoRabbetOverCutExecute() {
-  double& overCut = Session_->CurrentCabinet.thk[Machining::OverCut];
+void TCncMenus::DadoRabbetOverCutExecute() {
+  double& overCut = Host_.Session().CurrentCabinet.thk[Machining::OverCut];
   std::optional<std::string> text;
   if (AskOverCut) {
     text = AskOverCut(FloatText(overCut));
   } else {
-    QDialog box(this, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    QDialog box(&Host_.Window(), Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     box.setWindowTitle("OverCut");
     box.move(QCursor::pos() + QPoint(0, 80));
     auto* edit = new QLineEdit(QString::fromStdString(FloatText(overCut)), &box);
@@ -220,113 +231,112 @@ void TMainForm::DadoRabbetOverCutExecute() {
   if (!text) return;
   const TOverCut r = OverCutFromText(*text, overCut);
   overCut = r.Value;
-  Session_->ShowOptionCaptions();
-  if (!r.Message.empty()) XiDialog1_.ShowErrorBox(r.Message);
-  if (QAction* a = CncAction("DadoRabbetOverCut"))
+  Host_.Session().ShowOptionCaptions();
+  if (!r.Message.empty()) Host_.XiDialog1().ShowErrorBox(r.Message);
+  if (QAction* a = Action("DadoRabbetOverCut"))
     a->setText(QString::fromStdString("Dado/Rabbet OverCut: " + FloatText(overCut)));
 }
 
-void TMainForm::LineBoreEnableExecute() {
-  TCabinetRecord& cab = Session_->CurrentCabinet;
-  QAction* a = CncAction("LineBoreEnable");
+void TCncMenus::LineBoreEnableExecute() {
+  TCabinetRecord& cab = Host_.Session().CurrentCabinet;
+  QAction* a = Action("LineBoreEnable");
   if (!a) return;
   if (cab.Milling[MillingItem::ShelvesAdjustable] != 1) {
     // The action toggled itself; the record decides.
     a->setChecked(cab.Milling[MillingSwitch::LineBoreEnable] == 1);
-    XiDialog1_.ShowOkBox("For this operation to work please select shelves adjustable in milling on the right.");
+    Host_.XiDialog1().ShowOkBox("For this operation to work please select shelves adjustable in milling on the right.");
     return;
   }
   cab.Milling[MillingSwitch::LineBoreEnable] = a->isChecked() ? 1 : 0;
-  Session_->ShowOptionCaptions();
-  if (auto* clock = findChild<QTimer*>("CalculateCabinetClock")) clock->start();
+  Host_.Session().ShowOptionCaptions();
+  if (auto* clock = Host_.Window().findChild<QTimer*>("CalculateCabinetClock")) clock->start();
 }
 
 // Every later redraw of the menus takes its marks from the session's
 // controls, so a switch that writes the record refreshes them at once; a stale
 // mark would both show the wrong state and turn the next choice into no change.
-void TMainForm::FiftyPercentDadoExecute() {
-  if (QAction* a = CncAction("FiftyPercentDado"))
-    Session_->CurrentCabinet.Milling[MillingSwitch::FiftyPercentDado] = a->isChecked() ? 1 : 0;
-  Session_->ShowOptionCaptions();
+void TCncMenus::FiftyPercentDadoExecute() {
+  if (QAction* a = Action("FiftyPercentDado"))
+    Host_.Session().CurrentCabinet.Milling[MillingSwitch::FiftyPercentDado] = a->isChecked() ? 1 : 0;
+  Host_.Session().ShowOptionCaptions();
 }
 
-void TMainForm::SpaceBallsExecute() {
-  if (QAction* a = CncAction("SpaceBalls"))
-    Session_->CurrentCabinet.Milling[MillingSwitch::SpaceBallsOff] = a->isChecked() ? 0 : 1;
-  Session_->ShowOptionCaptions();
+void TCncMenus::SpaceBallsExecute() {
+  if (QAction* a = Action("SpaceBalls"))
+    Host_.Session().CurrentCabinet.Milling[MillingSwitch::SpaceBallsOff] = a->isChecked() ? 0 : 1;
+  Host_.Session().ShowOptionCaptions();
 }
 
-void TMainForm::DXFNestPathExecute() {
+void TCncMenus::DXFNestPathExecute() {
   TXiSaveDialog dialog = MakeDXFNestSaveDialog();
-  if (!DXF1_->NestSavePath.empty()) {
-    dialog.InitialDir = DXF1_->NestSavePath;
+  if (!Host_.DXF1().NestSavePath.empty()) {
+    dialog.InitialDir = Host_.DXF1().NestSavePath;
   } else {
-    XiDialog1_.ShowOkBox(
+    Host_.XiDialog1().ShowOkBox(
         "No path to a folder has been selected yet.\r\rPlease select a folder from the following dialog. This will be "
         "the folder always used to save files to.");
-    dialog.InitialDir = DXF1_->FilePath / DXF1_->DXFFolder;
+    dialog.InitialDir = Host_.DXF1().FilePath / Host_.DXF1().DXFFolder;
   }
   if (dialog.Execute()) {
-    DXF1_->NestSavePath = dialog.Directory.string();
-    if (const std::string e = WriteCNCSettings(Session_->DataFolder, *DXF1_); !e.empty()) XiDialog1_.ShowErrorBox(e);
-  } else if (DXF1_->NestSavePath.empty()) {
-    XiDialog1_.ShowOkBox(
+    Host_.DXF1().NestSavePath = dialog.Directory.string();
+    if (const std::string e = WriteCNCSettings(Host_.Session().DataFolder, Host_.DXF1()); !e.empty()) Host_.XiDialog1().ShowErrorBox(e);
+  } else if (Host_.DXF1().NestSavePath.empty()) {
+    Host_.XiDialog1().ShowOkBox(
         "A folder was not selected for the nested files to be saved to.\r\rThe save button on the nested output form "
         "cannot be used until a folder has been selected.");
   }
 }
 
-TNestForm& TMainForm::NestForm() {
+TNestForm& TCncMenus::NestForm() {
   if (!NestForm_) {
-    NestForm_ = std::make_unique<TNestForm>(*DXF1_, *Printer_, Session_->DataFolder);
+    NestForm_ = std::make_unique<TNestForm>(Host_.DXF1(), Host_.Printer(), Host_.Session().DataFolder);
     NestForm_->Notify = [this](const TNestMessage& m) {
-      if (m.Kind == TNestMessageKind::Error) XiDialog1_.ShowErrorBox(m.Text);
-      else XiDialog1_.ShowOkBox(m.Text);
+      if (m.Kind == TNestMessageKind::Error) Host_.XiDialog1().ShowErrorBox(m.Text);
+      else Host_.XiDialog1().ShowOkBox(m.Text);
     };
-    NestForm_->Ask = [this](const std::string& q) { return XiDialog1_.ShowYesNoBox(q); };
+    NestForm_->Ask = [this](const std::string& q) { return Host_.XiDialog1().ShowYesNoBox(q); };
   }
   return *NestForm_;
 }
 
-void TMainForm::NestClockTimer() {
-  if (auto* clock = findChild<QTimer*>("NestClock")) clock->stop();
+void TCncMenus::NestClockTimer() {
+  if (auto* clock = Host_.Window().findChild<QTimer*>("NestClock")) clock->stop();
   // The label layout's messages come before the input is blocked.
   NestForm().ReadLabelFormat();
-  const bool nested = DXF1_->NestSheets();
+  const bool nested = Host_.DXF1().NestSheets();
   if (nested) {
-    if (!DXF1_->NestSkipped.empty()) {
+    if (!Host_.DXF1().NestSkipped.empty()) {
       std::string text = "These parts were left out of the nesting:";
-      for (const std::string& s : DXF1_->NestSkipped) text += "\r" + s;
-      XiDialog1_.ShowWarningBox(text);
+      for (const std::string& s : Host_.DXF1().NestSkipped) text += "\r" + s;
+      Host_.XiDialog1().ShowWarningBox(text);
     }
-    XiDialog1_.ButtonYes = "See Nest";
-    XiDialog1_.ButtonNo = "Continue";
-    const bool see = XiDialog1_.ShowYesNoBox(
+    Host_.XiDialog1().ButtonYes = "See Nest";
+    Host_.XiDialog1().ButtonNo = "Continue";
+    const bool see = Host_.XiDialog1().ShowYesNoBox(
         "DXF folders with files have been created for cutlist selected. Do not quit the program or the files will be "
         "deleted.\r\rRemove files from " +
-        (DXF1_->FilePath / DXF1_->DXFFolder).string());
-    XiDialog1_.ResetButtonCaptions();
+        (Host_.DXF1().FilePath / Host_.DXF1().DXFFolder).string());
+    Host_.XiDialog1().ResetButtonCaptions();
     if (see) NestForm().ShowNest();
   } else {
     // First the stop as the nesting tells it, then the window's own word.
     NestForm().ShowNestStop();
     NestForm().ShowNest();
   }
-  if (auto* bar = findChild<QProgressBar*>("ProgressBar")) bar->setValue(0);
+  if (auto* bar = Host_.Window().findChild<QProgressBar*>("ProgressBar")) bar->setValue(0);
 }
 
-void TMainForm::PrintSheetLablesExecute() {
-  if (DXF1_->DXFLable.empty()) {
-    XiDialog1_.ShowOkBox("Please select a DXF cutlist first to generate lables.");
+void TCncMenus::PrintSheetLablesExecute() {
+  if (Host_.DXF1().DXFLable.empty()) {
+    Host_.XiDialog1().ShowOkBox("Please select a DXF cutlist first to generate lables.");
     return;
   }
   NestForm().PrintLabels();
 }
 
-void TMainForm::EditLableFormatExecute() {
-  const QUrl url = QUrl::fromLocalFile(QString::fromStdString((Session_->DataFolder / "LableFormat.txt").string()));
-  if (OpenUrl) OpenUrl(url);
-  else QDesktopServices::openUrl(url);
+void TCncMenus::EditLableFormatExecute() {
+  const QUrl url = QUrl::fromLocalFile(QString::fromStdString((Host_.Session().DataFolder / "LableFormat.txt").string()));
+  Host_.OpenLink(url);
 }
 
 }  // namespace trevona

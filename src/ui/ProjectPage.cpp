@@ -13,6 +13,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -33,9 +34,12 @@
 #include "projects/ProjectPrinting.h"
 #include "projects/ProjectQuote.h"
 #include "projects/ProjectSession.h"
+#include "ui/CutListMenu.h"
 #include "ui/FormTools.h"
-#include "ui/MainForm.h"
 #include "ui/MainFormPages.h"
+#include "ui/OutputMenus.h"
+#include "ui/PageHost.h"
+#include "ui/ProjectPage.h"
 
 namespace trevona {
 
@@ -99,23 +103,24 @@ constexpr TEditRow kShopEdits[] = {
 
 }  // namespace
 
-void TMainForm::CreateProjectControls() {
-  Projects_ = std::make_unique<TProjectSession>(*Session_, XiDialog1_, *WoodForm_, ShopRecord_);
+TProjectPage::TProjectPage(IPageHost& host) : Host_(host) {
+  TProjectSession& projects = Host_.Projects();
+  QMainWindow* window = &Host_.Window();
   NoCutEngine_ = std::make_unique<TNoCutEngine>();
-  ProjectWidgets_ = std::make_unique<TProjectWidgets>();
-  TProjectWidgets& w = *ProjectWidgets_;
+  Widgets_ = std::make_unique<TProjectWidgets>();
+  TProjectWidgets& w = *Widgets_;
 
-  TSessionServices& s = Session_->Services;
-  s.RefreshProjectList = [this] { Projects_->RefreshProjectList(); };
-  s.ReadShopRecord = [this] { Projects_->ReadShopRecord(); };
-  s.QuickJobSave = [this] { Projects_->QuickJobSaveClick(); };
-  s.CloseProject = [this] { Projects_->CloseProjectExecute(); };
-  s.AddCabinets = [this] { Projects_->AddCabinetsClick(); };
+  TSessionServices& s = Host_.Session().Services;
+  s.RefreshProjectList = [&projects] { projects.RefreshProjectList(); };
+  s.ReadShopRecord = [&projects] { projects.ReadShopRecord(); };
+  s.QuickJobSave = [&projects] { projects.QuickJobSaveClick(); };
+  s.CloseProject = [&projects] { projects.CloseProjectExecute(); };
+  s.AddCabinets = [&projects] { projects.AddCabinetsClick(); };
 
   // ---- Project tab ----
   // The customer and shop panels open below the buttons: the page scrolls
   // rather than make the window grow to hold them.
-  auto* page = ScrolledPage(PageControl_->findChild<QWidget*>(QStringLiteral("ToolBarC")));
+  auto* page = ScrolledPage(Host_.PageControl()->findChild<QWidget*>(QStringLiteral("ToolBarC")));
   auto* box = new QVBoxLayout(page);
   auto combo = [&](const char* name, const char* hint, int lines) {
     auto* c = new TShadeComboBox(page);
@@ -182,7 +187,7 @@ void TMainForm::CreateProjectControls() {
 
   // The Set tab's part change, the last of the page's controls, inside the
   // page rather than on its border.
-  if (auto* set = findChild<QWidget*>(QStringLiteral("SetContents"))) {
+  if (auto* set = window->findChild<QWidget*>(QStringLiteral("SetContents"))) {
     auto* b = new TXiGroupButton(set);
     b->setObjectName(QStringLiteral("ChangeProjectPart"));
     b->setText(QStringLiteral("Change Part In Project"));
@@ -194,52 +199,56 @@ void TMainForm::CreateProjectControls() {
   }
 
   // ---- menus ----
-  QMenu* file = FindOrAddMenu(menuBar(), "FileMenu", "File");
+  QMenu* file = FindOrAddMenu(window->menuBar(), "FileMenu", "File");
   file->addSeparator();
-  QAction* newJob = NamedMenuAction(this, file, "NewJobOrAdd", "New Project (Or Add Cabinet Files)");
-  QAction* openJob = NamedMenuAction(this, file, "OpenJobFile", "Open Project File");
-  QAction* saveJobAs = NamedMenuAction(this, file, "SaveJobAs", "Save Project File As...");
-  QAction* closeJob = NamedMenuAction(this, file, "CloseProject", "Close Project");
-  QMenu* notes = FindOrAddMenu(menuBar(), "NotesMenu", "Notes");
-  QAction* addNoteCabinet = NamedMenuAction(this, notes, "AddNoteCabinet", "Attach Note (Cabinet In Library)");
-  QAction* removeNoteCabinet = NamedMenuAction(this, notes, "RemoveNoteCabinet", "Remove Note");
-  QAction* addNote = NamedMenuAction(this, notes, "AddNote", "Attach Note (Cabinet In Project)");
-  QAction* removeNote = NamedMenuAction(this, notes, "RemoveNote", "Remove Note");
-  QAction* attachInfo = NamedMenuAction(this, notes, "AttachProjectNote", "Attach Project Information (Project File)");
-  QAction* removeInfo = NamedMenuAction(this, notes, "RemoveProjectNote", "Remove Project Information");
-  QMenu* lists = FindOrAddMenu(menuBar(), "ProjectCutlists", "Project Cutlists");
-  QAction* custShop = NamedMenuAction(this, lists, "ShowCustShop", "Show Customer/WoodShop", true);
+  QAction* newJob = NamedMenuAction(window, file, "NewJobOrAdd", "New Project (Or Add Cabinet Files)");
+  QAction* openJob = NamedMenuAction(window, file, "OpenJobFile", "Open Project File");
+  QAction* saveJobAs = NamedMenuAction(window, file, "SaveJobAs", "Save Project File As...");
+  QAction* closeJob = NamedMenuAction(window, file, "CloseProject", "Close Project");
+  QMenu* notes = FindOrAddMenu(window->menuBar(), "NotesMenu", "Notes");
+  QAction* addNoteCabinet = NamedMenuAction(window, notes, "AddNoteCabinet", "Attach Note (Cabinet In Library)");
+  QAction* removeNoteCabinet = NamedMenuAction(window, notes, "RemoveNoteCabinet", "Remove Note");
+  QAction* addNote = NamedMenuAction(window, notes, "AddNote", "Attach Note (Cabinet In Project)");
+  QAction* removeNote = NamedMenuAction(window, notes, "RemoveNote", "Remove Note");
+  QAction* attachInfo = NamedMenuAction(window, notes, "AttachProjectNote", "Attach Project Information (Project File)");
+  QAction* removeInfo = NamedMenuAction(window, notes, "RemoveProjectNote", "Remove Project Information");
+  QMenu* lists = FindOrAddMenu(window->menuBar(), "ProjectCutlists", "Project Cutlists");
+  QAction* custShop = NamedMenuAction(window, lists, "ShowCustShop", "Show Customer/WoodShop", true);
   custShop->setChecked(true);
-  QAction* compression = NamedMenuAction(this, lists, "Compression", "Compression", true);
+  QAction* compression = NamedMenuAction(window, lists, "Compression", "Compression", true);
   compression->setChecked(true);
-  QAction* estimation = NamedMenuAction(this, lists, "ShowEstimation", "Show Estimation", true);
+  QAction* estimation = NamedMenuAction(window, lists, "ShowEstimation", "Show Estimation", true);
   estimation->setChecked(true);
   lists->addSeparator();
 
   // ---- timers ----
-  QTimer* openJobClock = NamedTimer(this, "OpenJobClock", 10);
-  QTimer* cabinetLoad = NamedTimer(this, "CabinetLoadClock", 10);
-  QTimer* cutClock = NamedTimer(this, "CutClock", 10);
-  QTimer* openRoom = NamedTimer(this, "OpenRoomClock", 10);
-  NamedTimer(this, "ReFreshRoomClock", 10);
-  QTimer* listChange = NamedTimer(this, "ProjectListChangeClock", 10);
+  QTimer* openJobClock = NamedTimer(window, "OpenJobClock", 10);
+  QTimer* cabinetLoad = NamedTimer(window, "CabinetLoadClock", 10);
+  QTimer* cutClock = NamedTimer(window, "CutClock", 10);
+  QTimer* openRoom = NamedTimer(window, "OpenRoomClock", 10);
+  NamedTimer(window, "ReFreshRoomClock", 10);
+  QTimer* listChange = NamedTimer(window, "ProjectListChangeClock", 10);
+  auto timer = [window](const char* name) { return window->findChild<QTimer*>(QString::fromUtf8(name)); };
 
-  TProjectServices& ps = Projects_->Services;
-  ps.ShowProjectTab = [this] { PageControl_->setCurrentWidget(PageControl_->findChild<QWidget*>(QStringLiteral("ToolBarC"))); };
-  ps.ArmCabinetLoadClock = [this, cabinetLoad] {
-    setWindowTitle(Q(BusyCaption()));
-    if (QTimer* t = SessionTimer("RenderMessageWaitClock")) t->start();
+  TProjectServices& ps = projects.Services;
+  ps.ShowProjectTab = [this] {
+    QTabWidget* pages = Host_.PageControl();
+    pages->setCurrentWidget(pages->findChild<QWidget*>(QStringLiteral("ToolBarC")));
+  };
+  ps.ArmCabinetLoadClock = [window, timer, cabinetLoad] {
+    window->setWindowTitle(Q(BusyCaption()));
+    if (QTimer* t = timer("RenderMessageWaitClock")) t->start();
     cabinetLoad->start();
   };
   // The rooms do nothing yet: the open goes straight on to load the cabinet.
   ps.ArmOpenRoomClock = [openRoom] { openRoom->start(); };
-  ps.ArmReFreshRoomClock = [this] { SessionTimer("ReFreshRoomClock")->start(); };
-  ps.ArmReEnableGL = [this] { SessionTimer("ReEnableGL")->start(); };
-  ps.ShowSettingsPage = [this] {
-    if (auto* pages = findChild<QTabWidget*>(QStringLiteral("AdvPageControl1"))) pages->setCurrentIndex(0);
+  ps.ArmReFreshRoomClock = [timer] { timer("ReFreshRoomClock")->start(); };
+  ps.ArmReEnableGL = [timer] { timer("ReEnableGL")->start(); };
+  ps.ShowSettingsPage = [window] {
+    if (auto* pages = window->findChild<QTabWidget*>(QStringLiteral("AdvPageControl1"))) pages->setCurrentIndex(0);
   };
-  ps.NoteEditor = [this] {
-    QDialog editor(this, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
+  ps.NoteEditor = [window] {
+    QDialog editor(window, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
     editor.setWindowTitle(QStringLiteral("Note Editor"));
     auto* layout = new QVBoxLayout(&editor);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -256,58 +265,60 @@ void TMainForm::CreateProjectControls() {
     return edit->text().toStdString();
   };
 
-  ProjectLists_ = std::make_unique<TProjectCalculation>(*Projects_, *Session_, XiDialog1_, *NoCutEngine_, ShopRecord_);
-  ProjectLists_->Today = [this] { return TodayText(); };
+  Lists_ = std::make_unique<TProjectCalculation>(projects, Host_.Session(), Host_.XiDialog1(), *NoCutEngine_,
+                                                 Host_.ShopRecord());
+  Lists_->Today = [this] { return Host_.CutListMenu().TodayText(); };
   SetCutEngine(NoCutEngine_.get());
 
   // ---- handlers ----
-  auto run = [this](auto command) { return [this, command] { RunProjectCommand(command); }; };
-  connect(w.Buttons["AddCabinets"], &QToolButton::clicked, this, run([this] { Projects_->AddCabinetsClick(); }));
-  connect(newJob, &QAction::triggered, this, run([this] { Projects_->AddCabinetsClick(); }));
-  connect(saveJobAs, &QAction::triggered, this, run([this] { Projects_->SaveJobAsExecute(); }));
-  connect(closeJob, &QAction::triggered, this, run([this] { Projects_->CloseProjectExecute(); }));
-  connect(w.Buttons["QuickJobSave"], &QToolButton::clicked, this, run([this] { Projects_->QuickJobSaveClick(); }));
-  connect(w.Buttons["DeleteCabinet"], &QToolButton::clicked, this, run([this] { Projects_->DeleteCabinetClick(); }));
+  auto run = [this](auto command) { return [this, command] { RunCommand(command); }; };
+  connect(w.Buttons["AddCabinets"], &QToolButton::clicked, this, run([&projects] { projects.AddCabinetsClick(); }));
+  connect(newJob, &QAction::triggered, this, run([&projects] { projects.AddCabinetsClick(); }));
+  connect(saveJobAs, &QAction::triggered, this, run([&projects] { projects.SaveJobAsExecute(); }));
+  connect(closeJob, &QAction::triggered, this, run([&projects] { projects.CloseProjectExecute(); }));
+  connect(w.Buttons["QuickJobSave"], &QToolButton::clicked, this, run([&projects] { projects.QuickJobSaveClick(); }));
+  connect(w.Buttons["DeleteCabinet"], &QToolButton::clicked, this,
+          run([&projects] { projects.DeleteCabinetClick(); }));
   connect(w.Buttons["GrainChangeProject"], &QToolButton::clicked, this,
-          run([this] { Projects_->GrainChangeProjectClick(); }));
+          run([&projects] { projects.GrainChangeProjectClick(); }));
   if (QToolButton* b = w.Buttons["ChangeProjectPart"])
-    connect(b, &QToolButton::clicked, this, run([this] {
-              ReadMaterialControls();
-              Projects_->ChangeProjectPartClick();
+    connect(b, &QToolButton::clicked, this, run([this, &projects] {
+              Host_.ReadMaterialChoices();
+              projects.ChangeProjectPartClick();
             }));
-  auto openJobFile = [this, openJobClock] {
-    const TDeferred result = Projects_->OpenJobFileExecute();
-    ShowSessionControls();
+  auto openJobFile = [this, &projects, openJobClock] {
+    const TDeferred result = projects.OpenJobFileExecute();
+    Host_.RefreshSessionControls();
     if (result == TDeferred::Armed) {
-      ViewArea_->setEnabled(false);
+      Host_.ViewArea()->setEnabled(false);
       openJobClock->start();
     }
   };
   connect(openJob, &QAction::triggered, this, openJobFile);
   connect(w.Buttons["OpenProject"], &QToolButton::clicked, this, openJobFile);
-  connect(openJobClock, &QTimer::timeout, this, [this] {
-    Projects_->OpenJobClockTimer();
+  connect(openJobClock, &QTimer::timeout, this, [this, &projects] {
+    projects.OpenJobClockTimer();
     // A cancelled or refused open gives the view back now; an open waits for ReEnableGL.
-    if (Projects_->Controls.ViewerEnabled) ViewArea_->setEnabled(true);
-    ShowSessionControls();
+    if (projects.Controls.ViewerEnabled) Host_.ViewArea()->setEnabled(true);
+    Host_.RefreshSessionControls();
   });
   connect(openRoom, &QTimer::timeout, this, [cabinetLoad] { cabinetLoad->start(); });
-  connect(listChange, &QTimer::timeout, this, [this] {
-    Projects_->ProjectListChangeClockTimer();
-    ShowSessionControls();
+  connect(listChange, &QTimer::timeout, this, [this, &projects] {
+    projects.ProjectListChangeClockTimer();
+    Host_.RefreshSessionControls();
   });
-  connect(cabinetLoad, &QTimer::timeout, this, [this] {
-    Projects_->CabinetLoadClockTimer();
-    ShowSessionControls();
+  connect(cabinetLoad, &QTimer::timeout, this, [this, &projects] {
+    projects.CabinetLoadClockTimer();
+    Host_.RefreshSessionControls();
   });
-  connect(w.ProjectListing, &QComboBox::activated, this, [this, listChange](int index) {
-    if (Showing_) return;
-    if (Projects_->ProjectListingChange(index) == TDeferred::Armed) listChange->start();
+  connect(w.ProjectListing, &QComboBox::activated, this, [this, &projects, listChange](int index) {
+    if (Filling()) return;
+    if (projects.ProjectListingChange(index) == TDeferred::Armed) listChange->start();
   });
-  auto cabinetChosen = [this](int index) {
-    if (Showing_) return;
-    Projects_->CabinetListChange(index);
-    ShowSessionControls();
+  auto cabinetChosen = [this, &projects](int index) {
+    if (Filling()) return;
+    projects.CabinetListChange(index);
+    Host_.RefreshSessionControls();
   };
   connect(w.CabinetList, &QComboBox::activated, this, cabinetChosen);
   // The panels follow the button's click, as every skinned button's command
@@ -315,122 +326,134 @@ void TMainForm::CreateProjectControls() {
   // the check with its signals held back, so `toggled` never tells of it.)
   QToolButton* showCustomer = w.Buttons["ShowCustomer"];
   QToolButton* showShop = w.Buttons["ShowShop"];
-  connect(showCustomer, &QToolButton::clicked, this, [this, showCustomer] {
-    if (Showing_) return;
+  connect(showCustomer, &QToolButton::clicked, this, [this, &projects, showCustomer] {
+    if (Filling()) return;
     const bool down = showCustomer->isChecked();
-    RunProjectCommand([this, down] { Projects_->ShowCustomerClick(down); });
+    RunCommand([&projects, down] { projects.ShowCustomerClick(down); });
   });
-  connect(showShop, &QToolButton::clicked, this, [this, showShop] {
-    if (Showing_) return;
+  connect(showShop, &QToolButton::clicked, this, [this, &projects, showShop] {
+    if (Filling()) return;
     const bool down = showShop->isChecked();
-    RunProjectCommand([this, down] { Projects_->ShowShopClick(down); });
+    RunCommand([&projects, down] { projects.ShowShopClick(down); });
   });
   for (std::size_t i = 0; i < std::size(kCustomerEdits); ++i) {
     const auto field = static_cast<TCustomerField>(i);
     connect(w.Edits[kCustomerEdits[i].Name], &QLineEdit::textEdited, this,
-            [this, field](const QString& text) { Projects_->CustomerChange(field, text.toStdString()); });
+            [&projects, field](const QString& text) { projects.CustomerChange(field, text.toStdString()); });
   }
   for (std::size_t i = 0; i < std::size(kShopEdits); ++i) {
     const auto field = static_cast<TShopField>(i);
     connect(w.Edits[kShopEdits[i].Name], &QLineEdit::textEdited, this,
-            [this, field](const QString& text) { Projects_->ShopChange(field, text.toStdString()); });
+            [&projects, field](const QString& text) { projects.ShopChange(field, text.toStdString()); });
   }
   connect(labor, &QLineEdit::textEdited, this,
-          [this](const QString& text) { ProjectQuote().LaborCostsChange(text.toStdString()); });
-  connect(custShop, &QAction::triggered, this, [this] {
-    Projects_->ShowCustShopExecute();
-    ShowSessionControls();
+          [this](const QString& text) { Host_.OutputMenus().ProjectQuote().LaborCostsChange(text.toStdString()); });
+  connect(custShop, &QAction::triggered, this, [this, &projects] {
+    projects.ShowCustShopExecute();
+    Host_.RefreshSessionControls();
   });
-  connect(compression, &QAction::toggled, this, [this](bool on) { ProjectLists_->Compression = on; });
-  connect(estimation, &QAction::toggled, this, [this](bool on) { ProjectLists_->ShowEstimation = on; });
-  connect(addNoteCabinet, &QAction::triggered, this, run([this] { Projects_->AddNoteCabinetExecute(); }));
-  connect(removeNoteCabinet, &QAction::triggered, this, run([this] { Projects_->RemoveNoteCabinetExecute(); }));
-  connect(addNote, &QAction::triggered, this, run([this] { Projects_->AddNoteExecute(); }));
-  connect(removeNote, &QAction::triggered, this, run([this] { Projects_->RemoveNoteExecute(); }));
-  connect(attachInfo, &QAction::triggered, this, run([this] { Projects_->AttachProjectNoteExecute(); }));
-  connect(removeInfo, &QAction::triggered, this, run([this] { Projects_->RemoveProjectNoteExecute(); }));
+  connect(compression, &QAction::toggled, this, [this](bool on) { Lists_->Compression = on; });
+  connect(estimation, &QAction::toggled, this, [this](bool on) { Lists_->ShowEstimation = on; });
+  connect(addNoteCabinet, &QAction::triggered, this, run([&projects] { projects.AddNoteCabinetExecute(); }));
+  connect(removeNoteCabinet, &QAction::triggered, this, run([&projects] { projects.RemoveNoteCabinetExecute(); }));
+  connect(addNote, &QAction::triggered, this, run([&projects] { projects.AddNoteExecute(); }));
+  connect(removeNote, &QAction::triggered, this, run([&projects] { projects.RemoveNoteExecute(); }));
+  connect(attachInfo, &QAction::triggered, this, run([&projects] { projects.AttachProjectNoteExecute(); }));
+  connect(removeInfo, &QAction::triggered, this, run([&projects] { projects.RemoveProjectNoteExecute(); }));
 
   const auto& commands = ProjectListCommands();
   for (std::size_t i = 0; i < commands.size(); ++i) {
     const TProjectListCommand command = commands[i].Command;
     auto start = [this, command] {
-      EnsureProjectOutput();
-      ProjectLists_->Run(command);
+      Host_.OutputMenus().EnsureProjectOutput();
+      Lists_->Run(command);
     };
     if (auto it = w.Buttons.find(kListCommandNames[i]); it != w.Buttons.end()) {
       connect(it->second, &QToolButton::clicked, this, start);
     } else {
       const std::string caption(commands[i].Caption);
-      connect(NamedMenuAction(this, lists, kListCommandNames[i], caption.c_str()), &QAction::triggered, this, start);
+      connect(NamedMenuAction(window, lists, kListCommandNames[i], caption.c_str()), &QAction::triggered, this, start);
     }
   }
   connect(cutClock, &QTimer::timeout, this, [this] {
-    EnsureProjectOutput();
-    FillMaterialBook();
-    ProjectLists_->ViewerShown = false;
-    QProgressBar* bar = ProjectWidgets_->ProgressBar;
-    Wood1_->OnProgress = [bar] { bar->setValue(bar->value() + 1); };
-    ProjectLists_->CutClockTimer();
-    Wood1_->OnProgress = nullptr;
+    TOutputMenus& output = Host_.OutputMenus();
+    TWood& wood = Host_.Wood1();
+    TCut& cut = Host_.Cut1();
+    output.EnsureProjectOutput();
+    Host_.CutListMenu().FillMaterialBook();
+    Lists_->ViewerShown = false;
+    QProgressBar* bar = Widgets_->ProgressBar;
+    wood.OnProgress = [bar] { bar->setValue(bar->value() + 1); };
+    Lists_->CutClockTimer();
+    wood.OnProgress = nullptr;
     // The project's report is Cut1's list until the next run: the viewer,
     // printing and the exports read it there.
-    if (ProjectLists_->ReportWritten) {
-      Cut1_->List = ProjectLists_->Cut1.List;
-      PrintCommands().ListIsOf(Cut1_->List, "Project cut list - " + PrintCommands().ProjectName());
+    if (Lists_->ReportWritten) {
+      cut.List = Lists_->Cut1.List;
+      output.PrintCommands().ListIsOf(cut.List, "Project cut list - " + output.PrintCommands().ProjectName());
     }
-    if (ProjectLists_->ViewerShown) Cut1_->ShowViewer();
-    ShowSessionControls();
+    if (Lists_->ViewerShown) cut.ShowViewer();
+    Host_.RefreshSessionControls();
   });
 }
 
-void TMainForm::SetCutEngine(IProjectCutEngine* engine) {
-  const TProjectCalculation old = *ProjectLists_;
-  ProjectLists_ = std::make_unique<TProjectCalculation>(*Projects_, *Session_, XiDialog1_,
-                                                        engine ? *engine : *NoCutEngine_, ShopRecord_);
+TProjectPage::~TProjectPage() = default;
+
+void TProjectPage::SetCutEngine(IProjectCutEngine* engine) {
+  const TProjectCalculation old = *Lists_;
+  TProjectSession& projects = Host_.Projects();
+  Lists_ = std::make_unique<TProjectCalculation>(projects, Host_.Session(), Host_.XiDialog1(),
+                                                 engine ? *engine : *NoCutEngine_, Host_.ShopRecord());
   // The run-mode flags outlive the engine change.
-  ProjectLists_->ProjectListMode = old.ProjectListMode;
-  ProjectLists_->ReportMode = old.ReportMode;
-  ProjectLists_->CutGroupFlags = old.CutGroupFlags;
-  ProjectLists_->Compression = old.Compression;
-  ProjectLists_->ShowEstimation = old.ShowEstimation;
-  ProjectLists_->DxfEnable = old.DxfEnable;
-  ProjectLists_->ListViewer = old.ListViewer;
-  ProjectLists_->DefaultSheetWidth = old.DefaultSheetWidth;
-  ProjectLists_->DefaultSheetLength = old.DefaultSheetLength;
-  ProjectLists_->Today = [this] { return TodayText(); };
-  ProjectLists_->ArmCutClock = [this] { SessionTimer("CutClock")->start(); };
-  ProjectLists_->ArmNestClock = [this] {
-    if (QTimer* t = SessionTimer("NestClock")) t->start();
+  Lists_->ProjectListMode = old.ProjectListMode;
+  Lists_->ReportMode = old.ReportMode;
+  Lists_->CutGroupFlags = old.CutGroupFlags;
+  Lists_->Compression = old.Compression;
+  Lists_->ShowEstimation = old.ShowEstimation;
+  Lists_->DxfEnable = old.DxfEnable;
+  Lists_->ListViewer = old.ListViewer;
+  Lists_->DefaultSheetWidth = old.DefaultSheetWidth;
+  Lists_->DefaultSheetLength = old.DefaultSheetLength;
+  // The lists date their reports as the cut lists do.
+  Lists_->Today = [this] { return Host_.CutListMenu().TodayText(); };
+  QMainWindow* window = &Host_.Window();
+  Lists_->ArmCutClock = [window] { window->findChild<QTimer*>(QStringLiteral("CutClock"))->start(); };
+  Lists_->ArmNestClock = [window] {
+    if (QTimer* t = window->findChild<QTimer*>(QStringLiteral("NestClock"))) t->start();
   };
-  ProjectLists_->ShowProjectTab = Projects_->Services.ShowProjectTab;
-  ProjectLists_->ProgressChanged = [this] {
-    ProjectWidgets_->ProgressBar->setMaximum(std::max(1, ProjectLists_->ProgressMax));
-    ProjectWidgets_->ProgressBar->setValue(ProjectLists_->ProgressPosition);
+  Lists_->ShowProjectTab = projects.Services.ShowProjectTab;
+  Lists_->ProgressChanged = [this] {
+    Widgets_->ProgressBar->setMaximum(std::max(1, Lists_->ProgressMax));
+    Widgets_->ProgressBar->setValue(Lists_->ProgressPosition);
   };
 }
 
-void TMainForm::RunProjectCommand(const std::function<void()>& command) {
+void TProjectPage::RunCommand(const std::function<void()>& command) {
   command();
-  ShowSessionControls();
+  Host_.RefreshSessionControls();
 }
 
-QWidget* TMainForm::ProjectControl(const char* name) const { return findChild<QWidget*>(QString::fromUtf8(name)); }
+bool TProjectPage::Filling() const { return Showing_ || Host_.FillingControls(); }
 
-void TMainForm::ShowProjectControls() {
+QWidget* TProjectPage::Control(const char* name) const {
+  return Host_.Window().findChild<QWidget*>(QString::fromUtf8(name));
+}
+
+void TProjectPage::ShowControls() {
   const bool wasShowing = Showing_;
   Showing_ = true;
-  TProjectWidgets& w = *ProjectWidgets_;
-  const TProjectControls& c = Projects_->Controls;
+  TProjectWidgets& w = *Widgets_;
+  const TProjectControls& c = Host_.Projects().Controls;
   auto fill = [this](QComboBox* box, const std::vector<TListEntry>& items, int index) {
     if (!box) return;
     box->clear();
     for (const TListEntry& e : items) {
-      box->addItem(QIcon(QPixmap::fromImage(Glyph(e.Image))), Q(e.Text));
+      box->addItem(QIcon(QPixmap::fromImage(Host_.ListGlyph(e.Image))), Q(e.Text));
       box->setItemData(box->count() - 1, Q(e.Hint), Qt::ToolTipRole);
     }
     box->setCurrentIndex(index);
   };
-  fill(w.ProjectListing, c.ProjectListing, Session_->Controls.ProjectIndex);
+  fill(w.ProjectListing, c.ProjectListing, Host_.Session().Controls.ProjectIndex);
   fill(w.CabinetList, c.CabinetList, c.CabinetIndex);
 
   w.Buttons["ShowCustomer"]->setChecked(c.CustomerVisible);
@@ -440,10 +463,10 @@ void TMainForm::ShowProjectControls() {
   for (std::size_t i = 0; i < std::size(kCustomerEdits); ++i) w.Edits[kCustomerEdits[i].Name]->setText(Q(c.Customer[i]));
   for (std::size_t i = 0; i < std::size(kShopEdits); ++i) w.Edits[kShopEdits[i].Name]->setText(Q(c.Shop[i]));
   w.Edits["LaborCosts"]->setText(Q(c.LaborCosts));
-  if (QAction* a = SessionAction("ShowCustShop")) a->setChecked(c.ShowCustShop);
-  w.ProgressBar->setMaximum(std::max(1, ProjectLists_->ProgressMax));
-  w.ProgressBar->setValue(ProjectLists_->ProgressPosition);
-  EnableBuildActions();
+  if (QAction* a = Host_.Window().findChild<QAction*>(QStringLiteral("ShowCustShop"))) a->setChecked(c.ShowCustShop);
+  w.ProgressBar->setMaximum(std::max(1, Lists_->ProgressMax));
+  w.ProgressBar->setValue(Lists_->ProgressPosition);
+  Host_.RefreshBuildActions();
   Showing_ = wasShowing;
 }
 

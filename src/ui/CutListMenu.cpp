@@ -1,0 +1,317 @@
+// The main window's cut-list commands: the part table and report list
+// (Wood1 and Cut1) with the data folder, the number formatter, the message
+// boxes, the viewer, the font dialog and the printer they work through; the
+// single-cabinet lists, their switches and the material book.
+#include <QAction>
+#include <QApplication>
+#include <QDate>
+#include <QLocale>
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QBoxLayout>
+#include <QToolButton>
+
+#include "cabinet/CabinetSession.h"
+#include "cabinet/DesktopRecord.h"
+#include "cabinet/Fraction.h"
+#include "cabinet/WoodForm.h"
+#include "skin/qt/XiWidgets.h"
+#include "cnc/DXF.h"
+#include "dialogs/XiDialog.h"
+#include "cnc/qt/NestForm.h"
+#include "cutlist/Cut.h"
+#include "cutlist/Wood.h"
+#include "cutlist/qt/CutListForm.h"
+#include "model/CabinetModel.h"
+#include "model/Control3DForm.h"
+#include "platform/Files.h"
+#include "platform/qt/QtPrinter.h"
+#include "platform/scene/Scene.h"
+#include "projects/ProjectCutList.h"
+#include "projects/ProjectPrinting.h"
+#include "ui/CncMenus.h"
+#include "ui/CutListMenu.h"
+#include "ui/FormTools.h"
+#include "ui/OutputMenus.h"
+#include "ui/PageHost.h"
+
+namespace trevona {
+
+TCutListMenu::TCutListMenu(IPageHost& host) : Host_(host) {
+  ReportViewer_ = std::make_unique<TQtReportViewer>();
+  FontChooser_ = std::make_unique<TQtFontChooser>();
+  WirePrinter();
+
+  TCabinetSession& session = Host_.Session();
+  TWood& wood = Host_.Wood1();
+  TCut& cut = Host_.Cut1();
+  wood.FilePath = session.DataFolder;
+  wood.Fraction = &Host_.Fraction1();
+  wood.Messages = &Host_.XiDialog1();
+  wood.DivideSquare = session.DivideSquare;
+  cut.FilePath = session.DataFolder;
+  cut.FileName = session.CabinetName.empty() ? cut.FileName : session.CabinetName;
+  cut.Viewer = ReportViewer_.get();
+  cut.FontChooser = FontChooser_.get();
+  cut.Printer = &Host_.Printer();
+  CreateActions();
+}
+
+TCutListMenu::~TCutListMenu() = default;
+
+void TCutListMenu::UnitModeChanged(double divideSquare) { Host_.Wood1().DivideSquare = divideSquare; }
+
+// Where no printer is installed, every print command becomes one PDF file in
+// the data folder's "Prints" (the host made the printer so). The status bar
+// names where the last print went; a print that failed leaves it empty (its
+// box said why).
+void TCutListMenu::WirePrinter() {
+  TQtPrinter& printer = Host_.Printer();
+  QMainWindow& window = Host_.Window();
+  printer.OnWritten = [&window](const std::filesystem::path& file) {
+    window.statusBar()->showMessage(QStringLiteral("Printed to ") + QString::fromStdString(file.string()));
+  };
+  printer.OnQueued = [&window](const QString& printer) {
+    window.statusBar()->showMessage(QStringLiteral("Sent to the printer \"%1\"").arg(printer));
+  };
+  printer.OnStopped = [this, &window](const QString& printer, const std::string& title) {
+    window.statusBar()->showMessage(
+        QStringLiteral("Sent to the printer \"%1\", which is stopped: the print waits in its queue").arg(printer));
+    Host_.XiDialog1().ShowWarningBox("The printer \"" + printer.toStdString() + "\" is stopped. The print \"" + title +
+                                     "\" waits in its queue and prints when the printer is started again.");
+  };
+  printer.OnFailed = [&window] { window.statusBar()->clearMessage(); };
+  // While the print system is asked the window goes on, shows that it
+  // waits, and takes no other print or Print Setup until the answer.
+  printer.OnWaiting = [this, &window](bool waiting) {
+    static const QString kWaiting = QStringLiteral("Waiting for the print system...");
+    if (waiting) {
+      QApplication::setOverrideCursor(Qt::BusyCursor);
+      window.statusBar()->showMessage(kWaiting);
+    } else {
+      QApplication::restoreOverrideCursor();
+      if (window.statusBar()->currentMessage() == kWaiting) window.statusBar()->clearMessage();
+    }
+    for (const char* name : {"PrintCutList", "PrintViewCutList", "CabinetViewOnly", "PrintSetup", "PrintQuoteForm",
+                             "AllCabinetsJobCutList", "CabinetViewsOnly", "PrintSheetLables"})
+      if (QAction* action = window.findChild<QAction*>(QString::fromUtf8(name))) {
+        if (waiting) {
+          if (action->isEnabled()) {
+            action->setEnabled(false);
+            HeldWhilePrinting_.emplace_back(action);
+          }
+        }
+      }
+    if (!waiting) {
+      for (const QPointer<QAction>& action : HeldWhilePrinting_)
+        if (action && !Host_.WindowClosed()) action->setEnabled(true);
+      HeldWhilePrinting_.clear();
+    }
+    // The nesting window prints its sheets and labels through this printer.
+    if (TNestForm* nest = Host_.CncMenus().MadeNestForm()) nest->setEnabled(!waiting);
+  };
+}
+
+void TCutListMenu::ApplyReportSettings() {
+  const TCabinetSession& session = Host_.Session();
+  const TReportSettings& r = session.Report;
+  TCut& cut = Host_.Cut1();
+  cut.LineGap = r.LineGap;
+  cut.PrintZoom = r.PrintZoom;
+  // A size of nothing would print nothing readable: the font keeps its own.
+  if (r.ViewerFontSize > 0) cut.FontCut.Size = r.ViewerFontSize;
+  if (r.PrintFontSize > 0) cut.FontPrint.Size = r.PrintFontSize;
+  Host_.Wood1().DivideSquare = session.DivideSquare;
+  cut.FileName = session.CabinetName;
+}
+
+namespace {
+
+// The box layout that holds `widget`, searched from `layout` down.
+QBoxLayout* LayoutHolding(QLayout* layout, QWidget* widget) {
+  if (!layout) return nullptr;
+  if (layout->indexOf(widget) >= 0) return qobject_cast<QBoxLayout*>(layout);
+  for (int i = 0; i < layout->count(); ++i)
+    if (QBoxLayout* found = LayoutHolding(layout->itemAt(i)->layout(), widget)) return found;
+  return nullptr;
+}
+
+}  // namespace
+
+TCutListCommands& TCutListMenu::Commands() {
+  TCabinetSession& session = Host_.Session();
+  TCabinetModel* model = Host_.Control3DForm().Model();
+  if (!Commands_ || Model_ != model) {
+    if (!model) {
+      if (!SpareModel_) {
+        SpareScene_ = std::make_unique<scene::TScene>();
+        SpareModel_ = std::make_unique<TCabinetModel>(SpareScene_->Root(), session.CurrentCabinet, session.State());
+      }
+      model = SpareModel_.get();
+      model->Rebuild();
+    }
+    Model_ = model;
+    Commands_ = std::make_unique<TCutListCommands>(Host_.Wood1(), Host_.Cut1(), Host_.Fraction1(),
+                                                   session.CurrentCabinet, model->Layout(), model->Scene());
+    TCutListCommands& c = *Commands_;
+    c.Report.Materials = &Book_;
+    c.Report.Message = [this](const std::string& text) { Host_.XiDialog1().ShowOkBox(text); };
+    c.RebuildModel = [this] { Host_.Control3DForm().RebuildCabinetModel(); };
+    c.ProgressPosition = [this](int position) {
+      if (auto* bar = Host_.Window().findChild<QProgressBar*>(QStringLiteral("ProgressBar"))) bar->setValue(position);
+    };
+    c.Builder.ProgressMax = [this](int max) {
+      if (auto* bar = Host_.Window().findChild<QProgressBar*>(QStringLiteral("ProgressBar"))) {
+        bar->setMaximum(std::max(max, 1));
+        bar->setValue(0);
+      }
+    };
+  }
+  return *Commands_;
+}
+
+void TCutListMenu::CalcDoorMidCounts() {
+  if (Commands_) Commands_->CalcDoorMidCounts();
+}
+
+void TCutListMenu::RebuildSpareModel() {
+  if (SpareModel_ && Model_ == SpareModel_.get()) SpareModel_->Rebuild();
+}
+
+std::string TCutListMenu::TodayText() const {
+  return DateLocale.toString(Today(), QLocale::ShortFormat).toStdString();
+}
+
+void TCutListMenu::RunCutList(TCutListKind kind) {
+  TCutListCommands& c = Commands();
+  if (SpareModel_ && Model_ == SpareModel_.get()) {
+    SpareModel_->Rebuild();
+    c.CalcDoorMidCounts();
+  }
+  // The estimate prices against the material lists as they are now.
+  FillMaterialBook();
+  c.Report.Today = TodayText();
+  // A cut list writes no part files: the DXF output is off until a DXF run.
+  Host_.DXF1().Enable = false;
+  TProjectCalculation& lists = Host_.ProjectLists();
+  lists.DxfEnable = false;
+  lists.ProjectListMode = 0;
+  QProgressBar* bar = Host_.Window().findChild<QProgressBar*>(QStringLiteral("ProgressBar"));
+  TWood& wood = Host_.Wood1();
+  wood.OnProgress = [bar] {
+    if (bar) bar->setValue(bar->value() + 1);
+  };
+  c.Driver.ProjectSlot = Host_.Session().ProjectSlot;  // the labels carry the cabinet's place in the project
+  c.RunSingleCabinet(kind);
+  wood.OnProgress = nullptr;
+  // "Cutlist Viewer" prints the list as what it is ("Door list - Base30.k3D").
+  const TCut& cut = Host_.Cut1();
+  TPrintCommands& print = Host_.OutputMenus().PrintCommands();
+  print.ListIsOf(cut.List, std::string(CutListPrintName(kind)) + " - " + cut.FileName);
+}
+
+void TCutListMenu::FillMaterialBook() {
+  TCutListCommands& c = Commands();
+  const TWoodForm& wood = Host_.WoodForm();
+  QMainWindow& window = Host_.Window();
+  auto checked = [&window](const char* name) {
+    const QAction* a = window.findChild<QAction*>(QString::fromUtf8(name));
+    return !a || a->isChecked();
+  };
+  Book_.Prices.clear();
+  for (std::size_t i = 0; i < wood.WoodMaterial.size(); ++i) {
+    double price = 0;
+    if (i < wood.WoodPrice.size()) price = ParseDecimal(wood.WoodPrice[i], kLeadingNumber).value_or(0);
+    Book_.Prices.emplace_back(wood.WoodMaterial[i], price);
+  }
+  Book_.Selected = wood.SelectedWood;
+  Book_.SheetWidths = wood.WidthList;
+  Book_.SheetLengths = wood.LengthList;
+  Book_.DefaultSheetWidth = wood.DefaultSheetWidth;
+  Book_.DefaultSheetLength = wood.DefaultSheetLength;
+  c.Report.Materials = &Book_;
+  c.Options.ShowEstimation = checked("ShowEstimation");
+  c.Options.Compression = checked("Compression");
+  c.Report.ShowCustShop = checked("ShowCustShop");
+  TProjectCalculation& lists = Host_.ProjectLists();
+  lists.DefaultSheetWidth = wood.DefaultSheetWidth;
+  lists.DefaultSheetLength = wood.DefaultSheetLength;
+}
+
+
+void TCutListMenu::CreateActions() {
+  QMainWindow* window = &Host_.Window();
+  auto run = [this, window](const char* name, const char* caption, TCutListKind kind) {
+    QAction* action = NamedAction(window, name, caption);
+    connect(action, &QAction::triggered, this, [this, kind] { RunCutList(kind); });
+    return action;
+  };
+  run("CutSingleCabinet", "Full Cutlist", TCutListKind::Full);
+  // The viewer's font: chosen in the font box, kept in Desktop.inf.
+  if (QAction* font = NamedAction(window, "ViewCutListFont", "ViewCutListFont"))
+    connect(font, &QAction::triggered, this, [this, font] {
+      TCut& cut = Host_.Cut1();
+      TCabinetSession& session = Host_.Session();
+      cut.ChooseFontCut();
+      Host_.Desktop().ViewerFontSize = cut.FontCut.Size;
+      session.Report.ViewerFontSize = cut.FontCut.Size;
+      session.Controls.ViewCutListFont = "Cutlist Viewer Font Size: " + std::to_string(cut.FontCut.Size);
+      font->setText(QString::fromStdString(session.Controls.ViewCutListFont));
+    });
+  // The tool button beside Open and Save runs the same list.
+  QWidget* quickSave = window->findChild<QToolButton*>(QStringLiteral("QuickSave"));
+  if (QWidget* page = quickSave ? quickSave->parentWidget() : nullptr) {
+    auto* button = new TXiGroupButton(page);
+    button->setObjectName(QStringLiteral("SingleCabinetCut"));
+    button->setText(QStringLiteral("Cutlist"));
+    button->setToolTip(QStringLiteral("Create Cutlist Of Cabinet"));
+    if (QBoxLayout* row = LayoutHolding(page->layout(), quickSave)) row->insertWidget(row->indexOf(quickSave) + 1, button);
+    connect(button, &QToolButton::clicked, this, [this] { RunCutList(TCutListKind::Full); });
+  }
+  run("FaceCutList", "Face Frame", TCutListKind::FaceFrame);
+  run("BodyCutList", "Cabinet Body", TCutListKind::Carcass);
+  run("DrawerCutList", "Drawers", TCutListKind::Drawers);
+  run("DoorCutList", "Doors", TCutListKind::Doors);
+  run("DoorSizeCutlist", "Door Sizes", TCutListKind::DoorSizes);
+  connect(NamedAction(window, "ShowCutList", "CutList Viewer"), &QAction::triggered, this,
+          [this] { Host_.Cut1().ShowViewer(); });
+  connect(NamedAction(window, "ExportCutList", "Export Cutlist To File"), &QAction::triggered, this,
+          [this] { Host_.XiDialog1().ShowOkBox(Commands().ExportCutList()); });
+  OneNailer_ = NamedAction(window, "NailerCut1", "One Nailer", true);
+  TwoNailers_ = NamedAction(window, "NailerCut2", "Two Nailers", true);
+  OneCarcassRail_ = NamedAction(window, "CarcassCut1", "One Carcass Rail", true);
+  TwoCarcassRails_ = NamedAction(window, "CarcassCut2", "Two Carcass Rails", true);
+  TwoNailers_->setChecked(!OneNailer_->isChecked());
+  TwoCarcassRails_->setChecked(!OneCarcassRail_->isChecked());
+  // Each pair is one switch with two marks; the click has already flipped
+  // the clicked action's mark, so its state before the click is the opposite.
+  auto pair = [this](QAction* one, QAction* two, bool (TCutListCommands::*first)(bool),
+                     bool (TCutListCommands::*second)(bool)) {
+    auto show = [one, two](bool oneOn) {
+      one->setChecked(oneOn);
+      two->setChecked(!oneOn);
+    };
+    connect(one, &QAction::triggered, this, [this, first, show](bool checked) {
+      show((Commands().*first)(!checked));
+      Host_.Session().ShowOptionCaptions();
+    });
+    connect(two, &QAction::triggered, this, [this, second, show](bool checked) {
+      show((Commands().*second)(!checked));
+      Host_.Session().ShowOptionCaptions();
+    });
+  };
+  pair(OneNailer_, TwoNailers_, &TCutListCommands::NailerCut1, &TCutListCommands::NailerCut2);
+  pair(OneCarcassRail_, TwoCarcassRails_, &TCutListCommands::CarcassCut1, &TCutListCommands::CarcassCut2);
+  GlassThick_ = NamedAction(window, "GlassThick", "Glass Panel: 3/16");
+  connect(GlassThick_, &QAction::triggered, this, [this] {
+    TWoodForm& wood = Host_.WoodForm();
+    const std::string caption = Commands().GlassThick(
+        wood.Controls.WoodKind, Host_.Fraction1().LengthText(wood.CurrentThickness), wood.CurrentThickness,
+        [this](const std::string& text) { Host_.XiDialog1().ShowOkBox(text); });
+    if (!caption.empty()) GlassThick_->setText(QString::fromStdString(caption));
+    Host_.Session().ShowOptionCaptions();
+  });
+}
+
+}  // namespace trevona

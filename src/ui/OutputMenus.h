@@ -1,0 +1,60 @@
+#pragma once
+// The output commands of the main window's menus: the DXF export runs, the
+// quote and the linear-feet reports, the print commands with their
+// settings, the whole job printed cabinet by cabinet, and the screen shot.
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace trevona {
+
+class IPageHost;
+class TCutListCommands;
+class TDxfRuns;
+class TOutputPipeline;
+class TPrintCommands;
+class TProjectQuote;
+
+class TOutputMenus : public QObject {
+ public:
+  // Makes the commands' actions and clocks on the host's window.
+  explicit TOutputMenus(IPageHost& host);
+  ~TOutputMenus() override;
+
+  // The runs work on the cut-list engine of the cut-list commands; they are
+  // made again when that is.
+  TDxfRuns& DxfRuns();
+  TProjectQuote& ProjectQuote();
+  TPrintCommands& PrintCommands();
+  void EnsureProjectOutput();
+  // Opens a file with the desktop's program for it; unset: the desktop's.
+  std::function<void(const QString&)> OpenFileExternally;
+  // The print look on the view and a capture of its next frame.
+  void RequestPrintFrame();
+  void PrintTimerTimer();
+  // A job print draws each cabinet in the cabinet view: from a page that
+  // shows the room it turns to the Cabinet page, and back once its last
+  // picture is printed.
+  void EnterJobPrintView();
+  void LeaveJobPrintView();
+  void ScreenShotClockTimer();
+  QString ScreenShotPath() const;
+
+ private:
+  void CreateDxfRuns();
+  void CreateQuote();
+  void CreatePrinting();
+
+  IPageHost& Host_;
+  TCutListCommands* Commands_ = nullptr;  // what the pipeline was made on
+  std::unique_ptr<TOutputPipeline> Pipeline_;
+  std::unique_ptr<TProjectQuote> Quote_;
+  std::unique_ptr<TPrintCommands> Print_;
+  QPointer<QWidget> PageBeforeJob_;  // the page a job print left, until it ends
+};
+
+}  // namespace trevona
