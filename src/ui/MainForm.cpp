@@ -1,5 +1,6 @@
 #include "ui/MainForm.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QHBoxLayout>
 #include <QScreen>
@@ -35,10 +36,19 @@
 #include "dialogs/qt/FileForms.h"
 #include "skin/SkinScheme.h"
 #include "skin/qt/GradForm.h"
-#include "ui/PresetWindow.h"
+#include "skin/qt/XiWidgets.h"
+#include "ui/BuilderMenu.h"
+#include "ui/CabinetPage.h"
+#include "ui/HelpMenu.h"
+#include "ui/InteriorTools.h"
+#include "ui/MaterialPages.h"
+#include "ui/SessionCommands.h"
+#include "ui/SetupPage.h"
+#include "ui/SkinControls.h"
+#include "ui/UnitMenu.h"
 
 #include "ui/MainFormCutList.h"
-// The widgets of the Cabinet tab's tool buttons and material pages.
+// The widgets of the Project tab.
 #include "ui/MainFormPages.h"
 
 namespace trevona {
@@ -93,27 +103,15 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   XiDialog1_.Schemes.SetDialogScheme(TDialogScheme::dsMine);
   XiDialog1_.Schemes.SetButtonScheme(TButtonScheme::bsFlatBlue);
 
-  auto unitAction = [this](const char* name, const char* caption, void (TMainForm::*handler)()) {
-    auto* action = new QAction(QString::fromUtf8(caption), this);
-    action->setObjectName(QString::fromUtf8(name));
-    action->setCheckable(true);
-    connect(action, &QAction::triggered, this, handler);
-    addAction(action);
-    return action;
-  };
-  FractionSelect_ = unitAction("FractionSelect", "Fractions/Metric", &TMainForm::FractionSelectExecute);
-  DecimalOn_ = unitAction("DecimalOn", "Decimals", &TMainForm::DecimalOnExecute);
-  Resolution_ = unitAction("Resolution", "Resolution Low/High (Detail 16 Or 32)", &TMainForm::ResolutionExecute);
-  Fraction1_.StoreUnitSwitches(Desktop_);
-  ShowUnitActions();
+  Units_ = std::make_unique<TUnitMenu>(*this, [this](double divideSquare) { emit UnitModeChanged(divideSquare); });
   CreateSession();
   CreateCutList();
   CreateCutListActions();
   CreateView3D();
-  CreateBuilder();
-  CreateHelp();
+  BuilderMenu_ = std::make_unique<TBuilderMenu>(*this);
+  Help_ = std::make_unique<THelpMenu>(*this);
   CreateRoomControls();
-  CreateSkin();
+  Skin_ = std::make_unique<TSkinControls>(*this);
   CreateCnc();
   CreateProjectOutput();
   PlaceMenuActions();
@@ -129,28 +127,26 @@ TMainForm::~TMainForm() {
   if (DefaultMessagePresenter() == MessagePresenter_.get()) SetDefaultMessagePresenter(nullptr);
 }
 
-void TMainForm::ShowUnitActions() {
-  FractionSelect_->setChecked(UnitActions_.FractionSelectChecked);
-  DecimalOn_->setChecked(UnitActions_.DecimalOnChecked);
-  Resolution_->setChecked(UnitActions_.ResolutionChecked);
-  Resolution_->setEnabled(UnitActions_.ResolutionEnabled);
-}
+TPresetBuilder& TMainForm::PresetBuilder() { return BuilderMenu_->PresetBuilder(); }
 
-void TMainForm::FractionSelectExecute() {
-  trevona::FractionSelectExecute(UnitActions_, Fraction1_, Desktop_);
-  ShowUnitActions();
-  emit UnitModeChanged(Fraction1_.UnitDivisor());
-}
+TXiGradient& TMainForm::XiGradient1() { return Skin_->XiGradient1(); }
 
-void TMainForm::DecimalOnExecute() {
-  trevona::DecimalOnExecute(UnitActions_, Fraction1_, Desktop_);
-  ShowUnitActions();
-  emit UnitModeChanged(Fraction1_.UnitDivisor());
-}
-
-void TMainForm::ResolutionExecute() {
-  trevona::ResolutionExecute(UnitActions_, Fraction1_, Desktop_);
-  ShowUnitActions();
+// A scheme applied: the cabinet view takes its screen colour (the floor
+// plan keeps its own) and the labels the colour that reads on it; the small
+// view takes the sheet's colour, or the scheme's first shade.
+void TMainForm::ShowSkinOnViews() {
+  TXiGradient& skin = XiGradient1();
+  auto* plan = findChild<QAbstractButton*>(QStringLiteral("FloorPlanCreator"));
+  if (!(plan && plan->isChecked())) {
+    ScreenColor = SkinQColor(skin.ColorScreen);
+    if (GLSceneViewer1_) GLSceneViewer1_->SetBackground(ScreenColor);
+  }
+  LabelsFollowScreenColour();
+  if (GLSceneViewer2_) {
+    QWidget* build = findChild<QWidget*>(QStringLiteral("BuildSettings"));
+    const QVariant sheet = build ? build->property("SheetColor") : QVariant();
+    GLSceneViewer2_->SetBackground(sheet.isValid() ? sheet.value<QColor>() : SkinQColor(skin.SkinScheme.Shade[0]));
+  }
 }
 
 // The room camera, the floor plan and the cabinet view are framed for a

@@ -48,15 +48,9 @@ struct TCabinetRecord;
 class TCabinetModel;
 class TCabinetSession;
 class TFileDialogForms;
-enum class TInteriorCommand;
-struct TEditResult;
-struct TInteriorWidgets;
-struct TMaterialWidgets;
 class TXiGradient;
-class TXiGroupButton;
-class TGradientForm;
+class TSessionCommands;
 
-struct TSkinColours;
 class TProjectSession;
 class TProjectCalculation;
 class IProjectCutEngine;
@@ -129,15 +123,6 @@ class TMainForm : public QMainWindow, public IPageHost {
   TXiDialog& XiDialog1() override { return XiDialog1_; }
   TDesktopRecord& Desktop() override { return Desktop_; }
 
-  // The unit actions; their check marks follow UnitActions().
-  QAction* FractionSelect() const { return FractionSelect_; }
-  QAction* DecimalOn() const { return DecimalOn_; }
-  QAction* Resolution() const { return Resolution_; }
-  const TUnitActions& UnitActions() const { return UnitActions_; }
-  void FractionSelectExecute();
-  void DecimalOnExecute();
-  void ResolutionExecute();
-
  // The 3D view: the scene, the main viewer, the zoom bar and the camera
   // actions of the "Views" menu (MainForm3D.cpp).
   TView3D& View3D() override { return *View3D_; }
@@ -199,44 +184,21 @@ class TMainForm : public QMainWindow, public IPageHost {
   std::string TodayText() const;
   std::function<void()> AfterPrintCapture;
   QColor ScreenColor{214, 222, 235};  // the skin's screen colour
-  // Start-up, shut-down, cabinet files, the library and the dimension editor
-  // (MainFormSession.cpp). The data folder is the current directory when the
-  // window is created.
+  // Start-up and shut-down (MainFormSession.cpp). The data folder is the
+  // current directory when the window is created.
   TCabinetSession& Session() override { return *Session_; }
   // The start-up sequence, run once after the window is first shown. False
   // when a start-up file is missing: the user has been told and the
   // application is asked to quit; nothing has been written.
   bool StartUp();
   // Engine state to the controls.
-  void ShowSessionControls();
-  void EnableBuildActions();
-  QTabWidget* AdvPageControl2() const { return PageControl_; }
-  QComboBox* DimsSort() const { return DimsSort_; }
-  QComboBox* LibraryListing() const { return LibraryListing_; }
-  QListWidget* PartsList() const { return Parts_; }
-  QListWidget* MillingList() const { return Milling_; }
-  QToolButton* QuickSave() const { return QuickSave_; }
-  QToolButton* OpenFile2() const { return OpenFile2_; }
+  void ShowSessionControls() override;
   TWqStatusPanel* StatusPanel(const char* bar, int panel) const override;  // "StatusBar1", "StatusBar2", "StatusBar3", "StatusSettings"
-  QAction* SessionAction(const char* name) const;          // by object name
-  QTimer* SessionTimer(const char* name) const;            // by object name
+  QAction* SessionAction(const char* name) const override;  // by object name
+  QTimer* SessionTimer(const char* name) const override;    // by object name
   // How links are opened (the mail link); the desktop's handler by default.
   std::function<void(const QUrl&)> OpenUrl;
   TShopRecord& ShopRecord() override { return ShopRecord_; }
-
-  // The interior tool buttons of the Cabinet tab (MainFormInterior.cpp): a
-  // button only runs its editor command; the result is shown here.
-  QToolButton* InteriorButton(const char* name) const;  // by object name
-  void RunInterior(TInteriorCommand command);
-  // Shows what an editor command or a check-list click left: the check
-  // lists from the record, status texts, the view, the button states.
-  // `numberPanels`: the result's status text belongs to panel 1.
-  void ApplyEditResult(const TEditResult& result, bool numberPanels = false);
-  void ShowInteriorButtons();
-  // The material pages (MainFormMaterials.cpp): TWoodForm's controls shown
-  // in the widgets, and the widgets' choices copied into them.
-  void ShowMaterialControls();
-  void ReadMaterialControls();
   // The Project tab, its menus and panels (MainFormProjects.cpp). The
   // project-wide lists run over `CutEngine()`, which the cut-list engine
   // replaces (SetCutEngine); until then a run lists no parts.
@@ -292,36 +254,34 @@ class TMainForm : public QMainWindow, public IPageHost {
   void FillRoomPickRows();  // the room's labels into the 3D view's press
   QWidget* RoomControlOn(const char* page, const char* name) const;
 
-  // The preset cabinets of the "Builder" menu and their timer `Builder`
-  // (MainFormBuilder.cpp).
-  TPresetBuilder& PresetBuilder() override { return *PresetBuilder_; }
-  QTimer* Builder() const { return Builder_; }
-  void StartPreset(int preset);
-  void BuilderTimer();
-  void SyncBuilderTimer();  // the timer and the actions' checks follow the builder
+  // The Setup, Cabinet and Options pages, the unit actions, the skin and
+  // the "Builder" and "Help" menus: each has its controller, made where the
+  // window is built (MainFormSession.cpp, MainForm.cpp). The Options page
+  // has no controls of its own.
+  TUnitMenu& Units() override { return *Units_; }
+  TSetupPage& Setup() override { return *Setup_; }
+  TCabinetPage& Cabinet() override { return *Cabinet_; }
+  TInteriorTools& Interior() override { return *Interior_; }
+  TMaterialPages& Materials() override { return *Materials_; }
+  TSkinControls& Skin() override { return *Skin_; }
+  TBuilderMenu& BuilderMenu() override { return *BuilderMenu_; }
+  THelpMenu& Help() override { return *Help_; }
+  TPresetBuilder& PresetBuilder() override;
+  TXiGradient& XiGradient1() override;
+  bool& Showing() override { return Showing_; }
+  const std::function<void(const QUrl&)>& UrlOpener() const override { return OpenUrl; }
+  void ShowSkinOnViews() override;
 
-  // The help viewer (MainFormHelp.cpp). HelpFolder is "help" beside the
-  // executable unless set before a request; kept as the system's bytes.
-  fs::path HelpFolder;
-  THelpForm* HelpForm();  // made at the first request
-  void HelpContentsExecute();
-  void HelpIndexExecute();
-  void HelpForActiveTab();  // F1: the page of the active main tab
-
- // The skin (MainFormSkin.cpp): XiGradient1, the next and previous skin
-  // buttons, the designer and what a scheme change recolours.
-  TXiGradient& XiGradient1() override { return *XiGradient1_; }
-  TXiGroupButton* DeskUp() const { return DeskUp_; }
-  TXiGroupButton* DeskDown() const { return DeskDown_; }
-  void DeskUpClick();
-  void DeskDownClick();
-  void SkinDialogClick();
-  void XiGradient1Locate();
-  // Shows the designer modally; tests put their own steps here.
-  std::function<void(TGradientForm&)> ShowSkinDesigner;
-  // The item pictures of the lists: images 126, 115, 127, 117, 112, 113,
-  // 114 and 116, in that order.
-  const QImage& Glyph(int image) const;
+ private:
+  std::unique_ptr<TUnitMenu> Units_;
+  std::unique_ptr<TSetupPage> Setup_;
+  std::unique_ptr<TCabinetPage> Cabinet_;
+  std::unique_ptr<TSessionCommands> SessionCommands_;
+  std::unique_ptr<TInteriorTools> Interior_;
+  std::unique_ptr<TMaterialPages> Materials_;
+  std::unique_ptr<TBuilderMenu> BuilderMenu_;
+  std::unique_ptr<THelpMenu> Help_;
+  std::unique_ptr<TSkinControls> Skin_;
 
  signals:
   // The unit mode changed: every shown length must be made again, and the
@@ -345,27 +305,11 @@ class TMainForm : public QMainWindow, public IPageHost {
   TFraction Fraction1_;
   TXiDialog XiDialog1_;
   TDesktopRecord Desktop_{};
-  TUnitActions UnitActions_;
-  QAction* FractionSelect_ = nullptr;
-  QAction* DecimalOn_ = nullptr;
-  QAction* Resolution_ = nullptr;
-  void ShowUnitActions();
   void CreateMainMenus();
   void PlaceMenuActions();
 
   void CreateSession();
-  void CreateSessionControls();
-  void ArmDeferred(QTimer* loadClock, bool withReEnable);
-  void OpenFileExecute();
-  void LibraryListingActivated(int index);
   void AdvPageControl2Change(int index);
-  void EmailSendExecute();
-  void CreateInteriorControls();
-  void CreateMaterialControls();
-  void NumberPanelsChange(int index);
-  void PartsClickCheck(int item, bool checked, bool parts);
-  std::unique_ptr<TInteriorWidgets> Interior_;
-  std::unique_ptr<TMaterialWidgets> Materials_;
   void CreateProjectControls();
   void RunProjectCommand(const std::function<void()>& command);
   std::unique_ptr<TProjectSession> Projects_;
@@ -375,23 +319,7 @@ class TMainForm : public QMainWindow, public IPageHost {
   std::unique_ptr<TCabinetSession> Session_;
   std::unique_ptr<TFileDialogForms> FileDialogs_;
   TShopRecord ShopRecord_{};
-  QComboBox* DimsSort_ = nullptr;
-  QComboBox* NumberPanels_ = nullptr;
-  QComboBox* LibraryListing_ = nullptr;
-  QListWidget* Parts_ = nullptr;
-  QListWidget* Milling_ = nullptr;
-  QToolButton* QuickSave_ = nullptr;
-  QToolButton* OpenFile2_ = nullptr;
-  QLabel* Label11_ = nullptr;
   bool Showing_ = false;  // controls are being filled from the engine
-
-  friend class TPresetWindow;
-  void CreateBuilder();
-  void CreateHelp();
-  std::unique_ptr<TPresetWindow> PresetWindow_;
-  std::unique_ptr<TPresetBuilder> PresetBuilder_;
-  QTimer* Builder_ = nullptr;
-  THelpForm* HelpForm_ = nullptr;
 
   void CreateView3D();
   void CreateViewControls();
@@ -439,16 +367,8 @@ class TMainForm : public QMainWindow, public IPageHost {
   void DressRoomAgain(bool roomTextures);
   std::array<QAction*, 10> RoomActions_{};
 
-  void CreateSkin();
   void CreateCnc();
   std::unique_ptr<TNestForm> NestForm_;
-  std::unique_ptr<TXiGradient> XiGradient1_;
-  std::unique_ptr<TGradientForm> GradientForm_;
-  std::unique_ptr<TSkinColours> DialogSkin_;
-  TXiGroupButton* DeskUp_ = nullptr;
-  TXiGroupButton* DeskDown_ = nullptr;
-  bool DeskUpKeepDown_ = false, DeskDownKeepDown_ = false;
-  std::array<QImage, 8> Glyphs_;
   void CreateCutList();
   std::unique_ptr<TWood> Wood1_;
   std::unique_ptr<TCut> Cut1_;
@@ -478,7 +398,6 @@ class TMainForm : public QMainWindow, public IPageHost {
   bool Closed() const { return Closed_; }
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   // Tab and Shift+Tab on a page walk its controls in reading order, row by
   // row from the top, then the page's tab (MainFormMenus.cpp).
   bool focusNextPrevChild(bool next) override;

@@ -27,6 +27,7 @@
 #include "ui/MainForm.h"
 #include "ui/MainFormCutList.h"
 #include "ui/MainFormOutput.h"
+#include "ui/SetupPage.h"
 
 namespace trevona {
 
@@ -203,12 +204,13 @@ void TMainForm::CreateCutListActions() {
       font->setText(QString::fromStdString(Session_->Controls.ViewCutListFont));
     });
   // The tool button beside Open and Save runs the same list.
-  if (QWidget* page = QuickSave_ ? QuickSave_->parentWidget() : nullptr) {
+  QToolButton* const quickSave = Setup().QuickSave();
+  if (QWidget* page = quickSave ? quickSave->parentWidget() : nullptr) {
     auto* button = new TXiGroupButton(page);
     button->setObjectName(QStringLiteral("SingleCabinetCut"));
     button->setText(QStringLiteral("Cutlist"));
     button->setToolTip(QStringLiteral("Create Cutlist Of Cabinet"));
-    if (QBoxLayout* row = LayoutHolding(page->layout(), QuickSave_)) row->insertWidget(row->indexOf(QuickSave_) + 1, button);
+    if (QBoxLayout* row = LayoutHolding(page->layout(), quickSave)) row->insertWidget(row->indexOf(quickSave) + 1, button);
     connect(button, &QToolButton::clicked, this, [this] { RunCutList(static_cast<int>(TCutListKind::Full)); });
   }
   run("FaceCutList", "Face Frame", TCutListKind::FaceFrame);

@@ -33,9 +33,12 @@
 #include "projects/ProjectPrinting.h"
 #include "projects/ProjectQuote.h"
 #include "projects/ProjectSession.h"
+#include "ui/BuilderMenu.h"
 #include "ui/FormTools.h"
 #include "ui/MainForm.h"
 #include "ui/MainFormPages.h"
+#include "ui/MaterialPages.h"
+#include "ui/SkinControls.h"
 
 namespace trevona {
 
@@ -272,7 +275,7 @@ void TMainForm::CreateProjectControls() {
           run([this] { Projects_->GrainChangeProjectClick(); }));
   if (QToolButton* b = w.Buttons["ChangeProjectPart"])
     connect(b, &QToolButton::clicked, this, run([this] {
-              ReadMaterialControls();
+              Materials().ReadControls();
               Projects_->ChangeProjectPartClick();
             }));
   auto openJobFile = [this, openJobClock] {
@@ -425,7 +428,7 @@ void TMainForm::ShowProjectControls() {
     if (!box) return;
     box->clear();
     for (const TListEntry& e : items) {
-      box->addItem(QIcon(QPixmap::fromImage(Glyph(e.Image))), Q(e.Text));
+      box->addItem(QIcon(QPixmap::fromImage(Skin().Glyph(e.Image))), Q(e.Text));
       box->setItemData(box->count() - 1, Q(e.Hint), Qt::ToolTipRole);
     }
     box->setCurrentIndex(index);
@@ -443,7 +446,7 @@ void TMainForm::ShowProjectControls() {
   if (QAction* a = SessionAction("ShowCustShop")) a->setChecked(c.ShowCustShop);
   w.ProgressBar->setMaximum(std::max(1, ProjectLists_->ProgressMax));
   w.ProgressBar->setValue(ProjectLists_->ProgressPosition);
-  EnableBuildActions();
+  BuilderMenu().EnableBuildActions();
   Showing_ = wasShowing;
 }
 

@@ -24,7 +24,9 @@
 #include "projects/ProjectSession.h"
 #include "room/CabForm.h"
 #include "room/ViewRoomDressing.h"
+#include "ui/InteriorTools.h"
 #include "ui/MainForm.h"
+#include "ui/MaterialPages.h"
 #include "view3d/CameraControl.h"
 #include "view3d/PartTextures.h"
 #include "view3d/Picking.h"
@@ -430,8 +432,8 @@ void TMainForm::GLSceneViewer1MouseDown(QMouseEvent* event) {
   ApplyPick(v, v.Picks, *Session_, SectionBehindOpening(v, hit->Node, ray.Origin, ray.Direction, hit->Distance),
             v.DimsDown);
   ShowSessionControls();
-  ShowMaterialControls();
-  ShowInteriorButtons();
+  Materials().Show();
+  Interior().Show();
   GLSceneViewer1_->update();
 }
 

@@ -1,12 +1,19 @@
 #pragma once
+#include <functional>
+
 // What the main window's page controllers share. Each controller owns its
 // page's widgets, actions and timers and reaches the rest of the program
 // only through this interface: the shell's page control, view area and
 // menus, the engine objects every page works on, and the other controllers.
 // The main window implements it.
+class QAction;
+class QImage;
 class QMainWindow;
 class QMenu;
 class QTabWidget;
+class QTimer;
+class QToolButton;
+class QUrl;
 class QWidget;
 
 namespace trevona {
@@ -31,6 +38,14 @@ class TWoodForm;
 class TWqStatusPanel;
 class TXiDialog;
 class TXiGradient;
+class TBuilderMenu;
+class TCabinetPage;
+class THelpMenu;
+class TInteriorTools;
+class TMaterialPages;
+class TSetupPage;
+class TSkinControls;
+class TUnitMenu;
 struct TDesktopRecord;
 struct TShopRecord;
 struct TView3D;
@@ -73,6 +88,28 @@ class IPageHost {
   virtual TXiGradient& XiGradient1() = 0;
 
   // --- The controllers: Setup, Cabinet, Options pages; skin, builder and help menus ---
+  virtual TUnitMenu& Units() = 0;
+  virtual TSetupPage& Setup() = 0;
+  virtual TCabinetPage& Cabinet() = 0;
+  virtual TInteriorTools& Interior() = 0;
+  virtual TMaterialPages& Materials() = 0;
+  virtual TSkinControls& Skin() = 0;
+  virtual TBuilderMenu& BuilderMenu() = 0;
+  virtual THelpMenu& Help() = 0;
+  // Every page's controls from the engine state. While they are filled
+  // Showing() is true and the controls' handlers stand still.
+  virtual void ShowSessionControls() = 0;
+  virtual bool& Showing() = 0;
+  // The window's actions and timers by object name, whoever made them.
+  virtual QAction* SessionAction(const char* name) const = 0;
+  virtual QTimer* SessionTimer(const char* name) const = 0;
+  // How links are opened (the mail link, the help pages' links).
+  virtual const std::function<void(const QUrl&)>& UrlOpener() const = 0;
+  // Of the 3D view: the drawer button and its click, and the skin's
+  // screen colour on the viewers and their labels.
+  virtual QToolButton* ViewButton(const char* name) const = 0;
+  virtual void DrawerOpenClick() = 0;
+  virtual void ShowSkinOnViews() = 0;
 
   // --- The controllers: the 3D view area; Room, Position and Furnish pages ---
 
