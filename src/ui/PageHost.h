@@ -1,13 +1,12 @@
 #pragma once
-#include <functional>
-
 // What the main window's page controllers share. Each controller owns its
 // page's widgets, actions and timers and reaches the rest of the program
 // only through this interface: the shell's page control, view area and
 // menus, the engine objects every page works on, and the other controllers.
 // The main window implements it.
+#include <functional>
+
 class QAction;
-class QImage;
 class QMainWindow;
 class QMenu;
 class QTabWidget;
