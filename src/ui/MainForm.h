@@ -56,8 +56,6 @@ class TProjectCalculation;
 class IProjectCutEngine;
 struct TProjectWidgets;
 class TPresetBuilder;
-class TPresetWindow;
-class THelpForm;
 class TWood;
 class TCut;
 class TQtReportViewer;
