@@ -22,7 +22,8 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 TCabinetPage::TCabinetPage(IPageHost& host) : Host_(host) {
   Host_.Session().Services.ShowDimensionPage = [this] {
-    if (auto* pages = Host_.Window().findChild<QTabWidget*>(QStringLiteral("AdvPageControl1"))) pages->setCurrentIndex(0);
+    if (auto* pages = Host_.Window().findChild<QTabWidget*>(QStringLiteral("AdvPageControl1")))
+      pages->setCurrentIndex(0);
     // Only on the Cabinet tab: a pick on another page must not send that
     // page's keys to the dimension list behind it.
     if (DimsSort_->isVisible()) DimsSort_->setFocus();
@@ -142,7 +143,8 @@ void TCabinetPage::ApplyEditResult(const TEditResult& result, bool numberPanels)
   if (result.StatusText) (numberPanels ? c.StatusBar2Panel1 : c.StatusBar2Panel2) = *result.StatusText;
   if (result.LineBoreUnchecked) c.LineBoreEnable = false;
   if (result.View && session.Services.SetCabinetView) session.Services.SetCabinetView(*result.View);
-  if (result.Rebuilds > 0 && session.RoomOpen == 1 && session.CabinetFromProject == 1 && session.Services.QuickJobSave)
+  if (result.Rebuilds > 0 && session.RoomOpen == 1 && session.CabinetFromProject == 1 &&
+      session.Services.QuickJobSave)
     session.Services.QuickJobSave();
   Host_.ShowSessionControls();
   if (result.ShowMullionDoorItem) {

@@ -103,15 +103,16 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   XiDialog1_.Schemes.SetDialogScheme(TDialogScheme::dsMine);
   XiDialog1_.Schemes.SetButtonScheme(TButtonScheme::bsFlatBlue);
 
-  Units_ = std::make_unique<TUnitMenu>(*this, [this](double divideSquare) { emit UnitModeChanged(divideSquare); });
+  SetupCabinet_.Units =
+      std::make_unique<TUnitMenu>(*this, [this](double divideSquare) { emit UnitModeChanged(divideSquare); });
   CreateSession();
   CreateCutList();
   CreateCutListActions();
   CreateView3D();
-  BuilderMenu_ = std::make_unique<TBuilderMenu>(*this);
-  Help_ = std::make_unique<THelpMenu>(*this);
+  SetupCabinet_.BuilderMenu = std::make_unique<TBuilderMenu>(*this);
+  SetupCabinet_.Help = std::make_unique<THelpMenu>(*this);
   CreateRoomControls();
-  Skin_ = std::make_unique<TSkinControls>(*this);
+  SetupCabinet_.Skin = std::make_unique<TSkinControls>(*this);
   CreateCnc();
   CreateProjectOutput();
   PlaceMenuActions();
@@ -127,9 +128,9 @@ TMainForm::~TMainForm() {
   if (DefaultMessagePresenter() == MessagePresenter_.get()) SetDefaultMessagePresenter(nullptr);
 }
 
-TPresetBuilder& TMainForm::PresetBuilder() { return BuilderMenu_->PresetBuilder(); }
+TPresetBuilder& TMainForm::PresetBuilder() { return SetupCabinet_.BuilderMenu->PresetBuilder(); }
 
-TXiGradient& TMainForm::XiGradient1() { return Skin_->XiGradient1(); }
+TXiGradient& TMainForm::XiGradient1() { return SetupCabinet_.Skin->XiGradient1(); }
 
 // A scheme applied: the cabinet view takes its screen colour (the floor
 // plan keeps its own) and the labels the colour that reads on it; the small

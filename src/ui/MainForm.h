@@ -256,14 +256,14 @@ class TMainForm : public QMainWindow, public IPageHost {
   // the "Builder" and "Help" menus: each has its controller, made where the
   // window is built (MainFormSession.cpp, MainForm.cpp). The Options page
   // has no controls of its own.
-  TUnitMenu& Units() override { return *Units_; }
-  TSetupPage& Setup() override { return *Setup_; }
-  TCabinetPage& Cabinet() override { return *Cabinet_; }
-  TInteriorTools& Interior() override { return *Interior_; }
-  TMaterialPages& Materials() override { return *Materials_; }
-  TSkinControls& Skin() override { return *Skin_; }
-  TBuilderMenu& BuilderMenu() override { return *BuilderMenu_; }
-  THelpMenu& Help() override { return *Help_; }
+  TUnitMenu& Units() override { return *SetupCabinet_.Units; }
+  TSetupPage& Setup() override { return *SetupCabinet_.Setup; }
+  TCabinetPage& Cabinet() override { return *SetupCabinet_.Cabinet; }
+  TInteriorTools& Interior() override { return *SetupCabinet_.Interior; }
+  TMaterialPages& Materials() override { return *SetupCabinet_.Materials; }
+  TSkinControls& Skin() override { return *SetupCabinet_.Skin; }
+  TBuilderMenu& BuilderMenu() override { return *SetupCabinet_.BuilderMenu; }
+  THelpMenu& Help() override { return *SetupCabinet_.Help; }
   TPresetBuilder& PresetBuilder() override;
   TXiGradient& XiGradient1() override;
   bool& Showing() override { return Showing_; }
@@ -271,15 +271,20 @@ class TMainForm : public QMainWindow, public IPageHost {
   void ShowSkinOnViews() override;
 
  private:
-  std::unique_ptr<TUnitMenu> Units_;
-  std::unique_ptr<TSetupPage> Setup_;
-  std::unique_ptr<TCabinetPage> Cabinet_;
-  std::unique_ptr<TSessionCommands> SessionCommands_;
-  std::unique_ptr<TInteriorTools> Interior_;
-  std::unique_ptr<TMaterialPages> Materials_;
-  std::unique_ptr<TBuilderMenu> BuilderMenu_;
-  std::unique_ptr<THelpMenu> Help_;
-  std::unique_ptr<TSkinControls> Skin_;
+  // In the order the window makes them; they go in the reverse one, after
+  // the engine objects they work on.
+  struct TSetupCabinetPages {
+    std::unique_ptr<TUnitMenu> Units;
+    std::unique_ptr<TSetupPage> Setup;
+    std::unique_ptr<TCabinetPage> Cabinet;
+    std::unique_ptr<TSessionCommands> SessionCommands;
+    std::unique_ptr<TInteriorTools> Interior;
+    std::unique_ptr<TMaterialPages> Materials;
+    std::unique_ptr<TBuilderMenu> BuilderMenu;
+    std::unique_ptr<THelpMenu> Help;
+    std::unique_ptr<TSkinControls> Skin;
+  };
+  TSetupCabinetPages SetupCabinet_;
 
  signals:
   // The unit mode changed: every shown length must be made again, and the

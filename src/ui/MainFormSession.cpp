@@ -32,7 +32,7 @@
 namespace trevona {
 
 void TMainForm::CreateSession() {
-  Session_ = std::make_unique<TCabinetSession>(Fraction1_, XiDialog1_, Desktop_, Units_->State(), *WoodForm_);
+  Session_ = std::make_unique<TCabinetSession>(Fraction1_, XiDialog1_, Desktop_, SetupCabinet_.Units->State(), *WoodForm_);
   FileDialogs_ = std::make_unique<TFileDialogForms>();
   SetDefaultFileDialogPresenter(FileDialogs_.get());
 
@@ -64,14 +64,14 @@ void TMainForm::CreateSession() {
     }
   };
 
-  Setup_ = std::make_unique<TSetupPage>(*this);
-  Cabinet_ = std::make_unique<TCabinetPage>(*this);
-  SessionCommands_ = std::make_unique<TSessionCommands>(*this);
+  SetupCabinet_.Setup = std::make_unique<TSetupPage>(*this);
+  SetupCabinet_.Cabinet = std::make_unique<TCabinetPage>(*this);
+  SetupCabinet_.SessionCommands = std::make_unique<TSessionCommands>(*this);
   connect(PageControl_, &QTabWidget::currentChanged, this, &TMainForm::AdvPageControl2Change);
   qApp->installEventFilter(new THiddenKeyGuard(this));
-  Interior_ = std::make_unique<TInteriorTools>(*this);
-  Materials_ = std::make_unique<TMaterialPages>(*this);
-  connect(this, &TMainForm::UnitModeChanged, Materials_.get(), [this] { Materials_->UnitModeChanged(); });
+  SetupCabinet_.Interior = std::make_unique<TInteriorTools>(*this);
+  SetupCabinet_.Materials = std::make_unique<TMaterialPages>(*this);
+  connect(this, &TMainForm::UnitModeChanged, SetupCabinet_.Materials.get(), [this] { SetupCabinet_.Materials->UnitModeChanged(); });
   CreateProjectControls();
 
   connect(this, &TMainForm::UnitModeChanged, this, [this](double divideSquare) {
@@ -85,7 +85,7 @@ void TMainForm::CreateSession() {
 
 bool TMainForm::StartUp() {
   const bool started = Session_->FormShow();
-  Units_->Show();
+  SetupCabinet_.Units->Show();
   if (!started) {
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     return false;
@@ -185,12 +185,12 @@ QTimer* TMainForm::SessionTimer(const char* name) const { return findChild<QTime
 void TMainForm::ShowSessionControls() {
   Showing_ = true;
   const TSessionControls& c = Session_->Controls;
-  SessionCommands_->Show(c);
+  SetupCabinet_.SessionCommands->Show(c);
   if (Cut1_) Cut1_->FileName = Session_->CabinetName;  // the loaders and the save name it
-  Cabinet_->Show(c);
-  Setup_->Show(c);
-  if (Interior_) Interior_->Show();
-  if (Materials_) Materials_->Show();
+  SetupCabinet_.Cabinet->Show(c);
+  SetupCabinet_.Setup->Show(c);
+  if (SetupCabinet_.Interior) SetupCabinet_.Interior->Show();
+  if (SetupCabinet_.Materials) SetupCabinet_.Materials->Show();
   if (ProjectWidgets_) ShowProjectControls();
   Showing_ = false;
 }
