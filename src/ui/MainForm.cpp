@@ -1,5 +1,6 @@
 #include "ui/MainForm.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QHBoxLayout>
 #include <QScreen>
@@ -34,13 +35,22 @@
 #include "dialogs/qt/FileForms.h"
 #include "skin/SkinScheme.h"
 #include "skin/qt/GradForm.h"
-#include "ui/PresetWindow.h"
+#include "skin/qt/XiWidgets.h"
+#include "ui/BuilderMenu.h"
+#include "ui/CabinetPage.h"
+#include "ui/HelpMenu.h"
+#include "ui/InteriorTools.h"
+#include "ui/MaterialPages.h"
+#include "ui/SessionCommands.h"
+#include "ui/SetupPage.h"
+#include "ui/SkinControls.h"
+#include "ui/UnitMenu.h"
 
 #include "ui/CncMenus.h"
 #include "ui/CutListMenu.h"
 #include "ui/OutputMenus.h"
 #include "ui/ProjectPage.h"
-// The widgets of the Cabinet tab's tool buttons and material pages.
+// The widgets of the Project tab.
 #include "ui/MainFormPages.h"
 
 namespace trevona {
@@ -95,19 +105,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   XiDialog1_.Schemes.SetDialogScheme(TDialogScheme::dsMine);
   XiDialog1_.Schemes.SetButtonScheme(TButtonScheme::bsFlatBlue);
 
-  auto unitAction = [this](const char* name, const char* caption, void (TMainForm::*handler)()) {
-    auto* action = new QAction(QString::fromUtf8(caption), this);
-    action->setObjectName(QString::fromUtf8(name));
-    action->setCheckable(true);
-    connect(action, &QAction::triggered, this, handler);
-    addAction(action);
-    return action;
-  };
-  FractionSelect_ = unitAction("FractionSelect", "Fractions/Metric", &TMainForm::FractionSelectExecute);
-  DecimalOn_ = unitAction("DecimalOn", "Decimals", &TMainForm::DecimalOnExecute);
-  Resolution_ = unitAction("Resolution", "Resolution Low/High (Detail 16 Or 32)", &TMainForm::ResolutionExecute);
-  Fraction1_.StoreUnitSwitches(Desktop_);
-  ShowUnitActions();
+  SetupCabinet_.Units =
+      std::make_unique<TUnitMenu>(*this, [this](double divideSquare) { emit UnitModeChanged(divideSquare); });
   CreateSession();
   Wood1_ = std::make_unique<TWood>();
   Cut1_ = std::make_unique<TCut>();
@@ -123,8 +122,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   View_ = std::make_unique<TViewArea>(*this);
   ViewCommands_ = std::make_unique<TViewCommands>(*this);
   View_->ServeSession();
-  CreateBuilder();
-  CreateHelp();
+  SetupCabinet_.BuilderMenu = std::make_unique<TBuilderMenu>(*this);
+  SetupCabinet_.Help = std::make_unique<THelpMenu>(*this);
   // The room scene under the view's scene, then the room's pages and their
   // view set-ups.
   RoomScene_ = std::make_unique<TRoomScene>(TRoomScene::Build(View3D_->Scene.Root()));
@@ -134,7 +133,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   Furnish_ = std::make_unique<TFurnishPage>(*this);
   View_->SetUpRoomPages();
   Position_->AddCameraControls();
-  CreateSkin();
+  SetupCabinet_.Skin = std::make_unique<TSkinControls>(*this);
   CncMenus_ = std::make_unique<TCncMenus>(*this);
   OutputMenus_ = std::make_unique<TOutputMenus>(*this);
   PlaceMenuActions();
@@ -159,28 +158,26 @@ TMainForm::~TMainForm() {
   ProjectPage_.reset();
 }
 
-void TMainForm::ShowUnitActions() {
-  FractionSelect_->setChecked(UnitActions_.FractionSelectChecked);
-  DecimalOn_->setChecked(UnitActions_.DecimalOnChecked);
-  Resolution_->setChecked(UnitActions_.ResolutionChecked);
-  Resolution_->setEnabled(UnitActions_.ResolutionEnabled);
-}
+TPresetBuilder& TMainForm::PresetBuilder() { return SetupCabinet_.BuilderMenu->PresetBuilder(); }
 
-void TMainForm::FractionSelectExecute() {
-  trevona::FractionSelectExecute(UnitActions_, Fraction1_, Desktop_);
-  ShowUnitActions();
-  emit UnitModeChanged(Fraction1_.UnitDivisor());
-}
+TXiGradient& TMainForm::XiGradient1() { return SetupCabinet_.Skin->XiGradient1(); }
 
-void TMainForm::DecimalOnExecute() {
-  trevona::DecimalOnExecute(UnitActions_, Fraction1_, Desktop_);
-  ShowUnitActions();
-  emit UnitModeChanged(Fraction1_.UnitDivisor());
-}
-
-void TMainForm::ResolutionExecute() {
-  trevona::ResolutionExecute(UnitActions_, Fraction1_, Desktop_);
-  ShowUnitActions();
+// A scheme applied: the cabinet view takes its screen colour (the floor
+// plan keeps its own) and the labels the colour that reads on it; the small
+// view takes the sheet's colour, or the scheme's first shade.
+void TMainForm::ShowSkinOnViews() {
+  TXiGradient& skin = XiGradient1();
+  auto* plan = findChild<QAbstractButton*>(QStringLiteral("FloorPlanCreator"));
+  if (!(plan && plan->isChecked())) {
+    MainView().ScreenColor = SkinQColor(skin.ColorScreen);
+    if (GLSceneViewer1()) GLSceneViewer1()->SetBackground(MainView().ScreenColor);
+  }
+  ViewCommands().LabelsFollowScreenColour();
+  if (GLSceneViewer2()) {
+    QWidget* build = findChild<QWidget*>(QStringLiteral("BuildSettings"));
+    const QVariant sheet = build ? build->property("SheetColor") : QVariant();
+    GLSceneViewer2()->SetBackground(sheet.isValid() ? sheet.value<QColor>() : SkinQColor(skin.SkinScheme.Shade[0]));
+  }
 }
 
 // The room camera, the floor plan and the cabinet view are framed for a
@@ -199,13 +196,9 @@ void TMainForm::ShowPageAgain() { AdvPageControl2Change(PageControl_->currentInd
 
 void TMainForm::ShowEditorControls() {
   ShowSessionControls();
-  ShowMaterialControls();
-  ShowInteriorButtons();
+  Materials().Show();
+  Interior().Show();
 }
 
-void TMainForm::CountDoorMidMembers() { CutListMenu_->CalcDoorMidCounts(); }
-TGLViewer& TMainForm::CabinetViewer() { return *View_->GLSceneViewer1(); }
-QImage& TMainForm::PrintFrame() { return View_->CapturedFrame; }
-void TMainForm::SetAfterPrintCapture(std::function<void()> step) { View_->AfterPrintCapture = std::move(step); }
 
 }  // namespace trevona

@@ -45,20 +45,12 @@ class TQtMessagePresenter;
 struct TView3D;
 class TCabinetSession;
 class TFileDialogForms;
-enum class TInteriorCommand;
-struct TEditResult;
-struct TInteriorWidgets;
-struct TMaterialWidgets;
 class TXiGradient;
-class TXiGroupButton;
-class TGradientForm;
+class TSessionCommands;
 
-struct TSkinColours;
 class TProjectSession;
 class TProjectCalculation;
 class TPresetBuilder;
-class TPresetWindow;
-class THelpForm;
 class TWood;
 class TCut;
 class TQtPrinter;
@@ -98,56 +90,25 @@ class TMainForm : public QMainWindow, public IPageHost {
   TXiDialog& XiDialog1() override { return XiDialog1_; }
   TDesktopRecord& Desktop() override { return Desktop_; }
 
-  // The unit actions; their check marks follow UnitActions().
-  QAction* FractionSelect() const { return FractionSelect_; }
-  QAction* DecimalOn() const { return DecimalOn_; }
-  QAction* Resolution() const { return Resolution_; }
-  const TUnitActions& UnitActions() const { return UnitActions_; }
-  void FractionSelectExecute();
-  void DecimalOnExecute();
-  void ResolutionExecute();
-
   // The 3D view's scene; the viewers, the zoom bar and the view commands
   // are the view area's (MainView(), ViewCommands()).
   TView3D& View3D() override { return *View3D_; }
-  // Start-up, shut-down, cabinet files, the library and the dimension editor
-  // (MainFormSession.cpp). The data folder is the current directory when the
-  // window is created.
+  // Start-up and shut-down (MainFormSession.cpp). The data folder is the
+  // current directory when the window is created.
   TCabinetSession& Session() override { return *Session_; }
   // The start-up sequence, run once after the window is first shown. False
   // when a start-up file is missing: the user has been told and the
   // application is asked to quit; nothing has been written.
   bool StartUp();
   // Engine state to the controls.
-  void ShowSessionControls();
-  void EnableBuildActions();
-  QTabWidget* AdvPageControl2() const { return PageControl_; }
-  QComboBox* DimsSort() const { return DimsSort_; }
-  QComboBox* LibraryListing() const { return LibraryListing_; }
-  QListWidget* PartsList() const { return Parts_; }
-  QListWidget* MillingList() const { return Milling_; }
-  QToolButton* QuickSave() const { return QuickSave_; }
-  QToolButton* OpenFile2() const { return OpenFile2_; }
+  void ShowSessionControls() override;
   TWqStatusPanel* StatusPanel(const char* bar, int panel) const override;  // "StatusBar1", "StatusBar2", "StatusBar3", "StatusSettings"
-  QAction* SessionAction(const char* name) const;          // by object name
-  QTimer* SessionTimer(const char* name) const;            // by object name
+  QAction* SessionAction(const char* name) const override;  // by object name
+  QTimer* SessionTimer(const char* name) const override;    // by object name
   // How links are opened (the mail link); the desktop's handler by default.
   std::function<void(const QUrl&)> OpenUrl;
   TShopRecord& ShopRecord() override { return ShopRecord_; }
 
-  // The interior tool buttons of the Cabinet tab (MainFormInterior.cpp): a
-  // button only runs its editor command; the result is shown here.
-  QToolButton* InteriorButton(const char* name) const;  // by object name
-  void RunInterior(TInteriorCommand command);
-  // Shows what an editor command or a check-list click left: the check
-  // lists from the record, status texts, the view, the button states.
-  // `numberPanels`: the result's status text belongs to panel 1.
-  void ApplyEditResult(const TEditResult& result, bool numberPanels = false);
-  void ShowInteriorButtons();
-  // The material pages (MainFormMaterials.cpp): TWoodForm's controls shown
-  // in the widgets, and the widgets' choices copied into them.
-  void ShowMaterialControls();
-  void ReadMaterialControls();
   // The project session, the part table, the report list and the printer
   // the Project page and the output commands work on.
   TProjectSession& Projects() override { return *Projects_; }
@@ -160,36 +121,24 @@ class TMainForm : public QMainWindow, public IPageHost {
   TRoomScene& RoomScene() override { return *RoomScene_; }
   TRoomSlots& RoomSlots() override { return *RoomSlots_; }
 
-  // The preset cabinets of the "Builder" menu and their timer `Builder`
-  // (MainFormBuilder.cpp).
-  TPresetBuilder& PresetBuilder() override { return *PresetBuilder_; }
-  QTimer* Builder() const { return Builder_; }
-  void StartPreset(int preset);
-  void BuilderTimer();
-  void SyncBuilderTimer();  // the timer and the actions' checks follow the builder
+  // The Setup, Cabinet and Options pages, the unit actions, the skin and
+  // the "Builder" and "Help" menus: each has its controller, made where the
+  // window is built (MainFormSession.cpp, MainForm.cpp). The Options page
+  // has no controls of its own.
+  TUnitMenu& Units() override { return *SetupCabinet_.Units; }
+  TSetupPage& Setup() override { return *SetupCabinet_.Setup; }
+  TCabinetPage& Cabinet() override { return *SetupCabinet_.Cabinet; }
+  TInteriorTools& Interior() override { return *SetupCabinet_.Interior; }
+  TMaterialPages& Materials() override { return *SetupCabinet_.Materials; }
+  TSkinControls& Skin() override { return *SetupCabinet_.Skin; }
+  TBuilderMenu& BuilderMenu() override { return *SetupCabinet_.BuilderMenu; }
+  THelpMenu& Help() override { return *SetupCabinet_.Help; }
+  TPresetBuilder& PresetBuilder() override;
+  TXiGradient& XiGradient1() override;
+  bool& Showing() override { return Showing_; }
+  const std::function<void(const QUrl&)>& UrlOpener() const override { return OpenUrl; }
+  void ShowSkinOnViews() override;
 
-  // The help viewer (MainFormHelp.cpp). HelpFolder is "help" beside the
-  // executable unless set before a request; kept as the system's bytes.
-  fs::path HelpFolder;
-  THelpForm* HelpForm();  // made at the first request
-  void HelpContentsExecute();
-  void HelpIndexExecute();
-  void HelpForActiveTab();  // F1: the page of the active main tab
-
- // The skin (MainFormSkin.cpp): XiGradient1, the next and previous skin
-  // buttons, the designer and what a scheme change recolours.
-  TXiGradient& XiGradient1() override { return *XiGradient1_; }
-  TXiGroupButton* DeskUp() const { return DeskUp_; }
-  TXiGroupButton* DeskDown() const { return DeskDown_; }
-  void DeskUpClick();
-  void DeskDownClick();
-  void SkinDialogClick();
-  void XiGradient1Locate();
-  // Shows the designer modally; tests put their own steps here.
-  std::function<void(TGradientForm&)> ShowSkinDesigner;
-  // The item pictures of the lists: images 126, 115, 127, 117, 112, 113,
-  // 114 and 116, in that order.
-  const QImage& Glyph(int image) const;
 
   // The 3D view area and its commands; the Room, Position and Furnish pages.
   // Made in this order; destroyed in reverse order before the rest of the
@@ -201,7 +150,6 @@ class TMainForm : public QMainWindow, public IPageHost {
   TFurnishPage& FurnishPage() override { return *Furnish_; }
   TGLViewer* GLSceneViewer1() const override;
   TGLViewer* GLSceneViewer2() const override;
-  void CountDoorMidMembers() override;
   void ShowPageAgain() override;
   void ShowEditorControls() override;
 
@@ -216,21 +164,28 @@ class TMainForm : public QMainWindow, public IPageHost {
   TCutListCommands& CutListCommands() override;
 
  private:
+  // In the order the window makes them; they go in the reverse one, after
+  // the engine objects they work on.
+  struct TSetupCabinetPages {
+    std::unique_ptr<TUnitMenu> Units;
+    std::unique_ptr<TSetupPage> Setup;
+    std::unique_ptr<TCabinetPage> Cabinet;
+    std::unique_ptr<TSessionCommands> SessionCommands;
+    std::unique_ptr<TInteriorTools> Interior;
+    std::unique_ptr<TMaterialPages> Materials;
+    std::unique_ptr<TBuilderMenu> BuilderMenu;
+    std::unique_ptr<THelpMenu> Help;
+    std::unique_ptr<TSkinControls> Skin;
+  };
+  TSetupCabinetPages SetupCabinet_;
+
   std::unique_ptr<TViewArea> View_;
   std::unique_ptr<TViewCommands> ViewCommands_;
   std::unique_ptr<TRoomPage> Room_;
   std::unique_ptr<TPositionPage> Position_;
   std::unique_ptr<TFurnishPage> Furnish_;
-  void RefreshSessionControls() override { ShowSessionControls(); }
-  bool FillingControls() const override { return Showing_; }
-  void RefreshBuildActions() override { EnableBuildActions(); }
-  void ReadMaterialChoices() override { ReadMaterialControls(); }
-  const QImage& ListGlyph(int image) const override { return Glyph(image); }
   void OpenLink(const QUrl& url) override;
   bool WindowClosed() const override { return Closed_; }
-  TGLViewer& CabinetViewer() override;
-  QImage& PrintFrame() override;
-  void SetAfterPrintCapture(std::function<void()> step) override;
   // Made where the window's constructor and the session's set-up make them;
   // let go first in the destructor, before the engine objects they wire.
   std::unique_ptr<TProjectPage> ProjectPage_;
@@ -260,61 +215,21 @@ class TMainForm : public QMainWindow, public IPageHost {
   TFraction Fraction1_;
   TXiDialog XiDialog1_;
   TDesktopRecord Desktop_{};
-  TUnitActions UnitActions_;
-  QAction* FractionSelect_ = nullptr;
-  QAction* DecimalOn_ = nullptr;
-  QAction* Resolution_ = nullptr;
-  void ShowUnitActions();
   void CreateMainMenus();
   void PlaceMenuActions();
 
   void CreateSession();
-  void CreateSessionControls();
-  void ArmDeferred(QTimer* loadClock, bool withReEnable);
-  void OpenFileExecute();
-  void LibraryListingActivated(int index);
   void AdvPageControl2Change(int index);
-  void EmailSendExecute();
-  void CreateInteriorControls();
-  void CreateMaterialControls();
-  void NumberPanelsChange(int index);
-  void PartsClickCheck(int item, bool checked, bool parts);
-  std::unique_ptr<TInteriorWidgets> Interior_;
-  std::unique_ptr<TMaterialWidgets> Materials_;
   std::unique_ptr<TProjectSession> Projects_;
   std::unique_ptr<TCabinetSession> Session_;
   std::unique_ptr<TFileDialogForms> FileDialogs_;
   TShopRecord ShopRecord_{};
-  QComboBox* DimsSort_ = nullptr;
-  QComboBox* NumberPanels_ = nullptr;
-  QComboBox* LibraryListing_ = nullptr;
-  QListWidget* Parts_ = nullptr;
-  QListWidget* Milling_ = nullptr;
-  QToolButton* QuickSave_ = nullptr;
-  QToolButton* OpenFile2_ = nullptr;
-  QLabel* Label11_ = nullptr;
   bool Showing_ = false;  // controls are being filled from the engine
-
-  friend class TPresetWindow;
-  void CreateBuilder();
-  void CreateHelp();
-  std::unique_ptr<TPresetWindow> PresetWindow_;
-  std::unique_ptr<TPresetBuilder> PresetBuilder_;
-  QTimer* Builder_ = nullptr;
-  THelpForm* HelpForm_ = nullptr;
 
   std::unique_ptr<TView3D> View3D_;
   std::unique_ptr<TRoomScene> RoomScene_;
   std::unique_ptr<TRoomSlots> RoomSlots_;
 
-  void CreateSkin();
-  std::unique_ptr<TXiGradient> XiGradient1_;
-  std::unique_ptr<TGradientForm> GradientForm_;
-  std::unique_ptr<TSkinColours> DialogSkin_;
-  TXiGroupButton* DeskUp_ = nullptr;
-  TXiGroupButton* DeskDown_ = nullptr;
-  bool DeskUpKeepDown_ = false, DeskDownKeepDown_ = false;
-  std::array<QImage, 8> Glyphs_;
   std::unique_ptr<TWood> Wood1_;
   std::unique_ptr<TCut> Cut1_;
   std::unique_ptr<TQtPrinter> Printer_;
@@ -332,7 +247,6 @@ class TMainForm : public QMainWindow, public IPageHost {
   bool Closed() const { return Closed_; }
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   // Tab and Shift+Tab on a page walk its controls in reading order, row by
   // row from the top, then the page's tab (MainFormMenus.cpp).
   bool focusNextPrevChild(bool next) override;

@@ -37,6 +37,7 @@
 #include "projects/ProjectRecord.h"
 #include "projects/ProjectSession.h"
 #include "projects/OutputPipeline.h"
+#include "ui/ViewArea.h"
 #include "ui/CncMenus.h"
 #include "ui/CutListMenu.h"
 #include "ui/FormTools.h"
@@ -138,7 +139,7 @@ void TOutputMenus::CreateDxfRuns() {
     const TDxfSingleKind kind = row.Kind;
     connect(a, &QAction::triggered, this, [this, kind] {
       DxfRuns().SingleCommand(kind);
-      Host_.RefreshSessionControls();
+      Host_.ShowSessionControls();
     });
     QTimer* timer = NamedTimer(window, clock.c_str(), 10);
     connect(timer, &QTimer::timeout, this, [this, window, kind, timer] {
@@ -157,7 +158,7 @@ void TOutputMenus::CreateDxfRuns() {
     const TDxfProjectKind kind = row.Kind;
     connect(a, &QAction::triggered, this, [this, kind] {
       DxfRuns().ProjectCommand(kind);
-      Host_.RefreshSessionControls();
+      Host_.ShowSessionControls();
     });
   }
   QAction* textEnable = NamedAction(window, "DXFTextEnable", "DXF Text Enable", true);
@@ -169,7 +170,7 @@ void TOutputMenus::CreateQuote() {
   QAction* quote = NamedAction(window, "PrintQuoteForm", "Quote Form");
   connect(quote, &QAction::triggered, this, [this] {
     ProjectQuote().PrintQuoteFormExecute();
-    Host_.RefreshSessionControls();
+    Host_.ShowSessionControls();
   });
   QTimer* quoteClock = NamedTimer(window, "QuoteClock", 10);
   connect(quoteClock, &QTimer::timeout, this, [this, window, quoteClock] {
@@ -182,7 +183,7 @@ void TOutputMenus::CreateQuote() {
     };
     ProjectQuote().QuoteClockTimer();
     wood.OnProgress = nullptr;
-    Host_.RefreshSessionControls();
+    Host_.ShowSessionControls();
   });
   QAction* feet = NamedAction(window, "LinearFeet", "Linear Feet (1x2 1x3 1x4 ect)");
   QAction* exact = NamedAction(window, "ExactLinearFeet", "Exact Linear Feet");
@@ -220,17 +221,17 @@ void TOutputMenus::CreatePrinting() {
   };
   p.SetViewBusy = [this] {
     Host_.View3D().AwaitingRender = 1;
-    Host_.CabinetViewer().update();
+    (*Host_.GLSceneViewer1()).update();
   };
   p.LoadProjectCabinet = [this](int index) {
     // Selected as the list shows it, without the list's own change step.
     TProjectSession& projects = Host_.Projects();
     projects.Controls.CabinetIndex = index;
     projects.CabinetLoadClockTimer();
-    Host_.RefreshSessionControls();
+    Host_.ShowSessionControls();
   };
   p.CutSingleCabinet = [this] { Host_.CutListMenu().RunCutList(TCutListKind::Full); };
-  Host_.SetAfterPrintCapture([printTimer] { printTimer->start(); });
+  Host_.MainView().AfterPrintCapture = [printTimer] { printTimer->start(); };
   connect(printTimer, &QTimer::timeout, this, &TOutputMenus::PrintTimerTimer);
   connect(jobA, &QTimer::timeout, this, [this] {
     PrintCommands().JobPrintingATimer();
@@ -247,7 +248,7 @@ void TOutputMenus::CreatePrinting() {
     QAction* a = NamedAction(window, name, caption);
     connect(a, &QAction::triggered, this, [this, run] {
       run();
-      Host_.RefreshSessionControls();
+      Host_.ShowSessionControls();
     });
     return a;
   };
@@ -273,7 +274,7 @@ void TOutputMenus::CreatePrinting() {
     QAction* a = NamedAction(window, name, caption);
     connect(a, &QAction::triggered, this, [this, run, up] {
       Host_.Session().Controls.*up = run();
-      Host_.RefreshSessionControls();
+      Host_.ShowSessionControls();
     });
   };
   setting("PrintCutListFontUp", "Cutlist Font Size", [this] { return PrintCommands().CutlistFontSizeExecute(); },
@@ -289,7 +290,7 @@ void TOutputMenus::CreatePrinting() {
 }
 
 void TOutputMenus::RequestPrintFrame() {
-  TGLViewer& viewer = Host_.CabinetViewer();
+  TGLViewer& viewer = (*Host_.GLSceneViewer1());
   TView3D& view = Host_.View3D();
   viewer.SetBackground(Qt::white);
   if (view.Cab.Cabinet) {
@@ -309,11 +310,11 @@ void TOutputMenus::RequestPrintFrame() {
 
 void TOutputMenus::PrintTimerTimer() {
   if (auto* t = Host_.Window().findChild<QTimer*>(QStringLiteral("PrintTimer"))) t->stop();
-  QImage& frame = Host_.PrintFrame();
+  QImage& frame = Host_.MainView().CapturedFrame;
   if (frame.isNull()) return;
   PrintCommands().PrintCaptured(ToImage(frame));
   frame = QImage();
-  Host_.CabinetViewer().update();
+  (*Host_.GLSceneViewer1()).update();
   LeaveJobPrintView();
 }
 
@@ -336,7 +337,7 @@ void TOutputMenus::LeaveJobPrintView() {
   if (!PageBeforeJob_ || PrintCommands().JobRunning) return;
   // The last picture is still to be taken or printed.
   const QTimer* printTimer = Host_.Window().findChild<QTimer*>(QStringLiteral("PrintTimer"));
-  if (Host_.View3D().PrintCaptureRequest == 1 || !Host_.PrintFrame().isNull() || (printTimer && printTimer->isActive()))
+  if (Host_.View3D().PrintCaptureRequest == 1 || !Host_.MainView().CapturedFrame.isNull() || (printTimer && printTimer->isActive()))
     return;
   QWidget* page = PageBeforeJob_;
   PageBeforeJob_ = nullptr;
@@ -349,7 +350,7 @@ QString TOutputMenus::ScreenShotPath() const {
 
 void TOutputMenus::ScreenShotClockTimer() {
   if (auto* t = Host_.Window().findChild<QTimer*>(QStringLiteral("ScreenShotClock"))) t->stop();
-  const QImage frame = Host_.CabinetViewer().SnapshotFrame();
+  const QImage frame = (*Host_.GLSceneViewer1()).SnapshotFrame();
   const QString path = ScreenShotPath();
   const fs::path file = Host_.Cut1().FilePath / "Picture" / "ScreenShot.bmp";
   std::error_code ec;

@@ -6,10 +6,13 @@
 // The main window implements it.
 #include <functional>
 
+class QAction;
 class QImage;
 class QMainWindow;
 class QMenu;
 class QTabWidget;
+class QTimer;
+class QToolButton;
 class QUrl;
 class QWidget;
 
@@ -41,6 +44,14 @@ class TWoodForm;
 class TWqStatusPanel;
 class TXiDialog;
 class TXiGradient;
+class TBuilderMenu;
+class TCabinetPage;
+class THelpMenu;
+class TInteriorTools;
+class TMaterialPages;
+class TSetupPage;
+class TSkinControls;
+class TUnitMenu;
 struct TDesktopRecord;
 struct TShopRecord;
 struct TView3D;
@@ -51,7 +62,6 @@ class TProjectPage;
 class TCutListMenu;
 class TOutputMenus;
 class TCncMenus;
-class TGLViewer;
 
 class IPageHost {
  public:
@@ -90,6 +100,25 @@ class IPageHost {
   virtual TXiGradient& XiGradient1() = 0;
 
   // --- The controllers: Setup, Cabinet, Options pages; skin, builder and help menus ---
+  virtual TUnitMenu& Units() = 0;
+  virtual TSetupPage& Setup() = 0;
+  virtual TCabinetPage& Cabinet() = 0;
+  virtual TInteriorTools& Interior() = 0;
+  virtual TMaterialPages& Materials() = 0;
+  virtual TSkinControls& Skin() = 0;
+  virtual TBuilderMenu& BuilderMenu() = 0;
+  virtual THelpMenu& Help() = 0;
+  // Every page's controls from the engine state. While they are filled
+  // Showing() is true and the controls' handlers stand still.
+  virtual void ShowSessionControls() = 0;
+  virtual bool& Showing() = 0;
+  // The window's actions and timers by object name, whoever made them.
+  virtual QAction* SessionAction(const char* name) const = 0;
+  virtual QTimer* SessionTimer(const char* name) const = 0;
+  // How links are opened (the mail link, the help pages' links).
+  virtual const std::function<void(const QUrl&)>& UrlOpener() const = 0;
+  // The skin's screen colour on the viewers and their labels.
+  virtual void ShowSkinOnViews() = 0;
 
   // --- The controllers: the 3D view area; Room, Position and Furnish pages ---
   virtual TViewArea& MainView() = 0;
@@ -102,10 +131,8 @@ class IPageHost {
   // draws again or takes a picture.
   virtual TGLViewer* GLSceneViewer1() const = 0;
   virtual TGLViewer* GLSceneViewer2() const = 0;
-  // What the view needs of the other pages: the rebuild's door mid-member
-  // counts of the cut list, the set-up of the page shown run again, and the
-  // cabinet's controls shown after a pick chose a part.
-  virtual void CountDoorMidMembers() = 0;
+  // What the view needs of the other pages: the set-up of the page shown run
+  // again, and the cabinet's controls shown after a pick chose a part.
   virtual void ShowPageAgain() = 0;
   virtual void ShowEditorControls() = 0;
 
@@ -115,18 +142,8 @@ class IPageHost {
   virtual TOutputMenus& OutputMenus() = 0;
   virtual TCncMenus& CncMenus() = 0;
   // What they take from the rest of the window.
-  virtual void RefreshSessionControls() = 0;  // the engine's state to every page's controls
-  virtual bool FillingControls() const = 0;   // the controls are being filled from the engine
-  virtual void RefreshBuildActions() = 0;     // the build commands enabled as the session allows
-  virtual void ReadMaterialChoices() = 0;     // the material pages' choices into the wood form
-  virtual const QImage& ListGlyph(int image) const = 0;  // an item picture of the lists
   virtual void OpenLink(const QUrl& url) = 0;  // with the desktop's program unless a test took it
   virtual bool WindowClosed() const = 0;       // the close was accepted: nothing more is enabled
-  // The cabinet view the prints and the screen shot are taken from, its
-  // captured frame and what runs once a frame is captured.
-  virtual TGLViewer& CabinetViewer() = 0;
-  virtual QImage& PrintFrame() = 0;
-  virtual void SetAfterPrintCapture(std::function<void()> step) = 0;
 };
 
 }  // namespace trevona

@@ -5,11 +5,11 @@
 
 namespace trevona {
 
-class TMainForm;
+class IPageHost;
 
 class TPresetWindow : public IPresetWindow {
  public:
-  explicit TPresetWindow(TMainForm& form) : Form_(form) {}
+  explicit TPresetWindow(IPageHost& host) : Host_(host) {}
   void SetButtonDown(std::string_view button, bool down) override;
   void ShowSettingsPage(std::string_view page) override;
   void SelectListItem(std::string_view list, int item) override;
@@ -22,7 +22,7 @@ class TPresetWindow : public IPresetWindow {
   void BuilderChanged() override;
 
  private:
-  TMainForm& Form_;
+  IPageHost& Host_;
 };
 
 }  // namespace trevona

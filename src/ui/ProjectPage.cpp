@@ -34,12 +34,15 @@
 #include "projects/ProjectPrinting.h"
 #include "projects/ProjectQuote.h"
 #include "projects/ProjectSession.h"
+#include "ui/BuilderMenu.h"
 #include "ui/CutListMenu.h"
 #include "ui/FormTools.h"
 #include "ui/MainFormPages.h"
+#include "ui/MaterialPages.h"
 #include "ui/OutputMenus.h"
 #include "ui/PageHost.h"
 #include "ui/ProjectPage.h"
+#include "ui/SkinControls.h"
 
 namespace trevona {
 
@@ -283,12 +286,12 @@ TProjectPage::TProjectPage(IPageHost& host) : Host_(host) {
           run([&projects] { projects.GrainChangeProjectClick(); }));
   if (QToolButton* b = w.Buttons["ChangeProjectPart"])
     connect(b, &QToolButton::clicked, this, run([this, &projects] {
-              Host_.ReadMaterialChoices();
+              Host_.Materials().ReadControls();
               projects.ChangeProjectPartClick();
             }));
   auto openJobFile = [this, &projects, openJobClock] {
     const TDeferred result = projects.OpenJobFileExecute();
-    Host_.RefreshSessionControls();
+    Host_.ShowSessionControls();
     if (result == TDeferred::Armed) {
       Host_.ViewArea()->setEnabled(false);
       openJobClock->start();
@@ -300,16 +303,16 @@ TProjectPage::TProjectPage(IPageHost& host) : Host_(host) {
     projects.OpenJobClockTimer();
     // A cancelled or refused open gives the view back now; an open waits for ReEnableGL.
     if (projects.Controls.ViewerEnabled) Host_.ViewArea()->setEnabled(true);
-    Host_.RefreshSessionControls();
+    Host_.ShowSessionControls();
   });
   connect(openRoom, &QTimer::timeout, this, [cabinetLoad] { cabinetLoad->start(); });
   connect(listChange, &QTimer::timeout, this, [this, &projects] {
     projects.ProjectListChangeClockTimer();
-    Host_.RefreshSessionControls();
+    Host_.ShowSessionControls();
   });
   connect(cabinetLoad, &QTimer::timeout, this, [this, &projects] {
     projects.CabinetLoadClockTimer();
-    Host_.RefreshSessionControls();
+    Host_.ShowSessionControls();
   });
   connect(w.ProjectListing, &QComboBox::activated, this, [this, &projects, listChange](int index) {
     if (Filling()) return;
@@ -318,7 +321,7 @@ TProjectPage::TProjectPage(IPageHost& host) : Host_(host) {
   auto cabinetChosen = [this, &projects](int index) {
     if (Filling()) return;
     projects.CabinetListChange(index);
-    Host_.RefreshSessionControls();
+    Host_.ShowSessionControls();
   };
   connect(w.CabinetList, &QComboBox::activated, this, cabinetChosen);
   // The panels follow the button's click, as every skinned button's command
@@ -350,7 +353,7 @@ TProjectPage::TProjectPage(IPageHost& host) : Host_(host) {
           [this](const QString& text) { Host_.OutputMenus().ProjectQuote().LaborCostsChange(text.toStdString()); });
   connect(custShop, &QAction::triggered, this, [this, &projects] {
     projects.ShowCustShopExecute();
-    Host_.RefreshSessionControls();
+    Host_.ShowSessionControls();
   });
   connect(compression, &QAction::toggled, this, [this](bool on) { Lists_->Compression = on; });
   connect(estimation, &QAction::toggled, this, [this](bool on) { Lists_->ShowEstimation = on; });
@@ -393,7 +396,7 @@ TProjectPage::TProjectPage(IPageHost& host) : Host_(host) {
       output.PrintCommands().ListIsOf(cut.List, "Project cut list - " + output.PrintCommands().ProjectName());
     }
     if (Lists_->ViewerShown) cut.ShowViewer();
-    Host_.RefreshSessionControls();
+    Host_.ShowSessionControls();
   });
 }
 
@@ -430,10 +433,10 @@ void TProjectPage::SetCutEngine(IProjectCutEngine* engine) {
 
 void TProjectPage::RunCommand(const std::function<void()>& command) {
   command();
-  Host_.RefreshSessionControls();
+  Host_.ShowSessionControls();
 }
 
-bool TProjectPage::Filling() const { return Showing_ || Host_.FillingControls(); }
+bool TProjectPage::Filling() const { return Showing_ || Host_.Showing(); }
 
 QWidget* TProjectPage::Control(const char* name) const {
   return Host_.Window().findChild<QWidget*>(QString::fromUtf8(name));
@@ -448,7 +451,7 @@ void TProjectPage::ShowControls() {
     if (!box) return;
     box->clear();
     for (const TListEntry& e : items) {
-      box->addItem(QIcon(QPixmap::fromImage(Host_.ListGlyph(e.Image))), Q(e.Text));
+      box->addItem(QIcon(QPixmap::fromImage(Host_.Skin().Glyph(e.Image))), Q(e.Text));
       box->setItemData(box->count() - 1, Q(e.Hint), Qt::ToolTipRole);
     }
     box->setCurrentIndex(index);
@@ -466,7 +469,7 @@ void TProjectPage::ShowControls() {
   if (QAction* a = Host_.Window().findChild<QAction*>(QStringLiteral("ShowCustShop"))) a->setChecked(c.ShowCustShop);
   w.ProgressBar->setMaximum(std::max(1, Lists_->ProgressMax));
   w.ProgressBar->setValue(Lists_->ProgressPosition);
-  Host_.RefreshBuildActions();
+  Host_.BuilderMenu().EnableBuildActions();
   Showing_ = wasShowing;
 }
 

@@ -24,6 +24,7 @@
 #include "room/CabForm.h"
 #include "room/RoomScene.h"
 #include "room/ViewRoomDressing.h"
+#include "ui/CutListMenu.h"
 #include "ui/PageHost.h"
 #include "ui/PositionPage.h"
 #include "ui/RoomPage.h"
@@ -136,7 +137,7 @@ TViewArea::TViewArea(IPageHost& host) : Host_(host) {
                                                   Host_.View3D().View.SmallCabCamera);
   AttachCabinetModel(CabinetModel_.get());
   Host_.View3D().RebuildServices.LineBoring = [this](const TLineBoring& v) { SetLineBoring(Host_.DXF1(), v); };
-  Host_.View3D().RebuildServices.DoorMidCounts = [this] { Host_.CountDoorMidMembers(); };
+  Host_.View3D().RebuildServices.DoorMidCounts = [this] { Host_.CutListMenu().CalcDoorMidCounts(); };
 }
 
 TViewArea::~TViewArea() {

@@ -24,6 +24,8 @@
 #include "room/CabForm.h"
 #include "room/ViewRoomDressing.h"
 #include "skin/qt/XiWidgets.h"
+#include "ui/InteriorTools.h"
+#include "ui/MaterialPages.h"
 #include "ui/PageHost.h"
 #include "ui/RoomPage.h"
 #include "ui/ViewArea.h"

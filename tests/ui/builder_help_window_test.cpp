@@ -15,6 +15,9 @@
 #include "cabinet/PresetBuilder.h"
 #include "dialogs/qt/HelpForm.h"
 #include "PagesWindow.h"
+#include "ui/BuilderMenu.h"
+#include "ui/CabinetPage.h"
+#include "ui/HelpMenu.h"
 #include "view3d/View3D.h"
 
 namespace trevona {
@@ -47,15 +50,15 @@ TEST_F(PagesWindow, EachPresetChosenFromTheMenuRunsOnTheTimerAndBuildsWhatItsCap
 
   QAction* fast = Form->SessionAction("SpeedFast");
   QAction* slow = Form->SessionAction("SpeedSlow");
-  EXPECT_EQ(Form->Builder()->interval(), 1750);
+  EXPECT_EQ(Form->BuilderMenu().Builder()->interval(), 1750);
   ASSERT_TRUE(ByMenu(fast));
   EXPECT_TRUE(fast->isChecked());
   EXPECT_FALSE(slow->isChecked());
-  EXPECT_EQ(Form->Builder()->interval(), 750);
+  EXPECT_EQ(Form->BuilderMenu().Builder()->interval(), 750);
   ASSERT_TRUE(ByMenu(slow));
   EXPECT_TRUE(slow->isChecked());
   EXPECT_FALSE(fast->isChecked());
-  EXPECT_EQ(Form->Builder()->interval(), 1750);
+  EXPECT_EQ(Form->BuilderMenu().Builder()->interval(), 1750);
 
   // Ticks every 5 ms once a preset starts. Each preset, chosen from the
   // Builder menu whatever the last one left, builds what its caption names
@@ -69,8 +72,8 @@ TEST_F(PagesWindow, EachPresetChosenFromTheMenuRunsOnTheTimerAndBuildsWhatItsCap
     reader.Shown.clear();
     Form->PresetBuilder().BuilderInterval = 5;
     ASSERT_TRUE(ByMenu(script.ActionName.c_str()));
-    EXPECT_TRUE(Form->Builder()->isActive());
-    (void)test::WaitUntil([&] { return !Form->Builder()->isActive() && !Form->PresetBuilder().Stepping(); });
+    EXPECT_TRUE(Form->BuilderMenu().Builder()->isActive());
+    (void)test::WaitUntil([&] { return !Form->BuilderMenu().Builder()->isActive() && !Form->PresetBuilder().Stepping(); });
     EXPECT_EQ(Form->PresetBuilder().StepCount, script.FinalCount);
     EXPECT_EQ(reader.Shown, std::vector<std::string>{kBuilderFinishedText});
     int drawers = 0, pulls = 0, doors = 0;
@@ -83,10 +86,10 @@ TEST_F(PagesWindow, EachPresetChosenFromTheMenuRunsOnTheTimerAndBuildsWhatItsCap
     EXPECT_EQ(drawers, named(script.Caption, "Drawer"));
     EXPECT_EQ(pulls, named(script.Caption, "Pull"));
     EXPECT_EQ(doors, named(script.Caption, "Door"));
-    EXPECT_FALSE(Form->Builder()->isActive());
+    EXPECT_FALSE(Form->BuilderMenu().Builder()->isActive());
   }
   // The lists show what the run left.
-  EXPECT_EQ(Form->PartsList()->item(55)->checkState(), Qt::Unchecked);
+  EXPECT_EQ(Form->Cabinet().PartsList()->item(55)->checkState(), Qt::Unchecked);
   EXPECT_EQ(Form->PageControl()->currentWidget()->objectName(), QStringLiteral("ToolBarB"));
 }
 
@@ -107,9 +110,9 @@ TEST_F(PagesWindow, HelpShowsThePagesOfTheHelpFolderOnly) {
                              "</body></html>"}));
   std::vector<QUrl> opened;
   Form->OpenUrl = [&](const QUrl& url) { opened.push_back(url); };
-  Form->HelpFolder = folder;
+  Form->Help().HelpFolder = folder;
   ASSERT_TRUE(ByMenu("HelpContents"));
-  THelpForm* help = Form->HelpForm();
+  THelpForm* help = Form->Help().HelpForm();
   ASSERT_TRUE(help->isVisible());
   EXPECT_FALSE(help->isModal());
   EXPECT_EQ(help->CurrentPage().filename(), "index.html");
@@ -147,7 +150,7 @@ TEST_F(PagesWindow, HelpShowsThePagesOfTheHelpFolderOnly) {
   // Without the folder a request shows no page and says which page it
   // could not find.
   help->hide();
-  Form->HelpFolder = Root / "no-help-here";
+  Form->Help().HelpFolder = Root / "no-help-here";
   const std::size_t shown = Boxes.Shown.size();
   Boxes.Answers = {TBoxButton::Ok, TBoxButton::Ok, TBoxButton::Ok};
   ASSERT_TRUE(ByMenu("HelpContents"));
@@ -157,7 +160,7 @@ TEST_F(PagesWindow, HelpShowsThePagesOfTheHelpFolderOnly) {
   ASSERT_TRUE(ByMenu("HelpIndex"));
   EXPECT_EQ(LastMessage(), "The help page \"keywords.txt\" cannot be found.");
   EXPECT_EQ(Boxes.Shown.size(), shown + 3);
-  EXPECT_FALSE(Form->HelpForm()->isVisible());
+  EXPECT_FALSE(Form->Help().HelpForm()->isVisible());
 }
 
 }  // namespace
@@ -181,13 +184,13 @@ TEST_F(PagesWindow, PresetDrawerStepsOpenAndCloseTheDrawers) {
   QTimer* drawers = Form->ViewCommands().ViewTimer("DrawerTimer");
   ASSERT_NE(drawers, nullptr);
   // Connected after the builder's own handler, so it sees each step's end.
-  QObject::connect(Form->Builder(), &QTimer::timeout, Form.get(), [&] {
+  QObject::connect(Form->BuilderMenu().Builder(), &QTimer::timeout, Form.get(), [&] {
     ticks.push_back({Form->PresetBuilder().StepCount, Form->View3D().DrawerOpenDown, drawers->isActive()});
   });
   Boxes.Answers = {TBoxButton::Ok};  // the box that says the cabinet is built
   ASSERT_TRUE(ByMenu("Upper2Dr3Po2DwMPGlass"));
-  (void)test::WaitUntil([&] { return !Form->Builder()->isActive() && !Form->PresetBuilder().Stepping(); });
-  ASSERT_FALSE(Form->Builder()->isActive());
+  (void)test::WaitUntil([&] { return !Form->BuilderMenu().Builder()->isActive() && !Form->PresetBuilder().Stepping(); });
+  ASSERT_FALSE(Form->BuilderMenu().Builder()->isActive());
   // Step 46 presses the button down and clicks it.
   const auto opened = std::find_if(ticks.begin(), ticks.end(), [](const Tick& t) { return t.step == 47; });
   ASSERT_NE(opened, ticks.end());

@@ -13,6 +13,7 @@
 #include "cutlist/Cut.h"
 #include "platform/Files.h"
 #include "platform/qt/GLViewer.h"
+#include "ui/CabinetPage.h"
 
 namespace trevona {
 namespace {
@@ -29,7 +30,7 @@ QWidget* KeyTarget(QWidget* window) {
 
 TEST_F(ByHandWindow, KeysAfterAPageChangeReachOnlyTheShownPage) {
   Form->activateWindow();
-  QComboBox* dims = Form->DimsSort();
+  QComboBox* dims = Form->Cabinet().DimsSort();
   // The dimension list is given the focus while its page is not shown, as
   // a pick or a load does.
   Form->Session().SelectDimension(0);

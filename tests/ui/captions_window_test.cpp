@@ -30,6 +30,7 @@
 #include "cutlist/Cut.h"
 #include "cutlist/qt/CutListForm.h"
 #include "platform/qt/QtPrinter.h"
+#include "ui/HelpMenu.h"
 
 namespace trevona {
 namespace {
@@ -256,7 +257,7 @@ TEST_F(CaptionsWindow, CutListExportNamesTheDataFolder) {
 // corner; opened again after a close it comes back there. Where the middle
 // would put it past the screen's edge it stays on the screen.
 TEST_F(CaptionsWindow, HelpOpensCentredOnTheMainWindow) {
-  Form->HelpFolder = TREVONA_SOURCE_DIR "/help";
+  Form->Help().HelpFolder = TREVONA_SOURCE_DIR "/help";
   const QRect area = Form->screen()->availableGeometry();
   // Small enough that the help fits over its middle on the test screen.
   Form->resize(700, 560);
@@ -271,7 +272,7 @@ TEST_F(CaptionsWindow, HelpOpensCentredOnTheMainWindow) {
     Settle();
     QTest::keyClick(Form.get(), Qt::Key_F1);
     Settle();
-    THelpForm* help = Form->HelpForm();
+    THelpForm* help = Form->Help().HelpForm();
     ASSERT_TRUE(help->isVisible());
     const QPoint centre = help->frameGeometry().center();
     const QPoint main = Form->frameGeometry().center();

@@ -9,6 +9,8 @@
 #include "platform/Files.h"
 #include "platform/qt/QtPrinter.h"
 #include "PagesWindow.h"
+#include "ui/InteriorTools.h"
+#include "ui/UnitMenu.h"
 
 namespace trevona {
 namespace {
@@ -39,8 +41,8 @@ TEST_F(CutListWindow, StartUpGivesWood1AndCut1TheDataFolderAndTheDesktopSettings
   EXPECT_EQ(Boxes.Shown[0].Kind, TBoxKind::Warning);
 
   // Millimetres divide the estimate by the metric divisor.
-  ASSERT_TRUE(ByMenu(Form->FractionSelect()));
-  ASSERT_FALSE(Form->FractionSelect()->isChecked() || Form->DecimalOn()->isChecked());
+  ASSERT_TRUE(ByMenu(Form->Units().FractionSelect()));
+  ASSERT_FALSE(Form->Units().FractionSelect()->isChecked() || Form->Units().DecimalOn()->isChecked());
   EXPECT_EQ(wood.DivideSquare, 1549.9969);
   EXPECT_EQ(wood.DivideSquare, Form->Session().DivideSquare);
 }
@@ -95,7 +97,7 @@ TEST_F(CutListWindow, DoorListCountsTheMidMembersOfTheRebuiltCabinet) {
   ASSERT_EQ(cab.Milling[MillingItem::VerticalDoorMidRailStile], 0);
   ASSERT_EQ(cab.Sections[0][SectionByte::LowerDoors], 1);
   ASSERT_EQ(cab.NumberPanels, 2);
-  byhand::Press(Form->InteriorButton("AddDoor"));
+  byhand::Press(Form->Interior().Button("AddDoor"));
   ASSERT_EQ(cab.Sections[0][SectionByte::LowerDoors], 2);
   EXPECT_EQ(midRails(), 2);
   byhand::Choose(Form->findChild<QComboBox*>(QStringLiteral("NumberPanels")), 3);  // "4 Panel"

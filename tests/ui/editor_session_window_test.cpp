@@ -10,6 +10,9 @@
 #include "PagesWindow.h"
 #include "cabinet/WoodForm.h"
 #include "platform/Files.h"
+#include "ui/CabinetPage.h"
+#include "ui/InteriorTools.h"
+#include "ui/SetupPage.h"
 #include "view3d/View3D.h"
 
 namespace trevona {
@@ -31,9 +34,9 @@ TEST_F(PagesWindow, RaisedPanelsTakeTheirThicknessFromTheCurrentWood) {
   for (Case c : {Case{67, 21, 20},    // Raised Door
                  Case{69, 18, 19}}) {  // Raised Drawer Face
     ASSERT_DOUBLE_EQ(Cab().thk[c.Frame], 0.75) << c.Item;
-    if (Cab().Parts[c.Item]) ClickItem(Form->PartsList(), c.Item, false);
+    if (Cab().Parts[c.Item]) ClickItem(Form->Cabinet().PartsList(), c.Item, false);
     EXPECT_DOUBLE_EQ(Cab().thk[c.Panel], 0.75) << c.Item;
-    ClickItem(Form->PartsList(), c.Item, true);
+    ClickItem(Form->Cabinet().PartsList(), c.Item, true);
     EXPECT_EQ(Cab().Parts[c.Item], 1) << c.Item;
     EXPECT_DOUBLE_EQ(Cab().thk[c.Panel], 0.625) << c.Item;
   }
@@ -58,7 +61,7 @@ TEST_F(PagesWindow, EveryLoadSelectsSectionOne) {
   EXPECT_EQ(Form->Session().State().SelectedSection, 1);
 
   const int drawers = Cab().Block(0)[SectionByte::LowerDrawers];
-  byhand::Press(Form->InteriorButton("AddDrawer"));
+  byhand::Press(Form->Interior().Button("AddDrawer"));
   EXPECT_EQ(Cab().Block(0)[SectionByte::LowerDrawers], drawers + 1);
   for (int s : {1, 2})
     for (int i = 0; i < kSectionBlockSize; ++i) EXPECT_EQ(Cab().Block(s)[i], 0) << "block " << s << " byte " << i;
@@ -70,8 +73,8 @@ TEST_F(PagesWindow, EveryLoadSelectsSectionOne) {
     Form->Session().State().SelectedSection = 2;
     if (std::string(route) == "library") {
       Boxes.Answers.push_back(TBoxButton::No);
-      Form->Session().Controls.LibraryIndex = Form->LibraryListing()->findText("One.k3D");
-      byhand::Choose(Form->LibraryListing(), Form->LibraryListing()->findText("One.k3D"));
+      Form->Session().Controls.LibraryIndex = Form->Setup().LibraryListing()->findText("One.k3D");
+      byhand::Choose(Form->Setup().LibraryListing(), Form->Setup().LibraryListing()->findText("One.k3D"));
       RunOut(Form->SessionTimer("LibraryLoadClock"));
     } else {
       Boxes.Answers.push_back(TBoxButton::Yes);
@@ -84,7 +87,7 @@ TEST_F(PagesWindow, EveryLoadSelectsSectionOne) {
 // A template that cannot be read changes nothing: not the layout, not the
 // name, not the file "Untitled.k3D".
 TEST_F(PagesWindow, ATemplateThatCannotBeReadLeavesTheCabinetAlone) {
-  byhand::Press(Form->InteriorButton("AddDrawer"));
+  byhand::Press(Form->Interior().Button("AddDrawer"));
   Files.Answers.push_back(Data / "Cabinets" / "Mine.k3D");
   ASSERT_TRUE(ByMenu("SaveFile"));
   const TCabinetRecord before = Cab();
@@ -170,7 +173,7 @@ TEST_F(PagesWindow, AMillingClickDressesTheCarcassInEveryView) {
   view.ShopDrawing = true;
   for (int pass = 0; pass < 2; ++pass) {
     const bool on = Cab().Milling[MillingItem::ToekickDetached] == 0;
-    ClickItem(Form->MillingList(), 38, on);
+    ClickItem(Form->Cabinet().MillingList(), 38, on);
     ASSERT_EQ(Cab().Milling[MillingItem::ToekickDetached], on ? 1 : 0) << LastMessage();
     EXPECT_EQ(image(view.Cab.LSleep), on ? image(view.Cab.TKickA) : image(view.Cab.LSide)) << on;
   }

@@ -20,6 +20,7 @@
 #include "dialogs/HelpResolver.h"
 #include "dialogs/qt/HelpForm.h"
 #include "PagesWindow.h"
+#include "ui/HelpMenu.h"
 
 namespace trevona {
 namespace {
@@ -241,9 +242,9 @@ bool ScrollToAndClick(QTextBrowser* browser, int position) {
 // holds the entry's word, at the passage the entry names; a word filed on
 // several pages says on each entry which page it opens.
 TEST_F(HelpPagesWindow, EachIndexEntryOpensAPageHoldingItsWord) {
-  Form->HelpFolder = kHelp;
+  Form->Help().HelpFolder = kHelp;
   ASSERT_TRUE(ByMenu("HelpIndex"));
-  THelpForm* help = Form->HelpForm();
+  THelpForm* help = Form->Help().HelpForm();
   QTextBrowser* browser = help->Browser();
   const std::vector<TShownLink> links = ShownLinks(browser);
   ASSERT_GT(links.size(), 100u);

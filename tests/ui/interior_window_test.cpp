@@ -8,6 +8,8 @@
 
 #include "PagesWindow.h"
 #include "cabinet/UndoStore.h"
+#include "ui/CabinetPage.h"
+#include "ui/InteriorTools.h"
 
 namespace trevona {
 namespace {
@@ -20,12 +22,12 @@ TEST_F(PagesWindow, InteriorButtonsChangeTheSectionsRefuseAndUndo) {
   const TCabinetRecord start = Cab();
   const std::uint8_t* a = Cab().Block(0);
   ASSERT_EQ(a[SectionByte::LowerDrawers], 1);  // the template: one drawer over one door
-  QToolButton* drawer = Form->InteriorButton("AddDrawer");
-  QToolButton* undo = Form->InteriorButton("UndoButton");
+  QToolButton* drawer = Form->Interior().Button("AddDrawer");
+  QToolButton* undo = Form->Interior().Button("UndoButton");
   ASSERT_TRUE(drawer && undo);
   EXPECT_EQ(drawer->toolTip(), QStringLiteral("Add Drawer"));
-  EXPECT_EQ(Form->InteriorButton("AddMullion")->toolTip(), QStringLiteral("Add Mullion (Section The Cabinet)"));
-  EXPECT_EQ(Form->InteriorButton("ClearCabinet")->toolTip(),
+  EXPECT_EQ(Form->Interior().Button("AddMullion")->toolTip(), QStringLiteral("Add Mullion (Section The Cabinet)"));
+  EXPECT_EQ(Form->Interior().Button("ClearCabinet")->toolTip(),
             QStringLiteral("Start Over (Using this cabinet and settings)"));
   EXPECT_FALSE(undo->isEnabled());  // nothing to undo after a load
 
@@ -37,7 +39,7 @@ TEST_F(PagesWindow, InteriorButtonsChangeTheSectionsRefuseAndUndo) {
   EXPECT_EQ(Rebuilds(), rebuilds + 1);
   EXPECT_TRUE(Boxes.Shown.empty());
   EXPECT_TRUE(undo->isEnabled());
-  EXPECT_EQ(Form->DimsSort()->currentText(), QStringLiteral("Opening/Drawer A2"));
+  EXPECT_EQ(Form->Cabinet().DimsSort()->currentText(), QStringLiteral("Opening/Drawer A2"));
   EXPECT_TRUE(std::equal(std::begin(Model->Layout().SectionFlags), std::end(Model->Layout().SectionFlags),
                          Form->Session().State().SectionFlags.begin()));
 
@@ -61,21 +63,21 @@ TEST_F(PagesWindow, InteriorButtonsChangeTheSectionsRefuseAndUndo) {
   // An opening unchecks its slot's box and face items in the list; undo
   // checks them again and goes back step by step to the loaded layout.
   Boxes.Answers.push_back(TBoxButton::Ok);
-  byhand::Press(Form->InteriorButton("AddOpening"));  // refused too: four slots
+  byhand::Press(Form->Interior().Button("AddOpening"));  // refused too: four slots
   EXPECT_TRUE(SameRecord(full, Cab()));
   for (int i = 0; i < 3; ++i) byhand::Press(undo);
   EXPECT_EQ(LayoutBytes(Cab()), LayoutBytes(start));
   EXPECT_EQ(std::memcmp(Cab().Parts, start.Parts, kPartsCount), 0);
   EXPECT_FALSE(undo->isEnabled());
-  EXPECT_EQ(Form->DimsSort()->currentText().toStdString(), std::string(kDimensionNames[1]));
+  EXPECT_EQ(Form->Cabinet().DimsSort()->currentText().toStdString(), std::string(kDimensionNames[1]));
 
   // The partition button stays down and sends the next shelf into the
   // partition area.
-  QToolButton* partition = Form->InteriorButton("AddPartition");
+  QToolButton* partition = Form->Interior().Button("AddPartition");
   byhand::Press(partition);
   EXPECT_TRUE(partition->isChecked());
   EXPECT_EQ(a[SectionByte::Partition], 1);
-  byhand::Press(Form->InteriorButton("AddShelves"));
+  byhand::Press(Form->Interior().Button("AddShelves"));
   EXPECT_EQ(a[SectionByte::UpperShelves], 1);
 
   // Force Empty Cabinet asks first; Yes empties the sections.
@@ -88,7 +90,7 @@ TEST_F(PagesWindow, InteriorButtonsChangeTheSectionsRefuseAndUndo) {
 
   // A third mullion is refused and shows the "Mullion Door" item of the
   // Parts page.
-  QToolButton* mullion = Form->InteriorButton("AddMullion");
+  QToolButton* mullion = Form->Interior().Button("AddMullion");
   byhand::Press(mullion);
   byhand::Press(mullion);
   ASSERT_EQ(Cab().SectionCount, 3);
@@ -97,12 +99,12 @@ TEST_F(PagesWindow, InteriorButtonsChangeTheSectionsRefuseAndUndo) {
   byhand::Press(mullion);
   EXPECT_EQ(LastMessage().rfind("The maximum is two mullions that divide the cabinet into three sections.", 0), 0u);
   EXPECT_TRUE(SameRecord(three, Cab()));
-  EXPECT_EQ(Form->findChild<QTabWidget*>(QStringLiteral("MillingPartsSet"))->currentWidget(), Form->PartsList());
-  EXPECT_EQ(Form->PartsList()->currentRow(), 55);
+  EXPECT_EQ(Form->findChild<QTabWidget*>(QStringLiteral("MillingPartsSet"))->currentWidget(), Form->Cabinet().PartsList());
+  EXPECT_EQ(Form->Cabinet().PartsList()->currentRow(), 55);
 }
 
 TEST_F(PagesWindow, CheckListClicksShowTheRecordAndTheView) {
-  QListWidget* milling = Form->MillingList();
+  QListWidget* milling = Form->Cabinet().MillingList();
   scene::TScene* owner = Model->Scene().Cabinet->Scene();
   ASSERT_NE(owner, nullptr);
   auto* found = owner->FindAs<scene::TCamera>("CabinetCamera");
@@ -135,8 +137,8 @@ TEST_F(PagesWindow, CheckListClicksShowTheRecordAndTheView) {
 
   // "Corner 45" with nothing to undo: the layout is emptied at once and the
   // cabinet view turns.
-  byhand::Press(Form->InteriorButton("AddDrawer"));
-  byhand::Press(Form->InteriorButton("UndoButton"));
+  byhand::Press(Form->Interior().Button("AddDrawer"));
+  byhand::Press(Form->Interior().Button("UndoButton"));
   ASSERT_TRUE(Form->Session().Interior.UndoStore.Empty());
   click(2, true);
   EXPECT_EQ(Cab().Milling[MillingItem::Corner45], 1);
@@ -148,7 +150,7 @@ TEST_F(PagesWindow, CheckListClicksShowTheRecordAndTheView) {
   for (int item : kCorner45ClearGroup) EXPECT_EQ(milling->item(item)->checkState(), Qt::Unchecked) << item;
 
   // "Raised Door Multi Panels" on: "Raised Door" follows, status panel 2 says so.
-  QListWidget* parts = Form->PartsList();
+  QListWidget* parts = Form->Cabinet().PartsList();
   if (parts->item(68)->checkState() == Qt::Checked) parts->item(68)->setCheckState(Qt::Unchecked);
   parts->item(68)->setCheckState(Qt::Checked);
   EXPECT_EQ(parts->item(67)->checkState(), Qt::Checked);

@@ -7,6 +7,7 @@
 #include "PagesWindow.h"
 #include "cabinet/WoodForm.h"
 #include "platform/Files.h"
+#include "ui/UnitMenu.h"
 
 namespace trevona {
 namespace {
@@ -87,7 +88,7 @@ TEST_F(PagesWindow, MaterialPageAddsPricesAndChangesTheGrain) {
   // Decimals: the sheet size and thickness labels are made again.
   auto* widthPanel = Form->findChild<QLabel*>(QStringLiteral("WidthPanel"));
   const QString fractionWidth = widthPanel->text();
-  ASSERT_TRUE(ByMenu(Form->DecimalOn()));
+  ASSERT_TRUE(ByMenu(Form->Units().DecimalOn()));
   EXPECT_NE(widthPanel->text(), fractionWidth);
   EXPECT_EQ(widthPanel->text().toStdString(), "Width: " + Form->Fraction1().LengthText(48.0));
 

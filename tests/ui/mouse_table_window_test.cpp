@@ -23,6 +23,7 @@
 #include "room/CabForm.h"
 #include "model/Control3DForm.h"
 #include "platform/scene/Scene.h"
+#include "ui/SkinControls.h"
 #include "view3d/View3D.h"
 
 namespace trevona {
@@ -267,7 +268,7 @@ class MouseTableWindow : public PagesWindow {
 
 TEST_F(MouseTableWindow, EveryNamedButtonRunsItsCommandWhenPressedWithTheMouse) {
   Form->Cut1().Viewer = &Viewer;
-  Form->ShowSkinDesigner = [this](TGradientForm&) { ++DesignerOpened; };
+  Form->Skin().ShowSkinDesigner = [this](TGradientForm&) { ++DesignerOpened; };
   // Answers for what the presses ask: each box as the table says, cancel to
   // every form and input.
   for (int i = 0; i < 200; ++i) {

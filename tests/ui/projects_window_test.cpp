@@ -21,6 +21,7 @@
 #include "projects/ProjectCutList.h"
 #include "projects/ProjectSession.h"
 #include "ui/CutListMenu.h"
+#include "ui/SetupPage.h"
 
 namespace trevona {
 namespace {
@@ -46,7 +47,7 @@ TEST_F(ProjectsWindow, AProjectFromTheProjectTab) {
   EXPECT_EQ(Files.Titles.back(), "Select Each Cabinet File With The Mouse Hold CTRL To Select Many Files At Once");
   ASSERT_EQ(listing->count(), 2);
   EXPECT_EQ(listing->itemText(1), "A2-Right.k3D");
-  EXPECT_FALSE(Form->OpenFile2()->isEnabled());
+  EXPECT_FALSE(Form->Setup().OpenFile2()->isEnabled());
   EXPECT_EQ(projects->currentText(), "Untitled.kpJ");
   RunOut(Form->SessionTimer("CabinetLoadClock"));
   EXPECT_EQ(Form->StatusPanel("StatusBar3", 1)->text(), "Left.k3D");
@@ -94,7 +95,7 @@ TEST_F(ProjectsWindow, AProjectFromTheProjectTab) {
 
   ASSERT_TRUE(ByMenu(Form->findChild<QAction*>("CloseProject")));
   EXPECT_EQ(listing->count(), 0);
-  EXPECT_TRUE(Form->OpenFile2()->isEnabled());
+  EXPECT_TRUE(Form->Setup().OpenFile2()->isEnabled());
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
 }
 

@@ -11,6 +11,7 @@
 #include "room/CabForm.h"
 #include "room/RoomScene.h"
 #include "PagesWindow.h"
+#include "ui/CabinetPage.h"
 #include "view3d/View3D.h"
 
 namespace trevona {
@@ -128,7 +129,7 @@ TEST_F(PagesWindow, ShopDrawingShowsTheCabinetPageAndHoldsRoomAndProjectControls
 
   // A rebuild before the clock fires keeps the click: the dimension list,
   // on the Cabinet page the drawing shows, takes Enter and a new width.
-  QComboBox* dims = Form->DimsSort();
+  QComboBox* dims = Form->Cabinet().DimsSort();
   ASSERT_TRUE(dims->isVisible());
   ASSERT_EQ(dims->currentText(), QStringLiteral("Cabinet Width"));
   ASSERT_TRUE(ByMenu(Form->ViewCommands().ViewAction("ShopDrawing")));

@@ -16,6 +16,9 @@
 #include "skin/qt/ShadeLists.h"
 #include "skin/qt/XiWidgets.h"
 #include "platform/qt/GLViewer.h"
+#include "ui/CabinetPage.h"
+#include "ui/SetupPage.h"
+#include "ui/SkinControls.h"
 
 namespace trevona {
 namespace {
@@ -28,8 +31,8 @@ TEST_F(SkinWindow, ChoosingASchemeColoursTheWindow) {
   EXPECT_EQ(skin.SchemeIndex, 0);  // the desktop record's scheme
   auto* panel = new TXiPanel(Form->PageControl()->widget(0));
   skin.ToolButtons = {"QuickSave"};
-  auto* quick = static_cast<TXiGroupButton*>(Form->QuickSave());
-  auto* open = static_cast<TXiGroupButton*>(Form->OpenFile2());
+  auto* quick = static_cast<TXiGroupButton*>(Form->Setup().QuickSave());
+  auto* open = static_cast<TXiGroupButton*>(Form->Setup().OpenFile2());
   const TButtonColours quickBefore = quick->Look().Colours;
 
   skin.SelectScheme(2);
@@ -45,7 +48,7 @@ TEST_F(SkinWindow, ChoosingASchemeColoursTheWindow) {
   EXPECT_EQ(Form->statusBar()->palette().color(QPalette::Window), SkinQColor(s.Border[0]));
   EXPECT_EQ(Form->GLSceneViewer1()->Background(), SkinQColor(s.Face[6]));
   EXPECT_EQ(Form->palette().color(QPalette::Window), SkinQColor(s.Face[0]));
-  auto* parts = static_cast<TShadeCheckBox*>(Form->PartsList());
+  auto* parts = static_cast<TShadeCheckBox*>(Form->Cabinet().PartsList());
   EXPECT_EQ(parts->Gradient, &skin);
   EXPECT_EQ(skin.ColorListShade, s.Shade[7]);
   EXPECT_EQ(Form->XiDialog1().Gradient->Panel.Face, s.Face[0]);  // message boxes follow
@@ -56,25 +59,25 @@ TEST_F(SkinWindow, NextAndPreviousSkinButtons) {
   TXiGradient& skin = Form->XiGradient1();
   const int last = skin.SchemeMax - 1;
   skin.SelectScheme(last - 2);
-  byhand::Press(Form->DeskUp());
+  byhand::Press(Form->Skin().DeskUp());
   EXPECT_EQ(skin.SchemeIndex, last - 1);
-  EXPECT_FALSE(Form->DeskUp()->Down());
-  byhand::Press(Form->DeskUp());  // to the last: stays down
+  EXPECT_FALSE(Form->Skin().DeskUp()->Down());
+  byhand::Press(Form->Skin().DeskUp());  // to the last: stays down
   EXPECT_EQ(skin.SchemeIndex, last);
-  EXPECT_TRUE(Form->DeskUp()->Down());
+  EXPECT_TRUE(Form->Skin().DeskUp()->Down());
   const TSchemeRecord atLast = skin.SkinScheme;
-  byhand::Press(Form->DeskUp());  // nothing further
+  byhand::Press(Form->Skin().DeskUp());  // nothing further
   EXPECT_EQ(skin.SchemeIndex, last);
   EXPECT_EQ(std::memcmp(&atLast, &skin.SkinScheme, sizeof atLast), 0);
 
   skin.SelectScheme(2);
-  EXPECT_FALSE(Form->DeskUp()->Down());  // the next change releases it
-  byhand::Press(Form->DeskDown());
+  EXPECT_FALSE(Form->Skin().DeskUp()->Down());  // the next change releases it
+  byhand::Press(Form->Skin().DeskDown());
   EXPECT_EQ(skin.SchemeIndex, 1);
-  EXPECT_FALSE(Form->DeskDown()->Down());
-  byhand::Press(Form->DeskDown());
+  EXPECT_FALSE(Form->Skin().DeskDown()->Down());
+  byhand::Press(Form->Skin().DeskDown());
   EXPECT_EQ(skin.SchemeIndex, 0);
-  EXPECT_TRUE(Form->DeskDown()->Down());
+  EXPECT_TRUE(Form->Skin().DeskDown()->Down());
 }
 
 TEST_F(SkinWindow, TheChosenSchemeIsKeptForTheNextStart) {
@@ -109,7 +112,7 @@ TEST_F(SkinWindow, TheChosenSchemeIsKeptForTheNextStart) {
 TEST_F(SkinWindow, DesignerWritesTheBarsIntoTheScheme) {
   TXiGradient& skin = Form->XiGradient1();
   int opened = 0;
-  Form->ShowSkinDesigner = [&](TGradientForm& f) {
+  Form->Skin().ShowSkinDesigner = [&](TGradientForm& f) {
     ++opened;
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Custom Skin Colors"));
     EXPECT_EQ(f.size(), QSize(366, 368));
@@ -185,7 +188,7 @@ TEST_F(SkinWindow, DesignerWritesTheBarsIntoTheScheme) {
   EXPECT_TRUE(Form->SessionTimer("ReEnableGL")->isActive());
 
   // The next opening starts on "Tool Bars" again.
-  Form->ShowSkinDesigner = [&](TGradientForm& f) {
+  Form->Skin().ShowSkinDesigner = [&](TGradientForm& f) {
     EXPECT_EQ(f.Kind(), 0);
     EXPECT_TRUE(f.Scheme()->isEnabled());
     EXPECT_EQ(f.Bar(0, 0)->value(), 255);
@@ -205,7 +208,7 @@ TEST_F(SkinWindow, DesignerSavesSchemesSafely) {
   TXiGradient& skin = Form->XiGradient1();
   const std::string chosen = skin.SchemeNames[1];
   skin.SelectScheme(1);
-  Form->ShowSkinDesigner = [&](TGradientForm& f) {
+  Form->Skin().ShowSkinDesigner = [&](TGradientForm& f) {
     f.show();  // shown as its own exec would, so its menus open by mouse
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     auto* menus = f.findChild<QMenuBar*>(QStringLiteral("ActionMainMenuBar1"));
@@ -281,7 +284,7 @@ TEST_F(SkinWindow, ASchemeSavedByNameIsListedAndOpensAgain) {
     });
     watch->start();
   };
-  Form->ShowSkinDesigner = [&](TGradientForm& f) {
+  Form->Skin().ShowSkinDesigner = [&](TGradientForm& f) {
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     auto* menus = f.findChild<QMenuBar*>(QStringLiteral("ActionMainMenuBar1"));
@@ -318,13 +321,13 @@ TEST_F(SkinWindow, ASchemeSavedByNameIsListedAndOpensAgain) {
 }
 
 TEST_F(SkinWindow, LibraryEntriesCarryTheirPicturesAndNotes) {
-  auto* library = static_cast<TShadeComboBox*>(Form->LibraryListing());
+  auto* library = static_cast<TShadeComboBox*>(Form->Setup().LibraryListing());
   ASSERT_GT(library->count(), 0);
   for (int i = 0; i < library->count(); ++i) {
     const QImage glyph = library->itemData(i, Qt::UserRole + 102).value<QImage>();
-    EXPECT_EQ(glyph, library->NoteOf(i).isEmpty() ? Form->Glyph(115) : Form->Glyph(126));
+    EXPECT_EQ(glyph, library->NoteOf(i).isEmpty() ? Form->Skin().Glyph(115) : Form->Skin().Glyph(126));
   }
-  EXPECT_NE(Form->Glyph(126), Form->Glyph(115));
+  EXPECT_NE(Form->Skin().Glyph(126), Form->Skin().Glyph(115));
 }
 
 }  // namespace

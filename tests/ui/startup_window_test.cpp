@@ -23,7 +23,10 @@
 #include "cabinet/WoodForm.h"
 #include "dialogs/qt/FileForms.h"
 #include "projects/ProjectRecord.h"
+#include "ui/CabinetPage.h"
 #include "ui/MainForm.h"
+#include "ui/SetupPage.h"
+#include "ui/UnitMenu.h"
 #include "DataWindow.h"
 #include "support/ByHand.h"
 #include "support/WaitUntil.h"
@@ -66,12 +69,12 @@ TEST_F(StartupWindow, StartsEditsSavesOpensAndKeepsTheUnitMode) {
     ASSERT_TRUE(inf);
     EXPECT_EQ(*inf, (std::vector<std::string>{"Base cabinet, one drawer over one door", " 24  x 34 1/2 x 24 "}));
     EXPECT_TRUE(fs::exists(Data / "Projects" / "Projects.inf"));
-    EXPECT_EQ(form.LibraryListing()->count(), 1);
-    EXPECT_EQ(form.LibraryListing()->currentText(), QStringLiteral("Untitled.k3D"));
-    EXPECT_EQ(form.LibraryListing()->toolTip(), QStringLiteral("Folder: Cabinets"));
-    EXPECT_EQ(form.QuickSave()->toolTip(), QStringLiteral("Save To: Cabinets"));
-    EXPECT_EQ(form.DimsSort()->currentText(), QStringLiteral("Cabinet Width"));
-    EXPECT_EQ(form.DimsSort()->count(), 102);
+    EXPECT_EQ(form.Setup().LibraryListing()->count(), 1);
+    EXPECT_EQ(form.Setup().LibraryListing()->currentText(), QStringLiteral("Untitled.k3D"));
+    EXPECT_EQ(form.Setup().LibraryListing()->toolTip(), QStringLiteral("Folder: Cabinets"));
+    EXPECT_EQ(form.Setup().QuickSave()->toolTip(), QStringLiteral("Save To: Cabinets"));
+    EXPECT_EQ(form.Cabinet().DimsSort()->currentText(), QStringLiteral("Cabinet Width"));
+    EXPECT_EQ(form.Cabinet().DimsSort()->count(), 102);
     EXPECT_EQ(Panel(form, "StatusBar1", 1), "34 1/2");
     EXPECT_EQ(Panel(form, "StatusBar3", 1), "Untitled.k3D");
     EXPECT_EQ(Panel(form, "StatusBar2", 1), "2 Panel");
@@ -79,21 +82,21 @@ TEST_F(StartupWindow, StartsEditsSavesOpensAndKeepsTheUnitMode) {
 
     // The tabs and the two check lists in record order.
     QStringList tabs;
-    for (int i = 0; i < form.AdvPageControl2()->count(); ++i) tabs << form.AdvPageControl2()->tabText(i);
+    for (int i = 0; i < form.PageControl()->count(); ++i) tabs << form.PageControl()->tabText(i);
     EXPECT_EQ(tabs, (QStringList{"Setup", "Cabinet", "Project", "Room ", "Position", "Furnish", "Options"}));
-    ASSERT_EQ(form.PartsList()->count(), 71);
-    ASSERT_EQ(form.MillingList()->count(), 44);
-    EXPECT_EQ(form.PartsList()->item(70)->text(), QStringLiteral("Toekick"));
-    EXPECT_EQ(form.MillingList()->item(2)->text(), QStringLiteral("Corner 45"));
+    ASSERT_EQ(form.Cabinet().PartsList()->count(), 71);
+    ASSERT_EQ(form.Cabinet().MillingList()->count(), 44);
+    EXPECT_EQ(form.Cabinet().PartsList()->item(70)->text(), QStringLiteral("Toekick"));
+    EXPECT_EQ(form.Cabinet().MillingList()->item(2)->text(), QStringLiteral("Corner 45"));
     const TCabinetRecord& cab = form.Session().CurrentCabinet;
     for (int i = 0; i < 71; ++i)
-      EXPECT_EQ(form.PartsList()->item(i)->checkState() == Qt::Checked, cab.Parts[i] != 0) << "Parts " << i;
+      EXPECT_EQ(form.Cabinet().PartsList()->item(i)->checkState() == Qt::Checked, cab.Parts[i] != 0) << "Parts " << i;
 
     // A dimension edit: the answer is stored, the drawer depth follows the
     // cabinet depth, the model is rebuilt once.
     const int rebuilds = form.Session().RebuildCount;
     AnswerWhole(20);
-    byhand::Choose(form.DimsSort(), form.DimsSort()->findText("Cabinet Depth"));
+    byhand::Choose(form.Cabinet().DimsSort(), form.Cabinet().DimsSort()->findText("Cabinet Depth"));
     EXPECT_DOUBLE_EQ(cab.dims[Dim::CabinetDepth], 20.0);
     EXPECT_DOUBLE_EQ(cab.dims[Dim::DrawerDepth], 17.0);
     EXPECT_EQ(form.Session().RebuildCount, rebuilds + 1);
@@ -101,18 +104,18 @@ TEST_F(StartupWindow, StartsEditsSavesOpensAndKeepsTheUnitMode) {
     EXPECT_EQ(form.Session().CabinetSaved, 0);
 
     // Arrow keys only show; Enter asks for the shown name.
-    QTest::keyClick(form.DimsSort(), Qt::Key_Down);
-    EXPECT_EQ(form.DimsSort()->currentText(), QStringLiteral("Cabinet Height"));
+    QTest::keyClick(form.Cabinet().DimsSort(), Qt::Key_Down);
+    EXPECT_EQ(form.Cabinet().DimsSort()->currentText(), QStringLiteral("Cabinet Height"));
     EXPECT_EQ(form.Session().RebuildCount, rebuilds + 1);
     AnswerWhole(30);
-    QTest::keyClick(form.DimsSort(), Qt::Key_Return);
+    QTest::keyClick(form.Cabinet().DimsSort(), Qt::Key_Return);
     EXPECT_DOUBLE_EQ(cab.dims[Dim::CabinetHeight], 30.0);
     EXPECT_EQ(form.Session().RebuildCount, rebuilds + 2);
 
     // Every start writes "Untitled.k3D" again, so a quick save of the
     // untitled cabinet asks for a name through "Save As".
     Files.Answers.push_back(Data / "Cabinets" / "Mine.k3D");
-    byhand::Press(form.QuickSave());
+    byhand::Press(form.Setup().QuickSave());
     EXPECT_TRUE(Files.Answers.empty());
     TCabinetRecord saved{};
     ASSERT_TRUE(ReadCabinetFile(Data / "Cabinets" / "Mine.k3D", saved));
@@ -120,16 +123,16 @@ TEST_F(StartupWindow, StartsEditsSavesOpensAndKeepsTheUnitMode) {
     ASSERT_TRUE(ReadCabinetFile(Data / "Cabinets" / "Untitled.k3D", saved));
     EXPECT_DOUBLE_EQ(saved.dims[Dim::CabinetDepth], 24.0);
     EXPECT_EQ(form.Session().CabinetSaved, 1);
-    EXPECT_EQ(form.LibraryListing()->count(), 2);
-    EXPECT_EQ(form.LibraryListing()->currentText(), QStringLiteral("Mine.k3D"));
+    EXPECT_EQ(form.Setup().LibraryListing()->count(), 2);
+    EXPECT_EQ(form.Setup().LibraryListing()->currentText(), QStringLiteral("Mine.k3D"));
 
     // A named cabinet's quick save keeps its own name and asks nothing.
     AnswerWhole(21);
-    byhand::Choose(form.DimsSort(), form.DimsSort()->findText("Cabinet Depth"));
-    byhand::Press(form.QuickSave());
+    byhand::Choose(form.Cabinet().DimsSort(), form.Cabinet().DimsSort()->findText("Cabinet Depth"));
+    byhand::Press(form.Setup().QuickSave());
     ASSERT_TRUE(ReadCabinetFile(Data / "Cabinets" / "Mine.k3D", saved));
     EXPECT_DOUBLE_EQ(saved.dims[Dim::CabinetDepth], 21.0);
-    EXPECT_EQ(form.LibraryListing()->count(), 2);
+    EXPECT_EQ(form.Setup().LibraryListing()->count(), 2);
 
     // Open the first file again through the deferred load.
     Files.Answers.push_back(Data / "Cabinets" / "Untitled.k3D");
@@ -138,7 +141,7 @@ TEST_F(StartupWindow, StartsEditsSavesOpensAndKeepsTheUnitMode) {
     Settle(form);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Trevona 3D 1.0 Studio 3D CNC"));
     EXPECT_EQ(form.Session().CabinetName, "Untitled.k3D");
-    EXPECT_EQ(form.LibraryListing()->currentText(), QStringLiteral("Untitled.k3D"));
+    EXPECT_EQ(form.Setup().LibraryListing()->currentText(), QStringLiteral("Untitled.k3D"));
     EXPECT_TRUE(form.ViewArea()->isEnabled());
 
     // The mail link goes to the desktop's mail handler.
@@ -153,16 +156,16 @@ TEST_F(StartupWindow, StartsEditsSavesOpensAndKeepsTheUnitMode) {
     // open; a project put on standby is selected again on the Project tab.
     form.Session().Controls.LibraryEnabled = false;
     form.Session().PendingProjectIndex = 0;
-    byhand::ShowPage(form.AdvPageControl2(), 2);
+    byhand::ShowPage(form.PageControl(), 2);
     EXPECT_EQ(form.Session().PendingProjectIndex, -1);
     EXPECT_TRUE(form.SessionTimer("ProjectListChangeClock")->isActive());
-    byhand::ShowPage(form.AdvPageControl2(), 0);
-    EXPECT_TRUE(form.OpenFile2()->isEnabled());
-    EXPECT_TRUE(form.LibraryListing()->isEnabled());
-    byhand::ShowPage(form.AdvPageControl2(), 4);
+    byhand::ShowPage(form.PageControl(), 0);
+    EXPECT_TRUE(form.Setup().OpenFile2()->isEnabled());
+    EXPECT_TRUE(form.Setup().LibraryListing()->isEnabled());
+    byhand::ShowPage(form.PageControl(), 4);
     EXPECT_TRUE(form.SessionTimer("ToolBarEClock")->isActive());
 
-    ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.DecimalOn()));
+    ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.Units().DecimalOn()));
     form.close();
   }
   TDesktopRecord desktop{};
@@ -174,8 +177,8 @@ TEST_F(StartupWindow, StartsEditsSavesOpensAndKeepsTheUnitMode) {
   Script();
   next.show();
   ASSERT_TRUE(next.StartUp());
-  EXPECT_TRUE(next.DecimalOn()->isChecked());
-  EXPECT_FALSE(next.FractionSelect()->isChecked());
+  EXPECT_TRUE(next.Units().DecimalOn()->isChecked());
+  EXPECT_FALSE(next.Units().FractionSelect()->isChecked());
   EXPECT_EQ(Panel(next, "StatusBar1", 1), "34.50");
 }
 
@@ -327,7 +330,7 @@ TEST_F(StartupWindow, OpenTakesTheCabinetChosenInTheProgramsOwnForm) {
   ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("OpenFile")));
   Settle(form);
   EXPECT_EQ(form.Session().CabinetName, "Untitled.k3D");
-  EXPECT_EQ(form.LibraryListing()->currentText(), QStringLiteral("Untitled.k3D"));
+  EXPECT_EQ(form.Setup().LibraryListing()->currentText(), QStringLiteral("Untitled.k3D"));
   EXPECT_TRUE(Boxes.Shown.empty());
   form.close();
 }

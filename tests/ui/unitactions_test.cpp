@@ -7,6 +7,7 @@
 #include "cabinet/qt/FractionForm.h"
 #include "dialogs/qt/MessageForm.h"
 #include "ui/MainForm.h"
+#include "ui/UnitMenu.h"
 #include "support/ByHand.h"
 #include "support/App.h"
 
@@ -28,24 +29,24 @@ TEST(MainForm, UnitActionsSwitchTheLengthTexts) {
   std::vector<double> changed;
   QObject::connect(&form, &TMainForm::UnitModeChanged, [&](double divisor) { changed.push_back(divisor); });
 
-  ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.FractionSelect()));  // to millimetres
+  ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.Units().FractionSelect()));  // to millimetres
   EXPECT_EQ(fraction.LengthText(30), "762");
-  EXPECT_FALSE(form.FractionSelect()->isChecked());
-  EXPECT_FALSE(form.Resolution()->isEnabled());
+  EXPECT_FALSE(form.Units().FractionSelect()->isChecked());
+  EXPECT_FALSE(form.Units().Resolution()->isEnabled());
   EXPECT_EQ(form.Desktop().FractionsOn, 0);
   ASSERT_EQ(changed.size(), 1u);
   EXPECT_DOUBLE_EQ(changed[0], 1549.9969);
 
-  ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.DecimalOn()));  // to decimals
+  ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.Units().DecimalOn()));  // to decimals
   EXPECT_EQ(fraction.LengthText(30), "30.00");
-  EXPECT_TRUE(form.DecimalOn()->isChecked());
+  EXPECT_TRUE(form.Units().DecimalOn()->isChecked());
   ASSERT_EQ(changed.size(), 2u);
   EXPECT_DOUBLE_EQ(changed[1], 144.0);
 
-  ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.DecimalOn()));  // back to fractions
-  ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.Resolution()));  // 1/32
+  ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.Units().DecimalOn()));  // back to fractions
+  ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.Units().Resolution()));  // 1/32
   EXPECT_EQ(fraction.LengthText(0.09375), "3/32");
-  EXPECT_FALSE(form.Resolution()->isChecked());
+  EXPECT_FALSE(form.Units().Resolution()->isChecked());
   EXPECT_EQ(form.Desktop().LowResolution, 0);
 }
 

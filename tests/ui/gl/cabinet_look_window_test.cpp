@@ -30,6 +30,7 @@
 #include "platform/qt/GLViewer.h"
 #include "room/RoomScene.h"
 #include "support/ByHand.h"
+#include "ui/BuilderMenu.h"
 #include "ui/MainForm.h"
 #include "view3d/View3D.h"
 
@@ -265,7 +266,7 @@ TEST_F(CabinetLook, Corner45PresetsDrawNoStrayLines) {
     QAction* action = Form->findChild<QAction*>(QString::fromUtf8(preset));
     ASSERT_NE(action, nullptr);
     ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), action)) << preset;
-    ASSERT_TRUE(WaitUntil([&] { return !Form->Builder()->isActive() && !Form->PresetBuilder().Stepping(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !Form->BuilderMenu().Builder()->isActive() && !Form->PresetBuilder().Stepping(); }));
     ASSERT_TRUE(Settle({Marks().Main - 1, 0}, false));
     ASSERT_TRUE(Boxes.Answers.empty()) << preset;
     ASSERT_EQ(Form->Session().CurrentCabinet.Milling[MillingItem::Corner45], 1) << preset;

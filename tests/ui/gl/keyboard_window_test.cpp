@@ -19,6 +19,7 @@
 
 #include "GlWindow.h"
 #include "support/ByHand.h"
+#include "ui/InteriorTools.h"
 
 namespace trevona {
 namespace {
@@ -55,7 +56,7 @@ TEST_F(KeyboardWindow, TabWalksTheCabinetPageInReadingOrderWithTheFocusShown) {
   for (const char* name : {"AddDrawer", "AddFace", "AddOpening", "AddPullOut", "AddDoor", "AddShelves", "BankDrawers",
                            "AddMullion", "AddPartition", "PartitionUp", "PartitionDown", "ClearPartitionOffset",
                            "AddSpace", "AddDrawerSpace", "UndoButton", "ClearCabinet"})
-    if (Form->InteriorButton(name)->isEnabled()) buttons.push_back(name);
+    if (Form->Interior().Button(name)->isEnabled()) buttons.push_back(name);
   ASSERT_GE(buttons.size(), 12u);
 
   // Tab until the page's own tab has the focus: every control on the way is

@@ -33,6 +33,7 @@
 #include "room/RoomScene.h"
 #include "GlApp.h"
 #include "ScreenLook.h"
+#include "ui/CabinetPage.h"
 #include "ui/MainForm.h"
 #include "view3d/MaterialTemplates.h"
 #include "view3d/PartTextures.h"
@@ -306,7 +307,7 @@ TEST_F(View3DWindowTest, ViewCommandsPickColourExplodeAndDrawTheShopDrawing) {
     QTest::mouseClick(viewer, Qt::LeftButton, Qt::NoModifier, QPoint(viewer->width() / 2, faceY));
     EXPECT_EQ(form.Session().State().CurrentDimension, 14);  // "Opening/Drawer A1"
     EXPECT_EQ(form.Session().CurrentCategory, 18);           // "Drawer Face"
-    EXPECT_EQ(form.DimsSort()->currentText(), QStringLiteral("Opening/Drawer A1"));
+    EXPECT_EQ(form.Cabinet().DimsSort()->currentText(), QStringLiteral("Opening/Drawer A1"));
 
     // Blue arrows: the template at once, the rest after the timer.
     byhand::Press(form.ViewCommands().ViewButton("DimsButton"));
@@ -321,7 +322,7 @@ TEST_F(View3DWindowTest, ViewCommandsPickColourExplodeAndDrawTheShopDrawing) {
     // Explode on its cadencer; a rebuild in mid-run stops it and raises the
     // button. The rebuild: Enter in the dimension list, on the Cabinet page,
     // takes the length it offers again.
-    byhand::Reveal(form.DimsSort());
+    byhand::Reveal(form.Cabinet().DimsSort());
     auto* explode = qobject_cast<TXiGroupButton*>(form.ViewCommands().ViewButton("Explode"));
     ASSERT_NE(explode, nullptr);
     EXPECT_FALSE(explode->AllowAllUp());  // the first press only lowers it
@@ -334,7 +335,7 @@ TEST_F(View3DWindowTest, ViewCommandsPickColourExplodeAndDrawTheShopDrawing) {
     EXPECT_TRUE(form.ViewCommands().ViewTimer("Explode1")->isActive());
     const int rebuilds = form.Session().RebuildCount;
     AnswerOffered();
-    QTest::keyClick(form.DimsSort(), Qt::Key_Return);
+    QTest::keyClick(form.Cabinet().DimsSort(), Qt::Key_Return);
     EXPECT_EQ(form.Session().RebuildCount, rebuilds + 1);
     EXPECT_FALSE(form.ViewCommands().ViewTimer("Explode1")->isActive());
     EXPECT_EQ(view.Model->ExplodeOffset, 0);
@@ -354,7 +355,7 @@ TEST_F(View3DWindowTest, ViewCommandsPickColourExplodeAndDrawTheShopDrawing) {
     EXPECT_EQ(form.ViewCommands().ViewAction("TextSizeDown")->text(), QStringLiteral("3D Cabinet Text Size Down"));
     // A dimension taken again shows the session's controls anew.
     AnswerOffered();
-    QTest::keyClick(form.DimsSort(), Qt::Key_Return);
+    QTest::keyClick(form.Cabinet().DimsSort(), Qt::Key_Return);
     EXPECT_TRUE(Input.Steps.empty());
     EXPECT_EQ(form.ViewCommands().ViewAction("TextSizeUp")->text(), QStringLiteral("3D Cabinet Text Size Up: 1.4"));
 

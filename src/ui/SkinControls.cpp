@@ -1,9 +1,9 @@
-// The main window's skin: XiGradient1 with its scheme list, the next and
-// previous skin buttons, the designer, what a scheme change recolours, and
-// the item pictures of the lists.
+#include "ui/SkinControls.h"
+
 #include <QAction>
 #include <QBoxLayout>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -11,14 +11,16 @@
 #include <QTimer>
 
 #include "cabinet/CabinetSession.h"
+#include "cabinet/DesktopRecord.h"
+#include "cabinet/Fraction.h"
+#include "dialogs/XiDialog.h"
 #include "skin/SkinScheme.h"
 #include "skin/qt/GradForm.h"
 #include "skin/qt/ShadeLists.h"
 #include "skin/qt/SkinApply.h"
 #include "skin/qt/WqStatusBar.h"
 #include "skin/qt/XiWidgets.h"
-#include "platform/qt/GLViewer.h"
-#include "ui/MainForm.h"
+#include "ui/PageHost.h"
 
 namespace trevona {
 
@@ -87,13 +89,14 @@ QImage DrawGlyph(int image) {
 
 }  // namespace
 
-const QImage& TMainForm::Glyph(int image) const {
+const QImage& TSkinControls::Glyph(int image) const {
   for (std::size_t i = 0; i < 8; ++i)
     if (kGlyphImages[i] == image) return Glyphs_[i];
   return Glyphs_[1];
 }
 
-void TMainForm::CreateSkin() {
+TSkinControls::TSkinControls(IPageHost& host) : Host_(host) {
+  QMainWindow& window = Host_.Window();
   for (std::size_t i = 0; i < 8; ++i) Glyphs_[i] = DrawGlyph(kGlyphImages[i]);
 
   XiGradient1_ = std::make_unique<TXiGradient>();
@@ -105,22 +108,22 @@ void TMainForm::CreateSkin() {
   skin.TabActiveBMP = "TanActive.bpx";
   skin.BMPMessage = true;
   skin.DialogColor = 0xB8D8DC;
-  skin.Dialog = &XiDialog1_;
-  skin.ApplyToForm = [this] { ApplyToForm(this, *XiGradient1_); };
-  skin.OnLocate = [this] { XiGradient1Locate(); };
+  skin.Dialog = &Host_.XiDialog1();
+  skin.ApplyToForm = [this] { ApplyToForm(&Host_.Window(), *XiGradient1_); };
+  skin.OnLocate = [this] { Locate(); };
   DialogSkin_ = std::make_unique<TSkinColours>();
-  GradientForm_ = std::make_unique<TGradientForm>(skin, this);
+  GradientForm_ = std::make_unique<TGradientForm>(skin, &window);
   ShowSkinDesigner = [](TGradientForm& form) { form.exec(); };
 
   // The shaded lists and status bars read the skin at every paint.
-  for (auto* combo : findChildren<TShadeComboBox*>()) combo->SetGradient(&skin);
-  for (auto* list : findChildren<TShadeCheckBox*>()) list->SetGradient(&skin);
-  for (auto* bar : findChildren<TWqStatusBar*>()) bar->Gradient = &skin;
+  for (auto* combo : window.findChildren<TShadeComboBox*>()) combo->SetGradient(&skin);
+  for (auto* list : window.findChildren<TShadeCheckBox*>()) list->SetGradient(&skin);
+  for (auto* bar : window.findChildren<TWqStatusBar*>()) bar->Gradient = &skin;
 
   // "Select Last Skin", "Select Next Skin" and the designer, on the Setup tab.
   auto* row = new QHBoxLayout;
   auto button = [&](const char* name, const char* caption, const char* hint) {
-    auto* b = new TXiGroupButton(PageControl_->widget(0));
+    auto* b = new TXiGroupButton(Host_.PageControl()->widget(0));
     b->setObjectName(QString::fromUtf8(name));
     b->setText(QString::fromUtf8(caption));
     b->setToolTip(QString::fromUtf8(hint));
@@ -131,34 +134,36 @@ void TMainForm::CreateSkin() {
   DeskUp_ = button("DeskUp", ">", "Select Next Skin");
   TXiGroupButton* designer = button("SkinDialog", "Skin...", "Custom Skin Color Designer");
   row->addStretch(1);
-  if (auto* box = qobject_cast<QBoxLayout*>(PageControl_->widget(0)->layout())) box->insertLayout(box->count() - 1, row);
-  connect(DeskUp_, &QAbstractButton::clicked, this, &TMainForm::DeskUpClick);
-  connect(DeskDown_, &QAbstractButton::clicked, this, &TMainForm::DeskDownClick);
-  connect(designer, &QAbstractButton::clicked, this, &TMainForm::SkinDialogClick);
-  auto* custom = new QAction(QStringLiteral("Custom Skin Color Designer"), this);
+  if (auto* box = qobject_cast<QBoxLayout*>(Host_.PageControl()->widget(0)->layout())) box->insertLayout(box->count() - 1, row);
+  connect(DeskUp_, &QAbstractButton::clicked, this, &TSkinControls::DeskUpClick);
+  connect(DeskDown_, &QAbstractButton::clicked, this, &TSkinControls::DeskDownClick);
+  connect(designer, &QAbstractButton::clicked, this, &TSkinControls::SkinDialogClick);
+  auto* custom = new QAction(QStringLiteral("Custom Skin Color Designer"), &window);
   custom->setObjectName(QStringLiteral("CustomColors"));
-  addAction(custom);
-  if (QMenu* views = menuBar()->findChild<QMenu*>(QStringLiteral("Views"))) {
+  window.addAction(custom);
+  if (QMenu* views = window.menuBar()->findChild<QMenu*>(QStringLiteral("Views"))) {
     views->addSeparator();
     views->addAction(custom);
   }
-  connect(custom, &QAction::triggered, this, &TMainForm::SkinDialogClick);
+  connect(custom, &QAction::triggered, this, &TSkinControls::SkinDialogClick);
 
   // Start-up loads the schemes and selects the desktop's; closing keeps the
   // scheme chosen now.
-  Session().Services.LoadSchemes = [this](int index) {
+  Host_.Session().Services.LoadSchemes = [this](int index) {
     XiGradient1_->LoadSchemes();
     XiGradient1_->SelectScheme(index);
   };
-  Session().Services.SelectedScheme = [this] {
+  Host_.Session().Services.SelectedScheme = [this] {
     const int index = XiGradient1_->SchemeIndex;
-    if (index < 0) return Desktop().SkinIndex;  // nothing chosen: keep the stored one
+    if (index < 0) return Host_.Desktop().SkinIndex;  // nothing chosen: keep the stored one
     XiGradient1_->SchemeOn = index;
     return index;
   };
 }
 
-void TMainForm::DeskUpClick() {
+TSkinControls::~TSkinControls() = default;
+
+void TSkinControls::DeskUpClick() {
   DeskUp_->WriteDown(true);
   TXiGradient& skin = *XiGradient1_;
   const int index = skin.SchemeIndex;
@@ -169,7 +174,7 @@ void TMainForm::DeskUpClick() {
   }
 }
 
-void TMainForm::DeskDownClick() {
+void TSkinControls::DeskDownClick() {
   DeskDown_->WriteDown(true);
   TXiGradient& skin = *XiGradient1_;
   const int index = skin.SchemeIndex;
@@ -179,8 +184,8 @@ void TMainForm::DeskDownClick() {
   }
 }
 
-void TMainForm::SkinDialogClick() {
-  ViewArea_->setEnabled(false);
+void TSkinControls::SkinDialogClick() {
+  Host_.ViewArea()->setEnabled(false);
   TXiGradient& skin = *XiGradient1_;
   // What the component hands its designer each time it opens it.
   skin.SharedTabBMP = skin.TabBMP;
@@ -192,37 +197,28 @@ void TMainForm::SkinDialogClick() {
   if (ShowSkinDesigner) ShowSkinDesigner(*GradientForm_);
   skin.SchemeMax = static_cast<int>(skin.SchemeNames.size());
   skin.ApplyScheme();
-  if (QTimer* reEnable = SessionTimer("ReEnableGL")) reEnable->start();
+  if (QTimer* reEnable = Host_.SessionTimer("ReEnableGL")) reEnable->start();
 }
 
-void TMainForm::XiGradient1Locate() {
+void TSkinControls::Locate() {
+  QMainWindow& window = Host_.Window();
   TXiGradient& skin = *XiGradient1_;
-  auto* plan = findChild<QAbstractButton*>(QStringLiteral("FloorPlanCreator"));
-  if (!(plan && plan->isChecked())) {
-    MainView().ScreenColor = SkinQColor(skin.ColorScreen);
-    if (GLSceneViewer1()) GLSceneViewer1()->SetBackground(MainView().ScreenColor);
-  }
-  ViewCommands().LabelsFollowScreenColour();
-  if (GLSceneViewer2()) {
-    QWidget* build = findChild<QWidget*>(QStringLiteral("BuildSettings"));
-    const QVariant sheet = build ? build->property("SheetColor") : QVariant();
-    GLSceneViewer2()->SetBackground(sheet.isValid() ? sheet.value<QColor>() : SkinQColor(skin.SkinScheme.Shade[0]));
-  }
+  Host_.ShowSkinOnViews();
   for (const char* name : {"RoomWidthEdit", "RoomDepthEdit", "RoomHeightEdit", "PositionA", "PositionB", "FPositionA",
                            "FPositionB", "RotateValue", "FurnWidth", "FurnHeight", "EnterPrice"})
-    if (auto* edit = findChild<QLineEdit*>(QString::fromUtf8(name))) {
+    if (auto* edit = window.findChild<QLineEdit*>(QString::fromUtf8(name))) {
       QPalette palette = edit->palette();
       palette.setColor(QPalette::Base, SkinQColor(skin.SkinScheme.Face[7]));
       edit->setPalette(palette);
     }
   // The message boxes and the number formatter follow the skin.
   *DialogSkin_ = DialogSkinColours(skin);
-  XiDialog1_.Gradient = DialogSkin_.get();
-  Fraction1_.Gradient = DialogSkin_.get();
-  for (auto* combo : findChildren<TShadeComboBox*>()) combo->SetGradient(&skin);
-  for (auto* list : findChildren<TShadeCheckBox*>()) list->SetGradient(&skin);
-  for (auto* bar : findChildren<TWqStatusBar*>()) bar->SetGradient(&skin);
-  PaintMenuBar(menuBar(), skin);
+  Host_.XiDialog1().Gradient = DialogSkin_.get();
+  Host_.Fraction1().Gradient = DialogSkin_.get();
+  for (auto* combo : window.findChildren<TShadeComboBox*>()) combo->SetGradient(&skin);
+  for (auto* list : window.findChildren<TShadeCheckBox*>()) list->SetGradient(&skin);
+  for (auto* bar : window.findChildren<TWqStatusBar*>()) bar->SetGradient(&skin);
+  PaintMenuBar(window.menuBar(), skin);
   for (auto [button, keep] : {std::pair{DeskDown_, &DeskDownKeepDown_}, {DeskUp_, &DeskUpKeepDown_}}) {
     if (*keep) *keep = false;
     else if (button) button->WriteDown(false);

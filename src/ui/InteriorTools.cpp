@@ -1,25 +1,22 @@
-// The interior tool buttons of the Cabinet tab, the door-panel combo and the
-// Parts and Milling check lists. Every decision is TInteriorEditor's; the
-// handlers here only run it and show what it left in the record.
+#include "ui/InteriorTools.h"
+
 #include <QAction>
 #include <QGridLayout>
 #include <QLabel>
-#include <QListWidget>
-
-#include "skin/qt/XiWidgets.h"
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "cabinet/CabinetSession.h"
 #include "cabinet/InteriorEditor.h"
 #include "model/Control3DForm.h"
 #include "platform/scene/Scene.h"
-#include "ui/MainForm.h"
-#include "ui/MainFormPages.h"
+#include "skin/qt/XiWidgets.h"
+#include "ui/CabinetPage.h"
+#include "ui/PageHost.h"
 
 namespace trevona {
 
@@ -66,9 +63,9 @@ void TurnCabinetView(TControl3DForm& control, const TCabinetView& view) {
 
 }  // namespace
 
-void TMainForm::CreateInteriorControls() {
-  Interior_ = std::make_unique<TInteriorWidgets>();
-  auto* cabinet = PageControl_->findChild<QWidget*>(QStringLiteral("ToolBarB"));
+TInteriorTools::TInteriorTools(IPageHost& host) : Host_(host) {
+  QMainWindow& window = Host_.Window();
+  auto* cabinet = Host_.PageControl()->findChild<QWidget*>(QStringLiteral("ToolBarB"));
   auto* grid = new QGridLayout;
   grid->setSpacing(2);
   int i = 0;
@@ -88,86 +85,52 @@ void TMainForm::CreateInteriorControls() {
       button->WriteAllowAllUp(true);
     }
     const TInteriorCommand command = entry.Command;
-    connect(button, &QToolButton::clicked, this, [this, command] { RunInterior(command); });
+    connect(button, &QToolButton::clicked, this, [this, command] { Run(command); });
     grid->addWidget(button, i / 4, i % 4);
-    Interior_->Buttons[entry.Name] = button;
+    Buttons_[entry.Name] = button;
     ++i;
   }
   // Names the section members of the cabinet shown: face-frame mullions or
   // frameless dividers; every rebuild sets it.
-  Interior_->MullionLabelText = new QLabel(QStringLiteral("Mullions:"), cabinet);
-  Interior_->MullionLabelText->setObjectName(QStringLiteral("MullionLabelText"));
+  MullionLabelText_ = new QLabel(QStringLiteral("Mullions:"), cabinet);
+  MullionLabelText_->setObjectName(QStringLiteral("MullionLabelText"));
   if (auto* box = qobject_cast<QVBoxLayout*>(cabinet->layout())) {
     box->insertLayout(0, grid);
-    box->insertWidget(1, Interior_->MullionLabelText);
+    box->insertWidget(1, MullionLabelText_);
   }
 
-  QMenu* menu = menuBar()->findChild<QMenu*>(QStringLiteral("CabinetMenu"));
+  QMenu* menu = window.menuBar()->findChild<QMenu*>(QStringLiteral("CabinetMenu"));
   if (!menu) {
-    menu = menuBar()->addMenu(QStringLiteral("Cabinet"));
+    menu = window.menuBar()->addMenu(QStringLiteral("Cabinet"));
     menu->setObjectName(QStringLiteral("CabinetMenu"));
   }
-  Interior_->EmptyCabinet = new QAction(QStringLiteral("Force Empty Cabinet"), this);
-  Interior_->EmptyCabinet->setObjectName(QStringLiteral("EmptyCabinet"));
-  menu->addAction(Interior_->EmptyCabinet);
-  connect(Interior_->EmptyCabinet, &QAction::triggered, this, [this] { RunInterior(TInteriorCommand::ForceEmpty); });
-  if (!Session_->Services.SetCabinetView)
-    Session_->Services.SetCabinetView = [this](const TCabinetView& view) { TurnCabinetView(*Control3DForm_, view); };
-  ShowInteriorButtons();
+  EmptyCabinet_ = new QAction(QStringLiteral("Force Empty Cabinet"), &window);
+  EmptyCabinet_->setObjectName(QStringLiteral("EmptyCabinet"));
+  menu->addAction(EmptyCabinet_);
+  connect(EmptyCabinet_, &QAction::triggered, this, [this] { Run(TInteriorCommand::ForceEmpty); });
+  TSessionServices& services = Host_.Session().Services;
+  if (!services.SetCabinetView)
+    services.SetCabinetView = [this](const TCabinetView& view) { TurnCabinetView(Host_.Control3DForm(), view); };
+  Show();
 }
 
-QToolButton* TMainForm::InteriorButton(const char* name) const {
-  auto it = Interior_->Buttons.find(name);
-  return it == Interior_->Buttons.end() ? nullptr : it->second;
+QToolButton* TInteriorTools::Button(const char* name) const {
+  auto it = Buttons_.find(name);
+  return it == Buttons_.end() ? nullptr : it->second;
 }
 
-void TMainForm::RunInterior(TInteriorCommand command) {
-  const TEditResult result = Session_->Interior.Run(command);
-  ApplyEditResult(result);
+void TInteriorTools::Run(TInteriorCommand command) {
+  const TEditResult result = Host_.Session().Interior.Run(command);
+  Host_.Cabinet().ApplyEditResult(result);
 }
 
-void TMainForm::NumberPanelsChange(int index) {
-  const TEditResult result = Session_->Interior.NumberPanelsChange(index);
-  ApplyEditResult(result, true);
-}
-
-void TMainForm::PartsClickCheck(int item, bool checked, bool parts) {
-  const TEditResult result =
-      parts ? Session_->Interior.PartsClickCheck(item, checked) : Session_->Interior.MillingClickCheck(item, checked);
-  ApplyEditResult(result);
-}
-
-void TMainForm::ApplyEditResult(const TEditResult& result, bool numberPanels) {
-  TSessionControls& c = Session_->Controls;
-  const TCabinetRecord& cab = Session_->CurrentCabinet;
-  // The lists always show the record: a refused click is put back, and an
-  // undo shows the restored items.
-  for (int i = 0; i < kPartsItemCount; ++i) c.PartsChecked[i] = cab.Parts[i] != 0;
-  for (int i = 0; i < kMillingItemCount; ++i) c.MillingChecked[i] = cab.Milling[i] != 0;
-  c.NumberPanelsIndex = std::clamp(cab.NumberPanels - 1, 0, 3);
-  if (result.StatusText) (numberPanels ? c.StatusBar2Panel1 : c.StatusBar2Panel2) = *result.StatusText;
-  if (result.LineBoreUnchecked) c.LineBoreEnable = false;
-  if (result.View && Session_->Services.SetCabinetView) Session_->Services.SetCabinetView(*result.View);
-  if (result.Rebuilds > 0 && Session_->RoomOpen == 1 && Session_->CabinetFromProject == 1 &&
-      Session_->Services.QuickJobSave)
-    Session_->Services.QuickJobSave();
-  ShowSessionControls();
-  if (result.ShowMullionDoorItem) {
-    if (auto* pages = findChild<QTabWidget*>(QStringLiteral("MillingPartsSet"))) pages->setCurrentWidget(Parts_);
-    c.PartsItemIndex = PartsItem::MullionDoor;
-    Parts_->setCurrentRow(PartsItem::MullionDoor);
-    Parts_->setFocus();
-  }
-}
-
-void TMainForm::ShowInteriorButtons() {
-  if (!Interior_) return;
-  const TEditorState& s = Session_->State();
+void TInteriorTools::Show() {
+  const TEditorState& s = Host_.Session().State();
   // A button held down has nothing to do: it shows greyed until the next
   // snapshot brings it up again.
-  if (QToolButton* b = InteriorButton("UndoButton")) b->setEnabled(!s.UndoButtonDown);
-  if (QToolButton* b = InteriorButton("ClearCabinet")) b->setEnabled(!s.ClearCabinetDown);
-  if (QToolButton* b = InteriorButton("AddPartition")) b->setChecked(s.AddPartitionDown);
+  if (QToolButton* b = Button("UndoButton")) b->setEnabled(!s.UndoButtonDown);
+  if (QToolButton* b = Button("ClearCabinet")) b->setEnabled(!s.ClearCabinetDown);
+  if (QToolButton* b = Button("AddPartition")) b->setChecked(s.AddPartitionDown);
 }
 
 }  // namespace trevona

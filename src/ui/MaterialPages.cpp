@@ -1,18 +1,13 @@
-// The material pages of the main window: the Selection Editor with prices and
-// thicknesses ("Material"), the special sheet list ("Size"), the build choices
-// ("Build"), the grain, and the material of each part category ("Set" tab of
-// MillingPartsSet). TWoodForm does the work on its mirror of these controls;
-// a handler copies the user's choices in, runs it, and shows what it left.
+#include "ui/MaterialPages.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
-
-#include "skin/qt/ShadeLists.h"
-#include "skin/qt/XiWidgets.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -24,10 +19,14 @@
 #include <functional>
 
 #include "cabinet/CabinetSession.h"
+#include "cabinet/Fraction.h"
 #include "cabinet/WoodForm.h"
-#include "ui/MainForm.h"
+#include "dialogs/XiDialog.h"
+#include "skin/qt/ShadeLists.h"
+#include "skin/qt/XiWidgets.h"
 #include "ui/FormTools.h"
 #include "ui/MainFormPages.h"
+#include "ui/PageHost.h"
 
 namespace trevona {
 
@@ -115,46 +114,47 @@ QToolButton* HintButton(QWidget* parent, const char* name, const char* caption, 
 
 }  // namespace
 
-void TMainForm::CreateMaterialControls() {
-  Materials_ = std::make_unique<TMaterialWidgets>();
-  TMaterialWidgets& m = *Materials_;
-  TWoodForm& wood = *WoodForm_;
+TMaterialPages::TMaterialPages(IPageHost& host) : Host_(host) {
+  QMainWindow& window = Host_.Window();
+  TMaterialWidgets& m = W_;
+  TWoodForm& wood = Host_.WoodForm();
+  TFraction& fraction = Host_.Fraction1();
 
   // ---- what the material commands need of the rest of the program ----
   TWoodServices& w = wood.Services;
-  w.FormatLength = [this](double inches) { return Fraction1_.LengthText(inches); };
-  w.AskLength = [this](const std::string& title, double start) -> std::optional<double> {
-    Fraction1_.Title = title;
-    Fraction1_.DataWhole = std::trunc(start);
-    Fraction1_.DataFraction = start - Fraction1_.DataWhole;
-    if (!Fraction1_.Execute()) return std::nullopt;  // unreadable text: the value stays
-    return Fraction1_.RealValue;
+  w.FormatLength = [&fraction](double inches) { return fraction.LengthText(inches); };
+  w.AskLength = [&fraction](const std::string& title, double start) -> std::optional<double> {
+    fraction.Title = title;
+    fraction.DataWhole = std::trunc(start);
+    fraction.DataFraction = start - fraction.DataWhole;
+    if (!fraction.Execute()) return std::nullopt;  // unreadable text: the value stays
+    return fraction.RealValue;
   };
-  w.ShowInformation = [this](const std::string& text) { XiDialog1_.ShowOkBox(text); };
-  w.ShowError = [this](const std::string& text) { XiDialog1_.ShowErrorBox(text); };
+  w.ShowInformation = [this](const std::string& text) { Host_.XiDialog1().ShowOkBox(text); };
+  w.ShowError = [this](const std::string& text) { Host_.XiDialog1().ShowErrorBox(text); };
   w.ApplyWoodTextures = [this] {
-    if (Session_->Services.ApplyWoodTextures) Session_->Services.ApplyWoodTextures();
+    if (Host_.Session().Services.ApplyWoodTextures) Host_.Session().Services.ApplyWoodTextures();
   };
-  w.RebuildCabinetModel = [this] { Session_->RebuildCabinetModel(); };
+  w.RebuildCabinetModel = [this] { Host_.Session().RebuildCabinetModel(); };
   w.ShowBuildSettingsPage = [this] {
     // The page change commits an open price edit, as a click on the tab would.
-    const QSignalBlocker block(Materials_->AdvPageControl4);
-    Materials_->AdvPageControl4->setCurrentWidget(Materials_->BuildSettings);
-    WoodForm_->AdvPageControl4Change();
+    const QSignalBlocker block(W_.AdvPageControl4);
+    W_.AdvPageControl4->setCurrentWidget(W_.BuildSettings);
+    Host_.WoodForm().AdvPageControl4Change();
   };
 
   // A command: the user's choices in, the command, everything shown again.
   auto command = [this](std::function<void(TWoodForm&)> run) {
     return [this, run = std::move(run)] {
-      if (Showing_) return;
-      ReadMaterialControls();
-      run(*WoodForm_);
-      ShowSessionControls();
+      if (Host_.Showing()) return;
+      ReadControls();
+      run(Host_.WoodForm());
+      Host_.ShowSessionControls();
     };
   };
 
   // ---- AdvPageControl4: Material, Size, Build ----
-  auto* cabinet = PageControl_->findChild<QWidget*>(QStringLiteral("ToolBarB"));
+  auto* cabinet = Host_.PageControl()->findChild<QWidget*>(QStringLiteral("ToolBarB"));
   m.AdvPageControl4 = Named<QTabWidget>(cabinet, "AdvPageControl4");
   auto* materialPage = Named<QWidget>(m.AdvPageControl4, "MaterialSettings");
   auto* sizePage = Named<QWidget>(m.AdvPageControl4, "SizeSettings");
@@ -163,7 +163,7 @@ void TMainForm::CreateMaterialControls() {
   m.AdvPageControl4->addTab(sizePage, QStringLiteral("Size"));
   m.AdvPageControl4->addTab(m.BuildSettings, QStringLiteral("Build"));
   if (auto* box = qobject_cast<QVBoxLayout*>(cabinet->layout())) {
-    const int dims = box->indexOf(findChild<QTabWidget*>(QStringLiteral("AdvPageControl1")));
+    const int dims = box->indexOf(window.findChild<QTabWidget*>(QStringLiteral("AdvPageControl1")));
     box->insertWidget(dims >= 0 ? dims + 1 : box->count(), m.AdvPageControl4);
   }
 
@@ -200,7 +200,7 @@ void TMainForm::CreateMaterialControls() {
   mg->addWidget(remove, 6, 1);
   mg->addWidget(thick, 7, 0);
   mg->addWidget(price, 7, 1);
-  m.ChangeGrainClock = new QTimer(this);
+  m.ChangeGrainClock = new QTimer(&window);
   m.ChangeGrainClock->setObjectName(QStringLiteral("ChangeGrainClock"));
   m.ChangeGrainClock->setSingleShot(true);
   m.ChangeGrainClock->setInterval(10);
@@ -212,24 +212,24 @@ void TMainForm::CreateMaterialControls() {
   connect(thick, &QToolButton::clicked, this, command([](TWoodForm& f) { f.ThicknessClick(); }));
   connect(price, &QToolButton::clicked, this, [this, command] {
     command([](TWoodForm& f) { f.OpenPriceEdit(); })();
-    if (!Materials_->EnterPrice->isHidden()) {
-      Materials_->EnterPrice->setFocus();
-      Materials_->EnterPrice->selectAll();
+    if (!W_.EnterPrice->isHidden()) {
+      W_.EnterPrice->setFocus();
+      W_.EnterPrice->selectAll();
     }
   });
   connect(m.EnterPrice, &QLineEdit::returnPressed, this, command([](TWoodForm& f) { f.EnterPriceKeyDown(13); }));
   connect(m.AdvPageControl4, &QTabWidget::currentChanged, this,
           command([](TWoodForm& f) { f.AdvPageControl4Change(); }));
   connect(m.WoodTexture, &QComboBox::activated, this, [this] {
-    if (Showing_) return;
-    ReadMaterialControls();
-    WoodForm_->WoodTextureChange();
-    Materials_->ChangeGrainClock->start();
+    if (Host_.Showing()) return;
+    ReadControls();
+    Host_.WoodForm().WoodTextureChange();
+    W_.ChangeGrainClock->start();
   });
   connect(m.ChangeGrainClock, &QTimer::timeout, this, [this] {
-    ReadMaterialControls();
-    WoodForm_->ChangeGrainClockTimer();
-    ShowSessionControls();
+    ReadControls();
+    Host_.WoodForm().ChangeGrainClockTimer();
+    Host_.ShowSessionControls();
   });
 
   // "Size"
@@ -294,7 +294,7 @@ void TMainForm::CreateMaterialControls() {
   connect(doorSlot, &QToolButton::clicked, this, command([](TWoodForm& f) { f.AddDoorBoxClick(); }));
 
   // "Set" tab of MillingPartsSet.
-  m.MillingPartsSet = findChild<QTabWidget*>(QStringLiteral("MillingPartsSet"));
+  m.MillingPartsSet = window.findChild<QTabWidget*>(QStringLiteral("MillingPartsSet"));
   QWidget* setPage = ScrolledPage(m.MillingPartsSet->findChild<QWidget*>(QStringLiteral("SetSettings")));
   setPage->setObjectName(QStringLiteral("SetContents"));
   auto* tg = new QGridLayout(setPage);
@@ -336,31 +336,32 @@ void TMainForm::CreateMaterialControls() {
     command([index](TWoodForm& f) { f.WasteChange(index); })();
   });
 
-  // Every shown length is made again in the new unit mode; the thickness of
-  // the next added material takes the new mode's text too.
-  connect(this, &TMainForm::UnitModeChanged, this, [this] {
-    TWoodForm& f = *WoodForm_;
-    f.Controls.WidthPanel = "Width: " + Fraction1_.LengthText(f.DefaultSheetWidth);
-    f.Controls.LengthPanel = "Length: " + Fraction1_.LengthText(f.DefaultSheetLength);
-    f.CurrentThicknessText = Fraction1_.LengthText(f.CurrentThickness);
-    f.Controls.Thickness = "Thick: " + f.CurrentThicknessText;
-    f.ShowPartThickness();
-    f.ShowSpecialSize();
-    ShowMaterialControls();
-  });
   for (QWidget* contents : {materialPage, sizePage, buildPage, setPage}) {
-    GuardPageWheel(contents, this);
+    GuardPageWheel(contents, &window);
     // Close rows, so the stacked pages of the Cabinet tab fit the window.
     contents->layout()->setContentsMargins(4, 4, 4, 4);
     if (auto* grid = qobject_cast<QGridLayout*>(contents->layout())) grid->setVerticalSpacing(3);
   }
-  ShowMaterialControls();
+  Show();
 }
 
-void TMainForm::ReadMaterialControls() {
-  if (!Materials_) return;
-  const TMaterialWidgets& m = *Materials_;
-  TMaterialControls& c = WoodForm_->Controls;
+// Every shown length is made again in the new unit mode; the thickness of
+// the next added material takes the new mode's text too.
+void TMaterialPages::UnitModeChanged() {
+  TWoodForm& f = Host_.WoodForm();
+  TFraction& fraction = Host_.Fraction1();
+  f.Controls.WidthPanel = "Width: " + fraction.LengthText(f.DefaultSheetWidth);
+  f.Controls.LengthPanel = "Length: " + fraction.LengthText(f.DefaultSheetLength);
+  f.CurrentThicknessText = fraction.LengthText(f.CurrentThickness);
+  f.Controls.Thickness = "Thick: " + f.CurrentThicknessText;
+  f.ShowPartThickness();
+  f.ShowSpecialSize();
+  Show();
+}
+
+void TMaterialPages::ReadControls() {
+  const TMaterialWidgets& m = W_;
+  TMaterialControls& c = Host_.WoodForm().Controls;
   c.SelectionEditorIndex = m.SelectionEditor->currentIndex();
   c.SubStringDown = m.SubString->isChecked();
   if (c.PriceEditOpen) c.EnterPrice = m.EnterPrice->text().toStdString();
@@ -371,15 +372,14 @@ void TMainForm::ReadMaterialControls() {
   c.DrawerBuildIndex = m.DrawerBuild->currentIndex();
   c.DoorBuildIndex = m.DoorBuild->currentIndex();
   c.WoodTextureIndex = m.WoodTexture->currentIndex();
-  c.RoomOpen = Session_->RoomOpen == 1;
-  if (QAction* roomGrain = SessionAction("RoomGrain")) c.RoomGrainChecked = roomGrain->isChecked();
+  c.RoomOpen = Host_.Session().RoomOpen == 1;
+  if (QAction* roomGrain = Host_.SessionAction("RoomGrain")) c.RoomGrainChecked = roomGrain->isChecked();
 }
 
-void TMainForm::ShowMaterialControls() {
-  if (!Materials_) return;
-  const TMaterialWidgets& m = *Materials_;
-  const TMaterialControls& c = WoodForm_->Controls;
-  const QStyle* st = style();
+void TMaterialPages::Show() {
+  const TMaterialWidgets& m = W_;
+  const TMaterialControls& c = Host_.WoodForm().Controls;
+  const QStyle* st = Host_.Window().style();
 
   ShowCombo(m.WoodTexture, c.WoodTexture, c.WoodTextureIndex);
   ShowCombo(m.SelectionEditor, c.SelectionEditor, c.SelectionEditorIndex, st);

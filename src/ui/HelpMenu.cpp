@@ -1,0 +1,69 @@
+#include "ui/HelpMenu.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QTabWidget>
+#include <tuple>
+
+#include "dialogs/XiDialog.h"
+#include "dialogs/qt/HelpForm.h"
+#include "ui/PageHost.h"
+
+namespace trevona {
+
+THelpMenu::THelpMenu(IPageHost& host) : Host_(host) {
+  QMainWindow& window = Host_.Window();
+  // The executable's folder as the system names it: its name need not be
+  // UTF-8 text. Qt's own answer is the stand-in where the link cannot be read.
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  HelpFolder = (ec ? fs::path(QCoreApplication::applicationDirPath().toStdString()) : self.parent_path()) / "help";
+  QMenu* menu = window.menuBar()->findChild<QMenu*>(QStringLiteral("HelpMenu"));
+  if (!menu) {
+    menu = window.menuBar()->addMenu(QStringLiteral("Help"));
+    menu->setObjectName(QStringLiteral("HelpMenu"));
+  }
+  QAction* first = menu->actions().isEmpty() ? nullptr : menu->actions().front();
+  for (auto [name, caption, handler] : {std::tuple{"HelpContents", "Contents", &THelpMenu::HelpContentsExecute},
+                                        std::tuple{"HelpIndex", "Index", &THelpMenu::HelpIndexExecute}}) {
+    auto* action = new QAction(QString::fromUtf8(caption), &window);
+    action->setObjectName(QString::fromUtf8(name));
+    menu->insertAction(first, action);
+    window.addAction(action);
+    connect(action, &QAction::triggered, this, handler);
+  }
+  if (first) menu->insertSeparator(first);
+  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), &window);
+  f1->setObjectName(QStringLiteral("HelpKey"));
+  connect(f1, &QShortcut::activated, this, &THelpMenu::HelpForActiveTab);
+}
+
+THelpForm* THelpMenu::HelpForm() {
+  // The folder is read again when it changed since the viewer was made.
+  const fs::path& folder = HelpFolder;
+  if (HelpForm_ && HelpForm_->Resolver().Folder() != folder) {
+    delete HelpForm_;
+    HelpForm_ = nullptr;
+  }
+  if (!HelpForm_) {
+    HelpForm_ = new THelpForm(THelpResolver(folder), &Host_.Window());
+    if (const auto& open = Host_.UrlOpener()) HelpForm_->OpenUrl = open;
+    HelpForm_->ReportMissing = [this](const std::string& message) { Host_.XiDialog1().ShowErrorBox(message); };
+  }
+  return HelpForm_;
+}
+
+void THelpMenu::HelpContentsExecute() { HelpForm()->ShowContents(); }
+
+void THelpMenu::HelpIndexExecute() { HelpForm()->ShowIndex(); }
+
+void THelpMenu::HelpForActiveTab() {
+  // The main tabs have context numbers 1-7 in their order.
+  HelpForm()->ShowContext(Host_.PageControl()->currentIndex() + 1);
+}
+
+}  // namespace trevona

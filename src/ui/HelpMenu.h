@@ -1,0 +1,30 @@
+#pragma once
+// The Help menu's "Contents" and "Index" and F1: the help folder beside the
+// executable, shown in one THelpForm.
+#include <QObject>
+
+#include "platform/Files.h"
+
+namespace trevona {
+
+class IPageHost;
+class THelpForm;
+
+class THelpMenu : public QObject {
+ public:
+  explicit THelpMenu(IPageHost& host);
+
+  // "help" beside the executable unless set before a request; kept as the
+  // system's bytes.
+  fs::path HelpFolder;
+  THelpForm* HelpForm();  // made at the first request
+  void HelpContentsExecute();
+  void HelpIndexExecute();
+  void HelpForActiveTab();  // F1: the page of the active main tab
+
+ private:
+  IPageHost& Host_;
+  THelpForm* HelpForm_ = nullptr;  // a child of the window
+};
+
+}  // namespace trevona

@@ -1,0 +1,181 @@
+#include "ui/SessionCommands.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QUrl>
+#include <algorithm>
+
+#include "cabinet/CabinetSession.h"
+#include "skin/qt/WqStatusBar.h"
+#include "ui/FormTools.h"
+#include "ui/PageHost.h"
+#include "ui/SetupPage.h"
+
+namespace trevona {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QMenu* FindOrAddMenu(QMenuBar* bar, const char* name, const char* title) {
+  if (auto* menu = bar->findChild<QMenu*>(QString::fromUtf8(name))) return menu;
+  QMenu* menu = bar->addMenu(QString::fromUtf8(title));
+  menu->setObjectName(QString::fromUtf8(name));
+  return menu;
+}
+
+QTimer* OneShot(QObject* owner, const char* name, int ms) {
+  auto* timer = new QTimer(owner);
+  timer->setObjectName(QString::fromUtf8(name));
+  timer->setSingleShot(true);  // the handler runs once per arming
+  timer->setInterval(ms);
+  return timer;
+}
+
+}  // namespace
+
+TSessionCommands::TSessionCommands(IPageHost& host) : Host_(host) {
+  QMainWindow& window = Host_.Window();
+  // ---- status bars: small read-outs of the working cabinet ----
+  auto addBar = [&window](const char* name, std::initializer_list<std::pair<const char*, int>> panels) {
+    auto* bar = new TWqStatusBar(window.statusBar());
+    bar->setObjectName(QString::fromUtf8(name));
+    // A panel is never narrower than its text with the bevel, the gap to the
+    // next panel and the text borders around it; the bar asks for them all.
+    const QFontMetrics metrics(bar->font());
+    int total = bar->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (auto [text, width] : panels) {
+      width = std::max(width, metrics.horizontalAdvance(QString::fromUtf8(text)) + 8 + 2 * bar->TextBorder);
+      total += width;
+      TWqStatusPanel& panel = bar->AddPanel(QString::fromUtf8(text), width);
+      panel.SetBevel(TVxPanelBevelStyle::Raised);
+      panel.Colors = {13624553, 12114140, 0xFFFFFF, 27035, 11753728};
+    }
+    bar->setMinimumWidth(std::max(170, total));
+    window.statusBar()->addPermanentWidget(bar);
+  };
+  addBar("StatusSettings", {{"Dims:", 57}, {"48", 50}});
+  addBar("StatusBar1", {{"48", 57}, {"36", 66}, {"24", 50}});
+  addBar("StatusBar2", {{"Doors:", 57}, {"2 Panel", 66}, {"Multi: Off", 50}});
+  addBar("StatusBar3", {{"Cabinet:", 57}, {"Untitled.k3D", 50}});
+
+  // ---- menus and actions ----
+  QMenu* file = FindOrAddMenu(window.menuBar(), "FileMenu", "File");
+  QAction* open = NamedMenuAction(&window, file, "OpenFile", "Open Cabinet File");
+  QAction* save = NamedMenuAction(&window, file, "SaveFile", "Save Cabinet File As...");
+  QAction* faceFrame = NamedMenuAction(&window, file, "LoadFaceFrame", "Default Frame Cabinet");
+  QAction* frameless = NamedMenuAction(&window, file, "LoadFrameLess", "Default FrameLess Cabinet");
+  file->addSeparator();
+  QAction* exitProgram = NamedMenuAction(&window, file, "ExitProgram", "Exit");
+  QMenu* help = FindOrAddMenu(window.menuBar(), "HelpMenu", "Help");
+  QAction* mail = NamedMenuAction(&window, help, "EmailSend", "Send Mail: To Tech Support");
+  NamedMenuAction(&window, help, "About", "About");
+  for (auto [name, caption] : {std::pair{"NailerCut1", "One Nailer"}, {"NailerCut2", "Two Nailers"},
+                               {"CarcassCut1", "One Carcass Rail"}, {"CarcassCut2", "Two Carcass Rails"},
+                               {"LineBoreEnable", "Line Bore Enable (Shelves Adjustable)"},
+                               {"FiftyPercentDado", "Bottom %50 Dado"},
+                               {"SpaceBalls", "Raised Panels (Use Space Balls)"}})
+    NamedMenuAction(&window, nullptr, name, caption, true);
+  for (const char* name : {"GlassThick", "HoleRadius", "HoleToFront", "HoleToBack", "HoleDepth", "HoleSpace",
+                           "EdgeBanding", "DadoRabbetOverCut", "RouterBitSize", "KerfSetting", "TextSizeUp",
+                           "PrintCutListFontUp", "TextSpacingUp", "PrintZoomUp", "ViewCutListFont"})
+    NamedMenuAction(&window, nullptr, name, name);
+
+  // ---- timers ----
+  QTimer* openClock = OneShot(&window, "OpenCabinetClock", 10);
+  QTimer* libraryClock = OneShot(&window, "LibraryLoadClock", 10);
+  QTimer* captionClock = OneShot(&window, "RenderMessageWaitClock", 100);
+  QTimer* reEnable = OneShot(&window, "ReEnableGL", 750);
+  QTimer* calculate = OneShot(&window, "CalculateCabinetClock", 10);
+  // The tab pages' deferred steps; their owners connect to them.
+  for (const char* name : {"ToolBarBClock", "SelectCabinetClock", "ProjectListChangeClock", "ToolBarDClock",
+                           "ToolBarEClock", "ToolBarFClock"})
+    OneShot(&window, name, 10);
+  connect(openClock, &QTimer::timeout, this, [this] {
+    Host_.Session().OpenCabinetClockTimer();
+    Host_.ShowSessionControls();
+  });
+  connect(libraryClock, &QTimer::timeout, this, [this] {
+    Host_.Session().LibraryLoadClockTimer();
+    Host_.ShowSessionControls();
+  });
+  connect(captionClock, &QTimer::timeout, this, [this] {
+    Host_.Session().Controls.Caption = NormalCaption();
+    Host_.Window().setWindowTitle(Q(NormalCaption()));
+  });
+  connect(reEnable, &QTimer::timeout, this, [this] { Host_.ViewArea()->setEnabled(true); });
+  connect(calculate, &QTimer::timeout, this, [this] {
+    Host_.Session().RebuildCabinetModel();
+    Host_.ShowSessionControls();
+  });
+
+  // ---- handlers ----
+  connect(open, &QAction::triggered, this, [this] { Host_.Setup().OpenFileExecute(); });
+  connect(save, &QAction::triggered, this, [this] {
+    Host_.Session().SaveFileExecute();
+    Host_.ShowSessionControls();
+  });
+  connect(faceFrame, &QAction::triggered, this, [this] {
+    Host_.Session().LoadTemplateExecute(false);
+    Host_.ShowSessionControls();
+  });
+  connect(frameless, &QAction::triggered, this, [this] {
+    Host_.Session().LoadTemplateExecute(true);
+    Host_.ShowSessionControls();
+  });
+  connect(exitProgram, &QAction::triggered, &window, &QWidget::close);
+  connect(mail, &QAction::triggered, this, &TSessionCommands::EmailSendExecute);
+}
+
+void TSessionCommands::EmailSendExecute() {
+  Host_.OpenLink(QUrl(Q(SupportMailLink())));
+}
+
+void TSessionCommands::Show(const TSessionControls& c) {
+  QMainWindow& window = Host_.Window();
+  if (!c.Caption.empty()) window.setWindowTitle(Q(c.Caption));
+  if (!c.AboutCaption.empty()) Host_.SessionAction("About")->setText(Q(c.AboutCaption));
+
+  auto setPanel = [this](const char* bar, int panel, const std::string& text) {
+    Host_.StatusPanel(bar, panel)->setText(Q(text));  // repaints only a changed text
+  };
+  setPanel("StatusSettings", 1, c.StatusSettings1);
+  for (int p = 0; p < 3; ++p) setPanel("StatusBar1", p, c.StatusBar1[p]);
+  setPanel("StatusBar2", 1, c.StatusBar2Panel1);
+  setPanel("StatusBar2", 2, c.StatusBar2Panel2);
+  setPanel("StatusBar3", 1, c.StatusBar3Panel1);
+
+  auto check = [this](const char* name, bool on) { Host_.SessionAction(name)->setChecked(on); };
+  check("NailerCut1", c.NailerCut1);
+  check("NailerCut2", c.NailerCut2);
+  check("CarcassCut1", c.CarcassCut1);
+  check("CarcassCut2", c.CarcassCut2);
+  check("LineBoreEnable", c.LineBoreEnable);
+  check("FiftyPercentDado", c.FiftyPercentDado);
+  check("SpaceBalls", c.SpaceBalls);
+  auto caption = [this](const char* name, const std::string& text) {
+    if (!text.empty()) Host_.SessionAction(name)->setText(Q(text));
+  };
+  caption("GlassThick", c.GlassThick);
+  caption("HoleRadius", c.HoleRadius);
+  caption("HoleToFront", c.HoleToFront);
+  caption("HoleToBack", c.HoleToBack);
+  caption("HoleDepth", c.HoleDepth);
+  caption("HoleSpace", c.HoleSpace);
+  caption("EdgeBanding", c.EdgeBanding);
+  caption("DadoRabbetOverCut", c.DadoRabbetOverCut);
+  caption("RouterBitSize", c.RouterBitSize);
+  caption("KerfSetting", c.KerfSetting);
+  caption("TextSizeUp", c.TextSizeUp);
+  caption("PrintCutListFontUp", c.PrintCutListFontUp);
+  caption("TextSpacingUp", c.TextSpacingUp);
+  caption("PrintZoomUp", c.PrintZoomUp);
+  caption("ViewCutListFont", c.ViewCutListFont);
+}
+
+}  // namespace trevona
