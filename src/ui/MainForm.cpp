@@ -62,105 +62,105 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   auto* central = new QWidget(this);
   auto* layout = new QHBoxLayout(central);
   layout->setContentsMargins(0, 0, 0, 0);
-  PageControl_ = new QTabWidget(central);
-  PageControl_->setObjectName("AdvPageControl2");
+  Own_.PageControl = new QTabWidget(central);
+  Own_.PageControl->setObjectName("AdvPageControl2");
   for (auto [name, caption] : {std::pair{"ToolBarA", "Setup"}, {"ToolBarB", "Cabinet"}, {"ToolBarC", "Project"},
                                 {"ToolBarD", "Room "}, {"ToolBarE", "Position"}, {"ToolBarF", "Furnish"},
                                 {"ToolBarG", "Options"}}) {
-    auto* page = new QWidget(PageControl_);
+    auto* page = new QWidget(Own_.PageControl);
     page->setObjectName(QString::fromUtf8(name));
-    PageControl_->addTab(page, QString::fromUtf8(caption));
+    Own_.PageControl->addTab(page, QString::fromUtf8(caption));
   }
   // Every tab caption stays in sight: no scrolling strip, and the page
   // control is as wide as its captions need.
-  PageControl_->tabBar()->setUsesScrollButtons(false);
-  PageControl_->tabBar()->setElideMode(Qt::ElideNone);
-  PageControl_->setMaximumWidth(std::max(300, PageControl_->tabBar()->sizeHint().width() + 4));
-  ViewArea_ = new QWidget(central);
-  ViewArea_->setObjectName("ViewArea");
-  layout->addWidget(PageControl_);
-  layout->addWidget(ViewArea_, 1);
+  Own_.PageControl->tabBar()->setUsesScrollButtons(false);
+  Own_.PageControl->tabBar()->setElideMode(Qt::ElideNone);
+  Own_.PageControl->setMaximumWidth(std::max(300, Own_.PageControl->tabBar()->sizeHint().width() + 4));
+  Own_.ViewArea = new QWidget(central);
+  Own_.ViewArea->setObjectName("ViewArea");
+  layout->addWidget(Own_.PageControl);
+  layout->addWidget(Own_.ViewArea, 1);
   setCentralWidget(central);
   resize(OpeningSize());
   CreateMainMenus();
 
-  WoodForm_ = std::make_unique<TWoodForm>();
-  RoutineForm_ = std::make_unique<TRoutineForm>();
-  Control3DForm_ = std::make_unique<TControl3DForm>();
-  CabForm_ = std::make_unique<TCabForm>();
-  DXFForm_ = std::make_unique<TDXFForm>();
-  DXF1_ = std::make_unique<TDXF>();
+  Own_.WoodForm = std::make_unique<TWoodForm>();
+  Own_.RoutineForm = std::make_unique<TRoutineForm>();
+  Own_.Control3DForm = std::make_unique<TControl3DForm>();
+  Own_.CabForm = std::make_unique<TCabForm>();
+  Own_.DXFForm = std::make_unique<TDXFForm>();
+  Own_.DXF1 = std::make_unique<TDXF>();
 
   // Message boxes and the fraction input window of every subsystem.
-  MessagePresenter_ = std::make_unique<TQtMessagePresenter>();
-  FractionWindow_ = std::make_unique<TQtFractionWindow>(MessagePresenter_.get());
-  SetDefaultMessagePresenter(MessagePresenter_.get());
-  SetDefaultFractionWindow(FractionWindow_.get());
-  XiDialog1_.TitleOk = "User Information.";
-  XiDialog1_.TitleYesNo = "Please Make A Selection";
-  XiDialog1_.TitleError = "Please Stop!";
-  XiDialog1_.TitleWarning = "User Warning!";
-  XiDialog1_.DialogHeight = 165;
-  XiDialog1_.DialogWidth = 430;
-  XiDialog1_.Schemes.SetDialogScheme(TDialogScheme::dsMine);
-  XiDialog1_.Schemes.SetButtonScheme(TButtonScheme::bsFlatBlue);
+  Own_.MessagePresenter = std::make_unique<TQtMessagePresenter>();
+  Own_.FractionWindow = std::make_unique<TQtFractionWindow>(Own_.MessagePresenter.get());
+  SetDefaultMessagePresenter(Own_.MessagePresenter.get());
+  SetDefaultFractionWindow(Own_.FractionWindow.get());
+  Own_.XiDialog1.TitleOk = "User Information.";
+  Own_.XiDialog1.TitleYesNo = "Please Make A Selection";
+  Own_.XiDialog1.TitleError = "Please Stop!";
+  Own_.XiDialog1.TitleWarning = "User Warning!";
+  Own_.XiDialog1.DialogHeight = 165;
+  Own_.XiDialog1.DialogWidth = 430;
+  Own_.XiDialog1.Schemes.SetDialogScheme(TDialogScheme::dsMine);
+  Own_.XiDialog1.Schemes.SetButtonScheme(TButtonScheme::bsFlatBlue);
 
-  SetupCabinet_.Units =
+  Own_.Units =
       std::make_unique<TUnitMenu>(*this, [this](double divideSquare) { emit UnitModeChanged(divideSquare); });
   CreateSession();
-  Wood1_ = std::make_unique<TWood>();
-  Cut1_ = std::make_unique<TCut>();
+  Own_.Wood1 = std::make_unique<TWood>();
+  Own_.Cut1 = std::make_unique<TCut>();
   // Where no printer is installed, every print command becomes one PDF file
   // in the data folder's "Prints".
-  Printer_ = std::make_unique<TQtPrinter>(Session_->DataFolder / "Prints");
-  CutListMenu_ = std::make_unique<TCutListMenu>(*this);
-  connect(this, &TMainForm::UnitModeChanged, CutListMenu_.get(), &TCutListMenu::UnitModeChanged);
+  Own_.Printer = std::make_unique<TQtPrinter>(Own_.Session->DataFolder / "Prints");
+  Own_.CutListMenu = std::make_unique<TCutListMenu>(*this);
+  connect(this, &TMainForm::UnitModeChanged, Own_.CutListMenu.get(), &TCutListMenu::UnitModeChanged);
   // The view's scene, the view area, its commands, then what the session
   // asks of them. The cabinet itself comes with the view area's cabinet
   // model.
-  View3D_ = std::make_unique<TView3D>(false);
-  View_ = std::make_unique<TViewArea>(*this);
-  ViewCommands_ = std::make_unique<TViewCommands>(*this);
-  View_->ServeSession();
-  SetupCabinet_.BuilderMenu = std::make_unique<TBuilderMenu>(*this);
-  SetupCabinet_.Help = std::make_unique<THelpMenu>(*this);
+  Own_.View3D = std::make_unique<TView3D>(false);
+  Own_.View = std::make_unique<TViewArea>(*this);
+  Own_.ViewCommands = std::make_unique<TViewCommands>(*this);
+  Own_.View->ServeSession();
+  Own_.BuilderMenu = std::make_unique<TBuilderMenu>(*this);
+  Own_.Help = std::make_unique<THelpMenu>(*this);
   // The room scene under the view's scene, then the room's pages and their
   // view set-ups.
-  RoomScene_ = std::make_unique<TRoomScene>(TRoomScene::Build(View3D_->Scene.Root()));
-  RoomSlots_ = std::make_unique<TRoomSlots>(*RoomScene_);
-  Room_ = std::make_unique<TRoomPage>(*this);
-  Position_ = std::make_unique<TPositionPage>(*this);
-  Furnish_ = std::make_unique<TFurnishPage>(*this);
-  View_->SetUpRoomPages();
-  Position_->AddCameraControls();
-  SetupCabinet_.Skin = std::make_unique<TSkinControls>(*this);
-  CncMenus_ = std::make_unique<TCncMenus>(*this);
-  OutputMenus_ = std::make_unique<TOutputMenus>(*this);
+  Own_.RoomScene = std::make_unique<TRoomScene>(TRoomScene::Build(Own_.View3D->Scene.Root()));
+  Own_.RoomSlots = std::make_unique<TRoomSlots>(*Own_.RoomScene);
+  Own_.Room = std::make_unique<TRoomPage>(*this);
+  Own_.Position = std::make_unique<TPositionPage>(*this);
+  Own_.Furnish = std::make_unique<TFurnishPage>(*this);
+  Own_.View->SetUpRoomPages();
+  Own_.Position->AddCameraControls();
+  Own_.Skin = std::make_unique<TSkinControls>(*this);
+  Own_.CncMenus = std::make_unique<TCncMenus>(*this);
+  Own_.OutputMenus = std::make_unique<TOutputMenus>(*this);
   PlaceMenuActions();
 }
 
 TMainForm::~TMainForm() {
-  XiDialog1_.Gradient = nullptr;
-  Fraction1_.Gradient = nullptr;
-  Furnish_.reset();
-  Position_.reset();
-  Room_.reset();
-  ViewCommands_.reset();
-  View_.reset();  // the viewers, before the scene they draw
-  if (DefaultFileDialogPresenter() == FileDialogs_.get()) SetDefaultFileDialogPresenter(nullptr);
-  if (DefaultFractionWindow() == FractionWindow_.get()) SetDefaultFractionWindow(nullptr);
-  if (DefaultMessagePresenter() == MessagePresenter_.get()) SetDefaultMessagePresenter(nullptr);
+  Own_.XiDialog1.Gradient = nullptr;
+  Own_.Fraction1.Gradient = nullptr;
+  Own_.Furnish.reset();
+  Own_.Position.reset();
+  Own_.Room.reset();
+  Own_.ViewCommands.reset();
+  Own_.View.reset();  // the viewers, before the scene they draw
+  if (DefaultFileDialogPresenter() == Own_.FileDialogs.get()) SetDefaultFileDialogPresenter(nullptr);
+  if (DefaultFractionWindow() == Own_.FractionWindow.get()) SetDefaultFractionWindow(nullptr);
+  if (DefaultMessagePresenter() == Own_.MessagePresenter.get()) SetDefaultMessagePresenter(nullptr);
   // The controllers wire the engine objects and the session: they go first,
   // the last made first.
-  OutputMenus_.reset();
-  CncMenus_.reset();
-  CutListMenu_.reset();
-  ProjectPage_.reset();
+  Own_.OutputMenus.reset();
+  Own_.CncMenus.reset();
+  Own_.CutListMenu.reset();
+  Own_.ProjectPage.reset();
 }
 
-TPresetBuilder& TMainForm::PresetBuilder() { return SetupCabinet_.BuilderMenu->PresetBuilder(); }
+TPresetBuilder& TMainForm::PresetBuilder() { return Own_.BuilderMenu->PresetBuilder(); }
 
-TXiGradient& TMainForm::XiGradient1() { return SetupCabinet_.Skin->XiGradient1(); }
+TXiGradient& TMainForm::XiGradient1() { return Own_.Skin->XiGradient1(); }
 
 // A scheme applied: the cabinet view takes its screen colour (the floor
 // plan keeps its own) and the labels the colour that reads on it; the small
@@ -184,15 +184,15 @@ void TMainForm::ShowSkinOnViews() {
 // view as wide as a window of 837 x 701 pixels; the tool pages stand
 // beside the view, so the window opens that much wider, within the screen.
 QSize TMainForm::OpeningSize() const {
-  QSize size(837 + PageControl_->maximumWidth(), 701);
+  QSize size(837 + Own_.PageControl->maximumWidth(), 701);
   if (const QScreen* s = screen()) size = size.boundedTo(s->availableGeometry().size());
   return size;
 }
 
-TGLViewer* TMainForm::GLSceneViewer1() const { return View_ ? View_->GLSceneViewer1() : nullptr; }
-TGLViewer* TMainForm::GLSceneViewer2() const { return View_ ? View_->GLSceneViewer2() : nullptr; }
+TGLViewer* TMainForm::GLSceneViewer1() const { return Own_.View ? Own_.View->GLSceneViewer1() : nullptr; }
+TGLViewer* TMainForm::GLSceneViewer2() const { return Own_.View ? Own_.View->GLSceneViewer2() : nullptr; }
 
-void TMainForm::ShowPageAgain() { AdvPageControl2Change(PageControl_->currentIndex()); }
+void TMainForm::ShowPageAgain() { AdvPageControl2Change(Own_.PageControl->currentIndex()); }
 
 void TMainForm::ShowEditorControls() {
   ShowSessionControls();

@@ -70,32 +70,32 @@ class TMainForm : public QMainWindow, public IPageHost {
   ~TMainForm() override;
   QMainWindow& Window() override { return *this; }
 
-  TWoodForm& WoodForm() override { return *WoodForm_; }
-  TRoutineForm& RoutineForm() override { return *RoutineForm_; }
-  TControl3DForm& Control3DForm() override { return *Control3DForm_; }
-  TCabForm& CabForm() override { return *CabForm_; }
-  TDXFForm& DXFForm() override { return *DXFForm_; }
+  TWoodForm& WoodForm() override { return *Own_.WoodForm; }
+  TRoutineForm& RoutineForm() override { return *Own_.RoutineForm; }
+  TControl3DForm& Control3DForm() override { return *Own_.Control3DForm; }
+  TCabForm& CabForm() override { return *Own_.CabForm; }
+  TDXFForm& DXFForm() override { return *Own_.DXFForm; }
   // The CNC output: part files under the data folder's "DXFFolder".
-  TDXF& DXF1() override { return *DXF1_; }
+  TDXF& DXF1() override { return *Own_.DXF1; }
 
-  QTabWidget* PageControl() const override { return PageControl_; }
+  QTabWidget* PageControl() const override { return Own_.PageControl; }
   // The window's size when it opens.
   QSize OpeningSize() const;
   // A menu of the main menu bar (MainFormMenus.cpp). The parts of the window
   // make their actions; where each stands in the menus is listed there.
   QMenu* MainMenu(TMainMenu menu) const override;
-  QWidget* ViewArea() const override { return ViewArea_; }
+  QWidget* ViewArea() const override { return Own_.ViewArea; }
 
-  TFraction& Fraction1() override { return Fraction1_; }
-  TXiDialog& XiDialog1() override { return XiDialog1_; }
-  TDesktopRecord& Desktop() override { return Desktop_; }
+  TFraction& Fraction1() override { return Own_.Fraction1; }
+  TXiDialog& XiDialog1() override { return Own_.XiDialog1; }
+  TDesktopRecord& Desktop() override { return Own_.Desktop; }
 
   // The 3D view's scene; the viewers, the zoom bar and the view commands
   // are the view area's (MainView(), ViewCommands()).
-  TView3D& View3D() override { return *View3D_; }
+  TView3D& View3D() override { return *Own_.View3D; }
   // Start-up and shut-down (MainFormSession.cpp). The data folder is the
   // current directory when the window is created.
-  TCabinetSession& Session() override { return *Session_; }
+  TCabinetSession& Session() override { return *Own_.Session; }
   // The start-up sequence, run once after the window is first shown. False
   // when a start-up file is missing: the user has been told and the
   // application is asked to quit; nothing has been written.
@@ -107,35 +107,35 @@ class TMainForm : public QMainWindow, public IPageHost {
   QTimer* SessionTimer(const char* name) const override;    // by object name
   // How links are opened (the mail link); the desktop's handler by default.
   std::function<void(const QUrl&)> OpenUrl;
-  TShopRecord& ShopRecord() override { return ShopRecord_; }
+  TShopRecord& ShopRecord() override { return Own_.ShopRecord; }
 
   // The project session, the part table, the report list and the printer
   // the Project page and the output commands work on.
-  TProjectSession& Projects() override { return *Projects_; }
-  TWood& Wood1() override { return *Wood1_; }
-  TCut& Cut1() override { return *Cut1_; }
-  TQtPrinter& Printer() override { return *Printer_; }
+  TProjectSession& Projects() override { return *Own_.Projects; }
+  TWood& Wood1() override { return *Own_.Wood1; }
+  TCut& Cut1() override { return *Own_.Cut1; }
+  TQtPrinter& Printer() override { return *Own_.Printer; }
 
   // The room scene and its slots; the Room, Position and Furnish tabs are
   // RoomPage(), PositionPage() and FurnishPage().
-  TRoomScene& RoomScene() override { return *RoomScene_; }
-  TRoomSlots& RoomSlots() override { return *RoomSlots_; }
+  TRoomScene& RoomScene() override { return *Own_.RoomScene; }
+  TRoomSlots& RoomSlots() override { return *Own_.RoomSlots; }
 
   // The Setup, Cabinet and Options pages, the unit actions, the skin and
   // the "Builder" and "Help" menus: each has its controller, made where the
   // window is built (MainFormSession.cpp, MainForm.cpp). The Options page
   // has no controls of its own.
-  TUnitMenu& Units() override { return *SetupCabinet_.Units; }
-  TSetupPage& Setup() override { return *SetupCabinet_.Setup; }
-  TCabinetPage& Cabinet() override { return *SetupCabinet_.Cabinet; }
-  TInteriorTools& Interior() override { return *SetupCabinet_.Interior; }
-  TMaterialPages& Materials() override { return *SetupCabinet_.Materials; }
-  TSkinControls& Skin() override { return *SetupCabinet_.Skin; }
-  TBuilderMenu& BuilderMenu() override { return *SetupCabinet_.BuilderMenu; }
-  THelpMenu& Help() override { return *SetupCabinet_.Help; }
+  TUnitMenu& Units() override { return *Own_.Units; }
+  TSetupPage& Setup() override { return *Own_.Setup; }
+  TCabinetPage& Cabinet() override { return *Own_.Cabinet; }
+  TInteriorTools& Interior() override { return *Own_.Interior; }
+  TMaterialPages& Materials() override { return *Own_.Materials; }
+  TSkinControls& Skin() override { return *Own_.Skin; }
+  TBuilderMenu& BuilderMenu() override { return *Own_.BuilderMenu; }
+  THelpMenu& Help() override { return *Own_.Help; }
   TPresetBuilder& PresetBuilder() override;
   TXiGradient& XiGradient1() override;
-  bool& Showing() override { return Showing_; }
+  bool& Showing() override { return Own_.Showing; }
   const std::function<void(const QUrl&)>& UrlOpener() const override { return OpenUrl; }
   void ShowSkinOnViews() override;
 
@@ -143,11 +143,11 @@ class TMainForm : public QMainWindow, public IPageHost {
   // The 3D view area and its commands; the Room, Position and Furnish pages.
   // Made in this order; destroyed in reverse order before the rest of the
   // window, so the viewers go before the scene they draw.
-  TViewArea& MainView() override { return *View_; }
-  TViewCommands& ViewCommands() override { return *ViewCommands_; }
-  TRoomPage* RoomPage() override { return Room_.get(); }
-  TPositionPage& PositionPage() override { return *Position_; }
-  TFurnishPage& FurnishPage() override { return *Furnish_; }
+  TViewArea& MainView() override { return *Own_.View; }
+  TViewCommands& ViewCommands() override { return *Own_.ViewCommands; }
+  TRoomPage* RoomPage() override { return Own_.Room.get(); }
+  TPositionPage& PositionPage() override { return *Own_.Position; }
+  TFurnishPage& FurnishPage() override { return *Own_.Furnish; }
   TGLViewer* GLSceneViewer1() const override;
   TGLViewer* GLSceneViewer2() const override;
   void ShowPageAgain() override;
@@ -156,17 +156,28 @@ class TMainForm : public QMainWindow, public IPageHost {
 
   // The Project page and the cut-list, output and CNC menu groups, and what
   // they take from the rest of the window (MainFormGroups.cpp).
-  TProjectPage& ProjectPage() override { return *ProjectPage_; }
-  TCutListMenu& CutListMenu() override { return *CutListMenu_; }
-  TOutputMenus& OutputMenus() override { return *OutputMenus_; }
-  TCncMenus& CncMenus() override { return *CncMenus_; }
+  TProjectPage& ProjectPage() override { return *Own_.ProjectPage; }
+  TCutListMenu& CutListMenu() override { return *Own_.CutListMenu; }
+  TOutputMenus& OutputMenus() override { return *Own_.OutputMenus; }
+  TCncMenus& CncMenus() override { return *Own_.CncMenus; }
   TProjectCalculation& ProjectLists() override;
   TCutListCommands& CutListCommands() override;
 
  private:
-  // In the order the window makes them; they go in the reverse one, after
-  // the engine objects they work on.
-  struct TSetupCabinetPages {
+  void OpenLink(const QUrl& url) override;
+  bool WindowClosed() const override { return Closed_; }
+  void CreateMainMenus();
+  void PlaceMenuActions();
+  void CreateSession();
+  void AdvPageControl2Change(int index);
+
+  // What the window owns. The members go in the reverse of this order, after
+  // the destructor has let go of the view, room, project and output
+  // controllers (they wire the engine objects); the Setup and Cabinet
+  // controllers go after the engine objects they work on.
+  struct TOwned {
+    // The Setup and Cabinet pages, the unit actions, the skin and the
+    // "Builder" and "Help" menus, in the order the window makes them.
     std::unique_ptr<TUnitMenu> Units;
     std::unique_ptr<TSetupPage> Setup;
     std::unique_ptr<TCabinetPage> Cabinet;
@@ -176,63 +187,54 @@ class TMainForm : public QMainWindow, public IPageHost {
     std::unique_ptr<TBuilderMenu> BuilderMenu;
     std::unique_ptr<THelpMenu> Help;
     std::unique_ptr<TSkinControls> Skin;
-  };
-  TSetupCabinetPages SetupCabinet_;
+    // The 3D view area and its commands; the Room, Position and Furnish pages.
+    std::unique_ptr<TViewArea> View;
+    std::unique_ptr<TViewCommands> ViewCommands;
+    std::unique_ptr<TRoomPage> Room;
+    std::unique_ptr<TPositionPage> Position;
+    std::unique_ptr<TFurnishPage> Furnish;
+    // The Project page and the cut-list, output and CNC menu groups.
+    std::unique_ptr<TProjectPage> ProjectPage;
+    std::unique_ptr<TCutListMenu> CutListMenu;
+    std::unique_ptr<TOutputMenus> OutputMenus;
+    std::unique_ptr<TCncMenus> CncMenus;
 
-  std::unique_ptr<TViewArea> View_;
-  std::unique_ptr<TViewCommands> ViewCommands_;
-  std::unique_ptr<TRoomPage> Room_;
-  std::unique_ptr<TPositionPage> Position_;
-  std::unique_ptr<TFurnishPage> Furnish_;
-  void OpenLink(const QUrl& url) override;
-  bool WindowClosed() const override { return Closed_; }
-  // Made where the window's constructor and the session's set-up make them;
-  // let go first in the destructor, before the engine objects they wire.
-  std::unique_ptr<TProjectPage> ProjectPage_;
-  std::unique_ptr<TCutListMenu> CutListMenu_;
-  std::unique_ptr<TOutputMenus> OutputMenus_;
-  std::unique_ptr<TCncMenus> CncMenus_;
+    // The module objects, created in this order after the window itself.
+    std::unique_ptr<TWoodForm> WoodForm;
+    std::unique_ptr<TRoutineForm> RoutineForm;
+    std::unique_ptr<TControl3DForm> Control3DForm;
+    std::unique_ptr<TCabForm> CabForm;
+    std::unique_ptr<TDXFForm> DXFForm;
+    std::unique_ptr<TDXF> DXF1;
+
+    QTabWidget* PageControl = nullptr;
+    QWidget* ViewArea = nullptr;
+
+    std::unique_ptr<TQtMessagePresenter> MessagePresenter;
+    std::unique_ptr<TQtFractionWindow> FractionWindow;
+    TFraction Fraction1;
+    TXiDialog XiDialog1;
+    TDesktopRecord Desktop{};
+    std::unique_ptr<TProjectSession> Projects;
+    std::unique_ptr<TCabinetSession> Session;
+    std::unique_ptr<TFileDialogForms> FileDialogs;
+    TShopRecord ShopRecord{};
+    bool Showing = false;  // controls are being filled from the engine
+
+    std::unique_ptr<TView3D> View3D;
+    std::unique_ptr<TRoomScene> RoomScene;
+    std::unique_ptr<TRoomSlots> RoomSlots;
+
+    std::unique_ptr<TWood> Wood1;
+    std::unique_ptr<TCut> Cut1;
+    std::unique_ptr<TQtPrinter> Printer;
+  };
+  TOwned Own_;
 
  signals:
   // The unit mode changed: every shown length must be made again, and the
   // estimate divides by `divideSquare`.
   void UnitModeChanged(double divideSquare);
-
- private:
-  // Created in this order after the window itself.
-  std::unique_ptr<TWoodForm> WoodForm_;
-  std::unique_ptr<TRoutineForm> RoutineForm_;
-  std::unique_ptr<TControl3DForm> Control3DForm_;
-  std::unique_ptr<TCabForm> CabForm_;
-  std::unique_ptr<TDXFForm> DXFForm_;
-  std::unique_ptr<TDXF> DXF1_;
-
-  QTabWidget* PageControl_ = nullptr;
-  QWidget* ViewArea_ = nullptr;
-
-  std::unique_ptr<TQtMessagePresenter> MessagePresenter_;
-  std::unique_ptr<TQtFractionWindow> FractionWindow_;
-  TFraction Fraction1_;
-  TXiDialog XiDialog1_;
-  TDesktopRecord Desktop_{};
-  void CreateMainMenus();
-  void PlaceMenuActions();
-
-  void CreateSession();
-  void AdvPageControl2Change(int index);
-  std::unique_ptr<TProjectSession> Projects_;
-  std::unique_ptr<TCabinetSession> Session_;
-  std::unique_ptr<TFileDialogForms> FileDialogs_;
-  TShopRecord ShopRecord_{};
-  bool Showing_ = false;  // controls are being filled from the engine
-
-  std::unique_ptr<TView3D> View3D_;
-  std::unique_ptr<TRoomScene> RoomScene_;
-  std::unique_ptr<TRoomSlots> RoomSlots_;
-
-  std::unique_ptr<TWood> Wood1_;
-  std::unique_ptr<TCut> Cut1_;
-  std::unique_ptr<TQtPrinter> Printer_;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -11,9 +11,9 @@
 namespace trevona {
 
 // The lists are made anew on every engine change, so the page holds them.
-TProjectCalculation& TMainForm::ProjectLists() { return ProjectPage_->Lists(); }
+TProjectCalculation& TMainForm::ProjectLists() { return Own_.ProjectPage->Lists(); }
 
-TCutListCommands& TMainForm::CutListCommands() { return CutListMenu_->Commands(); }
+TCutListCommands& TMainForm::CutListCommands() { return Own_.CutListMenu->Commands(); }
 
 void TMainForm::OpenLink(const QUrl& url) {
   if (OpenUrl)

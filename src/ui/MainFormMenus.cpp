@@ -247,9 +247,9 @@ std::vector<QWidget*> ReadingOrder(QWidget* page) {
 }  // namespace
 
 bool TMainForm::focusNextPrevChild(bool next) {
-  QWidget* page = PageControl_ ? PageControl_->currentWidget() : nullptr;
+  QWidget* page = Own_.PageControl ? Own_.PageControl->currentWidget() : nullptr;
   QWidget* focus = QApplication::focusWidget();
-  QTabBar* tabs = PageControl_ ? PageControl_->tabBar() : nullptr;
+  QTabBar* tabs = Own_.PageControl ? Own_.PageControl->tabBar() : nullptr;
   if (!page || !focus || !(focus == page || focus == tabs || page->isAncestorOf(focus)))
     return QMainWindow::focusNextPrevChild(next);
   // The page's tab, then its controls, round again.

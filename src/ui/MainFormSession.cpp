@@ -35,66 +35,66 @@
 namespace trevona {
 
 void TMainForm::CreateSession() {
-  Session_ = std::make_unique<TCabinetSession>(Fraction1_, XiDialog1_, Desktop_, SetupCabinet_.Units->State(), *WoodForm_);
-  FileDialogs_ = std::make_unique<TFileDialogForms>();
-  SetDefaultFileDialogPresenter(FileDialogs_.get());
+  Own_.Session = std::make_unique<TCabinetSession>(Own_.Fraction1, Own_.XiDialog1, Own_.Desktop, Own_.Units->State(), *Own_.WoodForm);
+  Own_.FileDialogs = std::make_unique<TFileDialogForms>();
+  SetDefaultFileDialogPresenter(Own_.FileDialogs.get());
 
   // FormCreate: the data folder is the current directory.
   // Taken as the bytes the system gives: a folder name that is not UTF-8
   // would not survive a trip through text.
   std::error_code cwd;
-  Session_->FormCreate(fs::current_path(cwd));
-  SetDXF1Values(*DXF1_, Session_->DataFolder);
+  Own_.Session->FormCreate(fs::current_path(cwd));
+  SetDXF1Values(*Own_.DXF1, Own_.Session->DataFolder);
   // No file list may delete or rename the data folder or a folder above it.
-  TShellListModel::ProtectedDataFolder = Session_->DataFolder.string();
+  TShellListModel::ProtectedDataFolder = Own_.Session->DataFolder.string();
   OpenUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 
-  TSessionServices& s = Session_->Services;
+  TSessionServices& s = Own_.Session->Services;
   // The last DXF run's output goes when the program closes, whatever the
   // last command left the switch at.
   s.ClearCncOutput = [this] {
-    DXF1_->Enable = true;
-    DXF1_->ClearOutput();
+    Own_.DXF1->Enable = true;
+    Own_.DXF1->ClearOutput();
   };
   // The cabinet model is built on Session().CurrentCabinet and
   // Session().State() and attached to Control3DForm by the 3D view.
   s.RebuildCabinetModel = [this] {
-    Control3DForm_->RebuildCabinetModel();
+    Own_.Control3DForm->RebuildCabinetModel();
     // The option rules and Add Shelf read the section flags of the last rebuild.
-    if (const TCabinetModel* model = Control3DForm_->Model()) {
+    if (const TCabinetModel* model = Own_.Control3DForm->Model()) {
       const auto& flags = model->Layout().SectionFlags;
-      std::copy(std::begin(flags), std::end(flags), Session_->State().SectionFlags.begin());
+      std::copy(std::begin(flags), std::end(flags), Own_.Session->State().SectionFlags.begin());
     }
   };
 
-  SetupCabinet_.Setup = std::make_unique<TSetupPage>(*this);
-  SetupCabinet_.Cabinet = std::make_unique<TCabinetPage>(*this);
-  SetupCabinet_.SessionCommands = std::make_unique<TSessionCommands>(*this);
-  connect(PageControl_, &QTabWidget::currentChanged, this, &TMainForm::AdvPageControl2Change);
+  Own_.Setup = std::make_unique<TSetupPage>(*this);
+  Own_.Cabinet = std::make_unique<TCabinetPage>(*this);
+  Own_.SessionCommands = std::make_unique<TSessionCommands>(*this);
+  connect(Own_.PageControl, &QTabWidget::currentChanged, this, &TMainForm::AdvPageControl2Change);
   qApp->installEventFilter(new THiddenKeyGuard(this));
-  SetupCabinet_.Interior = std::make_unique<TInteriorTools>(*this);
-  SetupCabinet_.Materials = std::make_unique<TMaterialPages>(*this);
-  connect(this, &TMainForm::UnitModeChanged, SetupCabinet_.Materials.get(), [this] { SetupCabinet_.Materials->UnitModeChanged(); });
-  Projects_ = std::make_unique<TProjectSession>(*Session_, XiDialog1_, *WoodForm_, ShopRecord_);
-  ProjectPage_ = std::make_unique<TProjectPage>(*this);
+  Own_.Interior = std::make_unique<TInteriorTools>(*this);
+  Own_.Materials = std::make_unique<TMaterialPages>(*this);
+  connect(this, &TMainForm::UnitModeChanged, Own_.Materials.get(), [this] { Own_.Materials->UnitModeChanged(); });
+  Own_.Projects = std::make_unique<TProjectSession>(*Own_.Session, Own_.XiDialog1, *Own_.WoodForm, Own_.ShopRecord);
+  Own_.ProjectPage = std::make_unique<TProjectPage>(*this);
 
   connect(this, &TMainForm::UnitModeChanged, this, [this](double divideSquare) {
-    Session_->DivideSquare = divideSquare;
-    Session_->ShowOptionCaptions();
-    Session_->ShowStatusTexts();
-    Session_->RebuildCabinetModel();
+    Own_.Session->DivideSquare = divideSquare;
+    Own_.Session->ShowOptionCaptions();
+    Own_.Session->ShowStatusTexts();
+    Own_.Session->RebuildCabinetModel();
     ShowSessionControls();
   });
 }
 
 bool TMainForm::StartUp() {
-  const bool started = Session_->FormShow();
-  SetupCabinet_.Units->Show();
+  const bool started = Own_.Session->FormShow();
+  Own_.Units->Show();
   if (!started) {
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     return false;
   }
-  CutListMenu_->ApplyReportSettings();
+  Own_.CutListMenu->ApplyReportSettings();
   ShowSessionControls();
   return true;
 }
@@ -104,13 +104,13 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  const bool close = Session_->CloseQuery();
+  const bool close = Own_.Session->CloseQuery();
   ShowSessionControls();
   if (!close) {
     event->ignore();
     return;
   }
-  Session_->FormClose();
+  Own_.Session->FormClose();
   event->accept();
   ShutDown();
 }
@@ -145,23 +145,23 @@ void TMainForm::showEvent(QShowEvent* event) {
 
 void TMainForm::AdvPageControl2Change(int index) {
   // Every page change sizes the room again from the room size in force.
-  if (TRoomPage* room = RoomPage()) room->Dressing().SizeRoom(CabForm_->RoomSize);
-  QWidget* const page = PageControl_->widget(index);
+  if (TRoomPage* room = RoomPage()) room->Dressing().SizeRoom(Own_.CabForm->RoomSize);
+  QWidget* const page = Own_.PageControl->widget(index);
   // The keys go to the page now shown, not to a control of the one left.
   if (page && !page->isAncestorOf(focusWidget())) page->setFocus(Qt::OtherFocusReason);
   const QString name = page ? page->objectName() : QString();
-  if (View_) View_->PageChangeView(name);
-  if (name == QLatin1String("ToolBarA") && Session_->ProjectCabinetCount == 0) {
-    Session_->Controls.LibraryEnabled = true;
+  if (Own_.View) Own_.View->PageChangeView(name);
+  if (name == QLatin1String("ToolBarA") && Own_.Session->ProjectCabinetCount == 0) {
+    Own_.Session->Controls.LibraryEnabled = true;
   } else if (name == QLatin1String("ToolBarB")) {
     if (QAction* light = SessionAction("OverHeadLight")) light->setChecked(true);
     SessionTimer("ToolBarBClock")->start();
   } else if (name == QLatin1String("ToolBarC")) {
-    if (Session_->PendingProjectIndex == -1) {
+    if (Own_.Session->PendingProjectIndex == -1) {
       SessionTimer("SelectCabinetClock")->start();
     } else {
-      Session_->Controls.ProjectIndex = Session_->PendingProjectIndex;
-      Session_->PendingProjectIndex = -1;
+      Own_.Session->Controls.ProjectIndex = Own_.Session->PendingProjectIndex;
+      Own_.Session->PendingProjectIndex = -1;
       SessionTimer("ProjectListChangeClock")->start();
     }
   } else if (name == QLatin1String("ToolBarD") || name == QLatin1String("ToolBarG")) {
@@ -171,7 +171,7 @@ void TMainForm::AdvPageControl2Change(int index) {
   } else if (name == QLatin1String("ToolBarF")) {
     SessionTimer("ToolBarFClock")->start();
   }
-  if (Session_->Services.SizeRoom) Session_->Services.SizeRoom();
+  if (Own_.Session->Services.SizeRoom) Own_.Session->Services.SizeRoom();
   ShowSessionControls();
   // The room was sized again and the page's views changed: draw them.
   if (GLSceneViewer1()) GLSceneViewer1()->update();
@@ -187,16 +187,16 @@ QAction* TMainForm::SessionAction(const char* name) const { return findChild<QAc
 QTimer* TMainForm::SessionTimer(const char* name) const { return findChild<QTimer*>(QString::fromUtf8(name)); }
 
 void TMainForm::ShowSessionControls() {
-  Showing_ = true;
-  const TSessionControls& c = Session_->Controls;
-  SetupCabinet_.SessionCommands->Show(c);
-  if (Cut1_) Cut1_->FileName = Session_->CabinetName;  // the loaders and the save name it
-  SetupCabinet_.Cabinet->Show(c);
-  SetupCabinet_.Setup->Show(c);
-  if (SetupCabinet_.Interior) SetupCabinet_.Interior->Show();
-  if (SetupCabinet_.Materials) SetupCabinet_.Materials->Show();
-  if (ProjectPage_) ProjectPage_->ShowControls();
-  Showing_ = false;
+  Own_.Showing = true;
+  const TSessionControls& c = Own_.Session->Controls;
+  Own_.SessionCommands->Show(c);
+  if (Own_.Cut1) Own_.Cut1->FileName = Own_.Session->CabinetName;  // the loaders and the save name it
+  Own_.Cabinet->Show(c);
+  Own_.Setup->Show(c);
+  if (Own_.Interior) Own_.Interior->Show();
+  if (Own_.Materials) Own_.Materials->Show();
+  if (Own_.ProjectPage) Own_.ProjectPage->ShowControls();
+  Own_.Showing = false;
 }
 
 }  // namespace trevona
