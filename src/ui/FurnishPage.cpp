@@ -1,6 +1,7 @@
 // The Furnish tab: kinds, sizes, placing furnishings and the two model
 // options. Handlers hand their controls to the room designer and show what
 // it left.
+#include <QMainWindow>
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
@@ -186,7 +187,7 @@ TFurnishPage::TFurnishPage(IPageHost& host) : Host_(host) {
       (round ? Host_.CabForm().Furnishing().FurnishOptions.RoundTable : Host_.CabForm().Furnishing().FurnishOptions.FridgeByFreezer) = checked;
       if (Host_.CabForm().Furnishing().FurnishOptionChanged()) {
         Host_.Window().setWindowTitle(QString::fromStdString(BusyCaption()));
-        if (QTimer* t = WindowTimer(Host_, "RenderMessageWaitClock")) t->start();
+        if (QTimer* t = Host_.SessionTimer("RenderMessageWaitClock")) t->start();
       }
     });
   }

@@ -51,7 +51,7 @@ THelpForm* THelpMenu::HelpForm() {
   }
   if (!HelpForm_) {
     HelpForm_ = new THelpForm(THelpResolver(folder), &Host_.Window());
-    if (const auto& open = Host_.UrlOpener()) HelpForm_->OpenUrl = open;
+    HelpForm_->OpenUrl = [this](const QUrl& url) { Host_.OpenLink(url); };
     HelpForm_->ReportMissing = [this](const std::string& message) { Host_.XiDialog1().ShowErrorBox(message); };
   }
   return HelpForm_;

@@ -136,7 +136,6 @@ class TMainForm : public QMainWindow, public IPageHost {
   TPresetBuilder& PresetBuilder() override;
   TXiGradient& XiGradient1() override;
   bool& Showing() override { return Own_.Showing; }
-  const std::function<void(const QUrl&)>& UrlOpener() const override { return OpenUrl; }
   void ShowSkinOnViews() override;
 
 

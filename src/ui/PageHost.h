@@ -115,8 +115,6 @@ class IPageHost {
   // The window's actions and timers by object name, whoever made them.
   virtual QAction* SessionAction(const char* name) const = 0;
   virtual QTimer* SessionTimer(const char* name) const = 0;
-  // How links are opened (the mail link, the help pages' links).
-  virtual const std::function<void(const QUrl&)>& UrlOpener() const = 0;
   // The skin's screen colour on the viewers and their labels.
   virtual void ShowSkinOnViews() = 0;
 
@@ -142,7 +140,9 @@ class IPageHost {
   virtual TOutputMenus& OutputMenus() = 0;
   virtual TCncMenus& CncMenus() = 0;
   // What they take from the rest of the window.
-  virtual void OpenLink(const QUrl& url) = 0;  // with the desktop's program unless a test took it
+  // A link (the mail link, the help pages' links) opened with the desktop's
+  // program, unless a test took OpenUrl.
+  virtual void OpenLink(const QUrl& url) = 0;
   virtual bool WindowClosed() const = 0;       // the close was accepted: nothing more is enabled
 };
 

@@ -2,6 +2,8 @@
 // distances, the commands that set, undo and clear the room's cabinets, and
 // the room camera's two views and the cabinet's turn. Each handler hands its
 // control's state to the room designer.
+#include <QMainWindow>
+#include <QAction>
 #include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -99,7 +101,7 @@ TPositionPage::TPositionPage(IPageHost& host) : Host_(host) {
     Host_.Projects().Controls.PositionIndex = row;
     Host_.Session().CabinetFromProject = 1;
     Host_.Window().setWindowTitle(QString::fromStdString(BusyCaption()));
-    if (QTimer* t = WindowTimer(Host_, "RenderMessageWaitClock")) t->start();
+    if (QTimer* t = Host_.SessionTimer("RenderMessageWaitClock")) t->start();
     Host_.Projects().Controls.CabinetIndex = row;
     Host_.CabForm().Building().HighlightCurrentWall();
     if (Host_.Projects().Services.ArmCabinetLoadClock) Host_.Projects().Services.ArmCabinetLoadClock();

@@ -2,6 +2,7 @@
 // floor plan, and the ten room actions of the "Views" menu. Every handler
 // reads its control into the room designer, runs its routine there and
 // shows what it left.
+#include <QMainWindow>
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
@@ -171,7 +172,7 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
 
   // The refresh chain: every step a one-shot timer, so the caption shows
   // " : Rendering...." before the build and the window answers between steps.
-  QTimer* refreshRoom = WindowTimer(Host_, "ReFreshRoomClock");
+  QTimer* refreshRoom = Host_.SessionTimer("ReFreshRoomClock");
   auto oneShot = [this](const char* name) {
     auto* t = new QTimer(&Host_.Window());
     t->setObjectName(QString::fromUtf8(name));
@@ -191,9 +192,9 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
       Host_.GLSceneViewer1()->update();
     });
   connect(buildRoom, &QTimer::timeout, this, [this] {
-    if (QTimer* t = WindowTimer(Host_, "RenderMessageWaitClock")) t->start();
+    if (QTimer* t = Host_.SessionTimer("RenderMessageWaitClock")) t->start();
     // "Room Uses Grain": every room cabinet in the grain chosen in the wood list.
-    QAction* roomGrain = WindowAction(Host_, "RoomGrain");
+    QAction* roomGrain = Host_.SessionAction("RoomGrain");
     Host_.CabForm().Building().RoomGrain = roomGrain && roomGrain->isChecked();
     if (auto* woods = Host_.Window().findChild<QComboBox*>(QStringLiteral("WoodTexture"));
         woods && woods->currentIndex() >= 0)
@@ -207,12 +208,12 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
   connect(refreshFurnish, &QTimer::timeout, this, [this] {
     Host_.CabForm().Building().RefreshRoomFurnish();
     // The room's wall grids: only the current wall's, while the dimensions show.
-    if (QAction* dims = WindowAction(Host_, "ViewDims"); dims && dims->isChecked())
+    if (QAction* dims = Host_.SessionAction("ViewDims"); dims && dims->isChecked())
       Host_.CabForm().Building().HighlightCurrentWall();
     FillRoomPickRows();
     Host_.GLSceneViewer1()->update();
   });
-  if (QTimer* openRoom = WindowTimer(Host_, "OpenRoomClock"))
+  if (QTimer* openRoom = Host_.SessionTimer("OpenRoomClock"))
     connect(openRoom, &QTimer::timeout, this, [this] {
       const bool open = Host_.Session().RoomOpen == 1;
       Host_.RoomScene().Room->Visible = open;
@@ -231,20 +232,20 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
         p.PositionA = p.FPositionA = p.PositionB = p.FPositionB = "0";
         p.DistanceA = p.DistanceB = 0;
         p.FromLeft = p.FromLeftF = true;
-        if (QTimer* t = WindowTimer(Host_, "SelectCabinetClock")) t->start();
+        if (QTimer* t = Host_.SessionTimer("SelectCabinetClock")) t->start();
       }
-      if (QTimer* t = WindowTimer(Host_, "ReFreshRoomClock")) t->start();
+      if (QTimer* t = Host_.SessionTimer("ReFreshRoomClock")) t->start();
       Host_.GLSceneViewer1()->update();
     });
 
   // The view's Dimensions and Openings switches reach the room too.
-  if (QAction* dims = WindowAction(Host_, "ViewDims"))
+  if (QAction* dims = Host_.SessionAction("ViewDims"))
     connect(dims, &QAction::toggled, this, [this](bool on) {
       if (Host_.Session().RoomOpen != 1) return;
       Host_.CabForm().Building().ShowRoomDims(on);
       Host_.GLSceneViewer1()->update();
     });
-  if (QAction* openings = WindowAction(Host_, "OpeningsView"))
+  if (QAction* openings = Host_.SessionAction("OpeningsView"))
     connect(openings, &QAction::toggled, this, [this](bool on) {
       Host_.CabForm().Building().ShowRoomOpenings(on);
       Host_.GLSceneViewer1()->update();
@@ -252,7 +253,7 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
 
   // A project open or a room refresh leaves the rooms' settings to show.
   for (const char* clock : {"OpenRoomClock", "ReFreshRoomClock"})
-    if (QTimer* t = WindowTimer(Host_, clock)) connect(t, &QTimer::timeout, this, &TRoomPage::ShowRoomControls);
+    if (QTimer* t = Host_.SessionTimer(clock)) connect(t, &QTimer::timeout, this, &TRoomPage::ShowRoomControls);
 
   auto* page = Host_.PageControl()->findChild<QWidget*>(QStringLiteral("ToolBarD"));
   auto* box = new QVBoxLayout(page);
@@ -382,7 +383,7 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
   auto armPlan = [this, planClock] {
     if (Host_.Session().RoomOpen == 1 && Host_.CabForm().Rooms().Cabinets(Host_.CabForm().CurrentRoom) > 0)
       Host_.Window().setWindowTitle(QString::fromStdString(BusyCaption()));
-    if (QTimer* t = WindowTimer(Host_, "RenderMessageWaitClock")) t->start();
+    if (QTimer* t = Host_.SessionTimer("RenderMessageWaitClock")) t->start();
     planClock->start();
   };
   connect(planOn, &QToolButton::clicked, this, [planOn, black, armPlan] {
@@ -476,7 +477,7 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
     RoomActions_[std::size_t(room)] = action;
   }
   views->addSeparator();
-  if (!WindowAction(Host_, "RoomGrain")) {
+  if (!Host_.SessionAction("RoomGrain")) {
     auto* grain = new QAction(QStringLiteral("Room Uses Grain"), &Host_.Window());
     grain->setObjectName(QStringLiteral("RoomGrain"));
     grain->setCheckable(true);
@@ -504,13 +505,13 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
         return;
       }
       for (const TTextSize& other : kTextSizes)
-        if (QAction* o = WindowAction(Host_, other.Name)) o->setChecked(other.Height == height);
+        if (QAction* o = Host_.SessionAction(other.Name)) o->setChecked(other.Height == height);
       Host_.CabForm().LabelTextHeight = height;
       TRoomScene& r = Host_.RoomScene();
       for (scene::TSpaceText* t : {r.FTWText, r.LFWText, r.FrontText, r.LeftText, r.RearText, r.RightText})
         t->TextHeight = float(height);
       Host_.CabForm().Measures().HideMeasureArrows();
-      if (QTimer* t = WindowTimer(Host_, "ReFreshRoomClock")) t->start();
+      if (QTimer* t = Host_.SessionTimer("ReFreshRoomClock")) t->start();
     });
   }
   CreateWindowViewActions();

@@ -1,5 +1,6 @@
 // The room's window view of the "Views" menu: the scenery outside (Winter or
 // River) and the style of window A's bars.
+#include <QMainWindow>
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>

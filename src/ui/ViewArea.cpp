@@ -1,5 +1,6 @@
 // The 3D view area: the viewers, the zoom bar, the camera actions, the
 // drawing hook, and what the view shows for each page.
+#include <QMainWindow>
 #include <QAction>
 #include <QBoxLayout>
 #include <QHBoxLayout>
@@ -270,7 +271,7 @@ void TViewArea::OverHeadLightExecute() {
 void TViewArea::RenderingEnding(QTimer* followUp) {
   if (Host_.Session().RoomOpen == 1 && Host_.CabForm().Rooms().Cabinets(Host_.CabForm().CurrentRoom) > 0)
     Host_.Window().setWindowTitle(QString::fromStdString(BusyCaption()));
-  if (QTimer* t = WindowTimer(Host_, "RenderMessageWaitClock")) t->start();
+  if (QTimer* t = Host_.SessionTimer("RenderMessageWaitClock")) t->start();
   if (followUp) followUp->start();
 }
 
@@ -341,7 +342,7 @@ void TViewArea::ShowSmallView(bool on) {
 }
 
 void TViewArea::SetUpRoomPages() {
-  QTimer* selectCabinet = WindowTimer(Host_, "SelectCabinetClock");
+  QTimer* selectCabinet = Host_.SessionTimer("SelectCabinetClock");
   QTimer* selectRoom = Host_.Window().findChild<QTimer*>(QStringLiteral("SelectRoomClock"));
   if (selectCabinet)
     connect(selectCabinet, &QTimer::timeout, this, [this] {
@@ -351,14 +352,14 @@ void TViewArea::SetUpRoomPages() {
         if (n) n->Visible = true;
       GLSceneViewer1_->update();
     });
-  if (QTimer* t = WindowTimer(Host_, "ToolBarBClock"))
+  if (QTimer* t = Host_.SessionTimer("ToolBarBClock"))
     connect(t, &QTimer::timeout, this, [this, selectCabinet] {
       GLSceneViewer1_->SetCamera(Host_.View3D().View.CabinetCamera);
       GLSceneViewer1_->SetBackground(Host_.View3D().ShopDrawing ? QColor(Qt::white) : ScreenColor);
       Host_.CabForm().Dressing->SetCameraLight(false, Host_.CabForm().Settings().RoomLightAttenuation);
       ShowSmallView(false);
       const TCabinetScene& c = Host_.View3D().Cab;
-      QAction* dims = WindowAction(Host_, "ViewDims");
+      QAction* dims = Host_.SessionAction("ViewDims");
       const bool viewDims = dims && dims->isChecked();
       if (c.Arrows) c.Arrows->Visible = viewDims;
       if (c.Section) c.Section->Visible = viewDims;
@@ -375,13 +376,13 @@ void TViewArea::SetUpRoomPages() {
       RenderingEnding(selectCabinet);
       GLSceneViewer1_->update();
     });
-  if (QTimer* t = WindowTimer(Host_, "ToolBarDClock"))
+  if (QTimer* t = Host_.SessionTimer("ToolBarDClock"))
     connect(t, &QTimer::timeout, this, [this, selectRoom] {
       RoomViewSetUp(false);
       RenderingEnding(selectRoom);
       GLSceneViewer1_->update();
     });
-  if (QTimer* t = WindowTimer(Host_, "ToolBarEClock"))
+  if (QTimer* t = Host_.SessionTimer("ToolBarEClock"))
     connect(t, &QTimer::timeout, this, [this, selectRoom] {
       Host_.PositionPage().RefillPositionList();
       RoomViewSetUp(false);
@@ -401,7 +402,7 @@ void TViewArea::SetUpRoomPages() {
       RenderingEnding(selectRoom);
       GLSceneViewer1_->update();
     });
-  if (QTimer* t = WindowTimer(Host_, "ToolBarFClock"))
+  if (QTimer* t = Host_.SessionTimer("ToolBarFClock"))
     connect(t, &QTimer::timeout, this, [this, selectRoom] {
       Host_.PositionPage().RefillPositionList();
       RoomViewSetUp(true);

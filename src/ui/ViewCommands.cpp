@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include <QMainWindow>
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -145,7 +146,7 @@ TViewCommands::TViewCommands(IPageHost& host) : Host_(host) {
     Host_.Control3DForm().RebuildCabinetModel();
     SyncViewControls();
     if (Host_.Session().RoomOpen == 1)
-      if (QTimer* t = WindowTimer(Host_, "ReFreshRoomClock")) t->start();
+      if (QTimer* t = Host_.SessionTimer("ReFreshRoomClock")) t->start();
   });
   action(views, "ShopDrawing", "Shop Drawing", true, false, [this, &k, toggle] {
     toggle("ShopDrawing");
@@ -302,7 +303,7 @@ void TViewCommands::ArrowColorClockTimer() {
 // build: while the rooms are open they are built again.
 void TViewCommands::ArmRoomRefresh() {
   if (Host_.Session().RoomOpen != 1) return;
-  if (QTimer* t = WindowTimer(Host_, "ReFreshRoomClock")) t->start();
+  if (QTimer* t = Host_.SessionTimer("ReFreshRoomClock")) t->start();
 }
 
 // While the shop drawing is on, the rooms, the project list, the grain and

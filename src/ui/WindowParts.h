@@ -1,24 +1,14 @@
 #pragma once
-// The main window's timers, actions and page controls looked up by object
-// name, for the page controllers that work on what another part made.
-#include <QAction>
-#include <QMainWindow>
+// A page control looked up by object name, for the page controllers that
+// work on what another part made (the window's actions and timers by name
+// are the page host's SessionAction and SessionTimer).
 #include <QString>
 #include <QTabWidget>
-#include <QTimer>
 #include <QWidget>
 
 #include "ui/PageHost.h"
 
 namespace trevona {
-
-inline QTimer* WindowTimer(IPageHost& host, const char* name) {
-  return host.Window().findChild<QTimer*>(QString::fromUtf8(name));
-}
-
-inline QAction* WindowAction(IPageHost& host, const char* name) {
-  return host.Window().findChild<QAction*>(QString::fromUtf8(name));
-}
 
 // The control `name` on the page `page` ("ToolBarD", "ToolBarE" ...).
 inline QWidget* PageControlOn(const IPageHost& host, const char* page, const char* name) {
