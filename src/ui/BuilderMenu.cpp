@@ -154,13 +154,13 @@ void TBuilderMenu::SyncBuilderTimer() {
   }
   for (auto [name, on] : {std::pair{"BuilderMessage", b.BuilderMessage}, {"SpeedSlow", b.SpeedSlow},
                           {"SpeedFast", b.SpeedFast}})
-    if (QAction* action = Host_.SessionAction(name)) action->setChecked(on);
+    Host_.SessionAction(name)->setChecked(on);
 }
 
 void TBuilderMenu::EnableBuildActions() {
   const bool enabled = Host_.Setup().OpenFile2()->isEnabled();
   for (const char* name : kPresetActions)
-    if (QAction* action = Host_.SessionAction(name)) action->setEnabled(enabled);
+    Host_.SessionAction(name)->setEnabled(enabled);
 }
 
 }  // namespace trevona

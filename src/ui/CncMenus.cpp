@@ -197,7 +197,7 @@ void TCncMenus::CncValueExecute(const std::string& action) {
   if (c->Slot < 0) {
     if (const std::string e = WriteCNCSettings(Host_.Session().DataFolder, Host_.DXF1()); !e.empty()) Host_.XiDialog1().ShowErrorBox(e);
   }
-  if (auto* clock = Host_.Window().findChild<QTimer*>("CalculateCabinetClock")) clock->start();
+  Host_.SessionTimer("CalculateCabinetClock")->start();
 }
 
 QAction* TCncMenus::Action(const char* name) const {
@@ -249,7 +249,7 @@ void TCncMenus::LineBoreEnableExecute() {
   }
   cab.Milling[MillingSwitch::LineBoreEnable] = a->isChecked() ? 1 : 0;
   Host_.Session().ShowOptionCaptions();
-  if (auto* clock = Host_.Window().findChild<QTimer*>("CalculateCabinetClock")) clock->start();
+  Host_.SessionTimer("CalculateCabinetClock")->start();
 }
 
 // Every later redraw of the menus takes its marks from the session's
@@ -300,7 +300,7 @@ TNestForm& TCncMenus::NestForm() {
 }
 
 void TCncMenus::NestClockTimer() {
-  if (auto* clock = Host_.Window().findChild<QTimer*>("NestClock")) clock->stop();
+  Host_.SessionTimer("NestClock")->stop();
   // The label layout's messages come before the input is blocked.
   NestForm().ReadLabelFormat();
   const bool nested = Host_.DXF1().NestSheets();

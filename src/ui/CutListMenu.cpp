@@ -95,13 +95,9 @@ void TCutListMenu::WirePrinter() {
     }
     for (const char* name : {"PrintCutList", "PrintViewCutList", "CabinetViewOnly", "PrintSetup", "PrintQuoteForm",
                              "AllCabinetsJobCutList", "CabinetViewsOnly", "PrintSheetLables"})
-      if (QAction* action = window.findChild<QAction*>(QString::fromUtf8(name))) {
-        if (waiting) {
-          if (action->isEnabled()) {
-            action->setEnabled(false);
-            HeldWhilePrinting_.emplace_back(action);
-          }
-        }
+      if (QAction* action = Host_.SessionAction(name); waiting && action->isEnabled()) {
+        action->setEnabled(false);
+        HeldWhilePrinting_.emplace_back(action);
       }
     if (!waiting) {
       for (const QPointer<QAction>& action : HeldWhilePrinting_)
@@ -214,11 +210,7 @@ void TCutListMenu::RunCutList(TCutListKind kind) {
 void TCutListMenu::FillMaterialBook() {
   TCutListCommands& c = Commands();
   const TWoodForm& wood = Host_.WoodForm();
-  QMainWindow& window = Host_.Window();
-  auto checked = [&window](const char* name) {
-    const QAction* a = window.findChild<QAction*>(QString::fromUtf8(name));
-    return !a || a->isChecked();
-  };
+  auto checked = [this](const char* name) { return Host_.SessionAction(name)->isChecked(); };
   Book_.Prices.clear();
   for (std::size_t i = 0; i < wood.WoodMaterial.size(); ++i) {
     double price = 0;

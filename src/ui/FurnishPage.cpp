@@ -187,7 +187,7 @@ TFurnishPage::TFurnishPage(IPageHost& host) : Host_(host) {
       (round ? Host_.CabForm().Furnishing().FurnishOptions.RoundTable : Host_.CabForm().Furnishing().FurnishOptions.FridgeByFreezer) = checked;
       if (Host_.CabForm().Furnishing().FurnishOptionChanged()) {
         Host_.Window().setWindowTitle(QString::fromStdString(BusyCaption()));
-        if (QTimer* t = Host_.SessionTimer("RenderMessageWaitClock")) t->start();
+        Host_.SessionTimer("RenderMessageWaitClock")->start();
       }
     });
   }

@@ -154,7 +154,7 @@ void TMainForm::AdvPageControl2Change(int index) {
   if (name == QLatin1String("ToolBarA") && Own_.Session->ProjectCabinetCount == 0) {
     Own_.Session->Controls.LibraryEnabled = true;
   } else if (name == QLatin1String("ToolBarB")) {
-    if (QAction* light = SessionAction("OverHeadLight")) light->setChecked(true);
+    SessionAction("OverHeadLight")->setChecked(true);
     SessionTimer("ToolBarBClock")->start();
   } else if (name == QLatin1String("ToolBarC")) {
     if (Own_.Session->PendingProjectIndex == -1) {
@@ -182,9 +182,19 @@ TWqStatusPanel* TMainForm::StatusPanel(const char* bar, int panel) const {
   return b && panel >= 0 && panel < b->PanelCount() ? &b->GetItem(panel) : nullptr;
 }
 
-QAction* TMainForm::SessionAction(const char* name) const { return findChild<QAction*>(QString::fromUtf8(name)); }
+// A name that no part of the window made is a slip in the code, never a
+// state the user can reach: it stops a debug build at the call.
+QAction* TMainForm::SessionAction(const char* name) const {
+  QAction* action = findChild<QAction*>(QString::fromUtf8(name));
+  Q_ASSERT_X(action, "SessionAction: the window has no action of this name", name);
+  return action;
+}
 
-QTimer* TMainForm::SessionTimer(const char* name) const { return findChild<QTimer*>(QString::fromUtf8(name)); }
+QTimer* TMainForm::SessionTimer(const char* name) const {
+  QTimer* timer = findChild<QTimer*>(QString::fromUtf8(name));
+  Q_ASSERT_X(timer, "SessionTimer: the window has no timer of this name", name);
+  return timer;
+}
 
 void TMainForm::ShowSessionControls() {
   Own_.Showing = true;

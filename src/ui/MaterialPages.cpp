@@ -373,7 +373,7 @@ void TMaterialPages::ReadControls() {
   c.DoorBuildIndex = m.DoorBuild->currentIndex();
   c.WoodTextureIndex = m.WoodTexture->currentIndex();
   c.RoomOpen = Host_.Session().RoomOpen == 1;
-  if (QAction* roomGrain = Host_.SessionAction("RoomGrain")) c.RoomGrainChecked = roomGrain->isChecked();
+  c.RoomGrainChecked = Host_.SessionAction("RoomGrain")->isChecked();
 }
 
 void TMaterialPages::Show() {

@@ -90,12 +90,11 @@ void TOutputMenus::EnsureProjectOutput() {
   auto prepareCabinet = [this] { Host_.CutListMenu().RebuildSpareModel(); };
   Pipeline_ = std::make_unique<TOutputPipeline>(parts, calculation, prepareCabinet);
   TDxfRuns& d = Pipeline_->Runs();
-  QMainWindow& window = Host_.Window();
-  d.ArmSingleClock = [&window](TDxfSingleKind kind) {
+  d.ArmSingleClock = [this](TDxfSingleKind kind) {
     for (const TDxfSingleRow& row : DxfSingleCommands())
-      if (row.Kind == kind) window.findChild<QTimer*>(QString::fromStdString(std::string(row.Clock)))->start();
+      if (row.Kind == kind) Host_.SessionTimer(std::string(row.Clock).c_str())->start();
   };
-  d.ArmNestClock = [&window] { window.findChild<QTimer*>(QStringLiteral("NestClock"))->start(); };
+  d.ArmNestClock = [this] { Host_.SessionTimer("NestClock")->start(); };
   d.CloseNestForm = [this] {
     if (TNestForm* nest = Host_.CncMenus().MadeNestForm()) nest->close();
   };
@@ -105,7 +104,7 @@ void TOutputMenus::EnsureProjectOutput() {
   Quote_ = std::make_unique<TProjectQuote>(Host_.Projects(), Host_.Session(), Host_.XiDialog1(), Host_.ProjectLists(),
                                            Host_.Fraction1(), Host_.Wood1());
   TProjectQuote& q = *Quote_;
-  q.ArmQuoteClock = [&window] { window.findChild<QTimer*>(QStringLiteral("QuoteClock"))->start(); };
+  q.ArmQuoteClock = [this] { Host_.SessionTimer("QuoteClock")->start(); };
   q.Print = [this](const std::vector<std::string>& lines) {
     PrintCommands().PrintReport("Quote - " + PrintCommands().ProjectName(), lines);
   };
@@ -309,7 +308,7 @@ void TOutputMenus::RequestPrintFrame() {
 }
 
 void TOutputMenus::PrintTimerTimer() {
-  if (auto* t = Host_.Window().findChild<QTimer*>(QStringLiteral("PrintTimer"))) t->stop();
+  Host_.SessionTimer("PrintTimer")->stop();
   QImage& frame = Host_.MainView().CapturedFrame;
   if (frame.isNull()) return;
   PrintCommands().PrintCaptured(ToImage(frame));
@@ -336,8 +335,8 @@ void TOutputMenus::EnterJobPrintView() {
 void TOutputMenus::LeaveJobPrintView() {
   if (!PageBeforeJob_ || PrintCommands().JobRunning) return;
   // The last picture is still to be taken or printed.
-  const QTimer* printTimer = Host_.Window().findChild<QTimer*>(QStringLiteral("PrintTimer"));
-  if (Host_.View3D().PrintCaptureRequest == 1 || !Host_.MainView().CapturedFrame.isNull() || (printTimer && printTimer->isActive()))
+  const QTimer* printTimer = Host_.SessionTimer("PrintTimer");
+  if (Host_.View3D().PrintCaptureRequest == 1 || !Host_.MainView().CapturedFrame.isNull() || printTimer->isActive())
     return;
   QWidget* page = PageBeforeJob_;
   PageBeforeJob_ = nullptr;
@@ -349,7 +348,7 @@ QString TOutputMenus::ScreenShotPath() const {
 }
 
 void TOutputMenus::ScreenShotClockTimer() {
-  if (auto* t = Host_.Window().findChild<QTimer*>(QStringLiteral("ScreenShotClock"))) t->stop();
+  Host_.SessionTimer("ScreenShotClock")->stop();
   const QImage frame = (*Host_.GLSceneViewer1()).SnapshotFrame();
   const QString path = ScreenShotPath();
   const fs::path file = Host_.Cut1().FilePath / "Picture" / "ScreenShot.bmp";

@@ -101,7 +101,7 @@ TPositionPage::TPositionPage(IPageHost& host) : Host_(host) {
     Host_.Projects().Controls.PositionIndex = row;
     Host_.Session().CabinetFromProject = 1;
     Host_.Window().setWindowTitle(QString::fromStdString(BusyCaption()));
-    if (QTimer* t = Host_.SessionTimer("RenderMessageWaitClock")) t->start();
+    Host_.SessionTimer("RenderMessageWaitClock")->start();
     Host_.Projects().Controls.CabinetIndex = row;
     Host_.CabForm().Building().HighlightCurrentWall();
     if (Host_.Projects().Services.ArmCabinetLoadClock) Host_.Projects().Services.ArmCabinetLoadClock();

@@ -231,22 +231,21 @@ TProjectPage::TProjectPage(IPageHost& host) : Host_(host) {
   QTimer* openRoom = NamedTimer(window, "OpenRoomClock", 10);
   NamedTimer(window, "ReFreshRoomClock", 10);
   QTimer* listChange = NamedTimer(window, "ProjectListChangeClock", 10);
-  auto timer = [window](const char* name) { return window->findChild<QTimer*>(QString::fromUtf8(name)); };
 
   TProjectServices& ps = projects.Services;
   ps.ShowProjectTab = [this] {
     QTabWidget* pages = Host_.PageControl();
     pages->setCurrentWidget(pages->findChild<QWidget*>(QStringLiteral("ToolBarC")));
   };
-  ps.ArmCabinetLoadClock = [window, timer, cabinetLoad] {
+  ps.ArmCabinetLoadClock = [this, window, cabinetLoad] {
     window->setWindowTitle(Q(BusyCaption()));
-    if (QTimer* t = timer("RenderMessageWaitClock")) t->start();
+    Host_.SessionTimer("RenderMessageWaitClock")->start();
     cabinetLoad->start();
   };
   // The rooms do nothing yet: the open goes straight on to load the cabinet.
   ps.ArmOpenRoomClock = [openRoom] { openRoom->start(); };
-  ps.ArmReFreshRoomClock = [timer] { timer("ReFreshRoomClock")->start(); };
-  ps.ArmReEnableGL = [timer] { timer("ReEnableGL")->start(); };
+  ps.ArmReFreshRoomClock = [this] { Host_.SessionTimer("ReFreshRoomClock")->start(); };
+  ps.ArmReEnableGL = [this] { Host_.SessionTimer("ReEnableGL")->start(); };
   ps.ShowSettingsPage = [window] {
     if (auto* pages = window->findChild<QTabWidget*>(QStringLiteral("AdvPageControl1"))) pages->setCurrentIndex(0);
   };
@@ -419,11 +418,8 @@ void TProjectPage::SetCutEngine(IProjectCutEngine* engine) {
   Lists_->DefaultSheetLength = old.DefaultSheetLength;
   // The lists date their reports as the cut lists do.
   Lists_->Today = [this] { return Host_.CutListMenu().TodayText(); };
-  QMainWindow* window = &Host_.Window();
-  Lists_->ArmCutClock = [window] { window->findChild<QTimer*>(QStringLiteral("CutClock"))->start(); };
-  Lists_->ArmNestClock = [window] {
-    if (QTimer* t = window->findChild<QTimer*>(QStringLiteral("NestClock"))) t->start();
-  };
+  Lists_->ArmCutClock = [this] { Host_.SessionTimer("CutClock")->start(); };
+  Lists_->ArmNestClock = [this] { Host_.SessionTimer("NestClock")->start(); };
   Lists_->ShowProjectTab = projects.Services.ShowProjectTab;
   Lists_->ProgressChanged = [this] {
     Widgets_->ProgressBar->setMaximum(std::max(1, Lists_->ProgressMax));
@@ -466,7 +462,7 @@ void TProjectPage::ShowControls() {
   for (std::size_t i = 0; i < std::size(kCustomerEdits); ++i) w.Edits[kCustomerEdits[i].Name]->setText(Q(c.Customer[i]));
   for (std::size_t i = 0; i < std::size(kShopEdits); ++i) w.Edits[kShopEdits[i].Name]->setText(Q(c.Shop[i]));
   w.Edits["LaborCosts"]->setText(Q(c.LaborCosts));
-  if (QAction* a = Host_.Window().findChild<QAction*>(QStringLiteral("ShowCustShop"))) a->setChecked(c.ShowCustShop);
+  Host_.SessionAction("ShowCustShop")->setChecked(c.ShowCustShop);
   w.ProgressBar->setMaximum(std::max(1, Lists_->ProgressMax));
   w.ProgressBar->setValue(Lists_->ProgressPosition);
   Host_.BuilderMenu().EnableBuildActions();

@@ -184,18 +184,16 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
   QTimer* refreshFurnish = oneShot("ReFreshFurnishClock");
   cab.ArmBuildRoomClock = [buildRoom] { buildRoom->start(); };
   cab.ArmReFreshFurnishClock = [refreshFurnish] { refreshFurnish->start(); };
-  if (refreshRoom)
-    connect(refreshRoom, &QTimer::timeout, this, [this] {
-      if (Host_.Session().RoomOpen == 1 && Host_.CabForm().Rooms().Cabinets(Host_.CabForm().CurrentRoom) > 0)
-        Host_.Window().setWindowTitle(QString::fromStdString(BusyCaption()));
-      Host_.CabForm().Building().RefreshRoom();
-      Host_.GLSceneViewer1()->update();
-    });
+  connect(refreshRoom, &QTimer::timeout, this, [this] {
+    if (Host_.Session().RoomOpen == 1 && Host_.CabForm().Rooms().Cabinets(Host_.CabForm().CurrentRoom) > 0)
+      Host_.Window().setWindowTitle(QString::fromStdString(BusyCaption()));
+    Host_.CabForm().Building().RefreshRoom();
+    Host_.GLSceneViewer1()->update();
+  });
   connect(buildRoom, &QTimer::timeout, this, [this] {
-    if (QTimer* t = Host_.SessionTimer("RenderMessageWaitClock")) t->start();
+    Host_.SessionTimer("RenderMessageWaitClock")->start();
     // "Room Uses Grain": every room cabinet in the grain chosen in the wood list.
-    QAction* roomGrain = Host_.SessionAction("RoomGrain");
-    Host_.CabForm().Building().RoomGrain = roomGrain && roomGrain->isChecked();
+    Host_.CabForm().Building().RoomGrain = Host_.SessionAction("RoomGrain")->isChecked();
     if (auto* woods = Host_.Window().findChild<QComboBox*>(QStringLiteral("WoodTexture"));
         woods && woods->currentIndex() >= 0)
       Host_.CabForm().Building().GrainSelected = Utf8ToCp1252(woods->currentText().toStdString());
@@ -208,52 +206,49 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
   connect(refreshFurnish, &QTimer::timeout, this, [this] {
     Host_.CabForm().Building().RefreshRoomFurnish();
     // The room's wall grids: only the current wall's, while the dimensions show.
-    if (QAction* dims = Host_.SessionAction("ViewDims"); dims && dims->isChecked())
+    if (Host_.SessionAction("ViewDims")->isChecked())
       Host_.CabForm().Building().HighlightCurrentWall();
     FillRoomPickRows();
     Host_.GLSceneViewer1()->update();
   });
-  if (QTimer* openRoom = Host_.SessionTimer("OpenRoomClock"))
-    connect(openRoom, &QTimer::timeout, this, [this] {
-      const bool open = Host_.Session().RoomOpen == 1;
-      Host_.RoomScene().Room->Visible = open;
-      Host_.Projects().RoomVisible = open;
-      Host_.RoomSlots().ClearAllCabinetSlots();
-      Host_.RoomSlots().HideAllFurnish();
-      scene::TCamera* roomCamera = Host_.View3D().View.RoomCamera;
-      if (open && roomCamera && roomCamera->Target() != Host_.RoomScene().Room) {
-        // The room view: from beyond the rear wall towards the room's centre.
-        roomCamera->SetTarget(Host_.RoomScene().Room);
-        roomCamera->SetPosition(3.5, 0, 0);
-      }
-      Host_.GLSceneViewer1()->SetCamera(open ? roomCamera : Host_.View3D().View.CabinetCamera);
-      if (!open) {
-        TPlacementState& p = Host_.CabForm().Placement;
-        p.PositionA = p.FPositionA = p.PositionB = p.FPositionB = "0";
-        p.DistanceA = p.DistanceB = 0;
-        p.FromLeft = p.FromLeftF = true;
-        if (QTimer* t = Host_.SessionTimer("SelectCabinetClock")) t->start();
-      }
-      if (QTimer* t = Host_.SessionTimer("ReFreshRoomClock")) t->start();
-      Host_.GLSceneViewer1()->update();
-    });
+  connect(Host_.SessionTimer("OpenRoomClock"), &QTimer::timeout, this, [this] {
+    const bool open = Host_.Session().RoomOpen == 1;
+    Host_.RoomScene().Room->Visible = open;
+    Host_.Projects().RoomVisible = open;
+    Host_.RoomSlots().ClearAllCabinetSlots();
+    Host_.RoomSlots().HideAllFurnish();
+    scene::TCamera* roomCamera = Host_.View3D().View.RoomCamera;
+    if (open && roomCamera && roomCamera->Target() != Host_.RoomScene().Room) {
+      // The room view: from beyond the rear wall towards the room's centre.
+      roomCamera->SetTarget(Host_.RoomScene().Room);
+      roomCamera->SetPosition(3.5, 0, 0);
+    }
+    Host_.GLSceneViewer1()->SetCamera(open ? roomCamera : Host_.View3D().View.CabinetCamera);
+    if (!open) {
+      TPlacementState& p = Host_.CabForm().Placement;
+      p.PositionA = p.FPositionA = p.PositionB = p.FPositionB = "0";
+      p.DistanceA = p.DistanceB = 0;
+      p.FromLeft = p.FromLeftF = true;
+      Host_.SessionTimer("SelectCabinetClock")->start();
+    }
+    Host_.SessionTimer("ReFreshRoomClock")->start();
+    Host_.GLSceneViewer1()->update();
+  });
 
   // The view's Dimensions and Openings switches reach the room too.
-  if (QAction* dims = Host_.SessionAction("ViewDims"))
-    connect(dims, &QAction::toggled, this, [this](bool on) {
-      if (Host_.Session().RoomOpen != 1) return;
-      Host_.CabForm().Building().ShowRoomDims(on);
-      Host_.GLSceneViewer1()->update();
-    });
-  if (QAction* openings = Host_.SessionAction("OpeningsView"))
-    connect(openings, &QAction::toggled, this, [this](bool on) {
-      Host_.CabForm().Building().ShowRoomOpenings(on);
-      Host_.GLSceneViewer1()->update();
-    });
+  connect(Host_.SessionAction("ViewDims"), &QAction::toggled, this, [this](bool on) {
+    if (Host_.Session().RoomOpen != 1) return;
+    Host_.CabForm().Building().ShowRoomDims(on);
+    Host_.GLSceneViewer1()->update();
+  });
+  connect(Host_.SessionAction("OpeningsView"), &QAction::toggled, this, [this](bool on) {
+    Host_.CabForm().Building().ShowRoomOpenings(on);
+    Host_.GLSceneViewer1()->update();
+  });
 
   // A project open or a room refresh leaves the rooms' settings to show.
   for (const char* clock : {"OpenRoomClock", "ReFreshRoomClock"})
-    if (QTimer* t = Host_.SessionTimer(clock)) connect(t, &QTimer::timeout, this, &TRoomPage::ShowRoomControls);
+    connect(Host_.SessionTimer(clock), &QTimer::timeout, this, &TRoomPage::ShowRoomControls);
 
   auto* page = Host_.PageControl()->findChild<QWidget*>(QStringLiteral("ToolBarD"));
   auto* box = new QVBoxLayout(page);
@@ -383,7 +378,7 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
   auto armPlan = [this, planClock] {
     if (Host_.Session().RoomOpen == 1 && Host_.CabForm().Rooms().Cabinets(Host_.CabForm().CurrentRoom) > 0)
       Host_.Window().setWindowTitle(QString::fromStdString(BusyCaption()));
-    if (QTimer* t = Host_.SessionTimer("RenderMessageWaitClock")) t->start();
+    Host_.SessionTimer("RenderMessageWaitClock")->start();
     planClock->start();
   };
   connect(planOn, &QToolButton::clicked, this, [planOn, black, armPlan] {
@@ -477,7 +472,7 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
     RoomActions_[std::size_t(room)] = action;
   }
   views->addSeparator();
-  if (!Host_.SessionAction("RoomGrain")) {
+  {
     auto* grain = new QAction(QStringLiteral("Room Uses Grain"), &Host_.Window());
     grain->setObjectName(QStringLiteral("RoomGrain"));
     grain->setCheckable(true);
@@ -505,13 +500,13 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
         return;
       }
       for (const TTextSize& other : kTextSizes)
-        if (QAction* o = Host_.SessionAction(other.Name)) o->setChecked(other.Height == height);
+        Host_.SessionAction(other.Name)->setChecked(other.Height == height);
       Host_.CabForm().LabelTextHeight = height;
       TRoomScene& r = Host_.RoomScene();
       for (scene::TSpaceText* t : {r.FTWText, r.LFWText, r.FrontText, r.LeftText, r.RearText, r.RightText})
         t->TextHeight = float(height);
       Host_.CabForm().Measures().HideMeasureArrows();
-      if (QTimer* t = Host_.SessionTimer("ReFreshRoomClock")) t->start();
+      Host_.SessionTimer("ReFreshRoomClock")->start();
     });
   }
   CreateWindowViewActions();

@@ -67,8 +67,7 @@ void TRoomPage::CreateWindowViewActions() {
     connect(a, &QAction::triggered, this, [this, s = style.Style] {
       Host_.CabForm().Settings().SetWindowStyle(s);
       for (const TStyle& other : kStyles)
-        if (auto* o = Host_.Window().findChild<QAction*>(QString::fromUtf8(other.Name)))
-          o->setChecked(other.Style == Host_.CabForm().Tab.WindowStyle);
+        Host_.SessionAction(other.Name)->setChecked(other.Style == Host_.CabForm().Tab.WindowStyle);
       Host_.GLSceneViewer1()->update();
     });
   }

@@ -197,7 +197,7 @@ void TSkinControls::SkinDialogClick() {
   if (ShowSkinDesigner) ShowSkinDesigner(*GradientForm_);
   skin.SchemeMax = static_cast<int>(skin.SchemeNames.size());
   skin.ApplyScheme();
-  if (QTimer* reEnable = Host_.SessionTimer("ReEnableGL")) reEnable->start();
+  Host_.SessionTimer("ReEnableGL")->start();
 }
 
 void TSkinControls::Locate() {

@@ -271,7 +271,7 @@ void TViewArea::OverHeadLightExecute() {
 void TViewArea::RenderingEnding(QTimer* followUp) {
   if (Host_.Session().RoomOpen == 1 && Host_.CabForm().Rooms().Cabinets(Host_.CabForm().CurrentRoom) > 0)
     Host_.Window().setWindowTitle(QString::fromStdString(BusyCaption()));
-  if (QTimer* t = Host_.SessionTimer("RenderMessageWaitClock")) t->start();
+  Host_.SessionTimer("RenderMessageWaitClock")->start();
   if (followUp) followUp->start();
 }
 
@@ -343,83 +343,77 @@ void TViewArea::ShowSmallView(bool on) {
 
 void TViewArea::SetUpRoomPages() {
   QTimer* selectCabinet = Host_.SessionTimer("SelectCabinetClock");
-  QTimer* selectRoom = Host_.Window().findChild<QTimer*>(QStringLiteral("SelectRoomClock"));
-  if (selectCabinet)
-    connect(selectCabinet, &QTimer::timeout, this, [this] {
-      const TCabinetScene& c = Host_.View3D().Cab;
-      for (scene::TNode* n : {static_cast<scene::TNode*>(c.Arrows), static_cast<scene::TNode*>(c.Section),
-                              static_cast<scene::TNode*>(c.Cabinet)})
-        if (n) n->Visible = true;
-      GLSceneViewer1_->update();
-    });
-  if (QTimer* t = Host_.SessionTimer("ToolBarBClock"))
-    connect(t, &QTimer::timeout, this, [this, selectCabinet] {
-      GLSceneViewer1_->SetCamera(Host_.View3D().View.CabinetCamera);
-      GLSceneViewer1_->SetBackground(Host_.View3D().ShopDrawing ? QColor(Qt::white) : ScreenColor);
-      Host_.CabForm().Dressing->SetCameraLight(false, Host_.CabForm().Settings().RoomLightAttenuation);
-      ShowSmallView(false);
-      const TCabinetScene& c = Host_.View3D().Cab;
-      QAction* dims = Host_.SessionAction("ViewDims");
-      const bool viewDims = dims && dims->isChecked();
-      if (c.Arrows) c.Arrows->Visible = viewDims;
-      if (c.Section) c.Section->Visible = viewDims;
-      SetSizePageCaption("Size");
-      TViewCommands& commands = Host_.ViewCommands();
-      if (QToolButton* d = commands.ViewButton("DimsButton"); d && !d->isChecked()) {
-        d->setChecked(true);
-        commands.DimsButtonClick();
-      }
-      if (QToolButton* o = commands.ViewButton("Openings"); o && o->isChecked()) {
-        o->setChecked(false);
-        commands.OpeningsClick();
-      }
-      RenderingEnding(selectCabinet);
-      GLSceneViewer1_->update();
-    });
-  if (QTimer* t = Host_.SessionTimer("ToolBarDClock"))
-    connect(t, &QTimer::timeout, this, [this, selectRoom] {
-      RoomViewSetUp(false);
-      RenderingEnding(selectRoom);
-      GLSceneViewer1_->update();
-    });
-  if (QTimer* t = Host_.SessionTimer("ToolBarEClock"))
-    connect(t, &QTimer::timeout, this, [this, selectRoom] {
-      Host_.PositionPage().RefillPositionList();
-      RoomViewSetUp(false);
-      SetSizePageCaption("Cabinet");
-      const TCabinetScene& c = Host_.View3D().Cab;
-      Host_.Session().RebuildCabinetModel();
-      if (scene::TCamera* small = Host_.View3D().View.SmallCabCamera) small->SetTarget(c.Cabinet);
-      // The preview shows its cabinet alone, not the room far behind it.
-      if (GLSceneViewer2_) GLSceneViewer2_->SetSubject(c.Cabinet);
-      FrameSmallView(Host_.Session().CurrentCabinet.Milling[MillingItem::Corner45] == 1);
-      if (c.Arrows) c.Arrows->Visible = false;
-      if (c.Section) c.Section->Visible = false;
-      Host_.RoomScene().FurnishMonitor->Visible = false;
-      if (c.Cabinet) c.Cabinet->Visible = true;
-      RoomViewSetUp(true);
-      Host_.PositionPage().ShowPlaceButtons();
-      RenderingEnding(selectRoom);
-      GLSceneViewer1_->update();
-    });
-  if (QTimer* t = Host_.SessionTimer("ToolBarFClock"))
-    connect(t, &QTimer::timeout, this, [this, selectRoom] {
-      Host_.PositionPage().RefillPositionList();
-      RoomViewSetUp(true);
-      Host_.PositionPage().ShowPlaceButtons();
-      const TCabinetScene& c = Host_.View3D().Cab;
-      if (c.Cabinet) c.Cabinet->Visible = false;
-      Host_.RoomScene().FurnishMonitor->Visible = true;
-      // The rebuild aims the small camera at the cabinet; the preview wants it.
-      Host_.Session().RebuildCabinetModel();
-      if (scene::TCamera* small = Host_.View3D().View.SmallCabCamera)
-        small->SetTarget(Host_.RoomScene().FurnishMonitor);
-      if (GLSceneViewer2_) GLSceneViewer2_->SetSubject(Host_.RoomScene().FurnishMonitor);
-      FrameSmallView(false);
-      SetSizePageCaption("Furnish");
-      RenderingEnding(selectRoom);
-      GLSceneViewer1_->update();
-    });
+  QTimer* selectRoom = Host_.SessionTimer("SelectRoomClock");
+  connect(selectCabinet, &QTimer::timeout, this, [this] {
+    const TCabinetScene& c = Host_.View3D().Cab;
+    for (scene::TNode* n : {static_cast<scene::TNode*>(c.Arrows), static_cast<scene::TNode*>(c.Section),
+                            static_cast<scene::TNode*>(c.Cabinet)})
+      if (n) n->Visible = true;
+    GLSceneViewer1_->update();
+  });
+  connect(Host_.SessionTimer("ToolBarBClock"), &QTimer::timeout, this, [this, selectCabinet] {
+    GLSceneViewer1_->SetCamera(Host_.View3D().View.CabinetCamera);
+    GLSceneViewer1_->SetBackground(Host_.View3D().ShopDrawing ? QColor(Qt::white) : ScreenColor);
+    Host_.CabForm().Dressing->SetCameraLight(false, Host_.CabForm().Settings().RoomLightAttenuation);
+    ShowSmallView(false);
+    const TCabinetScene& c = Host_.View3D().Cab;
+    const bool viewDims = Host_.SessionAction("ViewDims")->isChecked();
+    if (c.Arrows) c.Arrows->Visible = viewDims;
+    if (c.Section) c.Section->Visible = viewDims;
+    SetSizePageCaption("Size");
+    TViewCommands& commands = Host_.ViewCommands();
+    if (QToolButton* d = commands.ViewButton("DimsButton"); d && !d->isChecked()) {
+      d->setChecked(true);
+      commands.DimsButtonClick();
+    }
+    if (QToolButton* o = commands.ViewButton("Openings"); o && o->isChecked()) {
+      o->setChecked(false);
+      commands.OpeningsClick();
+    }
+    RenderingEnding(selectCabinet);
+    GLSceneViewer1_->update();
+  });
+  connect(Host_.SessionTimer("ToolBarDClock"), &QTimer::timeout, this, [this, selectRoom] {
+    RoomViewSetUp(false);
+    RenderingEnding(selectRoom);
+    GLSceneViewer1_->update();
+  });
+  connect(Host_.SessionTimer("ToolBarEClock"), &QTimer::timeout, this, [this, selectRoom] {
+    Host_.PositionPage().RefillPositionList();
+    RoomViewSetUp(false);
+    SetSizePageCaption("Cabinet");
+    const TCabinetScene& c = Host_.View3D().Cab;
+    Host_.Session().RebuildCabinetModel();
+    if (scene::TCamera* small = Host_.View3D().View.SmallCabCamera) small->SetTarget(c.Cabinet);
+    // The preview shows its cabinet alone, not the room far behind it.
+    if (GLSceneViewer2_) GLSceneViewer2_->SetSubject(c.Cabinet);
+    FrameSmallView(Host_.Session().CurrentCabinet.Milling[MillingItem::Corner45] == 1);
+    if (c.Arrows) c.Arrows->Visible = false;
+    if (c.Section) c.Section->Visible = false;
+    Host_.RoomScene().FurnishMonitor->Visible = false;
+    if (c.Cabinet) c.Cabinet->Visible = true;
+    RoomViewSetUp(true);
+    Host_.PositionPage().ShowPlaceButtons();
+    RenderingEnding(selectRoom);
+    GLSceneViewer1_->update();
+  });
+  connect(Host_.SessionTimer("ToolBarFClock"), &QTimer::timeout, this, [this, selectRoom] {
+    Host_.PositionPage().RefillPositionList();
+    RoomViewSetUp(true);
+    Host_.PositionPage().ShowPlaceButtons();
+    const TCabinetScene& c = Host_.View3D().Cab;
+    if (c.Cabinet) c.Cabinet->Visible = false;
+    Host_.RoomScene().FurnishMonitor->Visible = true;
+    // The rebuild aims the small camera at the cabinet; the preview wants it.
+    Host_.Session().RebuildCabinetModel();
+    if (scene::TCamera* small = Host_.View3D().View.SmallCabCamera)
+      small->SetTarget(Host_.RoomScene().FurnishMonitor);
+    if (GLSceneViewer2_) GLSceneViewer2_->SetSubject(Host_.RoomScene().FurnishMonitor);
+    FrameSmallView(false);
+    SetSizePageCaption("Furnish");
+    RenderingEnding(selectRoom);
+    GLSceneViewer1_->update();
+  });
 
   // The places of the small view: beside the Position page's cabinet list
   // and below the Furnish page's controls. Without OpenGL there is no small

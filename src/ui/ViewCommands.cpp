@@ -25,6 +25,7 @@
 #include "room/CabForm.h"
 #include "room/ViewRoomDressing.h"
 #include "skin/qt/XiWidgets.h"
+#include "ui/FormTools.h"
 #include "ui/InteriorTools.h"
 #include "ui/MaterialPages.h"
 #include "ui/PageHost.h"
@@ -94,12 +95,7 @@ TViewCommands::TViewCommands(IPageHost& host) : Host_(host) {
                     std::function<void()> handler) {
     // An action another page already made (the session's text size caption)
     // is the same action: one object per name.
-    auto* a = Host_.Window().findChild<QAction*>(QString::fromUtf8(name));
-    if (!a) {
-      a = new QAction(QString::fromUtf8(caption), &Host_.Window());
-      a->setObjectName(QString::fromUtf8(name));
-    }
-    a->setCheckable(checkable);
+    QAction* a = NamedAction(&Host_.Window(), name, caption, checkable);
     a->setChecked(checked);
     // Handlers set the check marks themselves.
     connect(a, &QAction::triggered, this, [a, checkable, handler] {
@@ -146,7 +142,7 @@ TViewCommands::TViewCommands(IPageHost& host) : Host_(host) {
     Host_.Control3DForm().RebuildCabinetModel();
     SyncViewControls();
     if (Host_.Session().RoomOpen == 1)
-      if (QTimer* t = Host_.SessionTimer("ReFreshRoomClock")) t->start();
+      Host_.SessionTimer("ReFreshRoomClock")->start();
   });
   action(views, "ShopDrawing", "Shop Drawing", true, false, [this, &k, toggle] {
     toggle("ShopDrawing");
@@ -303,7 +299,7 @@ void TViewCommands::ArrowColorClockTimer() {
 // build: while the rooms are open they are built again.
 void TViewCommands::ArmRoomRefresh() {
   if (Host_.Session().RoomOpen != 1) return;
-  if (QTimer* t = Host_.SessionTimer("ReFreshRoomClock")) t->start();
+  Host_.SessionTimer("ReFreshRoomClock")->start();
 }
 
 // While the shop drawing is on, the rooms, the project list, the grain and
