@@ -186,7 +186,8 @@ inline bool WaitShown(QWidget* widget) {
 // from the bar, each sub-menu from its item, then the item itself. Returns
 // once the program has acted on the choice (the action fired) and the menus
 // have closed, so that the next step starts where a person's would; false
-// when no menu shows it, a menu did not open or the click chose nothing.
+// when no menu shows it, a menu did not open or close or the click chose
+// nothing.
 inline bool ChooseMenu(QMenuBar* bar, QAction* action) {
   std::vector<QMenu*> path;
   for (QAction* top : bar->actions())
@@ -194,7 +195,7 @@ inline bool ChooseMenu(QMenuBar* bar, QAction* action) {
   if (path.empty()) return false;
   // A menu of the last step still closing would take this click on the bar
   // as the one that closes it.
-  (void)test::WaitUntil([] { return QApplication::activePopupWidget() == nullptr; });
+  if (!test::WaitUntil([] { return QApplication::activePopupWidget() == nullptr; })) return false;
   QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(path[0]->menuAction()).center());
   if (!WaitShown(path[0])) return false;
   for (std::size_t i = 1; i < path.size(); ++i) {

@@ -48,8 +48,9 @@ class PagesWindow : public DataWindow {
     Form.reset();
     DataWindow::TearDown();
   }
-  // Runs the event loop until `timer` has fired (or the wait's limit passed).
-  static void RunOut(QTimer* timer) { (void)test::WaitUntil([timer] { return !timer->isActive(); }); }
+  // Runs the event loop until `timer` has fired; the test fails when the
+  // wait's limit passes first.
+  static void RunOut(QTimer* timer) { ASSERT_TRUE(test::WaitUntil([timer] { return !timer->isActive(); })); }
   // The working cabinet written to the cabinets folder as `name` and added
   // to the project through "AddCabinets", its load run out.
   void AddCabinetToProject(const char* name) {

@@ -73,7 +73,7 @@ TEST_F(PagesWindow, EachPresetChosenFromTheMenuRunsOnTheTimerAndBuildsWhatItsCap
     Form->PresetBuilder().BuilderInterval = 5;
     ASSERT_TRUE(ByMenu(script.ActionName.c_str()));
     EXPECT_TRUE(Form->BuilderMenu().Builder()->isActive());
-    (void)test::WaitUntil([&] { return !Form->BuilderMenu().Builder()->isActive() && !Form->PresetBuilder().Stepping(); });
+    ASSERT_TRUE(test::WaitUntil([&] { return !Form->BuilderMenu().Builder()->isActive() && !Form->PresetBuilder().Stepping(); }));
     EXPECT_EQ(Form->PresetBuilder().StepCount, script.FinalCount);
     EXPECT_EQ(reader.Shown, std::vector<std::string>{kBuilderFinishedText});
     int drawers = 0, pulls = 0, doors = 0;
@@ -189,7 +189,7 @@ TEST_F(PagesWindow, PresetDrawerStepsOpenAndCloseTheDrawers) {
   });
   Boxes.Answers = {TBoxButton::Ok};  // the box that says the cabinet is built
   ASSERT_TRUE(ByMenu("Upper2Dr3Po2DwMPGlass"));
-  (void)test::WaitUntil([&] { return !Form->BuilderMenu().Builder()->isActive() && !Form->PresetBuilder().Stepping(); });
+  ASSERT_TRUE(test::WaitUntil([&] { return !Form->BuilderMenu().Builder()->isActive() && !Form->PresetBuilder().Stepping(); }));
   ASSERT_FALSE(Form->BuilderMenu().Builder()->isActive());
   // Step 46 presses the button down and clicks it.
   const auto opened = std::find_if(ticks.begin(), ticks.end(), [](const Tick& t) { return t.step == 47; });

@@ -48,7 +48,7 @@ class StartupWindow : public DataWindow {
         if (form.SessionTimer(t)->isActive()) return true;
       return false;
     };
-    (void)test::WaitUntil([&] { return !armed(); });
+    ASSERT_TRUE(test::WaitUntil([&] { return !armed(); }));
   }
   static std::string Panel(TMainForm& form, const char* bar, int p) {
     return form.StatusPanel(bar, p)->text().toStdString();
