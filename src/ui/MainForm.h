@@ -61,8 +61,11 @@ class TRoomSlots;
 // The seven menus of the main menu bar, in the bar's order.
 enum class TMainMenu { File, Cabinet, Builder, Views, CutList, Project, Help };
 
-// The application's one shown window. It owns the shared components and the
-// five module objects; they live until shut-down.
+// The application's one shown window: a shell that owns the engine objects
+// every page works on (the six module objects among them) and the page
+// controllers; they live until shut-down. It finds the window's actions and
+// timers by name for the controllers, and stops a debug build on a name that
+// no part made.
 class TMainForm : public QMainWindow, public IPageHost {
   Q_OBJECT
  public:
