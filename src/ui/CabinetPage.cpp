@@ -10,15 +10,10 @@
 #include "cabinet/CabinetSession.h"
 #include "cabinet/InteriorEditor.h"
 #include "skin/qt/ShadeLists.h"
+#include "ui/FormTools.h"
 #include "ui/PageHost.h"
 
 namespace trevona {
-
-namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-}  // namespace
 
 TCabinetPage::TCabinetPage(IPageHost& host) : Host_(host) {
   Host_.Session().Services.ShowDimensionPage = [this] {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
+#include <QMenuBar>
 #include <QObject>
 #include <QScrollArea>
 #include <QString>
@@ -14,9 +15,22 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <functional>
+#include <string>
 #include <utility>
 
 namespace trevona {
+
+// The engine's text, which is UTF-8, as the widgets take it.
+inline QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// The menu bar's menu of that object name, added with `title` when there is
+// none: the parts of the window add their commands to the menus they share.
+inline QMenu* FindOrAddMenu(QMenuBar* bar, const char* name, const char* title) {
+  if (auto* menu = bar->findChild<QMenu*>(QString::fromUtf8(name))) return menu;
+  QMenu* menu = bar->addMenu(QString::fromUtf8(title));
+  menu->setObjectName(QString::fromUtf8(name));
+  return menu;
+}
 
 // Calls back on every mouse release over the widgets it watches: clicks on
 // the read-only edits start their input.

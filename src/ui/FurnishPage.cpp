@@ -158,20 +158,9 @@ TFurnishPage::TFurnishPage(IPageHost& host) : Host_(host) {
     Host_.CabForm().Placing().ApplyIslandFurnishButton(Host_.CabForm().Furnishing().FurnishChoiceWidth, Host_.CabForm().Furnishing().FurnishChoiceDepth);
     ShowFurnishControls();
   });
-  connect(set, &QToolButton::clicked, this, [this] {
-    Host_.CabForm().Furnishing().SetItemClick();
-    Host_.RoomPage()->FillRoomPickRows();
-    ShowFurnishControls();
-    Host_.GLSceneViewer1()->update();
-  });
-  connect(undo, &QToolButton::clicked, this, [this] {
-    Host_.CabForm().Placing().UndoSetClick(TSlotFamily::Furnish, Host_.Projects().IsOpen());
-    Host_.GLSceneViewer1()->update();
-  });
-  connect(clear, &QToolButton::clicked, this, [this] {
-    Host_.CabForm().Placing().ClearRoomClick(TSlotFamily::Furnish, Host_.Projects().IsOpen());
-    Host_.GLSceneViewer1()->update();
-  });
+  Host_.RoomPage()->ConnectPlaceCommands(
+      this, TSlotFamily::Furnish, set, undo, clear, [this] { Host_.CabForm().Furnishing().SetItemClick(); },
+      [this] { ShowFurnishControls(); });
 
   // The two model options: every room's furnishings are built again.
   QMenu* views = Host_.Window().menuBar()->findChild<QMenu*>(QStringLiteral("Views"));

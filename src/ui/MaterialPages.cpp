@@ -32,8 +32,6 @@ namespace trevona {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
 QIcon MaterialIcon(const QStyle* style, int image) {
   switch (image) {
     case MaterialImage::SheetGoods: return style->standardIcon(QStyle::SP_FileDialogListView);

@@ -128,23 +128,14 @@ TPositionPage::TPositionPage(IPageHost& host) : Host_(host) {
     ShowPositionControls();
     Host_.GLSceneViewer1()->update();
   });
-  connect(set, &QToolButton::clicked, this, [this, sync] {
+  auto place = [this, sync] {
     sync();
     const int chosen = Host_.Projects().Controls.CabinetIndex;
     const double turn = Host_.View3D().Cab.Cabinet ? Host_.View3D().Cab.Cabinet->TurnAngle() : 0;
     Host_.CabForm().Placing().SetCabinetClick(chosen, Host_.Projects().EditedSlot, Host_.Projects().Controls.PositionIndex, turn);
-    Host_.RoomPage()->FillRoomPickRows();
-    ShowPositionControls();
-    Host_.GLSceneViewer1()->update();
-  });
-  connect(undo, &QToolButton::clicked, this, [this] {
-    Host_.CabForm().Placing().UndoSetClick(TSlotFamily::Cabinet, Host_.Projects().IsOpen());
-    Host_.GLSceneViewer1()->update();
-  });
-  connect(clear, &QToolButton::clicked, this, [this] {
-    Host_.CabForm().Placing().ClearRoomClick(TSlotFamily::Cabinet, Host_.Projects().IsOpen());
-    Host_.GLSceneViewer1()->update();
-  });
+  };
+  Host_.RoomPage()->ConnectPlaceCommands(this, TSlotFamily::Cabinet, set, undo, clear, place,
+                                         [this] { ShowPositionControls(); });
   ShowPositionControls();
 }
 

@@ -48,8 +48,6 @@ namespace trevona {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
 // Until the cut-list engine is connected a project run lists no parts.
 class TNoCutEngine : public IProjectCutEngine {
  public:
@@ -72,13 +70,6 @@ class TNoCutEngine : public IProjectCutEngine {
  private:
   std::vector<TProjectPartRow> Rows_;
 };
-
-QMenu* FindOrAddMenu(QMenuBar* bar, const char* name, const char* title) {
-  if (auto* menu = bar->findChild<QMenu*>(QString::fromUtf8(name))) return menu;
-  QMenu* menu = bar->addMenu(QString::fromUtf8(title));
-  menu->setObjectName(QString::fromUtf8(name));
-  return menu;
-}
 
 // The object names of the project-wide list commands, in table order.
 constexpr const char* kListCommandNames[] = {
@@ -269,7 +260,6 @@ TProjectPage::TProjectPage(IPageHost& host) : Host_(host) {
 
   Lists_ = std::make_unique<TProjectCalculation>(projects, Host_.Session(), Host_.XiDialog1(), *NoCutEngine_,
                                                  Host_.ShopRecord());
-  Lists_->Today = [this] { return Host_.CutListMenu().TodayText(); };
   SetCutEngine(NoCutEngine_.get());
 
   // ---- handlers ----

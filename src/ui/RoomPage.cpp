@@ -546,6 +546,25 @@ void TRoomPage::DressRoomAgain(bool doorsAndRoom) {
 
 // The room's labels as the 3D view's press finds them. The labels are made
 // anew by every build, so the rows are filled again after each one.
+void TRoomPage::ConnectPlaceCommands(QObject* page, TSlotFamily family, QToolButton* set, QToolButton* undo,
+                                     QToolButton* clear, std::function<void()> place,
+                                     std::function<void()> showControls) {
+  connect(set, &QToolButton::clicked, page, [this, place = std::move(place), showControls = std::move(showControls)] {
+    place();
+    FillRoomPickRows();
+    showControls();
+    Host_.GLSceneViewer1()->update();
+  });
+  connect(undo, &QToolButton::clicked, page, [this, family] {
+    Host_.CabForm().Placing().UndoSetClick(family, Host_.Projects().IsOpen());
+    Host_.GLSceneViewer1()->update();
+  });
+  connect(clear, &QToolButton::clicked, page, [this, family] {
+    Host_.CabForm().Placing().ClearRoomClick(family, Host_.Projects().IsOpen());
+    Host_.GLSceneViewer1()->update();
+  });
+}
+
 void TRoomPage::FillRoomPickRows() {
   auto& rows = Host_.View3D().Picks.RoomRows;
   rows.clear();

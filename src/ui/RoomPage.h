@@ -5,9 +5,11 @@
 // dressing of the room in the 3D view).
 #include <QObject>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
+class QToolButton;
 class QWidget;
 
 namespace trevona {
@@ -15,6 +17,7 @@ namespace trevona {
 class IPageHost;
 class TModelRoomCabinets;
 class TViewRoomDressing;
+enum class TSlotFamily;
 
 class TRoomPage : public QObject {
  public:
@@ -33,6 +36,12 @@ class TRoomPage : public QObject {
   bool FloorPlanOn() const;  // "Floorplan Generator" down
   // The room's labels into the 3D view's press.
   void FillRoomPickRows();
+  // The Set, Undo and Clear buttons of the Position and Furnish tabs, for
+  // the items of `family`: Set runs `place`, then the room's labels and the
+  // page's controls (`showControls`) follow; Undo and Clear take the last or
+  // every such item out of the current room. The view draws again.
+  void ConnectPlaceCommands(QObject* page, TSlotFamily family, QToolButton* set, QToolButton* undo,
+                            QToolButton* clear, std::function<void()> place, std::function<void()> showControls);
   // The room's part of the start-up picture load; false when a picture failed.
   bool StartRoomDressing();
   // The room's furnishings dressed again after the wire frame or the shop

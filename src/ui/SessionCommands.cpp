@@ -20,15 +20,6 @@ namespace trevona {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-QMenu* FindOrAddMenu(QMenuBar* bar, const char* name, const char* title) {
-  if (auto* menu = bar->findChild<QMenu*>(QString::fromUtf8(name))) return menu;
-  QMenu* menu = bar->addMenu(QString::fromUtf8(title));
-  menu->setObjectName(QString::fromUtf8(name));
-  return menu;
-}
-
 QTimer* OneShot(QObject* owner, const char* name, int ms) {
   auto* timer = new QTimer(owner);
   timer->setObjectName(QString::fromUtf8(name));

@@ -10,16 +10,11 @@
 #include "cabinet/CabinetSession.h"
 #include "skin/qt/ShadeLists.h"
 #include "skin/qt/XiWidgets.h"
+#include "ui/FormTools.h"
 #include "ui/PageHost.h"
 #include "ui/SkinControls.h"
 
 namespace trevona {
-
-namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-}  // namespace
 
 TSetupPage::TSetupPage(IPageHost& host) : Host_(host) {
   auto* setup = Host_.PageControl()->findChild<QWidget*>(QStringLiteral("ToolBarA"));
