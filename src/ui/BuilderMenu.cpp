@@ -54,20 +54,16 @@ void TPresetWindow::SelectListItem(std::string_view list, int item) {
   const bool parts = list == "Parts";
   QListWidget* w = parts ? Host_.Cabinet().PartsList() : Host_.Cabinet().MillingList();
   (parts ? Host_.Session().Controls.PartsItemIndex : Host_.Session().Controls.MillingItemIndex) = item;
-  const bool showing = Host_.Showing();
-  Host_.Showing() = true;
+  const TShowingHold showing = Host_.HoldShowing();
   w->setCurrentRow(item);
-  Host_.Showing() = showing;
 }
 
 void TPresetWindow::SetListItemChecked(std::string_view list, int item, bool checked) {
   QListWidget* w = list == "Parts" ? Host_.Cabinet().PartsList() : Host_.Cabinet().MillingList();
   if (item < 0 || item >= w->count()) return;
   // Only the mark: the script runs the list's handler itself.
-  const bool showing = Host_.Showing();
-  Host_.Showing() = true;
+  const TShowingHold showing = Host_.HoldShowing();
   w->item(item)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-  Host_.Showing() = showing;
 }
 
 void TPresetWindow::HighlightSelectedSection() {

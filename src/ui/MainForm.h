@@ -47,6 +47,8 @@ class TCabinetSession;
 class TFileDialogForms;
 class TXiGradient;
 class TSessionCommands;
+class TUnitMenu;
+class THelpMenu;
 
 class TProjectSession;
 class TProjectCalculation;
@@ -74,7 +76,7 @@ class TMainForm : public QMainWindow, public IPageHost {
   QMainWindow& Window() override { return *this; }
 
   TWoodForm& WoodForm() override { return *Own_.WoodForm; }
-  TRoutineForm& RoutineForm() override { return *Own_.RoutineForm; }
+  TRoutineForm& RoutineForm() { return *Own_.RoutineForm; }
   TControl3DForm& Control3DForm() override { return *Own_.Control3DForm; }
   TCabForm& CabForm() override { return *Own_.CabForm; }
   TDXFForm& DXFForm() override { return *Own_.DXFForm; }
@@ -86,7 +88,7 @@ class TMainForm : public QMainWindow, public IPageHost {
   QSize OpeningSize() const;
   // A menu of the main menu bar (MainFormMenus.cpp). The parts of the window
   // make their actions; where each stands in the menus is listed there.
-  QMenu* MainMenu(TMainMenu menu) const override;
+  QMenu* MainMenu(TMainMenu menu) const;
   QWidget* ViewArea() const override { return Own_.ViewArea; }
 
   TFraction& Fraction1() override { return Own_.Fraction1; }
@@ -128,17 +130,18 @@ class TMainForm : public QMainWindow, public IPageHost {
   // the "Builder" and "Help" menus: each has its controller, made where the
   // window is built (MainFormSession.cpp, MainForm.cpp). The Options page
   // has no controls of its own.
-  TUnitMenu& Units() override { return *Own_.Units; }
+  TUnitMenu& Units() { return *Own_.Units; }
   TSetupPage& Setup() override { return *Own_.Setup; }
   TCabinetPage& Cabinet() override { return *Own_.Cabinet; }
   TInteriorTools& Interior() override { return *Own_.Interior; }
   TMaterialPages& Materials() override { return *Own_.Materials; }
   TSkinControls& Skin() override { return *Own_.Skin; }
   TBuilderMenu& BuilderMenu() override { return *Own_.BuilderMenu; }
-  THelpMenu& Help() override { return *Own_.Help; }
-  TPresetBuilder& PresetBuilder() override;
-  TXiGradient& XiGradient1() override;
-  bool& Showing() override { return Own_.Showing; }
+  THelpMenu& Help() { return *Own_.Help; }
+  TPresetBuilder& PresetBuilder();
+  TXiGradient& XiGradient1();
+  bool Showing() const override { return Own_.Showing; }
+  TShowingHold HoldShowing() override { return TShowingHold(Own_.Showing); }
   void ShowSkinOnViews() override;
 
 

@@ -9,7 +9,6 @@
 class QAction;
 class QImage;
 class QMainWindow;
-class QMenu;
 class QTabWidget;
 class QTimer;
 class QToolButton;
@@ -29,39 +28,47 @@ class TFraction;
 class TFurnishPage;
 class TGLViewer;
 class TPositionPage;
-class TPresetBuilder;
 class TProjectCalculation;
 class TProjectSession;
 class TQtPrinter;
 class TRoomPage;
 class TRoomScene;
 class TRoomSlots;
-class TRoutineForm;
 class TViewArea;
 class TViewCommands;
 class TWood;
 class TWoodForm;
 class TWqStatusPanel;
 class TXiDialog;
-class TXiGradient;
 class TBuilderMenu;
 class TCabinetPage;
-class THelpMenu;
 class TInteriorTools;
 class TMaterialPages;
 class TSetupPage;
 class TSkinControls;
-class TUnitMenu;
 struct TDesktopRecord;
 struct TShopRecord;
 struct TView3D;
-enum class TMainMenu;
 
 // The Project page and the cut-list, output and CNC menu groups.
 class TProjectPage;
 class TCutListMenu;
 class TOutputMenus;
 class TCncMenus;
+
+// The host's "controls are being filled" mark held for one scope: set
+// while it lives, then back to what it was.
+class TShowingHold {
+ public:
+  explicit TShowingHold(bool& mark) : Mark_(mark), Before_(mark) { Mark_ = true; }
+  ~TShowingHold() { Mark_ = Before_; }
+  TShowingHold(const TShowingHold&) = delete;
+  TShowingHold& operator=(const TShowingHold&) = delete;
+
+ private:
+  bool& Mark_;
+  bool Before_;
+};
 
 class IPageHost {
  public:
@@ -71,7 +78,6 @@ class IPageHost {
   virtual QMainWindow& Window() = 0;
   virtual QTabWidget* PageControl() const = 0;
   virtual QWidget* ViewArea() const = 0;
-  virtual QMenu* MainMenu(TMainMenu menu) const = 0;
   // "StatusBar1", "StatusBar2", "StatusBar3", "StatusSettings".
   virtual TWqStatusPanel* StatusPanel(const char* bar, int panel) const = 0;
 
@@ -80,7 +86,6 @@ class IPageHost {
   virtual TXiDialog& XiDialog1() = 0;
   virtual TDesktopRecord& Desktop() = 0;
   virtual TWoodForm& WoodForm() = 0;
-  virtual TRoutineForm& RoutineForm() = 0;
   virtual TControl3DForm& Control3DForm() = 0;
   virtual TCabForm& CabForm() = 0;
   virtual TDXFForm& DXFForm() = 0;
@@ -96,22 +101,20 @@ class IPageHost {
   virtual TCut& Cut1() = 0;
   virtual TQtPrinter& Printer() = 0;
   virtual TCutListCommands& CutListCommands() = 0;
-  virtual TPresetBuilder& PresetBuilder() = 0;
-  virtual TXiGradient& XiGradient1() = 0;
 
   // --- The controllers: Setup, Cabinet, Options pages; skin, builder and help menus ---
-  virtual TUnitMenu& Units() = 0;
   virtual TSetupPage& Setup() = 0;
   virtual TCabinetPage& Cabinet() = 0;
   virtual TInteriorTools& Interior() = 0;
   virtual TMaterialPages& Materials() = 0;
   virtual TSkinControls& Skin() = 0;
   virtual TBuilderMenu& BuilderMenu() = 0;
-  virtual THelpMenu& Help() = 0;
   // Every page's controls from the engine state. While they are filled
-  // Showing() is true and the controls' handlers stand still.
+  // Showing() is true and the controls' handlers stand still; a part that
+  // sets a control itself holds the same mark with HoldShowing().
   virtual void ShowSessionControls() = 0;
-  virtual bool& Showing() = 0;
+  virtual bool Showing() const = 0;
+  [[nodiscard]] virtual TShowingHold HoldShowing() = 0;
   // The window's actions and timers by object name, whoever made them.
   virtual QAction* SessionAction(const char* name) const = 0;
   virtual QTimer* SessionTimer(const char* name) const = 0;

@@ -389,7 +389,24 @@ TProjectPage::TProjectPage(IPageHost& host) : Host_(host) {
   });
 }
 
-TProjectPage::~TProjectPage() = default;
+TProjectPage::~TProjectPage() {
+  // The session and the project session outlive the page: nothing they
+  // call back may reach it.
+  TSessionServices& s = Host_.Session().Services;
+  s.RefreshProjectList = nullptr;
+  s.ReadShopRecord = nullptr;
+  s.QuickJobSave = nullptr;
+  s.CloseProject = nullptr;
+  s.AddCabinets = nullptr;
+  TProjectServices& ps = Host_.Projects().Services;
+  ps.ShowProjectTab = nullptr;
+  ps.ArmCabinetLoadClock = nullptr;
+  ps.ArmOpenRoomClock = nullptr;
+  ps.ArmReFreshRoomClock = nullptr;
+  ps.ArmReEnableGL = nullptr;
+  ps.ShowSettingsPage = nullptr;
+  ps.NoteEditor = nullptr;
+}
 
 void TProjectPage::SetCutEngine(IProjectCutEngine* engine) {
   const TProjectCalculation old = *Lists_;

@@ -142,6 +142,19 @@ TViewArea::TViewArea(IPageHost& host) : Host_(host) {
 }
 
 TViewArea::~TViewArea() {
+  // The engine objects outlive the view area: nothing they call back may
+  // reach it, nor the cabinet model it owns.
+  TSessionServices& s = Host_.Session().Services;
+  s.LoadSceneTextures = nullptr;
+  s.ApplyWoodTextures = nullptr;
+  s.SetViewBusy = nullptr;
+  s.SetCabinetView = nullptr;
+  Host_.Session().Interior.CarcassTextures = nullptr;
+  Host_.View3D().MullionLabelChanged = nullptr;
+  Host_.View3D().RebuildServices.LineBoring = nullptr;
+  Host_.View3D().RebuildServices.DoorMidCounts = nullptr;
+  Host_.Control3DForm().ModelChanged = nullptr;
+  if (Host_.Control3DForm().Model() == CabinetModel_.get()) Host_.Control3DForm().AttachModel(nullptr);
   delete GLSceneViewer2_;  // before the scene they draw
   delete GLSceneViewer1_;
 }
