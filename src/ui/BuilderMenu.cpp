@@ -45,9 +45,7 @@ void TPresetWindow::SetButtonDown(std::string_view button, bool down) {
 }
 
 void TPresetWindow::ShowSettingsPage(std::string_view page) {
-  auto* pages = Host_.Window().findChild<QTabWidget*>(QStringLiteral("MillingPartsSet"));
-  if (!pages) return;
-  pages->setCurrentWidget(page == "MillingSettings" ? Host_.Cabinet().MillingList() : Host_.Cabinet().PartsList());
+  Host_.Cabinet().MillingPartsSet()->setCurrentWidget(page == "MillingSettings" ? Host_.Cabinet().MillingList() : Host_.Cabinet().PartsList());
 }
 
 void TPresetWindow::SelectListItem(std::string_view list, int item) {

@@ -17,8 +17,7 @@ namespace trevona {
 
 TCabinetPage::TCabinetPage(IPageHost& host) : Host_(host) {
   Host_.Session().Services.ShowDimensionPage = [this] {
-    if (auto* pages = Host_.Window().findChild<QTabWidget*>(QStringLiteral("AdvPageControl1")))
-      pages->setCurrentIndex(0);
+    DimensionPages_->setCurrentIndex(0);
     // Only on the Cabinet tab: a pick on another page must not send that
     // page's keys to the dimension list behind it.
     if (DimsSort_->isVisible()) DimsSort_->setFocus();
@@ -26,7 +25,7 @@ TCabinetPage::TCabinetPage(IPageHost& host) : Host_(host) {
 
   auto* cabinet = Host_.PageControl()->findChild<QWidget*>(QStringLiteral("ToolBarB"));
   auto* cabinetBox = new QVBoxLayout(cabinet);
-  auto* pages1 = new QTabWidget(cabinet);
+  auto* pages1 = DimensionPages_ = new QTabWidget(cabinet);
   pages1->setObjectName(QStringLiteral("AdvPageControl1"));
   auto* settings = new QWidget(pages1);
   settings->setObjectName(QStringLiteral("Settings"));
@@ -51,7 +50,7 @@ TCabinetPage::TCabinetPage(IPageHost& host) : Host_(host) {
   settingsBox->addStretch(1);
   cabinetBox->addWidget(pages1);
 
-  auto* pages2 = new QTabWidget(cabinet);
+  auto* pages2 = MillingPartsSet_ = new QTabWidget(cabinet);
   pages2->setObjectName(QStringLiteral("MillingPartsSet"));
   auto makeChecks = [&](const char* name, const char* caption, auto const& items) {
     auto* list = new TShadeCheckBox(pages2);
@@ -143,8 +142,7 @@ void TCabinetPage::ApplyEditResult(const TEditResult& result, bool numberPanels)
     session.Services.QuickJobSave();
   Host_.ShowSessionControls();
   if (result.ShowMullionDoorItem) {
-    if (auto* pages = Host_.Window().findChild<QTabWidget*>(QStringLiteral("MillingPartsSet")))
-      pages->setCurrentWidget(Parts_);
+    MillingPartsSet_->setCurrentWidget(Parts_);
     c.PartsItemIndex = PartsItem::MullionDoor;
     Parts_->setCurrentRow(PartsItem::MullionDoor);
     Parts_->setFocus();

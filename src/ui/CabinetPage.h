@@ -6,6 +6,7 @@
 
 class QComboBox;
 class QListWidget;
+class QTabWidget;
 
 namespace trevona {
 
@@ -18,6 +19,10 @@ class TCabinetPage : public QObject {
   explicit TCabinetPage(IPageHost& host);
 
   QComboBox* DimsSort() const { return DimsSort_; }
+  // The tab's upper pages, the dimension editor first ("AdvPageControl1"),
+  // and its lower ones: the Parts and Milling lists and the Set page.
+  QTabWidget* DimensionPages() const { return DimensionPages_; }
+  QTabWidget* MillingPartsSet() const { return MillingPartsSet_; }
   QListWidget* PartsList() const { return Parts_; }
   QListWidget* MillingList() const { return Milling_; }
   // Shows what an editor command or a check-list click left: the check
@@ -36,6 +41,8 @@ class TCabinetPage : public QObject {
   void PartsClickCheck(int item, bool checked, bool parts);
 
   IPageHost& Host_;
+  QTabWidget* DimensionPages_ = nullptr;
+  QTabWidget* MillingPartsSet_ = nullptr;
   QComboBox* DimsSort_ = nullptr;
   QComboBox* NumberPanels_ = nullptr;
   QListWidget* Parts_ = nullptr;

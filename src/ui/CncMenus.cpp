@@ -93,7 +93,7 @@ TCncMenus::TCncMenus(IPageHost& host) : Host_(host) {
     if (!message.empty() && ReadTextList(session.DataFolder / "CNCSettings.inf")) Host_.XiDialog1().ShowWarningBox(message);
   };
 
-  auto* clock = new QTimer(&window);
+  auto* clock = NestClock_ = new QTimer(&window);
   clock->setObjectName("NestClock");
   clock->setSingleShot(true);
   clock->setInterval(10);
@@ -300,7 +300,7 @@ TNestForm& TCncMenus::NestForm() {
 }
 
 void TCncMenus::NestClockTimer() {
-  Host_.SessionTimer("NestClock")->stop();
+  NestClock_->stop();
   // The label layout's messages come before the input is blocked.
   NestForm().ReadLabelFormat();
   const bool nested = Host_.DXF1().NestSheets();

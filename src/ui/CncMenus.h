@@ -10,6 +10,7 @@
 #include <string>
 
 class QAction;
+class QTimer;
 
 namespace trevona {
 
@@ -25,6 +26,7 @@ class TCncMenus : public QObject {
 
   // The nesting step a DXF run arms (NestClock) and the nesting output window.
   void NestClockTimer();
+  QTimer* NestClock() const { return NestClock_; }
   TNestForm& NestForm();                                // made at the first use
   TNestForm* MadeNestForm() const { return NestForm_.get(); }  // none before that
   void PrintSheetLablesExecute();
@@ -44,6 +46,7 @@ class TCncMenus : public QObject {
  private:
   IPageHost& Host_;
   std::unique_ptr<TNestForm> NestForm_;
+  QTimer* NestClock_ = nullptr;
 };
 
 }  // namespace trevona

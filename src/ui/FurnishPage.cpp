@@ -29,6 +29,7 @@
 #include "room/RoomScene.h"
 #include "ui/FlowLayout.h"
 #include "ui/FormTools.h"
+#include "ui/MaterialPages.h"
 #include "ui/FurnishPage.h"
 #include "ui/PageHost.h"
 #include "ui/PositionPage.h"
@@ -196,9 +197,7 @@ void TFurnishPage::FurnishItemChange() {
   if (!item || item->currentIndex() < 0) return;
   const bool sizePage = Host_.CabForm().Furnishing().FurnishItemChange(item->currentText().toStdString(),
                                                           Host_.Session().CurrentCabinet.WoodName.Get());
-  if (sizePage)
-    if (auto* side = Host_.Window().findChild<QTabWidget*>(QStringLiteral("AdvPageControl4")))
-      if (QWidget* size = side->findChild<QWidget*>(QStringLiteral("SizeSettings"))) side->setCurrentWidget(size);
+  if (sizePage) Host_.Materials().SidePages()->setCurrentWidget(Host_.Materials().SizePage());
   ShowFurnishControls();
   // The preview shows the kind just chosen.
   if (Host_.GLSceneViewer2()) Host_.GLSceneViewer2()->update();

@@ -167,15 +167,13 @@ TXiGradient& TMainForm::XiGradient1() { return Own_.Skin->XiGradient1(); }
 // view takes the sheet's colour, or the scheme's first shade.
 void TMainForm::ShowSkinOnViews() {
   TXiGradient& skin = XiGradient1();
-  auto* plan = findChild<QAbstractButton*>(QStringLiteral("FloorPlanCreator"));
-  if (!(plan && plan->isChecked())) {
+  if (!(RoomPage() && RoomPage()->FloorPlanOn())) {
     MainView().ScreenColor = SkinQColor(skin.ColorScreen);
     if (GLSceneViewer1()) GLSceneViewer1()->SetBackground(MainView().ScreenColor);
   }
   ViewCommands().LabelsFollowScreenColour();
   if (GLSceneViewer2()) {
-    QWidget* build = findChild<QWidget*>(QStringLiteral("BuildSettings"));
-    const QVariant sheet = build ? build->property("SheetColor") : QVariant();
+    const QVariant sheet = Materials().BuildPage()->property("SheetColor");
     GLSceneViewer2()->SetBackground(sheet.isValid() ? sheet.value<QColor>() : SkinQColor(skin.SkinScheme.Shade[0]));
   }
 }

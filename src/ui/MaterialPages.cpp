@@ -24,6 +24,7 @@
 #include "dialogs/XiDialog.h"
 #include "skin/qt/ShadeLists.h"
 #include "skin/qt/XiWidgets.h"
+#include "ui/CabinetPage.h"
 #include "ui/FormTools.h"
 #include "ui/MainFormPages.h"
 #include "ui/PageHost.h"
@@ -155,13 +156,13 @@ TMaterialPages::TMaterialPages(IPageHost& host) : Host_(host) {
   auto* cabinet = Host_.PageControl()->findChild<QWidget*>(QStringLiteral("ToolBarB"));
   m.AdvPageControl4 = Named<QTabWidget>(cabinet, "AdvPageControl4");
   auto* materialPage = Named<QWidget>(m.AdvPageControl4, "MaterialSettings");
-  auto* sizePage = Named<QWidget>(m.AdvPageControl4, "SizeSettings");
+  auto* sizePage = m.SizeSettings = Named<QWidget>(m.AdvPageControl4, "SizeSettings");
   m.BuildSettings = Named<QWidget>(m.AdvPageControl4, "BuildSettings");
   m.AdvPageControl4->addTab(materialPage, QStringLiteral("Material"));
   m.AdvPageControl4->addTab(sizePage, QStringLiteral("Size"));
   m.AdvPageControl4->addTab(m.BuildSettings, QStringLiteral("Build"));
   if (auto* box = qobject_cast<QVBoxLayout*>(cabinet->layout())) {
-    const int dims = box->indexOf(window.findChild<QTabWidget*>(QStringLiteral("AdvPageControl1")));
+    const int dims = box->indexOf(Host_.Cabinet().DimensionPages());
     box->insertWidget(dims >= 0 ? dims + 1 : box->count(), m.AdvPageControl4);
   }
 
@@ -292,7 +293,7 @@ TMaterialPages::TMaterialPages(IPageHost& host) : Host_(host) {
   connect(doorSlot, &QToolButton::clicked, this, command([](TWoodForm& f) { f.AddDoorBoxClick(); }));
 
   // "Set" tab of MillingPartsSet.
-  m.MillingPartsSet = window.findChild<QTabWidget*>(QStringLiteral("MillingPartsSet"));
+  m.MillingPartsSet = Host_.Cabinet().MillingPartsSet();
   QWidget* setPage = ScrolledPage(m.MillingPartsSet->findChild<QWidget*>(QStringLiteral("SetSettings")));
   setPage->setObjectName(QStringLiteral("SetContents"));
   auto* tg = new QGridLayout(setPage);

@@ -28,10 +28,16 @@ class TMaterialPages : public QObject {
   void ReadControls();
   // The lengths of the pages in the unit mode now in force.
   void UnitModeChanged();
+  // The Material, Size and Build pages beside the dimension editor
+  // ("AdvPageControl4"), and the Size and Build pages among them.
+  QTabWidget* SidePages() const { return W_.AdvPageControl4; }
+  QWidget* SizePage() const { return W_.SizeSettings; }
+  QWidget* BuildPage() const { return W_.BuildSettings; }
 
  private:
   struct TMaterialWidgets {
     QTabWidget* AdvPageControl4 = nullptr;
+    QWidget* SizeSettings = nullptr;
     QWidget* BuildSettings = nullptr;
     QTabWidget* MillingPartsSet = nullptr;
 

@@ -94,7 +94,7 @@ void TOutputMenus::EnsureProjectOutput() {
     for (const TDxfSingleRow& row : DxfSingleCommands())
       if (row.Kind == kind) Host_.SessionTimer(std::string(row.Clock).c_str())->start();
   };
-  d.ArmNestClock = [this] { Host_.SessionTimer("NestClock")->start(); };
+  d.ArmNestClock = [this] { Host_.CncMenus().NestClock()->start(); };
   d.CloseNestForm = [this] {
     if (TNestForm* nest = Host_.CncMenus().MadeNestForm()) nest->close();
   };

@@ -38,6 +38,8 @@
 #include "ui/CutListMenu.h"
 #include "ui/FormTools.h"
 #include "ui/MainFormPages.h"
+#include "ui/CabinetPage.h"
+#include "ui/CncMenus.h"
 #include "ui/MaterialPages.h"
 #include "ui/OutputMenus.h"
 #include "ui/PageHost.h"
@@ -237,9 +239,7 @@ TProjectPage::TProjectPage(IPageHost& host) : Host_(host) {
   ps.ArmOpenRoomClock = [openRoom] { openRoom->start(); };
   ps.ArmReFreshRoomClock = [this] { Host_.SessionTimer("ReFreshRoomClock")->start(); };
   ps.ArmReEnableGL = [this] { Host_.SessionTimer("ReEnableGL")->start(); };
-  ps.ShowSettingsPage = [window] {
-    if (auto* pages = window->findChild<QTabWidget*>(QStringLiteral("AdvPageControl1"))) pages->setCurrentIndex(0);
-  };
+  ps.ShowSettingsPage = [this] { Host_.Cabinet().DimensionPages()->setCurrentIndex(0); };
   ps.NoteEditor = [window] {
     QDialog editor(window, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
     editor.setWindowTitle(QStringLiteral("Note Editor"));
@@ -426,7 +426,7 @@ void TProjectPage::SetCutEngine(IProjectCutEngine* engine) {
   // The lists date their reports as the cut lists do.
   Lists_->Today = [this] { return Host_.CutListMenu().TodayText(); };
   Lists_->ArmCutClock = [this] { Host_.SessionTimer("CutClock")->start(); };
-  Lists_->ArmNestClock = [this] { Host_.SessionTimer("NestClock")->start(); };
+  Lists_->ArmNestClock = [this] { Host_.CncMenus().NestClock()->start(); };
   Lists_->ShowProjectTab = projects.Services.ShowProjectTab;
   Lists_->ProgressChanged = [this] {
     Widgets_->ProgressBar->setMaximum(std::max(1, Lists_->ProgressMax));

@@ -27,6 +27,7 @@
 #include "room/ViewRoomDressing.h"
 #include "ui/CutListMenu.h"
 #include "ui/PageHost.h"
+#include "ui/MaterialPages.h"
 #include "ui/PositionPage.h"
 #include "ui/RoomPage.h"
 #include "ui/ViewArea.h"
@@ -289,10 +290,8 @@ void TViewArea::RenderingEnding(QTimer* followUp) {
 }
 
 void TViewArea::SetSizePageCaption(const char* caption) {
-  auto* side = Host_.Window().findChild<QTabWidget*>(QStringLiteral("AdvPageControl4"));
-  if (!side) return;
-  if (QWidget* size = side->findChild<QWidget*>(QStringLiteral("SizeSettings")))
-    side->setTabText(side->indexOf(size), QString::fromUtf8(caption));
+  QTabWidget* side = Host_.Materials().SidePages();
+  side->setTabText(side->indexOf(Host_.Materials().SizePage()), QString::fromUtf8(caption));
 }
 
 void TViewArea::RoomViewSetUp(bool withSmallView) {

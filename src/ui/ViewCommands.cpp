@@ -317,8 +317,7 @@ void TViewCommands::EnableShopDrawingSet(bool enabled) {
     for (int r = 0; r < TRoomPage::kRoomCount; ++r)
       if (QAction* a = room->RoomAction(r)) a->setEnabled(enabled);
   // The floor plan holds the Position page's room commands as well.
-  const auto* plan = Host_.Window().findChild<QToolButton*>(QStringLiteral("FloorPlanCreator"));
-  const bool planOn = plan && plan->isChecked();
+  const bool planOn = Host_.RoomPage() && Host_.RoomPage()->FloorPlanOn();
   for (const char* name : {"UndoSetCabinet", "DeleteRoom"})
     for (QWidget* w : Host_.Window().findChildren<QWidget*>(QString::fromUtf8(name))) w->setEnabled(enabled && !planOn);
   // Placing needs a project with cabinets whose names are all different.

@@ -42,7 +42,7 @@ constexpr const char* kAskedActions[] = {
 // Every timer name a controller asks the window for.
 constexpr const char* kAskedTimers[] = {
     // the CNC and output commands
-    "CalculateCabinetClock", "NestClock", "DXFSingleClock", "DXFFaceClock", "DXFBodyClock", "DXFDrawerClock",
+    "CalculateCabinetClock", "DXFSingleClock", "DXFFaceClock", "DXFBodyClock", "DXFDrawerClock",
     "DXFDoorClock", "QuoteClock", "PrintTimer", "ScreenShotClock",
     // the session's deferred steps
     "RenderMessageWaitClock", "ReEnableGL", "OpenCabinetClock", "LibraryLoadClock",
