@@ -410,7 +410,11 @@ trevona::TCabinetRecord BuildTemplate(const fs::path& path, const Materials& mat
   }
   src.Get("Sections", "Section Count");
 
-  CheckComplete(src, "Cabinet", std::vector<std::string>{"Number Panels", "Waste", "Wood", "File Name", "Note"});
+  // "Note" may stand only empty: the note of a template would go with every
+  // cabinet made from it, whatever that cabinet became.
+  std::vector<std::string> cabinetKeys{"Number Panels", "Waste", "Wood", "File Name"};
+  if (src.Has("Cabinet", "Note")) cabinetKeys.push_back("Note");
+  CheckComplete(src, "Cabinet", cabinetKeys);
   const Entry& panels = src.Get("Cabinet", "Number Panels");
   r.NumberPanels = static_cast<std::int32_t>(ParseNumber(panels.Value, panels.Where, true));
   const Entry& waste = src.Get("Cabinet", "Waste");
@@ -423,9 +427,11 @@ trevona::TCabinetRecord BuildTemplate(const fs::path& path, const Materials& mat
   if (!trevona::IsPlainFileName(file.Value) || file.Value.size() > 30)
     Fail(file.Where, "a cabinet file name is a plain name of at most 30 characters");
   r.FileName.SetRaw(file.Value);
-  const Entry& note = src.Get("Cabinet", "Note");
-  if (note.Value.size() > 50) Fail(note.Where, "a note has at most 50 characters");
-  r.SetNote(note.Value);
+  if (src.Has("Cabinet", "Note")) {
+    const Entry& note = src.Get("Cabinet", "Note");
+    if (!note.Value.empty())
+      Fail(note.Where, "a template carries no note: every cabinet made from it would be listed with it");
+  }
 
   // The program keeps these in range itself; a template must already be.
   TCabinetRecord copy = r;

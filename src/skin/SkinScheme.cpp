@@ -255,9 +255,20 @@ bool TXiGradient::OpenScheme(const fs::path& path) {
   SkinScheme = read;
   SharedDialogColor = SkinScheme.DialogColor;
   TabColorsChange(SkinScheme.TabIndex);
-  RememberedScheme = SchemeIndex;
   SaveFileName = path;
+  ShowInList(path);
   return true;
+}
+
+void TXiGradient::ShowInList(const fs::path& path) {
+  // The list names the scheme in use, or none when that file is not one of
+  // the skin folder's.
+  std::error_code ec;
+  const fs::path folder = path.parent_path();
+  const bool inSkinFolder = folder.empty() || folder == SkinFolder || fs::equivalent(folder, SkinFolder, ec);
+  const auto it = std::find(SchemeNames.begin(), SchemeNames.end(), path.filename().string());
+  SchemeIndex = inSkinFolder && it != SchemeNames.end() ? static_cast<int>(it - SchemeNames.begin()) : -1;
+  RememberedScheme = SchemeIndex;
 }
 
 bool TXiGradient::WriteScheme(const fs::path& path) {
@@ -268,16 +279,21 @@ bool TXiGradient::WriteScheme(const fs::path& path) {
     else ShowStandard(text);
     return false;
   }
-  RebuildSchemeListAfterSave();
+  // The list is read again, so that a new file is in it, and names the
+  // file just written: its colours are the ones in use.
+  bool ok = true;
+  std::vector<std::string> names = ListSchemeFiles(SkinFolder, &ok);
+  if (ok) SchemeNames = std::move(names);
+  ShowInList(path);
   return true;
 }
 
-void TXiGradient::RebuildSchemeListAfterSave() {
-  bool ok = true;
-  std::vector<std::string> names = ListSchemeFiles(SkinFolder, &ok);
-  if (!ok) return;
-  SchemeNames = std::move(names);
-  SchemeIndex = SchemeNames.empty() ? -1 : 0;  // shown, not loaded
+bool TXiGradient::MayReplace(const fs::path& path) {
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return true;
+  // A shipped scheme is replaced as readily as any other: ask first.
+  const std::string question = "The colour scheme \"" + path.filename().string() + "\" already exists. Replace it?";
+  return Dialog && Dialog->ShowYesNoBox(question);
 }
 
 bool TXiGradient::Save() {
@@ -285,15 +301,12 @@ bool TXiGradient::Save() {
   fs::path target = SaveFileName;
   if (target.is_relative()) target = SkinFolder / target;
   if (!fs::is_regular_file(target, ec)) return false;
+  if (!MayReplace(target)) return false;
   return WriteScheme(target);
 }
 
 bool TXiGradient::SaveAs(const fs::path& path) {
-  std::error_code ec;
-  if (fs::exists(path, ec)) {
-    const std::string question = "The colour scheme \"" + path.filename().string() + "\" already exists. Replace it?";
-    if (!Dialog || !Dialog->ShowYesNoBox(question)) return false;
-  }
+  if (!MayReplace(path)) return false;
   if (!WriteScheme(path)) return false;
   SaveFileName = path;
   return true;

@@ -162,17 +162,20 @@ class TXiGradient : public TXiGradientColours {
   // A tab colour picked: TabIndex and the two bitmap names. An index past
   // the lists keeps the names.
   void TabColorsChange(int index);
-  // Open Scheme with a chosen file.
+  // Open Scheme with a chosen file. The scheme list then names that file,
+  // or nothing when it is not one of the skin folder's.
   bool OpenScheme(const fs::path& path);
   // Save into SaveFileName when it names an existing file; Save As to
-  // `path`, asking before it replaces a file. A failed write is reported
-  // and returns false.
+  // `path`. Both ask before they replace a file, and a No writes nothing.
+  // A failed write is reported and returns false. After a save the list is
+  // read again and names the file written.
   bool Save();
   bool SaveAs(const fs::path& path);
 
  private:
   void ShowStandard(const std::string& text);
-  void RebuildSchemeListAfterSave();
+  void ShowInList(const fs::path& path);
+  bool MayReplace(const fs::path& path);
   bool WriteScheme(const fs::path& path);
 };
 

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <tuple>
 
+#include "cabinet/CabinetSession.h"
 #include "dialogs/XiDialog.h"
 #include "dialogs/qt/HelpForm.h"
 #include "ui/PageHost.h"
@@ -40,6 +41,7 @@ THelpMenu::THelpMenu(IPageHost& host) : Host_(host) {
   auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), &window);
   f1->setObjectName(QStringLiteral("HelpKey"));
   connect(f1, &QShortcut::activated, this, &THelpMenu::HelpForActiveTab);
+  connect(Host_.SessionAction("About"), &QAction::triggered, this, &THelpMenu::AboutExecute);
 }
 
 THelpForm* THelpMenu::HelpForm() {
@@ -60,6 +62,10 @@ THelpForm* THelpMenu::HelpForm() {
 void THelpMenu::HelpContentsExecute() { HelpForm()->ShowContents(); }
 
 void THelpMenu::HelpIndexExecute() { HelpForm()->ShowIndex(); }
+
+void THelpMenu::AboutExecute() {
+  Host_.XiDialog1().ShowOkBox(NormalCaption() + "\rTechnical support: " + std::string(kSupportAddress));
+}
 
 void THelpMenu::HelpForActiveTab() {
   // The main tabs have context numbers 1-7 in their order.

@@ -1,6 +1,6 @@
 #pragma once
 // The Help menu's "Contents" and "Index" and F1: the help folder beside the
-// executable, shown in one THelpForm.
+// executable, shown in one THelpForm; and About.
 #include <QObject>
 
 #include "platform/Files.h"
@@ -21,6 +21,7 @@ class THelpMenu : public QObject {
   void HelpContentsExecute();
   void HelpIndexExecute();
   void HelpForActiveTab();  // F1: the page of the active main tab
+  void AboutExecute();      // the program's name, version and support address
 
  private:
   IPageHost& Host_;

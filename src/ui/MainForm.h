@@ -111,7 +111,8 @@ class TMainForm : public QMainWindow, public IPageHost {
   QAction* SessionAction(const char* name) const override;  // by object name
   QTimer* SessionTimer(const char* name) const override;    // by object name
   // How links are opened (the mail link); the desktop's handler by default.
-  std::function<void(const QUrl&)> OpenUrl;
+  // False when nothing could be started to open the link.
+  std::function<bool(const QUrl&)> OpenUrl;
   TShopRecord& ShopRecord() override { return Own_.ShopRecord; }
 
   // The project session, the part table, the report list and the printer

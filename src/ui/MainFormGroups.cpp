@@ -1,8 +1,11 @@
 // The window's side of the Project page and the cut-list, output and CNC
 // menu groups: the engine objects they own that every page reaches through
-// the window, and the desktop's program for a link.
+// the window, and the desktop's program for a link, or what to open by hand
+// where there is none.
 #include <QDesktopServices>
+#include <QDir>
 #include <QUrl>
+#include <QUrlQuery>
 
 #include "ui/CutListMenu.h"
 #include "ui/MainForm.h"
@@ -15,11 +18,29 @@ TProjectCalculation& TMainForm::ProjectLists() { return Own_.ProjectPage->Lists(
 
 TCutListCommands& TMainForm::CutListCommands() { return Own_.CutListMenu->Commands(); }
 
+namespace {
+
+// What the user can open by hand when the desktop has no program for a link.
+std::string WhatToOpenInstead(const QUrl& url) {
+  if (url.scheme() == QStringLiteral("mailto")) {
+    const QString subject = QUrlQuery(url).queryItemValue(QStringLiteral("Subject"), QUrl::FullyDecoded);
+    std::string text = "No mail program could be started on this computer.\rWrite to " +
+                       url.path(QUrl::FullyDecoded).toStdString();
+    if (!subject.isEmpty()) text += "\rwith the subject: " + subject.toStdString();
+    return text;
+  }
+  if (url.isLocalFile())
+    return "No program could be started on this computer to open this file. Open it yourself:\r" +
+           QDir::toNativeSeparators(url.toLocalFile()).toStdString();
+  return "No web browser could be started on this computer. Open this address yourself:\r" +
+         url.toString().toStdString();
+}
+
+}  // namespace
+
 void TMainForm::OpenLink(const QUrl& url) {
-  if (OpenUrl)
-    OpenUrl(url);
-  else
-    QDesktopServices::openUrl(url);
+  const bool opened = OpenUrl ? OpenUrl(url) : QDesktopServices::openUrl(url);
+  if (!opened) Own_.XiDialog1.ShowOkBox(WhatToOpenInstead(url));
 }
 
 }  // namespace trevona

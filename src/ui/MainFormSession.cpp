@@ -47,7 +47,7 @@ void TMainForm::CreateSession() {
   SetDXF1Values(*Own_.DXF1, Own_.Session->DataFolder);
   // No file list may delete or rename the data folder or a folder above it.
   TShellListModel::ProtectedDataFolder = Own_.Session->DataFolder.string();
-  OpenUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+  OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 
   TSessionServices& s = Own_.Session->Services;
   // The last DXF run's output goes when the program closes, whatever the

@@ -144,7 +144,8 @@ class IPageHost {
   virtual TCncMenus& CncMenus() = 0;
   // What they take from the rest of the window.
   // A link (the mail link, the help pages' links) opened with the desktop's
-  // program, unless a test took OpenUrl.
+  // program, unless a test took OpenUrl. Where no program can be started, a
+  // box says what to open instead: the address or the file's whole path.
   virtual void OpenLink(const QUrl& url) = 0;
   virtual bool WindowClosed() const = 0;       // the close was accepted: nothing more is enabled
 };

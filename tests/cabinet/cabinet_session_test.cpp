@@ -94,15 +94,16 @@ TEST_F(SessionTest, StartUpLoadsTheTemplateSavesUntitledAndWritesTheIndexes) {
   EXPECT_EQ(saved.Parts[kFaceFrameCabinetByte], 1);
   EXPECT_TRUE(fs::exists(Data / "Wood" / "Oak.kbl"));
 
-  // One library cabinet: its note, then its size in fractions.
+  // One library cabinet: its note (the template carries none), then its
+  // size in fractions; listed without a note.
   auto inf = ReadTextList(Data / "Cabinets" / "Cabinets.inf");
   ASSERT_TRUE(inf);
   ASSERT_EQ(inf->size(), 2u);
-  EXPECT_EQ((*inf)[0], "Base cabinet, one drawer over one door");
+  EXPECT_EQ((*inf)[0], "");
   EXPECT_EQ((*inf)[1], " 24  x 34 1/2 x 24 ");
   ASSERT_EQ(Session.Controls.LibraryListing.size(), 1u);
-  EXPECT_EQ(Session.Controls.LibraryListing[0].Image, 126);
-  EXPECT_EQ(Session.Controls.LibraryListing[0].Note, (*inf)[0] + (*inf)[1]);
+  EXPECT_EQ(Session.Controls.LibraryListing[0].Image, 115);
+  EXPECT_EQ(Session.Controls.LibraryListing[0].Note, "");
   EXPECT_EQ(Session.Controls.LibraryIndex, 0);
   EXPECT_EQ(Session.Controls.LibraryHint, "Folder: Cabinets");
   EXPECT_EQ(Session.Controls.QuickSaveHint, "Save To: Cabinets");
@@ -512,7 +513,7 @@ TEST_F(SessionTest, OpeningADeletedOrDamagedFileKeepsTheCabinet) {
   ASSERT_EQ(inf->size(), 4u);
   EXPECT_EQ((*inf)[0], "");  // "Short.k3D" sorts before "Untitled.k3D"
   EXPECT_EQ((*inf)[1], "");
-  EXPECT_EQ((*inf)[2], "Base cabinet, one drawer over one door");
+  EXPECT_EQ((*inf)[2], "");
   EXPECT_EQ(Session.Controls.LibraryListing[0].Image, 115);
 }
 

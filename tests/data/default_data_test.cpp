@@ -98,7 +98,9 @@ TEST(DefaultData, TemplatesAreTheUsualBaseCabinetAndItsFramelessTwin) {
     EXPECT_EQ(r.Waste, 15);
     EXPECT_GE(r.NumberPanels, 1);
     EXPECT_LE(r.NumberPanels, 4);
-    EXPECT_FALSE(r.Note().empty());
+    // A template's note would follow every cabinet made from it into the
+    // library list, whatever that cabinet became.
+    EXPECT_EQ(r.Note(), "");
     TCabinetRecord clamped = r;
     EXPECT_FALSE(ClampCabinetRecord(clamped)) << "a template holds counts the program would change";
   }

@@ -456,12 +456,21 @@ TEST_F(SkinFolder, SaveAndSaveAs) {
   Skin.SelectScheme(1);
   Skin.SkinScheme.Face[0] = 0x0000FF;
   Skin.SharedDialogColor = 0x445566;
-  ASSERT_TRUE(Skin.Save());
+  // Save asks before it replaces the scheme's file; No writes nothing.
+  Messages.Answers = {TBoxButton::No};
+  EXPECT_FALSE(Skin.Save());
   TSchemeRecord saved{};
+  ASSERT_TRUE(ReadSchemeFile(Dir / "b.tbf", saved));
+  EXPECT_EQ(Bytes(saved), Bytes(Patterned(2)));
+  ASSERT_EQ(Messages.Shown.size(), 1u);
+  EXPECT_EQ(Messages.Shown[0].Kind, TBoxKind::Question);
+  EXPECT_EQ(Messages.Shown[0].Message, "The colour scheme \"b.tbf\" already exists. Replace it?");
+  Messages.Answers = {TBoxButton::Yes};
+  ASSERT_TRUE(Skin.Save());
   ASSERT_TRUE(ReadSchemeFile(Dir / "b.tbf", saved));
   EXPECT_EQ(saved.Face[0], 0x0000FFu);
   EXPECT_EQ(saved.DialogColor, 0x445566u);
-  EXPECT_EQ(Skin.SchemeIndex, 0);  // the list shows its first entry, not loaded
+  EXPECT_EQ(Skin.SchemeIndex, 1);  // the list names the scheme in use
   EXPECT_EQ(Skin.SkinScheme.Face[0], 0x0000FFu);
   for (const auto& e : fs::directory_iterator(Dir)) EXPECT_EQ(e.path().extension(), ".tbf");  // no temporary left
 
@@ -474,8 +483,19 @@ TEST_F(SkinFolder, SaveAndSaveAs) {
   EXPECT_TRUE(Skin.SaveAs(Dir / "a.tbf"));
   ASSERT_TRUE(ReadSchemeFile(Dir / "a.tbf", saved));
   EXPECT_EQ(saved.Face[0], 0x0000FFu);
+  EXPECT_EQ(Skin.SchemeIndex, 0);
+  const std::size_t asked = Messages.Shown.size();
   ASSERT_TRUE(Skin.SaveAs(Dir / "new.tbf"));  // a new name asks nothing
+  EXPECT_EQ(Messages.Shown.size(), asked);
   EXPECT_EQ(Skin.SchemeNames.size(), 3u);
+  EXPECT_EQ(Skin.SchemeIndex, 2);
+  // Saved outside the skin folder: no entry of the list is in use.
+  fs::create_directories(Dir / "elsewhere");
+  ASSERT_TRUE(Skin.SaveAs(Dir / "elsewhere" / "a.tbf"));
+  EXPECT_EQ(Skin.SchemeIndex, -1);
+  // Opened again from the skin folder, the list names it.
+  ASSERT_TRUE(Skin.OpenScheme(Dir / "new.tbf"));
+  EXPECT_EQ(Skin.SchemeIndex, 2);
 
   // A failed write is reported and not taken for a save.
   Messages.Answers = {TBoxButton::Ok};

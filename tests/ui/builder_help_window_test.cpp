@@ -109,7 +109,10 @@ TEST_F(PagesWindow, HelpShowsThePagesOfTheHelpFolderOnly) {
                              "<p><a href=\"mailto:support@trevona3d.example\">Write to us</a></p>",
                              "</body></html>"}));
   std::vector<QUrl> opened;
-  Form->OpenUrl = [&](const QUrl& url) { opened.push_back(url); };
+  Form->OpenUrl = [&](const QUrl& url) {
+    opened.push_back(url);
+    return true;
+  };
   Form->Help().HelpFolder = folder;
   ASSERT_TRUE(ByMenu("HelpContents"));
   THelpForm* help = Form->Help().HelpForm();
@@ -172,6 +175,52 @@ namespace {
 // A preset's drawer steps press the view's own drawer button: down opens
 // every drawer, up closes them again. The preset is chosen from the menu
 // without its step boxes and runs on its timer; each tick is watched.
+// About, and the commands that hand a link to the desktop, each show
+// something: where the desktop has no program for the link, a box says what
+// to open by hand.
+TEST_F(PagesWindow, AboutAndLinksWithNoProgramToOpenThemSaySomething) {
+  Boxes.Answers = {TBoxButton::Ok};
+  ASSERT_TRUE(ByMenu("About"));
+  ASSERT_EQ(Boxes.Shown.size(), 1u);
+  EXPECT_EQ(Boxes.Shown[0].Kind, TBoxKind::Information);
+  EXPECT_EQ(LastMessage(), "Trevona 3D 1.0 Studio 3D CNC\rTechnical support: support@trevona3d.example");
+
+  std::vector<QUrl> asked;
+  bool canOpen = false;
+  Form->OpenUrl = [&](const QUrl& url) {
+    asked.push_back(url);
+    return canOpen;
+  };
+  const std::string labels = (Form->Session().DataFolder / "LableFormat.txt").string();
+  ASSERT_TRUE(std::filesystem::path(labels).is_absolute());
+  struct Case {
+    const char* action;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"EmailSend", "No mail program could be started on this computer.\rWrite to support@trevona3d.example\r"
+                    "with the subject: Trevona 3D 1.0 Studio 3D CNC Help"},
+      {"EditLableFormat", "No program could be started on this computer to open this file. Open it yourself:\r" + labels},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    const std::size_t shown = Boxes.Shown.size();
+    Boxes.Answers = {TBoxButton::Ok};
+    ASSERT_TRUE(ByMenu(c.action));
+    ASSERT_EQ(Boxes.Shown.size(), shown + 1);
+    EXPECT_EQ(LastMessage(), c.expected);
+  }
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[1].toLocalFile().toStdString(), labels);
+
+  // Where the desktop opens them, nothing more is said.
+  canOpen = true;
+  const std::size_t shown = Boxes.Shown.size();
+  for (const Case& c : cases) ASSERT_TRUE(ByMenu(c.action));
+  EXPECT_EQ(Boxes.Shown.size(), shown);
+  EXPECT_EQ(asked.size(), 4u);
+}
+
 TEST_F(PagesWindow, PresetDrawerStepsOpenAndCloseTheDrawers) {
   ASSERT_TRUE(ByMenu("BuilderMessage"));
   ASSERT_FALSE(Form->PresetBuilder().BuilderMessage);

@@ -8,6 +8,7 @@
 #include <QStatusBar>
 #include <QMouseEvent>
 #include <QTimer>
+#include <algorithm>
 
 #include "PagesWindow.h"
 #include "skin/SkinScheme.h"
@@ -216,15 +217,16 @@ TEST_F(SkinWindow, DesignerSavesSchemesSafely) {
       return byhand::ChooseMenu(menus, f.findChild<QAction*>(QString::fromLatin1(name)));
     };
     byhand::SlideTo(f.Bar(0, 0), 1);
-    EXPECT_TRUE(choose("Save"));  // back into the chosen file
+    Boxes.Answers = {TBoxButton::Yes};
+    EXPECT_TRUE(choose("Save"));  // back into the chosen file, once asked
     // Save As onto another scheme asks first; No keeps that file.
     Files.Answers = {Data / skin.SchemeNames[0]};
     Boxes.Answers = {TBoxButton::No};
     EXPECT_TRUE(choose("SaveColors"));
+    EXPECT_EQ(f.Scheme()->currentText().toStdString(), chosen);
     Files.Answers = {Data / "Mine.tbf"};
     EXPECT_TRUE(choose("SaveColors"));
-    EXPECT_EQ(f.Scheme()->currentIndex(), 0);
-    EXPECT_NE(f.Scheme()->findText(QStringLiteral("Mine.tbf")), -1);
+    EXPECT_EQ(f.Scheme()->currentText(), QStringLiteral("Mine.tbf"));
 
     // Open Scheme: a file from elsewhere loads; a short one is refused.
     const TSchemeRecord edited = skin.SkinScheme;
@@ -241,6 +243,7 @@ TEST_F(SkinWindow, DesignerSavesSchemesSafely) {
     EXPECT_TRUE(choose("OpenScheme"));
     EXPECT_EQ(skin.SkinScheme.Face[0], 0x00FF00u);
     EXPECT_EQ(f.Bar(0, 1)->value(), 255);
+    EXPECT_EQ(f.Scheme()->currentIndex(), -1);  // a scheme from elsewhere is none of the list
 
     // Return in the scheme list closes the window.
     QTest::keyClick(f.Scheme(), Qt::Key_Return);
@@ -257,8 +260,63 @@ TEST_F(SkinWindow, DesignerSavesSchemesSafely) {
   TSchemeRecord firstAfter{};
   ASSERT_TRUE(ReadSchemeFile(Data / skin.SchemeNames[0], firstAfter));
   EXPECT_EQ(std::memcmp(&firstBefore, &firstAfter, sizeof firstAfter), 0);
-  ASSERT_EQ(Boxes.Shown.size(), 2u);
+  ASSERT_EQ(Boxes.Shown.size(), 3u);
   EXPECT_EQ(Boxes.Shown[0].Kind, TBoxKind::Question);
+  EXPECT_EQ(Boxes.Shown[1].Kind, TBoxKind::Question);
+}
+
+// A shipped scheme chosen in the designer's list, a colour changed and Save
+// chosen: nothing is replaced before the user says so, and the list names
+// the scheme whose colours are in use, after the window closes too.
+TEST_F(SkinWindow, SaveAsksBeforeReplacingAndTheListNamesTheSchemeInUse) {
+  TXiGradient& skin = Form->XiGradient1();
+  const auto names = skin.SchemeNames;
+  const int sky = static_cast<int>(std::find(names.begin(), names.end(), "Sky.tbf") - names.begin());
+  ASSERT_LT(sky, static_cast<int>(names.size()));
+  ASSERT_GT(sky, 0) << "a scheme after the first, so the first entry is not the one in use by chance";
+  const auto shipped = ReadWholeFile(Data / "Sky.tbf");
+  ASSERT_TRUE(shipped);
+  Form->Skin().ShowSkinDesigner = [&](TGradientForm& f) {
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    auto* menus = f.findChild<QMenuBar*>(QStringLiteral("ActionMainMenuBar1"));
+    const auto choose = [&](const char* name) {
+      return byhand::ChooseMenu(menus, f.findChild<QAction*>(QString::fromLatin1(name)));
+    };
+    byhand::Choose(f.Scheme(), sky);
+    ASSERT_EQ(f.Scheme()->currentText(), QStringLiteral("Sky.tbf"));
+    byhand::SlideTo(f.Bar(0, 0), 7);
+
+    Boxes.Answers = {TBoxButton::No};
+    EXPECT_TRUE(choose("Save"));
+    ASSERT_EQ(Boxes.Shown.size(), 1u);
+    EXPECT_EQ(Boxes.Shown[0].Kind, TBoxKind::Question);
+    EXPECT_EQ(Boxes.Shown[0].Message, "The colour scheme \"Sky.tbf\" already exists. Replace it?");
+    EXPECT_EQ(ReadWholeFile(Data / "Sky.tbf"), shipped);
+    EXPECT_EQ(f.Scheme()->currentText(), QStringLiteral("Sky.tbf"));
+
+    Boxes.Answers = {TBoxButton::Yes};
+    EXPECT_TRUE(choose("Save"));
+    EXPECT_EQ(Boxes.Shown.size(), 2u);
+    TSchemeRecord saved{};
+    EXPECT_TRUE(ReadSchemeFile(Data / "Sky.tbf", saved));
+    EXPECT_EQ(RedOf(saved.Face[0]), 7);
+    EXPECT_EQ(f.Scheme()->currentText(), QStringLiteral("Sky.tbf"));
+
+    // Saved under a new name, that name is the one in use.
+    Files.Answers = {Data / "Sky mine.tbf"};
+    EXPECT_TRUE(choose("SaveColors"));
+    EXPECT_EQ(Boxes.Shown.size(), 2u);
+    EXPECT_EQ(f.Scheme()->currentText(), QStringLiteral("Sky mine.tbf"));
+    EXPECT_TRUE(choose("Action1"));
+  };
+  byhand::Press(Form->findChild<QWidget*>("SkinDialog"));
+  ASSERT_TRUE(Boxes.Answers.empty());
+  ASSERT_GE(skin.SchemeIndex, 0);
+  EXPECT_EQ(skin.SchemeNames[static_cast<std::size_t>(skin.SchemeIndex)], "Sky mine.tbf");
+  EXPECT_EQ(RedOf(skin.ColorFace), 7);
+  // The next start chooses that scheme again.
+  EXPECT_EQ(Form->Session().Services.SelectedScheme(), skin.SchemeIndex);
 }
 
 // A scheme saved under a plain name in the program's own save form: written

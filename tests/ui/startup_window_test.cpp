@@ -23,6 +23,7 @@
 #include "cabinet/WoodForm.h"
 #include "dialogs/qt/FileForms.h"
 #include "projects/ProjectRecord.h"
+#include "skin/qt/ShadeLists.h"
 #include "ui/CabinetPage.h"
 #include "ui/MainForm.h"
 #include "ui/SetupPage.h"
@@ -67,10 +68,12 @@ TEST_F(StartupWindow, StartsEditsSavesOpensAndKeepsTheUnitMode) {
     ASSERT_TRUE(fs::exists(Data / "Cabinets" / "Untitled.k3D"));
     auto inf = ReadTextList(Data / "Cabinets" / "Cabinets.inf");
     ASSERT_TRUE(inf);
-    EXPECT_EQ(*inf, (std::vector<std::string>{"Base cabinet, one drawer over one door", " 24  x 34 1/2 x 24 "}));
+    // The template's cabinet is listed without a note: nobody wrote one.
+    EXPECT_EQ(*inf, (std::vector<std::string>{"", " 24  x 34 1/2 x 24 "}));
     EXPECT_TRUE(fs::exists(Data / "Projects" / "Projects.inf"));
     EXPECT_EQ(form.Setup().LibraryListing()->count(), 1);
     EXPECT_EQ(form.Setup().LibraryListing()->currentText(), QStringLiteral("Untitled.k3D"));
+    EXPECT_EQ(static_cast<TShadeComboBox*>(form.Setup().LibraryListing())->NoteOf(0), QString());
     EXPECT_EQ(form.Setup().LibraryListing()->toolTip(), QStringLiteral("Folder: Cabinets"));
     EXPECT_EQ(form.Setup().QuickSave()->toolTip(), QStringLiteral("Save To: Cabinets"));
     EXPECT_EQ(form.Cabinet().DimsSort()->currentText(), QStringLiteral("Cabinet Width"));
@@ -146,7 +149,10 @@ TEST_F(StartupWindow, StartsEditsSavesOpensAndKeepsTheUnitMode) {
 
     // The mail link goes to the desktop's mail handler.
     QUrl mailed;
-    form.OpenUrl = [&](const QUrl& url) { mailed = url; };
+    form.OpenUrl = [&](const QUrl& url) {
+      mailed = url;
+      return true;
+    };
     ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("EmailSend")));
     EXPECT_EQ(mailed.scheme(), QStringLiteral("mailto"));
     EXPECT_EQ(mailed.path(), QStringLiteral("support@trevona3d.example"));

@@ -339,7 +339,9 @@ void TGradientForm::OpenSchemeExecute() {
   dialog.Mask = "*.tbf";
   dialog.DefaultExt = "tbf";
   if (!dialog.Execute()) return;
-  if (Skin_.OpenScheme(dialog.FilePath)) AfterSchemeLoaded();
+  if (!Skin_.OpenScheme(dialog.FilePath)) return;
+  ShowLists();  // the scheme list names the file opened
+  AfterSchemeLoaded();
 }
 
 void TGradientForm::SaveExecute() {
@@ -353,7 +355,7 @@ void TGradientForm::SaveColorsExecute() {
   dialog.Mask = "*.tbf";
   dialog.DefaultExt = "tbf";
   dialog.FileName = "Untitled.tbf";
-  dialog.OverwritePrompt = false;  // the skin asks before it replaces a scheme
+  dialog.OverwritePrompt = false;  // the skin asks before it replaces a scheme, as Save does
   if (!dialog.Execute()) return;
   if (Skin_.SaveAs(dialog.FilePath)) ShowLists();
 }
