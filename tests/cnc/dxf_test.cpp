@@ -440,8 +440,13 @@ std::string HardLinkedRun(const fs::path& root) {
     fs::remove(at, ec);
     fs::create_hard_link(outside / name, at);
   };
+  auto replaced = [&](const char* name) {
+    check(fs::hard_link_count(oak / name) == 1, std::string(name) + " is still linked");
+    check(ReadBytes(oak / name).find("EOF") != std::string::npos, std::string(name) + " holds no drawing");
+  };
   plant(oak / "A-A1.dxf", "a");
   WritePart(dxf, "A-A1");  // through a temporary file: no clearing yet
+  replaced("A-A1.dxf");
   dxf.ClearOutput();
   plant(oak / "B-A1.dxf", "b");
   WritePart(dxf, "B-A1");  // new after a clearing
@@ -453,10 +458,7 @@ std::string HardLinkedRun(const fs::path& root) {
   dxf.EndRun();
   for (const char* name : {"a", "b", "c", "list"})
     check(ReadBytes(outside / name) == "outside", std::string("the outside file ") + name + " was written");
-  for (const char* name : {"A-A1.dxf", "B-A1.dxf"}) {
-    check(fs::hard_link_count(oak / name) == 1, std::string(name) + " is still linked");
-    check(ReadBytes(oak / name).find("EOF") != std::string::npos, std::string(name) + " holds no drawing");
-  }
+  replaced("B-A1.dxf");
   check(dxf.WriteFailures == 1 && dxf.FirstFailedPath == dxf.PartsListPath().string(), "the list was not refused");
 
   // A list no clearing removed is continued in a new file of the run's own.
