@@ -1,6 +1,6 @@
-// The project-wide part-name cut list and DXF run of a 50-cabinet project of
-// three-section cabinets with drawers and doors, through the same session,
-// project slots and cut-list engine as the program.
+// The project-wide part-name cut list, DXF run and Quick Save of a 50-cabinet
+// project of three-section cabinets with drawers and doors, through the same
+// session, project slots and cut-list engine as the program.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -104,6 +104,18 @@ void BM_ProjectDxfRun50(benchmark::State& state) {
   b.Engine->SetDxfEnable(false);
 }
 BENCHMARK(BM_ProjectDxfRun50)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Quick Save of the project: its record written whole and flushed to the
+// disk, as every save of a user's record is.
+void BM_ProjectSave50(benchmark::State& state) {
+  TProjectBench& b = Bench();
+  b.Projects.SaveJob.FileName = "Bench.kpJ";
+  const fs::path file = b.Projects.ProjectPath();
+  for (auto _ : state) b.Projects.QuickJobSaveClick();
+  std::error_code ec;
+  if (fs::file_size(file, ec) == 0 || ec) state.SkipWithError("the project was not saved");
+}
+BENCHMARK(BM_ProjectSave50)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Beside the run above: the same files and parts list, captured once from
 // a run, deleted and written anew with plain calls and nothing computed.

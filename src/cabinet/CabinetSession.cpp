@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "cabinet/WoodForm.h"
+#include "platform/FileDurability.h"
 
 namespace trevona {
 
@@ -658,7 +659,7 @@ void TCabinetSession::WriteCabinetsInf() {
       CabInfo_.emplace_back();
     }
   }
-  WriteTextList(LibraryFolder / "Cabinets.inf", CabInfo_);  // a cache: a failed write loses nothing
+  WriteTextList(LibraryFolder / "Cabinets.inf", CabInfo_, TDurability::Remade);  // a cache: a failed write loses nothing
 }
 
 void TCabinetSession::FillLibraryListing() {

@@ -103,8 +103,9 @@ void TDXF::FinishFile() {
   TFileStamp* const keep = Keep_ ? &stamp : nullptr;
   const std::string_view bytes = Writer_.Bytes();
   const TWriteMode mode = Files.ModeFor(path, Fresh_);
-  bool written = WriteWholeFile(path, bytes, mode, keep);
-  if (!written && TDxfRunFiles::RemakeFolderOf(path)) {
+  // A file whose folder leads outside the output folder is not written.
+  bool written = !Outside_ && WriteWholeFile(path, bytes, mode, keep);
+  if (!written && !Outside_ && TDxfRunFiles::RemakeFolderOf(path)) {
     // The folders went during the run (the output folder with them, and
     // the list in it): make them again and write the list whole again.
     written = WriteWholeFile(path, bytes, mode, keep);
@@ -120,7 +121,7 @@ void TDXF::FinishFile() {
     Files.Keep(path, stamp, bytes);
   }
   Writer_.Close();
-  Fresh_ = Keep_ = false;
+  Fresh_ = Keep_ = Outside_ = false;
 }
 
 bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
@@ -153,7 +154,13 @@ bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
   folder += '/';
   folder += material;
   if (reverse) folder += "-Rev";
-  if (!Files.EnsureMaterialFolder(folder)) Fail(folder);
+  const TFolderState state = Files.EnsureMaterialFolder(folder);
+  if (state == TFolderState::Failed) Fail(folder);
+  if (state == TFolderState::Outside &&
+      std::find(RefusedFolders.begin(), RefusedFolders.end(), folder) == RefusedFolders.end()) {
+    Fail(folder);
+    RefusedFolders.push_back(folder);
+  }
   const bool nest = !reverse && Material_.SheetGoods;
   if (nest && NestedSeen_.insert(material).second) NestFolder.push_back(material);
 
@@ -164,6 +171,7 @@ bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
   Writer_.Open(std::move(file));
   Fresh_ = Files.IsFreshIn(out);
   Keep_ = nest;
+  Outside_ = state == TFolderState::Outside;
 
   const std::string& path = Writer_.Path();
   Files.FileList.push_back(path);
@@ -264,6 +272,7 @@ void TDXF::ResetRun(const std::string& out) {
   fs::remove(PartsListPath(), ec);
   WriteFailures = 0;
   FirstFailedPath.clear();
+  RefusedFolders.clear();
 }
 
 bool TDXF::SetDefaultSheet(double width, double length) {

@@ -86,6 +86,10 @@ class TDXF {
   // lines). The run goes on; the caller reports the count and the first path.
   std::int32_t WriteFailures = 0;
   std::string FirstFailedPath;
+  // Material folders that resolve outside the output folder (a link to a
+  // folder elsewhere) since the last clearing: nothing was written in them.
+  // Each counts once among the failures, and each of its part files too.
+  std::vector<std::string> RefusedFolders;
 
   // Fallback stock sheet of the nesting (SetDefaultSheet).
   double DefaultSheetWidth = 48;
@@ -182,6 +186,7 @@ class TDXF {
   } Material_;
   bool Fresh_ = false;  // the open file is a part file new in the folder the last clearing emptied
   bool Keep_ = false;   // the open file is a sheet part: kept for the nesting
+  bool Outside_ = false;  // the open file's folder leads outside the output folder: not written
 };
 
 // The values DXF1 gets on the main window: output off, labels off, the

@@ -1,16 +1,65 @@
 #include "cnc/DxfPartsList.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <iterator>
 
 #include "cnc/DxfRunFiles.h"
 #include "cnc/WoodDims.h"
+#include "platform/Files.h"
 #include "platform/NumberText.h"
 
 namespace trevona {
+
+namespace {
+
+// Opens the list at `path` for the run's lines. Only a file the run made
+// itself is appended to: a new one, or, where a list is there already (one
+// no clearing removed), a new one that takes its lines and then its place.
+// So a link at the name, symbolic or hard, is never written through. A
+// symbolic link, or a file with more than one name, is not taken for the
+// list's lines either: the list fails. -1 when it cannot be opened.
+int OpenOwnList(const std::string& path) {
+  const int made = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (made >= 0 || errno != EEXIST) return made;
+  const int in = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (in < 0) return -1;
+  struct stat st {};
+  std::string before;
+  bool read = ::fstat(in, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
+  char chunk[1 << 16];
+  while (read) {
+    const ssize_t n = ::read(in, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      read = n == 0;
+      break;
+    }
+    before.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(in);
+  if (!read) return -1;
+  std::string tmp;
+  const int fd = OpenTemporaryBeside(path, tmp);
+  if (fd < 0) return -1;
+  if (!WriteAllTo(fd, before)) {
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    return -1;
+  }
+  if (!MoveIntoPlace(tmp, path)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
 
 std::string ListField(std::string_view text) {
   std::string out(text);
@@ -61,7 +110,7 @@ bool TDxfPartsList::Add(std::string_view line) {
 
 bool TDxfPartsList::Flush() {
   if (Written_ >= Text_.size()) return true;
-  if (Fd_ < 0) Fd_ = ::open(Path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (Fd_ < 0) Fd_ = OpenOwnList(Path_);
   const std::string_view waiting = std::string_view(Text_).substr(Written_);
   Written_ = Text_.size();
   if (Fd_ < 0 || !WriteAllTo(Fd_, waiting)) {

@@ -33,17 +33,12 @@ TFileStamp StampFrom(const struct stat& st) {
 
 // Writes an open descriptor whole and closes it; the file's state after
 // the write goes to `stamp` when asked for.
-bool WriteAndClose(int fd, std::string_view bytes, TFileStamp* stamp, bool cutToSize = false) {
+bool WriteAndClose(int fd, std::string_view bytes, TFileStamp* stamp) {
   bool written = WriteAllTo(fd, bytes);
-  const auto size = static_cast<off_t>(bytes.size());
   struct stat st {};
-  if (written && (stamp || cutToSize)) {
+  if (written && stamp) {
     written = ::fstat(fd, &st) == 0;
-    // Only an old file longer than the new bytes is cut (and looked at
-    // again): cutting to the same size still costs ext4 a journal entry.
-    if (written && cutToSize && st.st_size != size)
-      written = ::ftruncate(fd, size) == 0 && ::fstat(fd, &st) == 0;
-    if (stamp) *stamp = StampFrom(st);
+    *stamp = StampFrom(st);
   }
   const bool closed = ::close(fd) == 0;
   return written && closed;
@@ -114,29 +109,17 @@ bool WriteAllTo(int fd, std::string_view bytes) {
   return true;
 }
 
-// A file whole: a temporary file beside it, then a rename. A new file
-// (Fresh: in a folder this run cleared) is written under its own name: no
-// older file can be lost there, and O_EXCL sends one that is there after
-// all through the temporary file. The previous run's own file (Replace) is
-// written over in place: it was to be deleted, and a new file per part cost
-// more than the drawing; a link put in its place goes through the temporary
-// file. A failed file written under its own name is removed. Plain
-// descriptors: an export writes a few hundred files and stream set-up would
-// cost more than the bytes.
+// A file whole: a new temporary file beside it, then a rename, in every
+// mode: no file that stands at the name is ever opened, so a link put there
+// (symbolic or hard) is replaced, never written through, and a run that
+// stops leaves no half drawing under a part's name. The previous run's own
+// file of the name (Replace) is removed first: it was to go, and a rename
+// over a file makes ext4 push the new file to disk at once, which a run
+// would wait on for every part. Plain descriptors: an export writes a few
+// hundred files and stream set-up would cost more than the bytes. A run's
+// files can be made again and are not flushed.
 bool WriteWholeFile(const std::string& path, std::string_view bytes, TWriteMode mode, TFileStamp* stamp) {
-  if (mode != TWriteMode::Safe) {
-    // The old file is written over and then cut to size, not emptied
-    // first: ext4 pushes a file emptied and written again to disk when it
-    // closes, and a run would wait on every part.
-    const bool over = mode == TWriteMode::Replace;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (over ? O_NOFOLLOW : O_EXCL), 0666);
-    if (fd >= 0) {
-      if (WriteAndClose(fd, bytes, stamp, over)) return true;
-      ::unlink(path.c_str());
-      return false;
-    }
-    if (errno != EEXIST && errno != ELOOP) return false;
-  }
+  if (mode == TWriteMode::Replace) ::unlink(path.c_str());
   std::string tmp;
   const int fd = OpenTemporaryBeside(path, tmp);
   if (fd < 0) return false;
@@ -149,16 +132,29 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, TWriteMode 
 
 bool TDxfRunFiles::EnsureOutputFolder(const std::string& out, bool once) {
   if (once && OutputChecked_ == out) return true;
+  // The output folder may be a link itself: it is resolved here, once a run.
+  if (!Inside_ || InsideOf_ != out) {
+    Inside_.emplace(out);
+    InsideOf_ = out;
+  }
   if (!EnsureFolder(out)) return false;
   if (once) OutputChecked_ = out;
   return true;
 }
 
-bool TDxfRunFiles::EnsureMaterialFolder(const std::string& folder) {
-  if (KnownFolders_.count(folder)) return true;
-  if (!EnsureFolder(folder)) return false;
+TFolderState TDxfRunFiles::EnsureMaterialFolder(const std::string& folder) {
+  if (KnownFolders_.count(folder)) return TFolderState::Ready;
+  if (OutsideFolders_.count(folder)) return TFolderState::Outside;
+  // Written as the clearing deletes: only where the folder resolves inside
+  // the output folder. A material folder that is a link to a folder
+  // elsewhere takes no part files, and none is made through it.
+  if (!Inside_ || !Inside_->Contains(folder)) {
+    OutsideFolders_.insert(folder);
+    return TFolderState::Outside;
+  }
+  if (!EnsureFolder(folder)) return TFolderState::Failed;
   KnownFolders_.insert(folder);
-  return true;
+  return TFolderState::Ready;
 }
 
 bool TDxfRunFiles::RemakeFolderOf(const std::string& path) {
@@ -216,7 +212,10 @@ void TDxfRunFiles::Reset(const std::string& out) {
   FolderList.clear();
   ReverseList.clear();
   KnownFolders_.clear();
+  OutsideFolders_.clear();
   OutputChecked_.clear();
+  Inside_.reset();
+  InsideOf_.clear();
   Kept_.clear();
   // What this run writes into the cleared folder is new there.
   ClearedFolder_ = out;

@@ -12,6 +12,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/Files.h"
+
 namespace trevona {
 
 // What a written file looked like on disk right after its write.
@@ -28,15 +30,23 @@ TFileStamp FileStampOf(const std::string& path);
 // Writes all of `bytes` to an open descriptor; false when a write fails.
 bool WriteAllTo(int fd, std::string_view bytes);
 
-// How a file is written (WriteWholeFile).
+// How a file is written (WriteWholeFile). Each goes through a new temporary
+// file and a rename.
 enum class TWriteMode {
-  Safe,     // through a temporary file and a rename
-  Fresh,    // new in a folder this run cleared: under its own name
-  Replace,  // the previous run's file of this name, due to go: over it
+  Safe,     // whatever is at the name stays until the new file takes its place
+  Fresh,    // new in a folder this run cleared
+  Replace,  // the previous run's file of this name, due to go: removed first
 };
 // Writes a file whole, so a failed write never leaves half a drawing; the
 // file's state after the write goes to `stamp` when asked for.
 bool WriteWholeFile(const std::string& path, std::string_view bytes, TWriteMode mode, TFileStamp* stamp = nullptr);
+
+// What EnsureMaterialFolder found.
+enum class TFolderState {
+  Ready,    // there, or made
+  Failed,   // cannot be made
+  Outside,  // resolves outside the output folder (a link): refused
+};
 
 class TDxfRunFiles {
  public:
@@ -47,10 +57,12 @@ class TDxfRunFiles {
 
   // Makes the output folder `out` unless this run has found or made it
   // already; with `once` false it is looked at every time and not taken as
-  // known. False when it cannot be made.
+  // known. False when it cannot be made. The folder, which may be a link,
+  // is resolved for the material folders' check when it is first met.
   bool EnsureOutputFolder(const std::string& out, bool once);
-  // Makes a material folder once a run; false when it cannot be made.
-  bool EnsureMaterialFolder(const std::string& folder);
+  // Makes a material folder of the output folder once a run; nothing is
+  // made or written where the folder resolves outside the output folder.
+  TFolderState EnsureMaterialFolder(const std::string& folder);
   // The folder of `path` made again after it went during the run; false
   // when it is there or cannot be made.
   static bool RemakeFolderOf(const std::string& path);
@@ -79,8 +91,11 @@ class TDxfRunFiles {
   void Reset(const std::string& out);
 
  private:
-  std::set<std::string> KnownFolders_;  // material folders (full paths) made or found this run
-  std::string OutputChecked_;           // output folder found or made this run
+  std::set<std::string> KnownFolders_;    // material folders (full paths) made or found this run
+  std::set<std::string> OutsideFolders_;  // material folders refused this run: they lead outside
+  std::string OutputChecked_;             // output folder found or made this run
+  std::optional<TFolderCheck> Inside_;    // what lies inside the output folder InsideOf_, resolved once
+  std::string InsideOf_;
   // The previous run's files and folders a run started by Retire has not
   // yet written again (inside the output folder, checked when retired).
   std::unordered_set<std::string> Retired_;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "cnc/DxfEntities.h"
+#include "platform/FileDurability.h"
 #include "platform/Files.h"
 
 namespace trevona {
@@ -192,7 +193,7 @@ TNestMessage SaveNest(const TDXF& dxf) {
       out += l;
       out += "\r\n";
     }
-    if (!WriteFileAtomic(folder / file, out)) return (folder / file).string();
+    if (!WriteFileAtomic(folder / file, out, TDurability::Remade)) return (folder / file).string();
     return {};
   };
   for (const std::string& line : dxf.NestedFiles)

@@ -12,6 +12,7 @@
 
 #include "cabinet/Fraction.h"
 #include "dialogs/MessageBoxes.h"
+#include "platform/FileDurability.h"
 #include "platform/NumberText.h"
 
 namespace trevona {
@@ -375,7 +376,7 @@ FileResult TWood::ExportCsv() const {
     out += CsvField(MaterialName(row.TextStock));
     out += "\r\n";
   }
-  return WriteFileAtomic(FilePath / "Cutlist.csv", out);
+  return WriteFileAtomic(FilePath / "Cutlist.csv", out, TDurability::Remade);
 }
 
 // ---- linear feet ----

@@ -1,10 +1,12 @@
 #include "platform/Files.h"
+#include "platform/FileDurability.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 
 #include <algorithm>
 #include <cctype>
@@ -76,18 +78,47 @@ std::uint64_t NextTemporaryNumber() {
 }
 
 constexpr int kTemporaryTries = 100;
+
+// ".tmp" and at most 12 digits after the name.
+constexpr std::size_t kTemporaryTail = 4 + 12;
+// An extension this long or shorter (its dot included) stays in a name cut
+// short for its temporary name.
+constexpr std::size_t kKeptExtension = 16;
+
+// What a temporary name of `target` starts with: the target itself, or,
+// where the name and the tail would pass NAME_MAX, the name cut short before
+// its extension, never inside a UTF-8 character.
+std::string TemporaryStem(const std::string& target) {
+  const std::size_t slash = target.rfind('/');
+  const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+  const std::string_view name = std::string_view(target).substr(start);
+  if (name.size() + kTemporaryTail <= NAME_MAX) return target;
+  const std::size_t dot = name.rfind('.');
+  const std::string_view extension =
+      dot != std::string_view::npos && dot > 0 && name.size() - dot <= kKeptExtension ? name.substr(dot)
+                                                                                       : std::string_view();
+  std::size_t keep = NAME_MAX - kTemporaryTail - extension.size();
+  while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+  std::string stem = target.substr(0, start);
+  stem += name.substr(0, keep);
+  stem += extension;
+  return stem;
+}
 }  // namespace
 
 void SetTemporaryNumbers(std::function<std::uint64_t()> next) { FixedNumbers() = std::move(next); }
 
 int OpenTemporaryBeside(const std::string& target, std::string& tmp) {
+  const std::string stem = TemporaryStem(target);
   for (int i = 0; i < kTemporaryTries; ++i) {
-    tmp = target + ".tmp" + std::to_string(NextTemporaryNumber());
+    tmp = stem + ".tmp" + std::to_string(NextTemporaryNumber());
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) return fd;
     if (errno != EEXIST && errno != ELOOP && errno != EINTR) break;
   }
+  const int error = errno;
   tmp.clear();
+  errno = error;
   return -1;
 }
 
@@ -125,18 +156,49 @@ void RemoveLeftoverTemporaries(const fs::path& folder, bool below) {
   for (const fs::path& f : folders) RemoveLeftoverTemporaries(f, true);
 }
 
-bool IsReadOnlyFile(const fs::path& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0;
+namespace {
+// Whether this user may write the regular file `path` that `st` describes.
+// The mode bits alone would let a user replace another user's file in a
+// folder they may write; the access check takes the effective ids, as the
+// kernel does for an open. Root passes it for any file, so a file with no
+// write bit stays read-only for root too.
+bool MayWriteFile(const fs::path& path, const struct stat& st) {
+  return (st.st_mode & 0222) != 0 && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-FileResult WriteFileAtomic(const fs::path& path, std::string_view bytes) {
+// Flushes the folder of `path`, so that a rename into it is on the disk. A
+// file system that cannot flush a folder says EINVAL, and has nothing to do.
+bool FlushFolderOf(const fs::path& path) {
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool flushed = ::fsync(fd) == 0 || errno == EINVAL;
+  ::close(fd);
+  return flushed;
+}
+
+std::string FolderReason(const fs::path& path) {
+  const fs::path folder = path.parent_path();
+  const std::string name = folder.filename().empty() ? folder.string() : folder.filename().string();
+  return " Its folder \"" + (name.empty() ? std::string(".") : name) + "\" is read-only.";
+}
+}  // namespace
+
+bool IsReadOnlyFile(const fs::path& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !MayWriteFile(path, st);
+}
+
+FileResult WriteFileAtomic(const fs::path& path, std::string_view bytes, TDurability durability) {
   struct stat old {};
   const bool replacing = ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-  if (replacing && (old.st_mode & 0222) == 0) return {CannotWriteText(path) + " It is read-only."};
+  if (replacing && !MayWriteFile(path, old)) return {CannotWriteText(path) + " It is read-only."};
   std::string tmp;
   const int fd = OpenTemporaryBeside(path.native(), tmp);
-  if (fd < 0) return {CannotWriteText(path)};
+  if (fd < 0) {
+    if (errno == EACCES || errno == EPERM || errno == EROFS) return {CannotWriteText(path) + FolderReason(path)};
+    return {CannotWriteText(path)};
+  }
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   bool written = true;
@@ -151,12 +213,15 @@ FileResult WriteFileAtomic(const fs::path& path, std::string_view bytes) {
   }
   // The file keeps the permissions it had; a new one gets the usual ones.
   if (written && replacing) written = ::fchmod(fd, old.st_mode & 07777) == 0;
+  const bool flushed = durability == TDurability::Flushed;
+  if (written && flushed) written = ::fsync(fd) == 0;
   if (::close(fd) != 0) written = false;
   if (!written) {
     ::unlink(tmp.c_str());
     return {CannotWriteText(path)};
   }
   if (!MoveIntoPlace(tmp, path.native())) return {CannotWriteText(path)};
+  if (flushed && !FlushFolderOf(path)) return {CannotWriteText(path)};
   return {};
 }
 
@@ -200,13 +265,21 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
   return lines;
 }
 
+FileResult WriteFileAtomic(const fs::path& path, std::string_view bytes) {
+  return WriteFileAtomic(path, bytes, TDurability::Flushed);
+}
+
 FileResult WriteTextList(const fs::path& path, const std::vector<std::string>& lines) {
+  return WriteTextList(path, lines, TDurability::Flushed);
+}
+
+FileResult WriteTextList(const fs::path& path, const std::vector<std::string>& lines, TDurability durability) {
   std::string data;
   for (const auto& l : lines) {
     data += l;
     data += "\r\n";
   }
-  return WriteFileAtomic(path, data);
+  return WriteFileAtomic(path, data, durability);
 }
 
 std::string FormatNumber(double value) {

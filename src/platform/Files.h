@@ -2,6 +2,13 @@
 // File helpers shared by every record and list: whole-file reads, writes that
 // go through a temporary file and a rename (a failed write never leaves half a
 // file), text lists with CRLF line ends, and fixed-size binary records.
+// Which writes are flushed: WriteFileAtomic, WriteTextList and WriteRecordFile
+// flush the new file to the disk before the rename and its folder after it,
+// so a power loss too leaves the old file or the new one; the records a user
+// makes are written so. Output the program makes again (the cut-list CSV,
+// saved nests, the screen shot, the cabinet index cache) asks not to be
+// flushed (FileDurability.h), and the DXF run's files and the printed PDFs,
+// written through OpenTemporaryBeside and MoveIntoPlace, are not flushed.
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -33,16 +40,20 @@ std::string CannotReadText(const fs::path& path);
 // The usual message for a file that cannot be written.
 std::string CannotWriteText(const fs::path& path);
 // Replaces the file at `path` with `bytes` through a new temporary file and a
-// rename. A file the user made read-only (no write permission bit) is not
-// replaced; a replaced file keeps its permission bits. A link at `path` is
-// replaced itself, never written through.
+// rename, flushed (above). A file this user may not write (IsReadOnlyFile) is
+// not replaced; a replaced file keeps its permission bits. A link at `path`
+// is replaced itself, never written through. A folder this user may not
+// write in is named as the reason.
 FileResult WriteFileAtomic(const fs::path& path, std::string_view bytes);
 
 // Temporary files. Each is made new beside the file it will replace, named
 // that file's name + ".tmp" + digits drawn at random, with O_CREAT | O_EXCL |
 // O_NOFOLLOW: nothing standing at the name (a link left there on purpose or
 // by a run that did not end) is ever opened; another name is drawn instead.
-// Returns the open descriptor (and the name in `tmp`), or -1.
+// A name too long for that (a file name holds NAME_MAX bytes) is cut short
+// before its extension, which stays, so the temporary name is still one of
+// the program's (IsTemporaryName).
+// Returns the open descriptor (and the name in `tmp`), or -1 with errno set.
 int OpenTemporaryBeside(const std::string& target, std::string& tmp);
 // Renames `tmp` over `target`; removes `tmp` when that fails.
 bool MoveIntoPlace(const std::string& tmp, const std::string& target);
@@ -54,8 +65,10 @@ bool IsTemporaryName(std::string_view name);
 // end left in `folder`; with `below` also in the folders under it. Nothing
 // else is touched, and a link is removed as a link.
 void RemoveLeftoverTemporaries(const fs::path& folder, bool below = false);
-// True when `path` is a regular file (not followed through a link) with no
-// write permission bit: the user made it read-only.
+// True when `path` is a regular file (not followed through a link) that this
+// user may not write: it has no write permission bit (the user made it
+// read-only, which holds for root too), or none that lets this user (the
+// effective user and groups) write it, such as another user's file.
 bool IsReadOnlyFile(const fs::path& path);
 // Tests fix the random part of temporary names to plant files at them: each
 // call of `next` gives the next number. An empty function draws at random again.

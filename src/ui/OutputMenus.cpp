@@ -25,6 +25,7 @@
 #include "cutlist/Cut.h"
 #include "cutlist/CutListCommands.h"
 #include "cutlist/Wood.h"
+#include "platform/FileDurability.h"
 #include "platform/Image.h"
 #include "platform/qt/GLViewer.h"
 #include "platform/qt/QtPrinter.h"
@@ -359,7 +360,8 @@ void TOutputMenus::ScreenShotClockTimer() {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   if (frame.isNull() || !buffer.open(QIODevice::WriteOnly) || !frame.save(&buffer, "BMP") ||
-      !WriteFileAtomic(file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+      !WriteFileAtomic(file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                       TDurability::Remade)) {
     Host_.XiDialog1().ShowWarningBox("The screen shot could not be written to " + file.string() + ".");
     return;
   }

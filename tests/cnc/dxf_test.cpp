@@ -2,6 +2,7 @@
 #include "CncFixture.h"
 #include "cnc/DXFForm.h"
 #include "support/PlantedLinks.h"
+#include "support/Unprivileged.h"
 
 namespace trevona::test {
 namespace {
@@ -413,6 +414,130 @@ TEST_F(DxfFiles, PartFilesAndTheListNeverWriteThroughALink) {
   Dxf.EndRun();
   EXPECT_EQ(ReadBytes(outside / "list.txt"), "outside");
   EXPECT_EQ(Dxf.WriteFailures, 1);
+}
+
+// A run of the output folder of `root` (made there, for whoever runs it)
+// with a hard link to a file elsewhere planted at a part file's name before
+// each way a part file is written, and at the parts list's name. Answers
+// what went wrong; nothing when all held.
+std::string HardLinkedRun(const fs::path& root) {
+  TDXF dxf;
+  TWoodDims part;
+  dxf.FilePath = root / "Data";
+  dxf.WoodDims = &part;
+  dxf.Enable = true;
+  dxf.DXFOut = "Oak-0.75";
+  const fs::path outside = root / "outside", oak = dxf.OutputFolder() / "Oak-0.75";
+  fs::create_directories(outside);
+  std::string problems;
+  auto check = [&problems](bool held, const std::string& what) {
+    if (!held) problems += what + "; ";
+  };
+  auto plant = [&](const fs::path& at, const std::string& name) {
+    fs::create_directories(at.parent_path());
+    std::ofstream(outside / name) << "outside";
+    std::error_code ec;
+    fs::remove(at, ec);
+    fs::create_hard_link(outside / name, at);
+  };
+  auto replaced = [&](const char* name) {
+    check(fs::hard_link_count(oak / name) == 1, std::string(name) + " is still linked");
+    check(ReadBytes(oak / name).find("EOF") != std::string::npos, std::string(name) + " holds no drawing");
+  };
+  plant(oak / "A-A1.dxf", "a");
+  WritePart(dxf, "A-A1");  // through a temporary file: no clearing yet
+  replaced("A-A1.dxf");
+  dxf.ClearOutput();
+  plant(oak / "B-A1.dxf", "b");
+  WritePart(dxf, "B-A1");  // new after a clearing
+  dxf.EndRun();
+  dxf.StartRun();
+  plant(oak / "B-A1.dxf", "c");
+  WritePart(dxf, "B-A1");  // over the last run's file
+  plant(dxf.PartsListPath(), "list");
+  dxf.EndRun();
+  for (const char* name : {"a", "b", "c", "list"})
+    check(ReadBytes(outside / name) == "outside", std::string("the outside file ") + name + " was written");
+  replaced("B-A1.dxf");
+  check(dxf.WriteFailures == 1 && dxf.FirstFailedPath == dxf.PartsListPath().string(), "the list was not refused");
+
+  // A list no clearing removed is continued in a new file of the run's own.
+  std::error_code ec;
+  fs::remove(dxf.PartsListPath(), ec);
+  std::ofstream(dxf.PartsListPath(), std::ios::binary) << "Old-A1.dxf\r\n";
+  TDXF next;
+  next.FilePath = dxf.FilePath;
+  next.WoodDims = &part;
+  next.Enable = true;
+  next.DXFOut = "Oak-0.75";
+  WritePart(next, "C-A1");
+  next.EndRun();
+  const auto lines = Items(ReadBytes(next.PartsListPath()));
+  check(lines.size() == 2 && lines[0] == "Old-A1.dxf" && GetField(lines[1], 0, ',') == "C-A1.dxf",
+        "the list was not continued");
+  check(next.WriteFailures == 0, "the continued list failed");
+  return problems;
+}
+
+// A hard link at a part file's name or the list's is replaced, never written
+// through, whatever way the file is written: as the suite's user and
+// without privileges.
+TEST_F(DxfFiles, HardLinksAtPartFilesAndTheListAreNeverWrittenThrough) {
+  EXPECT_EQ(HardLinkedRun(Root / "asUser"), "");
+  fs::create_directories(Root / "unprivileged");
+  GiveToUnprivileged(Root / "unprivileged");
+  EXPECT_EQ(RunUnprivileged([&] { return HardLinkedRun(Root / "unprivileged"); }), "");
+}
+
+// A run into an output folder that is a link itself, with a material folder
+// that is a link to a folder outside it and one that links to a folder
+// inside it. Answers what went wrong; nothing when all held.
+std::string RunWithLinkedFolders(const fs::path& root) {
+  TDXF dxf;
+  TWoodDims part;
+  dxf.FilePath = root / "Data";
+  dxf.WoodDims = &part;
+  dxf.Enable = true;
+  const fs::path out = root / "Out", elsewhere = root / "Elsewhere";
+  for (const fs::path& f : {dxf.FilePath, out, elsewhere, out / "Shared"}) fs::create_directories(f);
+  fs::create_directory_symlink(out, dxf.OutputFolder());
+  fs::create_directory_symlink(elsewhere, out / "Oak-0.75");
+  fs::create_directory_symlink("Shared", out / "Maple Ply-0.75");
+  std::string problems;
+  auto check = [&problems](bool held, const std::string& what) {
+    if (!held) problems += what + "; ";
+  };
+  dxf.ClearOutput();
+  dxf.DXFOut = "Oak-0.75";
+  WritePart(dxf, "A-A1");
+  WritePart(dxf, "B-A1");
+  dxf.Flip = true;
+  WritePart(dxf, "A-A1");
+  dxf.DXFOut = "Maple Ply-0.75";
+  WritePart(dxf, "C-A1");
+  const std::string problemsTold = EndRunAndTakeProblems(dxf, nullptr);
+  check(fs::is_empty(elsewhere), "written outside");
+  check(fs::is_regular_file(out / "Oak-0.75-Rev" / "A-A1.dxf"), "the reverse copy is missing");
+  check(fs::is_regular_file(out / "Shared" / "C-A1.dxf"), "nothing in the folder linked inside");
+  check(fs::is_regular_file(out / "DXFParts.txt"), "no list");
+  check(dxf.NestPath == std::vector<std::string>{(dxf.OutputFolder() / "Maple Ply-0.75" / "C-A1.dxf").string()},
+        "a part not written is nested");
+  const std::string refused = (dxf.OutputFolder() / "Oak-0.75").string();
+  const std::string told = "3 DXF file(s) could not be written, the first: " + refused +
+                           "\r\rNothing was written in the folder " + refused +
+                           ": it leads outside the output folder " + dxf.OutputFolder().string() + ".";
+  check(problemsTold == told, "told \"" + problemsTold + "\"");
+  return problems;
+}
+
+// Part files are written where the clearing would delete them: nowhere a
+// material folder leads outside the output folder, which may be a link
+// itself. The run names the folder it refused.
+TEST_F(DxfFiles, NothingIsWrittenWhereAMaterialFolderLeadsOutside) {
+  EXPECT_EQ(RunWithLinkedFolders(Root / "asUser"), "");
+  fs::create_directories(Root / "unprivileged");
+  GiveToUnprivileged(Root / "unprivileged");
+  EXPECT_EQ(RunUnprivileged([&] { return RunWithLinkedFolders(Root / "unprivileged"); }), "");
 }
 
 // The list's lines wait for the run's end; a list that cannot be written

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <limits.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <functional>
@@ -8,7 +11,21 @@
 #include "support/CommaLocale.h"
 #include "support/DataCopy.h"
 #include "support/PlantedLinks.h"
+#include "support/Unprivileged.h"
+#include "platform/FileDurability.h"
 #include "platform/Files.h"
+
+namespace {
+// Every flush to the disk this program asks for passes here on its way to
+// the C library, so a test can see what was flushed and when.
+std::function<void(int)> gFlushWatch;
+}  // namespace
+
+extern "C" int fsync(int fd) {
+  if (gFlushWatch) gFlushWatch(fd);
+  static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
+  return real(fd);
+}
 
 namespace trevona {
 namespace {
@@ -80,6 +97,110 @@ TEST(Files, ReadOnlyFilesAreRefusedAndModesKept) {
   EXPECT_EQ(*ReadWholeFile(open), "new");
   EXPECT_EQ(ModeOf(open), 0640u);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.Root), fs::directory_iterator()), 2);
+}
+
+// A file this user may not write in a folder it may write is refused as a
+// read-only one, and a folder it may not write in is named as the reason:
+// planted for real and tried without privileges. As root that is root's own
+// file tried by another user; as anyone else, the user's own file that only
+// its group and others may write.
+TEST(Files, FilesAndFoldersThisUserMayNotWriteAreRefused) {
+  test::TTempFolder dir("trevona-files-others-");
+  const fs::path open = dir.Root / "open", shut = dir.Root / "shut";
+  fs::create_directories(open);
+  fs::create_directories(shut);
+  const fs::path theirs = open / "Kitchen.kpJ";
+  ASSERT_TRUE(WriteFileAtomic(theirs, "old"));
+  test::GiveToUnprivileged(open);
+  if (test::RunningAsRoot()) {
+    ASSERT_EQ(::lchown(theirs.c_str(), 0, 0), 0);
+    ::chmod(theirs.c_str(), 0644);
+  } else {
+    ::chmod(theirs.c_str(), 0466);
+    ::chmod(shut.c_str(), 0555);
+  }
+  const std::string answer = test::RunUnprivileged([&] {
+    return WriteFileAtomic(theirs, "new").Error + "|" + (IsReadOnlyFile(theirs) ? "read-only" : "writable") + "|" +
+           WriteFileAtomic(shut / "Kitchen.krm", "new").Error + "|" + WriteFileAtomic(open / "Mine.kpJ", "new").Error;
+  });
+  EXPECT_EQ(answer,
+            "Cannot write the file \"Kitchen.kpJ\". It is read-only.|read-only|"
+            "Cannot write the file \"Kitchen.krm\". Its folder \"shut\" is read-only.|");
+  EXPECT_EQ(*ReadWholeFile(theirs), "old");
+  EXPECT_EQ(*ReadWholeFile(open / "Mine.kpJ"), "new");
+  struct stat st {};
+  ASSERT_EQ(::lstat(theirs.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, test::RunningAsRoot() ? 0u : ::getuid()) << "the file stays its owner's";
+  ::chmod(shut.c_str(), 0755);
+}
+
+// A name as long as the file system takes is saved: its temporary name is
+// cut short before its extension, within the limit, whole characters only,
+// and still one the start-up cleanup removes and no list shows.
+TEST(Files, LongNamesAreSavedAndTheirTemporaryNamesKnown) {
+  std::string accented;
+  while (accented.size() + 2 <= 240) accented += "\xC3\xA9";  // "é"
+  const std::string names[] = {std::string(246, 'K') + ".kpJ", std::string(NAME_MAX - 4, 'R') + ".krm",
+                               accented + ".k3D", std::string(NAME_MAX, 'x')};
+  test::TTempFolder dir("trevona-files-long-");
+  for (const std::string& name : names) {
+    const fs::path target = dir.Root / name;
+    ASSERT_TRUE(WriteFileAtomic(target, "saved")) << name.size();
+    EXPECT_EQ(*ReadWholeFile(target), "saved") << name.size();
+    std::string tmp;
+    const int fd = OpenTemporaryBeside(target.string(), tmp);
+    ASSERT_GE(fd, 0) << name.size();
+    ::close(fd);
+    const std::string taken = fs::path(tmp).filename().string();
+    EXPECT_LE(taken.size(), static_cast<std::size_t>(NAME_MAX)) << taken;
+    EXPECT_EQ(taken.compare(0, 40, name, 0, 40), 0) << taken;
+    if (name.find('.') != std::string::npos) {
+      EXPECT_TRUE(IsTemporaryName(taken)) << taken;
+      EXPECT_FALSE(IsListedFile(taken, "*" + name.substr(name.rfind('.')) + "*")) << taken;
+      EXPECT_NE(taken.find(name.substr(name.rfind('.')) + ".tmp"), std::string::npos) << taken;
+    }
+    RemoveLeftoverTemporaries(dir.Root);
+    if (name.find('.') == std::string::npos) fs::remove(tmp);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Root), fs::directory_iterator()), 1) << taken;
+    fs::remove(target);
+  }
+  // The accented name is cut between two characters.
+  std::string tmp;
+  const int fd = OpenTemporaryBeside((dir.Root / (accented + ".k3D")).string(), tmp);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  const std::string stem = fs::path(tmp).filename().string();
+  EXPECT_EQ(stem.find(".k3D.tmp") % 2, 0u) << stem;
+}
+
+// A record the user makes is on the disk before the rename puts it in
+// place, and its folder's new entry after it; output made again is not
+// flushed.
+TEST(Files, RecordsReachTheDiskBeforeTheyCountAsSaved) {
+  test::TTempFolder dir("trevona-files-flush-");
+  const fs::path target = dir.Root / "Kitchen.kpJ";
+  ASSERT_TRUE(WriteFileAtomic(target, "old", TDurability::Remade));
+  std::vector<std::string> flushed;
+  gFlushWatch = [&](int fd) {
+    char link[PATH_MAX] = {};
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), link, sizeof link - 1);
+    const fs::path what(std::string(link, n > 0 ? static_cast<std::size_t>(n) : 0));
+    flushed.push_back((fs::is_directory(what) ? "folder " : "file ") + what.filename().string() + " with " +
+                      ReadWholeFile(target).value_or("nothing") + " in place");
+  };
+  SetTemporaryNumbers([] { return 7; });
+  const bool saved = WriteFileAtomic(target, "new") && WriteTextList(target, {"list"}) &&
+                     WriteRecordFile(target, std::int32_t{0x64726f77}) &&
+                     WriteFileAtomic(target, "remade", TDurability::Remade) &&
+                     WriteTextList(target, {"remade"}, TDurability::Remade);
+  SetTemporaryNumbers({});
+  gFlushWatch = nullptr;
+  ASSERT_TRUE(saved);
+  const std::string folder = dir.Root.filename().string();
+  EXPECT_EQ(flushed, (std::vector<std::string>{
+                         "file Kitchen.kpJ.tmp7 with old in place", "folder " + folder + " with new in place",
+                         "file Kitchen.kpJ.tmp7 with new in place", "folder " + folder + " with list\r\n in place",
+                         "file Kitchen.kpJ.tmp7 with list\r\n in place", "folder " + folder + " with word in place"}));
 }
 
 // The program's temporary names are its own pattern only; lists never show

@@ -1,0 +1,74 @@
+#pragma once
+// Work done by a user without privileges, for real. Run as root (as the
+// suite is in CI), the work goes to a child process that has dropped to the
+// user and group 65534 (nobody), and the fixtures it needs are given to that
+// user first; run as anyone else, the suite is unprivileged already and the
+// work runs in place. The work answers with text (its problems, say): a
+// child's test failures would not reach the parent, its answer does.
+#include <grp.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace trevona::test {
+
+inline constexpr uid_t kUnprivilegedId = 65534;
+
+inline bool RunningAsRoot() { return ::geteuid() == 0; }
+
+// Makes `path` and everything below it the unprivileged user's when the
+// suite runs as root; nothing otherwise (the files are that user's already).
+inline void GiveToUnprivileged(const std::filesystem::path& path) {
+  if (!RunningAsRoot()) return;
+  (void)::lchown(path.c_str(), kUnprivilegedId, kUnprivilegedId);
+  std::error_code ec;
+  if (!std::filesystem::is_directory(std::filesystem::symlink_status(path, ec))) return;
+  for (auto it = std::filesystem::recursive_directory_iterator(path, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+    (void)::lchown(it->path().c_str(), kUnprivilegedId, kUnprivilegedId);
+}
+
+// The answer of `work`, run without privileges.
+inline std::string RunUnprivileged(const std::function<std::string()>& work) {
+  if (!RunningAsRoot()) return work();
+  int pipe[2];
+  if (::pipe(pipe) != 0) return "no pipe to the child";
+  const pid_t child = ::fork();
+  if (child < 0) return "no child";
+  if (child == 0) {
+    ::close(pipe[0]);
+    std::string answer;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivilegedId) != 0 || ::setuid(kUnprivilegedId) != 0 ||
+        ::geteuid() != kUnprivilegedId)
+      answer = "the child kept its privileges";
+    else
+      answer = work();
+    const char* p = answer.data();
+    std::size_t left = answer.size();
+    while (left > 0) {
+      const ssize_t n = ::write(pipe[1], p, left);
+      if (n <= 0) break;
+      p += n;
+      left -= static_cast<std::size_t>(n);
+    }
+    ::_exit(left == 0 ? 0 : 1);
+  }
+  ::close(pipe[1]);
+  std::string answer;
+  char chunk[4096];
+  for (ssize_t n; (n = ::read(pipe[0], chunk, sizeof chunk)) != 0;) {
+    if (n < 0) break;
+    answer.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(pipe[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child did not end well: " + answer;
+  return answer;
+}
+
+}  // namespace trevona::test
