@@ -502,7 +502,7 @@ TEST_F(HeldPrintWindow, TheCutListPrintedIsTheOneCommandedWhateverTheWindowMakes
   QTimer poll;
   WhileAsked(poll, [&] {
     // A cabinet of another kind and its list, chosen from the menus.
-    Boxes.Answers = {TBoxButton::No};
+    Boxes.Answers = {TBoxButton::Yes};  // "load the default frameless cabinet?"
     changed = ByMenu("LoadFrameLess");
     RunOut(Form->SessionTimer("OpenCabinetClock"));
     changed = changed && ByMenu("CutSingleCabinet");
