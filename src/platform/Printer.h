@@ -40,6 +40,9 @@ class IPrinter {
   // Documents printed outside any command are a command each.
   virtual void BeginJob(const std::string& title) { (void)title; }
   virtual void EndJob() {}
+  // Whether the open print command's pages go into a file, not to a
+  // printer; known once the command has begun.
+  virtual bool PrintsToFile() const { return false; }
   // Every page of output lies between BeginDoc and EndDoc; a document may
   // hold one page or several, as its caller decides.
   virtual void BeginDoc() = 0;
@@ -130,6 +133,8 @@ class TRecordingPrinter : public IPrinter {
   using TMistakeHandler = void (*)(const std::string& mistake);
   static inline TMistakeHandler MistakeHandler = nullptr;
 
+  bool ToFile = false;  // what PrintsToFile answers
+  bool PrintsToFile() const override { return ToFile; }
   bool Printing() const { return Open_; }
   bool InJob() const { return JobDepth_ > 0; }
   void BeginJob(const std::string& title) override;

@@ -21,6 +21,9 @@ constexpr const char* kSelectForView =
 constexpr const char* kJobStarts =
     "The printing is about to begin, please be sure there is paper in the printer.\rThis process takes a few seconds "
     "before anything starts to happen, please wait.";
+constexpr const char* kJobStartsToFile =
+    "The printing is about to begin: the pages go into a PDF file in the \"Prints\" folder of the data folder.\rThis "
+    "process takes a few seconds before anything starts to happen, please wait.";
 }  // namespace
 
 TPrintCommands::TPrintCommands(TCut& cut, TDesktopRecord& desktop, TXiDialog& dialog, TProjectSession& projects)
@@ -37,6 +40,8 @@ std::string TPrintCommands::ProjectName() const {
 }
 
 bool TPrintCommands::ShowPrintFailure() {
+  // A window closed while the print system was asked says nothing more.
+  if (WindowGone && WindowGone()) return false;
   if (!Cut1_.Printer || Cut1_.Printer->LastError().empty()) return false;
   XiDialog1_.ShowWarningBox(Cut1_.Printer->LastError());
   return true;
@@ -86,12 +91,16 @@ void TPrintCommands::PrintReport(const std::string& title, const std::vector<std
 }
 
 void TPrintCommands::PrintListTitled(const std::string& title) {
+  // The list as it is now is what was commanded: the job may wait on the
+  // print system, and the window goes on (and may make another list)
+  // meanwhile.
+  TCut pages = Cut1_;
   {
-    TPrintJob job(Cut1_.Printer, title);
-    Cut1_.BeginPrint();
-    Cut1_.SetupPrint();
-    Cut1_.PrintList();
-    Cut1_.EndPrint();
+    TPrintJob job(pages.Printer, title);
+    pages.BeginPrint();
+    pages.SetupPrint();
+    pages.PrintList();
+    pages.EndPrint();
   }
   ShowPrintFailure();
 }
@@ -101,6 +110,7 @@ void TPrintCommands::PrintViewCutListExecute() {
   if (!EnsureList(kSelectForView)) return;
   Cut1_.GraphicOnly = JobViewsOnly;
   CaptureTitle_ = (JobViewsOnly ? "Cabinet view - " : "Cut list and view - ") + Cut1_.FileName;
+  Commanded_.emplace(Cut1_);
   CapturePending_ = true;
   if (RequestPrintFrame) RequestPrintFrame();
 }
@@ -109,6 +119,7 @@ void TPrintCommands::CabinetViewOnlyExecute() {
   SettleJobPrint();
   Cut1_.GraphicOnly = true;
   CaptureTitle_ = "Cabinet view - " + Cut1_.FileName;
+  Commanded_.emplace(Cut1_);
   CapturePending_ = true;
   if (RequestPrintFrame) RequestPrintFrame();
 }
@@ -116,14 +127,21 @@ void TPrintCommands::CabinetViewOnlyExecute() {
 void TPrintCommands::PrintCaptured(const TImage& picture) {
   CapturePending_ = false;
   Cut1_.Picture = picture;
+  // The list (and whether it is printed at all) as it was when the command
+  // was given, whatever was made while the print system is asked.
+  TCut pages = Commanded_ ? std::move(*Commanded_) : Cut1_;
+  Commanded_.reset();
+  Cut1_.GraphicOnly = false;
+  pages.Picture = picture;
   {
     // Inside a job print this page belongs to the job's print.
-    TPrintJob job(Cut1_.Printer, CaptureTitle_);
-    Cut1_.BeginPrint();
-    Cut1_.SetupPrint();
-    Cut1_.PrintPicture();
-    Cut1_.EndPrint();
+    TPrintJob job(pages.Printer, CaptureTitle_);
+    pages.BeginPrint();
+    pages.SetupPrint();
+    pages.PrintPicture();
+    pages.EndPrint();
   }
+  if (WindowGone && WindowGone()) return;
   if (!JobPrint_) {
     ShowPrintFailure();
     return;
@@ -142,12 +160,20 @@ void TPrintCommands::StartJob(bool viewsOnly, const char* noProject) {
     XiDialog1_.ShowOkBox(noProject);
     return;
   }
-  XiDialog1_.ShowOkBox(kJobStarts);
   CloseJobPrint();
+  JobProject_ = ProjectName();
+  // Where the pages go is known once the job is open: the words of the box
+  // fit a printer or a file.
+  if (Cut1_.Printer) JobPrint_.emplace(Cut1_.Printer, (viewsOnly ? "Job pictures - " : "Job print - ") + JobProject_);
+  if (WindowGone && WindowGone()) return;
+  if (Cut1_.Printer && !Cut1_.Printer->LastError().empty()) {
+    CloseJobPrint();
+    return;
+  }
+  XiDialog1_.ShowOkBox(Cut1_.Printer && Cut1_.Printer->PrintsToFile() ? kJobStartsToFile : kJobStarts);
   JobPrintIndex = 0;
   JobViewsOnly = viewsOnly;
   JobRunning = true;
-  if (Cut1_.Printer) JobPrint_.emplace(Cut1_.Printer, (viewsOnly ? "Job pictures - " : "Job print - ") + ProjectName());
   if (ArmJobPrintingA) ArmJobPrintingA();
 }
 
@@ -162,8 +188,9 @@ void TPrintCommands::EndJob() {
 void TPrintCommands::JobPrintingATimer() {
   if (ViewBusy && ViewBusy()) return;  // fires again while the view has not drawn
   if (DisarmJobPrintingA) DisarmJobPrintingA();
-  // A project closed or shortened since the last cabinet ends the job.
-  if (!ProjectOpen() || JobPrintIndex >= CabinetCount()) {
+  // A project closed, shortened or changed for another since the job was
+  // commanded (the print system may have been asked meanwhile) ends it.
+  if (!ProjectOpen() || JobPrintIndex >= CabinetCount() || ProjectName() != JobProject_) {
     EndJob();
     CloseJobPrint();
     return;

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "cabinet/DesktopRecord.h"
+#include "cutlist/Cut.h"
 #include "platform/Printer.h"
 
 namespace trevona {
 
-class TCut;
 class TProjectSession;
 class TXiDialog;
 struct TDesktopRecord;
@@ -45,6 +45,8 @@ class TPrintCommands {
   std::function<void(int index)> LoadProjectCabinet;
   // "Full Cutlist" of the working cabinet, with its milling reports.
   std::function<void()> CutSingleCabinet;
+  // The window's close was accepted: a print ending late tells nothing.
+  std::function<bool()> WindowGone;
 
   int JobPrintIndex = 0;
   bool JobViewsOnly = false;
@@ -99,6 +101,8 @@ class TPrintCommands {
   // The job print's print command, from the job's start to its last page.
   std::optional<TPrintJob> JobPrint_;
   std::string CaptureTitle_;  // the print job of the frame asked for
+  std::optional<TCut> Commanded_;  // the list as it was when the frame was asked for
+  std::string JobProject_;  // the project whose job print was commanded
   std::vector<std::string> OtherList_;  // the last list given to ListIsOf
   std::string OtherTitle_;
   bool CapturePending_ = false;

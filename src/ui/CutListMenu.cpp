@@ -86,12 +86,20 @@ void TCutListMenu::WirePrinter() {
   // waits, and takes no other print or Print Setup until the answer.
   printer.OnWaiting = [this, &window](bool waiting) {
     static const QString kWaiting = QStringLiteral("Waiting for the print system...");
+    QStatusBar* bar = window.statusBar();
     if (waiting) {
       QApplication::setOverrideCursor(Qt::BusyCursor);
-      window.statusBar()->showMessage(kWaiting);
+      bar->showMessage(kWaiting);
+      // A menu's hints pass over the status bar and clear it: the words
+      // come back until the answer has come.
+      QObject::disconnect(KeepWaitingShown_);
+      KeepWaitingShown_ = QObject::connect(bar, &QStatusBar::messageChanged, bar, [bar](const QString& now) {
+        if (now.isEmpty()) bar->showMessage(kWaiting);
+      });
     } else {
+      QObject::disconnect(KeepWaitingShown_);
       QApplication::restoreOverrideCursor();
-      if (window.statusBar()->currentMessage() == kWaiting) window.statusBar()->clearMessage();
+      if (bar->currentMessage() == kWaiting) bar->clearMessage();
     }
     for (const char* name : {"PrintCutList", "PrintViewCutList", "CabinetViewOnly", "PrintSetup", "PrintQuoteForm",
                              "AllCabinetsJobCutList", "CabinetViewsOnly", "PrintSheetLables"})
@@ -176,7 +184,7 @@ void TCutListMenu::RebuildSpareModel() {
 }
 
 std::string TCutListMenu::TodayText() const {
-  return DateLocale.toString(Today(), QLocale::ShortFormat).toStdString();
+  return Today().toString(QStringLiteral("MM/dd/yyyy")).toStdString();
 }
 
 void TCutListMenu::RunCutList(TCutListKind kind) {

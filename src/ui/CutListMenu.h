@@ -5,7 +5,6 @@
 // cut lists of the current cabinet and their switches, and the material
 // book the estimate prices against.
 #include <QDate>
-#include <QLocale>
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -50,10 +49,10 @@ class TCutListMenu : public QObject {
   // The unit mode changed: the estimate divides by `divideSquare`.
   void UnitModeChanged(double divideSquare);
 
-  // Today's date as every print and report shows it: the short date of
-  // DateLocale (the system's). Tests fix the day and the locale.
+  // Today's date as every print and report shows it: in the form the job
+  // date is typed and shown in (month/day/year, "12/13/2026"), so that a
+  // header never sets two forms of a date side by side. Tests fix the day.
   std::function<QDate()> Today = [] { return QDate::currentDate(); };
-  QLocale DateLocale = QLocale::system();
   std::string TodayText() const;
 
  private:
@@ -64,6 +63,7 @@ class TCutListMenu : public QObject {
   std::unique_ptr<TQtReportViewer> ReportViewer_;
   std::unique_ptr<TQtFontChooser> FontChooser_;
   std::vector<QPointer<QAction>> HeldWhilePrinting_;  // print commands off while the print system is asked
+  QMetaObject::Connection KeepWaitingShown_;  // the status bar's words while the print system is asked
 
   TCabinetModel* Model_ = nullptr;  // the model the commands were made on
   // A model of its own while the view has none attached.

@@ -231,6 +231,7 @@ void TOutputMenus::CreatePrinting() {
     Host_.ShowSessionControls();
   };
   p.CutSingleCabinet = [this] { Host_.CutListMenu().RunCutList(TCutListKind::Full); };
+  p.WindowGone = [this] { return Host_.WindowClosed(); };
   Host_.MainView().AfterPrintCapture = [printTimer] { printTimer->start(); };
   connect(printTimer, &QTimer::timeout, this, &TOutputMenus::PrintTimerTimer);
   connect(jobA, &QTimer::timeout, this, [this] {
@@ -344,15 +345,19 @@ void TOutputMenus::LeaveJobPrintView() {
   Host_.PageControl()->setCurrentWidget(page);
 }
 
-QString TOutputMenus::ScreenShotPath() const {
-  return QString::fromStdString((Host_.Cut1().FilePath / "Picture" / "ScreenShot.bmp").string());
+fs::path TOutputMenus::ScreenShotPath() const { return Host_.Cut1().FilePath / "Picture" / "ScreenShot.bmp"; }
+
+QUrl TOutputMenus::FileUrl(const fs::path& file) {
+  // The name's bytes, each kept as it is: a folder whose name is no UTF-8
+  // would become another name through a QString.
+  const QByteArray bytes(file.native().data(), static_cast<qsizetype>(file.native().size()));
+  return QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/"), QUrl::StrictMode);
 }
 
 void TOutputMenus::ScreenShotClockTimer() {
   Host_.SessionTimer("ScreenShotClock")->stop();
   const QImage frame = (*Host_.GLSceneViewer1()).SnapshotFrame();
-  const QString path = ScreenShotPath();
-  const fs::path file = Host_.Cut1().FilePath / "Picture" / "ScreenShot.bmp";
+  const fs::path file = ScreenShotPath();
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
   // Written as every other file of the program is: through a new temporary
@@ -365,10 +370,13 @@ void TOutputMenus::ScreenShotClockTimer() {
     Host_.XiDialog1().ShowWarningBox("The screen shot could not be written to " + file.string() + ".");
     return;
   }
-  if (OpenFileExternally)
-    OpenFileExternally(path);
-  else
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  fs::path whole = fs::absolute(file, ec);
+  if (ec) whole = file;
+  const QUrl url = FileUrl(whole);
+  const bool shown = OpenFileExternally ? OpenFileExternally(url) : QDesktopServices::openUrl(url);
+  if (!shown)
+    Host_.XiDialog1().ShowOkBox("No program could be started to show the screen shot. It was written to " +
+                                whole.string() + ".");
 }
 
 }  // namespace trevona

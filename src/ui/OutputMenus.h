@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -31,8 +33,9 @@ class TOutputMenus : public QObject {
   TProjectQuote& ProjectQuote();
   TPrintCommands& PrintCommands();
   void EnsureProjectOutput();
-  // Opens a file with the desktop's program for it; unset: the desktop's.
-  std::function<void(const QString&)> OpenFileExternally;
+  // Opens a file with the desktop's program for it, answering whether one
+  // was started; unset: the desktop's.
+  std::function<bool(const QUrl&)> OpenFileExternally;
   // The print look on the view and a capture of its next frame.
   void RequestPrintFrame();
   void PrintTimerTimer();
@@ -42,7 +45,9 @@ class TOutputMenus : public QObject {
   void EnterJobPrintView();
   void LeaveJobPrintView();
   void ScreenShotClockTimer();
-  QString ScreenShotPath() const;
+  std::filesystem::path ScreenShotPath() const;
+  // The file's URL, its name's bytes kept (a file URL carries bytes).
+  static QUrl FileUrl(const std::filesystem::path& file);
 
  private:
   void CreateDxfRuns();

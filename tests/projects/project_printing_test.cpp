@@ -285,5 +285,81 @@ TEST_F(ProjectPrinting, APrintFailureIsShownOnceAndStopsAJobPrint) {
   Cut1.Printer = &Printer;
 }
 
+
+// A printer whose print system takes its time: while the outermost print
+// command begins, `Meanwhile` runs, as the window's events run then.
+class TSlowPrinter : public TRecordingPrinter {
+ public:
+  std::function<void()> Meanwhile;
+  void BeginJob(const std::string& title) override {
+    if (!InJob() && Meanwhile) Meanwhile();
+    TRecordingPrinter::BeginJob(title);
+  }
+};
+
+TEST_F(ProjectPrinting, EachPrintPrintsWhatWasThereWhenItWasCommanded) {
+  TSlowPrinter slow;
+  Cut1.Printer = &slow;
+  slow.Meanwhile = [this] {
+    Cut1.List = {"made while the print system was asked"};
+    Cut1.GraphicOnly = false;
+  };
+  struct TCase {
+    const char* name;
+    std::function<void()> command;
+    Strings printed;
+    std::size_t pictures;
+  };
+  for (const TCase& c : {TCase{"Cutlist Viewer", [this] { Print.PrintCutListExecute(); }, {"commanded"}, 0},
+                         TCase{"Cutlist Viewer/Screen View", [this] { Print.PrintViewCutListExecute(); },
+                               {"commanded"}, 1},
+                         TCase{"Screen View Only", [this] { Print.CabinetViewOnlyExecute(); }, {}, 1},
+                         TCase{"Quote Form", [this] { Print.PrintReport("Quote - Job.kpJ", {"commanded"}); },
+                               {"commanded"}, 0}}) {
+    SCOPED_TRACE(c.name);
+    slow.Documents.clear();
+    Cut1.List = {"commanded"};
+    c.command();
+    ASSERT_EQ(slow.Documents.size(), 1u);
+    Strings texts;
+    for (const auto& t : slow.Documents[0].Texts) texts.push_back(t.Text);
+    EXPECT_EQ(texts, c.printed);
+    EXPECT_EQ(slow.Documents[0].Pictures.size(), c.pictures);
+    EXPECT_EQ(Cut1.List, Strings{"made while the print system was asked"});  // the window's own
+  }
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastBox();
+
+  // A job print whose project was changed for another meanwhile prints
+  // none of the other's cabinets.
+  MakeProject(3);
+  Projects.SaveJob.FileName = "Kitchen.kpJ";
+  slow.Documents.clear();
+  slow.Meanwhile = [this] { Projects.SaveJob.FileName = "Bath.kpJ"; };
+  Boxes.Answers = {TBoxButton::Ok};
+  Print.AllCabinetsJobCutListExecute();
+  RunJob();
+  EXPECT_TRUE(Loaded.empty());
+  EXPECT_TRUE(slow.Documents.empty());
+  EXPECT_FALSE(Print.JobRunning);
+  EXPECT_FALSE(slow.InJob());
+  Cut1.Printer = &Printer;
+}
+
+TEST_F(ProjectPrinting, AJobPrintIntoAFileAsksForNoPaper) {
+  MakeProject(1);
+  for (bool file : {false, true}) {
+    SCOPED_TRACE(file ? "a file" : "a printer");
+    Printer.ToFile = file;
+    Boxes.Shown.clear();
+    Boxes.Answers = {TBoxButton::Ok};
+    Print.AllCabinetsJobCutListExecute();
+    RunJob();
+    ASSERT_FALSE(Boxes.Shown.empty());
+    const std::string& said = Boxes.Shown[0].Message;
+    EXPECT_EQ(said.find("paper") == std::string::npos, file) << said;
+    EXPECT_EQ(said.find("PDF file in the \"Prints\" folder") != std::string::npos, file) << said;
+  }
+}
+
 }  // namespace
 }  // namespace trevona

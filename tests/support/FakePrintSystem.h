@@ -16,14 +16,18 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/qt/PrintSystem.h"
 
 namespace trevona::test {
 
@@ -123,6 +127,58 @@ class TFakePrintSystem {
   std::string Socket_;
   int Listener_ = -1;
   std::optional<std::string> OldPath_, OldServer_;
+};
+
+// A slow print system: each question for the list of queues is held until
+// the test lets it be answered, by `answers`. The program waits on it as on
+// a print system that takes its time, for as long as the test takes its
+// steps, at any load of the machine.
+class THeldPrintSystem : public IPrintSystem {
+ public:
+  explicit THeldPrintSystem(IPrintSystem& answers) : Answers_(answers) {}
+  ~THeldPrintSystem() override { Release(); }
+  THeldPrintSystem(const THeldPrintSystem&) = delete;
+  THeldPrintSystem& operator=(const THeldPrintSystem&) = delete;
+
+  TPrintQueues Queues() override {
+    {
+      std::unique_lock<std::mutex> hold(Lock_);
+      ++Asked_;
+      Changed_.wait(hold, [this] { return Released_; });
+    }
+    return Answers_.Queues();
+  }
+  TQueuePage Page(const QString& printer) override { return Answers_.Page(printer); }
+  std::string Submit(const QString& printer, const std::filesystem::path& pdf, const std::string& title,
+                     const TSubmitOptions& options) override {
+    return Answers_.Submit(printer, pdf, title, options);
+  }
+  TQueueState State(const QString& printer) override { return Answers_.State(printer); }
+
+  // How many questions for the queues were asked so far.
+  int Asked() const {
+    std::lock_guard<std::mutex> hold(Lock_);
+    return Asked_;
+  }
+  // The next questions wait; Release answers them.
+  void Hold() {
+    std::lock_guard<std::mutex> hold(Lock_);
+    Released_ = false;
+  }
+  void Release() {
+    {
+      std::lock_guard<std::mutex> hold(Lock_);
+      Released_ = true;
+    }
+    Changed_.notify_all();
+  }
+
+ private:
+  IPrintSystem& Answers_;
+  mutable std::mutex Lock_;
+  std::condition_variable Changed_;
+  int Asked_ = 0;
+  bool Released_ = true;
 };
 
 }  // namespace trevona::test

@@ -48,16 +48,15 @@ TEST_F(OutputWindow, TheQuoteIsPrintedToAPdfFileWithItsPriceAndCabinets) {
   }
   Form->Projects().FillCabinetList();
   Form->Projects().Controls.LaborCosts = "300";
-  // Dated in the short form of the locale, as every other list.
+  // Dated as the job date is written, as every other list.
   Form->CutListMenu().Today = [] { return QDate(2026, 12, 13); };
-  Form->CutListMenu().DateLocale = QLocale(QLocale::German, QLocale::Germany);
   ASSERT_TRUE(ByMenu("PrintQuoteForm"));
   RunOut(Form->SessionTimer("QuoteClock"));
 
   const auto& lines = Form->Cut1().List;
   ASSERT_GT(lines.size(), 10u);
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
-    return l.rfind("Todays Date: 13.12.26", 0) == 0;
+    return l.rfind("Todays Date: 12/13/2026", 0) == 0;
   })) << lines[0] << "\n" << lines[1];
   EXPECT_NE(lines[1].find("Quote: $"), std::string::npos);
   int cabinets = 0;

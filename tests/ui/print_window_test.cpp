@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPageSize>
 #include <QPushButton>
 #include <QSpinBox>
@@ -16,6 +18,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -428,6 +431,175 @@ TEST_F(FrozenPrintWindow, AStoppedQueueIsToldOnTheStatusBarAndInABox) {
             "when the printer is started again.");
   EXPECT_EQ(Form->statusBar()->currentMessage(),
             "Sent to the printer \"Shop\", which is stopped: the print waits in its queue");
+}
+
+
+// A print system that takes its time (held by the test): what the window
+// does meanwhile changes nothing of what was commanded, the words that it
+// waits stay on the status bar, and a window closed meanwhile says nothing
+// when the answer comes late.
+class HeldPrintWindow : public PagesWindow {
+ protected:
+  void SetUp() override {
+    Cups = fs::temp_directory_path() / ("trevona-held-cups-" + std::to_string(::getpid()));
+    fs::remove_all(Cups);
+    Fake.emplace(Cups);
+    Fake->Install();
+    PagesWindow::SetUp();
+    Form->Printer().SetPrintSystem(&Held);
+    Form->Cut1().Viewer = &Viewer;
+  }
+  void TearDown() override {
+    Held.Release();
+    if (Form) {
+      Form->Printer().SetPrintSystem(nullptr);
+      Form->Cut1().Viewer = nullptr;
+    }
+    PagesWindow::TearDown();
+    Fake.reset();
+    fs::remove_all(Cups);
+  }
+  // Runs `steps` once the print system has been asked and holds its
+  // answer; the answer then comes.
+  void WhileAsked(QTimer& poll, std::function<void()> steps) {
+    Held.Hold();
+    QObject::connect(&poll, &QTimer::timeout, [this, &poll, steps] {
+      if (Held.Asked() == 0) return;
+      poll.stop();
+      steps();
+      Held.Release();
+    });
+    poll.start(20);
+  }
+  // The text of job `n` that the queue took, each run of blanks one blank.
+  std::string JobText(int n) const {
+    return Squeezed(test::RunCommand("pdftotext -layout '" + Fake->Job(n).string() + "' -").Output);
+  }
+  static std::string Squeezed(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+      const bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\f' || c == '\r';
+      if (blank && (out.empty() || out.back() == ' ')) continue;
+      out += blank ? ' ' : c;
+    }
+    return out;
+  }
+  struct : IReportViewer {
+    void ShowModal(const TCutViewerContent&) override {}
+  } Viewer;
+  fs::path Cups;
+  std::optional<test::TFakePrintSystem> Fake;
+  TMachinePrintSystem Machine;
+  test::THeldPrintSystem Held{Machine};
+};
+
+TEST_F(HeldPrintWindow, TheCutListPrintedIsTheOneCommandedWhateverTheWindowMakesWhileItWaits) {
+  ASSERT_TRUE(ByMenu("CutSingleCabinet"));  // Full Cutlist of the face frame cabinet
+  const std::vector<std::string> commanded = Form->Cut1().List;
+  ASSERT_GT(commanded.size(), 10u);
+  std::vector<std::string> made;
+  bool changed = false;
+  QTimer poll;
+  WhileAsked(poll, [&] {
+    // A cabinet of another kind and its list, chosen from the menus.
+    Boxes.Answers = {TBoxButton::Yes};  // "load the default frameless cabinet?"
+    changed = ByMenu("LoadFrameLess");
+    RunOut(Form->SessionTimer("OpenCabinetClock"));
+    changed = changed && ByMenu("CutSingleCabinet");
+    made = Form->Cut1().List;
+  });
+  ASSERT_TRUE(ByMenu("PrintCutList"));
+  ASSERT_TRUE(changed);
+  ASSERT_NE(made, commanded);
+  ASSERT_EQ(Fake->Jobs(), 1) << LastMessage();
+  const std::string printed = JobText(1);
+  std::size_t at = 0;
+  for (const std::string& line : commanded) {
+    const std::string words = Squeezed(line);
+    if (words.empty() || words == " ") continue;
+    const std::size_t found = printed.find(words, at);
+    ASSERT_NE(found, std::string::npos) << "not printed, or out of its place: " << line << "\n" << printed;
+    at = found + words.size();
+  }
+  // The list made meanwhile is the window's, and its own lines are not
+  // on the paper.
+  EXPECT_EQ(Form->Cut1().List, made);
+  int others = 0;
+  for (const std::string& line : made)
+    if (std::find(commanded.begin(), commanded.end(), line) == commanded.end()) {
+      ++others;
+      EXPECT_EQ(printed.find(Squeezed(line)), std::string::npos) << line;
+    }
+  EXPECT_GT(others, 0);
+}
+
+TEST_F(HeldPrintWindow, AMenuOpenedWhileItWaitsLeavesTheWordsThatItWaitsUntilTheAnswer) {
+  ASSERT_TRUE(ByMenu("CutSingleCabinet"));
+  std::vector<QString> seen;
+  QTimer poll;
+  WhileAsked(poll, [&] {
+    QStatusBar* bar = Form->statusBar();
+    seen.push_back(bar->currentMessage());
+    // The File menu opened with the mouse, its entries passed over, and
+    // closed with Escape.
+    QMenuBar* menus = Form->menuBar();
+    QAction* file = menus->actions().front();
+    QTest::mouseClick(menus, Qt::LeftButton, Qt::NoModifier, menus->actionGeometry(file).center());
+    QMenu* menu = file->menu();
+    if (!test::WaitUntil([menu] { return menu->isVisible(); })) return;
+    for (QAction* entry : menu->actions())
+      if (!entry->isSeparator()) QTest::mouseMove(menu, menu->actionGeometry(entry).center());
+    QTest::keyClick(menu, Qt::Key_Escape);
+    if (!test::WaitUntil([menu] { return !menu->isVisible(); })) return;
+    seen.push_back(bar->currentMessage());
+  });
+  ASSERT_TRUE(ByMenu("PrintCutList"));
+  const QString waiting = "Waiting for the print system...";
+  EXPECT_EQ(seen, (std::vector<QString>{waiting, waiting}));
+  EXPECT_EQ(Form->statusBar()->currentMessage(), "Sent to the printer \"Shop\"");
+}
+
+TEST_F(HeldPrintWindow, AWindowClosedWhileItWaitsShowsNoBoxWhenTheAnswerComesLate) {
+  ASSERT_TRUE(ByMenu("CutSingleCabinet"));
+  Fake->Set("refusing");  // the print fails when the answer comes
+  bool closed = false;
+  QTimer poll;
+  WhileAsked(poll, [&] { closed = ByMenu("ExitProgram"); });
+  Boxes.Shown.clear();
+  Boxes.Answers = {TBoxButton::None};
+  ASSERT_TRUE(ByMenu("PrintCutList"));
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(Form->isVisible());
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+  EXPECT_EQ(Fake->Jobs(), 0);
+}
+
+TEST_F(PrintWindow, PrintSetupSaysThatThePrinterChosenBeforeIsGone) {
+  Queues.Names = {"Shop", "Office"};
+  Queues.Default = "Shop";
+  bool done = false;
+  OnPrintSetup([&](QDialog& dialog) {
+    EXPECT_TRUE(Listed(dialog));
+    QTest::keyClick(dialog.findChild<QComboBox*>("SetupPrinter"), Qt::Key_Down);  // "Office"
+    QTest::mouseClick(dialog.findChild<QPushButton*>("SetupAccept"), Qt::LeftButton);
+    done = true;
+  });
+  ASSERT_TRUE(ByMenu("PrintSetup"));
+  ASSERT_TRUE(test::WaitUntil([&] { return done; }));
+
+  Queues.Names = {"Shop"};  // "Office" deleted since
+  QString note;
+  done = false;
+  OnPrintSetup([&](QDialog& dialog) {
+    auto* label = dialog.findChild<QLabel*>("SetupNote");
+    EXPECT_TRUE(test::WaitUntil([&] { return label->text().startsWith("The printer"); }));
+    note = label->isVisible() ? label->text() : QString();
+    QTest::mouseClick(dialog.findChild<QPushButton*>("SetupCancel"), Qt::LeftButton);
+    done = true;
+  });
+  ASSERT_TRUE(ByMenu("PrintSetup"));
+  ASSERT_TRUE(test::WaitUntil([&] { return done; }));
+  EXPECT_EQ(note, "The printer \"Office\" chosen before is no longer installed. Choose another printer.");
 }
 
 }  // namespace

@@ -78,20 +78,19 @@ TEST_F(ProjectsWindow, AProjectFromTheProjectTab) {
     void ShowModal(const TCutViewerContent& row) override { Shown.push_back(row); }
   } viewer;
   Form->Cut1().Viewer = &viewer;
-  // Every list carries today's date in the one short form of the system's
-  // locale, here a fixed day and locale.
+  // Every list carries today's date in the one form the job date is typed
+  // in and the project list shows it, whatever the machine's locale.
   Form->CutListMenu().Today = [] { return QDate(2026, 12, 13); };
-  Form->CutListMenu().DateLocale = QLocale(QLocale::German, QLocale::Germany);
   byhand::Press(Form->findChild<QToolButton*>("FullJobCutList"));
   RunOut(Form->SessionTimer("CutClock"));
   ASSERT_EQ(viewer.Shown.size(), 1u);
   ASSERT_FALSE(viewer.Shown[0].Lines.empty());
-  EXPECT_EQ(viewer.Shown[0].Lines[0], "Todays Date: 13.12.26");
+  EXPECT_EQ(viewer.Shown[0].Lines[0], "Todays Date: 12/13/2026");
   EXPECT_EQ(Cab().dims[Dim::CabinetWidth], 21.0);  // the working cabinet is back
   ASSERT_TRUE(ByMenu("FaceCutList"));
   ASSERT_EQ(viewer.Shown.size(), 2u);
   ASSERT_FALSE(viewer.Shown[1].Lines.empty());
-  EXPECT_EQ(viewer.Shown[1].Lines[0], "Todays Date: 13.12.26");
+  EXPECT_EQ(viewer.Shown[1].Lines[0], "Todays Date: 12/13/2026");
 
   ASSERT_TRUE(ByMenu(Form->findChild<QAction*>("CloseProject")));
   EXPECT_EQ(listing->count(), 0);

@@ -202,9 +202,14 @@ void TNestForm::PrintSheetClicked() {
   if (Format.PrintScale <= 0 && !ReadLabelFormat()) return;
   Printing_ = true;
   {
-    TPrintJob job(&Printer_, "Sheet " + Shown_.Number + " - " + JobName());
-    PrintSheet(Printer_, Shown_, ShownBytes_, Dxf_.DXFProject, TextFontOf(Dxf_.FontNest), TextFontOf(Dxf_.FontPrint),
-               Format);
+    // The sheet shown now is the one printed: the job may wait on the print
+    // system while the window goes on, and a run may change the sheets.
+    const TSheetPage sheet = Shown_;
+    const std::string bytes = ShownBytes_, project = Dxf_.DXFProject;
+    const TTextFont nestFont = TextFontOf(Dxf_.FontNest), printFont = TextFontOf(Dxf_.FontPrint);
+    const auto format = Format;
+    TPrintJob job(&Printer_, "Sheet " + sheet.Number + " - " + JobName());
+    PrintSheet(Printer_, sheet, bytes, project, nestFont, printFont, format);
   }
   Printing_ = false;
   if (const std::string e = Printer_.LastError(); !e.empty()) Say({TNestMessageKind::Error, e});
@@ -214,8 +219,12 @@ void TNestForm::PrintSheetClicked() {
 void TNestForm::PrintLabels() {
   if (!ReadLabelFormat()) return;
   {
+    // The labels as they are now, whatever a run makes while the job waits.
+    const std::vector<std::string> labels = Dxf_.DXFLable;
+    const TTextFont font = TextFontOf(Dxf_.FontPrint);
+    const auto format = Format;
     TPrintJob job(&Printer_, "Labels - " + JobName());
-    trevona::PrintLabels(Printer_, Dxf_.DXFLable, TextFontOf(Dxf_.FontPrint), Format);
+    trevona::PrintLabels(Printer_, labels, font, format);
   }
   if (const std::string e = Printer_.LastError(); !e.empty()) Say({TNestMessageKind::Error, e});
 }

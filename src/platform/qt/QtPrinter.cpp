@@ -260,7 +260,14 @@ void TQtPrinter::Offer(TSetupChoice& choice, const TPrintQueues& queues, bool fr
   }
   choice.Printers = queues.Printers;
   choice.Note.clear();
-  if (!fresh) return;
+  if (!fresh) {
+    // A queue chosen before and deleted since is not replaced by another
+    // without a word.
+    if (!choice.File && !choice.Printer.isEmpty() && !queues.Printers.contains(choice.Printer))
+      choice.Note = "The printer \"" + choice.Printer.toStdString() +
+                    "\" chosen before is no longer installed. Choose another printer.";
+    return;
+  }
   choice.Printer = queues.Printers.contains(queues.Default) ? queues.Default
                    : queues.Printers.isEmpty()              ? QString()
                                                             : queues.Printers.front();

@@ -109,6 +109,7 @@ class TQtPrinter : public IPrinter {
 
   void BeginJob(const std::string& title) override;
   void EndJob() override;
+  bool PrintsToFile() const override { return Depth_ > 0 && Destination_.Printer.isEmpty() && !Failed_; }
   void BeginDoc() override;
   void EndDoc() override;
   int PageWidth() const override { return PageWidth_; }

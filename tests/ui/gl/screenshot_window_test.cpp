@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QUrl>
 #include <unistd.h>
 
 #include <memory>
@@ -138,7 +139,10 @@ TEST_F(ScreenShotWindow, TheScreenShotHasTheScreensLookAndThePrintTheWhiteOne) {
   TMainForm& form = *Form;
   TPicturePrinter& printer = Printer;
   QString opened;
-  form.OutputMenus().OpenFileExternally = [&](const QString& path) { opened = path; };
+  form.OutputMenus().OpenFileExternally = [&](const QUrl& url) {
+    opened = url.toLocalFile();
+    return true;
+  };
 
   ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("CabinetViewOnly")));
   ASSERT_TRUE(WaitUntil([&] { return printer.Documents.size() == 1; }));
@@ -153,7 +157,7 @@ TEST_F(ScreenShotWindow, TheScreenShotHasTheScreensLookAndThePrintTheWhiteOne) {
   test::TPlantedLinks links(Dir / "Picture" / "ScreenShot.bmp", Dir.parent_path() / "outside");
   ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("PrintPaintView")));
   ASSERT_TRUE(WaitUntil([&] { return !opened.isEmpty(); }));
-  EXPECT_EQ(opened, form.OutputMenus().ScreenShotPath());
+  EXPECT_EQ(opened.toStdString(), form.OutputMenus().ScreenShotPath().string());
   EXPECT_TRUE(links.OutsideUnchanged());
   EXPECT_TRUE(links.TargetReplaced());
   const QImage shot(opened, "BMP");
@@ -161,6 +165,41 @@ TEST_F(ScreenShotWindow, TheScreenShotHasTheScreensLookAndThePrintTheWhiteOne) {
   const QRgb background = form.MainView().ScreenColor.rgb() & 0xFFFFFF;
   EXPECT_EQ(shot.pixel(2, 2) & 0xFFFFFF, background);
   EXPECT_EQ(shot.pixel(shot.width() - 3, shot.height() - 3) & 0xFFFFFF, background);
+}
+
+// In a data folder whose name is no UTF-8 the desktop is handed the very
+// file written; where no program can be started to show it, a box says
+// where the picture is.
+TEST_F(ScreenShotWindow, TheShotShownIsTheFileWrittenAndWithoutAViewerABoxSaysWhereItIs) {
+  ASSERT_TRUE(Open("trevona-shot-\xff\xfe-latin1-\xe9"));
+  TMainForm& form = *Form;
+  std::vector<QUrl> handed;
+  bool viewer = true;
+  form.OutputMenus().OpenFileExternally = [&](const QUrl& url) {
+    handed.push_back(url);
+    return viewer;
+  };
+  for (bool started : {true, false}) {
+    SCOPED_TRACE(started ? "a viewer starts" : "no viewer starts");
+    viewer = started;
+    handed.clear();
+    Boxes.Shown.clear();
+    ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("PrintPaintView")));
+    ASSERT_TRUE(WaitUntil([&] { return !handed.empty(); }));
+    ASSERT_TRUE(test::WaitPastPostedEvents());
+    // The URL's bytes name the file, as a desktop program reads them.
+    ASSERT_EQ(handed[0].scheme(), "file");
+    const QByteArray bytes = QByteArray::fromPercentEncoding(handed[0].path(QUrl::FullyEncoded).toLatin1());
+    const fs::path file = Dir / "Picture" / "ScreenShot.bmp";
+    EXPECT_EQ(bytes.toStdString(), file.string());
+    EXPECT_TRUE(fs::is_regular_file(fs::path(bytes.toStdString())));
+    if (started) {
+      EXPECT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.front();
+    } else {
+      EXPECT_EQ(Boxes.Shown, std::vector<std::string>{"No program could be started to show the screen shot. It was "
+                                                      "written to " + file.string() + "."});
+    }
+  }
 }
 
 TEST_F(ScreenShotWindow, AJobPrintsEveryCabinetOfTheProjectWithItsPictureAndList) {
@@ -220,6 +259,14 @@ TEST_F(ScreenShotWindow, WithoutAPrinterAJobPrintIsOnePdfOfEveryPageInOrderNamed
   EXPECT_EQ(form.Printer().LastError(), "");
   const fs::path pdf = form.Printer().Written()[0];
   EXPECT_EQ(pdf, Dir / "Prints" / "Print0001.pdf");
+  // The words before it fit a file, not a printer.
+  ASSERT_FALSE(Boxes.Shown.empty());
+  EXPECT_EQ(Boxes.Shown[0].rfind("The printing is about to begin: the pages go into a PDF file in the \"Prints\" "
+                                 "folder of the data folder.",
+                                 0),
+            0u)
+      << Boxes.Shown[0];
+  EXPECT_EQ(Boxes.Shown[0].find("paper"), std::string::npos) << Boxes.Shown[0];
   EXPECT_EQ(form.statusBar()->currentMessage().toStdString(), "Printed to " + pdf.string());
   const std::string info = test::RunCommand("pdfinfo '" + pdf.string() + "'").Output;
   EXPECT_NE(info.find("Title:           Job print - "), std::string::npos) << info;
@@ -294,6 +341,11 @@ TEST_F(ScreenShotWindow, OnAQueueAJobPrintIsOneJobOfEveryCabinetsPages) {
   ExpectNothingMoreOfTheJob(form);
   ASSERT_EQ(queue.Titles.size(), 1u);
   EXPECT_EQ(queue.Titles[0].rfind("Job print - ", 0), 0u) << queue.Titles[0];
+  // Paper is asked for where there is a printer.
+  ASSERT_FALSE(Boxes.Shown.empty());
+  EXPECT_EQ(Boxes.Shown[0].rfind("The printing is about to begin, please be sure there is paper in the printer.", 0),
+            0u)
+      << Boxes.Shown[0];
   EXPECT_EQ(form.Printer().LastError(), "");
   EXPECT_EQ(form.statusBar()->currentMessage(), "Sent to the printer \"Shop\"");
   // Every cabinet's picture is in the one file, each on a page of its own.
