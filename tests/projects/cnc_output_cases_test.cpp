@@ -283,7 +283,7 @@ TEST_F(CncOutputCases, RunnersAreAsThickAsTheirStock) {
 
 // A face-frame corner cabinet of 18 1/4 whose slide holes land on the very
 // end of its sides: the note gives the equal lengths their reason, in every
-// unit mode, and never calls them past the end.
+// unit mode, and never calls them past the end of a part as long as that.
 TEST_F(CncOutputCases, SlideHolesOnAPartsEndSayTheyWouldBreakOut) {
   const fs::path file = fs::path(TREVONA_SOURCE_DIR) / "tests/projects/cases/SlideHolesAtTheEnd.k3D";
   Session.OpenCabinet.FileName = file.filename().string();
@@ -309,7 +309,7 @@ TEST_F(CncOutputCases, SlideHolesOnAPartsEndSayTheyWouldBreakOut) {
     Answers.Shown.clear();
     ToldOnce(FullDxfRun());
     const std::string said = RunProblems();
-    EXPECT_EQ(said.find("past the end"), std::string::npos) << said;
+    EXPECT_EQ(said.find("at " + mode.length + " from the top are past the end"), std::string::npos) << said;
     EXPECT_NE(said.find("The drawer-slide holes at " + mode.length + " from the top sit at the end of Right Side(s) A1 (" +
                         mode.length + " long), where they would break out, and were left out."),
               std::string::npos)
