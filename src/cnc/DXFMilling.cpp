@@ -226,10 +226,15 @@ void TDXFForm::PlaceHole(double x, double offset, bool frontAtW, bool second, TH
     why = setting + Length(offset) + " leaves no wood in front of the hole on " + part + ": its holes were left out.";
   } else if (off.End) {
     const auto [at, length] = Compared(position, L);
-    why = use == THoleUse::LineBoring
-              ? "Line-boring holes past the ends of " + part + " (" + Length(L) + " long) were left out."
-              : "The " + holes + " at " + at + " from the top are past the end of " + part + " (" + length +
-                    " long) and were left out.";
+    if (use == THoleUse::LineBoring)
+      why = "Line-boring holes past the ends of " + part + " (" + Length(L) + " long) were left out.";
+    else if (position < 0 || position > L)
+      why = "The " + holes + " at " + at + " from the top are past the end of " + part + " (" + length +
+            " long) and were left out.";
+    else  // on the part, but the drill would cut through its end
+      why = "The " + holes + " at " + at + " from the top sit " +
+            (position == 0 || position == L ? "at the end of " : "too near the end of ") + part + " (" + length +
+            " long), where they would break out, and were left out.";
   } else {
     why = use == THoleUse::LineBoring
               ? "Line-boring holes in the notches of " + part + " were left out."

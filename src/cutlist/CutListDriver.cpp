@@ -142,6 +142,7 @@ void TCutListDriver::Reset(bool clearText) {
   wood.PartCount = 0;
   wood.PlyWoodCT = 0;
   wood.HardWoodCT = 0;
+  wood.GlassCT = 0;
   wood.Waste = Context_.Cabinet.Waste;
   wood.FileCount = ProjectSlot;
 }

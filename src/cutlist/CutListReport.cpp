@@ -189,13 +189,15 @@ double TCutListReport::LookUpPrice() {
 void TCutListReport::ReportMaterials() {
   TotalMaterials = 0;
   Cut_.Spacing = 14;
+  // The quantities are the units the prices count, board feet, sheets and
+  // square feet, in every unit mode: the quote is the same in each.
   if (Wood_.HardWoodCT != 0) {
-    Col(Fraction_.FractionOn || Fraction_.DecimalOn ? "BdFeet:" : "SqMeter");
+    Col("BdFeet:");
     Col(35, "Wood Type:");
     Col("Price:");
     Line();
     Cut_.AddRule();
-    ReportStockLines(false);
+    ReportStockLines(TStockKind::Lumber);
   }
   if (Wood_.PlyWoodCT != 0) {
     Col(14, "Sheet(s):");
@@ -203,7 +205,15 @@ void TCutListReport::ReportMaterials() {
     Col("Price:");
     Line();
     Cut_.AddRule();
-    ReportStockLines(true);
+    ReportStockLines(TStockKind::Sheets);
+  }
+  if (Wood_.GlassCT != 0) {
+    Col(14, "SqFeet:");
+    Col(35, "Glass Type:");
+    Col("Price:");
+    Line();
+    Cut_.AddRule();
+    ReportStockLines(TStockKind::Glass);
   }
   Fraction_.RealValue = TotalMaterials;
   Fraction_.FormatDecimal();
@@ -221,20 +231,27 @@ std::string Money(TFraction& fraction, double value) {
 }  // namespace
 
 // One line a stock with its quantity and price, then the total of the kind:
-// boards price by the board foot, sheet goods by the sheets of their size.
-void TCutListReport::ReportStockLines(bool sheets) {
+// boards price by the board foot, sheet goods by the sheets of their size,
+// glass by the square foot.
+void TCutListReport::ReportStockLines(TStockKind kind) {
   Wood_.Total = 0;
-  const std::vector<std::string>& names = sheets ? Wood_.SheetNames : Wood_.HardwoodNames;
-  const int count = sheets ? Wood_.PlyWoodCT : Wood_.HardWoodCT;
+  const std::vector<std::string>& names = kind == TStockKind::Sheets  ? Wood_.SheetNames
+                                          : kind == TStockKind::Glass ? Wood_.GlassNames
+                                                                      : Wood_.HardwoodNames;
+  const int count = kind == TStockKind::Sheets  ? Wood_.PlyWoodCT
+                    : kind == TStockKind::Glass ? Wood_.GlassCT
+                                                : Wood_.HardWoodCT;
   for (int i = 0; i < count && i < static_cast<int>(names.size()); ++i) {
     Wood_.Pointer = i;
     Wood_.SearchWood = names[static_cast<std::size_t>(i)];
     Wood_.Price = LookUpPrice();
-    if (sheets) {
-      SetStockSheetSize();
-      Wood_.PricePlyWood();
-    } else {
-      Wood_.PriceHardWood();
+    switch (kind) {
+      case TStockKind::Sheets:
+        SetStockSheetSize();
+        Wood_.PricePlyWood();
+        break;
+      case TStockKind::Glass: Wood_.PriceGlass(); break;
+      case TStockKind::Lumber: Wood_.PriceHardWood(); break;
     }
     Col(14, FloatText(Wood_.RealValue));
     Col(34, Wood_.SearchWood);
@@ -243,7 +260,7 @@ void TCutListReport::ReportStockLines(bool sheets) {
   }
   Cut_.AddRule();
   TotalMaterials += Wood_.Total;
-  Col(48, sheets ? "PlyWood Total:" : "HardWood Total:");
+  Col(48, kind == TStockKind::Sheets ? "PlyWood Total:" : kind == TStockKind::Glass ? "Glass Total:" : "HardWood Total:");
   Col(Money(Fraction_, Wood_.Total));
   Line();
   Cut_.AddRule();

@@ -55,7 +55,8 @@ class TCutListReport {
   void ReportCustomerShop();
   void ReportPartRows();
   void ReportMaterials();
-  void ReportStockLines(bool sheets);  // boards, or sheet goods
+  enum class TStockKind { Lumber, Sheets, Glass };
+  void ReportStockLines(TStockKind kind);
   void SetStockSheetSize();
   void CheckDrawerFaces();
   void CheckDrawerBoxes();

@@ -81,6 +81,8 @@ bool IsSheetGoods(const std::string& stockKey) {
   return lower.find("ply") != std::string::npos || lower.find("mdf") != std::string::npos;
 }
 
+bool IsGlass(const std::string& stockKey) { return Lower(stockKey).find("glass") != std::string::npos; }
+
 TWood::TWood() { ClearLinearFeet(); }
 
 std::string TWood::ListedName() const {
@@ -130,6 +132,8 @@ void TWood::FindHardWood() { CurrentHardwood = FindOrAdd(HardwoodNames, Hardwood
 
 void TWood::FindPlyWood() { CurrentSheet = FindOrAdd(SheetNames, SheetSums_, PlyWoodCT, SearchWood); }
 
+void TWood::FindGlass() { CurrentGlass = FindOrAdd(GlassNames, GlassSums_, GlassCT, SearchWood); }
+
 void TWood::AddToEstimate() {
   if (!PartSizeUsable()) return;  // left out of the run: bought for nothing
   if (IsSheetGoods(SearchWood)) {
@@ -137,6 +141,11 @@ void TWood::AddToEstimate() {
     const double area = Length * Width * Quantity / DivideSquare;
     SheetSums_[CurrentSheet] += area;
     SheetSums_[CurrentSheet] += area * (Waste / 100.0);
+  } else if (IsGlass(SearchWood)) {
+    FindGlass();
+    const double area = Length * Width * Quantity / DivideSquare;
+    GlassSums_[CurrentGlass] += area;
+    GlassSums_[CurrentGlass] += area * (Waste / 100.0);
   } else {
     FindHardWood();
     const double measure = Length * Width * Thick * Quantity / DivideSquare;
@@ -149,8 +158,16 @@ double TWood::SumAt(const std::vector<double>& sums, int index) {
   return index >= 0 && static_cast<std::size_t>(index) < sums.size() ? sums[index] : 0.0;
 }
 
+// The sums are kept in the unit mode's own measure; board feet and square
+// feet are what the prices count.
 void TWood::PriceHardWood() {
-  RealValue = std::trunc(HardwoodSum(Pointer)) + 1.0;
+  RealValue = std::trunc(HardwoodSum(Pointer) * DivideSquare / 144.0) + 1.0;
+  Price = Price * RealValue;
+  Total += Price;
+}
+
+void TWood::PriceGlass() {
+  RealValue = std::trunc(GlassSum(Pointer) * DivideSquare / 144.0) + 1.0;
   Price = Price * RealValue;
   Total += Price;
 }
@@ -175,11 +192,13 @@ void TWood::ListStock() {
   Stock.clear();
   ListHardWoods();
   ListPlyWoods();
+  for (int i = 0; i < GlassCT && static_cast<std::size_t>(i) < GlassNames.size(); ++i) Stock.push_back(GlassNames[i]);
 }
 
 void TWood::ClearEstimate() {
   std::fill(HardwoodSums_.begin(), HardwoodSums_.end(), 0.0);
   std::fill(SheetSums_.begin(), SheetSums_.end(), 0.0);
+  std::fill(GlassSums_.begin(), GlassSums_.end(), 0.0);
   LeftOut.clear();
 }
 
@@ -450,7 +469,7 @@ struct TLinearRow {
 
 // What both lists take of a row; no value for sheet goods and empty rows.
 std::optional<TLinearRow> LinearRow(const TPartRowRecord& row, int waste) {
-  if (row.TextStock.empty() || IsSheetGoods(row.TextStock)) return std::nullopt;
+  if (row.TextStock.empty() || IsSheetGoods(row.TextStock) || IsGlass(row.TextStock)) return std::nullopt;
   TLinearRow r;
   // The thickness follows the last "-", as for the cut-list export: a
   // species may hold one itself ("Red-Oak").

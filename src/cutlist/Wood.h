@@ -31,6 +31,8 @@ using TGroupedLine = std::array<std::string, 7>;
 
 // Sheet goods are told from rough lumber by their stock key.
 bool IsSheetGoods(const std::string& stockKey);
+// Door glass is neither: it is bought by the square foot, never as lumber.
+bool IsGlass(const std::string& stockKey);
 
 // One printed line of a linear-feet list: the feet to buy (the whole feet
 // plus one), the species and the board ("1 x 4", "1 x 2 5/8").
@@ -48,6 +50,7 @@ class TWood {
   std::function<void()> OnProgress;  // once per row examined by MergeParts and GroupParts
   int PlyWoodCT = 0;
   int HardWoodCT = 0;
+  int GlassCT = 0;
   int LumberCount = 0;
   std::string TextStock = "Oak-3/4";
   std::string PartLabel = "A";
@@ -86,8 +89,10 @@ class TWood {
   std::vector<std::vector<std::string>> GroupQuantities;  // parallel to GroupLabels
   std::vector<std::string> HardwoodNames;  // HardWoodCT in use
   std::vector<std::string> SheetNames;     // PlyWoodCT in use
+  std::vector<std::string> GlassNames;     // GlassCT in use
   int CurrentHardwood = 0;
   int CurrentSheet = 0;
+  int CurrentGlass = 0;
 
   // Parts of the run left out for a length or width of 0 or less (or no
   // number): each once, by group and label ("Door Panels(s) APL A1").
@@ -111,8 +116,13 @@ class TWood {
   void AddToEstimate();
   void FindHardWood();
   void FindPlyWood();
+  void FindGlass();
+  // The prices are per board foot, per sheet and per square foot whatever
+  // unit the lengths are shown in: each prices the whole units of its entry
+  // `Pointer`, plus one, as the price list counts them.
   void PriceHardWood();
   void PricePlyWood();
+  void PriceGlass();
   void ListHardWoods();
   void ListPlyWoods();
   void ListStock();
@@ -161,6 +171,7 @@ class TWood {
 
   double HardwoodSum(int index) const { return SumAt(HardwoodSums_, index); }
   double SheetSum(int index) const { return SumAt(SheetSums_, index); }
+  double GlassSum(int index) const { return SumAt(GlassSums_, index); }
 
   static const char* const CabinetSizeWarning;
   static const char* const ProjectSizeError;
@@ -180,6 +191,7 @@ class TWood {
   }
   std::vector<double> HardwoodSums_;
   std::vector<double> SheetSums_;
+  std::vector<double> GlassSums_;
   std::vector<TPartRowRecord> SortedPartTable_;
 };
 

@@ -37,6 +37,7 @@ void TProjectCutEngine::ClearRun() {
   Wood_.PartCount = 0;
   Wood_.PlyWoodCT = 0;
   Wood_.HardWoodCT = 0;
+  Wood_.GlassCT = 0;
   RowsStale_ = true;
 }
 
@@ -175,6 +176,8 @@ void TProjectCutEngine::SetDxfProject(const std::string& name) {
 }
 
 int TProjectCutEngine::NestPathCount() const { return Dxf_ ? static_cast<int>(Dxf_->NestPath.size()) : 0; }
+
+int TProjectCutEngine::PartFileCount() const { return Dxf_ ? Dxf_->Files.PartFileCount : 0; }
 
 void TProjectCutEngine::SetDefaultSheet(double width, double length) {
   if (Dxf_) Dxf_->SetDefaultSheet(width, length);

@@ -52,6 +52,7 @@ class TProjectCutEngine : public IProjectCutEngine {
   std::string EndDxfRunAndTakeProblems() override;
   void SetDxfProject(const std::string& name) override;
   int NestPathCount() const override;
+  int PartFileCount() const override;
   void SetDefaultSheet(double width, double length) override;
 
  private:

@@ -10,6 +10,8 @@ namespace trevona {
 
 namespace {
 
+constexpr const char* kDxfNothingWrittenProject =
+    "No DXF files were written: the cabinets of this project have no parts in the cutlist selected.";
 constexpr const char* kNoProjectToCalculate =
     "No project to calculate, please open a project, or add a cabinet to this project.";
 constexpr const char* kDxfQuestion =
@@ -205,6 +207,12 @@ void TProjectCalculation::CutClockTimer() {
   // A run the size check refused ends here: its part files are incomplete
   // and must not be nested.
   if (DxfEnable && calculated && Projects_.Project().Count() != 0) {
+    // Nothing to nest and nothing to remove: the run says so, not that it
+    // made folders of files.
+    if (Engine_.PartFileCount() == 0) {
+      XiDialog1_.ShowOkBox(kDxfNothingWrittenProject);
+      return;
+    }
     ProgressMax = Engine_.NestPathCount();
     Engine_.SetDefaultSheet(DefaultSheetWidth, DefaultSheetLength);
     if (XiDialog1_.ShowYesNoBox(kDxfQuestion) && ArmNestClock) ArmNestClock();

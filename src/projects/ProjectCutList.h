@@ -88,6 +88,8 @@ class IProjectCutEngine {
   virtual std::string EndDxfRunAndTakeProblems() { return {}; }
   virtual void SetDxfProject(const std::string& name) { (void)name; }
   virtual int NestPathCount() const { return 0; }
+  // Part files the DXF run wrote since its start.
+  virtual int PartFileCount() const { return 0; }
   virtual void SetDefaultSheet(double width, double length) { (void)width, (void)length; }
 };
 

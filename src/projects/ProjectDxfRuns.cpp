@@ -15,6 +15,9 @@ const char* const kDxfProcessingQuestion =
     "Please allow time for procressing. The mouse will be disabled during writing of DXF files and building of the "
     "nest.\r\rAre you ready to continue?";
 
+const char* const kDxfNothingWrittenCabinet =
+    "No DXF files were written: this cabinet has no parts in the cutlist selected.";
+
 const std::vector<TDxfSingleRow>& DxfSingleCommands() {
   using K = TDxfSingleKind;
   static const std::vector<TDxfSingleRow> rows = {
@@ -100,6 +103,11 @@ void TDxfRuns::SingleClockTimer(TDxfSingleKind kind) {
   if (const std::string problems = EndRunAndTakeProblems(Dxf_, Drawing_->Form()); !problems.empty())
     XiDialog1_.ShowWarningBox(problems);
 
+  // A run that wrote no part file has nothing to nest: it says so and ends.
+  if (Dxf_.Enable && Dxf_.Files.PartFileCount == 0) {
+    XiDialog1_.ShowOkBox(kDxfNothingWrittenCabinet);
+    return;
+  }
   ProgressPosition = 0;
   ProgressMax = static_cast<int>(Dxf_.NestPath.size());
   Dxf_.SetDefaultSheet(ProjectLists_.DefaultSheetWidth, ProjectLists_.DefaultSheetLength);

@@ -42,6 +42,8 @@ struct TDxfProjectRow {
 const std::vector<TDxfProjectRow>& DxfProjectCommands();
 
 extern const char* const kDxfProcessingQuestion;
+// What a DXF run that wrote no part file tells, in place of the nesting.
+extern const char* const kDxfNothingWrittenCabinet;
 
 class TDxfRuns {
  public:

@@ -297,6 +297,17 @@ TEST_F(Outlines, ALeftOutCutOrHoleSaysWhichWayItLeavesThePart) {
        "The drawer-slide holes at 27 1/2 from the top fall in a notch of LSide and were left out."},
       {[&] { pair(2, 20, 32, THolePair::FW, THoleUse::Slides, -2); },
        "The drawer-slide holes at -2 from the top are past the end of LSide (30 long) and were left out."},
+      // Holes on the part whose drill would cut through its end: the equal
+      // lengths say why.
+      {[&] { pair(2, 20, 0, THolePair::FW, THoleUse::Slides, 30); },
+       "The drawer-slide holes at 30 from the top sit at the end of LSide (30 long), where they would break out, "
+       "and were left out."},
+      {[&] { pair(2, 20, 30, THolePair::FW, THoleUse::ShelfPins, 0); },
+       "The shelf-pin holes at 0 from the top sit at the end of LSide (30 long), where they would break out, and "
+       "were left out."},
+      {[&] { pair(2, 20, 0.0625, THolePair::FW, THoleUse::Slides, 29.9375); },
+       "The drawer-slide holes at 29 15/16 from the top sit too near the end of LSide (30 long), where they would "
+       "break out, and were left out."},
       {[&] { pair(2, 20, 2.5, THolePair::FW, THoleUse::LineBoring, 0); },
        "Line-boring holes in the notches of LSide were left out."},
       {[&] { pair(2, 20, 32, THolePair::FW, THoleUse::LineBoring, 0); },

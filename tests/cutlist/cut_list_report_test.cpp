@@ -80,6 +80,60 @@ TEST_F(ReportRig, PriceFoundInEveryUnitMode) {
   EXPECT_EQ(report.LookUpPrice(), 0);
 }
 
+// The prices count board feet, sheets and square feet of glass: the quote
+// of one cabinet is the same whatever unit its lengths are shown in.
+TEST_F(ReportRig, TheQuoteIsTheSameInEveryUnitMode) {
+  book.Prices = {{"Oak-3/4", 5.6}, {"Birch Ply-3/4", 30}, {"Oak Ply-3/4", 30}, {"Oak Ply-1/4", 20}};
+  std::vector<double> totals;
+  for (const char* mode : {"fraction", "decimal", "millimetre"}) {
+    SCOPED_TRACE(mode);
+    Unit(mode);
+    wood.DivideSquare = fraction.UnitDivisor();  // as the unit switch sets it
+    cut.List.clear();
+    builder.BuildFullCutList();
+    totals.push_back(report.TotalMaterials);
+    EXPECT_NE(Joined(cut.List).find("BdFeet:"), std::string::npos);
+  }
+  EXPECT_GT(totals[0], 0);
+  EXPECT_EQ(totals, std::vector<double>(3, totals[0]));
+}
+
+// Door glass is bought by the square foot: it has its own lines and total,
+// never a share of the lumber's.
+TEST_F(ReportRig, GlassIsTotalledApartFromTheLumber) {
+  book.Prices = {{"Oak-3/4", 5.6}, {"Glass-1/8", 8.5}};
+  auto line = [this](const std::string& text) {
+    for (const std::string& l : cut.List)
+      if (l.find(text) != std::string::npos) return l;
+    return std::string();
+  };
+  for (const char* mode : {"fraction", "millimetre"}) {
+    SCOPED_TRACE(mode);
+    Unit(mode);
+    wood.DivideSquare = fraction.UnitDivisor();
+    wood.ClearEstimate();
+    wood.HardWoodCT = wood.PlyWoodCT = wood.GlassCT = 0;
+    wood.Waste = 5;
+    auto add = [this](const std::string& stock, double length, double width) {
+      wood.SearchWood = stock;
+      wood.Length = length;
+      wood.Width = width;
+      wood.Thick = 1;
+      wood.Quantity = 1;
+      wood.AddToEstimate();
+    };
+    add("Oak-3/4", 24, 4);     // 0.7 board feet with the waste: 1 bought
+    add("Glass-1/8", 24, 30);  // 5.25 square feet with the waste: 6 bought
+    cut.List.clear();
+    report.ReportMaterials();
+    EXPECT_NE(line("HardWood Total:").find("$5.60"), std::string::npos) << Joined(cut.List);
+    EXPECT_NE(line("Glass Total:").find("$51.00"), std::string::npos) << Joined(cut.List);
+    EXPECT_NE(line("Glass-1/8").find("6"), std::string::npos) << Joined(cut.List);
+    EXPECT_NE(line("Total Materials:").find("$56.60"), std::string::npos) << Joined(cut.List);
+    EXPECT_EQ(line("Oak-3/4").find("Glass"), std::string::npos);
+  }
+}
+
 TEST(StockThickness, ReadsEachModesText) {
   struct Case {
     const char* text;

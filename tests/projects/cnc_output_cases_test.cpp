@@ -3,6 +3,8 @@
 // than their divider, the corner-45 runners and partition dividers that
 // never reached the saw, a hidden kick filler that still lengthened its side,
 // runner rows thicker than their stock and warnings deaf to the unit mode.
+#include <functional>
+
 #include "CncRunFixture.h"
 
 namespace trevona {
@@ -276,6 +278,42 @@ TEST_F(CncOutputCases, RunnersAreAsThickAsTheirStock) {
     ASSERT_EQ(f != nullptr, cube->IsShown()) << code;
     if (!f) continue;
     EXPECT_TRUE(fs::path(f->Path).parent_path().filename().string().ends_with("-0.5")) << f->Path;
+  }
+}
+
+// A face-frame corner cabinet of 18 1/4 whose slide holes land on the very
+// end of its sides: the note gives the equal lengths their reason, in every
+// unit mode, and never calls them past the end of a part as long as that.
+TEST_F(CncOutputCases, SlideHolesOnAPartsEndSayTheyWouldBreakOut) {
+  const fs::path file = fs::path(TREVONA_SOURCE_DIR) / "tests/projects/cases/SlideHolesAtTheEnd.k3D";
+  Session.OpenCabinet.FileName = file.filename().string();
+  Session.OpenCabinet.FilePath = file;
+  Session.OpenCabinet.Directory = file.parent_path();
+  Session.OpenCabinetClockTimer();
+  ASSERT_EQ(Session.CurrentCabinet.dims[Dim::CabinetHeight], 18.25);
+  struct Mode {
+    std::function<bool()> to;
+    std::string length;
+  };
+  const Mode modes[] = {
+      {[] { return true; }, "18 1/4"},
+      {[this] { return DecimalOnExecute(Units, Fraction1, Desktop); }, "18.25"},
+      {[this] {
+         return DecimalOnExecute(Units, Fraction1, Desktop) && FractionSelectExecute(Units, Fraction1, Desktop);
+       },
+       "464"},
+  };
+  for (const Mode& mode : modes) {
+    SCOPED_TRACE(mode.length);
+    ASSERT_TRUE(mode.to());
+    Answers.Shown.clear();
+    ToldOnce(FullDxfRun());
+    const std::string said = RunProblems();
+    EXPECT_EQ(said.find("at " + mode.length + " from the top are past the end"), std::string::npos) << said;
+    EXPECT_NE(said.find("The drawer-slide holes at " + mode.length + " from the top sit at the end of Right Side(s) A1 (" +
+                        mode.length + " long), where they would break out, and were left out."),
+              std::string::npos)
+        << said;
   }
 }
 

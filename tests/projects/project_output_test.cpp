@@ -216,6 +216,42 @@ TEST_F(ProjectOutput, SingleCabinetRunsAskOnlyWhereTheyShould) {
   }
 }
 
+// A DXF run whose cut list holds no part writes nothing, asks nothing and
+// says so, for one cabinet and for a project; it never tells of folders of
+// files it did not make.
+TEST_F(ProjectOutput, ADxfRunThatWritesNoFileSaysSo) {
+  for (int s = 0; s < Session.CurrentCabinet.SectionCount; ++s) {
+    std::uint8_t* b = Session.CurrentCabinet.Block(s);
+    b[SectionByte::LowerDrawers] = b[SectionByte::BankedDrawers] = b[SectionByte::PullOuts] = 0;
+    b[SectionByte::UpperDrawers] = 0;
+  }
+  Model->Rebuild();
+  Runs->SavedCabinetName = [] { return std::string("Base.k3D"); };
+  Boxes.Answers.push_back(TBoxButton::Ok);
+  Runs->SingleCommand(TDxfSingleKind::Drawers);
+  Runs->SingleClockTimer(TDxfSingleKind::Drawers);
+  EXPECT_EQ(BoxTexts(), Strings{kDxfNothingWrittenCabinet});
+  EXPECT_EQ(NestClocks, 0);
+  EXPECT_FALSE(fs::exists(Dxf.PartsListPath()));
+  EXPECT_TRUE(DxfFiles().empty());
+
+  // The same cabinet as a project's only one.
+  MakeProject({30});
+  Boxes.Shown.clear();
+  ProjectDxfRun(TDxfProjectKind::AllDrawers, TBoxButton::Ok);
+  ASSERT_EQ(BoxTexts().size(), 1u) << BoxTexts().back();
+  EXPECT_EQ(BoxTexts()[0].rfind("No DXF files were written", 0), 0u) << BoxTexts()[0];
+  EXPECT_EQ(NestClocks, 0);
+  EXPECT_FALSE(fs::exists(Dxf.PartsListPath()));
+
+  // A run that writes its files still asks before the nesting.
+  Boxes.Shown.clear();
+  Boxes.Answers.clear();
+  ProjectDxfRun(TDxfProjectKind::AllBodies, TBoxButton::Yes);
+  EXPECT_TRUE(ShownBox(kDxfProcessingQuestion));
+  EXPECT_EQ(NestClocks, 1);
+}
+
 TEST_F(ProjectOutput, AQuoteAfterADxfRunLeavesTheRunsOutputAsItWas) {
   MakeProject({15, 60, 30});
   ProjectDxfRun(TDxfProjectKind::AllCabinets, TBoxButton::No);
