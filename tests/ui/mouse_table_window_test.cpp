@@ -291,7 +291,9 @@ TEST_F(MouseTableWindow, EveryNamedButtonRunsItsCommandWhenPressedWithTheMouse) 
     byhand::Reveal(b);
     ASSERT_TRUE(b->isVisible());
     // A button that a running animation holds off comes back when it ends.
-    if (p.Seen != TSeen::Disabled) ASSERT_TRUE(test::WaitUntil([b] { return b->isEnabled(); }, 60000));
+    if (p.Seen != TSeen::Disabled) {
+      ASSERT_TRUE(test::WaitUntil([b] { return b->isEnabled(); }, 60000));
+    }
     ASSERT_EQ(b->isEnabled(), p.Seen != TSeen::Disabled);
     Boxes.Answers.assign(5, p.Answer);
     const std::string before = Observe(p, b);
