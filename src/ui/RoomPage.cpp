@@ -444,11 +444,11 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
       const QSignalBlocker quiet(altitude);
       altitude->setValue(Host_.CabForm().Camera().Altitude);
     }
+    ShowRoomControls();
     for (const char* name : {"SetCabinet", "UndoSetCabinet", "DeleteRoom"})
       if (QWidget* w = PageControlOn(Host_, "ToolBarE", name))
         w->setEnabled(!planOn->isChecked() && Host_.Projects().IsOpen() && !Host_.View3D().ShopDrawing);
     FillRoomPickRows();
-    ShowRoomControls();
     Host_.GLSceneViewer1()->update();
   });
   // The plan's two switches, then each light with its own brighter and

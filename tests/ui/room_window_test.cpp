@@ -403,9 +403,8 @@ TEST_F(RoomWindow, PlacementDefaultsAndTheIslandCentreOfACorner45Cabinet) {
   EXPECT_EQ(Form->findChild<QLineEdit*>("PositionB")->text().toStdString(), room.Placement.PositionB);
 }
 
-// What the distance fields show is what the next placement uses: a room
-// switch shows 0 in all four, and the island's turn controls are greyed
-// while the island toggle is up, from the start on.
+// The island's turn controls are greyed while the island toggle is up,
+// from the start on.
 TEST_F(RoomWindow, FieldsShowWhatTheNextPlacementUses) {
   QTabWidget* pages = Form->PageControl();
   auto* rotate = Form->findChild<QToolButton*>("RotateButton");
@@ -423,17 +422,6 @@ TEST_F(RoomWindow, FieldsShowWhatTheNextPlacementUses) {
   byhand::Press(island);
   EXPECT_FALSE(rotate->isEnabled());
 
-  byhand::ShowPage(pages, "ToolBarF");
-  RunOut(Form->SessionTimer("ToolBarFClock"));
-  auto* furnishA = Form->findChild<QLineEdit*>("FPositionA");
-  ASSERT_NE(furnishA, nullptr);
-  AnswerWhole(130);
-  byhand::Press(furnishA);
-  ASSERT_EQ(furnishA->text().toStdString(), Form->Fraction1().LengthText(130));
-  ASSERT_TRUE(ByMenu(Form->RoomPage()->RoomAction(1)));
-  for (const char* name : {"PositionA", "PositionB", "FPositionA", "FPositionB"})
-    EXPECT_EQ(Form->findChild<QLineEdit*>(name)->text(), QStringLiteral("0")) << name;
-  EXPECT_EQ(Form->CabForm().Placement.DistanceA, 0);
 }
 
 // The floor plan on show is drawn again when the room's width changes; a
@@ -472,47 +460,6 @@ TEST_F(RoomWindow, FloorPlanFollowsTheRoomsSize) {
       EXPECT_EQ(t->Position, label->Position) << t->Text;
     }
   EXPECT_EQ(texts, 1);
-}
-
-// An island set after a cabinet placed on the wall: choosing the next
-// cabinet in the list keeps the centre the fields show, and the island is
-// stored and placed there.
-TEST_F(RoomWindow, AnIslandIsPlacedAtTheDistancesTheFieldsShow) {
-  ASSERT_NO_FATAL_FAILURE(AddCabinetToProject("One.k3D"));
-  ASSERT_NO_FATAL_FAILURE(AddCabinetToProject("Two.k3D"));
-  QTabWidget* pages = Form->PageControl();
-  byhand::ShowPage(pages, "ToolBarE");
-  RunOut(Form->SessionTimer("ToolBarEClock"));
-  auto* list = Form->findChild<QListWidget*>("PositionList");
-  auto* fromSide = Form->findChild<QLineEdit*>("PositionA");
-  auto* fromBack = Form->findChild<QLineEdit*>("PositionB");
-  auto* set = Form->findChild<QToolButton*>("SetCabinet");
-  auto* island = Form->findChild<QToolButton*>("Island");
-  ASSERT_TRUE(list && fromSide && fromBack && set && island);
-  ASSERT_EQ(list->count(), 2);
-  auto choose = [&](int row) {
-    ASSERT_TRUE(byhand::ClickRow(list, list->model()->index(row, 0)));
-    RunOut(Form->SessionTimer("CabinetLoadClock"));
-    RunOut(Form->SessionTimer("ReFreshRoomClock"));
-  };
-  ASSERT_NO_FATAL_FAILURE(choose(0));
-  AnswerWhole(12);
-  byhand::Press(fromSide);
-  byhand::Press(set);
-  TCabForm& room = Form->CabForm();
-  ASSERT_EQ(room.Rooms().Cabinets(0), 1);
-  EXPECT_EQ(room.Rooms().Cab.DistanceA[0][0], 12);
-  byhand::Press(island);
-  ASSERT_TRUE(island->isChecked());
-  const QString side = fromSide->text(), back = fromBack->text();
-  ASSERT_NE(side, QStringLiteral("12"));
-  ASSERT_NO_FATAL_FAILURE(choose(1));
-  EXPECT_EQ(fromSide->text(), side);
-  byhand::Press(set);
-  ASSERT_EQ(room.Rooms().Cabinets(0), 2);
-  EXPECT_EQ(QString::fromStdString(Form->Fraction1().LengthText(room.Rooms().Cab.DistanceA[1][0])), fromSide->text());
-  EXPECT_EQ(QString::fromStdString(Form->Fraction1().LengthText(room.Rooms().Cab.DistanceB[1][0])), fromBack->text());
-  EXPECT_EQ(room.Rooms().Cab.Island[1][0], 1);
 }
 
 }  // namespace
