@@ -1,5 +1,9 @@
 #include "room/CabinetCopy.h"
 
+#include <cmath>
+#include <cstring>
+#include <type_traits>
+
 #include "room/LabelLine.h"
 
 namespace trevona {
@@ -283,20 +287,55 @@ void Corner45Groups(const TCopySources& f, TCabinetSlot& s) {
 }
 
 // The box of what the slot shows of the cabinet itself (no texts, arrows
-// or dimensions), in the slot group's frame.
+// or dimensions), in the slot group's frame. Each part adds the box of its
+// turned box: its centre carried through the frame and its half sizes along
+// the frame's axes, the same box its eight corners would give.
 void AddCabinetParts(TBox& box, const TNode& node, const TAffine& frame) {
   if (!node.Visible || node.Kind() == TNodeKind::SpaceText || node.Kind() == TNodeKind::ArrowLine) return;
-  if (const TBox own = node.LocalBounds(); !own.Empty())
-    for (int i = 0; i < 8; ++i)
-      box.Add(frame.Apply({i & 1 ? own.Max.x : own.Min.x, i & 2 ? own.Max.y : own.Min.y,
-                           i & 4 ? own.Max.z : own.Min.z}));
+  if (const TBox own = node.LocalBounds(); !own.Empty()) {
+    const TVec3d c = frame.Apply(own.Centre());
+    const TVec3d h = own.Size() * 0.5;
+    const TVec3d reach{std::abs(frame.X.x) * h.x + std::abs(frame.Y.x) * h.y + std::abs(frame.Z.x) * h.z,
+                       std::abs(frame.X.y) * h.x + std::abs(frame.Y.y) * h.y + std::abs(frame.Z.y) * h.z,
+                       std::abs(frame.X.z) * h.x + std::abs(frame.Y.z) * h.y + std::abs(frame.Z.z) * h.z};
+    box.Add(c - reach);
+    box.Add(c + reach);
+  }
   for (const auto& child : node.Children()) AddCabinetParts(box, *child, frame * child->LocalMatrix());
 }
 
-TBox CabinetBox(const TCabinetSlot& s) {
+// Every copy of one built cabinet lays out the same parts, so the box is
+// taken once and kept with what the build was made from: the record, its
+// layout and the divided doors' tables. A rebuild that changes any of them
+// takes it anew; copies of the same cabinet (a room of several alike, or
+// one cabinet copied again) reuse it.
+static_assert(std::is_trivially_copyable_v<TCabinetRecord> && std::is_trivially_copyable_v<TCabinetLayout> &&
+              std::is_trivially_copyable_v<TDividedDoorTables>);
+struct TKeptBox {
+  bool Taken = false;
+  TCabinetRecord Cabinet{};
+  TCabinetLayout Layout{};
+  TDividedDoorTables Divided{};
+  TBox Box;
+  bool Matches(const TCopySources& f) const {
+    return Taken && std::memcmp(&Cabinet, &f.Cabinet, sizeof Cabinet) == 0 &&
+           std::memcmp(&Layout, &f.Layout, sizeof Layout) == 0 &&
+           std::memcmp(&Divided, &f.Divided, sizeof Divided) == 0;
+  }
+};
+
+TBox CabinetBox(const TCopySources& f, const TCabinetSlot& s) {
+  thread_local TKeptBox kept;
+  if (kept.Matches(f)) return kept.Box;
   TBox box;
   for (const auto& child : s.Cabinet->Children())
     if (child.get() != s.Dims) AddCabinetParts(box, *child, child->LocalMatrix());
+  kept.Taken = true;
+  // Byte copies, padding included, so that the byte comparison above holds.
+  std::memcpy(&kept.Cabinet, &f.Cabinet, sizeof kept.Cabinet);
+  std::memcpy(&kept.Layout, &f.Layout, sizeof kept.Layout);
+  std::memcpy(&kept.Divided, &f.Divided, sizeof kept.Divided);
+  kept.Box = box;
   return box;
 }
 
@@ -325,7 +364,7 @@ void Dimensions(const TCopySources& f, TCabinetSlot& s, int k) {
   // ("A3: 30") just above the top, the depth just below the top and the
   // height half-way up, both ending an inch in from the right end. The
   // texts' widths are the scene's own measure of them (LabelLine.h).
-  const TBox box = CabinetBox(s);
+  const TBox box = CabinetBox(f, s);
   const double width = box.Empty() ? f.Cabinet.dims[Dim::CabinetWidth] : box.Max.z - box.Min.z;
   const double front = (box.Empty() ? f.Layout.FaceDepth / 2 : box.Max.x) + 0.5;
   const double top = box.Empty() ? f.Cabinet.dims[Dim::CabinetHeight] / 2 : box.Max.y;

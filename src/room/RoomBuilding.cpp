@@ -99,9 +99,10 @@ void TRoomBuilding::BuildRoomFurnish() {
     F.Turn[e][r] = p->TurnAngle();
     P.CurrentWall = "Front";
     P.DistanceA = 0;
-    P.PositionA = "0";
     P.DistanceB = 0;
-    P.PositionB = "0";
+    // Both tabs show the distances the next placement uses.
+    P.PositionA = P.FPositionA = "0";
+    P.PositionB = P.FPositionB = "0";
   }
 }
 

@@ -60,9 +60,10 @@ void TRoomFloorPlan::BuildFloorPlan() {
   }
   src.RestoreCabinet();
   P.DistanceA = 0;
-  P.PositionA = "0";
   P.DistanceB = 0;
-  P.PositionB = "0";
+  // Both tabs show the distances the next placement uses.
+  P.PositionA = P.FPositionA = "0";
+  P.PositionB = P.FPositionB = "0";
 }
 
 double TRoomFloorPlan::PlanTextHeight() const {

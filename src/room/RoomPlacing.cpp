@@ -446,20 +446,24 @@ void TRoomPlacing::PlaceCurrentCabinetEntry(int e, const TRoomCabinetSize& size)
 }
 
 void TRoomPlacing::PlaceCurrentCabinetEntryOn(scene::TGroup* target, int e, const TRoomCabinetSize& size) {
+  // The entry is placed from its own wall, sides and distances; the tabs'
+  // placement state, which the distance fields show and the next placement
+  // uses, is as the user left it afterwards.
+  const TPlacementState shown = Form_.Placement;
   TPlacementState& P = Form_.Placement;
   const int r = Form_.CurrentRoom;
   auto& C = Form_.Rooms().Cab;
   P.CurrentWall = C.Wall[e][r].Get();
   P.FromLeft = C.FromLeft[e][r] != 0;
   P.DistanceA = C.DistanceA[e][r];
-  if (C.Island[e][r] == 1) {
+  const bool island = C.Island[e][r] == 1;
+  if (island) {
     P.IslandTurn = C.Turn[e][r];
     P.FromFront = C.FromFront[e][r] != 0;
     P.DistanceB = C.DistanceB[e][r];
-    PlaceGroup(target, true, size);
-  } else {
-    PlaceGroup(target, false, size);
   }
+  PlaceGroup(target, island, size);
+  P = shown;
 }
 
 }  // namespace trevona

@@ -76,8 +76,8 @@ class TRoomPlacing {
   void ApplyIslandButton(double cabinetWidth, double faceDepth);
   void ApplyIslandFurnishButton(double furnishWidth, double furnishDepth);
   // The current room's cabinet entry e placed as it was stored (its wall,
-  // distances and island turn taken into the placement state) on the
-  // current cabinet slot, or on `target`.
+  // sides, distances and island turn) on the current cabinet slot, or on
+  // `target`; the placement state is left as it was.
   void PlaceCurrentCabinetEntry(int e, const TRoomCabinetSize& size);
   void PlaceCurrentCabinetEntryOn(scene::TGroup* target, int e, const TRoomCabinetSize& size);
 

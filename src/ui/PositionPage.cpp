@@ -137,6 +137,12 @@ TPositionPage::TPositionPage(IPageHost& host) : Host_(host) {
   Host_.RoomPage()->ConnectPlaceCommands(this, TSlotFamily::Cabinet, set, undo, clear, place,
                                          [this] { ShowPositionControls(); });
   ShowPositionControls();
+  // Start-up brings the tab in line with the island toggle once.
+  Host_.Session().Services.ApplyIslandButton = [this] {
+    const TRoomCabinetSizeView size = CurrentCabinetSize();
+    Host_.CabForm().Placing().ApplyIslandButton(size.Width, size.FaceDepth);
+    ShowPositionControls();
+  };
 }
 
 TPositionPage::TRoomCabinetSizeView TPositionPage::CurrentCabinetSize() const {
@@ -179,7 +185,8 @@ void TPositionPage::ShowPositionControls() {
   }
   if (auto* b = static_cast<QToolButton*>(PageControlOn(Host_, "ToolBarE", "FromLeft"))) b->setChecked(p.FromLeft);
   if (auto* b = static_cast<QToolButton*>(PageControlOn(Host_, "ToolBarE", "FromRight"))) b->setChecked(!p.FromLeft);
-  for (const char* name : {"FromFront", "FromRear", "PositionB"})
+  // The island's own controls: a turn or a front distance means nothing on a wall.
+  for (const char* name : {"FromFront", "FromRear", "PositionB", "RotateButton", "RotateValue"})
     if (auto* w = PageControlOn(Host_, "ToolBarE", name)) w->setEnabled(p.IslandLook.ControlsEnabled);
 }
 

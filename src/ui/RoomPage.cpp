@@ -33,6 +33,7 @@
 #include "room/ViewRoomDressing.h"
 #include "ui/FlowLayout.h"
 #include "ui/FormTools.h"
+#include "ui/FurnishPage.h"
 #include "ui/PageHost.h"
 #include "ui/PositionPage.h"
 #include "ui/RoomPage.h"
@@ -201,6 +202,7 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
       Host_.CabForm().Building().GrainSelected = Host_.WoodForm().CurrentWood;
     Host_.CabForm().Building().BuildRoomCabinets();
     FillRoomPickRows();
+    ShowRoomControls();
     Host_.GLSceneViewer1()->update();
   });
   connect(refreshFurnish, &QTimer::timeout, this, [this] {
@@ -209,6 +211,7 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
     if (Host_.SessionAction("ViewDims")->isChecked())
       Host_.CabForm().Building().HighlightCurrentWall();
     FillRoomPickRows();
+    ShowRoomControls();
     Host_.GLSceneViewer1()->update();
   });
   connect(Host_.SessionTimer("OpenRoomClock"), &QTimer::timeout, this, [this] {
@@ -252,14 +255,22 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
 
   auto* page = Host_.PageControl()->findChild<QWidget*>(QStringLiteral("ToolBarD"));
   auto* box = new QVBoxLayout(page);
+  // The floor plan: a flat top view of the room's cabinets, built on a timer
+  // so the caption shows the work first.
+  auto* planClock = new QTimer(&Host_.Window());
+  planClock->setObjectName(QStringLiteral("FloorPlanClock"));
+  planClock->setSingleShot(true);
+  planClock->setInterval(10);
   auto* sizes = new QFormLayout;
-  auto* clicks = new TClickFilter(page, [this](QObject* edit) {
+  auto* clicks = new TClickFilter(page, [this, planClock](QObject* edit) {
     const QString name = edit->objectName();
     ReadRoomControls();
     Host_.CabForm().Settings().RoomSizeEditClick(name == "RoomWidthEdit"   ? TRoomSettings::TSizeEdit::Width
                                       : name == "RoomDepthEdit" ? TRoomSettings::TSizeEdit::Depth
                                                                 : TRoomSettings::TSizeEdit::Height);
     ShowRoomControls();
+    // A plan on show is drawn again at the room's new size.
+    if (FloorPlanOn()) planClock->start();
   });
   for (auto [name, hint] : {std::pair{"RoomWidthEdit", "Room Width"}, {"RoomDepthEdit", "Room Depth"},
                             {"RoomHeightEdit", "Room Height"}}) {
@@ -357,12 +368,6 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
       ShowRoomControls();
     });
   };
-  // The floor plan: a flat top view of the room's cabinets, built on a timer
-  // so the caption shows the work first.
-  auto* planClock = new QTimer(&Host_.Window());
-  planClock->setObjectName(QStringLiteral("FloorPlanClock"));
-  planClock->setSingleShot(true);
-  planClock->setInterval(10);
   auto planButton = [&](const char* name, const char* hint) {
     auto* b = new QToolButton(page);
     b->setObjectName(QString::fromUtf8(name));
@@ -434,6 +439,7 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
       const QSignalBlocker quiet(altitude);
       altitude->setValue(Host_.CabForm().Camera().Altitude);
     }
+    ShowRoomControls();
     for (const char* name : {"SetCabinet", "UndoSetCabinet", "DeleteRoom"})
       if (QWidget* w = PageControlOn(Host_, "ToolBarE", name))
         w->setEnabled(!planOn->isChecked() && Host_.Projects().IsOpen() && !Host_.View3D().ShopDrawing);
@@ -626,9 +632,9 @@ void TRoomPage::FillRoomPickRows() {
                   }};
 }
 
-// The plan opens showing the whole room: below the normal view's altitude
-// when the room is too large for it at that altitude (down to the altitude
-// bar's least), without changing the altitude the room view keeps.
+// The plan opens filling the view: as close as the altitude bar goes with
+// the whole plan still in sight (a small room comes nearer, a large one
+// goes further), without changing the altitude the room view keeps.
 void TRoomPage::FitPlanAltitude() {
   scene::TCamera* camera = Host_.View3D().View.RoomCamera;
   auto* bar = static_cast<QScrollBar*>(PageControlOn(Host_, "ToolBarE", "Altitude"));
@@ -654,8 +660,21 @@ void TRoomPage::FitPlanAltitude() {
     }
     return true;
   };
-  int altitude = Host_.CabForm().Camera().Altitude;
-  while (altitude > bar->minimum() && !fits()) camera->FocalLength = float(--altitude);
+  // A longer focal length shows less: the plan is in sight up to some
+  // altitude and out of it beyond. The longest one in sight, or the bar's
+  // least when none is.
+  auto inSight = [&](int altitude) {
+    camera->FocalLength = float(altitude);
+    return fits();
+  };
+  int altitude = bar->minimum(), outOfSight = bar->maximum() + 1;
+  if (inSight(bar->maximum())) altitude = bar->maximum();
+  else
+    while (outOfSight - altitude > 1) {
+      const int middle = altitude + (outOfSight - altitude) / 2;
+      (inSight(middle) ? altitude : outOfSight) = middle;
+    }
+  camera->FocalLength = float(altitude);
   Host_.CabForm().Camera().Altitude = altitude;
 }
 
@@ -673,7 +692,9 @@ void TRoomPage::ReadRoomControls() {
 
 void TRoomPage::ShowRoomControls() {
   ShowOwnControls();
+  // A room switch or build may have set the distances: both tabs show them.
   Host_.PositionPage().ShowPositionControls();
+  Host_.FurnishPage().ShowFurnishControls();
 }
 
 // What the room designer left, into the tab and the actions.

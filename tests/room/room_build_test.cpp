@@ -541,5 +541,45 @@ TEST_F(RoomBuild, EachCameraViewComesBackAtItsOwnAltitude) {
   EXPECT_FLOAT_EQ(camera.FocalLength, 100);
 }
 
+// The room's builds place each stored entry from its own values: the
+// distances the tabs show, which the next placement uses, stay as they were.
+TEST_F(RoomBuild, BuildsLeaveTheDistancesTheTabsShow) {
+  TPlacementState& P = Form.Placement;
+  P.Island = true;
+  P.CurrentWall = "Rear";
+  P.DistanceA = 96;
+  P.DistanceB = 78;
+  P.PositionA = P.FPositionA = "96";
+  P.PositionB = P.FPositionB = "78";
+  Build();
+  Working = Named("Base.dat", "Oak", 36, 24, 34.5);
+  Model->Rebuild();
+  Form.Building().RebuildRoomCabinet();
+  Form.FloorPlan().BuildFloorPlan();  // ends with the distances at 0, shown on both tabs
+  EXPECT_EQ(P.CurrentWall, "Rear");
+  EXPECT_TRUE(P.Island);
+  for (const std::string* shown : {&P.PositionA, &P.FPositionA, &P.PositionB, &P.FPositionB}) EXPECT_EQ(*shown, "0");
+  EXPECT_EQ(P.DistanceA, 0);
+  EXPECT_EQ(P.DistanceB, 0);
+
+  P.DistanceA = 96;
+  P.PositionA = P.FPositionA = "96";
+  Build();
+  EXPECT_EQ(P.DistanceA, 96);
+  EXPECT_EQ(P.PositionA, "96");
+  EXPECT_EQ(P.DistanceB, 0);
+  // The entries themselves stand where they were stored.
+  EXPECT_NEAR(Slot(1).Cabinet->Position.z, WallPlacement("Front", true, 10, 36, 24, Form.RoomSize)->Z, 1e-4);
+
+  // Furnishings built again leave 0 in all four fields, the Furnish tab's too.
+  Form.Placement.CurrentWall = "Left";
+  Form.AddFurnishEntry({"Range", 36, 27, 36});
+  P.DistanceA = 130;
+  P.PositionA = P.FPositionA = "130";
+  Form.Building().RefreshRoomFurnish();
+  EXPECT_EQ(P.DistanceA, 0);
+  for (const std::string* shown : {&P.PositionA, &P.FPositionA, &P.PositionB, &P.FPositionB}) EXPECT_EQ(*shown, "0");
+}
+
 }  // namespace
 }  // namespace trevona

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -400,6 +401,65 @@ TEST_F(RoomWindow, PlacementDefaultsAndTheIslandCentreOfACorner45Cabinet) {
   EXPECT_DOUBLE_EQ(room.Placement.DistanceB, room.RoomSize.Depth / 2 - faceDepth / 2);
   EXPECT_DOUBLE_EQ(room.Placement.DistanceA, room.RoomSize.Width / 2 - Cab().dims[Dim::CabinetWidth] / 2);
   EXPECT_EQ(Form->findChild<QLineEdit*>("PositionB")->text().toStdString(), room.Placement.PositionB);
+}
+
+// The island's turn controls are greyed while the island toggle is up,
+// from the start on.
+TEST_F(RoomWindow, FieldsShowWhatTheNextPlacementUses) {
+  QTabWidget* pages = Form->PageControl();
+  auto* rotate = Form->findChild<QToolButton*>("RotateButton");
+  auto* rotateValue = Form->findChild<QLineEdit*>("RotateValue");
+  auto* island = Form->findChild<QToolButton*>("Island");
+  ASSERT_TRUE(rotate && rotateValue && island);
+  byhand::ShowPage(pages, "ToolBarE");
+  RunOut(Form->SessionTimer("ToolBarEClock"));
+  EXPECT_FALSE(island->isChecked());
+  EXPECT_FALSE(rotate->isEnabled());
+  EXPECT_FALSE(rotateValue->isEnabled());
+  byhand::Press(island);
+  EXPECT_TRUE(rotate->isEnabled());
+  EXPECT_TRUE(rotateValue->isEnabled());
+  byhand::Press(island);
+  EXPECT_FALSE(rotate->isEnabled());
+
+}
+
+// The floor plan on show is drawn again when the room's width changes; a
+// cabinet's label and width meet at one point, on one line.
+TEST_F(RoomWindow, FloorPlanFollowsTheRoomsSize) {
+  ASSERT_NO_FATAL_FAILURE(AddCabinetToProject("Left.k3D"));
+  Form->Projects().Controls.CabinetIndex = 0;
+  Form->RoomPage()->ShowRoomControls();
+  byhand::Press(Form->findChild<QToolButton*>("SetCabinet"));
+  ASSERT_EQ(Form->CabForm().Rooms().Cabinets(0), 1);
+  auto* plan = Form->findChild<QToolButton*>("FloorPlanCreator");
+  auto* width = Form->findChild<QLineEdit*>("RoomWidthEdit");
+  ASSERT_TRUE(plan && width);
+  byhand::Press(plan);
+  QTimer* planClock = Form->findChild<QTimer*>("FloorPlanClock");
+  RunOut(planClock);
+  ASSERT_TRUE(Form->RoomScene().FloorPlan->Visible);
+  AnswerWhole(120);
+  byhand::Press(width);
+  EXPECT_TRUE(planClock->isActive());
+  RunOut(planClock);
+  EXPECT_EQ(Form->RoomScene().FTWText1->Text, Form->Fraction1().LengthText(120));
+  EXPECT_FLOAT_EQ(Form->RoomScene().FTWArrow1->Height, 118);  // an inch in from each wall
+  // A small room's plan comes nearer than the room view's altitude, to fill the view.
+  AnswerWhole(96);
+  byhand::Press(Form->findChild<QLineEdit*>("RoomDepthEdit"));
+  RunOut(planClock);
+  EXPECT_GT(Form->CabForm().Camera().Altitude, Form->CabForm().Camera().RoomAltitudes[0]);
+  const scene::TNode* label = Form->View3D().Scene.Find("RMFloor1");
+  ASSERT_NE(label, nullptr);
+  int texts = 0;
+  for (const auto& child : label->Parent()->Children())
+    if (auto* t = dynamic_cast<const scene::TSpaceText*>(child.get());
+        t && t != label && t->HorizontalAlign == scene::THorizontalAlign::Left) {
+      ++texts;
+      EXPECT_EQ(t->Position, label->Position) << t->Text;
+    }
+  EXPECT_EQ(texts, 1);
 }
 
 }  // namespace
