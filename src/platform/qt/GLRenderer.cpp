@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/Image.h"
@@ -58,6 +59,27 @@ void TGLRenderer::PruneTextures() {
       ++it;
     }
   }
+  std::erase_if(Means_, [](const auto& entry) { return entry.second.Image.expired(); });
+}
+
+// The colour a picture shows on average, after the gamma its texture applies.
+const TColor* TGLRenderer::PictureMean(const TTexture& texture) {
+  if (!texture.Enabled) return nullptr;
+  const auto* image = static_cast<const TImage*>(texture.Image.get());
+  if (!image || image->Width <= 0 || image->Height <= 0 || image->Channels < 3) return nullptr;
+  const float gamma = texture.ImageGamma > 0 ? texture.ImageGamma : 1.f;
+  const auto key = std::make_pair(image->Serial, gamma);
+  auto it = Means_.find(key);
+  if (it == Means_.end()) {
+    double sum[3] = {0, 0, 0};
+    const std::size_t count = std::size_t(image->Width) * std::size_t(image->Height);
+    for (std::size_t i = 0; i < count; ++i)
+      for (int c = 0; c < 3; ++c)
+        sum[c] += std::pow(image->Pixels[i * std::size_t(image->Channels) + std::size_t(c)] / 255.0, 1.0 / gamma);
+    const TColor mean{float(sum[0] / double(count)), float(sum[1] / double(count)), float(sum[2] / double(count)), 1};
+    it = Means_.emplace(key, Mean{mean, texture.Image}).first;
+  }
+  return &it->second.Colour;
 }
 
 unsigned TGLRenderer::TextureFor(const TTexture& texture) {
@@ -148,6 +170,69 @@ void TGLRenderer::DrawItem(const TDrawItem& item) {
   glPopMatrix();
 }
 
+// A text: first its outer ring, then its inner ring, each the glyphs drawn
+// again a pixel or two aside on the screen in every direction, then the
+// letters themselves, unlit, in their picture's or their own colour. The
+// rings test depth against what is already drawn but leave no depth of
+// their own, so the letters always cover them.
+void TGLRenderer::DrawText(const TDrawItem& item, const float* projection, int width, int height) {
+  const TMaterial& m = *item.Material;
+  if (m.PolygonMode != TPolygonMode::Fill) {
+    DrawItem(item);
+    return;
+  }
+  const TMesh& mesh = *item.Mesh;
+  const TColor* mean = PictureMean(m.Texture);
+  const TTextInks inks = TextInks(TextFill(m, mean));
+  glPushMatrix();
+  glMultMatrixf(item.World.data());
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_TEXTURE_2D);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glVertexPointer(3, GL_FLOAT, sizeof(TVertex), mesh.Vertices[0].Pos);
+  glNormalPointer(GL_FLOAT, sizeof(TVertex), mesh.Vertices[0].Normal);
+  glTexCoordPointer(2, GL_FLOAT, sizeof(TVertex), mesh.Vertices[0].Uv);
+  auto draw = [&] {
+    glDrawElements(GL_TRIANGLES, GLsizei(mesh.Indices.size()), GL_UNSIGNED_INT, mesh.Indices.data());
+  };
+  glDepthMask(GL_FALSE);
+  glMatrixMode(GL_PROJECTION);
+  for (const int ring : {2, 1}) {
+    const TColor& ink = ring == 2 ? inks.Outer : inks.Inner;
+    glColor4f(ink.r, ink.g, ink.b, 1);
+    for (int dy = -ring; dy <= ring; ++dy)
+      for (int dx = -ring; dx <= ring; ++dx) {
+        if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
+        // Moved in the clip space by whole pixels: x' = x + ox * w.
+        float moved[16];
+        std::copy(projection, projection + 16, moved);
+        const float ox = 2.f * float(dx) / float(width), oy = 2.f * float(dy) / float(height);
+        for (int col = 0; col < 4; ++col) {
+          moved[col * 4 + 0] += ox * projection[col * 4 + 3];
+          moved[col * 4 + 1] += oy * projection[col * 4 + 3];
+        }
+        glLoadMatrixf(moved);
+        draw();
+      }
+  }
+  glLoadMatrixf(projection);
+  glMatrixMode(GL_MODELVIEW);
+  glDepthMask(GL_TRUE);
+
+  const unsigned tex = mean ? TextureFor(m.Texture) : 0;
+  if (tex) {
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  } else {
+    glColor4f(inks.Fill.r, inks.Fill.g, inks.Fill.b, 1);
+  }
+  draw();
+  glDisable(GL_TEXTURE_2D);
+  glPopMatrix();
+}
+
 void TGLRenderer::Render(const TDrawList& list, const TViewCamera& camera, int width, int height,
                          const TColor& background) {
   glViewport(0, 0, width, height);
@@ -163,7 +248,8 @@ void TGLRenderer::Render(const TDrawList& list, const TViewCamera& camera, int w
   glShadeModel(GL_SMOOTH);
 
   glMatrixMode(GL_PROJECTION);
-  glLoadMatrixf(camera.ProjectionMatrix(width, height).ToFloat().data());
+  const auto projection = camera.ProjectionMatrix(width, height).ToFloat();
+  glLoadMatrixf(projection.data());
   glMatrixMode(GL_MODELVIEW);
   glLoadMatrixf(camera.ViewMatrix().ToFloat().data());
 
@@ -199,16 +285,23 @@ void TGLRenderer::Render(const TDrawList& list, const TViewCamera& camera, int w
   glEnableClientState(GL_NORMAL_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
 
-  std::vector<const TDrawItem*> transparent;
+  std::vector<const TDrawItem*> transparent, texts;
   for (const TDrawItem& item : list.Items) {
-    if (item.Transparent)
+    if (item.Text && !item.Lines)
+      texts.push_back(&item);
+    else if (item.Transparent)
       transparent.push_back(&item);
     else
       DrawItem(item);
   }
+  auto distance = [&](const TDrawItem* i) { return Length(i->Centre - camera.Position); };
+  // Texts over everything opaque, far to near, so a nearer text's letters
+  // cover a farther one's rings.
+  std::stable_sort(texts.begin(), texts.end(),
+                   [&](const TDrawItem* a, const TDrawItem* b) { return distance(a) > distance(b); });
+  for (const TDrawItem* item : texts) DrawText(*item, projection.data(), width, height);
   if (!transparent.empty()) {
     // Far to near, without writing depth, after everything opaque.
-    auto distance = [&](const TDrawItem* i) { return Length(i->Centre - camera.Position); };
     std::stable_sort(transparent.begin(), transparent.end(),
                      [&](const TDrawItem* a, const TDrawItem* b) { return distance(a) > distance(b); });
     glEnable(GL_BLEND);

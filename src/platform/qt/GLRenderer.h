@@ -34,11 +34,18 @@ class TGLRenderer {
     unsigned Id = 0;
     std::weak_ptr<void> Image;
   };
+  struct Mean {
+    scene::TColor Colour;
+    std::weak_ptr<void> Image;
+  };
   unsigned TextureFor(const scene::TTexture& texture);
+  const scene::TColor* PictureMean(const scene::TTexture& texture);
   void DrawItem(const TDrawItem& item);
+  void DrawText(const TDrawItem& item, const float* projection, int width, int height);
   void PruneTextures();
 
   std::map<std::pair<std::uint64_t, float>, Texture> Textures_;
+  std::map<std::pair<std::uint64_t, float>, Mean> Means_;  // a text picture's mean colour
   std::size_t Uploads_ = 0;
 };
 

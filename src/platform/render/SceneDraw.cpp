@@ -1,5 +1,7 @@
 #include "platform/render/SceneDraw.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace trevona {
@@ -174,6 +176,7 @@ void Collect(const TNode& node, const TAffine& parent, TSceneMeshCache& cache, T
       item.Material = material;
       item.Node = &node;
       item.Lines = mesh->Lines;
+      item.Text = shape->Kind() == TNodeKind::SpaceText;
       if (shape->Kind() == TNodeKind::Grid) {
         const auto& g = static_cast<const TGrid&>(*shape);
         item.LineColor = g.LineColor;
@@ -233,6 +236,30 @@ void TSceneMeshCache::Sweep() {
   }
 }
 
+double RelativeLuminance(const TColor& c) {
+  auto linear = [](float channel) {
+    const double v = std::clamp(double(channel), 0.0, 1.0);
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
+double ContrastRatio(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+TTextInks TextInks(const TColor& fill) {
+  const TColor black{0, 0, 0, 1}, white{1, 1, 1, 1};
+  const double l = RelativeLuminance(fill);
+  const bool darkRing = ContrastRatio(l, 0) >= ContrastRatio(l, 1);
+  return {fill, darkRing ? black : white, darkRing ? white : black};
+}
+
+TColor TextFill(const TMaterial& material, const TColor* pictureMean) {
+  if (pictureMean) return {pictureMean->r, pictureMean->g, pictureMean->b, 1};
+  const TFaceColors& f = material.Front;
+  return {std::min(1.f, f.Diffuse.r + f.Emission.r), std::min(1.f, f.Diffuse.g + f.Emission.g),
+          std::min(1.f, f.Diffuse.b + f.Emission.b), 1};
+}
+
 void CollectDrawList(const TNode& root, TSceneMeshCache& cache, TDrawList& out, const TNode* subject) {
   out.Clear();
   const TAffine parent = root.Parent() ? root.Parent()->WorldMatrix() : TAffine{};
@@ -267,7 +294,7 @@ std::uint64_t DrawListStamp(const TDrawList& list) {
   for (const TDrawItem& item : list.Items) {
     for (float v : item.World) s.Add(v);
     s.Add(item.Mesh);
-    s.Add(item.Transparent), s.Add(item.Lines), s.Add(item.CullBack), s.Add(item.LineColor), s.Add(item.LineWidth);
+    s.Add(item.Transparent), s.Add(item.Lines), s.Add(item.CullBack), s.Add(item.Text), s.Add(item.LineColor), s.Add(item.LineWidth);
     if (const scene::TMaterial* m = item.Material) {
       s.Add(m->Front), s.Add(m->Back), s.Add(m->Blending), s.Add(m->PolygonMode);
       const scene::TTexture& t = m->Texture;

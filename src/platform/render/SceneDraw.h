@@ -25,6 +25,7 @@ struct TDrawItem {
   bool Transparent = false;
   bool Lines = false;           // a line mesh (grids), drawn unlit in LineColor
   bool CullBack = false;        // a one-sided plane
+  bool Text = false;            // a 3D text: drawn unlit, ringed in black and white
   scene::TColor LineColor;
   float LineWidth = 1;
   TVec3d Centre;                // world centre, for sorting transparent items
@@ -45,6 +46,25 @@ struct TDrawList {
     Lights.clear();
   }
 };
+
+// The colours a 3D text is drawn in. The fill is the text's own colour,
+// unlit, so no light dims it; around the glyphs lie two thin rings, the
+// inner one black or white (whichever stands further from the fill), the
+// outer one the other. Every label then shows both black and white beside
+// whatever lies behind it, and one of them stands at least 4.5:1 from any
+// colour, so the letters read over a white floor, dark wood or a blue
+// screen alike.
+struct TTextInks {
+  scene::TColor Fill, Inner, Outer;
+};
+TTextInks TextInks(const scene::TColor& fill);
+// The colour a text's material shows unlit: its picture's mean colour when
+// it has one (`pictureMean`), else its diffuse colour with its emission.
+scene::TColor TextFill(const scene::TMaterial& material, const scene::TColor* pictureMean);
+// The relative luminance of a colour (0 black, 1 white) and the contrast of
+// two luminances, 1:1 to 21:1, as the readability of texts is judged.
+double RelativeLuminance(const scene::TColor& c);
+double ContrastRatio(double luminanceA, double luminanceB);
 
 // Builds the mesh of a 3D text; the window layer supplies one that uses real
 // fonts. Without it texts are not drawn.

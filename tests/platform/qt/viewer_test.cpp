@@ -2,6 +2,8 @@
 // support/run-on-xvfb.sh) and checks the pixels of the frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <unistd.h>
@@ -244,6 +246,48 @@ TEST_F(ViewerTest, TextIsDrawnReadable) {
       if (qRed(frame.pixel(x, y)) < 100) (x < 200 ? left : right)++;
   EXPECT_GT(left, 80);
   EXPECT_GT(right, 80);
+}
+
+// A white label on the wood of a dimly lit box: its letters keep their
+// picture's white (no light dims a text), and a black ring runs around them
+// where the wood alone would hide them.
+TEST_F(ViewerTest, TextKeepsItsColourUnlitWithARingAroundIt) {
+  Light->Diffuse = {0.3f, 0.3f, 0.3f, 1};
+  Light->Ambient = {0, 0, 0, 1};
+  TSpaceText& text = Scene.Root().AddChild<TSpaceText>("Label");
+  text.Text = "30";
+  text.TextHeight = 8;
+  text.Bold = true;
+  text.HorizontalAlign = THorizontalAlign::Centre;
+  text.VerticalAlign = TVerticalAlign::Centre;
+  text.SetOrientation({1, 0, 0}, {0, 1, 0});
+  text.SetPosition(12.1, 0, 0);
+  text.Material.Texture.Enabled = true;
+  text.Material.Texture.Mode = TTextureMode::Modulate;
+  LoadMaterialImage(text.Material, Dir / "White.jpg", Cache);
+  TGLViewer viewer;
+  viewer.resize(400, 300);
+  viewer.SetScene(&Scene);
+  viewer.SetCamera(Camera);
+  viewer.SetBackground(Qt::white);
+  Settle(viewer);
+  const QImage frame = viewer.SnapshotFrame();
+  frame.save(QString::fromStdString((fs::path(TREVONA_TEST_OUTPUT) / "viewer_text_ring.png").string()));
+  const TViewCamera eye = viewer.ViewCamera();
+  double left, right, top, bottom, x, y;
+  ASSERT_TRUE(eye.ProjectToPixel({12.1, 4, 0}, 400, 300, x, top));
+  ASSERT_TRUE(eye.ProjectToPixel({12.1, -4, 0}, 400, 300, x, bottom));
+  ASSERT_TRUE(eye.ProjectToPixel({12.1, 0, 5}, 400, 300, left, y));
+  ASSERT_TRUE(eye.ProjectToPixel({12.1, 0, -5}, 400, 300, right, y));
+  int white = 0, black = 0;
+  for (int py = int(top); py <= int(bottom); ++py)
+    for (int px = int(left); px <= int(right); ++px) {
+      const Rgb c = At(frame, px, py);
+      white += std::min({c.R, c.G, c.B}) >= 228;
+      black += std::max({c.R, c.G, c.B}) <= 24;
+    }
+  EXPECT_GE(white, 40);
+  EXPECT_GE(black, 40);
 }
 
 TEST(ViewerShapes, EveryKindOfShapeDraws) {

@@ -7,6 +7,7 @@
 // says how the window has settled after a press.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QListWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -112,6 +113,43 @@ class GlWindow : public ::testing::Test {
     Answer(a);
     ASSERT_NO_FATAL_FAILURE(Click("PositionA"));
     ASSERT_NO_FATAL_FAILURE(Click("SetCabinet"));
+  }
+  // On the Furnish page: a kind chosen with the arrow keys and set in the
+  // room, at `a` from the wall's left end when it stands on a wall.
+  void SetFurnishing(const char* kind, int a = -1) {
+    auto* kinds = Form->findChild<QComboBox*>("FurnishItem");
+    ASSERT_NE(kinds, nullptr);
+    const TViewMark before = Marks();
+    kinds->setFocus();
+    const QString want = QString::fromUtf8(kind);
+    const Qt::Key key = kinds->findText(want) < kinds->currentIndex() ? Qt::Key_Up : Qt::Key_Down;
+    for (int i = 0; i < kinds->count() && kinds->currentText() != want; ++i) QTest::keyClick(kinds, key);
+    ASSERT_EQ(kinds->currentText(), want);
+    AfterClick(before);
+    if (a >= 0) {
+      Answer(a);
+      ASSERT_NO_FATAL_FAILURE(Click("FPositionA"));
+    }
+    ASSERT_NO_FATAL_FAILURE(Click("SetItem"));
+  }
+  // Cabinets 30, 36 and 12 wide on the front wall at 0, 30 and 66, a
+  // table and a chair in the middle of the room and a fridge at 150, all
+  // set with the mouse; then the Room page.
+  void FurnishedKitchen() {
+    ASSERT_NO_FATAL_FAILURE(AddCabinet("Sink.k3D", 30));
+    ASSERT_NO_FATAL_FAILURE(AddCabinet("Drawers.k3D", 36));
+    ASSERT_NO_FATAL_FAILURE(AddCabinet("Filler.k3D", 12));
+    Boxes.Shown.clear();  // the questions whether to add to the project
+    ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
+    ASSERT_NO_FATAL_FAILURE(SetCabinet(0, 0));
+    ASSERT_NO_FATAL_FAILURE(SetCabinet(1, 30));
+    ASSERT_NO_FATAL_FAILURE(SetCabinet(2, 66));
+    ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarF"));
+    ASSERT_NO_FATAL_FAILURE(SetFurnishing("Table"));
+    ASSERT_NO_FATAL_FAILURE(SetFurnishing("Chair"));
+    ASSERT_NO_FATAL_FAILURE(SetFurnishing("Fridge", 150));
+    ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarD"));
+    ASSERT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.back().Message;
   }
   // A cabinet of the given width written to the cabinets folder and added
   // to the project with the Project page's "New" button.

@@ -177,7 +177,9 @@ TEST_F(CabinetLook, LabelsReadOnEveryScheme) {
     const QImage screen = Look(white ? "by_hand_white" : "by_hand_black");
     const TLabelInk ink = InkIn(screen, OnScreen(*Cab().HTText, true), Main->Background().rgb());
     EXPECT_GE(white ? ink.Light : ink.Dark, 20) << (white ? "white" : "black");
-    EXPECT_LE(white ? ink.Dark : ink.Light, 2) << (white ? "white" : "black");
+    // The letters and their outer ring in the chosen colour outweigh the
+    // thin inner ring in the other.
+    EXPECT_GT(white ? ink.Light : ink.Dark, white ? ink.Dark : ink.Light) << (white ? "white" : "black");
   }
 }
 
