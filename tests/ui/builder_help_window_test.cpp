@@ -113,7 +113,7 @@ TEST_F(PagesWindow, TheStatusBarShowsTheSizeAPresetLeaves) {
   for (const char* preset : {"BuildUpper2Dr", "Build45Upper2DoorMPGlass"}) {
     SCOPED_TRACE(preset);
     OpenCabinetFile(vanity, "Vanity30.k3D");
-    ASSERT_EQ(bar(), (std::vector<std::string>{"30 1/2", "34 1/2", "24"}));
+    ASSERT_EQ(bar(), size(30.5, 34.5, 24));
     Form->PresetBuilder().BuilderInterval = 5;
     Boxes.Answers.push_back(TBoxButton::Ok);  // "finished"
     ASSERT_TRUE(ByMenu(preset));
@@ -122,7 +122,6 @@ TEST_F(PagesWindow, TheStatusBarShowsTheSizeAPresetLeaves) {
     EXPECT_EQ(Boxes.Shown.back().Message, kBuilderFinishedText);
     ASSERT_EQ(Cab().dims[Dim::CabinetWidth], 36.0);
     EXPECT_EQ(bar(), size(36, 36, 12));
-    EXPECT_EQ(bar(), (std::vector<std::string>{"36", "36", "12"}));
   }
 }
 
