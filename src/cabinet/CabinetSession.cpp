@@ -674,11 +674,15 @@ void TCabinetSession::FillLibraryListing() {
 }
 
 void TCabinetSession::ShowStatusTexts() {
-  const int item = std::clamp(State().DimensionItem, 0, kNamedDimensionCount - 1);
-  Controls.StatusSettings1 = LengthText(CurrentCabinet.dims[item]);
   Controls.StatusBar2Panel2 = CurrentCabinet.Parts[PartsItem::RaisedDoorMultiPanels] ? "Multi: On" : "Multi: Off";
   Controls.StatusBar2Panel1 = std::to_string(CurrentCabinet.NumberPanels) + " Panel";
   Controls.StatusBar3Panel1 = CabinetName;
+  ShowSizeTexts();
+}
+
+void TCabinetSession::ShowSizeTexts() {
+  const int item = std::clamp(State().DimensionItem, 0, kNamedDimensionCount - 1);
+  Controls.StatusSettings1 = LengthText(CurrentCabinet.dims[item]);
   Controls.StatusBar1 = {LengthText(CurrentCabinet.dims[Dim::CabinetWidth]), LengthText(CurrentCabinet.dims[Dim::CabinetHeight]),
                          LengthText(CurrentCabinet.dims[Dim::CabinetDepth])};
 }
@@ -829,6 +833,10 @@ void TCabinetSession::MarkSaved() {
 
 void TCabinetSession::RebuildCabinetModel() {
   ++RebuildCount;
+  // Every command that changes the cabinet's size rebuilds it: the sizes
+  // shown follow here, whichever command it was (a preset, undo, a unit
+  // change, a loaded cabinet).
+  ShowSizeTexts();
   if (Services.RebuildCabinetModel) Services.RebuildCabinetModel();
   UpdateSavedState();
 }

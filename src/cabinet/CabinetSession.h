@@ -218,6 +218,9 @@ class TCabinetSession : public IInteriorServices {
   void WriteCabinetsInf();
   void FillLibraryListing();
   void ShowStatusTexts();
+  // The selected dimension's value and the width, height and depth, from
+  // the working cabinet as it stands.
+  void ShowSizeTexts();
   const std::vector<std::string>& LibraryFiles() const { return LibraryFiles_; }
 
   // ---- dimension editor ----

@@ -95,9 +95,19 @@ bool TFileDialog::Execute() {
 
   if (IFileDialogPresenter* p = Presenter ? Presenter : gDefaultPresenter) p->ShowForm(*this, exchange);
 
-  Directory = exchange.Directory;
-  Files = std::move(exchange.Files);
-  FileName = exchange.FileName;
+  // Only an accepted showing hands its choice back. A form closed any other
+  // way (Cancel, the close box, a refused name, "No" to replacing a file)
+  // may hold a name the user typed and then turned down; the caller saves
+  // and opens under FileName, so taking that name would replace the very
+  // file the user refused.
+  if (exchange.Cancelled) {
+    Directory = InitialDir;
+    Files.clear();
+  } else {
+    Directory = exchange.Directory;
+    Files = std::move(exchange.Files);
+    FileName = exchange.FileName;
+  }
   FilePath = Directory / FileName;
   if (OnClose) OnClose();
   if (InitialDir != Directory && OnFolderChange) OnFolderChange();
@@ -232,18 +242,23 @@ bool AcceptSave(TFileDialogExchange& exchange, const TFormAcceptState& form, IMe
     return false;
   }
 
-  exchange.FileName = name;
-  exchange.Directory = form.ListDirectory;
   // The name that will be written, extension added, is what must not be
-  // replaced unasked.
+  // replaced unasked. The exchange takes the name only once the user has
+  // let it stand: a declined overwrite leaves the dialog's name and folder
+  // as they were.
   std::error_code ec;
   if (exchange.OverwritePrompt && !name.empty() &&
-      fs::exists(fs::symlink_status(exchange.Directory / name, ec))) {
+      fs::exists(fs::symlink_status(form.ListDirectory / name, ec))) {
     TXiDialog box = FormMessageBox(exchange, messages);
     box.TitleYesNo = kOverwriteTitle;
     box.IconYesNoKind = TBoxKind::Warning;
-    if (!box.ShowYesNoBox(std::string(kOverwriteQuestion) + "  \"" + name + "\"")) exchange.Cancelled = true;
+    if (!box.ShowYesNoBox(std::string(kOverwriteQuestion) + "  \"" + name + "\"")) {
+      exchange.Cancelled = true;
+      return true;
+    }
   }
+  exchange.FileName = name;
+  exchange.Directory = form.ListDirectory;
   return true;
 }
 

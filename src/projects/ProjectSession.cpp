@@ -193,7 +193,7 @@ void TProjectSession::FillCabinetList() {
 }
 
 void TProjectSession::ResetProject() {
-  Controls.Customer = {"First", "Last", "Street", "City", "State", "Zip", "123-456-7890", "12/25/2006", "JobNumber"};
+  for (std::size_t i = 0; i < kCustomerDefaults.size(); ++i) Controls.Customer[i] = kCustomerDefaults[i];
   Controls.LaborCosts = "0.00";
   TProjectRecord& p = *Project_;
   for (TCustomerField f : kCustomerFields)
@@ -672,6 +672,9 @@ void TProjectSession::CloseProjectExecute() {
     Session_.RoomOpen = 0;
   }
   SetLibraryControls(true);
+  // The room is drawn again as it now is: the closed job's cabinets and
+  // furnishings leave the screen, not only the rooms in memory.
+  if (Services.ArmReFreshRoomClock) Services.ArmReFreshRoomClock();
 }
 
 void TProjectSession::ChangeProjectPartClick() {

@@ -45,6 +45,10 @@ constexpr int ProjectInfo = 127;
 
 // The customer edits in the order their texts are stored.
 enum class TCustomerField { FirstName, LastName, Street, City, State, Zip, Phone, JobDate, JobNumber };
+// What the customer fields of a new project hold, by TCustomerField: texts
+// that stand in for the customer's own and are typed over.
+inline constexpr std::array<const char*, 9> kCustomerDefaults = {
+    "First", "Last", "Street", "City", "State", "Zip", "123-456-7890", "12/25/2006", "JobNumber"};
 enum class TShopField { First, Last, Street, City, State, Zip, Phone, Fax };
 
 struct TProjectControls {

@@ -65,6 +65,12 @@ void TMainForm::CreateSession() {
       const auto& flags = model->Layout().SectionFlags;
       std::copy(std::begin(flags), std::end(flags), Own_.Session->State().SectionFlags.begin());
     }
+    // The status bar shows the rebuilt cabinet's sizes at once, also after
+    // commands that show no other control of the session.
+    const TSessionControls& c = Own_.Session->Controls;
+    if (TWqStatusPanel* p = StatusPanel("StatusSettings", 1)) p->setText(QString::fromStdString(c.StatusSettings1));
+    for (int i = 0; i < 3; ++i)
+      if (TWqStatusPanel* p = StatusPanel("StatusBar1", i)) p->setText(QString::fromStdString(c.StatusBar1[i]));
   };
 
   Own_.Setup = std::make_unique<TSetupPage>(*this);

@@ -4,6 +4,9 @@
 // TProjectCalculation; the handlers copy the user's choice in, call them and
 // show what they left.
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QFormLayout>
@@ -17,11 +20,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <map>
 
 #include "cnc/DXF.h"
 #include "cabinet/CabinetSession.h"
@@ -43,6 +48,7 @@
 #include "ui/MaterialPages.h"
 #include "ui/OutputMenus.h"
 #include "ui/PageHost.h"
+#include "ui/PositionPage.h"
 #include "ui/ProjectPage.h"
 #include "ui/SkinControls.h"
 
@@ -96,6 +102,60 @@ constexpr TEditRow kShopEdits[] = {
     {"ShopStreet", "Street Address:", 50, nullptr},  {"ShopCity", "City:", 50, nullptr},
     {"ShopState", "State:", 10, nullptr},            {"ShopZip", "Zip:", 15, nullptr},
     {"ShopPhone", "Phone:", 12, "999-000-0000;_"},   {"ShopFaxPhone", "Fax:", 12, "999-000-0000;_"}};
+
+// A field that still holds the text a new project puts in it is entered
+// with that text selected, so what is typed replaces it rather than being
+// added to it (and cut off at the field's length). A click selects it once
+// the click is over: the press itself places the cursor.
+class TSelectDefaultText : public QObject {
+ public:
+  using QObject::QObject;
+  void Watch(QLineEdit* edit, const char* defaultText) {
+    Defaults_[edit] = QString::fromUtf8(defaultText);
+    edit->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    const auto it = Defaults_.find(edit);
+    if (it == Defaults_.end()) return false;
+    if (event->type() == QEvent::FocusIn) {
+      ClickedInto_ = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason ? edit : nullptr;
+      // The field takes the focus its own way first, then the selection.
+      static_cast<QObject*>(edit)->event(event);
+      if (edit->text() == it->second) edit->selectAll();
+      return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease && ClickedInto_ == edit) {
+      ClickedInto_ = nullptr;
+      if (!edit->hasSelectedText() && edit->text() == it->second) {
+        static_cast<QObject*>(edit)->event(event);
+        edit->selectAll();
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  std::map<QLineEdit*, QString> Defaults_;
+  QLineEdit* ClickedInto_ = nullptr;
+};
+
+// A panel just shown: the page laid out at once, scrolled to show the panel
+// and its first field, and that field given the keys.
+void BringIntoView(QWidget* panel, QLineEdit* first) {
+  if (QLayout* layout = panel->parentWidget() ? panel->parentWidget()->layout() : nullptr) layout->activate();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  for (QWidget* p = panel->parentWidget(); p; p = p->parentWidget())
+    if (auto* area = qobject_cast<QScrollArea*>(p)) {
+      area->ensureWidgetVisible(panel, 0, 0);
+      area->ensureWidgetVisible(first);
+      break;
+    }
+  first->setFocus(Qt::OtherFocusReason);
+}
 
 }  // namespace
 
@@ -180,6 +240,9 @@ TProjectPage::TProjectPage(IPageHost& host) : Host_(host) {
   static_cast<QFormLayout*>(w.ShopForm->layout())->addRow(QStringLiteral("Labor/Costs:"), labor);
   w.Edits["LaborCosts"] = labor;
   box->addStretch(1);
+  auto* selectDefault = new TSelectDefaultText(page);
+  for (std::size_t i = 0; i < std::size(kCustomerEdits); ++i)
+    selectDefault->Watch(w.Edits[kCustomerEdits[i].Name], kCustomerDefaults[i]);
 
   // The Set tab's part change, the last of the page's controls, inside the
   // page rather than on its border.
@@ -267,7 +330,11 @@ TProjectPage::TProjectPage(IPageHost& host) : Host_(host) {
   connect(w.Buttons["AddCabinets"], &QToolButton::clicked, this, run([&projects] { projects.AddCabinetsClick(); }));
   connect(newJob, &QAction::triggered, this, run([&projects] { projects.AddCabinetsClick(); }));
   connect(saveJobAs, &QAction::triggered, this, run([&projects] { projects.SaveJobAsExecute(); }));
-  connect(closeJob, &QAction::triggered, this, run([&projects] { projects.CloseProjectExecute(); }));
+  connect(closeJob, &QAction::triggered, this, run([this, &projects] {
+            projects.CloseProjectExecute();
+            // The Position page's list of the project's cabinets empties with it.
+            Host_.PositionPage().RefillPositionList();
+          }));
   connect(w.Buttons["QuickJobSave"], &QToolButton::clicked, this, run([&projects] { projects.QuickJobSaveClick(); }));
   connect(w.Buttons["DeleteCabinet"], &QToolButton::clicked, this,
           run([&projects] { projects.DeleteCabinetClick(); }));
@@ -322,11 +389,13 @@ TProjectPage::TProjectPage(IPageHost& host) : Host_(host) {
     if (Filling()) return;
     const bool down = showCustomer->isChecked();
     RunCommand([&projects, down] { projects.ShowCustomerClick(down); });
+    if (Widgets_->CustomerForm->isVisible()) BringIntoView(Widgets_->CustomerForm, Widgets_->Edits["FirstName"]);
   });
   connect(showShop, &QToolButton::clicked, this, [this, &projects, showShop] {
     if (Filling()) return;
     const bool down = showShop->isChecked();
     RunCommand([&projects, down] { projects.ShowShopClick(down); });
+    if (Widgets_->ShopForm->isVisible()) BringIntoView(Widgets_->ShopForm, Widgets_->Edits["ShopFirst"]);
   });
   for (std::size_t i = 0; i < std::size(kCustomerEdits); ++i) {
     const auto field = static_cast<TCustomerField>(i);

@@ -139,6 +139,11 @@ TEST_F(FileDialogExecute, OverwriteIsAskedForTheNameThatWillBeWritten) {
   EXPECT_EQ(Boxes.Shown[0].Caption, kOverwriteTitle);
   EXPECT_EQ(Boxes.Shown[0].IconKind, TBoxKind::Warning);
   EXPECT_EQ(Boxes.Shown[0].Message, "Do you wish to overwrite this file?  \"Kitchen.k3D\"");
+  // The refused name is handed back nowhere: a caller that saves under the
+  // dialog's name saves where it did before.
+  EXPECT_EQ(d.FileName, "Untitled.k3D");
+  EXPECT_EQ(d.Directory, Root);
+  EXPECT_EQ(d.FilePath, Root / "Untitled.k3D");
 
   Boxes.Answers = {TBoxButton::Yes};
   EXPECT_TRUE(d.Execute());
@@ -149,6 +154,32 @@ TEST_F(FileDialogExecute, OverwriteIsAskedForTheNameThatWillBeWritten) {
   d.OverwritePrompt = false;
   EXPECT_TRUE(d.Execute());
   EXPECT_TRUE(Boxes.Shown.empty());
+}
+
+// However a form leaves its exchange, a showing that was not accepted
+// changes none of the dialog's outcome: name, folder and files.
+TEST_F(FileDialogExecute, ACancelledShowingHandsNothingBack) {
+  struct : IFileDialogPresenter {
+    void ShowForm(const TFileDialog&, TFileDialogExchange& exchange) override {
+      exchange.FileName = "Typed.k3D";
+      exchange.Directory = "/elsewhere";
+      exchange.Files = {"A.k3D"};
+      exchange.Cancelled = true;
+    }
+  } untidy;
+  for (TFileDialog d : {static_cast<TFileDialog>(MakeSaveJobDialog()), static_cast<TFileDialog>(MakeOpenJobDialog()),
+                        static_cast<TFileDialog>(MakeGetCabinetsDialog()), static_cast<TFileDialog>(MakeSaveCabinetDialog()),
+                        static_cast<TFileDialog>(MakeOpenCabinetDialog()), static_cast<TFileDialog>(MakeDXFNestSaveDialog())}) {
+    SCOPED_TRACE(d.Title);
+    d.InitialDir = Root;
+    d.FileName = "Job2.kpJ";
+    d.Presenter = &untidy;
+    EXPECT_FALSE(d.Execute());
+    EXPECT_EQ(d.FileName, "Job2.kpJ");
+    EXPECT_EQ(d.Directory, Root);
+    EXPECT_EQ(d.FilePath, Root / "Job2.kpJ");
+    EXPECT_TRUE(d.Files.empty());
+  }
 }
 
 TEST_F(FileDialogExecute, NestFolderPickAcceptsOnlyAnEmptyName) {

@@ -93,6 +93,38 @@ TEST_F(PagesWindow, EachPresetChosenFromTheMenuRunsOnTheTimerAndBuildsWhatItsCap
   EXPECT_EQ(Form->PageControl()->currentWidget()->objectName(), QStringLiteral("ToolBarB"));
 }
 
+// A preset sets the cabinet's size without asking for it: the status bar
+// shows the size it left, as the cut list does, whatever was open before.
+TEST_F(PagesWindow, TheStatusBarShowsTheSizeAPresetLeaves) {
+  TCabinetRecord vanity = Cab();
+  vanity.dims[Dim::CabinetWidth] = 30.5;
+  vanity.dims[Dim::CabinetHeight] = 34.5;
+  vanity.dims[Dim::CabinetDepth] = 24;
+  ASSERT_TRUE(ByMenu("BuilderMessage"));  // no box at each step
+  auto bar = [&] {
+    std::vector<std::string> texts;
+    for (int p = 0; p < 3; ++p) texts.push_back(Form->StatusPanel("StatusBar1", p)->text().toStdString());
+    return texts;
+  };
+  const auto size = [&](double w, double h, double d) {
+    return std::vector<std::string>{Form->Fraction1().LengthText(w), Form->Fraction1().LengthText(h),
+                                    Form->Fraction1().LengthText(d)};
+  };
+  for (const char* preset : {"BuildUpper2Dr", "Build45Upper2DoorMPGlass"}) {
+    SCOPED_TRACE(preset);
+    OpenCabinetFile(vanity, "Vanity30.k3D");
+    ASSERT_EQ(bar(), size(30.5, 34.5, 24));
+    Form->PresetBuilder().BuilderInterval = 5;
+    Boxes.Answers.push_back(TBoxButton::Ok);  // "finished"
+    ASSERT_TRUE(ByMenu(preset));
+    ASSERT_TRUE(test::WaitUntil(
+        [&] { return !Form->BuilderMenu().Builder()->isActive() && !Form->PresetBuilder().Stepping(); }));
+    EXPECT_EQ(Boxes.Shown.back().Message, kBuilderFinishedText);
+    ASSERT_EQ(Cab().dims[Dim::CabinetWidth], 36.0);
+    EXPECT_EQ(bar(), size(36, 36, 12));
+  }
+}
+
 TEST_F(PagesWindow, HelpShowsThePagesOfTheHelpFolderOnly) {
   namespace fs = std::filesystem;
   // The program's help folder with a contents page of our own: a link to

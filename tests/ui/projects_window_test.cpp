@@ -1,6 +1,9 @@
+#include <cstring>
 #include <functional>
 
 #include <QAction>
+#include <QApplication>
+#include <QPushButton>
 #include <QComboBox>
 #include <QDate>
 #include <QGroupBox>
@@ -20,6 +23,7 @@
 #include "cutlist/Cut.h"
 #include "projects/ProjectCutList.h"
 #include "projects/ProjectSession.h"
+#include "room/RoomRecord.h"
 #include "ui/CutListMenu.h"
 #include "ui/SetupPage.h"
 
@@ -229,6 +233,105 @@ TEST_F(ProjectsWindow, ARefusedProjectNameIsCorrectedInTheFormThatStays) {
   EXPECT_EQ(Boxes.Shown[0].Caption, "Warning File Name Error");
   EXPECT_TRUE(fs::exists(Data / "Projects" / "MillerKitchen.kpJ"));
   EXPECT_EQ(Form->findChild<QComboBox*>("ProjectListing")->currentText(), "MillerKitchen.kpJ");
+  SetDefaultFileDialogPresenter(&Files);
+}
+
+// Project "Job2" open, File > Save Project File As... in the program's own
+// form, the name of the other project "Job1" typed, and the form left by
+// "No" to the overwrite question or by its Cancel button; then the Project
+// page's Save. Job1's two files keep every byte, and the project box and
+// the save go on naming Job2.
+TEST_F(ProjectsWindow, ARefusedSaveAsLeavesTheOtherProjectAndTheNameAlone) {
+  namespace fs = std::filesystem;
+  const fs::path projects = Data / "Projects";
+  AddCabinetToProject("Left.k3D");
+  auto* customer = Form->findChild<QToolButton*>("ShowCustomer");
+  byhand::Press(customer);
+  byhand::Press(customer);  // hiding the panel writes the project
+  auto record = std::make_unique<TProjectRecord>();
+  ASSERT_TRUE(ReadProjectFile(projects / "Untitled.kpJ", *record));
+  auto rooms = std::make_unique<TRoomRecord>();
+  std::memset(rooms.get(), 0, sizeof(TRoomRecord));
+  for (const char* job : {"Job1", "Job2"}) {
+    record->LastName.Set(job);
+    ASSERT_TRUE(WriteProjectFile(projects / (std::string(job) + ".kpJ"), *record));
+    rooms->Width[0] = job == std::string("Job1") ? 200 : 300;
+    ASSERT_TRUE(WriteRoomRecord(projects / (std::string(job) + ".krm"), *rooms));
+  }
+  const auto job1 = ReadWholeFile(projects / "Job1.kpJ");
+  const auto job1Rooms = ReadWholeFile(projects / "Job1.krm");
+  ASSERT_TRUE(job1 && job1Rooms);
+  Files.Answers.push_back(projects / "Job2.kpJ");
+  byhand::Press(Form->findChild<QToolButton*>("OpenProject"));
+  RunOut(Form->SessionTimer("OpenJobClock"));
+  RunOut(Form->SessionTimer("OpenRoomClock"));
+  RunOut(Form->SessionTimer("CabinetLoadClock"));
+  auto* projectBox = Form->findChild<QComboBox*>("ProjectListing");
+  ASSERT_EQ(projectBox->currentText(), "Job2.kpJ");
+  ASSERT_EQ(Form->Session().RoomOpen, 1);
+
+  TFileDialogForms forms;
+  TQtMessagePresenter real;
+  SetDefaultFileDialogPresenter(&forms);
+  SetDefaultMessagePresenter(&real);
+  enum class TLeave { No, Cancel };
+  for (TLeave leave : {TLeave::No, TLeave::Cancel}) {
+    SCOPED_TRACE(leave == TLeave::No ? "No" : "Cancel");
+    std::vector<std::string> seen;
+    bool typed = false;
+    QTimer watch;
+    watch.setInterval(10);
+    // Polled from every loop that runs, the form's and the box's too.
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* box = qobject_cast<TMessageForm*>(modal); box && box->isVisible()) {
+        seen.push_back(box->MessageLabel()->text().toStdString());
+        QPushButton* no = box->Button(TBoxButton::No);
+        if (no) QTest::mouseClick(no, Qt::LeftButton);
+        else box->done(0);  // fail rather than wait for a person
+        return;
+      }
+      TFileForm* form = TFileDialogForms::Form(true);
+      if (typed || !form || modal != form) return;
+      typed = true;
+      QWidget* name = form->focusWidget();
+      ASSERT_NE(name, nullptr);
+      QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(name, "Job1");
+      if (leave == TLeave::No) QTest::keyClick(name, Qt::Key_Return);
+      else QTest::mouseClick(form->CancelButton, Qt::LeftButton);
+      watch.stop();
+      if (form->isVisible()) {
+        ADD_FAILURE() << "the form is still open";
+        form->done(0);
+      }
+    });
+    watch.start();
+    ASSERT_TRUE(ByMenu("SaveJobAs"));
+    EXPECT_TRUE(typed);
+    if (leave == TLeave::No) {
+      ASSERT_EQ(seen.size(), 1u);
+      EXPECT_NE(seen[0].find("Do you wish to overwrite this file?"), std::string::npos) << seen[0];
+    } else {
+      EXPECT_TRUE(seen.empty());
+    }
+    EXPECT_EQ(projectBox->currentText(), "Job2.kpJ");
+    EXPECT_EQ(Form->Projects().SaveJob.FileName, "Job2.kpJ");
+    EXPECT_EQ(Form->Projects().OpenJob.FileName, "Job2.kpJ");
+
+    // The Project page's Save writes Job2 and its rooms, and nothing of Job1.
+    SetDefaultMessagePresenter(&Boxes);
+    const std::size_t shown = Boxes.Shown.size();
+    byhand::Press(Form->findChild<QToolButton*>("QuickJobSave"));
+    SetDefaultMessagePresenter(&real);
+    EXPECT_EQ(Boxes.Shown.size(), shown) << LastMessage();
+    EXPECT_EQ(ReadWholeFile(projects / "Job1.kpJ"), job1);
+    EXPECT_EQ(ReadWholeFile(projects / "Job1.krm"), job1Rooms);
+    ASSERT_TRUE(ReadProjectFile(projects / "Job2.kpJ", *record));
+    EXPECT_EQ(record->LastName.Get(), "Job2");
+    EXPECT_EQ(projectBox->currentText(), "Job2.kpJ");
+  }
+  SetDefaultMessagePresenter(&Boxes);
   SetDefaultFileDialogPresenter(&Files);
 }
 

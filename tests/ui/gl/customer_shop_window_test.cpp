@@ -8,10 +8,12 @@
 #include <set>
 
 #include <QAction>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProcess>
+#include <QScrollArea>
 #include <QLayout>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -200,6 +202,78 @@ TEST_F(CustomerShopWindow, ThePanelsOpenInsideThePageAndTheWindowKeepsItsSize) {
   press("ShowCustomer", customer, false);
   press("ShowShop", shop, false);
   EXPECT_EQ(Form->size(), opening);
+}
+
+// A panel that opens is scrolled into sight and its first field takes the
+// keys; a field that holds the text a new project gives it is entered with
+// that text selected, so typing replaces it. All on the screen at the
+// window's opening size.
+TEST_F(CustomerShopWindow, AnOpenedPanelShowsAndTakesTheKeysAndTypingReplacesADefault) {
+  TCabinetRecord cabinet = Form->Session().CurrentCabinet;
+  cabinet.FileName.Set("Vanity.k3D");
+  ASSERT_TRUE(WriteCabinetFile(Dir / "Cabinets" / "Vanity.k3D", cabinet));
+  byhand::ShowPage(Form->PageControl(), "ToolBarC");
+  Files.Selections.push_back(std::vector<fs::path>{Dir / "Cabinets" / "Vanity.k3D"});
+  byhand::Press(Button("AddCabinets"));
+  ASSERT_TRUE(WaitUntil([&] { return Form->Projects().Project().Count() == 1 &&
+                                       !Form->SessionTimer("CabinetLoadClock")->isActive(); }));
+  // What a person sees of a panel: its part inside the scrolled page.
+  const auto inSight = [&](QWidget* w) {
+    QWidget* view = nullptr;
+    for (QWidget* p = w->parentWidget(); p && !view; p = p->parentWidget())
+      if (auto* area = qobject_cast<QScrollArea*>(p)) view = area->viewport();
+    if (!view) return false;
+    const QRect r(w->mapTo(view, QPoint(0, 0)), w->size());
+    return view->rect().contains(r);
+  };
+  // Keys go where the focus is, as from the keyboard.
+  const auto type = [](const QString& text) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClicks(focus, text);
+  };
+  auto* customer = Form->findChild<QGroupBox*>("CustomerForm");
+  auto* shop = Form->findChild<QGroupBox*>("ShopForm");
+  byhand::Press(Button("ShowCustomer"));
+  ASSERT_TRUE(customer->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), Edit("FirstName"));
+  type("Ada");
+  EXPECT_EQ(Edit("FirstName")->text(), QStringLiteral("Ada"));
+  // A click into the job number, then the keys: the number replaces "JobNumber".
+  ASSERT_EQ(Edit("JobNumber")->text(), QStringLiteral("JobNumber"));
+  QTest::mouseClick(Edit("JobNumber"), Qt::LeftButton, {}, Edit("JobNumber")->rect().center());
+  type("J-1042");
+  EXPECT_EQ(Edit("JobNumber")->text(), QStringLiteral("J-1042"));
+  // The Tab key into the last name: the same.
+  QTest::mouseClick(Edit("FirstName"), Qt::LeftButton, {}, Edit("FirstName")->rect().center());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  type("Walnut");
+  EXPECT_EQ(Edit("LastName")->text(), QStringLiteral("Walnut"));
+  // A field with the user's own text takes a click as a place for the cursor.
+  QTest::mouseClick(Edit("FirstName"), Qt::LeftButton, {}, QPoint(Edit("FirstName")->width() - 4, 5));
+  type("x");
+  EXPECT_EQ(Edit("FirstName")->text(), QStringLiteral("Adax"));
+
+  // The shop panel opens below the customer's: it is brought into sight
+  // and its first field has the keys.
+  byhand::Press(Button("ShowShop"));
+  ASSERT_TRUE(shop->isVisible());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+  EXPECT_TRUE(inSight(Edit("ShopFirst")));
+  EXPECT_TRUE(inSight(shop));
+  EXPECT_EQ(QApplication::focusWidget(), Edit("ShopFirst"));
+  type("Oak");
+  EXPECT_EQ(Edit("ShopFirst")->text(), QStringLiteral("Oak"));
+  EXPECT_EQ(Edit("FirstName")->text(), QStringLiteral("Adax"));
+  ASSERT_TRUE(WaitUntil([&] {
+    const QImage shown = test::ScreenOf(*shop);
+    std::set<QRgb> colours;
+    for (int y = 0; y < shown.height(); y += 3)
+      for (int x = 0; x < shown.width() && colours.size() < 4; x += 3) colours.insert(shown.pixel(x, y));
+    return colours.size() >= 4;
+  }));
+  test::ScreenOf(*Form).save(QStringLiteral(TREVONA_TEST_OUTPUT "/shop_panel_in_sight.png"));
+  EXPECT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.back().Message;
 }
 
 }  // namespace

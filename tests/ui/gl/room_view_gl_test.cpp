@@ -31,6 +31,7 @@
 #include <memory>
 
 #include "GlApp.h"
+#include "support/ByHand.h"
 #include "GlWindow.h"
 #include "ScreenLook.h"
 #include "cabinet/CabinetSession.h"
@@ -341,6 +342,48 @@ TEST_F(RoomViewGl, TheNormalViewFramesTheRoomAndTheFirstPlacementShowsAtOnce) {
 
 // The Cabinet page at the zoom bar's start (88): the whole template cabinet
 // with its dimension arrows and texts, in wood, inside the view.
+// File > Close Project while the Room page shows the job's cabinet and
+// fridge: the screen shows the empty room and the lists name no cabinet.
+TEST_F(RoomViewGl, ClosingTheProjectTakesItsCabinetsAndFurnishingsOffTheScreen) {
+  ASSERT_NO_FATAL_FAILURE(AddCabinet("Sink.k3D", 30));
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
+  ASSERT_NO_FATAL_FAILURE(SetCabinet(0, 0));
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarF"));
+  auto* kinds = Form->findChild<QComboBox*>("FurnishItem");
+  kinds->setFocus();
+  for (int i = 0; i < kinds->count() && kinds->currentText() != "Fridge"; ++i) QTest::keyClick(kinds, Qt::Key_Down);
+  ASSERT_EQ(kinds->currentText(), QStringLiteral("Fridge"));
+  Quiet();
+  Answer(100);
+  ASSERT_NO_FATAL_FAILURE(Click("FPositionA"));
+  ASSERT_NO_FATAL_FAILURE(Click("SetItem"));
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarD"));
+  TRoomScene& room = Form->RoomScene();
+  const QImage before = Frame(Viewer);
+  const int w = before.width(), h = before.height();
+  const TScreenBox cabinet = Project(Eye(), ShownBox(*room.CabinetSlots[0].Cabinet), w, h);
+  const TScreenBox fridge = Project(Eye(), ShownBox(*room.FurnishSlots[0].Furnish), w, h);
+  ASSERT_GT(Wood(before, cabinet), cabinet.Width() * cabinet.Height() / 4);
+  Boxes.Shown.clear();
+
+  ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction("CloseProject")));
+  const QImage after = Frame(Viewer);
+  Save(after, "room_after_close.png");
+  EXPECT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.back().Message;
+  EXPECT_FALSE(room.CabinetSlots[0].Cabinet->IsShown());
+  EXPECT_FALSE(room.FurnishSlots[0].Furnish->IsShown());
+  EXPECT_TRUE(room.Room->IsShown());
+  EXPECT_LT(Wood(after, cabinet), cabinet.Width() * cabinet.Height() / 50);
+  // Where the fridge stood the wall behind it shows.
+  int changed = 0, inside = 0;
+  for (int y = std::max(0, int(fridge.Top)); y < std::min(h, int(fridge.Bottom)); y += 2)
+    for (int x = std::max(0, int(fridge.Left)); x < std::min(w, int(fridge.Right)); x += 2, ++inside)
+      changed += after.pixel(x, y) != before.pixel(x, y);
+  EXPECT_GT(changed, inside / 2);
+  EXPECT_EQ(Form->findChild<QComboBox*>("CabinetList")->count(), 0);
+  EXPECT_EQ(Form->findChild<QListWidget*>("PositionList")->count(), 0);
+}
+
 TEST_F(RoomViewGl, TheCabinetViewShowsTheWholeCabinetWithItsDimensions) {
   ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarB"));
   ASSERT_EQ(Form->MainView().Zoom()->value(), 88);
