@@ -279,18 +279,23 @@ TEST_F(ProjectsWindow, ARefusedSaveAsLeavesTheOtherProjectAndTheNameAlone) {
     SCOPED_TRACE(leave == TLeave::No ? "No" : "Cancel");
     std::vector<std::string> seen;
     bool typed = false;
-    QTimer watch;
+    // Two watches: a timer does not fire again while its own handler runs,
+    // and the box opens inside the form's handler.
+    QTimer watch, boxWatch;
     watch.setInterval(10);
-    // Polled from every loop that runs, the form's and the box's too.
+    boxWatch.setInterval(10);
+    QObject::connect(&boxWatch, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<TMessageForm*>(QApplication::activeModalWidget()); box && box->isVisible()) {
+        seen.push_back(box->MessageLabel()->text().toStdString());
+        if (QPushButton* no = box->Button(TBoxButton::No)) QTest::mouseClick(no, Qt::LeftButton);
+        if (box->isVisible()) {  // fail rather than wait for a person
+          ADD_FAILURE() << "the box is still open";
+          box->done(0);
+        }
+      }
+    });
     QObject::connect(&watch, &QTimer::timeout, [&] {
       QWidget* modal = QApplication::activeModalWidget();
-      if (auto* box = qobject_cast<TMessageForm*>(modal); box && box->isVisible()) {
-        seen.push_back(box->MessageLabel()->text().toStdString());
-        QPushButton* no = box->Button(TBoxButton::No);
-        if (no) QTest::mouseClick(no, Qt::LeftButton);
-        else box->done(0);  // fail rather than wait for a person
-        return;
-      }
       TFileForm* form = TFileDialogForms::Form(true);
       if (typed || !form || modal != form) return;
       typed = true;
@@ -307,7 +312,9 @@ TEST_F(ProjectsWindow, ARefusedSaveAsLeavesTheOtherProjectAndTheNameAlone) {
       }
     });
     watch.start();
+    boxWatch.start();
     ASSERT_TRUE(ByMenu("SaveJobAs"));
+    boxWatch.stop();
     EXPECT_TRUE(typed);
     if (leave == TLeave::No) {
       ASSERT_EQ(seen.size(), 1u);
