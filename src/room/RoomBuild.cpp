@@ -99,15 +99,22 @@ void TModelRoomCabinets::DrawFloorPlanCabinet(TFloorSlot& slot, int k, const TFl
     t.SetOrientation({0, 1, 0}, {-1, 0, 0});
     t.SetStoredAngles(turn, pitch, roll);
   };
-  // The label and the width meet at one point, the label ending where the
-  // width begins, as one line across the middle of the symbol; the line is
-  // set smaller only where it would be wider than the cabinet.
+  // The label and the width read as one line across the middle of the
+  // symbol; where that line is wider than the cabinet, the width goes on a
+  // second line under the label, each line centred, at the size that reads.
   const std::string labelText = "A" + std::to_string(look.RoomCabinetNo) + ": ";
   const bool widthShown = m.WDText && m.WDArrow && m.WDText->Visible;
   const std::string widthText = widthShown ? m.WDText->Text : "";
   const double cabinetWidth = m.WDArrow ? double(m.WDArrow->Height) + 1.0 : 0.0;
-  const TLabelLine line = FitLabelLine(labelText, widthText, look.LabelTextHeight, cabinetWidth, 0.5);
-  const double labelZ = -line.Split, widthZ = -line.Split;
+  const double height = look.LabelTextHeight;
+  TLabelLine line = FitLabelLine(labelText, widthText, height, cabinetWidth, 0.5);
+  double labelZ = -line.Split, widthZ = -line.Split, widthRow = 0;
+  if (line.TextHeight < height) {
+    line.TextHeight = height;
+    labelZ = -TextWidth(labelText, height) / 2;
+    widthZ = TextWidth(widthText, height) / 2;
+    widthRow = 1.2 * height;
+  }
   auto flatText = [&](TSpaceText& t, const TSpaceText& like) {
     t.Extrusion = 0.1f;
     t.TextHeight = float(line.TextHeight);
@@ -117,7 +124,7 @@ void TModelRoomCabinets::DrawFloorPlanCabinet(TFloorSlot& slot, int k, const TFl
   if (widthShown) {
     auto& t = fl.AddChild<TSpaceText>("");
     t.Position = m.WDArrow->Position;
-    t.SetPosition(0, double(m.WDArrow->Position.x) + 4.0);
+    t.SetPosition(0, double(m.WDArrow->Position.x) + 4.0 + widthRow);
     t.SetPosition(2, double(m.WDArrow->Position.z) + widthZ);
     t.SetPosition(1, look.FloorY + 1.0);
     t.Text = m.WDText->Text;

@@ -130,8 +130,12 @@ TEST_F(FurnishWindow, FurnishTabChoosesSizesAndPlacesAndThePagesSetUpTheView) {
   EXPECT_EQ(altitude->value(), 120);
   byhand::Press(cameraView);
   // Rotate refuses text that is no number, and turns the model otherwise.
+  // The turn controls answer only an island.
   auto* rotateValue = Form->findChild<QLineEdit*>("RotateValue");
-  ASSERT_NE(rotateValue, nullptr);
+  auto* placeIsland = Form->findChild<QToolButton*>("Island");
+  ASSERT_TRUE(rotateValue && placeIsland);
+  byhand::Press(placeIsland);
+  ASSERT_TRUE(rotateValue->isEnabled());
   byhand::Type(rotateValue, "abc");
   Boxes.Answers = {TBoxButton::Ok};
   byhand::Press(Form->findChild<QToolButton*>("RotateButton"));
