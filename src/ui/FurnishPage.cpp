@@ -128,8 +128,6 @@ TFurnishPage::TFurnishPage(IPageHost& host) : Host_(host) {
     Host_.CabForm().Placing().PlacementEditClick(w->objectName() == "FPositionA" ? E::PositionA : E::PositionB,
                                        Host_.Projects().Controls.CabinetIndex, Host_.Session().CabinetFromProject == 1,
                                        positionTab);
-    // The distance is shared with the Position tab: both show the new value.
-    ShowFurnishControls();
     Host_.PositionPage().ShowPositionControls();
     Host_.GLSceneViewer1()->update();
   });
