@@ -35,7 +35,8 @@ void BM_CopyCabinetToRoom(benchmark::State& state) {
   TRoomScene room = TRoomScene::Build(s.Root());
   TRoomSlots slots(room);
   slots.Select(TSlotFamily::Cabinet, 1);
-  const TCopySources from{model.Scene(), model.Layout(), model.DividedDoors(), r};
+  TCopySources from{model.Scene(), model.Layout(), model.DividedDoors(), r};
+  from.KeptBox = &model.State().RoomCopyBox;
   for (auto _ : state) {
     slots.ClearCabinetSlot();
     CopyCabinetToRoom(from, slots.CurrentCabinet(), 1);

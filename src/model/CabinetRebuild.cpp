@@ -217,6 +217,7 @@ void TCabinetRebuild::Run() {
   }
 
   Services_.LayoutCabinetDimensions();
+  State_.RoomCopyBox.reset();
 }
 
 }  // namespace trevona

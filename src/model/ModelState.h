@@ -4,9 +4,11 @@
 // None of it is saved with a cabinet.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "model/CabinetLayout.h"
+#include "platform/scene/Scene.h"
 
 namespace trevona {
 
@@ -22,6 +24,11 @@ struct TModelState {
   // Running numbers in the names of the run-time mid rails and mid stiles.
   std::int32_t MDoorRailCount = 0;
   std::int32_t MDoorStileCount = 0;
+  // The box of the cabinet's own parts as a room copy lays them out, in the
+  // copy's frame. The first copy after a rebuild takes it and the copies
+  // after it reuse it; the rebuild and whatever moves parts without one
+  // (the explode, the drawers) let it go.
+  std::optional<scene::TBox> RoomCopyBox;
 };
 
 }  // namespace trevona

@@ -1,8 +1,6 @@
 #include "room/CabinetCopy.h"
 
 #include <cmath>
-#include <cstring>
-#include <type_traits>
 
 #include "room/LabelLine.h"
 
@@ -305,37 +303,14 @@ void AddCabinetParts(TBox& box, const TNode& node, const TAffine& frame) {
 }
 
 // Every copy of one built cabinet lays out the same parts, so the box is
-// taken once and kept with what the build was made from: the record, its
-// layout and the divided doors' tables. A rebuild that changes any of them
-// takes it anew; copies of the same cabinet (a room of several alike, or
-// one cabinet copied again) reuse it.
-static_assert(std::is_trivially_copyable_v<TCabinetRecord> && std::is_trivially_copyable_v<TCabinetLayout> &&
-              std::is_trivially_copyable_v<TDividedDoorTables>);
-struct TKeptBox {
-  bool Taken = false;
-  TCabinetRecord Cabinet{};
-  TCabinetLayout Layout{};
-  TDividedDoorTables Divided{};
-  TBox Box;
-  bool Matches(const TCopySources& f) const {
-    return Taken && std::memcmp(&Cabinet, &f.Cabinet, sizeof Cabinet) == 0 &&
-           std::memcmp(&Layout, &f.Layout, sizeof Layout) == 0 &&
-           std::memcmp(&Divided, &f.Divided, sizeof Divided) == 0;
-  }
-};
-
+// taken by the first copy after a rebuild and kept by the model for the
+// copies after it.
 TBox CabinetBox(const TCopySources& f, const TCabinetSlot& s) {
-  thread_local TKeptBox kept;
-  if (kept.Matches(f)) return kept.Box;
+  if (f.KeptBox && *f.KeptBox) return **f.KeptBox;
   TBox box;
   for (const auto& child : s.Cabinet->Children())
     if (child.get() != s.Dims) AddCabinetParts(box, *child, child->LocalMatrix());
-  kept.Taken = true;
-  // Byte copies, padding included, so that the byte comparison above holds.
-  std::memcpy(&kept.Cabinet, &f.Cabinet, sizeof kept.Cabinet);
-  std::memcpy(&kept.Layout, &f.Layout, sizeof kept.Layout);
-  std::memcpy(&kept.Divided, &f.Divided, sizeof kept.Divided);
-  kept.Box = box;
+  if (f.KeptBox) *f.KeptBox = box;
   return box;
 }
 

@@ -3,6 +3,7 @@
 // corner-45 turn of the slot's face groups, the overall dimensions and the
 // cabinet label, then 519 part steps walked from one table. The copy does
 // not place or show the slot; its caller does.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct TCopySources {
   bool RoomGrain = false;
   int RoomCabinetNo = 1;
   double LabelTextHeight = 3.0;
+  // The model's kept box of its own parts (TModelState::RoomCopyBox): taken
+  // here when empty, reused when set. Null: the copy takes the box itself.
+  std::optional<scene::TBox>* KeptBox = nullptr;
 };
 
 enum class TCopyKind : unsigned char { Plain, Panel, LeftStile, Extrusion };

@@ -75,6 +75,7 @@ void TModelRoomCabinets::CopyInto(TCabinetSlot& slot, int k, int roomCabinetNo, 
   from.RoomGrain = roomGrain;
   from.RoomCabinetNo = roomCabinetNo;
   from.LabelTextHeight = labelTextHeight;
+  from.KeptBox = &Model_.State().RoomCopyBox;
   CopyCabinetToRoom(from, slot, k);
 }
 

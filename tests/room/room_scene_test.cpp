@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "cabinet/CabinetRecord.h"
@@ -9,6 +12,7 @@
 #include "room/CabinetCopy.h"
 #include "room/RoomScene.h"
 #include "support/SampleCabinets.h"
+#include "view3d/View3D.h"
 #include "view3d/ViewScene.h"
 
 namespace trevona {
@@ -317,6 +321,121 @@ TEST(CabinetCopy, CornerGroupsAndMaterials) {
     EXPECT_NEAR(g->Direction().z, 1, 1e-6);
   }
   for (TExtrusionSolid* x : SlotExtrusions(slot)) EXPECT_FALSE(x->Visible);
+}
+
+// The box of what a slot shows of its cabinet (no texts, arrows or
+// dimensions), from the eight corners of every part carried into the slot
+// group's frame.
+void AddEightCorners(TBox& box, const TNode& node, const TAffine& frame) {
+  if (!node.Visible || node.Kind() == TNodeKind::SpaceText || node.Kind() == TNodeKind::ArrowLine) return;
+  if (const TBox own = node.LocalBounds(); !own.Empty())
+    for (int i = 0; i < 8; ++i)
+      box.Add(frame.Apply({i & 1 ? own.Max.x : own.Min.x, i & 2 ? own.Max.y : own.Min.y,
+                           i & 4 ? own.Max.z : own.Min.z}));
+  for (const auto& child : node.Children()) AddEightCorners(box, *child, frame * child->LocalMatrix());
+}
+TBox EightCornerBox(const TCabinetSlot& s) {
+  TBox box;
+  for (const auto& child : s.Cabinet->Children())
+    if (child.get() != s.Dims) AddEightCorners(box, *child, child->LocalMatrix());
+  return box;
+}
+// How far the farther of two boxes' faces lies from its match.
+double Apart(const TBox& a, const TBox& b) {
+  double d = 0;
+  for (int i = 0; i < 3; ++i) d = std::max({d, std::abs(a.Min[i] - b.Min[i]), std::abs(a.Max[i] - b.Max[i])});
+  return d;
+}
+void ExpectSameBox(const TBox& a, const TBox& b) {
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(a.Min[i], b.Min[i], 1e-9) << "axis " << i;
+    EXPECT_NEAR(a.Max[i], b.Max[i], 1e-9) << "axis " << i;
+  }
+}
+
+// The label stands half an inch in front of the copied parts and on their
+// top, whether the parts are turned (corner 45) or not; the model keeps the
+// box for its next copies until it is rebuilt, and a copy after an edit
+// places the label at the new size.
+TEST(CabinetCopy, LabelOnThePartsBoxKeptUntilTheNextRebuild) {
+  for (const TCabinetRecord& r : {test::FaceFrameTemplate(), Corner45(), ThreeSections()}) {
+    SCOPED_TRACE(r.Milling[MillingItem::Corner45] ? "corner 45" : r.SectionCount > 1 ? "three sections" : "face frame");
+    TRig rig(r);
+    rig.Load(r);
+    std::optional<TBox>& kept = rig.Model.State().RoomCopyBox;
+    EXPECT_FALSE(kept) << "a rebuild keeps no box";
+    auto copy = [&](int k) {
+      ASSERT_TRUE(rig.Slots.Select(TSlotFamily::Cabinet, k));
+      rig.Slots.ClearCabinetSlot();
+      TCopySources f = rig.Sources(false, k);
+      f.KeptBox = &kept;
+      CopyCabinetToRoom(f, rig.Slots.CurrentCabinet(), k);
+    };
+    auto labelX = [&](int k) { return rig.Scene.FindAs<TSpaceText>("RMCabinet" + std::to_string(k))->Position.x; };
+    copy(1);
+    const TBox box = EightCornerBox(rig.Room.CabinetSlots[0]);
+    ASSERT_TRUE(kept);
+    ExpectSameBox(*kept, box);
+    EXPECT_NEAR(labelX(1), box.Max.x + 0.5, 1e-4);
+    copy(2);
+    ExpectSameBox(EightCornerBox(rig.Room.CabinetSlots[1]), box);
+    EXPECT_FLOAT_EQ(labelX(2), labelX(1));
+
+    rig.Cabinet.dims[Dim::CabinetDepth] += 4;
+    rig.Model.Rebuild();
+    EXPECT_FALSE(kept);
+    copy(2);
+    const TBox deeper = EightCornerBox(rig.Room.CabinetSlots[1]);
+    EXPECT_GT(Apart(deeper, box), 1);
+    ASSERT_TRUE(kept);
+    ExpectSameBox(*kept, deeper);
+    EXPECT_NEAR(labelX(2), deeper.Max.x + 0.5, 1e-4);
+  }
+}
+
+// Exploding the model or running its drawers moves parts without a
+// rebuild: a copy taken then sits its label on the parts as they stand.
+TEST(CabinetCopy, ExplodeAndDrawersLetTheKeptBoxGo) {
+  TView3D view(false);
+  TCabinetRecord cab = test::FaceFrameTemplate();
+  TEditorState editor = TRig::MakeEditor(cab);
+  TCabinetModel model(view.Scene.Root(), cab, editor, &view.RebuildServices);
+  view.AttachCabinet(model.Scene());
+  view.Cabinet = &cab;
+  view.Model = &model.State();
+  model.Rebuild();
+  TRoomScene room = TRoomScene::Build(view.Scene.Root());
+  TRoomSlots slots(room);
+  std::optional<TBox>& kept = model.State().RoomCopyBox;
+  auto copy = [&](int k) {
+    EXPECT_TRUE(slots.Select(TSlotFamily::Cabinet, k));
+    TCopySources f{model.Scene(), model.Layout(), model.DividedDoors(), cab};
+    f.RoomCabinetNo = k;
+    f.KeptBox = &kept;
+    CopyCabinetToRoom(f, slots.CurrentCabinet(), k);
+    return EightCornerBox(slots.CurrentCabinet());
+  };
+  const TBox assembled = copy(1);
+  ASSERT_TRUE(kept);
+
+  view.ExplodeDown = true;
+  ExplodeClick(view);
+  for (int i = 0; i < 100 && view.ExplodeRunning; ++i) ExplodeTick(view);
+  ASSERT_GT(model.State().ExplodeOffset, 0);
+  EXPECT_FALSE(kept);
+  const TBox exploded = copy(2);
+  EXPECT_GT(Apart(exploded, assembled), 1) << "the parts stand apart";
+  ASSERT_TRUE(kept);
+  ExpectSameBox(*kept, exploded);
+  EXPECT_NEAR(view.Scene.FindAs<TSpaceText>("RMCabinet2")->Position.x, exploded.Max.x + 0.5, 1e-4);
+  const auto* height = view.Scene.FindAs<TSpaceText>("RMArrow2");
+  ASSERT_NE(height, nullptr);
+  EXPECT_NEAR(height->Position.z, exploded.Min.z + 1, 1e-4) << "the height ends an inch in from the right end";
+
+  view.DrawerOpenDown = true;
+  DrawerOpenClick(view);
+  DrawerTick(view);
+  EXPECT_FALSE(kept);
 }
 
 }  // namespace
