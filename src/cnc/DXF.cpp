@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "platform/Files.h"
 #include "platform/NumberText.h"
@@ -27,6 +28,21 @@ bool IsSheetGoods(std::string_view materialFolder) {
 
 TDXF::TDXF() = default;
 TDXF::~TDXF() { EndRun(); }
+
+std::string ShownStock(std::string_view key, TUnitMode mode, bool highResolve) {
+  const std::size_t dash = key.rfind('-');
+  if (dash == std::string_view::npos) return std::string(key);
+  const std::string_view number = key.substr(dash + 1);
+  const std::optional<double> inches = ParseFiniteNumber(number);
+  if (number.empty() || !inches) return std::string(key);
+  return std::string(key.substr(0, dash + 1)) + std::string(Trim(LengthText(*inches, mode, highResolve)));
+}
+
+std::string ShownLength(std::string_view inches, TUnitMode mode, bool highResolve) {
+  const std::optional<double> value = ParseFiniteNumber(inches);
+  if (inches.empty() || !value) return std::string(inches);
+  return std::string(Trim(LengthText(*value, mode, highResolve)));
+}
 
 void SetDXF1Values(TDXF& dxf, const fs::path& dataFolder) {
   dxf.FilePath = dataFolder;
@@ -181,7 +197,7 @@ bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
 
   static const TWoodDims kNoPart;
   AppendListLine(OutputText_.PartsList,
-                 TDxfPartsList::Line(fileName, WoodDims ? *WoodDims : kNoPart, DXFName, DXFProject));
+                 TDxfPartsList::Line(fileName, WoodDims ? *WoodDims : kNoPart, material, DXFName, DXFProject));
 
   ++Files.PartFileCount;
   Flip = false;

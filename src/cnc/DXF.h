@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cabinet/Fraction.h"
 #include "cnc/DxfEntityWriter.h"
 #include "cnc/DxfPartsList.h"
 #include "cnc/DxfRunFiles.h"
@@ -76,6 +77,10 @@ class TDXF {
   const TWoodDims* WoodDims = nullptr;  // the current part; not owned
   std::int32_t SheetCT = 1;
   std::int32_t NestFolderCT = 0;
+  // The unit mode in force where the nesting shows a stock or a size to a
+  // person (labels, the output window). Files and folders keep inches.
+  TUnitMode ShownUnits = TUnitMode::Fractions;
+  bool ShownHighResolve = false;
 
   // --- Owned besides the published properties ---
   // The files of the current run (FileList, FolderList, ReverseList,
@@ -192,6 +197,15 @@ class TDXF {
 // The values DXF1 gets on the main window: output off, labels off, the
 // printing fonts, and the data folder as the base of all output.
 void SetDXF1Values(TDXF& dxf, const std::filesystem::path& dataFolder);
+
+// A stock key ("Oak-0.75": material, "-", thickness in inches) as a person
+// reads it in `mode`: "Oak-3/4", "Oak-0.75", "Oak-19". A key without a
+// number after its last "-" (a list written by an earlier run, "Oak-3/4") is
+// shown as it is.
+std::string ShownStock(std::string_view key, TUnitMode mode, bool highResolve);
+// A length stored as inches in decimal text ("48") in `mode`: "48", "48",
+// "1219". Text that is no number is shown as it is.
+std::string ShownLength(std::string_view inches, TUnitMode mode, bool highResolve);
 
 // Field `index` (0 first) of `line` split at `separator`; empty when the
 // line has fewer fields or the index is negative.

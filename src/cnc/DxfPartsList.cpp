@@ -72,13 +72,13 @@ std::string ListField(std::string_view text) {
   return out;
 }
 
-std::string TDxfPartsList::Line(std::string_view fileName, const TWoodDims& part, std::string_view cabinet,
-                                std::string_view project) {
+std::string TDxfPartsList::Line(std::string_view fileName, const TWoodDims& part, std::string_view stock,
+                                std::string_view cabinet, std::string_view project) {
   const std::string fields[] = {std::string(fileName),
                                 FloatText(part.Width),
                                 FloatText(part.Length),
                                 FloatText(part.Depth),
-                                ListField(part.TextStock),
+                                ListField(stock),
                                 "A" + std::to_string(static_cast<long long>(part.FileCount) + 1),
                                 ListField(cabinet),
                                 ListField(project)};

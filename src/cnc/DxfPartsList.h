@@ -22,9 +22,11 @@ class TDxfPartsList {
 
   // The line of a part file: its name, the part's width, length and
   // thickness, its stock, its cabinet number ("A" and 1-based) and the
-  // cabinet's and project's names.
-  static std::string Line(std::string_view fileName, const TWoodDims& part, std::string_view cabinet,
-                          std::string_view project);
+  // cabinet's and project's names. The stock is the material folder's name
+  // ("Oak-0.75"), the same in every unit mode, so the nesting finds the
+  // folder whatever mode the list was written in.
+  static std::string Line(std::string_view fileName, const TWoodDims& part, std::string_view stock,
+                          std::string_view cabinet, std::string_view project);
 
   // The list file the lines held belong to.
   const std::string& Path() const { return Path_; }

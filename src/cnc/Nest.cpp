@@ -833,7 +833,8 @@ bool TDXF::NestSheets() {
                     e.Get("50"));
           EnableText = text;
           reach(x + dx, y + dy);
-          DXFLable.push_back(PadLabel(std::string(e.Get("1"))) + PadLabel(std::string(c.materialText)));
+          DXFLable.push_back(PadLabel(std::string(e.Get("1"))) +
+                             PadLabel(ShownStock(c.materialText, ShownUnits, ShownHighResolve)));
           DXFLable.push_back("Cabinet: " + StripExtension(c.cabinet));
           DXFLable.push_back("Sheet: " + std::to_string(SheetCT));
           DXFLable.push_back("Project: " + StripExtension(c.project));

@@ -88,6 +88,17 @@ TSheetPage SheetPage(const std::string& line, double drawScale) {
   p.WidthPixels = Pixels(p.WidthInches, drawScale);
   p.ClientHeight = p.WidthPixels + 41;
   p.ClientWidth = p.LengthPixels + 10 > 530 ? p.LengthPixels + 10 : 530;
+  p.MaterialShown = p.Material;
+  p.WidthShown = p.Width;
+  p.LengthShown = p.Length;
+  return p;
+}
+
+TSheetPage SheetPage(const std::string& line, double drawScale, TUnitMode mode, bool highResolve) {
+  TSheetPage p = SheetPage(line, drawScale);
+  p.MaterialShown = ShownStock(p.Material, mode, highResolve);
+  p.WidthShown = ShownLength(p.Width, mode, highResolve);
+  p.LengthShown = ShownLength(p.Length, mode, highResolve);
   return p;
 }
 
@@ -272,8 +283,8 @@ void PrintSheet(IPrinter& printer, const TSheetPage& shown, const std::string& s
   DrawSheet(sheetBytes, page, scale, false, format.TextOffset, printer);
   const TPrinterMetrics m = PreparePrinter(printer, captionFont, format);
   const int y = page.WidthPixels + m.LineHeight;
-  const std::vector<std::string> caption = {page.Material + "  Sheet: " + page.Number + "  Width: " + page.Width +
-                                                "  Length: " + page.Length + "  Nest Yield: " + page.Yield,
+  const std::vector<std::string> caption = {page.MaterialShown + "  Sheet: " + page.Number + "  Width: " + page.WidthShown +
+                                                "  Length: " + page.LengthShown + "  Nest Yield: " + page.Yield,
                                             "Project: " + StripExtension(project)};
   FitTextToPage(printer, caption, 25);
   printer.TextOut(25, y, caption[0]);

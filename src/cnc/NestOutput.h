@@ -39,12 +39,17 @@ TNestMessage ReadLabelFormat(const std::filesystem::path& dataFolder, TLabelForm
 // One NestedFiles line as the window shows it.
 struct TSheetPage {
   std::string Path, Width, Length, Number, Material, Yield;  // Yield with "%"
+  // Material, Width and Length as a person reads them: in the unit mode the
+  // nest was shown in, or as stored (inches) where no mode was given.
+  std::string MaterialShown, WidthShown, LengthShown;
   double WidthInches = 0, LengthInches = 0;
   int WidthPixels = 0, LengthPixels = 0;
   int ClientWidth = 0, ClientHeight = 0;
 };
 // Sizes in pixels at `drawScale` inches per pixel, truncated.
 TSheetPage SheetPage(const std::string& nestedLine, double drawScale);
+// The same, with the stock and the sheet size shown in `mode`.
+TSheetPage SheetPage(const std::string& nestedLine, double drawScale, TUnitMode mode, bool highResolve);
 // Inches per pixel at which a sheet of `lengthInches` x `widthInches` fills
 // a client area of at most `areaWidth` x `areaHeight` pixels, with the
 // margins and the tool bar of the window (SheetPage's client size); the

@@ -303,6 +303,9 @@ void TCncMenus::NestClockTimer() {
   NestClock_->stop();
   // The label layout's messages come before the input is blocked.
   NestForm().ReadLabelFormat();
+  // The labels and the window show stocks and sizes in the mode in force.
+  Host_.DXF1().ShownUnits = Host_.Fraction1().UnitMode();
+  Host_.DXF1().ShownHighResolve = Host_.Fraction1().HighResolve;
   const bool nested = Host_.DXF1().NestSheets();
   if (nested) {
     if (!Host_.DXF1().NestSkipped.empty()) {

@@ -69,7 +69,10 @@ TEST_P(OpenPartFileTable, FileListLineAndNesting) {
   EXPECT_EQ(Dxf.NestPath, c.nested ? std::vector<std::string>{file.string()} : std::vector<std::string>{});
   EXPECT_EQ(Dxf.NestFolder, c.nestFolder ? std::vector<std::string>{c.material} : std::vector<std::string>{});
   EXPECT_EQ(Dxf.Files.PartFileCount, 1);
-  EXPECT_EQ(ReadBytes(Dxf.PartsListPath()), "Part-A1.dxf,12,30,0.75,Stock-3/4,A1,Base1.k3D,\r\n");
+  // The stock is the material folder's name, a reverse copy's included.
+  std::string stock = file.parent_path().filename().string();
+  if (c.flip) stock.resize(stock.size() - 4);
+  EXPECT_EQ(ReadBytes(Dxf.PartsListPath()), "Part-A1.dxf,12,30,0.75," + stock + ",A1,Base1.k3D,\r\n");
   EXPECT_EQ(Dxf.WriteFailures, 0);
 }
 
@@ -268,7 +271,7 @@ TEST_F(DxfFiles, NamesNeverLeaveTheOutputFolderNorShiftListFields) {
   EXPECT_EQ(Dxf.NestFolder, std::vector<std::string>{".._.._Evil_Ply_x_y-0.75"});
   const auto lines = Items(ReadBytes(Dxf.PartsListPath()));
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], "Side; Left-A1.dxf,12,30,0.75,Oak; Red-3/4,A1,Base; Left.k3D,Smith; John.j3D");
+  EXPECT_EQ(lines[0], "Side; Left-A1.dxf,12,30,0.75,.._.._Evil_Ply_x_y-0.75,A1,Base; Left.k3D,Smith; John.j3D");
   EXPECT_EQ(GetField(lines[1], 7, ','), "Smith; John.j3D");
   EXPECT_EQ(GetField(lines[1], 8, ','), "");
 
@@ -289,7 +292,7 @@ TEST_F(DxfFiles, LineBreaksInNamesKeepOneListLinePerPartFile) {
   Dxf.FlushList();
   const auto lines = Items(ReadBytes(Dxf.PartsListPath()));
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], "Side  Left-A1.dxf,12,30,0.75,Oak Red-3/4,A1,Base  Left.k3D,Smith Job.kpJ");
+  EXPECT_EQ(lines[0], "Side  Left-A1.dxf,12,30,0.75,Oak  Ply-0.75,A1,Base  Left.k3D,Smith Job.kpJ");
   EXPECT_EQ(GetField(lines[1], 0, ','), "Top-A1.dxf");
   EXPECT_EQ(FilesBelow(Dxf.OutputFolder()), (std::vector<std::string>{"DXFParts.txt", "Oak  Ply-0.75/",
                                                                       "Oak  Ply-0.75/Side  Left-A1.dxf",

@@ -132,6 +132,40 @@ TEST_F(NestOutput, FitScaleShowsTheWholeSheetInTheArea) {
   }
 }
 
+// A stock key shown to a person: the thickness in the unit mode; a key that
+// names no thickness in inches (a list of an earlier run) stays as written.
+TEST_F(NestOutput, StockAndSheetLengthsShowInTheUnitMode) {
+  struct Case {
+    const char* key;
+    TUnitMode mode;
+    bool high;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"Oak-0.75", TUnitMode::Fractions, false, "Oak-3/4"},
+      {"Oak-0.75", TUnitMode::Decimals, false, "Oak-0.75"},
+      {"Oak-0.75", TUnitMode::Millimetres, false, "Oak-19"},
+      {"Birch ply-0.53125", TUnitMode::Fractions, true, "Birch ply-17/32"},
+      {"Oak-1", TUnitMode::Fractions, false, "Oak-1"},
+      {"Red-Oak-0.5", TUnitMode::Millimetres, false, "Red-Oak-13"},
+      {"Birch ply-3/4", TUnitMode::Millimetres, false, "Birch ply-3/4"},
+      {"Oak", TUnitMode::Millimetres, false, "Oak"},
+      {"Oak-", TUnitMode::Millimetres, false, "Oak-"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShownStock(c.key, c.mode, c.high), c.shown) << c.key;
+  EXPECT_EQ(ShownLength("48", TUnitMode::Fractions, false), "48");
+  EXPECT_EQ(ShownLength("48.5", TUnitMode::Fractions, false), "48 1/2");
+  EXPECT_EQ(ShownLength("96", TUnitMode::Millimetres, false), "2438");
+  EXPECT_EQ(ShownLength("x", TUnitMode::Millimetres, false), "x");
+  const TSheetPage page = SheetPage("/d/Birch ply-0.75-1.dxf,48,96,1,Birch ply-0.75,13", 0.1, TUnitMode::Millimetres,
+                                    false);
+  EXPECT_EQ(page.Material, "Birch ply-0.75");
+  EXPECT_EQ(page.MaterialShown, "Birch ply-19");
+  EXPECT_EQ(page.WidthShown, "1219");
+  EXPECT_EQ(page.LengthShown, "2438");
+  EXPECT_EQ(page.WidthInches, 48);
+}
+
 TEST_F(NestOutput, PagingWrapsBothWays) {
   EXPECT_EQ(NextPage(2, 1, 3), 0);
   EXPECT_EQ(NextPage(0, -1, 3), 2);

@@ -184,17 +184,18 @@ TEST_F(Nest, SmallNestMatchesGoldenSheet) {
 }
 
 struct LabelCase {
-  std::string text, stock, line;
+  std::string text, line;
 };
 
+// The label's stock is the part's folder as the unit mode in force shows it.
 TEST_F(Nest, LabelTextsArePaddedToEighteenAndNeverCut) {
   const std::vector<LabelCase> cases = {
-      {"Side-A1", "Birch ply-3/4", "Side-A1           Birch ply-3/4     "},
-      {"TwentyCharacterLabel", "Birch ply-3/4", "TwentyCharacterLabelBirch ply-3/4     "},
-      {"Side-A1", "", "Side-A1           "},
+      {"Side-A1", "Side-A1           Birch ply-3/4     "},
+      {"TwentyCharacterLabel", "TwentyCharacterLabelBirch ply-3/4     "},
+      {"EighteenCharacters", "EighteenCharactersBirch ply-3/4     "},
   };
   for (std::size_t i = 0; i < cases.size(); ++i)
-    AddPart("P" + std::to_string(i), "Birch ply-0.75", 5, 5, cases[i].stock, cases[i].text);
+    AddPart("P" + std::to_string(i), "Birch ply-0.75", 5, 5, "Birch ply-3/4", cases[i].text);
   ASSERT_TRUE(Dxf.NestSheets());
   ASSERT_EQ(Dxf.DXFLable.size(), 4 * cases.size());
   // Equal parts are placed in their own order; each label keeps its line.

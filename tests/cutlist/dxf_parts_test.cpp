@@ -8,6 +8,7 @@
 
 #include "support/SampleCabinets.h"
 #include "CutListFixtures.h"
+#include "cnc/NestOutput.h"
 #include "platform/Files.h"
 
 namespace trevona::testing {
@@ -136,6 +137,76 @@ TEST_F(DxfRig, CarcassFilesReadBackAndLeaveTheRowsAsWithOutputOff) {
     }
     EXPECT_EQ(wood.HardwoodSum(0), hard);
     EXPECT_EQ(wood.SheetSum(0), sheet);
+  }
+}
+
+// A stock has one key in every unit mode: a DXF run writes the same parts
+// list in fractions, decimals and millimetres, every line's stock the name
+// of the folder its file is in, so the nesting finds the folder. What the
+// nesting shows a person (the sheet's stock and size, the labels) is in the
+// mode in force.
+TEST_F(DxfRig, OneStockKeyInEveryUnitModeAndTheNestShowsTheModeInForce) {
+  struct Mode {
+    const char* name;
+    bool fractions, decimals;
+    TUnitMode mode;
+    const char *stock, *back, *width, *length;
+  };
+  const Mode modes[] = {
+      {"fractions", true, false, TUnitMode::Fractions, "Oak ply-3/4", "Oak ply-1/4", "48", "96"},
+      {"decimals", false, true, TUnitMode::Decimals, "Oak ply-0.75", "Oak ply-0.25", "48.00", "96.00"},
+      {"millimetres", false, false, TUnitMode::Millimetres, "Oak ply-19", "Oak ply-6", "1219", "2438"},
+  };
+  Load(test::DataFolderCabinet("FFCab.dat"));
+  std::string firstList;
+  for (const Mode& m : modes) {
+    SCOPED_TRACE(m.name);
+    fraction.FractionOn = m.fractions;
+    fraction.DecimalOn = m.decimals;
+    ASSERT_EQ(fraction.UnitMode(), m.mode);
+    dxf.Enable = true;
+    dxf.ClearOutput();
+    driver.EmitCarcassParts();
+    ASSERT_TRUE(dxf.FlushList());
+    const std::string list = ReadWholeFile(dxf.PartsListPath()).value_or("");
+    ASSERT_FALSE(list.empty());
+    std::istringstream lines(list);
+    int checked = 0;
+    for (std::string line; std::getline(lines, line);) {
+      SCOPED_TRACE(line);
+      const std::string name = GetField(line, 0, ','), stock = GetField(line, 4, ',');
+      const fs::path out = folder / "DXFFolder";
+      EXPECT_TRUE(fs::exists(out / stock / name) || fs::exists(out / (stock + "-Rev") / name));
+      ++checked;
+    }
+    EXPECT_GE(checked, 5);
+    if (firstList.empty())
+      firstList = list;
+    else
+      EXPECT_EQ(list, firstList) << "the parts list is the same in every unit mode";
+
+    dxf.ShownUnits = m.mode;
+    ASSERT_TRUE(dxf.NestSheets());
+    EXPECT_TRUE(dxf.NestSkipped.empty());
+    const auto sheet = std::find_if(dxf.NestedFiles.begin(), dxf.NestedFiles.end(), [](const std::string& l) {
+      return GetField(l, 4, ',') == "Oak ply-0.75";
+    });
+    ASSERT_NE(sheet, dxf.NestedFiles.end());
+    const TSheetPage page = SheetPage(*sheet, 0.1, m.mode, false);
+    EXPECT_EQ(page.MaterialShown, m.stock);
+    EXPECT_EQ(page.WidthShown, m.width);
+    EXPECT_EQ(page.LengthShown, m.length);
+    EXPECT_EQ(page.Material, "Oak ply-0.75") << "the file keeps the key";
+    ASSERT_FALSE(dxf.DXFLable.empty());
+    int labels = 0;
+    for (std::size_t i = 0; i < dxf.DXFLable.size(); i += 4) {
+      const std::string& label = dxf.DXFLable[i];
+      if (label.find("Oak ply-") == std::string::npos) continue;
+      const std::string stock(Trim(std::string_view(label).substr(18)));
+      EXPECT_TRUE(stock == m.stock || stock == m.back) << label;
+      ++labels;
+    }
+    EXPECT_GT(labels, 0);
   }
 }
 

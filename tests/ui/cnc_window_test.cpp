@@ -167,11 +167,13 @@ TEST_F(CncWindow, NestingStepShowsSavesAndPrintsTheNest) {
 
   TNestForm& nest = form.CncMenus().NestForm();
   ASSERT_TRUE(nest.isVisible());
-  EXPECT_EQ(nest.StockType()->text().toStdString(), GetField(dxf.NestedFiles[0], 4, ','));
+  EXPECT_EQ(nest.StockType()->text().toStdString(),
+            ShownStock(GetField(dxf.NestedFiles[0], 4, ','), dxf.ShownUnits, dxf.ShownHighResolve));
   EXPECT_EQ(nest.SheetNumber()->text(), "1");
   // Forward through every sheet wraps round to the first.
   for (std::size_t i = 0; i < dxf.NestedFiles.size(); ++i) byhand::Press(nest.Button("GoForward"));
-  EXPECT_EQ(nest.StockType()->text().toStdString(), GetField(dxf.NestedFiles[0], 4, ','));
+  EXPECT_EQ(nest.StockType()->text().toStdString(),
+            ShownStock(GetField(dxf.NestedFiles[0], 4, ','), dxf.ShownUnits, dxf.ShownHighResolve));
   EXPECT_EQ(nest.SheetNumber()->text(), "1");
 
   const std::size_t shown = Boxes.Shown.size();

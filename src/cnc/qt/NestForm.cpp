@@ -159,12 +159,12 @@ void TNestForm::ShowPage() {
     clientHeight = std::max(clientHeight, page.ClientHeight);
   }
   const std::string& line = Dxf_.NestedFiles[Page_];
-  Shown_ = SheetPage(line, Scale_);
+  Shown_ = SheetPage(line, Scale_, Dxf_.ShownUnits, Dxf_.ShownHighResolve);
   ShownBytes_ = ReadWholeFile(Shown_.Path).value_or(std::string());
-  StockType_->setText(QString::fromStdString(Shown_.Material));
+  StockType_->setText(QString::fromStdString(Shown_.MaterialShown));
   SheetNumber_->setText(QString::fromStdString(Shown_.Number));
-  WidthValue_->setText(QString::fromStdString(Shown_.Width));
-  LengthValue_->setText(QString::fromStdString(Shown_.Length));
+  WidthValue_->setText(QString::fromStdString(Shown_.WidthShown));
+  LengthValue_->setText(QString::fromStdString(Shown_.LengthShown));
   NestYield_->setText(QString::fromStdString(Shown_.Yield));
   // The sheet below the tool bar, never narrower than the tool bar needs.
   // A smaller sheet stands under the tool bar, the rest of the window blank.

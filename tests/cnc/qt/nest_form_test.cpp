@@ -89,7 +89,7 @@ TEST_F(NestFormTest, ShowsPagesSavesAndPrintsLabels) {
     EXPECT_GE(1.0 / form.DrawScale(), 8.0);
   }
   EXPECT_TRUE(area.contains(form.geometry())) << form.x() << "," << form.y();
-  EXPECT_EQ(form.StockType()->text(), "Birch ply-0.75");
+  EXPECT_EQ(form.StockType()->text(), "Birch ply-3/4") << "the stock as the inch fractions show it";
   EXPECT_EQ(form.SheetNumber()->text(), "1");
   EXPECT_EQ(form.WidthValue()->text(), "48");
   EXPECT_EQ(form.LengthValue()->text(), "96");
@@ -173,4 +173,34 @@ TEST_F(NestFormTest, OversizeStopNamesThePartWithoutShowingTheWindow) {
 }
 
 }  // namespace
+// The header shows the sheet's stock and size in the unit mode the nest was
+// made in; the stored key stays in inches.
+TEST_F(NestFormTest, TheHeaderShowsStockAndSheetInTheModeInForce) {
+  struct Case {
+    TUnitMode mode;
+    const char *stock, *width, *length;
+  };
+  for (const Case& c : {Case{TUnitMode::Fractions, "Birch ply-3/4", "48", "96"},
+                        Case{TUnitMode::Decimals, "Birch ply-0.75", "48.00", "96.00"},
+                        Case{TUnitMode::Millimetres, "Birch ply-19", "1219", "2438"}}) {
+    SCOPED_TRACE(c.stock);
+    Dxf.ClearOutput();
+    AddPart("Part0", 30, 40);
+    Dxf.ShownUnits = c.mode;
+    ASSERT_TRUE(Dxf.NestSheets());
+    ASSERT_EQ(Dxf.NestedFiles.size(), 1u);
+    EXPECT_EQ(GetField(Dxf.NestedFiles[0], 4, ','), "Birch ply-0.75");
+    TRecordingPrinter printer;
+    TNestForm form(Dxf, printer, Root / "Data");
+    ASSERT_TRUE(form.ReadLabelFormat());
+    form.ShowNest();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.StockType()->text().toStdString(), c.stock);
+    EXPECT_EQ(form.WidthValue()->text().toStdString(), c.width);
+    EXPECT_EQ(form.LengthValue()->text().toStdString(), c.length);
+    ASSERT_FALSE(Dxf.DXFLable.empty());
+    EXPECT_NE(Dxf.DXFLable[0].find(c.stock), std::string::npos) << Dxf.DXFLable[0];
+  }
+}
+
 }  // namespace trevona
