@@ -91,23 +91,6 @@ class RoomTexts : public test::GlWindow {
     return xr - x0 > std::abs(yr - y0) && y0 - yu > std::abs(xu - x0);
   }
 
-  // On the Furnish page: a kind chosen with the arrow keys and set in the
-  // room, at `a` from the wall's left end when it stands on a wall.
-  void SetFurnishing(const char* kind, int a = -1) {
-    auto* kinds = Form->findChild<QComboBox*>("FurnishItem");
-    ASSERT_NE(kinds, nullptr);
-    kinds->setFocus();
-    const QString want = QString::fromUtf8(kind);
-    const Qt::Key key = kinds->findText(want) < kinds->currentIndex() ? Qt::Key_Up : Qt::Key_Down;
-    for (int i = 0; i < kinds->count() && kinds->currentText() != want; ++i) QTest::keyClick(kinds, key);
-    ASSERT_EQ(kinds->currentText(), want);
-    Quiet();
-    if (a >= 0) {
-      Answer(a);
-      ASSERT_NO_FATAL_FAILURE(Click("FPositionA"));
-    }
-    ASSERT_NO_FATAL_FAILURE(Click("SetItem"));
-  }
   // Cabinets 30, 36 and 12 wide from the front wall's left end at 0, 30 and
   // `third`, a fridge at 150 and, when `table`, a table and a chair in the
   // middle of the room, all set with the mouse; then the Room page.

@@ -349,14 +349,7 @@ TEST_F(RoomViewGl, ClosingTheProjectTakesItsCabinetsAndFurnishingsOffTheScreen) 
   ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
   ASSERT_NO_FATAL_FAILURE(SetCabinet(0, 0));
   ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarF"));
-  auto* kinds = Form->findChild<QComboBox*>("FurnishItem");
-  kinds->setFocus();
-  for (int i = 0; i < kinds->count() && kinds->currentText() != "Fridge"; ++i) QTest::keyClick(kinds, Qt::Key_Down);
-  ASSERT_EQ(kinds->currentText(), QStringLiteral("Fridge"));
-  Quiet();
-  Answer(100);
-  ASSERT_NO_FATAL_FAILURE(Click("FPositionA"));
-  ASSERT_NO_FATAL_FAILURE(Click("SetItem"));
+  ASSERT_NO_FATAL_FAILURE(SetFurnishing("Fridge", 100));
   ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarD"));
   TRoomScene& room = Form->RoomScene();
   const QImage before = Frame(Viewer);
