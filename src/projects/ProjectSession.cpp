@@ -194,7 +194,7 @@ void TProjectSession::FillCabinetList() {
 
 void TProjectSession::ResetProject() {
   for (std::size_t i = 0; i < kCustomerDefaults.size(); ++i) Controls.Customer[i] = kCustomerDefaults[i];
-  Controls.LaborCosts = "0.00";
+  Controls.LaborCosts = kLaborCostsDefault;
   TProjectRecord& p = *Project_;
   for (TCustomerField f : kCustomerFields)
     ForCustomerField(p, f, [&](auto& t) { t.Set(Controls.Customer[static_cast<int>(f)]); });

@@ -49,6 +49,8 @@ enum class TCustomerField { FirstName, LastName, Street, City, State, Zip, Phone
 // that stand in for the customer's own and are typed over.
 inline constexpr std::array<const char*, 9> kCustomerDefaults = {
     "First", "Last", "Street", "City", "State", "Zip", "123-456-7890", "12/25/2006", "JobNumber"};
+// What the labour field of a new project holds, typed over the same way.
+inline constexpr const char* kLaborCostsDefault = "0.00";
 enum class TShopField { First, Last, Street, City, State, Zip, Phone, Fax };
 
 struct TProjectControls {
@@ -61,7 +63,7 @@ struct TProjectControls {
   bool ViewerEnabled = true;  // GLSceneViewer1
 
   std::array<std::string, 9> Customer;  // by TCustomerField
-  std::string LaborCosts = "0.00";
+  std::string LaborCosts = kLaborCostsDefault;
   std::array<std::string, 8> Shop;  // by TShopField
   bool CustomerVisible = false, ShopVisible = false;
   int ShopTop = 8;

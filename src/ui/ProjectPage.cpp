@@ -21,11 +21,13 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScrollArea>
+#include <QStringList>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <initializer_list>
 #include <map>
 
 #include "cnc/DXF.h"
@@ -103,15 +105,16 @@ constexpr TEditRow kShopEdits[] = {
     {"ShopState", "State:", 10, nullptr},            {"ShopZip", "Zip:", 15, nullptr},
     {"ShopPhone", "Phone:", 12, "999-000-0000;_"},   {"ShopFaxPhone", "Fax:", 12, "999-000-0000;_"}};
 
-// A field that still holds the text a new project puts in it is entered
-// with that text selected, so what is typed replaces it rather than being
-// added to it (and cut off at the field's length). A click selects it once
-// the click is over: the press itself places the cursor.
+// A field that still holds the text a new project puts in it (or, for the
+// labour, a zero as shown) is entered with that text selected, so what is
+// typed replaces it rather than being added to it (and cut off at the
+// field's length). A click selects it once the click is over: the press
+// itself places the cursor.
 class TSelectDefaultText : public QObject {
  public:
   using QObject::QObject;
-  void Watch(QLineEdit* edit, const char* defaultText) {
-    Defaults_[edit] = QString::fromUtf8(defaultText);
+  void Watch(QLineEdit* edit, std::initializer_list<const char*> defaultTexts) {
+    for (const char* text : defaultTexts) Defaults_[edit].append(QString::fromUtf8(text));
     edit->installEventFilter(this);
   }
 
@@ -124,12 +127,12 @@ class TSelectDefaultText : public QObject {
       ClickedInto_ = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason ? edit : nullptr;
       // The field takes the focus its own way first, then the selection.
       static_cast<QObject*>(edit)->event(event);
-      if (edit->text() == it->second) edit->selectAll();
+      if (it->second.contains(edit->text())) edit->selectAll();
       return true;
     }
     if (event->type() == QEvent::MouseButtonRelease && ClickedInto_ == edit) {
       ClickedInto_ = nullptr;
-      if (!edit->hasSelectedText() && edit->text() == it->second) {
+      if (!edit->hasSelectedText() && it->second.contains(edit->text())) {
         static_cast<QObject*>(edit)->event(event);
         edit->selectAll();
         return true;
@@ -139,7 +142,7 @@ class TSelectDefaultText : public QObject {
   }
 
  private:
-  std::map<QLineEdit*, QString> Defaults_;
+  std::map<QLineEdit*, QStringList> Defaults_;
   QLineEdit* ClickedInto_ = nullptr;
 };
 
@@ -242,7 +245,9 @@ TProjectPage::TProjectPage(IPageHost& host) : Host_(host) {
   box->addStretch(1);
   auto* selectDefault = new TSelectDefaultText(page);
   for (std::size_t i = 0; i < std::size(kCustomerEdits); ++i)
-    selectDefault->Watch(w.Edits[kCustomerEdits[i].Name], kCustomerDefaults[i]);
+    selectDefault->Watch(w.Edits[kCustomerEdits[i].Name], {kCustomerDefaults[i]});
+  // A new project's labour, and a zero labour as the shop panel shows it.
+  selectDefault->Watch(labor, {kLaborCostsDefault, "0"});
 
   // The Set tab's part change, the last of the page's controls, inside the
   // page rather than on its border.

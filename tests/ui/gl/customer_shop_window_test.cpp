@@ -265,6 +265,12 @@ TEST_F(CustomerShopWindow, AnOpenedPanelShowsAndTakesTheKeysAndTypingReplacesADe
   type("Oak");
   EXPECT_EQ(Edit("ShopFirst")->text(), QStringLiteral("Oak"));
   EXPECT_EQ(Edit("FirstName")->text(), QStringLiteral("Adax"));
+  // A new project's labour shows as "0" in the shop panel: a click into it
+  // and the keys give the amount typed, not "0250".
+  ASSERT_EQ(Edit("LaborCosts")->text(), QStringLiteral("0"));
+  QTest::mouseClick(Edit("LaborCosts"), Qt::LeftButton, {}, Edit("LaborCosts")->rect().center());
+  type("250");
+  EXPECT_EQ(Edit("LaborCosts")->text(), QStringLiteral("250"));
   ASSERT_TRUE(WaitUntil([&] {
     const QImage shown = test::ScreenOf(*shop);
     std::set<QRgb> colours;
