@@ -268,10 +268,12 @@ TFolderState TDxfRunFiles::ReopenFolderOf(const std::string& path) {
     if (inOutput) return TFolderState::Ready;
   }
   if (inOutput) return TFolderState::Failed;
+  // Still there (through the link it was opened by, if so): the write
+  // failed for a reason of its own.
   const std::string name(NameIn(OpenedOutput_, folder));
-  if (!name.empty() && ::fstatat(OutputFd_, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
-      ::fstat(known->second, &had) == 0 && SameFile(now, had))
-    return TFolderState::Failed;  // still there: the write failed for a reason of its own
+  if (!name.empty() && ::fstatat(OutputFd_, name.c_str(), &now, 0) == 0 && ::fstat(known->second, &had) == 0 &&
+      SameFile(now, had))
+    return TFolderState::Failed;
   ::close(known->second);
   KnownFolders_.erase(known);
   return EnsureMaterialFolder(folder);
