@@ -99,6 +99,12 @@ void TDXF::Fail(const std::string& path) {
   ++WriteFailures;
 }
 
+void TDXF::Refuse(const std::string& folder) {
+  if (std::find(RefusedFolders.begin(), RefusedFolders.end(), folder) != RefusedFolders.end()) return;
+  Fail(folder);
+  RefusedFolders.push_back(folder);
+}
+
 void TDXF::AppendListLine(const std::string& list, const std::string& line) {
   if (List_.Path() != list) {
     FlushList();
@@ -120,12 +126,17 @@ void TDXF::FinishFile() {
   const std::string_view bytes = Writer_.Bytes();
   const TWriteMode mode = Files.ModeFor(path, Fresh_);
   // A file whose folder leads outside the output folder is not written.
-  bool written = !Outside_ && WriteWholeFile(path, bytes, mode, keep);
-  if (!written && !Outside_ && TDxfRunFiles::RemakeFolderOf(path)) {
-    // The folders went during the run (the output folder with them, and
-    // the list in it): make them again and write the list whole again.
-    written = WriteWholeFile(path, bytes, mode, keep);
-    if (!List_.RewriteIfGone()) Fail(List_.Path());
+  bool written = !Outside_ && Files.WritePartFile(path, bytes, mode, keep);
+  if (!written && !Outside_) {
+    const TFolderState again = Files.ReopenFolderOf(path);
+    if (again == TFolderState::Ready) {
+      // The folders went during the run (the output folder perhaps with
+      // them, and the list in it): made again, the list written whole again.
+      written = Files.WritePartFile(path, bytes, mode, keep);
+      if (!List_.RewriteIfGone()) Fail(List_.Path());
+    } else if (again == TFolderState::Outside) {
+      Refuse(path.substr(0, path.rfind('/')));
+    }
   }
   if (!written) {
     Fail(path);
@@ -172,11 +183,7 @@ bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
   if (reverse) folder += "-Rev";
   const TFolderState state = Files.EnsureMaterialFolder(folder);
   if (state == TFolderState::Failed) Fail(folder);
-  if (state == TFolderState::Outside &&
-      std::find(RefusedFolders.begin(), RefusedFolders.end(), folder) == RefusedFolders.end()) {
-    Fail(folder);
-    RefusedFolders.push_back(folder);
-  }
+  if (state == TFolderState::Outside) Refuse(folder);
   const bool nest = !reverse && Material_.SheetGoods;
   if (nest && NestedSeen_.insert(material).second) NestFolder.push_back(material);
 

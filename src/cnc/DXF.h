@@ -165,6 +165,9 @@ class TDXF {
 
  private:
   void Fail(const std::string& path);
+  // A material folder that leads outside the output folder: a failure, and
+  // named once a run.
+  void Refuse(const std::string& folder);
   void AppendListLine(const std::string& list, const std::string& line);
   void FinishFile();
   void ResetRun(const std::string& out);

@@ -51,6 +51,45 @@ bool EnsureFolder(const fs::path& folder) {
   return !ec && fs::is_directory(folder, ec);
 }
 
+constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// True when the folder open at `fd` lies strictly below the one open at
+// `top`, as the folders hang now: its parents are climbed to the root.
+bool LiesBelow(int fd, int top) {
+  struct stat topSt {}, st {};
+  if (::fstat(top, &topSt) != 0 || ::fstat(fd, &st) != 0 || SameFile(st, topSt)) return false;
+  int at = fd;
+  bool below = false;
+  for (int depth = 0; depth < 4096; ++depth) {
+    const int parent = ::openat(at, "..", kFolderFlags);
+    if (at != fd) ::close(at);
+    at = parent;
+    struct stat parentSt {};
+    if (at < 0 || ::fstat(at, &parentSt) != 0) break;
+    if (SameFile(parentSt, topSt)) {
+      below = true;
+      break;
+    }
+    if (SameFile(parentSt, st)) break;  // the root is its own parent
+    st = parentSt;
+  }
+  if (at >= 0 && at != fd) ::close(at);
+  return below;
+}
+
+// The name of `folder` in the output folder `out`: what follows "out/", when
+// that is one plain name.
+std::string_view NameIn(std::string_view out, std::string_view folder) {
+  while (out.size() > 1 && out.back() == '/') out.remove_suffix(1);
+  if (folder.size() <= out.size() + 1 || folder.compare(0, out.size(), out) != 0) return {};
+  std::string_view name = folder.substr(out.size());
+  if (name.front() == '/' && out != "/") name.remove_prefix(1);
+  if (name.find('/') != std::string_view::npos || name == "." || name == "..") return {};
+  return name;
+}
+
 // Removes every file of `files` that `keep` does not hold back. Each folder
 // is opened once and its files removed by name in it: a walk down the whole
 // path for every file cost more than the removal itself.
@@ -119,48 +158,125 @@ bool WriteAllTo(int fd, std::string_view bytes) {
 // hundred files and stream set-up would cost more than the bytes. A run's
 // files can be made again and are not flushed.
 bool WriteWholeFile(const std::string& path, std::string_view bytes, TWriteMode mode, TFileStamp* stamp) {
-  if (mode == TWriteMode::Replace) ::unlink(path.c_str());
+  return WriteWholeFileIn(AT_FDCWD, path, bytes, mode, stamp);
+}
+
+bool WriteWholeFileIn(int folder, const std::string& name, std::string_view bytes, TWriteMode mode,
+                      TFileStamp* stamp) {
+  if (mode == TWriteMode::Replace) ::unlinkat(folder, name.c_str(), 0);
   std::string tmp;
-  const int fd = OpenTemporaryBeside(path, tmp);
+  const int fd = OpenTemporaryIn(folder, name, tmp);
   if (fd < 0) return false;
   if (!WriteAndClose(fd, bytes, stamp)) {
-    ::unlink(tmp.c_str());
+    ::unlinkat(folder, tmp.c_str(), 0);
     return false;
   }
-  return MoveIntoPlace(tmp, path);
+  return MoveIntoPlaceIn(folder, tmp, name);
+}
+
+TDxfRunFiles::~TDxfRunFiles() { CloseFolders(); }
+
+void TDxfRunFiles::CloseFolders() {
+  for (const auto& [folder, fd] : KnownFolders_) ::close(fd);
+  KnownFolders_.clear();
+  if (OutputFd_ >= 0) ::close(OutputFd_);
+  OutputFd_ = -1;
+  OpenedOutput_.clear();
+}
+
+bool TDxfRunFiles::OpenOutputFolder(const std::string& out) {
+  if (OutputFd_ >= 0) ::close(OutputFd_);
+  OutputFd_ = ::open(out.c_str(), kFolderFlags);
+  OpenedOutput_ = out;
+  return OutputFd_ >= 0;
 }
 
 bool TDxfRunFiles::EnsureOutputFolder(const std::string& out, bool once) {
   if (once && OutputChecked_ == out) return true;
-  // The output folder may be a link itself: it is resolved here, once a run.
-  if (!Inside_ || InsideOf_ != out) {
-    Inside_.emplace(out);
-    InsideOf_ = out;
-  }
   if (!EnsureFolder(out)) return false;
+  // The output folder may be a link itself: it is resolved here, once a
+  // run, by opening it.
+  if ((OutputFd_ < 0 || OpenedOutput_ != out) && !OpenOutputFolder(out)) return false;
   if (once) OutputChecked_ = out;
   return true;
+}
+
+// Written as the clearing deletes: only where the folder resolves inside
+// the output folder. The folder is opened in the output folder as that was
+// opened, never through a link at its name, and made there when missing.
+// A link there is taken only where the folder it opens lies inside the
+// output folder; one to a folder elsewhere takes no part files, and none is
+// made through it.
+TFolderState TDxfRunFiles::OpenMaterialFolder(const std::string& folder, int& fd) const {
+  fd = -1;
+  const std::string name(NameIn(OpenedOutput_, folder));
+  if (name.empty() || OutputFd_ < 0) return TFolderState::Failed;
+  fd = ::openat(OutputFd_, name.c_str(), kFolderFlags | O_NOFOLLOW);
+  if (fd < 0 && errno == ENOENT && (::mkdirat(OutputFd_, name.c_str(), 0777) == 0 || errno == EEXIST))
+    fd = ::openat(OutputFd_, name.c_str(), kFolderFlags | O_NOFOLLOW);
+  if (fd >= 0) return TFolderState::Ready;
+  struct stat st {};
+  if (::fstatat(OutputFd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode))
+    return TFolderState::Failed;
+  fd = ::openat(OutputFd_, name.c_str(), kFolderFlags);
+  if (fd < 0) {
+    // A link to nowhere: named when it would lead outside.
+    return IsInsideFolder(OpenedOutput_, folder) ? TFolderState::Failed : TFolderState::Outside;
+  }
+  if (LiesBelow(fd, OutputFd_)) return TFolderState::Ready;
+  ::close(fd);
+  fd = -1;
+  return TFolderState::Outside;
 }
 
 TFolderState TDxfRunFiles::EnsureMaterialFolder(const std::string& folder) {
   if (KnownFolders_.count(folder)) return TFolderState::Ready;
   if (OutsideFolders_.count(folder)) return TFolderState::Outside;
-  // Written as the clearing deletes: only where the folder resolves inside
-  // the output folder. A material folder that is a link to a folder
-  // elsewhere takes no part files, and none is made through it.
-  if (!Inside_ || !Inside_->Contains(folder)) {
-    OutsideFolders_.insert(folder);
-    return TFolderState::Outside;
-  }
-  if (!EnsureFolder(folder)) return TFolderState::Failed;
-  KnownFolders_.insert(folder);
-  return TFolderState::Ready;
+  int fd = -1;
+  const TFolderState state = OpenMaterialFolder(folder, fd);
+  if (state == TFolderState::Ready) KnownFolders_.emplace(folder, fd);
+  if (state == TFolderState::Outside) OutsideFolders_.insert(folder);
+  return state;
 }
 
-bool TDxfRunFiles::RemakeFolderOf(const std::string& path) {
-  std::error_code ec;
-  const fs::path folder = fs::path(path).parent_path();
-  return !fs::exists(folder, ec) && fs::create_directories(folder, ec);
+bool TDxfRunFiles::WritePartFile(const std::string& path, std::string_view bytes, TWriteMode mode,
+                                 TFileStamp* stamp) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return false;
+  const std::string_view folder = std::string_view(path).substr(0, slash);
+  int fd = OutputFd_;  // the nesting's sheets lie in the output folder itself
+  if (const auto known = KnownFolders_.find(folder); known != KnownFolders_.end())
+    fd = known->second;
+  else if (folder != OpenedOutput_)
+    return false;
+  return fd >= 0 && WriteWholeFileIn(fd, path.substr(slash + 1), bytes, mode, stamp);
+}
+
+TFolderState TDxfRunFiles::ReopenFolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return TFolderState::Failed;
+  const std::string folder = path.substr(0, slash);
+  const auto known = KnownFolders_.find(folder);
+  const bool inOutput = known == KnownFolders_.end();
+  if (inOutput && (folder != OpenedOutput_ || OpenedOutput_.empty())) return TFolderState::Failed;
+  // The output folder first: one removed during the run is made again.
+  struct stat now {}, had {};
+  if (OutputFd_ < 0 || ::stat(OpenedOutput_.c_str(), &now) != 0 || ::fstat(OutputFd_, &had) != 0 ||
+      !SameFile(now, had)) {
+    const std::string out = OpenedOutput_;
+    if (!EnsureFolder(out) || !OpenOutputFolder(out)) return TFolderState::Failed;
+    if (inOutput) return TFolderState::Ready;
+  }
+  if (inOutput) return TFolderState::Failed;
+  // Still there (through the link it was opened by, if so): the write
+  // failed for a reason of its own.
+  const std::string name(NameIn(OpenedOutput_, folder));
+  if (!name.empty() && ::fstatat(OutputFd_, name.c_str(), &now, 0) == 0 && ::fstat(known->second, &had) == 0 &&
+      SameFile(now, had))
+    return TFolderState::Failed;
+  ::close(known->second);
+  KnownFolders_.erase(known);
+  return EnsureMaterialFolder(folder);
 }
 
 TWriteMode TDxfRunFiles::ModeFor(const std::string& path, bool fresh) {
@@ -211,11 +327,9 @@ void TDxfRunFiles::Reset(const std::string& out) {
   FileList.clear();
   FolderList.clear();
   ReverseList.clear();
-  KnownFolders_.clear();
+  CloseFolders();
   OutsideFolders_.clear();
   OutputChecked_.clear();
-  Inside_.reset();
-  InsideOf_.clear();
   Kept_.clear();
   // What this run writes into the cleared folder is new there.
   ClearedFolder_ = out;

@@ -4,6 +4,8 @@
 // output still due to go, and the stamps of the sheet part files the nesting
 // reads back.
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -40,6 +42,9 @@ enum class TWriteMode {
 // Writes a file whole, so a failed write never leaves half a drawing; the
 // file's state after the write goes to `stamp` when asked for.
 bool WriteWholeFile(const std::string& path, std::string_view bytes, TWriteMode mode, TFileStamp* stamp = nullptr);
+// The same for the file `name` in the open folder `folder`.
+bool WriteWholeFileIn(int folder, const std::string& name, std::string_view bytes, TWriteMode mode,
+                      TFileStamp* stamp = nullptr);
 
 // What EnsureMaterialFolder found.
 enum class TFolderState {
@@ -50,6 +55,11 @@ enum class TFolderState {
 
 class TDxfRunFiles {
  public:
+  TDxfRunFiles() = default;
+  ~TDxfRunFiles();
+  TDxfRunFiles(const TDxfRunFiles&) = delete;
+  TDxfRunFiles& operator=(const TDxfRunFiles&) = delete;
+
   std::vector<std::string> FileList;     // every file written since the last clearing
   std::vector<std::string> FolderList;   // folder of every part file written
   std::vector<std::string> ReverseList;  // reverse-side part files
@@ -58,14 +68,25 @@ class TDxfRunFiles {
   // Makes the output folder `out` unless this run has found or made it
   // already; with `once` false it is looked at every time and not taken as
   // known. False when it cannot be made. The folder, which may be a link,
-  // is resolved for the material folders' check when it is first met.
+  // is opened when it is first met, and the run's material folders are
+  // found in the folder opened then.
   bool EnsureOutputFolder(const std::string& out, bool once);
-  // Makes a material folder of the output folder once a run; nothing is
-  // made or written where the folder resolves outside the output folder.
+  // Opens (and makes) a material folder of the output folder once a run,
+  // `folder` being the output folder's path, "/" and the material folder's
+  // name. The part files of the run go into the folder opened here, whatever
+  // stands at its name later. Nothing is made or written where the folder
+  // resolves outside the output folder.
   TFolderState EnsureMaterialFolder(const std::string& folder);
-  // The folder of `path` made again after it went during the run; false
-  // when it is there or cannot be made.
-  static bool RemakeFolderOf(const std::string& path);
+  // Writes the part file `path` (WriteWholeFile) into its material folder
+  // as EnsureMaterialFolder opened it, or a sheet file into the output
+  // folder as EnsureOutputFolder opened it. False when it was not written.
+  bool WritePartFile(const std::string& path, std::string_view bytes, TWriteMode mode, TFileStamp* stamp);
+  // After a part file's write failed: where the material folder of `path`
+  // (the output folder perhaps with it) went during the run, it is made and
+  // opened again, as EnsureMaterialFolder would (Ready). Failed when the
+  // folder opened is still at its name, or cannot be made; Outside when a
+  // link leading outside stands there now.
+  TFolderState ReopenFolderOf(const std::string& path);
 
   // True when a part file in `out` is new there: this run cleared it.
   bool IsFreshIn(const std::string& out) const { return out == ClearedFolder_; }
@@ -91,11 +112,16 @@ class TDxfRunFiles {
   void Reset(const std::string& out);
 
  private:
-  std::set<std::string> KnownFolders_;    // material folders (full paths) made or found this run
+  TFolderState OpenMaterialFolder(const std::string& folder, int& fd) const;
+  bool OpenOutputFolder(const std::string& out);
+  void CloseFolders();
+
+  // Material folders (full paths) made or found this run, each open.
+  std::map<std::string, int, std::less<>> KnownFolders_;
   std::set<std::string> OutsideFolders_;  // material folders refused this run: they lead outside
   std::string OutputChecked_;             // output folder found or made this run
-  std::optional<TFolderCheck> Inside_;    // what lies inside the output folder InsideOf_, resolved once
-  std::string InsideOf_;
+  int OutputFd_ = -1;                     // the output folder OpenedOutput_, opened once a run
+  std::string OpenedOutput_;
   // The previous run's files and folders a run started by Retire has not
   // yet written again (inside the output folder, checked when retired).
   std::unordered_set<std::string> Retired_;

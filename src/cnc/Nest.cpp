@@ -674,6 +674,9 @@ bool TDXF::SelectSheet(std::string_view key) {
 
 void TDXF::StartSheet(const std::string& material) {
   if (Writer_.IsOpen()) FinishFile();
+  // Written in the output folder as the run opened it; a failure to make
+  // it shows as the sheet's own.
+  (void)Files.EnsureOutputFolder(OutputFolder().native(), true);
   Writer_.Open((OutputFolder() / (material + "-" + std::to_string(SheetCT) + ".dxf")).string());
   Files.FileList.push_back(Writer_.Path());
   // A sheet replaces the one of its name through a temporary file.

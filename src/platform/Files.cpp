@@ -108,11 +108,13 @@ std::string TemporaryStem(const std::string& target) {
 
 void SetTemporaryNumbers(std::function<std::uint64_t()> next) { FixedNumbers() = std::move(next); }
 
-int OpenTemporaryBeside(const std::string& target, std::string& tmp) {
+int OpenTemporaryBeside(const std::string& target, std::string& tmp) { return OpenTemporaryIn(AT_FDCWD, target, tmp); }
+
+int OpenTemporaryIn(int folder, const std::string& target, std::string& tmp) {
   const std::string stem = TemporaryStem(target);
   for (int i = 0; i < kTemporaryTries; ++i) {
     tmp = stem + ".tmp" + std::to_string(NextTemporaryNumber());
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = ::openat(folder, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) return fd;
     if (errno != EEXIST && errno != ELOOP && errno != EINTR) break;
   }
@@ -122,9 +124,11 @@ int OpenTemporaryBeside(const std::string& target, std::string& tmp) {
   return -1;
 }
 
-bool MoveIntoPlace(const std::string& tmp, const std::string& target) {
-  if (::rename(tmp.c_str(), target.c_str()) == 0) return true;
-  ::unlink(tmp.c_str());
+bool MoveIntoPlace(const std::string& tmp, const std::string& target) { return MoveIntoPlaceIn(AT_FDCWD, tmp, target); }
+
+bool MoveIntoPlaceIn(int folder, const std::string& tmp, const std::string& target) {
+  if (::renameat(folder, tmp.c_str(), folder, target.c_str()) == 0) return true;
+  ::unlinkat(folder, tmp.c_str(), 0);
   return false;
 }
 

@@ -8,7 +8,7 @@
 // makes are written so. Output the program makes again (the cut-list CSV,
 // saved nests, the screen shot, the cabinet index cache) asks not to be
 // flushed (FileDurability.h), and the DXF run's files and the printed PDFs,
-// written through OpenTemporaryBeside and MoveIntoPlace, are not flushed.
+// written through OpenTemporaryBeside/In and MoveIntoPlace/In, are not flushed.
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -57,6 +57,11 @@ FileResult WriteFileAtomic(const fs::path& path, std::string_view bytes);
 int OpenTemporaryBeside(const std::string& target, std::string& tmp);
 // Renames `tmp` over `target`; removes `tmp` when that fails.
 bool MoveIntoPlace(const std::string& tmp, const std::string& target);
+// The same within the open folder `folder`: `target` and `tmp` are names in
+// it, so no path is looked up again and a link put in place of the folder's
+// name meanwhile is never followed.
+int OpenTemporaryIn(int folder, const std::string& target, std::string& tmp);
+bool MoveIntoPlaceIn(int folder, const std::string& tmp, const std::string& target);
 // True when `name` is one of the program's temporary names: a name with an
 // extension followed by ".tmp" and digits. The digits-free ".dxf.tmp" of
 // earlier DXF runs is one too.

@@ -1,4 +1,6 @@
 // Part files, the parts list, the writers' switches and the clearing of a run.
+#include <functional>
+
 #include "CncFixture.h"
 #include "cnc/DXFForm.h"
 #include "support/PlantedLinks.h"
@@ -7,9 +9,11 @@
 namespace trevona::test {
 namespace {
 
-// Opens, writes a minimal drawing and closes one part file.
-void WritePart(TDXF& dxf, const std::string& name) {
+// Opens, writes a minimal drawing and closes one part file; `meanwhile`
+// runs after the file is opened (its folder checked) and before it is written.
+void WritePart(TDXF& dxf, const std::string& name, const std::function<void()>& meanwhile = {}) {
   dxf.OpenPartFile(name, "Carcass");
+  if (meanwhile) meanwhile();
   dxf.WriteSection("ENTITIES");
   dxf.WritePolyline("CutOut", "0", "0", "0", "-0.75");
   dxf.WriteVertex("CutOut", "0", "0", "0");
@@ -541,6 +545,74 @@ TEST_F(DxfFiles, NothingIsWrittenWhereAMaterialFolderLeadsOutside) {
   fs::create_directories(Root / "unprivileged");
   GiveToUnprivileged(Root / "unprivileged");
   EXPECT_EQ(RunUnprivileged([&] { return RunWithLinkedFolders(Root / "unprivileged"); }), "");
+}
+
+// A run whose material folder is swapped for a link to a folder outside
+// the output folder after the run has checked it: while a part file is
+// open in it, or between two part files. The checked folder is moved aside
+// (still inside) or removed. Answers what went wrong; nothing when all held.
+std::string RunWithFoldersSwappedForLinks(const fs::path& root) {
+  std::string problems;
+  auto check = [&problems](bool held, const std::string& what) {
+    if (!held) problems += what + "; ";
+  };
+  struct Case {
+    const char* label;
+    bool betweenParts;  // else while the part file is open
+    bool removed;       // else moved aside
+  };
+  for (const Case c : {Case{"moved aside while a part is open", false, false},
+                       Case{"moved aside between parts", true, false},
+                       Case{"removed between parts", true, true}}) {
+    const fs::path at = root / c.label;
+    TDXF dxf;
+    TWoodDims part;
+    dxf.FilePath = at / "Data";
+    dxf.WoodDims = &part;
+    dxf.Enable = true;
+    dxf.DXFOut = "Oak-0.75";
+    const fs::path out = dxf.OutputFolder(), oak = out / "Oak-0.75", aside = out / "Aside", outside = at / "Outside";
+    fs::create_directories(outside);
+    dxf.ClearOutput();
+    auto swap = [&] {
+      if (c.removed)
+        fs::remove_all(oak);
+      else
+        fs::rename(oak, aside);
+      fs::create_directory_symlink(outside, oak);
+    };
+    if (c.betweenParts) {
+      WritePart(dxf, "A-A1");
+      swap();
+      WritePart(dxf, "B-A1");
+    } else {
+      WritePart(dxf, "A-A1", swap);
+    }
+    const std::string told = EndRunAndTakeProblems(dxf, nullptr);
+    const std::string label = std::string(c.label) + ": ";
+    check(fs::is_empty(outside), label + "written outside");
+    if (c.removed) {
+      const std::string refused = oak.string();
+      check(told == "2 DXF file(s) could not be written, the first: " + refused +
+                        "\r\rNothing was written in the folder " + refused + ": it leads outside the output folder " +
+                        out.string() + ".",
+            label + "told \"" + told + "\"");
+    } else {
+      // The folder the run checked takes the part file, wherever it went.
+      check(fs::is_regular_file(aside / (c.betweenParts ? "B-A1.dxf" : "A-A1.dxf")), label + "not in the checked folder");
+      check(told.empty(), label + "told \"" + told + "\"");
+    }
+  }
+  return problems;
+}
+
+// The folder a part file goes to is the one the run checked: a link put in
+// its place later is never followed, and a folder lost to one is named.
+TEST_F(DxfFiles, AMaterialFolderSwappedForALinkDuringARunLeadsNowhereOutside) {
+  EXPECT_EQ(RunWithFoldersSwappedForLinks(Root / "asUser"), "");
+  fs::create_directories(Root / "unprivileged");
+  GiveToUnprivileged(Root / "unprivileged");
+  EXPECT_EQ(RunUnprivileged([&] { return RunWithFoldersSwappedForLinks(Root / "unprivileged"); }), "");
 }
 
 // The list's lines wait for the run's end; a list that cannot be written
