@@ -436,9 +436,9 @@ TEST_F(RoomWindow, FieldsShowWhatTheNextPlacementUses) {
 }
 
 // "Press for island position" centres the next cabinet; choosing another
-// cabinet in the list (which builds the room's cabinets again, each from
-// its own stored distances) leaves the centre in the fields, and Set puts
-// the island there.
+// cabinet in the list and a build of the room's cabinets, each from its own
+// stored distances, leave the centre in the fields, and Set puts the island
+// there.
 TEST_F(RoomWindow, AnIslandIsSetAtTheCentreTheFieldsShow) {
   namespace fs = std::filesystem;
   ASSERT_NO_FATAL_FAILURE(OpenJobWithRooms([](TRoomRecord& rooms) {
@@ -489,6 +489,15 @@ TEST_F(RoomWindow, AnIslandIsSetAtTheCentreTheFieldsShow) {
   EXPECT_EQ(frontBack->text().toStdString(), Form->Fraction1().LengthText(centreB));
 
   ASSERT_NO_FATAL_FAILURE(choose(1));
+  // A look at the room in wire frame and back builds its cabinets again,
+  // each placed from its own entry.
+  QAction* wireFrame = Form->ViewCommands().ViewAction("WireFrameMode");
+  for (int look = 0; look < 2; ++look) {
+    ASSERT_TRUE(ByMenu(wireFrame));
+    ASSERT_TRUE(Form->SessionTimer("ReFreshRoomClock")->isActive());
+    RunOut(Form->SessionTimer("ReFreshRoomClock"));
+  }
+  EXPECT_FALSE(wireFrame->isChecked());
   EXPECT_EQ(side->text().toStdString(), Form->Fraction1().LengthText(centreA));
   EXPECT_EQ(frontBack->text().toStdString(), Form->Fraction1().LengthText(centreB));
   byhand::Press(set);
