@@ -101,8 +101,14 @@ void TModelRoomCabinets::DrawFloorPlanCabinet(TFloorSlot& slot, int k, const TFl
     t.SetStoredAngles(turn, pitch, roll);
   };
   // The label and the width read as one line across the middle of the
-  // symbol; where that line is wider than the cabinet, the width goes on a
-  // second line under the label, each line centred, at the size that reads.
+  // symbol, meeting at one point: the label right-aligned up to it, the
+  // width left-aligned from it. To fit its cabinet the line may be set
+  // smaller, down to kLeastLineShare of the plan's text height; the plan's
+  // height is chosen so its figures stand well above the 8 pixels that
+  // still read, and at that share they still do. A cabinet too narrow for
+  // the line at that share keeps the plan's height and takes its width on
+  // a second line under the label, each line centred.
+  constexpr double kLeastLineShare = 0.75;
   const std::string labelText = "A" + std::to_string(look.RoomCabinetNo) + ": ";
   const bool widthShown = m.WDText && m.WDArrow && m.WDText->Visible;
   const std::string widthText = widthShown ? m.WDText->Text : "";
@@ -110,7 +116,7 @@ void TModelRoomCabinets::DrawFloorPlanCabinet(TFloorSlot& slot, int k, const TFl
   const double height = look.LabelTextHeight;
   TLabelLine line = FitLabelLine(labelText, widthText, height, cabinetWidth, 0.5);
   double labelZ = -line.Split, widthZ = -line.Split, widthRow = 0;
-  if (line.TextHeight < height) {
+  if (line.TextHeight < kLeastLineShare * height) {
     line.TextHeight = height;
     labelZ = -TextWidth(labelText, height) / 2;
     widthZ = TextWidth(widthText, height) / 2;

@@ -128,6 +128,8 @@ TFurnishPage::TFurnishPage(IPageHost& host) : Host_(host) {
     Host_.CabForm().Placing().PlacementEditClick(w->objectName() == "FPositionA" ? E::PositionA : E::PositionB,
                                        Host_.Projects().Controls.CabinetIndex, Host_.Session().CabinetFromProject == 1,
                                        positionTab);
+    // The distance is the one the Position tab shares: both fields show it.
+    ShowFurnishControls();
     Host_.PositionPage().ShowPositionControls();
     Host_.GLSceneViewer1()->update();
   });

@@ -9,9 +9,11 @@
 #include "model/CabinetModel.h"
 #include "projects/ProjectRecord.h"
 #include "room/CabForm.h"
+#include "room/LabelLine.h"
 #include "room/RoomBuild.h"
 #include "room/RoomScene.h"
 #include "support/SampleCabinets.h"
+#include "view3d/Dimensions.h"
 
 namespace trevona {
 namespace {
@@ -397,6 +399,62 @@ TEST_F(RoomBuild, FloorPlanDrawsOneLabelledSymbolPerCabinetWhereItStands) {
   EXPECT_EQ(S.FindAs<TSpaceText>("RMFloor1"), nullptr);
   Form.FloorPlan().BuildFloorPlan();
   EXPECT_EQ(S.NamedCount(), names);
+}
+
+// A cabinet's label and width meet at one point on one line, the label
+// right-aligned and the width left-aligned, while that line fits the
+// cabinet at a size that reads; a narrower cabinet keeps the plan's size
+// and takes its width on a second line.
+TEST_F(RoomBuild, FloorPlanSetsALabelAndItsWidthOnOneLineWhereTheyFitAtAReadableSize) {
+  // Each rebuild lays out the width arrow and text the plan reads, as the
+  // program's own rebuild does.
+  Source->RebuildModel = [this] {
+    Model->Rebuild();
+    TDimensionInputs in;
+    in.Cabinet = &Working;
+    in.Layout = &Model->Layout();
+    in.DimsDown = true;
+    in.LengthText = [](double v) { return std::to_string(int(v)) + " "; };
+    LayoutCabinetDimensions(Model->Scene(), in);
+  };
+  Build();
+  struct Case {
+    double RoomWidth, RoomDepth, CabinetWidth;
+    bool OneLine;
+  };
+  for (Case c : {Case{216, 180, 24, true}, Case{300, 200, 24, true}, Case{300, 200, 36, true},
+                 Case{300, 200, 12, false}, Case{120, 96, 12, true}}) {
+    SCOPED_TRACE(std::to_string(int(c.RoomWidth)) + " x " + std::to_string(int(c.RoomDepth)) + ", cabinet " +
+                 std::to_string(int(c.CabinetWidth)));
+    ASSERT_TRUE(CopyCabinetToSlot(Named("Base.dat", "Oak", c.CabinetWidth, 24, 34.5), *Project, 0,
+                                  TSlotCopy::KeepReserved));
+    Form.RoomSize.Width = c.RoomWidth;
+    Form.RoomSize.Depth = c.RoomDepth;
+    Form.FloorPlan().ClearFloorSlots();
+    Form.FloorPlan().BuildFloorPlan();
+    const double planHeight = Form.FloorPlan().PlanTextHeight();
+    const TGroup& fl = *Room->FloorSlots[0].FL;
+    const TSpaceText* label = S.FindAs<TSpaceText>("RMFloor1");
+    const TSpaceText* width = nullptr;
+    for (const auto& child : fl.Children())
+      if (auto* t = dynamic_cast<const TSpaceText*>(child.get());
+          t && t != label && t->HorizontalAlign == THorizontalAlign::Left)
+        width = t;
+    ASSERT_TRUE(label && width);
+    EXPECT_EQ(label->HorizontalAlign, THorizontalAlign::Right);
+    if (c.OneLine) {
+      EXPECT_EQ(width->Position, label->Position);
+      EXPECT_EQ(width->TextHeight, label->TextHeight);
+      EXPECT_GE(label->TextHeight, 0.75 * planHeight - 1e-4);
+      EXPECT_LE(label->TextHeight, planHeight + 1e-4);
+      // The whole line lies on the cabinet.
+      EXPECT_LE(TextWidth(label->Text + width->Text, label->TextHeight), c.CabinetWidth);
+    } else {
+      EXPECT_NE(width->Position.x, label->Position.x) << "the width on a line of its own";
+      EXPECT_FLOAT_EQ(label->TextHeight, float(planHeight));
+      EXPECT_FLOAT_EQ(width->TextHeight, float(planHeight));
+    }
+  }
 }
 
 TEST_F(RoomBuild, FurnishingsStandOnTheFloorOrHangAtTheirElevation) {

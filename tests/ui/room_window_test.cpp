@@ -422,6 +422,98 @@ TEST_F(RoomWindow, FieldsShowWhatTheNextPlacementUses) {
   byhand::Press(island);
   EXPECT_FALSE(rotate->isEnabled());
 
+  // A distance given on the Furnish tab shows at once in its own field and,
+  // being the same distance, in the Position tab's.
+  byhand::ShowPage(pages, "ToolBarF");
+  RunOut(Form->SessionTimer("ToolBarFClock"));
+  auto* furnishSide = Form->findChild<QLineEdit*>("FPositionA");
+  ASSERT_NE(furnishSide, nullptr);
+  AnswerWhole(130);
+  byhand::Press(furnishSide);
+  EXPECT_EQ(Form->CabForm().Placement.DistanceA, 130);
+  EXPECT_EQ(furnishSide->text().toStdString(), Form->Fraction1().LengthText(130));
+  EXPECT_EQ(Form->findChild<QLineEdit*>("PositionA")->text().toStdString(), Form->Fraction1().LengthText(130));
+}
+
+// "Press for island position" centres the next cabinet; choosing another
+// cabinet in the list and a build of the room's cabinets, each from its own
+// stored distances, leave the centre in the fields, and Set puts the island
+// there.
+TEST_F(RoomWindow, AnIslandIsSetAtTheCentreTheFieldsShow) {
+  namespace fs = std::filesystem;
+  ASSERT_NO_FATAL_FAILURE(OpenJobWithRooms([](TRoomRecord& rooms) {
+    rooms.Width[0] = 216;
+    rooms.Depth[0] = 180;
+    rooms.Height[0] = 96;
+  }));
+  Boxes.Answers = {TBoxButton::No};  // no new project: add to this one
+  ASSERT_NO_FATAL_FAILURE(AddCabinetToProject("Right.k3D"));
+  Boxes.Shown.clear();
+  QTabWidget* pages = Form->PageControl();
+  byhand::ShowPage(pages, "ToolBarE");
+  RunOut(Form->SessionTimer("ToolBarEClock"));
+  auto* list = Form->findChild<QListWidget*>("PositionList");
+  auto* side = Form->findChild<QLineEdit*>("PositionA");
+  auto* frontBack = Form->findChild<QLineEdit*>("PositionB");
+  auto* set = Form->findChild<QToolButton*>("SetCabinet");
+  auto* island = Form->findChild<QToolButton*>("Island");
+  ASSERT_TRUE(list && side && frontBack && set && island);
+  ASSERT_EQ(list->count(), 2);
+  // Each cabinet's load from the project, and the room builds it starts.
+  auto choose = [&](int row) {
+    ASSERT_TRUE(byhand::ClickRow(list, list->model()->index(row, 0)));
+    RunOut(Form->SessionTimer("CabinetLoadClock"));
+    RunOut(Form->SessionTimer("ReFreshRoomClock"));
+    RunOut(Form->SessionTimer("BuildRoomClock"));
+    RunOut(Form->SessionTimer("RenderMessageWaitClock"));
+  };
+  TCabForm& room = Form->CabForm();
+  const auto& C = room.Rooms().Cab;
+
+  // A1 against the front wall, 12 from its left end.
+  ASSERT_NO_FATAL_FAILURE(choose(0));
+  AnswerWhole(12);
+  byhand::Press(side);
+  byhand::Press(set);
+  ASSERT_EQ(room.Rooms().Cabinets(0), 1);
+  EXPECT_EQ(C.DistanceA[0][0], 12);
+
+  // The island toggle centres the next cabinet (24 x 24) in the 216 x 180 room.
+  byhand::Press(island);
+  ASSERT_TRUE(island->isChecked());
+  const double width = Cab().dims[Dim::CabinetWidth], depth = Model->Layout().FaceDepth;
+  const double centreA = room.RoomSize.Width / 2 - width / 2, centreB = room.RoomSize.Depth / 2 - depth / 2;
+  ASSERT_EQ(centreA, 96);
+  ASSERT_EQ(centreB, 78);
+  EXPECT_EQ(side->text().toStdString(), Form->Fraction1().LengthText(centreA));
+  EXPECT_EQ(frontBack->text().toStdString(), Form->Fraction1().LengthText(centreB));
+
+  ASSERT_NO_FATAL_FAILURE(choose(1));
+  // A look at the room in wire frame and back builds its cabinets again,
+  // each placed from its own entry.
+  QAction* wireFrame = Form->ViewCommands().ViewAction("WireFrameMode");
+  for (int look = 0; look < 2; ++look) {
+    ASSERT_TRUE(ByMenu(wireFrame));
+    ASSERT_TRUE(Form->SessionTimer("ReFreshRoomClock")->isActive());
+    RunOut(Form->SessionTimer("ReFreshRoomClock"));
+  }
+  EXPECT_FALSE(wireFrame->isChecked());
+  EXPECT_EQ(side->text().toStdString(), Form->Fraction1().LengthText(centreA));
+  EXPECT_EQ(frontBack->text().toStdString(), Form->Fraction1().LengthText(centreB));
+  byhand::Press(set);
+  ASSERT_EQ(room.Rooms().Cabinets(0), 2);
+  EXPECT_EQ(C.Name[1][0].Get(), "Right.k3D");
+  EXPECT_EQ(C.Island[1][0], 1);
+  EXPECT_EQ(C.DistanceA[1][0], centreA);
+  EXPECT_EQ(C.DistanceB[1][0], centreB);
+  // Its middle stands at the room's middle, and the room file says so.
+  EXPECT_NEAR(Form->RoomScene().CabinetSlots[1].Cabinet->Position.x, 0, 1e-3);
+  EXPECT_NEAR(Form->RoomScene().CabinetSlots[1].Cabinet->Position.z, 0, 1e-3);
+  auto back = std::make_unique<TRoomRecord>();
+  ASSERT_TRUE(ReadRoomRecord(Data / "Projects" / "Job.krm", *back));
+  EXPECT_EQ(back->Cab.DistanceA[1][0], centreA);
+  EXPECT_EQ(back->Cab.DistanceA[0][0], 12);
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
 }
 
 // The floor plan on show is drawn again when the room's width changes; a

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -326,6 +327,7 @@ TEST_F(RoomTexts, ALargeRoomsFloorPlanOpensWholeWithTextsToRead) {
                                                                           : green});
     }
   EXPECT_EQ(texts.size(), 2u + 3 * 3);
+  std::map<const TSpaceText*, TScreenBox> inked;
   for (auto [text, ink] : texts) {
     SCOPED_TRACE("\"" + text->Text + "\"");
     const TScreenBox b = OnScreen(text->WorldBounds(false));
@@ -336,6 +338,25 @@ TEST_F(RoomTexts, ALargeRoomsFloorPlanOpensWholeWithTextsToRead) {
         if (ink(plan.pixel(x, y))) drawn.Add(x, y);
     ASSERT_FALSE(drawn.Empty());
     EXPECT_GE(std::min(drawn.Width(), drawn.Height()) + 1, 8) << drawn.Width() + 1 << "x" << drawn.Height() + 1;
+    inked[text] = drawn;
+  }
+  // The 30 and 36 in. cabinets' labels and widths read as one line, "A1: 30",
+  // on the screen; the 12 in. filler's width stands under its label.
+  for (int k = 0; k < 3; ++k) {
+    const TSpaceText *label = nullptr, *width = nullptr;
+    for (const auto& child : room.FloorSlots[std::size_t(k)].FL->Children())
+      if (child->Kind() == TNodeKind::SpaceText && child->Visible) {
+        const auto* t = static_cast<const TSpaceText*>(child.get());
+        if (t->Name().rfind("RMFloor", 0) == 0) label = t;
+        else if (t->HorizontalAlign == THorizontalAlign::Left) width = t;
+      }
+    ASSERT_TRUE(label && width);
+    SCOPED_TRACE("\"" + label->Text + "\" \"" + width->Text + "\"");
+    const TScreenBox a = inked[label], b = inked[width];
+    const bool oneLine = b.Top < a.Bottom && a.Top < b.Bottom && a.Right < b.Left && b.Left - a.Right < a.Height();
+    EXPECT_EQ(oneLine, width->Text.rfind("12", 0) != 0)
+        << a.Left << "," << a.Top << " " << a.Right << "," << a.Bottom << " / " << b.Left << "," << b.Top << " "
+        << b.Right << "," << b.Bottom;
   }
 }
 
