@@ -16,12 +16,12 @@
 namespace trevona {
 
 TCabinetPage::TCabinetPage(IPageHost& host) : Host_(host) {
-  Host_.Session().Services.ShowDimensionPage = [this] {
+  Hook(Host_.Session().Services.ShowDimensionPage, this, [this] {
     DimensionPages_->setCurrentIndex(0);
     // Only on the Cabinet tab: a pick on another page must not send that
     // page's keys to the dimension list behind it.
     if (DimsSort_->isVisible()) DimsSort_->setFocus();
-  };
+  });
 
   auto* cabinet = Host_.PageControl()->findChild<QWidget*>(QStringLiteral("ToolBarB"));
   auto* cabinetBox = new QVBoxLayout(cabinet);
@@ -94,6 +94,8 @@ TCabinetPage::TCabinetPage(IPageHost& host) : Host_(host) {
   checkHandler(Parts_, true);
   checkHandler(Milling_, false);
 }
+
+TCabinetPage::~TCabinetPage() { Unhook(Host_.Session().Services.ShowDimensionPage, this); }
 
 bool TCabinetPage::eventFilter(QObject* watched, QEvent* event) {
   if (watched == DimsSort_ && event->type() == QEvent::KeyPress) {

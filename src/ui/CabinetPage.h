@@ -17,6 +17,7 @@ struct TSessionControls;
 class TCabinetPage : public QObject {
  public:
   explicit TCabinetPage(IPageHost& host);
+  ~TCabinetPage() override;
 
   QComboBox* DimsSort() const { return DimsSort_; }
   // The tab's upper pages, the dimension editor first ("AdvPageControl1"),

@@ -27,6 +27,7 @@
 #include "platform/NumberText.h"
 #include "platform/qt/QtPrinter.h"
 #include "ui/CncMenus.h"
+#include "ui/FormTools.h"
 #include "ui/PageHost.h"
 
 namespace trevona {
@@ -75,10 +76,10 @@ TCncMenus::TCncMenus(IPageHost& host) : Host_(host) {
   // and nest folder are read with them (a missing or damaged file keeps the
   // values); the start-up check reports a file that cannot be read.
   TWoodServices& wood = Host_.WoodForm().Services;
-  wood.SetDefaultSheet = [&dxf](double length, double width) { dxf.SetDefaultSheet(width, length); };
+  Hook(wood.SetDefaultSheet, this, [&dxf](double length, double width) { dxf.SetDefaultSheet(width, length); });
   // The first build is the start-up's: values of the file no router can use
   // are told then (a file that cannot be read is told by the start-up check).
-  wood.BuildSheetSelect = [this, started = false]() mutable {
+  Hook(wood.BuildSheetSelect, this, [this, started = false]() mutable {
     const TWoodForm& w = Host_.WoodForm();
     const TCabinetSession& session = Host_.Session();
     TSelectedSheets sheets;
@@ -91,7 +92,7 @@ TCncMenus::TCncMenus(IPageHost& host) : Host_(host) {
     if (started) return;
     started = true;
     if (!message.empty() && ReadTextList(session.DataFolder / "CNCSettings.inf")) Host_.XiDialog1().ShowWarningBox(message);
-  };
+  });
 
   auto* clock = NestClock_ = new QTimer(&window);
   clock->setObjectName("NestClock");
@@ -100,10 +101,10 @@ TCncMenus::TCncMenus(IPageHost& host) : Host_(host) {
   connect(clock, &QTimer::timeout, this, &TCncMenus::NestClockTimer);
 
   auto block = std::make_shared<TOwnInputBlock>();
-  dxf.OnBusy = [block](bool on) { block->Set(on); };
-  dxf.OnProgress = [&window] {
+  Hook(dxf.OnBusy, this, [block](bool on) { block->Set(on); });
+  Hook(dxf.OnProgress, this, [&window] {
     if (auto* bar = window.findChild<QProgressBar*>("ProgressBar")) bar->setValue(bar->value() + 1);
-  };
+  });
 
   auto action = [this, &window](const char* name, const char* caption, void (TCncMenus::*handler)()) {
     QAction* a = nullptr;
@@ -138,7 +139,14 @@ TCncMenus::TCncMenus(IPageHost& host) : Host_(host) {
   action("EditLableFormat", "Edit DXF Nesting Lable Format", &TCncMenus::EditLableFormatExecute);
 }
 
-TCncMenus::~TCncMenus() = default;
+TCncMenus::~TCncMenus() {
+  // The material editor and the DXF writer outlive the menus.
+  TWoodServices& wood = Host_.WoodForm().Services;
+  Unhook(wood.SetDefaultSheet, this);
+  Unhook(wood.BuildSheetSelect, this);
+  Unhook(Host_.DXF1().OnBusy, this);
+  Unhook(Host_.DXF1().OnProgress, this);
+}
 
 namespace {
 

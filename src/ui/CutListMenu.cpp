@@ -58,7 +58,15 @@ TCutListMenu::TCutListMenu(IPageHost& host) : Host_(host) {
   CreateActions();
 }
 
-TCutListMenu::~TCutListMenu() = default;
+TCutListMenu::~TCutListMenu() {
+  // The printer outlives the menu, and a late answer may still come.
+  TQtPrinter& printer = Host_.Printer();
+  Unhook(printer.OnWritten, this);
+  Unhook(printer.OnQueued, this);
+  Unhook(printer.OnStopped, this);
+  Unhook(printer.OnFailed, this);
+  Unhook(printer.OnWaiting, this);
+}
 
 void TCutListMenu::UnitModeChanged(double divideSquare) { Host_.Wood1().DivideSquare = divideSquare; }
 
@@ -69,22 +77,22 @@ void TCutListMenu::UnitModeChanged(double divideSquare) { Host_.Wood1().DivideSq
 void TCutListMenu::WirePrinter() {
   TQtPrinter& printer = Host_.Printer();
   QMainWindow& window = Host_.Window();
-  printer.OnWritten = [&window](const std::filesystem::path& file) {
+  Hook(printer.OnWritten, this, [&window](const std::filesystem::path& file) {
     window.statusBar()->showMessage(QStringLiteral("Printed to ") + QString::fromStdString(file.string()));
-  };
-  printer.OnQueued = [&window](const QString& printer) {
+  });
+  Hook(printer.OnQueued, this, [&window](const QString& printer) {
     window.statusBar()->showMessage(QStringLiteral("Sent to the printer \"%1\"").arg(printer));
-  };
-  printer.OnStopped = [this, &window](const QString& printer, const std::string& title) {
+  });
+  Hook(printer.OnStopped, this, [this, &window](const QString& printer, const std::string& title) {
     window.statusBar()->showMessage(
         QStringLiteral("Sent to the printer \"%1\", which is stopped: the print waits in its queue").arg(printer));
     Host_.XiDialog1().ShowWarningBox("The printer \"" + printer.toStdString() + "\" is stopped. The print \"" + title +
                                      "\" waits in its queue and prints when the printer is started again.");
-  };
-  printer.OnFailed = [&window] { window.statusBar()->clearMessage(); };
+  });
+  Hook(printer.OnFailed, this, [&window] { window.statusBar()->clearMessage(); });
   // While the print system is asked the window goes on, shows that it
   // waits, and takes no other print or Print Setup until the answer.
-  printer.OnWaiting = [this, &window](bool waiting) {
+  Hook(printer.OnWaiting, this, [this, &window](bool waiting) {
     static const QString kWaiting = QStringLiteral("Waiting for the print system...");
     QStatusBar* bar = window.statusBar();
     if (waiting) {
@@ -114,7 +122,7 @@ void TCutListMenu::WirePrinter() {
     }
     // The nesting window prints its sheets and labels through this printer.
     if (TNestForm* nest = Host_.CncMenus().MadeNestForm()) nest->setEnabled(!waiting);
-  };
+  });
 }
 
 void TCutListMenu::ApplyReportSettings() {

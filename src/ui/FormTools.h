@@ -23,6 +23,36 @@ namespace trevona {
 // The engine's text, which is UTF-8, as the widgets take it.
 inline QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// A handler a controller hooks into a callback of an engine object that
+// outlives it, marked with the controller: at its end the controller takes
+// back its own handler and leaves one another part set since alone.
+template <class Sig>
+struct THookedBy;
+template <class R, class... A>
+struct THookedBy<R(A...)> {
+  const void* Owner;
+  std::function<R(A...)> Handler;
+  R operator()(A... a) const { return Handler(std::forward<A>(a)...); }
+};
+
+template <class Sig, class F>
+void Hook(std::function<Sig>& slot, const void* owner, F&& handler) {
+  slot = THookedBy<Sig>{owner, std::function<Sig>(std::forward<F>(handler))};
+}
+
+// True while `slot` holds a handler `owner` hooked in.
+template <class Sig>
+bool HookedBy(const std::function<Sig>& slot, const void* owner) {
+  const auto* hooked = slot.template target<THookedBy<Sig>>();
+  return hooked && hooked->Owner == owner;
+}
+
+// Clears `slot` if it holds `owner`'s handler.
+template <class Sig>
+void Unhook(std::function<Sig>& slot, const void* owner) {
+  if (HookedBy(slot, owner)) slot = nullptr;
+}
+
 // The menu bar's menu of that object name, added with `title` when there is
 // none: the parts of the window add their commands to the menus they share.
 inline QMenu* FindOrAddMenu(QMenuBar* bar, const char* name, const char* title) {

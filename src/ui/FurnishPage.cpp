@@ -45,14 +45,14 @@ TFurnishPage::TFurnishPage(IPageHost& host) : Host_(host) {
   cab.RedSwatch = Host_.View3D().View.RedSection;
   cab.WhiteSwatch = Host_.View3D().View.WhiteSection;
   cab.Camera().RoomCamera = Host_.View3D().View.RoomCamera;
-  cab.LoadWoodPicture = [this](scene::TNode& part, const std::string& wood) {
+  Hook(cab.LoadWoodPicture, this, [this](scene::TNode& part, const std::string& wood) {
     if (!IsPlainFileName(wood + ".jpg")) return;
     try {
       LoadMaterialImage(part.Material, Host_.Session().DataFolder / "Wood" / (wood + ".jpg"), *Host_.View3D().Images);
     } catch (const TImageError&) {
       // The counter keeps its picture; the wood's own textures reported it.
     }
-  };
+  });
   auto* page = Host_.PageControl()->findChild<QWidget*>(QStringLiteral("ToolBarF"));
   if (!page) return;
   auto* box = new QVBoxLayout(page);
@@ -185,14 +185,18 @@ TFurnishPage::TFurnishPage(IPageHost& host) : Host_(host) {
   }
 
   // The start-up call comes after the furnishing wood is set.
-  Host_.Session().Services.FurnishItemChange = [this] {
+  Hook(Host_.Session().Services.FurnishItemChange, this, [this] {
     Host_.CabForm().Furnishing().FurnishWoodName = Host_.Session().FurnishWoodName;
     FurnishItemChange();
-  };
+  });
   ShowFurnishControls();
 }
 
-TFurnishPage::~TFurnishPage() = default;
+TFurnishPage::~TFurnishPage() {
+  // The furnishing editor and the session outlive the page.
+  Unhook(Host_.CabForm().LoadWoodPicture, this);
+  Unhook(Host_.Session().Services.FurnishItemChange, this);
+}
 
 void TFurnishPage::FurnishItemChange() {
   auto* item = static_cast<QComboBox*>(PageControlOn(Host_, "ToolBarF", "FurnishItem"));

@@ -16,6 +16,7 @@
 #include "platform/scene/Scene.h"
 #include "skin/qt/XiWidgets.h"
 #include "ui/CabinetPage.h"
+#include "ui/FormTools.h"
 #include "ui/PageHost.h"
 
 namespace trevona {
@@ -110,9 +111,12 @@ TInteriorTools::TInteriorTools(IPageHost& host) : Host_(host) {
   connect(EmptyCabinet_, &QAction::triggered, this, [this] { Run(TInteriorCommand::ForceEmpty); });
   TSessionServices& services = Host_.Session().Services;
   if (!services.SetCabinetView)
-    services.SetCabinetView = [this](const TCabinetView& view) { TurnCabinetView(Host_.Control3DForm(), view); };
+    Hook(services.SetCabinetView, this,
+         [this](const TCabinetView& view) { TurnCabinetView(Host_.Control3DForm(), view); });
   Show();
 }
+
+TInteriorTools::~TInteriorTools() { Unhook(Host_.Session().Services.SetCabinetView, this); }
 
 QToolButton* TInteriorTools::Button(const char* name) const {
   auto it = Buttons_.find(name);

@@ -17,6 +17,7 @@ enum class TInteriorCommand;
 class TInteriorTools : public QObject {
  public:
   explicit TInteriorTools(IPageHost& host);
+  ~TInteriorTools() override;
 
   QToolButton* Button(const char* name) const;  // by object name
   void Run(TInteriorCommand command);

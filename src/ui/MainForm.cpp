@@ -156,6 +156,10 @@ TMainForm::~TMainForm() {
   Own_.CncMenus.reset();
   Own_.CutListMenu.reset();
   Own_.ProjectPage.reset();
+  Own_.Skin.reset();
+  Own_.Materials.reset();
+  Own_.Interior.reset();
+  Own_.Cabinet.reset();
 }
 
 TPresetBuilder& TMainForm::PresetBuilder() { return Own_.BuilderMenu->PresetBuilder(); }

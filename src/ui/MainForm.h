@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 #include <memory>
 
 #include "cabinet/DesktopRecord.h"
@@ -110,6 +111,8 @@ class TMainForm : public QMainWindow, public IPageHost {
   TWqStatusPanel* StatusPanel(const char* bar, int panel) const override;  // "StatusBar1", "StatusBar2", "StatusBar3", "StatusSettings"
   QAction* SessionAction(const char* name) const override;  // by object name
   QTimer* SessionTimer(const char* name) const override;    // by object name
+  // The names of the actions the menu bar's table places, each once.
+  static std::vector<const char*> MenuTableActions();
   // How links are opened (the mail link); the desktop's handler by default.
   // False when nothing could be started to open the link.
   std::function<bool(const QUrl&)> OpenUrl;
@@ -178,9 +181,9 @@ class TMainForm : public QMainWindow, public IPageHost {
   void AdvPageControl2Change(int index);
 
   // What the window owns. The members go in the reverse of this order, after
-  // the destructor has let go of the view, room, project and output
-  // controllers (they wire the engine objects); the Setup and Cabinet
-  // controllers go after the engine objects they work on.
+  // the destructor has let go of every controller that hooks itself into
+  // the engine objects (it takes its hooks back as it goes); the others
+  // go after the engine objects they work on.
   struct TOwned {
     // The Setup and Cabinet pages, the unit actions, the skin and the
     // "Builder" and "Help" menus, in the order the window makes them.

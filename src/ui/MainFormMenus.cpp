@@ -46,8 +46,8 @@ struct TMenuItem {
 };
 
 // Each menu's items in order. The cabinet-lighting item is the fifth of
-// "Views" and About the fifth of "Help". An action the window has not made is
-// left out; a separator is shown only between items.
+// "Views" and About the fifth of "Help". Every action named here is one the
+// window makes; a separator is shown only between items.
 constexpr TMenuItem kMenuItems[] = {
     {TMainMenu::File, nullptr, "OpenFile"},
     {TMainMenu::File, nullptr, "SaveFile"},
@@ -284,6 +284,13 @@ void TMainForm::CreateMainMenus() {
   });
 }
 
+std::vector<const char*> TMainForm::MenuTableActions() {
+  std::vector<const char*> names;
+  for (const TMenuItem& item : kMenuItems)
+    if (std::string_view(item.Action) != kSeparator) names.push_back(item.Action);
+  return names;
+}
+
 QMenu* TMainForm::MainMenu(TMainMenu menu) const {
   return menuBar()->findChild<QMenu*>(QString::fromUtf8(MenuRow(menu).Name), Qt::FindDirectChildrenOnly);
 }
@@ -328,7 +335,8 @@ void TMainForm::PlaceMenuActions() {
         }
         if (separator) {
           subSeparatorDue = true;
-        } else if (QAction* action = findChild<QAction*>(QString::fromUtf8(item.Action))) {
+        } else {
+          QAction* action = SessionAction(item.Action);
           Append(sub, action, subSeparatorDue);
           forget(action);
         }
@@ -337,7 +345,8 @@ void TMainForm::PlaceMenuActions() {
       sub = nullptr;
       if (separator) {
         separatorDue = true;
-      } else if (QAction* action = findChild<QAction*>(QString::fromUtf8(item.Action))) {
+      } else {
+        QAction* action = SessionAction(item.Action);
         Append(menu, action, separatorDue);
         forget(action);
       }

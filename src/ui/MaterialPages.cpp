@@ -121,26 +121,26 @@ TMaterialPages::TMaterialPages(IPageHost& host) : Host_(host) {
 
   // ---- what the material commands need of the rest of the program ----
   TWoodServices& w = wood.Services;
-  w.FormatLength = [&fraction](double inches) { return fraction.LengthText(inches); };
-  w.AskLength = [&fraction](const std::string& title, double start) -> std::optional<double> {
+  Hook(w.FormatLength, this, [&fraction](double inches) { return fraction.LengthText(inches); });
+  Hook(w.AskLength, this, [&fraction](const std::string& title, double start) -> std::optional<double> {
     fraction.Title = title;
     fraction.DataWhole = std::trunc(start);
     fraction.DataFraction = start - fraction.DataWhole;
     if (!fraction.Execute()) return std::nullopt;  // unreadable text: the value stays
     return fraction.RealValue;
-  };
-  w.ShowInformation = [this](const std::string& text) { Host_.XiDialog1().ShowOkBox(text); };
-  w.ShowError = [this](const std::string& text) { Host_.XiDialog1().ShowErrorBox(text); };
-  w.ApplyWoodTextures = [this] {
+  });
+  Hook(w.ShowInformation, this, [this](const std::string& text) { Host_.XiDialog1().ShowOkBox(text); });
+  Hook(w.ShowError, this, [this](const std::string& text) { Host_.XiDialog1().ShowErrorBox(text); });
+  Hook(w.ApplyWoodTextures, this, [this] {
     if (Host_.Session().Services.ApplyWoodTextures) Host_.Session().Services.ApplyWoodTextures();
-  };
-  w.RebuildCabinetModel = [this] { Host_.Session().RebuildCabinetModel(); };
-  w.ShowBuildSettingsPage = [this] {
+  });
+  Hook(w.RebuildCabinetModel, this, [this] { Host_.Session().RebuildCabinetModel(); });
+  Hook(w.ShowBuildSettingsPage, this, [this] {
     // The page change commits an open price edit, as a click on the tab would.
     const QSignalBlocker block(W_.AdvPageControl4);
     W_.AdvPageControl4->setCurrentWidget(W_.BuildSettings);
     Host_.WoodForm().AdvPageControl4Change();
-  };
+  });
 
   // A command: the user's choices in, the command, everything shown again.
   auto command = [this](std::function<void(TWoodForm&)> run) {
@@ -342,6 +342,18 @@ TMaterialPages::TMaterialPages(IPageHost& host) : Host_(host) {
     if (auto* grid = qobject_cast<QGridLayout*>(contents->layout())) grid->setVerticalSpacing(3);
   }
   Show();
+}
+
+TMaterialPages::~TMaterialPages() {
+  // The material editor outlives the pages.
+  TWoodServices& w = Host_.WoodForm().Services;
+  Unhook(w.FormatLength, this);
+  Unhook(w.AskLength, this);
+  Unhook(w.ShowInformation, this);
+  Unhook(w.ShowError, this);
+  Unhook(w.ApplyWoodTextures, this);
+  Unhook(w.RebuildCabinetModel, this);
+  Unhook(w.ShowBuildSettingsPage, this);
 }
 
 // Every shown length is made again in the new unit mode; the thickness of

@@ -21,6 +21,7 @@ class IPageHost;
 class TMaterialPages : public QObject {
  public:
   explicit TMaterialPages(IPageHost& host);
+  ~TMaterialPages() override;
 
   // TWoodForm's controls shown in the widgets, and the widgets' choices
   // copied into them.

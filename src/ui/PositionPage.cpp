@@ -138,11 +138,11 @@ TPositionPage::TPositionPage(IPageHost& host) : Host_(host) {
                                          [this] { ShowPositionControls(); });
   ShowPositionControls();
   // Start-up brings the tab in line with the island toggle once.
-  Host_.Session().Services.ApplyIslandButton = [this] {
+  Hook(Host_.Session().Services.ApplyIslandButton, this, [this] {
     const TRoomCabinetSizeView size = CurrentCabinetSize();
     Host_.CabForm().Placing().ApplyIslandButton(size.Width, size.FaceDepth);
     ShowPositionControls();
-  };
+  });
 }
 
 TPositionPage::TRoomCabinetSizeView TPositionPage::CurrentCabinetSize() const {
@@ -156,7 +156,7 @@ TPositionPage::TRoomCabinetSizeView TPositionPage::CurrentCabinetSize() const {
   return s;
 }
 
-TPositionPage::~TPositionPage() = default;
+TPositionPage::~TPositionPage() { Unhook(Host_.Session().Services.ApplyIslandButton, this); }
 
 // The placement state, the project's cabinets and what may be pressed.
 void TPositionPage::ShowPositionControls() {

@@ -170,11 +170,11 @@ TProjectPage::TProjectPage(IPageHost& host) : Host_(host) {
   TProjectWidgets& w = *Widgets_;
 
   TSessionServices& s = Host_.Session().Services;
-  s.RefreshProjectList = [&projects] { projects.RefreshProjectList(); };
-  s.ReadShopRecord = [&projects] { projects.ReadShopRecord(); };
-  s.QuickJobSave = [&projects] { projects.QuickJobSaveClick(); };
-  s.CloseProject = [&projects] { projects.CloseProjectExecute(); };
-  s.AddCabinets = [&projects] { projects.AddCabinetsClick(); };
+  Hook(s.RefreshProjectList, this, [&projects] { projects.RefreshProjectList(); });
+  Hook(s.ReadShopRecord, this, [&projects] { projects.ReadShopRecord(); });
+  Hook(s.QuickJobSave, this, [&projects] { projects.QuickJobSaveClick(); });
+  Hook(s.CloseProject, this, [&projects] { projects.CloseProjectExecute(); });
+  Hook(s.AddCabinets, this, [&projects] { projects.AddCabinetsClick(); });
 
   // ---- Project tab ----
   // The customer and shop panels open below the buttons: the page scrolls
@@ -294,21 +294,21 @@ TProjectPage::TProjectPage(IPageHost& host) : Host_(host) {
   QTimer* listChange = NamedTimer(window, "ProjectListChangeClock", 10);
 
   TProjectServices& ps = projects.Services;
-  ps.ShowProjectTab = [this] {
+  Hook(ps.ShowProjectTab, this, [this] {
     QTabWidget* pages = Host_.PageControl();
     pages->setCurrentWidget(pages->findChild<QWidget*>(QStringLiteral("ToolBarC")));
-  };
-  ps.ArmCabinetLoadClock = [this, window, cabinetLoad] {
+  });
+  Hook(ps.ArmCabinetLoadClock, this, [this, window, cabinetLoad] {
     window->setWindowTitle(Q(BusyCaption()));
     Host_.SessionTimer("RenderMessageWaitClock")->start();
     cabinetLoad->start();
-  };
+  });
   // The rooms do nothing yet: the open goes straight on to load the cabinet.
-  ps.ArmOpenRoomClock = [openRoom] { openRoom->start(); };
-  ps.ArmReFreshRoomClock = [this] { Host_.SessionTimer("ReFreshRoomClock")->start(); };
-  ps.ArmReEnableGL = [this] { Host_.SessionTimer("ReEnableGL")->start(); };
-  ps.ShowSettingsPage = [this] { Host_.Cabinet().DimensionPages()->setCurrentIndex(0); };
-  ps.NoteEditor = [window] {
+  Hook(ps.ArmOpenRoomClock, this, [openRoom] { openRoom->start(); });
+  Hook(ps.ArmReFreshRoomClock, this, [this] { Host_.SessionTimer("ReFreshRoomClock")->start(); });
+  Hook(ps.ArmReEnableGL, this, [this] { Host_.SessionTimer("ReEnableGL")->start(); });
+  Hook(ps.ShowSettingsPage, this, [this] { Host_.Cabinet().DimensionPages()->setCurrentIndex(0); });
+  Hook(ps.NoteEditor, this, [window] {
     QDialog editor(window, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
     editor.setWindowTitle(QStringLiteral("Note Editor"));
     auto* layout = new QVBoxLayout(&editor);
@@ -324,7 +324,7 @@ TProjectPage::TProjectPage(IPageHost& host) : Host_(host) {
     editor.move(QCursor::pos() + QPoint(0, 80));
     editor.exec();
     return edit->text().toStdString();
-  };
+  });
 
   Lists_ = std::make_unique<TProjectCalculation>(projects, Host_.Session(), Host_.XiDialog1(), *NoCutEngine_,
                                                  Host_.ShopRecord());
@@ -467,19 +467,19 @@ TProjectPage::~TProjectPage() {
   // The session and the project session outlive the page: nothing they
   // call back may reach it.
   TSessionServices& s = Host_.Session().Services;
-  s.RefreshProjectList = nullptr;
-  s.ReadShopRecord = nullptr;
-  s.QuickJobSave = nullptr;
-  s.CloseProject = nullptr;
-  s.AddCabinets = nullptr;
+  Unhook(s.RefreshProjectList, this);
+  Unhook(s.ReadShopRecord, this);
+  Unhook(s.QuickJobSave, this);
+  Unhook(s.CloseProject, this);
+  Unhook(s.AddCabinets, this);
   TProjectServices& ps = Host_.Projects().Services;
-  ps.ShowProjectTab = nullptr;
-  ps.ArmCabinetLoadClock = nullptr;
-  ps.ArmOpenRoomClock = nullptr;
-  ps.ArmReFreshRoomClock = nullptr;
-  ps.ArmReEnableGL = nullptr;
-  ps.ShowSettingsPage = nullptr;
-  ps.NoteEditor = nullptr;
+  Unhook(ps.ShowProjectTab, this);
+  Unhook(ps.ArmCabinetLoadClock, this);
+  Unhook(ps.ArmOpenRoomClock, this);
+  Unhook(ps.ArmReFreshRoomClock, this);
+  Unhook(ps.ArmReEnableGL, this);
+  Unhook(ps.ShowSettingsPage, this);
+  Unhook(ps.NoteEditor, this);
 }
 
 void TProjectPage::SetCutEngine(IProjectCutEngine* engine) {

@@ -116,32 +116,33 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
   RoomDressing_->LengthText = [this](double v) { return Host_.Fraction1().LengthText(v); };
   RoomDressing_->ReportError = [this](const std::string& m) { Host_.XiDialog1().ShowErrorBox(m); };
   RoomDressing_->WireFrameOn = [this] { return Host_.View3D().WireFrameMode; };
+  DressingBefore_ = cab.Dressing;
   cab.Dressing = RoomDressing_.get();
   AddRoomDimensionTargets(Host_.View3D().Dims, Host_.RoomScene());
   cab.RoomOpen = &Host_.Session().RoomOpen;
   Host_.Projects().Rooms = &cab;
   // Rooms are written only beside an open project, under the project's name.
-  cab.RoomFilePlace = [this]() -> std::optional<fs::path> {
+  Hook(cab.RoomFilePlace, this, [this]() -> std::optional<fs::path> {
     // A project refused another's file writes no rooms beside it either.
     if (!Host_.Projects().IsOpen() || !Host_.Projects().MayWriteProjectFile()) return std::nullopt;
     const std::string name = RoomFileName(Host_.Projects().SaveJob.FileName);
     if (name.empty()) return std::nullopt;
     return Host_.Session().ProjectsFolder / name;
-  };
-  cab.ReportError = [this](const std::string& m) { Host_.XiDialog1().ShowErrorBox(m); };
-  cab.LengthText = [this](double v) { return Host_.Fraction1().LengthText(v); };
-  cab.AskLength = [this](const std::string& title, double value) -> std::optional<double> {
+  });
+  Hook(cab.ReportError, this, [this](const std::string& m) { Host_.XiDialog1().ShowErrorBox(m); });
+  Hook(cab.LengthText, this, [this](double v) { return Host_.Fraction1().LengthText(v); });
+  Hook(cab.AskLength, this, [this](const std::string& title, double value) -> std::optional<double> {
     Host_.Fraction1().Title = title;
     Host_.Fraction1().DataWhole = static_cast<double>(static_cast<long long>(value));
     Host_.Fraction1().DataFraction = value - Host_.Fraction1().DataWhole;
     if (!Host_.Fraction1().Execute()) return std::nullopt;
     return Host_.Fraction1().RealValue;
-  };
+  });
 
   // The room refresh chain is armed through the project commands' services.
-  cab.ArmReFreshRoomClock = [this] {
+  Hook(cab.ArmReFreshRoomClock, this, [this] {
     if (Host_.Projects().Services.ArmReFreshRoomClock) Host_.Projects().Services.ArmReFreshRoomClock();
-  };
+  });
   // The deferred room display, armed by the room tabs.
   auto* selectRoomClock = new QTimer(&Host_.Window());
   selectRoomClock->setObjectName(QStringLiteral("SelectRoomClock"));
@@ -168,6 +169,7 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
   };
   RoomCabinets_->CurrentStock = Host_.View3D().View.CurrentStock;
   RoomCabinets_->RoomCabinetArrow = Host_.View3D().View.RoomCabinetArrow;
+  CabinetsBefore_ = cab.Cabinets;
   cab.Cabinets = RoomCabinets_.get();
   cab.Dialog = &Host_.XiDialog1();
 
@@ -183,8 +185,8 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
   };
   QTimer* buildRoom = oneShot("BuildRoomClock");
   QTimer* refreshFurnish = oneShot("ReFreshFurnishClock");
-  cab.ArmBuildRoomClock = [buildRoom] { buildRoom->start(); };
-  cab.ArmReFreshFurnishClock = [refreshFurnish] { refreshFurnish->start(); };
+  Hook(cab.ArmBuildRoomClock, this, [buildRoom] { buildRoom->start(); });
+  Hook(cab.ArmReFreshFurnishClock, this, [refreshFurnish] { refreshFurnish->start(); });
   connect(refreshRoom, &QTimer::timeout, this, [this] {
     if (Host_.Session().RoomOpen == 1 && Host_.CabForm().Rooms().Cabinets(Host_.CabForm().CurrentRoom) > 0)
       Host_.Window().setWindowTitle(QString::fromStdString(BusyCaption()));
@@ -520,7 +522,20 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
   ShowOwnControls();
 }
 
-TRoomPage::~TRoomPage() = default;
+TRoomPage::~TRoomPage() {
+  // The room editor outlives the page, and with it the dressing and the
+  // room cabinets the page owns.
+  TCabForm& cab = Host_.CabForm();
+  Unhook(cab.RoomFilePlace, this);
+  Unhook(cab.ReportError, this);
+  Unhook(cab.LengthText, this);
+  Unhook(cab.AskLength, this);
+  Unhook(cab.ArmReFreshRoomClock, this);
+  Unhook(cab.ArmBuildRoomClock, this);
+  Unhook(cab.ArmReFreshFurnishClock, this);
+  if (cab.Dressing == RoomDressing_.get()) cab.Dressing = DressingBefore_;
+  if (cab.Cabinets == RoomCabinets_.get()) cab.Cabinets = CabinetsBefore_;
+}
 
 QWidget* TRoomPage::Control(const char* name) const { return PageControlOn(Host_, "ToolBarD", name); }
 

@@ -15,6 +15,8 @@ class QWidget;
 namespace trevona {
 
 class IPageHost;
+class IRoomCabinets;
+class IRoomDressing;
 class TModelRoomCabinets;
 class TViewRoomDressing;
 enum class TSlotFamily;
@@ -58,6 +60,9 @@ class TRoomPage : public QObject {
   IPageHost& Host_;
   std::unique_ptr<TModelRoomCabinets> RoomCabinets_;
   std::unique_ptr<TViewRoomDressing> RoomDressing_;
+  // What the room editor used before the page gave it its own.
+  IRoomDressing* DressingBefore_ = nullptr;
+  IRoomCabinets* CabinetsBefore_ = nullptr;
   std::array<QAction*, kRoomCount> RoomActions_{};
 };
 

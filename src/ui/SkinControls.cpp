@@ -20,6 +20,7 @@
 #include "skin/qt/SkinApply.h"
 #include "skin/qt/WqStatusBar.h"
 #include "skin/qt/XiWidgets.h"
+#include "ui/FormTools.h"
 #include "ui/PageHost.h"
 
 namespace trevona {
@@ -149,19 +150,34 @@ TSkinControls::TSkinControls(IPageHost& host) : Host_(host) {
 
   // Start-up loads the schemes and selects the desktop's; closing keeps the
   // scheme chosen now.
-  Host_.Session().Services.LoadSchemes = [this](int index) {
+  Hook(Host_.Session().Services.LoadSchemes, this, [this](int index) {
     XiGradient1_->LoadSchemes();
     XiGradient1_->SelectScheme(index);
-  };
-  Host_.Session().Services.SelectedScheme = [this] {
+  });
+  Hook(Host_.Session().Services.SelectedScheme, this, [this] {
     const int index = XiGradient1_->SchemeIndex;
     if (index < 0) return Host_.Desktop().SkinIndex;  // nothing chosen: keep the stored one
     XiGradient1_->SchemeOn = index;
     return index;
-  };
+  });
 }
 
-TSkinControls::~TSkinControls() = default;
+TSkinControls::~TSkinControls() {
+  // The session, the dialogs and the window's lists and bars outlive the
+  // skin they were pointed at.
+  Unhook(Host_.Session().Services.LoadSchemes, this);
+  Unhook(Host_.Session().Services.SelectedScheme, this);
+  if (Host_.XiDialog1().Gradient == DialogSkin_.get()) Host_.XiDialog1().Gradient = nullptr;
+  if (Host_.Fraction1().Gradient == DialogSkin_.get()) Host_.Fraction1().Gradient = nullptr;
+  const TXiGradient* skin = XiGradient1_.get();
+  QMainWindow& window = Host_.Window();
+  for (auto* combo : window.findChildren<TShadeComboBox*>())
+    if (combo->Gradient == skin) combo->SetGradient(nullptr);
+  for (auto* list : window.findChildren<TShadeCheckBox*>())
+    if (list->Gradient == skin) list->SetGradient(nullptr);
+  for (auto* bar : window.findChildren<TWqStatusBar*>())
+    if (bar->Gradient == skin) bar->SetGradient(nullptr);
+}
 
 void TSkinControls::DeskUpClick() {
   DeskUp_->WriteDown(true);

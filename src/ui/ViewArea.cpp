@@ -26,6 +26,7 @@
 #include "room/RoomScene.h"
 #include "room/ViewRoomDressing.h"
 #include "ui/CutListMenu.h"
+#include "ui/FormTools.h"
 #include "ui/PageHost.h"
 #include "ui/MaterialPages.h"
 #include "ui/PositionPage.h"
@@ -84,7 +85,7 @@ TViewArea::TViewArea(IPageHost& host) : Host_(host) {
     box->addWidget(GLSceneViewer1_, 1);
   else
     box->addStretch(1);
-  Host_.Control3DForm().ModelChanged = [this] { GLSceneViewer1_->update(); };
+  Hook(Host_.Control3DForm().ModelChanged, this, [this] { GLSceneViewer1_->update(); });
 
   // The small view takes its place on the Position or Furnish page when
   // shown (ShowSmallView): beside the room, never over it.
@@ -126,10 +127,10 @@ TViewArea::TViewArea(IPageHost& host) : Host_(host) {
       viewAction("OverHeadLight", "Cabinet Camera Lighting (On/Off)", true, &TViewArea::OverHeadLightExecute);
   CabinetLock_ = viewAction("CabinetLock", "View (Lock)", false, &TViewArea::CabinetLockExecute);
 
-  Host_.View3D().MullionLabelChanged = [this](const std::string& text) {
+  Hook(Host_.View3D().MullionLabelChanged, this, [this](const std::string& text) {
     if (auto* label = Host_.Window().findChild<QLabel*>(QStringLiteral("MullionLabelText")))
       label->setText(QString::fromStdString(text));
-  };
+  });
 
   // The cabinet model on the session's current cabinet, under the view's
   // scene, and what the cabinet routines ask of the view.
@@ -138,23 +139,23 @@ TViewArea::TViewArea(IPageHost& host) : Host_(host) {
                                                   Host_.View3D().View.CabinetCamera,
                                                   Host_.View3D().View.SmallCabCamera);
   AttachCabinetModel(CabinetModel_.get());
-  Host_.View3D().RebuildServices.LineBoring = [this](const TLineBoring& v) { SetLineBoring(Host_.DXF1(), v); };
-  Host_.View3D().RebuildServices.DoorMidCounts = [this] { Host_.CutListMenu().CalcDoorMidCounts(); };
+  Hook(Host_.View3D().RebuildServices.LineBoring, this, [this](const TLineBoring& v) { SetLineBoring(Host_.DXF1(), v); });
+  Hook(Host_.View3D().RebuildServices.DoorMidCounts, this, [this] { Host_.CutListMenu().CalcDoorMidCounts(); });
 }
 
 TViewArea::~TViewArea() {
   // The engine objects outlive the view area: nothing they call back may
   // reach it, nor the cabinet model it owns.
   TSessionServices& s = Host_.Session().Services;
-  s.LoadSceneTextures = nullptr;
-  s.ApplyWoodTextures = nullptr;
-  s.SetViewBusy = nullptr;
-  s.SetCabinetView = nullptr;
-  Host_.Session().Interior.CarcassTextures = nullptr;
-  Host_.View3D().MullionLabelChanged = nullptr;
-  Host_.View3D().RebuildServices.LineBoring = nullptr;
-  Host_.View3D().RebuildServices.DoorMidCounts = nullptr;
-  Host_.Control3DForm().ModelChanged = nullptr;
+  Unhook(s.LoadSceneTextures, this);
+  Unhook(s.ApplyWoodTextures, this);
+  Unhook(s.SetViewBusy, this);
+  Unhook(s.SetCabinetView, this);
+  Unhook(Host_.Session().Interior.CarcassTextures, this);
+  Unhook(Host_.View3D().MullionLabelChanged, this);
+  Unhook(Host_.View3D().RebuildServices.LineBoring, this);
+  Unhook(Host_.View3D().RebuildServices.DoorMidCounts, this);
+  Unhook(Host_.Control3DForm().ModelChanged, this);
   if (Host_.Control3DForm().Model() == CabinetModel_.get()) Host_.Control3DForm().AttachModel(nullptr);
   delete GLSceneViewer2_;  // before the scene they draw
   delete GLSceneViewer1_;
@@ -162,23 +163,24 @@ TViewArea::~TViewArea() {
 
 void TViewArea::ServeSession() {
   TSessionServices& s = Host_.Session().Services;
-  s.LoadSceneTextures = [this] { StartView3D(); };
-  s.ApplyWoodTextures = [this] { ShowWoodTextures(Host_.Session().CurrentCabinet, Host_.WoodForm().CurrentWood); };
-  s.SetViewBusy = [this] { Host_.View3D().AwaitingRender = 1; };
-  Host_.Session().Interior.CarcassTextures = [this] {
+  Hook(s.LoadSceneTextures, this, [this] { StartView3D(); });
+  Hook(s.ApplyWoodTextures, this,
+       [this] { ShowWoodTextures(Host_.Session().CurrentCabinet, Host_.WoodForm().CurrentWood); });
+  Hook(s.SetViewBusy, this, [this] { Host_.View3D().AwaitingRender = 1; });
+  Hook(Host_.Session().Interior.CarcassTextures, this, [this] {
     if (!Host_.View3D().Cab.Cabinet) return;
     try {
       ApplyCarcassTextures(Host_.View3D(), Host_.Session().CurrentCabinet, Host_.WoodForm().CurrentWood);
     } catch (const TImageError& error) {
       ShowImageError(error);
     }
-  };
-  s.SetCabinetView = [this](const TCabinetView& v) {
+  });
+  Hook(s.SetCabinetView, this, [this](const TCabinetView& v) {
     Host_.View3D().Cab.Cabinet->SetTurnAngle(v.CabinetTurnAngle);
     Host_.View3D().View.CabinetCamera->SetPosition(v.CabinetCamera[0], v.CabinetCamera[1], v.CabinetCamera[2]);
     Host_.View3D().View.SmallCabCamera->SetPosition(v.SmallCabCamera[0], v.SmallCabCamera[1], v.SmallCabCamera[2]);
     GLSceneViewer1_->update();
-  };
+  });
 }
 
 bool TViewArea::StartView3D() {

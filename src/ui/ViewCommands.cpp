@@ -59,7 +59,7 @@ TViewCommands::TViewCommands(IPageHost& host) : Host_(host) {
   TViewControls& k = *Controls_;
   TView3D& view = Host_.View3D();
   view.DimTextHeight = &Host_.Session().DimTextHeight;
-  view.LengthText = [this](double inches) { return Host_.Session().LengthText(inches); };
+  Hook(view.LengthText, this, [this](double inches) { return Host_.Session().LengthText(inches); });
   view.DimsDown = true;
 
   auto* bar = Host_.Window().addToolBar(QStringLiteral("View"));
@@ -177,17 +177,23 @@ TViewCommands::TViewCommands(IPageHost& host) : Host_(host) {
   timer("ArrowColorClock", 10, true, &TViewCommands::ArrowColorClockTimer);
   timer("ShopDrawingClock", 10, true, &TViewCommands::ShopDrawingClockTimer);
 
-  Host_.GLSceneViewer1()->OnMousePress = [this](QMouseEvent* e) { GLSceneViewer1MouseDown(e); };
+  Hook(Host_.GLSceneViewer1()->OnMousePress, this, [this](QMouseEvent* e) { GLSceneViewer1MouseDown(e); });
   // The rebuild stops the animations and raises the buttons.
-  auto redraw = Host_.Control3DForm().ModelChanged;
-  Host_.Control3DForm().ModelChanged = [this, redraw] {
+  ModelChangedBefore_ = Host_.Control3DForm().ModelChanged;
+  Hook(Host_.Control3DForm().ModelChanged, this, [this] {
     SyncViewControls();
-    if (redraw) redraw();
-  };
+    if (ModelChangedBefore_) ModelChangedBefore_();
+  });
   SyncViewControls();
 }
 
-TViewCommands::~TViewCommands() = default;
+TViewCommands::~TViewCommands() {
+  // The view's scene, its viewer and the model's editor outlive the
+  // commands; the rebuild goes back to the redraw it had before.
+  Unhook(Host_.View3D().LengthText, this);
+  if (TGLViewer* viewer = Host_.GLSceneViewer1()) Unhook(viewer->OnMousePress, this);
+  if (HookedBy(Host_.Control3DForm().ModelChanged, this)) Host_.Control3DForm().ModelChanged = ModelChangedBefore_;
+}
 
 QToolButton* TViewCommands::ViewButton(const char* name) const { return Controls_->Buttons.at(name); }
 QAction* TViewCommands::ViewAction(const char* name) const { return Controls_->Actions.at(name); }
@@ -311,8 +317,7 @@ void TViewCommands::EnableShopDrawingSet(bool enabled) {
                                              "FridgeByFreezer"};
   for (const char* name : kWidgets)
     for (QWidget* w : Host_.Window().findChildren<QWidget*>(QString::fromUtf8(name))) w->setEnabled(enabled);
-  for (const char* name : kActions)
-    for (QAction* a : Host_.Window().findChildren<QAction*>(QString::fromUtf8(name))) a->setEnabled(enabled);
+  for (const char* name : kActions) Host_.SessionAction(name)->setEnabled(enabled);
   if (TRoomPage* room = Host_.RoomPage())
     for (int r = 0; r < TRoomPage::kRoomCount; ++r)
       if (QAction* a = room->RoomAction(r)) a->setEnabled(enabled);

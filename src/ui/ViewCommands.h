@@ -4,6 +4,7 @@
 // wire-frame and shop-drawing views, the text size, the arrow and label
 // colours and the press that picks a part.
 #include <QObject>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -55,6 +56,7 @@ class TViewCommands : public QObject {
 
   IPageHost& Host_;
   std::unique_ptr<TViewControls> Controls_;
+  std::function<void()> ModelChangedBefore_;  // the rebuild's redraw this one runs after
 };
 
 }  // namespace trevona

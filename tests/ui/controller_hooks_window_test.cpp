@@ -1,9 +1,38 @@
 #include <gtest/gtest.h>
 
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "cabinet/CabinetSession.h"
+#include "cabinet/InteriorEditor.h"
+#include "cabinet/WoodForm.h"
+#include "cnc/DXF.h"
+#include "model/Control3DForm.h"
+#include "platform/qt/GLViewer.h"
+#include "platform/qt/QtPrinter.h"
 #include "projects/ProjectSession.h"
+#include "room/CabForm.h"
+#include "skin/qt/ShadeLists.h"
+#include "skin/qt/WqStatusBar.h"
+#include "skin/SkinScheme.h"
+#include "ui/CabinetPage.h"
+#include "ui/CncMenus.h"
+#include "ui/CutListMenu.h"
+#include "ui/FormTools.h"
+#include "ui/FurnishPage.h"
+#include "ui/InteriorTools.h"
 #include "ui/MainForm.h"
+#include "ui/MaterialPages.h"
+#include "ui/PositionPage.h"
 #include "ui/ProjectPage.h"
+#include "ui/RoomPage.h"
+#include "ui/SkinControls.h"
+#include "ui/ViewCommands.h"
+#include "view3d/View3D.h"
 #include "DataWindow.h"
 
 namespace trevona {
@@ -17,30 +46,159 @@ class ControllerHooks : public DataWindow {
   ControllerHooks() : DataWindow("trevona_controller_hooks_") {}
 };
 
-TEST_F(ControllerHooks, AProjectPageLetGoLeavesNoCallbackThatReachesIt) {
-  TMainForm form;
-  // A second page on the same window hooks the same engine objects over
-  // the first's, then goes.
-  { const TProjectPage second(form); }
-  const TSessionServices& s = form.Session().Services;
-  const TProjectServices& ps = form.Projects().Services;
-  struct THook {
-    const char* Name;
-    bool Set;
-  };
-  const THook hooks[] = {{"RefreshProjectList", bool(s.RefreshProjectList)},
-                         {"ReadShopRecord", bool(s.ReadShopRecord)},
-                         {"QuickJobSave", bool(s.QuickJobSave)},
-                         {"CloseProject", bool(s.CloseProject)},
-                         {"AddCabinets", bool(s.AddCabinets)},
-                         {"ShowProjectTab", bool(ps.ShowProjectTab)},
-                         {"ArmCabinetLoadClock", bool(ps.ArmCabinetLoadClock)},
-                         {"ArmOpenRoomClock", bool(ps.ArmOpenRoomClock)},
-                         {"ArmReFreshRoomClock", bool(ps.ArmReFreshRoomClock)},
-                         {"ArmReEnableGL", bool(ps.ArmReEnableGL)},
-                         {"ShowSettingsPage", bool(ps.ShowSettingsPage)},
-                         {"NoteEditor", bool(ps.NoteEditor)}};
-  for (const THook& h : hooks) EXPECT_FALSE(h.Set) << h.Name;
+// One thing a controller set, asked after the controller has gone: true
+// while it still reaches it.
+using TProbe = std::pair<std::string, std::function<bool()>>;
+
+// A handler in `slot` reaches the gone controller unless it is marked as
+// another's.
+template <class Sig>
+TProbe Still(std::string name, const std::function<Sig>& slot, const void* gone) {
+  return {std::move(name), [&slot, gone] {
+            if (!slot) return false;
+            const auto* hooked = slot.template target<THookedBy<Sig>>();
+            return !hooked || hooked->Owner == gone;
+          }};
+}
+#define STILL(slot) Still(#slot, slot, gone)
+
+struct TControllerRow {
+  const char* Name;
+  // Makes a second controller of the kind on the window, over the window's
+  // own, and says what it set.
+  std::function<std::pair<std::unique_ptr<QObject>, std::vector<TProbe>>(TMainForm&)> Make;
+};
+
+template <class T>
+std::unique_ptr<T> Second(TMainForm& form) {
+  return std::make_unique<T>(form);
+}
+
+const TControllerRow kControllers[] = {
+    {"ViewCommands",
+     [](TMainForm& f) {
+       auto c = Second<TViewCommands>(f);
+       const void* gone = c.get();
+       std::vector<TProbe> p{STILL(f.View3D().LengthText), STILL(f.GLSceneViewer1()->OnMousePress),
+                             STILL(f.Control3DForm().ModelChanged)};
+       return std::pair{std::unique_ptr<QObject>(std::move(c)), std::move(p)};
+     }},
+    {"CabinetPage",
+     [](TMainForm& f) {
+       auto c = Second<TCabinetPage>(f);
+       const void* gone = c.get();
+       std::vector<TProbe> p{STILL(f.Session().Services.ShowDimensionPage)};
+       return std::pair{std::unique_ptr<QObject>(std::move(c)), std::move(p)};
+     }},
+    {"InteriorTools",
+     [](TMainForm& f) {
+       // As at start-up, before the view area serves the cabinet view.
+       f.Session().Services.SetCabinetView = nullptr;
+       auto c = Second<TInteriorTools>(f);
+       const void* gone = c.get();
+       std::vector<TProbe> p{STILL(f.Session().Services.SetCabinetView)};
+       return std::pair{std::unique_ptr<QObject>(std::move(c)), std::move(p)};
+     }},
+    {"MaterialPages",
+     [](TMainForm& f) {
+       auto c = Second<TMaterialPages>(f);
+       const void* gone = c.get();
+       TWoodServices& w = f.WoodForm().Services;
+       std::vector<TProbe> p{STILL(w.FormatLength),      STILL(w.AskLength),           STILL(w.ShowInformation),
+                             STILL(w.ShowError),         STILL(w.ApplyWoodTextures),   STILL(w.RebuildCabinetModel),
+                             STILL(w.ShowBuildSettingsPage)};
+       return std::pair{std::unique_ptr<QObject>(std::move(c)), std::move(p)};
+     }},
+    {"SkinControls",
+     [](TMainForm& f) {
+       auto c = Second<TSkinControls>(f);
+       const void* gone = c.get();
+       const TXiGradientColours* skin = &c->XiGradient1();
+       std::vector<TProbe> p{STILL(f.Session().Services.LoadSchemes), STILL(f.Session().Services.SelectedScheme),
+                             {"a shaded list's or status bar's skin", [&f, skin] {
+                                bool any = false;
+                                for (auto* w : f.findChildren<TShadeComboBox*>()) any |= w->Gradient == skin;
+                                for (auto* w : f.findChildren<TShadeCheckBox*>()) any |= w->Gradient == skin;
+                                for (auto* w : f.findChildren<TWqStatusBar*>()) any |= w->Gradient == skin;
+                                return any;
+                              }}};
+       return std::pair{std::unique_ptr<QObject>(std::move(c)), std::move(p)};
+     }},
+    {"CncMenus",
+     [](TMainForm& f) {
+       auto c = Second<TCncMenus>(f);
+       const void* gone = c.get();
+       TWoodServices& w = f.WoodForm().Services;
+       std::vector<TProbe> p{STILL(w.SetDefaultSheet), STILL(w.BuildSheetSelect), STILL(f.DXF1().OnBusy),
+                             STILL(f.DXF1().OnProgress)};
+       return std::pair{std::unique_ptr<QObject>(std::move(c)), std::move(p)};
+     }},
+    {"CutListMenu",
+     [](TMainForm& f) {
+       auto c = Second<TCutListMenu>(f);
+       const void* gone = c.get();
+       TQtPrinter& printer = f.Printer();
+       std::vector<TProbe> p{STILL(printer.OnWritten), STILL(printer.OnQueued), STILL(printer.OnStopped),
+                             STILL(printer.OnFailed), STILL(printer.OnWaiting)};
+       return std::pair{std::unique_ptr<QObject>(std::move(c)), std::move(p)};
+     }},
+    {"RoomPage",
+     [](TMainForm& f) {
+       auto c = Second<TRoomPage>(f);
+       const void* gone = c.get();
+       TCabForm& cab = f.CabForm();
+       const IRoomDressing* dressing = cab.Dressing;
+       const IRoomCabinets* cabinets = cab.Cabinets;
+       std::vector<TProbe> p{STILL(cab.RoomFilePlace),
+                             STILL(cab.ReportError),
+                             STILL(cab.LengthText),
+                             STILL(cab.AskLength),
+                             STILL(cab.ArmReFreshRoomClock),
+                             STILL(cab.ArmBuildRoomClock),
+                             STILL(cab.ArmReFreshFurnishClock),
+                             {"the room's dressing", [&cab, dressing] { return cab.Dressing == dressing; }},
+                             {"the room's cabinets", [&cab, cabinets] { return cab.Cabinets == cabinets; }}};
+       return std::pair{std::unique_ptr<QObject>(std::move(c)), std::move(p)};
+     }},
+    {"PositionPage",
+     [](TMainForm& f) {
+       auto c = Second<TPositionPage>(f);
+       const void* gone = c.get();
+       std::vector<TProbe> p{STILL(f.Session().Services.ApplyIslandButton)};
+       return std::pair{std::unique_ptr<QObject>(std::move(c)), std::move(p)};
+     }},
+    {"FurnishPage",
+     [](TMainForm& f) {
+       auto c = Second<TFurnishPage>(f);
+       const void* gone = c.get();
+       std::vector<TProbe> p{STILL(f.CabForm().LoadWoodPicture), STILL(f.Session().Services.FurnishItemChange)};
+       return std::pair{std::unique_ptr<QObject>(std::move(c)), std::move(p)};
+     }},
+    {"ProjectPage",
+     [](TMainForm& f) {
+       auto c = Second<TProjectPage>(f);
+       const void* gone = c.get();
+       TSessionServices& s = f.Session().Services;
+       TProjectServices& ps = f.Projects().Services;
+       std::vector<TProbe> p{STILL(s.RefreshProjectList),   STILL(s.ReadShopRecord),       STILL(s.QuickJobSave),
+                             STILL(s.CloseProject),         STILL(s.AddCabinets),          STILL(ps.ShowProjectTab),
+                             STILL(ps.ArmCabinetLoadClock), STILL(ps.ArmOpenRoomClock),    STILL(ps.ArmReFreshRoomClock),
+                             STILL(ps.ArmReEnableGL),       STILL(ps.ShowSettingsPage),    STILL(ps.NoteEditor)};
+       return std::pair{std::unique_ptr<QObject>(std::move(c)), std::move(p)};
+     }},
+};
+
+// A second controller on the same window hooks the same engine objects
+// over the first's, then goes: nothing it set may still reach it.
+TEST_F(ControllerHooks, AControllerLetGoLeavesNoCallbackThatReachesIt) {
+  for (const TControllerRow& row : kControllers) {
+    SCOPED_TRACE(row.Name);
+    TMainForm form;
+    auto [controller, probes] = row.Make(form);
+    for (const auto& [name, reaches] : probes) ASSERT_TRUE(reaches()) << name << " was not set by the controller";
+    controller.reset();
+    for (const auto& [name, reaches] : probes) EXPECT_FALSE(reaches()) << name;
+  }
 }
 
 }  // namespace

@@ -37,7 +37,9 @@ constexpr const char* kAskedActions[] = {
     "PrintCutList", "PrintViewCutList", "CabinetViewOnly", "PrintSetup", "PrintQuoteForm", "AllCabinetsJobCutList",
     "CabinetViewsOnly", "PrintSheetLables",
     // the window's page change
-    "OverHeadLight"};
+    "OverHeadLight",
+    // the shop drawing's hold on the room commands
+    "RoundTable", "FridgeByFreezer"};
 
 // Every timer name a controller asks the window for.
 constexpr const char* kAskedTimers[] = {
@@ -56,6 +58,9 @@ TEST_F(WindowNames, EveryNameAControllerAsksForIsMadeOnce) {
   TMainForm form;
   for (const char* name : kAskedActions)
     EXPECT_EQ(form.findChildren<QAction*>(QString::fromUtf8(name)).size(), 1) << "action " << name;
+  // The menu bar's table asks for every action it places.
+  for (const char* name : TMainForm::MenuTableActions())
+    EXPECT_EQ(form.findChildren<QAction*>(QString::fromUtf8(name)).size(), 1) << "menu action " << name;
   for (const char* name : kAskedTimers)
     EXPECT_EQ(form.findChildren<QTimer*>(QString::fromUtf8(name)).size(), 1) << "timer " << name;
 }
