@@ -1,6 +1,10 @@
 #include "room/CabinetCopy.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <initializer_list>
+#include <optional>
 
 #include "room/LabelLine.h"
 
@@ -191,6 +195,140 @@ void CopyMaterialOf(TNode& to, const TNode* swatch, const TNode& fallback) {
   to.Material = swatch ? swatch->Material : fallback.Material;
 }
 
+// The box of what the slot shows of the cabinet itself (no texts, arrows
+// or dimensions), in the slot group's frame, taken as the copy adds each
+// part rather than by a walk over the slot afterwards. Each part adds the
+// box of its turned box: its centre carried through its frame and its half
+// sizes along the frame's axes, the same box its eight corners would give.
+// A cube's frame is worked out here from its stored orientation in the same
+// steps and order TNode::LocalMatrix and TAffine take, so the box is the
+// one a walk with them gives, to the last bit; a part in a hidden group, or
+// hidden itself, adds nothing, as a walk would skip it.
+class TPartsBox {
+ public:
+  explicit TPartsBox(const TCabinetSlot& s) {
+    auto set = [this](TSlotGroup g, std::initializer_list<const TNode*> chain) {
+      TFrame& f = Groups_[std::size_t(g)];
+      f.Shown = true;
+      bool first = true;
+      for (const TNode* n : chain) {
+        f.Shown = f.Shown && n->Visible;
+        f.M = first ? n->LocalMatrix() : f.M * n->LocalMatrix();
+        first = false;
+      }
+      for (int i = 0; i < 3; ++i) {
+        f.Row[i] = {f.M.X[i], f.M.Y[i], f.M.Z[i], f.M.T[i]};
+        f.Reach[i] = {std::abs(f.M.X[i]), std::abs(f.M.Y[i]), std::abs(f.M.Z[i])};
+      }
+    };
+    set(TSlotGroup::Body, {s.Body});
+    set(TSlotGroup::Frame, {s.Face, s.Frame});
+    set(TSlotGroup::Drawer, {s.Drawers, s.Drawer});
+    set(TSlotGroup::Door, {s.Doors, s.Door});
+    set(TSlotGroup::Divider, {s.Dividers, s.Divider});
+    set(TSlotGroup::ToeKickA, {s.ToeKickA});
+  }
+
+  void AddCube(TSlotGroup into, const TCube& c) {
+    if (!c.Visible || std::size_t(into) >= Groups_.size()) return;
+    const TFrame& f = Groups_[std::size_t(into)];
+    if (!f.Shown) return;
+    const TAffine& G = f.M;
+    const double p[3] = {c.Position.x, c.Position.y, c.Position.z};
+    // A cube is centred on its origin: its box's centre is the frame's
+    // origin and its half sizes are half its sizes.
+    const double h[3] = {std::abs(double(c.CubeWidth)) * 0.5, std::abs(double(c.CubeHeight)) * 0.5,
+                         std::abs(double(c.CubeDepth)) * 0.5};
+    double low[3], high[3];
+    const int along = AxisOf(c.Direction()), up = AxisOf(c.Up());
+    if (along >= 0 && up >= 0 && along != up && c.Scale == TVec3f{1, 1, 1}) {
+      // Most parts lie along the group's axes, each of their own axes on
+      // one of the group's (either way): the product's axes are then the
+      // group's, in another order and to a sign, and the reach takes only
+      // their sizes.
+      const int right = 3 - along - up;
+      for (int i = 0; i < 3; ++i) {
+        const auto& g = f.Row[std::size_t(i)];
+        const auto& a = f.Reach[std::size_t(i)];
+        const double centre = g[0] * p[0] + g[1] * p[1] + g[2] * p[2] + g[3];
+        const double reach = a[std::size_t(right)] * h[0] + a[std::size_t(up)] * h[1] + a[std::size_t(along)] * h[2];
+        low[i] = centre - reach;
+        high[i] = centre + reach;
+      }
+      Take(low, high);
+      return;
+    }
+    // The cube's own frame (TNode::LocalMatrix).
+    const double dx = c.Direction().x, dy = c.Direction().y, dz = c.Direction().z;
+    const double ux = c.Up().x, uy = c.Up().y, uz = c.Up().z;
+    const double sx = c.Scale.x, sy = c.Scale.y, sz = c.Scale.z;
+    const double Lx[3] = {(uy * dz - uz * dy) * sx, (uz * dx - ux * dz) * sx, (ux * dy - uy * dx) * sx};
+    const double Ly[3] = {ux * sy, uy * sy, uz * sy};
+    const double Lz[3] = {dx * sz, dy * sz, dz * sz};
+    for (int i = 0; i < 3; ++i) {
+      // Row i of the group's frame after the cube's (TAffine::operator*).
+      const double gx = G.X[i], gy = G.Y[i], gz = G.Z[i];
+      const double mx = gx * Lx[0] + gy * Lx[1] + gz * Lx[2];
+      const double my = gx * Ly[0] + gy * Ly[1] + gz * Ly[2];
+      const double mz = gx * Lz[0] + gy * Lz[1] + gz * Lz[2];
+      const double centre = gx * p[0] + gy * p[1] + gz * p[2] + G.T[i];
+      const double reach = std::abs(mx) * h[0] + std::abs(my) * h[1] + std::abs(mz) * h[2];
+      low[i] = centre - reach;
+      high[i] = centre + reach;
+    }
+    Take(low, high);
+  }
+
+  void AddExtrusion(const TExtrusionSolid& x) {
+    if (!x.Visible) return;
+    const TBox own = x.LocalBounds();
+    if (own.Empty()) return;
+    const TAffine frame = x.LocalMatrix();
+    const TVec3d c = frame.Apply(own.Centre());
+    const TVec3d h = own.Size() * 0.5;
+    double low[3], high[3];
+    for (int i = 0; i < 3; ++i) {
+      const double reach = std::abs(frame.X[i]) * h.x + std::abs(frame.Y[i]) * h.y + std::abs(frame.Z[i]) * h.z;
+      low[i] = c[i] - reach;
+      high[i] = c[i] + reach;
+    }
+    Take(low, high);
+  }
+
+  const TBox& Box() const { return Box_; }
+
+ private:
+  // The group axis a unit vector lies on, either way, or -1.
+  static int AxisOf(const TVec3f& v) {
+    if (v.y == 0 && v.z == 0 && (v.x == 1 || v.x == -1)) return 0;
+    if (v.x == 0 && v.z == 0 && (v.y == 1 || v.y == -1)) return 1;
+    if (v.x == 0 && v.y == 0 && (v.z == 1 || v.z == -1)) return 2;
+    return -1;
+  }
+  struct TFrame {
+    TAffine M;
+    // Row i of the frame (its axes' and origin's components along axis i),
+    // and the sizes of its axes' components.
+    std::array<std::array<double, 4>, 3> Row{};
+    std::array<std::array<double, 3>, 3> Reach{};
+    bool Shown = false;
+  };
+  // What TBox::Add of the two corners does, in place.
+  void Take(const double (&low)[3], const double (&high)[3]) {
+    if (Box_.Empty()) {
+      Box_.Min = {low[0], low[1], low[2]};
+      Box_.Max = {high[0], high[1], high[2]};
+      return;
+    }
+    for (int i = 0; i < 3; ++i) {
+      Box_.Min[i] = std::min(Box_.Min[i], low[i]);
+      Box_.Max[i] = std::max(Box_.Max[i], high[i]);
+    }
+  }
+  std::array<TFrame, 6> Groups_{};
+  TBox Box_;
+};
+
 TCube& CubeCopy(const TCopySources& f, TGroup& into, const TCube& part) {
   TCube& c = into.AddCube("");
   c.Position = part.Position;
@@ -203,7 +341,7 @@ TCube& CubeCopy(const TCopySources& f, TGroup& into, const TCube& part) {
   return c;
 }
 
-void GlassPane(const TCopySources& f, TGroup& into, const TCube& panel) {
+TCube& GlassPane(const TCopySources& f, TGroup& into, const TCube& panel) {
   TCube& c = into.AddCube("");
   c.Position = panel.Position;
   c.CubeWidth = panel.CubeWidth;
@@ -212,6 +350,7 @@ void GlassPane(const TCopySources& f, TGroup& into, const TCube& panel) {
   CopyOrientation(c, panel);
   if (f.Model.Glass) c.Material = f.Model.Glass->Material;
   c.Visible = true;
+  return c;
 }
 
 int DoorCount(const TCabinetRecord& r, TArea area) {
@@ -229,7 +368,7 @@ double Offset(const TDividedDoorTables& t, bool rails, TArea area, int row, int 
   return table[std::size_t(TDividedDoorTables::kUpperColumns * row + col)];
 }
 
-void MidMembers(const TCopySources& f, TGroup& door, int n, TArea area) {
+void MidMembers(const TCopySources& f, TGroup& door, int n, TArea area, TPartsBox* box) {
   const TCabinetScene& m = f.Model;
   const int i = DoorIndex(n, area);
   if (i < 0) return;
@@ -250,6 +389,7 @@ void MidMembers(const TCopySources& f, TGroup& door, int n, TArea area) {
     CopyOrientation(c, child);
     c.Visible = child.Visible;
     CopyMaterialOf(c, grain, *m.MRail);
+    if (box) box->AddCube(TSlotGroup::Door, c);
   }
   const int s = SectionOf(area);
   const TCabinetLayout& L = f.Layout;
@@ -269,6 +409,7 @@ void MidMembers(const TCopySources& f, TGroup& door, int n, TArea area) {
     CopyOrientation(c, child);
     c.Visible = child.Visible;
     CopyMaterialOf(c, grain, *m.MStile);
+    if (box) box->AddCube(TSlotGroup::Door, c);
   }
 }
 
@@ -284,37 +425,17 @@ void Corner45Groups(const TCopySources& f, TCabinetSlot& s) {
   for (TGroup* g : {s.Frame, s.Drawer, s.Door, s.Divider}) g->SetPosition(0, innerX);
 }
 
-// The box of what the slot shows of the cabinet itself (no texts, arrows
-// or dimensions), in the slot group's frame. Each part adds the box of its
-// turned box: its centre carried through the frame and its half sizes along
-// the frame's axes, the same box its eight corners would give.
-void AddCabinetParts(TBox& box, const TNode& node, const TAffine& frame) {
-  if (!node.Visible || node.Kind() == TNodeKind::SpaceText || node.Kind() == TNodeKind::ArrowLine) return;
-  if (const TBox own = node.LocalBounds(); !own.Empty()) {
-    const TVec3d c = frame.Apply(own.Centre());
-    const TVec3d h = own.Size() * 0.5;
-    const TVec3d reach{std::abs(frame.X.x) * h.x + std::abs(frame.Y.x) * h.y + std::abs(frame.Z.x) * h.z,
-                       std::abs(frame.X.y) * h.x + std::abs(frame.Y.y) * h.y + std::abs(frame.Z.y) * h.z,
-                       std::abs(frame.X.z) * h.x + std::abs(frame.Y.z) * h.y + std::abs(frame.Z.z) * h.z};
-    box.Add(c - reach);
-    box.Add(c + reach);
-  }
-  for (const auto& child : node.Children()) AddCabinetParts(box, *child, frame * child->LocalMatrix());
-}
-
 // Every copy of one built cabinet lays out the same parts, so the box is
 // taken by the first copy after a rebuild and kept by the model for the
 // copies after it.
-TBox CabinetBox(const TCopySources& f, const TCabinetSlot& s) {
+TBox CabinetBox(const TCopySources& f, const TPartsBox* taken) {
   if (f.KeptBox && *f.KeptBox) return **f.KeptBox;
-  TBox box;
-  for (const auto& child : s.Cabinet->Children())
-    if (child.get() != s.Dims) AddCabinetParts(box, *child, child->LocalMatrix());
+  const TBox box = taken ? taken->Box() : TBox{};
   if (f.KeptBox) *f.KeptBox = box;
   return box;
 }
 
-void Dimensions(const TCopySources& f, TCabinetSlot& s, int k) {
+void Dimensions(const TCopySources& f, TCabinetSlot& s, int k, const TPartsBox* taken) {
   const TCabinetScene& m = f.Model;
   auto arrow = [&](const TArrowLine* src) {
     if (!src || !src->Visible) return;
@@ -339,7 +460,7 @@ void Dimensions(const TCopySources& f, TCabinetSlot& s, int k) {
   // ("A3: 30") just above the top, the depth just below the top and the
   // height half-way up, both ending an inch in from the right end. The
   // texts' widths are the scene's own measure of them (LabelLine.h).
-  const TBox box = CabinetBox(f, s);
+  const TBox box = CabinetBox(f, taken);
   const double width = box.Empty() ? f.Cabinet.dims[Dim::CabinetWidth] : box.Max.z - box.Min.z;
   const double front = (box.Empty() ? f.Layout.FaceDepth / 2 : box.Max.x) + 0.5;
   const double top = box.Empty() ? f.Cabinet.dims[Dim::CabinetHeight] / 2 : box.Max.y;
@@ -423,27 +544,37 @@ const std::vector<TCopyStep>& CabinetCopySteps() {
 
 void CopyCabinetToRoom(const TCopySources& f, TCabinetSlot& s, int k) {
   Corner45Groups(f, s);
+  // The box the texts stand on is taken as the parts go in, unless the
+  // model still keeps the one an earlier copy of the same build took.
+  std::optional<TPartsBox> taken;
+  if (!f.KeptBox || !*f.KeptBox) taken.emplace(s);
+  TPartsBox* box = taken ? &*taken : nullptr;
   for (const TCopyStep& step : CabinetCopySteps()) {
     TNode* source = step.Source(f.Model, step.Index);
     if (!source) continue;
     if (step.Kind == TCopyKind::Extrusion) {
       auto* from = dynamic_cast<TExtrusionSolid*>(source);
       TExtrusionSolid* to = TargetExtrusion(s, step.Target);
-      if (from && to) CopyExtrusion(f, *from, *to);
+      if (from && to) {
+        CopyExtrusion(f, *from, *to);
+        if (box) box->AddExtrusion(*to);
+      }
       continue;
     }
     TGroup* into = TargetGroup(s, step.Target);
     auto* part = dynamic_cast<TCube*>(source);
     if (!into || !part) continue;
     if (part->Visible) {
-      CubeCopy(f, *into, *part);
+      TCube& c = CubeCopy(f, *into, *part);
+      if (box) box->AddCube(step.Target, c);
     } else if (step.Kind == TCopyKind::Panel && DoorCount(f.Cabinet, step.Area) > step.DoorN - 1) {
-      GlassPane(f, *into, *part);
+      TCube& c = GlassPane(f, *into, *part);
+      if (box) box->AddCube(step.Target, c);
     }
-    if (step.Kind == TCopyKind::LeftStile) MidMembers(f, *into, step.DoorN, step.Area);
+    if (step.Kind == TCopyKind::LeftStile) MidMembers(f, *into, step.DoorN, step.Area, box);
   }
   // The texts are placed from the copied parts.
-  Dimensions(f, s, k);
+  Dimensions(f, s, k, box);
 }
 
 }  // namespace trevona
