@@ -66,6 +66,11 @@ TCutListMenu::~TCutListMenu() {
   Unhook(printer.OnStopped, this);
   Unhook(printer.OnFailed, this);
   Unhook(printer.OnWaiting, this);
+  // The cut list outlives the menu too; it must not show or ask through the
+  // viewer and font chooser that go with it.
+  auto& cut = Host_.Cut1();
+  if (cut.Viewer == ReportViewer_.get()) cut.Viewer = nullptr;
+  if (cut.FontChooser == FontChooser_.get()) cut.FontChooser = nullptr;
 }
 
 void TCutListMenu::UnitModeChanged(double divideSquare) { Host_.Wood1().DivideSquare = divideSquare; }

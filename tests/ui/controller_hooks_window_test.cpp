@@ -11,6 +11,7 @@
 #include "cabinet/InteriorEditor.h"
 #include "cabinet/WoodForm.h"
 #include "cnc/DXF.h"
+#include "cutlist/Cut.h"
 #include "model/Control3DForm.h"
 #include "platform/qt/GLViewer.h"
 #include "platform/qt/QtPrinter.h"
@@ -138,8 +139,13 @@ const TControllerRow kControllers[] = {
        auto c = Second<TCutListMenu>(f);
        const void* gone = c.get();
        TQtPrinter& printer = f.Printer();
+       auto& cut = f.Cut1();
+       const void* viewer = cut.Viewer;
+       const void* chooser = cut.FontChooser;
        std::vector<TProbe> p{STILL(printer.OnWritten), STILL(printer.OnQueued), STILL(printer.OnStopped),
-                             STILL(printer.OnFailed), STILL(printer.OnWaiting)};
+                             STILL(printer.OnFailed), STILL(printer.OnWaiting),
+                             {"the cut list's viewer", [&cut, viewer] { return cut.Viewer == viewer; }},
+                             {"the cut list's font chooser", [&cut, chooser] { return cut.FontChooser == chooser; }}};
        return std::pair{std::unique_ptr<QObject>(std::move(c)), std::move(p)};
      }},
     {"RoomPage",
