@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QObject>
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +33,7 @@
 #include "ui/ProjectPage.h"
 #include "ui/RoomPage.h"
 #include "ui/SkinControls.h"
+#include "ui/ViewArea.h"
 #include "ui/ViewCommands.h"
 #include "view3d/View3D.h"
 #include "DataWindow.h"
@@ -205,6 +207,97 @@ TEST_F(ControllerHooks, AControllerLetGoLeavesNoCallbackThatReachesIt) {
     controller.reset();
     for (const auto& [name, reaches] : probes) EXPECT_FALSE(reaches()) << name;
   }
+}
+
+// The window as a second view area sees it, but with a scene and a view area
+// widget of its own: the cabinet model's node names are its scene's, so two
+// cabinet models cannot share one scene. Everything else is the window's.
+class TOwnSceneHost : public IPageHost {
+ public:
+  TOwnSceneHost(TMainForm& form, TView3D& view3D) : F_(form), View3D_(view3D) {}
+  TView3D& View3D() override { return View3D_; }
+  QWidget* ViewArea() const override { return Area_.get(); }
+
+  QMainWindow& Window() override { return F_.Window(); }
+  QTabWidget* PageControl() const override { return F_.PageControl(); }
+  TWqStatusPanel* StatusPanel(const char* bar, int panel) const override { return F_.StatusPanel(bar, panel); }
+  TFraction& Fraction1() override { return F_.Fraction1(); }
+  TXiDialog& XiDialog1() override { return F_.XiDialog1(); }
+  TDesktopRecord& Desktop() override { return F_.Desktop(); }
+  TWoodForm& WoodForm() override { return F_.WoodForm(); }
+  TControl3DForm& Control3DForm() override { return F_.Control3DForm(); }
+  TCabForm& CabForm() override { return F_.CabForm(); }
+  TDXFForm& DXFForm() override { return F_.DXFForm(); }
+  TDXF& DXF1() override { return F_.DXF1(); }
+  TCabinetSession& Session() override { return F_.Session(); }
+  TShopRecord& ShopRecord() override { return F_.ShopRecord(); }
+  TProjectSession& Projects() override { return F_.Projects(); }
+  TProjectCalculation& ProjectLists() override { return F_.ProjectLists(); }
+  TRoomScene& RoomScene() override { return F_.RoomScene(); }
+  TRoomSlots& RoomSlots() override { return F_.RoomSlots(); }
+  TWood& Wood1() override { return F_.Wood1(); }
+  TCut& Cut1() override { return F_.Cut1(); }
+  TQtPrinter& Printer() override { return F_.Printer(); }
+  TCutListCommands& CutListCommands() override { return F_.CutListCommands(); }
+  TSetupPage& Setup() override { return F_.Setup(); }
+  TCabinetPage& Cabinet() override { return F_.Cabinet(); }
+  TInteriorTools& Interior() override { return F_.Interior(); }
+  TMaterialPages& Materials() override { return F_.Materials(); }
+  TSkinControls& Skin() override { return F_.Skin(); }
+  TBuilderMenu& BuilderMenu() override { return F_.BuilderMenu(); }
+  void ShowSessionControls() override { F_.ShowSessionControls(); }
+  bool Showing() const override { return F_.Showing(); }
+  TShowingHold HoldShowing() override { return F_.HoldShowing(); }
+  QAction* SessionAction(const char* name) const override { return F_.SessionAction(name); }
+  QTimer* SessionTimer(const char* name) const override { return F_.SessionTimer(name); }
+  void ShowSkinOnViews() override { F_.ShowSkinOnViews(); }
+  TViewArea& MainView() override { return F_.MainView(); }
+  TViewCommands& ViewCommands() override { return F_.ViewCommands(); }
+  TRoomPage* RoomPage() override { return F_.RoomPage(); }
+  TPositionPage& PositionPage() override { return F_.PositionPage(); }
+  TFurnishPage& FurnishPage() override { return F_.FurnishPage(); }
+  TGLViewer* GLSceneViewer1() const override { return F_.GLSceneViewer1(); }
+  TGLViewer* GLSceneViewer2() const override { return F_.GLSceneViewer2(); }
+  void ShowPageAgain() override { F_.ShowPageAgain(); }
+  void ShowEditorControls() override { F_.ShowEditorControls(); }
+  TProjectPage& ProjectPage() override { return F_.ProjectPage(); }
+  TCutListMenu& CutListMenu() override { return F_.CutListMenu(); }
+  TOutputMenus& OutputMenus() override { return F_.OutputMenus(); }
+  TCncMenus& CncMenus() override { return F_.CncMenus(); }
+  void OpenLink(const QUrl& url) override { static_cast<IPageHost&>(F_).OpenLink(url); }
+  bool WindowClosed() const override { return static_cast<IPageHost&>(F_).WindowClosed(); }
+
+ private:
+  TMainForm& F_;
+  TView3D& View3D_;
+  std::unique_ptr<QWidget> Area_ = std::make_unique<QWidget>();
+};
+
+// The view area serves the session and the window's control form, and hooks
+// the view it shows; a second one, on a scene of its own, then goes.
+TEST_F(ControllerHooks, AViewAreaLetGoLeavesNoCallbackThatReachesIt) {
+  TMainForm f;
+  TView3D view3D(false);
+  TOwnSceneHost host(f, view3D);
+  auto area = std::make_unique<TViewArea>(host);
+  area->ServeSession();
+  const void* gone = area.get();
+  const TCabinetModel* model = &area->CabinetModel();
+  TSessionServices& s = f.Session().Services;
+  const std::vector<TProbe> probes{
+      STILL(s.LoadSceneTextures),
+      STILL(s.ApplyWoodTextures),
+      STILL(s.SetViewBusy),
+      STILL(s.SetCabinetView),
+      STILL(f.Session().Interior.CarcassTextures),
+      STILL(view3D.MullionLabelChanged),
+      STILL(view3D.RebuildServices.LineBoring),
+      STILL(view3D.RebuildServices.DoorMidCounts),
+      STILL(f.Control3DForm().ModelChanged),
+      {"the control form's cabinet model", [&f, model] { return f.Control3DForm().Model() == model; }}};
+  for (const auto& [name, reaches] : probes) ASSERT_TRUE(reaches()) << name << " was not set by the view area";
+  area.reset();
+  for (const auto& [name, reaches] : probes) EXPECT_FALSE(reaches()) << name;
 }
 
 }  // namespace
