@@ -105,16 +105,20 @@ void TDXF::Refuse(const std::string& folder) {
   RefusedFolders.push_back(folder);
 }
 
-void TDXF::AppendListLine(const std::string& list, const std::string& line) {
-  if (List_.Path() != list) {
-    FlushList();
-    List_.SwitchTo(list);
-  }
-  if (List_.Add(line)) FlushList();
+void TDXF::SwitchList(const std::string& list) {
+  if (List_.Path() == list) return;
+  FlushList();
+  List_.SwitchTo(list);
+}
+
+int TDXF::ListFolder() const {
+  const std::string& list = List_.Path();
+  const std::size_t slash = list.rfind('/');
+  return slash == std::string::npos ? -1 : Files.OutputFolderFd(std::string_view(list).substr(0, slash));
 }
 
 bool TDXF::FlushList() {
-  if (List_.Flush()) return true;
+  if (List_.Flush(ListFolder())) return true;
   Fail(List_.Path());
   return false;
 }
@@ -133,7 +137,7 @@ void TDXF::FinishFile() {
       // The folders went during the run (the output folder perhaps with
       // them, and the list in it): made again, the list written whole again.
       written = Files.WritePartFile(path, bytes, mode, keep);
-      if (!List_.RewriteIfGone()) Fail(List_.Path());
+      if (!List_.RewriteIfGone(ListFolder())) Fail(List_.Path());
     } else if (again == TFolderState::Outside) {
       Refuse(path.substr(0, path.rfind('/')));
     }
@@ -160,6 +164,9 @@ bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
     OutputText_.PartsList = OutputText_.Folder + '/' + CNCList + ".txt";
   }
   const std::string& out = OutputText_.Folder;
+  // The lines of a list in another output folder are written while that
+  // folder is still the one the run has open.
+  if (Enable) SwitchList(OutputText_.PartsList);
   // With output on, the folder is checked once a run; one removed meanwhile
   // is made again when the next part file is written.
   if (!Files.EnsureOutputFolder(out, Enable)) Fail(out);
@@ -203,8 +210,8 @@ bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
   if (nest) NestPath.push_back(path);
 
   static const TWoodDims kNoPart;
-  AppendListLine(OutputText_.PartsList,
-                 TDxfPartsList::Line(fileName, WoodDims ? *WoodDims : kNoPart, material, DXFName, DXFProject));
+  if (List_.Add(TDxfPartsList::Line(fileName, WoodDims ? *WoodDims : kNoPart, material, DXFName, DXFProject)))
+    FlushList();
 
   ++Files.PartFileCount;
   Flip = false;

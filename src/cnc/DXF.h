@@ -168,7 +168,11 @@ class TDXF {
   // A material folder that leads outside the output folder: a failure, and
   // named once a run.
   void Refuse(const std::string& folder);
-  void AppendListLine(const std::string& list, const std::string& line);
+  // Lines from now on go to the parts list `list`; those held for another
+  // list are written first.
+  void SwitchList(const std::string& list);
+  // The parts list's folder as the run opened it; -1 when it is not open.
+  int ListFolder() const;
   void FinishFile();
   void ResetRun(const std::string& out);
 

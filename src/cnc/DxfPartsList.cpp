@@ -5,8 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <optional>
 
-#include <filesystem>
 #include <iterator>
 
 #include "cnc/DxfRunFiles.h"
@@ -18,41 +19,29 @@ namespace trevona {
 
 namespace {
 
-// Opens the list at `path` for the run's lines. Only a file the run made
-// itself is appended to: a new one, or, where a list is there already (one
-// no clearing removed), a new one that takes its lines and then its place.
-// So a link at the name, symbolic or hard, is never written through. A
-// symbolic link, or a file with more than one name, is not taken for the
-// list's lines either: the list fails. -1 when it cannot be opened.
-int OpenOwnList(const std::string& path) {
-  const int made = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
+// Opens the list `name` in the open folder `folder` for the run's lines.
+// Only a file the run made itself is appended to: a new one, or, where a
+// list is there already (one no clearing removed), a new one that takes its
+// lines and then its place. So a link at the name, symbolic or hard, is
+// never written through. A symbolic link, or a file with more than one
+// name, is not taken for the list's lines either: the list fails. -1 when
+// it cannot be opened.
+int OpenOwnList(int folder, const std::string& name) {
+  const int made =
+      ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (made >= 0 || errno != EEXIST) return made;
-  const int in = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (in < 0) return -1;
-  struct stat st {};
-  std::string before;
-  bool read = ::fstat(in, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
-  char chunk[1 << 16];
-  while (read) {
-    const ssize_t n = ::read(in, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      read = n == 0;
-      break;
-    }
-    before.append(chunk, static_cast<std::size_t>(n));
-  }
-  ::close(in);
-  if (!read) return -1;
+  std::uint64_t links = 0;
+  const std::optional<std::string> before = ReadWholeFileIn(folder, name, &links);
+  if (!before || links != 1) return -1;
   std::string tmp;
-  const int fd = OpenTemporaryBeside(path, tmp);
+  const int fd = OpenTemporaryIn(folder, name, tmp);
   if (fd < 0) return -1;
-  if (!WriteAllTo(fd, before)) {
+  if (!WriteAllTo(fd, *before)) {
     ::close(fd);
-    ::unlink(tmp.c_str());
+    ::unlinkat(folder, tmp.c_str(), 0);
     return -1;
   }
-  if (!MoveIntoPlace(tmp, path)) {
+  if (!MoveIntoPlaceIn(folder, tmp, name)) {
     ::close(fd);
     return -1;
   }
@@ -108,9 +97,11 @@ bool TDxfPartsList::Add(std::string_view line) {
   return Text_.size() - Written_ >= 65536;
 }
 
-bool TDxfPartsList::Flush() {
+std::string TDxfPartsList::Name() const { return Path_.substr(Path_.rfind('/') + 1); }
+
+bool TDxfPartsList::Flush(int folder) {
   if (Written_ >= Text_.size()) return true;
-  if (Fd_ < 0) Fd_ = OpenOwnList(Path_);
+  if (Fd_ < 0 && folder >= 0) Fd_ = OpenOwnList(folder, Name());
   const std::string_view waiting = std::string_view(Text_).substr(Written_);
   Written_ = Text_.size();
   if (Fd_ < 0 || !WriteAllTo(Fd_, waiting)) {
@@ -120,12 +111,12 @@ bool TDxfPartsList::Flush() {
   return true;
 }
 
-bool TDxfPartsList::RewriteIfGone() {
-  std::error_code ec;
-  if (std::filesystem::exists(Path_, ec)) return true;
+bool TDxfPartsList::RewriteIfGone(int folder) {
+  struct stat st {};
+  if (folder >= 0 && ::fstatat(folder, Name().c_str(), &st, 0) == 0) return true;
   CloseFile();
   Written_ = Text_.size();
-  return WriteWholeFile(Path_, Text_, TWriteMode::Safe);
+  return folder >= 0 && WriteWholeFileIn(folder, Name(), Text_, TWriteMode::Safe);
 }
 
 void TDxfPartsList::Clear() {

@@ -36,17 +36,23 @@ class TDxfPartsList {
   // Holds a line for the list; true when so much waits that it is time to
   // Flush.
   bool Add(std::string_view line);
+  // `folder` below is the list's folder as the run opened it: the list is
+  // opened, made and renamed by its name in that folder only, so a link at
+  // the folder's name put elsewhere meanwhile is never followed. -1 when
+  // the run has no such folder open: nothing is written then.
   // Appends the lines not yet written to the list file. False when the
   // write failed; those lines are not tried again.
-  bool Flush();
+  bool Flush(int folder);
   // Writes the list whole again when its file is gone (its folder went
   // during the run); false when that write failed.
-  bool RewriteIfGone();
+  bool RewriteIfGone(int folder);
   // Drops every line held and closes the list file.
   void Clear();
 
  private:
   void CloseFile();
+  // The list's file name in its folder.
+  std::string Name() const;
 
   int Fd_ = -1;                 // the list file, appended to
   std::string Path_;            // the list the lines below belong to

@@ -174,6 +174,29 @@ bool WriteWholeFileIn(int folder, const std::string& name, std::string_view byte
   return MoveIntoPlaceIn(folder, tmp, name);
 }
 
+std::optional<std::string> ReadWholeFileIn(int folder, const std::string& name, std::uint64_t* links) {
+  // Not blocking: a pipe at the name is no file and must not hold the read.
+  const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (links) *links = static_cast<std::uint64_t>(st.st_nlink);
+  std::string bytes;
+  char chunk[1 << 16];
+  while (read) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      read = n == 0;
+      break;
+    }
+    bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  if (!read) return std::nullopt;
+  return bytes;
+}
+
 TDxfRunFiles::~TDxfRunFiles() { CloseFolders(); }
 
 void TDxfRunFiles::CloseFolders() {
@@ -239,17 +262,25 @@ TFolderState TDxfRunFiles::EnsureMaterialFolder(const std::string& folder) {
   return state;
 }
 
+int TDxfRunFiles::FolderOf(const std::string& path) const {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return -1;
+  const std::string_view folder = std::string_view(path).substr(0, slash);
+  if (const auto known = KnownFolders_.find(folder); known != KnownFolders_.end()) return known->second;
+  // The nesting's sheets lie in the output folder itself.
+  return OutputFolderFd(folder);
+}
+
 bool TDxfRunFiles::WritePartFile(const std::string& path, std::string_view bytes, TWriteMode mode,
                                  TFileStamp* stamp) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return false;
-  const std::string_view folder = std::string_view(path).substr(0, slash);
-  int fd = OutputFd_;  // the nesting's sheets lie in the output folder itself
-  if (const auto known = KnownFolders_.find(folder); known != KnownFolders_.end())
-    fd = known->second;
-  else if (folder != OpenedOutput_)
-    return false;
-  return fd >= 0 && WriteWholeFileIn(fd, path.substr(slash + 1), bytes, mode, stamp);
+  const int fd = FolderOf(path);
+  return fd >= 0 && WriteWholeFileIn(fd, path.substr(path.rfind('/') + 1), bytes, mode, stamp);
+}
+
+std::optional<std::string> TDxfRunFiles::ReadPartFile(const std::string& path) const {
+  const int fd = FolderOf(path);
+  if (fd < 0) return ReadWholeFile(path);
+  return ReadWholeFileIn(fd, path.substr(path.rfind('/') + 1));
 }
 
 TFolderState TDxfRunFiles::ReopenFolderOf(const std::string& path) {
@@ -294,7 +325,13 @@ void TDxfRunFiles::Forget(const std::string& path) { Kept_.erase(path); }
 
 std::optional<std::string_view> TDxfRunFiles::KeptBytes(const std::string& path) const {
   const auto kept = Kept_.find(path);
-  if (kept == Kept_.end() || FileStampOf(path) != kept->second.Stamp) return std::nullopt;
+  if (kept == Kept_.end()) return std::nullopt;
+  // Looked at in its folder as the run opened it, as it was written.
+  const int fd = FolderOf(path);
+  struct stat st {};
+  if (fd < 0 || ::fstatat(fd, path.c_str() + path.rfind('/') + 1, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+      StampFrom(st) != kept->second.Stamp)
+    return std::nullopt;
   return std::string_view(kept->second.Bytes);
 }
 

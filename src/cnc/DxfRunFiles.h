@@ -45,6 +45,10 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, TWriteMode 
 // The same for the file `name` in the open folder `folder`.
 bool WriteWholeFileIn(int folder, const std::string& name, std::string_view bytes, TWriteMode mode,
                       TFileStamp* stamp = nullptr);
+// Reads the regular file `name` in the open folder `folder` whole, never
+// through a link at its name; nothing for anything else. The number of
+// names the file has goes to `links` when asked for.
+std::optional<std::string> ReadWholeFileIn(int folder, const std::string& name, std::uint64_t* links = nullptr);
 
 // What EnsureMaterialFolder found.
 enum class TFolderState {
@@ -71,6 +75,11 @@ class TDxfRunFiles {
   // is opened when it is first met, and the run's material folders are
   // found in the folder opened then.
   bool EnsureOutputFolder(const std::string& out, bool once);
+  // The output folder `out` as this run opened it (EnsureOutputFolder,
+  // ReopenFolderOf); -1 when the run has no output folder of that name open.
+  int OutputFolderFd(std::string_view out) const {
+    return !OpenedOutput_.empty() && out == OpenedOutput_ ? OutputFd_ : -1;
+  }
   // Opens (and makes) a material folder of the output folder once a run,
   // `folder` being the output folder's path, "/" and the material folder's
   // name. The part files of the run go into the folder opened here, whatever
@@ -81,6 +90,10 @@ class TDxfRunFiles {
   // as EnsureMaterialFolder opened it, or a sheet file into the output
   // folder as EnsureOutputFolder opened it. False when it was not written.
   bool WritePartFile(const std::string& path, std::string_view bytes, TWriteMode mode, TFileStamp* stamp);
+  // Reads the part file `path` in its folder as the run opened it, never
+  // through a link at its name; by its path where the run has not opened
+  // its folder.
+  std::optional<std::string> ReadPartFile(const std::string& path) const;
   // After a part file's write failed: where the material folder of `path`
   // (the output folder perhaps with it) went during the run, it is made and
   // opened again, as EnsureMaterialFolder would (Ready). Failed when the
@@ -97,7 +110,8 @@ class TDxfRunFiles {
   // Holds a sheet part file as written, for the nesting.
   void Keep(const std::string& path, const TFileStamp& stamp, std::string_view bytes);
   void Forget(const std::string& path);
-  // The bytes kept for `path` while the file on disk is still that write.
+  // The bytes kept for `path` while the file on disk, in its folder as the
+  // run opened it, is still that write.
   std::optional<std::string_view> KeptBytes(const std::string& path) const;
 
   // Deletes the files and the emptied folders of the previous run (and
@@ -113,6 +127,8 @@ class TDxfRunFiles {
 
  private:
   TFolderState OpenMaterialFolder(const std::string& folder, int& fd) const;
+  // The folder of the file `path` as the run opened it; -1 when it has not.
+  int FolderOf(const std::string& path) const;
   bool OpenOutputFolder(const std::string& out);
   void CloseFolders();
 

@@ -702,8 +702,13 @@ bool TDXF::NestSheets() {
   if (Writer_.IsOpen()) FinishFile();
   EndRun();
 
-  // The parts list by exact file name; the first line of a name wins.
-  const std::string listBytes = ReadWholeFile(PartsListPath()).value_or(std::string());
+  // The parts list by exact file name; the first line of a name wins. It is
+  // read in the output folder the run wrote it in.
+  const fs::path listPath = PartsListPath();
+  const int listFolder = List_.Path() == listPath.native() ? ListFolder() : -1;
+  const std::string listBytes =
+      (listFolder >= 0 ? ReadWholeFileIn(listFolder, listPath.filename().native()) : ReadWholeFile(listPath))
+          .value_or(std::string());
   std::unordered_map<std::string_view, std::string_view> list;
   for (std::string_view rest = listBytes, line; NextLine(rest, line);) {
     const std::string_view name = FieldView(line, 0, ',');
@@ -722,7 +727,7 @@ bool TDXF::NestSheets() {
   const auto load = [&](const std::string& path, Loaded& file) {
     if (const std::optional<std::string_view> kept = Files.KeptBytes(path)) {
       file.bytes = *kept;
-    } else if (std::optional<std::string> bytes = ReadWholeFile(path)) {
+    } else if (std::optional<std::string> bytes = Files.ReadPartFile(path)) {
       file.read = std::move(*bytes);
       file.bytes = file.read;
     } else {

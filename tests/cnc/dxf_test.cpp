@@ -550,7 +550,10 @@ TEST_F(DxfFiles, NothingIsWrittenWhereAMaterialFolderLeadsOutside) {
 // A run whose material folder is swapped for a link to a folder outside
 // the output folder after the run has checked it: while a part file is
 // open in it, or between two part files. The checked folder is moved aside
-// (still inside) or removed. Answers what went wrong; nothing when all held.
+// (still inside) or removed. Or the output folder is a link re-pointed to
+// another folder while a part file is open: the run's files, the parts list
+// and the nesting's sheets included, stay in the folder it opened. Answers
+// what went wrong; nothing when all held.
 std::string RunWithFoldersSwappedForLinks(const fs::path& root) {
   std::string problems;
   auto check = [&problems](bool held, const std::string& what) {
@@ -560,28 +563,44 @@ std::string RunWithFoldersSwappedForLinks(const fs::path& root) {
     const char* label;
     bool betweenParts;  // else while the part file is open
     bool removed;       // else moved aside
+    bool outputLink = false;  // else the material folder: the output folder, a link, re-pointed
   };
   for (const Case c : {Case{"moved aside while a part is open", false, false},
                        Case{"moved aside between parts", true, false},
-                       Case{"removed between parts", true, true}}) {
+                       Case{"removed between parts", true, true},
+                       Case{"output link re-pointed while a part is open", false, false, true}}) {
     const fs::path at = root / c.label;
     TDXF dxf;
-    TWoodDims part;
+    TWoodDims part{10, 5, 0.75, "Birch ply-3/4", 0};
     dxf.FilePath = at / "Data";
     dxf.WoodDims = &part;
     dxf.Enable = true;
-    dxf.DXFOut = "Oak-0.75";
+    dxf.DXFOut = c.outputLink ? "Birch ply-0.75" : "Oak-0.75";
     const fs::path out = dxf.OutputFolder(), oak = out / "Oak-0.75", aside = out / "Aside", outside = at / "Outside";
+    const fs::path opened = at / "Opened";
     fs::create_directories(outside);
+    if (c.outputLink) {
+      fs::create_directories(opened);
+      fs::create_directories(out.parent_path());
+      fs::create_directory_symlink(opened, out);
+    }
     dxf.ClearOutput();
     auto swap = [&] {
+      if (c.outputLink) {
+        fs::remove(out);
+        fs::create_directory_symlink(outside, out);
+        return;
+      }
       if (c.removed)
         fs::remove_all(oak);
       else
         fs::rename(oak, aside);
       fs::create_directory_symlink(outside, oak);
     };
-    if (c.betweenParts) {
+    if (c.outputLink) {
+      WritePart(dxf, "A-A1", swap);
+      WritePart(dxf, "B-A1");
+    } else if (c.betweenParts) {
       WritePart(dxf, "A-A1");
       swap();
       WritePart(dxf, "B-A1");
@@ -590,8 +609,20 @@ std::string RunWithFoldersSwappedForLinks(const fs::path& root) {
     }
     const std::string told = EndRunAndTakeProblems(dxf, nullptr);
     const std::string label = std::string(c.label) + ": ";
+    if (c.outputLink) {
+      // The nesting reads the list the run wrote and puts its sheet beside it.
+      check(dxf.NestSheets(), label + "not nested");
+      check(dxf.NestSkipped.empty(), label + "nesting left parts out");
+      const std::vector<std::string> lines = Items(ReadBytes(opened / "DXFParts.txt"));
+      check(lines.size() == 2 && GetField(lines[0], 0, ',') == "A-A1.dxf" && GetField(lines[1], 0, ',') == "B-A1.dxf",
+            label + "the list is not in the opened folder");
+      check(fs::is_regular_file(opened / "Birch ply-0.75" / "B-A1.dxf"), label + "not in the opened folder");
+      check(fs::is_regular_file(opened / "Birch ply-0.75-1.dxf"), label + "no sheet in the opened folder");
+    }
     check(fs::is_empty(outside), label + "written outside");
-    if (c.removed) {
+    if (c.outputLink) {
+      check(told.empty(), label + "told \"" + told + "\"");
+    } else if (c.removed) {
       const std::string refused = oak.string();
       check(told == "2 DXF file(s) could not be written, the first: " + refused +
                         "\r\rNothing was written in the folder " + refused + ": it leads outside the output folder " +
