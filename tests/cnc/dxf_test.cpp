@@ -486,14 +486,20 @@ std::string HardLinkedRun(const fs::path& root) {
   return problems;
 }
 
+// A run that answers what went wrong, made as the suite's user and again
+// without privileges, each in a folder of its own: both must hold.
+void ExpectHeldAsUserAndUnprivileged(const fs::path& root, std::string (*run)(const fs::path&)) {
+  EXPECT_EQ(run(root / "asUser"), "");
+  fs::create_directories(root / "unprivileged");
+  GiveToUnprivileged(root / "unprivileged");
+  EXPECT_EQ(RunUnprivileged([&] { return run(root / "unprivileged"); }), "");
+}
+
 // A hard link at a part file's name or the list's is replaced, never written
 // through, whatever way the file is written: as the suite's user and
 // without privileges.
 TEST_F(DxfFiles, HardLinksAtPartFilesAndTheListAreNeverWrittenThrough) {
-  EXPECT_EQ(HardLinkedRun(Root / "asUser"), "");
-  fs::create_directories(Root / "unprivileged");
-  GiveToUnprivileged(Root / "unprivileged");
-  EXPECT_EQ(RunUnprivileged([&] { return HardLinkedRun(Root / "unprivileged"); }), "");
+  ExpectHeldAsUserAndUnprivileged(Root, HardLinkedRun);
 }
 
 // A run into an output folder that is a link itself, with a material folder
@@ -541,10 +547,7 @@ std::string RunWithLinkedFolders(const fs::path& root) {
 // material folder leads outside the output folder, which may be a link
 // itself. The run names the folder it refused.
 TEST_F(DxfFiles, NothingIsWrittenWhereAMaterialFolderLeadsOutside) {
-  EXPECT_EQ(RunWithLinkedFolders(Root / "asUser"), "");
-  fs::create_directories(Root / "unprivileged");
-  GiveToUnprivileged(Root / "unprivileged");
-  EXPECT_EQ(RunUnprivileged([&] { return RunWithLinkedFolders(Root / "unprivileged"); }), "");
+  ExpectHeldAsUserAndUnprivileged(Root, RunWithLinkedFolders);
 }
 
 // A run whose material folder is swapped for a link to a folder outside
@@ -640,10 +643,7 @@ std::string RunWithFoldersSwappedForLinks(const fs::path& root) {
 // The folder a part file goes to is the one the run checked: a link put in
 // its place later is never followed, and a folder lost to one is named.
 TEST_F(DxfFiles, AMaterialFolderSwappedForALinkDuringARunLeadsNowhereOutside) {
-  EXPECT_EQ(RunWithFoldersSwappedForLinks(Root / "asUser"), "");
-  fs::create_directories(Root / "unprivileged");
-  GiveToUnprivileged(Root / "unprivileged");
-  EXPECT_EQ(RunUnprivileged([&] { return RunWithFoldersSwappedForLinks(Root / "unprivileged"); }), "");
+  ExpectHeldAsUserAndUnprivileged(Root, RunWithFoldersSwappedForLinks);
 }
 
 // The list's lines wait for the run's end; a list that cannot be written

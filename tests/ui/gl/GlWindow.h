@@ -132,10 +132,10 @@ class GlWindow : public ::testing::Test {
     }
     ASSERT_NO_FATAL_FAILURE(Click("SetItem"));
   }
-  // Cabinets 30, 36 and 12 wide on the front wall at 0, 30 and 66, a
-  // table and a chair in the middle of the room and a fridge at 150, all
-  // set with the mouse; then the Room page.
-  void FurnishedKitchen() {
+  // Cabinets 30, 36 and 12 wide on the front wall from its left end at 0,
+  // 30 and `third`, a fridge at 150 and, when `table`, a table and a chair
+  // in the middle of the room, all set with the mouse; then the Room page.
+  void FurnishedKitchen(int third = 66, bool table = true) {
     ASSERT_NO_FATAL_FAILURE(AddCabinet("Sink.k3D", 30));
     ASSERT_NO_FATAL_FAILURE(AddCabinet("Drawers.k3D", 36));
     ASSERT_NO_FATAL_FAILURE(AddCabinet("Filler.k3D", 12));
@@ -143,10 +143,12 @@ class GlWindow : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
     ASSERT_NO_FATAL_FAILURE(SetCabinet(0, 0));
     ASSERT_NO_FATAL_FAILURE(SetCabinet(1, 30));
-    ASSERT_NO_FATAL_FAILURE(SetCabinet(2, 66));
+    ASSERT_NO_FATAL_FAILURE(SetCabinet(2, third));
     ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarF"));
-    ASSERT_NO_FATAL_FAILURE(SetFurnishing("Table"));
-    ASSERT_NO_FATAL_FAILURE(SetFurnishing("Chair"));
+    if (table) {
+      ASSERT_NO_FATAL_FAILURE(SetFurnishing("Table"));
+      ASSERT_NO_FATAL_FAILURE(SetFurnishing("Chair"));
+    }
     ASSERT_NO_FATAL_FAILURE(SetFurnishing("Fridge", 150));
     ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarD"));
     ASSERT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.back().Message;

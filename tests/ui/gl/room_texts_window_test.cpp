@@ -92,28 +92,11 @@ class RoomTexts : public test::GlWindow {
     return xr - x0 > std::abs(yr - y0) && y0 - yu > std::abs(xu - x0);
   }
 
-  // Cabinets 30, 36 and 12 wide from the front wall's left end at 0, 30 and
-  // `third`, a fridge at 150 and, when `table`, a table and a chair in the
-  // middle of the room, all set with the mouse; then the Room page.
+  // The shared kitchen, with each count it must leave.
   void Kitchen(int third, bool table) {
-    ASSERT_NO_FATAL_FAILURE(AddCabinet("Sink.k3D", 30));
-    ASSERT_NO_FATAL_FAILURE(AddCabinet("Drawers.k3D", 36));
-    ASSERT_NO_FATAL_FAILURE(AddCabinet("Filler.k3D", 12));
-    Boxes.Shown.clear();  // the questions whether to add to the project
-    ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
-    ASSERT_NO_FATAL_FAILURE(SetCabinet(0, 0));
-    ASSERT_NO_FATAL_FAILURE(SetCabinet(1, 30));
-    ASSERT_NO_FATAL_FAILURE(SetCabinet(2, third));
-    ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarF"));
-    if (table) {
-      ASSERT_NO_FATAL_FAILURE(SetFurnishing("Table"));
-      ASSERT_NO_FATAL_FAILURE(SetFurnishing("Chair"));
-    }
-    ASSERT_NO_FATAL_FAILURE(SetFurnishing("Fridge", 150));
-    ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarD"));
+    ASSERT_NO_FATAL_FAILURE(FurnishedKitchen(third, table));
     ASSERT_EQ(Form->CabForm().Rooms().Cabinets(0), 3);
     ASSERT_EQ(Form->CabForm().Rooms().Furnishings(0), table ? 3 : 1);
-    ASSERT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.back().Message;
   }
 
   TGLViewer* Viewer = nullptr;
