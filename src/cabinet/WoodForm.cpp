@@ -26,6 +26,8 @@ constexpr const char* kGlassRefusal =
 constexpr int kSetPage = 2;
 constexpr int kFirstFaceCategory = 18;  // 18-21 take their material from the door build
 constexpr int kEnterKey = 13;
+// The commit record of a group of parallel lists being replaced.
+const std::string kListsRecord = "MaterialLists.replacing";
 
 std::string Lower(std::string_view s) {
   std::string r(s);
@@ -160,23 +162,34 @@ static std::optional<double> ThicknessOf(const TWoodForm& f, const std::string& 
   return v;
 }
 
-FileResult TWoodForm::WriteList(const char* name, const std::vector<std::string>& lines) const {
+std::vector<std::string> TWoodForm::WithTail(const char* name, const std::vector<std::string>& lines) const {
   auto tail = ListTails_.find(name);
-  if (tail == ListTails_.end() || tail->second.empty()) return WriteTextList(ListPath(name), lines);
+  if (tail == ListTails_.end() || tail->second.empty()) return lines;
   std::vector<std::string> all = lines;
   all.insert(all.end(), tail->second.begin(), tail->second.end());
-  return WriteTextList(ListPath(name), all);
+  return all;
+}
+
+FileResult TWoodForm::WriteList(const char* name, const std::vector<std::string>& lines) const {
+  return WriteTextList(ListPath(name), WithTail(name, lines));
 }
 
 bool TWoodForm::WriteParallel(std::initializer_list<TParallelFile> files, const char* unchanged) {
-  for (auto it = files.begin(); it != files.end(); ++it) {
-    auto r = WriteList(it->Name, *it->NewLines);
-    if (!r) {
-      // Put back the files already written so that the lists stay parallel.
-      for (auto back = files.begin(); back != it; ++back) WriteList(back->Name, *back->OldLines);
-      ReportError(r.Error + unchanged);
-      return false;
-    }
+  // Line n of every file of a group describes one material, so the group is
+  // replaced as one: a run that ends half-way never pairs a name with
+  // another material's price.
+  auto group = [&](auto lines) {
+    std::vector<TReplacedFile> replaced;
+    for (const TParallelFile& f : files) replaced.push_back({f.Name, TextListBytes(WithTail(f.Name, *(f.*lines)))});
+    return replaced;
+  };
+  auto r = ReplaceFilesTogether(DataFolder_, kListsRecord, group(&TParallelFile::NewLines));
+  if (!r) {
+    // A rename that failed half-way left some files new: the old lines go
+    // back the same way.
+    ReplaceFilesTogether(DataFolder_, kListsRecord, group(&TParallelFile::OldLines));
+    ReportError(r.Error + unchanged);
+    return false;
   }
   return true;
 }
@@ -218,6 +231,10 @@ bool TWoodForm::CommitGroupB(std::vector<std::string> s, std::vector<std::string
 
 bool TWoodForm::LoadMaterialLists() {
   // A WoodDefault.inf that cannot be read (a folder, say) counts as missing.
+  // A replacement of a group that a run left half done is finished before
+  // any list is read.
+  if (auto r = FinishReplacement(DataFolder_, kListsRecord); !r)
+    ReportError(r.Error + " The last change of the material lists could not be finished.");
   auto defaults = ReadTextList(ListPath("WoodDefault.inf"));
   if (!defaults) return false;
 

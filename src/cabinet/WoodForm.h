@@ -229,11 +229,13 @@ class TWoodForm {
     const std::vector<std::string>* NewLines;
     const std::vector<std::string>* OldLines;
   };
-  // Writes a list file: `lines`, then the lines past its names list that
-  // start-up found in it.
+  // `lines`, then the lines past its names list that start-up found in the
+  // list file `name`.
+  std::vector<std::string> WithTail(const char* name, const std::vector<std::string>& lines) const;
+  // Writes a list file: WithTail's lines.
   FileResult WriteList(const char* name, const std::vector<std::string>& lines) const;
-  // Writes files of one parallel group in turn; on a failure puts back the
-  // ones already written and reports it.
+  // Replaces the files of one parallel group as one (ReplaceFilesTogether);
+  // on a failure puts the old lines back and reports it.
   bool WriteParallel(std::initializer_list<TParallelFile> files, const char* unchanged);
   // Write a group of parallel list files and, when every file was written,
   // take the new lines into memory (group B also refreshes the special list).

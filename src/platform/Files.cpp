@@ -108,6 +108,19 @@ std::string TemporaryStem(const std::string& target) {
 
 void SetTemporaryNumbers(std::function<std::uint64_t()> next) { FixedNumbers() = std::move(next); }
 
+namespace {
+std::function<void()>& BeforeRename() {
+  static std::function<void()> step;
+  return step;
+}
+
+void RenameStep() {
+  if (BeforeRename()) BeforeRename()();
+}
+}  // namespace
+
+void SetBeforeRename(std::function<void()> step) { BeforeRename() = std::move(step); }
+
 int OpenTemporaryBeside(const std::string& target, std::string& tmp) { return OpenTemporaryIn(AT_FDCWD, target, tmp); }
 
 int OpenTemporaryIn(int folder, const std::string& target, std::string& tmp) {
@@ -127,6 +140,7 @@ int OpenTemporaryIn(int folder, const std::string& target, std::string& tmp) {
 bool MoveIntoPlace(const std::string& tmp, const std::string& target) { return MoveIntoPlaceIn(AT_FDCWD, tmp, target); }
 
 bool MoveIntoPlaceIn(int folder, const std::string& tmp, const std::string& target) {
+  RenameStep();
   if (::renameat(folder, tmp.c_str(), folder, target.c_str()) == 0) return true;
   ::unlinkat(folder, tmp.c_str(), 0);
   return false;
@@ -172,10 +186,13 @@ bool MayWriteFile(const fs::path& path, const struct stat& st) {
 
 // Flushes the folder of `path`, so that a rename into it is on the disk. A
 // file system that cannot flush a folder says EINVAL, and has nothing to do.
+// A folder this user may write and enter but not read (mode 0333) cannot be
+// opened for the flush: the rename is done all the same, so that is no
+// failed save either.
 bool FlushFolderOf(const fs::path& path) {
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return true;
   const bool flushed = ::fsync(fd) == 0 || errno == EINVAL;
   ::close(fd);
   return flushed;
@@ -193,11 +210,26 @@ bool IsReadOnlyFile(const fs::path& path) {
   return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !MayWriteFile(path, st);
 }
 
-FileResult WriteFileAtomic(const fs::path& path, std::string_view bytes, TDurability durability) {
-  struct stat old {};
-  const bool replacing = ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-  if (replacing && !MayWriteFile(path, old)) return {CannotWriteText(path) + " It is read-only."};
-  std::string tmp;
+namespace {
+// What stands at a path a write will replace.
+struct TOldFile {
+  bool Replacing = false;  // a regular file is there
+  struct stat St {};
+};
+
+TOldFile OldFileAt(const fs::path& path) {
+  TOldFile old;
+  old.Replacing = ::lstat(path.c_str(), &old.St) == 0 && S_ISREG(old.St.st_mode);
+  return old;
+}
+
+// Writes `bytes` to a new temporary file beside `path` (its name in `tmp`).
+// A file that replaces another takes its owner and group where this process
+// may give them (root may; a user keeps a group it is no member of only when
+// the file's group is one of its own) and its permission bits, so a start as
+// root never leaves a user's file root's.
+FileResult WriteTemporary(const fs::path& path, const TOldFile& old, std::string_view bytes, TDurability durability,
+                          std::string& tmp) {
   const int fd = OpenTemporaryBeside(path.native(), tmp);
   if (fd < 0) {
     if (errno == EACCES || errno == EPERM || errno == EROFS) return {CannotWriteText(path) + FolderReason(path)};
@@ -215,17 +247,126 @@ FileResult WriteFileAtomic(const fs::path& path, std::string_view bytes, TDurabi
       left -= static_cast<std::size_t>(n);
     }
   }
-  // The file keeps the permissions it had; a new one gets the usual ones.
-  if (written && replacing) written = ::fchmod(fd, old.st_mode & 07777) == 0;
-  const bool flushed = durability == TDurability::Flushed;
-  if (written && flushed) written = ::fsync(fd) == 0;
+  if (written && old.Replacing) {
+    struct stat made {};
+    if (::fstat(fd, &made) == 0 && (made.st_uid != old.St.st_uid || made.st_gid != old.St.st_gid))
+      (void)::fchown(fd, old.St.st_uid, old.St.st_gid);
+    // After the owner: a change of owner clears the set-id bits.
+    written = ::fchmod(fd, old.St.st_mode & 07777) == 0;
+  }
+  if (written && durability == TDurability::Flushed) written = ::fsync(fd) == 0;
   if (::close(fd) != 0) written = false;
   if (!written) {
     ::unlink(tmp.c_str());
+    tmp.clear();
     return {CannotWriteText(path)};
   }
+  return {};
+}
+
+constexpr std::string_view kReplacementHeader = "Trevona replacement";
+
+bool IsRecordName(const std::string& name) {
+  return IsPlainFileName(name) && name.find_first_of("\r\n") == std::string::npos;
+}
+
+// A temporary of `target` as OpenTemporaryBeside names them.
+bool IsTemporaryOf(const std::string& tmp, const std::string& target) {
+  const std::string stem = TemporaryStem(target) + ".tmp";
+  if (tmp.size() <= stem.size() || tmp.compare(0, stem.size(), stem) != 0) return false;
+  return std::all_of(tmp.begin() + static_cast<std::ptrdiff_t>(stem.size()), tmp.end(),
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+}  // namespace
+
+FileResult WriteFileAtomic(const fs::path& path, std::string_view bytes, TDurability durability) {
+  const TOldFile old = OldFileAt(path);
+  if (old.Replacing && !MayWriteFile(path, old.St)) return {CannotWriteText(path) + " It is read-only."};
+  std::string tmp;
+  if (FileResult r = WriteTemporary(path, old, bytes, durability, tmp); !r) return r;
   if (!MoveIntoPlace(tmp, path.native())) return {CannotWriteText(path)};
-  if (flushed && !FlushFolderOf(path)) return {CannotWriteText(path)};
+  if (durability == TDurability::Flushed && !FlushFolderOf(path)) return {CannotWriteText(path)};
+  return {};
+}
+
+FileResult ReplaceFilesTogether(const fs::path& folder, const std::string& record,
+                                const std::vector<TReplacedFile>& files) {
+  if (!IsRecordName(record)) return {CannotWriteText(folder / record)};
+  for (const TReplacedFile& f : files) {
+    const fs::path path = folder / f.Name;
+    if (!IsRecordName(f.Name) || f.Name == record) return {CannotWriteText(path)};
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) continue;
+    // Only a regular file is replaced: a rename over a folder would fail
+    // half-way through the group.
+    if (!S_ISREG(st.st_mode)) return {CannotWriteText(path)};
+    if (!MayWriteFile(path, st)) return {CannotWriteText(path) + " It is read-only."};
+  }
+  std::vector<std::string> temporaries;
+  auto dropTemporaries = [&] {
+    for (const std::string& tmp : temporaries) ::unlink(tmp.c_str());
+  };
+  for (const TReplacedFile& f : files) {
+    const fs::path path = folder / f.Name;
+    std::string tmp;
+    if (FileResult r = WriteTemporary(path, OldFileAt(path), f.Bytes, TDurability::Flushed, tmp); !r) {
+      dropTemporaries();
+      return r;
+    }
+    temporaries.push_back(std::move(tmp));
+  }
+  // The record names each temporary and its target, in the folder.
+  std::vector<std::string> lines{std::string(kReplacementHeader)};
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    lines.push_back(fs::path(temporaries[i]).filename().native());
+    lines.push_back(files[i].Name);
+  }
+  const fs::path recordPath = folder / record;
+  if (FileResult r = WriteTextList(recordPath, lines); !r) {
+    dropTemporaries();
+    return r;
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    RenameStep();
+    if (::rename(temporaries[i].c_str(), (folder / files[i].Name).c_str()) != 0) {
+      // Left as it is the group would stay half new: the caller puts the
+      // old lines back the same way.
+      temporaries.erase(temporaries.begin(), temporaries.begin() + static_cast<std::ptrdiff_t>(i));
+      dropTemporaries();
+      ::unlink(recordPath.c_str());
+      return {CannotWriteText(folder / files[i].Name)};
+    }
+  }
+  if (!FlushFolderOf(recordPath)) return {CannotWriteText(recordPath)};
+  RenameStep();
+  ::unlink(recordPath.c_str());
+  return {};
+}
+
+FileResult FinishReplacement(const fs::path& folder, const std::string& record) {
+  const fs::path recordPath = folder / record;
+  struct stat st {};
+  if (::lstat(recordPath.c_str(), &st) != 0) return {};
+  const auto lines = S_ISREG(st.st_mode) ? ReadTextList(recordPath) : std::nullopt;
+  if (!lines) return {CannotReadText(recordPath)};
+  // A record is written whole through its own rename; one that is not ours
+  // names nothing to put in place.
+  bool ours = !lines->empty() && (*lines)[0] == kReplacementHeader && lines->size() % 2 == 1;
+  for (std::size_t i = 1; ours && i < lines->size(); i += 2)
+    ours = IsRecordName((*lines)[i]) && IsRecordName((*lines)[i + 1]) && (*lines)[i + 1] != record &&
+           IsTemporaryOf((*lines)[i], (*lines)[i + 1]);
+  if (ours) {
+    for (std::size_t i = 1; i < lines->size(); i += 2) {
+      const fs::path tmp = folder / (*lines)[i];
+      // A temporary no longer there was renamed before the run ended.
+      struct stat t {};
+      if (::lstat(tmp.c_str(), &t) != 0 || !S_ISREG(t.st_mode)) continue;
+      if (::rename(tmp.c_str(), (folder / (*lines)[i + 1]).c_str()) != 0)
+        return {CannotWriteText(folder / (*lines)[i + 1])};
+    }
+    if (!FlushFolderOf(recordPath)) return {CannotWriteText(recordPath)};
+  }
+  if (::unlink(recordPath.c_str()) != 0) return {CannotWriteText(recordPath)};
   return {};
 }
 
@@ -277,13 +418,17 @@ FileResult WriteTextList(const fs::path& path, const std::vector<std::string>& l
   return WriteTextList(path, lines, TDurability::Flushed);
 }
 
-FileResult WriteTextList(const fs::path& path, const std::vector<std::string>& lines, TDurability durability) {
+std::string TextListBytes(const std::vector<std::string>& lines) {
   std::string data;
   for (const auto& l : lines) {
     data += l;
     data += "\r\n";
   }
-  return WriteFileAtomic(path, data, durability);
+  return data;
+}
+
+FileResult WriteTextList(const fs::path& path, const std::vector<std::string>& lines, TDurability durability) {
+  return WriteFileAtomic(path, TextListBytes(lines), durability);
 }
 
 std::string FormatNumber(double value) {

@@ -41,10 +41,38 @@ std::string CannotReadText(const fs::path& path);
 std::string CannotWriteText(const fs::path& path);
 // Replaces the file at `path` with `bytes` through a new temporary file and a
 // rename, flushed (above). A file this user may not write (IsReadOnlyFile) is
-// not replaced; a replaced file keeps its permission bits. A link at `path`
+// not replaced; a replaced file keeps its permission bits, and its owner and
+// group where this process may give them (root replacing a user's file). A link at `path`
 // is replaced itself, never written through. A folder this user may not
 // write in is named as the reason.
 FileResult WriteFileAtomic(const fs::path& path, std::string_view bytes);
+
+// Files that are read together (parallel lists whose line n describes one
+// entry) are replaced as one. Each target of `files`, a plain name in
+// `folder`, gets a new temporary file beside it, flushed, as WriteFileAtomic
+// writes one; only when all of them are written does the commit record
+// `record` (a plain name in `folder`) name every temporary and its target;
+// then the renames, and the record goes last. A run that ends before the
+// record leaves every file old (and temporaries the start-up cleaning
+// removes); one that ends after it leaves the record, and
+// FinishReplacement puts the rest in place. Nothing is written when one of
+// the targets may not be replaced (read-only, or no regular file).
+struct TReplacedFile {
+  std::string Name;
+  std::string Bytes;
+};
+FileResult ReplaceFilesTogether(const fs::path& folder, const std::string& record,
+                                const std::vector<TReplacedFile>& files);
+// Completes the replacement that the commit record `record` in `folder`
+// names, if a run left one: every temporary still there is renamed over its
+// target, then the record is removed. Runs before anything reads the files,
+// and before the cleaning of leftover temporaries. No record: nothing to do.
+FileResult FinishReplacement(const fs::path& folder, const std::string& record);
+// Tests end a run at each step that puts a write in place: `step` is called
+// before every rename of a temporary file over its target (WriteFileAtomic's,
+// MoveIntoPlace's, each of a group's and its record's) and before a commit
+// record is removed. An empty function takes the hook away.
+void SetBeforeRename(std::function<void()> step);
 
 // Temporary files. Each is made new beside the file it will replace, named
 // that file's name + ".tmp" + digits drawn at random, with O_CREAT | O_EXCL |
@@ -89,6 +117,8 @@ std::vector<std::string> SplitLines(const std::string& bytes);
 bool NextLine(std::string_view& bytes, std::string_view& line);
 // Writes every line followed by CRLF.
 FileResult WriteTextList(const fs::path& path, const std::vector<std::string>& lines);
+// The bytes WriteTextList writes.
+std::string TextListBytes(const std::vector<std::string>& lines);
 
 // A line of an index list (Cabinets.inf, Projects.inf) made from record
 // texts: line breaks would shift every line after it, so they become spaces.

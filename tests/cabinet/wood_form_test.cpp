@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <functional>
+#include <map>
 #include <numeric>
 #include <random>
 
@@ -285,6 +290,103 @@ TEST_F(WoodFormTest, AFailedWriteChangesNothing) {
   EXPECT_EQ(form.WoodMaterial.size(), 8u);
   EXPECT_EQ(Read("WoodM.inf").size(), 8u);  // the files written before are put back
   EXPECT_EQ(Read("WoodP.inf").size(), 8u);
+}
+
+// A run killed at each rename of one change of a parallel group (an Add of
+// an existing size moves it to the end of the four material lists; a
+// deleted special size moves every one after it up), then a start: every
+// material keeps its own price, kind and thickness, every special size its
+// own sheet, and the start has nothing to fit or say.
+TEST_F(WoodFormTest, AKillAtAnyRenameOfAGroupLeavesEveryEntryItsOwnLines) {
+  const std::vector<const char*> materials = {"WoodM.inf", "WoodP.inf", "WoodO.inf", "Frac.inf"};
+  const std::vector<const char*> specials = {"Selected.inf", "SelectedReal.inf", "Width.inf", "Length.inf"};
+  // Each entry's lines across its group, read from the files.
+  auto entries = [&](const std::vector<const char*>& group) {
+    std::vector<std::vector<std::string>> lists;
+    for (const char* name : group) lists.push_back(Read(name));
+    std::map<std::string, std::string> byName;
+    for (std::size_t i = 0; i < lists[0].size(); ++i) {
+      std::string rest;
+      for (std::size_t f = 1; f < lists.size(); ++f) rest += (i < lists[f].size() ? lists[f][i] : "(none)") + "|";
+      byName[lists[0][i]] = rest;
+    }
+    return byName;
+  };
+  struct Change {
+    const char* name;
+    std::function<void()> run;
+    const std::vector<const char*>* group;
+  };
+  const Change changes[] = {
+      {"Add of an existing size",
+       [&] {
+         Choose("Oak-3/4");
+         answers = {0.75};
+         form.ThicknessClick();
+         form.AddMaterialClick();
+       },
+       &materials},
+      {"Delete of the first special size",
+       [&] {
+         form.Controls.SelectedSortIndex = 0;
+         form.SelectedSortClick();
+         form.DeleteSelectClick();
+       },
+       &specials},
+  };
+  auto prepare = [&] {
+    WriteFixture();
+    Write("Selected.inf", {"Birch Ply-3/4", "OakRidge Ply-1/2", "Red Oak-3/4"});
+    Write("SelectedReal.inf", {"Birch Ply-0.75", "OakRidge Ply-0.5", "Red Oak-0.75"});
+    Write("Width.inf", {"48", "49", "60"});
+    Write("Length.inf", {"96", "97", "120"});
+    Load();
+  };
+  for (const Change& change : changes) {
+    // The renames one change makes, counted on a run that is not killed.
+    prepare();
+    const auto before = entries(*change.group);
+    int renames = 0;
+    SetBeforeRename([&] { ++renames; });
+    change.run();
+    SetBeforeRename({});
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    ASSERT_GE(renames, 4) << change.name;
+    const auto after = entries(*change.group);
+    for (int kill = 0; kill < renames; ++kill) {
+      SCOPED_TRACE(std::string(change.name) + ", killed before rename " + std::to_string(kill + 1) + " of " +
+                   std::to_string(renames));
+      prepare();
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        int seen = 0;
+        SetBeforeRename([&] {
+          if (seen++ == kill) ::_exit(0);
+        });
+        change.run();
+        ::_exit(1);
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run was not killed";
+      // The next start.
+      TWoodForm next;
+      std::vector<std::string> said;
+      next.Services.ShowInformation = [&](const std::string& t) { said.push_back(t); };
+      next.Services.ShowError = [&](const std::string& t) { said.push_back(t); };
+      next.SetDataFolder(dir);
+      ASSERT_TRUE(next.LoadMaterialLists());
+      EXPECT_EQ(said, std::vector<std::string>{});
+      const auto now = entries(*change.group);
+      EXPECT_TRUE(now == before || now == after);
+      for (const auto& [name, lines] : now) {
+        ASSERT_TRUE(before.count(name)) << name;
+        EXPECT_EQ(lines, before.at(name)) << name;
+      }
+      EXPECT_FALSE(fs::exists(dir / "MaterialLists.replacing"));
+    }
+  }
 }
 
 TEST_F(WoodFormTest, WithSubStringUpOnlyTheGrainsMaterialsAreShown) {

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <limits.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -132,6 +133,120 @@ TEST(Files, FilesAndFoldersThisUserMayNotWriteAreRefused) {
   ASSERT_EQ(::lstat(theirs.c_str(), &st), 0);
   EXPECT_EQ(st.st_uid, test::RunningAsRoot() ? 0u : ::getuid()) << "the file stays its owner's";
   ::chmod(shut.c_str(), 0755);
+}
+
+// A folder the user may write and enter but not read (mode 0333) cannot be
+// opened for its flush; the new file is in place all the same, and the save
+// is no failure.
+TEST(Files, AFolderThatCannotBeOpenedForItsFlushFailsNoSave) {
+  test::TTempFolder dir("trevona-files-unreadable-");
+  const fs::path shut = dir.Root / "shut";
+  fs::create_directories(shut);
+  ASSERT_TRUE(WriteFileAtomic(shut / "Kitchen.kpJ", "old"));
+  test::GiveToUnprivileged(shut);
+  ::chmod(shut.c_str(), 0333);
+  const std::string answer = test::RunUnprivileged([&] {
+    const std::string one = WriteFileAtomic(shut / "Kitchen.kpJ", "new").Error;
+    return one + "|" +
+           ReplaceFilesTogether(shut, "Job.replacing", {{"Kitchen.kpJ", "newer"}, {"Kitchen.krm", "room"}}).Error;
+  });
+  ::chmod(shut.c_str(), 0755);
+  EXPECT_EQ(answer, "|");
+  EXPECT_EQ(ReadWholeFile(shut / "Kitchen.kpJ"), "newer");
+  EXPECT_EQ(ReadWholeFile(shut / "Kitchen.krm"), "room");
+  EXPECT_EQ(std::distance(fs::directory_iterator(shut), fs::directory_iterator()), 2);
+}
+
+// Root replacing a user's files (a start as root in the user's data folder)
+// leaves them the user's, with their modes: the user's next start may still
+// write them.
+TEST(Files, RootReplacingAUsersFileLeavesItTheUsers) {
+  if (!test::RunningAsRoot()) GTEST_SKIP() << "only root may make a file another user's";
+  test::TTempFolder dir("trevona-files-owners-");
+  const fs::path one = dir.Root / "Desktop.inf", two = dir.Root / "WoodM.inf", three = dir.Root / "WoodP.inf";
+  for (const fs::path& p : {one, two, three}) {
+    ASSERT_TRUE(WriteFileAtomic(p, "old"));
+    ASSERT_EQ(::lchown(p.c_str(), test::kUnprivilegedId, test::kUnprivilegedId), 0);
+    ::chmod(p.c_str(), 0640);
+  }
+  ASSERT_TRUE(WriteFileAtomic(one, "new"));
+  ASSERT_TRUE(ReplaceFilesTogether(dir.Root, "Lists.replacing", {{"WoodM.inf", "new"}, {"WoodP.inf", "new"}}));
+  for (const fs::path& p : {one, two, three}) {
+    struct stat st {};
+    ASSERT_EQ(::lstat(p.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, test::kUnprivilegedId) << p.filename();
+    EXPECT_EQ(st.st_gid, test::kUnprivilegedId) << p.filename();
+    EXPECT_EQ(st.st_mode & 07777, 0640u) << p.filename();
+  }
+  EXPECT_EQ(ReadWholeFile(three), "new");
+  // A new file is the process's own.
+  ASSERT_TRUE(WriteFileAtomic(dir.Root / "New.inf", "new"));
+  struct stat made {};
+  ASSERT_EQ(::lstat((dir.Root / "New.inf").c_str(), &made), 0);
+  EXPECT_EQ(made.st_uid, 0u);
+}
+
+// Files replaced together, the run killed before each of its renames: the
+// files are all old, or, once the commit record is written, the finishing
+// at the next start makes them all new. A group with a target that may not
+// be replaced writes nothing; a record that is not the program's renames
+// nothing.
+TEST(Files, FilesReplacedTogetherAreAllOldOrAllNew) {
+  test::TTempFolder dir("trevona-files-together-");
+  const std::vector<TReplacedFile> group = {{"A.inf", "new a"}, {"B.inf", "new b"}, {"C.inf", "new c"}};
+  auto contents = [&] {
+    std::string all;
+    for (const TReplacedFile& f : group) all += ReadWholeFile(dir.Root / f.Name).value_or("missing") + "|";
+    return all;
+  };
+  auto reset = [&] {
+    fs::remove_all(dir.Root);
+    fs::create_directories(dir.Root);
+    for (const char* name : {"A.inf", "B.inf", "C.inf"}) ASSERT_TRUE(WriteFileAtomic(dir.Root / name, "old"));
+  };
+  // The record's rename, one for each file, the record's removal.
+  const int steps = 1 + static_cast<int>(group.size()) + 1;
+  for (int kill = 0; kill < steps; ++kill) {
+    SCOPED_TRACE(kill);
+    reset();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int seen = 0;
+      SetBeforeRename([&] {
+        if (seen++ == kill) ::_exit(0);
+      });
+      (void)ReplaceFilesTogether(dir.Root, "Group.replacing", group);
+      ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(fs::exists(dir.Root / "Group.replacing"), kill > 0);
+    ASSERT_TRUE(FinishReplacement(dir.Root, "Group.replacing"));
+    EXPECT_EQ(contents(), kill == 0 ? "old|old|old|" : "new a|new b|new c|");
+    RemoveLeftoverTemporaries(dir.Root);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Root), fs::directory_iterator()), 3);
+  }
+
+  reset();
+  ::chmod((dir.Root / "C.inf").c_str(), 0444);
+  EXPECT_EQ(ReplaceFilesTogether(dir.Root, "Group.replacing", group).Error,
+            "Cannot write the file \"C.inf\". It is read-only.");
+  fs::remove(dir.Root / "B.inf");
+  fs::create_directory(dir.Root / "B.inf");
+  EXPECT_EQ(ReplaceFilesTogether(dir.Root, "Group.replacing", group).Error, "Cannot write the file \"B.inf\".");
+  EXPECT_EQ(ReadWholeFile(dir.Root / "A.inf"), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Root), fs::directory_iterator()), 3);
+
+  // A record naming a file that is no temporary of its target.
+  reset();
+  ASSERT_TRUE(WriteFileAtomic(dir.Root / "Other.inf", "other"));
+  ASSERT_TRUE(WriteTextList(dir.Root / "Group.replacing", {"Trevona replacement", "Other.inf", "A.inf"}));
+  ASSERT_TRUE(FinishReplacement(dir.Root, "Group.replacing"));
+  EXPECT_EQ(ReadWholeFile(dir.Root / "A.inf"), "old");
+  EXPECT_EQ(ReadWholeFile(dir.Root / "Other.inf"), "other");
+  EXPECT_FALSE(fs::exists(dir.Root / "Group.replacing"));
 }
 
 // A name as long as the file system takes is saved: its temporary name is
