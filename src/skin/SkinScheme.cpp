@@ -39,12 +39,19 @@ TColour SchemeEntry(const TSchemeRecord& record, int array, int kind) {
 }
 
 FileResult ReadSchemeFile(const fs::path& path, TSchemeRecord& out) {
-  auto bytes = ReadWholeFile(path);
   const std::string name = path.filename().string();
+  auto wrongSize = [&](std::uintmax_t size) {
+    return FileResult{"The colour scheme \"" + name + "\" is damaged: it holds " + std::to_string(size) +
+                      " bytes instead of " + std::to_string(sizeof(TSchemeRecord)) + ". The colours stay as they were."};
+  };
+  // The size first: a file of any other size is no scheme, and one of
+  // gigabytes is never read into memory.
+  const auto size = RegularFileSize(path);
+  if (!size) return {"The colour scheme \"" + name + "\" cannot be read."};
+  if (*size != sizeof(TSchemeRecord)) return wrongSize(*size);
+  auto bytes = ReadWholeFile(path);
   if (!bytes) return {"The colour scheme \"" + name + "\" cannot be read."};
-  if (bytes->size() < sizeof(TSchemeRecord))
-    return {"The colour scheme \"" + name + "\" is damaged: it holds " + std::to_string(bytes->size()) +
-            " bytes instead of " + std::to_string(sizeof(TSchemeRecord)) + ". The colours stay as they were."};
+  if (bytes->size() != sizeof(TSchemeRecord)) return wrongSize(bytes->size());
   std::memcpy(&out, bytes->data(), sizeof(TSchemeRecord));
   return {};
 }

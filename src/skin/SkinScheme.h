@@ -45,8 +45,9 @@ inline constexpr std::array<const char*, 6> kSchemeSheets = {"Face", "Shade", "L
 TColour& SchemeEntry(TSchemeRecord& record, int array, int kind);
 TColour SchemeEntry(const TSchemeRecord& record, int array, int kind);
 
-// Reads the first 248 bytes of a scheme file. A shorter file, or one that
-// cannot be read, is refused and `out` stays as it was.
+// Reads a scheme file of 248 bytes. A file of any other size, or one that
+// cannot be read, is refused with a message that names it, and `out` stays
+// as it was.
 FileResult ReadSchemeFile(const fs::path& path, TSchemeRecord& out);
 // Writes the record through a temporary file and a rename.
 FileResult WriteSchemeFile(const fs::path& path, const TSchemeRecord& record);

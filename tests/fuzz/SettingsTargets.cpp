@@ -76,12 +76,12 @@ void RunSkinScheme(std::string_view bytes) {
   const bool opened = g.SchemeChange();
   FuzzCheck(Bytes(file) == bytes, "reading the scheme changed its file");
   if (!opened) {
-    FuzzCheck(bytes.size() < sizeof(TSchemeRecord), "a scheme of full size was refused");
+    FuzzCheck(bytes.size() != sizeof(TSchemeRecord), "a scheme of its size was refused");
     FuzzCheck(View(g.SkinScheme) == View(before), "a refused scheme changed the colours");
     FuzzCheck(w.Boxes.Errors == errors + 1, "a refused scheme was not reported");
     return;
   }
-  FuzzCheck(View(g.SkinScheme) == bytes.substr(0, sizeof(TSchemeRecord)), "the scheme is not its file");
+  FuzzCheck(View(g.SkinScheme) == bytes, "the scheme is not its file");
   // The colours reach every skinned control, whatever their values.
   g.ApplyScheme();
   const TSkinColours dialog = DialogSkinColours(g);

@@ -66,7 +66,7 @@ TEST(SchemeRecord, FieldOffsets) {
   EXPECT_EQ(offsetof(TSchemeRecord, TabIndex), 244u);
 }
 
-TEST_F(SkinFolder, SchemeFileLoadsSavesAndRefusesShortFiles) {
+TEST_F(SkinFolder, SchemeFileLoadsSavesAndRefusesOtherSizesUnread) {
   // A hand-made file: kind 6 = A..F, kind 9 holds a value nothing uses.
   std::string bytes(248, '\0');
   auto put = [&](std::size_t at, TColour c) { std::memcpy(&bytes[at], &c, 4); };
@@ -96,17 +96,21 @@ TEST_F(SkinFolder, SchemeFileLoadsSavesAndRefusesShortFiles) {
   std::string back((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(back, bytes);
 
-  // 247 bytes: refused, the record as it was. A longer file: its first 248.
+  // Any other size is refused by name, the record as it was; one of
+  // gigabytes (sparse here) is refused by its size, never read.
   const TSchemeRecord before = Patterned(3);
-  TSchemeRecord kept = before;
-  WriteBytes(Dir / "Short.tbf", Bytes(Patterned(9)).substr(0, 247));
-  const FileResult refused = ReadSchemeFile(Dir / "Short.tbf", kept);
-  EXPECT_FALSE(refused);
-  EXPECT_NE(refused.Error.find("247"), std::string::npos);
-  EXPECT_EQ(Bytes(kept), Bytes(before));
-  WriteBytes(Dir / "Long.tbf", Bytes(Patterned(9)) + "tail");
-  ASSERT_TRUE(ReadSchemeFile(Dir / "Long.tbf", kept));
-  EXPECT_EQ(Bytes(kept), Bytes(Patterned(9)));
+  const std::string scheme = Bytes(Patterned(9));
+  for (const std::uintmax_t size : {std::uintmax_t{247}, std::uintmax_t{249}, std::uintmax_t{496}, std::uintmax_t{3} << 30}) {
+    SCOPED_TRACE(size);
+    const fs::path odd = Dir / "Desert.tbf";
+    WriteBytes(odd, size <= 496 ? (scheme + scheme).substr(0, size) : scheme);
+    fs::resize_file(odd, size);
+    TSchemeRecord kept = before;
+    const FileResult refused = ReadSchemeFile(odd, kept);
+    EXPECT_EQ(refused.Error, "The colour scheme \"Desert.tbf\" is damaged: it holds " + std::to_string(size) +
+                                 " bytes instead of 248. The colours stay as they were.");
+    EXPECT_EQ(Bytes(kept), Bytes(before));
+  }
 }
 
 // The mapping: every kind but 5 (menus) and 9 reaches one property per array.
