@@ -249,8 +249,11 @@ FileResult WriteTemporary(const fs::path& path, const TOldFile& old, std::string
   }
   if (written && old.Replacing) {
     struct stat made {};
-    if (::fstat(fd, &made) == 0 && (made.st_uid != old.St.st_uid || made.st_gid != old.St.st_gid))
-      (void)::fchown(fd, old.St.st_uid, old.St.st_gid);
+    if (::fstat(fd, &made) == 0 && (made.st_uid != old.St.st_uid || made.st_gid != old.St.st_gid)) {
+      // Refused to a user who may not give them: the file is then theirs.
+      const bool given = ::fchown(fd, old.St.st_uid, old.St.st_gid) == 0;
+      (void)given;
+    }
     // After the owner: a change of owner clears the set-id bits.
     written = ::fchmod(fd, old.St.st_mode & 07777) == 0;
   }

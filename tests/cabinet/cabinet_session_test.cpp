@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -9,6 +11,7 @@
 
 #include "support/DataCopy.h"
 #include "support/SessionRig.h"
+#include "support/Unprivileged.h"
 
 namespace trevona {
 namespace {
@@ -67,6 +70,18 @@ class SessionTest : public ::testing::Test, public test::TSessionRig {
     EXPECT_TRUE(ReadCabinetFile(p, r)) << p;
     return r;
   }
+
+  // Another session on the same data folder: the next start.
+  struct TNextStart {
+    TNextStart(TXiDialog& dialog, const fs::path& data) : Session(Fraction, dialog, Desktop, Units, Wood) {
+      Session.FormCreate(data);
+    }
+    TFraction Fraction;
+    TDesktopRecord Desktop{};
+    TUnitActions Units;
+    TWoodForm Wood;
+    TCabinetSession Session;
+  };
 
   fs::path Root, Data;
   TScriptedMessages Boxes;
@@ -797,15 +812,56 @@ TEST_F(SessionTest, IndexLinesHoldNoLineBreaks) {
   put(161086, phone);
   put(161107, date);
   ASSERT_TRUE(WriteFileAtomic(Data / "Projects" / "Job.kpJ", project));
-  TFraction fraction;
-  TDesktopRecord desktop{};
-  TUnitActions units;
-  TWoodForm wood;
-  TCabinetSession again(fraction, Dialog, desktop, units, wood);
-  again.FormCreate(Data);
-  ASSERT_TRUE(again.FormShow());
+  TNextStart again(Dialog, Data);
+  ASSERT_TRUE(again.Session.FormShow());
   EXPECT_EQ(ReadTextList(Data / "Projects" / "Projects.inf"),
             (std::vector<std::string>{"Ann  B Lee ", "1/2/26", "555 1234", "No"}));
+}
+
+}  // namespace
+}  // namespace trevona
+
+namespace trevona {
+namespace {
+
+// A replacement of the material lists that a run left after its commit
+// record: the start puts the rest in place before it reads the lists, and
+// before its cleaning could take the temporaries for leftovers.
+TEST_F(SessionTest, AStartFinishesTheMaterialListsARunLeftHalfReplaced) {
+  auto prices = ReadTextList(Data / "WoodP.inf");
+  ASSERT_TRUE(prices && !prices->empty());
+  std::vector<std::string> raised = *prices;
+  raised.front() = "99.5";
+  ASSERT_TRUE(WriteTextList(Data / "WoodP.inf.tmp41", raised));
+  ASSERT_TRUE(WriteTextList(Data / "MaterialLists.replacing",
+                            {"Trevona replacement", "WoodM.inf.tmp40", "WoodM.inf", "WoodP.inf.tmp41", "WoodP.inf"}));
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.front().Message;
+  EXPECT_EQ(ReadTextList(Data / "WoodP.inf"), raised);
+  EXPECT_EQ(Wood.WoodPrice.front(), "99.5");
+  EXPECT_FALSE(fs::exists(Data / "MaterialLists.replacing"));
+  EXPECT_FALSE(fs::exists(Data / "WoodP.inf.tmp41"));
+}
+
+// Started as root in a user's data folder, the program leaves every file it
+// replaces the user's: the user's next start may still write them.
+TEST_F(SessionTest, AStartAsRootLeavesTheUsersFilesTheirs) {
+  if (!test::RunningAsRoot()) GTEST_SKIP() << "only root may start in another user's data folder";
+  ASSERT_TRUE(Start());
+  Session.FormClose();
+  test::GiveToUnprivileged(Data);
+  TNextStart again(Dialog, Data);
+  ASSERT_TRUE(again.Session.FormShow());
+  again.Session.FormClose();
+  std::vector<std::string> taken;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(Data, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) == 0 && st.st_uid != test::kUnprivilegedId)
+      taken.push_back(fs::relative(it->path(), Data).string());
+  }
+  EXPECT_EQ(taken, std::vector<std::string>{});
 }
 
 }  // namespace
