@@ -22,6 +22,11 @@ namespace trevona {
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// Names and folders are the system's bytes; a name that is no UTF-8 text
+// shows with stand-in characters, so an item keeps its bytes beside it.
+constexpr int kBytesRole = Qt::UserRole + 1;
+QByteArray Bytes(const std::string& s) { return QByteArray::fromStdString(s); }
+
 QIcon EntryIcon(const TShellEntry& entry) {
   QStyle* style = QApplication::style();
   switch (entry.Kind) {
@@ -92,7 +97,11 @@ void TShellListBox::Refresh() {
   DropRenameEditor();
   clear();
   setSelectionMode(Model.MultiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
-  for (const TShellEntry& e : Model.Entries()) addItem(new QListWidgetItem(EntryIcon(e), Q(e.Text)));
+  for (const TShellEntry& e : Model.Entries()) {
+    auto* item = new QListWidgetItem(EntryIcon(e), Q(e.Text));
+    item->setData(kBytesRole, Bytes(e.Text));
+    addItem(item);
+  }
   // In a multi-select showing the current folder is only marked, so that
   // the entries the user picks are the whole selection.
   if (Model.SelectedIndex() >= 0 && Model.SelectedIndex() < count())
@@ -111,7 +120,7 @@ std::vector<std::string> TShellListBox::SelectedTexts() const {
   for (const QListWidgetItem* item : selectedItems()) rows.push_back(row(item));
   std::sort(rows.begin(), rows.end());
   std::vector<std::string> texts;
-  for (int r : rows) texts.push_back(item(r)->text().toStdString());
+  for (int r : rows) texts.push_back(item(r)->data(kBytesRole).toByteArray().toStdString());
   return texts;
 }
 
@@ -174,7 +183,7 @@ TShellDriveBox::TShellDriveBox(QWidget* parent) : QComboBox(parent) {
 }
 
 void TShellDriveBox::SetTextCase(TTextCase textCase) {
-  const QString current = currentData().toString();
+  const QByteArray current = currentData().toByteArray();
   TextCase_ = textCase;
   FillDrives();
   if (!current.isEmpty()) SelectDrive(current.toStdString());
@@ -185,7 +194,7 @@ void TShellDriveBox::FillDrives() {
   clear();
   FolderRow_ = -1;
   Drives_ = MakeDriveEntries(MountedVolumes(), QDir::homePath().toStdString(), TextCase_);
-  for (const TDriveEntry& d : Drives_) addItem(DriveIcon(d.Picture), Q(d.Text), Q(d.Path));
+  for (const TDriveEntry& d : Drives_) addItem(DriveIcon(d.Picture), Q(d.Text), Bytes(d.Path));
 }
 
 void TShellDriveBox::SelectDrive(const std::string& folder) {
@@ -204,7 +213,7 @@ void TShellDriveBox::SelectDrive(const std::string& folder) {
   const int room = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this).width() -
                    iconSize().width() - 8;
   const QString text = fontMetrics().elidedText(Q(folder), Qt::ElideLeft, std::max(room, 40));
-  insertItem(FolderRow_, style()->standardIcon(QStyle::SP_DirOpenIcon), text, Q(folder));
+  insertItem(FolderRow_, style()->standardIcon(QStyle::SP_DirOpenIcon), text, Bytes(folder));
   setItemData(FolderRow_, Q(folder), Qt::ToolTipRole);
   setCurrentIndex(FolderRow_);
 }
@@ -421,7 +430,9 @@ void TFileForm::AcceptClick() {
   if (!Exchange_) return;
   ShellListBox1->DropRenameEditor();
   TFormAcceptState state;
-  state.NameText = ComboBox1->currentText().toStdString();
+  // The name the list put there keeps its bytes; a typed one is the user's text.
+  const std::string& listed = ShellListBox1->Model.NameText();
+  state.NameText = ComboBox1->currentText() == Q(listed) ? listed : ComboBox1->currentText().toStdString();
   state.TypeText = ComboBox2->currentText().toStdString();
   state.ListDirectory = ShellListBox1->Model.Directory();
   state.Selected = ShellListBox1->SelectedTexts();

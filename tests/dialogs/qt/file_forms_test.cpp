@@ -207,6 +207,43 @@ TEST_F(FileForms, OpenFormEntersFoldersAndAcceptsAFileWithEnter) {
   EXPECT_EQ(TFileForm::LastFolder(false), Root / "Jobs");
 }
 
+// Folder and file names that are no UTF-8 text show with stand-in
+// characters, and what the form hands back is still their own bytes: the
+// folder entered, the file opened, the files picked.
+TEST_F(FileForms, NamesInBytesThatAreNoTextComeBackAsTheirBytes) {
+  const std::string folder = "Jobs\xff", file = "K\xfc" "che.k3D", other = "Bad\xe9.k3D";
+  fs::create_directories(Root / folder);
+  for (const std::string& f : {file, other}) std::ofstream(Root / folder / f) << f;
+  TXiOpenDialog d = Prepared(MakeOpenCabinetDialog());
+  {
+    OnForm on(false, [&](TFileForm& form) {
+      Click(form.ShellListBox1, QString::fromStdString(folder), true);
+      EXPECT_EQ(form.ShellListBox1->Model.Directory(), (Root / folder).string());
+      Click(form.ShellListBox1, QString::fromStdString(file));
+      QTest::keyClick(form.ComboBox1->lineEdit(), Qt::Key_Return);
+    });
+    ASSERT_TRUE(d.Execute());
+  }
+  EXPECT_EQ(d.FilePath, Root / folder / file);
+  EXPECT_TRUE(fs::exists(d.FilePath));
+
+  TXiOpenDialog many = Prepared(MakeGetCabinetsDialog());
+  many.InitialDir = Root / folder;
+  OnForm on(false, [&](TFileForm& form) {
+    TShellListBox* list = form.ShellListBox1;
+    list->doItemsLayout();
+    for (const std::string& name : {file, other}) {
+      const auto items = list->findItems(QString::fromStdString(name), Qt::MatchExactly);
+      ASSERT_EQ(items.size(), 1);
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, list->visualItemRect(items.front()).center());
+      ASSERT_TRUE(test::WaitPastPostedEvents());
+    }
+    QTest::mouseClick(form.AcceptButton, Qt::LeftButton);
+  });
+  ASSERT_TRUE(many.Execute());
+  EXPECT_EQ(many.Files, (std::vector<std::string>{other, file}));
+}
+
 TEST_F(FileForms, MultiSelectAndTheCloseBox) {
   TXiOpenDialog d = Prepared(MakeGetCabinetsDialog());
   d.InitialDir = Root / "Jobs";
