@@ -188,11 +188,13 @@ bool TCabinetSession::FormShow() {
 
   // A run that ended in the middle of a save may have left a temporary file
   // beside the file it replaced; its name is the program's own, and it is
-  // no file of the user's.
-  for (const fs::path& folder :
-       {DataFolder, LibraryFolder, ProjectsFolder, DataFolder / "Wood", DataFolder / "Picture"})
+  // no file of the user's. Cabinets and projects are saved in folders under
+  // their own too, and a print killed half-way leaves its PDF's temporary in
+  // "Prints".
+  for (const fs::path& folder : {DataFolder, DataFolder / "Wood", DataFolder / "Picture"})
     RemoveLeftoverTemporaries(folder);
-  RemoveLeftoverTemporaries(DataFolder / "DXFFolder", true);
+  for (const fs::path& folder : {LibraryFolder, ProjectsFolder, DataFolder / "DXFFolder", DataFolder / "Prints"})
+    RemoveLeftoverTemporaries(folder, true);
 
   // List defaults.
   Controls.DimsSortText = SortedDimensionNames()[3];

@@ -342,7 +342,8 @@ TEST_F(StartupWindow, OpenTakesTheCabinetChosenInTheProgramsOwnForm) {
 }
 
 // A data folder whose name is no UTF-8 text starts like any other: its
-// path is taken as the system's bytes and never goes through text.
+// path is taken as the system's bytes and never goes through text, nor does
+// the file the label format command hands the desktop.
 TEST_F(StartupWindow, ADataFolderNamedInBytesThatAreNoTextStarts) {
   const fs::path odd = Root / "d\xe9ta\xff";
   test::CopyDefaultData(odd);
@@ -357,6 +358,21 @@ TEST_F(StartupWindow, ADataFolderNamedInBytesThatAreNoTextStarts) {
   EXPECT_TRUE(fs::exists(odd / "Cabinets" / "Untitled.k3D"));
   EXPECT_TRUE(fs::exists(odd / "Projects" / "Projects.inf"));
   EXPECT_FALSE(fs::exists(Data / "Cabinets" / "Untitled.k3D"));
+
+  std::vector<QUrl> opened;
+  form.OpenUrl = [&](const QUrl& url) {
+    opened.push_back(url);
+    return false;
+  };
+  Boxes.Answers = {TBoxButton::Ok};
+  ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("EditLableFormat")));
+  ASSERT_EQ(opened.size(), 1u);
+  const std::string labels = (odd / "LableFormat.txt").native();
+  EXPECT_EQ(opened[0].toEncoded().toStdString(),
+            "file://" + QByteArray::fromStdString(labels).toPercentEncoding("/").toStdString());
+  ASSERT_EQ(Boxes.Shown.size(), 1u);
+  EXPECT_EQ(Boxes.Shown[0].Message,
+            "No program could be started on this computer to open this file. Open it yourself:\r" + labels);
   form.close();
 }
 
@@ -371,10 +387,12 @@ TEST_F(StartupWindow, LeftoversOfASaveGoAtStartAndAreNeverListed) {
   const char* leftovers[] = {"Projects/Kitchen.kpJ.tmp918414",   "Projects/Kitchen.krm.tmp12",
                              "Projects/Projects.inf.tmp7",       "Cabinets/Untitled.k3D.tmp55",
                              "Desktop.inf.tmp3",                 "Picture/ScreenShot.bmp.tmp9",
-                             "DXFFolder/Oak-0.75/A-A1.dxf.tmp",  "DXFFolder/Oak-0.75/B-A1.dxf.tmp4321"};
+                             "DXFFolder/Oak-0.75/A-A1.dxf.tmp",  "DXFFolder/Oak-0.75/B-A1.dxf.tmp4321",
+                             "Prints/Cut List.pdf.tmp31",        "Cabinets/Bath/Vanity.k3D.tmp8",
+                             "Projects/2026/Kitchen.kpJ.tmp6"};
   const char* kept[] = {"Projects/Kitchen.kpJ.bak", "Projects/notes.tmp", "DXFFolder/Oak-0.75/notes.txt"};
-  fs::create_directories(Data / "DXFFolder" / "Oak-0.75");
-  fs::create_directories(Data / "Picture");
+  for (const char* folder : {"DXFFolder/Oak-0.75", "Picture", "Prints", "Cabinets/Bath", "Projects/2026"})
+    fs::create_directories(Data / folder);
   for (const char* f : leftovers) fs::copy_file(Data / "Projects" / "Kitchen.kpJ", Data / f);
   for (const char* f : kept) std::ofstream(Data / f) << "mine";
   TMainForm form;
