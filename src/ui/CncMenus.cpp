@@ -346,8 +346,7 @@ void TCncMenus::PrintSheetLablesExecute() {
 }
 
 void TCncMenus::EditLableFormatExecute() {
-  const QUrl url = QUrl::fromLocalFile(QString::fromStdString((Host_.Session().DataFolder / "LableFormat.txt").string()));
-  Host_.OpenLink(url);
+  Host_.OpenLink(FileUrl(Host_.Session().DataFolder / "LableFormat.txt"));
 }
 
 }  // namespace trevona

@@ -1,6 +1,7 @@
 #pragma once
 // Small pieces the main window's pages, menus and commands are built from.
 #include <QAction>
+#include <QByteArray>
 #include <QEvent>
 #include <QFormLayout>
 #include <QLabel>
@@ -12,8 +13,10 @@
 #include <QString>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
@@ -22,6 +25,22 @@ namespace trevona {
 
 // The engine's text, which is UTF-8, as the widgets take it.
 inline QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// The address of a file for the desktop to open, made of the path's bytes,
+// each kept as it is: a folder whose name is no UTF-8 would become another
+// name through a QString. A relative path is taken from the current folder.
+inline QUrl FileUrl(const std::filesystem::path& file) {
+  std::error_code ec;
+  std::filesystem::path whole = std::filesystem::absolute(file, ec);
+  if (ec) whole = file;
+  const QByteArray bytes(whole.native().data(), static_cast<qsizetype>(whole.native().size()));
+  return QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/"), QUrl::StrictMode);
+}
+
+// The path a file address names, as the system's bytes (FileUrl's inverse).
+inline std::string FilePathBytes(const QUrl& url) {
+  return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+}
 
 // A handler a controller hooks into a callback of an engine object that
 // outlives it, marked with the controller: at its end the controller takes

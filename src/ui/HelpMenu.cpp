@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -22,7 +23,9 @@ THelpMenu::THelpMenu(IPageHost& host) : Host_(host) {
   // UTF-8 text. Qt's own answer is the stand-in where the link cannot be read.
   std::error_code ec;
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  HelpFolder = (ec ? fs::path(QCoreApplication::applicationDirPath().toStdString()) : self.parent_path()) / "help";
+  HelpFolder =
+      (ec ? fs::path(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString()) : self.parent_path()) /
+      "help";
   QMenu* menu = window.menuBar()->findChild<QMenu*>(QStringLiteral("HelpMenu"));
   if (!menu) {
     menu = window.menuBar()->addMenu(QStringLiteral("Help"));

@@ -3,11 +3,11 @@
 // the window, and the desktop's program for a link, or what to open by hand
 // where there is none.
 #include <QDesktopServices>
-#include <QDir>
 #include <QUrl>
 #include <QUrlQuery>
 
 #include "ui/CutListMenu.h"
+#include "ui/FormTools.h"
 #include "ui/MainForm.h"
 #include "ui/ProjectPage.h"
 
@@ -30,8 +30,7 @@ std::string WhatToOpenInstead(const QUrl& url) {
     return text;
   }
   if (url.isLocalFile())
-    return "No program could be started on this computer to open this file. Open it yourself:\r" +
-           QDir::toNativeSeparators(url.toLocalFile()).toStdString();
+    return "No program could be started on this computer to open this file. Open it yourself:\r" + FilePathBytes(url);
   return "No web browser could be started on this computer. Open this address yourself:\r" +
          url.toString().toStdString();
 }

@@ -347,13 +347,6 @@ void TOutputMenus::LeaveJobPrintView() {
 
 fs::path TOutputMenus::ScreenShotPath() const { return Host_.Cut1().FilePath / "Picture" / "ScreenShot.bmp"; }
 
-QUrl TOutputMenus::FileUrl(const fs::path& file) {
-  // The name's bytes, each kept as it is: a folder whose name is no UTF-8
-  // would become another name through a QString.
-  const QByteArray bytes(file.native().data(), static_cast<qsizetype>(file.native().size()));
-  return QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/"), QUrl::StrictMode);
-}
-
 void TOutputMenus::ScreenShotClockTimer() {
   Host_.SessionTimer("ScreenShotClock")->stop();
   const QImage frame = (*Host_.GLSceneViewer1()).SnapshotFrame();

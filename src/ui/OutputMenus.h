@@ -47,7 +47,6 @@ class TOutputMenus : public QObject {
   void ScreenShotClockTimer();
   std::filesystem::path ScreenShotPath() const;
   // The file's URL, its name's bytes kept (a file URL carries bytes).
-  static QUrl FileUrl(const std::filesystem::path& file);
 
  private:
   void CreateDxfRuns();

@@ -31,7 +31,7 @@ void SetUp(QPdfWriter& device, const TPageFormat& format) {
 }
 
 std::unique_ptr<QPdfWriter> MakeDevice(const fs::path& file, const TPageFormat& format) {
-  auto device = std::make_unique<QPdfWriter>(QString::fromStdString(file.string()));
+  auto device = std::make_unique<QPdfWriter>(QFile::decodeName(QByteArray::fromStdString(file.native())));
   SetUp(*device, format);
   return device;
 }
@@ -176,7 +176,7 @@ QPainter* TQueueTarget::BeginPage(int number, std::string& why) {
           "\" could not be started: no temporary folder can be made for it. Nothing was printed.";
     return nullptr;
   }
-  File_ = fs::path(Spool_->path().toStdString()) / "print.pdf";
+  File_ = fs::path(QFile::encodeName(Spool_->path()).toStdString()) / "print.pdf";
   Device_ = MakeDevice(File_, Format_);
   Painter_ = StartPainter(*Device_);
   if (Painter_) return Painter_.get();

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageSize>
 #include <QRegularExpression>
@@ -299,7 +300,7 @@ std::string TMachinePrintSystem::Submit(const QString& printer, const fs::path& 
   if (options.TwoSided) args << QStringLiteral("-o") << QStringLiteral("sides=two-sided-long-edge");
   const QString media = options.Layout.pageSize().key();
   if (!media.isEmpty()) args << QStringLiteral("-o") << QStringLiteral("media=") + media;
-  args << QStringLiteral("--") << QString::fromStdString(pdf.string());
+  args << QStringLiteral("--") << QFile::decodeName(QByteArray::fromStdString(pdf.native()));
   const QString name = QFileInfo(SubmitProgram).fileName();
   const TRun run = RunBounded(SubmitProgram, args, TimeLimitMs, false);
   if (run.How == TRun::Missing) return "the print system's program \"" + name.toStdString() + "\" is not installed.";

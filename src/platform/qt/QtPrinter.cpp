@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QThread>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -349,7 +350,10 @@ bool TQtPrinter::PrintSetupDialog(TSetupChoice& choice, QWidget* parent, const T
   auto* file = new QLineEdit(&dialog);
   file->setObjectName(QStringLiteral("SetupFileName"));
   file->setPlaceholderText(QStringLiteral("Numbered files in the Prints folder"));
-  file->setText(QString::fromStdString(choice.FileName.string()));
+  // The name as the system's bytes: one that is no UTF-8 text is kept as it
+  // was unless the user changes it.
+  const QString shownName = QFile::decodeName(QByteArray::fromStdString(choice.FileName.native()));
+  file->setText(shownName);
   file->setMinimumWidth(file->fontMetrics().averageCharWidth() * 40);
   form->addRow(QStringLiteral("File name:"), file);
   auto* paper = new QComboBox(&dialog);
@@ -417,7 +421,10 @@ bool TQtPrinter::PrintSetupDialog(TSetupChoice& choice, QWidget* parent, const T
   const bool followed = printer->currentData(kFollowsDefault).toBool();
   choice.Printer = followed ? QString() : printer->currentData().toString();
   choice.File = !followed && choice.Printer.isEmpty();
-  choice.FileName = choice.File ? fs::path(file->text().trimmed().toStdString()) : fs::path();
+  const QString typed = file->text().trimmed();
+  choice.FileName = !choice.File           ? fs::path()
+                    : typed == shownName.trimmed() ? choice.FileName
+                                                   : fs::path(QFile::encodeName(typed).toStdString());
   if (!choice.FileName.empty() && choice.FileName.extension().empty()) choice.FileName += ".pdf";
   choice.Layout = QPageLayout(QPageSize(QPageSize::PageSizeId(paper->currentData().toInt())),
                               orientation->currentIndex() == 1 ? QPageLayout::Landscape : QPageLayout::Portrait,
