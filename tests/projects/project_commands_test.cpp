@@ -363,6 +363,13 @@ TEST_F(ProjectCommands, AProjectWithALengthThatIsNoNumberIsRefused) {
   p = ReadProject("Job.kpJ");
   p->Dims[Dim::CabinetWidth][1] = 1e300;
   ASSERT_TRUE(WriteProjectFile(Data / "Projects" / "Huge.kpJ", *p));
+  // So is a negative one, or a denormal: the cut list would leave parts out.
+  p = ReadProject("Job.kpJ");
+  p->Dims[Dim::CabinetHeight][1] = -30;
+  ASSERT_TRUE(WriteProjectFile(Data / "Projects" / "Negative.kpJ", *p));
+  p = ReadProject("Job.kpJ");
+  p->Thick[Category::CabinetTop][1] = 5e-324;
+  ASSERT_TRUE(WriteProjectFile(Data / "Projects" / "Denormal.kpJ", *p));
   Projects.RefreshProjectList();
   const auto open = std::make_unique<TProjectRecord>(Projects.Project());
 
@@ -385,6 +392,14 @@ TEST_F(ProjectCommands, AProjectWithALengthThatIsNoNumberIsRefused) {
   EXPECT_EQ(LastBox(), "The project \"Huge.kpJ\" cannot be opened. The file \"Huge.kpJ\" is damaged: the dimension "
                        "\"" + std::string(kDimensionNames[1]) + "\" of cabinet A2-Base18.k3D is 1e+300, longer than "
                        "any length the program takes.");
+  Boxes.Answers = {Ok};
+  OpenFromList("Negative.kpJ");
+  EXPECT_EQ(LastBox(), "The project \"Negative.kpJ\" cannot be opened. The file \"Negative.kpJ\" is damaged: the "
+                       "dimension \"Cabinet Height\" of cabinet A2-Base18.k3D is -30, which is no length: a length "
+                       "is never negative.");
+  Boxes.Answers = {Ok};
+  OpenFromList("Denormal.kpJ");
+  EXPECT_NE(LastBox().find("is 5e-324, which is no length"), std::string::npos) << LastBox();
   EXPECT_EQ(std::memcmp(&Projects.Project(), open.get(), sizeof(TProjectRecord)), 0);
   EXPECT_EQ(Projects.SaveJob.FileName, "Job.kpJ");
 }
