@@ -467,6 +467,31 @@ TEST_F(ProjectCommands, SaveAsRefusesANameThatIsNoProject) {
   EXPECT_FALSE(fs::exists(Data / "Projects" / "Other.kpJ"));
 }
 
+// Every new project is written as "Untitled.kpJ": Save As neither offers
+// that name nor takes it, and the project is saved under the next name.
+TEST_F(ProjectCommands, SaveAsNeitherOffersNorTakesTheScratchName) {
+  SelectCabinets({"Base12.k3D", "Base18.k3D"});
+  Projects.AddCabinetsClick();
+  ASSERT_EQ(Projects.SaveJob.FileName, "Untitled.kpJ");
+  Files.Refusals.clear();
+  Files.Answers.push_back(Data / "Projects" / "Untitled.kpJ");
+  Files.Answers.push_back(Data / "Projects" / "Kitchen.kpJ");
+  Projects.SaveJobAsExecute();
+  EXPECT_EQ(Files.Refusals, (Strings{"Untitled.kpJ is the scratch project that every new project is written to; "
+                                     "choose another name."}));
+  ExpectFile("Kitchen.kpJ", {"Base12.k3D", "Base18.k3D"}, {12, 18});
+  EXPECT_EQ(Projects.SaveJob.FileName, "Kitchen.kpJ");
+
+  // A cancelled Save As of a new project keeps its name for the saves that follow.
+  Projects.CloseProjectExecute();
+  SelectCabinets({"Base24.k3D"});
+  Boxes.Answers = {Yes};  // the first new project's "Untitled.kpJ" is replaced
+  Projects.AddCabinetsClick();
+  Files.Answers.push_back(std::nullopt);
+  Projects.SaveJobAsExecute();
+  EXPECT_EQ(Projects.SaveJob.FileName, "Untitled.kpJ");
+}
+
 TEST_F(ProjectCommands, PartAndGrainChangesReachEverySlot) {
   MakeJob();
   Wood.Controls.WoodKind = "Maple-Ply";
