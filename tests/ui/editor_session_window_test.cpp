@@ -20,6 +20,7 @@
 #include "ui/CabinetPage.h"
 #include "ui/InteriorTools.h"
 #include "ui/SetupPage.h"
+#include "ui/UnitMenu.h"
 #include "view3d/View3D.h"
 
 namespace trevona {
@@ -112,7 +113,9 @@ TEST_F(PagesWindow, TheLengthBoxTakesNothingTheCabinetReaderRefuses) {
   const fs::path huge = Data / "Cabinets" / "Huge.k3D";
   for (const TMode& mode : modes) {
     if (mode.Switch) {
-      if (mode.Switch == Form->Units().FractionSelect()) ASSERT_TRUE(ByMenu(Form->Units().DecimalOn()));  // to fractions first
+      if (mode.Switch == Form->Units().FractionSelect()) {
+        ASSERT_TRUE(ByMenu(Form->Units().DecimalOn()));  // to fractions first
+      }
       ASSERT_TRUE(ByMenu(mode.Switch));
     }
     for (const char* text : texts) {
