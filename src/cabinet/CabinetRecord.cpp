@@ -77,7 +77,6 @@ bool NormaliseSwitches(TCabinetRecord& r) {
 }
 
 namespace {
-bool SoundLength(double v) { return std::isfinite(v) && std::fabs(v) < LongestTypedLength; }
 double LengthAt(const TCabinetRecord& r, int index) {
   return index < kDimensionCount ? r.dims[index] : r.thk[index - kDimensionCount];
 }
@@ -85,19 +84,15 @@ double LengthAt(const TCabinetRecord& r, int index) {
 
 int FirstDamagedLength(const TCabinetRecord& r) {
   for (int i = 0; i < kNamedDimensionCount; ++i)
-    if (!SoundLength(r.dims[i])) return i;
+    if (!IsLength(r.dims[i])) return i;
   for (int i = 0; i < kThicknessCount; ++i) {
     if (i >= kCategoryCount && i < Machining::OverCut) continue;  // reserved: never read
-    if (!SoundLength(r.thk[i])) return kDimensionCount + i;
+    if (!IsLength(r.thk[i])) return kDimensionCount + i;
   }
   return -1;
 }
 
-std::string DamagedLengthText(const TCabinetRecord& r, int index) {
-  const double v = LengthAt(r, index);
-  if (!std::isfinite(v)) return "is not a number";
-  return "is " + FormatNumber(v) + ", longer than any length the program takes";
-}
+std::string DamagedLengthText(const TCabinetRecord& r, int index) { return NoLengthText(LengthAt(r, index)); }
 
 std::string LengthName(int index) {
   const int t = index - kDimensionCount;
@@ -111,7 +106,8 @@ FileResult ReadCabinetFile(const fs::path& path, TCabinetRecord& record) {
   if (auto res = ReadRecordFile(path, loaded); !res) return res;
   // A length that is no number would show as 0, build nothing and be saved
   // back unchanged; one beyond any input becomes an infinity in the drawn
-  // model: such a file is as unusable as one of the wrong size.
+  // model; a negative or denormal one leaves parts out of the cut list:
+  // such a file is as unusable as one of the wrong size.
   if (const int bad = FirstDamagedLength(loaded); bad >= 0)
     return {"The file \"" + path.filename().string() + "\" is damaged: its " + LengthName(bad) + " " +
             DamagedLengthText(loaded, bad) + "."};

@@ -74,13 +74,13 @@ bool ClampCabinetRecord(TCabinetRecord& record);
 bool NormaliseSwitches(TCabinetRecord& record);
 
 // Index of the first length a builder reads (dimensions 0-101, then
-// thicknesses as kDimensionCount + 0-21 and 43-50) that is no length: not a
-// finite number, or as long as no input of the program gives
-// (LongestTypedLength) either way. -1 when all are sound. Reserved entries
-// are not looked at.
+// thicknesses as kDimensionCount + 0-21 and 43-50) that is no length
+// (IsLength of TypedLength.h: not a number, negative, denormal, or as long
+// as no input of the program gives). -1 when all are sound. Reserved
+// entries are not looked at.
 int FirstDamagedLength(const TCabinetRecord& record);
 // What is wrong with the length at `index` of FirstDamagedLength, as a
-// message ends: "is not a number" or "is 1e+300, ...".
+// message ends (NoLengthText): "is not a number", "is -30, which is no length: ...".
 std::string DamagedLengthText(const TCabinetRecord& record, int index);
 // What a user reads for index `index` of FirstDamagedLength: the
 // dimension, thickness or machining value by name.

@@ -128,6 +128,15 @@ std::string BringDesktopIntoRange(TDesktopRecord& d) {
   return {};
 }
 
+std::string ArrowPictureFault(const TDesktopRecord& d, const fs::path& dataFolder) {
+  const std::string name = d.ArrowTexture.Get();
+  if (!IsPlainFileName(name) || HasControlCharacter(name) || !MatchesMask(name, "*.jpg"))
+    return "name \"" + ShownText(name) + "\" is no picture file name";
+  std::error_code ec;
+  if (!fs::is_regular_file(dataFolder / name, ec)) return "\"" + ShownText(name) + "\" is not in the data folder";
+  return {};
+}
+
 const std::vector<std::string>& SortedDimensionNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> v(kDimensionNames.begin(), kDimensionNames.end());
@@ -150,6 +159,10 @@ TCabinetSession::TCabinetSession(TFraction& fraction, TXiDialog& dialog, TDeskto
   Interior.WoodBuild = &Wood_.Build();
   OpenCabinet = MakeOpenCabinetDialog();
   SaveCabinet = MakeSaveCabinetDialog();
+  SaveCabinet.RefuseName = [](const std::string& name) -> std::string {
+    if (name != kUntitledName) return {};
+    return std::string(kUntitledName) + " is the scratch cabinet that every start writes over; choose another name.";
+  };
   Controls.DimsSortText = std::string(kDimensionNames[Dim::CabinetWidth]);
 }
 
@@ -251,6 +264,11 @@ void TCabinetSession::LoadDesktopSettings() {
   } else if (std::string damage = BringDesktopIntoRange(read); !damage.empty()) {
     // A text size that is no number would size every 3D label to nothing.
     XiDialog1_.ShowErrorBox("The file \"Desktop.inf\" is damaged: its 3D text size " + damage +
+                            ". The display preferences start from their defaults.");
+    read = DefaultDesktopRecord();
+  } else if (std::string fault = ArrowPictureFault(read, DataFolder); !fault.empty()) {
+    // Named here, not later as a picture path that no one can place.
+    XiDialog1_.ShowErrorBox("The file \"Desktop.inf\" is damaged: its arrow picture " + fault +
                             ". The display preferences start from their defaults.");
     read = DefaultDesktopRecord();
   }
@@ -389,6 +407,14 @@ bool TCabinetSession::SaveCabinetFile() {
   const std::string name = SaveCabinet.FileName;
   if (!IsPlainFileName(name)) {
     XiDialog1_.ShowErrorBox("The cabinet cannot be saved as \"" + name + "\": that is not a file name.");
+    CabinetSaved = 0;
+    return false;
+  }
+  // A file that its own reader would refuse is never written: it would
+  // replace a cabinet that opens with one that cannot.
+  if (const int bad = FirstDamagedLength(CurrentCabinet); bad >= 0) {
+    XiDialog1_.ShowErrorBox("The cabinet \"" + name + "\" was not saved: its " + LengthName(bad) + " " +
+                            DamagedLengthText(CurrentCabinet, bad) + ".");
     CabinetSaved = 0;
     return false;
   }
@@ -538,7 +564,13 @@ void TCabinetSession::OpenCabinetClockTimer() {
 
 void TCabinetSession::SaveFileExecute() {
   SaveCabinet.InitialDir = DataFolder / "Cabinets";
-  if (SaveCabinet.Execute()) {
+  // The scratch name is never offered: a new user would take it, and the
+  // next start would write over the cabinet without a word.
+  const std::string offered = SaveCabinet.FileName;
+  if (offered == kUntitledName) SaveCabinet.FileName.clear();
+  const bool chosen = SaveCabinet.Execute();
+  if (!chosen) SaveCabinet.FileName = offered;
+  if (chosen) {
     if (Services.SetViewBusy) Services.SetViewBusy();
     CabinetFromProject = 0;
     // The library follows a save into another folder, but not a save that failed.
@@ -719,7 +751,10 @@ void TCabinetSession::EditDimension() {
   Controls.StatusSettings1 = LengthText(dims[i]);
   Controls.StatusBar1 = {LengthText(dims[Dim::CabinetWidth]), LengthText(dims[Dim::CabinetHeight]),
                          LengthText(dims[Dim::CabinetDepth])};
-  if (dims[Dim::DrawerDepth] + 2.0 > dims[Dim::CabinetDepth]) dims[Dim::DrawerDepth] = dims[Dim::CabinetDepth] - 3.0;
+  // A cabinet shallower than 3 in. gets no drawer depth rather than one
+  // below 0, which no reader takes back.
+  if (dims[Dim::DrawerDepth] + 2.0 > dims[Dim::CabinetDepth])
+    dims[Dim::DrawerDepth] = std::max(0.0, dims[Dim::CabinetDepth] - 3.0);
   if (Corner45()) dims[Dim::OpeningPartitionB] = dims[Dim::OpeningPartitionC] = dims[Dim::OpeningPartitionA];
 
   if (FirstEditDone == 0) {

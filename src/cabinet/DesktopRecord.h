@@ -39,4 +39,9 @@ constexpr int kLargestFontSize = 512;
 // record was usable.
 std::string BringDesktopIntoRange(TDesktopRecord& record);
 
+// What is wrong with the arrow picture the record names, as the message
+// about "Desktop.inf" goes on after "its arrow picture": a name that is no
+// picture file name, or one not in `dataFolder`. Empty when it is usable.
+std::string ArrowPictureFault(const TDesktopRecord& record, const fs::path& dataFolder);
+
 }  // namespace trevona

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "cabinet/DesktopRecord.h"
+#include "cabinet/TypedLength.h"
 #include "platform/Files.h"
 
 namespace trevona {
@@ -112,6 +113,18 @@ std::string MillimetreText(double inches) {
   return WithSign(inches < 0, FormatNumber(w));
 }
 
+std::string NoLengthText(double v) {
+  switch (LengthFault(v)) {
+    case TLengthFault::None: return {};
+    case TLengthFault::NotANumber: return "is not a number";
+    case TLengthFault::Negative: return "is " + FormatNumber(v) + ", which is no length: a length is never negative";
+    case TLengthFault::TooShort:
+      return "is " + FormatNumber(v) + ", which is no length: it is nearer 0 than any length the program takes";
+    case TLengthFault::TooLong: return "is " + FormatNumber(v) + ", longer than any length the program takes";
+  }
+  return {};
+}
+
 std::string LengthText(double inches, TUnitMode mode, bool highResolve) {
   switch (mode) {
     case TUnitMode::Fractions: return FractionText(inches, highResolve);
@@ -149,6 +162,20 @@ std::string NotANumberMessage(const std::string& text, TUnitMode mode) {
   return "\"" + text + "\" is not a number. Type the length as a number with \".\" as the decimal point, " +
          (mode == TUnitMode::Millimetres ? "for example 305." : "for example 12.5.") +
          " Nothing was changed.";
+}
+
+// A number that the readers would refuse as a length is refused where it is
+// typed, or a saved cabinet could never be opened again.
+std::string NoLengthMessage(const std::string& text, double inches) {
+  std::string why;
+  switch (LengthFault(inches)) {
+    case TLengthFault::None: return {};
+    case TLengthFault::NotANumber: why = "is not a number"; break;
+    case TLengthFault::Negative: why = "is below 0, and a length is never negative"; break;
+    case TLengthFault::TooShort: why = "is nearer 0 than any length the program takes"; break;
+    case TLengthFault::TooLong: why = "is longer than any length the program takes"; break;
+  }
+  return "\"" + std::string(Trim(text)) + "\" " + why + ". Nothing was changed.";
 }
 }  // namespace
 
@@ -232,7 +259,7 @@ std::string TFractionInput::EditChanged(const std::string& text) {
   bool negative = false;
   // The length is judged on what was typed: "30 1/2" is refused as a whole,
   // never read as the "30" its first characters make.
-  if (!WholeNumberFits(text) || !ParseWholeNumber(text, whole, negative)) return WholeNumberMessage;
+  if (!WholeNumberFits(text) || !ParseWholeNumber(text, whole, negative) || negative) return WholeNumberMessage;
   EntryNegative_ = negative;
   EntryValue_ = negative ? -static_cast<double>(whole) : static_cast<double>(whole);
   return {};
@@ -269,16 +296,20 @@ void TFractionInput::CloseWindow() {
 }
 
 std::string TFractionInput::ReadFailure() const {
+  // What the window was opened with goes back as it came.
+  if (Unchanged()) return {};
   if (Mode_ == TUnitMode::Fractions) {
     long whole = 0;
     bool negative = false;
-    if (!Trim(EditText_).empty() && (!WholeNumberFits(EditText_) || !ParseWholeNumber(EditText_, whole, negative)))
+    // Three digits and a fraction are always a length, unless negative.
+    if (!Trim(EditText_).empty() &&
+        (!WholeNumberFits(EditText_) || !ParseWholeNumber(EditText_, whole, negative) || negative))
       return WholeNumberMessage;
     return {};
   }
   auto value = ParseNumber(EditText_);
   if (!value || !std::isfinite(*value)) return NotANumberMessage(EditText_, Mode_);
-  return {};
+  return NoLengthMessage(EditText_, Mode_ == TUnitMode::Millimetres ? *value * InchPerMillimetre : *value);
 }
 
 std::string TFractionInput::TryClose(CloseBy how) {

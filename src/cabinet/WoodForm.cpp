@@ -91,10 +91,14 @@ bool FitList(std::vector<std::string>& list, std::size_t size, std::vector<std::
   return true;
 }
 
-// A thickness or sheet size from a list or the user: finite, positive, and
-// no longer than the input window takes.
-bool IsUsableLength(double v, bool zeroAllowed) {
-  return std::isfinite(v) && (v > 0.0 || (zeroAllowed && v == 0.0)) && v < LongestTypedLength;
+// A thickness or sheet size from a list or the user: a length, and above 0
+// unless a 0 is allowed.
+bool IsUsableLength(double v, bool zeroAllowed) { return IsLength(v) && (v > 0.0 || zeroAllowed); }
+
+// Why a typed sheet size is refused.
+std::string SheetSizeRefusal(double v) {
+  if (LengthFault(v) == TLengthFault::TooLong) return "A sheet size must be shorter than any length the program takes.";
+  return "A sheet size must be greater than 0.";
 }
 
 }  // namespace
@@ -541,7 +545,7 @@ void TWoodForm::ChangeSpecialSize(bool width) {
   auto v = AskLength(width ? "Sheet Width:" : "Sheet Length:", width ? SpecialWidth : SpecialLength);
   if (!v) return;
   if (!IsUsableLength(*v, false)) {
-    Inform("A sheet size must be greater than 0.");
+    Inform(SheetSizeRefusal(*v));
     return;
   }
   auto list = width ? WidthList : LengthList;
@@ -571,7 +575,7 @@ void TWoodForm::ChangeDefaultSheet(bool width) {
   auto v = AskLength(width ? "Sheet Width:" : "Sheet Length:", target);
   if (!v) return;
   if (!IsUsableLength(*v, false)) {
-    Inform("A sheet size must be greater than 0.");
+    Inform(SheetSizeRefusal(*v));
     return;
   }
   target = *v;

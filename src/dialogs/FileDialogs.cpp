@@ -91,6 +91,7 @@ bool TFileDialog::Execute() {
   Files.clear();
   exchange.FileName = FileName;
   exchange.Gradient = Gradient;
+  exchange.RefuseName = Kind == TKind::Save ? RefuseName : nullptr;
   exchange.Cancelled = true;
 
   if (IFileDialogPresenter* p = Presenter ? Presenter : gDefaultPresenter) p->ShowForm(*this, exchange);
@@ -232,13 +233,18 @@ bool AcceptSave(TFileDialogExchange& exchange, const TFormAcceptState& form, IMe
   // one, an empty name would save a file called ".k3D".
   const bool noStem = !name.empty() && name.size() == ext.size();
   const bool emptyName = name.empty() && !defaultExt.empty();
-  if (badSymbol || wrongExt || noStem || emptyName) {
+  std::string refusal;
+  if (badSymbol || wrongExt || noStem || emptyName)
+    refusal = kNameErrorText;
+  else if (exchange.RefuseName && !name.empty())
+    refusal = exchange.RefuseName(name);
+  if (!refusal.empty()) {
     // Nothing is chosen: the form stays for the name to be put right.
     exchange.Cancelled = true;
     TXiDialog box = FormMessageBox(exchange, messages);
     box.TitleOk = kNameErrorTitle;
     box.IconOkKind = TBoxKind::Warning;
-    box.ShowOkBox(kNameErrorText);
+    box.ShowOkBox(refusal);
     return false;
   }
 
@@ -273,9 +279,16 @@ void TScriptedFileDialogs::ShowForm(const TFileDialog& dialog, TFileDialogExchan
     for (const fs::path& f : *many) exchange.Files.push_back(f.filename().string());
     return;
   }
-  if (Answers.empty()) throw std::logic_error("No scripted answer for the dialog \"" + dialog.Title + "\".");
-  auto answer = Answers.front();
-  Answers.pop_front();
+  std::optional<fs::path> answer;
+  for (;;) {
+    if (Answers.empty()) throw std::logic_error("No scripted answer for the dialog \"" + dialog.Title + "\".");
+    answer = Answers.front();
+    Answers.pop_front();
+    if (!answer || !exchange.RefuseName) break;
+    std::string refusal = exchange.RefuseName(answer->filename().string());
+    if (refusal.empty()) break;
+    Refusals.push_back(std::move(refusal));
+  }
   if (!answer) return;
   exchange.Cancelled = false;
   exchange.Directory = answer->parent_path();

@@ -36,6 +36,7 @@ struct TFileDialogExchange {
   bool LastFolderPrompt = false;
   std::string DefaultExt;
   const TSkinColours* Gradient = nullptr;
+  std::function<std::string(const std::string&)> RefuseName;  // TFileDialog::RefuseName
 };
 
 // Colours a form takes when its dialog has no skin. One set per dialog
@@ -80,6 +81,10 @@ struct TFileDialog {
   int Columns = 3;
   std::function<void()> OnClose;
   std::function<void()> OnFolderChange;
+  // Save dialogs: a name (extension added) the caller will not take gets its
+  // reason back, shown in the form, which stays open for another name;
+  // empty: taken. Null: every well-formed name is taken.
+  std::function<std::string(const std::string& name)> RefuseName;
   const TSkinColours* Gradient = nullptr;
 
   IFileDialogPresenter* Presenter = nullptr;  // null: the default presenter
@@ -147,9 +152,9 @@ bool AcceptOpen(TFileDialogExchange& exchange, const TFormAcceptState& form);
 // ".tbf"; empty stays empty.
 std::string DottedExtension(const std::string& ext);
 
-// The save form's accept: name rules, error box and overwrite question
-// through message boxes shown with `messages` (null: the default). False
-// when the name was refused: the form stays open, nothing chosen, for the
+// The save form's accept: name rules and the dialog's RefuseName, error box
+// and overwrite question through message boxes shown with `messages` (null:
+// the default). False when the name was refused: the form stays open, nothing chosen, for the
 // name to be corrected; true when the showing ends (a declined overwrite
 // among them, which leaves Cancelled set).
 bool AcceptSave(TFileDialogExchange& exchange, const TFormAcceptState& form, IMessagePresenter* messages);
@@ -163,11 +168,14 @@ inline constexpr const char* kNameErrorText =
     "Please type only the name without the extension.";
 
 // Answers dialogs in order from a list of full paths (nothing = cancel) and
-// records each title. Running out of answers throws, so no test waits for
+// records each title. A name the dialog's RefuseName turns down is recorded
+// with its reason and the next answer is taken, as a person types another
+// name into the form. Running out of answers throws, so no test waits for
 // a person.
 class TScriptedFileDialogs : public IFileDialogPresenter {
  public:
   std::deque<std::optional<fs::path>> Answers;
+  std::vector<std::string> Refusals;  // every reason RefuseName gave
   // Answers of dialogs with MultiSelect, in order (files of one folder);
   // while empty such a dialog takes its answer from Answers.
   std::deque<std::optional<std::vector<fs::path>>> Selections;

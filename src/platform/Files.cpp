@@ -493,6 +493,24 @@ bool IsPlainFileName(std::string_view name) {
   return true;
 }
 
+bool HasControlCharacter(std::string_view text) {
+  for (unsigned char c : text)
+    if (c < 32 || c == 127) return true;
+  return false;
+}
+
+std::string ShownText(std::string_view text, std::size_t most) {
+  std::string shown;
+  std::size_t cut = text.size();
+  if (cut > most) {
+    cut = most;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // inside a UTF-8 character
+  }
+  for (unsigned char c : text.substr(0, cut)) shown.push_back(c < 32 || c == 127 ? '?' : static_cast<char>(c));
+  if (cut < text.size()) shown += "...";
+  return shown;
+}
+
 namespace {
 bool MaskMatch(std::string_view s, std::string_view m) {
   if (m.empty()) return s.empty();

@@ -203,6 +203,12 @@ FileResult WriteRecordFile(const fs::path& path, const T& record) {
 // separator, not empty. Names from files or the user pass this before they
 // are joined to a folder.
 bool IsPlainFileName(std::string_view name);
+// A name or text read from a file as a message quotes it: control characters
+// (DEL included) become "?", and a long one is cut after `most` bytes at a
+// character's start, with "..." after it.
+std::string ShownText(std::string_view text, std::size_t most = 40);
+// True when `text` holds a control character (below 32, or DEL).
+bool HasControlCharacter(std::string_view text);
 
 // Case-insensitive match of a file name against a mask like "*.k3D".
 bool MatchesMask(std::string_view name, std::string_view mask);

@@ -435,7 +435,17 @@ void TProjectSession::SaveJobAsExecute() {
   const std::string oldName = SaveJob.FileName;
   const fs::path oldFolder = Session_.ProjectsFolder;
   const bool oldOwns = OwnsFile_;
-  if (SaveJob.Execute()) {
+  // Every new project is written as "Untitled.kpJ": a project saved under
+  // that name would be asked to make way for the next new one. The name is
+  // neither offered nor taken.
+  SaveJob.RefuseName = [](const std::string& name) -> std::string {
+    if (name != kUntitledProject) return {};
+    return std::string(kUntitledProject) + " is the scratch project that every new project is written to; choose another name.";
+  };
+  if (oldName == kUntitledProject) SaveJob.FileName.clear();
+  const bool chosen = SaveJob.Execute();
+  if (!chosen) SaveJob.FileName = oldName;
+  if (chosen) {
     Session_.ProjectsFolder = SaveJob.Directory;
     std::error_code ec;
     // The dialog asked before replacing a file; another project's file

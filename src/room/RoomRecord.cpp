@@ -37,18 +37,19 @@ int TRoomRecord::Furnishings(int room) const {
 }
 
 namespace {
-// A size is 0 (never stored) or a positive length the inputs can give; a
-// position, distance or turn lies within reach of such lengths: a room and
-// the distances typed into it.
-bool SoundSize(double v) { return std::isfinite(v) && v >= 0 && v < LongestTypedLength; }
+// A size is 0 (never stored) or a length the inputs can give; a position,
+// distance or turn lies within reach of such lengths: a room and the
+// distances typed into it.
 bool SoundPlace(double v) { return std::isfinite(v) && std::fabs(v) < 10 * LongestTypedLength; }
 
 std::string RoomName(int room) { return "\"" + std::string(kRoomKinds[std::size_t(room)]) + "\""; }
 }  // namespace
 
 std::string DamagedRoomNumber(const TRoomRecord& R) {
-  auto describe = [](const std::string& what, double v) {
-    return what + " is " + FormatNumber(v) + (std::isnan(v) ? "" : ", which is no length");
+  // A size in the words every length reader uses; a place may be negative.
+  auto describe = [](const std::string& what, double v, bool size = true) {
+    if (size || std::isnan(v)) return what + " " + NoLengthText(v);
+    return what + " is " + FormatNumber(v) + ", which is no length";
   };
   // Columns 10-15 and rows past the counts are never read: what they hold
   // does not matter.
@@ -56,7 +57,7 @@ std::string DamagedRoomNumber(const TRoomRecord& R) {
     const std::pair<const char*, double> sizes[] = {
         {"width", R.Width[r]}, {"depth", R.Depth[r]}, {"height", R.Height[r]}};
     for (auto [name, v] : sizes)
-      if (!SoundSize(v)) return describe("the " + std::string(name) + " of the room " + RoomName(r), v);
+      if (!IsLength(v)) return describe("the " + std::string(name) + " of the room " + RoomName(r), v);
     using TCabField = double(TRoomRecord::TCabinetEntries::*)[kCabinetRows][kRoomColumns];
     const std::tuple<const char*, TCabField, bool> cab[] = {
         {"X", &TRoomRecord::TCabinetEntries::X, false},
@@ -73,10 +74,10 @@ std::string DamagedRoomNumber(const TRoomRecord& R) {
     for (int e = 0; e < R.Cabinets(r); ++e)
       for (auto [name, field, size] : cab) {
         const double v = (R.Cab.*field)[e][r];
-        if (size ? !SoundSize(v) : !SoundPlace(v))
-          return describe("the " + std::string(name) + " of cabinet " + std::to_string(e + 1) + " in the room " +
-                              RoomName(r),
-                          v);
+        if (size ? !IsLength(v) : !SoundPlace(v))
+          return describe(
+              "the " + std::string(name) + " of cabinet " + std::to_string(e + 1) + " in the room " + RoomName(r), v,
+              size);
       }
     using TFurnField = double(TRoomRecord::TFurnishEntries::*)[kFurnishRows][kRoomColumns];
     const std::tuple<const char*, TFurnField, bool> furn[] = {
@@ -93,10 +94,10 @@ std::string DamagedRoomNumber(const TRoomRecord& R) {
     for (int e = 0; e < R.Furnishings(r); ++e)
       for (auto [name, field, size] : furn) {
         const double v = (R.Furn.*field)[e][r];
-        if (size ? !SoundSize(v) : !SoundPlace(v))
-          return describe("the " + std::string(name) + " of furnishing " + std::to_string(e + 1) +
-                              " in the room " + RoomName(r),
-                          v);
+        if (size ? !IsLength(v) : !SoundPlace(v))
+          return describe(
+              "the " + std::string(name) + " of furnishing " + std::to_string(e + 1) + " in the room " + RoomName(r),
+              v, size);
       }
   }
   return {};

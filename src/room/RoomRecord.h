@@ -81,8 +81,8 @@ extern const std::array<const char*, kRooms> kRoomKinds;
 
 // What is wrong with the first number of the ten rooms that is no length
 // (a room size, or a size, position, distance or turn of an entry in use):
-// not finite, a negative size, or beyond what any input of the program
-// gives. Empty when every number is sound. Counts are taken as clamped.
+// a size that is no length by IsLength of TypedLength.h, a place not
+// finite or beyond what any input of the program gives. Empty when every number is sound. Counts are taken as clamped.
 std::string DamagedRoomNumber(const TRoomRecord& rooms);
 
 // Reads the whole record. A file of another size, or one whose numbers are

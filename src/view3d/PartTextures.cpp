@@ -25,13 +25,30 @@ void AddAll(std::vector<TNode*>& out, const std::array<T*, N>& family, std::size
 
 // Loads a wood picture into the head, or copies CurrentStock's when the
 // species is the current wood, then dresses the members.
+// The message of a wood picture that cannot be loaded names the cabinet and
+// its field that named the picture: a damaged name would otherwise show only
+// as a path into the Wood folder that no one can place.
+[[noreturn]] void ThrowNamed(const TCabinetRecord& cabinet, const std::string& field, const std::string& word,
+                             const TImageError& error) {
+  throw TImageError("The picture \"Wood/" + ShownText(word) + ".jpg\" named by " + field + " of the cabinet \"" +
+                    ShownText(cabinet.FileName.Get()) + "\" could not be opened. " + ShownText(error.what(), 400));
+}
+
 void DressFamily(TView3D& view, const TCabinetRecord& cabinet, const std::string& currentWood,
                  const TFamilyRow& row) {
-  const std::string word = ExtractSpeciesWord(cabinet.mat[row.Category].Get());
-  if (word == currentWood)
+  const std::string name = cabinet.mat[row.Category].Get();
+  const std::string word = ExtractSpeciesWord(name);
+  if (word == currentWood) {
     row.Head->Material.CopyImageFrom(view.View.CurrentStock->Material);
-  else
-    LoadMaterialImage(row.Head->Material, WoodImagePath(view, word), *view.Images);
+  } else {
+    try {
+      LoadMaterialImage(row.Head->Material, WoodImagePath(view, word), *view.Images);
+    } catch (const TImageError& error) {
+      ThrowNamed(cabinet, "the material \"" + ShownText(name) + "\" of \"" +
+                              std::string(kMaterialCategoryNames[std::size_t(row.Category)]) + "\"",
+                 word, error);
+    }
+  }
   for (TNode* member : row.Members) member->Material.CopyImageFrom(row.Head->Material);
   for (TNode* fill : row.WhiteFills) fill->CopyMaterial(*view.View.WhiteModFill);
 }
@@ -72,9 +89,13 @@ void ApplyCarcassTextures(TView3D& view, const TCabinetRecord& cabinet, const st
   // A wood name that is no file name (a damaged or hand-made file) was
   // refused in words when the wood was chosen; its parts show no picture
   // rather than a second message about a file never opened.
-  if (IsPlainFileName(currentWood + ".jpg"))
-    LoadMaterialImage(view.View.CurrentStock->Material, WoodImagePath(view, currentWood), *view.Images);
-  else
+  if (IsPlainFileName(currentWood + ".jpg")) {
+    try {
+      LoadMaterialImage(view.View.CurrentStock->Material, WoodImagePath(view, currentWood), *view.Images);
+    } catch (const TImageError& error) {
+      ThrowNamed(cabinet, "the wood \"" + ShownText(currentWood) + "\"", currentWood, error);
+    }
+  } else
     view.View.CurrentStock->Material.SetImage({});
   const TCabinetScene& c = view.Cab;
   const bool detached = MillingOn(cabinet, MillingItem::ToekickDetached);

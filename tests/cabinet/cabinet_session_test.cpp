@@ -193,6 +193,39 @@ TEST_F(SessionTest, ADamagedDesktopFileIsReportedAndTheDefaultsApply) {
   EXPECT_EQ(Session.Report.LineGap, 70);
 }
 
+// An arrow picture name that is damaged, or names no picture of the data
+// folder, is reported as the file's, not later as a path no one can place.
+TEST_F(SessionTest, ADamagedArrowPictureNameIsReportedAsDesktopInfs) {
+  TDesktopRecord good{};
+  ASSERT_TRUE(ReadRecordFile(Data / "Desktop.inf", good));
+  Session.DataFolder = Data;
+  const struct {
+    std::string Raw;
+    std::string Says;
+  } cases[] = {
+      {std::string(60, '\x7f') + ".jpg", "name \"" + std::string(40, '?') + "...\" is no picture file name"},
+      {"../Red.jpg", "name \"../Red.jpg\" is no picture file name"},
+      {"Red.k3D", "name \"Red.k3D\" is no picture file name"},
+      {"", "name \"\" is no picture file name"},
+      {"Purple.jpg", "\"Purple.jpg\" is not in the data folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Says);
+    TDesktopRecord damaged = good;
+    damaged.ArrowTexture.SetRaw(c.Raw);
+    damaged.FractionsOn = 0;
+    ASSERT_TRUE(WriteRecordFile(Data / "Desktop.inf", damaged));
+    Boxes.Shown.clear();
+    Boxes.Answers = {TBoxButton::Ok};
+    Session.LoadDesktopSettings();
+    ASSERT_EQ(Boxes.Shown.size(), 1u);
+    EXPECT_EQ(Boxes.Shown[0].Message, "The file \"Desktop.inf\" is damaged: its arrow picture " + c.Says +
+                                          ". The display preferences start from their defaults.");
+    EXPECT_EQ(Desktop.ArrowTexture.Get(), "DkGreen.jpg");
+    EXPECT_TRUE(Fraction1.FractionOn);
+  }
+}
+
 // The steps the Up and Down commands keep within bounds come back within
 // them from the file; a text size that is no number gives the defaults with
 // a message naming the file and the value. The file itself is not touched.
@@ -424,6 +457,44 @@ TEST_F(SessionTest, QuickSaveNeverTakesAnotherCabinetsName) {
     EXPECT_EQ(Files.Titles[0], "Save Cabinet File As...");
   }
   EXPECT_EQ(ReadCabinet(lib / "Aaa.k3D").FileName.Get(), "Aaa.k3D");
+}
+
+// Every start writes the scratch cabinet over "Untitled.k3D": Save As
+// neither offers that name nor takes it, and the user's cabinet goes under
+// the next name they give.
+TEST_F(SessionTest, SaveAsNeitherOffersNorTakesTheScratchName) {
+  struct TOffers : TScriptedFileDialogs {
+    std::vector<std::string> Offered;
+    void ShowForm(const TFileDialog& dialog, TFileDialogExchange& exchange) override {
+      Offered.push_back(exchange.FileName);
+      TScriptedFileDialogs::ShowForm(dialog, exchange);
+    }
+  } files;
+  SetDefaultFileDialogPresenter(&files);
+  ASSERT_TRUE(Start());
+  AnswerWhole(36);
+  EditDimension("Cabinet Width");
+  const fs::path lib = Data / "Cabinets";
+  files.Answers = {lib / "Untitled.k3D", lib / "Mine.k3D"};
+  Session.SaveFileExecute();
+  EXPECT_EQ(files.Offered, (std::vector<std::string>{""}));
+  EXPECT_EQ(files.Refusals, (std::vector<std::string>{
+                                "Untitled.k3D is the scratch cabinet that every start writes over; choose another name."}));
+  EXPECT_EQ(ReadCabinet(lib / "Mine.k3D").dims[Dim::CabinetWidth], 36);
+  EXPECT_EQ(ReadCabinet(lib / "Untitled.k3D").dims[Dim::CabinetWidth], 24);
+  EXPECT_EQ(Session.CabinetName, "Mine.k3D");
+
+  // A cancelled Save As of a new cabinet leaves the scratch name where the
+  // first edit's save reads it; the next Save As offers the cabinet's own.
+  Session.SaveCabinet.FileName = "Untitled.k3D";  // as a template load leaves it
+  files.Answers = {std::nullopt};
+  Session.SaveFileExecute();
+  EXPECT_EQ(Session.SaveCabinet.FileName, "Untitled.k3D");
+  Session.SaveCabinet.FileName = "Mine.k3D";
+  files.Answers = {std::nullopt};
+  Session.SaveFileExecute();
+  EXPECT_EQ(files.Offered.back(), "Mine.k3D");
+  SetDefaultFileDialogPresenter(&Files);
 }
 
 TEST_F(SessionTest, EveryChangeMarksTheCabinetUnsavedAndOpeningAsksFirst) {

@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <clocale>
+#include <filesystem>
+#include <vector>
 #include <locale>
 #include <cstring>
 #include <functional>
 #include <string>
 
 #include "support/CommaLocale.h"
+#include "cabinet/CabinetRecord.h"
 #include "cabinet/DesktopRecord.h"
 #include "cabinet/Fraction.h"
+#include "cabinet/RecordIndex.h"
 
 namespace trevona {
 namespace {
@@ -192,12 +199,17 @@ TEST(Fraction, InputWindowAnswers) {
          return std::string();
        },
        true, 32.01, "32 ", -1, true},
-      {"a negative length is offered and answered with its sign", F, false, false, -1, -0.5,
+      {"a negative length is offered with its sign and goes back untouched", F, false, false, -1, -0.5,
+       [](TFractionInput& in) { return in.PressEnter(); }, true, -1.5, "-1 1/2", 7, false},
+      {"a typed negative whole number is refused: no reader takes it", F, false, false, -1, -0.5,
        [](TFractionInput& in) {
-         in.EditChanged("-2");
-         return in.PressEnter();
+         EXPECT_EQ(in.EditChanged("-2"), TFractionInput::WholeNumberMessage);
+         EXPECT_EQ(in.ClickItem(7), TFractionInput::WholeNumberMessage);
+         EXPECT_FALSE(in.Closed());
+         in.CloseWindow();
+         return std::string();
        },
-       true, -2.5, "-2 1/2", 7, false},
+       false, 0, "", 7, false},
       {"a word in the whole-number box is refused and nothing is stored", F, false, false, 32, 0.5,
        [](TFractionInput& in) {
          EXPECT_EQ(in.EditChanged("ab"), TFractionInput::WholeNumberMessage);
@@ -260,6 +272,55 @@ TEST(Fraction, InputWindowAnswers) {
       EXPECT_FALSE(answer.Message.empty());
     }
   }
+}
+
+// Whatever the length box takes, in any unit mode, a cabinet file holds and
+// its reader takes back; whatever it refuses is told and changes nothing.
+TEST(Fraction, TheInputTakesNoLengthTheReadersRefuse) {
+  const char* texts[] = {"1e9", "1e8", "1e10", "99999999", "-3", "", "12..5", "30,5", "1e-320"};
+  const struct {
+    TUnitMode Mode;
+    std::vector<std::string> Taken;  // the texts taken; every other one is refused
+  } modes[] = {
+      {F, {""}},  // an emptied whole-number box keeps the whole number
+      {D, {"99999999"}},
+      {M, {"1e9", "1e8", "99999999"}},  // a billion millimetres is some 39 million inches
+  };
+  const fs::path dir = fs::temp_directory_path() / ("trevona_typed_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  for (const auto& m : modes)
+    for (const char* text : texts) {
+      SCOPED_TRACE(std::string("mode ") + std::to_string(static_cast<int>(m.Mode)) + " \"" + text + "\"");
+      TFractionInput input;
+      TFractionRequest request;
+      request.Title = "Cabinet Width";
+      request.Mode = m.Mode;
+      request.DataWhole = 30;
+      input.Begin(request);
+      input.EditChanged(text);
+      const std::string message = input.PressEnter();
+      const bool taken = std::find(m.Taken.begin(), m.Taken.end(), text) != m.Taken.end();
+      EXPECT_EQ(input.Closed(), taken) << message;
+      if (!taken) {
+        ASSERT_FALSE(message.empty());
+        if (m.Mode != F) {
+          EXPECT_NE(message.find("Nothing was changed."), std::string::npos) << message;
+        }
+        input.CloseWindow();
+      }
+      const TFractionAnswer answer = input.Finish();
+      ASSERT_EQ(answer.Stored, taken) << answer.Message;
+      if (!taken) continue;
+      // The saved cabinet opens again with the length it was given.
+      TCabinetRecord cabinet{};
+      cabinet.dims[Dim::CabinetWidth] = answer.Value;
+      ASSERT_TRUE(WriteCabinetFile(dir / "Huge.k3D", cabinet));
+      TCabinetRecord back{};
+      const FileResult read = ReadCabinetFile(dir / "Huge.k3D", back);
+      ASSERT_TRUE(read) << read.Error;
+      EXPECT_EQ(back.dims[Dim::CabinetWidth], answer.Value);
+    }
+  fs::remove_all(dir);
 }
 
 TEST(Fraction, InputWindowShowsTheModeItAsksIn) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <limits>
@@ -237,6 +238,10 @@ TEST_F(RecordFiles, ALengthThatIsNoNumberIsRefusedWhereItIsUsed) {
       {true, 22, nan, false},  {true, 42, -inf, false},
       // Beyond any length the input window takes (eight digits) is no length either.
       {false, 5, 1e308, true}, {true, 3, -1e8, true},    {false, 5, 99999999, false},
+      // Below 0, or a denormal nearer 0 than a part can be cut to, is no length;
+      // 0 and -0 are.
+      {false, 0, -30, true},   {false, 7, -1e-314, true}, {true, 5, 5e-324, true}, {true, 44, -0.5, true},
+      {false, 3, 0.0, false},  {false, 9, -0.0, false},   {true, 2, 1e-300, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE((c.thickness ? "thk " : "dims ") + std::to_string(c.index));
@@ -256,6 +261,35 @@ TEST_F(RecordFiles, ALengthThatIsNoNumberIsRefusedWhereItIsUsed) {
     } else {
       EXPECT_EQ(std::memcmp(&kept, &r, sizeof kept), 0) << "reserved entries are kept as they are";
     }
+  }
+}
+
+// The message says what is wrong with the value, in the words the room
+// reader uses: a negative height is not "longer than any length".
+TEST_F(RecordFiles, ALengthThatIsNoLengthIsNamedWithWhatIsWrong) {
+  const struct {
+    double Value;
+    const char* Says;
+  } cases[] = {
+      {-30, "its dimension \"Cabinet Height\" is -30, which is no length: a length is never negative."},
+      {-314940620022276.25, "its dimension \"Cabinet Height\" is -314940620022276.25, which is no length: a length is "
+                            "never negative."},
+      {-1e-314, "its dimension \"Cabinet Height\" is -1e-314, which is no length: a length is never negative."},
+      {5e-324, "its dimension \"Cabinet Height\" is 5e-324, which is no length: it is nearer 0 than any length the "
+               "program takes."},
+      {1e9, "its dimension \"Cabinet Height\" is 1e+09, longer than any length the program takes."},
+      {std::nan(""), "its dimension \"Cabinet Height\" is not a number."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Says);
+    // Every length holds the value: the first one read is named.
+    TCabinetRecord r = RandomValidCabinet(23);
+    for (double& d : r.dims) d = c.Value;
+    for (double& t : r.thk) t = c.Value;
+    ASSERT_TRUE(WriteCabinetFile(dir / "Base30.k3D", r));
+    TCabinetRecord kept = RandomValidCabinet(24);
+    const FileResult res = ReadCabinetFile(dir / "Base30.k3D", kept);
+    EXPECT_EQ(res.Error, std::string("The file \"Base30.k3D\" is damaged: ") + c.Says);
   }
 }
 

@@ -473,6 +473,30 @@ TEST_F(WoodFormTest, AFailedPriceWriteKeepsTheOldPrice) {
   EXPECT_EQ(form.Controls.PriceType, "4.25");
 }
 
+// A sheet size is refused with what is wrong with it; the sheet keeps its size.
+TEST_F(WoodFormTest, ASheetSizeThatIsNoLengthIsRefusedInWords) {
+  Load();
+  const struct {
+    double Typed;
+    const char* Says;
+  } cases[] = {
+      {0, "A sheet size must be greater than 0."},
+      {-48, "A sheet size must be greater than 0."},
+      {5e-324, "A sheet size must be greater than 0."},
+      {1e9, "A sheet size must be shorter than any length the program takes."},
+      {1e8, "A sheet size must be shorter than any length the program takes."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    messages.clear();
+    answers = {c.Typed};
+    form.WidthPanelClick();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], c.Says);
+    EXPECT_EQ(form.DefaultSheetWidth, 48.0);
+  }
+}
+
 TEST_F(WoodFormTest, SpecialListTakesTheDefaultSheetAndNeverGoesBelowOneEntry) {
   Load();
   answers = {60.0};

@@ -129,6 +129,41 @@ TEST_F(FileDialogExecute, RefusedNamesShowTheNameErrorAndReturnFalse) {
   EXPECT_FALSE(fs::exists(Root / "Cabinets" / ".k3D"));
 }
 
+// A name the caller will not take is refused in the caller's words before
+// any overwrite question; the form stays open and nothing is chosen.
+TEST_F(FileDialogExecute, ANameTheCallerRefusesKeepsTheFormOpenWithItsReason) {
+  std::vector<std::string> asked;
+  const auto refuse = [&asked](const std::string& name) -> std::string {
+    asked.push_back(name);
+    return name == "Kitchen.k3D" ? "Not that one." : "";
+  };
+  for (const char* typed : {"Kitchen", "Kitchen.k3D"}) {
+    SCOPED_TRACE(typed);
+    Boxes.Shown.clear();
+    Boxes.Answers = {TBoxButton::Ok};
+    TXiSaveDialog d = Prepared(MakeSaveCabinetDialog());
+    d.RefuseName = refuse;
+    d.FileName = "Galley.k3D";
+    Form.State.NameText = typed;
+    EXPECT_TRUE(d.RefuseName);
+    EXPECT_FALSE(d.Execute());
+    ASSERT_EQ(Boxes.Shown.size(), 1u);  // no overwrite question for the existing file
+    EXPECT_EQ(Boxes.Shown[0].Message, "Not that one.");
+    EXPECT_EQ(Boxes.Shown[0].Caption, kNameErrorTitle);
+    EXPECT_EQ(d.FileName, "Galley.k3D");
+  }
+  EXPECT_EQ(asked, (std::vector<std::string>{"Kitchen.k3D", "Kitchen.k3D"}));
+
+  // Another name passes on to the usual rules.
+  Boxes.Shown.clear();
+  TXiSaveDialog d = Prepared(MakeSaveCabinetDialog());
+  d.RefuseName = refuse;
+  Form.State.NameText = "Galley";
+  EXPECT_TRUE(d.Execute());
+  EXPECT_TRUE(Boxes.Shown.empty());
+  EXPECT_EQ(d.FileName, "Galley.k3D");
+}
+
 TEST_F(FileDialogExecute, OverwriteIsAskedForTheNameThatWillBeWritten) {
   // "Kitchen" becomes Kitchen.k3D, which exists: asked, and No is a false result.
   Boxes.Answers = {TBoxButton::No};

@@ -112,12 +112,15 @@ void RunDesktop(std::string_view bytes) {
   s.LoadDesktopSettings();
   if (bytes.size() == sizeof(TDesktopRecord)) {
     // Taken as it is, but for the steps kept within their bounds; a text
-    // size that is no number gives the defaults.
+    // size that is no number, or an arrow picture name that names none,
+    // gives the defaults.
     TDesktopRecord read{};
     std::memcpy(&read, bytes.data(), sizeof read);
     const TDesktopRecord& d = w.Desktop;
     if (!std::isfinite(read.TextSize3D)) {
       FuzzCheck(View(d) == View(DefaultDesktopRecord()), "a desktop text size that is no number was taken");
+    } else if (!ArrowPictureFault(read, w.Data).empty()) {
+      FuzzCheck(View(d) == View(DefaultDesktopRecord()), "an arrow picture that is none was taken");
     } else {
       FuzzCheck(d.TextSize3D >= 0.8 && d.TextSize3D <= 1.5 && d.TextSpacing >= 30 && d.TextSpacing <= 150 &&
                     d.PrintZoom >= 1 && d.PrintZoom <= 10 && d.ViewerFontSize <= 512 && d.PrintFontSize <= 512,

@@ -363,6 +363,13 @@ TEST_F(ProjectCommands, AProjectWithALengthThatIsNoNumberIsRefused) {
   p = ReadProject("Job.kpJ");
   p->Dims[Dim::CabinetWidth][1] = 1e300;
   ASSERT_TRUE(WriteProjectFile(Data / "Projects" / "Huge.kpJ", *p));
+  // So is a negative one, or a denormal: the cut list would leave parts out.
+  p = ReadProject("Job.kpJ");
+  p->Dims[Dim::CabinetHeight][1] = -30;
+  ASSERT_TRUE(WriteProjectFile(Data / "Projects" / "Negative.kpJ", *p));
+  p = ReadProject("Job.kpJ");
+  p->Thick[Category::CabinetTop][1] = 5e-324;
+  ASSERT_TRUE(WriteProjectFile(Data / "Projects" / "Denormal.kpJ", *p));
   Projects.RefreshProjectList();
   const auto open = std::make_unique<TProjectRecord>(Projects.Project());
 
@@ -385,6 +392,14 @@ TEST_F(ProjectCommands, AProjectWithALengthThatIsNoNumberIsRefused) {
   EXPECT_EQ(LastBox(), "The project \"Huge.kpJ\" cannot be opened. The file \"Huge.kpJ\" is damaged: the dimension "
                        "\"" + std::string(kDimensionNames[1]) + "\" of cabinet A2-Base18.k3D is 1e+300, longer than "
                        "any length the program takes.");
+  Boxes.Answers = {Ok};
+  OpenFromList("Negative.kpJ");
+  EXPECT_EQ(LastBox(), "The project \"Negative.kpJ\" cannot be opened. The file \"Negative.kpJ\" is damaged: the "
+                       "dimension \"Cabinet Height\" of cabinet A2-Base18.k3D is -30, which is no length: a length "
+                       "is never negative.");
+  Boxes.Answers = {Ok};
+  OpenFromList("Denormal.kpJ");
+  EXPECT_NE(LastBox().find("is 5e-324, which is no length"), std::string::npos) << LastBox();
   EXPECT_EQ(std::memcmp(&Projects.Project(), open.get(), sizeof(TProjectRecord)), 0);
   EXPECT_EQ(Projects.SaveJob.FileName, "Job.kpJ");
 }
@@ -450,6 +465,31 @@ TEST_F(ProjectCommands, SaveAsRefusesANameThatIsNoProject) {
   Projects.SaveJobAsExecute();
   EXPECT_EQ(LastBox(), "'ten' is not a valid floating point value.");
   EXPECT_FALSE(fs::exists(Data / "Projects" / "Other.kpJ"));
+}
+
+// Every new project is written as "Untitled.kpJ": Save As neither offers
+// that name nor takes it, and the project is saved under the next name.
+TEST_F(ProjectCommands, SaveAsNeitherOffersNorTakesTheScratchName) {
+  SelectCabinets({"Base12.k3D", "Base18.k3D"});
+  Projects.AddCabinetsClick();
+  ASSERT_EQ(Projects.SaveJob.FileName, "Untitled.kpJ");
+  Files.Refusals.clear();
+  Files.Answers.push_back(Data / "Projects" / "Untitled.kpJ");
+  Files.Answers.push_back(Data / "Projects" / "Kitchen.kpJ");
+  Projects.SaveJobAsExecute();
+  EXPECT_EQ(Files.Refusals, (Strings{"Untitled.kpJ is the scratch project that every new project is written to; "
+                                     "choose another name."}));
+  ExpectFile("Kitchen.kpJ", {"Base12.k3D", "Base18.k3D"}, {12, 18});
+  EXPECT_EQ(Projects.SaveJob.FileName, "Kitchen.kpJ");
+
+  // A cancelled Save As of a new project keeps its name for the saves that follow.
+  Projects.CloseProjectExecute();
+  SelectCabinets({"Base24.k3D"});
+  Boxes.Answers = {Yes};  // the first new project's "Untitled.kpJ" is replaced
+  Projects.AddCabinetsClick();
+  Files.Answers.push_back(std::nullopt);
+  Projects.SaveJobAsExecute();
+  EXPECT_EQ(Projects.SaveJob.FileName, "Untitled.kpJ");
 }
 
 TEST_F(ProjectCommands, PartAndGrainChangesReachEverySlot) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "cabinet/TypedLength.h"
 #include "projects/ProjectRecord.h"
 
 namespace trevona {
@@ -82,9 +83,9 @@ TEST_F(ProjectFileTest, ByteRoundTrip) {
     std::memcpy(sound.get(), bytes.data(), bytes.size());
     for (int s = 0; s < count; ++s) {
       for (auto& d : sound->Dims)
-        if (!(std::fabs(d[s]) < 1e6)) d[s] = 24;
+        if (!IsLength(d[s])) d[s] = 24;
       for (auto& t : sound->Thick)
-        if (!(std::fabs(t[s]) < 1e6)) t[s] = 0.75;
+        if (!IsLength(t[s])) t[s] = 0.75;
     }
     std::memcpy(bytes.data(), sound.get(), bytes.size());
   }

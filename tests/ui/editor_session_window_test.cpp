@@ -7,12 +7,20 @@
 #include <QListWidget>
 #include <cstring>
 
+#include <QLineEdit>
+#include <algorithm>
+#include <string>
+#include <QTest>
+
 #include "PagesWindow.h"
+#include "cabinet/qt/FractionForm.h"
+#include "dialogs/qt/FileForms.h"
 #include "cabinet/WoodForm.h"
 #include "platform/Files.h"
 #include "ui/CabinetPage.h"
 #include "ui/InteriorTools.h"
 #include "ui/SetupPage.h"
+#include "ui/UnitMenu.h"
 #include "view3d/View3D.h"
 
 namespace trevona {
@@ -82,6 +90,133 @@ TEST_F(PagesWindow, EveryLoadSelectsSectionOne) {
     }
     EXPECT_EQ(Form->Session().State().SelectedSection, 1) << route;
   }
+}
+
+// What a person types into the length box, in each unit mode: whatever the
+// box takes, the cabinet saved with it opens again holding it; whatever it
+// refuses is told, and the width stays as it was.
+TEST_F(PagesWindow, TheLengthBoxTakesNothingTheCabinetReaderRefuses) {
+  TQtFractionWindow box(&Boxes);  // the window a person types into; its messages scripted
+  SetDefaultFractionWindow(&box);
+  const char* texts[] = {"1e9", "1e8", "1e10", "99999999", "-3", "", "12..5", "30,5"};
+  struct TMode {
+    const char* Name;
+    QAction* Switch;  // chosen before the mode's texts; null: the start's fractions
+    std::vector<std::string> Taken;
+    double InchesPerUnit;
+  };
+  const TMode modes[] = {
+      {"fractions", nullptr, {""}, 1.0},
+      {"decimals", Form->Units().DecimalOn(), {"99999999"}, 1.0},
+      {"millimetres", Form->Units().FractionSelect(), {"1e9", "1e8", "99999999"}, InchPerMillimetre},
+  };
+  const fs::path huge = Data / "Cabinets" / "Huge.k3D";
+  for (const TMode& mode : modes) {
+    if (mode.Switch) {
+      if (mode.Switch == Form->Units().FractionSelect()) {
+        ASSERT_TRUE(ByMenu(Form->Units().DecimalOn()));  // to fractions first
+      }
+      ASSERT_TRUE(ByMenu(mode.Switch));
+    }
+    for (const char* text : texts) {
+      SCOPED_TRACE(std::string(mode.Name) + " \"" + text + "\"");
+      const double before = Cab().dims[Dim::CabinetWidth];
+      Boxes.StandardMessages.clear();
+      // Once the box is up: the text typed over what it offers, then Enter;
+      // a box still open after Enter refused the text and is closed with Escape.
+      bool typed = false;
+      QTimer act;
+      QObject::connect(&act, &QTimer::timeout, [&] {
+        if (QApplication::activeModalWidget() != box.Form() || !box.Form()->isVisible()) return;
+        act.stop();
+        byhand::Type(box.Form()->Edit1(), QString::fromUtf8(text));
+        QTest::keyClick(box.Form()->Edit1(), Qt::Key_Return);
+        if (box.Form()->isVisible()) QTest::keyClick(box.Form(), Qt::Key_Escape);
+        typed = true;
+      });
+      act.start(0);
+      byhand::Choose(Form->Cabinet().DimsSort(), Form->Cabinet().DimsSort()->findText("Cabinet Width"));
+      act.stop();
+      ASSERT_TRUE(typed);
+      ASSERT_FALSE(box.Form()->isVisible());
+
+      const bool taken = std::find(mode.Taken.begin(), mode.Taken.end(), text) != mode.Taken.end();
+      if (taken) {
+        EXPECT_TRUE(Boxes.StandardMessages.empty()) << Boxes.StandardMessages.front();
+        const double expected = std::string(text).empty() ? before  // the whole number kept
+                                : std::stod(text) * mode.InchesPerUnit;
+        EXPECT_DOUBLE_EQ(Cab().dims[Dim::CabinetWidth], expected);
+      } else {
+        ASSERT_FALSE(Boxes.StandardMessages.empty());
+        if (mode.Switch) {
+          EXPECT_NE(Boxes.StandardMessages.back().find("Nothing was changed."), std::string::npos)
+              << Boxes.StandardMessages.back();
+        }
+        EXPECT_EQ(Cab().dims[Dim::CabinetWidth], before);
+      }
+      // Saved as "Huge", and opened again by the program without a word.
+      const double width = Cab().dims[Dim::CabinetWidth];
+      const std::size_t shown = Boxes.Shown.size();
+      Files.Answers.push_back(huge);
+      ASSERT_TRUE(ByMenu("SaveFile"));
+      Files.Answers.push_back(huge);
+      ASSERT_TRUE(ByMenu("OpenFile"));
+      RunOut(Form->SessionTimer("OpenCabinetClock"));
+      EXPECT_EQ(Boxes.Shown.size(), shown) << LastMessage();
+      EXPECT_EQ(Form->Session().CabinetName, "Huge.k3D");
+      EXPECT_EQ(Cab().dims[Dim::CabinetWidth], width);
+    }
+  }
+  SetDefaultFractionWindow(&Input);
+}
+
+// File > Save Cabinet File As... in the program's own form, for a new user:
+// the name box does not offer the scratch name every start writes over; that
+// name typed is refused in words and the form stays; the next name saves.
+TEST_F(PagesWindow, SaveAsRefusesTheScratchCabinetsNameInTheFormThatStays) {
+  ASSERT_EQ(Form->Session().CabinetName, "Untitled.k3D");
+  byhand::Press(Form->Interior().Button("AddDrawer"));
+  TFileDialogForms forms;
+  SetDefaultFileDialogPresenter(&forms);
+  Boxes.Answers = {TBoxButton::Ok};  // the refusal
+  std::vector<std::string> steps;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    TFileForm* form = TFileDialogForms::Form(true);
+    if (!form || !form->isVisible() || QApplication::activeModalWidget() != form) return;
+    watch.stop();
+    steps.push_back("offered \"" + form->ComboBox1->currentText().toStdString() + "\"");
+    QWidget* name = form->focusWidget();
+    if (!form->ComboBox1->currentText().isEmpty()) {  // a name to save over: leave with Escape
+      QTest::keyClick(name, Qt::Key_Escape);
+      return;
+    }
+    ASSERT_NE(name, nullptr);
+    QTest::keyClicks(name, "Untitled");
+    QTest::keyClick(name, Qt::Key_Return);
+    steps.push_back(form->isVisible() ? "stayed" : "closed");
+    if (!form->isVisible()) return;
+    QTest::keyClicks(form->focusWidget(), "Mine");
+    QTest::keyClick(form->focusWidget(), Qt::Key_Return);
+    steps.push_back(form->isVisible() ? "stayed" : "closed");
+    if (form->isVisible()) {  // fail rather than wait for a person
+      ADD_FAILURE() << "the form is still open";
+      form->done(0);
+    }
+  });
+  watch.start(0);
+  const auto untitled = ReadWholeFile(Data / "Cabinets" / "Untitled.k3D");
+  ASSERT_TRUE(ByMenu("SaveFile"));
+  EXPECT_EQ(steps, (std::vector<std::string>{"offered \"\"", "stayed", "closed"}));
+  ASSERT_EQ(Boxes.Shown.size(), 1u);
+  EXPECT_EQ(Boxes.Shown[0].Message,
+            "Untitled.k3D is the scratch cabinet that every start writes over; choose another name.");
+  EXPECT_EQ(ReadWholeFile(Data / "Cabinets" / "Untitled.k3D"), untitled);
+  TCabinetRecord mine{};
+  ASSERT_TRUE(ReadCabinetFile(Data / "Cabinets" / "Mine.k3D", mine));
+  EXPECT_TRUE(SameRecord(mine, Cab()));
+  EXPECT_EQ(Form->Session().CabinetName, "Mine.k3D");
+  SetDefaultFileDialogPresenter(&Files);
 }
 
 // A template that cannot be read changes nothing: not the layout, not the

@@ -109,6 +109,34 @@ TEST_F(View3DTest, SleepersFollowTheToeKickWhenDetached) {
   }
 }
 
+// A damaged material or wood name is reported with the cabinet file and the
+// field that hold it, and shown without its control characters.
+TEST_F(View3DTest, ADamagedPictureNameIsNamedWithItsCabinetAndField) {
+  Cabinet.FileName.Set("Base30.k3D");
+  Cabinet.mat[Category::DrawerSides].SetRaw(std::string(20, '\x7f') + "\x01 x");
+  try {
+    ApplyWoodTextures(View, Cabinet, "ChestNut");
+    FAIL();
+  } catch (const TImageError& e) {
+    const std::string shown = std::string(20, '?') + "?";
+    const std::string says = "The picture \"Wood/" + shown + ".jpg\" named by the material \"" + shown + " x\" of \"" +
+                             std::string(kMaterialCategoryNames[Category::DrawerSides]) +
+                             "\" of the cabinet \"Base30.k3D\" could not be opened. Could not open file: ";
+    EXPECT_EQ(std::string(e.what()).rfind(says, 0), 0u) << e.what();
+    EXPECT_EQ(std::string(e.what()).find_first_of("\x7f\x01"), std::string::npos);
+  }
+  try {
+    ApplyCarcassTextures(View, Cabinet, "Zebra\x7f");
+    FAIL();
+  } catch (const TImageError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("The picture \"Wood/Zebra?.jpg\" named by the wood \"Zebra?\" of the cabinet "
+                                          "\"Base30.k3D\" could not be opened.",
+                                          0),
+              0u)
+        << e.what();
+  }
+}
+
 TEST_F(View3DTest, AMissingPictureStopsThePassAtItsObject) {
   ApplyWoodTextures(View, Cabinet, "ChestNut");
   const void* before = Img(View.Cab.NailerA);
@@ -119,7 +147,9 @@ TEST_F(View3DTest, AMissingPictureStopsThePassAtItsObject) {
     ApplyWoodTextures(View, Cabinet, "ChestNut");
     FAIL();
   } catch (const TImageError& e) {
-    EXPECT_EQ(std::string(e.what()), "Could not open file: " + (Data / "Wood" / "Bubinga.jpg").string());
+    EXPECT_EQ(std::string(e.what()), "The picture \"Wood/Bubinga.jpg\" named by the material \"Bubinga back\" of "
+                                     "\"Cabinet Back\" of the cabinet \"\" could not be opened. Could not open file: " +
+                                         (Data / "Wood" / "Bubinga.jpg").string());
   }
   EXPECT_EQ(Img(View.Cab.CBackA), nullptr);   // the failing head has no picture
   EXPECT_EQ(Img(View.Cab.NailerA), before);   // later rows and passes untouched
