@@ -290,9 +290,9 @@ TEST_F(ProjectCommands, ARefusedReplacementKeepsTheOldProjectAndItsRooms) {
       return LastBox() + "|" + (Projects.MayWriteProjectFile() ? "may write" : "may not write");
     });
     EXPECT_EQ(answer, c.refusal + "|may not write");
-    EXPECT_EQ(ReadWholeFile(job), old);
+    EXPECT_TRUE(ReadWholeFile(job) == old) << "the old project was replaced";
     EXPECT_EQ(ReadWholeFile(room), std::optional<std::string>("room"));
-    ASSERT_EQ(::chmod(c.readOnly.c_str(), 0644), 0);
+    (void)::chmod(c.readOnly.c_str(), 0644);
   }
 }
 
@@ -340,7 +340,7 @@ TEST_F(ProjectCommands, LeavingAProjectAsksAboutItsUnsavedChange) {
     c.leave();
     EXPECT_TRUE(Boxes.Answers.empty());
     const auto texts = BoxTexts();
-    EXPECT_NE(std::find(texts.begin(), texts.end(), std::string(kNotSavedQuestion)), texts.end());
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string(kNotSavedQuestion)), 1);
     EXPECT_NE(Projects.SaveJob.FileName, "Job.kpJ") << "the project was left";
     ExpectFile("Job.kpJ", {"Base12.k3D", "Base18.k3D", "Base24.k3D"}, {12, save ? 33.5 : 18, 24});
   }

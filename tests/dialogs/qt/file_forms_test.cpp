@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <unistd.h>
@@ -264,6 +268,14 @@ TEST_F(FileForms, PickedFilesAreNamedInTheNameBox) {
       EXPECT_EQ(named(), "\"Base.k3D\" \"Wall.k3D\"");
       Click(list, QStringLiteral("Tall.k3D"), false, Qt::ControlModifier);
       EXPECT_EQ(named(), "\"Base.k3D\" \"Tall.k3D\" \"Wall.k3D\"");
+      // With TREVONA_SHOTS naming a folder (a run on an X server), what the
+      // screen shows of the form is saved for a person to look at.
+      if (const char* folder = std::getenv("TREVONA_SHOTS"); folder && test::WaitPastPostedEvents()) {
+        const QPoint at = form.mapToGlobal(QPoint(0, 0));
+        QGuiApplication::primaryScreen()
+            ->grabWindow(0, at.x(), at.y(), form.width(), form.height())
+            .save(QString::fromLocal8Bit(folder) + QStringLiteral("/file-form-picked.png"));
+      }
       Click(list, QStringLiteral("Wall.k3D"), false, Qt::ControlModifier);
       EXPECT_EQ(named(), "\"Base.k3D\" \"Tall.k3D\"");
       QTest::mouseClick(form.AcceptButton, Qt::LeftButton);
