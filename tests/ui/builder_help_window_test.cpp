@@ -141,6 +141,7 @@ TEST_F(PagesWindow, AfterAPresetTheLibraryNamesNoFile) {
   ASSERT_TRUE(test::WaitUntil(
       [&] { return !Form->BuilderMenu().Builder()->isActive() && !Form->PresetBuilder().Stepping(); }));
   EXPECT_EQ(Boxes.Shown.back().Message, kBuilderFinishedText);
+  byhand::ShowPage(Form->PageControl(), "ToolBarA");
   EXPECT_EQ(library->currentIndex(), -1);
   EXPECT_EQ(library->currentText(), QString());
   Shot("setup-after-preset");
