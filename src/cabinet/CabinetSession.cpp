@@ -370,6 +370,8 @@ bool TCabinetSession::LoadTemplate(bool frameless) {
   ShowViewAndWood(false);
   SaveCabinet.FileName = OpenCabinet.FileName;
   Controls.StatusBar3Panel1 = CabinetName;
+  CabinetFolder.clear();
+  SelectLibraryEntry();
   return true;
 }
 
@@ -396,6 +398,7 @@ bool TCabinetSession::OpenCabinetFile() {
   // save under that name would overwrite the original.
   CabinetName = OpenCabinet.FilePath.filename().string();
   CurrentCabinet.FileName.Set(CabinetName);
+  CabinetFolder = OpenCabinet.FilePath.parent_path();
   Wood_.CurrentWood = CurrentCabinet.WoodName.Get();
   Interior.ResetForLoadedCabinet();
   ShowOptionCaptions();
@@ -439,6 +442,7 @@ bool TCabinetSession::SaveCabinetFile() {
     XiDialog1_.ShowErrorBox("The cabinet \"" + name + "\" was not saved. " + r.Error);
     return false;
   }
+  CabinetFolder = LibraryFolder;
   MarkSaved();
   return true;
 }
@@ -624,7 +628,10 @@ void TCabinetSession::LibraryLoadClockTimer() {
   OpenCabinet.FilePath = LibraryFolder / name;
   OpenCabinet.Directory = LibraryFolder;
   const bool opened = OpenCabinetFile();
-  if (opened) SaveCabinet.FileName = name;
+  if (opened)
+    SaveCabinet.FileName = name;
+  else
+    SelectLibraryEntry();  // the pick was not opened: the box names the editor's cabinet again
   ShowStatusTexts();
   RebuildCabinetModel();
   State().CurrentDimension = 1;
@@ -665,15 +672,17 @@ void TCabinetSession::RefreshLibraryList() {
   auto files = ListFolder(LibraryFolder, kCabinetMask);
   if (!files) return;  // the list keeps what it had
   LibraryFiles_ = std::move(*files);
-  int selected = LibraryFiles_.size() < 2 ? 0 : Controls.LibraryIndex;
   WriteCabinetsInf();
   FillLibraryListing();
-  if (selected >= static_cast<int>(LibraryFiles_.size())) selected = -1;
-  Controls.LibraryIndex = LibraryFiles_.empty() ? -1 : selected;
+  SelectLibraryEntry();
 }
 
 void TCabinetSession::SelectLibraryEntry() {
-  Controls.LibraryIndex = Controls.LibraryListing.empty() ? -1 : 0;
+  // The box names the cabinet in the editor or nothing: never another file
+  // of the list, nor a file of the same name that the cabinet is not.
+  Controls.LibraryIndex = -1;
+  std::error_code ec;
+  if (CabinetFolder.empty() || !fs::equivalent(CabinetFolder, LibraryFolder, ec)) return;
   for (std::size_t i = 0; i < Controls.LibraryListing.size(); ++i)
     if (Controls.LibraryListing[i].FileName == CabinetName) Controls.LibraryIndex = static_cast<int>(i);
 }

@@ -145,6 +145,9 @@ class TCabinetSession : public IInteriorServices {
   fs::path LibraryFolder;   // cabinet saves go here
   fs::path ProjectsFolder;
   std::string CabinetName;  // Cut1's file name: the name the cabinet goes by
+  // The folder of the library file the editor's cabinet was read from or
+  // saved to; empty while it is none (a template, a preset, a project's).
+  fs::path CabinetFolder;
   std::uint8_t CabinetSaved = 1;
   std::uint8_t FirstEditDone = 0;
   std::uint8_t SelectOnlyMode = 0;

@@ -107,6 +107,11 @@ std::string StoredFileName(const std::string& name) {
   return t.Raw();
 }
 
+// Why a save that would write or remove a read-only room file saved nothing.
+std::string RoomReadOnlyText(const std::string& project, const fs::path& room) {
+  return "The project \"" + project + "\" was not saved. " + CannotWriteText(room) + " It is read-only.";
+}
+
 }  // namespace
 
 std::pair<std::string, std::string> NoteHalves(const std::string& utf8) {
@@ -227,8 +232,7 @@ bool TProjectSession::RoomFileIsReadOnly() {
   if (Session_.RoomOpen != 1 || !IsProjectFileName(SaveJob.FileName)) return false;
   const fs::path room = Session_.ProjectsFolder / RoomFileName(SaveJob.FileName);
   if (!IsReadOnlyFile(room)) return false;
-  XiDialog1_.ShowErrorBox("The project \"" + SaveJob.FileName + "\" was not saved. " + CannotWriteText(room) +
-                          " It is read-only.");
+  XiDialog1_.ShowErrorBox(RoomReadOnlyText(SaveJob.FileName, room));
   return true;
 }
 
@@ -288,6 +292,9 @@ void TProjectSession::ShowLoadedSlot() {
   TCabinetRecord& c = Session_.CurrentCabinet;
   Session_.State().SectionCount = c.SectionCount;
   Session_.CabinetName = c.FileName.Get();
+  // A project's cabinet is no file of the library.
+  Session_.CabinetFolder.clear();
+  Session_.SelectLibraryEntry();
   Session_.ShowOptionCaptions();
   Session_.ShowStatusTexts();
 }
@@ -309,6 +316,7 @@ void TProjectSession::AddCabinetsClick() {
   if (!IsOpen()) {
     ResetProject();
   } else if (XiDialog1_.ShowYesNoBox(kNewProjectQuestion)) {
+    if (!MayLeaveProject()) return;
     ClearProjectInMemory();
     NewProjectFlag = 1;
     Controls.SetCabinetEnabled = false;
@@ -400,17 +408,28 @@ void TProjectSession::AddCabinetsClick() {
 
   // A new project never takes over the file (and room file) of another one
   // without the user's word.
-  bool write = true;
   std::error_code ec;
   if (!FileBelongsToProject() && fs::exists(ProjectPath(), ec)) {
-    write = XiDialog1_.ShowYesNoBox("The project file \"" + SaveJob.FileName +
+    const bool write = XiDialog1_.ShowYesNoBox("The project file \"" + SaveJob.FileName +
                                     "\" already exists. Replace it with this new project?");
     if (write) {
-      fs::remove(Session_.ProjectsFolder / RoomFileName(SaveJob.FileName), ec);
-      OwnsFile_ = true;
+      // The old project's rooms go only once the new project is on disk, and
+      // not at all when the user made them read-only: a refused save leaves
+      // both files as they were.
+      const fs::path room = Session_.ProjectsFolder / RoomFileName(SaveJob.FileName);
+      if (IsReadOnlyFile(room)) {
+        XiDialog1_.ShowErrorBox(RoomReadOnlyText(SaveJob.FileName, room));
+      } else {
+        OwnsFile_ = true;
+        if (WriteProjectFile())
+          fs::remove(room, ec);
+        else
+          OwnsFile_ = false;
+      }
     }
+  } else {
+    WriteProjectFile();
   }
-  if (write) WriteProjectFile();
   RefreshProjectList();
   SelectCurrentProject();
   Controls.CabinetIndex = Controls.CabinetList.empty() ? -1 : 0;
@@ -484,6 +503,7 @@ TDeferred TProjectSession::OpenJobFileExecute() {
     XiDialog1_.ShowWarningBox(kPlanOpen);
     return TDeferred::None;
   }
+  if (!MayLeaveProject()) return TDeferred::None;
   Session_.PendingProjectIndex = -1;
   OpenJob.InitialDir = Session_.DataFolder / "Projects";
   Controls.ViewerEnabled = false;
@@ -510,6 +530,8 @@ void TProjectSession::OpenJobClockTimer() {
   EditedSlot = IsOpen() ? 0 : -1;
   CabinetFromProject() = IsOpen() ? 1 : 0;
   ShowLoadedSlot();
+  // Just read: nothing in the editor is unsaved yet.
+  if (IsOpen()) Session_.MarkSaved();
   ShowCustomer();
   if (Services.ShowProjectTab) Services.ShowProjectTab();
   RoomSeam().ReadRoomFile(Session_.ProjectsFolder / RoomFileName(SaveJob.FileName));
@@ -536,26 +558,49 @@ void TProjectSession::ProjectListChangeClockTimer() {
   EditedSlot = IsOpen() ? 0 : -1;
   CabinetFromProject() = IsOpen() ? 1 : 0;
   ShowLoadedSlot();
+  // Just read: nothing in the editor is unsaved yet.
+  if (IsOpen()) Session_.MarkSaved();
   ShowCustomer();
   RoomSeam().ReadRoomFile(Session_.ProjectsFolder / RoomFileName(name));
   SetLibraryControls(!IsOpen());
   if (Services.ArmOpenRoomClock) Services.ArmOpenRoomClock();
 }
 
-void TProjectSession::QuickJobSaveClick() {
+bool TProjectSession::HasUnsavedChanges() {
+  return IsOpen() && CabinetFromProject() == 1 && EditedSlot >= 0 && EditedSlot < Project_->Count() &&
+         Session_.UpdateSavedState();
+}
+
+bool TProjectSession::MayLeaveProject() {
+  if (!HasUnsavedChanges() || !XiDialog1_.ShowYesNoBox(kNotSavedQuestion)) return true;
+  return SaveProjectChanges();
+}
+
+bool TProjectSession::SaveProjectChanges() {
   if (!IsOpen()) {
     XiDialog1_.ShowOkBox(kNoProjectQuickSave);
-    return;
+    return false;
   }
   if (Session_.Controls.ShopDrawing) {
     XiDialog1_.ShowWarningBox(kShopDrawingSave);
-    return;
+    return false;
   }
+  // A save that fails leaves the slot as the file has it, so the edit still
+  // counts as unsaved and leaving the project asks about it again.
+  const int slot = EditedSlot;
+  const bool storing = CabinetFromProject() == 1 && slot >= 0 && slot < Project_->Count();
+  auto before = std::make_unique<TCabinetRecord>();
+  if (storing) CopySlotToCabinet(*Project_, slot, *before, TSlotCopy::KeepReserved);
   if (CabinetFromProject() == 1) StoreProjectSlot();
-  if (!StoreCustomerFields()) return;
-  if (RoomFileIsReadOnly()) return;
+  const auto keepSlot = [&] {
+    if (storing) CopyCabinetToSlot(*before, *Project_, slot, TSlotCopy::KeepReserved);
+    return false;
+  };
+  if (!StoreCustomerFields()) return keepSlot();
+  if (RoomFileIsReadOnly()) return keepSlot();
   // Nothing saved: the rooms are not written beside a file that is not ours.
-  if (!WriteProjectFile()) return;
+  if (!WriteProjectFile()) return keepSlot();
+  if (storing) Session_.MarkSaved();
   const int index = Controls.CabinetIndex;
   std::optional<std::string> room;
   if (index >= 0 && index < Project_->Count()) room = RoomSeam().FindCabinetRoom(Project_->FileName[index].Get());
@@ -565,6 +610,7 @@ void TProjectSession::QuickJobSaveClick() {
     RoomSeam().StoreRoomSettings();
     RoomSeam().WriteRoomFile(Session_.ProjectsFolder / RoomFileName(SaveJob.FileName));
   }
+  return true;
 }
 
 void TProjectSession::CabinetListChange(int index) {
@@ -672,6 +718,7 @@ void TProjectSession::DeleteProjectCabinet() {
 }
 
 void TProjectSession::CloseProjectExecute() {
+  if (!MayLeaveProject()) return;
   ClearProjectInMemory();
   RefreshProjectList();
   SelectCurrentProject();
@@ -795,6 +842,10 @@ void TProjectSession::SelectCurrentProject() {
 }
 
 TDeferred TProjectSession::ProjectListingChange(int index) {
+  if (!MayLeaveProject()) {
+    SelectCurrentProject();  // the list shows the project that is still open
+    return TDeferred::None;
+  }
   Session_.Controls.ProjectIndex = index;
   Session_.PendingProjectIndex = -1;
   return TDeferred::Armed;

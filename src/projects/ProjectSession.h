@@ -138,13 +138,22 @@ class TProjectSession {
   // so, when the user made that file read-only, so that neither is written.
   bool RoomFileIsReadOnly();
 
+  // True when the cabinet in the editor is the open project's and was
+  // changed since it was loaded or saved into the project.
+  bool HasUnsavedChanges();
+  // Before the open project is left (another opened, a new one started, or
+  // closed): asks about unsaved changes as the exit does. False when the
+  // user chose to save and the save failed: the project stays open.
+  bool MayLeaveProject();
+
   // ---- commands ----
   void AddCabinetsClick();
   void SaveJobAsExecute();
   TDeferred OpenJobFileExecute();
   void OpenJobClockTimer();
   void ProjectListChangeClockTimer();
-  void QuickJobSaveClick();
+  void QuickJobSaveClick() { SaveProjectChanges(); }
+  bool SaveProjectChanges();  // the quick save; false when nothing was saved
   void CabinetListChange(int index);
   void CabinetLoadClockTimer();
   void DeleteCabinetClick();

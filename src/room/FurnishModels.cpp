@@ -30,6 +30,20 @@ const TFurnishKind* FindFurnishKind(std::string_view name) {
 
 namespace {
 
+// A square top is a four-sided cylinder turned 45 degrees: the radius of
+// its corners.
+double TableTopRadius(double width, bool round) { return round ? width / 2 : width / 1.45; }
+
+}  // namespace
+
+double FurnishFloorDepth(std::string_view kind, double width, double depth, bool roundTable) {
+  if (kind != "Table") return depth;
+  const double radius = TableTopRadius(width, roundTable);
+  return std::max(depth, roundTable ? 2 * radius : 2 * radius * std::sqrt(0.5));
+}
+
+namespace {
+
 template <class T>
 T& Make(TNode& parent, const char* name, double px, double py, double pz, TVec3d dir, TVec3d up) {
   T& n = parent.AddChild<T>(name);
@@ -262,7 +276,7 @@ void TFurnishModels::SizeDish(double W, double H, double D) {
 
 void TFurnishModels::SizeTable(double W, double H, bool round) {
   // A square top is a four-sided cylinder, turned 45 degrees by its direction.
-  const double radius = round ? W / 2 : W / 1.45;
+  const double radius = TableTopRadius(W, round);
   FTable->TopRadius = FTable->BottomRadius = float(radius);
   FTable->Slices = round ? 32 : 4;
   FTable->SetPosition(1, H / 2 - 1);

@@ -24,6 +24,9 @@ struct TFurnishKind {
 extern const std::array<TFurnishKind, 11> kFurnishKinds;
 // The kind of this exact name; null for none.
 const TFurnishKind* FindFurnishKind(std::string_view name);
+// How deep an item stands on the floor: a table's kind row gives the depth
+// of its frame (3), but its top reaches as deep as the top is across.
+double FurnishFloorDepth(std::string_view kind, double width, double depth, bool roundTable);
 
 // The box of a master's shown parts in the master's own frame (the frame a
 // proxy draws it in); hidden parts, and the master's own visibility, are

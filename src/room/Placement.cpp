@@ -1,5 +1,8 @@
 #include "room/Placement.h"
 
+#include <cmath>
+#include <numbers>
+
 namespace trevona {
 
 std::optional<TWall> WallOf(std::string_view text) {
@@ -99,6 +102,16 @@ TLevel FurnishLevel(double height, bool elevated, double elevation, double roomH
   const double floor = -roomHeight / 2;
   if (!elevated) return {floor + height / 2, false};
   return {floor - height / 2 + elevation, true};
+}
+
+bool ReachesPastWalls(double x, double z, double w, double d, double turn, const TRoomSize& room) {
+  const double a = turn * std::numbers::pi / 180.0;
+  const double c = std::abs(std::cos(a)), s = std::abs(std::sin(a));
+  // A hair's allowance: an item against a wall touches it, and a turn of
+  // 90 degrees leaves a rounding trace in the cosine.
+  constexpr double kTouch = 1e-6;
+  const double alongZ = w / 2 * c + d / 2 * s, alongX = w / 2 * s + d / 2 * c;
+  return std::abs(z) + alongZ > room.Width / 2 + kTouch || std::abs(x) + alongX > room.Depth / 2 + kTouch;
 }
 
 std::optional<TIslandCentre> IslandCentre(std::string_view text, double w, double d, const TRoomSize& room) {

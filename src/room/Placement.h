@@ -49,6 +49,10 @@ TLevel CabinetLevel(double height, double depth, double roomHeight, double revea
 // An elevated furnishing has its top at `elevation` above the floor.
 TLevel FurnishLevel(double height, bool elevated, double elevation, double roomHeight);
 
+// Whether an item of w x d standing at (x, z), turned `turn` degrees (its
+// width along Z at 0), reaches past a wall of the room.
+bool ReachesPastWalls(double x, double z, double w, double d, double turn, const TRoomSize& room);
+
 // The island centring of the Position and Furnish tabs: distances that put
 // an item of w x d in the middle of the room. Nothing for an unknown wall.
 struct TIslandCentre {

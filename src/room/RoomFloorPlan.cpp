@@ -19,7 +19,6 @@ void TRoomFloorPlan::ClearFloorSlots() {
 }
 
 void TRoomFloorPlan::BuildFloorPlan() {
-  TPlacementState& P = Form_.Placement;
   if (!Form_.Slots || !Form_.Cabinets) return;
   IRoomCabinets& src = *Form_.Cabinets;
   const int r = Form_.CurrentRoom;
@@ -59,11 +58,8 @@ void TRoomFloorPlan::BuildFloorPlan() {
     fs.Floor->Visible = true;
   }
   src.RestoreCabinet();
-  P.DistanceA = 0;
-  P.DistanceB = 0;
-  // Both tabs show the distances the next placement uses.
-  P.PositionA = P.FPositionA = "0";
-  P.PositionB = P.FPositionB = "0";
+  // The distances typed for the next placement stay: drawing the plan
+  // places nothing.
 }
 
 double TRoomFloorPlan::PlanTextHeight() const {

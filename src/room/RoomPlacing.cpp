@@ -4,6 +4,7 @@
 
 #include "dialogs/XiDialog.h"
 #include "room/CabForm.h"
+#include "room/FurnishModels.h"
 
 namespace trevona {
 
@@ -74,8 +75,8 @@ bool TRoomPlacing::SetCabinetClick(int chosenSlot, int editedSlot, int positionI
   return true;
 }
 
-void TRoomPlacing::PlacementEditClick(TPlacementEdit edit, int chosenSlot, bool projectCabinetLoaded,
-                                      bool positionTabActive) {
+std::string TRoomPlacing::PlacementEditClick(TPlacementEdit edit, int chosenSlot, bool projectCabinetLoaded,
+                                             bool positionTabActive) {
   TPlacementState& p = Form_.Placement;
   const bool distance = edit == TPlacementEdit::PositionA || edit == TPlacementEdit::PositionB;
   switch (edit) {
@@ -96,26 +97,31 @@ void TRoomPlacing::PlacementEditClick(TPlacementEdit edit, int chosenSlot, bool 
       RevealText = Form_.Length(p.RevealHeight);
       break;
   }
-  if (!projectCabinetLoaded || (distance && !positionTabActive) || !Form_.Cabinets || *Form_.RoomOpen != 1) return;
+  if (!projectCabinetLoaded || (distance && !positionTabActive) || !Form_.Cabinets || *Form_.RoomOpen != 1) return {};
   const std::string name = Form_.Cabinets->ProjectCabinetName(chosenSlot);
-  if (name.empty() || !Form_.FindCabinetRoom(name)) return;
+  if (name.empty() || !Form_.FindCabinetRoom(name)) return {};
   // Only the current room's own entry of that cabinet is written.
   const auto entry = Form_.FindCabinetEntry(name);
-  if (!entry) return;
+  if (!entry) return {};
   auto& C = Form_.Rooms().Cab;
   const int e = *entry, r = Form_.CurrentRoom;
+  bool moved = false;
+  const auto store = [&moved](auto& field, double value) {
+    moved = field != value;
+    field = value;
+  };
   switch (edit) {
     case TPlacementEdit::PositionA:
-      C.DistanceA[e][r] = p.DistanceA;
+      store(C.DistanceA[e][r], p.DistanceA);
       break;
     case TPlacementEdit::PositionB:
-      C.DistanceB[e][r] = p.DistanceB;
+      store(C.DistanceB[e][r], p.DistanceB);
       break;
     case TPlacementEdit::Elevate:
-      C.Elevate[e][r] = p.ElevateDepth;
+      store(C.Elevate[e][r], p.ElevateDepth);
       break;
     case TPlacementEdit::Reveal:
-      C.Reveal[e][r] = p.RevealHeight;
+      store(C.Reveal[e][r], p.RevealHeight);
       break;
   }
   Form_.Building().RebuildRoomCabinet();
@@ -123,6 +129,7 @@ void TRoomPlacing::PlacementEditClick(TPlacementEdit edit, int chosenSlot, bool 
     Form_.Measures().RefreshCabinetMeasures();
     Form_.Measures().RefreshFurnishMeasures();
   }
+  return moved ? name : std::string();
 }
 
 bool TRoomPlacing::UndoSetClick(TSlotFamily family, bool projectOpen) {
@@ -304,6 +311,7 @@ void TRoomPlacing::MoveFurnish() {
   if (m < 0 || m >= Form_.Rooms().Furnishings(r)) return;
   auto& F = Form_.Rooms().Furn;
   const bool island = F.Island[m][r] == 1;
+  Form_.Furnishing().FurnishName = F.Kind[m][r].Get();
   P.DistanceA = F.DistanceA[m][r];
   if (island) P.DistanceB = F.DistanceB[m][r];
   Form_.Furnishing().FurnishWidth = F.Width[m][r];
@@ -391,6 +399,10 @@ void TRoomPlacing::PlaceGroup(scene::TGroup* target, bool island, const TRoomCab
 void TRoomPlacing::PlaceFurnishOnWall(double w, double d) {
   TPlacementState& P = Form_.Placement;
   if (!Form_.Slots) return;
+  // Against a wall an item stands by what it puts on the floor: a table's
+  // top, not its frame, touches the wall.
+  const TRoomFurnishing& f = Form_.Furnishing();
+  d = FurnishFloorDepth(f.FurnishName, w, d, f.FurnishOptions.RoundTable);
   auto p = WallPlacement(P.CurrentWall, P.FromLeftF, P.DistanceA, w, d, Form_.RoomSize);
   Put(Form_.Slots->CurrentFurnish().Furnish, p, p ? p->Turn : 0);
 }

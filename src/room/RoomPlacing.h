@@ -36,9 +36,11 @@ class TRoomPlacing {
   // A click on a distance, elevate or reveal edit: the length input, then,
   // for the project cabinet chosen (slot chosenSlot) when it stands in the
   // current room, its entry changed and its copy renewed. Distances renew
-  // only from the Position tab.
+  // only from the Position tab. Returns the name of the placed cabinet the
+  // edit moved, empty when none moved.
   enum class TPlacementEdit { PositionA, PositionB, Elevate, Reveal };
-  void PlacementEditClick(TPlacementEdit edit, int chosenSlot, bool projectCabinetLoaded, bool positionTabActive);
+  std::string PlacementEditClick(TPlacementEdit edit, int chosenSlot, bool projectCabinetLoaded,
+                                 bool positionTabActive);
   bool ClearRoomClick(TSlotFamily family, bool projectOpen);
   // The model's turn kept in the current room's entry of the project
   // cabinet in slot positionSlot, in memory (the next room write saves it).

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "dialogs/XiDialog.h"
 #include "room/CabForm.h"
+#include "room/FurnishModels.h"
+#include "room/Placement.h"
 
 namespace trevona {
 
@@ -42,11 +45,56 @@ void TRoomSettings::RoomSizeEditClick(TSizeEdit edit) {
     if (Form_.ReportError) Form_.ReportError("A room size must be more than 0.");
     return;
   }
+  const double oldHeight = Form_.RoomSize.Height;
   *value = *entered;
   *text = Form_.Length(*value);
   Form_.StoreRoomSettings();
   Form_.WriteRoomFile();
   if (Form_.ArmReFreshRoomClock) Form_.ArmReFreshRoomClock();
+  const std::vector<std::string> outside = ItemsOutsideRoom(oldHeight);
+  if (outside.empty()) return;
+  std::string list;
+  for (const std::string& item : outside) list += (list.empty() ? "" : ", ") + item;
+  const std::string message = "These items now stand outside the room: " + list + ". Move them into the room, or make the room larger.";
+  if (Form_.Dialog)
+    Form_.Dialog->ShowWarningBox(message);
+  else if (Form_.ReportError)
+    Form_.ReportError(message);
+}
+
+std::vector<std::string> TRoomSettings::ItemsOutsideRoom(double oldHeight) const {
+  // Each item as the room's next build places it: from its wall and
+  // distances in the room as it now is, at its height above the floor.
+  const TRoomSize& S = Form_.RoomSize;
+  const int r = Form_.CurrentRoom;
+  const auto above = [&](double y, double height) { return y + oldHeight / 2 + height / 2 > S.Height + 1e-6; };
+  std::vector<std::string> outside;
+  const auto& C = Form_.Rooms().Cab;
+  for (int e = 0; e < Form_.Rooms().Cabinets(r); ++e) {
+    const double w = C.Width[e][r], d = C.Depth[e][r];
+    const bool island = C.Island[e][r] == 1;
+    const std::string wall = C.Wall[e][r].Get();
+    const auto p = island ? IslandPlacement(wall, C.FromLeft[e][r] != 0, C.FromFront[e][r] != 0, C.DistanceA[e][r],
+                                            C.DistanceB[e][r], w, d, S)
+                          : WallPlacement(wall, C.FromLeft[e][r] != 0, C.DistanceA[e][r], w, d, S);
+    if (!p) continue;
+    if (ReachesPastWalls(p->X, p->Z, w, d, island ? C.Turn[e][r] : p->Turn, S) || above(C.Y[e][r], C.Height[e][r]))
+      outside.push_back("A" + std::to_string(C.Number[e][r]) + ": " + C.Name[e][r].Get());
+  }
+  const auto& F = Form_.Rooms().Furn;
+  const bool round = Form_.Furnishing().FurnishOptions.RoundTable;
+  for (int e = 0; e < Form_.Rooms().Furnishings(r); ++e) {
+    const std::string kind = F.Kind[e][r].Get(), wall = F.Wall[e][r].Get();
+    const double w = F.Width[e][r], d = FurnishFloorDepth(kind, w, F.Depth[e][r], round);
+    // An island stands by its stored depth; the floor depth tells how far it reaches.
+    const auto p = F.Island[e][r] == 1
+                       ? IslandPlacement(wall, F.FromLeft[e][r] != 0, F.FromFront[e][r] != 0, F.DistanceA[e][r],
+                                         F.DistanceB[e][r], w, F.Depth[e][r], S)
+                       : WallPlacement(wall, F.FromLeft[e][r] != 0, F.DistanceA[e][r], w, d, S);
+    if (!p) continue;
+    if (ReachesPastWalls(p->X, p->Z, w, d, p->Turn, S) || above(F.Y[e][r], F.Height[e][r])) outside.push_back(kind);
+  }
+  return outside;
 }
 
 void TRoomSettings::WallTextureChange() {

@@ -4,6 +4,8 @@
 // over-head lights and the windows' scenery and bars. What they change is
 // kept in the current room's settings and dressed by the room dressing.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace trevona {
 
@@ -38,6 +40,11 @@ class TRoomSettings {
   double RoomLightAttenuation = 0, HeadLightAttenuation = 0;
   bool SetWindowScenery(bool river);  // false when already marked
   bool SetWindowStyle(TWindowStyle style);
+
+  // The placed items of the current room (cabinets as their labels name
+  // them, furnishings by kind) that reach past its walls or ceiling at its
+  // size; oldHeight is the height their stored levels were worked out for.
+  std::vector<std::string> ItemsOutsideRoom(double oldHeight) const;
 
  private:
   TCabForm& Form_;

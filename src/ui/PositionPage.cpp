@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -72,8 +73,12 @@ TPositionPage::TPositionPage(IPageHost& host) : Host_(host) {
                     : name == "Elevate"  ? E::Elevate   : E::Reveal;
     auto* pages = Host_.PageControl();
     const bool positionTab = pages->currentWidget() && pages->currentWidget()->objectName() == "ToolBarE";
-    Host_.CabForm().Placing().PlacementEditClick(which, Host_.Projects().Controls.CabinetIndex,
-                                       Host_.Session().CabinetFromProject == 1, positionTab);
+    const std::string moved = Host_.CabForm().Placing().PlacementEditClick(
+        which, Host_.Projects().Controls.CabinetIndex, Host_.Session().CabinetFromProject == 1, positionTab);
+    // A typed value moves a cabinet already in the room at once: say so.
+    if (!moved.empty())
+      Host_.Window().statusBar()->showMessage(QStringLiteral("Moved the placed cabinet \"%1\" in the room.")
+                                                  .arg(QString::fromStdString(moved)));
     ShowPositionControls();
     Host_.GLSceneViewer1()->update();
   });

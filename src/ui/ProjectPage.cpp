@@ -377,7 +377,10 @@ TProjectPage::TProjectPage(IPageHost& host) : Host_(host) {
   });
   connect(w.ProjectListing, &QComboBox::activated, this, [this, &projects, listChange](int index) {
     if (Filling()) return;
-    if (projects.ProjectListingChange(index) == TDeferred::Armed) listChange->start();
+    if (projects.ProjectListingChange(index) == TDeferred::Armed)
+      listChange->start();
+    else
+      Host_.ShowSessionControls();  // the list goes back to the project still open
   });
   auto cabinetChosen = [this, &projects](int index) {
     if (Filling()) return;

@@ -430,10 +430,54 @@ TEST_F(SessionTest, SaveReopenAndQuickSaveRoundTrips) {
   EXPECT_DOUBLE_EQ(ReadCabinet(other / "Base33.k3D").dims[Dim::CabinetWidth], 33.0);
 }
 
+// The library box names the cabinet in the editor, or nothing: not after a
+// preset (a template in the editor), nor for a cabinet of another folder
+// that shares a library file's name.
+TEST_F(SessionTest, TheLibraryNamesTheCabinetInTheEditorOrNothing) {
+  ASSERT_TRUE(Start());
+  const auto named = [this] {
+    const int i = Session.Controls.LibraryIndex;
+    return i < 0 ? std::string() : Session.Controls.LibraryListing.at(std::size_t(i)).FileName;
+  };
+  EXPECT_EQ(named(), "Untitled.k3D");
+  TCabinetRecord vanity = Session.CurrentCabinet;
+  vanity.FileName.Set("Vanity30.k3D");
+  ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / "Vanity30.k3D", vanity));
+  const fs::path other = Root / "Other";
+  fs::create_directories(other);
+  ASSERT_TRUE(WriteCabinetFile(other / "Vanity30.k3D", vanity));
+  Session.RefreshLibraryList();
+  ASSERT_EQ(Session.Controls.LibraryListing.size(), 2u);
+  ASSERT_EQ(Session.LibraryListingChange(1), TDeferred::Armed);
+  Session.LibraryLoadClockTimer();
+  EXPECT_EQ(named(), "Vanity30.k3D");
+
+  // What a Builder preset starts from: the template, named "Untitled.k3D",
+  // which is not the library's file of that name.
+  ASSERT_TRUE(Session.LoadFaceFrameTemplate());
+  EXPECT_EQ(Session.CabinetName, "Untitled.k3D");
+  EXPECT_EQ(named(), "");
+  Session.RefreshLibraryList();
+  EXPECT_EQ(named(), "");
+
+  // Opened from another folder, the cabinet is that folder's.
+  Files.Answers.push_back(other / "Vanity30.k3D");
+  Boxes.Answers = {TBoxButton::No};  // the preset's cabinet is not saved
+  ASSERT_EQ(Session.OpenFileExecute(), TDeferred::Armed);
+  EXPECT_TRUE(Boxes.Answers.empty());
+  Session.OpenCabinetClockTimer();
+  EXPECT_EQ(named(), "Vanity30.k3D");
+  EXPECT_TRUE(fs::equivalent(Session.LibraryFolder, other));
+  // Listing the first library again, its file of that name is another.
+  Session.LibraryFolder = Data / "Cabinets";
+  Session.RefreshLibraryList();
+  EXPECT_EQ(named(), "");
+}
+
 TEST_F(SessionTest, QuickSaveNeverTakesAnotherCabinetsName) {
   ASSERT_TRUE(Start());
-  // A cabinet whose stored name is in no library entry: the selection falls
-  // back to the first entry, which must not be overwritten.
+  // A cabinet whose stored name is in no library entry: the list names
+  // nothing, and the first entry must not be overwritten.
   const fs::path lib = Data / "Cabinets";
   TCabinetRecord first = Session.CurrentCabinet;
   first.FileName.Set("Aaa.k3D");
@@ -441,7 +485,7 @@ TEST_F(SessionTest, QuickSaveNeverTakesAnotherCabinetsName) {
   Session.CabinetName = "Zzz.k3D";
   Session.RefreshLibraryList();
   Session.SelectLibraryEntry();
-  ASSERT_EQ(Session.Controls.LibraryIndex, 0);
+  EXPECT_EQ(Session.Controls.LibraryIndex, -1);
   ASSERT_EQ(Session.Controls.LibraryListing[0].FileName, "Aaa.k3D");
   Session.QuickSaveClick();
   EXPECT_TRUE(fs::exists(lib / "Zzz.k3D"));

@@ -1,7 +1,11 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "ProjectFixture.h"
+#include "support/Unprivileged.h"
 
 namespace trevona {
 namespace {
@@ -248,6 +252,117 @@ TEST_F(ProjectCommands, ANewProjectAsksBeforeReplacingAnotherProjectsFile) {
   ExpectFile("Untitled.kpJ", {"Base24.k3D"}, {24});
   EXPECT_FALSE(fs::exists(Data / "Projects" / "Untitled.krm"));
   EXPECT_NE(LastBox().find("Untitled.kpJ"), std::string::npos);
+}
+
+// A new project that may not replace the old file, or may not take the old
+// project's read-only rooms away, changes nothing on disk: the refusal is
+// said, and the old project and its rooms stay as they were.
+TEST_F(ProjectCommands, ARefusedReplacementKeepsTheOldProjectAndItsRooms) {
+  const fs::path job = Data / "Projects" / "Untitled.kpJ", room = Data / "Projects" / "Untitled.krm";
+  struct Case {
+    const char* what;
+    fs::path readOnly;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {"project read-only", job,
+       "The project \"Untitled.kpJ\" was not saved. Cannot write the file \"Untitled.kpJ\". It is read-only."},
+      {"rooms read-only", room,
+       "The project \"Untitled.kpJ\" was not saved. Cannot write the file \"Untitled.krm\". It is read-only."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Projects.CloseProjectExecute();
+    fs::remove(job);
+    fs::remove(room);
+    SelectCabinets({"Base12.k3D"});
+    Projects.AddCabinetsClick();
+    Projects.CloseProjectExecute();
+    ASSERT_TRUE(WriteFileAtomic(room, "room"));
+    const auto old = ReadWholeFile(job);
+    ASSERT_TRUE(old);
+    test::GiveToUnprivileged(Data);
+    ASSERT_EQ(::chmod(c.readOnly.c_str(), 0444), 0);
+    const std::string answer = test::RunUnprivileged([&] {
+      Boxes.Answers = {Yes, Ok};
+      SelectCabinets({"Base24.k3D"});
+      Projects.AddCabinetsClick();
+      return LastBox() + "|" + (Projects.MayWriteProjectFile() ? "may write" : "may not write");
+    });
+    EXPECT_EQ(answer, c.refusal + "|may not write");
+    EXPECT_TRUE(ReadWholeFile(job) == old) << "the old project was replaced";
+    EXPECT_EQ(ReadWholeFile(room), std::optional<std::string>("room"));
+    (void)::chmod(c.readOnly.c_str(), 0644);
+  }
+}
+
+// Leaving a project whose cabinet was changed in the editor asks as the exit
+// does: Yes saves the change into the project first, No drops it; a save
+// that fails keeps the project open with the change.
+TEST_F(ProjectCommands, LeavingAProjectAsksAboutItsUnsavedChange) {
+  MakeJob();
+  Files.Answers.push_back(Data / "Projects" / "JobA.kpJ");
+  Projects.SaveJobAsExecute();
+  const auto jobFile = ReadWholeFile(Data / "Projects" / "Job.kpJ");
+  struct Case {
+    const char* what;
+    std::vector<TBoxButton> answers;  // the question's answer among them
+    std::function<void()> leave;
+  };
+  const auto openJobA = [&] {
+    if (Projects.OpenJobFileExecute() != TDeferred::Armed) return;
+    Files.Answers.push_back(Data / "Projects" / "JobA.kpJ");
+    Projects.OpenJobClockTimer();
+  };
+  const auto newProject = [&] {
+    SelectCabinets({"Base12.k3D"});
+    Projects.AddCabinetsClick();
+  };
+  const Case cases[] = {
+      {"list", {Yes}, [&] { OpenFromList("JobA.kpJ"); }},
+      {"list", {No}, [&] { OpenFromList("JobA.kpJ"); }},
+      {"open", {Yes}, openJobA},
+      {"new", {Yes, Yes, Yes}, newProject},
+      {"new", {Yes, No, Yes}, newProject},
+      {"close", {Yes}, [&] { Projects.CloseProjectExecute(); }},
+      {"close", {No}, [&] { Projects.CloseProjectExecute(); }},
+  };
+  for (const Case& c : cases) {
+    const bool save = c.answers[c.answers.size() > 1 ? 1 : 0] == Yes;
+    SCOPED_TRACE(std::string(c.what) + (save ? " saving" : " dropping"));
+    ASSERT_TRUE(WriteFileAtomic(Data / "Projects" / "Job.kpJ", *jobFile));
+    Projects.CloseProjectExecute();
+    OpenFromList("Job.kpJ");
+    LoadCabinet(1);
+    Session.CurrentCabinet.dims[Dim::CabinetWidth] = 33.5;
+    Boxes.Shown.clear();
+    Boxes.Answers.assign(c.answers.begin(), c.answers.end());
+    c.leave();
+    EXPECT_TRUE(Boxes.Answers.empty());
+    const auto texts = BoxTexts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string(kNotSavedQuestion)), 1);
+    EXPECT_NE(Projects.SaveJob.FileName, "Job.kpJ") << "the project was left";
+    ExpectFile("Job.kpJ", {"Base12.k3D", "Base18.k3D", "Base24.k3D"}, {12, save ? 33.5 : 18, 24});
+  }
+
+  // A save that fails leaves the project open with its change.
+  OpenFromList("Job.kpJ");
+  LoadCabinet(1);
+  Session.CurrentCabinet.dims[Dim::CabinetWidth] = 33.5;
+  Session.Controls.ShopDrawing = true;
+  Boxes.Answers = {Yes, Ok};
+  Projects.CloseProjectExecute();
+  EXPECT_TRUE(Boxes.Answers.empty());
+  EXPECT_EQ(Projects.SaveJob.FileName, "Job.kpJ");
+  EXPECT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], 33.5);
+  EXPECT_TRUE(Projects.HasUnsavedChanges());
+  Session.Controls.ShopDrawing = false;
+  // Saved, nothing is left to ask about.
+  Projects.QuickJobSaveClick();
+  Boxes.Shown.clear();
+  Projects.CloseProjectExecute();
+  EXPECT_TRUE(Boxes.Shown.empty());
+  ExpectFile("Job.kpJ", {"Base12.k3D", "Base18.k3D", "Base24.k3D"}, {12, 33.5, 24});
 }
 
 // After "No" to replacing another project's file the new project has no

@@ -443,6 +443,32 @@ TEST_F(Furnish, SettingAnItemPlacesRecordsAndStopsAtFifteen) {
   EXPECT_EQ(std::memcmp(&before, &Form.Rooms(), sizeof(TRoomRecord)), 0);
 }
 
+// A table against a wall touches it with its top, round or square, on
+// every wall: the top stays inside the room.
+TEST_F(Furnish, ATableAgainstAWallKeepsItsTopInsideTheRoom) {
+  Form.RoomSize = {216, 180, 96};
+  for (const bool round : {true, false}) {
+    for (const char* wall : {"Front", "Left", "Rear", "Right"}) {
+      SCOPED_TRACE(std::string(wall) + (round ? " round" : " square"));
+      Form.Furnishing().FurnishOptions.RoundTable = round;
+      Form.Furnishing().FurnishItemChange("Table", "Oak");
+      Form.Placement.IslandFurnish = false;
+      Form.Placement.CurrentWall = wall;
+      Form.Placement.DistanceA = 12;
+      Form.Rooms().FurnishCount[0] = 0;
+      Slots->HideAllFurnish();
+      ASSERT_TRUE(Form.Furnishing().SetItemClick());
+      const TProxy& p = *Room->FurnishSlots[0].Furnish;
+      const TBox top = ShownModelBounds(*M().Table);
+      const double reach = std::max(std::abs(top.Min.x), std::abs(top.Max.x));
+      ASSERT_GT(reach, 20);  // a 48 in. top
+      const bool frontOrRear = std::string(wall) == "Front" || std::string(wall) == "Rear";
+      const double across = frontOrRear ? p.Position.x : p.Position.z;
+      EXPECT_NEAR(std::abs(across) + reach, (frontOrRear ? 180 : 216) / 2.0, 1e-3);
+    }
+  }
+}
+
 TEST_F(Furnish, ASizeEditResizesAndRePlacesEveryItemOfTheKind) {
   Form.RoomSize = {216, 180, 96};
   Form.Furnishing().FurnishItemChange("Chair", "Oak");

@@ -356,25 +356,72 @@ TEST_F(RoomBuild, DistanceAndElevateEditsRenewOnlyAnEntryOfThisRoom) {
   Model->Rebuild();
   Form.AskLength = [](const std::string&, double) -> std::optional<double> { return 30.0; };
   // From the Furnish tab a distance only serves the next placement.
-  Form.Placing().PlacementEditClick(TRoomPlacing::TPlacementEdit::PositionA, 0, true, false);
+  using E = TRoomPlacing::TPlacementEdit;
+  EXPECT_EQ(Form.Placing().PlacementEditClick(E::PositionA, 0, true, false), "");
   EXPECT_DOUBLE_EQ(Form.Placement.DistanceA, 30);
   EXPECT_EQ(Form.Placement.PositionA, "30");
   EXPECT_DOUBLE_EQ(Cab().DistanceA[0][0], 10);
   EXPECT_EQ(Writes, 0);
-  Form.Placing().PlacementEditClick(TRoomPlacing::TPlacementEdit::PositionA, 0, true, true);
+  // From the Position tab it moves the chosen cabinet standing in the room,
+  // and says which; the same distance again moves nothing.
+  EXPECT_EQ(Form.Placing().PlacementEditClick(E::PositionA, 0, true, true), "Base.dat");
   EXPECT_DOUBLE_EQ(Cab().DistanceA[0][0], 30);
   EXPECT_NEAR(Cab().X[0][0], WallPlacement("Front", true, 30, 36, 24, Form.RoomSize)->X, 1e-4);
   EXPECT_EQ(Writes, 1);
+  EXPECT_EQ(Form.Placing().PlacementEditClick(E::PositionA, 0, true, true), "");
   // Elevate above the base's depth: it hangs, from whatever page.
-  Form.Placing().PlacementEditClick(TRoomPlacing::TPlacementEdit::Elevate, 0, true, false);
+  EXPECT_EQ(Form.Placing().PlacementEditClick(E::Elevate, 0, true, false), "Base.dat");
   EXPECT_DOUBLE_EQ(Cab().Elevate[0][0], 30);
   EXPECT_NEAR(Cab().Y[0][0], -Form.RoomSize.Height / 2 - 34.5 / 2 + 90, 1e-4);
   EXPECT_EQ(Form.Placing().ElevateText, "30");
 }
 
+// A room size changed says which placed items its walls or ceiling now
+// cut, each as the next build places it from its wall and distances.
+TEST_F(RoomBuild, ARoomSizeChangedNamesTheItemsNowOutsideIt) {
+  Cab().DistanceA[2][0] = 96;  // the island at 96/78 from the front wall
+  Cab().DistanceB[2][0] = 78;
+  Form.Placement.CurrentWall = "Left";
+  Form.Placement.DistanceA = 130;
+  Form.AddFurnishEntry({"Range", 36, 27, 36});
+  Build();
+  double answer = 0;
+  Form.AskLength = [&](const std::string&, double) -> std::optional<double> { return answer; };
+  using T = TRoomSettings::TSizeEdit;
+  const struct {
+    T edit;
+    double size;
+    std::string outside;  // empty: nothing said
+  } cases[] = {
+      {T::Depth, 96, "A3: Island.dat, Range"},
+      {T::Width, 120, "A3: Island.dat, Range"},  // 120 x 96
+      {T::Height, 80, "A2: Wall.dat, A3: Island.dat, Range"},  // the wall cabinet's top hangs at 90
+      {T::Height, 96, "A3: Island.dat, Range"},
+      {T::Width, 216, "A3: Island.dat, Range"},
+      {T::Depth, 180, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    Script.Shown.clear();
+    Script.Answers = {TBoxButton::Ok};
+    answer = c.size;
+    Form.Settings().RoomSizeEditClick(c.edit);
+    if (c.outside.empty()) {
+      EXPECT_TRUE(Script.Shown.empty());
+    } else {
+      ASSERT_EQ(Script.Shown.size(), 1u);
+      EXPECT_EQ(Script.Shown[0].Message, "These items now stand outside the room: " + c.outside +
+                                             ". Move them into the room, or make the room larger.");
+    }
+    Build();  // the refresh the size change armed
+  }
+  EXPECT_TRUE(Errors.empty());
+}
+
 TEST_F(RoomBuild, FloorPlanDrawsOneLabelledSymbolPerCabinetWhereItStands) {
   Build();
   const TCabinetRecord before = Working;
+  const TPlacementState placement = Form.Placement;
   Form.FloorPlan().ClearFloorSlots();
   Form.FloorPlan().BuildFloorPlan();
   for (int k = 1; k <= 3; ++k) {
@@ -391,8 +438,8 @@ TEST_F(RoomBuild, FloorPlanDrawsOneLabelledSymbolPerCabinetWhereItStands) {
   }
   EXPECT_FALSE(Room->FloorSlots[3].Floor->Visible);
   EXPECT_EQ(std::memcmp(&Working, &before, sizeof Working), 0);
-  EXPECT_EQ(Form.Placement.DistanceA, 0);
-  EXPECT_EQ(Form.Placement.PositionB, "0");
+  EXPECT_EQ(Form.Placement.DistanceA, placement.DistanceA);
+  EXPECT_EQ(Form.Placement.PositionB, placement.PositionB);
   // Drawn again after clearing: the same names, nothing left over.
   const std::size_t names = S.NamedCount();
   Form.FloorPlan().ClearFloorSlots();
@@ -613,19 +660,21 @@ TEST_F(RoomBuild, BuildsLeaveTheDistancesTheTabsShow) {
   Working = Named("Base.dat", "Oak", 36, 24, 34.5);
   Model->Rebuild();
   Form.Building().RebuildRoomCabinet();
-  Form.FloorPlan().BuildFloorPlan();  // ends with the distances at 0, shown on both tabs
+  // Drawing the plan (the plan switch) places nothing: the typed distances stay.
+  Form.FloorPlan().BuildFloorPlan();
   EXPECT_EQ(P.CurrentWall, "Rear");
   EXPECT_TRUE(P.Island);
-  for (const std::string* shown : {&P.PositionA, &P.FPositionA, &P.PositionB, &P.FPositionB}) EXPECT_EQ(*shown, "0");
-  EXPECT_EQ(P.DistanceA, 0);
-  EXPECT_EQ(P.DistanceB, 0);
+  EXPECT_EQ(P.DistanceA, 96);
+  EXPECT_EQ(P.DistanceB, 78);
+  EXPECT_EQ(P.PositionA, "96");
+  EXPECT_EQ(P.FPositionA, "96");
+  EXPECT_EQ(P.PositionB, "78");
+  EXPECT_EQ(P.FPositionB, "78");
 
-  P.DistanceA = 96;
-  P.PositionA = P.FPositionA = "96";
   Build();
   EXPECT_EQ(P.DistanceA, 96);
   EXPECT_EQ(P.PositionA, "96");
-  EXPECT_EQ(P.DistanceB, 0);
+  EXPECT_EQ(P.DistanceB, 78);
   // The entries themselves stand where they were stored.
   EXPECT_NEAR(Slot(1).Cabinet->Position.z, WallPlacement("Front", true, 10, 36, 24, Form.RoomSize)->Z, 1e-4);
 

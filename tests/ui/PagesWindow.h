@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QToolButton>
 #include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -82,6 +86,17 @@ class PagesWindow : public DataWindow {
   [[nodiscard]] bool ByMenu(QAction* action) { return action && byhand::ChooseMenu(Form->menuBar(), action); }
   [[nodiscard]] bool ByMenu(const char* name) { return ByMenu(Form->SessionAction(name)); }
   int Rebuilds() { return Form->Session().RebuildCount; }
+  // With TREVONA_SHOTS naming a folder (a run on an X server), what the
+  // screen shows of the window is saved there as `name`.png for a person to
+  // look at. Nothing is drawn for it, and no result depends on it.
+  void Shot(const char* name) {
+    const char* folder = std::getenv("TREVONA_SHOTS");
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!folder || !screen || !test::WaitPastPostedEvents()) return;
+    const QPoint at = Form->mapToGlobal(QPoint(0, 0));
+    screen->grabWindow(0, at.x(), at.y(), Form->width(), Form->height())
+        .save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+  }
 
   scene::TScene Scene;
   std::unique_ptr<TCabinetModel> OwnModel;

@@ -1,5 +1,6 @@
 // The Builder menu and its timer, and the help viewer, in the started main
 // window.
+#include <QComboBox>
 #include <QAction>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "cabinet/PresetBuilder.h"
+#include "ui/SetupPage.h"
 #include "dialogs/qt/HelpForm.h"
 #include "PagesWindow.h"
 #include "ui/BuilderMenu.h"
@@ -123,6 +125,26 @@ TEST_F(PagesWindow, TheStatusBarShowsTheSizeAPresetLeaves) {
     ASSERT_EQ(Cab().dims[Dim::CabinetWidth], 36.0);
     EXPECT_EQ(bar(), size(36, 36, 12));
   }
+}
+
+// After a preset the Setup page's library box names no library file: the
+// cabinet in the editor is the preset's, saved nowhere yet.
+TEST_F(PagesWindow, AfterAPresetTheLibraryNamesNoFile) {
+  ASSERT_TRUE(ByMenu("BuilderMessage"));  // no box at each step
+  OpenCabinetFile(Cab(), "Vanity30.k3D");
+  QComboBox* library = Form->Setup().LibraryListing();
+  byhand::ShowPage(Form->PageControl(), "ToolBarA");
+  ASSERT_EQ(library->currentText(), QStringLiteral("Vanity30.k3D"));
+  Form->PresetBuilder().BuilderInterval = 5;
+  Boxes.Answers.push_back(TBoxButton::Ok);  // "finished"
+  ASSERT_TRUE(ByMenu("BuildUpper2Dr"));
+  ASSERT_TRUE(test::WaitUntil(
+      [&] { return !Form->BuilderMenu().Builder()->isActive() && !Form->PresetBuilder().Stepping(); }));
+  EXPECT_EQ(Boxes.Shown.back().Message, kBuilderFinishedText);
+  byhand::ShowPage(Form->PageControl(), "ToolBarA");
+  EXPECT_EQ(library->currentIndex(), -1);
+  EXPECT_EQ(library->currentText(), QString());
+  Shot("setup-after-preset");
 }
 
 TEST_F(PagesWindow, HelpShowsThePagesOfTheHelpFolderOnly) {

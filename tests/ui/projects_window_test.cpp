@@ -20,10 +20,12 @@
 #include "dialogs/qt/MessageForm.h"
 #include "support/ByHand.h"
 #include "PagesWindow.h"
+#include "cabinet/CabinetSession.h"
 #include "cutlist/Cut.h"
 #include "projects/ProjectCutList.h"
 #include "projects/ProjectSession.h"
 #include "room/RoomRecord.h"
+#include "ui/CabinetPage.h"
 #include "ui/CutListMenu.h"
 #include "ui/SetupPage.h"
 
@@ -100,6 +102,49 @@ TEST_F(ProjectsWindow, AProjectFromTheProjectTab) {
   EXPECT_EQ(listing->count(), 0);
   EXPECT_TRUE(Form->Setup().OpenFile2()->isEnabled());
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+}
+
+// Picking another project in the list while a cabinet of the open one was
+// changed asks as the exit does; "Yes" saves the change into its project
+// before the other one opens.
+TEST_F(ProjectsWindow, PickingAnotherProjectAsksAboutTheUnsavedChange) {
+  namespace fs = std::filesystem;
+  for (const char* name : {"Left.k3D", "Right.k3D"}) {
+    TCabinetRecord c = Cab();
+    c.FileName.Set(name);
+    ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / name, c));
+  }
+  Files.Selections.push_back(std::vector<fs::path>{Data / "Cabinets" / "Left.k3D", Data / "Cabinets" / "Right.k3D"});
+  byhand::Press(Form->findChild<QToolButton*>("AddCabinets"));
+  RunOut(Form->SessionTimer("CabinetLoadClock"));
+  Files.Answers.push_back(Data / "Projects" / "JobB.kpJ");
+  ASSERT_TRUE(ByMenu(Form->findChild<QAction*>("SaveJobAs")));
+  auto* projects = Form->findChild<QComboBox*>("ProjectListing");
+  auto* cabinets = Form->findChild<QComboBox*>("CabinetList");
+  ASSERT_TRUE(projects && cabinets);
+  ASSERT_EQ(projects->currentText(), "JobB.kpJ");
+  byhand::Choose(cabinets, 1);
+  RunOut(Form->SessionTimer("CabinetLoadClock"));
+  byhand::ShowPage(Form->PageControl(), "ToolBarB");
+  RunOut(Form->SessionTimer("ToolBarBClock"));
+  QComboBox* dims = Form->Cabinet().DimsSort();
+  ASSERT_EQ(dims->currentText(), QStringLiteral("Cabinet Width"));
+  AnswerWhole(33);
+  QTest::keyClick(dims, Qt::Key_Return);
+  ASSERT_EQ(Cab().dims[Dim::CabinetWidth], 33);
+
+  byhand::ShowPage(Form->PageControl(), "ToolBarC");
+  Boxes.Shown.clear();
+  Boxes.Answers = {TBoxButton::Yes};
+  byhand::Choose(projects, projects->findText("Untitled.kpJ"));
+  EXPECT_TRUE(Boxes.Answers.empty());
+  ASSERT_EQ(Boxes.Shown.size(), 1u);
+  EXPECT_EQ(Boxes.Shown[0].Message, kNotSavedQuestion);
+  RunOut(Form->SessionTimer("ProjectListChangeClock"));
+  EXPECT_EQ(Form->Projects().SaveJob.FileName, "Untitled.kpJ");
+  auto jobB = std::make_unique<TProjectRecord>();
+  ASSERT_TRUE(ReadProjectFile(Data / "Projects" / "JobB.kpJ", *jobB));
+  EXPECT_EQ(jobB->Dims[Dim::CabinetWidth][1], 33);
 }
 
 // "No" to replacing another project's file: the buttons that save leave

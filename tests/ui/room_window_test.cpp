@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -513,6 +514,110 @@ TEST_F(RoomWindow, AnIslandIsSetAtTheCentreTheFieldsShow) {
   ASSERT_TRUE(ReadRoomRecord(Data / "Projects" / "Job.krm", *back));
   EXPECT_EQ(back->Cab.DistanceA[1][0], centreA);
   EXPECT_EQ(back->Cab.DistanceA[0][0], 12);
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+}
+
+// A distance typed while a placed cabinet is chosen moves it at once, and
+// the status bar says so; a room made smaller names the island it left
+// outside its walls.
+TEST_F(RoomWindow, APlacedCabinetMovedOrLeftOutsideIsSaid) {
+  ASSERT_NO_FATAL_FAILURE(OpenJobWithRooms([](TRoomRecord& rooms) {
+    rooms.Width[0] = 216;
+    rooms.Depth[0] = 180;
+    rooms.Height[0] = 96;
+  }));
+  Boxes.Answers = {TBoxButton::No};  // no new project: add to this one
+  ASSERT_NO_FATAL_FAILURE(AddCabinetToProject("Right.k3D"));
+  Boxes.Shown.clear();
+  QTabWidget* pages = Form->PageControl();
+  byhand::ShowPage(pages, "ToolBarE");
+  RunOut(Form->SessionTimer("ToolBarEClock"));
+  auto* list = Form->findChild<QListWidget*>("PositionList");
+  auto* side = Form->findChild<QLineEdit*>("PositionA");
+  auto* set = Form->findChild<QToolButton*>("SetCabinet");
+  auto* island = Form->findChild<QToolButton*>("Island");
+  ASSERT_TRUE(list && side && set && island);
+  auto choose = [&](int row) {
+    ASSERT_TRUE(byhand::ClickRow(list, list->model()->index(row, 0)));
+    RunOut(Form->SessionTimer("CabinetLoadClock"));
+    RunOut(Form->SessionTimer("ReFreshRoomClock"));
+    RunOut(Form->SessionTimer("BuildRoomClock"));
+    RunOut(Form->SessionTimer("RenderMessageWaitClock"));
+  };
+  TCabForm& room = Form->CabForm();
+  const auto& C = room.Rooms().Cab;
+  ASSERT_NO_FATAL_FAILURE(choose(0));
+  AnswerWhole(12);
+  byhand::Press(side);
+  EXPECT_TRUE(Form->statusBar()->currentMessage().isEmpty());  // nothing placed yet
+  byhand::Press(set);
+  ASSERT_EQ(room.Rooms().Cabinets(0), 1);
+  AnswerWhole(30);
+  byhand::Press(side);
+  EXPECT_EQ(C.DistanceA[0][0], 30);
+  EXPECT_EQ(Form->statusBar()->currentMessage(), "Moved the placed cabinet \"Left.k3D\" in the room.");
+  Shot("position-moved");
+
+  // The island at the centre of the 216 x 180 room, 96/78 from the front wall.
+  ASSERT_NO_FATAL_FAILURE(choose(1));
+  byhand::Press(island);
+  byhand::Press(set);
+  ASSERT_EQ(room.Rooms().Cabinets(0), 2);
+  ASSERT_EQ(C.DistanceA[1][0], 96);
+  ASSERT_EQ(C.DistanceB[1][0], 78);
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+  // 120 wide, the 24 in. island still fits between the side walls; 96 deep
+  // it reaches through the rear wall.
+  byhand::ShowPage(pages, "ToolBarD");
+  AnswerWhole(120);
+  byhand::Press(Form->findChild<QLineEdit*>("RoomWidthEdit"));
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+  Boxes.Answers = {TBoxButton::Ok};
+  AnswerWhole(96);
+  byhand::Press(Form->findChild<QLineEdit*>("RoomDepthEdit"));
+  EXPECT_TRUE(Boxes.Answers.empty());
+  EXPECT_EQ(LastMessage(), "These items now stand outside the room: A2: Right.k3D. Move them into the room, or make the "
+                           "room larger.");
+  RunOut(Form->SessionTimer("ReFreshRoomClock"));
+  RunOut(Form->SessionTimer("BuildRoomClock"));
+  RunOut(Form->SessionTimer("RenderMessageWaitClock"));
+  Shot("room-outside");
+}
+
+// Typed distances stay when the floor plan is switched on and off: the next
+// furnishing goes where they say.
+TEST_F(RoomWindow, ThePlanSwitchKeepsTheTypedDistances) {
+  ASSERT_NO_FATAL_FAILURE(AddCabinetToProject("Left.k3D"));
+  QTabWidget* pages = Form->PageControl();
+  byhand::ShowPage(pages, "ToolBarF");
+  RunOut(Form->SessionTimer("ToolBarFClock"));
+  auto* furnishSide = Form->findChild<QLineEdit*>("FPositionA");
+  auto* item = Form->findChild<QComboBox*>("FurnishItem");
+  auto* setItem = Form->findChild<QToolButton*>("SetItem");
+  ASSERT_TRUE(furnishSide && item && setItem);
+  byhand::Choose(item, item->findText("Fridge"));
+  AnswerWhole(40);
+  byhand::Press(furnishSide);
+  ASSERT_EQ(furnishSide->text().toStdString(), Form->Fraction1().LengthText(40));
+
+  byhand::ShowPage(pages, "ToolBarD");
+  auto* plan = Form->findChild<QToolButton*>("FloorPlanCreator");
+  QTimer* planClock = Form->findChild<QTimer*>("FloorPlanClock");
+  ASSERT_TRUE(plan && planClock);
+  for (int press = 0; press < 2; ++press) {
+    byhand::Press(plan);
+    RunOut(planClock);
+  }
+  ASSERT_FALSE(plan->isChecked());
+  byhand::ShowPage(pages, "ToolBarF");
+  RunOut(Form->SessionTimer("ToolBarFClock"));
+  Shot("furnish-after-plan");
+  EXPECT_EQ(furnishSide->text().toStdString(), Form->Fraction1().LengthText(40));
+  EXPECT_EQ(Form->findChild<QLineEdit*>("PositionA")->text().toStdString(), Form->Fraction1().LengthText(40));
+
+  byhand::Press(setItem);
+  ASSERT_EQ(Form->CabForm().Rooms().Furnishings(0), 1);
+  EXPECT_EQ(Form->CabForm().Rooms().Furn.DistanceA[0][0], 40);
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
 }
 

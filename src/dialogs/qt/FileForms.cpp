@@ -74,6 +74,14 @@ TShellListBox::TShellListBox(QWidget* parent) : QListWidget(parent) {
     const int r = row(item);
     QTimer::singleShot(0, this, [this, r] { ClickEntry(r); });
   });
+  // What a multi-select showing picks is named in the name box at once.
+  connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+    if (Refreshing_ || !Model.MultiSelect) return;
+    std::vector<int> rows;
+    for (const QListWidgetItem* item : selectedItems()) rows.push_back(row(item));
+    std::sort(rows.begin(), rows.end());
+    Model.SetPicked(std::move(rows));
+  });
   connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
     const int r = row(item);
     QTimer::singleShot(0, this, [this, r] {

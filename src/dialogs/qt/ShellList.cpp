@@ -227,6 +227,7 @@ void TShellListModel::ListFiles() {
     }
   }
   if (busy) OnBusy(false);
+  Picked_.clear();
   if (OnListed) OnListed();
   SelectionChanged();
 }
@@ -263,12 +264,28 @@ void TShellListModel::ItemClicked(int index) {
 }
 
 void TShellListModel::SelectionChanged() {
-  if (FileSelected_) {
-    if (!MultiSelect) NameText_ = FileName();
+  if (MultiSelect) {
+    // The picked files, each in quotes when there are several; nothing
+    // picked, nothing named.
+    std::vector<std::string> files;
+    for (int r : Picked_)
+      if (r >= 0 && r < static_cast<int>(Entries_.size()) && Entries_[r].Kind == TShellEntryKind::File)
+        files.push_back(Entries_[r].Text);
+    NameText_.clear();
+    if (files.size() == 1) NameText_ = files.front();
+    if (files.size() > 1)
+      for (const std::string& f : files) NameText_ += (NameText_.empty() ? "\"" : " \"") + f + "\"";
+  } else if (FileSelected_) {
+    NameText_ = FileName();
   } else {
     NameText_ = InitialFile;
   }
   if (OnChange) OnChange();
+}
+
+void TShellListModel::SetPicked(std::vector<int> rows) {
+  Picked_ = std::move(rows);
+  SelectionChanged();
 }
 
 void TShellListModel::Information(const std::string& text) {

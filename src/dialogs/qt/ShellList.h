@@ -59,6 +59,9 @@ class TShellListModel {
   // A click on entry `index`: path and subfolder entries are entered.
   void ItemClicked(int index);
   void SelectionChanged();
+  // The rows picked in a multi-select showing (Ctrl- or Shift-click): the
+  // name box names their files. A new listing picks nothing.
+  void SetPicked(std::vector<int> rows);
   // The linked name box.
   const std::string& NameText() const { return NameText_; }
   void SetNameText(const std::string& text) { NameText_ = text; }
@@ -96,6 +99,7 @@ class TShellListModel {
   int Selected_ = -1;
   bool FileSelected_ = false;
   bool GoingBack_ = false;
+  std::vector<int> Picked_;
   std::string NameText_;
   std::vector<std::string> History_;
 };

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <unistd.h>
@@ -50,13 +54,13 @@ class OnForm {
   QTimer Watchdog_;
 };
 
-void Click(TShellListBox* list, const QString& text, bool twice = false) {
+void Click(TShellListBox* list, const QString& text, bool twice = false, Qt::KeyboardModifiers keys = {}) {
   list->doItemsLayout();
   auto items = list->findItems(text, Qt::MatchExactly);
   ASSERT_EQ(items.size(), 1) << text.toStdString();
   const QPoint at = list->visualItemRect(items.front()).center();
   // A double click is a click, then the second press.
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, keys, at);
   if (twice) QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
   // The list acts on a click once the click is over, in a deferred step.
   ASSERT_TRUE(test::WaitPastPostedEvents());
@@ -283,6 +287,39 @@ TEST_F(FileForms, MultiSelectAndTheCloseBox) {
   });
   EXPECT_TRUE(open.Execute());
   EXPECT_EQ(open.Directory, last);
+}
+
+// Files picked with Ctrl-clicks are named in the name box as they are
+// picked, each in quotes when there are several; nothing picked, nothing named.
+TEST_F(FileForms, PickedFilesAreNamedInTheNameBox) {
+  TXiOpenDialog d = Prepared(MakeGetCabinetsDialog());
+  d.InitialDir = Root / "Jobs";
+  {
+    OnForm on(false, [&](TFileForm& form) {
+      TShellListBox* list = form.ShellListBox1;
+      const auto named = [&] { return form.ComboBox1->currentText().toStdString(); };
+      EXPECT_EQ(named(), "");
+      Click(list, QStringLiteral("Wall.k3D"));
+      EXPECT_EQ(named(), "Wall.k3D");
+      Click(list, QStringLiteral("Base.k3D"), false, Qt::ControlModifier);
+      EXPECT_EQ(named(), "\"Base.k3D\" \"Wall.k3D\"");
+      Click(list, QStringLiteral("Tall.k3D"), false, Qt::ControlModifier);
+      EXPECT_EQ(named(), "\"Base.k3D\" \"Tall.k3D\" \"Wall.k3D\"");
+      // With TREVONA_SHOTS naming a folder (a run on an X server), what the
+      // screen shows of the form is saved for a person to look at.
+      if (const char* folder = std::getenv("TREVONA_SHOTS"); folder && test::WaitPastPostedEvents()) {
+        const QPoint at = form.mapToGlobal(QPoint(0, 0));
+        QGuiApplication::primaryScreen()
+            ->grabWindow(0, at.x(), at.y(), form.width(), form.height())
+            .save(QString::fromLocal8Bit(folder) + QStringLiteral("/file-form-picked.png"));
+      }
+      Click(list, QStringLiteral("Wall.k3D"), false, Qt::ControlModifier);
+      EXPECT_EQ(named(), "\"Base.k3D\" \"Tall.k3D\"");
+      QTest::mouseClick(form.AcceptButton, Qt::LeftButton);
+    });
+    ASSERT_TRUE(d.Execute());
+  }
+  EXPECT_EQ(d.Files, (std::vector<std::string>{"Base.k3D", "Tall.k3D"}));
 }
 
 TEST_F(FileForms, ColoursComeFromTheSkinElseFromTheSchemeSetLast) {
