@@ -137,7 +137,7 @@ void TDXF::FinishFile() {
       // The folders went during the run (the output folder perhaps with
       // them, and the list in it): made again, the list written whole again.
       written = Files.WritePartFile(path, bytes, mode, keep);
-      if (!List_.RewriteIfGone(ListFolder())) Fail(List_.Path());
+      if (Files.TakeOutputRemade() && !List_.RewriteIfGone(ListFolder())) Fail(List_.Path());
     } else if (again == TFolderState::Outside) {
       Refuse(path.substr(0, path.rfind('/')));
     }
@@ -189,6 +189,9 @@ bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
   folder += material;
   if (reverse) folder += "-Rev";
   const TFolderState state = Files.EnsureMaterialFolder(folder);
+  // The output folder went during the run and was made again: the list
+  // goes in again with it.
+  if (Files.TakeOutputRemade() && !List_.RewriteIfGone(ListFolder())) Fail(List_.Path());
   if (state == TFolderState::Failed) Fail(folder);
   if (state == TFolderState::Outside) Refuse(folder);
   const bool nest = !reverse && Material_.SheetGoods;

@@ -252,11 +252,24 @@ TFolderState TDxfRunFiles::OpenMaterialFolder(const std::string& folder, int& fd
   return TFolderState::Outside;
 }
 
+bool TDxfRunFiles::RemakeOutputIfRemoved() {
+  struct stat st {};
+  // A folder removed keeps no name: nothing can be made in it any more.
+  if (OutputFd_ < 0 || ::fstat(OutputFd_, &st) != 0 || st.st_nlink != 0) return false;
+  const std::string out = OpenedOutput_;
+  if (!EnsureFolder(out) || !OpenOutputFolder(out)) return false;
+  OutputRemade_ = true;
+  return true;
+}
+
 TFolderState TDxfRunFiles::EnsureMaterialFolder(const std::string& folder) {
   if (KnownFolders_.count(folder)) return TFolderState::Ready;
   if (OutsideFolders_.count(folder)) return TFolderState::Outside;
   int fd = -1;
-  const TFolderState state = OpenMaterialFolder(folder, fd);
+  TFolderState state = OpenMaterialFolder(folder, fd);
+  // The output folder removed during the run (cleaned up by a person or
+  // another program) is made again where it was, and the folder in it.
+  if (state == TFolderState::Failed && RemakeOutputIfRemoved()) state = OpenMaterialFolder(folder, fd);
   if (state == TFolderState::Ready) KnownFolders_.emplace(folder, fd);
   if (state == TFolderState::Outside) OutsideFolders_.insert(folder);
   return state;
@@ -296,6 +309,7 @@ TFolderState TDxfRunFiles::ReopenFolderOf(const std::string& path) {
       !SameFile(now, had)) {
     const std::string out = OpenedOutput_;
     if (!EnsureFolder(out) || !OpenOutputFolder(out)) return TFolderState::Failed;
+    OutputRemade_ = true;
     if (inOutput) return TFolderState::Ready;
   }
   if (inOutput) return TFolderState::Failed;

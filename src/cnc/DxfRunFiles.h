@@ -12,6 +12,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/Files.h"
@@ -101,6 +102,11 @@ class TDxfRunFiles {
   // link leading outside stands there now.
   TFolderState ReopenFolderOf(const std::string& path);
 
+  // True once after the output folder was made again during the run
+  // (EnsureMaterialFolder, ReopenFolderOf): what the run keeps in it, the
+  // parts list, must be written there again.
+  bool TakeOutputRemade() { return std::exchange(OutputRemade_, false); }
+
   // True when a part file in `out` is new there: this run cleared it.
   bool IsFreshIn(const std::string& out) const { return out == ClearedFolder_; }
   // How the file at `path` is written: through a temporary file unless it
@@ -127,6 +133,9 @@ class TDxfRunFiles {
 
  private:
   TFolderState OpenMaterialFolder(const std::string& folder, int& fd) const;
+  // Makes and opens the output folder again where the one the run opened
+  // has been removed; false when it was not removed or cannot be made.
+  bool RemakeOutputIfRemoved();
   // The folder of the file `path` as the run opened it; -1 when it has not.
   int FolderOf(const std::string& path) const;
   bool OpenOutputFolder(const std::string& out);
@@ -138,6 +147,7 @@ class TDxfRunFiles {
   std::string OutputChecked_;             // output folder found or made this run
   int OutputFd_ = -1;                     // the output folder OpenedOutput_, opened once a run
   std::string OpenedOutput_;
+  bool OutputRemade_ = false;  // the output folder was made again since TakeOutputRemade
   // The previous run's files and folders a run started by Retire has not
   // yet written again (inside the output folder, checked when retired).
   std::unordered_set<std::string> Retired_;

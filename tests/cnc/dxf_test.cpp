@@ -662,24 +662,49 @@ TEST_F(DxfFiles, AListThatCannotBeWrittenIsToldAtTheRunsEnd) {
   EXPECT_TRUE(fs::is_regular_file(Dxf.OutputFolder() / "Oak-0.75" / "B-A1.dxf"));
 }
 
+// A material folder, or the whole output folder with the parts list in it,
+// removed between two part files (a person cleaning up): the next part
+// files are written all the same, into folders made again where they were,
+// whether the next part goes to a folder the run has opened already or to
+// one it has not met yet.
 TEST_F(DxfFiles, FoldersRemovedDuringARunAreMadeAgain) {
-  Dxf.Enable = true;
-  Dxf.DXFOut = "Oak-0.75";
-  WritePart(Dxf, "A-A1");
-  fs::remove_all(Dxf.OutputFolder() / "Oak-0.75");
-  WritePart(Dxf, "B-A1");
-  EXPECT_TRUE(fs::is_regular_file(Dxf.OutputFolder() / "Oak-0.75" / "B-A1.dxf"));
-  // The whole output folder, parts list included.
-  fs::remove_all(Dxf.OutputFolder());
-  WritePart(Dxf, "C-A1");
-  WritePart(Dxf, "D-A1");
-  Dxf.FlushList();
-  EXPECT_TRUE(fs::is_regular_file(Dxf.OutputFolder() / "Oak-0.75" / "C-A1.dxf"));
-  const auto lines = Items(ReadBytes(Dxf.PartsListPath()));
-  ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(GetField(lines[0], 0, ','), "A-A1.dxf");
-  EXPECT_EQ(GetField(lines[3], 0, ','), "D-A1.dxf");
-  EXPECT_EQ(Dxf.WriteFailures, 0);
+  struct Case {
+    const char* label;
+    bool cleared;          // the run started with a clearing, else writes beside what is there
+    bool wholeOutput;      // else the material folder alone
+    const char* material;  // of the parts after the removal
+  };
+  for (const Case c : {Case{"material folder, same material", false, false, "Oak-0.75"},
+                       Case{"output folder, same material", false, true, "Oak-0.75"},
+                       Case{"output folder, new material", false, true, "Birch Ply-0.75"},
+                       Case{"output folder, new material, cleared run", true, true, "Birch Ply-0.75"}}) {
+    SCOPED_TRACE(c.label);
+    TDXF dxf;
+    dxf.FilePath = Root / c.label / "Data";
+    dxf.WoodDims = &Part;
+    dxf.Enable = true;
+    if (c.cleared) dxf.ClearOutput();
+    dxf.DXFOut = "Oak-0.75";
+    WritePart(dxf, "A-A1");
+    WritePart(dxf, "B-A1");
+    fs::remove_all(c.wholeOutput ? dxf.OutputFolder() : dxf.OutputFolder() / "Oak-0.75");
+    dxf.DXFOut = c.material;
+    WritePart(dxf, "C-A1");
+    dxf.Flip = true;
+    WritePart(dxf, "C-A1");
+    dxf.DXFOut = "Maple-0.75";
+    WritePart(dxf, "D-A1");
+    const std::string told = EndRunAndTakeProblems(dxf, nullptr);
+
+    EXPECT_EQ(told, "");
+    const fs::path out = dxf.OutputFolder();
+    EXPECT_TRUE(fs::is_regular_file(out / c.material / "C-A1.dxf"));
+    EXPECT_TRUE(fs::is_regular_file(out / (std::string(c.material) + "-Rev") / "C-A1.dxf"));
+    EXPECT_TRUE(fs::is_regular_file(out / "Maple-0.75" / "D-A1.dxf"));
+    std::vector<std::string> listed;
+    for (const std::string& line : Items(ReadBytes(dxf.PartsListPath()))) listed.push_back(GetField(line, 0, ','));
+    EXPECT_EQ(listed, (std::vector<std::string>{"A-A1.dxf", "B-A1.dxf", "C-A1.dxf", "C-A1.dxf", "D-A1.dxf"}));
+  }
 }
 
 TEST_F(DxfFiles, WritersFollowEnableAndEnableText) {
