@@ -385,6 +385,7 @@ void TDxfRunFiles::Reset(const std::string& out) {
   // What this run writes into the cleared folder is new there.
   ClearedFolder_ = out;
   PartFileCount = 0;
+  WrittenPartFiles = 0;
 }
 
 }  // namespace trevona

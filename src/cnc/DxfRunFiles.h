@@ -69,6 +69,7 @@ class TDxfRunFiles {
   std::vector<std::string> FolderList;   // folder of every part file written
   std::vector<std::string> ReverseList;  // reverse-side part files
   std::int32_t PartFileCount = 0;        // part files since the last clearing
+  std::int32_t WrittenPartFiles = 0;     // of them, the ones written
 
   // Makes the output folder `out` unless this run has found or made it
   // already; with `once` false it is looked at every time and not taken as

@@ -315,14 +315,17 @@ TEST_F(DxfFiles, WriteFailuresAreCountedAndTheRunGoesOn) {
   WritePart(Dxf, "TopRail-A1");
   Dxf.FlushList();
 
-  EXPECT_EQ(Dxf.WriteFailures, 4);  // the folder and the file, twice
-  EXPECT_EQ(Dxf.FirstFailedPath, (Dxf.OutputFolder() / "Birch Ply-0.75").string());
+  // The files are counted, the folder named once on its own.
+  const std::string folder = (Dxf.OutputFolder() / "Birch Ply-0.75").string();
+  EXPECT_EQ(EndRunAndTakeProblems(Dxf, nullptr), "2 DXF file(s) could not be written, the first: " + folder +
+                                                     "/Bottom-A1.dxf\r\rThe folder " + folder + " could not be made.");
+  EXPECT_EQ(Dxf.Files.WrittenPartFiles, 1);
   EXPECT_TRUE(Dxf.NestPath.empty()) << "a part that was not written is not nested";
   EXPECT_TRUE(fs::is_regular_file(Dxf.OutputFolder() / "Oak-0.75" / "TopRail-A1.dxf"));
   EXPECT_EQ(Items(ReadBytes(Dxf.PartsListPath())).size(), 3u);
 
   Dxf.ClearOutput();
-  EXPECT_EQ(Dxf.WriteFailures, 0);
+  EXPECT_EQ(EndRunAndTakeProblems(Dxf, nullptr), "");
   EXPECT_EQ(Dxf.FirstFailedPath, "");
 }
 
@@ -536,8 +539,8 @@ std::string RunWithLinkedFolders(const fs::path& root) {
   check(dxf.NestPath == std::vector<std::string>{(dxf.OutputFolder() / "Maple Ply-0.75" / "C-A1.dxf").string()},
         "a part not written is nested");
   const std::string refused = (dxf.OutputFolder() / "Oak-0.75").string();
-  const std::string told = "3 DXF file(s) could not be written, the first: " + refused +
-                           "\r\rNothing was written in the folder " + refused +
+  const std::string told = "2 DXF file(s) could not be written, the first: " + refused +
+                           "/A-A1.dxf\r\rNothing was written in the folder " + refused +
                            ": it leads outside the output folder " + dxf.OutputFolder().string() + ".";
   check(problemsTold == told, "told \"" + problemsTold + "\"");
   return problems;
@@ -627,8 +630,8 @@ std::string RunWithFoldersSwappedForLinks(const fs::path& root) {
       check(told.empty(), label + "told \"" + told + "\"");
     } else if (c.removed) {
       const std::string refused = oak.string();
-      check(told == "2 DXF file(s) could not be written, the first: " + refused +
-                        "\r\rNothing was written in the folder " + refused + ": it leads outside the output folder " +
+      check(told == "1 DXF file(s) could not be written, the first: " + refused +
+                        "/B-A1.dxf\r\rNothing was written in the folder " + refused + ": it leads outside the output folder " +
                         out.string() + ".",
             label + "told \"" + told + "\"");
     } else {
