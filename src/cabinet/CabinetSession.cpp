@@ -193,6 +193,8 @@ bool TCabinetSession::FormShow() {
        {DataFolder, LibraryFolder, ProjectsFolder, DataFolder / "Wood", DataFolder / "Picture"})
     RemoveLeftoverTemporaries(folder);
   RemoveLeftoverTemporaries(DataFolder / "DXFFolder", true);
+  // And a DXF run that did not end, the files it made under their own names.
+  RemoveUnfinishedRun(DataFolder / "DXFFolder");
 
   // List defaults.
   Controls.DimsSortText = SortedDimensionNames()[3];

@@ -91,6 +91,11 @@ class TDxfRunFiles {
   // Writes the part file `path` (WriteWholeFile) into its material folder
   // as EnsureMaterialFolder opened it, or a sheet file into the output
   // folder as EnsureOutputFolder opened it. False when it was not written.
+  // A part file new in a cleared folder, or in place of the previous run's
+  // (Fresh, Replace), is made under its own name once the run's record
+  // names it (RemoveUnfinishedRun clears it after a run that did not end);
+  // where the name is taken after all, or there is no record, it goes
+  // through a temporary file as Safe.
   bool WritePartFile(const std::string& path, std::string_view bytes, TWriteMode mode, TFileStamp* stamp);
   // Reads the part file `path` in its folder as the run opened it, never
   // through a link at its name; by its path where the run has not opened
@@ -140,6 +145,12 @@ class TDxfRunFiles {
   // The folder of the file `path` as the run opened it; -1 when it has not.
   int FolderOf(const std::string& path) const;
   bool OpenOutputFolder(const std::string& out);
+  // Names the part file `path` in the run's record (kUnfinishedRunRecord)
+  // in the output folder, made at the run's first file; false when it
+  // cannot be, and the file goes through a temporary file.
+  bool Record(const std::string& path);
+  // The run's files are whole: its record is removed.
+  void EndRecord();
   void CloseFolders();
 
   // Material folders (full paths) made or found this run, each open.
@@ -148,6 +159,9 @@ class TDxfRunFiles {
   std::string OutputChecked_;             // output folder found or made this run
   int OutputFd_ = -1;                     // the output folder OpenedOutput_, opened once a run
   std::string OpenedOutput_;
+  int RecordFd_ = -1;            // the run's record, open to append
+  int RecordIn_ = -1;            // the folder it lies in
+  bool RecordRefused_ = false;   // one could not be made this run
   bool OutputRemade_ = false;  // the output folder was made again since TakeOutputRemade
   // The previous run's files and folders a run started by Retire has not
   // yet written again (inside the output folder, checked when retired).

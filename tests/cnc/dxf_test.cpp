@@ -1,4 +1,7 @@
 // Part files, the parts list, the writers' switches and the clearing of a run.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <functional>
 
 #include "CncFixture.h"
@@ -172,7 +175,7 @@ TEST_F(DxfFiles, PartFilesAfterAClearingReplaceWhatIsThereWhole) {
   ASSERT_NE(drawing.find("EOF"), std::string::npos);
   EXPECT_EQ(ReadBytes(folder / "Old-A1.dxf"), drawing);
   WritePart(Dxf, "New-A1");
-  Dxf.FlushList();
+  Dxf.EndRun();  // the run's record goes with its end
   EXPECT_EQ(ReadBytes(folder / "New-A1.dxf"), drawing);
   EXPECT_EQ(FilesBelow(Dxf.OutputFolder()),
             (std::vector<std::string>{"DXFParts.txt", "Oak-0.75/", "Oak-0.75/New-A1.dxf", "Oak-0.75/Old-A1.dxf"}));
@@ -182,6 +185,50 @@ TEST_F(DxfFiles, PartFilesAfterAClearingReplaceWhatIsThereWhole) {
   EXPECT_EQ(ReadBytes(folder / "Gone-A1.dxf"), drawing);
   EXPECT_EQ(Items(ReadBytes(Dxf.PartsListPath())).size(), 4u);
   EXPECT_EQ(Dxf.WriteFailures, 0);
+}
+
+// A run makes its part files under their own names, each named in the
+// run's record first. One that did not end (the program killed) leaves its
+// record, and the next run's start, or the program's, removes the files it
+// names, the half-written one among them. Nothing else goes: a file of the
+// user's stays, and a name that leads outside the output folder is not
+// followed.
+TEST_F(DxfFiles, ARunThatDidNotEndIsClearedAtTheNextStart) {
+  const fs::path out = Dxf.OutputFolder(), oak = out / "Oak-0.75", record = out / kUnfinishedRunRecord;
+  std::ofstream(Root / "precious.txt") << "keep";
+  for (const bool programStart : {false, true}) {
+    SCOPED_TRACE(programStart ? "at the program's start" : "at the next run's start");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      TDXF killed;
+      killed.FilePath = Data;
+      killed.WoodDims = &Part;
+      killed.Enable = true;
+      killed.StartRun();
+      killed.DXFOut = "Oak-0.75";
+      WritePart(killed, "A-A1");
+      WritePart(killed, "B-A1");
+      ::_exit(0);  // as a kill: the run never ends
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(ReadBytes(record), "Oak-0.75/A-A1.dxf\nOak-0.75/B-A1.dxf\n");
+    // The last file was still being written when the run stopped.
+    fs::resize_file(oak / "B-A1.dxf", 40);
+    std::ofstream(oak / "notes.txt") << "mine";
+    fs::create_directory_symlink(Root, out / "Elsewhere");
+    std::ofstream(record, std::ios::app) << "Elsewhere/precious.txt\n../../precious.txt\n";
+    if (programStart) {
+      RemoveUnfinishedRun(out);
+    } else {
+      Dxf.Enable = true;
+      Dxf.StartRun();
+    }
+    fs::remove(out / "Elsewhere");
+    EXPECT_EQ(FilesBelow(out), (std::vector<std::string>{"Oak-0.75/", "Oak-0.75/notes.txt"}));
+    EXPECT_EQ(ReadBytes(Root / "precious.txt"), "keep");
+  }
 }
 
 TEST_F(DxfFiles, ClearOutputLeavesOnlyTheOutputFolder) {
