@@ -208,6 +208,8 @@ bool TCabinetSession::FormShow() {
     RemoveLeftoverTemporaries(folder);
   for (const fs::path& folder : {LibraryFolder, ProjectsFolder, DataFolder / "DXFFolder", DataFolder / "Prints"})
     RemoveLeftoverTemporaries(folder, true);
+  // And a DXF run that did not end, the files it made under their own names.
+  RemoveUnfinishedRun(DataFolder / "DXFFolder");
 
   // List defaults.
   Controls.DimsSortText = SortedDimensionNames()[3];

@@ -101,8 +101,12 @@ void TDXF::Fail(const std::string& path) {
 
 void TDXF::Refuse(const std::string& folder) {
   if (std::find(RefusedFolders.begin(), RefusedFolders.end(), folder) != RefusedFolders.end()) return;
-  Fail(folder);
   RefusedFolders.push_back(folder);
+}
+
+void TDXF::FailFolder(const std::string& folder) {
+  if (std::find(FailedFolders.begin(), FailedFolders.end(), folder) == FailedFolders.end())
+    FailedFolders.push_back(folder);
 }
 
 void TDXF::SwitchList(const std::string& list) {
@@ -137,7 +141,7 @@ void TDXF::FinishFile() {
       // The folders went during the run (the output folder perhaps with
       // them, and the list in it): made again, the list written whole again.
       written = Files.WritePartFile(path, bytes, mode, keep);
-      if (!List_.RewriteIfGone(ListFolder())) Fail(List_.Path());
+      if (Files.TakeOutputRemade() && !List_.RewriteIfGone(ListFolder())) Fail(List_.Path());
     } else if (again == TFolderState::Outside) {
       Refuse(path.substr(0, path.rfind('/')));
     }
@@ -147,12 +151,13 @@ void TDXF::FinishFile() {
     // A file that was not written is not there to nest.
     NestPath.erase(std::remove(NestPath.begin(), NestPath.end(), path), NestPath.end());
     Files.Forget(path);
-  } else if (keep) {
+  } else {
+    if (PartFile_) ++Files.WrittenPartFiles;
     // The nesting reads this run's sheet parts from here.
-    Files.Keep(path, stamp, bytes);
+    if (keep) Files.Keep(path, stamp, bytes);
   }
   Writer_.Close();
-  Fresh_ = Keep_ = Outside_ = false;
+  Fresh_ = Keep_ = Outside_ = PartFile_ = false;
 }
 
 bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
@@ -169,7 +174,7 @@ bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
   if (Enable) SwitchList(OutputText_.PartsList);
   // With output on, the folder is checked once a run; one removed meanwhile
   // is made again when the next part file is written.
-  if (!Files.EnsureOutputFolder(out, Enable)) Fail(out);
+  if (!Files.EnsureOutputFolder(out, Enable)) FailFolder(out);
   if (!Enable) {
     Flip = false;
     return false;
@@ -189,7 +194,10 @@ bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
   folder += material;
   if (reverse) folder += "-Rev";
   const TFolderState state = Files.EnsureMaterialFolder(folder);
-  if (state == TFolderState::Failed) Fail(folder);
+  // The output folder went during the run and was made again: the list
+  // goes in again with it.
+  if (Files.TakeOutputRemade() && !List_.RewriteIfGone(ListFolder())) Fail(List_.Path());
+  if (state == TFolderState::Failed) FailFolder(folder);
   if (state == TFolderState::Outside) Refuse(folder);
   const bool nest = !reverse && Material_.SheetGoods;
   if (nest && NestedSeen_.insert(material).second) NestFolder.push_back(material);
@@ -202,6 +210,7 @@ bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
   Fresh_ = Files.IsFreshIn(out);
   Keep_ = nest;
   Outside_ = state == TFolderState::Outside;
+  PartFile_ = true;
 
   const std::string& path = Writer_.Path();
   Files.FileList.push_back(path);
@@ -303,6 +312,7 @@ void TDXF::ResetRun(const std::string& out) {
   WriteFailures = 0;
   FirstFailedPath.clear();
   RefusedFolders.clear();
+  FailedFolders.clear();
 }
 
 bool TDXF::SetDefaultSheet(double width, double length) {

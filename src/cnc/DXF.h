@@ -87,14 +87,18 @@ class TDXF {
   // PartFileCount) and what is left of the previous one.
   TDxfRunFiles Files;
 
-  // Writes that failed since the last clearing (folders, part files, list
-  // lines). The run goes on; the caller reports the count and the first path.
+  // Files that could not be written since the last clearing (part files,
+  // the parts list, sheets). The run goes on; the caller reports the count
+  // and the first path.
   std::int32_t WriteFailures = 0;
   std::string FirstFailedPath;
   // Material folders that resolve outside the output folder (a link to a
   // folder elsewhere) since the last clearing: nothing was written in them.
-  // Each counts once among the failures, and each of its part files too.
+  // Each is named once; its part files count among the failures.
   std::vector<std::string> RefusedFolders;
+  // Folders that could not be made since the last clearing, each named
+  // once; their part files count among the failures.
+  std::vector<std::string> FailedFolders;
 
   // Fallback stock sheet of the nesting (SetDefaultSheet).
   double DefaultSheetWidth = 48;
@@ -165,9 +169,11 @@ class TDXF {
 
  private:
   void Fail(const std::string& path);
-  // A material folder that leads outside the output folder: a failure, and
-  // named once a run.
+  // A material folder that leads outside the output folder, named once a
+  // run; its part files fail one by one.
   void Refuse(const std::string& folder);
+  // A folder that cannot be made, named once a run.
+  void FailFolder(const std::string& folder);
   // Lines from now on go to the parts list `list`; those held for another
   // list are written first.
   void SwitchList(const std::string& list);
@@ -199,6 +205,7 @@ class TDXF {
   bool Fresh_ = false;  // the open file is a part file new in the folder the last clearing emptied
   bool Keep_ = false;   // the open file is a sheet part: kept for the nesting
   bool Outside_ = false;  // the open file's folder leads outside the output folder: not written
+  bool PartFile_ = false;  // the open file is a part file (not a sheet)
 };
 
 // The values DXF1 gets on the main window: output off, labels off, the

@@ -24,6 +24,7 @@ std::string EndRunAndTakeProblems(TDXF& dxf, TDXFForm* form) {
   auto add = [&text](const std::string& line) { text += (text.empty() ? "" : "\r\r") + line; };
   if (dxf.WriteFailures > 0)
     add(std::to_string(dxf.WriteFailures) + " DXF file(s) could not be written, the first: " + dxf.FirstFailedPath);
+  for (const std::string& folder : dxf.FailedFolders) add("The folder " + folder + " could not be made.");
   for (const std::string& folder : dxf.RefusedFolders)
     add("Nothing was written in the folder " + folder + ": it leads outside the output folder " +
         dxf.OutputFolder().string() + ".");

@@ -200,6 +200,7 @@ std::optional<std::string> ReadWholeFileIn(int folder, const std::string& name, 
 TDxfRunFiles::~TDxfRunFiles() { CloseFolders(); }
 
 void TDxfRunFiles::CloseFolders() {
+  EndRecord();
   for (const auto& [folder, fd] : KnownFolders_) ::close(fd);
   KnownFolders_.clear();
   if (OutputFd_ >= 0) ::close(OutputFd_);
@@ -208,6 +209,8 @@ void TDxfRunFiles::CloseFolders() {
 }
 
 bool TDxfRunFiles::OpenOutputFolder(const std::string& out) {
+  // The files made so far are whole: the record of another folder ends.
+  EndRecord();
   if (OutputFd_ >= 0) ::close(OutputFd_);
   OutputFd_ = ::open(out.c_str(), kFolderFlags);
   OpenedOutput_ = out;
@@ -252,11 +255,24 @@ TFolderState TDxfRunFiles::OpenMaterialFolder(const std::string& folder, int& fd
   return TFolderState::Outside;
 }
 
+bool TDxfRunFiles::RemakeOutputIfRemoved() {
+  struct stat st {};
+  // A folder removed keeps no name: nothing can be made in it any more.
+  if (OutputFd_ < 0 || ::fstat(OutputFd_, &st) != 0 || st.st_nlink != 0) return false;
+  const std::string out = OpenedOutput_;
+  if (!EnsureFolder(out) || !OpenOutputFolder(out)) return false;
+  OutputRemade_ = true;
+  return true;
+}
+
 TFolderState TDxfRunFiles::EnsureMaterialFolder(const std::string& folder) {
   if (KnownFolders_.count(folder)) return TFolderState::Ready;
   if (OutsideFolders_.count(folder)) return TFolderState::Outside;
   int fd = -1;
-  const TFolderState state = OpenMaterialFolder(folder, fd);
+  TFolderState state = OpenMaterialFolder(folder, fd);
+  // The output folder removed during the run (cleaned up by a person or
+  // another program) is made again where it was, and the folder in it.
+  if (state == TFolderState::Failed && RemakeOutputIfRemoved()) state = OpenMaterialFolder(folder, fd);
   if (state == TFolderState::Ready) KnownFolders_.emplace(folder, fd);
   if (state == TFolderState::Outside) OutsideFolders_.insert(folder);
   return state;
@@ -274,7 +290,55 @@ int TDxfRunFiles::FolderOf(const std::string& path) const {
 bool TDxfRunFiles::WritePartFile(const std::string& path, std::string_view bytes, TWriteMode mode,
                                  TFileStamp* stamp) {
   const int fd = FolderOf(path);
-  return fd >= 0 && WriteWholeFileIn(fd, path.substr(path.rfind('/') + 1), bytes, mode, stamp);
+  if (fd < 0) return false;
+  const std::string name = path.substr(path.rfind('/') + 1);
+  if (mode == TWriteMode::Safe) return WriteWholeFileIn(fd, name, bytes, mode, stamp);
+  // A new file in a folder this run cleared, or in place of the previous
+  // run's file, due to go: made under its own name, named in the run's
+  // record first, so a run that does not end leaves no half drawing the
+  // next start does not clear. A rename cost as much as the whole file
+  // besides.
+  if (mode == TWriteMode::Replace) ::unlinkat(fd, name.c_str(), 0);
+  if (Record(path)) {
+    // O_EXCL: nothing standing at the name (a link put there) is opened.
+    const int file = ::openat(fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (file >= 0) {
+      if (WriteAndClose(file, bytes, stamp)) return true;
+      ::unlinkat(fd, name.c_str(), 0);
+      return false;
+    }
+    if (errno != EEXIST && errno != ELOOP) return false;
+  }
+  // Taken after all, or no record: whatever is there is replaced whole.
+  return WriteWholeFileIn(fd, name, bytes, TWriteMode::Safe, stamp);
+}
+
+bool TDxfRunFiles::Record(const std::string& path) {
+  if (OutputFd_ < 0 || path.size() <= OpenedOutput_.size() + 1 || path.compare(0, OpenedOutput_.size(), OpenedOutput_) != 0 ||
+      path[OpenedOutput_.size()] != '/')
+    return false;
+  if (RecordFd_ < 0 && !RecordRefused_) {
+    RecordFd_ = ::openat(OutputFd_, kUnfinishedRunRecord,
+                         O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (RecordFd_ >= 0) RecordIn_ = ::dup(OutputFd_);
+    // One there already belongs to no run of ours: it is left alone, and
+    // this run's files go through temporaries.
+    RecordRefused_ = RecordFd_ < 0 || RecordIn_ < 0;
+  }
+  if (RecordRefused_) return false;
+  std::string line = path.substr(OpenedOutput_.size() + 1);
+  line += '\n';
+  return WriteAllTo(RecordFd_, line);
+}
+
+void TDxfRunFiles::EndRecord() {
+  if (RecordFd_ >= 0) {
+    ::close(RecordFd_);
+    ::unlinkat(RecordIn_, kUnfinishedRunRecord, 0);
+  }
+  if (RecordIn_ >= 0) ::close(RecordIn_);
+  RecordFd_ = RecordIn_ = -1;
+  RecordRefused_ = false;
 }
 
 std::optional<std::string> TDxfRunFiles::ReadPartFile(const std::string& path) const {
@@ -296,6 +360,7 @@ TFolderState TDxfRunFiles::ReopenFolderOf(const std::string& path) {
       !SameFile(now, had)) {
     const std::string out = OpenedOutput_;
     if (!EnsureFolder(out) || !OpenOutputFolder(out)) return TFolderState::Failed;
+    OutputRemade_ = true;
     if (inOutput) return TFolderState::Ready;
   }
   if (inOutput) return TFolderState::Failed;
@@ -336,6 +401,8 @@ std::optional<std::string_view> TDxfRunFiles::KeptBytes(const std::string& path)
 }
 
 void TDxfRunFiles::RemoveRetired() {
+  // Every file of the run is whole now.
+  EndRecord();
   if (Retired_.empty() && RetiredFolders_.empty()) return;
   // Checked to lie inside the output folder when they were retired.
   RemoveFiles(Retired_, [](const std::string&) { return false; });
@@ -346,12 +413,16 @@ void TDxfRunFiles::RemoveRetired() {
 
 void TDxfRunFiles::DeleteInside(const std::string& out) {
   RemoveRetired();
+  RemoveUnfinishedRun(out);
   TInsideOutput inside(out);
   RemoveFiles(FileList, [&](const std::string& f) { return !inside(f); });
   RemoveEmptyFolders(FolderList, [&](const std::string& f) { return !inside(f); });
 }
 
 void TDxfRunFiles::Retire(const std::string& out) {
+  // Ours is whole; one a run that did not end left is cleared first.
+  EndRecord();
+  RemoveUnfinishedRun(out);
   TInsideOutput inside(out);
   for (const std::string& file : FileList)
     if (inside(file)) Retired_.insert(file);
@@ -371,6 +442,7 @@ void TDxfRunFiles::Reset(const std::string& out) {
   // What this run writes into the cleared folder is new there.
   ClearedFolder_ = out;
   PartFileCount = 0;
+  WrittenPartFiles = 0;
 }
 
 }  // namespace trevona

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/Files.h"
@@ -68,6 +69,7 @@ class TDxfRunFiles {
   std::vector<std::string> FolderList;   // folder of every part file written
   std::vector<std::string> ReverseList;  // reverse-side part files
   std::int32_t PartFileCount = 0;        // part files since the last clearing
+  std::int32_t WrittenPartFiles = 0;     // of them, the ones written
 
   // Makes the output folder `out` unless this run has found or made it
   // already; with `once` false it is looked at every time and not taken as
@@ -89,6 +91,11 @@ class TDxfRunFiles {
   // Writes the part file `path` (WriteWholeFile) into its material folder
   // as EnsureMaterialFolder opened it, or a sheet file into the output
   // folder as EnsureOutputFolder opened it. False when it was not written.
+  // A part file new in a cleared folder, or in place of the previous run's
+  // (Fresh, Replace), is made under its own name once the run's record
+  // names it (RemoveUnfinishedRun clears it after a run that did not end);
+  // where the name is taken after all, or there is no record, it goes
+  // through a temporary file as Safe.
   bool WritePartFile(const std::string& path, std::string_view bytes, TWriteMode mode, TFileStamp* stamp);
   // Reads the part file `path` in its folder as the run opened it, never
   // through a link at its name; by its path where the run has not opened
@@ -100,6 +107,11 @@ class TDxfRunFiles {
   // folder opened is still at its name, or cannot be made; Outside when a
   // link leading outside stands there now.
   TFolderState ReopenFolderOf(const std::string& path);
+
+  // True once after the output folder was made again during the run
+  // (EnsureMaterialFolder, ReopenFolderOf): what the run keeps in it, the
+  // parts list, must be written there again.
+  bool TakeOutputRemade() { return std::exchange(OutputRemade_, false); }
 
   // True when a part file in `out` is new there: this run cleared it.
   bool IsFreshIn(const std::string& out) const { return out == ClearedFolder_; }
@@ -127,9 +139,18 @@ class TDxfRunFiles {
 
  private:
   TFolderState OpenMaterialFolder(const std::string& folder, int& fd) const;
+  // Makes and opens the output folder again where the one the run opened
+  // has been removed; false when it was not removed or cannot be made.
+  bool RemakeOutputIfRemoved();
   // The folder of the file `path` as the run opened it; -1 when it has not.
   int FolderOf(const std::string& path) const;
   bool OpenOutputFolder(const std::string& out);
+  // Names the part file `path` in the run's record (kUnfinishedRunRecord)
+  // in the output folder, made at the run's first file; false when it
+  // cannot be, and the file goes through a temporary file.
+  bool Record(const std::string& path);
+  // The run's files are whole: its record is removed.
+  void EndRecord();
   void CloseFolders();
 
   // Material folders (full paths) made or found this run, each open.
@@ -138,6 +159,10 @@ class TDxfRunFiles {
   std::string OutputChecked_;             // output folder found or made this run
   int OutputFd_ = -1;                     // the output folder OpenedOutput_, opened once a run
   std::string OpenedOutput_;
+  int RecordFd_ = -1;            // the run's record, open to append
+  int RecordIn_ = -1;            // the folder it lies in
+  bool RecordRefused_ = false;   // one could not be made this run
+  bool OutputRemade_ = false;  // the output folder was made again since TakeOutputRemade
   // The previous run's files and folders a run started by Retire has not
   // yet written again (inside the output folder, checked when retired).
   std::unordered_set<std::string> Retired_;

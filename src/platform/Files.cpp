@@ -174,6 +174,44 @@ void RemoveLeftoverTemporaries(const fs::path& folder, bool below) {
   for (const fs::path& f : folders) RemoveLeftoverTemporaries(f, true);
 }
 
+void RemoveUnfinishedRun(const fs::path& folder) {
+  const fs::path record = folder / kUnfinishedRunRecord;
+  // Not blocking: a pipe at the name is no record.
+  const int fd = ::open(record.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st {};
+  std::string text;
+  bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  char chunk[1 << 16];
+  while (read) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      read = n == 0;
+      break;
+    }
+    text.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  if (!read) return;
+  TFolderCheck inside(folder);
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view line = std::string_view(text).substr(start, end - start);
+    start = end + 1;
+    // A name from a file: one file, or one file in one folder, of plain names.
+    const std::size_t slash = line.find('/');
+    const std::string_view first = line.substr(0, slash);
+    const std::string_view last = slash == std::string_view::npos ? first : line.substr(slash + 1);
+    if (!IsPlainFileName(first) || !IsPlainFileName(last)) continue;
+    const fs::path file = folder / fs::path(std::string(line));
+    if (inside.Contains(file, TLastName::Kept)) ::unlink(file.c_str());
+  }
+  ::unlink(record.c_str());
+}
+
 namespace {
 // Whether this user may write the regular file `path` that `st` describes.
 // The mode bits alone would let a user replace another user's file in a

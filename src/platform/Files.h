@@ -98,6 +98,17 @@ bool IsTemporaryName(std::string_view name);
 // end left in `folder`; with `below` also in the folders under it. Nothing
 // else is touched, and a link is removed as a link.
 void RemoveLeftoverTemporaries(const fs::path& folder, bool below = false);
+// A run that makes its files under their own names (no temporary file and
+// rename) first names each in this record in the folder it writes into,
+// one name a line, relative to that folder ("Oak-0.75/Side-A1.dxf"), and
+// removes the record when every file is whole. A record still there names
+// the files of a run that did not end, one of them perhaps half written.
+inline constexpr const char* kUnfinishedRunRecord = ".unfinished-run";
+// Removes the files the record in `folder` names, and then the record: each
+// only where it lies strictly inside `folder` (a link at a file's name is
+// removed as a link), never through a name that leaves it. Nothing without
+// a record.
+void RemoveUnfinishedRun(const fs::path& folder);
 // True when `path` is a regular file (not followed through a link) that this
 // user may not write: it has no write permission bit (the user made it
 // read-only, which holds for root too), or none that lets this user (the

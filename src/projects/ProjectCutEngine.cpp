@@ -179,6 +179,8 @@ int TProjectCutEngine::NestPathCount() const { return Dxf_ ? static_cast<int>(Dx
 
 int TProjectCutEngine::PartFileCount() const { return Dxf_ ? Dxf_->Files.PartFileCount : 0; }
 
+int TProjectCutEngine::WrittenPartFileCount() const { return Dxf_ ? Dxf_->Files.WrittenPartFiles : 0; }
+
 void TProjectCutEngine::SetDefaultSheet(double width, double length) {
   if (Dxf_) Dxf_->SetDefaultSheet(width, length);
 }

@@ -53,6 +53,7 @@ class TProjectCutEngine : public IProjectCutEngine {
   void SetDxfProject(const std::string& name) override;
   int NestPathCount() const override;
   int PartFileCount() const override;
+  int WrittenPartFileCount() const override;
   void SetDefaultSheet(double width, double length) override;
 
  private:

@@ -213,6 +213,8 @@ void TProjectCalculation::CutClockTimer() {
       XiDialog1_.ShowOkBox(kDxfNothingWrittenProject);
       return;
     }
+    // Every part file failed (told above): no folder of files was made.
+    if (Engine_.WrittenPartFileCount() == 0) return;
     ProgressMax = Engine_.NestPathCount();
     Engine_.SetDefaultSheet(DefaultSheetWidth, DefaultSheetLength);
     if (XiDialog1_.ShowYesNoBox(kDxfQuestion) && ArmNestClock) ArmNestClock();

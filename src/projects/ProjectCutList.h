@@ -88,8 +88,10 @@ class IProjectCutEngine {
   virtual std::string EndDxfRunAndTakeProblems() { return {}; }
   virtual void SetDxfProject(const std::string& name) { (void)name; }
   virtual int NestPathCount() const { return 0; }
-  // Part files the DXF run wrote since its start.
+  // Part files the DXF run went to write since its start, and of them the
+  // ones it wrote.
   virtual int PartFileCount() const { return 0; }
+  virtual int WrittenPartFileCount() const { return PartFileCount(); }
   virtual void SetDefaultSheet(double width, double length) { (void)width, (void)length; }
 };
 

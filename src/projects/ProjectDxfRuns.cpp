@@ -108,6 +108,8 @@ void TDxfRuns::SingleClockTimer(TDxfSingleKind kind) {
     XiDialog1_.ShowOkBox(kDxfNothingWrittenCabinet);
     return;
   }
+  // Every part file failed (told above): no folder of files was made.
+  if (Dxf_.Enable && Dxf_.Files.WrittenPartFiles == 0) return;
   ProgressPosition = 0;
   ProgressMax = static_cast<int>(Dxf_.NestPath.size());
   Dxf_.SetDefaultSheet(ProjectLists_.DefaultSheetWidth, ProjectLists_.DefaultSheetLength);

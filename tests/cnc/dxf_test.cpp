@@ -1,4 +1,7 @@
 // Part files, the parts list, the writers' switches and the clearing of a run.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <functional>
 
 #include "CncFixture.h"
@@ -172,7 +175,7 @@ TEST_F(DxfFiles, PartFilesAfterAClearingReplaceWhatIsThereWhole) {
   ASSERT_NE(drawing.find("EOF"), std::string::npos);
   EXPECT_EQ(ReadBytes(folder / "Old-A1.dxf"), drawing);
   WritePart(Dxf, "New-A1");
-  Dxf.FlushList();
+  Dxf.EndRun();  // the run's record goes with its end
   EXPECT_EQ(ReadBytes(folder / "New-A1.dxf"), drawing);
   EXPECT_EQ(FilesBelow(Dxf.OutputFolder()),
             (std::vector<std::string>{"DXFParts.txt", "Oak-0.75/", "Oak-0.75/New-A1.dxf", "Oak-0.75/Old-A1.dxf"}));
@@ -182,6 +185,50 @@ TEST_F(DxfFiles, PartFilesAfterAClearingReplaceWhatIsThereWhole) {
   EXPECT_EQ(ReadBytes(folder / "Gone-A1.dxf"), drawing);
   EXPECT_EQ(Items(ReadBytes(Dxf.PartsListPath())).size(), 4u);
   EXPECT_EQ(Dxf.WriteFailures, 0);
+}
+
+// A run makes its part files under their own names, each named in the
+// run's record first. One that did not end (the program killed) leaves its
+// record, and the next run's start, or the program's, removes the files it
+// names, the half-written one among them. Nothing else goes: a file of the
+// user's stays, and a name that leads outside the output folder is not
+// followed.
+TEST_F(DxfFiles, ARunThatDidNotEndIsClearedAtTheNextStart) {
+  const fs::path out = Dxf.OutputFolder(), oak = out / "Oak-0.75", record = out / kUnfinishedRunRecord;
+  std::ofstream(Root / "precious.txt") << "keep";
+  for (const bool programStart : {false, true}) {
+    SCOPED_TRACE(programStart ? "at the program's start" : "at the next run's start");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      TDXF killed;
+      killed.FilePath = Data;
+      killed.WoodDims = &Part;
+      killed.Enable = true;
+      killed.StartRun();
+      killed.DXFOut = "Oak-0.75";
+      WritePart(killed, "A-A1");
+      WritePart(killed, "B-A1");
+      ::_exit(0);  // as a kill: the run never ends
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(ReadBytes(record), "Oak-0.75/A-A1.dxf\nOak-0.75/B-A1.dxf\n");
+    // The last file was still being written when the run stopped.
+    fs::resize_file(oak / "B-A1.dxf", 40);
+    std::ofstream(oak / "notes.txt") << "mine";
+    fs::create_directory_symlink(Root, out / "Elsewhere");
+    std::ofstream(record, std::ios::app) << "Elsewhere/precious.txt\n../../precious.txt\n";
+    if (programStart) {
+      RemoveUnfinishedRun(out);
+    } else {
+      Dxf.Enable = true;
+      Dxf.StartRun();
+    }
+    fs::remove(out / "Elsewhere");
+    EXPECT_EQ(FilesBelow(out), (std::vector<std::string>{"Oak-0.75/", "Oak-0.75/notes.txt"}));
+    EXPECT_EQ(ReadBytes(Root / "precious.txt"), "keep");
+  }
 }
 
 TEST_F(DxfFiles, ClearOutputLeavesOnlyTheOutputFolder) {
@@ -315,14 +362,17 @@ TEST_F(DxfFiles, WriteFailuresAreCountedAndTheRunGoesOn) {
   WritePart(Dxf, "TopRail-A1");
   Dxf.FlushList();
 
-  EXPECT_EQ(Dxf.WriteFailures, 4);  // the folder and the file, twice
-  EXPECT_EQ(Dxf.FirstFailedPath, (Dxf.OutputFolder() / "Birch Ply-0.75").string());
+  // The files are counted, the folder named once on its own.
+  const std::string folder = (Dxf.OutputFolder() / "Birch Ply-0.75").string();
+  EXPECT_EQ(EndRunAndTakeProblems(Dxf, nullptr), "2 DXF file(s) could not be written, the first: " + folder +
+                                                     "/Bottom-A1.dxf\r\rThe folder " + folder + " could not be made.");
+  EXPECT_EQ(Dxf.Files.WrittenPartFiles, 1);
   EXPECT_TRUE(Dxf.NestPath.empty()) << "a part that was not written is not nested";
   EXPECT_TRUE(fs::is_regular_file(Dxf.OutputFolder() / "Oak-0.75" / "TopRail-A1.dxf"));
   EXPECT_EQ(Items(ReadBytes(Dxf.PartsListPath())).size(), 3u);
 
   Dxf.ClearOutput();
-  EXPECT_EQ(Dxf.WriteFailures, 0);
+  EXPECT_EQ(EndRunAndTakeProblems(Dxf, nullptr), "");
   EXPECT_EQ(Dxf.FirstFailedPath, "");
 }
 
@@ -536,8 +586,8 @@ std::string RunWithLinkedFolders(const fs::path& root) {
   check(dxf.NestPath == std::vector<std::string>{(dxf.OutputFolder() / "Maple Ply-0.75" / "C-A1.dxf").string()},
         "a part not written is nested");
   const std::string refused = (dxf.OutputFolder() / "Oak-0.75").string();
-  const std::string told = "3 DXF file(s) could not be written, the first: " + refused +
-                           "\r\rNothing was written in the folder " + refused +
+  const std::string told = "2 DXF file(s) could not be written, the first: " + refused +
+                           "/A-A1.dxf\r\rNothing was written in the folder " + refused +
                            ": it leads outside the output folder " + dxf.OutputFolder().string() + ".";
   check(problemsTold == told, "told \"" + problemsTold + "\"");
   return problems;
@@ -627,8 +677,8 @@ std::string RunWithFoldersSwappedForLinks(const fs::path& root) {
       check(told.empty(), label + "told \"" + told + "\"");
     } else if (c.removed) {
       const std::string refused = oak.string();
-      check(told == "2 DXF file(s) could not be written, the first: " + refused +
-                        "\r\rNothing was written in the folder " + refused + ": it leads outside the output folder " +
+      check(told == "1 DXF file(s) could not be written, the first: " + refused +
+                        "/B-A1.dxf\r\rNothing was written in the folder " + refused + ": it leads outside the output folder " +
                         out.string() + ".",
             label + "told \"" + told + "\"");
     } else {
@@ -662,24 +712,49 @@ TEST_F(DxfFiles, AListThatCannotBeWrittenIsToldAtTheRunsEnd) {
   EXPECT_TRUE(fs::is_regular_file(Dxf.OutputFolder() / "Oak-0.75" / "B-A1.dxf"));
 }
 
+// A material folder, or the whole output folder with the parts list in it,
+// removed between two part files (a person cleaning up): the next part
+// files are written all the same, into folders made again where they were,
+// whether the next part goes to a folder the run has opened already or to
+// one it has not met yet.
 TEST_F(DxfFiles, FoldersRemovedDuringARunAreMadeAgain) {
-  Dxf.Enable = true;
-  Dxf.DXFOut = "Oak-0.75";
-  WritePart(Dxf, "A-A1");
-  fs::remove_all(Dxf.OutputFolder() / "Oak-0.75");
-  WritePart(Dxf, "B-A1");
-  EXPECT_TRUE(fs::is_regular_file(Dxf.OutputFolder() / "Oak-0.75" / "B-A1.dxf"));
-  // The whole output folder, parts list included.
-  fs::remove_all(Dxf.OutputFolder());
-  WritePart(Dxf, "C-A1");
-  WritePart(Dxf, "D-A1");
-  Dxf.FlushList();
-  EXPECT_TRUE(fs::is_regular_file(Dxf.OutputFolder() / "Oak-0.75" / "C-A1.dxf"));
-  const auto lines = Items(ReadBytes(Dxf.PartsListPath()));
-  ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(GetField(lines[0], 0, ','), "A-A1.dxf");
-  EXPECT_EQ(GetField(lines[3], 0, ','), "D-A1.dxf");
-  EXPECT_EQ(Dxf.WriteFailures, 0);
+  struct Case {
+    const char* label;
+    bool cleared;          // the run started with a clearing, else writes beside what is there
+    bool wholeOutput;      // else the material folder alone
+    const char* material;  // of the parts after the removal
+  };
+  for (const Case c : {Case{"material folder, same material", false, false, "Oak-0.75"},
+                       Case{"output folder, same material", false, true, "Oak-0.75"},
+                       Case{"output folder, new material", false, true, "Birch Ply-0.75"},
+                       Case{"output folder, new material, cleared run", true, true, "Birch Ply-0.75"}}) {
+    SCOPED_TRACE(c.label);
+    TDXF dxf;
+    dxf.FilePath = Root / c.label / "Data";
+    dxf.WoodDims = &Part;
+    dxf.Enable = true;
+    if (c.cleared) dxf.ClearOutput();
+    dxf.DXFOut = "Oak-0.75";
+    WritePart(dxf, "A-A1");
+    WritePart(dxf, "B-A1");
+    fs::remove_all(c.wholeOutput ? dxf.OutputFolder() : dxf.OutputFolder() / "Oak-0.75");
+    dxf.DXFOut = c.material;
+    WritePart(dxf, "C-A1");
+    dxf.Flip = true;
+    WritePart(dxf, "C-A1");
+    dxf.DXFOut = "Maple-0.75";
+    WritePart(dxf, "D-A1");
+    const std::string told = EndRunAndTakeProblems(dxf, nullptr);
+
+    EXPECT_EQ(told, "");
+    const fs::path out = dxf.OutputFolder();
+    EXPECT_TRUE(fs::is_regular_file(out / c.material / "C-A1.dxf"));
+    EXPECT_TRUE(fs::is_regular_file(out / (std::string(c.material) + "-Rev") / "C-A1.dxf"));
+    EXPECT_TRUE(fs::is_regular_file(out / "Maple-0.75" / "D-A1.dxf"));
+    std::vector<std::string> listed;
+    for (const std::string& line : Items(ReadBytes(dxf.PartsListPath()))) listed.push_back(GetField(line, 0, ','));
+    EXPECT_EQ(listed, (std::vector<std::string>{"A-A1.dxf", "B-A1.dxf", "C-A1.dxf", "C-A1.dxf", "D-A1.dxf"}));
+  }
 }
 
 TEST_F(DxfFiles, WritersFollowEnableAndEnableText) {

@@ -252,6 +252,55 @@ TEST_F(ProjectOutput, ADxfRunThatWritesNoFileSaysSo) {
   EXPECT_EQ(NestClocks, 1);
 }
 
+// A DXF run whose material folders all lead outside the output folder
+// writes nothing: it counts the part files it could not write, names each
+// folder once on its own, and neither offers to nest nor tells of folders
+// of files made; for a project and for one cabinet.
+TEST_F(ProjectOutput, ADxfRunWhoseFoldersAreAllRefusedToldNothingWasMade) {
+  MakeProject({30});
+  ProjectDxfRun(TDxfProjectKind::AllBodies, TBoxButton::No);
+  const fs::path out = Dxf.OutputFolder(), elsewhere = Data.parent_path() / "Elsewhere";
+  fs::create_directories(elsewhere);
+  Strings folders;
+  for (const auto& e : fs::directory_iterator(out))
+    if (e.is_directory()) folders.push_back(e.path().string());
+  std::sort(folders.begin(), folders.end());
+  ASSERT_FALSE(folders.empty());
+  for (const std::string& f : folders) {
+    fs::remove_all(f);
+    fs::create_directory_symlink(elsewhere, f);
+  }
+  auto told = [&] {
+    std::string text = std::to_string(Dxf.Files.PartFileCount) +
+                       " DXF file(s) could not be written, the first: " + Dxf.Files.FileList.front();
+    for (const std::string& f : Dxf.RefusedFolders)
+      text += "\r\rNothing was written in the folder " + f + ": it leads outside the output folder " + out.string() + ".";
+    return text;
+  };
+  for (const bool project : {true, false}) {
+    SCOPED_TRACE(project ? "project" : "one cabinet");
+    Boxes.Shown.clear();
+    Boxes.Answers.assign({TBoxButton::Ok, TBoxButton::Yes});
+    NestClocks = 0;
+    if (project) {
+      Runs->ProjectCommand(TDxfProjectKind::AllBodies);
+      Calc->CutClockTimer();
+    } else {
+      Runs->SavedCabinetName = [] { return std::string("Cab1.k3D"); };
+      Runs->SingleCommand(TDxfSingleKind::Body);
+      Runs->SingleClockTimer(TDxfSingleKind::Body);
+    }
+    Strings refused = Dxf.RefusedFolders;
+    std::sort(refused.begin(), refused.end());
+    EXPECT_EQ(refused, folders);
+    EXPECT_GT(Dxf.Files.PartFileCount, 0);
+    EXPECT_EQ(Dxf.Files.WrittenPartFiles, 0);
+    EXPECT_EQ(BoxTexts(), Strings{told()});
+    EXPECT_EQ(NestClocks, 0);
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+  }
+}
+
 TEST_F(ProjectOutput, AQuoteAfterADxfRunLeavesTheRunsOutputAsItWas) {
   MakeProject({15, 60, 30});
   ProjectDxfRun(TDxfProjectKind::AllCabinets, TBoxButton::No);
