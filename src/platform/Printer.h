@@ -40,6 +40,12 @@ class IPrinter {
   // Documents printed outside any command are a command each.
   virtual void BeginJob(const std::string& title) { (void)title; }
   virtual void EndJob() {}
+  // Empty while no print command is open; else why another cannot begin
+  // now, in words. A command open across the window's events (a job print
+  // from its first cabinet to its last) would take a print begun meanwhile
+  // as a part of it: each print command is a job of its own, so a print
+  // commanded then is refused.
+  virtual std::string Busy() const { return {}; }
   // Whether the open print command's pages go into a file, not to a
   // printer; known once the command has begun.
   virtual bool PrintsToFile() const { return false; }

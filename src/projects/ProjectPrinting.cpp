@@ -58,6 +58,13 @@ void TPrintCommands::SettleJobPrint() {
   if (!JobRunning) CloseJobPrint();
 }
 
+bool TPrintCommands::Refused() {
+  const std::string busy = Cut1_.Printer ? Cut1_.Printer->Busy() : std::string();
+  if (busy.empty()) return false;
+  XiDialog1_.ShowWarningBox(busy);
+  return true;
+}
+
 bool TPrintCommands::ProjectOpen() const { return Projects_.Project().IsOpen(); }
 int TPrintCommands::CabinetCount() const { return Projects_.Project().Count(); }
 
@@ -78,7 +85,7 @@ void TPrintCommands::ListIsOf(const std::vector<std::string>& list, const std::s
 
 void TPrintCommands::PrintCutListExecute() {
   SettleJobPrint();
-  if (!EnsureList(kSelectForList)) return;
+  if (Refused() || !EnsureList(kSelectForList)) return;
   // A list written since (the working cabinet's) is the cabinet's.
   const bool other = !OtherList_.empty() && Cut1_.List == OtherList_;
   PrintListTitled(other ? OtherTitle_ : "Cut list - " + Cut1_.FileName);
@@ -86,6 +93,7 @@ void TPrintCommands::PrintCutListExecute() {
 
 void TPrintCommands::PrintReport(const std::string& title, const std::vector<std::string>& lines) {
   SettleJobPrint();
+  if (Refused()) return;
   Cut1_.List = lines;
   PrintListTitled(title);
 }
@@ -107,6 +115,11 @@ void TPrintCommands::PrintListTitled(const std::string& title) {
 
 void TPrintCommands::PrintViewCutListExecute() {
   SettleJobPrint();
+  if (Refused()) return;
+  PrintViewCutList();
+}
+
+void TPrintCommands::PrintViewCutList() {
   if (!EnsureList(kSelectForView)) return;
   Cut1_.GraphicOnly = JobViewsOnly;
   CaptureTitle_ = (JobViewsOnly ? "Cabinet view - " : "Cut list and view - ") + Cut1_.FileName;
@@ -117,8 +130,10 @@ void TPrintCommands::PrintViewCutListExecute() {
 
 void TPrintCommands::CabinetViewOnlyExecute() {
   SettleJobPrint();
+  if (Refused()) return;
   Cut1_.GraphicOnly = true;
-  CaptureTitle_ = "Cabinet view - " + Cut1_.FileName;
+  const std::string shown = ViewTitle ? ViewTitle() : std::string();
+  CaptureTitle_ = shown.empty() ? "Cabinet view - " + Cut1_.FileName : shown;
   Commanded_.emplace(Cut1_);
   CapturePending_ = true;
   if (RequestPrintFrame) RequestPrintFrame();
@@ -160,7 +175,10 @@ void TPrintCommands::StartJob(bool viewsOnly, const char* noProject) {
     XiDialog1_.ShowOkBox(noProject);
     return;
   }
+  // A job under way is not ended by another: the second is refused.
+  if (JobRunning && Refused()) return;
   CloseJobPrint();
+  if (Refused()) return;
   JobProject_ = ProjectName();
   // Where the pages go is known once the job is open: the words of the box
   // fit a printer or a file.
@@ -205,7 +223,7 @@ void TPrintCommands::JobPrintingATimer() {
 void TPrintCommands::JobPrintingBTimer() {
   if (SetViewBusy) SetViewBusy();
   if (DisarmJobPrintingB) DisarmJobPrintingB();
-  PrintViewCutListExecute();
+  PrintViewCutList();
   if (!JobRunning) return;  // its print failed: the job has stopped
   if (ProjectOpen() && JobPrintIndex < CabinetCount() - 1) {
     if (ArmJobPrintingA) ArmJobPrintingA();

@@ -45,6 +45,9 @@ class TPrintCommands {
   std::function<void(int index)> LoadProjectCabinet;
   // "Full Cutlist" of the working cabinet, with its milling reports.
   std::function<void()> CutSingleCabinet;
+  // The title of a print of the view where it shows more than the working
+  // cabinet ("Room view - Kitchen - Untitled.kpJ"); empty for the cabinet.
+  std::function<std::string()> ViewTitle;
   // The window's close was accepted: a print ending late tells nothing.
   std::function<bool()> WindowGone;
 
@@ -82,6 +85,11 @@ class TPrintCommands {
 
  private:
   bool EnsureList(const char* whereToSelect);
+  // Another print command is open (a job print under way): said, and true.
+  bool Refused();
+  // The picture and list of the working cabinet asked for, whether the
+  // user commanded it or the job print does for its cabinet.
+  void PrintViewCutList();
   void StartJob(bool viewsOnly, const char* noProject);
   void EndJob();
   // The job print's print command: opened with the job, closed after its

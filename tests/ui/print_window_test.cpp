@@ -433,6 +433,46 @@ TEST_F(FrozenPrintWindow, AStoppedQueueIsToldOnTheStatusBarAndInABox) {
             "Sent to the printer \"Shop\", which is stopped: the print waits in its queue");
 }
 
+// A printer chosen in Print Setup, then the print server stopped and its
+// socket gone with it: the printer is still there, the print system is
+// not running, and the print and Print Setup say so.
+TEST_F(FrozenPrintWindow, APrinterChosenBeforeThePrintServerStoppedIsNotSaidToBeGone) {
+  Fake->Set("running");
+  bool done = false;
+  OnPrintSetup([&](QDialog& dialog) {
+    EXPECT_TRUE(Listed(dialog));
+    QTest::keyClick(dialog.findChild<QComboBox*>("SetupPrinter"), Qt::Key_Down);  // "Office"
+    QTest::mouseClick(dialog.findChild<QPushButton*>("SetupAccept"), Qt::LeftButton);
+    done = true;
+  });
+  ASSERT_TRUE(ByMenu("PrintSetup"));
+  ASSERT_TRUE(test::WaitUntil([&] { return done; }));
+
+  ASSERT_TRUE(fs::remove(Fake->Socket()));
+  Boxes.Answers = {TBoxButton::None};
+  Print();
+  ASSERT_EQ(Boxes.Shown.size(), 1u);
+  EXPECT_EQ(Boxes.Shown[0].Message, "Cannot print \"Cut list - Base30.k3D\": the print system does not answer (it is "
+                                    "not running). Nothing was printed.");
+  EXPECT_EQ(Fake->Jobs(), 0);
+
+  QString note, chosen;
+  done = false;
+  OnPrintSetup([&](QDialog& dialog) {
+    auto* label = dialog.findChild<QLabel*>("SetupNote");
+    EXPECT_TRUE(test::WaitUntil([&] { return label->text().startsWith("No printer"); })) << label->text().toStdString();
+    note = label->isVisible() ? label->text() : QString();
+    chosen = dialog.findChild<QComboBox*>("SetupPrinter")->currentText();
+    QTest::mouseClick(dialog.findChild<QPushButton*>("SetupCancel"), Qt::LeftButton);
+    done = true;
+  });
+  ASSERT_TRUE(ByMenu("PrintSetup"));
+  ASSERT_TRUE(test::WaitUntil([&] { return done; }));
+  EXPECT_EQ(note, "No printer can be chosen: the print system does not answer (it is not running). The printer chosen "
+                  "before stays chosen.");
+  EXPECT_EQ(chosen, "Office");
+}
+
 
 // A print system that takes its time (held by the test): what the window
 // does meanwhile changes nothing of what was commanded, the words that it

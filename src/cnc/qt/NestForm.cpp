@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPolygon>
@@ -195,21 +196,33 @@ void TNestForm::SaveNestClicked() { Say(SaveNest(Dxf_)); }
 
 void TNestForm::PrintSheetClicked() {
   if (Dxf_.NestedFiles.empty()) return;
-  const std::string question =
-      "The printing is about to begin, please make sure it is turned on and loaded with paper.\r\rAre you ready to "
-      "print?";
-  if (!Ask || !Ask(question)) return;
-  if (Format.PrintScale <= 0 && !ReadLabelFormat()) return;
-  Printing_ = true;
+  // Each print is a job of its own: none begins inside one under way.
+  if (const std::string busy = Printer_.Busy(); !busy.empty()) {
+    Say({TNestMessageKind::Error, busy});
+    return;
+  }
+  // The sheet shown now is the one printed: the job may wait on the print
+  // system while the window goes on, and a run may change the sheets.
+  const TSheetPage sheet = Shown_;
+  const std::string bytes = ShownBytes_, project = Dxf_.DXFProject;
+  const TTextFont nestFont = TextFontOf(Dxf_.FontNest), printFont = TextFontOf(Dxf_.FontPrint);
   {
-    // The sheet shown now is the one printed: the job may wait on the print
-    // system while the window goes on, and a run may change the sheets.
-    const TSheetPage sheet = Shown_;
-    const std::string bytes = ShownBytes_, project = Dxf_.DXFProject;
-    const TTextFont nestFont = TextFontOf(Dxf_.FontNest), printFont = TextFontOf(Dxf_.FontPrint);
-    const auto format = Format;
+    // Where the sheet goes is known once its print is open: the question
+    // fits a printer or a file.
     TPrintJob job(&Printer_, "Sheet " + sheet.Number + " - " + JobName());
-    PrintSheet(Printer_, sheet, bytes, project, nestFont, printFont, format);
+    if (Printer_.LastError().empty()) {
+      const std::string question =
+          Printer_.PrintsToFile()
+              ? "The printing is about to begin: the sheet goes into a PDF file, not to a printer.\r\rAre you ready "
+                "to print?"
+              : "The printing is about to begin, please make sure it is turned on and loaded with paper.\r\rAre you "
+                "ready to print?";
+      if (!Ask || !Ask(question)) return;
+      if (Format.PrintScale <= 0 && !ReadLabelFormat()) return;
+      Printing_ = true;
+      const auto format = Format;
+      PrintSheet(Printer_, sheet, bytes, project, nestFont, printFont, format);
+    }
   }
   Printing_ = false;
   if (const std::string e = Printer_.LastError(); !e.empty()) Say({TNestMessageKind::Error, e});
@@ -217,6 +230,10 @@ void TNestForm::PrintSheetClicked() {
 }
 
 void TNestForm::PrintLabels() {
+  if (const std::string busy = Printer_.Busy(); !busy.empty()) {
+    Say({TNestMessageKind::Error, busy});
+    return;
+  }
   if (!ReadLabelFormat()) return;
   {
     // The labels as they are now, whatever a run makes while the job waits.
@@ -227,6 +244,15 @@ void TNestForm::PrintLabels() {
     trevona::PrintLabels(Printer_, labels, font, format);
   }
   if (const std::string e = Printer_.LastError(); !e.empty()) Say({TNestMessageKind::Error, e});
+}
+
+void TNestForm::keyPressEvent(QKeyEvent* event) {
+  // Escape closes the window, as it closes the cut-list viewer.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void TNestForm::paintEvent(QPaintEvent* event) {

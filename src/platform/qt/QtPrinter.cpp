@@ -57,6 +57,14 @@ bool Listed(const TPrintQueues& queues) {
   return queues.State != TPrintSystemState::NoAnswer && queues.State != TPrintSystemState::NotRunning;
 }
 
+// A queue chosen in Print Setup was listed by a print system then running:
+// where no print system is found now (its server stopped and its socket
+// went with it), that system is not running; the queue is not gone.
+TPrintQueues SeenWith(TPrintQueues queues, bool queueChosen) {
+  if (queueChosen && queues.State == TPrintSystemState::None) queues.State = TPrintSystemState::NotRunning;
+  return queues;
+}
+
 }  // namespace
 
 // The answer to one question of a Print Setup dialog: kept until the dialog
@@ -200,7 +208,7 @@ TQtPrinter::TDestination TQtPrinter::FindDestination() {
   };
   IPrintSystem& system = System();
   TPrintQueues queues;
-  RunOff([&] { queues = system.Queues(); });
+  RunOff([&] { queues = SeenWith(system.Queues(), chosen); });
   if (!Listed(queues)) return noAnswer(queues.State);
   QString name;
   if (chosen) {
@@ -252,7 +260,8 @@ bool TQtPrinter::PrintsToPdf() { return Destination().isEmpty(); }
 
 QString TQtPrinter::Destination() { return Depth_ > 0 ? Destination_.Printer : FindDestination().Printer; }
 
-void TQtPrinter::Offer(TSetupChoice& choice, const TPrintQueues& queues, bool fresh) {
+void TQtPrinter::Offer(TSetupChoice& choice, const TPrintQueues& answer, bool fresh) {
+  const TPrintQueues queues = SeenWith(answer, !fresh && !choice.File && !choice.Printer.isEmpty());
   if (!Listed(queues)) {
     choice.Printers.clear();
     choice.Note = NoListNote(queues.State);
@@ -314,6 +323,9 @@ bool TQtPrinter::PrintSetup(QWidget* parent) {
 bool TQtPrinter::PrintSetupDialog(TSetupChoice& choice, QWidget* parent, const TQueuesWanted& queues) {
   QDialog dialog(parent);
   dialog.setObjectName(QStringLiteral("PrintSetupDialog"));
+  // Above the windows that stay on top (the nesting window): a modal form
+  // hidden behind one would hold the program where nothing can be seen.
+  dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   dialog.setWindowTitle(QStringLiteral("Print Setup"));
   auto* form = new QFormLayout;
   auto* printer = new QComboBox(&dialog);
@@ -453,6 +465,12 @@ void TQtPrinter::Fail(const std::string& why) {
   if (Failed_) return;
   Failed_ = true;
   LastError_ = why;
+}
+
+std::string TQtPrinter::Busy() const {
+  if (Depth_ == 0) return {};
+  return "The print \"" + Title_ + "\" is being made: nothing else can be printed until it is done. Print this "
+         "again then.";
 }
 
 void TQtPrinter::BeginJob(const std::string& title) {

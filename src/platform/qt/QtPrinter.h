@@ -107,6 +107,7 @@ class TQtPrinter : public IPrinter {
   // made earlier stays whatever the answer.
   static void Offer(TSetupChoice& choice, const TPrintQueues& queues, bool fresh);
 
+  std::string Busy() const override;
   void BeginJob(const std::string& title) override;
   void EndJob() override;
   bool PrintsToFile() const override { return Depth_ > 0 && Destination_.Printer.isEmpty() && !Failed_; }
