@@ -69,6 +69,7 @@ TEST_F(NestWindow, PrintSetupOpensAboveTheNestingWindowAndEscapeClosesEach) {
   dxf.ClearOutput();
   AddPart("Side-A1", 20, 30);
   dxf.Enable = false;
+  Boxes.Answers = {TBoxButton::Yes};  // "See Nest"
   QTimer* clock = Form->findChild<QTimer*>("NestClock");
   ASSERT_NE(clock, nullptr);
   clock->start();
