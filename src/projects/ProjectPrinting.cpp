@@ -29,11 +29,9 @@ constexpr const char* kJobStartsToFile =
 TPrintCommands::TPrintCommands(TCut& cut, TDesktopRecord& desktop, TXiDialog& dialog, TProjectSession& projects)
     : Cut1_(cut), Desktop_(desktop), XiDialog1_(dialog), Projects_(projects) {}
 
-TPrintCommands::~TPrintCommands() {
-  // A job print still open when the commands go is the printer's to
-  // complete as it goes: whoever listened to it may be gone already.
-  if (JobPrint_) JobPrint_->Release();
-}
+// A job print still open when the commands go is the printer's to complete
+// as it goes; an answer that comes later finds the commands gone (Alive_).
+TPrintCommands::~TPrintCommands() = default;
 
 std::string TPrintCommands::ProjectName() const {
   return Projects_.SaveJob.FileName.empty() ? std::string(kUntitledProject) : Projects_.SaveJob.FileName;
@@ -48,9 +46,12 @@ bool TPrintCommands::ShowPrintFailure() {
 }
 
 void TPrintCommands::CloseJobPrint() {
-  if (!JobPrint_) return;
-  JobPrint_.reset();
-  ShowPrintFailure();
+  if (!JobOpen_) return;
+  JobOpen_ = false;
+  if (!Cut1_.Printer) return;
+  Cut1_.Printer->Close([this, alive = std::weak_ptr<int>(Alive_)] {
+    if (alive.lock()) ShowPrintFailure();
+  });
 }
 
 void TPrintCommands::SettleJobPrint() {
@@ -102,15 +103,20 @@ void TPrintCommands::PrintListTitled(const std::string& title) {
   // The list as it is now is what was commanded: the job may wait on the
   // print system, and the window goes on (and may make another list)
   // meanwhile.
-  TCut pages = Cut1_;
-  {
-    TPrintJob job(pages.Printer, title);
-    pages.BeginPrint();
-    pages.SetupPrint();
-    pages.PrintList();
-    pages.EndPrint();
+  auto pages = std::make_shared<TCut>(Cut1_);
+  auto print = [pages] {
+    pages->BeginPrint();
+    pages->SetupPrint();
+    pages->PrintList();
+    pages->EndPrint();
+  };
+  if (!pages->Printer) {
+    print();
+    return;
   }
-  ShowPrintFailure();
+  pages->Printer->Print(title, print, [this, alive = std::weak_ptr<int>(Alive_)] {
+    if (alive.lock()) ShowPrintFailure();
+  });
 }
 
 void TPrintCommands::PrintViewCutListExecute() {
@@ -144,23 +150,33 @@ void TPrintCommands::PrintCaptured(const TImage& picture) {
   Cut1_.Picture = picture;
   // The list (and whether it is printed at all) as it was when the command
   // was given, whatever was made while the print system is asked.
-  TCut pages = Commanded_ ? std::move(*Commanded_) : Cut1_;
+  auto pages = std::make_shared<TCut>(Commanded_ ? std::move(*Commanded_) : Cut1_);
   Commanded_.reset();
   Cut1_.GraphicOnly = false;
-  pages.Picture = picture;
-  {
-    // Inside a job print this page belongs to the job's print.
-    TPrintJob job(pages.Printer, CaptureTitle_);
-    pages.BeginPrint();
-    pages.SetupPrint();
-    pages.PrintPicture();
-    pages.EndPrint();
-  }
-  if (WindowGone && WindowGone()) return;
-  if (!JobPrint_) {
-    ShowPrintFailure();
+  pages->Picture = picture;
+  auto print = [pages] {
+    pages->BeginPrint();
+    pages->SetupPrint();
+    pages->PrintPicture();
+    pages->EndPrint();
+  };
+  if (!JobOpen_) {
+    // A command of its own.
+    if (!pages->Printer) {
+      print();
+      return;
+    }
+    pages->Printer->Print(CaptureTitle_, print, [this, alive = std::weak_ptr<int>(Alive_)] {
+      if (alive.lock()) ShowPrintFailure();
+    });
     return;
   }
+  {
+    // Inside a job print this page belongs to the job's print.
+    TPrintJob job(pages->Printer, CaptureTitle_);
+    print();
+  }
+  if (WindowGone && WindowGone()) return;
   if (Cut1_.Printer && !Cut1_.Printer->LastError().empty()) {
     // The rest of the job would fail the same way: it stops here.
     if (DisarmJobPrintingA) DisarmJobPrintingA();
@@ -180,19 +196,33 @@ void TPrintCommands::StartJob(bool viewsOnly, const char* noProject) {
   CloseJobPrint();
   if (Refused()) return;
   JobProject_ = ProjectName();
-  // Where the pages go is known once the job is open: the words of the box
-  // fit a printer or a file.
-  if (Cut1_.Printer) JobPrint_.emplace(Cut1_.Printer, (viewsOnly ? "Job pictures - " : "Job print - ") + JobProject_);
-  if (WindowGone && WindowGone()) return;
-  if (Cut1_.Printer && !Cut1_.Printer->LastError().empty()) {
-    CloseJobPrint();
+  auto begin = [this, viewsOnly] {
+    JobStarting = false;
+    if (WindowGone && WindowGone()) return;
+    if (Cut1_.Printer && !Cut1_.Printer->LastError().empty()) {
+      CloseJobPrint();
+      if (JobNotStarted) JobNotStarted();
+      return;
+    }
+    XiDialog1_.ShowOkBox(Cut1_.Printer && Cut1_.Printer->PrintsToFile() ? kJobStartsToFile : kJobStarts);
+    JobPrintIndex = 0;
+    JobViewsOnly = viewsOnly;
+    JobRunning = true;
+    if (ArmJobPrintingA) ArmJobPrintingA();
+  };
+  JobStarting = true;
+  if (!Cut1_.Printer) {
+    begin();
     return;
   }
-  XiDialog1_.ShowOkBox(Cut1_.Printer && Cut1_.Printer->PrintsToFile() ? kJobStartsToFile : kJobStarts);
-  JobPrintIndex = 0;
-  JobViewsOnly = viewsOnly;
-  JobRunning = true;
-  if (ArmJobPrintingA) ArmJobPrintingA();
+  // Where the pages go is known once the job is open: the words of the box
+  // fit a printer or a file.
+  Cut1_.Printer->Open((viewsOnly ? "Job pictures - " : "Job print - ") + JobProject_,
+                      [this, begin, alive = std::weak_ptr<int>(Alive_)] {
+                        if (!alive.lock()) return;
+                        JobOpen_ = true;
+                        begin();
+                      });
 }
 
 void TPrintCommands::AllCabinetsJobCutListExecute() { StartJob(false, "Please open a project to print."); }

@@ -236,6 +236,7 @@ void TOutputMenus::CreatePrinting() {
   };
   p.CutSingleCabinet = [this] { Host_.CutListMenu().RunCutList(TCutListKind::Full); };
   p.WindowGone = [this] { return Host_.WindowClosed(); };
+  p.JobNotStarted = [this] { LeaveJobPrintView(); };
   p.ViewTitle = [this]() -> std::string {
     // The room camera shows the room, or its floor plan where that is on.
     const TGLViewer* viewer = Host_.GLSceneViewer1();
@@ -374,7 +375,7 @@ void TOutputMenus::EnterJobPrintView() {
 }
 
 void TOutputMenus::LeaveJobPrintView() {
-  if (!PageBeforeJob_ || PrintCommands().JobRunning) return;
+  if (!PageBeforeJob_ || PrintCommands().JobRunning || PrintCommands().JobStarting) return;
   // The last picture is still to be taken or printed.
   const QTimer* printTimer = Host_.SessionTimer("PrintTimer");
   if (Host_.View3D().PrintCaptureRequest == 1 || !Host_.MainView().CapturedFrame.isNull() || printTimer->isActive())

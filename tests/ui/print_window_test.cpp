@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "cutlist/Cut.h"
 #include "platform/Files.h"
@@ -524,8 +525,12 @@ class HeldPrintWindow : public PagesWindow {
     }
     return out;
   }
+  // The viewer, a form that stays open for as long as `Open` runs.
   struct : IReportViewer {
-    void ShowModal(const TCutViewerContent&) override {}
+    std::function<void()> Open;
+    void ShowModal(const TCutViewerContent&) override {
+      if (Open) Open();
+    }
   } Viewer;
   fs::path Cups;
   std::optional<test::TFakePrintSystem> Fake;
@@ -596,6 +601,56 @@ TEST_F(HeldPrintWindow, AMenuOpenedWhileItWaitsLeavesTheWordsThatItWaitsUntilThe
   ASSERT_TRUE(ByMenu("PrintCutList"));
   const QString waiting = "Waiting for the print system...";
   EXPECT_EQ(seen, (std::vector<QString>{waiting, waiting}));
+  EXPECT_EQ(Form->statusBar()->currentMessage(), "Sent to the printer \"Shop\"");
+}
+
+// The answer comes while a box and then a form opened since are still open
+// (each runs an event loop of its own): the print goes on at once, and is
+// handed to the queue before the form is closed.
+TEST_F(HeldPrintWindow, ThePrintGoesOnWhenTheAnswerComesWhateverBoxOrFormIsOpen) {
+  ASSERT_TRUE(ByMenu("CutSingleCabinet"));
+  // A box that stays open while `Open` runs, then answers from the script.
+  struct TOpenBox : IMessagePresenter {
+    std::function<void()> Open;
+    IMessagePresenter* Script = nullptr;
+    TBoxButton ShowBox(const TMessageBoxLayout& box) override {
+      if (auto open = std::exchange(Open, nullptr)) open();
+      return Script->ShowBox(box);
+    }
+    void ShowStandardMessage(const std::string& text) override { Script->ShowStandardMessage(text); }
+  } box;
+  box.Script = &Boxes;
+  SetDefaultMessagePresenter(&box);
+  bool handedWhileOpen = false, viewerOpened = false, boxAnswered = false;
+  QTimer poll;
+  Held.Hold();
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (Held.Asked() == 0) return;
+    poll.stop();
+    // "Load the default frameless cabinet?" stays open, the answer comes
+    // meanwhile, and the box is answered Yes only once the print is in.
+    box.Open = [&] {
+      Held.Release();
+      boxAnswered = test::WaitUntil([&] { return Fake->Jobs() == 1; }, 30000);
+    };
+    Boxes.Answers = {TBoxButton::Yes};
+    if (!ByMenu("LoadFrameLess")) return;
+    RunOut(Form->SessionTimer("OpenCabinetClock"));
+    // Then the viewer: nothing else is waited for.
+    Viewer.Open = [&] {
+      viewerOpened = true;
+      handedWhileOpen = Fake->Jobs() == 1;
+    };
+    (void)ByMenu("CutSingleCabinet");
+  });
+  poll.start(20);
+  ASSERT_TRUE(ByMenu("PrintCutList"));
+  const bool settled = test::WaitUntil([&] { return viewerOpened && PrinterIdle(); });
+  SetDefaultMessagePresenter(&Boxes);
+  ASSERT_TRUE(settled);
+  EXPECT_TRUE(boxAnswered) << "the print waited for the box to be answered";
+  EXPECT_TRUE(handedWhileOpen);
+  EXPECT_EQ(Fake->Jobs(), 1);
   EXPECT_EQ(Form->statusBar()->currentMessage(), "Sent to the printer \"Shop\"");
 }
 

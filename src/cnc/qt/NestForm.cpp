@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPolygon>
 #include <QStyle>
 #include <QToolButton>
@@ -206,27 +207,31 @@ void TNestForm::PrintSheetClicked() {
   const TSheetPage sheet = Shown_;
   const std::string bytes = ShownBytes_, project = Dxf_.DXFProject;
   const TTextFont nestFont = TextFontOf(Dxf_.FontNest), printFont = TextFontOf(Dxf_.FontPrint);
-  {
-    // Where the sheet goes is known once its print is open: the question
-    // fits a printer or a file.
-    TPrintJob job(&Printer_, "Sheet " + sheet.Number + " - " + JobName());
-    if (Printer_.LastError().empty()) {
-      const std::string question =
-          Printer_.PrintsToFile()
-              ? "The printing is about to begin: the sheet goes into a PDF file, not to a printer.\r\rAre you ready "
-                "to print?"
-              : "The printing is about to begin, please make sure it is turned on and loaded with paper.\r\rAre you "
-                "ready to print?";
-      if (!Ask || !Ask(question)) return;
-      if (Format.PrintScale <= 0 && !ReadLabelFormat()) return;
-      Printing_ = true;
-      const auto format = Format;
-      PrintSheet(Printer_, sheet, bytes, project, nestFont, printFont, format);
-    }
-  }
-  Printing_ = false;
-  if (const std::string e = Printer_.LastError(); !e.empty()) Say({TNestMessageKind::Error, e});
-  update();
+  const QPointer<TNestForm> self(this);
+  // Where the sheet goes is known once its print is open: the question fits
+  // a printer or a file.
+  Printer_.Print(
+      "Sheet " + sheet.Number + " - " + JobName(),
+      [self, sheet, bytes, project, nestFont, printFont] {
+        if (!self || !self->Printer_.LastError().empty()) return;
+        const std::string question =
+            self->Printer_.PrintsToFile()
+                ? "The printing is about to begin: the sheet goes into a PDF file, not to a printer.\r\rAre you "
+                  "ready to print?"
+                : "The printing is about to begin, please make sure it is turned on and loaded with paper.\r\rAre "
+                  "you ready to print?";
+        if (!self->Ask || !self->Ask(question) || !self) return;
+        if (self->Format.PrintScale <= 0 && !self->ReadLabelFormat()) return;
+        self->Printing_ = true;
+        const auto format = self->Format;
+        PrintSheet(self->Printer_, sheet, bytes, project, nestFont, printFont, format);
+      },
+      [self] {
+        if (!self) return;
+        self->Printing_ = false;
+        if (const std::string e = self->Printer_.LastError(); !e.empty()) self->Say({TNestMessageKind::Error, e});
+        self->update();
+      });
 }
 
 void TNestForm::PrintLabels() {
@@ -235,15 +240,18 @@ void TNestForm::PrintLabels() {
     return;
   }
   if (!ReadLabelFormat()) return;
-  {
-    // The labels as they are now, whatever a run makes while the job waits.
-    const std::vector<std::string> labels = Dxf_.DXFLable;
-    const TTextFont font = TextFontOf(Dxf_.FontPrint);
-    const auto format = Format;
-    TPrintJob job(&Printer_, "Labels - " + JobName());
-    trevona::PrintLabels(Printer_, labels, font, format);
-  }
-  if (const std::string e = Printer_.LastError(); !e.empty()) Say({TNestMessageKind::Error, e});
+  // The labels as they are now, whatever a run makes while the job waits.
+  const std::vector<std::string> labels = Dxf_.DXFLable;
+  const TTextFont font = TextFontOf(Dxf_.FontPrint);
+  const auto format = Format;
+  const QPointer<TNestForm> self(this);
+  IPrinter& printer = Printer_;
+  Printer_.Print(
+      "Labels - " + JobName(), [&printer, labels, font, format] { trevona::PrintLabels(printer, labels, font, format); },
+      [self] {
+        if (!self) return;
+        if (const std::string e = self->Printer_.LastError(); !e.empty()) self->Say({TNestMessageKind::Error, e});
+      });
 }
 
 void TNestForm::keyPressEvent(QKeyEvent* event) {

@@ -20,6 +20,7 @@
 #include "platform/qt/PageTarget.h"
 #include "platform/qt/QtPrinter.h"
 #include "support/App.h"
+#include "support/WaitUntil.h"
 
 namespace trevona {
 namespace {
@@ -197,6 +198,7 @@ TEST_F(NestFormTest, ThePrintsQuestionFitsAPrinterOrAFile) {
     };
     QToolButton* print = form.Button("PrintSheet");
     QTest::mouseClick(print, Qt::LeftButton, {}, print->rect().center());
+    ASSERT_TRUE(test::WaitUntil([&] { return !printer.Waiting(); }));  // the print system's answers
     EXPECT_EQ(asked, std::vector<std::string>{c.question});
     EXPECT_EQ(printer.LastError(), "");
     EXPECT_EQ(printer.Written().size(), c.toFile ? 1u : 0u);

@@ -214,7 +214,7 @@ TEST_F(ScreenShotWindow, AJobPrintsEveryCabinetOfTheProjectWithItsPictureAndList
   for (const char* name : {"JobPrintingA", "JobPrintingB"}) form.SessionTimer(name)->setInterval(30);
 
   ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("AllCabinetsJobCutList")));
-  ASSERT_TRUE(form.OutputMenus().PrintCommands().JobRunning);
+  ASSERT_TRUE(WaitUntil([&] { return form.OutputMenus().PrintCommands().JobRunning; }));
   // A printed page is a document: each cabinet's starts with its picture
   // and goes on with its list. The last one prints after the job's end.
   auto pictures = [&] {
@@ -255,7 +255,7 @@ TEST_F(ScreenShotWindow, WithoutAPrinterAJobPrintIsOnePdfOfEveryPageInOrderNamed
   ASSERT_TRUE(ReadyJobPrint(none));
 
   ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("AllCabinetsJobCutList")));
-  ASSERT_TRUE(form.OutputMenus().PrintCommands().JobRunning);
+  ASSERT_TRUE(WaitUntil([&] { return form.OutputMenus().PrintCommands().JobRunning; }));
   ASSERT_TRUE(WaitUntil([&] { return !form.OutputMenus().PrintCommands().JobRunning && !form.Printer().Written().empty(); }));
   ExpectNothingMoreOfTheJob(form);
   ASSERT_EQ(form.Printer().Written().size(), 1u);
@@ -473,7 +473,7 @@ TEST_F(ScreenShotWindow, APrintCommandedDuringAJobPrintIsNotAPageOfIt) {
   form.Cut1().List = {"Row1 Side", "Row2 Bottom"};
 
   ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("AllCabinetsJobCutList")));
-  ASSERT_TRUE(form.OutputMenus().PrintCommands().JobRunning);
+  ASSERT_TRUE(WaitUntil([&] { return form.OutputMenus().PrintCommands().JobRunning; }));
   Boxes.Shown.clear();
   ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("PrintCutList")));
   ASSERT_EQ(Boxes.Shown.size(), 1u);
