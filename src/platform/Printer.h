@@ -4,7 +4,9 @@
 // font, text, stretched pictures, lines and ellipses. The program prints
 // through a Qt printer (or a PDF file where no printer is installed); tests
 // print into TRecordingPrinter.
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Image.h"
@@ -40,6 +42,34 @@ class IPrinter {
   // Documents printed outside any command are a command each.
   virtual void BeginJob(const std::string& title) { (void)title; }
   virtual void EndJob() {}
+  // A print command that goes on when where it goes is known: Open begins
+  // it and runs `opened` inside it (LastError says whether it failed at its
+  // start); Close ends it and runs `done` once its pages are handed over
+  // (LastError says whether they were). Here each runs at once; a printer
+  // that asks a print system first (TQtPrinter) runs them when its answers
+  // come, from whatever event loop runs then, and never waits in one of
+  // its own.
+  virtual void Open(const std::string& title, std::function<void()> opened) {
+    BeginJob(title);
+    if (opened) opened();
+  }
+  virtual void Close(std::function<void()> done) {
+    EndJob();
+    if (done) done();
+  }
+  // One whole command: Open, `pages`, Close.
+  void Print(const std::string& title, std::function<void()> pages, std::function<void()> done) {
+    Open(title, [this, pages = std::move(pages), done = std::move(done)]() mutable {
+      if (pages) pages();
+      Close(std::move(done));
+    });
+  }
+  // Empty while no print command is open; else why another cannot begin
+  // now, in words. A command open across the window's events (a job print
+  // from its first cabinet to its last) would take a print begun meanwhile
+  // as a part of it: each print command is a job of its own, so a print
+  // commanded then is refused.
+  virtual std::string Busy() const { return {}; }
   // Whether the open print command's pages go into a file, not to a
   // printer; known once the command has begun.
   virtual bool PrintsToFile() const { return false; }

@@ -29,11 +29,9 @@ constexpr const char* kJobStartsToFile =
 TPrintCommands::TPrintCommands(TCut& cut, TDesktopRecord& desktop, TXiDialog& dialog, TProjectSession& projects)
     : Cut1_(cut), Desktop_(desktop), XiDialog1_(dialog), Projects_(projects) {}
 
-TPrintCommands::~TPrintCommands() {
-  // A job print still open when the commands go is the printer's to
-  // complete as it goes: whoever listened to it may be gone already.
-  if (JobPrint_) JobPrint_->Release();
-}
+// A job print still open when the commands go is the printer's to complete
+// as it goes; an answer that comes later finds the commands gone (Alive_).
+TPrintCommands::~TPrintCommands() = default;
 
 std::string TPrintCommands::ProjectName() const {
   return Projects_.SaveJob.FileName.empty() ? std::string(kUntitledProject) : Projects_.SaveJob.FileName;
@@ -48,14 +46,24 @@ bool TPrintCommands::ShowPrintFailure() {
 }
 
 void TPrintCommands::CloseJobPrint() {
-  if (!JobPrint_) return;
-  JobPrint_.reset();
-  ShowPrintFailure();
+  if (!JobOpen_) return;
+  JobOpen_ = false;
+  if (!Cut1_.Printer) return;
+  Cut1_.Printer->Close([this, alive = std::weak_ptr<int>(Alive_)] {
+    if (alive.lock()) ShowPrintFailure();
+  });
 }
 
 void TPrintCommands::SettleJobPrint() {
   // A job whose last picture never came is over once another print starts.
   if (!JobRunning) CloseJobPrint();
+}
+
+bool TPrintCommands::Refused() {
+  const std::string busy = Cut1_.Printer ? Cut1_.Printer->Busy() : std::string();
+  if (busy.empty()) return false;
+  XiDialog1_.ShowWarningBox(busy);
+  return true;
 }
 
 bool TPrintCommands::ProjectOpen() const { return Projects_.Project().IsOpen(); }
@@ -78,7 +86,7 @@ void TPrintCommands::ListIsOf(const std::vector<std::string>& list, const std::s
 
 void TPrintCommands::PrintCutListExecute() {
   SettleJobPrint();
-  if (!EnsureList(kSelectForList)) return;
+  if (Refused() || !EnsureList(kSelectForList)) return;
   // A list written since (the working cabinet's) is the cabinet's.
   const bool other = !OtherList_.empty() && Cut1_.List == OtherList_;
   PrintListTitled(other ? OtherTitle_ : "Cut list - " + Cut1_.FileName);
@@ -86,6 +94,7 @@ void TPrintCommands::PrintCutListExecute() {
 
 void TPrintCommands::PrintReport(const std::string& title, const std::vector<std::string>& lines) {
   SettleJobPrint();
+  if (Refused()) return;
   Cut1_.List = lines;
   PrintListTitled(title);
 }
@@ -94,19 +103,29 @@ void TPrintCommands::PrintListTitled(const std::string& title) {
   // The list as it is now is what was commanded: the job may wait on the
   // print system, and the window goes on (and may make another list)
   // meanwhile.
-  TCut pages = Cut1_;
-  {
-    TPrintJob job(pages.Printer, title);
-    pages.BeginPrint();
-    pages.SetupPrint();
-    pages.PrintList();
-    pages.EndPrint();
+  auto pages = std::make_shared<TCut>(Cut1_);
+  auto print = [pages] {
+    pages->BeginPrint();
+    pages->SetupPrint();
+    pages->PrintList();
+    pages->EndPrint();
+  };
+  if (!pages->Printer) {
+    print();
+    return;
   }
-  ShowPrintFailure();
+  pages->Printer->Print(title, print, [this, alive = std::weak_ptr<int>(Alive_)] {
+    if (alive.lock()) ShowPrintFailure();
+  });
 }
 
 void TPrintCommands::PrintViewCutListExecute() {
   SettleJobPrint();
+  if (Refused()) return;
+  PrintViewCutList();
+}
+
+void TPrintCommands::PrintViewCutList() {
   if (!EnsureList(kSelectForView)) return;
   Cut1_.GraphicOnly = JobViewsOnly;
   CaptureTitle_ = (JobViewsOnly ? "Cabinet view - " : "Cut list and view - ") + Cut1_.FileName;
@@ -117,8 +136,10 @@ void TPrintCommands::PrintViewCutListExecute() {
 
 void TPrintCommands::CabinetViewOnlyExecute() {
   SettleJobPrint();
+  if (Refused()) return;
   Cut1_.GraphicOnly = true;
-  CaptureTitle_ = "Cabinet view - " + Cut1_.FileName;
+  const std::string shown = ViewTitle ? ViewTitle() : std::string();
+  CaptureTitle_ = shown.empty() ? "Cabinet view - " + Cut1_.FileName : shown;
   Commanded_.emplace(Cut1_);
   CapturePending_ = true;
   if (RequestPrintFrame) RequestPrintFrame();
@@ -129,23 +150,33 @@ void TPrintCommands::PrintCaptured(const TImage& picture) {
   Cut1_.Picture = picture;
   // The list (and whether it is printed at all) as it was when the command
   // was given, whatever was made while the print system is asked.
-  TCut pages = Commanded_ ? std::move(*Commanded_) : Cut1_;
+  auto pages = std::make_shared<TCut>(Commanded_ ? std::move(*Commanded_) : Cut1_);
   Commanded_.reset();
   Cut1_.GraphicOnly = false;
-  pages.Picture = picture;
-  {
-    // Inside a job print this page belongs to the job's print.
-    TPrintJob job(pages.Printer, CaptureTitle_);
-    pages.BeginPrint();
-    pages.SetupPrint();
-    pages.PrintPicture();
-    pages.EndPrint();
-  }
-  if (WindowGone && WindowGone()) return;
-  if (!JobPrint_) {
-    ShowPrintFailure();
+  pages->Picture = picture;
+  auto print = [pages] {
+    pages->BeginPrint();
+    pages->SetupPrint();
+    pages->PrintPicture();
+    pages->EndPrint();
+  };
+  if (!JobOpen_) {
+    // A command of its own.
+    if (!pages->Printer) {
+      print();
+      return;
+    }
+    pages->Printer->Print(CaptureTitle_, print, [this, alive = std::weak_ptr<int>(Alive_)] {
+      if (alive.lock()) ShowPrintFailure();
+    });
     return;
   }
+  {
+    // Inside a job print this page belongs to the job's print.
+    TPrintJob job(pages->Printer, CaptureTitle_);
+    print();
+  }
+  if (WindowGone && WindowGone()) return;
   if (Cut1_.Printer && !Cut1_.Printer->LastError().empty()) {
     // The rest of the job would fail the same way: it stops here.
     if (DisarmJobPrintingA) DisarmJobPrintingA();
@@ -160,21 +191,38 @@ void TPrintCommands::StartJob(bool viewsOnly, const char* noProject) {
     XiDialog1_.ShowOkBox(noProject);
     return;
   }
+  // A job under way is not ended by another: the second is refused.
+  if (JobRunning && Refused()) return;
   CloseJobPrint();
+  if (Refused()) return;
   JobProject_ = ProjectName();
-  // Where the pages go is known once the job is open: the words of the box
-  // fit a printer or a file.
-  if (Cut1_.Printer) JobPrint_.emplace(Cut1_.Printer, (viewsOnly ? "Job pictures - " : "Job print - ") + JobProject_);
-  if (WindowGone && WindowGone()) return;
-  if (Cut1_.Printer && !Cut1_.Printer->LastError().empty()) {
-    CloseJobPrint();
+  auto begin = [this, viewsOnly] {
+    JobStarting = false;
+    if (WindowGone && WindowGone()) return;
+    if (Cut1_.Printer && !Cut1_.Printer->LastError().empty()) {
+      CloseJobPrint();
+      if (JobNotStarted) JobNotStarted();
+      return;
+    }
+    XiDialog1_.ShowOkBox(Cut1_.Printer && Cut1_.Printer->PrintsToFile() ? kJobStartsToFile : kJobStarts);
+    JobPrintIndex = 0;
+    JobViewsOnly = viewsOnly;
+    JobRunning = true;
+    if (ArmJobPrintingA) ArmJobPrintingA();
+  };
+  JobStarting = true;
+  if (!Cut1_.Printer) {
+    begin();
     return;
   }
-  XiDialog1_.ShowOkBox(Cut1_.Printer && Cut1_.Printer->PrintsToFile() ? kJobStartsToFile : kJobStarts);
-  JobPrintIndex = 0;
-  JobViewsOnly = viewsOnly;
-  JobRunning = true;
-  if (ArmJobPrintingA) ArmJobPrintingA();
+  // Where the pages go is known once the job is open: the words of the box
+  // fit a printer or a file.
+  Cut1_.Printer->Open((viewsOnly ? "Job pictures - " : "Job print - ") + JobProject_,
+                      [this, begin, alive = std::weak_ptr<int>(Alive_)] {
+                        if (!alive.lock()) return;
+                        JobOpen_ = true;
+                        begin();
+                      });
 }
 
 void TPrintCommands::AllCabinetsJobCutListExecute() { StartJob(false, "Please open a project to print."); }
@@ -205,7 +253,7 @@ void TPrintCommands::JobPrintingATimer() {
 void TPrintCommands::JobPrintingBTimer() {
   if (SetViewBusy) SetViewBusy();
   if (DisarmJobPrintingB) DisarmJobPrintingB();
-  PrintViewCutListExecute();
+  PrintViewCutList();
   if (!JobRunning) return;  // its print failed: the job has stopped
   if (ProjectOpen() && JobPrintIndex < CabinetCount() - 1) {
     if (ArmJobPrintingA) ArmJobPrintingA();

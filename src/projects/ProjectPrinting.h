@@ -8,6 +8,7 @@
 // is one from its start to its last cabinet's page. A printer failure is
 // shown once, in the warning box, at the end of the command that met it.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,12 +46,19 @@ class TPrintCommands {
   std::function<void(int index)> LoadProjectCabinet;
   // "Full Cutlist" of the working cabinet, with its milling reports.
   std::function<void()> CutSingleCabinet;
+  // The title of a print of the view where it shows more than the working
+  // cabinet ("Room view - Kitchen - Untitled.kpJ"); empty for the cabinet.
+  std::function<std::string()> ViewTitle;
   // The window's close was accepted: a print ending late tells nothing.
   std::function<bool()> WindowGone;
 
   int JobPrintIndex = 0;
   bool JobViewsOnly = false;
   bool JobRunning = false;
+  // The job print is commanded and waits for its print to open.
+  bool JobStarting = false;
+  // The job print's print did not open: nothing of the job was done.
+  std::function<void()> JobNotStarted;
 
   // "Cutlist Viewer", "Cutlist Viewer/Screen View", "Screen View Only".
   void PrintCutListExecute();
@@ -82,6 +90,11 @@ class TPrintCommands {
 
  private:
   bool EnsureList(const char* whereToSelect);
+  // Another print command is open (a job print under way): said, and true.
+  bool Refused();
+  // The picture and list of the working cabinet asked for, whether the
+  // user commanded it or the job print does for its cabinet.
+  void PrintViewCutList();
   void StartJob(bool viewsOnly, const char* noProject);
   void EndJob();
   // The job print's print command: opened with the job, closed after its
@@ -98,8 +111,12 @@ class TPrintCommands {
   TDesktopRecord& Desktop_;
   TXiDialog& XiDialog1_;
   TProjectSession& Projects_;
-  // The job print's print command, from the job's start to its last page.
-  std::optional<TPrintJob> JobPrint_;
+  // The job print's print command is open, from the job's start to its
+  // last page.
+  bool JobOpen_ = false;
+  // Gone with the commands: a print's answer that comes later finds
+  // nothing to tell.
+  std::shared_ptr<int> Alive_ = std::make_shared<int>(0);
   std::string CaptureTitle_;  // the print job of the frame asked for
   std::optional<TCut> Commanded_;  // the list as it was when the frame was asked for
   std::string JobProject_;  // the project whose job print was commanded

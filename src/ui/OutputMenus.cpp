@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 
 #include "cnc/DXF.h"
 #include "cnc/DXFForm.h"
@@ -38,6 +39,9 @@
 #include "projects/ProjectRecord.h"
 #include "projects/ProjectSession.h"
 #include "projects/OutputPipeline.h"
+#include "room/CabForm.h"
+#include "room/RoomRecord.h"
+#include "room/RoomScene.h"
 #include "ui/ViewArea.h"
 #include "ui/CncMenus.h"
 #include "ui/CutListMenu.h"
@@ -232,6 +236,16 @@ void TOutputMenus::CreatePrinting() {
   };
   p.CutSingleCabinet = [this] { Host_.CutListMenu().RunCutList(TCutListKind::Full); };
   p.WindowGone = [this] { return Host_.WindowClosed(); };
+  p.JobNotStarted = [this] { LeaveJobPrintView(); };
+  p.ViewTitle = [this]() -> std::string {
+    // The room camera shows the room, or its floor plan where that is on.
+    const TGLViewer* viewer = Host_.GLSceneViewer1();
+    if (!viewer || !viewer->Camera() || viewer->Camera() != Host_.View3D().View.RoomCamera) return {};
+    const int room = std::clamp(Host_.CabForm().CurrentRoom, 0, kLastRoom);
+    const bool plan = Host_.RoomScene().FloorPlan && Host_.RoomScene().FloorPlan->Visible;
+    return std::string(plan ? "Floor plan - " : "Room view - ") + kRoomKinds[std::size_t(room)] + " - " +
+           PrintCommands().ProjectName();
+  };
   Host_.MainView().AfterPrintCapture = [printTimer] { printTimer->start(); };
   connect(printTimer, &QTimer::timeout, this, &TOutputMenus::PrintTimerTimer);
   connect(jobA, &QTimer::timeout, this, [this] {
@@ -319,23 +333,49 @@ void TOutputMenus::PrintTimerTimer() {
   LeaveJobPrintView();
 }
 
+bool TOutputMenus::ShowsCabinet() const {
+  const TGLViewer* viewer = Host_.GLSceneViewer1();
+  const TRoomScene& r = Host_.RoomScene();
+  return viewer && viewer->Camera() == Host_.View3D().View.CabinetCamera && !(r.Room && r.Room->Visible) &&
+         !(r.FloorPlan && r.FloorPlan->Visible);
+}
+
 void TOutputMenus::EnterJobPrintView() {
-  // The Setup, Cabinet and Project pages show the working cabinet; the
-  // others show the room, which would stand above every cabinet's list.
+  // The Cabinet page shows the working cabinet; the room pages show the
+  // room, which would stand above every cabinet's list; the Setup and
+  // Project pages show what was left on the view before them.
   QTabWidget* pages = Host_.PageControl();
   QWidget* page = pages->currentWidget();
   const QString name = page ? page->objectName() : QString();
-  if (PageBeforeJob_ || Host_.Projects().Project().Count() <= 0 || name == QLatin1String("ToolBarA") ||
-      name == QLatin1String("ToolBarB") || name == QLatin1String("ToolBarC"))
-    return;
-  if (auto* cabinetPage = pages->findChild<QWidget*>(QStringLiteral("ToolBarB"))) {
-    PageBeforeJob_ = page;
-    pages->setCurrentWidget(cabinetPage);
+  if (PageBeforeJob_ || Host_.Projects().Project().Count() <= 0 || name == QLatin1String("ToolBarB")) return;
+  const bool ownView = name != QLatin1String("ToolBarA") && name != QLatin1String("ToolBarC");
+  if (!ownView && ShowsCabinet()) return;
+  auto* cabinetPage = pages->findChild<QWidget*>(QStringLiteral("ToolBarB"));
+  if (!cabinetPage) return;
+  if (!ownView) {
+    TViewBeforeJob before;
+    const TGLViewer& viewer = *Host_.GLSceneViewer1();
+    before.Camera = viewer.Camera();
+    before.Background = viewer.Background();
+    const TRoomScene& r = Host_.RoomScene();
+    const TCabinetScene& c = Host_.View3D().Cab;
+    for (scene::TNode* n : {static_cast<scene::TNode*>(r.Room), static_cast<scene::TNode*>(r.FloorPlan),
+                            static_cast<scene::TNode*>(r.FurnishMonitor), static_cast<scene::TNode*>(c.Cabinet),
+                            static_cast<scene::TNode*>(c.Arrows), static_cast<scene::TNode*>(c.Section)})
+      if (n) before.Shown.emplace_back(n, n->Visible);
+    const TViewScene& v = Host_.View3D().View;
+    for (scene::TLight* l : {v.GLLightSource1, v.GLLightSource3})
+      if (l) before.Lit.emplace_back(l, l->Shining);
+    before.OverHeadLight = Host_.View3D().OverHeadLight;
+    before.RoomVisible = Host_.Projects().RoomVisible;
+    ViewBeforeJob_ = std::move(before);
   }
+  PageBeforeJob_ = page;
+  pages->setCurrentWidget(cabinetPage);
 }
 
 void TOutputMenus::LeaveJobPrintView() {
-  if (!PageBeforeJob_ || PrintCommands().JobRunning) return;
+  if (!PageBeforeJob_ || PrintCommands().JobRunning || PrintCommands().JobStarting) return;
   // The last picture is still to be taken or printed.
   const QTimer* printTimer = Host_.SessionTimer("PrintTimer");
   if (Host_.View3D().PrintCaptureRequest == 1 || !Host_.MainView().CapturedFrame.isNull() || printTimer->isActive())
@@ -343,6 +383,19 @@ void TOutputMenus::LeaveJobPrintView() {
   QWidget* page = PageBeforeJob_;
   PageBeforeJob_ = nullptr;
   Host_.PageControl()->setCurrentWidget(page);
+  if (!ViewBeforeJob_) return;
+  const TViewBeforeJob before = std::move(*ViewBeforeJob_);
+  ViewBeforeJob_.reset();
+  // The Cabinet page's own set-up, if it has not run yet, would undo this.
+  Host_.SessionTimer("ToolBarBClock")->stop();
+  TGLViewer& viewer = *Host_.GLSceneViewer1();
+  viewer.SetCamera(before.Camera);
+  viewer.SetBackground(before.Background);
+  for (const auto& [node, shown] : before.Shown) node->Visible = shown;
+  for (const auto& [light, lit] : before.Lit) light->Shining = lit;
+  Host_.View3D().OverHeadLight = before.OverHeadLight;
+  Host_.Projects().RoomVisible = before.RoomVisible;
+  viewer.update();
 }
 
 fs::path TOutputMenus::ScreenShotPath() const { return Host_.Cut1().FilePath / "Picture" / "ScreenShot.bmp"; }

@@ -2,6 +2,7 @@
 // The output commands of the main window's menus: the DXF export runs, the
 // quote and the linear-feet reports, the print commands with their
 // settings, the whole job printed cabinet by cabinet, and the screen shot.
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -9,10 +10,19 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 class QWidget;
 
 namespace trevona {
+
+namespace scene {
+class TCamera;
+class TLight;
+class TNode;
+}  // namespace scene
 
 class IPageHost;
 class TCutListCommands;
@@ -41,7 +51,9 @@ class TOutputMenus : public QObject {
   void PrintTimerTimer();
   // A job print draws each cabinet in the cabinet view: from a page that
   // shows the room it turns to the Cabinet page, and back once its last
-  // picture is printed.
+  // picture is printed. The Setup and Project pages show what the page
+  // left before them showed: where that is the room or its floor plan, the
+  // job turns to the Cabinet page too, and the view is put back as it was.
   void EnterJobPrintView();
   void LeaveJobPrintView();
   void ScreenShotClockTimer();
@@ -59,6 +71,18 @@ class TOutputMenus : public QObject {
   std::unique_ptr<TProjectQuote> Quote_;
   std::unique_ptr<TPrintCommands> Print_;
   QPointer<QWidget> PageBeforeJob_;  // the page a job print left, until it ends
+  // The view as a page without a view of its own showed it before a job
+  // print turned to the Cabinet page.
+  struct TViewBeforeJob {
+    scene::TCamera* Camera = nullptr;
+    QColor Background;
+    std::vector<std::pair<scene::TNode*, bool>> Shown;
+    std::vector<std::pair<scene::TLight*, bool>> Lit;
+    bool OverHeadLight = false;
+    bool RoomVisible = false;
+  };
+  std::optional<TViewBeforeJob> ViewBeforeJob_;
+  bool ShowsCabinet() const;
 };
 
 }  // namespace trevona

@@ -17,6 +17,7 @@
 #include "cabinet/CabinetSession.h"
 #include "model/CabinetModel.h"
 #include "model/Control3DForm.h"
+#include "platform/qt/QtPrinter.h"
 #include "platform/scene/Scene.h"
 #include "DataWindow.h"
 #include "support/ByHand.h"
@@ -83,7 +84,15 @@ class PagesWindow : public DataWindow {
   std::string LastMessage() const { return Boxes.Shown.empty() ? std::string() : Boxes.Shown.back().Message; }
   TCabinetRecord& Cab() { return Form->Session().CurrentCabinet; }
   // `action` chosen with the mouse from the menu bar, through its sub-menus.
-  [[nodiscard]] bool ByMenu(QAction* action) { return action && byhand::ChooseMenu(Form->menuBar(), action); }
+  // A print it commands goes on when the print system answers: the choice
+  // returns once that print is done (the next step waits, as a person
+  // waits for the status bar), unless a print was under way before it.
+  [[nodiscard]] bool ByMenu(QAction* action) {
+    const bool idle = PrinterIdle();
+    if (!action || !byhand::ChooseMenu(Form->menuBar(), action)) return false;
+    return !idle || test::WaitUntil([this] { return PrinterIdle(); });
+  }
+  bool PrinterIdle() const { return !Form->Printer().Waiting(); }
   [[nodiscard]] bool ByMenu(const char* name) { return ByMenu(Form->SessionAction(name)); }
   int Rebuilds() { return Form->Session().RebuildCount; }
   // With TREVONA_SHOTS naming a folder (a run on an X server), what the

@@ -185,8 +185,10 @@ TEST_F(CncWindow, NestingStepShowsSavesAndPrintsTheNest) {
 
   const std::size_t printed = form.Printer().Written().size();
   ASSERT_TRUE(ByMenu(form, "PrintSheetLables"));
-  // One PDF file for the command, whatever its number of pages.
+  // One PDF file for the command, whatever its number of pages, once the
+  // print system has answered.
   ASSERT_GT(dxf.DXFLable.size(), 0u);
+  ASSERT_TRUE(test::WaitUntil([&] { return !form.Printer().Waiting(); }));
   EXPECT_EQ(form.Printer().Written().size(), printed + 1);
   EXPECT_EQ(form.Printer().LastError(), "");
   nest.close();

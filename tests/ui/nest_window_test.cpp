@@ -1,6 +1,9 @@
 // The nesting step of the main window stopped by a part larger than its
 // sheet: the nesting's own message first, then the output window's, both in
 // the nesting window's information box, and no window of sheets.
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
 #include <QTimer>
 
 #include "PagesWindow.h"
@@ -54,6 +57,47 @@ TEST_F(NestWindow, OversizeStopShowsTheNestingsMessageThenTheWindows) {
   for (const TMessageBoxLayout& box : Boxes.Shown) EXPECT_EQ(box.Kind, TBoxKind::Information);
   EXPECT_FALSE(Form->CncMenus().NestForm().isVisible());
   EXPECT_TRUE(dxf.NestedFiles.empty());
+}
+
+// Print Setup chosen from the menus while the nesting window, which stays
+// on top, is open: the form opens above it, and Escape closes the form,
+// then the nesting window.
+TEST_F(NestWindow, PrintSetupOpensAboveTheNestingWindowAndEscapeClosesEach) {
+  TDXF& dxf = Form->DXF1();
+  dxf.DXFName = "Base1.k3D";
+  dxf.Enable = true;
+  dxf.ClearOutput();
+  AddPart("Side-A1", 20, 30);
+  dxf.Enable = false;
+  Boxes.Answers = {TBoxButton::Yes};  // "See Nest"
+  QTimer* clock = Form->findChild<QTimer*>("NestClock");
+  ASSERT_NE(clock, nullptr);
+  clock->start();
+  RunOut(clock);
+  TNestForm& nest = Form->CncMenus().NestForm();
+  ASSERT_TRUE(test::WaitUntil([&] { return nest.isVisible(); })) << LastMessage();
+  ASSERT_TRUE(nest.windowFlags() & Qt::WindowStaysOnTopHint);
+
+  bool seen = false, onTop = false, closed = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible() || dialog->objectName() != "PrintSetupDialog") return;
+    poll.stop();
+    seen = true;
+    onTop = dialog->windowFlags() & Qt::WindowStaysOnTopHint;
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    closed = !dialog->isVisible();
+  });
+  poll.start(20);
+  ASSERT_TRUE(ByMenu("PrintSetup"));
+  ASSERT_TRUE(test::WaitUntil([&] { return seen; }));
+  EXPECT_TRUE(onTop) << "the form would open behind the nesting window";
+  EXPECT_TRUE(closed);
+  EXPECT_TRUE(nest.isVisible());
+
+  QTest::keyClick(&nest, Qt::Key_Escape);
+  EXPECT_FALSE(nest.isVisible());
 }
 
 }  // namespace

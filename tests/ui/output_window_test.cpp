@@ -52,6 +52,7 @@ TEST_F(OutputWindow, TheQuoteIsPrintedToAPdfFileWithItsPriceAndCabinets) {
   Form->CutListMenu().Today = [] { return QDate(2026, 12, 13); };
   ASSERT_TRUE(ByMenu("PrintQuoteForm"));
   RunOut(Form->SessionTimer("QuoteClock"));
+  ASSERT_TRUE(test::WaitUntil([&] { return PrinterIdle(); }));  // the quote's print
 
   const auto& lines = Form->Cut1().List;
   ASSERT_GT(lines.size(), 10u);

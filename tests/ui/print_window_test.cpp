@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "cutlist/Cut.h"
 #include "platform/Files.h"
@@ -433,6 +434,46 @@ TEST_F(FrozenPrintWindow, AStoppedQueueIsToldOnTheStatusBarAndInABox) {
             "Sent to the printer \"Shop\", which is stopped: the print waits in its queue");
 }
 
+// A printer chosen in Print Setup, then the print server stopped and its
+// socket gone with it: the printer is still there, the print system is
+// not running, and the print and Print Setup say so.
+TEST_F(FrozenPrintWindow, APrinterChosenBeforeThePrintServerStoppedIsNotSaidToBeGone) {
+  Fake->Set("running");
+  bool done = false;
+  OnPrintSetup([&](QDialog& dialog) {
+    EXPECT_TRUE(Listed(dialog));
+    QTest::keyClick(dialog.findChild<QComboBox*>("SetupPrinter"), Qt::Key_Down);  // "Office"
+    QTest::mouseClick(dialog.findChild<QPushButton*>("SetupAccept"), Qt::LeftButton);
+    done = true;
+  });
+  ASSERT_TRUE(ByMenu("PrintSetup"));
+  ASSERT_TRUE(test::WaitUntil([&] { return done; }));
+
+  ASSERT_TRUE(fs::remove(Fake->Socket()));
+  Boxes.Answers = {TBoxButton::None};
+  Print();
+  ASSERT_EQ(Boxes.Shown.size(), 1u);
+  EXPECT_EQ(Boxes.Shown[0].Message, "Cannot print \"Cut list - Base30.k3D\": the print system does not answer (it is "
+                                    "not running). Nothing was printed.");
+  EXPECT_EQ(Fake->Jobs(), 0);
+
+  QString note, chosen;
+  done = false;
+  OnPrintSetup([&](QDialog& dialog) {
+    auto* label = dialog.findChild<QLabel*>("SetupNote");
+    EXPECT_TRUE(test::WaitUntil([&] { return label->text().startsWith("No printer"); })) << label->text().toStdString();
+    note = label->isVisible() ? label->text() : QString();
+    chosen = dialog.findChild<QComboBox*>("SetupPrinter")->currentText();
+    QTest::mouseClick(dialog.findChild<QPushButton*>("SetupCancel"), Qt::LeftButton);
+    done = true;
+  });
+  ASSERT_TRUE(ByMenu("PrintSetup"));
+  ASSERT_TRUE(test::WaitUntil([&] { return done; }));
+  EXPECT_EQ(note, "No printer can be chosen: the print system does not answer (it is not running). The printer chosen "
+                  "before stays chosen.");
+  EXPECT_EQ(chosen, "Office");
+}
+
 
 // A print system that takes its time (held by the test): what the window
 // does meanwhile changes nothing of what was commanded, the words that it
@@ -484,8 +525,12 @@ class HeldPrintWindow : public PagesWindow {
     }
     return out;
   }
+  // The viewer, a form that stays open for as long as `Open` runs.
   struct : IReportViewer {
-    void ShowModal(const TCutViewerContent&) override {}
+    std::function<void()> Open;
+    void ShowModal(const TCutViewerContent&) override {
+      if (Open) Open();
+    }
   } Viewer;
   fs::path Cups;
   std::optional<test::TFakePrintSystem> Fake;
@@ -556,6 +601,56 @@ TEST_F(HeldPrintWindow, AMenuOpenedWhileItWaitsLeavesTheWordsThatItWaitsUntilThe
   ASSERT_TRUE(ByMenu("PrintCutList"));
   const QString waiting = "Waiting for the print system...";
   EXPECT_EQ(seen, (std::vector<QString>{waiting, waiting}));
+  EXPECT_EQ(Form->statusBar()->currentMessage(), "Sent to the printer \"Shop\"");
+}
+
+// The answer comes while a box and then a form opened since are still open
+// (each runs an event loop of its own): the print goes on at once, and is
+// handed to the queue before the form is closed.
+TEST_F(HeldPrintWindow, ThePrintGoesOnWhenTheAnswerComesWhateverBoxOrFormIsOpen) {
+  ASSERT_TRUE(ByMenu("CutSingleCabinet"));
+  // A box that stays open while `Open` runs, then answers from the script.
+  struct TOpenBox : IMessagePresenter {
+    std::function<void()> Open;
+    IMessagePresenter* Script = nullptr;
+    TBoxButton ShowBox(const TMessageBoxLayout& box) override {
+      if (auto open = std::exchange(Open, nullptr)) open();
+      return Script->ShowBox(box);
+    }
+    void ShowStandardMessage(const std::string& text) override { Script->ShowStandardMessage(text); }
+  } box;
+  box.Script = &Boxes;
+  SetDefaultMessagePresenter(&box);
+  bool handedWhileOpen = false, viewerOpened = false, boxAnswered = false;
+  QTimer poll;
+  Held.Hold();
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (Held.Asked() == 0) return;
+    poll.stop();
+    // "Load the default frameless cabinet?" stays open, the answer comes
+    // meanwhile, and the box is answered Yes only once the print is in.
+    box.Open = [&] {
+      Held.Release();
+      boxAnswered = test::WaitUntil([&] { return Fake->Jobs() == 1; }, 30000);
+    };
+    Boxes.Answers = {TBoxButton::Yes};
+    if (!ByMenu("LoadFrameLess")) return;
+    RunOut(Form->SessionTimer("OpenCabinetClock"));
+    // Then the viewer: nothing else is waited for.
+    Viewer.Open = [&] {
+      viewerOpened = true;
+      handedWhileOpen = Fake->Jobs() == 1;
+    };
+    (void)ByMenu("CutSingleCabinet");
+  });
+  poll.start(20);
+  ASSERT_TRUE(ByMenu("PrintCutList"));
+  const bool settled = test::WaitUntil([&] { return viewerOpened && PrinterIdle(); });
+  SetDefaultMessagePresenter(&Boxes);
+  ASSERT_TRUE(settled);
+  EXPECT_TRUE(boxAnswered) << "the print waited for the box to be answered";
+  EXPECT_TRUE(handedWhileOpen);
+  EXPECT_EQ(Fake->Jobs(), 1);
   EXPECT_EQ(Form->statusBar()->currentMessage(), "Sent to the printer \"Shop\"");
 }
 

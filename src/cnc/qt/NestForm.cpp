@@ -4,8 +4,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPolygon>
 #include <QStyle>
 #include <QToolButton>
@@ -195,38 +197,70 @@ void TNestForm::SaveNestClicked() { Say(SaveNest(Dxf_)); }
 
 void TNestForm::PrintSheetClicked() {
   if (Dxf_.NestedFiles.empty()) return;
-  const std::string question =
-      "The printing is about to begin, please make sure it is turned on and loaded with paper.\r\rAre you ready to "
-      "print?";
-  if (!Ask || !Ask(question)) return;
-  if (Format.PrintScale <= 0 && !ReadLabelFormat()) return;
-  Printing_ = true;
-  {
-    // The sheet shown now is the one printed: the job may wait on the print
-    // system while the window goes on, and a run may change the sheets.
-    const TSheetPage sheet = Shown_;
-    const std::string bytes = ShownBytes_, project = Dxf_.DXFProject;
-    const TTextFont nestFont = TextFontOf(Dxf_.FontNest), printFont = TextFontOf(Dxf_.FontPrint);
-    const auto format = Format;
-    TPrintJob job(&Printer_, "Sheet " + sheet.Number + " - " + JobName());
-    PrintSheet(Printer_, sheet, bytes, project, nestFont, printFont, format);
+  // Each print is a job of its own: none begins inside one under way.
+  if (const std::string busy = Printer_.Busy(); !busy.empty()) {
+    Say({TNestMessageKind::Error, busy});
+    return;
   }
-  Printing_ = false;
-  if (const std::string e = Printer_.LastError(); !e.empty()) Say({TNestMessageKind::Error, e});
-  update();
+  // The sheet shown now is the one printed: the job may wait on the print
+  // system while the window goes on, and a run may change the sheets.
+  const TSheetPage sheet = Shown_;
+  const std::string bytes = ShownBytes_, project = Dxf_.DXFProject;
+  const TTextFont nestFont = TextFontOf(Dxf_.FontNest), printFont = TextFontOf(Dxf_.FontPrint);
+  const QPointer<TNestForm> self(this);
+  // Where the sheet goes is known once its print is open: the question fits
+  // a printer or a file.
+  Printer_.Print(
+      "Sheet " + sheet.Number + " - " + JobName(),
+      [self, sheet, bytes, project, nestFont, printFont] {
+        if (!self || !self->Printer_.LastError().empty()) return;
+        const std::string question =
+            self->Printer_.PrintsToFile()
+                ? "The printing is about to begin: the sheet goes into a PDF file, not to a printer.\r\rAre you "
+                  "ready to print?"
+                : "The printing is about to begin, please make sure it is turned on and loaded with paper.\r\rAre "
+                  "you ready to print?";
+        if (!self->Ask || !self->Ask(question) || !self) return;
+        if (self->Format.PrintScale <= 0 && !self->ReadLabelFormat()) return;
+        self->Printing_ = true;
+        const auto format = self->Format;
+        PrintSheet(self->Printer_, sheet, bytes, project, nestFont, printFont, format);
+      },
+      [self] {
+        if (!self) return;
+        self->Printing_ = false;
+        if (const std::string e = self->Printer_.LastError(); !e.empty()) self->Say({TNestMessageKind::Error, e});
+        self->update();
+      });
 }
 
 void TNestForm::PrintLabels() {
-  if (!ReadLabelFormat()) return;
-  {
-    // The labels as they are now, whatever a run makes while the job waits.
-    const std::vector<std::string> labels = Dxf_.DXFLable;
-    const TTextFont font = TextFontOf(Dxf_.FontPrint);
-    const auto format = Format;
-    TPrintJob job(&Printer_, "Labels - " + JobName());
-    trevona::PrintLabels(Printer_, labels, font, format);
+  if (const std::string busy = Printer_.Busy(); !busy.empty()) {
+    Say({TNestMessageKind::Error, busy});
+    return;
   }
-  if (const std::string e = Printer_.LastError(); !e.empty()) Say({TNestMessageKind::Error, e});
+  if (!ReadLabelFormat()) return;
+  // The labels as they are now, whatever a run makes while the job waits.
+  const std::vector<std::string> labels = Dxf_.DXFLable;
+  const TTextFont font = TextFontOf(Dxf_.FontPrint);
+  const auto format = Format;
+  const QPointer<TNestForm> self(this);
+  IPrinter& printer = Printer_;
+  Printer_.Print(
+      "Labels - " + JobName(), [&printer, labels, font, format] { trevona::PrintLabels(printer, labels, font, format); },
+      [self] {
+        if (!self) return;
+        if (const std::string e = self->Printer_.LastError(); !e.empty()) self->Say({TNestMessageKind::Error, e});
+      });
+}
+
+void TNestForm::keyPressEvent(QKeyEvent* event) {
+  // Escape closes the window, as it closes the cut-list viewer.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void TNestForm::paintEvent(QPaintEvent* event) {

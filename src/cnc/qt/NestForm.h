@@ -58,6 +58,7 @@ class TNestForm : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void ShowPage();

@@ -78,6 +78,8 @@ TTextFont FromQFont(const QFont& font) {
 std::optional<TTextFont> TQtFontChooser::ChooseFixedPitchFont(const TTextFont& preset) {
   QFontDialog dialog(TQtPrinter::ToQFont(preset));
   dialog.setOptions(QFontDialog::MonospacedFonts);
+  // Above the viewer and the nesting window, which stay on top.
+  dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   if (OnShown) QTimer::singleShot(0, &dialog, [this, &dialog] { OnShown(dialog); });
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return FromQFont(dialog.selectedFont());

@@ -1,5 +1,6 @@
 #include "dialogs/qt/HelpForm.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -73,6 +74,14 @@ void THelpForm::Present() {
       }
       move(frame.topLeft());
     }
+  }
+  // Opened while a window that stays on top is shown (the nesting window),
+  // it stays on top too, or it would open behind that one.
+  if (!isVisible()) {
+    bool aboveOthers = false;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w != this && w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint)) aboveOthers = true;
+    setWindowFlag(Qt::WindowStaysOnTopHint, aboveOthers);
   }
   show();
   raise();

@@ -173,6 +173,8 @@ void TQtMessagePresenter::ShowStandardMessage(const std::string& text) {
   QString title = QGuiApplication::applicationDisplayName();
   if (title.isEmpty()) title = QStringLiteral("Trevona 3D");
   QMessageBox box(QMessageBox::Information, title, MessageText(text), QMessageBox::Ok, QApplication::activeWindow());
+  // Above the windows that stay on top, as the program's own boxes are.
+  box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   box.setTextFormat(Qt::PlainText);
   box.exec();
 }

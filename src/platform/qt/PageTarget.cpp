@@ -185,43 +185,56 @@ QPainter* TQueueTarget::BeginPage(int number, std::string& why) {
   return nullptr;
 }
 
-TPagesDone TQueueTarget::Finish(bool failed) {
-  TPagesDone done;
-  if (!Painter_) return done;
-  const bool ended = Painter_->isActive() && Painter_->end();
+std::function<void()> TQueueTarget::Close(bool failed) {
+  if (Closed_) return {};
+  Closed_ = true;
+  Failed_ = failed;
+  if (!Painter_) return {};
+  Paged_ = true;
+  Ended_ = Painter_->isActive() && Painter_->end();
   Painter_.reset();
   Device_.reset();
-  if (failed) {
-    Spool_.reset();
-    return done;
+  if (failed || !Ended_) return {};
+  return [this] { HandOver(); };
+}
+
+void TQueueTarget::HandOver() {
+  Answer_ = System_.Submit(Printer_, File_, Format_.Title, Options_);
+  if (Answer_.empty()) State_ = System_.State(Printer_);
+  Handed_ = true;
+}
+
+TPagesDone TQueueTarget::Finish(bool failed) {
+  if (!Closed_) {
+    if (const std::function<void()> hand = Close(failed)) {
+      if (RunOff_)
+        RunOff_(hand);
+      else
+        hand();
+    }
+  } else if (Paged_ && Ended_ && !Failed_ && !Handed_) {
+    // Closed, but the hand-over was never run off the window's thread.
+    HandOver();
   }
-  if (!ended) {
+  TPagesDone done;
+  if (!Paged_) return done;
+  Spool_.reset();
+  if (Failed_) return done;
+  if (!Ended_) {
     done.Error = "The print \"" + Format_.Title + "\" could not be finished for the printer \"" +
                  Printer_.toStdString() + "\". Nothing was printed.";
-    Spool_.reset();
     return done;
   }
-  std::string answer;
-  TQueueState state;
-  const std::function<void()> hand = [&] {
-    answer = System_.Submit(Printer_, File_, Format_.Title, Options_);
-    if (answer.empty()) state = System_.State(Printer_);
-  };
-  if (RunOff_)
-    RunOff_(hand);
-  else
-    hand();
-  Spool_.reset();
-  if (!answer.empty()) {
+  if (!Answer_.empty()) {
     done.Error = "The printer \"" + Printer_.toStdString() + "\" did not take the print \"" + Format_.Title +
-                 "\": " + answer;
+                 "\": " + Answer_;
     // The words of the print system end the sentence or not.
     if (done.Error.back() != '.') done.Error += '.';
     done.Error += " Nothing was printed.";
     return done;
   }
   done.Queue = Printer_;
-  done.QueueStopped = state.Stopped;
+  done.QueueStopped = State_.Stopped;
   return done;
 }
 

@@ -58,6 +58,14 @@ class IPageTarget {
   virtual std::string EndPage() = 0;
   // Ends the command. `failed`: a page of it failed, none is to be kept.
   virtual TPagesDone Finish(bool failed) = 0;
+  // Ends the command's pages ahead of Finish, and answers what is left to
+  // do that asks the print system (the hand-over), for the printer to run
+  // off the window's thread before it calls Finish; empty where nothing is
+  // left (Finish then does all).
+  virtual std::function<void()> Close(bool failed) {
+    (void)failed;
+    return {};
+  }
 };
 
 // Every page of the command in one PDF file, written under a name of its
@@ -97,8 +105,11 @@ class TQueueTarget : public IPageTarget {
   QPainter* BeginPage(int number, std::string& why) override;
   std::string EndPage() override { return {}; }
   TPagesDone Finish(bool failed) override;
+  std::function<void()> Close(bool failed) override;
 
  private:
+  void HandOver();
+
   TPageFormat Format_;
   IPrintSystem& System_;
   QString Printer_;
@@ -108,6 +119,11 @@ class TQueueTarget : public IPageTarget {
   std::filesystem::path File_;
   std::unique_ptr<QPdfWriter> Device_;
   std::unique_ptr<QPainter> Painter_;
+  // Where Close left the command: whether it had pages, ended them well,
+  // failed; and what the print system answered to the hand-over.
+  bool Closed_ = false, Paged_ = false, Ended_ = false, Failed_ = false, Handed_ = false;
+  std::string Answer_;
+  TQueueState State_;
 };
 
 }  // namespace trevona

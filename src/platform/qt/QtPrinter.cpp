@@ -58,6 +58,14 @@ bool Listed(const TPrintQueues& queues) {
   return queues.State != TPrintSystemState::NoAnswer && queues.State != TPrintSystemState::NotRunning;
 }
 
+// A queue chosen in Print Setup was listed by a print system then running:
+// where no print system is found now (its server stopped and its socket
+// went with it), that system is not running; the queue is not gone.
+TPrintQueues SeenWith(TPrintQueues queues, bool queueChosen) {
+  if (queueChosen && queues.State == TPrintSystemState::None) queues.State = TPrintSystemState::NotRunning;
+  return queues;
+}
+
 }  // namespace
 
 // The answer to one question of a Print Setup dialog: kept until the dialog
@@ -101,6 +109,8 @@ TQtPrinter::TQtPrinter(fs::path pdfFolder, bool forcePdf) : ForcePdf_(forcePdf) 
 }
 
 TQtPrinter::~TQtPrinter() {
+  // An answer still to come finds the printer gone.
+  Alive_.reset();
   // A command left open still completes what it printed; whoever listened
   // may be gone already.
   OnWritten = nullptr;
@@ -108,6 +118,9 @@ TQtPrinter::~TQtPrinter() {
   OnWaiting = nullptr;
   // No event of the window's is handled while the printer goes.
   Ending_ = true;
+  // What is asked beside the window ends first (each question within its
+  // time limit): a hand-over under way works on the command's pages.
+  Askers_.clear();
   if (Depth_ > 0) {
     Depth_ = 1;
     EndJob();
@@ -120,9 +133,41 @@ void TQtPrinter::SetPrintSystem(IPrintSystem* system) {
   System_ = system;
 }
 
-void TQtPrinter::RunOff(const std::function<void()>& work) {
+bool TQtPrinter::Beside() const {
   QCoreApplication* app = QCoreApplication::instance();
-  if (!app || QThread::currentThread() != app->thread() || Ending_) {
+  return app && QThread::currentThread() == app->thread() && !Ending_;
+}
+
+void TQtPrinter::RunThen(std::function<void()> work, std::function<void()> then) {
+  std::erase_if(Askers_, [](const std::unique_ptr<TAsker>& a) { return a->Done->load(); });
+  if (++Waiting_ == 1 && OnWaiting) OnWaiting(true);
+  auto asker = std::make_unique<TAsker>();
+  std::weak_ptr<int> alive = Alive_;
+  asker->Thread = std::thread([this, alive, work = std::move(work), then = std::move(then), done = asker->Done] {
+    std::exception_ptr thrown;
+    try {
+      work();
+    } catch (...) {
+      thrown = std::current_exception();
+    }
+    // The rest is the window's, from whatever event loop it runs then: no
+    // loop of the printer's own stands in its way.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [this, alive, then, thrown] {
+          if (!alive.lock()) return;
+          if (--Waiting_ == 0 && OnWaiting) OnWaiting(false);
+          if (thrown) std::rethrow_exception(thrown);
+          then();
+        },
+        Qt::QueuedConnection);
+    *done = true;
+  });
+  Askers_.push_back(std::move(asker));
+}
+
+void TQtPrinter::RunOff(const std::function<void()>& work) {
+  if (!Beside()) {
     work();
     return;
   }
@@ -177,35 +222,33 @@ IPrintSystem& TQtPrinter::System() {
   return *Machine_;
 }
 
-TQtPrinter::TDestination TQtPrinter::FindDestination() {
+TQtPrinter::TDestination TQtPrinter::Destine(const TDestinationInputs& in, IPrintSystem& system) {
   TDestination t;
   t.Layout = PdfFileLayout();
-  t.Resolution = PdfResolution_;
+  t.Resolution = in.PdfResolution;
   auto inFolder = [&](const fs::path& name) {
     // A bare or relative name is a file of the "Prints" folder.
-    return name.empty() || name.is_absolute() ? name : Folder_ / name;
+    return name.empty() || name.is_absolute() ? name : in.Folder / name;
   };
-  if (Setup_ && (Setup_->File || ForcePdf_)) {
-    t.Layout = WithPdfMargin(Setup_->Layout);
-    if (Setup_->File) t.FileName = inFolder(Setup_->FileName);
+  if (in.Setup && (in.Setup->File || in.ForcePdf)) {
+    t.Layout = WithPdfMargin(in.Setup->Layout);
+    if (in.Setup->File) t.FileName = inFolder(in.Setup->FileName);
     return t;
   }
-  if (ForcePdf_) return t;
-  const std::string cannot = "Cannot print \"" + Title_ + "\": ";
-  const bool chosen = Setup_ && !Setup_->Printer.isEmpty();
+  if (in.ForcePdf) return t;
+  const std::string cannot = "Cannot print \"" + in.Title + "\": ";
+  const bool chosen = in.Setup && !in.Setup->Printer.isEmpty();
   auto noAnswer = [&](TPrintSystemState state) {
-    t.Printer = chosen ? Setup_->Printer : QStringLiteral("?");
+    t.Printer = chosen ? in.Setup->Printer : QStringLiteral("?");
     t.Error = cannot + kNoAnswer + (state == TPrintSystemState::NotRunning ? " (it is not running)" : "") +
               ". Nothing was printed.";
     return t;
   };
-  IPrintSystem& system = System();
-  TPrintQueues queues;
-  RunOff([&] { queues = system.Queues(); });
+  const TPrintQueues queues = SeenWith(system.Queues(), chosen);
   if (!Listed(queues)) return noAnswer(queues.State);
   QString name;
   if (chosen) {
-    name = Setup_->Printer;
+    name = in.Setup->Printer;
     if (!queues.Printers.contains(name)) {
       t.Printer = name;
       t.Error = "The printer \"" + name.toStdString() +
@@ -217,7 +260,7 @@ TQtPrinter::TDestination TQtPrinter::FindDestination() {
     // Only a machine without any queue prints to the PDF file; a default
     // that is gone is said, not guessed at.
     if (queues.Printers.isEmpty()) {
-      if (Setup_) t.Layout = WithPdfMargin(Setup_->Layout);
+      if (in.Setup) t.Layout = WithPdfMargin(in.Setup->Layout);
       return t;
     }
     name = queues.Default;
@@ -235,11 +278,31 @@ TQtPrinter::TDestination TQtPrinter::FindDestination() {
     }
   }
   t.Printer = name;
-  TQueuePage page;
-  RunOff([&] { page = system.Page(name); });
+  const TQueuePage page = system.Page(name);
   if (page.State != TPrintSystemState::Answered) return noAnswer(page.State);
-  t.Layout = Setup_ ? Setup_->Layout : page.Layout;
+  t.Layout = in.Setup ? in.Setup->Layout : page.Layout;
   t.Resolution = page.Resolution > 0 ? page.Resolution : kPrinterUnitsPerInch;
+  return t;
+}
+
+TQtPrinter::TDestinationInputs TQtPrinter::Inputs() const {
+  TDestinationInputs in;
+  in.Setup = Setup_;
+  in.ForcePdf = ForcePdf_;
+  in.Title = Title_;
+  in.Folder = Folder_;
+  in.PdfResolution = PdfResolution_;
+  return in;
+}
+
+bool TQtPrinter::Asks(const TDestinationInputs& in) { return !in.ForcePdf && !(in.Setup && in.Setup->File); }
+
+TQtPrinter::TDestination TQtPrinter::FindDestination() {
+  const TDestinationInputs in = Inputs();
+  IPrintSystem& system = System();
+  if (!Asks(in)) return Destine(in, system);
+  TDestination t;
+  RunOff([&] { t = Destine(in, system); });
   return t;
 }
 
@@ -253,7 +316,8 @@ bool TQtPrinter::PrintsToPdf() { return Destination().isEmpty(); }
 
 QString TQtPrinter::Destination() { return Depth_ > 0 ? Destination_.Printer : FindDestination().Printer; }
 
-void TQtPrinter::Offer(TSetupChoice& choice, const TPrintQueues& queues, bool fresh) {
+void TQtPrinter::Offer(TSetupChoice& choice, const TPrintQueues& answer, bool fresh) {
+  const TPrintQueues queues = SeenWith(answer, !fresh && !choice.File && !choice.Printer.isEmpty());
   if (!Listed(queues)) {
     choice.Printers.clear();
     choice.Note = NoListNote(queues.State);
@@ -315,6 +379,9 @@ bool TQtPrinter::PrintSetup(QWidget* parent) {
 bool TQtPrinter::PrintSetupDialog(TSetupChoice& choice, QWidget* parent, const TQueuesWanted& queues) {
   QDialog dialog(parent);
   dialog.setObjectName(QStringLiteral("PrintSetupDialog"));
+  // Above the windows that stay on top (the nesting window): a modal form
+  // hidden behind one would hold the program where nothing can be seen.
+  dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   dialog.setWindowTitle(QStringLiteral("Print Setup"));
   auto* form = new QFormLayout;
   auto* printer = new QComboBox(&dialog);
@@ -462,6 +529,21 @@ void TQtPrinter::Fail(const std::string& why) {
   LastError_ = why;
 }
 
+std::string TQtPrinter::Busy() const {
+  if (Depth_ == 0) return {};
+  return "The print \"" + Title_ + "\" is being made: nothing else can be printed until it is done. Print this "
+         "again then.";
+}
+
+void TQtPrinter::Started() {
+  TakePage(Destination_.Layout);
+  if (Destination_.Error.empty()) {
+    Pages_ = MakeTarget(Destination_);
+  } else {
+    Fail(Destination_.Error);
+  }
+}
+
 void TQtPrinter::BeginJob(const std::string& title) {
   if (Depth_++ > 0) return;
   LastError_.clear();
@@ -469,12 +551,60 @@ void TQtPrinter::BeginJob(const std::string& title) {
   Documents_ = 0;
   Title_ = title.empty() ? std::string("Print") : title;
   Destination_ = FindDestination();
-  TakePage(Destination_.Layout);
-  if (Destination_.Error.empty()) {
-    Pages_ = MakeTarget(Destination_);
-  } else {
-    Fail(Destination_.Error);
+  Started();
+}
+
+void TQtPrinter::Open(const std::string& title, std::function<void()> opened) {
+  if (Depth_ > 0 || !Beside()) {
+    BeginJob(title);
+    if (opened) opened();
+    return;
   }
+  // Open from now: another print begun while the answer is awaited is
+  // refused (Busy), and its words name this one.
+  Depth_ = 1;
+  LastError_.clear();
+  Failed_ = false;
+  Documents_ = 0;
+  Title_ = title.empty() ? std::string("Print") : title;
+  const TDestinationInputs in = Inputs();
+  IPrintSystem* system = &System();
+  if (!Asks(in)) {
+    Destination_ = Destine(in, *system);
+    Started();
+    if (opened) opened();
+    return;
+  }
+  auto found = std::make_shared<TDestination>();
+  RunThen([found, in, system] { *found = Destine(in, *system); },
+          [this, found, opened = std::move(opened)] {
+            if (Depth_ == 0) return;  // ended while the answer was awaited
+            Destination_ = *found;
+            Started();
+            if (opened) opened();
+          });
+}
+
+void TQtPrinter::Close(std::function<void()> done) {
+  if (Depth_ != 1 || Handing_ || !Beside()) {
+    EndJob();
+    if (done) done();
+    return;
+  }
+  CloseDoc();
+  std::function<void()> handOver = Pages_ ? Pages_->Close(Failed_) : std::function<void()>();
+  if (!handOver) {
+    EndJob();
+    if (done) done();
+    return;
+  }
+  // The command stays open (Busy) until the print system has its pages.
+  Handing_ = true;
+  RunThen(std::move(handOver), [this, done = std::move(done)] {
+    Handing_ = false;
+    EndJob();
+    if (done) done();
+  });
 }
 
 void TQtPrinter::EndJob() {

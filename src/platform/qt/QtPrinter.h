@@ -16,6 +16,10 @@
 // does not answer fails the print in words: nothing is written in its stead.
 // The print system is asked at each print and never before, off the
 // window's thread: the window's events go on while it answers (OnWaiting).
+// A command opened with Open goes on when the answer comes, from whatever
+// event loop runs then (a box or form opened meanwhile included), and so
+// does its hand-over after Close; BeginJob and EndJob wait for the answer
+// where they are called.
 // A command's pages go to the page target (PageTarget.h) picked when it
 // starts.
 #include <QFont>
@@ -107,6 +111,9 @@ class TQtPrinter : public IPrinter {
   // made earlier stays whatever the answer.
   static void Offer(TSetupChoice& choice, const TPrintQueues& queues, bool fresh);
 
+  std::string Busy() const override;
+  void Open(const std::string& title, std::function<void()> opened) override;
+  void Close(std::function<void()> done) override;
   void BeginJob(const std::string& title) override;
   void EndJob() override;
   bool PrintsToFile() const override { return Depth_ > 0 && Destination_.Printer.isEmpty() && !Failed_; }
@@ -133,10 +140,30 @@ class TQtPrinter : public IPrinter {
     int Resolution = kPrinterUnitsPerInch;
     std::string Error;  // why nothing can be printed
   };
+  // What finding the destination reads, copied for a thread of its own.
+  struct TDestinationInputs {
+    std::optional<TSetupChoice> Setup;
+    bool ForcePdf = false;
+    std::string Title;
+    std::filesystem::path Folder;
+    int PdfResolution = kPrinterUnitsPerInch;
+  };
+  TDestinationInputs Inputs() const;
+  // Whether finding the destination asks the print system at all.
+  static bool Asks(const TDestinationInputs& in);
+  static TDestination Destine(const TDestinationInputs& in, IPrintSystem& system);
   IPrintSystem& System();
+  // Whether the print system can be asked beside the window, its answers
+  // coming through the window's event loop.
+  bool Beside() const;
   // Runs `work` on a thread of its own and keeps the window's events going
   // until it is done.
   void RunOff(const std::function<void()>& work);
+  // Runs `work` on a thread of its own, then `then` on the window's thread
+  // when it is done, from whatever event loop runs then.
+  void RunThen(std::function<void()> work, std::function<void()> then);
+  // The command opened: its pages' target made, or its failure kept.
+  void Started();
   struct TQueuesBox;
   std::shared_ptr<TQueuesBox> AskQueues();
   TDestination FindDestination();
@@ -156,6 +183,9 @@ class TQtPrinter : public IPrinter {
   std::optional<TSetupChoice> Setup_;
   int Waiting_ = 0;
   bool Ending_ = false;
+  bool Handing_ = false;  // the command's pages are being handed over
+  // Gone with the printer: an answer that comes later finds nothing to do.
+  std::shared_ptr<int> Alive_ = std::make_shared<int>(0);
   // Questions of Print Setup dialogs that closed before the answer came.
   struct TAsker;
   std::vector<std::unique_ptr<TAsker>> Askers_;

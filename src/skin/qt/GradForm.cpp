@@ -42,7 +42,7 @@ TGradientForm::TGradientForm(TXiGradient& skin, QWidget* parent) : QDialog(paren
   setObjectName(QStringLiteral("GradientForm"));
   // Only the system menu: no minimise, maximise or help buttons.
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                 Qt::MSWindowsFixedSizeDialogHint);
+                 Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint);
   setFixedSize(366, 368);
   setModal(true);
   auto* box = new QVBoxLayout(this);

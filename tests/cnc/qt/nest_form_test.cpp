@@ -17,8 +17,10 @@
 #include "cnc/DXF.h"
 #include "cnc/qt/NestForm.h"
 #include "platform/NumberText.h"
+#include "platform/qt/PageTarget.h"
 #include "platform/qt/QtPrinter.h"
 #include "support/App.h"
+#include "support/WaitUntil.h"
 
 namespace trevona {
 namespace {
@@ -150,6 +152,71 @@ TEST_F(NestFormTest, TheWindowKeepsItsSizeBetweenSheetsOfDifferentSizes) {
     EXPECT_EQ(forward->mapToGlobal(forward->rect().center()), at) << width;
     EXPECT_TRUE(QRect(QPoint(0, 0), form.size()).contains(form.SheetOutline())) << width;
   }
+}
+
+// A print system of the test's own with one queue, the default, that
+// takes every print.
+class TOneQueue : public IPrintSystem {
+ public:
+  TPrintQueues Queues() override { return {TPrintSystemState::Answered, {QStringLiteral("Shop")}, "Shop"}; }
+  TQueuePage Page(const QString&) override { return {TPrintSystemState::Answered, PdfFileLayout(), 600}; }
+  std::string Submit(const QString&, const fs::path&, const std::string& title, const TSubmitOptions&) override {
+    Taken.push_back(title);
+    return {};
+  }
+  std::vector<std::string> Taken;
+};
+
+// The sheet's print asks for paper where it goes to a printer; where it
+// goes into a PDF file, it says so and asks for no paper.
+TEST_F(NestFormTest, ThePrintsQuestionFitsAPrinterOrAFile) {
+  AddPart("Part0", 30, 40);
+  ASSERT_TRUE(Dxf.NestSheets());
+  struct TCase {
+    const char* where;
+    bool toFile;
+    std::string question;
+  };
+  for (const TCase& c :
+       {TCase{"a printer", false,
+              "The printing is about to begin, please make sure it is turned on and loaded with paper.\r\rAre you "
+              "ready to print?"},
+        TCase{"a file", true,
+              "The printing is about to begin: the sheet goes into a PDF file, not to a printer.\r\rAre you ready "
+              "to print?"}}) {
+    SCOPED_TRACE(c.where);
+    TOneQueue queue;
+    TQtPrinter printer(Root / "Prints", c.toFile);
+    printer.SetPrintSystem(&queue);
+    TNestForm form(Dxf, printer, Root / "Data");
+    ASSERT_TRUE(form.ReadLabelFormat());
+    form.ShowNest();
+    std::vector<std::string> asked;
+    form.Ask = [&](const std::string& q) {
+      asked.push_back(q);
+      return true;
+    };
+    QToolButton* print = form.Button("PrintSheet");
+    QTest::mouseClick(print, Qt::LeftButton, {}, print->rect().center());
+    ASSERT_TRUE(test::WaitUntil([&] { return !printer.Waiting(); }));  // the print system's answers
+    EXPECT_EQ(asked, std::vector<std::string>{c.question});
+    EXPECT_EQ(printer.LastError(), "");
+    EXPECT_EQ(printer.Written().size(), c.toFile ? 1u : 0u);
+    EXPECT_EQ(queue.Taken.size(), c.toFile ? 0u : 1u);
+    printer.SetPrintSystem(nullptr);
+  }
+}
+
+TEST_F(NestFormTest, EscapeClosesTheWindow) {
+  AddPart("Part0", 30, 40);
+  ASSERT_TRUE(Dxf.NestSheets());
+  TRecordingPrinter printer;
+  TNestForm form(Dxf, printer, Root / "Data");
+  ASSERT_TRUE(form.ReadLabelFormat());
+  form.ShowNest();
+  ASSERT_TRUE(form.isVisible());
+  QTest::keyClick(&form, Qt::Key_Escape);
+  EXPECT_FALSE(form.isVisible());
 }
 
 TEST_F(NestFormTest, OversizeStopNamesThePartWithoutShowingTheWindow) {

@@ -21,12 +21,15 @@
 #include "projects/ProjectPrinting.h"
 #include "projects/ProjectRecord.h"
 #include "projects/ProjectSession.h"
+#include "room/RoomScene.h"
+#include "view3d/View3D.h"
 #include <QPageSize>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <algorithm>
 #include <QTimer>
+#include <QToolButton>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -211,7 +214,7 @@ TEST_F(ScreenShotWindow, AJobPrintsEveryCabinetOfTheProjectWithItsPictureAndList
   for (const char* name : {"JobPrintingA", "JobPrintingB"}) form.SessionTimer(name)->setInterval(30);
 
   ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("AllCabinetsJobCutList")));
-  ASSERT_TRUE(form.OutputMenus().PrintCommands().JobRunning);
+  ASSERT_TRUE(WaitUntil([&] { return form.OutputMenus().PrintCommands().JobRunning; }));
   // A printed page is a document: each cabinet's starts with its picture
   // and goes on with its list. The last one prints after the job's end.
   auto pictures = [&] {
@@ -252,7 +255,7 @@ TEST_F(ScreenShotWindow, WithoutAPrinterAJobPrintIsOnePdfOfEveryPageInOrderNamed
   ASSERT_TRUE(ReadyJobPrint(none));
 
   ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("AllCabinetsJobCutList")));
-  ASSERT_TRUE(form.OutputMenus().PrintCommands().JobRunning);
+  ASSERT_TRUE(WaitUntil([&] { return form.OutputMenus().PrintCommands().JobRunning; }));
   ASSERT_TRUE(WaitUntil([&] { return !form.OutputMenus().PrintCommands().JobRunning && !form.Printer().Written().empty(); }));
   ExpectNothingMoreOfTheJob(form);
   ASSERT_EQ(form.Printer().Written().size(), 1u);
@@ -384,13 +387,32 @@ TEST_F(ScreenShotWindow, AJobPrintFromARoomPageShowsEachCabinetOnItsOwnPage) {
       if (t->isActive() && t->isSingleShot()) return false;
     return true;
   };
-  for (const char* name : {"ToolBarD", "ToolBarE", "ToolBarG"}) {
+  auto* planButton = form.findChild<QToolButton*>(QStringLiteral("FloorPlanCreator"));
+  ASSERT_NE(planButton, nullptr);
+  // The Setup page last, after the floor plan was made on the Room page:
+  // the view still holds the plan there.
+  for (const char* name : {"ToolBarD", "ToolBarE", "ToolBarG", "ToolBarA"}) {
     SCOPED_TRACE(name);
+    const bool afterPlan = std::string(name) == "ToolBarA";
+    if (afterPlan) {
+      byhand::ShowPage(pages, "ToolBarD");
+      ASSERT_TRUE(WaitUntil(settled));
+      byhand::Press(planButton);
+      ASSERT_TRUE(planButton->isChecked());
+      ASSERT_TRUE(WaitUntil(settled));
+    }
     QWidget* start = pages->findChild<QWidget*>(QString::fromLatin1(name));
     byhand::ShowPage(pages, name);
     ASSERT_EQ(pages->currentWidget(), start);
     ASSERT_TRUE(WaitUntil(settled));
-
+    TGLViewer& viewer = *form.GLSceneViewer1();
+    const scene::TCamera* cameraBefore = viewer.Camera();
+    const QColor backgroundBefore = viewer.Background();
+    const bool planBefore = form.RoomScene().FloorPlan->Visible;
+    if (afterPlan) {
+      ASSERT_TRUE(planBefore);
+      ASSERT_EQ(cameraBefore, form.View3D().View.RoomCamera);
+    }
     const std::size_t printed = form.Printer().Written().size();
     ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("AllCabinetsJobCutList")));
     ASSERT_TRUE(WaitUntil([&] { return !form.OutputMenus().PrintCommands().JobRunning && form.Printer().Written().size() > printed; }));
@@ -433,7 +455,88 @@ TEST_F(ScreenShotWindow, AJobPrintFromARoomPageShowsEachCabinetOnItsOwnPage) {
         EXPECT_NE(p, pictures[i - 1]);
       }
     }
+    // The view is left as it was before the job.
+    EXPECT_EQ(viewer.Camera(), cameraBefore);
+    EXPECT_EQ(viewer.Background(), backgroundBefore);
+    EXPECT_EQ(form.RoomScene().FloorPlan->Visible, planBefore);
   }
+  if (planButton->isChecked()) byhand::Press(planButton);
+}
+
+// One print command, one job: a print commanded while a job print is under
+// way is refused in words, and the job's first page is its first cabinet.
+TEST_F(ScreenShotWindow, APrintCommandedDuringAJobPrintIsNotAPageOfIt) {
+  ASSERT_TRUE(Open("trevona-jobalone"));
+  TMainForm& form = *Form;
+  TNoQueues none;
+  ASSERT_TRUE(ReadyJobPrint(none));
+  form.Cut1().List = {"Row1 Side", "Row2 Bottom"};
+
+  ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("AllCabinetsJobCutList")));
+  ASSERT_TRUE(WaitUntil([&] { return form.OutputMenus().PrintCommands().JobRunning; }));
+  Boxes.Shown.clear();
+  ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("PrintCutList")));
+  ASSERT_EQ(Boxes.Shown.size(), 1u);
+  EXPECT_EQ(Boxes.Shown[0].rfind("The print \"Job print - ", 0), 0u) << Boxes.Shown[0];
+  EXPECT_NE(Boxes.Shown[0].find("is being made: nothing else can be printed until it is done."), std::string::npos)
+      << Boxes.Shown[0];
+  ASSERT_TRUE(WaitUntil([&] { return !form.OutputMenus().PrintCommands().JobRunning && !form.Printer().Written().empty(); }));
+  ExpectNothingMoreOfTheJob(form);
+  ASSERT_EQ(form.Printer().Written().size(), 1u);
+  const fs::path pdf = form.Printer().Written()[0];
+  std::istringstream images(test::RunCommand("pdfimages -list '" + pdf.string() + "'").Output);
+  std::string line;
+  std::getline(images, line);
+  std::getline(images, line);
+  std::vector<int> picturePages;
+  while (std::getline(images, line)) picturePages.push_back(std::atoi(line.c_str()));
+  ASSERT_EQ(picturePages.size(), 3u);
+  EXPECT_EQ(picturePages[0], 1) << "a page before the first cabinet's";
+  EXPECT_EQ(test::RunCommand("pdftotext -f 1 -l 1 '" + pdf.string() + "' -").Output.find("Row1 Side"),
+            std::string::npos);
+}
+
+// "Screen View Only" names what the view holds: the cabinet, the room or
+// its floor plan.
+TEST_F(ScreenShotWindow, AViewPrintIsTitledForWhatTheViewHolds) {
+  ASSERT_TRUE(Open("trevona-viewtitles"));
+  TMainForm& form = *Form;
+  TNoQueues none;
+  ASSERT_TRUE(ReadyJobPrint(none));
+  QTabWidget* pages = form.PageControl();
+  const auto settled = [&] {
+    for (QTimer* t : form.findChildren<QTimer*>())
+      if (t->isActive() && t->isSingleShot()) return false;
+    return true;
+  };
+  auto* planButton = form.findChild<QToolButton*>(QStringLiteral("FloorPlanCreator"));
+  ASSERT_NE(planButton, nullptr);
+  struct TCase {
+    const char* page;
+    bool plan;
+    std::string title;
+  };
+  for (const TCase& c : {TCase{"ToolBarB", false, ""},
+                         TCase{"ToolBarD", false, "Room view - Kitchen - Untitled.kpJ"},
+                         TCase{"ToolBarD", true, "Floor plan - Kitchen - Untitled.kpJ"}}) {
+    SCOPED_TRACE(c.page + std::string(c.plan ? " plan" : ""));
+    byhand::ShowPage(pages, c.page);
+    ASSERT_TRUE(WaitUntil(settled));
+    if (c.plan) {
+      byhand::Press(planButton);
+      ASSERT_TRUE(WaitUntil(settled));
+    }
+    const std::size_t printed = form.Printer().Written().size();
+    const std::string title = c.title.empty() ? "Cabinet view - " + form.Cut1().FileName : c.title;
+    ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("CabinetViewOnly")));
+    ASSERT_TRUE(WaitUntil([&] { return form.Printer().Written().size() > printed; }));
+    const fs::path pdf = form.Printer().Written().back();
+    const std::string info = test::RunCommand("pdfinfo '" + pdf.string() + "'").Output;
+    EXPECT_NE(info.find("Title:           " + title + "\n"), std::string::npos) << info;
+    test::RunCommand("pdftoppm -r 40 -png -singlefile '" + pdf.string() + "' '" + TREVONA_TEST_OUTPUT +
+                     "/view-print-" + (c.plan ? "plan" : c.page) + "'");
+  }
+  if (planButton->isChecked()) byhand::Press(planButton);
 }
 
 }  // namespace
