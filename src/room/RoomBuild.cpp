@@ -104,8 +104,8 @@ void TModelRoomCabinets::DrawFloorPlanCabinet(TFloorSlot& slot, int k, const TFl
   // symbol, meeting at one point: the label right-aligned up to it, the
   // width left-aligned from it. To fit its cabinet the line may be set
   // smaller, down to kLeastLineShare of the plan's text height; the plan's
-  // height is chosen so its figures stand well above the 8 pixels that
-  // still read, and at that share they still do. A cabinet too narrow for
+  // height is chosen for the view it is framed in so that at that share its
+  // figures still stand the 8 pixels that read. A cabinet too narrow for
   // the line at that share keeps the plan's height and takes its width on
   // a second line under the label, each line centred.
   constexpr double kLeastLineShare = 0.75;

@@ -63,13 +63,15 @@ void TRoomFloorPlan::BuildFloorPlan() {
 }
 
 double TRoomFloorPlan::PlanTextHeight() const {
-  // The plan is seen from above in a view about 1.4 times as wide as it is
-  // high; framed whole, its larger extent spans the view. At kPlanTextsAcross
-  // text heights to that extent a text's figures stand at least 8 pixels
-  // high in a view of the window's opening size.
-  constexpr double kViewAspect = 1.4, kPlanTextsAcross = 42.0;
-  const double extent = std::max(Form_.RoomSize.Width, kViewAspect * Form_.RoomSize.Depth);
-  return std::max(Form_.LabelTextHeight, extent / kPlanTextsAcross);
+  // Framed whole in the view, the plan shows at most so many pixels to the
+  // inch that the room's width spans the view's width and its depth the
+  // view's height. A text kTextPixels of them high has figures 8 pixels
+  // high and more even when a cabinet's line is set at three quarters of
+  // it (kLeastLineShare in RoomBuild.cpp).
+  constexpr double kTextPixels = 20.0;
+  const double inchesPerPixel = std::max(Form_.RoomSize.Width / std::max(ViewWidth, 1),
+                                         Form_.RoomSize.Depth / std::max(ViewHeight, 1));
+  return std::max(Form_.LabelTextHeight, kTextPixels * inchesPerPixel);
 }
 
 void TRoomFloorPlan::ShowFloorPlanRoomSize() {

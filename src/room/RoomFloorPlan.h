@@ -18,8 +18,11 @@ class TRoomFloorPlan {
   // floor-plan slot e + 1, placed as in the room; the editor's cabinet is
   // back afterwards and the distances are 0.
   void BuildFloorPlan();
+  // The size in pixels of the view the plan is framed in.
+  int ViewWidth = 837, ViewHeight = 598;
   // The height of the plan's texts: the room's text height, or more in a
-  // large room, so they read in the view that shows the whole plan.
+  // large room or a small view, so they read in the view that shows the
+  // whole plan.
   double PlanTextHeight() const;
   // The floor plan's two room arrows and their texts.
   void ShowFloorPlanRoomSize();

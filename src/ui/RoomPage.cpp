@@ -263,6 +263,10 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
   planClock->setObjectName(QStringLiteral("FloorPlanClock"));
   planClock->setSingleShot(true);
   planClock->setInterval(10);
+  PlanClock_ = planClock;
+  // The plan is framed for the view's size: a view made larger or smaller
+  // frames it again, its texts sized for the new view.
+  Host_.GLSceneViewer1()->installEventFilter(this);
   auto* sizes = new QFormLayout;
   auto* clicks = new TClickFilter(page, [this, planClock](QObject* edit) {
     const QString name = edit->objectName();
@@ -410,6 +414,8 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
       f.FloorPlan().PlanLook.Label = allBlack ? v.BlackPlanFill : v.RedPlanLabel;
       f.FloorPlan().PlanLook.Outline = v.BlackPlan;
       f.FloorPlan().PlanLook.CornerLine = v.BlackCXPlan;
+      f.FloorPlan().ViewWidth = Host_.GLSceneViewer1()->width();
+      f.FloorPlan().ViewHeight = Host_.GLSceneViewer1()->height();
       f.FloorPlan().ClearFloorSlots();
       f.FloorPlan().BuildFloorPlan();
       f.FloorPlan().ShowFloorPlanRoomSize();
@@ -650,6 +656,13 @@ void TRoomPage::FillRoomPickRows() {
 // The plan opens filling the view: as close as the altitude bar goes with
 // the whole plan still in sight (a small room comes nearer, a large one
 // goes further), without changing the altitude the room view keeps.
+bool TRoomPage::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && watched == Host_.GLSceneViewer1() && FloorPlanOn() &&
+      Host_.RoomScene().FloorPlan->Visible)
+    PlanClock_->start();
+  return QObject::eventFilter(watched, event);
+}
+
 void TRoomPage::FitPlanAltitude() {
   scene::TCamera* camera = Host_.View3D().View.RoomCamera;
   auto* bar = static_cast<QScrollBar*>(PageControlOn(Host_, "ToolBarE", "Altitude"));
@@ -676,13 +689,14 @@ void TRoomPage::FitPlanAltitude() {
     return true;
   };
   // A longer focal length shows less: the plan is in sight up to some
-  // altitude and out of it beyond. The longest one in sight, or the bar's
-  // least when none is.
+  // altitude and out of it beyond. The longest one in sight; a view
+  // smaller than the window's opening size may need one below the bar's
+  // least.
   auto inSight = [&](int altitude) {
     camera->FocalLength = float(altitude);
     return fits();
   };
-  int altitude = bar->minimum(), outOfSight = bar->maximum() + 1;
+  int altitude = 1, outOfSight = bar->maximum() + 1;
   if (inSight(bar->maximum())) altitude = bar->maximum();
   else
     while (outOfSight - altitude > 1) {

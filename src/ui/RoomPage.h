@@ -9,6 +9,8 @@
 #include <memory>
 
 class QAction;
+class QEvent;
+class QTimer;
 class QToolButton;
 class QWidget;
 
@@ -51,6 +53,9 @@ class TRoomPage : public QObject {
   // floor and the labels.
   void DressRoomAgain(bool doorsAndRoom);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void CreateWindowViewActions();  // Winter/River and the window styles (RoomWindowView.cpp)
   void FitPlanAltitude();          // the floor plan framed whole
@@ -64,6 +69,7 @@ class TRoomPage : public QObject {
   IRoomDressing* DressingBefore_ = nullptr;
   IRoomCabinets* CabinetsBefore_ = nullptr;
   std::array<QAction*, kRoomCount> RoomActions_{};
+  QTimer* PlanClock_ = nullptr;  // "FloorPlanClock": the plan built and framed again
 };
 
 }  // namespace trevona

@@ -9,8 +9,10 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <vector>
 
 #include "cabinet/CabinetSession.h"
+#include "cabinet/Fraction.h"
 #include "skin/qt/WqStatusBar.h"
 #include "ui/FormTools.h"
 #include "ui/PageHost.h"
@@ -33,27 +35,45 @@ QTimer* OneShot(QObject* owner, const char* name, int ms) {
 TSessionCommands::TSessionCommands(IPageHost& host) : Host_(host) {
   QMainWindow& window = Host_.Window();
   // ---- status bars: small read-outs of the working cabinet ----
-  auto addBar = [&window](const char* name, std::initializer_list<std::pair<const char*, int>> panels) {
+  // A length panel holds the longest length any unit mode writes for a
+  // cabinet: three whole figures and the finest fraction.
+  const double longest = 888 + 31.0 / 32.0;
+  std::vector<QString> lengths;
+  for (TUnitMode mode : {TUnitMode::Fractions, TUnitMode::Decimals, TUnitMode::Millimetres})
+    lengths.push_back(Q(LengthText(longest, mode, true)));
+  struct TPanelRow {
+    const char* Text;
+    int Width;
+    bool Length = false;
+  };
+  auto addBar = [&window, &lengths](const char* name, std::initializer_list<TPanelRow> panels, int stretch = 0) {
     auto* bar = new TWqStatusBar(window.statusBar());
     bar->setObjectName(QString::fromUtf8(name));
     // A panel is never narrower than its text with the bevel, the gap to the
     // next panel and the text borders around it; the bar asks for them all.
+    // A length's panel is one any length fits in.
     const QFontMetrics metrics(bar->font());
+    const int around = 8 + 2 * bar->TextBorder;
     int total = bar->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    for (auto [text, width] : panels) {
-      width = std::max(width, metrics.horizontalAdvance(QString::fromUtf8(text)) + 8 + 2 * bar->TextBorder);
+    for (auto [text, width, length] : panels) {
+      const QString shown = QString::fromUtf8(text);
+      width = std::max(width, metrics.horizontalAdvance(shown) + around);
+      if (length)
+        for (const QString& sample : lengths) width = std::max(width, metrics.horizontalAdvance(sample) + around);
       total += width;
-      TWqStatusPanel& panel = bar->AddPanel(QString::fromUtf8(text), width);
+      TWqStatusPanel& panel = bar->AddPanel(shown, width);
       panel.SetBevel(TVxPanelBevelStyle::Raised);
       panel.Colors = {13624553, 12114140, 0xFFFFFF, 27035, 11753728};
     }
     bar->setMinimumWidth(std::max(170, total));
-    window.statusBar()->addPermanentWidget(bar);
+    window.statusBar()->addPermanentWidget(bar, stretch);
   };
-  addBar("StatusSettings", {{"Dims:", 57}, {"48", 50}});
-  addBar("StatusBar1", {{"48", 57}, {"36", 66}, {"24", 50}});
+  addBar("StatusSettings", {{"Dims:", 57}, {"48", 50, true}});
+  addBar("StatusBar1", {{"48", 57, true}, {"36", 66, true}, {"24", 50, true}});
   addBar("StatusBar2", {{"Doors:", 57}, {"2 Panel", 66}, {"Multi: Off", 50}});
-  addBar("StatusBar3", {{"Cabinet:", 57}, {"Untitled.k3D", 50}});
+  // The cabinet's name takes what room the window has left; a longer one
+  // is cut short with an ellipsis.
+  addBar("StatusBar3", {{"Cabinet:", 57}, {"Untitled.k3D", 50}}, 1);
 
   // ---- menus and actions ----
   QMenu* file = FindOrAddMenu(window.menuBar(), "FileMenu", "File");

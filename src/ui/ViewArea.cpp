@@ -60,6 +60,9 @@ TViewArea::TViewArea(IPageHost& host) : Host_(host) {
   const bool drawable = TGLViewer::OpenGLAvailable();
   GLSceneViewer1_ = new TGLViewer(drawable ? Host_.ViewArea() : nullptr);
   GLSceneViewer1_->setObjectName("GLSceneViewer1");
+  // The least view the floor plan's texts read in, framed whole; the
+  // window goes no smaller.
+  GLSceneViewer1_->setMinimumSize(kLeastViewSize);
   GLSceneViewer1_->SetScene(&Host_.View3D().Scene);
   GLSceneViewer1_->SetCamera(Host_.View3D().View.CabinetCamera);
   GLSceneViewer1_->SetBackground(ScreenColor);

@@ -74,6 +74,7 @@ class TViewArea : public QObject {
   void SetUpRoomPages();
   void ShowSmallView(bool on);
   static constexpr QSize kSmallViewSize{200, 240};
+  static constexpr QSize kLeastViewSize{384, 384};
 
  private:
   void RenderingEnding(QTimer* followUp);

@@ -170,11 +170,11 @@ void TGLRenderer::DrawItem(const TDrawItem& item) {
   glPopMatrix();
 }
 
-// A text: first its outer ring, then its inner ring, each the glyphs drawn
-// again a pixel or two aside on the screen in every direction, then the
-// letters themselves, unlit, in their picture's or their own colour. The
-// rings test depth against what is already drawn but leave no depth of
-// their own, so the letters always cover them.
+// A text: first its outer ring where it has one, then its inner ring, each
+// the glyphs drawn again a pixel or two aside on the screen in every
+// direction, then the letters themselves, unlit, in their picture's or
+// their own colour. The rings test depth against what is already drawn but
+// leave no depth of their own, so the letters always cover them.
 void TGLRenderer::DrawText(const TDrawItem& item, const float* projection, int width, int height) {
   const TMaterial& m = *item.Material;
   if (m.PolygonMode != TPolygonMode::Fill) {
@@ -199,6 +199,7 @@ void TGLRenderer::DrawText(const TDrawItem& item, const float* projection, int w
   glDepthMask(GL_FALSE);
   glMatrixMode(GL_PROJECTION);
   for (const int ring : {2, 1}) {
+    if (ring == 2 && !inks.OuterRing) continue;
     const TColor& ink = ring == 2 ? inks.Outer : inks.Inner;
     glColor4f(ink.r, ink.g, ink.b, 1);
     for (int dy = -ring; dy <= ring; ++dy)
@@ -287,12 +288,14 @@ void TGLRenderer::Render(const TDrawList& list, const TViewCamera& camera, int w
 
   std::vector<const TDrawItem*> transparent, texts;
   for (const TDrawItem& item : list.Items) {
-    if (item.Text && !item.Lines)
-      texts.push_back(&item);
-    else if (item.Transparent)
+    if (item.Text && !item.Lines) {
+      // Edge on, a label is no more than its rings: a box of dashes.
+      if (!TextSeenEdgeOn(item, camera.Position)) texts.push_back(&item);
+    } else if (item.Transparent) {
       transparent.push_back(&item);
-    else
+    } else {
       DrawItem(item);
+    }
   }
   auto distance = [&](const TDrawItem* i) { return Length(i->Centre - camera.Position); };
   // Texts over everything opaque, far to near, so a nearer text's letters

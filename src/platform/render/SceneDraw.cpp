@@ -250,7 +250,20 @@ TTextInks TextInks(const TColor& fill) {
   const TColor black{0, 0, 0, 1}, white{1, 1, 1, 1};
   const double l = RelativeLuminance(fill);
   const bool darkRing = ContrastRatio(l, 0) >= ContrastRatio(l, 1);
-  return {fill, darkRing ? black : white, darkRing ? white : black};
+  // A background below 4.5:1 from both black and white does not exist; one
+  // below 4.5:1 from both the fill and its inner ring does unless the fill
+  // is within 1.037:1 of the outer ring's colour.
+  const bool outerRing = ContrastRatio(l, darkRing ? 1 : 0) > 1.037;
+  return {fill, darkRing ? black : white, darkRing ? white : black, outerRing};
+}
+
+bool TextSeenEdgeOn(const TDrawItem& item, const TVec3d& eye) {
+  // The glyphs lie in the text's own XY plane: its Z axis is their normal.
+  const TVec3d normal{item.World[8], item.World[9], item.World[10]};
+  const TVec3d toEye = eye - item.Centre;
+  const double lengths = Length(normal) * Length(toEye);
+  if (!(lengths > 0)) return false;
+  return std::abs(Dot(normal, toEye)) < 0.2 * lengths;
 }
 
 TColor TextFill(const TMaterial& material, const TColor* pictureMean) {

@@ -48,14 +48,16 @@ struct TDrawList {
 };
 
 // The colours a 3D text is drawn in. The fill is the text's own colour,
-// unlit, so no light dims it; around the glyphs lie two thin rings, the
-// inner one black or white (whichever stands further from the fill), the
-// outer one the other. Every label then shows both black and white beside
-// whatever lies behind it, and one of them stands at least 4.5:1 from any
-// colour, so the letters read over a white floor, dark wood or a blue
-// screen alike.
+// unlit, so no light dims it. Around the glyphs lies a thin ring, black or
+// white, whichever stands further from the fill; over whatever lies behind
+// the text either the fill or that ring stands at least 4.5:1 from it when
+// the fill is itself (nearly) black or white. A fill between the two also
+// gets an outer ring of the other, so the letters read over a white floor,
+// dark wood or a blue screen alike. The outer ring is left off where it
+// would be the fill's own colour: it would only join the letters into a box.
 struct TTextInks {
   scene::TColor Fill, Inner, Outer;
+  bool OuterRing = true;
 };
 TTextInks TextInks(const scene::TColor& fill);
 // The colour a text's material shows unlit: its picture's mean colour when
@@ -65,6 +67,12 @@ scene::TColor TextFill(const scene::TMaterial& material, const scene::TColor* pi
 // two luminances, 1:1 to 21:1, as the readability of texts is judged.
 double RelativeLuminance(const scene::TColor& c);
 double ContrastRatio(double luminanceA, double luminanceB);
+
+// Whether a text is seen so nearly edge on from `eye` that its letters
+// would be a smear of rings: its face turned away from the eye by more than
+// about 78 degrees, where the letters keep less than a fifth of their
+// height.
+bool TextSeenEdgeOn(const TDrawItem& item, const TVec3d& eye);
 
 // Builds the mesh of a 3D text; the window layer supplies one that uses real
 // fonts. Without it texts are not drawn.

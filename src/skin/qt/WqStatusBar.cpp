@@ -1,11 +1,13 @@
 #include "skin/qt/WqStatusBar.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QToolTip>
+#include <algorithm>
 #include <stdexcept>
 
 #include "skin/SkinScheme.h"
@@ -84,6 +86,24 @@ TStatusLayout TWqStatusBar::Layout() const {
   return LayoutStatusPanels(sizes, {0, 0, width(), height()}, scroll);
 }
 
+// Inside the bevel and the text border on either side.
+QRect TWqStatusBar::TextRect(const TPanelRect& panel) const {
+  return QRect(panel.Left + 2 + TextBorder, panel.Top, panel.Right - panel.Left - 4 - 2 * TextBorder,
+               panel.Bottom - panel.Top - 1);
+}
+
+QRect TWqStatusBar::TextRect(int index) const {
+  const TStatusLayout layout = Layout();
+  return TextRect(layout.Rects.at(static_cast<std::size_t>(index)));
+}
+
+// A text wider than its panel shows that it goes on, not a clipped letter.
+QString TWqStatusBar::Elided(const TWqStatusPanel& panel, int room) const {
+  return QFontMetrics(font()).elidedText(panel.text(), Qt::ElideRight, std::max(room, 0));
+}
+
+QString TWqStatusBar::ShownText(int index) const { return Elided(GetItem(index), TextRect(index).width()); }
+
 void TWqStatusBar::paintEvent(QPaintEvent*) {
   ++PaintCount;
   QPainter p(this);
@@ -145,9 +165,10 @@ void TWqStatusBar::paintEvent(QPaintEvent*) {
     } else {
       p.fillRect(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top), SkinQColor(brush));
     }
-    const QRect text(r.Left + 1 + TextBorder, r.Top, r.Right - r.Left - 2 - 2 * TextBorder, r.Bottom - r.Top);
+    const QRect text = TextRect(layout.Rects[static_cast<std::size_t>(i)]);
     p.setPen(SkinQColor(textColour));
-    p.drawText(text, static_cast<int>(panel.Alignment | Qt::AlignVCenter) | Qt::TextSingleLine, panel.text());
+    p.drawText(text, static_cast<int>(panel.Alignment | Qt::AlignVCenter) | Qt::TextSingleLine,
+               Elided(panel, text.width()));
   }
 }
 

@@ -2,6 +2,7 @@
 // A status bar that paints its own row of gradient panels, each with its
 // bevel, colours and text; linked to the skin it takes the skin's colours at
 // every paint.
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <memory>
@@ -71,6 +72,10 @@ class TWqStatusBar : public QWidget {
 
   // The panel layout of the current size.
   TStatusLayout Layout() const;
+  // Where a panel's text goes in that layout, and the text as it is painted
+  // there: whole where it fits, else cut short with "…".
+  QRect TextRect(int index) const;
+  QString ShownText(int index) const;
   int PaintCount = 0;
   void PanelChanged() { repaint(); }
 
@@ -84,6 +89,8 @@ class TWqStatusBar : public QWidget {
 
  private:
   int PanelWidth(const TWqStatusPanel& panel) const;
+  QRect TextRect(const TPanelRect& panel) const;
+  QString Elided(const TWqStatusPanel& panel, int room) const;
   std::vector<std::unique_ptr<TWqStatusPanel>> Panels_;
 };
 

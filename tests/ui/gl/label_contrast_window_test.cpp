@@ -20,10 +20,13 @@
 #include "GlApp.h"
 #include "GlWindow.h"
 #include "ScreenLook.h"
+#include "platform/Image.h"
 #include "platform/qt/GLViewer.h"
 #include "platform/scene/Scene.h"
 #include "room/RoomScene.h"
 #include "skin/SkinScheme.h"
+#include "support/ByHand.h"
+#include "ui/ViewCommands.h"
 #include "ui/MainForm.h"
 #include "view3d/View3D.h"
 
@@ -50,10 +53,16 @@ double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min
 // The label reads when a twentieth of its pixels, no fewer than a thin
 // outline or the strokes of its letters make, stand at least 4.5:1 from
 // that colour.
+//
+// A ring of the letters' own colour around them joins them into a box and
+// fills the holes of small figures ("5 1/2" reads "512"): the share of the
+// label's pixels (as above) in its letters' colour, black or white, stays
+// below what the letters with such a ring cover.
 struct TReading {
   std::string Text;
   double Contrast = 0;
   double Behind = 0;  // the luminance around it
+  double Ink = 0;     // the share of its pixels in the letters' colour (0 when neither black nor white)
 };
 
 class LabelContrast : public test::GlWindow, public ::testing::WithParamInterface<int> {
@@ -116,20 +125,41 @@ class LabelContrast : public test::GlWindow, public ::testing::WithParamInterfac
       std::nth_element(around.begin(), around.begin() + std::ptrdiff_t(around.size() / 2), around.end());
       const double behind = around[around.size() / 2];
       std::vector<double> contrasts;
+      int black = 0, white = 0;
       for (int y = std::max(0, int(own.Top) - 2); y <= std::min(screen.height() - 1, int(own.Bottom) + 2); ++y)
-        for (int x = std::max(0, int(own.Left) - 2); x <= std::min(screen.width() - 1, int(own.Right) + 2); ++x)
-          contrasts.push_back(Contrast(Luminance(screen.pixel(x, y)), behind));
+        for (int x = std::max(0, int(own.Left) - 2); x <= std::min(screen.width() - 1, int(own.Right) + 2); ++x) {
+          const double l = Luminance(screen.pixel(x, y));
+          contrasts.push_back(Contrast(l, behind));
+          black += l < 0.01;
+          white += l > 0.9;
+        }
       std::sort(contrasts.begin(), contrasts.end());
-      readings.push_back({label->Text, contrasts[contrasts.size() * 19 / 20], behind});
+      const int letters = LettersColour(*label);
+      readings.push_back({label->Text, contrasts[contrasts.size() * 19 / 20], behind,
+                          letters < 0 ? 0.0 : double(letters == 0 ? black : white) / double(contrasts.size())});
     }
     std::ostringstream line;
     double least = 21;
     for (const TReading& r : readings) least = std::min(least, r.Contrast);
     line << "contrast " << Scheme << " " << page << ": " << readings.size() << " labels, least " << least << " (";
-    for (const TReading& r : readings) line << " \"" << r.Text << "\" " << r.Contrast;
+    for (const TReading& r : readings) line << " \"" << r.Text << "\" " << r.Contrast << " ink " << r.Ink;
     line << " )";
     std::cout << line.str() << std::endl;
     return readings;
+  }
+  // The colour of the label's letters, from their picture or their own
+  // colour: 0 black, 1 white, -1 neither.
+  static int LettersColour(const TSpaceText& label) {
+    const TMaterial& m = label.Material;
+    float rgb[3] = {m.Front.Diffuse.r + m.Front.Emission.r, m.Front.Diffuse.g + m.Front.Emission.g,
+                    m.Front.Diffuse.b + m.Front.Emission.b};
+    if (m.Texture.Enabled && m.Texture.Image) {
+      const auto* image = static_cast<const TImage*>(m.Texture.Image.get());
+      if (!image || image->Pixels.size() < 3) return -1;
+      for (int c = 0; c < 3; ++c) rgb[c] = image->Pixels[std::size_t(c)] / 255.f;
+    }
+    const float least = std::min({rgb[0], rgb[1], rgb[2]}), most = std::max({rgb[0], rgb[1], rgb[2]});
+    return most < 0.1f ? 0 : least > 0.9f ? 1 : -1;
   }
   static void Gather(const TNode& node, std::vector<const TSpaceText*>& out) {
     if (!node.Visible) return;
@@ -139,12 +169,20 @@ class LabelContrast : public test::GlWindow, public ::testing::WithParamInterfac
   }
   // Every label read on the page at least 4.5:1; `least` the labels a page
   // shows at least.
-  void ExpectReadable(const std::string& page, std::size_t least, const TNode* hidden = nullptr) {
+  std::vector<TReading> ExpectReadable(const std::string& page, std::size_t least, const TNode* hidden = nullptr) {
     const std::vector<TReading> readings = Read(page, hidden);
     EXPECT_GE(readings.size(), least) << Scheme << " " << page;
     for (const TReading& r : readings)
       EXPECT_GE(r.Contrast, 4.5) << Scheme << " " << page << " \"" << r.Text << "\" over luminance " << r.Behind;
+    return readings;
   }
+  // Every black or white label's letters stand without a ring of their own
+  // colour.
+  void ExpectOpenLetters(const std::string& page, const std::vector<TReading>& readings) {
+    for (const TReading& r : readings)
+      EXPECT_LT(r.Ink, kInkWithRing) << Scheme << " " << page << " \"" << r.Text << "\"";
+  }
+  static constexpr double kInkWithRing = 0.45;
 
   TGLViewer* Viewer = nullptr;
   std::string Scheme;
@@ -156,7 +194,18 @@ TEST_P(LabelContrast, CabinetLabelsRead) {
   ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarB"));
   ASSERT_NO_FATAL_FAILURE(Click("AddMullion"));
   ASSERT_TRUE(Form->View3D().Cab.SectTextA->IsShown());
-  ExpectReadable("cabinet", 3);
+  ExpectOpenLetters("cabinet", ExpectReadable("cabinet", 3));
+}
+
+// Views > Shop Drawing, the printable drawing on white: its labels stand on
+// the plain page as black figures on white, no black ring making a box of
+// each.
+TEST_P(LabelContrast, ShopDrawingLabelsAreBlackOnWhite) {
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarB"));
+  ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->ViewCommands().ViewAction("ShopDrawing")));
+  Quiet();
+  ASSERT_TRUE(Form->View3D().ShopDrawing);
+  ExpectOpenLetters("shop", ExpectReadable("shop", 3));
 }
 
 // Three cabinets, a table, a chair and a fridge: the room's size, the wall
@@ -171,6 +220,48 @@ TEST_P(LabelContrast, RoomAndFloorPlanLabelsRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, LabelContrast, ::testing::Range(0, 5));
+
+// The cabinet's side labels ("UnFinished") face left and right, and the
+// Cabinet page's camera sees them nearly edge on: no sliver of white and
+// black shows where they stand, as no label stands there to read.
+using EdgeOnLabels = LabelContrast;
+TEST_P(EdgeOnLabels, ALabelSeenEdgeOnLeavesNoSliver) {
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarB"));
+  Quiet();
+  const QImage screen = test::ScreenOf(*Viewer);
+  screen.save(QString::fromStdString((fs::path(TREVONA_TEST_OUTPUT) / "label_edge_on_cabinet.png").string()));
+  std::vector<const TSpaceText*> labels;
+  Gather(Form->View3D().Scene.Root(), labels);
+  const TViewCamera eye = Viewer->ViewCamera();
+  const int w = Viewer->width(), h = Viewer->height();
+  int sides = 0;
+  for (const char* name : {"FinshedL", "FinshedR"}) {
+    SCOPED_TRACE(name);
+    const TNode* side = Form->View3D().Scene.Find(name);
+    ASSERT_NE(side, nullptr);
+    if (!side->IsShown() || static_cast<const TSpaceText*>(side)->Text.empty()) continue;
+    ++sides;
+    const TScreenBox box = test::Project(eye, side->WorldBounds(false), w, h);
+    ASSERT_TRUE(box.Inside(w, h));
+    EXPECT_LT(std::min(box.Width(), box.Height()), 8) << "not edge on";
+    int ring = 0;
+    for (int y = int(box.Top) - 2; y <= int(box.Bottom) + 2; ++y)
+      for (int x = int(box.Left) - 2; x <= int(box.Right) + 2; ++x) {
+        if (x < 0 || y < 0 || x >= screen.width() || y >= screen.height()) continue;
+        bool other = false;  // where another label stands
+        for (const TSpaceText* label : labels)
+          if (label != side) {
+            const TScreenBox b = test::Project(eye, label->WorldBounds(false), w, h);
+            other = other || (x >= b.Left - 3 && x <= b.Right + 3 && y >= b.Top - 3 && y <= b.Bottom + 3);
+          }
+        const QRgb p = screen.pixel(x, y);
+        ring += !other && (std::min({qRed(p), qGreen(p), qBlue(p)}) >= 245 || std::max({qRed(p), qGreen(p), qBlue(p)}) <= 10);
+      }
+    EXPECT_LE(ring, 2) << "pixels of a ring";
+  }
+  EXPECT_EQ(sides, 2);
+}
+INSTANTIATE_TEST_SUITE_P(FirstScheme, EdgeOnLabels, ::testing::Values(0));
 
 }  // namespace
 }  // namespace trevona

@@ -99,6 +99,8 @@ class RoomTexts : public test::GlWindow {
     ASSERT_EQ(Form->CabForm().Rooms().Furnishings(0), table ? 3 : 1);
   }
 
+  void ExpectWholePlanToRead(const std::string& shot, bool linesAsAtOpening);
+
   TGLViewer* Viewer = nullptr;
 };
 
@@ -274,26 +276,27 @@ TEST_F(RoomTexts, DimensionsAndLabelsKeepToWhatTheyName) {
   }
 }
 
-// A 300 x 200 room's floor plan opens showing the whole room, and every
-// text on it (the room's size, each cabinet's label, width and depth) reads
-// at least 8 pixels high in that view: the figures' own pixels, in their
-// colours on the white page, measured across their lines.
-TEST_F(RoomTexts, ALargeRoomsFloorPlanOpensWholeWithTextsToRead) {
-  ASSERT_NO_FATAL_FAILURE(Kitchen(66, false));
-  Answer(300);
-  ASSERT_NO_FATAL_FAILURE(Click("RoomWidthEdit"));
-  Answer(200);
-  ASSERT_NO_FATAL_FAILURE(Click("RoomDepthEdit"));
-  ASSERT_NO_FATAL_FAILURE(Click("FloorPlanCreator"));
-  const QImage plan = Save("room_texts_large_plan.png");
+// The floor plan as the screen shows it (saved as `shot`) is whole in the
+// view, and every text on it (the room's size, each cabinet's label, width
+// and depth) reads at least 8 pixels high: the figures' own pixels, in their
+// colours on the white page, measured across their lines. With
+// `linesAsAtOpening`, the view of the window's opening size, the 30 and
+// 36 in. cabinets' labels and widths read as one line, "A1: 30", and a 12 in.
+// filler's width stands under its label; in a smaller view any may.
+void RoomTexts::ExpectWholePlanToRead(const std::string& shot, bool linesAsAtOpening) {
+  const QImage plan = Save(shot);
   const int w = plan.width(), h = plan.height();
   TRoomScene& room = Form->RoomScene();
   ASSERT_TRUE(room.FloorPlan->IsShown());
-  ASSERT_FLOAT_EQ(room.Floor->Width, 300);
   for (const TNode* n : {static_cast<const TNode*>(room.FTWArrow1), static_cast<const TNode*>(room.LFDArrow1),
                          static_cast<const TNode*>(room.FTWText1), static_cast<const TNode*>(room.LFDText1)}) {
     const TScreenBox b = OnScreen(n->WorldBounds(false));
     EXPECT_TRUE(b.Inside(w, h)) << n->Name() << " " << b.Left << "," << b.Top << " " << b.Right << "," << b.Bottom;
+  }
+  for (int k = 0; k < 3; ++k) {
+    const TScreenBox b = OnScreen(ShownBox(*room.FloorSlots[std::size_t(k)].Floor));
+    EXPECT_TRUE(b.Inside(w, h)) << "cabinet " << k + 1 << " " << b.Left << "," << b.Top << " " << b.Right << ","
+                                << b.Bottom;
   }
   using TInk = bool (*)(QRgb);
   const TInk black = [](QRgb p) { return std::max({qRed(p), qGreen(p), qBlue(p)}) < 90; };
@@ -323,9 +326,7 @@ TEST_F(RoomTexts, ALargeRoomsFloorPlanOpensWholeWithTextsToRead) {
     EXPECT_GE(std::min(drawn.Width(), drawn.Height()) + 1, 8) << drawn.Width() + 1 << "x" << drawn.Height() + 1;
     inked[text] = drawn;
   }
-  // The 30 and 36 in. cabinets' labels and widths read as one line, "A1: 30",
-  // on the screen; the 12 in. filler's width stands under its label.
-  for (int k = 0; k < 3; ++k) {
+  for (int k = 0; k < 3 && linesAsAtOpening; ++k) {
     const TSpaceText *label = nullptr, *width = nullptr;
     for (const auto& child : room.FloorSlots[std::size_t(k)].FL->Children())
       if (child->Kind() == TNodeKind::SpaceText && child->Visible) {
@@ -341,6 +342,43 @@ TEST_F(RoomTexts, ALargeRoomsFloorPlanOpensWholeWithTextsToRead) {
         << a.Left << "," << a.Top << " " << a.Right << "," << a.Bottom << " / " << b.Left << "," << b.Top << " "
         << b.Right << "," << b.Bottom;
   }
+}
+
+// A 300 x 200 room's floor plan opens showing the whole room, its texts
+// read.
+TEST_F(RoomTexts, ALargeRoomsFloorPlanOpensWholeWithTextsToRead) {
+  ASSERT_NO_FATAL_FAILURE(Kitchen(66, false));
+  Answer(300);
+  ASSERT_NO_FATAL_FAILURE(Click("RoomWidthEdit"));
+  Answer(200);
+  ASSERT_NO_FATAL_FAILURE(Click("RoomDepthEdit"));
+  ASSERT_NO_FATAL_FAILURE(Click("FloorPlanCreator"));
+  ASSERT_FLOAT_EQ(Form->RoomScene().Floor->Width, 300);
+  ExpectWholePlanToRead("room_texts_large_plan.png", true);
+}
+
+// In an 800 x 600 window (or as near as the window goes) the plan of a
+// kitchen whose last cabinet stands in the right-hand corner opens whole,
+// its texts read; made as small as the window goes while the plan shows,
+// and back to the opening size, the plan is framed again and its texts
+// still read.
+TEST_F(RoomTexts, ThePlanIsWholeAndReadsInASmallWindow) {
+  const QSize opening = Form->size(), least = Form->minimumSizeHint();
+  auto resize = [&](QSize size) {
+    size = size.expandedTo(least);
+    Form->resize(size);
+    ASSERT_TRUE(test::WaitUntil([&] { return Form->size() == size; }))
+        << Form->width() << "x" << Form->height() << " for " << size.width() << "x" << size.height();
+    Quiet();
+  };
+  ASSERT_NO_FATAL_FAILURE(resize({800, 600}));
+  ASSERT_NO_FATAL_FAILURE(Kitchen(204, false));
+  ASSERT_NO_FATAL_FAILURE(Click("FloorPlanCreator"));
+  ExpectWholePlanToRead("room_texts_small_plan.png", false);
+  ASSERT_NO_FATAL_FAILURE(resize(opening));
+  ExpectWholePlanToRead("room_texts_plan_made_large.png", true);
+  ASSERT_NO_FATAL_FAILURE(resize(least));
+  ExpectWholePlanToRead("room_texts_plan_made_least.png", false);
 }
 
 }  // namespace
