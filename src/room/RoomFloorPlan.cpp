@@ -59,11 +59,7 @@ void TRoomFloorPlan::BuildFloorPlan() {
     fs.Floor->Visible = true;
   }
   src.RestoreCabinet();
-  P.DistanceA = 0;
-  P.DistanceB = 0;
-  // Both tabs show the distances the next placement uses.
-  P.PositionA = P.FPositionA = "0";
-  P.PositionB = P.FPositionB = "0";
+  P.ZeroDistances();
 }
 
 double TRoomFloorPlan::PlanTextHeight() const {
