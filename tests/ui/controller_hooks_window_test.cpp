@@ -64,7 +64,7 @@ struct TControllerRow {
 
 template <class T>
 std::pair<std::unique_ptr<QObject>, std::vector<TProbe>> Another(TMainForm& form) {
-  return {std::make_unique<T>(form), {}};
+  return {std::unique_ptr<QObject>(std::make_unique<T>(form)), std::vector<TProbe>{}};
 }
 
 const TControllerRow kControllers[] = {
@@ -181,7 +181,8 @@ TEST_F(ControllerHooks, ControllersLetGoInEitherOrder) {
       EXPECT_EQ(hook->Top(), secondOwner) << "the second's hook is no longer the one that runs";
     }
     second.Controller.reset();
-    ExpectLetGo(second);
+    for (const THookSeen* hook : second.Hooks) EXPECT_FALSE(hook->Held()) << "the second's hook is still in its slot";
+    for (const auto& [name, reaches] : second.Probes) EXPECT_FALSE(reaches()) << name;
     // The slots the first hooked run what was there before either came.
     for (const THookSeen* hook : first.Hooks) EXPECT_EQ(hook->Top(), hook->Below) << "the window's handler is not back";
   }
