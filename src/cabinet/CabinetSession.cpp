@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "cabinet/WoodForm.h"
-#include "platform/FileDurability.h"
+#include "platform/Files.h"
 
 namespace trevona {
 

@@ -68,7 +68,7 @@ std::string TDxfPartsList::Line(std::string_view fileName, const TWoodDims& part
                                 FloatText(part.Length),
                                 FloatText(part.Depth),
                                 ListField(stock),
-                                "A" + std::to_string(static_cast<long long>(part.FileCount) + 1),
+                                std::string("A").append(std::to_string(static_cast<long long>(part.FileCount) + 1)),
                                 ListField(cabinet),
                                 ListField(project)};
   std::string line;

@@ -101,10 +101,12 @@ std::vector<TPartDescriptor> BuildCarcassFrameMembers() {
     part.ExtraWork = m.Holes;
     part.Machining = {m.Mill};
     const bool rail = m.Allowance != nullptr, left = i < 4;
+    // The placements are made and moved in: GCC 12 takes a C string copied
+    // into a string for one that may overlap it, and warns (-Wrestrict).
     if (rail)
-      part.Placement[1] = "0.65";
+      part.Placement[1] = std::string("0.65");
     else if (left)
-      part.Placement[0] = "2";
+      part.Placement[0] = std::string("2");
   }
 
   add(&Single<&S::NailerA>, "Nailer(s)", "NailerA", "Nailer", Category::CabinetNailers, "NailerA", &Nailer);

@@ -1,6 +1,7 @@
 #include "cutlist/DrawerParts.h"
 
 #include <string>
+#include <utility>
 
 #include "cnc/DXFForm.h"
 #include "cnc/MillingPositions.h"
@@ -111,9 +112,7 @@ std::vector<TPartDescriptor> BuildDrawerMembers() {
     part.Group = Padded(word, suffix);
     part.GroupUncompressed = Padded(word, position);
     part.Code = code + position;
-    part.Placement[0] = "1";
-    part.Placement[1] = "1";
-    return part;
+    return part;  // placed at "1", "1", the descriptor's own first placement
   };
   for (TPosition p : Positions()) {
     TPartDescriptor& face = add(&Drawer<&TCabinetScene::DrawerFace>, p, "Drawer Face(s)", "DwFace");
@@ -126,13 +125,15 @@ std::vector<TPartDescriptor> BuildDrawerMembers() {
     face.Allowances = &FaceAllowances;
   }
   auto box = [&](TSceneObjectOf object, TPosition p, const char* word, const char* code, int k, const char* kind,
-                 const char* label, const char* x, const char* y) -> TPartDescriptor& {
+                 const char* label, std::string x, std::string y) -> TPartDescriptor& {
     TPartDescriptor& part = add(object, p, word, code);
     part.Category = k;
     part.Kind = kind;
     part.Label = label;
-    part.Placement[0] = x;
-    part.Placement[1] = y;
+    // Moved in whole: GCC 12 takes a copy of a C string into a string for
+    // one that may overlap it and warns (-Wrestrict) where it cannot.
+    part.Placement[0] = std::move(x);
+    part.Placement[1] = std::move(y);
     return part;
   };
   for (TPosition p : Positions()) {

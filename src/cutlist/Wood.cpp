@@ -12,7 +12,7 @@
 
 #include "cabinet/Fraction.h"
 #include "dialogs/MessageBoxes.h"
-#include "platform/FileDurability.h"
+#include "platform/Files.h"
 #include "platform/NumberText.h"
 
 namespace trevona {

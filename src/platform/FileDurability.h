@@ -1,12 +1,7 @@
 #pragma once
-// How far a write of a whole file goes before it counts as done. The plain
-// writers of Files.h (WriteFileAtomic, WriteTextList, WriteRecordFile) flush;
-// output the program can make again says so here and is not.
-#include <string>
-#include <string_view>
-#include <vector>
-
-#include "platform/Files.h"
+// How far a write of a whole file goes before it counts as done. The
+// writers of Files.h (WriteFileAtomic, WriteTextList, WriteRecordFile) flush
+// unless the output is one the program can make again and says so with this.
 
 namespace trevona {
 
@@ -23,8 +18,5 @@ enum class TDurability {
   // PDFs go through the temporary-file helpers of Files.h, unflushed too.
   Remade,
 };
-
-FileResult WriteFileAtomic(const fs::path& path, std::string_view bytes, TDurability durability);
-FileResult WriteTextList(const fs::path& path, const std::vector<std::string>& lines, TDurability durability);
 
 }  // namespace trevona

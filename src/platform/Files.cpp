@@ -1,5 +1,4 @@
 #include "platform/Files.h"
-#include "platform/FileDurability.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -449,14 +448,6 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
   std::string_view rest = bytes, line;
   while (NextLine(rest, line)) lines.emplace_back(line);
   return lines;
-}
-
-FileResult WriteFileAtomic(const fs::path& path, std::string_view bytes) {
-  return WriteFileAtomic(path, bytes, TDurability::Flushed);
-}
-
-FileResult WriteTextList(const fs::path& path, const std::vector<std::string>& lines) {
-  return WriteTextList(path, lines, TDurability::Flushed);
 }
 
 std::string TextListBytes(const std::vector<std::string>& lines) {

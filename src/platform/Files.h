@@ -20,6 +20,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/FileDurability.h"
+
 namespace trevona {
 
 namespace fs = std::filesystem;
@@ -40,12 +42,13 @@ std::string CannotReadText(const fs::path& path);
 // The usual message for a file that cannot be written.
 std::string CannotWriteText(const fs::path& path);
 // Replaces the file at `path` with `bytes` through a new temporary file and a
-// rename, flushed (above). A file this user may not write (IsReadOnlyFile) is
+// rename, flushed unless `durability` says the output is made again (above). A file this user may not write (IsReadOnlyFile) is
 // not replaced; a replaced file keeps its permission bits, and its owner and
 // group where this process may give them (root replacing a user's file). A link at `path`
 // is replaced itself, never written through. A folder this user may not
 // write in is named as the reason.
-FileResult WriteFileAtomic(const fs::path& path, std::string_view bytes);
+FileResult WriteFileAtomic(const fs::path& path, std::string_view bytes,
+                           TDurability durability = TDurability::Flushed);
 
 // Files that are read together (parallel lists whose line n describes one
 // entry) are replaced as one. Each target of `files`, a plain name in
@@ -127,7 +130,8 @@ std::vector<std::string> SplitLines(const std::string& bytes);
 // false at the end. The line is a view into the bytes.
 bool NextLine(std::string_view& bytes, std::string_view& line);
 // Writes every line followed by CRLF.
-FileResult WriteTextList(const fs::path& path, const std::vector<std::string>& lines);
+FileResult WriteTextList(const fs::path& path, const std::vector<std::string>& lines,
+                         TDurability durability = TDurability::Flushed);
 // The bytes WriteTextList writes.
 std::string TextListBytes(const std::vector<std::string>& lines);
 

@@ -113,6 +113,12 @@ struct TPlacementState {
   // furnishing first sets one of them.
   bool FromRearF = false;
   std::string PositionA = "0", PositionB = "0", FPositionA = "0", FPositionB = "0";
+  // No distance from either end: both tabs show "0" and the next placement
+  // starts from the wall's left end.
+  void ZeroDistances() {
+    DistanceA = DistanceB = 0;
+    for (std::string* field : {&PositionA, &PositionB, &FPositionA, &FPositionB}) field->assign(1, '0');
+  }
   // The island toggles' look and the controls they enable (rotate, the
   // front buttons and caption, the B distance).
   struct TIslandLook {

@@ -239,7 +239,7 @@ class TPartsBox {
     // origin and its half sizes are half its sizes.
     const double h[3] = {std::abs(double(c.CubeWidth)) * 0.5, std::abs(double(c.CubeHeight)) * 0.5,
                          std::abs(double(c.CubeDepth)) * 0.5};
-    double low[3], high[3];
+    double low[3]{}, high[3]{};
     const int along = AxisOf(c.Direction()), up = AxisOf(c.Up());
     if (along >= 0 && up >= 0 && along != up && c.Scale == TVec3f{1, 1, 1}) {
       // Most parts lie along the group's axes, each of their own axes on
@@ -286,7 +286,7 @@ class TPartsBox {
     const TAffine frame = x.LocalMatrix();
     const TVec3d c = frame.Apply(own.Centre());
     const TVec3d h = own.Size() * 0.5;
-    double low[3], high[3];
+    double low[3]{}, high[3]{};
     for (int i = 0; i < 3; ++i) {
       const double reach = std::abs(frame.X[i]) * h.x + std::abs(frame.Y[i]) * h.y + std::abs(frame.Z[i]) * h.z;
       low[i] = c[i] - reach;
@@ -478,7 +478,7 @@ void Dimensions(const TCopySources& f, TCabinetSlot& s, int k, const TPartsBox* 
     if (src) t.Material = src->Material;
     return t;
   };
-  const std::string label = "A" + std::to_string(f.RoomCabinetNo) + ": ";
+  const std::string label = RoomCabinetLabel(f.RoomCabinetNo);
   const bool widthShown = m.WDText && m.WDText->Visible;
   const std::string widthText = widthShown ? m.WDText->Text : "";
   TLabelLine line = FitLabelLine(label, widthText, f.LabelTextHeight, width);

@@ -3,6 +3,7 @@
 // "F2: 48") across the middle of the item's own front, so neither lies
 // over a neighbour.
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 #include "platform/scene/Scene.h"
@@ -16,6 +17,14 @@ struct TLabelLine {
   // there, the length left-adjusted).
   double Split = 0;
 };
+
+// A room cabinet's label as it stands before its width: "A3: ".
+inline std::string RoomCabinetLabel(int number) {
+  std::string label = "A";
+  label += std::to_string(number);
+  label += ": ";
+  return label;
+}
 
 // How wide a text of `height` is by the scene's own measure
 // (scene::TSpaceText::LocalBounds), which the drawn glyphs stay within.

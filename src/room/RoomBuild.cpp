@@ -109,7 +109,7 @@ void TModelRoomCabinets::DrawFloorPlanCabinet(TFloorSlot& slot, int k, const TFl
   // the line at that share keeps the plan's height and takes its width on
   // a second line under the label, each line centred.
   constexpr double kLeastLineShare = 0.75;
-  const std::string labelText = "A" + std::to_string(look.RoomCabinetNo) + ": ";
+  const std::string labelText = RoomCabinetLabel(look.RoomCabinetNo);
   const bool widthShown = m.WDText && m.WDArrow && m.WDText->Visible;
   const std::string widthText = widthShown ? m.WDText->Text : "";
   const double cabinetWidth = m.WDArrow ? double(m.WDArrow->Height) + 1.0 : 0.0;

@@ -98,11 +98,7 @@ void TRoomBuilding::BuildRoomFurnish() {
     F.Z[e][r] = p->Position.z;
     F.Turn[e][r] = p->TurnAngle();
     P.CurrentWall = "Front";
-    P.DistanceA = 0;
-    P.DistanceB = 0;
-    // Both tabs show the distances the next placement uses.
-    P.PositionA = P.FPositionA = "0";
-    P.PositionB = P.FPositionB = "0";
+    P.ZeroDistances();
   }
 }
 

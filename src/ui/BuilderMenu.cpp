@@ -16,6 +16,7 @@
 #include "cabinet/WoodForm.h"
 #include "dialogs/XiDialog.h"
 #include "ui/CabinetPage.h"
+#include "ui/FormTools.h"
 #include "ui/InteriorTools.h"
 #include "ui/PageHost.h"
 #include "ui/PresetWindow.h"
@@ -94,11 +95,7 @@ TBuilderMenu::TBuilderMenu(IPageHost& host) : Host_(host) {
   Builder_->setInterval(kBuilderSlowInterval);
   connect(Builder_, &QTimer::timeout, this, &TBuilderMenu::BuilderTimer);
 
-  QMenu* menu = window.menuBar()->findChild<QMenu*>(QStringLiteral("BuilderMenu"));
-  if (!menu) {
-    menu = window.menuBar()->addMenu(QStringLiteral("Builder"));
-    menu->setObjectName(QStringLiteral("BuilderMenu"));
-  }
+  QMenu* menu = FindOrAddMenu(window.menuBar(), "BuilderMenu", "Builder");
   const std::vector<TPresetScript>& scripts = PresetScripts();
   for (int n = 0; n < static_cast<int>(scripts.size()); ++n) {
     auto* action = new QAction(QString::fromStdString(scripts[n].Caption), &window);

@@ -29,6 +29,7 @@
 #include "ui/CncMenus.h"
 #include "ui/FormTools.h"
 #include "ui/PageHost.h"
+#include "ui/ProjectPage.h"
 
 namespace trevona {
 
@@ -102,8 +103,8 @@ TCncMenus::TCncMenus(IPageHost& host) : Host_(host) {
 
   auto block = std::make_shared<TOwnInputBlock>();
   Hook(dxf.OnBusy, this, [block](bool on) { block->Set(on); });
-  Hook(dxf.OnProgress, this, [&window] {
-    if (auto* bar = window.findChild<QProgressBar*>("ProgressBar")) bar->setValue(bar->value() + 1);
+  Hook(dxf.OnProgress, this, [this] {
+    if (auto* bar = Host_.ProjectPage().ProgressBar()) bar->setValue(bar->value() + 1);
   });
 
   auto action = [this, &window](const char* name, const char* caption, void (TCncMenus::*handler)()) {
@@ -334,7 +335,7 @@ void TCncMenus::NestClockTimer() {
     NestForm().ShowNestStop();
     NestForm().ShowNest();
   }
-  if (auto* bar = Host_.Window().findChild<QProgressBar*>("ProgressBar")) bar->setValue(0);
+  if (auto* bar = Host_.ProjectPage().ProgressBar()) bar->setValue(0);
 }
 
 void TCncMenus::PrintSheetLablesExecute() {

@@ -35,6 +35,7 @@
 #include "ui/FormTools.h"
 #include "ui/OutputMenus.h"
 #include "ui/PageHost.h"
+#include "ui/ProjectPage.h"
 
 namespace trevona {
 
@@ -52,8 +53,8 @@ TCutListMenu::TCutListMenu(IPageHost& host) : Host_(host) {
   wood.DivideSquare = session.DivideSquare;
   cut.FilePath = session.DataFolder;
   cut.FileName = session.CabinetName.empty() ? cut.FileName : session.CabinetName;
-  cut.Viewer = ReportViewer_.get();
-  cut.FontChooser = FontChooser_.get();
+  HookPointer(cut.Viewer, this, static_cast<IReportViewer*>(ReportViewer_.get()));
+  HookPointer(cut.FontChooser, this, static_cast<IFontChooser*>(FontChooser_.get()));
   cut.Printer = &Host_.Printer();
   CreateActions();
 }
@@ -69,8 +70,8 @@ TCutListMenu::~TCutListMenu() {
   // The cut list outlives the menu too; it must not show or ask through the
   // viewer and font chooser that go with it.
   auto& cut = Host_.Cut1();
-  if (cut.Viewer == ReportViewer_.get()) cut.Viewer = nullptr;
-  if (cut.FontChooser == FontChooser_.get()) cut.FontChooser = nullptr;
+  UnhookPointer(cut.Viewer, this);
+  UnhookPointer(cut.FontChooser, this);
 }
 
 void TCutListMenu::UnitModeChanged(double divideSquare) { Host_.Wood1().DivideSquare = divideSquare; }
@@ -176,10 +177,10 @@ TCutListCommands& TCutListMenu::Commands() {
     c.Report.Message = [this](const std::string& text) { Host_.XiDialog1().ShowOkBox(text); };
     c.RebuildModel = [this] { Host_.Control3DForm().RebuildCabinetModel(); };
     c.ProgressPosition = [this](int position) {
-      if (auto* bar = Host_.Window().findChild<QProgressBar*>(QStringLiteral("ProgressBar"))) bar->setValue(position);
+      if (auto* bar = Host_.ProjectPage().ProgressBar()) bar->setValue(position);
     };
     c.Builder.ProgressMax = [this](int max) {
-      if (auto* bar = Host_.Window().findChild<QProgressBar*>(QStringLiteral("ProgressBar"))) {
+      if (auto* bar = Host_.ProjectPage().ProgressBar()) {
         bar->setMaximum(std::max(max, 1));
         bar->setValue(0);
       }
@@ -214,7 +215,7 @@ void TCutListMenu::RunCutList(TCutListKind kind) {
   TProjectCalculation& lists = Host_.ProjectLists();
   lists.DxfEnable = false;
   lists.ProjectListMode = 0;
-  QProgressBar* bar = Host_.Window().findChild<QProgressBar*>(QStringLiteral("ProgressBar"));
+  QProgressBar* bar = Host_.ProjectPage().ProgressBar();
   TWood& wood = Host_.Wood1();
   wood.OnProgress = [bar] {
     if (bar) bar->setValue(bar->value() + 1);

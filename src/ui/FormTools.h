@@ -16,10 +16,14 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace trevona {
 
@@ -43,33 +47,140 @@ inline std::string FilePathBytes(const QUrl& url) {
 }
 
 // A handler a controller hooks into a callback of an engine object that
-// outlives it, marked with the controller: at its end the controller takes
-// back its own handler and leaves one another part set since alone.
+// outlives it, marked with the controller and holding the handler it took
+// the place of. Hooks stack: the newest runs, and when a controller goes its
+// hook leaves the chain wherever it stands in it, so the handlers below come
+// back whatever order the controllers go in.
 template <class Sig>
 struct THookedBy;
 template <class R, class... A>
 struct THookedBy<R(A...)> {
   const void* Owner;
   std::function<R(A...)> Handler;
-  R operator()(A... a) const { return Handler(std::forward<A>(a)...); }
+  std::function<R(A...)> Before;  // what this hook took the place of
+  bool RunsBefore = false;        // a chained hook runs Before after its own handler
+  R operator()(A... a) const {
+    if constexpr (std::is_void_v<R>) {
+      if (RunsBefore) {
+        Handler(a...);
+        if (Before) Before(std::forward<A>(a)...);
+        return;
+      }
+    }
+    return Handler(std::forward<A>(a)...);
+  }
 };
 
+// What a test sees of each hook as it is set: who set it, over whose hook,
+// and, asked later, whether it is still in its slot's chain and whose hook
+// the slot runs first.
+struct THookSeen {
+  const void* Owner = nullptr;
+  const void* Below = nullptr;  // null: over no one's hook
+  std::function<bool()> Held;
+  std::function<const void*()> Top;
+};
+// Told of every hook set (Hook, Chain, HookPointer) while a test has set it.
+inline std::function<void(THookSeen)>& HookWatch() {
+  static std::function<void(THookSeen)> watch;
+  return watch;
+}
+
+namespace hook_detail {
+template <class Sig>
+const void* TopOwner(const std::function<Sig>& slot) {
+  const auto* hooked = slot.template target<THookedBy<Sig>>();
+  return hooked ? hooked->Owner : nullptr;
+}
+template <class Sig>
+bool Holds(const std::function<Sig>& slot, const void* owner) {
+  for (const auto* hooked = slot.template target<THookedBy<Sig>>(); hooked;
+       hooked = hooked->Before.template target<THookedBy<Sig>>())
+    if (hooked->Owner == owner) return true;
+  return false;
+}
+}  // namespace hook_detail
+
+// `owner`'s handler in `slot`, in place of the one there; that one comes
+// back when `owner` unhooks.
 template <class Sig, class F>
 void Hook(std::function<Sig>& slot, const void* owner, F&& handler) {
-  slot = THookedBy<Sig>{owner, std::function<Sig>(std::forward<F>(handler))};
+  const void* below = hook_detail::TopOwner(slot);
+  std::function<Sig> before = std::move(slot);
+  slot = THookedBy<Sig>{owner, std::function<Sig>(std::forward<F>(handler)), std::move(before)};
+  if (auto& watch = HookWatch())
+    watch({owner, below, [&slot, owner] { return hook_detail::Holds(slot, owner); },
+           [&slot] { return hook_detail::TopOwner(slot); }});
 }
 
-// True while `slot` holds a handler `owner` hooked in.
-template <class Sig>
-bool HookedBy(const std::function<Sig>& slot, const void* owner) {
-  const auto* hooked = slot.template target<THookedBy<Sig>>();
-  return hooked && hooked->Owner == owner;
+// As Hook, but the handler it replaces still runs, after `owner`'s.
+template <class... A, class F>
+void Chain(std::function<void(A...)>& slot, const void* owner, F&& handler) {
+  Hook(slot, owner, std::forward<F>(handler));
+  slot.template target<THookedBy<void(A...)>>()->RunsBefore = true;
 }
 
-// Clears `slot` if it holds `owner`'s handler.
+// Takes `owner`'s hooks out of `slot`'s chain, wherever they stand: each
+// gives its place back to the handler it replaced.
 template <class Sig>
 void Unhook(std::function<Sig>& slot, const void* owner) {
-  if (HookedBy(slot, owner)) slot = nullptr;
+  std::function<Sig>* link = &slot;
+  while (auto* hooked = link->template target<THookedBy<Sig>>()) {
+    if (hooked->Owner == owner) {
+      std::function<Sig> before = std::move(hooked->Before);
+      *link = std::move(before);
+    } else {
+      link = &hooked->Before;
+    }
+  }
+}
+
+// The same for an interface pointer an engine object calls through: the
+// pointers set over it are kept, by the slot's address, until the last of
+// their owners has gone.
+namespace hook_detail {
+struct TPointerLink {
+  const void* Owner;  // null: what the slot held before any hook
+  void* Value;
+};
+inline std::map<const void*, std::vector<TPointerLink>>& PointerChains() {
+  static std::map<const void*, std::vector<TPointerLink>> chains;
+  return chains;
+}
+inline bool PointerHeld(const void* slot, const void* owner) {
+  const auto& chains = PointerChains();
+  const auto it = chains.find(slot);
+  return it != chains.end() &&
+         std::any_of(it->second.begin(), it->second.end(), [owner](const TPointerLink& l) { return l.Owner == owner; });
+}
+inline const void* PointerTop(const void* slot) {
+  const auto& chains = PointerChains();
+  const auto it = chains.find(slot);
+  return it == chains.end() ? nullptr : it->second.back().Owner;
+}
+}  // namespace hook_detail
+
+template <class T>
+void HookPointer(T*& slot, const void* owner, T* value) {
+  auto& chain = hook_detail::PointerChains()[&slot];
+  if (chain.empty()) chain.push_back({nullptr, slot});
+  const void* below = chain.back().Owner;
+  chain.push_back({owner, value});
+  slot = value;
+  if (auto& watch = HookWatch())
+    watch({owner, below, [&slot, owner] { return hook_detail::PointerHeld(&slot, owner); },
+           [&slot] { return hook_detail::PointerTop(&slot); }});
+}
+
+template <class T>
+void UnhookPointer(T*& slot, const void* owner) {
+  auto& chains = hook_detail::PointerChains();
+  const auto it = chains.find(&slot);
+  if (it == chains.end()) return;
+  std::vector<hook_detail::TPointerLink>& chain = it->second;
+  if (!std::erase_if(chain, [owner](const hook_detail::TPointerLink& l) { return l.Owner == owner; })) return;
+  slot = static_cast<T*>(chain.back().Value);
+  if (chain.size() == 1) chains.erase(it);
 }
 
 // The menu bar's menu of that object name, added with `title` when there is

@@ -34,6 +34,7 @@
 #include "ui/PageHost.h"
 #include "ui/PositionPage.h"
 #include "ui/RoomPage.h"
+#include "ui/ViewArea.h"
 #include "ui/WindowParts.h"
 #include "view3d/View3D.h"
 
@@ -206,7 +207,7 @@ void TFurnishPage::FurnishItemChange() {
   if (sizePage) Host_.Materials().SidePages()->setCurrentWidget(Host_.Materials().SizePage());
   ShowFurnishControls();
   // The preview shows the kind just chosen.
-  if (Host_.GLSceneViewer2()) Host_.GLSceneViewer2()->update();
+  if (TGLViewer* small = Host_.MainView().GLSceneViewer2()) small->update();
 }
 
 void TFurnishPage::ShowFurnishControls() {

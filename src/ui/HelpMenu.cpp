@@ -13,6 +13,7 @@
 #include "cabinet/CabinetSession.h"
 #include "dialogs/XiDialog.h"
 #include "dialogs/qt/HelpForm.h"
+#include "ui/FormTools.h"
 #include "ui/PageHost.h"
 
 namespace trevona {
@@ -26,11 +27,7 @@ THelpMenu::THelpMenu(IPageHost& host) : Host_(host) {
   HelpFolder =
       (ec ? fs::path(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString()) : self.parent_path()) /
       "help";
-  QMenu* menu = window.menuBar()->findChild<QMenu*>(QStringLiteral("HelpMenu"));
-  if (!menu) {
-    menu = window.menuBar()->addMenu(QStringLiteral("Help"));
-    menu->setObjectName(QStringLiteral("HelpMenu"));
-  }
+  QMenu* menu = FindOrAddMenu(window.menuBar(), "HelpMenu", "Help");
   QAction* first = menu->actions().isEmpty() ? nullptr : menu->actions().front();
   for (auto [name, caption, handler] : {std::tuple{"HelpContents", "Contents", &THelpMenu::HelpContentsExecute},
                                         std::tuple{"HelpIndex", "Index", &THelpMenu::HelpIndexExecute}}) {

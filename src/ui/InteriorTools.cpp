@@ -100,11 +100,7 @@ TInteriorTools::TInteriorTools(IPageHost& host) : Host_(host) {
     box->insertWidget(1, MullionLabelText_);
   }
 
-  QMenu* menu = window.menuBar()->findChild<QMenu*>(QStringLiteral("CabinetMenu"));
-  if (!menu) {
-    menu = window.menuBar()->addMenu(QStringLiteral("Cabinet"));
-    menu->setObjectName(QStringLiteral("CabinetMenu"));
-  }
+  QMenu* menu = FindOrAddMenu(window.menuBar(), "CabinetMenu", "Cabinet");
   EmptyCabinet_ = new QAction(QStringLiteral("Force Empty Cabinet"), &window);
   EmptyCabinet_->setObjectName(QStringLiteral("EmptyCabinet"));
   menu->addAction(EmptyCabinet_);

@@ -68,7 +68,7 @@ enum class TMainMenu { File, Cabinet, Builder, Views, CutList, Project, Help };
 // every page works on (the six module objects among them) and the page
 // controllers; they live until shut-down. It finds the window's actions and
 // timers by name for the controllers, and stops a debug build on a name that
-// no part made.
+// no part made (a release build logs it and goes on with a stand-in).
 class TMainForm : public QMainWindow, public IPageHost {
   Q_OBJECT
  public:
@@ -111,6 +111,12 @@ class TMainForm : public QMainWindow, public IPageHost {
   TWqStatusPanel* StatusPanel(const char* bar, int panel) const override;  // "StatusBar1", "StatusBar2", "StatusBar3", "StatusSettings"
   QAction* SessionAction(const char* name) const override;  // by object name
   QTimer* SessionTimer(const char* name) const override;    // by object name
+  // Whether a name no part made stops the program (a debug build) or is
+  // logged and answered with a stand-in that does nothing (a release build).
+  static bool StopAtMissingName;
+  // Told every name asked of SessionAction (`timer` false) and SessionTimer
+  // (`timer` true), by any window; for tests that check what the code asks.
+  static std::function<void(const char* name, bool timer)> NameAsked;
   // The names of the actions the menu bar's table places, each once.
   static std::vector<const char*> MenuTableActions();
   // How links are opened (the mail link); the desktop's handler by default.
@@ -158,7 +164,7 @@ class TMainForm : public QMainWindow, public IPageHost {
   TPositionPage& PositionPage() override { return *Own_.Position; }
   TFurnishPage& FurnishPage() override { return *Own_.Furnish; }
   TGLViewer* GLSceneViewer1() const override;
-  TGLViewer* GLSceneViewer2() const override;
+  TGLViewer* GLSceneViewer2() const;
   void ShowPageAgain() override;
   void ShowEditorControls() override;
 
@@ -250,6 +256,9 @@ class TMainForm : public QMainWindow, public IPageHost {
   // After an accepted close: nothing more runs and the event loop ends.
   void ShutDown();
   bool Closed_ = false;
+  // What a release build hands back for a name no part made (SessionAction,
+  // SessionTimer): outside the window, so no lookup by name finds them.
+  mutable QObject Strays_;
   std::vector<QPointer<QAction>> OffAtClose_;  // what the close switched off
   // A window shown again after its close takes commands again.
   void showEvent(QShowEvent* event) override;

@@ -189,17 +189,40 @@ TWqStatusPanel* TMainForm::StatusPanel(const char* bar, int panel) const {
 }
 
 // A name that no part of the window made is a slip in the code, never a
-// state the user can reach: it stops a debug build at the call.
+// state the user can reach: it stops a debug build at the call. A release
+// build logs the name and hands back a stand-in of its own, which no menu
+// shows and no other part connects to, so the slip costs the one command
+// that asked and never the program. A name asked again gets the same one.
+#ifdef QT_NO_DEBUG
+bool TMainForm::StopAtMissingName = false;
+#else
+bool TMainForm::StopAtMissingName = true;
+#endif
+std::function<void(const char*, bool)> TMainForm::NameAsked;
+
 QAction* TMainForm::SessionAction(const char* name) const {
-  QAction* action = findChild<QAction*>(QString::fromUtf8(name));
-  Q_ASSERT_X(action, "SessionAction: the window has no action of this name", name);
-  return action;
+  if (NameAsked) NameAsked(name, false);
+  const QString key = QString::fromUtf8(name);
+  if (auto* action = findChild<QAction*>(key)) return action;
+  if (StopAtMissingName) qFatal("SessionAction: the window has no action named \"%s\"", name);
+  qCritical("SessionAction: the window has no action named \"%s\"", name);
+  if (auto* stray = Strays_.findChild<QAction*>(key, Qt::FindDirectChildrenOnly)) return stray;
+  auto* stray = new QAction(&Strays_);
+  stray->setObjectName(key);
+  return stray;
 }
 
 QTimer* TMainForm::SessionTimer(const char* name) const {
-  QTimer* timer = findChild<QTimer*>(QString::fromUtf8(name));
-  Q_ASSERT_X(timer, "SessionTimer: the window has no timer of this name", name);
-  return timer;
+  if (NameAsked) NameAsked(name, true);
+  const QString key = QString::fromUtf8(name);
+  if (auto* timer = findChild<QTimer*>(key)) return timer;
+  if (StopAtMissingName) qFatal("SessionTimer: the window has no timer named \"%s\"", name);
+  qCritical("SessionTimer: the window has no timer named \"%s\"", name);
+  if (auto* stray = Strays_.findChild<QTimer*>(key, Qt::FindDirectChildrenOnly)) return stray;
+  auto* stray = new QTimer(&Strays_);
+  stray->setObjectName(key);
+  stray->setSingleShot(true);
+  return stray;
 }
 
 void TMainForm::ShowSessionControls() {

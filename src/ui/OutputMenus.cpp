@@ -26,7 +26,7 @@
 #include "cutlist/Cut.h"
 #include "cutlist/CutListCommands.h"
 #include "cutlist/Wood.h"
-#include "platform/FileDurability.h"
+#include "platform/Files.h"
 #include "platform/Image.h"
 #include "platform/qt/GLViewer.h"
 #include "platform/qt/QtPrinter.h"
@@ -146,11 +146,11 @@ void TOutputMenus::CreateDxfRuns() {
       Host_.ShowSessionControls();
     });
     QTimer* timer = NamedTimer(window, clock.c_str(), 10);
-    connect(timer, &QTimer::timeout, this, [this, window, kind, timer] {
+    connect(timer, &QTimer::timeout, this, [this, kind, timer] {
       timer->stop();
       Host_.CutListMenu().FillMaterialBook();
       DxfRuns().SingleClockTimer(kind);
-      if (auto* bar = window->findChild<QProgressBar*>(QStringLiteral("ProgressBar"))) {
+      if (auto* bar = Host_.ProjectPage().ProgressBar()) {
         bar->setMaximum(std::max(1, DxfRuns().ProgressMax));
         bar->setValue(0);
       }
@@ -177,10 +177,10 @@ void TOutputMenus::CreateQuote() {
     Host_.ShowSessionControls();
   });
   QTimer* quoteClock = NamedTimer(window, "QuoteClock", 10);
-  connect(quoteClock, &QTimer::timeout, this, [this, window, quoteClock] {
+  connect(quoteClock, &QTimer::timeout, this, [this, quoteClock] {
     quoteClock->stop();
     Host_.CutListMenu().FillMaterialBook();
-    QProgressBar* bar = window->findChild<QProgressBar*>(QStringLiteral("ProgressBar"));
+    QProgressBar* bar = Host_.ProjectPage().ProgressBar();
     TWood& wood = Host_.Wood1();
     wood.OnProgress = [bar] {
       if (bar) bar->setValue(bar->value() + 1);

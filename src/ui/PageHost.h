@@ -128,10 +128,9 @@ class IPageHost {
   virtual TRoomPage* RoomPage() = 0;
   virtual TPositionPage& PositionPage() = 0;
   virtual TFurnishPage& FurnishPage() = 0;
-  // The main viewer and the small view (MainView()'s), for every part that
-  // draws again or takes a picture.
+  // The main viewer (MainView()'s), for every part that draws again or
+  // takes a picture; the small view is MainView().GLSceneViewer2().
   virtual TGLViewer* GLSceneViewer1() const = 0;
-  virtual TGLViewer* GLSceneViewer2() const = 0;
   // What the view needs of the other pages: the set-up of the page shown run
   // again, and the cabinet's controls shown after a pick chose a part.
   virtual void ShowPageAgain() = 0;

@@ -522,6 +522,8 @@ QWidget* TProjectPage::Control(const char* name) const {
   return Host_.Window().findChild<QWidget*>(QString::fromUtf8(name));
 }
 
+QProgressBar* TProjectPage::ProgressBar() const { return Widgets_->ProgressBar; }
+
 void TProjectPage::ShowControls() {
   const bool wasShowing = Showing_;
   Showing_ = true;

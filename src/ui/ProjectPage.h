@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class QProgressBar;
 class QWidget;
 
 namespace trevona {
@@ -30,6 +31,8 @@ class TProjectPage : public QObject {
   // The project session's state to the page's controls.
   void ShowControls();
   QWidget* Control(const char* name) const;  // by object name
+  // The bar the project cut list, the output and the CNC runs move.
+  QProgressBar* ProgressBar() const;
 
  private:
   void RunCommand(const std::function<void()>& command);

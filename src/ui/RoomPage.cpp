@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -116,8 +117,7 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
   RoomDressing_->LengthText = [this](double v) { return Host_.Fraction1().LengthText(v); };
   RoomDressing_->ReportError = [this](const std::string& m) { Host_.XiDialog1().ShowErrorBox(m); };
   RoomDressing_->WireFrameOn = [this] { return Host_.View3D().WireFrameMode; };
-  DressingBefore_ = cab.Dressing;
-  cab.Dressing = RoomDressing_.get();
+  HookPointer(cab.Dressing, this, static_cast<IRoomDressing*>(RoomDressing_.get()));
   AddRoomDimensionTargets(Host_.View3D().Dims, Host_.RoomScene());
   cab.RoomOpen = &Host_.Session().RoomOpen;
   Host_.Projects().Rooms = &cab;
@@ -169,22 +169,14 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
   };
   RoomCabinets_->CurrentStock = Host_.View3D().View.CurrentStock;
   RoomCabinets_->RoomCabinetArrow = Host_.View3D().View.RoomCabinetArrow;
-  CabinetsBefore_ = cab.Cabinets;
-  cab.Cabinets = RoomCabinets_.get();
+  HookPointer(cab.Cabinets, this, static_cast<IRoomCabinets*>(RoomCabinets_.get()));
   cab.Dialog = &Host_.XiDialog1();
 
   // The refresh chain: every step a one-shot timer, so the caption shows
   // " : Rendering...." before the build and the window answers between steps.
   QTimer* refreshRoom = Host_.SessionTimer("ReFreshRoomClock");
-  auto oneShot = [this](const char* name) {
-    auto* t = new QTimer(&Host_.Window());
-    t->setObjectName(QString::fromUtf8(name));
-    t->setSingleShot(true);
-    t->setInterval(10);
-    return t;
-  };
-  QTimer* buildRoom = oneShot("BuildRoomClock");
-  QTimer* refreshFurnish = oneShot("ReFreshFurnishClock");
+  QTimer* buildRoom = NamedTimer(&Host_.Window(), "BuildRoomClock", 10);
+  QTimer* refreshFurnish = NamedTimer(&Host_.Window(), "ReFreshFurnishClock", 10);
   Hook(cab.ArmBuildRoomClock, this, [buildRoom] { buildRoom->start(); });
   Hook(cab.ArmReFreshFurnishClock, this, [refreshFurnish] { refreshFurnish->start(); });
   connect(refreshRoom, &QTimer::timeout, this, [this] {
@@ -340,7 +332,7 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
       ShowRoomControls();
       // The new picture shows at once wherever the room or a furnishing is drawn.
       Host_.GLSceneViewer1()->update();
-      if (Host_.GLSceneViewer2()) Host_.GLSceneViewer2()->update();
+      if (TGLViewer* small = Host_.MainView().GLSceneViewer2()) small->update();
     });
   }
   for (const TGammaRow& row : kGammas) {
@@ -469,11 +461,7 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
   box->addLayout(lights);
   box->addStretch(1);
 
-  QMenu* views = Host_.Window().menuBar()->findChild<QMenu*>(QStringLiteral("Views"));
-  if (!views) {
-    views = Host_.Window().menuBar()->addMenu(QStringLiteral("Views"));
-    views->setObjectName(QStringLiteral("Views"));
-  }
+  QMenu* views = FindOrAddMenu(Host_.Window().menuBar(), "Views", "Views");
   for (int room = 0; room < kRoomCount; ++room) {
     auto* action = new QAction(QString::fromUtf8(kRoomKinds[std::size_t(room)]), &Host_.Window());
     action->setObjectName(QString::fromUtf8(kRoomActions[room]));
@@ -539,8 +527,8 @@ TRoomPage::~TRoomPage() {
   Unhook(cab.ArmReFreshRoomClock, this);
   Unhook(cab.ArmBuildRoomClock, this);
   Unhook(cab.ArmReFreshFurnishClock, this);
-  if (cab.Dressing == RoomDressing_.get()) cab.Dressing = DressingBefore_;
-  if (cab.Cabinets == RoomCabinets_.get()) cab.Cabinets = CabinetsBefore_;
+  UnhookPointer(cab.Dressing, this);
+  UnhookPointer(cab.Cabinets, this);
 }
 
 QWidget* TRoomPage::Control(const char* name) const { return PageControlOn(Host_, "ToolBarD", name); }
@@ -571,27 +559,31 @@ void TRoomPage::DressRoomAgain(bool doorsAndRoom) {
   d.ApplyRoomTextures(Host_.CabForm().Tab);
 }
 
-// The room's labels as the 3D view's press finds them. The labels are made
-// anew by every build, so the rows are filled again after each one.
+// The commands run on this page, so it is their connections' context; `place`
+// and `showControls` are `page`'s and run only while it is there.
 void TRoomPage::ConnectPlaceCommands(QObject* page, TSlotFamily family, QToolButton* set, QToolButton* undo,
                                      QToolButton* clear, std::function<void()> place,
                                      std::function<void()> showControls) {
-  connect(set, &QToolButton::clicked, page, [this, place = std::move(place), showControls = std::move(showControls)] {
+  connect(set, &QToolButton::clicked, this,
+          [this, page = QPointer<QObject>(page), place = std::move(place), showControls = std::move(showControls)] {
+    if (!page) return;
     place();
     FillRoomPickRows();
     showControls();
     Host_.GLSceneViewer1()->update();
   });
-  connect(undo, &QToolButton::clicked, page, [this, family] {
+  connect(undo, &QToolButton::clicked, this, [this, family] {
     Host_.CabForm().Placing().UndoSetClick(family, Host_.Projects().IsOpen());
     Host_.GLSceneViewer1()->update();
   });
-  connect(clear, &QToolButton::clicked, page, [this, family] {
+  connect(clear, &QToolButton::clicked, this, [this, family] {
     Host_.CabForm().Placing().ClearRoomClick(family, Host_.Projects().IsOpen());
     Host_.GLSceneViewer1()->update();
   });
 }
 
+// The room's labels as the 3D view's press finds them. The labels are made
+// anew by every build, so the rows are filled again after each one.
 void TRoomPage::FillRoomPickRows() {
   auto& rows = Host_.View3D().Picks.RoomRows;
   rows.clear();

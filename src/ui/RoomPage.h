@@ -65,9 +65,6 @@ class TRoomPage : public QObject {
   IPageHost& Host_;
   std::unique_ptr<TModelRoomCabinets> RoomCabinets_;
   std::unique_ptr<TViewRoomDressing> RoomDressing_;
-  // What the room editor used before the page gave it its own.
-  IRoomDressing* DressingBefore_ = nullptr;
-  IRoomCabinets* CabinetsBefore_ = nullptr;
   std::array<QAction*, kRoomCount> RoomActions_{};
   QTimer* PlanClock_ = nullptr;  // "FloorPlanClock": the plan built and framed again
 };

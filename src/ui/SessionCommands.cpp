@@ -20,18 +20,6 @@
 
 namespace trevona {
 
-namespace {
-
-QTimer* OneShot(QObject* owner, const char* name, int ms) {
-  auto* timer = new QTimer(owner);
-  timer->setObjectName(QString::fromUtf8(name));
-  timer->setSingleShot(true);  // the handler runs once per arming
-  timer->setInterval(ms);
-  return timer;
-}
-
-}  // namespace
-
 TSessionCommands::TSessionCommands(IPageHost& host) : Host_(host) {
   QMainWindow& window = Host_.Window();
   // ---- status bars: small read-outs of the working cabinet ----
@@ -98,15 +86,15 @@ TSessionCommands::TSessionCommands(IPageHost& host) : Host_(host) {
     NamedMenuAction(&window, nullptr, name, name);
 
   // ---- timers ----
-  QTimer* openClock = OneShot(&window, "OpenCabinetClock", 10);
-  QTimer* libraryClock = OneShot(&window, "LibraryLoadClock", 10);
-  QTimer* captionClock = OneShot(&window, "RenderMessageWaitClock", 100);
-  QTimer* reEnable = OneShot(&window, "ReEnableGL", 750);
-  QTimer* calculate = OneShot(&window, "CalculateCabinetClock", 10);
+  QTimer* openClock = NamedTimer(&window, "OpenCabinetClock", 10);
+  QTimer* libraryClock = NamedTimer(&window, "LibraryLoadClock", 10);
+  QTimer* captionClock = NamedTimer(&window, "RenderMessageWaitClock", 100);
+  QTimer* reEnable = NamedTimer(&window, "ReEnableGL", 750);
+  QTimer* calculate = NamedTimer(&window, "CalculateCabinetClock", 10);
   // The tab pages' deferred steps; their owners connect to them.
   for (const char* name : {"ToolBarBClock", "SelectCabinetClock", "ProjectListChangeClock", "ToolBarDClock",
                            "ToolBarEClock", "ToolBarFClock"})
-    OneShot(&window, name, 10);
+    NamedTimer(&window, name, 10);
   connect(openClock, &QTimer::timeout, this, [this] {
     Host_.Session().OpenCabinetClockTimer();
     Host_.ShowSessionControls();

@@ -108,11 +108,7 @@ TViewArea::TViewArea(IPageHost& host) : Host_(host) {
   connect(Zoom_, &QScrollBar::valueChanged, this, &TViewArea::ZoomChange);
   box->addWidget(Zoom_);
 
-  QMenu* views = Host_.Window().menuBar()->findChild<QMenu*>(QStringLiteral("Views"));
-  if (!views) {
-    views = Host_.Window().menuBar()->addMenu(QStringLiteral("Views"));
-    views->setObjectName(QStringLiteral("Views"));
-  }
+  QMenu* views = FindOrAddMenu(Host_.Window().menuBar(), "Views", "Views");
   auto viewAction = [&](const char* name, const char* caption, bool checked, void (TViewArea::*handler)()) {
     auto* action = new QAction(QString::fromUtf8(caption), &Host_.Window());
     action->setObjectName(QString::fromUtf8(name));

@@ -179,11 +179,7 @@ TViewCommands::TViewCommands(IPageHost& host) : Host_(host) {
 
   Hook(Host_.GLSceneViewer1()->OnMousePress, this, [this](QMouseEvent* e) { GLSceneViewer1MouseDown(e); });
   // The rebuild stops the animations and raises the buttons.
-  ModelChangedBefore_ = Host_.Control3DForm().ModelChanged;
-  Hook(Host_.Control3DForm().ModelChanged, this, [this] {
-    SyncViewControls();
-    if (ModelChangedBefore_) ModelChangedBefore_();
-  });
+  Chain(Host_.Control3DForm().ModelChanged, this, [this] { SyncViewControls(); });
   SyncViewControls();
 }
 
@@ -192,7 +188,7 @@ TViewCommands::~TViewCommands() {
   // commands; the rebuild goes back to the redraw it had before.
   Unhook(Host_.View3D().LengthText, this);
   if (TGLViewer* viewer = Host_.GLSceneViewer1()) Unhook(viewer->OnMousePress, this);
-  if (HookedBy(Host_.Control3DForm().ModelChanged, this)) Host_.Control3DForm().ModelChanged = ModelChangedBefore_;
+  Unhook(Host_.Control3DForm().ModelChanged, this);
 }
 
 QToolButton* TViewCommands::ViewButton(const char* name) const { return Controls_->Buttons.at(name); }
@@ -260,7 +256,7 @@ void TViewCommands::DimsButtonClick() {
   TView3D& v = Host_.View3D();
   v.DimsDown = ViewButton("DimsButton")->isChecked();
   if (v.Model) v.Model->PartDimArrowOffset = v.ExplodeDown ? 0.25 : 1.5;
-  v.SmallViewVisible = Host_.GLSceneViewer2()->isVisible();
+  v.SmallViewVisible = Host_.MainView().GLSceneViewer2()->isVisible();
   v.RebuildServices.LayoutCabinetDimensions();
   if (v.Cab.Cabinet) {
     if (!v.SmallViewVisible || !v.DimsDown) {

@@ -56,7 +56,6 @@ class TViewCommands : public QObject {
 
   IPageHost& Host_;
   std::unique_ptr<TViewControls> Controls_;
-  std::function<void()> ModelChangedBefore_;  // the rebuild's redraw this one runs after
 };
 
 }  // namespace trevona

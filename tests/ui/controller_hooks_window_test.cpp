@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QWidget>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,76 +50,38 @@ class ControllerHooks : public DataWindow {
   ControllerHooks() : DataWindow("trevona_controller_hooks_") {}
 };
 
-// One thing a controller set, asked after the controller has gone: true
-// while it still reaches it.
+// What a controller set besides its hooks, asked after the controller has
+// gone: true while it still reaches it. Its hooks are seen as it sets them
+// (HookWatch), so a new hook needs no row here.
 using TProbe = std::pair<std::string, std::function<bool()>>;
-
-// A handler in `slot` reaches the gone controller unless it is marked as
-// another's.
-template <class Sig>
-TProbe Still(std::string name, const std::function<Sig>& slot, const void* gone) {
-  return {std::move(name), [&slot, gone] {
-            if (!slot) return false;
-            const auto* hooked = slot.template target<THookedBy<Sig>>();
-            return !hooked || hooked->Owner == gone;
-          }};
-}
-#define STILL(slot) Still(#slot, slot, gone)
 
 struct TControllerRow {
   const char* Name;
-  // Makes a second controller of the kind on the window, over the window's
-  // own, and says what it set.
+  // Makes another controller of the kind on the window, over what is there,
+  // and says what it set besides its hooks.
   std::function<std::pair<std::unique_ptr<QObject>, std::vector<TProbe>>(TMainForm&)> Make;
 };
 
 template <class T>
-std::unique_ptr<T> Second(TMainForm& form) {
-  return std::make_unique<T>(form);
+std::pair<std::unique_ptr<QObject>, std::vector<TProbe>> Another(TMainForm& form) {
+  return {std::unique_ptr<QObject>(std::make_unique<T>(form)), std::vector<TProbe>{}};
 }
 
 const TControllerRow kControllers[] = {
-    {"ViewCommands",
-     [](TMainForm& f) {
-       auto c = Second<TViewCommands>(f);
-       const void* gone = c.get();
-       std::vector<TProbe> p{STILL(f.View3D().LengthText), STILL(f.GLSceneViewer1()->OnMousePress),
-                             STILL(f.Control3DForm().ModelChanged)};
-       return std::pair{std::unique_ptr<QObject>(std::move(c)), std::move(p)};
-     }},
-    {"CabinetPage",
-     [](TMainForm& f) {
-       auto c = Second<TCabinetPage>(f);
-       const void* gone = c.get();
-       std::vector<TProbe> p{STILL(f.Session().Services.ShowDimensionPage)};
-       return std::pair{std::unique_ptr<QObject>(std::move(c)), std::move(p)};
-     }},
+    {"ViewCommands", Another<TViewCommands>},
+    {"CabinetPage", Another<TCabinetPage>},
     {"InteriorTools",
      [](TMainForm& f) {
        // As at start-up, before the view area serves the cabinet view.
        f.Session().Services.SetCabinetView = nullptr;
-       auto c = Second<TInteriorTools>(f);
-       const void* gone = c.get();
-       std::vector<TProbe> p{STILL(f.Session().Services.SetCabinetView)};
-       return std::pair{std::unique_ptr<QObject>(std::move(c)), std::move(p)};
+       return Another<TInteriorTools>(f);
      }},
-    {"MaterialPages",
-     [](TMainForm& f) {
-       auto c = Second<TMaterialPages>(f);
-       const void* gone = c.get();
-       TWoodServices& w = f.WoodForm().Services;
-       std::vector<TProbe> p{STILL(w.FormatLength),      STILL(w.AskLength),           STILL(w.ShowInformation),
-                             STILL(w.ShowError),         STILL(w.ApplyWoodTextures),   STILL(w.RebuildCabinetModel),
-                             STILL(w.ShowBuildSettingsPage)};
-       return std::pair{std::unique_ptr<QObject>(std::move(c)), std::move(p)};
-     }},
+    {"MaterialPages", Another<TMaterialPages>},
     {"SkinControls",
      [](TMainForm& f) {
-       auto c = Second<TSkinControls>(f);
-       const void* gone = c.get();
+       auto c = std::make_unique<TSkinControls>(f);
        const TXiGradientColours* skin = &c->XiGradient1();
-       std::vector<TProbe> p{STILL(f.Session().Services.LoadSchemes), STILL(f.Session().Services.SelectedScheme),
-                             {"a shaded list's or status bar's skin", [&f, skin] {
+       std::vector<TProbe> p{{"a shaded list's or status bar's skin", [&f, skin] {
                                 bool any = false;
                                 for (auto* w : f.findChildren<TShadeComboBox*>()) any |= w->Gradient == skin;
                                 for (auto* w : f.findChildren<TShadeCheckBox*>()) any |= w->Gradient == skin;
@@ -127,85 +90,101 @@ const TControllerRow kControllers[] = {
                               }}};
        return std::pair{std::unique_ptr<QObject>(std::move(c)), std::move(p)};
      }},
-    {"CncMenus",
-     [](TMainForm& f) {
-       auto c = Second<TCncMenus>(f);
-       const void* gone = c.get();
-       TWoodServices& w = f.WoodForm().Services;
-       std::vector<TProbe> p{STILL(w.SetDefaultSheet), STILL(w.BuildSheetSelect), STILL(f.DXF1().OnBusy),
-                             STILL(f.DXF1().OnProgress)};
-       return std::pair{std::unique_ptr<QObject>(std::move(c)), std::move(p)};
-     }},
-    {"CutListMenu",
-     [](TMainForm& f) {
-       auto c = Second<TCutListMenu>(f);
-       const void* gone = c.get();
-       TQtPrinter& printer = f.Printer();
-       auto& cut = f.Cut1();
-       const void* viewer = cut.Viewer;
-       const void* chooser = cut.FontChooser;
-       std::vector<TProbe> p{STILL(printer.OnWritten), STILL(printer.OnQueued), STILL(printer.OnStopped),
-                             STILL(printer.OnFailed), STILL(printer.OnWaiting),
-                             {"the cut list's viewer", [&cut, viewer] { return cut.Viewer == viewer; }},
-                             {"the cut list's font chooser", [&cut, chooser] { return cut.FontChooser == chooser; }}};
-       return std::pair{std::unique_ptr<QObject>(std::move(c)), std::move(p)};
-     }},
-    {"RoomPage",
-     [](TMainForm& f) {
-       auto c = Second<TRoomPage>(f);
-       const void* gone = c.get();
-       TCabForm& cab = f.CabForm();
-       const IRoomDressing* dressing = cab.Dressing;
-       const IRoomCabinets* cabinets = cab.Cabinets;
-       std::vector<TProbe> p{STILL(cab.RoomFilePlace),
-                             STILL(cab.ReportError),
-                             STILL(cab.LengthText),
-                             STILL(cab.AskLength),
-                             STILL(cab.ArmReFreshRoomClock),
-                             STILL(cab.ArmBuildRoomClock),
-                             STILL(cab.ArmReFreshFurnishClock),
-                             {"the room's dressing", [&cab, dressing] { return cab.Dressing == dressing; }},
-                             {"the room's cabinets", [&cab, cabinets] { return cab.Cabinets == cabinets; }}};
-       return std::pair{std::unique_ptr<QObject>(std::move(c)), std::move(p)};
-     }},
-    {"PositionPage",
-     [](TMainForm& f) {
-       auto c = Second<TPositionPage>(f);
-       const void* gone = c.get();
-       std::vector<TProbe> p{STILL(f.Session().Services.ApplyIslandButton)};
-       return std::pair{std::unique_ptr<QObject>(std::move(c)), std::move(p)};
-     }},
-    {"FurnishPage",
-     [](TMainForm& f) {
-       auto c = Second<TFurnishPage>(f);
-       const void* gone = c.get();
-       std::vector<TProbe> p{STILL(f.CabForm().LoadWoodPicture), STILL(f.Session().Services.FurnishItemChange)};
-       return std::pair{std::unique_ptr<QObject>(std::move(c)), std::move(p)};
-     }},
-    {"ProjectPage",
-     [](TMainForm& f) {
-       auto c = Second<TProjectPage>(f);
-       const void* gone = c.get();
-       TSessionServices& s = f.Session().Services;
-       TProjectServices& ps = f.Projects().Services;
-       std::vector<TProbe> p{STILL(s.RefreshProjectList),   STILL(s.ReadShopRecord),       STILL(s.QuickJobSave),
-                             STILL(s.CloseProject),         STILL(s.AddCabinets),          STILL(ps.ShowProjectTab),
-                             STILL(ps.ArmCabinetLoadClock), STILL(ps.ArmOpenRoomClock),    STILL(ps.ArmReFreshRoomClock),
-                             STILL(ps.ArmReEnableGL),       STILL(ps.ShowSettingsPage),    STILL(ps.NoteEditor)};
-       return std::pair{std::unique_ptr<QObject>(std::move(c)), std::move(p)};
-     }},
+    {"CncMenus", Another<TCncMenus>},
+    {"CutListMenu", Another<TCutListMenu>},
+    {"RoomPage", Another<TRoomPage>},
+    {"PositionPage", Another<TPositionPage>},
+    {"FurnishPage", Another<TFurnishPage>},
+    {"ProjectPage", Another<TProjectPage>},
 };
 
-// A second controller on the same window hooks the same engine objects
-// over the first's, then goes: nothing it set may still reach it.
+// The hooks the watch saw, by who set them.
+class THookLog {
+ public:
+  THookLog() {
+    HookWatch() = [this](THookSeen seen) { Seen_.push_back(std::move(seen)); };
+  }
+  ~THookLog() { HookWatch() = nullptr; }
+  THookLog(const THookLog&) = delete;
+  THookLog& operator=(const THookLog&) = delete;
+  std::vector<const THookSeen*> By(const void* owner) const {
+    std::vector<const THookSeen*> by;
+    for (const THookSeen& s : Seen_)
+      if (s.Owner == owner) by.push_back(&s);
+    return by;
+  }
+
+ private:
+  std::deque<THookSeen> Seen_;  // stays where it is as more come
+};
+
+// A controller made on the window, and what it set.
+struct TMade {
+  std::unique_ptr<QObject> Controller;
+  std::vector<TProbe> Probes;
+  std::vector<const THookSeen*> Hooks;
+};
+
+TMade Make(const TControllerRow& row, TMainForm& form, const THookLog& log) {
+  auto [controller, probes] = row.Make(form);
+  std::vector<const THookSeen*> hooks = log.By(controller.get());
+  return {std::move(controller), std::move(probes), std::move(hooks)};
+}
+
+// Nothing `gone` set still reaches it, and every slot it hooked runs, first,
+// the hook its own went over.
+void ExpectLetGo(const TMade& gone) {
+  for (const THookSeen* hook : gone.Hooks) {
+    EXPECT_FALSE(hook->Held()) << "a hook is still in its slot";
+    EXPECT_EQ(hook->Top(), hook->Below) << "the hook it went over is not back";
+  }
+  for (const auto& [name, reaches] : gone.Probes) EXPECT_FALSE(reaches()) << name;
+}
+
+// Another controller on the same window hooks the same engine objects over
+// the window's own, then goes: nothing it set may still reach it, and the
+// handlers it went over run again.
 TEST_F(ControllerHooks, AControllerLetGoLeavesNoCallbackThatReachesIt) {
   for (const TControllerRow& row : kControllers) {
     SCOPED_TRACE(row.Name);
     TMainForm form;
-    auto [controller, probes] = row.Make(form);
-    for (const auto& [name, reaches] : probes) ASSERT_TRUE(reaches()) << name << " was not set by the controller";
-    controller.reset();
-    for (const auto& [name, reaches] : probes) EXPECT_FALSE(reaches()) << name;
+    THookLog log;
+    TMade made = Make(row, form, log);
+    const void* owner = made.Controller.get();
+    ASSERT_FALSE(made.Hooks.empty()) << "the controller hooked nothing";
+    for (const THookSeen* hook : made.Hooks) {
+      ASSERT_TRUE(hook->Held());
+      ASSERT_EQ(hook->Top(), owner);
+    }
+    for (const auto& [name, reaches] : made.Probes) ASSERT_TRUE(reaches()) << name << " was not set by the controller";
+    made.Controller.reset();
+    ExpectLetGo(made);
+  }
+}
+
+// Two more controllers of a kind, the first made going first: the second's
+// hooks stay in force while it is there, and when both have gone the
+// window's own handlers are back.
+TEST_F(ControllerHooks, ControllersLetGoInEitherOrder) {
+  for (const TControllerRow& row : kControllers) {
+    SCOPED_TRACE(row.Name);
+    TMainForm form;
+    THookLog log;
+    TMade first = Make(row, form, log);
+    TMade second = Make(row, form, log);
+    const void* secondOwner = second.Controller.get();
+    ASSERT_FALSE(first.Hooks.empty());
+    first.Controller.reset();
+    for (const THookSeen* hook : first.Hooks) EXPECT_FALSE(hook->Held()) << "the first's hook is still in its slot";
+    for (const THookSeen* hook : second.Hooks) {
+      EXPECT_TRUE(hook->Held());
+      EXPECT_EQ(hook->Top(), secondOwner) << "the second's hook is no longer the one that runs";
+    }
+    second.Controller.reset();
+    for (const THookSeen* hook : second.Hooks) EXPECT_FALSE(hook->Held()) << "the second's hook is still in its slot";
+    for (const auto& [name, reaches] : second.Probes) EXPECT_FALSE(reaches()) << name;
+    // The slots the first hooked run what was there before either came.
+    for (const THookSeen* hook : first.Hooks) EXPECT_EQ(hook->Top(), hook->Below) << "the window's handler is not back";
   }
 }
 
@@ -257,7 +236,6 @@ class TOwnSceneHost : public IPageHost {
   TPositionPage& PositionPage() override { return F_.PositionPage(); }
   TFurnishPage& FurnishPage() override { return F_.FurnishPage(); }
   TGLViewer* GLSceneViewer1() const override { return F_.GLSceneViewer1(); }
-  TGLViewer* GLSceneViewer2() const override { return F_.GLSceneViewer2(); }
   void ShowPageAgain() override { F_.ShowPageAgain(); }
   void ShowEditorControls() override { F_.ShowEditorControls(); }
   TProjectPage& ProjectPage() override { return F_.ProjectPage(); }
@@ -279,25 +257,19 @@ TEST_F(ControllerHooks, AViewAreaLetGoLeavesNoCallbackThatReachesIt) {
   TMainForm f;
   TView3D view3D(false);
   TOwnSceneHost host(f, view3D);
+  THookLog log;
   auto area = std::make_unique<TViewArea>(host);
   area->ServeSession();
   const void* gone = area.get();
   const TCabinetModel* model = &area->CabinetModel();
-  TSessionServices& s = f.Session().Services;
-  const std::vector<TProbe> probes{
-      STILL(s.LoadSceneTextures),
-      STILL(s.ApplyWoodTextures),
-      STILL(s.SetViewBusy),
-      STILL(s.SetCabinetView),
-      STILL(f.Session().Interior.CarcassTextures),
-      STILL(view3D.MullionLabelChanged),
-      STILL(view3D.RebuildServices.LineBoring),
-      STILL(view3D.RebuildServices.DoorMidCounts),
-      STILL(f.Control3DForm().ModelChanged),
-      {"the control form's cabinet model", [&f, model] { return f.Control3DForm().Model() == model; }}};
-  for (const auto& [name, reaches] : probes) ASSERT_TRUE(reaches()) << name << " was not set by the view area";
+  TMade made{nullptr,
+             {{"the control form's cabinet model", [&f, model] { return f.Control3DForm().Model() == model; }}},
+             log.By(gone)};
+  ASSERT_FALSE(made.Hooks.empty());
+  for (const THookSeen* hook : made.Hooks) ASSERT_TRUE(hook->Held());
+  for (const auto& [name, reaches] : made.Probes) ASSERT_TRUE(reaches()) << name << " was not set by the view area";
   area.reset();
-  for (const auto& [name, reaches] : probes) EXPECT_FALSE(reaches()) << name;
+  ExpectLetGo(made);
 }
 
 }  // namespace
