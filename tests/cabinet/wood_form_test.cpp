@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -12,6 +9,7 @@
 #include <random>
 
 #include "cabinet/WoodForm.h"
+#include "support/KilledRun.h"
 
 namespace trevona {
 namespace {
@@ -357,19 +355,7 @@ TEST_F(WoodFormTest, AKillAtAnyRenameOfAGroupLeavesEveryEntryItsOwnLines) {
       SCOPED_TRACE(std::string(change.name) + ", killed before rename " + std::to_string(kill + 1) + " of " +
                    std::to_string(renames));
       prepare();
-      const pid_t child = ::fork();
-      ASSERT_GE(child, 0);
-      if (child == 0) {
-        int seen = 0;
-        SetBeforeRename([&] {
-          if (seen++ == kill) ::_exit(0);
-        });
-        change.run();
-        ::_exit(1);
-      }
-      int status = 0;
-      ASSERT_EQ(::waitpid(child, &status, 0), child);
-      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run was not killed";
+      ASSERT_TRUE(test::KilledBeforeRename(kill, change.run)) << "the run was not killed";
       // The next start.
       TWoodForm next;
       std::vector<std::string> said;

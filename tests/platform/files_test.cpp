@@ -3,7 +3,6 @@
 #include <dlfcn.h>
 #include <limits.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -11,6 +10,7 @@
 
 #include "support/CommaLocale.h"
 #include "support/DataCopy.h"
+#include "support/KilledRun.h"
 #include "support/PlantedLinks.h"
 #include "support/Unprivileged.h"
 #include "platform/FileDurability.h"
@@ -209,19 +209,7 @@ TEST(Files, FilesReplacedTogetherAreAllOldOrAllNew) {
   for (int kill = 0; kill < steps; ++kill) {
     SCOPED_TRACE(kill);
     reset();
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      int seen = 0;
-      SetBeforeRename([&] {
-        if (seen++ == kill) ::_exit(0);
-      });
-      (void)ReplaceFilesTogether(dir.Root, "Group.replacing", group);
-      ::_exit(1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(test::KilledBeforeRename(kill, [&] { (void)ReplaceFilesTogether(dir.Root, "Group.replacing", group); }));
     EXPECT_EQ(fs::exists(dir.Root / "Group.replacing"), kill > 0);
     ASSERT_TRUE(FinishReplacement(dir.Root, "Group.replacing"));
     EXPECT_EQ(contents(), kill == 0 ? "old|old|old|" : "new a|new b|new c|");

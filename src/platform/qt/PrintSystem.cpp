@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QPageSize>
 #include <QRegularExpression>
@@ -75,12 +74,16 @@ void ReadPipes(int (&fds)[2], QByteArray& out, QByteArray& err, const QElapsedTi
 // process group of its own; whatever it started (a wrapper script's own
 // programs) is in that group and ends with it, whether the program answered
 // or its time ran out.
-TRun RunBounded(const QString& program, const QStringList& args, int limitMs, bool plainWords) {
+TRun RunBounded(const QString& program, const QStringList& args, int limitMs, bool plainWords,
+                const std::string* fileArgument = nullptr) {
   TRun run;
   QElapsedTimer clock;
   clock.start();
   std::vector<std::string> argStore{program.toLocal8Bit().toStdString()};
   for (const QString& a : args) argStore.push_back(a.toLocal8Bit().toStdString());
+  // A file's name goes as the system's bytes: one that is no UTF-8 text
+  // would become another name through a QString.
+  if (fileArgument) argStore.push_back(*fileArgument);
   std::vector<char*> argv;
   for (std::string& a : argStore) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -300,9 +303,9 @@ std::string TMachinePrintSystem::Submit(const QString& printer, const fs::path& 
   if (options.TwoSided) args << QStringLiteral("-o") << QStringLiteral("sides=two-sided-long-edge");
   const QString media = options.Layout.pageSize().key();
   if (!media.isEmpty()) args << QStringLiteral("-o") << QStringLiteral("media=") + media;
-  args << QStringLiteral("--") << QFile::decodeName(QByteArray::fromStdString(pdf.native()));
+  args << QStringLiteral("--");
   const QString name = QFileInfo(SubmitProgram).fileName();
-  const TRun run = RunBounded(SubmitProgram, args, TimeLimitMs, false);
+  const TRun run = RunBounded(SubmitProgram, args, TimeLimitMs, false, &pdf.native());
   if (run.How == TRun::Missing) return "the print system's program \"" + name.toStdString() + "\" is not installed.";
   if (run.How == TRun::NoAnswer) return std::string(kNoAnswer) + ".";
   if (run.Code == 0) return {};

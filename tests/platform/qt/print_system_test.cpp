@@ -119,6 +119,16 @@ TEST_F(PrintSystem, AJobIsHandedOverWithItsTitleCopiesSidesAndPaperAndARefusalIs
   EXPECT_EQ(Fake->Jobs(), 1);
 }
 
+// A file in a folder whose name is no UTF-8 text reaches the print system
+// by its own bytes.
+TEST_F(PrintSystem, AFileInAFolderNamedInBytesThatAreNoTextIsHandedOverByItsBytes) {
+  const fs::path folder = Dir / "Sp\xe9ol\xff";
+  fs::create_directories(folder);
+  std::ofstream(folder / "page1.pdf") << "%PDF-1.4 a page";
+  EXPECT_EQ(Machine.Submit("Shop", folder / "page1.pdf", "Cut list", {}), "");
+  EXPECT_EQ(Fake->Jobs(), 1);
+}
+
 // Whether the process `pid` still runs "sleep 599".
 bool Sleeping(int pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
