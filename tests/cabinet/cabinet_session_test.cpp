@@ -541,6 +541,24 @@ TEST_F(SessionTest, SaveAsNeitherOffersNorTakesTheScratchName) {
   SetDefaultFileDialogPresenter(&Files);
 }
 
+// A length the reader would refuse never reaches a file: the file on disk
+// keeps the cabinet that opens, and the save is reported as not made.
+TEST_F(SessionTest, ACabinetItsReaderWouldRefuseIsNotSaved) {
+  ASSERT_TRUE(Start());
+  const fs::path lib = Data / "Cabinets";
+  Files.Answers = {lib / "Base30.k3D"};
+  Session.SaveFileExecute();
+  const auto before = ReadWholeFile(lib / "Base30.k3D");
+  ASSERT_TRUE(before);
+  Session.CurrentCabinet.dims[Dim::CabinetHeight] = -30;
+  Boxes.Answers = {TBoxButton::Ok};
+  Session.QuickSaveClick();
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"The cabinet \"Base30.k3D\" was not saved: its dimension \"Cabinet "
+                                                  "Height\" is -30, which is no length: a length is never negative."}));
+  EXPECT_EQ(ReadWholeFile(lib / "Base30.k3D"), before);
+  EXPECT_EQ(Session.CabinetSaved, 0);
+}
+
 TEST_F(SessionTest, EveryChangeMarksTheCabinetUnsavedAndOpeningAsksFirst) {
   ASSERT_TRUE(Start());
   const auto edits = std::vector<std::pair<const char*, std::function<void(TCabinetSession&, TWoodForm&)>>>{
