@@ -188,6 +188,20 @@ bool Listed(QDialog& dialog) {
   return test::WaitUntil([note] { return note->isHidden(); }, 20000);
 }
 
+// "Office", listed second, chosen in Print Setup once the queues are
+// listed; `open` chooses Print Setup from the menus.
+void ChooseOffice(const std::function<bool()>& open) {
+  bool done = false;
+  OnPrintSetup([&](QDialog& dialog) {
+    EXPECT_TRUE(Listed(dialog));
+    QTest::keyClick(dialog.findChild<QComboBox*>("SetupPrinter"), Qt::Key_Down);  // "Office"
+    QTest::mouseClick(dialog.findChild<QPushButton*>("SetupAccept"), Qt::LeftButton);
+    done = true;
+  });
+  ASSERT_TRUE(open());
+  ASSERT_TRUE(test::WaitUntil([&] { return done; }));
+}
+
 TEST_F(PrintWindow, PrintSetupIsOwnDialogWhoseEveryChoiceIsUsedAndTheStatusBarFollowsTheLastPrint) {
   Queues.Names = {"Shop", "Office"};
   Queues.Default = "Shop";
@@ -439,15 +453,8 @@ TEST_F(FrozenPrintWindow, AStoppedQueueIsToldOnTheStatusBarAndInABox) {
 // not running, and the print and Print Setup say so.
 TEST_F(FrozenPrintWindow, APrinterChosenBeforeThePrintServerStoppedIsNotSaidToBeGone) {
   Fake->Set("running");
+  ASSERT_NO_FATAL_FAILURE(ChooseOffice([this] { return ByMenu("PrintSetup"); }));
   bool done = false;
-  OnPrintSetup([&](QDialog& dialog) {
-    EXPECT_TRUE(Listed(dialog));
-    QTest::keyClick(dialog.findChild<QComboBox*>("SetupPrinter"), Qt::Key_Down);  // "Office"
-    QTest::mouseClick(dialog.findChild<QPushButton*>("SetupAccept"), Qt::LeftButton);
-    done = true;
-  });
-  ASSERT_TRUE(ByMenu("PrintSetup"));
-  ASSERT_TRUE(test::WaitUntil([&] { return done; }));
 
   ASSERT_TRUE(fs::remove(Fake->Socket()));
   Boxes.Answers = {TBoxButton::None};
@@ -672,15 +679,8 @@ TEST_F(HeldPrintWindow, AWindowClosedWhileItWaitsShowsNoBoxWhenTheAnswerComesLat
 TEST_F(PrintWindow, PrintSetupSaysThatThePrinterChosenBeforeIsGone) {
   Queues.Names = {"Shop", "Office"};
   Queues.Default = "Shop";
+  ASSERT_NO_FATAL_FAILURE(ChooseOffice([this] { return ByMenu("PrintSetup"); }));
   bool done = false;
-  OnPrintSetup([&](QDialog& dialog) {
-    EXPECT_TRUE(Listed(dialog));
-    QTest::keyClick(dialog.findChild<QComboBox*>("SetupPrinter"), Qt::Key_Down);  // "Office"
-    QTest::mouseClick(dialog.findChild<QPushButton*>("SetupAccept"), Qt::LeftButton);
-    done = true;
-  });
-  ASSERT_TRUE(ByMenu("PrintSetup"));
-  ASSERT_TRUE(test::WaitUntil([&] { return done; }));
 
   Queues.Names = {"Shop"};  // "Office" deleted since
   QString note;

@@ -123,6 +123,15 @@ class ScreenShotWindow : public ::testing::Test {
     for (const char* name : {"JobPrintingA", "JobPrintingB"}) Form->SessionTimer(name)->setInterval(30);
     return true;
   }
+  // No single-shot clock of the window is armed: what a page change or a
+  // click started has run.
+  bool Settled() const {
+    for (QTimer* t : Form->findChildren<QTimer*>())
+      if (t->isActive() && t->isSingleShot()) return false;
+    return true;
+  }
+  // The Room page's "Floorplan Generator".
+  QToolButton* PlanButton() const { return Form->findChild<QToolButton*>(QStringLiteral("FloorPlanCreator")); }
   void TearDown() override {
     if (Form) Form->Cut1().Printer = nullptr;
     Form.reset();
@@ -382,12 +391,8 @@ TEST_F(ScreenShotWindow, AJobPrintFromARoomPageShowsEachCabinetOnItsOwnPage) {
   TNoQueues none;
   ASSERT_TRUE(ReadyJobPrint(none));
   QTabWidget* pages = form.PageControl();
-  const auto settled = [&] {
-    for (QTimer* t : form.findChildren<QTimer*>())
-      if (t->isActive() && t->isSingleShot()) return false;
-    return true;
-  };
-  auto* planButton = form.findChild<QToolButton*>(QStringLiteral("FloorPlanCreator"));
+  const auto settled = [this] { return Settled(); };
+  QToolButton* planButton = PlanButton();
   ASSERT_NE(planButton, nullptr);
   // The Setup page last, after the floor plan was made on the Room page:
   // the view still holds the plan there.
@@ -504,12 +509,8 @@ TEST_F(ScreenShotWindow, AViewPrintIsTitledForWhatTheViewHolds) {
   TNoQueues none;
   ASSERT_TRUE(ReadyJobPrint(none));
   QTabWidget* pages = form.PageControl();
-  const auto settled = [&] {
-    for (QTimer* t : form.findChildren<QTimer*>())
-      if (t->isActive() && t->isSingleShot()) return false;
-    return true;
-  };
-  auto* planButton = form.findChild<QToolButton*>(QStringLiteral("FloorPlanCreator"));
+  const auto settled = [this] { return Settled(); };
+  QToolButton* planButton = PlanButton();
   ASSERT_NE(planButton, nullptr);
   struct TCase {
     const char* page;
