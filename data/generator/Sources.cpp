@@ -114,12 +114,12 @@ double ParseLength(std::string_view text, const std::string& where) {
   std::vector<std::string> parts;
   for (const std::string& p : SplitFields(t, ' '))
     if (!p.empty()) parts.push_back(p);
-  if (parts.empty() || parts.size() > 2) Fail(where, "\"" + std::string(text) + "\" is not a length");
+  if (parts.empty() || parts.size() > 2) Fail(where, std::string("\"").append(text).append("\" is not a length"));
   double value = 0;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     std::size_t slash = parts[i].find('/');
     if (slash == std::string::npos) {
-      if (i != 0) Fail(where, "\"" + std::string(text) + "\" is not a length");
+      if (i != 0) Fail(where, std::string("\"").append(text).append("\" is not a length"));
       value += ParseNumber(parts[i], where);
     } else {
       double num = ParseNumber(parts[i].substr(0, slash), where, true);

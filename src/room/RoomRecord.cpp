@@ -42,7 +42,9 @@ namespace {
 // distances typed into it.
 bool SoundPlace(double v) { return std::isfinite(v) && std::fabs(v) < 10 * LongestTypedLength; }
 
-std::string RoomName(int room) { return "\"" + std::string(kRoomKinds[std::size_t(room)]) + "\""; }
+// Built by appending: GCC 12 warns falsely (-Wrestrict) on a C string put
+// in front of a string.
+std::string RoomName(int room) { return std::string("\"").append(kRoomKinds[std::size_t(room)]).append("\""); }
 }  // namespace
 
 std::string DamagedRoomNumber(const TRoomRecord& R) {

@@ -13,9 +13,7 @@ bool TRoomSettings::SelectRoom(int room) {
   if (room < 0 || room > kLastRoom || Form_.Tab.CheckedRoom == room) return false;
   Form_.Tab.CheckedRoom = room;
   Form_.CurrentRoom = room;
-  Form_.Placement.DistanceA = 0;
-  Form_.Placement.DistanceB = 0;
-  Form_.Placement.PositionA = Form_.Placement.PositionB = Form_.Placement.FPositionA = Form_.Placement.FPositionB = "0";
+  Form_.Placement.ZeroDistances();
   Form_.Placement.FromLeft = true;
   Form_.Measures().HideMeasureArrows();
   if (Form_.ArmReFreshRoomClock) Form_.ArmReFreshRoomClock();

@@ -50,6 +50,26 @@ class ControllerHooks : public DataWindow {
   ControllerHooks() : DataWindow("trevona_controller_hooks_") {}
 };
 
+// Hooks on one slot let go in another order than they came: each gives back
+// what it took the place of, wherever it stands, and the handler under all
+// of them runs again.
+TEST(Hooks, LetGoInAnyOrderTheyGiveBackWhatTheyReplaced) {
+  std::function<int(int)> slot = [](int x) { return x; };
+  int a = 0, b = 0, c = 0;
+  Hook(slot, &a, [](int x) { return x + 1; });
+  Hook(slot, &b, [](int x) { return x + 2; });
+  Hook(slot, &c, [](int x) { return x + 3; });
+  Unhook(slot, &b);
+  ASSERT_TRUE(slot);
+  EXPECT_EQ(slot(10), 13);
+  Unhook(slot, &c);
+  ASSERT_TRUE(slot) << "the top hook let go left the slot empty";
+  EXPECT_EQ(slot(10), 11);
+  Unhook(slot, &a);
+  ASSERT_TRUE(slot);
+  EXPECT_EQ(slot(10), 10);
+}
+
 // What a controller set besides its hooks, asked after the controller has
 // gone: true while it still reaches it. Its hooks are seen as it sets them
 // (HookWatch), so a new hook needs no row here.
