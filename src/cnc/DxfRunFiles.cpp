@@ -174,29 +174,6 @@ bool WriteWholeFileIn(int folder, const std::string& name, std::string_view byte
   return MoveIntoPlaceIn(folder, tmp, name);
 }
 
-std::optional<std::string> ReadWholeFileIn(int folder, const std::string& name, std::uint64_t* links) {
-  // Not blocking: a pipe at the name is no file and must not hold the read.
-  const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat st {};
-  bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (links) *links = static_cast<std::uint64_t>(st.st_nlink);
-  std::string bytes;
-  char chunk[1 << 16];
-  while (read) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      read = n == 0;
-      break;
-    }
-    bytes.append(chunk, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  if (!read) return std::nullopt;
-  return bytes;
-}
-
 TDxfRunFiles::~TDxfRunFiles() { CloseFolders(); }
 
 void TDxfRunFiles::CloseFolders() {
@@ -291,7 +268,9 @@ bool TDxfRunFiles::WritePartFile(const std::string& path, std::string_view bytes
                                  TFileStamp* stamp) {
   const int fd = FolderOf(path);
   if (fd < 0) return false;
-  const std::string name = path.substr(path.rfind('/') + 1);
+  // Held between calls: a run writes thousands of names.
+  std::string& name = Name_;
+  name.assign(path, path.rfind('/') + 1);
   if (mode == TWriteMode::Safe) return WriteWholeFileIn(fd, name, bytes, mode, stamp);
   // A new file in a folder this run cleared, or in place of the previous
   // run's file, due to go: made under its own name, named in the run's
@@ -326,9 +305,9 @@ bool TDxfRunFiles::Record(const std::string& path) {
     RecordRefused_ = RecordFd_ < 0 || RecordIn_ < 0;
   }
   if (RecordRefused_) return false;
-  std::string line = path.substr(OpenedOutput_.size() + 1);
-  line += '\n';
-  return WriteAllTo(RecordFd_, line);
+  RecordLine_.assign(path, OpenedOutput_.size() + 1);
+  RecordLine_ += '\n';
+  return WriteAllTo(RecordFd_, RecordLine_);
 }
 
 void TDxfRunFiles::EndRecord() {

@@ -46,10 +46,6 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, TWriteMode 
 // The same for the file `name` in the open folder `folder`.
 bool WriteWholeFileIn(int folder, const std::string& name, std::string_view bytes, TWriteMode mode,
                       TFileStamp* stamp = nullptr);
-// Reads the regular file `name` in the open folder `folder` whole, never
-// through a link at its name; nothing for anything else. The number of
-// names the file has goes to `links` when asked for.
-std::optional<std::string> ReadWholeFileIn(int folder, const std::string& name, std::uint64_t* links = nullptr);
 
 // What EnsureMaterialFolder found.
 enum class TFolderState {
@@ -162,6 +158,7 @@ class TDxfRunFiles {
   int RecordFd_ = -1;            // the run's record, open to append
   int RecordIn_ = -1;            // the folder it lies in
   bool RecordRefused_ = false;   // one could not be made this run
+  std::string Name_, RecordLine_;  // the part file's name and its record line, as last written
   bool OutputRemade_ = false;  // the output folder was made again since TakeOutputRemade
   // The previous run's files and folders a run started by Retire has not
   // yet written again (inside the output folder, checked when retired).

@@ -38,6 +38,29 @@ std::optional<std::string> ReadWholeFile(const fs::path& path) {
   return data;
 }
 
+std::optional<std::string> ReadWholeFileIn(int folder, const std::string& name, std::uint64_t* links) {
+  // Not blocking: a pipe at the name is no file and must not hold the read.
+  const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (links) *links = static_cast<std::uint64_t>(st.st_nlink);
+  std::string bytes;
+  char chunk[1 << 16];
+  while (read) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      read = n == 0;
+      break;
+    }
+    bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  if (!read) return std::nullopt;
+  return bytes;
+}
+
 std::optional<std::uintmax_t> RegularFileSize(const fs::path& path) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) return std::nullopt;
@@ -175,24 +198,9 @@ void RemoveLeftoverTemporaries(const fs::path& folder, bool below) {
 
 void RemoveUnfinishedRun(const fs::path& folder) {
   const fs::path record = folder / kUnfinishedRunRecord;
-  // Not blocking: a pipe at the name is no record.
-  const int fd = ::open(record.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return;
-  struct stat st {};
-  std::string text;
-  bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  char chunk[1 << 16];
-  while (read) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      read = n == 0;
-      break;
-    }
-    text.append(chunk, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
+  const std::optional<std::string> read = ReadWholeFileIn(AT_FDCWD, record.native());
   if (!read) return;
+  const std::string& text = *read;
   TFolderCheck inside(folder);
   std::size_t start = 0;
   while (start < text.size()) {

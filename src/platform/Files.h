@@ -35,6 +35,10 @@ struct FileResult {
 // Reads a regular file whole; nothing for a missing file, a folder, a
 // device or a pipe.
 std::optional<std::string> ReadWholeFile(const fs::path& path);
+// Reads the regular file `name` in the open folder `folder` (AT_FDCWD: a
+// path) whole, never through a link at its name; nothing for anything else.
+// The number of names the file has goes to `links` when asked for.
+std::optional<std::string> ReadWholeFileIn(int folder, const std::string& name, std::uint64_t* links = nullptr);
 // Size of a regular file; nothing for anything else.
 std::optional<std::uintmax_t> RegularFileSize(const fs::path& path);
 // The usual message for a file that cannot be read.
