@@ -2,6 +2,10 @@
 // camera arithmetic that picking shares with the renderer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include "platform/render/SceneDraw.h"
 #include "platform/render/ViewCamera.h"
 
@@ -168,6 +172,43 @@ TEST(ViewCamera, AUnitSpansTheSamePixelsInEveryViewSize) {
   EXPECT_NEAR(f.Near, 85 * 2 * 96 / (25.4 * 800), 1e-9);
   EXPECT_NEAR(f.Right - f.Left, 1.0, 1e-9);
   EXPECT_NEAR(f.Top - f.Bottom, 0.75, 1e-9);
+}
+
+// Over any background some ink a text is drawn with stands at least 4.5:1
+// from it: the letters, their ring, or the outer ring where one is drawn.
+// Letters meant black or white (a picture's 16/255 black, 245/255 white)
+// are drawn plain so, with no outer ring of their own colour.
+TEST(SceneDraw, ATextsInksReadOverEveryBackground) {
+  const struct {
+    TColor Fill;
+    bool Plain;  // drawn plain black or white, no outer ring
+  } fills[] = {{{0, 0, 0, 1}, true},          {{1, 1, 1, 1}, true},        {{16 / 255.f, 16 / 255.f, 16 / 255.f, 1}, true},
+               {{0.96f, 0.96f, 0.96f, 1}, true}, {{0.78f, 0.12f, 0.12f, 1}, false}, {{0.5f, 0.5f, 0.5f, 1}, false},
+               {{0.2f, 0.4f, 0.9f, 1}, false}};
+  for (const auto& f : fills) {
+    const TTextInks inks = TextInks(f.Fill);
+    EXPECT_EQ(!inks.OuterRing, f.Plain) << f.Fill.r << " " << f.Fill.g << " " << f.Fill.b;
+    for (int step = 0; step <= 1000; ++step) {
+      const double behind = step / 1000.0;
+      double best = std::max(ContrastRatio(RelativeLuminance(inks.Fill), behind),
+                             ContrastRatio(RelativeLuminance(inks.Inner), behind));
+      if (inks.OuterRing) best = std::max(best, ContrastRatio(RelativeLuminance(inks.Outer), behind));
+      ASSERT_GE(best, 4.5) << f.Fill.r << " " << f.Fill.g << " " << f.Fill.b << " over " << behind;
+    }
+  }
+}
+
+// A text is passed over only when its face is turned nearly edge on to the
+// eye.
+TEST(SceneDraw, ATextSeenNearlyEdgeOnIsPassedOver) {
+  TDrawItem item;
+  item.World = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // its face towards +Z
+  item.Centre = {0, 0, 0};
+  for (auto [degrees, edgeOn] : {std::pair{0.0, false}, {60.0, false}, {75.0, false}, {80.0, true}, {90.0, true},
+                                 {100.0, true}, {180.0, false}}) {
+    const double a = degrees * M_PI / 180;
+    EXPECT_EQ(TextSeenEdgeOn(item, {10 * std::sin(a), 0, 10 * std::cos(a)}), edgeOn) << degrees;
+  }
 }
 
 }  // namespace

@@ -173,7 +173,7 @@ void TGLRenderer::DrawItem(const TDrawItem& item) {
 // A text: first its outer ring where it has one, then its inner ring, each
 // the glyphs drawn again a pixel or two aside on the screen in every
 // direction, then the letters themselves, unlit, in their picture's or
-// their own colour. The rings test depth against what is already drawn but
+// their own colour, or plain black or white. The rings test depth against what is already drawn but
 // leave no depth of their own, so the letters always cover them.
 void TGLRenderer::DrawText(const TDrawItem& item, const float* projection, int width, int height) {
   const TMaterial& m = *item.Material;
@@ -221,7 +221,7 @@ void TGLRenderer::DrawText(const TDrawItem& item, const float* projection, int w
   glMatrixMode(GL_MODELVIEW);
   glDepthMask(GL_TRUE);
 
-  const unsigned tex = mean ? TextureFor(m.Texture) : 0;
+  const unsigned tex = mean && inks.OuterRing ? TextureFor(m.Texture) : 0;
   if (tex) {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, tex);

@@ -252,9 +252,12 @@ TTextInks TextInks(const TColor& fill) {
   const bool darkRing = ContrastRatio(l, 0) >= ContrastRatio(l, 1);
   // A background below 4.5:1 from both black and white does not exist; one
   // below 4.5:1 from both the fill and its inner ring does unless the fill
-  // is within 1.037:1 of the outer ring's colour.
-  const bool outerRing = ContrastRatio(l, darkRing ? 1 : 0) > 1.037;
-  return {fill, darkRing ? black : white, darkRing ? white : black, outerRing};
+  // is black or white itself. Letters meant to be black or white (a
+  // picture's black is seldom quite black) are drawn so, without the outer
+  // ring.
+  const TColor& outer = darkRing ? white : black;
+  if (ContrastRatio(l, darkRing ? 1 : 0) <= 1.2) return {outer, darkRing ? black : white, outer, false};
+  return {fill, darkRing ? black : white, outer, true};
 }
 
 bool TextSeenEdgeOn(const TDrawItem& item, const TVec3d& eye) {

@@ -49,12 +49,14 @@ struct TDrawList {
 
 // The colours a 3D text is drawn in. The fill is the text's own colour,
 // unlit, so no light dims it. Around the glyphs lies a thin ring, black or
-// white, whichever stands further from the fill; over whatever lies behind
-// the text either the fill or that ring stands at least 4.5:1 from it when
-// the fill is itself (nearly) black or white. A fill between the two also
-// gets an outer ring of the other, so the letters read over a white floor,
-// dark wood or a blue screen alike. The outer ring is left off where it
-// would be the fill's own colour: it would only join the letters into a box.
+// white, whichever stands further from the fill. Letters within 1.2:1 of
+// black or white are drawn in plain black or white: over whatever lies
+// behind them either the letters or their ring then stand at least 4.5:1
+// from it, and the ring stays outside the letters, the holes of small
+// figures open. A fill between the two also gets an outer ring of the
+// other colour (`OuterRing`; false: the letters in `Fill`, not their
+// picture), so its letters read over a white floor, dark wood or a blue
+// screen alike.
 struct TTextInks {
   scene::TColor Fill, Inner, Outer;
   bool OuterRing = true;

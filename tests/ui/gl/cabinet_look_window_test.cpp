@@ -62,6 +62,7 @@ double Contrast(QRgb a, QRgb b) {
 struct TLabelInk {
   int Readable = 0;         // grey pixels at least 4.5:1 from the background
   int Light = 0, Dark = 0;  // grey pixels at least 1.5:1 lighter or darker than it
+  TScreenBox LightBox, DarkBox;  // where they lie
 };
 
 // The grey strokes of a label in its box on the screen.
@@ -73,7 +74,9 @@ TLabelInk InkIn(const QImage& image, const TScreenBox& box, QRgb background) {
       const double contrast = Contrast(p, background);
       if (!Grey(p) || contrast < 1.5) continue;
       ink.Readable += contrast >= 4.5;
-      (Luminance(p) > Luminance(background) ? ink.Light : ink.Dark) += 1;
+      const bool light = Luminance(p) > Luminance(background);
+      (light ? ink.Light : ink.Dark) += 1;
+      (light ? ink.LightBox : ink.DarkBox).Add(x, y);
     }
   return ink;
 }
@@ -177,9 +180,14 @@ TEST_F(CabinetLook, LabelsReadOnEveryScheme) {
     const QImage screen = Look(white ? "by_hand_white" : "by_hand_black");
     const TLabelInk ink = InkIn(screen, OnScreen(*Cab().HTText, true), Main->Background().rgb());
     EXPECT_GE(white ? ink.Light : ink.Dark, 20) << (white ? "white" : "black");
-    // The letters and their outer ring in the chosen colour outweigh the
-    // thin inner ring in the other.
-    EXPECT_GT(white ? ink.Light : ink.Dark, white ? ink.Dark : ink.Light) << (white ? "white" : "black");
+    // The letters in the chosen colour, the thin ring of the other all
+    // around them.
+    const TScreenBox& letters = white ? ink.LightBox : ink.DarkBox;
+    const TScreenBox& ring = white ? ink.DarkBox : ink.LightBox;
+    EXPECT_TRUE(!letters.Empty() && ring.Left < letters.Left && ring.Right > letters.Right && ring.Top < letters.Top &&
+                ring.Bottom > letters.Bottom)
+        << (white ? "white" : "black") << " letters " << letters.Left << "," << letters.Top << " " << letters.Right
+        << "," << letters.Bottom << " ring " << ring.Left << "," << ring.Top << " " << ring.Right << "," << ring.Bottom;
   }
 }
 

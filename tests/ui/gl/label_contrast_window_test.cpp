@@ -182,7 +182,7 @@ class LabelContrast : public test::GlWindow, public ::testing::WithParamInterfac
     for (const TReading& r : readings)
       EXPECT_LT(r.Ink, kInkWithRing) << Scheme << " " << page << " \"" << r.Text << "\"";
   }
-  static constexpr double kInkWithRing = 0.45;
+  static constexpr double kInkWithRing = 0.22;
 
   TGLViewer* Viewer = nullptr;
   std::string Scheme;
