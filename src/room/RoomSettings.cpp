@@ -76,8 +76,13 @@ std::vector<std::string> TRoomSettings::ItemsOutsideRoom(double oldHeight) const
                                             C.DistanceB[e][r], w, d, S)
                           : WallPlacement(wall, C.FromLeft[e][r] != 0, C.DistanceA[e][r], w, d, S);
     if (!p) continue;
-    if (ReachesPastWalls(p->X, p->Z, w, d, island ? C.Turn[e][r] : p->Turn, S) || above(C.Y[e][r], C.Height[e][r]))
-      outside.push_back("A" + std::to_string(C.Number[e][r]) + ": " + C.Name[e][r].Get());
+    if (!ReachesPastWalls(p->X, p->Z, w, d, island ? C.Turn[e][r] : p->Turn, S) && !above(C.Y[e][r], C.Height[e][r]))
+      continue;
+    // As the cabinet's label names it: "A2: Base24.k3D".
+    std::string label = std::to_string(C.Number[e][r]);
+    label.insert(0, 1, 'A');
+    label.append(": ").append(C.Name[e][r].Get());
+    outside.push_back(std::move(label));
   }
   const auto& F = Form_.Rooms().Furn;
   const bool round = Form_.Furnishing().FurnishOptions.RoundTable;

@@ -51,6 +51,29 @@ class RoomWindow : public PagesWindow {
     RunOut(Form->SessionTimer("OpenJobClock"));
     RunOut(Form->SessionTimer("OpenRoomClock"));
   }
+  // "Job.kpJ" of "Left.k3D" and "Right.k3D" in a 216 x 180 x 96 room, the
+  // Position page shown.
+  void OpenJobOfTwoOnThePositionPage() {
+    ASSERT_NO_FATAL_FAILURE(OpenJobWithRooms([](TRoomRecord& rooms) {
+      rooms.Width[0] = 216;
+      rooms.Depth[0] = 180;
+      rooms.Height[0] = 96;
+    }));
+    Boxes.Answers = {TBoxButton::No};  // no new project: add to this one
+    ASSERT_NO_FATAL_FAILURE(AddCabinetToProject("Right.k3D"));
+    Boxes.Shown.clear();
+    byhand::ShowPage(Form->PageControl(), "ToolBarE");
+    RunOut(Form->SessionTimer("ToolBarEClock"));
+  }
+  // The cabinet of `row` chosen in the Position list: its load from the
+  // project, and the room builds it starts, run out.
+  void ChooseOnThePositionPage(QListWidget* list, int row) {
+    ASSERT_TRUE(byhand::ClickRow(list, list->model()->index(row, 0)));
+    RunOut(Form->SessionTimer("CabinetLoadClock"));
+    RunOut(Form->SessionTimer("ReFreshRoomClock"));
+    RunOut(Form->SessionTimer("BuildRoomClock"));
+    RunOut(Form->SessionTimer("RenderMessageWaitClock"));
+  }
 };
 
 TEST_F(RoomWindow, RoomTabWithoutAProjectWritesNoRoomFile) {
@@ -442,17 +465,7 @@ TEST_F(RoomWindow, FieldsShowWhatTheNextPlacementUses) {
 // there.
 TEST_F(RoomWindow, AnIslandIsSetAtTheCentreTheFieldsShow) {
   namespace fs = std::filesystem;
-  ASSERT_NO_FATAL_FAILURE(OpenJobWithRooms([](TRoomRecord& rooms) {
-    rooms.Width[0] = 216;
-    rooms.Depth[0] = 180;
-    rooms.Height[0] = 96;
-  }));
-  Boxes.Answers = {TBoxButton::No};  // no new project: add to this one
-  ASSERT_NO_FATAL_FAILURE(AddCabinetToProject("Right.k3D"));
-  Boxes.Shown.clear();
-  QTabWidget* pages = Form->PageControl();
-  byhand::ShowPage(pages, "ToolBarE");
-  RunOut(Form->SessionTimer("ToolBarEClock"));
+  ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
   auto* list = Form->findChild<QListWidget*>("PositionList");
   auto* side = Form->findChild<QLineEdit*>("PositionA");
   auto* frontBack = Form->findChild<QLineEdit*>("PositionB");
@@ -460,14 +473,7 @@ TEST_F(RoomWindow, AnIslandIsSetAtTheCentreTheFieldsShow) {
   auto* island = Form->findChild<QToolButton*>("Island");
   ASSERT_TRUE(list && side && frontBack && set && island);
   ASSERT_EQ(list->count(), 2);
-  // Each cabinet's load from the project, and the room builds it starts.
-  auto choose = [&](int row) {
-    ASSERT_TRUE(byhand::ClickRow(list, list->model()->index(row, 0)));
-    RunOut(Form->SessionTimer("CabinetLoadClock"));
-    RunOut(Form->SessionTimer("ReFreshRoomClock"));
-    RunOut(Form->SessionTimer("BuildRoomClock"));
-    RunOut(Form->SessionTimer("RenderMessageWaitClock"));
-  };
+  auto choose = [&](int row) { ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, row)); };
   TCabForm& room = Form->CabForm();
   const auto& C = room.Rooms().Cab;
 
@@ -521,29 +527,14 @@ TEST_F(RoomWindow, AnIslandIsSetAtTheCentreTheFieldsShow) {
 // the status bar says so; a room made smaller names the island it left
 // outside its walls.
 TEST_F(RoomWindow, APlacedCabinetMovedOrLeftOutsideIsSaid) {
-  ASSERT_NO_FATAL_FAILURE(OpenJobWithRooms([](TRoomRecord& rooms) {
-    rooms.Width[0] = 216;
-    rooms.Depth[0] = 180;
-    rooms.Height[0] = 96;
-  }));
-  Boxes.Answers = {TBoxButton::No};  // no new project: add to this one
-  ASSERT_NO_FATAL_FAILURE(AddCabinetToProject("Right.k3D"));
-  Boxes.Shown.clear();
+  ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
   QTabWidget* pages = Form->PageControl();
-  byhand::ShowPage(pages, "ToolBarE");
-  RunOut(Form->SessionTimer("ToolBarEClock"));
   auto* list = Form->findChild<QListWidget*>("PositionList");
   auto* side = Form->findChild<QLineEdit*>("PositionA");
   auto* set = Form->findChild<QToolButton*>("SetCabinet");
   auto* island = Form->findChild<QToolButton*>("Island");
   ASSERT_TRUE(list && side && set && island);
-  auto choose = [&](int row) {
-    ASSERT_TRUE(byhand::ClickRow(list, list->model()->index(row, 0)));
-    RunOut(Form->SessionTimer("CabinetLoadClock"));
-    RunOut(Form->SessionTimer("ReFreshRoomClock"));
-    RunOut(Form->SessionTimer("BuildRoomClock"));
-    RunOut(Form->SessionTimer("RenderMessageWaitClock"));
-  };
+  auto choose = [&](int row) { ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, row)); };
   TCabForm& room = Form->CabForm();
   const auto& C = room.Rooms().Cab;
   ASSERT_NO_FATAL_FAILURE(choose(0));
