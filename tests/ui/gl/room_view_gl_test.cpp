@@ -668,7 +668,7 @@ TEST_F(RoomViewGl, ARoomFileWhoseWidthIsNoLengthIsRefusedInWords) {
   struct TCase {
     double Width;
     const char* Shown;
-  } cases[] = {{1e300, "1e+300"}, {std::numeric_limits<double>::infinity(), "inf"}, {std::nan(""), "nan"}, {-96, "-96"}};
+  } cases[] = {{1e300, "1e+300"}, {std::numeric_limits<double>::infinity(), "inf"}, {std::nan(""), "not a number"}, {-96, "-96"}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Shown);
     rooms->Width[0] = c.Width;

@@ -269,7 +269,10 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   bubinga.mat[Category::CabinetBack].SetRaw("Bubinga back");
   EXPECT_FALSE(form.MainView().ShowWoodTextures(bubinga, wood));
   ASSERT_EQ(boxes.Messages.size(), 2u);
-  EXPECT_EQ(boxes.Messages[1], "Could not open file: " + (Dir / "Wood" / "Bubinga.jpg").string());
+  EXPECT_EQ(boxes.Messages[1],
+            "The picture \"Wood/Bubinga.jpg\" named by the material \"Bubinga back\" of \"Cabinet Back\" of the "
+            "cabinet \"Untitled.k3D\" could not be opened. Could not open file: " +
+                (Dir / "Wood" / "Bubinga.jpg").string());
   SetDefaultMessagePresenter(nullptr);
 }
 
