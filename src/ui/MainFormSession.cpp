@@ -200,29 +200,34 @@ bool TMainForm::StopAtMissingName = true;
 #endif
 std::function<void(const char*, bool)> TMainForm::NameAsked;
 
-QAction* TMainForm::SessionAction(const char* name) const {
-  if (NameAsked) NameAsked(name, false);
+namespace {
+
+// The part of `window` named `name`, or the stand-in kept in `strays`.
+template <class T>
+T* NamedPartOrStandIn(const QObject& window, QObject& strays, const char* kind, const char* name, bool stop) {
   const QString key = QString::fromUtf8(name);
-  if (auto* action = findChild<QAction*>(key)) return action;
-  if (StopAtMissingName) qFatal("SessionAction: the window has no action named \"%s\"", name);
-  qCritical("SessionAction: the window has no action named \"%s\"", name);
-  if (auto* stray = Strays_.findChild<QAction*>(key, Qt::FindDirectChildrenOnly)) return stray;
-  auto* stray = new QAction(&Strays_);
+  if (auto* part = window.findChild<T*>(key)) return part;
+  if (stop) qFatal("the window has no %s named \"%s\"", kind, name);
+  qCritical("the window has no %s named \"%s\"", kind, name);
+  if (auto* stray = strays.findChild<T*>(key, Qt::FindDirectChildrenOnly)) return stray;
+  auto* stray = new T(&strays);
   stray->setObjectName(key);
   return stray;
 }
 
+}  // namespace
+
+QAction* TMainForm::SessionAction(const char* name) const {
+  if (NameAsked) NameAsked(name, false);
+  return NamedPartOrStandIn<QAction>(*this, Strays_, "action", name, StopAtMissingName);
+}
+
 QTimer* TMainForm::SessionTimer(const char* name) const {
   if (NameAsked) NameAsked(name, true);
-  const QString key = QString::fromUtf8(name);
-  if (auto* timer = findChild<QTimer*>(key)) return timer;
-  if (StopAtMissingName) qFatal("SessionTimer: the window has no timer named \"%s\"", name);
-  qCritical("SessionTimer: the window has no timer named \"%s\"", name);
-  if (auto* stray = Strays_.findChild<QTimer*>(key, Qt::FindDirectChildrenOnly)) return stray;
-  auto* stray = new QTimer(&Strays_);
-  stray->setObjectName(key);
-  stray->setSingleShot(true);
-  return stray;
+  QTimer* timer = NamedPartOrStandIn<QTimer>(*this, Strays_, "timer", name, StopAtMissingName);
+  // A stand-in fires once per start, as every timer of the window does.
+  if (timer->parent() == &Strays_) timer->setSingleShot(true);
+  return timer;
 }
 
 void TMainForm::ShowSessionControls() {

@@ -442,7 +442,10 @@ TEST_F(PanelMachining, SideFrameMembersFollowTheirFeatureTable) {
   std::vector<std::string> names;
   for (const TSideFrameMember& m : SideFrameMembers()) {
     std::string line = std::string(MillRoutineName(m.Dispatcher)) + ":";
-    for (TFrameFeature f : m.Features) line += " " + std::string(FrameFeatureName(f));
+    for (TFrameFeature f : m.Features) {
+      line += ' ';
+      line += FrameFeatureName(f);
+    }
     names.push_back(line);
   }
   EXPECT_EQ(names[7],
