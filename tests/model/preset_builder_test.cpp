@@ -120,9 +120,10 @@ std::string Describe(const PresetRig& rig, int preset) {
     for (const TPresetAction& a : s.Actions)
       if (a.Kind == TPresetAction::Op::SetDim) dims.insert(a.Item);
   out += "dims";
-  for (int d : dims) out += " " + std::to_string(d) + "=" + FloatText(r.dims[d]);
+  for (int d : dims) out.append(" ").append(std::to_string(d)).append("=").append(FloatText(r.dims[d]));
   out += "\nthk";
-  for (int t : {2, 3, 4, 11, 12, 18, 19, 20, 21}) out += " " + std::to_string(t) + "=" + FloatText(r.thk[t]);
+  for (int t : {2, 3, 4, 11, 12, 18, 19, 20, 21})
+    out.append(" ").append(std::to_string(t)).append("=").append(FloatText(r.thk[t]));
   out += "\nsections " + std::to_string(r.SectionCount) + "\nlayout ";
   const TLayoutBytes layout = LayoutBytes(r);
   out += Hex(layout.data(), layout.size());
@@ -138,7 +139,7 @@ class PresetGolden : public ::testing::TestWithParam<int> {};
 
 TEST_P(PresetGolden, RunsToItsFinalCountAndLeavesTheGoldenCabinet) {
   const int preset = GetParam();
-  PresetRig rig("p" + std::to_string(preset));
+  PresetRig rig(std::string("p").append(std::to_string(preset)));
   rig.Builder.BuilderMessage = false;
   rig.Builder.Start(preset);
   rig.RunToEnd();

@@ -104,7 +104,7 @@ TEST_F(ProjectCommands, AProjectThroughEveryFileCommand) {
 TEST_F(ProjectCommands, FiftyCabinetsAtMost) {
   Strings names;
   for (int i = 0; i < 50; ++i) {
-    names.push_back("C" + std::to_string(i) + ".k3D");
+    names.push_back(std::string("C").append(std::to_string(i)).append(".k3D"));
     MakeCabinet(names.back(), 10 + i);
   }
   SelectCabinets(Strings(names.begin(), names.begin() + 48));

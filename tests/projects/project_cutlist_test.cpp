@@ -37,7 +37,7 @@ class FakeCutEngine : public IProjectCutEngine {
   bool CheckDrawerBoxes() override { return DrawerBoxes; }
   void EmitGroupParts(const TCutGroupFlags& groups) override {
     const TCabinetRecord& c = Session_.CurrentCabinet;
-    const std::string label = "A" + std::to_string(FileCount + 1);
+    const std::string label = std::string("A").append(std::to_string(FileCount + 1));
     if (groups.Body) {
       Rows.push_back({2, c.dims[Dim::CabinetHeight], c.dims[Dim::CabinetDepth], "Maple-Ply", "Left Side(s)", label});
       Rows.push_back({1, c.dims[Dim::CabinetWidth] - 1.5, 11.25, "Maple-Ply", Coded("Shelve(s)", "A"), label});

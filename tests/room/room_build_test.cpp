@@ -120,7 +120,7 @@ TEST_F(RoomBuild, EntriesFillTheirSlotsWherePlacementPutsThemAndTheEditorIsLeftA
     const int e = k - 1;
     EXPECT_TRUE(Slot(k).Cabinet->Visible);
     EXPECT_EQ(Form.Building().CabinetHints[std::size_t(e)], Cab().Name[e][0].Get());
-    EXPECT_EQ(Label(k), "A" + std::to_string(k) + ": ");
+    EXPECT_EQ(Label(k), std::string("A").append(std::to_string(k)).append(": "));
     EXPECT_EQ(Cab().Number[e][0], k);
     const TGroup& g = *Slot(k).Cabinet;
     EXPECT_EQ(Cab().X[e][0], double(g.Position.x));
@@ -430,7 +430,7 @@ TEST_F(RoomBuild, FloorPlanDrawsOneLabelledSymbolPerCabinetWhereItStands) {
     EXPECT_TRUE(f.Floor->Visible);
     auto* label = S.FindAs<TSpaceText>("RMFloor" + std::to_string(k));
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->Text, "A" + std::to_string(k) + ": ");
+    EXPECT_EQ(label->Text, std::string("A").append(std::to_string(k)).append(": "));
     EXPECT_EQ(label->Parent(), f.FL);
     EXPECT_EQ(f.Floor->Position.x, Slot(k).Cabinet->Position.x);
     EXPECT_EQ(f.Floor->Position.z, Slot(k).Cabinet->Position.z);

@@ -308,7 +308,10 @@ TEST_F(MouseTableWindow, EveryNamedButtonRunsItsCommandWhenPressedWithTheMouse) 
       const std::vector<std::string> after = ObserveAll(b);
       std::string changed;
       for (std::size_t k = 0; k < all.size(); ++k)
-        if (all[k] != after[k]) changed += " " + std::to_string(k) + (k + 1 == all.size() ? ":" + after[k] : "");
+        if (all[k] != after[k]) {
+          changed.append(" ").append(std::to_string(k));
+          if (k + 1 == all.size()) changed.append(":").append(after[k]);
+        }
       ADD_FAILURE() << "the press showed nothing of its kind; changed:" << changed;
     }
     pressed.insert(p.Button);

@@ -112,7 +112,7 @@ TEST_F(RoomTest, TilingTakesWholeNumbersOnly) {
   EXPECT_FLOAT_EQ(R.LeftWall->YTiles, 5);
   EXPECT_FLOAT_EQ(R.Floor->XTiles, 8);
   for (const char* bad : {"", "x", "5.5"}) {
-    EXPECT_EQ(ApplyWallTiling(R, bad).Message, "'" + std::string(bad) + "' is not a valid integer value");
+    EXPECT_EQ(ApplyWallTiling(R, bad).Message, std::string("'").append(bad).append("' is not a valid integer value"));
     EXPECT_FLOAT_EQ(R.FrontWall->XTiles, 5);
   }
 }
