@@ -15,6 +15,11 @@ namespace trevona {
 TGLViewer::TGLViewer(QWidget* parent) : QOpenGLWidget(parent), Meshes_(&BuildTextMesh) {
   setMouseTracking(true);  // orbit follows a held key too, not only a held button
   setMinimumSize(64, 64);
+  // The frame buffer keeps the last picture between drawings, so a repaint
+  // asked for when nothing in the picture changed (a page shown, a widget
+  // beside the view laid out again) shows it again instead of drawing the
+  // whole scene once more in software.
+  setUpdateBehavior(QOpenGLWidget::PartialUpdate);
   // Emitted once the window has composed and swapped: what was drawn so far
   // is on the screen.
   connect(this, &QOpenGLWidget::frameSwapped, this, [this] { Presented_ = Frames_; });
@@ -86,7 +91,13 @@ void TGLViewer::initializeGL() {
   // A new context (the widget moved to another window) has none of our
   // textures.
   Renderer_.ReleaseTextures();
+  PictureKept_ = false;
   connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { ReleaseGL(); });
+}
+
+void TGLViewer::resizeGL(int, int) {
+  // Called when the frame buffer was made anew: it holds no picture yet.
+  PictureKept_ = false;
 }
 
 void TGLViewer::paintGL() {
@@ -101,11 +112,17 @@ void TGLViewer::paintGL() {
     List_.Clear();
   }
   TViewCamera camera = ViewCamera();
-  DrawnStamp_ = Stamp(List_);
+  const std::uint64_t stamp = Stamp(List_);
+  const bool same = PictureKept_ && Drawn_ && stamp == DrawnStamp_ && Meshes_.BuildCount() == DrawnBuilds_;
+  DrawnStamp_ = stamp;
   DrawnBuilds_ = Meshes_.BuildCount();
   Drawn_ = true;
   camera.Dpi *= ratio;  // drawn in device pixels
-  Renderer_.Render(List_, camera, w, h, bg);
+  if (!same) {
+    Renderer_.Render(List_, camera, w, h, bg);
+    ++Renders_;
+  }
+  PictureKept_ = true;
   ++Frames_;
   if (OnPostRender) OnPostRender();
   InPaint_ = false;

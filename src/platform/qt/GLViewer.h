@@ -59,7 +59,11 @@ class TGLViewer : public QOpenGLWidget {
 
   const TGLRenderer& Renderer() const { return Renderer_; }
   const TSceneMeshCache& Meshes() const { return Meshes_; }
+  // Paintings of the view: after each, the frame buffer holds the current
+  // picture. Renders counts those that drew the scene; the others found
+  // the picture unchanged and kept the one drawn before.
   std::size_t FrameCount() const { return Frames_; }
+  std::size_t RenderCount() const { return Renders_; }
   // Whether a drawing now would show anything other than the last one drawn
   // (shown shapes, their places, shapes and materials, the lights, the
   // camera, the background or the size changed): a view that shares its
@@ -71,6 +75,7 @@ class TGLViewer : public QOpenGLWidget {
 
  protected:
   void initializeGL() override;
+  void resizeGL(int w, int h) override;
   void paintGL() override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -93,6 +98,8 @@ class TGLViewer : public QOpenGLWidget {
   std::size_t DrawnBuilds_ = 0;
   bool Drawn_ = false;
   std::size_t Frames_ = 0;
+  std::size_t Renders_ = 0;
+  bool PictureKept_ = false;  // the frame buffer holds the picture drawn last
   std::size_t Presented_ = 0;
   bool InPaint_ = false;
 };

@@ -1,5 +1,8 @@
 #include "platform/render/SceneDraw.h"
 
+#include "platform/Image.h"
+#include "platform/render/MaterialImage.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -315,6 +318,8 @@ std::uint64_t DrawListStamp(const TDrawList& list) {
       s.Add(m->Front), s.Add(m->Back), s.Add(m->Blending), s.Add(m->PolygonMode);
       const scene::TTexture& t = m->Texture;
       s.Add(t.Enabled), s.Add(t.Mode), s.Add(t.Mapping), s.Add(t.Image.get()), s.Add(t.ImageGamma);
+      // A picture freed and another made at its address is another picture.
+      if (const TImage* picture = PictureOf(*m)) s.Add(picture->Serial);
     }
   }
   s.Add(list.Lights.size());

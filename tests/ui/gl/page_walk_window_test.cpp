@@ -239,13 +239,35 @@ class PageWalk : public GlWindow {
   QSize Opening;
 };
 
-// Every ordered pair of pages, from a fresh start and again with a project
-// of two cabinets and a fridge in the kitchen.
-TEST_F(PageWalk, EveryPageShowsWhatItIsFor) {
-  ASSERT_NO_FATAL_FAILURE(Walk("fresh"));
-  if (HasFailure()) return;
+// Every ordered pair of pages, from a fresh start and with a project of two
+// cabinets and a fridge in the kitchen: two cases, each within its own time
+// limit on a machine whose every core is busy.
+TEST_F(PageWalk, EveryPageShowsWhatItIsFor) { ASSERT_NO_FATAL_FAILURE(Walk("fresh")); }
+
+TEST_F(PageWalk, EveryPageShowsWhatItIsForWithAProject) {
   ASSERT_NO_FATAL_FAILURE(MakeProject());
   ASSERT_NO_FATAL_FAILURE(Walk("project"));
+}
+
+// A page that leaves the view as it was has the view painted again (the
+// window lays out anew), but the picture is kept, not drawn once more: in
+// software a room costs seconds on a busy machine. The screen shows the same
+// picture as before the press.
+TEST_F(PageWalk, APageThatKeepsTheViewKeepsItsPictureUndrawn) {
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarD"));  // the room: the dearest picture
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarA"));
+  for (const char* page : {"ToolBarC", "ToolBarA", "ToolBarC", "ToolBarA"}) {
+    const QImage before = ScreenOf(*Main);
+    const std::size_t frames = Main->FrameCount(), renders = Main->RenderCount();
+    ASSERT_NO_FATAL_FAILURE(ClickTab(page));
+    EXPECT_GT(Main->FrameCount(), frames) << page << ": the view was not painted again";
+    EXPECT_EQ(Main->RenderCount(), renders) << page << ": the unchanged room was drawn again";
+    EXPECT_TRUE(ScreenOf(*Main) == before) << page << ": the screen shows another picture";
+  }
+  // A change is drawn: the room from the Room page's own eye.
+  const std::size_t renders = Main->RenderCount();
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarB"));
+  EXPECT_GT(Main->RenderCount(), renders) << "the cabinet page shows the cabinet: a new picture";
 }
 
 // The small view draws what its list chose, at once: the cabinet chosen on
