@@ -25,8 +25,9 @@ inline QImage SaveScreen(const QRect& area, const std::filesystem::path& folder,
   QScreen* screen = QGuiApplication::primaryScreen();
   if (area.isEmpty() || !screen) return {};
   const QImage shot = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
-  const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
-  if (!shot.isNull()) shot.save(QFile::decodeName((folder / ((offscreen ? "offscreen_" : "") + name)).native().c_str()));
+  std::string file = QGuiApplication::platformName() == QLatin1String("offscreen") ? "offscreen_" : "";
+  file += name;
+  if (!shot.isNull()) shot.save(QFile::decodeName((folder / file).native().c_str()));
   return shot;
 }
 
