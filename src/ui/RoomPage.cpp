@@ -645,9 +645,6 @@ void TRoomPage::FillRoomPickRows() {
                   }};
 }
 
-// The plan opens filling the view: as close as the altitude bar goes with
-// the whole plan still in sight (a small room comes nearer, a large one
-// goes further), without changing the altitude the room view keeps.
 bool TRoomPage::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Resize && watched == Host_.GLSceneViewer1() && FloorPlanOn() &&
       Host_.RoomScene().FloorPlan->Visible)
@@ -655,6 +652,15 @@ bool TRoomPage::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
+void TRoomPage::FramePlanForTheView() {
+  const TRoomFloorPlan& plan = Host_.CabForm().FloorPlan();
+  const QWidget* view = Host_.GLSceneViewer1();
+  if (FloorPlanOn() && (view->width() != plan.ViewWidth || view->height() != plan.ViewHeight)) PlanClock_->start();
+}
+
+// The plan opens filling the view: as close as the altitude bar goes with
+// the whole plan still in sight (a small room comes nearer, a large one
+// goes further), without changing the altitude the room view keeps.
 void TRoomPage::FitPlanAltitude() {
   scene::TCamera* camera = Host_.View3D().View.RoomCamera;
   auto* bar = static_cast<QScrollBar*>(PageControlOn(Host_, "ToolBarE", "Altitude"));

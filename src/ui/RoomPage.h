@@ -38,6 +38,10 @@ class TRoomPage : public QObject {
   // Position page.
   void ShowRoomControls();
   bool FloorPlanOn() const;  // "Floorplan Generator" down
+  // The plan, when on, built and framed again if the view is not the size
+  // it was framed for: the window was resized while a page that hides the
+  // plan showed.
+  void FramePlanForTheView();
   // The room's labels into the 3D view's press.
   void FillRoomPickRows();
   // The Set, Undo and Clear buttons of the Position and Furnish tabs, for

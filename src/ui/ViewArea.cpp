@@ -298,7 +298,11 @@ void TViewArea::SetSizePageCaption(const char* caption) {
 void TViewArea::RoomViewSetUp(bool withSmallView) {
   TRoomScene& r = Host_.RoomScene();
   const bool plan = Host_.RoomPage()->FloorPlanOn();
-  if (plan) r.FloorPlan->Visible = true;
+  if (plan) {
+    r.FloorPlan->Visible = true;
+    // Another page may have hidden the plan while the window changed size.
+    Host_.RoomPage()->FramePlanForTheView();
+  }
   GLSceneViewer1_->SetCamera(Host_.View3D().View.RoomCamera);
   if (plan || Host_.View3D().ShopDrawing) GLSceneViewer1_->SetBackground(Qt::white);
   Host_.CabForm().Dressing->SetCameraLight(Host_.CabForm().Tab.RoomLight, Host_.CabForm().Settings().RoomLightAttenuation);

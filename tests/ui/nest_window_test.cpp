@@ -5,8 +5,11 @@
 #include <QDialog>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "PagesWindow.h"
+#include "support/ScreenShot.h"
+#include "support/WaitUntil.h"
 #include "cnc/DXF.h"
 #include "cnc/qt/NestForm.h"
 #include "ui/CncMenus.h"
@@ -68,7 +71,8 @@ TEST_F(NestWindow, PrintSetupOpensAboveTheNestingWindowAndEscapeClosesEach) {
   dxf.Enable = true;
   dxf.ClearOutput();
   AddPart("Side-A1", 20, 30);
-  dxf.Enable = false;
+  // The run stays on, as a DXF run leaves it for the nesting: its sheet is
+  // written and the window draws it.
   Boxes.Answers = {TBoxButton::Yes};  // "See Nest"
   QTimer* clock = Form->findChild<QTimer*>("NestClock");
   ASSERT_NE(clock, nullptr);
@@ -86,6 +90,9 @@ TEST_F(NestWindow, PrintSetupOpensAboveTheNestingWindowAndEscapeClosesEach) {
     poll.stop();
     seen = true;
     onTop = dialog->windowFlags() & Qt::WindowStaysOnTopHint;
+    // What the screen shows there, for a person to look at.
+    if (test::WaitUntil([&] { return dialog->windowHandle() && dialog->windowHandle()->isExposed(); }))
+      test::SaveScreen({&nest, dialog}, TREVONA_TEST_OUTPUT, "nest_print_setup_over_the_nesting_window.png");
     QTest::keyClick(dialog, Qt::Key_Escape);
     closed = !dialog->isVisible();
   });

@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -31,6 +32,7 @@
 #include "PagesWindow.h"
 #include "support/CommandRun.h"
 #include "support/FakePrintSystem.h"
+#include "support/ScreenShot.h"
 
 namespace trevona {
 namespace {
@@ -471,6 +473,8 @@ TEST_F(FrozenPrintWindow, APrinterChosenBeforeThePrintServerStoppedIsNotSaidToBe
     EXPECT_TRUE(test::WaitUntil([&] { return label->text().startsWith("No printer"); })) << label->text().toStdString();
     note = label->isVisible() ? label->text() : QString();
     chosen = dialog.findChild<QComboBox*>("SetupPrinter")->currentText();
+    if (test::WaitUntil([&] { return dialog.windowHandle() && dialog.windowHandle()->isExposed(); }))
+      test::SaveScreen({&dialog}, TREVONA_TEST_OUTPUT, "print_setup_print_server_stopped.png");
     QTest::mouseClick(dialog.findChild<QPushButton*>("SetupCancel"), Qt::LeftButton);
     done = true;
   });

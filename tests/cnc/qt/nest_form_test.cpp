@@ -7,7 +7,10 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <filesystem>
 #include <cstdio>
 #include <fstream>
@@ -16,10 +19,13 @@
 #include "support/CommandRun.h"
 #include "cnc/DXF.h"
 #include "cnc/qt/NestForm.h"
+#include "dialogs/XiDialog.h"
+#include "dialogs/qt/MessageForm.h"
 #include "platform/NumberText.h"
 #include "platform/qt/PageTarget.h"
 #include "platform/qt/QtPrinter.h"
 #include "support/App.h"
+#include "support/ScreenShot.h"
 #include "support/WaitUntil.h"
 
 namespace trevona {
@@ -192,9 +198,27 @@ TEST_F(NestFormTest, ThePrintsQuestionFitsAPrinterOrAFile) {
     ASSERT_TRUE(form.ReadLabelFormat());
     form.ShowNest();
     std::vector<std::string> asked;
+    // Into a file, the question shows in the program's own box over the
+    // nesting window, as the screen shows it, and is answered Yes with the
+    // mouse.
+    TQtMessagePresenter boxes;
+    TXiDialog dialog(&boxes);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      poll.stop();
+      if (test::WaitUntil([&] { return box->windowHandle() && box->windowHandle()->isExposed(); }))
+        test::SaveScreen({&form, box}, TREVONA_TEST_OUTPUT, "nest_print_question_into_a_file.png");
+      QPushButton* yes = box->Button(TBoxButton::Yes);
+      ASSERT_NE(yes, nullptr);
+      QTest::mouseClick(yes, Qt::LeftButton, {}, yes->rect().center());
+    });
     form.Ask = [&](const std::string& q) {
       asked.push_back(q);
-      return true;
+      if (!c.toFile) return true;
+      poll.start(20);
+      return dialog.ShowYesNoBox(q);
     };
     QToolButton* print = form.Button("PrintSheet");
     QTest::mouseClick(print, Qt::LeftButton, {}, print->rect().center());
@@ -215,8 +239,13 @@ TEST_F(NestFormTest, EscapeClosesTheWindow) {
   ASSERT_TRUE(form.ReadLabelFormat());
   form.ShowNest();
   ASSERT_TRUE(form.isVisible());
+  ASSERT_TRUE(test::WaitUntil([&] { return form.windowHandle() && form.windowHandle()->isExposed(); }));
+  const QRect where = form.frameGeometry();
+  test::SaveScreen({&form}, TREVONA_TEST_OUTPUT, "nest_before_escape.png");
   QTest::keyClick(&form, Qt::Key_Escape);
   EXPECT_FALSE(form.isVisible());
+  // The screen where the window stood, once it has gone.
+  test::SaveScreen(where, TREVONA_TEST_OUTPUT, "nest_after_escape.png");
 }
 
 TEST_F(NestFormTest, OversizeStopNamesThePartWithoutShowingTheWindow) {

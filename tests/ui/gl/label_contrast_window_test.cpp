@@ -221,45 +221,63 @@ TEST_P(LabelContrast, RoomAndFloorPlanLabelsRead) {
 
 INSTANTIATE_TEST_SUITE_P(Schemes, LabelContrast, ::testing::Range(0, 5));
 
-// The cabinet's side labels ("UnFinished") face left and right, and the
-// Cabinet page's camera sees them nearly edge on: no sliver of white and
-// black shows where they stand, as no label stands there to read.
-using EdgeOnLabels = LabelContrast;
-TEST_P(EdgeOnLabels, ALabelSeenEdgeOnLeavesNoSliver) {
-  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarB"));
-  Quiet();
-  const QImage screen = test::ScreenOf(*Viewer);
-  screen.save(QString::fromStdString((fs::path(TREVONA_TEST_OUTPUT) / "label_edge_on_cabinet.png").string()));
-  std::vector<const TSpaceText*> labels;
+// Labels a view sees at a grazing angle: their faces turned more than 80
+// degrees from the eye. Those standing in the view leave no pixel of pure
+// white or black (a ring's colours) where they stand, outside the places
+// of the labels that face the eye, as no label stands there to read.
+// `least` of them stand in the view.
+class EdgeOnLabels : public LabelContrast {
+ protected:
+  void ExpectNoEdgeOnSliver(const std::string& shot, std::size_t least);
+};
+void EdgeOnLabels::ExpectNoEdgeOnSliver(const std::string& shot, std::size_t least) {
+  const TGLViewer& viewer = *Viewer;
+  const QImage screen = test::ScreenOf(viewer);
+  screen.save(QString::fromStdString((fs::path(TREVONA_TEST_OUTPUT) / shot).string()));
+  std::vector<const TSpaceText*> labels, edgeOn, facing;
   Gather(Form->View3D().Scene.Root(), labels);
-  const TViewCamera eye = Viewer->ViewCamera();
-  const int w = Viewer->width(), h = Viewer->height();
-  int sides = 0;
-  for (const char* name : {"FinshedL", "FinshedR"}) {
-    SCOPED_TRACE(name);
-    const TNode* side = Form->View3D().Scene.Find(name);
-    ASSERT_NE(side, nullptr);
-    if (!side->IsShown() || static_cast<const TSpaceText*>(side)->Text.empty()) continue;
-    ++sides;
-    const TScreenBox box = test::Project(eye, side->WorldBounds(false), w, h);
-    ASSERT_TRUE(box.Inside(w, h));
-    EXPECT_LT(std::min(box.Width(), box.Height()), 8) << "not edge on";
+  const TViewCamera eye = viewer.ViewCamera();
+  const int w = viewer.width(), h = viewer.height();
+  for (const TSpaceText* label : labels) {
+    const TAffine m = label->WorldMatrix();
+    const TVec3d normal = m.ApplyVector({0, 0, 1}), toEye = eye.Position - m.Apply({0, 0, 0});
+    const double cosine = std::abs(Dot(normal, toEye)) / (Length(normal) * Length(toEye));
+    (cosine < std::cos(80 * M_PI / 180) ? edgeOn : facing).push_back(label);
+  }
+  std::size_t inView = 0;
+  for (const TSpaceText* label : edgeOn) {
+    const TScreenBox box = test::Project(eye, label->WorldBounds(false), w, h);
+    if (!box.Inside(w, h)) continue;
+    ++inView;
     int ring = 0;
     for (int y = int(box.Top) - 2; y <= int(box.Bottom) + 2; ++y)
       for (int x = int(box.Left) - 2; x <= int(box.Right) + 2; ++x) {
         if (x < 0 || y < 0 || x >= screen.width() || y >= screen.height()) continue;
-        bool other = false;  // where another label stands
-        for (const TSpaceText* label : labels)
-          if (label != side) {
-            const TScreenBox b = test::Project(eye, label->WorldBounds(false), w, h);
-            other = other || (x >= b.Left - 3 && x <= b.Right + 3 && y >= b.Top - 3 && y <= b.Bottom + 3);
-          }
+        const bool other = std::any_of(facing.begin(), facing.end(), [&](const TSpaceText* f) {
+          const TScreenBox b = test::Project(eye, f->WorldBounds(false), w, h);
+          return x >= b.Left - 3 && x <= b.Right + 3 && y >= b.Top - 3 && y <= b.Bottom + 3;
+        });
         const QRgb p = screen.pixel(x, y);
         ring += !other && (std::min({qRed(p), qGreen(p), qBlue(p)}) >= 245 || std::max({qRed(p), qGreen(p), qBlue(p)}) <= 10);
       }
-    EXPECT_LE(ring, 2) << "pixels of a ring";
+    EXPECT_LE(ring, 2) << shot << ": pixels of a ring where \"" << label->Text << "\" (" << label->Name()
+                       << ") stands edge on, " << box.Left << "," << box.Top << " " << box.Right << "," << box.Bottom;
   }
-  EXPECT_EQ(sides, 2);
+  EXPECT_GE(inView, least) << shot;
+}
+
+// The Cabinet page as it opens sees the section's width label edge on, and
+// after a person drags the view a little to the side at a grazing angle.
+TEST_P(EdgeOnLabels, ALabelSeenEdgeOnLeavesNoSliver) {
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarB"));
+  Quiet();
+  ExpectNoEdgeOnSliver("label_edge_on_cabinet.png", 1);
+  const QPoint from = Viewer->rect().center(), to = from + QPoint(6, 0);
+  QTest::mousePress(Viewer, Qt::LeftButton, {}, from);
+  QTest::mouseMove(Viewer, to);
+  QTest::mouseRelease(Viewer, Qt::LeftButton, {}, to);
+  Quiet();
+  ExpectNoEdgeOnSliver("label_edge_on_cabinet_turned.png", 1);
 }
 INSTANTIATE_TEST_SUITE_P(FirstScheme, EdgeOnLabels, ::testing::Values(0));
 

@@ -381,5 +381,50 @@ TEST_F(RoomTexts, ThePlanIsWholeAndReadsInASmallWindow) {
   ExpectWholePlanToRead("room_texts_plan_made_least.png", false);
 }
 
+// The plan made at the window's opening size, the window made 800 x 600 (or
+// as near as it goes) while the Setup page shows, then the plan's page
+// again: the plan is framed whole for the smaller view, filling it, its
+// texts read. Made large again behind the Cabinet page, which hides the
+// plan, the same.
+TEST_F(RoomTexts, ThePlanIsFramedAgainWhenTheWindowWasResizedBehindAnotherPage) {
+  const QSize opening = Form->size(), least = Form->minimumSizeHint();
+  // Framed, what the plan draws on the white page spans most of the view's
+  // width or most of its height.
+  auto expectFilled = [&](const char* where) {
+    const QImage screen = test::ScreenOf(*Viewer);
+    TScreenBox drawn;
+    for (int y = 0; y < screen.height(); ++y)
+      for (int x = 0; x < screen.width(); ++x)
+        if (std::min({qRed(screen.pixel(x, y)), qGreen(screen.pixel(x, y)), qBlue(screen.pixel(x, y))}) < 200)
+          drawn.Add(x, y);
+    ASSERT_FALSE(drawn.Empty()) << where;
+    EXPECT_GE(std::max((drawn.Width() + 1) / screen.width(), (drawn.Height() + 1) / screen.height()), 0.8)
+        << where << ": the plan draws " << drawn.Width() + 1 << " x " << drawn.Height() + 1 << " pixels of a view of "
+        << screen.width() << " x " << screen.height();
+  };
+  auto resize = [&](QSize size) {
+    size = size.expandedTo(least);
+    // As the window manager does when a person drags the window's frame.
+    Form->windowHandle()->resize(size);
+    ASSERT_TRUE(test::WaitUntil([&] { return Form->size() == size; }))
+        << Form->width() << "x" << Form->height() << " for " << size.width() << "x" << size.height();
+    Quiet();
+  };
+  ASSERT_NO_FATAL_FAILURE(Kitchen(204, false));
+  ASSERT_NO_FATAL_FAILURE(Click("FloorPlanCreator"));
+  ExpectWholePlanToRead("room_texts_plan_before_setup.png", true);
+  expectFilled("at the opening size");
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarA"));
+  ASSERT_NO_FATAL_FAILURE(resize({800, 600}));
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarD"));
+  ExpectWholePlanToRead("room_texts_plan_after_setup_resize.png", false);
+  expectFilled("made small behind the Setup page");
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarB"));
+  ASSERT_NO_FATAL_FAILURE(resize(opening));
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarD"));
+  ExpectWholePlanToRead("room_texts_plan_after_cabinet_resize.png", true);
+  expectFilled("made large behind the Cabinet page");
+}
+
 }  // namespace
 }  // namespace trevona
