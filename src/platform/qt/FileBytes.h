@@ -6,9 +6,12 @@
 // back. So an address is made of the percent-encoded bytes, and a picture is
 // read by the engine and handed to Qt as data.
 #include <QByteArray>
+#include <QFile>
+#include <QString>
 #include <QPixmap>
 #include <QUrl>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -29,6 +32,27 @@ inline QUrl FileUrl(const std::filesystem::path& file) {
 // The path a file address names, as the system's bytes (FileUrl's inverse).
 inline std::string FilePathBytes(const QUrl& url) {
   return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+}
+
+// A name by which Qt's own file reading (a style sheet's url()) opens
+// exactly `file`: its path while a QString holds the path's bytes, else its
+// path from the current folder when that one does (a picture of the data
+// folder, which is the current folder, named in ASCII); nothing when
+// neither does.
+inline std::optional<QString> QtFileName(const std::filesystem::path& file) {
+  auto held = [](const std::filesystem::path& p) -> std::optional<QString> {
+    const QByteArray bytes(p.native().data(), static_cast<qsizetype>(p.native().size()));
+    QString name = QFile::decodeName(bytes);
+    if (QFile::encodeName(name) != bytes) return std::nullopt;
+    return name;
+  };
+  if (auto whole = held(file)) return whole;
+  std::error_code ec;
+  const std::filesystem::path here = std::filesystem::current_path(ec);
+  if (ec || !file.is_absolute()) return std::nullopt;
+  const std::filesystem::path relative = file.lexically_relative(here);
+  if (relative.empty()) return std::nullopt;
+  return held(relative);
 }
 
 // The picture in a file, read by its bytes; a null pixmap for a file that
