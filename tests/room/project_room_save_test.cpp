@@ -61,8 +61,13 @@ struct TRoomJob : test::TProjectRig {
   // What the program holds of the open project and its rooms.
   std::string Held() {
     std::string held = Projects.Project().LastName.Get();
-    for (int i = 0; i < Projects.Project().Count(); ++i) held += " " + Projects.Project().FileName[i].Get();
-    return held + (Session.RoomOpen == 1 ? " room " + std::to_string(Rooms.Rooms().Width[0]) : " no room");
+    for (int i = 0; i < Projects.Project().Count(); ++i) {
+      held += ' ';
+      held += Projects.Project().FileName[i].Get();
+    }
+    if (Session.RoomOpen != 1) return held += " no room";
+    held += " room ";
+    return held += std::to_string(Rooms.Rooms().Width[0]);
   }
 
   TScriptedMessages Boxes;
@@ -75,7 +80,9 @@ struct TRoomJob : test::TProjectRig {
 class ProjectRoomSave : public ::testing::Test {
  protected:
   void SetUp() override {
-    Root = fs::temp_directory_path() / ("trevona_project_room_" + std::to_string(::getpid()));
+    std::string name = "trevona_project_room_";
+    name += std::to_string(::getpid());
+    Root = fs::temp_directory_path() / name;
     fs::remove_all(Root);
     fs::create_directories(Root);
     test::CopyDefaultData(Root / "data");
@@ -182,8 +189,10 @@ TEST_F(ProjectRoomSave, AKillAtAnyRenameOfASaveLeavesTheProjectAndItsRoomBothOld
     int renames = 0;
     for (TAfter then : {TAfter::Start, TAfter::Open}) {
       for (int kill = 0;; ++kill) {
-        SCOPED_TRACE((then == TAfter::Start ? "started again, killed before rename " : "opened, killed before rename ") +
-                     std::to_string(kill));
+        std::string trace = then == TAfter::Start ? "started again" : "opened";
+        trace += ", killed before rename ";
+        trace += std::to_string(kill);
+        SCOPED_TRACE(trace);
         Restore();
         auto job = std::make_unique<TRoomJob>(Data());
         MakeJob(*job);
