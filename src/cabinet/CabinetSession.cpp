@@ -203,11 +203,13 @@ bool TCabinetSession::FormShow() {
   // beside the file it replaced; its name is the program's own, and it is
   // no file of the user's. Cabinets and projects are saved in folders under
   // their own too, and a print killed half-way leaves its PDF's temporary in
-  // "Prints".
+  // "Prints". A project saved with its room file half put in place is
+  // finished first: the temporaries its record names are its new files.
   for (const fs::path& folder : {DataFolder, DataFolder / "Wood", DataFolder / "Picture"})
     RemoveLeftoverTemporaries(folder);
-  for (const fs::path& folder : {LibraryFolder, ProjectsFolder, DataFolder / "DXFFolder", DataFolder / "Prints"})
+  for (const fs::path& folder : {LibraryFolder, DataFolder / "DXFFolder", DataFolder / "Prints"})
     RemoveLeftoverTemporaries(folder, true);
+  RemoveLeftoverTemporaries(ProjectsFolder, true, kProjectSaveRecord);
   // And a DXF run that did not end, the files it made under their own names.
   RemoveUnfinishedRun(DataFolder / "DXFFolder");
 

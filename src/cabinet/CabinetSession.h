@@ -42,6 +42,10 @@ extern const char* const kStartupPathMessage;
 extern const char* const kNotSavedQuestion;
 extern const char* const kUntitledName;  // "Untitled.k3D"
 extern const char* const kCabinetMask;   // "*.k3D*"
+// A project and its room file are saved as one through this commit record
+// in their folder (ReplaceFilesTogether); start-up and the opening of a
+// project finish a save a run left half done.
+inline constexpr const char* kProjectSaveRecord = "ProjectSave.replacing";
 
 // Display preferences of a data folder whose Desktop.inf cannot be read.
 TDesktopRecord DefaultDesktopRecord();

@@ -180,7 +180,9 @@ bool IsTemporaryName(std::string_view name) {
   return dot != std::string_view::npos && dot > 0 && dot + 1 < base.size();
 }
 
-void RemoveLeftoverTemporaries(const fs::path& folder, bool below) {
+void RemoveLeftoverTemporaries(const fs::path& folder, bool below, const std::string& record) {
+  // The temporaries a commit record names are the new files of its group.
+  const bool keep = !record.empty() && !FinishReplacement(folder, record);
   std::error_code ec;
   std::vector<fs::path> folders;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -189,11 +191,11 @@ void RemoveLeftoverTemporaries(const fs::path& folder, bool below) {
     if (fe) continue;
     if (fs::is_directory(st)) {
       if (below) folders.push_back(it->path());
-    } else if (IsTemporaryName(it->path().filename().native())) {
+    } else if (!keep && IsTemporaryName(it->path().filename().native())) {
       fs::remove(it->path(), fe);
     }
   }
-  for (const fs::path& f : folders) RemoveLeftoverTemporaries(f, true);
+  for (const fs::path& f : folders) RemoveLeftoverTemporaries(f, true, record);
 }
 
 void RemoveUnfinishedRun(const fs::path& folder) {
@@ -355,6 +357,10 @@ FileResult ReplaceFilesTogether(const fs::path& folder, const std::string& recor
     for (const std::string& tmp : temporaries) ::unlink(tmp.c_str());
   };
   for (const TReplacedFile& f : files) {
+    if (f.Removed) {
+      temporaries.emplace_back();
+      continue;
+    }
     const fs::path path = folder / f.Name;
     std::string tmp;
     if (FileResult r = WriteTemporary(path, OldFileAt(path), f.Bytes, TDurability::Flushed, tmp); !r) {
@@ -363,7 +369,8 @@ FileResult ReplaceFilesTogether(const fs::path& folder, const std::string& recor
     }
     temporaries.push_back(std::move(tmp));
   }
-  // The record names each temporary and its target, in the folder.
+  // The record names each temporary and its target, in the folder; an
+  // empty line in place of the temporary names a file that goes.
   std::vector<std::string> lines{std::string(kReplacementHeader)};
   for (std::size_t i = 0; i < files.size(); ++i) {
     lines.push_back(fs::path(temporaries[i]).filename().native());
@@ -375,6 +382,7 @@ FileResult ReplaceFilesTogether(const fs::path& folder, const std::string& recor
     return r;
   }
   for (std::size_t i = 0; i < files.size(); ++i) {
+    if (files[i].Removed) continue;
     RenameStep();
     if (::rename(temporaries[i].c_str(), (folder / files[i].Name).c_str()) != 0) {
       // Left as it is the group would stay half new: the caller puts the
@@ -384,6 +392,12 @@ FileResult ReplaceFilesTogether(const fs::path& folder, const std::string& recor
       ::unlink(recordPath.c_str());
       return {CannotWriteText(folder / files[i].Name)};
     }
+  }
+  // The files that go, once the new ones are in place.
+  for (const TReplacedFile& f : files) {
+    if (!f.Removed) continue;
+    RenameStep();
+    if (::unlink((folder / f.Name).c_str()) != 0 && errno != ENOENT) return {CannotWriteText(folder / f.Name)};
   }
   if (!FlushFolderOf(recordPath)) return {CannotWriteText(recordPath)};
   RenameStep();
@@ -401,16 +415,22 @@ FileResult FinishReplacement(const fs::path& folder, const std::string& record) 
   // names nothing to put in place.
   bool ours = !lines->empty() && (*lines)[0] == kReplacementHeader && lines->size() % 2 == 1;
   for (std::size_t i = 1; ours && i < lines->size(); i += 2)
-    ours = IsRecordName((*lines)[i]) && IsRecordName((*lines)[i + 1]) && (*lines)[i + 1] != record &&
-           IsTemporaryOf((*lines)[i], (*lines)[i + 1]);
+    ours = IsRecordName((*lines)[i + 1]) && (*lines)[i + 1] != record &&
+           ((*lines)[i].empty() || (IsRecordName((*lines)[i]) && IsTemporaryOf((*lines)[i], (*lines)[i + 1])));
   if (ours) {
     for (std::size_t i = 1; i < lines->size(); i += 2) {
+      if ((*lines)[i].empty()) continue;
       const fs::path tmp = folder / (*lines)[i];
       // A temporary no longer there was renamed before the run ended.
       struct stat t {};
       if (::lstat(tmp.c_str(), &t) != 0 || !S_ISREG(t.st_mode)) continue;
       if (::rename(tmp.c_str(), (folder / (*lines)[i + 1]).c_str()) != 0)
         return {CannotWriteText(folder / (*lines)[i + 1])};
+    }
+    for (std::size_t i = 1; i < lines->size(); i += 2) {
+      if (!(*lines)[i].empty()) continue;
+      const fs::path gone = folder / (*lines)[i + 1];
+      if (::unlink(gone.c_str()) != 0 && errno != ENOENT) return {CannotWriteText(gone)};
     }
     if (!FlushFolderOf(recordPath)) return {CannotWriteText(recordPath)};
   }

@@ -64,9 +64,12 @@ FileResult WriteFileAtomic(const fs::path& path, std::string_view bytes,
 // removes); one that ends after it leaves the record, and
 // FinishReplacement puts the rest in place. Nothing is written when one of
 // the targets may not be replaced (read-only, or no regular file).
+// An entry marked `Removed` is a file of the group that goes: it is removed
+// after the renames, while the record still names it.
 struct TReplacedFile {
   std::string Name;
   std::string Bytes;
+  bool Removed = false;
 };
 FileResult ReplaceFilesTogether(const fs::path& folder, const std::string& record,
                                 const std::vector<TReplacedFile>& files);
@@ -103,8 +106,10 @@ bool MoveIntoPlaceIn(int folder, const std::string& tmp, const std::string& targ
 bool IsTemporaryName(std::string_view name);
 // Removes the program's temporary files (IsTemporaryName) a run that did not
 // end left in `folder`; with `below` also in the folders under it. Nothing
-// else is touched, and a link is removed as a link.
-void RemoveLeftoverTemporaries(const fs::path& folder, bool below = false);
+// else is touched, and a link is removed as a link. With `record`, the
+// replacement a commit record of that name names in a folder is finished
+// first (FinishReplacement); a folder where that fails keeps its temporaries.
+void RemoveLeftoverTemporaries(const fs::path& folder, bool below = false, const std::string& record = {});
 // A run that makes its files under their own names (no temporary file and
 // rename) first names each in this record in the folder it writes into,
 // one name a line, relative to that folder ("Oak-0.75/Side-A1.dxf"), and
@@ -210,6 +215,13 @@ FileResult ReadRecordFile(const fs::path& path, T& out) {
   if (bytes->size() != sizeof(T)) return wrongSize(bytes->size());
   std::memcpy(&out, bytes->data(), sizeof(T));
   return {};
+}
+
+// The bytes of a record as its file holds them.
+template <typename T>
+std::string RecordBytes(const T& record) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  return std::string(reinterpret_cast<const char*>(&record), sizeof(T));
 }
 
 template <typename T>

@@ -3,6 +3,7 @@
 // least, for a session without rooms (the project engine alone): no room
 // file is read or written and no cabinet stands in a room.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,12 @@ class IProjectRooms {
   // The project's room file (beside the project file) into the rooms.
   virtual void ReadRoomFile(const std::filesystem::path& roomFile) { (void)roomFile; }
   virtual void WriteRoomFile(const std::filesystem::path& roomFile) { (void)roomFile; }
+  // While a project save gathers the files it replaces as one, every room
+  // file write hands `gather` the file and its bytes in place of writing
+  // them; a file `gather` does not take (false) is written as before. An
+  // empty function puts the writes back.
+  using TRoomFileGather = std::function<bool(const std::filesystem::path& roomFile, std::string bytes)>;
+  virtual void GatherRoomFile(TRoomFileGather gather) { (void)gather; }
   // The room the cabinet of that file name stands in, if any.
   virtual std::optional<std::string> FindCabinetRoom(const std::string& cabinetFile) {
     (void)cabinetFile;

@@ -236,7 +236,9 @@ bool TProjectSession::RoomFileIsReadOnly() {
   return true;
 }
 
-bool TProjectSession::WriteProjectFile() {
+bool TProjectSession::WriteProjectFile() { return WriteProjectWithRoom(nullptr); }
+
+bool TProjectSession::WriteProjectWithRoom(const std::function<void()>& roomWrites, bool dropRoom) {
   const std::string name = SaveJob.FileName;
   if (!IsProjectFileName(name)) {
     XiDialog1_.ShowErrorBox("The project cannot be saved as \"" + name + "\": that is not a project file name.");
@@ -250,7 +252,29 @@ bool TProjectSession::WriteProjectFile() {
   }
   std::error_code ec;
   fs::create_directories(Session_.ProjectsFolder, ec);
-  if (auto r = trevona::WriteProjectFile(ProjectPath(), *Project_); !r) {
+  FileResult r;
+  if (!roomWrites && !dropRoom) {
+    r = trevona::WriteProjectFile(ProjectPath(), *Project_);
+  } else {
+    // Read together, so written together: a run that ends in the middle
+    // leaves both files old or both new.
+    const std::string roomName = RoomFileName(name);
+    std::vector<TReplacedFile> group{{name, RecordBytes(*Project_)}};
+    bool roomWritten = false;
+    if (roomWrites) {
+      RoomSeam().GatherRoomFile([&](const fs::path& roomFile, std::string bytes) {
+        if (roomWritten || roomFile != Session_.ProjectsFolder / roomName) return false;
+        group.push_back({roomName, std::move(bytes)});
+        roomWritten = true;
+        return true;
+      });
+      roomWrites();
+      RoomSeam().GatherRoomFile(nullptr);
+    }
+    if (dropRoom && !roomWritten) group.push_back({roomName, {}, true});
+    r = ReplaceFilesTogether(Session_.ProjectsFolder, kProjectSaveRecord, group);
+  }
+  if (!r) {
     XiDialog1_.ShowErrorBox("The project \"" + name + "\" was not saved. " + r.Error);
     return false;
   }
@@ -262,6 +286,13 @@ bool TProjectSession::ReadProject(const fs::path& path) {
   const std::string name = path.filename().string();
   if (!IsProjectFileName(name)) {
     XiDialog1_.ShowErrorBox("\"" + name + "\" is not a project file.");
+    return false;
+  }
+  // A save of a project and its room file that a run left half done is
+  // finished before either is read.
+  if (auto r = FinishReplacement(path.parent_path(), kProjectSaveRecord); !r) {
+    XiDialog1_.ShowErrorBox("The project \"" + name + "\" cannot be opened. " + r.Error +
+                            " The last save in its folder could not be finished.");
     return false;
   }
   if (auto r = ReadProjectFile(path, *Project_); !r) {
@@ -421,10 +452,7 @@ void TProjectSession::AddCabinetsClick() {
         XiDialog1_.ShowErrorBox(RoomReadOnlyText(SaveJob.FileName, room));
       } else {
         OwnsFile_ = true;
-        if (WriteProjectFile())
-          fs::remove(room, ec);
-        else
-          OwnsFile_ = false;
+        if (!WriteProjectWithRoom(nullptr, true)) OwnsFile_ = false;
       }
     }
   } else {
@@ -472,9 +500,17 @@ void TProjectSession::SaveJobAsExecute() {
     const bool replacing = fs::exists(ProjectPath(), ec) &&
                            !(oldOwns && fs::equivalent(ProjectPath(), oldFolder / oldName, ec));
     bool saved = StoreCustomerFields() && !RoomFileIsReadOnly();
+    // With the rooms open they go with the project; without, a room file
+    // left under the name by another project goes.
+    const bool roomOpen = Session_.RoomOpen == 1;
+    const bool dropRoom = (NewProjectFlag == 1 || replacing) && !roomOpen;
     if (saved) {
       OwnsFile_ = true;
-      saved = WriteProjectFile();
+      const fs::path roomFile = Session_.ProjectsFolder / RoomFileName(SaveJob.FileName);
+      if (roomOpen)
+        saved = WriteProjectWithRoom([&] { RoomSeam().WriteRoomFile(roomFile); });
+      else
+        saved = WriteProjectWithRoom(nullptr, dropRoom);
     }
     if (!saved) {
       // Nothing was saved: the project keeps its file.
@@ -482,11 +518,7 @@ void TProjectSession::SaveJobAsExecute() {
       Session_.ProjectsFolder = oldFolder;
       OwnsFile_ = oldOwns;
     } else {
-      if ((NewProjectFlag == 1 || replacing) && Session_.RoomOpen != 1) {
-        fs::remove(Session_.ProjectsFolder / RoomFileName(SaveJob.FileName), ec);
-        NewProjectFlag = 0;
-      }
-      if (Session_.RoomOpen == 1) RoomSeam().WriteRoomFile(Session_.ProjectsFolder / RoomFileName(SaveJob.FileName));
+      if (dropRoom) NewProjectFlag = 0;
       OpenJob.FileName = SaveJob.FileName;
     }
   }
@@ -599,17 +631,25 @@ bool TProjectSession::SaveProjectChanges() {
   if (!StoreCustomerFields()) return keepSlot();
   if (RoomFileIsReadOnly()) return keepSlot();
   // Nothing saved: the rooms are not written beside a file that is not ours.
-  if (!WriteProjectFile()) return keepSlot();
-  if (storing) Session_.MarkSaved();
-  const int index = Controls.CabinetIndex;
-  std::optional<std::string> room;
-  if (index >= 0 && index < Project_->Count()) room = RoomSeam().FindCabinetRoom(Project_->FileName[index].Get());
-  if (room && Session_.RoomOpen == 1 && CabinetFromProject() == 1) {
-    RoomSeam().RebuildRoomCabinet();
-  } else if (Session_.RoomOpen == 1) {
-    RoomSeam().StoreRoomSettings();
-    RoomSeam().WriteRoomFile(Session_.ProjectsFolder / RoomFileName(SaveJob.FileName));
+  if (Session_.RoomOpen != 1) {
+    if (!WriteProjectFile()) return keepSlot();
+  } else {
+    const int index = Controls.CabinetIndex;
+    std::optional<std::string> room;
+    if (index >= 0 && index < Project_->Count()) room = RoomSeam().FindCabinetRoom(Project_->FileName[index].Get());
+    const bool rebuild = room && CabinetFromProject() == 1;
+    const fs::path roomFile = Session_.ProjectsFolder / RoomFileName(SaveJob.FileName);
+    const bool saved = WriteProjectWithRoom([&] {
+      if (rebuild) {
+        RoomSeam().RebuildRoomCabinet();
+      } else {
+        RoomSeam().StoreRoomSettings();
+        RoomSeam().WriteRoomFile(roomFile);
+      }
+    });
+    if (!saved) return keepSlot();
   }
+  if (storing) Session_.MarkSaved();
   return true;
 }
 
@@ -810,6 +850,9 @@ void TProjectSession::FillProjectListing() {
 }
 
 void TProjectSession::RefreshProjectList() {
+  // The index reads every project of the folder: a save left half done is
+  // finished first (opening that project says so if it cannot be).
+  (void)FinishReplacement(Session_.ProjectsFolder, kProjectSaveRecord);
   std::vector<std::string> files;
   std::error_code ec;
   for (fs::directory_iterator it(Session_.ProjectsFolder, ec), end; !ec && it != end; it.increment(ec)) {

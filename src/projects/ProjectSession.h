@@ -190,6 +190,11 @@ class TProjectSession {
   void SetLibraryControls(bool enabled);
   void SyncSession();
   bool ReadProject(const fs::path& path);
+  // WriteProjectFile for a command that writes the room file too: what
+  // `roomWrites` writes through the rooms goes with the project file, and
+  // with `dropRoom` the room file beside it is removed (when nothing wrote
+  // it); the project and its room are replaced as one.
+  bool WriteProjectWithRoom(const std::function<void()>& roomWrites, bool dropRoom = false);
   void SetProjectInformation(bool attached);
   bool FileBelongsToProject() const;
   void ClearProjectInMemory();

@@ -57,6 +57,8 @@ void TCabForm::WriteRoomFile(const fs::path& roomFile) {
     return;
   }
   *RoomOpen = 1;
+  // A project save that replaces the project and its rooms as one writes it.
+  if (Gather_ && Gather_(roomFile, RecordBytes(*Rooms_))) return;
   if (auto r = WriteRoomRecord(roomFile, *Rooms_); !r) {
     if (ReportError) ReportError("The rooms could not be saved: " + r.Error);
   }

@@ -214,6 +214,7 @@ class TCabForm : public IProjectRooms {
   // IProjectRooms: the project commands name the file.
   void ReadRoomFile(const fs::path& roomFile) override;
   void WriteRoomFile(const fs::path& roomFile) override;
+  void GatherRoomFile(TRoomFileGather gather) override { Gather_ = std::move(gather); }
   std::optional<std::string> FindCabinetRoom(const std::string& cabinetFile) override;
   void StoreRoomSettings() override;
   void ClearRooms() override;
@@ -246,6 +247,7 @@ class TCabForm : public IProjectRooms {
 
  private:
   std::unique_ptr<TRoomRecord> Rooms_;
+  TRoomFileGather Gather_;
   std::uint8_t OwnRoomOpen_ = 0;
   IRoomDressing LeastDressing_;
   TRoomBuilding Building_{*this};

@@ -25,26 +25,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/qt/FileBytes.h"
+
 namespace trevona {
 
 // The engine's text, which is UTF-8, as the widgets take it.
 inline QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-// The address of a file for the desktop to open, made of the path's bytes,
-// each kept as it is: a folder whose name is no UTF-8 would become another
-// name through a QString. A relative path is taken from the current folder.
-inline QUrl FileUrl(const std::filesystem::path& file) {
-  std::error_code ec;
-  std::filesystem::path whole = std::filesystem::absolute(file, ec);
-  if (ec) whole = file;
-  const QByteArray bytes(whole.native().data(), static_cast<qsizetype>(whole.native().size()));
-  return QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/"), QUrl::StrictMode);
-}
-
-// The path a file address names, as the system's bytes (FileUrl's inverse).
-inline std::string FilePathBytes(const QUrl& url) {
-  return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
-}
 
 // A handler a controller hooks into a callback of an engine object that
 // outlives it, marked with the controller and holding the handler it took

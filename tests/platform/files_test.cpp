@@ -186,14 +186,14 @@ TEST(Files, RootReplacingAUsersFileLeavesItTheUsers) {
   EXPECT_EQ(made.st_uid, 0u);
 }
 
-// Files replaced together, the run killed before each of its renames: the
-// files are all old, or, once the commit record is written, the finishing
-// at the next start makes them all new. A group with a target that may not
-// be replaced writes nothing; a record that is not the program's renames
-// nothing.
+// Files replaced together, the run killed before each of its renames and
+// removals: the files are all old, or, once the commit record is written,
+// the finishing at the next start makes them all new (the file that goes,
+// gone). A group with a target that may not be replaced writes nothing; a
+// record that is not the program's renames nothing.
 TEST(Files, FilesReplacedTogetherAreAllOldOrAllNew) {
   test::TTempFolder dir("trevona-files-together-");
-  const std::vector<TReplacedFile> group = {{"A.inf", "new a"}, {"B.inf", "new b"}, {"C.inf", "new c"}};
+  const std::vector<TReplacedFile> group = {{"A.inf", "new a"}, {"B.inf", "new b"}, {"C.inf", "", true}};
   auto contents = [&] {
     std::string all;
     for (const TReplacedFile& f : group) all += ReadWholeFile(dir.Root / f.Name).value_or("missing") + "|";
@@ -204,7 +204,8 @@ TEST(Files, FilesReplacedTogetherAreAllOldOrAllNew) {
     fs::create_directories(dir.Root);
     for (const char* name : {"A.inf", "B.inf", "C.inf"}) ASSERT_TRUE(WriteFileAtomic(dir.Root / name, "old"));
   };
-  // The record's rename, one for each file, the record's removal.
+  // The record's rename, one for each file (a rename or a removal), the
+  // record's removal.
   const int steps = 1 + static_cast<int>(group.size()) + 1;
   for (int kill = 0; kill < steps; ++kill) {
     SCOPED_TRACE(kill);
@@ -212,10 +213,13 @@ TEST(Files, FilesReplacedTogetherAreAllOldOrAllNew) {
     ASSERT_TRUE(test::KilledBeforeRename(kill, [&] { (void)ReplaceFilesTogether(dir.Root, "Group.replacing", group); }));
     EXPECT_EQ(fs::exists(dir.Root / "Group.replacing"), kill > 0);
     ASSERT_TRUE(FinishReplacement(dir.Root, "Group.replacing"));
-    EXPECT_EQ(contents(), kill == 0 ? "old|old|old|" : "new a|new b|new c|");
+    EXPECT_EQ(contents(), kill == 0 ? "old|old|old|" : "new a|new b|missing|");
     RemoveLeftoverTemporaries(dir.Root);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Root), fs::directory_iterator()), 3);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Root), fs::directory_iterator()), kill == 0 ? 3 : 2);
   }
+  reset();
+  ASSERT_FALSE(test::KilledBeforeRename(steps, [&] { (void)ReplaceFilesTogether(dir.Root, "Group.replacing", group); }));
+  EXPECT_EQ(contents(), "new a|new b|missing|");
 
   reset();
   ::chmod((dir.Root / "C.inf").c_str(), 0444);

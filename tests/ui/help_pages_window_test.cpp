@@ -20,6 +20,7 @@
 #include "dialogs/HelpResolver.h"
 #include "dialogs/qt/HelpForm.h"
 #include "PagesWindow.h"
+#include "support/DataCopy.h"
 #include "ui/HelpMenu.h"
 
 namespace trevona {
@@ -287,6 +288,33 @@ TEST_F(HelpPagesWindow, EachIndexEntryOpensAPageHoldingItsWord) {
           << link.Text.toStdString() << ": its passage is not in view";
     }
   }
+}
+
+// The program put in a folder whose name is no UTF-8 text: Help > Contents
+// shows the contents page, and a link on it, clicked, opens its page.
+TEST_F(HelpPagesWindow, AHelpFolderNamedInBytesThatAreNoTextShowsItsPages) {
+  test::TTempFolder root("trevona-help-bytes-");
+  const fs::path help = root.Root / "d\xe4ta\xff" / "help";
+  fs::create_directories(help.parent_path());
+  fs::copy(kHelp, help, fs::copy_options::recursive);
+  Form->Help().HelpFolder = help;
+  ASSERT_TRUE(ByMenu("HelpContents"));
+  THelpForm* form = Form->Help().HelpForm();
+  QTextBrowser* browser = form->Browser();
+  EXPECT_EQ(form->CurrentPage(), help / "index.html");
+  const std::string contents = Collapse(browser->toPlainText().toStdString());
+  EXPECT_NE(PageText(help / "index.html").find(contents.substr(0, 40)), std::string::npos) << contents;
+  ASSERT_GT(contents.size(), 40u);
+
+  const std::vector<TShownLink> links = ShownLinks(browser);
+  ASSERT_FALSE(links.empty());
+  ASSERT_TRUE(ScrollToAndClick(browser, links.front().Middle));
+  const fs::path page = form->CurrentPage();
+  EXPECT_EQ(page.parent_path(), help);
+  EXPECT_NE(page.filename(), "index.html");
+  const std::string shown = Collapse(browser->toPlainText().toStdString());
+  ASSERT_GT(shown.size(), 40u);
+  EXPECT_NE(PageText(page).find(shown.substr(0, 40)), std::string::npos) << shown;
 }
 
 }  // namespace

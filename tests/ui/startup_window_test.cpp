@@ -2,6 +2,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -347,12 +353,36 @@ TEST_F(StartupWindow, OpenTakesTheCabinetChosenInTheProgramsOwnForm) {
 TEST_F(StartupWindow, ADataFolderNamedInBytesThatAreNoTextStarts) {
   const fs::path odd = Root / "d\xe9ta\xff";
   test::CopyDefaultData(odd);
+  // The skin's tab pictures, all of one colour that nothing else shows.
+  QImage magenta(16, 16, QImage::Format_RGB32);
+  magenta.fill(QColor(255, 0, 255));
+  QByteArray png;
+  QBuffer buffer(&png);
+  ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && magenta.save(&buffer, "PNG"));
+  int pictures = 0;
+  for (const auto& e : fs::directory_iterator(odd)) {
+    if (e.path().extension() != ".bpx") continue;
+    ASSERT_TRUE(WriteFileAtomic(e.path(), std::string_view(png.constData(), std::size_t(png.size()))));
+    ++pictures;
+  }
+  ASSERT_GT(pictures, 0);
   fs::current_path(odd);
   TMainForm form;
   Script();
   form.show();
   ASSERT_TRUE(form.StartUp());
   EXPECT_TRUE(Boxes.StandardMessages.empty());
+
+  // The tabs of the page control show the pictures.
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  ASSERT_TRUE(test::WaitPastPostedEvents());
+  QTabBar* tabs = form.PageControl()->tabBar();
+  const QRect tab(tabs->mapToGlobal(tabs->tabRect(0).topLeft()), tabs->tabRect(0).size());
+  const QImage shown = QGuiApplication::primaryScreen()->grabWindow(0, tab.x(), tab.y(), tab.width(), tab.height()).toImage();
+  ASSERT_FALSE(shown.isNull());
+  if (const char* shots = std::getenv("TREVONA_SHOTS"))
+    shown.save(QString::fromLocal8Bit(shots) + QStringLiteral("/data-folder-in-bytes-tab.png"));
+  EXPECT_EQ(shown.pixelColor(3, 3).name().toStdString(), "#ff00ff");
   EXPECT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.front().Message;
   EXPECT_EQ(form.Session().DataFolder, odd);
   EXPECT_TRUE(fs::exists(odd / "Cabinets" / "Untitled.k3D"));

@@ -10,14 +10,32 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/qt/FileBytes.h"
+
 namespace trevona {
 
 namespace {
+// A page's address holds its path's bytes (FileUrl): the help folder is
+// beside the program, in whatever folder the program was put.
 QUrl PageUrl(const fs::path& page, const QString& anchor = {}) {
-  QUrl url = QUrl::fromLocalFile(QString::fromStdString(page.string()));
+  QUrl url = FileUrl(page);
   if (!anchor.isEmpty()) url.setFragment(anchor);
   return url;
 }
+
+// The browser reads its pages and their pictures by the bytes of their
+// paths: its own reading would go through a QString.
+class THelpBrowser : public QTextBrowser {
+ public:
+  using QTextBrowser::QTextBrowser;
+  QVariant loadResource(int type, const QUrl& name) override {
+    const QUrl url = name.isRelative() && source().isLocalFile() ? source().resolved(name) : name;
+    if (!url.isLocalFile()) return QTextBrowser::loadResource(type, name);
+    const auto bytes = ReadWholeFile(FilePathBytes(url));
+    if (!bytes) return {};
+    return QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size()));
+  }
+};
 }  // namespace
 
 THelpForm::THelpForm(THelpResolver resolver, QWidget* parent)
@@ -38,7 +56,7 @@ THelpForm::THelpForm(THelpResolver resolver, QWidget* parent)
   row->addWidget(Forward_);
   row->addStretch(1);
   box->addLayout(row);
-  Browser_ = new QTextBrowser(this);
+  Browser_ = new THelpBrowser(this);
   Browser_->setObjectName(QStringLiteral("HelpBrowser"));
   // Every link is checked here first: the browser itself follows none.
   Browser_->setOpenLinks(false);
@@ -57,7 +75,7 @@ THelpForm::THelpForm(THelpResolver resolver, QWidget* parent)
 
 fs::path THelpForm::CurrentPage() const {
   const QUrl source = Browser_->source();
-  return source.isLocalFile() ? fs::path(source.toLocalFile().toStdString()) : fs::path();
+  return source.isLocalFile() ? fs::path(FilePathBytes(source)) : fs::path();
 }
 
 void THelpForm::Present() {
@@ -174,7 +192,7 @@ void THelpForm::LinkClicked(const QUrl& url) {
   if (url.isLocalFile()) {
     // A generated list links to pages by their full path.
     std::error_code ec;
-    const fs::path target = fs::weakly_canonical(url.toLocalFile().toStdString(), ec);
+    const fs::path target = fs::weakly_canonical(FilePathBytes(url), ec);
     const fs::path base = fs::weakly_canonical(Resolver_.Folder(), ec);
     if (!ec) page = Resolver_.Page(target.lexically_relative(base).generic_string());
   } else if (url.scheme().isEmpty()) {

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "dialogs/qt/DialogStyle.h"
+#include "platform/qt/FileBytes.h"
 
 namespace trevona {
 
@@ -37,7 +38,7 @@ const char* ButtonName(TBoxButton which) {
 
 QPixmap IconFor(const TMessageBoxLayout& box, QStyle* style) {
   if (!box.IconFile.empty()) {
-    QPixmap file(QString::fromStdString(box.IconFile));
+    const QPixmap file = PixmapOfFile(box.IconFile);
     if (!file.isNull()) return file;
   }
   QStyle::StandardPixmap standard = QStyle::SP_MessageBoxInformation;

@@ -1,6 +1,7 @@
 #include "dialogs/qt/ShellList.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStorageInfo>
@@ -448,25 +449,32 @@ void TShellListModel::RenameSelected(const std::string& oldName, bool fileSelect
 // ---------------------------------------------------------------- special folders
 
 namespace {
+// A folder Qt names, as the system's bytes.
+std::string FolderBytes(const QString& folder) { return QFile::encodeName(folder).toStdString(); }
+
 std::string StandardFolder(QStandardPaths::StandardLocation location) {
-  const QString p = QStandardPaths::writableLocation(location);
-  if (p.isEmpty() || !QFileInfo(p).isDir()) return {};
-  return CleanFolder(p.toStdString());
+  const std::string p = FolderBytes(QStandardPaths::writableLocation(location));
+  std::error_code ec;
+  if (p.empty() || !fs::is_directory(p, ec)) return {};
+  return CleanFolder(p);
 }
 
-// The XDG templates folder from the user's folder settings.
+// The XDG templates folder from the user's folder settings. The file names
+// it in bytes, which stay bytes: a QString would make another name of a
+// folder whose name is no UTF-8 text.
 std::string TemplatesFolder() {
-  const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-  std::ifstream in(JoinPath(config.toStdString(), "user-dirs.dirs"));
+  const std::string config = FolderBytes(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+  const std::string home = FolderBytes(QDir::homePath());
+  std::ifstream in(JoinPath(config, "user-dirs.dirs"));
   std::string line;
   while (std::getline(in, line)) {
     const std::string key = "XDG_TEMPLATES_DIR=\"";
     if (line.rfind(key, 0) != 0) continue;
     std::string value = line.substr(key.size());
     if (auto q = value.find('"'); q != std::string::npos) value.erase(q);
-    if (value.rfind("$HOME", 0) == 0) value = QDir::homePath().toStdString() + value.substr(5);
-    if (QFileInfo(Q(value)).isDir() && CleanFolder(value) != CleanFolder(QDir::homePath().toStdString()))
-      return CleanFolder(value);
+    if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
+    std::error_code ec;
+    if (fs::is_directory(value, ec) && CleanFolder(value) != CleanFolder(home)) return CleanFolder(value);
   }
   return {};
 }

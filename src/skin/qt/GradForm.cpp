@@ -17,6 +17,7 @@
 #include "dialogs/XiDialog.h"
 #include "skin/qt/SkinApply.h"
 #include "skin/qt/XiWidgets.h"
+#include "platform/qt/FileBytes.h"
 
 namespace trevona {
 
@@ -217,8 +218,9 @@ void TGradientForm::LoadTabPictures(QTabWidget* pages) {
   std::error_code ec;
   for (auto [path, selector] : {std::pair{tab, "QTabBar::tab"}, {active, "QTabBar::tab:selected"}}) {
     if (IsPlainFileName(path.filename().string()) && fs::is_regular_file(path, ec)) {
-      sheet += QStringLiteral("%1 { border-image: url(\"%2\"); padding: 3px 6px; }\n")
-                   .arg(QString::fromUtf8(selector), Q(path.string()));
+      if (const auto name = QtFileName(path))
+        sheet += QStringLiteral("%1 { border-image: url(\"%2\"); padding: 3px 6px; }\n")
+                     .arg(QString::fromUtf8(selector), *name);
     } else if (Skin_.BitmapMessages) {
       IMessagePresenter* p = Skin_.Standard ? Skin_.Standard : DefaultMessagePresenter();
       if (p) p->ShowStandardMessage("This file is not at the path shown: " + path.string());

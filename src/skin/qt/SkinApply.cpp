@@ -12,6 +12,7 @@
 #include "skin/SkinScheme.h"
 #include "dialogs/XiDialog.h"
 #include "skin/qt/XiWidgets.h"
+#include "platform/qt/FileBytes.h"
 
 namespace trevona {
 
@@ -25,7 +26,7 @@ QString TabPicture(TXiGradient& skin, const std::string& name) {
   const fs::path path = skin.SkinFolder / name;
   std::error_code ec;
   if (!name.empty() && IsPlainFileName(name) && fs::is_regular_file(path, ec))
-    return QString::fromStdString(path.string());
+    return QtFileName(path).value_or(QString());
   if (skin.BitmapMessages) {
     IMessagePresenter* p = skin.Standard ? skin.Standard : DefaultMessagePresenter();
     if (p) p->ShowStandardMessage("This file is not at the path shown: " + path.string());

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +18,8 @@
 #include "cabinet/qt/FractionForm.h"
 #include "dialogs/qt/MessageForm.h"
 #include "support/App.h"
+#include "support/DataCopy.h"
+#include "platform/Files.h"
 
 namespace trevona {
 namespace {
@@ -221,6 +225,33 @@ TEST(DialogWindows, MessageBoxShowsItsTextsAndAnswers) {
     });
     EXPECT_TRUE(dialog.ShowOkBox("Saved."));
   }
+}
+
+// The box's picture in a folder whose name is no UTF-8 text is read by its
+// bytes: the box shows it, not the standard icon.
+TEST(DialogWindows, ABoxShowsItsPictureFromAFolderNamedInBytesThatAreNoText) {
+  App();
+  test::TTempFolder root("trevona-box-picture-");
+  const fs::path odd = root.Root / "d\xe4ta\xff";
+  fs::create_directories(odd);
+  QImage red(32, 32, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  QByteArray png;
+  QBuffer buffer(&png);
+  ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && red.save(&buffer, "PNG"));
+  ASSERT_TRUE(WriteFileAtomic(odd / "Error.png", std::string_view(png.constData(), std::size_t(png.size()))));
+  TQtMessagePresenter presenter;
+  TXiDialog dialog(&presenter);
+  dialog.IconError = (odd / "Error.png").native();
+  WhenShown when([&] {
+    auto* form = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(form, nullptr);
+    const QImage shown = form->IconLabel()->pixmap().toImage();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2).name().toStdString(), "#ff0000");
+    QTest::keyClick(form, Qt::Key_Return);
+  });
+  dialog.ShowErrorBox("The picture is the one the box names.");
 }
 
 // Keys as a person presses them: each goes to the control that has the focus.

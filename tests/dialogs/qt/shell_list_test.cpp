@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <unistd.h>
 
 #include "dialogs/XiDialog.h"
 #include "dialogs/qt/ShellList.h"
+#include "platform/Files.h"
+#include "support/DataCopy.h"
 
 namespace trevona {
 namespace {
@@ -388,6 +392,27 @@ TEST(SpecialFolders, KindsWithoutAFolderGiveAnEmptyPath) {
       EXPECT_TRUE(fs::is_directory(path)) << kind << " " << path;
     }
   }
+}
+
+// The user's folder settings name the templates folder in bytes that are no
+// UTF-8 text: the forms' special folder is that folder, by its bytes.
+TEST(SpecialFolders, ATemplatesFolderNamedInBytesThatAreNoTextIsFound) {
+  test::TTempFolder root("trevona-templates-bytes-");
+  const fs::path templates = root.Root / "d\xe4ta\xff";
+  fs::create_directories(templates);
+  fs::create_directories(root.Root / "config");
+  ASSERT_TRUE(WriteFileAtomic(root.Root / "config" / "user-dirs.dirs",
+                              "XDG_TEMPLATES_DIR=\"" + templates.native() + "\"\n"));
+  const char* before = std::getenv("XDG_CONFIG_HOME");
+  const std::optional<std::string> kept = before ? std::optional<std::string>(before) : std::nullopt;
+  ::setenv("XDG_CONFIG_HOME", (root.Root / "config").c_str(), 1);
+  std::string path;
+  GetSpecialFolder(7, path);
+  if (kept)
+    ::setenv("XDG_CONFIG_HOME", kept->c_str(), 1);
+  else
+    ::unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(path, templates.native());
 }
 
 }  // namespace

@@ -1,0 +1,222 @@
+// A project and its room file are read together, so every command that
+// writes both replaces them as one: a run killed at any rename of such a
+// save leaves, for the next start and the next opening, both old or both
+// new.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+#include "room/CabForm.h"
+#include "support/DataCopy.h"
+#include "support/KilledRun.h"
+#include "support/OutputRig.h"
+
+namespace trevona {
+namespace {
+
+using test::KilledBeforeRename;
+
+// The program on a data folder: the project commands with the room
+// designer behind them, as the main window joins them.
+struct TRoomJob : test::TProjectRig {
+  explicit TRoomJob(const fs::path& data) {
+    Dialog.SetPresenter(&Boxes);
+    Session.StandardMessages = &Boxes;
+    Session.Services.RefreshProjectList = [this] { Projects.RefreshProjectList(); };
+    SetDefaultFileDialogPresenter(&Files);
+    Rooms.RoomOpen = &Session.RoomOpen;
+    Rooms.RoomFilePlace = [this]() -> std::optional<fs::path> {
+      if (!Projects.IsOpen() || !Projects.MayWriteProjectFile()) return std::nullopt;
+      return Session.ProjectsFolder / RoomFileName(Projects.SaveJob.FileName);
+    };
+    Rooms.ReportError = [this](const std::string& m) { Errors.push_back(m); };
+    Projects.Rooms = &Rooms;
+    Session.FormCreate(data);
+    Started = Session.FormShow();
+  }
+  ~TRoomJob() { SetDefaultFileDialogPresenter(nullptr); }
+  TRoomJob(const TRoomJob&) = delete;
+  TRoomJob& operator=(const TRoomJob&) = delete;
+
+  void AddCabinets(const fs::path& library, const std::string& name) {
+    Files.Selections.push_back(std::vector<fs::path>{library / name});
+    Projects.AddCabinetsClick();
+  }
+  // The project chosen in the project box, as a person opens one.
+  bool OpenFromList(const std::string& name) {
+    const auto& list = Projects.Controls.ProjectListing;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (list[i].Text != name) continue;
+      Projects.ProjectListingChange(static_cast<int>(i));
+      Projects.ProjectListChangeClockTimer();
+      return true;
+    }
+    return false;
+  }
+  // What the program holds of the open project and its rooms.
+  std::string Held() {
+    std::string held = Projects.Project().LastName.Get();
+    for (int i = 0; i < Projects.Project().Count(); ++i) {
+      held += ' ';
+      held += Projects.Project().FileName[i].Get();
+    }
+    if (Session.RoomOpen != 1) return held += " no room";
+    held += " room ";
+    return held += std::to_string(Rooms.Rooms().Width[0]);
+  }
+
+  TScriptedMessages Boxes;
+  TScriptedFileDialogs Files;
+  TCabForm Rooms;
+  std::vector<std::string> Errors;
+  bool Started = false;
+};
+
+class ProjectRoomSave : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string name = "trevona_project_room_";
+    name += std::to_string(::getpid());
+    Root = fs::temp_directory_path() / name;
+    fs::remove_all(Root);
+    fs::create_directories(Root);
+    test::CopyDefaultData(Root / "data");
+    for (auto [name, width] : {std::pair{"Base12.k3D", 12.0}, std::pair{"Base18.k3D", 18.0}}) {
+      TRoomJob job(Data());
+      ASSERT_TRUE(job.Started);
+      TCabinetRecord c = job.Session.CurrentCabinet;
+      c.dims[Dim::CabinetWidth] = width;
+      c.FileName.Set(name);
+      ASSERT_TRUE(WriteCabinetFile(Library() / name, c));
+    }
+    fs::copy(Data(), Root / "pristine", fs::copy_options::recursive);
+  }
+  void TearDown() override { fs::remove_all(Root); }
+
+  fs::path Data() const { return Root / "data"; }
+  fs::path Library() const { return Data() / "Cabinets"; }
+  fs::path Projects() const { return Data() / "Projects"; }
+  // The data folder as it was before any project.
+  void Restore() {
+    fs::remove_all(Data());
+    fs::copy(Root / "pristine", Data(), fs::copy_options::recursive);
+  }
+  // The files of a project and its rooms: contents, or nothing.
+  std::pair<std::optional<std::string>, std::optional<std::string>> Pair(const std::string& project) const {
+    return {ReadWholeFile(Projects() / project), ReadWholeFile(Projects() / RoomFileName(project))};
+  }
+
+  // Project "Job" with rooms 100 wide, open; project "Other" with its own
+  // rooms, 300 wide, and rooms left beside "Untitled.kpJ"; then the
+  // customer's last name and the room's width changed, unsaved.
+  void MakeJob(TRoomJob& job) {
+    ASSERT_TRUE(job.Started);
+    job.AddCabinets(Library(), "Base12.k3D");
+    job.Files.Answers.push_back(Projects() / "Job.kpJ");
+    job.Projects.SaveJobAsExecute();
+    job.Rooms.RoomSize.Width = 100;
+    job.Rooms.StoreRoomSettings();
+    ASSERT_TRUE(job.Rooms.WriteRoomFile());
+    auto other = std::make_unique<TProjectRecord>(job.Projects.Project());
+    other->LastName.Set("Other");
+    ASSERT_TRUE(WriteProjectFile(Projects() / "Other.kpJ", *other));
+    auto rooms = std::make_unique<TRoomRecord>(job.Rooms.Rooms());
+    rooms->Width[0] = 300;
+    ASSERT_TRUE(WriteRoomRecord(Projects() / "Other.krm", *rooms));
+    ASSERT_TRUE(WriteRoomRecord(Projects() / "Untitled.krm", *rooms));
+    job.Projects.CustomerChange(TCustomerField::LastName, "Newer");
+    job.Rooms.RoomSize.Width = 200;
+    job.Projects.RefreshProjectList();
+  }
+
+  fs::path Root;
+};
+
+TEST_F(ProjectRoomSave, AKillAtAnyRenameOfASaveLeavesTheProjectAndItsRoomBothOldOrBothNew) {
+  struct Command {
+    const char* what;
+    std::string project;  // the file it saves, with its room file
+    std::function<void(TRoomJob&)> run;
+  };
+  const Command commands[] = {
+      {"Save", "Job.kpJ", [](TRoomJob& job) { job.Projects.QuickJobSaveClick(); }},
+      {"Save As over another project", "Other.kpJ",
+       [this](TRoomJob& job) {
+         job.Files.Answers.push_back(Projects() / "Other.kpJ");
+         job.Projects.SaveJobAsExecute();
+       }},
+      {"New over the file of another project", "Untitled.kpJ",
+       [this](TRoomJob& job) {
+         job.Boxes.Answers = {TBoxButton::Yes, TBoxButton::Yes};  // a new project; replace the file
+         job.AddCabinets(Library(), "Base18.k3D");
+       }},
+  };
+  enum class TAfter { Start, Open };
+  for (const Command& c : commands) {
+    SCOPED_TRACE(c.what);
+    // What the files and the program hold before and after a whole save.
+    Restore();
+    std::pair<std::optional<std::string>, std::optional<std::string>> before, after;
+    std::string heldBefore, heldAfter;
+    {
+      TRoomJob job(Data());
+      MakeJob(job);
+      before = Pair(c.project);
+      ASSERT_FALSE(KilledBeforeRename(-1, [&] { c.run(job); }));
+      after = Pair(c.project);
+      ASSERT_NE(before, after);
+      ASSERT_TRUE(after.first);
+    }
+    {
+      TRoomJob job(Data());
+      ASSERT_TRUE(job.OpenFromList(c.project));
+      heldAfter = job.Held();
+    }
+    Restore();
+    {
+      TRoomJob job(Data());
+      MakeJob(job);
+      ASSERT_TRUE(job.OpenFromList(c.project));
+      heldBefore = job.Held();
+    }
+    ASSERT_NE(heldBefore, heldAfter);
+
+    int renames = 0;
+    for (TAfter then : {TAfter::Start, TAfter::Open}) {
+      for (int kill = 0;; ++kill) {
+        std::string trace = then == TAfter::Start ? "started again" : "opened";
+        trace += ", killed before rename ";
+        trace += std::to_string(kill);
+        SCOPED_TRACE(trace);
+        Restore();
+        auto job = std::make_unique<TRoomJob>(Data());
+        MakeJob(*job);
+        if (!KilledBeforeRename(kill, [&] { c.run(*job); })) {
+          renames = kill;
+          break;
+        }
+        if (then == TAfter::Start) {
+          job.reset();
+          job = std::make_unique<TRoomJob>(Data());
+          const auto found = Pair(c.project);
+          EXPECT_TRUE(found == before || found == after) << "the project is " << (found.first == after.first ? "new" : "old")
+                                                          << ", its rooms are " << (found.second == after.second ? "new" : "old");
+        }
+        ASSERT_TRUE(job->OpenFromList(c.project));
+        const std::string held = job->Held();
+        EXPECT_TRUE(held == heldBefore || held == heldAfter) << held;
+        EXPECT_TRUE(job->Errors.empty());
+      }
+    }
+    // Every save here puts two files in place.
+    EXPECT_GE(renames, 2);
+  }
+}
+
+}  // namespace
+}  // namespace trevona
