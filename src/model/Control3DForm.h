@@ -13,6 +13,9 @@ class TControl3DForm {
   // scene exists (not owned).
   void AttachModel(TCabinetModel* model) { Model_ = model; }
   TCabinetModel* Model() const { return Model_; }
+  // The attached model itself, for a part that attaches its own for a while
+  // and then puts back the one that was there.
+  TCabinetModel*& ModelSlot() { return Model_; }
 
   // Turns the current cabinet record into the 3D model (after every edit).
   void RebuildCabinetModel() {

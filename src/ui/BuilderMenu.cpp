@@ -72,8 +72,7 @@ void TPresetWindow::HighlightSelectedSection() {
 }
 
 void TPresetWindow::ShowInteriorPage() {
-  if (auto* page = Host_.PageControl()->findChild<QWidget*>(QStringLiteral("ToolBarB")))
-    Host_.PageControl()->setCurrentWidget(page);
+  Host_.PageControl()->setCurrentWidget(Host_.CabinetTab());
 }
 
 void TPresetWindow::DrawerOpenClick() { Host_.ViewCommands().DrawerOpenClick(); }

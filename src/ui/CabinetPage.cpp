@@ -23,7 +23,7 @@ TCabinetPage::TCabinetPage(IPageHost& host) : Host_(host) {
     if (DimsSort_->isVisible()) DimsSort_->setFocus();
   });
 
-  auto* cabinet = Host_.PageControl()->findChild<QWidget*>(QStringLiteral("ToolBarB"));
+  QWidget* cabinet = Host_.CabinetTab();
   auto* cabinetBox = new QVBoxLayout(cabinet);
   auto* pages1 = DimensionPages_ = new QTabWidget(cabinet);
   pages1->setObjectName(QStringLiteral("AdvPageControl1"));

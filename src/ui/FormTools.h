@@ -121,13 +121,13 @@ void Unhook(std::function<Sig>& slot, const void* owner) {
   }
 }
 
-// The same for an interface pointer an engine object calls through: the
-// pointers set over it are kept, by the slot's address, until the last of
-// their owners has gone.
+// The same for a pointer an engine object or a widget reads: the pointers
+// set over it are kept, by the slot's address, until the last of their
+// owners has gone. An owner that sets its pointer again takes the top anew.
 namespace hook_detail {
 struct TPointerLink {
   const void* Owner;  // null: what the slot held before any hook
-  void* Value;
+  const void* Value;
 };
 inline std::map<const void*, std::vector<TPointerLink>>& PointerChains() {
   static std::map<const void*, std::vector<TPointerLink>> chains;
@@ -150,12 +150,23 @@ template <class T>
 void HookPointer(T*& slot, const void* owner, T* value) {
   auto& chain = hook_detail::PointerChains()[&slot];
   if (chain.empty()) chain.push_back({nullptr, slot});
+  std::erase_if(chain, [owner](const hook_detail::TPointerLink& l) { return l.Owner == owner; });
   const void* below = chain.back().Owner;
   chain.push_back({owner, value});
   slot = value;
   if (auto& watch = HookWatch())
     watch({owner, below, [&slot, owner] { return hook_detail::PointerHeld(&slot, owner); },
            [&slot] { return hook_detail::PointerTop(&slot); }});
+}
+
+// As HookPointer, for a slot of `holder`, whose chain goes with it should
+// it go before the owners: no later object at its address inherits it.
+template <class T>
+void HookPointer(QObject* holder, T*& slot, const void* owner, T* value) {
+  const void* key = &slot;
+  const bool fresh = !hook_detail::PointerChains().contains(key);
+  HookPointer(slot, owner, value);
+  if (fresh) QObject::connect(holder, &QObject::destroyed, [key] { hook_detail::PointerChains().erase(key); });
 }
 
 template <class T>
@@ -165,7 +176,7 @@ void UnhookPointer(T*& slot, const void* owner) {
   if (it == chains.end()) return;
   std::vector<hook_detail::TPointerLink>& chain = it->second;
   if (!std::erase_if(chain, [owner](const hook_detail::TPointerLink& l) { return l.Owner == owner; })) return;
-  slot = static_cast<T*>(chain.back().Value);
+  slot = static_cast<T*>(const_cast<void*>(chain.back().Value));
   if (chain.size() == 1) chains.erase(it);
 }
 

@@ -66,7 +66,7 @@ void TurnCabinetView(TControl3DForm& control, const TCabinetView& view) {
 
 TInteriorTools::TInteriorTools(IPageHost& host) : Host_(host) {
   QMainWindow& window = Host_.Window();
-  auto* cabinet = Host_.PageControl()->findChild<QWidget*>(QStringLiteral("ToolBarB"));
+  QWidget* cabinet = Host_.CabinetTab();
   auto* grid = new QGridLayout;
   grid->setSpacing(2);
   int i = 0;

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTabBar>
 #include <algorithm>
+#include <string_view>
 #include <QTabWidget>
 #include <QWidget>
 
@@ -70,6 +71,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     auto* page = new QWidget(Own_.PageControl);
     page->setObjectName(QString::fromUtf8(name));
     Own_.PageControl->addTab(page, QString::fromUtf8(caption));
+    if (std::string_view(name) == "ToolBarB") Own_.CabinetTab = page;
   }
   // Every tab caption stays in sight: no scrolling strip, and the page
   // control is as wide as its captions need.

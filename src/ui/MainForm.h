@@ -85,6 +85,7 @@ class TMainForm : public QMainWindow, public IPageHost {
   TDXF& DXF1() override { return *Own_.DXF1; }
 
   QTabWidget* PageControl() const override { return Own_.PageControl; }
+  QWidget* CabinetTab() const override { return Own_.CabinetTab; }
   // The window's size when it opens.
   QSize OpeningSize() const;
   // A menu of the main menu bar (MainFormMenus.cpp). The parts of the window
@@ -223,6 +224,7 @@ class TMainForm : public QMainWindow, public IPageHost {
     std::unique_ptr<TDXF> DXF1;
 
     QTabWidget* PageControl = nullptr;
+    QWidget* CabinetTab = nullptr;
     QWidget* ViewArea = nullptr;
 
     std::unique_ptr<TQtMessagePresenter> MessagePresenter;

@@ -153,7 +153,7 @@ TMaterialPages::TMaterialPages(IPageHost& host) : Host_(host) {
   };
 
   // ---- AdvPageControl4: Material, Size, Build ----
-  auto* cabinet = Host_.PageControl()->findChild<QWidget*>(QStringLiteral("ToolBarB"));
+  QWidget* cabinet = Host_.CabinetTab();
   m.AdvPageControl4 = Named<QTabWidget>(cabinet, "AdvPageControl4");
   auto* materialPage = Named<QWidget>(m.AdvPageControl4, "MaterialSettings");
   auto* sizePage = m.SizeSettings = Named<QWidget>(m.AdvPageControl4, "SizeSettings");

@@ -347,11 +347,10 @@ void TOutputMenus::EnterJobPrintView() {
   QTabWidget* pages = Host_.PageControl();
   QWidget* page = pages->currentWidget();
   const QString name = page ? page->objectName() : QString();
-  if (PageBeforeJob_ || Host_.Projects().Project().Count() <= 0 || name == QLatin1String("ToolBarB")) return;
+  if (PageBeforeJob_ || Host_.Projects().Project().Count() <= 0 || page == Host_.CabinetTab()) return;
   const bool ownView = name != QLatin1String("ToolBarA") && name != QLatin1String("ToolBarC");
   if (!ownView && ShowsCabinet()) return;
-  auto* cabinetPage = pages->findChild<QWidget*>(QStringLiteral("ToolBarB"));
-  if (!cabinetPage) return;
+  QWidget* cabinetPage = Host_.CabinetTab();
   if (!ownView) {
     TViewBeforeJob before;
     const TGLViewer& viewer = *Host_.GLSceneViewer1();

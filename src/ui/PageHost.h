@@ -77,6 +77,9 @@ class IPageHost {
   // The shell: the window, its page control and view area, the menus.
   virtual QMainWindow& Window() = 0;
   virtual QTabWidget* PageControl() const = 0;
+  // The page control's Cabinet page: its controllers build on it, and the
+  // commands that need the cabinet in sight bring it forward.
+  virtual QWidget* CabinetTab() const = 0;
   virtual QWidget* ViewArea() const = 0;
   // "StatusBar1", "StatusBar2", "StatusBar3", "StatusSettings".
   virtual TWqStatusPanel* StatusPanel(const char* bar, int panel) const = 0;

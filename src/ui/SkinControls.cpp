@@ -88,6 +88,15 @@ QImage DrawGlyph(int image) {
   return g;
 }
 
+// Calls `f` with each shaded list and status bar of `window`: they read the
+// skin they are pointed at at every paint.
+template <class F>
+void ForEachSkinned(QMainWindow& window, F&& f) {
+  for (auto* combo : window.findChildren<TShadeComboBox*>()) f(combo);
+  for (auto* list : window.findChildren<TShadeCheckBox*>()) f(list);
+  for (auto* bar : window.findChildren<TWqStatusBar*>()) f(bar);
+}
+
 }  // namespace
 
 const QImage& TSkinControls::Glyph(int image) const {
@@ -116,10 +125,11 @@ TSkinControls::TSkinControls(IPageHost& host) : Host_(host) {
   GradientForm_ = std::make_unique<TGradientForm>(skin, &window);
   ShowSkinDesigner = [](TGradientForm& form) { form.exec(); };
 
-  // The shaded lists and status bars read the skin at every paint.
-  for (auto* combo : window.findChildren<TShadeComboBox*>()) combo->SetGradient(&skin);
-  for (auto* list : window.findChildren<TShadeCheckBox*>()) list->SetGradient(&skin);
-  for (auto* bar : window.findChildren<TWqStatusBar*>()) bar->Gradient = &skin;
+  // The shaded lists and status bars take this skin over the one they held,
+  // and get that one back when this skin goes; their colours follow once a
+  // scheme is applied.
+  const TXiGradientColours* colours = &skin;
+  ForEachSkinned(window, [this, colours](auto* w) { HookPointer(w, w->Gradient, this, colours); });
 
   // "Select Last Skin", "Select Next Skin" and the designer, on the Setup tab.
   auto* row = new QHBoxLayout;
@@ -164,19 +174,16 @@ TSkinControls::TSkinControls(IPageHost& host) : Host_(host) {
 
 TSkinControls::~TSkinControls() {
   // The session, the dialogs and the window's lists and bars outlive the
-  // skin they were pointed at.
+  // skin they were pointed at: each gets back the one it held before, and
+  // a list or bar is painted with it.
   Unhook(Host_.Session().Services.LoadSchemes, this);
   Unhook(Host_.Session().Services.SelectedScheme, this);
-  if (Host_.XiDialog1().Gradient == DialogSkin_.get()) Host_.XiDialog1().Gradient = nullptr;
-  if (Host_.Fraction1().Gradient == DialogSkin_.get()) Host_.Fraction1().Gradient = nullptr;
-  const TXiGradient* skin = XiGradient1_.get();
-  QMainWindow& window = Host_.Window();
-  for (auto* combo : window.findChildren<TShadeComboBox*>())
-    if (combo->Gradient == skin) combo->SetGradient(nullptr);
-  for (auto* list : window.findChildren<TShadeCheckBox*>())
-    if (list->Gradient == skin) list->SetGradient(nullptr);
-  for (auto* bar : window.findChildren<TWqStatusBar*>())
-    if (bar->Gradient == skin) bar->SetGradient(nullptr);
+  UnhookPointer(Host_.XiDialog1().Gradient, this);
+  UnhookPointer(Host_.Fraction1().Gradient, this);
+  ForEachSkinned(Host_.Window(), [this](auto* w) {
+    UnhookPointer(w->Gradient, this);
+    w->SetGradient(w->Gradient);
+  });
 }
 
 void TSkinControls::DeskUpClick() {
@@ -229,11 +236,14 @@ void TSkinControls::Locate() {
     }
   // The message boxes and the number formatter follow the skin.
   *DialogSkin_ = DialogSkinColours(skin);
-  Host_.XiDialog1().Gradient = DialogSkin_.get();
-  Host_.Fraction1().Gradient = DialogSkin_.get();
-  for (auto* combo : window.findChildren<TShadeComboBox*>()) combo->SetGradient(&skin);
-  for (auto* list : window.findChildren<TShadeCheckBox*>()) list->SetGradient(&skin);
-  for (auto* bar : window.findChildren<TWqStatusBar*>()) bar->SetGradient(&skin);
+  const TSkinColours* dialogs = DialogSkin_.get();
+  HookPointer(Host_.XiDialog1().Gradient, this, dialogs);
+  HookPointer(Host_.Fraction1().Gradient, this, dialogs);
+  const TXiGradientColours* colours = &skin;
+  ForEachSkinned(window, [this, colours](auto* w) {
+    HookPointer(w, w->Gradient, this, colours);
+    w->SetGradient(colours);
+  });
   PaintMenuBar(window.menuBar(), skin);
   for (auto [button, keep] : {std::pair{DeskDown_, &DeskDownKeepDown_}, {DeskUp_, &DeskUpKeepDown_}}) {
     if (*keep) *keep = false;

@@ -155,7 +155,7 @@ TViewArea::~TViewArea() {
   Unhook(Host_.View3D().RebuildServices.LineBoring, this);
   Unhook(Host_.View3D().RebuildServices.DoorMidCounts, this);
   Unhook(Host_.Control3DForm().ModelChanged, this);
-  if (Host_.Control3DForm().Model() == CabinetModel_.get()) Host_.Control3DForm().AttachModel(nullptr);
+  UnhookPointer(Host_.Control3DForm().ModelSlot(), this);  // the model it took the place of comes back
   delete GLSceneViewer2_;  // before the scene they draw
   delete GLSceneViewer1_;
 }
@@ -220,7 +220,7 @@ void TViewArea::AttachCabinetModel(TCabinetModel* model) {
     Host_.View3D().Cabinet = &Host_.Session().CurrentCabinet;
     Host_.View3D().Model = &model->State();
   }
-  Host_.Control3DForm().AttachModel(model);
+  HookPointer(Host_.Control3DForm().ModelSlot(), this, model);
   GLSceneViewer1_->update();
 }
 

@@ -48,7 +48,8 @@ class TViewArea : public QObject {
   // rebuild. False (after the error box) when a picture is missing.
   bool StartView3D();
   // The cabinet model built under View3D().Scene.Root() (with the view's
-  // cameras): the view shows it and every rebuild redraws it. Not owned.
+  // cameras): the view shows it and every rebuild redraws it. Not owned;
+  // the control form gets back the model it held before when the area goes.
   void AttachCabinetModel(TCabinetModel* model);
   // The wood passes on `cabinet` (the current cabinet, its wood
   // `currentWood`), then a redraw; a missing picture shows the error box.

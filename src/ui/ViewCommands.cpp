@@ -369,12 +369,10 @@ void TViewCommands::ShopDrawingClockTimer() {
   Host_.Session().Controls.ShopDrawing = v.ShopDrawing;
   if (v.ShopDrawing) {
     // The shop drawing is read on the Cabinet page.
-    if (auto* cabinetPage = Host_.PageControl()->findChild<QWidget*>(QStringLiteral("ToolBarB"))) {
-      if (Host_.PageControl()->currentWidget() == cabinetPage)
-        Host_.ShowPageAgain();
-      else
-        Host_.PageControl()->setCurrentWidget(cabinetPage);
-    }
+    if (Host_.PageControl()->currentWidget() == Host_.CabinetTab())
+      Host_.ShowPageAgain();
+    else
+      Host_.PageControl()->setCurrentWidget(Host_.CabinetTab());
   }
   EnableShopDrawingSet(!v.ShopDrawing);
   Host_.GLSceneViewer1()->SetBackground(v.ShopDrawing ? QColor(Qt::white) : Host_.MainView().ScreenColor);

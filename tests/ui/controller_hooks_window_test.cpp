@@ -80,6 +80,9 @@ struct TControllerRow {
   // Makes another controller of the kind on the window, over what is there,
   // and says what it set besides its hooks.
   std::function<std::pair<std::unique_ptr<QObject>, std::vector<TProbe>>(TMainForm&)> Make;
+  // What the window's parts hold that a controller of the kind points
+  // elsewhere for as long as it is there; none where empty.
+  std::function<std::vector<const void*>(TMainForm&)> Held = nullptr;
 };
 
 template <class T>
@@ -92,14 +95,18 @@ const TControllerRow kControllers[] = {
     {"CabinetPage", Another<TCabinetPage>},
     {"InteriorTools",
      [](TMainForm& f) {
-       // As at start-up, before the view area serves the cabinet view.
-       f.Session().Services.SetCabinetView = nullptr;
+       // As at start-up, before the view area serves the cabinet view: the
+       // window's own handlers out of the way, another one made here kept.
+       Unhook(f.Session().Services.SetCabinetView, &f.MainView());
+       Unhook(f.Session().Services.SetCabinetView, &f.Interior());
        return Another<TInteriorTools>(f);
      }},
     {"MaterialPages", Another<TMaterialPages>},
     {"SkinControls",
      [](TMainForm& f) {
        auto c = std::make_unique<TSkinControls>(f);
+       // The start-up's scheme, which the dialogs take too.
+       f.Session().Services.LoadSchemes(f.Desktop().SkinIndex);
        const TXiGradientColours* skin = &c->XiGradient1();
        std::vector<TProbe> p{{"a shaded list's or status bar's skin", [&f, skin] {
                                 bool any = false;
@@ -109,6 +116,13 @@ const TControllerRow kControllers[] = {
                                 return any;
                               }}};
        return std::pair{std::unique_ptr<QObject>(std::move(c)), std::move(p)};
+     },
+     [](TMainForm& f) {
+       std::vector<const void*> held{f.XiDialog1().Gradient, f.Fraction1().Gradient};
+       for (auto* w : f.findChildren<TShadeComboBox*>()) held.push_back(w->Gradient);
+       for (auto* w : f.findChildren<TShadeCheckBox*>()) held.push_back(w->Gradient);
+       for (auto* w : f.findChildren<TWqStatusBar*>()) held.push_back(w->Gradient);
+       return held;
      }},
     {"CncMenus", Another<TCncMenus>},
     {"CutListMenu", Another<TCutListMenu>},
@@ -182,30 +196,41 @@ TEST_F(ControllerHooks, AControllerLetGoLeavesNoCallbackThatReachesIt) {
   }
 }
 
-// Two more controllers of a kind, the first made going first: the second's
-// hooks stay in force while it is there, and when both have gone the
-// window's own handlers are back.
+// Two more controllers of a kind, let go in either order: the one that
+// stays keeps its hooks in force and what it set in place, and when both
+// have gone the window's own handlers, and what the window's parts held,
+// are back.
 TEST_F(ControllerHooks, ControllersLetGoInEitherOrder) {
-  for (const TControllerRow& row : kControllers) {
-    SCOPED_TRACE(row.Name);
-    TMainForm form;
-    THookLog log;
-    TMade first = Make(row, form, log);
-    TMade second = Make(row, form, log);
-    const void* secondOwner = second.Controller.get();
-    ASSERT_FALSE(first.Hooks.empty());
-    first.Controller.reset();
-    for (const THookSeen* hook : first.Hooks) EXPECT_FALSE(hook->Held()) << "the first's hook is still in its slot";
-    for (const THookSeen* hook : second.Hooks) {
-      EXPECT_TRUE(hook->Held());
-      EXPECT_EQ(hook->Top(), secondOwner) << "the second's hook is no longer the one that runs";
+  for (const bool firstGoesFirst : {true, false})
+    for (const TControllerRow& row : kControllers) {
+      SCOPED_TRACE(std::string(row.Name) + (firstGoesFirst ? ", the first made going first" : ", the last made going first"));
+      TMainForm form;
+      THookLog log;
+      const auto held = [&] { return row.Held ? row.Held(form) : std::vector<const void*>{}; };
+      const std::vector<const void*> before = held();
+      TMade first = Make(row, form, log);
+      const std::vector<const void*> byFirst = held();
+      TMade second = Make(row, form, log);
+      const std::vector<const void*> bySecond = held();
+      ASSERT_FALSE(first.Hooks.empty());
+      TMade& goes = firstGoesFirst ? first : second;
+      TMade& stays = firstGoesFirst ? second : first;
+      const void* staysOwner = stays.Controller.get();
+      goes.Controller.reset();
+      for (const THookSeen* hook : goes.Hooks) EXPECT_FALSE(hook->Held()) << "the gone one's hook is still in its slot";
+      for (const THookSeen* hook : stays.Hooks) {
+        EXPECT_TRUE(hook->Held());
+        EXPECT_EQ(hook->Top(), staysOwner) << "the hook of the one that stays is no longer the one that runs";
+      }
+      EXPECT_EQ(held(), firstGoesFirst ? bySecond : byFirst) << "what the one that stays set is not in place";
+      stays.Controller.reset();
+      for (const THookSeen* hook : stays.Hooks) EXPECT_FALSE(hook->Held()) << "the last one's hook is still in its slot";
+      for (const TMade* gone : {&first, &second})
+        for (const auto& [name, reaches] : gone->Probes) EXPECT_FALSE(reaches()) << name;
+      // The slots the first hooked run what was there before either came.
+      for (const THookSeen* hook : first.Hooks) EXPECT_EQ(hook->Top(), hook->Below) << "the window's handler is not back";
+      EXPECT_EQ(held(), before) << "what the window's parts held before either came is not back";
     }
-    second.Controller.reset();
-    for (const THookSeen* hook : second.Hooks) EXPECT_FALSE(hook->Held()) << "the second's hook is still in its slot";
-    for (const auto& [name, reaches] : second.Probes) EXPECT_FALSE(reaches()) << name;
-    // The slots the first hooked run what was there before either came.
-    for (const THookSeen* hook : first.Hooks) EXPECT_EQ(hook->Top(), hook->Below) << "the window's handler is not back";
-  }
 }
 
 // The window as a second view area sees it, but with a scene and a view area
@@ -219,6 +244,7 @@ class TOwnSceneHost : public IPageHost {
 
   QMainWindow& Window() override { return F_.Window(); }
   QTabWidget* PageControl() const override { return F_.PageControl(); }
+  QWidget* CabinetTab() const override { return F_.CabinetTab(); }
   TWqStatusPanel* StatusPanel(const char* bar, int panel) const override { return F_.StatusPanel(bar, panel); }
   TFraction& Fraction1() override { return F_.Fraction1(); }
   TXiDialog& XiDialog1() override { return F_.XiDialog1(); }
@@ -290,6 +316,30 @@ TEST_F(ControllerHooks, AViewAreaLetGoLeavesNoCallbackThatReachesIt) {
   for (const auto& [name, reaches] : made.Probes) ASSERT_TRUE(reaches()) << name << " was not set by the view area";
   area.reset();
   ExpectLetGo(made);
+}
+
+// Two more view areas, each on a scene of its own, let go in either order:
+// the control form keeps the model of the one that stays, then gets back the
+// window's own.
+TEST_F(ControllerHooks, ViewAreasLetGoInEitherOrderGiveBackTheModel) {
+  for (const bool firstGoesFirst : {true, false}) {
+    SCOPED_TRACE(firstGoesFirst ? "the first made going first" : "the last made going first");
+    TMainForm f;
+    const TCabinetModel* before = f.Control3DForm().Model();
+    ASSERT_NE(before, nullptr);
+    TView3D view1(false), view2(false);
+    TOwnSceneHost host1(f, view1), host2(f, view2);
+    auto first = std::make_unique<TViewArea>(host1);
+    auto second = std::make_unique<TViewArea>(host2);
+    ASSERT_EQ(f.Control3DForm().Model(), &second->CabinetModel());
+    std::unique_ptr<TViewArea>& goes = firstGoesFirst ? first : second;
+    std::unique_ptr<TViewArea>& stays = firstGoesFirst ? second : first;
+    const TCabinetModel* kept = &stays->CabinetModel();
+    goes.reset();
+    EXPECT_EQ(f.Control3DForm().Model(), kept) << "the model of the view area that stays is not the one rebuilt";
+    stays.reset();
+    EXPECT_EQ(f.Control3DForm().Model(), before) << "the window's own model is not back";
+  }
 }
 
 }  // namespace

@@ -95,6 +95,16 @@ bool FillThreeCabinets(TMainForm& form) {
   return true;
 }
 
+// A machine without a print queue.
+class TNoQueues : public IPrintSystem {
+ public:
+  TPrintQueues Queues() override { return {TPrintSystemState::None, {}, {}}; }
+  TQueuePage Page(const QString&) override { return {}; }
+  std::string Submit(const QString&, const fs::path&, const std::string&, const TSubmitOptions&) override {
+    return "no queue";
+  }
+};
+
 // Each test works in its own copy of the data folder; the folder, the
 // working folder and the message boxes are put back however the test ends.
 class ScreenShotWindow : public ::testing::Test {
@@ -130,8 +140,20 @@ class ScreenShotWindow : public ::testing::Test {
       if (t->isActive() && t->isSingleShot()) return false;
     return true;
   }
+  // Runs the event loop until the window has settled; false when the
+  // wait's limit passed first.
+  [[nodiscard]] bool WaitSettled() const { return WaitUntil([this] { return Settled(); }); }
   // The Room page's "Floorplan Generator".
   QToolButton* PlanButton() const { return Form->findChild<QToolButton*>(QStringLiteral("FloorPlanCreator")); }
+  // For the prints of what the view holds on each page: the window open,
+  // its job prints ready on a machine without a print queue, its page
+  // control in Pages and the Room page's "Floorplan Generator" in Plan.
+  bool OpenForViewPrints(const std::string& tag) {
+    if (!Open(tag) || !ReadyJobPrint(NoQueues)) return false;
+    Pages = Form->PageControl();
+    Plan = PlanButton();
+    return Plan != nullptr;
+  }
   void TearDown() override {
     if (Form) Form->Cut1().Printer = nullptr;
     Form.reset();
@@ -143,7 +165,10 @@ class ScreenShotWindow : public ::testing::Test {
   std::optional<test::TDataCopy> Data;
   fs::path Dir;
   TPicturePrinter Printer;
+  TNoQueues NoQueues;
   std::unique_ptr<TMainForm> Form;
+  QTabWidget* Pages = nullptr;
+  QToolButton* Plan = nullptr;
 };
 
 TEST_F(ScreenShotWindow, TheScreenShotHasTheScreensLookAndThePrintTheWhiteOne) {
@@ -246,16 +271,6 @@ TEST_F(ScreenShotWindow, AJobPrintsEveryCabinetOfTheProjectWithItsPictureAndList
   // The last cabinet stays in the editor.
   EXPECT_EQ(form.Session().CurrentCabinet.FileName.Get(), "Cab3.k3D");
 }
-
-// A machine without a print queue.
-class TNoQueues : public IPrintSystem {
- public:
-  TPrintQueues Queues() override { return {TPrintSystemState::None, {}, {}}; }
-  TQueuePage Page(const QString&) override { return {}; }
-  std::string Submit(const QString&, const fs::path&, const std::string&, const TSubmitOptions&) override {
-    return "no queue";
-  }
-};
 
 TEST_F(ScreenShotWindow, WithoutAPrinterAJobPrintIsOnePdfOfEveryPageInOrderNamedOnTheStatusBar) {
   ASSERT_TRUE(Open("trevona-jobpdf"));
@@ -386,30 +401,24 @@ QRect Drawn(const QImage& picture) {
 // job print draws each cabinet in the cabinet view, not the room, and the
 // page it started from is back after it.
 TEST_F(ScreenShotWindow, AJobPrintFromARoomPageShowsEachCabinetOnItsOwnPage) {
-  ASSERT_TRUE(Open("trevona-jobroom"));
+  ASSERT_TRUE(OpenForViewPrints("trevona-jobroom"));
   TMainForm& form = *Form;
-  TNoQueues none;
-  ASSERT_TRUE(ReadyJobPrint(none));
-  QTabWidget* pages = form.PageControl();
-  const auto settled = [this] { return Settled(); };
-  QToolButton* planButton = PlanButton();
-  ASSERT_NE(planButton, nullptr);
   // The Setup page last, after the floor plan was made on the Room page:
   // the view still holds the plan there.
   for (const char* name : {"ToolBarD", "ToolBarE", "ToolBarG", "ToolBarA"}) {
     SCOPED_TRACE(name);
     const bool afterPlan = std::string(name) == "ToolBarA";
     if (afterPlan) {
-      byhand::ShowPage(pages, "ToolBarD");
-      ASSERT_TRUE(WaitUntil(settled));
-      byhand::Press(planButton);
-      ASSERT_TRUE(planButton->isChecked());
-      ASSERT_TRUE(WaitUntil(settled));
+      byhand::ShowPage(Pages, "ToolBarD");
+      ASSERT_TRUE(WaitSettled());
+      byhand::Press(Plan);
+      ASSERT_TRUE(Plan->isChecked());
+      ASSERT_TRUE(WaitSettled());
     }
-    QWidget* start = pages->findChild<QWidget*>(QString::fromLatin1(name));
-    byhand::ShowPage(pages, name);
-    ASSERT_EQ(pages->currentWidget(), start);
-    ASSERT_TRUE(WaitUntil(settled));
+    QWidget* start = Pages->findChild<QWidget*>(QString::fromLatin1(name));
+    byhand::ShowPage(Pages, name);
+    ASSERT_EQ(Pages->currentWidget(), start);
+    ASSERT_TRUE(WaitSettled());
     TGLViewer& viewer = *form.GLSceneViewer1();
     const scene::TCamera* cameraBefore = viewer.Camera();
     const QColor backgroundBefore = viewer.Background();
@@ -421,7 +430,7 @@ TEST_F(ScreenShotWindow, AJobPrintFromARoomPageShowsEachCabinetOnItsOwnPage) {
     const std::size_t printed = form.Printer().Written().size();
     ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("AllCabinetsJobCutList")));
     ASSERT_TRUE(WaitUntil([&] { return !form.OutputMenus().PrintCommands().JobRunning && form.Printer().Written().size() > printed; }));
-    ASSERT_TRUE(WaitUntil([&] { return pages->currentWidget() == start && settled(); }));
+    ASSERT_TRUE(WaitUntil([&] { return Pages->currentWidget() == start && Settled(); }));
     ASSERT_EQ(form.Printer().Written().size(), printed + 1);
     const fs::path pdf = form.Printer().Written().back();
 
@@ -465,7 +474,7 @@ TEST_F(ScreenShotWindow, AJobPrintFromARoomPageShowsEachCabinetOnItsOwnPage) {
     EXPECT_EQ(viewer.Background(), backgroundBefore);
     EXPECT_EQ(form.RoomScene().FloorPlan->Visible, planBefore);
   }
-  if (planButton->isChecked()) byhand::Press(planButton);
+  if (Plan->isChecked()) byhand::Press(Plan);
 }
 
 // One print command, one job: a print commanded while a job print is under
@@ -504,14 +513,8 @@ TEST_F(ScreenShotWindow, APrintCommandedDuringAJobPrintIsNotAPageOfIt) {
 // "Screen View Only" names what the view holds: the cabinet, the room or
 // its floor plan.
 TEST_F(ScreenShotWindow, AViewPrintIsTitledForWhatTheViewHolds) {
-  ASSERT_TRUE(Open("trevona-viewtitles"));
+  ASSERT_TRUE(OpenForViewPrints("trevona-viewtitles"));
   TMainForm& form = *Form;
-  TNoQueues none;
-  ASSERT_TRUE(ReadyJobPrint(none));
-  QTabWidget* pages = form.PageControl();
-  const auto settled = [this] { return Settled(); };
-  QToolButton* planButton = PlanButton();
-  ASSERT_NE(planButton, nullptr);
   struct TCase {
     const char* page;
     bool plan;
@@ -521,11 +524,11 @@ TEST_F(ScreenShotWindow, AViewPrintIsTitledForWhatTheViewHolds) {
                          TCase{"ToolBarD", false, "Room view - Kitchen - Untitled.kpJ"},
                          TCase{"ToolBarD", true, "Floor plan - Kitchen - Untitled.kpJ"}}) {
     SCOPED_TRACE(c.page + std::string(c.plan ? " plan" : ""));
-    byhand::ShowPage(pages, c.page);
-    ASSERT_TRUE(WaitUntil(settled));
+    byhand::ShowPage(Pages, c.page);
+    ASSERT_TRUE(WaitSettled());
     if (c.plan) {
-      byhand::Press(planButton);
-      ASSERT_TRUE(WaitUntil(settled));
+      byhand::Press(Plan);
+      ASSERT_TRUE(WaitSettled());
     }
     const std::size_t printed = form.Printer().Written().size();
     const std::string title = c.title.empty() ? "Cabinet view - " + form.Cut1().FileName : c.title;
@@ -537,7 +540,7 @@ TEST_F(ScreenShotWindow, AViewPrintIsTitledForWhatTheViewHolds) {
     test::RunCommand("pdftoppm -r 40 -png -singlefile '" + pdf.string() + "' '" + TREVONA_TEST_OUTPUT +
                      "/view-print-" + (c.plan ? "plan" : c.page) + "'");
   }
-  if (planButton->isChecked()) byhand::Press(planButton);
+  if (Plan->isChecked()) byhand::Press(Plan);
 }
 
 }  // namespace
