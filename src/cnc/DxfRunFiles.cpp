@@ -44,6 +44,40 @@ bool WriteAndClose(int fd, std::string_view bytes, TFileStamp* stamp) {
   return written && closed;
 }
 
+// Opens the file `name` in the folder `folder` to be written over, where
+// it is a plain file of this user's that this user may write and that has
+// no other name: what a run wrote and left. Anything else (a link, symbolic
+// or hard, another user's file, one made read-only, a pipe) is not written
+// through: -1, and the caller puts a new file in its place. Not opened
+// through a link at the name, and never made.
+int OpenOwnFileToWriteOver(int folder, const std::string& name, struct stat& st) {
+  const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid() &&
+      (st.st_mode & S_IWUSR) != 0)
+    return fd;
+  ::close(fd);
+  return -1;
+}
+
+// Writes the bytes over the file open at `fd`, `had` bytes long, from its
+// start, cuts what is left of the old file and closes it; the file's state
+// after the write goes to `stamp` when asked for.
+bool WriteOverAndClose(int fd, std::string_view bytes, std::int64_t had, TFileStamp* stamp) {
+  bool written = WriteAllTo(fd, bytes);
+  const auto size = static_cast<off_t>(bytes.size());
+  // Cut only where the old file was longer: a cut to the same size still
+  // costs ext4 a journal entry.
+  if (written && had > size) written = ::ftruncate(fd, size) == 0;
+  struct stat st {};
+  if (written && stamp) {
+    written = ::fstat(fd, &st) == 0;
+    *stamp = StampFrom(st);
+  }
+  const bool closed = ::close(fd) == 0;
+  return written && closed;
+}
+
 bool EnsureFolder(const fs::path& folder) {
   std::error_code ec;
   if (fs::is_directory(folder, ec)) return true;
@@ -277,8 +311,21 @@ bool TDxfRunFiles::WritePartFile(const std::string& path, std::string_view bytes
   // record first, so a run that does not end leaves no half drawing the
   // next start does not clear. A rename cost as much as the whole file
   // besides.
+  const bool recorded = Record(path);
+  if (recorded && mode == TWriteMode::Replace) {
+    // The previous run's file still standing as it left it is written over
+    // where it is: a removal and a new file cost two changes of the folder,
+    // more than the drawing itself.
+    struct stat had {};
+    const int file = OpenOwnFileToWriteOver(fd, name, had);
+    if (file >= 0) {
+      if (WriteOverAndClose(file, bytes, had.st_size, stamp)) return true;
+      ::unlinkat(fd, name.c_str(), 0);
+      return false;
+    }
+  }
   if (mode == TWriteMode::Replace) ::unlinkat(fd, name.c_str(), 0);
-  if (Record(path)) {
+  if (recorded) {
     // O_EXCL: nothing standing at the name (a link put there) is opened.
     const int file = ::openat(fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (file >= 0) {

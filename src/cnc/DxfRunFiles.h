@@ -90,8 +90,10 @@ class TDxfRunFiles {
   // A part file new in a cleared folder, or in place of the previous run's
   // (Fresh, Replace), is made under its own name once the run's record
   // names it (RemoveUnfinishedRun clears it after a run that did not end);
-  // where the name is taken after all, or there is no record, it goes
-  // through a temporary file as Safe.
+  // the previous run's file, still a plain file of this user's with no
+  // other name, is written over where it stands. Where the name is taken
+  // after all, or there is no record, it goes through a temporary file as
+  // Safe.
   bool WritePartFile(const std::string& path, std::string_view bytes, TWriteMode mode, TFileStamp* stamp);
   // Reads the part file `path` in its folder as the run opened it, never
   // through a link at its name; by its path where the run has not opened

@@ -1,4 +1,6 @@
 // Part files, the parts list, the writers' switches and the clearing of a run.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -438,6 +440,94 @@ TEST_F(DxfFiles, ARunInPlaceOfTheLastReplacesItsFilesAndRemovesTheRestAtItsEnd) 
   Dxf.ClearOutput();
   EXPECT_EQ(FilesBelow(Dxf.OutputFolder()), (std::vector<std::string>{"Oak-0.75/", "Oak-0.75/notes.txt"}));
   EXPECT_EQ(ReadBytes(outside), "keep");
+}
+
+// What a descriptor held open on a file reads now, from its start.
+std::string ReadThrough(int fd) {
+  std::string bytes;
+  char chunk[4096];
+  for (off_t at = 0;;) {
+    const ssize_t n = ::pread(fd, chunk, sizeof chunk, at);
+    if (n <= 0) return bytes;
+    bytes.append(chunk, static_cast<std::size_t>(n));
+    at += n;
+  }
+}
+
+// A run in place of the last writes the last run's own files over where
+// they stand, cut to the new drawing's size; one the user made read-only is replaced by a new file, never
+// written through. A run killed while writing over a file leaves it named
+// in its record, and the next start clears it; the last run's files it had
+// not reached stay whole.
+TEST_F(DxfFiles, TheLastRunsOwnFilesAreWrittenOverWhereTheyStand) {
+  const fs::path oak = Dxf.OutputFolder() / "Oak-0.75";
+  auto writeLabelled = [](TDXF& dxf, const std::string& name, const std::string& label) {
+    dxf.OpenPartFile(name, "Carcass");
+    dxf.WriteSection("ENTITIES");
+    dxf.WriteText(label, "1", "1", "0", "1", "1", "0", "0.5", "0");
+    dxf.WriteEndSec();
+    dxf.WriteEof();
+  };
+  const std::string longer = "first, and longer than the second";
+  Dxf.Enable = true;
+  Dxf.EnableText = true;
+  Dxf.ClearOutput();
+  Dxf.DXFOut = "Oak-0.75";
+  for (const char* name : {"Own-A1", "ReadOnly-A1"}) writeLabelled(Dxf, name, longer);
+  Dxf.EndRun();
+  const std::string first = ReadBytes(oak / "Own-A1.dxf");
+  fs::permissions(oak / "ReadOnly-A1.dxf", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  const int own = ::open((oak / "Own-A1.dxf").c_str(), O_RDONLY | O_CLOEXEC);
+  const int readOnly = ::open((oak / "ReadOnly-A1.dxf").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(own, 0);
+  ASSERT_GE(readOnly, 0);
+
+  Dxf.StartRun();
+  Dxf.DXFOut = "Oak-0.75";
+  for (const char* name : {"Own-A1", "ReadOnly-A1"}) writeLabelled(Dxf, name, "second");
+  Dxf.EndRun();
+  const std::string second = ReadBytes(oak / "Own-A1.dxf");
+  EXPECT_NE(second.find("second"), std::string::npos);
+  EXPECT_LT(second.size(), first.size());
+  struct stat st {};
+  ASSERT_EQ(::fstat(own, &st), 0);
+  EXPECT_EQ(st.st_nlink, 1u) << "the last run's file was removed, not written over";
+  EXPECT_EQ(ReadThrough(own), second);
+  ASSERT_EQ(::fstat(readOnly, &st), 0);
+  EXPECT_EQ(st.st_nlink, 0u) << "a read-only file was written over";
+  EXPECT_EQ(ReadThrough(readOnly), first);
+  EXPECT_EQ(ReadBytes(oak / "ReadOnly-A1.dxf"), second);
+  ::close(own);
+  ::close(readOnly);
+  EXPECT_FALSE(fs::exists(Dxf.OutputFolder() / kUnfinishedRunRecord));
+
+  Dxf.ClearOutput();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    TDXF killed;
+    killed.FilePath = Data;
+    killed.WoodDims = &Part;
+    killed.Enable = true;
+    killed.EnableText = true;
+    killed.ClearOutput();
+    killed.DXFOut = "Oak-0.75";
+    for (const char* name : {"A-A1", "B-A1"}) writeLabelled(killed, name, longer);
+    killed.EndRun();
+    killed.StartRun();
+    killed.DXFOut = "Oak-0.75";
+    writeLabelled(killed, "A-A1", "second");
+    ::_exit(0);  // as a kill: the run never ends
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_EQ(ReadBytes(Dxf.OutputFolder() / kUnfinishedRunRecord), "Oak-0.75/A-A1.dxf\n");
+  // Still being written over when the run stopped.
+  fs::resize_file(oak / "A-A1.dxf", 40);
+  Dxf.StartRun();
+  EXPECT_EQ(FilesBelow(oak), (std::vector<std::string>{"B-A1.dxf"}));
+  EXPECT_NE(ReadBytes(oak / "B-A1.dxf").find(longer), std::string::npos);
 }
 
 // Links left in the output folder at a part file's name and at its
