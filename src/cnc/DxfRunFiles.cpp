@@ -311,7 +311,8 @@ bool TDxfRunFiles::WritePartFile(const std::string& path, std::string_view bytes
   // record first, so a run that does not end leaves no half drawing the
   // next start does not clear. A rename cost as much as the whole file
   // besides.
-  const bool recorded = Record(path);
+  // The last run's files are named once, when the record is made.
+  const bool recorded = (mode == TWriteMode::Replace && RetiredInRecord_ && InOpenedOutput(path)) || Record(path);
   if (recorded && mode == TWriteMode::Replace) {
     // The previous run's file still standing as it left it is written over
     // where it is: a removal and a new file cost two changes of the folder,
@@ -339,10 +340,14 @@ bool TDxfRunFiles::WritePartFile(const std::string& path, std::string_view bytes
   return WriteWholeFileIn(fd, name, bytes, TWriteMode::Safe, stamp);
 }
 
+bool TDxfRunFiles::InOpenedOutput(std::string_view path) const {
+  return OutputFd_ >= 0 && path.size() > OpenedOutput_.size() + 1 &&
+         path.compare(0, OpenedOutput_.size(), OpenedOutput_) == 0 && path[OpenedOutput_.size()] == '/';
+}
+
 bool TDxfRunFiles::Record(const std::string& path) {
-  if (OutputFd_ < 0 || path.size() <= OpenedOutput_.size() + 1 || path.compare(0, OpenedOutput_.size(), OpenedOutput_) != 0 ||
-      path[OpenedOutput_.size()] != '/')
-    return false;
+  if (!InOpenedOutput(path)) return false;
+  RecordLine_.clear();
   if (RecordFd_ < 0 && !RecordRefused_) {
     RecordFd_ = ::openat(OutputFd_, kUnfinishedRunRecord,
                          O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -350,11 +355,23 @@ bool TDxfRunFiles::Record(const std::string& path) {
     // One there already belongs to no run of ours: it is left alone, and
     // this run's files go through temporaries.
     RecordRefused_ = RecordFd_ < 0 || RecordIn_ < 0;
+    // The last run's files still due to go are this run's too: it writes
+    // them over or removes them. Named all at once here, a file written
+    // over needs no line of its own: a write to the record cost as much
+    // as the part file's own.
+    if (!RecordRefused_) {
+      for (const std::string& retired : Retired_)
+        if (InOpenedOutput(retired)) RecordLine_.append(retired, OpenedOutput_.size() + 1).append(1, '\n');
+      RetiredInRecord_ = true;
+    }
   }
   if (RecordRefused_) return false;
-  RecordLine_.assign(path, OpenedOutput_.size() + 1);
+  RecordLine_.append(path, OpenedOutput_.size() + 1);
   RecordLine_ += '\n';
-  return WriteAllTo(RecordFd_, RecordLine_);
+  if (WriteAllTo(RecordFd_, RecordLine_)) return true;
+  // Perhaps part written: no file counts as named any more.
+  RetiredInRecord_ = false;
+  return false;
 }
 
 void TDxfRunFiles::EndRecord() {
@@ -364,7 +381,7 @@ void TDxfRunFiles::EndRecord() {
   }
   if (RecordIn_ >= 0) ::close(RecordIn_);
   RecordFd_ = RecordIn_ = -1;
-  RecordRefused_ = false;
+  RecordRefused_ = RetiredInRecord_ = false;
 }
 
 std::optional<std::string> TDxfRunFiles::ReadPartFile(const std::string& path) const {

@@ -144,9 +144,12 @@ class TDxfRunFiles {
   int FolderOf(const std::string& path) const;
   bool OpenOutputFolder(const std::string& out);
   // Names the part file `path` in the run's record (kUnfinishedRunRecord)
-  // in the output folder, made at the run's first file; false when it
-  // cannot be, and the file goes through a temporary file.
+  // in the output folder, made at the run's first file with the last run's
+  // files still due to go (Retired_); false when it cannot be, and the file
+  // goes through a temporary file.
   bool Record(const std::string& path);
+  // True when `path` lies in the output folder the run has open.
+  bool InOpenedOutput(std::string_view path) const;
   // The run's files are whole: its record is removed.
   void EndRecord();
   void CloseFolders();
@@ -160,7 +163,8 @@ class TDxfRunFiles {
   int RecordFd_ = -1;            // the run's record, open to append
   int RecordIn_ = -1;            // the folder it lies in
   bool RecordRefused_ = false;   // one could not be made this run
-  std::string Name_, RecordLine_;  // the part file's name and its record line, as last written
+  bool RetiredInRecord_ = false;  // it names every file of Retired_ as it was when made
+  std::string Name_, RecordLine_;  // the part file's name and the record's lines, as last written
   bool OutputRemade_ = false;  // the output folder was made again since TakeOutputRemade
   // The previous run's files and folders a run started by Retire has not
   // yet written again (inside the output folder, checked when retired).

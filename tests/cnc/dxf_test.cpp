@@ -457,8 +457,8 @@ std::string ReadThrough(int fd) {
 // A run in place of the last writes the last run's own files over where
 // they stand, cut to the new drawing's size; one the user made read-only is replaced by a new file, never
 // written through. A run killed while writing over a file leaves it named
-// in its record, and the next start clears it; the last run's files it had
-// not reached stay whole.
+// in its record with the last run's files it had not reached yet, due to go
+// with it, and the next start clears them; a file of the user's stays.
 TEST_F(DxfFiles, TheLastRunsOwnFilesAreWrittenOverWhereTheyStand) {
   const fs::path oak = Dxf.OutputFolder() / "Oak-0.75";
   auto writeLabelled = [](TDXF& dxf, const std::string& name, const std::string& label) {
@@ -522,12 +522,12 @@ TEST_F(DxfFiles, TheLastRunsOwnFilesAreWrittenOverWhereTheyStand) {
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_EQ(ReadBytes(Dxf.OutputFolder() / kUnfinishedRunRecord), "Oak-0.75/A-A1.dxf\n");
+  ASSERT_EQ(ReadBytes(Dxf.OutputFolder() / kUnfinishedRunRecord), "Oak-0.75/B-A1.dxf\nOak-0.75/A-A1.dxf\n");
   // Still being written over when the run stopped.
   fs::resize_file(oak / "A-A1.dxf", 40);
+  std::ofstream(oak / "notes.txt") << "mine";
   Dxf.StartRun();
-  EXPECT_EQ(FilesBelow(oak), (std::vector<std::string>{"B-A1.dxf"}));
-  EXPECT_NE(ReadBytes(oak / "B-A1.dxf").find(longer), std::string::npos);
+  EXPECT_EQ(FilesBelow(oak), (std::vector<std::string>{"notes.txt"}));
 }
 
 // Links left in the output folder at a part file's name and at its
