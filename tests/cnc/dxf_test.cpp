@@ -29,6 +29,33 @@ void WritePart(TDXF& dxf, const std::string& name, const std::function<void()>& 
   dxf.WriteEof();
 }
 
+// One part file holding the text `label`.
+void WriteLabelled(TDXF& dxf, const std::string& name, const std::string& label) {
+  dxf.OpenPartFile(name, "Carcass");
+  dxf.WriteSection("ENTITIES");
+  dxf.WriteText(label, "1", "1", "0", "1", "1", "0", "0.5", "0");
+  dxf.WriteEndSec();
+  dxf.WriteEof();
+}
+
+// Runs `work` on a run of its own into the data folder `data`, in a child
+// process that stops as a killed program does: the run never ends.
+void StopUnended(const fs::path& data, TWoodDims& part, const std::function<void(TDXF&)>& work) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    TDXF killed;
+    killed.FilePath = data;
+    killed.WoodDims = &part;
+    killed.Enable = true;
+    killed.EnableText = true;
+    work(killed);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+}
+
 using DxfFiles = TempDataFolder;
 
 struct OpenCase {
@@ -200,21 +227,12 @@ TEST_F(DxfFiles, ARunThatDidNotEndIsClearedAtTheNextStart) {
   std::ofstream(Root / "precious.txt") << "keep";
   for (const bool programStart : {false, true}) {
     SCOPED_TRACE(programStart ? "at the program's start" : "at the next run's start");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      TDXF killed;
-      killed.FilePath = Data;
-      killed.WoodDims = &Part;
-      killed.Enable = true;
+    StopUnended(Data, Part, [](TDXF& killed) {
       killed.StartRun();
       killed.DXFOut = "Oak-0.75";
       WritePart(killed, "A-A1");
       WritePart(killed, "B-A1");
-      ::_exit(0);  // as a kill: the run never ends
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    });
     ASSERT_EQ(ReadBytes(record), "Oak-0.75/A-A1.dxf\nOak-0.75/B-A1.dxf\n");
     // The last file was still being written when the run stopped.
     fs::resize_file(oak / "B-A1.dxf", 40);
@@ -385,24 +403,17 @@ TEST_F(DxfFiles, WriteFailuresAreCountedAndTheRunGoesOn) {
 TEST_F(DxfFiles, ARunInPlaceOfTheLastReplacesItsFilesAndRemovesTheRestAtItsEnd) {
   const fs::path outside = Root / "precious.txt";
   std::ofstream(outside) << "keep";
-  auto writeLabelled = [&](const std::string& name, const std::string& label) {
-    Dxf.OpenPartFile(name, "Carcass");
-    Dxf.WriteSection("ENTITIES");
-    Dxf.WriteText(label, "1", "1", "0", "1", "1", "0", "0.5", "0");
-    Dxf.WriteEndSec();
-    Dxf.WriteEof();
-  };
   Dxf.Enable = true;
   Dxf.EnableText = true;
   Dxf.ClearOutput();
   const std::string longer = "first, and longer than the second";
   Dxf.DXFOut = "Oak-0.75";
-  writeLabelled("A-A1", longer);
-  writeLabelled("B-A1", longer);
-  writeLabelled("L-A1", longer);
+  WriteLabelled(Dxf, "A-A1", longer);
+  WriteLabelled(Dxf, "B-A1", longer);
+  WriteLabelled(Dxf, "L-A1", longer);
   Dxf.DXFOut = "Birch Ply-0.75";
-  writeLabelled("C-A1", longer);
-  writeLabelled("P-A1", longer);
+  WriteLabelled(Dxf, "C-A1", longer);
+  WriteLabelled(Dxf, "P-A1", longer);
   Dxf.EndRun();
   const fs::path oak = Dxf.OutputFolder() / "Oak-0.75";
   std::ofstream(oak / "notes.txt") << "mine";
@@ -413,11 +424,11 @@ TEST_F(DxfFiles, ARunInPlaceOfTheLastReplacesItsFilesAndRemovesTheRestAtItsEnd) 
   EXPECT_FALSE(fs::exists(Dxf.PartsListPath()));
   EXPECT_TRUE(fs::exists(oak / "B-A1.dxf")) << "the last run's files go at the run's end";
   Dxf.DXFOut = "Oak-0.75";
-  writeLabelled("A-A1", "second");
-  writeLabelled("L-A1", "second");
-  writeLabelled("N-A1", "second");  // new in this run
+  WriteLabelled(Dxf, "A-A1", "second");
+  WriteLabelled(Dxf, "L-A1", "second");
+  WriteLabelled(Dxf, "N-A1", "second");  // new in this run
   Dxf.DXFOut = "Birch Ply-0.75";
-  writeLabelled("P-A1", "second");  // a sheet part, kept for the nesting
+  WriteLabelled(Dxf, "P-A1", "second");  // a sheet part, kept for the nesting
   Dxf.EndRun();
 
   EXPECT_EQ(FilesBelow(Dxf.OutputFolder()),
@@ -455,25 +466,18 @@ std::string ReadThrough(int fd) {
 }
 
 // A run in place of the last writes the last run's own files over where
-// they stand, cut to the new drawing's size; one the user made read-only is replaced by a new file, never
-// written through. A run killed while writing over a file leaves it named
+// they stand, cut to the new drawing's size; one the user made read-only is
+// replaced by a new file, never written through. A run killed while writing over a file leaves it named
 // in its record with the last run's files it had not reached yet, due to go
 // with it, and the next start clears them; a file of the user's stays.
 TEST_F(DxfFiles, TheLastRunsOwnFilesAreWrittenOverWhereTheyStand) {
   const fs::path oak = Dxf.OutputFolder() / "Oak-0.75";
-  auto writeLabelled = [](TDXF& dxf, const std::string& name, const std::string& label) {
-    dxf.OpenPartFile(name, "Carcass");
-    dxf.WriteSection("ENTITIES");
-    dxf.WriteText(label, "1", "1", "0", "1", "1", "0", "0.5", "0");
-    dxf.WriteEndSec();
-    dxf.WriteEof();
-  };
   const std::string longer = "first, and longer than the second";
   Dxf.Enable = true;
   Dxf.EnableText = true;
   Dxf.ClearOutput();
   Dxf.DXFOut = "Oak-0.75";
-  for (const char* name : {"Own-A1", "ReadOnly-A1"}) writeLabelled(Dxf, name, longer);
+  for (const char* name : {"Own-A1", "ReadOnly-A1"}) WriteLabelled(Dxf, name, longer);
   Dxf.EndRun();
   const std::string first = ReadBytes(oak / "Own-A1.dxf");
   fs::permissions(oak / "ReadOnly-A1.dxf", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
@@ -485,7 +489,7 @@ TEST_F(DxfFiles, TheLastRunsOwnFilesAreWrittenOverWhereTheyStand) {
 
   Dxf.StartRun();
   Dxf.DXFOut = "Oak-0.75";
-  for (const char* name : {"Own-A1", "ReadOnly-A1"}) writeLabelled(Dxf, name, "second");
+  for (const char* name : {"Own-A1", "ReadOnly-A1"}) WriteLabelled(Dxf, name, "second");
   Dxf.EndRun();
   const std::string second = ReadBytes(oak / "Own-A1.dxf");
   EXPECT_NE(second.find("second"), std::string::npos);
@@ -503,25 +507,15 @@ TEST_F(DxfFiles, TheLastRunsOwnFilesAreWrittenOverWhereTheyStand) {
   EXPECT_FALSE(fs::exists(Dxf.OutputFolder() / kUnfinishedRunRecord));
 
   Dxf.ClearOutput();
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    TDXF killed;
-    killed.FilePath = Data;
-    killed.WoodDims = &Part;
-    killed.Enable = true;
-    killed.EnableText = true;
+  StopUnended(Data, Part, [&longer](TDXF& killed) {
     killed.ClearOutput();
     killed.DXFOut = "Oak-0.75";
-    for (const char* name : {"A-A1", "B-A1"}) writeLabelled(killed, name, longer);
+    for (const char* name : {"A-A1", "B-A1"}) WriteLabelled(killed, name, longer);
     killed.EndRun();
     killed.StartRun();
     killed.DXFOut = "Oak-0.75";
-    writeLabelled(killed, "A-A1", "second");
-    ::_exit(0);  // as a kill: the run never ends
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+    WriteLabelled(killed, "A-A1", "second");
+  });
   ASSERT_EQ(ReadBytes(Dxf.OutputFolder() / kUnfinishedRunRecord), "Oak-0.75/B-A1.dxf\nOak-0.75/A-A1.dxf\n");
   // Still being written over when the run stopped.
   fs::resize_file(oak / "A-A1.dxf", 40);
