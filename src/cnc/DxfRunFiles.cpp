@@ -49,11 +49,11 @@ bool WriteAndClose(int fd, std::string_view bytes, TFileStamp* stamp) {
 // no other name: what a run wrote and left. Anything else (a link, symbolic
 // or hard, another user's file, one made read-only, a pipe) is not written
 // through: -1, and the caller puts a new file in its place. Not opened
-// through a link at the name, and never made.
-int OpenOwnFileToWriteOver(int folder, const std::string& name, struct stat& st) {
+// through a link at the name, and never made. `user` is the effective user.
+int OpenOwnFileToWriteOver(int folder, const std::string& name, uid_t user, struct stat& st) {
   const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return -1;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid() &&
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == user &&
       (st.st_mode & S_IWUSR) != 0)
     return fd;
   ::close(fd);
@@ -318,7 +318,7 @@ bool TDxfRunFiles::WritePartFile(const std::string& path, std::string_view bytes
     // where it is: a removal and a new file cost two changes of the folder,
     // more than the drawing itself.
     struct stat had {};
-    const int file = OpenOwnFileToWriteOver(fd, name, had);
+    const int file = OpenOwnFileToWriteOver(fd, name, User_, had);
     if (file >= 0) {
       if (WriteOverAndClose(file, bytes, had.st_size, stamp)) return true;
       ::unlinkat(fd, name.c_str(), 0);
@@ -484,6 +484,8 @@ void TDxfRunFiles::Reset(const std::string& out) {
   Kept_.clear();
   // What this run writes into the cleared folder is new there.
   ClearedFolder_ = out;
+  // Asked once a run: each asking is a call into the system.
+  User_ = ::geteuid();
   PartFileCount = 0;
   WrittenPartFiles = 0;
 }

@@ -3,6 +3,8 @@
 // wrote (so the next run or a clearing can delete it), the previous run's
 // output still due to go, and the stamps of the sheet part files the nesting
 // reads back.
+#include <sys/types.h>
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -171,6 +173,7 @@ class TDxfRunFiles {
   std::unordered_set<std::string> Retired_;
   std::vector<std::string> RetiredFolders_;
   std::string ClearedFolder_;  // output folder the last clearing emptied of its run's files
+  uid_t User_ = 0;             // the effective user, as the run started
   // This run's sheet part files as written, by path, for the nesting: used
   // while the file on disk still has the stamp of that write.
   struct TKeptFile {

@@ -465,64 +465,6 @@ std::string ReadThrough(int fd) {
   }
 }
 
-// A run in place of the last writes the last run's own files over where
-// they stand, cut to the new drawing's size; one the user made read-only is
-// replaced by a new file, never written through. A run killed while writing over a file leaves it named
-// in its record with the last run's files it had not reached yet, due to go
-// with it, and the next start clears them; a file of the user's stays.
-TEST_F(DxfFiles, TheLastRunsOwnFilesAreWrittenOverWhereTheyStand) {
-  const fs::path oak = Dxf.OutputFolder() / "Oak-0.75";
-  const std::string longer = "first, and longer than the second";
-  Dxf.Enable = true;
-  Dxf.EnableText = true;
-  Dxf.ClearOutput();
-  Dxf.DXFOut = "Oak-0.75";
-  for (const char* name : {"Own-A1", "ReadOnly-A1"}) WriteLabelled(Dxf, name, longer);
-  Dxf.EndRun();
-  const std::string first = ReadBytes(oak / "Own-A1.dxf");
-  fs::permissions(oak / "ReadOnly-A1.dxf", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                  fs::perm_options::remove);
-  const int own = ::open((oak / "Own-A1.dxf").c_str(), O_RDONLY | O_CLOEXEC);
-  const int readOnly = ::open((oak / "ReadOnly-A1.dxf").c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(own, 0);
-  ASSERT_GE(readOnly, 0);
-
-  Dxf.StartRun();
-  Dxf.DXFOut = "Oak-0.75";
-  for (const char* name : {"Own-A1", "ReadOnly-A1"}) WriteLabelled(Dxf, name, "second");
-  Dxf.EndRun();
-  const std::string second = ReadBytes(oak / "Own-A1.dxf");
-  EXPECT_NE(second.find("second"), std::string::npos);
-  EXPECT_LT(second.size(), first.size());
-  struct stat st {};
-  ASSERT_EQ(::fstat(own, &st), 0);
-  EXPECT_EQ(st.st_nlink, 1u) << "the last run's file was removed, not written over";
-  EXPECT_EQ(ReadThrough(own), second);
-  ASSERT_EQ(::fstat(readOnly, &st), 0);
-  EXPECT_EQ(st.st_nlink, 0u) << "a read-only file was written over";
-  EXPECT_EQ(ReadThrough(readOnly), first);
-  EXPECT_EQ(ReadBytes(oak / "ReadOnly-A1.dxf"), second);
-  ::close(own);
-  ::close(readOnly);
-  EXPECT_FALSE(fs::exists(Dxf.OutputFolder() / kUnfinishedRunRecord));
-
-  Dxf.ClearOutput();
-  StopUnended(Data, Part, [&longer](TDXF& killed) {
-    killed.ClearOutput();
-    killed.DXFOut = "Oak-0.75";
-    for (const char* name : {"A-A1", "B-A1"}) WriteLabelled(killed, name, longer);
-    killed.EndRun();
-    killed.StartRun();
-    killed.DXFOut = "Oak-0.75";
-    WriteLabelled(killed, "A-A1", "second");
-  });
-  ASSERT_EQ(ReadBytes(Dxf.OutputFolder() / kUnfinishedRunRecord), "Oak-0.75/B-A1.dxf\nOak-0.75/A-A1.dxf\n");
-  // Still being written over when the run stopped.
-  fs::resize_file(oak / "A-A1.dxf", 40);
-  std::ofstream(oak / "notes.txt") << "mine";
-  Dxf.StartRun();
-  EXPECT_EQ(FilesBelow(oak), (std::vector<std::string>{"notes.txt"}));
-}
 
 // Links left in the output folder at a part file's name and at its
 // temporary name, in each way a run writes a part file: through a
@@ -634,6 +576,80 @@ void ExpectHeldAsUserAndUnprivileged(const fs::path& root, std::string (*run)(co
 // without privileges.
 TEST_F(DxfFiles, HardLinksAtPartFilesAndTheListAreNeverWrittenThrough) {
   ExpectHeldAsUserAndUnprivileged(Root, HardLinkedRun);
+}
+
+// A run in place of the last in the output folder of `root` (made there,
+// for whoever runs it): the last run's own file is written over where it
+// stands, cut to the new drawing's size; one the user made read-only is
+// replaced by a new file, never written through. Answers what went wrong;
+// nothing when all held.
+std::string WrittenOverRun(const fs::path& root) {
+  TDXF dxf;
+  TWoodDims part;
+  dxf.FilePath = root / "Data";
+  dxf.WoodDims = &part;
+  dxf.Enable = true;
+  dxf.EnableText = true;
+  const fs::path oak = dxf.OutputFolder() / "Oak-0.75";
+  std::string problems;
+  auto check = [&problems](bool held, const std::string& what) {
+    if (!held) problems += what + "; ";
+  };
+  dxf.ClearOutput();
+  dxf.DXFOut = "Oak-0.75";
+  for (const char* name : {"Own-A1", "ReadOnly-A1"}) WriteLabelled(dxf, name, "first, and longer than the second");
+  dxf.EndRun();
+  const std::string first = ReadBytes(oak / "Own-A1.dxf");
+  fs::permissions(oak / "ReadOnly-A1.dxf", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  const int own = ::open((oak / "Own-A1.dxf").c_str(), O_RDONLY | O_CLOEXEC);
+  const int readOnly = ::open((oak / "ReadOnly-A1.dxf").c_str(), O_RDONLY | O_CLOEXEC);
+
+  dxf.StartRun();
+  dxf.DXFOut = "Oak-0.75";
+  for (const char* name : {"Own-A1", "ReadOnly-A1"}) WriteLabelled(dxf, name, "second");
+  dxf.EndRun();
+  const std::string second = ReadBytes(oak / "Own-A1.dxf");
+  check(second.find("second") != std::string::npos && second.size() < first.size(), "no new drawing");
+  struct stat st {};
+  check(::fstat(own, &st) == 0 && st.st_nlink == 1, "the last run's file was removed, not written over");
+  check(ReadThrough(own) == second, "the last run's file does not hold the new drawing");
+  check(::fstat(readOnly, &st) == 0 && st.st_nlink == 0, "a read-only file was not replaced");
+  check(ReadThrough(readOnly) == first, "a read-only file was written through");
+  check(ReadBytes(oak / "ReadOnly-A1.dxf") == second, "the read-only file's name holds no new drawing");
+  check(!fs::exists(dxf.OutputFolder() / kUnfinishedRunRecord), "the record outlived the run");
+  ::close(own);
+  ::close(readOnly);
+  check(dxf.WriteFailures == 0, "a write failed");
+  return problems;
+}
+
+// The last run's files are written over where they stand (WrittenOverRun),
+// as the suite's user and without privileges. A run killed while writing
+// over a file leaves it named in its record with the last run's files it
+// had not reached yet, due to go with it, and the next start clears them; a
+// file of the user's stays.
+TEST_F(DxfFiles, TheLastRunsOwnFilesAreWrittenOverWhereTheyStand) {
+  ExpectHeldAsUserAndUnprivileged(Root, WrittenOverRun);
+
+  const fs::path oak = Dxf.OutputFolder() / "Oak-0.75";
+  const std::string longer = "first, and longer than the second";
+  Dxf.Enable = true;
+  StopUnended(Data, Part, [&longer](TDXF& killed) {
+    killed.ClearOutput();
+    killed.DXFOut = "Oak-0.75";
+    for (const char* name : {"A-A1", "B-A1"}) WriteLabelled(killed, name, longer);
+    killed.EndRun();
+    killed.StartRun();
+    killed.DXFOut = "Oak-0.75";
+    WriteLabelled(killed, "A-A1", "second");
+  });
+  ASSERT_EQ(ReadBytes(Dxf.OutputFolder() / kUnfinishedRunRecord), "Oak-0.75/B-A1.dxf\nOak-0.75/A-A1.dxf\n");
+  // Still being written over when the run stopped.
+  fs::resize_file(oak / "A-A1.dxf", 40);
+  std::ofstream(oak / "notes.txt") << "mine";
+  Dxf.StartRun();
+  EXPECT_EQ(FilesBelow(oak), (std::vector<std::string>{"notes.txt"}));
 }
 
 // A run into an output folder that is a link itself, with a material folder
