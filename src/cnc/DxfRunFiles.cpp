@@ -44,40 +44,6 @@ bool WriteAndClose(int fd, std::string_view bytes, TFileStamp* stamp) {
   return written && closed;
 }
 
-// Opens the file `name` in the folder `folder` to be written over, where
-// it is a plain file of this user's that this user may write and that has
-// no other name: what a run wrote and left. Anything else (a link, symbolic
-// or hard, another user's file, one made read-only, a pipe) is not written
-// through: -1, and the caller puts a new file in its place. Not opened
-// through a link at the name, and never made. `user` is the effective user.
-int OpenOwnFileToWriteOver(int folder, const std::string& name, uid_t user, struct stat& st) {
-  const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == user &&
-      (st.st_mode & S_IWUSR) != 0)
-    return fd;
-  ::close(fd);
-  return -1;
-}
-
-// Writes the bytes over the file open at `fd`, `had` bytes long, from its
-// start, cuts what is left of the old file and closes it; the file's state
-// after the write goes to `stamp` when asked for.
-bool WriteOverAndClose(int fd, std::string_view bytes, std::int64_t had, TFileStamp* stamp) {
-  bool written = WriteAllTo(fd, bytes);
-  const auto size = static_cast<off_t>(bytes.size());
-  // Cut only where the old file was longer: a cut to the same size still
-  // costs ext4 a journal entry.
-  if (written && had > size) written = ::ftruncate(fd, size) == 0;
-  struct stat st {};
-  if (written && stamp) {
-    written = ::fstat(fd, &st) == 0;
-    *stamp = StampFrom(st);
-  }
-  const bool closed = ::close(fd) == 0;
-  return written && closed;
-}
-
 bool EnsureFolder(const fs::path& folder) {
   std::error_code ec;
   if (fs::is_directory(folder, ec)) return true;
@@ -311,22 +277,8 @@ bool TDxfRunFiles::WritePartFile(const std::string& path, std::string_view bytes
   // record first, so a run that does not end leaves no half drawing the
   // next start does not clear. A rename cost as much as the whole file
   // besides.
-  // The last run's files are named once, when the record is made.
-  const bool recorded = (mode == TWriteMode::Replace && RetiredInRecord_ && InOpenedOutput(path)) || Record(path);
-  if (recorded && mode == TWriteMode::Replace) {
-    // The previous run's file still standing as it left it is written over
-    // where it is: a removal and a new file cost two changes of the folder,
-    // more than the drawing itself.
-    struct stat had {};
-    const int file = OpenOwnFileToWriteOver(fd, name, User_, had);
-    if (file >= 0) {
-      if (WriteOverAndClose(file, bytes, had.st_size, stamp)) return true;
-      ::unlinkat(fd, name.c_str(), 0);
-      return false;
-    }
-  }
   if (mode == TWriteMode::Replace) ::unlinkat(fd, name.c_str(), 0);
-  if (recorded) {
+  if (Record(path)) {
     // O_EXCL: nothing standing at the name (a link put there) is opened.
     const int file = ::openat(fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (file >= 0) {
@@ -340,14 +292,10 @@ bool TDxfRunFiles::WritePartFile(const std::string& path, std::string_view bytes
   return WriteWholeFileIn(fd, name, bytes, TWriteMode::Safe, stamp);
 }
 
-bool TDxfRunFiles::InOpenedOutput(std::string_view path) const {
-  return OutputFd_ >= 0 && path.size() > OpenedOutput_.size() + 1 &&
-         path.compare(0, OpenedOutput_.size(), OpenedOutput_) == 0 && path[OpenedOutput_.size()] == '/';
-}
-
 bool TDxfRunFiles::Record(const std::string& path) {
-  if (!InOpenedOutput(path)) return false;
-  RecordLine_.clear();
+  if (OutputFd_ < 0 || path.size() <= OpenedOutput_.size() + 1 || path.compare(0, OpenedOutput_.size(), OpenedOutput_) != 0 ||
+      path[OpenedOutput_.size()] != '/')
+    return false;
   if (RecordFd_ < 0 && !RecordRefused_) {
     RecordFd_ = ::openat(OutputFd_, kUnfinishedRunRecord,
                          O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -355,23 +303,11 @@ bool TDxfRunFiles::Record(const std::string& path) {
     // One there already belongs to no run of ours: it is left alone, and
     // this run's files go through temporaries.
     RecordRefused_ = RecordFd_ < 0 || RecordIn_ < 0;
-    // The last run's files still due to go are this run's too: it writes
-    // them over or removes them. Named all at once here, a file written
-    // over needs no line of its own: a write to the record cost as much
-    // as the part file's own.
-    if (!RecordRefused_) {
-      for (const std::string& retired : Retired_)
-        if (InOpenedOutput(retired)) RecordLine_.append(retired, OpenedOutput_.size() + 1).append(1, '\n');
-      RetiredInRecord_ = true;
-    }
   }
   if (RecordRefused_) return false;
-  RecordLine_.append(path, OpenedOutput_.size() + 1);
+  RecordLine_.assign(path, OpenedOutput_.size() + 1);
   RecordLine_ += '\n';
-  if (WriteAllTo(RecordFd_, RecordLine_)) return true;
-  // Perhaps part written: no file counts as named any more.
-  RetiredInRecord_ = false;
-  return false;
+  return WriteAllTo(RecordFd_, RecordLine_);
 }
 
 void TDxfRunFiles::EndRecord() {
@@ -381,7 +317,7 @@ void TDxfRunFiles::EndRecord() {
   }
   if (RecordIn_ >= 0) ::close(RecordIn_);
   RecordFd_ = RecordIn_ = -1;
-  RecordRefused_ = RetiredInRecord_ = false;
+  RecordRefused_ = false;
 }
 
 std::optional<std::string> TDxfRunFiles::ReadPartFile(const std::string& path) const {
@@ -484,8 +420,6 @@ void TDxfRunFiles::Reset(const std::string& out) {
   Kept_.clear();
   // What this run writes into the cleared folder is new there.
   ClearedFolder_ = out;
-  // Asked once a run: each asking is a call into the system.
-  User_ = ::geteuid();
   PartFileCount = 0;
   WrittenPartFiles = 0;
 }

@@ -3,8 +3,6 @@
 // wrote (so the next run or a clearing can delete it), the previous run's
 // output still due to go, and the stamps of the sheet part files the nesting
 // reads back.
-#include <sys/types.h>
-
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -92,10 +90,8 @@ class TDxfRunFiles {
   // A part file new in a cleared folder, or in place of the previous run's
   // (Fresh, Replace), is made under its own name once the run's record
   // names it (RemoveUnfinishedRun clears it after a run that did not end);
-  // the previous run's file, still a plain file of this user's with no
-  // other name, is written over where it stands. Where the name is taken
-  // after all, or there is no record, it goes through a temporary file as
-  // Safe.
+  // where the name is taken after all, or there is no record, it goes
+  // through a temporary file as Safe.
   bool WritePartFile(const std::string& path, std::string_view bytes, TWriteMode mode, TFileStamp* stamp);
   // Reads the part file `path` in its folder as the run opened it, never
   // through a link at its name; by its path where the run has not opened
@@ -146,12 +142,9 @@ class TDxfRunFiles {
   int FolderOf(const std::string& path) const;
   bool OpenOutputFolder(const std::string& out);
   // Names the part file `path` in the run's record (kUnfinishedRunRecord)
-  // in the output folder, made at the run's first file with the last run's
-  // files still due to go (Retired_); false when it cannot be, and the file
-  // goes through a temporary file.
+  // in the output folder, made at the run's first file; false when it
+  // cannot be, and the file goes through a temporary file.
   bool Record(const std::string& path);
-  // True when `path` lies in the output folder the run has open.
-  bool InOpenedOutput(std::string_view path) const;
   // The run's files are whole: its record is removed.
   void EndRecord();
   void CloseFolders();
@@ -165,15 +158,13 @@ class TDxfRunFiles {
   int RecordFd_ = -1;            // the run's record, open to append
   int RecordIn_ = -1;            // the folder it lies in
   bool RecordRefused_ = false;   // one could not be made this run
-  bool RetiredInRecord_ = false;  // it names every file of Retired_ as it was when made
-  std::string Name_, RecordLine_;  // the part file's name and the record's lines, as last written
+  std::string Name_, RecordLine_;  // the part file's name and its record line, as last written
   bool OutputRemade_ = false;  // the output folder was made again since TakeOutputRemade
   // The previous run's files and folders a run started by Retire has not
   // yet written again (inside the output folder, checked when retired).
   std::unordered_set<std::string> Retired_;
   std::vector<std::string> RetiredFolders_;
   std::string ClearedFolder_;  // output folder the last clearing emptied of its run's files
-  uid_t User_ = 0;             // the effective user, as the run started
   // This run's sheet part files as written, by path, for the nesting: used
   // while the file on disk still has the stamp of that write.
   struct TKeptFile {

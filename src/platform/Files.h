@@ -113,10 +113,8 @@ void RemoveLeftoverTemporaries(const fs::path& folder, bool below = false, const
 // A run that makes its files under their own names (no temporary file and
 // rename) first names each in this record in the folder it writes into,
 // one name a line, relative to that folder ("Oak-0.75/Side-A1.dxf"), and
-// removes the record when every file is whole. A run in place of the last
-// names the last run's files it writes over or removes when it makes the
-// record. A record still there names the files of a run that did not end,
-// one of them perhaps half written.
+// removes the record when every file is whole. A record still there names
+// the files of a run that did not end, one of them perhaps half written.
 inline constexpr const char* kUnfinishedRunRecord = ".unfinished-run";
 // Removes the files the record in `folder` names, and then the record: each
 // only where it lies strictly inside `folder` (a link at a file's name is

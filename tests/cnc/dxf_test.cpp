@@ -1,6 +1,4 @@
 // Part files, the parts list, the writers' switches and the clearing of a run.
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,33 +25,6 @@ void WritePart(TDXF& dxf, const std::string& name, const std::function<void()>& 
   dxf.WriteSeqEnd("CutOut");
   dxf.WriteEndSec();
   dxf.WriteEof();
-}
-
-// One part file holding the text `label`.
-void WriteLabelled(TDXF& dxf, const std::string& name, const std::string& label) {
-  dxf.OpenPartFile(name, "Carcass");
-  dxf.WriteSection("ENTITIES");
-  dxf.WriteText(label, "1", "1", "0", "1", "1", "0", "0.5", "0");
-  dxf.WriteEndSec();
-  dxf.WriteEof();
-}
-
-// Runs `work` on a run of its own into the data folder `data`, in a child
-// process that stops as a killed program does: the run never ends.
-void StopUnended(const fs::path& data, TWoodDims& part, const std::function<void(TDXF&)>& work) {
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    TDXF killed;
-    killed.FilePath = data;
-    killed.WoodDims = &part;
-    killed.Enable = true;
-    killed.EnableText = true;
-    work(killed);
-    ::_exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
 }
 
 using DxfFiles = TempDataFolder;
@@ -227,12 +198,21 @@ TEST_F(DxfFiles, ARunThatDidNotEndIsClearedAtTheNextStart) {
   std::ofstream(Root / "precious.txt") << "keep";
   for (const bool programStart : {false, true}) {
     SCOPED_TRACE(programStart ? "at the program's start" : "at the next run's start");
-    StopUnended(Data, Part, [](TDXF& killed) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      TDXF killed;
+      killed.FilePath = Data;
+      killed.WoodDims = &Part;
+      killed.Enable = true;
       killed.StartRun();
       killed.DXFOut = "Oak-0.75";
       WritePart(killed, "A-A1");
       WritePart(killed, "B-A1");
-    });
+      ::_exit(0);  // as a kill: the run never ends
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_EQ(ReadBytes(record), "Oak-0.75/A-A1.dxf\nOak-0.75/B-A1.dxf\n");
     // The last file was still being written when the run stopped.
     fs::resize_file(oak / "B-A1.dxf", 40);
@@ -403,17 +383,24 @@ TEST_F(DxfFiles, WriteFailuresAreCountedAndTheRunGoesOn) {
 TEST_F(DxfFiles, ARunInPlaceOfTheLastReplacesItsFilesAndRemovesTheRestAtItsEnd) {
   const fs::path outside = Root / "precious.txt";
   std::ofstream(outside) << "keep";
+  auto writeLabelled = [&](const std::string& name, const std::string& label) {
+    Dxf.OpenPartFile(name, "Carcass");
+    Dxf.WriteSection("ENTITIES");
+    Dxf.WriteText(label, "1", "1", "0", "1", "1", "0", "0.5", "0");
+    Dxf.WriteEndSec();
+    Dxf.WriteEof();
+  };
   Dxf.Enable = true;
   Dxf.EnableText = true;
   Dxf.ClearOutput();
   const std::string longer = "first, and longer than the second";
   Dxf.DXFOut = "Oak-0.75";
-  WriteLabelled(Dxf, "A-A1", longer);
-  WriteLabelled(Dxf, "B-A1", longer);
-  WriteLabelled(Dxf, "L-A1", longer);
+  writeLabelled("A-A1", longer);
+  writeLabelled("B-A1", longer);
+  writeLabelled("L-A1", longer);
   Dxf.DXFOut = "Birch Ply-0.75";
-  WriteLabelled(Dxf, "C-A1", longer);
-  WriteLabelled(Dxf, "P-A1", longer);
+  writeLabelled("C-A1", longer);
+  writeLabelled("P-A1", longer);
   Dxf.EndRun();
   const fs::path oak = Dxf.OutputFolder() / "Oak-0.75";
   std::ofstream(oak / "notes.txt") << "mine";
@@ -424,11 +411,11 @@ TEST_F(DxfFiles, ARunInPlaceOfTheLastReplacesItsFilesAndRemovesTheRestAtItsEnd) 
   EXPECT_FALSE(fs::exists(Dxf.PartsListPath()));
   EXPECT_TRUE(fs::exists(oak / "B-A1.dxf")) << "the last run's files go at the run's end";
   Dxf.DXFOut = "Oak-0.75";
-  WriteLabelled(Dxf, "A-A1", "second");
-  WriteLabelled(Dxf, "L-A1", "second");
-  WriteLabelled(Dxf, "N-A1", "second");  // new in this run
+  writeLabelled("A-A1", "second");
+  writeLabelled("L-A1", "second");
+  writeLabelled("N-A1", "second");  // new in this run
   Dxf.DXFOut = "Birch Ply-0.75";
-  WriteLabelled(Dxf, "P-A1", "second");  // a sheet part, kept for the nesting
+  writeLabelled("P-A1", "second");  // a sheet part, kept for the nesting
   Dxf.EndRun();
 
   EXPECT_EQ(FilesBelow(Dxf.OutputFolder()),
@@ -452,19 +439,6 @@ TEST_F(DxfFiles, ARunInPlaceOfTheLastReplacesItsFilesAndRemovesTheRestAtItsEnd) 
   EXPECT_EQ(FilesBelow(Dxf.OutputFolder()), (std::vector<std::string>{"Oak-0.75/", "Oak-0.75/notes.txt"}));
   EXPECT_EQ(ReadBytes(outside), "keep");
 }
-
-// What a descriptor held open on a file reads now, from its start.
-std::string ReadThrough(int fd) {
-  std::string bytes;
-  char chunk[4096];
-  for (off_t at = 0;;) {
-    const ssize_t n = ::pread(fd, chunk, sizeof chunk, at);
-    if (n <= 0) return bytes;
-    bytes.append(chunk, static_cast<std::size_t>(n));
-    at += n;
-  }
-}
-
 
 // Links left in the output folder at a part file's name and at its
 // temporary name, in each way a run writes a part file: through a
@@ -576,80 +550,6 @@ void ExpectHeldAsUserAndUnprivileged(const fs::path& root, std::string (*run)(co
 // without privileges.
 TEST_F(DxfFiles, HardLinksAtPartFilesAndTheListAreNeverWrittenThrough) {
   ExpectHeldAsUserAndUnprivileged(Root, HardLinkedRun);
-}
-
-// A run in place of the last in the output folder of `root` (made there,
-// for whoever runs it): the last run's own file is written over where it
-// stands, cut to the new drawing's size; one the user made read-only is
-// replaced by a new file, never written through. Answers what went wrong;
-// nothing when all held.
-std::string WrittenOverRun(const fs::path& root) {
-  TDXF dxf;
-  TWoodDims part;
-  dxf.FilePath = root / "Data";
-  dxf.WoodDims = &part;
-  dxf.Enable = true;
-  dxf.EnableText = true;
-  const fs::path oak = dxf.OutputFolder() / "Oak-0.75";
-  std::string problems;
-  auto check = [&problems](bool held, const std::string& what) {
-    if (!held) problems += what + "; ";
-  };
-  dxf.ClearOutput();
-  dxf.DXFOut = "Oak-0.75";
-  for (const char* name : {"Own-A1", "ReadOnly-A1"}) WriteLabelled(dxf, name, "first, and longer than the second");
-  dxf.EndRun();
-  const std::string first = ReadBytes(oak / "Own-A1.dxf");
-  fs::permissions(oak / "ReadOnly-A1.dxf", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                  fs::perm_options::remove);
-  const int own = ::open((oak / "Own-A1.dxf").c_str(), O_RDONLY | O_CLOEXEC);
-  const int readOnly = ::open((oak / "ReadOnly-A1.dxf").c_str(), O_RDONLY | O_CLOEXEC);
-
-  dxf.StartRun();
-  dxf.DXFOut = "Oak-0.75";
-  for (const char* name : {"Own-A1", "ReadOnly-A1"}) WriteLabelled(dxf, name, "second");
-  dxf.EndRun();
-  const std::string second = ReadBytes(oak / "Own-A1.dxf");
-  check(second.find("second") != std::string::npos && second.size() < first.size(), "no new drawing");
-  struct stat st {};
-  check(::fstat(own, &st) == 0 && st.st_nlink == 1, "the last run's file was removed, not written over");
-  check(ReadThrough(own) == second, "the last run's file does not hold the new drawing");
-  check(::fstat(readOnly, &st) == 0 && st.st_nlink == 0, "a read-only file was not replaced");
-  check(ReadThrough(readOnly) == first, "a read-only file was written through");
-  check(ReadBytes(oak / "ReadOnly-A1.dxf") == second, "the read-only file's name holds no new drawing");
-  check(!fs::exists(dxf.OutputFolder() / kUnfinishedRunRecord), "the record outlived the run");
-  ::close(own);
-  ::close(readOnly);
-  check(dxf.WriteFailures == 0, "a write failed");
-  return problems;
-}
-
-// The last run's files are written over where they stand (WrittenOverRun),
-// as the suite's user and without privileges. A run killed while writing
-// over a file leaves it named in its record with the last run's files it
-// had not reached yet, due to go with it, and the next start clears them; a
-// file of the user's stays.
-TEST_F(DxfFiles, TheLastRunsOwnFilesAreWrittenOverWhereTheyStand) {
-  ExpectHeldAsUserAndUnprivileged(Root, WrittenOverRun);
-
-  const fs::path oak = Dxf.OutputFolder() / "Oak-0.75";
-  const std::string longer = "first, and longer than the second";
-  Dxf.Enable = true;
-  StopUnended(Data, Part, [&longer](TDXF& killed) {
-    killed.ClearOutput();
-    killed.DXFOut = "Oak-0.75";
-    for (const char* name : {"A-A1", "B-A1"}) WriteLabelled(killed, name, longer);
-    killed.EndRun();
-    killed.StartRun();
-    killed.DXFOut = "Oak-0.75";
-    WriteLabelled(killed, "A-A1", "second");
-  });
-  ASSERT_EQ(ReadBytes(Dxf.OutputFolder() / kUnfinishedRunRecord), "Oak-0.75/B-A1.dxf\nOak-0.75/A-A1.dxf\n");
-  // Still being written over when the run stopped.
-  fs::resize_file(oak / "A-A1.dxf", 40);
-  std::ofstream(oak / "notes.txt") << "mine";
-  Dxf.StartRun();
-  EXPECT_EQ(FilesBelow(oak), (std::vector<std::string>{"notes.txt"}));
 }
 
 // A run into an output folder that is a link itself, with a material folder
