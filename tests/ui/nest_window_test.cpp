@@ -35,14 +35,19 @@ class NestWindow : public PagesWindow {
     dxf.WriteEndSec();
     dxf.WriteEof();
   }
+  // A run of "Base1.k3D" begun, its output folder cleared.
+  TDXF& StartRun() {
+    TDXF& dxf = Form->DXF1();
+    dxf.DXFName = "Base1.k3D";
+    dxf.Enable = true;
+    dxf.ClearOutput();
+    return dxf;
+  }
   TWoodDims Part;
 };
 
 TEST_F(NestWindow, OversizeStopShowsTheNestingsMessageThenTheWindows) {
-  TDXF& dxf = Form->DXF1();
-  dxf.DXFName = "Base1.k3D";
-  dxf.Enable = true;
-  dxf.ClearOutput();
+  TDXF& dxf = StartRun();
   AddPart("Side-A1", 20, 30);
   AddPart("Huge-A1", 30, 200);
   dxf.Enable = false;
@@ -66,10 +71,7 @@ TEST_F(NestWindow, OversizeStopShowsTheNestingsMessageThenTheWindows) {
 // on top, is open: the form opens above it, and Escape closes the form,
 // then the nesting window.
 TEST_F(NestWindow, PrintSetupOpensAboveTheNestingWindowAndEscapeClosesEach) {
-  TDXF& dxf = Form->DXF1();
-  dxf.DXFName = "Base1.k3D";
-  dxf.Enable = true;
-  dxf.ClearOutput();
+  StartRun();
   AddPart("Side-A1", 20, 30);
   // The run stays on, as a DXF run leaves it for the nesting: its sheet is
   // written and the window draws it.

@@ -113,7 +113,7 @@ void TGLViewer::paintGL() {
   }
   TViewCamera camera = ViewCamera();
   const std::uint64_t stamp = Stamp(List_);
-  const bool same = PictureKept_ && Drawn_ && stamp == DrawnStamp_ && Meshes_.BuildCount() == DrawnBuilds_;
+  const bool same = PictureKept_ && stamp == DrawnStamp_ && Meshes_.BuildCount() == DrawnBuilds_;
   DrawnStamp_ = stamp;
   DrawnBuilds_ = Meshes_.BuildCount();
   Drawn_ = true;

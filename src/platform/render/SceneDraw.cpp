@@ -317,9 +317,10 @@ std::uint64_t DrawListStamp(const TDrawList& list) {
     if (const scene::TMaterial* m = item.Material) {
       s.Add(m->Front), s.Add(m->Back), s.Add(m->Blending), s.Add(m->PolygonMode);
       const scene::TTexture& t = m->Texture;
-      s.Add(t.Enabled), s.Add(t.Mode), s.Add(t.Mapping), s.Add(t.Image.get()), s.Add(t.ImageGamma);
-      // A picture freed and another made at its address is another picture.
-      if (const TImage* picture = PictureOf(*m)) s.Add(picture->Serial);
+      // By its serial, not its address: a picture freed and another made at
+      // its address is another picture.
+      const TImage* picture = PictureOf(*m);
+      s.Add(t.Enabled), s.Add(t.Mode), s.Add(t.Mapping), s.Add(picture ? picture->Serial : 0), s.Add(t.ImageGamma);
     }
   }
   s.Add(list.Lights.size());

@@ -73,6 +73,18 @@ class TPicturePrinter : public TRecordingPrinter {
 // The open project holds three cabinets 18, 24 and 30 wide, listed.
 // A finished job print leaves nothing that would print more: neither job
 // step is armed, and what the last step deferred has run.
+// The page of each picture of a PDF, as pdfimages lists them (after its
+// two heading lines).
+std::vector<int> PicturePages(const fs::path& pdf) {
+  std::istringstream images(test::RunCommand("pdfimages -list '" + pdf.string() + "'").Output);
+  std::string line;
+  std::getline(images, line);
+  std::getline(images, line);
+  std::vector<int> pages;
+  while (std::getline(images, line)) pages.push_back(std::atoi(line.c_str()));
+  return pages;
+}
+
 void ExpectNothingMoreOfTheJob(TMainForm& form) {
   for (const char* step : {"JobPrintingA", "JobPrintingB"}) {
     auto* timer = form.findChild<QTimer*>(QString::fromLatin1(step));
@@ -301,12 +313,7 @@ TEST_F(ScreenShotWindow, WithoutAPrinterAJobPrintIsOnePdfOfEveryPageInOrderNamed
 
   // Each cabinet's picture heads its first page, and the cabinets follow
   // one another page by page.
-  std::istringstream images(test::RunCommand("pdfimages -list '" + pdf.string() + "'").Output);
-  std::string line;
-  std::getline(images, line);
-  std::getline(images, line);
-  std::vector<int> picturePages;
-  while (std::getline(images, line)) picturePages.push_back(std::atoi(line.c_str()));
+  const std::vector<int> picturePages = PicturePages(pdf);
   const QString html = QString::fromStdString(test::RunCommand("pdftotext -bbox '" + pdf.string() + "' -").Output);
   static const QRegularExpression word(
       R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
@@ -376,12 +383,7 @@ TEST_F(ScreenShotWindow, OnAQueueAJobPrintIsOneJobOfEveryCabinetsPages) {
   EXPECT_EQ(form.Printer().LastError(), "");
   EXPECT_EQ(form.statusBar()->currentMessage(), "Sent to the printer \"Shop\"");
   // Every cabinet's picture is in the one file, each on a page of its own.
-  std::istringstream images(test::RunCommand("pdfimages -list '" + queue.Files[0].string() + "'").Output);
-  std::string line;
-  std::getline(images, line);
-  std::getline(images, line);
-  std::vector<int> picturePages;
-  while (std::getline(images, line)) picturePages.push_back(std::atoi(line.c_str()));
+  const std::vector<int> picturePages = PicturePages(queue.Files[0]);
   ASSERT_EQ(picturePages.size(), 3u);
   EXPECT_LT(picturePages[0], picturePages[1]);
   EXPECT_LT(picturePages[1], picturePages[2]);
@@ -498,12 +500,7 @@ TEST_F(ScreenShotWindow, APrintCommandedDuringAJobPrintIsNotAPageOfIt) {
   ExpectNothingMoreOfTheJob(form);
   ASSERT_EQ(form.Printer().Written().size(), 1u);
   const fs::path pdf = form.Printer().Written()[0];
-  std::istringstream images(test::RunCommand("pdfimages -list '" + pdf.string() + "'").Output);
-  std::string line;
-  std::getline(images, line);
-  std::getline(images, line);
-  std::vector<int> picturePages;
-  while (std::getline(images, line)) picturePages.push_back(std::atoi(line.c_str()));
+  const std::vector<int> picturePages = PicturePages(pdf);
   ASSERT_EQ(picturePages.size(), 3u);
   EXPECT_EQ(picturePages[0], 1) << "a page before the first cabinet's";
   EXPECT_EQ(test::RunCommand("pdftotext -f 1 -l 1 '" + pdf.string() + "' -").Output.find("Row1 Side"),
