@@ -1,9 +1,11 @@
 #include "cnc/DxfRunFiles.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string_view>
 
@@ -292,25 +294,66 @@ bool TDxfRunFiles::WritePartFile(const std::string& path, std::string_view bytes
   return WriteWholeFileIn(fd, name, bytes, TWriteMode::Safe, stamp);
 }
 
+namespace {
+// The span of the record mapped: its names are a few dozen bytes each, so
+// this holds a run of hundreds of thousands of part files; a run past it
+// writes the rest through temporaries.
+constexpr std::size_t kRecordSpan = std::size_t{64} << 20;
+// Room given to the record at a time.
+constexpr std::size_t kRecordStep = std::size_t{256} << 10;
+}  // namespace
+
 bool TDxfRunFiles::Record(const std::string& path) {
   if (OutputFd_ < 0 || path.size() <= OpenedOutput_.size() + 1 || path.compare(0, OpenedOutput_.size(), OpenedOutput_) != 0 ||
       path[OpenedOutput_.size()] != '/')
     return false;
   if (RecordFd_ < 0 && !RecordRefused_) {
-    RecordFd_ = ::openat(OutputFd_, kUnfinishedRunRecord,
-                         O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
+    RecordFd_ = ::openat(OutputFd_, kUnfinishedRunRecord, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (RecordFd_ >= 0) RecordIn_ = ::dup(OutputFd_);
     // One there already belongs to no run of ours: it is left alone, and
     // this run's files go through temporaries.
     RecordRefused_ = RecordFd_ < 0 || RecordIn_ < 0;
+    if (!RecordRefused_) {
+      // A write to the record for every part file cost as much as the
+      // part file's own write: each one stamps the record's time in the
+      // file system's journal. Lines copied into the file's pages are in
+      // the file all the same when the program is killed.
+      void* map = ::mmap(nullptr, kRecordSpan, PROT_READ | PROT_WRITE, MAP_SHARED, RecordFd_, 0);
+      RecordMap_ = map == MAP_FAILED ? nullptr : static_cast<char*>(map);
+      RecordRoom_ = RecordUsed_ = 0;
+    }
   }
   if (RecordRefused_) return false;
   RecordLine_.assign(path, OpenedOutput_.size() + 1);
   RecordLine_ += '\n';
-  return WriteAllTo(RecordFd_, RecordLine_);
+  return AppendToRecord(RecordLine_);
+}
+
+bool TDxfRunFiles::AppendToRecord(std::string_view line) {
+  if (!RecordMap_) return WriteAllTo(RecordFd_, line);
+  if (RecordUsed_ + line.size() > RecordRoom_) {
+    const std::size_t room = (RecordUsed_ + line.size() + kRecordStep - 1) / kRecordStep * kRecordStep;
+    // The room is taken on the disk now: a page of the mapping with no
+    // block behind it on a full disk would stop the program. Where it
+    // cannot be taken (a file system without it, a full disk, a run past
+    // the span), the record goes on by plain writes after its last line.
+    if (room > kRecordSpan || ::fallocate(RecordFd_, 0, 0, static_cast<off_t>(room)) != 0) {
+      ::munmap(RecordMap_, kRecordSpan);
+      RecordMap_ = nullptr;
+      if (::lseek(RecordFd_, static_cast<off_t>(RecordUsed_), SEEK_SET) < 0) return false;
+      return WriteAllTo(RecordFd_, line);
+    }
+    RecordRoom_ = room;
+  }
+  std::copy(line.begin(), line.end(), RecordMap_ + RecordUsed_);
+  RecordUsed_ += line.size();
+  return true;
 }
 
 void TDxfRunFiles::EndRecord() {
+  if (RecordMap_) ::munmap(RecordMap_, kRecordSpan);
+  RecordMap_ = nullptr;
+  RecordRoom_ = RecordUsed_ = 0;
   if (RecordFd_ >= 0) {
     ::close(RecordFd_);
     ::unlinkat(RecordIn_, kUnfinishedRunRecord, 0);

@@ -155,9 +155,17 @@ class TDxfRunFiles {
   std::string OutputChecked_;             // output folder found or made this run
   int OutputFd_ = -1;                     // the output folder OpenedOutput_, opened once a run
   std::string OpenedOutput_;
-  int RecordFd_ = -1;            // the run's record, open to append
+  // Appends `line` to the run's record; false when it is not there.
+  bool AppendToRecord(std::string_view line);
+
+  int RecordFd_ = -1;            // the run's record, open to write
   int RecordIn_ = -1;            // the folder it lies in
   bool RecordRefused_ = false;   // one could not be made this run
+  // The record mapped, where the file system lets it be: a line goes in by
+  // a copy, not by a call. Its file is given room ahead (RecordRoom_), and
+  // RecordUsed_ bytes of it hold lines; the rest reads as zero bytes.
+  char* RecordMap_ = nullptr;
+  std::size_t RecordRoom_ = 0, RecordUsed_ = 0;
   std::string Name_, RecordLine_;  // the part file's name and its record line, as last written
   bool OutputRemade_ = false;  // the output folder was made again since TakeOutputRemade
   // The previous run's files and folders a run started by Retire has not

@@ -206,7 +206,9 @@ void RemoveUnfinishedRun(const fs::path& folder) {
   TFolderCheck inside(folder);
   std::size_t start = 0;
   while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
+    // A run's record is given room ahead of its lines, which reads as zero
+    // bytes after them.
+    std::size_t end = text.find_first_of(std::string_view("\n\0", 2), start);
     if (end == std::string::npos) end = text.size();
     const std::string_view line = std::string_view(text).substr(start, end - start);
     start = end + 1;

@@ -1,7 +1,10 @@
 // Part files, the parts list, the writers' switches and the clearing of a run.
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <functional>
 
 #include "CncFixture.h"
@@ -196,11 +199,19 @@ TEST_F(DxfFiles, PartFilesAfterAClearingReplaceWhatIsThereWhole) {
 TEST_F(DxfFiles, ARunThatDidNotEndIsClearedAtTheNextStart) {
   const fs::path out = Dxf.OutputFolder(), oak = out / "Oak-0.75", record = out / kUnfinishedRunRecord;
   std::ofstream(Root / "precious.txt") << "keep";
-  for (const bool programStart : {false, true}) {
-    SCOPED_TRACE(programStart ? "at the program's start" : "at the next run's start");
+  // The record is given room ahead on the disk where it can be; where that
+  // is refused (here by a limit on file size) it is written line by line.
+  for (const auto& [programStart, roomRefused] : {std::pair{false, false}, {true, false}, {false, true}}) {
+    SCOPED_TRACE(std::string(programStart ? "at the program's start" : "at the next run's start") +
+                 (roomRefused ? ", no room ahead for the record" : ""));
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      if (roomRefused) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{16 << 10, 16 << 10};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+      }
       TDXF killed;
       killed.FilePath = Data;
       killed.WoodDims = &Part;
@@ -213,7 +224,11 @@ TEST_F(DxfFiles, ARunThatDidNotEndIsClearedAtTheNextStart) {
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_EQ(ReadBytes(record), "Oak-0.75/A-A1.dxf\nOak-0.75/B-A1.dxf\n");
+    // The record is given room ahead of its lines: the rest reads as zeros.
+    std::string named = ReadBytes(record);
+    named.erase(std::find(named.begin(), named.end(), '\0'), named.end());
+    ASSERT_EQ(named, "Oak-0.75/A-A1.dxf\nOak-0.75/B-A1.dxf\n");
+    EXPECT_EQ(fs::file_size(record) > named.size(), !roomRefused);
     // The last file was still being written when the run stopped.
     fs::resize_file(oak / "B-A1.dxf", 40);
     std::ofstream(oak / "notes.txt") << "mine";
