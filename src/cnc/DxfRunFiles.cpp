@@ -46,6 +46,28 @@ bool WriteAndClose(int fd, std::string_view bytes, TFileStamp* stamp) {
   return written && closed;
 }
 
+// True when the file `name` in `folder` is a plain file of this user's,
+// with no other name, that holds `bytes` already; its state goes to
+// `stamp`. A link, another user's file or one with other names is never
+// taken as the run's own.
+bool HoldsAlready(int folder, const char* name, std::string_view bytes, TFileStamp* stamp) {
+  const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid() &&
+              static_cast<std::uint64_t>(st.st_size) == bytes.size();
+  if (same) {
+    // One read: a file that changes size while it is read is no match.
+    thread_local std::string held;
+    held.resize(bytes.size() + 1);
+    const ssize_t n = ::read(fd, held.data(), held.size());
+    same = n == static_cast<ssize_t>(bytes.size()) && std::string_view(held.data(), bytes.size()) == bytes;
+  }
+  ::close(fd);
+  if (same && stamp) *stamp = StampFrom(st);
+  return same;
+}
+
 bool EnsureFolder(const fs::path& folder) {
   std::error_code ec;
   if (fs::is_directory(folder, ec)) return true;
@@ -279,7 +301,13 @@ bool TDxfRunFiles::WritePartFile(const std::string& path, std::string_view bytes
   // record first, so a run that does not end leaves no half drawing the
   // next start does not clear. A rename cost as much as the whole file
   // besides.
-  if (mode == TWriteMode::Replace) ::unlinkat(fd, name.c_str(), 0);
+  if (mode == TWriteMode::Replace) {
+    // The previous run's file with the same drawing stays as it is: a run
+    // over an unchanged project then writes nothing, and a machine that has
+    // the drawing open keeps reading it whole.
+    if (HoldsAlready(fd, name.c_str(), bytes, stamp)) return true;
+    ::unlinkat(fd, name.c_str(), 0);
+  }
   if (Record(path)) {
     // O_EXCL: nothing standing at the name (a link put there) is opened.
     const int file = ::openat(fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);

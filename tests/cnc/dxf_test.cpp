@@ -1,11 +1,14 @@
 // Part files, the parts list, the writers' switches and the clearing of a run.
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <functional>
+#include <map>
 
 #include "CncFixture.h"
 #include "cnc/DXFForm.h"
@@ -453,6 +456,83 @@ TEST_F(DxfFiles, ARunInPlaceOfTheLastReplacesItsFilesAndRemovesTheRestAtItsEnd) 
   Dxf.ClearOutput();
   EXPECT_EQ(FilesBelow(Dxf.OutputFolder()), (std::vector<std::string>{"Oak-0.75/", "Oak-0.75/notes.txt"}));
   EXPECT_EQ(ReadBytes(outside), "keep");
+}
+
+// A run over a project whose drawings did not change: each part file the
+// last run wrote with the same bytes stays the file it was, so a machine
+// that has it open reads it whole; a changed drawing is a new file. A file
+// with the same bytes that also has another name is no file of the run's
+// own: it is replaced, and the other name keeps what it held.
+TEST_F(DxfFiles, ARunOverAnUnchangedDrawingLeavesItsFileAsItWas) {
+  auto writeLabelled = [&](const std::string& name, const std::string& label) {
+    Dxf.OpenPartFile(name, "Carcass");
+    Dxf.WriteSection("ENTITIES");
+    Dxf.WriteText(label, "1", "1", "0", "1", "1", "0", "0.5", "0");
+    Dxf.WriteEndSec();
+    Dxf.WriteEof();
+  };
+  auto run = [&](const std::string& changed) {
+    Dxf.DXFOut = "Oak-0.75";
+    writeLabelled("A-A1", "same");
+    writeLabelled("B-A1", changed);
+    writeLabelled("C-A1", "same");
+    Dxf.DXFOut = "Birch Ply-0.75";
+    writeLabelled("P-A1", "same");  // a sheet part, kept for the nesting
+    Dxf.EndRun();
+  };
+  // A machine's hold on a file: whether the file still has its name, and
+  // what it reads.
+  struct THeld {
+    int Fd;
+    bool Named() const {
+      struct stat st {};
+      return ::fstat(Fd, &st) == 0 && st.st_nlink > 0;
+    }
+    std::string Read() const {
+      std::string bytes(1 << 16, '\0');
+      const ssize_t n = ::pread(Fd, bytes.data(), bytes.size(), 0);
+      bytes.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+      return bytes;
+    }
+  };
+  Dxf.Enable = true;
+  Dxf.EnableText = true;
+  Dxf.ClearOutput();
+  run("first");
+  const fs::path oak = Dxf.OutputFolder() / "Oak-0.75", sheet = Dxf.OutputFolder() / "Birch Ply-0.75" / "P-A1.dxf";
+  const std::string drawing = ReadBytes(oak / "A-A1.dxf"), first = ReadBytes(oak / "B-A1.dxf");
+  const fs::path other = Root / "other.dxf";
+  fs::create_hard_link(oak / "C-A1.dxf", other);
+  std::map<std::string, THeld> held;
+  for (const fs::path& f : {oak / "A-A1.dxf", oak / "B-A1.dxf", oak / "C-A1.dxf", sheet}) {
+    held[f.filename().string()] = {::open(f.c_str(), O_RDONLY | O_CLOEXEC)};
+    ASSERT_GE(held[f.filename().string()].Fd, 0);
+  }
+
+  Dxf.StartRun();
+  run("second");
+
+  EXPECT_TRUE(held["A-A1.dxf"].Named());
+  EXPECT_TRUE(held["P-A1.dxf"].Named());
+  EXPECT_FALSE(held["B-A1.dxf"].Named());
+  EXPECT_EQ(held["B-A1.dxf"].Read(), first);
+  EXPECT_NE(ReadBytes(oak / "B-A1.dxf").find("second"), std::string::npos);
+  // The other name alone is left to the file with two.
+  struct stat st {};
+  ASSERT_EQ(::fstat(held["C-A1.dxf"].Fd, &st), 0);
+  EXPECT_EQ(st.st_nlink, 1u);
+  EXPECT_EQ(ReadBytes(oak / "C-A1.dxf"), drawing);
+  EXPECT_EQ(ReadBytes(other), drawing);
+  for (const auto& [name, file] : held) {
+    if (name != "B-A1.dxf") {
+      EXPECT_EQ(file.Read(), drawing) << name;
+    }
+    ::close(file.Fd);
+  }
+  // The nesting takes the sheet part as this run has it.
+  EXPECT_EQ(Dxf.Files.KeptBytes(sheet.string()), std::optional<std::string_view>(drawing));
+  EXPECT_EQ(Items(ReadBytes(Dxf.PartsListPath())).size(), 4u);
+  EXPECT_EQ(Dxf.WriteFailures, 0);
 }
 
 // Links left in the output folder at a part file's name and at its
