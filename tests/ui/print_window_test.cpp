@@ -31,6 +31,7 @@
 #include "support/ByHand.h"
 #include "PagesWindow.h"
 #include "support/CommandRun.h"
+#include "support/Environment.h"
 #include "support/FakePrintSystem.h"
 #include "support/ScreenShot.h"
 
@@ -55,10 +56,14 @@ class TTestQueues : public IPrintSystem {
   }
   std::vector<QString> Papers;  // of what was taken
   std::vector<std::pair<int, bool>> Options;  // copies, two-sided
-  std::string Submit(const QString& printer, const fs::path&, const std::string& title,
+  std::vector<fs::path> Files;       // of what was taken, as named to the queue
+  std::vector<std::string> Heads;    // their first bytes when taken
+  std::string Submit(const QString& printer, const fs::path& file, const std::string& title,
                      const TSubmitOptions& options) override {
     if (!Refusal.empty()) return Refusal;
     Taken.emplace_back(printer, title);
+    Files.push_back(file);
+    Heads.push_back(ReadWholeFile(file).value_or("").substr(0, 5));
     Papers.push_back(options.Layout.pageSize().key() +
                      (options.Layout.orientation() == QPageLayout::Landscape ? QStringLiteral(" across") : QString()));
     Options.emplace_back(options.Copies, options.TwoSided);
@@ -287,6 +292,23 @@ TEST_F(PrintWindow, AFileNameTypedWithoutAFolderIsAFileOfThePrintsFolderNamedWho
   EXPECT_TRUE(fs::exists(pdf));
   EXPECT_EQ(Form->statusBar()->currentMessage().toStdString(), "Printed to " + pdf.string());
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+}
+
+// The system's temporary folder named in bytes that are no UTF-8 text: a
+// print to a queue is made there, under those bytes, and handed over whole.
+TEST_F(PrintWindow, APrintToAQueueIsMadeInATemporaryFolderNamedInBytesThatAreNoUtf8Text) {
+  Queues.Names = {"Shop"};
+  Queues.Default = "Shop";
+  const fs::path temp = Root / "Temp\xff\xfe";
+  ASSERT_TRUE(fs::create_directory(temp));
+  const test::TSetEnvironment tmpdir("TMPDIR", temp.string());
+  ASSERT_TRUE(ByMenu("PrintCutList"));
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+  ASSERT_EQ(Queues.Files.size(), 1u);
+  EXPECT_EQ(Queues.Files[0].parent_path().parent_path(), temp) << Queues.Files[0];
+  EXPECT_EQ(Queues.Heads[0], "%PDF-");
+  // Nothing is left behind once the queue has it.
+  EXPECT_TRUE(fs::is_empty(temp));
 }
 
 // The machine's own print system, stood in for by the test's (CUPS client

@@ -1,7 +1,6 @@
 #include "dialogs/qt/FileForms.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -174,7 +173,10 @@ void TShellListBox::DropRenameEditor() {
 
 void TShellListBox::FinishRename() {
   if (!RenameEditor_) return;
-  const std::string typed = RenameEditor_->text().toStdString();
+  // A name that is no UTF-8 text shows with stand-in characters: left as it
+  // was shown, it is still its own bytes.
+  const QString text = RenameEditor_->text();
+  const std::string typed = text == Q(RenameOld_) ? RenameOld_ : text.toStdString();
   DropRenameEditor();
   Model.RenameSelected(RenameOld_, RenameFile_, typed);
 }
@@ -201,7 +203,7 @@ void TShellDriveBox::FillDrives() {
   QSignalBlocker block(this);
   clear();
   FolderRow_ = -1;
-  Drives_ = MakeDriveEntries(MountedVolumes(), QDir::homePath().toStdString(), TextCase_);
+  Drives_ = MakeDriveEntries(MountedVolumes(), HomeFolder(), TextCase_);
   for (const TDriveEntry& d : Drives_) addItem(DriveIcon(d.Picture), Q(d.Text), Bytes(d.Path));
 }
 

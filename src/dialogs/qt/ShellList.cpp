@@ -1,12 +1,9 @@
 #include "dialogs/qt/ShellList.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
 #include <QStorageInfo>
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -363,7 +360,7 @@ std::string TShellListModel::ProtectionReason() const {
   const std::string cannot = "Cannot delete this folder: " + Directory_;
   // A mount point holds a whole volume.
   if (IsMountPoint(here)) return cannot;
-  const std::string home = Canonical(QDir::homePath().toStdString());
+  const std::string home = Canonical(HomeFolder());
   if (IsAtOrBelow(home, here)) return cannot;
   if (!ProtectedDataFolder.empty() && IsAtOrBelow(Canonical(ProtectedDataFolder), here)) return cannot;
   return {};
@@ -449,46 +446,70 @@ void TShellListModel::RenameSelected(const std::string& oldName, bool fileSelect
 // ---------------------------------------------------------------- special folders
 
 namespace {
-// A folder Qt names, as the system's bytes.
-std::string FolderBytes(const QString& folder) { return QFile::encodeName(folder).toStdString(); }
+// The user's own folders, found as the desktop finds them, from the
+// environment and the user's folder settings, and kept as the system's
+// bytes throughout: through a QString, a folder whose name is no UTF-8 text
+// would become another name, which no folder has.
 
-std::string StandardFolder(QStandardPaths::StandardLocation location) {
-  const std::string p = FolderBytes(QStandardPaths::writableLocation(location));
-  std::error_code ec;
-  if (p.empty() || !fs::is_directory(p, ec)) return {};
-  return CleanFolder(p);
+// The folder an XDG variable names; `fallback` under the home folder where
+// it names none (a relative name counts as none).
+std::string XdgFolder(const char* variable, const std::string& fallback) {
+  const char* set = std::getenv(variable);
+  if (set && set[0] == '/') return CleanFolder(set);
+  return JoinPath(HomeFolder(), fallback);
 }
 
-// The XDG templates folder from the user's folder settings. The file names
-// it in bytes, which stay bytes: a QString would make another name of a
-// folder whose name is no UTF-8 text.
-std::string TemplatesFolder() {
-  const std::string config = FolderBytes(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
-  const std::string home = FolderBytes(QDir::homePath());
-  std::ifstream in(JoinPath(config, "user-dirs.dirs"));
+// The folder the user's folder settings give `key` ("TEMPLATES"), "$HOME"
+// standing for the home folder; empty where they give none.
+std::string UserFolderSetting(const std::string& key) {
+  std::ifstream in(JoinPath(XdgFolder("XDG_CONFIG_HOME", ".config"), "user-dirs.dirs"));
+  const std::string start = "XDG_" + key + "_DIR=\"";
   std::string line;
   while (std::getline(in, line)) {
-    const std::string key = "XDG_TEMPLATES_DIR=\"";
-    if (line.rfind(key, 0) != 0) continue;
-    std::string value = line.substr(key.size());
+    if (line.rfind(start, 0) != 0) continue;
+    std::string value = line.substr(start.size());
     if (auto q = value.find('"'); q != std::string::npos) value.erase(q);
-    if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
-    std::error_code ec;
-    if (fs::is_directory(value, ec) && CleanFolder(value) != CleanFolder(home)) return CleanFolder(value);
+    if (value.rfind("$HOME", 0) == 0) value = HomeFolder() + value.substr(5);
+    if (!value.empty()) return value;
   }
   return {};
 }
+
+// `folder` where it is one; empty where it is not.
+std::string IfFolder(const std::string& folder) {
+  if (folder.empty() || !IsFolder(folder)) return {};
+  return CleanFolder(folder);
+}
+
+// A folder of the user's folder settings, else its usual place in the home
+// folder.
+std::string UserFolder(const std::string& key, const std::string& usual) {
+  const std::string set = UserFolderSetting(key);
+  return IfFolder(set.empty() ? JoinPath(HomeFolder(), usual) : set);
+}
+
+// The templates folder has no usual place: a setting that names none, or
+// the home folder itself, gives none.
+std::string TemplatesFolder() {
+  const std::string set = IfFolder(UserFolderSetting("TEMPLATES"));
+  return set == CleanFolder(HomeFolder()) ? std::string() : set;
+}
 }  // namespace
+
+std::string HomeFolder() {
+  const char* home = std::getenv("HOME");
+  return home && home[0] ? CleanFolder(home) : std::string("/");
+}
 
 void GetSpecialFolder(int kind, std::string& path) {
   if (kind < 0 || kind > 10) return;
   path.clear();
   switch (kind) {
-    case 1: path = StandardFolder(QStandardPaths::ApplicationsLocation); break;
+    case 1: path = IfFolder(JoinPath(XdgFolder("XDG_DATA_HOME", ".local/share"), "applications")); break;
     case 3:
-    case 8: path = StandardFolder(QStandardPaths::DesktopLocation); break;
-    case 4: path = StandardFolder(QStandardPaths::DocumentsLocation); break;
-    case 5: path = StandardFolder(QStandardPaths::GenericDataLocation); break;
+    case 8: path = UserFolder("DESKTOP", "Desktop"); break;
+    case 4: path = UserFolder("DOCUMENTS", "Documents"); break;
+    case 5: path = IfFolder(XdgFolder("XDG_DATA_HOME", ".local/share")); break;
     case 7: path = TemplatesFolder(); break;
     default: break;  // start menu, computer, favourites, recent, network: no folder here
   }

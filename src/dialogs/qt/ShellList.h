@@ -109,6 +109,8 @@ const std::vector<std::string>& DefaultExtensions();
 // The folder names the forms protect.
 const std::vector<std::string>& DefaultSafeFolders();
 
+// The user's home folder, as the system's bytes name it.
+std::string HomeFolder();
 // Paths of the eleven shell folder kinds (0-10): empty where Linux has no
 // such folder; any other kind leaves `path` untouched.
 void GetSpecialFolder(int kind, std::string& path);

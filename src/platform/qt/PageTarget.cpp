@@ -3,9 +3,9 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <system_error>
 #include <utility>
 
@@ -30,16 +30,42 @@ void SetUp(QPdfWriter& device, const TPageFormat& format) {
   device.setCreator(QStringLiteral("Trevona 3D"));
 }
 
-std::unique_ptr<QPdfWriter> MakeDevice(const fs::path& file, const TPageFormat& format) {
-  auto device = std::make_unique<QPdfWriter>(QFile::decodeName(QByteArray::fromStdString(file.native())));
-  SetUp(*device, format);
-  return device;
-}
-
 std::unique_ptr<QPdfWriter> MakeDevice(QIODevice& file, const TPageFormat& format) {
   auto device = std::make_unique<QPdfWriter>(&file);
   SetUp(*device, format);
   return device;
+}
+
+// The pages go to a new file of the program's own beside `file`, named by
+// its bytes and never opened through a link that stands at a name; the
+// temporary's name goes to `partial`. Null when it cannot be made.
+std::unique_ptr<QFile> OpenPartial(const fs::path& file, std::string& partial) {
+  const int fd = OpenTemporaryBeside(file.string(), partial);
+  if (fd < 0) return nullptr;
+  auto out = std::make_unique<QFile>();
+  if (out->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) return out;
+  ::close(fd);
+  std::error_code ec;
+  fs::remove(partial, ec);
+  return nullptr;
+}
+
+// Ends the writes to `out` and closes it: false when a byte of it failed.
+bool CloseWell(std::unique_ptr<QFile>& out) {
+  const bool well = out && out->flush() && out->error() == QFileDevice::NoError;
+  out.reset();
+  return well;
+}
+
+// A new folder of this run's own, readable by this user alone, in the
+// system's temporary folder as its bytes name it; empty when none can be made.
+fs::path MakeSpoolFolder() {
+  std::error_code ec;
+  const fs::path temp = fs::temp_directory_path(ec);
+  if (ec) return {};
+  std::string name = (temp / "trevona-print-XXXXXX").string();
+  if (!::mkdtemp(name.data())) return {};
+  return name;
 }
 
 // A painter begun on `device`; null when the device cannot be painted on.
@@ -112,20 +138,13 @@ QPainter* TPdfFileTarget::BeginPage(int number, std::string& why) {
   // in Print Setup must be there already.
   if (FileName_.empty() || FileName_.parent_path() == Folder_) fs::create_directories(Folder_, ec);
   Pdf_ = NextName();
-  // The pages go to a new file of the program's own beside the print, never
-  // through a link that stands at a name.
   std::string partial;
-  const int fd = OpenTemporaryBeside(Pdf_.string(), partial);
-  if (fd >= 0) {
+  File_ = OpenPartial(Pdf_, partial);
+  if (File_) {
     Partial_ = partial;
-    File_ = std::make_unique<QFile>();
-    if (File_->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-      Device_ = MakeDevice(*File_, Format_);
-      Painter_ = StartPainter(*Device_);
-      if (Painter_) return Painter_.get();
-    } else {
-      ::close(fd);
-    }
+    Device_ = MakeDevice(*File_, Format_);
+    Painter_ = StartPainter(*Device_);
+    if (Painter_) return Painter_.get();
   }
   Drop();
   why = "Cannot write the print file \"" + Pdf_.string() + "\".";
@@ -138,8 +157,7 @@ TPagesDone TPdfFileTarget::Finish(bool failed) {
   const bool ended = Painter_->isActive() && Painter_->end();
   Painter_.reset();
   Device_.reset();
-  const bool flushed = File_ && File_->flush() && File_->error() == QFileDevice::NoError;
-  File_.reset();
+  const bool flushed = CloseWell(File_);
   const bool moved = ended && flushed && !failed && MoveIntoPlace(Partial_.string(), Pdf_.string());
   if (moved) Partial_.clear();
   if (!moved) {
@@ -161,7 +179,18 @@ TQueueTarget::TQueueTarget(TPageFormat format, IPrintSystem& system, QString pri
       Options_(std::move(options)),
       RunOff_(std::move(runOff)) {}
 
-TQueueTarget::~TQueueTarget() = default;
+TQueueTarget::~TQueueTarget() {
+  Painter_.reset();
+  Device_.reset();
+  Out_.reset();
+  RemoveSpool();
+}
+
+void TQueueTarget::RemoveSpool() {
+  std::error_code ec;
+  if (!Spool_.empty()) fs::remove_all(Spool_, ec);
+  Spool_.clear();
+}
 
 QPainter* TQueueTarget::BeginPage(int number, std::string& why) {
   if (Painter_) {
@@ -170,16 +199,22 @@ QPainter* TQueueTarget::BeginPage(int number, std::string& why) {
           " for the printer \"" + Printer_.toStdString() + "\". Nothing was printed.";
     return nullptr;
   }
-  Spool_ = std::make_unique<QTemporaryDir>();
-  if (!Spool_->isValid()) {
+  Spool_ = MakeSpoolFolder();
+  if (Spool_.empty()) {
     why = "The print \"" + Format_.Title +
           "\" could not be started: no temporary folder can be made for it. Nothing was printed.";
     return nullptr;
   }
-  File_ = fs::path(QFile::encodeName(Spool_->path()).toStdString()) / "print.pdf";
-  Device_ = MakeDevice(File_, Format_);
-  Painter_ = StartPainter(*Device_);
-  if (Painter_) return Painter_.get();
+  File_ = Spool_ / "print.pdf";
+  Out_ = OpenPartial(File_, Partial_);
+  if (Out_) {
+    Device_ = MakeDevice(*Out_, Format_);
+    Painter_ = StartPainter(*Device_);
+    if (Painter_) return Painter_.get();
+  }
+  Device_.reset();
+  Out_.reset();
+  RemoveSpool();
   why = "The print \"" + Format_.Title + "\" could not be started for the printer \"" + Printer_.toStdString() +
         "\". Nothing was printed.";
   return nullptr;
@@ -194,7 +229,11 @@ std::function<void()> TQueueTarget::Close(bool failed) {
   Ended_ = Painter_->isActive() && Painter_->end();
   Painter_.reset();
   Device_.reset();
+  Ended_ = CloseWell(Out_) && Ended_;
   if (failed || !Ended_) return {};
+  // Named as the print system will be told only once it is whole.
+  Ended_ = MoveIntoPlace(Partial_, File_.string());
+  if (!Ended_) return {};
   return [this] { HandOver(); };
 }
 
@@ -218,7 +257,7 @@ TPagesDone TQueueTarget::Finish(bool failed) {
   }
   TPagesDone done;
   if (!Paged_) return done;
-  Spool_.reset();
+  RemoveSpool();
   if (Failed_) return done;
   if (!Ended_) {
     done.Error = "The print \"" + Format_.Title + "\" could not be finished for the printer \"" +

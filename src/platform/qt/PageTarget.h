@@ -18,7 +18,6 @@
 
 class QPainter;
 class QPdfWriter;
-class QTemporaryDir;
 
 namespace trevona {
 
@@ -109,14 +108,17 @@ class TQueueTarget : public IPageTarget {
 
  private:
   void HandOver();
+  void RemoveSpool();
 
   TPageFormat Format_;
   IPrintSystem& System_;
   QString Printer_;
   TSubmitOptions Options_;
   TRunOff RunOff_;
-  std::unique_ptr<QTemporaryDir> Spool_;
+  std::filesystem::path Spool_;  // the folder of this command's file
   std::filesystem::path File_;
+  std::string Partial_;          // the file as it is written, before its name
+  std::unique_ptr<QFile> Out_;
   std::unique_ptr<QPdfWriter> Device_;
   std::unique_ptr<QPainter> Painter_;
   // Where Close left the command: whether it had pages, ended them well,

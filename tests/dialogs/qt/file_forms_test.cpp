@@ -21,6 +21,7 @@
 #include "dialogs/qt/MessageForm.h"
 #include "skin/qt/XiWidgets.h"
 #include "support/App.h"
+#include "support/Environment.h"
 #include "support/WaitUntil.h"
 
 namespace trevona {
@@ -246,6 +247,59 @@ TEST_F(FileForms, NamesInBytesThatAreNoTextComeBackAsTheirBytes) {
   });
   ASSERT_TRUE(many.Execute());
   EXPECT_EQ(many.Files, (std::vector<std::string>{other, file}));
+}
+
+// A rename left as the name was shown changes nothing, though the name is
+// no UTF-8 text and shows with stand-in characters.
+TEST_F(FileForms, ARenameLeftAsShownKeepsANameInBytesThatAreNoText) {
+  const std::string file = "K\xfc" "che.k3D";
+  std::ofstream(Root / "Jobs" / file) << file;
+  TXiOpenDialog d = Prepared(MakeOpenCabinetDialog());
+  d.InitialDir = Root / "Jobs";
+  OnForm on(false, [&](TFileForm& form) {
+    TShellListBox* list = form.ShellListBox1;
+    Click(list, QString::fromStdString(file));
+    QTest::mouseClick(form.EditButton, Qt::LeftButton);
+    ASSERT_NE(list->RenameEditor(), nullptr);
+    QTest::keyClick(list->RenameEditor(), Qt::Key_Return);
+    EXPECT_EQ(list->RenameEditor(), nullptr);
+    QTest::mouseClick(form.CancelButton, Qt::LeftButton);
+  });
+  EXPECT_FALSE(d.Execute());
+  EXPECT_TRUE(fs::exists(Root / "Jobs" / file));
+  EXPECT_FALSE(fs::exists(Root / "Jobs" / QString::fromStdString(file).toStdString()));
+  EXPECT_TRUE(Boxes.Shown.empty());
+}
+
+// A home folder named in bytes that are no UTF-8 text: the place buttons
+// and the drive box go to it and its folders by their bytes, and the form
+// still keeps it from being deleted.
+TEST_F(FileForms, AHomeFolderNamedInBytesThatAreNoTextIsTheFormsHome) {
+  const fs::path home = Root / "Heim\xff";
+  for (const char* folder : {"Desktop", "Documents"}) fs::create_directories(home / folder);
+  const test::TSetEnvironment homeVariable("HOME", home.string());
+  const test::TSetEnvironment settings("XDG_CONFIG_HOME", (home / ".config").string());
+  TXiOpenDialog d = Prepared(MakeOpenCabinetDialog());
+  OnForm on(false, [&](TFileForm& form) {
+    TShellListBox* list = form.ShellListBox1;
+    Click(list, QString::fromStdString(home.filename().string()), true);
+    ASSERT_EQ(list->Model.Directory(), home.string());
+    Boxes.Answers = {TBoxButton::None};
+    QTest::mouseClick(form.DeleteButton, Qt::LeftButton);
+    ASSERT_EQ(Boxes.Shown.size(), 1u);
+    EXPECT_EQ(Boxes.Shown[0].Message, "Cannot delete this folder: " + home.string());
+
+    QTest::mouseClick(form.ButtonDesk, Qt::LeftButton);
+    EXPECT_EQ(list->Model.Directory(), (home / "Desktop").string());
+    QTest::mouseClick(form.ButtonDocs, Qt::LeftButton);
+    EXPECT_EQ(list->Model.Directory(), (home / "Documents").string());
+    // The drive box shows the folder under its drive, the home folder.
+    QTest::keyClick(form.ShellDriveBox1, Qt::Key_Up);
+    EXPECT_EQ(list->Model.Directory(), home.string());
+    QTest::mouseClick(form.CancelButton, Qt::LeftButton);
+  });
+  EXPECT_FALSE(d.Execute());
+  EXPECT_TRUE(fs::is_directory(home / "Desktop"));
 }
 
 TEST_F(FileForms, MultiSelectAndTheCloseBox) {
