@@ -347,19 +347,6 @@ void RoomTexts::ExpectWholePlanToRead(const std::string& shot, bool linesAsAtOpe
   }
 }
 
-// Where a part of a placed furnishing's model is drawn: the proxy draws
-// its master's parts in its own frame.
-TBox DrawnPart(const TProxy& furnishing, const TNode& part) {
-  TAffine frame = part.LocalMatrix();
-  for (const TNode* n = part.Parent(); n && n != furnishing.Master(); n = n->Parent()) frame = n->LocalMatrix() * frame;
-  frame = furnishing.WorldMatrix() * frame;
-  const TBox own = part.LocalBounds();
-  TBox b;
-  for (int i = 0; i < 8; ++i)
-    b.Add(frame.Apply({i & 1 ? own.Max.x : own.Min.x, i & 2 ? own.Max.y : own.Min.y, i & 4 ? own.Max.z : own.Min.z}));
-  return b;
-}
-
 // A range on the front wall: from the room's opening altitude the letters
 // of its name plate stand a few pixels high, too small to read, and the
 // screen shows no white of the plate's ring where it stands, only the
@@ -380,7 +367,7 @@ TEST_F(RoomTexts, TheRangesNamePlateShowsOnlyWhenItsLettersRead) {
   // The pure white pixels where the plate stands, two pixels beyond its box.
   auto whiteOfThePlate = [&](const std::string& shot) {
     const QImage screen = Save(shot);
-    const TScreenBox plate = OnScreen(DrawnPart(range, *room.Models.RName));
+    const TScreenBox plate = OnScreen(test::PartInRoom(range, *room.Models.RName));
     EXPECT_TRUE(plate.Inside(screen.width(), screen.height()))
         << shot << ": " << plate.Left << "," << plate.Top << " " << plate.Right << "," << plate.Bottom;
     int white = 0;
