@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "platform/render/SceneDraw.h"
@@ -209,6 +210,48 @@ TEST(SceneDraw, ATextSeenNearlyEdgeOnIsPassedOver) {
     const double a = degrees * M_PI / 180;
     EXPECT_EQ(TextSeenEdgeOn(item, {10 * std::sin(a), 0, 10 * std::cos(a)}), edgeOn) << degrees;
   }
+}
+
+// A text is passed over while its line stands fewer than 6 pixels high on
+// a 96 dpi screen, measured through the camera on the view's size: a 1 in.
+// line, upright or leaning back from the eye, at several distances, and on
+// a screen of twice the pixels to the inch, where the same text needs twice
+// the pixels.
+TEST(SceneDraw, ATextTooSmallOnTheScreenToReadIsPassedOver) {
+  TViewCamera eye;
+  eye.Position = {0, 0, 0};
+  eye.Target = {0, 0, -1};
+  eye.FocalLength = 50;
+  // One unit at distance d spans 2 x 50 x 96 / (25.4 x d) pixels: 6 pixels
+  // at about 63 units.
+  const double sixAt = 2 * 50 * 96 / (25.4 * 6);
+  const struct {
+    double Distance, LeanDegrees, Dpi;
+    bool TooSmall;
+  } cases[] = {{20, 0, 96, false},         {sixAt * 0.95, 0, 96, false}, {sixAt * 1.05, 0, 96, true},
+               {200, 0, 96, true},         {sixAt * 0.6, 30, 96, false}, {sixAt * 0.6, 60, 96, true},
+               {sixAt * 0.95, 0, 192, false}, {sixAt * 1.05, 0, 192, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Distance) + " units, leaning " + std::to_string(c.LeanDegrees) + ", " +
+                 std::to_string(c.Dpi) + " dpi");
+    eye.Dpi = c.Dpi;
+    const double a = c.LeanDegrees * M_PI / 180;
+    TDrawItem item;
+    // Its up turned back from the eye about X by the lean; its face still
+    // towards the eye (+Z).
+    item.World = {1, 0, 0, 0, 0, float(std::cos(a)), float(-std::sin(a)), 0, 0, float(std::sin(a)),
+                  float(std::cos(a)), 0, 0, 0, float(-c.Distance), 1};
+    item.Centre = {0, 0, -c.Distance};
+    item.Text = true;
+    item.TextHeight = 1;
+    EXPECT_EQ(TextTooSmallToRead(item, eye, 800, 600), c.TooSmall) << TextLinePixels(item, eye, 800, 600);
+  }
+  // Behind the eye nothing is measured, and the text is left to the clipping.
+  TDrawItem behind;
+  behind.World = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 500, 1};
+  behind.Centre = {0, 0, 500};
+  behind.TextHeight = 1;
+  EXPECT_FALSE(TextTooSmallToRead(behind, eye, 800, 600));
 }
 
 }  // namespace

@@ -289,8 +289,10 @@ void TGLRenderer::Render(const TDrawList& list, const TViewCamera& camera, int w
   std::vector<const TDrawItem*> transparent, texts;
   for (const TDrawItem& item : list.Items) {
     if (item.Text && !item.Lines) {
-      // Edge on, a label is no more than its rings: a box of dashes.
-      if (!TextSeenEdgeOn(item, camera.Position)) texts.push_back(&item);
+      // Edge on or too small to read, a label is no more than its rings: a
+      // box of dashes.
+      if (!TextSeenEdgeOn(item, camera.Position) && !TextTooSmallToRead(item, camera, width, height))
+        texts.push_back(&item);
     } else if (item.Transparent) {
       transparent.push_back(&item);
     } else {

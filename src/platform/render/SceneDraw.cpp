@@ -180,6 +180,7 @@ void Collect(const TNode& node, const TAffine& parent, TSceneMeshCache& cache, T
       item.Node = &node;
       item.Lines = mesh->Lines;
       item.Text = shape->Kind() == TNodeKind::SpaceText;
+      if (item.Text) item.TextHeight = static_cast<const TSpaceText&>(*shape).TextHeight;
       if (shape->Kind() == TNodeKind::Grid) {
         const auto& g = static_cast<const TGrid&>(*shape);
         item.LineColor = g.LineColor;
@@ -270,6 +271,22 @@ bool TextSeenEdgeOn(const TDrawItem& item, const TVec3d& eye) {
   const double lengths = Length(normal) * Length(toEye);
   if (!(lengths > 0)) return false;
   return std::abs(Dot(normal, toEye)) < 0.2 * lengths;
+}
+
+double TextLinePixels(const TDrawItem& item, const TViewCamera& camera, int width, int height) {
+  // The text's own Y, scaled by its frame, is the way its letters stand up.
+  const TVec3d half = TVec3d{item.World[4], item.World[5], item.World[6]} * (0.5 * double(item.TextHeight));
+  double x0, y0, x1, y1;
+  if (!camera.ProjectToPixel(item.Centre - half, width, height, x0, y0) ||
+      !camera.ProjectToPixel(item.Centre + half, width, height, x1, y1))
+    return -1;
+  return std::hypot(x1 - x0, y1 - y0);
+}
+
+bool TextTooSmallToRead(const TDrawItem& item, const TViewCamera& camera, int width, int height) {
+  const double pixels = TextLinePixels(item, camera, width, height);
+  const double perPixel = (camera.Dpi > 0 ? camera.Dpi : 96.0) / 96.0;
+  return pixels >= 0 && pixels < kLeastReadableTextPixels * perPixel;
 }
 
 TColor TextFill(const TMaterial& material, const TColor* pictureMean) {

@@ -13,6 +13,7 @@
 
 #include "platform/render/Matrix.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/ViewCamera.h"
 #include "platform/scene/Scene.h"
 
 namespace trevona {
@@ -26,6 +27,7 @@ struct TDrawItem {
   bool Lines = false;           // a line mesh (grids), drawn unlit in LineColor
   bool CullBack = false;        // a one-sided plane
   bool Text = false;            // a 3D text: drawn unlit, ringed in black and white
+  float TextHeight = 0;         // a text's line height (ascent and descent) in its own frame
   scene::TColor LineColor;
   float LineWidth = 1;
   TVec3d Centre;                // world centre, for sorting transparent items
@@ -75,6 +77,28 @@ double ContrastRatio(double luminanceA, double luminanceB);
 // about 78 degrees, where the letters keep less than a fifth of their
 // height.
 bool TextSeenEdgeOn(const TDrawItem& item, const TVec3d& eye);
+
+// The least height on the screen, in pixels of a 96 dpi screen, of a
+// text's line (ascent and descent; its figures stand about two thirds of
+// it) that reads at all. Below 6 pixels the figures have under 4 rows of
+// pixels: their strokes and the gaps between them run into a blot, and the
+// rings around them make it a white or black box with dashes in it, as a
+// range's name plate shows across a room. The floor plan's texts are sized
+// for 8-pixel figures, which read with ease; this is the floor beneath
+// that, and the dimensions of the cabinet view as it opens (lines of 7 to
+// 9 pixels) stand above it.
+inline constexpr double kLeastReadableTextPixels = 6;
+// The height in pixels on the screen of a text's line, measured across its
+// centre through `camera` on a view of `width` x `height` pixels, where its
+// up stands as the camera sees it (a text leaning back from the eye is
+// shorter); a negative value when the eye cannot tell (the text at or
+// behind the eye).
+double TextLinePixels(const TDrawItem& item, const TViewCamera& camera, int width, int height);
+// Whether a text's letters stand too small on the screen to read, so that
+// nothing of it (letters or rings) is drawn. The least height grows with the
+// screen's dots per inch: on a screen of twice the pixels to the inch the
+// letters need twice the pixels.
+bool TextTooSmallToRead(const TDrawItem& item, const TViewCamera& camera, int width, int height);
 
 // Builds the mesh of a 3D text; the window layer supplies one that uses real
 // fonts. Without it texts are not drawn.

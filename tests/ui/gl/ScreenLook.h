@@ -108,6 +108,20 @@ inline scene::TBox ShownBox(const scene::TNode& node, bool texts = false) {
   return box;
 }
 
+// Where a part of a placed furnishing's model is drawn, in the world: the
+// proxy draws its master's parts in its own frame.
+inline scene::TBox PartInRoom(const scene::TProxy& proxy, const scene::TNode& part) {
+  using namespace scene;
+  TAffine frame = part.LocalMatrix();
+  for (const TNode* n = part.Parent(); n && n != proxy.Master(); n = n->Parent()) frame = n->LocalMatrix() * frame;
+  frame = proxy.WorldMatrix() * frame;
+  const TBox own = part.LocalBounds();
+  TBox b;
+  for (int i = 0; i < 8; ++i)
+    b.Add(frame.Apply({i & 1 ? own.Max.x : own.Min.x, i & 2 ? own.Max.y : own.Min.y, i & 4 ? own.Max.z : own.Min.z}));
+  return b;
+}
+
 struct TScreenBox {
   double Left = 1e9, Top = 1e9, Right = -1e9, Bottom = -1e9;
   bool Behind = false;

@@ -271,7 +271,9 @@ TEST_F(PageWalk, APageThatKeepsTheViewKeepsItsPictureUndrawn) {
 }
 
 // The small view draws what its list chose, at once: the cabinet chosen on
-// the Position page, the kind chosen on the Furnish page.
+// the Position page, the kind chosen on the Furnish page. A cabinet there
+// stands too small for its dimensions' letters to read: they are not
+// drawn, and the cabinet alone fills what is drawn.
 TEST_F(PageWalk, TheSmallViewFollowsItsList) {
   ASSERT_NO_FATAL_FAILURE(AddCabinet("Narrow.k3D", 15));
   ASSERT_NO_FATAL_FAILURE(AddCabinet("Wide.k3D", 48));
@@ -279,7 +281,7 @@ TEST_F(PageWalk, TheSmallViewFollowsItsList) {
   const TCabinetScene& cab = Form->View3D().Cab;
   for (int row : {1, 0, 1}) {
     ASSERT_NO_FATAL_FAILURE(ChooseCabinet(row));
-    ExpectOnly(ScreenOf(*Small), *Small, *cab.Cabinet, true, true, 3, 0.3, "row " + std::to_string(row));
+    ExpectOnly(ScreenOf(*Small), *Small, *cab.Cabinet, false, true, 3, 0.3, "row " + std::to_string(row));
   }
   ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarF"));
   TRoomScene& room = Form->RoomScene();

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,8 +22,10 @@
 #include "GlApp.h"
 #include "GlWindow.h"
 #include "ScreenLook.h"
+#include "support/ByHand.h"
 #include "platform/qt/GLViewer.h"
 #include "room/CabForm.h"
+#include "room/FurnishModels.h"
 #include "room/RoomScene.h"
 #include "ui/MainForm.h"
 #include "view3d/View3D.h"
@@ -342,6 +345,49 @@ void RoomTexts::ExpectWholePlanToRead(const std::string& shot, bool linesAsAtOpe
         << a.Left << "," << a.Top << " " << a.Right << "," << a.Bottom << " / " << b.Left << "," << b.Top << " "
         << b.Right << "," << b.Bottom;
   }
+}
+
+// A range on the front wall: from the room's opening altitude the letters
+// of its name plate stand a few pixels high, too small to read, and the
+// screen shows no white of the plate's ring where it stands, only the
+// range's own colours. Brought closer with the Position page's altitude
+// bar, the letters grow to a size that reads and the plate shows.
+TEST_F(RoomTexts, TheRangesNamePlateShowsOnlyWhenItsLettersRead) {
+  ASSERT_NO_FATAL_FAILURE(AddCabinet("Sink.k3D", 30));
+  Boxes.Shown.clear();  // the question whether to add to the project
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
+  ASSERT_NO_FATAL_FAILURE(SetCabinet(0, 0));
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarF"));
+  ASSERT_NO_FATAL_FAILURE(SetFurnishing("Range", 90));
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarD"));
+  ASSERT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.back().Message;
+  TRoomScene& room = Form->RoomScene();
+  const TProxy& range = *room.FurnishSlots[0].Furnish;
+  ASSERT_EQ(range.Master(), room.Models.Range);
+  // The pure white pixels where the plate stands, two pixels beyond its box.
+  auto whiteOfThePlate = [&](const std::string& shot) {
+    const QImage screen = Save(shot);
+    const TScreenBox plate = OnScreen(test::PartInRoom(range, *room.Models.RName));
+    EXPECT_TRUE(plate.Inside(screen.width(), screen.height()))
+        << shot << ": " << plate.Left << "," << plate.Top << " " << plate.Right << "," << plate.Bottom;
+    int white = 0;
+    for (int y = std::max(0, int(plate.Top) - 2); y <= std::min(screen.height() - 1, int(plate.Bottom) + 2); ++y)
+      for (int x = std::max(0, int(plate.Left) - 2); x <= std::min(screen.width() - 1, int(plate.Right) + 2); ++x) {
+        const QRgb p = screen.pixel(x, y);
+        white += std::min({qRed(p), qGreen(p), qBlue(p)}) >= 245;
+      }
+    std::cout << shot << ": plate " << plate.Width() << " x " << plate.Height() << " px, " << white
+              << " white pixels" << std::endl;
+    return white;
+  };
+  EXPECT_LE(whiteOfThePlate("room_texts_range_plate_far.png"), 2);
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
+  auto* altitude = Form->findChild<QScrollBar*>("Altitude");
+  ASSERT_NE(altitude, nullptr);
+  byhand::SlideTo(altitude, altitude->maximum());
+  ASSERT_EQ(altitude->value(), altitude->maximum());
+  Quiet();
+  EXPECT_GE(whiteOfThePlate("room_texts_range_plate_near.png"), 20);
 }
 
 // A 300 x 200 room's floor plan opens showing the whole room, its texts

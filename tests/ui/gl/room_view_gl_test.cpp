@@ -57,6 +57,7 @@ using test::App;
 using test::WaitUntil;
 
 using test::Project;
+using test::PartInRoom;
 using test::ShownBox;
 using test::TScreenBox;
 
@@ -460,19 +461,6 @@ TEST_F(RoomViewGl, TheFurnishPreviewShowsTheChosenFurnishing) {
 QImage Shown(TGLViewer* viewer, std::size_t frames) {
   EXPECT_TRUE(WaitUntil([&] { return viewer->FrameCount() > frames; }, 120000)) << "no redraw";
   return viewer->SnapshotFrame().convertToFormat(QImage::Format_RGB32);
-}
-
-// A part of a placed furnishing as drawn: the proxy draws its master's
-// parts in its own frame.
-TBox PartInRoom(const TProxy& proxy, const TNode& part) {
-  TAffine frame = part.LocalMatrix();
-  for (const TNode* n = part.Parent(); n && n != proxy.Master(); n = n->Parent()) frame = n->LocalMatrix() * frame;
-  frame = proxy.WorldMatrix() * frame;
-  const TBox own = part.LocalBounds();
-  TBox b;
-  for (int i = 0; i < 8; ++i)
-    b.Add(frame.Apply({i & 1 ? own.Max.x : own.Min.x, i & 2 ? own.Max.y : own.Min.y, i & 4 ? own.Max.z : own.Min.z}));
-  return b;
 }
 
 // The mean colour over the middle half of a screen box.
