@@ -55,7 +55,9 @@ class CustomerShopWindow : public ::testing::Test {
     Form->show();
     ASSERT_TRUE(Form->StartUp());
     Form->activateWindow();
-    ASSERT_TRUE(WaitUntil([&] { return Form->isVisible(); }));
+    // The keys go to the window once the X server has given it the focus,
+    // which comes later the busier the machine is.
+    ASSERT_TRUE(WaitUntil([&] { return Form->isVisible() && Form->isActiveWindow(); }));
   }
   void TearDown() override {
     Form.reset();
