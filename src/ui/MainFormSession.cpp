@@ -6,6 +6,8 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QMenuBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTimer>
 #include <algorithm>
@@ -147,6 +149,19 @@ void TMainForm::showEvent(QShowEvent* event) {
   OffAtClose_.clear();
   if (centralWidget()) centralWidget()->setEnabled(true);
   if (menuBar()) menuBar()->setEnabled(true);
+}
+
+bool TMainForm::event(QEvent* event) {
+  // Qt sends an empty status tip for every menu entry the mouse passes
+  // over (none of ours has a tip), and the main window shows it: what the
+  // last command said (where a print went, what was moved) would be gone
+  // before the person has read it. An empty tip takes away only a tip.
+  if (event->type() == QEvent::StatusTip) {
+    const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+    if (tip.isEmpty() && (ShownTip_.isEmpty() || statusBar()->currentMessage() != ShownTip_)) return true;
+    ShownTip_ = tip;
+  }
+  return QMainWindow::event(event);
 }
 
 void TMainForm::AdvPageControl2Change(int index) {
