@@ -677,7 +677,7 @@ TEST_F(HeldPrintWindow, ThePrintGoesOnWhenTheAnswerComesWhateverBoxOrFormIsOpen)
   EXPECT_TRUE(boxAnswered) << "the print waited for the box to be answered";
   EXPECT_TRUE(handedWhileOpen);
   EXPECT_EQ(Fake->Jobs(), 1);
-  EXPECT_EQ(Form->statusBar()->currentMessage(), "Sent to the printer \"Shop\"");
+  EXPECT_EQ(Form->statusBar()->currentMessage().toStdString(), "Sent to the printer \"Shop\"") << LastMessage();
 }
 
 TEST_F(HeldPrintWindow, AWindowClosedWhileItWaitsShowsNoBoxWhenTheAnswerComesLate) {
