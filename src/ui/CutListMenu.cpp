@@ -104,14 +104,7 @@ void TCutListMenu::WirePrinter() {
     if (waiting) {
       QApplication::setOverrideCursor(Qt::BusyCursor);
       bar->showMessage(kWaiting);
-      // A menu's hints pass over the status bar and clear it: the words
-      // come back until the answer has come.
-      QObject::disconnect(KeepWaitingShown_);
-      KeepWaitingShown_ = QObject::connect(bar, &QStatusBar::messageChanged, bar, [bar](const QString& now) {
-        if (now.isEmpty()) bar->showMessage(kWaiting);
-      });
     } else {
-      QObject::disconnect(KeepWaitingShown_);
       QApplication::restoreOverrideCursor();
       if (bar->currentMessage() == kWaiting) bar->clearMessage();
     }

@@ -63,7 +63,6 @@ class TCutListMenu : public QObject {
   std::unique_ptr<TQtReportViewer> ReportViewer_;
   std::unique_ptr<TQtFontChooser> FontChooser_;
   std::vector<QPointer<QAction>> HeldWhilePrinting_;  // print commands off while the print system is asked
-  QMetaObject::Connection KeepWaitingShown_;  // the status bar's words while the print system is asked
 
   TCabinetModel* Model_ = nullptr;  // the model the commands were made on
   // A model of its own while the view has none attached.

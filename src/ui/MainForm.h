@@ -264,6 +264,9 @@ class TMainForm : public QMainWindow, public IPageHost {
   std::vector<QPointer<QAction>> OffAtClose_;  // what the close switched off
   // A window shown again after its close takes commands again.
   void showEvent(QShowEvent* event) override;
+  // Status tips of menus leave the words a command put on the status bar.
+  bool event(QEvent* event) override;
+  QString ShownTip_;  // the status tip on the status bar, if one is
 
  public:
   bool Closed() const { return Closed_; }

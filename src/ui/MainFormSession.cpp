@@ -6,6 +6,8 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QMenuBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTimer>
 #include <algorithm>
@@ -149,6 +151,19 @@ void TMainForm::showEvent(QShowEvent* event) {
   if (menuBar()) menuBar()->setEnabled(true);
 }
 
+bool TMainForm::event(QEvent* event) {
+  // Qt sends an empty status tip for every menu entry the mouse passes
+  // over (none of ours has a tip), and the main window shows it: what the
+  // last command said (where a print went, what was moved) would be gone
+  // before the person has read it. An empty tip takes away only a tip.
+  if (event->type() == QEvent::StatusTip) {
+    const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+    if (tip.isEmpty() && (ShownTip_.isEmpty() || statusBar()->currentMessage() != ShownTip_)) return true;
+    ShownTip_ = tip;
+  }
+  return QMainWindow::event(event);
+}
+
 void TMainForm::AdvPageControl2Change(int index) {
   // Every page change sizes the room again from the room size in force.
   if (TRoomPage* room = RoomPage()) room->Dressing().SizeRoom(Own_.CabForm->RoomSize);
@@ -157,30 +172,36 @@ void TMainForm::AdvPageControl2Change(int index) {
   if (page && !page->isAncestorOf(focusWidget())) page->setFocus(Qt::OtherFocusReason);
   const QString name = page ? page->objectName() : QString();
   if (Own_.View) Own_.View->PageChangeView(name);
+  // A page whose own set-up follows on its clock has the view drawn there.
+  QTimer* setUp = nullptr;
   if (name == QLatin1String("ToolBarA") && Own_.Session->ProjectCabinetCount == 0) {
     Own_.Session->Controls.LibraryEnabled = true;
   } else if (name == QLatin1String("ToolBarB")) {
     SessionAction("OverHeadLight")->setChecked(true);
-    SessionTimer("ToolBarBClock")->start();
+    setUp = SessionTimer("ToolBarBClock");
   } else if (name == QLatin1String("ToolBarC")) {
     if (Own_.Session->PendingProjectIndex == -1) {
-      SessionTimer("SelectCabinetClock")->start();
+      setUp = SessionTimer("SelectCabinetClock");
     } else {
       Own_.Session->Controls.ProjectIndex = Own_.Session->PendingProjectIndex;
       Own_.Session->PendingProjectIndex = -1;
       SessionTimer("ProjectListChangeClock")->start();
     }
   } else if (name == QLatin1String("ToolBarD") || name == QLatin1String("ToolBarG")) {
-    SessionTimer("ToolBarDClock")->start();
+    setUp = SessionTimer("ToolBarDClock");
   } else if (name == QLatin1String("ToolBarE")) {
-    SessionTimer("ToolBarEClock")->start();
+    setUp = SessionTimer("ToolBarEClock");
   } else if (name == QLatin1String("ToolBarF")) {
-    SessionTimer("ToolBarFClock")->start();
+    setUp = SessionTimer("ToolBarFClock");
   }
+  if (setUp) setUp->start();
   if (Own_.Session->Services.SizeRoom) Own_.Session->Services.SizeRoom();
   ShowSessionControls();
-  // The room was sized again and the page's views changed: draw them.
-  if (GLSceneViewer1()) GLSceneViewer1()->update();
+  // The room was sized again and the page's views changed: draw them, unless
+  // the page's set-up does in a moment. Drawn now, the view would show the
+  // page half set up (the Cabinet page's camera still in the room): a
+  // picture nobody asked for, and in software a room costs seconds.
+  if (GLSceneViewer1() && !setUp) GLSceneViewer1()->update();
 }
 
 TWqStatusPanel* TMainForm::StatusPanel(const char* bar, int panel) const {

@@ -558,6 +558,19 @@ class HeldPrintWindow : public PagesWindow {
     }
     return out;
   }
+  // The File menu opened with the mouse, its entries passed over, and
+  // closed with Escape, as a person looks for a command and chooses none.
+  bool LookThroughTheFileMenu() {
+    QMenuBar* menus = Form->menuBar();
+    QAction* file = menus->actions().front();
+    QTest::mouseClick(menus, Qt::LeftButton, Qt::NoModifier, menus->actionGeometry(file).center());
+    QMenu* menu = file->menu();
+    if (!test::WaitUntil([menu] { return menu->isVisible(); })) return false;
+    for (QAction* entry : menu->actions())
+      if (!entry->isSeparator()) QTest::mouseMove(menu, menu->actionGeometry(entry).center());
+    QTest::keyClick(menu, Qt::Key_Escape);
+    return test::WaitUntil([menu] { return !menu->isVisible(); });
+  }
   // The viewer, a form that stays open for as long as `Open` runs.
   struct : IReportViewer {
     std::function<void()> Open;
@@ -618,23 +631,25 @@ TEST_F(HeldPrintWindow, AMenuOpenedWhileItWaitsLeavesTheWordsThatItWaitsUntilThe
   WhileAsked(poll, [&] {
     QStatusBar* bar = Form->statusBar();
     seen.push_back(bar->currentMessage());
-    // The File menu opened with the mouse, its entries passed over, and
-    // closed with Escape.
-    QMenuBar* menus = Form->menuBar();
-    QAction* file = menus->actions().front();
-    QTest::mouseClick(menus, Qt::LeftButton, Qt::NoModifier, menus->actionGeometry(file).center());
-    QMenu* menu = file->menu();
-    if (!test::WaitUntil([menu] { return menu->isVisible(); })) return;
-    for (QAction* entry : menu->actions())
-      if (!entry->isSeparator()) QTest::mouseMove(menu, menu->actionGeometry(entry).center());
-    QTest::keyClick(menu, Qt::Key_Escape);
-    if (!test::WaitUntil([menu] { return !menu->isVisible(); })) return;
-    seen.push_back(bar->currentMessage());
+    if (LookThroughTheFileMenu()) seen.push_back(bar->currentMessage());
   });
   ASSERT_TRUE(ByMenu("PrintCutList"));
   const QString waiting = "Waiting for the print system...";
   EXPECT_EQ(seen, (std::vector<QString>{waiting, waiting}));
   EXPECT_EQ(Form->statusBar()->currentMessage(), "Sent to the printer \"Shop\"");
+}
+
+// Where the print went stays on the status bar while the person goes
+// through the menus afterwards, until a command says something new.
+TEST_F(HeldPrintWindow, TheWordsAPrintLeavesStayWhileThePersonLooksThroughTheMenus) {
+  ASSERT_TRUE(ByMenu("CutSingleCabinet"));
+  ASSERT_TRUE(ByMenu("PrintCutList"));
+  const std::string sent = "Sent to the printer \"Shop\"";
+  ASSERT_EQ(Form->statusBar()->currentMessage().toStdString(), sent);
+  ASSERT_TRUE(LookThroughTheFileMenu());
+  EXPECT_EQ(Form->statusBar()->currentMessage().toStdString(), sent) << "after the File menu";
+  ASSERT_TRUE(ByMenu("CutSingleCabinet"));
+  EXPECT_EQ(Form->statusBar()->currentMessage().toStdString(), sent) << "after a command chosen from a menu";
 }
 
 // The answer comes while a box and then a form opened since are still open
@@ -684,7 +699,7 @@ TEST_F(HeldPrintWindow, ThePrintGoesOnWhenTheAnswerComesWhateverBoxOrFormIsOpen)
   EXPECT_TRUE(boxAnswered) << "the print waited for the box to be answered";
   EXPECT_TRUE(handedWhileOpen);
   EXPECT_EQ(Fake->Jobs(), 1);
-  EXPECT_EQ(Form->statusBar()->currentMessage(), "Sent to the printer \"Shop\"");
+  EXPECT_EQ(Form->statusBar()->currentMessage().toStdString(), "Sent to the printer \"Shop\"") << LastMessage();
 }
 
 TEST_F(HeldPrintWindow, AWindowClosedWhileItWaitsShowsNoBoxWhenTheAnswerComesLate) {

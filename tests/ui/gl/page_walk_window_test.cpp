@@ -270,6 +270,23 @@ TEST_F(PageWalk, APageThatKeepsTheViewKeepsItsPictureUndrawn) {
   EXPECT_GT(Main->RenderCount(), renders) << "the cabinet page shows the cabinet: a new picture";
 }
 
+// A press paints the view for the page's own set-up and for what the page
+// shows after it, never for the page half set up in between (the Cabinet
+// page's view still looking into the room): a painting of the room costs
+// seconds in software on a busy machine. Each page pressed from the Setup
+// page.
+TEST_F(PageWalk, APagePressPaintsTheViewOnlyForWhatThePageShows) {
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarD"));
+  const std::map<std::string, std::size_t> most = {{"ToolBarD", 2}, {"ToolBarF", 2}, {"ToolBarB", 2},
+                                                  {"ToolBarE", 2}, {"ToolBarC", 1}, {"ToolBarG", 2}};
+  for (const auto& [page, paintings] : most) {
+    ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarA"));
+    const std::size_t frames = Main->FrameCount();
+    ASSERT_NO_FATAL_FAILURE(ClickTab(page.c_str()));
+    EXPECT_LE(Main->FrameCount() - frames, paintings) << page << ": the view was painted more often than the page shows";
+  }
+}
+
 // The small view draws what its list chose, at once: the cabinet chosen on
 // the Position page, the kind chosen on the Furnish page. A cabinet there
 // stands too small for its dimensions' letters to read: they are not
