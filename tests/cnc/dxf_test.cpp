@@ -33,6 +33,16 @@ void WritePart(TDXF& dxf, const std::string& name, const std::function<void()>& 
   dxf.WriteEof();
 }
 
+// One part file whose drawing is the text `label`: runs tell their drawings
+// apart by it.
+void WriteLabelled(TDXF& dxf, const std::string& name, const std::string& label) {
+  dxf.OpenPartFile(name, "Carcass");
+  dxf.WriteSection("ENTITIES");
+  dxf.WriteText(label, "1", "1", "0", "1", "1", "0", "0.5", "0");
+  dxf.WriteEndSec();
+  dxf.WriteEof();
+}
+
 using DxfFiles = TempDataFolder;
 
 struct OpenCase {
@@ -401,13 +411,7 @@ TEST_F(DxfFiles, WriteFailuresAreCountedAndTheRunGoesOn) {
 TEST_F(DxfFiles, ARunInPlaceOfTheLastReplacesItsFilesAndRemovesTheRestAtItsEnd) {
   const fs::path outside = Root / "precious.txt";
   std::ofstream(outside) << "keep";
-  auto writeLabelled = [&](const std::string& name, const std::string& label) {
-    Dxf.OpenPartFile(name, "Carcass");
-    Dxf.WriteSection("ENTITIES");
-    Dxf.WriteText(label, "1", "1", "0", "1", "1", "0", "0.5", "0");
-    Dxf.WriteEndSec();
-    Dxf.WriteEof();
-  };
+  auto writeLabelled = [&](const std::string& name, const std::string& label) { WriteLabelled(Dxf, name, label); };
   Dxf.Enable = true;
   Dxf.EnableText = true;
   Dxf.ClearOutput();
@@ -464,13 +468,7 @@ TEST_F(DxfFiles, ARunInPlaceOfTheLastReplacesItsFilesAndRemovesTheRestAtItsEnd) 
 // with the same bytes that also has another name is no file of the run's
 // own: it is replaced, and the other name keeps what it held.
 TEST_F(DxfFiles, ARunOverAnUnchangedDrawingLeavesItsFileAsItWas) {
-  auto writeLabelled = [&](const std::string& name, const std::string& label) {
-    Dxf.OpenPartFile(name, "Carcass");
-    Dxf.WriteSection("ENTITIES");
-    Dxf.WriteText(label, "1", "1", "0", "1", "1", "0", "0.5", "0");
-    Dxf.WriteEndSec();
-    Dxf.WriteEof();
-  };
+  auto writeLabelled = [&](const std::string& name, const std::string& label) { WriteLabelled(Dxf, name, label); };
   auto run = [&](const std::string& changed) {
     Dxf.DXFOut = "Oak-0.75";
     writeLabelled("A-A1", "same");
