@@ -145,6 +145,8 @@ class TDxfRunFiles {
   // in the output folder, made at the run's first file; false when it
   // cannot be, and the file goes through a temporary file.
   bool Record(const std::string& path);
+  // Appends `line` to the run's record; false when it is not there.
+  bool AppendToRecord(std::string_view line);
   // The run's files are whole: its record is removed.
   void EndRecord();
   void CloseFolders();
@@ -155,9 +157,6 @@ class TDxfRunFiles {
   std::string OutputChecked_;             // output folder found or made this run
   int OutputFd_ = -1;                     // the output folder OpenedOutput_, opened once a run
   std::string OpenedOutput_;
-  // Appends `line` to the run's record; false when it is not there.
-  bool AppendToRecord(std::string_view line);
-
   int RecordFd_ = -1;            // the run's record, open to write
   int RecordIn_ = -1;            // the folder it lies in
   bool RecordRefused_ = false;   // one could not be made this run

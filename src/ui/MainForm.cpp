@@ -5,10 +5,10 @@
 #include <QHBoxLayout>
 #include <QScreen>
 #include <QTabBar>
-#include <algorithm>
-#include <string_view>
 #include <QTabWidget>
 #include <QWidget>
+#include <algorithm>
+#include <string_view>
 
 #include "cnc/DXF.h"
 #include "cnc/DXFForm.h"
