@@ -221,8 +221,10 @@ class THiddenKeyGuard : public QObject {
 };
 
 // A tab page whose contents scroll, so the pages never make the window
-// taller than its owner chose. Returns the contents widget.
-inline QWidget* ScrolledPage(QWidget* page) {
+// taller than its owner chose. Returns the contents widget. `pageBehind`:
+// the page's own background shows behind the contents, as on a page that
+// does not scroll.
+inline QWidget* ScrolledPage(QWidget* page, bool pageBehind = false) {
   auto* box = new QVBoxLayout(page);
   box->setContentsMargins(0, 0, 0, 0);
   auto* scroll = new QScrollArea(page);
@@ -230,6 +232,10 @@ inline QWidget* ScrolledPage(QWidget* page) {
   scroll->setFrameShape(QFrame::NoFrame);
   auto* contents = new QWidget(scroll);
   scroll->setWidget(contents);
+  if (pageBehind) {
+    scroll->viewport()->setAutoFillBackground(false);
+    contents->setAutoFillBackground(false);
+  }
   box->addWidget(scroll);
   return contents;
 }

@@ -37,8 +37,11 @@
 namespace trevona {
 
 TPositionPage::TPositionPage(IPageHost& host) : Host_(host) {
-  auto* page = Host_.PageControl()->findChild<QWidget*>(QStringLiteral("ToolBarE"));
-  if (!page) return;
+  auto* tab = Host_.PageControl()->findChild<QWidget*>(QStringLiteral("ToolBarE"));
+  if (!tab) return;
+  // The controls and the small view beside the list are taller than a small
+  // window's page: the page scrolls rather than squeeze them over each other.
+  QWidget* page = Page_ = ScrolledPage(tab, true);
   auto* box = new QVBoxLayout(page);
   auto button = [&](QLayout* into, const char* name, const char* hint, bool checkable, bool down) {
     return MakeToolButton(page, into, name, hint, checkable, down);
@@ -221,7 +224,7 @@ void TPositionPage::ShowPlaceButtons() {
 // The room camera's two views on the Position tab, and the altitude each
 // keeps; made once the small view has its place on the page.
 void TPositionPage::AddCameraControls() {
-  auto* page = Host_.PageControl()->findChild<QWidget*>(QStringLiteral("ToolBarE"));
+  QWidget* page = Page_;
   if (!page || !page->layout()) return;
   auto* row = new QHBoxLayout;
   auto* turnRow = new QHBoxLayout;

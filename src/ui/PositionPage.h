@@ -33,6 +33,9 @@ class TPositionPage : public QObject {
   TRoomCabinetSizeView CurrentCabinetSize() const;
 
   IPageHost& Host_;
+  // What the tab's controls stand on: it scrolls when the tab is shorter
+  // than they are.
+  QWidget* Page_ = nullptr;
 };
 
 }  // namespace trevona

@@ -456,8 +456,10 @@ void TViewArea::SetUpRoomPages() {
       box->insertLayout(at, row, 1);
     }
     QWidget* furnish = Host_.PageControl()->findChild<QWidget*>(QStringLiteral("ToolBarF"));
-    if (auto* fbox = furnish ? qobject_cast<QBoxLayout*>(furnish->layout()) : nullptr)
-      fbox->insertWidget(std::max(0, fbox->count() - 1), makePlace(furnish), 0, Qt::AlignHCenter);
+    auto* kinds = furnish ? furnish->findChild<QWidget*>(QStringLiteral("FurnishItem")) : nullptr;
+    QWidget* controls = kinds ? kinds->parentWidget() : nullptr;
+    if (auto* fbox = controls ? qobject_cast<QBoxLayout*>(controls->layout()) : nullptr)
+      fbox->insertWidget(std::max(0, fbox->count() - 1), makePlace(controls), 0, Qt::AlignHCenter);
   }
 }
 

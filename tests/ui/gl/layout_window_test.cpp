@@ -1,12 +1,18 @@
 // On a 1280 x 1024 Xvfb screen: the nesting window shows a whole
-// 48 x 96 sheet with its outline, and the Room, Position and Furnish pages
-// with their captions. Each picture is saved beside the tests to be looked at.
+// 48 x 96 sheet with its outline, the Room, Position and Furnish pages
+// with their captions, and every page of the window at its smallest size
+// shows every control whole and free to click. Each picture is saved beside
+// the tests to be looked at.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QToolButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -18,14 +24,19 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "GlApp.h"
+#include "GlWindow.h"
+#include "ScreenLook.h"
 #include "cnc/DXF.h"
 #include "cnc/qt/NestForm.h"
 #include "dialogs/XiDialog.h"
 #include "platform/NumberText.h"
 #include "platform/Printer.h"
+#include "platform/qt/GLViewer.h"
 #include "ui/MainForm.h"
 
 namespace trevona {
@@ -199,6 +210,147 @@ TEST(LayoutWindow, SetPageShowsItsControlsAndTheWheelLeavesTheListsAlone) {
   EXPECT_NE(waste->currentIndex(), before);
   form.reset();
   SetDefaultMessagePresenter(nullptr);
+}
+
+// The window made as small as it goes, and every page, and every page of a
+// page, shown by a click on its tab: every control a person reads or
+// clicks lies whole in the side panel, scrolled to with the panel's scroll
+// bar where the page is taller than the panel, and nothing else lies over
+// any part of it. The smallest window, frame and all, leaves a 1024 x 768
+// screen room for its task bar.
+class SmallWindow : public test::GlWindow {
+ protected:
+  SmallWindow() : GlWindow("trevona-small-window-") { SkipShownTab = true; }
+  void AfterTab(const char*, test::TViewMark before) override { Settle({before.Main - 1, 0}); }
+  void AfterClick(test::TViewMark before) override { Settle({before.Main - 1, 0}); }
+  // No step pending and the views' last drawings on the screen; a drawing
+  // of the main view after `since`.
+  void Settle(test::TViewMark since) {
+    ASSERT_TRUE(test::SettleLikeAPerson(*Form, *Form->GLSceneViewer1(), *Form->GLSceneViewer2(), since, false));
+  }
+
+  // What a person reads or clicks, and the small view: a control's own
+  // parts (a list's scroll bars, a box's edit) go with it.
+  static bool IsControl(QWidget* w) {
+    if (qobject_cast<TGLViewer*>(w)) return true;
+    if (auto* bar = qobject_cast<QScrollBar*>(w))  // a panel's own scroll bar is not on the page
+      return !bar->parentWidget()->objectName().startsWith(QLatin1String("qt_scrollarea_"));
+    return qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+           qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QAbstractItemView*>(w) || qobject_cast<QLabel*>(w) ||
+           qobject_cast<QTabBar*>(w) || qobject_cast<QProgressBar*>(w) || qobject_cast<QAbstractSlider*>(w);
+  }
+  static void Controls(QWidget* in, std::vector<QWidget*>& out) {
+    for (QWidget* w : in->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (!w->isVisible() || w->isWindow()) continue;
+      if (IsControl(w))
+        out.push_back(w);
+      else
+        Controls(w, out);
+    }
+  }
+  // The panel's scroll bar turned with the wheel, a notch at a time, until
+  // `w` stands whole in the panel or the bar goes no further.
+  static void ScrollTo(QWidget* w) {
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+      auto* area = qobject_cast<QScrollArea*>(p);
+      if (!area || !area->widget() || !area->widget()->isAncestorOf(w)) continue;
+      QScrollBar* bar = area->verticalScrollBar();
+      for (int turns = 0; turns < 200 && bar->isVisible(); ++turns) {
+        const QRect at(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+        const int notch = at.top() < 0 ? -1 : at.bottom() >= area->viewport()->height() ? 1 : 0;
+        const int before = bar->value();
+        if (notch == 0) break;
+        Wheel(bar, notch);
+        App().processEvents();
+        if (bar->value() == before) break;
+      }
+    }
+  }
+  // `w` lies whole inside every widget it stands in, and at each of its
+  // corners, the middles of its edges and its centre, the window finds it
+  // (or a part of it) under the mouse.
+  void ExpectWholeAndFree(QWidget* w, const std::string& where) {
+    ScrollTo(w);
+    const QRect at(w->mapTo(Form.get(), QPoint(0, 0)), w->size());
+    QRect room = Form->rect();
+    for (QWidget* p = w->parentWidget(); p != Form.get(); p = p->parentWidget())
+      room &= QRect(p->mapTo(Form.get(), QPoint(0, 0)), p->size());
+    const std::string name = where + " " + w->metaObject()->className() + " " + w->objectName().toStdString() + " \"" +
+                             (qobject_cast<QAbstractButton*>(w)  ? static_cast<QAbstractButton*>(w)->text()
+                              : qobject_cast<QLabel*>(w) ? static_cast<QLabel*>(w)->text()
+                                                         : QString())
+                                 .toStdString() +
+                             "\"";
+    EXPECT_TRUE(room.contains(at)) << name << " at " << at.x() << "," << at.y() << " " << at.width() << "x"
+                                   << at.height() << " is cut: the panel shows " << room.x() << "," << room.y() << " "
+                                   << room.width() << "x" << room.height();
+    for (int fx : {0, 1, 2})
+      for (int fy : {0, 1, 2}) {
+        const QPoint point(at.x() + (at.width() - 1) * fx / 2, at.y() + (at.height() - 1) * fy / 2);
+        if (!room.contains(point)) continue;
+        QWidget* found = Form->childAt(point);
+        EXPECT_TRUE(found == w || w->isAncestorOf(found))
+            << name << ": at " << point.x() << "," << point.y() << " lies "
+            << (found ? found->metaObject()->className() + std::string(" ") + found->objectName().toStdString()
+                      : std::string("nothing"));
+      }
+  }
+  // The page shown and each page of its own pages, each by a click on its
+  // tab, checked.
+  void CheckPage(QWidget* page, const std::string& where) {
+    std::vector<QWidget*> controls;
+    if (IsControl(page))  // a page that is one list
+      controls.push_back(page);
+    else
+      Controls(page, controls);
+    for (QWidget* w : controls) ExpectWholeAndFree(w, where);
+    for (QWidget* w : controls) {
+      auto* tabs = qobject_cast<QTabBar*>(w);
+      auto* pages = tabs ? qobject_cast<QTabWidget*>(tabs->parentWidget()) : nullptr;
+      if (!pages) continue;
+      for (int i = 0; i < pages->count(); ++i) {
+        if (i == pages->currentIndex()) continue;
+        ScrollTo(tabs);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+        ASSERT_EQ(pages->currentIndex(), i) << where;
+        const test::TViewMark now = test::MarkViews(*Form->GLSceneViewer1(), *Form->GLSceneViewer2());
+        ASSERT_NO_FATAL_FAILURE(Settle({now.Main - 1, 0}));
+        ASSERT_NO_FATAL_FAILURE(CheckPage(pages->widget(i), where + "/" + tabs->tabText(i).toStdString()));
+      }
+    }
+  }
+};
+
+TEST_F(SmallWindow, EveryControlOfEveryPageIsWholeAndFreeToClick) {
+  MakeWindow();
+  Form->move(0, 0);
+  ASSERT_NO_FATAL_FAILURE(ShowAndStart());
+  ASSERT_NO_FATAL_FAILURE(Settle({}));
+  Form->resize(1, 1);  // as small as the window lets itself be made
+  ASSERT_TRUE(WaitUntil([&] { return Form->size() == Form->minimumSize(); }));
+  ASSERT_NO_FATAL_FAILURE(Settle({}));
+  const QSize least = Form->size();
+  EXPECT_LE(Form->frameGeometry().width(), 1024) << "the smallest window is " << least.width() << "x" << least.height();
+  EXPECT_LE(Form->frameGeometry().height(), 768 - 40) << "the smallest window is " << least.width() << "x"
+                                                      << least.height();
+  QTabWidget* pages = Form->PageControl();
+  for (int i = 0; i < pages->count(); ++i) {
+    const QString name = pages->widget(i)->objectName();
+    ASSERT_NO_FATAL_FAILURE(ClickTab(name.toUtf8().constData()));
+    if (name == QLatin1String("ToolBarE") || name == QLatin1String("ToolBarF")) {
+      ASSERT_TRUE(Form->GLSceneViewer2()->isVisible()) << name.toStdString() << ": no preview";
+    }
+    EXPECT_EQ(Form->size(), least) << name.toStdString();
+    const QPoint at = Form->mapToGlobal(QPoint(0, 0));
+    QGuiApplication::primaryScreen()
+        ->grabWindow(0, at.x(), at.y(), Form->width(), Form->height())
+        .save(QString::fromStdString(Output(("smallest_" + name + ".png").toStdString().c_str()).string()));
+    ASSERT_NO_FATAL_FAILURE(CheckPage(pages->widget(i), pages->tabText(i).trimmed().toStdString()));
+    QGuiApplication::primaryScreen()
+        ->grabWindow(0, at.x(), at.y(), Form->width(), Form->height())
+        .save(QString::fromStdString(Output(("smallest_" + name + "_scrolled.png").toStdString().c_str()).string()));
+  }
+  ExpectWholeAndFree(pages->tabBar(), "the tabs");
 }
 
 }  // namespace
