@@ -1,10 +1,11 @@
 // The floor plan as a person sees it on an Xvfb screen after what was done
 // to the view before it: the room view dragged about, the plan itself
-// dragged. Each is read from the X screen and set
+// dragged, the screen view printed. Each is read from the X screen and set
 // against the plan as it was first drawn.
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QMenuBar>
 #include <QTest>
 
 #include <algorithm>
@@ -16,7 +17,9 @@
 #include "GlWindow.h"
 #include "ScreenLook.h"
 #include "platform/qt/GLViewer.h"
+#include "platform/qt/QtPrinter.h"
 #include "room/CabForm.h"
+#include "support/ByHand.h"
 #include "ui/MainForm.h"
 
 namespace trevona {
@@ -107,6 +110,28 @@ TEST_F(FloorPlanView, ThePlanIsTheSamePictureWhateverTheViewWasDraggedTo) {
   ASSERT_NO_FATAL_FAILURE(Click("FloorPlanCreator"));
   ASSERT_NO_FATAL_FAILURE(Click("FloorPlanCreator"));
   ExpectSamePicture(fresh, Shot("floor_plan_off_and_on.png"), "switched off and on again");
+}
+
+// "Screen View Only" prints the view to a PDF (the tests have no print
+// system) and leaves the view on the screen as it was, with the plan on as
+// with it off.
+TEST_F(FloorPlanView, APrintOfTheScreenViewLeavesTheViewAsItWas) {
+  for (const bool plan : {true, false}) {
+    SCOPED_TRACE(plan ? "plan on" : "plan off");
+    const std::string tag = plan ? "plan" : "room";
+    if (plan) {
+      ASSERT_NO_FATAL_FAILURE(Click("FloorPlanCreator"));
+    }
+    const QImage before = Shot("screen_view_print_" + tag + "_before.png");
+    const std::size_t printed = Form->Printer().Written().size();
+    ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction("CabinetViewOnly")));
+    ASSERT_TRUE(test::WaitUntil([&] { return Form->Printer().Written().size() > printed; }));
+    ExpectSamePicture(before, Shot("screen_view_print_" + tag + "_after.png"), "after the print");
+    if (plan) {
+      ASSERT_NO_FATAL_FAILURE(Click("FloorPlanCreator"));
+    }
+  }
+  EXPECT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.back().Message;
 }
 
 }  // namespace
