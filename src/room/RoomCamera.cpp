@@ -4,6 +4,16 @@
 
 namespace trevona {
 
+namespace {
+
+// The frame the room camera starts with. With a target the camera looks at
+// the target, and this up decides which way is up on the screen: looking
+// straight down at the plan from a hair beside its middle, the plan's
+// texts read from left to right.
+void SquareUp(scene::TCamera& camera) { camera.SetOrientation({0, 0, -1}, {0, 1, 0}); }
+
+}  // namespace
+
 void TRoomCamera::CameraViewClick(bool down) {
   CameraViewDown = down;
   if (Form_.Slots) {
@@ -15,7 +25,7 @@ void TRoomCamera::CameraViewClick(bool down) {
   if (RoomCamera) {
     if (down) RoomCamera->SetPosition(0, 10.0, 0);
     else RoomCamera->SetPosition(3.5, 0, 0);
-    RoomCamera->SetDirection({0, 0, -1});
+    SquareUp(*RoomCamera);
   }
   Altitude = RoomAltitudes[down ? 1 : 0];
   if (RoomCamera) RoomCamera->FocalLength = float(Altitude);
@@ -31,6 +41,18 @@ void TRoomCamera::RestoreNormalAltitude() {
   CameraViewDown = false;
   Altitude = RoomAltitudes[0];
   if (RoomCamera) RoomCamera->FocalLength = float(Altitude);
+}
+
+void TRoomCamera::AimAtFloorPlan(scene::TCamera& camera, scene::TNode* plan) {
+  camera.SetTarget(plan);
+  camera.SetPosition(0.001, 5.0, 0);
+  SquareUp(camera);
+}
+
+void TRoomCamera::AimAtRoom(scene::TCamera& camera, scene::TNode* room) {
+  camera.SetTarget(room);
+  camera.SetPosition(3.5, 0, 0);
+  SquareUp(camera);
 }
 
 }  // namespace trevona

@@ -23,6 +23,12 @@ class TRoomCamera {
   void AltitudeChange(int position);
   // The floor plan switched on or off: the normal view's altitude again.
   void RestoreNormalAltitude();
+  // The camera looking down at the floor plan `plan`, or at `room` from
+  // beyond its rear wall, its whole frame set as at start-up: an orbit of
+  // the room view turns the camera's up with it, and the plan must read as
+  // a fresh one, the room stand upright, whatever the view did before.
+  static void AimAtFloorPlan(scene::TCamera& camera, scene::TNode* plan);
+  static void AimAtRoom(scene::TCamera& camera, scene::TNode* room);
 
  private:
   TCabForm& Form_;

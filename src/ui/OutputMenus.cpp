@@ -307,6 +307,8 @@ void TOutputMenus::CreatePrinting() {
 void TOutputMenus::RequestPrintFrame() {
   TGLViewer& viewer = (*Host_.GLSceneViewer1());
   TView3D& view = Host_.View3D();
+  // A second request before the frame is drawn finds the print's white.
+  if (view.PrintCaptureRequest != 1) Host_.MainView().BackgroundBeforeCapture = viewer.Background();
   viewer.SetBackground(Qt::white);
   if (view.Cab.Cabinet) {
     try {

@@ -217,8 +217,7 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
     scene::TCamera* roomCamera = Host_.View3D().View.RoomCamera;
     if (open && roomCamera && roomCamera->Target() != Host_.RoomScene().Room) {
       // The room view: from beyond the rear wall towards the room's centre.
-      roomCamera->SetTarget(Host_.RoomScene().Room);
-      roomCamera->SetPosition(3.5, 0, 0);
+      TRoomCamera::AimAtRoom(*roomCamera, Host_.RoomScene().Room);
     }
     Host_.GLSceneViewer1()->SetCamera(open ? roomCamera : Host_.View3D().View.CabinetCamera);
     if (!open) {
@@ -384,6 +383,9 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
     Host_.SessionTimer("RenderMessageWaitClock")->start();
     planClock->start();
   };
+  // The plan is a drawing to read: while its button is down a drag in the
+  // view turns nothing.
+  connect(planOn, &QToolButton::toggled, this, [this](bool down) { Host_.View3D().FloorPlanCreatorDown = down; });
   connect(planOn, &QToolButton::clicked, this, [planOn, black, armPlan] {
     black->setEnabled(planOn->isChecked());
     armPlan();
@@ -411,18 +413,11 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
       f.FloorPlan().ClearFloorSlots();
       f.FloorPlan().BuildFloorPlan();
       f.FloorPlan().ShowFloorPlanRoomSize();
-      if (camera) {
-        camera->SetTarget(r.FloorPlan);
-        camera->SetPosition(0.001, 5.0, 0);
-      }
+      if (camera) TRoomCamera::AimAtFloorPlan(*camera, r.FloorPlan);
     } else {
       f.FloorPlan().ClearFloorSlots();
       r.FloorPlan->Visible = false;
-      if (camera) {
-        camera->SetTarget(r.Room);
-        camera->SetPosition(3.5, 0, 0);
-        camera->SetDirection({0, 0, -1});
-      }
+      if (camera) TRoomCamera::AimAtRoom(*camera, r.Room);
       r.Room->SetPosition(0, 0, 0);
       r.Room->SetDirection({0, 0, 1});
       r.Room->Visible = true;

@@ -250,7 +250,9 @@ void TViewArea::GLSceneViewer1PostRender() {
   if (!TakeCaptureRequest(Host_.View3D())) return;
   CapturedFrame = GLSceneViewer1_->SnapshotFrame();
   // The shop drawing keeps its white background and its own arrows.
-  GLSceneViewer1_->SetBackground(Host_.View3D().ShopDrawing ? QColor(Qt::white) : ScreenColor);
+  GLSceneViewer1_->SetBackground(
+      BackgroundBeforeCapture.value_or(Host_.View3D().ShopDrawing ? QColor(Qt::white) : ScreenColor));
+  BackgroundBeforeCapture.reset();
   if (Host_.View3D().Cab.Cabinet) {
     try {
       RestoreViewLookAfterCapture(Host_.View3D(), Host_.View3D().Dims, Host_.Desktop().ArrowTexture.Get(),

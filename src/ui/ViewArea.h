@@ -9,6 +9,7 @@
 #include <QSize>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -64,6 +65,10 @@ class TViewArea : public QObject {
   // print step, wired by its owner).
   QImage CapturedFrame;
   std::function<void()> AfterPrintCapture;
+  // The view's background when the capture was asked for: the print's
+  // white gives way to it again once the frame is taken, the floor plan's
+  // white as much as the screen colour.
+  std::optional<QColor> BackgroundBeforeCapture;
   QColor ScreenColor{214, 222, 235};  // the skin's screen colour
 
   // What a page change shows and hides at once, before the page's own
