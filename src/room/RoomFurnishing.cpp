@@ -134,6 +134,10 @@ bool TRoomFurnishing::SetItemClick() {
                          p->Position.y, p->Position.z, p->TurnAngle()});
   Form_.Measures().RefreshCabinetMeasures();
   Form_.Measures().RefreshFurnishMeasures();
+  // It stands where it was put, even through a wall; the person is told.
+  const int entry = Form_.Rooms().Furnishings(Form_.CurrentRoom) - 1;
+  if (entry >= 0 && Form_.Settings().FurnishOutsideRoom(entry, Form_.RoomSize.Height))
+    Form_.Settings().SayOutsideRoom({FurnishName});
   return true;
 }
 
