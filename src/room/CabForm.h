@@ -180,6 +180,11 @@ class TCabForm : public IProjectRooms {
   int FoundCabinetEntry = 0;
   // A length as the unit mode shows it.
   std::string Length(double v) const;
+  // After a change of the unit mode: every length the room's controls and
+  // labels show is made again in the new mode (the room's size, the
+  // distances, the furnishing's size, the cabinets' and furnishings' texts
+  // and the measures), each item left where it stands.
+  void ShowLengthsAgain();
 
   // ---- what the program supplies ----
   IRoomDressing* Dressing = &LeastDressing_;

@@ -127,6 +127,38 @@ void TRoomBuilding::RebuildRoomCabinet() {
   Form_.WriteRoomFile();
 }
 
+void TRoomBuilding::CopyRoomCabinetsAgain() {
+  if (!Form_.Slots || !Form_.Cabinets) return;
+  IRoomCabinets& src = *Form_.Cabinets;
+  const int r = Form_.CurrentRoom;
+  auto& C = Form_.Rooms().Cab;
+  const int count = std::min(Form_.Rooms().Cabinets(r), kCabinetSlots);
+  const int current = Form_.Slots->CabinetSlotNo;
+  bool backedUp = false;
+  for (int e = 0; e < count; ++e) {
+    TCabinetSlot& s = Form_.Slots->Scene().CabinetSlots[std::size_t(e)];
+    // A cabinet gone from the project shows its name only: nothing to copy.
+    if (!s.Cabinet->Visible || C.Number[e][r] < 1) continue;
+    if (!backedUp) src.BackupCabinet();
+    backedUp = true;
+    const auto slot = src.FindProjectSlot(C.Name[e][r].Get());
+    if (!slot || !src.LoadProjectSlot(*slot)) continue;
+    ProjectSlot = *slot;
+    RoomCabinetNo = *slot + 1;
+    src.BuildModel(RoomGrain ? GrainSelected : src.WorkingWood());
+    const TRoomCabinetSize size = src.Size();
+    const bool measured = s.MArrow->Visible;
+    Form_.Slots->Select(TSlotFamily::Cabinet, e + 1);
+    Form_.Slots->ClearCabinetSlot();
+    src.CopyInto(s, e + 1, RoomCabinetNo, Form_.LabelTextHeight, RoomGrain);
+    Form_.Placing().PlaceCurrentCabinetEntry(e, size);
+    LevelAndStoreCabinetEntry(e, size);
+    s.MArrow->Visible = measured;
+  }
+  if (backedUp) src.RestoreCabinet();
+  Form_.Slots->Select(TSlotFamily::Cabinet, current);
+}
+
 bool TRoomBuilding::UndoLast(TSlotFamily family) {
   if (!Form_.Slots) return false;
   const int last = TRoomSlots::SlotCount(family);

@@ -30,6 +30,10 @@ class TRoomBuilding {
   // The working cabinet's copy renewed in the current room; a cabinet with
   // no entry there leaves the room as it was.
   void RebuildRoomCabinet();
+  // Every shown cabinet of the current room copied again where it stands,
+  // from its project cabinet as it builds now (its texts in the unit mode
+  // in force); the placement state and the shown measures stay.
+  void CopyRoomCabinetsAgain();
   // The highest shown item of the family goes; false when none is shown.
   bool UndoLast(TSlotFamily family);
   bool UndoLastCabinet() { return UndoLast(TSlotFamily::Cabinet); }

@@ -83,6 +83,29 @@ void TRoomFurnishing::ShowFurnishDims() {
       t->Material = Form_.ArrowText->Material;
 }
 
+void TRoomFurnishing::ShowAllFurnishDims() {
+  if (!Form_.Slots) return;
+  const int r = Form_.CurrentRoom, current = Form_.Slots->FurnishSlotNo;
+  const std::string name = FurnishName;
+  const double width = FurnishWidth, height = FurnishHeight, depth = FurnishDepth;
+  const auto& F = Form_.Rooms().Furn;
+  const int count = std::min(Form_.Rooms().Furnishings(r), kFurnishSlots);
+  for (int e = 0; e < count; ++e) {
+    if (!Form_.Slots->Scene().FurnishSlots[std::size_t(e)].Furnish->Visible) continue;
+    Form_.Slots->Select(TSlotFamily::Furnish, e + 1);
+    FurnishName = F.Kind[e][r].Get();
+    FurnishWidth = F.Width[e][r];
+    FurnishHeight = F.Height[e][r];
+    FurnishDepth = F.Depth[e][r];
+    ShowFurnishDims();
+  }
+  FurnishName = name;
+  FurnishWidth = width;
+  FurnishHeight = height;
+  FurnishDepth = depth;
+  Form_.Slots->Select(TSlotFamily::Furnish, current);
+}
+
 bool TRoomFurnishing::FurnishItemChange(const std::string& kindName, const std::string& cabinetWood) {
   FurnishName = kindName;
   FurnishChoice = kindName;
@@ -134,6 +157,10 @@ bool TRoomFurnishing::SetItemClick() {
                          p->Position.y, p->Position.z, p->TurnAngle()});
   Form_.Measures().RefreshCabinetMeasures();
   Form_.Measures().RefreshFurnishMeasures();
+  // It stands where it was put, even through a wall; the person is told.
+  const int entry = Form_.Rooms().Furnishings(Form_.CurrentRoom) - 1;
+  if (entry >= 0 && Form_.Settings().FurnishOutsideRoom(entry, Form_.RoomSize.Height))
+    Form_.Settings().SayOutsideRoom({FurnishName});
   return true;
 }
 

@@ -29,6 +29,9 @@ class TRoomFurnishing {
   // is no kind leaves the slot's master as it was.
   void ChooseFurnishModel();
   void ShowFurnishDims();
+  // The size texts and labels of every shown furnishing of the current
+  // room made again from its entry (in the unit mode in force).
+  void ShowAllFurnishDims();
 
   // ---- the Furnish tab ----
   struct TFurnishTab {

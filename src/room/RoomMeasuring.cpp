@@ -1,6 +1,7 @@
 #include "room/RoomMeasuring.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "room/CabForm.h"
 
@@ -90,6 +91,28 @@ void TRoomMeasuring::RefreshFurnishMeasures() {
       Form_.Slots->Select(TSlotFamily::Furnish, k);
       MeasureFurnish();
     }
+}
+
+void TRoomMeasuring::ShowMeasureTextsAgain() {
+  if (!Form_.Slots) return;
+  TRoomScene& scene = Form_.Slots->Scene();
+  auto free = [this](TRoomFamily family, int entry) -> std::optional<double> {
+    const TMeasure m = MeasureEntry(Form_.Rooms(), Form_.CurrentRoom, family, entry, Form_.RoomSize);
+    if (!m.Measured) return std::nullopt;
+    const TMeasureArrow a = MeasureArrowFor(m.GapList.Nearest, m.Width, m.FromLeft);
+    if (!a.Visible) return std::nullopt;
+    return a.Free;
+  };
+  for (int k = 1; k <= kCabinetSlots; ++k) {
+    TCabinetSlot& s = scene.CabinetSlots[std::size_t(k - 1)];
+    if (!s.MArrow->Visible) continue;
+    if (const auto f = free(TRoomFamily::Cabinets, k - 1)) s.MText->Text = Form_.Length(*f);
+  }
+  for (int k = 1; k <= kFurnishSlots; ++k) {
+    TFurnishSlot& s = scene.FurnishSlots[std::size_t(k - 1)];
+    if (!s.FArrow->Visible) continue;
+    if (const auto f = free(TRoomFamily::Furnishings, k - 1)) s.FText->Text = Form_.Length(*f);
+  }
 }
 
 void TRoomMeasuring::HideMeasureArrows() {

@@ -20,6 +20,9 @@ class TRoomMeasuring {
   void RefreshCabinetMeasures();
   void RefreshFurnishMeasures();
   void HideMeasureArrows();
+  // The free space of every shown arrow written again in the unit mode now
+  // in force; the placement state is left as it is.
+  void ShowMeasureTextsAgain();
 
  private:
   void ApplyMeasureToPlacement(const TMeasure& m, bool furnishing);

@@ -49,7 +49,10 @@ void TRoomSettings::RoomSizeEditClick(TSizeEdit edit) {
   Form_.StoreRoomSettings();
   Form_.WriteRoomFile();
   if (Form_.ArmReFreshRoomClock) Form_.ArmReFreshRoomClock();
-  const std::vector<std::string> outside = ItemsOutsideRoom(oldHeight);
+  SayOutsideRoom(ItemsOutsideRoom(oldHeight));
+}
+
+void TRoomSettings::SayOutsideRoom(const std::vector<std::string>& outside) const {
   if (outside.empty()) return;
   std::string list;
   for (const std::string& item : outside) list += (list.empty() ? "" : ", ") + item;
@@ -84,20 +87,25 @@ std::vector<std::string> TRoomSettings::ItemsOutsideRoom(double oldHeight) const
     label.append(": ").append(C.Name[e][r].Get());
     outside.push_back(std::move(label));
   }
-  const auto& F = Form_.Rooms().Furn;
-  const bool round = Form_.Furnishing().FurnishOptions.RoundTable;
-  for (int e = 0; e < Form_.Rooms().Furnishings(r); ++e) {
-    const std::string kind = F.Kind[e][r].Get(), wall = F.Wall[e][r].Get();
-    const double w = F.Width[e][r], d = FurnishFloorDepth(kind, w, F.Depth[e][r], round);
-    // An island stands by its stored depth; the floor depth tells how far it reaches.
-    const auto p = F.Island[e][r] == 1
-                       ? IslandPlacement(wall, F.FromLeft[e][r] != 0, F.FromFront[e][r] != 0, F.DistanceA[e][r],
-                                         F.DistanceB[e][r], w, F.Depth[e][r], S)
-                       : WallPlacement(wall, F.FromLeft[e][r] != 0, F.DistanceA[e][r], w, d, S);
-    if (!p) continue;
-    if (ReachesPastWalls(p->X, p->Z, w, d, p->Turn, S) || above(F.Y[e][r], F.Height[e][r])) outside.push_back(kind);
-  }
+  for (int e = 0; e < Form_.Rooms().Furnishings(r); ++e)
+    if (FurnishOutsideRoom(e, oldHeight)) outside.push_back(Form_.Rooms().Furn.Kind[e][r].Get());
   return outside;
+}
+
+bool TRoomSettings::FurnishOutsideRoom(int e, double oldHeight) const {
+  const TRoomSize& S = Form_.RoomSize;
+  const int r = Form_.CurrentRoom;
+  const auto& F = Form_.Rooms().Furn;
+  const std::string kind = F.Kind[e][r].Get(), wall = F.Wall[e][r].Get();
+  const double w = F.Width[e][r], d = FurnishFloorDepth(kind, w, F.Depth[e][r], Form_.Furnishing().FurnishOptions.RoundTable);
+  // An island stands by its stored depth; the floor depth tells how far it reaches.
+  const auto p = F.Island[e][r] == 1
+                     ? IslandPlacement(wall, F.FromLeft[e][r] != 0, F.FromFront[e][r] != 0, F.DistanceA[e][r],
+                                       F.DistanceB[e][r], w, F.Depth[e][r], S)
+                     : WallPlacement(wall, F.FromLeft[e][r] != 0, F.DistanceA[e][r], w, d, S);
+  if (!p) return false;
+  return ReachesPastWalls(p->X, p->Z, w, d, p->Turn, S) ||
+         F.Y[e][r] + oldHeight / 2 + F.Height[e][r] / 2 > S.Height + 1e-6;
 }
 
 void TRoomSettings::WallTextureChange() {

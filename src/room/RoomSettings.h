@@ -45,6 +45,12 @@ class TRoomSettings {
   // them, furnishings by kind) that reach past its walls or ceiling at its
   // size; oldHeight is the height their stored levels were worked out for.
   std::vector<std::string> ItemsOutsideRoom(double oldHeight) const;
+  // Whether furnishing entry e of the current room reaches past its walls
+  // or ceiling, as ItemsOutsideRoom tells it.
+  bool FurnishOutsideRoom(int e, double oldHeight) const;
+  // The warning that names the items standing outside the room; nothing
+  // for none.
+  void SayOutsideRoom(const std::vector<std::string>& outside) const;
 
  private:
   TCabForm& Form_;

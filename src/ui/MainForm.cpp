@@ -133,6 +133,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   Own_.Room = std::make_unique<TRoomPage>(*this);
   Own_.Position = std::make_unique<TPositionPage>(*this);
   Own_.Furnish = std::make_unique<TFurnishPage>(*this);
+  connect(this, &TMainForm::UnitModeChanged, Own_.Room.get(), [this] { Own_.Room->UnitModeChanged(); });
   Own_.View->SetUpRoomPages();
   Own_.Position->AddCameraControls();
   Own_.Skin = std::make_unique<TSkinControls>(*this);

@@ -753,6 +753,13 @@ void TRoomPage::ShowOwnControls() {
     if (QAction* a = RoomActions_[std::size_t(room)]) a->setChecked(tab.CheckedRoom == room);
 }
 
+void TRoomPage::UnitModeChanged() {
+  Host_.CabForm().ShowLengthsAgain();
+  ShowRoomControls();
+  if (FloorPlanOn()) PlanClock_->start();
+  Host_.GLSceneViewer1()->update();
+}
+
 bool TRoomPage::FloorPlanOn() const {
   auto* b = static_cast<QToolButton*>(Control("FloorPlanCreator"));
   return b && b->isChecked();

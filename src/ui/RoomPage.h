@@ -37,6 +37,9 @@ class TRoomPage : public QObject {
   // What the room designer left, into the tab, the actions and the
   // Position page.
   void ShowRoomControls();
+  // The unit mode changed: the room's lengths, its controls' and its
+  // labels', are shown again in the new mode (the plan too, when on).
+  void UnitModeChanged();
   bool FloorPlanOn() const;  // "Floorplan Generator" down
   // The plan, when on, built and framed again if the view is not the size
   // it was framed for: the window was resized while a page that hides the

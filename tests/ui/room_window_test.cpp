@@ -612,6 +612,35 @@ TEST_F(RoomWindow, ThePlanSwitchKeepsTheTypedDistances) {
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
 }
 
+// A table set where the person put it, through the right wall of the
+// 216 in. room, stands there and the person is told; one in the middle is
+// not mentioned.
+TEST_F(RoomWindow, AFurnishingSetThroughAWallIsNamed) {
+  ASSERT_NO_FATAL_FAILURE(AddCabinetToProject("Left.k3D"));
+  byhand::ShowPage(Form->PageControl(), "ToolBarF");
+  RunOut(Form->SessionTimer("ToolBarFClock"));
+  auto* item = Form->findChild<QComboBox*>("FurnishItem");
+  auto* side = Form->findChild<QLineEdit*>("FPositionA");
+  auto* set = Form->findChild<QToolButton*>("SetItem");
+  ASSERT_TRUE(item && side && set);
+  byhand::Choose(item, item->findText("Table"));
+  ASSERT_EQ(Form->findChild<QLineEdit*>("FurnWidth")->text().toStdString(), Form->Fraction1().LengthText(48));
+  byhand::Press(set);
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+  AnswerWhole(200);
+  byhand::Press(side);
+  Boxes.Answers = {TBoxButton::Ok};
+  byhand::Press(set);
+  EXPECT_TRUE(Boxes.Answers.empty());
+  EXPECT_EQ(LastMessage(),
+            "These items now stand outside the room: Table. Move them into the room, or make the room larger.");
+  const TCabForm& room = Form->CabForm();
+  ASSERT_EQ(room.Rooms().Furnishings(0), 2);
+  EXPECT_EQ(room.Rooms().Furn.DistanceA[1][0], 200);
+  EXPECT_TRUE(Form->RoomScene().FurnishSlots[1].Furnish->Visible);
+  Shot("furnish-outside");
+}
+
 // The floor plan on show is drawn again when the room's width changes; a
 // cabinet's label and width meet at one point, on one line.
 TEST_F(RoomWindow, FloorPlanFollowsTheRoomsSize) {

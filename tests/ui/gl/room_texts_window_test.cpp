@@ -5,7 +5,10 @@
 // by the view's own pick under the pointer.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QImage>
 #include <QListWidget>
 #include <QScrollBar>
@@ -16,6 +19,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -209,6 +213,69 @@ TEST_F(RoomTexts, TheFreeSpaceReadsBesideItsArrowInTheNormalAndOverheadViews) {
       int over = 0;
       for (const QPoint& p : text) over += p.x() >= arrow.Left - 2 && p.x() <= arrow.Right + 2;
       EXPECT_GT(over, int(text.size()) * 9 / 10);
+    }
+  }
+}
+
+// The lengths the room shows, each read where the person reads it: the Room
+// page's size boxes, the wall's label, the second cabinet's width on its
+// front, the table's and the fridge's sizes and the free space beside the
+// fridge, and the distance the Position page shows.
+struct TRoomLengths {
+  std::string Width, Depth, Height, Wall, Cabinet, Table, Fridge, FridgeHeight, Free, Side;
+  bool operator==(const TRoomLengths&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const TRoomLengths& l) {
+  return out << '[' << l.Width << '|' << l.Depth << '|' << l.Height << '|' << l.Wall << '|' << l.Cabinet << '|'
+             << l.Table << '|' << l.Fridge << '|' << l.FridgeHeight << '|' << l.Free << '|' << l.Side << ']';
+}
+
+// A unit chosen from the "Views" menu with the mouse shows every length of
+// the room in the new unit at once, the room's own size boxes as much as
+// its labels, and going back gives the inch texts again.
+TEST_F(RoomTexts, AUnitChosenFromTheMenuShowsTheWholeRoomInIt) {
+  ASSERT_NO_FATAL_FAILURE(Kitchen(66, true));
+  TRoomScene& room = Form->RoomScene();
+  ASSERT_NO_FATAL_FAILURE(PressOn(room.FurnishSlots[2].FHTText));  // the free space right of the fridge
+  auto shown = [&] {
+    TRoomLengths l;
+    auto box = [&](const char* name) { return Form->findChild<QLineEdit*>(name)->text().toStdString(); };
+    l.Width = box("RoomWidthEdit");
+    l.Depth = box("RoomDepthEdit");
+    l.Height = box("RoomHeightEdit");
+    l.Wall = room.FTWText->Text;
+    for (const auto& child : room.CabinetSlots[1].Dims->Children())
+      if (auto* t = dynamic_cast<const TSpaceText*>(child.get()); t && t->HorizontalAlign == THorizontalAlign::Left)
+        l.Cabinet = t->Text;
+    l.Table = room.FurnishSlots[0].FWDText->Text;
+    l.Fridge = room.FurnishSlots[2].FWDText->Text;
+    l.FridgeHeight = room.FurnishSlots[2].FHTText->Text;
+    l.Free = room.FurnishSlots[2].FArrow->IsShown() ? room.FurnishSlots[2].FText->Text : "(none)";
+    l.Side = box("PositionA");  // the far side of the measured fridge
+    // A whole inch's text ends in a blank no one sees.
+    for (std::string* t : {&l.Width, &l.Depth, &l.Height, &l.Wall, &l.Cabinet, &l.Table, &l.Fridge, &l.FridgeHeight,
+                           &l.Free, &l.Side})
+      while (!t->empty() && t->back() == ' ') t->pop_back();
+    return l;
+  };
+  const TRoomLengths inches{"216", "180", "96", "216", "36", "48", "30", "66", "36", "180"};
+  ASSERT_EQ(shown(), inches);
+  const struct {
+    const char* action;
+    TRoomLengths lengths;
+  } steps[] = {
+      {"FractionSelect", {"5486", "4572", "2438", "5486", "914", "1219", "762", "1676", "914", "4572"}},  // millimetres
+      {"DecimalOn", {"216.00", "180.00", "96.00", "216.00", "36.00", "48.00", "30.00", "66.00", "36.00", "180.00"}},
+      {"DecimalOn", inches},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.action);
+    ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->findChild<QAction*>(step.action)));
+    Quiet();
+    EXPECT_EQ(shown(), step.lengths);
+    if (&step == &steps[0]) {
+      Save("room_texts_metric.png");
+      test::ScreenOf(*Form).save(QString::fromStdString((fs::path(TREVONA_TEST_OUTPUT) / "room_page_metric.png").string()));
     }
   }
 }
