@@ -230,7 +230,7 @@ TEST_F(PagesWindow, EscapeClosesTheHelpWindow) {
     ASSERT_TRUE(ByMenu("HelpContents"));
     THelpForm* help = Form->Help().HelpForm();
     ASSERT_TRUE(help->isVisible());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+    ASSERT_TRUE(test::WaitUntil([help] { return help->isActiveWindow(); }));
     auto* target = help->findChild<QWidget*>(QString::fromLatin1(focus));
     ASSERT_NE(target, nullptr);
     QWidget* at = target == help->Browser() ? help->Browser()->viewport() : target;
