@@ -311,7 +311,7 @@ void TCabinetSession::FormClose() {
 
 bool TCabinetSession::CloseQuery() {
   if (!Started_ || !UpdateSavedState()) return true;
-  if (!XiDialog1_.ShowYesNoBox(kNotSavedQuestion)) return true;
+  if (!XiDialog1_.ShowYesNoBox(kNotSavedQuestion)) return XiDialog1_.No;  // no answer: the window stays
   SaveFileExecute();
   return CabinetSaved == 1;
 }
@@ -533,15 +533,21 @@ TDeferred TCabinetSession::OpenFileExecute() {
     if (XiDialog1_.ShowYesNoBox(kProjectOpenQuestion)) {
       PendingProjectIndex = Controls.ProjectIndex;
       if (Services.CloseProject) Services.CloseProject();
-    } else {
+      // A close turned back (its save question left or its save refused)
+      // keeps the project open: the project tab has nothing to open again.
+      if (!Controls.LibraryEnabled) PendingProjectIndex = -1;
+    } else if (XiDialog1_.No) {
       if (Services.AddCabinets) Services.AddCabinets();
     }
     return TDeferred::None;
   }
   UpdateSavedState();
-  if (CabinetSaved == 0 && XiDialog1_.ShowYesNoBox(kNotSavedQuestion)) {
-    SaveFileExecute();
-    return TDeferred::None;
+  if (CabinetSaved == 0) {
+    if (XiDialog1_.ShowYesNoBox(kNotSavedQuestion)) {
+      SaveFileExecute();
+      return TDeferred::None;
+    }
+    if (!XiDialog1_.No) return TDeferred::None;  // closed without an answer: nothing is opened
   }
   OpenCabinet.InitialDir = DataFolder / "Cabinets";
   if (OpenCabinet.Execute()) {
@@ -614,9 +620,15 @@ void TCabinetSession::QuickSaveClick() {
 TDeferred TCabinetSession::LibraryListingChange(int index) {
   Controls.LibraryIndex = index;
   UpdateSavedState();
-  if (CabinetSaved == 0 && XiDialog1_.ShowYesNoBox(kNotSavedQuestion)) {
-    SaveFileExecute();
-    return TDeferred::None;
+  if (CabinetSaved == 0) {
+    if (XiDialog1_.ShowYesNoBox(kNotSavedQuestion)) {
+      SaveFileExecute();
+      return TDeferred::None;
+    }
+    if (!XiDialog1_.No) {  // closed without an answer: the list names the editor's cabinet again
+      SelectLibraryEntry();
+      return TDeferred::None;
+    }
   }
   Controls.Caption = BusyCaption();
   return TDeferred::Armed;

@@ -233,12 +233,16 @@ bool TProjectSession::RoomFileIsReadOnly() {
   const fs::path room = Session_.ProjectsFolder / RoomFileName(SaveJob.FileName);
   if (!IsReadOnlyFile(room)) return false;
   XiDialog1_.ShowErrorBox(RoomReadOnlyText(SaveJob.FileName, room));
+  SaveRefused_ = true;
   return true;
 }
 
 bool TProjectSession::WriteProjectFile() { return WriteProjectWithRoom(nullptr); }
 
 bool TProjectSession::WriteProjectWithRoom(const std::function<void()>& roomWrites, bool dropRoom) {
+  // Whatever stops the write below, the project in memory is no longer the
+  // one on the disk; only a write that lands says it is again.
+  SaveRefused_ = true;
   const std::string name = SaveJob.FileName;
   if (!IsProjectFileName(name)) {
     XiDialog1_.ShowErrorBox("The project cannot be saved as \"" + name + "\": that is not a project file name.");
@@ -279,6 +283,7 @@ bool TProjectSession::WriteProjectWithRoom(const std::function<void()>& roomWrit
     return false;
   }
   OwnsFile_ = true;
+  SaveRefused_ = false;
   return true;
 }
 
@@ -300,6 +305,7 @@ bool TProjectSession::ReadProject(const fs::path& path) {
     return false;
   }
   OwnsFile_ = true;
+  SaveRefused_ = false;
   return true;
 }
 
@@ -340,6 +346,7 @@ void TProjectSession::ClearProjectInMemory() {
   SaveJob.FileName = kUntitledProject;
   OpenJob.FileName = kUntitledProject;
   OwnsFile_ = false;
+  SaveRefused_ = false;
   EditedSlot = -1;
 }
 
@@ -450,6 +457,7 @@ void TProjectSession::AddCabinetsClick() {
       const fs::path room = Session_.ProjectsFolder / RoomFileName(SaveJob.FileName);
       if (IsReadOnlyFile(room)) {
         XiDialog1_.ShowErrorBox(RoomReadOnlyText(SaveJob.FileName, room));
+        SaveRefused_ = true;
       } else {
         OwnsFile_ = true;
         if (!WriteProjectWithRoom(nullptr, true)) OwnsFile_ = false;
@@ -599,13 +607,18 @@ void TProjectSession::ProjectListChangeClockTimer() {
 }
 
 bool TProjectSession::HasUnsavedChanges() {
-  return IsOpen() && CabinetFromProject() == 1 && EditedSlot >= 0 && EditedSlot < Project_->Count() &&
+  if (!IsOpen()) return false;
+  if (SaveRefused_) return true;
+  return CabinetFromProject() == 1 && EditedSlot >= 0 && EditedSlot < Project_->Count() &&
          Session_.UpdateSavedState();
 }
 
 bool TProjectSession::MayLeaveProject() {
-  if (!HasUnsavedChanges() || !XiDialog1_.ShowYesNoBox(kNotSavedQuestion)) return true;
-  return SaveProjectChanges();
+  if (!HasUnsavedChanges()) return true;
+  if (XiDialog1_.ShowYesNoBox(kNotSavedQuestion)) return SaveProjectChanges();
+  // No leaves the project as its files have it; a box closed without an
+  // answer leaves nothing.
+  return XiDialog1_.No;
 }
 
 bool TProjectSession::SaveProjectChanges() {

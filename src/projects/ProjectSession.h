@@ -139,12 +139,16 @@ class TProjectSession {
   bool RoomFileIsReadOnly();
 
   // True when the cabinet in the editor is the open project's and was
-  // changed since it was loaded or saved into the project.
+  // changed since it was loaded or saved into the project, or when a save of
+  // the project was refused since it was last read or written.
   bool HasUnsavedChanges();
   // Before the open project is left (another opened, a new one started, or
-  // closed): asks about unsaved changes as the exit does. False when the
-  // user chose to save and the save failed: the project stays open.
+  // closed, the program ended): asks about unsaved changes as the exit does.
+  // False when the user chose to save and the save failed, or closed the
+  // question without an answer: the project stays open.
   bool MayLeaveProject();
+  // An open project whose last save was refused.
+  bool SaveRefused() const { return SaveRefused_ && IsOpen(); }
 
   // ---- commands ----
   void AddCabinetsClick();
@@ -209,6 +213,10 @@ class TProjectSession {
   // True while the file at ProjectPath() is this project's own (read from it
   // or written to it); a new project never writes over another one unasked.
   bool OwnsFile_ = false;
+  // A save was refused (a full disk, a read-only file, a file that is not
+  // this project's) since the project was read or last written: what it
+  // holds in memory is not on the disk, and leaving it asks first.
+  bool SaveRefused_ = false;
 };
 
 // A note of up to 50 characters as the two 25-character halves kept in

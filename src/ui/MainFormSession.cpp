@@ -112,7 +112,17 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  const bool close = Own_.Session->CloseQuery();
+  // A project whose save was refused holds work that is only in memory: the
+  // question is the project's (Yes saves into the project, as leaving the
+  // project does), and covers its cabinet in the editor; a cabinet of no
+  // project is asked about after it.
+  bool close = true;
+  if (Own_.Projects->SaveRefused()) {
+    close = Own_.Projects->MayLeaveProject();
+    if (close && Own_.Session->CabinetFromProject == 0) close = Own_.Session->CloseQuery();
+  } else {
+    close = Own_.Session->CloseQuery();
+  }
   ShowSessionControls();
   if (!close) {
     event->ignore();

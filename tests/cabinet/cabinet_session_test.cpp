@@ -719,7 +719,11 @@ TEST_F(SessionTest, LibraryPickLoadsTheEntryAndAsksWhenUnsaved) {
 TEST_F(SessionTest, OpeningWithAProjectOpenOffersCloseOrAdd) {
   ASSERT_TRUE(Start());
   int closed = 0, added = 0;
-  Session.Services.CloseProject = [&] { ++closed; };
+  bool closes = true;  // the close goes through (its save question answered, or none asked)
+  Session.Services.CloseProject = [&] {
+    ++closed;
+    Session.Controls.LibraryEnabled = closes;
+  };
   Session.Services.AddCabinets = [&] { ++added; };
   Session.Controls.LibraryEnabled = false;
   Session.Controls.ProjectIndex = 2;
@@ -727,10 +731,22 @@ TEST_F(SessionTest, OpeningWithAProjectOpenOffersCloseOrAdd) {
   EXPECT_EQ(Session.OpenFileExecute(), TDeferred::None);
   EXPECT_EQ(Boxes.Shown.back().Buttons.front().Caption, "Close");
   EXPECT_EQ(Session.PendingProjectIndex, 2);
+  Session.Controls.LibraryEnabled = false;
   EXPECT_EQ(Session.OpenFileExecute(), TDeferred::None);
   EXPECT_EQ(closed, 1);
   EXPECT_EQ(added, 1);
   EXPECT_EQ(Dialog.ButtonYes, "Yes");
+
+  // A close turned back leaves nothing for the project tab to open again;
+  // the box closed unanswered neither closes nor adds.
+  Session.PendingProjectIndex = -1;
+  closes = false;
+  Boxes.Answers = {TBoxButton::Yes, TBoxButton::None};
+  EXPECT_EQ(Session.OpenFileExecute(), TDeferred::None);
+  EXPECT_EQ(Session.PendingProjectIndex, -1);
+  EXPECT_EQ(Session.OpenFileExecute(), TDeferred::None);
+  EXPECT_EQ(closed, 2);
+  EXPECT_EQ(added, 1);
 }
 
 TEST_F(SessionTest, FixedOpeningsKeepOneSectionFree) {

@@ -220,6 +220,30 @@ TEST_F(PagesWindow, HelpShowsThePagesOfTheHelpFolderOnly) {
   EXPECT_FALSE(Form->Help().HelpForm()->isVisible());
 }
 
+// Escape closes the help window, as it closes the viewer and the nesting
+// window, with the focus on the page or on one of its buttons; the next
+// request opens it again.
+TEST_F(PagesWindow, EscapeClosesTheHelpWindow) {
+  Form->Help().HelpFolder = TREVONA_SOURCE_DIR "/help";
+  for (const char* focus : {"HelpBrowser", "HelpContents"}) {
+    SCOPED_TRACE(focus);
+    ASSERT_TRUE(ByMenu("HelpContents"));
+    THelpForm* help = Form->Help().HelpForm();
+    ASSERT_TRUE(help->isVisible());
+    ASSERT_TRUE(test::WaitUntil([help] { return help->isActiveWindow(); }));
+    auto* target = help->findChild<QWidget*>(QString::fromLatin1(focus));
+    ASSERT_NE(target, nullptr);
+    QWidget* at = target == help->Browser() ? help->Browser()->viewport() : target;
+    // Into the page below its last line, where no link is.
+    const QPoint spot = at == target ? at->rect().center() : QPoint(4, at->height() - 4);
+    QTest::mouseClick(at, Qt::LeftButton, Qt::NoModifier, spot);
+    ASSERT_EQ(help->focusWidget(), target);
+    QTest::keyClick(target, Qt::Key_Escape);
+    EXPECT_FALSE(help->isVisible());
+  }
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+}
+
 }  // namespace
 }  // namespace trevona
 

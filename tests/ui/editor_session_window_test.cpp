@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <QListWidget>
 #include <cstring>
+#include <functional>
 
 #include <QLineEdit>
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <QTest>
 
 #include "PagesWindow.h"
+#include "RealBoxes.h"
 #include "cabinet/qt/FractionForm.h"
 #include "dialogs/qt/FileForms.h"
 #include "cabinet/WoodForm.h"
@@ -289,6 +291,59 @@ TEST_F(PagesWindow, ClosingWithUnsavedEditsAsksToSave) {
   TCabinetRecord kept{};
   ASSERT_TRUE(ReadCabinetFile(Data / "Cabinets" / "Kept.k3D", kept));
   EXPECT_DOUBLE_EQ(kept.dims[Dim::CabinetDepth], 22.0);  // "No" wrote nothing
+}
+
+// The save question has no button for Escape nor for the window's close:
+// either one closes the box and drops the command that asked, not the
+// edits. The window stays open, the cabinet keeps its edit and its name, no
+// file dialog opens, and the library list names the editor's cabinet.
+TEST_F(PagesWindow, TheSaveQuestionLeftWithoutAnAnswerKeepsTheEditsAndTheWindow) {
+  TCabinetRecord other = Cab();
+  other.dims[Dim::CabinetWidth] = 40;
+  other.FileName.Set("Other.k3D");
+  ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / "Other.k3D", other));
+  Files.Answers.push_back(Data / "Cabinets" / "Mine.k3D");
+  ASSERT_TRUE(ByMenu("SaveFile"));
+  QComboBox* library = Form->Setup().LibraryListing();
+  ASSERT_EQ(library->currentText(), "Mine.k3D");
+
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"Open Cabinet File", [&] {
+         Files.Answers.push_back(Data / "Cabinets" / "Other.k3D");  // what a file dialog would be told
+         ASSERT_TRUE(ByMenu("OpenFile"));
+       }},
+      {"a pick in the library", [&] { byhand::Choose(library, library->findText("Other.k3D")); }},
+      {"the window's close", [&] { Form->close(); }},
+      {"Exit", [&] { ASSERT_TRUE(ByMenu("ExitProgram")); }},
+  };
+  test::TRealBoxes boxes(&Boxes);
+  double depth = 30;  // beyond the saved depth
+  for (test::TBoxStep step : {test::TBoxStep::Escape, test::TBoxStep::CloseWindow}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + ", " + test::StepName(step));
+      Cab().dims[Dim::CabinetDepth] = ++depth;
+      boxes.Shown.clear();
+      boxes.Steps = {step};
+      const std::size_t dialogs = Files.Titles.size();
+      c.act();
+      ASSERT_TRUE(test::WaitPastPostedEvents());
+      EXPECT_EQ(boxes.Shown, std::vector<std::string>{kNotSavedQuestion});
+      ASSERT_TRUE(Form->isVisible()) << "the program ended";
+      EXPECT_EQ(Files.Titles.size(), dialogs) << Files.Titles.back();
+      for (const char* clock : {"OpenCabinetClock", "LibraryLoadClock"}) {
+        EXPECT_FALSE(Form->SessionTimer(clock)->isActive()) << clock;
+        Form->SessionTimer(clock)->stop();
+      }
+      EXPECT_EQ(Cab().dims[Dim::CabinetDepth], depth);
+      EXPECT_EQ(Form->StatusPanel("StatusBar3", 1)->text().toStdString(), "Mine.k3D");
+      EXPECT_EQ(library->currentText().toStdString(), "Mine.k3D");
+      Files.Answers.clear();
+    }
+  }
 }
 
 }  // namespace

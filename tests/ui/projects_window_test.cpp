@@ -1,4 +1,5 @@
 #include <cstring>
+#include <sys/stat.h>
 #include <functional>
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include "dialogs/qt/MessageForm.h"
 #include "support/ByHand.h"
 #include "PagesWindow.h"
+#include "RealBoxes.h"
 #include "cabinet/CabinetSession.h"
 #include "cutlist/Cut.h"
 #include "projects/ProjectCutList.h"
@@ -385,6 +387,150 @@ TEST_F(ProjectsWindow, ARefusedSaveAsLeavesTheOtherProjectAndTheNameAlone) {
   }
   SetDefaultMessagePresenter(&Boxes);
   SetDefaultFileDialogPresenter(&Files);
+}
+
+// The project "Other.kpJ" open with the cabinet Left.k3D in the editor,
+// "Untitled.kpJ" beside it in the project list, and every way out of it.
+class LeavingProjectWindow : public PagesWindow {
+ protected:
+  void OpenOther() {
+    AddCabinetToProject("Left.k3D");
+    Files.Answers.push_back(Data / "Projects" / "Other.kpJ");
+    ASSERT_TRUE(ByMenu("SaveJobAs"));
+    ASSERT_EQ(ProjectBox()->currentText(), "Other.kpJ");
+    ASSERT_NE(ProjectBox()->findText("Untitled.kpJ"), -1);
+  }
+  QComboBox* ProjectBox() { return Form->findChild<QComboBox*>("ProjectListing"); }
+  struct TWayOut {
+    const char* what;
+    std::vector<test::TBoxStep> before;  // the answers to the boxes before the save question
+    std::function<void()> act;
+  };
+  // A file dialog any of them would open is cancelled.
+  std::vector<TWayOut> WaysOut() {
+    const auto press = [this](const char* button) {
+      Files.Answers.push_back(std::nullopt);
+      byhand::Press(Form->findChild<QToolButton*>(button));
+    };
+    return {
+        {"Close Project", {}, [this] { ASSERT_TRUE(ByMenu("CloseProject")); }},
+        {"Open", {}, [press] { press("OpenProject"); }},
+        {"New", {test::TBoxStep::Yes}, [press] { press("AddCabinets"); }},
+        {"a pick in the project list", {}, [this] { byhand::Choose(ProjectBox(), ProjectBox()->findText("Untitled.kpJ")); }},
+        {"Close on Open Cabinet File", {test::TBoxStep::Yes}, [this] { ASSERT_TRUE(ByMenu("OpenFile")); }},
+        {"the window's close", {}, [this] { Form->close(); }},
+        {"Exit", {}, [this] { ASSERT_TRUE(ByMenu("ExitProgram")); }},
+    };
+  }
+  // After a way out that stayed: the window and "Other.kpJ" with its
+  // `cabinets` are still open and nothing is on its way to open, not even
+  // when the Project tab is shown again.
+  void ExpectStayed(int cabinets, std::size_t dialogs) {
+    ASSERT_TRUE(test::WaitPastPostedEvents());
+    ASSERT_TRUE(Form->isVisible()) << "the program ended";
+    EXPECT_EQ(Files.Titles.size(), dialogs) << Files.Titles.back();
+    Files.Answers.clear();
+    byhand::ShowPage(Form->PageControl(), "ToolBarC");
+    for (const char* clock : {"OpenJobClock", "ProjectListChangeClock"}) {
+      EXPECT_FALSE(Form->SessionTimer(clock)->isActive()) << clock;
+      Form->SessionTimer(clock)->stop();
+    }
+    EXPECT_EQ(ProjectBox()->currentText().toStdString(), "Other.kpJ");
+    EXPECT_EQ(Form->Projects().SaveJob.FileName, "Other.kpJ");
+    EXPECT_EQ(Form->Projects().Project().Count(), cabinets);
+    EXPECT_EQ(Form->findChild<QComboBox*>("CabinetList")->count(), cabinets);
+  }
+};
+
+// A changed project cabinet in the editor: Escape or the window's close on
+// the save question keeps the project open with the change, whichever way
+// out asked. Escape or the close on the "Close"/"Add" box of Open Cabinet
+// File neither closes the project nor adds to it.
+TEST_F(LeavingProjectWindow, TheSaveQuestionLeftWithoutAnAnswerKeepsTheProjectAndTheChange) {
+  OpenOther();
+  test::TRealBoxes boxes(&Boxes);
+  double depth = 30;  // beyond the saved depth
+  for (test::TBoxStep step : {test::TBoxStep::Escape, test::TBoxStep::CloseWindow}) {
+    for (const TWayOut& way : WaysOut()) {
+      SCOPED_TRACE(std::string(way.what) + ", " + test::StepName(step));
+      Cab().dims[Dim::CabinetDepth] = ++depth;
+      boxes.Shown.clear();
+      boxes.Steps.assign(way.before.begin(), way.before.end());
+      boxes.Steps.push_back(step);
+      const std::size_t dialogs = Files.Titles.size();
+      way.act();
+      ASSERT_EQ(boxes.Shown.size(), way.before.size() + 1);
+      EXPECT_EQ(boxes.Shown.back(), kNotSavedQuestion);
+      ExpectStayed(1, dialogs);
+      if (HasFatalFailure()) return;
+      EXPECT_EQ(Cab().dims[Dim::CabinetDepth], depth);
+      EXPECT_EQ(Form->Session().CabinetFromProject, 1);
+    }
+    SCOPED_TRACE(std::string("the Close/Add box, ") + test::StepName(step));
+    boxes.Shown.clear();
+    boxes.Steps = {step};
+    const std::size_t dialogs = Files.Titles.size();
+    ASSERT_TRUE(ByMenu("OpenFile"));
+    ASSERT_EQ(boxes.Shown.size(), 1u);
+    EXPECT_NE(boxes.Shown[0].find("Press Close to put the project on standby"), std::string::npos) << boxes.Shown[0];
+    ExpectStayed(1, dialogs);
+  }
+}
+
+// A save of the project refused (its file read-only: the write does not
+// land, as on a full disk) leaves the cabinet just added in memory only.
+// Every way out of the project asks first: Escape or the box's close
+// stays, Yes saves and, refused again, stays; No leaves the project as its
+// file has it.
+TEST_F(LeavingProjectWindow, AProjectWhoseSaveWasRefusedAsksBeforeItIsLeft) {
+  namespace fs = std::filesystem;
+  OpenOther();
+  const fs::path file = Data / "Projects" / "Other.kpJ";
+  const auto before = ReadWholeFile(file);
+  ASSERT_TRUE(before);
+  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  test::TRealBoxes boxes(&Boxes);
+  boxes.Steps = {test::TBoxStep::No, test::TBoxStep::Ok};  // add to the open project; the refusal
+  AddCabinetToProject("Right.k3D");
+  ASSERT_EQ(boxes.Shown.size(), 2u);
+  EXPECT_EQ(boxes.Shown[1], "The project \"Other.kpJ\" was not saved. Cannot write the file \"Other.kpJ\". It is "
+                            "read-only.");
+  ASSERT_EQ(Form->Projects().Project().Count(), 2);
+
+  for (test::TBoxStep step : {test::TBoxStep::Escape, test::TBoxStep::CloseWindow}) {
+    for (const TWayOut& way : WaysOut()) {
+      SCOPED_TRACE(std::string(way.what) + ", " + test::StepName(step));
+      boxes.Shown.clear();
+      boxes.Steps.assign(way.before.begin(), way.before.end());
+      boxes.Steps.push_back(step);
+      const std::size_t dialogs = Files.Titles.size();
+      way.act();
+      ASSERT_EQ(boxes.Shown.size(), way.before.size() + 1);
+      EXPECT_EQ(boxes.Shown.back(), kNotSavedQuestion);
+      ExpectStayed(2, dialogs);
+      if (HasFatalFailure()) return;
+      EXPECT_EQ(ReadWholeFile(file), before);
+    }
+  }
+
+  // Yes: the save is refused again, and the project stays.
+  boxes.Shown.clear();
+  boxes.Steps = {test::TBoxStep::Yes, test::TBoxStep::Ok};
+  ASSERT_TRUE(ByMenu("CloseProject"));
+  ASSERT_EQ(boxes.Shown.size(), 2u);
+  EXPECT_EQ(boxes.Shown[0], kNotSavedQuestion);
+  EXPECT_NE(boxes.Shown[1].find("was not saved"), std::string::npos) << boxes.Shown[1];
+  ExpectStayed(2, Files.Titles.size());
+  EXPECT_EQ(ReadWholeFile(file), before);
+
+  // No: the project is left; its file keeps the one cabinet it had.
+  boxes.Shown.clear();
+  boxes.Steps = {test::TBoxStep::No};
+  ASSERT_TRUE(ByMenu("CloseProject"));
+  EXPECT_EQ(boxes.Shown, std::vector<std::string>{kNotSavedQuestion});
+  EXPECT_EQ(Form->Projects().Project().Count(), 0);
+  EXPECT_EQ(ReadWholeFile(file), before);
+  (void)::chmod(file.c_str(), 0644);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextBrowser>
@@ -71,6 +72,16 @@ THelpForm::THelpForm(THelpResolver resolver, QWidget* parent)
   connect(Browser_, &QTextBrowser::forwardAvailable, Forward_, &QWidget::setEnabled);
   connect(Browser_, &QTextBrowser::anchorClicked, this, &THelpForm::LinkClicked);
   OpenUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+}
+
+void THelpForm::keyPressEvent(QKeyEvent* event) {
+  // Escape closes the window, as it closes the cut-list viewer and the
+  // nesting window; the page and its history stay for the next opening.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 fs::path THelpForm::CurrentPage() const {

@@ -9,6 +9,7 @@
 
 #include "dialogs/HelpResolver.h"
 
+class QKeyEvent;
 class QTextBrowser;
 class QPushButton;
 
@@ -38,6 +39,9 @@ class THelpForm : public QWidget {
   std::function<void(const QUrl&)> OpenUrl;
   // Says that a help page cannot be found; the message names the page.
   std::function<void(const std::string&)> ReportMissing;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void LinkClicked(const QUrl& url);

@@ -157,11 +157,14 @@ void TMessageForm::ButtonClicked(TBoxButton which) {
 }
 
 void TMessageForm::reject() {
-  // Escape and the close box take the answer that changes nothing: a
-  // question's No, the three-way box's Cancel, the one button of a notice.
+  // Escape and the close box answer a notice with its one button and the
+  // three-way box with Cancel. A yes/no question has no button for them: its
+  // No may be the answer that drops work, so the box closes with no answer
+  // and the command that asked goes no further.
   if (Buttons_.size() == 1) return ButtonClicked(Buttons_.begin()->first);
   if (Buttons_.count(TBoxButton::Ok)) return ButtonClicked(TBoxButton::Ok);
-  if (Buttons_.count(TBoxButton::No)) return ButtonClicked(TBoxButton::No);
+  Pressed_ = TBoxButton::None;
+  done(QDialog::Rejected);
 }
 
 TBoxButton TQtMessagePresenter::ShowBox(const TMessageBoxLayout& box) {

@@ -30,7 +30,8 @@ class TMessageForm : public QDialog {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   // Escape and the window manager's close answer a one-button box with its
-  // button, a yes/no question with No and the three-way box with Cancel.
+  // button and the three-way box with Cancel; they close a yes/no question
+  // with no answer (TBoxButton::None).
   void reject() override;
 
  private:

@@ -279,8 +279,9 @@ TEST(DialogWindows, EnterAnswersTheFocusedButtonAndEscapeTheHarmlessOne) {
       {"yes/no, Tab then keypad Enter", TBox::YesNo, {Qt::Key_Tab, Qt::Key_Enter}, TBoxButton::No},
       {"yes/no, Tab then Space", TBox::YesNo, {Qt::Key_Tab, Qt::Key_Space}, TBoxButton::No},
       {"yes/no, Tab twice then Enter", TBox::YesNo, {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}, TBoxButton::Yes},
-      {"yes/no, Escape", TBox::YesNo, {Qt::Key_Escape}, TBoxButton::No},
-      {"yes/no, Tab then Escape", TBox::YesNo, {Qt::Key_Tab, Qt::Key_Escape}, TBoxButton::No},
+      // No button of a question stands for Escape: the box closes unanswered.
+      {"yes/no, Escape", TBox::YesNo, {Qt::Key_Escape}, TBoxButton::None},
+      {"yes/no, Tab then Escape", TBox::YesNo, {Qt::Key_Tab, Qt::Key_Escape}, TBoxButton::None},
       {"three-way, Tab then Enter", TBox::ThreeWay, {Qt::Key_Tab, Qt::Key_Return}, TBoxButton::Ok},
       {"three-way, Tab twice then Enter", TBox::ThreeWay, {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return},
        TBoxButton::No},
