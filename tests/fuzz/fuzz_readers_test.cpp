@@ -174,7 +174,7 @@ TEST_P(FuzzReaders, RepeatedInputsLeaveTheHeapFlat) {
   for (int i = 0; i < kSettleRounds; ++i) round();
   ASSERT_EQ(Failures, 0);
   const long long settled = HeapInUse();
-  constexpr int kRounds = 6;
+  constexpr int kRounds = 12;
   for (int i = 0; i < kRounds; ++i) round();
   ASSERT_EQ(Failures, 0);
   const long long growth = HeapInUse() - settled;
@@ -182,7 +182,11 @@ TEST_P(FuzzReaders, RepeatedInputsLeaveTheHeapFlat) {
   // bytes an input at once; in a list that doubles its room as it grows, at
   // least 64 bytes for each input beyond the room the settling left it,
   // which is no more than the settling's inputs. Either way at least 64
-  // bytes for each input of the rounds beyond the settling's number.
+  // bytes for each input of the rounds beyond the settling's number: a
+  // growth with the rounds. Without the sanitizer, what the program holds
+  // between rounds moves by a few hundred bytes either way from run to run
+  // without growing (as many blocks, some a little larger or smaller); the
+  // rounds are many enough for that to stay far below the limit.
   const long long limit = 64LL * perRound * (kRounds - kSettleRounds);
   EXPECT_LT(growth, limit) << "the heap grew by " << growth << " bytes over " << kRounds << " rounds of " << perRound
                            << " inputs";
