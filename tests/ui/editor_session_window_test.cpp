@@ -108,6 +108,7 @@ TEST_F(PagesWindow, ATemplateLeavesNothingToUndoOrStartOver) {
     ASSERT_TRUE(ByMenu(action));
     ASSERT_EQ(Boxes.Shown.size(), 1u) << LastMessage();
     byhand::Reveal(undo);
+    Shot(action);
     EXPECT_TRUE(undo->isVisible() && startOver->isVisible()) << action;
     EXPECT_FALSE(undo->isEnabled()) << action;
     EXPECT_FALSE(startOver->isEnabled()) << action;
