@@ -175,6 +175,9 @@ bool TInteriorEditor::Ask(std::string_view text, TEditResult& out) {
 
 void TInteriorEditor::ResetForLoadedCabinet() {
   UndoStore.Clear();
+  // Left up, they would offer steps of the cabinet that was there before.
+  State.UndoButtonDown = true;
+  State.ClearCabinetDown = true;
   State.SectionCount = std::clamp<int>(record_.SectionCount, 1, 3);
   // A section picked in the cabinet before may not exist in this one.
   State.SelectedSection = 1;

@@ -120,8 +120,9 @@ class TInteriorEditor {
   TEditResult PartsClickCheck(int item, bool checked);
   TEditResult MillingClickCheck(int item, bool checked);
 
-  // What every cabinet load does here: the undo store emptied, the section
-  // count taken from the new record, section 1 selected.
+  // What every cabinet load does here: the undo store emptied and Undo and
+  // Start Over greyed with it, the section count taken from the new record,
+  // section 1 selected.
   void ResetForLoadedCabinet();
 
  private:

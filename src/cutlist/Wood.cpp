@@ -110,6 +110,7 @@ bool TWood::AddPart() {
   row.Depth = Depth;
   row.TextStock = TextStock;
   row.PartNames = PartNames;
+  row.JoinedNames.clear();
   row.Label = PartLabel + std::to_string(FileCount + 1);
   ++PartCount;
   return true;
@@ -234,10 +235,12 @@ void TWood::ClearPartText() {
   for (TPartRowRecord& row : PartTable) {
     row.TextStock.clear();
     row.PartNames.clear();
+    row.JoinedNames.clear();
   }
   for (TPartRowRecord& row : SortedPartTable_) {
     row.TextStock.clear();
     row.PartNames.clear();
+    row.JoinedNames.clear();
   }
   for (auto& labels : GroupLabels) labels.clear();
   for (auto& quantities : GroupQuantities) quantities.clear();
@@ -344,6 +347,7 @@ void TWood::GroupParts() {
     totals[line] += row.Quantity;
     GroupLabels[line].push_back(row.Label);
     GroupQuantities[line].push_back(quantity);
+    row.JoinedNames = GroupedLines[line][gfPartNames];
     row.PartNames.clear();
   }
   for (std::size_t line = 0; line < GroupedLines.size(); ++line)
@@ -380,7 +384,9 @@ FileResult TWood::ExportCsv() const {
     if (row.Label.empty()) continue;
     out += CsvField(row.Label);
     out += ',';
-    out += CsvField(row.PartNames);
+    // A row counted on another cabinet's line of a rip list is named by
+    // that line: the file lists every cabinet's part, the report does not.
+    out += CsvField(row.PartNames.empty() ? row.JoinedNames : row.PartNames);
     out += ',';
     out += std::to_string(row.Quantity);
     out += ',';

@@ -23,6 +23,10 @@ struct TPartRowRecord {
   std::string TextStock;  // stock key ("Oak-3/4"); empty: merged or emptied row
   std::string PartNames;  // group text; empty: no group selects the row
   std::string Label;      // "A1", "A2" ...
+  // The group text of the grouped line this row was counted on, when it was
+  // (PartNames then empty): what names the row outside the report. Rows
+  // written field by field leave it out.
+  std::string JoinedNames{};
 };
 
 // Fields of a grouped line, in order.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialogs/XiDialog.h"
+#include "cutlist/CutListReport.h"
 #include "cutlist/Wood.h"
 #include "platform/Files.h"
 
@@ -356,6 +357,33 @@ TEST_F(WoodCsv, WritesOneLinePerLabelledRow) {
   empty.FilePath = Dir;
   ASSERT_TRUE(empty.ExportCsv());
   EXPECT_EQ(Written(), kHeader);
+}
+
+// A rip list puts the same part of several cabinets on one line; in the
+// exported file each cabinet keeps its own row, named as the line is.
+TEST_F(WoodCsv, ARowJoinedToARipListLineIsNamedByItsGroup) {
+  TWood wood = WoodWith({
+      {1, 33, 1.5, 0.75, "Oak-3/4", "Top Rail(s)", 2},
+      {2, 30, 2, 0.75, "Oak-3/4", "Stile(s)", 2},
+      {1, 33, 1.5, 0.75, "Oak-3/4", "Top Rail(s)", 3},
+      {2, 30, 2, 0.75, "Oak-3/4", "Stile(s)", 3},
+  });
+  wood.FilePath = Dir;
+  wood.MergeParts();
+  wood.SortParts();
+  wood.GroupParts();
+  ASSERT_EQ(wood.LineCount, 2);
+  ASSERT_EQ(wood.GroupedLines[1][gfPartNames], "Top Rail(s)");
+  EXPECT_EQ(wood.GroupLabels[1], (std::vector<std::string>{"A3", "A4"}));
+  EXPECT_EQ(ExportCutList(wood).rfind("Export saved as \"Cutlist.csv\"", 0), 0u);
+  EXPECT_EQ(Written(), std::string(kHeader) +
+                           "A3,Stile(s),2,0.75,30,2,Rough Lumber,Oak\r\n"
+                           "A4,Stile(s),2,0.75,30,2,Rough Lumber,Oak\r\n"
+                           "A3,Top Rail(s),1,0.75,33,1.5,Rough Lumber,Oak\r\n"
+                           "A4,Top Rail(s),1,0.75,33,1.5,Rough Lumber,Oak\r\n");
+  // The report still counts the joined rows on their line only.
+  EXPECT_TRUE(wood.PartTable[1].PartNames.empty());
+  EXPECT_TRUE(wood.PartTable[3].PartNames.empty());
 }
 
 TEST_F(WoodCsv, AFailedWriteIsReported) {

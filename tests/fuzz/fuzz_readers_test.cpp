@@ -20,6 +20,79 @@
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
+
+#include <atomic>
+#include <new>
+
+// Without the sanitizer, the bytes the program holds are counted here, at
+// every allocation and release, so the count is the program's and nothing
+// of the allocator's: blocks it keeps cached for the next allocation (its
+// per-thread cache), which a count of its arena takes for blocks in use,
+// change it by nothing.
+namespace {
+std::atomic<long long> gHeldBytes{0};
+
+void* Counted(void* p) {
+  gHeldBytes.fetch_add(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
+  return p;
+}
+
+void Release(void* p) noexcept {
+  if (!p) return;
+  gHeldBytes.fetch_sub(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
+  std::free(p);
+}
+
+void* Allocate(std::size_t size, std::size_t alignment) {
+  if (size == 0) size = 1;
+  for (;;) {
+    void* p = nullptr;
+    if (alignment <= alignof(std::max_align_t))
+      p = std::malloc(size);
+    else if (posix_memalign(&p, alignment, size) != 0)
+      p = nullptr;
+    if (p) return Counted(p);
+    std::new_handler handler = std::get_new_handler();
+    if (!handler) throw std::bad_alloc();
+    handler();
+  }
+}
+
+void* AllocateOrNull(std::size_t size, std::size_t alignment) noexcept {
+  try {
+    return Allocate(size, alignment);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+constexpr std::size_t kPlain = alignof(std::max_align_t);
+}  // namespace
+
+void* operator new(std::size_t n) { return Allocate(n, kPlain); }
+void* operator new[](std::size_t n) { return Allocate(n, kPlain); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return AllocateOrNull(n, kPlain); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return AllocateOrNull(n, kPlain); }
+void* operator new(std::size_t n, std::align_val_t a) { return Allocate(n, static_cast<std::size_t>(a)); }
+void* operator new[](std::size_t n, std::align_val_t a) { return Allocate(n, static_cast<std::size_t>(a)); }
+void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+  return AllocateOrNull(n, static_cast<std::size_t>(a));
+}
+void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+  return AllocateOrNull(n, static_cast<std::size_t>(a));
+}
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete(void* p, std::align_val_t) noexcept { Release(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { Release(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { Release(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { Release(p); }
 #endif
 
 #include "FuzzTargets.h"
@@ -70,13 +143,13 @@ TEST_P(FuzzReaders, SeededMutationsReadRebuildAndSaveWithoutLoss) {
   for (Case = 0; Case < cases && Failures < 5; ++Case) target->Run(Mutate(target->Layout, seed, rng));
 }
 
-// Bytes the process holds on the heap now: what a long fuzzing run would
+// Bytes the program holds on the heap now: what a long fuzzing run would
 // see grow when an entry point keeps something of every input.
-std::size_t HeapInUse() {
+long long HeapInUse() {
 #if defined(TREVONA_ASAN)
-  return __sanitizer_get_current_allocated_bytes();
+  return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
 #else
-  return mallinfo2().uordblks;
+  return gHeldBytes.load(std::memory_order_relaxed);
 #endif
 }
 
@@ -90,21 +163,33 @@ TEST_P(FuzzReaders, RepeatedInputsLeaveTheHeapFlat) {
   ASSERT_NE(target, nullptr);
   const std::string seed = target->Seed();
   const int inputs = target->SeededCases > 0 ? 2 : 20;
+  const int perRound = inputs + 1;
   // A round: the same damaged files each time, then the seed.
   auto round = [&] {
     std::mt19937 rng(7);
     for (Case = 0; Case < inputs; ++Case) target->Run(Mutate(target->Layout, seed, rng));
     target->Run(seed);
   };
-  for (int i = 0; i < 2; ++i) round();  // worlds, caches and capacities settle
+  constexpr int kSettleRounds = 2;  // worlds, caches and capacities settle
+  for (int i = 0; i < kSettleRounds; ++i) round();
   ASSERT_EQ(Failures, 0);
-  const std::size_t settled = HeapInUse();
-  constexpr int kRounds = 6;
+  const long long settled = HeapInUse();
+  constexpr int kRounds = 12;
   for (int i = 0; i < kRounds; ++i) round();
   ASSERT_EQ(Failures, 0);
-  const std::ptrdiff_t growth = static_cast<std::ptrdiff_t>(HeapInUse()) - static_cast<std::ptrdiff_t>(settled);
-  EXPECT_LT(growth, 4096) << "the heap grew by " << growth << " bytes over " << kRounds << " rounds of "
-                          << inputs + 1 << " inputs";
+  const long long growth = HeapInUse() - settled;
+  // What 64 bytes kept of each input come to: in a block of their own, 64
+  // bytes an input at once; in a list that doubles its room as it grows, at
+  // least 64 bytes for each input beyond the room the settling left it,
+  // which is no more than the settling's inputs. Either way at least 64
+  // bytes for each input of the rounds beyond the settling's number: a
+  // growth with the rounds. Without the sanitizer, what the program holds
+  // between rounds moves by a few hundred bytes either way from run to run
+  // without growing (as many blocks, some a little larger or smaller); the
+  // rounds are many enough for that to stay far below the limit.
+  const long long limit = 64LL * perRound * (kRounds - kSettleRounds);
+  EXPECT_LT(growth, limit) << "the heap grew by " << growth << " bytes over " << kRounds << " rounds of " << perRound
+                           << " inputs";
 }
 
 // Inputs a long fuzzing run once stopped on, run again through their entry

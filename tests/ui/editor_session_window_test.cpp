@@ -94,6 +94,38 @@ TEST_F(PagesWindow, EveryLoadSelectsSectionOne) {
   }
 }
 
+// A template is a fresh start, as an opened file is: nothing to undo, nothing
+// to start over from, nothing unsaved to ask about, whatever was done before.
+TEST_F(PagesWindow, ATemplateLeavesNothingToUndoOrStartOver) {
+  Files.Answers.push_back(Data / "Cabinets" / "One.k3D");
+  ASSERT_TRUE(ByMenu("SaveFile"));
+  QToolButton* undo = Form->Interior().Button("UndoButton");
+  QToolButton* startOver = Form->Interior().Button("ClearCabinet");
+  byhand::Press(Form->Interior().Button("AddDrawer"));
+  ASSERT_TRUE(undo->isEnabled() && startOver->isEnabled());
+
+  for (const char* action : {"LoadFrameLess", "LoadFaceFrame"}) {
+    Boxes.Shown.clear();
+    Boxes.Answers = {TBoxButton::Yes};
+    ASSERT_TRUE(ByMenu(action));
+    ASSERT_EQ(Boxes.Shown.size(), 1u) << LastMessage();
+    byhand::Reveal(undo);
+    Shot(action);
+    EXPECT_TRUE(undo->isVisible() && startOver->isVisible()) << action;
+    EXPECT_FALSE(undo->isEnabled()) << action;
+    EXPECT_FALSE(startOver->isEnabled()) << action;
+
+    // Nothing changed since the load: an open asks nothing first.
+    Boxes.Shown.clear();
+    Files.Answers.push_back(Data / "Cabinets" / "One.k3D");
+    ASSERT_TRUE(ByMenu("OpenFile"));
+    RunOut(Form->SessionTimer("OpenCabinetClock"));
+    EXPECT_TRUE(Boxes.Shown.empty()) << action << ": " << LastMessage();
+    EXPECT_EQ(Form->Session().CabinetName, "One.k3D");
+    byhand::Press(Form->Interior().Button("AddDrawer"));
+  }
+}
+
 // What a person types into the length box, in each unit mode: whatever the
 // box takes, the cabinet saved with it opens again holding it; whatever it
 // refuses is told, and the width stays as it was.
