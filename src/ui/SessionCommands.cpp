@@ -24,11 +24,13 @@ namespace trevona {
 
 namespace {
 
-// The line under the read-outs where the status bar's message is written
-// (where a print went, what was moved). It asks for no width: a long file
-// name must not make the window wider. Where the line is too short, a file
-// keeps its name and its folder is shortened; other words are cut at
-// their end, after the printer's or cabinet's name they begin with.
+// The line over the read-outs where the status bar's message is written
+// (where a print went, what was moved). It shows while there is a message
+// only, so the views keep their size until a command says something. It
+// asks for no width: a long file name must not make the window wider.
+// Where the line is too short, a file keeps its name and its folder is
+// shortened; other words are cut at their end, after the printer's or
+// cabinet's name they begin with.
 class TStatusMessageLine : public QLabel {
  public:
   explicit TStatusMessageLine(QWidget* parent) : QLabel(parent) {
@@ -41,6 +43,7 @@ class TStatusMessageLine : public QLabel {
   void SetMessage(const QString& message) {
     Message_ = message;
     Fit();
+    setVisible(!message.isEmpty());
   }
 
  protected:
@@ -70,10 +73,9 @@ class TStatusMessageLine : public QLabel {
 };
 
 // A main window is made no narrower than its status bar's own minimum
-// width, not than what the bar's layout needs (the read-outs, and the size
-// grip once it shows). The bar states that width whenever its layout
-// changes, so a narrow window never lays one read-out over another or cuts
-// one off at its edge.
+// width, not than what the bar's layout needs for the read-outs. The bar
+// states that width whenever its layout changes, so a narrow window never
+// lays one read-out over another or cuts one off at its edge.
 class TLeastWidthKeeper : public QObject {
  public:
   using QObject::QObject;
@@ -104,8 +106,8 @@ TSessionCommands::TSessionCommands(IPageHost& host) : Host_(host) {
     int Width;
     bool Length = false;
   };
-  // The read-outs fill one row from edge to edge; the message has the row
-  // under them to itself, so neither takes room from the other at any size
+  // The read-outs fill one row from edge to edge; a message has the row
+  // over them to itself, so neither takes room from the other at any size
   // of the window.
   auto* area = new QWidget(window.statusBar());
   area->setObjectName(QStringLiteral("StatusArea"));
@@ -114,11 +116,13 @@ TSessionCommands::TSessionCommands(IPageHost& host) : Host_(host) {
   rows->setSpacing(1);
   auto* fields = new QHBoxLayout;
   fields->setSpacing(6);
-  rows->addLayout(fields);
   auto* message = new TStatusMessageLine(area);
+  message->hide();
   rows->addWidget(message);
+  rows->addLayout(fields);
   connect(window.statusBar(), &QStatusBar::messageChanged, message, &TStatusMessageLine::SetMessage);
-  auto addBar = [area, fields, &lengths](const char* name, std::initializer_list<TPanelRow> panels, int stretch = 0) {
+  auto addBar = [area, fields, &lengths](const char* name, std::initializer_list<TPanelRow> panels, int least = 0,
+                                         int stretch = 0) {
     auto* bar = new TWqStatusBar(area);
     bar->setObjectName(QString::fromUtf8(name));
     // A panel is never narrower than its text with the bevel, the gap to the
@@ -137,7 +141,7 @@ TSessionCommands::TSessionCommands(IPageHost& host) : Host_(host) {
       panel.SetBevel(TVxPanelBevelStyle::Raised);
       panel.Colors = {13624553, 12114140, 0xFFFFFF, 27035, 11753728};
     }
-    bar->setMinimumWidth(std::max(170, total));
+    bar->setMinimumWidth(std::max(least, total));
     fields->addWidget(bar, stretch);
   };
   addBar("StatusSettings", {{"Dims:", 57}, {"48", 50, true}});
@@ -145,8 +149,12 @@ TSessionCommands::TSessionCommands(IPageHost& host) : Host_(host) {
   addBar("StatusBar2", {{"Doors:", 57}, {"2 Panel", 66}, {"Multi: Off", 50}});
   // The cabinet's name takes what room the window has left; a longer one
   // is cut short with an ellipsis.
-  addBar("StatusBar3", {{"Cabinet:", 57}, {"Untitled.k3D", 50}}, 1);
+  // "Untitled.k3D" reads whole in the least room the name gets.
+  addBar("StatusBar3", {{"Cabinet:", 57}, {"Untitled.k3D", 50}}, 170, 1);
   window.statusBar()->addPermanentWidget(area, 1);
+  // No size grip: the window's frame resizes it, and the grip's corner
+  // would be width the read-outs need in a narrow window.
+  window.statusBar()->setSizeGripEnabled(false);
   window.statusBar()->installEventFilter(new TLeastWidthKeeper(window.statusBar()));
 
   // ---- menus and actions ----

@@ -295,7 +295,7 @@ TEST_F(PrintWindow, AFileNameTypedWithoutAFolderIsAFileOfThePrintsFolderNamedWho
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
 }
 
-// At the window's smallest size the line under the read-outs names where
+// At the window's smallest size the line over the read-outs names where
 // each print went: whole where it has room, else with its folder shortened
 // and the file's name whole. The read-outs keep their words meanwhile.
 TEST_F(PrintWindow, AtTheSmallestWindowEachPrintNamesItsFileAndTheReadOutsStayWhole) {
