@@ -373,7 +373,9 @@ bool TCabinetSession::LoadTemplate(bool frameless) {
   CurrentCabinet.Parts[kFaceFrameCabinetByte] = frameless ? 0 : 1;
   ShowViewAndWood(false);
   SaveCabinet.FileName = OpenCabinet.FileName;
-  Controls.StatusBar3Panel1 = CabinetName;
+  // The read-outs show the template's door panels and sizes, as an opened
+  // cabinet's do: a preset starts from it and sets no panel count itself.
+  ShowStatusTexts();
   CabinetFolder.clear();
   SelectLibraryEntry();
   return true;

@@ -1,6 +1,8 @@
 #include "ui/SessionCommands.h"
 
 #include <QAction>
+#include <QBoxLayout>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,6 +22,76 @@
 
 namespace trevona {
 
+namespace {
+
+// The line over the read-outs where the status bar's message is written
+// (where a print went, what was moved). It shows while there is a message
+// only, so the views keep their size until a command says something. It
+// asks for no width: a long file name must not make the window wider.
+// Where the line is too short, a file keeps its name and its folder is
+// shortened; other words are cut at their end, after the printer's or
+// cabinet's name they begin with.
+class TStatusMessageLine : public QLabel {
+ public:
+  explicit TStatusMessageLine(QWidget* parent) : QLabel(parent) {
+    setObjectName(QStringLiteral("StatusMessage"));
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setContentsMargins(4, 1, 4, 1);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  }
+  void SetMessage(const QString& message) {
+    Message_ = message;
+    Fit();
+    setVisible(!message.isEmpty());
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    Fit();
+  }
+
+ private:
+  void Fit() {
+    const QFontMetrics metrics(font());
+    const int room = contentsRect().width();
+    QString shown = Message_;
+    if (metrics.horizontalAdvance(shown) > room) {
+      const qsizetype slash = std::max(Message_.lastIndexOf(QLatin1Char('/')), Message_.lastIndexOf(QLatin1Char('\\')));
+      const QString name = slash > 0 ? Message_.mid(slash) : QString();
+      const int left = room - metrics.horizontalAdvance(name);
+      if (!name.isEmpty() && left > 2 * metrics.horizontalAdvance(QChar(0x2026)))
+        shown = metrics.elidedText(Message_.left(slash), Qt::ElideMiddle, left) + name;
+      else
+        shown = metrics.elidedText(Message_, Qt::ElideRight, std::max(room, 0));
+    }
+    setToolTip(shown == Message_ ? QString() : Message_);
+    if (shown != text()) setText(shown);
+  }
+  QString Message_;
+};
+
+// A main window is made no narrower than its status bar's own minimum
+// width, not than what the bar's layout needs for the read-outs. The bar
+// states that width whenever its layout changes, so a narrow window never
+// lays one read-out over another or cuts one off at its edge.
+class TLeastWidthKeeper : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::LayoutRequest) {
+      auto* bar = static_cast<QWidget*>(watched);
+      bar->setMinimumWidth(bar->minimumSizeHint().width());
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
 TSessionCommands::TSessionCommands(IPageHost& host) : Host_(host) {
   QMainWindow& window = Host_.Window();
   // ---- status bars: small read-outs of the working cabinet ----
@@ -34,8 +106,24 @@ TSessionCommands::TSessionCommands(IPageHost& host) : Host_(host) {
     int Width;
     bool Length = false;
   };
-  auto addBar = [&window, &lengths](const char* name, std::initializer_list<TPanelRow> panels, int stretch = 0) {
-    auto* bar = new TWqStatusBar(window.statusBar());
+  // The read-outs fill one row from edge to edge; a message has the row
+  // over them to itself, so neither takes room from the other at any size
+  // of the window.
+  auto* area = new QWidget(window.statusBar());
+  area->setObjectName(QStringLiteral("StatusArea"));
+  auto* rows = new QVBoxLayout(area);
+  rows->setContentsMargins(0, 0, 0, 0);
+  rows->setSpacing(1);
+  auto* fields = new QHBoxLayout;
+  fields->setSpacing(6);
+  auto* message = new TStatusMessageLine(area);
+  message->hide();
+  rows->addWidget(message);
+  rows->addLayout(fields);
+  connect(window.statusBar(), &QStatusBar::messageChanged, message, &TStatusMessageLine::SetMessage);
+  auto addBar = [area, fields, &lengths](const char* name, std::initializer_list<TPanelRow> panels, int least = 0,
+                                         int stretch = 0) {
+    auto* bar = new TWqStatusBar(area);
     bar->setObjectName(QString::fromUtf8(name));
     // A panel is never narrower than its text with the bevel, the gap to the
     // next panel and the text borders around it; the bar asks for them all.
@@ -53,15 +141,21 @@ TSessionCommands::TSessionCommands(IPageHost& host) : Host_(host) {
       panel.SetBevel(TVxPanelBevelStyle::Raised);
       panel.Colors = {13624553, 12114140, 0xFFFFFF, 27035, 11753728};
     }
-    bar->setMinimumWidth(std::max(170, total));
-    window.statusBar()->addPermanentWidget(bar, stretch);
+    bar->setMinimumWidth(std::max(least, total));
+    fields->addWidget(bar, stretch);
   };
   addBar("StatusSettings", {{"Dims:", 57}, {"48", 50, true}});
   addBar("StatusBar1", {{"48", 57, true}, {"36", 66, true}, {"24", 50, true}});
   addBar("StatusBar2", {{"Doors:", 57}, {"2 Panel", 66}, {"Multi: Off", 50}});
   // The cabinet's name takes what room the window has left; a longer one
   // is cut short with an ellipsis.
-  addBar("StatusBar3", {{"Cabinet:", 57}, {"Untitled.k3D", 50}}, 1);
+  // "Untitled.k3D" reads whole in the least room the name gets.
+  addBar("StatusBar3", {{"Cabinet:", 57}, {"Untitled.k3D", 50}}, 170, 1);
+  window.statusBar()->addPermanentWidget(area, 1);
+  // No size grip: the window's frame resizes it, and the grip's corner
+  // would be width the read-outs need in a narrow window.
+  window.statusBar()->setSizeGripEnabled(false);
+  window.statusBar()->installEventFilter(new TLeastWidthKeeper(window.statusBar()));
 
   // ---- menus and actions ----
   QMenu* file = FindOrAddMenu(window.menuBar(), "FileMenu", "File");

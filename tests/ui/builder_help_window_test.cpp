@@ -20,6 +20,7 @@
 #include "ui/BuilderMenu.h"
 #include "ui/CabinetPage.h"
 #include "ui/HelpMenu.h"
+#include "skin/qt/WqStatusBar.h"
 #include "view3d/View3D.h"
 
 namespace trevona {
@@ -95,14 +96,28 @@ TEST_F(PagesWindow, EachPresetChosenFromTheMenuRunsOnTheTimerAndBuildsWhatItsCap
   EXPECT_EQ(Form->PageControl()->currentWidget()->objectName(), QStringLiteral("ToolBarB"));
 }
 
-// A preset sets the cabinet's size without asking for it: the status bar
-// shows the size it left, as the cut list does, whatever was open before.
-TEST_F(PagesWindow, TheStatusBarShowsTheSizeAPresetLeaves) {
+// A preset builds its cabinet without asking: the status bar then reads as
+// it does when the same cabinet is opened from its file (its size, door
+// panels, multi panels and the chosen dimension), whatever was open before.
+TEST_F(PagesWindow, TheStatusBarAfterAPresetReadsAsTheSameCabinetOpenedFromItsFile) {
   TCabinetRecord vanity = Cab();
   vanity.dims[Dim::CabinetWidth] = 30.5;
   vanity.dims[Dim::CabinetHeight] = 34.5;
   vanity.dims[Dim::CabinetDepth] = 24;
+  vanity.NumberPanels = 4;
+  vanity.Parts[PartsItem::RaisedDoorMultiPanels] = 1;
   ASSERT_TRUE(ByMenu("BuilderMessage"));  // no box at each step
+  // Each read-out as the bar paints it, all but the cabinet's name.
+  auto shown = [&] {
+    std::vector<std::string> texts;
+    for (const char* name : {"StatusSettings", "StatusBar1", "StatusBar2", "StatusBar3"}) {
+      auto* bar = Form->findChild<TWqStatusBar*>(QString::fromUtf8(name));
+      for (int p = 0; p < bar->PanelCount(); ++p)
+        if (std::string(name) != "StatusBar3" || p != 1)
+          texts.push_back(std::string(name) + " " + bar->ShownText(p).toStdString());
+    }
+    return texts;
+  };
   auto bar = [&] {
     std::vector<std::string> texts;
     for (int p = 0; p < 3; ++p) texts.push_back(Form->StatusPanel("StatusBar1", p)->text().toStdString());
@@ -116,6 +131,7 @@ TEST_F(PagesWindow, TheStatusBarShowsTheSizeAPresetLeaves) {
     SCOPED_TRACE(preset);
     OpenCabinetFile(vanity, "Vanity30.k3D");
     ASSERT_EQ(bar(), size(30.5, 34.5, 24));
+    ASSERT_EQ(Form->StatusPanel("StatusBar2", 1)->text(), QStringLiteral("4 Panel"));
     Form->PresetBuilder().BuilderInterval = 5;
     Boxes.Answers.push_back(TBoxButton::Ok);  // "finished"
     ASSERT_TRUE(ByMenu(preset));
@@ -124,6 +140,11 @@ TEST_F(PagesWindow, TheStatusBarShowsTheSizeAPresetLeaves) {
     EXPECT_EQ(Boxes.Shown.back().Message, kBuilderFinishedText);
     ASSERT_EQ(Cab().dims[Dim::CabinetWidth], 36.0);
     EXPECT_EQ(bar(), size(36, 36, 12));
+    EXPECT_EQ(Form->StatusPanel("StatusBar3", 1)->text().toStdString(), Form->Session().CabinetName);
+    const std::vector<std::string> afterPreset = shown();
+    Shot((std::string("status-after-") + preset).c_str());
+    OpenCabinetFile(Cab(), "Built.k3D");
+    EXPECT_EQ(afterPreset, shown());
   }
 }
 

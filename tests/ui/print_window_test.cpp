@@ -13,7 +13,6 @@
 #include <QPageSize>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -28,12 +27,14 @@
 #include "cutlist/Cut.h"
 #include "platform/Files.h"
 #include "platform/qt/QtPrinter.h"
+#include "skin/qt/WqStatusBar.h"
 #include "support/ByHand.h"
 #include "PagesWindow.h"
 #include "support/CommandRun.h"
 #include "support/Environment.h"
 #include "support/FakePrintSystem.h"
 #include "support/ScreenShot.h"
+#include "support/StatusMessage.h"
 
 namespace trevona {
 namespace {
@@ -123,7 +124,7 @@ TEST_F(PrintWindow, WithoutAQueueAPrintIsOnePdfNamedOnTheStatusBarAndAFailureIsT
   ASSERT_EQ(Boxes.Shown.size(), 1u);
   EXPECT_EQ(LastMessage().rfind("Cannot write the print file \"", 0), 0u) << LastMessage();
   EXPECT_TRUE(Form->Printer().Written().empty());
-  EXPECT_EQ(Form->statusBar()->currentMessage(), "");
+  EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), "");
 
   fs::remove(Data / "Prints");
   ASSERT_TRUE(ByMenu("PrintCutList"));
@@ -131,7 +132,7 @@ TEST_F(PrintWindow, WithoutAQueueAPrintIsOnePdfNamedOnTheStatusBarAndAFailureIsT
   ASSERT_EQ(Form->Printer().Written().size(), 1u);
   const fs::path pdf = Form->Printer().Written()[0];
   EXPECT_EQ(pdf.parent_path(), Data / "Prints");
-  EXPECT_EQ(Form->statusBar()->currentMessage().toStdString(), "Printed to " + pdf.string());
+  EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), "Printed to " + pdf.string());
   EXPECT_NE(test::RunCommand("pdfinfo '" + pdf.string() + "'").Output.find("Title:           Cut list - Base30.k3D"),
             std::string::npos);
 }
@@ -213,7 +214,7 @@ TEST_F(PrintWindow, PrintSetupIsOwnDialogWhoseEveryChoiceIsUsedAndTheStatusBarFo
   Queues.Names = {"Shop", "Office"};
   Queues.Default = "Shop";
   ASSERT_TRUE(ByMenu("PrintCutList"));
-  EXPECT_EQ(Form->statusBar()->currentMessage(), "Sent to the printer \"Shop\"");
+  EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), "Sent to the printer \"Shop\"");
 
   // A file of the user's name: typed, then used by every later print
   // without replacing the one before.
@@ -239,7 +240,7 @@ TEST_F(PrintWindow, PrintSetupIsOwnDialogWhoseEveryChoiceIsUsedAndTheStatusBarFo
   EXPECT_EQ(Form->Printer().Written(), (std::vector<fs::path>{first, second}));
   EXPECT_TRUE(fs::exists(first) && fs::exists(second));
   EXPECT_FALSE(fs::exists(Data / "Prints"));
-  EXPECT_EQ(Form->statusBar()->currentMessage().toStdString(), "Printed to " + second.string());
+  EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), "Printed to " + second.string());
 
   // A queue with its paper, orientation, copies and both sides.
   bool done = false;
@@ -263,14 +264,14 @@ TEST_F(PrintWindow, PrintSetupIsOwnDialogWhoseEveryChoiceIsUsedAndTheStatusBarFo
   EXPECT_EQ(Queues.Taken.back().first, "Office");
   EXPECT_EQ(Queues.Papers.back(), "A4 across");
   EXPECT_EQ(Queues.Options.back(), std::make_pair(2, true));
-  EXPECT_EQ(Form->statusBar()->currentMessage(), "Sent to the printer \"Office\"");
+  EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), "Sent to the printer \"Office\"");
 
   // A failed print leaves no word of an earlier one.
   Queues.Refusal = "Destination \"Office\" is not accepting jobs.";
   Boxes.Answers = {TBoxButton::None};
   ASSERT_TRUE(ByMenu("PrintCutList"));
   EXPECT_EQ(Boxes.Shown.size(), 1u);
-  EXPECT_EQ(Form->statusBar()->currentMessage(), "");
+  EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), "");
 }
 
 TEST_F(PrintWindow, AFileNameTypedWithoutAFolderIsAFileOfThePrintsFolderNamedWholeOnTheStatusBar) {
@@ -290,7 +291,77 @@ TEST_F(PrintWindow, AFileNameTypedWithoutAFolderIsAFileOfThePrintsFolderNamedWho
   const fs::path pdf = fs::absolute(Data / "Prints" / "Kitchen.pdf");
   EXPECT_EQ(Form->Printer().Written(), std::vector<fs::path>{pdf});
   EXPECT_TRUE(fs::exists(pdf));
-  EXPECT_EQ(Form->statusBar()->currentMessage().toStdString(), "Printed to " + pdf.string());
+  EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), "Printed to " + pdf.string());
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+}
+
+// At the window's smallest size the line over the read-outs names where
+// each print went: whole where it has room, else with its folder shortened
+// and the file's name whole. The read-outs keep their words meanwhile.
+TEST_F(PrintWindow, AtTheSmallestWindowEachPrintNamesItsFileAndTheReadOutsStayWhole) {
+  ASSERT_TRUE(test::WaitPastPostedEvents());
+  const QSize least = Form->minimumSizeHint().expandedTo(Form->minimumSize());
+  Form->resize(least);
+  ASSERT_TRUE(test::WaitUntil([&] { return Form->size() == least; })) << Form->width() << "x" << Form->height();
+  ASSERT_TRUE(test::WaitPastPostedEvents());
+  // Every read-out as the window shows it, each checked to be drawn whole:
+  // inside the window, clear of the other bars, wide enough for its words.
+  auto readOuts = [&] {
+    std::vector<std::string> shown;
+    const QList<TWqStatusBar*> bars = Form->findChildren<TWqStatusBar*>();
+    for (TWqStatusBar* bar : bars) {
+      const std::string name = bar->objectName().toStdString();
+      for (TWqStatusBar* other : bars)
+        EXPECT_TRUE(other <= bar || !bar->geometry().intersects(other->geometry()))
+            << name << " overlaps " << other->objectName().toStdString();
+      const std::vector<int> painted = bar->Layout().Painted;
+      for (int p = 0; p < bar->PanelCount(); ++p) {
+        const QString words = bar->ShownText(p);
+        // Only the cabinet's name may be cut short, with "…", at this size.
+        if (name != "StatusBar3" || p != 1) {
+          EXPECT_EQ(words, bar->GetItem(p).text()) << name << " " << p;
+        }
+        EXPECT_TRUE(std::find(painted.begin(), painted.end(), p) != painted.end() &&
+                    test::DrawnWhole(*Form, *bar, bar->TextRect(p), words))
+            << name << " " << p << " \"" << words.toStdString() << "\" is not drawn whole";
+        shown.push_back(name + ": " + words.toStdString());
+      }
+    }
+    return shown;
+  };
+  const std::vector<std::string> before = readOuts();
+  ASSERT_FALSE(before.empty());
+
+  const fs::path deep = Root / std::string(60, 'f') / std::string(60, 'g') / std::string(60, 'h');
+  ASSERT_TRUE(fs::create_directories(deep));
+  for (const fs::path& file : {fs::path(), deep / "Kitchen"}) {
+    SCOPED_TRACE(file.string());
+    if (!file.empty()) {
+      bool done = false;
+      OnPrintSetup([&](QDialog& dialog) {
+        QTest::keyClick(dialog.findChild<QComboBox*>("SetupPrinter"), Qt::Key_End);  // "Print to File (PDF)"
+        auto* name = dialog.findChild<QLineEdit*>("SetupFileName");
+        QTest::mouseClick(name, Qt::LeftButton);
+        QTest::keyClicks(name, QString::fromStdString(file.string()));
+        QTest::mouseClick(dialog.findChild<QPushButton*>("SetupAccept"), Qt::LeftButton);
+        done = true;
+      });
+      ASSERT_TRUE(ByMenu("PrintSetup"));
+      ASSERT_TRUE(test::WaitUntil([&] { return done; }, 30000));
+    }
+    ASSERT_TRUE(ByMenu("PrintCutList"));
+    ASSERT_FALSE(Form->Printer().Written().empty()) << LastMessage();
+    const fs::path pdf = Form->Printer().Written().back();
+    ASSERT_TRUE(file.empty() || pdf == deep / "Kitchen.pdf") << pdf;
+    const QString said = QString::fromStdString("Printed to " + pdf.string());
+    const QString shown = test::ShownStatusMessage(*Form);
+    const QString name = QString::fromStdString("/" + pdf.filename().string());
+    EXPECT_TRUE(shown == said || (shown.startsWith("Printed to /") && shown.endsWith(name) && shown.contains(QChar(0x2026))))
+        << shown.toStdString();
+    EXPECT_EQ(readOuts(), before);
+    Form->grab().save(QString::fromStdString(std::string(TREVONA_TEST_OUTPUT) + "/" +
+                                             (file.empty() ? "least-window-print.png" : "least-window-long-print.png")));
+  }
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
 }
 
@@ -358,7 +429,7 @@ TEST_F(FrozenPrintWindow, TheStartAsksNothingEachPrintEndsWithinSecondsInWordsAn
     EXPECT_LT(Print(), 20000);
     ASSERT_EQ(Boxes.Shown.size(), 1u);
     EXPECT_EQ(Boxes.Shown[0].Message, c.said);
-    EXPECT_EQ(Form->statusBar()->currentMessage(), "");
+    EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), "");
     EXPECT_TRUE(Form->Printer().Written().empty());
     EXPECT_FALSE(fs::exists(Data / "Prints"));
     EXPECT_EQ(Fake->Jobs(), 0);
@@ -392,7 +463,7 @@ TEST_F(FrozenPrintWindow, TheStartAsksNothingEachPrintEndsWithinSecondsInWordsAn
   Print();
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
   EXPECT_EQ(Fake->Jobs(), 1);
-  EXPECT_EQ(Form->statusBar()->currentMessage(), "Sent to the printer \"Shop\"");
+  EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), "Sent to the printer \"Shop\"");
   EXPECT_NE(test::RunCommand("pdfinfo '" + Fake->Job(1).string() + "'").Output.find("Title:           Cut list - Base30.k3D"),
             std::string::npos);
 
@@ -418,7 +489,7 @@ TEST_F(FrozenPrintWindow, TheStartAsksNothingEachPrintEndsWithinSecondsInWordsAn
   EXPECT_EQ(offered, (QStringList{"Office", "Print to File (PDF)", "Office"}));
   Fake->Set("running");
   Print();
-  EXPECT_EQ(Form->statusBar()->currentMessage(), "Sent to the printer \"Office\"");
+  EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), "Sent to the printer \"Office\"");
   EXPECT_EQ(Fake->Jobs(), 2);
   EXPECT_TRUE(Form->Printer().Written().empty());
 }
@@ -432,14 +503,14 @@ TEST_F(FrozenPrintWindow, TheWindowAnswersTheMouseAndShowsThatItWaitsWhileTheQue
   const int start = tabs->currentIndex();
   const int other = start == 0 ? 1 : 0;
   bool busy = false, turned = false;
-  QString waiting;
+  std::string waiting;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     const QCursor* cursor = QApplication::overrideCursor();
     if (!cursor || cursor->shape() != Qt::BusyCursor) return;
     poll.stop();
     busy = true;
-    waiting = Form->statusBar()->currentMessage();
+    waiting = test::ShownStatusMessage(*Form).toStdString();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(other).center());
     turned = tabs->currentIndex() == other;
   });
@@ -453,7 +524,7 @@ TEST_F(FrozenPrintWindow, TheWindowAnswersTheMouseAndShowsThatItWaitsWhileTheQue
   ASSERT_EQ(Boxes.Shown.size(), 1u);
   EXPECT_EQ(Boxes.Shown[0].Message,
             "Cannot print \"Cut list - Base30.k3D\": the print system does not answer. Nothing was printed.");
-  EXPECT_EQ(Form->statusBar()->currentMessage(), "");
+  EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), "");
   EXPECT_EQ(Fake->Jobs(), 0);
 }
 
@@ -468,7 +539,7 @@ TEST_F(FrozenPrintWindow, AStoppedQueueIsToldOnTheStatusBarAndInABox) {
   EXPECT_EQ(Boxes.Shown[0].Message,
             "The printer \"Shop\" is stopped. The print \"Cut list - Base30.k3D\" waits in its queue and prints "
             "when the printer is started again.");
-  EXPECT_EQ(Form->statusBar()->currentMessage(),
+  EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(),
             "Sent to the printer \"Shop\", which is stopped: the print waits in its queue");
 }
 
@@ -626,17 +697,16 @@ TEST_F(HeldPrintWindow, TheCutListPrintedIsTheOneCommandedWhateverTheWindowMakes
 
 TEST_F(HeldPrintWindow, AMenuOpenedWhileItWaitsLeavesTheWordsThatItWaitsUntilTheAnswer) {
   ASSERT_TRUE(ByMenu("CutSingleCabinet"));
-  std::vector<QString> seen;
+  std::vector<std::string> seen;
   QTimer poll;
   WhileAsked(poll, [&] {
-    QStatusBar* bar = Form->statusBar();
-    seen.push_back(bar->currentMessage());
-    if (LookThroughTheFileMenu()) seen.push_back(bar->currentMessage());
+    seen.push_back(test::ShownStatusMessage(*Form).toStdString());
+    if (LookThroughTheFileMenu()) seen.push_back(test::ShownStatusMessage(*Form).toStdString());
   });
   ASSERT_TRUE(ByMenu("PrintCutList"));
-  const QString waiting = "Waiting for the print system...";
-  EXPECT_EQ(seen, (std::vector<QString>{waiting, waiting}));
-  EXPECT_EQ(Form->statusBar()->currentMessage(), "Sent to the printer \"Shop\"");
+  const std::string waiting = "Waiting for the print system...";
+  EXPECT_EQ(seen, (std::vector<std::string>{waiting, waiting}));
+  EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), "Sent to the printer \"Shop\"");
 }
 
 // Where the print went stays on the status bar while the person goes
@@ -645,11 +715,11 @@ TEST_F(HeldPrintWindow, TheWordsAPrintLeavesStayWhileThePersonLooksThroughTheMen
   ASSERT_TRUE(ByMenu("CutSingleCabinet"));
   ASSERT_TRUE(ByMenu("PrintCutList"));
   const std::string sent = "Sent to the printer \"Shop\"";
-  ASSERT_EQ(Form->statusBar()->currentMessage().toStdString(), sent);
+  ASSERT_EQ(test::ShownStatusMessage(*Form).toStdString(), sent);
   ASSERT_TRUE(LookThroughTheFileMenu());
-  EXPECT_EQ(Form->statusBar()->currentMessage().toStdString(), sent) << "after the File menu";
+  EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), sent) << "after the File menu";
   ASSERT_TRUE(ByMenu("CutSingleCabinet"));
-  EXPECT_EQ(Form->statusBar()->currentMessage().toStdString(), sent) << "after a command chosen from a menu";
+  EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), sent) << "after a command chosen from a menu";
 }
 
 // The answer comes while a box and then a form opened since are still open
@@ -699,7 +769,7 @@ TEST_F(HeldPrintWindow, ThePrintGoesOnWhenTheAnswerComesWhateverBoxOrFormIsOpen)
   EXPECT_TRUE(boxAnswered) << "the print waited for the box to be answered";
   EXPECT_TRUE(handedWhileOpen);
   EXPECT_EQ(Fake->Jobs(), 1);
-  EXPECT_EQ(Form->statusBar()->currentMessage().toStdString(), "Sent to the printer \"Shop\"") << LastMessage();
+  EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), "Sent to the printer \"Shop\"") << LastMessage();
 }
 
 TEST_F(HeldPrintWindow, AWindowClosedWhileItWaitsShowsNoBoxWhenTheAnswerComesLate) {

@@ -3,7 +3,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
-#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -17,6 +16,7 @@
 #include "platform/qt/GLViewer.h"
 #include "projects/ProjectRecord.h"
 #include "projects/ProjectSession.h"
+#include "support/StatusMessage.h"
 #include "room/RoomRecord.h"
 #include "room/CabForm.h"
 #include "room/RoomScene.h"
@@ -540,13 +540,13 @@ TEST_F(RoomWindow, APlacedCabinetMovedOrLeftOutsideIsSaid) {
   ASSERT_NO_FATAL_FAILURE(choose(0));
   AnswerWhole(12);
   byhand::Press(side);
-  EXPECT_TRUE(Form->statusBar()->currentMessage().isEmpty());  // nothing placed yet
+  EXPECT_TRUE(test::ShownStatusMessage(*Form).isEmpty());  // nothing placed yet
   byhand::Press(set);
   ASSERT_EQ(room.Rooms().Cabinets(0), 1);
   AnswerWhole(30);
   byhand::Press(side);
   EXPECT_EQ(C.DistanceA[0][0], 30);
-  EXPECT_EQ(Form->statusBar()->currentMessage(), "Moved the placed cabinet \"Left.k3D\" in the room.");
+  EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), "Moved the placed cabinet \"Left.k3D\" in the room.");
   Shot("position-moved");
 
   // The island at the centre of the 216 x 180 room, 96/78 from the front wall.

@@ -25,7 +25,6 @@
 #include "view3d/View3D.h"
 #include <QPageSize>
 #include <QRegularExpression>
-#include <QStatusBar>
 #include <QTabWidget>
 #include <algorithm>
 #include <QTimer>
@@ -41,6 +40,8 @@
 #include "ui/OutputMenus.h"
 #include "support/ByHand.h"
 #include "support/CommandRun.h"
+#include "support/ScreenShot.h"
+#include "support/StatusMessage.h"
 
 namespace trevona {
 namespace {
@@ -306,7 +307,9 @@ TEST_F(ScreenShotWindow, WithoutAPrinterAJobPrintIsOnePdfOfEveryPageInOrderNamed
             0u)
       << Boxes.Shown[0];
   EXPECT_EQ(Boxes.Shown[0].find("paper"), std::string::npos) << Boxes.Shown[0];
-  EXPECT_EQ(form.statusBar()->currentMessage().toStdString(), "Printed to " + pdf.string());
+  const QString printedTo = QString::fromStdString("Printed to " + pdf.string());
+  EXPECT_EQ(test::ShownStatusMessage(form, printedTo).toStdString(), printedTo.toStdString());
+  test::SaveScreen({&form}, TREVONA_TEST_OUTPUT, "job-print-to-file-window.png");
   const std::string info = test::RunCommand("pdfinfo '" + pdf.string() + "'").Output;
   EXPECT_NE(info.find("Title:           Job print - "), std::string::npos) << info;
   const int pages = std::atoi(info.c_str() + info.find("Pages:") + 6);
@@ -381,7 +384,7 @@ TEST_F(ScreenShotWindow, OnAQueueAJobPrintIsOneJobOfEveryCabinetsPages) {
             0u)
       << Boxes.Shown[0];
   EXPECT_EQ(form.Printer().LastError(), "");
-  EXPECT_EQ(form.statusBar()->currentMessage(), "Sent to the printer \"Shop\"");
+  EXPECT_EQ(test::ShownStatusMessage(form, "Sent to the printer \"Shop\"").toStdString(), "Sent to the printer \"Shop\"");
   // Every cabinet's picture is in the one file, each on a page of its own.
   const std::vector<int> picturePages = PicturePages(queue.Files[0]);
   ASSERT_EQ(picturePages.size(), 3u);

@@ -1,0 +1,94 @@
+#pragma once
+// The status bar's words as a person sees them: what the window draws, not
+// what was handed to the status bar. Words count as shown only where the
+// widget that draws them is visible, their room lies whole inside the
+// window and uncovered, is wide enough for them in the widget's font, and
+// its picture carries ink across about their width. Offscreen the picture
+// is the window's own drawing; on an X server it is what the screen shows.
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QRegion>
+#include <QScreen>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+#include "support/WaitUntil.h"
+
+namespace trevona::test {
+
+// Where in `picture` the pixels differ clearly from its commonest colour
+// (the line's background): the left and right edge of the ink, or an empty
+// range when there is none.
+inline std::pair<int, int> InkAcross(const QImage& picture) {
+  std::map<QRgb, int> count;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) ++count[picture.pixel(x, y) & 0xFFFFFF];
+  if (count.empty()) return {0, -1};
+  const QRgb ground = std::max_element(count.begin(), count.end(), [](auto& a, auto& b) {
+                        return a.second < b.second;
+                      })->first;
+  int left = picture.width(), right = -1;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const QRgb p = picture.pixel(x, y);
+      if (std::abs(qRed(p) - qRed(ground)) + std::abs(qGreen(p) - qGreen(ground)) + std::abs(qBlue(p) - qBlue(ground)) <
+          96)
+        continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+  return {left, right};
+}
+
+// Whether `words`, drawn by `widget` in its `room`, read whole in the
+// window: the widget shown, the room inside the window and not cut off by
+// the widgets around it, wide and high enough for the words in the
+// widget's font, and ink in the picture across about the words' width.
+inline bool DrawnWhole(const QMainWindow& window, const QWidget& widget, const QRect& room, const QString& words) {
+  if (!widget.isVisible() || words.isEmpty()) return false;
+  const QRect inWindow(widget.mapTo(&window, room.topLeft()), room.size());
+  if (!window.rect().contains(inWindow)) return false;
+  if (!(QRegion(room) - widget.visibleRegion()).isEmpty()) return false;
+  const QFontMetrics metrics(widget.font());
+  const int wide = metrics.horizontalAdvance(words);
+  if (wide > room.width() || metrics.height() > room.height()) return false;
+  QImage picture;
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+    picture = const_cast<QMainWindow&>(window).grab(inWindow).toImage();
+  } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QPoint at = widget.mapToGlobal(room.topLeft());
+    picture = screen->grabWindow(0, at.x(), at.y(), room.width(), room.height()).toImage();
+  }
+  if (picture.isNull()) return false;
+  picture = picture.convertToFormat(QImage::Format_RGB32).scaled(room.size());
+  const auto [left, right] = InkAcross(picture);
+  // A glyph's ink sits inside its advance: the ink of whole words spans
+  // nearly all of theirs, words cut short or left blank far less.
+  return right >= left && right - left + 1 >= wide * 9 / 10 - 2;
+}
+
+// The words the window shows as its status message; empty when it shows
+// none, or when what would show them is hidden, covered, outside the
+// window, too narrow for them or left blank.
+inline QString ShownStatusMessage(const QMainWindow& window) {
+  const auto* line = window.findChild<QLabel*>(QStringLiteral("StatusMessage"));
+  if (!line || !DrawnWhole(window, *line, line->contentsRect(), line->text())) return {};
+  return line->text();
+}
+
+// Waits until the window shows `expected` as its status message (an X
+// server puts a changed line on the screen a moment later); what it shows
+// at the end.
+inline QString ShownStatusMessage(const QMainWindow& window, const QString& expected, int limitMs = 30000) {
+  QString shown;
+  (void)WaitUntil([&] { return (shown = ShownStatusMessage(window)) == expected; }, limitMs);
+  return shown;
+}
+
+}  // namespace trevona::test
