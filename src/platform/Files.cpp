@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,6 +80,15 @@ std::string IndexLine(std::string_view text) {
     if (c == '\r' || c == '\n') c = ' ';
   return line;
 }
+
+namespace {
+// A write past the file-size limit (ulimit -f) would end the program by the
+// limit's signal, the edit in memory lost with it. Ignored, the write fails
+// (EFBIG) and is told as a write to a full disk is: the file is not
+// written, the old one stays, and the program goes on. Set as the file
+// layer is loaded, before any write.
+[[maybe_unused]] const bool kFileSizeSignalIgnored = ::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+}  // namespace
 
 std::string CannotWriteText(const fs::path& path) {
   return "Cannot write the file \"" + path.filename().string() + "\".";
