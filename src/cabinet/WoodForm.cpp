@@ -189,8 +189,8 @@ bool TWoodForm::WriteParallel(std::initializer_list<TParallelFile> files, const 
   };
   auto r = ReplaceFilesTogether(DataFolder_, kListsRecord, group(&TParallelFile::NewLines));
   if (!r) {
-    // A rename that failed half-way left some files new: the old lines go
-    // back the same way.
+    // A refused group is left all old; the old lines, which memory keeps,
+    // are written once more the same way.
     ReplaceFilesTogether(DataFolder_, kListsRecord, group(&TParallelFile::OldLines));
     ReportError(r.Error + unchanged);
     return false;

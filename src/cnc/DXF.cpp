@@ -1,5 +1,7 @@
 #include "cnc/DXF.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <optional>
@@ -97,6 +99,21 @@ std::string StripPath(std::string_view path) {
 void TDXF::Fail(const std::string& path) {
   if (WriteFailures == 0) FirstFailedPath = path;
   ++WriteFailures;
+  Failed_.insert(path);
+}
+
+std::vector<std::string> TDXF::FilesNotWritten() const {
+  std::vector<std::string> missing;
+  std::set<std::string_view> seen;
+  auto check = [&](const std::string& path) {
+    if (path.empty() || !seen.insert(path).second) return;
+    struct stat st {};
+    if (Failed_.count(path) != 0 || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+      missing.push_back(path);
+  };
+  for (const std::string& path : Files.FileList) check(path);
+  check(List_.Path());
+  return missing;
 }
 
 void TDXF::Refuse(const std::string& folder) {
@@ -152,6 +169,7 @@ void TDXF::FinishFile() {
     NestPath.erase(std::remove(NestPath.begin(), NestPath.end(), path), NestPath.end());
     Files.Forget(path);
   } else {
+    Failed_.erase(path);
     if (PartFile_) ++Files.WrittenPartFiles;
     // The nesting reads this run's sheet parts from here.
     if (keep) Files.Keep(path, stamp, bytes);
@@ -311,6 +329,7 @@ void TDXF::ResetRun(const std::string& out) {
   fs::remove(PartsListPath(), ec);
   WriteFailures = 0;
   FirstFailedPath.clear();
+  Failed_.clear();
   RefusedFolders.clear();
   FailedFolders.clear();
 }

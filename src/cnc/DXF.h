@@ -145,6 +145,11 @@ class TDXF {
   void EndRun();
   bool SetDefaultSheet(double width, double length);
 
+  // The files this run set out to make (part files, sheets, the parts
+  // list) that are not on disk now: a write that failed, or a file written
+  // and then lost with its folder. In the order the run made them, each once.
+  std::vector<std::string> FilesNotWritten() const;
+
   // True while a part file is open (between OpenPartFile and WriteEof).
   bool FileOpen() const { return Writer_.IsOpen(); }
 
@@ -188,6 +193,7 @@ class TDXF {
   TDxfEntityWriter Writer_;
   TDxfPartsList List_;
   std::set<std::string> NestedSeen_;  // material folders in NestFolder since the last clearing
+  std::set<std::string> Failed_;      // files whose last write failed since the last clearing
   // OutputFolder() and PartsListPath() as text, made again when FilePath,
   // DXFFolder or CNCList change: path objects split every component again
   // on each join.

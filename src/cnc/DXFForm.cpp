@@ -35,6 +35,28 @@ std::string EndRunAndTakeProblems(TDXF& dxf, TDXFForm* form) {
   return text;
 }
 
+std::string NestedRunQuestion(const TDXF& dxf) {
+  const std::string out = dxf.OutputFolder().string();
+  const std::string remove = "\r\rRemove files from " + out;
+  const std::vector<std::string> missing = dxf.FilesNotWritten();
+  if (missing.empty())
+    return "DXF folders with files have been created for cutlist selected. Do not quit the program or the files "
+           "will be deleted." +
+           remove;
+  // Named as the output folder holds them; the folder itself is named below.
+  auto shown = [&out](const std::string& path) {
+    return path.size() > out.size() + 1 && path.compare(0, out.size(), out) == 0 && path[out.size()] == '/'
+               ? path.substr(out.size() + 1)
+               : path;
+  };
+  constexpr std::size_t kNamed = 5;
+  std::string text = "Not every DXF file for cutlist selected has been written: " + std::to_string(missing.size()) +
+                     " file(s) are missing.";
+  for (std::size_t i = 0; i < missing.size() && i < kNamed; ++i) text += "\r" + shown(missing[i]);
+  if (missing.size() > kNamed) text += "\rand " + std::to_string(missing.size() - kNamed) + " more.";
+  return text + "\r\rDo not quit the program or the files that were written will be deleted." + remove;
+}
+
 double TDXFForm::HalfBit() const { return DXF1->BitDiameter / 2; }
 bool TDXFForm::PartsOn(int index) const { return Cabinet->Parts[index] != 0; }
 bool TDXFForm::MillingOn(int index) const { return Cabinet->Milling[index] != 0; }

@@ -168,6 +168,10 @@ class TDXFForm;
 // files that were not written, then what the drawings of `form` (if any)
 // left out, whose messages are taken.
 std::string EndRunAndTakeProblems(TDXF& dxf, TDXFForm* form);
+// The question after a run's nesting ("See Nest" or "Continue"): the run's
+// folders of files made, or, when any file the run set out to make is not
+// on disk (TDXF::FilesNotWritten), how many are missing and the first few.
+std::string NestedRunQuestion(const TDXF& dxf);
 
 class TDXFForm {
  public:

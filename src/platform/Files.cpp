@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,6 +80,15 @@ std::string IndexLine(std::string_view text) {
     if (c == '\r' || c == '\n') c = ' ';
   return line;
 }
+
+namespace {
+// A write past the file-size limit (ulimit -f) would end the program by the
+// limit's signal, the edit in memory lost with it. Ignored, the write fails
+// (EFBIG) and is told as a write to a full disk is: the file is not
+// written, the old one stays, and the program goes on. Set as the file
+// layer is loaded, before any write.
+[[maybe_unused]] const bool kFileSizeSignalIgnored = ::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+}  // namespace
 
 std::string CannotWriteText(const fs::path& path) {
   return "Cannot write the file \"" + path.filename().string() + "\".";
@@ -322,6 +332,28 @@ bool IsRecordName(const std::string& name) {
   return IsPlainFileName(name) && name.find_first_of("\r\n") == std::string::npos;
 }
 
+// A second name for the file a group is about to replace at `path`, a
+// temporary name of it (so a run that ends leaves it to the start-up
+// cleaning): the old file stays reachable until the whole group is new, and
+// a group that cannot be completed puts it back. A second link where the
+// file system has them, a flushed copy where it has not. Empty when no file
+// stands at `path` (the group makes it); nothing when no second name can be
+// made.
+std::optional<std::string> KeepOldFile(const fs::path& path) {
+  const TOldFile old = OldFileAt(path);
+  if (!old.Replacing) return std::string();
+  const std::string stem = TemporaryStem(path.native());
+  for (int i = 0; i < kTemporaryTries; ++i) {
+    std::string kept = stem + ".tmp" + std::to_string(NextTemporaryNumber());
+    if (::link(path.c_str(), kept.c_str()) == 0) return kept;
+    if (errno != EEXIST) break;
+  }
+  const std::optional<std::string> bytes = ReadWholeFile(path);
+  std::string kept;
+  if (!bytes || !WriteTemporary(path, old, *bytes, TDurability::Flushed, kept)) return std::nullopt;
+  return kept;
+}
+
 // A temporary of `target` as OpenTemporaryBeside names them.
 bool IsTemporaryOf(const std::string& tmp, const std::string& target) {
   const std::string stem = TemporaryStem(target) + ".tmp";
@@ -378,8 +410,24 @@ FileResult ReplaceFilesTogether(const fs::path& folder, const std::string& recor
     lines.push_back(fs::path(temporaries[i]).filename().native());
     lines.push_back(files[i].Name);
   }
+  // The old files keep a second name until the group is whole.
+  std::vector<std::string> olds;
+  auto dropOlds = [&](std::size_t from) {
+    for (std::size_t i = from; i < olds.size(); ++i)
+      if (!olds[i].empty()) ::unlink(olds[i].c_str());
+  };
+  for (const TReplacedFile& f : files) {
+    std::optional<std::string> kept = f.Removed ? std::string() : KeepOldFile(folder / f.Name);
+    if (!kept) {
+      dropOlds(0);
+      dropTemporaries();
+      return {CannotWriteText(folder / f.Name)};
+    }
+    olds.push_back(std::move(*kept));
+  }
   const fs::path recordPath = folder / record;
   if (FileResult r = WriteTextList(recordPath, lines); !r) {
+    dropOlds(0);
     dropTemporaries();
     return r;
   }
@@ -387,12 +435,35 @@ FileResult ReplaceFilesTogether(const fs::path& folder, const std::string& recor
     if (files[i].Removed) continue;
     RenameStep();
     if (::rename(temporaries[i].c_str(), (folder / files[i].Name).c_str()) != 0) {
-      // Left as it is the group would stay half new: the caller puts the
-      // old lines back the same way.
+      const FileResult failed{CannotWriteText(folder / files[i].Name)};
+      // Left as it is the group would stay half new: the files already
+      // renamed get their old ones back. The record names the way back
+      // first, so a run that ends meanwhile is finished back at the next
+      // start, as a forward one would be; until then the new files not yet
+      // renamed stay for the forward one.
+      std::vector<std::string> back{std::string(kReplacementHeader)};
+      for (std::size_t j = 0; j < i; ++j) {
+        if (files[j].Removed) continue;
+        back.push_back(fs::path(olds[j]).filename().native());
+        back.push_back(files[j].Name);
+      }
+      if (back.size() > 1) (void)WriteTextList(recordPath, back);
       temporaries.erase(temporaries.begin(), temporaries.begin() + static_cast<std::ptrdiff_t>(i));
       dropTemporaries();
+      for (std::size_t j = 0; j < i; ++j) {
+        if (files[j].Removed) continue;
+        const fs::path target = folder / files[j].Name;
+        RenameStep();
+        const bool undone = olds[j].empty() ? ::unlink(target.c_str()) == 0 || errno == ENOENT
+                                            : ::rename(olds[j].c_str(), target.c_str()) == 0;
+        // The record stays: the next start puts back the rest.
+        if (!undone) return failed;
+      }
+      dropOlds(i);
+      if (back.size() > 1 && !FlushFolderOf(recordPath)) return failed;
+      RenameStep();
       ::unlink(recordPath.c_str());
-      return {CannotWriteText(folder / files[i].Name)};
+      return failed;
     }
   }
   // The files that go, once the new ones are in place.
@@ -404,6 +475,7 @@ FileResult ReplaceFilesTogether(const fs::path& folder, const std::string& recor
   if (!FlushFolderOf(recordPath)) return {CannotWriteText(recordPath)};
   RenameStep();
   ::unlink(recordPath.c_str());
+  dropOlds(0);
   return {};
 }
 

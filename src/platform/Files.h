@@ -63,7 +63,11 @@ FileResult WriteFileAtomic(const fs::path& path, std::string_view bytes,
 // record leaves every file old (and temporaries the start-up cleaning
 // removes); one that ends after it leaves the record, and
 // FinishReplacement puts the rest in place. Nothing is written when one of
-// the targets may not be replaced (read-only, or no regular file).
+// the targets may not be replaced (read-only, or no regular file). A rename
+// that fails after others were made puts the old files back (each keeps a
+// second name until the group is whole), the record naming the way back
+// first: a failure leaves every file old, and a run that ends on the way
+// back leaves them all old or, its way back not yet recorded, all new.
 // An entry marked `Removed` is a file of the group that goes: it is removed
 // after the renames, while the record still names it.
 struct TReplacedFile {

@@ -16,6 +16,7 @@
 
 #include "cnc/CNCSettings.h"
 #include "cnc/DXF.h"
+#include "cnc/DXFForm.h"
 #include "cnc/qt/NestForm.h"
 #include "cabinet/CabinetRecord.h"
 #include "cabinet/CabinetSession.h"
@@ -324,10 +325,9 @@ void TCncMenus::NestClockTimer() {
     }
     Host_.XiDialog1().ButtonYes = "See Nest";
     Host_.XiDialog1().ButtonNo = "Continue";
-    const bool see = Host_.XiDialog1().ShowYesNoBox(
-        "DXF folders with files have been created for cutlist selected. Do not quit the program or the files will be "
-        "deleted.\r\rRemove files from " +
-        (Host_.DXF1().FilePath / Host_.DXF1().DXFFolder).string());
+    // A run that lost a file (a write refused, a folder removed meanwhile)
+    // says which in place of its success; what was written may still be seen.
+    const bool see = Host_.XiDialog1().ShowYesNoBox(NestedRunQuestion(Host_.DXF1()));
     Host_.XiDialog1().ResetButtonCaptions();
     if (see) NestForm().ShowNest();
   } else {

@@ -203,6 +203,39 @@ TEST_F(DxfFiles, PartFilesAfterAClearingReplaceWhatIsThereWhole) {
   EXPECT_EQ(Dxf.WriteFailures, 0);
 }
 
+// The files a run set out to make that are not on disk at its end: none
+// when the output folder went before the run's first file was in place (it
+// is made again), the ones written before it went, and one a folder stands
+// in place of.
+TEST_F(DxfFiles, TheFilesARunLostAreNamedInItsOrder) {
+  const fs::path out = Dxf.OutputFolder(), oak = out / "Oak-0.75";
+  const auto gone = [&] { fs::remove_all(out); };
+  struct Case {
+    const char* what;
+    std::function<void()> first, third;  // between the open and the write of part A, of part C
+    std::vector<std::string> missing;
+  };
+  const Case cases[] = {
+      {"the folder removed at the first write", gone, {}, {}},
+      {"the folder removed at the part files", {}, gone, {"A-A1.dxf", "B-A1.dxf"}},
+      {"a folder at a part file's name", {}, [&] { fs::create_directories(oak / "C-A1.dxf"); }, {"C-A1.dxf"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dxf.Enable = true;
+    Dxf.ClearOutput();
+    fs::remove_all(out);
+    Dxf.DXFOut = "Oak-0.75";
+    WritePart(Dxf, "A-A1", c.first);
+    WritePart(Dxf, "B-A1");
+    WritePart(Dxf, "C-A1", c.third);
+    Dxf.EndRun();
+    std::vector<std::string> missing;
+    for (const std::string& name : c.missing) missing.push_back((oak / name).string());
+    EXPECT_EQ(Dxf.FilesNotWritten(), missing);
+  }
+}
+
 // A run makes its part files under their own names, each named in the
 // run's record first. One that did not end (the program killed) leaves its
 // record, and the next run's start, or the program's, removes the files it

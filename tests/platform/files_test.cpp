@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <limits.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -239,6 +240,61 @@ TEST(Files, FilesReplacedTogetherAreAllOldOrAllNew) {
   EXPECT_EQ(ReadWholeFile(dir.Root / "A.inf"), "old");
   EXPECT_EQ(ReadWholeFile(dir.Root / "Other.inf"), "other");
   EXPECT_FALSE(fs::exists(dir.Root / "Group.replacing"));
+}
+
+// A rename of the group that fails after others were made (a folder stands
+// at the last file's name for a moment) puts the renamed files back: every
+// file old, the one the group would have made not there, nothing left
+// behind. A run killed on the way back leaves them all old, or, before the
+// way back is recorded, all new once the next start finishes the group.
+TEST(Files, AGroupWhoseLaterRenameFailsEndsAllOld) {
+  test::TTempFolder dir("trevona-files-rename-fails-");
+  const std::vector<TReplacedFile> group = {{"A.inf", "new a"}, {"N.inf", "new n"}, {"B.inf", "new b"}};
+  const fs::path b = dir.Root / "B.inf", held = dir.Root / "held";
+  auto contents = [&] {
+    std::string all;
+    for (const TReplacedFile& f : group) all += ReadWholeFile(dir.Root / f.Name).value_or("missing") + "|";
+    return all;
+  };
+  // Steps: the record, A, N, B (fails), the way back recorded, A back, N
+  // back, the record removed.
+  constexpr int kFails = 3, kNoKill = -1;
+  for (int kill : {kNoKill, 4, 5, 6, 7}) {
+    SCOPED_TRACE(kill);
+    fs::remove_all(dir.Root);
+    fs::create_directories(dir.Root);
+    for (const char* name : {"A.inf", "B.inf"}) ASSERT_TRUE(WriteFileAtomic(dir.Root / name, "old"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int seen = 0;
+      SetBeforeRename([&] {
+        const int step = seen++;
+        if (step == kFails) {
+          fs::rename(b, held);
+          fs::create_directory(b);
+        } else if (step == kFails + 1) {
+          fs::remove(b);
+          fs::rename(held, b);
+        }
+        if (step == kill) ::_exit(3);
+      });
+      const FileResult r = ReplaceFilesTogether(dir.Root, "Group.replacing", group);
+      ::_exit(r.Error == "Cannot write the file \"B.inf\"." ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), kill == kNoKill ? 0 : 3);
+    if (kill == kNoKill) {
+      EXPECT_EQ(contents(), "old|missing|old|");
+    }
+    // The next start.
+    ASSERT_TRUE(FinishReplacement(dir.Root, "Group.replacing"));
+    RemoveLeftoverTemporaries(dir.Root);
+    EXPECT_EQ(contents(), kill == kFails + 1 ? "new a|new n|new b|" : "old|missing|old|");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Root), fs::directory_iterator()), kill == kFails + 1 ? 3 : 2);
+  }
 }
 
 // A name as long as the file system takes is saved: its temporary name is

@@ -2,7 +2,9 @@
 #include <cmath>
 #include <cstring>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include "ProjectFixture.h"
 #include "support/Unprivileged.h"
@@ -99,6 +101,57 @@ TEST_F(ProjectCommands, AProjectThroughEveryFileCommand) {
   ExpectFile("Job.kpJ", {"Base18.k3D", "Base24.k3D", "Base12.k3D"}, {33, 24, 12});
 
   EXPECT_EQ(FilesOutsideProjects(), outside);
+}
+
+// A file-size limit (ulimit -f) below the project's size: the save of an
+// added cabinet is refused in the words of any write that cannot be made,
+// the program goes on (the limit's signal does not end it), the old file
+// stays with no temporary beside it, and the edit, kept in memory, is saved
+// once the limit is raised.
+TEST_F(ProjectCommands, AFileSizeLimitRefusesTheSaveAndTheProgramGoesOn) {
+  MakeJob();
+  MakeCabinet("Base30.k3D", 30);
+  const fs::path job = Data / "Projects" / "Job.kpJ";
+  const std::uintmax_t size = fs::file_size(job);
+  int words[2];
+  ASSERT_EQ(::pipe(words), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(words[0]);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit limit = old;
+    limit.rlim_cur = static_cast<rlim_t>(size / 2);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::string said;
+    try {
+      Boxes.Answers = {No, Ok};  // added to the open project; the refusal seen
+      SelectCabinets({"Base30.k3D"});
+      Projects.AddCabinetsClick();
+      TProjectRecord onDisk;
+      said = LastBox() + "|" + std::to_string(Projects.Project().Count()) + " in memory|";
+      said += ReadProjectFile(job, onDisk) ? std::to_string(onDisk.Count()) + " on disk" : "unreadable";
+      ::setrlimit(RLIMIT_FSIZE, &old);
+      Projects.QuickJobSaveClick();
+    } catch (const std::exception& e) {
+      said += e.what();
+    }
+    (void)!::write(words[1], said.data(), said.size());
+    ::_exit(0);
+  }
+  ::close(words[1]);
+  std::string said;
+  char buf[512];
+  for (ssize_t n; (n = ::read(words[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<std::size_t>(n));
+  ::close(words[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(said, "The project \"Job.kpJ\" was not saved. Cannot write the file \"Job.kpJ\".|4 in memory|3 on disk");
+  ExpectFile("Job.kpJ", {"Base12.k3D", "Base18.k3D", "Base24.k3D", "Base30.k3D"}, {12, 18, 24, 30});
+  for (const auto& e : fs::directory_iterator(Data / "Projects"))
+    EXPECT_FALSE(IsTemporaryName(e.path().filename().native())) << e.path();
 }
 
 TEST_F(ProjectCommands, FiftyCabinetsAtMost) {

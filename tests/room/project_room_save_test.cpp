@@ -218,5 +218,50 @@ TEST_F(ProjectRoomSave, AKillAtAnyRenameOfASaveLeavesTheProjectAndItsRoomBothOld
   }
 }
 
+// A save whose room file cannot be put in place once the project file is
+// (a folder stands at the room file's name for that moment) is refused and
+// leaves both files old; the edit stays in memory and the next save writes
+// both.
+TEST_F(ProjectRoomSave, ASaveWhoseRoomFileCannotBePutInPlaceLeavesBothOld) {
+  Restore();
+  TRoomJob job(Data());
+  MakeJob(job);
+  const auto before = Pair("Job.kpJ");
+  const fs::path room = Projects() / "Job.krm", held = Root / "held";
+  int step = 0;
+  // The record, the project file, the room file.
+  SetBeforeRename([&] {
+    if (step == 2) {
+      fs::rename(room, held);
+      fs::create_directory(room);
+    } else if (step == 3) {
+      fs::remove(room);
+      fs::rename(held, room);
+    }
+    ++step;
+  });
+  job.Boxes.Answers = {TBoxButton::Ok};
+  job.Projects.QuickJobSaveClick();
+  SetBeforeRename(nullptr);
+  ASSERT_GE(step, 3);
+  // The folder goes once the save is over, whatever it did next.
+  if (fs::is_directory(room)) {
+    fs::remove(room);
+    fs::rename(held, room);
+  }
+  ASSERT_FALSE(job.Boxes.Shown.empty());
+  EXPECT_EQ(job.Boxes.Shown.back().Message,
+            "The project \"Job.kpJ\" was not saved. Cannot write the file \"Job.krm\".");
+  EXPECT_TRUE(Pair("Job.kpJ") == before) << "the project is " << (ReadWholeFile(Projects() / "Job.kpJ") == before.first ? "old" : "new");
+  for (const auto& e : fs::directory_iterator(Projects())) {
+    const std::string name = e.path().filename().string();
+    EXPECT_TRUE(!IsTemporaryName(name) && name.find(".replacing") == std::string::npos) << name;
+  }
+  job.Projects.QuickJobSaveClick();
+  const auto after = Pair("Job.kpJ");
+  EXPECT_NE(after.first, before.first);
+  EXPECT_NE(after.second, before.second);
+}
+
 }  // namespace
 }  // namespace trevona

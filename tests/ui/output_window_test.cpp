@@ -3,16 +3,19 @@
 #include <QAction>
 
 #include <algorithm>
+#include <utility>
 
 #include "support/SampleCabinets.h"
 
 #include "cnc/DXF.h"
+#include "cnc/qt/NestForm.h"
 #include "cabinet/CabinetRecord.h"
 #include "dialogs/XiDialog.h"
 #include "cutlist/Cut.h"
 #include "platform/Files.h"
 #include "platform/qt/QtPrinter.h"
 #include "projects/ProjectRecord.h"
+#include "ui/CncMenus.h"
 #include "ui/CutListMenu.h"
 #include "projects/ProjectSession.h"
 #include "PagesWindow.h"
@@ -272,6 +275,64 @@ TEST_F(OutputWindow, AFullCutlistDxfRunTellsOfTheLineBoringItLeftOut) {
     else
       EXPECT_EQ(shown, (std::vector<std::string>{"The line-boring rows of Base.k3D were no",
                                                  "Please allow time for procressing. The m"}));
+  }
+}
+
+// A Full Cutlist DXF run that loses files says so in place of its success
+// words, with how many are missing and the first of them, and still offers
+// "See Nest" and "Continue" for what was written: the output folder removed
+// as the first sheet goes in place (the part files gone with it), or a
+// folder standing at the first sheet's name.
+TEST_F(OutputWindow, AFullCutlistDxfRunThatLostFilesNamesThem) {
+  namespace fs = std::filesystem;
+  TDXF& dxf = Form->DXF1();
+  struct Case {
+    const char* what;
+    bool removedAtTheSheets;
+    TBoxButton answer;
+  };
+  for (const Case& c : {Case{"the output folder removed at the sheets", true, TBoxButton::No},
+                        Case{"a folder at the first sheet's name", false, TBoxButton::Yes}}) {
+    SCOPED_TRACE(c.what);
+    Boxes.Shown.clear();
+    Boxes.Answers = {TBoxButton::Yes};  // ready to continue
+    ASSERT_TRUE(ByMenu("CutListDXFSingle"));
+    RunOut(Form->SessionTimer("DXFSingleClock"));
+    ASSERT_FALSE(dxf.NestFolder.empty());
+    ASSERT_FALSE(dxf.Files.FileList.empty());
+    const fs::path out = dxf.OutputFolder();
+    const std::string sheet = dxf.NestFolder[0] + "-1.dxf";
+    const std::string firstPart = fs::relative(dxf.Files.FileList[0], out).string();
+    const int parts = dxf.Files.PartFileCount;
+    ASSERT_GT(parts, 5);
+    bool removed = false;
+    if (c.removedAtTheSheets) {
+      SetBeforeRename([&] {
+        if (!std::exchange(removed, true)) fs::remove_all(out);
+      });
+    } else {
+      ASSERT_TRUE(fs::create_directory(out / sheet));
+    }
+    Boxes.Answers = {c.answer};
+    RunOut(Form->SessionTimer("NestClock"));
+    SetBeforeRename(nullptr);
+    EXPECT_EQ(removed, c.removedAtTheSheets);
+    ASSERT_FALSE(Boxes.Shown.empty());
+    const TMessageBoxLayout& question = Boxes.Shown.back();
+    const std::string missing =
+        c.removedAtTheSheets
+            ? std::to_string(parts) + " file(s) are missing.\r" + firstPart
+            : "1 file(s) are missing.\r" + sheet + "\r\rDo not quit the program or the files that were written will "
+                                                  "be deleted.\r\rRemove files from " + out.string();
+    EXPECT_EQ(question.Message.rfind("Not every DXF file for cutlist selected has been written: " + missing, 0), 0u)
+        << question.Message;
+    EXPECT_EQ(question.Message.find("have been created"), std::string::npos);
+    ASSERT_EQ(question.Buttons.size(), 2u);
+    EXPECT_EQ(question.Buttons[0].Caption, "See Nest");
+    EXPECT_EQ(question.Buttons[1].Caption, "Continue");
+    EXPECT_EQ(Form->CncMenus().NestForm().isVisible(), c.answer == TBoxButton::Yes);
+    EXPECT_FALSE(fs::exists(out / firstPart) && c.removedAtTheSheets);
+    Form->CncMenus().NestForm().close();
   }
 }
 
