@@ -4,11 +4,20 @@
 #   -D EXE=<executable> -D PREFIX=<name prefix> -D OUT=<file to write>
 #   -D LAUNCHER=<command list before the executable> -D LABEL=<label>
 #   -D TIMEOUT=<seconds> -D WORKDIR=<folder>
-execute_process(COMMAND ${LAUNCHER} "${EXE}" --gtest_list_tests
-  WORKING_DIRECTORY "${WORKDIR}" TIMEOUT 120
-  OUTPUT_VARIABLE listing RESULT_VARIABLE status)
+# A link that has just ended can still be open for writing in a process that
+# another build step forked at that moment ("Text file busy", status 126):
+# that passes within moments, so the listing is tried again a few times.
+foreach(try RANGE 1 5)
+  execute_process(COMMAND ${LAUNCHER} "${EXE}" --gtest_list_tests
+    WORKING_DIRECTORY "${WORKDIR}" TIMEOUT 120
+    OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE status)
+  if(NOT status EQUAL 126)
+    break()
+  endif()
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E sleep 1)
+endforeach()
 if(NOT status EQUAL 0)
-  message(FATAL_ERROR "Listing the cases of ${EXE} failed (${status}):\n${listing}")
+  message(FATAL_ERROR "Listing the cases of ${EXE} failed (${status}):\n${listing}${errors}")
 endif()
 set(quoted "")
 foreach(arg ${LAUNCHER} "${EXE}")
