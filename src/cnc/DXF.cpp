@@ -122,6 +122,9 @@ int TDXF::ListFolder() const {
 }
 
 bool TDXF::FlushList() {
+  // Named in the run's record before it is made: a clearing of a run that
+  // did not end takes its list with its part files.
+  if (List_.Waiting() && ListFolder() >= 0) Files.NoteFile(List_.Path());
   if (List_.Flush(ListFolder())) return true;
   Fail(List_.Path());
   return false;
