@@ -285,6 +285,7 @@ void TDXF::WriteEof() {
 void TDXF::ClearOutput() {
   if (!Enable) return;
   const std::string out = OutputFolder().native();
+  RemovePartsList();
   Files.DeleteInside(out);
   ResetRun(out);
 }
@@ -292,8 +293,17 @@ void TDXF::ClearOutput() {
 void TDXF::StartRun() {
   if (!Enable) return;
   const std::string out = OutputFolder().native();
+  RemovePartsList();
   Files.Retire(out);
   ResetRun(out);
+}
+
+void TDXF::RemovePartsList() {
+  // Before the record that names it goes: a program killed meanwhile leaves
+  // no list of files that are gone.
+  List_.Clear();
+  std::error_code ec;
+  fs::remove(PartsListPath(), ec);
 }
 
 void TDXF::EndRun() {
@@ -309,9 +319,6 @@ void TDXF::ResetRun(const std::string& out) {
   NestedFiles.clear();
   DXFLable.clear();
   NestedSeen_.clear();
-  List_.Clear();
-  std::error_code ec;
-  fs::remove(PartsListPath(), ec);
   WriteFailures = 0;
   FirstFailedPath.clear();
   RefusedFolders.clear();
