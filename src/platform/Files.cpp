@@ -210,9 +210,17 @@ bool LockRunRecord(int fd) {
   struct flock lock {};
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
-  while (::fcntl(fd, F_OFD_SETLKW, &lock) != 0)
-    if (errno != EINTR) return false;
-  return true;
+  // A clearing holds a record only while it reads it; one stopped there
+  // keeps the run waiting a few seconds at most.
+  for (int tries = 0; tries < 5000; ++tries) {
+    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return true;
+    // A file system without these locks: the record serves as it did
+    // before there were any.
+    if (errno == EINVAL) return true;
+    if (errno != EAGAIN && errno != EACCES && errno != EINTR) return false;
+    ::usleep(1000);
+  }
+  return false;
 }
 
 namespace {

@@ -122,7 +122,8 @@ inline constexpr const char* kUnfinishedRunRecord = ".unfinished-run";
 // earlier runs named it) or followed by "-" and more.
 bool IsRunRecordName(std::string_view name);
 // Takes the lock a run holds on its record, open at `fd` for writing,
-// waiting while a clearing looks at it. False when it cannot be taken.
+// waiting while a clearing looks at it. False when it cannot be taken; true
+// without a lock on a file system that has none.
 bool LockRunRecord(int fd);
 // Removes the files each record in `folder` names, and then the record: each
 // file only where it lies strictly inside `folder` (a link at a file's name

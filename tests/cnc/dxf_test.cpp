@@ -192,7 +192,7 @@ TEST_F(DxfFiles, PartFilesAfterAClearingReplaceWhatIsThereWhole) {
   ASSERT_NE(drawing.find("EOF"), std::string::npos);
   EXPECT_EQ(ReadBytes(folder / "Old-A1.dxf"), drawing);
   WritePart(Dxf, "New-A1");
-  Dxf.EndRun();  // the run's record goes with its end
+  Dxf.EndRun();
   EXPECT_EQ(ReadBytes(folder / "New-A1.dxf"), drawing);
   EXPECT_EQ(FilesBelow(Dxf.OutputFolder()),
             (std::vector<std::string>{"DXFParts.txt", "Oak-0.75/", "Oak-0.75/New-A1.dxf", "Oak-0.75/Old-A1.dxf"}));
