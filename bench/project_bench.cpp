@@ -105,6 +105,27 @@ void BM_ProjectDxfRun50(benchmark::State& state) {
 }
 BENCHMARK(BM_ProjectDxfRun50)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The same run after a clearing of the last run's output (the first run of
+// a session, or one after the output was cleared): every file is new. The
+// clearing is not timed.
+void BM_ProjectDxfRunCleared50(benchmark::State& state) {
+  TProjectBench& b = Bench();
+  b.PartNameList(true);
+  for (auto _ : state) {
+    state.PauseTiming();
+    b.Engine->SetDxfEnable(true);
+    b.Engine->ClearDxfOutput();
+    state.ResumeTiming();
+    b.Engine->SetDxfProject("Bench.kpJ");
+    if (!b.Calc->CalculateProject()) state.SkipWithError("the project was refused");
+  }
+  state.counters["files"] = static_cast<double>(b.Dxf.Files.FileList.size());
+  b.Engine->SetDxfEnable(true);
+  b.Engine->ClearDxfOutput();
+  b.Engine->SetDxfEnable(false);
+}
+BENCHMARK(BM_ProjectDxfRunCleared50)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 // Quick Save of the project: its record written whole and flushed to the
 // disk, as every save of a user's record is.
 void BM_ProjectSave50(benchmark::State& state) {

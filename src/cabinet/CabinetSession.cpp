@@ -207,11 +207,12 @@ bool TCabinetSession::FormShow() {
   // finished first: the temporaries its record names are its new files.
   for (const fs::path& folder : {DataFolder, DataFolder / "Wood", DataFolder / "Picture"})
     RemoveLeftoverTemporaries(folder);
-  for (const fs::path& folder : {LibraryFolder, DataFolder / "DXFFolder", DataFolder / "Prints"})
-    RemoveLeftoverTemporaries(folder, true);
+  for (const fs::path& folder : {LibraryFolder, DataFolder / "Prints"}) RemoveLeftoverTemporaries(folder, true);
   RemoveLeftoverTemporaries(ProjectsFolder, true, kProjectSaveRecord);
   // And a DXF run that did not end, the files it made under their own names.
-  RemoveUnfinishedRun(DataFolder / "DXFFolder");
+  // A run of another copy of the program that still writes there keeps its
+  // files, its temporaries among them.
+  if (!RemoveUnfinishedRun(DataFolder / "DXFFolder")) RemoveLeftoverTemporaries(DataFolder / "DXFFolder", true);
 
   // List defaults.
   Controls.DimsSortText = SortedDimensionNames()[3];

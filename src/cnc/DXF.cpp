@@ -139,6 +139,9 @@ int TDXF::ListFolder() const {
 }
 
 bool TDXF::FlushList() {
+  // Named in the run's record before it is made: a clearing of a run that
+  // did not end takes its list with its part files.
+  if (List_.Waiting() && ListFolder() >= 0) Files.NoteFile(List_.Path());
   if (List_.Flush(ListFolder())) return true;
   Fail(List_.Path());
   return false;
@@ -300,6 +303,7 @@ void TDXF::WriteEof() {
 void TDXF::ClearOutput() {
   if (!Enable) return;
   const std::string out = OutputFolder().native();
+  RemovePartsList();
   Files.DeleteInside(out);
   ResetRun(out);
 }
@@ -307,8 +311,17 @@ void TDXF::ClearOutput() {
 void TDXF::StartRun() {
   if (!Enable) return;
   const std::string out = OutputFolder().native();
+  RemovePartsList();
   Files.Retire(out);
   ResetRun(out);
+}
+
+void TDXF::RemovePartsList() {
+  // Before the record that names it goes: a program killed meanwhile leaves
+  // no list of files that are gone.
+  List_.Clear();
+  std::error_code ec;
+  fs::remove(PartsListPath(), ec);
 }
 
 void TDXF::EndRun() {
@@ -324,9 +337,6 @@ void TDXF::ResetRun(const std::string& out) {
   NestedFiles.clear();
   DXFLable.clear();
   NestedSeen_.clear();
-  List_.Clear();
-  std::error_code ec;
-  fs::remove(PartsListPath(), ec);
   WriteFailures = 0;
   FirstFailedPath.clear();
   Failed_.clear();

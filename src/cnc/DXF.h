@@ -186,6 +186,8 @@ class TDXF {
   int ListFolder() const;
   void FinishFile();
   void ResetRun(const std::string& out);
+  // Drops the run's list lines and removes its list file.
+  void RemovePartsList();
 
   void StartSheet(const std::string& material);
   void CloseSheet(const std::string& material, double usedArea);

@@ -46,6 +46,8 @@ class TDxfPartsList {
   // Writes the list whole again when its file is gone (its folder went
   // during the run); false when that write failed.
   bool RewriteIfGone(int folder);
+  // True while lines wait to be written.
+  bool Waiting() const { return Written_ < Text_.size(); }
   // Drops every line held and closes the list file.
   void Clear();
 

@@ -198,10 +198,12 @@ bool WriteWholeFileIn(int folder, const std::string& name, std::string_view byte
   return MoveIntoPlaceIn(folder, tmp, name);
 }
 
-TDxfRunFiles::~TDxfRunFiles() { CloseFolders(); }
+TDxfRunFiles::~TDxfRunFiles() {
+  CloseFolders();
+  DropRecord();
+}
 
 void TDxfRunFiles::CloseFolders() {
-  EndRecord();
   for (const auto& [folder, fd] : KnownFolders_) ::close(fd);
   KnownFolders_.clear();
   if (OutputFd_ >= 0) ::close(OutputFd_);
@@ -210,11 +212,13 @@ void TDxfRunFiles::CloseFolders() {
 }
 
 bool TDxfRunFiles::OpenOutputFolder(const std::string& out) {
-  // The files made so far are whole: the record of another folder ends.
-  EndRecord();
   if (OutputFd_ >= 0) ::close(OutputFd_);
   OutputFd_ = ::open(out.c_str(), kFolderFlags);
   OpenedOutput_ = out;
+  // The record goes on while the folder is the one it lies in; the files
+  // made in another folder (or in one removed meanwhile) are whole, and
+  // their record ends.
+  if (OutputFd_ < 0 || !RecordIsIn(OutputFd_)) DropRecord();
   return OutputFd_ >= 0;
 }
 
@@ -295,7 +299,11 @@ bool TDxfRunFiles::WritePartFile(const std::string& path, std::string_view bytes
   // Held between calls: a run writes thousands of names.
   std::string& name = Name_;
   name.assign(path, path.rfind('/') + 1);
-  if (mode == TWriteMode::Safe) return WriteWholeFileIn(fd, name, bytes, mode, stamp);
+  if (mode == TWriteMode::Safe) {
+    // Named all the same: the record names every file the program made.
+    (void)Record(path);
+    return WriteWholeFileIn(fd, name, bytes, mode, stamp);
+  }
   // A new file in a folder this run cleared, or in place of the previous
   // run's file, due to go: made under its own name, named in the run's
   // record first, so a run that does not end leaves no half drawing the
@@ -331,64 +339,116 @@ constexpr std::size_t kRecordSpan = std::size_t{64} << 20;
 constexpr std::size_t kRecordStep = std::size_t{256} << 10;
 }  // namespace
 
+bool TDxfRunFiles::StartRecord(int folder) {
+  static unsigned made = 0;
+  TRecord record;
+  for (int tries = 0; tries < 64 && record.Fd < 0; ++tries) {
+    // A name of this run's own: the end of another run in the folder never
+    // removes it, nor this one's end the other's record.
+    record.Name = std::string(kUnfinishedRunRecord) + '-' + std::to_string(::getpid()) + '-' + std::to_string(made++);
+    record.Fd = ::openat(folder, record.Name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (record.Fd < 0) {
+      // One of that name is left by a program of the same number.
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    struct stat st {}, at {};
+    const bool locked = LockRunRecord(record.Fd);
+    // A clearing that looked at it before the lock was taken may have
+    // removed it: it is made again under another name.
+    if (locked && ::fstat(record.Fd, &st) == 0 &&
+        ::fstatat(folder, record.Name.c_str(), &at, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(st, at))
+      break;
+    ::close(record.Fd);
+    record.Fd = -1;
+    if (!locked) {
+      ::unlinkat(folder, record.Name.c_str(), 0);
+      return false;
+    }
+  }
+  if (record.Fd < 0) return false;
+  record.In = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+  if (record.In < 0) {
+    ::unlinkat(folder, record.Name.c_str(), 0);
+    ::close(record.Fd);
+    return false;
+  }
+  // A write to the record for every part file cost as much as the part
+  // file's own write: each one stamps the record's time in the file
+  // system's journal. Lines copied into the file's pages are in the file
+  // all the same when the program is killed.
+  void* map = ::mmap(nullptr, kRecordSpan, PROT_READ | PROT_WRITE, MAP_SHARED, record.Fd, 0);
+  record.Map = map == MAP_FAILED ? nullptr : static_cast<char*>(map);
+  Record_ = std::move(record);
+  Noted_.clear();
+  return true;
+}
+
 bool TDxfRunFiles::Record(const std::string& path) {
   if (OutputFd_ < 0 || path.size() <= OpenedOutput_.size() + 1 || path.compare(0, OpenedOutput_.size(), OpenedOutput_) != 0 ||
       path[OpenedOutput_.size()] != '/')
     return false;
-  if (RecordFd_ < 0 && !RecordRefused_) {
-    RecordFd_ = ::openat(OutputFd_, kUnfinishedRunRecord, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (RecordFd_ >= 0) RecordIn_ = ::dup(OutputFd_);
-    // One there already belongs to no run of ours: it is left alone, and
-    // this run's files go through temporaries.
-    RecordRefused_ = RecordFd_ < 0 || RecordIn_ < 0;
-    if (!RecordRefused_) {
-      // A write to the record for every part file cost as much as the
-      // part file's own write: each one stamps the record's time in the
-      // file system's journal. Lines copied into the file's pages are in
-      // the file all the same when the program is killed.
-      void* map = ::mmap(nullptr, kRecordSpan, PROT_READ | PROT_WRITE, MAP_SHARED, RecordFd_, 0);
-      RecordMap_ = map == MAP_FAILED ? nullptr : static_cast<char*>(map);
-      RecordRoom_ = RecordUsed_ = 0;
-    }
-  }
-  if (RecordRefused_) return false;
+  // One that cannot be made leaves this run's files to go through
+  // temporaries.
+  if (Record_.Fd < 0 && !RecordRefused_) RecordRefused_ = !StartRecord(OutputFd_);
+  if (Record_.Fd < 0) return false;
   RecordLine_.assign(path, OpenedOutput_.size() + 1);
   RecordLine_ += '\n';
   return AppendToRecord(RecordLine_);
 }
 
+void TDxfRunFiles::NoteFile(const std::string& path) {
+  if (Record_.Fd >= 0 && path == Noted_) return;
+  if (Record(path)) Noted_ = path;
+}
+
 bool TDxfRunFiles::AppendToRecord(std::string_view line) {
-  if (!RecordMap_) return WriteAllTo(RecordFd_, line);
-  if (RecordUsed_ + line.size() > RecordRoom_) {
-    const std::size_t room = (RecordUsed_ + line.size() + kRecordStep - 1) / kRecordStep * kRecordStep;
+  TRecord& r = Record_;
+  if (!r.Map) return WriteAllTo(r.Fd, line);
+  if (r.Used + line.size() > r.Room) {
+    const std::size_t room = (r.Used + line.size() + kRecordStep - 1) / kRecordStep * kRecordStep;
     // The room is taken on the disk now: a page of the mapping with no
     // block behind it on a full disk would stop the program. Where it
     // cannot be taken (a file system without it, a full disk, a run past
     // the span), the record goes on by plain writes after its last line.
-    if (room > kRecordSpan || ::fallocate(RecordFd_, 0, 0, static_cast<off_t>(room)) != 0) {
-      ::munmap(RecordMap_, kRecordSpan);
-      RecordMap_ = nullptr;
-      if (::lseek(RecordFd_, static_cast<off_t>(RecordUsed_), SEEK_SET) < 0) return false;
-      return WriteAllTo(RecordFd_, line);
+    if (room > kRecordSpan || ::fallocate(r.Fd, 0, 0, static_cast<off_t>(room)) != 0) {
+      ::munmap(r.Map, kRecordSpan);
+      r.Map = nullptr;
+      if (::lseek(r.Fd, static_cast<off_t>(r.Used), SEEK_SET) < 0) return false;
+      return WriteAllTo(r.Fd, line);
     }
-    RecordRoom_ = room;
+    r.Room = room;
   }
-  std::copy(line.begin(), line.end(), RecordMap_ + RecordUsed_);
-  RecordUsed_ += line.size();
+  std::copy(line.begin(), line.end(), r.Map + r.Used);
+  r.Used += line.size();
   return true;
 }
 
-void TDxfRunFiles::EndRecord() {
-  if (RecordMap_) ::munmap(RecordMap_, kRecordSpan);
-  RecordMap_ = nullptr;
-  RecordRoom_ = RecordUsed_ = 0;
-  if (RecordFd_ >= 0) {
-    ::close(RecordFd_);
-    ::unlinkat(RecordIn_, kUnfinishedRunRecord, 0);
+void TDxfRunFiles::DropRecord(TRecord& r) {
+  if (r.Map) ::munmap(r.Map, kRecordSpan);
+  if (r.Fd >= 0) {
+    // Removed under its lock, and only while its name is still the file
+    // this run made.
+    struct stat st {}, at {};
+    if (r.In >= 0 && ::fstat(r.Fd, &st) == 0 && ::fstatat(r.In, r.Name.c_str(), &at, AT_SYMLINK_NOFOLLOW) == 0 &&
+        SameFile(st, at))
+      ::unlinkat(r.In, r.Name.c_str(), 0);
+    ::close(r.Fd);
   }
-  if (RecordIn_ >= 0) ::close(RecordIn_);
-  RecordFd_ = RecordIn_ = -1;
+  if (r.In >= 0) ::close(r.In);
+  r = TRecord{};
+}
+
+void TDxfRunFiles::DropRecord() {
+  DropRecord(Record_);
   RecordRefused_ = false;
+  Noted_.clear();
+}
+
+bool TDxfRunFiles::RecordIsIn(int folder) const {
+  struct stat a {}, b {};
+  return Record_.In >= 0 && folder >= 0 && ::fstat(Record_.In, &a) == 0 && ::fstat(folder, &b) == 0 &&
+         SameFile(a, b);
 }
 
 std::optional<std::string> TDxfRunFiles::ReadPartFile(const std::string& path) const {
@@ -451,8 +511,6 @@ std::optional<std::string_view> TDxfRunFiles::KeptBytes(const std::string& path)
 }
 
 void TDxfRunFiles::RemoveRetired() {
-  // Every file of the run is whole now.
-  EndRecord();
   if (Retired_.empty() && RetiredFolders_.empty()) return;
   // Checked to lie inside the output folder when they were retired.
   RemoveFiles(Retired_, [](const std::string&) { return false; });
@@ -467,11 +525,12 @@ void TDxfRunFiles::DeleteInside(const std::string& out) {
   TInsideOutput inside(out);
   RemoveFiles(FileList, [&](const std::string& f) { return !inside(f); });
   RemoveEmptyFolders(FolderList, [&](const std::string& f) { return !inside(f); });
+  // The files it names are gone.
+  DropRecord();
 }
 
 void TDxfRunFiles::Retire(const std::string& out) {
-  // Ours is whole; one a run that did not end left is cleared first.
-  EndRecord();
+  // One a program that did not end left is cleared first; ours is held.
   RemoveUnfinishedRun(out);
   TInsideOutput inside(out);
   for (const std::string& file : FileList)
@@ -479,6 +538,26 @@ void TDxfRunFiles::Retire(const std::string& out) {
   for (const std::string& folder : FolderList)
     if ((RetiredFolders_.empty() || RetiredFolders_.back() != folder) && inside(folder))
       RetiredFolders_.push_back(folder);
+  // This run's record names the previous run's files still there before
+  // the last record goes, so no moment leaves them unnamed; it then names
+  // this run's files as they are written.
+  if (Retired_.empty()) return;
+  const int folder = ::open(out.c_str(), kFolderFlags);
+  if (folder < 0) return;
+  TRecord last = std::exchange(Record_, TRecord{});
+  if (StartRecord(folder)) {
+    std::string line;
+    for (const std::string& file : Retired_) {
+      if (file.size() <= out.size() + 1 || file.compare(0, out.size(), out) != 0 || file[out.size()] != '/') continue;
+      line.assign(file, out.size() + 1);
+      line += '\n';
+      AppendToRecord(line);
+    }
+    DropRecord(last);
+  } else {
+    Record_ = std::move(last);
+  }
+  ::close(folder);
 }
 
 void TDxfRunFiles::Reset(const std::string& out) {

@@ -87,9 +87,10 @@ class TDxfRunFiles {
   // Writes the part file `path` (WriteWholeFile) into its material folder
   // as EnsureMaterialFolder opened it, or a sheet file into the output
   // folder as EnsureOutputFolder opened it. False when it was not written.
-  // A part file new in a cleared folder, or in place of the previous run's
-  // (Fresh, Replace), is made under its own name once the run's record
-  // names it (RemoveUnfinishedRun clears it after a run that did not end);
+  // Every file is named in the run's record before it is written
+  // (RemoveUnfinishedRun clears it after a program that did not end). A
+  // part file new in a cleared folder, or in place of the previous run's
+  // (Fresh, Replace), is made under its own name once the record names it;
   // where the name is taken after all, or there is no record, it goes
   // through a temporary file as Safe.
   bool WritePartFile(const std::string& path, std::string_view bytes, TWriteMode mode, TFileStamp* stamp);
@@ -122,11 +123,18 @@ class TDxfRunFiles {
   // run opened it, is still that write.
   std::optional<std::string_view> KeptBytes(const std::string& path) const;
 
+  // Names the file `path` (the parts list) in the run's record before it
+  // is first written, so that a clearing of the run takes it too.
+  void NoteFile(const std::string& path);
+
   // Deletes the files and the emptied folders of the previous run (and
-  // what is left of the one before) that lie inside `out`.
+  // what is left of the one before) that lie inside `out`, and the record
+  // that named them.
   void DeleteInside(const std::string& out);
   // Marks the previous run's files and folders inside `out` to go once
-  // this run ends, unless it writes them again.
+  // this run ends, unless it writes them again. A new record names them
+  // from the start, so a program killed at any point leaves every file of
+  // the last run and of this one named.
   void Retire(const std::string& out);
   // Deletes what Retire marked and this run did not write again.
   void RemoveRetired();
@@ -141,14 +149,34 @@ class TDxfRunFiles {
   // The folder of the file `path` as the run opened it; -1 when it has not.
   int FolderOf(const std::string& path) const;
   bool OpenOutputFolder(const std::string& out);
-  // Names the part file `path` in the run's record (kUnfinishedRunRecord)
-  // in the output folder, made at the run's first file; false when it
-  // cannot be, and the file goes through a temporary file.
+  // Names the file `path` in the run's record (kUnfinishedRunRecord) in
+  // the output folder, made at the run's first file; false when it cannot
+  // be, and the file goes through a temporary file.
   bool Record(const std::string& path);
+  // The record of the run: a file of a name of its own, locked while this
+  // program lives, that names every file the program made in its folder
+  // since that folder was last cleared. It stays when the run ends: a
+  // program killed after it still leaves its files named.
+  struct TRecord {
+    int Fd = -1;       // open to write, locked
+    int In = -1;       // the folder it lies in
+    std::string Name;  // its name there
+    // The record mapped, where the file system lets it be: a line goes in
+    // by a copy, not by a call. Its file is given room ahead (Room), and
+    // Used bytes of it hold lines; the rest reads as zero bytes.
+    char* Map = nullptr;
+    std::size_t Room = 0, Used = 0;
+  };
+  // Makes a record in the open folder `folder`; false when it cannot.
+  bool StartRecord(int folder);
   // Appends `line` to the run's record; false when it is not there.
   bool AppendToRecord(std::string_view line);
-  // The run's files are whole: its record is removed.
-  void EndRecord();
+  // The record's files are cleared: the record is removed, only where its
+  // name is still the file it made.
+  static void DropRecord(TRecord& record);
+  void DropRecord();
+  // True when the record lies in the open folder `folder`.
+  bool RecordIsIn(int folder) const;
   void CloseFolders();
 
   // Material folders (full paths) made or found this run, each open.
@@ -157,14 +185,9 @@ class TDxfRunFiles {
   std::string OutputChecked_;             // output folder found or made this run
   int OutputFd_ = -1;                     // the output folder OpenedOutput_, opened once a run
   std::string OpenedOutput_;
-  int RecordFd_ = -1;            // the run's record, open to write
-  int RecordIn_ = -1;            // the folder it lies in
+  TRecord Record_;
   bool RecordRefused_ = false;   // one could not be made this run
-  // The record mapped, where the file system lets it be: a line goes in by
-  // a copy, not by a call. Its file is given room ahead (RecordRoom_), and
-  // RecordUsed_ bytes of it hold lines; the rest reads as zero bytes.
-  char* RecordMap_ = nullptr;
-  std::size_t RecordRoom_ = 0, RecordUsed_ = 0;
+  std::string Noted_;            // the file NoteFile named in the record last
   std::string Name_, RecordLine_;  // the part file's name and its record line, as last written
   bool OutputRemade_ = false;  // the output folder was made again since TakeOutputRemade
   // The previous run's files and folders a run started by Retire has not

@@ -208,11 +208,65 @@ void RemoveLeftoverTemporaries(const fs::path& folder, bool below, const std::st
   for (const fs::path& f : folders) RemoveLeftoverTemporaries(f, true, record);
 }
 
-void RemoveUnfinishedRun(const fs::path& folder) {
-  const fs::path record = folder / kUnfinishedRunRecord;
-  const std::optional<std::string> read = ReadWholeFileIn(AT_FDCWD, record.native());
-  if (!read) return;
-  const std::string& text = *read;
+bool IsRunRecordName(std::string_view name) {
+  const std::string_view record = kUnfinishedRunRecord;
+  return name.substr(0, record.size()) == record && (name.size() == record.size() || name[record.size()] == '-');
+}
+
+bool LockRunRecord(int fd) {
+  // A lock of the open file, not of the process: a kill lets it go with the
+  // descriptor, and another record or clearing in this same program is kept
+  // apart from it as from another program's.
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  // A clearing holds a record only while it reads it; one stopped there
+  // keeps the run waiting a few seconds at most.
+  for (int tries = 0; tries < 5000; ++tries) {
+    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return true;
+    // A file system without these locks: the record serves as it did
+    // before there were any.
+    if (errno == EINVAL) return true;
+    if (errno != EAGAIN && errno != EACCES && errno != EINTR) return false;
+    ::usleep(1000);
+  }
+  return false;
+}
+
+namespace {
+
+// Removes the files the record `name` in `dir` (the folder `folder`)
+// names, then the record; false when a program still holds it.
+bool RemoveRecordedRun(const fs::path& folder, int dir, const std::string& name) {
+  const int fd = ::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return true;
+  struct flock lock {};
+  lock.l_type = F_RDLCK;
+  lock.l_whence = SEEK_SET;
+  // A file system without these locks cannot tell a live run from an ended
+  // one: its records are cleared as they were before there were any.
+  if (::fcntl(fd, F_OFD_SETLK, &lock) != 0 && errno != EINVAL) {
+    ::close(fd);
+    return false;
+  }
+  // Held now: its program has ended, or is only making it. One removed
+  // meanwhile (its program cleared its files) is not read: the name may be
+  // another run's by now.
+  struct stat st {}, at {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink == 0 ||
+      ::fstatat(dir, name.c_str(), &at, AT_SYMLINK_NOFOLLOW) != 0 || at.st_dev != st.st_dev ||
+      at.st_ino != st.st_ino) {
+    ::close(fd);
+    return true;
+  }
+  std::string text;
+  char chunk[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    text.append(chunk, static_cast<std::size_t>(n));
+  }
   TFolderCheck inside(folder);
   std::size_t start = 0;
   while (start < text.size()) {
@@ -230,7 +284,25 @@ void RemoveUnfinishedRun(const fs::path& folder) {
     const fs::path file = folder / fs::path(std::string(line));
     if (inside.Contains(file, TLastName::Kept)) ::unlink(file.c_str());
   }
-  ::unlink(record.c_str());
+  ::unlinkat(dir, name.c_str(), 0);
+  ::close(fd);
+  return true;
+}
+
+}  // namespace
+
+bool RemoveUnfinishedRun(const fs::path& folder) {
+  const int dir = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return false;
+  std::vector<std::string> records;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (IsRunRecordName(it->path().filename().native())) records.push_back(it->path().filename().native());
+  bool live = false;
+  for (const std::string& name : records)
+    if (!RemoveRecordedRun(folder, dir, name)) live = true;
+  ::close(dir);
+  return live;
 }
 
 namespace {

@@ -115,16 +115,26 @@ bool IsTemporaryName(std::string_view name);
 // first (FinishReplacement); a folder where that fails keeps its temporaries.
 void RemoveLeftoverTemporaries(const fs::path& folder, bool below = false, const std::string& record = {});
 // A run that makes its files under their own names (no temporary file and
-// rename) first names each in this record in the folder it writes into,
-// one name a line, relative to that folder ("Oak-0.75/Side-A1.dxf"), and
-// removes the record when every file is whole. A record still there names
-// the files of a run that did not end, one of them perhaps half written.
+// rename) first names each in a record in the folder it writes into, one
+// name a line, relative to that folder ("Oak-0.75/Side-A1.dxf"). Each run's
+// record has a name of its own: this one, "-" and a number. The program
+// that made it holds a lock on it (LockRunRecord) for as long as it lives,
+// and removes it when its files are cleared. A record nobody holds names
+// the files of a program that did not end, one of them perhaps half written.
 inline constexpr const char* kUnfinishedRunRecord = ".unfinished-run";
-// Removes the files the record in `folder` names, and then the record: each
-// only where it lies strictly inside `folder` (a link at a file's name is
-// removed as a link), never through a name that leaves it. Nothing without
-// a record.
-void RemoveUnfinishedRun(const fs::path& folder);
+// True when `name` is a run's record: kUnfinishedRunRecord alone (as
+// earlier runs named it) or followed by "-" and more.
+bool IsRunRecordName(std::string_view name);
+// Takes the lock a run holds on its record, open at `fd` for writing,
+// waiting while a clearing looks at it. False when it cannot be taken; true
+// without a lock on a file system that has none.
+bool LockRunRecord(int fd);
+// Removes the files each record in `folder` names, and then the record: each
+// file only where it lies strictly inside `folder` (a link at a file's name
+// is removed as a link), never through a name that leaves it. A record whose
+// program still lives (it holds its lock) is left, and its files with it:
+// true when there is one.
+bool RemoveUnfinishedRun(const fs::path& folder);
 // True when `path` is a regular file (not followed through a link) that this
 // user may not write: it has no write permission bit (the user made it
 // read-only, which holds for root too), or none that lets this user (the

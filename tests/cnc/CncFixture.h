@@ -89,14 +89,27 @@ class TempDataFolder : public ::testing::Test {
         fs::copy_file(e.path(), AuditFolder() / (std::to_string(++serial) + "_" + e.path().filename().string()), ec);
     fs::remove_all(Root, ec);
   }
-  // Every regular file below `folder`, as paths relative to it.
+  // Every regular file below `folder`, as paths relative to it; the run's
+  // record (RunRecords) is the program's own, not output.
   static std::vector<std::string> FilesBelow(const fs::path& folder) {
     std::vector<std::string> out;
     if (!fs::exists(folder)) return out;
     for (const auto& e : fs::recursive_directory_iterator(folder))
-      out.push_back(fs::relative(e.path(), folder).generic_string() + (e.is_directory() ? "/" : ""));
+      if (!IsRunRecord(e.path()))
+        out.push_back(fs::relative(e.path(), folder).generic_string() + (e.is_directory() ? "/" : ""));
     std::sort(out.begin(), out.end());
     return out;
+  }
+  // The records of runs in the output folder `folder`.
+  static std::vector<fs::path> RunRecords(const fs::path& folder) {
+    std::vector<fs::path> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+      if (IsRunRecord(e.path())) out.push_back(e.path());
+    return out;
+  }
+  static bool IsRunRecord(const fs::path& path) {
+    return path.filename().native().rfind(kUnfinishedRunRecord, 0) == 0;
   }
 
   fs::path Root, Data;

@@ -12,6 +12,7 @@
 
 #include "CncFixture.h"
 #include "cnc/DXFForm.h"
+#include "support/KilledRun.h"
 #include "support/PlantedLinks.h"
 #include "support/Unprivileged.h"
 
@@ -191,7 +192,7 @@ TEST_F(DxfFiles, PartFilesAfterAClearingReplaceWhatIsThereWhole) {
   ASSERT_NE(drawing.find("EOF"), std::string::npos);
   EXPECT_EQ(ReadBytes(folder / "Old-A1.dxf"), drawing);
   WritePart(Dxf, "New-A1");
-  Dxf.EndRun();  // the run's record goes with its end
+  Dxf.EndRun();
   EXPECT_EQ(ReadBytes(folder / "New-A1.dxf"), drawing);
   EXPECT_EQ(FilesBelow(Dxf.OutputFolder()),
             (std::vector<std::string>{"DXFParts.txt", "Oak-0.75/", "Oak-0.75/New-A1.dxf", "Oak-0.75/Old-A1.dxf"}));
@@ -243,7 +244,7 @@ TEST_F(DxfFiles, TheFilesARunLostAreNamedInItsOrder) {
 // user's stays, and a name that leads outside the output folder is not
 // followed.
 TEST_F(DxfFiles, ARunThatDidNotEndIsClearedAtTheNextStart) {
-  const fs::path out = Dxf.OutputFolder(), oak = out / "Oak-0.75", record = out / kUnfinishedRunRecord;
+  const fs::path out = Dxf.OutputFolder(), oak = out / "Oak-0.75";
   std::ofstream(Root / "precious.txt") << "keep";
   // The record is given room ahead on the disk where it can be; where that
   // is refused (here by a limit on file size) it is written line by line.
@@ -270,6 +271,8 @@ TEST_F(DxfFiles, ARunThatDidNotEndIsClearedAtTheNextStart) {
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(RunRecords(out).size(), 1u);
+    const fs::path record = RunRecords(out).front();
     // The record is given room ahead of its lines: the rest reads as zeros.
     std::string named = ReadBytes(record);
     named.erase(std::find(named.begin(), named.end(), '\0'), named.end());
@@ -289,6 +292,109 @@ TEST_F(DxfFiles, ARunThatDidNotEndIsClearedAtTheNextStart) {
     fs::remove(out / "Elsewhere");
     EXPECT_EQ(FilesBelow(out), (std::vector<std::string>{"Oak-0.75/", "Oak-0.75/notes.txt"}));
     EXPECT_EQ(ReadBytes(Root / "precious.txt"), "keep");
+  }
+}
+
+// Another copy of the program writing into the same output folder: a run
+// of its own in the test's child process, left alive after it, or killed.
+class DxfRunBeside : public DxfFiles {
+ protected:
+  // A run in a copy of its own: never destroyed, as the copy never ends.
+  TDXF& OtherRun() {
+    TDXF& run = *new TDXF;
+    run.FilePath = Data;
+    run.WoodDims = &Part;
+    run.Enable = true;
+    run.DXFOut = "Oak-0.75";
+    return run;
+  }
+  void RunParts(TDXF& run, std::initializer_list<const char*> names, const std::string& label = "run") {
+    run.StartRun();
+    run.DXFOut = "Oak-0.75";
+    for (const char* name : names) WriteLabelled(run, name, label);
+  }
+};
+
+// While a copy's run lives, neither the program's start nor a run or a
+// clearing of another copy removes what it wrote, its record included; once
+// it is killed, the next start clears it all.
+TEST_F(DxfRunBeside, AStartLeavesTheFilesOfARunThatStillLives) {
+  const fs::path out = Dxf.OutputFolder();
+  TLiveRun other([&] { RunParts(OtherRun(), {"A-A1", "B-A1"}); });
+  ASSERT_TRUE(other.Ready());
+  const std::vector<std::string> written = {"Oak-0.75/", "Oak-0.75/A-A1.dxf", "Oak-0.75/B-A1.dxf"};
+  ASSERT_EQ(FilesBelow(out), written);
+  RemoveUnfinishedRun(out);  // as the program's start does
+  EXPECT_EQ(FilesBelow(out), written) << "the program's start";
+  Dxf.Enable = true;
+  RunParts(Dxf, {"C-A1"});
+  Dxf.EndRun();
+  Dxf.ClearOutput();
+  EXPECT_EQ(FilesBelow(out), written) << "a run of this copy and its clearing";
+  EXPECT_EQ(RunRecords(out).size(), 1u);
+  other.Kill();
+  RemoveUnfinishedRun(out);
+  EXPECT_EQ(FilesBelow(out), std::vector<std::string>{"Oak-0.75/"}) << "the start after the kill";
+  EXPECT_TRUE(RunRecords(out).empty());
+}
+
+// A run's end and its clearing remove its own record, never that of a run
+// started since in the folder: killed, that run is cleared at the next start.
+TEST_F(DxfRunBeside, ARunsEndLeavesTheRecordOfARunStartedSince) {
+  const fs::path out = Dxf.OutputFolder();
+  Dxf.Enable = true;
+  RunParts(Dxf, {"A-A1"});
+  TLiveRun other([&] { RunParts(OtherRun(), {"B-A1", "C-A1"}); });
+  ASSERT_TRUE(other.Ready());
+  Dxf.EndRun();
+  Dxf.ClearOutput();
+  other.Kill();
+  RemoveUnfinishedRun(out);
+  EXPECT_EQ(FilesBelow(out), std::vector<std::string>{"Oak-0.75/"});
+}
+
+// A killed run whose parts list is partly on disk: the clearing takes the
+// list with the part files it names.
+TEST_F(DxfRunBeside, ClearingAKilledRunTakesItsPartsList) {
+  const fs::path out = Dxf.OutputFolder();
+  TLiveRun other([&] {
+    TDXF& run = OtherRun();
+    // Long lines: the list is written once this much waits.
+    run.DXFProject = std::string(4000, 'P');
+    RunParts(run, {"A-A1", "B-A1", "C-A1", "D-A1", "E-A1", "F-A1", "G-A1", "H-A1", "I-A1", "J-A1", "K-A1",
+                   "L-A1", "M-A1", "N-A1", "O-A1", "P-A1", "Q-A1", "R-A1", "S-A1", "T-A1"});
+  });
+  ASSERT_TRUE(other.Ready());
+  ASSERT_TRUE(fs::exists(Dxf.PartsListPath()));
+  other.Kill();
+  RemoveUnfinishedRun(out);
+  EXPECT_EQ(FilesBelow(out), std::vector<std::string>{"Oak-0.75/"});
+}
+
+// A run in place of the last one, killed during it or after it: the next
+// start and run leave the folder as a run into an emptied folder would.
+TEST_F(DxfRunBeside, ARunAfterAKilledRunInPlaceLeavesOnlyItsOwnFiles) {
+  const fs::path out = Dxf.OutputFolder();
+  for (const bool ended : {false, true}) {
+    SCOPED_TRACE(ended ? "killed after the second run" : "killed during the second run");
+    TLiveRun other([&] {
+      TDXF& run = OtherRun();
+      RunParts(run, {"A-A1", "B-A1", "C-A1"}, "first");
+      run.EndRun();
+      // The project changed: B and C are no longer made.
+      RunParts(run, {"A-A1", "D-A1"}, "second");
+      if (ended) run.EndRun();
+    });
+    ASSERT_TRUE(other.Ready());
+    other.Kill();
+    RemoveUnfinishedRun(out);  // the next start
+    Dxf.Enable = true;
+    RunParts(Dxf, {"A-A1", "E-A1"}, "third");
+    Dxf.EndRun();
+    EXPECT_EQ(FilesBelow(out), (std::vector<std::string>{"DXFParts.txt", "Oak-0.75/", "Oak-0.75/A-A1.dxf",
+                                                         "Oak-0.75/E-A1.dxf"}));
+    EXPECT_NE(ReadBytes(out / "Oak-0.75" / "A-A1.dxf").find("third"), std::string::npos);
+    Dxf.ClearOutput();
   }
 }
 

@@ -2,12 +2,14 @@
 // DXF writer, in a copy of the default data folder.
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <tuple>
 
 #include "support/SampleCabinets.h"
 #include "support/DxfAudit.h"
+#include "support/KilledRun.h"
 #include "ProjectFixture.h"
 #include "projects/ProjectQuote.h"
 
@@ -160,6 +162,38 @@ TEST_F(ProjectOutput, ProjectDxfRunWritesOnlyIntoTheDxfFolderAndASecondRunReplac
   EXPECT_LT(expected.size(), files.size());
   EXPECT_EQ(PartsList().size(), expected.size());
   EXPECT_EQ(OutsideDxfFolder(), outsideBefore);
+}
+
+// Another copy of the program on the same data folder, in the middle of a
+// DXF run: the program's start leaves what that run made, the temporary
+// file of its part being written among it, while the copy lives, and clears
+// it once the copy is killed.
+TEST_F(ProjectOutput, AStartLeavesTheDxfFilesOfACopyStillWriting) {
+  const fs::path out = Data / "DXFFolder", made = out / "Oak-0.75" / "A-A1.dxf",
+                 writing = out / "Oak-0.75" / "B-A1.dxf.tmp4321";
+  ASSERT_EQ(Dxf.OutputFolder(), out);
+  test::TLiveRun other([&] {
+    TDXF& run = *new TDXF;  // the copy never ends
+    run.FilePath = Data;
+    run.Enable = true;
+    run.StartRun();
+    run.DXFOut = "Oak-0.75";
+    run.OpenPartFile("A-A1", "Carcass");
+    run.WriteEof();
+    run.OpenPartFile("B-A1", "Carcass");
+    std::ofstream(writing) << "0\nSECTION\n";
+  });
+  ASSERT_TRUE(other.Ready());
+  ASSERT_TRUE(fs::exists(made));
+  Session.FormCreate(Data);
+  ASSERT_TRUE(Session.FormShow());
+  EXPECT_TRUE(fs::exists(made));
+  EXPECT_TRUE(fs::exists(writing));
+  other.Kill();
+  Session.FormCreate(Data);
+  ASSERT_TRUE(Session.FormShow());
+  EXPECT_FALSE(fs::exists(made));
+  EXPECT_FALSE(fs::exists(writing));
 }
 
 TEST_F(ProjectOutput, ARefusedProjectEndsTheDxfRunWithoutQuestionOrNesting) {

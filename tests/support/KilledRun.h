@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <functional>
 
 #include "platform/Files.h"
@@ -27,5 +29,44 @@ inline bool KilledBeforeRename(int kill, const std::function<void()>& work) {
   int status = 0;
   return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+
+// Another copy of the program beside the test: `work` runs in a child
+// process, which then stays alive, doing nothing more, until Kill ends it as
+// a kill does (no clean-up). Ready tells that `work` was done.
+class TLiveRun {
+ public:
+  explicit TLiveRun(const std::function<void()>& work) {
+    int ready[2];
+    if (::pipe(ready) != 0) return;
+    Child_ = ::fork();
+    if (Child_ == 0) {
+      ::close(ready[0]);
+      work();
+      const char done = 1;
+      if (::write(ready[1], &done, 1) != 1) ::_exit(1);
+      for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char done = 0;
+    Ready_ = Child_ > 0 && ::read(ready[0], &done, 1) == 1;
+    ::close(ready[0]);
+  }
+  ~TLiveRun() { Kill(); }
+  TLiveRun(const TLiveRun&) = delete;
+  TLiveRun& operator=(const TLiveRun&) = delete;
+
+  bool Ready() const { return Ready_; }
+  void Kill() {
+    if (Child_ <= 0) return;
+    ::kill(Child_, SIGKILL);
+    int status = 0;
+    ::waitpid(Child_, &status, 0);
+    Child_ = -1;
+  }
+
+ private:
+  pid_t Child_ = -1;
+  bool Ready_ = false;
+};
 
 }  // namespace trevona::test
