@@ -114,8 +114,15 @@ TEST_F(FloorPlanView, ThePlanIsTheSamePictureWhateverTheViewWasDraggedTo) {
 
 // "Screen View Only" prints the view to a PDF (the tests have no print
 // system) and leaves the view on the screen as it was, with the plan on as
-// with it off.
+// with it off, the room view printed before it.
 TEST_F(FloorPlanView, APrintOfTheScreenViewLeavesTheViewAsItWas) {
+  // The first print puts its words under the view, which makes the view a
+  // line shorter; from then on a print has nothing to change but the words.
+  {
+    const std::size_t printed = Form->Printer().Written().size();
+    ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction("CabinetViewOnly")));
+    ASSERT_TRUE(test::WaitUntil([&] { return Form->Printer().Written().size() > printed; }));
+  }
   for (const bool plan : {true, false}) {
     SCOPED_TRACE(plan ? "plan on" : "plan off");
     const std::string tag = plan ? "plan" : "room";
