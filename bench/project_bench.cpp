@@ -68,6 +68,14 @@ struct TProjectBench : test::TProjectRig, test::TOutputRig {
     Calc->ReportMode = {};
     Calc->ProjectListMode = 1;
   }
+  // Counts the last run's files and leaves the output folder empty for the
+  // next benchmark.
+  void EndDxfRuns(benchmark::State& state) {
+    state.counters["files"] = static_cast<double>(Dxf.Files.FileList.size());
+    Engine->SetDxfEnable(true);
+    Engine->ClearDxfOutput();
+    Engine->SetDxfEnable(false);
+  }
 };
 
 TProjectBench& Bench() {
@@ -98,10 +106,7 @@ void BM_ProjectDxfRun50(benchmark::State& state) {
     b.Engine->SetDxfProject("Bench.kpJ");
     if (!b.Calc->CalculateProject()) state.SkipWithError("the project was refused");
   }
-  state.counters["files"] = static_cast<double>(b.Dxf.Files.FileList.size());
-  b.Engine->SetDxfEnable(true);
-  b.Engine->ClearDxfOutput();
-  b.Engine->SetDxfEnable(false);
+  b.EndDxfRuns(state);
 }
 BENCHMARK(BM_ProjectDxfRun50)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -119,10 +124,7 @@ void BM_ProjectDxfRunCleared50(benchmark::State& state) {
     b.Engine->SetDxfProject("Bench.kpJ");
     if (!b.Calc->CalculateProject()) state.SkipWithError("the project was refused");
   }
-  state.counters["files"] = static_cast<double>(b.Dxf.Files.FileList.size());
-  b.Engine->SetDxfEnable(true);
-  b.Engine->ClearDxfOutput();
-  b.Engine->SetDxfEnable(false);
+  b.EndDxfRuns(state);
 }
 BENCHMARK(BM_ProjectDxfRunCleared50)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
