@@ -52,8 +52,15 @@ std::string NestedRunQuestion(const TDXF& dxf) {
   constexpr std::size_t kNamed = 5;
   std::string text = "Not every DXF file for cutlist selected has been written: " + std::to_string(missing.size()) +
                      " file(s) are missing.";
-  for (std::size_t i = 0; i < missing.size() && i < kNamed; ++i) text += "\r" + shown(missing[i]);
-  if (missing.size() > kNamed) text += "\rand " + std::to_string(missing.size() - kNamed) + " more.";
+  for (std::size_t i = 0; i < missing.size() && i < kNamed; ++i) {
+    text += '\r';
+    text += shown(missing[i]);
+  }
+  if (missing.size() > kNamed) {
+    text += "\rand ";
+    text += std::to_string(missing.size() - kNamed);
+    text += " more.";
+  }
   return text + "\r\rDo not quit the program or the files that were written will be deleted." + remove;
 }
 
