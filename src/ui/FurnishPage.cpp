@@ -54,11 +54,9 @@ TFurnishPage::TFurnishPage(IPageHost& host) : Host_(host) {
       // The counter keeps its picture; the wood's own textures reported it.
     }
   });
-  auto* tab = Host_.PageControl()->findChild<QWidget*>(QStringLiteral("ToolBarF"));
-  if (!tab) return;
   // With the small view below them the controls are taller than a small
   // window's page: the page scrolls rather than cut the view off.
-  QWidget* page = ScrolledPage(tab, true);
+  QWidget* page = Page_ = ScrolledPage(Host_.PageTab("ToolBarF"), true);
   auto* box = new QVBoxLayout(page);
   auto* item = new QComboBox(page);
   item->setObjectName(QStringLiteral("FurnishItem"));

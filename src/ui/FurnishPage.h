@@ -16,9 +16,12 @@ class TFurnishPage : public QObject {
   void ShowFurnishControls();
   // The kind chosen in "FurnishItem" to the room designer and the preview.
   void FurnishItemChange();
+  // What the tab's controls stand on, inside the tab's scroll area.
+  QWidget* ControlsPage() const { return Page_; }
 
  private:
   IPageHost& Host_;
+  QWidget* Page_ = nullptr;
 };
 
 }  // namespace trevona

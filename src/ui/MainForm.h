@@ -86,6 +86,7 @@ class TMainForm : public QMainWindow, public IPageHost {
 
   QTabWidget* PageControl() const override { return Own_.PageControl; }
   QWidget* CabinetTab() const override { return Own_.CabinetTab; }
+  QWidget* PageTab(const char* name) const override;
   // The window's size when it opens.
   QSize OpeningSize() const;
   // A menu of the main menu bar (MainFormMenus.cpp). The parts of the window

@@ -248,6 +248,14 @@ T* NamedPartOrStandIn(const QObject& window, QObject& strays, const char* kind, 
 
 }  // namespace
 
+QWidget* TMainForm::PageTab(const char* name) const {
+  for (int i = 0; i < Own_.PageControl->count(); ++i)
+    if (QWidget* page = Own_.PageControl->widget(i); page->objectName() == QLatin1String(name)) return page;
+  // The pages are made once from a fixed list: a name not among them is a
+  // fault of the program, never of the user's data.
+  qFatal("the window has no page named \"%s\"", name);
+}
+
 QAction* TMainForm::SessionAction(const char* name) const {
   if (NameAsked) NameAsked(name, false);
   return NamedPartOrStandIn<QAction>(*this, Strays_, "action", name, StopAtMissingName);

@@ -80,6 +80,9 @@ class IPageHost {
   // The page control's Cabinet page: its controllers build on it, and the
   // commands that need the cabinet in sight bring it forward.
   virtual QWidget* CabinetTab() const = 0;
+  // The page control's page named `name` ("ToolBarA" .. "ToolBarG"); the
+  // program stops at a name the window never made.
+  virtual QWidget* PageTab(const char* name) const = 0;
   virtual QWidget* ViewArea() const = 0;
   // "StatusBar1", "StatusBar2", "StatusBar3", "StatusSettings".
   virtual TWqStatusPanel* StatusPanel(const char* bar, int panel) const = 0;

@@ -37,11 +37,9 @@
 namespace trevona {
 
 TPositionPage::TPositionPage(IPageHost& host) : Host_(host) {
-  auto* tab = Host_.PageControl()->findChild<QWidget*>(QStringLiteral("ToolBarE"));
-  if (!tab) return;
   // The controls and the small view beside the list are taller than a small
   // window's page: the page scrolls rather than squeeze them over each other.
-  QWidget* page = Page_ = ScrolledPage(tab, true);
+  QWidget* page = Page_ = ScrolledPage(Host_.PageTab("ToolBarE"), true);
   auto* box = new QVBoxLayout(page);
   auto button = [&](QLayout* into, const char* name, const char* hint, bool checkable, bool down) {
     return MakeToolButton(page, into, name, hint, checkable, down);

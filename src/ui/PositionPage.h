@@ -25,6 +25,8 @@ class TPositionPage : public QObject {
   // The distance texts and the place buttons of the Position and Furnish
   // pages.
   void ShowPlaceButtons();
+  // What the tab's controls stand on, inside the tab's scroll area.
+  QWidget* ControlsPage() const { return Page_; }
 
  private:
   struct TRoomCabinetSizeView {
@@ -33,8 +35,7 @@ class TPositionPage : public QObject {
   TRoomCabinetSizeView CurrentCabinetSize() const;
 
   IPageHost& Host_;
-  // What the tab's controls stand on: it scrolls when the tab is shorter
-  // than they are.
+  // It scrolls when the tab is shorter than the controls are.
   QWidget* Page_ = nullptr;
 };
 

@@ -29,6 +29,7 @@
 #include "ui/FormTools.h"
 #include "ui/PageHost.h"
 #include "ui/MaterialPages.h"
+#include "ui/FurnishPage.h"
 #include "ui/PositionPage.h"
 #include "ui/RoomPage.h"
 #include "ui/ViewArea.h"
@@ -444,7 +445,7 @@ void TViewArea::SetUpRoomPages() {
       place->setFixedSize(kSmallViewSize);
       return place;
     };
-    QWidget* position = Host_.PageControl()->findChild<QWidget*>(QStringLiteral("ToolBarE"));
+    QWidget* position = Host_.PositionPage().ControlsPage();
     auto* list = position ? position->findChild<QWidget*>(QStringLiteral("PositionList")) : nullptr;
     auto* box = list ? qobject_cast<QBoxLayout*>(list->parentWidget()->layout()) : nullptr;
     if (box && box->indexOf(list) >= 0) {
@@ -457,9 +458,7 @@ void TViewArea::SetUpRoomPages() {
       row->addWidget(makePlace(list->parentWidget()), 0, Qt::AlignTop);
       box->insertLayout(at, row, 1);
     }
-    QWidget* furnish = Host_.PageControl()->findChild<QWidget*>(QStringLiteral("ToolBarF"));
-    auto* kinds = furnish ? furnish->findChild<QWidget*>(QStringLiteral("FurnishItem")) : nullptr;
-    QWidget* controls = kinds ? kinds->parentWidget() : nullptr;
+    QWidget* controls = Host_.FurnishPage().ControlsPage();
     if (auto* fbox = controls ? qobject_cast<QBoxLayout*>(controls->layout()) : nullptr)
       fbox->insertWidget(std::max(0, fbox->count() - 1), makePlace(controls), 0, Qt::AlignHCenter);
   }

@@ -245,6 +245,7 @@ class TOwnSceneHost : public IPageHost {
   QMainWindow& Window() override { return F_.Window(); }
   QTabWidget* PageControl() const override { return F_.PageControl(); }
   QWidget* CabinetTab() const override { return F_.CabinetTab(); }
+  QWidget* PageTab(const char* name) const override { return F_.PageTab(name); }
   TWqStatusPanel* StatusPanel(const char* bar, int panel) const override { return F_.StatusPanel(bar, panel); }
   TFraction& Fraction1() override { return F_.Fraction1(); }
   TXiDialog& XiDialog1() override { return F_.XiDialog1(); }
