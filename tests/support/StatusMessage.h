@@ -5,6 +5,8 @@
 // window and uncovered, is wide enough for them in the widget's font, and
 // its picture carries ink across about their width. Offscreen the picture
 // is the window's own drawing; on an X server it is what the screen shows.
+#include <gtest/gtest.h>
+
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
@@ -87,7 +89,9 @@ inline QString ShownStatusMessage(const QMainWindow& window) {
 // at the end.
 inline QString ShownStatusMessage(const QMainWindow& window, const QString& expected, int limitMs = 30000) {
   QString shown;
-  (void)WaitUntil([&] { return (shown = ShownStatusMessage(window)) == expected; }, limitMs);
+  if (!WaitUntil([&] { return (shown = ShownStatusMessage(window)) == expected; }, limitMs))
+    ADD_FAILURE() << "the status line did not come to show \"" << expected.toStdString() << "\" within " << limitMs
+                  << " ms";
   return shown;
 }
 

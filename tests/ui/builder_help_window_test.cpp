@@ -131,7 +131,7 @@ TEST_F(PagesWindow, TheStatusBarAfterAPresetReadsAsTheSameCabinetOpenedFromItsFi
     SCOPED_TRACE(preset);
     OpenCabinetFile(vanity, "Vanity30.k3D");
     ASSERT_EQ(bar(), size(30.5, 34.5, 24));
-    ASSERT_EQ(Form->StatusPanel("StatusBar2", 1)->text(), QStringLiteral("4 Panel"));
+    ASSERT_EQ(Form->findChild<TWqStatusBar*>(QStringLiteral("StatusBar2"))->ShownText(1), QStringLiteral("4 Panel"));
     Form->PresetBuilder().BuilderInterval = 5;
     Boxes.Answers.push_back(TBoxButton::Ok);  // "finished"
     ASSERT_TRUE(ByMenu(preset));
