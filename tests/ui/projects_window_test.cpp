@@ -440,6 +440,26 @@ class LeavingProjectWindow : public PagesWindow {
     EXPECT_EQ(Form->Projects().Project().Count(), cabinets);
     EXPECT_EQ(Form->findChild<QComboBox*>("CabinetList")->count(), cabinets);
   }
+  // Every way out, its save question left by `step`: the question is
+  // asked, and the project stays with its `cabinets`. `change` runs before
+  // each way out, `stayed` after it.
+  void EveryWayOutStays(test::TRealBoxes& boxes, test::TBoxStep step, int cabinets,
+                        const std::function<void()>& change, const std::function<void()>& stayed) {
+    for (const TWayOut& way : WaysOut()) {
+      SCOPED_TRACE(std::string(way.what) + ", " + test::StepName(step));
+      change();
+      boxes.Shown.clear();
+      boxes.Steps.assign(way.before.begin(), way.before.end());
+      boxes.Steps.push_back(step);
+      const std::size_t dialogs = Files.Titles.size();
+      way.act();
+      ASSERT_EQ(boxes.Shown.size(), way.before.size() + 1);
+      EXPECT_EQ(boxes.Shown.back(), kNotSavedQuestion);
+      ExpectStayed(cabinets, dialogs);
+      if (HasFatalFailure()) return;
+      stayed();
+    }
+  }
 };
 
 // A changed project cabinet in the editor: Escape or the window's close on
@@ -451,21 +471,13 @@ TEST_F(LeavingProjectWindow, TheSaveQuestionLeftWithoutAnAnswerKeepsTheProjectAn
   test::TRealBoxes boxes(&Boxes);
   double depth = 30;  // beyond the saved depth
   for (test::TBoxStep step : {test::TBoxStep::Escape, test::TBoxStep::CloseWindow}) {
-    for (const TWayOut& way : WaysOut()) {
-      SCOPED_TRACE(std::string(way.what) + ", " + test::StepName(step));
-      Cab().dims[Dim::CabinetDepth] = ++depth;
-      boxes.Shown.clear();
-      boxes.Steps.assign(way.before.begin(), way.before.end());
-      boxes.Steps.push_back(step);
-      const std::size_t dialogs = Files.Titles.size();
-      way.act();
-      ASSERT_EQ(boxes.Shown.size(), way.before.size() + 1);
-      EXPECT_EQ(boxes.Shown.back(), kNotSavedQuestion);
-      ExpectStayed(1, dialogs);
-      if (HasFatalFailure()) return;
-      EXPECT_EQ(Cab().dims[Dim::CabinetDepth], depth);
-      EXPECT_EQ(Form->Session().CabinetFromProject, 1);
-    }
+    EveryWayOutStays(
+        boxes, step, 1, [&] { Cab().dims[Dim::CabinetDepth] = ++depth; },
+        [&] {
+          EXPECT_EQ(Cab().dims[Dim::CabinetDepth], depth);
+          EXPECT_EQ(Form->Session().CabinetFromProject, 1);
+        });
+    if (HasFatalFailure()) return;
     SCOPED_TRACE(std::string("the Close/Add box, ") + test::StepName(step));
     boxes.Shown.clear();
     boxes.Steps = {step};
@@ -498,19 +510,8 @@ TEST_F(LeavingProjectWindow, AProjectWhoseSaveWasRefusedAsksBeforeItIsLeft) {
   ASSERT_EQ(Form->Projects().Project().Count(), 2);
 
   for (test::TBoxStep step : {test::TBoxStep::Escape, test::TBoxStep::CloseWindow}) {
-    for (const TWayOut& way : WaysOut()) {
-      SCOPED_TRACE(std::string(way.what) + ", " + test::StepName(step));
-      boxes.Shown.clear();
-      boxes.Steps.assign(way.before.begin(), way.before.end());
-      boxes.Steps.push_back(step);
-      const std::size_t dialogs = Files.Titles.size();
-      way.act();
-      ASSERT_EQ(boxes.Shown.size(), way.before.size() + 1);
-      EXPECT_EQ(boxes.Shown.back(), kNotSavedQuestion);
-      ExpectStayed(2, dialogs);
-      if (HasFatalFailure()) return;
-      EXPECT_EQ(ReadWholeFile(file), before);
-    }
+    EveryWayOutStays(boxes, step, 2, [] {}, [&] { EXPECT_EQ(ReadWholeFile(file), before); });
+    if (HasFatalFailure()) return;
   }
 
   // Yes: the save is refused again, and the project stays.

@@ -180,4 +180,32 @@ class GlWindow : public ::testing::Test {
   std::string Tag_;
 };
 
+// The window shown at its own opening size in the screen's corner, read by
+// what its main view shows once the window has settled as a person waits.
+class MainViewWindow : public GlWindow {
+ protected:
+  explicit MainViewWindow(std::string tag) : GlWindow(std::move(tag)) { SkipShownTab = true; }
+  void SetUp() override {
+    MakeWindow();
+    Form->move(0, 0);
+    ASSERT_NO_FATAL_FAILURE(ShowAndStart());
+    Viewer = Form->GLSceneViewer1();
+    Quiet();
+  }
+  void AfterTab(const char*, TViewMark) override { Quiet(); }
+  void AfterClick(TViewMark) override { Quiet(); }
+  void Quiet() { SettleLikeAPerson(*Form, *Viewer, *Form->GLSceneViewer2(), {}, false); }
+
+  // What the screen shows of the main view once the window has settled,
+  // saved as `name` in the test output folder.
+  QImage Save(const std::string& name) {
+    Quiet();
+    const QImage screen = ScreenOf(*Viewer);
+    screen.save(QString::fromStdString((std::filesystem::path(TREVONA_TEST_OUTPUT) / name).string()));
+    return screen;
+  }
+
+  TGLViewer* Viewer = nullptr;
+};
+
 }  // namespace trevona::test

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "GlApp.h"
@@ -25,33 +24,16 @@
 namespace trevona {
 namespace {
 
-namespace fs = std::filesystem;
-
-class FloorPlanView : public test::GlWindow {
+class FloorPlanView : public test::MainViewWindow {
  protected:
-  FloorPlanView() : GlWindow("trevona-floor-plan-view-") { SkipShownTab = true; }
+  FloorPlanView() : MainViewWindow("trevona-floor-plan-view-") {}
   void SetUp() override {
-    MakeWindow();
-    Form->move(0, 0);
-    ASSERT_NO_FATAL_FAILURE(ShowAndStart());  // at the window's own opening size
-    Viewer = Form->GLSceneViewer1();
-    Quiet();
+    ASSERT_NO_FATAL_FAILURE(MainViewWindow::SetUp());
     // Cabinets 30, 36 and 12 wide along the front wall of the 216 x 180 kitchen.
     ASSERT_NO_FATAL_FAILURE(FurnishedKitchen(66, false));
     ASSERT_EQ(Form->CabForm().Rooms().Cabinets(0), 3);
   }
-  void AfterTab(const char*, test::TViewMark) override { Quiet(); }
-  void AfterClick(test::TViewMark) override { Quiet(); }
-  void Quiet() { test::SettleLikeAPerson(*Form, *Viewer, *Form->GLSceneViewer2(), {}, false); }
 
-  // What the screen shows of the main view once the window has settled,
-  // saved as `name` in the test output folder.
-  QImage Shot(const std::string& name) {
-    Quiet();
-    const QImage screen = test::ScreenOf(*Viewer);
-    screen.save(QString::fromStdString((fs::path(TREVONA_TEST_OUTPUT) / name).string()));
-    return screen;
-  }
   // A drag with the left button from the middle of the view `up` pixels
   // upward, the pointer moving a few pixels at a time as a hand moves it.
   void DragUp(int up) {
@@ -61,8 +43,6 @@ class FloorPlanView : public test::GlWindow {
     QTest::mouseRelease(Viewer, Qt::LeftButton, Qt::NoModifier, from - QPoint(0, up));
     Quiet();
   }
-
-  TGLViewer* Viewer = nullptr;
 };
 
 // The pixels in which two pictures of the view differ, and where.
@@ -98,18 +78,18 @@ void ExpectSamePicture(const QImage& a, const QImage& b, const std::string& when
 // first.
 TEST_F(FloorPlanView, ThePlanIsTheSamePictureWhateverTheViewWasDraggedTo) {
   ASSERT_NO_FATAL_FAILURE(Click("FloorPlanCreator"));
-  const QImage fresh = Shot("floor_plan_fresh.png");
+  const QImage fresh = Save("floor_plan_fresh.png");
   ASSERT_NO_FATAL_FAILURE(Click("FloorPlanCreator"));
-  const QImage room = Shot("floor_plan_room_before_drag.png");
+  const QImage room = Save("floor_plan_room_before_drag.png");
   DragUp(225);
-  ASSERT_GT(Compare(room, Shot("floor_plan_room_dragged.png")).Pixels, 1000) << "the drag turned nothing";
+  ASSERT_GT(Compare(room, Save("floor_plan_room_dragged.png")).Pixels, 1000) << "the drag turned nothing";
   ASSERT_NO_FATAL_FAILURE(Click("FloorPlanCreator"));
-  ExpectSamePicture(fresh, Shot("floor_plan_after_room_drag.png"), "after a drag in the room view");
+  ExpectSamePicture(fresh, Save("floor_plan_after_room_drag.png"), "after a drag in the room view");
   DragUp(225);
-  ExpectSamePicture(fresh, Shot("floor_plan_dragged.png"), "after a drag on the plan");
+  ExpectSamePicture(fresh, Save("floor_plan_dragged.png"), "after a drag on the plan");
   ASSERT_NO_FATAL_FAILURE(Click("FloorPlanCreator"));
   ASSERT_NO_FATAL_FAILURE(Click("FloorPlanCreator"));
-  ExpectSamePicture(fresh, Shot("floor_plan_off_and_on.png"), "switched off and on again");
+  ExpectSamePicture(fresh, Save("floor_plan_off_and_on.png"), "switched off and on again");
 }
 
 // "Screen View Only" prints the view to a PDF (the tests have no print
@@ -129,11 +109,11 @@ TEST_F(FloorPlanView, APrintOfTheScreenViewLeavesTheViewAsItWas) {
     if (plan) {
       ASSERT_NO_FATAL_FAILURE(Click("FloorPlanCreator"));
     }
-    const QImage before = Shot("screen_view_print_" + tag + "_before.png");
+    const QImage before = Save("screen_view_print_" + tag + "_before.png");
     const std::size_t printed = Form->Printer().Written().size();
     ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction("CabinetViewOnly")));
     ASSERT_TRUE(test::WaitUntil([&] { return Form->Printer().Written().size() > printed; }));
-    ExpectSamePicture(before, Shot("screen_view_print_" + tag + "_after.png"), "after the print");
+    ExpectSamePicture(before, Save("screen_view_print_" + tag + "_after.png"), "after the print");
     if (plan) {
       ASSERT_NO_FATAL_FAILURE(Click("FloorPlanCreator"));
     }

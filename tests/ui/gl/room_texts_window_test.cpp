@@ -43,26 +43,9 @@ using test::Project;
 using test::ShownBox;
 using test::TScreenBox;
 
-class RoomTexts : public test::GlWindow {
+class RoomTexts : public test::MainViewWindow {
  protected:
-  RoomTexts() : GlWindow("trevona-room-texts-") { SkipShownTab = true; }
-  void SetUp() override {
-    MakeWindow();
-    Form->move(0, 0);
-    ASSERT_NO_FATAL_FAILURE(ShowAndStart());  // at the window's own opening size
-    Viewer = Form->GLSceneViewer1();
-    Quiet();
-  }
-  void AfterTab(const char*, test::TViewMark) override { Quiet(); }
-  void AfterClick(test::TViewMark) override { Quiet(); }
-  void Quiet() { test::SettleLikeAPerson(*Form, *Viewer, *Form->GLSceneViewer2(), {}, false); }
-
-  QImage Save(const std::string& name) {
-    Quiet();
-    const QImage screen = test::ScreenOf(*Viewer);
-    screen.save(QString::fromStdString((fs::path(TREVONA_TEST_OUTPUT) / name).string()));
-    return screen;
-  }
+  RoomTexts() : MainViewWindow("trevona-room-texts-") {}
   TScreenBox OnScreen(const TBox& box) {
     return Project(Viewer->ViewCamera(), box, Viewer->width(), Viewer->height());
   }
@@ -107,8 +90,6 @@ class RoomTexts : public test::GlWindow {
   }
 
   void ExpectWholePlanToRead(const std::string& shot, bool linesAsAtOpening);
-
-  TGLViewer* Viewer = nullptr;
 };
 
 // The box of what a placed furnishing draws, in its own frame (X out of
