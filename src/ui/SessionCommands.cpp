@@ -30,10 +30,11 @@ namespace {
 // asks for no width: a long file name must not make the window wider.
 // Where the line is too short, a file keeps its name and its folder is
 // shortened; other words are cut at their end, after the printer's or
-// cabinet's name they begin with.
-class TStatusMessageLine : public QLabel {
+// cabinet's name they begin with. It is painted in the colours of the
+// read-outs under it (the skin links it as it links them).
+class TStatusMessageLine : public TWqStatusLine {
  public:
-  explicit TStatusMessageLine(QWidget* parent) : QLabel(parent) {
+  explicit TStatusMessageLine(QWidget* parent) : TWqStatusLine(parent) {
     setObjectName(QStringLiteral("StatusMessage"));
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -48,7 +49,7 @@ class TStatusMessageLine : public QLabel {
 
  protected:
   void resizeEvent(QResizeEvent* event) override {
-    QLabel::resizeEvent(event);
+    TWqStatusLine::resizeEvent(event);
     Fit();
   }
 

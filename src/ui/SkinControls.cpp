@@ -88,13 +88,14 @@ QImage DrawGlyph(int image) {
   return g;
 }
 
-// Calls `f` with each shaded list and status bar of `window`: they read the
-// skin they are pointed at at every paint.
+// Calls `f` with each shaded list, status bar and status line of `window`:
+// they read the skin they are pointed at at every paint.
 template <class F>
 void ForEachSkinned(QMainWindow& window, F&& f) {
   for (auto* combo : window.findChildren<TShadeComboBox*>()) f(combo);
   for (auto* list : window.findChildren<TShadeCheckBox*>()) f(list);
   for (auto* bar : window.findChildren<TWqStatusBar*>()) f(bar);
+  for (auto* line : window.findChildren<TWqStatusLine*>()) f(line);
 }
 
 }  // namespace

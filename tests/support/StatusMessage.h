@@ -17,6 +17,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 
@@ -52,6 +53,21 @@ inline std::pair<int, int> InkAcross(const QImage& picture) {
 // window: the widget shown, the room inside the window and not cut off by
 // the widgets around it, wide and high enough for the words in the
 // widget's font, and ink in the picture across about the words' width.
+// What the window shows in `room` of `widget`: offscreen the window's own
+// drawing, on an X server the screen; a null image when neither can be had.
+inline QImage DrawnPicture(const QMainWindow& window, const QWidget& widget, const QRect& room) {
+  QImage picture;
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+    const QRect inWindow(widget.mapTo(&window, room.topLeft()), room.size());
+    picture = const_cast<QMainWindow&>(window).grab(inWindow).toImage();
+  } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QPoint at = widget.mapToGlobal(room.topLeft());
+    picture = screen->grabWindow(0, at.x(), at.y(), room.width(), room.height()).toImage();
+  }
+  if (picture.isNull()) return picture;
+  return picture.convertToFormat(QImage::Format_RGB32).scaled(room.size());
+}
+
 inline bool DrawnWhole(const QMainWindow& window, const QWidget& widget, const QRect& room, const QString& words) {
   if (!widget.isVisible() || words.isEmpty()) return false;
   const QRect inWindow(widget.mapTo(&window, room.topLeft()), room.size());
@@ -60,15 +76,8 @@ inline bool DrawnWhole(const QMainWindow& window, const QWidget& widget, const Q
   const QFontMetrics metrics(widget.font());
   const int wide = metrics.horizontalAdvance(words);
   if (wide > room.width() || metrics.height() > room.height()) return false;
-  QImage picture;
-  if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
-    picture = const_cast<QMainWindow&>(window).grab(inWindow).toImage();
-  } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QPoint at = widget.mapToGlobal(room.topLeft());
-    picture = screen->grabWindow(0, at.x(), at.y(), room.width(), room.height()).toImage();
-  }
+  const QImage picture = DrawnPicture(window, widget, room);
   if (picture.isNull()) return false;
-  picture = picture.convertToFormat(QImage::Format_RGB32).scaled(room.size());
   const auto [left, right] = InkAcross(picture);
   // A glyph's ink sits inside its advance: the ink of whole words spans
   // nearly all of theirs, words cut short or left blank far less.
@@ -82,6 +91,45 @@ inline QString ShownStatusMessage(const QMainWindow& window) {
   const auto* line = window.findChild<QLabel*>(QStringLiteral("StatusMessage"));
   if (!line || !DrawnWhole(window, *line, line->contentsRect(), line->text())) return {};
   return line->text();
+}
+
+// The relative luminance of a pixel (0 black, 1 white) and the contrast of
+// two pixels, 1:1 to 21:1, as the readability of text is judged.
+inline double Luminance(QRgb p) {
+  auto linear = [](int channel) {
+    const double c = channel / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(qRed(p)) + 0.7152 * linear(qGreen(p)) + 0.0722 * linear(qBlue(p));
+}
+inline double Contrast(QRgb a, QRgb b) {
+  const double x = Luminance(a), y = Luminance(b);
+  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// How the status message reads where the window draws it: the contrast of
+// its ink (the pixel that stands farthest from the line's commonest
+// colour, the full colour of a stroke) against that colour. 0 when no
+// message is drawn whole.
+struct TInkReading {
+  QRgb Ground = 0, Ink = 0;
+  double Contrast = 0;
+};
+inline TInkReading ShownStatusMessageInk(const QMainWindow& window) {
+  if (ShownStatusMessage(window).isEmpty()) return {};
+  const auto* line = window.findChild<QLabel*>(QStringLiteral("StatusMessage"));
+  const QImage picture = DrawnPicture(window, *line, line->contentsRect());
+  std::map<QRgb, int> count;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) ++count[picture.pixel(x, y) & 0xFFFFFF];
+  if (count.empty()) return {};
+  TInkReading r;
+  r.Ground = std::max_element(count.begin(), count.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+  r.Ink = r.Ground;
+  for (const auto& [colour, n] : count)
+    if (Contrast(colour, r.Ground) > Contrast(r.Ink, r.Ground)) r.Ink = colour;
+  r.Contrast = Contrast(r.Ink, r.Ground);
+  return r;
 }
 
 // Waits until the window shows `expected` as its status message (an X

@@ -27,6 +27,7 @@
 #include "cutlist/Cut.h"
 #include "platform/Files.h"
 #include "platform/qt/QtPrinter.h"
+#include "skin/SkinScheme.h"
 #include "skin/qt/WqStatusBar.h"
 #include "support/ByHand.h"
 #include "PagesWindow.h"
@@ -35,6 +36,8 @@
 #include "support/FakePrintSystem.h"
 #include "support/ScreenShot.h"
 #include "support/StatusMessage.h"
+#include "ui/SkinControls.h"
+#include "skin/qt/XiWidgets.h"
 
 namespace trevona {
 namespace {
@@ -361,6 +364,33 @@ TEST_F(PrintWindow, AtTheSmallestWindowEachPrintNamesItsFileAndTheReadOutsStayWh
     EXPECT_EQ(readOuts(), before);
     Form->grab().save(QString::fromStdString(std::string(TREVONA_TEST_OUTPUT) + "/" +
                                              (file.empty() ? "least-window-print.png" : "least-window-long-print.png")));
+  }
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+}
+
+// The line that names where a print went reads in every scheme the program
+// comes with: each chosen with "Select Next Skin", a print sent, and the
+// ink of the words measured against the line's ground as they are drawn.
+TEST_F(PrintWindow, TheLineThatNamesWhereAPrintWentReadsInEveryScheme) {
+  Queues.Names = {"Shop"};
+  Queues.Default = "Shop";
+  TXiGradient& skin = Form->XiGradient1();
+  ASSERT_GE(skin.SchemeMax, 5);
+  ASSERT_EQ(skin.SchemeIndex, 0);
+  for (int scheme = 0; scheme < skin.SchemeMax; ++scheme) {
+    if (scheme > 0) byhand::Press(Form->Skin().DeskUp());
+    ASSERT_EQ(skin.SchemeIndex, scheme);
+    const std::string name = skin.SchemeNames[std::size_t(scheme)];
+    ASSERT_TRUE(ByMenu("PrintCutList"));
+    ASSERT_EQ(test::ShownStatusMessage(*Form, QStringLiteral("Sent to the printer \"Shop\"")),
+              QStringLiteral("Sent to the printer \"Shop\""))
+        << name;
+    const test::TInkReading read = test::ShownStatusMessageInk(*Form);
+    EXPECT_GE(read.Contrast, 4.5) << name << ": ink " << QColor(read.Ink).name().toStdString() << " on "
+                                  << QColor(read.Ground).name().toStdString();
+    std::printf("%s: %.2f:1, ink %s on %s\n", name.c_str(), read.Contrast, QColor(read.Ink).name().toLatin1().data(),
+                QColor(read.Ground).name().toLatin1().data());
+    Form->grab().save(QString::fromStdString(std::string(TREVONA_TEST_OUTPUT) + "/status-line-" + name + ".png"));
   }
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
 }

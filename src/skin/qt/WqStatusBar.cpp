@@ -202,4 +202,33 @@ bool TWqStatusBar::event(QEvent* e) {
   return QWidget::event(e);
 }
 
+TWqStatusLine::TWqStatusLine(QWidget* parent) : QLabel(parent) {}
+
+void TWqStatusLine::SetGradient(const TXiGradientColours* skin) {
+  Gradient = skin;
+  update();
+}
+
+void TWqStatusLine::paintEvent(QPaintEvent* event) {
+  if (!Gradient) {
+    QLabel::paintEvent(event);
+    return;
+  }
+  // The ground and ink of the panels' text: what makes the read-outs
+  // readable in a scheme makes this line readable in it too. The bevel
+  // keeps to the outermost pixels, outside the room of the words.
+  QPainter p(this);
+  const QRect r = rect();
+  p.fillRect(r, SkinQColor(Gradient->ColorFace));
+  p.setPen(QPen(SkinQColor(Gradient->ColorDark), 0));
+  p.drawLine(r.left(), r.bottom(), r.left(), r.top());
+  p.drawLine(r.left(), r.top(), r.right(), r.top());
+  p.setPen(QPen(SkinQColor(Gradient->ColorLight), 0));
+  p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+  p.drawLine(r.right(), r.bottom(), r.left(), r.bottom());
+  p.setFont(font());
+  p.setPen(SkinQColor(Gradient->ColorText));
+  p.drawText(contentsRect(), static_cast<int>(alignment()) | Qt::TextSingleLine, text());
+}
+
 }  // namespace trevona

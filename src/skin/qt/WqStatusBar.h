@@ -2,6 +2,7 @@
 // A status bar that paints its own row of gradient panels, each with its
 // bevel, colours and text; linked to the skin it takes the skin's colours at
 // every paint.
+#include <QLabel>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -92,6 +93,24 @@ class TWqStatusBar : public QWidget {
   QRect TextRect(const TPanelRect& panel) const;
   QString Elided(const TWqStatusPanel& panel, int room) const;
   std::vector<std::unique_ptr<TWqStatusPanel>> Panels_;
+};
+
+// A line of words beside the panels (the status bar's message), painted as
+// a lowered panel is at its foot: the face of the linked skin, its text
+// colour on it and the panels' bevel around it. It therefore reads in every
+// scheme the panels read in, whatever colour the bar itself has. Without a
+// skin it is a plain label.
+class TWqStatusLine : public QLabel {
+  Q_OBJECT
+ public:
+  explicit TWqStatusLine(QWidget* parent = nullptr);
+
+  const TXiGradientColours* Gradient = nullptr;
+  // Links the skin (or none); the line takes its colours at every paint.
+  void SetGradient(const TXiGradientColours* skin);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace trevona
