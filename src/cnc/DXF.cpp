@@ -97,9 +97,11 @@ std::string StripPath(std::string_view path) {
 }
 
 void TDXF::Fail(const std::string& path) {
+  // Each file once, however often its writes failed (a list fails at every
+  // flush after the first).
+  if (!Failed_.insert(path).second) return;
   if (WriteFailures == 0) FirstFailedPath = path;
   ++WriteFailures;
-  Failed_.insert(path);
 }
 
 std::vector<std::string> TDXF::FilesNotWritten() const {
@@ -111,8 +113,10 @@ std::vector<std::string> TDXF::FilesNotWritten() const {
     if (Failed_.count(path) != 0 || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
       missing.push_back(path);
   };
-  for (const std::string& path : Files.FileList) check(path);
+  // The list first: without it the part files are of little use to a
+  // machine, and it is named whatever else is missing.
   check(List_.Path());
+  for (const std::string& path : Files.FileList) check(path);
   return missing;
 }
 

@@ -147,8 +147,11 @@ class TDXF {
 
   // The files this run set out to make (part files, sheets, the parts
   // list) that are not on disk now: a write that failed, or a file written
-  // and then lost with its folder. In the order the run made them, each once.
+  // and then lost with its folder. The parts list first, then in the order
+  // the run made them, each once.
   std::vector<std::string> FilesNotWritten() const;
+  // The parts list the run's lines go to.
+  const std::string& ListPath() const { return List_.Path(); }
 
   // True while a part file is open (between OpenPartFile and WriteEof).
   bool FileOpen() const { return Writer_.IsOpen(); }

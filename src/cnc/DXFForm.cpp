@@ -22,8 +22,16 @@ std::string EndRunAndTakeProblems(TDXF& dxf, TDXFForm* form) {
   dxf.EndRun();  // a failed list write is one of the problems
   std::string text;
   auto add = [&text](const std::string& line) { text += (text.empty() ? "" : "\r\r") + line; };
-  if (dxf.WriteFailures > 0)
-    add(std::to_string(dxf.WriteFailures) + " DXF file(s) could not be written, the first: " + dxf.FirstFailedPath);
+  if (dxf.WriteFailures > 0) {
+    // Counted as the closing question counts them: every file of the run
+    // not on disk now, each once, the parts list first.
+    // A file written again after a failure is no problem.
+    const std::vector<std::string> missing = dxf.FilesNotWritten();
+    if (!missing.empty())
+      add(std::to_string(missing.size()) + " DXF file(s) could not be written, the first: " + missing.front());
+    if (!missing.empty() && missing.front() == dxf.ListPath())
+      add("The parts list " + dxf.ListPath() + " was not written.");
+  }
   for (const std::string& folder : dxf.FailedFolders) add("The folder " + folder + " could not be made.");
   for (const std::string& folder : dxf.RefusedFolders)
     add("Nothing was written in the folder " + folder + ": it leads outside the output folder " +

@@ -89,6 +89,7 @@ void TDxfPartsList::CloseFile() {
 void TDxfPartsList::SwitchTo(const std::string& path) {
   CloseFile();
   Path_ = path;
+  Lost_ = OnDisk_ = false;
 }
 
 bool TDxfPartsList::Add(std::string_view line) {
@@ -100,28 +101,58 @@ bool TDxfPartsList::Add(std::string_view line) {
 std::string TDxfPartsList::Name() const { return Path_.substr(Path_.rfind('/') + 1); }
 
 bool TDxfPartsList::Flush(int folder) {
+  if (Lost_) {
+    Written_ = Text_.size();
+    return false;
+  }
   if (Written_ >= Text_.size()) return true;
   if (Fd_ < 0 && folder >= 0) Fd_ = OpenOwnList(folder, Name());
   const std::string_view waiting = std::string_view(Text_).substr(Written_);
   Written_ = Text_.size();
   if (Fd_ < 0 || !WriteAllTo(Fd_, waiting)) {
-    CloseFile();
+    Lose(folder);
     return false;
   }
+  OnDisk_ = true;
   return true;
 }
 
+void TDxfPartsList::Lose(int folder) {
+  Lost_ = true;
+  if (folder < 0) {
+    CloseFile();
+    return;
+  }
+  // The file open here, or, where it could not be opened again, the one
+  // this run wrote before: a plain file of one name, never a link.
+  struct stat own {}, at {};
+  const bool open = Fd_ >= 0 && ::fstat(Fd_, &own) == 0;
+  const bool there = ::fstatat(folder, Name().c_str(), &at, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(at.st_mode);
+  if (there && (open ? own.st_dev == at.st_dev && own.st_ino == at.st_ino : OnDisk_ && at.st_nlink == 1))
+    ::unlinkat(folder, Name().c_str(), 0);
+  CloseFile();
+}
+
 bool TDxfPartsList::RewriteIfGone(int folder) {
+  if (Lost_) return false;
   struct stat st {};
   if (folder >= 0 && ::fstatat(folder, Name().c_str(), &st, 0) == 0) return true;
   CloseFile();
   Written_ = Text_.size();
-  return folder >= 0 && WriteWholeFileIn(folder, Name(), Text_, TWriteMode::Safe);
+  // Whole or not at all: a list that cannot be written whole now would
+  // lack these lines under later ones.
+  if (folder >= 0 && WriteWholeFileIn(folder, Name(), Text_, TWriteMode::Safe)) {
+    OnDisk_ = true;
+    return true;
+  }
+  Lost_ = true;
+  return false;
 }
 
 void TDxfPartsList::Clear() {
   Text_.clear();
   Written_ = 0;
+  Lost_ = OnDisk_ = false;
   CloseFile();
 }
 

@@ -41,13 +41,22 @@ class TDxfPartsList {
   // the folder's name put elsewhere meanwhile is never followed. -1 when
   // the run has no such folder open: nothing is written then.
   // Appends the lines not yet written to the list file. False when the
-  // write failed; those lines are not tried again.
+  // write failed: a list that cannot take its lines whole (a full disk, a
+  // limit on file size) is removed, so no list cut in the middle of a line,
+  // or lacking lines, stays under its name, and no line goes to it for the
+  // rest of the run (false from then on).
   bool Flush(int folder);
   // Writes the list whole again when its file is gone (its folder went
-  // during the run); false when that write failed.
+  // during the run); false when that write failed, and the list is lost.
   bool RewriteIfGone(int folder);
   // True while lines wait to be written.
   bool Waiting() const { return Written_ < Text_.size(); }
+  // True once the list was lost this run (Flush, RewriteIfGone): it is not
+  // on disk, and its lines are only here.
+  bool Lost() const { return Lost_; }
+  // The list's lines since the last clearing, as the file holds them when
+  // it is whole.
+  const std::string& Text() const { return Text_; }
   // Drops every line held and closes the list file.
   void Clear();
 
@@ -55,11 +64,17 @@ class TDxfPartsList {
   void CloseFile();
   // The list's file name in its folder.
   std::string Name() const;
+  // After a write of the list failed: the file this run made is removed
+  // from `folder` (only while its name is still that file), and the list is
+  // lost for the run.
+  void Lose(int folder);
 
   int Fd_ = -1;                 // the list file, appended to
   std::string Path_;            // the list the lines below belong to
   std::string Text_;            // the list's lines since the last clearing
   std::size_t Written_ = 0;     // how much of Text_ is on disk
+  bool Lost_ = false;           // a write failed this run: the list is not on disk
+  bool OnDisk_ = false;         // lines of the list went to its file this run
 };
 
 }  // namespace trevona

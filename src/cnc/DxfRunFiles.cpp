@@ -238,13 +238,17 @@ bool TDxfRunFiles::EnsureOutputFolder(const std::string& out, bool once) {
 // A link there is taken only where the folder it opens lies inside the
 // output folder; one to a folder elsewhere takes no part files, and none is
 // made through it.
-TFolderState TDxfRunFiles::OpenMaterialFolder(const std::string& folder, int& fd) const {
+TFolderState TDxfRunFiles::OpenMaterialFolder(const std::string& folder, int& fd, bool& made) const {
   fd = -1;
+  made = false;
   const std::string name(NameIn(OpenedOutput_, folder));
   if (name.empty() || OutputFd_ < 0) return TFolderState::Failed;
   fd = ::openat(OutputFd_, name.c_str(), kFolderFlags | O_NOFOLLOW);
-  if (fd < 0 && errno == ENOENT && (::mkdirat(OutputFd_, name.c_str(), 0777) == 0 || errno == EEXIST))
-    fd = ::openat(OutputFd_, name.c_str(), kFolderFlags | O_NOFOLLOW);
+  if (fd < 0 && errno == ENOENT) {
+    made = ::mkdirat(OutputFd_, name.c_str(), 0777) == 0;
+    if (made || errno == EEXIST) fd = ::openat(OutputFd_, name.c_str(), kFolderFlags | O_NOFOLLOW);
+    made = made && fd >= 0;
+  }
   if (fd >= 0) return TFolderState::Ready;
   struct stat st {};
   if (::fstatat(OutputFd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode))
@@ -274,10 +278,17 @@ TFolderState TDxfRunFiles::EnsureMaterialFolder(const std::string& folder) {
   if (KnownFolders_.count(folder)) return TFolderState::Ready;
   if (OutsideFolders_.count(folder)) return TFolderState::Outside;
   int fd = -1;
-  TFolderState state = OpenMaterialFolder(folder, fd);
+  bool made = false;
+  TFolderState state = OpenMaterialFolder(folder, fd, made);
   // The output folder removed during the run (cleaned up by a person or
   // another program) is made again where it was, and the folder in it.
-  if (state == TFolderState::Failed && RemakeOutputIfRemoved()) state = OpenMaterialFolder(folder, fd);
+  if (state == TFolderState::Failed && RemakeOutputIfRemoved()) state = OpenMaterialFolder(folder, fd, made);
+  if (made) {
+    // Named in the record as the program's own: a clearing after a kill
+    // removes it with the files.
+    MadeFolders_.insert(folder);
+    (void)Record(folder + '/');
+  }
   if (state == TFolderState::Ready) KnownFolders_.emplace(folder, fd);
   if (state == TFolderState::Outside) OutsideFolders_.insert(folder);
   return state;
@@ -510,11 +521,25 @@ std::optional<std::string_view> TDxfRunFiles::KeptBytes(const std::string& path)
   return std::string_view(kept->second.Bytes);
 }
 
+template <class Hold>
+void TDxfRunFiles::RemoveMadeFolders(const std::vector<std::string>& folders, Hold keep) {
+  RemoveEmptyFolders(folders, [&](const std::string& f) { return MadeFolders_.count(f) == 0 || keep(f); });
+  // One gone is no longer the program's; one that holds a file of the
+  // user's stays its own, to go once that is gone.
+  for (auto f = MadeFolders_.begin(); f != MadeFolders_.end();) {
+    struct stat st {};
+    if (::lstat(f->c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+      f = MadeFolders_.erase(f);
+    else
+      ++f;
+  }
+}
+
 void TDxfRunFiles::RemoveRetired() {
   if (Retired_.empty() && RetiredFolders_.empty()) return;
   // Checked to lie inside the output folder when they were retired.
   RemoveFiles(Retired_, [](const std::string&) { return false; });
-  RemoveEmptyFolders(RetiredFolders_, [this](const std::string& f) { return KnownFolders_.count(f) != 0; });
+  RemoveMadeFolders(RetiredFolders_, [this](const std::string& f) { return KnownFolders_.count(f) != 0; });
   Retired_.clear();
   RetiredFolders_.clear();
 }
@@ -524,7 +549,10 @@ void TDxfRunFiles::DeleteInside(const std::string& out) {
   RemoveUnfinishedRun(out);
   TInsideOutput inside(out);
   RemoveFiles(FileList, [&](const std::string& f) { return !inside(f); });
-  RemoveEmptyFolders(FolderList, [&](const std::string& f) { return !inside(f); });
+  // Every folder the program made there, those of earlier runs in place
+  // included.
+  const std::vector<std::string> made(MadeFolders_.begin(), MadeFolders_.end());
+  RemoveMadeFolders(made, [&](const std::string& f) { return !inside(f); });
   // The files it names are gone.
   DropRecord();
 }
@@ -538,10 +566,15 @@ void TDxfRunFiles::Retire(const std::string& out) {
   for (const std::string& folder : FolderList)
     if ((RetiredFolders_.empty() || RetiredFolders_.back() != folder) && inside(folder))
       RetiredFolders_.push_back(folder);
+  // The folders the program made there, whichever run made them: this run
+  // may write in them without making them.
+  std::vector<std::string> made;
+  for (const std::string& folder : MadeFolders_)
+    if (!NameIn(out, folder).empty() && inside(folder)) made.push_back(folder);
   // This run's record names the previous run's files still there before
   // the last record goes, so no moment leaves them unnamed; it then names
   // this run's files as they are written.
-  if (Retired_.empty()) return;
+  if (Retired_.empty() && made.empty()) return;
   const int folder = ::open(out.c_str(), kFolderFlags);
   if (folder < 0) return;
   TRecord last = std::exchange(Record_, TRecord{});
@@ -551,6 +584,11 @@ void TDxfRunFiles::Retire(const std::string& out) {
       if (file.size() <= out.size() + 1 || file.compare(0, out.size(), out) != 0 || file[out.size()] != '/') continue;
       line.assign(file, out.size() + 1);
       line += '\n';
+      AppendToRecord(line);
+    }
+    for (const std::string& f : made) {
+      line.assign(NameIn(out, f));
+      line += "/\n";
       AppendToRecord(line);
     }
     DropRecord(last);

@@ -142,7 +142,12 @@ class TDxfRunFiles {
   void Reset(const std::string& out);
 
  private:
-  TFolderState OpenMaterialFolder(const std::string& folder, int& fd) const;
+  // `made` is set when the folder was made here.
+  TFolderState OpenMaterialFolder(const std::string& folder, int& fd, bool& made) const;
+  // Removes each folder of `folders` the program made that `keep` does not
+  // hold back, where it is empty; one holding other files stays.
+  template <class Hold>
+  void RemoveMadeFolders(const std::vector<std::string>& folders, Hold keep);
   // Makes and opens the output folder again where the one the run opened
   // has been removed; false when it was not removed or cannot be made.
   bool RemakeOutputIfRemoved();
@@ -194,6 +199,10 @@ class TDxfRunFiles {
   // yet written again (inside the output folder, checked when retired).
   std::unordered_set<std::string> Retired_;
   std::vector<std::string> RetiredFolders_;
+  // Material folders (full paths) the program made and has not removed
+  // since: a clearing removes only these, and a run's record names them, so
+  // a folder of the user's stays whatever was written in it.
+  std::set<std::string, std::less<>> MadeFolders_;
   std::string ClearedFolder_;  // output folder the last clearing emptied of its run's files
   // This run's sheet part files as written, by path, for the nesting: used
   // while the file on disk still has the stamp of that write.

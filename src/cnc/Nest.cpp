@@ -703,12 +703,16 @@ bool TDXF::NestSheets() {
   EndRun();
 
   // The parts list by exact file name; the first line of a name wins. It is
-  // read in the output folder the run wrote it in.
+  // read in the output folder the run wrote it in; a list the run could not
+  // write (a full disk) is taken from the lines it holds.
   const fs::path listPath = PartsListPath();
-  const int listFolder = List_.Path() == listPath.native() ? ListFolder() : -1;
+  const bool own = List_.Path() == listPath.native();
+  const int listFolder = own ? ListFolder() : -1;
   const std::string listBytes =
-      (listFolder >= 0 ? ReadWholeFileIn(listFolder, listPath.filename().native()) : ReadWholeFile(listPath))
-          .value_or(std::string());
+      own && List_.Lost()
+          ? List_.Text()
+          : (listFolder >= 0 ? ReadWholeFileIn(listFolder, listPath.filename().native()) : ReadWholeFile(listPath))
+                .value_or(std::string());
   std::unordered_map<std::string_view, std::string_view> list;
   for (std::string_view rest = listBytes, line; NextLine(rest, line);) {
     const std::string_view name = FieldView(line, 0, ',');

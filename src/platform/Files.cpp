@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -236,8 +237,10 @@ bool LockRunRecord(int fd) {
 namespace {
 
 // Removes the files the record `name` in `dir` (the folder `folder`)
-// names, then the record; false when a program still holds it.
-bool RemoveRecordedRun(const fs::path& folder, int dir, const std::string& name) {
+// names, then the record; false when a program still holds it. The folders
+// it names as made by its program ("Oak-0.75/") go to `folders`, for the
+// caller to remove once every record's files are gone.
+bool RemoveRecordedRun(const fs::path& folder, int dir, const std::string& name, std::vector<std::string>& folders) {
   const int fd = ::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return true;
   struct flock lock {};
@@ -279,6 +282,10 @@ bool RemoveRecordedRun(const fs::path& folder, int dir, const std::string& name)
     // A name from a file: one file, or one file in one folder, of plain names.
     const std::size_t slash = line.find('/');
     const std::string_view first = line.substr(0, slash);
+    if (slash + 1 == line.size() && IsPlainFileName(first)) {
+      folders.emplace_back(first);
+      continue;
+    }
     const std::string_view last = slash == std::string_view::npos ? first : line.substr(slash + 1);
     if (!IsPlainFileName(first) || !IsPlainFileName(last)) continue;
     const fs::path file = folder / fs::path(std::string(line));
@@ -287,6 +294,34 @@ bool RemoveRecordedRun(const fs::path& folder, int dir, const std::string& name)
   ::unlinkat(dir, name.c_str(), 0);
   ::close(fd);
   return true;
+}
+
+// Removes the folders `names` of the open folder `dir` that a run made
+// there, each only when it is empty once the runs' files are gone: a folder
+// holding anything else (a file of the user's) stays, and a link at a
+// folder's name is never followed, nor removed. With `temporaries`, the
+// program's temporary files in it (a write the kill cut short) go first; a
+// live run may be writing them otherwise.
+void RemoveMadeFolders(int dir, const std::vector<std::string>& names, bool temporaries) {
+  for (const std::string& name : names) {
+    if (temporaries) {
+      const int fd = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      DIR* const listing = fd >= 0 ? ::fdopendir(fd) : nullptr;
+      if (!listing && fd >= 0) ::close(fd);
+      if (listing) {
+        std::vector<std::string> temporary;
+        while (const dirent* e = ::readdir(listing))
+          if (IsTemporaryName(e->d_name)) temporary.emplace_back(e->d_name);
+        for (const std::string& t : temporary) {
+          struct stat st {};
+          if (::fstatat(::dirfd(listing), t.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
+            ::unlinkat(::dirfd(listing), t.c_str(), 0);
+        }
+        ::closedir(listing);
+      }
+    }
+    ::unlinkat(dir, name.c_str(), AT_REMOVEDIR);
+  }
 }
 
 }  // namespace
@@ -299,8 +334,10 @@ bool RemoveUnfinishedRun(const fs::path& folder) {
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
     if (IsRunRecordName(it->path().filename().native())) records.push_back(it->path().filename().native());
   bool live = false;
+  std::vector<std::string> folders;
   for (const std::string& name : records)
-    if (!RemoveRecordedRun(folder, dir, name)) live = true;
+    if (!RemoveRecordedRun(folder, dir, name, folders)) live = true;
+  RemoveMadeFolders(dir, folders, !live);
   ::close(dir);
   return live;
 }

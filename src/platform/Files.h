@@ -116,7 +116,8 @@ bool IsTemporaryName(std::string_view name);
 void RemoveLeftoverTemporaries(const fs::path& folder, bool below = false, const std::string& record = {});
 // A run that makes its files under their own names (no temporary file and
 // rename) first names each in a record in the folder it writes into, one
-// name a line, relative to that folder ("Oak-0.75/Side-A1.dxf"). Each run's
+// name a line, relative to that folder ("Oak-0.75/Side-A1.dxf"), and each
+// folder it made there, with a "/" after its name ("Oak-0.75/"). Each run's
 // record has a name of its own: this one, "-" and a number. The program
 // that made it holds a lock on it (LockRunRecord) for as long as it lives,
 // and removes it when its files are cleared. A record nobody holds names
@@ -131,9 +132,10 @@ bool IsRunRecordName(std::string_view name);
 bool LockRunRecord(int fd);
 // Removes the files each record in `folder` names, and then the record: each
 // file only where it lies strictly inside `folder` (a link at a file's name
-// is removed as a link), never through a name that leaves it. A record whose
-// program still lives (it holds its lock) is left, and its files with it:
-// true when there is one.
+// is removed as a link), never through a name that leaves it. The folders a
+// record names go then, each where nothing but the runs' files was in it. A
+// record whose program still lives (it holds its lock) is left, and its
+// files with it: true when there is one.
 bool RemoveUnfinishedRun(const fs::path& folder);
 // True when `path` is a regular file (not followed through a link) that this
 // user may not write: it has no write permission bit (the user made it

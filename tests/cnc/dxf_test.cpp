@@ -276,7 +276,9 @@ TEST_F(DxfFiles, ARunThatDidNotEndIsClearedAtTheNextStart) {
     // The record is given room ahead of its lines: the rest reads as zeros.
     std::string named = ReadBytes(record);
     named.erase(std::find(named.begin(), named.end(), '\0'), named.end());
-    ASSERT_EQ(named, "Oak-0.75/A-A1.dxf\nOak-0.75/B-A1.dxf\n");
+    // The folder too, where the run made it: the first time.
+    ASSERT_EQ(named, std::string(fs::exists(out / "Oak-0.75" / "notes.txt") ? "" : "Oak-0.75/\n") +
+                         "Oak-0.75/A-A1.dxf\nOak-0.75/B-A1.dxf\n");
     EXPECT_EQ(fs::file_size(record) > named.size(), !roomRefused);
     // The last file was still being written when the run stopped.
     fs::resize_file(oak / "B-A1.dxf", 40);
@@ -334,7 +336,7 @@ TEST_F(DxfRunBeside, AStartLeavesTheFilesOfARunThatStillLives) {
   EXPECT_EQ(RunRecords(out).size(), 1u);
   other.Kill();
   RemoveUnfinishedRun(out);
-  EXPECT_EQ(FilesBelow(out), std::vector<std::string>{"Oak-0.75/"}) << "the start after the kill";
+  EXPECT_EQ(FilesBelow(out), std::vector<std::string>{}) << "the start after the kill";
   EXPECT_TRUE(RunRecords(out).empty());
 }
 
@@ -368,7 +370,7 @@ TEST_F(DxfRunBeside, ClearingAKilledRunTakesItsPartsList) {
   ASSERT_TRUE(fs::exists(Dxf.PartsListPath()));
   other.Kill();
   RemoveUnfinishedRun(out);
-  EXPECT_EQ(FilesBelow(out), std::vector<std::string>{"Oak-0.75/"});
+  EXPECT_EQ(FilesBelow(out), std::vector<std::string>{});
 }
 
 // A run in place of the last one, killed during it or after it: the next
@@ -395,6 +397,85 @@ TEST_F(DxfRunBeside, ARunAfterAKilledRunInPlaceLeavesOnlyItsOwnFiles) {
                                                          "Oak-0.75/E-A1.dxf"}));
     EXPECT_NE(ReadBytes(out / "Oak-0.75" / "A-A1.dxf").find("third"), std::string::npos);
     Dxf.ClearOutput();
+  }
+}
+
+// The folders a killed run made go with its files at the next start: every
+// one it made, each where nothing of the user's is in it. A folder the
+// user made stays, though the run wrote in it, and so does a link put at a
+// folder's name, with the folder it leads to.
+TEST_F(DxfRunBeside, AStartAfterAKilledRunRemovesTheFoldersItMade) {
+  const fs::path out = Dxf.OutputFolder(), elsewhere = Root / "Elsewhere";
+  fs::create_directories(out / "Walnut-0.75");
+  fs::create_directories(elsewhere);
+  TLiveRun other([&] {
+    TDXF& run = OtherRun();
+    run.StartRun();
+    for (const char* material : {"Oak-0.75", "Birch ply-0.75", "MDF-0.5", "Maple-0.75", "Walnut-0.75"}) {
+      run.DXFOut = material;
+      WriteLabelled(run, "A-A1", "killed");
+      run.Flip = true;
+      WriteLabelled(run, "A-A1", "killed");
+    }
+    run.FlushList();
+  });
+  ASSERT_TRUE(other.Ready());
+  other.Kill();
+  std::ofstream(out / "Oak-0.75" / "notes.txt") << "mine";
+  // A write the kill cut short leaves its temporary file.
+  std::ofstream(out / "Birch ply-0.75" / "B-A1.dxf.tmp123456") << "half";
+  fs::remove_all(out / "MDF-0.5");
+  fs::create_directory_symlink(elsewhere, out / "MDF-0.5");
+  RemoveUnfinishedRun(out);  // as the program's start does
+  EXPECT_TRUE(fs::is_symlink(out / "MDF-0.5"));
+  EXPECT_TRUE(fs::is_directory(elsewhere));
+  fs::remove(out / "MDF-0.5");
+  EXPECT_EQ(FilesBelow(out), (std::vector<std::string>{"Oak-0.75/", "Oak-0.75/notes.txt", "Walnut-0.75/"}));
+  EXPECT_TRUE(RunRecords(out).empty());
+}
+
+// A run in place of the last one after the project's materials changed,
+// killed during it or after it, or ending: the next start and run leave
+// the folder as a run into an emptied folder does, without the folders of
+// the materials no longer used.
+TEST_F(DxfRunBeside, ARunAfterAMaterialChangeLeavesNoFolderOfTheOldMaterials) {
+  const fs::path out = Dxf.OutputFolder();
+  const auto run = [](TDXF& dxf, std::initializer_list<const char*> materials, const std::string& label) {
+    dxf.StartRun();
+    for (const char* material : materials) {
+      dxf.DXFOut = material;
+      WriteLabelled(dxf, "A-A1", label);
+    }
+  };
+  enum class End { KilledDuring, KilledAfter, InThisCopy };
+  for (const End end : {End::KilledDuring, End::KilledAfter, End::InThisCopy}) {
+    SCOPED_TRACE(end == End::KilledDuring  ? "killed during the second run"
+                 : end == End::KilledAfter ? "killed after the second run"
+                                           : "both runs in this copy");
+    const auto firstTwo = [&](TDXF& dxf) {
+      run(dxf, {"Oak-0.75", "Birch ply-0.75", "Cherry-0.75"}, "first");
+      dxf.EndRun();
+      // The project changed: Birch and Cherry are no longer used.
+      run(dxf, {"Oak-0.75", "Maple-0.75", "MDF-0.5"}, "second");
+      if (end != End::KilledDuring) dxf.EndRun();
+    };
+    if (end == End::InThisCopy) {
+      Dxf.Enable = true;
+      firstTwo(Dxf);
+    } else {
+      TLiveRun other([&] { firstTwo(OtherRun()); });
+      ASSERT_TRUE(other.Ready());
+      other.Kill();
+      RemoveUnfinishedRun(out);  // the next start
+      Dxf.Enable = true;
+    }
+    run(Dxf, {"Oak-0.75", "Maple-0.75"}, "third");
+    Dxf.EndRun();
+    EXPECT_EQ(FilesBelow(out), (std::vector<std::string>{"DXFParts.txt", "Maple-0.75/", "Maple-0.75/A-A1.dxf",
+                                                         "Oak-0.75/", "Oak-0.75/A-A1.dxf"}));
+    // The close: nothing the program made is left.
+    Dxf.ClearOutput();
+    EXPECT_EQ(FilesBelow(out), std::vector<std::string>{});
   }
 }
 
@@ -908,9 +989,10 @@ std::string RunWithFoldersSwappedForLinks(const fs::path& root) {
     if (c.outputLink) {
       check(told.empty(), label + "told \"" + told + "\"");
     } else if (c.removed) {
+      // A-A1 went with the folder: counted as the closing question counts it.
       const std::string refused = oak.string();
-      check(told == "1 DXF file(s) could not be written, the first: " + refused +
-                        "/B-A1.dxf\r\rNothing was written in the folder " + refused + ": it leads outside the output folder " +
+      check(told == "2 DXF file(s) could not be written, the first: " + refused +
+                        "/A-A1.dxf\r\rNothing was written in the folder " + refused + ": it leads outside the output folder " +
                         out.string() + ".",
             label + "told \"" + told + "\"");
     } else {
@@ -940,8 +1022,80 @@ TEST_F(DxfFiles, AListThatCannotBeWrittenIsToldAtTheRunsEnd) {
   EXPECT_EQ(Dxf.WriteFailures, 0);
   const std::string problems = EndRunAndTakeProblems(Dxf, nullptr);
   EXPECT_EQ(Dxf.WriteFailures, 1);
-  EXPECT_EQ(problems, "1 DXF file(s) could not be written, the first: " + Dxf.PartsListPath().string());
+  EXPECT_EQ(problems, "1 DXF file(s) could not be written, the first: " + Dxf.PartsListPath().string() +
+                          "\r\rThe parts list " + Dxf.PartsListPath().string() + " was not written.");
   EXPECT_TRUE(fs::is_regular_file(Dxf.OutputFolder() / "Oak-0.75" / "B-A1.dxf"));
+}
+
+// A limit on file size (as `ulimit -f` sets it, the signal ignored as the
+// program ignores it) met in the middle of the parts list: the run goes on,
+// the list is not left under its name cut at the limit, the run says it was
+// not written, its warning and its closing question count the same files,
+// and the nesting still finds every part's line.
+TEST_F(DxfFiles, AListCutByAFileSizeLimitIsNotLeftAndTheRunSaysSo) {
+  const fs::path out = Dxf.OutputFolder();
+  constexpr int kParts = 12;
+  int report[2];
+  ASSERT_EQ(::pipe(report), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(report[0]);
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{8 << 10, 8 << 10};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    Dxf.Enable = true;
+    Dxf.EnableText = true;
+    Dxf.StartRun();
+    Dxf.DXFOut = "Birch ply-0.75";
+    // Long project names: a list of about 12 KiB, each part file well
+    // under the limit; one drawing is past it.
+    Dxf.DXFProject = std::string(1000, 'P');
+    Part = {10, 5, 0.75, "Birch ply-3/4", 0};
+    for (int i = 0; i < kParts; ++i) {
+      WriteLabelled(Dxf, "P" + std::to_string(i) + "-A1", "part");
+      // Each cabinet's cut list writes what its lines hold.
+      if (i % 4 == 3) Dxf.FlushList();
+    }
+    WriteLabelled(Dxf, "Big-A1", std::string(9000, 'B'));
+    std::string text = EndRunAndTakeProblems(Dxf, nullptr) + "\n";
+    const bool nested = Dxf.NestSheets();
+    text += "nested " + std::to_string(nested) + ", left out " + std::to_string(Dxf.NestSkipped.size());
+    for (const std::string& s : Dxf.NestSkipped) text += ", " + s;
+    text += "\n" + NestedRunQuestion(Dxf);
+    const bool sent = WriteAllTo(report[1], text);
+    ::_exit(sent ? 0 : 1);
+  }
+  ::close(report[1]);
+  std::string told;
+  char chunk[4096];
+  for (ssize_t n; (n = ::read(report[0], chunk, sizeof chunk)) > 0;) told.append(chunk, static_cast<std::size_t>(n));
+  ::close(report[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+
+  const fs::path list = Dxf.PartsListPath();
+  if (fs::exists(list)) {
+    // Whole, if there at all: a line for every part file.
+    const std::string bytes = ReadBytes(list);
+    EXPECT_EQ(Items(bytes).size(), kParts + 1u) << bytes.size() << " bytes, ending \""
+                                                << bytes.substr(bytes.size() - std::min<std::size_t>(bytes.size(), 40))
+                                                << "\"";
+  }
+  const std::string first = told.substr(0, told.find('\n'));
+  // One count for the same run: the list and the drawing past the limit.
+  EXPECT_EQ(first, "2 DXF file(s) could not be written, the first: " + list.string() + "\r\rThe parts list " +
+                       list.string() + " was not written.");
+  EXPECT_NE(told.find("\nnested 1, left out 0\n"), std::string::npos) << told;
+  EXPECT_NE(told.find("has been written: 2 file(s) are missing.\rDXFParts.txt\rBirch ply-0.75/Big-A1.dxf\r"),
+            std::string::npos)
+      << told;
+  for (int i = 0; i < kParts; ++i)
+    EXPECT_NE(ReadBytes(out / "Birch ply-0.75" / ("P" + std::to_string(i) + "-A1.dxf")).find("EOF"),
+              std::string::npos);
+  EXPECT_FALSE(fs::exists(out / "Birch ply-0.75" / "Big-A1.dxf"));
+  EXPECT_TRUE(fs::is_regular_file(out / "Birch ply-0.75-1.dxf")) << "the sheet";
 }
 
 // A material folder, or the whole output folder with the parts list in it,
