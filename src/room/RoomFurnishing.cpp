@@ -158,9 +158,7 @@ bool TRoomFurnishing::SetItemClick() {
   Form_.Measures().RefreshCabinetMeasures();
   Form_.Measures().RefreshFurnishMeasures();
   // It stands where it was put, even through a wall; the person is told.
-  const int entry = Form_.Rooms().Furnishings(Form_.CurrentRoom) - 1;
-  if (entry >= 0 && Form_.Settings().FurnishOutsideRoom(entry, Form_.RoomSize.Height))
-    Form_.Settings().SayOutsideRoom({FurnishName});
+  Form_.Settings().SayIfOutsideRoom(TSlotFamily::Furnish, Form_.Rooms().Furnishings(Form_.CurrentRoom) - 1);
   return true;
 }
 

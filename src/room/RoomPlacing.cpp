@@ -72,6 +72,8 @@ bool TRoomPlacing::SetCabinetClick(int chosenSlot, int editedSlot, int positionI
   Form_.AddCabinetEntry(in);
   Form_.Measures().RefreshCabinetMeasures();
   Form_.Measures().RefreshFurnishMeasures();
+  // It stands where it was put, even through a wall; the person is told.
+  Form_.Settings().SayIfOutsideRoom(TSlotFamily::Cabinet, Form_.Rooms().Cabinets(Form_.CurrentRoom) - 1);
   return true;
 }
 
@@ -129,6 +131,7 @@ std::string TRoomPlacing::PlacementEditClick(TPlacementEdit edit, int chosenSlot
     Form_.Measures().RefreshCabinetMeasures();
     Form_.Measures().RefreshFurnishMeasures();
   }
+  if (moved) Form_.Settings().SayIfOutsideRoom(TSlotFamily::Cabinet, e);
   return moved ? name : std::string();
 }
 
@@ -301,6 +304,7 @@ void TRoomPlacing::MoveCabinet() {
   Form_.StoreRoomSettings();
   Form_.WriteRoomFile();
   if (Form_.Cabinets) Form_.Cabinets->RestoreCabinet();
+  Form_.Settings().SayIfOutsideRoom(TSlotFamily::Cabinet, m);
 }
 
 void TRoomPlacing::MoveFurnish() {
@@ -341,6 +345,7 @@ void TRoomPlacing::MoveFurnish() {
   Form_.Measures().RefreshFurnishMeasures();
   Form_.StoreRoomSettings();
   Form_.WriteRoomFile();
+  Form_.Settings().SayIfOutsideRoom(TSlotFamily::Furnish, m);
 }
 
 void TRoomPlacing::DeleteCabinet() {

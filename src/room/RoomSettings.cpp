@@ -5,6 +5,7 @@
 #include "dialogs/XiDialog.h"
 #include "room/CabForm.h"
 #include "room/FurnishModels.h"
+#include "room/LabelLine.h"
 #include "room/Placement.h"
 
 namespace trevona {
@@ -64,32 +65,52 @@ void TRoomSettings::SayOutsideRoom(const std::vector<std::string>& outside) cons
 }
 
 std::vector<std::string> TRoomSettings::ItemsOutsideRoom(double oldHeight) const {
-  // Each item as the room's next build places it: from its wall and
+  const int r = Form_.CurrentRoom;
+  std::vector<std::string> outside;
+  for (int e = 0; e < Form_.Rooms().Cabinets(r); ++e)
+    if (CabinetOutsideRoom(e, oldHeight)) outside.push_back(CabinetLabel(e));
+  for (int e = 0; e < Form_.Rooms().Furnishings(r); ++e)
+    if (FurnishOutsideRoom(e, oldHeight)) outside.push_back(FurnishLabel(e));
+  return outside;
+}
+
+bool TRoomSettings::CabinetOutsideRoom(int e, double oldHeight) const {
+  // The cabinet as the room's next build places it: from its wall and
   // distances in the room as it now is, at its height above the floor.
   const TRoomSize& S = Form_.RoomSize;
   const int r = Form_.CurrentRoom;
-  const auto above = [&](double y, double height) { return y + oldHeight / 2 + height / 2 > S.Height + 1e-6; };
-  std::vector<std::string> outside;
   const auto& C = Form_.Rooms().Cab;
-  for (int e = 0; e < Form_.Rooms().Cabinets(r); ++e) {
-    const double w = C.Width[e][r], d = C.Depth[e][r];
-    const bool island = C.Island[e][r] == 1;
-    const std::string wall = C.Wall[e][r].Get();
-    const auto p = island ? IslandPlacement(wall, C.FromLeft[e][r] != 0, C.FromFront[e][r] != 0, C.DistanceA[e][r],
-                                            C.DistanceB[e][r], w, d, S)
-                          : WallPlacement(wall, C.FromLeft[e][r] != 0, C.DistanceA[e][r], w, d, S);
-    if (!p) continue;
-    if (!ReachesPastWalls(p->X, p->Z, w, d, island ? C.Turn[e][r] : p->Turn, S) && !above(C.Y[e][r], C.Height[e][r]))
-      continue;
-    // As the cabinet's label names it: "A2: Base24.k3D".
-    std::string label = std::to_string(C.Number[e][r]);
-    label.insert(0, 1, 'A');
-    label.append(": ").append(C.Name[e][r].Get());
-    outside.push_back(std::move(label));
-  }
-  for (int e = 0; e < Form_.Rooms().Furnishings(r); ++e)
-    if (FurnishOutsideRoom(e, oldHeight)) outside.push_back(Form_.Rooms().Furn.Kind[e][r].Get());
-  return outside;
+  const double w = C.Width[e][r], d = C.Depth[e][r];
+  const bool island = C.Island[e][r] == 1;
+  const std::string wall = C.Wall[e][r].Get();
+  const auto p = island ? IslandPlacement(wall, C.FromLeft[e][r] != 0, C.FromFront[e][r] != 0, C.DistanceA[e][r],
+                                          C.DistanceB[e][r], w, d, S)
+                        : WallPlacement(wall, C.FromLeft[e][r] != 0, C.DistanceA[e][r], w, d, S);
+  if (!p) return false;
+  return ReachesPastWalls(p->X, p->Z, w, d, island ? C.Turn[e][r] : p->Turn, S) ||
+         C.Y[e][r] + oldHeight / 2 + C.Height[e][r] / 2 > S.Height + 1e-6;
+}
+
+// As the cabinet's label in the room names it, with its file: "A2: Base24.k3D".
+std::string TRoomSettings::CabinetLabel(int e) const {
+  const auto& C = Form_.Rooms().Cab;
+  return RoomCabinetLabel(C.Number[e][Form_.CurrentRoom]) + C.Name[e][Form_.CurrentRoom].Get();
+}
+
+// As the furnishing's label in the room names it, with its kind: two tables
+// read "F1: Table" and "F3: Table".
+std::string TRoomSettings::FurnishLabel(int e) const {
+  return "F" + std::to_string(e + 1) + ": " + Form_.Rooms().Furn.Kind[e][Form_.CurrentRoom].Get();
+}
+
+void TRoomSettings::SayIfOutsideRoom(TSlotFamily family, int e) const {
+  const int r = Form_.CurrentRoom;
+  const double height = Form_.RoomSize.Height;
+  if (family == TSlotFamily::Cabinet && e >= 0 && e < Form_.Rooms().Cabinets(r) && CabinetOutsideRoom(e, height))
+    SayOutsideRoom({CabinetLabel(e)});
+  else if (family == TSlotFamily::Furnish && e >= 0 && e < Form_.Rooms().Furnishings(r) &&
+           FurnishOutsideRoom(e, height))
+    SayOutsideRoom({FurnishLabel(e)});
 }
 
 bool TRoomSettings::FurnishOutsideRoom(int e, double oldHeight) const {

@@ -12,6 +12,7 @@ namespace trevona {
 class TCabForm;
 enum class TGammaGroup;
 enum class TWindowStyle;
+enum class TSlotFamily;
 
 class TRoomSettings {
  public:
@@ -41,13 +42,19 @@ class TRoomSettings {
   bool SetWindowScenery(bool river);  // false when already marked
   bool SetWindowStyle(TWindowStyle style);
 
-  // The placed items of the current room (cabinets as their labels name
-  // them, furnishings by kind) that reach past its walls or ceiling at its
-  // size; oldHeight is the height their stored levels were worked out for.
+  // The placed items of the current room, each as its label in the room
+  // names it, that reach past its walls or ceiling at its size; oldHeight is
+  // the height their stored levels were worked out for.
   std::vector<std::string> ItemsOutsideRoom(double oldHeight) const;
-  // Whether furnishing entry e of the current room reaches past its walls
-  // or ceiling, as ItemsOutsideRoom tells it.
+  // Whether cabinet or furnishing entry e of the current room reaches past
+  // its walls or ceiling, as ItemsOutsideRoom tells it.
+  bool CabinetOutsideRoom(int e, double oldHeight) const;
   bool FurnishOutsideRoom(int e, double oldHeight) const;
+  std::string CabinetLabel(int e) const;  // "A2: Base24.k3D"
+  std::string FurnishLabel(int e) const;  // "F3: Table"
+  // Entry e of the current room just placed or moved: the warning names it
+  // when it stands outside the room.
+  void SayIfOutsideRoom(TSlotFamily family, int e) const;
   // The warning that names the items standing outside the room; nothing
   // for none.
   void SayOutsideRoom(const std::vector<std::string>& outside) const;

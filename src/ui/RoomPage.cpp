@@ -37,6 +37,7 @@
 #include "ui/FurnishPage.h"
 #include "ui/PageHost.h"
 #include "ui/PositionPage.h"
+#include "ui/ProjectPage.h"
 #include "ui/RoomPage.h"
 #include "ui/ViewArea.h"
 #include "ui/WindowParts.h"
@@ -596,6 +597,10 @@ void TRoomPage::FillRoomPickRows() {
     if (number < 1 || number > Host_.Projects().Project().Count()) return;
     Host_.Projects().Controls.CabinetIndex = number - 1;
     Host_.Projects().Controls.PositionIndex = number - 1;
+    // The lists show the picked cabinet at once: the pick's question comes
+    // next, and the person answers it looking at them.
+    Host_.ProjectPage().ShowControls();
+    Host_.PositionPage().ShowPositionControls();
     if (Host_.Projects().Services.ArmCabinetLoadClock) Host_.Projects().Services.ArmCabinetLoadClock();
   };
   for (int k = 1; k <= kCabinetSlots; ++k) {

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "cabinet/CabinetRecord.h"
@@ -376,6 +377,62 @@ TEST_F(RoomBuild, DistanceAndElevateEditsRenewOnlyAnEntryOfThisRoom) {
   EXPECT_EQ(Form.Placing().ElevateText, "30");
 }
 
+// An item moved through a wall of the 216 in. room stays where it was put
+// and the warning names it by its label in the room; one moved to a place
+// inside says nothing.
+TEST_F(RoomBuild, AnItemMovedThroughAWallIsNamedByItsLabel) {
+  std::uint8_t open = 1;
+  Form.RoomOpen = &open;
+  Form.Placement.CurrentWall = "Rear";
+  Form.Placement.DistanceA = 10;
+  Form.AddFurnishEntry({"Table", 48, 36, 30});
+  Form.AddFurnishEntry({"Table", 48, 36, 30});
+  Build();
+  Form.Building().RefreshRoomFurnish();
+  Working = Named("Base.dat", "Oak", 36, 24, 34.5);
+  Model->Rebuild();
+  double answer = 0;
+  Form.AskLength = [&](const std::string&, double) -> std::optional<double> { return answer; };
+  using E = TRoomPlacing::TPlacementEdit;
+  const struct {
+    const char* how;
+    double distance;
+    std::function<void()> move;
+    std::string named;  // empty: nothing said
+  } cases[] = {
+      {"the side distance", 200, [&] { Form.Placing().PlacementEditClick(E::PositionA, 0, true, true); },
+       "A1: Base.dat"},
+      {"Move, inside", 10, [&] { Form.Placing().Pick(TSlotFamily::Cabinet, 1); }, ""},
+      {"Move", 190, [&] { Form.Placing().Pick(TSlotFamily::Cabinet, 1); }, "A1: Base.dat"},
+      {"a table's Move", 180, [&] { Form.Placing().Pick(TSlotFamily::Furnish, 2); }, "F2: Table"},
+      {"a table's Move, inside", 100, [&] { Form.Placing().Pick(TSlotFamily::Furnish, 1); }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    Script.Shown.clear();
+    // The pick box's Move, then the warning's Ok.
+    Script.Answers = {TBoxButton::Ok};
+    if (std::string(c.how) != "the side distance") Script.Answers.push_front(TBoxButton::Yes);
+    answer = c.distance;
+    c.move();
+    const std::vector<std::string> warnings = [&] {
+      std::vector<std::string> w;
+      for (const auto& box : Script.Shown)
+        if (box.Message.rfind("These items", 0) == 0) w.push_back(box.Message);
+      return w;
+    }();
+    if (c.named.empty()) {
+      EXPECT_TRUE(warnings.empty()) << warnings.front();
+    } else {
+      ASSERT_EQ(warnings.size(), 1u);
+      EXPECT_EQ(warnings[0], "These items now stand outside the room: " + c.named +
+                                 ". Move them into the room, or make the room larger.");
+    }
+  }
+  EXPECT_DOUBLE_EQ(Cab().DistanceA[0][0], 190);
+  EXPECT_DOUBLE_EQ(Form.Rooms().Furn.DistanceA[1][0], 180);
+}
+
 // A room size changed says which placed items its walls or ceiling now
 // cut, each as the next build places it from its wall and distances.
 TEST_F(RoomBuild, ARoomSizeChangedNamesTheItemsNowOutsideIt) {
@@ -393,11 +450,11 @@ TEST_F(RoomBuild, ARoomSizeChangedNamesTheItemsNowOutsideIt) {
     double size;
     std::string outside;  // empty: nothing said
   } cases[] = {
-      {T::Depth, 96, "A3: Island.dat, Range"},
-      {T::Width, 120, "A3: Island.dat, Range"},  // 120 x 96
-      {T::Height, 80, "A2: Wall.dat, A3: Island.dat, Range"},  // the wall cabinet's top hangs at 90
-      {T::Height, 96, "A3: Island.dat, Range"},
-      {T::Width, 216, "A3: Island.dat, Range"},
+      {T::Depth, 96, "A3: Island.dat, F1: Range"},
+      {T::Width, 120, "A3: Island.dat, F1: Range"},  // 120 x 96
+      {T::Height, 80, "A2: Wall.dat, A3: Island.dat, F1: Range"},  // the wall cabinet's top hangs at 90
+      {T::Height, 96, "A3: Island.dat, F1: Range"},
+      {T::Width, 216, "A3: Island.dat, F1: Range"},
       {T::Depth, 180, ""},
   };
   for (const auto& c : cases) {

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,12 +49,16 @@ class TRealBoxes {
 
   std::deque<TBoxStep> Steps;
   std::vector<std::string> Shown;  // the messages, in order
+  // Run with each box on the screen, before its step: what the window
+  // behind it shows while the person reads the question.
+  std::function<void()> WhileOpen;
 
  private:
   void Look() {
     auto* box = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
     Shown.push_back(box->MessageLabel()->text().toStdString());
+    if (WhileOpen) WhileOpen();
     if (Steps.empty()) {
       ADD_FAILURE() << "a box the script has no step for: " << Shown.back();
       box->done(0);

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include "PagesWindow.h"
+#include "RealBoxes.h"
 #include "platform/qt/GLViewer.h"
 #include "projects/ProjectRecord.h"
 #include "projects/ProjectSession.h"
@@ -633,12 +634,65 @@ TEST_F(RoomWindow, AFurnishingSetThroughAWallIsNamed) {
   byhand::Press(set);
   EXPECT_TRUE(Boxes.Answers.empty());
   EXPECT_EQ(LastMessage(),
-            "These items now stand outside the room: Table. Move them into the room, or make the room larger.");
+            "These items now stand outside the room: F2: Table. Move them into the room, or make the room larger.");
   const TCabForm& room = Form->CabForm();
   ASSERT_EQ(room.Rooms().Furnishings(0), 2);
   EXPECT_EQ(room.Rooms().Furn.DistanceA[1][0], 200);
   EXPECT_TRUE(Form->RoomScene().FurnishSlots[1].Furnish->Visible);
   Shot("furnish-outside");
+}
+
+// The 24 in. cabinet set 200 from the left end of the 216 in. room's front
+// wall stands there and is named by its label, as a furnishing set so is;
+// two tables outside the room are told apart by theirs. Each warning is
+// read from the real box and closed with Escape.
+TEST_F(RoomWindow, ACabinetSetThroughAWallIsNamedAndEachItemByItsLabel) {
+  ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
+  auto* list = Form->findChild<QListWidget*>("PositionList");
+  auto* side = Form->findChild<QLineEdit*>("PositionA");
+  auto* set = Form->findChild<QToolButton*>("SetCabinet");
+  ASSERT_TRUE(list && side && set);
+  ASSERT_EQ(Cab().dims[Dim::CabinetWidth], 24);
+  test::TRealBoxes boxes(&Boxes);
+  auto said = [](const std::string& items) {
+    return "These items now stand outside the room: " + items + ". Move them into the room, or make the room larger.";
+  };
+  ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, 0));
+  AnswerWhole(200);
+  byhand::Press(side);
+  ASSERT_TRUE(boxes.Shown.empty());
+  boxes.Steps = {test::TBoxStep::Escape};
+  byhand::Press(set);
+  const TCabForm& room = Form->CabForm();
+  ASSERT_EQ(room.Rooms().Cabinets(0), 1);
+  EXPECT_EQ(room.Rooms().Cab.DistanceA[0][0], 200);
+  EXPECT_TRUE(boxes.Steps.empty()) << "no box was shown";
+  EXPECT_EQ(boxes.Shown, std::vector<std::string>{said("A1: Left.k3D")});
+  Shot("cabinet-outside");
+
+  byhand::ShowPage(Form->PageControl(), "ToolBarF");
+  RunOut(Form->SessionTimer("ToolBarFClock"));
+  auto* item = Form->findChild<QComboBox*>("FurnishItem");
+  auto* furnishSide = Form->findChild<QLineEdit*>("FPositionA");
+  ASSERT_TRUE(item && furnishSide);
+  byhand::Choose(item, item->findText("Table"));
+  boxes.Shown.clear();
+  for (int at : {200, 190}) {
+    AnswerWhole(at);
+    byhand::Press(furnishSide);
+    boxes.Steps = {test::TBoxStep::Escape};
+    byhand::Press(Form->findChild<QToolButton*>("SetItem"));
+  }
+  ASSERT_EQ(room.Rooms().Furnishings(0), 2);
+  EXPECT_EQ(boxes.Shown, (std::vector<std::string>{said("F1: Table"), said("F2: Table")}));
+
+  // A smaller room names all three, each once.
+  byhand::ShowPage(Form->PageControl(), "ToolBarD");
+  boxes.Shown.clear();
+  boxes.Steps = {test::TBoxStep::Escape};
+  AnswerWhole(170);
+  byhand::Press(Form->findChild<QLineEdit*>("RoomDepthEdit"));
+  EXPECT_EQ(boxes.Shown, std::vector<std::string>{said("A1: Left.k3D, F1: Table, F2: Table")});
 }
 
 // The floor plan on show is drawn again when the room's width changes; a

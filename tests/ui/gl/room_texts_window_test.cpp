@@ -27,6 +27,7 @@
 #include "GlWindow.h"
 #include "ScreenLook.h"
 #include "support/ByHand.h"
+#include "ui/RealBoxes.h"
 #include "platform/qt/GLViewer.h"
 #include "room/CabForm.h"
 #include "room/FurnishModels.h"
@@ -324,6 +325,44 @@ TEST_F(RoomTexts, DimensionsAndLabelsKeepToWhatTheyName) {
     for (const QPoint& p : at)
       for (const TScreenBox& front : fronts)
         ASSERT_FALSE(p.x() >= front.Left && p.x() <= front.Right && p.y() >= front.Top && p.y() <= front.Bottom);
+  }
+}
+
+// A cabinet's label picked in the room view while another cabinet is
+// highlighted: the Position list and the Project page's list show the
+// picked one while its Move / Measure / Delete question is open; Escape
+// closes the question.
+TEST_F(RoomTexts, ThePickedCabinetIsTheOneTheListsShowWhileItsQuestionIsOpen) {
+  ASSERT_NO_FATAL_FAILURE(Kitchen(66, false));
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
+  auto* list = Form->findChild<QListWidget*>("PositionList");
+  auto* projectList = Form->findChild<QComboBox*>("CabinetList");
+  ASSERT_TRUE(list && projectList);
+  ASSERT_EQ(list->currentRow(), 2);
+  test::TRealBoxes boxes(&Boxes);
+  std::vector<std::string> shown;  // what each list showed while the box was open
+  boxes.WhileOpen = [&] {
+    std::string rows;
+    for (const QListWidgetItem* item : list->selectedItems()) rows += item->text().toStdString() + ";";
+    shown.push_back(rows + " current " + (list->currentItem() ? list->currentItem()->text().toStdString() : "none") +
+                    "; project list " + projectList->currentText().toStdString());
+  };
+  const struct {
+    int slot, row;  // the label "A<slot>" picked, the row that names its cabinet
+  } picks[] = {{1, 0}, {2, 1}, {3, 2}};
+  for (const auto& p : picks) {
+    SCOPED_TRACE("A" + std::to_string(p.slot));
+    const TNode* label = Form->View3D().Scene.Find("RMCabinet" + std::to_string(p.slot));
+    ASSERT_NE(label, nullptr);
+    shown.clear();
+    boxes.Shown.clear();
+    boxes.Steps = {test::TBoxStep::Escape};
+    ASSERT_NO_FATAL_FAILURE(PressOn(label));
+    ASSERT_EQ(boxes.Shown.size(), 1u);
+    EXPECT_NE(boxes.Shown[0].find("\"Measure\""), std::string::npos) << boxes.Shown[0];
+    const std::string row = list->item(p.row)->text().toStdString();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], row + "; current " + row + "; project list " + projectList->itemText(p.row).toStdString());
   }
 }
 
