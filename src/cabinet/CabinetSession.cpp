@@ -204,9 +204,12 @@ bool TCabinetSession::FormShow() {
   // no file of the user's. Cabinets and projects are saved in folders under
   // their own too, and a print killed half-way leaves its PDF's temporary in
   // "Prints". A project saved with its room file half put in place is
-  // finished first: the temporaries its record names are its new files.
-  for (const fs::path& folder : {DataFolder, DataFolder / "Wood", DataFolder / "Picture"})
-    RemoveLeftoverTemporaries(folder);
+  // finished first: the temporaries its record names are its new files. So
+  // is a change of the material lists; one that cannot be finished yet (the
+  // lists' loading said so) keeps its record and temporaries for a start
+  // that can.
+  RemoveLeftoverTemporaries(DataFolder, false, kMaterialListsRecord);
+  for (const fs::path& folder : {DataFolder / "Wood", DataFolder / "Picture"}) RemoveLeftoverTemporaries(folder);
   for (const fs::path& folder : {LibraryFolder, DataFolder / "Prints"}) RemoveLeftoverTemporaries(folder, true);
   RemoveLeftoverTemporaries(ProjectsFolder, true, kProjectSaveRecord);
   // And a DXF run that did not end, the files it made under their own names.

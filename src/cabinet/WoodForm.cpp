@@ -26,8 +26,7 @@ constexpr const char* kGlassRefusal =
 constexpr int kSetPage = 2;
 constexpr int kFirstFaceCategory = 18;  // 18-21 take their material from the door build
 constexpr int kEnterKey = 13;
-// The commit record of a group of parallel lists being replaced.
-const std::string kListsRecord = "MaterialLists.replacing";
+const std::string kListsRecord = kMaterialListsRecord;
 
 std::string Lower(std::string_view s) {
   std::string r(s);
@@ -174,7 +173,18 @@ std::vector<std::string> TWoodForm::WithTail(const char* name, const std::vector
   return all;
 }
 
+FileResult TWoodForm::LastGroupWaits() const {
+  // A record still there is a group the start could not finish (something
+  // stood at one of its names). Its temporaries wait for the next start;
+  // a write now would take the record's name, or a list of that group, and
+  // leave the group half new for good.
+  if (Exists(DataFolder_ / kListsRecord))
+    return {"The last change of the material lists could not be finished; it will be at the next start."};
+  return {};
+}
+
 FileResult TWoodForm::WriteList(const char* name, const std::vector<std::string>& lines) const {
+  if (FileResult waits = LastGroupWaits(); !waits) return waits;
   return WriteTextList(ListPath(name), WithTail(name, lines));
 }
 
@@ -187,6 +197,10 @@ bool TWoodForm::WriteParallel(std::initializer_list<TParallelFile> files, const 
     for (const TParallelFile& f : files) replaced.push_back({f.Name, TextListBytes(WithTail(f.Name, *(f.*lines)))});
     return replaced;
   };
+  if (FileResult waits = LastGroupWaits(); !waits) {
+    ReportError(waits.Error + unchanged);
+    return false;
+  }
   auto r = ReplaceFilesTogether(DataFolder_, kListsRecord, group(&TParallelFile::NewLines));
   if (!r) {
     // A refused group is left all old; the old lines, which memory keeps,

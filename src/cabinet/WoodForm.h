@@ -24,6 +24,12 @@
 
 namespace trevona {
 
+// The commit record through which the parallel material lists in the data
+// folder are replaced as one (ReplaceFilesTogether). A start finishes a
+// replacement a run left; the start's cleaning spares the record's
+// temporaries while it cannot be finished.
+inline constexpr const char* kMaterialListsRecord = "MaterialLists.replacing";
+
 // Icons of the material combos.
 namespace MaterialImage {
 constexpr int SheetGoods = 112;
@@ -232,8 +238,10 @@ class TWoodForm {
   // `lines`, then the lines past its names list that start-up found in the
   // list file `name`.
   std::vector<std::string> WithTail(const char* name, const std::vector<std::string>& lines) const;
-  // Writes a list file: WithTail's lines.
+  // Writes a list file: WithTail's lines. Refused, as every list write is,
+  // while a replacement of a group the start could not finish waits.
   FileResult WriteList(const char* name, const std::vector<std::string>& lines) const;
+  FileResult LastGroupWaits() const;
   // Replaces the files of one parallel group as one (ReplaceFilesTogether);
   // on a failure puts the old lines back and reports it.
   bool WriteParallel(std::initializer_list<TParallelFile> files, const char* unchanged);

@@ -84,11 +84,24 @@ std::string IndexLine(std::string_view text) {
 
 namespace {
 // A write past the file-size limit (ulimit -f) would end the program by the
-// limit's signal, the edit in memory lost with it. Ignored, the write fails
-// (EFBIG) and is told as a write to a full disk is: the file is not
-// written, the old one stays, and the program goes on. Set as the file
-// layer is loaded, before any write.
-[[maybe_unused]] const bool kFileSizeSignalIgnored = ::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+// limit's signal, the edit in memory lost with it. Caught and let go, the
+// write fails (EFBIG) and is told as a write to a full disk is: the file is
+// not written, the old one stays, and the program goes on. Caught, not
+// ignored: a caught signal is back at its default in every program this one
+// starts (the desktop's opener, a paint program, the print programs), however
+// it is started, where an ignored one would be handed on to each of them.
+// Set as the file layer is loaded, before any write.
+void LetFileSizeSignalGo(int) {}
+
+bool CatchFileSizeSignal() {
+  struct sigaction action {};
+  action.sa_handler = LetFileSizeSignalGo;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  return ::sigaction(SIGXFSZ, &action, nullptr) == 0;
+}
+
+[[maybe_unused]] const bool kFileSizeSignalCaught = CatchFileSizeSignal();
 }  // namespace
 
 std::string CannotWriteText(const fs::path& path) {

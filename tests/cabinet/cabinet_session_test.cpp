@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "support/DataCopy.h"
+#include "support/KilledRun.h"
 #include "support/SessionRig.h"
 #include "support/Unprivileged.h"
 
@@ -990,6 +991,108 @@ TEST_F(SessionTest, AStartFinishesTheMaterialListsARunLeftHalfReplaced) {
   EXPECT_EQ(Wood.WoodPrice.front(), "99.5");
   EXPECT_FALSE(fs::exists(Data / "MaterialLists.replacing"));
   EXPECT_FALSE(fs::exists(Data / "WoodP.inf.tmp41"));
+}
+
+// A material Add killed part-way through its four lists, with a folder put
+// at one list's name meanwhile, then a start: the start cannot finish the
+// group and says so, keeps the group's record and temporaries, and writes no
+// other change of the lists over them. Once the folder is gone the next
+// start finishes the group: the four lists are all new.
+TEST_F(SessionTest, AMaterialChangeTheStartCannotFinishIsFinishedByALaterStart) {
+  const std::vector<const char*> group = {"WoodM.inf", "WoodP.inf", "WoodO.inf", "Frac.inf"};
+  auto lists = [&] {
+    std::vector<std::vector<std::string>> v;
+    for (const char* name : group) v.push_back(ReadTextList(Data / name).value_or(std::vector<std::string>{"(none)"}));
+    return v;
+  };
+  auto leftovers = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(Data))
+      if (IsTemporaryName(e.path().filename().native()) || e.path().filename() == "MaterialLists.replacing")
+        names.push_back(e.path().filename().native());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  auto started = [&](TNextStart& s, std::vector<std::string>& said) {
+    s.Wood.Services.ShowError = [&](const std::string& t) { said.push_back(t); };
+    s.Wood.Services.ShowInformation = [&](const std::string& t) { said.push_back(t); };
+    return s.Session.FormShow();
+  };
+  auto add = [](TWoodForm& wood) {
+    wood.Controls.WoodKind = "Walnut";
+    wood.CurrentThickness = 0.875;
+    wood.Controls.PriceType = "9.5";
+    wood.AddMaterialClick();
+  };
+  auto fresh = [&] {
+    fs::remove_all(Data);
+    test::CopyDefaultData(Data);
+  };
+  // The lists before and after the Add, from a run that is not killed; its
+  // renames: the record's own, one a list, the record's removal.
+  fresh();
+  const auto before = lists();
+  std::vector<std::vector<std::string>> after;
+  {
+    TNextStart s(Dialog, Data);
+    std::vector<std::string> said;
+    ASSERT_TRUE(started(s, said));
+    int renames = 0;
+    SetBeforeRename([&] { ++renames; });
+    add(s.Wood);
+    SetBeforeRename({});
+    ASSERT_EQ(said, std::vector<std::string>{});
+    ASSERT_EQ(renames, 6);
+    after = lists();
+    ASSERT_NE(after, before);
+  }
+  struct Case {
+    int kill;             // killed before this rename
+    const char* blocked;  // the list a folder stands at
+  };
+  for (const Case c : {Case{1, "WoodM.inf"}, Case{2, "WoodO.inf"}, Case{4, "Frac.inf"}}) {
+    SCOPED_TRACE(std::string("killed before rename ") + std::to_string(c.kill) + ", a folder at " + c.blocked);
+    fresh();
+    {
+      TNextStart adding(Dialog, Data);
+      std::vector<std::string> said;
+      ASSERT_TRUE(started(adding, said));
+      ASSERT_TRUE(test::KilledBeforeRename(c.kill, [&] { add(adding.Wood); }));
+    }
+    ASSERT_TRUE(fs::exists(Data / "MaterialLists.replacing"));
+    fs::remove(Data / c.blocked);
+    fs::create_directory(Data / c.blocked);
+    {
+      TNextStart first(Dialog, Data);
+      std::vector<std::string> said;
+      ASSERT_TRUE(started(first, said));
+      const std::string cannot = std::string("Cannot write the file \"") + c.blocked +
+                                 "\". The last change of the material lists could not be finished.";
+      EXPECT_NE(std::find(said.begin(), said.end(), cannot), said.end()) << ::testing::PrintToString(said);
+      // The record stays, and the new list it could not put in place.
+      const auto record = ReadTextList(Data / "MaterialLists.replacing");
+      ASSERT_TRUE(record);
+      const auto named = std::find(record->begin(), record->end(), c.blocked);
+      ASSERT_NE(named, record->end());
+      EXPECT_TRUE(fs::is_regular_file(Data / *(named - 1))) << *(named - 1);
+      const auto waiting = leftovers();
+      // A change of the other group meanwhile waits too.
+      said.clear();
+      const auto special = ReadTextList(Data / "Selected.inf");
+      first.Wood.DeleteSelectClick();
+      EXPECT_EQ(said, std::vector<std::string>{"The last change of the material lists could not be finished; it will be "
+                                               "at the next start. The special list was not changed."});
+      EXPECT_EQ(ReadTextList(Data / "Selected.inf"), special);
+      EXPECT_EQ(leftovers(), waiting);
+    }
+    fs::remove(Data / c.blocked);
+    TNextStart next(Dialog, Data);
+    std::vector<std::string> said;
+    ASSERT_TRUE(started(next, said));
+    EXPECT_EQ(said, std::vector<std::string>{});
+    EXPECT_EQ(lists(), after);
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+  }
 }
 
 // Started as root in a user's data folder, the program leaves every file it

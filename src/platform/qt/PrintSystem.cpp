@@ -127,9 +127,9 @@ TRun RunBounded(const QString& program, const QStringList& args, int limitMs, bo
   sigemptyset(&none);
   posix_spawnattr_setsigmask(&attributes, &none);
   sigemptyset(&defaults);
-  // The program ignores the file-size limit's signal (Files.cpp); the print
-  // programs start with its default, as with every signal here.
-  for (int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD, SIGXFSZ}) sigaddset(&defaults, signal);
+  // The file-size limit's signal needs no place here: the program catches
+  // it (Files.cpp), and a caught signal is at its default after exec.
+  for (int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD}) sigaddset(&defaults, signal);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   pid_t pid = -1;
   const int spawned = ::posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());

@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 
 #include "dialogs/XiDialog.h"
@@ -37,11 +38,14 @@
 #include "support/PlantedLinks.h"
 #include "platform/qt/QtPrinter.h"
 #include "ui/MainForm.h"
+#include "dialogs/qt/HelpForm.h"
+#include "ui/HelpMenu.h"
 #include "ui/OutputMenus.h"
 #include "support/ByHand.h"
 #include "support/CommandRun.h"
 #include "support/ScreenShot.h"
 #include "support/StatusMessage.h"
+#include "support/StandInOpener.h"
 
 namespace trevona {
 namespace {
@@ -250,6 +254,56 @@ TEST_F(ScreenShotWindow, TheShotShownIsTheFileWrittenAndWithoutAViewerABoxSaysWh
                                                       "written to " + file.string() + "."});
     }
   }
+}
+
+// The program lets the file-size limit's signal go by (a write past the
+// limit fails and the program goes on), but what it starts is ended by that
+// signal as any program is. The desktop's opener, a stand-in first in PATH,
+// writes how it was started: for the screen shot's paint program, a file
+// opened through the desktop, the mail command and a help page's mail link,
+// each chosen as a person does, the signal is at its default.
+TEST_F(ScreenShotWindow, WhatTheDesktopIsAskedToOpenStartsWithTheFileSizeSignalAtItsDefault) {
+  ASSERT_TRUE(Open("trevona-started-signals"));
+  TMainForm& form = *Form;
+  test::TStandInOpener opener(Dir.parent_path());
+  const fs::path help = Dir.parent_path() / "help";
+  fs::create_directories(help);
+  ASSERT_TRUE(WriteTextList(help / "index.html",
+                            {"<html><body><h1>Trevona 3D Help</h1>",
+                             "<p><a href=\"mailto:support@trevona3d.example\">Write to us</a></p>", "</body></html>"}));
+  form.Help().HelpFolder = help;
+  auto byMenu = [&](const char* name) { return byhand::ChooseMenu(form.menuBar(), form.SessionAction(name)); };
+  auto handedFile = [](const std::string& handed) { return QUrl(QString::fromStdString(handed)).toLocalFile().toStdString(); };
+  struct Case {
+    const char* how;
+    std::function<bool()> open;
+    std::function<bool(const std::string&)> handed;
+  };
+  const Case cases[] = {
+      {"Print Screen From Paint Program", [&] { return byMenu("PrintPaintView"); },
+       [&](const std::string& h) { return handedFile(h) == form.OutputMenus().ScreenShotPath().string(); }},
+      {"Edit Lable Format", [&] { return byMenu("EditLableFormat"); },
+       [&](const std::string& h) { return fs::path(handedFile(h)) == Dir / "LableFormat.txt"; }},
+      {"Email", [&] { return byMenu("EmailSend"); },
+       [](const std::string& h) { return h.starts_with("mailto:support@trevona3d.example"); }},
+      {"a help page's mail link",
+       [&] {
+         return byMenu("HelpContents") &&
+                byhand::ClickLink(form.Help().HelpForm()->Browser(), QStringLiteral("Write to us"));
+       },
+       [](const std::string& h) { return h == "mailto:support@trevona3d.example"; }},
+  };
+  std::size_t started = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    ASSERT_TRUE(c.open());
+    ++started;
+    ASSERT_TRUE(WaitUntil([&] { return opener.Opened().size() >= started; })) << "the opener was not started";
+    const test::TOpened opened = opener.Opened()[started - 1];
+    EXPECT_TRUE(c.handed(opened.Handed)) << opened.Handed;
+    EXPECT_FALSE(opened.FileSizeSignalIgnored()) << "SigIgn " << std::hex << opened.Ignored;
+  }
+  EXPECT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.front();
 }
 
 TEST_F(ScreenShotWindow, AJobPrintsEveryCabinetOfTheProjectWithItsPictureAndList) {
