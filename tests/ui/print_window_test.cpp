@@ -604,7 +604,7 @@ TEST_F(FrozenPrintWindow, PrintSetupShowsThePrintersOwnPaperAndKeepsAPaperPicked
   struct TStep {
     const char* what;
     std::function<void(QDialog&)> pick;  // before "Use This Setup"
-    QString printer, paper;              // shown when accepted
+    std::string printer, paper;          // shown when accepted
     std::string size;                    // of the next print
   };
   const auto press = [](QDialog& dialog, const char* name, Qt::Key key) {
@@ -625,14 +625,15 @@ TEST_F(FrozenPrintWindow, PrintSetupShowsThePrintersOwnPaperAndKeepsAPaperPicked
   int job = 1;
   for (const TStep& step : steps) {
     SCOPED_TRACE(step.what);
-    QString printer, paper;
+    std::string printer, paper;
     bool done = false;
     OnPrintSetup([&](QDialog& dialog) {
       EXPECT_TRUE(Listed(dialog));
       step.pick(dialog);
-      printer = dialog.findChild<QComboBox*>("SetupPrinter")->currentText();
-      paper = dialog.findChild<QComboBox*>("SetupPaper")->currentText();
-      if (std::string(step.what) == "nothing changed" &&
+      printer = dialog.findChild<QComboBox*>("SetupPrinter")->currentText().toStdString();
+      paper = dialog.findChild<QComboBox*>("SetupPaper")->currentText().toStdString();
+      // The picture once the dialog has drawn what it now holds.
+      if (std::string(step.what) == "nothing changed" && test::WaitPastPostedEvents() &&
           test::WaitUntil([&] { return dialog.windowHandle() && dialog.windowHandle()->isExposed(); }))
         test::SaveScreen({&dialog}, TREVONA_TEST_OUTPUT, "print_setup_queue_paper.png");
       QTest::mouseClick(dialog.findChild<QPushButton*>("SetupAccept"), Qt::LeftButton);
@@ -645,7 +646,7 @@ TEST_F(FrozenPrintWindow, PrintSetupShowsThePrintersOwnPaperAndKeepsAPaperPicked
     Print();
     ASSERT_EQ(Fake->Jobs(), ++job) << LastMessage();
     EXPECT_EQ(PageSize(Fake->Job(job)), step.size);
-    EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), "Sent to the printer \"" + step.printer.toStdString() + "\"");
+    EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), "Sent to the printer \"" + step.printer + "\"");
   }
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
 }
