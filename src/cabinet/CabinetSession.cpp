@@ -667,7 +667,10 @@ void TCabinetSession::LoadTemplateExecute(bool frameless) {
   if (!XiDialog1_.ShowYesNoBox(question)) return;
   if (!LoadTemplate(frameless)) return;  // told; nothing changed
   CabinetFromProject = 0;
-  ClearLayout();
+  // The template's drawers, doors and shelves are the new cabinet's, as at
+  // start-up: only the partition button, which belongs to the cabinet that
+  // was there, goes up.
+  State().AddPartitionDown = false;
   State().SelectedSection = 1;
   SaveCabinet.FileName = OpenCabinet.FileName;
   ShowStatusTexts();

@@ -4,8 +4,8 @@
 // local socket, so that the program finds a print system set up and asks the
 // stand-ins. The program only looks that the socket is there; it listens and
 // never accepts a connection. The programs answer as the real ones do for the
-// state set: "running" (queues "Shop", the default, and "Office"; A4 at
-// 1200 dpi), "paused" (as running, but every queue is stopped: it takes jobs
+// state set: "running" (queues "Shop", the default, on A4, and "Office" on
+// legal paper; 1200 dpi), "paused" (as running, but every queue is stopped: it takes jobs
 // and keeps them), "stopped" (the scheduler), "frozen" (each stand-in says
 // nothing and ends only after ten minutes, as a client of a server stopped
 // with SIGSTOP hangs; the time limit the program puts on every question ends
@@ -50,7 +50,8 @@ class TFakePrintSystem {
     Script("lpoptions", head +
                             "if [ \"$state\" = stopped ]; then echo 'lpoptions: Scheduler is not running.' >&2; "
                             "exit 1; fi\n"
-                            "echo 'PageSize/Media Size: Letter *A4 Legal'\n"
+                            "if [ \"$2\" = Office ]; then echo 'PageSize/Media Size: Letter A4 *Legal'; "
+                            "else echo 'PageSize/Media Size: Letter *A4 Legal'; fi\n"
                             "echo 'Resolution/Output Resolution: 600dpi *1200dpi'\n");
     Script("lp", head +
                      "if [ \"$state\" != running ] && [ \"$state\" != paused ]; then echo \"$0: Destination \\\"Shop\\\" is not accepting "

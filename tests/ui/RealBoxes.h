@@ -22,7 +22,8 @@
 
 namespace trevona::test {
 
-enum class TBoxStep { Escape, CloseWindow, Yes, No, Ok };
+// Enter: the Return key on the button that has the focus, as the box opened.
+enum class TBoxStep { Escape, CloseWindow, Yes, No, Ok, Enter };
 
 inline const char* StepName(TBoxStep step) {
   switch (step) {
@@ -31,6 +32,7 @@ inline const char* StepName(TBoxStep step) {
     case TBoxStep::Yes: return "Yes";
     case TBoxStep::No: return "No";
     case TBoxStep::Ok: return "Ok";
+    case TBoxStep::Enter: return "Enter";
   }
   return "";
 }
@@ -83,6 +85,9 @@ class TRealBoxes {
       case TBoxStep::Yes: click(TBoxButton::Yes); break;
       case TBoxStep::No: click(TBoxButton::No); break;
       case TBoxStep::Ok: click(TBoxButton::Ok); break;
+      case TBoxStep::Enter:
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+        break;
     }
     if (box->isVisible()) {
       ADD_FAILURE() << StepName(step) << " left the box open: " << Shown.back();

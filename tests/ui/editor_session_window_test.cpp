@@ -126,6 +126,47 @@ TEST_F(PagesWindow, ATemplateLeavesNothingToUndoOrStartOver) {
   }
 }
 
+// A template command starts the new cabinet from the template as it is
+// stored, as the start does: its drawer, door and shelf come with it,
+// whatever the cabinet before held, and the partition button goes up.
+TEST_F(PagesWindow, ATemplateCommandKeepsTheTemplatesDrawerDoorAndShelf) {
+  test::TRealBoxes boxes(&Boxes);
+  QToolButton* partition = Form->Interior().Button("AddPartition");
+  for (const char* action : {"LoadFrameLess", "LoadFaceFrame"}) {
+    SCOPED_TRACE(action);
+    const std::string file = std::string(action) == "LoadFrameLess" ? "FLCab.dat" : "FFCab.dat";
+    TCabinetRecord stored{};
+    ASSERT_TRUE(ReadCabinetFile(Data / file, stored));
+    ASSERT_GT(stored.Block(0)[SectionByte::LowerDrawers], 0);
+    ASSERT_GT(stored.Block(0)[SectionByte::LowerDoors], 0);
+    ASSERT_GT(stored.Block(0)[SectionByte::LowerShelves], 0);
+    // The cabinet before: two sections, and the partition button down.
+    byhand::Press(Form->Interior().Button("AddMullion"));
+    byhand::Press(partition);
+    ASSERT_EQ(Cab().SectionCount, 2);
+    ASSERT_TRUE(partition->isChecked());
+
+    boxes.Shown.clear();
+    boxes.Steps = {test::TBoxStep::Enter};  // Yes has the focus
+    ASSERT_TRUE(ByMenu(action));
+    ASSERT_TRUE(test::WaitPastPostedEvents());
+    ASSERT_EQ(boxes.Shown.size(), 1u);
+    EXPECT_EQ(boxes.Shown[0].rfind("Load in empty frame", 0), 0u) << boxes.Shown[0];
+
+    // The command saves the new cabinet as "Untitled.k3D": read back, it
+    // holds the template's layout.
+    TCabinetRecord saved{};
+    ASSERT_TRUE(ReadCabinetFile(Data / "Cabinets" / "Untitled.k3D", saved));
+    EXPECT_EQ(int(saved.SectionCount), int(stored.SectionCount));
+    for (int s = 0; s < 3; ++s)
+      for (int i = 0; i < kSectionBlockSize; ++i)
+        EXPECT_EQ(int(saved.Block(s)[i]), int(stored.Block(s)[i])) << "block " << s << " byte " << i;
+    EXPECT_TRUE(std::memcmp(saved.Sections, Cab().Sections, sizeof saved.Sections) == 0);
+    EXPECT_FALSE(partition->isChecked());
+    Shot(action);
+  }
+}
+
 // What a person types into the length box, in each unit mode: whatever the
 // box takes, the cabinet saved with it opens again holding it; whatever it
 // refuses is told, and the width stays as it was.

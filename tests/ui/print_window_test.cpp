@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -608,6 +609,77 @@ TEST_F(FrozenPrintWindow, APrinterChosenBeforeThePrintServerStoppedIsNotSaidToBe
   EXPECT_EQ(chosen, "Office");
 }
 
+
+// The size of the first page of a PDF file in points, as pdfinfo reads it,
+// rounded: "595 x 842".
+std::string PageSize(const fs::path& pdf) {
+  const std::string info = test::RunCommand("pdfinfo '" + pdf.string() + "'").Output;
+  double w = 0, h = 0;
+  const std::size_t at = info.find("Page size:");
+  if (at == std::string::npos || std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &w, &h) != 2) return info;
+  return std::to_string(std::lround(w)) + " x " + std::to_string(std::lround(h));
+}
+
+// Print Setup offers the paper of the printer shown, as the print system
+// names it ("Shop" on A4, "Office" on legal): accepted as it opens, prints
+// stay on that printer's own paper. A paper the person picks is kept, for
+// any printer and at every later setup.
+TEST_F(FrozenPrintWindow, PrintSetupShowsThePrintersOwnPaperAndKeepsAPaperPicked) {
+  Fake->Set("running");
+  const std::string a4 = "595 x 842", legal = "612 x 1008", a5 = "420 x 595";
+  Print();
+  ASSERT_EQ(Fake->Jobs(), 1) << LastMessage();
+  EXPECT_EQ(PageSize(Fake->Job(1)), a4);  // no setup: the default queue's paper
+
+  struct TStep {
+    const char* what;
+    std::function<void(QDialog&)> pick;  // before "Use This Setup"
+    std::string printer, paper;          // shown when accepted
+    std::string size;                    // of the next print
+  };
+  const auto press = [](QDialog& dialog, const char* name, Qt::Key key) {
+    QTest::keyClick(dialog.findChild<QComboBox*>(name), key);
+  };
+  const TStep steps[] = {
+      {"nothing changed", [](QDialog&) {}, "Shop", "A4", a4},
+      {"Office chosen", [&](QDialog& d) { press(d, "SetupPrinter", Qt::Key_Down); }, "Office", "Legal", legal},
+      {"A5 picked, then Shop",
+       [&](QDialog& d) {
+         auto* paper = d.findChild<QComboBox*>("SetupPaper");
+         for (int i = 0; i < paper->count() && paper->currentText() != "A5"; ++i) press(d, "SetupPaper", Qt::Key_Down);
+         press(d, "SetupPrinter", Qt::Key_Up);
+       },
+       "Shop", "A5", a5},
+      {"nothing changed after a paper was picked", [](QDialog&) {}, "Shop", "A5", a5},
+  };
+  int job = 1;
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(step.what);
+    std::string printer, paper;
+    bool done = false;
+    OnPrintSetup([&](QDialog& dialog) {
+      EXPECT_TRUE(Listed(dialog));
+      step.pick(dialog);
+      printer = dialog.findChild<QComboBox*>("SetupPrinter")->currentText().toStdString();
+      paper = dialog.findChild<QComboBox*>("SetupPaper")->currentText().toStdString();
+      // The picture once the dialog has drawn what it now holds.
+      if (std::string(step.what) == "nothing changed" && test::WaitPastPostedEvents() &&
+          test::WaitUntil([&] { return dialog.windowHandle() && dialog.windowHandle()->isExposed(); }))
+        test::SaveScreen({&dialog}, TREVONA_TEST_OUTPUT, "print_setup_queue_paper.png");
+      QTest::mouseClick(dialog.findChild<QPushButton*>("SetupAccept"), Qt::LeftButton);
+      done = true;
+    });
+    ASSERT_TRUE(ByMenu("PrintSetup"));
+    ASSERT_TRUE(test::WaitUntil([&] { return done; }));
+    EXPECT_EQ(printer, step.printer);
+    EXPECT_EQ(paper, step.paper);
+    Print();
+    ASSERT_EQ(Fake->Jobs(), ++job) << LastMessage();
+    EXPECT_EQ(PageSize(Fake->Job(job)), step.size);
+    EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), "Sent to the printer \"" + step.printer + "\"");
+  }
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+}
 
 // A print system that takes its time (held by the test): what the window
 // does meanwhile changes nothing of what was commanded, the words that it

@@ -73,11 +73,11 @@ TPrintQueues SeenWith(TPrintQueues queues, bool queueChosen) {
 // thread only under the lock.
 struct TQtPrinter::TQueuesBox {
   std::mutex Lock;
-  std::optional<TPrintQueues> Answer;
+  std::optional<TOfferedQueues> Answer;
   // The dialog's, on the window's thread only.
-  std::function<void(const TPrintQueues&)> Told;
+  std::function<void(const TOfferedQueues&)> Told;
   void Deliver() {
-    std::optional<TPrintQueues> answer;
+    std::optional<TOfferedQueues> answer;
     {
       std::lock_guard<std::mutex> hold(Lock);
       answer = Answer;
@@ -198,7 +198,7 @@ std::shared_ptr<TQtPrinter::TQueuesBox> TQtPrinter::AskQueues() {
   auto asker = std::make_unique<TAsker>();
   IPrintSystem* system = &System();
   asker->Thread = std::thread([box, system, done = asker->Done] {
-    TPrintQueues answer = system->Queues();
+    TOfferedQueues answer = QueuesAndPapers(*system);
     {
       std::lock_guard<std::mutex> hold(box->Lock);
       box->Answer = std::move(answer);
@@ -280,7 +280,14 @@ TQtPrinter::TDestination TQtPrinter::Destine(const TDestinationInputs& in, IPrin
   t.Printer = name;
   const TQueuePage page = system.Page(name);
   if (page.State != TPrintSystemState::Answered) return noAnswer(page.State);
-  t.Layout = in.Setup ? in.Setup->Layout : page.Layout;
+  if (in.Setup && !in.Setup->PrinterPaper) {
+    t.Layout = in.Setup->Layout;
+  } else {
+    // The queue's own paper, as it is now: a setup that picked no paper
+    // never puts another in its place.
+    t.Layout = page.Layout;
+    if (in.Setup) t.Layout.setOrientation(in.Setup->Layout.orientation());
+  }
   t.Resolution = page.Resolution > 0 ? page.Resolution : kPrinterUnitsPerInch;
   return t;
 }
@@ -316,14 +323,37 @@ bool TQtPrinter::PrintsToPdf() { return Destination().isEmpty(); }
 
 QString TQtPrinter::Destination() { return Depth_ > 0 ? Destination_.Printer : FindDestination().Printer; }
 
-void TQtPrinter::Offer(TSetupChoice& choice, const TPrintQueues& answer, bool fresh) {
+TQtPrinter::TOfferedQueues TQtPrinter::QueuesAndPapers(IPrintSystem& system) {
+  TOfferedQueues queues;
+  static_cast<TPrintQueues&>(queues) = system.Queues();
+  if (!Listed(queues)) return queues;
+  for (const QString& queue : queues.Printers) {
+    const TQueuePage page = system.Page(queue);
+    // One that does not answer would hold up the rest as long: they are
+    // offered without their papers.
+    if (page.State != TPrintSystemState::Answered) break;
+    queues.Papers.insert(queue, page.Layout.pageSize());
+  }
+  return queues;
+}
+
+std::optional<QPageSize> TQtPrinter::OwnPaper(const TSetupChoice& choice) {
+  if (choice.File) return PdfFileLayout().pageSize();
+  const auto it = choice.Papers.find(choice.Printer);
+  if (it == choice.Papers.end()) return std::nullopt;
+  return it.value();
+}
+
+void TQtPrinter::Offer(TSetupChoice& choice, const TOfferedQueues& answer, bool fresh) {
   const TPrintQueues queues = SeenWith(answer, !fresh && !choice.File && !choice.Printer.isEmpty());
   if (!Listed(queues)) {
     choice.Printers.clear();
+    choice.Papers.clear();
     choice.Note = NoListNote(queues.State);
     return;
   }
   choice.Printers = queues.Printers;
+  choice.Papers = answer.Papers;
   choice.Note.clear();
   if (!fresh) {
     // A queue chosen before and deleted since is not replaced by another
@@ -331,17 +361,21 @@ void TQtPrinter::Offer(TSetupChoice& choice, const TPrintQueues& answer, bool fr
     if (!choice.File && !choice.Printer.isEmpty() && !queues.Printers.contains(choice.Printer))
       choice.Note = "The printer \"" + choice.Printer.toStdString() +
                     "\" chosen before is no longer installed. Choose another printer.";
-    return;
+  } else {
+    choice.Printer = queues.Printers.contains(queues.Default) ? queues.Default
+                     : queues.Printers.isEmpty()              ? QString()
+                                                              : queues.Printers.front();
+    choice.File = choice.Printer.isEmpty();
   }
-  choice.Printer = queues.Printers.contains(queues.Default) ? queues.Default
-                   : queues.Printers.isEmpty()              ? QString()
-                                                            : queues.Printers.front();
-  choice.File = choice.Printer.isEmpty();
+  if (const auto own = OwnPaper(choice); own && choice.PrinterPaper) choice.Layout.setPageSize(*own);
 }
 
 bool TQtPrinter::PrintSetup(QWidget* parent) {
   TSetupChoice choice = Setup_.value_or(TSetupChoice{});
-  if (!Setup_) choice.Layout = PdfFileLayout();
+  if (!Setup_) {
+    choice.Layout = PdfFileLayout();
+    choice.PrinterPaper = true;  // nothing picked yet
+  }
   // No earlier choice of a queue or a file: the default queue, once known.
   const bool fresh = !Setup_ || (Setup_->Printer.isEmpty() && !Setup_->File);
   choice.Printers.clear();
@@ -353,8 +387,8 @@ bool TQtPrinter::PrintSetup(QWidget* parent) {
   bool taken = false;
   if (SetupDialog) {
     if (!ForcePdf_) {
-      TPrintQueues queues;
-      RunOff([&] { queues = System().Queues(); });
+      TOfferedQueues queues;
+      RunOff([&] { queues = QueuesAndPapers(System()); });
       Offer(choice, queues, fresh);
     }
     taken = SetupDialog(choice, parent);
@@ -362,7 +396,7 @@ bool TQtPrinter::PrintSetup(QWidget* parent) {
     taken = PrintSetupDialog(choice, parent);
   } else {
     std::shared_ptr<TQueuesBox> box = AskQueues();
-    taken = PrintSetupDialog(choice, parent, [box](std::function<void(const TPrintQueues&)> told) {
+    taken = PrintSetupDialog(choice, parent, [box](std::function<void(const TOfferedQueues&)> told) {
       box->Told = std::move(told);
       box->Deliver();
     });
@@ -428,10 +462,29 @@ bool TQtPrinter::PrintSetupDialog(TSetupChoice& choice, QWidget* parent, const T
   for (QPageSize::PageSizeId id : {QPageSize::Letter, QPageSize::Legal, QPageSize::Tabloid, QPageSize::A5,
                                    QPageSize::A4, QPageSize::A3})
     paper->addItem(QPageSize::name(id), int(id));
-  const int chosenPaper = int(choice.Layout.pageSize().id());
-  if (paper->findData(chosenPaper) < 0) paper->addItem(choice.Layout.pageSize().name(), chosenPaper);
-  paper->setCurrentIndex(paper->findData(chosenPaper));
+  auto showPaper = [=](const QPageSize& size) {
+    const int id = int(size.id());
+    if (paper->findData(id) < 0) paper->addItem(size.name(), id);
+    paper->setCurrentIndex(paper->findData(id));
+  };
+  showPaper(choice.Layout.pageSize());
   form->addRow(QStringLiteral("Paper:"), paper);
+  // Until the person picks a paper, the paper shown is the own paper of the
+  // printer shown, and the prints keep to whatever that printer's is.
+  const bool ownPaper = choice.PrinterPaper;
+  auto picked = std::make_shared<bool>(false);
+  auto papers = std::make_shared<QMap<QString, QPageSize>>(choice.Papers);
+  QObject::connect(paper, &QComboBox::activated, &dialog, [picked] { *picked = true; });
+  auto followPrinter = [=] {
+    if (!ownPaper || *picked || printer->currentIndex() < 0) return;
+    // Which queue the system's default is, is not known while it is offered.
+    if (printer->currentData(kFollowsDefault).toBool()) return;
+    TSetupChoice shown;
+    shown.File = printer->currentIndex() == printer->count() - 1;
+    shown.Printer = printer->currentData().toString();
+    shown.Papers = *papers;
+    if (const auto own = OwnPaper(shown)) showPaper(*own);
+  };
   auto* orientation = new QComboBox(&dialog);
   orientation->setObjectName(QStringLiteral("SetupOrientation"));
   orientation->addItems({QStringLiteral("Portrait"), QStringLiteral("Landscape")});
@@ -455,6 +508,7 @@ bool TQtPrinter::PrintSetupDialog(TSetupChoice& choice, QWidget* parent, const T
   };
   follow();
   QObject::connect(printer, &QComboBox::currentIndexChanged, &dialog, follow);
+  QObject::connect(printer, &QComboBox::currentIndexChanged, &dialog, followPrinter);
   auto* buttons = new QDialogButtonBox(&dialog);
   QPushButton* use = buttons->addButton(QStringLiteral("Use This Setup"), QDialogButtonBox::AcceptRole);
   use->setObjectName(QStringLiteral("SetupAccept"));
@@ -471,17 +525,19 @@ bool TQtPrinter::PrintSetupDialog(TSetupChoice& choice, QWidget* parent, const T
   layout->addLayout(form);
   layout->addWidget(buttons);
   if (asking) {
-    queues([=](const TPrintQueues& answer) {
+    queues([=](const TOfferedQueues& answer) {
       // What was picked while the dialog waited stays picked.
       TSetupChoice now;
       now.File = printer->currentIndex() == printer->count() - 1;
       const bool followed = printer->currentData(kFollowsDefault).toBool();
       now.Printer = now.File || followed ? QString() : printer->currentData().toString();
       Offer(now, answer, followed);
+      *papers = now.Papers;
       note->setText(QString::fromStdString(now.Note));
       note->setVisible(!now.Note.empty());
       fill(now.Printers, now.Printer, now.File, followed && !Listed(answer));
       follow();
+      followPrinter();
     });
   }
   if (dialog.exec() != QDialog::Accepted) return false;
@@ -496,6 +552,8 @@ bool TQtPrinter::PrintSetupDialog(TSetupChoice& choice, QWidget* parent, const T
   choice.Layout = QPageLayout(QPageSize(QPageSize::PageSizeId(paper->currentData().toInt())),
                               orientation->currentIndex() == 1 ? QPageLayout::Landscape : QPageLayout::Portrait,
                               PdfFileLayout().margins(QPageLayout::Inch), QPageLayout::Inch);
+  choice.PrinterPaper = ownPaper && !*picked;
+  choice.Papers = *papers;
   choice.Copies = choice.File ? 1 : copies->value();
   choice.TwoSided = !choice.File && twoSided->isChecked();
   return true;

@@ -23,7 +23,9 @@
 // A command's pages go to the page target (PageTarget.h) picked when it
 // starts.
 #include <QFont>
+#include <QMap>
 #include <QPageLayout>
+#include <QPageSize>
 #include <QString>
 #include <QStringList>
 #include <filesystem>
@@ -86,12 +88,22 @@ class TQtPrinter : public IPrinter {
     // The file's name; empty: numbered files in the "Prints" folder.
     std::filesystem::path FileName;
     QPageLayout Layout;
+    // The paper is the printer's own: no paper was picked, and each print
+    // takes the default paper of the queue it goes to, in the orientation
+    // of Layout. Layout's paper is then only what the dialog shows.
+    bool PrinterPaper = false;
     int Copies = 1;         // of the whole print, collated, on a queue
     bool TwoSided = false;  // on a queue
       // Offered: the queues, and why there are none when the print system
     // did not answer.
     QStringList Printers;
+    QMap<QString, QPageSize> Papers;  // the offered queues' own papers, where known
     std::string Note;
+  };
+  // The queues Print Setup offers, each with its own paper where the print
+  // system named it.
+  struct TOfferedQueues : TPrintQueues {
+    QMap<QString, QPageSize> Papers;
   };
   // A choice with neither a queue nor a file follows the system's default
   // queue at each print, as no choice does.
@@ -103,13 +115,20 @@ class TQtPrinter : public IPrinter {
   // dialog has closed first.
   std::function<bool(TSetupChoice& choice, QWidget* parent)> SetupDialog;
   bool PrintSetup(QWidget* parent = nullptr);
-  using TQueuesWanted = std::function<void(std::function<void(const TPrintQueues&)> told)>;
+  using TQueuesWanted = std::function<void(std::function<void(const TOfferedQueues&)> told)>;
   static bool PrintSetupDialog(TSetupChoice& choice, QWidget* parent, const TQueuesWanted& queues = {});
   // What Print Setup offers once the print system has answered `queues`:
   // the queues, or why there are none; with no earlier choice (`fresh`) the
   // default queue, or the file where there is no queue at all. A choice
   // made earlier stays whatever the answer.
-  static void Offer(TSetupChoice& choice, const TPrintQueues& queues, bool fresh);
+  // While the paper is the printer's own, Layout shows that of the queue
+  // chosen.
+  static void Offer(TSetupChoice& choice, const TOfferedQueues& queues, bool fresh);
+  // The queues, each with its own paper: what Print Setup offers.
+  static TOfferedQueues QueuesAndPapers(IPrintSystem& system);
+  // The paper the printer chosen prints on by itself: the file's letter, or
+  // the queue's own where it is known.
+  static std::optional<QPageSize> OwnPaper(const TSetupChoice& choice);
 
   std::string Busy() const override;
   void Open(const std::string& title, std::function<void()> opened) override;

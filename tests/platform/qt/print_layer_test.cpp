@@ -670,7 +670,7 @@ TEST_F(PrintLayer, OnTheMachinesPrintSystemACommandIsOneSubmissionOfAllItsPagesW
       if (asked[i].rfind("lp ", 0) == 0) submitted.push_back(asked[i]);
     ASSERT_EQ(submitted.size(), 1u);
     for (const char* option : {"-d Shop ", "-t Cut list - Base30.k3D ", "-n 2 ", "-o collate=true ",
-                               "-o sides=two-sided-long-edge ", "-o media=Letter "})
+                               "-o sides=two-sided-long-edge ", "-o media=A4 "})
       EXPECT_NE(submitted[0].find(option), std::string::npos) << option << " in " << submitted[0];
     ASSERT_EQ(fake.Jobs() - jobsBefore, c.jobs);
     if (c.jobs > 0) {
