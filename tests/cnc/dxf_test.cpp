@@ -404,13 +404,20 @@ TEST_F(DxfRunBeside, ARunAfterAKilledRunInPlaceLeavesOnlyItsOwnFiles) {
   }
 }
 
-// Everything below `folder` as it stands: each file's bytes (the records
-// of runs among them) and each folder, by its path relative to `folder`.
+// Everything below `folder` as it stands: each file's bytes and each
+// folder, by its path relative to `folder`; a run's record by the lines
+// before the room it is given ahead.
 std::map<std::string, std::string> Contents(const fs::path& folder) {
   std::map<std::string, std::string> out;
   for (const auto& e : fs::recursive_directory_iterator(folder)) {
     const std::string name = fs::relative(e.path(), folder).generic_string();
-    out[e.is_directory() ? name + "/" : name] = e.is_directory() ? "" : ReadBytes(e.path());
+    if (e.is_directory()) {
+      out[name + "/"] = "";
+      continue;
+    }
+    std::string bytes = ReadBytes(e.path());
+    if (name.rfind(kUnfinishedRunRecord, 0) == 0) bytes.erase(std::find(bytes.begin(), bytes.end(), '\0'), bytes.end());
+    out[name] = bytes;
   }
   return out;
 }
