@@ -251,9 +251,9 @@ std::optional<unsigned long long> StartTimeOf(long pid) {
   // The command name, in brackets, may hold blanks and brackets itself: the
   // fields are counted from the last ")". The state is the third field.
   const std::string_view line(buf, got);
-  const std::size_t close = line.rfind(')');
-  if (close == std::string_view::npos) return std::nullopt;
-  std::size_t at = close + 1;
+  const std::size_t nameEnd = line.rfind(')');
+  if (nameEnd == std::string_view::npos) return std::nullopt;
+  std::size_t at = nameEnd + 1;
   unsigned long long start = 0;
   for (int field = 3; field <= 22; ++field) {
     while (at < line.size() && line[at] == ' ') ++at;
