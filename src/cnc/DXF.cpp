@@ -143,6 +143,7 @@ int TDXF::ListFolder() const {
 }
 
 bool TDXF::FlushList() {
+  if (FolderInUse_) return true;  // a run turned away has no list
   // Named in the run's record before it is made: a clearing of a run that
   // did not end takes its list with its part files.
   if (List_.Waiting() && ListFolder() >= 0) Files.NoteFile(List_.Path());
@@ -194,6 +195,11 @@ bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
     OutputText_.PartsList = OutputText_.Folder + '/' + CNCList + ".txt";
   }
   const std::string& out = OutputText_.Folder;
+  // A run another copy turned away writes nothing, nor makes a folder.
+  if (FolderInUse_) {
+    Flip = false;
+    return false;
+  }
   // The lines of a list in another output folder are written while that
   // folder is still the one the run has open.
   if (Enable) SwitchList(OutputText_.PartsList);
@@ -304,20 +310,29 @@ void TDXF::WriteEof() {
   FinishFile();
 }
 
-void TDXF::ClearOutput() {
-  if (!Enable) return;
+bool TDXF::ClearOutput() {
+  if (!Enable) return true;
   const std::string out = OutputFolder().native();
+  // The parts list has one name for every copy of the program: while
+  // another copy writes here, it is that copy's, and so is every file of a
+  // name this copy's last run used.
+  FolderInUse_ = !Files.Claim(out, false);
+  if (FolderInUse_) return false;
   RemovePartsList();
   Files.DeleteInside(out);
   ResetRun(out);
+  return true;
 }
 
-void TDXF::StartRun() {
-  if (!Enable) return;
+bool TDXF::StartRun() {
+  if (!Enable) return true;
   const std::string out = OutputFolder().native();
+  FolderInUse_ = !Files.Claim(out, true);
+  if (FolderInUse_) return false;
   RemovePartsList();
   Files.Retire(out);
   ResetRun(out);
+  return true;
 }
 
 void TDXF::RemovePartsList() {
@@ -329,8 +344,11 @@ void TDXF::RemovePartsList() {
 }
 
 void TDXF::EndRun() {
+  if (FolderInUse_) return;
   FlushList();
   Files.RemoveRetired();
+  // A run that made nothing holds the folder no longer.
+  Files.ReleaseIfUnused();
 }
 
 void TDXF::ResetRun(const std::string& out) {

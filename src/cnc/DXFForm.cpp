@@ -72,6 +72,11 @@ std::string NestedRunQuestion(const TDXF& dxf) {
   return text + "\r\rDo not quit the program or the files that were written will be deleted." + remove;
 }
 
+std::string FolderInUseMessage(const TDXF& dxf) {
+  return "Another copy of Trevona 3D is writing DXF files in this folder:\r" + dxf.OutputFolder().string() +
+         "\r\rTry again when it has finished.";
+}
+
 double TDXFForm::HalfBit() const { return DXF1->BitDiameter / 2; }
 bool TDXFForm::PartsOn(int index) const { return Cabinet->Parts[index] != 0; }
 bool TDXFForm::MillingOn(int index) const { return Cabinet->Milling[index] != 0; }

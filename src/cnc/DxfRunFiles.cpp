@@ -355,8 +355,10 @@ bool TDxfRunFiles::StartRecord(int folder) {
   TRecord record;
   for (int tries = 0; tries < 64 && record.Fd < 0; ++tries) {
     // A name of this run's own: the end of another run in the folder never
-    // removes it, nor this one's end the other's record.
-    record.Name = std::string(kUnfinishedRunRecord) + '-' + std::to_string(::getpid()) + '-' + std::to_string(made++);
+    // removes it, nor this one's end the other's record. It names this
+    // process and its start, which tell on a file system without the lock
+    // whether the program that made it still runs.
+    record.Name = RunRecordName(made++);
     record.Fd = ::openat(folder, record.Name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (record.Fd < 0) {
       // One of that name is left by a program of the same number.
@@ -415,6 +417,7 @@ void TDxfRunFiles::NoteFile(const std::string& path) {
 
 bool TDxfRunFiles::AppendToRecord(std::string_view line) {
   TRecord& r = Record_;
+  r.Named = true;
   if (!r.Map) return WriteAllTo(r.Fd, line);
   if (r.Used + line.size() > r.Room) {
     const std::size_t room = (r.Used + line.size() + kRecordStep - 1) / kRecordStep * kRecordStep;
@@ -596,6 +599,30 @@ void TDxfRunFiles::Retire(const std::string& out) {
     Record_ = std::move(last);
   }
   ::close(folder);
+}
+
+bool TDxfRunFiles::Claim(const std::string& out, bool make) {
+  if (AnotherCopyWritesIn(out)) return false;
+  if (make) EnsureFolder(out);
+  const int folder = ::open(out.c_str(), kFolderFlags);
+  // No folder: no copy writes there, and the run fails on its own.
+  if (folder < 0) return true;
+  bool made = false;
+  if (!RecordIsIn(folder)) {
+    // One in another folder ends, as a run into this one would end it.
+    DropRecord();
+    made = StartRecord(folder);
+  }
+  ::close(folder);
+  // A copy that took the folder since the first look sees this record in
+  // turn: one of the two goes on at most.
+  if (!AnotherCopyWritesIn(out)) return true;
+  if (made) DropRecord();
+  return false;
+}
+
+void TDxfRunFiles::ReleaseIfUnused() {
+  if (Record_.Fd >= 0 && !Record_.Named) DropRecord();
 }
 
 void TDxfRunFiles::Reset(const std::string& out) {

@@ -140,6 +140,16 @@ class TDxfRunFiles {
   void RemoveRetired();
   // Starts the record of a run that writes into `out`, cleared.
   void Reset(const std::string& out);
+  // Takes the output folder `out` for a run or a clearing of this program:
+  // false, with nothing made or changed there, while another copy of the
+  // program writes in it (AnotherCopyWritesIn). Else this program's record
+  // in `out` is held from here on (made now where there is none, and the
+  // folder with it when `make`), so that of two copies that take the
+  // folder at the same moment, one at least is turned away.
+  bool Claim(const std::string& out, bool make);
+  // Lets the output folder go after a run that made nothing there: the
+  // record Claim made, naming no file, is removed.
+  void ReleaseIfUnused();
 
  private:
   // `made` is set when the folder was made here.
@@ -171,6 +181,7 @@ class TDxfRunFiles {
     // Used bytes of it hold lines; the rest reads as zero bytes.
     char* Map = nullptr;
     std::size_t Room = 0, Used = 0;
+    bool Named = false;  // it names a file
   };
   // Makes a record in the open folder `folder`; false when it cannot.
   bool StartRecord(int folder);

@@ -699,6 +699,8 @@ bool TDXF::NestSheets() {
   OversizePart.clear();
   NestMessage.clear();
   NestSkipped.clear();
+  // A run another copy turned away has nothing of its own to nest there.
+  if (FolderInUse_) return true;
   if (Writer_.IsOpen()) FinishFile();
   EndRun();
 

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <random>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace trevona {
@@ -227,6 +228,115 @@ bool IsRunRecordName(std::string_view name) {
   return name.substr(0, record.size()) == record && (name.size() == record.size() || name[record.size()] == '-');
 }
 
+namespace {
+
+bool& RecordLocksMissing() {
+  static bool missing = false;
+  return missing;
+}
+
+// The open-file-description lock call `cmd` on a record.
+int RecordLock(int fd, int cmd, struct flock& lock) {
+  if (RecordLocksMissing()) {
+    errno = EINVAL;
+    return -1;
+  }
+  return ::fcntl(fd, cmd, &lock);
+}
+
+// The start time of the process `pid` (the 22nd field of its stat, in clock
+// ticks after the boot) while it runs; none once it has ended, a process
+// ended but not yet waited for among them.
+std::optional<unsigned long long> StartTimeOf(long pid) {
+  if (pid <= 0) return std::nullopt;
+  const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  char buf[4096];
+  std::size_t got = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, buf + got, sizeof buf - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+    if (got == sizeof buf) break;
+  }
+  ::close(fd);
+  // The command name, in brackets, may hold blanks and brackets itself: the
+  // fields are counted from the last ")". The state is the third field.
+  const std::string_view line(buf, got);
+  const std::size_t nameEnd = line.rfind(')');
+  if (nameEnd == std::string_view::npos) return std::nullopt;
+  std::size_t at = nameEnd + 1;
+  unsigned long long start = 0;
+  for (int field = 3; field <= 22; ++field) {
+    while (at < line.size() && line[at] == ' ') ++at;
+    const std::size_t end = std::min(line.find(' ', at), line.size());
+    const std::string_view value = line.substr(at, end - at);
+    if (value.empty()) return std::nullopt;
+    if (field == 3 && (value == "Z" || value == "X" || value == "x")) return std::nullopt;
+    if (field == 22 && std::from_chars(value.data(), value.data() + value.size(), start).ec != std::errc())
+      return std::nullopt;
+    at = end;
+  }
+  return start;
+}
+
+// This process's id and start time, as a record's name holds them; read
+// again in a process forked since.
+std::pair<long, unsigned long long> OwnProcess() {
+  static long pid = 0;
+  static unsigned long long start = 0;
+  if (pid != ::getpid()) {
+    pid = ::getpid();
+    start = StartTimeOf(pid).value_or(0);
+  }
+  return {pid, start};
+}
+
+// The process id and start time a record's name holds; none for a name of
+// an earlier version ("-" id "-" number).
+std::optional<std::pair<long, unsigned long long>> RecordOwner(std::string_view name) {
+  const std::string_view prefix = kUnfinishedRunRecord;
+  if (name.size() <= prefix.size() + 1 || name.substr(0, prefix.size()) != prefix) return std::nullopt;
+  std::string_view rest = name.substr(prefix.size() + 1);
+  unsigned long long fields[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), fields[i]);
+    if (ec != std::errc() || end == rest.data()) return std::nullopt;
+    rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
+    if (i < 2) {
+      if (rest.empty() || rest.front() != '-') return std::nullopt;
+      rest.remove_prefix(1);
+    }
+  }
+  if (!rest.empty() || fields[0] == 0 || fields[0] > static_cast<unsigned long long>(LONG_MAX)) return std::nullopt;
+  return std::pair{static_cast<long>(fields[0]), fields[1]};
+}
+
+}  // namespace
+
+void SetRecordLocksMissing(bool missing) { RecordLocksMissing() = missing; }
+
+std::string RunRecordName(unsigned n) {
+  const auto [pid, start] = OwnProcess();
+  return std::string(kUnfinishedRunRecord) + '-' + std::to_string(pid) + '-' + std::to_string(start) + '-' +
+         std::to_string(n);
+}
+
+bool IsOwnRunRecord(std::string_view name) {
+  const auto owner = RecordOwner(name);
+  return owner && *owner == OwnProcess();
+}
+
+bool RunRecordOwnerLives(std::string_view name) {
+  const auto owner = RecordOwner(name);
+  if (!owner) return false;
+  if (*owner == OwnProcess()) return true;
+  const auto start = StartTimeOf(owner->first);
+  return start && *start == owner->second;
+}
+
 bool LockRunRecord(int fd) {
   // A lock of the open file, not of the process: a kill lets it go with the
   // descriptor, and another record or clearing in this same program is kept
@@ -237,14 +347,43 @@ bool LockRunRecord(int fd) {
   // A clearing holds a record only while it reads it; one stopped there
   // keeps the run waiting a few seconds at most.
   for (int tries = 0; tries < 5000; ++tries) {
-    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return true;
-    // A file system without these locks: the record serves as it did
-    // before there were any.
+    if (RecordLock(fd, F_OFD_SETLK, lock) == 0) return true;
+    // A file system without these locks: the record's name tells whether its
+    // program still runs (RunRecordOwnerLives).
     if (errno == EINVAL) return true;
     if (errno != EAGAIN && errno != EACCES && errno != EINTR) return false;
     ::usleep(1000);
   }
   return false;
+}
+
+bool AnotherCopyWritesIn(const fs::path& folder) {
+  const int dir = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return false;
+  std::vector<std::string> records;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().native();
+    if (IsRunRecordName(name) && !IsOwnRunRecord(name)) records.push_back(name);
+  }
+  bool writing = false;
+  for (const std::string& name : records) {
+    const int fd = ::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    // Asked, not taken: a run that is making its record meanwhile is not
+    // kept waiting.
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    if (RecordLock(fd, F_OFD_GETLK, lock) == 0)
+      writing = lock.l_type != F_UNLCK;
+    else
+      writing = RunRecordOwnerLives(name);
+    ::close(fd);
+    if (writing) break;
+  }
+  ::close(dir);
+  return writing;
 }
 
 namespace {
@@ -259,9 +398,10 @@ bool RemoveRecordedRun(const fs::path& folder, int dir, const std::string& name,
   struct flock lock {};
   lock.l_type = F_RDLCK;
   lock.l_whence = SEEK_SET;
-  // A file system without these locks cannot tell a live run from an ended
-  // one: its records are cleared as they were before there were any.
-  if (::fcntl(fd, F_OFD_SETLK, &lock) != 0 && errno != EINVAL) {
+  // A file system without these locks: the name tells whether the program
+  // that made the record still runs; a record of an earlier version, whose
+  // name does not, is cleared as it was before there were any locks.
+  if (RecordLock(fd, F_OFD_SETLK, lock) != 0 && (errno != EINVAL || RunRecordOwnerLives(name))) {
     ::close(fd);
     return false;
   }

@@ -130,12 +130,34 @@ bool IsRunRecordName(std::string_view name);
 // waiting while a clearing looks at it. False when it cannot be taken; true
 // without a lock on a file system that has none.
 bool LockRunRecord(int fd);
+// The name of this program's record number `n`: kUnfinishedRunRecord, "-",
+// the process id, "-", the process's start time (in clock ticks after the
+// boot, as the system counts it) and "-" `n`. On a file system without the
+// lock, a record whose process id no longer runs, or runs with another
+// start time, is a record of a program that has ended: a kill ends it as it
+// would end the lock.
+std::string RunRecordName(unsigned n);
+// True when the record `name` is one of this program's own (RunRecordName).
+bool IsOwnRunRecord(std::string_view name);
+// True when the program that made the record `name` still runs, as its
+// process id and start time in the name tell; false for a record of an
+// earlier version, whose name holds no start time.
+bool RunRecordOwnerLives(std::string_view name);
+// True when another copy of the program writes in `folder`: a run's record
+// there that is not this program's own is held (its lock, or on a file
+// system without the lock, its program still running).
+bool AnotherCopyWritesIn(const fs::path& folder);
+// Tests stand for a file system without open-file-description locks: with
+// `missing`, every such lock call on a run's record fails with EINVAL, as it
+// does there.
+void SetRecordLocksMissing(bool missing);
 // Removes the files each record in `folder` names, and then the record: each
 // file only where it lies strictly inside `folder` (a link at a file's name
 // is removed as a link), never through a name that leaves it. The folders a
 // record names go then, each where nothing but the runs' files was in it. A
-// record whose program still lives (it holds its lock) is left, and its
-// files with it: true when there is one.
+// record whose program still lives (it holds its lock, or where there is no
+// lock, its program still runs) is left, and its files with it: true when
+// there is one.
 bool RemoveUnfinishedRun(const fs::path& folder);
 // True when `path` is a regular file (not followed through a link) that this
 // user may not write: it has no write permission bit (the user made it

@@ -158,9 +158,10 @@ void TProjectCutEngine::ClearDxfOutput() {
   if (TDXFForm* form = Drawing ? Drawing->Form() : nullptr) form->Messages.clear();
 }
 
-void TProjectCutEngine::StartDxfRun() {
-  if (Dxf_) Dxf_->StartRun();
+std::string TProjectCutEngine::StartDxfRun() {
+  if (Dxf_ && !Dxf_->StartRun()) return FolderInUseMessage(*Dxf_);
   if (TDXFForm* form = Drawing ? Drawing->Form() : nullptr) form->Messages.clear();
+  return {};
 }
 
 void TProjectCutEngine::EndDxfRun() {

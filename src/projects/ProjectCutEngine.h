@@ -47,7 +47,7 @@ class TProjectCutEngine : public IProjectCutEngine {
 
   void SetDxfEnable(bool on) override;
   void ClearDxfOutput() override;
-  void StartDxfRun() override;
+  std::string StartDxfRun() override;
   void EndDxfRun() override;
   std::string EndDxfRunAndTakeProblems() override;
   void SetDxfProject(const std::string& name) override;

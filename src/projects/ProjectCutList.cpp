@@ -196,7 +196,13 @@ void TProjectCalculation::Run(TProjectListCommand command) {
 
 void TProjectCalculation::CutClockTimer() {
   Engine_.SetDxfEnable(DxfEnable);
-  Engine_.StartDxfRun();
+  // Another copy of the program writing DXF files in the output folder:
+  // the run is turned away before anything there is written or removed.
+  if (const std::string refused = Engine_.StartDxfRun(); !refused.empty()) {
+    ListViewer = true;
+    XiDialog1_.ShowWarningBox(refused);
+    return;
+  }
   Engine_.SetDxfProject(Projects_.SaveJob.FileName);
   if (ShowProjectTab) ShowProjectTab();
   const bool calculated = CalculateProject();

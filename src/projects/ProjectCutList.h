@@ -79,8 +79,10 @@ class IProjectCutEngine {
   virtual void SetDxfEnable(bool on) { (void)on; }
   virtual void ClearDxfOutput() {}
   // A DXF run in place of the previous one (TDXF::StartRun), and its end
-  // once every cabinet's part files are written (TDXF::EndRun).
-  virtual void StartDxfRun() {}
+  // once every cabinet's part files are written (TDXF::EndRun). The start
+  // answers the words that turn the run away when another copy of the
+  // program writes in the output folder (empty: the run goes on).
+  virtual std::string StartDxfRun() { return {}; }
   virtual void EndDxfRun() {}
   // Ends the DXF run as EndDxfRun does, then answers what its part files
   // could not hold, in one text (empty: nothing), taken so that it is told

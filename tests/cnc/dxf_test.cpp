@@ -290,6 +290,9 @@ TEST_F(DxfFiles, ARunThatDidNotEndIsClearedAtTheNextStart) {
     } else {
       Dxf.Enable = true;
       Dxf.StartRun();
+      // A run that makes nothing holds the folder no longer once it ends:
+      // the next round's run is another copy's.
+      Dxf.EndRun();
     }
     fs::remove(out / "Elsewhere");
     EXPECT_EQ(FilesBelow(out), (std::vector<std::string>{"Oak-0.75/", "Oak-0.75/notes.txt"}));
@@ -342,6 +345,8 @@ TEST_F(DxfRunBeside, AStartLeavesTheFilesOfARunThatStillLives) {
 
 // A run's end and its clearing remove its own record, never that of a run
 // started since in the folder: killed, that run is cleared at the next start.
+// (Another copy's run started while this one holds the folder is turned
+// away and makes nothing, so the folder ends empty.)
 TEST_F(DxfRunBeside, ARunsEndLeavesTheRecordOfARunStartedSince) {
   const fs::path out = Dxf.OutputFolder();
   Dxf.Enable = true;
@@ -352,7 +357,8 @@ TEST_F(DxfRunBeside, ARunsEndLeavesTheRecordOfARunStartedSince) {
   Dxf.ClearOutput();
   other.Kill();
   RemoveUnfinishedRun(out);
-  EXPECT_EQ(FilesBelow(out), std::vector<std::string>{"Oak-0.75/"});
+  EXPECT_EQ(FilesBelow(out), std::vector<std::string>{});
+  EXPECT_TRUE(RunRecords(out).empty());
 }
 
 // A killed run whose parts list is partly on disk: the clearing takes the
@@ -477,6 +483,125 @@ TEST_F(DxfRunBeside, ARunAfterAMaterialChangeLeavesNoFolderOfTheOldMaterials) {
     Dxf.ClearOutput();
     EXPECT_EQ(FilesBelow(out), std::vector<std::string>{});
   }
+}
+
+// Everything below `folder` as it stands: each file's bytes and each
+// folder, by its path relative to `folder`; a run's record by the lines
+// before the room it is given ahead.
+std::map<std::string, std::string> Contents(const fs::path& folder) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    const std::string name = fs::relative(e.path(), folder).generic_string();
+    if (e.is_directory()) {
+      out[name + "/"] = "";
+      continue;
+    }
+    std::string bytes = ReadBytes(e.path());
+    if (name.rfind(kUnfinishedRunRecord, 0) == 0) bytes.erase(std::find(bytes.begin(), bytes.end(), '\0'), bytes.end());
+    out[name] = bytes;
+  }
+  return out;
+}
+
+// The parts list of one copy's run is that run's own: while another copy's
+// run lives in the output folder (in the middle of its run, or after its
+// end with its files still there), a run of this copy, its end and its
+// clearing, and the program's start, leave every file there as it was:
+// the other run's list, part files and record. Killed, the other run is
+// cleared by this copy's next run, which then writes its own list.
+TEST_F(DxfRunBeside, ARunOrClearingBesideALiveRunLeavesItsFilesAndListAsTheyWere) {
+  const fs::path out = Dxf.OutputFolder();
+  for (const bool ended : {true, false}) {
+    SCOPED_TRACE(ended ? "the other run has ended" : "the other run is writing");
+    TLiveRun other([&] {
+      TDXF& run = OtherRun();
+      RunParts(run, {"A-A1", "B-A1"}, "other");
+      if (ended) run.EndRun();
+    });
+    ASSERT_TRUE(other.Ready());
+    ASSERT_EQ(fs::exists(Dxf.PartsListPath()), ended);
+    const auto before = Contents(out);
+    Dxf.Enable = true;
+    RunParts(Dxf, {"A-A1", "C-A1"}, "this");
+    Dxf.EndRun();
+    EXPECT_EQ(Contents(out), before) << "a run of this copy";
+    Dxf.ClearOutput();
+    EXPECT_EQ(Contents(out), before) << "a clearing of this copy";
+    RemoveUnfinishedRun(out);
+    EXPECT_EQ(Contents(out), before) << "the program's start";
+    other.Kill();
+    RunParts(Dxf, {"C-A1"}, "this");
+    Dxf.EndRun();
+    EXPECT_EQ(FilesBelow(out), (std::vector<std::string>{"DXFParts.txt", "Oak-0.75/", "Oak-0.75/C-A1.dxf"}))
+        << "the run after the kill";
+    const std::vector<std::string> lines = Items(ReadBytes(Dxf.PartsListPath()));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("C-A1.dxf,", 0), 0u) << lines[0];
+    Dxf.ClearOutput();
+    EXPECT_EQ(FilesBelow(out), std::vector<std::string>{});
+  }
+}
+
+// A file system without open-file-description locks: a record's name holds
+// its program's process id and start time, which a kill ends as it ends
+// the lock. The program's start, a run and a clearing leave a live run's
+// files; once that run is killed, the start clears them.
+TEST_F(DxfRunBeside, WithoutRecordLocksALiveRunIsKnownByItsProcess) {
+  struct NoLocks {
+    NoLocks() { SetRecordLocksMissing(true); }
+    ~NoLocks() { SetRecordLocksMissing(false); }
+  } noLocks;
+  const fs::path out = Dxf.OutputFolder();
+  TLiveRun other([&] {
+    TDXF& run = OtherRun();
+    RunParts(run, {"A-A1", "B-A1", "C-A1"}, "other");
+    run.EndRun();
+  });
+  ASSERT_TRUE(other.Ready());
+  ASSERT_EQ(RunRecords(out).size(), 1u);
+  const auto before = Contents(out);
+  RemoveUnfinishedRun(out);
+  EXPECT_EQ(Contents(out), before) << "the program's start";
+  Dxf.Enable = true;
+  RunParts(Dxf, {"A-A1", "D-A1"}, "this");
+  Dxf.EndRun();
+  Dxf.ClearOutput();
+  EXPECT_EQ(Contents(out), before) << "a run and a clearing of this copy";
+  other.Kill();
+  RemoveUnfinishedRun(out);
+  EXPECT_EQ(FilesBelow(out), std::vector<std::string>{"Oak-0.75/"}) << "the start after the kill";
+  EXPECT_TRUE(RunRecords(out).empty());
+}
+
+// Where there is no lock, a record's name tells whether the program that
+// made it still runs: this program's own, and one of a running process with
+// its start time, do; one whose process runs with another start time (its
+// number taken again), one of an ended process, and one of an earlier
+// version's name, which holds no start time, do not.
+TEST(RunRecordNames, TellWhetherTheirProgramStillRuns) {
+  const std::string parent = std::to_string(::getppid());
+  std::string stat = ReadBytes("/proc/" + parent + "/stat");
+  stat.erase(0, stat.rfind(')') + 2);
+  std::istringstream fields(stat);
+  std::string field, start;
+  for (int i = 3; i <= 22 && fields >> field; ++i) start = field;
+  ASSERT_FALSE(start.empty());
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ASSERT_GT(ended, 0);
+  ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+  const std::string prefix = std::string(kUnfinishedRunRecord) + "-";
+  const std::pair<std::string, bool> cases[] = {
+      {RunRecordName(7), true},
+      {prefix + parent + "-" + start + "-0", true},
+      {prefix + parent + "-" + std::to_string(std::stoull(start) + 1) + "-0", false},
+      {prefix + std::to_string(ended) + "-" + start + "-0", false},
+      {prefix + std::to_string(::getpid()) + "-0", false},
+      {kUnfinishedRunRecord, false},
+  };
+  for (const auto& [name, lives] : cases) EXPECT_EQ(RunRecordOwnerLives(name), lives) << name;
+  EXPECT_TRUE(IsOwnRunRecord(RunRecordName(0)));
+  EXPECT_FALSE(IsOwnRunRecord(prefix + parent + "-" + start + "-0"));
 }
 
 TEST_F(DxfFiles, ClearOutputLeavesOnlyTheOutputFolder) {

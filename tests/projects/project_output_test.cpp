@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -194,6 +196,70 @@ TEST_F(ProjectOutput, AStartLeavesTheDxfFilesOfACopyStillWriting) {
   ASSERT_TRUE(Session.FormShow());
   EXPECT_FALSE(fs::exists(made));
   EXPECT_FALSE(fs::exists(writing));
+}
+
+// Another copy of the program on the same data folder whose DXF run has
+// written its files there and still lives: a DXF run of this copy, for the
+// cabinet or for the project, is turned away in words, asks nothing, nests
+// nothing and leaves every file there as it was. Once the copy is killed,
+// the next run goes on and its list holds only its own files.
+TEST_F(ProjectOutput, ADxfRunBesideACopyWritingThereIsTurnedAwayInWords) {
+  MakeProject({15, 30});
+  const fs::path out = Dxf.OutputFolder();
+  test::TLiveRun other([&] {
+    TDXF& run = *new TDXF;  // the copy never ends
+    run.FilePath = Data;
+    run.Enable = true;
+    run.StartRun();
+    run.DXFOut = "Oak-0.75";
+    for (const char* name : {"Other-Z1", "Other-Z2"}) {
+      run.OpenPartFile(name, "Carcass");
+      run.WriteEof();
+    }
+    run.EndRun();
+  });
+  ASSERT_TRUE(other.Ready());
+  auto contents = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(out))
+      files[fs::relative(e.path(), out).generic_string()] = e.is_directory() ? "/" : *ReadWholeFile(e.path());
+    return files;
+  };
+  const auto before = contents();
+  const std::string words = "Another copy of Trevona 3D is writing DXF files in this folder:\r" + out.string() +
+                            "\r\rTry again when it has finished.";
+  Runs->SavedCabinetName = [] { return std::string("Base.k3D"); };
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"Full Cutlist DXF",
+       [&] {
+         Runs->SingleCommand(TDxfSingleKind::Full);
+         Runs->SingleClockTimer(TDxfSingleKind::Full);
+       }},
+      {"All Cabinets Cutlist DXF",
+       [&] {
+         Runs->ProjectCommand(TDxfProjectKind::AllCabinets);
+         Calc->CutClockTimer();
+       }},
+  };
+  for (const auto& [caption, run] : ways) {
+    SCOPED_TRACE(caption);
+    Boxes.Shown.clear();
+    Boxes.Answers = {TBoxButton::Ok};
+    run();
+    EXPECT_EQ(BoxTexts(), Strings{words});
+    EXPECT_EQ(NestClocks, 0);
+    EXPECT_TRUE(Calc->ListViewer);
+    EXPECT_EQ(contents(), before);
+  }
+  other.Kill();
+  Boxes.Shown.clear();
+  Boxes.Answers = {TBoxButton::No};
+  Runs->SingleCommand(TDxfSingleKind::Full);
+  Runs->SingleClockTimer(TDxfSingleKind::Full);
+  EXPECT_TRUE(ShownBox(kDxfProcessingQuestion));
+  EXPECT_FALSE(fs::exists(out / "Oak-0.75" / "Other-Z1.dxf"));
+  ASSERT_FALSE(DxfFiles().empty());
+  EXPECT_EQ(PartsList().size(), DxfFiles().size());
 }
 
 TEST_F(ProjectOutput, ARefusedProjectEndsTheDxfRunWithoutQuestionOrNesting) {
