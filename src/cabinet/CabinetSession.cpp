@@ -547,14 +547,7 @@ TDeferred TCabinetSession::OpenFileExecute() {
     }
     return TDeferred::None;
   }
-  UpdateSavedState();
-  if (CabinetSaved == 0) {
-    if (XiDialog1_.ShowYesNoBox(kNotSavedQuestion)) {
-      SaveFileExecute();
-      return TDeferred::None;
-    }
-    if (!XiDialog1_.No) return TDeferred::None;  // closed without an answer: nothing is opened
-  }
+  if (!MayReplaceCabinet()) return TDeferred::None;
   OpenCabinet.InitialDir = DataFolder / "Cabinets";
   if (OpenCabinet.Execute()) {
     Controls.Caption = BusyCaption();
@@ -625,16 +618,9 @@ void TCabinetSession::QuickSaveClick() {
 
 TDeferred TCabinetSession::LibraryListingChange(int index) {
   Controls.LibraryIndex = index;
-  UpdateSavedState();
-  if (CabinetSaved == 0) {
-    if (XiDialog1_.ShowYesNoBox(kNotSavedQuestion)) {
-      SaveFileExecute();
-      return TDeferred::None;
-    }
-    if (!XiDialog1_.No) {  // closed without an answer: the list names the editor's cabinet again
-      SelectLibraryEntry();
-      return TDeferred::None;
-    }
+  if (!MayReplaceCabinet()) {
+    SelectLibraryEntry();  // the list names the editor's cabinet again
+    return TDeferred::None;
   }
   Controls.Caption = BusyCaption();
   return TDeferred::Armed;
@@ -900,6 +886,20 @@ bool TCabinetSession::UpdateSavedState() {
 void TCabinetSession::MarkSaved() {
   SavedCopy_ = SavedForm();
   CabinetSaved = 1;
+}
+
+bool TCabinetSession::MayReplaceCabinet() {
+  if (!UpdateSavedState()) return true;
+  if (XiDialog1_.ShowYesNoBox(kNotSavedQuestion)) {
+    SaveFileExecute();
+    return false;
+  }
+  return XiDialog1_.No;
+}
+
+bool TCabinetSession::HoldsPresetBuild() const {
+  const TCabinetRecord now = SavedForm();
+  return std::memcmp(&now, &PresetCopy_, sizeof now) == 0;
 }
 
 void TCabinetSession::RebuildCabinetModel() {

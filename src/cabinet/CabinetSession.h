@@ -245,6 +245,16 @@ class TCabinetSession : public IInteriorServices {
   bool UpdateSavedState();
   // The cabinet as it stands counts as saved (after a load).
   void MarkSaved();
+  // Before a command puts another cabinet in the editor: unsaved changes
+  // bring the save question. Yes saves and drops the command, No lets it go
+  // on, and a box closed without an answer drops it and keeps the cabinet.
+  // True: the command goes on.
+  bool MayReplaceCabinet();
+  // The cabinet a preset built, as the preset left it: another preset
+  // started over it goes on without a question, while a change the person
+  // made to it since counts as unsaved work.
+  void MarkPresetBuilt() { PresetCopy_ = SavedForm(); }
+  bool HoldsPresetBuild() const;
 
   // IInteriorServices
   void RebuildCabinetModel() override;
@@ -273,6 +283,7 @@ class TCabinetSession : public IInteriorServices {
   std::vector<std::string> CabInfo_;
   std::vector<std::string> ProjectFiles_;
   TCabinetRecord SavedCopy_{};
+  TCabinetRecord PresetCopy_{};  // all zero until a preset builds: no cabinet is like it
   bool Started_ = false;  // the start-up sequence ran to its end
 };
 

@@ -142,6 +142,9 @@ void TPresetBuilder::SetEnabled(bool on) {
 
 void TPresetBuilder::Start(int preset) {
   if (preset < 0 || preset >= kPresetCount) return;
+  // A preset starts from a fresh template: the person's unsaved work in the
+  // editor is asked about first, another preset's cabinet is not.
+  if (!Session_.HoldsPresetBuild() && !Session_.MayReplaceCabinet()) return;
   Session_.LoadFaceFrameTemplate();
   // The scripts press their buttons into an empty opening: the template's
   // own drawer and door would stay beside what they add. Clearing also puts
@@ -150,6 +153,7 @@ void TPresetBuilder::Start(int preset) {
   Session_.State().SelectedSection = 1;
   Window_.RecordChanged();
   Window_.HighlightSelectedSection();
+  Session_.MarkPresetBuilt();
   StepCount = 0;
   PresetNumber = preset;
   Finished = false;
@@ -171,6 +175,7 @@ void TPresetBuilder::BuilderTimer(int windowLeft, int windowTop) {
   Dialog_.ButtonYes = "Continue";
   Dialog_.ButtonNo = "Quit";
   RunStep();
+  Session_.MarkPresetBuilt();
   if (Finished) {
     Finished = false;
     Dialog_.DialogCenter = true;

@@ -351,6 +351,9 @@ void TProjectSession::ClearProjectInMemory() {
 }
 
 void TProjectSession::AddCabinetsClick() {
+  // The cabinets added, to a new project or to this one, put the project's
+  // first cabinet in the editor.
+  if (!MayReplaceEditorCabinet()) return;
   if (!IsOpen()) {
     ResetProject();
   } else if (XiDialog1_.ShowYesNoBox(kNewProjectQuestion)) {
@@ -543,7 +546,8 @@ TDeferred TProjectSession::OpenJobFileExecute() {
     XiDialog1_.ShowWarningBox(kPlanOpen);
     return TDeferred::None;
   }
-  if (!MayLeaveProject()) return TDeferred::None;
+  // The project opened puts its first cabinet in the editor.
+  if (!MayReplaceEditorCabinet() || !MayLeaveProject()) return TDeferred::None;
   Session_.PendingProjectIndex = -1;
   OpenJob.InitialDir = Session_.DataFolder / "Projects";
   Controls.ViewerEnabled = false;
@@ -606,16 +610,32 @@ void TProjectSession::ProjectListChangeClockTimer() {
   if (Services.ArmOpenRoomClock) Services.ArmOpenRoomClock();
 }
 
+bool TProjectSession::EditorHoldsProjectCabinet() {
+  return IsOpen() && CabinetFromProject() == 1 && EditedSlot >= 0 && EditedSlot < Project_->Count();
+}
+
+bool TProjectSession::MayReplaceEditorCabinet() {
+  return EditorHoldsProjectCabinet() || Session_.MayReplaceCabinet();
+}
+
 bool TProjectSession::HasUnsavedChanges() {
   if (!IsOpen()) return false;
   if (SaveRefused_) return true;
-  return CabinetFromProject() == 1 && EditedSlot >= 0 && EditedSlot < Project_->Count() &&
-         Session_.UpdateSavedState();
+  return EditorHoldsProjectCabinet() && Session_.UpdateSavedState();
+}
+
+std::string TProjectSession::UnsavedQuestion() {
+  if (!SaveRefused_) return kNotSavedQuestion;  // only the project's cabinet in the editor
+  const std::string project = "The project \"" + SaveJob.FileName + "\"";
+  if (EditorHoldsProjectCabinet() && Session_.UpdateSavedState())
+    return project + " and its cabinet \"" + Session_.CabinetName +
+           "\" have not been saved, do you wish to save them?";
+  return project + " has not been saved, do you wish to save it?";
 }
 
 bool TProjectSession::MayLeaveProject() {
   if (!HasUnsavedChanges()) return true;
-  if (XiDialog1_.ShowYesNoBox(kNotSavedQuestion)) return SaveProjectChanges();
+  if (XiDialog1_.ShowYesNoBox(UnsavedQuestion())) return SaveProjectChanges();
   // No leaves the project as its files have it; a box closed without an
   // answer leaves nothing.
   return XiDialog1_.No;
@@ -898,7 +918,8 @@ void TProjectSession::SelectCurrentProject() {
 }
 
 TDeferred TProjectSession::ProjectListingChange(int index) {
-  if (!MayLeaveProject()) {
+  // The project picked puts its first cabinet in the editor.
+  if (!MayReplaceEditorCabinet() || !MayLeaveProject()) {
     SelectCurrentProject();  // the list shows the project that is still open
     return TDeferred::None;
   }

@@ -149,6 +149,16 @@ class TProjectSession {
   bool MayLeaveProject();
   // An open project whose last save was refused.
   bool SaveRefused() const { return SaveRefused_ && IsOpen(); }
+  // The cabinet in the editor is a cabinet of the open project: leaving the
+  // project asks about its changes.
+  bool EditorHoldsProjectCabinet();
+  // Before a project command puts another cabinet in the editor: a cabinet
+  // of no project with unsaved changes is asked about as a library pick
+  // asks. True: the command goes on.
+  bool MayReplaceEditorCabinet();
+  // The question before leaving the project, in words that say what is
+  // unsaved: the project's cabinet in the editor, the project, or both.
+  std::string UnsavedQuestion();
 
   // ---- commands ----
   void AddCabinetsClick();

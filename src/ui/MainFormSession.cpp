@@ -112,17 +112,16 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  // A project whose save was refused holds work that is only in memory: the
-  // question is the project's (Yes saves into the project, as leaving the
-  // project does), and covers its cabinet in the editor; a cabinet of no
-  // project is asked about after it.
+  // Each thing unsaved is asked about once, in words that name it: first
+  // the cabinet in the editor, unless it is the project's; then a project
+  // whose save was refused, which holds work that is only in memory (Yes
+  // saves into the project, as leaving the project does, its cabinet in the
+  // editor with it). A No about the cabinet leaves the project to its own
+  // question.
+  TProjectSession& projects = *Own_.Projects;
   bool close = true;
-  if (Own_.Projects->SaveRefused()) {
-    close = Own_.Projects->MayLeaveProject();
-    if (close && Own_.Session->CabinetFromProject == 0) close = Own_.Session->CloseQuery();
-  } else {
-    close = Own_.Session->CloseQuery();
-  }
+  if (!projects.SaveRefused() || !projects.EditorHoldsProjectCabinet()) close = Own_.Session->CloseQuery();
+  if (close && projects.SaveRefused()) close = projects.MayLeaveProject();
   ShowSessionControls();
   if (!close) {
     event->ignore();
@@ -190,7 +189,10 @@ void TMainForm::AdvPageControl2Change(int index) {
     SessionAction("OverHeadLight")->setChecked(true);
     setUp = SessionTimer("ToolBarBClock");
   } else if (name == QLatin1String("ToolBarC")) {
-    if (Own_.Session->PendingProjectIndex == -1) {
+    // A project put on standby opens again here and puts its first cabinet
+    // in the editor: unsaved work there is asked about first, and unless
+    // the answer is No the project stays on standby for the next visit.
+    if (Own_.Session->PendingProjectIndex == -1 || !Own_.Projects->MayReplaceEditorCabinet()) {
       setUp = SessionTimer("SelectCabinetClock");
     } else {
       Own_.Session->Controls.ProjectIndex = Own_.Session->PendingProjectIndex;

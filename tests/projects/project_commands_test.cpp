@@ -370,6 +370,8 @@ TEST_F(ProjectCommands, LeavingAProjectAsksAboutItsUnsavedChange) {
   const auto newProject = [&] {
     SelectCabinets({"Base12.k3D"});
     Projects.AddCabinetsClick();
+    // The load the command arms: the new project's cabinet in the editor.
+    if (Projects.IsOpen()) Projects.CabinetLoadClockTimer();
   };
   const Case cases[] = {
       {"list", {Yes}, [&] { OpenFromList("JobA.kpJ"); }},
@@ -398,8 +400,11 @@ TEST_F(ProjectCommands, LeavingAProjectAsksAboutItsUnsavedChange) {
     ExpectFile("Job.kpJ", {"Base12.k3D", "Base18.k3D", "Base24.k3D"}, {12, save ? 33.5 : 18, 24});
   }
 
-  // A save that fails leaves the project open with its change.
+  // A save that fails leaves the project open with its change. (The closed
+  // project's changed cabinet, still in the editor, is asked about first.)
+  Boxes.Answers = {No};
   OpenFromList("Job.kpJ");
+  EXPECT_TRUE(Boxes.Answers.empty());
   LoadCabinet(1);
   Session.CurrentCabinet.dims[Dim::CabinetWidth] = 33.5;
   Session.Controls.ShopDrawing = true;

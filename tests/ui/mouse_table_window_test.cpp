@@ -125,8 +125,9 @@ const TPress kPresses[] = {
     {"XiButton20", TSeen::Cabinet},
     {"ChangeProjectPart", TSeen::Box},
     // Project
-    {"AddCabinets", TSeen::FileForm},
-    {"OpenProject", TSeen::Clock, "OpenJobClock"},
+    // The cabinet changed above is asked about first: No goes on.
+    {"AddCabinets", TSeen::FileForm, nullptr, TBoxButton::No},
+    {"OpenProject", TSeen::Clock, "OpenJobClock", TBoxButton::No},
     {"QuickJobSave", TSeen::Box},
     {"DeleteCabinet", TSeen::Box},
     {"GrainChangeProject", TSeen::Box},

@@ -27,6 +27,8 @@
 #include "projects/ProjectCutList.h"
 #include "projects/ProjectSession.h"
 #include "room/RoomRecord.h"
+#include "cabinet/PresetBuilder.h"
+#include "ui/BuilderMenu.h"
 #include "ui/CabinetPage.h"
 #include "ui/CutListMenu.h"
 #include "ui/SetupPage.h"
@@ -393,6 +395,8 @@ TEST_F(ProjectsWindow, ARefusedSaveAsLeavesTheOtherProjectAndTheNameAlone) {
 // "Untitled.kpJ" beside it in the project list, and every way out of it.
 class LeavingProjectWindow : public PagesWindow {
  protected:
+  // The question about the project once its save was refused.
+  const std::string kOtherUnsaved = "The project \"Other.kpJ\" has not been saved, do you wish to save it?";
   void OpenOther() {
     AddCabinetToProject("Left.k3D");
     Files.Answers.push_back(Data / "Projects" / "Other.kpJ");
@@ -440,10 +444,10 @@ class LeavingProjectWindow : public PagesWindow {
     EXPECT_EQ(Form->Projects().Project().Count(), cabinets);
     EXPECT_EQ(Form->findChild<QComboBox*>("CabinetList")->count(), cabinets);
   }
-  // Every way out, its save question left by `step`: the question is
+  // Every way out, its save question left by `step`: the `question` is
   // asked, and the project stays with its `cabinets`. `change` runs before
   // each way out, `stayed` after it.
-  void EveryWayOutStays(test::TRealBoxes& boxes, test::TBoxStep step, int cabinets,
+  void EveryWayOutStays(test::TRealBoxes& boxes, test::TBoxStep step, const std::string& question, int cabinets,
                         const std::function<void()>& change, const std::function<void()>& stayed) {
     for (const TWayOut& way : WaysOut()) {
       SCOPED_TRACE(std::string(way.what) + ", " + test::StepName(step));
@@ -454,7 +458,7 @@ class LeavingProjectWindow : public PagesWindow {
       const std::size_t dialogs = Files.Titles.size();
       way.act();
       ASSERT_EQ(boxes.Shown.size(), way.before.size() + 1);
-      EXPECT_EQ(boxes.Shown.back(), kNotSavedQuestion);
+      EXPECT_EQ(boxes.Shown.back(), question);
       ExpectStayed(cabinets, dialogs);
       if (HasFatalFailure()) return;
       stayed();
@@ -472,7 +476,7 @@ TEST_F(LeavingProjectWindow, TheSaveQuestionLeftWithoutAnAnswerKeepsTheProjectAn
   double depth = 30;  // beyond the saved depth
   for (test::TBoxStep step : {test::TBoxStep::Escape, test::TBoxStep::CloseWindow}) {
     EveryWayOutStays(
-        boxes, step, 1, [&] { Cab().dims[Dim::CabinetDepth] = ++depth; },
+        boxes, step, kNotSavedQuestion, 1, [&] { Cab().dims[Dim::CabinetDepth] = ++depth; },
         [&] {
           EXPECT_EQ(Cab().dims[Dim::CabinetDepth], depth);
           EXPECT_EQ(Form->Session().CabinetFromProject, 1);
@@ -491,9 +495,9 @@ TEST_F(LeavingProjectWindow, TheSaveQuestionLeftWithoutAnAnswerKeepsTheProjectAn
 
 // A save of the project refused (its file read-only: the write does not
 // land, as on a full disk) leaves the cabinet just added in memory only.
-// Every way out of the project asks first: Escape or the box's close
-// stays, Yes saves and, refused again, stays; No leaves the project as its
-// file has it.
+// Every way out of the project asks first, about the project by its name:
+// Escape or the box's close stays, Yes saves and, refused again, stays; No
+// leaves the project as its file has it.
 TEST_F(LeavingProjectWindow, AProjectWhoseSaveWasRefusedAsksBeforeItIsLeft) {
   namespace fs = std::filesystem;
   OpenOther();
@@ -510,7 +514,7 @@ TEST_F(LeavingProjectWindow, AProjectWhoseSaveWasRefusedAsksBeforeItIsLeft) {
   ASSERT_EQ(Form->Projects().Project().Count(), 2);
 
   for (test::TBoxStep step : {test::TBoxStep::Escape, test::TBoxStep::CloseWindow}) {
-    EveryWayOutStays(boxes, step, 2, [] {}, [&] { EXPECT_EQ(ReadWholeFile(file), before); });
+    EveryWayOutStays(boxes, step, kOtherUnsaved, 2, [] {}, [&] { EXPECT_EQ(ReadWholeFile(file), before); });
     if (HasFatalFailure()) return;
   }
 
@@ -519,7 +523,7 @@ TEST_F(LeavingProjectWindow, AProjectWhoseSaveWasRefusedAsksBeforeItIsLeft) {
   boxes.Steps = {test::TBoxStep::Yes, test::TBoxStep::Ok};
   ASSERT_TRUE(ByMenu("CloseProject"));
   ASSERT_EQ(boxes.Shown.size(), 2u);
-  EXPECT_EQ(boxes.Shown[0], kNotSavedQuestion);
+  EXPECT_EQ(boxes.Shown[0], kOtherUnsaved);
   EXPECT_NE(boxes.Shown[1].find("was not saved"), std::string::npos) << boxes.Shown[1];
   ExpectStayed(2, Files.Titles.size());
   EXPECT_EQ(ReadWholeFile(file), before);
@@ -528,10 +532,263 @@ TEST_F(LeavingProjectWindow, AProjectWhoseSaveWasRefusedAsksBeforeItIsLeft) {
   boxes.Shown.clear();
   boxes.Steps = {test::TBoxStep::No};
   ASSERT_TRUE(ByMenu("CloseProject"));
-  EXPECT_EQ(boxes.Shown, std::vector<std::string>{kNotSavedQuestion});
+  EXPECT_EQ(boxes.Shown, std::vector<std::string>{kOtherUnsaved});
   EXPECT_EQ(Form->Projects().Project().Count(), 0);
   EXPECT_EQ(ReadWholeFile(file), before);
   (void)::chmod(file.c_str(), 0644);
+}
+
+// At the program's end with a changed template in the editor and a project
+// whose save was refused, each is asked about once, in its own words: No
+// about the cabinet keeps the project's added cabinet for its own question.
+// Escape or the close on that one keeps the window; Yes, the file writable
+// again, saves the project with both cabinets and the program ends.
+TEST_F(LeavingProjectWindow, AtTheEndTheChangedCabinetAndTheRefusedProjectAreEachAskedAboutOnce) {
+  namespace fs = std::filesystem;
+  using test::TBoxStep;
+  OpenOther();
+  const fs::path file = Data / "Projects" / "Other.kpJ";
+  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  test::TRealBoxes boxes(&Boxes);
+  boxes.Steps = {TBoxStep::No, TBoxStep::Ok};  // add to the open project; the refusal
+  AddCabinetToProject("Right.k3D");
+  ASSERT_EQ(boxes.Shown.size(), 2u);
+  ASSERT_EQ(Form->Projects().Project().Count(), 2);
+
+  // File > Default Frame Cabinet, its width then typed in.
+  boxes.Shown.clear();
+  boxes.Steps = {TBoxStep::Yes};
+  ASSERT_TRUE(ByMenu("LoadFaceFrame"));
+  ASSERT_EQ(Form->StatusPanel("StatusBar3", 1)->text().toStdString(), kUntitledName);
+  byhand::ShowPage(Form->PageControl(), "ToolBarB");
+  RunOut(Form->SessionTimer("ToolBarBClock"));
+  QComboBox* dims = Form->Cabinet().DimsSort();
+  AnswerWhole(41);
+  byhand::Choose(dims, dims->findText(QStringLiteral("Cabinet Width")));
+  ASSERT_EQ(Form->StatusPanel("StatusBar1", 0)->text().toStdString(), Form->Fraction1().LengthText(41));
+  ASSERT_EQ(boxes.Shown.size(), 1u);
+
+  struct TWay {
+    const char* what;
+    std::function<void()> act;
+  };
+  const TWay ways[] = {
+      {"Exit", [this] { ASSERT_TRUE(ByMenu("ExitProgram")); }},
+      {"the window's close", [this] { Form->close(); }},
+  };
+  for (const TWay& way : ways) {
+    for (TBoxStep step : {TBoxStep::Escape, TBoxStep::CloseWindow}) {
+      SCOPED_TRACE(std::string(way.what) + ", No, " + test::StepName(step));
+      boxes.Shown.clear();
+      boxes.Steps = {TBoxStep::No, step};
+      way.act();
+      EXPECT_EQ(boxes.Shown, (std::vector<std::string>{kNotSavedQuestion, kOtherUnsaved}));
+      ExpectStayed(2, Files.Titles.size());
+      if (HasFatalFailure()) return;
+      EXPECT_EQ(Form->StatusPanel("StatusBar1", 0)->text().toStdString(), Form->Fraction1().LengthText(41));
+    }
+  }
+
+  ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+  boxes.Shown.clear();
+  boxes.Steps = {TBoxStep::No, TBoxStep::Yes};
+  ASSERT_TRUE(ByMenu("ExitProgram"));
+  ASSERT_TRUE(test::WaitPastPostedEvents());
+  EXPECT_EQ(boxes.Shown, (std::vector<std::string>{kNotSavedQuestion, kOtherUnsaved}));
+  EXPECT_FALSE(Form->isVisible());
+  auto read = std::make_unique<TProjectRecord>();
+  ASSERT_TRUE(ReadProjectFile(file, *read));
+  EXPECT_EQ(read->Count(), 2);
+}
+
+// A library cabinet whose width was changed by keys, and every command that
+// would put another cabinet in the editor: the projects "Job.kpJ" and
+// "Other.kpJ" in the list (neither open), a new project, a Builder preset,
+// and a project put on standby that the Project tab opens again.
+class ReplacingAnEditedCabinetWindow : public PagesWindow {
+ protected:
+  std::filesystem::path Mine() const { return Data / "Cabinets" / "Mine.k3D"; }
+  QComboBox* ProjectBox() { return Form->findChild<QComboBox*>("ProjectListing"); }
+  std::string Shown(const char* bar, int panel) { return Form->StatusPanel(bar, panel)->text().toStdString(); }
+  std::string Width(double w) { return Form->Fraction1().LengthText(w); }
+  // The width typed into the Cabinet page's dimension box, as a person does.
+  void TypeWidth(test::TRealBoxes& boxes, int width) {
+    byhand::ShowPage(Form->PageControl(), "ToolBarB");
+    RunOut(Form->SessionTimer("ToolBarBClock"));
+    QComboBox* dims = Form->Cabinet().DimsSort();
+    AnswerWhole(width);
+    byhand::Choose(dims, dims->findText(QStringLiteral("Cabinet Width")));
+    ASSERT_EQ(Shown("StatusBar1", 0), Width(width));
+    ASSERT_TRUE(boxes.Shown.empty()) << boxes.Shown.front();
+  }
+  // Mine.k3D opened from the menu; a question about the cabinet there is
+  // answered No.
+  void OpenMine(test::TRealBoxes& boxes) {
+    boxes.Steps = {test::TBoxStep::No};
+    Files.Answers.push_back(Mine());
+    ASSERT_TRUE(ByMenu("OpenFile"));
+    RunOut(Form->SessionTimer("OpenCabinetClock"));
+    boxes.Steps.clear();
+    boxes.Shown.clear();
+    ASSERT_EQ(Shown("StatusBar3", 1), "Mine.k3D");
+  }
+  void WaitForPreset() {
+    ASSERT_TRUE(test::WaitUntil(
+        [&] { return !Form->BuilderMenu().Builder()->isActive() && !Form->PresetBuilder().Stepping(); }));
+  }
+  double SavedWidth() {
+    TCabinetRecord saved{};
+    EXPECT_TRUE(ReadCabinetFile(Mine(), saved));
+    return saved.dims[Dim::CabinetWidth];
+  }
+};
+
+// Each way in asks the library pick's question first. Escape or the box's
+// close drops the command and keeps the edit; Yes saves the cabinet and
+// drops the command; No goes on, and the cabinet file is as Yes left it.
+TEST_F(ReplacingAnEditedCabinetWindow, EveryCommandThatReplacesAnEditedCabinetAsksFirst) {
+  namespace fs = std::filesystem;
+  AddCabinetToProject("Left.k3D");
+  for (const char* job : {"Job.kpJ", "Other.kpJ"}) {
+    Files.Answers.push_back(Data / "Projects" / job);
+    ASSERT_TRUE(ByMenu("SaveJobAs"));
+  }
+  ASSERT_TRUE(ByMenu("CloseProject"));
+  // A new project is written as "Untitled.kpJ": none is there to replace.
+  fs::remove(Data / "Projects" / "Untitled.kpJ");
+  TCabinetRecord right = Cab();
+  right.FileName.Set("Right.k3D");
+  ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / "Right.k3D", right));
+  TCabinetRecord mine = Cab();
+  mine.dims[Dim::CabinetWidth] = 20;
+  mine.FileName.Set("Mine.k3D");
+  ASSERT_TRUE(WriteCabinetFile(Mine(), mine));
+  ASSERT_TRUE(ByMenu("BuilderMessage"));  // no box at each step
+  Form->PresetBuilder().BuilderInterval = 5;
+  ASSERT_TRUE(Boxes.Shown.empty()) << LastMessage();
+
+  test::TRealBoxes boxes(&Boxes);
+  using test::TBoxStep;
+  struct TWayIn {
+    const char* what;
+    std::function<void()> prepare;  // before Mine.k3D is opened
+    std::function<void()> act;
+    std::vector<TBoxStep> after;  // the boxes after a No
+    std::function<void()> goOn;   // after a No: the command's work run out
+    const char* inEditor;         // then the editor's cabinet
+    std::function<void()> undo;   // back to no project
+  };
+  const auto closeProject = [this] {
+    ASSERT_TRUE(ByMenu("CloseProject"));
+    fs::remove(Data / "Projects" / "Untitled.kpJ");
+  };
+  const auto projectLoads = [this] {
+    RunOut(Form->SessionTimer("OpenRoomClock"));
+    RunOut(Form->SessionTimer("CabinetLoadClock"));
+  };
+  const TWayIn ways[] = {
+      {"a pick in the project list", [] {},
+       [this] {
+         byhand::ShowPage(Form->PageControl(), "ToolBarC");
+         byhand::Choose(ProjectBox(), ProjectBox()->findText("Job.kpJ"));
+       },
+       {}, [&] { RunOut(Form->SessionTimer("ProjectListChangeClock")); projectLoads(); }, "Left.k3D", closeProject},
+      {"Open Project File", [] {},
+       [this] {
+         Files.Answers.push_back(Data / "Projects" / "Other.kpJ");
+         ASSERT_TRUE(ByMenu("OpenJobFile"));
+       },
+       {}, [&] { RunOut(Form->SessionTimer("OpenJobClock")); projectLoads(); }, "Left.k3D", closeProject},
+      {"New Project", [] {},
+       [this] {
+         Files.Selections.push_back(std::vector<fs::path>{Data / "Cabinets" / "Right.k3D"});
+         ASSERT_TRUE(ByMenu("NewJobOrAdd"));
+       },
+       {}, [this] { RunOut(Form->SessionTimer("CabinetLoadClock")); }, "Right.k3D", closeProject},
+      {"a Builder preset", [] {}, [this] { ASSERT_TRUE(ByMenu("BuildUpper2Dr")); }, {TBoxStep::Ok},
+       [this] { WaitForPreset(); }, kUntitledName, [] {}},
+      {"the Project tab, with a project on standby",
+       [&] {
+         // "Job.kpJ" opened, then put on standby by Open Cabinet File's Close.
+         boxes.Steps = {TBoxStep::No};
+         byhand::ShowPage(Form->PageControl(), "ToolBarC");
+         byhand::Choose(ProjectBox(), ProjectBox()->findText("Job.kpJ"));
+         RunOut(Form->SessionTimer("ProjectListChangeClock"));
+         projectLoads();
+         boxes.Steps = {TBoxStep::Yes};
+         ASSERT_TRUE(ByMenu("OpenFile"));
+         ASSERT_EQ(Form->findChild<QComboBox*>("CabinetList")->count(), 0);
+       },
+       [this] { byhand::ShowPage(Form->PageControl(), "ToolBarC"); }, {},
+       [&] { RunOut(Form->SessionTimer("ProjectListChangeClock")); projectLoads(); }, "Left.k3D", closeProject},
+  };
+  int width = 30;
+  double saved = SavedWidth();
+  for (const TWayIn& way : ways) {
+    SCOPED_TRACE(way.what);
+    way.prepare();
+    if (HasFatalFailure()) return;
+    OpenMine(boxes);
+    if (HasFatalFailure()) return;
+    for (TBoxStep step : {TBoxStep::Escape, TBoxStep::CloseWindow, TBoxStep::Yes}) {
+      SCOPED_TRACE(test::StepName(step));
+      TypeWidth(boxes, ++width);
+      if (HasFatalFailure()) return;
+      boxes.Steps = {step};
+      if (step == TBoxStep::Yes) Files.Answers.push_back(Mine());  // Save As
+      const std::size_t dialogs = Files.Titles.size();
+      way.act();
+      ASSERT_TRUE(test::WaitPastPostedEvents());
+      EXPECT_EQ(boxes.Shown, std::vector<std::string>{kNotSavedQuestion});
+      boxes.Shown.clear();
+      // Nothing goes on: no dialog but the save's, no load armed, no project.
+      EXPECT_EQ(Files.Titles.size(), dialogs + (step == TBoxStep::Yes ? 1 : 0)) << Files.Titles.back();
+      Files.Answers.clear();
+      Files.Selections.clear();
+      for (const char* clock : {"OpenJobClock", "ProjectListChangeClock", "CabinetLoadClock", "OpenRoomClock"}) {
+        EXPECT_FALSE(Form->SessionTimer(clock)->isActive()) << clock;
+        Form->SessionTimer(clock)->stop();
+      }
+      EXPECT_FALSE(Form->BuilderMenu().Builder()->isActive());
+      EXPECT_EQ(Form->findChild<QComboBox*>("CabinetList")->count(), 0);
+      EXPECT_EQ(Shown("StatusBar3", 1), "Mine.k3D");
+      EXPECT_EQ(Shown("StatusBar1", 0), Width(width));
+      if (step == TBoxStep::Yes) saved = width;
+      EXPECT_EQ(SavedWidth(), saved);
+    }
+    // No: the command goes on, and the file keeps what Yes saved.
+    TypeWidth(boxes, ++width);
+    if (HasFatalFailure()) return;
+    boxes.Steps = {TBoxStep::No};
+    boxes.Steps.insert(boxes.Steps.end(), way.after.begin(), way.after.end());
+    way.act();
+    way.goOn();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(boxes.Shown.front(), kNotSavedQuestion);
+    EXPECT_EQ(boxes.Shown.size(), 1 + way.after.size());
+    boxes.Shown.clear();
+    EXPECT_EQ(Shown("StatusBar3", 1), way.inEditor);
+    EXPECT_EQ(SavedWidth(), saved);
+    way.undo();
+    if (HasFatalFailure()) return;
+  }
+
+  // A preset over the cabinet another preset built goes on unasked; once
+  // the person changed that cabinet, a preset asks.
+  for (const char* preset : {"BuildUpper2Dr", "Build45Upper2DoorMPGlass"}) {
+    boxes.Steps = {TBoxStep::Ok};
+    ASSERT_TRUE(ByMenu(preset));
+    WaitForPreset();
+    EXPECT_EQ(boxes.Shown, std::vector<std::string>{kBuilderFinishedText}) << preset;
+    boxes.Shown.clear();
+  }
+  TypeWidth(boxes, ++width);
+  boxes.Steps = {TBoxStep::Escape};
+  ASSERT_TRUE(ByMenu("BuildUpper2Dr"));
+  ASSERT_TRUE(test::WaitPastPostedEvents());
+  EXPECT_EQ(boxes.Shown, std::vector<std::string>{kNotSavedQuestion});
+  EXPECT_FALSE(Form->BuilderMenu().Builder()->isActive());
+  EXPECT_EQ(Shown("StatusBar1", 0), Width(width));
 }
 
 }  // namespace
