@@ -569,7 +569,7 @@ TEST_F(DxfRunBeside, WithoutRecordLocksALiveRunIsKnownByItsProcess) {
   EXPECT_EQ(Contents(out), before) << "a run and a clearing of this copy";
   other.Kill();
   RemoveUnfinishedRun(out);
-  EXPECT_EQ(FilesBelow(out), std::vector<std::string>{"Oak-0.75/"}) << "the start after the kill";
+  EXPECT_EQ(FilesBelow(out), std::vector<std::string>{}) << "the start after the kill";
   EXPECT_TRUE(RunRecords(out).empty());
 }
 
