@@ -366,6 +366,10 @@ void TProjectSession::AddCabinetsClick() {
       Session_.RoomOpen = 0;
     }
     SetLibraryControls(true);
+  } else if (EditorHoldsProjectCabinet() && !MaySwitchProjectCabinet()) {
+    // Cabinets added to this project put its first cabinet in the editor
+    // afresh.
+    return;
   }
   GetCabinets.InitialDir = Session_.DataFolder / "Cabinets";
   if (!GetCabinets.Execute()) return;
@@ -618,6 +622,18 @@ bool TProjectSession::MayReplaceEditorCabinet() {
   return EditorHoldsProjectCabinet() || Session_.MayReplaceCabinet();
 }
 
+bool TProjectSession::MaySwitchProjectCabinet() {
+  if (!EditorHoldsProjectCabinet()) return Session_.MayReplaceCabinet();
+  // With a room open every edit is already written to the project, and an
+  // unchanged cabinet has nothing to lose.
+  if (!Session_.UpdateSavedState()) return true;
+  if (XiDialog1_.ShowYesNoBox(kNotSavedQuestion)) {
+    SaveProjectChanges();
+    return false;
+  }
+  return XiDialog1_.No;
+}
+
 bool TProjectSession::HasUnsavedChanges() {
   if (!IsOpen()) return false;
   if (SaveRefused_) return true;
@@ -687,6 +703,11 @@ bool TProjectSession::SaveProjectChanges() {
 }
 
 void TProjectSession::CabinetListChange(int index) {
+  if (!MaySwitchProjectCabinet()) {
+    // The list shows the cabinet still in the editor.
+    if (EditorHoldsProjectCabinet()) Controls.CabinetIndex = EditedSlot;
+    return;
+  }
   Controls.CabinetIndex = index;
   CabinetFromProject() = 1;
   Session_.Controls.Caption = BusyCaption();
@@ -814,6 +835,8 @@ void TProjectSession::ChangeProjectPartClick() {
   }
   const int category = Wood_.SelectedCategory();
   if (category < 0 || category >= kCategoryCount) return;
+  // The change ends by loading the project's cabinet into the editor afresh.
+  if (!MaySwitchProjectCabinet()) return;
   const std::string question = "This will set the \"" + std::string(kMaterialCategoryNames[category]) +
                                "\" in each cabinet of project \"" + SaveJob.FileName + "\" to: " +
                                Wood_.Controls.WoodKind + " " + Wood_.Controls.Thickness + ". Proceed?";

@@ -156,6 +156,13 @@ class TProjectSession {
   // of no project with unsaved changes is asked about as a library pick
   // asks. True: the command goes on.
   bool MayReplaceEditorCabinet();
+  // Before another cabinet of the open project (or the same one afresh)
+  // comes into the editor: an edit of the project's cabinet there that the
+  // project file does not hold yet is asked about as a library pick asks.
+  // Yes keeps it in the project, and the pick is dropped as there; No goes
+  // on; a box closed without an answer keeps it in the editor. True: the
+  // pick goes on.
+  bool MaySwitchProjectCabinet();
   // The question before leaving the project, in words that say what is
   // unsaved: the project's cabinet in the editor, the project, or both.
   std::string UnsavedQuestion();

@@ -102,8 +102,21 @@ TPositionPage::TPositionPage(IPageHost& host) : Host_(host) {
   list->setToolTip(QStringLiteral("Cabinet Project Listing"));
   box->addWidget(list);
   // Choosing a cabinet here loads it from the project into the editor.
+  // The program's own refills hold the list's signals back: a change that
+  // comes through is a person's pick.
   connect(list, &QListWidget::currentRowChanged, this, [this](int row) {
     if (row < 0) return;
+    if (!Host_.Projects().MaySwitchProjectCabinet()) {
+      // The list shows the cabinet still in the editor again once the
+      // person's click has run its course (it selects the row it is on).
+      TProjectSession& projects = Host_.Projects();
+      if (projects.EditorHoldsProjectCabinet()) projects.Controls.PositionIndex = projects.EditedSlot;
+      QTimer::singleShot(0, this, [this] {
+        ShowPositionControls();
+        Host_.ShowSessionControls();
+      });
+      return;
+    }
     Host_.Projects().Controls.PositionIndex = row;
     Host_.Session().CabinetFromProject = 1;
     Host_.Window().setWindowTitle(QString::fromStdString(BusyCaption()));

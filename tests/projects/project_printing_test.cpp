@@ -7,6 +7,8 @@
 #include "platform/Image.h"
 #include "platform/Printer.h"
 #include "projects/ProjectPrinting.h"
+#include "cabinet/CabinetSession.h"
+#include "projects/ProjectSession.h"
 
 namespace trevona {
 namespace {
@@ -128,6 +130,55 @@ TEST_F(ProjectPrinting, AJobPrintsEachCabinetWithItsPictureAndList) {
   }
   EXPECT_FALSE(Print.JobRunning);
   EXPECT_TRUE(Cut1.ListViewer);
+}
+
+// A job loads each cabinet of the project into the editor: an edit of the
+// project's cabinet there is asked about first, as a pick of another of its
+// cabinets asks. A box closed without an answer starts nothing and keeps the
+// edit; Yes writes it into the project and starts nothing; No prints.
+TEST_F(ProjectPrinting, AJobOverAnEditedCabinetOfTheProjectAsksFirst) {
+  MakeCabinet("Left.k3D", 24);
+  MakeCabinet("Right.k3D", 30);
+  SelectCabinets({"Left.k3D", "Right.k3D"});
+  Projects.AddCabinetsClick();
+  Projects.CabinetLoadClockTimer();
+  ASSERT_TRUE(Projects.EditorHoldsProjectCabinet());
+  Files.Answers.push_back(Data / "Projects" / "Job.kpJ");
+  Projects.SaveJobAsExecute();
+  ASSERT_EQ(ReadProject("Job.kpJ")->Count(), 2);
+  Boxes.Shown.clear();
+  for (bool viewsOnly : {false, true}) {
+    SCOPED_TRACE(viewsOnly ? "views only" : "with cut lists");
+    struct TStep {
+      TBoxButton answer;
+      double width;  // typed in before
+      double inFile;  // then the project file's first cabinet
+    };
+    const double was = ReadProject("Job.kpJ")->Dims[Dim::CabinetWidth][0];
+    for (const TStep& step : {TStep{TBoxButton::None, was + 1, was}, TStep{TBoxButton::Yes, was + 2, was + 2}}) {
+      Session.CurrentCabinet.dims[Dim::CabinetWidth] = step.width;
+      Boxes.Answers = {step.answer};
+      viewsOnly ? Print.CabinetViewsOnlyExecute() : Print.AllCabinetsJobCutListExecute();
+      EXPECT_EQ(BoxTexts(), Strings{kNotSavedQuestion});
+      Boxes.Shown.clear();
+      EXPECT_FALSE(ArmedA || Print.JobRunning);
+      EXPECT_TRUE(Printer.Documents.empty());
+      EXPECT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], step.width);
+      EXPECT_EQ(ReadProject("Job.kpJ")->Dims[Dim::CabinetWidth][0], step.inFile);
+    }
+    Session.CurrentCabinet.dims[Dim::CabinetWidth] = was + 3;
+    Boxes.Answers = {TBoxButton::No, TBoxButton::Ok};
+    viewsOnly ? Print.CabinetViewsOnlyExecute() : Print.AllCabinetsJobCutListExecute();
+    ASSERT_EQ(BoxTexts().size(), 2u);
+    EXPECT_EQ(BoxTexts()[0], kNotSavedQuestion);
+    Boxes.Shown.clear();
+    RunJob();
+    EXPECT_EQ(Loaded, (std::vector<int>{0, 1}));
+    Loaded.clear();
+    Printer.Documents.clear();
+    Session.CurrentCabinet.dims[Dim::CabinetWidth] = was + 2;  // as the project has it
+    Session.MarkSaved();
+  }
 }
 
 TEST_F(ProjectPrinting, CabinetsOnlyPrintsPicturesAndTheNextViewPrintHasItsListAgain) {

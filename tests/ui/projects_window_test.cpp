@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
 #include <QTest>
 #include <QToolButton>
@@ -789,6 +790,140 @@ TEST_F(ReplacingAnEditedCabinetWindow, EveryCommandThatReplacesAnEditedCabinetAs
   EXPECT_EQ(boxes.Shown, std::vector<std::string>{kNotSavedQuestion});
   EXPECT_FALSE(Form->BuilderMenu().Builder()->isActive());
   EXPECT_EQ(Shown("StatusBar1", 0), Width(width));
+}
+
+// The open project's first cabinet in the editor (no room open), its width
+// typed in, and each command that puts the project's cabinet there in its
+// place: a pick in the Project page's list of the project's cabinets, a
+// pick in the Position page's list, and Change Part In Project and cabinets
+// added to the project, which load the project's cabinet afresh. (The table above starts from a library
+// cabinet with no project open; these need the project's cabinet.) Each asks
+// the library pick's question. Escape or the box's close keeps the edit in
+// the editor, the list back on its cabinet; Yes writes it into the project
+// file and drops the command; No goes on without it.
+TEST_F(ReplacingAnEditedCabinetWindow, SwitchingCabinetsOfTheOpenProjectAsksAboutTheEditFirst) {
+  namespace fs = std::filesystem;
+  using test::TBoxStep;
+  AddCabinetToProject("Left.k3D");
+  Files.Answers.push_back(Data / "Projects" / "Job.kpJ");
+  ASSERT_TRUE(ByMenu("SaveJobAs"));
+  Boxes.Answers = {TBoxButton::No};  // no new project: add to this one
+  AddCabinetToProject("Right.k3D");
+  ASSERT_TRUE(Boxes.Answers.empty());
+  ASSERT_EQ(Shown("StatusBar3", 1), "Left.k3D");
+  const fs::path job = Data / "Projects" / "Job.kpJ";
+  const auto slotWidth = [&job] {
+    auto read = std::make_unique<TProjectRecord>();
+    EXPECT_TRUE(ReadProjectFile(job, *read));
+    return read->Dims[Dim::CabinetWidth][0];
+  };
+  auto* cabinets = Form->findChild<QComboBox*>("CabinetList");
+  auto* positions = Form->findChild<QListWidget*>("PositionList");
+  ASSERT_TRUE(cabinets && positions);
+  ASSERT_EQ(cabinets->count(), 2);
+  const auto loads = [this] {
+    RunOut(Form->SessionTimer("CabinetLoadClock"));
+    RunOut(Form->SessionTimer("RenderMessageWaitClock"));
+  };
+
+  test::TRealBoxes boxes(&Boxes);
+  struct TWayIn {
+    const char* what;
+    std::vector<TBoxStep> before;      // the boxes before the question
+    std::function<void()> act;
+    std::vector<TBoxStep> after;       // the boxes after a No
+    const char* inEditor;              // then the editor's cabinet
+    std::function<int()> highlighted;  // the list's row, if the way has a list
+  };
+  const TWayIn ways[] = {
+      {"a pick in the project's cabinet list", {},
+       [&] {
+         byhand::ShowPage(Form->PageControl(), "ToolBarC");
+         byhand::Choose(cabinets, 1);
+       },
+       {}, "Right.k3D", [&] { return cabinets->currentIndex(); }},
+      {"a pick in the Position page's list", {},
+       [&] {
+         byhand::ShowPage(Form->PageControl(), "ToolBarE");
+         RunOut(Form->SessionTimer("ToolBarEClock"));
+         ASSERT_EQ(positions->count(), 2);
+         ASSERT_EQ(positions->currentRow(), 0);
+         ASSERT_TRUE(byhand::ClickRow(positions, positions->model()->index(1, 0)));
+       },
+       {}, "Right.k3D", [&] { return positions->currentRow(); }},
+      {"Change Part In Project", {},
+       [&] {
+         auto* change = Form->findChild<QToolButton*>("ChangeProjectPart");
+         byhand::Reveal(change);
+         byhand::Press(change);
+       },
+       {TBoxStep::Yes}, "Left.k3D", nullptr},
+      {"cabinets added to the project", {TBoxStep::No},  // no new project: add to this one
+       [&] {
+         Files.Selections.push_back(std::vector<fs::path>{Data / "Cabinets" / "Extra.k3D"});
+         byhand::ShowPage(Form->PageControl(), "ToolBarC");
+         byhand::Press(Form->findChild<QToolButton*>("AddCabinets"));
+       },
+       {}, "Left.k3D", nullptr},
+  };
+  TCabinetRecord extra = Cab();
+  extra.FileName.Set("Extra.k3D");
+  ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / "Extra.k3D", extra));
+  int width = 30;
+  double saved = slotWidth();
+  for (const TWayIn& way : ways) {
+    SCOPED_TRACE(way.what);
+    for (TBoxStep step : {TBoxStep::Escape, TBoxStep::CloseWindow, TBoxStep::Yes}) {
+      SCOPED_TRACE(test::StepName(step));
+      TypeWidth(boxes, ++width);
+      if (HasFatalFailure()) return;
+      boxes.Steps.assign(way.before.begin(), way.before.end());
+      boxes.Steps.push_back(step);
+      const std::size_t dialogs = Files.Titles.size();
+      way.act();
+      if (HasFatalFailure()) return;
+      ASSERT_TRUE(test::WaitPastPostedEvents());
+      ASSERT_EQ(boxes.Shown.size(), way.before.size() + 1);
+      EXPECT_EQ(boxes.Shown.back(), kNotSavedQuestion);
+      boxes.Shown.clear();
+      EXPECT_EQ(Files.Titles.size(), dialogs) << Files.Titles.back();
+      Files.Selections.clear();
+      EXPECT_EQ(cabinets->count(), 2);
+      EXPECT_FALSE(Form->SessionTimer("CabinetLoadClock")->isActive());
+      Form->SessionTimer("CabinetLoadClock")->stop();
+      EXPECT_EQ(Shown("StatusBar3", 1), "Left.k3D");
+      EXPECT_EQ(Shown("StatusBar1", 0), Width(width));
+      if (way.highlighted) {
+        EXPECT_EQ(way.highlighted(), 0);
+      }
+      if (step == TBoxStep::Yes) saved = width;
+      EXPECT_EQ(slotWidth(), saved);
+    }
+    // No: the command goes on, and the project file keeps what Yes wrote.
+    TypeWidth(boxes, ++width);
+    if (HasFatalFailure()) return;
+    boxes.Steps.assign(way.before.begin(), way.before.end());
+    boxes.Steps.push_back(TBoxStep::No);
+    boxes.Steps.insert(boxes.Steps.end(), way.after.begin(), way.after.end());
+    way.act();
+    if (HasFatalFailure()) return;
+    loads();
+    ASSERT_EQ(boxes.Shown.size(), way.before.size() + 1 + way.after.size());
+    EXPECT_EQ(boxes.Shown[way.before.size()], kNotSavedQuestion);
+    boxes.Shown.clear();
+    EXPECT_EQ(Shown("StatusBar3", 1), way.inEditor);
+    if (way.highlighted) {
+      EXPECT_EQ(way.highlighted(), 1);
+    }
+    EXPECT_EQ(slotWidth(), saved);
+    // The project's first cabinet back in the editor, unchanged: no question.
+    byhand::ShowPage(Form->PageControl(), "ToolBarC");
+    byhand::Choose(cabinets, 0);
+    loads();
+    ASSERT_TRUE(boxes.Shown.empty()) << boxes.Shown.front();
+    ASSERT_EQ(Shown("StatusBar3", 1), "Left.k3D");
+    ASSERT_EQ(Shown("StatusBar1", 0), Width(saved));
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/qt/GLViewer.h"
 #include "projects/ProjectRecord.h"
 #include "projects/ProjectSession.h"
+#include "ui/CabinetPage.h"
 #include "support/StatusMessage.h"
 #include "room/RoomRecord.h"
 #include "room/CabForm.h"
@@ -464,6 +465,33 @@ TEST_F(RoomWindow, FieldsShowWhatTheNextPlacementUses) {
 // cabinet in the list and a build of the room's cabinets, each from its own
 // stored distances, leave the centre in the fields, and Set puts the island
 // there.
+// With a room open a width typed in is written to the project at once, so
+// a pick of another cabinet in the Position list loses nothing and asks
+// nothing.
+TEST_F(RoomWindow, WithARoomOpenAnEditedCabinetIsKeptAndAnotherPickAsksNothing) {
+  ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
+  auto* list = Form->findChild<QListWidget*>("PositionList");
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->count(), 2);
+  ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, 0));
+  ASSERT_EQ(Form->StatusPanel("StatusBar3", 1)->text().toStdString(), "Left.k3D");
+  byhand::ShowPage(Form->PageControl(), "ToolBarB");
+  RunOut(Form->SessionTimer("ToolBarBClock"));
+  QComboBox* dims = Form->Cabinet().DimsSort();
+  AnswerWhole(31);
+  byhand::Choose(dims, dims->findText(QStringLiteral("Cabinet Width")));
+  ASSERT_EQ(Form->StatusPanel("StatusBar1", 0)->text().toStdString(), Form->Fraction1().LengthText(31));
+  Boxes.Shown.clear();
+  byhand::ShowPage(Form->PageControl(), "ToolBarE");
+  RunOut(Form->SessionTimer("ToolBarEClock"));
+  ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, 1));
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+  EXPECT_EQ(Form->StatusPanel("StatusBar3", 1)->text().toStdString(), "Right.k3D");
+  auto read = std::make_unique<TProjectRecord>();
+  ASSERT_TRUE(ReadProjectFile(Data / "Projects" / "Job.kpJ", *read));
+  EXPECT_EQ(read->Dims[Dim::CabinetWidth][0], 31);
+}
+
 TEST_F(RoomWindow, AnIslandIsSetAtTheCentreTheFieldsShow) {
   namespace fs = std::filesystem;
   ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
