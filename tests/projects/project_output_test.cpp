@@ -90,6 +90,16 @@ class ProjectOutput : public ProjectFixture, public test::TOutputRig {
     Runs->ProjectCommand(kind);
     Calc->CutClockTimer();
   }
+  // Another copy of the program on this data folder, its DXF run started on
+  // oak; the copy never ends (the child that runs it is killed).
+  TDXF& OtherCopysRun() const {
+    TDXF& run = *new TDXF;
+    run.FilePath = Data;
+    run.Enable = true;
+    run.StartRun();
+    run.DXFOut = "Oak-0.75";
+    return run;
+  }
 
   std::unique_ptr<TProjectQuote> Quote;
   std::vector<Strings> Printed;
@@ -175,11 +185,7 @@ TEST_F(ProjectOutput, AStartLeavesTheDxfFilesOfACopyStillWriting) {
                  writing = out / "Oak-0.75" / "B-A1.dxf.tmp4321";
   ASSERT_EQ(Dxf.OutputFolder(), out);
   test::TLiveRun other([&] {
-    TDXF& run = *new TDXF;  // the copy never ends
-    run.FilePath = Data;
-    run.Enable = true;
-    run.StartRun();
-    run.DXFOut = "Oak-0.75";
+    TDXF& run = OtherCopysRun();
     run.OpenPartFile("A-A1", "Carcass");
     run.WriteEof();
     run.OpenPartFile("B-A1", "Carcass");
@@ -207,11 +213,7 @@ TEST_F(ProjectOutput, ADxfRunBesideACopyWritingThereIsTurnedAwayInWords) {
   MakeProject({15, 30});
   const fs::path out = Dxf.OutputFolder();
   test::TLiveRun other([&] {
-    TDXF& run = *new TDXF;  // the copy never ends
-    run.FilePath = Data;
-    run.Enable = true;
-    run.StartRun();
-    run.DXFOut = "Oak-0.75";
+    TDXF& run = OtherCopysRun();
     for (const char* name : {"Other-Z1", "Other-Z2"}) {
       run.OpenPartFile(name, "Carcass");
       run.WriteEof();
