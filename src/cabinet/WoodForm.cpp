@@ -26,7 +26,6 @@ constexpr const char* kGlassRefusal =
 constexpr int kSetPage = 2;
 constexpr int kFirstFaceCategory = 18;  // 18-21 take their material from the door build
 constexpr int kEnterKey = 13;
-const std::string kListsRecord = kMaterialListsRecord;
 
 std::string Lower(std::string_view s) {
   std::string r(s);
@@ -178,7 +177,7 @@ FileResult TWoodForm::LastGroupWaits() const {
   // stood at one of its names). Its temporaries wait for the next start;
   // a write now would take the record's name, or a list of that group, and
   // leave the group half new for good.
-  if (Exists(DataFolder_ / kListsRecord))
+  if (Exists(DataFolder_ / kMaterialListsRecord))
     return {"The last change of the material lists could not be finished; it will be at the next start."};
   return {};
 }
@@ -201,11 +200,11 @@ bool TWoodForm::WriteParallel(std::initializer_list<TParallelFile> files, const 
     ReportError(waits.Error + unchanged);
     return false;
   }
-  auto r = ReplaceFilesTogether(DataFolder_, kListsRecord, group(&TParallelFile::NewLines));
+  auto r = ReplaceFilesTogether(DataFolder_, kMaterialListsRecord, group(&TParallelFile::NewLines));
   if (!r) {
     // A refused group is left all old; the old lines, which memory keeps,
     // are written once more the same way.
-    ReplaceFilesTogether(DataFolder_, kListsRecord, group(&TParallelFile::OldLines));
+    ReplaceFilesTogether(DataFolder_, kMaterialListsRecord, group(&TParallelFile::OldLines));
     ReportError(r.Error + unchanged);
     return false;
   }
@@ -251,21 +250,34 @@ bool TWoodForm::LoadMaterialLists() {
   // A WoodDefault.inf that cannot be read (a folder, say) counts as missing.
   // A replacement of a group that a run left half done is finished before
   // any list is read.
-  if (auto r = FinishReplacement(DataFolder_, kListsRecord); !r)
+  // One the start cannot finish (something stands at one of its names) may
+  // have put part of its group in place before it stopped: the group's lists
+  // are then read as the change leaves them, each from the file its record
+  // names, so this session works on one whole group, and no list is written
+  // until a start finishes the change (LastGroupWaits).
+  std::map<std::string, fs::path, std::less<>> pending;
+  if (auto r = FinishReplacement(DataFolder_, kMaterialListsRecord); !r) {
     ReportError(r.Error + " The last change of the material lists could not be finished.");
+    if (auto files = PendingReplacement(DataFolder_, kMaterialListsRecord))
+      for (TPendingFile& f : *files) pending[f.Name] = std::move(f.Source);
+  }
+  auto groupList = [&](const char* name) {
+    auto at = pending.find(name);
+    return at == pending.end() ? ListPath(name) : at->second;
+  };
   auto defaults = ReadTextList(ListPath("WoodDefault.inf"));
   if (!defaults) return false;
 
   std::vector<std::string> unreadable;
   DefaultWood = std::move(*defaults);
-  WoodMaterial = ReadListOrEmpty(ListPath("WoodM.inf"), &unreadable);
-  WoodPrice = ReadListOrEmpty(ListPath("WoodP.inf"), &unreadable);
-  WoodOnly = ReadListOrEmpty(ListPath("WoodO.inf"), &unreadable);
-  FracDat = ReadListOrEmpty(ListPath("Frac.inf"), &unreadable);
-  SelectedWood = ReadListOrEmpty(ListPath("Selected.inf"), &unreadable);
-  SelectedWoodReal = ReadListOrEmpty(ListPath("SelectedReal.inf"), &unreadable);
-  WidthList = ReadListOrEmpty(ListPath("Width.inf"), &unreadable);
-  LengthList = ReadListOrEmpty(ListPath("Length.inf"), &unreadable);
+  WoodMaterial = ReadListOrEmpty(groupList("WoodM.inf"), &unreadable);
+  WoodPrice = ReadListOrEmpty(groupList("WoodP.inf"), &unreadable);
+  WoodOnly = ReadListOrEmpty(groupList("WoodO.inf"), &unreadable);
+  FracDat = ReadListOrEmpty(groupList("Frac.inf"), &unreadable);
+  SelectedWood = ReadListOrEmpty(groupList("Selected.inf"), &unreadable);
+  SelectedWoodReal = ReadListOrEmpty(groupList("SelectedReal.inf"), &unreadable);
+  WidthList = ReadListOrEmpty(groupList("Width.inf"), &unreadable);
+  LengthList = ReadListOrEmpty(groupList("Length.inf"), &unreadable);
 
   // Every index below is taken from the name lists, so the lists of a group
   // are brought to the length of their name list before anything uses them.

@@ -26,8 +26,9 @@ namespace trevona {
 
 // The commit record through which the parallel material lists in the data
 // folder are replaced as one (ReplaceFilesTogether). A start finishes a
-// replacement a run left; the start's cleaning spares the record's
-// temporaries while it cannot be finished.
+// replacement a run left; while it cannot be finished, the start reads the
+// group as the replacement leaves it (PendingReplacement), its cleaning
+// spares the record's temporaries, and no list is written.
 inline constexpr const char* kMaterialListsRecord = "MaterialLists.replacing";
 
 // Icons of the material combos.

@@ -741,19 +741,25 @@ FileResult ReplaceFilesTogether(const fs::path& folder, const std::string& recor
   return {};
 }
 
+namespace {
+// A record is written whole through its own rename; one that is not ours
+// names nothing to put in place.
+bool IsOwnReplacementRecord(const std::vector<std::string>& lines, const std::string& record) {
+  bool ours = !lines.empty() && lines[0] == kReplacementHeader && lines.size() % 2 == 1;
+  for (std::size_t i = 1; ours && i < lines.size(); i += 2)
+    ours = IsRecordName(lines[i + 1]) && lines[i + 1] != record &&
+           (lines[i].empty() || (IsRecordName(lines[i]) && IsTemporaryOf(lines[i], lines[i + 1])));
+  return ours;
+}
+}  // namespace
+
 FileResult FinishReplacement(const fs::path& folder, const std::string& record) {
   const fs::path recordPath = folder / record;
   struct stat st {};
   if (::lstat(recordPath.c_str(), &st) != 0) return {};
   const auto lines = S_ISREG(st.st_mode) ? ReadTextList(recordPath) : std::nullopt;
   if (!lines) return {CannotReadText(recordPath)};
-  // A record is written whole through its own rename; one that is not ours
-  // names nothing to put in place.
-  bool ours = !lines->empty() && (*lines)[0] == kReplacementHeader && lines->size() % 2 == 1;
-  for (std::size_t i = 1; ours && i < lines->size(); i += 2)
-    ours = IsRecordName((*lines)[i + 1]) && (*lines)[i + 1] != record &&
-           ((*lines)[i].empty() || (IsRecordName((*lines)[i]) && IsTemporaryOf((*lines)[i], (*lines)[i + 1])));
-  if (ours) {
+  if (IsOwnReplacementRecord(*lines, record)) {
     for (std::size_t i = 1; i < lines->size(); i += 2) {
       if ((*lines)[i].empty()) continue;
       const fs::path tmp = folder / (*lines)[i];
@@ -772,6 +778,26 @@ FileResult FinishReplacement(const fs::path& folder, const std::string& record) 
   }
   if (::unlink(recordPath.c_str()) != 0) return {CannotWriteText(recordPath)};
   return {};
+}
+
+std::optional<std::vector<TPendingFile>> PendingReplacement(const fs::path& folder, const std::string& record) {
+  const fs::path recordPath = folder / record;
+  struct stat st {};
+  if (::lstat(recordPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  const auto lines = ReadTextList(recordPath);
+  if (!lines || !IsOwnReplacementRecord(*lines, record)) return std::nullopt;
+  std::vector<TPendingFile> files;
+  for (std::size_t i = 1; i < lines->size(); i += 2) {
+    TPendingFile f{(*lines)[i + 1], {}};
+    if (!(*lines)[i].empty()) {
+      // As FinishReplacement sees it: a temporary no longer there is in place.
+      const fs::path tmp = folder / (*lines)[i];
+      struct stat t {};
+      f.Source = ::lstat(tmp.c_str(), &t) == 0 && S_ISREG(t.st_mode) ? tmp : folder / f.Name;
+    }
+    files.push_back(std::move(f));
+  }
+  return files;
 }
 
 std::optional<std::vector<std::string>> ReadTextList(const fs::path& path) {

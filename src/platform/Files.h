@@ -82,6 +82,18 @@ FileResult ReplaceFilesTogether(const fs::path& folder, const std::string& recor
 // target, then the record is removed. Runs before anything reads the files,
 // and before the cleaning of leftover temporaries. No record: nothing to do.
 FileResult FinishReplacement(const fs::path& folder, const std::string& record);
+// The files of the replacement that the commit record `record` in `folder`
+// names, each with the file that holds it as the replacement leaves it: its
+// temporary while that is still there, else the target itself (put in place
+// before the run ended); an empty path for a file that goes. A start that
+// could not finish the replacement reads the group from these, so the files
+// read together are one whole group still. Nothing when there is no record,
+// or none of this program's.
+struct TPendingFile {
+  std::string Name;
+  fs::path Source;
+};
+std::optional<std::vector<TPendingFile>> PendingReplacement(const fs::path& folder, const std::string& record);
 // Tests end a run at each step that puts a write in place: `step` is called
 // before every rename of a temporary file over its target (WriteFileAtomic's,
 // MoveIntoPlace's, each of a group's and its record's) and before a commit

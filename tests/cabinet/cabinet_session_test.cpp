@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
+#include <map>
 #include <optional>
 
 #include "support/DataCopy.h"
@@ -1093,6 +1095,112 @@ TEST_F(SessionTest, AMaterialChangeTheStartCannotFinishIsFinishedByALaterStart) 
     EXPECT_EQ(lists(), after);
     EXPECT_EQ(leftovers(), std::vector<std::string>{});
   }
+}
+
+// A material Add killed once its commit record was in place, before any of
+// its four lists was, and a folder put at WoodO.inf meanwhile. The start puts
+// WoodM.inf and WoodP.inf in place before the folder stops it, and says so.
+// The session still works on one whole group, the changed one, read from the
+// change's own files: no lines are filled in, nothing is reported unreadable,
+// and every list write is refused until a start finishes the change. Once
+// the folder is gone the next start does.
+TEST_F(SessionTest, AStartThatCannotFinishTheMaterialListsWorksOnTheWholeChangedGroup) {
+  const std::vector<std::string> group = {"WoodM.inf", "WoodP.inf", "WoodO.inf", "Frac.inf"};
+  const std::vector<std::string> added = {"Walnut-7/8", "9.5", "Walnut", "0.875"};
+  std::vector<std::vector<std::string>> changed;
+  std::vector<std::string> record{"Trevona replacement"};
+  for (std::size_t i = 0; i < group.size(); ++i) {
+    auto lines = ReadTextList(Data / group[i]);
+    ASSERT_TRUE(lines);
+    lines->push_back(added[i]);
+    changed.push_back(*lines);
+    const std::string tmp = group[i] + ".tmp" + std::to_string(7001 + i);
+    ASSERT_TRUE(WriteTextList(Data / tmp, *lines));
+    record.push_back(tmp);
+    record.push_back(group[i]);
+  }
+  ASSERT_EQ(changed[0].size(), changed[3].size());
+  ASSERT_TRUE(WriteTextList(Data / "MaterialLists.replacing", record));
+  fs::remove(Data / "WoodO.inf");
+  fs::create_directory(Data / "WoodO.inf");
+
+  auto listen = [](TWoodForm& wood, std::vector<std::string>& said) {
+    wood.Services.ShowError = [&said](const std::string& t) { said.push_back("error: " + t); };
+    wood.Services.ShowInformation = [&said](const std::string& t) { said.push_back("information: " + t); };
+  };
+  auto inUse = [](const TWoodForm& wood) {
+    return std::vector<std::vector<std::string>>{wood.WoodMaterial, wood.WoodPrice, wood.WoodOnly, wood.FracDat};
+  };
+  // Each list's length and last line, so that a failure reads short.
+  auto summary = [&](const std::vector<std::vector<std::string>>& lists) {
+    std::vector<std::string> v;
+    for (std::size_t i = 0; i < lists.size(); ++i)
+      v.push_back(group[i] + ": " + std::to_string(lists[i].size()) + " lines, the last \"" +
+                  (lists[i].empty() ? std::string() : lists[i].back()) + "\"");
+    return v;
+  };
+  auto files = [&] {
+    std::map<std::string, std::string> bytes;
+    for (const auto& e : fs::directory_iterator(Data))
+      if (e.is_regular_file()) bytes[e.path().filename().native()] = ReadWholeFile(e.path()).value_or("?");
+    return bytes;
+  };
+
+  std::vector<std::string> said;
+  listen(Wood, said);
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(said, std::vector<std::string>{"error: Cannot write the file \"WoodO.inf\". The last change of the "
+                                           "material lists could not be finished."});
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+  EXPECT_EQ(summary(inUse(Wood)), summary(changed));
+  EXPECT_TRUE(inUse(Wood) == changed);
+  Wood.Controls.SubStringDown = true;
+  Wood.RefillSelectionEditor();
+  EXPECT_EQ(Wood.Controls.SelectionEditor.back().Text, "Walnut-7/8");
+
+  // Every list write waits for the start that finishes the change.
+  Wood.Services.AskLength = [](const std::string&, double) { return std::optional<double>(40.0); };
+  struct Write {
+    const char* what;
+    std::function<void()> run;
+    const char* unchanged;
+  };
+  const Write writes[] = {
+      {"an Add", [&] { Wood.Controls.WoodKind = "Cherry"; Wood.CurrentThickness = 1.0; Wood.AddMaterialClick(); },
+       " The material lists were not changed."},
+      {"a price", [&] {
+         Wood.Controls.SelectionEditorIndex = 0;
+         Wood.OpenPriceEdit();
+         Wood.Controls.EnterPrice = "12.5";
+         Wood.EnterPriceKeyDown(13);
+       },
+       " The price was not changed."},
+      {"a delete of the special list", [&] { Wood.DeleteSelectClick(); }, " The special list was not changed."},
+      {"a special sheet width", [&] { Wood.SelectedWidthClick(); }, " The sheet size was not changed."},
+  };
+  const auto waiting = files();
+  for (const Write& w : writes) {
+    SCOPED_TRACE(w.what);
+    said.clear();
+    w.run();
+    EXPECT_EQ(said, std::vector<std::string>{std::string("error: The last change of the material lists could not be "
+                                                         "finished; it will be at the next start.") + w.unchanged});
+    EXPECT_EQ(files(), waiting);
+    EXPECT_TRUE(inUse(Wood) == changed);
+  }
+
+  fs::remove(Data / "WoodO.inf");
+  TNextStart next(Dialog, Data);
+  said.clear();
+  listen(next.Wood, said);
+  ASSERT_TRUE(next.Session.FormShow());
+  EXPECT_EQ(said, std::vector<std::string>{});
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+  EXPECT_EQ(summary(inUse(next.Wood)), summary(changed));
+  EXPECT_TRUE(inUse(next.Wood) == changed);
+  for (std::size_t i = 0; i < group.size(); ++i) EXPECT_EQ(ReadTextList(Data / group[i]), changed[i]) << group[i];
+  EXPECT_FALSE(fs::exists(Data / "MaterialLists.replacing"));
+  for (const auto& e : fs::directory_iterator(Data)) EXPECT_FALSE(IsTemporaryName(e.path().filename().native())) << e.path();
 }
 
 // Started as root in a user's data folder, the program leaves every file it
