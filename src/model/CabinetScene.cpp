@@ -271,6 +271,12 @@ TCabinetScene TCabinetScene::Build(TNode& parent) {
   h.field->Text = text;                                                 \
   h.field->Visible = visible;                                           \
   PartMaterial(*h.field);
+#define CS_ARROWTEXT(field, arrow, like)                          \
+  h.field = &h.arrow->AddChild<TSpaceText>(#field);               \
+  h.field->CopyDirection(*h.like);                                \
+  h.field->CopyUp(*h.like);                                       \
+  h.field->CopyPosition(*h.like);                                 \
+  PartMaterial(*h.field);
 #include "model/CabinetSceneTable.inc"
 #undef CS_GROUP
 #undef CS_OBJ
@@ -279,6 +285,7 @@ TCabinetScene TCabinetScene::Build(TNode& parent) {
 #undef CS_PARTDIM
 #undef CS_CABDIM
 #undef CS_TEXT
+#undef CS_ARROWTEXT
 
   // Section labels carry their section's name.
   h.SectTextA->Text = "Section A";

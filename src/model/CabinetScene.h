@@ -73,6 +73,7 @@ struct TCabinetScene {
   scene::TArrowLine* field = nullptr;        \
   scene::TSpaceText* text = nullptr;
 #define CS_TEXT(field, parent, text, visible) scene::TSpaceText* field = nullptr;
+#define CS_ARROWTEXT(field, arrow, like) scene::TSpaceText* field = nullptr;
 #include "model/CabinetSceneTable.inc"
 #undef CS_GROUP
 #undef CS_OBJ
@@ -81,6 +82,7 @@ struct TCabinetScene {
 #undef CS_PARTDIM
 #undef CS_CABDIM
 #undef CS_TEXT
+#undef CS_ARROWTEXT
 
   // Builds the whole tree as a new child `Cabinet` of `parent` (normally the
   // scene's root) at (200, 0, 0) with scale 1/32. Names must be free in the

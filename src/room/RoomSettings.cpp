@@ -100,7 +100,13 @@ std::string TRoomSettings::CabinetLabel(int e) const {
 // As the furnishing's label in the room names it, with its kind: two tables
 // read "F1: Table" and "F3: Table".
 std::string TRoomSettings::FurnishLabel(int e) const {
-  return "F" + std::to_string(e + 1) + ": " + Form_.Rooms().Furn.Kind[e][Form_.CurrentRoom].Get();
+  // Appended piece by piece: GCC 12's optimiser warns (-Wrestrict) inside
+  // std::string for a chain of + that starts with a literal.
+  std::string label = "F";
+  label += std::to_string(e + 1);
+  label += ": ";
+  label += Form_.Rooms().Furn.Kind[e][Form_.CurrentRoom].Get();
+  return label;
 }
 
 void TRoomSettings::SayIfOutsideRoom(TSlotFamily family, int e) const {

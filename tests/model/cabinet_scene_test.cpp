@@ -315,7 +315,8 @@ TEST_F(CabinetSceneTest, ArrowsLieAlongTheirMeasureAndLabelsReadFromTheFront) {
   expectAxis(worldAxis(*Cab.WDArrow, 2), 0, 0, 1, "WDArrow");
   expectAxis(worldAxis(*Cab.HTArrow, 2), 0, 1, 0, "HTArrow");
   expectAxis(worldAxis(*Cab.DPArrow, 2), 1, 0, 0, "DPArrow");
-  for (TSpaceText* t : {Cab.WDText, Cab.HTText, Cab.DPText, Cab.Low1Text, Cab.SectTextA}) {
+  for (TSpaceText* t : {Cab.WDText, Cab.HTText, Cab.DPText, Cab.Low1Text, Cab.SectTextA, Cab.Sec1Width, Cab.Sec2Width,
+                        Cab.Sec3Width}) {
     expectAxis(worldAxis(*t, 2), 1, 0, 0, t->Name());
     expectAxis(worldAxis(*t, 1), 0, 1, 0, t->Name());
   }
