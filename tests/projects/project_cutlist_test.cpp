@@ -14,8 +14,9 @@ using test::ProjectFixture;
 using Strings = std::vector<std::string>;
 
 // The cut-list engine as far as the project lists see it: each cabinet
-// emits one side and one shelf per section, sized from its width; a
-// cabinet of negative width gives a part of negative size.
+// emits one side and one shelf per section, sized from its width, and a
+// face-frame cabinet its top rail; a cabinet of negative width gives a
+// part of negative size.
 class FakeCutEngine : public IProjectCutEngine {
  public:
   explicit FakeCutEngine(TCabinetSession& session) : Session_(session) {}
@@ -42,7 +43,8 @@ class FakeCutEngine : public IProjectCutEngine {
       Rows.push_back({2, c.dims[Dim::CabinetHeight], c.dims[Dim::CabinetDepth], "Maple-Ply", "Left Side(s)", label});
       Rows.push_back({1, c.dims[Dim::CabinetWidth] - 1.5, 11.25, "Maple-Ply", Coded("Shelve(s)", "A"), label});
     }
-    if (groups.FaceFrame) Rows.push_back({1, c.dims[Dim::CabinetWidth], 1.5, "Oak-Solid", "Top Rail(s)", label});
+    if (groups.FaceFrame && c.IsFaceFrame())
+      Rows.push_back({1, c.dims[Dim::CabinetWidth], 1.5, "Oak-Solid", "Top Rail(s)", label});
   }
   Strings MillingReports() override { return {"Dado Locations: " + Session_.CurrentCabinet.FileName.Get()}; }
   void MergeParts() override {}
@@ -203,6 +205,7 @@ TEST_F(ProjectLists, HeadingBlocksFollowFeaturesAndGroups) {
     TCutGroupFlags Groups;
     bool Compression;
     Strings Headings;
+    std::vector<TProjectPartRow> Rows = {};  // the part table
   };
   const Case cases[] = {
       {"face frame wins over scribe", {FeatureFaceFrame, FeatureScribe}, {1, 1, 0, 0, 0}, true,
@@ -217,6 +220,11 @@ TEST_F(ProjectLists, HeadingBlocksFollowFeaturesAndGroups) {
        {0, 0, 1, 0, 0}, true, {"Drawer(s):", "Drawer Raised Face(s):", "Box(s):"}},
       {"body", {FeatureBase, FeatureNailers}, {1, 0, 0, 0, 0}, true,
        {"Cabinet(s):", "Base(s):", "Support Nailer(s): Carcass Rail(s):"}},
+      // A block the features leave out is written when a part of it is cut.
+      {"scribe stiles cut beside a face-frame cabinet", {FeatureFaceFrame, FeatureScribe}, {0, 1, 0, 0, 0}, true,
+       {"Face Frame(s):", "Scribe Stile(s):"}, {{1, 30, 0.25, "Oak-Solid", "Left Scribe Stile(s)", "A2"}}},
+      {"the blind-corner stile of a frameless corner cabinet", {}, {0, 1, 0, 0, 0}, true, {"Face Frame(s):"},
+       {{1, 28.5, 0.75, "Oak-Solid", "Left Stile(s)", "A1"}}},
   };
   MakeProject({12});
   for (const Case& c : cases) {
@@ -225,8 +233,14 @@ TEST_F(ProjectLists, HeadingBlocksFollowFeaturesAndGroups) {
     for (int f : c.Features) Calc.ProjectFeatures[f] = 1;
     Calc.CutGroupFlags = c.Groups;
     Calc.Compression = c.Compression;
+    Engine.Rows = c.Rows;
     Calc.ReportProjectByPartName();
     EXPECT_EQ(Headings(), c.Headings);
+    for (const TProjectPartRow& row : c.Rows)
+      EXPECT_EQ(std::count_if(Calc.Cut1.List.begin(), Calc.Cut1.List.end(),
+                              [&](const std::string& l) { return l.find(row.PartNames) != std::string::npos; }),
+                1)
+          << row.PartNames;
   }
 }
 
