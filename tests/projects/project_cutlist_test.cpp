@@ -4,6 +4,10 @@
 #include <tuple>
 
 #include "ProjectFixture.h"
+#include "cutlist/CutListReport.h"
+#include "cutlist/DoorParts.h"
+#include "cutlist/DrawerParts.h"
+#include "cutlist/PartEmitter.h"
 #include "platform/FixedText.h"
 #include "projects/ProjectCutList.h"
 
@@ -75,7 +79,12 @@ class FakeCutEngine : public IProjectCutEngine {
     return lines;
   }
   Strings MaterialsReport() override { return {"Total Materials:"}; }
-  Strings DrawerGroupNames(TDrawerGroups) override { return {"Drawer Face(s)      1A"}; }
+  // The engine's own per-drawer names.
+  Strings DrawerGroupNames(TDrawerGroups kind) override {
+    return DrawerLineGroups(kind == TDrawerGroups::Faces    ? TDrawerLines::Faces
+                            : kind == TDrawerGroups::Frames ? TDrawerLines::Frames
+                                                            : TDrawerLines::Boxes);
+  }
 
   static std::string Coded(const std::string& word, const std::string& code) {
     return word + std::string(20 - word.size(), ' ') + code;
@@ -277,6 +286,39 @@ TEST_F(ProjectLists, GroupNamesAreBuiltFromWordAndCode) {
   Calc.Compression = false;
   Calc.ReportProjectByPartName();
   EXPECT_TRUE(Has("1     A1      Drawer Face(s)      1A      6              20             Oak-Solid"));
+}
+
+// Every group a part emitter writes, with "Compression" and without, has
+// its block in the list by part name: a part cut is never left off the
+// list, whichever project features hold.
+TEST_F(ProjectLists, EveryGroupAnEmitterWritesIsListed) {
+  MakeProject({12});
+  for (const bool compression : {true, false}) {
+    SCOPED_TRACE(compression ? "Compression" : "drawer by drawer");
+    Strings groups;
+    for (const auto* family :
+         {&FaceFrameMembers(), &CarcassPanelMembers(), &CarcassFrameMembers(), &DrawerMembers(), &DoorPartMembers()})
+      for (const TPartDescriptor& m : *family)
+        groups.push_back(!compression && !m.GroupUncompressed.empty() ? m.GroupUncompressed : m.Group);
+    std::sort(groups.begin(), groups.end());
+    groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
+    ASSERT_GT(groups.size(), 100u);
+    Engine.Rows.clear();
+    for (const std::string& g : groups) Engine.Rows.push_back({1, 20, 6, "Oak-Solid", g, "A1"});
+    Calc.ProjectFeatures.fill(0);
+    Calc.CutGroupFlags = {1, 1, 1, 1, 1};
+    Calc.Compression = compression;
+    Calc.ReportProjectByPartName();
+    Strings listed;
+    for (const std::string& line : Calc.Cut1.List)
+      if (line.rfind("1     A1      ", 0) == 0 && line.size() > 42) {
+        std::string group = line.substr(14, 28);
+        group.erase(group.find_last_not_of(' ') + 1);
+        listed.push_back(group);
+      }
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, groups);
+  }
 }
 
 TEST_F(ProjectLists, RipListJoinsEqualPartsAcrossCabinets) {
