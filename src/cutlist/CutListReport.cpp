@@ -366,116 +366,179 @@ void TCutListBuilder::Group(const std::string& text) {
   Report_.ReportPartRows();
 }
 
+void TCutListBuilder::Groups(const std::vector<std::string>& groups) {
+  for (const std::string& g : groups) Group(g);
+}
+
+// A part the shop cuts must be on the list it cuts from: a block whose
+// cabinet test says no is still written when the table holds a row of its
+// groups (the blind-corner stile of a frameless cabinet, say).
+bool TCutListBuilder::Listed(const std::vector<std::string>& groups) const {
+  const int rows = std::min<int>(Wood_.PartCount, static_cast<int>(Wood_.PartTable.size()));
+  for (int i = 0; i < rows; ++i) {
+    const std::string& name = Wood_.PartTable[static_cast<std::size_t>(i)].PartNames;
+    if (!name.empty() && std::find(groups.begin(), groups.end(), name) != groups.end()) return true;
+  }
+  return false;
+}
+
+namespace {
+
+const char* const kDrawerAreas[6] = {"A", "AP", "B", "BP", "C", "CP"};
+const char* const kDoorAreas[9] = {"A", "AP", "APL", "B", "BP", "BPL", "C", "CP", "CPL"};
+
+std::vector<std::string> FaceFrameGroups() {
+  std::vector<std::string> g = {"Top Rail(s)", "Bottom Rail(s)", "Left Stile(s)", "Right Stile(s)", "Mullion(s)"};
+  for (const std::string s : {"A", "B", "C"}) {
+    g.push_back(Padded("Door Mullion(s)", s));
+    g.push_back(Padded("Mid Rail(s)", s));
+    g.push_back(Padded("Partition Rail(s)", s));
+    g.push_back(Padded("Door Mullion(s)", s + "P"));
+    g.push_back(Padded("Drawer Mullion(s)", s + "P"));
+  }
+  return g;
+}
+
+std::vector<std::string> ScribeGroups() { return {"Left Scribe Stile(s)", "Right Scribe Stile(s)"}; }
+
+std::vector<std::string> CarcassGroups() {
+  std::vector<std::string> g = {Corner45("Top(s)"), "Top(s)", Corner45("Bottom(s)"), "Bottom(s)"};
+  for (const char* s : {"A", "B"})
+    for (const char* w : {"Back(s)", "Back Top Rail(s)", "Back Bottom Rail(s)", "Back Left Stile(s)",
+                          "Back Right Stile(s)"})
+      g.push_back(Padded(w, s));
+  for (const char* side : {"Left Side", "Right Side"})
+    for (const char* w : {"(s)", " Top Rail(s)", " Bottom Rail(s)", " Left Stile(s)", " Right Stile(s)"})
+      g.push_back(std::string(side) + w);
+  g.push_back("Blind Panel(s)");
+  g.push_back("Divider(s)");
+  // The corner-45 runners and partition dividers, cut from the dividers' stock.
+  g.push_back("Drawer Runner(s)");
+  g.push_back("Partition Divider(s)");
+  for (const char* s : {"A", "B", "C"}) g.push_back(Padded("Partition(s)", s));
+  for (const char* s : {"A", "B", "C"}) g.push_back(Padded("Drawer Partition(s)", s));
+  for (const char* s : {"AP", "BP", "CP"}) g.push_back(Padded("Drawer Divider(s)", s));
+  g.push_back(Corner45("Partition(s)"));
+  g.push_back(Corner45("Shelve(s)"));
+  for (const char* s : kDrawerAreas) g.push_back(Padded("Shelve(s)", s));
+  return g;
+}
+
+std::vector<std::string> BaseGroups() {
+  std::vector<std::string> g;
+  for (const char* s : {"A", "B", "C"}) g.push_back(Padded("Toekick(s)", s));
+  g.push_back("Right Sleeper(s)");
+  g.push_back("Left Sleeper(s)");
+  return g;
+}
+
+std::vector<std::string> NailerGroups() { return {"Carcass Rail(s)", "Nailer(s)"}; }
+
+// By section with "Compression"; otherwise drawer by drawer.
+std::vector<std::string> DrawerGroups(TDrawerLines kind, bool compression) {
+  if (!compression) return DrawerLineGroups(kind);
+  std::vector<std::string> g;
+  for (const char* s : kDrawerAreas) {
+    switch (kind) {
+      case TDrawerLines::Faces: g.push_back(Padded("Drawer Face(s)", s)); break;
+      case TDrawerLines::Frames:
+        for (const char* w : {"Face Top Rail(s)", "Face Bottom Rail(s)", "Face Left Stile(s)", "Face Right Stile(s)"})
+          g.push_back(Padded(w, s));
+        break;
+      case TDrawerLines::Boxes:
+        for (const char* w : {"Drawer Front(s)", "Drawer Back(s)", "Drawer Side(s)", "Drawer Bottom(s)"})
+          g.push_back(Padded(w, s));
+        break;
+    }
+  }
+  return g;
+}
+
+std::vector<std::string> DoorPanelGroups() {
+  std::vector<std::string> g;
+  for (const char* s : kDoorAreas) g.push_back(Padded("Door Panels(s)", s));
+  return g;
+}
+
+std::vector<std::string> DoorFrameGroups() {
+  std::vector<std::string> g;
+  for (const char* s : kDoorAreas)
+    for (const char* w : {"Door Top Rail(s)", "Door Bottom Rail(s)", "Door Left Stile(s)", "Door Right Stile(s)",
+                          "Door Mid Rail(s)", "Door Mid Stile(s)"})
+      g.push_back(Padded(w, s));
+  return g;
+}
+
+}  // namespace
+
 void TCutListBuilder::FaceFrameBlock() {
   Heading("Face Frame(s):");
-  for (const char* g : {"Top Rail(s)", "Bottom Rail(s)", "Left Stile(s)", "Right Stile(s)", "Mullion(s)"}) Group(g);
-  for (const std::string s : {"A", "B", "C"}) {
-    Group(Padded("Door Mullion(s)", s));
-    Group(Padded("Mid Rail(s)", s));
-    Group(Padded("Partition Rail(s)", s));
-    Group(Padded("Door Mullion(s)", s + "P"));
-    Group(Padded("Drawer Mullion(s)", s + "P"));
-  }
+  Groups(FaceFrameGroups());
 }
 
 void TCutListBuilder::ScribeBlock() {
   Cut_.AddRule();
   Heading("Scribe Stile(s):");
-  Group("Left Scribe Stile(s)");
-  Group("Right Scribe Stile(s)");
+  Groups(ScribeGroups());
 }
 
 void TCutListBuilder::CarcassBlock(bool ruleFirst) {
   if (ruleFirst) Cut_.AddRule();
   Heading("Cabinet(s):");
-  Group(Corner45("Top(s)"));
-  Group("Top(s)");
-  Group(Corner45("Bottom(s)"));
-  Group("Bottom(s)");
-  for (const char* s : {"A", "B"})
-    for (const char* w : {"Back(s)", "Back Top Rail(s)", "Back Bottom Rail(s)", "Back Left Stile(s)",
-                          "Back Right Stile(s)"})
-      Group(Padded(w, s));
-  for (const char* side : {"Left Side", "Right Side"})
-    for (const char* w : {"(s)", " Top Rail(s)", " Bottom Rail(s)", " Left Stile(s)", " Right Stile(s)"})
-      Group(std::string(side) + w);
-  Group("Blind Panel(s)");
-  Group("Divider(s)");
-  // The corner-45 runners and partition dividers, cut from the dividers' stock.
-  Group("Drawer Runner(s)");
-  Group("Partition Divider(s)");
-  for (const char* s : {"A", "B", "C"}) Group(Padded("Partition(s)", s));
-  for (const char* s : {"A", "B", "C"}) Group(Padded("Drawer Partition(s)", s));
-  for (const char* s : {"AP", "BP", "CP"}) Group(Padded("Drawer Divider(s)", s));
-  Group(Corner45("Partition(s)"));
-  Group(Corner45("Shelve(s)"));
-  for (const char* s : {"A", "AP", "B", "BP", "C", "CP"}) Group(Padded("Shelve(s)", s));
+  Groups(CarcassGroups());
 
-  if (PartsOn("Toekick")) {
+  const std::vector<std::string> base = BaseGroups();
+  if (PartsOn("Toekick") || Listed(base)) {
     Cut_.AddRule();
     Heading("Base(s):");
-    for (const char* s : {"A", "B", "C"}) Group(Padded("Toekick(s)", s));
-    Group("Right Sleeper(s)");
-    Group("Left Sleeper(s)");
+    Groups(base);
   }
-  if (PartsOn("Carcass Rail") || PartsOn("Nailers")) {
+  const std::vector<std::string> nailers = NailerGroups();
+  if (PartsOn("Carcass Rail") || PartsOn("Nailers") || Listed(nailers)) {
     Cut_.AddRule();
     Heading("Support Nailer(s): Carcass Rail(s):");
-    Group("Carcass Rail(s)");
-    Group("Nailer(s)");
+    Groups(nailers);
   }
 }
 
 void TCutListBuilder::DrawerBlock(bool ruleFirst) {
-  if (!HasDrawers()) return;
-  const char* const areas[6] = {"A", "AP", "B", "BP", "C", "CP"};
-  Report_.CheckDrawerFaces();
-  if (Report_.HasDrawerFaces) {
+  const bool drawers = HasDrawers();
+  const std::vector<std::string> faces = DrawerGroups(TDrawerLines::Faces, Options_.Compression);
+  const std::vector<std::string> frames = DrawerGroups(TDrawerLines::Frames, Options_.Compression);
+  const std::vector<std::string> boxes = DrawerGroups(TDrawerLines::Boxes, Options_.Compression);
+  if (drawers) Report_.CheckDrawerFaces();
+  if ((drawers && Report_.HasDrawerFaces) || Listed(faces)) {
     if (ruleFirst) Cut_.AddRule();
     Heading("Drawer(s):");
-    if (Options_.Compression)
-      for (const char* s : areas) Group(Padded("Drawer Face(s)", s));
-    else
-      WriteDrawerFaceLines();
+    Groups(faces);
   }
-  if (PartsOn("Raised Drawer Face")) {
+  if ((drawers && PartsOn("Raised Drawer Face")) || Listed(frames)) {
     Cut_.AddRule();
     Heading("Drawer Raised Face(s):");
-    if (Options_.Compression) {
-      for (const char* s : areas)
-        for (const char* w : {"Face Top Rail(s)", "Face Bottom Rail(s)", "Face Left Stile(s)", "Face Right Stile(s)"})
-          Group(Padded(w, s));
-    } else {
-      WriteDrawerFrameLines();
-    }
+    Groups(frames);
   }
-  Report_.CheckDrawerBoxes();
-  if (Report_.HasDrawerBoxes) {
+  if (drawers) Report_.CheckDrawerBoxes();
+  if ((drawers && Report_.HasDrawerBoxes) || Listed(boxes)) {
     Cut_.AddRule();
     Heading("Box(s):");
-    if (Options_.Compression) {
-      for (const char* s : areas)
-        for (const char* w : {"Drawer Front(s)", "Drawer Back(s)", "Drawer Side(s)", "Drawer Bottom(s)"})
-          Group(Padded(w, s));
-    } else {
-      WriteDrawerBoxLines();
-    }
+    Groups(boxes);
   }
 }
 
 void TCutListBuilder::DoorBlock(bool ruleFirst) {
-  if (!HasDoors()) return;
-  const char* const areas[9] = {"A", "AP", "APL", "B", "BP", "BPL", "C", "CP", "CPL"};
-  if (ruleFirst) Cut_.AddRule();
-  Heading("Door(s):");
-  for (const char* s : areas) Group(Padded("Door Panels(s)", s));
-  if (!PartsOn("Raised Door")) return;
-  Cut_.AddRule();
-  Heading("Door Face Frame(s):");
-  for (const char* s : areas)
-    for (const char* w : {"Door Top Rail(s)", "Door Bottom Rail(s)", "Door Left Stile(s)", "Door Right Stile(s)",
-                          "Door Mid Rail(s)", "Door Mid Stile(s)"})
-      Group(Padded(w, s));
+  const bool doors = HasDoors();
+  const std::vector<std::string> panels = DoorPanelGroups();
+  const std::vector<std::string> frames = DoorFrameGroups();
+  if (doors || Listed(panels)) {
+    if (ruleFirst) Cut_.AddRule();
+    Heading("Door(s):");
+    Groups(panels);
+  }
+  if ((doors && PartsOn("Raised Door")) || Listed(frames)) {
+    Cut_.AddRule();
+    Heading("Door Face Frame(s):");
+    Groups(frames);
+  }
 }
 
 namespace {
@@ -532,7 +595,7 @@ void TCutListBuilder::WriteDrawerBoxLines() {
 void TCutListBuilder::BuildFaceFrameCutList() {
   Start(&TCutListDriver::EmitFaceFrameParts);
   FaceFrameBlock();
-  if (!Cabinet_.IsFaceFrame()) ScribeBlock();
+  if (!Cabinet_.IsFaceFrame() || Listed(ScribeGroups())) ScribeBlock();
   Finish();
 }
 
@@ -556,17 +619,20 @@ void TCutListBuilder::BuildDoorCutList() {
 
 void TCutListBuilder::BuildDoorSizeCutList() {
   Start(&TCutListDriver::EmitDoorSizeParts);
-  if (HasDoors()) {
+  std::vector<std::string> sizes;
+  for (const char* s : kDoorAreas) sizes.push_back(Padded("Door Size", s));
+  if (HasDoors() || Listed(sizes)) {
     Heading("Door Size(s):");
-    for (const char* s : {"A", "AP", "APL", "B", "BP", "BPL", "C", "CP", "CPL"}) Group(Padded("Door Size", s));
+    Groups(sizes);
   }
   Cut_.AddRule();
 }
 
 void TCutListBuilder::BuildFullCutList() {
   Start(&TCutListDriver::EmitAllParts);
-  if (Cabinet_.IsFaceFrame()) FaceFrameBlock();
-  if (!Cabinet_.IsFaceFrame() && (MillingOn("Scribe Left") || MillingOn("Scribe Right"))) ScribeBlock();
+  if (Cabinet_.IsFaceFrame() || Listed(FaceFrameGroups())) FaceFrameBlock();
+  if ((!Cabinet_.IsFaceFrame() && (MillingOn("Scribe Left") || MillingOn("Scribe Right"))) || Listed(ScribeGroups()))
+    ScribeBlock();
   CarcassBlock(true);
   DrawerBlock(true);
   DoorBlock(true);

@@ -107,6 +107,9 @@ class TCutListBuilder {
   void Finish();
   void Heading(const std::string& text);
   void Group(const std::string& text);
+  void Groups(const std::vector<std::string>& groups);
+  // The part table holds a row of one of the groups.
+  bool Listed(const std::vector<std::string>& groups) const;
   void FaceFrameBlock();
   void ScribeBlock();
   void CarcassBlock(bool ruleFirst);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <initializer_list>
+#include <set>
 
 #include "platform/FixedText.h"
 
@@ -371,16 +372,24 @@ void TProjectCalculation::WriteEstimate() {
 
 void TProjectCalculation::ReportProjectByPartName() {
   ReportCutListHeader();
+  // A part the shop cuts must be on the list it cuts from: a block the
+  // project's features leave out is still written when the table holds a
+  // row of its groups (the scribe stiles of the frameless cabinets of a
+  // project that also has a face-frame cabinet, say).
+  std::set<std::string, std::less<>> listed;
+  for (const TProjectPartRow& row : Engine_.PartTable())
+    if (!row.PartNames.empty()) listed.insert(row.PartNames);
   for (const THeadingBlock& block : HeadingBlocks()) {
+    const std::vector<std::string> groups =
+        block.PerDrawer && !Compression ? Engine_.DrawerGroupNames(block.DrawerKind) : block.Groups;
     bool on = CutGroupFlags.*(block.Group) == 1;
     for (int f : block.Features) on = on && ProjectFeatures[f] == 1;
     if (block.AbsentFeature != 0) on = on && ProjectFeatures[block.AbsentFeature] == 0;
+    on = on || std::any_of(groups.begin(), groups.end(), [&](const std::string& g) { return listed.contains(g); });
     if (!on) continue;
     Cut1.AddRule();
     Cut1.AddLine(std::string(block.Heading));
     Cut1.AddLine(" ");
-    const std::vector<std::string> groups =
-        block.PerDrawer && !Compression ? Engine_.DrawerGroupNames(block.DrawerKind) : block.Groups;
     for (const std::string& g : groups) ReportPartRows(g);
   }
   WriteEstimate();

@@ -202,13 +202,20 @@ TEST_F(ReportRig, HeadingsFollowTheCabinet) {
   EXPECT_EQ(std::count(templateFull.begin(), templateFull.end(), "Scribe Stile(s):"), 0);
   EXPECT_EQ(std::count(templateFull.begin(), templateFull.end(), "Door(s):"), 1);
 
+  // The model rebuilt after each change: the lists list what it shows.
+  auto rebuild = [&] {
+    editor.FaceFrameFlag = cabinet.IsFaceFrame();
+    Rebuild();
+  };
   cabinet.Parts[kFaceFrameCabinetByte] = 0;
+  rebuild();
   builder.BuildFullCutList();
   H frameless = Headings(cut.List);
   EXPECT_EQ(frameless.front(), "Cabinet(s):");
   builder.BuildFaceFrameCutList();
   EXPECT_EQ(Headings(cut.List), (H{"Face Frame(s):", "Scribe Stile(s):"}));
   milling("Scribe Right") = 1;
+  rebuild();
   builder.BuildFullCutList();
   EXPECT_EQ(Headings(cut.List)[0], "Scribe Stile(s):");
 
@@ -216,6 +223,7 @@ TEST_F(ReportRig, HeadingsFollowTheCabinet) {
   for (const char* s : {"A", "B", "C"})
     for (int n = 1; n <= 4; ++n) parts((std::string("Drawer Face ") + s + std::to_string(n)).c_str()) = 0;
   parts("Raised Drawer Face") = 1;
+  rebuild();
   builder.BuildDrawerCutList();
   const H drawers = Headings(cut.List);
   EXPECT_EQ(std::count(drawers.begin(), drawers.end(), "Drawer(s):"), 0);
@@ -224,6 +232,7 @@ TEST_F(ReportRig, HeadingsFollowTheCabinet) {
   // Door sizes of a cabinet without doors: header, one rule, no estimate.
   for (int s = 0; s < 3; ++s)
     for (int b : {SectionByte::LowerDoors, SectionByte::UpperDoors, SectionByte::PullOutDoors}) cabinet.Sections[s][b] = 0;
+  rebuild();
   builder.BuildDoorSizeCutList();
   EXPECT_EQ(cut.List.size(), 6u);
   EXPECT_EQ(cut.List.back(), std::string(95, '-'));

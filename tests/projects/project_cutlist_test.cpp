@@ -4,6 +4,10 @@
 #include <tuple>
 
 #include "ProjectFixture.h"
+#include "cutlist/CutListReport.h"
+#include "cutlist/DoorParts.h"
+#include "cutlist/DrawerParts.h"
+#include "cutlist/PartEmitter.h"
 #include "platform/FixedText.h"
 #include "projects/ProjectCutList.h"
 
@@ -14,8 +18,9 @@ using test::ProjectFixture;
 using Strings = std::vector<std::string>;
 
 // The cut-list engine as far as the project lists see it: each cabinet
-// emits one side and one shelf per section, sized from its width; a
-// cabinet of negative width gives a part of negative size.
+// emits one side and one shelf per section, sized from its width, and a
+// face-frame cabinet its top rail; a cabinet of negative width gives a
+// part of negative size.
 class FakeCutEngine : public IProjectCutEngine {
  public:
   explicit FakeCutEngine(TCabinetSession& session) : Session_(session) {}
@@ -42,7 +47,8 @@ class FakeCutEngine : public IProjectCutEngine {
       Rows.push_back({2, c.dims[Dim::CabinetHeight], c.dims[Dim::CabinetDepth], "Maple-Ply", "Left Side(s)", label});
       Rows.push_back({1, c.dims[Dim::CabinetWidth] - 1.5, 11.25, "Maple-Ply", Coded("Shelve(s)", "A"), label});
     }
-    if (groups.FaceFrame) Rows.push_back({1, c.dims[Dim::CabinetWidth], 1.5, "Oak-Solid", "Top Rail(s)", label});
+    if (groups.FaceFrame && c.IsFaceFrame())
+      Rows.push_back({1, c.dims[Dim::CabinetWidth], 1.5, "Oak-Solid", "Top Rail(s)", label});
   }
   Strings MillingReports() override { return {"Dado Locations: " + Session_.CurrentCabinet.FileName.Get()}; }
   void MergeParts() override {}
@@ -73,7 +79,12 @@ class FakeCutEngine : public IProjectCutEngine {
     return lines;
   }
   Strings MaterialsReport() override { return {"Total Materials:"}; }
-  Strings DrawerGroupNames(TDrawerGroups) override { return {"Drawer Face(s)      1A"}; }
+  // The engine's own per-drawer names.
+  Strings DrawerGroupNames(TDrawerGroups kind) override {
+    return DrawerLineGroups(kind == TDrawerGroups::Faces    ? TDrawerLines::Faces
+                            : kind == TDrawerGroups::Frames ? TDrawerLines::Frames
+                                                            : TDrawerLines::Boxes);
+  }
 
   static std::string Coded(const std::string& word, const std::string& code) {
     return word + std::string(20 - word.size(), ' ') + code;
@@ -203,6 +214,7 @@ TEST_F(ProjectLists, HeadingBlocksFollowFeaturesAndGroups) {
     TCutGroupFlags Groups;
     bool Compression;
     Strings Headings;
+    std::vector<TProjectPartRow> Rows = {};  // the part table
   };
   const Case cases[] = {
       {"face frame wins over scribe", {FeatureFaceFrame, FeatureScribe}, {1, 1, 0, 0, 0}, true,
@@ -217,6 +229,11 @@ TEST_F(ProjectLists, HeadingBlocksFollowFeaturesAndGroups) {
        {0, 0, 1, 0, 0}, true, {"Drawer(s):", "Drawer Raised Face(s):", "Box(s):"}},
       {"body", {FeatureBase, FeatureNailers}, {1, 0, 0, 0, 0}, true,
        {"Cabinet(s):", "Base(s):", "Support Nailer(s): Carcass Rail(s):"}},
+      // A block the features leave out is written when a part of it is cut.
+      {"scribe stiles cut beside a face-frame cabinet", {FeatureFaceFrame, FeatureScribe}, {0, 1, 0, 0, 0}, true,
+       {"Face Frame(s):", "Scribe Stile(s):"}, {{1, 30, 0.25, "Oak-Solid", "Left Scribe Stile(s)", "A2"}}},
+      {"the blind-corner stile of a frameless corner cabinet", {}, {0, 1, 0, 0, 0}, true, {"Face Frame(s):"},
+       {{1, 28.5, 0.75, "Oak-Solid", "Left Stile(s)", "A1"}}},
   };
   MakeProject({12});
   for (const Case& c : cases) {
@@ -225,8 +242,14 @@ TEST_F(ProjectLists, HeadingBlocksFollowFeaturesAndGroups) {
     for (int f : c.Features) Calc.ProjectFeatures[f] = 1;
     Calc.CutGroupFlags = c.Groups;
     Calc.Compression = c.Compression;
+    Engine.Rows = c.Rows;
     Calc.ReportProjectByPartName();
     EXPECT_EQ(Headings(), c.Headings);
+    for (const TProjectPartRow& row : c.Rows)
+      EXPECT_EQ(std::count_if(Calc.Cut1.List.begin(), Calc.Cut1.List.end(),
+                              [&](const std::string& l) { return l.find(row.PartNames) != std::string::npos; }),
+                1)
+          << row.PartNames;
   }
 }
 
@@ -263,6 +286,39 @@ TEST_F(ProjectLists, GroupNamesAreBuiltFromWordAndCode) {
   Calc.Compression = false;
   Calc.ReportProjectByPartName();
   EXPECT_TRUE(Has("1     A1      Drawer Face(s)      1A      6              20             Oak-Solid"));
+}
+
+// Every group a part emitter writes, with "Compression" and without, has
+// its block in the list by part name: a part cut is never left off the
+// list, whichever project features hold.
+TEST_F(ProjectLists, EveryGroupAnEmitterWritesIsListed) {
+  MakeProject({12});
+  for (const bool compression : {true, false}) {
+    SCOPED_TRACE(compression ? "Compression" : "drawer by drawer");
+    Strings groups;
+    for (const auto* family :
+         {&FaceFrameMembers(), &CarcassPanelMembers(), &CarcassFrameMembers(), &DrawerMembers(), &DoorPartMembers()})
+      for (const TPartDescriptor& m : *family)
+        groups.push_back(!compression && !m.GroupUncompressed.empty() ? m.GroupUncompressed : m.Group);
+    std::sort(groups.begin(), groups.end());
+    groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
+    ASSERT_GT(groups.size(), 100u);
+    Engine.Rows.clear();
+    for (const std::string& g : groups) Engine.Rows.push_back({1, 20, 6, "Oak-Solid", g, "A1"});
+    Calc.ProjectFeatures.fill(0);
+    Calc.CutGroupFlags = {1, 1, 1, 1, 1};
+    Calc.Compression = compression;
+    Calc.ReportProjectByPartName();
+    Strings listed;
+    for (const std::string& line : Calc.Cut1.List)
+      if (line.rfind("1     A1      ", 0) == 0 && line.size() > 42) {
+        std::string group = line.substr(14, 28);
+        group.erase(group.find_last_not_of(' ') + 1);
+        listed.push_back(group);
+      }
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, groups);
+  }
 }
 
 TEST_F(ProjectLists, RipListJoinsEqualPartsAcrossCabinets) {
