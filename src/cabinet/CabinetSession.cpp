@@ -9,6 +9,7 @@
 
 #include "cabinet/WoodForm.h"
 #include "platform/Files.h"
+#include "skin/SkinScheme.h"
 
 namespace trevona {
 
@@ -109,7 +110,7 @@ TDesktopRecord DefaultDesktopRecord() {
   d.ViewerFontSize = 10;
   d.PrintFontSize = 10;
   d.PrintZoom = 5;
-  d.TextSize3D = 1.0;
+  d.TextSize3D = 1.5;
   d.SkinIndex = 0;
   d.ArrowTexture.Set("DkGreen.jpg");
   d.FractionsOn = 1;
@@ -119,7 +120,10 @@ TDesktopRecord DefaultDesktopRecord() {
 }
 
 std::string BringDesktopIntoRange(TDesktopRecord& d) {
-  if (!std::isfinite(d.TextSize3D)) return "is " + FormatNumber(d.TextSize3D);
+  if (!std::isfinite(d.TextSize3D)) return "3D text size is " + FormatNumber(d.TextSize3D);
+  // No font box gives a size below 1: such a size is no setting of the user's.
+  if (d.ViewerFontSize < 1) return "viewer font size is " + std::to_string(d.ViewerFontSize);
+  if (d.PrintFontSize < 1) return "print font size is " + std::to_string(d.PrintFontSize);
   d.TextSize3D = std::clamp(d.TextSize3D, kTextSize3DMin, kTextSize3DMax);
   d.TextSpacing = std::clamp(d.TextSpacing, kLineGapMin, kLineGapMax);
   d.PrintZoom = std::clamp(d.PrintZoom, kPrintZoomMin, kPrintZoomMax);
@@ -135,6 +139,17 @@ std::string ArrowPictureFault(const TDesktopRecord& d, const fs::path& dataFolde
   std::error_code ec;
   if (!fs::is_regular_file(dataFolder / name, ec)) return "\"" + ShownText(name) + "\" is not in the data folder";
   return {};
+}
+
+std::string SkinIndexFault(const TDesktopRecord& d, const fs::path& dataFolder) {
+  const int index = d.SkinIndex;
+  if (index < 0) return "is " + std::to_string(index);
+  // A folder that cannot be listed, or holds no skin, gives no bound to hold
+  // the index to: the skin then keeps the colours it has.
+  bool listed = false;
+  const std::size_t skins = ListSchemeFiles(dataFolder, &listed).size();
+  if (!listed || skins == 0 || std::size_t(index) < skins) return {};
+  return std::to_string(index) + " names none of the " + std::to_string(skins) + " skins (\".tbf\" files) of the data folder";
 }
 
 const std::vector<std::string>& SortedDimensionNames() {
@@ -271,7 +286,11 @@ void TCabinetSession::LoadDesktopSettings() {
     read = DefaultDesktopRecord();
   } else if (std::string damage = BringDesktopIntoRange(read); !damage.empty()) {
     // A text size that is no number would size every 3D label to nothing.
-    XiDialog1_.ShowErrorBox("The file \"Desktop.inf\" is damaged: its 3D text size " + damage +
+    XiDialog1_.ShowErrorBox("The file \"Desktop.inf\" is damaged: its " + damage +
+                            ". The display preferences start from their defaults.");
+    read = DefaultDesktopRecord();
+  } else if (std::string skin = SkinIndexFault(read, DataFolder); !skin.empty()) {
+    XiDialog1_.ShowErrorBox("The file \"Desktop.inf\" is damaged: its skin index " + skin +
                             ". The display preferences start from their defaults.");
     read = DefaultDesktopRecord();
   } else if (std::string fault = ArrowPictureFault(read, DataFolder); !fault.empty()) {
