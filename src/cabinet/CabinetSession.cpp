@@ -141,6 +141,14 @@ std::string ArrowPictureFault(const TDesktopRecord& d, const fs::path& dataFolde
   return {};
 }
 
+static std::string TemplateWayBack(const fs::path& dataFolder, const std::string& file) {
+  // The run command copies every default file the data folder lacks, and
+  // never replaces one that is there: the damaged file has to go first.
+  return " To get the shipped template back, delete \"" + (dataFolder / file).string() +
+         "\" (when it is there) and start the program with its run command, scripts/run.sh: it copies the default "
+         "files the data folder lacks from build/data/default, where the shipped \"" + file + "\" is.";
+}
+
 std::string SkinIndexFault(const TDesktopRecord& d, const fs::path& dataFolder) {
   const int index = d.SkinIndex;
   if (index < 0) return "is " + std::to_string(index);
@@ -383,7 +391,8 @@ bool TCabinetSession::LoadTemplate(bool frameless) {
   const char* file = frameless ? "FLCab.dat" : "FFCab.dat";
   TCabinetRecord loaded{};
   if (auto r = ReadCabinetFile(DataFolder / file, loaded); !r) {
-    XiDialog1_.ShowErrorBox("The cabinet template \"" + std::string(file) + "\" cannot be used. " + r.Error);
+    XiDialog1_.ShowErrorBox("The cabinet template \"" + std::string(file) + "\" cannot be used. " + r.Error +
+                            TemplateWayBack(DataFolder, file));
     return false;
   }
   OpenCabinet.FileName = kUntitledName;

@@ -961,7 +961,16 @@ TEST_F(SessionTest, AnUnusableTemplateEndsTheStartNamingItAndWritesNothing) {
     session.FormCreate(Data);
     EXPECT_FALSE(session.FormShow());
     ASSERT_EQ(Boxes.Shown.size(), 1u);
-    EXPECT_NE(Boxes.Shown[0].Message.find("\"FFCab.dat\""), std::string::npos) << Boxes.Shown[0].Message;
+    const std::string& said = Boxes.Shown[0].Message;
+    EXPECT_EQ(said.rfind("The cabinet template \"FFCab.dat\" cannot be used. ", 0), 0u) << said;
+    // It says how to get the shipped template back: the run command copies
+    // in the default files a data folder lacks.
+    const std::string wayBack = " To get the shipped template back, delete \"" + (Data / "FFCab.dat").string() +
+                                "\" (when it is there) and start the program with its run command, scripts/run.sh: "
+                                "it copies the default files the data folder lacks from build/data/default, where "
+                                "the shipped \"FFCab.dat\" is.";
+    EXPECT_TRUE(said.size() > wayBack.size() && said.compare(said.size() - wayBack.size(), wayBack.size(), wayBack) == 0)
+        << said;
     session.FormClose();
     EXPECT_EQ(Snapshot(Data), before);
   }
