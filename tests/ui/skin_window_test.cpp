@@ -106,6 +106,7 @@ TEST_F(SkinWindow, TheChosenSchemeIsKeptForTheNextStart) {
   Boxes.Shown.clear();
   Boxes.Answers = {TBoxButton::Ok};
   TMainForm third;
+  Script();  // the new window put its own boxes in
   third.show();
   ASSERT_TRUE(third.StartUp());
   ASSERT_EQ(Boxes.Shown.size(), 1u);
