@@ -9,6 +9,7 @@
 
 #include "cabinet/WoodForm.h"
 #include "platform/Files.h"
+#include "skin/SkinScheme.h"
 
 namespace trevona {
 
@@ -109,7 +110,7 @@ TDesktopRecord DefaultDesktopRecord() {
   d.ViewerFontSize = 10;
   d.PrintFontSize = 10;
   d.PrintZoom = 5;
-  d.TextSize3D = 1.0;
+  d.TextSize3D = 1.5;
   d.SkinIndex = 0;
   d.ArrowTexture.Set("DkGreen.jpg");
   d.FractionsOn = 1;
@@ -119,7 +120,10 @@ TDesktopRecord DefaultDesktopRecord() {
 }
 
 std::string BringDesktopIntoRange(TDesktopRecord& d) {
-  if (!std::isfinite(d.TextSize3D)) return "is " + FormatNumber(d.TextSize3D);
+  if (!std::isfinite(d.TextSize3D)) return "3D text size is " + FormatNumber(d.TextSize3D);
+  // No font box gives a size below 1: such a size is no setting of the user's.
+  if (d.ViewerFontSize < 1) return "viewer font size is " + std::to_string(d.ViewerFontSize);
+  if (d.PrintFontSize < 1) return "print font size is " + std::to_string(d.PrintFontSize);
   d.TextSize3D = std::clamp(d.TextSize3D, kTextSize3DMin, kTextSize3DMax);
   d.TextSpacing = std::clamp(d.TextSpacing, kLineGapMin, kLineGapMax);
   d.PrintZoom = std::clamp(d.PrintZoom, kPrintZoomMin, kPrintZoomMax);
@@ -135,6 +139,25 @@ std::string ArrowPictureFault(const TDesktopRecord& d, const fs::path& dataFolde
   std::error_code ec;
   if (!fs::is_regular_file(dataFolder / name, ec)) return "\"" + ShownText(name) + "\" is not in the data folder";
   return {};
+}
+
+static std::string TemplateWayBack(const fs::path& dataFolder, const std::string& file) {
+  // The run command copies every default file the data folder lacks, and
+  // never replaces one that is there: the damaged file has to go first.
+  return " To get the shipped template back, delete \"" + (dataFolder / file).string() +
+         "\" (when it is there) and start the program with its run command, scripts/run.sh: it copies the default "
+         "files the data folder lacks from build/data/default, where the shipped \"" + file + "\" is.";
+}
+
+std::string SkinIndexFault(const TDesktopRecord& d, const fs::path& dataFolder) {
+  const int index = d.SkinIndex;
+  if (index < 0) return "is " + std::to_string(index);
+  // A folder that cannot be listed, or holds no skin, gives no bound to hold
+  // the index to: the skin then keeps the colours it has.
+  bool listed = false;
+  const std::size_t skins = ListSchemeFiles(dataFolder, &listed).size();
+  if (!listed || skins == 0 || std::size_t(index) < skins) return {};
+  return std::to_string(index) + " names none of the " + std::to_string(skins) + " skins (\".tbf\" files) of the data folder";
 }
 
 const std::vector<std::string>& SortedDimensionNames() {
@@ -271,7 +294,11 @@ void TCabinetSession::LoadDesktopSettings() {
     read = DefaultDesktopRecord();
   } else if (std::string damage = BringDesktopIntoRange(read); !damage.empty()) {
     // A text size that is no number would size every 3D label to nothing.
-    XiDialog1_.ShowErrorBox("The file \"Desktop.inf\" is damaged: its 3D text size " + damage +
+    XiDialog1_.ShowErrorBox("The file \"Desktop.inf\" is damaged: its " + damage +
+                            ". The display preferences start from their defaults.");
+    read = DefaultDesktopRecord();
+  } else if (std::string skin = SkinIndexFault(read, DataFolder); !skin.empty()) {
+    XiDialog1_.ShowErrorBox("The file \"Desktop.inf\" is damaged: its skin index " + skin +
                             ". The display preferences start from their defaults.");
     read = DefaultDesktopRecord();
   } else if (std::string fault = ArrowPictureFault(read, DataFolder); !fault.empty()) {
@@ -364,7 +391,8 @@ bool TCabinetSession::LoadTemplate(bool frameless) {
   const char* file = frameless ? "FLCab.dat" : "FFCab.dat";
   TCabinetRecord loaded{};
   if (auto r = ReadCabinetFile(DataFolder / file, loaded); !r) {
-    XiDialog1_.ShowErrorBox("The cabinet template \"" + std::string(file) + "\" cannot be used. " + r.Error);
+    XiDialog1_.ShowErrorBox("The cabinet template \"" + std::string(file) + "\" cannot be used. " + r.Error +
+                            TemplateWayBack(DataFolder, file));
     return false;
   }
   OpenCabinet.FileName = kUntitledName;

@@ -47,7 +47,9 @@ extern const char* const kCabinetMask;   // "*.k3D*"
 // project finish a save a run left half done.
 inline constexpr const char* kProjectSaveRecord = "ProjectSave.replacing";
 
-// Display preferences of a data folder whose Desktop.inf cannot be read.
+// Display preferences of a data folder whose Desktop.inf cannot be read:
+// the values of the Desktop.inf the data generator ships (data/sources/
+// Desktop.txt), byte for byte; the session tests hold the two equal.
 TDesktopRecord DefaultDesktopRecord();
 
 // The status panels, captions and lists of the main window that the cabinet

@@ -33,11 +33,16 @@ constexpr double kTextSize3DMin = 0.8, kTextSize3DMax = 1.5;
 constexpr int kLargestFontSize = 512;
 
 // The 3D text size, text spacing, print zoom and the cut-list font sizes
-// read from a file, brought into the bounds their commands keep (a font
-// size of 0 or below stays: the cut list then keeps its own). A text size that is no number cannot
-// be brought anywhere: the result is its message ("is nan"), empty when the
-// record was usable.
+// read from a file, brought into the bounds their commands keep. A text size
+// that is no number, or a font size below 1, cannot be brought anywhere: the
+// result then names the field and its value ("3D text size is nan"), and is
+// empty when the record was usable.
 std::string BringDesktopIntoRange(TDesktopRecord& record);
+
+// What is wrong with the skin index, as the message about "Desktop.inf" goes
+// on after "its skin index": below 0, or past the skins ("*.tbf") of
+// `dataFolder`. Empty when it is usable.
+std::string SkinIndexFault(const TDesktopRecord& record, const fs::path& dataFolder);
 
 // What is wrong with the arrow picture the record names, as the message
 // about "Desktop.inf" goes on after "its arrow picture": a name that is no

@@ -16,9 +16,7 @@ const char* ListName(TGammaGroup g) {
   return "";
 }
 
-TDressResult NothingSelected(const char* list) {
-  return {std::string("No picture is selected in the list ") + list + "; the room keeps the picture it has."};
-}
+TDressResult NothingSelected(const char* list) { return {NoPictureSelected(list)}; }
 
 }  // namespace
 

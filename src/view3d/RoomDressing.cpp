@@ -1,6 +1,8 @@
 #include "view3d/RoomDressing.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include "platform/Files.h"
 #include "platform/render/MaterialImage.h"
@@ -86,6 +88,25 @@ void SizeRoom(const TRoomPlanes& r, double W, double D, double H,
   if (r.RightText) r.RightText->SetPosition(-W / 2 + kSizeArrowLift, -D / 2 + in, top);
 }
 
+std::string PictureListCaption(const std::string& listName) {
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kCaptions{{
+      {"WallTexture", "Wall picture"},
+      {"FloorTexture", "Floor picture"},
+      {"FurnishWood", "Furniture wood"},
+      {"ApplianceColor", "Appliance color"},
+      {"DoorWay", "Doorway wood"},
+      {"WindowFrame", "Window frames"},
+  }};
+  for (const auto& [name, caption] : kCaptions)
+    if (name == listName) return std::string(caption);
+  return listName;
+}
+
+std::string NoPictureSelected(const std::string& listName) {
+  return "No picture is selected in the list \"" + PictureListCaption(listName) +
+         "\"; the room keeps the picture it has.";
+}
+
 bool LoadPictureList(TPictureList& list, const std::filesystem::path& file, int index) {
   auto lines = ReadTextList(file);
   if (!lines) return false;
@@ -105,9 +126,7 @@ std::optional<std::string> Selected(const TPictureList& list) {
   return list.Items[std::size_t(list.ItemIndex)];
 }
 
-TDressResult NoSelection(const TPictureList& list) {
-  return {"No picture is selected in the list " + list.Name + "; the room keeps the picture it has."};
-}
+TDressResult NoSelection(const TPictureList& list) { return {NoPictureSelected(list.Name)}; }
 
 // Loads Room/<name>.jpg into `target`; the name comes from a list file and
 // must stay a picture of the Room folder.

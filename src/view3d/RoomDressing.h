@@ -45,6 +45,13 @@ struct TPictureList {
   std::vector<std::string> Items;
   int ItemIndex = -1;
 };
+// The words the Room tab shows beside a picture list ("Wall picture" for
+// "WallTexture"), without the colon: a message about a list names it as the
+// person sees it. A name of no picture list comes back as it is.
+std::string PictureListCaption(const std::string& listName);
+// "No picture is selected in the list "<caption>"; ...": the message of a
+// list without a selection.
+std::string NoPictureSelected(const std::string& listName);
 // Fills the list from a text file of names (sorted), selecting `index` when
 // the list is long enough and nothing otherwise. False when the file cannot
 // be read (the list stays as it was).

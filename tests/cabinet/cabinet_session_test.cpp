@@ -15,6 +15,7 @@
 #include "support/KilledRun.h"
 #include "support/SessionRig.h"
 #include "support/Unprivileged.h"
+#include "skin/SkinScheme.h"
 
 namespace trevona {
 namespace {
@@ -247,9 +248,9 @@ TEST_F(SessionTest, DesktopNumbersBeyondTheirBoundsAreBroughtIntoThem) {
   } cases[] = {
       {1.2, 90, 3, 12, 1.2, 90, 3, 12, ""},
       {1e300, kHuge, -7, kHuge, 1.5, 150, 1, 512, ""},
-      {-96, -5, kHuge, -3, 0.8, 30, 10, -3, ""},
-      {std::nan(""), 90, 3, 12, 1.0, 70, 5, 10, "its 3D text size is nan."},
-      {inf, 90, 3, 12, 1.0, 70, 5, 10, "its 3D text size is inf."},
+      {-96, -5, kHuge, 1, 0.8, 30, 10, 1, ""},
+      {std::nan(""), 90, 3, 12, 1.5, 70, 5, 10, "its 3D text size is nan."},
+      {inf, 90, 3, 12, 1.5, 70, 5, 10, "its 3D text size is inf."},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.TextSize);
@@ -276,6 +277,76 @@ TEST_F(SessionTest, DesktopNumbersBeyondTheirBoundsAreBroughtIntoThem) {
     }
     EXPECT_EQ(ReadWholeFile(Data / "Desktop.inf").value_or(""), onDisk);
   }
+}
+
+// A value no command of the program gives (a font size below 1, a skin that
+// is none of the data folder's) is refused as a damaged file is: a box names
+// the field and the value, every display preference starts from its
+// default, and the file stays as it was until the program ends.
+TEST_F(SessionTest, DesktopValuesNoCommandGivesAreRefusedWithTheirField) {
+  ASSERT_TRUE(Start());
+  TDesktopRecord sound{};
+  ASSERT_TRUE(ReadRecordFile(Data / "Desktop.inf", sound));
+  sound.FractionsOn = 0, sound.DecimalsOn = 1;  // unlike the defaults, to see them come back
+  sound.PrintZoom = 3;
+  ASSERT_EQ(ListSchemeFiles(Data).size(), 5u);
+  struct TCase {
+    std::int32_t TDesktopRecord::* Field;
+    std::int32_t Value;
+    const char* Says;  // empty: taken
+  } cases[] = {
+      {&TDesktopRecord::ViewerFontSize, -5, "its viewer font size is -5."},
+      {&TDesktopRecord::ViewerFontSize, 0, "its viewer font size is 0."},
+      {&TDesktopRecord::PrintFontSize, -1, "its print font size is -1."},
+      {&TDesktopRecord::SkinIndex, -1, "its skin index is -1."},
+      {&TDesktopRecord::SkinIndex, 99, "its skin index 99 names none of the 5 skins (\".tbf\" files) of the data folder."},
+      {&TDesktopRecord::SkinIndex, 5, "its skin index 5 names none of the 5 skins (\".tbf\" files) of the data folder."},
+      {&TDesktopRecord::SkinIndex, 4, ""},
+      {&TDesktopRecord::ViewerFontSize, 1, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Value);
+    TDesktopRecord d = sound;
+    d.*c.Field = c.Value;
+    ASSERT_TRUE(WriteRecordFile(Data / "Desktop.inf", d));
+    const std::string onDisk = ReadWholeFile(Data / "Desktop.inf").value_or("");
+    Boxes.Shown.clear();
+    Boxes.Answers = {TBoxButton::Ok};
+    Session.LoadDesktopSettings();
+    if (*c.Says) {
+      ASSERT_EQ(Boxes.Shown.size(), 1u);
+      EXPECT_EQ(Boxes.Shown[0].Message, std::string("The file \"Desktop.inf\" is damaged: ") + c.Says +
+                                            " The display preferences start from their defaults.");
+      const TDesktopRecord defaults = DefaultDesktopRecord();
+      EXPECT_EQ(std::memcmp(&Desktop, &defaults, sizeof Desktop), 0);
+      EXPECT_TRUE(Fraction1.FractionOn);
+      EXPECT_EQ(Session.Report.PrintZoom, 5);
+    } else {
+      EXPECT_TRUE(Boxes.Shown.empty()) << Boxes.Shown[0].Message;
+      EXPECT_EQ(Desktop.*c.Field, c.Value);
+      EXPECT_TRUE(Fraction1.DecimalOn);
+    }
+    EXPECT_EQ(ReadWholeFile(Data / "Desktop.inf").value_or(""), onDisk);
+  }
+}
+
+// The defaults a damaged Desktop.inf gives are the shipped file's, byte for
+// byte: after a start on a damaged one, the program ends by writing the
+// shipped file.
+TEST_F(SessionTest, TheDesktopDefaultsAreTheShippedFile) {
+  const std::optional<std::string> shipped = ReadWholeFile(fs::path(TREVONA_TEST_DATA) / "Desktop.inf");
+  ASSERT_TRUE(shipped);
+  ASSERT_EQ(shipped->size(), sizeof(TDesktopRecord));
+  const TDesktopRecord defaults = DefaultDesktopRecord();
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&defaults), sizeof defaults), *shipped);
+
+  ASSERT_TRUE(WriteFileAtomic(Data / "Desktop.inf", "short"));
+  Boxes.Answers.push_back(TBoxButton::Ok);
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(Boxes.Shown.size(), 1u);
+  EXPECT_EQ(Session.DimTextHeight, 1.5);
+  Session.FormClose();
+  EXPECT_EQ(ReadWholeFile(Data / "Desktop.inf"), shipped);
 }
 
 TEST_F(SessionTest, DimensionEditStoresTheAnswerAppliesTheRulesAndRebuildsOnce) {
@@ -892,7 +963,16 @@ TEST_F(SessionTest, AnUnusableTemplateEndsTheStartNamingItAndWritesNothing) {
     session.FormCreate(Data);
     EXPECT_FALSE(session.FormShow());
     ASSERT_EQ(Boxes.Shown.size(), 1u);
-    EXPECT_NE(Boxes.Shown[0].Message.find("\"FFCab.dat\""), std::string::npos) << Boxes.Shown[0].Message;
+    const std::string& said = Boxes.Shown[0].Message;
+    EXPECT_EQ(said.rfind("The cabinet template \"FFCab.dat\" cannot be used. ", 0), 0u) << said;
+    // It says how to get the shipped template back: the run command copies
+    // in the default files a data folder lacks.
+    const std::string wayBack = " To get the shipped template back, delete \"" + (Data / "FFCab.dat").string() +
+                                "\" (when it is there) and start the program with its run command, scripts/run.sh: "
+                                "it copies the default files the data folder lacks from build/data/default, where "
+                                "the shipped \"FFCab.dat\" is.";
+    EXPECT_TRUE(said.size() > wayBack.size() && said.compare(said.size() - wayBack.size(), wayBack.size(), wayBack) == 0)
+        << said;
     session.FormClose();
     EXPECT_EQ(Snapshot(Data), before);
   }

@@ -112,13 +112,17 @@ void RunDesktop(std::string_view bytes) {
   s.LoadDesktopSettings();
   if (bytes.size() == sizeof(TDesktopRecord)) {
     // Taken as it is, but for the steps kept within their bounds; a text
-    // size that is no number, or an arrow picture name that names none,
-    // gives the defaults.
+    // size that is no number, a font size below 1, a skin index that names
+    // no skin, or an arrow picture name that names none, gives the defaults.
     TDesktopRecord read{};
     std::memcpy(&read, bytes.data(), sizeof read);
     const TDesktopRecord& d = w.Desktop;
     if (!std::isfinite(read.TextSize3D)) {
       FuzzCheck(View(d) == View(DefaultDesktopRecord()), "a desktop text size that is no number was taken");
+    } else if (read.ViewerFontSize < 1 || read.PrintFontSize < 1) {
+      FuzzCheck(View(d) == View(DefaultDesktopRecord()), "a desktop font size below 1 was taken");
+    } else if (!SkinIndexFault(read, w.Data).empty()) {
+      FuzzCheck(View(d) == View(DefaultDesktopRecord()), "a skin index that names no skin was taken");
     } else if (!ArrowPictureFault(read, w.Data).empty()) {
       FuzzCheck(View(d) == View(DefaultDesktopRecord()), "an arrow picture that is none was taken");
     } else {

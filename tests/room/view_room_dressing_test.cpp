@@ -193,8 +193,8 @@ TEST_F(DressingTest, BadChoicesLeaveThePicturesAndSayWhy) {
   const TCase cases[] = {
       {TGammaGroup::Appliances, "Lilac", "FBoxA", "Room/Gold.jpg", "Could not open file: "},
       {TGammaGroup::Doors, "../Black", "DPanelR", "Wood/Oak.jpg", "Could not open file: "},
-      {TGammaGroup::Wood, "", "FTable", "Wood/ChestNut.jpg", "FurnishWood"},
-      {TGammaGroup::Windows, "", "WFrameB1", "Room/White.jpg", "WindowFrame"},
+      {TGammaGroup::Wood, "", "FTable", "Wood/ChestNut.jpg", "\"Furniture wood\""},
+      {TGammaGroup::Windows, "", "WFrameB1", "Room/White.jpg", "\"Window frames\""},
   };
   for (const TCase& c : cases) {
     Errors.clear();
@@ -209,6 +209,38 @@ TEST_F(DressingTest, BadChoicesLeaveThePicturesAndSayWhy) {
   EXPECT_EQ(Picture("DPanelR"), "Wood/Oak.jpg");
   EXPECT_EQ(Picture("WFrameB1"), "Room/White.jpg");
   EXPECT_EQ(Errors.size(), 1u);
+}
+
+// Each picture list of the Room tab without a selection: the message names
+// the list by the words the tab shows beside it, and nothing is loaded.
+TEST_F(DressingTest, AListWithoutASelectionIsNamedAsTheRoomTabShowsIt) {
+  ASSERT_TRUE(Dressing->LoadStartPictures("Oak", "White"));
+  const struct {
+    TGammaGroup Group;
+    const char* Caption;
+  } lists[] = {
+      {TGammaGroup::Walls, "Wall picture"},       {TGammaGroup::Floor, "Floor picture"},
+      {TGammaGroup::Wood, "Furniture wood"},      {TGammaGroup::Appliances, "Appliance color"},
+      {TGammaGroup::Doors, "Doorway wood"},       {TGammaGroup::Windows, "Window frames"},
+  };
+  for (const auto& l : lists) {
+    Errors.clear();
+    Dressing->LoadGroupImage(l.Group, "");
+    ASSERT_EQ(Errors.size(), 1u) << l.Caption;
+    EXPECT_EQ(Errors[0], std::string("No picture is selected in the list \"") + l.Caption +
+                             "\"; the room keeps the picture it has.");
+  }
+  EXPECT_EQ(Picture("FTable"), "Wood/ChestNut.jpg");
+  EXPECT_EQ(Picture("DPanelR"), "Wood/Oak.jpg");
+  // At start-up, too, the doorway and window lists are named by their captions.
+  Errors.clear();
+  EXPECT_FALSE(Dressing->LoadStartPictures("", "White"));
+  EXPECT_EQ(Errors, std::vector<std::string>{"No picture is selected in the list \"Doorway wood\"; the room keeps the "
+                                             "picture it has."});
+  Errors.clear();
+  EXPECT_FALSE(Dressing->LoadStartPictures("Oak", ""));
+  EXPECT_EQ(Errors, std::vector<std::string>{"No picture is selected in the list \"Window frames\"; the room keeps the "
+                                             "picture it has."});
 }
 
 TEST_F(DressingTest, GammasSitOnEachGroupsObjectsAndTheFirstIsRead) {

@@ -79,7 +79,9 @@ TEST_F(ByHandWindow, AnAcceptedCloseRunsNoQueuedCommandAndEndsTheProgram) {
 
 // ---- a start whose skin scheme is not read ----
 
-enum class TUnreadScheme { NoSchemes, ShortScheme, IndexPastTheList };
+// (A stored index past the list is refused with the rest of Desktop.inf, so
+// the first scheme is read: see the skin window tests.)
+enum class TUnreadScheme { NoSchemes, ShortScheme };
 
 class UnreadSchemeWindow : public PagesWindow, public ::testing::WithParamInterface<TUnreadScheme> {
  protected:
@@ -101,10 +103,6 @@ class UnreadSchemeWindow : public PagesWindow, public ::testing::WithParamInterf
         ASSERT_GE(desktop.SkinIndex, 0);
         ASSERT_LT(desktop.SkinIndex, static_cast<int>(schemes.size()));
         ASSERT_TRUE(WriteFileAtomic(Data / schemes[static_cast<std::size_t>(desktop.SkinIndex)], std::string(247, '\0')));
-        break;
-      case TUnreadScheme::IndexPastTheList:
-        desktop.SkinIndex = static_cast<int>(schemes.size()) + 5;
-        ASSERT_TRUE(WriteRecordFile(Data / "Desktop.inf", desktop));
         break;
     }
   }
@@ -150,8 +148,7 @@ TEST_P(UnreadSchemeWindow, TheStartingColoursStandAndTheMenusStayReadable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnreadSchemeWindow,
-                         ::testing::Values(TUnreadScheme::NoSchemes, TUnreadScheme::ShortScheme,
-                                           TUnreadScheme::IndexPastTheList));
+                         ::testing::Values(TUnreadScheme::NoSchemes, TUnreadScheme::ShortScheme));
 
 }  // namespace
 }  // namespace trevona

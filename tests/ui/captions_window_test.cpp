@@ -31,6 +31,7 @@
 #include "cutlist/qt/CutListForm.h"
 #include "platform/qt/QtPrinter.h"
 #include "ui/HelpMenu.h"
+#include "view3d/RoomDressing.h"
 
 namespace trevona {
 namespace {
@@ -217,6 +218,7 @@ TEST_F(CaptionsWindow, RoomListsAndSlidersAreCaptioned) {
               {"WindowGamma", "Window gamma:", "Furnishing Texture Gamma"}};
   QWidget* page = Form->PageControl()->currentWidget();
   ASSERT_EQ(page->objectName(), "ToolBarD");
+  int pictureLists = 0;
   for (const auto& r : rows) {
     QWidget* field = Form->RoomPage()->Control(r.Name);
     ASSERT_NE(field, nullptr) << r.Name;
@@ -227,6 +229,11 @@ TEST_F(CaptionsWindow, RoomListsAndSlidersAreCaptioned) {
       if (l->buddy() == field) caption = l;
     ASSERT_NE(caption, nullptr) << r.Name;
     EXPECT_EQ(caption->text(), QString::fromUtf8(r.Caption)) << r.Name;
+    // A message about a picture list names it in these words.
+    if (PictureListCaption(r.Name) != r.Name) {
+      ++pictureLists;
+      EXPECT_EQ(caption->text(), QString::fromStdString(PictureListCaption(r.Name) + ":")) << r.Name;
+    }
     EXPECT_TRUE(caption->isVisible()) << r.Name;
     // Beside its field: on the same row, to its left.
     EXPECT_LT(caption->geometry().right(), field->geometry().left()) << r.Name;
@@ -234,6 +241,7 @@ TEST_F(CaptionsWindow, RoomListsAndSlidersAreCaptioned) {
                 field->geometry().top() < caption->geometry().bottom())
         << r.Name;
   }
+  EXPECT_EQ(pictureLists, 6);
 }
 
 // The export names the folder the file is in: the data folder, by its path.

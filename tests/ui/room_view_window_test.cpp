@@ -3,6 +3,7 @@
 // project controls.
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QTabWidget>
 #include <QToolButton>
 #include <algorithm>
@@ -167,9 +168,17 @@ TEST_F(ShortPictureLists, LeaveNoSelectionAndSayWhichList) {
     auto* combo = Form->findChild<QComboBox*>(QString::fromUtf8(list));
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->currentIndex(), -1) << list;
+    // The box names the list by the caption beside it on the Room tab.
+    QString caption;
+    for (QLabel* label : Form->findChildren<QLabel*>())
+      if (label->buddy() == combo) caption = label->text();
+    ASSERT_TRUE(caption.endsWith(u':')) << list;
+    caption.chop(1);
+    const std::string said = "No picture is selected in the list \"" + caption.toStdString() +
+                             "\"; the room keeps the picture it has.";
     EXPECT_TRUE(std::any_of(Boxes.Shown.begin(), Boxes.Shown.end(),
-                            [&](const auto& box) { return box.Message.find(list) != std::string::npos; }))
-        << list;
+                            [&](const auto& box) { return box.Message == said; }))
+        << said;
   }
   TRoomScene& room = Form->RoomScene();
   EXPECT_EQ(room.FrontWall->Material.Texture.ImageName, "");

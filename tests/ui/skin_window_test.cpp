@@ -98,16 +98,26 @@ TEST_F(SkinWindow, TheChosenSchemeIsKeptForTheNextStart) {
   ASSERT_TRUE(ReadSchemeFile(Data / next.XiGradient1().SchemeNames[3], onDisk));
   EXPECT_EQ(next.XiGradient1().ColorFace, onDisk.Face[0]);
 
-  // A stored index past the list (schemes removed since) reads nothing.
+  // A stored index past the list (schemes removed since) is refused as
+  // every bad value of the file is: a box names it, and the display
+  // preferences start from their defaults, the first scheme among them.
   desktop.SkinIndex = 40;
   ASSERT_TRUE(WriteRecordFile(Data / "Desktop.inf", desktop));
+  Boxes.Shown.clear();
+  Boxes.Answers = {TBoxButton::Ok};
   TMainForm third;
+  Script();  // the new window put its own boxes in
   third.show();
   ASSERT_TRUE(third.StartUp());
-  EXPECT_EQ(third.XiGradient1().SchemeIndex, -1);
+  ASSERT_EQ(Boxes.Shown.size(), 1u);
+  EXPECT_EQ(Boxes.Shown[0].Message,
+            "The file \"Desktop.inf\" is damaged: its skin index 40 names none of the " +
+                std::to_string(next.XiGradient1().SchemeMax) +
+                " skins (\".tbf\" files) of the data folder. The display preferences start from their defaults.");
+  EXPECT_EQ(third.XiGradient1().SchemeIndex, 0);
   third.close();
   ASSERT_TRUE(ReadRecordFile(Data / "Desktop.inf", desktop));
-  EXPECT_EQ(desktop.SkinIndex, 40);
+  EXPECT_EQ(desktop.SkinIndex, 0);
 }
 
 TEST_F(SkinWindow, DesignerWritesTheBarsIntoTheScheme) {

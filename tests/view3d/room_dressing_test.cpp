@@ -89,12 +89,13 @@ TEST_F(RoomTest, ShortListsLeaveNoSelectionAndTheWallsKeepTheirPicture) {
   ASSERT_TRUE(LoadPictureList(walls, List("Wall.inf", 14), kStartWallItem));
   EXPECT_EQ(walls.ItemIndex, -1);
   const TDressResult r = ApplyWallTexture(R, walls, Data, Cache);
-  EXPECT_NE(r.Message.find("WallTexture"), std::string::npos) << r.Message;
+  EXPECT_EQ(r.Message, "No picture is selected in the list \"Wall picture\"; the room keeps the picture it has.");
   EXPECT_EQ(R.FrontWall->Material.Texture.Image, picture);
 
   ASSERT_TRUE(LoadPictureList(floors, List("Floor.inf", 29), kStartFloorItem));
   EXPECT_EQ(floors.ItemIndex, -1);
-  EXPECT_NE(ApplyFloorTexture(R, floors, Data, Cache).Message.find("FloorTexture"), std::string::npos);
+  EXPECT_EQ(ApplyFloorTexture(R, floors, Data, Cache).Message,
+            "No picture is selected in the list \"Floor picture\"; the room keeps the picture it has.");
 
   // A listed name without its picture: the error names the file, nothing changes.
   walls.Items = {"Missing"};
