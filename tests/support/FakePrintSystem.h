@@ -5,11 +5,12 @@
 // stand-ins. The program only looks that the socket is there; it listens and
 // never accepts a connection. The programs answer as the real ones do for the
 // state set: "running" (queues "Shop", the default, on A4, and "Office" on
-// legal paper; 1200 dpi), "paused" (as running, but every queue is stopped: it takes jobs
-// and keeps them), "stopped" (the scheduler), "frozen" (each stand-in says
-// nothing and ends only after ten minutes, as a client of a server stopped
-// with SIGSTOP hangs; the time limit the program puts on every question ends
-// it long before) or "refusing" (lp refuses the job).
+// legal paper, unless SetPaper says otherwise; 1200 dpi), "paused" (as
+// running, but every queue is stopped: it takes jobs and keeps them),
+// "stopped" (the scheduler), "frozen" (each stand-in says nothing and ends
+// only after ten minutes, as a client of a server stopped with SIGSTOP
+// hangs; the time limit the program puts on every question ends it long
+// before) or "refusing" (lp refuses the job).
 // Each logs what it was asked; lp keeps a copy of every file it takes.
 // Nothing leaves this machine.
 #include <sys/socket.h>
@@ -50,8 +51,14 @@ class TFakePrintSystem {
     Script("lpoptions", head +
                             "if [ \"$state\" = stopped ]; then echo 'lpoptions: Scheduler is not running.' >&2; "
                             "exit 1; fi\n"
-                            "if [ \"$2\" = Office ]; then echo 'PageSize/Media Size: Letter A4 *Legal'; "
-                            "else echo 'PageSize/Media Size: Letter *A4 Legal'; fi\n"
+                            "if [ -f \"$here/paper-$2\" ]; then paper=$(cat \"$here/paper-$2\"); "
+                            "elif [ \"$2\" = Office ]; then paper=Legal; else paper=A4; fi\n"
+                            "if [ -z \"$paper\" ]; then echo \"lpoptions: Unable to get PPD file for $2: No "
+                            "printer-uri found\" >&2; exit 1; fi\n"
+                            "line='PageSize/Media Size:'\n"
+                            "for p in Letter A4 Legal; do if [ $p = \"$paper\" ]; then line=\"$line *$p\"; "
+                            "else line=\"$line $p\"; fi; done\n"
+                            "echo \"$line\"\n"
                             "echo 'Resolution/Output Resolution: 600dpi *1200dpi'\n");
     Script("lp", head +
                      "if [ \"$state\" != running ] && [ \"$state\" != paused ]; then echo \"$0: Destination \\\"Shop\\\" is not accepting "
@@ -98,6 +105,13 @@ class TFakePrintSystem {
     OldPath_.reset();
   }
   void Set(const std::string& state) { std::ofstream(Dir_ / "bin" / "state") << state << "\n"; }
+  // The default paper `queue` names from now on ("Letter", "A4", "Legal"),
+  // as a person sets it with "lpoptions -p Shop -o PageSize=Legal"; empty:
+  // it names none, and "lpoptions -p Shop -l" fails as it does for a queue
+  // without a driver file, or on a server it cannot read the queue from.
+  void SetPaper(const std::string& queue, const std::string& paper) {
+    std::ofstream(Dir_ / "bin" / ("paper-" + queue)) << paper << "\n";
+  }
   // Every program run, one line each: its name and arguments.
   std::vector<std::string> Asked() const {
     std::vector<std::string> lines;

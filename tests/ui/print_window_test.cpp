@@ -13,6 +13,8 @@
 #include <QPageSize>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -198,6 +200,30 @@ void OnPrintSetup(std::function<void(QDialog&)> steps) {
 bool Listed(QDialog& dialog) {
   auto* note = dialog.findChild<QLabel*>("SetupNote");
   return test::WaitUntil([note] { return note->isHidden(); }, 20000);
+}
+
+// The words a choice box of `dialog` shows, as the dialog draws them: its
+// text where its field has room for it and the picture of the field
+// carries ink across about the text's width, else empty.
+std::string ShownIn(QDialog& dialog, const char* name) {
+  auto* box = dialog.findChild<QComboBox*>(name);
+  if (!box || !box->isVisible()) return {};
+  QStyleOptionComboBox option;
+  option.initFrom(box);
+  option.editable = box->isEditable();
+  option.frame = box->hasFrame();
+  option.currentText = box->currentText();
+  const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+  const int wide = box->fontMetrics().horizontalAdvance(box->currentText());
+  if (box->currentText().isEmpty() || wide > field.width()) return {};
+  const QImage picture =
+      dialog.grab(QRect(box->mapTo(&dialog, field.topLeft()), field.size())).toImage().convertToFormat(QImage::Format_RGB32);
+  const auto [left, right] = test::InkAcross(picture);
+  // A glyph's ink lies within its advance: the ink of the whole text spans
+  // nearly all of its width and never much more.
+  const int ink = right - left + 1;
+  if (right < left || ink < wide * 9 / 10 - 2 || ink > wide + 4) return {};
+  return box->currentText().toStdString();
 }
 
 // "Office", listed second, chosen in Print Setup once the queues are
@@ -681,6 +707,100 @@ TEST_F(FrozenPrintWindow, PrintSetupShowsThePrintersOwnPaperAndKeepsAPaperPicked
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
 }
 
+// The paper option the last "lp" of `fake` was given ("Legal"); empty
+// where it was given none.
+std::string SentPaper(const test::TFakePrintSystem& fake) {
+  std::string line;
+  for (const std::string& asked : fake.Asked())
+    if (asked.rfind("lp ", 0) == 0) line = asked;
+  const std::size_t at = line.find("-o media=");
+  return at == std::string::npos ? std::string() : line.substr(at + 9, line.find(' ', at + 9) - at - 9);
+}
+
+// A queue that names no paper (its "lpoptions -l" fails, as for a queue
+// without a driver file, or one on a print server reached through its
+// socket only): Print Setup says the paper is "The printer's own paper",
+// and each print leaves the paper to the queue, its pages laid out on the
+// system's paper for the locale (A4 in the C locale). A paper picked is
+// sent; "The printer's own paper" picked gives the paper back to the queue,
+// which prints on its paper as it is at the print.
+TEST_F(FrozenPrintWindow, WhereTheQueueNamesNoPaperPrintSetupSaysThePrintersOwnAndNoPaperIsSent) {
+  const test::TSetEnvironment locale("LC_ALL", "C.UTF-8");
+  Fake->Set("running");
+  Fake->SetPaper("Shop", "");
+  const std::string own = "The printer's own paper", a4 = "595 x 842", legal = "612 x 1008";
+  Print();
+  ASSERT_EQ(Fake->Jobs(), 1) << LastMessage();
+  EXPECT_EQ(PageSize(Fake->Job(1)), a4);  // no setup
+  EXPECT_EQ(SentPaper(*Fake), "");
+
+  std::string midway;  // the paper shown for "Office" on the way
+  struct TStep {
+    const char* what;
+    std::function<void(QDialog&)> pick;  // before "Use This Setup"
+    std::string paper;                   // shown when accepted
+    std::string size, sent;              // of the next print, and the paper sent with it
+  };
+  const auto press = [](QDialog& dialog, const char* name, Qt::Key key) {
+    QTest::keyClick(dialog.findChild<QComboBox*>(name), key);
+  };
+  const TStep steps[] = {
+      {"nothing changed", [](QDialog&) {}, own, a4, ""},
+      {"Office chosen, then Shop again",
+       [&](QDialog& d) {
+         press(d, "SetupPrinter", Qt::Key_Down);
+         midway = ShownIn(d, "SetupPaper");
+         press(d, "SetupPrinter", Qt::Key_Up);
+       },
+       own, a4, ""},
+      {"Legal picked",
+       [&](QDialog& d) {
+         auto* paper = d.findChild<QComboBox*>("SetupPaper");
+         for (int i = 0; i < paper->count() && paper->currentText() != "Legal"; ++i)
+           press(d, "SetupPaper", Qt::Key_Down);
+       },
+       "Legal", legal, "Legal"},
+      {"the printer's own paper picked again", [&](QDialog& d) { press(d, "SetupPaper", Qt::Key_Home); }, own, a4,
+       ""},
+  };
+  int job = 1;
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(step.what);
+    std::string printer, paper;
+    bool done = false;
+    OnPrintSetup([&](QDialog& dialog) {
+      EXPECT_TRUE(Listed(dialog));
+      step.pick(dialog);
+      printer = ShownIn(dialog, "SetupPrinter");
+      paper = ShownIn(dialog, "SetupPaper");
+      if (std::string(step.what) == "nothing changed" && test::WaitPastPostedEvents() &&
+          test::WaitUntil([&] { return dialog.windowHandle() && dialog.windowHandle()->isExposed(); }))
+        test::SaveScreen({&dialog}, TREVONA_TEST_OUTPUT, "print_setup_printers_own_paper.png");
+      QTest::mouseClick(dialog.findChild<QPushButton*>("SetupAccept"), Qt::LeftButton);
+      done = true;
+    });
+    ASSERT_TRUE(ByMenu("PrintSetup"));
+    ASSERT_TRUE(test::WaitUntil([&] { return done; }));
+    EXPECT_EQ(printer, "Shop");
+    EXPECT_EQ(paper, step.paper);
+    Print();
+    ASSERT_EQ(Fake->Jobs(), ++job) << LastMessage();
+    EXPECT_EQ(PageSize(Fake->Job(job)), step.size);
+    EXPECT_EQ(SentPaper(*Fake), step.sent);
+    EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), "Sent to the printer \"Shop\"");
+  }
+  EXPECT_EQ(midway, "Legal");  // a queue that names its paper shows it
+
+  // The queue's paper named since the setup: the next print is laid out on
+  // it, and still sends none.
+  Fake->SetPaper("Shop", "Legal");
+  Print();
+  ASSERT_EQ(Fake->Jobs(), ++job) << LastMessage();
+  EXPECT_EQ(PageSize(Fake->Job(job)), legal);
+  EXPECT_EQ(SentPaper(*Fake), "");
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+}
+
 // A print system that takes its time (held by the test): what the window
 // does meanwhile changes nothing of what was commanded, the words that it
 // waits stay on the status bar, and a window closed meanwhile says nothing
@@ -872,6 +992,37 @@ TEST_F(HeldPrintWindow, ThePrintGoesOnWhenTheAnswerComesWhateverBoxOrFormIsOpen)
   EXPECT_TRUE(handedWhileOpen);
   EXPECT_EQ(Fake->Jobs(), 1);
   EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), "Sent to the printer \"Shop\"") << LastMessage();
+}
+
+// Print Setup accepted before the print system has named its printers: the
+// paper it shows is the one the print takes, the default queue's own (A4),
+// and none is sent with the print.
+TEST_F(HeldPrintWindow, PrintSetupAcceptedBeforeTheQueuesAreListedShowsThePaperThePrintTakes) {
+  ASSERT_TRUE(ByMenu("CutSingleCabinet"));
+  Held.Hold();
+  std::string note, printer, paper;
+  bool done = false;
+  OnPrintSetup([&](QDialog& dialog) {
+    auto* label = dialog.findChild<QLabel*>("SetupNote");
+    note = label->isVisible() ? label->text().toStdString() : std::string();
+    printer = ShownIn(dialog, "SetupPrinter");
+    paper = ShownIn(dialog, "SetupPaper");
+    if (test::WaitUntil([&] { return dialog.windowHandle() && dialog.windowHandle()->isExposed(); }))
+      test::SaveScreen({&dialog}, TREVONA_TEST_OUTPUT, "print_setup_before_the_list.png");
+    QTest::mouseClick(dialog.findChild<QPushButton*>("SetupAccept"), Qt::LeftButton);
+    done = true;
+  });
+  ASSERT_TRUE(ByMenu("PrintSetup"));
+  ASSERT_TRUE(test::WaitUntil([&] { return done; }));
+  Held.Release();
+  EXPECT_EQ(note, "Asking the print system for its printers...");
+  EXPECT_EQ(printer, "The print system's default printer");
+  EXPECT_EQ(paper, "The printer's own paper");
+  ASSERT_TRUE(ByMenu("PrintCutList"));
+  ASSERT_EQ(Fake->Jobs(), 1) << LastMessage();
+  EXPECT_EQ(PageSize(Fake->Job(1)), "595 x 842");
+  EXPECT_EQ(SentPaper(*Fake), "");
+  EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), "Sent to the printer \"Shop\"");
 }
 
 TEST_F(HeldPrintWindow, AWindowClosedWhileItWaitsShowsNoBoxWhenTheAnswerComesLate) {

@@ -1,6 +1,8 @@
 #include "platform/qt/PrintSystem.h"
 
 #include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -9,12 +11,15 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPageSize>
 #include <QRegularExpression>
+#include <QSizeF>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -209,7 +214,39 @@ std::optional<QPageSize> PaperNamed(const QString& key) {
   return std::nullopt;
 }
 
+// The page of a queue whose paper is not known: the system's paper, with
+// the PDF file's margin.
+QPageLayout SystemPaperLayout() {
+  return QPageLayout(SystemPaper(), QPageLayout::Portrait, PdfFileLayout().margins(QPageLayout::Inch),
+                     QPageLayout::Inch);
+}
+
 }  // namespace
+
+QPageSize SystemPaper() {
+  // The locale as the environment names it now, for its paper alone.
+  if (const locale_t paper = ::newlocale(LC_PAPER_MASK, "", locale_t(nullptr))) {
+    // The paper's sides in millimetres: whole numbers, handed back in the
+    // first bytes of what is otherwise a text's address.
+    const auto millimetres = [paper](nl_item item) {
+      const char* const value = ::nl_langinfo_l(item, paper);
+      unsigned int word = 0;
+      std::memcpy(&word, &value, sizeof word);
+      return word;
+    };
+    const unsigned width = millimetres(_NL_PAPER_WIDTH), height = millimetres(_NL_PAPER_HEIGHT);
+    ::freelocale(paper);
+    if (width > 0 && height > 0 && width < 10000 && height < 10000) {
+      const QPageSize::PageSizeId id =
+          QPageSize::id(QSizeF(width, height), QPageSize::Millimeter, QPageSize::FuzzyMatch);
+      if (id != QPageSize::Custom) return QPageSize(id);
+    }
+    return QPageSize(QPageSize::Letter);
+  }
+  // A locale that is named but not installed: its country's measures.
+  return QPageSize(QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
+                                                                                      : QPageSize::A4);
+}
 
 bool TMachinePrintSystem::SetUp() {
   if (const char* server = std::getenv("CUPS_SERVER"); server && *server) return ServerThere(server);
@@ -265,13 +302,19 @@ TPrintQueues TMachinePrintSystem::Queues() {
 
 TQueuePage TMachinePrintSystem::Page(const QString& printer) {
   TQueuePage page;
-  page.Layout = PdfFileLayout();
+  // Until the queue names its paper, it is not known: the queue prints on
+  // its own, and the pages are laid out on the system's.
+  page.Layout = SystemPaperLayout();
+  page.PaperKnown = false;
   const TRun run = RunBounded(OptionsProgram, {QStringLiteral("-p"), printer, QStringLiteral("-l")}, TimeLimitMs, true);
   if (run.How == TRun::NoAnswer) {
     page.State = TPrintSystemState::NoAnswer;
     return page;
   }
-  if (run.How != TRun::Done || run.Code != 0) return page;  // a queue without options prints on letter
+  // A queue without a driver file, or one the server does not let this
+  // program read ("Unable to get PPD file for Shop: No printer-uri found"),
+  // tells no options: it still prints, on its own paper.
+  if (run.How != TRun::Done || run.Code != 0) return page;
   // "PageSize/Media Size: Letter *A4 Legal": the default is starred. Pages
   // keep the PDF file's margin: the queue's own edges are not told here.
   for (const QString& line : run.Out.split('\n')) {
@@ -283,9 +326,11 @@ TQueuePage TMachinePrintSystem::Page(const QString& printer) {
       if (value.startsWith('*')) chosen = value.mid(1);
     if (chosen.isEmpty()) continue;
     if (option == QLatin1String("PageSize")) {
-      if (const auto paper = PaperNamed(chosen))
+      if (const auto paper = PaperNamed(chosen)) {
         page.Layout = QPageLayout(*paper, QPageLayout::Portrait, PdfFileLayout().margins(QPageLayout::Inch),
                                   QPageLayout::Inch);
+        page.PaperKnown = true;
+      }
     } else if (option == QLatin1String("Resolution")) {
       static const QRegularExpression dpi(QStringLiteral("^(\\d+)(x\\d+)?dpi$"));
       if (const auto m = dpi.match(chosen); m.hasMatch() && m.captured(1).toInt() > 0)
@@ -303,7 +348,9 @@ std::string TMachinePrintSystem::Submit(const QString& printer, const fs::path& 
     args << QStringLiteral("-n") << QString::number(options.Copies) << QStringLiteral("-o")
          << QStringLiteral("collate=true");
   if (options.TwoSided) args << QStringLiteral("-o") << QStringLiteral("sides=two-sided-long-edge");
-  const QString media = options.Layout.pageSize().key();
+  // Only a paper the person picked: a queue left to itself prints on its
+  // own default paper, which may not be the one this program could name.
+  const QString media = options.PaperPicked ? options.Layout.pageSize().key() : QString();
   if (!media.isEmpty()) args << QStringLiteral("-o") << QStringLiteral("media=") + media;
   args << QStringLiteral("--");
   const QString name = QFileInfo(SubmitProgram).fileName();

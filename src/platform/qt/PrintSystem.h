@@ -7,6 +7,7 @@
 // a process group of its own, and the whole group is ended when it is done
 // or its time is up: nothing it started outlives the question.
 #include <QPageLayout>
+#include <QPageSize>
 #include <QString>
 #include <QStringList>
 #include <filesystem>
@@ -30,18 +31,30 @@ struct TPrintQueues {
 };
 
 // A queue's paper, orientation and printable area, and its dots per inch.
+// A queue that does not name its paper (one without a driver file, or on a
+// server whose queues cannot be read here) prints on its own default, which
+// is not known here: its pages are laid out on the system's paper for the
+// locale (SystemPaper) and PaperKnown is false.
 struct TQueuePage {
   TPrintSystemState State = TPrintSystemState::Answered;
   QPageLayout Layout;
   int Resolution = kPrinterUnitsPerInch;
+  bool PaperKnown = true;
 };
 
 // What a finished file is handed to a queue with.
 struct TSubmitOptions {
-  QPageLayout Layout;
+  QPageLayout Layout;  // the pages' paper and orientation
+  // The person picked the paper: the queue is told to print on it. Else the
+  // queue prints on its own default paper, whatever the pages were laid out on.
+  bool PaperPicked = false;
   int Copies = 1;
   bool TwoSided = false;
 };
+
+// The system's default paper for its locale (LC_PAPER), as read now from
+// the environment; letter where the locale names no paper Qt knows.
+QPageSize SystemPaper();
 
 // Whether a queue prints what it takes: a stopped (paused) queue keeps its
 // jobs until it is started again.

@@ -260,7 +260,11 @@ TQtPrinter::TDestination TQtPrinter::Destine(const TDestinationInputs& in, IPrin
     // Only a machine without any queue prints to the PDF file; a default
     // that is gone is said, not guessed at.
     if (queues.Printers.isEmpty()) {
-      if (in.Setup) t.Layout = WithPdfMargin(in.Setup->Layout);
+      // The file's own paper is letter, whatever a printer's would be.
+      if (in.Setup)
+        t.Layout = WithPdfMargin(in.Setup->PrinterPaper
+                                     ? QPageLayout(PdfFileLayout().pageSize(), in.Setup->Layout.orientation(), {})
+                                     : in.Setup->Layout);
       return t;
     }
     name = queues.Default;
@@ -282,9 +286,11 @@ TQtPrinter::TDestination TQtPrinter::Destine(const TDestinationInputs& in, IPrin
   if (page.State != TPrintSystemState::Answered) return noAnswer(page.State);
   if (in.Setup && !in.Setup->PrinterPaper) {
     t.Layout = in.Setup->Layout;
+    t.PaperPicked = true;
   } else {
-    // The queue's own paper, as it is now: a setup that picked no paper
-    // never puts another in its place.
+    // The queue's own paper, as it is now (the system's where the queue
+    // does not name it): a setup that picked no paper never puts another
+    // in its place, nor sends one.
     t.Layout = page.Layout;
     if (in.Setup) t.Layout.setOrientation(in.Setup->Layout.orientation());
   }
@@ -332,7 +338,7 @@ TQtPrinter::TOfferedQueues TQtPrinter::QueuesAndPapers(IPrintSystem& system) {
     // One that does not answer would hold up the rest as long: they are
     // offered without their papers.
     if (page.State != TPrintSystemState::Answered) break;
-    queues.Papers.insert(queue, page.Layout.pageSize());
+    if (page.PaperKnown) queues.Papers.insert(queue, page.Layout.pageSize());
   }
   return queues;
 }
@@ -367,7 +373,7 @@ void TQtPrinter::Offer(TSetupChoice& choice, const TOfferedQueues& answer, bool 
                                                               : queues.Printers.front();
     choice.File = choice.Printer.isEmpty();
   }
-  if (const auto own = OwnPaper(choice); own && choice.PrinterPaper) choice.Layout.setPageSize(*own);
+  if (choice.PrinterPaper) choice.Layout.setPageSize(OwnPaper(choice).value_or(SystemPaper()));
 }
 
 bool TQtPrinter::PrintSetup(QWidget* parent) {
@@ -459,32 +465,46 @@ bool TQtPrinter::PrintSetupDialog(TSetupChoice& choice, QWidget* parent, const T
   form->addRow(QStringLiteral("File name:"), file);
   auto* paper = new QComboBox(&dialog);
   paper->setObjectName(QStringLiteral("SetupPaper"));
+  // The first entry leaves the paper to the printer: it stands where the
+  // printer's own paper is not known (a queue that does not name it, the
+  // system's default printer, any printer before the list has come), and
+  // picked, it gives the paper back to the printer.
+  constexpr int kOwnPaper = -1;
+  paper->addItem(QStringLiteral("The printer's own paper"), kOwnPaper);
   for (QPageSize::PageSizeId id : {QPageSize::Letter, QPageSize::Legal, QPageSize::Tabloid, QPageSize::A5,
                                    QPageSize::A4, QPageSize::A3})
     paper->addItem(QPageSize::name(id), int(id));
-  auto showPaper = [=](const QPageSize& size) {
-    const int id = int(size.id());
-    if (paper->findData(id) < 0) paper->addItem(size.name(), id);
+  auto showPaper = [=](const std::optional<QPageSize>& size) {
+    const int id = size ? int(size->id()) : kOwnPaper;
+    if (paper->findData(id) < 0) paper->addItem(size->name(), id);
     paper->setCurrentIndex(paper->findData(id));
   };
-  showPaper(choice.Layout.pageSize());
   form->addRow(QStringLiteral("Paper:"), paper);
   // Until the person picks a paper, the paper shown is the own paper of the
-  // printer shown, and the prints keep to whatever that printer's is.
-  const bool ownPaper = choice.PrinterPaper;
-  auto picked = std::make_shared<bool>(false);
-  auto papers = std::make_shared<QMap<QString, QPageSize>>(choice.Papers);
-  QObject::connect(paper, &QComboBox::activated, &dialog, [picked] { *picked = true; });
+  // printer shown, and the prints keep to whatever that printer's is. The
+  // papers named in an earlier list are not shown while the list is asked
+  // for again: a queue's paper may have changed since.
+  auto own = std::make_shared<bool>(choice.PrinterPaper);
+  auto papers = std::make_shared<QMap<QString, QPageSize>>(asking ? QMap<QString, QPageSize>() : choice.Papers);
   auto followPrinter = [=] {
-    if (!ownPaper || *picked || printer->currentIndex() < 0) return;
-    // Which queue the system's default is, is not known while it is offered.
-    if (printer->currentData(kFollowsDefault).toBool()) return;
+    if (!*own || printer->currentIndex() < 0) return;
     TSetupChoice shown;
     shown.File = printer->currentIndex() == printer->count() - 1;
     shown.Printer = printer->currentData().toString();
     shown.Papers = *papers;
-    if (const auto own = OwnPaper(shown)) showPaper(*own);
+    // Which queue the system's default is, is not known while it is offered.
+    const bool followsDefault = printer->currentData(kFollowsDefault).toBool();
+    showPaper(followsDefault ? std::nullopt : OwnPaper(shown));
   };
+  QObject::connect(paper, &QComboBox::activated, &dialog, [=] {
+    *own = paper->currentData().toInt() == kOwnPaper;
+    followPrinter();
+  });
+  if (*own) {
+    followPrinter();
+  } else {
+    showPaper(choice.Layout.pageSize());
+  }
   auto* orientation = new QComboBox(&dialog);
   orientation->setObjectName(QStringLiteral("SetupOrientation"));
   orientation->addItems({QStringLiteral("Portrait"), QStringLiteral("Landscape")});
@@ -549,10 +569,12 @@ bool TQtPrinter::PrintSetupDialog(TSetupChoice& choice, QWidget* parent, const T
                     : typed == shownName.trimmed() ? choice.FileName
                                                    : fs::path(QFile::encodeName(typed).toStdString());
   if (!choice.FileName.empty() && choice.FileName.extension().empty()) choice.FileName += ".pdf";
-  choice.Layout = QPageLayout(QPageSize(QPageSize::PageSizeId(paper->currentData().toInt())),
+  // The printer's own paper, not known here, is laid out as the system's.
+  const int shownPaper = paper->currentData().toInt();
+  choice.Layout = QPageLayout(shownPaper == kOwnPaper ? SystemPaper() : QPageSize(QPageSize::PageSizeId(shownPaper)),
                               orientation->currentIndex() == 1 ? QPageLayout::Landscape : QPageLayout::Portrait,
                               PdfFileLayout().margins(QPageLayout::Inch), QPageLayout::Inch);
-  choice.PrinterPaper = ownPaper && !*picked;
+  choice.PrinterPaper = *own;
   choice.Papers = *papers;
   choice.Copies = choice.File ? 1 : copies->value();
   choice.TwoSided = !choice.File && twoSided->isChecked();
@@ -573,6 +595,7 @@ std::unique_ptr<IPageTarget> TQtPrinter::MakeTarget(const TDestination& destinat
   if (destination.Printer.isEmpty()) return std::make_unique<TPdfFileTarget>(format, Folder_, destination.FileName);
   TSubmitOptions options;
   options.Layout = destination.Layout;
+  options.PaperPicked = destination.PaperPicked;
   if (Setup_ && !Setup_->File) {
     options.Copies = Setup_->Copies;
     options.TwoSided = Setup_->TwoSided;

@@ -90,7 +90,9 @@ class TQtPrinter : public IPrinter {
     QPageLayout Layout;
     // The paper is the printer's own: no paper was picked, and each print
     // takes the default paper of the queue it goes to, in the orientation
-    // of Layout. Layout's paper is then only what the dialog shows.
+    // of Layout, and tells the queue no paper. Layout's paper is then the
+    // chosen printer's own where known, else the system's paper for its
+    // locale.
     bool PrinterPaper = false;
     int Copies = 1;         // of the whole print, collated, on a queue
     bool TwoSided = false;  // on a queue
@@ -121,13 +123,13 @@ class TQtPrinter : public IPrinter {
   // the queues, or why there are none; with no earlier choice (`fresh`) the
   // default queue, or the file where there is no queue at all. A choice
   // made earlier stays whatever the answer.
-  // While the paper is the printer's own, Layout shows that of the queue
-  // chosen.
+  // While the paper is the printer's own, Layout's is that of the queue
+  // chosen, or the system's where the queue's is not known.
   static void Offer(TSetupChoice& choice, const TOfferedQueues& queues, bool fresh);
   // The queues, each with its own paper: what Print Setup offers.
   static TOfferedQueues QueuesAndPapers(IPrintSystem& system);
   // The paper the printer chosen prints on by itself: the file's letter, or
-  // the queue's own where it is known.
+  // the queue's own where the print system named it.
   static std::optional<QPageSize> OwnPaper(const TSetupChoice& choice);
 
   std::string Busy() const override;
@@ -157,6 +159,7 @@ class TQtPrinter : public IPrinter {
     std::filesystem::path FileName;  // the PDF file's name typed in Print Setup
     QPageLayout Layout;
     int Resolution = kPrinterUnitsPerInch;
+    bool PaperPicked = false;  // the queue is told the paper
     std::string Error;  // why nothing can be printed
   };
   // What finding the destination reads, copied for a thread of its own.

@@ -25,6 +25,7 @@
 #include "platform/qt/QtPrinter.h"
 #include "support/App.h"
 #include "support/CommandRun.h"
+#include "support/Environment.h"
 #include "support/FakePrintSystem.h"
 
 namespace trevona {
@@ -627,8 +628,9 @@ TEST_F(PrintLayer, EveryFailureIsToldOnceInWordsAndTheNextPrintIsClean) {
 
 // The machine's print system, stood in for by the test's CUPS programs: a
 // command of three pages with two copies on both sides is one "lp" of one
-// three-page file with those options; a refusal sends nothing and says so;
-// a stopped queue takes the print, and the printer says it is stopped.
+// three-page file with those options, and no paper, none having been
+// picked; a refusal sends nothing and says so; a stopped queue takes the
+// print, and the printer says it is stopped.
 TEST_F(PrintLayer, OnTheMachinesPrintSystemACommandIsOneSubmissionOfAllItsPagesWithItsCopiesAndSides) {
   test::TFakePrintSystem fake(Dir / "cups");
   fake.Install();
@@ -670,8 +672,9 @@ TEST_F(PrintLayer, OnTheMachinesPrintSystemACommandIsOneSubmissionOfAllItsPagesW
       if (asked[i].rfind("lp ", 0) == 0) submitted.push_back(asked[i]);
     ASSERT_EQ(submitted.size(), 1u);
     for (const char* option : {"-d Shop ", "-t Cut list - Base30.k3D ", "-n 2 ", "-o collate=true ",
-                               "-o sides=two-sided-long-edge ", "-o media=A4 "})
+                               "-o sides=two-sided-long-edge "})
       EXPECT_NE(submitted[0].find(option), std::string::npos) << option << " in " << submitted[0];
+    EXPECT_EQ(submitted[0].find("media="), std::string::npos) << submitted[0];
     ASSERT_EQ(fake.Jobs() - jobsBefore, c.jobs);
     if (c.jobs > 0) {
       const fs::path job = fake.Job(fake.Jobs());
@@ -687,6 +690,69 @@ TEST_F(PrintLayer, OnTheMachinesPrintSystemACommandIsOneSubmissionOfAllItsPagesW
     EXPECT_EQ(queued, c.jobs > 0 && !c.stopped ? std::vector<QString>{"Shop"} : std::vector<QString>{});
     EXPECT_TRUE(printer.Written().empty());
     EXPECT_FALSE(fs::exists(Dir / "Prints"));  // nothing written in its stead
+  }
+}
+
+// The size of the first page of a PDF file in points, as pdfinfo reads it,
+// rounded: "595 x 842".
+std::string PageSize(const fs::path& pdf) {
+  const std::string info = test::RunCommand("pdfinfo '" + pdf.string() + "'").Output;
+  double w = 0, h = 0;
+  const std::size_t at = info.find("Page size:");
+  if (at == std::string::npos || std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &w, &h) != 2) return info;
+  return std::to_string(std::lround(w)) + " x " + std::to_string(std::lround(h));
+}
+
+// The paper of a print on the machine's print system (the test's CUPS
+// programs): with no paper picked in Print Setup, the pages are laid out on
+// the queue's default paper as the queue names it at the print (changed
+// since the setup here), or, where the queue names none ("lpoptions -l"
+// fails, as for a queue without a driver file), on the system's paper for
+// the locale (A4 in the C locale); either way the queue is told no paper
+// and prints on its own. A paper picked is laid out and sent.
+TEST_F(PrintLayer, OnTheMachinesPrintSystemOnlyAPaperPickedIsSentAndElseThePrintTakesTheQueuesPaperAtThePrint) {
+  test::TFakePrintSystem fake(Dir / "cups");
+  fake.Install();
+  const test::TSetEnvironment locale("LC_ALL", "C.UTF-8");
+  const std::string a4 = "595 x 842", legal = "612 x 1008", a5 = "420 x 595";
+  struct TCase {
+    const char* what;
+    std::string picked;     // the paper picked in Print Setup; empty: none
+    std::string queuePaper; // Shop's default paper at the print; empty: it names none
+    std::string size;       // of the pages
+  };
+  for (const TCase& c : {TCase{"none picked, the queue's paper changed since the setup", "", "Legal", legal},
+                         TCase{"none picked, the queue names no paper", "", "", a4},
+                         TCase{"A5 picked", "A5", "Legal", a5},
+                         TCase{"A5 picked, the queue names no paper", "A5", "", a5}}) {
+    SCOPED_TRACE(c.what);
+    fake.SetPaper("Shop", "A4");  // as Print Setup finds it
+    TQtPrinter printer(Dir / "Prints");
+    printer.SetupDialog = [&](TQtPrinter::TSetupChoice& choice, QWidget*) {
+      if (!c.picked.empty()) {
+        choice.PrinterPaper = false;
+        choice.Layout.setPageSize(QPageSize(QPageSize::A5));
+      }
+      return true;
+    };
+    ASSERT_TRUE(printer.PrintSetup());
+    fake.SetPaper("Shop", c.queuePaper);
+    const std::size_t askedBefore = fake.Asked().size();
+    const int jobsBefore = fake.Jobs();
+    PrintThreePages(printer, kCutListJob);
+    EXPECT_EQ(printer.LastError(), "");
+    ASSERT_EQ(fake.Jobs(), jobsBefore + 1);
+    EXPECT_EQ(PageSize(fake.Job(fake.Jobs())), c.size);
+    std::vector<std::string> submitted;
+    const std::vector<std::string> asked = fake.Asked();
+    for (std::size_t i = askedBefore; i < asked.size(); ++i)
+      if (asked[i].rfind("lp ", 0) == 0) submitted.push_back(asked[i]);
+    ASSERT_EQ(submitted.size(), 1u);
+    if (c.picked.empty()) {
+      EXPECT_EQ(submitted[0].find("media="), std::string::npos) << submitted[0];
+    } else {
+      EXPECT_NE(submitted[0].find("-o media=" + c.picked + " "), std::string::npos) << submitted[0];
+    }
   }
 }
 

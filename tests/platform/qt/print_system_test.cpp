@@ -16,6 +16,7 @@
 
 #include "platform/qt/PrintSystem.h"
 #include "support/App.h"
+#include "support/Environment.h"
 #include "support/FakePrintSystem.h"
 #include "support/WaitUntil.h"
 
@@ -57,7 +58,24 @@ TEST_F(PrintSystem, EveryQuestionEndsWithinItsLimitAndSaysWhetherTheSystemRunsAn
   EXPECT_EQ(page.State, TPrintSystemState::Answered);
   EXPECT_EQ(page.Layout.pageSize().id(), QPageSize::A4);
   EXPECT_EQ(page.Resolution, 1200);
+  EXPECT_TRUE(page.PaperKnown);
   EXPECT_NEAR(page.Layout.margins(QPageLayout::Inch).left(), 0.25, 1e-9);
+  // A queue that names no paper ("lpoptions -l" fails, as without a driver
+  // file) still answers: its paper is not known, and its pages are laid out
+  // on the system's paper for the locale, A4 in the C locale.
+  {
+    const test::TSetEnvironment locale("LC_ALL", "C.UTF-8");
+    Fake->SetPaper("Shop", "");
+    page = Machine.Page("Shop");
+    EXPECT_EQ(page.State, TPrintSystemState::Answered);
+    EXPECT_FALSE(page.PaperKnown);
+    EXPECT_EQ(page.Layout.pageSize().id(), QPageSize::A4);
+    EXPECT_NEAR(page.Layout.margins(QPageLayout::Inch).left(), 0.25, 1e-9);
+    Fake->SetPaper("Shop", "Legal");
+    page = Machine.Page("Shop");
+    EXPECT_TRUE(page.PaperKnown);
+    EXPECT_EQ(page.Layout.pageSize().id(), QPageSize::Legal);
+  }
   // A queue that prints, and one stopped (paused): it keeps what it takes.
   EXPECT_FALSE(Machine.State("Shop").Stopped);
   Fake->Set("paused");
@@ -102,21 +120,28 @@ TEST_F(PrintSystem, EveryQuestionEndsWithinItsLimitAndSaysWhetherTheSystemRunsAn
   EXPECT_EQ(Fake->Asked().size(), asked);
 }
 
+// The paper goes with the job only where the person picked it: else the
+// queue prints on its own.
 TEST_F(PrintSystem, AJobIsHandedOverWithItsTitleCopiesSidesAndPaperAndARefusalIsToldWithoutTheProgramsPath) {
   const fs::path pdf = Dir / "page1.pdf";
   std::ofstream(pdf) << "%PDF-1.4 a page";
   TSubmitOptions options;
   options.Layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+  options.PaperPicked = true;
   options.Copies = 2;
   options.TwoSided = true;
   EXPECT_EQ(Machine.Submit("Shop", pdf, "Cut list - Base30.k3D", options), "");
   ASSERT_EQ(Fake->Jobs(), 1);
   EXPECT_TRUE(AskedFor("lp -d Shop -t Cut list - Base30.k3D -n 2 -o collate=true -o sides=two-sided-long-edge -o media=A4 -- "))
       << Fake->Asked().back();
+  options.PaperPicked = false;
+  EXPECT_EQ(Machine.Submit("Shop", pdf, "Cut list - Base30.k3D", options), "");
+  EXPECT_TRUE(AskedFor("lp -d Shop -t Cut list - Base30.k3D -n 2 -o collate=true -o sides=two-sided-long-edge -- "))
+      << Fake->Asked().back();
 
   Fake->Set("refusing");
   EXPECT_EQ(Machine.Submit("Shop", pdf, "Cut list - Base30.k3D", {}), "Destination \"Shop\" is not accepting jobs.");
-  EXPECT_EQ(Fake->Jobs(), 1);
+  EXPECT_EQ(Fake->Jobs(), 2);
 }
 
 // A file in a folder whose name is no UTF-8 text reaches the print system
