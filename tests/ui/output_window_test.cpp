@@ -314,7 +314,11 @@ TEST_F(OutputWindow, AFullCutlistDxfRunThatLostFilesNamesThem) {
     } else {
       ASSERT_TRUE(fs::create_directory(out / sheet));
     }
-    Boxes.Answers = {c.answer};
+    // The sheet's own warning first, where it was not written.
+    if (c.removedAtTheSheets)
+      Boxes.Answers = {c.answer};
+    else
+      Boxes.Answers = {TBoxButton::Ok, c.answer};
     RunOut(Form->SessionTimer("NestClock"));
     SetBeforeRename(nullptr);
     EXPECT_EQ(removed, c.removedAtTheSheets);
