@@ -104,6 +104,11 @@ void TDXF::Fail(const std::string& path) {
   ++WriteFailures;
 }
 
+void TDXF::NotWritten(const std::string& path) {
+  Fail(path);
+  if (StoppedAt.empty() && Files.StoppedWriting()) StoppedAt = path;
+}
+
 std::vector<std::string> TDXF::FilesNotWritten() const {
   std::vector<std::string> missing;
   std::set<std::string_view> seen;
@@ -117,6 +122,18 @@ std::vector<std::string> TDXF::FilesNotWritten() const {
   // machine, and it is named whatever else is missing.
   check(List_.Path());
   for (const std::string& path : Files.FileList) check(path);
+  return missing;
+}
+
+std::vector<std::string> TDXF::SheetsNotWritten() const {
+  std::vector<std::string> missing;
+  for (std::size_t i = SheetsFrom_; i < Files.FileList.size(); ++i) {
+    const std::string& path = Files.FileList[i];
+    struct stat st {};
+    if ((Failed_.count(path) != 0 || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) &&
+        std::find(missing.begin(), missing.end(), path) == missing.end())
+      missing.push_back(path);
+  }
   return missing;
 }
 
@@ -145,11 +162,20 @@ int TDXF::ListFolder() const {
 bool TDXF::FlushList() {
   if (FolderInUse_) return true;  // a run turned away has no list
   // Named in the run's record before it is made: a clearing of a run that
-  // did not end takes its list with its part files.
-  if (List_.Waiting() && ListFolder() >= 0) Files.NoteFile(List_.Path());
+  // did not end takes its list with its part files. One the record cannot
+  // name is not written; the nesting takes its lines from memory.
+  if (List_.Waiting() && ListFolder() >= 0 && !Files.NoteFile(List_.Path())) List_.Abandon(ListFolder());
   if (List_.Flush(ListFolder())) return true;
-  Fail(List_.Path());
+  NotWritten(List_.Path());
   return false;
+}
+
+void TDXF::RewriteListIfRemade() {
+  if (!Files.TakeOutputRemade()) return;
+  const int folder = ListFolder();
+  // The record it was named in went with the folder.
+  if (!Files.NoteFile(List_.Path())) List_.Abandon(folder);
+  if (!List_.RewriteIfGone(folder)) NotWritten(List_.Path());
 }
 
 void TDXF::FinishFile() {
@@ -158,21 +184,22 @@ void TDXF::FinishFile() {
   TFileStamp* const keep = Keep_ ? &stamp : nullptr;
   const std::string_view bytes = Writer_.Bytes();
   const TWriteMode mode = Files.ModeFor(path, Fresh_);
-  // A file whose folder leads outside the output folder is not written.
+  // A file whose folder leads outside the output folder is not written,
+  // nor one the run's record could not name.
   bool written = !Outside_ && Files.WritePartFile(path, bytes, mode, keep);
-  if (!written && !Outside_) {
+  if (!written && !Outside_ && !Files.StoppedWriting()) {
     const TFolderState again = Files.ReopenFolderOf(path);
     if (again == TFolderState::Ready) {
       // The folders went during the run (the output folder perhaps with
       // them, and the list in it): made again, the list written whole again.
       written = Files.WritePartFile(path, bytes, mode, keep);
-      if (Files.TakeOutputRemade() && !List_.RewriteIfGone(ListFolder())) Fail(List_.Path());
+      RewriteListIfRemade();
     } else if (again == TFolderState::Outside) {
       Refuse(path.substr(0, path.rfind('/')));
     }
   }
   if (!written) {
-    Fail(path);
+    NotWritten(path);
     // A file that was not written is not there to nest.
     NestPath.erase(std::remove(NestPath.begin(), NestPath.end(), path), NestPath.end());
     Files.Forget(path);
@@ -227,7 +254,7 @@ bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
   const TFolderState state = Files.EnsureMaterialFolder(folder);
   // The output folder went during the run and was made again: the list
   // goes in again with it.
-  if (Files.TakeOutputRemade() && !List_.RewriteIfGone(ListFolder())) Fail(List_.Path());
+  RewriteListIfRemade();
   if (state == TFolderState::Failed) FailFolder(folder);
   if (state == TFolderState::Outside) Refuse(folder);
   const bool nest = !reverse && Material_.SheetGoods;
@@ -240,7 +267,7 @@ bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
   Writer_.Open(std::move(file));
   Fresh_ = Files.IsFreshIn(out);
   Keep_ = nest;
-  Outside_ = state == TFolderState::Outside;
+  Outside_ = state == TFolderState::Outside || state == TFolderState::Unnamed;
   PartFile_ = true;
 
   const std::string& path = Writer_.Path();
@@ -361,6 +388,8 @@ void TDXF::ResetRun(const std::string& out) {
   NestedSeen_.clear();
   WriteFailures = 0;
   FirstFailedPath.clear();
+  StoppedAt.clear();
+  SheetsFrom_ = static_cast<std::size_t>(-1);
   Failed_.clear();
   RefusedFolders.clear();
   FailedFolders.clear();

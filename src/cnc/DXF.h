@@ -99,6 +99,10 @@ class TDXF {
   // Folders that could not be made since the last clearing, each named
   // once; their part files count among the failures.
   std::vector<std::string> FailedFolders;
+  // The first file not written once the run's record of its files could
+  // not grow (TDxfRunFiles::StoppedWriting): the run wrote nothing after
+  // it. Empty while it writes.
+  std::string StoppedAt;
 
   // Fallback stock sheet of the nesting (SetDefaultSheet).
   double DefaultSheetWidth = 48;
@@ -156,6 +160,9 @@ class TDXF {
   // and then lost with its folder. The parts list first, then in the order
   // the run made them, each once.
   std::vector<std::string> FilesNotWritten() const;
+  // Of them, the sheets of the last nesting (NestSheets), in the order it
+  // made them.
+  std::vector<std::string> SheetsNotWritten() const;
   // The parts list the run's lines go to.
   const std::string& ListPath() const { return List_.Path(); }
 
@@ -188,6 +195,12 @@ class TDXF {
   void Refuse(const std::string& folder);
   // A folder that cannot be made, named once a run.
   void FailFolder(const std::string& folder);
+  // Counts the file `path` as not written; the first once the run stopped
+  // writing is StoppedAt.
+  void NotWritten(const std::string& path);
+  // After the output folder was made again during the run: the parts list
+  // goes in again with it, named in the run's record first.
+  void RewriteListIfRemade();
   // Lines from now on go to the parts list `list`; those held for another
   // list are written first.
   void SwitchList(const std::string& list);
@@ -205,6 +218,8 @@ class TDXF {
   TDxfPartsList List_;
   std::set<std::string> NestedSeen_;  // material folders in NestFolder since the last clearing
   std::set<std::string> Failed_;      // files whose last write failed since the last clearing
+  // FileList index of the last nesting's first sheet; past the end: none.
+  std::size_t SheetsFrom_ = static_cast<std::size_t>(-1);
   // OutputFolder() and PartsListPath() as text, made again when FilePath,
   // DXFFolder or CNCList change: path objects split every component again
   // on each join.
@@ -221,7 +236,9 @@ class TDXF {
   } Material_;
   bool Fresh_ = false;  // the open file is a part file new in the folder the last clearing emptied
   bool Keep_ = false;   // the open file is a sheet part: kept for the nesting
-  bool Outside_ = false;  // the open file's folder leads outside the output folder: not written
+  // The open file is not written: its folder leads outside the output
+  // folder, or it could not be made as the run's record could not name it.
+  bool Outside_ = false;
   bool PartFile_ = false;  // the open file is a part file (not a sheet)
   bool FolderInUse_ = false;  // the last start or clearing was turned away: another copy writes there
 };

@@ -32,6 +32,7 @@ std::string EndRunAndTakeProblems(TDXF& dxf, TDXFForm* form) {
     if (!missing.empty() && missing.front() == dxf.ListPath())
       add("The parts list " + dxf.ListPath() + " was not written.");
   }
+  if (!dxf.StoppedAt.empty()) add(StoppedWritingText(dxf, dxf.StoppedAt));
   for (const std::string& folder : dxf.FailedFolders) add("The folder " + folder + " could not be made.");
   for (const std::string& folder : dxf.RefusedFolders)
     add("Nothing was written in the folder " + folder + ": it leads outside the output folder " +
@@ -41,6 +42,18 @@ std::string EndRunAndTakeProblems(TDXF& dxf, TDXFForm* form) {
     form->Messages.clear();
   }
   return text;
+}
+
+std::string StoppedWritingText(const TDXF& dxf, const std::string& at) {
+  return "The run stopped writing at " + at + ": the file in " + dxf.OutputFolder().string() +
+         " that names the files it writes could not grow (the disk is full, or a limit on the size of a file was "
+         "met). No file after it was written.";
+}
+
+std::string NestedSheetProblems(const TDXF& dxf) {
+  const std::vector<std::string> missing = dxf.SheetsNotWritten();
+  if (missing.empty()) return {};
+  return std::to_string(missing.size()) + " nest sheet file(s) could not be written, the first: " + missing.front();
 }
 
 std::string NestedRunQuestion(const TDXF& dxf) {
@@ -69,6 +82,7 @@ std::string NestedRunQuestion(const TDXF& dxf) {
     text += std::to_string(missing.size() - kNamed);
     text += " more.";
   }
+  if (!dxf.StoppedAt.empty()) text += "\r\r" + StoppedWritingText(dxf, shown(dxf.StoppedAt));
   return text + "\r\rDo not quit the program or the files that were written will be deleted." + remove;
 }
 

@@ -170,8 +170,16 @@ class TDXFForm;
 std::string EndRunAndTakeProblems(TDXF& dxf, TDXFForm* form);
 // The question after a run's nesting ("See Nest" or "Continue"): the run's
 // folders of files made, or, when any file the run set out to make is not
-// on disk (TDXF::FilesNotWritten), how many are missing and the first few.
+// on disk (TDXF::FilesNotWritten), how many are missing and the first few,
+// and where the run stopped writing, if it did.
 std::string NestedRunQuestion(const TDXF& dxf);
+// The warning after a nesting whose sheets were not all written (none:
+// empty): how many, and the first. The warning before the nesting
+// (EndRunAndTakeProblems) counted the files missing then; the closing
+// question (NestedRunQuestion) counts both.
+std::string NestedSheetProblems(const TDXF& dxf);
+// Where a run stopped writing (TDXF::StoppedAt), shown as `at`, and why.
+std::string StoppedWritingText(const TDXF& dxf, const std::string& at);
 // What a run or a clearing that another copy of the program turned away
 // (TDXF::FolderInUse) tells: the output folder it left as it was.
 std::string FolderInUseMessage(const TDXF& dxf);

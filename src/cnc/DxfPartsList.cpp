@@ -133,6 +133,11 @@ void TDxfPartsList::Lose(int folder) {
   CloseFile();
 }
 
+void TDxfPartsList::Abandon(int folder) {
+  Written_ = Text_.size();
+  if (!Lost_) Lose(folder);
+}
+
 bool TDxfPartsList::RewriteIfGone(int folder) {
   if (Lost_) return false;
   struct stat st {};

@@ -49,6 +49,10 @@ class TDxfPartsList {
   // Writes the list whole again when its file is gone (its folder went
   // during the run); false when that write failed, and the list is lost.
   bool RewriteIfGone(int folder);
+  // The list is not to be written this run (the run's record could not
+  // name it): as after a failed write, a file of it this run made is
+  // removed from `folder`, and its lines are only here (Lost).
+  void Abandon(int folder);
   // True while lines wait to be written.
   bool Waiting() const { return Written_ < Text_.size(); }
   // True once the list was lost this run (Flush, RewriteIfGone): it is not

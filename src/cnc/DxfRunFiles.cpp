@@ -238,13 +238,18 @@ bool TDxfRunFiles::EnsureOutputFolder(const std::string& out, bool once) {
 // A link there is taken only where the folder it opens lies inside the
 // output folder; one to a folder elsewhere takes no part files, and none is
 // made through it.
-TFolderState TDxfRunFiles::OpenMaterialFolder(const std::string& folder, int& fd, bool& made) const {
+TFolderState TDxfRunFiles::OpenMaterialFolder(const std::string& folder, int& fd, bool& made) {
   fd = -1;
   made = false;
   const std::string name(NameIn(OpenedOutput_, folder));
   if (name.empty() || OutputFd_ < 0) return TFolderState::Failed;
   fd = ::openat(OutputFd_, name.c_str(), kFolderFlags | O_NOFOLLOW);
   if (fd < 0 && errno == ENOENT) {
+    // Named in the record as the program's own before it is made: a
+    // clearing after a kill removes it with the files. One made meanwhile
+    // by someone else is named all the same; a clearing removes it only
+    // where it holds nothing but the runs' files.
+    if (!Record(folder + '/')) return TFolderState::Unnamed;
     made = ::mkdirat(OutputFd_, name.c_str(), 0777) == 0;
     if (made || errno == EEXIST) fd = ::openat(OutputFd_, name.c_str(), kFolderFlags | O_NOFOLLOW);
     made = made && fd >= 0;
@@ -283,12 +288,7 @@ TFolderState TDxfRunFiles::EnsureMaterialFolder(const std::string& folder) {
   // The output folder removed during the run (cleaned up by a person or
   // another program) is made again where it was, and the folder in it.
   if (state == TFolderState::Failed && RemakeOutputIfRemoved()) state = OpenMaterialFolder(folder, fd, made);
-  if (made) {
-    // Named in the record as the program's own: a clearing after a kill
-    // removes it with the files.
-    MadeFolders_.insert(folder);
-    (void)Record(folder + '/');
-  }
+  if (made) MadeFolders_.insert(folder);
   if (state == TFolderState::Ready) KnownFolders_.emplace(folder, fd);
   if (state == TFolderState::Outside) OutsideFolders_.insert(folder);
   return state;
@@ -310,34 +310,30 @@ bool TDxfRunFiles::WritePartFile(const std::string& path, std::string_view bytes
   // Held between calls: a run writes thousands of names.
   std::string& name = Name_;
   name.assign(path, path.rfind('/') + 1);
-  if (mode == TWriteMode::Safe) {
-    // Named all the same: the record names every file the program made.
-    (void)Record(path);
-    return WriteWholeFileIn(fd, name, bytes, mode, stamp);
-  }
+  // The previous run's file with the same drawing stays as it is: a run
+  // over an unchanged project then writes nothing, and a machine that has
+  // the drawing open keeps reading it whole. The record names it already:
+  // Retire named it.
+  if (mode == TWriteMode::Replace && HoldsAlready(fd, name.c_str(), bytes, stamp)) return true;
+  // Every file the program makes is named first: a program killed at any
+  // point leaves none the next start does not clear. One the record cannot
+  // name is not written.
+  if (!Record(path)) return false;
+  if (mode == TWriteMode::Safe) return WriteWholeFileIn(fd, name, bytes, mode, stamp);
   // A new file in a folder this run cleared, or in place of the previous
-  // run's file, due to go: made under its own name, named in the run's
-  // record first, so a run that does not end leaves no half drawing the
-  // next start does not clear. A rename cost as much as the whole file
-  // besides.
-  if (mode == TWriteMode::Replace) {
-    // The previous run's file with the same drawing stays as it is: a run
-    // over an unchanged project then writes nothing, and a machine that has
-    // the drawing open keeps reading it whole.
-    if (HoldsAlready(fd, name.c_str(), bytes, stamp)) return true;
+  // run's file, due to go: made under its own name, so a run that does not
+  // end leaves no half drawing the next start does not clear. A rename cost
+  // as much as the whole file besides.
+  if (mode == TWriteMode::Replace) ::unlinkat(fd, name.c_str(), 0);
+  // O_EXCL: nothing standing at the name (a link put there) is opened.
+  const int file = ::openat(fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (file >= 0) {
+    if (WriteAndClose(file, bytes, stamp)) return true;
     ::unlinkat(fd, name.c_str(), 0);
+    return false;
   }
-  if (Record(path)) {
-    // O_EXCL: nothing standing at the name (a link put there) is opened.
-    const int file = ::openat(fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (file >= 0) {
-      if (WriteAndClose(file, bytes, stamp)) return true;
-      ::unlinkat(fd, name.c_str(), 0);
-      return false;
-    }
-    if (errno != EEXIST && errno != ELOOP) return false;
-  }
-  // Taken after all, or no record: whatever is there is replaced whole.
+  if (errno != EEXIST && errno != ELOOP) return false;
+  // Taken after all: whatever is there is replaced whole.
   return WriteWholeFileIn(fd, name, bytes, TWriteMode::Safe, stamp);
 }
 
@@ -398,28 +394,35 @@ bool TDxfRunFiles::StartRecord(int folder) {
 }
 
 bool TDxfRunFiles::Record(const std::string& path) {
+  if (Stopped_) return false;
   if (OutputFd_ < 0 || path.size() <= OpenedOutput_.size() + 1 || path.compare(0, OpenedOutput_.size(), OpenedOutput_) != 0 ||
       path[OpenedOutput_.size()] != '/')
     return false;
-  // One that cannot be made leaves this run's files to go through
-  // temporaries.
   if (Record_.Fd < 0 && !RecordRefused_) RecordRefused_ = !StartRecord(OutputFd_);
+  // None can be made there (the folder removed meanwhile, made again when
+  // the write fails): the file is not written.
   if (Record_.Fd < 0) return false;
   RecordLine_.assign(path, OpenedOutput_.size() + 1);
   RecordLine_ += '\n';
-  return AppendToRecord(RecordLine_);
+  if (AppendToRecord(RecordLine_)) return true;
+  // One that cannot grow (a full disk, a limit on file size): what it does
+  // not name is never written, so the run stops writing here; the next
+  // files would fail alike.
+  Stopped_ = true;
+  return false;
 }
 
-void TDxfRunFiles::NoteFile(const std::string& path) {
-  if (Record_.Fd >= 0 && path == Noted_) return;
-  if (Record(path)) Noted_ = path;
+bool TDxfRunFiles::NoteFile(const std::string& path) {
+  if (Record_.Fd >= 0 && path == Noted_) return true;
+  if (!Record(path)) return false;
+  Noted_ = path;
+  return true;
 }
 
 bool TDxfRunFiles::AppendToRecord(std::string_view line) {
   TRecord& r = Record_;
   r.Named = true;
-  if (!r.Map) return WriteAllTo(r.Fd, line);
-  if (r.Used + line.size() > r.Room) {
+  if (r.Map && r.Used + line.size() > r.Room) {
     const std::size_t room = (r.Used + line.size() + kRecordStep - 1) / kRecordStep * kRecordStep;
     // The room is taken on the disk now: a page of the mapping with no
     // block behind it on a full disk would stop the program. Where it
@@ -429,13 +432,24 @@ bool TDxfRunFiles::AppendToRecord(std::string_view line) {
       ::munmap(r.Map, kRecordSpan);
       r.Map = nullptr;
       if (::lseek(r.Fd, static_cast<off_t>(r.Used), SEEK_SET) < 0) return false;
-      return WriteAllTo(r.Fd, line);
+    } else {
+      r.Room = room;
     }
-    r.Room = room;
   }
-  std::copy(line.begin(), line.end(), r.Map + r.Used);
-  r.Used += line.size();
-  return true;
+  if (r.Map) {
+    std::copy(line.begin(), line.end(), r.Map + r.Used);
+    r.Used += line.size();
+    return true;
+  }
+  if (WriteAllTo(r.Fd, line)) {
+    r.Used += line.size();
+    return true;
+  }
+  // Cut at the limit or the full disk: the part of the line written goes,
+  // so that the record ends on a whole name, never a part of one that a
+  // clearing would take for another file or folder.
+  if (::ftruncate(r.Fd, static_cast<off_t>(r.Used)) == 0) ::lseek(r.Fd, static_cast<off_t>(r.Used), SEEK_SET);
+  return false;
 }
 
 void TDxfRunFiles::DropRecord(TRecord& r) {
@@ -583,18 +597,28 @@ void TDxfRunFiles::Retire(const std::string& out) {
   TRecord last = std::exchange(Record_, TRecord{});
   if (StartRecord(folder)) {
     std::string line;
-    for (const std::string& file : Retired_) {
-      if (file.size() <= out.size() + 1 || file.compare(0, out.size(), out) != 0 || file[out.size()] != '/') continue;
-      line.assign(file, out.size() + 1);
+    bool whole = true;
+    for (auto file = Retired_.begin(); whole && file != Retired_.end(); ++file) {
+      if (file->size() <= out.size() + 1 || file->compare(0, out.size(), out) != 0 || (*file)[out.size()] != '/')
+        continue;
+      line.assign(*file, out.size() + 1);
       line += '\n';
-      AppendToRecord(line);
+      whole = AppendToRecord(line);
     }
-    for (const std::string& f : made) {
-      line.assign(NameIn(out, f));
+    for (auto f = made.begin(); whole && f != made.end(); ++f) {
+      line.assign(NameIn(out, *f));
       line += "/\n";
-      AppendToRecord(line);
+      whole = AppendToRecord(line);
     }
-    DropRecord(last);
+    // One that cannot name them all (a full disk, a limit on file size)
+    // goes, and the last one stays: this run's files are named after them
+    // there, as far as it grows.
+    if (whole) {
+      DropRecord(last);
+    } else {
+      DropRecord(Record_);
+      Record_ = std::move(last);
+    }
   } else {
     Record_ = std::move(last);
   }
@@ -635,6 +659,8 @@ void TDxfRunFiles::Reset(const std::string& out) {
   Kept_.clear();
   // What this run writes into the cleared folder is new there.
   ClearedFolder_ = out;
+  // A new run names its files again, in a record that may grow now.
+  Stopped_ = false;
   PartFileCount = 0;
   WrittenPartFiles = 0;
 }

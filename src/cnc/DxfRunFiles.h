@@ -52,6 +52,7 @@ enum class TFolderState {
   Ready,    // there, or made
   Failed,   // cannot be made
   Outside,  // resolves outside the output folder (a link): refused
+  Unnamed,  // not there, and not made: the run's record could not name it
 };
 
 class TDxfRunFiles {
@@ -88,11 +89,11 @@ class TDxfRunFiles {
   // as EnsureMaterialFolder opened it, or a sheet file into the output
   // folder as EnsureOutputFolder opened it. False when it was not written.
   // Every file is named in the run's record before it is written
-  // (RemoveUnfinishedRun clears it after a program that did not end). A
-  // part file new in a cleared folder, or in place of the previous run's
-  // (Fresh, Replace), is made under its own name once the record names it;
-  // where the name is taken after all, or there is no record, it goes
-  // through a temporary file as Safe.
+  // (RemoveUnfinishedRun clears it after a program that did not end); one
+  // the record cannot name is not written (StoppedWriting). A part file new
+  // in a cleared folder, or in place of the previous run's (Fresh,
+  // Replace), is made under its own name once the record names it; where
+  // the name is taken after all, it goes through a temporary file as Safe.
   bool WritePartFile(const std::string& path, std::string_view bytes, TWriteMode mode, TFileStamp* stamp);
   // Reads the part file `path` in its folder as the run opened it, never
   // through a link at its name; by its path where the run has not opened
@@ -124,8 +125,15 @@ class TDxfRunFiles {
   std::optional<std::string_view> KeptBytes(const std::string& path) const;
 
   // Names the file `path` (the parts list) in the run's record before it
-  // is first written, so that a clearing of the run takes it too.
-  void NoteFile(const std::string& path);
+  // is first written, so that a clearing of the run takes it too. False
+  // when the record cannot name it: it is not to be written.
+  bool NoteFile(const std::string& path);
+
+  // True once the run's record could not name a file or folder (it cannot
+  // grow: a full disk, a limit on file size): the
+  // run writes nothing more until the next run or clearing starts, so a
+  // program killed after it leaves no file the next start does not clear.
+  bool StoppedWriting() const { return Stopped_; }
 
   // Deletes the files and the emptied folders of the previous run (and
   // what is left of the one before) that lie inside `out`, and the record
@@ -152,8 +160,9 @@ class TDxfRunFiles {
   void ReleaseIfUnused();
 
  private:
-  // `made` is set when the folder was made here.
-  TFolderState OpenMaterialFolder(const std::string& folder, int& fd, bool& made) const;
+  // `made` is set when the folder was made here; one not there is named in
+  // the run's record before it is made (Unnamed when it cannot be).
+  TFolderState OpenMaterialFolder(const std::string& folder, int& fd, bool& made);
   // Removes each folder of `folders` the program made that `keep` does not
   // hold back, where it is empty; one holding other files stays.
   template <class Hold>
@@ -166,7 +175,7 @@ class TDxfRunFiles {
   bool OpenOutputFolder(const std::string& out);
   // Names the file `path` in the run's record (kUnfinishedRunRecord) in
   // the output folder, made at the run's first file; false when it cannot
-  // be, and the file goes through a temporary file.
+  // be, and the file is not written: the run stops writing there.
   bool Record(const std::string& path);
   // The record of the run: a file of a name of its own, locked while this
   // program lives, that names every file the program made in its folder
@@ -178,14 +187,16 @@ class TDxfRunFiles {
     std::string Name;  // its name there
     // The record mapped, where the file system lets it be: a line goes in
     // by a copy, not by a call. Its file is given room ahead (Room), and
-    // Used bytes of it hold lines; the rest reads as zero bytes.
+    // Used bytes of it hold lines; the rest reads as zero bytes. Written by
+    // plain writes, it holds Used bytes too.
     char* Map = nullptr;
     std::size_t Room = 0, Used = 0;
     bool Named = false;  // it names a file
   };
   // Makes a record in the open folder `folder`; false when it cannot.
   bool StartRecord(int folder);
-  // Appends `line` to the run's record; false when it is not there.
+  // Appends `line` to the run's record; false when it is not there, or
+  // when it cannot grow: then the record ends on its last whole line.
   bool AppendToRecord(std::string_view line);
   // The record's files are cleared: the record is removed, only where its
   // name is still the file it made.
@@ -203,6 +214,7 @@ class TDxfRunFiles {
   std::string OpenedOutput_;
   TRecord Record_;
   bool RecordRefused_ = false;   // one could not be made this run
+  bool Stopped_ = false;         // the record could not name a file: nothing more is written (StoppedWriting)
   std::string Noted_;            // the file NoteFile named in the record last
   std::string Name_, RecordLine_;  // the part file's name and its record line, as last written
   bool OutputRemade_ = false;  // the output folder was made again since TakeOutputRemade

@@ -703,6 +703,8 @@ bool TDXF::NestSheets() {
   if (FolderInUse_) return true;
   if (Writer_.IsOpen()) FinishFile();
   EndRun();
+  // The sheets written from here on are this nesting's.
+  SheetsFrom_ = Files.FileList.size();
 
   // The parts list by exact file name; the first line of a name wins. It is
   // read in the output folder the run wrote it in; a list the run could not

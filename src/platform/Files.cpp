@@ -427,11 +427,15 @@ bool RemoveRecordedRun(const fs::path& folder, int dir, const std::string& name,
   std::size_t start = 0;
   while (start < text.size()) {
     // A run's record is given room ahead of its lines, which reads as zero
-    // bytes after them.
+    // bytes after them. A line without its line end was cut short (a full
+    // disk, a limit on file size, a kill as it went in): part of a name,
+    // which may be another file's or a folder's, it is passed over.
     std::size_t end = text.find_first_of(std::string_view("\n\0", 2), start);
+    const bool whole = end != std::string::npos && text[end] == '\n';
     if (end == std::string::npos) end = text.size();
     const std::string_view line = std::string_view(text).substr(start, end - start);
     start = end + 1;
+    if (!whole) continue;
     // A name from a file: one file, or one file in one folder, of plain names.
     const std::size_t slash = line.find('/');
     const std::string_view first = line.substr(0, slash);

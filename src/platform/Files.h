@@ -128,7 +128,8 @@ bool IsTemporaryName(std::string_view name);
 void RemoveLeftoverTemporaries(const fs::path& folder, bool below = false, const std::string& record = {});
 // A run that makes its files under their own names (no temporary file and
 // rename) first names each in a record in the folder it writes into, one
-// name a line, relative to that folder ("Oak-0.75/Side-A1.dxf"), and each
+// name a line (a line without its line end was cut short and is not read),
+// relative to that folder ("Oak-0.75/Side-A1.dxf"), and each
 // folder it made there, with a "/" after its name ("Oak-0.75/"). Each run's
 // record has a name of its own: this one, "-" and a number. The program
 // that made it holds a lock on it (LockRunRecord) for as long as it lives,

@@ -323,6 +323,11 @@ void TCncMenus::NestClockTimer() {
       for (const std::string& s : Host_.DXF1().NestSkipped) text += "\r" + s;
       Host_.XiDialog1().ShowWarningBox(text);
     }
+    // The warning before the nesting counted the files missing then; the
+    // sheets it could not write are counted here, and the question counts
+    // both.
+    if (const std::string sheets = NestedSheetProblems(Host_.DXF1()); !sheets.empty())
+      Host_.XiDialog1().ShowWarningBox(sheets);
     Host_.XiDialog1().ButtonYes = "See Nest";
     Host_.XiDialog1().ButtonNo = "Continue";
     // A run that lost a file (a write refused, a folder removed meanwhile)

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "CncFixture.h"
 #include "cnc/DXFForm.h"
@@ -255,7 +256,7 @@ TEST_F(DxfFiles, ARunThatDidNotEndIsClearedAtTheNextStart) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       if (roomRefused) {
-        ::signal(SIGXFSZ, SIG_IGN);
+        // The limit's signal is the program's own to catch.
         const rlimit limit{16 << 10, 16 << 10};
         ::setrlimit(RLIMIT_FSIZE, &limit);
       }
@@ -1152,8 +1153,8 @@ TEST_F(DxfFiles, AListThatCannotBeWrittenIsToldAtTheRunsEnd) {
   EXPECT_TRUE(fs::is_regular_file(Dxf.OutputFolder() / "Oak-0.75" / "B-A1.dxf"));
 }
 
-// A limit on file size (as `ulimit -f` sets it, the signal ignored as the
-// program ignores it) met in the middle of the parts list: the run goes on,
+// A limit on file size (as `ulimit -f` sets it, its signal caught by the
+// program's own handler) met in the middle of the parts list: the run goes on,
 // the list is not left under its name cut at the limit, the run says it was
 // not written, its warning and its closing question count the same files,
 // and the nesting still finds every part's line.
@@ -1166,7 +1167,6 @@ TEST_F(DxfFiles, AListCutByAFileSizeLimitIsNotLeftAndTheRunSaysSo) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     ::close(report[0]);
-    ::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{8 << 10, 8 << 10};
     ::setrlimit(RLIMIT_FSIZE, &limit);
     Dxf.Enable = true;
@@ -1221,6 +1221,154 @@ TEST_F(DxfFiles, AListCutByAFileSizeLimitIsNotLeftAndTheRunSaysSo) {
               std::string::npos);
   EXPECT_FALSE(fs::exists(out / "Birch ply-0.75" / "Big-A1.dxf"));
   EXPECT_TRUE(fs::is_regular_file(out / "Birch ply-0.75-1.dxf")) << "the sheet";
+}
+
+// Part files and nest sheets that cannot be written (a folder standing at
+// each name): the warning before the nesting counts the part files missing
+// then, the nesting's own warning counts its sheets, and the closing
+// question counts both; one count at each moment.
+TEST_F(DxfFiles, TheNestingsSheetsNotWrittenAreCountedInAWarningOfTheirOwn) {
+  const fs::path out = Dxf.OutputFolder();
+  for (const char* blocked : {"Birch ply-0.75/P1-A1.dxf", "MDF-0.625/P3-A1.dxf", "MDF-0.625/P4-A1.dxf",
+                              "Birch ply-0.75-1.dxf", "MDF-0.625-1.dxf"})
+    fs::create_directories(out / blocked);
+  Dxf.Enable = true;
+  Dxf.StartRun();
+  Part = {10, 5, 0.75, "Birch ply-3/4", 0};
+  for (int i = 0; i < 6; ++i) {
+    Dxf.DXFOut = i < 3 ? "Birch ply-0.75" : "MDF-0.625";
+    WriteLabelled(Dxf, "P" + std::to_string(i) + "-A1", "part");
+  }
+  EXPECT_EQ(EndRunAndTakeProblems(Dxf, nullptr),
+            "3 DXF file(s) could not be written, the first: " + (out / "Birch ply-0.75" / "P1-A1.dxf").string());
+  EXPECT_EQ(NestedSheetProblems(Dxf), "") << "before the nesting";
+  ASSERT_TRUE(Dxf.NestSheets());
+  EXPECT_EQ(NestedSheetProblems(Dxf),
+            "2 nest sheet file(s) could not be written, the first: " + (out / "Birch ply-0.75-1.dxf").string());
+  const std::string question = NestedRunQuestion(Dxf);
+  EXPECT_EQ(question.rfind("Not every DXF file for cutlist selected has been written: 5 file(s) are missing.\r"
+                           "Birch ply-0.75/P1-A1.dxf\rMDF-0.625/P3-A1.dxf\rMDF-0.625/P4-A1.dxf\r"
+                           "Birch ply-0.75-1.dxf\rMDF-0.625-1.dxf\r\rDo not quit",
+                           0),
+            0u)
+      << question;
+}
+
+// A run under a limit on file size (`ulimit -f`) that its record of the
+// files it writes meets: every file and folder is named in the record
+// before it is written or made, so once the record cannot grow the run
+// writes nothing more, the folders of its later materials included. The
+// warning and the closing question say where it stopped and count every
+// file not written. Killed after that, or ended and left, the next start
+// (of the program, or of a run) leaves nothing of it. The limits: lines
+// written one by one from the start; and past the room given to the record
+// ahead, the lines that follow written one by one.
+TEST_F(DxfFiles, ARunWritesNothingItsRecordCannotName) {
+  const fs::path out = Dxf.OutputFolder(), list = Dxf.PartsListPath();
+  struct Case {
+    const char* what;
+    rlim_t limit;
+    bool ended;         // else killed after its files
+    bool programStart;  // the clearing after it: the program's start, else a run's
+  };
+  const char* const materials[] = {"Oak-0.75", "Maple-0.75", "Cherry-0.75", "Walnut-0.75", "Ash-0.75", "Alder-0.75"};
+  for (const Case& c : {Case{"8 KiB, killed", 8 << 10, false, true}, Case{"64 KiB, ended", 64 << 10, true, false},
+                        Case{"320 KiB, ended", 320 << 10, true, true}}) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(out);
+    // Long names: a record line of about 250 bytes; the run goes well past
+    // the limit, and its last materials come after it.
+    const int parts = static_cast<int>(c.limit / 250 * 3 / 2) + 60;
+    auto name = [](int i) { return std::string(230, 'N') + std::to_string(i) + "-A1"; };
+    auto material = [&](int i) { return std::string(materials[i * 6 / parts]); };
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(report[0]);
+      const rlimit limit{c.limit, c.limit};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      Dxf.Enable = true;
+      Dxf.StartRun();
+      for (int i = 0; i < parts; ++i) {
+        Dxf.DXFOut = material(i);
+        WritePart(Dxf, name(i));
+      }
+      if (!c.ended) ::raise(SIGKILL);
+      const std::string text = EndRunAndTakeProblems(Dxf, nullptr) + "\n" + NestedRunQuestion(Dxf);
+      ::_exit(WriteAllTo(report[1], text) ? 0 : 1);  // as a kill after the run: its files stay
+    }
+    ::close(report[1]);
+    std::string told;
+    char chunk[4096];
+    for (ssize_t n; (n = ::read(report[0], chunk, sizeof chunk)) > 0;) told.append(chunk, static_cast<std::size_t>(n));
+    ::close(report[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (c.ended)
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    else
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+
+    // The record stopped at the limit, on a whole line.
+    ASSERT_EQ(RunRecords(out).size(), 1u);
+    std::string record = ReadBytes(RunRecords(out).front());
+    record.erase(std::find(record.begin(), record.end(), '\0'), record.end());
+    EXPECT_LE(record.size(), c.limit);
+    ASSERT_FALSE(record.empty());
+    EXPECT_EQ(record.back(), '\n');
+    std::set<std::string> named;
+    for (std::size_t start = 0, end; (end = record.find('\n', start)) != std::string::npos; start = end + 1)
+      named.insert(record.substr(start, end - start));
+    // Every file and folder of the run is named in it.
+    const std::vector<std::string> left = FilesBelow(out);
+    for (const std::string& entry : left) EXPECT_EQ(named.count(entry), 1u) << entry << " is not named";
+    int written = 0;
+    std::string firstMissing;
+    for (int i = 0; i < parts; ++i) {
+      const std::string rel = material(i) + "/" + name(i) + ".dxf";
+      if (fs::exists(out / rel))
+        ++written;
+      else if (firstMissing.empty())
+        firstMissing = rel;
+    }
+    EXPECT_GT(written, 0);
+    ASSERT_FALSE(firstMissing.empty()) << "every part file was written";
+    EXPECT_FALSE(fs::exists(out / (std::string(materials[5]) + "/"))) << "the last material's folder";
+    EXPECT_FALSE(fs::exists(list)) << "a list past the limit is removed";
+
+    if (c.ended) {
+      // The list and every part file not written, one count, and where the
+      // run stopped.
+      const std::string missing = std::to_string(parts - written + 1);
+      const std::string stopped = ": the file in " + out.string() +
+                                  " that names the files it writes could not grow (the disk is full, or a limit on the "
+                                  "size of a file was met). No file after it was written.";
+      const std::string warning = told.substr(0, told.find('\n'));
+      EXPECT_EQ(warning, missing + " DXF file(s) could not be written, the first: " + list.string() +
+                             "\r\rThe parts list " + list.string() + " was not written.\r\rThe run stopped writing at " +
+                             (out / firstMissing).string() + stopped);
+      const std::string question = told.substr(told.find('\n') + 1);
+      EXPECT_EQ(question.rfind("Not every DXF file for cutlist selected has been written: " + missing +
+                                   " file(s) are missing.\rDXFParts.txt\r",
+                               0),
+                0u)
+          << question;
+      EXPECT_NE(question.find(" more.\r\rThe run stopped writing at " + firstMissing + stopped + "\r\rDo not quit"),
+                std::string::npos)
+          << question;
+    }
+
+    if (c.programStart) {
+      RemoveUnfinishedRun(out);
+    } else {
+      Dxf.Enable = true;
+      Dxf.StartRun();
+      Dxf.EndRun();
+    }
+    EXPECT_EQ(FilesBelow(out), std::vector<std::string>{}) << left.size() << " left by the run";
+  }
 }
 
 // A material folder, or the whole output folder with the parts list in it,

@@ -282,7 +282,8 @@ TEST_F(OutputWindow, AFullCutlistDxfRunTellsOfTheLineBoringItLeftOut) {
 // words, with how many are missing and the first of them, and still offers
 // "See Nest" and "Continue" for what was written: the output folder removed
 // as the first sheet goes in place (the part files gone with it), or a
-// folder standing at the first sheet's name.
+// folder standing at the first sheet's name, which a warning after the
+// nesting counts first.
 TEST_F(OutputWindow, AFullCutlistDxfRunThatLostFilesNamesThem) {
   namespace fs = std::filesystem;
   TDXF& dxf = Form->DXF1();
@@ -313,7 +314,11 @@ TEST_F(OutputWindow, AFullCutlistDxfRunThatLostFilesNamesThem) {
     } else {
       ASSERT_TRUE(fs::create_directory(out / sheet));
     }
-    Boxes.Answers = {c.answer};
+    // The sheet's own warning first, where it was not written.
+    if (c.removedAtTheSheets)
+      Boxes.Answers = {c.answer};
+    else
+      Boxes.Answers = {TBoxButton::Ok, c.answer};
     RunOut(Form->SessionTimer("NestClock"));
     SetBeforeRename(nullptr);
     EXPECT_EQ(removed, c.removedAtTheSheets);
@@ -327,6 +332,13 @@ TEST_F(OutputWindow, AFullCutlistDxfRunThatLostFilesNamesThem) {
     EXPECT_EQ(question.Message.rfind("Not every DXF file for cutlist selected has been written: " + missing, 0), 0u)
         << question.Message;
     EXPECT_EQ(question.Message.find("have been created"), std::string::npos);
+    // A sheet that could not be written is counted in a warning of its own
+    // before the question.
+    if (!c.removedAtTheSheets) {
+      ASSERT_GE(Boxes.Shown.size(), 2u);
+      EXPECT_EQ(Boxes.Shown[Boxes.Shown.size() - 2].Message,
+                "1 nest sheet file(s) could not be written, the first: " + (out / sheet).string());
+    }
     ASSERT_EQ(question.Buttons.size(), 2u);
     EXPECT_EQ(question.Buttons[0].Caption, "See Nest");
     EXPECT_EQ(question.Buttons[1].Caption, "Continue");
