@@ -342,9 +342,12 @@ void TCabinetSession::FormClose() {
 
 bool TCabinetSession::CloseQuery() {
   if (!Started_ || !UpdateSavedState()) return true;
-  if (!XiDialog1_.ShowYesNoBox(kNotSavedQuestion)) return XiDialog1_.No;  // no answer: the window stays
-  SaveFileExecute();
-  return CabinetSaved == 1;
+  // No keeps the cabinet as it stands: the program ends without it, or, when
+  // the project's own question that follows is left unanswered, stays with
+  // everything as it was.
+  return MayDropUnsavedWork(XiDialog1_, {kNotSavedQuestion,
+                                         [this] { return SaveThroughDialog(); },
+                                         TAfterSave::GoesOnWhenSaved, {}});
 }
 
 // The values themselves are DXF1's and read with the sheet list; start-up
@@ -916,13 +919,31 @@ void TCabinetSession::MarkSaved() {
   CabinetSaved = 1;
 }
 
+bool TCabinetSession::SaveThroughDialog() {
+  SaveFileExecute();
+  return CabinetSaved == 1;
+}
+
+void TCabinetSession::DropUnsavedChanges() {
+  if (!UpdateSavedState()) return;
+  if (Services.CloseDrawers) Services.CloseDrawers();
+  State().AddPartitionDown = false;
+  CurrentCabinet = SavedCopy_;
+  Wood_.CurrentWood = CurrentCabinet.WoodName.Get();
+  Interior.ResetForLoadedCabinet();
+  ShowOptionCaptions();
+  ShowViewAndWood(true);
+  ShowStatusTexts();
+  RebuildCabinetModel();
+}
+
 bool TCabinetSession::MayReplaceCabinet() {
   if (!UpdateSavedState()) return true;
-  if (XiDialog1_.ShowYesNoBox(kNotSavedQuestion)) {
-    SaveFileExecute();
-    return false;
-  }
-  return XiDialog1_.No;
+  // No drops the changes at once: should the command then put nothing in
+  // the editor (its file dialog cancelled), they are not asked about again.
+  return MayDropUnsavedWork(XiDialog1_, {kNotSavedQuestion,
+                                         [this] { return SaveThroughDialog(); },
+                                         TAfterSave::StopsTheCommand, [this] { DropUnsavedChanges(); }});
 }
 
 bool TCabinetSession::HoldsPresetBuild() const {

@@ -247,10 +247,14 @@ class TCabinetSession : public IInteriorServices {
   bool UpdateSavedState();
   // The cabinet as it stands counts as saved (after a load).
   void MarkSaved();
+  // The editor's cabinet back as it was last loaded or saved (as its file or
+  // its project holds it), shown and rebuilt: the changes since are gone and
+  // nothing asks about them again.
+  void DropUnsavedChanges();
   // Before a command puts another cabinet in the editor: unsaved changes
-  // bring the save question. Yes saves and drops the command, No lets it go
-  // on, and a box closed without an answer drops it and keeps the cabinet.
-  // True: the command goes on.
+  // bring the save question. Yes saves and drops the command, No drops the
+  // changes and lets it go on, and a box closed without an answer drops the
+  // command and keeps the cabinet. True: the command goes on.
   bool MayReplaceCabinet();
   // The cabinet a preset built, as the preset left it: another preset
   // started over it goes on without a question, while a change the person
@@ -267,7 +271,9 @@ class TCabinetSession : public IInteriorServices {
 
  private:
   bool LoadTemplate(bool frameless);
-  void ApplyLoadedCabinet(const TCabinetRecord& record);
+  // Save As with its dialog, as the save question's Yes does: true when the
+  // cabinet was saved (not cancelled, not refused).
+  bool SaveThroughDialog();
   void SetLibraryHints(const fs::path& folder);
   void DefaultRefreshProjectList();
   void CheckCncSettings();

@@ -105,6 +105,16 @@ bool TXiDialog::ShowYesNoBox(const std::string& message) {
   return Yes;
 }
 
+bool MayDropUnsavedWork(TXiDialog& dialog, const TUnsavedWork& work) {
+  if (dialog.ShowYesNoBox(work.Question)) {
+    const bool saved = work.Save && work.Save();
+    return work.AfterSave == TAfterSave::GoesOnWhenSaved && saved;
+  }
+  if (!dialog.No) return false;
+  if (work.Drop) work.Drop();
+  return true;
+}
+
 bool TXiDialog::ShowYesNoCancelBox(const std::string& message) {
   ShowBox(TBoxKind::ThreeWay, message);
   return Yes;

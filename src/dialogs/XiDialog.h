@@ -4,6 +4,7 @@
 // outcome; a presenter shows the box. The program's presenter is a Qt
 // window; tests use TScriptedMessages, which answers from a script.
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,29 @@ class TXiDialog : public IMessageBoxes {
   void ShowBox(TBoxKind kind, const std::string& message);
   IMessagePresenter* Presenter_;
 };
+
+// What a Yes to the question before unsaved work is dropped does to the
+// command that asked, once the save has run: some commands stop there (the
+// person sees what was saved before going on), others go on when the save
+// held (the project is left, the program ends).
+enum class TAfterSave { StopsTheCommand, GoesOnWhenSaved };
+
+// Unsaved work a command is about to drop (the cabinet in the editor, the
+// open project), the question that names it and what each answer does.
+struct TUnsavedWork {
+  std::string Question;
+  std::function<bool()> Save;  // true when the work is safe
+  TAfterSave AfterSave = TAfterSave::StopsTheCommand;
+  // On No: the work goes back to what its files hold, so nothing asks
+  // about it again. Empty where the command replaces it anyway.
+  std::function<void()> Drop;
+};
+
+// Asks before `work` is dropped. Yes saves, then the command stops or goes
+// on as `AfterSave` says; No drops the work and the command goes on; a box
+// closed without an answer (Escape, its close box) stops the command and
+// keeps the work as it is. True: the command goes on.
+bool MayDropUnsavedWork(TXiDialog& dialog, const TUnsavedWork& work);
 
 // Answers boxes from a list of buttons, in order, and records every box.
 // A box with no answer left throws, so a test never waits for a person.

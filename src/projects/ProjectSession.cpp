@@ -353,7 +353,7 @@ void TProjectSession::ClearProjectInMemory() {
 void TProjectSession::AddCabinetsClick() {
   // The cabinets added, to a new project or to this one, put the project's
   // first cabinet in the editor.
-  if (!MayReplaceEditorCabinet()) return;
+  if (!MayReplaceCabinetOfNoProject()) return;
   if (!IsOpen()) {
     ResetProject();
   } else if (XiDialog1_.ShowYesNoBox(kNewProjectQuestion)) {
@@ -551,7 +551,7 @@ TDeferred TProjectSession::OpenJobFileExecute() {
     return TDeferred::None;
   }
   // The project opened puts its first cabinet in the editor.
-  if (!MayReplaceEditorCabinet() || !MayLeaveProject()) return TDeferred::None;
+  if (!MayReplaceCabinetOfNoProject() || !MayLeaveProject()) return TDeferred::None;
   Session_.PendingProjectIndex = -1;
   OpenJob.InitialDir = Session_.DataFolder / "Projects";
   Controls.ViewerEnabled = false;
@@ -618,7 +618,7 @@ bool TProjectSession::EditorHoldsProjectCabinet() {
   return IsOpen() && CabinetFromProject() == 1 && EditedSlot >= 0 && EditedSlot < Project_->Count();
 }
 
-bool TProjectSession::MayReplaceEditorCabinet() {
+bool TProjectSession::MayReplaceCabinetOfNoProject() {
   return EditorHoldsProjectCabinet() || Session_.MayReplaceCabinet();
 }
 
@@ -627,11 +627,11 @@ bool TProjectSession::MaySwitchProjectCabinet() {
   // With a room open every edit is already written to the project, and an
   // unchanged cabinet has nothing to lose.
   if (!Session_.UpdateSavedState()) return true;
-  if (XiDialog1_.ShowYesNoBox(kNotSavedQuestion)) {
-    SaveProjectChanges();
-    return false;
-  }
-  return XiDialog1_.No;
+  // No puts the cabinet back as the project holds it at once: a command
+  // that then loads nothing (its question or file dialog turned down)
+  // leaves no edit behind to be asked about again.
+  return MayDropUnsavedWork(XiDialog1_, {kNotSavedQuestion, [this] { return SaveProjectChanges(); },
+                                         TAfterSave::StopsTheCommand, [this] { Session_.DropUnsavedChanges(); }});
 }
 
 bool TProjectSession::HasUnsavedChanges() {
@@ -651,10 +651,14 @@ std::string TProjectSession::UnsavedQuestion() {
 
 bool TProjectSession::MayLeaveProject() {
   if (!HasUnsavedChanges()) return true;
-  if (XiDialog1_.ShowYesNoBox(UnsavedQuestion())) return SaveProjectChanges();
-  // No leaves the project as its files have it; a box closed without an
-  // answer leaves nothing.
-  return XiDialog1_.No;
+  // No leaves the project as its files have it, and its cabinet in the
+  // editor as the project holds it: the project may close while that
+  // cabinet stays on screen, and its edit must not outlive the No.
+  const bool cabinetAsked = EditorHoldsProjectCabinet() && Session_.UpdateSavedState();
+  return MayDropUnsavedWork(XiDialog1_, {UnsavedQuestion(), [this] { return SaveProjectChanges(); },
+                                         TAfterSave::GoesOnWhenSaved, [this, cabinetAsked] {
+                                           if (cabinetAsked) Session_.DropUnsavedChanges();
+                                         }});
 }
 
 bool TProjectSession::SaveProjectChanges() {
@@ -942,7 +946,7 @@ void TProjectSession::SelectCurrentProject() {
 
 TDeferred TProjectSession::ProjectListingChange(int index) {
   // The project picked puts its first cabinet in the editor.
-  if (!MayReplaceEditorCabinet() || !MayLeaveProject()) {
+  if (!MayReplaceCabinetOfNoProject() || !MayLeaveProject()) {
     SelectCurrentProject();  // the list shows the project that is still open
     return TDeferred::None;
   }

@@ -144,8 +144,10 @@ class TProjectSession {
   bool HasUnsavedChanges();
   // Before the open project is left (another opened, a new one started, or
   // closed, the program ended): asks about unsaved changes as the exit does.
-  // False when the user chose to save and the save failed, or closed the
-  // question without an answer: the project stays open.
+  // No leaves the project as its files have it and puts its cabinet in the
+  // editor back as the project holds it. False when the user chose to save
+  // and the save failed, or closed the question without an answer: the
+  // project stays open.
   bool MayLeaveProject();
   // An open project whose last save was refused.
   bool SaveRefused() const { return SaveRefused_ && IsOpen(); }
@@ -154,14 +156,16 @@ class TProjectSession {
   bool EditorHoldsProjectCabinet();
   // Before a project command puts another cabinet in the editor: a cabinet
   // of no project with unsaved changes is asked about as a library pick
-  // asks. True: the command goes on.
-  bool MayReplaceEditorCabinet();
+  // asks. The open project's own cabinet passes unasked: the command asks
+  // about it with the project (MayLeaveProject) or as a switch of the
+  // project's cabinets (MaySwitchProjectCabinet). True: the command goes on.
+  bool MayReplaceCabinetOfNoProject();
   // Before another cabinet of the open project (or the same one afresh)
   // comes into the editor: an edit of the project's cabinet there that the
   // project file does not hold yet is asked about as a library pick asks.
-  // Yes keeps it in the project, and the pick is dropped as there; No goes
-  // on; a box closed without an answer keeps it in the editor. True: the
-  // pick goes on.
+  // Yes keeps it in the project, and the pick is dropped as there; No puts
+  // the cabinet back as the project holds it and goes on; a box closed
+  // without an answer keeps it in the editor. True: the pick goes on.
   bool MaySwitchProjectCabinet();
   // The question before leaving the project, in words that say what is
   // unsaved: the project's cabinet in the editor, the project, or both.

@@ -192,7 +192,7 @@ void TMainForm::AdvPageControl2Change(int index) {
     // A project put on standby opens again here and puts its first cabinet
     // in the editor: unsaved work there is asked about first, and unless
     // the answer is No the project stays on standby for the next visit.
-    if (Own_.Session->PendingProjectIndex == -1 || !Own_.Projects->MayReplaceEditorCabinet()) {
+    if (Own_.Session->PendingProjectIndex == -1 || !Own_.Projects->MayReplaceCabinetOfNoProject()) {
       setUp = SessionTimer("SelectCabinetClock");
     } else {
       Own_.Session->Controls.ProjectIndex = Own_.Session->PendingProjectIndex;

@@ -398,13 +398,17 @@ TEST_F(ProjectCommands, LeavingAProjectAsksAboutItsUnsavedChange) {
     EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string(kNotSavedQuestion)), 1);
     EXPECT_NE(Projects.SaveJob.FileName, "Job.kpJ") << "the project was left";
     ExpectFile("Job.kpJ", {"Base12.k3D", "Base18.k3D", "Base24.k3D"}, {12, save ? 33.5 : 18, 24});
+    // Saved or dropped, the change is not left in the editor to be asked
+    // about again.
+    EXPECT_FALSE(Session.UpdateSavedState());
   }
 
   // A save that fails leaves the project open with its change. (The closed
-  // project's changed cabinet, still in the editor, is asked about first.)
-  Boxes.Answers = {No};
+  // project's cabinet is in the editor as the project holds it: opening the
+  // project again asks nothing.)
+  Boxes.Shown.clear();
   OpenFromList("Job.kpJ");
-  EXPECT_TRUE(Boxes.Answers.empty());
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastBox();
   LoadCabinet(1);
   Session.CurrentCabinet.dims[Dim::CabinetWidth] = 33.5;
   Session.Controls.ShopDrawing = true;

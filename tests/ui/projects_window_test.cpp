@@ -20,6 +20,7 @@
 
 #include "dialogs/qt/FileForms.h"
 #include "dialogs/qt/MessageForm.h"
+#include "cabinet/qt/FractionForm.h"
 #include "support/ByHand.h"
 #include "PagesWindow.h"
 #include "RealBoxes.h"
@@ -392,10 +393,70 @@ TEST_F(ProjectsWindow, ARefusedSaveAsLeavesTheOtherProjectAndTheNameAlone) {
   SetDefaultFileDialogPresenter(&Files);
 }
 
+// A started window whose length box is the program's own "Fraction Helper",
+// typed into as a person types; a message it shows goes to the script.
+class TypingWindow : public PagesWindow {
+ protected:
+  void SetUp() override {
+    PagesWindow::SetUp();
+    LengthBox = std::make_unique<TQtFractionWindow>(&Boxes);
+    SetDefaultFractionWindow(LengthBox.get());
+  }
+  void TearDown() override {
+    SetDefaultFractionWindow(&Input);
+    LengthBox.reset();
+    PagesWindow::TearDown();
+  }
+  std::string Shown(const char* bar, int panel) { return Form->StatusPanel(bar, panel)->text().toStdString(); }
+  std::string Width(double w) { return Form->Fraction1().LengthText(w); }
+  // "Cabinet Width" chosen in the Cabinet page's dimension list, and in the
+  // length box that opens `width` typed over what it offers, then Enter.
+  // No message box may come (`boxes` shows none).
+  void TypeWidth(test::TRealBoxes& boxes, int width) {
+    byhand::ShowPage(Form->PageControl(), "ToolBarB");
+    RunOut(Form->SessionTimer("ToolBarBClock"));
+    TFractionForm* box = LengthBox->Form();
+    bool taken = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (QApplication::activeModalWidget() != box || !box->isVisible()) return;
+      watch.stop();
+      byhand::Type(box->Edit1(), QString::number(width));
+      QTest::keyClick(box->Edit1(), Qt::Key_Return);
+      taken = !box->isVisible();
+      if (!taken) QTest::keyClick(box, Qt::Key_Escape);
+    });
+    watch.start(0);
+    QComboBox* dims = Form->Cabinet().DimsSort();
+    byhand::Choose(dims, dims->findText(QStringLiteral("Cabinet Width")));
+    watch.stop();
+    ASSERT_TRUE(taken) << "the length box did not take " << width;
+    ASSERT_TRUE(Boxes.StandardMessages.empty()) << Boxes.StandardMessages.front();
+    ASSERT_EQ(Shown("StatusBar1", 0), Width(width));
+    ASSERT_TRUE(boxes.Shown.empty()) << boxes.Shown.front();
+  }
+  std::unique_ptr<TQtFractionWindow> LengthBox;
+};
+
 // The project "Other.kpJ" open with the cabinet Left.k3D in the editor,
 // "Untitled.kpJ" beside it in the project list, and every way out of it.
-class LeavingProjectWindow : public PagesWindow {
+class LeavingProjectWindow : public TypingWindow {
  protected:
+  // A library cabinet 40 in. wide beside them, for a pick once the project is left.
+  void PrepareData() override {
+    TCabinetRecord wide{};
+    ASSERT_TRUE(ReadCabinetFile(Data / "FFCab.dat", wide));
+    wide.dims[Dim::CabinetWidth] = 40;
+    wide.FileName.Set("Wide.k3D");
+    ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / "Wide.k3D", wide));
+  }
+  // Wide.k3D picked in the Setup page's library list, its load run out.
+  void PickWide() {
+    QComboBox* library = Form->Setup().LibraryListing();
+    byhand::ShowPage(Form->PageControl(), "ToolBarA");
+    byhand::Choose(library, library->findText("Wide.k3D"));
+    RunOut(Form->SessionTimer("LibraryLoadClock"));
+  }
   // The question about the project once its save was refused.
   const std::string kOtherUnsaved = "The project \"Other.kpJ\" has not been saved, do you wish to save it?";
   void OpenOther() {
@@ -561,13 +622,10 @@ TEST_F(LeavingProjectWindow, AtTheEndTheChangedCabinetAndTheRefusedProjectAreEac
   boxes.Steps = {TBoxStep::Yes};
   ASSERT_TRUE(ByMenu("LoadFaceFrame"));
   ASSERT_EQ(Form->StatusPanel("StatusBar3", 1)->text().toStdString(), kUntitledName);
-  byhand::ShowPage(Form->PageControl(), "ToolBarB");
-  RunOut(Form->SessionTimer("ToolBarBClock"));
-  QComboBox* dims = Form->Cabinet().DimsSort();
-  AnswerWhole(41);
-  byhand::Choose(dims, dims->findText(QStringLiteral("Cabinet Width")));
-  ASSERT_EQ(Form->StatusPanel("StatusBar1", 0)->text().toStdString(), Form->Fraction1().LengthText(41));
   ASSERT_EQ(boxes.Shown.size(), 1u);
+  boxes.Shown.clear();
+  TypeWidth(boxes, 41);
+  if (HasFatalFailure()) return;
 
   struct TWay {
     const char* what;
@@ -602,30 +660,137 @@ TEST_F(LeavingProjectWindow, AtTheEndTheChangedCabinetAndTheRefusedProjectAreEac
   EXPECT_EQ(read->Count(), 2);
 }
 
-// A library cabinet whose width was changed by keys, and every command that
-// would put another cabinet in the editor: the projects "Job.kpJ" and
-// "Other.kpJ" in the list (neither open), a new project, a Builder preset,
-// and a project put on standby that the Project tab opens again.
-class ReplacingAnEditedCabinetWindow : public PagesWindow {
+// The project's cabinet in the editor, its width typed in, and a way out
+// that leaves the project but puts no cabinet of its own in the editor:
+// Close Project, or New Project with its file dialog cancelled. No to the
+// save question leaves the project without the change, and the editor
+// shows the cabinet as the project holds it: a pick in the library that
+// follows asks nothing about it.
+TEST_F(LeavingProjectWindow, NoToTheSaveQuestionLeavesTheEditBehindWithTheProject) {
+  using test::TBoxStep;
+  OpenOther();
+  const double inProject = Cab().dims[Dim::CabinetWidth];
+  test::TRealBoxes boxes(&Boxes);
+  struct TWay {
+    const char* what;
+    std::vector<TBoxStep> before;  // the boxes before the save question
+    std::function<void()> act;
+  };
+  const TWay ways[] = {
+      {"Close Project", {}, [this] { ASSERT_TRUE(ByMenu("CloseProject")); }},
+      {"New Project, its file dialog cancelled", {TBoxStep::Yes},
+       [this] {
+         Files.Answers.push_back(std::nullopt);
+         byhand::ShowPage(Form->PageControl(), "ToolBarC");
+         byhand::Press(Form->findChild<QToolButton*>("AddCabinets"));
+       }},
+  };
+  for (const TWay& way : ways) {
+    SCOPED_TRACE(way.what);
+    TypeWidth(boxes, static_cast<int>(inProject) + 1);
+    if (HasFatalFailure()) return;
+    boxes.Steps.assign(way.before.begin(), way.before.end());
+    boxes.Steps.push_back(TBoxStep::No);
+    way.act();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(test::WaitPastPostedEvents());
+    ASSERT_EQ(boxes.Shown.size(), way.before.size() + 1);
+    EXPECT_EQ(boxes.Shown.back(), kNotSavedQuestion);
+    boxes.Shown.clear();
+    EXPECT_EQ(Form->Projects().Project().Count(), 0);
+    EXPECT_EQ(Shown("StatusBar3", 1), "Left.k3D");
+    EXPECT_EQ(Shown("StatusBar1", 0), Width(inProject));
+
+    PickWide();
+    EXPECT_TRUE(boxes.Shown.empty()) << boxes.Shown.front();
+    EXPECT_EQ(Shown("StatusBar3", 1), "Wide.k3D");
+    EXPECT_EQ(Shown("StatusBar1", 0), Width(40));
+
+    // "Other.kpJ" opened again from the project list, Left.k3D in the editor.
+    boxes.Shown.clear();
+    byhand::ShowPage(Form->PageControl(), "ToolBarC");
+    byhand::Choose(ProjectBox(), ProjectBox()->findText("Other.kpJ"));
+    RunOut(Form->SessionTimer("ProjectListChangeClock"));
+    RunOut(Form->SessionTimer("OpenRoomClock"));
+    ASSERT_TRUE(boxes.Shown.empty()) << boxes.Shown.front();
+    ASSERT_EQ(Shown("StatusBar3", 1), "Left.k3D");
+    ASSERT_EQ(Form->Projects().Project().Count(), 1);
+  }
+}
+
+// A save of the project refused, then its cabinet in the editor changed:
+// every way out asks about both in one question that names each. Escape or
+// the box's close stays with both; Yes, the save refused again, stays; No
+// leaves the project as its file has it and its cabinet as the project
+// holds it.
+TEST_F(LeavingProjectWindow, ARefusedProjectAndItsChangedCabinetAreAskedAboutTogether) {
+  namespace fs = std::filesystem;
+  using test::TBoxStep;
+  OpenOther();
+  const fs::path file = Data / "Projects" / "Other.kpJ";
+  const auto before = ReadWholeFile(file);
+  ASSERT_TRUE(before);
+  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  test::TRealBoxes boxes(&Boxes);
+  boxes.Steps = {TBoxStep::No, TBoxStep::Ok};  // add to the open project; the refusal
+  AddCabinetToProject("Right.k3D");
+  ASSERT_EQ(boxes.Shown.size(), 2u);
+  ASSERT_EQ(Form->Projects().Project().Count(), 2);
+  ASSERT_EQ(Shown("StatusBar3", 1), "Left.k3D");
+  boxes.Shown.clear();
+  const double inProject = Cab().dims[Dim::CabinetWidth];
+  const int typed = static_cast<int>(inProject) + 3;
+  TypeWidth(boxes, typed);
+  if (HasFatalFailure()) return;
+  const std::string both =
+      "The project \"Other.kpJ\" and its cabinet \"Left.k3D\" have not been saved, do you wish to save them?";
+
+  for (TBoxStep step : {TBoxStep::Escape, TBoxStep::CloseWindow}) {
+    EveryWayOutStays(boxes, step, both, 2, [] {}, [&] {
+      EXPECT_EQ(Shown("StatusBar1", 0), Width(typed));
+      EXPECT_EQ(ReadWholeFile(file), before);
+    });
+    if (HasFatalFailure()) return;
+  }
+
+  // Yes: the save is refused again, and the project stays with the change.
+  boxes.Shown.clear();
+  boxes.Steps = {TBoxStep::Yes, TBoxStep::Ok};
+  ASSERT_TRUE(ByMenu("CloseProject"));
+  ASSERT_EQ(boxes.Shown.size(), 2u);
+  EXPECT_EQ(boxes.Shown[0], both);
+  EXPECT_NE(boxes.Shown[1].find("was not saved"), std::string::npos) << boxes.Shown[1];
+  ExpectStayed(2, Files.Titles.size());
+  EXPECT_EQ(Shown("StatusBar1", 0), Width(typed));
+  EXPECT_EQ(ReadWholeFile(file), before);
+
+  // No: the project is left as its file has it, the cabinet without the change.
+  boxes.Shown.clear();
+  boxes.Steps = {TBoxStep::No};
+  ASSERT_TRUE(ByMenu("CloseProject"));
+  EXPECT_EQ(boxes.Shown, std::vector<std::string>{both});
+  EXPECT_EQ(Form->Projects().Project().Count(), 0);
+  EXPECT_EQ(ReadWholeFile(file), before);
+  EXPECT_EQ(Shown("StatusBar3", 1), "Left.k3D");
+  EXPECT_EQ(Shown("StatusBar1", 0), Width(inProject));
+  (void)::chmod(file.c_str(), 0644);
+}
+
+// The cabinet in the editor with its width typed in, and the commands that
+// would put another cabinet in its place. Each asks the library pick's
+// question, and every answer is tried on every command by one routine:
+// Escape or the box's close drops the command and keeps the edit; Yes saves
+// the edit where the cabinet belongs and drops the command; No goes on
+// without the edit, and what Yes saved stays saved.
+class ReplacingAnEditedCabinetWindow : public TypingWindow {
  protected:
+  using TBoxStep = test::TBoxStep;
   std::filesystem::path Mine() const { return Data / "Cabinets" / "Mine.k3D"; }
   QComboBox* ProjectBox() { return Form->findChild<QComboBox*>("ProjectListing"); }
-  std::string Shown(const char* bar, int panel) { return Form->StatusPanel(bar, panel)->text().toStdString(); }
-  std::string Width(double w) { return Form->Fraction1().LengthText(w); }
-  // The width typed into the Cabinet page's dimension box, as a person does.
-  void TypeWidth(test::TRealBoxes& boxes, int width) {
-    byhand::ShowPage(Form->PageControl(), "ToolBarB");
-    RunOut(Form->SessionTimer("ToolBarBClock"));
-    QComboBox* dims = Form->Cabinet().DimsSort();
-    AnswerWhole(width);
-    byhand::Choose(dims, dims->findText(QStringLiteral("Cabinet Width")));
-    ASSERT_EQ(Shown("StatusBar1", 0), Width(width));
-    ASSERT_TRUE(boxes.Shown.empty()) << boxes.Shown.front();
-  }
   // Mine.k3D opened from the menu; a question about the cabinet there is
   // answered No.
   void OpenMine(test::TRealBoxes& boxes) {
-    boxes.Steps = {test::TBoxStep::No};
+    boxes.Steps = {TBoxStep::No};
     Files.Answers.push_back(Mine());
     ASSERT_TRUE(ByMenu("OpenFile"));
     RunOut(Form->SessionTimer("OpenCabinetClock"));
@@ -642,11 +807,87 @@ class ReplacingAnEditedCabinetWindow : public PagesWindow {
     EXPECT_TRUE(ReadCabinetFile(Mine(), saved));
     return saved.dims[Dim::CabinetWidth];
   }
+
+  // The cabinet being edited: where a Yes saves it, and what else shows it
+  // still there when a command is turned back.
+  struct TEditedCabinet {
+    const char* name;                    // the editor's cabinet
+    bool yesAsksForAName;                // Yes opens Save As, answered Mine.k3D
+    std::function<double()> savedWidth;  // its width where Yes saves it
+    std::function<void()> stillThere;
+  };
+  struct TWayIn {
+    const char* what;
+    std::vector<TBoxStep> before;  // the boxes before the question
+    std::function<void()> act;
+    std::vector<TBoxStep> after;  // the boxes after a No
+    std::function<void()> goOn;   // after a No: the command's work run out
+    const char* inEditor;         // then the editor's cabinet
+  };
+  // Escape, the box's close and Yes, each over a new width typed in, then
+  // No over another: `width` is the last width typed, `saved` the width
+  // where the cabinet belongs.
+  void AskedAtEveryAnswer(test::TRealBoxes& boxes, const TWayIn& way, const TEditedCabinet& cabinet, int& width,
+                          double& saved) {
+    for (TBoxStep step : {TBoxStep::Escape, TBoxStep::CloseWindow, TBoxStep::Yes}) {
+      SCOPED_TRACE(test::StepName(step));
+      TypeWidth(boxes, ++width);
+      if (HasFatalFailure()) return;
+      boxes.Steps.assign(way.before.begin(), way.before.end());
+      boxes.Steps.push_back(step);
+      const bool named = step == TBoxStep::Yes && cabinet.yesAsksForAName;
+      if (named) Files.Answers.push_back(Mine());  // Save As
+      const std::size_t dialogs = Files.Titles.size();
+      way.act();
+      if (HasFatalFailure()) return;
+      ASSERT_TRUE(test::WaitPastPostedEvents());
+      ASSERT_EQ(boxes.Shown.size(), way.before.size() + 1);
+      EXPECT_EQ(boxes.Shown.back(), kNotSavedQuestion);
+      boxes.Shown.clear();
+      // Nothing goes on: no dialog but the save's, no load armed, no preset.
+      EXPECT_EQ(Files.Titles.size(), dialogs + (named ? 1 : 0)) << Files.Titles.back();
+      Files.Answers.clear();
+      Files.Selections.clear();
+      for (const char* clock : {"OpenJobClock", "ProjectListChangeClock", "CabinetLoadClock", "OpenRoomClock"}) {
+        EXPECT_FALSE(Form->SessionTimer(clock)->isActive()) << clock;
+        Form->SessionTimer(clock)->stop();
+      }
+      EXPECT_FALSE(Form->BuilderMenu().Builder()->isActive());
+      EXPECT_EQ(Shown("StatusBar3", 1), cabinet.name);
+      EXPECT_EQ(Shown("StatusBar1", 0), Width(width));
+      cabinet.stillThere();
+      if (step == TBoxStep::Yes) saved = width;
+      EXPECT_EQ(cabinet.savedWidth(), saved);
+    }
+    // No: the command goes on, and what Yes saved stays.
+    TypeWidth(boxes, ++width);
+    if (HasFatalFailure()) return;
+    boxes.Steps.assign(way.before.begin(), way.before.end());
+    boxes.Steps.push_back(TBoxStep::No);
+    boxes.Steps.insert(boxes.Steps.end(), way.after.begin(), way.after.end());
+    way.act();
+    if (HasFatalFailure()) return;
+    way.goOn();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(boxes.Shown.size(), way.before.size() + 1 + way.after.size());
+    EXPECT_EQ(boxes.Shown[way.before.size()], kNotSavedQuestion);
+    boxes.Shown.clear();
+    EXPECT_EQ(Shown("StatusBar3", 1), way.inEditor);
+    // Where the command put no other cabinet in the editor (or the same one
+    // afresh), the editor shows it without the edit the No dropped.
+    if (std::string(way.inEditor) == cabinet.name) {
+      EXPECT_EQ(Shown("StatusBar1", 0), Width(saved));
+    }
+    EXPECT_EQ(cabinet.savedWidth(), saved);
+  }
 };
 
-// Each way in asks the library pick's question first. Escape or the box's
-// close drops the command and keeps the edit; Yes saves the cabinet and
-// drops the command; No goes on, and the cabinet file is as Yes left it.
+// A library cabinet, no project open, and each command that would put
+// another cabinet in the editor: Open Cabinet File (its file dialog then
+// cancelled: No has dropped the edit all the same), a pick of "Job.kpJ" in
+// the project list, Open Project File, New Project, a Builder preset, and a
+// project put on standby that the Project tab opens again. Yes saves the
+// cabinet file.
 TEST_F(ReplacingAnEditedCabinetWindow, EveryCommandThatReplacesAnEditedCabinetAsksFirst) {
   namespace fs = std::filesystem;
   AddCabinetToProject("Left.k3D");
@@ -669,16 +910,6 @@ TEST_F(ReplacingAnEditedCabinetWindow, EveryCommandThatReplacesAnEditedCabinetAs
   ASSERT_TRUE(Boxes.Shown.empty()) << LastMessage();
 
   test::TRealBoxes boxes(&Boxes);
-  using test::TBoxStep;
-  struct TWayIn {
-    const char* what;
-    std::function<void()> prepare;  // before Mine.k3D is opened
-    std::function<void()> act;
-    std::vector<TBoxStep> after;  // the boxes after a No
-    std::function<void()> goOn;   // after a No: the command's work run out
-    const char* inEditor;         // then the editor's cabinet
-    std::function<void()> undo;   // back to no project
-  };
   const auto closeProject = [this] {
     ASSERT_TRUE(ByMenu("CloseProject"));
     fs::remove(Data / "Projects" / "Untitled.kpJ");
@@ -687,89 +918,83 @@ TEST_F(ReplacingAnEditedCabinetWindow, EveryCommandThatReplacesAnEditedCabinetAs
     RunOut(Form->SessionTimer("OpenRoomClock"));
     RunOut(Form->SessionTimer("CabinetLoadClock"));
   };
-  const TWayIn ways[] = {
-      {"a pick in the project list", [] {},
-       [this] {
-         byhand::ShowPage(Form->PageControl(), "ToolBarC");
-         byhand::Choose(ProjectBox(), ProjectBox()->findText("Job.kpJ"));
-       },
-       {}, [&] { RunOut(Form->SessionTimer("ProjectListChangeClock")); projectLoads(); }, "Left.k3D", closeProject},
-      {"Open Project File", [] {},
-       [this] {
-         Files.Answers.push_back(Data / "Projects" / "Other.kpJ");
-         ASSERT_TRUE(ByMenu("OpenJobFile"));
-       },
-       {}, [&] { RunOut(Form->SessionTimer("OpenJobClock")); projectLoads(); }, "Left.k3D", closeProject},
-      {"New Project", [] {},
-       [this] {
-         Files.Selections.push_back(std::vector<fs::path>{Data / "Cabinets" / "Right.k3D"});
-         ASSERT_TRUE(ByMenu("NewJobOrAdd"));
-       },
-       {}, [this] { RunOut(Form->SessionTimer("CabinetLoadClock")); }, "Right.k3D", closeProject},
-      {"a Builder preset", [] {}, [this] { ASSERT_TRUE(ByMenu("BuildUpper2Dr")); }, {TBoxStep::Ok},
-       [this] { WaitForPreset(); }, kUntitledName, [] {}},
-      {"the Project tab, with a project on standby",
+  const auto listPick = [this] {
+    byhand::ShowPage(Form->PageControl(), "ToolBarC");
+    byhand::Choose(ProjectBox(), ProjectBox()->findText("Job.kpJ"));
+  };
+  struct TLibraryWay {
+    TWayIn way;
+    std::function<void()> prepare;  // before Mine.k3D is opened
+    std::function<void()> undo;     // back to no project
+  };
+  const TLibraryWay ways[] = {
+      {{"Open Cabinet File, its file dialog cancelled", {},
+        [this] {
+          Files.Answers.push_back(std::nullopt);
+          ASSERT_TRUE(ByMenu("OpenFile"));
+        },
+        {}, [] {}, "Mine.k3D"},
+       [] {}, [] {}},
+      {{"a pick in the project list", {}, listPick, {},
+        [&] {
+          RunOut(Form->SessionTimer("ProjectListChangeClock"));
+          projectLoads();
+        },
+        "Left.k3D"},
+       [] {}, closeProject},
+      {{"Open Project File", {},
+        [this] {
+          Files.Answers.push_back(Data / "Projects" / "Other.kpJ");
+          ASSERT_TRUE(ByMenu("OpenJobFile"));
+        },
+        {},
+        [&] {
+          RunOut(Form->SessionTimer("OpenJobClock"));
+          projectLoads();
+        },
+        "Left.k3D"},
+       [] {}, closeProject},
+      {{"New Project", {},
+        [this] {
+          Files.Selections.push_back(std::vector<fs::path>{Data / "Cabinets" / "Right.k3D"});
+          ASSERT_TRUE(ByMenu("NewJobOrAdd"));
+        },
+        {}, [this] { RunOut(Form->SessionTimer("CabinetLoadClock")); }, "Right.k3D"},
+       [] {}, closeProject},
+      {{"a Builder preset", {}, [this] { ASSERT_TRUE(ByMenu("BuildUpper2Dr")); }, {TBoxStep::Ok},
+        [this] { WaitForPreset(); }, kUntitledName},
+       [] {}, [] {}},
+      {{"the Project tab, with a project on standby", {},
+        [this] { byhand::ShowPage(Form->PageControl(), "ToolBarC"); }, {},
+        [&] {
+          RunOut(Form->SessionTimer("ProjectListChangeClock"));
+          projectLoads();
+        },
+        "Left.k3D"},
        [&] {
          // "Job.kpJ" opened, then put on standby by Open Cabinet File's Close.
          boxes.Steps = {TBoxStep::No};
-         byhand::ShowPage(Form->PageControl(), "ToolBarC");
-         byhand::Choose(ProjectBox(), ProjectBox()->findText("Job.kpJ"));
+         listPick();
          RunOut(Form->SessionTimer("ProjectListChangeClock"));
          projectLoads();
          boxes.Steps = {TBoxStep::Yes};
          ASSERT_TRUE(ByMenu("OpenFile"));
          ASSERT_EQ(Form->findChild<QComboBox*>("CabinetList")->count(), 0);
        },
-       [this] { byhand::ShowPage(Form->PageControl(), "ToolBarC"); }, {},
-       [&] { RunOut(Form->SessionTimer("ProjectListChangeClock")); projectLoads(); }, "Left.k3D", closeProject},
+       closeProject},
   };
+  const TEditedCabinet library{"Mine.k3D", true, [this] { return SavedWidth(); },
+                               [this] { EXPECT_EQ(Form->findChild<QComboBox*>("CabinetList")->count(), 0); }};
   int width = 30;
   double saved = SavedWidth();
-  for (const TWayIn& way : ways) {
-    SCOPED_TRACE(way.what);
+  for (const TLibraryWay& way : ways) {
+    SCOPED_TRACE(way.way.what);
     way.prepare();
     if (HasFatalFailure()) return;
     OpenMine(boxes);
     if (HasFatalFailure()) return;
-    for (TBoxStep step : {TBoxStep::Escape, TBoxStep::CloseWindow, TBoxStep::Yes}) {
-      SCOPED_TRACE(test::StepName(step));
-      TypeWidth(boxes, ++width);
-      if (HasFatalFailure()) return;
-      boxes.Steps = {step};
-      if (step == TBoxStep::Yes) Files.Answers.push_back(Mine());  // Save As
-      const std::size_t dialogs = Files.Titles.size();
-      way.act();
-      ASSERT_TRUE(test::WaitPastPostedEvents());
-      EXPECT_EQ(boxes.Shown, std::vector<std::string>{kNotSavedQuestion});
-      boxes.Shown.clear();
-      // Nothing goes on: no dialog but the save's, no load armed, no project.
-      EXPECT_EQ(Files.Titles.size(), dialogs + (step == TBoxStep::Yes ? 1 : 0)) << Files.Titles.back();
-      Files.Answers.clear();
-      Files.Selections.clear();
-      for (const char* clock : {"OpenJobClock", "ProjectListChangeClock", "CabinetLoadClock", "OpenRoomClock"}) {
-        EXPECT_FALSE(Form->SessionTimer(clock)->isActive()) << clock;
-        Form->SessionTimer(clock)->stop();
-      }
-      EXPECT_FALSE(Form->BuilderMenu().Builder()->isActive());
-      EXPECT_EQ(Form->findChild<QComboBox*>("CabinetList")->count(), 0);
-      EXPECT_EQ(Shown("StatusBar3", 1), "Mine.k3D");
-      EXPECT_EQ(Shown("StatusBar1", 0), Width(width));
-      if (step == TBoxStep::Yes) saved = width;
-      EXPECT_EQ(SavedWidth(), saved);
-    }
-    // No: the command goes on, and the file keeps what Yes saved.
-    TypeWidth(boxes, ++width);
+    AskedAtEveryAnswer(boxes, way.way, library, width, saved);
     if (HasFatalFailure()) return;
-    boxes.Steps = {TBoxStep::No};
-    boxes.Steps.insert(boxes.Steps.end(), way.after.begin(), way.after.end());
-    way.act();
-    way.goOn();
-    if (HasFatalFailure()) return;
-    EXPECT_EQ(boxes.Shown.front(), kNotSavedQuestion);
-    EXPECT_EQ(boxes.Shown.size(), 1 + way.after.size());
-    boxes.Shown.clear();
-    EXPECT_EQ(Shown("StatusBar3", 1), way.inEditor);
-    EXPECT_EQ(SavedWidth(), saved);
     way.undo();
     if (HasFatalFailure()) return;
   }
@@ -792,18 +1017,16 @@ TEST_F(ReplacingAnEditedCabinetWindow, EveryCommandThatReplacesAnEditedCabinetAs
   EXPECT_EQ(Shown("StatusBar1", 0), Width(width));
 }
 
-// The open project's first cabinet in the editor (no room open), its width
-// typed in, and each command that puts the project's cabinet there in its
-// place: a pick in the Project page's list of the project's cabinets, a
-// pick in the Position page's list, and Change Part In Project and cabinets
-// added to the project, which load the project's cabinet afresh. (The table above starts from a library
-// cabinet with no project open; these need the project's cabinet.) Each asks
-// the library pick's question. Escape or the box's close keeps the edit in
-// the editor, the list back on its cabinet; Yes writes it into the project
-// file and drops the command; No goes on without it.
+// The open project's first cabinet in the editor (no room open), and each
+// command that puts the project's cabinet there in its place: a pick in the
+// Project page's list of the project's cabinets, a pick in the Position
+// page's list, and Change Part In Project and cabinets added to the
+// project, which load the project's cabinet afresh (or, its own question
+// answered No, load nothing: the No about the edit has dropped it all the
+// same). Yes writes the edit into the project file; a list turned back
+// shows the editor's cabinet.
 TEST_F(ReplacingAnEditedCabinetWindow, SwitchingCabinetsOfTheOpenProjectAsksAboutTheEditFirst) {
   namespace fs = std::filesystem;
-  using test::TBoxStep;
   AddCabinetToProject("Left.k3D");
   Files.Answers.push_back(Data / "Projects" / "Job.kpJ");
   ASSERT_TRUE(ByMenu("SaveJobAs"));
@@ -827,95 +1050,71 @@ TEST_F(ReplacingAnEditedCabinetWindow, SwitchingCabinetsOfTheOpenProjectAsksAbou
   };
 
   test::TRealBoxes boxes(&Boxes);
-  struct TWayIn {
-    const char* what;
-    std::vector<TBoxStep> before;      // the boxes before the question
-    std::function<void()> act;
-    std::vector<TBoxStep> after;       // the boxes after a No
-    const char* inEditor;              // then the editor's cabinet
+  struct TProjectWay {
+    TWayIn way;
     std::function<int()> highlighted;  // the list's row, if the way has a list
   };
-  const TWayIn ways[] = {
-      {"a pick in the project's cabinet list", {},
-       [&] {
-         byhand::ShowPage(Form->PageControl(), "ToolBarC");
-         byhand::Choose(cabinets, 1);
-       },
-       {}, "Right.k3D", [&] { return cabinets->currentIndex(); }},
-      {"a pick in the Position page's list", {},
-       [&] {
-         byhand::ShowPage(Form->PageControl(), "ToolBarE");
-         RunOut(Form->SessionTimer("ToolBarEClock"));
-         ASSERT_EQ(positions->count(), 2);
-         ASSERT_EQ(positions->currentRow(), 0);
-         ASSERT_TRUE(byhand::ClickRow(positions, positions->model()->index(1, 0)));
-       },
-       {}, "Right.k3D", [&] { return positions->currentRow(); }},
-      {"Change Part In Project", {},
-       [&] {
-         auto* change = Form->findChild<QToolButton*>("ChangeProjectPart");
-         byhand::Reveal(change);
-         byhand::Press(change);
-       },
-       {TBoxStep::Yes}, "Left.k3D", nullptr},
-      {"cabinets added to the project", {TBoxStep::No},  // no new project: add to this one
-       [&] {
-         Files.Selections.push_back(std::vector<fs::path>{Data / "Cabinets" / "Extra.k3D"});
-         byhand::ShowPage(Form->PageControl(), "ToolBarC");
-         byhand::Press(Form->findChild<QToolButton*>("AddCabinets"));
-       },
-       {}, "Left.k3D", nullptr},
+  const TProjectWay ways[] = {
+      {{"a pick in the project's cabinet list", {},
+        [&] {
+          byhand::ShowPage(Form->PageControl(), "ToolBarC");
+          byhand::Choose(cabinets, 1);
+        },
+        {}, loads, "Right.k3D"},
+       [&] { return cabinets->currentIndex(); }},
+      {{"a pick in the Position page's list", {},
+        [&] {
+          byhand::ShowPage(Form->PageControl(), "ToolBarE");
+          RunOut(Form->SessionTimer("ToolBarEClock"));
+          ASSERT_EQ(positions->count(), 2);
+          ASSERT_EQ(positions->currentRow(), 0);
+          ASSERT_TRUE(byhand::ClickRow(positions, positions->model()->index(1, 0)));
+        },
+        {}, loads, "Right.k3D"},
+       [&] { return positions->currentRow(); }},
+      {{"Change Part In Project", {},
+        [&] {
+          auto* change = Form->findChild<QToolButton*>("ChangeProjectPart");
+          byhand::Reveal(change);
+          byhand::Press(change);
+        },
+        {TBoxStep::Yes}, loads, "Left.k3D"},
+       nullptr},
+      {{"Change Part In Project, its own question answered No", {},
+        [&] {
+          auto* change = Form->findChild<QToolButton*>("ChangeProjectPart");
+          byhand::Reveal(change);
+          byhand::Press(change);
+        },
+        {TBoxStep::No}, loads, "Left.k3D"},
+       nullptr},
+      {{"cabinets added to the project", {TBoxStep::No},  // no new project: add to this one
+        [&] {
+          Files.Selections.push_back(std::vector<fs::path>{Data / "Cabinets" / "Extra.k3D"});
+          byhand::ShowPage(Form->PageControl(), "ToolBarC");
+          byhand::Press(Form->findChild<QToolButton*>("AddCabinets"));
+        },
+        {}, loads, "Left.k3D"},
+       nullptr},
   };
   TCabinetRecord extra = Cab();
   extra.FileName.Set("Extra.k3D");
   ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / "Extra.k3D", extra));
   int width = 30;
   double saved = slotWidth();
-  for (const TWayIn& way : ways) {
-    SCOPED_TRACE(way.what);
-    for (TBoxStep step : {TBoxStep::Escape, TBoxStep::CloseWindow, TBoxStep::Yes}) {
-      SCOPED_TRACE(test::StepName(step));
-      TypeWidth(boxes, ++width);
-      if (HasFatalFailure()) return;
-      boxes.Steps.assign(way.before.begin(), way.before.end());
-      boxes.Steps.push_back(step);
-      const std::size_t dialogs = Files.Titles.size();
-      way.act();
-      if (HasFatalFailure()) return;
-      ASSERT_TRUE(test::WaitPastPostedEvents());
-      ASSERT_EQ(boxes.Shown.size(), way.before.size() + 1);
-      EXPECT_EQ(boxes.Shown.back(), kNotSavedQuestion);
-      boxes.Shown.clear();
-      EXPECT_EQ(Files.Titles.size(), dialogs) << Files.Titles.back();
-      Files.Selections.clear();
-      EXPECT_EQ(cabinets->count(), 2);
-      EXPECT_FALSE(Form->SessionTimer("CabinetLoadClock")->isActive());
-      Form->SessionTimer("CabinetLoadClock")->stop();
-      EXPECT_EQ(Shown("StatusBar3", 1), "Left.k3D");
-      EXPECT_EQ(Shown("StatusBar1", 0), Width(width));
-      if (way.highlighted) {
-        EXPECT_EQ(way.highlighted(), 0);
-      }
-      if (step == TBoxStep::Yes) saved = width;
-      EXPECT_EQ(slotWidth(), saved);
-    }
-    // No: the command goes on, and the project file keeps what Yes wrote.
-    TypeWidth(boxes, ++width);
+  for (const TProjectWay& way : ways) {
+    SCOPED_TRACE(way.way.what);
+    const TEditedCabinet first{"Left.k3D", false, slotWidth, [&] {
+                                 EXPECT_EQ(cabinets->count(), 2);
+                                 if (way.highlighted) {
+                                   EXPECT_EQ(way.highlighted(), 0);
+                                 }
+                               }};
+    AskedAtEveryAnswer(boxes, way.way, first, width, saved);
     if (HasFatalFailure()) return;
-    boxes.Steps.assign(way.before.begin(), way.before.end());
-    boxes.Steps.push_back(TBoxStep::No);
-    boxes.Steps.insert(boxes.Steps.end(), way.after.begin(), way.after.end());
-    way.act();
-    if (HasFatalFailure()) return;
-    loads();
-    ASSERT_EQ(boxes.Shown.size(), way.before.size() + 1 + way.after.size());
-    EXPECT_EQ(boxes.Shown[way.before.size()], kNotSavedQuestion);
-    boxes.Shown.clear();
-    EXPECT_EQ(Shown("StatusBar3", 1), way.inEditor);
     if (way.highlighted) {
       EXPECT_EQ(way.highlighted(), 1);
     }
-    EXPECT_EQ(slotWidth(), saved);
     // The project's first cabinet back in the editor, unchanged: no question.
     byhand::ShowPage(Form->PageControl(), "ToolBarC");
     byhand::Choose(cabinets, 0);
