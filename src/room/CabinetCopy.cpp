@@ -508,11 +508,11 @@ void Dimensions(const TCopySources& f, TCabinetSlot& s, int k, const TPartsBox* 
     t.TextHeight = float(FitLabelLine("", src->Text, f.LabelTextHeight, width).TextHeight);
     t.SetPosition(front, y, right + 1.0);
   };
-  atRightEnd(m.HTText, "RMArrow" + std::to_string(k), TVerticalAlign::Centre, middleY);
+  atRightEnd(m.HTText, CabinetHeightTextName(k), TVerticalAlign::Centre, middleY);
   atRightEnd(m.DPText, "", TVerticalAlign::Top, top - 0.5);
 
   // Its name, read before the width.
-  TSpaceText& name = text(m.WDText, "RMCabinet" + std::to_string(k), label);
+  TSpaceText& name = text(m.WDText, CabinetLabelName(k), label);
   name.HorizontalAlign = THorizontalAlign::Right;
   name.VerticalAlign = TVerticalAlign::Bottom;
   name.TextHeight = float(labelHeight);

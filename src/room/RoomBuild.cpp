@@ -158,7 +158,7 @@ void TModelRoomCabinets::DrawFloorPlanCabinet(TFloorSlot& slot, int k, const TFl
     t.Visible = true;
     TakeMaterial(t, look.Depth, m.DPText);
   }
-  auto& label = fl.AddChild<TSpaceText>("RMFloor" + std::to_string(k));
+  auto& label = fl.AddChild<TSpaceText>(FloorLabelName(k));
   if (m.WDArrow) {
     label.Position = m.WDArrow->Position;
     label.SetPosition(0, double(m.WDArrow->Position.x) + 4.0);

@@ -11,7 +11,7 @@ namespace {
 // The slot's only part when its cabinet has left the project: a label that
 // names it, so the entry can still be seen, picked and deleted.
 void MissingCabinetLabel(TCabinetSlot& s, int k, const std::string& name, double textHeight) {
-  auto& label = s.Dims->AddChild<scene::TSpaceText>("RMCabinet" + std::to_string(k));
+  auto& label = s.Dims->AddChild<scene::TSpaceText>(CabinetLabelName(k));
   label.Text = "A0: " + name + " (not in the project)";
   label.TextHeight = float(textHeight);
   label.Extrusion = 0.1f;

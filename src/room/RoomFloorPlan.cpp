@@ -39,7 +39,7 @@ void TRoomFloorPlan::BuildFloorPlan() {
     if (!slot || !src.LoadProjectSlot(*slot)) {
       // As in the room: a label naming the cabinet, never another's symbol.
       C.Number[e][r] = 0;
-      auto& label = fs.FL->AddChild<scene::TSpaceText>("RMFloor" + std::to_string(k));
+      auto& label = fs.FL->AddChild<scene::TSpaceText>(FloorLabelName(k));
       label.Text = "A0: " + name + " (not in the project)";
       label.TextHeight = float(look.LabelTextHeight);
       label.Visible = true;

@@ -201,6 +201,10 @@ TRoomScene TRoomScene::Build(TNode& root) {
   return h;
 }
 
+std::string CabinetLabelName(int k) { return "RMCabinet" + std::to_string(k); }
+std::string CabinetHeightTextName(int k) { return "RMArrow" + std::to_string(k); }
+std::string FloorLabelName(int k) { return "RMFloor" + std::to_string(k); }
+
 TRoomSlots::TRoomSlots(TRoomScene& scene) : Scene_(scene) {
   CurrentSlotObjects.CabinetSlot = &Scene_.CabinetSlots[0];
   CurrentSlotObjects.FurnishSlot = &Scene_.FurnishSlots[0];

@@ -5,6 +5,7 @@
 // while its top object (Cabinet<k>, Furnish<k>, Floor<k>) is hidden; there
 // is no other record of occupancy.
 #include <array>
+#include <string>
 
 #include "platform/scene/Scene.h"
 #include "room/FurnishModels.h"
@@ -47,6 +48,14 @@ struct TFloorSlot {
 #undef RS_SLOT
 
 enum class TSlotFamily { Cabinet, Furnish, Floor };
+
+// The names of the objects a slot's build makes that a press in the room
+// view answers: cabinet slot k's label and height text, floor-plan slot k's
+// label. They come and go with every rebuild of the slot; the room view
+// knows them by these names alone.
+std::string CabinetLabelName(int k);       // "RMCabinet<k>"
+std::string CabinetHeightTextName(int k);  // "RMArrow<k>"
+std::string FloorLabelName(int k);         // "RMFloor<k>"
 
 struct TRoomScene {
   scene::TNode* Root = nullptr;  // the node the room was built under

@@ -81,7 +81,6 @@ TFurnishPage::TFurnishPage(IPageHost& host) : Host_(host) {
     const QString name = w->objectName();
     Host_.CabForm().Furnishing().FurnSizeClick(name.startsWith(QLatin1String("FurnHeight")));
     ShowFurnishControls();
-    Host_.RoomPage()->FillRoomPickRows();
     Host_.GLSceneViewer1()->update();
   });
   for (auto [name, cap, hint] : {std::tuple{"FurnWidth", "Width:", "Selected Furnishing Width"},

@@ -196,7 +196,6 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
     else
       Host_.CabForm().Building().GrainSelected = Host_.WoodForm().CurrentWood;
     Host_.CabForm().Building().BuildRoomCabinets();
-    FillRoomPickRows();
     ShowRoomControls();
     Host_.GLSceneViewer1()->update();
   });
@@ -205,7 +204,6 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
     // The room's wall grids: only the current wall's, while the dimensions show.
     if (Host_.SessionAction("ViewDims")->isChecked())
       Host_.CabForm().Building().HighlightCurrentWall();
-    FillRoomPickRows();
     ShowRoomControls();
     Host_.GLSceneViewer1()->update();
   });
@@ -439,7 +437,6 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
     for (const char* name : {"SetCabinet", "UndoSetCabinet", "DeleteRoom"})
       if (QWidget* w = PageControlOn(Host_, "ToolBarE", name))
         w->setEnabled(!planOn->isChecked() && Host_.Projects().IsOpen() && !Host_.View3D().ShopDrawing);
-    FillRoomPickRows();
     Host_.GLSceneViewer1()->update();
   });
   // The plan's two switches, then each light with its own brighter and
@@ -508,6 +505,7 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
     });
   }
   CreateWindowViewActions();
+  FillRoomPickRows();
   // The Position page is not built yet: only the room's own controls show.
   ShowOwnControls();
 }
@@ -564,7 +562,6 @@ void TRoomPage::ConnectPlaceCommands(QObject* page, TSlotFamily family, QToolBut
           [this, page = QPointer<QObject>(page), place = std::move(place), showControls = std::move(showControls)] {
     if (!page) return;
     place();
-    FillRoomPickRows();
     showControls();
     Host_.GLSceneViewer1()->update();
   });
@@ -578,12 +575,13 @@ void TRoomPage::ConnectPlaceCommands(QObject* page, TSlotFamily family, QToolBut
   });
 }
 
-// The room's labels as the 3D view's press finds them. The labels are made
-// anew by every build, so the rows are filled again after each one.
+// What a press on each of the room's labels does, once for the window's
+// life. The rows go by the names the slot builds give their labels, so
+// whatever command rebuilt a slot, its new label answers and nothing made
+// where a deleted one lay does.
 void TRoomPage::FillRoomPickRows() {
   auto& rows = Host_.View3D().Picks.RoomRows;
   rows.clear();
-  const scene::TScene& scene = Host_.View3D().Scene;
   TRoomScene& room = Host_.RoomScene();
   auto afterPick = [this] {
     Host_.PositionPage().ShowPositionControls();
@@ -603,42 +601,41 @@ void TRoomPage::FillRoomPickRows() {
     Host_.PositionPage().ShowPositionControls();
     if (Host_.Projects().Services.ArmCabinetLoadClock) Host_.Projects().Services.ArmCabinetLoadClock();
   };
+  // The floor plan's slots hold the room's entries in order, as the room's do.
+  static_assert(kFloorSlots == kCabinetSlots);
   for (int k = 1; k <= kCabinetSlots; ++k) {
-    if (const scene::TNode* n = scene.Find("RMCabinet" + std::to_string(k)))
-      rows[n] = {false, [this, k, chooseEntry, afterPick] {
-                   chooseEntry(k - 1);
-                   Host_.CabForm().Placing().Pick(TSlotFamily::Cabinet, k);
-                   afterPick();
-                 }};
-    if (const scene::TNode* n = scene.Find("RMFloor" + std::to_string(k)))
-      rows[n] = {false, [k, chooseEntry] { chooseEntry(k - 1); }};
+    rows[CabinetLabelName(k)] = {false, [this, k, chooseEntry, afterPick] {
+                                   chooseEntry(k - 1);
+                                   Host_.CabForm().Placing().Pick(TSlotFamily::Cabinet, k);
+                                   afterPick();
+                                 }};
+    rows[FloorLabelName(k)] = {false, [k, chooseEntry] { chooseEntry(k - 1); }};
     // The copy's height text: the free distance beside room cabinet k.
-    if (const scene::TNode* n = scene.Find("RMArrow" + std::to_string(k)))
-      rows[n] = {false, [this, k, afterPick] {
-                   Host_.RoomSlots().Select(TSlotFamily::Cabinet, k);
-                   Host_.CabForm().Measures().MeasureCabinet();
-                   afterPick();
-                 }};
+    rows[CabinetHeightTextName(k)] = {false, [this, k, afterPick] {
+                                        Host_.RoomSlots().Select(TSlotFamily::Cabinet, k);
+                                        Host_.CabForm().Measures().MeasureCabinet();
+                                        afterPick();
+                                      }};
   }
   for (int k = 1; k <= kFurnishSlots; ++k) {
     const TFurnishSlot& f = room.FurnishSlots[std::size_t(k - 1)];
     for (const scene::TNode* n :
          {static_cast<const scene::TNode*>(f.FWDText), static_cast<const scene::TNode*>(f.FurnLabel)})
-      rows[n] = {false, [this, k, afterPick] {
-                   Host_.CabForm().Placing().Pick(TSlotFamily::Furnish, k);
-                   afterPick();
-                 }};
-    rows[f.FHTText] = {false, [this, k, afterPick] {
-                         Host_.RoomSlots().Select(TSlotFamily::Furnish, k);
-                         Host_.CabForm().Measures().MeasureFurnish();
-                         afterPick();
-                       }};
+      rows[n->Name()] = {false, [this, k, afterPick] {
+                           Host_.CabForm().Placing().Pick(TSlotFamily::Furnish, k);
+                           afterPick();
+                         }};
+    rows[f.FHTText->Name()] = {false, [this, k, afterPick] {
+                                 Host_.RoomSlots().Select(TSlotFamily::Furnish, k);
+                                 Host_.CabForm().Measures().MeasureFurnish();
+                                 afterPick();
+                               }};
   }
   const std::pair<const scene::TNode*, const char*> walls[] = {
       {room.FrontText, "Front"}, {room.LeftText, "Left"},   {room.RearText, "Rear"},   {room.RightText, "Right"},
       {room.FrontWall, "Front"}, {room.LeftWall, "Left"}, {room.RearWall, "Rear"}, {room.RightWall, "Right"}};
   for (auto [node, wall] : walls)
-    rows[node] = {true, [this, wall = std::string(wall)] {
+    rows[node->Name()] = {true, [this, wall = std::string(wall)] {
                     Host_.CabForm().Placement.CurrentWall = wall;
                     Host_.CabForm().Building().HighlightCurrentWall();
                     Host_.GLSceneViewer1()->update();

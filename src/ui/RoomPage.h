@@ -45,11 +45,9 @@ class TRoomPage : public QObject {
   // it was framed for: the window was resized while a page that hides the
   // plan showed.
   void FramePlanForTheView();
-  // The room's labels into the 3D view's press.
-  void FillRoomPickRows();
   // The Set, Undo and Clear buttons of the Position and Furnish tabs, for
-  // the items of `family`: Set runs `place`, then the room's labels and the
-  // page's controls (`showControls`) follow; Undo and Clear take the last or
+  // the items of `family`: Set runs `place`, then the page's controls
+  // (`showControls`) follow; Undo and Clear take the last or
   // every such item out of the current room. The view draws again.
   void ConnectPlaceCommands(QObject* page, TSlotFamily family, QToolButton* set, QToolButton* undo,
                             QToolButton* clear, std::function<void()> place, std::function<void()> showControls);
@@ -66,6 +64,7 @@ class TRoomPage : public QObject {
  private:
   void CreateWindowViewActions();  // Winter/River and the window styles (RoomWindowView.cpp)
   void FitPlanAltitude();          // the floor plan framed whole
+  void FillRoomPickRows();         // the room's labels into the 3D view's press
   void ReadRoomControls();
   void ShowOwnControls();
 

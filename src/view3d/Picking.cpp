@@ -137,6 +137,12 @@ const TPickEffect* TPickTable::Find(const scene::TNode* node) const {
   return nullptr;
 }
 
+const TPickTable::TRoomRow* TPickTable::FindRoomRow(const scene::TNode* node) const {
+  if (!node || node->Name().empty()) return nullptr;
+  auto it = RoomRows.find(node->Name());
+  return it == RoomRows.end() ? nullptr : &it->second;
+}
+
 scene::TNode* PickObject(const scene::TScene& scene, const scene::TCamera& camera, int x, int y, int width,
                          int height) {
   const auto [origin, direction] = camera.PixelRay(x, y, width, height);
@@ -224,8 +230,8 @@ void ApplyPick(TView3D& view, const TPickTable& table, TCabinetSession& session,
     material();
   }
   if (!e) {
-    auto room = table.RoomRows.find(picked);
-    if (room != table.RoomRows.end() && (!room->second.Wall || viewDims) && room->second.Run) room->second.Run();
+    const TPickTable::TRoomRow* room = table.FindRoomRow(picked);
+    if (room && (!room->Wall || viewDims) && room->Run) room->Run();
   }
   if (view.Cab.Cabinet) HighlightSelectedSection(view, editor.SelectedSection);
   if (e && e->SectionLabel) {

@@ -43,13 +43,18 @@ class TPickTable {
   const TPickEffect* Find(const scene::TNode* node) const;
 
   // Room rows (walls, room cabinet and furnishing labels, floor-plan
-  // labels): filled by the room designer; `Wall` rows run only while the
-  // dimensions are shown.
+  // labels), filled once by the room designer and keyed by the name each
+  // object is built with. A slot's labels are deleted and made again by
+  // every command that rebuilds the slot; by name a row answers the label
+  // that stands there now, and never an object made later where a deleted
+  // one lay. `Wall` rows run only while the dimensions are shown.
   struct TRoomRow {
     bool Wall = false;
     std::function<void()> Run;
   };
-  std::unordered_map<const scene::TNode*, TRoomRow> RoomRows;
+  std::unordered_map<std::string, TRoomRow> RoomRows;
+  // The room row of a picked node; null for a node without a name or row.
+  const TRoomRow* FindRoomRow(const scene::TNode* node) const;
 
  private:
   std::unordered_map<const scene::TNode*, TPickEffect> Rows_;

@@ -78,7 +78,7 @@ TEST_F(FurnishWindow, FurnishTabChoosesSizesAndPlacesAndThePagesSetUpTheView) {
   ASSERT_EQ(room.Rooms().Furnishings(0), 1);
   EXPECT_EQ(room.Rooms().Furn.Kind[0][0].Get(), "Fridge");
   EXPECT_TRUE(scene.FurnishSlots[0].Furnish->Visible);
-  EXPECT_TRUE(Form->View3D().Picks.RoomRows.count(scene.FurnishSlots[0].FurnLabel));
+  EXPECT_NE(Form->View3D().Picks.FindRoomRow(scene.FurnishSlots[0].FurnLabel), nullptr);
   // Its width: every fridge of the room takes it.
   AnswerWhole(33);
   byhand::Press(width);

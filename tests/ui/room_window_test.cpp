@@ -305,13 +305,13 @@ TEST_F(RoomWindow, SetCabinetPlacesTheProjectCabinetOnceAndPicksAnswerOnlyToThei
 
   // The 3D view's press on the label: a box closed by its frame keeps it,
   // its Delete button takes it out of the room.
-  auto& rows = Form->View3D().Picks.RoomRows;
+  const TPickTable& rows = Form->View3D().Picks;
   auto pressLabel = [&] {
     const scene::TNode* label = Form->View3D().Scene.Find("RMCabinet1");
     ASSERT_NE(label, nullptr);
-    auto row = rows.find(label);
-    ASSERT_NE(row, rows.end());
-    row->second.Run();
+    const TPickTable::TRoomRow* row = rows.FindRoomRow(label);
+    ASSERT_NE(row, nullptr);
+    row->Run();
   };
   Boxes.Answers = {TBoxButton::None};
   pressLabel();
@@ -368,11 +368,11 @@ TEST_F(RoomWindow, RightPressOnThePositionPageSetsTheChosenCabinet) {
 
   // A press on a wall makes it the current one, its label red and its grid
   // shown; the copy's height text measures the cabinet's free distance.
-  auto& rows = Form->View3D().Picks.RoomRows;
+  const TPickTable& rows = Form->View3D().Picks;
   TRoomScene& scene = Form->RoomScene();
-  ASSERT_EQ(rows.count(scene.RearWall), 1u);
-  EXPECT_TRUE(rows.at(scene.RearWall).Wall);
-  rows.at(scene.RearWall).Run();
+  ASSERT_NE(rows.FindRoomRow(scene.RearWall), nullptr);
+  EXPECT_TRUE(rows.FindRoomRow(scene.RearWall)->Wall);
+  rows.FindRoomRow(scene.RearWall)->Run();
   EXPECT_EQ(room.Placement.CurrentWall, "Rear");
   EXPECT_TRUE(scene.RearGrid->Visible);
   EXPECT_FALSE(scene.FrontGrid->Visible);
@@ -384,9 +384,9 @@ TEST_F(RoomWindow, RightPressOnThePositionPageSetsTheChosenCabinet) {
   EXPECT_EQ(file(scene.FrontText), "White.jpg");
   const scene::TNode* height = Form->View3D().Scene.Find("RMArrow1");
   ASSERT_NE(height, nullptr);
-  ASSERT_EQ(rows.count(height), 1u);
+  ASSERT_NE(rows.FindRoomRow(height), nullptr);
   room.Measures().LastMeasure = {};
-  rows.at(height).Run();
+  rows.FindRoomRow(height)->Run();
   EXPECT_TRUE(room.Measures().LastMeasure.Measured);
 }
 

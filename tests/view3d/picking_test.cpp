@@ -80,14 +80,42 @@ TEST_F(PickingTest, RoomRowsRunThroughTheirSeamAndWallsOnlyWithDimensions) {
   int walls = 0, labels = 0;
   TCube& wall = View.Scene.Root().AddCube("FrontWall");
   TCube& label = View.Scene.Root().AddCube("RMCabinet1");
-  Table.RoomRows[&wall] = {true, [&] { ++walls; }};
-  Table.RoomRows[&label] = {false, [&] { ++labels; }};
+  Table.RoomRows[wall.Name()] = {true, [&] { ++walls; }};
+  Table.RoomRows[label.Name()] = {false, [&] { ++labels; }};
   ApplyPick(View, Table, Session, &wall, false);
   EXPECT_EQ(walls, 0);
   ApplyPick(View, Table, Session, &wall, true);
   ApplyPick(View, Table, Session, &label, false);
   EXPECT_EQ(walls, 1);
   EXPECT_EQ(labels, 1);
+}
+
+// A room slot rebuilt: its label deleted with the rest of the slot's texts
+// and made again, a width text first. The row goes with the label that now
+// bears its name; the text made after the deleted label (where the old one
+// lay, as often as not) and a press on the deleted slot answer nothing.
+TEST_F(PickingTest, ARoomRowFollowsItsLabelThroughARebuildOfTheSlot) {
+  TGroup& dims = View.Scene.Root().AddChild<TGroup>("Dims1");
+  int asked = 0;
+  Table.RoomRows["RMCabinet1"] = {false, [&] { ++asked; }};
+  const TNode* label = &dims.AddChild<TSpaceText>("RMCabinet1");
+  dims.AddChild<TSpaceText>("");  // the cabinet's width beside it
+  ApplyPick(View, Table, Session, label, false);
+  ASSERT_EQ(asked, 1);
+  for (int rebuild = 0; rebuild < 3; ++rebuild) {
+    SCOPED_TRACE(rebuild);
+    dims.DeleteChildren();
+    const TNode* width = &dims.AddChild<TSpaceText>("");
+    label = &dims.AddChild<TSpaceText>("RMCabinet1");
+    ApplyPick(View, Table, Session, width, false);
+    EXPECT_EQ(asked, rebuild + 1) << "the width text acted as the label";
+    ApplyPick(View, Table, Session, label, false);
+    EXPECT_EQ(asked, rebuild + 2) << "the new label answered nothing";
+  }
+  // An emptied slot keeps no label a row could reach.
+  dims.DeleteChildren();
+  EXPECT_EQ(Table.FindRoomRow(View.Scene.Find("RMCabinet1")), nullptr);
+  EXPECT_NE(Table.FindRoomRow(&dims.AddChild<TSpaceText>("RMCabinet1")), nullptr);
 }
 
 TEST(PickRay, APressOnTheDrawerFaceFindsItWithoutLookingNamesUp) {

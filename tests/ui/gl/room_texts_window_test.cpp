@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <ostream>
@@ -27,11 +28,14 @@
 #include "GlWindow.h"
 #include "ScreenLook.h"
 #include "support/ByHand.h"
+#include "support/StatusMessage.h"
 #include "ui/RealBoxes.h"
 #include "platform/qt/GLViewer.h"
 #include "room/CabForm.h"
+#include "room/RoomRecord.h"
 #include "room/FurnishModels.h"
 #include "room/RoomScene.h"
+#include "ui/CabinetPage.h"
 #include "ui/MainForm.h"
 #include "view3d/View3D.h"
 
@@ -364,6 +368,134 @@ TEST_F(RoomTexts, ThePickedCabinetIsTheOneTheListsShowWhileItsQuestionIsOpen) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], row + "; current " + row + "; project list " + projectList->itemText(p.row).toStdString());
   }
+}
+
+// Every command that builds a placed cabinet's copy in the room again
+// deletes its label and makes a new one. After each, a press on the
+// label's drawn text asks the question about that cabinet (the project's
+// list shows it while the question is open; Escape closes it, measuring
+// that cabinet's free space), and a press on the width written beside the
+// label asks nothing.
+TEST_F(RoomTexts, ACabinetsLabelAsksAboutItAfterEveryCommandThatRebuildsItsCopy) {
+  ASSERT_NO_FATAL_FAILURE(Kitchen(66, false));
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
+  auto* list = Form->findChild<QListWidget*>("PositionList");
+  auto* projectList = Form->findChild<QComboBox*>("CabinetList");
+  ASSERT_TRUE(list && projectList);
+  ASSERT_EQ(list->currentRow(), 2);  // the filler, in the room's slot 3
+  const std::string filler = projectList->itemText(2).toStdString();
+  TCabForm& room = Form->CabForm();
+  const std::string fillerFile = room.Rooms().Cab.Name[2][0].Get();
+  const TCabinetSlot& slot = Form->RoomScene().CabinetSlots[2];
+  auto width = [&]() -> const TNode* {
+    for (const auto& child : slot.Dims->Children())
+      if (auto* t = dynamic_cast<const TSpaceText*>(child.get());
+          t && t->Name().empty() && t->HorizontalAlign == THorizontalAlign::Left)
+        return t;
+    return nullptr;
+  };
+  auto typed = [&](int value, const char* edit) {
+    ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
+    Answer(value);
+    ASSERT_NO_FATAL_FAILURE(Click(edit));
+    ASSERT_TRUE(Input.Steps.empty()) << edit;
+  };
+  const struct {
+    const char* way;
+    std::function<void()> run;
+  } ways[] = {
+      {"a new From side typed",
+       [&] {
+         ASSERT_NO_FATAL_FAILURE(typed(90, "PositionA"));
+         const std::string moved = "Moved the placed cabinet \"" + fillerFile + "\" in the room.";
+         EXPECT_EQ(test::ShownStatusMessage(*Form, QString::fromStdString(moved)).toStdString(), moved);
+         EXPECT_EQ(room.Rooms().Cab.DistanceA[2][0], 90);
+       }},
+      {"a depth to elevate at typed",
+       [&] {
+         ASSERT_NO_FATAL_FAILURE(typed(12, "Elevate"));
+         EXPECT_EQ(room.Rooms().Cab.Elevate[2][0], 12);
+       }},
+      {"a height to elevate to typed",
+       [&] {
+         ASSERT_NO_FATAL_FAILURE(typed(50, "Reveal"));
+         EXPECT_EQ(room.Rooms().Cab.Reveal[2][0], 50);
+       }},
+      {"the cabinet rotated",
+       [&] {
+         ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
+         ASSERT_NO_FATAL_FAILURE(Click("Island"));
+         auto* value = Form->findChild<QLineEdit*>("RotateValue");
+         ASSERT_NE(value, nullptr);
+         QTest::mouseClick(value, Qt::LeftButton, {}, value->rect().center());
+         QTest::keyClick(value, Qt::Key_A, Qt::ControlModifier);
+         QTest::keyClicks(value, QStringLiteral("90"));
+         ASSERT_NO_FATAL_FAILURE(Click("RotateButton"));
+         ASSERT_NO_FATAL_FAILURE(Click("Island"));
+       }},
+      {"its width edited and the project saved",
+       [&] {
+         ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarB"));
+         QComboBox* dims = Form->Cabinet().DimsSort();
+         byhand::Reveal(dims);
+         const Qt::Key key = dims->findText(QStringLiteral("Cabinet Width")) < dims->currentIndex() ? Qt::Key_Up
+                                                                                                   : Qt::Key_Down;
+         for (int i = 0; i < dims->count() && dims->currentText() != QStringLiteral("Cabinet Width"); ++i)
+           QTest::keyClick(dims, key);
+         ASSERT_EQ(dims->currentText(), QStringLiteral("Cabinet Width"));
+         Answer(14);
+         QTest::keyClick(dims, Qt::Key_Return);
+         Quiet();
+         ASSERT_TRUE(Input.Steps.empty());
+         ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarC"));
+         ASSERT_NO_FATAL_FAILURE(Click("QuickJobSave"));
+         EXPECT_EQ(room.Rooms().Cab.Width[2][0], 14);
+       }},
+      {"the units changed to millimetres",
+       [&] {
+         ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->findChild<QAction*>("FractionSelect")));
+         Quiet();
+       }},
+  };
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.way);
+    // The floor plan looked at and left first: the room's labels as a
+    // whole build leaves them.
+    ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarD"));
+    ASSERT_NO_FATAL_FAILURE(Click("FloorPlanCreator"));
+    ASSERT_TRUE(Form->RoomScene().FloorPlan->IsShown());
+    ASSERT_NO_FATAL_FAILURE(Click("FloorPlanCreator"));
+    ASSERT_TRUE(Form->RoomScene().Room->IsShown());
+    Boxes.Shown.clear();
+    ASSERT_NO_FATAL_FAILURE(w.run());
+    for (const auto& shown : Boxes.Shown) ADD_FAILURE() << "a box on the way: " << shown.Message;
+    // The room as the Position page shows it.
+    ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
+    const TNode* label = Form->View3D().Scene.Find("RMCabinet3");
+    ASSERT_NE(label, nullptr);
+    ASSERT_TRUE(label->IsShown());
+    test::TRealBoxes boxes(&Boxes);
+    std::vector<std::string> lists;  // what the project's list showed while the question was open
+    boxes.WhileOpen = [&] { lists.push_back(projectList->currentText().toStdString()); };
+    boxes.Steps = {test::TBoxStep::Escape};
+    ASSERT_NO_FATAL_FAILURE(PressOn(label));
+    EXPECT_EQ(boxes.Shown.size(), 1u) << "the label asked nothing";
+    if (boxes.Shown.size() == 1) {
+      EXPECT_NE(boxes.Shown[0].find("\"Move\" if you would like to reposition this cabinet."), std::string::npos)
+          << boxes.Shown[0];
+      EXPECT_EQ(lists, std::vector<std::string>{filler});
+      // Escape answers it as its third button: the free space beside
+      // this cabinet is measured.
+      EXPECT_TRUE(slot.MArrow->IsShown());
+    }
+    boxes.Steps.clear();
+    const std::size_t asked = boxes.Shown.size();
+    const TNode* widthText = width();
+    ASSERT_NE(widthText, nullptr);
+    ASSERT_NO_FATAL_FAILURE(PressOn(widthText));
+    EXPECT_EQ(boxes.Shown.size(), asked) << "the width text asked: " << boxes.Shown.back();
+  }
+  Save("room_texts_label_after_rebuilds.png");
 }
 
 // The floor plan as the screen shows it (saved as `shot`) is whole in the
