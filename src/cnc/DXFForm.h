@@ -172,8 +172,9 @@ std::string EndRunAndTakeProblems(TDXF& dxf, TDXFForm* form);
 // folders of files made, or, when any file the run set out to make is not
 // on disk (TDXF::FilesNotWritten), how many are missing and the first few.
 std::string NestedRunQuestion(const TDXF& dxf);
-// What a run or a clearing that another copy of the program turned away
-// (TDXF::FolderInUse) tells: the output folder it left as it was.
+// What a run that another copy of the program turned away (TDXF::StartRun
+// false) tells: the copy holds DXF files in the output folder, left as it
+// was, and the run can be made once that copy is closed.
 std::string FolderInUseMessage(const TDXF& dxf);
 
 class TDXFForm {
