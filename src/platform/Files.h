@@ -146,7 +146,7 @@ bool RunRecordOwnerLives(std::string_view name);
 // The other copies of the program that hold `folder`: a run's record there
 // that is not this program's own and is held (its lock, or on a file
 // system without the lock, its program still running). A copy holds it
-// while it runs and, idle, for as long as its files are there.
+// from the start of its run until it is closed, idle after the run too.
 enum class TOtherHolders {
   None,
   // Only copies started after this one: a later process start, or the same
