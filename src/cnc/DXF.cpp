@@ -341,9 +341,9 @@ bool TDXF::ClearOutput() {
   if (!Enable) return true;
   const std::string out = OutputFolder().native();
   // The parts list has one name for every copy of the program: while
-  // another copy writes here, it is that copy's, and so is every file of a
-  // name this copy's last run used.
-  FolderInUse_ = !Files.Claim(out, false);
+  // another copy holds the folder, it is that copy's, and so is every file
+  // of a name this copy's last run used.
+  FolderInUse_ = !Files.Claim(out, TClaimFor::Clearing);
   if (FolderInUse_) return false;
   RemovePartsList();
   Files.DeleteInside(out);
@@ -354,7 +354,7 @@ bool TDXF::ClearOutput() {
 bool TDXF::StartRun() {
   if (!Enable) return true;
   const std::string out = OutputFolder().native();
-  FolderInUse_ = !Files.Claim(out, true);
+  FolderInUse_ = !Files.Claim(out, TClaimFor::Run);
   if (FolderInUse_) return false;
   RemovePartsList();
   Files.Retire(out);

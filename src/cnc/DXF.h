@@ -142,13 +142,12 @@ class TDXF {
   // Starts a run in place of the previous one, whose output goes as with
   // ClearOutput but not at once: a part file this run writes again is
   // written over, and the rest goes at EndRun. Nothing unless Enable is set.
-  // Both turn away (false) while another copy of the program writes in the
-  // output folder (its run's record is held there): nothing there is
-  // written or removed then, and the run writes nothing until the next
-  // StartRun or ClearOutput that goes on.
+  // Both turn away (false) while another copy of the program holds the
+  // output folder (its run's record is held there: during its run and after
+  // it, until that copy is closed): nothing there is written or removed
+  // then, and the run writes nothing until the next StartRun or ClearOutput
+  // that goes on.
   bool StartRun();
-  // True after a StartRun or ClearOutput that another copy turned away.
-  bool FolderInUse() const { return FolderInUse_; }
   // A run's end: the parts list written (FlushList) and what is left of the
   // previous run's output deleted. EndRunAndTakeProblems, the nesting and the
   // destructor call it; ClearOutput deletes the leftovers as well.
@@ -240,7 +239,7 @@ class TDXF {
   // folder, or it could not be made as the run's record could not name it.
   bool Outside_ = false;
   bool PartFile_ = false;  // the open file is a part file (not a sheet)
-  bool FolderInUse_ = false;  // the last start or clearing was turned away: another copy writes there
+  bool FolderInUse_ = false;  // the last start or clearing was turned away: another copy holds the folder
 };
 
 // The values DXF1 gets on the main window: output off, labels off, the

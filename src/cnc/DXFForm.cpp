@@ -87,8 +87,8 @@ std::string NestedRunQuestion(const TDXF& dxf) {
 }
 
 std::string FolderInUseMessage(const TDXF& dxf) {
-  return "Another copy of Trevona 3D is writing DXF files in this folder:\r" + dxf.OutputFolder().string() +
-         "\r\rTry again when it has finished.";
+  return "Another copy of Trevona 3D holds DXF files in this folder:\r" + dxf.OutputFolder().string() +
+         "\r\rRun again once that copy is closed.";
 }
 
 double TDXFForm::HalfBit() const { return DXF1->BitDiameter / 2; }

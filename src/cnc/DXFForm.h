@@ -180,8 +180,9 @@ std::string NestedRunQuestion(const TDXF& dxf);
 std::string NestedSheetProblems(const TDXF& dxf);
 // Where a run stopped writing (TDXF::StoppedAt), shown as `at`, and why.
 std::string StoppedWritingText(const TDXF& dxf, const std::string& at);
-// What a run or a clearing that another copy of the program turned away
-// (TDXF::FolderInUse) tells: the output folder it left as it was.
+// What a run that another copy of the program turned away (TDXF::StartRun
+// false) tells: the copy holds DXF files in the output folder, left as it
+// was, and the run can be made once that copy is closed.
 std::string FolderInUseMessage(const TDXF& dxf);
 
 class TDXFForm {

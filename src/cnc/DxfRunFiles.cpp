@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <random>
 #include <string_view>
 
 #include "platform/Files.h"
@@ -625,24 +626,60 @@ void TDxfRunFiles::Retire(const std::string& out) {
   ::close(folder);
 }
 
-bool TDxfRunFiles::Claim(const std::string& out, bool make) {
-  if (AnotherCopyWritesIn(out)) return false;
-  if (make) EnsureFolder(out);
-  const int folder = ::open(out.c_str(), kFolderFlags);
-  // No folder: no copy writes there, and the run fails on its own.
-  if (folder < 0) return true;
-  bool made = false;
-  if (!RecordIsIn(folder)) {
-    // One in another folder ends, as a run into this one would end it.
+namespace {
+std::function<void(TClaimMoment)>& AtClaimMoment() {
+  static std::function<void(TClaimMoment)> step;
+  return step;
+}
+}  // namespace
+
+void SetAtClaimMoment(std::function<void(TClaimMoment)> step) { AtClaimMoment() = std::move(step); }
+
+bool TDxfRunFiles::Claim(const std::string& out, TClaimFor purpose) {
+  // Two copies that start at the same moment may each make their record
+  // before the other looks again, and each then sees the other's. The copy
+  // started first keeps its record and looks again a little later, while
+  // the other lets its record go, waits a short random time and starts
+  // over: it then finds the folder held, as a copy coming a moment later
+  // does. A copy that lets go of its record for another reason (the other
+  // went on before this record was made, or did not let go in time) starts
+  // over in the same way. Both bounded, so no copy waits long.
+  constexpr int kLooksForALaterCopy = 100;  // a millisecond apart
+  constexpr int kRounds = 5;
+  for (int round = 1;; ++round) {
+    if (OtherCopiesHolding(out) != TOtherHolders::None) return false;
+    if (AtClaimMoment()) AtClaimMoment()(TClaimMoment::FolderFoundFree);
+    if (purpose == TClaimFor::Run) EnsureFolder(out);
+    const int folder = ::open(out.c_str(), kFolderFlags);
+    // No folder: no copy writes there, and the run fails on its own.
+    if (folder < 0) return true;
+    bool made = false;
+    if (!RecordIsIn(folder)) {
+      // One in another folder ends, as a run into this one would end it.
+      DropRecord();
+      made = StartRecord(folder);
+    }
+    ::close(folder);
+    if (AtClaimMoment()) AtClaimMoment()(TClaimMoment::RecordMade);
+    // A copy that took the folder since the first look sees this record in
+    // turn: one of the two goes on at most.
+    TOtherHolders others = OtherCopiesHolding(out);
+    if (AtClaimMoment()) AtClaimMoment()(TClaimMoment::LookedAgain);
+    for (int look = 0; others == TOtherHolders::OnlyLaterCopies && look < kLooksForALaterCopy; ++look) {
+      ::usleep(1000);
+      others = OtherCopiesHolding(out);
+    }
+    if (others == TOtherHolders::None) return true;
+    // A record this copy held before (its files are named there) is kept.
+    if (!made || round == kRounds) {
+      if (made) DropRecord();
+      return false;
+    }
     DropRecord();
-    made = StartRecord(folder);
+    // Drawn afresh in each copy: copies forked from one program wait apart.
+    std::random_device random;
+    ::usleep(1000 + std::uniform_int_distribution<useconds_t>(0, 4000)(random));
   }
-  ::close(folder);
-  // A copy that took the folder since the first look sees this record in
-  // turn: one of the two goes on at most.
-  if (!AnotherCopyWritesIn(out)) return true;
-  if (made) DropRecord();
-  return false;
 }
 
 void TDxfRunFiles::ReleaseIfUnused() {

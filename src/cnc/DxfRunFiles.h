@@ -55,6 +55,22 @@ enum class TFolderState {
   Unnamed,  // not there, and not made: the run's record could not name it
 };
 
+// What the output folder is taken for (TDxfRunFiles::Claim).
+enum class TClaimFor {
+  Clearing,  // the previous run's files removed: a missing folder stays missing
+  Run,       // a run's files written: a missing folder is made
+};
+
+// The moments of a claim of the output folder (TDxfRunFiles::Claim) at
+// which tests stand two copies side by side.
+enum class TClaimMoment {
+  FolderFoundFree,  // the first look found no other copy holding it
+  RecordMade,       // this copy's record is there, the second look next
+  LookedAgain,      // the second look taken, nothing done on it yet
+};
+// `step` runs at each moment of every claim; an empty function takes it away.
+void SetAtClaimMoment(std::function<void(TClaimMoment)> step);
+
 class TDxfRunFiles {
  public:
   TDxfRunFiles() = default;
@@ -150,11 +166,12 @@ class TDxfRunFiles {
   void Reset(const std::string& out);
   // Takes the output folder `out` for a run or a clearing of this program:
   // false, with nothing made or changed there, while another copy of the
-  // program writes in it (AnotherCopyWritesIn). Else this program's record
-  // in `out` is held from here on (made now where there is none, and the
-  // folder with it when `make`), so that of two copies that take the
-  // folder at the same moment, one at least is turned away.
-  bool Claim(const std::string& out, bool make);
+  // program holds it (OtherCopiesHolding). Else this program's record in
+  // `out` is held from here on (made now where there is none, and the
+  // folder with it for a run). Of two copies that take the folder at the
+  // same moment, one goes on and the other is turned away; a copy waits a
+  // fraction of a second at most for that.
+  bool Claim(const std::string& out, TClaimFor purpose);
   // Lets the output folder go after a run that made nothing there: the
   // record Claim made, naming no file, is removed.
   void ReleaseIfUnused();

@@ -357,16 +357,17 @@ bool LockRunRecord(int fd) {
   return false;
 }
 
-bool AnotherCopyWritesIn(const fs::path& folder) {
+TOtherHolders OtherCopiesHolding(const fs::path& folder) {
   const int dir = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return false;
+  if (dir < 0) return TOtherHolders::None;
   std::vector<std::string> records;
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().native();
     if (IsRunRecordName(name) && !IsOwnRunRecord(name)) records.push_back(name);
   }
-  bool writing = false;
+  const auto [ownPid, ownStart] = OwnProcess();
+  TOtherHolders holders = TOtherHolders::None;
   for (const std::string& name : records) {
     const int fd = ::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
@@ -375,15 +376,22 @@ bool AnotherCopyWritesIn(const fs::path& folder) {
     struct flock lock {};
     lock.l_type = F_RDLCK;
     lock.l_whence = SEEK_SET;
+    bool held = false;
     if (RecordLock(fd, F_OFD_GETLK, lock) == 0)
-      writing = lock.l_type != F_UNLCK;
+      held = lock.l_type != F_UNLCK;
     else
-      writing = RunRecordOwnerLives(name);
+      held = RunRecordOwnerLives(name);
     ::close(fd);
-    if (writing) break;
+    if (!held) continue;
+    const auto owner = RecordOwner(name);
+    if (!owner || std::pair{owner->second, owner->first} < std::pair{ownStart, ownPid}) {
+      holders = TOtherHolders::AnEarlierCopy;
+      break;
+    }
+    holders = TOtherHolders::OnlyLaterCopies;
   }
   ::close(dir);
-  return writing;
+  return holders;
 }
 
 namespace {

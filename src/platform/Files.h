@@ -156,10 +156,20 @@ bool IsOwnRunRecord(std::string_view name);
 // process id and start time in the name tell; false for a record of an
 // earlier version, whose name holds no start time.
 bool RunRecordOwnerLives(std::string_view name);
-// True when another copy of the program writes in `folder`: a run's record
-// there that is not this program's own is held (its lock, or on a file
-// system without the lock, its program still running).
-bool AnotherCopyWritesIn(const fs::path& folder);
+// The other copies of the program that hold `folder`: a run's record there
+// that is not this program's own and is held (its lock, or on a file
+// system without the lock, its program still running). A copy holds it
+// from the start of its run until it is closed, idle after the run too.
+enum class TOtherHolders {
+  None,
+  // Only copies started after this one: a later process start, or the same
+  // start and a higher process id.
+  OnlyLaterCopies,
+  // A copy started before this one, or one whose record does not tell when
+  // (an earlier version's name).
+  AnEarlierCopy,
+};
+TOtherHolders OtherCopiesHolding(const fs::path& folder);
 // Tests stand for a file system without open-file-description locks: with
 // `missing`, every such lock call on a run's record fails with EINVAL, as it
 // does there.

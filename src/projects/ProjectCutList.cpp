@@ -197,7 +197,7 @@ void TProjectCalculation::Run(TProjectListCommand command) {
 
 void TProjectCalculation::CutClockTimer() {
   Engine_.SetDxfEnable(DxfEnable);
-  // Another copy of the program writing DXF files in the output folder:
+  // Another copy of the program holding DXF files in the output folder:
   // the run is turned away before anything there is written or removed.
   if (const std::string refused = Engine_.StartDxfRun(); !refused.empty()) {
     ListViewer = true;

@@ -81,7 +81,7 @@ class IProjectCutEngine {
   // A DXF run in place of the previous one (TDXF::StartRun), and its end
   // once every cabinet's part files are written (TDXF::EndRun). The start
   // answers the words that turn the run away when another copy of the
-  // program writes in the output folder (empty: the run goes on).
+  // program holds the output folder (empty: the run goes on).
   virtual std::string StartDxfRun() { return {}; }
   virtual void EndDxfRun() {}
   // Ends the DXF run as EndDxfRun does, then answers what its part files

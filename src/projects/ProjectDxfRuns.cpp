@@ -77,7 +77,7 @@ void TDxfRuns::SingleClockTimer(TDxfSingleKind kind) {
   for (const TDxfSingleRow& r : DxfSingleCommands())
     if (r.Kind == kind) row = &r;
   if (!row) return;
-  // Another copy of the program writing DXF files in the output folder:
+  // Another copy of the program holding DXF files in the output folder:
   // the run is turned away before anything there is written or removed.
   if (!Dxf_.StartRun()) {
     XiDialog1_.ShowWarningBox(FolderInUseMessage(Dxf_));

@@ -1,18 +1,25 @@
 // Part files, the parts list, the writers' switches and the clearing of a run.
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <csignal>
 #include <functional>
 #include <map>
+#include <new>
 #include <set>
+#include <utility>
 
 #include "CncFixture.h"
 #include "cnc/DXFForm.h"
+#include "cnc/DxfRunFiles.h"
 #include "support/KilledRun.h"
 #include "support/PlantedLinks.h"
 #include "support/Unprivileged.h"
@@ -504,16 +511,32 @@ std::map<std::string, std::string> Contents(const fs::path& folder) {
   return out;
 }
 
+// Tests stand for a file system without open-file-description locks while
+// this lives; forked copies started meanwhile have none either.
+struct TNoRecordLocks {
+  explicit TNoRecordLocks(bool missing) : Missing(missing) { SetRecordLocksMissing(missing); }
+  ~TNoRecordLocks() { SetRecordLocksMissing(false); }
+  TNoRecordLocks(const TNoRecordLocks&) = delete;
+  TNoRecordLocks& operator=(const TNoRecordLocks&) = delete;
+  bool Missing;
+};
+
 // The parts list of one copy's run is that run's own: while another copy's
 // run lives in the output folder (in the middle of its run, or after its
 // end with its files still there), a run of this copy, its end and its
 // clearing, and the program's start, leave every file there as it was:
 // the other run's list, part files and record. Killed, the other run is
-// cleared by this copy's next run, which then writes its own list.
+// cleared by this copy's next run, which then writes its own list. On a
+// file system without open-file-description locks, a record's name holds
+// its program's process id and start time, which a kill ends as it ends
+// the lock.
 TEST_F(DxfRunBeside, ARunOrClearingBesideALiveRunLeavesItsFilesAndListAsTheyWere) {
   const fs::path out = Dxf.OutputFolder();
-  for (const bool ended : {true, false}) {
-    SCOPED_TRACE(ended ? "the other run has ended" : "the other run is writing");
+  const std::pair<bool, bool> rows[] = {{true, true}, {false, true}, {true, false}, {false, false}};
+  for (const auto& [ended, locks] : rows) {
+    SCOPED_TRACE(std::string(ended ? "the other run has ended" : "the other run is writing") +
+                 (locks ? "" : ", no record locks"));
+    const TNoRecordLocks noLocks(!locks);
     TLiveRun other([&] {
       TDXF& run = OtherRun();
       RunParts(run, {"A-A1", "B-A1"}, "other");
@@ -521,6 +544,7 @@ TEST_F(DxfRunBeside, ARunOrClearingBesideALiveRunLeavesItsFilesAndListAsTheyWere
     });
     ASSERT_TRUE(other.Ready());
     ASSERT_EQ(fs::exists(Dxf.PartsListPath()), ended);
+    ASSERT_EQ(RunRecords(out).size(), 1u);
     const auto before = Contents(out);
     Dxf.Enable = true;
     RunParts(Dxf, {"A-A1", "C-A1"}, "this");
@@ -540,38 +564,91 @@ TEST_F(DxfRunBeside, ARunOrClearingBesideALiveRunLeavesItsFilesAndListAsTheyWere
     EXPECT_EQ(lines[0].rfind("C-A1.dxf,", 0), 0u) << lines[0];
     Dxf.ClearOutput();
     EXPECT_EQ(FilesBelow(out), std::vector<std::string>{});
+    EXPECT_TRUE(RunRecords(out).empty());
   }
 }
 
-// A file system without open-file-description locks: a record's name holds
-// its program's process id and start time, which a kill ends as it ends
-// the lock. The program's start, a run and a clearing leave a live run's
-// files; once that run is killed, the start clears them.
-TEST_F(DxfRunBeside, WithoutRecordLocksALiveRunIsKnownByItsProcess) {
-  struct NoLocks {
-    NoLocks() { SetRecordLocksMissing(true); }
-    ~NoLocks() { SetRecordLocksMissing(false); }
-  } noLocks;
+// Two copies of the program start a DXF run on one data folder at the same
+// moment, round after round: one of them goes on and the other is turned
+// away, never both and never neither, with the record locks and without.
+// The copies are released together; in half the rounds they also meet
+// after each found the folder free at its first look, once both have made
+// their records, and once both have looked again, each seeing the other's:
+// the moments at which both would go on without the second look, and both
+// were turned away by one that could not settle who goes. Each copy stays alive until
+// both have started, as a copy holds the folder for as long as it lives.
+TEST_F(DxfRunBeside, OfTwoCopiesStartingTogetherOneGoesOn) {
   const fs::path out = Dxf.OutputFolder();
-  TLiveRun other([&] {
-    TDXF& run = OtherRun();
-    RunParts(run, {"A-A1", "B-A1", "C-A1"}, "other");
-    run.EndRun();
-  });
-  ASSERT_TRUE(other.Ready());
-  ASSERT_EQ(RunRecords(out).size(), 1u);
-  const auto before = Contents(out);
-  RemoveUnfinishedRun(out);
-  EXPECT_EQ(Contents(out), before) << "the program's start";
-  Dxf.Enable = true;
-  RunParts(Dxf, {"A-A1", "D-A1"}, "this");
-  Dxf.EndRun();
-  Dxf.ClearOutput();
-  EXPECT_EQ(Contents(out), before) << "a run and a clearing of this copy";
-  other.Kill();
-  RemoveUnfinishedRun(out);
-  EXPECT_EQ(FilesBelow(out), std::vector<std::string>{}) << "the start after the kill";
-  EXPECT_TRUE(RunRecords(out).empty());
+  constexpr int kRounds = 25;
+  // Where the copies wait, each spinning, so that they go within a moment
+  // of each other: for the start, and for the meeting after the first look.
+  struct TStartLine {
+    std::atomic<bool> Go{false};
+    std::atomic<int> Met[3]{0, 0, 0};  // by TClaimMoment
+  };
+  void* const shared = ::mmap(nullptr, sizeof(TStartLine), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(shared, MAP_FAILED);
+  for (const bool locks : {true, false})
+    for (const bool meet : {true, false}) {
+      SCOPED_TRACE(std::string(locks ? "record locks" : "no record locks") +
+                   (meet ? ", meeting after the first look" : ", released together"));
+      const TNoRecordLocks noLocks(!locks);
+      std::map<std::string, int> rounds;  // by what the copies told
+      for (int round = 0; round < kRounds; ++round) {
+        TStartLine& line = *new (shared) TStartLine;
+        // Each copy tells over `told` that it is ready, then whether it
+        // went on; each ends at the end of `hold`.
+        int told[2], hold[2];
+        ASSERT_EQ(::pipe(told), 0);
+        ASSERT_EQ(::pipe(hold), 0);
+        pid_t copies[2] = {-1, -1};
+        for (pid_t& copy : copies) {
+          copy = ::fork();
+          ASSERT_GE(copy, 0);
+          if (copy != 0) continue;
+          ::close(told[0]);
+          ::close(hold[1]);
+          TDXF& run = *new TDXF;  // never destroyed: the copy ends as a kill ends it
+          run.FilePath = Data;
+          run.Enable = true;
+          // Each moment once: a copy that starts its claim over goes on alone.
+          if (meet)
+            SetAtClaimMoment([&line, seen = std::array<bool, 3>{}](TClaimMoment moment) mutable {
+              const auto at = static_cast<std::size_t>(moment);
+              if (std::exchange(seen[at], true)) return;
+              line.Met[at].fetch_add(1);
+              while (line.Met[at].load() < 2) ::sched_yield();
+            });
+          char byte = 'r';
+          if (::write(told[1], &byte, 1) != 1) ::_exit(1);
+          while (!line.Go.load()) ::sched_yield();
+          byte = run.StartRun() ? 'G' : 't';
+          if (::write(told[1], &byte, 1) != 1) ::_exit(1);
+          while (::read(hold[0], &byte, 1) > 0) {
+          }
+          ::_exit(0);
+        }
+        ::close(told[1]);
+        ::close(hold[0]);
+        std::string answers;
+        char byte = 0;
+        while (answers.size() < 2 && ::read(told[0], &byte, 1) == 1) answers += byte;
+        line.Go.store(true);  // both copies start now
+        answers.clear();
+        while (answers.size() < 2 && ::read(told[0], &byte, 1) == 1) answers += byte;
+        ::close(told[0]);
+        ::close(hold[1]);
+        for (const pid_t copy : copies) ::waitpid(copy, nullptr, 0);
+        RemoveUnfinishedRun(out);  // as the next start does
+        std::sort(answers.begin(), answers.end());
+        ++rounds[answers == "Gt"   ? "one went on"
+                 : answers == "GG" ? "both went on"
+                 : answers == "tt" ? "both were turned away"
+                                   : "the copies told " + answers];
+      }
+      EXPECT_EQ(rounds, (std::map<std::string, int>{{"one went on", kRounds}}));
+    }
+  ::munmap(shared, sizeof(TStartLine));
 }
 
 // Where there is no lock, a record's name tells whether the program that

@@ -205,11 +205,13 @@ TEST_F(ProjectOutput, AStartLeavesTheDxfFilesOfACopyStillWriting) {
 }
 
 // Another copy of the program on the same data folder whose DXF run has
-// written its files there and still lives: a DXF run of this copy, for the
-// cabinet or for the project, is turned away in words, asks nothing, nests
-// nothing and leaves every file there as it was. Once the copy is killed,
-// the next run goes on and its list holds only its own files.
-TEST_F(ProjectOutput, ADxfRunBesideACopyWritingThereIsTurnedAwayInWords) {
+// ended with its files there, the copy idle and still open: a DXF run of
+// this copy, for the cabinet or for the project, is turned away in words
+// that say what holds (that copy's files, not a write that will finish) and
+// what to do, asks nothing, nests nothing and leaves every file there as
+// it was. Once the copy is closed (here killed), the next run goes on and
+// its list holds only its own files.
+TEST_F(ProjectOutput, ADxfRunBesideACopyHoldingFilesThereIsTurnedAwayInWords) {
   MakeProject({15, 30});
   const fs::path out = Dxf.OutputFolder();
   test::TLiveRun other([&] {
@@ -228,8 +230,8 @@ TEST_F(ProjectOutput, ADxfRunBesideACopyWritingThereIsTurnedAwayInWords) {
     return files;
   };
   const auto before = contents();
-  const std::string words = "Another copy of Trevona 3D is writing DXF files in this folder:\r" + out.string() +
-                            "\r\rTry again when it has finished.";
+  const std::string words = "Another copy of Trevona 3D holds DXF files in this folder:\r" + out.string() +
+                            "\r\rRun again once that copy is closed.";
   Runs->SavedCabinetName = [] { return std::string("Base.k3D"); };
   const std::pair<const char*, std::function<void()>> ways[] = {
       {"Full Cutlist DXF",
