@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <limits>
 
 #include "cabinet/CabinetRecord.h"
@@ -434,24 +435,38 @@ std::vector<std::string> BaseGroups() {
 
 std::vector<std::string> NailerGroups() { return {"Carcass Rail(s)", "Nailer(s)"}; }
 
-// By section with "Compression"; otherwise drawer by drawer.
-std::vector<std::string> DrawerGroups(TDrawerLines kind, bool compression) {
-  if (!compression) return DrawerLineGroups(kind);
-  std::vector<std::string> g;
-  for (const char* s : kDrawerAreas) {
+// The drawer groups of `kind` at each of `positions` (areas such as "AP",
+// or drawers such as "2AP").
+std::vector<std::string> DrawerGroupsAt(TDrawerLines kind, const std::vector<std::string>& positions) {
+  std::vector<std::string> names;
+  for (const std::string& p : positions) {
     switch (kind) {
-      case TDrawerLines::Faces: g.push_back(Padded("Drawer Face(s)", s)); break;
+      case TDrawerLines::Faces: names.push_back(Padded("Drawer Face(s)", p)); break;
       case TDrawerLines::Frames:
         for (const char* w : {"Face Top Rail(s)", "Face Bottom Rail(s)", "Face Left Stile(s)", "Face Right Stile(s)"})
-          g.push_back(Padded(w, s));
+          names.push_back(Padded(w, p));
         break;
       case TDrawerLines::Boxes:
-        for (const char* w : {"Drawer Front(s)", "Drawer Back(s)", "Drawer Side(s)", "Drawer Bottom(s)"})
-          g.push_back(Padded(w, s));
+        names.push_back(Padded("Drawer Front(s)", p));
+        names.push_back(Padded("Drawer Back(s)", p));
+        // Drawer 2AP has always listed its bottoms before its sides.
+        if (p == "2AP") {
+          names.push_back(Padded("Drawer Bottom(s)", p));
+          names.push_back(Padded("Drawer Side(s)", p));
+        } else {
+          names.push_back(Padded("Drawer Side(s)", p));
+          names.push_back(Padded("Drawer Bottom(s)", p));
+        }
         break;
     }
   }
-  return g;
+  return names;
+}
+
+// By section with "Compression"; otherwise drawer by drawer.
+std::vector<std::string> DrawerGroups(TDrawerLines kind, bool compression) {
+  if (!compression) return DrawerLineGroups(kind);
+  return DrawerGroupsAt(kind, {std::begin(kDrawerAreas), std::end(kDrawerAreas)});
 }
 
 std::vector<std::string> DoorPanelGroups() {
@@ -554,31 +569,7 @@ std::vector<std::string> WriterPositions() {
 }
 }  // namespace
 
-std::vector<std::string> DrawerLineGroups(TDrawerLines kind) {
-  std::vector<std::string> names;
-  for (const std::string& p : WriterPositions()) {
-    switch (kind) {
-      case TDrawerLines::Faces: names.push_back(Padded("Drawer Face(s)", p)); break;
-      case TDrawerLines::Frames:
-        for (const char* w : {"Face Top Rail(s)", "Face Bottom Rail(s)", "Face Left Stile(s)", "Face Right Stile(s)"})
-          names.push_back(Padded(w, p));
-        break;
-      case TDrawerLines::Boxes:
-        names.push_back(Padded("Drawer Front(s)", p));
-        names.push_back(Padded("Drawer Back(s)", p));
-        // Drawer 2AP has always listed its bottoms before its sides.
-        if (p == "2AP") {
-          names.push_back(Padded("Drawer Bottom(s)", p));
-          names.push_back(Padded("Drawer Side(s)", p));
-        } else {
-          names.push_back(Padded("Drawer Side(s)", p));
-          names.push_back(Padded("Drawer Bottom(s)", p));
-        }
-        break;
-    }
-  }
-  return names;
-}
+std::vector<std::string> DrawerLineGroups(TDrawerLines kind) { return DrawerGroupsAt(kind, WriterPositions()); }
 
 void TCutListBuilder::WriteDrawerFaceLines() {
   for (const std::string& g : DrawerLineGroups(TDrawerLines::Faces)) Group(g);
