@@ -221,8 +221,7 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
     Host_.GLSceneViewer1()->SetCamera(open ? roomCamera : Host_.View3D().View.CabinetCamera);
     if (!open) {
       TPlacementState& p = Host_.CabForm().Placement;
-      p.PositionA = p.FPositionA = p.PositionB = p.FPositionB = "0";
-      p.DistanceA = p.DistanceB = 0;
+      p.ZeroDistances();
       p.FromLeft = p.FromLeftF = true;
       Host_.SessionTimer("SelectCabinetClock")->start();
     }
