@@ -1269,10 +1269,7 @@ TEST_F(DxfFiles, AListCutByAFileSizeLimitIsNotLeftAndTheRunSaysSo) {
     ::_exit(sent ? 0 : 1);
   }
   ::close(report[1]);
-  std::string told;
-  char chunk[4096];
-  for (ssize_t n; (n = ::read(report[0], chunk, sizeof chunk)) > 0;) told.append(chunk, static_cast<std::size_t>(n));
-  ::close(report[0]);
+  const std::string told = test::ReadAllAndClose(report[0]);
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
@@ -1377,10 +1374,7 @@ TEST_F(DxfFiles, ARunWritesNothingItsRecordCannotName) {
       ::_exit(WriteAllTo(report[1], text) ? 0 : 1);  // as a kill after the run: its files stay
     }
     ::close(report[1]);
-    std::string told;
-    char chunk[4096];
-    for (ssize_t n; (n = ::read(report[0], chunk, sizeof chunk)) > 0;) told.append(chunk, static_cast<std::size_t>(n));
-    ::close(report[0]);
+    const std::string told = test::ReadAllAndClose(report[0]);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     if (c.ended)

@@ -141,10 +141,7 @@ TEST_F(ProjectCommands, AFileSizeLimitRefusesTheSaveAndTheProgramGoesOn) {
     ::_exit(0);
   }
   ::close(words[1]);
-  std::string said;
-  char buf[512];
-  for (ssize_t n; (n = ::read(words[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<std::size_t>(n));
-  ::close(words[0]);
+  const std::string said = test::ReadAllAndClose(words[0]);
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);

@@ -20,6 +20,16 @@ inline constexpr uid_t kUnprivilegedId = 65534;
 
 inline bool RunningAsRoot() { return ::geteuid() == 0; }
 
+// Everything a child wrote to the pipe end `fd`, until the child closed it;
+// `fd` is closed afterwards.
+inline std::string ReadAllAndClose(int fd) {
+  std::string bytes;
+  char chunk[4096];
+  for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) bytes.append(chunk, static_cast<std::size_t>(n));
+  ::close(fd);
+  return bytes;
+}
+
 // Makes `path` and everything below it the unprivileged user's when the
 // suite runs as root; nothing otherwise (the files are that user's already).
 inline void GiveToUnprivileged(const std::filesystem::path& path) {
@@ -58,13 +68,7 @@ inline std::string RunUnprivileged(const std::function<std::string()>& work) {
     ::_exit(left == 0 ? 0 : 1);
   }
   ::close(pipe[1]);
-  std::string answer;
-  char chunk[4096];
-  for (ssize_t n; (n = ::read(pipe[0], chunk, sizeof chunk)) != 0;) {
-    if (n < 0) break;
-    answer.append(chunk, static_cast<std::size_t>(n));
-  }
-  ::close(pipe[0]);
+  const std::string answer = ReadAllAndClose(pipe[0]);
   int status = 0;
   ::waitpid(child, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child did not end well: " + answer;
