@@ -107,11 +107,10 @@ TLevel FurnishLevel(double height, bool elevated, double elevation, double roomH
 bool ReachesPastWalls(double x, double z, double w, double d, double turn, const TRoomSize& room) {
   const double a = turn * std::numbers::pi / 180.0;
   const double c = std::abs(std::cos(a)), s = std::abs(std::sin(a));
-  // A hair's allowance: an item against a wall touches it, and a turn of
-  // 90 degrees leaves a rounding trace in the cosine.
-  constexpr double kTouch = 1e-6;
+  // An item against a wall touches it.
   const double alongZ = w / 2 * c + d / 2 * s, alongX = w / 2 * s + d / 2 * c;
-  return std::abs(z) + alongZ > room.Width / 2 + kTouch || std::abs(x) + alongX > room.Depth / 2 + kTouch;
+  return std::abs(z) + alongZ > room.Width / 2 + TouchAllowance ||
+         std::abs(x) + alongX > room.Depth / 2 + TouchAllowance;
 }
 
 std::optional<TIslandCentre> IslandCentre(std::string_view text, double w, double d, const TRoomSize& room) {

@@ -15,6 +15,12 @@ struct TRoomSize {
   double Width = 216, Depth = 180, Height = 96;
 };
 
+// A hair's allowance: sides that meet within it touch. A length typed in
+// millimetres is stored in inches with a rounding trace (1000 mm and 800 mm
+// end at 70.86600000000001, 1800 mm at 70.866), and a turn of 90 degrees
+// leaves one in the cosine.
+inline constexpr double TouchAllowance = 1e-6;
+
 enum class TWall { Front, Left, Rear, Right };
 // The wall of a wall text, compared exactly ("front" is no wall).
 std::optional<TWall> WallOf(std::string_view text);

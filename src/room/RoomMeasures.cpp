@@ -1,6 +1,7 @@
 #include "room/RoomMeasures.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace trevona {
 
@@ -72,7 +73,7 @@ double ComputeCornerOffset(const TRoomRecord& rooms, int room, std::string_view 
     if (rooms.Cab.Wall[j][room].Raw() != WallText(far)) continue;
     if ((rooms.Cab.Upper[j][room] == 1) != upper) continue;
     if ((rooms.Cab.FromLeft[j][room] == 1) != cornerAtItsLeft) continue;
-    if (rooms.Cab.DistanceA[j][room] > rooms.Cab.Depth[j][room]) continue;
+    if (rooms.Cab.DistanceA[j][room] > rooms.Cab.Depth[j][room] + TouchAllowance) continue;
     offset = rooms.Cab.Corner45[j][room] == 1 ? rooms.Cab.Width[j][room] : rooms.Cab.Depth[j][room];
   }
   return offset;
@@ -106,9 +107,11 @@ TMeasure MeasureEntry(const TRoomRecord& rooms, int room, TRoomFamily family, in
       const TEntryView it = Entry(rooms, room, c.Searched, j);
       if (it.Wall != out.Wall) continue;
       if (c.SkipIslands && it.Island) continue;
-      if (it.Upper != out.Upper && !(it.Top - it.Height < me.Height)) continue;
+      // Sides typed in millimetres meet only within a hair: a bottom on a
+      // lower item's top, a neighbour's near side on the measured far side.
+      if (it.Upper != out.Upper && !(it.Top - it.Height < me.Height - TouchAllowance)) continue;
       const double v = it.FromLeft == out.FromLeft ? it.DistanceA : list.WallLength - it.DistanceA - it.Width;
-      if (v >= out.DistanceA) list.Gaps.push_back(v);
+      if (v >= out.DistanceA - TouchAllowance) list.Gaps.push_back(v);
     }
   }
   if (!list.Gaps.empty()) list.Nearest = *std::min_element(list.Gaps.begin(), list.Gaps.end());
@@ -116,6 +119,8 @@ TMeasure MeasureEntry(const TRoomRecord& rooms, int room, TRoomFamily family, in
     list.Nearest = list.WallLength - out.CornerOffset - out.DistanceA;
   else
     list.Nearest -= out.DistanceA;
+  // Touching leaves no space, and no arrow reading "0".
+  if (std::abs(list.Nearest) <= TouchAllowance) list.Nearest = 0;
   return out;
 }
 

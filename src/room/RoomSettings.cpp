@@ -88,7 +88,7 @@ bool TRoomSettings::CabinetOutsideRoom(int e, double oldHeight) const {
                         : WallPlacement(wall, C.FromLeft[e][r] != 0, C.DistanceA[e][r], w, d, S);
   if (!p) return false;
   return ReachesPastWalls(p->X, p->Z, w, d, island ? C.Turn[e][r] : p->Turn, S) ||
-         C.Y[e][r] + oldHeight / 2 + C.Height[e][r] / 2 > S.Height + 1e-6;
+         C.Y[e][r] + oldHeight / 2 + C.Height[e][r] / 2 > S.Height + TouchAllowance;
 }
 
 // As the cabinet's label in the room names it, with its file: "A2: Base24.k3D".
@@ -132,7 +132,7 @@ bool TRoomSettings::FurnishOutsideRoom(int e, double oldHeight) const {
                      : WallPlacement(wall, F.FromLeft[e][r] != 0, F.DistanceA[e][r], w, d, S);
   if (!p) return false;
   return ReachesPastWalls(p->X, p->Z, w, d, p->Turn, S) ||
-         F.Y[e][r] + oldHeight / 2 + F.Height[e][r] / 2 > S.Height + 1e-6;
+         F.Y[e][r] + oldHeight / 2 + F.Height[e][r] / 2 > S.Height + TouchAllowance;
 }
 
 void TRoomSettings::WallTextureChange() {

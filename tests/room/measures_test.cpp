@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "cabinet/Fraction.h"
 #include "room/RoomMeasures.h"
 
 namespace trevona {
@@ -149,6 +154,105 @@ TEST_F(Measures, OtherSideOtherLevelsAndIslands) {
   EXPECT_EQ(FreeOfCabinet(a), 0);
   EXPECT_FALSE(MeasureArrowFor(0, 30, true).Visible);
   EXPECT_EQ(MeasureArrowFor(12, 30, false).Z, 21);
+}
+
+// A length typed in millimetres into the length input, as the program keeps
+// it (in inches). "600+16" is a length made of parts typed one by one, as a
+// carcass and its door.
+double Typed(std::string_view text) {
+  double sum = 0;
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::size_t plus = std::min(text.find('+', start), text.size());
+    TFractionInput input;
+    TFractionRequest request;
+    request.Mode = TUnitMode::Millimetres;
+    input.Begin(request);
+    input.EditChanged(std::string(text.substr(start, plus - start)));
+    input.PressEnter();
+    const TFractionAnswer answer = input.Finish();
+    EXPECT_TRUE(answer.Stored) << text;
+    sum += answer.Value;
+    start = plus + 1;
+  }
+  return sum;
+}
+
+// A room 4000 mm square, every length typed in millimetres: sides that meet
+// on paper meet in the room only within a hair (1000 + 800 is stored a trace
+// beyond 1800). Each case is measured on every wall from either end.
+TEST_F(Measures, LengthsTypedInMillimetresMeetWhereTheyTouch) {
+  enum TKind { Cab, Furn };
+  struct TTypedItem {
+    TKind Kind;
+    const char* A;
+    const char* Width;
+    bool SameEnd = true;     // placed from the measured item's end of the wall
+    bool FarCorner = false;  // on the neighbouring wall, at the measured wall's far end
+    const char* Depth = "600";
+    const char* Height = "870";
+    bool Upper = false;
+    const char* Top = "0";  // reveal of a cabinet, elevation of a furnishing
+  };
+  struct TTypedCase {
+    const char* Name;
+    TTypedItem Measured;
+    std::vector<TTypedItem> Others;
+    const char* Free;  // "0": touching, no arrow
+  } cases[] = {
+      {"touching cabinets", {Cab, "1000", "800"}, {{Cab, "1800", "600"}}, "0"},
+      {"touching cabinets, rounded the other way", {Cab, "300", "450"}, {{Cab, "750", "600"}}, "0"},
+      {"1 mm between cabinets", {Cab, "1000", "800"}, {{Cab, "1801", "600"}}, "1"},
+      {"a furnishing touching the cabinet", {Cab, "1000", "800"}, {{Furn, "1800", "600"}}, "0"},
+      {"a cabinet touching the furnishing", {Furn, "700", "600"}, {{Cab, "1300", "600"}}, "0"},
+      {"1 mm between furnishing and cabinet", {Furn, "700", "600"}, {{Cab, "1301", "600"}}, "1"},
+      {"touching a cabinet placed from the other end", {Cab, "100", "600"}, {{Cab, "2500", "800", false}}, "0"},
+      {"touching a furnishing placed from the other end", {Cab, "1200", "600"}, {{Furn, "1600", "600", false}}, "0"},
+      {"1 mm from a cabinet placed from the other end", {Cab, "100", "600"}, {{Cab, "2499", "800", false}}, "1"},
+      {"up to the corner cabinet", {Cab, "2550", "800"}, {{Cab, "0", "600", true, true, "650"}}, "0"},
+      {"a furnishing up to the corner cabinet", {Furn, "2550", "800"}, {{Cab, "0", "600", true, true, "650"}}, "0"},
+      {"1 mm short of the corner cabinet", {Cab, "2549", "800"}, {{Cab, "0", "600", true, true, "650"}}, "1"},
+      {"a corner cabinet standing at its own depth from the corner",
+       {Cab, "2583", "800"},
+       {{Cab, "616", "600", true, true, "600+16"}},
+       "1"},
+      {"a wall cabinet resting on the base cabinet's top runs past",
+       {Cab, "0", "600", true, false, "600", "860"},
+       {{Cab, "1000", "600", true, false, "300", "700", true, "1560"}},
+       "3400"},
+  };
+  const TRoomSize room{Typed("4000"), Typed("4000"), 96};
+  for (const TTypedCase& c : cases) {
+    for (TWall wall : {TWall::Front, TWall::Left, TWall::Rear, TWall::Right}) {
+      for (bool fromLeft : {true, false}) {
+        Rooms->CabinetCount[0] = 0;
+        Rooms->FurnishCount[0] = 0;
+        const TWall far = fromLeft ? RightCornerWall(wall) : LeftCornerWall(wall);
+        auto add = [&](const TTypedItem& t, bool measured) {
+          const bool itsLeft = t.FarCorner ? LeftCornerWall(far) == wall : t.SameEnd == fromLeft;
+          const TItem it{WallText(t.FarCorner ? far : wall), Typed(t.A), Typed(t.Width), Typed(t.Depth),
+                         Typed(t.Height), measured ? fromLeft : itsLeft, t.Upper, Typed(t.Top)};
+          return t.Kind == Cab ? Cabinet(it) : Furnishing(it);
+        };
+        const int m = add(c.Measured, true);
+        for (const TTypedItem& t : c.Others) add(t, false);
+        const TRoomFamily family = c.Measured.Kind == Cab ? TRoomFamily::Cabinets : TRoomFamily::Furnishings;
+        const TMeasure measure = MeasureEntry(*Rooms, 0, family, m, room);
+        const double free = measure.GapList.Nearest;
+        const TMeasureArrow arrow = MeasureArrowFor(free, measure.Width, measure.FromLeft);
+        const std::string where = std::string(c.Name) + " on the " + WallText(wall) + " wall from the " +
+                                  (fromLeft ? "left" : "right") + " end";
+        if (std::string_view(c.Free) == "0") {
+          EXPECT_EQ(free, 0) << where;
+          EXPECT_FALSE(arrow.Visible) << where;
+        } else {
+          EXPECT_NEAR(free, Typed(c.Free), 1e-9) << where;
+          EXPECT_TRUE(arrow.Visible) << where;
+        }
+      }
+    }
+  }
+  // A millimetre is a millimetre, not a rounding trace.
+  EXPECT_NEAR(Typed("1"), 1 / 25.4, 1e-6);
 }
 
 TEST(FloorPlanArrows, RoomSize) {
