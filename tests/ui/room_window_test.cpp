@@ -18,6 +18,7 @@
 #include "projects/ProjectRecord.h"
 #include "projects/ProjectSession.h"
 #include "ui/CabinetPage.h"
+#include "ui/UnitMenu.h"
 #include "support/StatusMessage.h"
 #include "room/RoomRecord.h"
 #include "room/CabForm.h"
@@ -388,6 +389,71 @@ TEST_F(RoomWindow, RightPressOnThePositionPageSetsTheChosenCabinet) {
   room.Measures().LastMeasure = {};
   rows.FindRoomRow(height)->Run();
   EXPECT_TRUE(room.Measures().LastMeasure.Measured);
+}
+
+// Two cabinets 800 mm wide, set with the From side box in millimetres at
+// 1000 and 1800: pressing the first one's height measures no space, and no
+// arrow runs through its neighbour; moved a millimetre away the neighbour
+// leaves a 1 mm arrow.
+TEST_F(RoomWindow, CabinetsTypedInMillimetresMeasureAsTheyTouch) {
+  TCabinetRecord drawn = Cab();  // a cabinet drawn in millimetres
+  drawn.dims[Dim::CabinetWidth] = 800 * InchPerMillimetre;
+  ASSERT_NO_FATAL_FAILURE(OpenCabinetFile(drawn, "Drawn.k3D"));
+  ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
+  ASSERT_TRUE(ByMenu(Form->Units().FractionSelect()));
+  ASSERT_EQ(Form->Fraction1().UnitMode(), TUnitMode::Millimetres);
+  auto* list = Form->findChild<QListWidget*>("PositionList");
+  auto* side = Form->findChild<QLineEdit*>("PositionA");
+  auto* set = Form->findChild<QToolButton*>("SetCabinet");
+  ASSERT_TRUE(list && side && set);
+  auto typeSide = [&](const char* mm) {
+    Input.Steps.push_back([mm](TFractionInput& in) {
+      in.EditChanged(mm);
+      in.PressEnter();
+    });
+    byhand::Press(side);
+  };
+  TCabForm& room = Form->CabForm();
+  ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, 0));
+  typeSide("1000");
+  byhand::Press(set);
+  ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, 1));
+  typeSide("1800");
+  byhand::Press(set);
+  ASSERT_EQ(room.Rooms().Cabinets(0), 2);
+  ASSERT_TRUE(Boxes.Shown.empty()) << LastMessage();
+
+  // A press with the mouse where the view finds the first cabinet's height:
+  // about the middle of where the text stands on the screen.
+  TGLViewer* view = Form->GLSceneViewer1();
+  auto pressOnHeight = [&] {
+    const scene::TNode* height = Form->View3D().Scene.Find("RMArrow1");
+    ASSERT_NE(height, nullptr);
+    double cx = 0, cy = 0;
+    ASSERT_TRUE(view->ViewCamera().ProjectToPixel(height->WorldBounds(false).Centre(), view->width(),
+                                                  view->height(), cx, cy));
+    for (int r = 0; r <= 12; ++r)
+      for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx)
+          if (const QPoint at(int(cx) + dx, int(cy) + dy); std::max(std::abs(dx), std::abs(dy)) == r)
+            if (const auto hit = view->PickAt(at.x(), at.y()); hit && hit->Node == height) {
+              QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
+              return;
+            }
+    FAIL() << "the view shows no height of the first cabinet";
+  };
+  const TCabinetSlot& first = Form->RoomScene().CabinetSlots[0];
+  ASSERT_NO_FATAL_FAILURE(pressOnHeight());
+  ASSERT_TRUE(room.Measures().LastMeasure.Measured);
+  EXPECT_FALSE(first.MArrow->IsShown()) << first.MText->Text;
+
+  // The second cabinet chosen again and moved a millimetre further.
+  ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, 1));
+  typeSide("1801");
+  ASSERT_NO_FATAL_FAILURE(pressOnHeight());
+  EXPECT_TRUE(first.MArrow->IsShown());
+  EXPECT_EQ(first.MText->Text, "1");
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
 }
 
 // The Position and Furnish pages' start state, and the island toggle
