@@ -92,16 +92,24 @@ void TCut::PrintList() {
 void TCut::PrintPicture() {
   if (!Printer) return;
   TPrintState& s = PrintState();
-  const int h = Picture.Height * PrintZoom;
+  const int right = Picture.Width * PrintZoom + 286;
+  // Wider than the page (a wide 3D view): the whole view, narrowed to the
+  // page's width with its proportions kept, never cut at the right edge.
+  double scale = 1.0;
+  if (right > s.PageWidth && s.PageWidth > PrintLeft)
+    scale = static_cast<double>(s.PageWidth - PrintLeft) / (right - PrintLeft);
+  const int h = static_cast<int>(Picture.Height * PrintZoom * scale);
   const auto fits = [&](int height) { return height + s.LinePosition + 2 * s.LineStep + s.FontSize < s.PageHeight; };
   if (!fits(h) && s.LinePosition > 0) NextPage();
-  TPrintRect rect{PrintLeft, s.LinePosition, Picture.Width * PrintZoom + 286, h + s.LinePosition + 275};
+  TPrintRect rect{PrintLeft, s.LinePosition, right, Picture.Height * PrintZoom + s.LinePosition + 275};
   if (!fits(h)) {
     // Too tall for an empty page: the whole picture, scaled down to what
     // the page leaves above two lines, with its proportions kept.
     int room = s.PageHeight - 2 * s.LineStep - s.FontSize - 1;
     if (room <= 0) room = std::max(1, s.PageHeight);
-    const double scale = static_cast<double>(room) / std::max(1, rect.Height());
+    scale = std::min(scale, static_cast<double>(room) / std::max(1, rect.Height()));
+  }
+  if (scale < 1.0) {
     rect.Right = rect.Left + static_cast<int>(rect.Width() * scale);
     rect.Bottom = rect.Top + static_cast<int>(rect.Height() * scale);
   }

@@ -178,7 +178,7 @@ TEST(CutPrinting, PagesTakeTheLinesTheirHeightAllows) {
 }
 
 TEST(CutPrinting, PictureFillsItsRectangleAndTheListFollows) {
-  TRecordingPrinter printer;
+  TRecordingPrinter printer(5400, 6600);  // wide enough for the picture
   TCut cut;
   cut.Printer = &printer;
   cut.FontPrint.Size = 10;
@@ -187,7 +187,7 @@ TEST(CutPrinting, PictureFillsItsRectangleAndTheListFollows) {
   cut.List = Lines(30);
   cut.BeginPrint();
   cut.SetupPrint();
-  EXPECT_EQ(cut.PageCenter, 2550);
+  EXPECT_EQ(cut.PageCenter, 2700);
   cut.PrintPicture();
   cut.EndPrint();
   ASSERT_EQ(printer.Documents.size(), 2u);
@@ -249,6 +249,47 @@ TEST(CutPrinting, TooTallPictureIsScaledToAPageAndTheListStillPrints) {
     std::vector<std::string> expected = Lines(listedBefore);
     for (const auto& line : Lines(10)) expected.push_back(line);
     EXPECT_EQ(PrintedTexts(printer), expected);
+  }
+}
+
+// A wide 3D view (1182 pixels) at the print zooms: the whole view on the
+// page, narrowed with its proportions kept, and the list below it.
+TEST(CutPrinting, TooWidePictureIsNarrowedToThePage) {
+  struct TCase {
+    int width, height, zoom;
+    bool pageWide;  // else the page's height bounds it
+  };
+  for (const TCase c : {TCase{1182, 500, 5, true}, TCase{1182, 500, 10, true}, TCase{1182, 1500, 10, true},
+                        TCase{1182, 40, 5, true}, TCase{1182, 3000, 10, false}}) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " zoom " << c.zoom);
+    TRecordingPrinter printer;  // 5100 x 6600
+    TCut cut;
+    cut.Printer = &printer;
+    cut.FontPrint.Size = 10;
+    cut.PrintLeft = 100;
+    cut.PrintZoom = c.zoom;
+    cut.Picture = *MakeSolidImage(c.width, c.height, 1, 2, 3);
+    cut.List = Lines(3);
+    cut.BeginPrint();
+    cut.SetupPrint();
+    cut.PrintPicture();
+    cut.EndPrint();
+    ASSERT_FALSE(printer.Documents.empty());
+    const auto& doc = printer.Documents[0];
+    ASSERT_EQ(doc.Pictures.size(), 1u);
+    const TPrintRect rect = doc.Pictures[0].Rect;
+    EXPECT_EQ(PrintedTexts(printer), cut.List);
+    EXPECT_EQ(rect.Left, 100);
+    EXPECT_EQ(rect.Top, 0);
+    EXPECT_LE(rect.Right, 5100);
+    if (c.pageWide) {
+      EXPECT_GE(rect.Right, 5090);  // narrowed to the page, not more
+      ASSERT_FALSE(doc.Texts.empty());  // the list begins below the picture
+      EXPECT_EQ(doc.Texts[0].Y, rect.Bottom + 80);
+    }
+    EXPECT_LT(rect.Bottom + 2 * 80 + 10, 6600);
+    const double unscaled = static_cast<double>(c.width * c.zoom + 286 - 100) / (c.height * c.zoom + 275);
+    EXPECT_NEAR(static_cast<double>(rect.Width()) / rect.Height(), unscaled, unscaled * 2e-3);
   }
 }
 

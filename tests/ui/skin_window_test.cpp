@@ -215,6 +215,38 @@ TEST_F(SkinWindow, DesignerWritesTheBarsIntoTheScheme) {
   EXPECT_EQ(Boxes.StandardMessages[0], "This file is not at the path shown: " + (Data / "Blue.bpx").string());
 }
 
+// Each sheet's "Color:" swatch shows the sheet's colour, as the window
+// draws it, from the moment the designer opens: no bar needs moving first.
+TEST_F(SkinWindow, EachSheetsSwatchShowsItsColourWhenTheDesignerOpens) {
+  TXiGradient& skin = Form->XiGradient1();
+  int opened = 0;
+  Form->Skin().ShowSkinDesigner = [&](TGradientForm& f) {
+    ++opened;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    auto* sheets = f.findChild<QTabWidget*>(QStringLiteral("AdvPageControl1"));
+    ASSERT_TRUE(sheets);
+    int coloured = 0;
+    for (int sheet = 0; sheet < sheets->count(); ++sheet) {
+      SCOPED_TRACE(sheets->tabText(sheet).toStdString());
+      byhand::ShowPage(sheets, sheet);
+      ASSERT_EQ(sheets->currentIndex(), sheet);
+      const QColor expected = SkinQColor(SchemeEntry(skin.SkinScheme, sheet, 0));
+      EXPECT_EQ(expected, QColor(f.Bar(sheet, 0)->value(), f.Bar(sheet, 1)->value(), f.Bar(sheet, 2)->value()));
+      QLineEdit* swatch = f.Swatch(sheet);
+      const QImage drawn = swatch->grab().toImage();
+      EXPECT_EQ(QColor(drawn.pixel(drawn.rect().center())).name().toStdString(), expected.name().toStdString());
+      if (expected != QColor(Qt::white)) ++coloured;
+    }
+    EXPECT_GE(coloured, 3);  // the scheme has colours a white swatch would hide
+    f.accept();
+  };
+  QAction* custom = Form->findChild<QAction*>(QStringLiteral("CustomColors"));
+  ASSERT_TRUE(custom);
+  ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), custom));
+  EXPECT_EQ(opened, 1);
+}
+
 TEST_F(SkinWindow, DesignerSavesSchemesSafely) {
   TXiGradient& skin = Form->XiGradient1();
   const std::string chosen = skin.SchemeNames[1];

@@ -1,5 +1,6 @@
 #include "cutlist/qt/CutListForm.h"
 
+#include <QFontInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QListWidget>
@@ -76,8 +77,16 @@ TTextFont FromQFont(const QFont& font) {
 }
 
 std::optional<TTextFont> TQtFontChooser::ChooseFixedPitchFont(const TTextFont& preset) {
-  QFontDialog dialog(TQtPrinter::ToQFont(preset));
-  dialog.setOptions(QFontDialog::MonospacedFonts);
+  // The dialog lists its families when it is given a font, so the options
+  // come first; Qt's own dialog, as a desktop's may not filter by pitch.
+  QFontDialog dialog;
+  dialog.setOptions(QFontDialog::MonospacedFonts | QFontDialog::DontUseNativeDialog);
+  // Opened on the family the reports are drawn in: where the named one is
+  // missing, the fixed-pitch family standing in for it, so that OK with only
+  // a new size keeps the columns lined up.
+  QFont current = TQtPrinter::ToQFont(preset);
+  current.setFamily(QFontInfo(current).family());
+  dialog.setCurrentFont(current);
   // Above the viewer and the nesting window, which stay on top.
   dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   if (OnShown) QTimer::singleShot(0, &dialog, [this, &dialog] { OnShown(dialog); });

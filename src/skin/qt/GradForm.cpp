@@ -37,6 +37,13 @@ void SetColour(QWidget* w, QPalette::ColorRole role, TColour colour) {
   w->setAutoFillBackground(true);
 }
 
+// The swatch holds its colour in a style sheet of its own: a palette would
+// be reset by the tab pictures' style sheet set on the sheets after it.
+void ShowSwatch(QLineEdit* swatch, TColour colour) {
+  swatch->setStyleSheet(
+      QStringLiteral("#%1 { background: %2; }").arg(swatch->objectName(), SkinQColor(colour).name()));
+}
+
 }  // namespace
 
 TGradientForm::TGradientForm(TXiGradient& skin, QWidget* parent) : QDialog(parent), Skin_(skin) {
@@ -254,7 +261,7 @@ void TGradientForm::LoadBars() {
     Bar(sheet, 1)->setValue(v.green());
     Bar(sheet, 2)->setValue(v.blue());
     const TColour now = MakeColour(Bar(sheet, 0)->value(), Bar(sheet, 1)->value(), Bar(sheet, 2)->value());
-    SetColour(Swatch(sheet), QPalette::Base, now);
+    ShowSwatch(Swatch(sheet), now);
   }
 }
 
@@ -262,7 +269,7 @@ void TGradientForm::BarChange(int sheet, int channel) {
   const TColour colour = MakeColour(Bar(sheet, 0)->value(), Bar(sheet, 1)->value(), Bar(sheet, 2)->value());
   SchemeEntry(Skin_.SkinScheme, sheet, Kind()) = colour;
   ValueLabel(sheet, channel)->setText(QString::number(Bar(sheet, channel)->value()));
-  SetColour(Swatch(sheet), QPalette::Base, colour);
+  ShowSwatch(Swatch(sheet), colour);
   RefreshPreview();
 }
 

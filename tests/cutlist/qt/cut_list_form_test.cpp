@@ -2,14 +2,23 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFrame>
+#include <QLabel>
+#include <QListView>
 #include <QListWidget>
+#include <QPushButton>
+#include <QStringListModel>
 #include <QTimer>
 #include <string>
 
 #include "cutlist/Cut.h"
 #include "cutlist/qt/CutListForm.h"
+#include "platform/qt/QtPrinter.h"
 #include "support/App.h"
+#include "support/ByHand.h"
 
 namespace trevona {
 namespace {
@@ -86,6 +95,67 @@ TEST(CutListForm, FontDialogOffersFixedPitchFontsAndCancelKeepsTheFont) {
   };
   cut.ChooseFontCut();
   EXPECT_EQ(cut.FontCut.Size, 14);
+}
+
+// The control of the font dialog under the label a person reads above it.
+template <class T>
+T* Under(QFontDialog& dialog, const QString& caption) {
+  for (QLabel* label : dialog.findChildren<QLabel*>())
+    if (label->text() == caption) return qobject_cast<T*>(label->buddy());
+  return nullptr;
+}
+
+QStringList Rows(QListView* view) {
+  QStringList rows;
+  for (int r = 0; r < view->model()->rowCount(); ++r) rows << view->model()->index(r, 0).data().toString();
+  return rows;
+}
+
+// Cut List > "Cutlist Font Size" and the viewer's font command: the dialog
+// offers the fixed-pitch families only and opens on the font in use (the
+// tests' fonts have one: "Courier New" is drawn in DejaVu Sans Mono); a new
+// size typed and OK pressed keep that family, so the report's
+// columns still line up.
+TEST(CutListForm, FontDialogKeepsTheFixedPitchFamilyWhenOnlyTheSizeChanges) {
+  struct TCase {
+    const char* command;
+    void (TCut::*choose)();
+    TTextFont TCut::*font;
+  };
+  for (const TCase c : {TCase{"viewer", &TCut::ChooseFontCut, &TCut::FontCut},
+                        TCase{"print", &TCut::ChooseFontPrint, &TCut::FontPrint}}) {
+    SCOPED_TRACE(c.command);
+    Watchdog watchdog;
+    TQtFontChooser chooser;
+    TCut cut;
+    cut.FontChooser = &chooser;
+    bool seen = false;
+    chooser.OnShown = [&](QFontDialog& dialog) {
+      seen = true;
+      auto* families = Under<QListView>(dialog, QStringLiteral("&Font"));
+      auto* styles = Under<QListView>(dialog, QStringLiteral("Font st&yle"));
+      auto* size = Under<QLineEdit>(dialog, QStringLiteral("&Size"));
+      ASSERT_TRUE(families && styles && size);
+      const QStringList offered = Rows(families);
+      EXPECT_TRUE(offered.contains(QStringLiteral("DejaVu Sans Mono"))) << offered.join(", ").toStdString();
+      for (const QString& family : offered) EXPECT_TRUE(QFontDatabase::isFixedPitch(family)) << family.toStdString();
+      EXPECT_EQ(families->currentIndex().data().toString().toStdString(), "DejaVu Sans Mono");
+      EXPECT_EQ(styles->currentIndex().data().toString().toStdString(), "Bold");
+      byhand::Type(size, QStringLiteral("12"));
+      auto* buttons = dialog.findChild<QDialogButtonBox*>();
+      ASSERT_TRUE(buttons);
+      byhand::Press(buttons->button(QDialogButtonBox::Ok));
+    };
+    (cut.*c.choose)();
+    EXPECT_TRUE(seen);
+    const TTextFont chosen = cut.*c.font;
+    EXPECT_EQ(chosen.Name, "DejaVu Sans Mono");
+    EXPECT_EQ(chosen.Size, 12);
+    EXPECT_TRUE(chosen.Bold);
+    const QFontInfo used(TQtPrinter::ToQFont(chosen));
+    EXPECT_EQ(used.family().toStdString(), "DejaVu Sans Mono");
+    EXPECT_TRUE(used.fixedPitch());
+  }
 }
 
 }  // namespace
