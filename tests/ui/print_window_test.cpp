@@ -832,6 +832,33 @@ TEST_F(FrozenPrintWindow, WhereTheQueueNamesNoPaperPrintSetupSaysThePrintersOwnA
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
 }
 
+// A queue whose default paper has a size of its own (the server lists
+// "media=oe_photo-l_3.5x5in" for it): Print Setup shows it by its size,
+// the pages are laid out on it, and picked as the paper to keep it is sent
+// by its size.
+TEST_F(FrozenPrintWindow, APaperOfASizeOfItsOwnIsShownLaidOutAndSentByItsSize) {
+  Fake->Set("running");
+  Fake->SetPaper("Shop", "");
+  Fake->SetMedia("Shop", "oe_photo-l_3.5x5in");
+  std::string shown;
+  bool done = false;
+  OnPrintSetup([&](QDialog& dialog) {
+    EXPECT_TRUE(Listed(dialog));
+    shown = ShownIn(dialog, "SetupPaper");
+    // Up to the paper above it and down again: picked.
+    for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down}) QTest::keyClick(dialog.findChild<QComboBox*>("SetupPaper"), key);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("SetupAccept"), Qt::LeftButton);
+    done = true;
+  });
+  ASSERT_TRUE(ByMenu("PrintSetup"));
+  ASSERT_TRUE(test::WaitUntil([&] { return done; }));
+  EXPECT_EQ(shown, QPageSize(QSizeF(3.5, 5), QPageSize::Inch).name().toStdString());
+  Print();
+  ASSERT_EQ(Fake->Jobs(), 1) << LastMessage();
+  EXPECT_EQ(PageSize(Fake->Job(1)), "252 x 360");
+  EXPECT_EQ(SentPaper(*Fake), "Custom.3.5x5in");
+}
+
 // A print system that takes its time (held by the test): what the window
 // does meanwhile changes nothing of what was commanded, the words that it
 // waits stay on the status bar, and a window closed meanwhile says nothing
