@@ -494,6 +494,10 @@ void TWoodForm::CommitPriceEdit() {
   p[static_cast<std::size_t>(line)] = text;
   auto r = WriteList("WoodP.inf", p);
   if (!r) {
+    // Refused, the edit closes and the label shows the stored price again:
+    // left open, it would show a price that is not stored and ask again at
+    // every page change.
+    Controls.PriceEditOpen = false;
     ReportError(r.Error + " The price was not changed.");
     return;
   }

@@ -14,6 +14,7 @@
 #include "support/DataCopy.h"
 #include "support/KilledRun.h"
 #include "support/SessionRig.h"
+#include "support/UnfinishedMaterialAdd.h"
 #include "support/Unprivileged.h"
 #include "skin/SkinScheme.h"
 
@@ -1185,24 +1186,11 @@ TEST_F(SessionTest, AMaterialChangeTheStartCannotFinishIsFinishedByALaterStart) 
 // and every list write is refused until a start finishes the change. Once
 // the folder is gone the next start does.
 TEST_F(SessionTest, AStartThatCannotFinishTheMaterialListsWorksOnTheWholeChangedGroup) {
-  const std::vector<std::string> group = {"WoodM.inf", "WoodP.inf", "WoodO.inf", "Frac.inf"};
-  const std::vector<std::string> added = {"Walnut-7/8", "9.5", "Walnut", "0.875"};
-  std::vector<std::vector<std::string>> changed;
-  std::vector<std::string> record{"Trevona replacement"};
-  for (std::size_t i = 0; i < group.size(); ++i) {
-    auto lines = ReadTextList(Data / group[i]);
-    ASSERT_TRUE(lines);
-    lines->push_back(added[i]);
-    changed.push_back(*lines);
-    const std::string tmp = group[i] + ".tmp" + std::to_string(7001 + i);
-    ASSERT_TRUE(WriteTextList(Data / tmp, *lines));
-    record.push_back(tmp);
-    record.push_back(group[i]);
-  }
+  const test::TUnfinishedMaterialAdd unfinished(Data);
+  ASSERT_FALSE(HasFailure());
+  const std::vector<std::string>& group = unfinished.Group;
+  const std::vector<std::vector<std::string>>& changed = unfinished.Changed;
   ASSERT_EQ(changed[0].size(), changed[3].size());
-  ASSERT_TRUE(WriteTextList(Data / "MaterialLists.replacing", record));
-  fs::remove(Data / "WoodO.inf");
-  fs::create_directory(Data / "WoodO.inf");
 
   auto listen = [](TWoodForm& wood, std::vector<std::string>& said) {
     wood.Services.ShowError = [&said](const std::string& t) { said.push_back("error: " + t); };
@@ -1267,6 +1255,7 @@ TEST_F(SessionTest, AStartThatCannotFinishTheMaterialListsWorksOnTheWholeChanged
                                                          "finished; it will be at the next start.") + w.unchanged});
     EXPECT_EQ(files(), waiting);
     EXPECT_TRUE(inUse(Wood) == changed);
+    EXPECT_FALSE(Wood.Controls.PriceEditOpen);  // a refused price closes its edit
   }
 
   fs::remove(Data / "WoodO.inf");

@@ -5,8 +5,9 @@
 // stand-ins. The program only looks that the socket is there; it listens and
 // never accepts a connection. The programs answer as the real ones do for the
 // state set: "running" (queues "Shop", the default, on A4, and "Office" on
-// legal paper, unless SetPaper says otherwise; 1200 dpi), "paused" (as
-// running, but every queue is stopped: it takes jobs and keeps them),
+// legal paper, unless SetPaper or SetMedia says otherwise; 1200 dpi),
+// "paused" (as running, but every queue is stopped: it takes jobs and keeps
+// them),
 // "stopped" (the scheduler), "frozen" (each stand-in says nothing and ends
 // only after ten minutes, as a client of a server stopped with SIGSTOP
 // hangs; the time limit the program puts on every question ends it long
@@ -53,6 +54,19 @@ class TFakePrintSystem {
                             "exit 1; fi\n"
                             "if [ -f \"$here/paper-$2\" ]; then paper=$(cat \"$here/paper-$2\"); "
                             "elif [ \"$2\" = Office ]; then paper=Legal; else paper=A4; fi\n"
+                            // Without -l: the queue's options as the server lists them, its
+                            // default paper among them by its PWG name.
+                            "if [ \"$3\" != -l ]; then\n"
+                            "  if [ -f \"$here/media-$2\" ]; then media=$(cat \"$here/media-$2\"); else case $paper in\n"
+                            "    A4) media=iso_a4_210x297mm;; Letter) media=na_letter_8.5x11in;;\n"
+                            "    Legal) media=na_legal_8.5x14in;; *) media=;; esac; fi\n"
+                            "  echo \"copies=1 device-uri=ipp://printer.local:631/ipp/print finishings=3 "
+                            "job-cancel-after=10800 job-hold-until=no-hold job-priority=50 job-sheets=none,none "
+                            "marker-change-time=0 ${media:+media=$media }number-up=1 printer-info='$2 by the saw' "
+                            "printer-is-accepting-jobs=true printer-is-shared=false printer-location='Back room' "
+                            "printer-make-and-model='Local Raw Printer' printer-state=3 printer-type=4 "
+                            "sides=one-sided\"\n"
+                            "  exit 0\nfi\n"
                             "if [ -z \"$paper\" ]; then echo \"lpoptions: Unable to get PPD file for $2: No "
                             "printer-uri found\" >&2; exit 1; fi\n"
                             "line='PageSize/Media Size:'\n"
@@ -111,6 +125,13 @@ class TFakePrintSystem {
   // without a driver file, or on a server it cannot read the queue from.
   void SetPaper(const std::string& queue, const std::string& paper) {
     std::ofstream(Dir_ / "bin" / ("paper-" + queue)) << paper << "\n";
+  }
+  // The default paper the server lists among the options of `queue`
+  // ("lpoptions -p Shop", without -l: "media=iso_a4_210x297mm"), as the
+  // server names it from the printer's own default where no driver file
+  // says; empty: it lists none. Unset, it is the one the driver file names.
+  void SetMedia(const std::string& queue, const std::string& media) {
+    std::ofstream(Dir_ / "bin" / ("media-" + queue)) << media << "\n";
   }
   // Every program run, one line each: its name and arguments.
   std::vector<std::string> Asked() const {

@@ -7,6 +7,8 @@
 #include "PagesWindow.h"
 #include "cabinet/WoodForm.h"
 #include "platform/Files.h"
+#include "support/StatusMessage.h"
+#include "support/UnfinishedMaterialAdd.h"
 #include "ui/UnitMenu.h"
 
 namespace trevona {
@@ -109,6 +111,68 @@ TEST_F(PagesWindow, MaterialPageAddsPricesAndChangesTheGrain) {
   EXPECT_EQ(Form->findChild<QTabWidget*>(QStringLiteral("AdvPageControl4"))->currentWidget()->objectName(),
             QStringLiteral("BuildSettings"));
   EXPECT_TRUE(editor->itemText(0).startsWith(grain->itemText(other)));
+}
+
+// A start that could not finish the last change of the material lists (a
+// folder stands where WoodO.inf goes), so that every write of them is
+// refused until a start does.
+class UnfinishedMaterialsWindow : public PagesWindow {
+ protected:
+  UnfinishedMaterialsWindow() { QuietStart = false; }  // the start says it could not finish
+  void PrepareData() override {
+    Unfinished.emplace(Data);
+    Boxes.Answers.push_back(TBoxButton::Ok);  // "... could not be finished."
+  }
+  // What the window draws of `label`: its words where they read whole in
+  // the part of it in sight (the page scrolls), else empty.
+  std::string Shown(const char* label) const {
+    const auto* l = Form->findChild<QLabel*>(QString::fromUtf8(label));
+    if (!l) return {};
+    const QRect inSight = l->contentsRect() & l->visibleRegion().boundingRect();
+    return test::DrawnWhole(*Form, *l, inSight, l->text()) ? l->text().toStdString() : std::string();
+  }
+  std::optional<test::TUnfinishedMaterialAdd> Unfinished;
+};
+
+// A price typed on the Cabinet tab's Material page and committed with
+// Enter: the refusal is said, and the edit closes on the stored price, shown
+// again beside "Price:", also when the material is chosen again. A page
+// change then asks nothing more, and the price file stays as it was.
+TEST_F(UnfinishedMaterialsWindow, ARefusedPriceClosesItsEditOnTheStoredPrice) {
+  auto* editor = Form->findChild<QComboBox*>(QStringLiteral("SelectionEditor"));
+  auto* enterPrice = Form->findChild<QLineEdit*>(QStringLiteral("EnterPrice"));
+  auto* pages = Form->findChild<QTabWidget*>(QStringLiteral("AdvPageControl4"));
+  ASSERT_TRUE(editor && enterPrice && pages);
+  ASSERT_GT(editor->count(), 0);
+  byhand::Choose(editor, 0);
+  const std::string stored = Shown("PriceType");
+  ASSERT_FALSE(stored.empty());
+  ASSERT_NE(stored, "7.77");
+  const auto prices = Lines(Data / "WoodP.inf");
+
+  byhand::Press(Form->findChild<QToolButton*>(QStringLiteral("XiButton12")));  // "Price"
+  ASSERT_TRUE(enterPrice->isVisible());
+  byhand::Type(enterPrice, QStringLiteral("7.77"));
+  const std::size_t boxes = Boxes.Shown.size();
+  // The refusal, and as many more as a page change there and back could ask.
+  Boxes.Answers = {TBoxButton::Ok, TBoxButton::Ok, TBoxButton::Ok};
+  QTest::keyClick(enterPrice, Qt::Key_Return);
+  ASSERT_EQ(Boxes.Shown.size(), boxes + 1);
+  EXPECT_EQ(Boxes.Shown.back().Message,
+            "The last change of the material lists could not be finished; it will be at the next start. The price "
+            "was not changed.");
+
+  EXPECT_FALSE(enterPrice->isVisible());
+  EXPECT_EQ(Shown("Label5"), "Price:");
+  EXPECT_EQ(Shown("PriceType"), stored);
+  byhand::Choose(editor, 0);
+  EXPECT_FALSE(enterPrice->isVisible());
+  EXPECT_EQ(Shown("PriceType"), stored);
+  for (int page : {1, 0}) byhand::ShowPage(pages, page);  // "Size", then "Material" again
+  EXPECT_EQ(pages->currentIndex(), 0);
+  EXPECT_EQ(Boxes.Shown.size(), boxes + 1) << LastMessage();
+  EXPECT_EQ(Shown("PriceType"), stored);
+  EXPECT_EQ(Lines(Data / "WoodP.inf"), prices);
 }
 
 }  // namespace

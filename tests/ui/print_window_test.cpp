@@ -37,6 +37,7 @@
 #include "support/CommandRun.h"
 #include "support/Environment.h"
 #include "support/FakePrintSystem.h"
+#include "support/LetterPaper.h"
 #include "support/ScreenShot.h"
 #include "support/StatusMessage.h"
 #include "ui/SkinControls.h"
@@ -466,6 +467,10 @@ class FrozenPrintWindow : public PagesWindow {
     EXPECT_TRUE(ByMenu("PrintCutList")) << "PrintCutList was not chosen from the menus";
     return clock.elapsed();
   }
+  // Print Setup opened and accepted, each time followed by a print: as it
+  // opens, for "Office", then (`picks`) with A5 picked and once more; its
+  // picture, as it opens first, saved as `picture`.
+  void ShowsEachQueuesPaperAndKeepsAPaperPicked(const char* picture, bool picks = true);
   fs::path Cups;
   std::optional<test::TFakePrintSystem> Fake;
 };
@@ -646,52 +651,63 @@ std::string PageSize(const fs::path& pdf) {
   return std::to_string(std::lround(w)) + " x " + std::to_string(std::lround(h));
 }
 
+// The paper option the last "lp" of `fake` was given ("Legal"); empty
+// where it was given none.
+std::string SentPaper(const test::TFakePrintSystem& fake) {
+  std::string line;
+  for (const std::string& asked : fake.Asked())
+    if (asked.rfind("lp ", 0) == 0) line = asked;
+  const std::size_t at = line.find("-o media=");
+  return at == std::string::npos ? std::string() : line.substr(at + 9, line.find(' ', at + 9) - at - 9);
+}
+
 // Print Setup offers the paper of the printer shown, as the print system
 // names it ("Shop" on A4, "Office" on legal): accepted as it opens, prints
-// stay on that printer's own paper. A paper the person picks is kept, for
-// any printer and at every later setup.
-TEST_F(FrozenPrintWindow, PrintSetupShowsThePrintersOwnPaperAndKeepsAPaperPicked) {
-  Fake->Set("running");
+// stay on that printer's own paper and send none. A paper the person picks
+// is kept and sent, for any printer and at every later setup.
+void FrozenPrintWindow::ShowsEachQueuesPaperAndKeepsAPaperPicked(const char* picture, bool picks) {
   const std::string a4 = "595 x 842", legal = "612 x 1008", a5 = "420 x 595";
   Print();
   ASSERT_EQ(Fake->Jobs(), 1) << LastMessage();
   EXPECT_EQ(PageSize(Fake->Job(1)), a4);  // no setup: the default queue's paper
+  EXPECT_EQ(SentPaper(*Fake), "");
 
   struct TStep {
     const char* what;
     std::function<void(QDialog&)> pick;  // before "Use This Setup"
     std::string printer, paper;          // shown when accepted
-    std::string size;                    // of the next print
+    std::string size, sent;              // of the next print, and the paper sent with it
   };
   const auto press = [](QDialog& dialog, const char* name, Qt::Key key) {
     QTest::keyClick(dialog.findChild<QComboBox*>(name), key);
   };
   const TStep steps[] = {
-      {"nothing changed", [](QDialog&) {}, "Shop", "A4", a4},
-      {"Office chosen", [&](QDialog& d) { press(d, "SetupPrinter", Qt::Key_Down); }, "Office", "Legal", legal},
+      {"nothing changed", [](QDialog&) {}, "Shop", "A4", a4, ""},
+      {"Office chosen", [&](QDialog& d) { press(d, "SetupPrinter", Qt::Key_Down); }, "Office", "Legal", legal, ""},
       {"A5 picked, then Shop",
        [&](QDialog& d) {
          auto* paper = d.findChild<QComboBox*>("SetupPaper");
          for (int i = 0; i < paper->count() && paper->currentText() != "A5"; ++i) press(d, "SetupPaper", Qt::Key_Down);
          press(d, "SetupPrinter", Qt::Key_Up);
        },
-       "Shop", "A5", a5},
-      {"nothing changed after a paper was picked", [](QDialog&) {}, "Shop", "A5", a5},
+       "Shop", "A5", a5, "A5"},
+      {"nothing changed after a paper was picked", [](QDialog&) {}, "Shop", "A5", a5, "A5"},
   };
   int job = 1;
   for (const TStep& step : steps) {
+    if (!picks && !step.sent.empty()) break;
     SCOPED_TRACE(step.what);
     std::string printer, paper;
     bool done = false;
     OnPrintSetup([&](QDialog& dialog) {
       EXPECT_TRUE(Listed(dialog));
       step.pick(dialog);
-      printer = dialog.findChild<QComboBox*>("SetupPrinter")->currentText().toStdString();
-      paper = dialog.findChild<QComboBox*>("SetupPaper")->currentText().toStdString();
+      printer = ShownIn(dialog, "SetupPrinter");
+      paper = ShownIn(dialog, "SetupPaper");
       // The picture once the dialog has drawn what it now holds.
       if (std::string(step.what) == "nothing changed" && test::WaitPastPostedEvents() &&
           test::WaitUntil([&] { return dialog.windowHandle() && dialog.windowHandle()->isExposed(); }))
-        test::SaveScreen({&dialog}, TREVONA_TEST_OUTPUT, "print_setup_queue_paper.png");
+        test::SaveScreen({&dialog}, TREVONA_TEST_OUTPUT, picture);
       QTest::mouseClick(dialog.findChild<QPushButton*>("SetupAccept"), Qt::LeftButton);
       done = true;
     });
@@ -702,19 +718,34 @@ TEST_F(FrozenPrintWindow, PrintSetupShowsThePrintersOwnPaperAndKeepsAPaperPicked
     Print();
     ASSERT_EQ(Fake->Jobs(), ++job) << LastMessage();
     EXPECT_EQ(PageSize(Fake->Job(job)), step.size);
+    EXPECT_EQ(SentPaper(*Fake), step.sent);
     EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), "Sent to the printer \"" + step.printer + "\"");
   }
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
 }
 
-// The paper option the last "lp" of `fake` was given ("Legal"); empty
-// where it was given none.
-std::string SentPaper(const test::TFakePrintSystem& fake) {
-  std::string line;
-  for (const std::string& asked : fake.Asked())
-    if (asked.rfind("lp ", 0) == 0) line = asked;
-  const std::size_t at = line.find("-o media=");
-  return at == std::string::npos ? std::string() : line.substr(at + 9, line.find(' ', at + 9) - at - 9);
+// The queues name their papers in their driver files.
+TEST_F(FrozenPrintWindow, PrintSetupShowsThePrintersOwnPaperAndKeepsAPaperPicked) {
+  Fake->Set("running");
+  ShowsEachQueuesPaperAndKeepsAPaperPicked("print_setup_queue_paper.png");
+}
+
+// A print server reached through its socket only, under a locale of letter
+// paper: no driver file of its queues can be read ("lpoptions -l" fails
+// with "No printer-uri found"), and each queue's paper is the default the
+// server lists among its options ("media=iso_a4_210x297mm" for "Shop",
+// "na_legal_8.5x14in" for "Office"). Print Setup shows it and the pages
+// are laid out on it, as for a queue with a driver file; the locale's
+// letter has no part in it. (A paper picked goes the same way whatever
+// names the queue's own, and is not tried again here.)
+TEST_F(FrozenPrintWindow, OnAServerReachedThroughItsSocketOnlyEachQueueTakesThePaperTheServerListsForIt) {
+  const test::TLetterPaper letter(Cups / "locale");
+  ASSERT_TRUE(letter.Made) << "localedef could not make a locale of letter paper";
+  Fake->Set("running");
+  for (const char* queue : {"Shop", "Office"}) Fake->SetPaper(queue, "");
+  Fake->SetMedia("Shop", "iso_a4_210x297mm");
+  Fake->SetMedia("Office", "na_legal_8.5x14in");
+  ShowsEachQueuesPaperAndKeepsAPaperPicked("print_setup_server_paper.png", false);
 }
 
 // A queue that names no paper (its "lpoptions -l" fails, as for a queue
@@ -799,6 +830,33 @@ TEST_F(FrozenPrintWindow, WhereTheQueueNamesNoPaperPrintSetupSaysThePrintersOwnA
   EXPECT_EQ(PageSize(Fake->Job(job)), legal);
   EXPECT_EQ(SentPaper(*Fake), "");
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+}
+
+// A queue whose default paper has a size of its own (the server lists
+// "media=oe_photo-l_3.5x5in" for it): Print Setup shows it by its size,
+// the pages are laid out on it, and picked as the paper to keep it is sent
+// by its size.
+TEST_F(FrozenPrintWindow, APaperOfASizeOfItsOwnIsShownLaidOutAndSentByItsSize) {
+  Fake->Set("running");
+  Fake->SetPaper("Shop", "");
+  Fake->SetMedia("Shop", "oe_photo-l_3.5x5in");
+  std::string shown;
+  bool done = false;
+  OnPrintSetup([&](QDialog& dialog) {
+    EXPECT_TRUE(Listed(dialog));
+    shown = ShownIn(dialog, "SetupPaper");
+    // Up to the paper above it and down again: picked.
+    for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down}) QTest::keyClick(dialog.findChild<QComboBox*>("SetupPaper"), key);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("SetupAccept"), Qt::LeftButton);
+    done = true;
+  });
+  ASSERT_TRUE(ByMenu("PrintSetup"));
+  ASSERT_TRUE(test::WaitUntil([&] { return done; }));
+  EXPECT_EQ(shown, QPageSize(QSizeF(3.5, 5), QPageSize::Inch).name().toStdString());
+  Print();
+  ASSERT_EQ(Fake->Jobs(), 1) << LastMessage();
+  EXPECT_EQ(PageSize(Fake->Job(1)), "252 x 360");
+  EXPECT_EQ(SentPaper(*Fake), "Custom.3.5x5in");
 }
 
 // A print system that takes its time (held by the test): what the window

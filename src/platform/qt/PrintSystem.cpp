@@ -206,7 +206,8 @@ std::string ClientConfServer(const fs::path& file) {
   return {};
 }
 
-// A PPD page size name ("Letter", "A4") as Qt knows it.
+// A paper's plain name ("Letter", "A4": a driver file's page sizes) as Qt
+// knows it.
 std::optional<QPageSize> PaperNamed(const QString& key) {
   for (int id = 0; id <= int(QPageSize::LastPageSize); ++id)
     if (QPageSize::key(QPageSize::PageSizeId(id)).compare(key, Qt::CaseInsensitive) == 0)
@@ -214,11 +215,64 @@ std::optional<QPageSize> PaperNamed(const QString& key) {
   return std::nullopt;
 }
 
-// The page of a queue whose paper is not known: the system's paper, with
-// the PDF file's margin.
-QPageLayout SystemPaperLayout() {
-  return QPageLayout(SystemPaper(), QPageLayout::Portrait, PdfFileLayout().margins(QPageLayout::Inch),
-                     QPageLayout::Inch);
+// A queue's page on `paper`: the queue's own edges are not told here, so
+// pages keep the PDF file's margin.
+QPageLayout PaperLayout(const QPageSize& paper) {
+  return QPageLayout(paper, QPageLayout::Portrait, PdfFileLayout().margins(QPageLayout::Inch), QPageLayout::Inch);
+}
+
+// A paper as the print server names it: a PWG name that carries its own
+// size after its last "_" ("iso_a4_210x297mm", "na_letter_8.5x11in",
+// "oe_photo-l_3.5x5in"), or a plain one ("A4", "Letter"). The limits of a
+// custom size ("custom_min_3x5in") are no paper.
+std::optional<QPageSize> MediaNamed(const QString& media) {
+  static const QRegularExpression pwg(
+      QStringLiteral("^([a-z0-9]+)_([a-z0-9.-]*)_(\\d+(?:\\.\\d+)?)x(\\d+(?:\\.\\d+)?)(mm|in)$"),
+      QRegularExpression::CaseInsensitiveOption);
+  const auto m = pwg.match(media.trimmed());
+  if (!m.hasMatch()) return PaperNamed(media.trimmed());
+  if (m.captured(1).compare(QLatin1String("custom"), Qt::CaseInsensitive) == 0 &&
+      (m.captured(2).compare(QLatin1String("min"), Qt::CaseInsensitive) == 0 ||
+       m.captured(2).compare(QLatin1String("max"), Qt::CaseInsensitive) == 0))
+    return std::nullopt;
+  const bool inches = m.captured(5).compare(QLatin1String("in"), Qt::CaseInsensitive) == 0;
+  const QSizeF size(m.captured(3).toDouble(), m.captured(4).toDouble());
+  // Up to a sheet of 10 m: anything larger is no paper a cut list goes on.
+  const double most = inches ? 400 : 10000;
+  if (!(size.width() > 0 && size.height() > 0 && size.width() <= most && size.height() <= most)) return std::nullopt;
+  // A size Qt knows goes by its name ("A4"); another is a paper of its own.
+  const QPageSize paper(size, inches ? QPageSize::Inch : QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+  if (!paper.isValid()) return std::nullopt;
+  return paper;
+}
+
+// The value of the option `name` in what "lpoptions -p <queue>" lists: one
+// line of name=value words, where a value holding spaces is quoted ('...'
+// or "...") or has them escaped with a backslash.
+std::optional<QString> OptionValue(const QString& options, QStringView name) {
+  qsizetype at = 0;
+  while (at < options.size()) {
+    while (at < options.size() && options[at].isSpace()) ++at;
+    if (at >= options.size()) break;
+    QString word;
+    QChar quote;
+    for (; at < options.size(); ++at) {
+      const QChar c = options[at];
+      if (quote.isNull() && c.isSpace()) break;
+      if (!quote.isNull() && c == quote) {
+        quote = QChar();
+      } else if (quote.isNull() && (c == '\'' || c == '"')) {
+        quote = c;
+      } else if (c == '\\' && quote != '\'' && at + 1 < options.size()) {
+        word += options[++at];
+      } else {
+        word += c;
+      }
+    }
+    const qsizetype equals = word.indexOf('=');
+    if (equals > 0 && QStringView(word).left(equals) == name) return word.mid(equals + 1);
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -304,20 +358,19 @@ TQueuePage TMachinePrintSystem::Page(const QString& printer) {
   TQueuePage page;
   // Until the queue names its paper, it is not known: the queue prints on
   // its own, and the pages are laid out on the system's.
-  page.Layout = SystemPaperLayout();
+  page.Layout = PaperLayout(SystemPaper());
   page.PaperKnown = false;
   const TRun run = RunBounded(OptionsProgram, {QStringLiteral("-p"), printer, QStringLiteral("-l")}, TimeLimitMs, true);
   if (run.How == TRun::NoAnswer) {
     page.State = TPrintSystemState::NoAnswer;
     return page;
   }
-  // A queue without a driver file, or one the server does not let this
-  // program read ("Unable to get PPD file for Shop: No printer-uri found"),
-  // tells no options: it still prints, on its own paper.
-  if (run.How != TRun::Done || run.Code != 0) return page;
-  // "PageSize/Media Size: Letter *A4 Legal": the default is starred. Pages
-  // keep the PDF file's margin: the queue's own edges are not told here.
-  for (const QString& line : run.Out.split('\n')) {
+  // "PageSize/Media Size: Letter *A4 Legal": the default is starred. A queue
+  // without a driver file, or one the server does not let this program
+  // read through its driver ("Unable to get PPD file for Shop: No
+  // printer-uri found"), tells none of these.
+  const QStringList lines = run.How == TRun::Done && run.Code == 0 ? run.Out.split('\n') : QStringList();
+  for (const QString& line : lines) {
     const int colon = line.indexOf(':');
     if (colon < 0) continue;
     const QString option = line.left(colon).section('/', 0, 0).trimmed();
@@ -327,8 +380,7 @@ TQueuePage TMachinePrintSystem::Page(const QString& printer) {
     if (chosen.isEmpty()) continue;
     if (option == QLatin1String("PageSize")) {
       if (const auto paper = PaperNamed(chosen)) {
-        page.Layout = QPageLayout(*paper, QPageLayout::Portrait, PdfFileLayout().margins(QPageLayout::Inch),
-                                  QPageLayout::Inch);
+        page.Layout = PaperLayout(*paper);
         page.PaperKnown = true;
       }
     } else if (option == QLatin1String("Resolution")) {
@@ -337,6 +389,24 @@ TQueuePage TMachinePrintSystem::Page(const QString& printer) {
         page.Resolution = m.captured(1).toInt();
     }
   }
+  if (page.PaperKnown || run.How == TRun::Missing) return page;
+  // The server still lists the queue's own defaults among its options, its
+  // paper as "media=iso_a4_210x297mm": the paper it prints on when told
+  // none, so the pages are laid out on it.
+  const TRun listed = RunBounded(OptionsProgram, {QStringLiteral("-p"), printer}, TimeLimitMs, true);
+  if (listed.How == TRun::NoAnswer) {
+    page.State = TPrintSystemState::NoAnswer;
+    return page;
+  }
+  if (listed.How != TRun::Done || listed.Code != 0) return page;
+  // A media option may add its tray or type after a comma.
+  const QString media = OptionValue(listed.Out, u"media").value_or(QString());
+  for (const QString& part : media.split(',', Qt::SkipEmptyParts))
+    if (const auto paper = MediaNamed(part)) {
+      page.Layout = PaperLayout(*paper);
+      page.PaperKnown = true;
+      break;
+    }
   return page;
 }
 

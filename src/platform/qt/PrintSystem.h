@@ -31,9 +31,11 @@ struct TPrintQueues {
 };
 
 // A queue's paper, orientation and printable area, and its dots per inch.
-// A queue that does not name its paper (one without a driver file, or on a
-// server whose queues cannot be read here) prints on its own default, which
-// is not known here: its pages are laid out on the system's paper for the
+// The paper is the default of the queue's driver file or, where none can be
+// read (a queue without one, or on a server reached through its socket
+// only), the default paper (media) the server lists among the queue's
+// options. A queue that names neither prints on its own default, which is
+// not known here: its pages are laid out on the system's paper for the
 // locale (SystemPaper) and PaperKnown is false.
 struct TQueuePage {
   TPrintSystemState State = TPrintSystemState::Answered;

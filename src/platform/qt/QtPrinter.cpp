@@ -474,9 +474,16 @@ bool TQtPrinter::PrintSetupDialog(TSetupChoice& choice, QWidget* parent, const T
   for (QPageSize::PageSizeId id : {QPageSize::Letter, QPageSize::Legal, QPageSize::Tabloid, QPageSize::A5,
                                    QPageSize::A4, QPageSize::A3})
     paper->addItem(QPageSize::name(id), int(id));
+  // A printer's paper that Qt has no name for has one entry of its own,
+  // which holds the paper last shown in it.
+  auto custom = std::make_shared<QPageSize>();
   auto showPaper = [=](const std::optional<QPageSize>& size) {
     const int id = size ? int(size->id()) : kOwnPaper;
     if (paper->findData(id) < 0) paper->addItem(size->name(), id);
+    if (id == int(QPageSize::Custom)) {
+      *custom = *size;
+      paper->setItemText(paper->findData(id), size->name());
+    }
     paper->setCurrentIndex(paper->findData(id));
   };
   form->addRow(QStringLiteral("Paper:"), paper);
@@ -571,7 +578,9 @@ bool TQtPrinter::PrintSetupDialog(TSetupChoice& choice, QWidget* parent, const T
   if (!choice.FileName.empty() && choice.FileName.extension().empty()) choice.FileName += ".pdf";
   // The printer's own paper, not known here, is laid out as the system's.
   const int shownPaper = paper->currentData().toInt();
-  choice.Layout = QPageLayout(shownPaper == kOwnPaper ? SystemPaper() : QPageSize(QPageSize::PageSizeId(shownPaper)),
+  choice.Layout = QPageLayout(shownPaper == kOwnPaper                 ? SystemPaper()
+                              : shownPaper == int(QPageSize::Custom) ? *custom
+                                                                      : QPageSize(QPageSize::PageSizeId(shownPaper)),
                               orientation->currentIndex() == 1 ? QPageLayout::Landscape : QPageLayout::Portrait,
                               PdfFileLayout().margins(QPageLayout::Inch), QPageLayout::Inch);
   choice.PrinterPaper = *own;

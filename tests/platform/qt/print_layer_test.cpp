@@ -27,6 +27,7 @@
 #include "support/CommandRun.h"
 #include "support/Environment.h"
 #include "support/FakePrintSystem.h"
+#include "support/LetterPaper.h"
 
 namespace trevona {
 namespace {
@@ -704,29 +705,38 @@ std::string PageSize(const fs::path& pdf) {
 }
 
 // The paper of a print on the machine's print system (the test's CUPS
-// programs): with no paper picked in Print Setup, the pages are laid out on
-// the queue's default paper as the queue names it at the print (changed
-// since the setup here), or, where the queue names none ("lpoptions -l"
-// fails, as for a queue without a driver file), on the system's paper for
-// the locale (A4 in the C locale); either way the queue is told no paper
-// and prints on its own. A paper picked is laid out and sent.
+// programs), under a locale of letter paper: with no paper picked in Print
+// Setup, the pages are laid out on the queue's default paper as the queue
+// names it at the print (changed since the setup here): by its driver file,
+// or where that cannot be read ("lpoptions -l" fails, as for a queue
+// without one or on a print server reached through its socket only) by
+// the default the server lists among the queue's options (its
+// "media=iso_a4_210x297mm"). Where it names none, they are laid out on
+// the system's paper for the locale. Either way the queue is told no
+// paper and prints on its own. A paper picked is laid out and sent.
 TEST_F(PrintLayer, OnTheMachinesPrintSystemOnlyAPaperPickedIsSentAndElseThePrintTakesTheQueuesPaperAtThePrint) {
   test::TFakePrintSystem fake(Dir / "cups");
   fake.Install();
-  const test::TSetEnvironment locale("LC_ALL", "C.UTF-8");
-  const std::string a4 = "595 x 842", legal = "612 x 1008", a5 = "420 x 595";
+  const test::TLetterPaper letterLocale(Dir / "locale");
+  ASSERT_TRUE(letterLocale.Made) << "localedef could not make a locale of letter paper";
+  const std::string a4 = "595 x 842", legal = "612 x 1008", a5 = "420 x 595", letter = "612 x 792";
   struct TCase {
     const char* what;
     std::string picked;     // the paper picked in Print Setup; empty: none
-    std::string queuePaper; // Shop's default paper at the print; empty: it names none
+    std::string queuePaper; // Shop's default paper at the print by its driver file; empty: it names none
+    std::string media;      // Shop's default paper among its options where its driver file names none
     std::string size;       // of the pages
   };
-  for (const TCase& c : {TCase{"none picked, the queue's paper changed since the setup", "", "Legal", legal},
-                         TCase{"none picked, the queue names no paper", "", "", a4},
-                         TCase{"A5 picked", "A5", "Legal", a5},
-                         TCase{"A5 picked, the queue names no paper", "A5", "", a5}}) {
+  for (const TCase& c :
+       {TCase{"none picked, the queue's paper changed since the setup", "", "Legal", "", legal},
+        TCase{"none picked, the queue names no paper", "", "", "", letter},
+        TCase{"none picked, no driver file, the server lists A4", "", "", "iso_a4_210x297mm", a4},
+        TCase{"A5 picked", "A5", "Legal", "", a5},
+        TCase{"A5 picked, the queue names no paper", "A5", "", "", a5},
+        TCase{"A5 picked, no driver file, the server lists A4", "A5", "", "iso_a4_210x297mm", a5}}) {
     SCOPED_TRACE(c.what);
     fake.SetPaper("Shop", "A4");  // as Print Setup finds it
+    fake.SetMedia("Shop", "");
     TQtPrinter printer(Dir / "Prints");
     printer.SetupDialog = [&](TQtPrinter::TSetupChoice& choice, QWidget*) {
       if (!c.picked.empty()) {
@@ -737,6 +747,7 @@ TEST_F(PrintLayer, OnTheMachinesPrintSystemOnlyAPaperPickedIsSentAndElseThePrint
     };
     ASSERT_TRUE(printer.PrintSetup());
     fake.SetPaper("Shop", c.queuePaper);
+    fake.SetMedia("Shop", c.media);
     const std::size_t askedBefore = fake.Asked().size();
     const int jobsBefore = fake.Jobs();
     PrintThreePages(printer, kCutListJob);

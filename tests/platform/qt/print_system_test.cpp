@@ -18,6 +18,7 @@
 #include "support/App.h"
 #include "support/Environment.h"
 #include "support/FakePrintSystem.h"
+#include "support/LetterPaper.h"
 #include "support/WaitUntil.h"
 
 namespace trevona {
@@ -118,6 +119,52 @@ TEST_F(PrintSystem, EveryQuestionEndsWithinItsLimitAndSaysWhetherTheSystemRunsAn
   ::setenv("CUPS_SERVER", (Dir / "no-such-socket").c_str(), 1);
   EXPECT_EQ(Machine.Queues().State, TPrintSystemState::None);
   EXPECT_EQ(Fake->Asked().size(), asked);
+}
+
+// A queue whose driver file cannot be read ("lpoptions -p Shop -l" fails,
+// as on a print server reached through its socket only), under a locale of
+// letter paper: its paper is the default the server lists among the
+// queue's options ("media=iso_a4_210x297mm"), by a PWG name that carries
+// its size or by a plain name. Only where it lists none that is a paper is
+// the queue's paper not known, and the pages laid out on the locale's.
+TEST_F(PrintSystem, AQueueWithoutADriverFileTakesTheDefaultPaperTheServerListsForIt) {
+  const test::TLetterPaper letter(Dir / "locale");
+  ASSERT_TRUE(letter.Made) << "localedef could not make a locale of letter paper";
+  ASSERT_EQ(SystemPaper().id(), QPageSize::Letter);
+  Fake->SetPaper("Shop", "");
+  const QSizeF a4(595.28, 841.89), letterSize(612, 792), legal(612, 1008), photo(252, 360);
+  struct TCase {
+    const char* media;  // as the server lists it; empty: it lists none
+    bool known;
+    QSizeF points;  // the paper laid out
+    QPageSize::PageSizeId id;
+  };
+  for (const TCase& c : {TCase{"iso_a4_210x297mm", true, a4, QPageSize::A4},
+                         TCase{"na_letter_8.5x11in", true, letterSize, QPageSize::Letter},
+                         TCase{"na_legal_8.5x14in", true, legal, QPageSize::Legal},
+                         TCase{"iso_a4_210x297mm,tray-2", true, a4, QPageSize::A4},
+                         TCase{"legal", true, legal, QPageSize::Legal},
+                         TCase{"oe_photo-l_3.5x5in", true, photo, QPageSize::Custom},
+                         TCase{"custom_min_3x5in", false, letterSize, QPageSize::Letter},
+                         TCase{"iso_a4_0x297mm", false, letterSize, QPageSize::Letter},
+                         TCase{"tray-1", false, letterSize, QPageSize::Letter},
+                         TCase{"", false, letterSize, QPageSize::Letter}}) {
+    SCOPED_TRACE(c.media);
+    Fake->SetMedia("Shop", c.media);
+    const TQueuePage page = Machine.Page("Shop");
+    EXPECT_EQ(page.State, TPrintSystemState::Answered);
+    EXPECT_EQ(page.PaperKnown, c.known);
+    EXPECT_EQ(page.Layout.pageSize().id(), c.id);
+    const QSizeF points = page.Layout.pageSize().size(QPageSize::Point);
+    EXPECT_NEAR(points.width(), c.points.width(), 0.5);
+    EXPECT_NEAR(points.height(), c.points.height(), 0.5);
+    EXPECT_NEAR(page.Layout.margins(QPageLayout::Inch).left(), 0.25, 1e-9);
+  }
+  // Asked the driver file's options first, then the queue's.
+  const auto asked = Fake->Asked();
+  ASSERT_GE(asked.size(), 2u);
+  EXPECT_EQ(asked[asked.size() - 2], "lpoptions -p Shop -l");
+  EXPECT_EQ(asked.back(), "lpoptions -p Shop");
 }
 
 // The paper goes with the job only where the person picked it: else the
