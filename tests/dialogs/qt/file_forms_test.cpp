@@ -69,11 +69,13 @@ void Click(TShellListBox* list, const QString& text, bool twice = false, Qt::Key
   ASSERT_TRUE(test::WaitPastPostedEvents());
 }
 
-// Reads each real message box as it shows, words and picture, and closes it
-// with a mouse click on its Ok button, as a person would.
+// Puts up the real message boxes; reads each as it shows, words and
+// picture, and closes it with a mouse click on its Ok button, as a person
+// would.
 class BoxReader {
  public:
   BoxReader() {
+    SetDefaultMessagePresenter(&Shown_);
     Watch_.setInterval(10);
     QObject::connect(&Watch_, &QTimer::timeout, [this] {
       for (QWidget* w : QApplication::topLevelWidgets())
@@ -88,6 +90,7 @@ class BoxReader {
         }
     });
   }
+  ~BoxReader() { SetDefaultMessagePresenter(nullptr); }
   // Every box shown from now on is read and closed.
   void Expect() { Watch_.start(); }
 
@@ -95,6 +98,7 @@ class BoxReader {
   QImage Icon, Warning;
 
  private:
+  TQtMessagePresenter Shown_;
   QTimer Watch_;
 };
 
@@ -148,10 +152,8 @@ TEST_F(FileForms, SaveOverAnExistingFileAsksAndNoReturnsFalse) {
 // The drive box names the folder the list shows; a name with a space is
 // refused in a box that shows the warning picture.
 TEST_F(FileForms, TheFolderIsNamedAndARefusedNameIsWarnedOf) {
-  TQtMessagePresenter shown;
-  SetDefaultMessagePresenter(&shown);
-  TXiSaveDialog d = Prepared(MakeSaveCabinetDialog());
   BoxReader boxes;
+  TXiSaveDialog d = Prepared(MakeSaveCabinetDialog());
   OnForm on(true, [&](TFileForm& form) {
     TShellListBox* list = form.ShellListBox1;
     // The whole path, or its end when the box is too narrow for it.
@@ -189,10 +191,8 @@ TEST_F(FileForms, TheFolderIsNamedAndARefusedNameIsWarnedOf) {
 // the box says the name is missing, not that the name holds a wrong symbol.
 // Keys go where a person's keys go, to the widget with the focus.
 TEST_F(FileForms, AnEmptyNameIsToldItIsMissing) {
-  TQtMessagePresenter shown;
-  SetDefaultMessagePresenter(&shown);
-  TXiSaveDialog d = Prepared(MakeSaveCabinetDialog());
   BoxReader boxes;
+  TXiSaveDialog d = Prepared(MakeSaveCabinetDialog());
   OnForm on(true, [&](TFileForm& form) {
     QLineEdit* name = form.ComboBox1->lineEdit();
     ASSERT_FALSE(name->text().isEmpty());  // the proposed name
