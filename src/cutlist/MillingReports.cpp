@@ -234,6 +234,9 @@ void TMillingReports::Open() {
 }
 
 void TMillingReports::Col(int width, const std::string& text) {
+  // The header is whole lines of its own: it goes out before the first
+  // column of a line, never between a line's columns and its end.
+  Open();
   Cut_.Spacing = width;
   Cut_.Text = text;
   Cut_.AddColumn();

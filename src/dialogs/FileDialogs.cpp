@@ -234,7 +234,9 @@ bool AcceptSave(TFileDialogExchange& exchange, const TFormAcceptState& form, IMe
   const bool noStem = !name.empty() && name.size() == ext.size();
   const bool emptyName = name.empty() && !defaultExt.empty();
   std::string refusal;
-  if (badSymbol || wrongExt || noStem || emptyName)
+  if (noStem || emptyName)
+    refusal = kNameMissingText;
+  else if (badSymbol || wrongExt)
     refusal = kNameErrorText;
   else if (exchange.RefuseName && !name.empty())
     refusal = exchange.RefuseName(name);

@@ -166,6 +166,11 @@ inline constexpr const char* kNameErrorTitle = "Warning File Name Error";
 inline constexpr const char* kNameErrorText =
     "Filename cannot have these symbols in it (\"/\\) a space or an incorrect extension.\r\r"
     "Please type only the name without the extension.";
+// An empty name box, or one holding nothing but the extension: there is no
+// symbol to blame, the name itself is missing.
+inline constexpr const char* kNameMissingText =
+    "The file has no name.\r\r"
+    "Please type a name for the file in the \"File name:\" box, without the extension.";
 
 // Answers dialogs in order from a list of full paths (nothing = cancel) and
 // records each title. A name the dialog's RefuseName turns down is recorded

@@ -54,6 +54,14 @@ bool IsExternalHelpLink(std::string_view link) {
   return l.starts_with("http://") || l.starts_with("https://") || l.starts_with("mailto:");
 }
 
+std::string HelpFolderMissingText(const fs::path& folder, std::string_view request) {
+  // The build puts the help beside the program; a program copied or moved
+  // without it finds none, and only a build brings it back.
+  return std::string(request) + " cannot be shown: the help folder \"" + folder.string() +
+         "\" is missing.\r\rThe program looks for its help in the folder \"help\" beside it. That folder comes "
+         "with the program's build: build the program again (scripts/run.sh builds and starts it) to put it back.";
+}
+
 THelpResolver::THelpResolver(fs::path folder) : Folder_(std::move(folder)) {
   if (!Available()) return;
   Keywords_ = ReadIndex(Folder_ / kHelpKeywordFile);

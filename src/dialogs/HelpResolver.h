@@ -5,7 +5,8 @@
 // or a number to a page (one entry a line, a tab between the two); a keyword's
 // page may name a passage in it after "#" ("tab-position.html#closeup"). A request
 // that names a missing folder or page, or a page outside the folder, finds
-// nothing, and the caller then says which page it could not find.
+// nothing, and the caller then says which page it could not find, or, when
+// the whole folder is gone, where it looked.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,5 +64,10 @@ class THelpResolver {
 
 // True for links that leave the help for the web or mail.
 bool IsExternalHelpLink(std::string_view link);
+
+// What a request says when the help folder itself is not there: where the
+// help was looked for and how it comes back. `request` names what was asked
+// for ("The help page \"index.html\"").
+std::string HelpFolderMissingText(const fs::path& folder, std::string_view request);
 
 }  // namespace trevona

@@ -210,6 +210,98 @@ TEST_F(MillingReportRig, EveryCabinetThatListsSomethingIsNamed) {
   }
 }
 
+// Whatever line a report starts with, its header comes first and whole:
+// title, name and size, then the rule, heads and rule on lines of their own,
+// and only then the report's own lines. A corner-45 record carrying rabbets
+// (the editor refuses the pair, an older file may hold it) once had its
+// first line run on into the heads line.
+TEST_F(MillingReportRig, EachReportsHeaderStandsWholeBeforeItsFirstLine) {
+  enum TReport { kDados, kRabbets };
+  struct Case {
+    const char* label;
+    void (*set)(TCabinetRecord&, TMillingPositions&);
+    TReport report;
+  };
+  const Case cases[] = {
+      {"corner-45 rabbet back half", [](TCabinetRecord& r, TMillingPositions&) {
+         SetMilling(r, "Corner 45");
+         SetMilling(r, "Rabbet Back Half");
+       }, kRabbets},
+      {"square rabbet back half", [](TCabinetRecord& r, TMillingPositions&) { SetMilling(r, "Rabbet Back Half"); },
+       kRabbets},
+      {"corner-45 rabbet back full", [](TCabinetRecord& r, TMillingPositions&) {
+         SetMilling(r, "Corner 45");
+         SetMilling(r, "Rabbet Back Full");
+         SetMilling(r, "Rabbet Top");
+         SetParts(r, "Cabinet Back");
+       }, kRabbets},
+      {"corner-45 drawer rabbets", [](TCabinetRecord& r, TMillingPositions&) {
+         SetMilling(r, "Corner 45");
+         SetMilling(r, "Rabbet Drawer Front/Back");
+         r.Block(0)[SectionByte::LowerDrawers] = 1;
+         SetParts(r, "Drawer Box A1");
+       }, kRabbets},
+      {"bottom dado", [](TCabinetRecord& r, TMillingPositions& m) {
+         SetMilling(r, "Dado/Rabbet Bottom");
+         m.TopBottomDados[0][1] = 30;
+       }, kDados},
+      {"back dado", [](TCabinetRecord& r, TMillingPositions&) {
+         SetMilling(r, "Dado Back");
+         SetParts(r, "Cabinet Back");
+       }, kDados},
+  };
+  auto len = [&](double inches) { return fraction.LengthText(inches); };
+  auto thk = [&](const char* category) { return cabinet.thk[Item(kMaterialCategoryNames, category)]; };
+  auto dim = [&](const char* name) { return cabinet.dims[Item(kDimensionNames, name)]; };
+  auto joint = [&](const char* label, const std::string& width, double depth) {
+    return Cols({{48, label}, {34, width}, {34, len(depth)}});
+  };
+  const std::string heads = Cols({{48, "Cabinet Part(s):"}, {34, "Width:"}, {34, "Depth:"}});
+  const std::string back = len(thk("Cabinet Back"));
+  const double backDepth = dim("Rabbet/Dado Back");
+  const std::string dadoCaption = "Position: To Center Of Dado       Depth:";
+  const std::string backInset = back + " :Inset " + len(dim("Inset Back Cabinet"));
+
+  auto block = [&](const std::string& title, std::vector<std::string> lines) {
+    std::vector<std::string> all = Header(title);
+    all.insert(all.end(), lines.begin(), lines.end());
+    return all;
+  };
+  const std::vector<std::string> expected[] = {
+      block("Milling Rabbets For:", {kRule, heads, kRule, joint("Rabbet Sides For Back:", back, backDepth), kRule}),
+      block("Milling Rabbets For:", {kRule, heads, kRule, joint("Rabbet Sides For Back:", back, backDepth), kRule}),
+      block("Milling Rabbets For:",
+            {kRule, heads, kRule, joint("Rabbet Sides For Back:", back, backDepth),
+             joint("Rabbet Top For Back:", back, backDepth), joint("Rabbet Bottom For Back:", back, backDepth), kRule}),
+      block("Milling Rabbets For:",
+            {kRule, heads, kRule, kRule, Cols({{48, "Drawer Part(s):"}, {34, "Width:"}, {34, "Depth:"}}), kRule,
+             joint("Rabbet Front End Of Drawer Side(s):", len(thk("Drawer Front")), dim("Rabbet Drawer")),
+             joint("Rabbet Back End Of Drawer Side(s):", len(thk("Drawer Back")), dim("Rabbet Drawer")), kRule}),
+      block("Milling Dado Locations For:",
+            {kRule, Cols({{48, "Dadoes For The Bottom:"}, {15, "Measured From Top:"}}),
+             Cols({{48, "Dado: Left Side Of Cabinet"}, {15, dadoCaption}}), kRule,
+             Cols({{48, "For Cabinet Bottom"}, {34, len(30)}, {34, len(dim("Dado Top/Bottom"))}}), kRule}),
+      block("Milling Dado Locations For:",
+            {kRule, kRule, heads, kRule, joint("Dado Length Of Sides For Back:", backInset, backDepth),
+             joint("Dado Length Of Bottom For Back:", backInset, backDepth), kRule}),
+  };
+  static_assert(std::size(cases) == std::size(expected));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.label);
+    TCabinetRecord r = cabinet;
+    TMillingPositions m;
+    c.set(r, m);
+    TCut list;
+    TMillingReports one(list, fraction, r, m);
+    if (c.report == kRabbets)
+      one.ReportRabbets();
+    else
+      one.ReportDadoLocations();
+    EXPECT_EQ(list.List, expected[i]) << Joined(list.List);
+  }
+}
+
 TEST_F(MillingReportRig, ScribeAndMortiseLinesReadTheirOptions) {
   SetMilling(cabinet, "Scribe Left");
   SetMilling(cabinet, "Scribe Back");

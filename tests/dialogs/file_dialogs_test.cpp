@@ -112,17 +112,26 @@ TEST_F(FileDialogExecute, MultiSelectReturnsTheSelectionInListOrder) {
   EXPECT_TRUE(d.Files.empty());
 }
 
+// A name with a symbol or a wrong extension is told so; a name box left
+// empty, or holding only an extension, is told that the name is missing.
 TEST_F(FileDialogExecute, RefusedNamesShowTheNameErrorAndReturnFalse) {
-  for (const char* typed : {"Kit chen", "Kit/chen", "Kit\\chen", "Kit\"chen", "Kitchen.TXT", "", ".k3D"}) {
-    SCOPED_TRACE(typed);
+  struct Case {
+    const char* typed;
+    const char* message;
+  };
+  for (const Case& c : {Case{"Kit chen", kNameErrorText}, Case{"Kit/chen", kNameErrorText},
+                        Case{"Kit\\chen", kNameErrorText}, Case{"Kit\"chen", kNameErrorText},
+                        Case{"Kitchen.TXT", kNameErrorText}, Case{"", kNameMissingText},
+                        Case{".k3D", kNameMissingText}, Case{".txt", kNameMissingText}}) {
+    SCOPED_TRACE(c.typed);
     Boxes.Shown.clear();
     Boxes.Answers = {TBoxButton::Ok};
     TXiSaveDialog d = Prepared(MakeSaveCabinetDialog());
-    Form.State.NameText = typed;
+    Form.State.NameText = c.typed;
     EXPECT_FALSE(d.Execute());
     ASSERT_EQ(Boxes.Shown.size(), 1u);
     EXPECT_EQ(Boxes.Shown[0].Caption, kNameErrorTitle);
-    EXPECT_EQ(Boxes.Shown[0].Message, kNameErrorText);
+    EXPECT_EQ(Boxes.Shown[0].Message, c.message);
     EXPECT_EQ(Boxes.Shown[0].Kind, TBoxKind::Information);
     EXPECT_EQ(Boxes.Shown[0].IconKind, TBoxKind::Warning);  // an Ok box with the warning picture
   }

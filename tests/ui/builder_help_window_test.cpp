@@ -225,20 +225,34 @@ TEST_F(PagesWindow, HelpShowsThePagesOfTheHelpFolderOnly) {
   ASSERT_TRUE(ByMenu("HelpIndex"));
   EXPECT_TRUE(help->Browser()->toPlainText().contains(QStringLiteral("build speed")));
 
-  // Without the folder a request shows no page and says which page it
-  // could not find.
+  // Without the folder a request shows no page, says where the help was
+  // looked for and how to get it back, in a "Please Stop!" box.
   help->hide();
-  Form->Help().HelpFolder = Root / "no-help-here";
+  const fs::path gone = Root / "no-help-here";
+  Form->Help().HelpFolder = gone;
   const std::size_t shown = Boxes.Shown.size();
   Boxes.Answers = {TBoxButton::Ok, TBoxButton::Ok, TBoxButton::Ok};
+  const std::string where = " cannot be shown: the help folder \"" + gone.string() +
+                            "\" is missing.\r\rThe program looks for its help in the folder \"help\" beside it. That "
+                            "folder comes with the program's build: build the program again (scripts/run.sh builds "
+                            "and starts it) to put it back.";
+  ASSERT_TRUE(ByMenu("HelpContents"));
+  EXPECT_EQ(LastMessage(), "The help page \"index.html\"" + where);
+  EXPECT_EQ(Boxes.Shown.back().Caption, "Please Stop!");
+  QTest::keyClick(Form.get(), Qt::Key_F1);
+  EXPECT_EQ(LastMessage(), "The help for context 2" + where);
+  ASSERT_TRUE(ByMenu("HelpIndex"));
+  EXPECT_EQ(LastMessage(), "The help index" + where);
+  EXPECT_EQ(Boxes.Shown.size(), shown + 3);
+  EXPECT_FALSE(Form->Help().HelpForm()->isVisible());
+
+  // A folder that is there but lacks the asked page still names the page.
+  ASSERT_TRUE(fs::create_directory(gone));
+  Boxes.Answers = {TBoxButton::Ok, TBoxButton::Ok};
   ASSERT_TRUE(ByMenu("HelpContents"));
   EXPECT_EQ(LastMessage(), "The help page \"index.html\" cannot be found.");
   QTest::keyClick(Form.get(), Qt::Key_F1);
   EXPECT_EQ(LastMessage(), "The help for context 2 cannot be found: \"contexts.txt\" names no page for it.");
-  ASSERT_TRUE(ByMenu("HelpIndex"));
-  EXPECT_EQ(LastMessage(), "The help page \"keywords.txt\" cannot be found.");
-  EXPECT_EQ(Boxes.Shown.size(), shown + 3);
-  EXPECT_FALSE(Form->Help().HelpForm()->isVisible());
 }
 
 // Escape closes the help window, as it closes the viewer and the nesting

@@ -128,19 +128,27 @@ bool THelpForm::Missing(const std::string& page) {
   return false;
 }
 
+bool THelpForm::FolderMissing(const std::string& request) {
+  if (ReportMissing) ReportMissing(HelpFolderMissingText(Resolver_.Folder(), request));
+  return false;
+}
+
 bool THelpForm::ShowContents() {
+  if (!Resolver_.Available()) return FolderMissing("The help page \"" + std::string(kHelpContentsPage) + "\"");
   const auto page = Resolver_.Contents();
   if (!page) return Missing(std::string(kHelpContentsPage));
   return ShowPage(*page);
 }
 
 bool THelpForm::ShowTopic(const QString& topic) {
+  if (!Resolver_.Available()) return FolderMissing("The help page \"" + topic.toStdString() + "\"");
   const auto page = Resolver_.Topic(topic.toStdString());
   if (!page) return Missing(topic.toStdString());
   return ShowPage(*page);
 }
 
 bool THelpForm::ShowContext(int number) {
+  if (!Resolver_.Available()) return FolderMissing("The help for context " + std::to_string(number));
   const auto page = Resolver_.Context(number);
   if (page) return ShowPage(*page);
   for (const auto& e : Resolver_.Contexts())
@@ -152,6 +160,7 @@ bool THelpForm::ShowContext(int number) {
 }
 
 bool THelpForm::ShowKeyword(const QString& keyword) {
+  if (!Resolver_.Available()) return FolderMissing("The help for \"" + keyword.toStdString() + "\"");
   const auto passages = Resolver_.KeywordPassages(keyword.toStdString());
   if (passages.empty()) return false;
   if (passages.size() == 1) return ShowPage(passages.front().first, QString::fromStdString(passages.front().second));
@@ -162,6 +171,7 @@ bool THelpForm::ShowKeyword(const QString& keyword) {
 }
 
 bool THelpForm::ShowIndex() {
+  if (!Resolver_.Available()) return FolderMissing("The help index");
   std::vector<TListEntry> entries;
   std::map<QString, int> uses;
   for (const auto& e : Resolver_.Keywords())

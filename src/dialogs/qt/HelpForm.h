@@ -22,7 +22,8 @@ class THelpForm : public QWidget {
 
   // Each returns false, and shows no page, when the page is not there; the
   // contents, a topic, a context, the index and a link then tell
-  // ReportMissing which page could not be found.
+  // ReportMissing which page could not be found; with no help folder at all
+  // every request, a keyword too, tells where the help was looked for.
   bool ShowContents();
   bool ShowKeyword(const QString& keyword);  // several pages: a list of them
   bool ShowTopic(const QString& topic);      // "page" or "help ::/page"
@@ -37,7 +38,8 @@ class THelpForm : public QWidget {
   fs::path CurrentPage() const;
   // How web and mail links are opened; the desktop's handler by default.
   std::function<void(const QUrl&)> OpenUrl;
-  // Says that a help page cannot be found; the message names the page.
+  // Says that a help page cannot be found; the message names the page, or
+  // the folder looked in when there is no help folder.
   std::function<void(const std::string&)> ReportMissing;
 
  protected:
@@ -53,6 +55,8 @@ class THelpForm : public QWidget {
   bool ShowList(const QString& title, const std::vector<TListEntry>& entries);
   void Present();
   bool Missing(const std::string& page);  // reports it; false
+  // With no help folder at all: says where it was looked for; false.
+  bool FolderMissing(const std::string& request);
   THelpResolver Resolver_;
   QTextBrowser* Browser_ = nullptr;
   QPushButton* Back_ = nullptr;

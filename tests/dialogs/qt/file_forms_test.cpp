@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "dialogs/XiDialog.h"
@@ -67,6 +69,39 @@ void Click(TShellListBox* list, const QString& text, bool twice = false, Qt::Key
   ASSERT_TRUE(test::WaitPastPostedEvents());
 }
 
+// Puts up the real message boxes; reads each as it shows, words and
+// picture, and closes it with a mouse click on its Ok button, as a person
+// would.
+class BoxReader {
+ public:
+  BoxReader() {
+    SetDefaultMessagePresenter(&Shown_);
+    Watch_.setInterval(10);
+    QObject::connect(&Watch_, &QTimer::timeout, [this] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<TMessageForm*>(w); box && box->isVisible() && !box->property("read").toBool()) {
+          box->setProperty("read", true);
+          Icon = box->IconLabel()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+          Warning = box->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(Icon.size()).toImage()
+                        .convertToFormat(QImage::Format_ARGB32);
+          Messages.push_back(box->findChild<QLabel*>(QStringLiteral("Mess"))->text().toStdString());
+          QTest::mouseClick(box->Button(TBoxButton::Ok), Qt::LeftButton);
+          return;
+        }
+    });
+  }
+  ~BoxReader() { SetDefaultMessagePresenter(nullptr); }
+  // Every box shown from now on is read and closed.
+  void Expect() { Watch_.start(); }
+
+  std::vector<std::string> Messages;
+  QImage Icon, Warning;
+
+ private:
+  TQtMessagePresenter Shown_;
+  QTimer Watch_;
+};
+
 class FileForms : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -117,25 +152,8 @@ TEST_F(FileForms, SaveOverAnExistingFileAsksAndNoReturnsFalse) {
 // The drive box names the folder the list shows; a name with a space is
 // refused in a box that shows the warning picture.
 TEST_F(FileForms, TheFolderIsNamedAndARefusedNameIsWarnedOf) {
-  TQtMessagePresenter shown;
-  SetDefaultMessagePresenter(&shown);
+  BoxReader boxes;
   TXiSaveDialog d = Prepared(MakeSaveCabinetDialog());
-  QImage icon, warning;
-  std::string message;
-  QTimer watch;
-  watch.setInterval(10);
-  QObject::connect(&watch, &QTimer::timeout, [&] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* box = qobject_cast<TMessageForm*>(w); box && box->isVisible()) {
-        watch.stop();
-        icon = box->IconLabel()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
-        warning = box->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(icon.size()).toImage()
-                      .convertToFormat(QImage::Format_ARGB32);
-        message = box->findChild<QLabel*>(QStringLiteral("Mess"))->text().toStdString();
-        QTest::mouseClick(box->Button(TBoxButton::Ok), Qt::LeftButton);
-        return;
-      }
-  });
   OnForm on(true, [&](TFileForm& form) {
     TShellListBox* list = form.ShellListBox1;
     // The whole path, or its end when the box is too narrow for it.
@@ -151,7 +169,7 @@ TEST_F(FileForms, TheFolderIsNamedAndARefusedNameIsWarnedOf) {
     EXPECT_TRUE(form.ShellDriveBox1->currentText().endsWith(QStringLiteral("Jobs")));
     form.ComboBox1->lineEdit()->selectAll();
     QTest::keyClicks(form.ComboBox1->lineEdit(), "Miller Kitchen");
-    watch.start();
+    boxes.Expect();
     QTest::mouseClick(form.AcceptButton, Qt::LeftButton);
     // The form stays after the box, the refused name selected: the next
     // keys replace it, and Enter saves under the corrected name.
@@ -162,10 +180,43 @@ TEST_F(FileForms, TheFolderIsNamedAndARefusedNameIsWarnedOf) {
     QTest::keyClick(form.focusWidget(), Qt::Key_Return);
   });
   EXPECT_TRUE(d.Execute());
-  EXPECT_EQ(message.rfind("Filename cannot have these symbols", 0), 0u) << message;
-  ASSERT_FALSE(icon.isNull());
-  EXPECT_TRUE(icon == warning);
+  ASSERT_EQ(boxes.Messages.size(), 1u);
+  EXPECT_EQ(boxes.Messages[0].rfind("Filename cannot have these symbols", 0), 0u) << boxes.Messages[0];
+  ASSERT_FALSE(boxes.Icon.isNull());
+  EXPECT_TRUE(boxes.Icon == boxes.Warning);
   EXPECT_EQ(d.FilePath, Root / "Jobs" / "MillerKitchen.k3D");
+}
+
+// Save pressed with the name box emptied, by the mouse and then by Enter:
+// the box says the name is missing, not that the name holds a wrong symbol.
+// Keys go where a person's keys go, to the widget with the focus.
+TEST_F(FileForms, AnEmptyNameIsToldItIsMissing) {
+  BoxReader boxes;
+  TXiSaveDialog d = Prepared(MakeSaveCabinetDialog());
+  OnForm on(true, [&](TFileForm& form) {
+    QLineEdit* name = form.ComboBox1->lineEdit();
+    ASSERT_FALSE(name->text().isEmpty());  // the proposed name
+    ASSERT_TRUE(form.focusWidget() == form.ComboBox1 || form.focusWidget() == name);
+    QTest::keyClick(form.focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(form.focusWidget(), Qt::Key_Delete);
+    ASSERT_TRUE(name->text().isEmpty());
+    boxes.Expect();
+    QTest::mouseClick(form.AcceptButton, Qt::LeftButton);
+    ASSERT_TRUE(form.isVisible());
+    QTest::keyClick(form.focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(form.isVisible());
+    QTest::keyClicks(form.focusWidget(), "Galley");
+    QTest::keyClick(form.focusWidget(), Qt::Key_Return);
+  });
+  EXPECT_TRUE(d.Execute());
+  ASSERT_EQ(boxes.Messages.size(), 2u);
+  for (const std::string& message : boxes.Messages) {
+    EXPECT_EQ(message, "The file has no name.\n\nPlease type a name for the file in the \"File name:\" box, without "
+                       "the extension.");
+    EXPECT_EQ(message.find("symbols"), std::string::npos);
+  }
+  EXPECT_TRUE(boxes.Icon == boxes.Warning);
+  EXPECT_EQ(d.FilePath, Root / "Galley.k3D");
 }
 
 // A default extension given without its dot ("tbf", as the colour scheme
