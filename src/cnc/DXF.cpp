@@ -119,8 +119,9 @@ std::vector<std::string> TDXF::FilesNotWritten() const {
       missing.push_back(path);
   };
   // The list first: without it the part files are of little use to a
-  // machine, and it is named whatever else is missing.
-  check(List_.Path());
+  // machine, and it is named whatever else is missing. A run that wrote no
+  // part file has no line for it, and makes none.
+  if (!List_.Text().empty()) check(List_.Path());
   for (const std::string& path : Files.FileList) check(path);
   return missing;
 }
@@ -205,7 +206,10 @@ void TDXF::FinishFile() {
     Files.Forget(path);
   } else {
     Failed_.erase(path);
-    if (PartFile_) ++Files.WrittenPartFiles;
+    if (PartFile_) {
+      ++Files.WrittenPartFiles;
+      if (List_.Add(ListLine_)) FlushList();
+    }
     // The nesting reads this run's sheet parts from here.
     if (keep) Files.Keep(path, stamp, bytes);
   }
@@ -227,8 +231,10 @@ bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
     Flip = false;
     return false;
   }
-  // The lines of a list in another output folder are written while that
-  // folder is still the one the run has open.
+  // A part file left open is written first, its line going to the list of
+  // its own output folder. The lines of a list in another output folder
+  // are written while that folder is still the one the run has open.
+  if (Enable && Writer_.IsOpen()) FinishFile();
   if (Enable) SwitchList(OutputText_.PartsList);
   // With output on, the folder is checked once a run; one removed meanwhile
   // is made again when the next part file is written.
@@ -237,7 +243,6 @@ bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
     Flip = false;
     return false;
   }
-  if (Writer_.IsOpen()) FinishFile();
 
   if (!Material_.Known || Material_.Of != DXFOut) {
     Material_.Known = true;
@@ -277,8 +282,7 @@ bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
   if (nest) NestPath.push_back(path);
 
   static const TWoodDims kNoPart;
-  if (List_.Add(TDxfPartsList::Line(fileName, WoodDims ? *WoodDims : kNoPart, material, DXFName, DXFProject)))
-    FlushList();
+  ListLine_ = TDxfPartsList::Line(fileName, WoodDims ? *WoodDims : kNoPart, material, DXFName, DXFProject);
 
   ++Files.PartFileCount;
   Flip = false;

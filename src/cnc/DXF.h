@@ -239,6 +239,9 @@ class TDXF {
   // folder, or it could not be made as the run's record could not name it.
   bool Outside_ = false;
   bool PartFile_ = false;  // the open file is a part file (not a sheet)
+  // The open part file's parts-list line: the list takes it once the file
+  // is written, so it names no file the run did not write.
+  std::string ListLine_;
   bool FolderInUse_ = false;  // the last start or clearing was turned away: another copy holds the folder
 };
 

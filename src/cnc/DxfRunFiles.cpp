@@ -306,6 +306,16 @@ int TDxfRunFiles::FolderOf(const std::string& path) const {
 
 bool TDxfRunFiles::WritePartFile(const std::string& path, std::string_view bytes, TWriteMode mode,
                                  TFileStamp* stamp) {
+  if (!WriteInFolder(path, bytes, mode, stamp)) return false;
+  // The previous run's file of this name is this run's now. One not written
+  // (the run stopped writing, the write failed) stays due to go: an old
+  // drawing never stays under a name this run did not write.
+  Retired_.erase(path);
+  return true;
+}
+
+bool TDxfRunFiles::WriteInFolder(const std::string& path, std::string_view bytes, TWriteMode mode,
+                                 TFileStamp* stamp) {
   const int fd = FolderOf(path);
   if (fd < 0) return false;
   // Held between calls: a run writes thousands of names.
@@ -514,9 +524,9 @@ TFolderState TDxfRunFiles::ReopenFolderOf(const std::string& path) {
   return EnsureMaterialFolder(folder);
 }
 
-TWriteMode TDxfRunFiles::ModeFor(const std::string& path, bool fresh) {
+TWriteMode TDxfRunFiles::ModeFor(const std::string& path, bool fresh) const {
   if (!fresh) return TWriteMode::Safe;
-  return Retired_.erase(path) != 0 ? TWriteMode::Replace : TWriteMode::Fresh;
+  return Retired_.count(path) != 0 ? TWriteMode::Replace : TWriteMode::Fresh;
 }
 
 void TDxfRunFiles::Keep(const std::string& path, const TFileStamp& stamp, std::string_view bytes) {

@@ -130,8 +130,10 @@ class TDxfRunFiles {
   // True when a part file in `out` is new there: this run cleared it.
   bool IsFreshIn(const std::string& out) const { return out == ClearedFolder_; }
   // How the file at `path` is written: through a temporary file unless it
-  // is `fresh`; the previous run's file of its name is written over.
-  TWriteMode ModeFor(const std::string& path, bool fresh);
+  // is `fresh`; the previous run's file of its name is written over. It is
+  // this run's once WritePartFile wrote it; till then it goes at the end
+  // (RemoveRetired).
+  TWriteMode ModeFor(const std::string& path, bool fresh) const;
 
   // Holds a sheet part file as written, for the nesting.
   void Keep(const std::string& path, const TFileStamp& stamp, std::string_view bytes);
@@ -180,6 +182,8 @@ class TDxfRunFiles {
   // `made` is set when the folder was made here; one not there is named in
   // the run's record before it is made (Unnamed when it cannot be).
   TFolderState OpenMaterialFolder(const std::string& folder, int& fd, bool& made);
+  // WritePartFile's write, in the folder of `path` as the run opened it.
+  bool WriteInFolder(const std::string& path, std::string_view bytes, TWriteMode mode, TFileStamp* stamp);
   // Removes each folder of `folders` the program made that `keep` does not
   // hold back, where it is empty; one holding other files stays.
   template <class Hold>

@@ -78,10 +78,10 @@ TEST_P(OpenPartFileTable, FileListLineAndNesting) {
   Dxf.DXFProject = "";
 
   const bool opened = Dxf.OpenPartFile("Part-A1", "Carcass");
-  Dxf.FlushList();
   Dxf.WriteSection("ENTITIES");
   Dxf.WriteEndSec();
   Dxf.WriteEof();
+  Dxf.FlushList();
 
   const fs::path out = Dxf.OutputFolder();
   EXPECT_TRUE(fs::is_directory(out)) << "the output folder is made on every call";
@@ -493,6 +493,37 @@ TEST_F(DxfRunBeside, ARunAfterAMaterialChangeLeavesNoFolderOfTheOldMaterials) {
   }
 }
 
+// A killed run's record whose last line lost its line end (the disk filled,
+// or the kill came as the line went in): what is left of the name may name a
+// file or folder of the user's, which the next start leaves; the files of
+// the whole lines go.
+TEST_F(DxfRunBeside, AStartPassesOverARecordLineCutShort) {
+  const fs::path out = Dxf.OutputFolder(), oak = out / "Oak-0.75";
+  TLiveRun other([&] { RunParts(OtherRun(), {"A-A1"}); });
+  ASSERT_TRUE(other.Ready());
+  other.Kill();
+  ASSERT_EQ(RunRecords(out).size(), 1u);
+  const fs::path record = RunRecords(out).front();
+  struct Case {
+    const char* what;
+    std::string cut;  // the record's last line, as it was left
+  };
+  const Case cases[] = {
+      {"a file's name, at the record's end", "Oak-0.75/A"},
+      {"a file's name, before the room given ahead", "Oak-0.75/A" + std::string(64, '\0')},
+      {"a folder's name, at the record's end", "Maple-0.75/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::create_directories(out / "Maple-0.75");
+    std::ofstream(oak / "A-A1.dxf") << "run";
+    std::ofstream(oak / "A") << "mine";
+    std::ofstream(record, std::ios::binary) << "Oak-0.75/A-A1.dxf\n" << c.cut;
+    RemoveUnfinishedRun(out);  // as the program's start does
+    EXPECT_EQ(FilesBelow(out), (std::vector<std::string>{"Maple-0.75/", "Oak-0.75/", "Oak-0.75/A"}));
+  }
+}
+
 // Everything below `folder` as it stands: each file's bytes and each
 // folder, by its path relative to `folder`; a run's record by the lines
 // before the room it is given ahead.
@@ -820,7 +851,10 @@ TEST_F(DxfFiles, WriteFailuresAreCountedAndTheRunGoesOn) {
   EXPECT_EQ(Dxf.Files.WrittenPartFiles, 1);
   EXPECT_TRUE(Dxf.NestPath.empty()) << "a part that was not written is not nested";
   EXPECT_TRUE(fs::is_regular_file(Dxf.OutputFolder() / "Oak-0.75" / "TopRail-A1.dxf"));
-  EXPECT_EQ(Items(ReadBytes(Dxf.PartsListPath())).size(), 3u);
+  // The list names the part file written alone.
+  const auto lines = Items(ReadBytes(Dxf.PartsListPath()));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(GetField(lines[0], 0, ','), "TopRail-A1.dxf");
 
   Dxf.ClearOutput();
   EXPECT_EQ(EndRunAndTakeProblems(Dxf, nullptr), "");
@@ -1238,47 +1272,39 @@ TEST_F(DxfFiles, AListThatCannotBeWrittenIsToldAtTheRunsEnd) {
 TEST_F(DxfFiles, AListCutByAFileSizeLimitIsNotLeftAndTheRunSaysSo) {
   const fs::path out = Dxf.OutputFolder();
   constexpr int kParts = 12;
-  int report[2];
-  ASSERT_EQ(::pipe(report), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::close(report[0]);
-    const rlimit limit{8 << 10, 8 << 10};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    Dxf.Enable = true;
-    Dxf.EnableText = true;
-    Dxf.StartRun();
-    Dxf.DXFOut = "Birch ply-0.75";
-    // Long project names: a list of about 12 KiB, each part file well
-    // under the limit; one drawing is past it.
-    Dxf.DXFProject = std::string(1000, 'P');
-    Part = {10, 5, 0.75, "Birch ply-3/4", 0};
-    for (int i = 0; i < kParts; ++i) {
-      WriteLabelled(Dxf, "P" + std::to_string(i) + "-A1", "part");
-      // Each cabinet's cut list writes what its lines hold.
-      if (i % 4 == 3) Dxf.FlushList();
-    }
-    WriteLabelled(Dxf, "Big-A1", std::string(9000, 'B'));
-    std::string text = EndRunAndTakeProblems(Dxf, nullptr) + "\n";
-    const bool nested = Dxf.NestSheets();
-    text += "nested " + std::to_string(nested) + ", left out " + std::to_string(Dxf.NestSkipped.size());
-    for (const std::string& s : Dxf.NestSkipped) text += ", " + s;
-    text += "\n" + NestedRunQuestion(Dxf);
-    const bool sent = WriteAllTo(report[1], text);
-    ::_exit(sent ? 0 : 1);
-  }
-  ::close(report[1]);
-  const std::string told = test::ReadAllAndClose(report[0]);
   int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  const std::string told = test::AnswerOfChild(
+      [&] {
+        const rlimit limit{8 << 10, 8 << 10};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        Dxf.Enable = true;
+        Dxf.EnableText = true;
+        Dxf.StartRun();
+        Dxf.DXFOut = "Birch ply-0.75";
+        // Long project names: a list of about 12 KiB, each part file well
+        // under the limit; one drawing is past it.
+        Dxf.DXFProject = std::string(1000, 'P');
+        Part = {10, 5, 0.75, "Birch ply-3/4", 0};
+        for (int i = 0; i < kParts; ++i) {
+          WriteLabelled(Dxf, "P" + std::to_string(i) + "-A1", "part");
+          // Each cabinet's cut list writes what its lines hold.
+          if (i % 4 == 3) Dxf.FlushList();
+        }
+        WriteLabelled(Dxf, "Big-A1", std::string(9000, 'B'));
+        std::string text = EndRunAndTakeProblems(Dxf, nullptr) + "\n";
+        const bool nested = Dxf.NestSheets();
+        text += "nested " + std::to_string(nested) + ", left out " + std::to_string(Dxf.NestSkipped.size());
+        for (const std::string& s : Dxf.NestSkipped) text += ", " + s;
+        return text + "\n" + NestedRunQuestion(Dxf);
+      },
+      status);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 
   const fs::path list = Dxf.PartsListPath();
   if (fs::exists(list)) {
-    // Whole, if there at all: a line for every part file.
+    // Whole, if there at all: a line for every part file written.
     const std::string bytes = ReadBytes(list);
-    EXPECT_EQ(Items(bytes).size(), kParts + 1u) << bytes.size() << " bytes, ending \""
+    EXPECT_EQ(Items(bytes).size(), static_cast<std::size_t>(kParts)) << bytes.size() << " bytes, ending \""
                                                 << bytes.substr(bytes.size() - std::min<std::size_t>(bytes.size(), 40))
                                                 << "\"";
   }
@@ -1355,28 +1381,22 @@ TEST_F(DxfFiles, ARunWritesNothingItsRecordCannotName) {
     const int parts = static_cast<int>(c.limit / 250 * 3 / 2) + 60;
     auto name = [](int i) { return std::string(230, 'N') + std::to_string(i) + "-A1"; };
     auto material = [&](int i) { return std::string(materials[i * 6 / parts]); };
-    int report[2];
-    ASSERT_EQ(::pipe(report), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(report[0]);
-      const rlimit limit{c.limit, c.limit};
-      ::setrlimit(RLIMIT_FSIZE, &limit);
-      Dxf.Enable = true;
-      Dxf.StartRun();
-      for (int i = 0; i < parts; ++i) {
-        Dxf.DXFOut = material(i);
-        WritePart(Dxf, name(i));
-      }
-      if (!c.ended) ::raise(SIGKILL);
-      const std::string text = EndRunAndTakeProblems(Dxf, nullptr) + "\n" + NestedRunQuestion(Dxf);
-      ::_exit(WriteAllTo(report[1], text) ? 0 : 1);  // as a kill after the run: its files stay
-    }
-    ::close(report[1]);
-    const std::string told = test::ReadAllAndClose(report[0]);
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const std::string told = test::AnswerOfChild(
+        [&] {
+          const rlimit limit{c.limit, c.limit};
+          ::setrlimit(RLIMIT_FSIZE, &limit);
+          Dxf.Enable = true;
+          Dxf.StartRun();
+          for (int i = 0; i < parts; ++i) {
+            Dxf.DXFOut = material(i);
+            WritePart(Dxf, name(i));
+          }
+          if (!c.ended) ::raise(SIGKILL);
+          // The child ends as a kill ends it: the run's files stay.
+          return EndRunAndTakeProblems(Dxf, nullptr) + "\n" + NestedRunQuestion(Dxf);
+        },
+        status);
     if (c.ended)
       ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     else
@@ -1439,6 +1459,118 @@ TEST_F(DxfFiles, ARunWritesNothingItsRecordCannotName) {
       Dxf.EndRun();
     }
     EXPECT_EQ(FilesBelow(out), std::vector<std::string>{}) << left.size() << " left by the run";
+  }
+}
+
+// A run in place of the last one (the same part names, other sizes) under a
+// limit on file size (`ulimit -f`). Its record meets the limit during the
+// run, which ends: every part file left in the folder is its own drawing,
+// the last run's others are gone, and the parts list names only the files
+// it wrote. Or the record meets the limit as it names the last run's files,
+// and the program is killed: the last run's record still names them. Either
+// way the next start leaves nothing of either run.
+TEST_F(DxfFiles, ARunInPlaceThatStopsWritingLeavesNoDrawingOfTheLastRun) {
+  const fs::path out = Dxf.OutputFolder(), list = Dxf.PartsListPath();
+  constexpr int kLastParts = 60, kParts = 40;
+  const std::string lastSize = "8 1/2 x 1", size = "9 1/4 x 1";
+  // Long names: the last run's files take about 7 KiB of the record, each
+  // of this run's 120 bytes more.
+  for (const auto& [limit, killed] : {std::pair<rlim_t, bool>{10 << 10, false}, {4 << 10, true}}) {
+    SCOPED_TRACE(killed ? "killed, its record stopped naming the last run's files" : "stopped during the run");
+    fs::remove_all(out);
+    int status = 0;
+    // Both runs in a child: its records are held by nobody once it is gone.
+    test::AnswerOfChild(
+        [&] {
+          const auto run = [&](int parts, double width, const std::string& label) {
+            Dxf.StartRun();
+            Part = {width, 1, 0.75, "Oak-3/4", 0};
+            Dxf.DXFOut = "Oak-0.75";
+            for (int i = 0; i < parts; ++i) {
+              WriteLabelled(Dxf, std::string(100, 'P') + std::to_string(100 + i) + "-A1", label);
+              // Each cabinet's cut list writes what its lines hold.
+              if (i % 5 == 4) Dxf.FlushList();
+            }
+          };
+          Dxf.Enable = Dxf.EnableText = true;
+          run(kLastParts, 8.5, lastSize);
+          Dxf.EndRun();
+          const rlimit limited{limit, limit};
+          ::setrlimit(RLIMIT_FSIZE, &limited);
+          run(kParts, 9.25, size);
+          if (killed) ::raise(SIGKILL);
+          Dxf.EndRun();
+          return std::string();  // the child ends as a kill ends it: its files stay
+        },
+        status);
+    if (killed) {
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    } else {
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+      std::set<std::string> drawn;
+      for (const std::string& entry : FilesBelow(out)) {
+        if (entry.back() == '/' || entry == list.filename().string()) continue;
+        const std::string bytes = ReadBytes(out / entry);
+        EXPECT_EQ(bytes.find(lastSize), std::string::npos) << entry << " is the last run's drawing";
+        EXPECT_NE(bytes.find(size), std::string::npos) << entry;
+        drawn.insert(fs::path(entry).filename().string());
+      }
+      EXPECT_GT(drawn.size(), 0u);
+      EXPECT_LT(drawn.size(), static_cast<std::size_t>(kParts)) << "the run did not stop";
+      std::set<std::string> listed;
+      for (const std::string& line : Items(ReadBytes(list))) {
+        EXPECT_EQ(GetField(line, 1, ','), "9.25") << line;
+        listed.insert(GetField(line, 0, ','));
+      }
+      EXPECT_EQ(listed, drawn);
+    }
+    RemoveUnfinishedRun(out);  // the next start
+    EXPECT_EQ(FilesBelow(out), std::vector<std::string>{});
+  }
+}
+
+// A run that stopped writing at a limit on file size, then a run once the
+// limit is lifted (space freed on a full disk), in place of the stopped one
+// or after a clearing: the new run names and writes every file again.
+TEST_F(DxfFiles, ARunAfterOneThatStoppedWritesEveryFile) {
+  const fs::path oak = Dxf.OutputFolder() / "Oak-0.75";
+  constexpr int kParts = 30;
+  for (const bool cleared : {false, true}) {
+    SCOPED_TRACE(cleared ? "after a clearing" : "in place of the stopped run");
+    fs::remove_all(Dxf.OutputFolder());
+    int status = 0;
+    const std::string told = test::AnswerOfChild(
+        [&] {
+          // Record lines of over 200 bytes: the first run stops well before its end.
+          const auto run = [&](const std::string& label) {
+            if (cleared)
+              Dxf.ClearOutput();
+            else
+              Dxf.StartRun();
+            Dxf.DXFOut = "Oak-0.75";
+            for (int i = 0; i < kParts; ++i)
+              WriteLabelled(Dxf, std::string(200, 'N') + std::to_string(i) + "-A1", label);
+            return EndRunAndTakeProblems(Dxf, nullptr);
+          };
+          Dxf.Enable = Dxf.EnableText = true;
+          rlimit limit{};
+          ::getrlimit(RLIMIT_FSIZE, &limit);
+          const rlim_t unlimited = limit.rlim_cur;
+          limit.rlim_cur = 4 << 10;
+          ::setrlimit(RLIMIT_FSIZE, &limit);
+          std::string problems = run("stopped").find("The run stopped writing at") == std::string::npos
+                                     ? "the first run did not stop\n"
+                                     : "";
+          limit.rlim_cur = unlimited;
+          ::setrlimit(RLIMIT_FSIZE, &limit);
+          return problems + run("again");
+        },
+        status);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(told, "");
+    const std::vector<std::string> written = FilesBelow(oak);
+    EXPECT_EQ(written.size(), static_cast<std::size_t>(kParts));
+    for (const std::string& file : written) EXPECT_NE(ReadBytes(oak / file).find("again"), std::string::npos) << file;
   }
 }
 

@@ -1,5 +1,8 @@
 // The project lists, DXF runs and quotes on the real cut-list engine and
 // DXF writer, in a copy of the default data folder.
+#include <sys/resource.h>
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -12,6 +15,7 @@
 #include "support/SampleCabinets.h"
 #include "support/DxfAudit.h"
 #include "support/KilledRun.h"
+#include "support/Unprivileged.h"
 #include "ProjectFixture.h"
 #include "projects/ProjectQuote.h"
 
@@ -354,6 +358,63 @@ TEST_F(ProjectOutput, ADxfRunThatWritesNoFileSaysSo) {
   ProjectDxfRun(TDxfProjectKind::AllBodies, TBoxButton::Yes);
   EXPECT_TRUE(ShownBox(kDxfProcessingQuestion));
   EXPECT_EQ(NestClocks, 1);
+}
+
+// A project's DXF run in place of the last one, its cabinet an inch
+// narrower (the same part names, other sizes), under a limit on file size
+// (`ulimit -f`) that stops it writing: every part file left in the folder
+// is the drawing this run makes, as the same run without the limit makes
+// it, and the parts list names only files the run wrote.
+TEST_F(ProjectOutput, ADxfRunThatStopsWritingLeavesNoPartOfTheLastRunsSizes) {
+  const fs::path out = Dxf.OutputFolder(), lastRun = Data.parent_path() / "LastRun";
+  int status = 0;
+  // Both runs in a child: a run of this copy would hold the folder.
+  const std::string told = test::AnswerOfChild(
+      [&] {
+        MakeProject({48});
+        ProjectDxfRun(TDxfProjectKind::AllCabinets, TBoxButton::No);
+        fs::copy(out, lastRun, fs::copy_options::recursive);
+        MakeProject({47});
+        // The next run's record names the last run's files and folders
+        // first, then its own files: a few of them fit under the limit.
+        rlim_t named = 300;
+        for (const auto& e : fs::recursive_directory_iterator(out))
+          named += fs::relative(e.path(), out).native().size() + 2;
+        const rlimit limit{named, named};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        Boxes.Shown.clear();
+        std::string shown;
+        try {
+          ProjectDxfRun(TDxfProjectKind::AllCabinets, TBoxButton::No);
+        } catch (const std::exception& e) {
+          shown = e.what();
+        }
+        for (const std::string& text : BoxTexts()) shown += "|" + text;
+        return shown;
+      },
+      status);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_NE(told.find("The run stopped writing at"), std::string::npos) << told;
+  std::map<fs::path, std::string> last, left;
+  for (const auto& e : fs::recursive_directory_iterator(lastRun))
+    if (e.path().extension() == ".dxf") last[out / fs::relative(e.path(), lastRun)] = *ReadWholeFile(e.path());
+  for (const fs::path& f : DxfFiles()) left[f] = ReadWholeFile(f).value_or("");
+  const Strings listed = PartsList();
+
+  // The same run without the limit.
+  MakeProject({47});
+  ProjectDxfRun(TDxfProjectKind::AllCabinets, TBoxButton::No);
+  std::size_t resized = 0;
+  for (const fs::path& f : DxfFiles()) resized += last.count(f) != 0 && last[f] != ReadWholeFile(f);
+  ASSERT_GT(resized, 0u);
+  EXPECT_LT(left.size(), DxfFiles().size()) << "the run did not stop";
+  for (const auto& [file, bytes] : left)
+    EXPECT_EQ(ReadWholeFile(file), std::optional<std::string>(bytes))
+        << file << (last[file] == bytes ? ": the last run's drawing" : "");
+  for (const std::string& line : listed) {
+    const std::string name = GetField(line, 0, ','), stock = GetField(line, 4, ',');
+    EXPECT_TRUE(left.count(out / stock / name) != 0 || left.count(out / (stock + "-Rev") / name) != 0) << line;
+  }
 }
 
 // A DXF run whose material folders all lead outside the output folder

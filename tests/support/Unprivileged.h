@@ -1,10 +1,11 @@
 #pragma once
-// Work done by a user without privileges, for real. Run as root (as the
-// suite is in CI), the work goes to a child process that has dropped to the
-// user and group 65534 (nobody), and the fixtures it needs are given to that
-// user first; run as anyone else, the suite is unprivileged already and the
-// work runs in place. The work answers with text (its problems, say): a
-// child's test failures would not reach the parent, its answer does.
+// Work done in a child process, and by a user without privileges, for real.
+// Run as root (as the suite is in CI), the unprivileged work goes to a child
+// process that has dropped to the user and group 65534 (nobody), and the
+// fixtures it needs are given to that user first; run as anyone else, the
+// suite is unprivileged already and the work runs in place. The work
+// answers with text (its problems, say): a child's test failures would not
+// reach the parent, its answer does.
 #include <grp.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -28,6 +29,44 @@ inline std::string ReadAllAndClose(int fd) {
   for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) bytes.append(chunk, static_cast<std::size_t>(n));
   ::close(fd);
   return bytes;
+}
+
+// Writes all of `bytes` to the pipe end `fd`, then closes it; false when
+// not all went.
+inline bool WriteAllAndClose(int fd, const std::string& bytes) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n <= 0) break;
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  return left == 0;
+}
+
+// The answer of `work`, run in a child process of its own (a limit it sets,
+// or a kill it meets, stays there); how the child ended goes to `status`
+// (waitpid's). A child killed answers what it wrote before: nothing.
+inline std::string AnswerOfChild(const std::function<std::string()>& work, int& status) {
+  status = -1;
+  int pipe[2];
+  if (::pipe(pipe) != 0) return "no pipe to the child";
+  const pid_t child = ::fork();
+  if (child < 0) {
+    ::close(pipe[0]);
+    ::close(pipe[1]);
+    return "no child";
+  }
+  if (child == 0) {
+    ::close(pipe[0]);
+    ::_exit(WriteAllAndClose(pipe[1], work()) ? 0 : 1);
+  }
+  ::close(pipe[1]);
+  const std::string answer = ReadAllAndClose(pipe[0]);
+  ::waitpid(child, &status, 0);
+  return answer;
 }
 
 // Makes `path` and everything below it the unprivileged user's when the
@@ -57,15 +96,7 @@ inline std::string RunUnprivileged(const std::function<std::string()>& work) {
       answer = "the child kept its privileges";
     else
       answer = work();
-    const char* p = answer.data();
-    std::size_t left = answer.size();
-    while (left > 0) {
-      const ssize_t n = ::write(pipe[1], p, left);
-      if (n <= 0) break;
-      p += n;
-      left -= static_cast<std::size_t>(n);
-    }
-    ::_exit(left == 0 ? 0 : 1);
+    ::_exit(WriteAllAndClose(pipe[1], answer) ? 0 : 1);
   }
   ::close(pipe[1]);
   const std::string answer = ReadAllAndClose(pipe[0]);
