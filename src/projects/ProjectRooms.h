@@ -32,6 +32,14 @@ class IProjectRooms {
   // Every room emptied (cabinet slots cleared, furnishings hidden, counts 0).
   virtual void ClearRooms() {}
   virtual void HideMeasureArrows() {}
+  // The placement of the cabinet of that file name, when it stands in the
+  // current room, made the tabs' placement state (its distances, elevate
+  // and reveal): the tabs show where it stands. False when it stands there
+  // not.
+  virtual bool LoadRoomPlacement(const std::string& cabinetFile) {
+    (void)cabinetFile;
+    return false;
+  }
 };
 
 }  // namespace trevona

@@ -738,6 +738,10 @@ void TProjectSession::CabinetLoadClockTimer() {
   Session_.SelectDimension();
   Controls.IslandDown = c.Milling[MillingItem::ToekickIsland] == 1;
   if (Services.ApplyIslandButton) Services.ApplyIslandButton();
+  // A cabinet standing in the open room brings where it stands to the
+  // Position tab: the distance, elevate and reveal edits then show, and
+  // change, its own.
+  if (Session_.RoomOpen == 1) RoomSeam().LoadRoomPlacement(Project_->FileName[index].Get());
   Session_.MarkSaved();
 }
 

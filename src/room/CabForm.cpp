@@ -37,18 +37,20 @@ void TCabForm::ShowLengthsAgain() {
   Tab.RoomWidthEdit = Length(RoomSize.Width);
   Tab.RoomDepthEdit = Length(RoomSize.Depth);
   Tab.RoomHeightEdit = Length(RoomSize.Height);
-  // Both tabs place by the one pair of distances: both show it.
-  TPlacementState& P = Placement;
-  P.PositionA = P.FPositionA = Length(P.DistanceA);
-  P.PositionB = P.FPositionB = Length(P.DistanceB);
-  Placing_.ElevateText = Length(P.ElevateDepth);
-  Placing_.RevealText = Length(P.RevealHeight);
+  ShowDistances();
+  Placing_.ShowLevelTexts();
   Furnishing_.FurnishTab.FurnWidth = Length(Furnishing_.FurnishChoiceWidth);
   Furnishing_.FurnishTab.FurnHeight = Length(Furnishing_.FurnishChoiceHeight);
   Dressing->SizeRoom(RoomSize);  // the wall labels
   Building_.CopyRoomCabinetsAgain();
   Furnishing_.ShowAllFurnishDims();
   Measures_.ShowMeasureTextsAgain();
+}
+
+void TCabForm::ShowDistances() {
+  TPlacementState& P = Placement;
+  P.PositionA = P.FPositionA = Length(P.DistanceA);
+  P.PositionB = P.FPositionB = Length(P.DistanceB);
 }
 
 // ---- the room file ------------------------------------------------------------

@@ -185,6 +185,9 @@ class TCabForm : public IProjectRooms {
   // distances, the furnishing's size, the cabinets' and furnishings' texts
   // and the measures), each item left where it stands.
   void ShowLengthsAgain();
+  // The one pair of distances both tabs place by, into the distance boxes
+  // of both: what they show is what the next placement uses.
+  void ShowDistances();
 
   // ---- what the program supplies ----
   IRoomDressing* Dressing = &LeastDressing_;
@@ -226,6 +229,7 @@ class TCabForm : public IProjectRooms {
   // IProjectRooms: the room build's and the measures' own.
   void RebuildRoomCabinet() override { Building_.RebuildRoomCabinet(); }
   void HideMeasureArrows() override { Measures_.HideMeasureArrows(); }
+  bool LoadRoomPlacement(const std::string& cabinetFile) override { return Placing_.LoadRoomPlacement(cabinetFile); }
 
   void ApplyRoomSettings();
 

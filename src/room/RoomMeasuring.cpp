@@ -7,24 +7,16 @@
 
 namespace trevona {
 
-void TRoomMeasuring::ApplyMeasureToPlacement(const TMeasure& m, bool furnishing) {
+void TRoomMeasuring::ApplyMeasureToPlacement(const TMeasure& m) {
   TPlacementState& P = Form_.Placement;
   P.DistanceA = m.DistanceA;
   P.FromLeft = m.FromLeft;
   P.FromLeftF = m.FromLeft;
   P.CurrentWall = m.Wall;
   P.UpperItem = m.Upper ? 1 : 0;
-  if (m.Island) {
-    P.DistanceB = m.DistanceB;
-    P.PositionA = Form_.Length(m.DistanceA);
-    P.PositionB = Form_.Length(m.DistanceB);
-    if (furnishing) {
-      P.FPositionA = P.PositionA;
-      P.FPositionB = P.PositionB;
-    }
-    return;
-  }
-  P.PositionA = P.FPositionA = Form_.Length(m.DistanceA);
+  if (m.Island) P.DistanceB = m.DistanceB;
+  // Both tabs place by these distances: both show them.
+  Form_.ShowDistances();
 }
 
 namespace {
@@ -43,7 +35,7 @@ void PlaceMeasureText(scene::TSpaceText& text, double front, double textHeight) 
 void TRoomMeasuring::MeasureCabinet() {
   const int slot = Form_.CabinetSlotNo();
   LastMeasure = MeasureEntry(Form_.Rooms(), Form_.CurrentRoom, TRoomFamily::Cabinets, slot - 1, Form_.RoomSize);
-  ApplyMeasureToPlacement(LastMeasure, false);
+  ApplyMeasureToPlacement(LastMeasure);
   if (!LastMeasure.Measured || !Form_.Slots) return;
   const TMeasureArrow a = MeasureArrowFor(LastMeasure.GapList.Nearest, LastMeasure.Width, LastMeasure.FromLeft);
   TCabinetSlot& s = Form_.Slots->CurrentCabinet();
@@ -58,7 +50,7 @@ void TRoomMeasuring::MeasureCabinet() {
 void TRoomMeasuring::MeasureFurnish() {
   const int slot = Form_.Slots ? Form_.Slots->FurnishSlotNo : 1;
   LastMeasure = MeasureEntry(Form_.Rooms(), Form_.CurrentRoom, TRoomFamily::Furnishings, slot - 1, Form_.RoomSize);
-  ApplyMeasureToPlacement(LastMeasure, true);
+  ApplyMeasureToPlacement(LastMeasure);
   if (!LastMeasure.Measured || !Form_.Slots) return;
   const TMeasureArrow a = MeasureArrowFor(LastMeasure.GapList.Nearest, LastMeasure.Width, LastMeasure.FromLeft);
   TFurnishSlot& s = Form_.Slots->CurrentFurnish();

@@ -25,7 +25,7 @@ class TRoomMeasuring {
   void ShowMeasureTextsAgain();
 
  private:
-  void ApplyMeasureToPlacement(const TMeasure& m, bool furnishing);
+  void ApplyMeasureToPlacement(const TMeasure& m);
   TCabForm& Form_;
 };
 

@@ -77,6 +77,31 @@ bool TRoomPlacing::SetCabinetClick(int chosenSlot, int editedSlot, int positionI
   return true;
 }
 
+void TRoomPlacing::ShowLevelTexts() {
+  ElevateText = Form_.Length(Form_.Placement.ElevateDepth);
+  RevealText = Form_.Length(Form_.Placement.RevealHeight);
+}
+
+bool TRoomPlacing::LoadRoomPlacement(const std::string& cabinetFile) {
+  // Only the current room's own entry: a cabinet standing in another room
+  // leaves the tabs as they were.
+  if (*Form_.RoomOpen != 1 || cabinetFile.empty() || !Form_.FindCabinetRoom(cabinetFile)) return false;
+  const auto entry = Form_.FindCabinetEntry(cabinetFile);
+  if (!entry) return false;
+  const int e = *entry, r = Form_.CurrentRoom;
+  const auto& C = Form_.Rooms().Cab;
+  TPlacementState& P = Form_.Placement;
+  P.RevealHeight = C.Reveal[e][r];
+  P.DistanceA = C.DistanceA[e][r];
+  P.ElevateDepth = C.Elevate[e][r];
+  if (C.Island[e][r] == 1) P.DistanceB = C.DistanceB[e][r];
+  Form_.ShowDistances();
+  ShowLevelTexts();
+  Form_.LastCabinetSlotNo = e + 1;
+  if (Form_.Slots) Form_.Slots->Select(TSlotFamily::Cabinet, e + 1);
+  return true;
+}
+
 std::string TRoomPlacing::PlacementEditClick(TPlacementEdit edit, int chosenSlot, bool projectCabinetLoaded,
                                              bool positionTabActive) {
   TPlacementState& p = Form_.Placement;
@@ -92,11 +117,11 @@ std::string TRoomPlacing::PlacementEditClick(TPlacementEdit edit, int chosenSlot
       break;
     case TPlacementEdit::Elevate:
       p.ElevateDepth = AskDistance("Depth To Elevate:", p.ElevateDepth);
-      ElevateText = Form_.Length(p.ElevateDepth);
+      ShowLevelTexts();
       break;
     case TPlacementEdit::Reveal:
       p.RevealHeight = AskDistance("Elevate From Floor:", p.RevealHeight);
-      RevealText = Form_.Length(p.RevealHeight);
+      ShowLevelTexts();
       break;
   }
   if (!projectCabinetLoaded || (distance && !positionTabActive) || !Form_.Cabinets || *Form_.RoomOpen != 1) return {};
@@ -439,9 +464,9 @@ void TRoomPlacing::ApplyIslandButton(double cabinetWidth, double faceDepth) {
   auto c = IslandCentre(P.CurrentWall, cabinetWidth, faceDepth, Form_.RoomSize);
   if (!c) return;
   P.DistanceA = c->DistanceA;
-  P.PositionA = Form_.Length(c->DistanceA);
   P.DistanceB = c->DistanceB;
-  P.PositionB = Form_.Length(c->DistanceB);
+  // The Furnish tab places by the same two distances: it shows them too.
+  Form_.ShowDistances();
 }
 
 void TRoomPlacing::ApplyIslandFurnishButton(double furnishWidth, double furnishDepth) {
@@ -453,9 +478,8 @@ void TRoomPlacing::ApplyIslandFurnishButton(double furnishWidth, double furnishD
   auto c = IslandCentre(P.CurrentWall, furnishWidth, furnishDepth, Form_.RoomSize);
   if (!c) return;
   P.DistanceA = c->DistanceA;
-  P.FPositionA = Form_.Length(c->DistanceA);
   P.DistanceB = c->DistanceB;
-  P.FPositionB = Form_.Length(c->DistanceB);
+  Form_.ShowDistances();
 }
 
 void TRoomPlacing::PlaceCurrentCabinetEntry(int e, const TRoomCabinetSize& size) {

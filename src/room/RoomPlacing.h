@@ -23,6 +23,8 @@ class TRoomPlacing {
   explicit TRoomPlacing(TCabForm& form) : Form_(form) {}
 
   std::string ElevateText = "15", RevealText = "90";  // the Elevate and Reveal edits
+  // ElevateDepth and RevealHeight into their edits' texts, as lengths.
+  void ShowLevelTexts();
 
   // ---- the Position and Furnish tabs ----
   // The project cabinet chosen in the list (project slot chosenSlot) placed
@@ -52,6 +54,14 @@ class TRoomPlacing {
   // RotateButton: the model's turn plus RotateValue's whole degrees, stored
   // as above. Text that is no whole number is reported and changes nothing.
   std::optional<double> RotateClick(const std::string& rotateValue, int positionSlot, double modelTurn);
+
+  // The project cabinet of that file name just loaded: when the open room
+  // is the current room and holds it, its entry's reveal, distance along
+  // the wall, elevate depth and, for an island, distance from the wall
+  // become the placement state, shown on both tabs, and its slot is the
+  // current one. False (nothing changed) when the current room holds no
+  // such entry.
+  bool LoadRoomPlacement(const std::string& cabinetFile);
 
   // ---- pick, move, delete ----
   // A room item's label was picked: the box asks what to do with slot k of

@@ -240,6 +240,11 @@ void TFurnishPage::ShowFurnishControls() {
     b->setToolTip(QString::fromStdString(p.IslandFurnishLook.Hint));
     b->setText(b->toolTip());
   }
+  // The elevations are whole inches, 0 to 120, each shown as a length in
+  // the unit mode (a whole inch's trailing blank left off).
+  if (auto* elevation = static_cast<QComboBox*>(PageControlOn(Host_, "ToolBarF", "FurnElevation")))
+    for (int i = 0; i < elevation->count(); ++i)
+      elevation->setItemText(i, QString::fromStdString(Host_.Fraction1().LengthText(i)).trimmed());
   if (auto* item = static_cast<QComboBox*>(PageControlOn(Host_, "ToolBarF", "FurnishItem"))) {
     const QSignalBlocker quiet(item);
     item->setCurrentText(QString::fromStdString(cab.Furnishing().FurnishTab.Selected));

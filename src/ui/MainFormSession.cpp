@@ -103,6 +103,9 @@ bool TMainForm::StartUp() {
     return false;
   }
   Own_.CutListMenu->ApplyReportSettings();
+  // The room's boxes were made with inch texts before the desktop record
+  // gave the unit mode: they show their lengths in it from the first look.
+  Own_.Room->UnitModeChanged();
   ShowSessionControls();
   return true;
 }

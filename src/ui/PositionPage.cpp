@@ -221,8 +221,7 @@ void TPositionPage::RefillPositionList() {
 // pages: nothing is placed while the plan or the shop drawing shows, in an
 // empty project, or while two project slots share a file name.
 void TPositionPage::ShowPlaceButtons() {
-  TPlacementState& p = Host_.CabForm().Placement;
-  p.PositionA = p.FPositionA = Host_.Fraction1().LengthText(p.DistanceA);
+  Host_.CabForm().ShowDistances();
   ShowPositionControls();
   Host_.FurnishPage().ShowFurnishControls();
   const bool blocked =

@@ -44,6 +44,7 @@
 #include "ui/BuilderMenu.h"
 #include "ui/CutListMenu.h"
 #include "ui/FormTools.h"
+#include "ui/FurnishPage.h"
 #include "ui/MainFormPages.h"
 #include "ui/CabinetPage.h"
 #include "ui/CncMenus.h"
@@ -374,6 +375,9 @@ TProjectPage::TProjectPage(IPageHost& host) : Host_(host) {
   connect(cabinetLoad, &QTimer::timeout, this, [this, &projects] {
     projects.CabinetLoadClockTimer();
     Host_.ShowSessionControls();
+    // A placed cabinet's distances, elevate and reveal came with it.
+    Host_.PositionPage().ShowPositionControls();
+    Host_.FurnishPage().ShowFurnishControls();
   });
   connect(w.ProjectListing, &QComboBox::activated, this, [this, &projects, listChange](int index) {
     if (Filling()) return;

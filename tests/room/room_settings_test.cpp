@@ -191,6 +191,70 @@ TEST_F(RoomSettings, IslandTogglesCentreTheItem) {
   EXPECT_EQ(p.DistanceA, 1) << "an unknown wall leaves the distances";
 }
 
+// Both tabs place by one pair of distances: whatever sets them, either
+// island toggle or the measure of an island cabinet, leaves both tabs
+// showing them.
+TEST_F(RoomSettings, DistancesSetShowOnBothTabs) {
+  TPlacementState& p = Form.Placement;
+  auto shown = [&] { return std::vector<std::string>{p.PositionA, p.PositionB, p.FPositionA, p.FPositionB}; };
+  using Texts = std::vector<std::string>;
+  p.Island = true;
+  Form.Placing().ApplyIslandButton(30, 24);
+  EXPECT_EQ(shown(), (Texts{"93", "78", "93", "78"}));
+  p.CurrentWall = "Left";
+  p.IslandFurnish = true;
+  Form.Placing().ApplyIslandFurnishButton(30, 24);
+  EXPECT_EQ(shown(), (Texts{"75", "96", "75", "96"}));
+  // An island 40 from the front wall's left end, 30 from the wall: its
+  // far side stands 70 along it.
+  p.CurrentWall = "Front";
+  p.DistanceA = 40;
+  p.DistanceB = 30;
+  Form.AddCabinetEntry({1, "C", 30, 24, 34.5});
+  Form.Measures().MeasureCabinet();
+  EXPECT_EQ(p.DistanceA, 70);
+  EXPECT_EQ(shown(), (Texts{"70", "30", "70", "30"}));
+}
+
+// A project cabinet loaded while the room is open brings its own entry's
+// placement: an island its distance from the wall as well, a cabinet of
+// another room nothing.
+TEST_F(RoomSettings, ALoadedCabinetBringsItsEntrysPlacement) {
+  TPlacementState& p = Form.Placement;
+  *Form.RoomOpen = 1;
+  auto add = [&](const char* name, int room, bool island, double a, double b, double elevate, double reveal) {
+    Form.CurrentRoom = room;
+    p.Island = island;
+    p.DistanceA = a;
+    p.DistanceB = b;
+    p.ElevateDepth = elevate;
+    p.RevealHeight = reveal;
+    Form.AddCabinetEntry({1, name, 30, 24, 34.5});
+  };
+  add("Wall.k3D", 0, false, 12, 5, 20, 84);
+  add("Island.k3D", 0, true, 50, 40, 10, 70);
+  add("Bath.k3D", 3, false, 33, 0, 13, 60);
+  Form.CurrentRoom = 0;
+  p.DistanceA = p.DistanceB = 1;
+  p.ElevateDepth = p.RevealHeight = 2;
+  auto shown = [&] {
+    return std::vector<std::string>{p.PositionA, p.FPositionA, p.PositionB, p.FPositionB,
+                                    Form.Placing().ElevateText, Form.Placing().RevealText};
+  };
+  using Texts = std::vector<std::string>;
+  EXPECT_TRUE(Form.LoadRoomPlacement("Wall.k3D"));
+  EXPECT_EQ(shown(), (Texts{"12", "12", "1", "1", "20", "84"})) << "a wall cabinet's B is not its";
+  EXPECT_EQ(Form.LastCabinetSlotNo, 1);
+  EXPECT_TRUE(Form.LoadRoomPlacement("Island.k3D"));
+  EXPECT_EQ(shown(), (Texts{"50", "50", "40", "40", "10", "70"}));
+  EXPECT_EQ(Form.LastCabinetSlotNo, 2);
+  EXPECT_FALSE(Form.LoadRoomPlacement("Bath.k3D"));
+  EXPECT_FALSE(Form.LoadRoomPlacement("None.k3D"));
+  *Form.RoomOpen = 0;
+  EXPECT_FALSE(Form.LoadRoomPlacement("Wall.k3D"));
+  EXPECT_EQ(shown(), (Texts{"50", "50", "40", "40", "10", "70"}));
+}
+
 TEST_F(RoomSettings, GammaBarsChangeTheRecordButWriteNothing) {
   Form.Tab.Gamma[int(TGammaGroup::Walls)] = 25;
   Form.Settings().GammaChange(TGammaGroup::Walls);

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include "PagesWindow.h"
+#include "cabinet/DesktopRecord.h"
 #include "RealBoxes.h"
 #include "platform/qt/GLViewer.h"
 #include "projects/ProjectRecord.h"
@@ -72,11 +73,24 @@ class RoomWindow : public PagesWindow {
   // project, and the room builds it starts, run out.
   void ChooseOnThePositionPage(QListWidget* list, int row) {
     ASSERT_TRUE(byhand::ClickRow(list, list->model()->index(row, 0)));
+    RunLoadOut();
+  }
+  // A project cabinet's load, and the room builds it starts, run out.
+  void RunLoadOut() {
     RunOut(Form->SessionTimer("CabinetLoadClock"));
     RunOut(Form->SessionTimer("ReFreshRoomClock"));
     RunOut(Form->SessionTimer("BuildRoomClock"));
     RunOut(Form->SessionTimer("RenderMessageWaitClock"));
   }
+  // The Position ("ToolBarE") or Furnish ("ToolBarF") page shown with the
+  // mouse, its set-up run out.
+  void ShowRoomTab(const char* page) {
+    byhand::ShowPage(Form->PageControl(), page);
+    RunOut(Form->SessionTimer((std::string(page) + "Clock").c_str()));
+  }
+  // What a box shows: a whole inch's text ends in a blank no one sees.
+  static std::string Shown(const QLineEdit* box) { return box->text().trimmed().toStdString(); }
+  QLineEdit* Box(const char* name) const { return Form->findChild<QLineEdit*>(QString::fromUtf8(name)); }
 };
 
 TEST_F(RoomWindow, RoomTabWithoutAProjectWritesNoRoomFile) {
@@ -525,6 +539,162 @@ TEST_F(RoomWindow, FieldsShowWhatTheNextPlacementUses) {
   EXPECT_EQ(Form->CabForm().Placement.DistanceA, 130);
   EXPECT_EQ(furnishSide->text().toStdString(), Form->Fraction1().LengthText(130));
   EXPECT_EQ(Form->findChild<QLineEdit*>("PositionA")->text().toStdString(), Form->Fraction1().LengthText(130));
+}
+
+// A start in each unit mode the desktop record keeps: every length the
+// Position and Furnish pages show is in that mode from the first look.
+struct TStartUnits {
+  const char* Mode;
+  bool Fractions, Decimals;
+  // Elevate at depth 15, to height 90; the chair's 18 x 15; elevation 80.
+  std::vector<std::string> Position, Furnish;
+};
+std::ostream& operator<<(std::ostream& out, const TStartUnits& u) { return out << u.Mode; }
+
+class UnitStartWindow : public RoomWindow, public ::testing::WithParamInterface<TStartUnits> {
+ protected:
+  void PrepareData() override {
+    TDesktopRecord desktop{};
+    ASSERT_TRUE(ReadRecordFile(Data / "Desktop.inf", desktop));
+    desktop.FractionsOn = GetParam().Fractions ? 1 : 0;
+    desktop.DecimalsOn = GetParam().Decimals ? 1 : 0;
+    ASSERT_TRUE(WriteRecordFile(Data / "Desktop.inf", desktop));
+  }
+};
+
+TEST_P(UnitStartWindow, PositionAndFurnishPagesShowTheUnitModeFromTheStart) {
+  ASSERT_EQ(Form->Units().FractionSelect()->isChecked(), GetParam().Fractions);
+  ASSERT_EQ(Form->Units().DecimalOn()->isChecked(), GetParam().Decimals);
+  ShowRoomTab("ToolBarE");
+  std::vector<std::string> position;
+  for (const char* name : {"PositionA", "PositionB", "Elevate", "Reveal"}) position.push_back(Shown(Box(name)));
+  EXPECT_EQ(position, GetParam().Position);
+  ShowRoomTab("ToolBarF");
+  std::vector<std::string> furnish;
+  for (const char* name : {"FPositionA", "FPositionB", "FurnWidth", "FurnHeight"}) furnish.push_back(Shown(Box(name)));
+  auto* elevation = Form->findChild<QComboBox*>("FurnElevation");
+  ASSERT_NE(elevation, nullptr);
+  furnish.push_back(elevation->currentText().toStdString());
+  EXPECT_EQ(furnish, GetParam().Furnish);
+  // The elevation chosen is still the height the item is raised to.
+  EXPECT_EQ(Form->CabForm().Furnishing().FurnishTab.Elevation, 80);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, UnitStartWindow,
+    ::testing::Values(TStartUnits{"Fractions", true, false, {"0", "0", "15", "90"}, {"0", "0", "18", "15", "80"}},
+                      TStartUnits{"Decimals", false, true, {"0", "0", "15.00", "90.00"},
+                                  {"0", "0", "18.00", "15.00", "80.00"}},
+                      TStartUnits{"Millimetres", false, false, {"0", "0", "381", "2286"},
+                                  {"0", "0", "457", "381", "2032"}}),
+    [](const ::testing::TestParamInfo<TStartUnits>& info) { return std::string(info.param.Mode); });
+
+// A placed cabinet chosen in the project's cabinet list, on the Project page
+// or on the Position page, brings where it stands to the Position page: its
+// distance from the wall's end, its elevate depth and its reveal, and an
+// island's distance from the wall.
+TEST_F(RoomWindow, AChosenPlacedCabinetShowsWhereItStands) {
+  ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
+  auto* list = Form->findChild<QListWidget*>("PositionList");
+  auto* cabinets = Form->findChild<QComboBox*>("CabinetList");
+  auto* set = Form->findChild<QToolButton*>("SetCabinet");
+  auto* island = Form->findChild<QToolButton*>("Island");
+  ASSERT_TRUE(list && cabinets && set && island);
+  QLineEdit *side = Box("PositionA"), *frontBack = Box("PositionB"), *elevate = Box("Elevate"), *reveal = Box("Reveal");
+  ASSERT_TRUE(side && frontBack && elevate && reveal);
+  auto type = [&](QLineEdit* box, int value) {
+    AnswerWhole(value);
+    byhand::Press(box);
+  };
+  // A1 on the front wall; A2 an island.
+  ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, 0));
+  type(side, 12);
+  type(elevate, 20);
+  type(reveal, 84);
+  byhand::Press(set);
+  ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, 1));
+  byhand::Press(island);
+  type(side, 50);
+  type(frontBack, 40);
+  type(elevate, 10);
+  type(reveal, 70);
+  byhand::Press(set);
+  const auto& C = Form->CabForm().Rooms().Cab;
+  ASSERT_EQ(Form->CabForm().Rooms().Cabinets(0), 2);
+  ASSERT_EQ(C.Island[1][0], 1);
+  ASSERT_EQ(C.Reveal[0][0], 84);
+
+  using Texts = std::vector<std::string>;
+  auto shown = [&] {
+    return Texts{Shown(side), Shown(frontBack), Shown(elevate), Shown(reveal), Shown(Box("FPositionA"))};
+  };
+  // A1 chosen on the Project page: its own numbers; the island's distance
+  // from the wall stays for the next island.
+  byhand::ShowPage(Form->PageControl(), "ToolBarC");
+  RunOut(Form->SessionTimer("SelectCabinetClock"));
+  byhand::Choose(cabinets, 0);
+  ASSERT_NO_FATAL_FAILURE(RunLoadOut());
+  ShowRoomTab("ToolBarE");
+  EXPECT_EQ(shown(), (Texts{"12", "40", "20", "84", "12"}));
+  // A2 chosen in the Position list: the island's two distances too.
+  ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, 1));
+  EXPECT_EQ(shown(), (Texts{"50", "40", "10", "70", "50"}));
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+}
+
+// Each page's island toggle centres its own item; the other page then shows
+// those distances, and its next item is set by them.
+TEST_F(RoomWindow, AnIslandToggleShowsOnBothPagesTheDistancesTheNextItemIsSetBy) {
+  ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
+  auto* list = Form->findChild<QListWidget*>("PositionList");
+  auto* set = Form->findChild<QToolButton*>("SetCabinet");
+  auto* island = Form->findChild<QToolButton*>("Island");
+  auto* item = Form->findChild<QComboBox*>("FurnishItem");
+  auto* setItem = Form->findChild<QToolButton*>("SetItem");
+  auto* islandFurnish = Form->findChild<QToolButton*>("IslandFurnish");
+  ASSERT_TRUE(list && set && island && item && setItem && islandFurnish);
+  QLineEdit *side = Box("PositionA"), *frontBack = Box("PositionB");
+  QLineEdit *furnishSide = Box("FPositionA"), *furnishFrontBack = Box("FPositionB");
+  ASSERT_TRUE(side && frontBack && furnishSide && furnishFrontBack);
+  const TRoomRecord& rooms = Form->CabForm().Rooms();
+  ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, 0));
+
+  // The table (48 wide, its frame 3 deep) is an island: chosen, it stands
+  // in the middle of the 216 x 180 room.
+  ShowRoomTab("ToolBarF");
+  byhand::Choose(item, item->findText("Table"));
+  ASSERT_TRUE(islandFurnish->isChecked());
+  ASSERT_EQ(Shown(furnishFrontBack), "88 1/2");
+  // The Position page's toggle centres the 24 x 24 cabinet.
+  ShowRoomTab("ToolBarE");
+  byhand::Press(island);
+  ASSERT_TRUE(island->isChecked());
+  ASSERT_EQ(Shown(side), "96");
+  ASSERT_EQ(Shown(frontBack), "78");
+  ShowRoomTab("ToolBarF");
+  EXPECT_EQ(Shown(furnishSide), "96");
+  EXPECT_EQ(Shown(furnishFrontBack), "78");
+  byhand::Press(setItem);
+  ASSERT_EQ(rooms.Furnishings(0), 1);
+  EXPECT_EQ(rooms.Furn.Island[0][0], 1);
+  EXPECT_EQ(rooms.Furn.DistanceA[0][0], 96);
+  EXPECT_EQ(rooms.Furn.DistanceB[0][0], 78);
+
+  // The Furnish page's toggle, up and down again, centres the table.
+  byhand::Press(islandFurnish);
+  byhand::Press(islandFurnish);
+  ASSERT_TRUE(islandFurnish->isChecked());
+  ASSERT_EQ(Shown(furnishSide), "84");
+  ASSERT_EQ(Shown(furnishFrontBack), "88 1/2");
+  ShowRoomTab("ToolBarE");
+  EXPECT_EQ(Shown(side), "84");
+  EXPECT_EQ(Shown(frontBack), "88 1/2");
+  byhand::Press(set);
+  ASSERT_EQ(rooms.Cabinets(0), 1);
+  EXPECT_EQ(rooms.Cab.Island[0][0], 1);
+  EXPECT_EQ(rooms.Cab.DistanceA[0][0], 84);
+  EXPECT_EQ(rooms.Cab.DistanceB[0][0], 88.5);
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
 }
 
 // "Press for island position" centres the next cabinet; choosing another
