@@ -658,6 +658,15 @@ TEST_F(RoomWindow, AnIslandToggleShowsOnBothPagesTheDistancesTheNextItemIsSetBy)
   ASSERT_TRUE(side && frontBack && furnishSide && furnishFrontBack);
   const TRoomRecord& rooms = Form->CabForm().Rooms();
   ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, 0));
+  using Texts = std::vector<std::string>;
+  // The other page, shown, says the toggled page's two distances; its Set
+  // then places its item.
+  auto setOnTheOtherPage = [&](const char* page, QLineEdit* sideBox, QLineEdit* fromWallBox, QToolButton* setOne,
+                               const Texts& shown) {
+    ShowRoomTab(page);
+    EXPECT_EQ((Texts{Shown(sideBox), Shown(fromWallBox)}), shown);
+    byhand::Press(setOne);
+  };
 
   // The table (48 wide, its frame 3 deep) is an island: chosen, it stands
   // in the middle of the 216 x 180 room.
@@ -669,12 +678,8 @@ TEST_F(RoomWindow, AnIslandToggleShowsOnBothPagesTheDistancesTheNextItemIsSetBy)
   ShowRoomTab("ToolBarE");
   byhand::Press(island);
   ASSERT_TRUE(island->isChecked());
-  ASSERT_EQ(Shown(side), "96");
-  ASSERT_EQ(Shown(frontBack), "78");
-  ShowRoomTab("ToolBarF");
-  EXPECT_EQ(Shown(furnishSide), "96");
-  EXPECT_EQ(Shown(furnishFrontBack), "78");
-  byhand::Press(setItem);
+  ASSERT_EQ((Texts{Shown(side), Shown(frontBack)}), (Texts{"96", "78"}));
+  setOnTheOtherPage("ToolBarF", furnishSide, furnishFrontBack, setItem, {"96", "78"});
   ASSERT_EQ(rooms.Furnishings(0), 1);
   EXPECT_EQ(rooms.Furn.Island[0][0], 1);
   EXPECT_EQ(rooms.Furn.DistanceA[0][0], 96);
@@ -684,12 +689,8 @@ TEST_F(RoomWindow, AnIslandToggleShowsOnBothPagesTheDistancesTheNextItemIsSetBy)
   byhand::Press(islandFurnish);
   byhand::Press(islandFurnish);
   ASSERT_TRUE(islandFurnish->isChecked());
-  ASSERT_EQ(Shown(furnishSide), "84");
-  ASSERT_EQ(Shown(furnishFrontBack), "88 1/2");
-  ShowRoomTab("ToolBarE");
-  EXPECT_EQ(Shown(side), "84");
-  EXPECT_EQ(Shown(frontBack), "88 1/2");
-  byhand::Press(set);
+  ASSERT_EQ((Texts{Shown(furnishSide), Shown(furnishFrontBack)}), (Texts{"84", "88 1/2"}));
+  setOnTheOtherPage("ToolBarE", side, frontBack, set, {"84", "88 1/2"});
   ASSERT_EQ(rooms.Cabinets(0), 1);
   EXPECT_EQ(rooms.Cab.Island[0][0], 1);
   EXPECT_EQ(rooms.Cab.DistanceA[0][0], 84);
