@@ -147,10 +147,13 @@ function(trevona_test name)
     # Engine cases are many and short: one ctest test per suite spreads them
     # as well and spares a process start per case (cmake/TrevonaSuites.cmake).
     set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+    # The suites that run for many seconds (TREVONA_LONG_SUITES) start first.
+    string(REPLACE ";" "," long_suites "${TREVONA_LONG_SUITES}")
     add_custom_command(TARGET ${name} POST_BUILD
       COMMAND ${CMAKE_COMMAND} -D "EXE=$<TARGET_FILE:${name}>" -D "PREFIX=${name}." -D "OUT=${list_file}"
               -D "LAUNCHER=${launcher}" -D "LABEL=${ARG_KIND}" -D "TIMEOUT=300"
-              -D "WORKDIR=${CMAKE_CURRENT_BINARY_DIR}" -P ${PROJECT_SOURCE_DIR}/cmake/TrevonaSuites.cmake
+              -D "WORKDIR=${CMAKE_CURRENT_BINARY_DIR}" -D "LONG_SUITES=${long_suites}"
+              -P ${PROJECT_SOURCE_DIR}/cmake/TrevonaSuites.cmake
       BYPRODUCTS ${list_file} VERBATIM)
     file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake
       "if(EXISTS [==[${list_file}]==])\n  include([==[${list_file}]==])\n"
@@ -161,13 +164,20 @@ function(trevona_test name)
     # A drawing case renders in software and waits for its frames: on a
     # machine with every core busy it can take minutes, so it has more time.
     set(timeout 300)
+    # ctest -j starts the tests of highest COST first (until a run has
+    # left its own timings in Testing/Temporary/CTestCostData.txt). The
+    # drawing cases take the longest and are registered last: left in
+    # their order they would start at the end, one long case after
+    # another, while the other cores stand idle.
+    set(cost 20)
     if(ARG_KIND STREQUAL "gl")
       set(timeout 600)
+      set(cost 100)
     endif()
     gtest_discover_tests(${name}
       TEST_PREFIX "${name}."
       DISCOVERY_TIMEOUT 120
-      PROPERTIES LABELS ${ARG_KIND} TIMEOUT ${timeout})
+      PROPERTIES LABELS ${ARG_KIND} TIMEOUT ${timeout} COST ${cost})
   endif()
   if(TARGET trevona_default_data)
     add_dependencies(${name} trevona_default_data)

@@ -4,6 +4,7 @@
 #   -D EXE=<executable> -D PREFIX=<name prefix> -D OUT=<file to write>
 #   -D LAUNCHER=<command list before the executable> -D LABEL=<label>
 #   -D TIMEOUT=<seconds> -D WORKDIR=<folder>
+#   -D LONG_SUITES=<suites that run for many seconds, comma-separated>
 # A link that has just ended can still be open for writing in a process that
 # another build step forked at that moment ("Text file busy", status 126):
 # that passes within moments, so the listing is tried again a few times.
@@ -19,6 +20,7 @@ endforeach()
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "Listing the cases of ${EXE} failed (${status}):\n${listing}${errors}")
 endif()
+string(REPLACE "," ";" long "${LONG_SUITES}")
 set(quoted "")
 foreach(arg ${LAUNCHER} "${EXE}")
   string(APPEND quoted " [==[${arg}]==]")
@@ -30,9 +32,16 @@ foreach(line IN LISTS lines)
   string(REGEX REPLACE " *#.*$" "" line "${line}")
   if(line MATCHES "^([^ ].*)\\.$")
     set(suite "${CMAKE_MATCH_1}")
+    # ctest -j starts the tests of highest COST first; a short suite can
+    # run beside a long one in any order.
+    set(cost 1)
+    list(FIND long "${suite}" at)
+    if(at GREATER -1)
+      set(cost 200)
+    endif()
     string(APPEND script "add_test([==[${PREFIX}${suite}]==]${quoted} [==[--gtest_filter=${suite}.*]==])\n"
       "set_tests_properties([==[${PREFIX}${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKDIR}]==]"
-      " LABELS [==[${LABEL}]==] TIMEOUT ${TIMEOUT})\n")
+      " LABELS [==[${LABEL}]==] TIMEOUT ${TIMEOUT} COST ${cost})\n")
   endif()
 endforeach()
 file(WRITE "${OUT}" "${script}")
