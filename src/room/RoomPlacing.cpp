@@ -306,13 +306,12 @@ void TRoomPlacing::MoveCabinet() {
   }
   P.CurrentWall = C.Wall[m][r].Get();
   P.DistanceA = AskDistance(SidePrompt(P.FromLeft), P.DistanceA);
-  P.PositionA = P.FPositionA = Form_.Length(P.DistanceA);
   C.DistanceA[m][r] = P.DistanceA;
   if (island) {
     P.DistanceB = AskDistance(BackPrompt(P.FromFront), P.DistanceB);
-    P.PositionB = P.FPositionB = Form_.Length(P.DistanceB);
     C.DistanceB[m][r] = P.DistanceB;
   }
+  Form_.ShowDistances();
   // The stored size places it: a cabinet that left the project still moves.
   TRoomCabinetSize size;
   size.Width = C.Width[m][r];
@@ -353,13 +352,12 @@ void TRoomPlacing::MoveFurnish() {
   }
   P.CurrentWall = F.Wall[m][r].Get();
   P.DistanceA = AskDistance(SidePrompt(P.FromLeftF), P.DistanceA);
-  P.PositionA = P.FPositionA = Form_.Length(P.DistanceA);
   F.DistanceA[m][r] = P.DistanceA;
   if (island) {
     P.DistanceB = AskDistance(BackPrompt(P.FromFrontF), P.DistanceB);
-    P.PositionB = P.FPositionB = Form_.Length(P.DistanceB);
     F.DistanceB[m][r] = P.DistanceB;
   }
+  Form_.ShowDistances();
   if (island) PlaceIslandFurnish(Form_.Furnishing().FurnishWidth, Form_.Furnishing().FurnishDepth);
   else PlaceFurnishOnWall(Form_.Furnishing().FurnishWidth, Form_.Furnishing().FurnishDepth);
   const scene::TProxy* p = Form_.Slots->CurrentFurnish().Furnish;

@@ -582,8 +582,11 @@ void TRoomPage::FillRoomPickRows() {
   auto& rows = Host_.View3D().Picks.RoomRows;
   rows.clear();
   TRoomScene& room = Host_.RoomScene();
+  // A move or a measure leaves the distances the next placement on either
+  // tab starts from: both tabs show them.
   auto afterPick = [this] {
     Host_.PositionPage().ShowPositionControls();
+    Host_.FurnishPage().ShowFurnishControls();
     Host_.GLSceneViewer1()->update();
   };
   // A room cabinet's label first chooses its cabinet in the project lists.

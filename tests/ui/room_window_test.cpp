@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -25,6 +26,7 @@
 #include "room/CabForm.h"
 #include "room/RoomScene.h"
 #include "cabinet/WoodForm.h"
+#include "cabinet/qt/FractionForm.h"
 #include "view3d/Picking.h"
 #include "view3d/View3D.h"
 
@@ -87,6 +89,24 @@ class RoomWindow : public PagesWindow {
   void ShowRoomTab(const char* page) {
     byhand::ShowPage(Form->PageControl(), page);
     RunOut(Form->SessionTimer((std::string(page) + "Clock").c_str()));
+  }
+  // A press with the mouse where the room view finds `node`: about the
+  // middle of where it stands on the screen.
+  void PressInView(const scene::TNode* node) {
+    ASSERT_NE(node, nullptr);
+    TGLViewer* view = Form->GLSceneViewer1();
+    double cx = 0, cy = 0;
+    ASSERT_TRUE(
+        view->ViewCamera().ProjectToPixel(node->WorldBounds(false).Centre(), view->width(), view->height(), cx, cy));
+    for (int r = 0; r <= 12; ++r)
+      for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx)
+          if (const QPoint at(int(cx) + dx, int(cy) + dy); std::max(std::abs(dx), std::abs(dy)) == r)
+            if (const auto hit = view->PickAt(at.x(), at.y()); hit && hit->Node == node) {
+              QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
+              return;
+            }
+    FAIL() << "the view shows no " << node->Name();
   }
   // What a box shows: a whole inch's text ends in a blank no one sees.
   static std::string Shown(const QLineEdit* box) { return box->text().trimmed().toStdString(); }
@@ -437,25 +457,8 @@ TEST_F(RoomWindow, CabinetsTypedInMillimetresMeasureAsTheyTouch) {
   ASSERT_EQ(room.Rooms().Cabinets(0), 2);
   ASSERT_TRUE(Boxes.Shown.empty()) << LastMessage();
 
-  // A press with the mouse where the view finds the first cabinet's height:
-  // about the middle of where the text stands on the screen.
-  TGLViewer* view = Form->GLSceneViewer1();
-  auto pressOnHeight = [&] {
-    const scene::TNode* height = Form->View3D().Scene.Find("RMArrow1");
-    ASSERT_NE(height, nullptr);
-    double cx = 0, cy = 0;
-    ASSERT_TRUE(view->ViewCamera().ProjectToPixel(height->WorldBounds(false).Centre(), view->width(),
-                                                  view->height(), cx, cy));
-    for (int r = 0; r <= 12; ++r)
-      for (int dy = -r; dy <= r; ++dy)
-        for (int dx = -r; dx <= r; ++dx)
-          if (const QPoint at(int(cx) + dx, int(cy) + dy); std::max(std::abs(dx), std::abs(dy)) == r)
-            if (const auto hit = view->PickAt(at.x(), at.y()); hit && hit->Node == height) {
-              QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
-              return;
-            }
-    FAIL() << "the view shows no height of the first cabinet";
-  };
+  // A press with the mouse where the view finds the first cabinet's height.
+  auto pressOnHeight = [&] { ASSERT_NO_FATAL_FAILURE(PressInView(Form->View3D().Scene.Find("RMArrow1"))); };
   const TCabinetSlot& first = Form->RoomScene().CabinetSlots[0];
   ASSERT_NO_FATAL_FAILURE(pressOnHeight());
   ASSERT_TRUE(room.Measures().LastMeasure.Measured);
@@ -696,6 +699,79 @@ TEST_F(RoomWindow, AnIslandToggleShowsOnBothPagesTheDistancesTheNextItemIsSetBy)
   EXPECT_EQ(rooms.Cab.DistanceA[0][0], 84);
   EXPECT_EQ(rooms.Cab.DistanceB[0][0], 88.5);
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+}
+
+// A furnishing's label pressed in the room view: answered "Move" with a
+// distance typed in the length box, or "Measure", the item moves or is
+// measured, and the Furnish page's From side says at once the distance the
+// Position page says and the next furnishing is set by.
+TEST_F(RoomWindow, APickedFurnishingMovedOrMeasuredShowsOnTheFurnishPageTheNextDistance) {
+  ASSERT_NO_FATAL_FAILURE(OpenJobWithRooms([](TRoomRecord& rooms) {
+    rooms.Width[0] = 216;
+    rooms.Depth[0] = 180;
+    rooms.Height[0] = 96;
+  }));
+  ASSERT_NO_FATAL_FAILURE(RunLoadOut());
+  ShowRoomTab("ToolBarF");
+  auto* item = Form->findChild<QComboBox*>("FurnishItem");
+  auto* setItem = Form->findChild<QToolButton*>("SetItem");
+  QLineEdit *furnishSide = Box("FPositionA"), *side = Box("PositionA");
+  ASSERT_TRUE(item && setItem && furnishSide && side);
+  byhand::Choose(item, item->findText("Fridge"));
+  AnswerWhole(100);
+  byhand::Press(furnishSide);
+  byhand::Press(setItem);
+  const TRoomRecord& rooms = Form->CabForm().Rooms();
+  ASSERT_EQ(rooms.Furnishings(0), 1);
+  ASSERT_EQ(rooms.Furn.DistanceA[0][0], 100);
+  ASSERT_EQ(Shown(furnishSide), "100");
+  ASSERT_TRUE(Boxes.Shown.empty()) << LastMessage();
+
+  // The question and the length box are the ones a person sees: "Move" is
+  // the question's Yes button, Escape its third ("Measure").
+  TQtFractionWindow lengthBox(&Boxes);
+  SetDefaultFractionWindow(&lengthBox);
+  const auto scriptAgain = qScopeGuard([this] { SetDefaultFractionWindow(&Input); });
+  test::TRealBoxes boxes(&Boxes);
+  std::vector<std::string> typed;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    TFractionForm* box = lengthBox.Form();
+    if (typed.empty() || QApplication::activeModalWidget() != box || !box->isVisible()) return;
+    byhand::Type(box->Edit1(), QString::fromStdString(typed.front()));
+    typed.erase(typed.begin());
+    QTest::keyClick(box->Edit1(), Qt::Key_Return);
+    if (box->isVisible()) QTest::keyClick(box, Qt::Key_Escape);
+  });
+  watch.start(0);
+  const scene::TNode* label = Form->RoomScene().FurnishSlots[0].FurnLabel;
+  struct TPick {
+    const char* Answer;
+    test::TBoxStep Step;
+    std::vector<std::string> Typed;
+  };
+  for (const TPick& pick : {TPick{"Move", test::TBoxStep::Yes, {"60"}}, TPick{"Measure", test::TBoxStep::Escape, {}},
+                            TPick{"Move", test::TBoxStep::Yes, {"30"}}}) {
+    SCOPED_TRACE(pick.Answer);
+    boxes.Steps = {pick.Step};
+    typed = pick.Typed;
+    ASSERT_NO_FATAL_FAILURE(PressInView(label));
+    ASSERT_TRUE(boxes.Steps.empty()) << "the label asked nothing";
+    ASSERT_TRUE(typed.empty()) << "no length was asked";
+    if (!pick.Typed.empty()) {
+      EXPECT_EQ(rooms.Furn.DistanceA[0][0], std::stod(pick.Typed.front()));
+    }
+    const std::string next = Form->Fraction1().LengthText(Form->CabForm().Placement.DistanceA);
+    EXPECT_EQ(furnishSide->text().toStdString(), next);
+    EXPECT_EQ(side->text().toStdString(), next);
+  }
+  watch.stop();
+  EXPECT_EQ(boxes.Shown.size(), 3u);
+  // The next fridge stands where the Furnish page said.
+  const std::string shown = furnishSide->text().toStdString();
+  byhand::Press(setItem);
+  ASSERT_EQ(rooms.Furnishings(0), 2);
+  EXPECT_EQ(Form->Fraction1().LengthText(rooms.Furn.DistanceA[1][0]), shown);
 }
 
 // "Press for island position" centres the next cabinet; choosing another
