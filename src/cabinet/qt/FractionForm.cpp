@@ -126,6 +126,9 @@ void TFractionForm::Sync() {
   if (reload) {
     FractionListing_->clear();
     for (const auto& text : listing) FractionListing_->addItem(QString::fromStdString(text));
+    // A list loaded anew opens at its top: the scroll of the longer list it
+    // replaced would hide its first rows.
+    FractionListing_->scrollToTop();
   }
   FractionListing_->setCurrentRow(Input_->Selected());
   if (Input_->Selected() < 0) FractionListing_->clearSelection();

@@ -6,6 +6,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QCoreApplication>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QToolTip>
@@ -18,6 +21,29 @@ namespace trevona {
 namespace {
 
 constexpr int kNoteRole = Qt::UserRole + 101;
+
+// The box's own look, but its list drops below it as a list of
+// maxVisibleItems rows: styles that pop the list up over the box as a menu
+// ignore that count and fill the screen's height with rows.
+class ListPopupStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* answer) const override {
+    if (hint == SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, answer);
+  }
+};
+
+// One for every box, living as long as the application: a box's own would
+// go among its children while its focused list still asks for it.
+QStyle* SharedListPopupStyle() {
+  static QPointer<ListPopupStyle> style;
+  if (!style) {
+    style = new ListPopupStyle;
+    style->setParent(QCoreApplication::instance());
+  }
+  return style;
+}
 constexpr int kGlyphRole = Qt::UserRole + 102;
 constexpr int kRowHeight = 16;
 constexpr int kCheckBox = 13;
@@ -135,6 +161,7 @@ std::pair<TColour, TColour> ShadeRowColours(const TShadeColours& c, int row, boo
 // ---- TShadeComboBox ----
 
 TShadeComboBox::TShadeComboBox(QWidget* parent) : QComboBox(parent) {
+  setStyle(SharedListPopupStyle());
   setItemDelegate(new ComboDelegate(this));
   connect(this, &QComboBox::highlighted, this, &TShadeComboBox::Highlight);
 }

@@ -179,6 +179,56 @@ TEST(DialogWindows, FractionHelperAsksAndAnswers) {
   }
 }
 
+// Whether the list's row `text` lies wholly inside what the list shows.
+bool RowInSight(QListWidget* list, const QString& text) {
+  const auto items = list->findItems(text, Qt::MatchExactly);
+  return items.size() == 1 && list->viewport()->rect().contains(list->visualItemRect(items.front()));
+}
+
+// The fraction the window preselects is in sight, however the list was
+// scrolled before: after the 1/32 list at its end and a switch back to the
+// 1/16 list, its first rows show, and the next opening shows its own pick.
+TEST(DialogWindows, FractionHelperShowsThePreselectedFraction) {
+  App();
+  TScriptedMessages messages;
+  TQtFractionWindow window(&messages);
+  TFractionInput input;
+  TFraction fraction;
+  fraction.SetWindow(&window);
+  fraction.SetInput(&input);
+  fraction.Title = "Cabinet Width";
+  fraction.DataWhole = 30;
+  fraction.HighResolve = true;  // 31/32 is a fraction of its own
+  const struct {
+    double Fraction;
+    const char* Shown;   // the preselected row on opening
+    bool SwitchTo16;     // the 1/32 toggle pressed back to the 1/16 list
+  } cases[] = {{31.0 / 32, "31/32", true}, {1.0 / 16, "1/16", false}, {29.0 / 32, "29/32", true}, {1.0 / 8, "1/8", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Shown);
+    fraction.DataFraction = c.Fraction;
+    WhenShown when([&] {
+      TFractionForm* form = window.Form();
+      QListWidget* list = form->FractionListing();
+      ASSERT_NE(list->currentItem(), nullptr);
+      EXPECT_EQ(list->currentItem()->text(), QString::fromLatin1(c.Shown));
+      EXPECT_TRUE(RowInSight(list, QString::fromLatin1(c.Shown)));
+      if (c.SwitchTo16) {
+        QTest::mouseClick(form->StyleList(), Qt::LeftButton);
+        ASSERT_EQ(list->count(), 15);
+        EXPECT_TRUE(RowInSight(list, QStringLiteral("1/16")));
+        // Back to 1/32, the toggle's list opens at its top too.
+        QTest::mouseClick(form->StyleList(), Qt::LeftButton);
+        ASSERT_EQ(list->count(), 31);
+        EXPECT_TRUE(RowInSight(list, QStringLiteral("1/32")));
+        QTest::mouseClick(form->StyleList(), Qt::LeftButton);
+      }
+      QTest::keyClick(form->Edit1(), Qt::Key_Return);
+    });
+    ASSERT_TRUE(fraction.Execute());
+  }
+}
+
 TEST(DialogWindows, MessageBoxShowsItsTextsAndAnswers) {
   App();
   TQtMessagePresenter presenter;

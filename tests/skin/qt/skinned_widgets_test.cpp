@@ -3,6 +3,7 @@
 // setters, the shaded lists' rows, notes and checks, the status bar.
 #include <QApplication>
 #include <QDialog>
+#include <QAbstractItemView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -186,6 +187,31 @@ TEST(SkinnedWidgets, ComboNotesTravelWithTheirItems) {
   emit box.highlighted(1);  // an empty note shows no hint
   EXPECT_TRUE(box.HintText().isEmpty());
   box.hidePopup();
+}
+
+// A dropped list shows as many rows as the box allows and scrolls for the
+// rest, rather than the screen's height of rows some styles give it.
+TEST(SkinnedWidgets, ADroppedListShowsItsCountOfRows) {
+  App();
+  for (const int rows : {35, 22}) {
+    SCOPED_TRACE(rows);
+    TShadeComboBox box;
+    box.setMaxVisibleItems(rows);
+    for (int i = 0; i < 102; ++i) box.addItem(QString::number(i));
+    box.move(0, 0);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    QTest::mouseClick(&box, Qt::LeftButton, {}, box.rect().center());
+    QAbstractItemView* list = box.view();
+    ASSERT_TRUE(list->isVisible());
+    int shown = 0;
+    for (int i = 0; i < box.count(); ++i) {
+      const QRect row = list->visualRect(box.model()->index(i, 0));
+      shown += row.top() >= 0 && row.bottom() < list->viewport()->height();
+    }
+    EXPECT_EQ(shown, rows);
+    box.hidePopup();
+  }
 }
 
 TEST(SkinnedWidgets, CheckListRowsAndChecks) {
