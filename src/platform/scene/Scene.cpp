@@ -520,12 +520,29 @@ void TScene::Forget(TNode* node) {
   std::erase_if(Cameras_, [](TCamera* c) { return c->Target_ == nullptr; });
 }
 
+// Kinds whose HitLocal finds nothing whatever the ray: lights, cameras and
+// grids say so outright, and a group has no bounds of its own. A click
+// passes through many groups, so their inverse matrix is not worth making.
+static bool NeverHit(const TNode& node) {
+  switch (node.Kind()) {
+    case TNodeKind::Group:
+    case TNodeKind::Light:
+    case TNodeKind::Camera:
+    case TNodeKind::Grid:
+      return true;
+    default:
+      return false;
+  }
+}
+
 static void CastInto(const TNode& node, const TAffine& world, const TVec3d& o, const TVec3d& d,
                      std::optional<THit>& best) {
   if (!node.Visible) return;
-  if (auto inv = world.Inverse()) {
-    if (auto t = node.HitLocal(inv->Apply(o), inv->ApplyVector(d))) {
-      if (!best || *t < best->Distance) best = THit{const_cast<TNode*>(&node), *t, o + d * *t};
+  if (!NeverHit(node)) {
+    if (auto inv = world.Inverse()) {
+      if (auto t = node.HitLocal(inv->Apply(o), inv->ApplyVector(d))) {
+        if (!best || *t < best->Distance) best = THit{const_cast<TNode*>(&node), *t, o + d * *t};
+      }
     }
   }
   for (const auto& child : node.Children()) CastInto(*child, world * child->LocalMatrix(), o, d, best);
