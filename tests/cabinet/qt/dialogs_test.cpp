@@ -52,15 +52,25 @@ void ClickItem(QListWidget* list, const QString& text) {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
-TEST(DialogWindows, FractionHelperAsksAndAnswers) {
-  App();
+// The Fraction Helper on its real window, titled as the width's.
+struct TFractionRig {
+  TFractionRig() {
+    App();
+    fraction.SetWindow(&window);
+    fraction.SetInput(&input);
+    fraction.Title = "Cabinet Width";
+  }
   TScriptedMessages messages;
-  TQtFractionWindow window(&messages);
+  TQtFractionWindow window{&messages};
   TFractionInput input;
   TFraction fraction;
-  fraction.SetWindow(&window);
-  fraction.SetInput(&input);
-  fraction.Title = "Cabinet Width";
+};
+
+TEST(DialogWindows, FractionHelperAsksAndAnswers) {
+  TFractionRig rig;
+  TQtFractionWindow& window = rig.window;
+  TScriptedMessages& messages = rig.messages;
+  TFraction& fraction = rig.fraction;
   fraction.DataWhole = 32;
   fraction.DataFraction = 0.5;
 
@@ -189,14 +199,9 @@ bool RowInSight(QListWidget* list, const QString& text) {
 // scrolled before: after the 1/32 list at its end and a switch back to the
 // 1/16 list, its first rows show, and the next opening shows its own pick.
 TEST(DialogWindows, FractionHelperShowsThePreselectedFraction) {
-  App();
-  TScriptedMessages messages;
-  TQtFractionWindow window(&messages);
-  TFractionInput input;
-  TFraction fraction;
-  fraction.SetWindow(&window);
-  fraction.SetInput(&input);
-  fraction.Title = "Cabinet Width";
+  TFractionRig rig;
+  TQtFractionWindow& window = rig.window;
+  TFraction& fraction = rig.fraction;
   fraction.DataWhole = 30;
   fraction.HighResolve = true;  // 31/32 is a fraction of its own
   const struct {
