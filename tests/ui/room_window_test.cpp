@@ -549,8 +549,9 @@ TEST_F(RoomWindow, FieldsShowWhatTheNextPlacementUses) {
 struct TStartUnits {
   const char* Mode;
   bool Fractions, Decimals;
-  // Elevate at depth 15, to height 90; the chair's 18 x 15; elevation 80.
-  std::vector<std::string> Position, Furnish;
+  // Elevate at depth 15, to height 90; the chair's 18 x 15; elevation 80;
+  // the room's 216 x 180 x 96.
+  std::vector<std::string> Position, Furnish, Room;
 };
 std::ostream& operator<<(std::ostream& out, const TStartUnits& u) { return out << u.Mode; }
 
@@ -581,15 +582,20 @@ TEST_P(UnitStartWindow, PositionAndFurnishPagesShowTheUnitModeFromTheStart) {
   EXPECT_EQ(furnish, GetParam().Furnish);
   // The elevation chosen is still the height the item is raised to.
   EXPECT_EQ(Form->CabForm().Furnishing().FurnishTab.Elevation, 80);
+  byhand::ShowPage(Form->PageControl(), "ToolBarD");
+  std::vector<std::string> room;
+  for (const char* name : {"RoomWidthEdit", "RoomDepthEdit", "RoomHeightEdit"}) room.push_back(Shown(Box(name)));
+  EXPECT_EQ(room, GetParam().Room);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, UnitStartWindow,
-    ::testing::Values(TStartUnits{"Fractions", true, false, {"0", "0", "15", "90"}, {"0", "0", "18", "15", "80"}},
+    ::testing::Values(TStartUnits{"Fractions", true, false, {"0", "0", "15", "90"}, {"0", "0", "18", "15", "80"},
+                                  {"216", "180", "96"}},
                       TStartUnits{"Decimals", false, true, {"0", "0", "15.00", "90.00"},
-                                  {"0", "0", "18.00", "15.00", "80.00"}},
+                                  {"0", "0", "18.00", "15.00", "80.00"}, {"216.00", "180.00", "96.00"}},
                       TStartUnits{"Millimetres", false, false, {"0", "0", "381", "2286"},
-                                  {"0", "0", "457", "381", "2032"}}),
+                                  {"0", "0", "457", "381", "2032"}, {"5486", "4572", "2438"}}),
     [](const ::testing::TestParamInfo<TStartUnits>& info) { return std::string(info.param.Mode); });
 
 // A placed cabinet chosen in the project's cabinet list, on the Project page
