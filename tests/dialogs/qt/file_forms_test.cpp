@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPixmap>
+#include <QRegion>
 #include <QScreen>
 #include <QDir>
 #include <QLabel>
@@ -69,6 +71,22 @@ void Click(TShellListBox* list, const QString& text, bool twice = false, Qt::Key
   ASSERT_TRUE(test::WaitPastPostedEvents());
 }
 
+// The box's words as it draws them: empty when their label is hidden, cut
+// off by the box or blank in the box's own picture of it.
+std::string DrawnWords(const TMessageForm& box) {
+  const auto* mess = box.findChild<QLabel*>(QStringLiteral("Mess"));
+  if (!mess || !mess->isVisible() || mess->text().isEmpty()) return {};
+  if (!box.rect().contains(QRect(mess->mapTo(&box, QPoint(0, 0)), mess->size()))) return {};
+  if (!(QRegion(mess->rect()) - mess->visibleRegion()).isEmpty()) return {};
+  const QImage picture = const_cast<TMessageForm&>(box).grab(QRect(mess->mapTo(&box, QPoint(0, 0)), mess->size()))
+                             .toImage().convertToFormat(QImage::Format_RGB32);
+  const QRgb ground = picture.pixel(0, 0);
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if (picture.pixel(x, y) != ground) return mess->text().toStdString();
+  return {};
+}
+
 // Puts up the real message boxes; reads each as it shows, words and
 // picture, and closes it with a mouse click on its Ok button, as a person
 // would.
@@ -84,7 +102,7 @@ class BoxReader {
           Icon = box->IconLabel()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
           Warning = box->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(Icon.size()).toImage()
                         .convertToFormat(QImage::Format_ARGB32);
-          Messages.push_back(box->findChild<QLabel*>(QStringLiteral("Mess"))->text().toStdString());
+          Messages.push_back(DrawnWords(*box));
           QTest::mouseClick(box->Button(TBoxButton::Ok), Qt::LeftButton);
           return;
         }
