@@ -54,6 +54,7 @@
 #include "ui/PositionPage.h"
 #include "ui/ProjectPage.h"
 #include "ui/SkinControls.h"
+#include "ui/ViewArea.h"
 
 namespace trevona {
 
@@ -355,7 +356,7 @@ TProjectPage::TProjectPage(IPageHost& host) : Host_(host) {
     const TDeferred result = projects.OpenJobFileExecute();
     Host_.ShowSessionControls();
     if (result == TDeferred::Armed) {
-      Host_.ViewArea()->setEnabled(false);
+      Host_.MainView().TakeInput(false);
       openJobClock->start();
     }
   };
@@ -364,7 +365,7 @@ TProjectPage::TProjectPage(IPageHost& host) : Host_(host) {
   connect(openJobClock, &QTimer::timeout, this, [this, &projects] {
     projects.OpenJobClockTimer();
     // A cancelled or refused open gives the view back now; an open waits for ReEnableGL.
-    if (projects.Controls.ViewerEnabled) Host_.ViewArea()->setEnabled(true);
+    if (projects.Controls.ViewerEnabled) Host_.MainView().TakeInput(true);
     Host_.ShowSessionControls();
   });
   connect(openRoom, &QTimer::timeout, this, [cabinetLoad] { cabinetLoad->start(); });

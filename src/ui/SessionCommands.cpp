@@ -19,6 +19,7 @@
 #include "ui/FormTools.h"
 #include "ui/PageHost.h"
 #include "ui/SetupPage.h"
+#include "ui/ViewArea.h"
 
 namespace trevona {
 
@@ -202,7 +203,7 @@ TSessionCommands::TSessionCommands(IPageHost& host) : Host_(host) {
     Host_.Session().Controls.Caption = NormalCaption();
     Host_.Window().setWindowTitle(Q(NormalCaption()));
   });
-  connect(reEnable, &QTimer::timeout, this, [this] { Host_.ViewArea()->setEnabled(true); });
+  connect(reEnable, &QTimer::timeout, this, [this] { Host_.MainView().TakeInput(true); });
   connect(calculate, &QTimer::timeout, this, [this] {
     Host_.Session().RebuildCabinetModel();
     Host_.ShowSessionControls();

@@ -13,6 +13,7 @@
 #include "ui/FormTools.h"
 #include "ui/PageHost.h"
 #include "ui/SkinControls.h"
+#include "ui/ViewArea.h"
 
 namespace trevona {
 
@@ -61,13 +62,13 @@ void TSetupPage::OpenFileExecute() {
   TCabinetSession& session = Host_.Session();
   QTabWidget* pages = Host_.PageControl();
   if (!session.Controls.LibraryEnabled) pages->setCurrentWidget(pages->findChild<QWidget*>(QStringLiteral("ToolBarA")));
-  Host_.ViewArea()->setEnabled(false);
+  Host_.MainView().TakeInput(false);
   const TDeferred result = session.OpenFileExecute();
   Host_.ShowSessionControls();
   if (result == TDeferred::Armed)
     ArmDeferred(Host_.SessionTimer("OpenCabinetClock"), true);
   else
-    Host_.ViewArea()->setEnabled(true);
+    Host_.MainView().TakeInput(true);
 }
 
 void TSetupPage::LibraryListingActivated(int index) {

@@ -22,6 +22,7 @@
 #include "skin/qt/XiWidgets.h"
 #include "ui/FormTools.h"
 #include "ui/PageHost.h"
+#include "ui/ViewArea.h"
 
 namespace trevona {
 
@@ -209,7 +210,7 @@ void TSkinControls::DeskDownClick() {
 }
 
 void TSkinControls::SkinDialogClick() {
-  Host_.ViewArea()->setEnabled(false);
+  Host_.MainView().TakeInput(false);
   TXiGradient& skin = *XiGradient1_;
   // What the component hands its designer each time it opens it.
   skin.SharedTabBMP = skin.TabBMP;

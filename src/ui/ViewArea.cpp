@@ -267,6 +267,8 @@ void TViewArea::GLSceneViewer1PostRender() {
   if (AfterPrintCapture) AfterPrintCapture();
 }
 
+void TViewArea::TakeInput(bool on) { GLSceneViewer1_->setEnabled(on); }
+
 void TViewArea::ZoomChange() {
   SetCabinetZoom(Host_.View3D(), Zoom_->value());
   GLSceneViewer1_->update();

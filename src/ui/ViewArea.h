@@ -36,6 +36,10 @@ class TViewArea : public QObject {
   // The small view of the same scene (camera SmallCabCamera), hidden at start.
   TGLViewer* GLSceneViewer2() const { return GLSceneViewer2_; }
   QScrollBar* Zoom() const { return Zoom_; }
+  // While a window opened over the view is dealt with, and a little after,
+  // the view takes no mouse or keys; it goes on drawing, and the zoom bar
+  // beside it stays in use.
+  void TakeInput(bool on);
   QAction* CabinetLock() const { return CabinetLock_; }
   QAction* OverHeadLight() const { return OverHeadLight_; }
   TCabinetModel& CabinetModel() { return *CabinetModel_; }

@@ -1,6 +1,7 @@
 // The skin on the started main window: choosing a scheme recolours the
 // window, the next and previous skin buttons, the scheme kept across a
-// restart, and the designer's bars writing into the scheme.
+// restart, the designer's bars writing into the scheme, and the zoom bar in
+// use while the designer or an open form leaves the view without input.
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 
 #include "PagesWindow.h"
 #include "skin/SkinScheme.h"
@@ -131,7 +133,7 @@ TEST_F(SkinWindow, DesignerWritesTheBarsIntoTheScheme) {
     EXPECT_FALSE(f.AssignPT()->isEditable());
     EXPECT_TRUE(f.Scheme()->isEnabled());
     for (int sheet = 0; sheet < 6; ++sheet) EXPECT_EQ(f.Brightness(sheet), 100);
-    EXPECT_FALSE(Form->ViewArea()->isEnabled());  // the view takes no input meanwhile
+    EXPECT_FALSE(Form->GLSceneViewer1()->isEnabled());  // the view takes no input meanwhile
     f.show();  // shown as its own exec would, so its lists open by mouse
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     const auto press = [&](const char* name) { byhand::Press(f.findChild<QWidget*>(QString::fromLatin1(name))); };
@@ -213,6 +215,54 @@ TEST_F(SkinWindow, DesignerWritesTheBarsIntoTheScheme) {
   skin.ApplyScheme();
   ASSERT_EQ(Boxes.StandardMessages.size(), 1u);
   EXPECT_EQ(Boxes.StandardMessages[0], "This file is not at the path shown: " + (Data / "Blue.bpx").string());
+}
+
+// The designer and the cabinet and project open commands leave the view
+// itself without mouse and keys until they are done; the zoom bar beside
+// the view answers the mouse all the while.
+TEST_F(SkinWindow, TheZoomBarAnswersWhileTheViewTakesNoInput) {
+  QScrollBar* zoom = Form->findChild<QScrollBar*>(QStringLiteral("Zoom"));
+  ASSERT_TRUE(zoom);
+  TGLViewer* view = Form->GLSceneViewer1();
+  const auto zoomIn = [&] {
+    const QStyleOptionSlider option = byhand::SliderOption(zoom);
+    const QRect arrow = zoom->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, zoom);
+    const int before = zoom->value();
+    QTest::mouseClick(zoom, Qt::LeftButton, Qt::NoModifier, arrow.center());
+    return zoom->value() - before;
+  };
+  TCabinetRecord other = Cab();
+  other.FileName.Set("Other.k3D");
+  ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / "Other.k3D", other));
+  Form->Skin().ShowSkinDesigner = [&](TGradientForm&) { EXPECT_FALSE(view->isEnabled()); };
+  struct Case {
+    const char* button;
+    bool form;  // a file form is shown, answered with `chosen`
+    std::optional<std::filesystem::path> chosen;
+    const char* giveBack;  // the timer after which the view takes input again
+  } cases[] = {
+      {"SkinDialog", false, std::nullopt, "ReEnableGL"},
+      {"OpenFile2", true, Data / "Cabinets" / "Other.k3D", "ReEnableGL"},
+      {"OpenProject", true, std::nullopt, "OpenJobClock"},  // the form, then Cancel
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    ASSERT_TRUE(view->isEnabled());
+    if (c.form) Files.Answers.push_back(c.chosen);
+    const std::size_t asked = Boxes.Shown.size();
+    Boxes.Answers.push_back(TBoxButton::No);  // unsaved changes: open anyway
+    byhand::Press(Form->findChild<QWidget*>(QString::fromLatin1(c.button)));
+    if (Boxes.Shown.size() == asked) Boxes.Answers.pop_back();
+    QTimer* giveBack = Form->SessionTimer(c.giveBack);
+    ASSERT_TRUE(giveBack->isActive()) << LastMessage();
+    EXPECT_FALSE(view->isEnabled());
+    EXPECT_EQ(zoomIn(), 1);
+    RunOut(giveBack);
+    RunOut(Form->SessionTimer("ReEnableGL"));
+    EXPECT_TRUE(view->isEnabled());
+  }
+  EXPECT_TRUE(Files.Answers.empty());
+  EXPECT_EQ(Form->Session().CabinetName, "Other.k3D");
 }
 
 // Each sheet's "Color:" swatch shows the sheet's colour, as the window

@@ -28,6 +28,7 @@
 #include "cabinet/CabinetSession.h"
 #include "cabinet/WoodForm.h"
 #include "dialogs/qt/FileForms.h"
+#include "platform/qt/GLViewer.h"
 #include "projects/ProjectRecord.h"
 #include "skin/qt/ShadeLists.h"
 #include "ui/CabinetPage.h"
@@ -151,7 +152,7 @@ TEST_F(StartupWindow, StartsEditsSavesOpensAndKeepsTheUnitMode) {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Trevona 3D 1.0 Studio 3D CNC"));
     EXPECT_EQ(form.Session().CabinetName, "Untitled.k3D");
     EXPECT_EQ(form.Setup().LibraryListing()->currentText(), QStringLiteral("Untitled.k3D"));
-    EXPECT_TRUE(form.ViewArea()->isEnabled());
+    EXPECT_TRUE(form.GLSceneViewer1()->isEnabled());
 
     // The mail link goes to the desktop's mail handler.
     QUrl mailed;
