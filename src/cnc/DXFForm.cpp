@@ -262,25 +262,25 @@ void TDXFForm::DrawDividerOutline() {
   WriteOutline(p);
 }
 
+bool TDXFForm::SideReachesFloor(bool left) const {
+  if (PartsOn(left ? PartsItem::RaisedCabinetLeftSide : PartsItem::RaisedCabinetRightSide) ||
+      !PartsOn(PartsItem::Toekick))
+    return false;
+  // A detached toe kick notches the side for the sleeper item named after
+  // the other side, as the model's filler under that side does.
+  return !MillingOn(MillingItem::ToekickDetached) ||
+         MillingOn(left ? MillingItem::ToekickSleeperRight : MillingItem::ToekickSleeperLeft);
+}
+
 void TDXFForm::OutlineLeftSide() {
-  if (PartsOn(PartsItem::RaisedCabinetLeftSide) || !PartsOn(PartsItem::Toekick))
-    DrawOutline();
-  else if (!MillingOn(MillingItem::ToekickDetached))
-    OutlineLeftSideWithKick();
-  // A detached toe kick notches the left side for the sleeper item named
-  // after the other side, as the model's filler under the left side does.
-  else if (MillingOn(MillingItem::ToekickSleeperRight))
+  if (SideReachesFloor(true))
     OutlineLeftSideWithKick();
   else
     DrawOutline();
 }
 
 void TDXFForm::OutlineRightSide() {
-  if (PartsOn(PartsItem::RaisedCabinetRightSide) || !PartsOn(PartsItem::Toekick))
-    DrawOutline();
-  else if (!MillingOn(MillingItem::ToekickDetached))
-    OutlineRightSideWithKick();
-  else if (MillingOn(MillingItem::ToekickSleeperLeft))
+  if (SideReachesFloor(false))
     OutlineRightSideWithKick();
   else
     DrawOutline();

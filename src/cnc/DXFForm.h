@@ -300,6 +300,10 @@ class TDXFForm {
   void DrawDrawerBottomGroove();
   bool PartsOn(int index) const;
   bool MillingOn(int index) const;
+  // Whether the side runs down to the floor beside the toe kick (its outline
+  // then carries the kick notch): an attached kick, or on a detached base the
+  // filler named after the other side.
+  bool SideReachesFloor(bool left) const;
   void WriteHole(double x, double y);
   // One hole of a pair at X = x, `offset` from the front edge, which is the
   // edge Y = W when `frontAtW`, else Y = 0 (`second`: the Second Hole

@@ -410,10 +410,15 @@ void TDXFForm::BackCuts(TMillRoutine part) {
       if (MillingOn(MillingItem::DadoBack))
         WriteCut("Dado", depth, {{L - s, I}, {s, I}, {s, I + w}, {L - s, I + w}}, "The back dado");
       if (!MillingOn(MillingItem::RabbetBackFull) && !MillingOn(MillingItem::RabbetBackHalf)) break;
-      const double T0 = c.thk[Category::CabinetTop], K = Layout->KickAllowance;
+      // The rabbet ends at the bottom: above the kick only where the side
+      // runs down beside it; a side standing on a detached base ends at the
+      // bottom itself.
+      const bool left = part == TMillRoutine::MillLeftSide;
+      const bool detachedBase = MillingOn(MillingItem::ToekickDetached) && !SideReachesFloor(left);
+      const double T0 = c.thk[Category::CabinetTop], K = detachedBase ? 0 : Layout->KickAllowance;
       const double t1 = c.thk[Category::CabinetBottom];
       const double B = c.Milling[MillingSwitch::FiftyPercentDado] == 1 ? t1 - t1 / 4 : t1 / 2;
-      if (part == TMillRoutine::MillLeftSide)
+      if (left)
         WriteCut("Rabbet", depth, {{L - T0 / 2, 0}, {K + B, 0}, {K + B, wr}, {L - T0 / 2, wr}}, "The back rabbet");
       else
         WriteCut("Rabbet", depth, {{L - B - K, 0}, {T0 / 2, 0}, {T0 / 2, wr}, {L - B - K, wr}}, "The back rabbet");

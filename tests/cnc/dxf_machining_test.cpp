@@ -321,17 +321,22 @@ TEST_F(PanelMachining, HolePairOrdersAndSlidePositions) {
   }
 }
 
+// A back 0.25 thick, dadoed and rabbeted, on a 4-inch kick.
+void BackCuts(TCabinetRecord& cabinet, TCabinetLayout& layout) {
+  cabinet.thk[Category::CabinetTop] = 0.75;
+  cabinet.thk[Category::CabinetBottom] = 0.5;
+  cabinet.thk[Category::CabinetBack] = 0.25;
+  cabinet.thk[Machining::OverCut] = 0.0625;
+  cabinet.dims[Dim::RabbetDadoBack] = 0.375;
+  cabinet.dims[Dim::InsetBackCabinet] = 0.5;
+  layout.ScribeBack = 0.125;
+  layout.KickAllowance = 4;
+  cabinet.Milling[kDadoBack] = 1;
+  cabinet.Milling[kRabbetBackFull] = 1;
+}
+
 TEST_F(PanelMachining, BackCutsOfTopBottomAndSides) {
-  Cabinet.thk[Category::CabinetTop] = 0.75;
-  Cabinet.thk[Category::CabinetBottom] = 0.5;
-  Cabinet.thk[Category::CabinetBack] = 0.25;
-  Cabinet.thk[Machining::OverCut] = 0.0625;
-  Cabinet.dims[Dim::RabbetDadoBack] = 0.375;
-  Cabinet.dims[Dim::InsetBackCabinet] = 0.5;
-  Layout.ScribeBack = 0.125;
-  Layout.KickAllowance = 4;
-  Cabinet.Milling[kDadoBack] = 1;
-  Cabinet.Milling[kRabbetBackFull] = 1;
+  BackCuts(Cabinet, Layout);
   struct Case {
     const char* label;
     TMillRoutine routine;
@@ -357,6 +362,45 @@ TEST_F(PanelMachining, BackCutsOfTopBottomAndSides) {
     Cabinet.Milling[kDadoTop] = c.topLetIn;
     Cabinet.Milling[MillingSwitch::FiftyPercentDado] = c.halfBottom;
     EXPECT_EQ(Texts(Mill(c.routine)), c.want);
+  }
+}
+
+// A side that stands on a detached base ends at the cabinet bottom, so its
+// back rabbet runs down to the bottom there; a side that runs down beside the
+// kick (attached, or over the filler named after the other side) stops it
+// above the kick.
+TEST_F(PanelMachining, ASideOnADetachedBaseHasItsBackRabbetRunToTheBottom) {
+  BackCuts(Cabinet, Layout);
+  Cabinet.Milling[kDadoBack] = 0;
+  Cabinet.Parts[PartsItem::Toekick] = 1;
+  struct Case {
+    const char* label;
+    TMillRoutine routine;
+    bool detached, sleeperLeft, sleeperRight;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"left, attached kick", TMillRoutine::MillLeftSide, false, false, false,
+       "29.625,0 4.25,0 4.25,0.4375 29.625,0.4375"},
+      {"left, detached base", TMillRoutine::MillLeftSide, true, false, false,
+       "29.625,0 0.25,0 0.25,0.4375 29.625,0.4375"},
+      {"left, detached, own-side sleeper switch", TMillRoutine::MillLeftSide, true, true, false,
+       "29.625,0 0.25,0 0.25,0.4375 29.625,0.4375"},
+      {"left, detached, filler under it", TMillRoutine::MillLeftSide, true, false, true,
+       "29.625,0 4.25,0 4.25,0.4375 29.625,0.4375"},
+      {"right, attached kick", TMillRoutine::MillRightSide, false, false, false,
+       "25.75,0 0.375,0 0.375,0.4375 25.75,0.4375"},
+      {"right, detached base", TMillRoutine::MillRightSide, true, false, false,
+       "29.75,0 0.375,0 0.375,0.4375 29.75,0.4375"},
+      {"right, detached, filler under it", TMillRoutine::MillRightSide, true, true, false,
+       "25.75,0 0.375,0 0.375,0.4375 25.75,0.4375"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Cabinet.Milling[MillingItem::ToekickDetached] = c.detached;
+    Cabinet.Milling[MillingItem::ToekickSleeperLeft] = c.sleeperLeft;
+    Cabinet.Milling[MillingItem::ToekickSleeperRight] = c.sleeperRight;
+    EXPECT_EQ(Texts(Mill(c.routine)), std::vector<std::string>{c.want});
   }
 }
 
