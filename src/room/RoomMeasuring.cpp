@@ -78,8 +78,11 @@ void TRoomMeasuring::RefreshCabinetMeasures() {
 
 void TRoomMeasuring::RefreshFurnishMeasures() {
   if (!Form_.Slots) return;
+  // A furnishing taken out is hidden with its arrow under it; its entry,
+  // left beyond the count, is no item of the room to measure.
   for (int k = 1; k <= kFurnishSlots; ++k)
-    if (Form_.Slots->Scene().FurnishSlots[std::size_t(k - 1)].FArrow->Visible) {
+    if (!Form_.Slots->IsFree(TSlotFamily::Furnish, k) &&
+        Form_.Slots->Scene().FurnishSlots[std::size_t(k - 1)].FArrow->Visible) {
       Form_.Slots->Select(TSlotFamily::Furnish, k);
       MeasureFurnish();
     }

@@ -564,8 +564,11 @@ void TRoomPage::ConnectPlaceCommands(QObject* page, TSlotFamily family, QToolBut
     showControls();
     Host_.GLSceneViewer1()->update();
   });
+  // Taking an item back measures again the free spaces still shown, which
+  // moves the distance the next item on either page is set by.
   connect(undo, &QToolButton::clicked, this, [this, family] {
     Host_.CabForm().Placing().UndoSetClick(family, Host_.Projects().IsOpen());
+    ShowPlacementPages();
     Host_.GLSceneViewer1()->update();
   });
   connect(clear, &QToolButton::clicked, this, [this, family] {
@@ -585,8 +588,7 @@ void TRoomPage::FillRoomPickRows() {
   // A move or a measure leaves the distances the next placement on either
   // tab starts from: both tabs show them.
   auto afterPick = [this] {
-    Host_.PositionPage().ShowPositionControls();
-    Host_.FurnishPage().ShowFurnishControls();
+    ShowPlacementPages();
     Host_.GLSceneViewer1()->update();
   };
   // A room cabinet's label first chooses its cabinet in the project lists.
@@ -719,6 +721,10 @@ void TRoomPage::ReadRoomControls() {
 void TRoomPage::ShowRoomControls() {
   ShowOwnControls();
   // A room switch or build may have set the distances: both tabs show them.
+  ShowPlacementPages();
+}
+
+void TRoomPage::ShowPlacementPages() {
   Host_.PositionPage().ShowPositionControls();
   Host_.FurnishPage().ShowFurnishControls();
 }

@@ -67,6 +67,8 @@ class TRoomPage : public QObject {
   void FillRoomPickRows();         // the room's labels into the 3D view's press
   void ReadRoomControls();
   void ShowOwnControls();
+  // Both placement pages show the distances the next item is set by.
+  void ShowPlacementPages();
 
   IPageHost& Host_;
   std::unique_ptr<TModelRoomCabinets> RoomCabinets_;

@@ -443,6 +443,38 @@ TEST_F(Furnish, SettingAnItemPlacesRecordsAndStopsAtFifteen) {
   EXPECT_EQ(std::memcmp(&before, &Form.Rooms(), sizeof(TRoomRecord)), 0);
 }
 
+// A furnishing taken out of the room, the last one or all of them, is
+// measured no more: the free space it showed never again sets the distance
+// the next item is set by.
+TEST_F(Furnish, AFurnishingTakenOutIsMeasuredNoMore) {
+  Form.RoomSize = {216, 180, 96};
+  Form.Furnishing().FurnishItemChange("Fridge", "Oak");  // 30 wide
+  Form.Placement.CurrentWall = "Front";
+  const TFurnishSlot& slot = Room->FurnishSlots[0];
+  for (const char* takenOut : {"Remove Last Furnishing", "Remove All Furnishings"}) {
+    SCOPED_TRACE(takenOut);
+    Form.Placement.DistanceA = 100;
+    ASSERT_TRUE(Form.Furnishing().SetItemClick());
+    Slots->Select(TSlotFamily::Furnish, 1);
+    Form.Measures().MeasureFurnish();
+    ASSERT_TRUE(slot.FArrow->Visible);
+    ASSERT_EQ(Form.Placement.DistanceA, 130);
+    Script.Answers = {TBoxButton::Yes};
+    if (std::string(takenOut) == "Remove Last Furnishing")
+      ASSERT_TRUE(Form.Placing().UndoSetClick(TSlotFamily::Furnish, true));
+    else
+      ASSERT_TRUE(Form.Placing().ClearRoomClick(TSlotFamily::Furnish, true));
+    ASSERT_EQ(Form.Rooms().Furnishings(0), 0);
+    ASSERT_FALSE(slot.Furnish->Visible);
+    Form.Placement.DistanceA = 12;  // typed for the next item
+    Form.ShowDistances();
+    Form.Measures().RefreshCabinetMeasures();
+    Form.Measures().RefreshFurnishMeasures();
+    EXPECT_EQ(Form.Placement.DistanceA, 12);
+    EXPECT_EQ(Form.Placement.FPositionA, "12");
+  }
+}
+
 // A table against a wall touches it with its top, round or square, on
 // every wall: the top stays inside the room.
 TEST_F(Furnish, ATableAgainstAWallKeepsItsTopInsideTheRoom) {

@@ -780,6 +780,80 @@ TEST_F(RoomWindow, APickedFurnishingMovedOrMeasuredShowsOnTheFurnishPageTheNextD
   EXPECT_EQ(Form->Fraction1().LengthText(rooms.Furn.DistanceA[1][0]), shown);
 }
 
+// Taking back the last cabinet or furnishing measures again the free spaces
+// still shown, and so moves the distance the next item is set by: both
+// pages show that distance, not the one typed before.
+TEST_F(RoomWindow, TakingBackTheLastItemShowsTheDistanceTheNextItemIsSetBy) {
+  ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
+  auto* list = Form->findChild<QListWidget*>("PositionList");
+  auto* setCabinet = Form->findChild<QToolButton*>("SetCabinet");
+  auto* undoCabinet = Form->findChild<QToolButton*>("UndoSetCabinet");
+  auto* item = Form->findChild<QComboBox*>("FurnishItem");
+  auto* setItem = Form->findChild<QToolButton*>("SetItem");
+  auto* undoItem = Form->findChild<QToolButton*>("UnDoSetItem");
+  QLineEdit *side = Box("PositionA"), *furnishSide = Box("FPositionA");
+  ASSERT_TRUE(list && setCabinet && undoCabinet && item && setItem && undoItem && side && furnishSide);
+  const TRoomRecord& rooms = Form->CabForm().Rooms();
+  const TPlacementState& placement = Form->CabForm().Placement;
+  auto typeOn = [this](QLineEdit* box, int inches) {
+    AnswerWhole(inches);
+    byhand::Press(box);
+  };
+  auto asShown = [this](double inches) {
+    return QString::fromStdString(Form->Fraction1().LengthText(inches)).trimmed().toStdString();
+  };
+  // Both pages show the distance the next placement uses.
+  auto expectShown = [&](double next) {
+    EXPECT_EQ(placement.DistanceA, next);
+    EXPECT_EQ(Shown(side), asShown(next));
+    EXPECT_EQ(Shown(furnishSide), asShown(next));
+  };
+
+  // Two cabinets on the front wall, 24 wide, at 0 and 100; the first one's
+  // free space measured; 150 typed on the Furnish page.
+  ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, 0));
+  typeOn(side, 0);
+  byhand::Press(setCabinet);
+  ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, 1));
+  typeOn(side, 100);
+  byhand::Press(setCabinet);
+  ASSERT_EQ(rooms.Cabinets(0), 2);
+  ASSERT_NO_FATAL_FAILURE(PressInView(Form->View3D().Scene.Find("RMArrow1")));
+  ASSERT_TRUE(Form->RoomScene().CabinetSlots[0].MArrow->IsShown());
+  ShowRoomTab("ToolBarF");
+  typeOn(furnishSide, 150);
+  ShowRoomTab("ToolBarE");
+  ASSERT_EQ(Shown(side), asShown(150));
+  Boxes.Answers = {TBoxButton::Yes};
+  byhand::Press(undoCabinet);
+  ASSERT_EQ(rooms.Cabinets(0), 1);
+  {
+    SCOPED_TRACE("cabinet taken back");
+    expectShown(24);  // up to the first cabinet's far side
+  }
+
+  // Two fridges, 30 wide, at 0 and 100; the first one's free space
+  // measured; 150 typed again.
+  ShowRoomTab("ToolBarF");
+  byhand::Choose(item, item->findText("Fridge"));
+  typeOn(furnishSide, 0);
+  byhand::Press(setItem);
+  typeOn(furnishSide, 100);
+  byhand::Press(setItem);
+  ASSERT_EQ(rooms.Furnishings(0), 2);
+  ASSERT_NO_FATAL_FAILURE(PressInView(Form->RoomScene().FurnishSlots[0].FHTText));
+  ASSERT_TRUE(Form->RoomScene().FurnishSlots[0].FArrow->IsShown());
+  typeOn(furnishSide, 150);
+  Boxes.Answers = {TBoxButton::Yes};
+  byhand::Press(undoItem);
+  ASSERT_EQ(rooms.Furnishings(0), 1);
+  {
+    SCOPED_TRACE("furnishing taken back");
+    expectShown(30);  // up to the first fridge's far side
+  }
+  EXPECT_TRUE(Boxes.Shown.size() == 2) << LastMessage();
+}
+
 // "Press for island position" centres the next cabinet; choosing another
 // cabinet in the list and a build of the room's cabinets, each from its own
 // stored distances, leave the centre in the fields, and Set puts the island
