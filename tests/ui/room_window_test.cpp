@@ -98,14 +98,18 @@ class RoomWindow : public PagesWindow {
     double cx = 0, cy = 0;
     ASSERT_TRUE(
         view->ViewCamera().ProjectToPixel(node->WorldBounds(false).Centre(), view->width(), view->height(), cx, cy));
+    // Rings of growing size around the middle, nearest first.
+    std::vector<QPoint> rings;
     for (int r = 0; r <= 12; ++r)
       for (int dy = -r; dy <= r; ++dy)
         for (int dx = -r; dx <= r; ++dx)
-          if (const QPoint at(int(cx) + dx, int(cy) + dy); std::max(std::abs(dx), std::abs(dy)) == r)
-            if (const auto hit = view->PickAt(at.x(), at.y()); hit && hit->Node == node) {
-              QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
-              return;
-            }
+          if (std::max(std::abs(dx), std::abs(dy)) == r) rings.push_back({int(cx) + dx, int(cy) + dy});
+    const auto hits = view->PickEach(rings);
+    for (std::size_t i = 0; i < rings.size(); ++i)
+      if (hits[i] && hits[i]->Node == node) {
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, rings[i]);
+        return;
+      }
     FAIL() << "the view shows no " << node->Name();
   }
   // What a box shows: a whole inch's text ends in a blank no one sees.

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/qt/TextMesh.h"
+#include "platform/scene/RayCaster.h"
 
 namespace trevona {
 
@@ -82,9 +83,20 @@ TViewCamera TGLViewer::ViewCamera() const {
 }
 
 std::optional<scene::THit> TGLViewer::PickAt(int x, int y) const {
-  if (!Scene_) return std::nullopt;
-  const TRay ray = ViewCamera().RayThroughPixel(x + 0.5, y + 0.5, width(), height());
-  return Scene_->RayCast(ray.Origin, ray.Direction);
+  return PickEach({QPoint(x, y)}).front();
+}
+
+std::vector<std::optional<scene::THit>> TGLViewer::PickEach(const std::vector<QPoint>& points) const {
+  std::vector<std::optional<scene::THit>> hits(points.size());
+  if (!Scene_) return hits;
+  const TViewCamera eye = ViewCamera();
+  const scene::TRayCaster caster(*Scene_);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    // Through the middle of the pixel.
+    const TRay ray = eye.RayThroughPixel(points[i].x() + 0.5, points[i].y() + 0.5, width(), height());
+    hits[i] = caster.Cast(ray.Origin, ray.Direction);
+  }
+  return hits;
 }
 
 void TGLViewer::initializeGL() {

@@ -6,10 +6,12 @@
 #include <QColor>
 #include <QImage>
 #include <QOpenGLWidget>
+#include <QPoint>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/qt/GLRenderer.h"
 #include "platform/render/SceneDraw.h"
@@ -47,6 +49,9 @@ class TGLViewer : public QOpenGLWidget {
   TViewCamera ViewCamera() const;
   // The front-most shown object under a point of the view (widget pixels).
   std::optional<scene::THit> PickAt(int x, int y) const;
+  // What a press at each of the points finds, as PickAt does, with the
+  // scene's frames worked out once for them all.
+  std::vector<std::optional<scene::THit>> PickEach(const std::vector<QPoint>& points) const;
 
   // Runs after every drawing, inside it.
   std::function<void()> OnPostRender;

@@ -1,4 +1,5 @@
 #include "platform/scene/Scene.h"
+#include "platform/scene/RayCaster.h"
 
 #include <algorithm>
 #include <cmath>
@@ -535,26 +536,89 @@ static bool NeverHit(const TNode& node) {
   }
 }
 
-static void CastInto(const TNode& node, const TAffine& world, const TVec3d& o, const TVec3d& d,
-                     std::optional<THit>& best) {
+// The world box of a node's own geometry, grown by far more than the
+// rounding of its frame and of a ray's parameter, so that a ray that misses
+// it misses the geometry.
+static TBox GrownWorldBox(const TBox& local, const TAffine& world) {
+  TBox b;
+  for (int i = 0; i < 8; ++i)
+    b.Add(world.Apply({i & 1 ? local.Max.x : local.Min.x, i & 2 ? local.Max.y : local.Min.y,
+                       i & 4 ? local.Max.z : local.Min.z}));
+  double reach = 1;
+  for (int i = 0; i < 3; ++i) reach = std::max({reach, std::abs(b.Min[i]), std::abs(b.Max[i])});
+  const TVec3d pad{reach * 1e-7, reach * 1e-7, reach * 1e-7};
+  b.Min = b.Min - pad;
+  b.Max = b.Max + pad;
+  return b;
+}
+
+TRayCaster::TRayCaster(const TScene& scene, const TNode* under) {
+  const TNode* start = under ? under : &scene.Root();
+  if (start->IsShown()) Add(*start, start->WorldMatrix());
+}
+
+void TRayCaster::Add(const TNode& node, const TAffine& world) {
   if (!node.Visible) return;
-  if (!NeverHit(node)) {
-    if (auto inv = world.Inverse()) {
-      if (auto t = node.HitLocal(inv->Apply(o), inv->ApplyVector(d))) {
-        if (!best || *t < best->Distance) best = THit{const_cast<TNode*>(&node), *t, o + d * *t};
+  const std::size_t at = Entries_.size();
+  Entries_.push_back({});
+  {
+    TEntry& e = Entries_.back();
+    e.Node = &node;
+    if (!NeverHit(node)) {
+      if (auto inv = world.Inverse()) {
+        e.Testable = true;
+        e.Inverse = *inv;
+        // Every kind's own hits lie in its LocalBounds; a node without
+        // one is still tested, whatever the ray, so that a kind hit
+        // without a box would never be missed.
+        if (const TBox local = node.LocalBounds(); !local.Empty()) {
+          e.Bounded = true;
+          e.Own = GrownWorldBox(local, world);
+        }
       }
     }
+    e.SubtreeBounded = !e.Testable || e.Bounded;
+    if (e.Testable && e.Bounded) e.Subtree = e.Own;
   }
-  for (const auto& child : node.Children()) CastInto(*child, world * child->LocalMatrix(), o, d, best);
+  for (const auto& child : node.Children()) {
+    const std::size_t first = Entries_.size();
+    Add(*child, world * child->LocalMatrix());
+    if (first == Entries_.size()) continue;
+    TEntry& e = Entries_[at];
+    const TEntry& c = Entries_[first];
+    e.SubtreeBounded = e.SubtreeBounded && c.SubtreeBounded;
+    e.Subtree.Add(c.Subtree);
+  }
+  Entries_[at].End = Entries_.size();
+}
+
+std::optional<THit> TRayCaster::Cast(const TVec3d& o, const TVec3d& d) const {
+  std::optional<THit> best;
+  // A box entered beyond the best hit so far holds nothing nearer: its
+  // geometry's hits lie at or beyond where the ray enters it.
+  auto worth = [&](const TBox& box) {
+    const auto t = HitBox(box, o, d);
+    return t && (!best || *t <= best->Distance);
+  };
+  for (std::size_t i = 0; i < Entries_.size();) {
+    const TEntry& e = Entries_[i];
+    if (e.SubtreeBounded && !worth(e.Subtree)) {
+      i = e.End;
+      continue;
+    }
+    if (e.Testable && (!e.Bounded || worth(e.Own))) {
+      if (auto t = e.Node->HitLocal(e.Inverse.Apply(o), e.Inverse.ApplyVector(d))) {
+        if (!best || *t < best->Distance) best = THit{const_cast<TNode*>(e.Node), *t, o + d * *t};
+      }
+    }
+    ++i;
+  }
+  return best;
 }
 
 std::optional<THit> TScene::RayCast(const TVec3d& origin, const TVec3d& direction,
                                     const TNode* under) const {
-  const TNode* start = under ? under : Root_.get();
-  if (!start->IsShown()) return std::nullopt;
-  std::optional<THit> best;
-  CastInto(*start, start->WorldMatrix(), origin, direction, best);
-  return best;
+  return TRayCaster(*this, under).Cast(origin, direction);
 }
 
 }  // namespace trevona::scene

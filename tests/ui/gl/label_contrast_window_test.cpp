@@ -105,12 +105,14 @@ class LabelContrast : public test::GlWindow, public ::testing::WithParamInterfac
       const TScreenBox box = test::Project(eye, label->WorldBounds(false), w, h);
       if (box.Empty() || !box.Inside(w, h)) continue;
       TScreenBox own;
-      int found = 0, all = 0;
+      std::vector<QPoint> at;
       for (int y = std::max(0, int(box.Top) - 1); y < std::min(h, int(box.Bottom) + 2); ++y)
-        for (int x = std::max(0, int(box.Left) - 1); x < std::min(w, int(box.Right) + 2); ++x, ++all) {
-          const auto hit = Viewer->PickAt(x, y);
-          if (hit && hit->Node == label) own.Add(x, y), ++found;
-        }
+        for (int x = std::max(0, int(box.Left) - 1); x < std::min(w, int(box.Right) + 2); ++x) at.push_back({x, y});
+      const auto hits = Viewer->PickEach(at);
+      const int all = int(at.size());
+      int found = 0;
+      for (std::size_t i = 0; i < at.size(); ++i)
+        if (hits[i] && hits[i]->Node == label) own.Add(at[i].x(), at[i].y()), ++found;
       // A label mostly behind a table leg is a matter of where it stands,
       // not of its colours.
       if (found < 30 || found * 3 < all * 2) continue;

@@ -58,13 +58,13 @@ class RoomTexts : public test::MainViewWindow {
   std::vector<QPoint> PickedAt(const TNode* node) {
     const int w = Viewer->width(), h = Viewer->height();
     const TScreenBox b = OnScreen(node->WorldBounds(false));
-    std::vector<QPoint> at;
+    std::vector<QPoint> around, at;
     if (b.Empty()) return at;
     for (int y = std::max(0, int(b.Top) - 2); y < std::min(h, int(b.Bottom) + 3); ++y)
-      for (int x = std::max(0, int(b.Left) - 2); x < std::min(w, int(b.Right) + 3); ++x) {
-        const auto hit = Viewer->PickAt(x, y);
-        if (hit && hit->Node == node) at.push_back({x, y});
-      }
+      for (int x = std::max(0, int(b.Left) - 2); x < std::min(w, int(b.Right) + 3); ++x) around.push_back({x, y});
+    const auto hits = Viewer->PickEach(around);
+    for (std::size_t i = 0; i < around.size(); ++i)
+      if (hits[i] && hits[i]->Node == node) at.push_back(around[i]);
     return at;
   }
   int Picks(const TNode* node) { return int(PickedAt(node).size()); }
@@ -305,16 +305,18 @@ TEST_F(RoomTexts, DimensionsAndLabelsKeepToWhatTheyName) {
       // Whole: nothing of its own cabinet hides a part of it (the table in
       // front of the cabinets may).
       const TScreenBox box = OnScreen(child->WorldBounds(false));
-      int buried = 0, seen = 0;
+      std::vector<QPoint> inside;
       for (int y = std::max(0, int(box.Top) + 1); y < std::min(Viewer->height(), int(box.Bottom)); ++y)
-        for (int x = std::max(0, int(box.Left) + 1); x < std::min(Viewer->width(), int(box.Right)); ++x) {
-          const auto hit = Viewer->PickAt(x, y);
-          bool own = false;
-          for (const TNode* n = hit ? hit->Node : nullptr; n && hit->Node != child.get(); n = n->Parent())
-            own = own || n == room.CabinetSlots[std::size_t(k)].Cabinet;
-          buried += own;
-          ++seen;
-        }
+        for (int x = std::max(0, int(box.Left) + 1); x < std::min(Viewer->width(), int(box.Right)); ++x)
+          inside.push_back({x, y});
+      int buried = 0;
+      const int seen = int(inside.size());
+      for (const auto& hit : Viewer->PickEach(inside)) {
+        bool own = false;
+        for (const TNode* n = hit ? hit->Node : nullptr; n && hit->Node != child.get(); n = n->Parent())
+          own = own || n == room.CabinetSlots[std::size_t(k)].Cabinet;
+        buried += own;
+      }
       EXPECT_LT(buried, seen / 5) << buried << " of " << seen;
       for (const QPoint& p : at) {
         ASSERT_GE(p.x(), fronts[std::size_t(k)].Left - 1);
