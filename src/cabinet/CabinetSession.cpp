@@ -815,6 +815,9 @@ void TCabinetSession::EditDimension() {
     FirstEditDone = 1;
   } else if (SelectOnlyMode == 0) {
     RebuildCabinetModel();
+    const bool facePart = i == Dim::CabinetWidth || i == Dim::CabinetDepth || i == Dim::StileFaceLeftWidth ||
+                          i == Dim::StileFaceRightWidth;
+    if (Corner45() && facePart && State().Corner45FaceClosed) XiDialog1_.ShowOkBox(kCorner45NoOpeningText);
     if (RoomOpen == 1 && CabinetFromProject == 1 && Services.QuickJobSave) Services.QuickJobSave();
   }
   SelectOnlyMode = 0;

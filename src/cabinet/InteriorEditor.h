@@ -28,6 +28,10 @@ struct TCabinetView {
   bool operator==(const TCabinetView&) const = default;
 };
 inline constexpr TCabinetView kCorner45View{-45.0f, {203.5f, 1.0f, 0.25f}, {203.5f, 0.0f, 0.25f}};
+// Shown when a command leaves a corner-45 cabinet whose face has no opening.
+inline constexpr const char* kCorner45NoOpeningText =
+    "This 45 corner cabinet is too narrow for its depth: its face has no opening between the stiles. "
+    "Make the \"Cabinet Width\" larger or the \"Cabinet Depth\" smaller.";
 inline constexpr TCabinetView kSquareView{0.0f, {203.5f, 1.5f, 0.0f}, {203.5f, 0.0f, 0.0f}};
 
 // Milling items switched on again when a cabinet leaves corner 45, and the
@@ -50,6 +54,9 @@ struct TEditorState {
   std::uint8_t FaceFrameFlag = 1;   // copy of Parts[kFaceFrameCabinetByte]
   // TCabinetLayout.SectionFlags as the last rebuild left them.
   std::array<std::uint8_t, 8> SectionFlags{};
+  // The last rebuild left a corner-45 face with no opening (set by the
+  // window layer from the built layout).
+  bool Corner45FaceClosed = false;
 };
 
 // What the editor needs of other parts of the program. Every member has a

@@ -490,6 +490,18 @@ void ComputeCornerDepth(const TCabinetRecord& rec, TCabinetLayout& L) {
   }
 }
 
+bool Corner45FaceHasNoOpening(const TCabinetRecord& rec, const TCabinetLayout& L) {
+  const Rec c{rec};
+  // The corner switches replace the diagonal face with a flat one.
+  if (!c.Corner45() || c.M(MillingItem::Corner90Right) || c.M(MillingItem::Corner90Left) ||
+      c.M(MillingItem::Corner90Mate))
+    return false;
+  // Written so that a value that is not a number counts as no opening.
+  const bool inFront = c.d(Dim::CabinetWidth) - L.FaceDepth > 0;
+  const bool open = L.FaceWidth - c.d(Dim::StileFaceLeftWidth) - c.d(Dim::StileFaceRightWidth) > 0;
+  return !(inFront && open);
+}
+
 void ComputeCarcassOffsets(const TCabinetRecord& rec, const TLayoutSettings& st,
                            const TLayoutSceneSizes& sizes, TCabinetLayout& L) {
   const Rec c{rec};

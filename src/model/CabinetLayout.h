@@ -204,6 +204,11 @@ void ComputeSectionContents(const TCabinetRecord& r, const TLayoutSettings& s, T
 // the face frame has placed.
 void ComputeLowerDoorTops(const TCabinetRecord& r, const TPlacedRails& rails, TCabinetLayout& L);
 
+// True for a corner-45 cabinet whose face, as laid out, has no opening between
+// its stiles, or stands at or behind the corner because the cabinet is no
+// wider than its face depth. Nothing that hangs on such a face can be made.
+bool Corner45FaceHasNoOpening(const TCabinetRecord& r, const TCabinetLayout& L);
+
 // Caption of the mullion label: "Mullions:" with a face frame, "Dividers:" without.
 std::string_view MullionLabelText(const TCabinetLayout& L);
 

@@ -16,6 +16,7 @@
 #include "cabinet/CabinetSession.h"
 #include "cabinet/WoodForm.h"
 #include "cutlist/Cut.h"
+#include "model/CabinetLayout.h"
 #include "model/Control3DForm.h"
 #include "platform/qt/GLViewer.h"
 #include "room/CabForm.h"
@@ -66,6 +67,7 @@ void TMainForm::CreateSession() {
     if (const TCabinetModel* model = Own_.Control3DForm->Model()) {
       const auto& flags = model->Layout().SectionFlags;
       std::copy(std::begin(flags), std::end(flags), Own_.Session->State().SectionFlags.begin());
+      Own_.Session->State().Corner45FaceClosed = Corner45FaceHasNoOpening(Own_.Session->CurrentCabinet, model->Layout());
     }
     // The status bar shows the rebuilt cabinet's sizes at once, also after
     // commands that show no other control of the session.

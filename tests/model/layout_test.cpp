@@ -390,6 +390,40 @@ TEST(LayoutCarcass, Corner45) {
   EXPECT_DOUBLE_EQ(S.FaceDepth, square.dims[Dim::CabinetDepth]);
 }
 
+// The face of a corner-45 cabinet runs across the corner in front of the
+// face depth (24 in. deep: about 24.605 with 3/4 in. face and sides); it has
+// an opening only when the cabinet is wider than that depth by enough for the
+// two face stiles.
+TEST(LayoutCarcass, Corner45FaceOpening) {
+  struct TCase {
+    double Width, Depth, StileLeft, StileRight;
+    int Corner90;  // a corner switch also on, or -1
+    bool Corner45, NoOpening;
+  };
+  const TCase cases[] = {
+      {36, 24, 1.5, 1.5, -1, true, false},
+      {24, 24, 1.5, 1.5, -1, true, true},   // face about 1.7 wide, stiles 3
+      {24, 30, 1.5, 1.5, -1, true, true},   // the face would stand behind the corner
+      {26, 24, 1.5, 1.5, -1, true, true},   // face about 2.83 wide
+      {26, 24, 1.0, 1.5, -1, true, false},
+      {27, 24, 1.5, 1.5, -1, true, false},  // face about 4.25 wide
+      {24, 24, 1.5, 1.5, -1, false, false},
+      {24, 24, 1.5, 1.5, MillingItem::Corner90Right, true, false},
+      {24, 24, 1.5, 1.5, MillingItem::Corner90Mate, true, false},
+  };
+  for (const TCase& c : cases) {
+    TCabinetRecord r = DistinctWidthsCabinet();
+    r.Milling[MillingItem::Corner45] = c.Corner45 ? 1 : 0;
+    if (c.Corner90 >= 0) r.Milling[c.Corner90] = 1;
+    test::SetDims(r, {{Dim::CabinetWidth, c.Width}, {Dim::CabinetDepth, c.Depth}, {Dim::StileFaceLeftWidth, c.StileLeft},
+                {Dim::StileFaceRightWidth, c.StileRight}});
+    const TCabinetLayout L = Layout(r);
+    EXPECT_EQ(Corner45FaceHasNoOpening(r, L), c.NoOpening)
+        << c.Width << " x " << c.Depth << ", stiles " << c.StileLeft << " + " << c.StileRight << ", face "
+        << L.FaceWidth;
+  }
+}
+
 TEST(LayoutCarcass, ToekickInsetDoorsAndRaisedFrames) {
   TCabinetRecord r = DistinctWidthsCabinet();
   r.thk[Category::CabinetSideLeft] = 0.625;

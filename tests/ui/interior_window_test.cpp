@@ -140,7 +140,10 @@ TEST_F(PagesWindow, CheckListClicksShowTheRecordAndTheView) {
   byhand::Press(Form->Interior().Button("AddDrawer"));
   byhand::Press(Form->Interior().Button("UndoButton"));
   ASSERT_TRUE(Form->Session().Interior.UndoStore.Empty());
+  // The template is as deep as it is wide: its corner face has no opening.
+  Boxes.Answers.push_back(TBoxButton::Ok);
   click(2, true);
+  EXPECT_EQ(LastMessage(), kCorner45NoOpeningText);
   EXPECT_EQ(Cab().Milling[MillingItem::Corner45], 1);
   EXPECT_EQ(Cab().Block(0)[SectionByte::LowerDrawers], 0);
   EXPECT_FLOAT_EQ(Model->Scene().Cabinet->TurnAngle(), kCorner45View.CabinetTurnAngle);
@@ -164,6 +167,54 @@ TEST_F(PagesWindow, CheckListClicksShowTheRecordAndTheView) {
   EXPECT_EQ(Cab().NumberPanels, 3);
   EXPECT_EQ(Form->StatusPanel("StatusBar2", 1)->text(), QStringLiteral("3 Panel"));
   EXPECT_EQ(Rebuilds(), rebuilds + 1);
+}
+
+// A corner cabinet as deep as it is wide has a face with no opening between
+// its stiles. Turning the template (24 x 24 in.) into one says so, and so does
+// every width, depth or face-stile size typed that leaves it so; the values
+// typed are kept, and a size that opens the face is taken without a word.
+TEST_F(PagesWindow, ACorner45CabinetWhoseFaceHasNoOpeningSaysSo) {
+  QListWidget* milling = Form->Cabinet().MillingList();
+  ASSERT_EQ(milling->item(MillingItem::Corner45)->text(), QStringLiteral("Corner 45"));
+  ASSERT_DOUBLE_EQ(Cab().dims[Dim::CabinetWidth], 24.0);
+  ASSERT_DOUBLE_EQ(Cab().dims[Dim::CabinetDepth], 24.0);
+  ASSERT_TRUE(Form->Session().Interior.UndoStore.Empty());  // nothing asked before the change
+
+  Boxes.Answers.push_back(TBoxButton::Ok);
+  QTabWidget* pages = Form->Cabinet().MillingPartsSet();
+  byhand::ShowPage(pages, pages->indexOf(milling));
+  ASSERT_TRUE(byhand::ClickRow(milling, milling->model()->index(MillingItem::Corner45, 0)));
+  QTest::keyClick(milling, Qt::Key_Space);
+  ASSERT_EQ(Boxes.Shown.size(), 1u);
+  EXPECT_EQ(LastMessage(), kCorner45NoOpeningText);
+  EXPECT_EQ(Cab().Milling[MillingItem::Corner45], 1);
+  EXPECT_EQ(milling->item(MillingItem::Corner45)->checkState(), Qt::Checked);
+
+  struct TStep {
+    const char* Item;
+    int Typed;
+    bool Warns;
+  };
+  const TStep steps[] = {
+      {"Cabinet Width", 36, false},       // 36 x 24: a face 14 in. wide between the stiles
+      {"Cabinet Depth", 36, true},        // as deep as wide
+      {"Cabinet Depth", 24, false},
+      {"Cabinet Width", 26, true},        // wider than deep, but the stiles meet
+      {"Cabinet Height", 30, false},      // not a size of the face: nothing said
+      {"Stile Face Left Width", 1, false},  // narrower stiles open it
+  };
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(std::string(step.Item) + " " + std::to_string(step.Typed));
+    const std::size_t shown = Boxes.Shown.size();
+    if (step.Warns) Boxes.Answers.push_back(TBoxButton::Ok);
+    AnswerWhole(step.Typed);
+    byhand::Choose(Form->Cabinet().DimsSort(), Form->Cabinet().DimsSort()->findText(QString::fromUtf8(step.Item)));
+    EXPECT_EQ(Cab().dims[DimensionIndex(step.Item)], step.Typed);
+    ASSERT_EQ(Boxes.Shown.size(), shown + (step.Warns ? 1 : 0)) << LastMessage();
+    if (step.Warns) {
+      EXPECT_EQ(LastMessage(), kCorner45NoOpeningText);
+    }
+  }
 }
 
 }  // namespace
