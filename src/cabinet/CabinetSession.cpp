@@ -958,9 +958,10 @@ void TCabinetSession::RebuildCabinetModel() {
   ++RebuildCount;
   // Every command that changes the cabinet's size rebuilds it: the sizes
   // shown follow here, whichever command it was (a preset, undo, a unit
-  // change, a loaded cabinet).
-  ShowSizeTexts();
+  // change, a loaded cabinet). They are read after the rebuild, which ties a
+  // frameless cabinet's face widths to its carcass whatever was typed.
   if (Services.RebuildCabinetModel) Services.RebuildCabinetModel();
+  ShowSizeTexts();
   UpdateSavedState();
 }
 

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "cabinet/Fraction.h"
 #include "cabinet/TypedLength.h"
 
 namespace trevona {
@@ -92,6 +93,13 @@ bool FitList(std::vector<std::string>& list, std::size_t size, std::vector<std::
 // A thickness or sheet size from a list or the user: a length, and above 0
 // unless a 0 is allowed.
 bool IsUsableLength(double v, bool zeroAllowed) { return IsLength(v) && (v > 0.0 || zeroAllowed); }
+
+// A thickness typed in millimetres comes in through 0.03937 inch to the
+// millimetre, and the input window offers a length cut to two decimals of a
+// millimetre: the 3/4 of a face frame typed as the 19.05 offered is 0.7499985,
+// a 5/8 typed as the 15.87 offered is 0.6248. Less than a hundredth of a
+// millimetre apart, two thicknesses are the same board.
+bool SameThickness(double typed, double stored) { return std::fabs(typed - stored) < 0.01 * InchPerMillimetre; }
 
 // Why a typed sheet size is refused.
 std::string SheetSizeRefusal(double v) {
@@ -683,7 +691,7 @@ void TWoodForm::CabinetPartThickClick() {
   TCabinetRecord& cab = *Cabinet_;
   auto in = AskLength("Wood Thickness:", cab.thk[c]);
   if (!in) return;
-  const double v = *in;
+  double v = *in;
   if (!IsUsableLength(v, true)) {
     Inform("A material thickness cannot be below 0.");
     return;
@@ -691,14 +699,21 @@ void TWoodForm::CabinetPartThickClick() {
   if (cab.Milling[MillingItem::Corner45]) {  // Corner 45: the sides meet the face frame at 45 degrees
     const bool raisedLeft = cab.Parts[PartsItem::RaisedCabinetLeftSide] != 0, raisedRight = cab.Parts[PartsItem::RaisedCabinetRightSide] != 0;
     const double face = cab.thk[Category::CabinetFaceFrame];
+    // A thickness that matches is stored as the one it matches, so the parts
+    // that meet are exactly as thick as each other.
+    auto differs = [&v](double other) {
+      if (!SameThickness(v, other)) return true;
+      v = other;
+      return false;
+    };
     bool l = false, r = false, f = false;
-    if (c == 2 && !raisedLeft && v != face) l = true;
-    if (c == 11 && raisedLeft && v != face) f = true;
-    if (c == 3 && !raisedRight && v != face) r = true;
-    if (c == 11 && raisedRight && v != face) f = true;
+    if (c == 2 && !raisedLeft && differs(face)) l = true;
+    if (c == 11 && raisedLeft && differs(face)) f = true;
+    if (c == 3 && !raisedRight && differs(face)) r = true;
+    if (c == 11 && raisedRight && differs(face)) f = true;
     if (c == 7) {
-      if (!raisedLeft ? cab.thk[Category::CabinetSideLeft] != v : cab.thk[Category::CabinetSideFrame] != v) (raisedLeft ? f : l) = true;
-      if (!raisedRight ? cab.thk[Category::CabinetSideRight] != v : cab.thk[Category::CabinetSideFrame] != v) (raisedRight ? f : r) = true;
+      if (differs(!raisedLeft ? cab.thk[Category::CabinetSideLeft] : cab.thk[Category::CabinetSideFrame])) (raisedLeft ? f : l) = true;
+      if (differs(!raisedRight ? cab.thk[Category::CabinetSideRight] : cab.thk[Category::CabinetSideFrame])) (raisedRight ? f : r) = true;
     }
     if (l) Inform("Cabinet left side thickness and face frame thickness must be equal.");
     if (r) Inform("Cabinet right side thickness and face frame thickness must be equal.");

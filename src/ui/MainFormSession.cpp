@@ -70,7 +70,9 @@ void TMainForm::CreateSession() {
       Own_.Session->State().Corner45FaceClosed = Corner45FaceHasNoOpening(Own_.Session->CurrentCabinet, model->Layout());
     }
     // The status bar shows the rebuilt cabinet's sizes at once, also after
-    // commands that show no other control of the session.
+    // commands that show no other control of the session; read after the
+    // rebuild, which ties a frameless cabinet's face widths to its carcass.
+    Own_.Session->ShowSizeTexts();
     const TSessionControls& c = Own_.Session->Controls;
     if (TWqStatusPanel* p = StatusPanel("StatusSettings", 1)) p->setText(QString::fromStdString(c.StatusSettings1));
     for (int i = 0; i < 3; ++i)

@@ -375,6 +375,24 @@ TEST_F(SessionTest, DimensionEditStoresTheAnswerAppliesTheRulesAndRebuildsOnce) 
     EXPECT_DOUBLE_EQ(Session.CurrentCabinet.dims[Dim::DrawerDepth], c.expected) << c.depth << " / " << c.drawer;
   }
 
+  // Where the rules or the rebuild store another length than the one typed,
+  // the panel shows the stored one: a drawer deeper than the cabinet allows,
+  // and a frameless cabinet's stile, which its rebuild ties to the side.
+  AnswerWhole(23);
+  EditDimension("Drawer Depth");
+  EXPECT_DOUBLE_EQ(Session.CurrentCabinet.dims[Dim::DrawerDepth], 17.0);
+  EXPECT_EQ(Session.Controls.StatusSettings1, "17 ");
+  Session.Services.RebuildCabinetModel = [this] {
+    ++Rebuilds;
+    Session.CurrentCabinet.dims[Dim::StileFaceLeftWidth] = Session.CurrentCabinet.thk[Category::CabinetSideLeft];
+  };
+  Session.CurrentCabinet.thk[Category::CabinetSideLeft] = 0.75;
+  AnswerWhole(2);
+  EditDimension("Stile Face Left Width");
+  EXPECT_DOUBLE_EQ(Session.CurrentCabinet.dims[Dim::StileFaceLeftWidth], 0.75);
+  EXPECT_EQ(Session.Controls.StatusSettings1, "3/4");
+  Session.Services.RebuildCabinetModel = [this] { ++Rebuilds; };
+
   // A select-only run shows the value, asks nothing, does not rebuild.
   Rebuilds = 0;
   Session.State().CurrentDimension = 0;

@@ -8,6 +8,7 @@
 #include <numeric>
 #include <random>
 
+#include "cabinet/Fraction.h"
 #include "cabinet/WoodForm.h"
 #include "support/KilledRun.h"
 
@@ -593,7 +594,9 @@ TEST_F(WoodFormTest, Corner45SideAndFaceFrameThicknessesMustMatch) {
     double value;
     bool stored;
     std::vector<std::string> boxes;
+    double storedAs = -1;  // where a matching thickness is stored as the one it matches
   };
+  const double mm = InchPerMillimetre;
   const std::string L = "Cabinet left side thickness and face frame thickness must be equal.";
   const std::string R = "Cabinet right side thickness and face frame thickness must be equal.";
   const std::string F = "Cabinet side frame thickness and face frame thickness must be equal.";
@@ -612,6 +615,13 @@ TEST_F(WoodFormTest, Corner45SideAndFaceFrameThicknessesMustMatch) {
       {"face frame equal to the side frame", true, true, true, "Cabinet Face Frame", 0.625, true, {}},
       {"face frame mixed", true, true, false, "Cabinet Face Frame", 0.625, false, {R}},
       {"other part", true, false, false, "Cabinet Top", 0.5, true, {}},
+      // Typed in millimetres as the input window offers the thickness it must equal.
+      {"left side typed as the face frame's 19.05 mm", true, false, false, "Cabinet Side Left", 19.05 * mm, true, {}, 0.75},
+      {"face frame typed as the sides' 19.05 mm", true, false, false, "Cabinet Face Frame", 19.05 * mm, true, {}, 0.75},
+      {"side frame typed as the face frame's 19.05 mm", true, true, false, "Cabinet Side Frame", 19.05 * mm, true, {}, 0.75},
+      {"face frame typed as the side frame's 15.87 mm", true, true, true, "Cabinet Face Frame", 15.87 * mm, true, {}, 0.625},
+      {"left side 19.07 mm is another board", true, false, false, "Cabinet Side Left", 19.07 * mm, false, {L}},
+      {"face frame 15.85 mm is another board", true, true, true, "Cabinet Face Frame", 15.85 * mm, false, {F}},
   };
   Load();
   for (const auto& c : cases) {
@@ -630,9 +640,11 @@ TEST_F(WoodFormTest, Corner45SideAndFaceFrameThicknessesMustMatch) {
     rebuilds = 0;
     answers = {c.value};
     form.CabinetPartThickClick();
-    EXPECT_EQ(cabinet.thk[cat], c.stored ? c.value : before);
+    const double stored = c.storedAs >= 0 ? c.storedAs : c.value;
+    EXPECT_EQ(cabinet.thk[cat], c.stored ? stored : before);
     if (c.stored) {
-      EXPECT_EQ(form.Controls.CabinetPartThick, "Thick: " + Fraction16(c.value));
+      EXPECT_EQ(form.Controls.CabinetPartThick, "Thick: " + Fraction16(stored));
+      for (const auto& box : messages) EXPECT_TRUE(box != L && box != R && box != F) << box;
     } else {
       EXPECT_EQ(messages, c.boxes);
     }

@@ -22,6 +22,7 @@
 #include "ui/CabinetPage.h"
 #include "ui/InteriorTools.h"
 #include "ui/SetupPage.h"
+#include "skin/qt/WqStatusBar.h"
 #include "ui/UnitMenu.h"
 #include "view3d/View3D.h"
 
@@ -55,6 +56,25 @@ TEST_F(PagesWindow, RaisedPanelsTakeTheirThicknessFromTheCurrentWood) {
 
 // After a load the selected section lies inside the loaded cabinet: an
 // addition never lands in a block beyond the section count.
+// A frameless cabinet's face widths follow its carcass whatever is typed:
+// the status bar shows the width the cabinet is built with, not the one typed.
+TEST_F(PagesWindow, AFramelessStileTypedWiderShowsTheWidthItIsBuiltWith) {
+  TCabinetRecord frameless = Cab();
+  frameless.Parts[kFaceFrameCabinetByte] = 0;
+  frameless.thk[Category::CabinetSideLeft] = 0.75;
+  OpenCabinetFile(frameless, "Frameless.k3D");
+  byhand::ShowPage(Form->PageControl(), "ToolBarB");
+  RunOut(Form->SessionTimer("ToolBarBClock"));
+  QComboBox* dims = Form->Cabinet().DimsSort();
+  AnswerWhole(2);
+  byhand::Choose(dims, dims->findText("Stile Face Left Width"));
+  ASSERT_TRUE(Input.Steps.empty());
+  EXPECT_EQ(Cab().dims[Dim::StileFaceLeftWidth], 0.75);
+  auto* bar = Form->findChild<TWqStatusBar*>(QStringLiteral("StatusSettings"));
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->ShownText(1).toStdString(), Form->Fraction1().LengthText(0.75));
+}
+
 TEST_F(PagesWindow, EveryLoadSelectsSectionOne) {
   Files.Answers.push_back(Data / "Cabinets" / "One.k3D");
   ASSERT_TRUE(ByMenu("SaveFile"));
