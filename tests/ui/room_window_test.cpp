@@ -56,6 +56,8 @@ class RoomWindow : public PagesWindow {
     byhand::Press(Form->findChild<QToolButton*>("OpenProject"));
     RunOut(Form->SessionTimer("OpenJobClock"));
     RunOut(Form->SessionTimer("OpenRoomClock"));
+    // The view takes presses again once the open is drawn, as a person sees.
+    RunOut(Form->SessionTimer("ReEnableGL"));
   }
   // "Job.kpJ" of "Left.k3D" and "Right.k3D" in a 216 x 180 x 96 room, the
   // Position page shown.
