@@ -497,6 +497,7 @@ void TProjectSession::SaveJobAsExecute() {
   const std::string oldName = SaveJob.FileName;
   const fs::path oldFolder = Session_.ProjectsFolder;
   const bool oldOwns = OwnsFile_;
+  const bool oldRefused = SaveRefused_;
   // Every new project is written as "Untitled.kpJ": a project saved under
   // that name would be asked to make way for the next new one. The name is
   // neither offered nor taken.
@@ -528,10 +529,12 @@ void TProjectSession::SaveJobAsExecute() {
         saved = WriteProjectWithRoom(nullptr, dropRoom);
     }
     if (!saved) {
-      // Nothing was saved: the project keeps its file.
+      // Nothing was saved: the project keeps its file, and is as far from
+      // it as it was before, so closing asks only if it asked before.
       SaveJob.FileName = oldName;
       Session_.ProjectsFolder = oldFolder;
       OwnsFile_ = oldOwns;
+      SaveRefused_ = oldRefused;
     } else {
       if (dropRoom) NewProjectFlag = 0;
       OpenJob.FileName = SaveJob.FileName;

@@ -619,16 +619,19 @@ TEST_F(ProjectCommands, RefusalsWithoutAProjectTouchNoFile) {
 }
 
 // A save-as name that is not a project file name is refused; the project
-// keeps its own file and name.
+// keeps its own file and name, and, as saved as before, asks nothing when
+// it is closed.
 TEST_F(ProjectCommands, SaveAsRefusesANameThatIsNoProject) {
   MakeJob();
   const auto before = ReadWholeFile(Data / "Projects" / "Job.kpJ");
+  ASSERT_FALSE(Projects.HasUnsavedChanges());
   Boxes.Answers = {Ok};
   Files.Answers.push_back(Data / "Projects" / "Notes.txt");
   Projects.SaveJobAsExecute();
   EXPECT_NE(LastBox().find("Notes.txt"), std::string::npos);
   EXPECT_FALSE(fs::exists(Data / "Projects" / "Notes.txt"));
   EXPECT_EQ(Projects.SaveJob.FileName, "Job.kpJ");
+  EXPECT_FALSE(Projects.HasUnsavedChanges()) << Projects.UnsavedQuestion();
   Projects.QuickJobSaveClick();
   EXPECT_EQ(ReadWholeFile(Data / "Projects" / "Job.kpJ"), before);
 
