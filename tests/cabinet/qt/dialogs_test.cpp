@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "cabinet/Fraction.h"
@@ -195,6 +196,27 @@ bool RowInSight(QListWidget* list, const QString& text) {
   return items.size() == 1 && list->viewport()->rect().contains(list->visualItemRect(items.front()));
 }
 
+// Whether the list draws the row with `text` apart from the other rows in
+// sight: on a ground of a colour no other row has (the others alternate).
+bool DrawnChosen(QListWidget* list, const QString& text) {
+  const QImage shot = list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  std::vector<std::pair<QString, QRgb>> rows;
+  std::map<QRgb, int> grounds;
+  for (int i = 0; i < list->count(); ++i) {
+    const QRect row = list->visualItemRect(list->item(i));
+    if (!shot.rect().contains(row)) continue;
+    // The right end of a row is ground: the fractions are short and stand left.
+    const QRgb ground = shot.pixel(row.right() - 2, row.center().y());
+    rows.emplace_back(list->item(i)->text(), ground);
+    ++grounds[ground];
+  }
+  int apart = 0;
+  bool itsOwn = false;
+  for (const auto& [shown, ground] : rows)
+    if (grounds[ground] == 1) ++apart, itsOwn = itsOwn || shown == text;
+  return rows.size() > 3 && apart == 1 && itsOwn;
+}
+
 // The fraction the window preselects is in sight, however the list was
 // scrolled before: after the 1/32 list at its end and a switch back to the
 // 1/16 list, its first rows show, and the next opening shows its own pick.
@@ -218,6 +240,7 @@ TEST(DialogWindows, FractionHelperShowsThePreselectedFraction) {
       ASSERT_NE(list->currentItem(), nullptr);
       EXPECT_EQ(list->currentItem()->text(), QString::fromLatin1(c.Shown));
       EXPECT_TRUE(RowInSight(list, QString::fromLatin1(c.Shown)));
+      EXPECT_TRUE(DrawnChosen(list, QString::fromLatin1(c.Shown)));
       if (c.SwitchTo16) {
         QTest::mouseClick(form->StyleList(), Qt::LeftButton);
         ASSERT_EQ(list->count(), 15);
