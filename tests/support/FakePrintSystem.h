@@ -2,20 +2,20 @@
 // A CUPS print system of the test's own: stand-ins for its client programs
 // "lpstat", "lpoptions" and "lp" first on the PATH, and CUPS_SERVER naming a
 // local socket, so that the program finds a print system set up and asks the
-// stand-ins. The program only looks that the socket is there; it listens and
-// never accepts a connection. The programs answer as the real ones do for the
+// stand-ins. On that socket a print server of the test's own answers, as the
+// scheduler does, what the program asks it directly: a queue's default
+// paper (its media-default). The programs answer as the real ones do for the
 // state set: "running" (queues "Shop", the default, on A4, and "Office" on
 // legal paper, unless SetPaper or SetMedia says otherwise; 1200 dpi),
 // "paused" (as running, but every queue is stopped: it takes jobs and keeps
 // them),
-// "stopped" (the scheduler), "frozen" (each stand-in says nothing and ends
-// only after ten minutes, as a client of a server stopped with SIGSTOP
-// hangs; the time limit the program puts on every question ends it long
-// before) or "refusing" (lp refuses the job).
+// "stopped" (the scheduler: the server hangs up), "frozen" (each stand-in
+// says nothing and ends only after ten minutes, as a client of a server
+// stopped with SIGSTOP hangs, and the server takes a question and never
+// answers it; the time limit the program puts on every question ends it
+// long before) or "refusing" (lp refuses the job).
 // Each logs what it was asked; lp keeps a copy of every file it takes.
 // Nothing leaves this machine.
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <condition_variable>
@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "platform/qt/PrintSystem.h"
+#include "support/FakePrintServer.h"
 
 namespace trevona::test {
 
@@ -81,20 +82,14 @@ class TFakePrintSystem {
                      "cp \"$last\" \"$here/../jobs/job$((n + 1)).pdf\"\necho \"request id is Shop-$((n + 1))\"\n");
     Set("running");
     // A socket path stays short: the system's limit is about 100 bytes.
-    Socket_ = "/tmp/trevona-cups-" + std::to_string(::getpid()) + "-" + std::to_string(++Count()) + ".sock";
-    fs::remove(Socket_);
-    Listener_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", Socket_.c_str());
-    if (Listener_ >= 0 && ::bind(Listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
-      ::listen(Listener_, 16);
+    Socket_ = (Dir_ / "cups.sock").string();
+    if (Socket_.size() > 100)
+      Socket_ = "/tmp/trevona-cups-" + std::to_string(::getpid()) + "-" + std::to_string(++Count()) + ".sock";
+    Server_.emplace(Socket_, [this](const std::string& queue) { return ServerAnswer(queue); });
   }
   ~TFakePrintSystem() {
     Uninstall();
-    if (Listener_ >= 0) ::close(Listener_);
-    std::error_code ec;
-    std::filesystem::remove(Socket_, ec);
+    Server_.reset();
   }
   TFakePrintSystem(const TFakePrintSystem&) = delete;
   TFakePrintSystem& operator=(const TFakePrintSystem&) = delete;
@@ -133,6 +128,17 @@ class TFakePrintSystem {
   void SetMedia(const std::string& queue, const std::string& media) {
     std::ofstream(Dir_ / "bin" / ("media-" + queue)) << media << "\n";
   }
+  // The default paper the server itself answers for `queue` when asked
+  // over its socket (its media-default, "iso_a4_210x297mm"): the paper the
+  // queue prints on when told none, known to the server even where no
+  // driver file can be read and no option names one; empty: it names none.
+  // Unset, it is the one the driver file names.
+  void SetServerMedia(const std::string& queue, const std::string& media) {
+    std::ofstream(Dir_ / "bin" / ("server-media-" + queue)) << media << "\n";
+  }
+  // The server alone frozen ("frozen": it takes a question over its socket
+  // and never answers) while the programs answer; "" thaws it.
+  void SetServer(const std::string& state) { std::ofstream(Dir_ / "bin" / "server-state") << state << "\n"; }
   // Every program run, one line each: its name and arguments.
   std::vector<std::string> Asked() const {
     std::vector<std::string> lines;
@@ -140,6 +146,8 @@ class TFakePrintSystem {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   }
+  // Every question put to the server over its socket.
+  std::vector<TServerQuestion> Served() const { return Server_->Questions(); }
   std::filesystem::path Program(const char* name) const { return Dir_ / "bin" / name; }
   std::filesystem::path Job(int n) const { return Dir_ / "jobs" / ("job" + std::to_string(n) + ".pdf"); }
   int Jobs() const {
@@ -159,9 +167,33 @@ class TFakePrintSystem {
     std::ofstream(file) << text;
     std::filesystem::permissions(file, std::filesystem::perms::owner_all);
   }
+  // A file of bin/ without its line's end; nullopt where there is none.
+  std::optional<std::string> Knob(const std::string& name) const {
+    std::ifstream in(Dir_ / "bin" / name);
+    std::string text;
+    if (!in || !std::getline(in, text)) return std::nullopt;
+    return text;
+  }
+  // The server's answer for `queue` in the state set, from the same files
+  // the stand-in programs read.
+  TServerAnswer ServerAnswer(const std::string& queue) const {
+    const std::string state = Knob("state").value_or("running");
+    if (state == "frozen" || Knob("server-state") == "frozen") return {TServerAnswer::Hold};
+    if (state == "stopped") return {TServerAnswer::HangUp};
+    std::optional<std::string> paper = Knob("paper-" + queue);
+    if (!paper && queue == "Shop") paper = "A4";
+    if (!paper && queue == "Office") paper = "Legal";
+    if (!paper) return {TServerAnswer::NotFound};
+    std::string media = *paper == "A4"       ? "iso_a4_210x297mm"
+                        : *paper == "Letter" ? "na_letter_8.5x11in"
+                        : *paper == "Legal"  ? "na_legal_8.5x14in"
+                                             : "";
+    if (const auto named = Knob("server-media-" + queue)) media = *named;
+    return {TServerAnswer::Named, media};
+  }
   std::filesystem::path Dir_;
   std::string Socket_;
-  int Listener_ = -1;
+  std::optional<TFakePrintServer> Server_;
   std::optional<std::string> OldPath_, OldServer_;
 };
 

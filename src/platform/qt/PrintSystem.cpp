@@ -20,14 +20,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "platform/PrintServer.h"
 #include "platform/qt/PageTarget.h"
 
 extern char** environ;
@@ -194,18 +193,6 @@ bool ServerThere(std::string server) {
   return fs::exists(server, ec);
 }
 
-// The "ServerName" of a CUPS client.conf; empty when it names none.
-std::string ClientConfServer(const fs::path& file) {
-  std::ifstream in(file);
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream words(line);
-    std::string key, value;
-    if (words >> key >> value && key == "ServerName") return value;
-  }
-  return {};
-}
-
 // A paper's plain name ("Letter", "A4": a driver file's page sizes) as Qt
 // knows it.
 std::optional<QPageSize> PaperNamed(const QString& key) {
@@ -303,12 +290,7 @@ QPageSize SystemPaper() {
 }
 
 bool TMachinePrintSystem::SetUp() {
-  if (const char* server = std::getenv("CUPS_SERVER"); server && *server) return ServerThere(server);
-  std::vector<fs::path> confs;
-  if (const char* home = std::getenv("HOME"); home && *home) confs.push_back(fs::path(home) / ".cups" / "client.conf");
-  confs.push_back("/etc/cups/client.conf");
-  for (const fs::path& conf : confs)
-    if (std::string server = ClientConfServer(conf); !server.empty()) return ServerThere(server);
+  if (const auto server = NamedPrintServer()) return ServerThere(*server);
   std::error_code ec;
   for (const char* installed : {"/run/cups/cups.sock", "/var/run/cups/cups.sock", "/usr/sbin/cupsd",
                                 "/etc/cups/cupsd.conf"})
@@ -400,13 +382,28 @@ TQueuePage TMachinePrintSystem::Page(const QString& printer) {
   }
   if (listed.How != TRun::Done || listed.Code != 0) return page;
   // A media option may add its tray or type after a comma.
-  const QString media = OptionValue(listed.Out, u"media").value_or(QString());
-  for (const QString& part : media.split(',', Qt::SkipEmptyParts))
-    if (const auto paper = MediaNamed(part)) {
-      page.Layout = PaperLayout(*paper);
-      page.PaperKnown = true;
-      break;
-    }
+  const auto take = [&page](const QString& media) {
+    for (const QString& part : media.split(',', Qt::SkipEmptyParts))
+      if (const auto paper = MediaNamed(part)) {
+        page.Layout = PaperLayout(*paper);
+        page.PaperKnown = true;
+        return;
+      }
+  };
+  take(OptionValue(listed.Out, u"media").value_or(QString()));
+  if (page.PaperKnown) return page;
+  // Nobody set a paper on the queue, and its driver file could not be read
+  // (through the server's local socket it cannot): the server itself still
+  // knows the paper the queue prints on when told none, its media-default.
+  // Asked over that socket alone; a server elsewhere is not asked here.
+  const std::string socket = PrintServerSocket();
+  if (socket.empty()) return page;
+  const TServerMedia server = AskQueueMedia(socket, printer.toStdString(), TimeLimitMs);
+  if (server.How == TServerMedia::NoAnswer) {
+    page.State = TPrintSystemState::NoAnswer;
+    return page;
+  }
+  take(QString::fromStdString(server.Media));
   return page;
 }
 

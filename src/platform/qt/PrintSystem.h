@@ -3,9 +3,11 @@
 // queue's page, and handing a finished PDF file to a queue. The machine's is
 // CUPS, asked through its client programs ("lpstat", "lpoptions", "lp")
 // under a time limit, so that a print system that hangs cannot hang the
-// program; tests stand in a print system of their own. Each program runs in
-// a process group of its own, and the whole group is ended when it is done
-// or its time is up: nothing it started outlives the question.
+// program, and for a queue's default paper where those cannot tell it,
+// through the server's local socket under the same limit; tests stand in a
+// print system of their own. Each program runs in a process group of its
+// own, and the whole group is ended when it is done or its time is up:
+// nothing it started outlives the question.
 #include <QPageLayout>
 #include <QPageSize>
 #include <QString>
@@ -33,10 +35,11 @@ struct TPrintQueues {
 // A queue's paper, orientation and printable area, and its dots per inch.
 // The paper is the default of the queue's driver file or, where none can be
 // read (a queue without one, or on a server reached through its socket
-// only), the default paper (media) the server lists among the queue's
-// options. A queue that names neither prints on its own default, which is
-// not known here: its pages are laid out on the system's paper for the
-// locale (SystemPaper) and PaperKnown is false.
+// only), the paper (media) set among the queue's options, or where none is
+// set, the default paper the server answers for the queue over its local
+// socket (PrintServer.h). A queue none of these names prints on its own
+// default, which is not known here: its pages are laid out on the system's
+// paper for the locale (SystemPaper) and PaperKnown is false.
 struct TQueuePage {
   TPrintSystemState State = TPrintSystemState::Answered;
   QPageLayout Layout;

@@ -3,7 +3,9 @@
 // print system is told from one without queues, and a machine without any
 // print system is not asked at all.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QElapsedTimer>
@@ -165,6 +167,95 @@ TEST_F(PrintSystem, AQueueWithoutADriverFileTakesTheDefaultPaperTheServerListsFo
   ASSERT_GE(asked.size(), 2u);
   EXPECT_EQ(asked[asked.size() - 2], "lpoptions -p Shop -l");
   EXPECT_EQ(asked.back(), "lpoptions -p Shop");
+}
+
+// A queue on a print server reached through its socket only, with no
+// paper set on it: its driver file cannot be read ("lpoptions -l" fails
+// with "No printer-uri found") and the options listed for it name no
+// media. The server itself answers its default paper over the socket
+// (media-default): that is the queue's paper, whatever the locale's; the
+// locale's paper only where the server names none.
+TEST_F(PrintSystem, OnAServerReachedThroughItsSocketAQueueTakesTheDefaultPaperTheServerAnswers) {
+  const test::TLetterPaper letter(Dir / "locale");
+  ASSERT_TRUE(letter.Made) << "localedef could not make a locale of letter paper";
+  const QSizeF a4(595.28, 841.89), letterSize(612, 792);
+  struct TCase {
+    const char* what;
+    const char* server;  // the media-default the server answers; empty: none
+    bool a4Locale;       // else letter
+    bool known;
+    QPageSize::PageSizeId id;
+    QSizeF points;
+  };
+  for (const TCase& c : {TCase{"an A4 queue, letter locale", "iso_a4_210x297mm", false, true, QPageSize::A4, a4},
+                         TCase{"a letter queue, A4 locale", "na_letter_8.5x11in", true, true, QPageSize::Letter,
+                               letterSize},
+                         TCase{"no paper named, letter locale", "", false, false, QPageSize::Letter, letterSize},
+                         TCase{"no paper named, A4 locale", "", true, false, QPageSize::A4, a4}}) {
+    SCOPED_TRACE(c.what);
+    std::optional<test::TSetEnvironment> a4Locale;
+    if (c.a4Locale) a4Locale.emplace("LC_ALL", "C.UTF-8");
+    Fake->SetPaper("Shop", "");
+    Fake->SetMedia("Shop", "");
+    Fake->SetServerMedia("Shop", c.server);
+    const std::size_t served = Fake->Served().size();
+    const TQueuePage page = Machine.Page("Shop");
+    EXPECT_EQ(page.State, TPrintSystemState::Answered);
+    EXPECT_EQ(page.PaperKnown, c.known);
+    EXPECT_EQ(page.Layout.pageSize().id(), c.id);
+    const QSizeF points = page.Layout.pageSize().size(QPageSize::Point);
+    EXPECT_NEAR(points.width(), c.points.width(), 0.5);
+    EXPECT_NEAR(points.height(), c.points.height(), 0.5);
+    EXPECT_NEAR(page.Layout.margins(QPageLayout::Inch).left(), 0.25, 1e-9);
+    // Asked the programs first, then the server, once.
+    const auto asked = Fake->Asked();
+    ASSERT_GE(asked.size(), 2u);
+    EXPECT_EQ(asked[asked.size() - 2], "lpoptions -p Shop -l");
+    EXPECT_EQ(asked.back(), "lpoptions -p Shop");
+    const auto questions = Fake->Served();
+    ASSERT_EQ(questions.size(), served + 1);
+    EXPECT_EQ(questions.back().Queue, "Shop");
+  }
+
+  // A paper set on the queue is the one the job goes out with: the server's
+  // default is not asked.
+  Fake->SetMedia("Shop", "na_legal_8.5x14in");
+  std::size_t served = Fake->Served().size();
+  EXPECT_EQ(Machine.Page("Shop").Layout.pageSize().id(), QPageSize::Legal);
+  EXPECT_EQ(Fake->Served().size(), served);
+  Fake->SetMedia("Shop", "");
+
+  // The server frozen once the programs have answered: the question is
+  // given up at its limit.
+  Fake->SetServer("frozen");
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_EQ(Machine.Page("Shop").State, TPrintSystemState::NoAnswer);
+  EXPECT_GE(clock.elapsed(), 1400);
+  EXPECT_LT(clock.elapsed(), 15000);
+  Fake->SetServer("");
+
+  // A server named by its host is reached over the network: it is not
+  // asked, and the locale's paper stays.
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 4), 0);
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size), 0);
+  {
+    const test::TSetEnvironment server("CUPS_SERVER", "127.0.0.1:" + std::to_string(ntohs(address.sin_port)));
+    served = Fake->Served().size();
+    const TQueuePage page = Machine.Page("Shop");
+    EXPECT_FALSE(page.PaperKnown);
+    EXPECT_EQ(page.Layout.pageSize().id(), QPageSize::Letter);
+    EXPECT_EQ(Fake->Served().size(), served);
+  }
+  EXPECT_LT(::accept(listener, nullptr, nullptr), 0) << "the program connected to a server named by its address";
+  ::close(listener);
 }
 
 // The paper goes with the job only where the person picked it: else the
