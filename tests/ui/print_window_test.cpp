@@ -748,6 +748,63 @@ TEST_F(FrozenPrintWindow, OnAServerReachedThroughItsSocketOnlyEachQueueTakesTheP
   ShowsEachQueuesPaperAndKeepsAPaperPicked("print_setup_server_paper.png", false);
 }
 
+// A print server reached through its socket only, and no paper set on the
+// queue: no driver file can be read ("lpoptions -l" fails with "No
+// printer-uri found") and no media is listed among its options, but the
+// server answers the queue's default paper over its socket. An A4 queue
+// under a locale of letter paper shows A4 in Print Setup and its pages are
+// laid out on A4, before the setup and after it; a letter queue under an A4
+// locale the other way round. No paper is sent: the queue prints on its own.
+TEST_F(FrozenPrintWindow, OnAServerReachedThroughItsSocketAQueueWithNoPaperSetShowsAndTakesThePaperTheServerAnswers) {
+  const test::TLetterPaper letter(Cups / "locale");
+  ASSERT_TRUE(letter.Made) << "localedef could not make a locale of letter paper";
+  Fake->Set("running");
+  Fake->SetPaper("Shop", "");
+  Fake->SetMedia("Shop", "");
+  struct TCase {
+    const char* what;
+    const char* media;  // the server's media-default for "Shop"
+    bool a4Locale;      // else letter
+    std::string shown, size;
+  };
+  const TCase cases[] = {
+      {"an A4 queue, letter locale", "iso_a4_210x297mm", false, "A4", "595 x 842"},
+      {"a letter queue, A4 locale", "na_letter_8.5x11in", true, QPageSize::name(QPageSize::Letter).toStdString(),
+       "612 x 792"},
+  };
+  int job = 0;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::optional<test::TSetEnvironment> a4Locale;
+    if (c.a4Locale) a4Locale.emplace("LC_ALL", "C.UTF-8");
+    Fake->SetServerMedia("Shop", c.media);
+    Print();
+    ASSERT_EQ(Fake->Jobs(), ++job) << LastMessage();
+    EXPECT_EQ(PageSize(Fake->Job(job)), c.size);
+    EXPECT_EQ(SentPaper(*Fake), "");
+
+    std::string printer, paper;
+    bool done = false;
+    OnPrintSetup([&](QDialog& dialog) {
+      EXPECT_TRUE(Listed(dialog));
+      printer = ShownIn(dialog, "SetupPrinter");
+      paper = ShownIn(dialog, "SetupPaper");
+      QTest::mouseClick(dialog.findChild<QPushButton*>("SetupAccept"), Qt::LeftButton);
+      done = true;
+    });
+    ASSERT_TRUE(ByMenu("PrintSetup"));
+    ASSERT_TRUE(test::WaitUntil([&] { return done; }));
+    EXPECT_EQ(printer, "Shop");
+    EXPECT_EQ(paper, c.shown);
+    Print();
+    ASSERT_EQ(Fake->Jobs(), ++job) << LastMessage();
+    EXPECT_EQ(PageSize(Fake->Job(job)), c.size);
+    EXPECT_EQ(SentPaper(*Fake), "");
+    EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), "Sent to the printer \"Shop\"");
+  }
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+}
+
 // A queue that names no paper (its "lpoptions -l" fails, as for a queue
 // without a driver file, or one on a print server reached through its
 // socket only): Print Setup says the paper is "The printer's own paper",

@@ -372,15 +372,13 @@ TQueuePage TMachinePrintSystem::Page(const QString& printer) {
     }
   }
   if (page.PaperKnown || run.How == TRun::Missing) return page;
-  // The server still lists the queue's own defaults among its options, its
-  // paper as "media=iso_a4_210x297mm": the paper it prints on when told
-  // none, so the pages are laid out on it.
+  // A paper set among the queue's options ("media=iso_a4_210x297mm") is the
+  // one the job goes out with, so the pages are laid out on it.
   const TRun listed = RunBounded(OptionsProgram, {QStringLiteral("-p"), printer}, TimeLimitMs, true);
   if (listed.How == TRun::NoAnswer) {
     page.State = TPrintSystemState::NoAnswer;
     return page;
   }
-  if (listed.How != TRun::Done || listed.Code != 0) return page;
   // A media option may add its tray or type after a comma.
   const auto take = [&page](const QString& media) {
     for (const QString& part : media.split(',', Qt::SkipEmptyParts))
@@ -390,7 +388,7 @@ TQueuePage TMachinePrintSystem::Page(const QString& printer) {
         return;
       }
   };
-  take(OptionValue(listed.Out, u"media").value_or(QString()));
+  if (listed.How == TRun::Done && listed.Code == 0) take(OptionValue(listed.Out, u"media").value_or(QString()));
   if (page.PaperKnown) return page;
   // Nobody set a paper on the queue, and its driver file could not be read
   // (through the server's local socket it cannot): the server itself still
