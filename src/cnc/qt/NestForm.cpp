@@ -177,9 +177,11 @@ void TNestForm::ShowPage() {
   const std::vector<std::string> lost = Dxf_.SheetsNotWritten();
   if (ShownBytes_.empty() || std::find(lost.begin(), lost.end(), Shown_.Path) != lost.end()) {
     ShownBytes_.clear();
+    ShownNotWritten_ = true;
     NotWritten_->setGeometry(15, 41, clientWidth - 30, NotWritten_->heightForWidth(clientWidth - 30));
     NotWritten_->show();
   } else {
+    ShownNotWritten_ = false;
     NotWritten_->hide();
   }
   StockType_->setText(QString::fromStdString(Shown_.MaterialShown));
@@ -216,6 +218,12 @@ void TNestForm::SaveNestClicked() { Say(SaveNest(Dxf_)); }
 
 void TNestForm::PrintSheetClicked() {
   if (Dxf_.NestedFiles.empty()) return;
+  // A blank sheet under its captions would read as a sheet with no parts.
+  if (ShownNotWritten_) {
+    if (PrintStopped) PrintStopped();
+    Say({TNestMessageKind::Error, "Sheet " + Shown_.Number + " was not printed: its file could not be saved."});
+    return;
+  }
   // Each print is a job of its own: none begins inside one under way.
   if (const std::string busy = Printer_.Busy(); !busy.empty()) {
     Say({TNestMessageKind::Error, busy});

@@ -82,6 +82,7 @@ class TNestForm : public QWidget {
   QLabel *StockType_, *SheetNumber_, *WidthValue_, *LengthValue_, *NestYield_;
   // Over the page of a sheet whose file could not be written.
   QLabel* NotWritten_;
+  bool ShownNotWritten_ = false;
 };
 
 }  // namespace trevona

@@ -236,6 +236,19 @@ TEST_F(NestFormTest, APageOfASheetNotWrittenSaysSo) {
   EXPECT_EQ(form.SheetNumber()->text(), "1");
   EXPECT_EQ(form.NestYield()->text().toStdString(), GetField(Dxf.NestedFiles[0], 5, ',') + "%");
   EXPECT_TRUE(DrawnSheetEdge(form, TREVONA_TEST_OUTPUT, "nest_sheet_not_written.png").isEmpty());
+  // Its print says it was not printed, and prints no blank sheet.
+  std::vector<TNestMessage> said;
+  int stopped = 0;
+  form.Notify = [&](const TNestMessage& m) { said.push_back(m); };
+  form.Ask = [](const std::string&) { return true; };
+  form.PrintStopped = [&] { ++stopped; };
+  QToolButton* print = form.Button("PrintSheet");
+  QTest::mouseClick(print, Qt::LeftButton, {}, print->rect().center());
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].Kind, TNestMessageKind::Error);
+  EXPECT_EQ(said[0].Text, "Sheet 1 was not printed: its file could not be saved.");
+  EXPECT_EQ(stopped, 1);
+  EXPECT_TRUE(printer.Documents.empty());
 
   QToolButton* forward = form.Button("GoForward");
   QTest::mouseClick(forward, Qt::LeftButton, {}, forward->rect().center());
