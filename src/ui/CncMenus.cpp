@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QProgressBar>
+#include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
 
@@ -200,13 +201,22 @@ void TCncMenus::CncValueExecute(const std::string& action) {
     Host_.XiDialog1().ShowErrorBox(refused);
     return;
   }
+  const double before = value;
   value = entered;
+  // The bit and the kerf live in the settings file, which every rebuild of
+  // the sheet list reads again: a value the file could not take is not
+  // taken, or that reading would put the older one back under a caption
+  // that still showed the new.
+  if (c->Slot < 0) {
+    if (const std::string e = WriteCNCSettings(Host_.Session().DataFolder, Host_.DXF1()); !e.empty()) {
+      value = before;
+      Host_.XiDialog1().ShowErrorBox(e + (c->Slot == -1 ? " The router bit size" : " The kerf") + " was not changed.");
+      return;
+    }
+  }
   for (QAction* a : Host_.Window().actions())
     if (a->objectName() == c->Action) a->setText(QString::fromStdString(c->Prefix + text));
   Host_.Session().ShowOptionCaptions();
-  if (c->Slot < 0) {
-    if (const std::string e = WriteCNCSettings(Host_.Session().DataFolder, Host_.DXF1()); !e.empty()) Host_.XiDialog1().ShowErrorBox(e);
-  }
   Host_.SessionTimer("CalculateCabinetClock")->start();
 }
 
@@ -288,8 +298,14 @@ void TCncMenus::DXFNestPathExecute() {
     dialog.InitialDir = Host_.DXF1().FilePath / Host_.DXF1().DXFFolder;
   }
   if (dialog.Execute()) {
+    // As the bit and the kerf: a folder the settings file could not take
+    // is not taken.
+    const std::string before = Host_.DXF1().NestSavePath;
     Host_.DXF1().NestSavePath = dialog.Directory.string();
-    if (const std::string e = WriteCNCSettings(Host_.Session().DataFolder, Host_.DXF1()); !e.empty()) Host_.XiDialog1().ShowErrorBox(e);
+    if (const std::string e = WriteCNCSettings(Host_.Session().DataFolder, Host_.DXF1()); !e.empty()) {
+      Host_.DXF1().NestSavePath = before;
+      Host_.XiDialog1().ShowErrorBox(e + " The folder nests are saved to was not changed.");
+    }
   } else if (Host_.DXF1().NestSavePath.empty()) {
     Host_.XiDialog1().ShowOkBox(
         "A folder was not selected for the nested files to be saved to.\r\rThe save button on the nested output form "
@@ -305,6 +321,8 @@ TNestForm& TCncMenus::NestForm() {
       else Host_.XiDialog1().ShowOkBox(m.Text);
     };
     NestForm_->Ask = [this](const std::string& q) { return Host_.XiDialog1().ShowYesNoBox(q); };
+    // As a print that failed: no word of the print before it stays.
+    NestForm_->PrintStopped = [this] { Host_.Window().statusBar()->clearMessage(); };
   }
   return *NestForm_;
 }

@@ -55,11 +55,11 @@ inline std::pair<int, int> InkAcross(const QImage& picture) {
 // widget's font, and ink in the picture across about the words' width.
 // What the window shows in `room` of `widget`: offscreen the window's own
 // drawing, on an X server the screen; a null image when neither can be had.
-inline QImage DrawnPicture(const QMainWindow& window, const QWidget& widget, const QRect& room) {
+inline QImage DrawnPicture(const QWidget& window, const QWidget& widget, const QRect& room) {
   QImage picture;
   if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
     const QRect inWindow(widget.mapTo(&window, room.topLeft()), room.size());
-    picture = const_cast<QMainWindow&>(window).grab(inWindow).toImage();
+    picture = const_cast<QWidget&>(window).grab(inWindow).toImage();
   } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const QPoint at = widget.mapToGlobal(room.topLeft());
     picture = screen->grabWindow(0, at.x(), at.y(), room.width(), room.height()).toImage();
@@ -68,7 +68,7 @@ inline QImage DrawnPicture(const QMainWindow& window, const QWidget& widget, con
   return picture.convertToFormat(QImage::Format_RGB32).scaled(room.size());
 }
 
-inline bool DrawnWhole(const QMainWindow& window, const QWidget& widget, const QRect& room, const QString& words) {
+inline bool DrawnWhole(const QWidget& window, const QWidget& widget, const QRect& room, const QString& words) {
   if (!widget.isVisible() || words.isEmpty()) return false;
   const QRect inWindow(widget.mapTo(&window, room.topLeft()), room.size());
   if (!window.rect().contains(inWindow)) return false;

@@ -7,10 +7,12 @@
 #include <QtTest/QTest>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "cnc/DXF.h"
 #include "cnc/qt/NestForm.h"
+#include "platform/Files.h"
 #include "platform/NumberText.h"
 #include "platform/qt/QtPrinter.h"
 #include <QAction>
@@ -238,6 +240,58 @@ TEST_F(CncWindow, SheetListAndBitFollowTheSettingsAndTheMaterialEditor) {
   EXPECT_EQ(dxf.SheetSelect, expected());
   dxf.SelectSheet(wood.SelectedWoodReal[changed]);
   EXPECT_EQ(dxf.SheetWidth, 60);
+  Boxes.Answers.push_back(TBoxButton::No);
+  form.close();
+}
+
+// A read-only CNCSettings.inf takes no new router bit, kerf or nest folder:
+// each is told and left as it was, so the sheet list's rebuild, which reads
+// the file again, finds the values the window shows.
+TEST_F(CncWindow, ASettingTheSettingsFileCannotTakeIsNotTaken) {
+  const fs::path settings = Data / "CNCSettings.inf";
+  ASSERT_EQ(::chmod(settings.c_str(), 0444), 0);
+  const auto bytes = ReadWholeFile(settings);
+  TMainForm form;
+  Script();
+  form.show();
+  ASSERT_TRUE(form.StartUp());
+  ASSERT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.front().Message;
+  TDXF& dxf = form.DXF1();
+  const double bit = dxf.BitDiameter, kerf = dxf.Kerf;
+  const std::string folder = dxf.NestSavePath;
+  const auto& captions = form.Session().Controls;
+  const std::string bitCaption = captions.RouterBitSize, kerfCaption = captions.KerfSetting;
+  const std::string cannot = "Cannot write the file \"CNCSettings.inf\". It is read-only.";
+  for (const auto& [action, said] : {std::pair{"RouterBitSize", " The router bit size was not changed."},
+                                     std::pair{"KerfSetting", " The kerf was not changed."}}) {
+    SCOPED_TRACE(action);
+    AnswerWhole(1);
+    Boxes.Answers = {TBoxButton::Ok};
+    ASSERT_TRUE(ByMenu(form, action));
+    ASSERT_FALSE(Boxes.Shown.empty());
+    EXPECT_EQ(Boxes.Shown.back().Message, cannot + said);
+    EXPECT_EQ(Boxes.Shown.back().Kind, TBoxKind::Error);
+    EXPECT_EQ(dxf.BitDiameter, bit);
+    EXPECT_EQ(dxf.Kerf, kerf);
+  }
+  Boxes.Answers = {TBoxButton::Ok, TBoxButton::Ok};  // no folder chosen yet; the refusal
+  Files.Answers.push_back(Root / "Nests" / "x.dxf");
+  ASSERT_TRUE(ByMenu(form, "DXFNestPath"));
+  EXPECT_EQ(Boxes.Shown.back().Message, cannot + " The folder nests are saved to was not changed.");
+  EXPECT_EQ(dxf.NestSavePath, folder);
+
+  // The sheet list is rebuilt from the material editor and the file.
+  Input.Steps.push_back([](TFractionInput& in) {
+    in.EditChanged("60");
+    in.AbortClick();
+  });
+  byhand::Press(form.findChild<QToolButton*>("XiButton15"));
+  EXPECT_EQ(dxf.BitDiameter, bit);
+  EXPECT_EQ(dxf.Kerf, kerf);
+  EXPECT_EQ(dxf.NestSavePath, folder);
+  EXPECT_EQ(captions.RouterBitSize, bitCaption);
+  EXPECT_EQ(captions.KerfSetting, kerfCaption);
+  EXPECT_EQ(ReadWholeFile(settings), bytes);
   Boxes.Answers.push_back(TBoxButton::No);
   form.close();
 }

@@ -27,6 +27,7 @@
 #include <optional>
 #include <utility>
 
+#include "cnc/DXF.h"
 #include "cutlist/Cut.h"
 #include "platform/Files.h"
 #include "platform/qt/QtPrinter.h"
@@ -324,6 +325,49 @@ TEST_F(PrintWindow, AFileNameTypedWithoutAFolderIsAFileOfThePrintsFolderNamedWho
   EXPECT_TRUE(fs::exists(pdf));
   EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), "Printed to " + pdf.string());
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+}
+
+// A label print that its layout file stops prints nothing and says so in an
+// error box; the status bar keeps no word of the print before it.
+TEST_F(PrintWindow, ALabelPrintStoppedByItsLayoutSaysSoAndLeavesNoEarlierPrintNamed) {
+  const fs::path layout = Data / "LableFormat.txt";
+  const std::string good = ReadWholeFile(layout).value_or("");
+  ASSERT_FALSE(good.empty());
+  Form->DXF1().DXFLable = {"Side              Birch ply-3/4", "Base30.k3D", "Sheet 1", "Kitchen.kpJ"};
+  struct TCase {
+    const char* name;
+    std::optional<std::string> layoutText;  // none: the file is gone
+    std::string why;
+  };
+  const TCase cases[] = {
+      {"missing", std::nullopt, "Missing the LableFormat.txt file. Please reinstall the program."},
+      {"damaged", "Columns,150,2700\r\nTop,1.5\r\n",
+       "Data in lable format file must be in whole numbers except for the first word in each line with a comma "
+       "between."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WriteFileAtomic(layout, good));
+    const std::size_t shown = Boxes.Shown.size(), written = Form->Printer().Written().size();
+    ASSERT_TRUE(ByMenu("PrintSheetLables"));
+    ASSERT_EQ(Form->Printer().Written().size(), written + 1);
+    const fs::path earlier = Form->Printer().Written().back();
+    EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), "Printed to " + earlier.string());
+    EXPECT_EQ(Boxes.Shown.size(), shown) << LastMessage();
+
+    if (c.layoutText) {
+      ASSERT_TRUE(WriteFileAtomic(layout, *c.layoutText));
+    } else {
+      fs::remove(layout);
+    }
+    Boxes.Answers = {TBoxButton::Ok};
+    ASSERT_TRUE(ByMenu("PrintSheetLables"));
+    ASSERT_EQ(Boxes.Shown.size(), shown + 1);
+    EXPECT_EQ(Boxes.Shown.back().Kind, TBoxKind::Error);
+    EXPECT_EQ(LastMessage(), "The labels were not printed.\r\r" + c.why);
+    EXPECT_EQ(Form->Printer().Written().size(), written + 1);
+    EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), "");
+  }
 }
 
 // At the window's smallest size the line over the read-outs names where

@@ -117,6 +117,14 @@ TNestForm::TNestForm(TDXF& dxf, IPrinter& printer, std::filesystem::path dataFol
   Caption(row, "Nest Yield:", false);
   NestYield_ = Caption(row, "", true);
   row->addStretch();
+
+  NotWritten_ = new QLabel("Not written: this sheet's file could not be saved.", this);
+  NotWritten_->setObjectName("NotWritten");
+  QPalette warn = NotWritten_->palette();
+  warn.setColor(QPalette::WindowText, QColor(160, 0, 0));
+  NotWritten_->setPalette(warn);
+  NotWritten_->setWordWrap(true);
+  NotWritten_->hide();
 }
 
 QToolButton* TNestForm::Button(const char* name) const { return findChild<QToolButton*>(name); }
@@ -140,9 +148,9 @@ void TNestForm::ShowNest() {
 void TNestForm::ShowPage() {
   if (Dxf_.NestedFiles.empty()) return;
   Page_ = NextPage(Page_, 0, static_cast<int>(Dxf_.NestedFiles.size()));
-  // The label format's scale gives the least size; the sheet is drawn as
-  // large as the screen holds it whole, room left for the window's frame.
-  // One scale and one window size for every sheet of the nest, those of its
+  // The label format's scale sizes the drawing and the window; only a
+  // window that would not fit on the screen is made smaller, the sheet kept
+  // whole and room left for the window's frame. One scale and one window size for every sheet of the nest, those of its
   // longest and widest: paging never moves the arrow buttons from under the
   // mouse, and sheets of different sizes are seen at their true proportion.
   double longest = 0, widest = 0;
@@ -153,7 +161,8 @@ void TNestForm::ShowPage() {
   }
   QRect area;
   if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) area = s->availableGeometry();
-  Scale_ = FitDrawScale(longest, widest, area.width() - kFrameWidth, area.height() - kFrameHeight, Format.DrawScale);
+  Scale_ = std::max(Format.DrawScale, FitDrawScale(longest, widest, area.width() - kFrameWidth,
+                                                   area.height() - kFrameHeight, Format.DrawScale));
   int clientWidth = 0, clientHeight = 0;
   for (const std::string& each : Dxf_.NestedFiles) {
     const TSheetPage page = SheetPage(each, Scale_);
@@ -163,6 +172,18 @@ void TNestForm::ShowPage() {
   const std::string& line = Dxf_.NestedFiles[Page_];
   Shown_ = SheetPage(line, Scale_, Dxf_.ShownUnits, Dxf_.ShownHighResolve);
   ShownBytes_ = ReadWholeFile(Shown_.Path).value_or(std::string());
+  // A sheet whose file could not be written has nothing to draw: the page
+  // says so, not a blank sheet that reads as an empty one.
+  const std::vector<std::string> lost = Dxf_.SheetsNotWritten();
+  if (ShownBytes_.empty() || std::find(lost.begin(), lost.end(), Shown_.Path) != lost.end()) {
+    ShownBytes_.clear();
+    ShownNotWritten_ = true;
+    NotWritten_->setGeometry(15, 41, clientWidth - 30, NotWritten_->heightForWidth(clientWidth - 30));
+    NotWritten_->show();
+  } else {
+    ShownNotWritten_ = false;
+    NotWritten_->hide();
+  }
   StockType_->setText(QString::fromStdString(Shown_.MaterialShown));
   SheetNumber_->setText(QString::fromStdString(Shown_.Number));
   WidthValue_->setText(QString::fromStdString(Shown_.WidthShown));
@@ -197,6 +218,12 @@ void TNestForm::SaveNestClicked() { Say(SaveNest(Dxf_)); }
 
 void TNestForm::PrintSheetClicked() {
   if (Dxf_.NestedFiles.empty()) return;
+  // A blank sheet under its captions would read as a sheet with no parts.
+  if (ShownNotWritten_) {
+    if (PrintStopped) PrintStopped();
+    Say({TNestMessageKind::Error, "Sheet " + Shown_.Number + " was not printed: its file could not be saved."});
+    return;
+  }
   // Each print is a job of its own: none begins inside one under way.
   if (const std::string busy = Printer_.Busy(); !busy.empty()) {
     Say({TNestMessageKind::Error, busy});
@@ -221,7 +248,15 @@ void TNestForm::PrintSheetClicked() {
                 : "The printing is about to begin, please make sure it is turned on and loaded with paper.\r\rAre "
                   "you ready to print?";
         if (!self->Ask || !self->Ask(question) || !self) return;
-        if (self->Format.PrintScale <= 0 && !self->ReadLabelFormat()) return;
+        // Without a print scale the sheet has no size on paper: nothing is
+        // printed, and the words say so before they say why.
+        if (self->Format.PrintScale <= 0) {
+          if (const TNestMessage m = trevona::ReadLabelFormat(self->Data_, self->Format)) {
+            if (self->PrintStopped) self->PrintStopped();
+            self->Say({TNestMessageKind::Error, "The sheet was not printed.\r\r" + m.Text});
+            return;
+          }
+        }
         self->Printing_ = true;
         const auto format = self->Format;
         PrintSheet(self->Printer_, sheet, bytes, project, nestFont, printFont, format);
@@ -239,7 +274,13 @@ void TNestForm::PrintLabels() {
     Say({TNestMessageKind::Error, busy});
     return;
   }
-  if (!ReadLabelFormat()) return;
+  // A half-read layout would waste label stock: nothing is printed, and the
+  // words say so before they say why.
+  if (const TNestMessage m = trevona::ReadLabelFormat(Data_, Format)) {
+    if (PrintStopped) PrintStopped();
+    Say({TNestMessageKind::Error, "The labels were not printed.\r\r" + m.Text});
+    return;
+  }
   // The labels as they are now, whatever a run makes while the job waits.
   const std::vector<std::string> labels = Dxf_.DXFLable;
   const TTextFont font = TextFontOf(Dxf_.FontPrint);

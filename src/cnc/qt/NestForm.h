@@ -25,6 +25,9 @@ class TNestForm : public QWidget {
   std::function<void(const TNestMessage&)> Notify;
   // Asks a yes/no question; true for yes.
   std::function<bool(const std::string&)> Ask;
+  // A print that stopped before it began (its layout could not be read):
+  // the program drops what it says of an earlier print.
+  std::function<void()> PrintStopped;
 
   TLabelFormat Format;
 
@@ -77,6 +80,9 @@ class TNestForm : public QWidget {
   double Scale_ = 0.1;
   std::string ShownBytes_;
   QLabel *StockType_, *SheetNumber_, *WidthValue_, *LengthValue_, *NestYield_;
+  // Over the page of a sheet whose file could not be written.
+  QLabel* NotWritten_;
+  bool ShownNotWritten_ = false;
 };
 
 }  // namespace trevona

@@ -21,11 +21,13 @@
 #include "cnc/qt/NestForm.h"
 #include "dialogs/XiDialog.h"
 #include "dialogs/qt/MessageForm.h"
+#include "platform/Files.h"
 #include "platform/NumberText.h"
 #include "platform/qt/PageTarget.h"
 #include "platform/qt/QtPrinter.h"
 #include "support/App.h"
 #include "support/ScreenShot.h"
+#include "support/StatusMessage.h"
 #include "support/WaitUntil.h"
 
 namespace trevona {
@@ -85,8 +87,8 @@ TEST_F(NestFormTest, ShowsPagesSavesAndPrintsLabels) {
   form.ShowNest();
   EXPECT_TRUE(form.isVisible());
   EXPECT_EQ(form.windowTitle(), "Trevona Nesting Output");
-  // The whole 48 x 96 sheet, as large as the screen holds it; never smaller
-  // than the window the label format's scale gives where the screen has room.
+  // The whole 48 x 96 sheet at the label format's scale where the screen
+  // has room for it.
   const QRect area = form.screen()->availableGeometry();
   EXPECT_TRUE(QRect(QPoint(0, 0), form.size()).contains(form.SheetOutline())) << form.width() << "x" << form.height();
   EXPECT_EQ(form.SheetOutline().right() - form.SheetOutline().left(), form.Shown().LengthPixels);
@@ -160,6 +162,101 @@ TEST_F(NestFormTest, TheWindowKeepsItsSizeBetweenSheetsOfDifferentSizes) {
   }
 }
 
+// The sheet's black edge in what the screen shows of the window's client
+// area below its tool bar, in the client's pixels; empty where none is drawn.
+QRect DrawnSheetEdge(const TNestForm& form, const fs::path& folder, const std::string& name) {
+  const QImage shot = test::SaveScreen({&form}, folder, name).convertToFormat(QImage::Format_RGB32);
+  const QPoint client = form.geometry().topLeft() - form.frameGeometry().topLeft();
+  QRect edge;
+  for (int y = 31; y < form.height() && client.y() + y < shot.height(); ++y)
+    for (int x = 0; x < form.width() && client.x() + x < shot.width(); ++x)
+      if ((shot.pixel(client.x() + x, client.y() + y) & 0xFFFFFF) == 0) edge |= QRect(x, y, 1, 1);
+  return edge;
+}
+
+// The scale in the label format sizes the drawing of a 96 x 48 sheet and the
+// window round it; a scale whose window the screen cannot hold draws the
+// sheet smaller, whole, on a window that fits.
+TEST_F(NestFormTest, TheLabelFormatsScaleSizesTheDrawingAndTheWindow) {
+  AddPart("Part0", 30, 40);
+  ASSERT_TRUE(Dxf.NestSheets());
+  ASSERT_EQ(Dxf.NestedFiles.size(), 1u);
+  struct TCase {
+    int scale;
+    QSize client, edge;  // empty: fitted to the screen
+  };
+  for (const TCase& c : {TCase{8, {778, 425}, {769, 385}}, TCase{5, {530, 280}, {480, 240}}, TCase{40, {}, {}}}) {
+    SCOPED_TRACE(c.scale);
+    ASSERT_TRUE(WriteFileAtomic(Root / "Data" / "LableFormat.txt",
+                                "Columns,150,2700\r\nTop,150\r\nGap,40\r\nSpacing,70\r\nTextOffset,20\r\nScreenScale," +
+                                    std::to_string(c.scale) + "\r\nPrintScale,50\r\n"));
+    TRecordingPrinter printer;
+    TNestForm form(Dxf, printer, Root / "Data");
+    ASSERT_TRUE(form.ReadLabelFormat());
+    form.ShowNest();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QRect area = form.screen()->availableGeometry();
+    const std::string shot = "nest_at_scale_" + std::to_string(c.scale) + ".png";
+    QRect edge;
+    ASSERT_TRUE(test::WaitUntil([&] { return !(edge = DrawnSheetEdge(form, TREVONA_TEST_OUTPUT, shot)).isEmpty(); }));
+    EXPECT_TRUE(area.contains(form.frameGeometry())) << form.width() << "x" << form.height();
+    if (!c.client.isEmpty()) {
+      ASSERT_GE(area.width(), c.client.width() + 16) << "the screen is too small for the case";
+      ASSERT_GE(area.height(), c.client.height() + 48) << "the screen is too small for the case";
+      EXPECT_EQ(form.size(), c.client);
+      EXPECT_EQ(edge.size(), c.edge);
+    } else {
+      ASSERT_LT(area.width(), 96 * c.scale) << "the screen holds the case's window";
+      // Whole, at its proportion: 96 across to 48 up.
+      EXPECT_LE(edge.right(), form.width() - 1);
+      EXPECT_NEAR((edge.width() - 1) / 2.0, edge.height() - 1, 1.0) << edge.width() << "x" << edge.height();
+      EXPECT_GT(edge.width(), 530);
+    }
+  }
+}
+
+// The page of a sheet whose file could not be written says so on it; the
+// next sheet, written, is drawn as ever.
+TEST_F(NestFormTest, APageOfASheetNotWrittenSaysSo) {
+  for (int i = 0; i < 31; ++i) AddPart("Part" + std::to_string(i), 30, 40);
+  ASSERT_TRUE(Dxf.NestSheets());
+  ASSERT_GE(Dxf.NestedFiles.size(), 2u);
+  // As a write refused at a size limit leaves it: no file for sheet 1.
+  ASSERT_TRUE(fs::remove(GetField(Dxf.NestedFiles[0], 0, ',')));
+  TRecordingPrinter printer;
+  TNestForm form(Dxf, printer, Root / "Data");
+  ASSERT_TRUE(form.ReadLabelFormat());
+  form.ShowNest();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  auto* note = form.findChild<QLabel*>("NotWritten");
+  ASSERT_NE(note, nullptr);
+  const QString words = QStringLiteral("Not written: this sheet's file could not be saved.");
+  auto noteShown = [&] { return note->text() == words && test::DrawnWhole(form, *note, note->contentsRect(), words); };
+  EXPECT_TRUE(test::WaitUntil(noteShown));
+  EXPECT_EQ(form.SheetNumber()->text(), "1");
+  EXPECT_EQ(form.NestYield()->text().toStdString(), GetField(Dxf.NestedFiles[0], 5, ',') + "%");
+  EXPECT_TRUE(DrawnSheetEdge(form, TREVONA_TEST_OUTPUT, "nest_sheet_not_written.png").isEmpty());
+  // Its print says it was not printed, and prints no blank sheet.
+  std::vector<TNestMessage> said;
+  int stopped = 0;
+  form.Notify = [&](const TNestMessage& m) { said.push_back(m); };
+  form.Ask = [](const std::string&) { return true; };
+  form.PrintStopped = [&] { ++stopped; };
+  QToolButton* print = form.Button("PrintSheet");
+  QTest::mouseClick(print, Qt::LeftButton, {}, print->rect().center());
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].Kind, TNestMessageKind::Error);
+  EXPECT_EQ(said[0].Text, "Sheet 1 was not printed: its file could not be saved.");
+  EXPECT_EQ(stopped, 1);
+  EXPECT_TRUE(printer.Documents.empty());
+
+  QToolButton* forward = form.Button("GoForward");
+  QTest::mouseClick(forward, Qt::LeftButton, {}, forward->rect().center());
+  EXPECT_EQ(form.SheetNumber()->text(), "2");
+  EXPECT_TRUE(test::WaitUntil([&] { return !DrawnSheetEdge(form, TREVONA_TEST_OUTPUT, "nest_sheet_2.png").isEmpty(); }));
+  EXPECT_FALSE(noteShown());
+}
+
 // A print system of the test's own with one queue, the default, that
 // takes every print.
 class TOneQueue : public IPrintSystem {
@@ -229,6 +326,34 @@ TEST_F(NestFormTest, ThePrintsQuestionFitsAPrinterOrAFile) {
     EXPECT_EQ(queue.Taken.size(), c.toFile ? 0u : 1u);
     printer.SetPrintSystem(nullptr);
   }
+}
+
+// With no label format read before and none to read now, a sheet has no
+// size on paper: its print says it was not printed, and why, and has the
+// program drop its words of an earlier print.
+TEST_F(NestFormTest, ASheetPrintWithoutItsLayoutSaysItWasNotPrinted) {
+  AddPart("Part0", 30, 40);
+  ASSERT_TRUE(Dxf.NestSheets());
+  ASSERT_TRUE(fs::remove(Root / "Data" / "LableFormat.txt"));
+  TQtPrinter printer(Root / "Prints", true);
+  TNestForm form(Dxf, printer, Root / "Data");
+  std::vector<TNestMessage> said;
+  int stopped = 0;
+  form.Notify = [&](const TNestMessage& m) { said.push_back(m); };
+  form.Ask = [](const std::string&) { return true; };
+  form.PrintStopped = [&] { ++stopped; };
+  EXPECT_FALSE(form.ReadLabelFormat());  // as the nesting's start found it
+  said.clear();
+  form.ShowNest();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QToolButton* print = form.Button("PrintSheet");
+  QTest::mouseClick(print, Qt::LeftButton, {}, print->rect().center());
+  ASSERT_TRUE(test::WaitUntil([&] { return !printer.Waiting(); }));
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].Kind, TNestMessageKind::Error);
+  EXPECT_EQ(said[0].Text, "The sheet was not printed.\r\rMissing the LableFormat.txt file. Please reinstall the program.");
+  EXPECT_EQ(stopped, 1);
+  EXPECT_TRUE(printer.Written().empty());
 }
 
 TEST_F(NestFormTest, EscapeClosesTheWindow) {
