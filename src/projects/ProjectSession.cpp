@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "cabinet/WoodForm.h"
 #include "platform/NumberText.h"
@@ -57,6 +58,8 @@ constexpr const char* kInfoAttachRefused =
 constexpr const char* kSaveAsOwnName =
     "\" belongs to another project and was left as it is. Use \"Save Project File As...\" to save this project under "
     "a name of its own.";
+constexpr const char* kShopNotSavedQuestion =
+    "The shop information has not been saved, do you wish to save it?";
 constexpr const char* kInfoRemoveRefused =
     "Cannot remove information from project because no project is open at this time. Please open a project.";
 
@@ -80,8 +83,8 @@ void ForCustomerField(TProjectRecord& p, TCustomerField field, F&& f) {
   }
 }
 
-template <typename F>
-void ForShopField(TShopRecord& s, TShopField field, F&& f) {
+template <typename Record, typename F>
+void ForShopField(Record& s, TShopField field, F&& f) {
   switch (field) {
     case TShopField::First: f(s.First); break;
     case TShopField::Last: f(s.Last); break;
@@ -112,6 +115,28 @@ std::string RoomReadOnlyText(const std::string& project, const fs::path& room) {
   return "The project \"" + project + "\" was not saved. " + CannotWriteText(room) + " It is read-only.";
 }
 
+// Into `slot`, every field of the cabinet that `edited` changed from `base`.
+// The section layout goes as one: its counts and blocks belong together.
+void TakeEditorChanges(const TCabinetRecord& base, const TCabinetRecord& edited, TCabinetRecord& slot) {
+  const auto take = [](const auto& b, const auto& e, auto& s) {
+    if (std::memcmp(&b, &e, sizeof b) != 0) s = e;
+  };
+  for (int i = 0; i < kDimensionCount; ++i) take(base.dims[i], edited.dims[i], slot.dims[i]);
+  for (int i = 0; i < kThicknessCount; ++i) take(base.thk[i], edited.thk[i], slot.thk[i]);
+  for (int i = 0; i < kMaterialCount; ++i) take(base.mat[i], edited.mat[i], slot.mat[i]);
+  if (base.SectionCount != edited.SectionCount ||
+      std::memcmp(base.Sections, edited.Sections, sizeof base.Sections) != 0) {
+    slot.SectionCount = edited.SectionCount;
+    std::memcpy(slot.Sections, edited.Sections, sizeof slot.Sections);
+  }
+  for (int i = 0; i < kPartsCount; ++i) take(base.Parts[i], edited.Parts[i], slot.Parts[i]);
+  for (int i = 0; i < kMillingCount; ++i) take(base.Milling[i], edited.Milling[i], slot.Milling[i]);
+  take(base.NumberPanels, edited.NumberPanels, slot.NumberPanels);
+  take(base.Waste, edited.Waste, slot.Waste);
+  take(base.WoodName, edited.WoodName, slot.WoodName);
+  take(base.FileName, edited.FileName, slot.FileName);
+}
+
 }  // namespace
 
 std::pair<std::string, std::string> NoteHalves(const std::string& utf8) {
@@ -131,6 +156,7 @@ TProjectSession::TProjectSession(TCabinetSession& session, TXiDialog& dialog, TW
   SaveJob = MakeSaveJobDialog();
   OpenJob = MakeOpenJobDialog();
   ShowCustomer();
+  ShopOnFile_ = Shop_;
 }
 
 IProjectRooms& TProjectSession::RoomSeam() { return Rooms ? *Rooms : NoRooms_; }
@@ -153,11 +179,19 @@ bool TProjectSession::LoadProjectSlot() {
   return true;
 }
 
+void TProjectSession::TakeEditedSlot(int slot) {
+  EditedSlot = slot;
+  EditorBase_ = Session_.CurrentCabinet;
+}
+
 bool TProjectSession::StoreProjectSlot() {
   // Only a slot that still holds a cabinet of the project takes the working
   // cabinet back; anything else would overwrite another cabinet.
   if (EditedSlot < 0 || EditedSlot >= Project_->Count()) return false;
-  return CopyCabinetToSlot(Session_.CurrentCabinet, *Project_, EditedSlot, TSlotCopy::KeepReserved);
+  auto slot = std::make_unique<TCabinetRecord>();
+  if (!CopySlotToCabinet(*Project_, EditedSlot, *slot, TSlotCopy::All)) return false;
+  TakeEditorChanges(EditorBase_, Session_.CurrentCabinet, *slot);
+  return CopyCabinetToSlot(*slot, *Project_, EditedSlot, TSlotCopy::KeepReserved);
 }
 
 bool TProjectSession::AppendProjectSlot() {
@@ -284,6 +318,7 @@ bool TProjectSession::WriteProjectWithRoom(const std::function<void()>& roomWrit
   }
   OwnsFile_ = true;
   SaveRefused_ = false;
+  NoteCustomerOnFile();
   return true;
 }
 
@@ -306,7 +341,31 @@ bool TProjectSession::ReadProject(const fs::path& path) {
   }
   OwnsFile_ = true;
   SaveRefused_ = false;
+  NoteCustomerOnFile();
   return true;
+}
+
+void TProjectSession::NoteCustomerOnFile() {
+  for (TCustomerField f : kCustomerFields)
+    ForCustomerField(*Project_, f, [&](auto& t) { CustomerOnFile_.Fields[static_cast<int>(f)] = t.Get(); });
+  CustomerOnFile_.LaborCost = Project_->LaborCost;
+}
+
+bool TProjectSession::CustomerUnsaved() const {
+  if (!IsOpen()) return false;
+  bool typed = false;
+  for (TCustomerField f : kCustomerFields)
+    ForCustomerField(*Project_, f, [&](auto& t) { typed |= t.Get() != CustomerOnFile_.Fields[static_cast<int>(f)]; });
+  return typed || std::memcmp(&Project_->LaborCost, &CustomerOnFile_.LaborCost, sizeof(double)) != 0;
+}
+
+// No to the question about typed customer fields: the project holds, and
+// the panels show, what its file has.
+void TProjectSession::DropTypedCustomer() {
+  for (TCustomerField f : kCustomerFields)
+    ForCustomerField(*Project_, f, [&](auto& t) { t.Set(CustomerOnFile_.Fields[static_cast<int>(f)]); });
+  Project_->LaborCost = CustomerOnFile_.LaborCost;
+  ShowCustomer();
 }
 
 bool TProjectSession::FileBelongsToProject() const { return OwnsFile_; }
@@ -578,7 +637,7 @@ void TProjectSession::OpenJobClockTimer() {
   ProjectSlot() = 0;
   LoadProjectSlot();
   // The editor now shows slot 0: it is the project's cabinet.
-  EditedSlot = IsOpen() ? 0 : -1;
+  TakeEditedSlot(IsOpen() ? 0 : -1);
   CabinetFromProject() = IsOpen() ? 1 : 0;
   ShowLoadedSlot();
   // Just read: nothing in the editor is unsaved yet.
@@ -606,7 +665,7 @@ void TProjectSession::ProjectListChangeClockTimer() {
   if (DuplicateFileNames == 1) XiDialog1_.ShowWarningBox(kDuplicatesInProject);
   ProjectSlot() = 0;
   LoadProjectSlot();
-  EditedSlot = IsOpen() ? 0 : -1;
+  TakeEditedSlot(IsOpen() ? 0 : -1);
   CabinetFromProject() = IsOpen() ? 1 : 0;
   ShowLoadedSlot();
   // Just read: nothing in the editor is unsaved yet.
@@ -639,12 +698,12 @@ bool TProjectSession::MaySwitchProjectCabinet() {
 
 bool TProjectSession::HasUnsavedChanges() {
   if (!IsOpen()) return false;
-  if (SaveRefused_) return true;
+  if (ProjectUnsaved()) return true;
   return EditorHoldsProjectCabinet() && Session_.UpdateSavedState();
 }
 
 std::string TProjectSession::UnsavedQuestion() {
-  if (!SaveRefused_) return kNotSavedQuestion;  // only the project's cabinet in the editor
+  if (!ProjectUnsaved()) return kNotSavedQuestion;  // only the project's cabinet in the editor
   const std::string project = "The project \"" + SaveJob.FileName + "\"";
   if (EditorHoldsProjectCabinet() && Session_.UpdateSavedState())
     return project + " and its cabinet \"" + Session_.CabinetName +
@@ -661,6 +720,9 @@ bool TProjectSession::MayLeaveProject() {
   return MayDropUnsavedWork(XiDialog1_, {UnsavedQuestion(), [this] { return SaveProjectChanges(); },
                                          TAfterSave::GoesOnWhenSaved, [this, cabinetAsked] {
                                            if (cabinetAsked) Session_.DropUnsavedChanges();
+                                           // A command that then opens nothing leaves
+                                           // no typed field to be asked about again.
+                                           DropTypedCustomer();
                                          }});
 }
 
@@ -705,7 +767,12 @@ bool TProjectSession::SaveProjectChanges() {
     });
     if (!saved) return keepSlot();
   }
-  if (storing) Session_.MarkSaved();
+  if (storing) {
+    // The slot holds the editor's cabinet as it now stands: a later save
+    // writes only what changes from here.
+    EditorBase_ = Session_.CurrentCabinet;
+    Session_.MarkSaved();
+  }
   return true;
 }
 
@@ -730,7 +797,7 @@ void TProjectSession::CabinetLoadClockTimer() {
   LoadProjectSlot();
   TCabinetRecord& c = Session_.CurrentCabinet;
   Session_.SaveCabinet.FileName = c.FileName.Get();
-  EditedSlot = ProjectSlot();
+  TakeEditedSlot(ProjectSlot());
   CabinetFromProject() = 1;
   Wood_.CurrentWood = c.WoodName.Get();
   ShowLoadedSlot();
@@ -997,15 +1064,50 @@ void TProjectSession::ShowShopClick(bool down) {
     Controls.LaborCosts = FloatText(Project_->LaborCost);
     return;
   }
-  if (auto r = WriteRecordFile(Session_.DataFolder / "Shop.inf", Shop_); !r)
+  WriteShopRecord();
+}
+
+bool TProjectSession::WriteShopRecord() {
+  if (auto r = WriteRecordFile(Session_.DataFolder / "Shop.inf", Shop_); !r) {
     XiDialog1_.ShowErrorBox("The shop information was not saved. " + r.Error);
+    return false;
+  }
+  ShopOnFile_ = Shop_;
+  return true;
 }
 
 void TProjectSession::ReadShopRecord() {
   const fs::path path = Session_.DataFolder / "Shop.inf";
   std::error_code ec;
   if (!fs::exists(path, ec)) return;
-  if (auto r = ReadRecordFile(path, Shop_); !r) XiDialog1_.ShowErrorBox(r.Error);
+  if (auto r = ReadRecordFile(path, Shop_); !r) {
+    XiDialog1_.ShowErrorBox(r.Error);
+    return;
+  }
+  ShopOnFile_ = Shop_;
+}
+
+bool TProjectSession::ShopUnsaved() const {
+  bool typed = false;
+  for (TShopField f : kShopFields) {
+    std::string now, onFile;
+    ForShopField(Shop_, f, [&](auto& t) { now = t.Get(); });
+    ForShopField(ShopOnFile_, f, [&](auto& t) { onFile = t.Get(); });
+    typed |= now != onFile;
+  }
+  return typed;
+}
+
+bool TProjectSession::MayEndWithShop() {
+  if (!ShopUnsaved()) return true;
+  return MayDropUnsavedWork(XiDialog1_, {kShopNotSavedQuestion, [this] { return WriteShopRecord(); },
+                                         TAfterSave::GoesOnWhenSaved, [this] {
+                                           Shop_ = ShopOnFile_;
+                                           for (TShopField f : kShopFields)
+                                             ForShopField(Shop_, f, [&](auto& t) {
+                                               Controls.Shop[static_cast<int>(f)] = t.Get();
+                                             });
+                                         }});
 }
 
 // ================================================================ notes

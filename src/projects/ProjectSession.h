@@ -124,7 +124,10 @@ class TProjectSession {
   void BackupCabinet();
   void RestoreCabinet();
   bool LoadProjectSlot();    // slot ProjectSlot into the working cabinet
-  bool StoreProjectSlot();   // the working cabinet into slot EditedSlot
+  // The working cabinet into slot EditedSlot: what changed in the editor
+  // since it took the slot, and nothing else, so that what other commands
+  // wrote to the slot meanwhile (a note, the grain) stays.
+  bool StoreProjectSlot();
   bool AppendProjectSlot();  // CabinetBackup into slot ProjectSlot
   bool ShiftProjectSlots();  // slot ProjectShiftFrom into ProjectShiftTo
   void FillCabinetList();
@@ -151,6 +154,18 @@ class TProjectSession {
   bool MayLeaveProject();
   // An open project whose last save was refused.
   bool SaveRefused() const { return SaveRefused_ && IsOpen(); }
+  // The customer fields or the labour cost of the open project were typed
+  // into since its file was read or written.
+  bool CustomerUnsaved() const;
+  // An open project that holds what its file does not: a refused save, or
+  // customer fields or a labour cost typed in. Leaving it asks first.
+  bool ProjectUnsaved() const { return IsOpen() && (SaveRefused_ || CustomerUnsaved()); }
+  // The shop fields were typed into since Shop.inf was read or written.
+  bool ShopUnsaved() const;
+  // Before the program ends: typed shop fields are asked about. Yes writes
+  // Shop.inf (a write that fails keeps the program), No leaves the file as
+  // it is. False: the program stays.
+  bool MayEndWithShop();
   // The cabinet in the editor is a cabinet of the open project: leaving the
   // project asks about its changes.
   bool EditorHoldsProjectCabinet();
@@ -207,11 +222,14 @@ class TProjectSession {
   void SetLibraryCabinetNote(const std::string& note);
   void SetProjectCabinetNote(const std::string& note);
   void ReadShopRecord();
+  bool WriteShopRecord();  // Shop.inf; a failure is said
 
  private:
   IProjectRooms& RoomSeam();
   void ShowCustomer();
   void ShowLoadedSlot();  // record display, customer display, status
+  // The editor has just taken slot `slot` (the working cabinet holds it).
+  void TakeEditedSlot(int slot);
   void SetLibraryControls(bool enabled);
   void SyncSession();
   bool ReadProject(const fs::path& path);
@@ -238,6 +256,18 @@ class TProjectSession {
   // this project's) since the project was read or last written: what it
   // holds in memory is not on the disk, and leaving it asks first.
   bool SaveRefused_ = false;
+  // The working cabinet as slot EditedSlot held it when the editor took it
+  // or last saved into it: what differs from it is the editor's own change.
+  TCabinetRecord EditorBase_{};
+  // The customer fields and labour cost as the project file was last read
+  // or written with them, and the shop record as Shop.inf has it.
+  struct TCustomerOnFile {
+    std::array<std::string, 9> Fields;  // by TCustomerField
+    double LaborCost = 0;
+  } CustomerOnFile_;
+  TShopRecord ShopOnFile_{};
+  void NoteCustomerOnFile();
+  void DropTypedCustomer();
 };
 
 // A note of up to 50 characters as the two 25-character halves kept in

@@ -121,14 +121,15 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   }
   // Each thing unsaved is asked about once, in words that name it: first
   // the cabinet in the editor, unless it is the project's; then a project
-  // whose save was refused, which holds work that is only in memory (Yes
-  // saves into the project, as leaving the project does, its cabinet in the
-  // editor with it). A No about the cabinet leaves the project to its own
-  // question.
+  // that holds work only in memory: a refused save, or customer fields or a
+  // labour cost typed in (Yes saves into the project, as leaving the
+  // project does, its cabinet in the editor with it); then shop fields
+  // typed in. A No about the cabinet leaves the project to its own question.
   TProjectSession& projects = *Own_.Projects;
   bool close = true;
-  if (!projects.SaveRefused() || !projects.EditorHoldsProjectCabinet()) close = Own_.Session->CloseQuery();
-  if (close && projects.SaveRefused()) close = projects.MayLeaveProject();
+  if (!projects.ProjectUnsaved() || !projects.EditorHoldsProjectCabinet()) close = Own_.Session->CloseQuery();
+  if (close && projects.ProjectUnsaved()) close = projects.MayLeaveProject();
+  if (close) close = projects.MayEndWithShop();
   ShowSessionControls();
   if (!close) {
     event->ignore();

@@ -424,6 +424,140 @@ TEST_F(ProjectCommands, LeavingAProjectAsksAboutItsUnsavedChange) {
   ExpectFile("Job.kpJ", {"Base12.k3D", "Base18.k3D", "Base24.k3D"}, {12, 33.5, 24});
 }
 
+
+// Customer fields or a labour cost typed into the open project, and each way
+// out of it: a pick in the project list, Open, New and Close. The project is
+// asked about by its name: Yes writes what was typed into its file before
+// the project is left, No leaves the file as it was, and a box closed
+// without an answer keeps the project with what was typed.
+TEST_F(ProjectCommands, TypedCustomerFieldsAreAskedAboutBeforeTheProjectIsLeft) {
+  MakeJob();
+  Projects.Controls.LaborCosts = "850.5";
+  Projects.QuickJobSaveClick();
+  Files.Answers.push_back(Data / "Projects" / "JobA.kpJ");
+  Projects.SaveJobAsExecute();
+  const auto jobFile = ReadWholeFile(Data / "Projects" / "Job.kpJ");
+  const std::string question = "The project \"Job.kpJ\" has not been saved, do you wish to save it?";
+  struct Typed {
+    const char* what;
+    std::function<void()> type;
+    std::function<void(const TProjectRecord&, bool saved)> expect;
+  };
+  const Typed typed[] = {
+      {"first name", [&] { Projects.CustomerChange(TCustomerField::FirstName, "Bob"); },
+       [](const TProjectRecord& p, bool saved) { EXPECT_EQ(p.FirstName.Get(), saved ? "Bob" : "First"); }},
+      // As the labour field takes what is typed.
+      {"labour",
+       [&] {
+         Projects.Controls.LaborCosts = "920.75";
+         Projects.Project().LaborCost = 920.75;
+       },
+       [](const TProjectRecord& p, bool saved) { EXPECT_EQ(p.LaborCost, saved ? 920.75 : 850.5); }},
+  };
+  struct Way {
+    const char* what;
+    std::vector<TBoxButton> before, after;  // the answers around the question's
+    std::function<void()> leave;
+  };
+  const Way ways[] = {
+      {"list", {}, {}, [&] {
+         if (Projects.ProjectListingChange(ListIndex("JobA.kpJ")) == TDeferred::Armed)
+           Projects.ProjectListChangeClockTimer();
+       }},
+      {"open", {}, {}, [&] {
+         if (Projects.OpenJobFileExecute() != TDeferred::Armed) return;
+         Files.Answers.push_back(Data / "Projects" / "JobA.kpJ");
+         Projects.OpenJobClockTimer();
+       }},
+      {"new", {Yes}, {Yes}, [&] {
+         SelectCabinets({"Base12.k3D"});
+         Projects.AddCabinetsClick();
+       }},
+      {"close", {}, {}, [&] { Projects.CloseProjectExecute(); }},
+  };
+  for (const Typed& t : typed) {
+    for (const Way& w : ways) {
+      for (TBoxButton answer : {Yes, No, TBoxButton::None}) {
+        const bool saved = answer == Yes, left = answer != TBoxButton::None;
+        SCOPED_TRACE(std::string(t.what) + ", " + w.what + ", " + (saved ? "Yes" : left ? "No" : "no answer"));
+        ASSERT_TRUE(WriteFileAtomic(Data / "Projects" / "Job.kpJ", *jobFile));
+        Projects.CloseProjectExecute();
+        OpenFromList("Job.kpJ");
+        t.type();
+        Boxes.Shown.clear();
+        Boxes.Answers.assign(w.before.begin(), w.before.end());
+        Boxes.Answers.push_back(answer);
+        if (left) Boxes.Answers.insert(Boxes.Answers.end(), w.after.begin(), w.after.end());
+        w.leave();
+        EXPECT_TRUE(Boxes.Answers.empty());
+        const auto texts = BoxTexts();
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), question), 1);
+        EXPECT_EQ(Projects.SaveJob.FileName != "Job.kpJ", left);
+        t.expect(*ReadProject("Job.kpJ"), saved);
+        if (!left) {
+          // Still typed in: leaving asks again, and Yes keeps it.
+          Boxes.Shown.clear();
+          Boxes.Answers = {Yes};
+          Projects.CloseProjectExecute();
+          EXPECT_EQ(BoxTexts(), Strings{question});
+          t.expect(*ReadProject("Job.kpJ"), true);
+        }
+      }
+    }
+  }
+
+  // No, and the open then cancelled: the project stays as its file has it,
+  // and leaving it later asks nothing.
+  ASSERT_TRUE(WriteFileAtomic(Data / "Projects" / "Job.kpJ", *jobFile));
+  Projects.CloseProjectExecute();
+  OpenFromList("Job.kpJ");
+  Projects.CustomerChange(TCustomerField::FirstName, "Bob");
+  Boxes.Shown.clear();
+  Boxes.Answers = {No};
+  ASSERT_EQ(Projects.OpenJobFileExecute(), TDeferred::Armed);
+  Files.Answers.push_back(std::nullopt);
+  Projects.OpenJobClockTimer();
+  EXPECT_EQ(Projects.SaveJob.FileName, "Job.kpJ");
+  EXPECT_EQ(Projects.Controls.Customer[0], "First");
+  Boxes.Shown.clear();
+  Projects.CloseProjectExecute();
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastBox();
+  EXPECT_EQ(*ReadWholeFile(Data / "Projects" / "Job.kpJ"), *jobFile);
+}
+
+// Shop fields typed in and the program ended: the shop is asked about. A
+// box closed without an answer keeps the program and what was typed, No
+// leaves Shop.inf as it was and the fields as it has them, Yes writes it.
+TEST_F(ProjectCommands, TypedShopFieldsAreAskedAboutAtTheEnd) {
+  const fs::path shop = Data / "Shop.inf";
+  const std::string question = "The shop information has not been saved, do you wish to save it?";
+  EXPECT_TRUE(Projects.MayEndWithShop()) << "nothing typed, nothing asked";
+  EXPECT_TRUE(Boxes.Shown.empty());
+  const auto before = ReadWholeFile(shop);
+  const std::string city = Shop.City.Get();
+  ASSERT_NE(city, "Truro");
+  for (TBoxButton answer : {TBoxButton::None, No, Yes}) {
+    SCOPED_TRACE(static_cast<int>(answer));
+    Projects.ShopChange(TShopField::City, "Truro");
+    Boxes.Shown.clear();
+    Boxes.Answers = {answer};
+    EXPECT_EQ(Projects.MayEndWithShop(), answer != TBoxButton::None);
+    EXPECT_EQ(BoxTexts(), Strings{question});
+    if (answer == Yes) {
+      TShopRecord read{};
+      ASSERT_TRUE(ReadRecordFile(shop, read));
+      EXPECT_EQ(read.City.Get(), "Truro");
+    } else {
+      EXPECT_EQ(ReadWholeFile(shop), before);
+      EXPECT_EQ(Shop.City.Get(), answer == No ? city : "Truro");
+      EXPECT_EQ(Projects.Controls.Shop[static_cast<int>(TShopField::City)], answer == No ? city : "Truro");
+    }
+  }
+  Boxes.Shown.clear();
+  EXPECT_TRUE(Projects.MayEndWithShop());
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastBox();
+}
+
 // After "No" to replacing another project's file the new project has no
 // file: every command that saves leaves that file (and its rooms) alone
 // and says how to save; Save As gives the project its own file.
@@ -696,6 +830,73 @@ TEST_F(ProjectCommands, PartAndGrainChangesReachEverySlot) {
     EXPECT_EQ(p->Wood[s].Get(), "Cherry");
     EXPECT_EQ(p->Mat[5][s].Get(), "Cherry-Solid");
   }
+}
+
+
+// What another command wrote to the slot of the cabinet in the editor stays
+// through the quick save: a note attached with the cabinet edited before it,
+// after it, both or neither, and taken off again; and a grain given to every
+// cabinet. The editor's own edits go with it.
+TEST_F(ProjectCommands, TheQuickSaveKeepsWhatOtherCommandsWroteToTheEditorsSlot) {
+  MakeJob();
+  const auto jobFile = ReadWholeFile(Data / "Projects" / "Job.kpJ");
+  const std::string note = "Sink left of range";
+  Projects.Services.NoteEditor = [&] { return note; };
+  struct Case {
+    bool editBefore, editAfter;
+  };
+  for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+    SCOPED_TRACE(std::string(c.editBefore ? "edited before" : "unedited before") +
+                 (c.editAfter ? ", edited after" : ", unedited after"));
+    ASSERT_TRUE(WriteFileAtomic(Data / "Projects" / "Job.kpJ", *jobFile));
+    Projects.CloseProjectExecute();
+    OpenFromList("Job.kpJ");
+    LoadCabinet(2);
+    double width = 24;
+    if (c.editBefore) Session.CurrentCabinet.dims[Dim::CabinetWidth] = width = 30;
+    Projects.AddNoteExecute();
+    if (c.editAfter) Session.CurrentCabinet.dims[Dim::CabinetWidth] = width = 31;
+    Projects.QuickJobSaveClick();
+    EXPECT_TRUE(Boxes.Shown.empty()) << LastBox();
+    auto p = ReadProject("Job.kpJ");
+    EXPECT_EQ(p->Mat[48][2].Get() + p->Mat[49][2].Get(), note);
+    EXPECT_EQ(p->Dims[Dim::CabinetWidth][2], width);
+    EXPECT_EQ(Projects.Controls.CabinetList[2].Image, ListImage::CabinetNote);
+    // A second save, edited again, keeps it too.
+    Session.CurrentCabinet.dims[Dim::CabinetWidth] = 32;
+    Projects.QuickJobSaveClick();
+    p = ReadProject("Job.kpJ");
+    EXPECT_EQ(p->Mat[48][2].Get() + p->Mat[49][2].Get(), note);
+    EXPECT_EQ(p->Dims[Dim::CabinetWidth][2], 32);
+  }
+
+  // Remove Note takes it off for good: the save does not bring back the
+  // note the cabinet had when the editor took it.
+  Projects.CloseProjectExecute();
+  OpenFromList("Job.kpJ");
+  Projects.Controls.CabinetIndex = 2;  // the editor holds the first cabinet
+  Projects.AddNoteExecute();
+  LoadCabinet(2);
+  ASSERT_EQ(Session.CurrentCabinet.Note(), note);
+  Projects.RemoveNoteExecute();
+  Session.CurrentCabinet.dims[Dim::CabinetWidth] = 33;
+  Projects.QuickJobSaveClick();
+  auto p = ReadProject("Job.kpJ");
+  EXPECT_EQ(p->Mat[48][2].Length, 0);
+  EXPECT_EQ(p->Dims[Dim::CabinetWidth][2], 33);
+  EXPECT_EQ(Projects.Controls.CabinetList[2].Image, ListImage::CabinetNoNote);
+
+  // The grain given to every cabinet stays in the one in the editor.
+  Wood.CurrentWood = "Cherry";
+  Wood.Build().CategoryMaterial[5].Set("Cherry-Solid");
+  Boxes.Answers = {Yes};
+  Projects.GrainChangeProjectClick();
+  Session.CurrentCabinet.dims[Dim::CabinetWidth] = 34;
+  Projects.QuickJobSaveClick();
+  p = ReadProject("Job.kpJ");
+  EXPECT_EQ(p->Wood[2].Get(), "Cherry");
+  EXPECT_EQ(p->Mat[5][2].Get(), "Cherry-Solid");
+  EXPECT_EQ(p->Dims[Dim::CabinetWidth][2], 34);
 }
 
 }  // namespace

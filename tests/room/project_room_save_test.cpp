@@ -47,11 +47,13 @@ struct TRoomJob : test::TProjectRig {
     Files.Selections.push_back(std::vector<fs::path>{library / name});
     Projects.AddCabinetsClick();
   }
-  // The project chosen in the project box, as a person opens one.
+  // The project chosen in the project box, as a person opens one; what the
+  // open project holds unsaved is left behind ("No" to the question).
   bool OpenFromList(const std::string& name) {
     const auto& list = Projects.Controls.ProjectListing;
     for (std::size_t i = 0; i < list.size(); ++i) {
       if (list[i].Text != name) continue;
+      if (Projects.HasUnsavedChanges()) Boxes.Answers.push_back(TBoxButton::No);
       Projects.ProjectListingChange(static_cast<int>(i));
       Projects.ProjectListChangeClockTimer();
       return true;
@@ -152,7 +154,8 @@ TEST_F(ProjectRoomSave, AKillAtAnyRenameOfASaveLeavesTheProjectAndItsRoomBothOld
        }},
       {"New over the file of another project", "Untitled.kpJ",
        [this](TRoomJob& job) {
-         job.Boxes.Answers = {TBoxButton::Yes, TBoxButton::Yes};  // a new project; replace the file
+         // A new project; Job's unsaved name left behind; replace the file.
+         job.Boxes.Answers = {TBoxButton::Yes, TBoxButton::No, TBoxButton::Yes};
          job.AddCabinets(Library(), "Base18.k3D");
        }},
   };

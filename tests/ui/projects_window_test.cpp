@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QComboBox>
+#include <QDialog>
 #include <QDate>
 #include <QGroupBox>
 #include <QLabel>
@@ -774,6 +775,131 @@ TEST_F(LeavingProjectWindow, ARefusedProjectAndItsChangedCabinetAreAskedAboutTog
   EXPECT_EQ(Shown("StatusBar3", 1), "Left.k3D");
   EXPECT_EQ(Shown("StatusBar1", 0), Width(inProject));
   (void)::chmod(file.c_str(), 0644);
+}
+
+
+// A project of three cabinets, the third chosen in the project's cabinet
+// list and its width typed in; Notes > Attach Note (Cabinet In Project),
+// "Sink left of range" typed into the note window and the window closed; the
+// width typed again, and the Project page's Save. The project file keeps
+// the note beside both widths' last, and the list still shows it.
+TEST_F(LeavingProjectWindow, ANoteOnTheCabinetInTheEditorStaysThroughTheSave) {
+  namespace fs = std::filesystem;
+  for (const char* name : {"One.k3D", "Two.k3D", "Three.k3D"}) {
+    TCabinetRecord c = Cab();
+    c.FileName.Set(name);
+    ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / name, c));
+  }
+  Files.Selections.push_back(std::vector<fs::path>{Data / "Cabinets" / "One.k3D", Data / "Cabinets" / "Two.k3D",
+                                                   Data / "Cabinets" / "Three.k3D"});
+  byhand::Press(Form->findChild<QToolButton*>("AddCabinets"));
+  RunOut(Form->SessionTimer("CabinetLoadClock"));
+  auto* cabinets = Form->findChild<QComboBox*>("CabinetList");
+  ASSERT_EQ(cabinets->count(), 3);
+  byhand::Choose(cabinets, 2);
+  RunOut(Form->SessionTimer("CabinetLoadClock"));
+  ASSERT_EQ(Shown("StatusBar3", 1), "Three.k3D");
+  test::TRealBoxes boxes(&Boxes);
+  TypeWidth(boxes, 31);
+  if (HasFatalFailure()) return;
+
+  // The note window: the note typed, then the window closed.
+  bool typed = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* editor = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!editor || !editor->isVisible() || editor->windowTitle() != QStringLiteral("Note Editor")) return;
+    watch.stop();
+    auto* edit = editor->findChild<QLineEdit*>(QStringLiteral("EditWindow"));
+    ASSERT_TRUE(edit);
+    byhand::Type(edit, QStringLiteral("Sink left of range"));
+    QTest::keyClick(edit, Qt::Key_Escape);
+    typed = !editor->isVisible();
+  });
+  watch.start(0);
+  ASSERT_TRUE(ByMenu("AddNote"));
+  watch.stop();
+  ASSERT_TRUE(typed) << "the note window did not close";
+  const fs::path file = Data / "Projects" / "Untitled.kpJ";
+  auto read = std::make_unique<TProjectRecord>();
+  ASSERT_TRUE(ReadProjectFile(file, *read));
+  ASSERT_EQ(read->Mat[48][2].Get() + read->Mat[49][2].Get(), "Sink left of range");
+
+  TypeWidth(boxes, 32);
+  if (HasFatalFailure()) return;
+  byhand::ShowPage(Form->PageControl(), "ToolBarC");
+  byhand::Press(Form->findChild<QToolButton*>("QuickJobSave"));
+  EXPECT_TRUE(boxes.Shown.empty()) << boxes.Shown.front();
+  ASSERT_TRUE(ReadProjectFile(file, *read));
+  EXPECT_EQ(read->Mat[48][2].Get() + read->Mat[49][2].Get(), "Sink left of range");
+  EXPECT_EQ(read->Dims[Dim::CabinetWidth][2], 32);
+  EXPECT_EQ(cabinets->itemData(2, Qt::ToolTipRole).toString().left(19), QStringLiteral("Sink left of range "));
+}
+
+// "Job2.kpJ" open beside "Job1.kpJ", and what a person types into its
+// customer and shop panels before leaving it. "Bob" typed as the first
+// name, then Job1 chosen in the project list: the project is asked about,
+// and Yes writes "Bob" into Job2.kpJ before Job1 opens. The labour cost
+// typed over, the shop panel hidden, then Close Project: No leaves the file
+// with the labour it had. A shop city typed, then Exit: the shop is asked
+// about, and Yes writes Shop.inf as the program ends.
+TEST_F(LeavingProjectWindow, TypedCustomerAndShopFieldsAreAskedAboutBeforeTheyAreLeft) {
+  namespace fs = std::filesystem;
+  using test::TBoxStep;
+  AddCabinetToProject("Left.k3D");
+  Files.Answers.push_back(Data / "Projects" / "Job1.kpJ");
+  ASSERT_TRUE(ByMenu("SaveJobAs"));
+  Files.Answers.push_back(Data / "Projects" / "Job2.kpJ");
+  ASSERT_TRUE(ByMenu("SaveJobAs"));
+  ASSERT_EQ(ProjectBox()->currentText(), "Job2.kpJ");
+  const std::string job2Unsaved = "The project \"Job2.kpJ\" has not been saved, do you wish to save it?";
+  const fs::path job2 = Data / "Projects" / "Job2.kpJ";
+  test::TRealBoxes boxes(&Boxes);
+
+  byhand::ShowPage(Form->PageControl(), "ToolBarC");
+  byhand::Press(Form->findChild<QToolButton*>("ShowCustomer"));
+  byhand::Type(Form->findChild<QLineEdit*>("FirstName"), QStringLiteral("Bob"));
+  boxes.Steps = {TBoxStep::Yes};
+  byhand::Choose(ProjectBox(), ProjectBox()->findText("Job1.kpJ"));
+  EXPECT_EQ(boxes.Shown, std::vector<std::string>{job2Unsaved});
+  RunOut(Form->SessionTimer("ProjectListChangeClock"));
+  RunOut(Form->SessionTimer("OpenRoomClock"));
+  EXPECT_EQ(Form->Projects().SaveJob.FileName, "Job1.kpJ");
+  auto read = std::make_unique<TProjectRecord>();
+  ASSERT_TRUE(ReadProjectFile(job2, *read));
+  EXPECT_EQ(read->FirstName.Get(), "Bob");
+
+  // Job2 again, its labour typed over and the shop panel hidden.
+  boxes.Shown.clear();
+  byhand::Choose(ProjectBox(), ProjectBox()->findText("Job2.kpJ"));
+  RunOut(Form->SessionTimer("ProjectListChangeClock"));
+  RunOut(Form->SessionTimer("OpenRoomClock"));
+  ASSERT_TRUE(boxes.Shown.empty()) << boxes.Shown.front();
+  ASSERT_EQ(Form->Projects().SaveJob.FileName, "Job2.kpJ");
+  auto* shop = Form->findChild<QToolButton*>("ShowShop");
+  byhand::Press(shop);
+  byhand::Type(Form->findChild<QLineEdit*>("LaborCosts"), QStringLiteral("920.75"));
+  byhand::Press(shop);
+  ASSERT_TRUE(boxes.Shown.empty()) << boxes.Shown.front();
+  const auto before = ReadWholeFile(job2);
+  boxes.Steps = {TBoxStep::No};
+  ASSERT_TRUE(ByMenu("CloseProject"));
+  EXPECT_EQ(boxes.Shown, std::vector<std::string>{job2Unsaved});
+  EXPECT_EQ(Form->Projects().Project().Count(), 0);
+  EXPECT_EQ(ReadWholeFile(job2), before);
+
+  // A shop city typed, the panel left shown, then Exit.
+  boxes.Shown.clear();
+  byhand::Press(shop);
+  byhand::Type(Form->findChild<QLineEdit*>("ShopCity"), QStringLiteral("Truro"));
+  boxes.Steps = {TBoxStep::Yes};
+  ASSERT_TRUE(ByMenu("ExitProgram"));
+  ASSERT_TRUE(test::WaitPastPostedEvents());
+  EXPECT_EQ(boxes.Shown, std::vector<std::string>{"The shop information has not been saved, do you wish to save it?"});
+  EXPECT_FALSE(Form->isVisible());
+  TShopRecord written{};
+  ASSERT_TRUE(ReadRecordFile(Data / "Shop.inf", written));
+  EXPECT_EQ(written.City.Get(), "Truro");
 }
 
 // The cabinet in the editor with its width typed in, and the commands that
