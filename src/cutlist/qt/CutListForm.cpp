@@ -87,10 +87,15 @@ std::optional<TTextFont> TQtFontChooser::ChooseFixedPitchFont(const TTextFont& p
   QFont current = TQtPrinter::ToQFont(preset);
   current.setFamily(QFontInfo(current).family());
   dialog.setCurrentFont(current);
+  const QFont opened = dialog.currentFont();
   // Above the viewer and the nesting window, which stay on top.
   dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   if (OnShown) QTimer::singleShot(0, &dialog, [this, &dialog] { OnShown(dialog); });
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  // OK with nothing changed keeps the font as it was: the dialog shows only
+  // the faces a family has, and a bold report in a family with a regular
+  // face alone (printed in a bold the system makes) would come back regular.
+  if (dialog.selectedFont() == opened) return preset;
   return FromQFont(dialog.selectedFont());
 }
 
