@@ -48,9 +48,13 @@ function(trevona_window_library name dir)
   endif()
 endfunction()
 
-# The fonts the tests see: the DejaVu files of fonts-dejavu-core (the one
-# font package scripts/install-deps.sh installs) and the rules Debian's
-# fontconfig applies by default, nothing else of the machine's. Text drawn or
+# The fonts the tests see: the DejaVu files of fonts-dejavu-core and the
+# Noto files of fonts-noto-mono (the font packages scripts/install-deps.sh
+# installs) and the rules Debian's fontconfig applies by default, nothing
+# else of the machine's. fonts-noto-mono brings a second fixed-pitch family
+# (Noto Mono), so that a font dialog has more than one to land on, and Noto
+# Sans Mono, a monospaced family fontconfig leaves unmarked and yet prefers
+# for "monospace": a missing report font lands there, as on many desktops. Text drawn or
 # measured by a window test then looks the same on a desktop with a hundred
 # fonts as on a bare build machine; the program itself keeps the system's
 # fonts. The files are linked into a folder of their own because other
@@ -65,6 +69,14 @@ function(trevona_test_fonts)
       file(CREATE_LINK ${system}/${face}.ttf ${dir}/files/${face}.ttf SYMBOLIC)
     else()
       message(WARNING "${system}/${face}.ttf is missing (fonts-dejavu-core): window tests that look at text may fail")
+    endif()
+  endforeach()
+  set(noto /usr/share/fonts/truetype/noto)
+  foreach(face NotoMono-Regular NotoSansMono-Regular NotoSansMono-Bold)
+    if(EXISTS ${noto}/${face}.ttf)
+      file(CREATE_LINK ${noto}/${face}.ttf ${dir}/files/${face}.ttf SYMBOLIC)
+    else()
+      message(WARNING "${noto}/${face}.ttf is missing (fonts-noto-mono): the font dialog tests will fail")
     endif()
   endforeach()
   set(rules "")

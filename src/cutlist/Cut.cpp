@@ -3,9 +3,27 @@
 #include <algorithm>
 #include <system_error>
 
+#include "cabinet/DesktopRecord.h"
 #include "platform/FixedText.h"
 
 namespace trevona {
+
+namespace {
+
+// The least step from one printed line's top to the next: the font's own
+// height on the page (its size in points, 600 units to the inch), and a
+// sixth of the spacing above the lowest the commands offer. The spacing's
+// own step adds a size in points to a gap in printer units, and at the low
+// settings falls short of the font: the lines would print over each other.
+// Where it does, this step takes over, so the lowest settings still bring
+// the lines closer, down to one font height apart, and never overlap them.
+int LeastLineStep(int fontSize, int lineGap) {
+  // Six times the font's height (size x 600 / 72) is 50 x size.
+  const long sixths = 50L * std::max(fontSize, 1) + std::max(lineGap - kLineGapMin, 0);
+  return static_cast<int>((sixths + 5) / 6);
+}
+
+}  // namespace
 
 TCut::TCut() {
   std::error_code ec;
@@ -63,6 +81,11 @@ void TCut::SetupPrint() {
   // A page lower than one line still takes one line a page.
   s.LinesPerPage = std::max(1, s.PageHeight / std::max(1, s.FontSize + LineGap));
   s.LineStep = s.PageHeight / s.LinesPerPage;
+  // Each line moves down by the step and the font size.
+  if (const int least = LeastLineStep(s.FontSize, LineGap); s.LineStep + s.FontSize < least) {
+    s.LineStep = least - s.FontSize;
+    s.LinesPerPage = std::max(1, s.PageHeight / least);
+  }
   PageCenter = s.PageWidth / 2;
   s.LinePosition = 0;
 }

@@ -1301,13 +1301,9 @@ TEST_F(DxfFiles, AListCutByAFileSizeLimitIsNotLeftAndTheRunSaysSo) {
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 
   const fs::path list = Dxf.PartsListPath();
-  if (fs::exists(list)) {
-    // Whole, if there at all: a line for every part file written.
-    const std::string bytes = ReadBytes(list);
-    EXPECT_EQ(Items(bytes).size(), static_cast<std::size_t>(kParts)) << bytes.size() << " bytes, ending \""
-                                                << bytes.substr(bytes.size() - std::min<std::size_t>(bytes.size(), 40))
-                                                << "\"";
-  }
+  // A list cut short would send the nesting a part of the run as if it were
+  // all of it: none is left.
+  EXPECT_FALSE(fs::exists(list)) << ReadBytes(list).size() << " bytes";
   const std::string first = told.substr(0, told.find('\n'));
   // One count for the same run: the list and the drawing past the limit.
   EXPECT_EQ(first, "2 DXF file(s) could not be written, the first: " + list.string() + "\r\rThe parts list " +

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -151,9 +152,10 @@ TEST(CutPrinting, PagesTakeTheLinesTheirHeightAllows) {
       {6600, 10, 150, 80, {38, 38, 4}, 160},
       {6600, 10, 70, 73, {73}, 80},
       {6600, 10, 70, 0, {0}, 80},
-      // Lower than one line: one line a page, every line once.
-      {60, 10, 70, 3, {1, 1, 1}, 60},
-      {0, 10, 70, 2, {1, 1}, 0},
+      // Lower than one line: one line a page, every line once, a step
+      // apart that would keep them from overlapping.
+      {60, 10, 70, 3, {1, 1, 1}, 80},
+      {0, 10, 70, 2, {1, 1}, 80},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.pageHeight << " " << c.lineGap << " " << c.lines);
@@ -175,6 +177,38 @@ TEST(CutPrinting, PagesTakeTheLinesTheirHeightAllows) {
     }
   }
   EXPECT_EQ(TCut().PageCenter, 0);
+}
+
+// Cut List > Spacing/Font/Zoom: at every text spacing the commands offer,
+// for small and large print fonts, a printed line starts at least the
+// font's height (size / 72 in., 600 units to the inch) below the one
+// before, so no two overlap; each step down still brings the lines closer;
+// where lines stood apart already (10 points at 70 and above) they stay
+// where they were.
+TEST(CutPrinting, LinesNeverOverlapAndEachLowerSpacingBringsThemCloser) {
+  const std::map<std::pair<int, int>, int> kept = {{{10, 70}, 90}, {{10, 100}, 120}, {{10, 150}, 170}};
+  for (int fontSize : {8, 10, 14, 24}) {
+    int previous = 0;
+    for (int lineGap = 30; lineGap <= 150; lineGap += 10) {
+      SCOPED_TRACE(testing::Message() << fontSize << " pt, spacing " << lineGap);
+      TRecordingPrinter printer;
+      TCut cut;
+      cut.FontPrint.Size = fontSize;
+      cut.LineGap = lineGap;
+      cut.List = Lines(3);
+      PrintList(cut, printer);
+      ASSERT_EQ(LinesPerDocument(printer), (std::vector<int>{3}));
+      const auto& texts = printer.Documents[0].Texts;
+      const int pitch = texts[1].Y - texts[0].Y;
+      EXPECT_EQ(texts[2].Y - texts[1].Y, pitch);
+      EXPECT_GE(pitch, fontSize * 600.0 / 72);
+      EXPECT_GT(pitch, previous);
+      if (auto it = kept.find({fontSize, lineGap}); it != kept.end()) {
+        EXPECT_EQ(pitch, it->second);
+      }
+      previous = pitch;
+    }
+  }
 }
 
 TEST(CutPrinting, PictureFillsItsRectangleAndTheListFollows) {

@@ -295,9 +295,10 @@ TEST_F(CaptionsWindow, HelpOpensCentredOnTheMainWindow) {
   }
 }
 
-// The report viewer opens wide enough for its longest line and tall enough
-// for more of the report than the size it is given, within the screen; a
-// short report keeps the given size.
+// The report viewer opens wide enough for the ink of its longest line,
+// within the screen, and at the height it is given however long the
+// report: the list scrolls, and the window, centred and on top, stays off
+// the main window's menus. A short report keeps the given size.
 TEST_F(CaptionsWindow, ReportViewerShowsWholeLines) {
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   TCutViewerContent content;
@@ -312,7 +313,7 @@ TEST_F(CaptionsWindow, ReportViewerShowsWholeLines) {
   form.show();
   Settle();
   EXPECT_GE(form.List()->viewport()->width(), form.List()->sizeHintForColumn(0));
-  EXPECT_GT(form.height(), content.Height);
+  EXPECT_EQ(form.height(), content.Height);
   EXPECT_LE(form.width(), screen.width());
   EXPECT_LE(form.height(), screen.height());
   EXPECT_TRUE(screen.contains(form.geometry()));
@@ -321,6 +322,13 @@ TEST_F(CaptionsWindow, ReportViewerShowsWholeLines) {
   small.Lines = {"Todays Date: 1/1/2026"};
   TCutListForm least(small);
   EXPECT_EQ(least.size(), QSize(small.Width, small.Height));
+
+  // The blanks that pad a line's columns past its last word (the customer
+  // and shop block of a project list) are nothing to read: no wider for them.
+  TCutViewerContent padded = small;
+  padded.Lines = {"Customer:" + std::string(111, ' '), "First Last" + std::string(110, ' ')};
+  TCutListForm blanks(padded);
+  EXPECT_EQ(blanks.size(), QSize(padded.Width, padded.Height));
 }
 
 // The program's own open and save forms read whole: captions, fields, the

@@ -54,8 +54,6 @@ TEST_F(PagesWindow, RaisedPanelsTakeTheirThicknessFromTheCurrentWood) {
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
 }
 
-// After a load the selected section lies inside the loaded cabinet: an
-// addition never lands in a block beyond the section count.
 // A frameless cabinet's face widths follow its carcass whatever is typed:
 // the status bar shows the width the cabinet is built with, not the one typed.
 TEST_F(PagesWindow, AFramelessStileTypedWiderShowsTheWidthItIsBuiltWith) {
@@ -75,6 +73,8 @@ TEST_F(PagesWindow, AFramelessStileTypedWiderShowsTheWidthItIsBuiltWith) {
   EXPECT_EQ(bar->ShownText(1).toStdString(), Form->Fraction1().LengthText(0.75));
 }
 
+// After a load the selected section lies inside the loaded cabinet: an
+// addition never lands in a block beyond the section count.
 TEST_F(PagesWindow, EveryLoadSelectsSectionOne) {
   Files.Answers.push_back(Data / "Cabinets" / "One.k3D");
   ASSERT_TRUE(ByMenu("SaveFile"));

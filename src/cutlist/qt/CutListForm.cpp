@@ -1,6 +1,7 @@
 #include "cutlist/qt/CutListForm.h"
 
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QListWidget>
@@ -39,19 +40,28 @@ TCutListForm::TCutListForm(const TCutViewerContent& content, QWidget* parent) : 
   for (const std::string& line : content.Lines) List_->addItem(QString::fromStdString(line));
   inner->addWidget(List_);
 
-  // The given size is the least the viewer takes: it grows until the
-  // longest line of the report reads whole and the report fills the height,
-  // as far as the screen allows.
+  // The given size is the least the viewer takes: it grows wider until the
+  // longest line of the report reads whole, as far as the screen allows.
+  // The blanks that pad a line's last column are no ink and need no room.
+  // Its height stays: the list scrolls, and a window grown to the screen's
+  // height, centred and on top, would lie over the main window's menus.
   const int chrome = 2 * content.BevelWidth + 2 * List_->frameWidth();
   const int bar = List_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  int width = std::max(content.Width, List_->sizeHintForColumn(0) + chrome + bar + 4);
-  const int rows = List_->count() > 0 ? List_->count() * std::max(1, List_->sizeHintForRow(0)) : 0;
-  int height = std::max(content.Height, rows + chrome + bar + 4);
+  const QFontMetrics metrics(List_->font());
+  int longest = 0;
+  for (const std::string& line : content.Lines) {
+    QString text = QString::fromStdString(line);
+    while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+    longest = std::max(longest, metrics.horizontalAdvance(text));
+  }
+  // A row's text stands this far in from either side.
+  const int textMargin = List_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List_) + 1;
+  int width = std::max(content.Width, longest + 2 * textMargin + chrome + bar + 4);
+  const int height = content.Height;
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
-    // Room for the window's frame and caption.
+    // Room for the window's frame.
     width = std::min(width, std::max(content.Width, area.width() - 16));
-    height = std::min(height, std::max(content.Height, area.height() - 48));
     resize(width, height);
     QRect frame(QPoint(0, 0), size());
     frame.moveCenter(area.center());
@@ -87,10 +97,15 @@ std::optional<TTextFont> TQtFontChooser::ChooseFixedPitchFont(const TTextFont& p
   QFont current = TQtPrinter::ToQFont(preset);
   current.setFamily(QFontInfo(current).family());
   dialog.setCurrentFont(current);
+  const QFont opened = dialog.currentFont();
   // Above the viewer and the nesting window, which stay on top.
   dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   if (OnShown) QTimer::singleShot(0, &dialog, [this, &dialog] { OnShown(dialog); });
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  // OK with nothing changed keeps the font as it was: the dialog shows only
+  // the faces a family has, and a bold report in a family with a regular
+  // face alone (printed in a bold the system makes) would come back regular.
+  if (dialog.selectedFont() == opened) return preset;
   return FromQFont(dialog.selectedFont());
 }
 

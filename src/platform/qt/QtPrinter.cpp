@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QThread>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -590,12 +592,37 @@ bool TQtPrinter::PrintSetupDialog(TSetupChoice& choice, QWidget* parent, const T
   return true;
 }
 
+namespace {
+
+// The first family the font database calls fixed-pitch and that is a family
+// of its own (not an alias such as "Monospace" that names another); empty
+// when there is none.
+QString FixedPitchFamily() {
+  for (const QString& family : QFontDatabase::families()) {
+    if (QFontDatabase::isPrivateFamily(family) || !QFontDatabase::isFixedPitch(family)) continue;
+    if (QFontInfo(QFont(family)).family() == family) return family;
+  }
+  return {};
+}
+
+}  // namespace
+
 QFont TQtPrinter::ToQFont(const TTextFont& font) {
-  QFont f(QString::fromStdString(font.Name), font.Size, font.Bold ? QFont::Bold : QFont::Normal, font.Italic);
+  const QString name = QString::fromStdString(font.Name);
+  QFont f(name, font.Size, font.Bold ? QFont::Bold : QFont::Normal, font.Italic);
   // Reports line their columns up: where the family is missing, another
   // fixed-pitch family stands in.
   f.setStyleHint(QFont::TypeWriter);
   f.setFixedPitch(true);
+  // The system's matching may land on a family the font database does not
+  // call fixed-pitch (a monospaced face fontconfig leaves unmarked). The
+  // font dialogs offer fixed-pitch families only: they could not show it,
+  // would open on another and, with OK, switch the prints to that one. The
+  // stand-in is then a family they offer; the name stays first.
+  const QString landed = QFontInfo(f).family();
+  if (landed.compare(name, Qt::CaseInsensitive) != 0 && !QFontDatabase::isFixedPitch(landed)) {
+    if (const QString standIn = FixedPitchFamily(); !standIn.isEmpty()) f.setFamilies({name, standIn});
+  }
   return f;
 }
 
