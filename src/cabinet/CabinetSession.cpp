@@ -7,6 +7,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "cabinet/PresetBuilder.h"
 #include "cabinet/WoodForm.h"
 #include "platform/Files.h"
 #include "skin/SkinScheme.h"
@@ -417,6 +418,7 @@ bool TCabinetSession::LoadTemplate(bool frameless) {
 }
 
 bool TCabinetSession::OpenCabinetFile() {
+  StopPresetsOn(*this);
   std::error_code ec;
   if (!fs::exists(OpenCabinet.FilePath, ec)) {
     XiDialog1_.ShowErrorBox("This cabinet: " + OpenCabinet.FileName + " has been deleted.");
@@ -681,6 +683,7 @@ void TCabinetSession::LibraryLoadClockTimer() {
 void TCabinetSession::LoadTemplateExecute(bool frameless) {
   const std::string question = std::string(frameless ? "Load in empty frameless cabinet?" : "Load in empty frame cabinet?") +
                                "\rCabinet information in memory will be lost, proceed?";
+  StopPresetsOn(*this);
   if (!XiDialog1_.ShowYesNoBox(question)) return;
   if (!LoadTemplate(frameless)) return;  // told; nothing changed
   CabinetFromProject = 0;
@@ -928,6 +931,7 @@ bool TCabinetSession::SaveThroughDialog() {
 }
 
 void TCabinetSession::DropUnsavedChanges() {
+  StopPresetsOn(*this);
   if (!UpdateSavedState()) return;
   if (Services.CloseDrawers) Services.CloseDrawers();
   State().AddPartitionDown = false;
@@ -941,12 +945,17 @@ void TCabinetSession::DropUnsavedChanges() {
 }
 
 bool TCabinetSession::MayReplaceCabinet() {
+  // A preset builds only the cabinet it started on: it stops before the
+  // question, whose box would otherwise let it build on behind it.
+  StopPresetsOn(*this);
   if (!UpdateSavedState()) return true;
-  // No drops the changes at once: should the command then put nothing in
-  // the editor (its file dialog cancelled), they are not asked about again.
+  // No only skips the save: the edit goes when the command puts another
+  // cabinet in the editor. A command turned back after it (its file dialog
+  // cancelled, the picked file missing) leaves the edit as it was, still
+  // unsaved.
   return MayDropUnsavedWork(XiDialog1_, {kNotSavedQuestion,
                                          [this] { return SaveThroughDialog(); },
-                                         TAfterSave::StopsTheCommand, [this] { DropUnsavedChanges(); }});
+                                         TAfterSave::StopsTheCommand, {}});
 }
 
 bool TCabinetSession::HoldsPresetBuild() const {

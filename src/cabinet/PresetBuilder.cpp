@@ -135,6 +135,31 @@ const std::vector<TPresetScript>& PresetScripts() {
   return scripts;
 }
 
+namespace {
+std::vector<TPresetBuilder*>& Builders() {
+  static std::vector<TPresetBuilder*> builders;
+  return builders;
+}
+}  // namespace
+
+TPresetBuilder::TPresetBuilder(TCabinetSession& session, TXiDialog& dialog, IPresetWindow& window)
+    : Session_(session), Dialog_(dialog), Window_(window) {
+  Builders().push_back(this);
+}
+
+TPresetBuilder::~TPresetBuilder() { std::erase(Builders(), this); }
+
+void StopPresetsOn(const TCabinetSession& session) {
+  for (TPresetBuilder* b : Builders())
+    if (b->RunsOn(session)) b->Stop();
+}
+
+void TPresetBuilder::Stop() {
+  Finished = false;
+  PendingChecks_.clear();
+  if (BuilderEnabled) SetEnabled(false);
+}
+
 void TPresetBuilder::SetEnabled(bool on) {
   BuilderEnabled = on;
   Window_.BuilderChanged();
@@ -163,6 +188,7 @@ void TPresetBuilder::Start(int preset) {
 
 void TPresetBuilder::BuilderTimer(int windowLeft, int windowTop) {
   if (Stepping_) return;  // a tick queued before the step held the timer
+  if (!BuilderEnabled) return;  // a tick queued before the run stopped
   Stepping_ = true;
   Window_.BuilderChanged();
   Window_.ShowInteriorPage();

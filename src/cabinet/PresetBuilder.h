@@ -61,6 +61,12 @@ struct TPresetScript {
 // The eight scripts, presets 0-7.
 const std::vector<TPresetScript>& PresetScripts();
 
+// Stops every preset running on `session`, as Quit does. Each command that
+// puts another cabinet in the editor, or asks about the one there, calls it
+// first: a preset builds only the cabinet it started on, and a question's
+// box must not let it build on behind it.
+void StopPresetsOn(const TCabinetSession& session);
+
 // What the builder shows in the main window. Every member does nothing by
 // default.
 class IPresetWindow {
@@ -84,8 +90,11 @@ class IPresetWindow {
 
 class TPresetBuilder {
  public:
-  TPresetBuilder(TCabinetSession& session, TXiDialog& dialog, IPresetWindow& window)
-      : Session_(session), Dialog_(dialog), Window_(window) {}
+  // Known to StopPresetsOn from its making to its end.
+  TPresetBuilder(TCabinetSession& session, TXiDialog& dialog, IPresetWindow& window);
+  ~TPresetBuilder();
+  TPresetBuilder(const TPresetBuilder&) = delete;
+  TPresetBuilder& operator=(const TPresetBuilder&) = delete;
 
   // The raised-panel divisors of the current wood for the option rules;
   // given to the editor for every step.
@@ -106,6 +115,10 @@ class TPresetBuilder {
   // The preset actions: a fresh face-frame template, section A, step 0 next.
   // A preset started while another one runs replaces it.
   void Start(int preset);
+  // The run stopped where it is, as Quit stops it: the cabinet keeps what
+  // was built, no closing box, the next preset action starts over.
+  void Stop();
+  bool RunsOn(const TCabinetSession& session) const { return &Session_ == &session; }
   // One tick of `Builder`. `windowLeft`/`windowTop` place the builder's boxes.
   void BuilderTimer(int windowLeft = 0, int windowTop = 0);
   // One step of the running preset (what the step routine does).

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "cabinet/PresetBuilder.h"
 #include "cabinet/WoodForm.h"
 #include "platform/NumberText.h"
 
@@ -386,6 +387,10 @@ void TProjectSession::SetLibraryControls(bool enabled) {
 
 void TProjectSession::ShowLoadedSlot() {
   TCabinetRecord& c = Session_.CurrentCabinet;
+  StopPresetsOn(Session_);
+  // The undo steps recorded belong to the cabinet that was there: one of
+  // them undone here would write that cabinet's layout into this one.
+  Session_.Interior.ResetForLoadedCabinet();
   Session_.State().SectionCount = c.SectionCount;
   Session_.CabinetName = c.FileName.Get();
   // A project's cabinet is no file of the library.
@@ -689,11 +694,11 @@ bool TProjectSession::MaySwitchProjectCabinet() {
   // With a room open every edit is already written to the project, and an
   // unchanged cabinet has nothing to lose.
   if (!Session_.UpdateSavedState()) return true;
-  // No puts the cabinet back as the project holds it at once: a command
-  // that then loads nothing (its question or file dialog turned down)
-  // leaves no edit behind to be asked about again.
+  // No only skips the save: the command that goes on loads the project's
+  // cabinet afresh, and one turned back after it (its own question or file
+  // dialog answered no) leaves the edit as it was, still unsaved.
   return MayDropUnsavedWork(XiDialog1_, {kNotSavedQuestion, [this] { return SaveProjectChanges(); },
-                                         TAfterSave::StopsTheCommand, [this] { Session_.DropUnsavedChanges(); }});
+                                         TAfterSave::StopsTheCommand, {}});
 }
 
 bool TProjectSession::HasUnsavedChanges() {

@@ -689,6 +689,56 @@ TEST_F(SessionTest, EveryChangeMarksTheCabinetUnsavedAndOpeningAsksFirst) {
   EXPECT_EQ(Session.CabinetSaved, 1);
 }
 
+// No to the save question only skips the save: the edit goes when another
+// cabinet comes into the editor, and an Open Cabinet File whose dialog is
+// then cancelled leaves the edited cabinet as it was, still unsaved.
+TEST_F(SessionTest, NoDropsTheEditOnlyWhenAnotherCabinetComesIn) {
+  ASSERT_TRUE(Start());
+  TCabinetRecord lib = Session.CurrentCabinet;
+  lib.dims[Dim::CabinetWidth] = 24;
+  lib.FileName.Set("Lib.k3D");
+  ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / "Lib.k3D", lib));
+  TCabinetRecord other = lib;
+  other.dims[Dim::CabinetWidth] = 18;
+  other.FileName.Set("Other.k3D");
+  ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / "Other.k3D", other));
+  const auto libFile = ReadWholeFile(Data / "Cabinets" / "Lib.k3D");
+  Files.Answers.push_back(Data / "Cabinets" / "Lib.k3D");
+  ASSERT_EQ(Session.OpenFileExecute(), TDeferred::Armed);
+  Session.OpenCabinetClockTimer();
+  ASSERT_EQ(Session.CabinetName, "Lib.k3D");
+
+  Session.CurrentCabinet.dims[Dim::CabinetWidth] = 30;
+  Session.Interior.Run(TInteriorCommand::AddDoor);
+  Session.RebuildCabinetModel();
+  const TCabinetRecord edited = Session.CurrentCabinet;
+  ASSERT_EQ(Session.CabinetSaved, 0);
+
+  // No, then the Open dialog cancelled.
+  Boxes.Answers = {TBoxButton::No};
+  Files.Answers.push_back(std::nullopt);
+  EXPECT_EQ(Session.OpenFileExecute(), TDeferred::None);
+  EXPECT_TRUE(Boxes.Answers.empty());
+  EXPECT_EQ(BoxTexts().back(), kNotSavedQuestion);
+  EXPECT_EQ(std::memcmp(&Session.CurrentCabinet, &edited, sizeof edited), 0) << "the cancelled open dropped the edit";
+  EXPECT_EQ(Session.Controls.StatusBar1[0], Session.LengthText(30));
+  EXPECT_EQ(Session.CabinetName, "Lib.k3D");
+  EXPECT_EQ(Session.CabinetSaved, 0);
+  EXPECT_TRUE(ReadWholeFile(Data / "Cabinets" / "Lib.k3D") == libFile);
+
+  // Asked again; No, and a file picked: that file comes in.
+  Boxes.Shown.clear();
+  Boxes.Answers = {TBoxButton::No};
+  Files.Answers.push_back(Data / "Cabinets" / "Other.k3D");
+  EXPECT_EQ(Session.OpenFileExecute(), TDeferred::Armed);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{kNotSavedQuestion});
+  Session.OpenCabinetClockTimer();
+  EXPECT_EQ(Session.CabinetName, "Other.k3D");
+  EXPECT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], 18);
+  EXPECT_EQ(Session.CabinetSaved, 1);
+  EXPECT_TRUE(ReadWholeFile(Data / "Cabinets" / "Lib.k3D") == libFile);
+}
+
 TEST_F(SessionTest, AFailedSaveIsReportedAndLeavesTheCabinetUnsaved) {
   ASSERT_TRUE(Start());
   AnswerWhole(28);

@@ -5,6 +5,7 @@
 // TREVONA_UPDATE_GOLDEN=1 writes the files instead.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -261,6 +262,59 @@ TEST(PresetBuilder, TicksInsideABoxRunNothing) {
   EXPECT_EQ(rig.Boxes.Log, want);
   EXPECT_EQ(rig.Session.CurrentCabinet.Block(0)[SectionByte::LowerDoors], 2);
   EXPECT_FALSE(rig.Builder.BuilderTimerRuns());
+}
+
+// A preset builds only the cabinet it started on: a command that would put
+// another cabinet in the editor stops the run before it asks anything,
+// whatever the answer and whether or not the command then goes on.
+TEST(PresetBuilder, ACommandThatReplacesTheCabinetStopsTheRunFirst) {
+  struct Way {
+    const char* what;
+    std::deque<TBoxButton> answers;
+    std::function<void(PresetRig&)> act;
+  };
+  const auto libraryPick = [](PresetRig& rig) {
+    const auto& items = rig.Session.Controls.LibraryListing;
+    const auto it = std::find_if(items.begin(), items.end(), [](const auto& i) { return i.FileName == "Lib.k3D"; });
+    ASSERT_NE(it, items.end());
+    if (rig.Session.LibraryListingChange(static_cast<int>(it - items.begin())) == TDeferred::Armed)
+      rig.Session.LibraryLoadClockTimer();
+  };
+  const Way ways[] = {
+      {"a library pick, No", {TBoxButton::No}, libraryPick},
+      {"a library pick, the box closed", {TBoxButton::None}, libraryPick},
+      {"Open Cabinet File, No, the dialog cancelled", {TBoxButton::No},
+       [](PresetRig& rig) { rig.Session.OpenFileExecute(); }},
+      {"Default Frame Cabinet, No", {TBoxButton::No}, [](PresetRig& rig) { rig.Session.LoadTemplateExecute(false); }},
+  };
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.what);
+    PresetRig rig("replaced");
+    TScriptedFileDialogs files;
+    files.Answers.push_back(std::nullopt);
+    SetDefaultFileDialogPresenter(&files);
+    TCabinetRecord lib = rig.Session.CurrentCabinet;
+    lib.dims[Dim::CabinetWidth] = 30;
+    lib.FileName.Set("Lib.k3D");
+    ASSERT_TRUE(WriteCabinetFile(rig.Session.LibraryFolder / "Lib.k3D", lib));
+    rig.Session.RefreshLibraryList();
+    rig.Builder.BuilderMessage = false;
+    rig.Builder.Start(0);
+    for (int i = 0; i < 4; ++i) rig.Builder.BuilderTimer();
+    ASSERT_TRUE(rig.Builder.BuilderTimerRuns());
+    std::vector<bool> runsWhileAsked;
+    rig.Boxes.WhileOpen = [&](const TMessageBoxLayout&) { runsWhileAsked.push_back(rig.Builder.BuilderTimerRuns()); };
+    rig.Boxes.Answers = w.answers;
+    w.act(rig);
+    SetDefaultFileDialogPresenter(nullptr);
+    EXPECT_TRUE(rig.Boxes.Answers.empty());
+    EXPECT_EQ(runsWhileAsked, std::vector<bool>{false}) << "the preset built on behind the question";
+    const int steps = rig.Builder.StepCount;
+    rig.Boxes.Log.clear();
+    EXPECT_EQ(rig.RunToEnd(), 0);
+    EXPECT_EQ(rig.Builder.StepCount, steps);
+    EXPECT_TRUE(rig.Boxes.Log.empty()) << rig.Boxes.Log.front();
+  }
 }
 
 TEST(PresetBuilder, SpeedActionsFlipBothChecksAndTheInterval) {

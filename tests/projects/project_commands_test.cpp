@@ -803,6 +803,56 @@ TEST_F(ProjectCommands, SaveAsNeitherOffersNorTakesTheScratchName) {
   EXPECT_EQ(Projects.SaveJob.FileName, "Untitled.kpJ");
 }
 
+// An edit recorded on one project cabinet is never undone onto another: every
+// way a project's cabinet comes into the editor empties the undo store, and
+// an Undo there changes neither the cabinet nor the project file.
+TEST_F(ProjectCommands, UndoStaysWithTheCabinetItWasRecordedOn) {
+  MakeJob();
+  struct Way {
+    const char* what;
+    std::function<void()> load;  // puts slot 1 (Base18) in the editor
+  };
+  const Way ways[] = {
+      {"the cabinet list", [&] { LoadCabinet(1); }},
+      {"the project list", [&] {
+         Projects.CloseProjectExecute();
+         OpenFromList("Job.kpJ");
+         LoadCabinet(1);
+       }},
+      {"Open Project File", [&] {
+         Projects.CloseProjectExecute();
+         Projects.OpenJobFileExecute();
+         Files.Answers.push_back(Data / "Projects" / "Job.kpJ");
+         Projects.OpenJobClockTimer();
+         LoadCabinet(1);
+       }},
+  };
+  const auto job = ReadWholeFile(Data / "Projects" / "Job.kpJ");
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.what);
+    Projects.CloseProjectExecute();
+    ASSERT_TRUE(WriteFileAtomic(Data / "Projects" / "Job.kpJ", *job));
+    OpenFromList("Job.kpJ");
+    LoadCabinet(0);
+    ASSERT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], 12);
+    Session.Interior.Run(TInteriorCommand::AddMullion);
+    ASSERT_FALSE(Session.State().UndoButtonDown) << "the mullion left no undo step";
+    Projects.QuickJobSaveClick();  // the mullion saved into the project: nothing to ask
+    Boxes.Shown.clear();
+    w.load();
+    EXPECT_TRUE(Boxes.Shown.empty()) << LastBox();
+    ASSERT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], 18);
+    const auto file = ReadWholeFile(Data / "Projects" / "Job.kpJ");
+    const TLayoutBytes layout = LayoutBytes(Session.CurrentCabinet);
+    EXPECT_TRUE(Session.State().UndoButtonDown);
+    EXPECT_TRUE(Session.State().ClearCabinetDown);
+    Session.Interior.Run(TInteriorCommand::Undo);
+    EXPECT_TRUE(LayoutBytes(Session.CurrentCabinet) == layout) << "an undo step of Base12 landed on Base18";
+    EXPECT_FALSE(Session.UpdateSavedState());
+    EXPECT_TRUE(ReadWholeFile(Data / "Projects" / "Job.kpJ") == file);
+  }
+}
+
 TEST_F(ProjectCommands, PartAndGrainChangesReachEverySlot) {
   MakeJob();
   Wood.Controls.WoodKind = "Maple-Ply";

@@ -34,7 +34,9 @@
 #include "ui/BuilderMenu.h"
 #include "ui/CabinetPage.h"
 #include "ui/CutListMenu.h"
+#include "ui/InteriorTools.h"
 #include "ui/SetupPage.h"
+#include "ui/UnitMenu.h"
 
 namespace trevona {
 namespace {
@@ -413,7 +415,10 @@ class TypingWindow : public PagesWindow {
   // "Cabinet Width" chosen in the Cabinet page's dimension list, and in the
   // length box that opens `width` typed over what it offers, then Enter.
   // No message box may come (`boxes` shows none).
-  void TypeWidth(test::TRealBoxes& boxes, int width) {
+  void TypeWidth(test::TRealBoxes& boxes, int width) { TypeWidth(boxes, QString::number(width), width); }
+  // The same with `text` typed, in the unit the window shows; `inches` is
+  // the width it stands for.
+  void TypeWidth(test::TRealBoxes& boxes, const QString& text, double inches) {
     byhand::ShowPage(Form->PageControl(), "ToolBarB");
     RunOut(Form->SessionTimer("ToolBarBClock"));
     TFractionForm* box = LengthBox->Form();
@@ -422,7 +427,7 @@ class TypingWindow : public PagesWindow {
     QObject::connect(&watch, &QTimer::timeout, [&] {
       if (QApplication::activeModalWidget() != box || !box->isVisible()) return;
       watch.stop();
-      byhand::Type(box->Edit1(), QString::number(width));
+      byhand::Type(box->Edit1(), text);
       QTest::keyClick(box->Edit1(), Qt::Key_Return);
       taken = !box->isVisible();
       if (!taken) QTest::keyClick(box, Qt::Key_Escape);
@@ -431,9 +436,9 @@ class TypingWindow : public PagesWindow {
     QComboBox* dims = Form->Cabinet().DimsSort();
     byhand::Choose(dims, dims->findText(QStringLiteral("Cabinet Width")));
     watch.stop();
-    ASSERT_TRUE(taken) << "the length box did not take " << width;
+    ASSERT_TRUE(taken) << "the length box did not take " << text.toStdString();
     ASSERT_TRUE(Boxes.StandardMessages.empty()) << Boxes.StandardMessages.front();
-    ASSERT_EQ(Shown("StatusBar1", 0), Width(width));
+    ASSERT_EQ(Shown("StatusBar1", 0), Width(inches));
     ASSERT_TRUE(boxes.Shown.empty()) << boxes.Shown.front();
   }
   std::unique_ptr<TQtFractionWindow> LengthBox;
@@ -907,7 +912,8 @@ TEST_F(LeavingProjectWindow, TypedCustomerAndShopFieldsAreAskedAboutBeforeTheyAr
 // question, and every answer is tried on every command by one routine:
 // Escape or the box's close drops the command and keeps the edit; Yes saves
 // the edit where the cabinet belongs and drops the command; No goes on
-// without the edit, and what Yes saved stays saved.
+// without the edit (or, the command turned back at its next step, with the
+// edit still there and unsaved), and what Yes saved stays saved.
 class ReplacingAnEditedCabinetWindow : public TypingWindow {
  protected:
   using TBoxStep = test::TBoxStep;
@@ -949,6 +955,7 @@ class ReplacingAnEditedCabinetWindow : public TypingWindow {
     std::vector<TBoxStep> after;  // the boxes after a No
     std::function<void()> goOn;   // after a No: the command's work run out
     const char* inEditor;         // then the editor's cabinet
+    bool turnedBack = false;      // the step after the No cancelled: the edit stays
   };
   // Escape, the box's close and Yes, each over a new width typed in, then
   // No over another: `width` is the last width typed, `saved` the width
@@ -999,9 +1006,12 @@ class ReplacingAnEditedCabinetWindow : public TypingWindow {
     EXPECT_EQ(boxes.Shown[way.before.size()], kNotSavedQuestion);
     boxes.Shown.clear();
     EXPECT_EQ(Shown("StatusBar3", 1), way.inEditor);
-    // Where the command put no other cabinet in the editor (or the same one
-    // afresh), the editor shows it without the edit the No dropped.
-    if (std::string(way.inEditor) == cabinet.name) {
+    // A command turned back after the No leaves the edit; one that went on
+    // put its cabinet in the editor (or the same one afresh), without it.
+    if (way.turnedBack) {
+      EXPECT_EQ(Shown("StatusBar1", 0), Width(width));
+      EXPECT_TRUE(Form->Session().UpdateSavedState()) << "the edit no longer counts as unsaved";
+    } else if (std::string(way.inEditor) == cabinet.name) {
       EXPECT_EQ(Shown("StatusBar1", 0), Width(saved));
     }
     EXPECT_EQ(cabinet.savedWidth(), saved);
@@ -1010,7 +1020,7 @@ class ReplacingAnEditedCabinetWindow : public TypingWindow {
 
 // A library cabinet, no project open, and each command that would put
 // another cabinet in the editor: Open Cabinet File (its file dialog then
-// cancelled: No has dropped the edit all the same), a pick of "Job.kpJ" in
+// cancelled: the edit stays), a pick of "Job.kpJ" in
 // the project list, Open Project File, New Project, a Builder preset, and a
 // project put on standby that the Project tab opens again. Yes saves the
 // cabinet file.
@@ -1059,7 +1069,7 @@ TEST_F(ReplacingAnEditedCabinetWindow, EveryCommandThatReplacesAnEditedCabinetAs
           Files.Answers.push_back(std::nullopt);
           ASSERT_TRUE(ByMenu("OpenFile"));
         },
-        {}, [] {}, "Mine.k3D"},
+        {}, [] {}, "Mine.k3D", true},
        [] {}, [] {}},
       {{"a pick in the project list", {}, listPick, {},
         [&] {
@@ -1148,8 +1158,7 @@ TEST_F(ReplacingAnEditedCabinetWindow, EveryCommandThatReplacesAnEditedCabinetAs
 // Project page's list of the project's cabinets, a pick in the Position
 // page's list, and Change Part In Project and cabinets added to the
 // project, which load the project's cabinet afresh (or, its own question
-// answered No, load nothing: the No about the edit has dropped it all the
-// same). Yes writes the edit into the project file; a list turned back
+// answered No, load nothing and leave the edit). Yes writes the edit into the project file; a list turned back
 // shows the editor's cabinet.
 TEST_F(ReplacingAnEditedCabinetWindow, SwitchingCabinetsOfTheOpenProjectAsksAboutTheEditFirst) {
   namespace fs = std::filesystem;
@@ -1212,7 +1221,7 @@ TEST_F(ReplacingAnEditedCabinetWindow, SwitchingCabinetsOfTheOpenProjectAsksAbou
           byhand::Reveal(change);
           byhand::Press(change);
         },
-        {TBoxStep::No}, loads, "Left.k3D"},
+        {TBoxStep::No}, loads, "Left.k3D", true},
        nullptr},
       {{"cabinets added to the project", {TBoxStep::No},  // no new project: add to this one
         [&] {
@@ -1241,6 +1250,16 @@ TEST_F(ReplacingAnEditedCabinetWindow, SwitchingCabinetsOfTheOpenProjectAsksAbou
     if (way.highlighted) {
       EXPECT_EQ(way.highlighted(), 1);
     }
+    if (way.way.turnedBack) {
+      // The edit left there is asked about when the other cabinet is picked.
+      boxes.Steps = {TBoxStep::No};
+      byhand::ShowPage(Form->PageControl(), "ToolBarC");
+      byhand::Choose(cabinets, 1);
+      loads();
+      EXPECT_EQ(boxes.Shown, std::vector<std::string>{kNotSavedQuestion});
+      boxes.Shown.clear();
+      ASSERT_EQ(Shown("StatusBar3", 1), "Right.k3D");
+    }
     // The project's first cabinet back in the editor, unchanged: no question.
     byhand::ShowPage(Form->PageControl(), "ToolBarC");
     byhand::Choose(cabinets, 0);
@@ -1249,6 +1268,170 @@ TEST_F(ReplacingAnEditedCabinetWindow, SwitchingCabinetsOfTheOpenProjectAsksAbou
     ASSERT_EQ(Shown("StatusBar3", 1), "Left.k3D");
     ASSERT_EQ(Shown("StatusBar1", 0), Width(saved));
   }
+}
+
+// A library cabinet given a width of 30 and a door, then Open Cabinet File:
+// No to the save question, and Cancel pressed in the Open form. The edited
+// cabinet stays in the editor as it was, in inches and in millimetres, and
+// the next command asks about it again.
+TEST_F(ReplacingAnEditedCabinetWindow, ACancelledOpenKeepsTheCabinetBeingEdited) {
+  TCabinetRecord lib = Cab();
+  lib.dims[Dim::CabinetWidth] = 24;
+  const std::uint8_t doors = lib.Block(0)[SectionByte::LowerDoors];
+  TFileDialogForms forms;
+  QTimer cancel;
+  cancel.setInterval(10);
+  int cancelled = 0;
+  QObject::connect(&cancel, &QTimer::timeout, [&] {
+    TFileForm* form = TFileDialogForms::Form(false);
+    if (!form || QApplication::activeModalWidget() != form || !form->isVisible()) return;
+    ++cancelled;
+    QTest::mouseClick(form->CancelButton, Qt::LeftButton);
+    if (form->isVisible()) {  // fail rather than wait for a person
+      ADD_FAILURE() << "the Open form is still open";
+      form->done(0);
+    }
+  });
+  struct TUnit {
+    const char* name;
+    QString typed;  // 30 in. as the length box takes it
+  };
+  for (const TUnit& unit : {TUnit{"inches", QStringLiteral("30")}, TUnit{"millimetres", QStringLiteral("762")}}) {
+    SCOPED_TRACE(unit.name);
+    cancelled = 0;
+    OpenCabinetFile(lib, "Lib.k3D");
+    if (std::string(unit.name) == "millimetres") {
+      ASSERT_TRUE(ByMenu(Form->Units().FractionSelect()));
+      ASSERT_FALSE(Form->Fraction1().FractionOn || Form->Fraction1().DecimalOn);
+    }
+    const auto file = ReadWholeFile(Data / "Cabinets" / "Lib.k3D");
+    {
+      test::TRealBoxes boxes(&Boxes);
+      TypeWidth(boxes, unit.typed, 30);
+      if (HasFatalFailure()) return;
+      byhand::Press(Form->Interior().Button("AddDoor"));
+      ASSERT_EQ(Cab().Block(0)[SectionByte::LowerDoors], doors + 1);
+      const TCabinetRecord edited = Cab();
+
+      boxes.Steps = {TBoxStep::No};
+      SetDefaultFileDialogPresenter(&forms);
+      cancel.start();
+      const bool chosen = ByMenu("OpenFile");
+      cancel.stop();
+      SetDefaultFileDialogPresenter(&Files);
+      ASSERT_TRUE(chosen);
+      ASSERT_TRUE(test::WaitPastPostedEvents());
+      EXPECT_EQ(boxes.Shown, std::vector<std::string>{kNotSavedQuestion});
+      EXPECT_EQ(cancelled, 1);
+      EXPECT_FALSE(Form->SessionTimer("OpenCabinetClock")->isActive());
+      EXPECT_EQ(Shown("StatusBar1", 0), Width(30));
+      EXPECT_EQ(Shown("StatusBar3", 1), "Lib.k3D");
+      EXPECT_EQ(Cab().Block(0)[SectionByte::LowerDoors], doors + 1);
+      EXPECT_EQ(std::memcmp(&Cab(), &edited, sizeof edited), 0) << "the edit did not survive the cancel";
+      EXPECT_TRUE(ReadWholeFile(Data / "Cabinets" / "Lib.k3D") == file);
+
+      // Still unsaved: the next open asks again, and a No with a file
+      // picked puts that file in the editor.
+      boxes.Shown.clear();
+      boxes.Steps = {TBoxStep::No};
+      Files.Answers.push_back(Data / "Cabinets" / "Lib.k3D");
+      ASSERT_TRUE(ByMenu("OpenFile"));
+      RunOut(Form->SessionTimer("OpenCabinetClock"));
+      EXPECT_EQ(boxes.Shown, std::vector<std::string>{kNotSavedQuestion});
+      EXPECT_EQ(Shown("StatusBar1", 0), Width(24));
+      EXPECT_EQ(Cab().Block(0)[SectionByte::LowerDoors], doors);
+    }
+  }
+}
+
+// Project cabinet A1 given a mullion, then A2 chosen in the project's
+// cabinet list: Yes to the save question saves A1 and stays there, and A2
+// chosen again comes in. Undo and Start Over are grey on A2, and a press on
+// Undo leaves A2 and the project file as they were.
+TEST_F(ReplacingAnEditedCabinetWindow, UndoStepsStayWithTheCabinetTheyWereRecordedOn) {
+  namespace fs = std::filesystem;
+  // A2: two sections, 33 wide, made with the editor's own Mullion.
+  byhand::Press(Form->Interior().Button("AddMullion"));
+  TCabinetRecord two = Cab();
+  ASSERT_EQ(two.SectionCount, 2);
+  two.dims[Dim::CabinetWidth] = 33;
+  two.FileName.Set("Two.k3D");
+  ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / "Two.k3D", two));
+  Boxes.Answers = {TBoxButton::Yes};  // "Load in empty frame cabinet?"
+  ASSERT_TRUE(ByMenu("LoadFaceFrame"));
+  ASSERT_EQ(Cab().SectionCount, 1);
+  AddCabinetToProject("Left.k3D");
+  Files.Answers.push_back(Data / "Projects" / "Job.kpJ");
+  ASSERT_TRUE(ByMenu("SaveJobAs"));
+  Boxes.Answers = {TBoxButton::No};  // no new project: add to this one
+  Files.Selections.push_back(std::vector<fs::path>{Data / "Cabinets" / "Two.k3D"});
+  byhand::Press(Form->findChild<QToolButton*>("AddCabinets"));
+  RunOut(Form->SessionTimer("CabinetLoadClock"));
+  ASSERT_TRUE(Boxes.Answers.empty());
+  auto* cabinets = Form->findChild<QComboBox*>("CabinetList");
+  ASSERT_EQ(cabinets->count(), 2);
+  ASSERT_EQ(Form->Session().CabinetName, "Left.k3D");
+
+  QToolButton* undo = Form->Interior().Button("UndoButton");
+  QToolButton* startOver = Form->Interior().Button("ClearCabinet");
+  byhand::Press(Form->Interior().Button("AddMullion"));
+  ASSERT_EQ(Cab().SectionCount, 2);
+  ASSERT_TRUE(undo->isEnabled());
+
+  test::TRealBoxes boxes(&Boxes);
+  boxes.Steps = {TBoxStep::Yes};
+  byhand::ShowPage(Form->PageControl(), "ToolBarC");
+  byhand::Choose(cabinets, 1);
+  RunOut(Form->SessionTimer("CabinetLoadClock"));
+  EXPECT_EQ(boxes.Shown, std::vector<std::string>{kNotSavedQuestion});
+  ASSERT_EQ(Form->Session().CabinetName, "Left.k3D");
+  ASSERT_EQ(cabinets->currentIndex(), 0);
+  byhand::Choose(cabinets, 1);
+  RunOut(Form->SessionTimer("CabinetLoadClock"));
+  ASSERT_EQ(Form->Session().CabinetName, "Two.k3D");
+  ASSERT_EQ(Form->StatusPanel("StatusBar1", 0)->text().toStdString(), Form->Fraction1().LengthText(33));
+  const auto job = ReadWholeFile(Data / "Projects" / "Job.kpJ");
+  const TLayoutBytes layout = LayoutBytes(Cab());
+
+  byhand::Reveal(undo);
+  EXPECT_FALSE(undo->isEnabled());
+  EXPECT_FALSE(startOver->isEnabled());
+  byhand::Press(undo);
+  ASSERT_TRUE(test::WaitPastPostedEvents());
+  EXPECT_TRUE(LayoutBytes(Cab()) == layout) << "an undo step of A1 landed on A2";
+  EXPECT_EQ(Cab().SectionCount, 2);
+  EXPECT_TRUE(ReadWholeFile(Data / "Projects" / "Job.kpJ") == job);
+  EXPECT_EQ(boxes.Shown.size(), 1u);
+}
+
+// "Base 2xDrawer 2xDoor" running on its timer, with no box at each step;
+// while it runs a library cabinet is picked on the Setup page and the save
+// question answered No. The preset stops before the question: the library
+// cabinet comes in as its file has it, and nothing more is built on it.
+TEST_F(ReplacingAnEditedCabinetWindow, APresetStopsWhenItsCabinetIsReplaced) {
+  TCabinetRecord lib = Cab();
+  lib.dims[Dim::CabinetWidth] = 30;
+  OpenCabinetFile(lib, "Lib.k3D");
+  TCabinetRecord stored{};
+  ASSERT_TRUE(ReadCabinetFile(Data / "Cabinets" / "Lib.k3D", stored));
+  ASSERT_TRUE(ByMenu("BuilderMessage"));  // no box at each step
+  ASSERT_TRUE(ByMenu("SpeedFast"));
+  ASSERT_TRUE(ByMenu("BuildBase2Dr2Dw"));
+  ASSERT_TRUE(test::WaitUntil([&] { return Form->PresetBuilder().StepCount >= 1; }));
+
+  test::TRealBoxes boxes(&Boxes);
+  boxes.Steps = {TBoxStep::No};
+  QComboBox* library = Form->Setup().LibraryListing();
+  byhand::ShowPage(Form->PageControl(), "ToolBarA");
+  byhand::Choose(library, library->findText(QStringLiteral("Lib.k3D")));
+  RunOut(Form->SessionTimer("LibraryLoadClock"));
+  EXPECT_EQ(boxes.Shown, std::vector<std::string>{kNotSavedQuestion});
+  WaitForPreset();
+  ASSERT_TRUE(test::WaitPastPostedEvents());
+  EXPECT_EQ(boxes.Shown, std::vector<std::string>{kNotSavedQuestion}) << "the preset finished on another cabinet";
+  EXPECT_EQ(Shown("StatusBar3", 1), "Lib.k3D");
+  EXPECT_EQ(Shown("StatusBar1", 0), Width(30));
+  EXPECT_TRUE(LayoutBytes(Cab()) == LayoutBytes(stored)) << "the preset built on the library cabinet";
 }
 
 }  // namespace
