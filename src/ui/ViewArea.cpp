@@ -388,7 +388,9 @@ void TViewArea::SetUpRoomPages() {
       d->setChecked(true);
       commands.DimsButtonClick();
     }
-    if (QToolButton* o = commands.ViewButton("Openings"); o && o->isChecked()) {
+    // The shop drawing shows its drawing on this page and keeps the
+    // openings-only view as it found it, for when it is switched off.
+    if (QToolButton* o = commands.ViewButton("Openings"); o && o->isChecked() && !Host_.View3D().ShopDrawing) {
       o->setChecked(false);
       commands.OpeningsClick();
     }

@@ -356,6 +356,10 @@ void TViewCommands::LabelsFollowScreenColour() {
   QAction* mark = ViewAction("Text3DColor");
   const bool white = WhiteLabelsReadOn(Host_.MainView().ScreenColor.red(), Host_.MainView().ScreenColor.green(),
                                        Host_.MainView().ScreenColor.blue());
+  if (Host_.View3D().SectionNamesWhite != white) {
+    SetSectionNameColour(Host_.View3D(), white);
+    Host_.GLSceneViewer1()->update();
+  }
   if (mark->isChecked() == white) return;
   mark->setChecked(white);
   if (ShowLabelColour()) ArmRoomRefresh();

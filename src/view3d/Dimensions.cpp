@@ -63,7 +63,54 @@ void SizeEndLabels(const TCabinetScene& c, double textHeight) {
     t->TextHeight = float(textHeight);
 }
 
+namespace {
+
+// How far an end label's letters stand off the face they name: clear of the
+// wood by more than their own depth (0.1), so no part covers them.
+constexpr double kEndLabelStandOff = 0.2;
+
+// One face of the box that carries labels: the panel, the raised frame
+// round it (which stands proud of a thinner panel), and which way its own
+// Z points out of the cabinet.
+struct TEndFace {
+  const TCube* Panel;
+  const TCube* Frame[4];
+  TSpaceText* Finished;
+  TSpaceText* Scribe;
+  double Out;
+};
+
+// Each end label stands just off the outer face of its panel (or of the
+// frame round it) and faces out, so it reads the right way from outside
+// that face; the scribe label stands a line and a half below its finished
+// label. The labels are children of their panels and go where they go.
+void PlaceEndLabels(const TCabinetScene& c) {
+  // The left side's own Z points out of its end, square or turned across
+  // the corner-45 cabinet's front; the right side's and both backs' point
+  // in.
+  const TEndFace faces[] = {
+      {c.LSide, {c.LSideRStile, c.LSideLStile, c.LSideTRail, c.LSideBRail}, c.FinshedL, c.ScribeLeft, 1},
+      {c.RSide, {c.RSideRStile, c.RSideLStile, c.RSideTRail, c.RSideBRail}, c.FinshedR, c.ScribeRight, -1},
+      {c.CBackA, {c.BackARStile, c.BackALStile, c.BackATRail, c.BackABRail}, c.FinshedBA, c.ScribeBkA, -1},
+      {c.CBackB, {c.BackBRStile, c.BackBLStile, c.BackBTRail, c.BackBBRail}, c.FinshedBB, c.ScribeBkB, -1},
+  };
+  for (const TEndFace& f : faces) {
+    double face = double(f.Panel->CubeDepth) / 2;
+    for (const TCube* member : f.Frame)
+      if (member->Visible) face = std::max(face, double(member->CubeDepth) / 2);
+    const double z = f.Out * (face + kEndLabelStandOff);
+    const double line = 1.5 * double(f.Finished->TextHeight);
+    for (TSpaceText* label : {f.Finished, f.Scribe}) {
+      label->SetOrientation({0, 0, f.Out}, {0, 1, 0});
+      label->SetPosition(0.0, label == f.Scribe ? -line : 0.0, z);
+    }
+  }
+}
+
+}  // namespace
+
 void LabelCabinetEnds(const TCabinetScene& c, const TDimensionInputs& in) {
+  PlaceEndLabels(c);
   if (!in.DimsDown) {
     for (TSpaceText* t : {c.FinshedL, c.FinshedR, c.FinshedBA, c.FinshedBB, c.ScribeLeft, c.ScribeRight})
       t->Visible = false;

@@ -54,10 +54,8 @@ void ApplyTemplateToFaceFrame(TView3D& view) {
 
 void HighlightSelectedSection(TView3D& view, int selectedSection) {
   TSpaceText* labels[3] = {view.Cab.SectTextA, view.Cab.SectTextB, view.Cab.SectTextC};
-  // The others in the screen's label colour: white, or the black that the
-  // dimension labels' template then holds.
   const TMaterial& other =
-      view.WhiteLabels || !view.Cab.WDText ? view.View.WhiteSection->Material : view.Cab.WDText->Material;
+      view.SectionNamesWhite ? view.View.WhiteSection->Material : view.View.BlackPlanFill->Material;
   for (int s = 1; s <= 3; ++s)
     labels[s - 1]->Material.CopyImageFrom(selectedSection == s ? view.View.RedSection->Material : other);
 }

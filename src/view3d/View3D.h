@@ -80,10 +80,10 @@ struct TView3D {
   bool CabinetLock = false;     // action "View (Lock)"
   bool OverHeadLight = true;    // action "Cabinet Camera Lighting (On/Off)"
   bool FloorPlanCreatorDown = false;
-  // The label colour on screen: white, or black ("3D Text White/Black"
-  // unchecked). The section labels not selected take it too.
-  bool WhiteLabels = true;
-
+  // The section names not chosen: white, or black on a screen too light
+  // for white to read. They follow the screen, not "3D Text White/Black",
+  // which colours the dimension labels alone.
+  bool SectionNamesWhite = true;
   // The cabinet and model state the dimension routines read (set with the
   // cabinet model; the routines do nothing without them).
   const TCabinetRecord* Cabinet = nullptr;

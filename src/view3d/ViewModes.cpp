@@ -95,22 +95,21 @@ void ChooseArrowColour(TView3D& view, int colour, TDesktopRecord& desktop) {
   desktop.ArrowTexture.Set(k.File);
 }
 
-namespace {
-// The section labels not marked red follow the label colour.
-void RecolourSectionLabels(TView3D& view) {
+// The section names are not dimension labels: they keep their own red and
+// white, which mark the section chosen.
+void SetSectionNameColour(TView3D& view, bool white) {
+  view.SectionNamesWhite = white;
   const TCabinetScene& c = view.Cab;
+  if (!c.SectTextA) return;
   const void* red = view.View.RedSection->Material.Texture.Image.get();
-  const scene::TMaterial& other = view.WhiteLabels ? view.View.WhiteSection->Material : c.WDText->Material;
+  const scene::TMaterial& other = white ? view.View.WhiteSection->Material : view.View.BlackPlanFill->Material;
   for (TNode* label : {c.SectTextA, c.SectTextB, c.SectTextC})
     if (!red || label->Material.Texture.Image.get() != red) label->Material.CopyImageFrom(other);
 }
-}  // namespace
 
 void SetLabelColour(TView3D& view, const TDimensionObjects& objects, bool white) {
   LoadPicture(view, view.Cab.WDText, white ? "White.jpg" : "Black.jpg");
-  view.WhiteLabels = white;
   ApplyDimensionColour(view, objects);
-  RecolourSectionLabels(view);
 }
 
 namespace {
@@ -201,7 +200,10 @@ void ApplyShopDrawing(TView3D& view, TViewModeControls& k, const TDimensionObjec
   const TCabinetScene& c = view.Cab;
   const bool on = view.ShopDrawing;
   k.WireFrameEnabled = !on;
-  k.InsideEnabled = k.FaceFrameEnabled = k.OpeningsEnabled = k.DrawerOpenEnabled = !on;
+  k.InsideEnabled = k.FaceFrameEnabled = k.OpeningsEnabled = !on;
+  // The openings-only view outlasts the shop drawing, and with it the
+  // drawers it hides stay shut.
+  k.DrawerOpenEnabled = !on && !k.OpeningsDown;
   c.WDText->CopyMaterial(on ? *view.View.BlackPlanFill : *view.View.WhiteSection);
   view.MaterialTemplateCube = on ? view.View.BlackPlan : view.View.WhiteModFill;
   for (TNode* n : std::initializer_list<TNode*>{c.HTArrow, c.DPArrow, c.ToeKick, c.Box, c.Base, c.ToeKickA})
@@ -240,9 +242,7 @@ void RestoreViewLookAfterCapture(TView3D& view, const TDimensionObjects& o, cons
   }
   LoadPicture(view, c.WDArrow, arrowTextureName);
   LoadPicture(view, c.WDText, whiteLabels ? "White.jpg" : "Black.jpg");
-  view.WhiteLabels = whiteLabels;
   ApplyDimensionColour(view, o);
-  RecolourSectionLabels(view);
   SetDimensionTextureMode(o, scene::TTextureMode::Modulate);
 }
 

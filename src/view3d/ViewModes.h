@@ -35,6 +35,9 @@ void LoadDataPicture(TView3D& view, scene::TNode* node, const std::string& name)
 void ChooseArrowColour(TView3D& view, int colour, TDesktopRecord& desktop);
 // "3D Text White/Black": `white` is the action's new state. Throws TImageError.
 void SetLabelColour(TView3D& view, const TDimensionObjects& objects, bool white);
+// The section names not chosen white, or black for a light screen; the
+// chosen one keeps its red.
+void SetSectionNameColour(TView3D& view, bool white);
 // Whether white labels read better than black ones on a background of this
 // colour (0-255 a channel), by the contrast of their relative luminances:
 // the better of the two always reaches 4.5:1.

@@ -233,6 +233,115 @@ TEST_F(ViewModelTest, EndLabelsTellFinishedFacesAndScribes) {
   EXPECT_TRUE(C().ScribeBkA->Visible);
 }
 
+// Every shown end label stands just off the outer face of the panel it
+// names and faces out of the cabinet: nothing of the cabinet stands in front
+// of its letters, the first thing behind them is its own panel, clear of
+// their depth, and a scribe label stands apart from its finished label.
+// Square and corner-45 boxes, raised frames, every unit mode, assembled and
+// exploded.
+TEST_F(ViewModelTest, EndLabelsStandOutsideTheFacesTheyName) {
+  struct Case {
+    const char* name;
+    bool corner45, raised, explode;
+    TUnitMode units;
+  };
+  const Case cases[] = {
+      {"square", false, false, false, TUnitMode::Fractions},
+      {"square exploded in decimals", false, false, true, TUnitMode::Decimals},
+      {"raised sides and back in mm", false, true, false, TUnitMode::Millimetres},
+      {"raised and exploded", false, true, true, TUnitMode::Fractions},
+      {"corner 45", true, false, false, TUnitMode::Decimals},
+      {"corner 45 exploded in mm", true, false, true, TUnitMode::Millimetres},
+  };
+  const TCabinetRecord plain = Cab;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Cab = plain;
+    View.LengthText = [mode = k.units](double v) { return LengthText(v, mode, false); };
+    Cab.Parts[PartsItem::CabinetBack] = 1;
+    Cab.Milling[MillingItem::Corner45] = k.corner45 ? 1 : 0;
+    for (int m : {MillingItem::ScribeLeft, MillingItem::ScribeRight, MillingItem::ScribeBack}) Cab.Milling[m] = 1;
+    Cab.dims[Dim::ScribeLeft] = Cab.dims[Dim::ScribeRight] = Cab.dims[Dim::ScribeBack] = 0.5;
+    if (k.raised) {
+      Cab.Milling[MillingItem::ToekickDetached] = 1;
+      for (int p : {PartsItem::RaisedCabinetBack, PartsItem::RaisedCabinetLeftSide, PartsItem::RaisedCabinetRightSide})
+        Cab.Parts[p] = 1;
+    }
+    Rebuild();
+    if (k.explode) Explode(true);
+    if (k.raised) {
+      EXPECT_TRUE(C().LSideTRail->IsShown());
+      EXPECT_TRUE(C().BackATRail->IsShown());
+    }
+
+    struct TEnd {
+      const TSpaceText* finished;
+      const TSpaceText* scribe;
+    };
+    const TEnd ends[] = {{C().FinshedL, C().ScribeLeft},
+                         {C().FinshedR, C().ScribeRight},
+                         {C().FinshedBA, C().ScribeBkA},
+                         {C().FinshedBB, C().ScribeBkB}};
+    // Where each label stands, then the cabinet without its texts and
+    // arrows for the rays.
+    struct TSeen {
+      const TSpaceText* label;
+      TAffine frame;  // the label's own frame in the world
+      TBox box;       // its letters in its own frame
+    };
+    std::vector<TSeen> seen;
+    for (const TEnd& e : ends)
+      for (const TSpaceText* t : {e.finished, e.scribe})
+        if (t->IsShown()) seen.push_back({t, t->WorldMatrix(), t->LocalBounds()});
+    EXPECT_EQ(seen.size(), k.corner45 ? 8u : 6u);
+    // A scribe label and its finished label share no line.
+    for (const TEnd& e : ends) {
+      if (!e.scribe->IsShown()) continue;
+      auto rows = [](const TSpaceText* t) {
+        const TBox b = t->LocalBounds();
+        return std::pair{double(t->Position.y) + b.Min.y, double(t->Position.y) + b.Max.y};
+      };
+      EXPECT_TRUE(rows(e.scribe).second < rows(e.finished).first || rows(e.finished).second < rows(e.scribe).first)
+          << e.scribe->Name() << " over " << e.finished->Name();
+    }
+    std::vector<TNode*> hidden;
+    auto hide = [&](TNode* n) {
+      if (n->Visible) hidden.push_back(n);
+      n->Visible = false;
+    };
+    hide(C().Arrows);
+    hide(C().Section);
+    for (const TPartArrow& a : PartDimensionArrows(C())) hide(a.Arrow);
+    for (const TSeen& s : seen) hide(const_cast<TSpaceText*>(s.label));
+
+    const double scale = double(C().Cabinet->WorldMatrix().X.x);  // world units to inches
+    for (const TSeen& s : seen) {
+      const std::string name = s.label->Name() + " \"" + s.label->Text + "\"";
+      const TVec3d out = s.frame.ApplyVector({0, 0, 1});
+      const TVec3d back = s.frame.ApplyVector({0, 0, -1});
+      // The four corners of the letters' face and their middle look out
+      // onto open air.
+      for (const TVec3d corner : {TVec3d{s.box.Min.x, s.box.Min.y, 0}, TVec3d{s.box.Max.x, s.box.Min.y, 0},
+                                  TVec3d{s.box.Min.x, s.box.Max.y, 0}, TVec3d{s.box.Max.x, s.box.Max.y, 0},
+                                  TVec3d{s.box.Centre().x, s.box.Centre().y, 0}}) {
+        const auto hit = View.Scene.RayCast(s.frame.Apply(corner), out, C().Cabinet);
+        EXPECT_FALSE(hit) << name << " is covered by " << hit->Node->Name();
+      }
+      // Behind the middle of the letters: their own panel, past their
+      // depth and no more than half an inch away.
+      const auto behind = View.Scene.RayCast(s.frame.Apply({s.box.Centre().x, s.box.Centre().y, 0}), back,
+                                             C().Cabinet);
+      ASSERT_TRUE(behind) << name << " has nothing behind it";
+      EXPECT_EQ(behind->Node, s.label->Parent()) << name << " stands in front of " << behind->Node->Name();
+      const double gap = behind->Distance * Length(back) / scale;
+      EXPECT_GT(gap, double(s.label->Extrusion)) << name;
+      EXPECT_LT(gap, 0.5) << name;
+    }
+    for (TNode* n : hidden) n->Visible = true;
+    if (k.explode) Explode(false);
+  }
+}
+
 // ---- part dimensions ----
 
 TEST_F(ViewModelTest, ShelfLabelsTakeTheTrimOrTheDadoNeverBoth) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/render/MaterialImage.h"
+#include "view3d/MaterialTemplates.h"
 #include "view3d/ViewModes.h"
 
 namespace trevona {
@@ -90,6 +91,7 @@ TEST_F(ViewModesTest, ShopDrawingIsFlatThinAndDarkGreenThenBackInTheStoredColour
   ApplyShopDrawing(View, Controls, Objects, "Red.jpg", false);
   EXPECT_TRUE(View.Cab.Box->Visible);
   EXPECT_FALSE(View.Cab.Drawers->Visible);  // openings only stays
+  EXPECT_FALSE(Controls.DrawerOpenEnabled);  // and the drawers it hides stay shut
   EXPECT_EQ(View.Cab.HTArrow->Material.Texture.Mode, TTextureMode::Modulate);
   EXPECT_FLOAT_EQ(View.Cab.ShelfAW->TopRadius, 0.1f);
   EXPECT_EQ(Img(View.Cab.HTArrow), Picture("Red.jpg"));
@@ -98,6 +100,35 @@ TEST_F(ViewModesTest, ShopDrawingIsFlatThinAndDarkGreenThenBackInTheStoredColour
   RestoreViewLookAfterCapture(View, Objects, "Red.jpg");
   EXPECT_EQ(Img(View.Cab.HTText), Picture("White.jpg"));
   EXPECT_EQ(View.Cab.HTArrow->Material.Texture.Mode, TTextureMode::Modulate);
+}
+
+// Black dimension labels, chosen by hand or put back after a print: the
+// section names are no dimension labels and keep their marks, the chosen
+// one red and the others white, whichever section is chosen next.
+TEST_F(ViewModesTest, SectionNamesKeepTheirMarksWhenTheLabelsTurnBlack) {
+  const void* red = Img(View.View.RedSection);
+  const void* white = Img(View.View.WhiteSection);
+  ASSERT_NE(red, white);
+  const TNode* names[3] = {View.Cab.SectTextA, View.Cab.SectTextB, View.Cab.SectTextC};
+  HighlightSelectedSection(View, 1);
+  SetLabelColour(View, Objects, false);
+  EXPECT_EQ(Img(View.Cab.HTText), Picture("Black.jpg"));
+  for (int chosen : {1, 2}) {
+    if (chosen == 2) {
+      HighlightSelectedSection(View, 2);
+      RestoreViewLookAfterCapture(View, Objects, "Red.jpg", false);
+      EXPECT_EQ(Img(View.Cab.HTText), Picture("Black.jpg"));
+    }
+    for (int s = 1; s <= 3; ++s) EXPECT_EQ(Img(names[s - 1]), s == chosen ? red : white) << chosen << " " << s;
+  }
+  // A light screen, where white does not read, turns the names not chosen
+  // black; white dimension labels chosen then leave them so.
+  const void* black = Img(View.View.BlackPlanFill);
+  ASSERT_NE(black, white);
+  SetSectionNameColour(View, false);
+  SetLabelColour(View, Objects, true);
+  HighlightSelectedSection(View, 3);
+  for (int s = 1; s <= 3; ++s) EXPECT_EQ(Img(names[s - 1]), s == 3 ? red : black) << s;
 }
 
 TEST_F(ViewModesTest, ShopDrawingStaysDisabledWhileAnyExcludingViewIsOn) {

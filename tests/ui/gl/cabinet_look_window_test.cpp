@@ -1,16 +1,22 @@
 // The cabinet view as a person reads it, on an Xvfb screen: the dimension
 // labels on every shipped colour scheme and after "3D Text White/Black", the
 // wood after the shop drawing, the section labels and a click into an empty
-// section, the corner-45 presets, the furnishing previews and the small
-// view's drawings. Every step is a mouse press on the window or a menu
+// section, the labels on the cabinet's ends and backs seen from each side,
+// the corner-45 presets, the furnishing previews and the small view's
+// drawings. Every step is a mouse press on the window or a menu
 // choice with the mouse; the X screen is read once the window has settled.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QComboBox>
+#include <QFont>
+#include <QFontMetrics>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +37,11 @@
 #include "room/RoomScene.h"
 #include "support/ByHand.h"
 #include "ui/BuilderMenu.h"
+#include "ui/CabinetPage.h"
 #include "ui/MainForm.h"
+#include "ui/UnitMenu.h"
+#include "ui/ViewArea.h"
+#include "ui/ViewCommands.h"
 #include "view3d/View3D.h"
 
 namespace trevona {
@@ -79,6 +89,61 @@ TLabelInk InkIn(const QImage& image, const TScreenBox& box, QRgb background) {
       (light ? ink.LightBox : ink.DarkBox).Add(x, y);
     }
   return ink;
+}
+
+// The letters of a label as the screen shows them: the pixels of its fill
+// colour (light or dark grey) in `box`, as a mask cropped to where they lie.
+QImage LettersIn(const QImage& image, const TScreenBox& box, bool light, QRect* where = nullptr) {
+  QRect ink;
+  auto isInk = [light](QRgb p) { return Grey(p) && (light ? qGray(p) >= 200 : qGray(p) <= 55); };
+  for (int y = std::max(0, int(box.Top)); y <= std::min(image.height() - 1, int(box.Bottom)); ++y)
+    for (int x = std::max(0, int(box.Left)); x <= std::min(image.width() - 1, int(box.Right)); ++x)
+      if (isInk(image.pixel(x, y))) ink |= QRect(x, y, 1, 1);
+  if (where) *where = ink;
+  if (ink.isEmpty()) return {};
+  QImage mask(ink.size(), QImage::Format_Grayscale8);
+  for (int y = 0; y < ink.height(); ++y)
+    for (int x = 0; x < ink.width(); ++x)
+      mask.setPixel(x, y, isInk(image.pixel(ink.x() + x, ink.y() + y)) ? 0xFFFFFFFF : 0xFF000000);
+  return mask;
+}
+
+// How much of their ink two masks of one size share (0 to 1).
+double Overlap(const QImage& a, const QImage& b) {
+  int both = 0, either = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const bool p = qGray(a.pixel(x, y)) > 127, q = qGray(b.pixel(x, y)) > 127;
+      both += p && q;
+      either += p || q;
+    }
+  return either ? double(both) / either : 0;
+}
+
+// How the drawn letters match the label's words written in its font, read
+// the right way and as in a mirror: the words are written large, cropped to
+// their ink and brought to the size of the drawn letters.
+struct TLikeness {
+  double Read = 0, Mirrored = 0;
+};
+TLikeness Likeness(const QImage& letters, const scene::TSpaceText& label) {
+  if (letters.isNull()) return {};
+  QFont font(QString::fromStdString(label.FontName));
+  font.setPixelSize(120);
+  font.setBold(label.Bold);
+  const QString words = QString::fromStdString(label.Text);
+  QImage big(QFontMetrics(font).horizontalAdvance(words) + 40, 200, QImage::Format_Grayscale8);
+  big.fill(0);
+  {
+    QPainter painter(&big);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(20, 150, words);
+  }
+  const QImage written = LettersIn(big.convertToFormat(QImage::Format_RGB32),
+                                   TScreenBox{0, 0, double(big.width() - 1), double(big.height() - 1)}, true)
+                             .scaled(letters.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  return {Overlap(letters, written), Overlap(letters, written.mirrored(true, false))};
 }
 
 class CabinetLook : public GlWindow {
@@ -132,6 +197,81 @@ class CabinetLook : public GlWindow {
     return screen;
   }
   const TCabinetScene& Cab() const { return Form->View3D().Cab; }
+  // The largest text size from the Views menu, the view zoomed in with
+  // the bar.
+  void LargeLettersCloseUp() {
+    for (int i = 0; i < 7; ++i) {
+      ASSERT_NO_FATAL_FAILURE(Menu("TextSizeUp"));
+    }
+    ASSERT_EQ(Form->Session().DimTextHeight, 1.5);
+    const TViewMark before = Marks();
+    byhand::SlideTo(Form->MainView().Zoom(), kCloseUp);
+    ASSERT_TRUE(Settle(before, false));
+  }
+  static constexpr int kCloseUp = 200;
+  // The cabinet view turned round its middle, as a person turns it: a
+  // press on the background, then the mouse moved sideways with Ctrl held
+  // (a degree for each pixel).
+  void Turn(int degrees = 90) {
+    const QPoint from(8, Main->height() / 2);
+    const TViewMark before = Marks();
+    QTest::mousePress(Main, Qt::LeftButton, Qt::ControlModifier, from);
+    QTest::mouseEvent(QTest::MouseMove, Main, Qt::NoButton, Qt::ControlModifier, from + QPoint(degrees, 0));
+    QTest::mouseRelease(Main, Qt::LeftButton, Qt::ControlModifier, from + QPoint(degrees, 0));
+    ASSERT_TRUE(Settle(before, false));
+  }
+  // Where the eye stands, in the cabinet's own frame (+X its front, +Z its
+  // left end).
+  scene::TVec3d EyeInCabinet() const {
+    return Cab().Cabinet->WorldMatrix().Inverse()->Apply(Main->ViewCamera().Position);
+  }
+  // The label drawn, readable and the right way round on the screen: its
+  // letters where it stands, in its own colour, shaped as its words and
+  // not as their mirror. The line of light letters through the label's
+  // middle is taken, apart from any line above or below it (rows without
+  // ink part two lines; a gap of a few rows is the dot of an i). Where the
+  // letters lie on the screen.
+  QRect ExpectReads(const QImage& screen, const scene::TSpaceText& label, const std::string& seenFrom) {
+    const std::string name = label.Name() + " \"" + label.Text + "\" from " + seenFrom;
+    double cx = 0, cy = 0;
+    if (!Main->ViewCamera().ProjectToPixel(label.WorldMatrix().T, screen.width(), screen.height(), cx, cy)) {
+      ADD_FAILURE() << name << " is behind the eye";
+      return {};
+    }
+    const TScreenBox box = OnScreen(label, true);
+    QRect around;
+    LettersIn(screen, box, true, &around);
+    auto inkRow = [&](int y) {
+      for (int x = around.left(); x <= around.right(); ++x)
+        if (Grey(screen.pixel(x, y)) && qGray(screen.pixel(x, y)) >= 200) return true;
+      return false;
+    };
+    // Rows with ink from the middle outwards; four empty rows end the line.
+    auto edge = [&](int step) {
+      int last = int(cy), empty = 0;
+      for (int y = int(cy) + step; y >= around.top() && y <= around.bottom() && empty < 4; y += step) {
+        if (inkRow(y)) {
+          last = y;
+          empty = 0;
+        } else {
+          ++empty;
+        }
+      }
+      return last;
+    };
+    const int top = edge(-1), bottom = edge(1);
+    TScreenBox line;
+    line.Add(around.left(), top);
+    line.Add(around.right(), bottom);
+    QRect where;
+    const QImage letters = LettersIn(screen, line, true, &where);
+    EXPECT_GE(where.height(), 10) << name;
+    EXPECT_GT(where.width(), 2 * where.height()) << name;
+    const TLikeness like = Likeness(letters, label);
+    EXPECT_GT(like.Read, 0.5) << name;
+    EXPECT_GT(like.Read, like.Mirrored + 0.15) << name << ": reads " << like.Read << ", mirrored " << like.Mirrored;
+    return where;
+  }
 
   TGLViewer* Main = nullptr;
   TGLViewer* Small = nullptr;
@@ -264,6 +404,176 @@ TEST_F(CabinetLook, ANewSectionReadsAndAClickInItPicksIt) {
   EXPECT_EQ(editor.SelectedSection, 2) << "the press met " << behind->Node->Name();
   EXPECT_EQ(editor.CurrentDimension, 66);  // "Opening Section B"
   EXPECT_EQ(Cab().SectTextB->Material.Texture.Image, Form->View3D().View.RedSection->Material.Texture.Image);
+}
+
+// The dimension labels black on the dark screen ("3D Text White/Black"),
+// on a cabinet of two sections: the section names are no dimension labels
+// and keep their marks, the chosen one red, the other white in its dark
+// ring, while the height reads black in a light ring.
+TEST_F(CabinetLook, SectionNamesKeepTheirMarksWhenTheLabelsTurnBlack) {
+  TXiGradient& skin = Form->XiGradient1();
+  while (skin.SchemeIndex > 0) {
+    ASSERT_NO_FATAL_FAILURE(Press("DeskDown"));
+  }
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarB"));
+  ASSERT_NO_FATAL_FAILURE(Press("AddMullion"));
+  ASSERT_EQ(Form->Session().State().SelectedSection, 1);
+  ASSERT_TRUE(Form->findChild<QAction*>("Text3DColor")->isChecked());
+  ASSERT_NO_FATAL_FAILURE(Menu("Text3DColor"));
+  const QImage screen = Look("black_labels_two_sections");
+  const QRgb background = Main->Background().rgb();
+  // Letters of one colour standing inside a ring of the other.
+  auto ringed = [&](const scene::TSpaceText& label, bool white) {
+    const TLabelInk ink = InkIn(screen, OnScreen(label, true), background);
+    const TScreenBox& letters = white ? ink.LightBox : ink.DarkBox;
+    const TScreenBox& ring = white ? ink.DarkBox : ink.LightBox;
+    return (white ? ink.Light : ink.Dark) >= 20 && !letters.Empty() && ring.Left < letters.Left &&
+           ring.Right > letters.Right && ring.Top < letters.Top && ring.Bottom > letters.Bottom;
+  };
+  EXPECT_TRUE(ringed(*Cab().HTText, false)) << "the height \"" << Cab().HTText->Text << "\" in black";
+  ASSERT_TRUE(Cab().SectTextB->IsShown());
+  EXPECT_TRUE(ringed(*Cab().SectTextB, true)) << "\"Section B\" in white";
+  EXPECT_FALSE(ringed(*Cab().SectTextB, false)) << "\"Section B\" in black";
+  const TScreenBox chosen = OnScreen(*Cab().SectTextA, true);
+  int red = 0;
+  for (int y = std::max(0, int(chosen.Top)); y <= std::min(screen.height() - 1, int(chosen.Bottom)); ++y)
+    for (int x = std::max(0, int(chosen.Left)); x <= std::min(screen.width() - 1, int(chosen.Right)); ++x) {
+      const QRgb p = screen.pixel(x, y);
+      red += qRed(p) > 150 && qGreen(p) < 110 && qBlue(p) < 110;
+    }
+  EXPECT_GE(red, 20) << "\"Section A\" in red";
+}
+
+// "Openings" pressed (doors and drawers hidden), then Views > Shop Drawing
+// on and off: the view shows the open cabinet again, its doors and drawers
+// still hidden, and the button stays down. (The shop drawing puts the
+// camera back where it stands for the drawing's end: a round of it first,
+// so that every picture is taken from there.)
+TEST_F(CabinetLook, OpeningsStayThroughTheShopDrawing) {
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarB"));
+  ASSERT_NO_FATAL_FAILURE(Menu("ShopDrawing"));
+  ASSERT_NO_FATAL_FAILURE(Menu("ShopDrawing"));
+  const QImage closed = Look("openings_closed");
+  // The face's doors and drawers where the view shows them.
+  std::vector<TScreenBox> fronts;
+  for (const scene::TGroup* door : Cab().Door)
+    if (door->IsShown()) fronts.push_back(OnScreen(*door));
+  for (const scene::TGroup* drawer : Cab().Drawer)
+    if (drawer->IsShown()) fronts.push_back(OnScreen(*drawer));
+  ASSERT_FALSE(fronts.empty());
+  ASSERT_NO_FATAL_FAILURE(Press("Openings"));
+  const QImage open = Look("openings_open");
+  // How many pixels of the fronts differ between two pictures.
+  auto changed = [&](const QImage& a, const QImage& b) {
+    int n = 0;
+    for (const TScreenBox& box : fronts)
+      for (int y = std::max(0, int(box.Top) + 2); y < std::min(a.height(), int(box.Bottom) - 2); ++y)
+        for (int x = std::max(0, int(box.Left) + 2); x < std::min(a.width(), int(box.Right) - 2); ++x) {
+          const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+          n += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) > 60;
+        }
+    return n;
+  };
+  const int opened = changed(closed, open);
+  ASSERT_GT(opened, 400) << "the Openings button hid no front";
+
+  ASSERT_NO_FATAL_FAILURE(Menu("ShopDrawing"));
+  const QImage drawing = Look("openings_shop_drawing");
+  ASSERT_TRUE(Form->View3D().ShopDrawing);
+  // The drawing shows the fronts' openings as outlines on white: no wood of
+  // a door or drawer.
+  int wood = 0;
+  for (const TScreenBox& box : fronts)
+    for (int y = std::max(0, int(box.Top)); y < std::min(drawing.height(), int(box.Bottom)); ++y)
+      for (int x = std::max(0, int(box.Left)); x < std::min(drawing.width(), int(box.Right)); ++x)
+        wood += IsWood(drawing.pixel(x, y));
+  EXPECT_LT(wood, 20) << "wood of the fronts in the shop drawing";
+
+  ASSERT_NO_FATAL_FAILURE(Menu("ShopDrawing"));
+  const QImage after = Look("openings_after");
+  ASSERT_FALSE(Form->View3D().ShopDrawing);
+  EXPECT_LT(changed(open, after), opened / 10) << "the fronts came back";
+  EXPECT_TRUE(Form->ViewCommands().ViewButton("Openings")->isChecked());
+  EXPECT_TRUE(Form->ViewCommands().ViewAction("OpeningsView")->isChecked());
+  EXPECT_FALSE(Form->ViewCommands().ViewButton("DrawerOpen")->isEnabled()) << "the hidden drawers can be opened";
+}
+
+// The default cabinet with its dimensions on, turned a quarter at a time
+// with the mouse: each end and the back show their "Finished" or
+// "UnFinished" standing off the wood, read the right way round from where
+// the eye stands.
+TEST_F(CabinetLook, EndLabelsReadFromOutsideEachEnd) {
+  TXiGradient& skin = Form->XiGradient1();
+  while (skin.SchemeIndex > 0) {
+    ASSERT_NO_FATAL_FAILURE(Press("DeskDown"));
+  }
+  ASSERT_TRUE(Form->findChild<QAction*>("Text3DColor")->isChecked());  // white labels on the dark screen
+  ASSERT_TRUE(Form->ViewCommands().ViewButton("DimsButton")->isChecked());
+  ASSERT_NO_FATAL_FAILURE(LargeLettersCloseUp());
+  std::set<std::string> read;
+  for (int turn = 1; turn <= 3; ++turn) {
+    ASSERT_NO_FATAL_FAILURE(Turn());
+    const scene::TVec3d eye = EyeInCabinet();
+    const scene::TSpaceText* label = std::abs(eye.z) > std::abs(eye.x) ? (eye.z > 0 ? Cab().FinshedL : Cab().FinshedR)
+                                     : eye.x < 0                       ? Cab().FinshedBA
+                                                                       : nullptr;
+    ASSERT_NE(label, nullptr) << "the eye in front again after " << turn << " quarter turns";
+    ExpectReads(Look("end_label_" + label->Name()), *label, "turn " + std::to_string(turn));
+    read.insert(label->Name());
+  }
+  EXPECT_EQ(read, (std::set<std::string>{"FinshedBA", "FinshedL", "FinshedR"}));
+}
+
+// A corner-45 base cabinet from the Builder menu with "Scribe Back" ticked
+// and the lengths in decimals: seen from behind each of its two backs, the
+// back's label and its scribe read, each the right way round, one beside
+// the other and not over it.
+TEST_F(CabinetLook, Corner45BackLabelsAndTheirScribesReadApart) {
+  TXiGradient& skin = Form->XiGradient1();
+  while (skin.SchemeIndex > 0) {
+    ASSERT_NO_FATAL_FAILURE(Press("DeskDown"));
+  }
+  ASSERT_NO_FATAL_FAILURE(Menu("BuilderMessage", false));
+  ASSERT_NO_FATAL_FAILURE(Menu("SpeedFast", false));
+  Boxes.Answers.push_back(TBoxButton::Ok);  // "I have finished building this cabinet for you."
+  ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->findChild<QAction*>("Build45Base")));
+  ASSERT_TRUE(WaitUntil([&] { return !Form->BuilderMenu().Builder()->isActive() && !Form->PresetBuilder().Stepping(); }));
+  ASSERT_TRUE(Settle({Marks().Main - 1, 0}, false));
+  ASSERT_EQ(Form->Session().CurrentCabinet.Milling[MillingItem::Corner45], 1);
+  ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->Units().DecimalOn()));
+  ASSERT_TRUE(Settle({Marks().Main - 1, 0}, false));
+  // "Scribe Back" reached with the arrow keys from the list's first row and
+  // ticked with the space bar.
+  QListWidget* milling = Form->Cabinet().MillingList();
+  byhand::Reveal(milling);
+  ASSERT_TRUE(byhand::ClickRow(milling, milling->model()->index(0, 0)));
+  for (int row = 0; row < MillingItem::ScribeBack; ++row) QTest::keyClick(milling, Qt::Key_Down);
+  ASSERT_EQ(milling->currentRow(), MillingItem::ScribeBack);
+  ASSERT_EQ(milling->currentItem()->text(), QStringLiteral("Scribe Back"));
+  const TViewMark before = Marks();
+  QTest::keyClick(milling, Qt::Key_Space);
+  ASSERT_TRUE(Settle(before, false));
+  ASSERT_EQ(Form->Session().CurrentCabinet.Milling[MillingItem::ScribeBack], 1);
+  ASSERT_NO_FATAL_FAILURE(LargeLettersCloseUp());
+
+  // The view starts square to the angled front: an eighth of a turn, then
+  // quarters, brings the eye square to each side in turn.
+  std::set<std::string> read;
+  for (int turn = 1; turn <= 4; ++turn) {
+    ASSERT_NO_FATAL_FAILURE(Turn(turn == 1 ? 45 : 90));
+    const scene::TVec3d eye = EyeInCabinet();
+    const bool backA = eye.x < 0 && std::abs(eye.z) < 0.3 * -eye.x, backB = eye.z > 0 && std::abs(eye.x) < 0.3 * eye.z;
+    if (!backA && !backB) continue;
+    const scene::TSpaceText& finished = backA ? *Cab().FinshedBA : *Cab().FinshedBB;
+    const scene::TSpaceText& scribe = backA ? *Cab().ScribeBkA : *Cab().ScribeBkB;
+    ASSERT_EQ(scribe.Text, "Scribe: " + Form->Session().LengthText(Form->Session().CurrentCabinet.dims[Dim::ScribeBack]));
+    const QImage screen = Look("corner45_" + finished.Name());
+    const QRect a = ExpectReads(screen, finished, "turn " + std::to_string(turn));
+    const QRect b = ExpectReads(screen, scribe, "turn " + std::to_string(turn));
+    EXPECT_FALSE(a.intersects(b)) << finished.Text << " and " << scribe.Text << " drawn over each other";
+    read.insert(finished.Name());
+  }
+  EXPECT_EQ(read, (std::set<std::string>{"FinshedBA", "FinshedBB"}));
 }
 
 // The corner-45 presets, chosen from the Builder menu and run to their end:
