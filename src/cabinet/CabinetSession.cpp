@@ -687,6 +687,9 @@ void TCabinetSession::LoadTemplateExecute(bool frameless) {
   if (!XiDialog1_.ShowYesNoBox(question)) return;
   if (!LoadTemplate(frameless)) return;  // told; nothing changed
   CabinetFromProject = 0;
+  // A new cabinet has no place in a project: its lists label it as the
+  // first, as a library cabinet's are.
+  ProjectSlot = 0;
   // The template's drawers, doors and shelves are the new cabinet's, as at
   // start-up: only the partition button, which belongs to the cabinet that
   // was there, goes up.

@@ -412,6 +412,9 @@ void TProjectSession::ClearProjectInMemory() {
   OwnsFile_ = false;
   SaveRefused_ = false;
   EditedSlot = -1;
+  // The editor's cabinet belongs to no project now: its lists label it as
+  // the first, as any cabinet outside a project, not by the closed slot.
+  ProjectSlot() = 0;
 }
 
 void TProjectSession::AddCabinetsClick() {
@@ -430,6 +433,9 @@ void TProjectSession::AddCabinetsClick() {
       Session_.RoomOpen = 0;
     }
     SetLibraryControls(true);
+    // The old job's cabinets and furnishings leave the screen now, as on
+    // Close: the file dialog that follows may well be cancelled.
+    if (Services.ArmReFreshRoomClock) Services.ArmReFreshRoomClock();
   } else if (EditorHoldsProjectCabinet() && !MaySwitchProjectCabinet()) {
     // Cabinets added to this project put its first cabinet in the editor
     // afresh.

@@ -162,6 +162,16 @@ TPositionPage::TPositionPage(IPageHost& host) : Host_(host) {
     Host_.CabForm().Placing().ApplyIslandButton(size.Width, size.FaceDepth);
     ShowPositionControls();
   });
+  // A project cabinet loaded into the editor brings its own island setting
+  // ("Toekick Island"): the toggle, and the distances an island is set by,
+  // are those of the cabinet the next placement puts into the room.
+  Hook(Host_.Projects().Services.ApplyIslandButton, this, [this] {
+    Host_.CabForm().Placement.Island = Host_.Projects().Controls.IslandDown;
+    const TRoomCabinetSizeView size = CurrentCabinetSize();
+    Host_.CabForm().Placing().ApplyIslandButton(size.Width, size.FaceDepth);
+    ShowPositionControls();
+    Host_.FurnishPage().ShowFurnishControls();
+  });
 }
 
 TPositionPage::TRoomCabinetSizeView TPositionPage::CurrentCabinetSize() const {
@@ -175,7 +185,10 @@ TPositionPage::TRoomCabinetSizeView TPositionPage::CurrentCabinetSize() const {
   return s;
 }
 
-TPositionPage::~TPositionPage() { Unhook(Host_.Session().Services.ApplyIslandButton, this); }
+TPositionPage::~TPositionPage() {
+  Unhook(Host_.Session().Services.ApplyIslandButton, this);
+  Unhook(Host_.Projects().Services.ApplyIslandButton, this);
+}
 
 // The placement state, the project's cabinets and what may be pressed.
 void TPositionPage::ShowPositionControls() {
@@ -195,7 +208,8 @@ void TPositionPage::ShowPositionControls() {
     list->setCurrentRow(Host_.Projects().Controls.PositionIndex);
   }
   if (auto* b = PageControlOn(Host_, "ToolBarE", "SetCabinet"))
-    b->setEnabled(Host_.Projects().IsOpen() && !Host_.View3D().ShopDrawing);
+    b->setEnabled(Host_.Projects().IsOpen() && !Host_.View3D().ShopDrawing &&
+                  !(Host_.RoomPage() && Host_.RoomPage()->FloorPlanOn()));
   if (auto* b = static_cast<QToolButton*>(PageControlOn(Host_, "ToolBarE", "Island"))) {
     b->setChecked(p.Island);
     // The switch's caption is its hint: it says what the next press does.

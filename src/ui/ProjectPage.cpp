@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QStatusBar>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -53,6 +54,7 @@
 #include "ui/PageHost.h"
 #include "ui/PositionPage.h"
 #include "ui/ProjectPage.h"
+#include "ui/RoomPage.h"
 #include "ui/SkinControls.h"
 #include "ui/ViewArea.h"
 
@@ -219,6 +221,17 @@ TProjectPage::TProjectPage(IPageHost& host) : Host_(host) {
   w.ProgressBar = new QProgressBar(page);
   w.ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
   w.ProgressBar->setToolTip(QStringLiteral("Progress Of Project Cutlist Calculation"));
+  // The bar counts the items a run has worked through ("37...Items"); before
+  // a run, and after it, it says "0%".
+  {
+    QProgressBar* bar = w.ProgressBar;
+    auto countItems = [bar](int value) {
+      bar->setFormat(value == 0 ? QStringLiteral("0%") : QStringLiteral("%v...Items"));
+    };
+    connect(bar, &QProgressBar::valueChanged, bar, countItems);
+    bar->setValue(0);
+    countItems(0);
+  }
   box->addWidget(w.ProgressBar);
 
   auto panel = [&](const char* name, const char* title, auto const& rows) {
@@ -334,15 +347,36 @@ TProjectPage::TProjectPage(IPageHost& host) : Host_(host) {
 
   // ---- handlers ----
   auto run = [this](auto command) { return [this, command] { RunCommand(command); }; };
-  connect(w.Buttons["AddCabinets"], &QToolButton::clicked, this, run([&projects] { projects.AddCabinetsClick(); }));
-  connect(newJob, &QAction::triggered, this, run([&projects] { projects.AddCabinetsClick(); }));
+  // A new project empties the Position page's list too, before its files
+  // are chosen (or not).
+  // A plan on show was the plan of a room the project no longer has.
+  auto planOfNoRoom = [this] {
+    if (Host_.Session().RoomOpen != 1 && Host_.RoomPage()) Host_.RoomPage()->TurnFloorPlanOff();
+  };
+  auto addCabinets = run([this, &projects, planOfNoRoom] {
+    projects.AddCabinetsClick();
+    Host_.PositionPage().RefillPositionList();
+    planOfNoRoom();
+  });
+  connect(w.Buttons["AddCabinets"], &QToolButton::clicked, this, addCabinets);
+  connect(newJob, &QAction::triggered, this, addCabinets);
   connect(saveJobAs, &QAction::triggered, this, run([&projects] { projects.SaveJobAsExecute(); }));
-  connect(closeJob, &QAction::triggered, this, run([this, &projects] {
+  connect(closeJob, &QAction::triggered, this, run([this, &projects, planOfNoRoom] {
             projects.CloseProjectExecute();
             // The Position page's list of the project's cabinets empties with it.
             Host_.PositionPage().RefillPositionList();
+            planOfNoRoom();
           }));
-  connect(w.Buttons["QuickJobSave"], &QToolButton::clicked, this, run([&projects] { projects.QuickJobSaveClick(); }));
+  connect(w.Buttons["QuickJobSave"], &QToolButton::clicked, this, run([this, &projects] {
+            // The project stores only its own cabinets: one the editor holds
+            // that is not (saved into the library as a cabinet of its own, or
+            // new) stays out of it, and the person who saves is told.
+            const bool projectCabinet = projects.EditorHoldsProjectCabinet();
+            if (!projects.SaveProjectChanges() || projectCabinet) return;
+            Host_.Window().statusBar()->showMessage(
+                QStringLiteral("Saved \"%1\" without \"%2\", which is not one of its cabinets.")
+                    .arg(Q(projects.SaveJob.FileName), Q(Host_.Session().CabinetName)));
+          }));
   connect(w.Buttons["DeleteCabinet"], &QToolButton::clicked, this,
           run([&projects] { projects.DeleteCabinetClick(); }));
   connect(w.Buttons["GrainChangeProject"], &QToolButton::clicked, this,

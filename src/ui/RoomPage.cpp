@@ -40,6 +40,7 @@
 #include "ui/ProjectPage.h"
 #include "ui/RoomPage.h"
 #include "ui/ViewArea.h"
+#include "ui/ViewCommands.h"
 #include "ui/WindowParts.h"
 #include "view3d/PartTextures.h"
 #include "view3d/Picking.h"
@@ -389,55 +390,7 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
     armPlan();
   });
   connect(black, &QToolButton::clicked, this, armPlan);
-  connect(planClock, &QTimer::timeout, this, [this, planOn, black] {
-    TRoomScene& r = Host_.RoomScene();
-    TCabForm& f = Host_.CabForm();
-    scene::TCamera* camera = Host_.View3D().View.RoomCamera;
-    if (planOn->isChecked()) {
-      Host_.GLSceneViewer1()->SetBackground(Qt::white);
-      r.Room->Visible = false;
-      r.FloorPlan->Visible = true;
-      const bool allBlack = black->isChecked();
-      // The plan's colours come from the view's swatches: blue widths,
-      // green depths and red labels, or all black.
-      const TViewScene& v = Host_.View3D().View;
-      f.FloorPlan().PlanLook.Width = allBlack ? v.BlackPlanFill : v.BluePlanWidth;
-      f.FloorPlan().PlanLook.Depth = allBlack ? v.BlackPlanFill : v.GreenPlanDepth;
-      f.FloorPlan().PlanLook.Label = allBlack ? v.BlackPlanFill : v.RedPlanLabel;
-      f.FloorPlan().PlanLook.Outline = v.BlackPlan;
-      f.FloorPlan().PlanLook.CornerLine = v.BlackCXPlan;
-      f.FloorPlan().ViewWidth = Host_.GLSceneViewer1()->width();
-      f.FloorPlan().ViewHeight = Host_.GLSceneViewer1()->height();
-      f.FloorPlan().ClearFloorSlots();
-      f.FloorPlan().BuildFloorPlan();
-      f.FloorPlan().ShowFloorPlanRoomSize();
-      if (camera) TRoomCamera::AimAtFloorPlan(*camera, r.FloorPlan);
-    } else {
-      f.FloorPlan().ClearFloorSlots();
-      r.FloorPlan->Visible = false;
-      if (camera) TRoomCamera::AimAtRoom(*camera, r.Room);
-      r.Room->SetPosition(0, 0, 0);
-      r.Room->SetDirection({0, 0, 1});
-      r.Room->Visible = true;
-    }
-    // Either way the room camera comes back to the normal view's altitude;
-    // the overhead switch waits while the plan shows.
-    Host_.CabForm().Camera().RestoreNormalAltitude();
-    if (planOn->isChecked() && camera) FitPlanAltitude();
-    if (auto* cameraView = static_cast<QToolButton*>(PageControlOn(Host_, "ToolBarE", "CameraView"))) {
-      cameraView->setChecked(false);
-      cameraView->setEnabled(!planOn->isChecked());
-    }
-    if (auto* altitude = static_cast<QScrollBar*>(PageControlOn(Host_, "ToolBarE", "Altitude"))) {
-      const QSignalBlocker quiet(altitude);
-      altitude->setValue(Host_.CabForm().Camera().Altitude);
-    }
-    ShowRoomControls();
-    for (const char* name : {"SetCabinet", "UndoSetCabinet", "DeleteRoom"})
-      if (QWidget* w = PageControlOn(Host_, "ToolBarE", name))
-        w->setEnabled(!planOn->isChecked() && Host_.Projects().IsOpen() && !Host_.View3D().ShopDrawing);
-    Host_.GLSceneViewer1()->update();
-  });
+  connect(planClock, &QTimer::timeout, this, &TRoomPage::FloorPlanClockTimer);
   // The plan's two switches, then each light with its own brighter and
   // dimmer on a row of its own, so which "Brighter" is which stays plain.
   box->addLayout(lights);
@@ -459,7 +412,8 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
     action->setObjectName(QString::fromUtf8(kRoomActions[room]));
     action->setCheckable(true);
     connect(action, &QAction::triggered, this, [this, room] {
-      Host_.CabForm().Settings().SelectRoom(room);
+      // Another room turns the plan off: the plan on show is the room left.
+      if (Host_.CabForm().Settings().SelectRoom(room)) TurnFloorPlanOff();
       ShowRoomControls();
     });
     views->addAction(action);
@@ -610,6 +564,11 @@ void TRoomPage::FillRoomPickRows() {
   for (int k = 1; k <= kCabinetSlots; ++k) {
     rows[CabinetLabelName(k)] = {false, [this, k, chooseEntry, afterPick] {
                                    chooseEntry(k - 1);
+                                   // The Position page, whose numbers a move
+                                   // changes, is in front before the question.
+                                   QTabWidget* pages = Host_.PageControl();
+                                   if (QWidget* position = pages->findChild<QWidget*>(QStringLiteral("ToolBarE")))
+                                     pages->setCurrentWidget(position);
                                    Host_.CabForm().Placing().Pick(TSlotFamily::Cabinet, k);
                                    afterPick();
                                  }};
@@ -761,6 +720,69 @@ void TRoomPage::ShowOwnControls() {
   button("DownHead", tab.DownHead, tab.UpDownHeadEnabled);
   for (int room = 0; room < kRoomCount; ++room)
     if (QAction* a = RoomActions_[std::size_t(room)]) a->setChecked(tab.CheckedRoom == room);
+}
+
+// The plan switched on or off, or built again for a new colour mode, room
+// size or view size.
+void TRoomPage::FloorPlanClockTimer() {
+  PlanClock_->stop();
+  auto* planOn = static_cast<QToolButton*>(Control("FloorPlanCreator"));
+  auto* black = static_cast<QToolButton*>(Control("BasicBlack"));
+  if (!planOn || !black) return;
+  TRoomScene& r = Host_.RoomScene();
+  TCabForm& f = Host_.CabForm();
+  scene::TCamera* camera = Host_.View3D().View.RoomCamera;
+  if (planOn->isChecked()) {
+    Host_.GLSceneViewer1()->SetBackground(Qt::white);
+    r.Room->Visible = false;
+    r.FloorPlan->Visible = true;
+    const bool allBlack = black->isChecked();
+    // The plan's colours come from the view's swatches: blue widths,
+    // green depths and red labels, or all black.
+    const TViewScene& v = Host_.View3D().View;
+    f.FloorPlan().PlanLook.Width = allBlack ? v.BlackPlanFill : v.BluePlanWidth;
+    f.FloorPlan().PlanLook.Depth = allBlack ? v.BlackPlanFill : v.GreenPlanDepth;
+    f.FloorPlan().PlanLook.Label = allBlack ? v.BlackPlanFill : v.RedPlanLabel;
+    f.FloorPlan().PlanLook.Outline = v.BlackPlan;
+    f.FloorPlan().PlanLook.CornerLine = v.BlackCXPlan;
+    f.FloorPlan().ViewWidth = Host_.GLSceneViewer1()->width();
+    f.FloorPlan().ViewHeight = Host_.GLSceneViewer1()->height();
+    f.FloorPlan().ClearFloorSlots();
+    f.FloorPlan().BuildFloorPlan();
+    f.FloorPlan().ShowFloorPlanRoomSize();
+    if (camera) TRoomCamera::AimAtFloorPlan(*camera, r.FloorPlan);
+  } else {
+    f.FloorPlan().ClearFloorSlots();
+    r.FloorPlan->Visible = false;
+    if (camera) TRoomCamera::AimAtRoom(*camera, r.Room);
+    r.Room->SetPosition(0, 0, 0);
+    r.Room->SetDirection({0, 0, 1});
+    r.Room->Visible = true;
+  }
+  // Either way the room camera comes back to the normal view's altitude;
+  // the overhead switch waits while the plan shows.
+  Host_.CabForm().Camera().RestoreNormalAltitude();
+  if (planOn->isChecked() && camera) FitPlanAltitude();
+  if (auto* cameraView = static_cast<QToolButton*>(PageControlOn(Host_, "ToolBarE", "CameraView"))) {
+    cameraView->setChecked(false);
+    cameraView->setEnabled(!planOn->isChecked());
+  }
+  if (auto* altitude = static_cast<QScrollBar*>(PageControlOn(Host_, "ToolBarE", "Altitude"))) {
+    const QSignalBlocker quiet(altitude);
+    altitude->setValue(Host_.CabForm().Camera().Altitude);
+  }
+  ShowRoomControls();
+  // The room commands of both placement pages and the project list wait
+  // while the plan shows.
+  Host_.ViewCommands().EnableShopDrawingSet(!Host_.View3D().ShopDrawing);
+  Host_.GLSceneViewer1()->update();
+}
+
+void TRoomPage::TurnFloorPlanOff() {
+  if (!FloorPlanOn()) return;
+  static_cast<QToolButton*>(Control("FloorPlanCreator"))->setChecked(false);
+  Control("BasicBlack")->setEnabled(false);
+  FloorPlanClockTimer();
 }
 
 void TRoomPage::UnitModeChanged() {

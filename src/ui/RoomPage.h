@@ -41,6 +41,10 @@ class TRoomPage : public QObject {
   // labels', are shown again in the new mode (the plan too, when on).
   void UnitModeChanged();
   bool FloorPlanOn() const;  // "Floorplan Generator" down
+  // The plan, when on, taken away at once and its button released: the
+  // room it showed is no longer the one in front (another room chosen, the
+  // project closed or emptied for a new one).
+  void TurnFloorPlanOff();
   // The plan, when on, built and framed again if the view is not the size
   // it was framed for: the window was resized while a page that hides the
   // plan showed.
@@ -64,6 +68,7 @@ class TRoomPage : public QObject {
  private:
   void CreateWindowViewActions();  // Winter/River and the window styles (RoomWindowView.cpp)
   void FitPlanAltitude();          // the floor plan framed whole
+  void FloorPlanClockTimer();      // the plan shown as its switch says, or taken away
   void FillRoomPickRows();         // the room's labels into the 3D view's press
   void ReadRoomControls();
   void ShowOwnControls();

@@ -305,10 +305,11 @@ void TViewCommands::ArmRoomRefresh() {
 }
 
 // While the shop drawing is on, the rooms, the project list, the grain and
-// the arrow colours stay as they are.
+// the arrow colours stay as they are; while the floor plan shows, the
+// project list and the room commands of both placement pages (the plan
+// is the room's as it stands).
 void TViewCommands::EnableShopDrawingSet(bool enabled) {
-  static constexpr const char* kWidgets[] = {"UnDoSetItem", "DeleteFurnish",  "WoodTexture",
-                                             "Label12",     "ProjectListing", "ProjectLab"};
+  static constexpr const char* kWidgets[] = {"WoodTexture", "Label12"};
   static constexpr const char* kActions[] = {"RoomGrain", "TextSmall", "TextMedium", "TextLarge", "RoundTable",
                                              "FridgeByFreezer"};
   for (const char* name : kWidgets)
@@ -317,10 +318,11 @@ void TViewCommands::EnableShopDrawingSet(bool enabled) {
   if (TRoomPage* room = Host_.RoomPage())
     for (int r = 0; r < TRoomPage::kRoomCount; ++r)
       if (QAction* a = room->RoomAction(r)) a->setEnabled(enabled);
-  // The floor plan holds the Position page's room commands as well.
   const bool planOn = Host_.RoomPage() && Host_.RoomPage()->FloorPlanOn();
-  for (const char* name : {"UndoSetCabinet", "DeleteRoom"})
+  for (const char* name :
+       {"UndoSetCabinet", "DeleteRoom", "UnDoSetItem", "DeleteFurnish", "ProjectListing", "ProjectLab"})
     for (QWidget* w : Host_.Window().findChildren<QWidget*>(QString::fromUtf8(name))) w->setEnabled(enabled && !planOn);
+  for (QWidget* w : Host_.Window().findChildren<QWidget*>(QStringLiteral("IslandFurnish"))) w->setEnabled(!planOn);
   // Placing needs a project with cabinets whose names are all different.
   const bool canSet = enabled && !planOn && Host_.Projects().IsOpen() && Host_.Projects().Project().Count() > 0 &&
                       Host_.Projects().DuplicateFileNames == 0;

@@ -1,9 +1,13 @@
 #include <cstring>
 #include <sys/stat.h>
+#include <algorithm>
 #include <functional>
+#include <ostream>
+#include <set>
 
 #include <QAction>
 #include <QApplication>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QComboBox>
 #include <QDialog>
@@ -23,6 +27,7 @@
 #include "dialogs/qt/MessageForm.h"
 #include "cabinet/qt/FractionForm.h"
 #include "support/ByHand.h"
+#include "support/StatusMessage.h"
 #include "PagesWindow.h"
 #include "RealBoxes.h"
 #include "cabinet/CabinetSession.h"
@@ -110,6 +115,140 @@ TEST_F(ProjectsWindow, AProjectFromTheProjectTab) {
   ASSERT_TRUE(ByMenu(Form->findChild<QAction*>("CloseProject")));
   EXPECT_EQ(listing->count(), 0);
   EXPECT_TRUE(Form->Setup().OpenFile2()->isEnabled());
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+}
+
+// The Project page's bar counts the items a project list works through,
+// "N...Items" as it draws each step, and says "0%" before and after.
+TEST_F(ProjectsWindow, TheProgressBarCountsTheItemsOfAProjectList) {
+  ASSERT_NO_FATAL_FAILURE(AddCabinetToProject("Left.k3D"));
+  auto* bar = Form->findChild<QProgressBar*>("ProgressBar");
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->isVisible());
+  // The words of each picture the bar draws.
+  struct TPainted : QObject {
+    QProgressBar* Bar = nullptr;
+    std::vector<std::string> Texts;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (watched == Bar && event->type() == QEvent::Paint) Texts.push_back(Bar->text().toStdString());
+      return false;
+    }
+  } painted;
+  painted.Bar = bar;
+  bar->installEventFilter(&painted);
+  EXPECT_EQ(bar->text().toStdString(), "0%");
+  struct : IReportViewer {
+    void ShowModal(const TCutViewerContent&) override {}
+  } viewer;
+  Form->Cut1().Viewer = &viewer;
+  byhand::Press(Form->findChild<QToolButton*>("FullJobCutList"));
+  RunOut(Form->SessionTimer("CutClock"));
+  ASSERT_TRUE(test::WaitUntil([&] { return !painted.Texts.empty() && painted.Texts.back() == "0%"; }));
+  bar->removeEventFilter(&painted);
+  int counts = 0;
+  for (const std::string& text : painted.Texts) {
+    const bool count = text.size() > 8 && text.compare(text.size() - 8, 8, "...Items") == 0 &&
+                       std::all_of(text.begin(), text.end() - 8, [](char c) { return c >= '0' && c <= '9'; });
+    EXPECT_TRUE(count || text == "0%") << text;
+    counts += count;
+  }
+  EXPECT_GT(counts, 0);
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+}
+
+// The default cabinet put in the editor over a project's third cabinet,
+// after the project was closed or with it still open, is in no project:
+// its cut list labels its parts as a library cabinet's, "A1", never with
+// the slot of the cabinet it replaced.
+struct TOutsideTheProject {
+  const char* Name;
+  bool CloseFirst;
+};
+std::ostream& operator<<(std::ostream& out, const TOutsideTheProject& c) { return out << c.Name; }
+class DefaultCabinetWindow : public PagesWindow, public ::testing::WithParamInterface<TOutsideTheProject> {};
+
+TEST_P(DefaultCabinetWindow, IsListedAsNoProjectsCabinet) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> files;
+  for (const char* name : {"One.k3D", "Two.k3D", "Three.k3D"}) {
+    TCabinetRecord c = Cab();
+    c.FileName.Set(name);
+    ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / name, c));
+    files.push_back(Data / "Cabinets" / name);
+  }
+  Files.Selections.push_back(files);
+  byhand::Press(Form->findChild<QToolButton*>("AddCabinets"));
+  RunOut(Form->SessionTimer("CabinetLoadClock"));
+  auto* listing = Form->findChild<QComboBox*>("CabinetList");
+  ASSERT_TRUE(listing && listing->count() == 3);
+  byhand::Choose(listing, 2);
+  RunOut(Form->SessionTimer("CabinetLoadClock"));
+  ASSERT_EQ(Form->StatusPanel("StatusBar3", 1)->text(), "Three.k3D");
+
+  struct : IReportViewer {
+    std::vector<TCutViewerContent> Shown;
+    void ShowModal(const TCutViewerContent& content) override { Shown.push_back(content); }
+  } viewer;
+  Form->Cut1().Viewer = &viewer;
+  // The labels of the face frame list's part rows: the column after the
+  // quantity.
+  auto labels = [&] {
+    std::set<std::string> found;
+    if (!ByMenu("FaceCutList") || viewer.Shown.empty()) return found;
+    for (const std::string& line : viewer.Shown.back().Lines) {
+      if (line.size() < 14) continue;
+      const QString label = QString::fromStdString(line.substr(6, 8)).trimmed();
+      if (label.size() > 1 && label[0] == QLatin1Char('A') && label.mid(1).toInt() > 0) found.insert(label.toStdString());
+    }
+    return found;
+  };
+  ASSERT_EQ(labels(), std::set<std::string>{"A3"});
+  if (GetParam().CloseFirst) {
+    ASSERT_TRUE(ByMenu("CloseProject"));
+  }
+  Boxes.Answers = {TBoxButton::Yes};  // "Load in empty frame cabinet?"
+  ASSERT_TRUE(ByMenu("LoadFaceFrame"));
+  ASSERT_TRUE(Boxes.Answers.empty());
+  EXPECT_EQ(labels(), std::set<std::string>{"A1"});
+  Form->Cut1().Viewer = nullptr;
+  EXPECT_EQ(Boxes.Shown.size(), 1u) << LastMessage();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DefaultCabinetWindow,
+                         ::testing::Values(TOutsideTheProject{"ProjectClosed", true},
+                                           TOutsideTheProject{"ProjectOpen", false}),
+                         [](const ::testing::TestParamInfo<TOutsideTheProject>& info) {
+                           return std::string(info.param.Name);
+                         });
+
+// A project cabinet changed (the rooms closed) and then saved into the
+// library under a name of its own is the library's from then on: the
+// project's Save keeps the project's cabinet as the project last had it,
+// and says so on the status line, naming both.
+TEST_F(ProjectsWindow, AProjectCabinetSavedIntoTheLibraryIsLeftOutOfTheProjectSaveWithAWord) {
+  ASSERT_NO_FATAL_FAILURE(AddCabinetToProject("One.k3D"));
+  const double width = Cab().dims[Dim::CabinetWidth];
+  ASSERT_NE(width, 31);
+  byhand::ShowPage(Form->PageControl(), "ToolBarB");
+  RunOut(Form->SessionTimer("ToolBarBClock"));
+  QComboBox* dims = Form->Cabinet().DimsSort();
+  AnswerWhole(31);
+  byhand::Choose(dims, dims->findText(QStringLiteral("Cabinet Width")));
+  ASSERT_EQ(Cab().dims[Dim::CabinetWidth], 31);
+  Files.Answers.push_back(Data / "Cabinets" / "Copy.k3D");
+  ASSERT_TRUE(ByMenu("SaveFile"));
+  ASSERT_TRUE(Boxes.Shown.empty()) << LastMessage();
+
+  byhand::Press(Form->findChild<QToolButton*>("QuickJobSave"));
+  const QString said = QStringLiteral("Saved \"Untitled.kpJ\" without \"Copy.k3D\", which is not one of its cabinets.");
+  EXPECT_EQ(test::ShownStatusMessage(*Form, said), said);
+  auto project = std::make_unique<TProjectRecord>();
+  ASSERT_TRUE(ReadProjectFile(Data / "Projects" / "Untitled.kpJ", *project));
+  EXPECT_EQ(project->FileName[0].Get(), "One.k3D");
+  EXPECT_EQ(project->Dims[Dim::CabinetWidth][0], width);
+  TCabinetRecord copy{};
+  ASSERT_TRUE(ReadCabinetFile(Data / "Cabinets" / "Copy.k3D", copy));
+  EXPECT_EQ(copy.dims[Dim::CabinetWidth], 31);
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
 }
 

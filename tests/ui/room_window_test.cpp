@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <sys/stat.h>
 
 #include "PagesWindow.h"
@@ -60,15 +61,26 @@ class RoomWindow : public PagesWindow {
     RunOut(Form->SessionTimer("ReEnableGL"));
   }
   // "Job.kpJ" of "Left.k3D" and "Right.k3D" in a 216 x 180 x 96 room, the
-  // Position page shown.
-  void OpenJobOfTwoOnThePositionPage() {
+  // Position page shown; with `rightIsland` "Right.k3D" is an island
+  // cabinet ("Toekick Island" on).
+  void OpenJobOfTwoOnThePositionPage(bool rightIsland = false) {
     ASSERT_NO_FATAL_FAILURE(OpenJobWithRooms([](TRoomRecord& rooms) {
       rooms.Width[0] = 216;
       rooms.Depth[0] = 180;
       rooms.Height[0] = 96;
     }));
     Boxes.Answers = {TBoxButton::No};  // no new project: add to this one
-    ASSERT_NO_FATAL_FAILURE(AddCabinetToProject("Right.k3D"));
+    if (rightIsland) {
+      TCabinetRecord island = Cab();
+      island.FileName.Set("Right.k3D");
+      island.Milling[MillingItem::ToekickIsland] = 1;
+      ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / "Right.k3D", island));
+      Files.Selections.push_back(std::vector<std::filesystem::path>{Data / "Cabinets" / "Right.k3D"});
+      byhand::Press(Form->findChild<QToolButton*>("AddCabinets"));
+      RunOut(Form->SessionTimer("CabinetLoadClock"));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(AddCabinetToProject("Right.k3D"));
+    }
     Boxes.Shown.clear();
     byhand::ShowPage(Form->PageControl(), "ToolBarE");
     RunOut(Form->SessionTimer("ToolBarEClock"));
@@ -860,10 +872,128 @@ TEST_F(RoomWindow, TakingBackTheLastItemShowsTheDistanceTheNextItemIsSetBy) {
   EXPECT_TRUE(Boxes.Shown.size() == 2) << LastMessage();
 }
 
-// "Press for island position" centres the next cabinet; choosing another
-// cabinet in the list and a build of the room's cabinets, each from its own
-// stored distances, leave the centre in the fields, and Set puts the island
-// there.
+// A project cabinet chosen, in the Position list or in the Project page's
+// cabinet list, brings its own island setting: a wall cabinet chosen after
+// the toggle was pressed for another goes on the wall, and an island cabinet
+// chosen after a wall cabinet goes in the middle of the room, each where the
+// Position and Furnish pages said.
+TEST_F(RoomWindow, AChosenProjectCabinetBringsItsOwnIslandSetting) {
+  ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage(true));
+  auto* list = Form->findChild<QListWidget*>("PositionList");
+  auto* cabinets = Form->findChild<QComboBox*>("CabinetList");
+  auto* set = Form->findChild<QToolButton*>("SetCabinet");
+  auto* island = Form->findChild<QToolButton*>("Island");
+  QLineEdit *side = Box("PositionA"), *frontBack = Box("PositionB"), *furnishSide = Box("FPositionA");
+  ASSERT_TRUE(list && cabinets && set && island && side && frontBack && furnishSide);
+  using Texts = std::vector<std::string>;
+  // The toggle as drawn (down or up, and the caption that says what the
+  // next press does), whether the front distance may be typed, and the
+  // two distances.
+  struct TShown {
+    bool Down;
+    std::string Caption;
+    bool FrontBackEnabled;
+    Texts Distances;
+    bool operator==(const TShown&) const = default;
+  };
+  auto shown = [&] {
+    return TShown{island->isChecked(), island->text().toStdString(), frontBack->isEnabled(),
+                  Texts{Shown(side), Shown(frontBack)}};
+  };
+  const TShown islandCentre{true, "Press for wall position", true, {"96", "78"}};
+  auto chooseOnTheProjectPage = [&](int row) {
+    byhand::ShowPage(Form->PageControl(), "ToolBarC");
+    RunOut(Form->SessionTimer("SelectCabinetClock"));
+    byhand::Choose(cabinets, row);
+    ASSERT_NO_FATAL_FAILURE(RunLoadOut());
+    ShowRoomTab("ToolBarE");
+  };
+
+  // The island cabinet chosen in the Position list: the toggle comes down
+  // and the 24 x 24 cabinet is centred in the 216 x 180 room.
+  ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, 1));
+  EXPECT_EQ(shown(), islandCentre);
+  // The wall cabinet chosen on the Project page after it: the toggle goes
+  // up, and Set puts it on the front wall at the distance shown.
+  ASSERT_NO_FATAL_FAILURE(chooseOnTheProjectPage(0));
+  EXPECT_EQ(shown(), (TShown{false, "Press for island position", false, {"96", "78"}}));
+  ShowRoomTab("ToolBarF");
+  EXPECT_EQ(Shown(furnishSide), "96");
+  ShowRoomTab("ToolBarE");
+  byhand::Press(set);
+  // The island cabinet chosen on the Project page after the wall cabinet:
+  // the toggle comes down again, and Set puts it in the middle.
+  ASSERT_NO_FATAL_FAILURE(chooseOnTheProjectPage(1));
+  EXPECT_EQ(shown(), islandCentre);
+  byhand::Press(set);
+
+  auto back = std::make_unique<TRoomRecord>();
+  ASSERT_TRUE(ReadRoomRecord(Data / "Projects" / "Job.krm", *back));
+  ASSERT_EQ(back->Cabinets(0), 2);
+  const auto& C = back->Cab;
+  EXPECT_EQ((Texts{C.Name[0][0].Get(), C.Name[1][0].Get()}), (Texts{"Left.k3D", "Right.k3D"}));
+  EXPECT_EQ(C.Island[0][0], 0);
+  EXPECT_EQ(C.Wall[0][0].Get(), "Front");
+  EXPECT_EQ(C.DistanceA[0][0], 96);
+  EXPECT_EQ(C.Island[1][0], 1);
+  EXPECT_EQ(C.DistanceA[1][0], 96);
+  EXPECT_EQ(C.DistanceB[1][0], 78);
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+}
+
+// A placed cabinet's label pressed in the room view with the Furnish or the
+// Room page in front: the Position page, whose numbers the move changes,
+// comes to the front before the Move / Delete / Measure question, and after
+// the move shows where the cabinet now stands.
+TEST_F(RoomWindow, APickedRoomCabinetBringsThePositionPageForward) {
+  ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
+  auto* list = Form->findChild<QListWidget*>("PositionList");
+  auto* set = Form->findChild<QToolButton*>("SetCabinet");
+  QLineEdit* side = Box("PositionA");
+  ASSERT_TRUE(list && set && side);
+  ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, 0));
+  AnswerWhole(12);
+  byhand::Press(side);
+  byhand::Press(set);
+  const TRoomRecord& rooms = Form->CabForm().Rooms();
+  ASSERT_EQ(rooms.Cabinets(0), 1);
+  const scene::TNode* label = Form->View3D().Scene.Find("RMCabinet1");
+  ASSERT_NE(label, nullptr);
+  QTabWidget* pages = Form->PageControl();
+  auto front = [pages] { return pages->currentWidget()->objectName().toStdString(); };
+
+  struct TFrom {
+    const char* Page;
+    int MovedTo;
+  };
+  for (const TFrom& from : {TFrom{"ToolBarF", 40}, TFrom{"ToolBarD", 60}}) {
+    SCOPED_TRACE(from.Page);
+    if (std::string(from.Page) == "ToolBarF") ShowRoomTab("ToolBarF");
+    else byhand::ShowPage(pages, "ToolBarD");
+    RunOut(Form->SessionTimer("ToolBarDClock"));
+    ASSERT_EQ(front(), from.Page);
+    test::TRealBoxes boxes(&Boxes);
+    boxes.Steps = {test::TBoxStep::Yes};  // "Move"
+    std::string behindTheQuestion;
+    bool positionShown = false;
+    boxes.WhileOpen = [&] {
+      behindTheQuestion = front();
+      positionShown = side->isVisible();
+    };
+    AnswerWhole(from.MovedTo);
+    ASSERT_NO_FATAL_FAILURE(PressInView(label));
+    ASSERT_TRUE(test::WaitUntil([&] { return boxes.Steps.empty(); })) << "the label asked nothing";
+    EXPECT_EQ(behindTheQuestion, "ToolBarE");
+    EXPECT_TRUE(positionShown);
+    ASSERT_NO_FATAL_FAILURE(RunLoadOut());
+    RunOut(Form->SessionTimer("ToolBarEClock"));
+    EXPECT_EQ(front(), "ToolBarE");
+    EXPECT_EQ(rooms.Cab.DistanceA[0][0], from.MovedTo);
+    EXPECT_EQ(Shown(side), std::to_string(from.MovedTo));
+  }
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+}
+
 // With a room open a width typed in is written to the project at once, so
 // a pick of another cabinet in the Position list loses nothing and asks
 // nothing.
@@ -891,9 +1021,13 @@ TEST_F(RoomWindow, WithARoomOpenAnEditedCabinetIsKeptAndAnotherPickAsksNothing) 
   EXPECT_EQ(read->Dims[Dim::CabinetWidth][0], 31);
 }
 
+// "Press for island position" centres the next cabinet; choosing another
+// island cabinet in the list and a build of the room's cabinets, each from
+// its own stored distances, leave the centre in the fields, and Set puts
+// the island there.
 TEST_F(RoomWindow, AnIslandIsSetAtTheCentreTheFieldsShow) {
   namespace fs = std::filesystem;
-  ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
+  ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage(true));
   auto* list = Form->findChild<QListWidget*>("PositionList");
   auto* side = Form->findChild<QLineEdit*>("PositionA");
   auto* frontBack = Form->findChild<QLineEdit*>("PositionB");
@@ -1121,6 +1255,147 @@ TEST_F(RoomWindow, ACabinetSetThroughAWallIsNamedAndEachItemByItsLabel) {
   byhand::Press(Form->findChild<QLineEdit*>("RoomDepthEdit"));
   EXPECT_EQ(boxes.Shown, std::vector<std::string>{said("A1: Left.k3D, F1: Table, F2: Table")});
 }
+
+// The floor plan shows the current room of the open project as it stands:
+// while it shows, the project list and the room commands of both placement
+// pages are greyed, and another room chosen from the Views menu turns it
+// off, the room shown again with everything given back.
+TEST_F(RoomWindow, TheFloorPlanHoldsTheProjectListAndGoesWithAnotherRoom) {
+  ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
+  auto* list = Form->findChild<QListWidget*>("PositionList");
+  auto* set = Form->findChild<QToolButton*>("SetCabinet");
+  auto* plan = Form->findChild<QToolButton*>("FloorPlanCreator");
+  auto* black = Form->findChild<QToolButton*>("BasicBlack");
+  auto* projects = Form->findChild<QComboBox*>("ProjectListing");
+  QTimer* planClock = Form->findChild<QTimer*>("FloorPlanClock");
+  ASSERT_TRUE(list && set && plan && black && projects && planClock);
+  ASSERT_GE(projects->count(), 2);  // "Job.kpJ" and the "Untitled.kpJ" it was copied from
+  ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, 0));
+  byhand::Press(set);
+  ASSERT_EQ(Form->CabForm().Rooms().Cabinets(0), 1);
+
+  const char* held[] = {"SetCabinet", "UndoSetCabinet", "DeleteRoom", "SetItem",
+                        "UnDoSetItem", "DeleteFurnish", "IslandFurnish"};
+  auto enabled = [&] {
+    std::vector<std::string> names;
+    for (const char* name : held) {
+      auto* w = Form->findChild<QWidget*>(QString::fromUtf8(name));
+      if (w && w->isEnabled()) names.push_back(name);
+    }
+    if (projects->isEnabled()) names.push_back("ProjectListing");
+    return names;
+  };
+  const std::vector<std::string> all = {"SetCabinet",  "UndoSetCabinet", "DeleteRoom",     "SetItem",
+                                        "UnDoSetItem", "DeleteFurnish",  "IslandFurnish", "ProjectListing"};
+  ASSERT_EQ(enabled(), all);
+
+  byhand::ShowPage(Form->PageControl(), "ToolBarD");
+  RunOut(Form->SessionTimer("ToolBarDClock"));
+  byhand::Press(plan);
+  RunOut(planClock);
+  ASSERT_TRUE(Form->RoomScene().FloorPlan->Visible);
+  ASSERT_NE(Form->View3D().Scene.Find("RMFloor1"), nullptr);
+  EXPECT_EQ(enabled(), std::vector<std::string>{});
+
+  QAction* livingRoom = Form->RoomPage()->RoomAction(1);
+  ASSERT_TRUE(livingRoom && livingRoom->text() == "Living Room A");
+  ASSERT_TRUE(ByMenu(livingRoom));
+  EXPECT_EQ(Form->CabForm().CurrentRoom, 1);
+  EXPECT_FALSE(plan->isChecked());
+  EXPECT_FALSE(black->isEnabled());
+  EXPECT_FALSE(Form->RoomScene().FloorPlan->Visible);
+  EXPECT_EQ(Form->View3D().Scene.Find("RMFloor1"), nullptr);
+  EXPECT_TRUE(Form->RoomScene().Room->Visible);
+  EXPECT_EQ(enabled(), all);
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+}
+
+// File > New Project, "Yes" to a new one, and its file dialog cancelled:
+// the room is drawn again at once without the old job's cabinet, not when
+// another page is next shown.
+TEST_F(RoomWindow, ANewProjectWhoseFilesAreNotChosenDrawsTheRoomAgain) {
+  ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
+  auto* list = Form->findChild<QListWidget*>("PositionList");
+  ASSERT_NE(list, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, 0));
+  byhand::Press(Form->findChild<QToolButton*>("SetCabinet"));
+  ASSERT_EQ(Form->CabForm().Rooms().Cabinets(0), 1);
+  byhand::ShowPage(Form->PageControl(), "ToolBarD");
+  RunOut(Form->SessionTimer("ToolBarDClock"));
+  ASSERT_TRUE(Form->RoomScene().CabinetSlots[0].Cabinet->Visible);
+
+  // The room's refresh step draws it again.
+  QTimer* refresh = Form->SessionTimer("ReFreshRoomClock");
+  RunOut(refresh);
+  int drawn = 0;
+  const auto counting = QObject::connect(refresh, &QTimer::timeout, [&drawn] { ++drawn; });
+  const auto stopCounting = qScopeGuard([&counting] { QObject::disconnect(counting); });
+  Boxes.Answers = {TBoxButton::Yes};  // start a new project
+  Files.Selections.push_back(std::nullopt);
+  ASSERT_TRUE(ByMenu("NewJobOrAdd"));
+  ASSERT_TRUE(Boxes.Answers.empty());
+  ASSERT_TRUE(Files.Selections.empty());
+  EXPECT_TRUE(test::WaitUntil([&] { return drawn > 0; })) << "the room is not drawn again";
+  EXPECT_FALSE(Form->RoomScene().CabinetSlots[0].Cabinet->Visible);
+  EXPECT_TRUE(Form->RoomScene().Room->Visible);
+  EXPECT_EQ(list->count(), 0);
+  EXPECT_EQ(Form->findChild<QComboBox*>("CabinetList")->count(), 0);
+}
+
+// The floor plan on show when the project is closed, or emptied for a new
+// one whose files are then not chosen: the plan of the room that went goes
+// too, and the room shows.
+struct TPlanLeft {
+  const char* Name;
+  std::function<void(RoomWindow&)> Command;
+};
+std::ostream& operator<<(std::ostream& out, const TPlanLeft& c) { return out << c.Name; }
+class PlanOfNoRoomWindow : public RoomWindow, public ::testing::WithParamInterface<TPlanLeft> {
+ public:
+  [[nodiscard]] bool ChooseFromMenu(const char* action) { return ByMenu(action); }
+  TScriptedMessages& Messages() { return Boxes; }
+  TScriptedFileDialogs& FileForms() { return Files; }
+};
+
+TEST_P(PlanOfNoRoomWindow, GoesWithTheProject) {
+  ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
+  auto* list = Form->findChild<QListWidget*>("PositionList");
+  auto* plan = Form->findChild<QToolButton*>("FloorPlanCreator");
+  ASSERT_TRUE(list && plan);
+  ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, 0));
+  byhand::Press(Form->findChild<QToolButton*>("SetCabinet"));
+  ASSERT_EQ(Form->CabForm().Rooms().Cabinets(0), 1);
+  byhand::ShowPage(Form->PageControl(), "ToolBarD");
+  RunOut(Form->SessionTimer("ToolBarDClock"));
+  byhand::Press(plan);
+  RunOut(Form->findChild<QTimer*>("FloorPlanClock"));
+  ASSERT_NE(Form->View3D().Scene.Find("RMFloor1"), nullptr);
+
+  ASSERT_NO_FATAL_FAILURE(GetParam().Command(*this));
+  EXPECT_EQ(Form->Projects().Project().Count(), 0);
+  EXPECT_FALSE(plan->isChecked());
+  EXPECT_FALSE(Form->RoomScene().FloorPlan->Visible);
+  EXPECT_EQ(Form->View3D().Scene.Find("RMFloor1"), nullptr);
+  EXPECT_TRUE(Form->RoomScene().Room->Visible);
+  EXPECT_TRUE(Form->findChild<QComboBox*>("ProjectListing")->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, PlanOfNoRoomWindow,
+    ::testing::Values(TPlanLeft{"CloseProject",
+                                [](RoomWindow& w) {
+                                  auto& t = static_cast<PlanOfNoRoomWindow&>(w);
+                                  ASSERT_TRUE(t.ChooseFromMenu("CloseProject"));
+                                }},
+                      TPlanLeft{"NewProjectFilesNotChosen",
+                                [](RoomWindow& w) {
+                                  auto& t = static_cast<PlanOfNoRoomWindow&>(w);
+                                  t.Messages().Answers = {TBoxButton::Yes};  // start a new project
+                                  t.FileForms().Selections.push_back(std::nullopt);
+                                  ASSERT_TRUE(t.ChooseFromMenu("NewJobOrAdd"));
+                                  ASSERT_TRUE(t.Messages().Answers.empty());
+                                }}),
+    [](const ::testing::TestParamInfo<TPlanLeft>& info) { return std::string(info.param.Name); });
 
 // The floor plan on show is drawn again when the room's width changes; a
 // cabinet's label and width meet at one point, on one line.
