@@ -10,7 +10,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QLocale>
 #include <QTest>
 #include <QToolButton>
@@ -1041,7 +1040,7 @@ TEST_F(ReplacingAnEditedCabinetWindow, SwitchingCabinetsOfTheOpenProjectAsksAbou
     return read->Dims[Dim::CabinetWidth][0];
   };
   auto* cabinets = Form->findChild<QComboBox*>("CabinetList");
-  auto* positions = Form->findChild<QListWidget*>("PositionList");
+  auto* positions = Form->findChild<QComboBox*>("PositionList");
   ASSERT_TRUE(cabinets && positions);
   ASSERT_EQ(cabinets->count(), 2);
   const auto loads = [this] {
@@ -1067,11 +1066,11 @@ TEST_F(ReplacingAnEditedCabinetWindow, SwitchingCabinetsOfTheOpenProjectAsksAbou
           byhand::ShowPage(Form->PageControl(), "ToolBarE");
           RunOut(Form->SessionTimer("ToolBarEClock"));
           ASSERT_EQ(positions->count(), 2);
-          ASSERT_EQ(positions->currentRow(), 0);
-          ASSERT_TRUE(byhand::ClickRow(positions, positions->model()->index(1, 0)));
+          ASSERT_EQ(positions->currentIndex(), 0);
+          byhand::Choose(positions, 1);
         },
         {}, loads, "Right.k3D"},
-       [&] { return positions->currentRow(); }},
+       [&] { return positions->currentIndex(); }},
       {{"Change Part In Project", {},
         [&] {
           auto* change = Form->findChild<QToolButton*>("ChangeProjectPart");

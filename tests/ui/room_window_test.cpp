@@ -1,7 +1,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTabBar>
@@ -75,8 +74,8 @@ class RoomWindow : public PagesWindow {
   }
   // The cabinet of `row` chosen in the Position list: its load from the
   // project, and the room builds it starts, run out.
-  void ChooseOnThePositionPage(QListWidget* list, int row) {
-    ASSERT_TRUE(byhand::ClickRow(list, list->model()->index(row, 0)));
+  void ChooseOnThePositionPage(QComboBox* list, int row) {
+    byhand::Choose(list, row);
     RunLoadOut();
   }
   // A project cabinet's load, and the room builds it starts, run out.
@@ -442,7 +441,7 @@ TEST_F(RoomWindow, CabinetsTypedInMillimetresMeasureAsTheyTouch) {
   ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
   ASSERT_TRUE(ByMenu(Form->Units().FractionSelect()));
   ASSERT_EQ(Form->Fraction1().UnitMode(), TUnitMode::Millimetres);
-  auto* list = Form->findChild<QListWidget*>("PositionList");
+  auto* list = Form->findChild<QComboBox*>("PositionList");
   auto* side = Form->findChild<QLineEdit*>("PositionA");
   auto* set = Form->findChild<QToolButton*>("SetCabinet");
   ASSERT_TRUE(list && side && set);
@@ -610,7 +609,7 @@ INSTANTIATE_TEST_SUITE_P(
 // island's distance from the wall.
 TEST_F(RoomWindow, AChosenPlacedCabinetShowsWhereItStands) {
   ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
-  auto* list = Form->findChild<QListWidget*>("PositionList");
+  auto* list = Form->findChild<QComboBox*>("PositionList");
   auto* cabinets = Form->findChild<QComboBox*>("CabinetList");
   auto* set = Form->findChild<QToolButton*>("SetCabinet");
   auto* island = Form->findChild<QToolButton*>("Island");
@@ -661,7 +660,7 @@ TEST_F(RoomWindow, AChosenPlacedCabinetShowsWhereItStands) {
 // those distances, and its next item is set by them.
 TEST_F(RoomWindow, AnIslandToggleShowsOnBothPagesTheDistancesTheNextItemIsSetBy) {
   ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
-  auto* list = Form->findChild<QListWidget*>("PositionList");
+  auto* list = Form->findChild<QComboBox*>("PositionList");
   auto* set = Form->findChild<QToolButton*>("SetCabinet");
   auto* island = Form->findChild<QToolButton*>("Island");
   auto* item = Form->findChild<QComboBox*>("FurnishItem");
@@ -791,7 +790,7 @@ TEST_F(RoomWindow, APickedFurnishingMovedOrMeasuredShowsOnTheFurnishPageTheNextD
 // pages show that distance, not the one typed before.
 TEST_F(RoomWindow, TakingBackTheLastItemShowsTheDistanceTheNextItemIsSetBy) {
   ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
-  auto* list = Form->findChild<QListWidget*>("PositionList");
+  auto* list = Form->findChild<QComboBox*>("PositionList");
   auto* setCabinet = Form->findChild<QToolButton*>("SetCabinet");
   auto* undoCabinet = Form->findChild<QToolButton*>("UndoSetCabinet");
   auto* item = Form->findChild<QComboBox*>("FurnishItem");
@@ -869,7 +868,7 @@ TEST_F(RoomWindow, TakingBackTheLastItemShowsTheDistanceTheNextItemIsSetBy) {
 // nothing.
 TEST_F(RoomWindow, WithARoomOpenAnEditedCabinetIsKeptAndAnotherPickAsksNothing) {
   ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
-  auto* list = Form->findChild<QListWidget*>("PositionList");
+  auto* list = Form->findChild<QComboBox*>("PositionList");
   ASSERT_TRUE(list);
   ASSERT_EQ(list->count(), 2);
   ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, 0));
@@ -894,7 +893,7 @@ TEST_F(RoomWindow, WithARoomOpenAnEditedCabinetIsKeptAndAnotherPickAsksNothing) 
 TEST_F(RoomWindow, AnIslandIsSetAtTheCentreTheFieldsShow) {
   namespace fs = std::filesystem;
   ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
-  auto* list = Form->findChild<QListWidget*>("PositionList");
+  auto* list = Form->findChild<QComboBox*>("PositionList");
   auto* side = Form->findChild<QLineEdit*>("PositionA");
   auto* frontBack = Form->findChild<QLineEdit*>("PositionB");
   auto* set = Form->findChild<QToolButton*>("SetCabinet");
@@ -957,7 +956,7 @@ TEST_F(RoomWindow, AnIslandIsSetAtTheCentreTheFieldsShow) {
 TEST_F(RoomWindow, APlacedCabinetMovedOrLeftOutsideIsSaid) {
   ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
   QTabWidget* pages = Form->PageControl();
-  auto* list = Form->findChild<QListWidget*>("PositionList");
+  auto* list = Form->findChild<QComboBox*>("PositionList");
   auto* side = Form->findChild<QLineEdit*>("PositionA");
   auto* set = Form->findChild<QToolButton*>("SetCabinet");
   auto* island = Form->findChild<QToolButton*>("Island");
@@ -1075,7 +1074,7 @@ TEST_F(RoomWindow, AFurnishingSetThroughAWallIsNamed) {
 // read from the real box and closed with Escape.
 TEST_F(RoomWindow, ACabinetSetThroughAWallIsNamedAndEachItemByItsLabel) {
   ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
-  auto* list = Form->findChild<QListWidget*>("PositionList");
+  auto* list = Form->findChild<QComboBox*>("PositionList");
   auto* side = Form->findChild<QLineEdit*>("PositionA");
   auto* set = Form->findChild<QToolButton*>("SetCabinet");
   ASSERT_TRUE(list && side && set);
