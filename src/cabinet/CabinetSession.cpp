@@ -142,12 +142,18 @@ std::string ArrowPictureFault(const TDesktopRecord& d, const fs::path& dataFolde
   return {};
 }
 
-static std::string TemplateWayBack(const fs::path& dataFolder, const std::string& file) {
-  // The run command copies every default file the data folder lacks, and
-  // never replaces one that is there: the damaged file has to go first.
-  return " To get the shipped template back, delete \"" + (dataFolder / file).string() +
-         "\" (when it is there) and start the program with its run command, scripts/run.sh: it copies the default "
-         "files the data folder lacks from build/data/default, where the shipped \"" + file + "\" is.";
+static std::string TemplateWayBack(const fs::path& dataFolder, const fs::path& shipped, const std::string& file) {
+  // The damaged file has to go first: copying into its place must not
+  // land inside a folder of its name. The run command fills only its own
+  // data folder, so the way back names the data folder this program uses.
+  const std::string start = " To get the shipped template back, delete \"" + (dataFolder / file).string() +
+                            "\" (when it is there), copy ";
+  const std::string end = " into the data folder \"" + dataFolder.string() + "\" and start the program again.";
+  std::error_code ec;
+  if (!shipped.empty() && fs::is_regular_file(shipped / file, ec))
+    return start + "\"" + (shipped / file).string() + "\"" + end;
+  return start + "\"" + file + "\" from the default data folder of the program's build (\"data/default\" in its build "
+         "folder)" + end;
 }
 
 std::string SkinIndexFault(const TDesktopRecord& d, const fs::path& dataFolder) {
@@ -396,7 +402,7 @@ bool TCabinetSession::LoadTemplate(bool frameless) {
   TCabinetRecord loaded{};
   if (auto r = ReadCabinetFile(DataFolder / file, loaded); !r) {
     XiDialog1_.ShowErrorBox("The cabinet template \"" + std::string(file) + "\" cannot be used. " + r.Error +
-                            TemplateWayBack(DataFolder, file));
+                            TemplateWayBack(DataFolder, ShippedDataFolder, file));
     return false;
   }
   OpenCabinet.FileName = kUntitledName;

@@ -148,6 +148,9 @@ class TCabinetSession : public IInteriorServices {
   // ---- shared state ----
   TCabinetRecord CurrentCabinet{};
   fs::path DataFolder;      // the current directory at start
+  // The default data folder of the program's build, where the shipped
+  // templates are; empty: not known.
+  fs::path ShippedDataFolder;
   fs::path LibraryFolder;   // cabinet saves go here
   fs::path ProjectsFolder;
   std::string CabinetName;  // Cut1's file name: the name the cabinet goes by

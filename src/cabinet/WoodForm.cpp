@@ -8,6 +8,7 @@
 
 #include "cabinet/Fraction.h"
 #include "cabinet/TypedLength.h"
+#include "platform/NumberText.h"
 
 namespace trevona {
 
@@ -301,8 +302,8 @@ bool TWoodForm::LoadMaterialLists() {
   n = SelectedWood.size();
   fitted |= FitList(SelectedWoodReal, n, tails["SelectedReal.inf"],
                     [&](std::size_t i) { return MaterialKindField(SelectedWood[i]) + "-0"; });
-  fitted |= FitList(WidthList, n, tails["Width.inf"], [&](std::size_t) { return FormatNumber(DefaultSheetWidth); });
-  fitted |= FitList(LengthList, n, tails["Length.inf"], [&](std::size_t) { return FormatNumber(DefaultSheetLength); });
+  fitted |= FitList(WidthList, n, tails["Width.inf"], [&](std::size_t) { return FloatText(DefaultSheetWidth); });
+  fitted |= FitList(LengthList, n, tails["Length.inf"], [&](std::size_t) { return FloatText(DefaultSheetLength); });
   if (fitted)
     Inform("The material list files in the data folder do not have the same number of lines. "
            "Missing lines were filled in and lines past the names are not used; they stay in their files.");
@@ -438,7 +439,7 @@ void TWoodForm::AddMaterialClick() {
   p.push_back(Controls.PriceType);
   m.push_back(name);
   o.push_back(kind);
-  f.push_back(FormatNumber(CurrentThickness));
+  f.push_back(FloatText(CurrentThickness));
   if (!CommitGroupA(std::move(m), std::move(p), std::move(o), std::move(f))) return;
   RefillSelectionEditor();
 }
@@ -540,8 +541,8 @@ void TWoodForm::AddSelectClick() {
   if (line < 0) return;
   auto s = SelectedWood, r = SelectedWoodReal, w = WidthList, l = LengthList;
   s.push_back(name);
-  w.push_back(FormatNumber(DefaultSheetWidth));
-  l.push_back(FormatNumber(DefaultSheetLength));
+  w.push_back(FloatText(DefaultSheetWidth));
+  l.push_back(FloatText(DefaultSheetLength));
   r.push_back(MaterialKindField(name) + "-" + FracDat[static_cast<std::size_t>(line)]);
   CommitGroupB(std::move(s), std::move(r), std::move(w), std::move(l));
 }
@@ -587,7 +588,7 @@ void TWoodForm::ChangeSpecialSize(bool width) {
     return;
   }
   auto list = width ? WidthList : LengthList;
-  list[static_cast<std::size_t>(i)] = FormatNumber(*v);
+  list[static_cast<std::size_t>(i)] = FloatText(*v);
   auto r = WriteList(width ? "Width.inf" : "Length.inf", list);
   if (!r) {
     ReportError(r.Error + " The sheet size was not changed.");

@@ -24,13 +24,16 @@ std::string EndRunAndTakeProblems(TDXF& dxf, TDXFForm* form) {
   auto add = [&text](const std::string& line) { text += (text.empty() ? "" : "\r\r") + line; };
   if (dxf.WriteFailures > 0) {
     // Counted as the closing question counts them: every file of the run
-    // not on disk now, each once, the parts list first.
+    // not on disk now, each once, the parts list first. The list is no
+    // drawing: it is named on its own, and the DXF files counted after it.
     // A file written again after a failure is no problem.
-    const std::vector<std::string> missing = dxf.FilesNotWritten();
+    std::vector<std::string> missing = dxf.FilesNotWritten();
+    if (!missing.empty() && missing.front() == dxf.ListPath()) {
+      add("The parts list " + dxf.ListPath() + " was not written.");
+      missing.erase(missing.begin());
+    }
     if (!missing.empty())
       add(std::to_string(missing.size()) + " DXF file(s) could not be written, the first: " + missing.front());
-    if (!missing.empty() && missing.front() == dxf.ListPath())
-      add("The parts list " + dxf.ListPath() + " was not written.");
   }
   if (!dxf.StoppedAt.empty()) add(StoppedWritingText(dxf, dxf.StoppedAt));
   for (const std::string& folder : dxf.FailedFolders) add("The folder " + folder + " could not be made.");
@@ -100,17 +103,18 @@ void TDXFForm::BeginPart(std::string name) {
   Outline_.clear();
 }
 
-std::string TDXFForm::Length(double inches) const {
-  std::string text = LengthText ? LengthText(inches) : FractionText(inches, true);
+std::string TDXFForm::Length(double inches, std::optional<TUnitMode> units) const {
+  std::string text = units                         ? trevona::LengthText(inches, *units, true)
+                     : LengthText ? LengthText(inches) : FractionText(inches, true);
   // A whole-inch fraction keeps a trailing blank for the reports' columns.
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }
 
-std::pair<std::string, std::string> TDXFForm::Compared(double a, double b) const {
-  std::pair<std::string, std::string> texts{Length(a), Length(b)};
+std::pair<std::string, std::string> TDXFForm::Compared(double a, double b, std::optional<TUnitMode> in) const {
+  std::pair<std::string, std::string> texts{Length(a, in), Length(b, in)};
   if (texts.first != texts.second || a == b) return texts;
-  const TUnitMode units = LengthUnits ? LengthUnits() : TUnitMode::Fractions;
+  const TUnitMode units = in ? *in : LengthUnits ? LengthUnits() : TUnitMode::Fractions;
   auto trimmed = [](std::string text) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -310,11 +311,13 @@ class TDXFForm {
   // Position), drawn only when it lies wholly on the part.
   void PlaceHole(double x, double offset, bool frontAtW, bool second, THoleUse use, double position);
   std::span<const TPlanePoint> Outline();  // the open file's outline, or the plain L x W
-  std::string Length(double inches) const;
+  // A length in the user's unit mode, or in `units` when given.
+  std::string Length(double inches, std::optional<TUnitMode> units = std::nullopt) const;
   // Two lengths a message compares, each at a precision where they differ
   // when they are not equal: the mode's texts, else its finer step, else
-  // more decimals.
-  std::pair<std::string, std::string> Compared(double a, double b) const;
+  // more decimals. In the user's unit mode, or in `units` when given.
+  std::pair<std::string, std::string> Compared(double a, double b,
+                                               std::optional<TUnitMode> units = std::nullopt) const;
   std::string Named() const;  // the cabinet's name before a message, when there is one
   std::string PartWord() const;
   std::vector<TPlanePoint> Outline_;

@@ -55,11 +55,21 @@ bool IsExternalHelpLink(std::string_view link) {
 }
 
 std::string HelpFolderMissingText(const fs::path& folder, std::string_view request) {
-  // The build puts the help beside the program; a program copied or moved
-  // without it finds none, and only a build brings it back.
-  return std::string(request) + " cannot be shown: the help folder \"" + folder.string() +
-         "\" is missing.\r\rThe program looks for its help in the folder \"help\" beside it. That folder comes "
-         "with the program's build: build the program again (scripts/run.sh builds and starts it) to put it back.";
+  // The build puts the help beside the program (its "src/app" folder) at
+  // every build of that folder. The run command builds one build folder
+  // only: the way back names the program's own build, or, for a program
+  // copied out of its build, the copy by hand.
+  const std::string text = std::string(request) + " cannot be shown: the help folder \"" + folder.string() +
+                           "\" is missing.\r\rThe program looks for its help in the folder \"help\" beside it. ";
+  const fs::path program = folder.parent_path();
+  const fs::path build = program.parent_path().parent_path();
+  std::error_code ec;
+  if (program.filename() == "app" && program.parent_path().filename() == "src" &&
+      fs::is_regular_file(build / "CMakeCache.txt", ec))
+    return text + "That folder comes with the program's build: build it again (cmake --build \"" + build.string() +
+           "\") to put it back.";
+  return text + "That folder comes with the program's build, from the folder \"help\" of its sources: copy that "
+                "folder into \"" + program.string() + "\" to put it back.";
 }
 
 THelpResolver::THelpResolver(fs::path folder) : Folder_(std::move(folder)) {

@@ -66,8 +66,10 @@ class THelpResolver {
 bool IsExternalHelpLink(std::string_view link);
 
 // What a request says when the help folder itself is not there: where the
-// help was looked for and how it comes back. `request` names what was asked
-// for ("The help page \"index.html\"").
+// help was looked for and how it comes back for that folder: the build the
+// program runs from, when it runs in one, makes it again; otherwise the
+// sources' "help" folder is copied there. `request` names what was asked for
+// ("The help page \"index.html\"").
 std::string HelpFolderMissingText(const fs::path& folder, std::string_view request);
 
 }  // namespace trevona

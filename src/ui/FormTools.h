@@ -32,6 +32,11 @@ namespace trevona {
 // The engine's text, which is UTF-8, as the widgets take it.
 inline QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// The folder the program runs from, as the system names it: its name need
+// not be UTF-8 text. Qt's own answer is the stand-in where the link cannot
+// be read.
+std::filesystem::path ProgramFolder();
+
 // A handler a controller hooks into a callback of an engine object that
 // outlives it, marked with the controller and holding the handler it took
 // the place of. Hooks stack: the newest runs, and when a controller goes its

@@ -30,6 +30,7 @@
 #include "ui/FlowLayout.h"
 #include "ui/FormTools.h"
 #include "ui/MaterialPages.h"
+#include "skin/qt/ShadeLists.h"
 #include "ui/FurnishPage.h"
 #include "ui/PageHost.h"
 #include "ui/PositionPage.h"
@@ -58,14 +59,14 @@ TFurnishPage::TFurnishPage(IPageHost& host) : Host_(host) {
   // window's page: the page scrolls rather than cut the view off.
   QWidget* page = Page_ = ScrolledPage(Host_.PageTab("ToolBarF"), true);
   auto* box = new QVBoxLayout(page);
-  auto* item = new QComboBox(page);
+  auto* item = new TShadeComboBox(page);
   item->setObjectName(QStringLiteral("FurnishItem"));
   item->setToolTip(QStringLiteral("Furnishing Selection"));
   for (const std::string& k : cab.Furnishing().FurnishTab.Items) item->addItem(QString::fromStdString(k));
   item->setCurrentText(QStringLiteral("Chair"));
   auto* choice = new QFormLayout;
   AddCaptionedRow(choice, page, "Furnishing:", item);
-  auto* elevation = new QComboBox(page);
+  auto* elevation = new TShadeComboBox(page);
   elevation->setObjectName(QStringLiteral("FurnElevation"));
   elevation->setToolTip(QStringLiteral("Furnishings that elevate do so to this height."));
   for (int i = 0; i <= 120; ++i) elevation->addItem(QString::number(i));

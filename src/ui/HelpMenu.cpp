@@ -18,15 +18,15 @@
 
 namespace trevona {
 
-THelpMenu::THelpMenu(IPageHost& host) : Host_(host) {
-  QMainWindow& window = Host_.Window();
-  // The executable's folder as the system names it: its name need not be
-  // UTF-8 text. Qt's own answer is the stand-in where the link cannot be read.
+fs::path ProgramFolder() {
   std::error_code ec;
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  HelpFolder =
-      (ec ? fs::path(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString()) : self.parent_path()) /
-      "help";
+  return ec ? fs::path(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString()) : self.parent_path();
+}
+
+THelpMenu::THelpMenu(IPageHost& host) : Host_(host) {
+  QMainWindow& window = Host_.Window();
+  HelpFolder = ProgramFolder() / "help";
   QMenu* menu = FindOrAddMenu(window.menuBar(), "HelpMenu", "Help");
   QAction* first = menu->actions().isEmpty() ? nullptr : menu->actions().front();
   for (auto [name, caption, handler] : {std::tuple{"HelpContents", "Contents", &THelpMenu::HelpContentsExecute},
@@ -68,8 +68,11 @@ void THelpMenu::AboutExecute() {
 }
 
 void THelpMenu::HelpForActiveTab() {
-  // The main tabs have context numbers 1-7 in their order.
-  HelpForm()->ShowContext(Host_.PageControl()->currentIndex() + 1);
+  // The main tabs have context numbers 1-7 in their order; a request that
+  // fails names the tab by its caption.
+  QTabWidget* tabs = Host_.PageControl();
+  const int tab = tabs->currentIndex();
+  HelpForm()->ShowContext(tab + 1, "the " + tabs->tabText(tab).trimmed().toStdString() + " tab");
 }
 
 }  // namespace trevona

@@ -12,14 +12,16 @@ class QToolButton;
 
 namespace trevona {
 
+class TShadeComboBox;
+
 // The grid row that stretches below the Set page's controls; the project's
 // part change takes the row above it (6 rows of controls in all).
 inline constexpr int kSetStretchRow = 6;
 
 // The Project tab: lists, buttons, the customer and shop panels.
 struct TProjectWidgets {
-  QComboBox* ProjectListing = nullptr;
-  QComboBox* CabinetList = nullptr;
+  TShadeComboBox* ProjectListing = nullptr;
+  TShadeComboBox* CabinetList = nullptr;
   std::map<std::string, QToolButton*> Buttons;  // by object name
   QGroupBox* CustomerForm = nullptr;
   QGroupBox* ShopForm = nullptr;

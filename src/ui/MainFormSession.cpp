@@ -47,6 +47,9 @@ void TMainForm::CreateSession() {
   // would not survive a trip through text.
   std::error_code cwd;
   Own_.Session->FormCreate(fs::current_path(cwd));
+  // The build puts its default data folder two levels above the program
+  // ("<build>/src/app"): the shipped templates a damaged one is told back from.
+  Own_.Session->ShippedDataFolder = ProgramFolder().parent_path().parent_path() / "data" / "default";
   SetDXF1Values(*Own_.DXF1, Own_.Session->DataFolder);
   // No file list may delete or rename the data folder or a folder above it.
   TShellListModel::ProtectedDataFolder = Own_.Session->DataFolder.string();

@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -24,12 +23,14 @@
 #include "projects/ProjectSession.h"
 #include "room/CabForm.h"
 #include "room/RoomScene.h"
+#include "skin/qt/ShadeLists.h"
 #include "ui/FlowLayout.h"
 #include "ui/FormTools.h"
 #include "ui/FurnishPage.h"
 #include "ui/PageHost.h"
 #include "ui/PositionPage.h"
 #include "ui/RoomPage.h"
+#include "ui/SkinControls.h"
 #include "ui/ViewArea.h"
 #include "ui/WindowParts.h"
 #include "view3d/View3D.h"
@@ -97,14 +98,14 @@ TPositionPage::TPositionPage(IPageHost& host) : Host_(host) {
   }
   box->addLayout(edits);
 
-  auto* list = new QListWidget(page);
+  // The project's cabinets, as the Project page's list shows them.
+  auto* list = new TShadeComboBox(page);
   list->setObjectName(QStringLiteral("PositionList"));
   list->setToolTip(QStringLiteral("Cabinet Project Listing"));
+  list->setMaxVisibleItems(50);
   box->addWidget(list);
   // Choosing a cabinet here loads it from the project into the editor.
-  // The program's own refills hold the list's signals back: a change that
-  // comes through is a person's pick.
-  connect(list, &QListWidget::currentRowChanged, this, [this](int row) {
+  connect(list, &QComboBox::activated, this, [this](int row) {
     if (row < 0) return;
     if (!Host_.Projects().MaySwitchProjectCabinet()) {
       // The list shows the cabinet still in the editor again once the
@@ -201,11 +202,12 @@ void TPositionPage::ShowPositionControls() {
   edit("PositionB", p.PositionB);
   edit("Elevate", Host_.CabForm().Placing().ElevateText);
   edit("Reveal", Host_.CabForm().Placing().RevealText);
-  if (auto* list = static_cast<QListWidget*>(PageControlOn(Host_, "ToolBarE", "PositionList"))) {
+  if (auto* list = static_cast<TShadeComboBox*>(PageControlOn(Host_, "ToolBarE", "PositionList"))) {
     const QSignalBlocker quiet(list);
     list->clear();
-    for (const TListEntry& e : Host_.Projects().Controls.CabinetList) list->addItem(QString::fromStdString(e.Text));
-    list->setCurrentRow(Host_.Projects().Controls.PositionIndex);
+    for (const TListEntry& e : Host_.Projects().Controls.CabinetList)
+      list->AddItemWithNote(QString::fromStdString(e.Text), Host_.Skin().Glyph(e.Image), QString::fromStdString(e.Hint));
+    list->setCurrentIndex(Host_.Projects().Controls.PositionIndex);
   }
   if (auto* b = PageControlOn(Host_, "ToolBarE", "SetCabinet"))
     b->setEnabled(Host_.Projects().IsOpen() && !Host_.View3D().ShopDrawing &&

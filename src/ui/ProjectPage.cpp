@@ -568,13 +568,11 @@ void TProjectPage::ShowControls() {
   Showing_ = true;
   TProjectWidgets& w = *Widgets_;
   const TProjectControls& c = Host_.Projects().Controls;
-  auto fill = [this](QComboBox* box, const std::vector<TListEntry>& items, int index) {
+  // Each entry's note is its list's hint while the list is open.
+  auto fill = [this](TShadeComboBox* box, const std::vector<TListEntry>& items, int index) {
     if (!box) return;
     box->clear();
-    for (const TListEntry& e : items) {
-      box->addItem(QIcon(QPixmap::fromImage(Host_.Skin().Glyph(e.Image))), Q(e.Text));
-      box->setItemData(box->count() - 1, Q(e.Hint), Qt::ToolTipRole);
-    }
+    for (const TListEntry& e : items) box->AddItemWithNote(Q(e.Text), Host_.Skin().Glyph(e.Image), Q(e.Hint));
     box->setCurrentIndex(index);
   };
   fill(w.ProjectListing, c.ProjectListing, Host_.Session().Controls.ProjectIndex);

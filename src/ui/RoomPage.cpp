@@ -38,6 +38,7 @@
 #include "ui/PageHost.h"
 #include "ui/PositionPage.h"
 #include "ui/ProjectPage.h"
+#include "skin/qt/ShadeLists.h"
 #include "ui/RoomPage.h"
 #include "ui/ViewArea.h"
 #include "ui/ViewCommands.h"
@@ -287,7 +288,7 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
   box->addLayout(choices);
   const fs::path data = Host_.Session().DataFolder;
   for (const TComboRow& row : kCombos) {
-    auto* c = new QComboBox(page);
+    auto* c = new TShadeComboBox(page);
     c->setObjectName(QString::fromUtf8(row.Name));
     c->setToolTip(QString::fromUtf8(row.Hint));
     std::vector<std::string> items;

@@ -83,14 +83,12 @@ void TSetupPage::Show(const TSessionControls& c) {
   bool same = LibraryListing_->count() == static_cast<int>(c.LibraryListing.size());
   for (int i = 0; same && i < LibraryListing_->count(); ++i)
     same = LibraryListing_->itemText(i) == Q(c.LibraryListing[i].FileName) &&
-           LibraryListing_->itemData(i, Qt::ToolTipRole).toString() == Q(c.LibraryListing[i].Note);
+           static_cast<TShadeComboBox*>(LibraryListing_)->NoteOf(i) == Q(c.LibraryListing[i].Note);
   if (!same) {
     LibraryListing_->clear();
-    for (const auto& item : c.LibraryListing) {
+    for (const auto& item : c.LibraryListing)
       static_cast<TShadeComboBox*>(LibraryListing_)
           ->AddItemWithNote(Q(item.FileName), Host_.Skin().Glyph(item.Image), Q(item.Note));
-      LibraryListing_->setItemData(LibraryListing_->count() - 1, Q(item.Note), Qt::ToolTipRole);
-    }
   }
   LibraryListing_->setCurrentIndex(c.LibraryIndex);
   if (!c.LibraryHint.empty()) LibraryListing_->setToolTip(Q(c.LibraryHint));

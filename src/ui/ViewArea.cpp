@@ -458,7 +458,7 @@ void TViewArea::SetUpRoomPages() {
       auto* row = new QHBoxLayout;
       // The list takes what the small view leaves; it does not widen the page.
       list->setSizePolicy(QSizePolicy::Ignored, list->sizePolicy().verticalPolicy());
-      row->addWidget(list, 1);
+      row->addWidget(list, 1, Qt::AlignTop);
       row->addWidget(makePlace(list->parentWidget()), 0, Qt::AlignTop);
       box->insertLayout(at, row, 1);
     }

@@ -1013,8 +1013,13 @@ TEST_F(SessionTest, AnUnusableTemplateEndsTheStartNamingItAndWritesNothing) {
   } cases[] = {{"empty", ""}, {"short", "abc"}, {"a length that is no number", nanBytes}, {"a folder", std::nullopt}};
   const fs::path keep = Root / "FFCab.keep";
   fs::copy_file(Data / "FFCab.dat", keep);
+  // The build's default data folder, with the shipped template, known or not.
+  const fs::path shipped = Root / "build" / "data" / "default";
+  fs::create_directories(shipped);
+  fs::copy_file(keep, shipped / "FFCab.dat");
+  for (const bool known : {true, false})
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(c.what + std::string(known ? ", shipped folder known" : ""));
     fs::remove_all(Data / "FFCab.dat");
     if (c.bytes)
       ASSERT_TRUE(WriteFileAtomic(Data / "FFCab.dat", *c.bytes));
@@ -1030,16 +1035,20 @@ TEST_F(SessionTest, AnUnusableTemplateEndsTheStartNamingItAndWritesNothing) {
     TCabinetSession session(fraction, Dialog, desktop, units, wood);
     session.StandardMessages = &Boxes;
     session.FormCreate(Data);
+    if (known) session.ShippedDataFolder = shipped;
     EXPECT_FALSE(session.FormShow());
     ASSERT_EQ(Boxes.Shown.size(), 1u);
     const std::string& said = Boxes.Shown[0].Message;
     EXPECT_EQ(said.rfind("The cabinet template \"FFCab.dat\" cannot be used. ", 0), 0u) << said;
-    // It says how to get the shipped template back: the run command copies
-    // in the default files a data folder lacks.
+    // It says how to get the shipped template back into this data folder,
+    // wherever it is: from the build's default data folder, by its path
+    // when the program knows it.
+    const std::string from = known ? "\"" + (shipped / "FFCab.dat").string() + "\""
+                                   : "\"FFCab.dat\" from the default data folder of the program's build "
+                                     "(\"data/default\" in its build folder)";
     const std::string wayBack = " To get the shipped template back, delete \"" + (Data / "FFCab.dat").string() +
-                                "\" (when it is there) and start the program with its run command, scripts/run.sh: "
-                                "it copies the default files the data folder lacks from build/data/default, where "
-                                "the shipped \"FFCab.dat\" is.";
+                                "\" (when it is there), copy " + from + " into the data folder \"" + Data.string() +
+                                "\" and start the program again.";
     EXPECT_TRUE(said.size() > wayBack.size() && said.compare(said.size() - wayBack.size(), wayBack.size(), wayBack) == 0)
         << said;
     session.FormClose();

@@ -526,6 +526,29 @@ TEST_F(WoodFormTest, SpecialListTakesTheDefaultSheetAndNeverGoesBelowOneEntry) {
   EXPECT_EQ(Read("Width.inf").size(), 1u);
 }
 
+// Millimetres come in through 0.03937 inch to the millimetre: 20 mm is
+// 0.7874000000000001 in binary. The lists say "0.7874", as the material's DXF
+// folder does, and the sheet sizes read as typed.
+TEST_F(WoodFormTest, ThicknessesAndSheetSizesTypedInMillimetresAreWrittenAsTheyRead) {
+  Load();
+  Choose("Oak-3/4");
+  answers = {20 * InchPerMillimetre};
+  form.ThicknessClick();
+  form.AddMaterialClick();
+  EXPECT_EQ(Read("Frac.inf").back(), "0.7874");
+  answers = {2500 * InchPerMillimetre};
+  form.LengthPanelClick();
+  Choose(form.WoodMaterial.back());
+  form.AddSelectClick();
+  EXPECT_EQ(Read("SelectedReal.inf").back(), "Oak-0.7874");
+  EXPECT_EQ(Read("Length.inf").back(), "98.425");
+  form.Controls.SelectedSortIndex = static_cast<int>(form.Controls.SelectedSort.size()) - 1;
+  form.SelectedSortClick();
+  answers = {1220 * InchPerMillimetre};
+  form.SelectedWidthClick();
+  EXPECT_EQ(Read("Width.inf").back(), "48.0314");
+}
+
 TEST_F(WoodFormTest, SetFacesChangesTheFaceThicknessesButNotTheBuildMaterials) {
   Load();
   for (int c = 0; c < kCategoryCount; ++c) {

@@ -313,14 +313,14 @@ TEST_F(Outlines, ALeftOutCutOrHoleSaysWhichWayItLeavesThePart) {
       {[&] { pair(2, 20, 32, THolePair::FW, THoleUse::LineBoring, 0); },
        "Line-boring holes past the ends of LSide (30 long) were left out."},
       {[&] { pair(2, 24, 10, THolePair::FW, THoleUse::ShelfPins, 20); },
-       "Second Hole Position 24 is past the back of LSide (23 deep): its holes were left out."},
+       "Second Hole Position 610 mm is past the back of LSide (584 mm deep): its holes were left out."},
       {[&] { pair(0.0625, 20, 10, THolePair::FW, THoleUse::ShelfPins, 20); },
-       "First Hole Position 1/16 leaves no wood in front of the hole on LSide: its holes were left out."},
+       "First Hole Position 2 mm leaves no wood in front of the hole on LSide: its holes were left out."},
       // The front edge at Y = 0.
       {[&] { pair(2, 24, 10, THolePair::F0Rows, THoleUse::LineBoring, 0); },
-       "Second Hole Position 24 is past the back of LSide (23 deep): its holes were left out."},
+       "Second Hole Position 610 mm is past the back of LSide (584 mm deep): its holes were left out."},
       {[&] { pair(0.0625, 20, 10, THolePair::F0Slides, THoleUse::Slides, 20); },
-       "First Hole Position 1/16 leaves no wood in front of the hole on LSide: its holes were left out."},
+       "First Hole Position 2 mm leaves no wood in front of the hole on LSide: its holes were left out."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.said);

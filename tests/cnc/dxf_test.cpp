@@ -1259,8 +1259,8 @@ TEST_F(DxfFiles, AListThatCannotBeWrittenIsToldAtTheRunsEnd) {
   EXPECT_EQ(Dxf.WriteFailures, 0);
   const std::string problems = EndRunAndTakeProblems(Dxf, nullptr);
   EXPECT_EQ(Dxf.WriteFailures, 1);
-  EXPECT_EQ(problems, "1 DXF file(s) could not be written, the first: " + Dxf.PartsListPath().string() +
-                          "\r\rThe parts list " + Dxf.PartsListPath().string() + " was not written.");
+  // The list alone: no DXF file is said to be missing.
+  EXPECT_EQ(problems, "The parts list " + Dxf.PartsListPath().string() + " was not written.");
   EXPECT_TRUE(fs::is_regular_file(Dxf.OutputFolder() / "Oak-0.75" / "B-A1.dxf"));
 }
 
@@ -1306,8 +1306,8 @@ TEST_F(DxfFiles, AListCutByAFileSizeLimitIsNotLeftAndTheRunSaysSo) {
   EXPECT_FALSE(fs::exists(list)) << ReadBytes(list).size() << " bytes";
   const std::string first = told.substr(0, told.find('\n'));
   // One count for the same run: the list and the drawing past the limit.
-  EXPECT_EQ(first, "2 DXF file(s) could not be written, the first: " + list.string() + "\r\rThe parts list " +
-                       list.string() + " was not written.");
+  EXPECT_EQ(first, "The parts list " + list.string() + " was not written.\r\r1 DXF file(s) could not be written, the "
+                   "first: " + (out / "Birch ply-0.75" / "Big-A1.dxf").string());
   EXPECT_NE(told.find("\nnested 1, left out 0\n"), std::string::npos) << told;
   EXPECT_NE(told.find("has been written: 2 file(s) are missing.\rDXFParts.txt\rBirch ply-0.75/Big-A1.dxf\r"),
             std::string::npos)
@@ -1433,8 +1433,9 @@ TEST_F(DxfFiles, ARunWritesNothingItsRecordCannotName) {
                                   " that names the files it writes could not grow (the disk is full, or a limit on the "
                                   "size of a file was met). No file after it was written.";
       const std::string warning = told.substr(0, told.find('\n'));
-      EXPECT_EQ(warning, missing + " DXF file(s) could not be written, the first: " + list.string() +
-                             "\r\rThe parts list " + list.string() + " was not written.\r\rThe run stopped writing at " +
+      EXPECT_EQ(warning, "The parts list " + list.string() + " was not written.\r\r" +
+                             std::to_string(parts - written) + " DXF file(s) could not be written, the first: " +
+                             (out / firstMissing).string() + "\r\rThe run stopped writing at " +
                              (out / firstMissing).string() + stopped);
       const std::string question = told.substr(told.find('\n') + 1);
       EXPECT_EQ(question.rfind("Not every DXF file for cutlist selected has been written: " + missing +

@@ -86,6 +86,32 @@ TEST(HelpResolver, NothingOutsideTheFolderOrMissingIsFound) {
   EXPECT_TRUE(none.Keyword("door").empty());
 }
 
+// A missing help folder is told with a way back that puts back that very
+// folder: the build the program runs in is built again; a program copied out
+// of its build gets the sources' folder copied beside it.
+TEST(HelpResolver, AMissingFolderNamesTheWayBackForThatFolder) {
+  HelpFolder f;
+  const fs::path build = f.Root / "my build";
+  fs::create_directories(build / "src" / "app");
+  std::ofstream(build / "CMakeCache.txt") << "# cache";
+  const std::string head = "The help index cannot be shown: the help folder \"";
+  const std::string beside = "\" is missing.\r\rThe program looks for its help in the folder \"help\" beside it. ";
+  const fs::path built = build / "src" / "app" / "help";
+  EXPECT_EQ(HelpFolderMissingText(built, "The help index"),
+            head + built.string() + beside + "That folder comes with the program's build: build it again (cmake --build \"" +
+                build.string() + "\") to put it back.");
+  // The same folder names without a build around them, and a program copied
+  // elsewhere.
+  fs::remove(build / "CMakeCache.txt");
+  for (const fs::path& program : {build / "src" / "app", f.Root / "opt"}) {
+    SCOPED_TRACE(program.string());
+    EXPECT_EQ(HelpFolderMissingText(program / "help", "The help index"),
+              head + (program / "help").string() + beside +
+                  "That folder comes with the program's build, from the folder \"help\" of its sources: copy that "
+                  "folder into \"" + program.string() + "\" to put it back.");
+  }
+}
+
 // Every index entry and every link of the pages that ship resolves to a page
 // inside the folder; every page is reached from the contents page, every
 // index word opens a page, and no link leads out of the help (a mail or web

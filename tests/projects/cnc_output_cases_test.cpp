@@ -79,8 +79,8 @@ TEST_F(CncOutputCases, AShallowSideLosesTheHolesPastItsBackAndTheRunSaysWhy) {
         ++first;
       }
     EXPECT_GT(first, 0);
-    EXPECT_NE(said.find("Untitled.k3D: Second Hole Position 20 3/8 is past the back of " + std::string(name) +
-                        " (11 5/8 deep): its holes were left out."),
+    EXPECT_NE(said.find("Untitled.k3D: Second Hole Position 517 mm is past the back of " + std::string(name) +
+                        " (295 mm deep): its holes were left out."),
               std::string::npos)
         << said;
   }
@@ -317,25 +317,29 @@ TEST_F(CncOutputCases, SlideHolesOnAPartsEndSayTheyWouldBreakOut) {
   }
 }
 
-// The shallow side's left-out holes told in the unit mode the user chose.
-TEST_F(CncOutputCases, MachiningWarningsSpeakTheUnitMode) {
+// The hole positions are set in millimetres on the Machining page, whatever
+// the unit mode: the shallow side's left-out holes are told in millimetres in
+// every mode, so the person finds the same number where it is changed.
+TEST_F(CncOutputCases, HolePositionWarningsSpeakTheMachiningPagesMillimetres) {
   SetDimension("Cabinet Depth", 12.375);  // sides 11 5/8 deep behind the face frame
-  ASSERT_TRUE(DecimalOnExecute(Units, Fraction1, Desktop));
-  ToldOnce(FullDxfRun());
-  std::string said = RunProblems();
-  EXPECT_NE(said.find("Untitled.k3D: Second Hole Position 20.35 is past the back of Left Side(s) A1 (11.62 deep): its holes "
-                      "were left out."),
-            std::string::npos)
-      << said;
-  Answers.Shown.clear();
-  ASSERT_TRUE(DecimalOnExecute(Units, Fraction1, Desktop));  // back to fractions
-  ASSERT_TRUE(FractionSelectExecute(Units, Fraction1, Desktop));  // millimetres
-  ToldOnce(FullDxfRun());
-  said = RunProblems();
-  EXPECT_NE(said.find("Untitled.k3D: Second Hole Position 517 is past the back of Right Side(s) A1 (295 deep): its holes were "
-                      "left out."),
-            std::string::npos)
-      << said;
+  EXPECT_EQ(Session.Controls.HoleToBack, "Second Hole Position: (mm) 517");
+  const std::pair<const char*, std::function<bool()>> modes[] = {
+      {"fractions", [] { return true; }},
+      {"decimals", [this] { return DecimalOnExecute(Units, Fraction1, Desktop); }},
+      {"millimetres",
+       [this] { return DecimalOnExecute(Units, Fraction1, Desktop) && FractionSelectExecute(Units, Fraction1, Desktop); }},
+  };
+  for (const auto& [mode, to] : modes) {
+    SCOPED_TRACE(mode);
+    ASSERT_TRUE(to());
+    Answers.Shown.clear();
+    ToldOnce(FullDxfRun());
+    const std::string said = RunProblems();
+    EXPECT_NE(said.find("Untitled.k3D: Second Hole Position 517 mm is past the back of Left Side(s) A1 (295 mm deep): "
+                        "its holes were left out."),
+              std::string::npos)
+        << said;
+  }
 }
 
 }  // namespace

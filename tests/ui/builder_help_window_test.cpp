@@ -234,13 +234,14 @@ TEST_F(PagesWindow, HelpShowsThePagesOfTheHelpFolderOnly) {
   Boxes.Answers = {TBoxButton::Ok, TBoxButton::Ok, TBoxButton::Ok};
   const std::string where = " cannot be shown: the help folder \"" + gone.string() +
                             "\" is missing.\r\rThe program looks for its help in the folder \"help\" beside it. That "
-                            "folder comes with the program's build: build the program again (scripts/run.sh builds "
-                            "and starts it) to put it back.";
+                            "folder comes with the program's build, from the folder \"help\" of its sources: copy "
+                            "that folder into \"" + Root.string() + "\" to put it back.";
   ASSERT_TRUE(ByMenu("HelpContents"));
   EXPECT_EQ(LastMessage(), "The help page \"index.html\"" + where);
   EXPECT_EQ(Boxes.Shown.back().Caption, "Please Stop!");
   QTest::keyClick(Form.get(), Qt::Key_F1);
-  EXPECT_EQ(LastMessage(), "The help for context 2" + where);
+  // F1 names the page the person is on.
+  EXPECT_EQ(LastMessage(), "The help for the Cabinet tab" + where);
   ASSERT_TRUE(ByMenu("HelpIndex"));
   EXPECT_EQ(LastMessage(), "The help index" + where);
   EXPECT_EQ(Boxes.Shown.size(), shown + 3);
@@ -252,7 +253,7 @@ TEST_F(PagesWindow, HelpShowsThePagesOfTheHelpFolderOnly) {
   ASSERT_TRUE(ByMenu("HelpContents"));
   EXPECT_EQ(LastMessage(), "The help page \"index.html\" cannot be found.");
   QTest::keyClick(Form.get(), Qt::Key_F1);
-  EXPECT_EQ(LastMessage(), "The help for context 2 cannot be found: \"contexts.txt\" names no page for it.");
+  EXPECT_EQ(LastMessage(), "The help for the Cabinet tab cannot be found: \"contexts.txt\" names no page for it.");
 }
 
 // Escape closes the help window, as it closes the viewer and the nesting

@@ -1,7 +1,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -102,15 +101,11 @@ TEST_F(FurnishWindow, FurnishTabChoosesSizesAndPlacesAndThePagesSetUpTheView) {
   EXPECT_EQ(SizePageCaption(*Form), "Cabinet");
   EXPECT_TRUE(Form->findChild<QToolButton*>("SetCabinet")->isEnabled());
   // Choosing a cabinet in its list loads it from the project.
-  auto* list = Form->findChild<QListWidget*>("PositionList");
+  auto* list = Form->findChild<QComboBox*>("PositionList");
   ASSERT_EQ(list->count(), 1);
-  EXPECT_EQ(list->currentRow(), 0);
-  {
-    const QSignalBlocker quiet(list);
-    list->setCurrentRow(-1);
-  }
+  EXPECT_EQ(list->currentIndex(), 0);
   Form->Session().CabinetFromProject = 0;
-  ASSERT_TRUE(byhand::ClickRow(list, list->model()->index(0, 0)));
+  byhand::Choose(list, 0);  // the one cabinet chosen again
   EXPECT_EQ(Form->Session().CabinetFromProject, 1);
   EXPECT_TRUE(Form->windowTitle().endsWith(" : Rendering...."));
   EXPECT_TRUE(Form->SessionTimer("CabinetLoadClock")->isActive());

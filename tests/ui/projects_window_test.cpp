@@ -15,7 +15,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QLocale>
 #include <QTest>
 #include <QToolButton>
@@ -1315,7 +1314,7 @@ TEST_F(ReplacingAnEditedCabinetWindow, SwitchingCabinetsOfTheOpenProjectAsksAbou
     return read->Dims[Dim::CabinetWidth][0];
   };
   auto* cabinets = Form->findChild<QComboBox*>("CabinetList");
-  auto* positions = Form->findChild<QListWidget*>("PositionList");
+  auto* positions = Form->findChild<QComboBox*>("PositionList");
   ASSERT_TRUE(cabinets && positions);
   ASSERT_EQ(cabinets->count(), 2);
   const auto loads = [this] {
@@ -1341,11 +1340,11 @@ TEST_F(ReplacingAnEditedCabinetWindow, SwitchingCabinetsOfTheOpenProjectAsksAbou
           byhand::ShowPage(Form->PageControl(), "ToolBarE");
           RunOut(Form->SessionTimer("ToolBarEClock"));
           ASSERT_EQ(positions->count(), 2);
-          ASSERT_EQ(positions->currentRow(), 0);
-          ASSERT_TRUE(byhand::ClickRow(positions, positions->model()->index(1, 0)));
+          ASSERT_EQ(positions->currentIndex(), 0);
+          byhand::Choose(positions, 1);
         },
         {}, loads, "Right.k3D"},
-       [&] { return positions->currentRow(); }},
+       [&] { return positions->currentIndex(); }},
       {{"Change Part In Project", {},
         [&] {
           auto* change = Form->findChild<QToolButton*>("ChangeProjectPart");

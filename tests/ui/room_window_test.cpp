@@ -1,7 +1,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTabBar>
@@ -87,8 +86,8 @@ class RoomWindow : public PagesWindow {
   }
   // The cabinet of `row` chosen in the Position list: its load from the
   // project, and the room builds it starts, run out.
-  void ChooseOnThePositionPage(QListWidget* list, int row) {
-    ASSERT_TRUE(byhand::ClickRow(list, list->model()->index(row, 0)));
+  void ChooseOnThePositionPage(QComboBox* list, int row) {
+    byhand::Choose(list, row);
     RunLoadOut();
   }
   // A project cabinet's load, and the room builds it starts, run out.
@@ -454,7 +453,7 @@ TEST_F(RoomWindow, CabinetsTypedInMillimetresMeasureAsTheyTouch) {
   ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
   ASSERT_TRUE(ByMenu(Form->Units().FractionSelect()));
   ASSERT_EQ(Form->Fraction1().UnitMode(), TUnitMode::Millimetres);
-  auto* list = Form->findChild<QListWidget*>("PositionList");
+  auto* list = Form->findChild<QComboBox*>("PositionList");
   auto* side = Form->findChild<QLineEdit*>("PositionA");
   auto* set = Form->findChild<QToolButton*>("SetCabinet");
   ASSERT_TRUE(list && side && set);
@@ -622,7 +621,7 @@ INSTANTIATE_TEST_SUITE_P(
 // island's distance from the wall.
 TEST_F(RoomWindow, AChosenPlacedCabinetShowsWhereItStands) {
   ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
-  auto* list = Form->findChild<QListWidget*>("PositionList");
+  auto* list = Form->findChild<QComboBox*>("PositionList");
   auto* cabinets = Form->findChild<QComboBox*>("CabinetList");
   auto* set = Form->findChild<QToolButton*>("SetCabinet");
   auto* island = Form->findChild<QToolButton*>("Island");
@@ -673,7 +672,7 @@ TEST_F(RoomWindow, AChosenPlacedCabinetShowsWhereItStands) {
 // those distances, and its next item is set by them.
 TEST_F(RoomWindow, AnIslandToggleShowsOnBothPagesTheDistancesTheNextItemIsSetBy) {
   ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
-  auto* list = Form->findChild<QListWidget*>("PositionList");
+  auto* list = Form->findChild<QComboBox*>("PositionList");
   auto* set = Form->findChild<QToolButton*>("SetCabinet");
   auto* island = Form->findChild<QToolButton*>("Island");
   auto* item = Form->findChild<QComboBox*>("FurnishItem");
@@ -803,7 +802,7 @@ TEST_F(RoomWindow, APickedFurnishingMovedOrMeasuredShowsOnTheFurnishPageTheNextD
 // pages show that distance, not the one typed before.
 TEST_F(RoomWindow, TakingBackTheLastItemShowsTheDistanceTheNextItemIsSetBy) {
   ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
-  auto* list = Form->findChild<QListWidget*>("PositionList");
+  auto* list = Form->findChild<QComboBox*>("PositionList");
   auto* setCabinet = Form->findChild<QToolButton*>("SetCabinet");
   auto* undoCabinet = Form->findChild<QToolButton*>("UndoSetCabinet");
   auto* item = Form->findChild<QComboBox*>("FurnishItem");
@@ -879,7 +878,7 @@ TEST_F(RoomWindow, TakingBackTheLastItemShowsTheDistanceTheNextItemIsSetBy) {
 // Position and Furnish pages said.
 TEST_F(RoomWindow, AChosenProjectCabinetBringsItsOwnIslandSetting) {
   ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage(true));
-  auto* list = Form->findChild<QListWidget*>("PositionList");
+  auto* list = Form->findChild<QComboBox*>("PositionList");
   auto* cabinets = Form->findChild<QComboBox*>("CabinetList");
   auto* set = Form->findChild<QToolButton*>("SetCabinet");
   auto* island = Form->findChild<QToolButton*>("Island");
@@ -947,7 +946,7 @@ TEST_F(RoomWindow, AChosenProjectCabinetBringsItsOwnIslandSetting) {
 // the move shows where the cabinet now stands.
 TEST_F(RoomWindow, APickedRoomCabinetBringsThePositionPageForward) {
   ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
-  auto* list = Form->findChild<QListWidget*>("PositionList");
+  auto* list = Form->findChild<QComboBox*>("PositionList");
   auto* set = Form->findChild<QToolButton*>("SetCabinet");
   QLineEdit* side = Box("PositionA");
   ASSERT_TRUE(list && set && side);
@@ -999,7 +998,7 @@ TEST_F(RoomWindow, APickedRoomCabinetBringsThePositionPageForward) {
 // nothing.
 TEST_F(RoomWindow, WithARoomOpenAnEditedCabinetIsKeptAndAnotherPickAsksNothing) {
   ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
-  auto* list = Form->findChild<QListWidget*>("PositionList");
+  auto* list = Form->findChild<QComboBox*>("PositionList");
   ASSERT_TRUE(list);
   ASSERT_EQ(list->count(), 2);
   ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, 0));
@@ -1028,7 +1027,7 @@ TEST_F(RoomWindow, WithARoomOpenAnEditedCabinetIsKeptAndAnotherPickAsksNothing) 
 TEST_F(RoomWindow, AnIslandIsSetAtTheCentreTheFieldsShow) {
   namespace fs = std::filesystem;
   ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage(true));
-  auto* list = Form->findChild<QListWidget*>("PositionList");
+  auto* list = Form->findChild<QComboBox*>("PositionList");
   auto* side = Form->findChild<QLineEdit*>("PositionA");
   auto* frontBack = Form->findChild<QLineEdit*>("PositionB");
   auto* set = Form->findChild<QToolButton*>("SetCabinet");
@@ -1091,7 +1090,7 @@ TEST_F(RoomWindow, AnIslandIsSetAtTheCentreTheFieldsShow) {
 TEST_F(RoomWindow, APlacedCabinetMovedOrLeftOutsideIsSaid) {
   ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
   QTabWidget* pages = Form->PageControl();
-  auto* list = Form->findChild<QListWidget*>("PositionList");
+  auto* list = Form->findChild<QComboBox*>("PositionList");
   auto* side = Form->findChild<QLineEdit*>("PositionA");
   auto* set = Form->findChild<QToolButton*>("SetCabinet");
   auto* island = Form->findChild<QToolButton*>("Island");
@@ -1209,7 +1208,7 @@ TEST_F(RoomWindow, AFurnishingSetThroughAWallIsNamed) {
 // read from the real box and closed with Escape.
 TEST_F(RoomWindow, ACabinetSetThroughAWallIsNamedAndEachItemByItsLabel) {
   ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
-  auto* list = Form->findChild<QListWidget*>("PositionList");
+  auto* list = Form->findChild<QComboBox*>("PositionList");
   auto* side = Form->findChild<QLineEdit*>("PositionA");
   auto* set = Form->findChild<QToolButton*>("SetCabinet");
   ASSERT_TRUE(list && side && set);
@@ -1262,7 +1261,7 @@ TEST_F(RoomWindow, ACabinetSetThroughAWallIsNamedAndEachItemByItsLabel) {
 // off, the room shown again with everything given back.
 TEST_F(RoomWindow, TheFloorPlanHoldsTheProjectListAndGoesWithAnotherRoom) {
   ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
-  auto* list = Form->findChild<QListWidget*>("PositionList");
+  auto* list = Form->findChild<QComboBox*>("PositionList");
   auto* set = Form->findChild<QToolButton*>("SetCabinet");
   auto* plan = Form->findChild<QToolButton*>("FloorPlanCreator");
   auto* black = Form->findChild<QToolButton*>("BasicBlack");
@@ -1315,7 +1314,7 @@ TEST_F(RoomWindow, TheFloorPlanHoldsTheProjectListAndGoesWithAnotherRoom) {
 // another page is next shown.
 TEST_F(RoomWindow, ANewProjectWhoseFilesAreNotChosenDrawsTheRoomAgain) {
   ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
-  auto* list = Form->findChild<QListWidget*>("PositionList");
+  auto* list = Form->findChild<QComboBox*>("PositionList");
   ASSERT_NE(list, nullptr);
   ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, 0));
   byhand::Press(Form->findChild<QToolButton*>("SetCabinet"));
@@ -1359,7 +1358,7 @@ class PlanOfNoRoomWindow : public RoomWindow, public ::testing::WithParamInterfa
 
 TEST_P(PlanOfNoRoomWindow, GoesWithTheProject) {
   ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
-  auto* list = Form->findChild<QListWidget*>("PositionList");
+  auto* list = Form->findChild<QComboBox*>("PositionList");
   auto* plan = Form->findChild<QToolButton*>("FloorPlanCreator");
   ASSERT_TRUE(list && plan);
   ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, 0));

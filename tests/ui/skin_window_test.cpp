@@ -2,14 +2,20 @@
 // window, the next and previous skin buttons, the scheme kept across a
 // restart, the designer's bars writing into the scheme, and the zoom bar in
 // use while the designer or an open form leaves the view without input.
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
+#include <QTest>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QMouseEvent>
 #include <QTimer>
 #include <algorithm>
+#include <map>
 #include <optional>
 
 #include "PagesWindow.h"
@@ -19,6 +25,7 @@
 #include "skin/qt/ShadeLists.h"
 #include "skin/qt/XiWidgets.h"
 #include "platform/qt/GLViewer.h"
+#include "projects/ProjectSession.h"
 #include "ui/CabinetPage.h"
 #include "ui/SetupPage.h"
 #include "ui/SkinControls.h"
@@ -478,6 +485,141 @@ TEST_F(SkinWindow, LibraryEntriesCarryTheirPicturesAndNotes) {
     EXPECT_EQ(glyph, library->NoteOf(i).isEmpty() ? Form->Skin().Glyph(115) : Form->Skin().Glyph(126));
   }
   EXPECT_NE(Form->Skin().Glyph(126), Form->Skin().Glyph(115));
+}
+
+// The ground of each row of `box`'s open list that is in sight, as the
+// list's window shows it: the colour most of the row's pixels have.
+std::map<int, QRgb> ShownRowGrounds(QComboBox* box) {
+  QAbstractItemView* view = box->view();
+  QWidget* popup = view->window();
+  const QImage shot = QGuiApplication::primaryScreen()->grabWindow(popup->winId()).toImage().convertToFormat(
+      QImage::Format_RGB32);
+  std::map<int, QRgb> grounds;
+  for (int i = 0; i < box->count(); ++i) {
+    QRect row = view->visualRect(box->model()->index(i, 0));
+    if (!view->viewport()->rect().contains(row)) continue;
+    row.moveTopLeft(view->viewport()->mapTo(popup, row.topLeft()));
+    if (!shot.rect().contains(row)) continue;
+    std::map<QRgb, int> count;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+      for (int x = row.left(); x <= row.right(); ++x) ++count[shot.pixel(x, y)];
+    grounds[i] = std::max_element(count.begin(), count.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+  }
+  return grounds;
+}
+
+// `box` opened with the mouse shows a shaded list in the skin's colours: the
+// first row shaded, the next in the face colour, and so on, the highlighted
+// row in the skin's dark colour. The list stays open.
+void ExpectOpensShaded(QComboBox* box, const TXiGradient& skin) {
+  ASSERT_GT(box->count(), 2);
+  byhand::Press(box);
+  QAbstractItemView* list = box->view();
+  ASSERT_TRUE(test::WaitUntil([list] { return list->isVisible(); }));
+  auto want = [&](int row) {
+    const TColour c = row == list->currentIndex().row() ? skin.ColorListDark
+                      : row % 2 == 0                     ? skin.ColorListShade
+                                                         : skin.ColorListFace;
+    return SkinQColor(c).rgb();
+  };
+  std::map<int, QRgb> shown;
+  const bool shaded = test::WaitUntil([&] {
+    shown = ShownRowGrounds(box);
+    return shown.size() >= 3 && std::all_of(shown.begin(), shown.end(), [&](auto& r) { return r.second == want(r.first); });
+  });
+  EXPECT_TRUE(shaded) << "rows in sight " << shown.size() << ", first " << std::hex
+                      << (shown.empty() ? 0u : shown.begin()->second) << " (shade " << SkinQColor(skin.ColorListShade).rgb()
+                      << ", face " << SkinQColor(skin.ColorListFace).rgb() << ")";
+}
+
+// The drop-downs of the Room and Furnish pages open as shaded lists.
+TEST_F(SkinWindow, TheRoomAndFurnishDropDownsOpenAsShadedLists) {
+  TXiGradient& skin = Form->XiGradient1();
+  skin.SelectScheme(2);
+  ASSERT_NE(skin.ColorListShade, skin.ColorListFace);
+  for (const char* name : {"WallTexture", "FloorTile", "FurnishWood", "FurnishItem", "FurnElevation"}) {
+    SCOPED_TRACE(name);
+    auto* box = Form->findChild<QComboBox*>(QString::fromLatin1(name));
+    ASSERT_NE(box, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ExpectOpensShaded(box, skin));
+    QTest::keyClick(box->view(), Qt::Key_Escape);
+    ASSERT_TRUE(test::WaitUntil([box] { return !box->view()->isVisible(); }));
+  }
+}
+
+// The windows that show `text` in a label of their own: the hints that are up.
+std::vector<QLabel*> HintsShowing(const QString& text) {
+  std::vector<QLabel*> shown;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* label = qobject_cast<QLabel*>(w); label && label->isVisible() && label->text() == text)
+      shown.push_back(label);
+  return shown;
+}
+
+// The project's cabinets on the Project and Position pages open as shaded
+// lists; the note of the highlighted row shows just above the closed box,
+// from its left edge, and stays there while the pointer rests on the row:
+// nothing comes up under the pointer over the list's next rows.
+TEST_F(SkinWindow, TheProjectsCabinetListsOpenShadedWithTheNoteAboveTheBox) {
+  // The second cabinet carries a note: its entry's hint.
+  AddCabinetToProject("Left.k3D");
+  for (const char* name : {"Middle.k3D", "Right.k3D"}) {
+    TCabinetRecord c = Cab();
+    c.FileName.Set(name);
+    c.mat[48].Set(std::string(name) == "Middle.k3D" ? "Tall pantry" : "");
+    ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / name, c));
+    Files.Selections.push_back(std::vector<std::filesystem::path>{Data / "Cabinets" / name});
+    Boxes.Answers = {TBoxButton::No};  // no new project: add to this one
+    byhand::Press(Form->findChild<QToolButton*>("AddCabinets"));
+    RunOut(Form->SessionTimer("CabinetLoadClock"));
+  }
+  const TXiGradient& skin = Form->XiGradient1();
+  for (const char* name : {"CabinetList", "PositionList"}) {
+    SCOPED_TRACE(name);
+    auto* box = static_cast<TShadeComboBox*>(Form->findChild<QComboBox*>(QString::fromLatin1(name)));
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->count(), 3);
+    ASSERT_NO_FATAL_FAILURE(ExpectOpensShaded(box, skin));
+    QAbstractItemView* list = box->view();
+    // The pointer comes to rest on the second row.
+    bool tipAsked = false;
+    struct Watch : QObject {
+      bool* Asked;
+      explicit Watch(bool* asked) : Asked(asked) {}
+      bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::ToolTip) *Asked = true;
+        return false;
+      }
+    } watch(&tipAsked);
+    list->viewport()->installEventFilter(&watch);
+    const QString note = QString::fromStdString(Form->Projects().Controls.CabinetList[1].Hint);
+    ASSERT_FALSE(note.isEmpty());
+    QTest::mouseMove(list->viewport(), list->visualRect(box->model()->index(1, 0)).center());
+    ASSERT_TRUE(test::WaitUntil([&] { return tipAsked; }));
+    ASSERT_TRUE(test::WaitPastPostedEvents());
+    list->viewport()->removeEventFilter(&watch);
+
+    const std::vector<QLabel*> hints = HintsShowing(note);
+    ASSERT_EQ(hints.size(), 1u) << "the note shows once";
+    QLabel* hint = hints.front();
+    const QFontMetrics fm(box->font());
+    const int half = box->height() / 2;
+    const QPoint at = box->mapToGlobal(QPoint(-1, -half - 10));
+    EXPECT_EQ(hint->geometry(), QRect(at.x(), at.y(), fm.horizontalAdvance(note) + 6, fm.height() + 5));
+    EXPECT_LE(hint->geometry().bottom(), box->mapToGlobal(QPoint(0, 0)).y());
+    // Its words are drawn: more than the hint's ground shows.
+    EXPECT_TRUE(test::WaitUntil([&] {
+      const QImage shown =
+          QGuiApplication::primaryScreen()->grabWindow(hint->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+      const QRgb ground = SkinQColor(skin.ColorNotesFace).rgb();
+      for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+          if (shown.pixel(x, y) != ground) return true;
+      return false;
+    }));
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_TRUE(test::WaitUntil([&] { return HintsShowing(note).empty(); }));
+  }
 }
 
 }  // namespace

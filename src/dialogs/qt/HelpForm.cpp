@@ -147,14 +147,15 @@ bool THelpForm::ShowTopic(const QString& topic) {
   return ShowPage(*page);
 }
 
-bool THelpForm::ShowContext(int number) {
-  if (!Resolver_.Available()) return FolderMissing("The help for context " + std::to_string(number));
+bool THelpForm::ShowContext(int number, const std::string& what) {
+  const std::string asked = "The help for " + (what.empty() ? "context " + std::to_string(number) : what);
+  if (!Resolver_.Available()) return FolderMissing(asked);
   const auto page = Resolver_.Context(number);
   if (page) return ShowPage(*page);
   for (const auto& e : Resolver_.Contexts())
     if (e.Key == std::to_string(number)) return Missing(e.Page);
   if (ReportMissing)
-    ReportMissing("The help for context " + std::to_string(number) + " cannot be found: \"" +
+    ReportMissing(asked + " cannot be found: \"" +
                   std::string(kHelpContextFile) + "\" names no page for it.");
   return false;
 }

@@ -27,7 +27,9 @@ class THelpForm : public QWidget {
   bool ShowContents();
   bool ShowKeyword(const QString& keyword);  // several pages: a list of them
   bool ShowTopic(const QString& topic);      // "page" or "help ::/page"
-  bool ShowContext(int number);
+  // `what` names the context as the person knows it ("the Room tab") in
+  // what a request that fails says; empty: its number.
+  bool ShowContext(int number, const std::string& what = {});
   bool ShowIndex();                           // every keyword
   // At the passage named `anchor`, or at the top when it is empty.
   bool ShowPage(const fs::path& page, const QString& anchor = {});

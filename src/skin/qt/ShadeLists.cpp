@@ -164,6 +164,22 @@ TShadeComboBox::TShadeComboBox(QWidget* parent) : QComboBox(parent) {
   setStyle(SharedListPopupStyle());
   setItemDelegate(new ComboDelegate(this));
   connect(this, &QComboBox::highlighted, this, &TShadeComboBox::Highlight);
+  // The open list's rows show no hint of their own under the pointer: the
+  // note of the highlighted row is the box's hint, and a row's tooltip
+  // event would cover or take it away.
+  view()->viewport()->installEventFilter(this);
+}
+
+TShadeComboBox::~TShadeComboBox() { delete Hint_; }
+
+bool TShadeComboBox::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ToolTip && view() && watched == view()->viewport()) return true;
+  return QComboBox::eventFilter(watched, event);
+}
+
+void TShadeComboBox::HideHint() {
+  HintText_.clear();
+  if (Hint_) Hint_->hide();
 }
 
 void TShadeComboBox::SetGradient(const TXiGradientColours* skin) {
@@ -207,36 +223,52 @@ void TShadeComboBox::showPopup() {
 
 void TShadeComboBox::hidePopup() {
   Dropped_ = false;
-  HintText_.clear();
-  QToolTip::hideText();
+  HideHint();
   QComboBox::hidePopup();
 }
 
 void TShadeComboBox::Highlight(int row) {
-  HintText_.clear();
-  if (!Dropped_ || row < 0) {
-    QToolTip::hideText();
-    return;
-  }
+  HideHint();
+  if (!Dropped_ || row < 0) return;
   const QString note = NoteOf(row);
-  if (note.isEmpty()) {
-    QToolTip::hideText();
-    return;
-  }
+  if (note.isEmpty()) return;
   HintText_ = note;
+  if (!Hint_) {
+    // A window of its own that takes neither the focus nor the mouse: the
+    // open list keeps both.
+    Hint_ = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
+    Hint_->setObjectName(QStringLiteral("NoteHint"));
+    Hint_->setAttribute(Qt::WA_ShowWithoutActivating);
+    Hint_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Hint_->setAutoFillBackground(true);
+    Hint_->setContentsMargins(2, 0, 0, 0);
+  }
   const TShadeColours c = ResolveShadeColours(Own, Gradient);
-  QPalette palette = QToolTip::palette();
-  palette.setColor(QPalette::ToolTipBase, SkinQColor(c.HintBack));
-  palette.setColor(QPalette::ToolTipText, SkinQColor(c.HintText));
-  QToolTip::setPalette(palette);
-  // Just above the closed box, or following the pointer inside the list.
-  QPoint at = mapToGlobal(QPoint(-1, -(height() / 2) - 10));
-  if (NoteInList) at.setY(QCursor::pos().y() + 26);
-  QToolTip::showText(at, note, this);
+  QPalette palette = Hint_->palette();
+  palette.setColor(QPalette::Window, SkinQColor(c.HintBack));
+  palette.setColor(QPalette::WindowText, SkinQColor(c.HintText));
+  Hint_->setPalette(palette);
+  Hint_->setFont(font());
+  Hint_->setText(note);
+  // Just above the closed box, from its left edge: top -(H div 2) - 10,
+  // bottom T - (H div 2) - 5 with T the text's height; or, for a list that
+  // keeps its notes in the list, following the pointer inside it.
+  const QFontMetrics fm(font());
+  const int half = height() / 2;
+  const int left = -1, top = -half - 10, right = fm.horizontalAdvance(note) + 5, bottom = fm.height() - half - 5;
+  QRect r(left, top, right - left, bottom - top);
+  r.moveTopLeft(mapToGlobal(r.topLeft()));
+  if (NoteInList) {
+    const int y = QCursor::pos().y();
+    r.setTop(y + 26);
+    r.setBottom(y + 44);
+  }
+  Hint_->setGeometry(r);
+  Hint_->show();
 }
 
 void TShadeComboBox::leaveEvent(QEvent* event) {
-  if (!Dropped_) QToolTip::hideText();
+  if (!Dropped_) HideHint();
   QComboBox::leaveEvent(event);
 }
 

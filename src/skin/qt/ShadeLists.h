@@ -4,6 +4,7 @@
 // check column. Both take their colours from the skin when one is linked.
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <vector>
 
@@ -47,17 +48,23 @@ class TShadeComboBox : public QComboBox {
 
   void showPopup() override;
   void hidePopup() override;
+  ~TShadeComboBox() override;
 
  signals:
   void DropDown();
 
  protected:
   void leaveEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Highlight(int row);
+  void HideHint();
   QString HintText_;
   bool Dropped_ = false;
+  // The note hint, a window of the box's own ("NoteHint"), made at the
+  // first note shown.
+  QLabel* Hint_ = nullptr;
 };
 
 class TShadeCheckBox : public QListWidget {

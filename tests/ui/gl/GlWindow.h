@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QListWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -23,6 +22,7 @@
 
 #include "GlApp.h"
 #include "ScreenLook.h"
+#include "support/ByHand.h"
 #include "cabinet/CabinetRecord.h"
 #include "cabinet/RecordIndex.h"
 #include "cabinet/CabinetSession.h"
@@ -103,13 +103,13 @@ class GlWindow : public ::testing::Test {
   // On the Position page: the project's cabinet `row` chosen in its list,
   // then placed at `a` from the chosen wall's left end.
   void SetCabinet(int row, int a) {
-    auto* list = Form->findChild<QListWidget*>("PositionList");
+    auto* list = Form->findChild<QComboBox*>("PositionList");
     ASSERT_NE(list, nullptr);
     ASSERT_GT(list->count(), row);
     const TViewMark before = Marks();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    byhand::Choose(list, row);
     AfterClick(before);
-    ASSERT_EQ(list->currentRow(), row);
+    ASSERT_EQ(list->currentIndex(), row);
     Answer(a);
     ASSERT_NO_FATAL_FAILURE(Click("PositionA"));
     ASSERT_NO_FATAL_FAILURE(Click("SetCabinet"));

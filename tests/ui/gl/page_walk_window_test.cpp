@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QListWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -102,13 +101,13 @@ class PageWalk : public GlWindow {
   // A row of the Position page's list chosen with the mouse; the small view
   // shows the newly loaded cabinet.
   void ChooseCabinet(int row) {
-    auto* list = Form->findChild<QListWidget*>("PositionList");
+    auto* list = Form->findChild<QComboBox*>("PositionList");
     ASSERT_NE(list, nullptr);
     ASSERT_GT(list->count(), row);
     const TViewMark before = MarkViews(*Main, *Small);
-    const bool change = list->currentRow() != row;
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-    ASSERT_EQ(list->currentRow(), row);
+    const bool change = list->currentIndex() != row;
+    byhand::Choose(list, row);
+    ASSERT_EQ(list->currentIndex(), row);
     ASSERT_TRUE(Settle({before.Main - 1, before.Small}, change)) << "row " << row << ": the small view is not drawn again";
   }
   // A kind of the Furnish page's list chosen with the arrow keys.

@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QImage>
-#include <QListWidget>
 #include <QScrollBar>
 #include <QTest>
 
@@ -341,17 +340,14 @@ TEST_F(RoomTexts, DimensionsAndLabelsKeepToWhatTheyName) {
 TEST_F(RoomTexts, ThePickedCabinetIsTheOneTheListsShowWhileItsQuestionIsOpen) {
   ASSERT_NO_FATAL_FAILURE(Kitchen(66, false));
   ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
-  auto* list = Form->findChild<QListWidget*>("PositionList");
+  auto* list = Form->findChild<QComboBox*>("PositionList");
   auto* projectList = Form->findChild<QComboBox*>("CabinetList");
   ASSERT_TRUE(list && projectList);
-  ASSERT_EQ(list->currentRow(), 2);
+  ASSERT_EQ(list->currentIndex(), 2);
   test::TRealBoxes boxes(&Boxes);
   std::vector<std::string> shown;  // what each list showed while the box was open
   boxes.WhileOpen = [&] {
-    std::string rows;
-    for (const QListWidgetItem* item : list->selectedItems()) rows += item->text().toStdString() + ";";
-    shown.push_back(rows + " current " + (list->currentItem() ? list->currentItem()->text().toStdString() : "none") +
-                    "; project list " + projectList->currentText().toStdString());
+    shown.push_back(list->currentText().toStdString() + "; project list " + projectList->currentText().toStdString());
   };
   const struct {
     int slot, row;  // the label "A<slot>" picked, the row that names its cabinet
@@ -366,9 +362,9 @@ TEST_F(RoomTexts, ThePickedCabinetIsTheOneTheListsShowWhileItsQuestionIsOpen) {
     ASSERT_NO_FATAL_FAILURE(PressOn(label));
     ASSERT_EQ(boxes.Shown.size(), 1u);
     EXPECT_NE(boxes.Shown[0].find("\"Measure\""), std::string::npos) << boxes.Shown[0];
-    const std::string row = list->item(p.row)->text().toStdString();
+    const std::string row = list->itemText(p.row).toStdString();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], row + "; current " + row + "; project list " + projectList->itemText(p.row).toStdString());
+    EXPECT_EQ(shown[0], row + "; project list " + projectList->itemText(p.row).toStdString());
   }
 }
 
@@ -381,10 +377,10 @@ TEST_F(RoomTexts, ThePickedCabinetIsTheOneTheListsShowWhileItsQuestionIsOpen) {
 TEST_F(RoomTexts, ACabinetsLabelAsksAboutItAfterEveryCommandThatRebuildsItsCopy) {
   ASSERT_NO_FATAL_FAILURE(Kitchen(66, false));
   ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
-  auto* list = Form->findChild<QListWidget*>("PositionList");
+  auto* list = Form->findChild<QComboBox*>("PositionList");
   auto* projectList = Form->findChild<QComboBox*>("CabinetList");
   ASSERT_TRUE(list && projectList);
-  ASSERT_EQ(list->currentRow(), 2);  // the filler, in the room's slot 3
+  ASSERT_EQ(list->currentIndex(), 2);  // the filler, in the room's slot 3
   const std::string filler = projectList->itemText(2).toStdString();
   TCabForm& room = Form->CabForm();
   const std::string fillerFile = room.Rooms().Cab.Name[2][0].Get();

@@ -13,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -375,7 +374,7 @@ TEST_F(RoomViewGl, ClosingTheProjectTakesItsCabinetsAndFurnishingsOffTheScreen) 
       changed += after.pixel(x, y) != before.pixel(x, y);
   EXPECT_GT(changed, inside / 2);
   EXPECT_EQ(Form->findChild<QComboBox*>("CabinetList")->count(), 0);
-  EXPECT_EQ(Form->findChild<QListWidget*>("PositionList")->count(), 0);
+  EXPECT_EQ(Form->findChild<QComboBox*>("PositionList")->count(), 0);
 }
 
 TEST_F(RoomViewGl, TheCabinetViewShowsTheWholeCabinetWithItsDimensions) {
