@@ -707,6 +707,12 @@ bool TProjectSession::MaySwitchProjectCabinet() {
                                          TAfterSave::StopsTheCommand, {}});
 }
 
+bool TProjectSession::MayPlaceEditedCabinet() {
+  if (!EditorHoldsProjectCabinet() || !Session_.UpdateSavedState()) return true;
+  return MayDropUnsavedWork(XiDialog1_, {kNotSavedQuestion, [this] { return SaveProjectChanges(); },
+                                         TAfterSave::GoesOnWhenSaved, [this] { Session_.DropUnsavedChanges(); }});
+}
+
 bool TProjectSession::HasUnsavedChanges() {
   if (!IsOpen()) return false;
   if (ProjectUnsaved()) return true;

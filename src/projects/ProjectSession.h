@@ -182,6 +182,12 @@ class TProjectSession {
   // the cabinet back as the project holds it and goes on; a box closed
   // without an answer keeps it in the editor. True: the pick goes on.
   bool MaySwitchProjectCabinet();
+  // Before the project's cabinet in the editor is set in the room, which
+  // takes it as the project holds it: an edit the project file does not
+  // hold yet is asked about. Yes saves it into the project and the cabinet
+  // is set as edited; No puts it back as the project holds it and sets
+  // that; a box closed without an answer sets nothing. True: set it.
+  bool MayPlaceEditedCabinet();
   // The question before leaving the project, in words that say what is
   // unsaved: the project's cabinet in the editor, the project, or both.
   std::string UnsavedQuestion();

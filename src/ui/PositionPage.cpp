@@ -150,6 +150,9 @@ TPositionPage::TPositionPage(IPageHost& host) : Host_(host) {
   });
   auto place = [this, sync] {
     sync();
+    // The room takes the cabinet from the project: an edit not yet in it
+    // is saved or put back first, never dropped unasked.
+    if (!Host_.Projects().MayPlaceEditedCabinet()) return;
     const int chosen = Host_.Projects().Controls.CabinetIndex;
     const double turn = Host_.View3D().Cab.Cabinet ? Host_.View3D().Cab.Cabinet->TurnAngle() : 0;
     Host_.CabForm().Placing().SetCabinetClick(chosen, Host_.Projects().EditedSlot, Host_.Projects().Controls.PositionIndex, turn);

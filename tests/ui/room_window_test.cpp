@@ -375,6 +375,74 @@ TEST_F(RoomWindow, SetCabinetPlacesTheProjectCabinetOnceAndPicksAnswerOnlyToThei
   EXPECT_FALSE(Form->RoomScene().CabinetSlots[0].Cabinet->Visible);
 }
 
+// The project's cabinet widened in the editor and not yet saved, then set in
+// a room not yet made: the room takes the cabinet from the project, so the
+// edit is asked about first. Yes saves it and the room gets the wide
+// cabinet; No puts the project's cabinet back in the editor and sets that;
+// a box closed without an answer sets nothing and keeps the edit.
+TEST_F(RoomWindow, SettingAnEditedProjectCabinetAsksAboutTheEditFirst) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    TBoxButton answer;
+    int placed;          // cabinets in the room afterwards
+    double editorWidth;  // the editor's, and the placed entry's, width
+    double fileWidth;    // the project file's
+  };
+  const Case cases[] = {{"yes", TBoxButton::Yes, 1, 31, 31},
+                        {"no", TBoxButton::No, 1, 24, 24},
+                        {"closed", TBoxButton::None, 0, 31, 24}};
+  const fs::path job = Data / "Projects" / "Untitled.kpJ";
+  TCabinetRecord left = Cab();
+  left.FileName.Set("Left.k3D");
+  ASSERT_EQ(left.dims[Dim::CabinetWidth], 24);
+  TCabForm& room = Form->CabForm();
+  auto* set = Form->findChild<QToolButton*>("SetCabinet");
+  auto* close = Form->findChild<QAction*>("CloseProject");
+  ASSERT_TRUE(set && close);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A new project of the one cabinet, in the editor as added, no room.
+    if (Form->Projects().IsOpen()) {
+      ASSERT_TRUE(ByMenu(close));
+    }
+    ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / "Left.k3D", left));
+    Files.Selections.push_back(std::vector<fs::path>{Data / "Cabinets" / "Left.k3D"});
+    Boxes.Answers = {TBoxButton::Yes};  // the scratch project of the case before is replaced
+    byhand::Press(Form->findChild<QToolButton*>("AddCabinets"));
+    RunOut(Form->SessionTimer("CabinetLoadClock"));
+    Boxes.Answers.clear();
+    ASSERT_EQ(room.Rooms().Cabinets(0), 0);
+    ASSERT_EQ(Cab().dims[Dim::CabinetWidth], 24);
+
+    byhand::ShowPage(Form->PageControl(), "ToolBarB");
+    RunOut(Form->SessionTimer("ToolBarBClock"));
+    QComboBox* dims = Form->Cabinet().DimsSort();
+    AnswerWhole(31);
+    byhand::Choose(dims, dims->findText(QStringLiteral("Cabinet Width")));
+    ASSERT_EQ(Cab().dims[Dim::CabinetWidth], 31);
+
+    byhand::ShowPage(Form->PageControl(), "ToolBarE");
+    RunOut(Form->SessionTimer("ToolBarEClock"));
+    Boxes.Shown.clear();
+    Boxes.Answers = {c.answer};
+    ASSERT_TRUE(set->isEnabled());
+    byhand::Press(set);
+    EXPECT_TRUE(Boxes.Answers.empty()) << "the edit was not asked about";
+    ASSERT_FALSE(Boxes.Shown.empty());
+    EXPECT_EQ(Boxes.Shown.front().Message, kNotSavedQuestion);
+    EXPECT_EQ(room.Rooms().Cabinets(0), c.placed);
+    if (c.placed > 0) {
+      EXPECT_EQ(room.Rooms().Cab.Width[0][0], c.editorWidth);
+    }
+    EXPECT_EQ(Cab().dims[Dim::CabinetWidth], c.editorWidth);
+    EXPECT_EQ(Form->StatusPanel("StatusBar1", 0)->text().toStdString(), Form->Fraction1().LengthText(c.editorWidth));
+    auto read = std::make_unique<TProjectRecord>();
+    ASSERT_TRUE(ReadProjectFile(job, *read));
+    EXPECT_EQ(read->Dims[Dim::CabinetWidth][0], c.fileWidth);
+  }
+}
+
 // A right press in the view places the chosen project cabinet, only on the
 // Position page and only with a project.
 TEST_F(RoomWindow, RightPressOnThePositionPageSetsTheChosenCabinet) {
