@@ -202,9 +202,11 @@ void TPresetBuilder::BuilderTimer(int windowLeft, int windowTop) {
   Dialog_.ButtonNo = "Quit";
   RunStep();
   Session_.MarkPresetBuilt();
+  // Only the step's own boxes open beside the cabinet; the closing box and
+  // every later box of the program (also after a Quit) are centred again.
+  Dialog_.DialogCenter = true;
   if (Finished) {
     Finished = false;
-    Dialog_.DialogCenter = true;
     Dialog_.ShowOkBox(kBuilderFinishedText);
   }
   Dialog_.ButtonYes = yes;

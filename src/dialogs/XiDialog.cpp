@@ -50,6 +50,9 @@ TMessageBoxLayout TXiDialog::MakeLayout(TBoxKind kind, const std::string& messag
   }
   box.Width = DialogWidth;
   box.Height = DialogHeight;
+  box.Centred = DialogCenter;
+  box.Left = DialogLeft;
+  box.Top = DialogTop;
   box.ClientWidth = std::max(0, DialogWidth - 2 * FrameBorder);
   box.ClientHeight = std::max(0, DialogHeight - CaptionHeight - 2 * FrameBorder);
   box.Icon = {15, 15, IconSize, IconSize};

@@ -46,6 +46,10 @@ struct TMessageBoxLayout {
   std::string IconFile;  // empty: the standard icon of IconKind
   TBoxKind IconKind = TBoxKind::Information;  // whose standard icon is shown
   int Width = 400, Height = 165;  // outer size
+  // Centred on the screen, or with its frame's top-left at (Left, Top) in
+  // screen coordinates, kept on the screen.
+  bool Centred = true;
+  int Left = 0, Top = 0;
   int ClientWidth = 0, ClientHeight = 0;
   TRect Icon;
   TRect Text;  // the message wraps inside it; the box does not grow
@@ -89,7 +93,9 @@ class TXiDialog : public IMessageBoxes {
   std::string TitleError = "User Error!";
   std::string TitleWarning = "User Warning!";
   std::string TitleProgress = "Download Progress";
-  int DialogTop = 200, DialogLeft = 200;  // kept; the box is always centred
+  // Where the boxes open: centred on the screen, or, with DialogCenter off,
+  // with their top-left at (DialogLeft, DialogTop).
+  int DialogTop = 200, DialogLeft = 200;
   int DialogHeight = 165, DialogWidth = 400;
   bool DialogCenter = true;
   std::string ButtonOk = "Ok", ButtonYes = "Yes", ButtonNo = "No", ButtonCancel = "Cancel";

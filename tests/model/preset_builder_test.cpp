@@ -220,9 +220,9 @@ TEST(PresetBuilder, QuitAtAQuestionLeavesThePartialCabinetAndNoClosingBox) {
   EXPECT_EQ(a[SectionByte::PartitionUp], 1);
   EXPECT_EQ(a[SectionByte::UpperDrawers], 0);
   EXPECT_DOUBLE_EQ(rig.Session.CurrentCabinet.dims[Dim::CabinetWidth], 48.0);
-  // Boxes stay where the builder put them until a run finishes; its button
-  // captions end with its tick.
-  EXPECT_FALSE(rig.Dialog.DialogCenter);
+  // The builder's placing of its boxes and its button captions end with its
+  // tick: the program's next box is centred, with its own captions.
+  EXPECT_TRUE(rig.Dialog.DialogCenter);
   EXPECT_EQ(rig.Dialog.ButtonYes, "Yes");
   EXPECT_EQ(rig.Dialog.ButtonNo, "No");
 

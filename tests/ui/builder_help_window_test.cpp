@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QTabWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -17,6 +18,7 @@
 #include "ui/SetupPage.h"
 #include "dialogs/qt/HelpForm.h"
 #include "PagesWindow.h"
+#include "RealBoxes.h"
 #include "ui/BuilderMenu.h"
 #include "ui/CabinetPage.h"
 #include "ui/HelpMenu.h"
@@ -94,6 +96,54 @@ TEST_F(PagesWindow, EachPresetChosenFromTheMenuRunsOnTheTimerAndBuildsWhatItsCap
   // The lists show what the run left.
   EXPECT_EQ(Form->Cabinet().PartsList()->item(55)->checkState(), Qt::Unchecked);
   EXPECT_EQ(Form->PageControl()->currentWidget()->objectName(), QStringLiteral("ToolBarB"));
+}
+
+// With "Show Messages" on, a preset's questions open beside the cabinet the
+// step built, at the main window's left + 50 and top + 140, and never past
+// the screen's edge; the program's boxes after the run (here after a Quit)
+// are centred on the screen as ever.
+TEST_F(PagesWindow, APresetsQuestionsOpenBesideTheCabinetAndLaterBoxesAreCentred) {
+  ASSERT_TRUE(Form->SessionAction("BuilderMessage")->isChecked());
+  test::TRealBoxes boxes(&Boxes);
+  std::vector<QRect> frames;  // where each box is on the screen as it is read
+  boxes.WhileOpen = [&] { frames.push_back(QApplication::activeModalWidget()->frameGeometry()); };
+  const QRect screen = Form->screen()->availableGeometry();
+  const auto runUntilQuit = [&](const char* preset, std::size_t questions) {
+    boxes.Shown.clear();
+    frames.clear();
+    boxes.Steps.assign(questions - 1, test::TBoxStep::Yes);  // Continue
+    boxes.Steps.push_back(test::TBoxStep::No);  // Quit
+    Form->PresetBuilder().BuilderInterval = 5;
+    ASSERT_TRUE(ByMenu(preset));
+    ASSERT_TRUE(test::WaitUntil([&] {
+      return boxes.Steps.empty() && !Form->BuilderMenu().Builder()->isActive() && !Form->PresetBuilder().Stepping();
+    }));
+    ASSERT_EQ(boxes.Shown.size(), questions);
+    ASSERT_EQ(frames.size(), questions);
+  };
+
+  runUntilQuit("BuildBase2Dr2Dw", 2);
+  EXPECT_EQ(boxes.Shown[0], "Set cabinet size, at the dimensions. Cabinet is 48 x 36 x 24.");
+  EXPECT_EQ(boxes.Shown[1], "Press the add partition button.");
+  const QPoint beside = Form->frameGeometry().topLeft() + QPoint(50, 140);
+  for (const QRect& frame : frames) EXPECT_EQ(frame.topLeft(), beside);
+
+  // Help > About after the run: centred.
+  boxes.Shown.clear();
+  frames.clear();
+  boxes.Steps = {test::TBoxStep::Ok};
+  ASSERT_TRUE(ByMenu("About"));
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_LE((frames[0].center() - screen.center()).manhattanLength(), 2)
+      << frames[0].center().x() << "," << frames[0].center().y();
+
+  // The main window near the screen's bottom-right corner: the question
+  // moves in until the whole box is on the screen.
+  Form->move(screen.right() - 120, screen.bottom() - 60);
+  ASSERT_TRUE(test::WaitUntil([&] { return Form->frameGeometry().topLeft() == QPoint(screen.right() - 120, screen.bottom() - 60); }));
+  runUntilQuit("BuildUpper2Dr", 1);
+  EXPECT_TRUE(screen.contains(frames[0])) << frames[0].x() << "," << frames[0].y();
+  EXPECT_EQ(frames[0].bottomRight(), screen.bottomRight());
 }
 
 // A preset builds its cabinet without asking: the status bar then reads as

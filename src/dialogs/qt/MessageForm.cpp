@@ -59,6 +59,20 @@ void CentreOnScreen(QWidget* window) {
   window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
 }
 
+// The frame's top-left at `at`, moved in as far as needed for the whole box
+// to stay on the screen that holds `at`.
+void PlaceOnScreen(QWidget* window, QPoint at) {
+  QScreen* screen = QGuiApplication::screenAt(at);
+  if (!screen) screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  if (screen) {
+    const QRect area = screen->availableGeometry();
+    const QSize frame = window->frameGeometry().size().expandedTo(window->size());
+    at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - frame.width())));
+    at.setY(std::max(area.top(), std::min(at.y(), area.bottom() + 1 - frame.height())));
+  }
+  window->move(at);
+}
+
 }  // namespace
 
 TMessageForm::TMessageForm(const TMessageBoxLayout& box, QWidget* parent) : QDialog(parent) {
@@ -133,7 +147,15 @@ TMessageForm::TMessageForm(const TMessageBoxLayout& box, QWidget* parent) : QDia
     Buttons_[which] = button;
   }
   if (!box.Buttons.empty()) Buttons_[box.Buttons.front().Button]->setFocus();
-  CentreOnScreen(this);
+  Centred_ = box.Centred;
+  PlaceAt_ = QPoint(box.Left, box.Top);
+  if (Centred_) CentreOnScreen(this);
+  else PlaceOnScreen(this, PlaceAt_);
+}
+
+void TMessageForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!Centred_) PlaceOnScreen(this, PlaceAt_);
 }
 
 QPushButton* TMessageForm::Button(TBoxButton which) const {

@@ -1,6 +1,7 @@
 #pragma once
 // The message box window and the presenter that shows it for TXiDialog.
 #include <QDialog>
+#include <QPoint>
 #include <map>
 
 #include "dialogs/XiDialog.h"
@@ -33,8 +34,13 @@ class TMessageForm : public QDialog {
   // button and the three-way box with Cancel; they close a yes/no question
   // with no answer (TBoxButton::None).
   void reject() override;
+  // A box placed by its layout is kept whole on the screen once its frame
+  // is known.
+  void showEvent(QShowEvent* event) override;
 
  private:
+  bool Centred_ = true;
+  QPoint PlaceAt_;
   QWidget* ThePanel_ = nullptr;
   QLabel* Icon_ = nullptr;
   QLabel* Mess_ = nullptr;
