@@ -30,6 +30,7 @@
 #include "PagesWindow.h"
 #include "RealBoxes.h"
 #include "cabinet/CabinetSession.h"
+#include "skin/qt/ShadeLists.h"
 #include "cutlist/Cut.h"
 #include "projects/ProjectCutList.h"
 #include "projects/ProjectSession.h"
@@ -976,7 +977,8 @@ TEST_F(LeavingProjectWindow, ANoteOnTheCabinetInTheEditorStaysThroughTheSave) {
   ASSERT_TRUE(ReadProjectFile(file, *read));
   EXPECT_EQ(read->Mat[48][2].Get() + read->Mat[49][2].Get(), "Sink left of range");
   EXPECT_EQ(read->Dims[Dim::CabinetWidth][2], 32);
-  EXPECT_EQ(cabinets->itemData(2, Qt::ToolTipRole).toString().left(19), QStringLiteral("Sink left of range "));
+  auto* shaded = static_cast<TShadeComboBox*>(cabinets);
+  EXPECT_EQ(shaded->NoteOf(2).left(19), QStringLiteral("Sink left of range "));
 }
 
 // "Job2.kpJ" open beside "Job1.kpJ", and what a person types into its

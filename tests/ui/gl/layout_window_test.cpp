@@ -92,9 +92,9 @@ TEST(LayoutWindow, NestingWindowShowsTheWholeSheetWithItsOutline) {
   EXPECT_EQ(form.WidthValue()->text(), "48");
   EXPECT_EQ(form.LengthValue()->text(), "96");
 
-  // The screen's room: larger than the label format's 8 pixels an inch.
+  // The label format's 8 pixels an inch: the screen has room for the sheet at it.
   const QRect area = form.screen()->availableGeometry();
-  EXPECT_GT(1.0 / form.DrawScale(), 8.0);
+  EXPECT_NEAR(1.0 / form.DrawScale(), 8.0, 1e-9);
   EXPECT_LE(form.frameGeometry().width(), area.width());
   EXPECT_LE(form.frameGeometry().height(), area.height());
   const QRect outline = form.SheetOutline();
