@@ -567,9 +567,7 @@ void TRoomPage::FillRoomPickRows() {
                                    chooseEntry(k - 1);
                                    // The Position page, whose numbers a move
                                    // changes, is in front before the question.
-                                   QTabWidget* pages = Host_.PageControl();
-                                   if (QWidget* position = pages->findChild<QWidget*>(QStringLiteral("ToolBarE")))
-                                     pages->setCurrentWidget(position);
+                                   Host_.PageControl()->setCurrentWidget(Host_.PageTab("ToolBarE"));
                                    Host_.CabForm().Placing().Pick(TSlotFamily::Cabinet, k);
                                    afterPick();
                                  }};

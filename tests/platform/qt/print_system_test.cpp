@@ -123,6 +123,18 @@ TEST_F(PrintSystem, EveryQuestionEndsWithinItsLimitAndSaysWhetherTheSystemRunsAn
   EXPECT_EQ(Fake->Asked().size(), asked);
 }
 
+// The queue's page as the print system answered it: the paper, whether the
+// queue named it, and the quarter-inch margin.
+void ExpectAnsweredPage(const TQueuePage& page, bool known, QPageSize::PageSizeId id, QSizeF points) {
+  EXPECT_EQ(page.State, TPrintSystemState::Answered);
+  EXPECT_EQ(page.PaperKnown, known);
+  EXPECT_EQ(page.Layout.pageSize().id(), id);
+  const QSizeF size = page.Layout.pageSize().size(QPageSize::Point);
+  EXPECT_NEAR(size.width(), points.width(), 0.5);
+  EXPECT_NEAR(size.height(), points.height(), 0.5);
+  EXPECT_NEAR(page.Layout.margins(QPageLayout::Inch).left(), 0.25, 1e-9);
+}
+
 // A queue whose driver file cannot be read ("lpoptions -p Shop -l" fails,
 // as on a print server reached through its socket only), under a locale of
 // letter paper: its paper is the default the server lists among the
@@ -153,14 +165,7 @@ TEST_F(PrintSystem, AQueueWithoutADriverFileTakesTheDefaultPaperTheServerListsFo
                          TCase{"", false, letterSize, QPageSize::Letter}}) {
     SCOPED_TRACE(c.media);
     Fake->SetMedia("Shop", c.media);
-    const TQueuePage page = Machine.Page("Shop");
-    EXPECT_EQ(page.State, TPrintSystemState::Answered);
-    EXPECT_EQ(page.PaperKnown, c.known);
-    EXPECT_EQ(page.Layout.pageSize().id(), c.id);
-    const QSizeF points = page.Layout.pageSize().size(QPageSize::Point);
-    EXPECT_NEAR(points.width(), c.points.width(), 0.5);
-    EXPECT_NEAR(points.height(), c.points.height(), 0.5);
-    EXPECT_NEAR(page.Layout.margins(QPageLayout::Inch).left(), 0.25, 1e-9);
+    ExpectAnsweredPage(Machine.Page("Shop"), c.known, c.id, c.points);
   }
   // Asked the driver file's options first, then the queue's.
   const auto asked = Fake->Asked();
@@ -199,14 +204,7 @@ TEST_F(PrintSystem, OnAServerReachedThroughItsSocketAQueueTakesTheDefaultPaperTh
     Fake->SetMedia("Shop", "");
     Fake->SetServerMedia("Shop", c.server);
     const std::size_t served = Fake->Served().size();
-    const TQueuePage page = Machine.Page("Shop");
-    EXPECT_EQ(page.State, TPrintSystemState::Answered);
-    EXPECT_EQ(page.PaperKnown, c.known);
-    EXPECT_EQ(page.Layout.pageSize().id(), c.id);
-    const QSizeF points = page.Layout.pageSize().size(QPageSize::Point);
-    EXPECT_NEAR(points.width(), c.points.width(), 0.5);
-    EXPECT_NEAR(points.height(), c.points.height(), 0.5);
-    EXPECT_NEAR(page.Layout.margins(QPageLayout::Inch).left(), 0.25, 1e-9);
+    ExpectAnsweredPage(Machine.Page("Shop"), c.known, c.id, c.points);
     // Asked the programs first, then the server, once.
     const auto asked = Fake->Asked();
     ASSERT_GE(asked.size(), 2u);
