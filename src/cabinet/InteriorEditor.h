@@ -153,7 +153,7 @@ class TInteriorEditor {
   TEditResult OptionClick(bool partsList, int item, bool checked);
 
   void PushUndo();
-  void DropUnchangedUndo() { UndoStore.DropUnchanged(record_); }
+  bool DropUnchangedUndo() { return UndoStore.DropUnchanged(record_); }
   void ClearUnusedSections();
   void DividerRule();
   void SelectDimension(int item);

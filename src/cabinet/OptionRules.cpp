@@ -54,6 +54,7 @@ struct TOptionRuleRun {
   std::array<std::uint8_t, kPartsItemCount> P{};
   std::array<std::uint8_t, kMillingItemCount> M{};
   bool Refused = false;
+  bool OwnStep = false;  // the click itself left an undo step
 
   bool Corner45() const { return M[MillingItem::Corner45] != 0; }
   bool Frameless() const { return Ed.State.FaceFrameFlag == 0; }
@@ -107,7 +108,7 @@ void TOptionRuleRun::EnterCorner45() {
   P[PartsItem::PartitionsDrawerA] = P[PartsItem::PartitionsDrawerB] = P[PartsItem::PartitionsDrawerC] = 0;
   Rec.dims[Dim::OpeningPartitionB] = Rec.dims[Dim::OpeningPartitionA];
   Rec.dims[Dim::OpeningPartitionC] = Rec.dims[Dim::OpeningPartitionA];
-  Ed.DropUnchangedUndo();
+  OwnStep = !Ed.DropUnchangedUndo();
 }
 
 namespace {
@@ -519,6 +520,8 @@ TEditResult TInteriorEditor::OptionClick(bool partsList, int item, bool checked)
   // Store both lists into the record.
   std::memcpy(record_.Parts, run.P.data(), kPartsItemCount);
   std::memcpy(record_.Milling, run.M.data(), kMillingItemCount);
+  // A Parts choice made after an interior step stays through its undo.
+  UndoStore.KeepLaterParts(before.Parts, record_.Parts, run.OwnStep ? 1 : 0);
   if (partsList)
     out.StatusText = record_.Parts[PartsItem::RaisedDoorMultiPanels] ? "Multi: On" : "Multi: Off";
   else if (CarcassTextures)

@@ -51,4 +51,14 @@ bool TUndoStore::DropUnchanged(const TCabinetRecord& record) {
   return true;
 }
 
+void TUndoStore::KeepLaterParts(const std::uint8_t* before, const std::uint8_t* after, int skipNewest) {
+  // The given-up snapshot in the spare slot may come back: it follows too.
+  const int firstAge = evicted_ ? -1 : 0;
+  for (int item = 0; item < kPartsItemCount; ++item) {
+    if (before[item] == after[item]) continue;
+    for (int age = firstAge; age < count_ - skipNewest; ++age)
+      slots_[(first_ + kSlots + age) % kSlots].Parts[item] = after[item];
+  }
+}
+
 }  // namespace trevona

@@ -47,6 +47,11 @@ class TUndoStore {
   // Removes the newest snapshot when its layout equals the record's.
   // Parts bytes take no part: a change of Parts items alone leaves no step.
   bool DropUnchanged(const TCabinetRecord& record);
+  // Parts items the person set after the held steps were taken: every held
+  // snapshot takes the items that differ between before and after, so undo
+  // gives back only what its own step changed. The newest skipNewest
+  // snapshots are the setting's own steps and keep what they took.
+  void KeepLaterParts(const std::uint8_t* before, const std::uint8_t* after, int skipNewest = 0);
 
  private:
   static constexpr int kSlots = kCapacity + 1;  // one more for the given-up oldest

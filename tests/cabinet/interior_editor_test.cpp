@@ -478,6 +478,43 @@ TEST(InteriorEditor, UndoAfterOpeningChecksBoxAndFaceAgain) {
   EXPECT_EQ(e.Record.Parts[PartsItem::PartitionsDrawerA], 0);
 }
 
+// Parts items set on the Parts list after interior steps stay through the
+// steps' undo, which gives back only the items the step itself changed:
+// "Cabinet Back" unticked after a drawer, or after an opening that also
+// unticked its box and face; and ticked again between two steps.
+TEST(InteriorEditor, UndoKeepsAPartsChoiceMadeAfterTheStep) {
+  struct Case {
+    const char* Name;
+    std::vector<Cmd> Steps;
+    std::vector<PartsValue> Chosen;     // clicked on the Parts list after the steps
+    std::vector<PartsValue> AfterUndo;  // when every step is undone
+  };
+  const std::vector<Case> cases = {
+      {"drawer, back unticked", {Cmd::AddDrawer}, {{PartsItem::CabinetBack, 0}}, {{PartsItem::CabinetBack, 0}}},
+      {"opening, back unticked",
+       {Cmd::AddOpening},
+       {{PartsItem::CabinetBack, 0}},
+       {{PartsItem::CabinetBack, 0}, {PartsItem::DrawerBoxA1, 1}, {PartsItem::DrawerFaceA1, 1}}},
+      {"two steps, back unticked and ticked again",
+       {Cmd::AddDrawer, Cmd::AddShelf},
+       {{PartsItem::CabinetBack, 0}, {PartsItem::CabinetBack, 1}, {PartsItem::CabinetTop, 1}},
+       {{PartsItem::CabinetBack, 1}, {PartsItem::CabinetTop, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Editor e;
+    e.Record.Parts[PartsItem::CabinetBack] = 1;
+    const TLayoutBytes empty = LayoutBytes(e.Record);
+    for (Cmd step : c.Steps) e.Ed.Run(step);
+    ASSERT_EQ(e.Ed.UndoStore.Count(), static_cast<int>(c.Steps.size()));
+    for (const PartsValue& p : c.Chosen) e.Ed.PartsClickCheck(p.Item, p.Value != 0);
+    for (std::size_t i = 0; i < c.Steps.size(); ++i) e.Ed.Run(Cmd::Undo);
+    EXPECT_EQ(LayoutBytes(e.Record), empty) << "the steps were not taken back";
+    for (const PartsValue& p : c.AfterUndo)
+      EXPECT_EQ(static_cast<int>(e.Record.Parts[p.Item]), p.Value) << "Parts item " << kPartsItemNames[p.Item];
+  }
+}
+
 TEST(InteriorEditor, PartsOnlyChangeLeavesNoUndoStep) {
   Editor e;
   e.Ed.Run(Cmd::AddMullion);
