@@ -99,11 +99,14 @@ void TCut::NextPage() {
 void TCut::PrintList() {
   if (!Printer) return;
   TPrintState& s = PrintState();
-  for (std::size_t i = 0; i < List.size();) {
+  std::vector<std::string> lines;
+  if (std::string notice = OutdatedNotice(); !notice.empty()) lines.push_back(std::move(notice));
+  lines.insert(lines.end(), List.begin(), List.end());
+  for (std::size_t i = 0; i < lines.size();) {
     // An empty page takes its first line whatever its height, so every
     // line prints once and no run of empty pages begins.
     if (s.LinePosition == 0 || s.LinePosition + s.FontSize + s.LineStep < s.PageHeight) {
-      Printer->TextOut(TextLeft, s.LinePosition, List[i]);
+      Printer->TextOut(TextLeft, s.LinePosition, lines[i]);
       s.LinePosition += s.LineStep + s.FontSize;
       ++i;
     } else {
@@ -148,7 +151,8 @@ void TCut::PrintPicture() {
 TCutViewerContent TCut::ViewerContent() const {
   TCutViewerContent content;
   content.Title = Title;
-  content.Lines = List;
+  if (std::string notice = OutdatedNotice(); !notice.empty()) content.Lines.push_back(std::move(notice));
+  content.Lines.insert(content.Lines.end(), List.begin(), List.end());
   content.Font = FontCut;
   if (Gradient) {
     content.Face = content.Grad = content.Light = content.Dark = Gradient->Panel.Gradient;
@@ -161,6 +165,23 @@ TCutViewerContent TCut::ViewerContent() const {
     content.ListColour = ColorList;
   }
   return content;
+}
+
+void TCut::MadeFrom(std::function<bool()> changedSince) {
+  changedSince_ = std::move(changedSince);
+  madeList_ = List;
+  keptNotice_.reset();
+}
+
+std::string TCut::OutdatedNotice() const {
+  if (keptNotice_) return *keptNotice_;
+  if (!changedSince_ || List != madeList_ || !changedSince_()) return {};
+  return kOutdatedListNotice;
+}
+
+void TCut::KeepNoticeAsNow() {
+  keptNotice_ = OutdatedNotice();
+  changedSince_ = nullptr;
 }
 
 void TCut::ShowViewer() {

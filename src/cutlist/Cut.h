@@ -2,6 +2,7 @@
 // The report text list (Cut1, DadoList): reports are composed here line by
 // line, column by column, in a fixed-pitch font, then shown in the viewer
 // or printed one printer document per page, below an optional picture.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -98,8 +99,26 @@ class TCut {
   // What the viewer would show now.
   TCutViewerContent ViewerContent() const;
 
+  // A list made from the cabinet in the editor: `changedSince` says whether
+  // that cabinet has been changed since. Another report written over the
+  // list is not asked about.
+  void MadeFrom(std::function<bool()> changedSince);
+  // The words that say the list was made before its cabinet was changed, or
+  // nothing. The viewer shows them above the list and a print prints them
+  // first, so nobody cuts from it believing it current.
+  std::string OutdatedNotice() const;
+  // A copy kept for a print made later keeps the notice as it is now.
+  void KeepNoticeAsNow();
+
  private:
   void NextPage();
+
+  std::function<bool()> changedSince_;
+  std::vector<std::string> madeList_;
+  std::optional<std::string> keptNotice_;
 };
+
+inline constexpr const char* kOutdatedListNotice =
+    "NOT CURRENT: the cabinet was changed after this list was made. Make the list again.";
 
 }  // namespace trevona

@@ -1,5 +1,8 @@
 #include "cutlist/CutListCommands.h"
 
+#include <cstring>
+#include <memory>
+
 #include "cabinet/CabinetRecord.h"
 #include "cutlist/Cut.h"
 #include "cutlist/DoorParts.h"
@@ -59,11 +62,17 @@ void TCutListCommands::RunSingleCabinet(TCutListKind kind) {
   Context.Drawing = drawing;
   if (kind == TCutListKind::Full && MillingReports) MillingReports();
   if (kind == TCutListKind::DoorSizes && ProgressPosition) ProgressPosition(0);
+  // The viewer may show this list again later, after the cabinet was edited.
+  Cut_.MadeFrom([this, made = std::make_shared<const TCabinetRecord>(Cabinet_)] {
+    return std::memcmp(made.get(), &Cabinet_, sizeof(TCabinetRecord)) != 0;
+  });
   Cut_.ShowViewer();
   if (ProgressPosition) ProgressPosition(0);
 }
 
 std::string TCutListCommands::ExportCutList() {
+  // A file of old sizes looks like any other: it is not written at all.
+  if (!Cut_.OutdatedNotice().empty()) return kOutdatedExportText;
   return trevona::ExportCutList(Wood_);
 }
 

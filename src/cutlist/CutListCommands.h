@@ -13,6 +13,10 @@ namespace trevona {
 
 class TCut;
 
+inline constexpr const char* kOutdatedExportText =
+    "The cut list was made before the cabinet was changed, so it was not exported. Make the list again, then "
+    "export it.";
+
 enum class TCutListKind { Full, FaceFrame, Carcass, Drawers, Doors, DoorSizes };
 
 // What a list of the kind is called when it is printed ("Door list"): the
@@ -51,7 +55,8 @@ class TCutListCommands {
 
   // "Full Cutlist", "Face Frame", "Cabinet Body", "Drawers", "Doors", "Door Sizes".
   void RunSingleCabinet(TCutListKind kind);
-  // What "Export Cutlist To File" tells the user.
+  // What "Export Cutlist To File" tells the user. A list made before the
+  // cabinet was changed is not exported.
   std::string ExportCutList();
 
   // The nailer and carcass-rail pairs: true when "One ..." carries the mark

@@ -104,6 +104,7 @@ void TPrintCommands::PrintListTitled(const std::string& title) {
   // print system, and the window goes on (and may make another list)
   // meanwhile.
   auto pages = std::make_shared<TCut>(Cut1_);
+  pages->KeepNoticeAsNow();
   auto print = [pages] {
     pages->BeginPrint();
     pages->SetupPrint();
@@ -130,6 +131,7 @@ void TPrintCommands::PrintViewCutList() {
   Cut1_.GraphicOnly = JobViewsOnly;
   CaptureTitle_ = (JobViewsOnly ? "Cabinet view - " : "Cut list and view - ") + Cut1_.FileName;
   Commanded_.emplace(Cut1_);
+  Commanded_->KeepNoticeAsNow();
   CapturePending_ = true;
   if (RequestPrintFrame) RequestPrintFrame();
 }
@@ -141,6 +143,7 @@ void TPrintCommands::CabinetViewOnlyExecute() {
   const std::string shown = ViewTitle ? ViewTitle() : std::string();
   CaptureTitle_ = shown.empty() ? "Cabinet view - " + Cut1_.FileName : shown;
   Commanded_.emplace(Cut1_);
+  Commanded_->KeepNoticeAsNow();
   CapturePending_ = true;
   if (RequestPrintFrame) RequestPrintFrame();
 }
@@ -154,6 +157,7 @@ void TPrintCommands::PrintCaptured(const TImage& picture) {
   Commanded_.reset();
   Cut1_.GraphicOnly = false;
   pages->Picture = picture;
+  pages->KeepNoticeAsNow();
   auto print = [pages] {
     pages->BeginPrint();
     pages->SetupPrint();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -375,6 +376,64 @@ TEST(CutViewer, ShowsACopyOfTheListInTheSkinOrItsOwnColours) {
   const TCutViewerContent& skinned = viewer.Shown[1];
   for (TColour c : {skinned.Face, skinned.Grad, skinned.Light, skinned.Dark}) EXPECT_EQ(c, 1234u);
   EXPECT_EQ(skinned.ListColour, 5678u);
+}
+
+// A list made from a cabinet that was changed afterwards says so above the
+// list in the viewer and first on the print; the same list from an
+// unchanged cabinet, another report written over it, and a copy kept for a
+// print from before the change show the list alone.
+TEST(CutViewer, AListMadeBeforeItsCabinetChangedSaysSo) {
+  ScriptedViewer viewer;
+  TRecordingPrinter printer;
+  TCut cut;
+  cut.Viewer = &viewer;
+  cut.List = Lines(3);
+  bool changed = false;
+  cut.MadeFrom([&] { return changed; });
+  TCut keptBefore = cut;
+  keptBefore.KeepNoticeAsNow();
+  const std::vector<std::string> withNotice = {kOutdatedListNotice, "line 0", "line 1", "line 2"};
+
+  struct Step {
+    const char* What;
+    std::function<void()> Do;
+    bool Notice;
+  };
+  const std::vector<Step> steps = {
+      {"unchanged", [] {}, false},
+      {"the cabinet changed", [&] { changed = true; }, true},
+      {"changed back", [&] { changed = false; }, false},
+      {"changed again", [&] { changed = true; }, true},
+      {"another report written over it", [&] { cut.List = {"Door list"}; }, false},
+      {"the first list back, made again", [&] {
+         cut.List = Lines(3);
+         changed = false;
+         cut.MadeFrom([&] { return changed; });
+       }, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.What);
+    step.Do();
+    viewer.Shown.clear();
+    printer.Documents.clear();
+    cut.ShowViewer();
+    PrintList(cut, printer);
+    ASSERT_EQ(viewer.Shown.size(), 1u);
+    if (step.Notice) {
+      EXPECT_EQ(cut.OutdatedNotice(), kOutdatedListNotice);
+      EXPECT_EQ(viewer.Shown[0].Lines, withNotice);
+      EXPECT_EQ(PrintedTexts(printer), withNotice);
+    } else {
+      EXPECT_EQ(cut.OutdatedNotice(), "");
+      EXPECT_EQ(viewer.Shown[0].Lines, cut.List);
+      EXPECT_EQ(PrintedTexts(printer), cut.List);
+    }
+  }
+  // The copy taken before any change prints the list alone still.
+  changed = true;
+  printer.Documents.clear();
+  PrintList(keptBefore, printer);
+  EXPECT_EQ(PrintedTexts(printer), Lines(3));
 }
 
 TEST(CutViewer, FontChoosersKeepTheFontOnCancel) {

@@ -396,6 +396,41 @@ TEST_F(ProjectPrinting, EachPrintPrintsWhatWasThereWhenItWasCommanded) {
   Cut1.Printer = &Printer;
 }
 
+// The cut-list prints of a list made before its cabinet was changed print
+// the words that say so first. Whether they do is settled when the print
+// is commanded: a change (or a change undone) while the print system is
+// asked does not reach it.
+TEST_F(ProjectPrinting, AListMadeBeforeItsCabinetChangedSaysSoOnThePrint) {
+  TSlowPrinter slow;
+  Cut1.Printer = &slow;
+  bool changed = false;
+  slow.Meanwhile = [&] { changed = !changed; };
+  const Strings list = {"Cabinet Size: 33.50 x 34.50 x 24.00"};
+  struct TCase {
+    const char* name;
+    std::function<void()> command;
+  };
+  for (const TCase& c : {TCase{"Cutlist Viewer", [this] { Print.PrintCutListExecute(); }},
+                         TCase{"Cutlist Viewer/Screen View", [this] { Print.PrintViewCutListExecute(); }}}) {
+    for (const bool changedBefore : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (changedBefore ? ", cabinet changed" : ", cabinet as listed"));
+      Cut1.List = list;
+      changed = changedBefore;
+      Cut1.MadeFrom([&] { return changed; });
+      slow.Documents.clear();
+      c.command();
+      ASSERT_EQ(slow.Documents.size(), 1u);
+      Strings texts;
+      for (const auto& t : slow.Documents[0].Texts) texts.push_back(t.Text);
+      Strings expected = list;
+      if (changedBefore) expected.insert(expected.begin(), kOutdatedListNotice);
+      EXPECT_EQ(texts, expected);
+    }
+  }
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastBox();
+  Cut1.Printer = &Printer;
+}
+
 TEST_F(ProjectPrinting, AJobPrintIntoAFileAsksForNoPaper) {
   MakeProject(1);
   for (bool file : {false, true}) {

@@ -4,6 +4,7 @@
 #include "cabinet/CabinetRecord.h"
 #include "dialogs/XiDialog.h"
 #include "cutlist/Cut.h"
+#include "cutlist/CutListCommands.h"
 #include "cutlist/Wood.h"
 #include "model/Control3DForm.h"
 #include "platform/Files.h"
@@ -75,6 +76,48 @@ TEST_F(CutListWindow, FaceFrameListShowsTheReportAndExportWritesIt) {
   const auto csv = ReadWholeFile(Form->Session().DataFolder / "Cutlist.csv");
   ASSERT_TRUE(csv.has_value());
   EXPECT_NE(csv->find("Top Rail(s)"), std::string::npos);
+  Form->Cut1().Viewer = nullptr;
+}
+
+// "Full Cutlist", then a door added: "CutList Viewer" shows the list again
+// under words that say it is not current, and "Export Cutlist To File"
+// says it was not exported and leaves Cutlist.csv as it was. The list made
+// again is shown and exported as usual.
+TEST_F(CutListWindow, AListMadeBeforeTheCabinetChangedSaysSoAndIsNotExported) {
+  TShownReports viewer;
+  Form->Cut1().Viewer = &viewer;
+  const auto csvPath = Form->Session().DataFolder / "Cutlist.csv";
+  auto shownFirst = [&] { return viewer.Shown.empty() || viewer.Shown.back().Lines.empty() ? std::string("(nothing shown)") : viewer.Shown.back().Lines.front(); };
+  ASSERT_TRUE(ByMenu("CutSingleCabinet"));
+  ASSERT_EQ(viewer.Shown.size(), 1u);
+  const std::vector<std::string> made = viewer.Shown[0].Lines;
+  ASSERT_TRUE(ByMenu("ShowCutList"));
+  EXPECT_EQ(shownFirst(), made.front()) << "the unchanged cabinet's list";
+  Boxes.Answers = {TBoxButton::Ok};
+  ASSERT_TRUE(ByMenu("ExportCutList"));
+  ASSERT_EQ(Boxes.Shown.size(), 1u);
+  EXPECT_EQ(Boxes.Shown[0].Message.rfind("Export saved as", 0), 0u) << Boxes.Shown[0].Message;
+  const auto exported = ReadWholeFile(csvPath);
+  ASSERT_TRUE(exported.has_value());
+
+  byhand::Press(Form->Interior().Button("AddDoor"));
+  ASSERT_TRUE(ByMenu("ShowCutList"));
+  ASSERT_EQ(viewer.Shown.size(), 3u);
+  EXPECT_EQ(shownFirst(), kOutdatedListNotice);
+  EXPECT_EQ(std::vector<std::string>(viewer.Shown.back().Lines.begin() + 1, viewer.Shown.back().Lines.end()), made);
+  Boxes.Answers = {TBoxButton::Ok};
+  ASSERT_TRUE(ByMenu("ExportCutList"));
+  ASSERT_EQ(Boxes.Shown.size(), 2u);
+  EXPECT_EQ(Boxes.Shown[1].Message, kOutdatedExportText);
+  EXPECT_TRUE(ReadWholeFile(csvPath) == exported) << "Cutlist.csv was written over";
+
+  ASSERT_TRUE(ByMenu("CutSingleCabinet"));
+  ASSERT_TRUE(ByMenu("ShowCutList"));
+  EXPECT_NE(shownFirst(), kOutdatedListNotice);
+  Boxes.Answers = {TBoxButton::Ok};
+  ASSERT_TRUE(ByMenu("ExportCutList"));
+  ASSERT_EQ(Boxes.Shown.size(), 3u);
+  EXPECT_EQ(Boxes.Shown[2].Message.rfind("Export saved as", 0), 0u) << Boxes.Shown[2].Message;
   Form->Cut1().Viewer = nullptr;
 }
 
