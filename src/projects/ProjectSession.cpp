@@ -1153,7 +1153,10 @@ void TProjectSession::AddNoteCabinetExecute() {
     XiDialog1_.ShowOkBox(kLibraryNoteRefused);
     return;
   }
-  SetLibraryCabinetNote(Services.NoteEditor ? Services.NoteEditor() : std::string());
+  // Reading the note writes nothing: only a changed text is saved.
+  const std::string note = Session_.CurrentCabinet.Note();
+  const std::string typed = Services.NoteEditor ? Services.NoteEditor(note) : note;
+  if (typed != note) SetLibraryCabinetNote(typed);
 }
 
 void TProjectSession::RemoveNoteCabinetExecute() {
@@ -1169,7 +1172,11 @@ void TProjectSession::AddNoteExecute() {
     XiDialog1_.ShowOkBox(kProjectNoteRefused);
     return;
   }
-  SetProjectCabinetNote(Services.NoteEditor ? Services.NoteEditor() : std::string());
+  const int index = Controls.CabinetIndex;
+  if (index < 0 || index >= Project_->Count()) return;
+  const std::string note = Cp1252ToUtf8(Project_->Mat[48][index].Raw() + Project_->Mat[49][index].Raw());
+  const std::string typed = Services.NoteEditor ? Services.NoteEditor(note) : note;
+  if (typed != note) SetProjectCabinetNote(typed);
 }
 
 void TProjectSession::RemoveNoteExecute() {

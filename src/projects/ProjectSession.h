@@ -81,7 +81,8 @@ struct TProjectServices {
   std::function<void()> ArmReEnableGL;        // enables the viewer after 750 ms
   std::function<void()> ShowSettingsPage;     // Settings page, DimsSort focused
   std::function<void()> ApplyIslandButton;
-  std::function<std::string()> NoteEditor;    // the note the user typed
+  // Opens on the note the cabinet has; gives back the text the person left.
+  std::function<std::string(const std::string& note)> NoteEditor;
 };
 
 class TProjectSession {

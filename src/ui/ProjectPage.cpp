@@ -286,9 +286,9 @@ TProjectPage::TProjectPage(IPageHost& host) : Host_(host) {
   QAction* closeJob = NamedMenuAction(window, file, "CloseProject", "Close Project");
   QMenu* notes = FindOrAddMenu(window->menuBar(), "NotesMenu", "Notes");
   QAction* addNoteCabinet = NamedMenuAction(window, notes, "AddNoteCabinet", "Attach Note (Cabinet In Library)");
-  QAction* removeNoteCabinet = NamedMenuAction(window, notes, "RemoveNoteCabinet", "Remove Note");
+  QAction* removeNoteCabinet = NamedMenuAction(window, notes, "RemoveNoteCabinet", "Remove Note (Cabinet In Library)");
   QAction* addNote = NamedMenuAction(window, notes, "AddNote", "Attach Note (Cabinet In Project)");
-  QAction* removeNote = NamedMenuAction(window, notes, "RemoveNote", "Remove Note");
+  QAction* removeNote = NamedMenuAction(window, notes, "RemoveNote", "Remove Note (Cabinet In Project)");
   QAction* attachInfo = NamedMenuAction(window, notes, "AttachProjectNote", "Attach Project Information (Project File)");
   QAction* removeInfo = NamedMenuAction(window, notes, "RemoveProjectNote", "Remove Project Information");
   QMenu* lists = FindOrAddMenu(window->menuBar(), "ProjectCutlists", "Project Cutlists");
@@ -323,7 +323,7 @@ TProjectPage::TProjectPage(IPageHost& host) : Host_(host) {
   Hook(ps.ArmReFreshRoomClock, this, [this] { Host_.SessionTimer("ReFreshRoomClock")->start(); });
   Hook(ps.ArmReEnableGL, this, [this] { Host_.SessionTimer("ReEnableGL")->start(); });
   Hook(ps.ShowSettingsPage, this, [this] { Host_.Cabinet().DimensionPages()->setCurrentIndex(0); });
-  Hook(ps.NoteEditor, this, [window] {
+  Hook(ps.NoteEditor, this, [window](const std::string& note) {
     QDialog editor(window, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
     editor.setWindowTitle(QStringLiteral("Note Editor"));
     auto* layout = new QVBoxLayout(&editor);
@@ -334,6 +334,13 @@ TProjectPage::TProjectPage(IPageHost& host) : Host_(host) {
     QFont font(QStringLiteral("Tahoma"), 8);
     font.setBold(true);
     edit->setFont(font);
+    // It opens on the cabinet's note, so closing it unread loses nothing;
+    // Enter, like closing, keeps what it shows, and an emptied text removes
+    // the note.
+    edit->setText(QString::fromStdString(note));
+    edit->setPlaceholderText(QStringLiteral("Type the note, then press Enter"));
+    edit->setToolTip(QStringLiteral("Enter keeps the note shown; an empty note is removed"));
+    QObject::connect(edit, &QLineEdit::returnPressed, &editor, &QDialog::accept);
     layout->addWidget(edit);
     editor.setFixedSize(310, 19);
     editor.move(QCursor::pos() + QPoint(0, 80));

@@ -1,12 +1,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "ProjectFixture.h"
+#include "cabinet/PresetBuilder.h"
 #include "support/Unprivileged.h"
 
 namespace trevona {
@@ -572,7 +574,7 @@ TEST_F(ProjectCommands, ANewProjectRefusedAnotherFileNeverWritesIt) {
   ASSERT_EQ(Names(Projects.Project()), (Strings{"Base18.k3D", "Base24.k3D"}));
   EXPECT_FALSE(Projects.MayWriteProjectFile());
 
-  Projects.Services.NoteEditor = [] { return std::string("sink left"); };
+  Projects.Services.NoteEditor = [](const std::string&) { return std::string("sink left"); };
   struct Case {
     const char* what;
     std::vector<TBoxButton> answers;
@@ -853,6 +855,102 @@ TEST_F(ProjectCommands, UndoStaysWithTheCabinetItWasRecordedOn) {
   }
 }
 
+// A project's cabinet put in the editor without the cabinet list, by a pick
+// in the project list or by Open Project File, comes in with nothing to
+// undo: the step recorded on the cabinet there before (a mullion on Job's
+// Base18) is never undone onto it (Job2's Base12, which has a mullion of
+// its own).
+TEST_F(ProjectCommands, APickedOrOpenedProjectsCabinetComesInWithNothingToUndo) {
+  MakeJob();
+  LoadCabinet(0);
+  Session.Interior.Run(TInteriorCommand::AddMullion);
+  Projects.QuickJobSaveClick();
+  Files.Answers.push_back(Data / "Projects" / "Job2.kpJ");
+  Projects.SaveJobAsExecute();
+  Projects.CloseProjectExecute();
+  const auto job = ReadWholeFile(Data / "Projects" / "Job.kpJ");
+  const auto job2 = ReadWholeFile(Data / "Projects" / "Job2.kpJ");
+  struct Way {
+    const char* what;
+    std::function<void()> load;  // puts Job2's first cabinet in the editor
+  };
+  const Way ways[] = {
+      {"the project list", [&] { OpenFromList("Job2.kpJ"); }},
+      {"Open Project File", [&] {
+         ASSERT_EQ(Projects.OpenJobFileExecute(), TDeferred::Armed);
+         Files.Answers.push_back(Data / "Projects" / "Job2.kpJ");
+         Projects.OpenJobClockTimer();
+       }},
+  };
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.what);
+    Projects.CloseProjectExecute();
+    ASSERT_TRUE(WriteFileAtomic(Data / "Projects" / "Job.kpJ", *job));
+    OpenFromList("Job.kpJ");
+    LoadCabinet(1);
+    ASSERT_EQ(Session.CurrentCabinet.SectionCount, 1);
+    Session.Interior.Run(TInteriorCommand::AddMullion);
+    ASSERT_FALSE(Session.State().UndoButtonDown) << "the mullion left no undo step";
+    Projects.QuickJobSaveClick();
+    Boxes.Shown.clear();
+    w.load();
+    EXPECT_TRUE(Boxes.Shown.empty()) << LastBox();
+    ASSERT_EQ(Projects.OpenJob.FileName, "Job2.kpJ");
+    ASSERT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], 12);
+    ASSERT_EQ(Session.CurrentCabinet.SectionCount, 2);
+    EXPECT_TRUE(Session.State().UndoButtonDown) << "Undo is offered on the cabinet just loaded";
+    Session.Interior.Run(TInteriorCommand::Undo);
+    EXPECT_EQ(Session.CurrentCabinet.SectionCount, 2) << "Base18's undo step took Base12's mullion away";
+    EXPECT_FALSE(Session.UpdateSavedState());
+    EXPECT_TRUE(ReadWholeFile(Data / "Projects" / "Job2.kpJ") == job2);
+  }
+}
+
+// A preset running on its timer stops when a project's cabinet comes into
+// the editor, whichever way it comes (the cabinet list, the project list,
+// Open Project File): its next ticks build nothing on that cabinet.
+TEST_F(ProjectCommands, AProjectCabinetLoadStopsARunningPreset) {
+  MakeJob();
+  IPresetWindow window;
+  TPresetBuilder builder{Session, Dialog, window};
+  builder.BuilderMessage = false;
+  const auto job = ReadWholeFile(Data / "Projects" / "Job.kpJ");
+  struct Way {
+    const char* what;
+    std::function<void()> load;
+  };
+  const Way ways[] = {
+      {"the cabinet list", [&] { LoadCabinet(1); }},
+      {"the project list", [&] { OpenFromList("Job.kpJ"); }},
+      {"Open Project File", [&] {
+         ASSERT_EQ(Projects.OpenJobFileExecute(), TDeferred::Armed);
+         Files.Answers.push_back(Data / "Projects" / "Job.kpJ");
+         Projects.OpenJobClockTimer();
+       }},
+  };
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.what);
+    Boxes.Answers = {No, No, No};
+    Projects.CloseProjectExecute();
+    ASSERT_TRUE(WriteFileAtomic(Data / "Projects" / "Job.kpJ", *job));
+    OpenFromList("Job.kpJ");
+    LoadCabinet(2);
+    builder.Start(0);
+    for (int i = 0; i < 3; ++i) builder.BuilderTimer();
+    ASSERT_TRUE(builder.BuilderTimerRuns()) << "the preset is not running";
+    Boxes.Answers = {No, No, No};
+    w.load();
+    ASSERT_TRUE(Projects.IsOpen());
+    EXPECT_FALSE(builder.BuilderTimerRuns()) << "the preset runs on after the load";
+    const double width = Session.CurrentCabinet.dims[Dim::CabinetWidth];
+    const TLayoutBytes layout = LayoutBytes(Session.CurrentCabinet);
+    for (int i = 0; i < 10; ++i) builder.BuilderTimer();
+    EXPECT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], width);
+    EXPECT_EQ(static_cast<int>(Session.CurrentCabinet.SectionCount), static_cast<int>(layout[0]));
+    EXPECT_TRUE(LayoutBytes(Session.CurrentCabinet) == layout) << "the preset built on the project's cabinet";
+  }
+}
+
 TEST_F(ProjectCommands, PartAndGrainChangesReachEverySlot) {
   MakeJob();
   Wood.Controls.WoodKind = "Maple-Ply";
@@ -883,6 +981,73 @@ TEST_F(ProjectCommands, PartAndGrainChangesReachEverySlot) {
 }
 
 
+// The note editor opens on the cabinet's note, for a library cabinet and
+// for a project cabinet alike. Closed unchanged it writes nothing and the
+// note stays in the file and in the list; an emptied text takes the note
+// off; a new text replaces it.
+TEST_F(ProjectCommands, TheNoteEditorOpensOnTheNoteAndReadingItKeepsIt) {
+  const std::string note = "Sink left of range, 36 wide";  // both halves
+  std::vector<std::string> shown;
+  std::optional<std::string> typed;  // nothing: closed as it opened
+  Projects.Services.NoteEditor = [&](const std::string& now) {
+    shown.push_back(now);
+    return typed ? *typed : now;
+  };
+  auto libraryNote = [&] {
+    TCabinetRecord r{};
+    EXPECT_TRUE(ReadCabinetFile(Data / "Cabinets" / "Sink.k3D", r));
+    return r.Note();
+  };
+  auto listNote = [&] {
+    for (const auto& e : Session.Controls.LibraryListing)
+      if (e.FileName == "Sink.k3D") return e.Note;
+    return std::string("(not listed)");
+  };
+
+  // A library cabinet with a note, in the editor, no project open.
+  Session.SaveCabinet.FileName = "Sink.k3D";
+  Session.CurrentCabinet.FileName.Set("Sink.k3D");
+  Session.CurrentCabinet.SetNote(note);
+  ASSERT_TRUE(Session.SaveCabinetFile());
+  Session.RefreshLibraryList();
+  ASSERT_EQ(libraryNote(), note);
+  Projects.AddNoteCabinetExecute();
+  EXPECT_EQ(shown, Strings{note});
+  EXPECT_EQ(libraryNote(), note);
+  EXPECT_EQ(listNote().substr(0, note.size()), note);
+  typed = "";
+  Projects.AddNoteCabinetExecute();
+  EXPECT_EQ(libraryNote(), "");
+  EXPECT_EQ(listNote(), "");
+
+  // The same cabinet in a project, its note attached there.
+  SelectCabinets({"Base12.k3D", "Sink.k3D"});
+  Projects.AddCabinetsClick();
+  Projects.Controls.CabinetIndex = 1;
+  shown.clear();
+  typed = note;
+  Projects.AddNoteExecute();
+  EXPECT_EQ(shown, Strings{""});
+  auto projectNote = [&] {
+    auto p = ReadProject("Untitled.kpJ");
+    return p->Mat[48][1].Get() + p->Mat[49][1].Get();
+  };
+  ASSERT_EQ(projectNote(), note);
+  typed.reset();
+  Projects.AddNoteExecute();
+  EXPECT_EQ(shown, (Strings{"", note}));
+  EXPECT_EQ(projectNote(), note);
+  EXPECT_EQ(Projects.Controls.CabinetList[1].Image, ListImage::CabinetNote);
+  typed = "Sink right";
+  Projects.AddNoteExecute();
+  EXPECT_EQ(projectNote(), "Sink right");
+  typed = "";
+  Projects.AddNoteExecute();
+  EXPECT_EQ(projectNote(), "");
+  EXPECT_EQ(Projects.Controls.CabinetList[1].Image, ListImage::CabinetNoNote);
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastBox();
+}
+
 // What another command wrote to the slot of the cabinet in the editor stays
 // through the quick save: a note attached with the cabinet edited before it,
 // after it, both or neither, and taken off again; and a grain given to every
@@ -891,7 +1056,7 @@ TEST_F(ProjectCommands, TheQuickSaveKeepsWhatOtherCommandsWroteToTheEditorsSlot)
   MakeJob();
   const auto jobFile = ReadWholeFile(Data / "Projects" / "Job.kpJ");
   const std::string note = "Sink left of range";
-  Projects.Services.NoteEditor = [&] { return note; };
+  Projects.Services.NoteEditor = [&](const std::string&) { return note; };
   struct Case {
     bool editBefore, editAfter;
   };

@@ -159,7 +159,7 @@ TEST_F(ProjectIndex, ProjectCabinetNotesShowInTheList) {
   WriteProject("Cole.kpJ", "Carl", "Cole", false, false);
   Projects.RefreshProjectList();
   OpenFromList("Cole.kpJ");
-  Projects.Services.NoteEditor = [] { return std::string(25, 'n') + "x"; };
+  Projects.Services.NoteEditor = [](const std::string&) { return std::string(25, 'n') + "x"; };
   Projects.AddNoteExecute();
   auto p = ReadProject("Cole.kpJ");
   EXPECT_EQ(p->Mat[48][0].Get(), std::string(25, 'n'));

@@ -981,6 +981,71 @@ TEST_F(LeavingProjectWindow, ANoteOnTheCabinetInTheEditorStaysThroughTheSave) {
   EXPECT_EQ(shaded->NoteOf(2).left(19), QStringLiteral("Sink left of range "));
 }
 
+// A project cabinet's note typed in the note editor and Enter pressed; the
+// note editor opened again shows the note, and Enter leaves it as it was,
+// the project file not written. Emptied with the keys, the note is taken
+// off. The Notes menu names which note each "Remove Note" removes.
+TEST_F(LeavingProjectWindow, TheNoteEditorOpensOnTheNoteAndEnterKeepsWhatItShows) {
+  namespace fs = std::filesystem;
+  AddCabinetToProject("Sink.k3D");
+  if (HasFatalFailure()) return;
+  auto* cabinets = static_cast<TShadeComboBox*>(Form->findChild<QComboBox*>("CabinetList"));
+  ASSERT_TRUE(cabinets);
+  const fs::path file = Data / "Projects" / "Untitled.kpJ";
+  // Notes > Attach Note (Cabinet In Project): what the editor shows when it
+  // opens, then `keys` pressed in it, then Enter.
+  auto noteEditor = [&](const std::function<void(QLineEdit*)>& keys) {
+    QString shown = QStringLiteral("(the note editor did not open)");
+    bool closed = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      auto* editor = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!editor || !editor->isVisible() || editor->windowTitle() != QStringLiteral("Note Editor")) return;
+      watch.stop();
+      auto* edit = editor->findChild<QLineEdit*>(QStringLiteral("EditWindow"));
+      if (!edit) return editor->reject();
+      shown = edit->displayText();
+      keys(edit);
+      QTest::keyClick(edit, Qt::Key_Return);
+      closed = !editor->isVisible();
+      if (!closed) editor->reject();
+    });
+    watch.start(0);
+    EXPECT_TRUE(ByMenu("AddNote"));
+    watch.stop();
+    EXPECT_TRUE(closed) << "Enter did not close the note editor";
+    return shown.toStdString();
+  };
+  auto noteOnFile = [&] {
+    auto read = std::make_unique<TProjectRecord>();
+    EXPECT_TRUE(ReadProjectFile(file, *read));
+    return read->Mat[48][0].Get() + read->Mat[49][0].Get();
+  };
+
+  const std::string note = "Sink left of range, 36 wide";
+  EXPECT_EQ(noteEditor([&](QLineEdit* edit) { byhand::Type(edit, QString::fromStdString(note)); }), "");
+  ASSERT_EQ(noteOnFile(), note);
+  const auto written = ReadWholeFile(file);
+  const auto writtenAt = fs::last_write_time(file);
+
+  EXPECT_EQ(noteEditor([](QLineEdit*) {}), note);
+  EXPECT_EQ(noteOnFile(), note);
+  EXPECT_TRUE(ReadWholeFile(file) == written && fs::last_write_time(file) == writtenAt)
+      << "reading the note wrote the project file";
+  EXPECT_EQ(cabinets->NoteOf(0).left(static_cast<int>(note.size())), QString::fromStdString(note));
+
+  EXPECT_EQ(noteEditor([](QLineEdit* edit) {
+              QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+              QTest::keyClick(edit, Qt::Key_Delete);
+            }),
+            note);
+  EXPECT_EQ(noteOnFile(), "");
+  EXPECT_EQ(cabinets->NoteOf(0), QString());
+
+  EXPECT_EQ(Form->SessionAction("RemoveNoteCabinet")->text(), QStringLiteral("Remove Note (Cabinet In Library)"));
+  EXPECT_EQ(Form->SessionAction("RemoveNote")->text(), QStringLiteral("Remove Note (Cabinet In Project)"));
+}
+
 // "Job2.kpJ" open beside "Job1.kpJ", and what a person types into its
 // customer and shop panels before leaving it. "Bob" typed as the first
 // name, then Job1 chosen in the project list: the project is asked about,
