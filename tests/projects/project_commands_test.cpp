@@ -36,6 +36,12 @@ class ProjectCommands : public ProjectFixture {
     Projects.CabinetListChange(index);
     Projects.CabinetLoadClockTimer();
   }
+  // `name` of the projects folder opened with Open Project File.
+  void OpenJobFile(const std::string& name) {
+    ASSERT_EQ(Projects.OpenJobFileExecute(), TDeferred::Armed);
+    Files.Answers.push_back(Data / "Projects" / name);
+    Projects.OpenJobClockTimer();
+  }
   // The new project of the three cabinets, saved as Job.kpJ.
   void MakeJob() {
     SelectCabinets({"Base12.k3D", "Base18.k3D", "Base24.k3D"});
@@ -876,19 +882,17 @@ TEST_F(ProjectCommands, APickedOrOpenedProjectsCabinetComesInWithNothingToUndo) 
   };
   const Way ways[] = {
       {"the project list", [&] { OpenFromList("Job2.kpJ"); }},
-      {"Open Project File", [&] {
-         ASSERT_EQ(Projects.OpenJobFileExecute(), TDeferred::Armed);
-         Files.Answers.push_back(Data / "Projects" / "Job2.kpJ");
-         Projects.OpenJobClockTimer();
-       }},
+      {"Open Project File", [&] { OpenJobFile("Job2.kpJ"); }},
   };
   for (const Way& w : ways) {
     SCOPED_TRACE(w.what);
+    Boxes.Answers = {No};  // a cabinet left unsaved by a failed case before
     Projects.CloseProjectExecute();
+    Boxes.Answers.clear();
     ASSERT_TRUE(WriteFileAtomic(Data / "Projects" / "Job.kpJ", *job));
     OpenFromList("Job.kpJ");
     LoadCabinet(1);
-    ASSERT_EQ(Session.CurrentCabinet.SectionCount, 1);
+    ASSERT_EQ(static_cast<int>(Session.CurrentCabinet.SectionCount), 1);
     Session.Interior.Run(TInteriorCommand::AddMullion);
     ASSERT_FALSE(Session.State().UndoButtonDown) << "the mullion left no undo step";
     Projects.QuickJobSaveClick();
@@ -897,10 +901,10 @@ TEST_F(ProjectCommands, APickedOrOpenedProjectsCabinetComesInWithNothingToUndo) 
     EXPECT_TRUE(Boxes.Shown.empty()) << LastBox();
     ASSERT_EQ(Projects.OpenJob.FileName, "Job2.kpJ");
     ASSERT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], 12);
-    ASSERT_EQ(Session.CurrentCabinet.SectionCount, 2);
+    ASSERT_EQ(static_cast<int>(Session.CurrentCabinet.SectionCount), 2);
     EXPECT_TRUE(Session.State().UndoButtonDown) << "Undo is offered on the cabinet just loaded";
     Session.Interior.Run(TInteriorCommand::Undo);
-    EXPECT_EQ(Session.CurrentCabinet.SectionCount, 2) << "Base18's undo step took Base12's mullion away";
+    EXPECT_EQ(static_cast<int>(Session.CurrentCabinet.SectionCount), 2) << "Base18's undo step took Base12's mullion away";
     EXPECT_FALSE(Session.UpdateSavedState());
     EXPECT_TRUE(ReadWholeFile(Data / "Projects" / "Job2.kpJ") == job2);
   }
@@ -922,11 +926,7 @@ TEST_F(ProjectCommands, AProjectCabinetLoadStopsARunningPreset) {
   const Way ways[] = {
       {"the cabinet list", [&] { LoadCabinet(1); }},
       {"the project list", [&] { OpenFromList("Job.kpJ"); }},
-      {"Open Project File", [&] {
-         ASSERT_EQ(Projects.OpenJobFileExecute(), TDeferred::Armed);
-         Files.Answers.push_back(Data / "Projects" / "Job.kpJ");
-         Projects.OpenJobClockTimer();
-       }},
+      {"Open Project File", [&] { OpenJobFile("Job.kpJ"); }},
   };
   for (const Way& w : ways) {
     SCOPED_TRACE(w.what);
@@ -941,7 +941,11 @@ TEST_F(ProjectCommands, AProjectCabinetLoadStopsARunningPreset) {
     Boxes.Answers = {No, No, No};
     w.load();
     ASSERT_TRUE(Projects.IsOpen());
-    EXPECT_FALSE(builder.BuilderTimerRuns()) << "the preset runs on after the load";
+    if (builder.BuilderTimerRuns()) {
+      ADD_FAILURE() << "the preset runs on after the load";
+      builder.Stop();  // the next way starts without it
+      continue;
+    }
     const double width = Session.CurrentCabinet.dims[Dim::CabinetWidth];
     const TLayoutBytes layout = LayoutBytes(Session.CurrentCabinet);
     for (int i = 0; i < 10; ++i) builder.BuilderTimer();

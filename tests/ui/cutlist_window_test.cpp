@@ -87,7 +87,10 @@ TEST_F(CutListWindow, AListMadeBeforeTheCabinetChangedSaysSoAndIsNotExported) {
   TShownReports viewer;
   Form->Cut1().Viewer = &viewer;
   const auto csvPath = Form->Session().DataFolder / "Cutlist.csv";
-  auto shownFirst = [&] { return viewer.Shown.empty() || viewer.Shown.back().Lines.empty() ? std::string("(nothing shown)") : viewer.Shown.back().Lines.front(); };
+  auto shownFirst = [&] {
+    return viewer.Shown.empty() || viewer.Shown.back().Lines.empty() ? std::string("(nothing shown)")
+                                                                     : viewer.Shown.back().Lines.front();
+  };
   ASSERT_TRUE(ByMenu("CutSingleCabinet"));
   ASSERT_EQ(viewer.Shown.size(), 1u);
   const std::vector<std::string> made = viewer.Shown[0].Lines;
@@ -104,7 +107,9 @@ TEST_F(CutListWindow, AListMadeBeforeTheCabinetChangedSaysSoAndIsNotExported) {
   ASSERT_TRUE(ByMenu("ShowCutList"));
   ASSERT_EQ(viewer.Shown.size(), 3u);
   EXPECT_EQ(shownFirst(), kOutdatedListNotice);
-  EXPECT_EQ(std::vector<std::string>(viewer.Shown.back().Lines.begin() + 1, viewer.Shown.back().Lines.end()), made);
+  const std::vector<std::string> under(viewer.Shown.back().Lines.begin() + 1, viewer.Shown.back().Lines.end());
+  EXPECT_TRUE(under == made) << "the viewer shows " << under.size() << " lines under the words, the list made has "
+                             << made.size() << "; the second: \"" << (under.size() > 1 ? under[1] : "") << "\"";
   Boxes.Answers = {TBoxButton::Ok};
   ASSERT_TRUE(ByMenu("ExportCutList"));
   ASSERT_EQ(Boxes.Shown.size(), 2u);

@@ -587,6 +587,29 @@ class TypingWindow : public PagesWindow {
 // "Untitled.kpJ" beside it in the project list, and every way out of it.
 class LeavingProjectWindow : public TypingWindow {
  protected:
+  // Notes > Attach Note (Cabinet In Project) chosen; in the note editor that
+  // opens, `keys` pressed, then `closeKey`. Gives what the editor showed as
+  // it opened; `closed` says whether the key closed it.
+  std::string InNoteEditor(const std::function<void(QLineEdit*)>& keys, Qt::Key closeKey, bool& closed) {
+    QString shown = QStringLiteral("(the note editor did not open)");
+    closed = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      auto* editor = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!editor || !editor->isVisible() || editor->windowTitle() != QStringLiteral("Note Editor")) return;
+      watch.stop();
+      auto* edit = editor->findChild<QLineEdit*>(QStringLiteral("EditWindow"));
+      if (!edit) return editor->reject();
+      shown = edit->displayText();
+      keys(edit);
+      QTest::keyClick(edit, closeKey);
+      closed = !editor->isVisible();
+      if (!closed) editor->reject();
+    });
+    watch.start(0);
+    EXPECT_TRUE(ByMenu("AddNote"));
+    return shown.toStdString();
+  }
   // A library cabinet 40 in. wide beside them, for a pick once the project is left.
   void PrepareData() override {
     TCabinetRecord wide{};
@@ -949,20 +972,9 @@ TEST_F(LeavingProjectWindow, ANoteOnTheCabinetInTheEditorStaysThroughTheSave) {
 
   // The note window: the note typed, then the window closed.
   bool typed = false;
-  QTimer watch;
-  QObject::connect(&watch, &QTimer::timeout, [&] {
-    auto* editor = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!editor || !editor->isVisible() || editor->windowTitle() != QStringLiteral("Note Editor")) return;
-    watch.stop();
-    auto* edit = editor->findChild<QLineEdit*>(QStringLiteral("EditWindow"));
-    ASSERT_TRUE(edit);
-    byhand::Type(edit, QStringLiteral("Sink left of range"));
-    QTest::keyClick(edit, Qt::Key_Escape);
-    typed = !editor->isVisible();
-  });
-  watch.start(0);
-  ASSERT_TRUE(ByMenu("AddNote"));
-  watch.stop();
+  EXPECT_EQ(InNoteEditor([](QLineEdit* edit) { byhand::Type(edit, QStringLiteral("Sink left of range")); },
+                         Qt::Key_Escape, typed),
+            "");
   ASSERT_TRUE(typed) << "the note window did not close";
   const fs::path file = Data / "Projects" / "Untitled.kpJ";
   auto read = std::make_unique<TProjectRecord>();
@@ -992,29 +1004,11 @@ TEST_F(LeavingProjectWindow, TheNoteEditorOpensOnTheNoteAndEnterKeepsWhatItShows
   auto* cabinets = static_cast<TShadeComboBox*>(Form->findChild<QComboBox*>("CabinetList"));
   ASSERT_TRUE(cabinets);
   const fs::path file = Data / "Projects" / "Untitled.kpJ";
-  // Notes > Attach Note (Cabinet In Project): what the editor shows when it
-  // opens, then `keys` pressed in it, then Enter.
   auto noteEditor = [&](const std::function<void(QLineEdit*)>& keys) {
-    QString shown = QStringLiteral("(the note editor did not open)");
     bool closed = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-      auto* editor = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      if (!editor || !editor->isVisible() || editor->windowTitle() != QStringLiteral("Note Editor")) return;
-      watch.stop();
-      auto* edit = editor->findChild<QLineEdit*>(QStringLiteral("EditWindow"));
-      if (!edit) return editor->reject();
-      shown = edit->displayText();
-      keys(edit);
-      QTest::keyClick(edit, Qt::Key_Return);
-      closed = !editor->isVisible();
-      if (!closed) editor->reject();
-    });
-    watch.start(0);
-    EXPECT_TRUE(ByMenu("AddNote"));
-    watch.stop();
+    const std::string shown = InNoteEditor(keys, Qt::Key_Return, closed);
     EXPECT_TRUE(closed) << "Enter did not close the note editor";
-    return shown.toStdString();
+    return shown;
   };
   auto noteOnFile = [&] {
     auto read = std::make_unique<TProjectRecord>();
@@ -1032,7 +1026,7 @@ TEST_F(LeavingProjectWindow, TheNoteEditorOpensOnTheNoteAndEnterKeepsWhatItShows
   EXPECT_EQ(noteOnFile(), note);
   EXPECT_TRUE(ReadWholeFile(file) == written && fs::last_write_time(file) == writtenAt)
       << "reading the note wrote the project file";
-  EXPECT_EQ(cabinets->NoteOf(0).left(static_cast<int>(note.size())), QString::fromStdString(note));
+  EXPECT_EQ(cabinets->NoteOf(0).left(static_cast<int>(note.size())).toStdString(), note);
 
   EXPECT_EQ(noteEditor([](QLineEdit* edit) {
               QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
@@ -1040,10 +1034,10 @@ TEST_F(LeavingProjectWindow, TheNoteEditorOpensOnTheNoteAndEnterKeepsWhatItShows
             }),
             note);
   EXPECT_EQ(noteOnFile(), "");
-  EXPECT_EQ(cabinets->NoteOf(0), QString());
+  EXPECT_EQ(cabinets->NoteOf(0).toStdString(), "");
 
-  EXPECT_EQ(Form->SessionAction("RemoveNoteCabinet")->text(), QStringLiteral("Remove Note (Cabinet In Library)"));
-  EXPECT_EQ(Form->SessionAction("RemoveNote")->text(), QStringLiteral("Remove Note (Cabinet In Project)"));
+  EXPECT_EQ(Form->SessionAction("RemoveNoteCabinet")->text().toStdString(), "Remove Note (Cabinet In Library)");
+  EXPECT_EQ(Form->SessionAction("RemoveNote")->text().toStdString(), "Remove Note (Cabinet In Project)");
 }
 
 // "Job2.kpJ" open beside "Job1.kpJ", and what a person types into its
