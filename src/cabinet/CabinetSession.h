@@ -131,6 +131,8 @@ struct TSessionServices {
   std::function<void()> AddCabinets;
   // Replaces the built-in project index (Projects.inf) when set.
   std::function<void()> RefreshProjectList;
+  // The openings a record would have below zero once laid out.
+  std::function<std::vector<TShortOpening>(const TCabinetRecord&)> ShortOpenings;
 };
 
 enum class TDimsKey { Up, Down, Enter, Other };
@@ -268,6 +270,10 @@ class TCabinetSession : public IInteriorServices {
   // IInteriorServices
   void RebuildCabinetModel() override;
   void SelectDimension(int item) override;
+  std::vector<TShortOpening> ShortOpenings(const TCabinetRecord& record) override {
+    return Services.ShortOpenings ? Services.ShortOpenings(record) : std::vector<TShortOpening>{};
+  }
+  std::string SizeText(double inches) const override { return Fraction1_.LengthText(inches); }
 
   // The unit mode's length text.
   std::string LengthText(double inches) const { return Fraction1_.LengthText(inches); }

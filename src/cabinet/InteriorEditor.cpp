@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "cabinet/Fraction.h"
+
 namespace trevona {
 
 namespace {
@@ -159,8 +161,70 @@ void TInteriorEditor::SelectDimension(int item) {
 }
 
 void TInteriorEditor::Rebuild(TEditResult& out) {
+  // Nothing is built from a result that does not fit: the command is put
+  // back instead.
+  if (fit_ && (fit_->Refused || RefusedForRoom(out))) return;
   ++out.Rebuilds;
   services_.RebuildCabinetModel();
+}
+
+std::string IInteriorServices::SizeText(double inches) const {
+  return LengthText(inches, TUnitMode::Fractions, false);
+}
+
+std::string TInteriorEditor::NoRoomText(const TShortOpening& opening) const {
+  const char* what = "";
+  switch (opening.Kind) {
+    case TOpeningKind::SectionWidth: what = "its width"; break;
+    case TOpeningKind::PartitionArea: what = "the height of its partition area"; break;
+    case TOpeningKind::LowerArea: what = "the opening left in its lower area"; break;
+    case TOpeningKind::BankedDrawers: what = "the height of each banked drawer"; break;
+    case TOpeningKind::PullOutDoor: what = "the height of the door over its pull outs"; break;
+    case TOpeningKind::LowerDoors: what = "the width of each door in its lower area"; break;
+    case TOpeningKind::PartitionDoors: what = "the width of each door in its partition area"; break;
+    case TOpeningKind::PullOutDoors: what = "the width of each door over its pull outs"; break;
+    case TOpeningKind::PartitionDrawers: what = "the width of a drawer in its partition area"; break;
+  }
+  std::string size = services_.SizeText(opening.Size);
+  while (!size.empty() && size.back() == ' ') size.pop_back();
+  return std::string("There is no room for this in section ") + char('A' + std::clamp(opening.Section, 0, 2)) + ": " +
+         what + " would come out at " + size + ". Nothing was changed.";
+}
+
+bool TInteriorEditor::RefusedForRoom(TEditResult& out) {
+  // Below zero by more than rounding: a layout that fills its area exactly
+  // leaves an opening of zero, which fits.
+  constexpr double kRounding = 1e-9;
+  const TShortOpening* worse = nullptr;
+  const std::vector<TShortOpening> now = services_.ShortOpenings(record_);
+  for (const TShortOpening& o : now) {
+    if (o.Size >= -kRounding) continue;
+    const auto was = std::find_if(fit_->Short.begin(), fit_->Short.end(), [&](const TShortOpening& b) {
+      return b.Kind == o.Kind && b.Section == o.Section;
+    });
+    if (was == fit_->Short.end() || o.Size < was->Size - kRounding) {
+      worse = &o;
+      break;
+    }
+  }
+  if (!worse) return false;
+  const std::string text = NoRoomText(*worse);
+  const int shownDimension = State.DimensionItem;
+  record_ = fit_->Record;
+  State = fit_->State;
+  UndoStore = fit_->Undo;
+  lastMullionCount_ = fit_->LastMullionCount;
+  fit_->Refused = true;
+  if (State.DimensionItem != shownDimension) services_.SelectDimension(State.DimensionItem);
+  Inform(text, out);
+  State.ErrorFlag = 1;
+  // A part of the command that was already built (the lower-area run of a
+  // "No" answer) is built back.
+  if (out.Rebuilds > 0) {
+    ++out.Rebuilds;
+    services_.RebuildCabinetModel();
+  }
+  return true;
 }
 
 void TInteriorEditor::Inform(std::string_view text, TEditResult& out) {
@@ -189,6 +253,15 @@ TEditResult TInteriorEditor::Run(TInteriorCommand command) {
   const TCabinetRecord before = record_;
   TEditResult out;
   switch (command) {
+    case TInteriorCommand::SetSectionOpening:
+    case TInteriorCommand::SetPartitionDrawerWidth:
+    case TInteriorCommand::Undo:
+    case TInteriorCommand::StartOver:
+    case TInteriorCommand::ForceEmpty: break;
+    default:
+      fit_.emplace(TFitGuard{record_, State, UndoStore, lastMullionCount_, services_.ShortOpenings(record_)});
+  }
+  switch (command) {
     case TInteriorCommand::AddDrawer: AddSlot(Kind::Drawer, out); break;
     case TInteriorCommand::AddFace: AddSlot(Kind::Face, out); break;
     case TInteriorCommand::AddOpening: AddSlot(Kind::Opening, out); break;
@@ -207,6 +280,7 @@ TEditResult TInteriorEditor::Run(TInteriorCommand command) {
     case TInteriorCommand::StartOver: ResetLayout(true, true, out); break;
     case TInteriorCommand::ForceEmpty: ResetLayout(true, false, out); break;
   }
+  fit_.reset();
   out.RecordChanged = std::memcmp(&before, &record_, sizeof before) != 0;
   out.ChecksChanged = std::memcmp(before.Parts, record_.Parts, kPartsCount) != 0;
   return out;

@@ -59,6 +59,26 @@ struct TEditorState {
   bool Corner45FaceClosed = false;
 };
 
+// An opening of the cabinet as laid out that has no room: its size came out
+// below zero. Widths for sections, doors and partition drawers; heights for
+// the areas, the banked drawers and the door over the pull-outs.
+enum class TOpeningKind {
+  SectionWidth,
+  PartitionArea,
+  LowerArea,       // what the drawer slots leave under them
+  BankedDrawers,   // the height each banked drawer gets
+  PullOutDoor,     // the height of the door over the pull-outs
+  LowerDoors,
+  PartitionDoors,
+  PullOutDoors,
+  PartitionDrawers,
+};
+struct TShortOpening {
+  TOpeningKind Kind = TOpeningKind::LowerArea;
+  int Section = 0;   // 0-2 for A-C
+  double Size = 0;   // inches, below zero
+};
+
 // What the editor needs of other parts of the program. Every member has a
 // do-nothing default so a caller overrides only what it provides.
 class IInteriorServices {
@@ -71,6 +91,11 @@ class IInteriorServices {
   // The opening-size commands of the dimension editor.
   virtual void FixSectionOpening() {}
   virtual void FixPartitionDrawerWidth(int position) {}
+  // The openings that `record` would have below zero once laid out; none
+  // where no layout is at hand.
+  virtual std::vector<TShortOpening> ShortOpenings(const TCabinetRecord& record) { return {}; }
+  // A length as the unit mode writes it.
+  virtual std::string SizeText(double inches) const;
 };
 
 // What one command did, for the window to show and for tests.
@@ -153,7 +178,11 @@ class TInteriorEditor {
   TEditResult OptionClick(bool partsList, int item, bool checked);
 
   void PushUndo();
-  bool DropUnchangedUndo() { return UndoStore.DropUnchanged(record_); }
+  // A refused command takes its own step back whole; only an unchanged step is dropped here.
+  bool DropUnchangedUndo() {
+    if (fit_ && fit_->Refused) return false;
+    return UndoStore.DropUnchanged(record_);
+  }
   void ClearUnusedSections();
   void DividerRule();
   void SelectDimension(int item);
@@ -164,10 +193,27 @@ class TInteriorEditor {
   std::uint8_t* Block() { return record_.Block(SectionIndex()); }
   int SectionIndex() const;
 
+  // A command's result that leaves an opening below zero is refused: the
+  // command is put back whole (record, editor state, undo store) and says
+  // which opening has no room. Only openings that were not short before the
+  // command, or that it made shorter, count: a cabinet that came short from
+  // a file can still be edited towards one that fits.
+  struct TFitGuard {
+    TCabinetRecord Record;
+    TEditorState State;
+    TUndoStore Undo;
+    int LastMullionCount = 0;
+    std::vector<TShortOpening> Short;
+    bool Refused = false;
+  };
+  bool RefusedForRoom(TEditResult& out);
+  std::string NoRoomText(const TShortOpening& opening) const;
+
   TCabinetRecord& record_;
   IMessageBoxes& boxes_;
   IInteriorServices& services_;
   int lastMullionCount_ = 0;
+  std::optional<TFitGuard> fit_;  // set while a command that may not fit runs
 };
 
 // Puts the drawer-open animation back to closed: the first step of every

@@ -45,6 +45,12 @@ std::string Padded(const std::string& word, const std::string& suffix) {
 }
 
 int DoorCount(const TCabinetRecord& cab, const TDoorRow& row) { return cab.Sections[row.Section][row.CountByte]; }
+// The doors of the row's area as built: none in a lower area whose drawer
+// slots leave it no opening.
+int BuiltDoorCount(const TEmitContext& c, const TDoorRow& row) {
+  if (row.Kind == TDoorKind::Lower && !LowerOpeningThere(c.Layout, row.Section)) return 0;
+  return DoorCount(c.Cabinet, row);
+}
 
 // Glass stands in for the panel of an area whose panel option is off; the
 // doors over the pull-outs always take the panel material.
@@ -81,7 +87,7 @@ void SetThickness(TEmitContext& c, double thickness) {
 // the panel thickness: it describes the door, not the glass.
 void EmitDoorSize(const TPartDescriptor& part, TEmitContext& c) {
   const TDoorRow& row = kDoorRows[std::size_t(part.Door)];
-  const int count = DoorCount(c.Cabinet, row);
+  const int count = BuiltDoorCount(c, row);
   if (count == 0) return;
   c.Part = &part;
   c.EmitDoorCount = count;
@@ -103,7 +109,7 @@ void EmitDoorSize(const TPartDescriptor& part, TEmitContext& c) {
 void EmitDoorPanels(const TPartDescriptor& part, TEmitContext& c) {
   const TCabinetRecord& cab = c.Cabinet;
   const TDoorRow& row = kDoorRows[std::size_t(part.Door)];
-  const int count = DoorCount(cab, row);
+  const int count = BuiltDoorCount(c, row);
   if (count == 0) return;
   c.Part = &part;
   c.EmitDoorCount = count;
@@ -185,7 +191,7 @@ void EmitDoorMid(TEmitContext& c, TDoorArea area, int s, bool stiles) {
   const TCabinetRecord& cab = c.Cabinet;
   const int door = FirstDoor(area, s);
   const TDoorRow& row = kDoorRows[std::size_t(door)];
-  const int count = DoorCount(cab, row);
+  const int count = BuiltDoorCount(c, row);
   if (count == 0) return;
   const int quantity = c.DoorMidCounts[std::size_t(DoorMidEntry(area, s, stiles))];
   if (quantity <= 0) return;  // counts of a rebuild without this door

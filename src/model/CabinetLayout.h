@@ -209,6 +209,11 @@ void ComputeLowerDoorTops(const TCabinetRecord& r, const TPlacedRails& rails, TC
 // wider than its face depth. Nothing that hangs on such a face can be made.
 bool Corner45FaceHasNoOpening(const TCabinetRecord& r, const TCabinetLayout& L);
 
+// The lower area of section s keeps an opening under its drawer slots. When
+// the slots take all of its height, or more, there is none: no door, door
+// mullion or rail under the last slot is made for it.
+inline bool LowerOpeningThere(const TCabinetLayout& L, int s) { return L.LowerOpeningHeight[s] > 1e-6; }
+
 // Caption of the mullion label: "Mullions:" with a face frame, "Dividers:" without.
 std::string_view MullionLabelText(const TCabinetLayout& L);
 

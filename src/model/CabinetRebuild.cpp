@@ -109,6 +109,50 @@ void ApplyFramelessWidthsRule(TCabinetRecord& r, std::uint8_t& faceFrameFlag) {
   for (int i : {13, 35, 12, 68}) r.dims[i] = r.thk[Category::PartitionsDividers];
 }
 
+std::vector<TShortOpening> ShortOpeningsOf(const TCabinetRecord& cabinet, std::uint8_t faceFrameFlag) {
+  using namespace SectionByte;
+  TCabinetRecord r = cabinet;
+  std::uint8_t flag = faceFrameFlag;
+  ApplyFramelessWidthsRule(r, flag);
+  ApplyFramelessRailMidWidth(r, flag);
+  TLayoutSettings settings;
+  settings.FaceFrameFlag = flag;
+  settings.SectionCount = std::clamp<int>(r.SectionCount, 1, kSections);
+  TCabinetLayout L;
+  ComputeCabinetLayout(r, settings, SceneSizesFromRecord(r), L);
+
+  std::vector<TShortOpening> shortOnes;
+  auto add = [&](TOpeningKind kind, int s, double size) {
+    if (size >= 0) return;  // a size that is not a number has no room either
+    for (TShortOpening& o : shortOnes)
+      if (o.Kind == kind && o.Section == s) {
+        if (!(o.Size <= size)) o.Size = size;
+        return;
+      }
+    shortOnes.push_back({kind, s, size});
+  };
+  for (int s = 0; s < settings.SectionCount; ++s) {
+    const std::uint8_t* b = r.Sections[s];
+    add(TOpeningKind::SectionWidth, s, L.SectionWidth[s]);
+    if (L.HasPartition[s]) add(TOpeningKind::PartitionArea, s, L.UpperOpeningHeight[s]);
+    // Banked drawers share what the slots above them leave; without them the
+    // slots leave the lower area's own opening.
+    if (b[BankedDrawers] > 0)
+      add(TOpeningKind::BankedDrawers, s, L.EqualOpeningHeight[s]);
+    else
+      add(TOpeningKind::LowerArea, s, L.LowerOpeningHeight[s]);
+    if (b[PullOuts] > 0 && b[PullOutDoors] > 0) {
+      add(TOpeningKind::PullOutDoor, s, L.PullOutDoorHeight[s]);
+      add(TOpeningKind::PullOutDoors, s, L.PullOutDoorWidth[s]);
+    }
+    if (b[LowerDoors] > 0) add(TOpeningKind::LowerDoors, s, L.LowerDoorWidth[s]);
+    if (b[UpperDoors] > 0) add(TOpeningKind::PartitionDoors, s, L.UpperDoorWidth[s]);
+    for (int n = 0; n < std::min<int>(b[UpperDrawers], kUpperDrawerSlots); ++n)
+      add(TOpeningKind::PartitionDrawers, s, L.UpperDrawerWidth[s][n]);
+  }
+  return shortOnes;
+}
+
 const std::vector<TRebuildStep>& RebuildSteps() {
   static const std::vector<TRebuildStep> steps = BuildSteps();
   return steps;

@@ -24,6 +24,11 @@ namespace trevona {
 
 void ApplyFramelessWidthsRule(TCabinetRecord& cabinet, std::uint8_t& faceFrameFlag);
 
+// The openings of the sections there are that `cabinet`, laid out as a
+// rebuild would lay it out, leaves below zero: for each kind of opening of a
+// section its smallest size. Nothing is built and the record is not touched.
+std::vector<TShortOpening> ShortOpeningsOf(const TCabinetRecord& cabinet, std::uint8_t faceFrameFlag);
+
 // What the rebuild needs of the windows, the 3D view, the cut list and the
 // CNC output. The default implementation does the least: it keeps the values
 // it is given so that tests and a window-less program can read them back.

@@ -41,9 +41,11 @@ const std::array<TDoorRow, 33> kDoorRows = {{
 }};
 
 namespace {
-bool DoorExists(const TCabinetRecord& r, const TDoorRow& row) {
+// A lower door needs the opening its area leaves under the drawer slots.
+bool DoorExists(const TCabinetRecord& r, const TCabinetLayout& L, const TDoorRow& row) {
   const int count = r.Sections[row.Section][row.CountByte];
-  return row.Kind == TKind::PullOut ? count >= row.Number - 4 : count >= row.Number;
+  if (row.Kind == TKind::PullOut) return count >= row.Number - 4;
+  return count >= row.Number && (row.Kind != TKind::Lower || LowerOpeningThere(L, row.Section));
 }
 }  // namespace
 
@@ -55,7 +57,7 @@ TDoorShape DoorShape(const TCabinetRecord& r, const TCabinetLayout& L, const TCa
 
   TDoorShape shape;
   shape.Raised = On(r.Parts[PartsItem::RaisedDoor]);
-  shape.Exists = DoorExists(r, row);
+  shape.Exists = DoorExists(r, L, row);
 
   TDoorFrame frame;
   frame.Raised = shape.Raised;
@@ -138,7 +140,7 @@ const TDoorShape& BuildShape(TDoorBuild& b, int door, bool fresh) {
   const auto d = std::size_t(door);
   TDoorShape& shape = b.Shapes[d];
   if (fresh || !b.ShapeKnown[d]) {
-    if (DoorExists(b.Cab, kDoorRows[d])) {
+    if (DoorExists(b.Cab, b.Layout, kDoorRows[d])) {
       shape = DoorShape(b, door);
     } else {
       shape.Exists = false;

@@ -304,7 +304,11 @@ void SizeMidRail(const TPartContext& c, int member) {
   double above = 0;
   for (int j = 1; j < k; ++j) above += double(MidRail(c, s, j).CubeWidth);
   rail.SetPosition(1, OpeningTop(c, s) - above - double(rail.CubeWidth) / 2 - L.DrawerSlotHeight);
-  rail.Visible = (equal && drawers == k) ? false : L.MidRailShown[s][k - 1] != 0;
+  // The rail under the last slot closes the opening below it: banked
+  // drawers reach the bottom rail themselves, and slots that fill the area
+  // leave no opening to close.
+  const bool last = drawers == k;
+  rail.Visible = (last && (equal || !LowerOpeningThere(L, s))) ? false : L.MidRailShown[s][k - 1] != 0;
   HideWhenFrameless(c, rail);
 }
 
@@ -340,7 +344,7 @@ void SizeDoorMullion(const TPartContext& c, int member) {
   const int s = upper ? int(m.Area) - 3 : int(m.Area);
   TCube& mullion = *c.Scene.DrMull[std::size_t(FamilyIndex(TFamilySpace::DrMull21, m.K, m.Area))];
   const int doors = c.Block(s)[upper ? SectionByte::UpperDoors : SectionByte::LowerDoors];
-  if (c.Cabinet.Parts[PartsItem::MullionDoor] == 0 || doors <= m.K) {
+  if (c.Cabinet.Parts[PartsItem::MullionDoor] == 0 || doors <= m.K || (!upper && !LowerOpeningThere(L, s))) {
     mullion.Visible = false;
     return;
   }

@@ -17,6 +17,7 @@
 #include "cabinet/WoodForm.h"
 #include "cutlist/Cut.h"
 #include "model/CabinetLayout.h"
+#include "model/CabinetRebuild.h"
 #include "model/Control3DForm.h"
 #include "platform/qt/GLViewer.h"
 #include "room/CabForm.h"
@@ -80,6 +81,11 @@ void TMainForm::CreateSession() {
     if (TWqStatusPanel* p = StatusPanel("StatusSettings", 1)) p->setText(QString::fromStdString(c.StatusSettings1));
     for (int i = 0; i < 3; ++i)
       if (TWqStatusPanel* p = StatusPanel("StatusBar1", i)) p->setText(QString::fromStdString(c.StatusBar1[i]));
+  };
+
+  // The interior editor refuses a command whose layout has no room.
+  s.ShortOpenings = [this](const TCabinetRecord& record) {
+    return ShortOpeningsOf(record, Own_.Session->State().FaceFrameFlag);
   };
 
   Own_.Setup = std::make_unique<TSetupPage>(*this);

@@ -193,7 +193,7 @@ void LayoutCabinetDimensions(const TCabinetScene& c, const TDimensionInputs& in)
   // Heights of the lower and partition areas.
   for (int s = 0; s < 3; ++s) Label(in, lowText[s], L.LowerOpeningHeight[s]);
   for (int s = 0; s < 3; ++s) {
-    const bool shown = x.Exists(s) && L.FirstEqualOpening[s] == 5;
+    const bool shown = x.Exists(s) && L.FirstEqualOpening[s] == 5 && LowerOpeningThere(L, s);
     low[s]->Visible = shown;
     if (shown)
       Place(in, low[s], lowText[s], L.LowerOpeningHeight[s], x.Xf, L.LowerDoorCentre[s] - x.RailShift,

@@ -465,6 +465,103 @@ TEST(UndoStore, DroppingAPushIntoAFullStoreGivesTheOldestBack) {
   EXPECT_EQ(oldest, 0);
 }
 
+// A lower area 20 high in every section: a partition takes half of it and
+// each drawer slot 7.75 with its rail.
+class RoomServices : public RecordingServices {
+ public:
+  std::vector<TShortOpening> ShortOpenings(const TCabinetRecord& r) override {
+    std::vector<TShortOpening> found;
+    for (int s = 0; s < r.SectionCount; ++s) {
+      const std::uint8_t* b = r.Sections[s];
+      const double left = (b[SectionByte::Partition] ? 10.0 : 20.0) - 7.75 * b[SectionByte::LowerDrawers];
+      if (left < 0) found.push_back({TOpeningKind::LowerArea, s, left});
+    }
+    return found;
+  }
+};
+
+// A command whose result leaves an opening below zero is refused in words
+// and taken back whole: the record, the partition button, the undo steps,
+// the dimension shown. Nothing is rebuilt for it.
+TEST(InteriorEditor, ACommandThatLeavesNoRoomIsRefusedAndTakenBack) {
+  TCabinetRecord record = EmptyCabinet();
+  ScriptedBoxes boxes;
+  RoomServices services;
+  TInteriorEditor ed{record, boxes, services};
+  ed.Run(Cmd::AddMullion);
+  ed.State.SelectedSection = 2;
+  ed.Run(Cmd::AddDrawer);
+  ed.Run(Cmd::AddDrawer);  // 4.5 left under the two slots
+  ASSERT_EQ(record.Block(1)[SectionByte::LowerDrawers], 2);
+  ASSERT_TRUE(boxes.Shown.empty());
+
+  const std::string noRoom =
+      "There is no room for this in section B: the opening left in its lower area would come out at -5 1/2. "
+      "Nothing was changed.";
+  auto refused = [&](Cmd command, const char* what) {
+    SCOPED_TRACE(what);
+    const TCabinetRecord before = record;
+    const TEditorState state = ed.State;
+    const int steps = ed.UndoStore.Count(), rebuilds = services.Rebuilds;
+    const std::size_t selected = services.Selected.size();
+    boxes.Shown.clear();
+    const TEditResult result = ed.Run(command);
+    ASSERT_FALSE(boxes.Shown.empty());
+    EXPECT_EQ(boxes.Shown.back(), noRoom);
+    EXPECT_FALSE(result.RecordChanged);
+    EXPECT_EQ(std::memcmp(&before, &record, sizeof before), 0) << Dump(record);
+    EXPECT_EQ(ed.State.AddPartitionDown, state.AddPartitionDown);
+    EXPECT_EQ(ed.State.DimensionItem, state.DimensionItem);
+    EXPECT_EQ(ed.State.ErrorFlag, 1);
+    EXPECT_EQ(ed.UndoStore.Count(), steps);
+    EXPECT_EQ(services.Rebuilds, rebuilds);
+    EXPECT_EQ(result.Rebuilds, 0);
+    // A dimension the command chose is shown back as it was.
+    if (services.Selected.size() > selected) {
+      EXPECT_EQ(services.Selected.back(), state.DimensionItem);
+    }
+  };
+  // The partition would halve the area under two slots.
+  refused(Cmd::AddPartition, "partition after two drawers");
+
+  // With the partition first, the second drawer is the one refused; an
+  // opening is a slot like a drawer.
+  ed.Run(Cmd::Undo);
+  ASSERT_EQ(record.Block(1)[SectionByte::LowerDrawers], 1);
+  ed.Run(Cmd::AddPartition);
+  ASSERT_EQ(record.Block(1)[SectionByte::Partition], 1);
+  ed.State.AddPartitionDown = false;
+  boxes.Shown.clear();
+  ed.Run(Cmd::AddDrawer);
+  ASSERT_EQ(boxes.Shown.size(), 1u);
+  refused(Cmd::AddOpening, "opening under a partition");
+
+  // A drawer offered for the partition area and sent down by "No" is
+  // refused with the whole command: the partition button stays down.
+  ed.State.AddPartitionDown = true;
+  ed.Run(Cmd::AddShelf);
+  ASSERT_EQ(record.Block(1)[SectionByte::UpperShelves], 1);
+  boxes.Answers.push_back(false);
+  refused(Cmd::AddDrawer, "drawer sent to the lower area");
+  EXPECT_TRUE(ed.State.AddPartitionDown);
+
+  // A cabinet that came short: a command that leaves its opening as it is
+  // goes through; one that takes more of it does not.
+  record.Block(1)[SectionByte::LowerDrawers] = 2;
+  ed.State.AddPartitionDown = false;
+  boxes.Shown.clear();
+  ed.Run(Cmd::AddDoor);
+  EXPECT_TRUE(boxes.Shown.empty());
+  EXPECT_EQ(record.Block(1)[SectionByte::LowerDoors], 1);
+  record.Block(1)[SectionByte::Partition] = 0;
+  record.Block(1)[SectionByte::LowerDrawers] = 3;
+  boxes.Shown.clear();
+  ed.Run(Cmd::AddDrawer);
+  ASSERT_EQ(boxes.Shown.size(), 1u);
+  EXPECT_EQ(boxes.Shown[0].rfind("There is no room for this in section B: ", 0), 0u) << boxes.Shown[0];
+  EXPECT_EQ(record.Block(1)[SectionByte::LowerDrawers], 3);
+}
+
 TEST(InteriorEditor, UndoAfterOpeningChecksBoxAndFaceAgain) {
   Editor e;
   e.Ed.Run(Cmd::AddOpening);

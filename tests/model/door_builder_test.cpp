@@ -180,6 +180,7 @@ TEST_F(LowerDoors, SectionsBAndCHangFromTheirMullions) {
   L.MullionA = 4;
   L.MullionB = -14;
   L.LowerDoorWidth[1] = L.LowerDoorWidth[2] = 15;
+  L.LowerOpeningHeight[1] = L.LowerOpeningHeight[2] = 24;
   Rebuild();
   // Mullion Width 2: the run starts at the mullion's -Z face, the door laps it by 0.5.
   EXPECT_NEAR(UprightRect(Panel(1, AreaB)).Left(), 4 - 1 + 0.5, kTol);

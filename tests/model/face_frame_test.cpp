@@ -136,7 +136,9 @@ TEST_F(FrameRebuild, MidRailStack) {
   ASSERT_DOUBLE_EQ(L.UpperOpeningHeight[0], 12.375);
   Check(sc, {{"PRailA", 1.5f, 33.0f, 11.625f, -0.375f, 0.0f, true},
              {"MidRail1A", kAny, kAny, kAny, -7.875f, kAny, true},
-             {"MidRail2A", kAny, kAny, kAny, -15.375f, kAny, true}});
+             // Placed, but not built: the two slots take more than the area
+             // under the partition, so there is no opening for it to close.
+             {"MidRail2A", kAny, kAny, kAny, -15.375f, kAny, false}});
   // The rail's top meets the bottom of drawer opening 1 under the partition rail.
   EXPECT_FLOAT_EQ(cab.MidRail[0]->Position.y + 0.75f, cab.PRail[0]->Position.y - 0.75f - 6.0f);
 }
@@ -156,6 +158,45 @@ TEST_F(FrameRebuild, MidRailStackWithBankedDrawers) {
   EXPECT_TRUE(cab.MidRail[1]->Visible);
   EXPECT_FALSE(cab.MidRail[2]->Visible);
   EXPECT_NEAR(L.DrawerSlotHeight, cabinet.dims[Dim::OpeningDrawerA1] + 2 * eq, 1e-9);
+}
+
+// Drawer slots that take the whole lower area, or more, leave it no
+// opening: the layout says so, and nothing is built for an opening that is
+// not there (the rail under the last slot, the door mullions). The slots
+// above keep their rails.
+TEST_F(FrameRebuild, SlotsThatFillTheLowerAreaLeaveNoOpeningUnderThem) {
+  cabinet.Parts[PartsItem::MullionDoor] = 1;
+  Block(0)[SectionByte::LowerDoors] = 2;
+  Block(0)[SectionByte::LowerDrawers] = 2;
+  Block(0)[SectionByte::Partition] = 1;
+  cabinet.dims[Dim::OpeningDrawerA1] = cabinet.dims[Dim::OpeningDrawerA2] = 4.0;
+  Run();
+  const double lower = L.LowerOpeningHeight[0];
+  ASSERT_GT(lower, 0.0);
+  EXPECT_TRUE(ShortOpeningsOf(cabinet, 1).empty());
+  EXPECT_TRUE(cab.MidRail[1]->Visible);
+  EXPECT_TRUE(cab.DrMull[0]->Visible);
+
+  struct TCase {
+    double Past;  // how far the second opening reaches past the area
+    bool Short;
+  };
+  for (const TCase& c : {TCase{0.0, false}, TCase{1.25, true}, TCase{20.0, true}}) {
+    SCOPED_TRACE(c.Past);
+    cabinet.dims[Dim::OpeningDrawerA2] = 4.0 + lower + c.Past;
+    Run();
+    EXPECT_NEAR(L.LowerOpeningHeight[0], -c.Past, 1e-9);
+    const std::vector<TShortOpening> found = ShortOpeningsOf(cabinet, 1);
+    ASSERT_EQ(found.size(), c.Short ? 1u : 0u);
+    if (c.Short) {
+      EXPECT_EQ(found[0].Kind, TOpeningKind::LowerArea);
+      EXPECT_EQ(found[0].Section, 0);
+      EXPECT_NEAR(found[0].Size, -c.Past, 1e-9);
+    }
+    EXPECT_TRUE(cab.MidRail[0]->Visible);
+    EXPECT_FALSE(cab.MidRail[1]->Visible);
+    EXPECT_FALSE(cab.DrMull[0]->Visible);
+  }
 }
 
 TEST_F(FrameRebuild, PartitionRailsFollowTheRecordBeingBuilt) {

@@ -19,6 +19,7 @@
 #include "cabinet/PresetBuilder.h"
 #include "cabinet/WoodForm.h"
 #include "model/CabinetModel.h"
+#include "model/CabinetRebuild.h"
 #include "platform/NumberText.h"
 #include "platform/scene/Scene.h"
 #include "support/DataCopy.h"
@@ -81,6 +82,10 @@ struct PresetRig {
       Model.Rebuild();
       const auto& flags = Model.Layout().SectionFlags;
       std::copy(std::begin(flags), std::end(flags), Session.State().SectionFlags.begin());
+    };
+    // As in the program: a step whose interior has no room is refused.
+    Session.Services.ShortOpenings = [this](const TCabinetRecord& r) {
+      return ShortOpeningsOf(r, Session.State().FaceFrameFlag);
     };
     Session.StandardMessages = &Boxes;
     Session.FormCreate(Root / "data");

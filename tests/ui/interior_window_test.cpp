@@ -8,6 +8,8 @@
 
 #include "PagesWindow.h"
 #include "cabinet/UndoStore.h"
+#include "cutlist/Cut.h"
+#include "cutlist/Wood.h"
 #include "ui/CabinetPage.h"
 #include "ui/InteriorTools.h"
 
@@ -15,6 +17,25 @@ namespace trevona {
 namespace {
 
 bool SameRecord(const TCabinetRecord& a, const TCabinetRecord& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The cut list viewer of the tests: the lists are read from the part table
+// they show.
+struct TQuietViewer : IReportViewer {
+  int Shown = 0;
+  void ShowModal(const TCutViewerContent&) override { ++Shown; }
+};
+
+// How many of the parts the last cut list holds under `group` for section
+// `letter` ("Mid Rail(s)" and "A": the mid rails of section A).
+int Listed(const TWood& wood, const std::string& group, const char* letter) {
+  std::string name = group;
+  name.resize(std::max<std::size_t>(name.size(), 20), ' ');
+  name += letter;
+  int count = 0;
+  for (int i = 0; i < wood.PartCount; ++i)
+    if (wood.PartTable[std::size_t(i)].PartNames == name) count += wood.PartTable[std::size_t(i)].Quantity;
+  return count;
+}
 
 // The tool buttons only run the interior editor; the window shows what the
 // record holds afterwards.
@@ -30,6 +51,14 @@ TEST_F(PagesWindow, InteriorButtonsChangeTheSectionsRefuseAndUndo) {
   EXPECT_EQ(Form->Interior().Button("ClearCabinet")->toolTip(),
             QStringLiteral("Start Over (Using this cabinet and settings)"));
   EXPECT_FALSE(undo->isEnabled());  // nothing to undo after a load
+
+  // Openings of 5 in. typed for the slots below the first, so that four
+  // drawers and their rails fit the section and the fifth meets the count.
+  for (const char* item : {"Opening/Drawer A2", "Opening/Drawer A3", "Opening/Drawer A4"}) {
+    AnswerWhole(5);
+    byhand::Choose(Form->Cabinet().DimsSort(), Form->Cabinet().DimsSort()->findText(QString::fromUtf8(item)));
+    ASSERT_EQ(Cab().dims[DimensionIndex(item)], 5.0) << item;
+  }
 
   // Accepted: one more drawer slot, one rebuild, the slot's opening selected,
   // and the section flags the option rules read are those of that rebuild.
@@ -215,6 +244,92 @@ TEST_F(PagesWindow, ACorner45CabinetWhoseFaceHasNoOpeningSaysSo) {
       EXPECT_EQ(LastMessage(), kCorner45NoOpeningText);
     }
   }
+}
+
+// Drawer slots and rails that would take more than their lower area are
+// refused in words, whichever comes last, the partition or the drawer; the
+// cabinet stays as it was and the cut list holds the rails of the drawers
+// there are.
+TEST_F(PagesWindow, AnInteriorThatDoesNotFitIsRefusedInWords) {
+  const std::uint8_t* a = Cab().Block(0);
+  ASSERT_EQ(a[SectionByte::LowerDrawers], 1);  // the template: one drawer over one door
+  QToolButton* drawer = Form->Interior().Button("AddDrawer");
+  QToolButton* partition = Form->Interior().Button("AddPartition");
+  QToolButton* undo = Form->Interior().Button("UndoButton");
+  byhand::Press(Form->Interior().Button("AddMullion"));
+  byhand::Press(drawer);
+  ASSERT_EQ(a[SectionByte::LowerDrawers], 2);
+  ASSERT_TRUE(Boxes.Shown.empty()) << LastMessage();
+
+  auto refused = [&](QToolButton* button) {
+    const TCabinetRecord before = Cab();
+    const int rebuilds = Rebuilds(), steps = Form->Session().Interior.UndoStore.Count();
+    const std::size_t shown = Boxes.Shown.size();
+    Boxes.Answers.push_back(TBoxButton::Ok);
+    byhand::Press(button);
+    ASSERT_EQ(Boxes.Shown.size(), shown + 1);
+    const std::string said = LastMessage();
+    EXPECT_EQ(said.rfind("There is no room for this in section A: the opening left in its lower area would come out at -", 0),
+              0u)
+        << said;
+    EXPECT_NE(said.find("Nothing was changed."), std::string::npos) << said;
+    EXPECT_TRUE(SameRecord(before, Cab()));
+    EXPECT_FALSE(partition->isChecked());
+    EXPECT_EQ(Rebuilds(), rebuilds);
+    EXPECT_EQ(Form->Session().Interior.UndoStore.Count(), steps);
+  };
+  TQuietViewer viewer;
+  Form->Cut1().Viewer = &viewer;
+  auto midRails = [&] {
+    EXPECT_TRUE(ByMenu("FaceCutList"));
+    return Listed(Form->Wood1(), "Mid Rail(s)", "A");
+  };
+
+  // The partition would take half the section from under two drawers.
+  refused(partition);
+  EXPECT_EQ(midRails(), 2);
+
+  // With the partition in first, the second drawer is the one refused.
+  byhand::Press(undo);
+  ASSERT_EQ(a[SectionByte::LowerDrawers], 1);
+  const std::size_t shown = Boxes.Shown.size();
+  byhand::Press(partition);
+  ASSERT_EQ(a[SectionByte::Partition], 1);
+  byhand::Press(partition);  // up again: the next drawer goes under the partition
+  ASSERT_FALSE(partition->isChecked());
+  ASSERT_EQ(Boxes.Shown.size(), shown) << LastMessage();
+  refused(drawer);
+  EXPECT_EQ(a[SectionByte::LowerDrawers], 1);
+  EXPECT_EQ(midRails(), 1);
+  EXPECT_EQ(viewer.Shown, 2);
+  Form->Cut1().Viewer = nullptr;
+}
+
+// A cabinet file that already holds drawers taking more than their lower
+// area opens without a word; the lists hold no rail under the last drawer
+// and no door for the opening that is not there.
+TEST_F(PagesWindow, ACabinetFileWhoseDrawersFillTheAreaListsNoPartForTheMissingOpening) {
+  TQuietViewer viewer;
+  Form->Cut1().Viewer = &viewer;
+  auto listed = [&](const char* list, const char* group) {
+    EXPECT_TRUE(ByMenu(list));
+    return Listed(Form->Wood1(), group, "A");
+  };
+  ASSERT_EQ(Cab().Block(0)[SectionByte::LowerDoors], 1);
+  ASSERT_EQ(listed("FaceCutList", "Mid Rail(s)"), 1);
+  ASSERT_GT(listed("DoorCutList", "Door Top Rail(s)"), 0);
+
+  TCabinetRecord full = Cab();
+  full.Block(0)[SectionByte::LowerDrawers] = 2;
+  full.Block(0)[SectionByte::Partition] = 1;
+  const std::size_t shown = Boxes.Shown.size();
+  OpenCabinetFile(full, "Crowded.k3D");
+  EXPECT_EQ(Boxes.Shown.size(), shown) << LastMessage();
+  ASSERT_EQ(Cab().Block(0)[SectionByte::LowerDrawers], 2);
+  ASSERT_LT(Model->Layout().LowerOpeningHeight[0], 0.0);
+  EXPECT_EQ(listed("FaceCutList", "Mid Rail(s)"), 1);
+  EXPECT_EQ(listed("DoorCutList", "Door Top Rail(s)"), 0);
+  Form->Cut1().Viewer = nullptr;
 }
 
 }  // namespace

@@ -73,6 +73,12 @@ void ChooseAnotherMaterial(TMainForm& form) {
   byhand::Choose(editor, (editor->currentIndex() + 1) % editor->count());
 }
 
+// Drawer openings of 1 in. in section A: the slots the presses below add,
+// and their rails, fit its lower area also under a partition moved down.
+void SmallDrawerOpenings(TMainForm& form) {
+  for (int k = 0; k < 4; ++k) form.Session().CurrentCabinet.dims[Dim::OpeningDrawerA1 + k] = 1.0;
+}
+
 // Every named button of every page and of the view's tool bar. Order
 // matters where one press prepares the next (a project before its cabinet
 // is deleted).
@@ -87,7 +93,7 @@ const TPress kPresses[] = {
     // Cabinet: the interior
     {"UndoButton", TSeen::Disabled},
     {"ClearCabinet", TSeen::Disabled},
-    {"AddDrawer", TSeen::Cabinet},
+    {"AddDrawer", TSeen::Cabinet, nullptr, TBoxButton::Ok, SmallDrawerOpenings},
     {"UndoButton", TSeen::Cabinet},
     {"AddFace", TSeen::Cabinet},
     {"AddOpening", TSeen::Cabinet},
