@@ -190,6 +190,8 @@ bool TProjectSession::LoadProjectSlot() {
 void TProjectSession::TakeEditedSlot(int slot) {
   EditedSlot = slot;
   EditorBase_ = Session_.CurrentCabinet;
+  // A No given about the cabinet there before holds for none taken now.
+  EditLeftOut_.reset();
 }
 
 bool TProjectSession::StoreProjectSlot() {

@@ -50,6 +50,12 @@ namespace {
 
 using ProjectsWindow = PagesWindow;
 
+// What a project command says after No to the question about the project's
+// first cabinet, Left.k3D, edited on screen.
+const std::string kLeftSavedUsed =
+    "The project's saved cabinet \"A1-Left.k3D\" was used, not the change on screen, which is not saved in the "
+    "project.";
+
 TEST_F(ProjectsWindow, AProjectFromTheProjectTab) {
   namespace fs = std::filesystem;
   for (auto [name, width] : {std::pair{"Left.k3D", 15.0}, {"Right.k3D", 21.0}}) {
@@ -1096,8 +1102,6 @@ TEST_F(LeavingProjectWindow, TheQuoteAndChangePartAskAboutTheCabinetOnScreenAndU
   ChooseOtherWood(wood);
   if (HasFatalFailure()) return;
   ASSERT_NE(wood, saved);
-  const std::string words = "The project's saved cabinet \"A1-Left.k3D\" was used, not the change on screen, which "
-                            "is not saved in the project.";
   // The wood the printed quote gives the cabinet, or what came instead.
   const auto quotedWood = [this]() -> std::string {
     for (const std::string& l : Form->Cut1().List)
@@ -1116,7 +1120,7 @@ TEST_F(LeavingProjectWindow, TheQuoteAndChangePartAskAboutTheCabinetOnScreenAndU
   };
   const TStep steps[] = {
       {TBoxStep::Escape, {kNotSavedQuestion}, "(no quote)", saved},
-      {TBoxStep::No, {kNotSavedQuestion, words}, saved, saved},
+      {TBoxStep::No, {kNotSavedQuestion, kLeftSavedUsed}, saved, saved},
       {TBoxStep::Yes, {kNotSavedQuestion}, wood, wood},
   };
   for (const TStep& step : steps) {
@@ -1240,6 +1244,22 @@ class ReplacingAnEditedCabinetWindow : public TypingWindow {
     ASSERT_TRUE(test::WaitUntil(
         [&] { return !Form->BuilderMenu().Builder()->isActive() && !Form->PresetBuilder().Stepping(); }));
   }
+  // "Job.kpJ" of Left.k3D and Right.k3D, Left.k3D in the editor.
+  void MakeJobOfTwo() {
+    AddCabinetToProject("Left.k3D");
+    Files.Answers.push_back(Data / "Projects" / "Job.kpJ");
+    ASSERT_TRUE(ByMenu("SaveJobAs"));
+    Boxes.Answers = {TBoxButton::No};  // no new project: add to this one
+    AddCabinetToProject("Right.k3D");
+    ASSERT_TRUE(Boxes.Answers.empty());
+    ASSERT_EQ(Shown("StatusBar3", 1), "Left.k3D");
+  }
+  // The width of Job.kpJ's first cabinet as the file has it.
+  double SlotWidth() {
+    auto read = std::make_unique<TProjectRecord>();
+    EXPECT_TRUE(ReadProjectFile(Data / "Projects" / "Job.kpJ", *read));
+    return read->Dims[Dim::CabinetWidth][0];
+  }
   double SavedWidth() {
     TCabinetRecord saved{};
     EXPECT_TRUE(ReadCabinetFile(Mine(), saved));
@@ -1333,21 +1353,9 @@ class ReplacingAnEditedCabinetWindow : public TypingWindow {
 // its file dialog cancelled).
 TEST_F(ReplacingAnEditedCabinetWindow, EveryProjectCommandAsksAboutTheCabinetOnScreenThenGoesOn) {
   namespace fs = std::filesystem;
-  AddCabinetToProject("Left.k3D");
-  Files.Answers.push_back(Data / "Projects" / "Job.kpJ");
-  ASSERT_TRUE(ByMenu("SaveJobAs"));
-  Boxes.Answers = {TBoxButton::No};  // no new project: add to this one
-  AddCabinetToProject("Right.k3D");
-  ASSERT_TRUE(Boxes.Answers.empty());
-  ASSERT_EQ(Shown("StatusBar3", 1), "Left.k3D");
-  const fs::path job = Data / "Projects" / "Job.kpJ";
-  const auto slotWidth = [&job] {
-    auto read = std::make_unique<TProjectRecord>();
-    EXPECT_TRUE(ReadProjectFile(job, *read));
-    return read->Dims[Dim::CabinetWidth][0];
-  };
-  const std::string words = "The project's saved cabinet \"A1-Left.k3D\" was used, not the change on screen, which "
-                            "is not saved in the project.";
+  MakeJobOfTwo();
+  if (HasFatalFailure()) return;
+  const auto slotWidth = [this] { return SlotWidth(); };
   const auto press = [this](const char* name) {
     byhand::ShowPage(Form->PageControl(), "ToolBarC");
     auto* button = Form->findChild<QToolButton*>(name);
@@ -1393,7 +1401,7 @@ TEST_F(ReplacingAnEditedCabinetWindow, EveryProjectCommandAsksAboutTheCabinetOnS
       expected.push_back(kNotSavedQuestion);
       if (answer == TBoxStep::No) {
         boxes.Steps.push_back(TBoxStep::Ok);
-        expected.push_back(words);
+        expected.push_back(kLeftSavedUsed);
       }
       if (answer != TBoxStep::Escape) boxes.Steps.insert(boxes.Steps.end(), c.after.begin(), c.after.end());
       const std::size_t dialogs = Files.Titles.size();
@@ -1561,19 +1569,9 @@ TEST_F(ReplacingAnEditedCabinetWindow, EveryCommandThatReplacesAnEditedCabinetAs
 // write the project ask as the project commands do.)
 TEST_F(ReplacingAnEditedCabinetWindow, SwitchingCabinetsOfTheOpenProjectAsksAboutTheEditFirst) {
   namespace fs = std::filesystem;
-  AddCabinetToProject("Left.k3D");
-  Files.Answers.push_back(Data / "Projects" / "Job.kpJ");
-  ASSERT_TRUE(ByMenu("SaveJobAs"));
-  Boxes.Answers = {TBoxButton::No};  // no new project: add to this one
-  AddCabinetToProject("Right.k3D");
-  ASSERT_TRUE(Boxes.Answers.empty());
-  ASSERT_EQ(Shown("StatusBar3", 1), "Left.k3D");
-  const fs::path job = Data / "Projects" / "Job.kpJ";
-  const auto slotWidth = [&job] {
-    auto read = std::make_unique<TProjectRecord>();
-    EXPECT_TRUE(ReadProjectFile(job, *read));
-    return read->Dims[Dim::CabinetWidth][0];
-  };
+  MakeJobOfTwo();
+  if (HasFatalFailure()) return;
+  const auto slotWidth = [this] { return SlotWidth(); };
   auto* cabinets = Form->findChild<QComboBox*>("CabinetList");
   auto* positions = Form->findChild<QComboBox*>("PositionList");
   ASSERT_TRUE(cabinets && positions);
