@@ -185,8 +185,9 @@ class TProjectSession {
   // Before the project's cabinet in the editor is set in the room, which
   // takes it as the project holds it: an edit the project file does not
   // hold yet is asked about. Yes saves it into the project and the cabinet
-  // is set as edited; No puts it back as the project holds it and sets
-  // that; a box closed without an answer sets nothing. True: set it.
+  // is set as edited; No puts it back as the project holds it, sets that
+  // and says so; a box closed without an answer sets nothing (the rule of
+  // CabinetForProjectCommand). True: set it.
   bool MayPlaceEditedCabinet();
   // What a command that reads or writes the open project goes on with.
   enum class TCabinetUsed {
