@@ -186,6 +186,7 @@ TProjectCalculation::TProjectCalculation(TProjectSession& projects, TCabinetSess
 void TProjectCalculation::Run(TProjectListCommand command) {
   for (const auto& row : ProjectListCommands()) {
     if (row.Command != command) continue;
+    if (!MayReadProject()) return;
     DxfEnable = false;
     CutGroupFlags = row.Groups;
     ReportMode = row.Report;

@@ -157,6 +157,9 @@ class TProjectCalculation {
  public:
   TProjectCalculation(TProjectSession& projects, TCabinetSession& session, TXiDialog& dialog,
                       IProjectCutEngine& engine, const TShopRecord& shop);
+  // Before a project list or DXF run is armed: the project's cabinet on
+  // screen is asked about. False: nothing runs.
+  bool MayReadProject() { return Projects_.MayUseProject(); }
 
   // Run-mode flags, kept between runs.
   std::uint8_t ProjectListMode = 0;

@@ -126,6 +126,7 @@ void TDxfRuns::SingleClockTimer(TDxfSingleKind kind) {
 void TDxfRuns::ProjectCommand(TDxfProjectKind kind) {
   for (const TDxfProjectRow& row : DxfProjectCommands()) {
     if (row.Kind != kind) continue;
+    if (!ProjectLists_.MayReadProject()) return;
     Dxf_.Enable = true;
     ProjectLists_.DxfEnable = true;
     ProjectLists_.CutGroupFlags = row.Groups;

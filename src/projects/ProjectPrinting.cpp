@@ -198,7 +198,7 @@ void TPrintCommands::StartJob(bool viewsOnly, const char* noProject) {
   // A job under way is not ended by another: the second is refused.
   if (JobRunning && Refused()) return;
   // The job loads each cabinet of the project into the editor in turn.
-  if (Projects_.EditorHoldsProjectCabinet() && !Projects_.MaySwitchProjectCabinet()) return;
+  if (!Projects_.MayUseProject()) return;
   CloseJobPrint();
   if (Refused()) return;
   JobProject_ = ProjectName();

@@ -31,6 +31,7 @@ void TProjectQuote::PrintQuoteFormExecute() {
     XiDialog1_.ShowOkBox(kNoProjectToQuote);
     return;
   }
+  if (!Lists_.MayReadProject()) return;
   Lists_.CutGroupFlags = {1, 1, 1, 1, 0};
   Lists_.ProjectListMode = 1;
   Lists_.ReportMode = {};

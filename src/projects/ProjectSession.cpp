@@ -1,6 +1,7 @@
 #include "projects/ProjectSession.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 #include <cstring>
 
@@ -170,7 +171,13 @@ void TProjectSession::SyncSession() {
 
 // ================================================================ slots
 
-void TProjectSession::BackupCabinet() { CopyCabinet(Session_.CurrentCabinet, CabinetBackup, TSlotCopy::KeepReserved); }
+void TProjectSession::BackupCabinet() {
+  // Every pass over the project's cabinets starts here: a command that came
+  // without asking about the edit on screen would read, unsaid, a cabinet
+  // the person does not see.
+  assert(EditAnswered() && "a project command reads the project without CabinetForProjectCommand");
+  CopyCabinet(Session_.CurrentCabinet, CabinetBackup, TSlotCopy::KeepReserved);
+}
 
 void TProjectSession::RestoreCabinet() { CopyCabinet(CabinetBackup, Session_.CurrentCabinet, TSlotCopy::KeepReserved); }
 
@@ -183,6 +190,8 @@ bool TProjectSession::LoadProjectSlot() {
 void TProjectSession::TakeEditedSlot(int slot) {
   EditedSlot = slot;
   EditorBase_ = Session_.CurrentCabinet;
+  // A No given about the cabinet there before holds for none taken now.
+  EditLeftOut_.reset();
 }
 
 bool TProjectSession::StoreProjectSlot() {
@@ -436,9 +445,9 @@ void TProjectSession::AddCabinetsClick() {
     // The old job's cabinets and furnishings leave the screen now, as on
     // Close: the file dialog that follows may well be cancelled.
     if (Services.ArmReFreshRoomClock) Services.ArmReFreshRoomClock();
-  } else if (EditorHoldsProjectCabinet() && !MaySwitchProjectCabinet()) {
+  } else if (!MayUseProject()) {
     // Cabinets added to this project put its first cabinet in the editor
-    // afresh.
+    // afresh: an edit there goes into the project first, or is left out.
     return;
   }
   GetCabinets.InitialDir = Session_.DataFolder / "Cabinets";
@@ -563,6 +572,7 @@ void TProjectSession::SaveJobAsExecute() {
     XiDialog1_.ShowOkBox(kNoProjectSave);
     return;
   }
+  if (!MayUseProject()) return;
   SaveJob.InitialDir = Session_.DataFolder / "Projects";
   const std::string oldName = SaveJob.FileName;
   const fs::path oldFolder = Session_.ProjectsFolder;
@@ -708,9 +718,36 @@ bool TProjectSession::MaySwitchProjectCabinet() {
 }
 
 bool TProjectSession::MayPlaceEditedCabinet() {
+  const TCabinetUsed used = CabinetForProjectCommand();
+  // The room takes the cabinet as the project holds it: the editor shows
+  // that one too.
+  if (used == TCabinetUsed::Saved) Session_.DropUnsavedChanges();
+  return used != TCabinetUsed::None;
+}
+
+bool TProjectSession::EditAnswered() {
   if (!EditorHoldsProjectCabinet() || !Session_.UpdateSavedState()) return true;
-  return MayDropUnsavedWork(XiDialog1_, {kNotSavedQuestion, [this] { return SaveProjectChanges(); },
-                                         TAfterSave::GoesOnWhenSaved, [this] { Session_.DropUnsavedChanges(); }});
+  if (!EditLeftOut_) return false;
+  TCabinetRecord now = Session_.CurrentCabinet;
+  now.WoodName.Set(Wood_.CurrentWood);
+  return std::memcmp(&now, EditLeftOut_.get(), sizeof now) == 0;
+}
+
+TProjectSession::TCabinetUsed TProjectSession::CabinetForProjectCommand() {
+  // A cabinet of no project is not the project's to read; the project
+  // already holds an unchanged one (with a room open, every typed size).
+  if (!EditorHoldsProjectCabinet() || !Session_.UpdateSavedState()) return TCabinetUsed::OnScreen;
+  bool leftOut = false;
+  if (!MayDropUnsavedWork(XiDialog1_, {kNotSavedQuestion, [this] { return SaveProjectChanges(); },
+                                       TAfterSave::GoesOnWhenSaved, [&leftOut] { leftOut = true; }}))
+    return TCabinetUsed::None;
+  if (!leftOut) return TCabinetUsed::OnScreen;
+  if (!EditLeftOut_) EditLeftOut_ = std::make_unique<TCabinetRecord>();
+  *EditLeftOut_ = Session_.CurrentCabinet;
+  EditLeftOut_->WoodName.Set(Wood_.CurrentWood);
+  XiDialog1_.ShowOkBox("The project's saved cabinet \"" + KeyText(*Project_, EditedSlot) +
+                       "\" was used, not the change on screen, which is not saved in the project.");
+  return TCabinetUsed::Saved;
 }
 
 bool TProjectSession::HasUnsavedChanges() {
@@ -837,6 +874,7 @@ void TProjectSession::DeleteCabinetClick() {
     XiDialog1_.ShowOkBox(kNoProjectDelete);
     return;
   }
+  if (!MayUseProject()) return;
   DeleteProjectCabinet();
   if (RoomRefreshPending == 1 && RoomVisible) {
     RoomRefreshPending = 0;
@@ -931,7 +969,7 @@ void TProjectSession::ChangeProjectPartClick() {
   const int category = Wood_.SelectedCategory();
   if (category < 0 || category >= kCategoryCount) return;
   // The change ends by loading the project's cabinet into the editor afresh.
-  if (!MaySwitchProjectCabinet()) return;
+  if (!MayUseProject()) return;
   const std::string question = "This will set the \"" + std::string(kMaterialCategoryNames[category]) +
                                "\" in each cabinet of project \"" + SaveJob.FileName + "\" to: " +
                                Wood_.Controls.WoodKind + " " + Wood_.Controls.Thickness + ". Proceed?";
@@ -950,6 +988,7 @@ void TProjectSession::GrainChangeProjectClick() {
     XiDialog1_.ShowOkBox(kOpenProjectFirst);
     return;
   }
+  if (!MayUseProject()) return;
   const std::string question = "This will set all the cabinets in the project \"" + SaveJob.FileName + "\" to \"" +
                                Wood_.CurrentWood + "\". Proceed?";
   if (!XiDialog1_.ShowYesNoBox(question)) return;
@@ -1192,6 +1231,7 @@ void TProjectSession::SetProjectInformation(bool attached) {
     XiDialog1_.ShowOkBox(attached ? kInfoAttachRefused : kInfoRemoveRefused);
     return;
   }
+  if (!MayUseProject()) return;
   const int selected = Session_.Controls.ProjectIndex;
   if (selected < 0) return;
   SetInfoAttached(*Project_, attached);

@@ -186,9 +186,28 @@ class TProjectSession {
   // Before the project's cabinet in the editor is set in the room, which
   // takes it as the project holds it: an edit the project file does not
   // hold yet is asked about. Yes saves it into the project and the cabinet
-  // is set as edited; No puts it back as the project holds it and sets
-  // that; a box closed without an answer sets nothing. True: set it.
+  // is set as edited; No puts it back as the project holds it, sets that
+  // and says so; a box closed without an answer sets nothing (the rule of
+  // CabinetForProjectCommand). True: set it.
   bool MayPlaceEditedCabinet();
+  // What a command that reads or writes the open project goes on with.
+  enum class TCabinetUsed {
+    OnScreen,  // the editor's cabinet, as the project now holds it
+    Saved,     // the cabinet as the project holds it, not the edit on screen
+    None,      // nothing: the command stops
+  };
+  // The one rule of every command that reads or writes the open project
+  // (Save As, the quote, the job print, the project lists and DXF runs,
+  // Change Part, Change Project Grain, Add Cabinets, Delete Cabinet, the
+  // project information, Set Cabinet In Room): the project's cabinet on
+  // screen, edited and not yet in the project, is asked about with the
+  // cabinet list's question. Yes saves it into the project, as the
+  // project's Save does, and the command goes on with it; No goes on with
+  // the cabinet as the project holds it, and a box says so; a box closed
+  // without an answer, or a save that failed, stops the command. Reading
+  // the project's cabinets without it (BackupCabinet) stops a debug build.
+  TCabinetUsed CabinetForProjectCommand();
+  bool MayUseProject() { return CabinetForProjectCommand() != TCabinetUsed::None; }
   // The question before leaving the project, in words that say what is
   // unsaved: the project's cabinet in the editor, the project, or both.
   std::string UnsavedQuestion();
@@ -263,6 +282,10 @@ class TProjectSession {
   // this project's) since the project was read or last written: what it
   // holds in memory is not on the disk, and leaving it asks first.
   bool SaveRefused_ = false;
+  // The edit on screen as it stood when No kept it out of a command's
+  // reading of the project; an edit since then is not answered for.
+  std::unique_ptr<TCabinetRecord> EditLeftOut_;
+  bool EditAnswered();
   // The working cabinet as slot EditedSlot held it when the editor took it
   // or last saved into it: what differs from it is the editor's own change.
   TCabinetRecord EditorBase_{};

@@ -129,15 +129,16 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     return;
   }
   // Each thing unsaved is asked about once, in words that name it: first
-  // the cabinet in the editor, unless it is the project's; then a project
-  // that holds work only in memory: a refused save, or customer fields or a
-  // labour cost typed in (Yes saves into the project, as leaving the
-  // project does, its cabinet in the editor with it); then shop fields
-  // typed in. A No about the cabinet leaves the project to its own question.
+  // a cabinet in the editor that is not the project's (Yes saves it as a
+  // file of its own); then the open project with what it holds only in
+  // memory: its cabinet edited in the editor, a refused save, customer
+  // fields or a labour cost typed in (Yes saves them into the project, as
+  // its own Save does, and writes no library file); then shop fields typed
+  // in. A No about the cabinet leaves the project to its own question.
   TProjectSession& projects = *Own_.Projects;
   bool close = true;
-  if (!projects.ProjectUnsaved() || !projects.EditorHoldsProjectCabinet()) close = Own_.Session->CloseQuery();
-  if (close && projects.ProjectUnsaved()) close = projects.MayLeaveProject();
+  if (!projects.EditorHoldsProjectCabinet()) close = Own_.Session->CloseQuery();
+  if (close && projects.HasUnsavedChanges()) close = projects.MayLeaveProject();
   if (close) close = projects.MayEndWithShop();
   ShowSessionControls();
   if (!close) {

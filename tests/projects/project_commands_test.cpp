@@ -238,8 +238,9 @@ TEST_F(ProjectCommands, ADeletedCabinetIsNeverSavedOverItsSuccessor) {
   Session.CurrentCabinet.dims[Dim::CabinetWidth] = 40;
   Projects.Controls.CabinetIndex = 1;
   const int loads = CabinetLoads;
-  Boxes.Answers = {Yes};
+  Boxes.Answers = {No, Ok, Yes};  // the edit left out of the project (and said so); the delete
   Projects.DeleteCabinetClick();
+  EXPECT_TRUE(Boxes.Answers.empty());
   Projects.QuickJobSaveClick();  // before the load: nothing of the deleted one is stored
   ExpectFile("Job.kpJ", {"Base12.k3D", "Base24.k3D"}, {12, 24});
   EXPECT_EQ(Session.CabinetFromProject, 0);
@@ -1105,11 +1106,13 @@ TEST_F(ProjectCommands, TheQuickSaveKeepsWhatOtherCommandsWroteToTheEditorsSlot)
   EXPECT_EQ(p->Dims[Dim::CabinetWidth][2], 33);
   EXPECT_EQ(Projects.Controls.CabinetList[2].Image, ListImage::CabinetNoNote);
 
-  // The grain given to every cabinet stays in the one in the editor.
+  // The grain given to every cabinet stays in the one in the editor. The
+  // grain chosen is the editor's own change, saved first.
   Wood.CurrentWood = "Cherry";
   Wood.Build().CategoryMaterial[5].Set("Cherry-Solid");
-  Boxes.Answers = {Yes};
+  Boxes.Answers = {Yes, Yes};
   Projects.GrainChangeProjectClick();
+  EXPECT_TRUE(Boxes.Answers.empty());
   Session.CurrentCabinet.dims[Dim::CabinetWidth] = 34;
   Projects.QuickJobSaveClick();
   p = ReadProject("Job.kpJ");

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -692,6 +693,187 @@ TEST_F(ProjectOutput, LineBoringLeftOutIsToldOnceByItsOwnRunOnly) {
     c.run(good);
     ASSERT_EQ(Boxes.Shown.size(), 1u);
     EXPECT_EQ(Boxes.Shown[0].Kind, TBoxKind::Question);
+  }
+}
+
+// "Job.kpJ" of a 24 in. and a 30 in. cabinet, the first in the editor and
+// widened to 26 in., not saved; then each command that reads or writes the
+// project, its question answered Yes, No or left by Escape, and the step of
+// the command that follows declined (its file dialog cancelled, its own
+// question answered No). Yes saves the edit into the project and the
+// command goes on with it; No goes on with the project's saved cabinet and
+// a box says so; Escape stops the command before it reads or writes a
+// thing. The prints, lists and files show which cabinet was used.
+TEST_F(ProjectOutput, EveryCommandOnTheProjectAsksAboutTheEditOnScreenAndUsesTheAnswer) {
+  MakeCabinet("Left.k3D", 24);
+  MakeCabinet("Right.k3D", 30);
+  SelectCabinets({"Left.k3D", "Right.k3D"});
+  Projects.AddCabinetsClick();
+  Projects.CabinetLoadClockTimer();
+  Files.Answers.push_back(Data / "Projects" / "Job.kpJ");
+  Projects.SaveJobAsExecute();
+  const fs::path job = Data / "Projects" / "Job.kpJ";
+  const auto jobFile = ReadWholeFile(job);
+  ASSERT_TRUE(jobFile);
+  ASSERT_EQ(ReadProject("Job.kpJ")->Dims[Dim::CabinetWidth][0], 24);
+  // The project as its file has it, its first cabinet in the editor.
+  const auto reopen = [&] {
+    Session.MarkSaved();
+    Projects.CloseProjectExecute();
+    ASSERT_TRUE(WriteFileAtomic(job, *jobFile));
+    fs::remove(Data / "Projects" / "Job3.kpJ");
+    Projects.RefreshProjectList();
+    OpenFromList("Job.kpJ");
+    ASSERT_TRUE(Projects.EditorHoldsProjectCabinet());
+  };
+  // The lists and the DXF parts list of the project as its file has it.
+  std::vector<Row> savedRows;
+  Strings savedParts;
+  const std::string words = "The project's saved cabinet \"A1-Left.k3D\" was used, not the change on screen, "
+                            "which is not saved in the project.";
+  double placed = 0;  // the width of the cabinet Set Cabinet In Room took
+  const auto printedWidth = [this] {
+    for (const Strings& print : Printed)
+      for (const std::string& l : print)
+        if (l.rfind("Left.k3D", 0) == 0) return l.substr(30, l.find(" x ", 30) - 30);
+    return std::string("(nothing printed)");
+  };
+
+  struct TCommand {
+    const char* what;
+    std::vector<TBoxButton> before;  // answers to the command's boxes before the question
+    std::vector<TBoxButton> after;   // and after it, declining its next step
+    std::function<void()> act;
+    // What the command used, by what it printed, listed or wrote: true for
+    // the edit on screen. Nothing to tell: none.
+    std::function<std::optional<bool>()> used;
+  };
+  const TCommand commands[] = {
+      {"Save Project File As", {}, {},
+       [&] {
+         Files.Answers.push_back(Data / "Projects" / "Job3.kpJ");
+         Projects.SaveJobAsExecute();
+       },
+       [&]() -> std::optional<bool> {
+         if (!fs::exists(Data / "Projects" / "Job3.kpJ")) return std::nullopt;
+         return ReadProject("Job3.kpJ")->Dims[Dim::CabinetWidth][0] == 26;
+       }},
+      {"the Quote Form", {}, {},
+       [&] {
+         Printed.clear();
+         const int clocks = QuoteClocks;
+         Quote->PrintQuoteFormExecute();
+         if (QuoteClocks != clocks) Quote->QuoteClockTimer();
+       },
+       [&]() -> std::optional<bool> {
+         if (Printed.empty()) return std::nullopt;
+         return printedWidth() == Session.LengthText(26);
+       }},
+      {"the project cut list", {}, {},
+       [&] {
+         Wood1.PartCount = 0;
+         const int clocks = CutClocks;
+         Calc->Run(TProjectListCommand::AllCabinets);
+         if (CutClocks != clocks) Calc->CutClockTimer();
+       },
+       [&]() -> std::optional<bool> {
+         if (Wood1.PartCount == 0) return std::nullopt;
+         return ListedRows() != savedRows;
+       }},
+      {"the All Cabinets DXF run, nesting declined", {}, {TBoxButton::No},
+       [&] {
+         fs::remove(Dxf.PartsListPath());
+         const int clocks = CutClocks;
+         Runs->ProjectCommand(TDxfProjectKind::AllCabinets);
+         if (CutClocks != clocks) Calc->CutClockTimer();
+       },
+       [&]() -> std::optional<bool> {
+         if (!fs::exists(Dxf.PartsListPath())) return std::nullopt;
+         return PartsList() != savedParts;
+       }},
+      {"Change Part In Project, declined", {}, {TBoxButton::No}, [&] { Projects.ChangeProjectPartClick(); }, {}},
+      {"Change Project Grain, declined", {}, {TBoxButton::No}, [&] { Projects.GrainChangeProjectClick(); }, {}},
+      {"Add Cabinets to this project, its dialog cancelled", {TBoxButton::No}, {},
+       [&] {
+         Files.Selections.push_back(std::nullopt);
+         Projects.AddCabinetsClick();
+       },
+       {}},
+      {"Delete Cabinet, declined", {}, {TBoxButton::No}, [&] { Projects.DeleteCabinetClick(); }, {}},
+      {"Attach Project Information", {}, {},
+       [&] {
+         Session.Controls.ProjectIndex = ListIndex("Job.kpJ");
+         Projects.AttachProjectNoteExecute();
+       },
+       [&]() -> std::optional<bool> {
+         if (!InfoAttached(*ReadProject("Job.kpJ"))) return std::nullopt;
+         return ReadProject("Job.kpJ")->Dims[Dim::CabinetWidth][0] == 26;
+       }},
+      {"Set Cabinet In Room", {}, {},
+       [&] {
+         if (Projects.MayPlaceEditedCabinet()) placed = Session.CurrentCabinet.dims[Dim::CabinetWidth];
+       },
+       [&]() -> std::optional<bool> {
+         if (placed == 0) return std::nullopt;
+         return placed == 26;
+       }},
+  };
+  for (const char* unit : {"inches", "millimetres"}) {
+    // Millimetres: fractions off, the unit choice moved on from inches.
+    if (std::string(unit) == "millimetres") {
+      ASSERT_TRUE(FractionSelectExecute(Units, Fraction1, Desktop));
+    }
+    reopen();
+    Calc->Run(TProjectListCommand::AllCabinets);
+    Calc->CutClockTimer();
+    savedRows = ListedRows();
+    ProjectDxfRun(TDxfProjectKind::AllCabinets, TBoxButton::No);
+    savedParts = PartsList();
+    ASSERT_FALSE(savedParts.empty());
+    ASSERT_TRUE(Boxes.Answers.empty());
+    for (const TCommand& c : commands) {
+      for (TBoxButton answer : {TBoxButton::Yes, TBoxButton::No, TBoxButton::None}) {
+        SCOPED_TRACE(std::string(c.what) + (answer == TBoxButton::Yes ? ", Yes" : answer == TBoxButton::No ? ", No" : ", Escape") +
+                     ", in " + unit);
+        // The project as its file has it, its first cabinet widened on screen.
+        reopen();
+        if (HasFatalFailure()) return;
+        Session.CurrentCabinet.dims[Dim::CabinetWidth] = 26;
+        placed = 0;
+        Boxes.Shown.clear();
+        Boxes.Answers.assign(c.before.begin(), c.before.end());
+        Boxes.Answers.push_back(answer);
+        if (answer == TBoxButton::No) Boxes.Answers.push_back(TBoxButton::Ok);
+        if (answer != TBoxButton::None) Boxes.Answers.insert(Boxes.Answers.end(), c.after.begin(), c.after.end());
+        const std::size_t dialogs = Files.Titles.size();
+        c.act();
+        Files.Answers.clear();
+        Files.Selections.clear();
+        EXPECT_TRUE(Boxes.Answers.empty()) << "unanswered: " << Boxes.Answers.size() << ", last box: " << LastBox();
+        const Strings shown = BoxTexts();
+        ASSERT_GT(shown.size(), c.before.size()) << "no question";
+        EXPECT_EQ(shown[c.before.size()], kNotSavedQuestion);
+        if (answer == TBoxButton::No) {
+          ASSERT_GT(shown.size(), c.before.size() + 1);
+          EXPECT_EQ(shown[c.before.size() + 1], words);
+        }
+        if (answer == TBoxButton::None) {
+          EXPECT_EQ(shown.size(), c.before.size() + 1) << "the command went on: " << LastBox();
+          EXPECT_EQ(Files.Titles.size(), dialogs) << Files.Titles.back();
+          EXPECT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], 26);
+        }
+        EXPECT_EQ(ReadProject("Job.kpJ")->Dims[Dim::CabinetWidth][0], answer == TBoxButton::Yes ? 26 : 24);
+        if (c.used) {
+          const std::optional<bool> onScreen = c.used();
+          if (answer == TBoxButton::None) {
+            EXPECT_FALSE(onScreen) << "the command read the project";
+          } else {
+            ASSERT_TRUE(onScreen) << "the command did not go on";
+            EXPECT_EQ(*onScreen, answer == TBoxButton::Yes) << "the edit on screen used: " << *onScreen;
+          }
+        }
+      }
+    }
   }
 }
 

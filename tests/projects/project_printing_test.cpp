@@ -135,7 +135,8 @@ TEST_F(ProjectPrinting, AJobPrintsEachCabinetWithItsPictureAndList) {
 // A job loads each cabinet of the project into the editor: an edit of the
 // project's cabinet there is asked about first, as a pick of another of its
 // cabinets asks. A box closed without an answer starts nothing and keeps the
-// edit; Yes writes it into the project and starts nothing; No prints.
+// edit; Yes writes it into the project and the job prints; No prints the
+// project's saved cabinets and says so.
 TEST_F(ProjectPrinting, AJobOverAnEditedCabinetOfTheProjectAsksFirst) {
   MakeCabinet("Left.k3D", 24);
   MakeCabinet("Right.k3D", 30);
@@ -147,37 +148,47 @@ TEST_F(ProjectPrinting, AJobOverAnEditedCabinetOfTheProjectAsksFirst) {
   Projects.SaveJobAsExecute();
   ASSERT_EQ(ReadProject("Job.kpJ")->Count(), 2);
   Boxes.Shown.clear();
+  const std::string words = "The project's saved cabinet \"A1-Left.k3D\" was used, not the change on screen, "
+                            "which is not saved in the project.";
   for (bool viewsOnly : {false, true}) {
     SCOPED_TRACE(viewsOnly ? "views only" : "with cut lists");
+    const double was = ReadProject("Job.kpJ")->Dims[Dim::CabinetWidth][0];
+    Session.CurrentCabinet.dims[Dim::CabinetWidth] = was + 1;
+    Boxes.Answers = {TBoxButton::None};
+    viewsOnly ? Print.CabinetViewsOnlyExecute() : Print.AllCabinetsJobCutListExecute();
+    EXPECT_EQ(BoxTexts(), Strings{kNotSavedQuestion});
+    Boxes.Shown.clear();
+    EXPECT_FALSE(ArmedA || Print.JobRunning);
+    EXPECT_TRUE(Printer.Documents.empty());
+    EXPECT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], was + 1);
+    EXPECT_EQ(ReadProject("Job.kpJ")->Dims[Dim::CabinetWidth][0], was);
+
     struct TStep {
       TBoxButton answer;
-      double width;  // typed in before
+      double width;   // typed in before
       double inFile;  // then the project file's first cabinet
+      Strings boxes;
     };
-    const double was = ReadProject("Job.kpJ")->Dims[Dim::CabinetWidth][0];
-    for (const TStep& step : {TStep{TBoxButton::None, was + 1, was}, TStep{TBoxButton::Yes, was + 2, was + 2}}) {
+    for (const TStep& step : {TStep{TBoxButton::Yes, was + 2, was + 2, {kNotSavedQuestion}},
+                              TStep{TBoxButton::No, was + 3, was + 2, {kNotSavedQuestion, words}}}) {
       Session.CurrentCabinet.dims[Dim::CabinetWidth] = step.width;
       Boxes.Answers = {step.answer};
+      if (step.answer == TBoxButton::No) Boxes.Answers.push_back(TBoxButton::Ok);  // the words
+      Boxes.Answers.push_back(TBoxButton::Ok);  // the job starts
       viewsOnly ? Print.CabinetViewsOnlyExecute() : Print.AllCabinetsJobCutListExecute();
-      EXPECT_EQ(BoxTexts(), Strings{kNotSavedQuestion});
+      Strings shown = BoxTexts();
+      ASSERT_EQ(shown.size(), step.boxes.size() + 1);
+      shown.pop_back();
+      EXPECT_EQ(shown, step.boxes);
       Boxes.Shown.clear();
-      EXPECT_FALSE(ArmedA || Print.JobRunning);
-      EXPECT_TRUE(Printer.Documents.empty());
-      EXPECT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], step.width);
       EXPECT_EQ(ReadProject("Job.kpJ")->Dims[Dim::CabinetWidth][0], step.inFile);
+      RunJob();
+      EXPECT_EQ(Loaded, (std::vector<int>{0, 1}));
+      Loaded.clear();
+      Printer.Documents.clear();
+      Session.CurrentCabinet.dims[Dim::CabinetWidth] = was + 2;  // as the project has it
+      Session.MarkSaved();
     }
-    Session.CurrentCabinet.dims[Dim::CabinetWidth] = was + 3;
-    Boxes.Answers = {TBoxButton::No, TBoxButton::Ok};
-    viewsOnly ? Print.CabinetViewsOnlyExecute() : Print.AllCabinetsJobCutListExecute();
-    ASSERT_EQ(BoxTexts().size(), 2u);
-    EXPECT_EQ(BoxTexts()[0], kNotSavedQuestion);
-    Boxes.Shown.clear();
-    RunJob();
-    EXPECT_EQ(Loaded, (std::vector<int>{0, 1}));
-    Loaded.clear();
-    Printer.Documents.clear();
-    Session.CurrentCabinet.dims[Dim::CabinetWidth] = was + 2;  // as the project has it
-    Session.MarkSaved();
   }
 }
 

@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <set>
 
@@ -47,6 +49,12 @@ namespace trevona {
 namespace {
 
 using ProjectsWindow = PagesWindow;
+
+// What a project command says after No to the question about the project's
+// first cabinet, Left.k3D, edited on screen.
+const std::string kLeftSavedUsed =
+    "The project's saved cabinet \"A1-Left.k3D\" was used, not the change on screen, which is not saved in the "
+    "project.";
 
 TEST_F(ProjectsWindow, AProjectFromTheProjectTab) {
   namespace fs = std::filesystem;
@@ -635,6 +643,26 @@ class LeavingProjectWindow : public TypingWindow {
     ASSERT_NE(ProjectBox()->findText("Untitled.kpJ"), -1);
   }
   QComboBox* ProjectBox() { return Form->findChild<QComboBox*>("ProjectListing"); }
+  // Another grain chosen in the Materials page's grain list, its clock run
+  // out: the cabinet on screen takes that wood, named in `wood`.
+  void ChooseOtherWood(std::string& wood) {
+    auto* grain = Form->findChild<QComboBox*>(QStringLiteral("WoodTexture"));
+    ASSERT_TRUE(grain);
+    const int other = grain->findText(grain->currentText() == QStringLiteral("Cherry") ? QStringLiteral("Oak")
+                                                                                       : QStringLiteral("Cherry"));
+    ASSERT_GE(other, 0);
+    byhand::Choose(grain, other);
+    RunOut(Form->findChild<QTimer*>(QStringLiteral("ChangeGrainClock")));
+    wood = grain->itemText(other).toStdString();
+    ASSERT_EQ(Cab().WoodName.Get(), wood);
+    ASSERT_TRUE(Boxes.Shown.empty()) << LastMessage();
+  }
+  // The wood of the open project's first cabinet as its file has it.
+  std::string WoodInFile(const std::string& project) {
+    auto read = std::make_unique<TProjectRecord>();
+    if (!ReadProjectFile(Data / "Projects" / project, *read)) return "(unreadable)";
+    return read->Wood[0].Get();
+  }
   struct TWayOut {
     const char* what;
     std::vector<test::TBoxStep> before;  // the answers to the boxes before the save question
@@ -1040,6 +1068,148 @@ TEST_F(LeavingProjectWindow, TheNoteEditorOpensOnTheNoteAndEnterKeepsWhatItShows
   EXPECT_EQ(Form->SessionAction("RemoveNote")->text().toStdString(), "Remove Note (Cabinet In Project)");
 }
 
+// The project's cabinet in the editor given another wood, not saved, then
+// File > Exit: the cabinet is asked about, and Yes saves it into its
+// project as the project's Save does. No file dialog opens, the library
+// file the cabinet came from stays as it was, and the program ends.
+TEST_F(LeavingProjectWindow, ExitSavesTheEditedProjectCabinetIntoItsProject) {
+  namespace fs = std::filesystem;
+  OpenOther();
+  const fs::path library = Data / "Cabinets" / "Left.k3D";
+  const auto libraryBefore = ReadWholeFile(library);
+  ASSERT_TRUE(libraryBefore);
+  const std::string woodBefore = WoodInFile("Other.kpJ");
+  std::string wood;
+  ChooseOtherWood(wood);
+  if (HasFatalFailure()) return;
+  ASSERT_NE(wood, woodBefore);
+  test::TRealBoxes boxes(&Boxes);
+  boxes.Steps = {test::TBoxStep::Yes};
+  const std::size_t dialogs = Files.Titles.size();
+  Files.Answers.push_back(std::nullopt);  // a file dialog, should one open, is cancelled
+  ASSERT_TRUE(ByMenu("ExitProgram"));
+  ASSERT_TRUE(test::WaitPastPostedEvents());
+  EXPECT_EQ(boxes.Shown, std::vector<std::string>{kNotSavedQuestion});
+  EXPECT_EQ(Files.Titles.size(), dialogs) << "a file dialog opened: " << Files.Titles.back();
+  Files.Answers.clear();
+  EXPECT_FALSE(Form->isVisible()) << "the program did not end";
+  EXPECT_EQ(WoodInFile("Other.kpJ"), wood);
+  EXPECT_TRUE(ReadWholeFile(library) == libraryBefore) << "the library's Left.k3D was written";
+}
+
+// The customer's first name and the labour cost typed into the open
+// project, then File > Exit: the project is asked about by its name. Escape
+// keeps the window with what was typed; Yes writes both into the project
+// file and the program ends.
+TEST_F(LeavingProjectWindow, ExitAsksAboutTypedCustomerFieldsAndLabour) {
+  using test::TBoxStep;
+  OpenOther();
+  byhand::ShowPage(Form->PageControl(), "ToolBarC");
+  byhand::Press(Form->findChild<QToolButton*>("ShowCustomer"));
+  auto* first = Form->findChild<QLineEdit*>("FirstName");
+  byhand::Type(first, QStringLiteral("Bob"));
+  byhand::Press(Form->findChild<QToolButton*>("ShowShop"));
+  auto* labour = Form->findChild<QLineEdit*>("LaborCosts");
+  byhand::Type(labour, QStringLiteral("920.75"));
+  ASSERT_TRUE(Boxes.Shown.empty()) << LastMessage();
+  test::TRealBoxes boxes(&Boxes);
+  boxes.Steps = {TBoxStep::Escape};
+  ASSERT_TRUE(ByMenu("ExitProgram"));
+  ASSERT_TRUE(test::WaitPastPostedEvents());
+  EXPECT_EQ(boxes.Shown, std::vector<std::string>{kOtherUnsaved});
+  ASSERT_TRUE(Form->isVisible()) << "the program ended without asking about the project";
+  EXPECT_EQ(first->text().toStdString(), "Bob");
+  EXPECT_EQ(labour->text().toStdString(), "920.75");
+
+  boxes.Shown.clear();
+  boxes.Steps = {TBoxStep::Yes};
+  ASSERT_TRUE(ByMenu("ExitProgram"));
+  ASSERT_TRUE(test::WaitPastPostedEvents());
+  EXPECT_EQ(boxes.Shown, std::vector<std::string>{kOtherUnsaved});
+  EXPECT_FALSE(Form->isVisible()) << "the program did not end";
+  auto read = std::make_unique<TProjectRecord>();
+  ASSERT_TRUE(ReadProjectFile(Data / "Projects" / "Other.kpJ", *read));
+  EXPECT_EQ(read->FirstName.Get(), "Bob");
+  EXPECT_EQ(read->LaborCost, 920.75);
+}
+
+// The project's cabinet given another wood on screen, then the Project
+// page's Save: the project file holds that wood for the cabinet.
+TEST_F(LeavingProjectWindow, TheProjectsSaveTakesTheWoodOnScreen) {
+  OpenOther();
+  std::string wood;
+  ChooseOtherWood(wood);
+  if (HasFatalFailure()) return;
+  ASSERT_NE(WoodInFile("Other.kpJ"), wood);
+  byhand::ShowPage(Form->PageControl(), "ToolBarC");
+  byhand::Press(Form->findChild<QToolButton*>("QuickJobSave"));
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+  EXPECT_EQ(WoodInFile("Other.kpJ"), wood);
+}
+
+// The project's cabinet given another wood on screen, not saved, then the
+// Quote Form: the cabinet list's question comes first. Escape prints no
+// quote; No prices the project's saved cabinet, in the wood its file has,
+// and a box says the saved cabinet was used; Yes saves the wood into the
+// project and the quote names it. The wood changed back, Change Part In
+// Project: Yes saves it and the command goes on to its own question.
+TEST_F(LeavingProjectWindow, TheQuoteAndChangePartAskAboutTheCabinetOnScreenAndUseTheAnswer) {
+  using test::TBoxStep;
+  OpenOther();
+  const std::string saved = WoodInFile("Other.kpJ");
+  std::string wood;
+  ChooseOtherWood(wood);
+  if (HasFatalFailure()) return;
+  ASSERT_NE(wood, saved);
+  // The wood the printed quote gives the cabinet, or what came instead.
+  const auto quotedWood = [this]() -> std::string {
+    for (const std::string& l : Form->Cut1().List)
+      if (l.rfind("Left.k3D", 0) == 0 && l.size() > 60) {
+        std::string w = l.substr(60);
+        w.erase(w.find_last_not_of(' ') + 1);
+        return w;
+      }
+    return "(no quote)";
+  };
+  test::TRealBoxes boxes(&Boxes);
+  struct TStep {
+    TBoxStep answer;
+    std::vector<std::string> shown;
+    std::string quoted, inFile;
+  };
+  const TStep steps[] = {
+      {TBoxStep::Escape, {kNotSavedQuestion}, "(no quote)", saved},
+      {TBoxStep::No, {kNotSavedQuestion, kLeftSavedUsed}, saved, saved},
+      {TBoxStep::Yes, {kNotSavedQuestion}, wood, wood},
+  };
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(test::StepName(step.answer));
+    Form->Cut1().List.clear();
+    boxes.Shown.clear();
+    boxes.Steps = {step.answer};
+    if (step.answer == TBoxStep::No) boxes.Steps.push_back(TBoxStep::Ok);
+    ASSERT_TRUE(ByMenu("PrintQuoteForm"));
+    RunOut(Form->SessionTimer("QuoteClock"));
+    ASSERT_TRUE(test::WaitUntil([&] { return PrinterIdle(); }));
+    EXPECT_EQ(boxes.Shown, step.shown);
+    EXPECT_EQ(quotedWood(), step.quoted);
+    EXPECT_EQ(WoodInFile("Other.kpJ"), step.inFile);
+    EXPECT_EQ(Cab().WoodName.Get(), wood) << "the wood on screen";
+  }
+
+  std::string back;
+  ChooseOtherWood(back);
+  if (HasFatalFailure()) return;
+  boxes.Shown.clear();
+  boxes.Steps = {TBoxStep::Yes, TBoxStep::No};
+  byhand::ShowPage(Form->PageControl(), "ToolBarC");
+  byhand::Press(Form->findChild<QToolButton*>("ChangeProjectPart"));
+  ASSERT_EQ(boxes.Shown.size(), 2u) << (boxes.Shown.empty() ? "no box" : boxes.Shown.back());
+  EXPECT_EQ(boxes.Shown[0], kNotSavedQuestion);
+  EXPECT_EQ(boxes.Shown[1].rfind("This will set the \"", 0), 0u) << boxes.Shown[1];
+  EXPECT_EQ(WoodInFile("Other.kpJ"), back);
+}
+
 // "Job2.kpJ" open beside "Job1.kpJ", and what a person types into its
 // customer and shop panels before leaving it. "Bob" typed as the first
 // name, then Job1 chosen in the project list: the project is asked about,
@@ -1133,6 +1303,22 @@ class ReplacingAnEditedCabinetWindow : public TypingWindow {
     ASSERT_TRUE(test::WaitUntil(
         [&] { return !Form->BuilderMenu().Builder()->isActive() && !Form->PresetBuilder().Stepping(); }));
   }
+  // "Job.kpJ" of Left.k3D and Right.k3D, Left.k3D in the editor.
+  void MakeJobOfTwo() {
+    AddCabinetToProject("Left.k3D");
+    Files.Answers.push_back(Data / "Projects" / "Job.kpJ");
+    ASSERT_TRUE(ByMenu("SaveJobAs"));
+    Boxes.Answers = {TBoxButton::No};  // no new project: add to this one
+    AddCabinetToProject("Right.k3D");
+    ASSERT_TRUE(Boxes.Answers.empty());
+    ASSERT_EQ(Shown("StatusBar3", 1), "Left.k3D");
+  }
+  // The width of Job.kpJ's first cabinet as the file has it.
+  double SlotWidth() {
+    auto read = std::make_unique<TProjectRecord>();
+    EXPECT_TRUE(ReadProjectFile(Data / "Projects" / "Job.kpJ", *read));
+    return read->Dims[Dim::CabinetWidth][0];
+  }
   double SavedWidth() {
     TCabinetRecord saved{};
     EXPECT_TRUE(ReadCabinetFile(Mine(), saved));
@@ -1216,6 +1402,88 @@ class ReplacingAnEditedCabinetWindow : public TypingWindow {
     EXPECT_EQ(cabinet.savedWidth(), saved);
   }
 };
+
+// "Job.kpJ" of Left.k3D and Right.k3D, Left.k3D in the editor, and each
+// command of the Project page that reads or writes the project, over a
+// width typed in and not saved: the cabinet list's question comes first.
+// Escape stops the command there; Yes writes the edit into the project and
+// No leaves it out, saying which cabinet was used; either way the command
+// goes on to its own next step, here declined (its question answered No,
+// its file dialog cancelled).
+TEST_F(ReplacingAnEditedCabinetWindow, EveryProjectCommandAsksAboutTheCabinetOnScreenThenGoesOn) {
+  namespace fs = std::filesystem;
+  MakeJobOfTwo();
+  if (HasFatalFailure()) return;
+  const auto slotWidth = [this] { return SlotWidth(); };
+  const auto press = [this](const char* name) {
+    byhand::ShowPage(Form->PageControl(), "ToolBarC");
+    auto* button = Form->findChild<QToolButton*>(name);
+    byhand::Reveal(button);
+    byhand::Press(button);
+  };
+  struct TCommand {
+    const char* what;
+    std::vector<TBoxStep> before;  // the boxes before the question
+    std::function<void()> act;
+    std::vector<TBoxStep> after;  // the command's own boxes after it
+    bool dialog;                  // its file dialog follows, cancelled
+  };
+  const TCommand commands[] = {
+      {"Change Part In Project", {}, [&] { press("ChangeProjectPart"); }, {TBoxStep::No}, false},
+      {"Change Project Grain", {}, [&] { press("GrainChangeProject"); }, {TBoxStep::No}, false},
+      {"Delete Cabinet", {}, [&] { press("DeleteCabinet"); }, {TBoxStep::No}, false},
+      {"Add Cabinets to this project", {TBoxStep::No},
+       [&] {
+         Files.Selections.push_back(std::nullopt);
+         press("AddCabinets");
+       },
+       {}, true},
+      {"Save Project File As",
+       {},
+       [&] {
+         Files.Answers.push_back(std::nullopt);
+         ASSERT_TRUE(ByMenu("SaveJobAs"));
+       },
+       {}, true},
+  };
+  test::TRealBoxes boxes(&Boxes);
+  int width = 30;
+  double saved = slotWidth();
+  for (const TCommand& c : commands) {
+    for (TBoxStep answer : {TBoxStep::Escape, TBoxStep::No, TBoxStep::Yes}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + test::StepName(answer));
+      TypeWidth(boxes, ++width);
+      if (HasFatalFailure()) return;
+      boxes.Steps.assign(c.before.begin(), c.before.end());
+      boxes.Steps.push_back(answer);
+      std::vector<std::string> expected(c.before.size(), "");
+      expected.push_back(kNotSavedQuestion);
+      if (answer == TBoxStep::No) {
+        boxes.Steps.push_back(TBoxStep::Ok);
+        expected.push_back(kLeftSavedUsed);
+      }
+      if (answer != TBoxStep::Escape) boxes.Steps.insert(boxes.Steps.end(), c.after.begin(), c.after.end());
+      const std::size_t dialogs = Files.Titles.size();
+      c.act();
+      if (HasFatalFailure()) return;
+      ASSERT_TRUE(test::WaitPastPostedEvents());
+      Files.Answers.clear();
+      Files.Selections.clear();
+      EXPECT_TRUE(boxes.Steps.empty()) << "steps left: " << boxes.Steps.size();
+      ASSERT_GE(boxes.Shown.size(), expected.size());
+      for (std::size_t i = c.before.size(); i < expected.size(); ++i) EXPECT_EQ(boxes.Shown[i], expected[i]) << i;
+      const std::size_t own = answer == TBoxStep::Escape ? 0 : c.after.size();
+      EXPECT_EQ(boxes.Shown.size(), expected.size() + own) << "last box: " << boxes.Shown.back();
+      EXPECT_EQ(Files.Titles.size(), dialogs + (c.dialog && answer != TBoxStep::Escape ? 1 : 0))
+          << (Files.Titles.empty() ? std::string() : Files.Titles.back());
+      boxes.Shown.clear();
+      if (answer == TBoxStep::Yes) saved = width;
+      EXPECT_EQ(slotWidth(), saved);
+      EXPECT_EQ(Shown("StatusBar3", 1), "Left.k3D");
+      EXPECT_EQ(Form->findChild<QComboBox*>("CabinetList")->count(), 2);
+    }
+  }
+}
 
 // A library cabinet, no project open, and each command that would put
 // another cabinet in the editor: Open Cabinet File (its file dialog then
@@ -1353,27 +1621,16 @@ TEST_F(ReplacingAnEditedCabinetWindow, EveryCommandThatReplacesAnEditedCabinetAs
 }
 
 // The open project's first cabinet in the editor (no room open), and each
-// command that puts the project's cabinet there in its place: a pick in the
-// Project page's list of the project's cabinets, a pick in the Position
-// page's list, and Change Part In Project and cabinets added to the
-// project, which load the project's cabinet afresh (or, its own question
-// answered No, load nothing and leave the edit). Yes writes the edit into the project file; a list turned back
-// shows the editor's cabinet.
+// pick that puts another of the project's cabinets there in its place: a
+// pick in the Project page's list of the project's cabinets and a pick in
+// the Position page's list. Yes writes the edit into the project file; a
+// list turned back shows the editor's cabinet. (The commands that read or
+// write the project ask as the project commands do.)
 TEST_F(ReplacingAnEditedCabinetWindow, SwitchingCabinetsOfTheOpenProjectAsksAboutTheEditFirst) {
   namespace fs = std::filesystem;
-  AddCabinetToProject("Left.k3D");
-  Files.Answers.push_back(Data / "Projects" / "Job.kpJ");
-  ASSERT_TRUE(ByMenu("SaveJobAs"));
-  Boxes.Answers = {TBoxButton::No};  // no new project: add to this one
-  AddCabinetToProject("Right.k3D");
-  ASSERT_TRUE(Boxes.Answers.empty());
-  ASSERT_EQ(Shown("StatusBar3", 1), "Left.k3D");
-  const fs::path job = Data / "Projects" / "Job.kpJ";
-  const auto slotWidth = [&job] {
-    auto read = std::make_unique<TProjectRecord>();
-    EXPECT_TRUE(ReadProjectFile(job, *read));
-    return read->Dims[Dim::CabinetWidth][0];
-  };
+  MakeJobOfTwo();
+  if (HasFatalFailure()) return;
+  const auto slotWidth = [this] { return SlotWidth(); };
   auto* cabinets = Form->findChild<QComboBox*>("CabinetList");
   auto* positions = Form->findChild<QComboBox*>("PositionList");
   ASSERT_TRUE(cabinets && positions);
@@ -1406,34 +1663,7 @@ TEST_F(ReplacingAnEditedCabinetWindow, SwitchingCabinetsOfTheOpenProjectAsksAbou
         },
         {}, loads, "Right.k3D"},
        [&] { return positions->currentIndex(); }},
-      {{"Change Part In Project", {},
-        [&] {
-          auto* change = Form->findChild<QToolButton*>("ChangeProjectPart");
-          byhand::Reveal(change);
-          byhand::Press(change);
-        },
-        {TBoxStep::Yes}, loads, "Left.k3D"},
-       nullptr},
-      {{"Change Part In Project, its own question answered No", {},
-        [&] {
-          auto* change = Form->findChild<QToolButton*>("ChangeProjectPart");
-          byhand::Reveal(change);
-          byhand::Press(change);
-        },
-        {TBoxStep::No}, loads, "Left.k3D", true},
-       nullptr},
-      {{"cabinets added to the project", {TBoxStep::No},  // no new project: add to this one
-        [&] {
-          Files.Selections.push_back(std::vector<fs::path>{Data / "Cabinets" / "Extra.k3D"});
-          byhand::ShowPage(Form->PageControl(), "ToolBarC");
-          byhand::Press(Form->findChild<QToolButton*>("AddCabinets"));
-        },
-        {}, loads, "Left.k3D"},
-       nullptr},
   };
-  TCabinetRecord extra = Cab();
-  extra.FileName.Set("Extra.k3D");
-  ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / "Extra.k3D", extra));
   int width = 30;
   double saved = slotWidth();
   for (const TProjectWay& way : ways) {

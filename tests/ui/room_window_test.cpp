@@ -378,8 +378,9 @@ TEST_F(RoomWindow, SetCabinetPlacesTheProjectCabinetOnceAndPicksAnswerOnlyToThei
 // The project's cabinet widened in the editor and not yet saved, then set in
 // a room not yet made: the room takes the cabinet from the project, so the
 // edit is asked about first. Yes saves it and the room gets the wide
-// cabinet; No puts the project's cabinet back in the editor and sets that;
-// a box closed without an answer sets nothing and keeps the edit.
+// cabinet; No puts the project's cabinet back in the editor and sets that,
+// saying the saved cabinet was used; a box closed without an answer sets
+// nothing and keeps the edit.
 TEST_F(RoomWindow, SettingAnEditedProjectCabinetAsksAboutTheEditFirst) {
   namespace fs = std::filesystem;
   struct Case {
@@ -426,11 +427,17 @@ TEST_F(RoomWindow, SettingAnEditedProjectCabinetAsksAboutTheEditFirst) {
     RunOut(Form->SessionTimer("ToolBarEClock"));
     Boxes.Shown.clear();
     Boxes.Answers = {c.answer};
+    if (c.answer == TBoxButton::No) Boxes.Answers.push_back(TBoxButton::Ok);  // which cabinet was used
     ASSERT_TRUE(set->isEnabled());
     byhand::Press(set);
     EXPECT_TRUE(Boxes.Answers.empty()) << "the edit was not asked about";
     ASSERT_FALSE(Boxes.Shown.empty());
     EXPECT_EQ(Boxes.Shown.front().Message, kNotSavedQuestion);
+    if (c.answer == TBoxButton::No) {
+      ASSERT_EQ(Boxes.Shown.size(), 2u);
+      EXPECT_EQ(Boxes.Shown[1].Message, "The project's saved cabinet \"A1-Left.k3D\" was used, not the change on "
+                                        "screen, which is not saved in the project.");
+    }
     EXPECT_EQ(room.Rooms().Cabinets(0), c.placed);
     if (c.placed > 0) {
       EXPECT_EQ(room.Rooms().Cab.Width[0][0], c.editorWidth);
