@@ -1,11 +1,14 @@
 #include "platform/PrintServer.h"
 
+#include "platform/PrintClock.h"
+
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -25,7 +28,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using TClock = std::chrono::steady_clock;
+// How far StepPrintClock has moved the print clock on, in nanoseconds.
+std::atomic<std::int64_t> PrintClockStep{0};
 
 // The "ServerName" of a CUPS client.conf; empty when it names none.
 std::string ClientConfServer(const fs::path& file) {
@@ -258,12 +262,23 @@ std::string PrintServerSocket() {
   return {};
 }
 
+TPrintClock::time_point PrintClockNow() {
+  return TPrintClock::now() + std::chrono::nanoseconds(PrintClockStep.load());
+}
+
+void StepPrintClock(std::chrono::milliseconds by) {
+  PrintClockStep += std::chrono::duration_cast<std::chrono::nanoseconds>(by).count();
+}
+
 TServerMedia AskQueueMedia(const std::string& socket, const std::string& queue, int limitMs) {
   TServerMedia answer;
-  const TClock::time_point deadline = TClock::now() + std::chrono::milliseconds(std::max(limitMs, 0));
+  const TPrintClock::time_point deadline = PrintClockNow() + std::chrono::milliseconds(std::max(limitMs, 0));
+  // What is left of the limit, looked at again at least every
+  // kPrintClockLookMs: one wait never sleeps through it.
   const auto left = [&deadline] {
-    return int(std::max<std::int64_t>(
-        0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - TClock::now()).count()));
+    return int(std::clamp<std::int64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - PrintClockNow()).count(), 0,
+        kPrintClockLookMs));
   };
   sockaddr_un address{};
   if (socket.empty() || socket.size() >= sizeof address.sun_path || queue.empty() || queue.size() > 1000)
@@ -305,10 +320,11 @@ TServerMedia AskQueueMedia(const std::string& socket, const std::string& queue, 
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN) return answer;
     pollfd wait{fd, POLLOUT, 0};
-    if (left() == 0 || ::poll(&wait, 1, left()) == 0) {
+    if (left() == 0) {
       answer.How = TServerMedia::NoAnswer;
       return answer;
     }
+    ::poll(&wait, 1, left());
   }
 
   std::string bytes, ipp;
@@ -330,10 +346,11 @@ TServerMedia AskQueueMedia(const std::string& socket, const std::string& queue, 
     if (errno == EINTR) continue;
     if (errno != EAGAIN) return answer;
     pollfd wait{fd, POLLIN, 0};
-    if (left() == 0 || ::poll(&wait, 1, left()) == 0) {
+    if (left() == 0) {
       answer.How = TServerMedia::NoAnswer;
       return answer;
     }
+    ::poll(&wait, 1, left());
   }
   if (!ReadMedia(ipp, answer.Media)) return answer;
   answer.How = TServerMedia::Answered;

@@ -18,6 +18,9 @@
 // Nothing leaves this machine.
 #include <unistd.h>
 
+#include <QTimer>
+
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/PrintClock.h"
 #include "platform/qt/PrintSystem.h"
 #include "support/FakePrintServer.h"
 
@@ -156,6 +160,9 @@ class TFakePrintSystem {
     return n;
   }
   const std::string& Socket() const { return Socket_; }
+  // Whether a question put now goes unanswered: the programs or the server
+  // frozen.
+  bool Frozen() const { return Knob("state") == "frozen" || Knob("server-state") == "frozen"; }
 
  private:
   static int& Count() {
@@ -247,6 +254,26 @@ class THeldPrintSystem : public IPrintSystem {
   std::condition_variable Changed_;
   int Asked_ = 0;
   bool Released_ = true;
+};
+
+// Time passing quickly for a print system that never answers: while `fake`
+// is frozen, the clock the program measures its time limits on
+// (platform/PrintClock.h) moves on a quarter of a second at each 20 ms
+// tick of the event loop, so a question reaches its limit in a fraction of
+// the limit's own length, and the program goes on as it does when the
+// limit has passed. While the print system answers, the clock runs as the
+// machine's.
+class TFrozenTimeStepper {
+ public:
+  explicit TFrozenTimeStepper(const TFakePrintSystem& fake) {
+    Tick_.callOnTimeout([&fake] {
+      if (fake.Frozen()) StepPrintClock(std::chrono::milliseconds(250));
+    });
+    Tick_.start(20);
+  }
+
+ private:
+  QTimer Tick_;
 };
 
 }  // namespace trevona::test

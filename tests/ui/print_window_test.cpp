@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -30,6 +29,7 @@
 #include "cnc/DXF.h"
 #include "cutlist/Cut.h"
 #include "platform/Files.h"
+#include "platform/PrintClock.h"
 #include "platform/qt/QtPrinter.h"
 #include "skin/SkinScheme.h"
 #include "skin/qt/WqStatusBar.h"
@@ -495,21 +495,29 @@ class FrozenPrintWindow : public PagesWindow {
     Fake->Set("frozen");
     Fake->Install();
     PagesWindow::SetUp();
+    Stepper.emplace(*Fake);
     Form->Cut1().List = {"Row1 Side", "Row2 Bottom"};
     Form->Session().CabinetName = "Base30.k3D";
     Form->Cut1().FileName = "Base30.k3D";
   }
   void TearDown() override {
+    Stepper.reset();
     PagesWindow::TearDown();
     Fake.reset();
     fs::remove_all(Cups);
   }
-  // One "Cutlist Viewer" print; how long it took, in ms.
+  // One "Cutlist Viewer" print; how long it took, in ms, on the clock the
+  // program measures its time limits on.
   qint64 Print() {
-    QElapsedTimer clock;
-    clock.start();
+    const TPrintClock::time_point start = PrintClockNow();
     EXPECT_TRUE(ByMenu("PrintCutList")) << "PrintCutList was not chosen from the menus";
-    return clock.elapsed();
+    return PrintClockSince(start);
+  }
+  // Whether `done` came before `limitMs` had passed on that clock.
+  template <typename Condition>
+  static bool WithinPrintTime(Condition done, qint64 limitMs) {
+    const TPrintClock::time_point start = PrintClockNow();
+    return test::WaitUntil([&] { return done() || PrintClockSince(start) >= limitMs; }) && done();
   }
   // Print Setup opened and accepted, each time followed by a print: as it
   // opens, for "Office", then (`picks`) with A5 picked and once more; its
@@ -517,6 +525,7 @@ class FrozenPrintWindow : public PagesWindow {
   void ShowsEachQueuesPaperAndKeepsAPaperPicked(const char* picture, bool picks = true);
   fs::path Cups;
   std::optional<test::TFakePrintSystem> Fake;
+  std::optional<test::TFrozenTimeStepper> Stepper;
 };
 
 TEST_F(FrozenPrintWindow, TheStartAsksNothingEachPrintEndsWithinSecondsInWordsAndTheNextAfterRecoveryPrints) {
@@ -549,7 +558,7 @@ TEST_F(FrozenPrintWindow, TheStartAsksNothingEachPrintEndsWithinSecondsInWordsAn
   OnPrintSetup([&](QDialog& dialog) {
     auto* label = dialog.findChild<QLabel*>("SetupNote");
     asking = label->text().toStdString();
-    if (test::WaitUntil([&] { return label->text().startsWith("No printer"); }, 20000))
+    if (WithinPrintTime([&] { return label->text().startsWith("No printer"); }, 20000))
       note = label->text().toStdString();
     auto* printer = dialog.findChild<QComboBox*>("SetupPrinter");
     for (int i = 0; i < printer->count(); ++i) offered << printer->itemText(i);
@@ -585,7 +594,7 @@ TEST_F(FrozenPrintWindow, TheStartAsksNothingEachPrintEndsWithinSecondsInWordsAn
   offered.clear();
   OnPrintSetup([&](QDialog& dialog) {
     auto* label = dialog.findChild<QLabel*>("SetupNote");
-    EXPECT_TRUE(test::WaitUntil([&] { return label->text().startsWith("No printer"); }, 20000));
+    EXPECT_TRUE(WithinPrintTime([&] { return label->text().startsWith("No printer"); }, 20000));
     auto* printer = dialog.findChild<QComboBox*>("SetupPrinter");
     for (int i = 0; i < printer->count(); ++i) offered << printer->itemText(i);
     offered << printer->currentText();

@@ -9,7 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocale>
 #include <QPageSize>
@@ -26,6 +25,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/PrintClock.h"
 #include "platform/PrintServer.h"
 #include "platform/qt/PageTarget.h"
 
@@ -55,17 +55,17 @@ bool ReadSome(int fd, QByteArray& into) {
   return n < 0 && (errno == EINTR || errno == EAGAIN);
 }
 
-// Reads both pipes until each is at its end or `untilMs` of `clock` has
-// passed; stops early once `done` says so.
-void ReadPipes(int (&fds)[2], QByteArray& out, QByteArray& err, const QElapsedTimer& clock, qint64 untilMs,
+// Reads both pipes until each is at its end or `untilMs` on the print clock
+// since `start` have passed; stops early once `done` says so.
+void ReadPipes(int (&fds)[2], QByteArray& out, QByteArray& err, TPrintClock::time_point start, qint64 untilMs,
                const std::function<bool()>& done) {
   pollfd polls[2] = {{fds[0], POLLIN, 0}, {fds[1], POLLIN, 0}};
   while (polls[0].fd >= 0 || polls[1].fd >= 0) {
     if (done && done()) return;
-    const qint64 left = untilMs - clock.elapsed();
+    const qint64 left = untilMs - PrintClockSince(start);
     if (left <= 0) return;
     // A short wait: the child's end is seen by asking, not by a signal.
-    const int n = ::poll(polls, 2, int(std::min<qint64>(left, 20)));
+    const int n = ::poll(polls, 2, int(std::min<qint64>(left, kPrintClockLookMs)));
     if (n < 0 && errno != EINTR) return;
     for (int i = 0; i < 2; ++i) {
       if (polls[i].fd < 0 || !(polls[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
@@ -81,8 +81,7 @@ void ReadPipes(int (&fds)[2], QByteArray& out, QByteArray& err, const QElapsedTi
 TRun RunBounded(const QString& program, const QStringList& args, int limitMs, bool plainWords,
                 const std::string* fileArgument = nullptr) {
   TRun run;
-  QElapsedTimer clock;
-  clock.start();
+  const TPrintClock::time_point start = PrintClockNow();
   std::vector<std::string> argStore{program.toLocal8Bit().toStdString()};
   for (const QString& a : args) argStore.push_back(a.toLocal8Bit().toStdString());
   // A file's name goes as the system's bytes: one that is no UTF-8 text
@@ -158,14 +157,14 @@ TRun RunBounded(const QString& program, const QStringList& args, int limitMs, bo
     return ::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
   };
   QByteArray said, complained;
-  ReadPipes(fds, said, complained, clock, limitMs, ended);
+  ReadPipes(fds, said, complained, start, limitMs, ended);
   // Its pipes may have closed before it ended: wait for its end as long as
   // the limit lasts.
-  while (!ended() && clock.elapsed() < limitMs) ::poll(nullptr, 0, 10);
+  while (!ended() && PrintClockSince(start) < limitMs) ::poll(nullptr, 0, 10);
   const bool answered = ended();
   ::kill(-pid, SIGKILL);
   // What is left in the pipes; every writer is gone or going.
-  ReadPipes(fds, said, complained, clock, clock.elapsed() + 1000, {});
+  ReadPipes(fds, said, complained, start, PrintClockSince(start) + 1000, {});
   closePipes();
   int status = 0;
   for (int tries = 0; tries < 100; ++tries) {

@@ -188,6 +188,20 @@ class CabinetLook : public GlWindow {
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
     ASSERT_TRUE(Settle(before, false)) << name;
   }
+  // A preset chosen from the Builder menu and run to its end, its closing
+  // box answered, the view settled on the cabinet it built. The builder's
+  // timer steps every few milliseconds instead of the menu's three
+  // quarters of a second: only the finished cabinet is looked at here.
+  void RunPreset(const char* preset) {
+    QAction* action = Form->findChild<QAction*>(QString::fromUtf8(preset));
+    ASSERT_NE(action, nullptr) << preset;
+    Boxes.Answers.push_back(TBoxButton::Ok);  // "I have finished building this cabinet for you."
+    Form->PresetBuilder().BuilderInterval = 5;
+    ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), action)) << preset;
+    ASSERT_TRUE(WaitUntil([&] { return !Form->BuilderMenu().Builder()->isActive() && !Form->PresetBuilder().Stepping(); }))
+        << preset;
+    ASSERT_TRUE(Settle({Marks().Main - 1, 0}, false)) << preset;
+  }
   TScreenBox OnScreen(const scene::TNode& node, bool texts = false) const {
     return Project(Main->ViewCamera(), ShownBox(node, texts), Main->width(), Main->height());
   }
@@ -535,10 +549,7 @@ TEST_F(CabinetLook, Corner45BackLabelsAndTheirScribesReadApart) {
   }
   ASSERT_NO_FATAL_FAILURE(Menu("BuilderMessage", false));
   ASSERT_NO_FATAL_FAILURE(Menu("SpeedFast", false));
-  Boxes.Answers.push_back(TBoxButton::Ok);  // "I have finished building this cabinet for you."
-  ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->findChild<QAction*>("Build45Base")));
-  ASSERT_TRUE(WaitUntil([&] { return !Form->BuilderMenu().Builder()->isActive() && !Form->PresetBuilder().Stepping(); }));
-  ASSERT_TRUE(Settle({Marks().Main - 1, 0}, false));
+  ASSERT_NO_FATAL_FAILURE(RunPreset("Build45Base"));
   ASSERT_EQ(Form->Session().CurrentCabinet.Milling[MillingItem::Corner45], 1);
   ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->Units().DecimalOn()));
   ASSERT_TRUE(Settle({Marks().Main - 1, 0}, false));
@@ -582,12 +593,7 @@ TEST_F(CabinetLook, Corner45PresetsDrawNoStrayLines) {
   ASSERT_NO_FATAL_FAILURE(Menu("BuilderMessage", false));
   ASSERT_NO_FATAL_FAILURE(Menu("SpeedFast", false));
   for (const char* preset : {"Build45Base", "Build45Upper2DoorMPGlass"}) {
-    Boxes.Answers.push_back(TBoxButton::Ok);  // "I have finished building this cabinet for you."
-    QAction* action = Form->findChild<QAction*>(QString::fromUtf8(preset));
-    ASSERT_NE(action, nullptr);
-    ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), action)) << preset;
-    ASSERT_TRUE(WaitUntil([&] { return !Form->BuilderMenu().Builder()->isActive() && !Form->PresetBuilder().Stepping(); }));
-    ASSERT_TRUE(Settle({Marks().Main - 1, 0}, false));
+    ASSERT_NO_FATAL_FAILURE(RunPreset(preset));
     ASSERT_TRUE(Boxes.Answers.empty()) << preset;
     ASSERT_EQ(Form->Session().CurrentCabinet.Milling[MillingItem::Corner45], 1) << preset;
     const QImage screen = Look(preset);
