@@ -99,6 +99,10 @@ void TCut::NextPage() {
 void TCut::PrintList() {
   if (!Printer) return;
   TPrintState& s = PrintState();
+  // Rules and blank lines hold nothing to read: those that end the list are
+  // no reason for a page of their own.
+  const auto ink = [](const std::string& line) { return line.find_first_not_of(" -") != std::string::npos; };
+  const std::size_t end = static_cast<std::size_t>(std::find_if(List.rbegin(), List.rend(), ink).base() - List.begin());
   for (std::size_t i = 0; i < List.size();) {
     // An empty page takes its first line whatever its height, so every
     // line prints once and no run of empty pages begins.
@@ -106,6 +110,8 @@ void TCut::PrintList() {
       Printer->TextOut(TextLeft, s.LinePosition, List[i]);
       s.LinePosition += s.LineStep + s.FontSize;
       ++i;
+    } else if (i >= end) {
+      break;
     } else {
       NextPage();
     }
@@ -115,6 +121,19 @@ void TCut::PrintList() {
 void TCut::PrintPicture() {
   if (!Printer) return;
   TPrintState& s = PrintState();
+  if (GraphicOnly && PictureFillsPage && Picture.Width > 0 && Picture.Height > 0 && s.PageWidth > PrintLeft &&
+      s.PageHeight > 0) {
+    // As large as the page takes, below what is on it already.
+    if (s.LinePosition > 0) NextPage();
+    const double scale = std::min(static_cast<double>(s.PageWidth - PrintLeft) / Picture.Width,
+                                  static_cast<double>(s.PageHeight - 1) / Picture.Height);
+    const TPrintRect rect{PrintLeft, 0, PrintLeft + static_cast<int>(Picture.Width * scale),
+                          static_cast<int>(Picture.Height * scale)};
+    Printer->StretchDraw(rect, Picture);
+    s.LinePosition = rect.Bottom + s.LineStep;
+    GraphicOnly = false;
+    return;
+  }
   const int right = Picture.Width * PrintZoom + 286;
   // Wider than the page (a wide 3D view): the whole view, narrowed to the
   // page's width with its proportions kept, never cut at the right edge.
