@@ -99,10 +99,6 @@ void TCut::NextPage() {
 void TCut::PrintList() {
   if (!Printer) return;
   TPrintState& s = PrintState();
-  // Rules and blank lines hold nothing to read: those that end the list are
-  // no reason for a page of their own.
-  const auto ink = [](const std::string& line) { return line.find_first_not_of(" -") != std::string::npos; };
-  const std::size_t end = static_cast<std::size_t>(std::find_if(List.rbegin(), List.rend(), ink).base() - List.begin());
   for (std::size_t i = 0; i < List.size();) {
     // An empty page takes its first line whatever its height, so every
     // line prints once and no run of empty pages begins.
@@ -110,8 +106,6 @@ void TCut::PrintList() {
       Printer->TextOut(TextLeft, s.LinePosition, List[i]);
       s.LinePosition += s.LineStep + s.FontSize;
       ++i;
-    } else if (i >= end) {
-      break;
     } else {
       NextPage();
     }
@@ -123,7 +117,7 @@ void TCut::PrintPicture() {
   TPrintState& s = PrintState();
   if (GraphicOnly && PictureFillsPage && Picture.Width > 0 && Picture.Height > 0 && s.PageWidth > PrintLeft &&
       s.PageHeight > 0) {
-    // As large as the page takes, below what is on it already.
+    // As large as the page takes, on a page of its own.
     if (s.LinePosition > 0) NextPage();
     const double scale = std::min(static_cast<double>(s.PageWidth - PrintLeft) / Picture.Width,
                                   static_cast<double>(s.PageHeight - 1) / Picture.Height);

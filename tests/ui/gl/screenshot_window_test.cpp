@@ -387,17 +387,6 @@ TEST_F(ScreenShotWindow, WithoutAPrinterAJobPrintIsOnePdfOfEveryPageInOrderNamed
     bottom = std::max(bottom, w.captured(4).toDouble());
     firstPage.emplace(w.captured(5).toStdString(), page);
   }
-  // No page is printed for a rule alone: each holds words to read.
-  std::vector<bool> read(std::size_t(page) + 1, false);
-  page = 0;
-  for (const QString& l : html.split('\n')) {
-    if (l.contains(QStringLiteral("<page "))) ++page;
-    const auto w = word.match(l);
-    if (w.hasMatch() && w.captured(5).contains(QRegularExpression(QStringLiteral("[^-]")))) read[std::size_t(page)] = true;
-  }
-  for (int p = 1; p < int(read.size()); ++p)
-    EXPECT_TRUE(read[std::size_t(p)] || std::count(picturePages.begin(), picturePages.end(), p) > 0)
-        << "page " << p << " of " << pages << " holds nothing to read";
   EXPECT_EQ(picturePages, (std::vector<int>{firstPage["Cab1.k3D"], firstPage["Cab2.k3D"], firstPage["Cab3.k3D"]}));
   EXPECT_LT(firstPage["Cab1.k3D"], firstPage["Cab2.k3D"]);
   EXPECT_LT(firstPage["Cab2.k3D"], firstPage["Cab3.k3D"]);
