@@ -207,6 +207,8 @@ void TFractionInput::Begin(const TFractionRequest& request) {
   Selected_ = -1;
   Closed_ = false;
   ClosedBy_ = CloseBy::None;
+  Told_.clear();
+  ToldText_.clear();
 
   switch (Mode_) {
     case TUnitMode::Fractions: {
@@ -259,7 +261,11 @@ std::string TFractionInput::EditChanged(const std::string& text) {
   bool negative = false;
   // The length is judged on what was typed: "30 1/2" is refused as a whole,
   // never read as the "30" its first characters make.
-  if (!WholeNumberFits(text) || !ParseWholeNumber(text, whole, negative) || negative) return WholeNumberMessage;
+  if (!WholeNumberFits(text) || !ParseWholeNumber(text, whole, negative) || negative) {
+    Told_ = WholeNumberMessage;
+    ToldText_ = EditText_;
+    return WholeNumberMessage;
+  }
   EntryNegative_ = negative;
   EntryValue_ = negative ? -static_cast<double>(whole) : static_cast<double>(whole);
   return {};
@@ -315,7 +321,11 @@ std::string TFractionInput::ReadFailure() const {
 std::string TFractionInput::TryClose(CloseBy how) {
   if (Closed_) return {};
   std::string failure = ReadFailure();
-  if (!failure.empty()) return failure;  // the window stays open so the text can be mended
+  if (!failure.empty()) {  // the window stays open so the text can be mended
+    Told_ = failure;
+    ToldText_ = EditText_;
+    return failure;
+  }
   Closed_ = true;
   ClosedBy_ = how;
   return {};
@@ -336,7 +346,8 @@ TFractionAnswer TFractionInput::Finish() const {
   } else {
     std::string failure = ReadFailure();
     if (!failure.empty()) {
-      answer.Message = failure;
+      // Refused already, and the text left as it was: closing says nothing more.
+      if (failure != Told_ || EditText_ != ToldText_) answer.Message = failure;
       return answer;
     }
     double value = 0;
@@ -397,7 +408,7 @@ bool TFraction::Execute() {
   window->RunModal(input);
   TFractionAnswer answer = input.Finish();
   if (!answer.Stored) {
-    window->ShowMessage(answer.Message);
+    if (!answer.Message.empty()) window->ShowMessage(answer.Message);
     return false;
   }
   RealValue = answer.Value;

@@ -136,6 +136,9 @@ class TFractionInput {
   bool StartStyleDown_ = false;
   bool Closed_ = false;
   CloseBy ClosedBy_ = CloseBy::None;
+  // The refusal last told while the window was open, and the text it was
+  // told of: the same refusal is not told again as the window closes.
+  std::string Told_, ToldText_;
   TDialogColours Colours_;
 };
 

@@ -118,6 +118,19 @@ void TCut::PrintList() {
 void TCut::PrintPicture() {
   if (!Printer) return;
   TPrintState& s = PrintState();
+  if (GraphicOnly && PictureFillsPage && Picture.Width > 0 && Picture.Height > 0 && s.PageWidth > PrintLeft &&
+      s.PageHeight > 0) {
+    // As large as the page takes, on a page of its own.
+    if (s.LinePosition > 0) NextPage();
+    const double scale = std::min(static_cast<double>(s.PageWidth - PrintLeft) / Picture.Width,
+                                  static_cast<double>(s.PageHeight - 1) / Picture.Height);
+    const TPrintRect rect{PrintLeft, 0, PrintLeft + static_cast<int>(Picture.Width * scale),
+                          static_cast<int>(Picture.Height * scale)};
+    Printer->StretchDraw(rect, Picture);
+    s.LinePosition = rect.Bottom + s.LineStep;
+    GraphicOnly = false;
+    return;
+  }
   const int right = Picture.Width * PrintZoom + 286;
   // Wider than the page (a wide 3D view): the whole view, narrowed to the
   // page's width with its proportions kept, never cut at the right edge.

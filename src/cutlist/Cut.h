@@ -58,6 +58,9 @@ class TCut {
   int TextLeft = 0;
   int Spacing = 15;  // width to which AddColumn pads a column
   bool GraphicOnly = false;
+  // With GraphicOnly: the picture is drawn as large as the page takes, its
+  // proportions kept, not at PrintZoom (a job's pictures of each cabinet).
+  bool PictureFillsPage = false;
   bool ListViewer = true;
   TImage Picture;
   TTextFont FontCut{"Courier New", 9, true};

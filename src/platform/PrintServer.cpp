@@ -1,5 +1,6 @@
 #include "platform/PrintServer.h"
 
+#include "platform/Files.h"
 #include "platform/PrintClock.h"
 
 #include <poll.h>
@@ -43,12 +44,12 @@ std::string ClientConfServer(const fs::path& file) {
   return {};
 }
 
-std::string Trimmed(std::string text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-  std::size_t first = 0;
-  while (first < text.size() && std::isspace(static_cast<unsigned char>(text[first]))) ++first;
-  return text.substr(first);
-}
+// What a header's value or a server's name may be padded with.
+constexpr std::string_view kBlanks = " \t\r\n\v\f";
+
+// The queue an instance belongs to ("Shop" of "Shop/draft"): an instance is
+// the client's own set of options, which the server does not know.
+std::string_view QueueOf(std::string_view printer) { return printer.substr(0, printer.find('/')); }
 
 // A queue's name as a part of an address: every byte but the plain ones
 // written as %XX.
@@ -192,7 +193,7 @@ TAnswerRead ReadAnswer(std::string_view bytes, bool ended, std::string& body) {
     if (colon == std::string::npos) continue;
     std::string key = field.substr(0, colon);
     std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    std::string value = Trimmed(field.substr(colon + 1));
+    std::string value(Trim(std::string_view(field).substr(colon + 1), kBlanks));
     std::transform(value.begin(), value.end(), value.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     if (key == "content-length") {
       if (value.empty() || value.size() > 7 || !std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
@@ -253,8 +254,8 @@ std::optional<std::string> NamedPrintServer() {
 
 std::string PrintServerSocket() {
   if (const auto named = NamedPrintServer()) {
-    const std::string server = Trimmed(*named);
-    return !server.empty() && server.front() == '/' ? server : std::string();
+    const std::string_view server = Trim(*named, kBlanks);
+    return !server.empty() && server.front() == '/' ? std::string(server) : std::string();
   }
   std::error_code ec;
   for (const char* socket : {"/run/cups/cups.sock", "/var/run/cups/cups.sock"})
@@ -270,7 +271,8 @@ void StepPrintClock(std::chrono::milliseconds by) {
   PrintClockStep += std::chrono::duration_cast<std::chrono::nanoseconds>(by).count();
 }
 
-TServerMedia AskQueueMedia(const std::string& socket, const std::string& queue, int limitMs) {
+TServerMedia AskQueueMedia(const std::string& socket, const std::string& printer, int limitMs) {
+  const std::string queue(QueueOf(printer));
   TServerMedia answer;
   const TPrintClock::time_point deadline = PrintClockNow() + std::chrono::milliseconds(std::max(limitMs, 0));
   // What is left of the limit, looked at again at least every
@@ -333,6 +335,12 @@ TServerMedia AskQueueMedia(const std::string& socket, const std::string& queue, 
     const TAnswerRead read = ReadAnswer(bytes, ended, ipp);
     if (read == TAnswerRead::Bad || bytes.size() > kMostAnswer) return answer;
     if (read == TAnswerRead::Whole) break;
+    // A server that keeps sending never leaves the socket empty: the limit
+    // is held between reads, not only while waiting for one.
+    if (left() == 0) {
+      answer.How = TServerMedia::NoAnswer;
+      return answer;
+    }
     char buffer[4096];
     const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
     if (n > 0) {

@@ -30,10 +30,11 @@ struct TServerMedia {
   std::string Media;
 };
 
-// Asks the server on `socket` for the default paper of `queue`, within
-// `limitMs`: Unreachable where nothing listens there or the answer is no
-// IPP answer, NoAnswer where none came in time. The connection is closed
-// before this returns, whatever the answer.
-TServerMedia AskQueueMedia(const std::string& socket, const std::string& queue, int limitMs);
+// Asks the server on `socket` for the default paper of the queue `printer`
+// names (of "Shop" for its instance "Shop/draft"), within `limitMs`, however
+// the server sends: Unreachable where nothing listens there or the answer is
+// no IPP answer, NoAnswer where none was whole in time. The connection is
+// closed before this returns, whatever the answer.
+TServerMedia AskQueueMedia(const std::string& socket, const std::string& printer, int limitMs);
 
 }  // namespace trevona

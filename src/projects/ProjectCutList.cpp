@@ -163,6 +163,13 @@ const std::vector<TProjectListCommandRow>& ProjectListCommands() {
   return rows;
 }
 
+const char* TProjectCalculation::PrintName() const {
+  if (ReportMode.MillingLocations) return "Project milling locations";
+  if (ReportMode.RipList) return "Project rip list";
+  if (CutGroupFlags.DoorSizes) return "Project door sizes";
+  return "Project cut list";
+}
+
 // ================================================================ report writer
 
 void TReportWriter::AddColumn(const std::string& text, std::size_t width) {
@@ -432,10 +439,12 @@ void TProjectCalculation::ReportProjectRipList() {
       while (n < line.Labels.size() && !line.Labels[n].empty()) ++n;
       // Each quantity stands under its cabinet's label: the two share a
       // column of 5 characters, or of the wider of them where one is longer.
+      // A comma parts one from the next; none follows the last.
       std::vector<std::string> labels, quantities;
       for (std::size_t k = 0; k < n; ++k) {
-        labels.push_back(line.Labels[k] + ",");
-        quantities.push_back(k < line.Quantities.size() ? std::to_string(line.Quantities[k]) + "," : std::string());
+        const std::string comma = k + 1 < n ? "," : "";
+        labels.push_back(line.Labels[k] + comma);
+        quantities.push_back(k < line.Quantities.size() ? std::to_string(line.Quantities[k]) + comma : std::string());
       }
       auto width = [&](std::size_t k) {
         return std::max<std::size_t>({5, Utf8Length(labels[k]), Utf8Length(quantities[k])});

@@ -191,6 +191,9 @@ class TProjectCalculation {
 
   // A command of the table: its flags, then the cut clock.
   void Run(TProjectListCommand command);
+  // What the last run's report is called when it is printed ("Project rip
+  // list"): the print of it is named so, with its project.
+  const char* PrintName() const;
   void CutClockTimer();
   // False when the run stopped early (no project, a negative part size):
   // no report was written.

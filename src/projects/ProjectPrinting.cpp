@@ -129,6 +129,7 @@ void TPrintCommands::PrintViewCutListExecute() {
 void TPrintCommands::PrintViewCutList() {
   if (!EnsureList(kSelectForView)) return;
   Cut1_.GraphicOnly = JobViewsOnly;
+  Cut1_.PictureFillsPage = JobViewsOnly;
   CaptureTitle_ = (JobViewsOnly ? "Cabinet view - " : "Cut list and view - ") + Cut1_.FileName;
   Commanded_.emplace(Cut1_);
   Commanded_->KeepNoticeAsNow();
@@ -140,6 +141,7 @@ void TPrintCommands::CabinetViewOnlyExecute() {
   SettleJobPrint();
   if (Refused()) return;
   Cut1_.GraphicOnly = true;
+  Cut1_.PictureFillsPage = false;
   const std::string shown = ViewTitle ? ViewTitle() : std::string();
   CaptureTitle_ = shown.empty() ? "Cabinet view - " + Cut1_.FileName : shown;
   Commanded_.emplace(Cut1_);
@@ -156,6 +158,7 @@ void TPrintCommands::PrintCaptured(const TImage& picture) {
   auto pages = std::make_shared<TCut>(Commanded_ ? std::move(*Commanded_) : Cut1_);
   Commanded_.reset();
   Cut1_.GraphicOnly = false;
+  Cut1_.PictureFillsPage = false;
   pages->Picture = picture;
   pages->KeepNoticeAsNow();
   auto print = [pages] {

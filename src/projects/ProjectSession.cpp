@@ -887,9 +887,10 @@ void TProjectSession::DeleteProjectCabinet() {
   const int index = Controls.CabinetIndex;
   if (index >= 0 && index < p.Count()) {
     if (auto room = RoomSeam().FindCabinetRoom(p.FileName[index].Get())) {
+      // The room labels each cabinet by its number in the project.
       XiDialog1_.ShowOkBox("To delete this cabinet it must be deleted from the " + *room +
-                           ".\r\rSelect the correct room from views, then click on the \"A1\" number of the cabinet "
-                           "in the room, press delete.");
+                           ".\r\rSelect the correct room from views, then click on the \"A" + std::to_string(index + 1) +
+                           "\" number of the cabinet in the room, press delete.");
       return;
     }
   }

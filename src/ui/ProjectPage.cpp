@@ -505,7 +505,7 @@ TProjectPage::TProjectPage(IPageHost& host) : Host_(host) {
     // printing and the exports read it there.
     if (Lists_->ReportWritten) {
       cut.List = Lists_->Cut1.List;
-      output.PrintCommands().ListIsOf(cut.List, "Project cut list - " + output.PrintCommands().ProjectName());
+      output.PrintCommands().ListIsOf(cut.List, std::string(Lists_->PrintName()) + " - " + output.PrintCommands().ProjectName());
     }
     if (Lists_->ViewerShown) cut.ShowViewer();
     Host_.ShowSessionControls();

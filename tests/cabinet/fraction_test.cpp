@@ -269,7 +269,9 @@ TEST(Fraction, InputWindowAnswers) {
       EXPECT_DOUBLE_EQ(answer.Value, c.value);
       EXPECT_EQ(answer.Text, c.text);
     } else {
-      EXPECT_FALSE(answer.Message.empty());
+      // Each refusal here was told while the window was open; closing on
+      // the same text tells it no second time.
+      EXPECT_EQ(answer.Message, "");
     }
   }
 }

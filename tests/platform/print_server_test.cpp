@@ -107,6 +107,33 @@ TEST_F(PrintServer, AServerThatNeverAnswersIsGivenUpAtTheLimitAndLeftNoConnectio
   EXPECT_EQ(AskQueueMedia("", "Shop", 1500).How, TServerMedia::Unreachable);
 }
 
+// A server that keeps sending, faster than its answer is read and never
+// ending it, is given up at the limit all the same: the limit holds while
+// data waits, not only while none does.
+TEST_F(PrintServer, AServerThatKeepsSendingIsGivenUpAtTheLimit) {
+  Answers["Shop"] = {test::TServerAnswer::Flood};
+  const int limitMs = 300;
+  const auto start = std::chrono::steady_clock::now();
+  const TServerMedia got = AskQueueMedia(Server->Socket(), "Shop", limitMs);
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  EXPECT_NE(got.How, TServerMedia::Answered);
+  EXPECT_LT(took.count(), limitMs + 1200) << "the answer was read for " << took.count() << " ms on a limit of "
+                                          << limitMs << " ms";
+  EXPECT_TRUE(Server->AllClosed(20000)) << "the connection was left open";
+}
+
+// An instance ("Shop/draft") is the client's own set of options on a queue;
+// the server knows the queue, so the queue's paper is asked for.
+TEST_F(PrintServer, AnInstanceIsAskedForThePaperOfItsQueue) {
+  Answers["Shop"] = {test::TServerAnswer::Named, "na_legal_8.5x14in"};
+  const TServerMedia got = AskQueueMedia(Server->Socket(), "Shop/draft", 20000);
+  EXPECT_EQ(got.How, TServerMedia::Answered);
+  EXPECT_EQ(got.Media, "na_legal_8.5x14in");
+  ASSERT_EQ(Server->Questions().size(), 1u);
+  EXPECT_EQ(Server->Questions()[0].Path, "/printers/Shop");
+  EXPECT_EQ(Server->Questions()[0].Queue, "Shop");
+}
+
 // Only a server named by a path is asked; one named by its host is
 // reached over the network and is not. With none named, the scheduler's
 // own socket is asked where it is there.

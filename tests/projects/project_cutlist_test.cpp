@@ -331,8 +331,8 @@ TEST_F(ProjectLists, RipListJoinsEqualPartsAcrossCabinets) {
   EXPECT_EQ(l[2], "Qty/Cab        Parts                       Width          Length         Stock          ");
   const auto at = std::find(l.begin(), l.end(), "2              Top Rail(s)                 1 1/2          12             Oak-Solid      ");
   ASSERT_NE(at, l.end());
-  EXPECT_EQ(at[1], "Cabinets:      A1,  A3,  ");
-  EXPECT_EQ(at[2], "Quantity:      1,   1,   ");
+  EXPECT_EQ(at[1], "Cabinets:      A1,  A3   ");
+  EXPECT_EQ(at[2], "Quantity:      1,   1    ");
 }
 
 // Columns count characters, not bytes: a customer in "Zürich-Höngg" keeps
@@ -366,8 +366,8 @@ TEST_F(ProjectLists, CustomerColumnsAndRipListQuantitiesLineUpByCharacters) {
   Calc.ReportProjectRipList();
   const auto at = std::find_if(l.begin(), l.end(), [](const std::string& x) { return x.rfind("Cabinets:", 0) == 0; });
   ASSERT_NE(at, l.end());
-  EXPECT_EQ(at[0], "Cabinets:      A1,   A2,  A10, ");
-  EXPECT_EQ(at[1], "Quantity:      12345,1,   3,   ");
+  EXPECT_EQ(at[0], "Cabinets:      A1,   A2,  A10  ");
+  EXPECT_EQ(at[1], "Quantity:      12345,1,   3    ");
 }
 
 TEST_F(ProjectLists, MillingLocationsReplaceTheReportUntilAnotherCommand) {

@@ -34,6 +34,7 @@ struct TServerAnswer {
     Hold,      // takes the question and never answers, as a stopped (SIGSTOP) server
     HangUp,    // closes the connection without a word
     Broken,    // an answer cut off in the middle of an attribute
+    Flood,     // starts an answer and sends one-byte chunks of it, faster than they are read, never ending it
   };
   TServerAnswer(THow how = Named, std::string media = {}, bool chunked = false)
       : How(how), Media(std::move(media)), Chunked(chunked) {}
@@ -257,6 +258,12 @@ class TFakePrintServer {
               c->Held = true;
             } else if (a.How == TServerAnswer::HangUp) {
               close = true;
+            } else if (a.How == TServerAnswer::Flood) {
+              // Sent whole before anything else is served: the client's
+              // socket never runs dry until it hangs up or takes too much.
+              std::string out = "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nTransfer-Encoding: chunked\r\n\r\n";
+              for (std::size_t i = 0; i < (std::size_t(2) << 20) / 6; ++i) out += "1\r\n\x02\r\n";
+              [[maybe_unused]] const ssize_t sent = ::send(c->Fd, out.data(), out.size(), MSG_NOSIGNAL);
             } else {
               const std::string out = Answer(*q, a, requestId);
               [[maybe_unused]] const ssize_t sent = ::send(c->Fd, out.data(), out.size(), MSG_NOSIGNAL);

@@ -329,6 +329,21 @@ TEST_F(CaptionsWindow, ReportViewerShowsWholeLines) {
   padded.Lines = {"Customer:" + std::string(111, ' '), "First Last" + std::string(110, ' ')};
   TCutListForm blanks(padded);
   EXPECT_EQ(blanks.size(), QSize(padded.Width, padded.Height));
+  // Nor does the list scroll right into them: all of it reads without a
+  // scroll bar, as a long report padded so reads to its widest ink.
+  blanks.show();
+  Settle();
+  EXPECT_FALSE(blanks.List()->horizontalScrollBar()->isVisible())
+      << "the list scrolls " << blanks.List()->horizontalScrollBar()->maximum() << " px right of a viewport of "
+      << blanks.List()->viewport()->width() << " px";
+  blanks.close();
+  content.Lines[3] += std::string(200, ' ');
+  TCutListForm wide(content);
+  wide.show();
+  Settle();
+  EXPECT_FALSE(wide.List()->horizontalScrollBar()->isVisible())
+      << "the list scrolls " << wide.List()->horizontalScrollBar()->maximum() << " px right of a viewport of "
+      << wide.List()->viewport()->width() << " px";
 }
 
 // The program's own open and save forms read whole: captions, fields, the

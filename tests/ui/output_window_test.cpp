@@ -120,10 +120,35 @@ TEST_F(OutputWindow, AProjectListPrintedFromTheViewerIsTitledAfterTheProjectAndA
   ASSERT_EQ(Form->Printer().Written().size(), 1u);
   EXPECT_EQ(title(Form->Printer().Written()[0]), "Project cut list - Untitled.kpJ");
 
-  ASSERT_TRUE(ByMenu("CutSingleCabinet"));
+  // The rip list is printed as one, its cabinets and their quantities
+  // parted by commas, none after the last.
+  ASSERT_TRUE(ByMenu("AllCabinetsRipList"));
+  RunOut(Form->SessionTimer("CutClock"));
+  ASSERT_EQ(viewer.Shown, 2);
   ASSERT_TRUE(ByMenu("PrintCutList"));
   ASSERT_EQ(Form->Printer().Written().size(), 2u);
-  EXPECT_EQ(title(Form->Printer().Written()[1]), "Cut list - Base30.k3D");
+  EXPECT_EQ(title(Form->Printer().Written()[1]), "Project rip list - Untitled.kpJ");
+  const std::string text =
+      test::RunCommand("pdftotext -layout '" + Form->Printer().Written()[1].string() + "' -").Output;
+  int cabinets = 0;
+  for (std::size_t at = 0, end = 0; at < text.size(); at = end + 1) {
+    end = std::min(text.find('\n', at), text.size());
+    std::string line = text.substr(at, end - at);
+    line.erase(line.find_last_not_of(" \f") + 1);
+    line.erase(0, line.find_first_not_of('\f'));
+    if (line.rfind("Cabinets:", 0) != 0 && line.rfind("Quantity:", 0) != 0) continue;
+    cabinets += line[0] == 'C';
+    EXPECT_NE(line.back(), ',') << line;
+    if (line[0] == 'C') {
+      EXPECT_NE(line.find("A1,"), std::string::npos) << line;
+    }
+  }
+  EXPECT_GT(cabinets, 0) << text;
+
+  ASSERT_TRUE(ByMenu("CutSingleCabinet"));
+  ASSERT_TRUE(ByMenu("PrintCutList"));
+  ASSERT_EQ(Form->Printer().Written().size(), 3u);
+  EXPECT_EQ(title(Form->Printer().Written()[2]), "Cut list - Base30.k3D");
   Form->Cut1().Viewer = nullptr;
 }
 

@@ -217,6 +217,32 @@ TEST_F(RoomWindow, OpeningAProjectReadsItsRooms) {
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
 }
 
+// Delete on the Project page with the second cabinet chosen, which stands
+// in the room: the project keeps it, and the refusal names the number the
+// room labels it by.
+TEST_F(RoomWindow, DeletingAPlacedCabinetFromTheProjectNamesItsNumberInTheRoom) {
+  Boxes.Answers = {TBoxButton::Ok};  // the room's cabinet is not in the project yet
+  ASSERT_NO_FATAL_FAILURE(OpenJobWithRooms([](TRoomRecord& rooms) {
+    rooms.CabinetCount[0] = 1;
+    rooms.Cab.Name[0][0].Set("Right.k3D");
+    rooms.Cab.Number[0][0] = 2;
+  }));
+  Boxes.Answers = {TBoxButton::No};  // no new project: add to this one
+  ASSERT_NO_FATAL_FAILURE(AddCabinetToProject("Right.k3D"));
+  auto* cabinets = Form->findChild<QComboBox*>("CabinetList");
+  ASSERT_EQ(cabinets->count(), 2);
+  byhand::Choose(cabinets, 1);
+  RunOut(Form->SessionTimer("CabinetLoadClock"));
+  ASSERT_EQ(cabinets->currentText().toStdString().rfind("A2-", 0), 0u) << cabinets->currentText().toStdString();
+  Boxes.Shown.clear();
+  Boxes.Answers = {TBoxButton::Ok};
+  byhand::Press(Form->findChild<QToolButton*>("DeleteCabinet"));
+  ASSERT_EQ(Boxes.Shown.size(), 1u);
+  EXPECT_NE(LastMessage().find("click on the \"A2\" number of the cabinet in the room"), std::string::npos)
+      << LastMessage();
+  EXPECT_EQ(Form->Projects().Project().Count(), 2);
+}
+
 // A project with its rooms open saves two files; one the user made
 // read-only stops the save before either is written, and the message names
 // it. Each file keeps its bytes, its inode and its mode.

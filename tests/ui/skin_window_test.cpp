@@ -15,8 +15,10 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "PagesWindow.h"
 #include "skin/SkinScheme.h"
@@ -148,6 +150,23 @@ TEST_F(SkinWindow, DesignerWritesTheBarsIntoTheScheme) {
     byhand::SlideTo(f.Bar(0, 1), 0);
     byhand::SlideTo(f.Bar(0, 2), 0);
     byhand::SlideTo(f.Bar(0, 0), 255);
+    // The thumb reads where its value puts it: at 255 at the right end, at
+    // 0 at the left. It is the smaller part of the groove, drawn apart from
+    // the rest, which would otherwise pass for the thumb at the other end.
+    for (const auto& [bar, right] : {std::pair{f.Bar(0, 0), true}, std::pair{f.Bar(0, 1), false}}) {
+      SCOPED_TRACE(bar->value());
+      const QStyleOptionSlider option = byhand::SliderOption(bar);
+      const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+      const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
+      EXPECT_EQ(thumb.center().x() > groove.center().x(), right);
+      EXPECT_LT(thumb.width() * 2, groove.width())
+          << "a thumb of " << thumb.width() << " px in a groove of " << groove.width() << " px";
+      const QImage drawn = bar->grab().toImage();
+      const int y = thumb.center().y();
+      const int besideX = right ? groove.left() + 2 : groove.right() - 2;
+      ASSERT_FALSE(thumb.contains(besideX, y));
+      EXPECT_GE(std::abs(qGray(drawn.pixel(thumb.center())) - qGray(drawn.pixel(besideX, y))), 10);
+    }
     EXPECT_EQ(skin.SkinScheme.Face[0], 0x0000FFu);
     EXPECT_EQ(f.ValueLabel(0, 0)->text(), QStringLiteral("255"));
     EXPECT_EQ(f.Swatch(0)->palette().color(QPalette::Base), QColor(255, 0, 0));

@@ -37,23 +37,25 @@ TCutListForm::TCutListForm(const TCutViewerContent& content, QWidget* parent) : 
   List_->setObjectName(QStringLiteral("List"));
   List_->setFont(TQtPrinter::ToQFont(content.Font));
   List_->setStyleSheet(QStringLiteral("#List { background: %1; }").arg(ToQColor(content.ListColour).name()));
-  for (const std::string& line : content.Lines) List_->addItem(QString::fromStdString(line));
+  // The blanks that pad a line's last column are no ink: a row without them
+  // lets the list scroll no further right than its longest line reads.
+  for (const std::string& line : content.Lines) {
+    QString text = QString::fromStdString(line);
+    while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+    List_->addItem(text);
+  }
   inner->addWidget(List_);
 
   // The given size is the least the viewer takes: it grows wider until the
   // longest line of the report reads whole, as far as the screen allows.
-  // The blanks that pad a line's last column are no ink and need no room.
   // Its height stays: the list scrolls, and a window grown to the screen's
   // height, centred and on top, would lie over the main window's menus.
   const int chrome = 2 * content.BevelWidth + 2 * List_->frameWidth();
   const int bar = List_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   const QFontMetrics metrics(List_->font());
   int longest = 0;
-  for (const std::string& line : content.Lines) {
-    QString text = QString::fromStdString(line);
-    while (text.endsWith(QLatin1Char(' '))) text.chop(1);
-    longest = std::max(longest, metrics.horizontalAdvance(text));
-  }
+  for (int row = 0; row < List_->count(); ++row)
+    longest = std::max(longest, metrics.horizontalAdvance(List_->item(row)->text()));
   // A row's text stands this far in from either side.
   const int textMargin = List_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List_) + 1;
   int width = std::max(content.Width, longest + 2 * textMargin + chrome + bar + 4);

@@ -104,6 +104,10 @@ TGradientForm::TGradientForm(TXiGradient& skin, QWidget* parent) : QDialog(paren
       Values_[static_cast<std::size_t>(sheet * 3 + c)] = value;
       connect(bar, &QScrollBar::valueChanged, this, [this, sheet, c] { BarChange(sheet, c); });
     }
+    // The bars take the width the page leaves: in a narrow one the thumb
+    // fills most of the groove, and the groove left beside it passes for the
+    // thumb, at the wrong end.
+    grid->setColumnStretch(1, 1);
     grid->addWidget(new QLabel(QStringLiteral("Color:"), page), 0, 3);
     auto* swatch = new QLineEdit(page);
     swatch->setObjectName(QString::fromUtf8(kSwatchNames[sheet]));

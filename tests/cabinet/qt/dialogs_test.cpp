@@ -188,6 +188,37 @@ TEST(DialogWindows, FractionHelperAsksAndAnswers) {
     EXPECT_DOUBLE_EQ(fraction.RealValue, 12.3456);
     EXPECT_EQ(fraction.ReturnData, "12.34");
   }
+
+  {  // Millimetres with a decimal comma: Enter is refused with its reason, and
+     // Escape then leaves without telling it again. A text not yet refused is
+     // told once as the window closes.
+    fraction.FractionOn = false;
+    fraction.DecimalOn = false;
+    struct TCase {
+      const char* what;
+      bool enterFirst;
+    };
+    for (const TCase& c : {TCase{"Enter, then Escape", true}, TCase{"Escape alone", false}}) {
+      SCOPED_TRACE(c.what);
+      messages.StandardMessages.clear();
+      WhenShown when([&] {
+        TFractionForm* form = window.Form();
+        form->Edit1()->selectAll();
+        QTest::keyClicks(form->Edit1(), "595,5");
+        if (c.enterFirst) {
+          QTest::keyClick(form->Edit1(), Qt::Key_Return);  // refused: the window stays
+          EXPECT_TRUE(form->isVisible());
+        }
+        QTest::keyClick(form, Qt::Key_Escape);
+      });
+      EXPECT_FALSE(fraction.Execute());
+      EXPECT_EQ(fraction.ReturnData, "12.34");
+      ASSERT_EQ(messages.StandardMessages.size(), 1u) << "the refusal was told "
+                                                      << messages.StandardMessages.size() << " times";
+      EXPECT_EQ(messages.StandardMessages[0].rfind("\"595,5\" is not a number.", 0), 0u)
+          << messages.StandardMessages[0];
+    }
+  }
 }
 
 // Whether the list's row `text` lies wholly inside what the list shows.

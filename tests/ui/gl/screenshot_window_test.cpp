@@ -400,6 +400,44 @@ TEST_F(ScreenShotWindow, WithoutAPrinterAJobPrintIsOnePdfOfEveryPageInOrderNamed
                    "/job-print-page'");
 }
 
+// "Cabinets Only": each cabinet's picture on a page of its own, as large as
+// the letter page's printable area takes it (a quarter inch all round):
+// across its whole width or down its whole height.
+TEST_F(ScreenShotWindow, AJobOfPicturesOnlyDrawsEachCabinetAcrossItsPage) {
+  ASSERT_TRUE(Open("trevona-jobviews"));
+  TMainForm& form = *Form;
+  TNoQueues none;
+  ASSERT_TRUE(ReadyJobPrint(none));
+  ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("CabinetViewsOnly")));
+  ASSERT_TRUE(WaitUntil([&] { return form.OutputMenus().PrintCommands().JobRunning; }));
+  ASSERT_TRUE(WaitUntil([&] { return !form.OutputMenus().PrintCommands().JobRunning && !form.Printer().Written().empty(); }));
+  ExpectNothingMoreOfTheJob(form);
+  ASSERT_EQ(form.Printer().Written().size(), 1u);
+  const fs::path pdf = form.Printer().Written()[0];
+  EXPECT_EQ(PicturePages(pdf), (std::vector<int>{1, 2, 3}));
+  // page num type width height color comp bpc enc interp object ID x-ppi y-ppi
+  std::istringstream images(test::RunCommand("pdfimages -list '" + pdf.string() + "'").Output);
+  std::string line;
+  std::getline(images, line);
+  std::getline(images, line);
+  const double printableWidth = 8.0, printableHeight = 10.5;  // inches
+  while (std::getline(images, line)) {
+    std::istringstream fields(line);
+    int page = 0, num = 0, width = 0, height = 0, comp = 0, bpc = 0, object = 0, id = 0;
+    double xPpi = 0, yPpi = 0;
+    std::string type, colour, enc, interp;
+    ASSERT_TRUE(fields >> page >> num >> type >> width >> height >> colour >> comp >> bpc >> enc >> interp >> object >>
+                id >> xPpi >> yPpi)
+        << line;
+    const double across = width / xPpi, down = height / yPpi;
+    EXPECT_TRUE(across >= 0.95 * printableWidth || down >= 0.95 * printableHeight)
+        << "page " << page << ": the picture is drawn " << across << " x " << down << " in. on a printable "
+        << printableWidth << " x " << printableHeight << " in.";
+    EXPECT_LE(across, printableWidth + 0.01);
+    EXPECT_LE(down, printableHeight + 0.01);
+  }
+}
+
 // A print queue that keeps a copy of each file handed to it.
 class TKeepingQueue : public IPrintSystem {
  public:
