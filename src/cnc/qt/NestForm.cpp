@@ -230,6 +230,9 @@ bool TNestForm::KeptForTheSettings(const std::string& act) {
       "settings? (No " + act + " this nest as it is.)";
   if (!Ask || !Ask(question)) return true;
   if (!Dxf_.NestAgain()) ShowNestStop();
+  // A nest that could not be made again leaves no sheet of the old one on
+  // the screen to be saved or printed.
+  if (ShowNestMessage(Dxf_)) close();
   ShowNest();
   return false;
 }

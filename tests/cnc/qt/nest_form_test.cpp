@@ -434,7 +434,7 @@ TEST_F(NestFormTest, ANestLaidOutForOtherMachiningSettingsSaysSoAndOffersToNestA
   EXPECT_EQ(form.SheetNumber()->text(), "1");
   const std::string again = ReadWholeFile(GetField(Dxf.NestedFiles.at(0), 0, ',')).value_or("");
   EXPECT_FALSE(again.empty());
-  EXPECT_NE(again, before) << "the parts were not spaced for the larger bit and kerf";
+  EXPECT_TRUE(again != before) << "the parts were not spaced again for the larger bit and kerf";
 
   // Laid out for the settings in force: saved without a question.
   QToolButton* save = form.Button("SaveNest");
@@ -457,6 +457,19 @@ TEST_F(NestFormTest, ANestLaidOutForOtherMachiningSettingsSaysSoAndOffersToNestA
   ASSERT_EQ(said.size(), 2u);
   EXPECT_EQ(said[1], said[0]);
   EXPECT_EQ(ReadWholeFile(saved).value_or(""), again);
+
+  // A kerf the sheet cannot hold round a part: nested again, the nesting
+  // stops and says why, and the window with the old sheet goes; nothing is
+  // saved.
+  Dxf.Kerf = 10;
+  answer = TBoxButton::Yes;
+  ASSERT_TRUE(fs::remove(saved));
+  QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
+  EXPECT_EQ(asked.size(), 3u);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_FALSE(fs::exists(saved));
+  ASSERT_EQ(said.size(), 4u);
+  EXPECT_EQ(said[3], "Please correct the part Part0.dxf which will not fit the sheet.");
 }
 
 // "LableFormat.txt" changed while the window is open: every sheet print
