@@ -142,6 +142,10 @@ function(trevona_test name)
     # socket that is not there is no print system, and the prints go to
     # PDF files.
     list(APPEND env "CUPS_SERVER=${PROJECT_BINARY_DIR}/no-print-system")
+    # The system's paper, on which PDF files are laid out, is the C locale's
+    # (A4) whatever the machine's locale: a test that needs another makes a
+    # locale of its own (support/LetterPaper.h).
+    list(APPEND env "LC_ALL=" "LC_PAPER=C")
   endif()
   if(ARG_KIND STREQUAL "gl")
     list(APPEND env "LIBGL_ALWAYS_SOFTWARE=1")

@@ -394,6 +394,7 @@ void TDXF::ResetRun(const std::string& out) {
   FirstFailedPath.clear();
   StoppedAt.clear();
   SheetsFrom_ = static_cast<std::size_t>(-1);
+  NestedInput_.clear();
   Failed_.clear();
   RefusedFolders.clear();
   FailedFolders.clear();

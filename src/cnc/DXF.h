@@ -183,6 +183,13 @@ class TDXF {
   // that material's size and writes one sheet file per sheet. False when a
   // part cannot fit an empty sheet; nothing is written then.
   bool NestSheets();
+  // The router bit and the kerf the last nesting spaced its parts for: a
+  // nest cut with a larger bit or kerf cuts into the parts beside.
+  double NestedBitDiameter = 0, NestedKerf = 0;
+  // Lays the parts of the last nesting out again with the bit and kerf set
+  // now; its sheets and labels give way to the new ones. Answers as
+  // NestSheets.
+  bool NestAgain();
   // SheetWidth and SheetLength for a material folder name: the fallback
   // sheet, then every SheetSelect line of that exact name (the last wins).
   bool SelectSheet(std::string_view key);
@@ -219,6 +226,8 @@ class TDXF {
   std::set<std::string> Failed_;      // files whose last write failed since the last clearing
   // FileList index of the last nesting's first sheet; past the end: none.
   std::size_t SheetsFrom_ = static_cast<std::size_t>(-1);
+  // NestPath as the last nesting took it.
+  std::vector<std::string> NestedInput_;
   // OutputFolder() and PartsListPath() as text, made again when FilePath,
   // DXFFolder or CNCList change: path objects split every component again
   // on each join.

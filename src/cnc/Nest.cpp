@@ -701,6 +701,9 @@ bool TDXF::NestSheets() {
   NestSkipped.clear();
   // A run another copy turned away has nothing of its own to nest there.
   if (FolderInUse_) return true;
+  NestedBitDiameter = BitDiameter;
+  NestedKerf = Kerf;
+  NestedInput_ = NestPath;
   if (Writer_.IsOpen()) FinishFile();
   EndRun();
   // The sheets written from here on are this nesting's.
@@ -884,6 +887,13 @@ bool TDXF::NestSheets() {
   busy.Release();
   if (OnNestYield) OnNestYield();
   return true;
+}
+
+bool TDXF::NestAgain() {
+  NestPath = NestedInput_;
+  NestedFiles.clear();
+  DXFLable.clear();
+  return NestSheets();
 }
 
 }  // namespace trevona

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "cnc/DxfEntities.h"
@@ -271,24 +272,79 @@ void PrintLabels(IPrinter& printer, const std::vector<std::string>& labels, cons
   printer.EndDoc();
 }
 
+namespace {
+
+// "1:12" for 50 printer units an inch; one decimal where it is not whole.
+std::string ScaleText(double unitsPerInch) {
+  const double ratio = kPrinterUnitsPerInch / unitsPerInch;
+  char text[32];
+  if (std::fabs(ratio - std::round(ratio)) < 0.05) std::snprintf(text, sizeof text, "1:%.0f", ratio);
+  else std::snprintf(text, sizeof text, "1:%.1f", ratio);
+  return text;
+}
+
+// Lines of text under the printed sheet.
+constexpr int kSheetCaptionLines = 3;
+
+}  // namespace
+
+TSheetPrintScale SheetPrintScale(int pageWidth, int pageHeight, const TSheetPage& page, const TTextFont& captionFont,
+                                 const TLabelFormat& format) {
+  TSheetPrintScale s;
+  s.UnitsPerInch = format.PrintScale;
+  if (format.PrintScale <= 0 || !(page.LengthInches > 0) || !(page.WidthInches > 0)) return s;
+  // The captions' pitch as PreparePrinter finds it, and the height of
+  // their last line's letters.
+  const int pitch = captionFont.Size + format.LineSpacing;
+  const int linesPerPage = pitch > 0 ? std::max(1, pageHeight / pitch) : 1;
+  const int lineHeight = pageHeight / linesPerPage;
+  const int letters = static_cast<int>(std::ceil(captionFont.Size * kPrinterUnitsPerInch / 72.0 * 1.25));
+  const int captions = lineHeight + (kSheetCaptionLines - 1) * (lineHeight + captionFont.Size) + letters;
+  // The sheet starts 25 units in from the left and 5 from the top; as much
+  // is left on its right. Captions that could never fit a page do not
+  // shrink the sheet to nothing.
+  const double across = (pageWidth - 2 * 25) / page.LengthInches;
+  const int down = pageHeight - 5 - captions > 0 ? pageHeight - 5 - captions : pageHeight - 5;
+  const double fit = std::min(across, down / page.WidthInches);
+  if (fit > 0 && fit < s.UnitsPerInch) {
+    s.UnitsPerInch = fit;
+    s.Reduced = true;
+  }
+  return s;
+}
+
 void PrintSheet(IPrinter& printer, const TSheetPage& shown, const std::string& sheetBytes, const std::string& project,
                 const TTextFont& sheetFont, const TTextFont& captionFont, const TLabelFormat& format) {
   if (format.PrintScale <= 0) return;
-  const double scale = 1.0 / format.PrintScale;
+  // The whole sheet on the page the print goes to: at the print scale of
+  // the label format where it fits, else smaller, its texts and their
+  // offset with it, so that a label stays where it stood on its part.
+  const TSheetPrintScale fitted =
+      SheetPrintScale(printer.PageWidth(), printer.PageHeight(), shown, captionFont, format);
+  const double shrink = fitted.UnitsPerInch / format.PrintScale;
+  const double scale = 1.0 / (fitted.Reduced ? fitted.UnitsPerInch : format.PrintScale);
   TSheetPage page = shown;
   page.WidthPixels = Pixels(page.WidthInches, scale);
   page.LengthPixels = Pixels(page.LengthInches, scale);
   printer.BeginDoc();
   PreparePrinter(printer, sheetFont, format);
-  DrawSheet(sheetBytes, page, scale, false, format.TextOffset, printer);
+  if (fitted.Reduced) printer.SetFontScale(shrink);
+  DrawSheet(sheetBytes, page, scale, false,
+            fitted.Reduced ? static_cast<int>(std::lround(format.TextOffset * shrink)) : format.TextOffset, printer);
   const TPrinterMetrics m = PreparePrinter(printer, captionFont, format);
   const int y = page.WidthPixels + m.LineHeight;
+  const std::string scaleText =
+      fitted.Reduced ? "Scale: " + ScaleText(fitted.UnitsPerInch) + ", made smaller than the print scale " +
+                           std::to_string(format.PrintScale) + " of LableFormat.txt (" +
+                           ScaleText(format.PrintScale) + ") to fit the whole sheet on the page"
+                     : "Scale: " + ScaleText(format.PrintScale) + ", the print scale " +
+                           std::to_string(format.PrintScale) + " of LableFormat.txt";
   const std::vector<std::string> caption = {page.MaterialShown + "  Sheet: " + page.Number + "  Width: " + page.WidthShown +
                                                 "  Length: " + page.LengthShown + "  Nest Yield: " + page.Yield,
-                                            "Project: " + StripExtension(project)};
+                                            "Project: " + StripExtension(project), scaleText};
   FitTextToPage(printer, caption, 25);
-  printer.TextOut(25, y, caption[0]);
-  printer.TextOut(25, y + m.LineHeight + m.FontSize, caption[1]);
+  for (int line = 0; line < kSheetCaptionLines; ++line)
+    printer.TextOut(25, y + line * (m.LineHeight + m.FontSize), caption[static_cast<std::size_t>(line)]);
   printer.EndDoc();
 }
 

@@ -81,7 +81,19 @@ TPrinterMetrics PreparePrinter(IPrinter& printer, const TTextFont& font, const T
 void PrintLabels(IPrinter& printer, const std::vector<std::string>& labels, const TTextFont& font,
                  const TLabelFormat& format);
 
-// Prints the sheet of `page` at the print scale with its caption lines.
+// The printer units an inch a sheet prints at on a page of `pageWidth` x
+// `pageHeight` units: the label format's print scale, or less where the
+// whole sheet and its caption lines would not fit the page at it.
+struct TSheetPrintScale {
+  double UnitsPerInch = 0;
+  bool Reduced = false;  // smaller than the print scale
+};
+TSheetPrintScale SheetPrintScale(int pageWidth, int pageHeight, const TSheetPage& page, const TTextFont& captionFont,
+                                 const TLabelFormat& format);
+
+// Prints the whole sheet of `page` on the page, at the print scale where it
+// fits (else at SheetPrintScale's), with its caption lines: stock, sheet,
+// size and yield; the project; the scale and where it comes from.
 void PrintSheet(IPrinter& printer, const TSheetPage& page, const std::string& sheetBytes, const std::string& project,
                 const TTextFont& sheetFont, const TTextFont& captionFont, const TLabelFormat& format);
 

@@ -64,6 +64,10 @@ class IPrinter {
       Close(std::move(done));
     });
   }
+  // The next print command goes out in one copy on one side of the paper,
+  // whatever Print Setup chose for the lists: label sheets are stock of
+  // their own, and a copy more or a page on the back of a sheet wastes it.
+  virtual void OneCopyOneSidedNext() {}
   // Empty while no print command is open; else why another cannot begin
   // now, in words. A command open across the window's events (a job print
   // from its first cabinet to its last) would take a print begun meanwhile

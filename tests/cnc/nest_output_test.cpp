@@ -8,6 +8,7 @@
 #include "support/PlantedLinks.h"
 #include "cnc/CNCSettings.h"
 #include "cnc/NestOutput.h"
+#include "platform/NumberText.h"
 
 namespace trevona::test {
 namespace {
@@ -273,11 +274,14 @@ TEST_F(NestOutput, LabelsAndCaptionsThatWouldRunOffThePaperShrinkTheirFont) {
     SCOPED_TRACE(width);
     TRecordingPrinter printer(width, 6600);
     PrintSheet(printer, p, "0\r\nEOF\r\n", "Kitchen.kpJ", {"Kartika", 9, false, false}, font, f);
-    ASSERT_EQ(printer.Documents[0].Texts.size(), 2u);
+    ASSERT_EQ(printer.Documents[0].Texts.size(), 3u);
     const auto& caption = printer.Documents[0].Texts[0];
     EXPECT_EQ(caption.Text, "Prefinished Maple Plywood-3/4  Sheet: 2  Width: 48  Length: 96  Nest Yield: 13%");
-    EXPECT_NEAR(caption.Scale, std::min(1.0, (width - 25) / (79 * 50.0)), 0.006);
+    // The sheet's scale line is the widest on the narrow page.
+    const double widest = std::max<std::size_t>(79, printer.Documents[0].Texts[2].Text.size()) * 50.0;
+    EXPECT_NEAR(caption.Scale, std::min(1.0, (width - 25) / widest), 0.006);
     EXPECT_EQ(printer.Documents[0].Texts[1].Scale, caption.Scale);
+    EXPECT_EQ(printer.Documents[0].Texts[2].Scale, caption.Scale);
   }
 }
 
@@ -302,14 +306,98 @@ TEST_F(NestOutput, PrintedSheetDrawsAtThePrintScaleWithItsCaptions) {
              {"Kartika", 9, false, false}, {"Courier New", 10, true, false}, f);
   ASSERT_EQ(printer.Documents.size(), 1u);
   const auto& t = printer.Documents[0].Texts;
-  ASSERT_EQ(t.size(), 3u);
+  ASSERT_EQ(t.size(), 4u);
   // 1/50 is not exact either: an inch comes to 49 units, 48 to 2399.
   EXPECT_EQ(t[0].X, 25 + 49);
   EXPECT_EQ(t[0].Y, 2399 - 20 - 49);
   EXPECT_EQ(t[0].Font.Name, "Kartika");
+  EXPECT_EQ(t[0].Scale, 1);
   EXPECT_EQ(t[1].Text, "Birch ply-0.75  Sheet: 2  Width: 48  Length: 96  Nest Yield: 13%");
   EXPECT_EQ(t[2].Text, "Project: Kitchen");
+  EXPECT_EQ(t[3].Text, "Scale: 1:12, the print scale 50 of LableFormat.txt");
   EXPECT_EQ(t[1].Font.Name, "Courier New");
+}
+
+// A sheet is printed whole on the page it goes to: at the label format's
+// print scale where it fits, else smaller, the scale it took printed under
+// it. A label at a part's edge shrinks with the sheet and keeps at least the
+// room under its letters it has at the print scale, so the part's edge line
+// does not run through it. Pages in printer units: letter and A4 less a
+// quarter inch all round, and letter to its edges; sheets of 48 x 96 in.
+// (1220 x 2438 mm) and 2070 x 2800 mm.
+TEST_F(NestOutput, ASheetIsPrintedWholeOnItsPageAndSaysItsScale) {
+  TLabelFormat f;
+  Write(Data / "LableFormat.txt", kFormat);
+  ASSERT_FALSE(ReadLabelFormat(Data, f));
+  const TTextFont sheetFont{"Kartika", 9, false, false}, captionFont{"Courier New", 10, true, false};
+  // A part of 20 x 10 in the sheet's far corner on its bottom edge, its
+  // label an inch in from the part's corner.
+  auto sheetOf = [](double length) {
+    std::string b = "0\r\nPOLYLINE\r\n";
+    for (auto [x, y] : {std::pair{length - 20, 0.0}, {length, 0.0}, {length, 10.0}, {length - 20, 10.0}})
+      b += "0\r\nVERTEX\r\n10\r\n" + FloatText(x) + "\r\n20\r\n" + FloatText(y) + "\r\n";
+    b += "0\r\nSEQEND\r\n0\r\nTEXT\r\n10\r\n" + FloatText(length - 19) + "\r\n20\r\n1\r\n1\r\nSide\r\n";
+    return b + "0\r\nEOF\r\n";
+  };
+  // Room under the label's letters down to the part's bottom edge, in
+  // printer units (the letters as tall as the font's size at its scale).
+  auto roomUnder = [](const TRecordingPrinter::TDocument& d) {
+    const auto& label = d.Texts.at(0);
+    int edge = 0;
+    for (const TPrintRect& l : d.Lines) edge = std::max({edge, l.Top, l.Bottom});
+    return edge - (label.Y + label.Font.Size * label.Scale * kPrinterUnitsPerInch / 72.0);
+  };
+  const std::string line96 = "x,48,96,1,Birch ply-0.75,81", line2800 = "x,81.496,110.236,1,Birch ply-0.75,81";
+  double roomAtScale = 0;
+  {
+    TRecordingPrinter printer(5100, 6600);
+    PrintSheet(printer, SheetPage(line96, f.DrawScale), sheetOf(96), "Kitchen.kpJ", sheetFont, captionFont, f);
+    roomAtScale = roomUnder(printer.Documents.at(0));
+  }
+  struct TCase {
+    const char* what;
+    int width, height;
+    std::string line;
+    double length;
+    bool reduced;
+  };
+  for (const TCase& c : {TCase{"96 in. on letter to its edges", 5100, 6600, line96, 96, false},
+                         TCase{"96 in. on letter", 4800, 6300, line96, 96, true},
+                         TCase{"2438 mm on A4", 4660, 6715, line96, 96, true},
+                         TCase{"2800 mm on A4", 4660, 6715, line2800, 110.236, true},
+                         TCase{"2800 mm on letter", 4800, 6300, line2800, 110.236, true}}) {
+    SCOPED_TRACE(c.what);
+    TRecordingPrinter printer(c.width, c.height);
+    PrintSheet(printer, SheetPage(c.line, f.DrawScale), sheetOf(c.length), "Kitchen.kpJ", sheetFont, captionFont, f);
+    ASSERT_EQ(printer.Documents.size(), 1u);
+    const auto& d = printer.Documents[0];
+    ASSERT_EQ(d.Lines.size(), 4u);
+    int right = 0, bottom = 0;
+    for (const TPrintRect& l : d.Lines) {
+      right = std::max({right, l.Left, l.Right});
+      bottom = std::max({bottom, l.Top, l.Bottom});
+      EXPECT_GE(std::min({l.Left, l.Right, l.Top, l.Bottom}), 0);
+    }
+    // The sheet's far end on the page, with the margin it has on the left.
+    EXPECT_LE(right, c.width - 25) << "the part at the sheet's far end runs off the page";
+    EXPECT_GE(right, c.reduced ? c.width - 25 - 2 : 25 + 96 * 49);
+    EXPECT_GE(roomUnder(d), roomAtScale - 1) << "the part's edge line runs through its label";
+    for (const auto& t : d.Texts) EXPECT_LE(t.Y, c.height) << t.Text;
+    EXPECT_EQ(d.Texts.size(), 4u) << "the label, two caption lines and the scale";
+    if (d.Texts.size() != 4u) continue;
+    const std::string& scale = d.Texts[3].Text;
+    if (c.reduced) {
+      EXPECT_EQ(scale.rfind("Scale: 1:", 0), 0u) << scale;
+      EXPECT_NE(scale.find(", made smaller than the print scale 50 of LableFormat.txt (1:12) to fit the whole sheet "
+                           "on the page"),
+                std::string::npos)
+          << scale;
+      EXPECT_LT(d.Texts[0].Scale, 1);
+    } else {
+      EXPECT_EQ(scale, "Scale: 1:12, the print scale 50 of LableFormat.txt");
+      EXPECT_EQ(d.Texts[0].Scale, 1);
+    }
+  }
 }
 
 TEST_F(NestOutput, ShowNestNamesTheOversizePartOrAnEmptyRun) {

@@ -327,6 +327,30 @@ TEST_F(PrintWindow, AFileNameTypedWithoutAFolderIsAFileOfThePrintsFolderNamedWho
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
 }
 
+// Label sheets are stock of their own: with two copies on both sides
+// chosen in Print Setup, the labels go out in one copy on one side (page 2
+// on a sheet of its own), and the lists printed after them keep the choice.
+TEST_F(PrintWindow, LabelsPrintOneCopyOnOneSideWhateverPrintSetupChoseForTheLists) {
+  Queues.Names = {"Shop"};
+  Queues.Default = "Shop";
+  Form->Printer().SetupDialog = [](TQtPrinter::TSetupChoice& choice, QWidget*) {
+    choice.Copies = 2;
+    choice.TwoSided = true;
+    return true;
+  };
+  ASSERT_TRUE(ByMenu("PrintSetup"));
+  for (int label = 0; label < 31; ++label)
+    for (const char* line : {"Side              Birch ply-3/4", "Cabinet: Base30", "Sheet: 1", "Project: Kitchen"})
+      Form->DXF1().DXFLable.push_back(line);
+  ASSERT_TRUE(ByMenu("PrintSheetLables"));
+  ASSERT_TRUE(ByMenu("PrintCutList"));
+  ASSERT_TRUE(test::WaitUntil([&] { return !Form->Printer().Waiting(); }));
+  ASSERT_EQ(Queues.Taken.size(), 2u) << LastMessage();
+  EXPECT_EQ(Queues.Taken[0].second.rfind("Labels - ", 0), 0u) << Queues.Taken[0].second;
+  EXPECT_EQ(Queues.Taken[1].second, "Cut list - Base30.k3D");
+  EXPECT_EQ(Queues.Options, (std::vector<std::pair<int, bool>>{{1, false}, {2, true}}));
+}
+
 // A label print that its layout file stops prints nothing and says so in an
 // error box; the status bar keeps no word of the print before it.
 TEST_F(PrintWindow, ALabelPrintStoppedByItsLayoutSaysSoAndLeavesNoEarlierPrintNamed) {

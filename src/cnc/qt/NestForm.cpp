@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include "platform/Files.h"
+#include "platform/NumberText.h"
 
 #include <algorithm>
 
@@ -214,7 +215,32 @@ void TNestForm::GoBack() {
   ShowPage();
 }
 
-void TNestForm::SaveNestClicked() { Say(SaveNest(Dxf_)); }
+bool TNestForm::KeptForTheSettings(const std::string& act) {
+  if (Dxf_.NestedFiles.empty() || (Dxf_.NestedBitDiameter == Dxf_.BitDiameter && Dxf_.NestedKerf == Dxf_.Kerf))
+    return true;
+  const auto shown = [this](double inches) {
+    return ShownLength(FloatText(inches), Dxf_.ShownUnits, Dxf_.ShownHighResolve) +
+           (Dxf_.ShownUnits == TUnitMode::Millimetres ? " mm" : " in.");
+  };
+  const std::string question =
+      "This nest was laid out for a router bit of " + shown(Dxf_.NestedBitDiameter) + " and a kerf of " +
+      shown(Dxf_.NestedKerf) + ", and Machining is set now to a router bit of " + shown(Dxf_.BitDiameter) +
+      " and a kerf of " + shown(Dxf_.Kerf) +
+      " Cut with these, a part can cut into the one beside it.\r\rNest the parts again with the present "
+      "settings? (No " + act + " this nest as it is.)";
+  if (!Ask || !Ask(question)) return true;
+  if (!Dxf_.NestAgain()) ShowNestStop();
+  // A nest that could not be made again leaves no sheet of the old one on
+  // the screen to be saved or printed.
+  if (ShowNestMessage(Dxf_)) close();
+  ShowNest();
+  return false;
+}
+
+void TNestForm::SaveNestClicked() {
+  if (!KeptForTheSettings("saves")) return;
+  Say(SaveNest(Dxf_));
+}
 
 void TNestForm::PrintSheetClicked() {
   if (Dxf_.NestedFiles.empty()) return;
@@ -229,6 +255,7 @@ void TNestForm::PrintSheetClicked() {
     Say({TNestMessageKind::Error, busy});
     return;
   }
+  if (!KeptForTheSettings("prints")) return;
   // The sheet shown now is the one printed: the job may wait on the print
   // system while the window goes on, and a run may change the sheets.
   const TSheetPage sheet = Shown_;
@@ -248,17 +275,17 @@ void TNestForm::PrintSheetClicked() {
                 : "The printing is about to begin, please make sure it is turned on and loaded with paper.\r\rAre "
                   "you ready to print?";
         if (!self->Ask || !self->Ask(question) || !self) return;
-        // Without a print scale the sheet has no size on paper: nothing is
-        // printed, and the words say so before they say why.
-        if (self->Format.PrintScale <= 0) {
-          if (const TNestMessage m = trevona::ReadLabelFormat(self->Data_, self->Format)) {
-            if (self->PrintStopped) self->PrintStopped();
-            self->Say({TNestMessageKind::Error, "The sheet was not printed.\r\r" + m.Text});
-            return;
-          }
+        // Every sheet print takes "LableFormat.txt" as it is now, as the
+        // labels do, whatever was printed before; its caption names the
+        // scale it took. A layout that cannot be read wholly prints
+        // nothing, and the words say so before they say why.
+        TLabelFormat format = self->Format;
+        if (const TNestMessage m = trevona::ReadLabelFormat(self->Data_, format)) {
+          if (self->PrintStopped) self->PrintStopped();
+          self->Say({TNestMessageKind::Error, "The sheet was not printed.\r\r" + m.Text});
+          return;
         }
         self->Printing_ = true;
-        const auto format = self->Format;
         PrintSheet(self->Printer_, sheet, bytes, project, nestFont, printFont, format);
       },
       [self] {
@@ -287,6 +314,8 @@ void TNestForm::PrintLabels() {
   const auto format = Format;
   const QPointer<TNestForm> self(this);
   IPrinter& printer = Printer_;
+  // Label stock takes one copy on one side, whatever the lists print with.
+  Printer_.OneCopyOneSidedNext();
   Printer_.Print(
       "Labels - " + JobName(), [&printer, labels, font, format] { trevona::PrintLabels(printer, labels, font, format); },
       [self] {

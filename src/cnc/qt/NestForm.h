@@ -65,6 +65,12 @@ class TNestForm : public QWidget {
 
  private:
   void ShowPage();
+  // Whether the nest may be saved or printed (`act`: "saves", "prints")
+  // as it is: it was laid out for the router bit and kerf set now, or the
+  // person, told that it was not, keeps it. Else its parts are nested again
+  // with the present settings and the new nest shown, and nothing more
+  // is done.
+  bool KeptForTheSettings(const std::string& act);
   // The project (or cabinet) the nest was made of, for the names of prints.
   std::string JobName() const;
   void Say(const TNestMessage& m) {

@@ -86,7 +86,7 @@ QPageLayout WithPdfMargin(const QPageLayout& layout) {
 }
 
 QPageLayout PdfFileLayout() {
-  return WithPdfMargin(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
+  return WithPdfMargin(QPageLayout(SystemPaper(), QPageLayout::Portrait, QMarginsF()));
 }
 
 // ---- the PDF file ----

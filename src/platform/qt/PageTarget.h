@@ -21,7 +21,8 @@ class QPdfWriter;
 
 namespace trevona {
 
-// The PDF file's page: letter, portrait, 1/4 in. all round.
+// The PDF file's page: the system's paper for its locale (SystemPaper, as
+// read at the call), portrait, 1/4 in. all round.
 QPageLayout PdfFileLayout();
 // A page with at least the PDF file's margin all round: the paper and
 // orientation stay, the printable area shrinks.

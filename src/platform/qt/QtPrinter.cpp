@@ -26,6 +26,7 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "platform/qt/PageTarget.h"
 
@@ -262,7 +263,7 @@ TQtPrinter::TDestination TQtPrinter::Destine(const TDestinationInputs& in, IPrin
     // Only a machine without any queue prints to the PDF file; a default
     // that is gone is said, not guessed at.
     if (queues.Printers.isEmpty()) {
-      // The file's own paper is letter, whatever a printer's would be.
+      // The file's own paper is the locale's, whatever a printer's would be.
       if (in.Setup)
         t.Layout = WithPdfMargin(in.Setup->PrinterPaper
                                      ? QPageLayout(PdfFileLayout().pageSize(), in.Setup->Layout.orientation(), {})
@@ -632,7 +633,7 @@ std::unique_ptr<IPageTarget> TQtPrinter::MakeTarget(const TDestination& destinat
   TSubmitOptions options;
   options.Layout = destination.Layout;
   options.PaperPicked = destination.PaperPicked;
-  if (Setup_ && !Setup_->File) {
+  if (Setup_ && !Setup_->File && !OneCopy_) {
     options.Copies = Setup_->Copies;
     options.TwoSided = Setup_->TwoSided;
   }
@@ -663,6 +664,7 @@ void TQtPrinter::Started() {
 
 void TQtPrinter::BeginJob(const std::string& title) {
   if (Depth_++ > 0) return;
+  OneCopy_ = std::exchange(OneCopyNext_, false);
   LastError_.clear();
   Failed_ = false;
   Documents_ = 0;
@@ -680,6 +682,7 @@ void TQtPrinter::Open(const std::string& title, std::function<void()> opened) {
   // Open from now: another print begun while the answer is awaited is
   // refused (Busy), and its words name this one.
   Depth_ = 1;
+  OneCopy_ = std::exchange(OneCopyNext_, false);
   LastError_.clear();
   Failed_ = false;
   Documents_ = 0;

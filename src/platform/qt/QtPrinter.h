@@ -10,8 +10,8 @@
 // moment: its documents are the pages of one queue job under the command's
 // title, handed over at its end with the copies and sides chosen. Where the
 // machine has no print system, or Print Setup chose a file, every document
-// of the command becomes a page of one PDF file, letter size with a margin
-// of 1/4 in., numbered in a folder (or under the name typed in Print Setup)
+// of the command becomes a page of one PDF file, on the system's paper for
+// its locale with a margin of 1/4 in., numbered in a folder (or under the name typed in Print Setup)
 // so that no print ever replaces another. A print system that is set up but
 // does not answer fails the print in words: nothing is written in its stead.
 // The print system is asked at each print and never before, off the
@@ -128,11 +128,13 @@ class TQtPrinter : public IPrinter {
   static void Offer(TSetupChoice& choice, const TOfferedQueues& queues, bool fresh);
   // The queues, each with its own paper: what Print Setup offers.
   static TOfferedQueues QueuesAndPapers(IPrintSystem& system);
-  // The paper the printer chosen prints on by itself: the file's letter, or
+  // The paper the printer chosen prints on by itself: the file's (the
+  // locale's paper), or
   // the queue's own where the print system named it.
   static std::optional<QPageSize> OwnPaper(const TSetupChoice& choice);
 
   std::string Busy() const override;
+  void OneCopyOneSidedNext() override { OneCopyNext_ = true; }
   void Open(const std::string& title, std::function<void()> opened) override;
   void Close(std::function<void()> done) override;
   void BeginJob(const std::string& title) override;
@@ -214,6 +216,8 @@ class TQtPrinter : public IPrinter {
 
   // The print command under way.
   int Depth_ = 0;
+  // It goes out in one copy, one-sided (OneCopyOneSidedNext before it).
+  bool OneCopy_ = false, OneCopyNext_ = false;
   bool Lone_ = false;  // a document printed outside any command: the command ends with it
   bool Failed_ = false;
   std::string Title_;

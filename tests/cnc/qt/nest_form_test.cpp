@@ -373,6 +373,133 @@ TEST_F(NestFormTest, EscapeClosesTheWindow) {
   test::SaveScreen(where, TREVONA_TEST_OUTPUT, "nest_after_escape.png");
 }
 
+// The router bit and kerf are changed after the nesting (3/8 + 1/8 to
+// 1/2 + 1/4, as the Machining commands set them): before the nest is saved
+// or printed, a box says the layout was made for the others and offers to
+// nest again. Yes lays the parts out anew, saves and prints nothing and
+// shows the new nest, which then saves without a word; No saves the nest
+// as it was laid out.
+TEST_F(NestFormTest, ANestLaidOutForOtherMachiningSettingsSaysSoAndOffersToNestAgain) {
+  for (int i = 0; i < 3; ++i) AddPart("Part" + std::to_string(i), 30, 40);
+  Dxf.BitDiameter = 0.375;
+  Dxf.Kerf = 0.125;
+  ASSERT_TRUE(Dxf.NestSheets());
+  ASSERT_FALSE(Dxf.NestedFiles.empty());
+  const std::string sheetPath = GetField(Dxf.NestedFiles[0], 0, ',');
+  const std::string before = ReadWholeFile(sheetPath).value_or("");
+  ASSERT_FALSE(before.empty());
+  Dxf.NestSavePath = (Root / "Nests").string();
+  fs::create_directories(Root / "Nests");
+  Dxf.BitDiameter = 0.5;
+  Dxf.Kerf = 0.25;
+
+  TRecordingPrinter printer;
+  TNestForm form(Dxf, printer, Root / "Data");
+  std::vector<std::string> said, asked;
+  form.Notify = [&](const TNestMessage& m) { said.push_back(m.Text); };
+  TQtMessagePresenter boxes;
+  TXiDialog dialog(&boxes);
+  TBoxButton answer = TBoxButton::No;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    poll.stop();
+    QPushButton* button = box->Button(answer);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+  });
+  form.Ask = [&](const std::string& q) {
+    asked.push_back(q);
+    poll.start(20);
+    return dialog.ShowYesNoBox(q);
+  };
+  ASSERT_TRUE(form.ReadLabelFormat());
+  form.ShowNest();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  const std::string question =
+      "This nest was laid out for a router bit of 3/8 in. and a kerf of 1/8 in., and Machining is set now to a "
+      "router bit of 1/2 in. and a kerf of 1/4 in. Cut with these, a part can cut into the one beside it.\r\rNest "
+      "the parts again with the present settings?";
+  const fs::path saved = Root / "Nests" / "Kitchen" / fs::path(sheetPath).filename();
+
+  // Printed: Yes nests again, and nothing is printed.
+  answer = TBoxButton::Yes;
+  QToolButton* print = form.Button("PrintSheet");
+  QTest::mouseClick(print, Qt::LeftButton, {}, print->rect().center());
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], question + " (No prints this nest as it is.)");
+  EXPECT_TRUE(printer.Documents.empty());
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(form.SheetNumber()->text(), "1");
+  const std::string again = ReadWholeFile(GetField(Dxf.NestedFiles.at(0), 0, ',')).value_or("");
+  EXPECT_FALSE(again.empty());
+  EXPECT_TRUE(again != before) << "the parts were not spaced again for the larger bit and kerf";
+
+  // Laid out for the settings in force: saved without a question.
+  QToolButton* save = form.Button("SaveNest");
+  QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
+  EXPECT_EQ(asked.size(), 1u);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], "DXF files have been saved to:\r\r" + (Root / "Nests" / "Kitchen").string());
+  EXPECT_EQ(ReadWholeFile(saved).value_or(""), again);
+
+  // Changed once more, and saved as it is: No.
+  Dxf.Kerf = 0.375;
+  answer = TBoxButton::No;
+  ASSERT_TRUE(fs::remove(saved));
+  QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_NE(asked[1].find("a kerf of 1/4 in., and Machining is set now to a router bit of 1/2 in. and a kerf of 3/8 in."),
+            std::string::npos)
+      << asked[1];
+  EXPECT_NE(asked[1].find("(No saves this nest as it is.)"), std::string::npos) << asked[1];
+  ASSERT_EQ(said.size(), 2u);
+  EXPECT_EQ(said[1], said[0]);
+  EXPECT_EQ(ReadWholeFile(saved).value_or(""), again);
+
+  // A kerf the sheet cannot hold round a part: nested again, the nesting
+  // stops and says why, and the window with the old sheet goes; nothing is
+  // saved.
+  Dxf.Kerf = 10;
+  answer = TBoxButton::Yes;
+  ASSERT_TRUE(fs::remove(saved));
+  QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
+  EXPECT_EQ(asked.size(), 3u);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_FALSE(fs::exists(saved));
+  ASSERT_EQ(said.size(), 4u);
+  EXPECT_EQ(said[3], "Please correct the part Part0.dxf which will not fit the sheet.");
+}
+
+// "LableFormat.txt" changed while the window is open: every sheet print
+// takes the file as it is at that print, the same each time whatever was
+// printed between, and its last caption line says which scale it took.
+TEST_F(NestFormTest, EverySheetPrintTakesTheLabelFormatAsItIsAndSaysItsScale) {
+  AddPart("Part0", 30, 40);
+  ASSERT_TRUE(Dxf.NestSheets());
+  TRecordingPrinter printer;
+  TNestForm form(Dxf, printer, Root / "Data");
+  form.Ask = [](const std::string&) { return true; };
+  ASSERT_TRUE(form.ReadLabelFormat());
+  form.ShowNest();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QToolButton* print = form.Button("PrintSheet");
+  auto printedScale = [&] {
+    const std::size_t documents = printer.Documents.size();
+    QTest::mouseClick(print, Qt::LeftButton, {}, print->rect().center());
+    if (printer.Documents.size() != documents + 1 || printer.Documents.back().Texts.empty()) return std::string();
+    return printer.Documents.back().Texts.back().Text;
+  };
+  EXPECT_EQ(printedScale(), "Scale: 1:12, the print scale 50 of LableFormat.txt");
+  std::ofstream(Root / "Data" / "LableFormat.txt", std::ios::binary)
+      << "Columns,150,2700\r\nTop,150\r\nGap,40\r\nSpacing,70\r\nTextOffset,20\r\nScreenScale,8\r\nPrintScale,40\r\n";
+  for (int print = 0; print < 2; ++print) {
+    SCOPED_TRACE(print);
+    EXPECT_EQ(printedScale(), "Scale: 1:15, the print scale 40 of LableFormat.txt");
+  }
+}
+
 TEST_F(NestFormTest, OversizeStopNamesThePartWithoutShowingTheWindow) {
   AddPart("Huge-A1", 30, 95.95);
   EXPECT_FALSE(Dxf.NestSheets());

@@ -306,9 +306,18 @@ void ExpectSame(const TLayout& a, const TLayout& b) {
   EXPECT_NEAR(a.Picture.height(), b.Picture.height(), 0.02);
 }
 
-// The layout's own figures: 600 printer units to the inch, 72 points.
-void ExpectPrinterUnits(const TLayout& m, double margin) {
+// The layout's own figures: 600 printer units to the inch, 72 points; the
+// sheet at the scale it fits the printer's page at.
+void ExpectPrinterUnits(const TLayout& m, double margin, const IPrinter& printer) {
   const double pt = 72.0 / 600;
+  TLabelFormat format;
+  ASSERT_FALSE(ReadLabelFormat(TREVONA_TEST_DATA, format));
+  const TSheetPrintScale sheet =
+      SheetPrintScale(printer.PageWidth(), printer.PageHeight(), SheetPage("x,48,96,1,Birch ply-0.75,81", 0.1),
+                      {"Courier New", 10, true, false}, format);
+  // 12 in. at 1/50 in. a unit (or the smaller scale), truncated.
+  const double inchesPerUnit = 1.0 / (sheet.Reduced ? sheet.UnitsPerInch : format.PrintScale);
+  const int markUnits = static_cast<int>(12.0L / static_cast<long double>(inchesPerUnit));
   EXPECT_EQ(m.Rows, 200);
   EXPECT_TRUE(m.RowsInOrder);
   EXPECT_EQ(m.InkedLinesOnPage1, m.RowsOnPage1) << "lines run into each other";
@@ -320,7 +329,7 @@ void ExpectPrinterUnits(const TLayout& m, double margin) {
   EXPECT_NEAR(m.Column2 - m.Column1, (2700 - 150) * pt, 0.02);  // column 2 at 4 1/2 in.
   EXPECT_TRUE(m.Label16TopsColumn2);
   EXPECT_TRUE(m.Label31OnPage2);
-  EXPECT_NEAR(m.MarkX, margin + (25 + 599) * pt, 0.02);  // 12 in. at 1/50 in. a unit, truncated
+  EXPECT_NEAR(m.MarkX, margin + (25 + markUnits) * pt, 0.02);
   // The picture: 120 x 90 pixels at zoom 5, and the rectangle's own additions.
   EXPECT_NEAR(m.Picture.width(), (120 * 5 + 286) / 600.0, 0.015);
   EXPECT_NEAR(m.Picture.height(), (90 * 5 + 275) / 600.0, 0.015);
@@ -351,7 +360,7 @@ TEST_F(PrintLayer, EveryPrintIsTheSameAt300And600And1200DotsPerInchOnAQueueAndIn
     EXPECT_EQ(CountPages(queues.Files(kPictureJob)[0]), 1);
     queued[dpi] = Measure(queues.Files(kCutListJob), queues.Files(kLabelsJob), queues.Files(kSheetJob),
                           queues.Files(kPictureJob));
-    ExpectPrinterUnits(queued[dpi], 0.2 * 72);
+    ExpectPrinterUnits(queued[dpi], 0.2 * 72, onQueue);
 
     TQtPrinter pdf(Dir / ("Prints" + std::to_string(dpi)), true);
     pdf.SetPdfResolution(dpi);
@@ -361,7 +370,7 @@ TEST_F(PrintLayer, EveryPrintIsTheSameAt300And600And1200DotsPerInchOnAQueueAndIn
     EXPECT_EQ(CountPages(pdf.Written()[0]), 3);
     EXPECT_EQ(CountPages(pdf.Written()[1]), 2);
     filed[dpi] = Measure({pdf.Written()[0]}, {pdf.Written()[1]}, {pdf.Written()[2]}, {pdf.Written()[3]});
-    ExpectPrinterUnits(filed[dpi], 0.25 * 72);
+    ExpectPrinterUnits(filed[dpi], 0.25 * 72, pdf);
   }
   for (int dpi : {300, 1200}) {
     SCOPED_TRACE(dpi);
@@ -384,9 +393,11 @@ void PrintThreePages(IPrinter& printer, const std::string& title, const std::fun
 
 TEST_F(PrintLayer, ACommandIsOnePdfOfItsPagesBesideEarlierPrintsAndALoneDocumentIsOneOfItsOwn) {
   ASSERT_TRUE(WriteFileAtomic(Dir / "Print0001.pdf", "an earlier print"));
+  const test::TLetterPaper letter(Dir / "locale");
+  ASSERT_TRUE(letter.Made) << "localedef could not make a locale of letter paper";
   TQtPrinter pdf(Dir, true);
   EXPECT_TRUE(pdf.PrintsToPdf());
-  // Letter less a quarter inch all round.
+  // The locale's letter less a quarter inch all round.
   EXPECT_EQ(pdf.PageWidth(), 4800);
   EXPECT_EQ(pdf.PageHeight(), 6300);
   std::vector<fs::path> told;
@@ -704,6 +715,31 @@ std::string PageSize(const fs::path& pdf) {
   return std::to_string(std::lround(w)) + " x " + std::to_string(std::lround(h));
 }
 
+// Where no queue names a paper, a PDF file is laid out on the paper of the
+// system's locale, as the pages on a queue that names none are: A4 under an
+// A4 locale, letter under a letter one.
+TEST_F(PrintLayer, APdfFileIsLaidOutOnThePaperOfTheLocale) {
+  struct TCase {
+    const char* locale;
+    int widthMm, heightMm;
+    std::string points;  // the PDF file's page
+    int width, height;   // the printable area in printer units
+  };
+  for (const TCase& c : {TCase{"A4", 210, 297, "595 x 842", 4662, 6714},
+                         TCase{"letter", 216, 279, "612 x 792", 4800, 6300}}) {
+    SCOPED_TRACE(c.locale);
+    const test::TLocalePaper paper(Dir / c.locale / "locale", c.widthMm, c.heightMm);
+    ASSERT_TRUE(paper.Made) << "localedef could not make a locale of " << c.locale << " paper";
+    TQtPrinter pdf(Dir / c.locale / "Prints", true);
+    PrintThreePages(pdf, "Cut list - Base30.k3D");
+    EXPECT_EQ(pdf.LastError(), "");
+    ASSERT_EQ(pdf.Written().size(), 1u);
+    EXPECT_EQ(PageSize(pdf.Written()[0]), c.points);
+    EXPECT_EQ(pdf.PageWidth(), c.width);
+    EXPECT_EQ(pdf.PageHeight(), c.height);
+  }
+}
+
 // The paper of a print on the machine's print system (the test's CUPS
 // programs), under a locale of letter paper: with no paper picked in Print
 // Setup, the pages are laid out on the queue's default paper as the queue
@@ -772,6 +808,9 @@ TEST_F(PrintLayer, OnTheMachinesPrintSystemOnlyAPaperPickedIsSentAndElseThePrint
 // glyph stays on the paper, on a queue's page and in the PDF file, without
 // cutting a column; the columns still line up, counted in characters.
 TEST_F(PrintLayer, AListWiderThanThePaperShrinksItsFontAndEveryGlyphStaysOnThePage) {
+  // The PDF file on letter, as the queue's page.
+  const test::TLetterPaper letter(Dir / "locale");
+  ASSERT_TRUE(letter.Made) << "localedef could not make a locale of letter paper";
   TCut cut;
   auto row = [&](const std::vector<std::pair<int, std::string>>& columns) {
     for (const auto& [width, text] : columns) {

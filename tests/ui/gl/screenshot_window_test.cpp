@@ -376,9 +376,14 @@ TEST_F(ScreenShotWindow, WithoutAPrinterAJobPrintIsOnePdfOfEveryPageInOrderNamed
       R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
   std::map<std::string, int> firstPage;
   int page = 0;
-  double left = 1e9, top = 1e9, right = 0, bottom = 0;
+  static const QRegularExpression paper(R"re(<page width="([\d.]+)" height="([\d.]+)")re");
+  double left = 1e9, top = 1e9, right = 0, bottom = 0, width = 0, height = 0;
   for (const QString& l : html.split('\n')) {
-    if (l.contains(QStringLiteral("<page "))) ++page;
+    if (const auto p = paper.match(l); p.hasMatch()) {
+      ++page;
+      width = p.captured(1).toDouble();
+      height = p.captured(2).toDouble();
+    }
     const auto w = word.match(l);
     if (!w.hasMatch()) continue;
     left = std::min(left, w.captured(1).toDouble());
@@ -391,11 +396,13 @@ TEST_F(ScreenShotWindow, WithoutAPrinterAJobPrintIsOnePdfOfEveryPageInOrderNamed
   EXPECT_LT(firstPage["Cab1.k3D"], firstPage["Cab2.k3D"]);
   EXPECT_LT(firstPage["Cab2.k3D"], firstPage["Cab3.k3D"]);
   EXPECT_EQ(page, pages);
-  // Nothing within a quarter inch of the letter page's edges.
+  // Nothing within a quarter inch of the page's edges (the paper of the
+  // system's locale).
+  ASSERT_GT(width, 0);
   EXPECT_GE(left, 18 - 0.01);
   EXPECT_GE(top, 18 - 0.01);
-  EXPECT_LE(right, 612 - 18 + 0.01);
-  EXPECT_LE(bottom, 792 - 18 + 0.01);
+  EXPECT_LE(right, width - 18 + 0.01);
+  EXPECT_LE(bottom, height - 18 + 0.01);
   test::RunCommand("pdftoppm -r 50 -f 1 -l 1 -png '" + pdf.string() + "' '" + std::string(TREVONA_TEST_OUTPUT) +
                    "/job-print-page'");
 }
