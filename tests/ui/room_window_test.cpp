@@ -1626,7 +1626,8 @@ TEST_F(RoomWindow, ChangePartInProjectBuildsTheRoomsCabinetsAgain) {
   byhand::Press(change);
   ASSERT_TRUE(Boxes.Answers.empty()) << LastMessage();
   RunLoadOut();
-  EXPECT_TRUE(test::WaitUntil([&] { return built > 0; })) << "the room's cabinets are not built again";
+  // A build armed by the change starts within moments: a missing one fails in seconds.
+  EXPECT_TRUE(test::WaitUntil([&] { return built > 0; }, 15000)) << "the room's cabinets are not built again";
   auto project = std::make_unique<TProjectRecord>();
   ASSERT_TRUE(ReadProjectFile(Data / "Projects" / "Job.kpJ", *project));
   for (int slot : {0, 1}) EXPECT_EQ(project->Mat[Category::CabinetTop][slot].Get(), kind) << slot;
