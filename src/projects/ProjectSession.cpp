@@ -163,6 +163,31 @@ TProjectSession::TProjectSession(TCabinetSession& session, TXiDialog& dialog, TW
 
 IProjectRooms& TProjectSession::RoomSeam() { return Rooms ? *Rooms : NoRooms_; }
 
+void TProjectSession::Tell(TProjectChange change) {
+  const int cabinet = Controls.CabinetIndex, position = Controls.PositionIndex;
+  FillCabinetList();
+  // A change within the project leaves each list on the cabinet it showed.
+  if (change.Kind == TProjectChange::TKind::Changed) {
+    const int count = static_cast<int>(Controls.CabinetList.size());
+    if (cabinet >= 0 && cabinet < count) Controls.CabinetIndex = cabinet;
+    if (position >= 0 && position < count) Controls.PositionIndex = position;
+  }
+  SyncSession();
+  Changes.Tell(change);
+}
+
+void TProjectSession::NoteIndexEntry() {
+  const TProjectRecord& p = *Project_;
+  for (std::size_t i = 0; i < Controls.ProjectListing.size(); ++i) {
+    if (Controls.ProjectListing[i].Text != SaveJob.FileName || 4 * i + 3 >= Proj.size()) continue;
+    Proj[4 * i] = IndexLine(p.FirstName.Get() + " " + p.LastName.Get());
+    Proj[4 * i + 1] = IndexLine(p.JobDate.Get());
+    Proj[4 * i + 2] = IndexLine(p.Phone.Get());
+    Proj[4 * i + 3] = InfoAttached(p) ? "Yes" : "No";
+  }
+  FillProjectListing();
+}
+
 void TProjectSession::SyncSession() {
   Session_.ProjectCabinetCount = Project_->Count();
   Session_.Controls.ProjectListing.clear();
@@ -329,6 +354,7 @@ bool TProjectSession::WriteProjectWithRoom(const std::function<void()>& roomWrit
   OwnsFile_ = true;
   SaveRefused_ = false;
   NoteCustomerOnFile();
+  NoteIndexEntry();
   return true;
 }
 
@@ -442,14 +468,15 @@ void TProjectSession::AddCabinetsClick() {
       Session_.RoomOpen = 0;
     }
     SetLibraryControls(true);
-    // The old job's cabinets and furnishings leave the screen now, as on
-    // Close: the file dialog that follows may well be cancelled.
-    if (Services.ArmReFreshRoomClock) Services.ArmReFreshRoomClock();
+    // The old job leaves every view now, as on Close: the file dialog that
+    // follows may well be cancelled.
+    Tell({TProjectChange::TKind::Closed});
   } else if (!MayUseProject()) {
     // Cabinets added to this project put its first cabinet in the editor
     // afresh: an edit there goes into the project first, or is left out.
     return;
   }
+  const bool wasOpen = IsOpen();
   GetCabinets.InitialDir = Session_.DataFolder / "Cabinets";
   if (!GetCabinets.Execute()) return;
   Session_.State().ErrorFlag = 0;
@@ -561,6 +588,12 @@ void TProjectSession::AddCabinetsClick() {
     Controls.SetCabinetEnabled = DuplicateFileNames != 1;
     FillCabinetList();
     if (Services.ArmCabinetLoadClock) Services.ArmCabinetLoadClock();
+    // Cabinets added to the project open before are a change of it; the
+    // first ones a new project.
+    if (wasOpen)
+      Tell({});
+    else
+      Tell({TProjectChange::TKind::Opened});
   } else {
     Controls.SetCabinetEnabled = false;
     SetLibraryControls(true);
@@ -588,6 +621,7 @@ void TProjectSession::SaveJobAsExecute() {
   if (oldName == kUntitledProject) SaveJob.FileName.clear();
   const bool chosen = SaveJob.Execute();
   if (!chosen) SaveJob.FileName = oldName;
+  bool savedAs = false;
   if (chosen) {
     Session_.ProjectsFolder = SaveJob.Directory;
     std::error_code ec;
@@ -618,10 +652,12 @@ void TProjectSession::SaveJobAsExecute() {
     } else {
       if (dropRoom) NewProjectFlag = 0;
       OpenJob.FileName = SaveJob.FileName;
+      savedAs = true;
     }
   }
   RefreshProjectList();
   SelectCurrentProject();
+  if (savedAs) Tell({.Status = SavedStatus()});
 }
 
 TDeferred TProjectSession::OpenJobFileExecute() {
@@ -667,6 +703,7 @@ void TProjectSession::OpenJobClockTimer() {
   if (Services.ShowProjectTab) Services.ShowProjectTab();
   RoomSeam().ReadRoomFile(Session_.ProjectsFolder / RoomFileName(SaveJob.FileName));
   SetLibraryControls(!IsOpen());
+  Tell(OpenedChange());
   if (Services.ArmReEnableGL) Services.ArmReEnableGL();
   if (Services.ArmOpenRoomClock) Services.ArmOpenRoomClock();
 }
@@ -694,6 +731,7 @@ void TProjectSession::ProjectListChangeClockTimer() {
   ShowCustomer();
   RoomSeam().ReadRoomFile(Session_.ProjectsFolder / RoomFileName(name));
   SetLibraryControls(!IsOpen());
+  Tell(OpenedChange());
   if (Services.ArmOpenRoomClock) Services.ArmOpenRoomClock();
 }
 
@@ -827,6 +865,7 @@ bool TProjectSession::SaveProjectChanges() {
     EditorBase_ = Session_.CurrentCabinet;
     Session_.MarkSaved();
   }
+  Tell({.Slot = storing ? slot : -1, .Status = SavedStatus()});
   return true;
 }
 
@@ -876,10 +915,6 @@ void TProjectSession::DeleteCabinetClick() {
   }
   if (!MayUseProject()) return;
   DeleteProjectCabinet();
-  if (RoomRefreshPending == 1 && RoomVisible) {
-    RoomRefreshPending = 0;
-    if (Session_.RoomOpen == 1 && Services.ArmReFreshRoomClock) Services.ArmReFreshRoomClock();
-  }
 }
 
 void TProjectSession::DeleteProjectCabinet() {
@@ -938,8 +973,8 @@ void TProjectSession::DeleteProjectCabinet() {
   WriteProjectFile();
   FillCabinetList();
   RoomRefreshPending = 1;
-  Controls.CabinetIndex = Controls.CabinetList.empty() ? -1 : 0;
-  SyncSession();
+  Controls.CabinetIndex = Controls.PositionIndex = Controls.CabinetList.empty() ? -1 : 0;
+  Tell({.EverySlot = true});
   // The editor shows what the list shows: its own cabinet is gone, and
   // edits to it would have nowhere to go.
   if (editorLost && Services.ArmCabinetLoadClock) Services.ArmCabinetLoadClock();
@@ -957,9 +992,7 @@ void TProjectSession::CloseProjectExecute() {
     Session_.RoomOpen = 0;
   }
   SetLibraryControls(true);
-  // The room is drawn again as it now is: the closed job's cabinets and
-  // furnishings leave the screen, not only the rooms in memory.
-  if (Services.ArmReFreshRoomClock) Services.ArmReFreshRoomClock();
+  Tell({TProjectChange::TKind::Closed});
 }
 
 void TProjectSession::ChangeProjectPartClick() {
@@ -982,6 +1015,7 @@ void TProjectSession::ChangeProjectPartClick() {
   }
   WriteProjectFile();
   if (Services.ArmCabinetLoadClock) Services.ArmCabinetLoadClock();
+  Tell({.EverySlot = true});
 }
 
 void TProjectSession::GrainChangeProjectClick() {
@@ -999,7 +1033,7 @@ void TProjectSession::GrainChangeProjectClick() {
     p.Wood[s].Set(Wood_.CurrentWood);
   }
   WriteProjectFile();
-  if (Session_.RoomOpen == 1 && Services.ArmReFreshRoomClock) Services.ArmReFreshRoomClock();
+  Tell({.EverySlot = true});
 }
 
 // ================================================================ index
@@ -1110,6 +1144,7 @@ void TProjectSession::ShowCustomerClick(bool down) {
   WriteProjectsInf();
   FillProjectListing();
   SelectCurrentProject();
+  if (IsOpen()) Tell({});
 }
 
 void TProjectSession::ShowShopClick(bool down) {
@@ -1184,8 +1219,8 @@ void TProjectSession::SetProjectCabinetNote(const std::string& note) {
   Project_->Mat[48][index].Set(first);
   Project_->Mat[49][index].Set(second);
   WriteProjectFile();
-  FillCabinetList();
   Controls.CabinetIndex = index;
+  Tell({.Slot = index});
 }
 
 void TProjectSession::AddNoteCabinetExecute() {
@@ -1237,13 +1272,11 @@ void TProjectSession::SetProjectInformation(bool attached) {
   if (selected < 0) return;
   SetInfoAttached(*Project_, attached);
   // The list tells what the file holds: nothing changes there unsaved.
+  // The write gives the open project's entry the flag, and the customer
+  // it names, as the file now has them, whatever the list has selected.
   if (!WriteProjectFile()) return;
-  // The flag belongs to the open project, whatever the list has selected.
-  for (std::size_t i = 0; i < Controls.ProjectListing.size(); ++i)
-    if (Controls.ProjectListing[i].Text == SaveJob.FileName && 4 * i + 3 < Proj.size())
-      Proj[4 * i + 3] = attached ? "Yes" : "No";
-  FillProjectListing();
   Session_.Controls.ProjectIndex = selected;
+  Tell({});
 }
 
 }  // namespace trevona

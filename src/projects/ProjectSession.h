@@ -85,6 +85,41 @@ struct TProjectServices {
   std::function<std::string(const std::string& note)> NoteEditor;
 };
 
+// What a project command did to the project, said once to every view that
+// shows it. Each view draws again from the record, so a command says what
+// changed and knows no view.
+struct TProjectChange {
+  enum class TKind {
+    Changed,  // the open project: a slot's cabinet, every slot, or its own fields
+    Opened,   // another project is the open one now (a new one included)
+    Closed,   // no project is open now
+  };
+  TKind Kind = TKind::Changed;
+  int Slot = -1;           // the one slot whose cabinet changed; -1: none alone
+  bool EverySlot = false;  // every slot's cabinet changed, or the slots moved
+  // What the status bar says of it; empty: the words there stay, unless
+  // the project they spoke of is gone.
+  std::string Status{};
+};
+
+// The views told of each change of the project, in the order they listen.
+class TProjectListeners {
+ public:
+  using TListener = std::function<void(const TProjectChange&)>;
+  void Listen(const void* owner, TListener listener) { Listeners_.emplace_back(owner, std::move(listener)); }
+  void Forget(const void* owner) {
+    std::erase_if(Listeners_, [owner](const auto& l) { return l.first == owner; });
+  }
+  void Tell(const TProjectChange& change) const {
+    // A listener may stop listening while it is told.
+    const auto listeners = Listeners_;
+    for (const auto& l : listeners) l.second(change);
+  }
+
+ private:
+  std::vector<std::pair<const void*, TListener>> Listeners_;
+};
+
 class TProjectSession {
  public:
   TProjectSession(TCabinetSession& session, TXiDialog& dialog, TWoodForm& wood, TShopRecord& shop);
@@ -112,6 +147,8 @@ class TProjectSession {
   TProjectServices Services;
   IProjectRooms* Rooms = nullptr;  // null: no rooms (NoRooms_ answers)
   std::vector<std::string> Proj;   // the lines of Projects.inf
+  // Told after every command that changed the project, opened or closed one.
+  TProjectListeners Changes;
 
   // The session's fields these routines share.
   int& ProjectSlot() { return Session_.ProjectSlot; }
@@ -252,6 +289,15 @@ class TProjectSession {
 
  private:
   IProjectRooms& RoomSeam();
+  // The lists the views draw filled again from the record, the choices in
+  // them kept where they still stand, then `change` told.
+  void Tell(TProjectChange change);
+  // The open project's entry of the project index as its file now has it.
+  void NoteIndexEntry();
+  std::string SavedStatus() const { return "Saved the project \"" + SaveJob.FileName + "\"."; }
+  TProjectChange OpenedChange() const {
+    return {.Kind = TProjectChange::TKind::Opened, .Status = "Opened the project \"" + SaveJob.FileName + "\"."};
+  }
   void ShowCustomer();
   void ShowLoadedSlot();  // record display, customer display, status
   // The editor has just taken slot `slot` (the working cabinet holds it).

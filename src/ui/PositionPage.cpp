@@ -160,6 +160,9 @@ TPositionPage::TPositionPage(IPageHost& host) : Host_(host) {
   Host_.RoomPage()->ConnectPlaceCommands(this, TSlotFamily::Cabinet, set, undo, clear, place,
                                          [this] { ShowPositionControls(); });
   ShowPositionControls();
+  // The project's cabinets, their notes and what may be set, as every
+  // change of the project leaves them.
+  Host_.Projects().Changes.Listen(this, [this](const TProjectChange&) { ShowPositionControls(); });
   // Start-up brings the tab in line with the island toggle once.
   Hook(Host_.Session().Services.ApplyIslandButton, this, [this] {
     const TRoomCabinetSizeView size = CurrentCabinetSize();
@@ -190,6 +193,7 @@ TPositionPage::TRoomCabinetSizeView TPositionPage::CurrentCabinetSize() const {
 }
 
 TPositionPage::~TPositionPage() {
+  Host_.Projects().Changes.Forget(this);
   Unhook(Host_.Session().Services.ApplyIslandButton, this);
   Unhook(Host_.Projects().Services.ApplyIslandButton, this);
 }

@@ -193,7 +193,12 @@ TProjectPage::TProjectPage(IPageHost& host) : Host_(host) {
     box->addWidget(c);
     return c;
   };
+  // The project list's caption, greyed with it while the floor plan shows.
+  auto* projectCaption = new QLabel(QStringLiteral("Projects:"), page);
+  projectCaption->setObjectName(QStringLiteral("ProjectLab"));
+  box->addWidget(projectCaption);
   w.ProjectListing = combo("ProjectListing", "Project Files Listings", 35);
+  projectCaption->setBuddy(w.ProjectListing);
   w.CabinetList = combo("CabinetList", "Cabinet Listing For Project", 35);
   auto button = [&](QLayout* row, const char* name, const char* caption, const char* hint, bool checkable = false) {
     auto* b = new TXiGroupButton(page);
@@ -352,28 +357,25 @@ TProjectPage::TProjectPage(IPageHost& host) : Host_(host) {
                                                  Host_.ShopRecord());
   SetCutEngine(NoCutEngine_.get());
 
+  // Whatever command changed the project, opened or closed one: the page
+  // and every control of the session show it as it now is, and the status
+  // line says what was done, or loses words of a project that has gone.
+  projects.Changes.Listen(this, [this](const TProjectChange& change) {
+    Host_.ShowSessionControls();
+    QStatusBar* status = Host_.Window().statusBar();
+    if (!change.Status.empty())
+      status->showMessage(Q(change.Status));
+    else if (change.Kind != TProjectChange::TKind::Changed)
+      status->clearMessage();
+  });
+
   // ---- handlers ----
   auto run = [this](auto command) { return [this, command] { RunCommand(command); }; };
-  // A new project empties the Position page's list too, before its files
-  // are chosen (or not).
-  // A plan on show was the plan of a room the project no longer has.
-  auto planOfNoRoom = [this] {
-    if (Host_.Session().RoomOpen != 1 && Host_.RoomPage()) Host_.RoomPage()->TurnFloorPlanOff();
-  };
-  auto addCabinets = run([this, &projects, planOfNoRoom] {
-    projects.AddCabinetsClick();
-    Host_.PositionPage().RefillPositionList();
-    planOfNoRoom();
-  });
+  auto addCabinets = run([&projects] { projects.AddCabinetsClick(); });
   connect(w.Buttons["AddCabinets"], &QToolButton::clicked, this, addCabinets);
   connect(newJob, &QAction::triggered, this, addCabinets);
   connect(saveJobAs, &QAction::triggered, this, run([&projects] { projects.SaveJobAsExecute(); }));
-  connect(closeJob, &QAction::triggered, this, run([this, &projects, planOfNoRoom] {
-            projects.CloseProjectExecute();
-            // The Position page's list of the project's cabinets empties with it.
-            Host_.PositionPage().RefillPositionList();
-            planOfNoRoom();
-          }));
+  connect(closeJob, &QAction::triggered, this, run([&projects] { projects.CloseProjectExecute(); }));
   connect(w.Buttons["QuickJobSave"], &QToolButton::clicked, this, run([this, &projects] {
             // The project stores only its own cabinets: one the editor holds
             // that is not (saved into the library as a cabinet of its own, or
@@ -521,6 +523,7 @@ TProjectPage::~TProjectPage() {
   Unhook(s.QuickJobSave, this);
   Unhook(s.CloseProject, this);
   Unhook(s.AddCabinets, this);
+  Host_.Projects().Changes.Forget(this);
   TProjectServices& ps = Host_.Projects().Services;
   Unhook(ps.ShowProjectTab, this);
   Unhook(ps.ArmCabinetLoadClock, this);
@@ -582,7 +585,8 @@ void TProjectPage::ShowControls() {
     for (const TListEntry& e : items) box->AddItemWithNote(Q(e.Text), Host_.Skin().Glyph(e.Image), Q(e.Hint));
     box->setCurrentIndex(index);
   };
-  fill(w.ProjectListing, c.ProjectListing, Host_.Session().Controls.ProjectIndex);
+  // The list names the open project; none while no project is open.
+  fill(w.ProjectListing, c.ProjectListing, Host_.Projects().IsOpen() ? Host_.Session().Controls.ProjectIndex : -1);
   fill(w.CabinetList, c.CabinetList, c.CabinetIndex);
 
   w.Buttons["ShowCustomer"]->setChecked(c.CustomerVisible);

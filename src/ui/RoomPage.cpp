@@ -385,7 +385,11 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
   };
   // The plan is a drawing to read: while its button is down a drag in the
   // view turns nothing.
-  connect(planOn, &QToolButton::toggled, this, [this](bool down) { Host_.View3D().FloorPlanCreatorDown = down; });
+  // Nor does a project open under it: the open asks for the plan to go first.
+  connect(planOn, &QToolButton::toggled, this, [this](bool down) {
+    Host_.View3D().FloorPlanCreatorDown = down;
+    Host_.Projects().Controls.PlanDown = down;
+  });
   connect(planOn, &QToolButton::clicked, this, [planOn, black, armPlan] {
     black->setEnabled(planOn->isChecked());
     armPlan();
@@ -458,6 +462,26 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
       Host_.SessionTimer("ReFreshRoomClock")->start();
     });
   }
+  // The room and the plan as every change of the project leaves them. The
+  // plan of a project that went goes with it; a project closed leaves the
+  // room bare (one opened draws its own on its open clock); cabinets that
+  // changed in every slot, or moved to other slots, are built again; a plan
+  // on show is drawn again with what its cabinets now are.
+  Host_.Projects().Changes.Listen(this, [this](const TProjectChange& change) {
+    using TKind = TProjectChange::TKind;
+    if (change.Kind != TKind::Changed) {
+      TurnFloorPlanOff();
+      if (change.Kind == TKind::Closed) Host_.SessionTimer("ReFreshRoomClock")->start();
+      return;
+    }
+    if (change.EverySlot && Host_.Session().RoomOpen == 1) Host_.SessionTimer("ReFreshRoomClock")->start();
+    // A plan another page hides is drawn again when it shows.
+    if (!FloorPlanOn()) return;
+    if (Host_.RoomScene().FloorPlan->Visible)
+      PlanClock_->start();
+    else
+      PlanStale_ = true;
+  });
   CreateWindowViewActions();
   FillRoomPickRows();
   // The Position page is not built yet: only the room's own controls show.
@@ -467,6 +491,7 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
 TRoomPage::~TRoomPage() {
   // The room editor outlives the page, and with it the dressing and the
   // room cabinets the page owns.
+  Host_.Projects().Changes.Forget(this);
   TCabForm& cab = Host_.CabForm();
   Unhook(cab.RoomFilePlace, this);
   Unhook(cab.ReportError, this);
@@ -614,7 +639,8 @@ bool TRoomPage::eventFilter(QObject* watched, QEvent* event) {
 void TRoomPage::FramePlanForTheView() {
   const TRoomFloorPlan& plan = Host_.CabForm().FloorPlan();
   const QWidget* view = Host_.GLSceneViewer1();
-  if (FloorPlanOn() && (view->width() != plan.ViewWidth || view->height() != plan.ViewHeight)) PlanClock_->start();
+  if (FloorPlanOn() && (PlanStale_ || view->width() != plan.ViewWidth || view->height() != plan.ViewHeight))
+    PlanClock_->start();
 }
 
 // The plan opens filling the view: as close as the altitude bar goes with
@@ -725,6 +751,7 @@ void TRoomPage::ShowOwnControls() {
 // size or view size.
 void TRoomPage::FloorPlanClockTimer() {
   PlanClock_->stop();
+  PlanStale_ = false;
   auto* planOn = static_cast<QToolButton*>(Control("FloorPlanCreator"));
   auto* black = static_cast<QToolButton*>(Control("BasicBlack"));
   if (!planOn || !black) return;

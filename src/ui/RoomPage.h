@@ -46,7 +46,7 @@ class TRoomPage : public QObject {
   // project closed or emptied for a new one).
   void TurnFloorPlanOff();
   // The plan, when on, built and framed again if the view is not the size
-  // it was framed for: the window was resized while a page that hides the
+  // it was framed for, or the project changed, while a page that hides the
   // plan showed.
   void FramePlanForTheView();
   // The Set, Undo and Clear buttons of the Position and Furnish tabs, for
@@ -80,6 +80,7 @@ class TRoomPage : public QObject {
   std::unique_ptr<TViewRoomDressing> RoomDressing_;
   std::array<QAction*, kRoomCount> RoomActions_{};
   QTimer* PlanClock_ = nullptr;  // "FloorPlanClock": the plan built and framed again
+  bool PlanStale_ = false;       // the project changed while another page hid the plan
 };
 
 }  // namespace trevona

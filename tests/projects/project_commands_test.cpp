@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <ostream>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -1119,6 +1120,91 @@ TEST_F(ProjectCommands, TheQuickSaveKeepsWhatOtherCommandsWroteToTheEditorsSlot)
   EXPECT_EQ(p->Wood[2].Get(), "Cherry");
   EXPECT_EQ(p->Mat[5][2].Get(), "Cherry-Solid");
   EXPECT_EQ(p->Dims[Dim::CabinetWidth][2], 34);
+}
+
+// What each command tells the views that show the project: once, what it
+// changed, and the status line's words. By then the lists they draw are the
+// record's: a note's hint with the size just saved, the project's entry
+// with the customer just typed. A command answered No tells nothing.
+struct TTold {
+  TProjectChange::TKind Kind = TProjectChange::TKind::Changed;
+  int Slot = -1;
+  bool EverySlot = false;
+  std::string Status{};
+  bool operator==(const TTold&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const TTold& t) {
+  constexpr const char* kinds[] = {"Changed", "Opened", "Closed"};
+  return out << kinds[static_cast<int>(t.Kind)] << " slot " << t.Slot << (t.EverySlot ? " every slot" : "") << " \""
+             << t.Status << "\"";
+}
+
+TEST_F(ProjectCommands, EachCommandThatChangesTheProjectTellsTheViewsOnce) {
+  using K = TProjectChange::TKind;
+  std::vector<TTold> told;
+  Projects.Changes.Listen(this, [&](const TProjectChange& c) {
+    told.push_back({c.Kind, c.Slot, c.EverySlot, c.Status});
+  });
+  auto expectTold = [&](const char* command, const std::vector<TTold>& expected) {
+    EXPECT_EQ(told, expected) << command;
+    EXPECT_TRUE(Boxes.Answers.empty()) << command;
+    told.clear();
+  };
+  const std::string saved = "Saved the project \"Job.kpJ\".";
+
+  SelectCabinets({"Base12.k3D", "Base18.k3D", "Base24.k3D"});
+  Projects.AddCabinetsClick();
+  expectTold("New", {{K::Opened}});
+  Files.Answers.push_back(Data / "Projects" / "Job.kpJ");
+  Projects.SaveJobAsExecute();
+  expectTold("Save As", {{K::Changed, -1, false, saved}});
+
+  Projects.Services.NoteEditor = [] { return std::string("Sink"); };
+  Projects.Controls.CabinetIndex = 2;
+  Projects.AddNoteExecute();
+  expectTold("Attach Note", {{K::Changed, 2}});
+  LoadCabinet(2);
+  Session.CurrentCabinet.dims[Dim::CabinetWidth] = 31;
+  Projects.QuickJobSaveClick();
+  expectTold("Save", {{K::Changed, 2, false, saved}});
+  ASSERT_EQ(Projects.Controls.CabinetList.size(), 3u);
+  EXPECT_EQ(Projects.Controls.CabinetList[2].Hint.rfind("Sink " + Session.LengthText(31) + " x ", 0), 0u)
+      << Projects.Controls.CabinetList[2].Hint;
+  EXPECT_EQ(Projects.Controls.CabinetIndex, 2);
+
+  Projects.CustomerChange(TCustomerField::FirstName, "Ada");
+  Projects.AttachProjectNoteExecute();
+  expectTold("Attach Project Information", {{K::Changed}});
+  ASSERT_GE(ListIndex("Job.kpJ"), 0);
+  EXPECT_EQ(Projects.Controls.ProjectListing[ListIndex("Job.kpJ")].Hint.rfind("Ada Last: Date: ", 0), 0u)
+      << Projects.Controls.ProjectListing[ListIndex("Job.kpJ")].Hint;
+
+  Wood.Controls.WoodKind = "Maple-Ply";
+  Wood.Controls.Thickness = "Thick: 3/4";
+  Wood.Controls.CabinetPartsSortIndex = 0;
+  Boxes.Answers = {Yes};
+  Projects.ChangeProjectPartClick();
+  expectTold("Change Part In Project", {{K::Changed, -1, true}});
+  Boxes.Answers = {No};
+  Projects.GrainChangeProjectClick();
+  expectTold("Change Project Grain, No", {});
+  Boxes.Answers = {Yes};
+  Projects.GrainChangeProjectClick();
+  expectTold("Change Project Grain", {{K::Changed, -1, true}});
+  Projects.Controls.CabinetIndex = 0;
+  Boxes.Answers = {Yes};
+  Projects.DeleteCabinetClick();
+  expectTold("Delete", {{K::Changed, -1, true}});
+
+  Projects.CloseProjectExecute();
+  expectTold("Close", {{K::Closed}});
+  OpenFromList("Job.kpJ");
+  expectTold("Open", {{K::Opened, -1, false, "Opened the project \"Job.kpJ\"."}});
+  Boxes.Answers = {Yes};  // a new project
+  Files.Selections.push_back(std::nullopt);
+  Projects.AddCabinetsClick();
+  expectTold("New, its files not chosen", {{K::Closed}});
+  Projects.Changes.Forget(this);
 }
 
 }  // namespace

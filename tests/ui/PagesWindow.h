@@ -4,14 +4,20 @@
 // from a script from the start on.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
+#include <QTest>
 #include <QToolButton>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 
 #include "cabinet/CabinetSession.h"
@@ -19,6 +25,7 @@
 #include "model/Control3DForm.h"
 #include "platform/qt/QtPrinter.h"
 #include "platform/scene/Scene.h"
+#include "skin/qt/ShadeLists.h"
 #include "DataWindow.h"
 #include "support/ByHand.h"
 #include "support/WaitUntil.h"
@@ -58,11 +65,17 @@ class PagesWindow : public DataWindow {
   static void RunOut(QTimer* timer) { ASSERT_TRUE(test::WaitUntil([timer] { return !timer->isActive(); })); }
   // The working cabinet written to the cabinets folder as `name` and added
   // to the project through "AddCabinets", its load run out.
-  void AddCabinetToProject(const char* name) {
-    TCabinetRecord c = Cab();
-    c.FileName.Set(name);
-    ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / name, c));
-    Files.Selections.push_back(std::vector<std::filesystem::path>{Data / "Cabinets" / name});
+  void AddCabinetToProject(const char* name) { AddCabinetsToProject({name}); }
+  // The same with the cabinet written under each of `names`, all chosen at once.
+  void AddCabinetsToProject(std::initializer_list<const char*> names) {
+    std::vector<std::filesystem::path> files;
+    for (const char* name : names) {
+      TCabinetRecord c = Cab();
+      c.FileName.Set(name);
+      ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / name, c));
+      files.push_back(Data / "Cabinets" / name);
+    }
+    Files.Selections.push_back(files);
     byhand::Press(Form->findChild<QToolButton*>("AddCabinets"));
     RunOut(Form->SessionTimer("CabinetLoadClock"));
   }
@@ -80,6 +93,40 @@ class PagesWindow : public DataWindow {
     if (Boxes.Shown.size() == shown) Boxes.Answers.pop_back();  // nothing was asked
     RunOut(Form->SessionTimer("OpenCabinetClock"));
     ASSERT_EQ(Form->Session().CabinetName, name);
+  }
+  // The note `box` shows for its entry `row` as a person reads it: the list
+  // opened with the mouse, the entry reached with the arrow keys, its hint
+  // read, the list closed again with Escape.
+  static QString NoteShownFor(QComboBox* box, int row) {
+    auto* shaded = qobject_cast<TShadeComboBox*>(box);
+    if (!shaded) return QStringLiteral("(not a shaded list)");
+    byhand::Press(box);
+    QAbstractItemView* view = box->view();
+    QTest::keyClick(view, Qt::Key_Home);
+    for (int i = 0; i < row; ++i) QTest::keyClick(view, Qt::Key_Down);
+    const QString note = shaded->HintText();
+    QTest::keyClick(view, Qt::Key_Escape);
+    return note;
+  }
+  // Notes > "Attach Note (Cabinet In Project)" chosen from the menu, and in
+  // the note window that opens `note` typed, then the window closed.
+  void AttachNote(const QString& note) {
+    bool typed = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      auto* editor = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!editor || !editor->isVisible() || editor->windowTitle() != QStringLiteral("Note Editor")) return;
+      watch.stop();
+      auto* edit = editor->findChild<QLineEdit*>(QStringLiteral("EditWindow"));
+      ASSERT_TRUE(edit);
+      byhand::Type(edit, note);
+      QTest::keyClick(edit, Qt::Key_Escape);
+      typed = !editor->isVisible();
+    });
+    watch.start(0);
+    ASSERT_TRUE(ByMenu("AddNote"));
+    watch.stop();
+    ASSERT_TRUE(typed) << "the note window did not close";
   }
   std::string LastMessage() const { return Boxes.Shown.empty() ? std::string() : Boxes.Shown.back().Message; }
   TCabinetRecord& Cab() { return Form->Session().CurrentCabinet; }

@@ -167,26 +167,18 @@ TEST_F(ProjectsWindow, TheProgressBarCountsTheItemsOfAProjectList) {
 // The default cabinet put in the editor over a project's third cabinet,
 // after the project was closed or with it still open, is in no project:
 // its cut list labels its parts as a library cabinet's, "A1", never with
-// the slot of the cabinet it replaced.
+// the slot of the cabinet it replaced. So is the third cabinet itself, left
+// in the editor by Close Project.
 struct TOutsideTheProject {
   const char* Name;
   bool CloseFirst;
+  bool LoadDefault = true;
 };
 std::ostream& operator<<(std::ostream& out, const TOutsideTheProject& c) { return out << c.Name; }
 class DefaultCabinetWindow : public PagesWindow, public ::testing::WithParamInterface<TOutsideTheProject> {};
 
 TEST_P(DefaultCabinetWindow, IsListedAsNoProjectsCabinet) {
-  namespace fs = std::filesystem;
-  std::vector<fs::path> files;
-  for (const char* name : {"One.k3D", "Two.k3D", "Three.k3D"}) {
-    TCabinetRecord c = Cab();
-    c.FileName.Set(name);
-    ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / name, c));
-    files.push_back(Data / "Cabinets" / name);
-  }
-  Files.Selections.push_back(files);
-  byhand::Press(Form->findChild<QToolButton*>("AddCabinets"));
-  RunOut(Form->SessionTimer("CabinetLoadClock"));
+  ASSERT_NO_FATAL_FAILURE(AddCabinetsToProject({"One.k3D", "Two.k3D", "Three.k3D"}));
   auto* listing = Form->findChild<QComboBox*>("CabinetList");
   ASSERT_TRUE(listing && listing->count() == 3);
   byhand::Choose(listing, 2);
@@ -214,17 +206,22 @@ TEST_P(DefaultCabinetWindow, IsListedAsNoProjectsCabinet) {
   if (GetParam().CloseFirst) {
     ASSERT_TRUE(ByMenu("CloseProject"));
   }
-  Boxes.Answers = {TBoxButton::Yes};  // "Load in empty frame cabinet?"
-  ASSERT_TRUE(ByMenu("LoadFaceFrame"));
-  ASSERT_TRUE(Boxes.Answers.empty());
+  if (GetParam().LoadDefault) {
+    Boxes.Answers = {TBoxButton::Yes};  // "Load in empty frame cabinet?"
+    ASSERT_TRUE(ByMenu("LoadFaceFrame"));
+    ASSERT_TRUE(Boxes.Answers.empty());
+  } else {
+    ASSERT_EQ(Form->StatusPanel("StatusBar3", 1)->text(), "Three.k3D");
+  }
   EXPECT_EQ(labels(), std::set<std::string>{"A1"});
   Form->Cut1().Viewer = nullptr;
-  EXPECT_EQ(Boxes.Shown.size(), 1u) << LastMessage();
+  EXPECT_EQ(Boxes.Shown.size(), GetParam().LoadDefault ? 1u : 0u) << LastMessage();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DefaultCabinetWindow,
                          ::testing::Values(TOutsideTheProject{"ProjectClosed", true},
-                                           TOutsideTheProject{"ProjectOpen", false}),
+                                           TOutsideTheProject{"ProjectOpen", false},
+                                           TOutsideTheProject{"ProjectClosedItsCabinetLeft", true, false}),
                          [](const ::testing::TestParamInfo<TOutsideTheProject>& info) {
                            return std::string(info.param.Name);
                          });
@@ -258,6 +255,130 @@ TEST_F(ProjectsWindow, AProjectCabinetSavedIntoTheLibraryIsLeftOutOfTheProjectSa
   ASSERT_TRUE(ReadCabinetFile(Data / "Cabinets" / "Copy.k3D", copy));
   EXPECT_EQ(copy.dims[Dim::CabinetWidth], 31);
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+}
+
+// The views of the project as each command leaves them, in inches and in
+// millimetres. A note attached to the cabinet chosen in the Position list
+// shows in that list's note at once, the Position tab still in front; the
+// cabinet's width typed and the project saved, both lists' notes give the
+// new size, and the status line says the project was saved.
+struct TViewUnit {
+  const char* Name;
+  bool Millimetres;
+  int Typed;      // the new width as typed in the unit shown
+  double Inches;  // what it stands for
+};
+std::ostream& operator<<(std::ostream& out, const TViewUnit& u) { return out << u.Name; }
+class ProjectViewsWindow : public PagesWindow, public ::testing::WithParamInterface<TViewUnit> {
+ protected:
+  // The note a cabinet's list entry gives: the note, then its sizes.
+  std::string NoteWithSizes(const char* note, double width) {
+    const TCabinetRecord& c = Cab();
+    auto& f = Form->Fraction1();
+    return std::string(note) + " " + f.LengthText(width) + " x " + f.LengthText(c.dims[Dim::CabinetHeight]) + " x " +
+           f.LengthText(c.dims[Dim::CabinetDepth]);
+  }
+};
+
+TEST_P(ProjectViewsWindow, ANoteAndASavedSizeShowInBothListsAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(AddCabinetsToProject({"One.k3D", "Two.k3D"}));
+  if (GetParam().Millimetres) {
+    ASSERT_TRUE(ByMenu(Form->Units().FractionSelect()));
+    ASSERT_EQ(Form->Fraction1().UnitMode(), TUnitMode::Millimetres);
+  }
+  auto* positions = Form->findChild<QComboBox*>("PositionList");
+  auto* cabinets = Form->findChild<QComboBox*>("CabinetList");
+  ASSERT_TRUE(positions && cabinets);
+  byhand::ShowPage(Form->PageControl(), "ToolBarE");
+  RunOut(Form->SessionTimer("ToolBarEClock"));
+  ASSERT_EQ(positions->count(), 2);
+  byhand::Choose(positions, 1);
+  RunOut(Form->SessionTimer("CabinetLoadClock"));
+  ASSERT_EQ(Form->StatusPanel("StatusBar3", 1)->text(), "Two.k3D");
+
+  ASSERT_NO_FATAL_FAILURE(AttachNote(QStringLiteral("Sink")));
+  ASSERT_EQ(Form->PageControl()->currentWidget()->objectName(), "ToolBarE");
+  const double width = Cab().dims[Dim::CabinetWidth];
+  EXPECT_EQ(NoteShownFor(positions, 1).toStdString(), NoteWithSizes("Sink", width));
+  EXPECT_EQ(NoteShownFor(positions, 0).toStdString(), "");
+
+  AnswerWhole(GetParam().Typed);
+  byhand::ShowPage(Form->PageControl(), "ToolBarB");
+  RunOut(Form->SessionTimer("ToolBarBClock"));
+  QComboBox* dims = Form->Cabinet().DimsSort();
+  byhand::Choose(dims, dims->findText(QStringLiteral("Cabinet Width")));
+  ASSERT_NEAR(Cab().dims[Dim::CabinetWidth], GetParam().Inches, 1e-9);
+  byhand::ShowPage(Form->PageControl(), "ToolBarC");
+  byhand::Press(Form->findChild<QToolButton*>("QuickJobSave"));
+  const QString said = QStringLiteral("Saved the project \"Untitled.kpJ\".");
+  EXPECT_EQ(test::ShownStatusMessage(*Form, said), said);
+  const std::string saved = NoteWithSizes("Sink", Cab().dims[Dim::CabinetWidth]);
+  EXPECT_EQ(NoteShownFor(cabinets, 1).toStdString(), saved);
+  EXPECT_EQ(NoteShownFor(positions, 1).toStdString(), saved);
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, ProjectViewsWindow,
+                         ::testing::Values(TViewUnit{"Inches", false, 31, 31},
+                                           TViewUnit{"Millimetres", true, 800, 800 * InchPerMillimetre}),
+                         [](const ::testing::TestParamInfo<TViewUnit>& info) { return std::string(info.param.Name); });
+
+// The project box names the open project and nothing while none is open:
+// at the start (a project file in the folder), after Close, and after a new
+// project whose files were not chosen. The status line says what became of
+// the project and keeps no words of one that has gone. Attach Project
+// Information shows the customer as typed in the project's note.
+class ProjectBoxWindow : public PagesWindow {
+ protected:
+  void PrepareData() override {
+    ASSERT_TRUE(WriteFileAtomic(Data / "Projects" / "Kitchen1.kpJ", std::string(16, '\0')));
+  }
+};
+
+TEST_F(ProjectBoxWindow, NamesOnlyTheOpenProjectAndTheStatusLineFollows) {
+  auto* projects = Form->findChild<QComboBox*>("ProjectListing");
+  auto* cabinets = Form->findChild<QComboBox*>("CabinetList");
+  ASSERT_TRUE(projects && cabinets);
+  ASSERT_GE(projects->findText("Kitchen1.kpJ"), 0);
+  EXPECT_EQ(projects->currentText().toStdString(), "");
+
+  ASSERT_NO_FATAL_FAILURE(AddCabinetToProject("Left.k3D"));
+  Files.Answers.push_back(Data / "Projects" / "Job.kpJ");
+  ASSERT_TRUE(ByMenu("SaveJobAs"));
+  EXPECT_EQ(projects->currentText().toStdString(), "Job.kpJ");
+  QString said = QStringLiteral("Saved the project \"Job.kpJ\".");
+  EXPECT_EQ(test::ShownStatusMessage(*Form, said), said);
+
+  byhand::ShowPage(Form->PageControl(), "ToolBarC");
+  byhand::Press(Form->findChild<QToolButton*>("ShowCustomer"));
+  byhand::Type(Form->findChild<QLineEdit*>("FirstName"), QStringLiteral("Ada"));
+  ASSERT_TRUE(ByMenu("AttachProjectNote"));
+  const int job = projects->findText("Job.kpJ");
+  ASSERT_GE(job, 0);
+  EXPECT_EQ(NoteShownFor(projects, job).left(16).toStdString(), "Ada Last: Date: ");
+
+  ASSERT_TRUE(ByMenu("CloseProject"));
+  EXPECT_EQ(projects->currentText().toStdString(), "");
+  EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), "");
+
+  Files.Answers.push_back(Data / "Projects" / "Job.kpJ");
+  byhand::Press(Form->findChild<QToolButton*>("OpenProject"));
+  RunOut(Form->SessionTimer("OpenJobClock"));
+  RunOut(Form->SessionTimer("OpenRoomClock"));
+  RunOut(Form->SessionTimer("CabinetLoadClock"));
+  RunOut(Form->SessionTimer("ReEnableGL"));
+  EXPECT_EQ(projects->currentText().toStdString(), "Job.kpJ");
+  said = QStringLiteral("Opened the project \"Job.kpJ\".");
+  EXPECT_EQ(test::ShownStatusMessage(*Form, said), said);
+
+  Boxes.Answers = {TBoxButton::Yes};  // start a new project
+  Files.Selections.push_back(std::nullopt);
+  ASSERT_TRUE(ByMenu("NewJobOrAdd"));
+  ASSERT_TRUE(Boxes.Answers.empty());
+  EXPECT_EQ(cabinets->count(), 0);
+  EXPECT_EQ(projects->currentText().toStdString(), "");
+  EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), "");
+  EXPECT_EQ(Boxes.Shown.size(), 1u) << LastMessage();  // the new project's question
 }
 
 // Picking another project in the list while a cabinet of the open one was
@@ -998,12 +1119,7 @@ TEST_F(LeavingProjectWindow, ANoteOnTheCabinetInTheEditorStaysThroughTheSave) {
   TypeWidth(boxes, 31);
   if (HasFatalFailure()) return;
 
-  // The note window: the note typed, then the window closed.
-  bool typed = false;
-  EXPECT_EQ(InNoteEditor([](QLineEdit* edit) { byhand::Type(edit, QStringLiteral("Sink left of range")); },
-                         Qt::Key_Escape, typed),
-            "");
-  ASSERT_TRUE(typed) << "the note window did not close";
+  ASSERT_NO_FATAL_FAILURE(AttachNote(QStringLiteral("Sink left of range")));
   const fs::path file = Data / "Projects" / "Untitled.kpJ";
   auto read = std::make_unique<TProjectRecord>();
   ASSERT_TRUE(ReadProjectFile(file, *read));

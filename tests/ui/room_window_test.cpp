@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -10,6 +11,7 @@
 #include <QToolButton>
 #include <functional>
 #include <optional>
+#include <set>
 #include <ostream>
 #include <sys/stat.h>
 
@@ -102,6 +104,22 @@ class RoomWindow : public PagesWindow {
   void ShowRoomTab(const char* page) {
     byhand::ShowPage(Form->PageControl(), page);
     RunOut(Form->SessionTimer((std::string(page) + "Clock").c_str()));
+  }
+  // "Job.kpJ" of two cabinets, the first set in the room, and the floor
+  // plan switched on from the Room page and drawn.
+  void ShowThePlanOfOnePlacedCabinet() {
+    ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
+    auto* list = Form->findChild<QComboBox*>("PositionList");
+    auto* plan = Form->findChild<QToolButton*>("FloorPlanCreator");
+    ASSERT_TRUE(list && plan);
+    ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, 0));
+    byhand::Press(Form->findChild<QToolButton*>("SetCabinet"));
+    ASSERT_EQ(Form->CabForm().Rooms().Cabinets(0), 1);
+    byhand::ShowPage(Form->PageControl(), "ToolBarD");
+    RunOut(Form->SessionTimer("ToolBarDClock"));
+    byhand::Press(plan);
+    RunOut(Form->findChild<QTimer*>("FloorPlanClock"));
+    ASSERT_TRUE(Form->RoomScene().FloorPlan->Visible);
   }
   // A press with the mouse where the room view finds `node`: about the
   // middle of where it stands on the screen.
@@ -1202,7 +1220,8 @@ TEST_F(RoomWindow, APlacedCabinetMovedOrLeftOutsideIsSaid) {
   ASSERT_NO_FATAL_FAILURE(choose(0));
   AnswerWhole(12);
   byhand::Press(side);
-  EXPECT_TRUE(test::ShownStatusMessage(*Form).isEmpty());  // nothing placed yet
+  // Nothing placed yet: the status line still says what the open did.
+  EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), "Opened the project \"Job.kpJ\".");
   byhand::Press(set);
   ASSERT_EQ(room.Rooms().Cabinets(0), 1);
   AnswerWhole(30);
@@ -1367,8 +1386,9 @@ TEST_F(RoomWindow, TheFloorPlanHoldsTheProjectListAndGoesWithAnotherRoom) {
   auto* plan = Form->findChild<QToolButton*>("FloorPlanCreator");
   auto* black = Form->findChild<QToolButton*>("BasicBlack");
   auto* projects = Form->findChild<QComboBox*>("ProjectListing");
+  auto* caption = Form->findChild<QLabel*>("ProjectLab");  // the project list's caption
   QTimer* planClock = Form->findChild<QTimer*>("FloorPlanClock");
-  ASSERT_TRUE(list && set && plan && black && projects && planClock);
+  ASSERT_TRUE(list && set && plan && black && projects && caption && planClock);
   ASSERT_GE(projects->count(), 2);  // "Job.kpJ" and the "Untitled.kpJ" it was copied from
   ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, 0));
   byhand::Press(set);
@@ -1383,10 +1403,12 @@ TEST_F(RoomWindow, TheFloorPlanHoldsTheProjectListAndGoesWithAnotherRoom) {
       if (w && w->isEnabled()) names.push_back(name);
     }
     if (projects->isEnabled()) names.push_back("ProjectListing");
+    if (caption->isEnabled()) names.push_back("ProjectLab");
     return names;
   };
-  const std::vector<std::string> all = {"SetCabinet",  "UndoSetCabinet", "DeleteRoom",     "SetItem",
-                                        "UnDoSetItem", "DeleteFurnish",  "IslandFurnish", "ProjectListing"};
+  const std::vector<std::string> all = {"SetCabinet",    "UndoSetCabinet", "DeleteRoom",     "SetItem",
+                                        "UnDoSetItem",   "DeleteFurnish",  "IslandFurnish", "ProjectListing",
+                                        "ProjectLab"};
   ASSERT_EQ(enabled(), all);
 
   byhand::ShowPage(Form->PageControl(), "ToolBarD");
@@ -1395,6 +1417,11 @@ TEST_F(RoomWindow, TheFloorPlanHoldsTheProjectListAndGoesWithAnotherRoom) {
   RunOut(planClock);
   ASSERT_TRUE(Form->RoomScene().FloorPlan->Visible);
   ASSERT_NE(Form->View3D().Scene.Find("RMFloor1"), nullptr);
+  EXPECT_EQ(enabled(), std::vector<std::string>{});
+  // A cabinet chosen in the Position list under the plan sets nothing either.
+  ShowRoomTab("ToolBarE");
+  ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, 1));
+  ASSERT_EQ(Form->StatusPanel("StatusBar3", 1)->text(), "Right.k3D");
   EXPECT_EQ(enabled(), std::vector<std::string>{});
 
   QAction* livingRoom = Form->RoomPage()->RoomAction(1);
@@ -1458,17 +1485,8 @@ class PlanOfNoRoomWindow : public RoomWindow, public ::testing::WithParamInterfa
 };
 
 TEST_P(PlanOfNoRoomWindow, GoesWithTheProject) {
-  ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
-  auto* list = Form->findChild<QComboBox*>("PositionList");
+  ASSERT_NO_FATAL_FAILURE(ShowThePlanOfOnePlacedCabinet());
   auto* plan = Form->findChild<QToolButton*>("FloorPlanCreator");
-  ASSERT_TRUE(list && plan);
-  ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, 0));
-  byhand::Press(Form->findChild<QToolButton*>("SetCabinet"));
-  ASSERT_EQ(Form->CabForm().Rooms().Cabinets(0), 1);
-  byhand::ShowPage(Form->PageControl(), "ToolBarD");
-  RunOut(Form->SessionTimer("ToolBarDClock"));
-  byhand::Press(plan);
-  RunOut(Form->findChild<QTimer*>("FloorPlanClock"));
   ASSERT_NE(Form->View3D().Scene.Find("RMFloor1"), nullptr);
 
   ASSERT_NO_FATAL_FAILURE(GetParam().Command(*this));
@@ -1533,6 +1551,120 @@ TEST_F(RoomWindow, FloorPlanFollowsTheRoomsSize) {
       EXPECT_EQ(t->Position, label->Position) << t->Text;
     }
   EXPECT_EQ(texts, 1);
+}
+
+// The room's views after the project's commands. With the floor plan on
+// show no other project opens, from the File menu or the Project tab's
+// Open button: the plan would go on showing the room of the project left.
+TEST_F(RoomWindow, NoProjectOpensUnderTheFloorPlan) {
+  ASSERT_NO_FATAL_FAILURE(ShowThePlanOfOnePlacedCabinet());
+  auto* plan = Form->findChild<QToolButton*>("FloorPlanCreator");
+  const std::string refused =
+      "Cannot open a project or switch projects with \"Plan\" button pressed down on \"Room\" tab. Please click "
+      "plan button to return to normal operation.";
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"File > Open Project File", [&] { ASSERT_TRUE(ByMenu("OpenJobFile")); }},
+      {"the Project tab's Open button", [&] { byhand::Press(Form->findChild<QToolButton*>("OpenProject")); }}};
+  for (const auto& [way, open] : ways) {
+    SCOPED_TRACE(way);
+    Boxes.Shown.clear();
+    Boxes.Answers = {TBoxButton::Ok};
+    Files.Answers = {Data / "Projects" / "Untitled.kpJ"};
+    ASSERT_NO_FATAL_FAILURE(open());
+    RunOut(Form->SessionTimer("OpenJobClock"));
+    ASSERT_EQ(Boxes.Shown.size(), 1u);
+    EXPECT_EQ(Boxes.Shown[0].Message, refused);
+    EXPECT_EQ(Files.Answers.size(), 1u) << "a project was chosen to open";
+    EXPECT_EQ(Form->Projects().SaveJob.FileName, "Job.kpJ");
+    EXPECT_TRUE(plan->isChecked());
+  }
+  Files.Answers.clear();
+}
+
+// The floor plan on show, a placed cabinet's width typed anew on the
+// Cabinet page: back on the Room page the plan gives the width the project
+// now holds, not the one it was drawn with.
+TEST_F(RoomWindow, ThePlanGivesThePlacedCabinetsWidthAsEdited) {
+  ASSERT_NO_FATAL_FAILURE(ShowThePlanOfOnePlacedCabinet());
+  QTimer* planClock = Form->findChild<QTimer*>("FloorPlanClock");
+  // The texts the plan shows (a depth may read as a width does).
+  auto planTexts = [this] {
+    std::multiset<std::string> texts;
+    std::function<void(const scene::TNode&)> add = [&](const scene::TNode& n) {
+      if (!n.Visible) return;
+      if (auto* t = dynamic_cast<const scene::TSpaceText*>(&n)) texts.insert(t->Text);
+      for (const auto& child : n.Children()) add(*child);
+    };
+    add(*Form->RoomScene().FloorPlan);
+    return texts;
+  };
+  const double width = Cab().dims[Dim::CabinetWidth];
+  const std::string before = Form->Fraction1().LengthText(width);
+  const std::string after = Form->Fraction1().LengthText(width + 1);
+  const std::multiset<std::string> drawn = planTexts();
+  ASSERT_GE(drawn.count(before), 1u) << "the plan gives no width " << before;
+
+  AnswerWhole(static_cast<int>(width) + 1);
+  byhand::ShowPage(Form->PageControl(), "ToolBarB");
+  RunOut(Form->SessionTimer("ToolBarBClock"));
+  QComboBox* dims = Form->Cabinet().DimsSort();
+  byhand::Choose(dims, dims->findText(QStringLiteral("Cabinet Width")));
+  ASSERT_EQ(Cab().dims[Dim::CabinetWidth], width + 1);
+  byhand::ShowPage(Form->PageControl(), "ToolBarD");
+  RunOut(Form->SessionTimer("ToolBarDClock"));
+  RunOut(planClock);
+  ASSERT_TRUE(Form->RoomScene().FloorPlan->Visible);
+  const std::multiset<std::string> shown = planTexts();
+  EXPECT_EQ(shown.count(after), drawn.count(after) + 1) << "the plan gives no width " << after;
+  EXPECT_EQ(shown.count(before), drawn.count(before) - 1) << "the plan still gives the width " << before;
+  auto project = std::make_unique<TProjectRecord>();
+  ASSERT_TRUE(ReadProjectFile(Data / "Projects" / "Job.kpJ", *project));
+  EXPECT_EQ(project->Dims[Dim::CabinetWidth][0], width + 1);
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+}
+
+// Both cabinets of the job set in the room, a material set for a part of
+// every cabinet with Change Part In Project: the room's cabinets are built
+// again from the project as it now holds them, as Change Project Grain
+// builds them, not only the one the editor loads afresh.
+TEST_F(RoomWindow, ChangePartInProjectBuildsTheRoomsCabinetsAgain) {
+  ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
+  auto* list = Form->findChild<QComboBox*>("PositionList");
+  auto* set = Form->findChild<QToolButton*>("SetCabinet");
+  ASSERT_TRUE(list && set);
+  for (int row : {0, 1}) {
+    ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, row));
+    byhand::Press(set);
+  }
+  ASSERT_EQ(Form->CabForm().Rooms().Cabinets(0), 2);
+  auto* editor = Form->findChild<QComboBox*>(QStringLiteral("SelectionEditor"));
+  auto* categories = Form->findChild<QComboBox*>(QStringLiteral("CabinetPartsSort"));
+  auto* change = Form->findChild<QToolButton*>("ChangeProjectPart");
+  ASSERT_TRUE(editor && categories && change);
+  ASSERT_GT(editor->count(), 1);
+  byhand::Choose(editor, 1);
+  const int top = categories->findText(QStringLiteral("Cabinet Top"));
+  ASSERT_GE(top, 0);
+  byhand::Choose(categories, top);
+  const std::string kind = Form->WoodForm().Controls.WoodKind;
+  ASSERT_FALSE(kind.empty());
+
+  QTimer* build = Form->SessionTimer("BuildRoomClock");
+  RunOut(build);
+  int built = 0;
+  const auto counting = QObject::connect(build, &QTimer::timeout, [&built] { ++built; });
+  const auto stopCounting = qScopeGuard([&counting] { QObject::disconnect(counting); });
+  Boxes.Answers = {TBoxButton::Yes};  // set it in every cabinet of the project
+  byhand::Reveal(change);
+  byhand::Press(change);
+  ASSERT_TRUE(Boxes.Answers.empty()) << LastMessage();
+  RunLoadOut();
+  // A build armed by the change starts within moments: a missing one fails in seconds.
+  EXPECT_TRUE(test::WaitUntil([&] { return built > 0; }, 15000)) << "the room's cabinets are not built again";
+  auto project = std::make_unique<TProjectRecord>();
+  ASSERT_TRUE(ReadProjectFile(Data / "Projects" / "Job.kpJ", *project));
+  for (int slot : {0, 1}) EXPECT_EQ(project->Mat[Category::CabinetTop][slot].Get(), kind) << slot;
+  EXPECT_EQ(Form->CabForm().Rooms().Cabinets(0), 2);
 }
 
 }  // namespace
