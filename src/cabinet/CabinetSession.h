@@ -277,6 +277,7 @@ class TCabinetSession : public IInteriorServices {
 
   // The unit mode's length text.
   std::string LengthText(double inches) const { return Fraction1_.LengthText(inches); }
+  const TFraction& Units() const { return Fraction1_; }
 
  private:
   bool LoadTemplate(bool frameless);

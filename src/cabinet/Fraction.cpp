@@ -8,6 +8,7 @@
 #include "cabinet/DesktopRecord.h"
 #include "cabinet/TypedLength.h"
 #include "platform/Files.h"
+#include "platform/NumberText.h"
 
 namespace trevona {
 
@@ -85,6 +86,9 @@ std::string FractionText(double inches, bool highResolve) {
 
 std::string TwoDecimalText(double value) {
   if (!(value > 0) || !std::isfinite(value)) return "0";
+  // The digits are cut, not rounded: a size the drawing kept in a float
+  // (1.13f is 1.12999999523...) is cut from the decimal it was stored as.
+  value = StoredValue(value);
   char buf[64];
   auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
   std::string text(buf, res.ptr);
@@ -133,6 +137,8 @@ std::string LengthText(double inches, TUnitMode mode, bool highResolve) {
   }
   return "0";
 }
+
+const char* UnitWord(TUnitMode mode) { return mode == TUnitMode::Millimetres ? "mm" : "inch"; }
 
 bool ParseWholeNumber(const std::string& text, long& value, bool& negative) {
   std::string t(Trim(text));
@@ -241,7 +247,9 @@ void TFractionInput::Begin(const TFractionRequest& request) {
     case TUnitMode::Millimetres:
       Measure_ = "Milli Meters:";
       Hint_ = "Type whole number here in milli meters.";
-      EditText_ = DecimalLengthText(Offered_ / InchPerMillimetre);
+      // The length as every other place shows it, in whole millimetres;
+      // closed unchanged, the window gives back what it was opened with.
+      EditText_ = MillimetreText(Offered_);
       MaxLength_ = std::max<int>(8, static_cast<int>(EditText_.size()));
       break;
   }

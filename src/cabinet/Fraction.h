@@ -35,6 +35,8 @@ std::string TwoDecimalText(double value);  // "0" when not above 0; digits beyon
 std::string DecimalLengthText(double inches);  // TwoDecimalText with the sign of a negative length
 std::string MillimetreText(double inches);
 std::string LengthText(double inches, TUnitMode mode, bool highResolve);
+// The unit a message names after a length: "inch" in the inch modes, "mm".
+const char* UnitWord(TUnitMode mode);
 
 // Whole number as typed in the fraction window: optional sign and digits.
 bool ParseWholeNumber(const std::string& text, long& value, bool& negative);

@@ -124,6 +124,33 @@ const std::map<std::string_view, TInteriorCommand>& ButtonCommands() {
 
 }  // namespace
 
+std::string PresetMessage(std::string_view message, const TFraction& units) {
+  const TUnitMode mode = units.UnitMode();
+  const bool metric = mode == TUnitMode::Millimetres;
+  std::string out;
+  for (;;) {
+    const auto open = message.find('{');
+    const auto close = message.find('}', open);
+    if (open == std::string_view::npos || close == std::string_view::npos) break;
+    out += message.substr(0, open);
+    const std::string_view mark = message.substr(open + 1, close - open - 1);
+    message.remove_prefix(close + 1);
+    if (mark == "unit") {
+      if (metric) out += " mm";
+      continue;
+    }
+    const auto blank = mark.find(' ');
+    const std::optional<double> inches = ParseNumber(mark.substr(0, blank));
+    if (!inches) Bad(mark);
+    std::string text = units.LengthText(*inches);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    out += text;
+    if (blank != std::string_view::npos) out += " " + std::string(metric ? "mm" : mark.substr(blank + 1));
+  }
+  out += message;
+  return out;
+}
+
 const TPresetStep* TPresetScript::Find(int number) const {
   for (const TPresetStep& s : Steps)
     if (s.Number == number) return &s;
@@ -229,7 +256,7 @@ void TPresetBuilder::RunStep() {
     // The step's instruction; the count already points at the next step.
     const bool wasEnabled = BuilderEnabled;
     SetEnabled(false);
-    if (Dialog_.ShowYesNoBox(step->Message)) {
+    if (Dialog_.ShowYesNoBox(PresetMessage(step->Message, Session_.Units()))) {
       SetEnabled(wasEnabled);
     } else {
       Finished = false;  // Quit: the cabinet stays as far as it is built

@@ -14,6 +14,7 @@
 namespace trevona {
 
 class TCabinetSession;
+class TFraction;
 class TXiDialog;
 struct TWoodBuildRecord;
 
@@ -60,6 +61,12 @@ struct TPresetScript {
 
 // The eight scripts, presets 0-7.
 const std::vector<TPresetScript>& PresetScripts();
+
+// A step's message as the user reads it: the lengths the script writes in
+// inches, "{36}" and "{32 inches}", in the unit mode of `units` ("914",
+// "813 mm"), and "{unit}" names millimetres after a list of lengths
+// (" mm"; nothing in the inch modes, where the script's words stand).
+std::string PresetMessage(std::string_view message, const TFraction& units);
 
 // Stops every preset running on `session`, as Quit does. Each command that
 // puts another cabinet in the editor, or asks about the one there, calls it

@@ -427,21 +427,40 @@ void TWoodForm::AddMaterialClick() {
     Inform("The price of the material is not a number.");
     return;
   }
-  const std::string name = kind + "-" + LengthText(CurrentThickness);
+  // The board is found by its kind and thickness, whatever unit the name
+  // was made in; a new name keeps the thickness exact in every unit mode:
+  // fractions for a whole number of thirty-seconds ("Oak-3/4", "Oak-7/8"),
+  // else inches in all their digits, never a rounded "Oak-19" or "Oak-0.87".
+  const std::string thickness = FloatText(CurrentThickness);
+  int at = -1;
+  for (std::size_t i = 0; at < 0 && i < WoodMaterial.size(); ++i) {
+    const std::optional<double> stored = i < FracDat.size() ? ParseFiniteNumber(FracDat[i]) : std::nullopt;
+    if (i < WoodOnly.size() && WoodOnly[i] == kind && stored && FloatText(*stored) == thickness)
+      at = static_cast<int>(i);
+  }
+  const double thirtySeconds = CurrentThickness * 32;
+  std::string size = thirtySeconds == std::floor(thirtySeconds) ? FractionText(CurrentThickness, true) : thickness;
+  while (!size.empty() && size.back() == ' ') size.pop_back();
+  std::string name = kind + "-" + size;
+  if (at < 0) at = FirstIndex(WoodMaterial, name);
+  if (at >= 0 && WoodOnly.size() > static_cast<std::size_t>(at) && WoodOnly[at] == kind) name = WoodMaterial[at];
   auto m = WoodMaterial, p = WoodPrice, o = WoodOnly, f = FracDat;
-  int at = FirstIndex(m, name);
+  const bool known = at >= 0;
   if (at >= 0) {
     m.erase(m.begin() + at);
     p.erase(p.begin() + at);
     o.erase(o.begin() + at);
     f.erase(f.begin() + at);
   }
-  p.push_back(Controls.PriceType);
+  const std::string price = Controls.PriceType;
+  p.push_back(price);
   m.push_back(name);
   o.push_back(kind);
-  f.push_back(FloatText(CurrentThickness));
+  f.push_back(thickness);
   if (!CommitGroupA(std::move(m), std::move(p), std::move(o), std::move(f))) return;
   RefillSelectionEditor();
+  Inform(known ? "\"" + name + "\" is in the material list already; its price is now " + price + "."
+               : "Added \"" + name + "\" to the material list.");
 }
 
 bool TWoodForm::IsDefaultMaterial(std::string_view name) const { return FirstIndex(DefaultWood, name) >= 0; }

@@ -103,25 +103,30 @@ void TDXFForm::BeginPart(std::string name) {
   Outline_.clear();
 }
 
-std::string TDXFForm::Length(double inches, std::optional<TUnitMode> units) const {
-  std::string text = units                         ? trevona::LengthText(inches, *units, true)
-                     : LengthText ? LengthText(inches) : FractionText(inches, true);
+TUnitMode TDXFForm::Units() const { return LengthUnits ? LengthUnits() : TUnitMode::Fractions; }
+
+std::string TDXFForm::Number(double inches) const {
+  std::string text = LengthText ? LengthText(inches) : FractionText(inches, true);
   // A whole-inch fraction keeps a trailing blank for the reports' columns.
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }
 
-std::pair<std::string, std::string> TDXFForm::Compared(double a, double b, std::optional<TUnitMode> in) const {
-  std::pair<std::string, std::string> texts{Length(a, in), Length(b, in)};
-  if (texts.first != texts.second || a == b) return texts;
-  const TUnitMode units = in ? *in : LengthUnits ? LengthUnits() : TUnitMode::Fractions;
+std::string TDXFForm::Length(double inches) const { return Number(inches) + " " + UnitWord(Units()); }
+
+std::pair<std::string, std::string> TDXFForm::Compared(double a, double b) const {
+  const std::string unit = std::string(" ") + UnitWord(Units());
+  std::pair<std::string, std::string> texts{Number(a), Number(b)};
+  auto named = [&] { return std::pair{texts.first + unit, texts.second + unit}; };
+  if (texts.first != texts.second || a == b) return named();
+  const TUnitMode units = Units();
   auto trimmed = [](std::string text) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
   };
   if (units == TUnitMode::Fractions) {
     texts = {trimmed(FractionText(a, true)), trimmed(FractionText(b, true))};
-    if (texts.first != texts.second) return texts;
+    if (texts.first != texts.second) return named();
   }
   // Decimals of the mode's own unit, one place more at a time.
   const bool metric = units == TUnitMode::Millimetres;
@@ -135,7 +140,7 @@ std::pair<std::string, std::string> TDXFForm::Compared(double a, double b, std::
     texts = {fixed(a, places), fixed(b, places)};
     if (texts.first != texts.second) break;
   }
-  return texts;
+  return named();
 }
 
 std::string TDXFForm::Named() const {
@@ -176,7 +181,7 @@ void TDXFForm::WriteOutline(const TPlanePoint* points, int count, double reach) 
     count = 4;
     outline.assign(plain, plain + 4);
     if (sized)
-      Say(Named() + PartWord() + " is drawn as a plain " + Length(reach) + " x " + Length(W) +
+      Say(Named() + PartWord() + " is drawn as a plain " + Number(reach) + " x " + Length(W) +
         " rectangle: the notches and steps of its outline do not fit the part.");
   }
   const double bit = dxf.BitDiameter;

@@ -311,13 +311,15 @@ class TDXFForm {
   // Position), drawn only when it lies wholly on the part.
   void PlaceHole(double x, double offset, bool frontAtW, bool second, THoleUse use, double position);
   std::span<const TPlanePoint> Outline();  // the open file's outline, or the plain L x W
-  // A length in the user's unit mode, or in `units` when given.
-  std::string Length(double inches, std::optional<TUnitMode> units = std::nullopt) const;
+  // Every length of a run's messages is in the user's unit mode and names
+  // it, the hole positions of the Machining page too: one box, one unit.
+  TUnitMode Units() const;
+  std::string Number(double inches) const;  // the length's text alone
+  std::string Length(double inches) const;  // "12 1/2 inch", "318 mm"
   // Two lengths a message compares, each at a precision where they differ
   // when they are not equal: the mode's texts, else its finer step, else
-  // more decimals. In the user's unit mode, or in `units` when given.
-  std::pair<std::string, std::string> Compared(double a, double b,
-                                               std::optional<TUnitMode> units = std::nullopt) const;
+  // more decimals; each names the unit.
+  std::pair<std::string, std::string> Compared(double a, double b) const;
   std::string Named() const;  // the cabinet's name before a message, when there is one
   std::string PartWord() const;
   std::vector<TPlanePoint> Outline_;

@@ -219,13 +219,11 @@ void TDXFForm::PlaceHole(double x, double offset, bool frontAtW, bool second, TH
   static constexpr const char* kHoles[] = {"line-boring holes", "shelf-pin holes", "drawer-slide holes"};
   const std::string holes = kHoles[static_cast<int>(use)];
   std::string why;
-  // The hole positions are set and shown in millimetres on the Machining
-  // page, whatever the unit mode: the message speaks the page's unit.
   if (pastBack) {
-    const auto [at, deep] = Compared(offset, W, TUnitMode::Millimetres);
-    why = setting + at + " mm is past the back of " + part + " (" + deep + " mm deep): its holes were left out.";
+    const auto [at, deep] = Compared(offset, W);
+    why = setting + at + " is past the back of " + part + " (" + deep + " deep): its holes were left out.";
   } else if (pastFront) {
-    why = setting + Length(offset, TUnitMode::Millimetres) + " mm leaves no wood in front of the hole on " + part +
+    why = setting + Length(offset) + " leaves no wood in front of the hole on " + part +
           ": its holes were left out.";
   } else if (off.End) {
     const auto [at, length] = Compared(position, L);

@@ -45,7 +45,7 @@ class TNumberTexts {
     std::uint64_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     auto [it, added] = Texts_.try_emplace(bits);
-    if (added) it->second = FloatText(value);
+    if (added) it->second = StoredText(value);
     return it->second;
   }
 
@@ -335,7 +335,7 @@ void TWood::GroupParts() {
     auto [it, added] = lineOf.try_emplace(key, GroupedLines.size());
     if (added) {
       GroupedLines.push_back({row.Label, quantity, text(row.Length), text(row.Width), row.PartNames, row.TextStock,
-                              FloatText(row.Depth)});
+                              StoredText(row.Depth)});
       GroupLabels.push_back({row.Label});
       GroupQuantities.push_back({quantity});
       totals.push_back(row.Quantity);
@@ -390,11 +390,11 @@ FileResult TWood::ExportCsv() const {
     out += ',';
     out += std::to_string(row.Quantity);
     out += ',';
-    out += FloatText(row.Depth);
+    out += StoredText(row.Depth);
     out += ',';
-    out += FloatText(row.Length);
+    out += StoredText(row.Length);
     out += ',';
-    out += FloatText(row.Width);
+    out += StoredText(row.Width);
     out += ',';
     out += IsSheetGoods(row.TextStock) ? "Sheet Goods" : "Rough Lumber";
     out += ',';
@@ -544,7 +544,7 @@ bool TWood::BuildExactLinearFeet() {
 }
 
 int TWood::FindWidthColumn() {
-  const std::string text = FloatText(RealValue);
+  const std::string text = StoredText(RealValue);
   const auto it = std::find(Stock.begin(), Stock.end(), text);
   if (it != Stock.end()) return static_cast<int>(it - Stock.begin()) + 1;
   Stock.push_back(text);

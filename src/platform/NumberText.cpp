@@ -121,4 +121,21 @@ std::string FloatText(double value) {
   return std::string(out, static_cast<std::size_t>(n));
 }
 
+double StoredValue(double value) {
+  if (!std::isfinite(value)) return value;
+  const auto single = static_cast<float>(value);
+  if (static_cast<double>(single) != value) return value;  // no float's value
+  // Sizes in 1/1024ths below 100000 are written in all their digits:
+  // a float's shortest text could cut a fine fraction of a long length.
+  const double scaled = std::fabs(value) * 1024;
+  if (scaled < 100000.0 * 1024 && scaled == std::floor(scaled)) return value;
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, single);
+  double decimal = value;
+  std::from_chars(text, written.ptr, decimal);
+  return decimal;
+}
+
+std::string StoredText(double value) { return FloatText(StoredValue(value)); }
+
 }  // namespace trevona

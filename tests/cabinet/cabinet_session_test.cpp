@@ -1201,7 +1201,7 @@ TEST_F(SessionTest, AMaterialChangeTheStartCannotFinishIsFinishedByALaterStart) 
     SetBeforeRename([&] { ++renames; });
     add(s.Wood);
     SetBeforeRename({});
-    ASSERT_EQ(said, std::vector<std::string>{});
+    ASSERT_EQ(said, std::vector<std::string>{"Added \"Walnut-7/8\" to the material list."});
     ASSERT_EQ(renames, 6);
     after = lists();
     ASSERT_NE(after, before);

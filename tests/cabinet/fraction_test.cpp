@@ -67,6 +67,7 @@ TEST(Fraction, LengthTextInEveryUnitMode) {
       {12, D, false, "12.00"},
       {0.999, D, false, "0.99"},
       {1.24, D, false, "1.24"},       // 15 significant digits: no 1.2399999 -> 1.23
+      {static_cast<double>(1.13f), D, false, "1.13"},  // as stored: 1.13f is no 1.1299999 -> 1.12
       {0, D, false, "0"},
       {-1.5, D, false, "-1.50"},
       {0.00001, D, false, "0.00"},
@@ -339,11 +340,16 @@ TEST(Fraction, InputWindowShowsTheModeItAsksIn) {
   EXPECT_EQ(input.Listing().size(), 15u);
 
   request.Mode = TUnitMode::Millimetres;
-  request.DataWhole = 1;
+  request.DataWhole = 24;
   input.Begin(request);
   EXPECT_EQ(input.Measure(), "Milli Meters:");
   EXPECT_EQ(input.Hint(), "Type whole number here in milli meters.");
-  EXPECT_EQ(input.EditText(), "25.40");
+  // The length in whole millimetres, as every other place shows it; closed
+  // untouched, the window gives back the length it was opened with.
+  EXPECT_EQ(input.EditText(), "610");
+  EXPECT_EQ(input.PressEnter(), "");
+  EXPECT_EQ(input.Finish().Value, 24.0);
+  input.Begin(request);
   EXPECT_FALSE(input.ListVisible());
   EXPECT_FALSE(input.AbortEnabled());
 }

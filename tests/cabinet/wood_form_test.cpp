@@ -10,6 +10,7 @@
 
 #include "cabinet/Fraction.h"
 #include "cabinet/WoodForm.h"
+#include "platform/NumberText.h"
 #include "support/KilledRun.h"
 
 namespace trevona {
@@ -257,6 +258,51 @@ TEST_F(WoodFormTest, AddingAMaterialAppendsOrMovesItToTheEnd) {
     EXPECT_EQ(std::count(form.WoodMaterial.begin(), form.WoodMaterial.end(), c.last), 1);
     ExpectGroupAParallel();
     EXPECT_EQ(form.Controls.SelectionEditor.size(), c.lines);
+  }
+}
+
+// One board has one name whatever unit the shop works in: Add finds the
+// same kind and thickness in any unit mode, names a new thickness without
+// rounding it to another board, and says what it did.
+TEST_F(WoodFormTest, AddNamesABoardByItsExactThicknessInEveryUnitMode) {
+  const std::function<std::string(double)> decimals = [](double v) { return DecimalLengthText(v); };
+  const std::function<std::string(double)> millimetres = [](double v) { return MillimetreText(v); };
+  const std::function<std::string(double)> fractions = Fraction16;
+  struct Case {
+    const char* unit;
+    const std::function<std::string(double)>* format;
+    double thickness;
+    std::size_t lines;
+    const char* last;
+    const char* message;
+  } cases[] = {
+      {"decimals", &decimals, 0.75, 8, "Oak-3/4", "\"Oak-3/4\" is in the material list already; its price is now 3.5."},
+      {"millimetres", &millimetres, 0.75, 8, "Oak-3/4",
+       "\"Oak-3/4\" is in the material list already; its price is now 3.5."},
+      {"decimals", &decimals, 0.875, 9, "Oak-7/8", "Added \"Oak-7/8\" to the material list."},
+      {"fractions", &fractions, 0.7, 9, "Oak-0.7", "Added \"Oak-0.7\" to the material list."},
+      {"millimetres", &millimetres, 19 * InchPerMillimetre, 9, "Oak-0.74803",
+       "Added \"Oak-0.74803\" to the material list."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.unit) + " " + FormatNumber(c.thickness));
+    WriteFixture();
+    form.Services.FormatLength = *c.format;
+    Load();
+    Choose("Oak-3/4");
+    answers = {c.thickness};
+    form.ThicknessClick();
+    form.AddMaterialClick();
+    EXPECT_EQ(Read("WoodM.inf").size(), c.lines);
+    EXPECT_EQ(form.WoodMaterial.back(), c.last);
+    EXPECT_EQ(std::count(form.WoodMaterial.begin(), form.WoodMaterial.end(), c.last), 1);
+    const auto& shown = form.Controls.SelectionEditor;
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [&](const auto& item) { return item.Text == c.last; }), 1);
+    EXPECT_EQ(messages, std::vector<std::string>{c.message});
+    EXPECT_EQ(Read("WoodM.inf"), form.WoodMaterial);
+    EXPECT_EQ(Read("WoodO.inf").size(), c.lines);
+    EXPECT_EQ(Read("WoodP.inf").size(), c.lines);
+    EXPECT_EQ(Read("Frac.inf").back(), FloatText(c.thickness));
   }
 }
 

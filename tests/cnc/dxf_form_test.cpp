@@ -160,15 +160,15 @@ TEST_F(Outlines, AnOutlineThatCannotFitItsPartIsItsListedRectangle) {
   };
   const Case cases[] = {
       {0.0625, 10, [](TDXFForm& f) { f.DrawOutline(); }, {"0,0", "10,0", "10,0.0625", "0,0.0625"},
-       {"DrPanel1A is drawn as a plain 10 x 1/16 rectangle: the notches and steps of its outline do not fit the part.",
-        "DrPanel1A (1/16 wide) is narrower than the router bit (3/8)."}},
+       {"DrPanel1A is drawn as a plain 10 x 1/16 inch rectangle: the notches and steps of its outline do not fit the part.",
+        "DrPanel1A (1/16 inch wide) is narrower than the router bit (3/8 inch)."}},
       {0.15625, 10, [](TDXFForm& f) { f.DrawTopOutline(); }, {"0,0", "10,0", "10,0.15625", "0,0.15625"},
-       {"DrPanel1A is drawn as a plain 10 x 5/32 rectangle: the notches and steps of its outline do not fit the part.",
-        "DrPanel1A (5/32 wide) is narrower than the router bit (3/8)."}},
+       {"DrPanel1A is drawn as a plain 10 x 5/32 inch rectangle: the notches and steps of its outline do not fit the part.",
+        "DrPanel1A (5/32 inch wide) is narrower than the router bit (3/8 inch)."}},
       // Fits, but narrower than the bit all the same.
       {5, 0.25, [](TDXFForm& f) { f.DrawOutline(); },
        {"0,5", "0,0.1875", "0,0.1875", "0,0", "0.25,0", "0.25,0.1875", "0.25,0.1875", "0.25,5", "0,5"},
-       {"DrPanel1A (1/4 long) is shorter than the router bit (3/8)."}},
+       {"DrPanel1A (1/4 inch long) is shorter than the router bit (3/8 inch)."}},
       // A rail notch longer than the divider.
       {11, 2.4375,
        [](TDXFForm& f) {
@@ -176,7 +176,7 @@ TEST_F(Outlines, AnOutlineThatCannotFitItsPartIsItsListedRectangle) {
          f.DrawDividerOutline();
        },
        {"0,0", "2.4375,0", "2.4375,11", "0,11"},
-       {"DrPanel1A is drawn as a plain 2 7/16 x 11 rectangle: the notches and steps of its outline do not fit the "
+       {"DrPanel1A is drawn as a plain 2 7/16 x 11 inch rectangle: the notches and steps of its outline do not fit the "
         "part."}},
   };
   for (const Case& c : cases) {
@@ -206,12 +206,12 @@ TEST_F(Outlines, ALengthComparedWithTheBitIsShownWhereTheyDiffer) {
   };
   const Case cases[] = {
       // 23/64 and 3/8 are both 3/8 in sixteenths and in thirty-seconds.
-      {TUnitMode::Fractions, 23 / 64.0, 0.375, "DrTRail5BPL (0.359 long) is shorter than the router bit (0.375)."},
+      {TUnitMode::Fractions, 23 / 64.0, 0.375, "DrTRail5BPL (0.359 inch long) is shorter than the router bit (0.375 inch)."},
       // 11/32 is 3/8 in sixteenths only.
-      {TUnitMode::Fractions, 11 / 32.0, 0.375, "DrTRail5BPL (11/32 long) is shorter than the router bit (3/8)."},
-      {TUnitMode::Fractions, 0.25, 0.375, "DrTRail5BPL (1/4 long) is shorter than the router bit (3/8)."},
-      {TUnitMode::Decimals, 0.374, 0.375, "DrTRail5BPL (0.374 long) is shorter than the router bit (0.375)."},
-      {TUnitMode::Millimetres, 0.355, 0.36, "DrTRail5BPL (9.0 long) is shorter than the router bit (9.1)."},
+      {TUnitMode::Fractions, 11 / 32.0, 0.375, "DrTRail5BPL (11/32 inch long) is shorter than the router bit (3/8 inch)."},
+      {TUnitMode::Fractions, 0.25, 0.375, "DrTRail5BPL (1/4 inch long) is shorter than the router bit (3/8 inch)."},
+      {TUnitMode::Decimals, 0.374, 0.375, "DrTRail5BPL (0.374 inch long) is shorter than the router bit (0.375 inch)."},
+      {TUnitMode::Millimetres, 0.355, 0.36, "DrTRail5BPL (9.0 mm long) is shorter than the router bit (9.1 mm)."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.said);
@@ -286,41 +286,41 @@ TEST_F(Outlines, ALeftOutCutOrHoleSaysWhichWayItLeavesThePart) {
     std::string said;
   };
   const Case cases[] = {
-      {[&] { shelf(27.5); }, "The shelf dado at 27 1/2 from the top falls in a notch of LSide and was left out."},
-      {[&] { shelf(-2); }, "The shelf dado at -2 from the top is past the end of LSide (30 long) and was left out."},
+      {[&] { shelf(27.5); }, "The shelf dado at 27 1/2 inch from the top falls in a notch of LSide and was left out."},
+      {[&] { shelf(-2); }, "The shelf dado at -2 inch from the top is past the end of LSide (30 inch long) and was left out."},
       {[&] {
          Cabinet.Milling[kDadoBack] = 1;
          Form.Mill(TMillRoutine::MillLeftSide);
        },
-       "The back dado is past the edge of LSide (23 wide) and was left out."},
+       "The back dado is past the edge of LSide (23 inch wide) and was left out."},
       {[&] { pair(2, 20, 2.5, THolePair::FW, THoleUse::Slides, 27.5); },
-       "The drawer-slide holes at 27 1/2 from the top fall in a notch of LSide and were left out."},
+       "The drawer-slide holes at 27 1/2 inch from the top fall in a notch of LSide and were left out."},
       {[&] { pair(2, 20, 32, THolePair::FW, THoleUse::Slides, -2); },
-       "The drawer-slide holes at -2 from the top are past the end of LSide (30 long) and were left out."},
+       "The drawer-slide holes at -2 inch from the top are past the end of LSide (30 inch long) and were left out."},
       // Holes on the part whose drill would cut through its end: the equal
       // lengths say why.
       {[&] { pair(2, 20, 0, THolePair::FW, THoleUse::Slides, 30); },
-       "The drawer-slide holes at 30 from the top sit at the end of LSide (30 long), where they would break out, "
+       "The drawer-slide holes at 30 inch from the top sit at the end of LSide (30 inch long), where they would break out, "
        "and were left out."},
       {[&] { pair(2, 20, 30, THolePair::FW, THoleUse::ShelfPins, 0); },
-       "The shelf-pin holes at 0 from the top sit at the end of LSide (30 long), where they would break out, and "
+       "The shelf-pin holes at 0 inch from the top sit at the end of LSide (30 inch long), where they would break out, and "
        "were left out."},
       {[&] { pair(2, 20, 0.0625, THolePair::FW, THoleUse::Slides, 29.9375); },
-       "The drawer-slide holes at 29 15/16 from the top sit too near the end of LSide (30 long), where they would "
+       "The drawer-slide holes at 29 15/16 inch from the top sit too near the end of LSide (30 inch long), where they would "
        "break out, and were left out."},
       {[&] { pair(2, 20, 2.5, THolePair::FW, THoleUse::LineBoring, 0); },
        "Line-boring holes in the notches of LSide were left out."},
       {[&] { pair(2, 20, 32, THolePair::FW, THoleUse::LineBoring, 0); },
-       "Line-boring holes past the ends of LSide (30 long) were left out."},
+       "Line-boring holes past the ends of LSide (30 inch long) were left out."},
       {[&] { pair(2, 24, 10, THolePair::FW, THoleUse::ShelfPins, 20); },
-       "Second Hole Position 610 mm is past the back of LSide (584 mm deep): its holes were left out."},
+       "Second Hole Position 24 inch is past the back of LSide (23 inch deep): its holes were left out."},
       {[&] { pair(0.0625, 20, 10, THolePair::FW, THoleUse::ShelfPins, 20); },
-       "First Hole Position 2 mm leaves no wood in front of the hole on LSide: its holes were left out."},
+       "First Hole Position 1/16 inch leaves no wood in front of the hole on LSide: its holes were left out."},
       // The front edge at Y = 0.
       {[&] { pair(2, 24, 10, THolePair::F0Rows, THoleUse::LineBoring, 0); },
-       "Second Hole Position 610 mm is past the back of LSide (584 mm deep): its holes were left out."},
+       "Second Hole Position 24 inch is past the back of LSide (23 inch deep): its holes were left out."},
       {[&] { pair(0.0625, 20, 10, THolePair::F0Slides, THoleUse::Slides, 20); },
-       "First Hole Position 2 mm leaves no wood in front of the hole on LSide: its holes were left out."},
+       "First Hole Position 1/16 inch leaves no wood in front of the hole on LSide: its holes were left out."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.said);

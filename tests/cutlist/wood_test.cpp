@@ -338,6 +338,8 @@ TEST_F(WoodCsv, WritesOneLinePerLabelledRow) {
       {2, 30, 20, 0.75, "Maple Plywood-3/4", "Side(s)", 0},
       {1, static_cast<double>(1.7f), 3, 0.5, "Red-Oak-1/2", "Panel(s)           A", 1},
       {1, 10, 4, 0.75, "Oak, \"Select\"-3/4", "Shelve(s)", 0},
+      // Sizes the drawing kept in floats: written as they were stored.
+      {1, static_cast<double>(36.0727f), static_cast<double>(22.622f), 0.75, "Oak-3/4", "Side(s)", 2},
   });
   wood.FilePath = Dir;
   wood.MergeParts();
@@ -345,8 +347,9 @@ TEST_F(WoodCsv, WritesOneLinePerLabelledRow) {
   EXPECT_EQ(Written(), std::string(kHeader) +
                            "A1,Top Rail(s),2,0.75,24.5,1.5,Rough Lumber,Oak\r\n"
                            "A1,Side(s),2,0.75,30,20,Sheet Goods,Maple Plywood\r\n"
-                           "A2,Panel(s)           A,1,0.5,1.70000004768372,3,Rough Lumber,Red-Oak\r\n"
-                           "A1,Shelve(s),1,0.75,10,4,Rough Lumber,\"Oak, \"\"Select\"\"\"\r\n");
+                           "A2,Panel(s)           A,1,0.5,1.7,3,Rough Lumber,Red-Oak\r\n"
+                           "A1,Shelve(s),1,0.75,10,4,Rough Lumber,\"Oak, \"\"Select\"\"\"\r\n"
+                           "A3,Side(s),1,0.75,36.0727,22.622,Rough Lumber,Oak\r\n");
 
   TWood one = WoodWith({{1, 24.5, 1.5, 0.75, "Oak-3/4", "Top Rail(s)", 0}});
   one.FilePath = Dir;

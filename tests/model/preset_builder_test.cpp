@@ -206,6 +206,30 @@ TEST(PresetBuilder, EachPresetBuildsTheCabinetItsCaptionNames) {
   }
 }
 
+// A step's message gives the lengths it set in the unit mode the screen
+// shows them in, and names millimetres.
+TEST(PresetBuilder, AStepsMessageSpeaksTheUnitMode) {
+  struct Case {
+    bool fractions, decimals;
+    const char* message;
+  } cases[] = {
+      {true, false, "Cabinet is 60 x 36 x 24. Opening section B is set to 32 inches."},
+      {false, true, "Cabinet is 60.00 x 36.00 x 24.00. Opening section B is set to 32.00 inches."},
+      {false, false, "Cabinet is 1524 x 914 x 610 mm. Opening section B is set to 813 mm."},
+  };
+  for (const Case& c : cases) {
+    PresetRig rig("units");
+    rig.Fraction.FractionOn = c.fractions;
+    rig.Fraction.DecimalOn = c.decimals;
+    rig.Boxes.Answers = {TBoxButton::No};  // Quit at the first question
+    rig.Builder.Start(2);
+    rig.RunToEnd();
+    ASSERT_EQ(rig.Boxes.Log.size(), 1u);
+    EXPECT_EQ(rig.Boxes.Log[0], "Please Make A Selection. [Continue/Quit] Set cabinet size, at the dimensions. " +
+                                    std::string(c.message));
+  }
+}
+
 TEST(PresetBuilder, QuitAtAQuestionLeavesThePartialCabinetAndNoClosingBox) {
   PresetRig rig("quit");
   // Continue at the size and partition questions, Quit when the partition

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
@@ -60,12 +61,43 @@ TEST(FloatText, FractionsOfAnInchReadAsFifteenDigits) {
     EXPECT_EQ(FloatText(v), reference(v)) << v;
 }
 
+// A size the drawing kept in a float is written as the decimal it was
+// stored as, not as the digits of the float's binary neighbour; what no
+// float holds, and whole fine fractions, keep all their digits.
+TEST(StoredText, WritesAFloatAsTheDecimalItWasStoredAs) {
+  struct Case {
+    double value;
+    const char* text;
+  } cases[] = {
+      {static_cast<double>(22.622f), "22.622"},
+      {static_cast<double>(36.0727f), "36.0727"},
+      {static_cast<double>(1.7f), "1.7"},
+      {static_cast<double>(-0.19685f), "-0.19685"},
+      {static_cast<double>(609.6f), "609.6"},
+      {22.622, "22.622"},
+      {1.0 / 3.0, "0.333333333333333"},
+      {0.75, "0.75"},
+      {24.03125, "24.03125"},
+      {12345.0009765625, "12345.0009765625"},  // a float, but a whole 1/1024 of an inch
+      {0.0, "0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StoredText(c.value), c.text) << FloatText(c.value);
+  // What is written reads back to the float it came from.
+  for (const float f : {22.622f, 36.0727f, 0.1f, 3.3333333f, 1e-7f, 7.5e9f}) {
+    const std::string text = StoredText(f);
+    double back = 0;
+    std::from_chars(text.data(), text.data() + text.size(), back);
+    EXPECT_EQ(static_cast<float>(back), f) << StoredText(f);
+  }
+}
+
 TEST(FloatText, IgnoresTheLocale) {
   test::TCommaLocale comma;
   ASSERT_TRUE(comma.Active()) << "no decimal-comma locale could be made (is the locales package installed?)";
   EXPECT_EQ(FloatText(0.75), "0.75");
   EXPECT_EQ(FloatText(1.5e20), "1.5E20");
   EXPECT_EQ(FloatText(static_cast<double>(1.7f)), "1.70000004768372");
+  EXPECT_EQ(StoredText(static_cast<double>(22.622f)), "22.622");
 }
 
 }  // namespace

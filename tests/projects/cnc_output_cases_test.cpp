@@ -62,7 +62,7 @@ class CncOutputCases : public CncRunFixture {
 
 // A wall-depth side keeps the slide holes at "First Hole Position" and loses
 // those at "Second Hole Position", which lie behind its back edge; the run
-// says so in the sixteenths the user shows lengths in.
+// says so in the sixteenths the user shows lengths in, and names the unit.
 TEST_F(CncOutputCases, AShallowSideLosesTheHolesPastItsBackAndTheRunSaysWhy) {
   SetDimension("Cabinet Depth", 12.375);  // sides 11 5/8 deep behind the face frame
   const auto files = FullDxfRun();
@@ -79,8 +79,8 @@ TEST_F(CncOutputCases, AShallowSideLosesTheHolesPastItsBackAndTheRunSaysWhy) {
         ++first;
       }
     EXPECT_GT(first, 0);
-    EXPECT_NE(said.find("Untitled.k3D: Second Hole Position 517 mm is past the back of " + std::string(name) +
-                        " (295 mm deep): its holes were left out."),
+    EXPECT_NE(said.find("Untitled.k3D: Second Hole Position 20 3/8 inch is past the back of " + std::string(name) +
+                        " (11 5/8 inch deep): its holes were left out."),
               std::string::npos)
         << said;
   }
@@ -118,8 +118,8 @@ TEST_F(CncOutputCases, SlidesOfDrawersBelowAShortCabinetAreLeftOutByName) {
   Run(TInteriorCommand::AddOpening);
   Run(TInteriorCommand::AddDrawer);
   const std::string said = ToldOnce(FullDxfRun());
-  EXPECT_NE(said.find("Untitled.k3D: The drawer-slide holes at 17 1/2 from the top are past the end of Divider(s) A1 "
-                      "(16 1/4 long) and were left out."),
+  EXPECT_NE(said.find("Untitled.k3D: The drawer-slide holes at 17 1/2 inch from the top are past the end of Divider(s) A1 "
+                      "(16 1/4 inch long) and were left out."),
             std::string::npos)
       << said;
 }
@@ -296,12 +296,12 @@ TEST_F(CncOutputCases, SlideHolesOnAPartsEndSayTheyWouldBreakOut) {
     std::string length;
   };
   const Mode modes[] = {
-      {[] { return true; }, "18 1/4"},
-      {[this] { return DecimalOnExecute(Units, Fraction1, Desktop); }, "18.25"},
+      {[] { return true; }, "18 1/4 inch"},
+      {[this] { return DecimalOnExecute(Units, Fraction1, Desktop); }, "18.25 inch"},
       {[this] {
          return DecimalOnExecute(Units, Fraction1, Desktop) && FractionSelectExecute(Units, Fraction1, Desktop);
        },
-       "464"},
+       "464 mm"},
   };
   for (const Mode& mode : modes) {
     SCOPED_TRACE(mode.length);
@@ -317,27 +317,32 @@ TEST_F(CncOutputCases, SlideHolesOnAPartsEndSayTheyWouldBreakOut) {
   }
 }
 
-// The hole positions are set in millimetres on the Machining page, whatever
-// the unit mode: the shallow side's left-out holes are told in millimetres in
-// every mode, so the person finds the same number where it is changed.
-TEST_F(CncOutputCases, HolePositionWarningsSpeakTheMachiningPagesMillimetres) {
+// One box speaks one unit, and names it: the shallow side's left-out holes
+// and a part narrower than the router bit are told in the unit mode the
+// screen shows, the hole positions of the Machining page too.
+TEST_F(CncOutputCases, ARunsWarningsSpeakTheUnitModeAndNameIt) {
   SetDimension("Cabinet Depth", 12.375);  // sides 11 5/8 deep behind the face frame
   EXPECT_EQ(Session.Controls.HoleToBack, "Second Hole Position: (mm) 517");
-  const std::pair<const char*, std::function<bool()>> modes[] = {
-      {"fractions", [] { return true; }},
-      {"decimals", [this] { return DecimalOnExecute(Units, Fraction1, Desktop); }},
-      {"millimetres",
-       [this] { return DecimalOnExecute(Units, Fraction1, Desktop) && FractionSelectExecute(Units, Fraction1, Desktop); }},
+  struct Mode {
+    const char* name;
+    std::function<bool()> to;
+    const char* holes;
   };
-  for (const auto& [mode, to] : modes) {
-    SCOPED_TRACE(mode);
-    ASSERT_TRUE(to());
+  const Mode modes[] = {
+      {"fractions", [] { return true; }, "Second Hole Position 20 3/8 inch is past the back of Left Side(s) A1 (11 5/8 inch deep)"},
+      {"decimals", [this] { return DecimalOnExecute(Units, Fraction1, Desktop); },
+       "Second Hole Position 20.35 inch is past the back of Left Side(s) A1 (11.62 inch deep)"},
+      {"millimetres",
+       [this] { return DecimalOnExecute(Units, Fraction1, Desktop) && FractionSelectExecute(Units, Fraction1, Desktop); },
+       "Second Hole Position 517 mm is past the back of Left Side(s) A1 (295 mm deep)"},
+  };
+  for (const Mode& mode : modes) {
+    SCOPED_TRACE(mode.name);
+    ASSERT_TRUE(mode.to());
     Answers.Shown.clear();
     ToldOnce(FullDxfRun());
     const std::string said = RunProblems();
-    EXPECT_NE(said.find("Untitled.k3D: Second Hole Position 517 mm is past the back of Left Side(s) A1 (295 mm deep): "
-                        "its holes were left out."),
-              std::string::npos)
+    EXPECT_NE(said.find("Untitled.k3D: " + std::string(mode.holes) + ": its holes were left out."), std::string::npos)
         << said;
   }
 }

@@ -146,6 +146,23 @@ TEST_F(PagesWindow, APresetsQuestionsOpenBesideTheCabinetAndLaterBoxesAreCentred
   EXPECT_EQ(frames[0].bottomRight(), screen.bottomRight());
 }
 
+// In millimetres a preset's question gives the cabinet's size as the screen
+// shows it, in millimetres, and names the unit.
+TEST_F(PagesWindow, APresetsQuestionGivesTheSizeInTheUnitModeShown) {
+  ASSERT_TRUE(Form->SessionAction("BuilderMessage")->isChecked());
+  ASSERT_TRUE(ByMenu("FractionSelect"));
+  ASSERT_EQ(Form->Fraction1().UnitMode(), TUnitMode::Millimetres);
+  test::TRealBoxes boxes(&Boxes);
+  boxes.Steps = {test::TBoxStep::No};  // Quit at the first question
+  Form->PresetBuilder().BuilderInterval = 5;
+  ASSERT_TRUE(ByMenu("BuildUpper2Dr"));
+  ASSERT_TRUE(test::WaitUntil([&] {
+    return boxes.Steps.empty() && !Form->BuilderMenu().Builder()->isActive() && !Form->PresetBuilder().Stepping();
+  }));
+  ASSERT_EQ(boxes.Shown.size(), 1u);
+  EXPECT_EQ(boxes.Shown[0], "Set cabinet size, at the dimensions. Cabinet is 914 x 914 x 305 mm.");
+}
+
 // A preset builds its cabinet without asking: the status bar then reads as
 // it does when the same cabinet is opened from its file (its size, door
 // panels, multi panels and the chosen dimension), whatever was open before.

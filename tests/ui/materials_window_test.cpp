@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include "PagesWindow.h"
+#include "RealBoxes.h"
 #include "cabinet/WoodForm.h"
 #include "platform/Files.h"
 #include "support/StatusMessage.h"
@@ -44,10 +45,18 @@ TEST_F(PagesWindow, MaterialPageAddsPricesAndChangesTheGrain) {
   AnswerWhole(2);
   byhand::Press(button("XiButton11"));
   const std::string thickness = wood.CurrentThicknessText;
-  byhand::Press(button("XiButton7"));
+  {
+    // The Add says what it added, on a box read and closed with its button.
+    test::TRealBoxes boxes(&Boxes);
+    boxes.Steps = {test::TBoxStep::Ok};
+    byhand::Press(button("XiButton7"));
+    ASSERT_TRUE(boxes.Steps.empty());
+    ASSERT_EQ(boxes.Shown.size(), 1u);
+    EXPECT_EQ(boxes.Shown[0], "Added \"" + kind + "-" + std::string(Trim(thickness)) + "\" to the material list.");
+  }
   const auto names = Lines(Data / "WoodM.inf");
   ASSERT_EQ(names.size(), before + 1);
-  EXPECT_EQ(names.back(), kind + "-" + thickness);
+  EXPECT_EQ(names.back(), kind + "-" + std::string(Trim(thickness)));
   for (const char* file : {"WoodP.inf", "WoodO.inf", "Frac.inf"}) EXPECT_EQ(Lines(Data / file).size(), before + 1) << file;
   EXPECT_EQ(Lines(Data / "WoodO.inf").back(), kind);
   EXPECT_GE(editor->findText(QString::fromStdString(names.back())), 0);
