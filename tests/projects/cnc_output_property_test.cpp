@@ -261,7 +261,10 @@ class CncOutputProperty : public CncRunFixture {
           if (m.Door < 0 || m.Code.rfind(word, 0) != 0) continue;
           const TDoorRow& row = kDoorRows[std::size_t(m.Door)];
           if (r.Sections[row.Section][row.CountByte] == 0) continue;
-          const TDoorRect panel = DoorShape(r, Model->Layout(), s, m.Door).Members.Panel;
+          // A lower door whose drawer slots take its whole area is not made.
+          const TDoorShape shape = DoorShape(r, Model->Layout(), s, m.Door);
+          if (!shape.Exists) continue;
+          const TDoorRect panel = shape.Members.Panel;
           if (panel.Across > 0 && panel.Height > 0) continue;
           const std::string suffix = m.Code.substr(word.size());
           report(m.Code, panel.Height, panel.Across, cut(std::regex("^" + word + "[0-9]+" + suffix + "-")),

@@ -1159,7 +1159,7 @@ TEST_F(ProjectCommands, EachCommandThatChangesTheProjectTellsTheViewsOnce) {
   Projects.SaveJobAsExecute();
   expectTold("Save As", {{K::Changed, -1, false, saved}});
 
-  Projects.Services.NoteEditor = [] { return std::string("Sink"); };
+  Projects.Services.NoteEditor = [](const std::string&) { return std::string("Sink"); };
   Projects.Controls.CabinetIndex = 2;
   Projects.AddNoteExecute();
   expectTold("Attach Note", {{K::Changed, 2}});
