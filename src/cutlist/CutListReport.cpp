@@ -29,6 +29,17 @@ std::string Padded(const std::string& word, const std::string& suffix, std::size
 
 std::string Corner45(const std::string& word) { return Padded(word, "45 Angle 2 x", 14); }
 
+// A part name that would leave its column with fewer than four blanks shows
+// with its inner runs of blanks folded to one: otherwise the corner names'
+// closing "2 x" reads as part of the Width figure beside it.
+std::string PartsCell(const std::string& name, std::size_t width) {
+  if (name.size() + 4 <= width) return name;
+  std::string shown;
+  for (const char c : name)
+    if (c != ' ' || shown.empty() || shown.back() != ' ') shown += c;
+  return shown;
+}
+
 int ItemIndex(const auto& names, std::string_view name) {
   const auto it = std::find(names.begin(), names.end(), name);
   return it == names.end() ? -1 : static_cast<int>(it - names.begin());
@@ -148,7 +159,7 @@ void TCutListReport::ReportPartRows() {
     if (row.PartNames.empty() || row.PartNames != Wood_.PartNames) continue;
     Col(6, std::to_string(row.Quantity));
     Col(8, row.Label);
-    Col(28, row.PartNames);
+    Col(28, PartsCell(row.PartNames, 28));
     Col(15, Fraction_.LengthText(row.Width));
     Col(Fraction_.LengthText(row.Length));
     Col(row.TextStock);

@@ -47,6 +47,25 @@ TEST_F(ReportRig, TemplateFaceFrameReportAndExportMatchGolden) {
   std::filesystem::remove_all(folder);
 }
 
+// The corner cabinet's names fill nearly all of the Parts column; their "2 x"
+// must stay clear of the Width figure beside them.
+TEST_F(ReportRig, CornerPartNamesKeepClearOfTheWidth) {
+  cabinet.Milling[MillingItem::Corner45] = 1;
+  Rebuild();
+  builder.BuildFullCutList();
+  int corner = 0;
+  for (const std::string& line : cut.List) {
+    if (line.find("45 Angle") == std::string::npos) continue;
+    ++corner;
+    SCOPED_TRACE(line);
+    ASSERT_GT(line.size(), 42u);
+    EXPECT_EQ(line.substr(38, 4), "    ");  // at least four blanks before the Width
+    EXPECT_NE(line[42], ' ');                // which still starts where the other rows' do
+
+  }
+  EXPECT_GT(corner, 0) << Joined(cut.List);
+}
+
 // A failed write used to be reported as saved.
 TEST_F(ReportRig, ExportTellsEmptyTablesAndFailedWrites) {
   EXPECT_EQ(ExportCutList(wood), "Cutlist is empty. Please select a cutlist, then export.");
