@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev libqt6opengl6-dev libgl-dev libglu1-mesa-dev
   libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
