@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -108,25 +109,34 @@ class PagesWindow : public DataWindow {
     QTest::keyClick(view, Qt::Key_Escape);
     return note;
   }
-  // Notes > "Attach Note (Cabinet In Project)" chosen from the menu, and in
-  // the note window that opens `note` typed, then the window closed.
-  void AttachNote(const QString& note) {
-    bool typed = false;
+  // Notes > Attach Note (Cabinet In Project) chosen; in the note editor that
+  // opens, `keys` pressed, then `closeKey`. Gives what the editor showed as
+  // it opened; `closed` says whether the key closed it.
+  std::string InNoteEditor(const std::function<void(QLineEdit*)>& keys, Qt::Key closeKey, bool& closed) {
+    QString shown = QStringLiteral("(the note editor did not open)");
+    closed = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
       auto* editor = qobject_cast<QDialog*>(QApplication::activeModalWidget());
       if (!editor || !editor->isVisible() || editor->windowTitle() != QStringLiteral("Note Editor")) return;
       watch.stop();
       auto* edit = editor->findChild<QLineEdit*>(QStringLiteral("EditWindow"));
-      ASSERT_TRUE(edit);
-      byhand::Type(edit, note);
-      QTest::keyClick(edit, Qt::Key_Escape);
-      typed = !editor->isVisible();
+      if (!edit) return editor->reject();
+      shown = edit->displayText();
+      keys(edit);
+      QTest::keyClick(edit, closeKey);
+      closed = !editor->isVisible();
+      if (!closed) editor->reject();
     });
     watch.start(0);
-    ASSERT_TRUE(ByMenu("AddNote"));
-    watch.stop();
-    ASSERT_TRUE(typed) << "the note window did not close";
+    EXPECT_TRUE(ByMenu("AddNote"));
+    return shown.toStdString();
+  }
+  // Attach Note with `note` typed into the editor, then Escape.
+  void AttachNote(const QString& note) {
+    bool closed = false;
+    InNoteEditor([&note](QLineEdit* edit) { byhand::Type(edit, note); }, Qt::Key_Escape, closed);
+    ASSERT_TRUE(closed) << "the note window did not close";
   }
   std::string LastMessage() const { return Boxes.Shown.empty() ? std::string() : Boxes.Shown.back().Message; }
   TCabinetRecord& Cab() { return Form->Session().CurrentCabinet; }

@@ -716,29 +716,6 @@ class TypingWindow : public PagesWindow {
 // "Untitled.kpJ" beside it in the project list, and every way out of it.
 class LeavingProjectWindow : public TypingWindow {
  protected:
-  // Notes > Attach Note (Cabinet In Project) chosen; in the note editor that
-  // opens, `keys` pressed, then `closeKey`. Gives what the editor showed as
-  // it opened; `closed` says whether the key closed it.
-  std::string InNoteEditor(const std::function<void(QLineEdit*)>& keys, Qt::Key closeKey, bool& closed) {
-    QString shown = QStringLiteral("(the note editor did not open)");
-    closed = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-      auto* editor = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      if (!editor || !editor->isVisible() || editor->windowTitle() != QStringLiteral("Note Editor")) return;
-      watch.stop();
-      auto* edit = editor->findChild<QLineEdit*>(QStringLiteral("EditWindow"));
-      if (!edit) return editor->reject();
-      shown = edit->displayText();
-      keys(edit);
-      QTest::keyClick(edit, closeKey);
-      closed = !editor->isVisible();
-      if (!closed) editor->reject();
-    });
-    watch.start(0);
-    EXPECT_TRUE(ByMenu("AddNote"));
-    return shown.toStdString();
-  }
   // A library cabinet 40 in. wide beside them, for a pick once the project is left.
   void PrepareData() override {
     TCabinetRecord wide{};
