@@ -64,9 +64,9 @@ std::string ListField(std::string_view text) {
 std::string TDxfPartsList::Line(std::string_view fileName, const TWoodDims& part, std::string_view stock,
                                 std::string_view cabinet, std::string_view project) {
   const std::string fields[] = {std::string(fileName),
-                                FloatText(part.Width),
-                                FloatText(part.Length),
-                                FloatText(part.Depth),
+                                StoredText(part.Width),
+                                StoredText(part.Length),
+                                StoredText(part.Depth),
                                 ListField(stock),
                                 std::string("A").append(std::to_string(static_cast<long long>(part.FileCount) + 1)),
                                 ListField(cabinet),

@@ -24,7 +24,10 @@ class TDxfPartsList {
   // thickness, its stock, its cabinet number ("A" and 1-based) and the
   // cabinet's and project's names. The stock is the material folder's name
   // ("Oak-0.75"), the same in every unit mode, so the nesting finds the
-  // folder whatever mode the list was written in.
+  // folder whatever mode the list was written in. The sizes are written
+  // as they were stored, as the cut list writes them (22.622, not the
+  // float's binary tail 22.6219997406006); the nesting takes them as the
+  // part's rectangle, and the part file's outline keeps its own numbers.
   static std::string Line(std::string_view fileName, const TWoodDims& part, std::string_view stock,
                           std::string_view cabinet, std::string_view project);
 

@@ -131,7 +131,8 @@ TEST_F(DxfFiles, ListLineOfTopRailMatchesGolden) {
   Dxf.DXFOut = "Oak-0.75";
   Dxf.DXFName = "Base1.k3D";
   Dxf.DXFProject = "";
-  // Sizes come from single-precision scene cubes, widened unchanged.
+  // Sizes come from single-precision scene cubes, widened unchanged; the
+  // list writes them as they were stored (1.7).
   Part = {static_cast<double>(1.7f), 30.5, 0.75, "Oak-3/4", 0};
   WritePart(Dxf, "TopRail-Oak-0-75-A1");
   Dxf.FlushList();

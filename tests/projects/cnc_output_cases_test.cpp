@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "CncRunFixture.h"
+#include "platform/NumberText.h"
 
 namespace trevona {
 namespace {
@@ -140,7 +141,10 @@ TEST_F(CncOutputCases, ANotchLongerThanItsDividerGivesThePlainRectangle) {
   const auto& outline = divider->Shapes.front().Points;
   ASSERT_EQ(outline.size(), 4u);
   EXPECT_EQ(outline[2].X, 2.4375);
-  EXPECT_EQ(outline[2].Y, divider->Width);
+  // The list writes the width as it was stored, the outline the float's own
+  // digits: both name the same float.
+  EXPECT_EQ(static_cast<float>(outline[2].Y), static_cast<float>(divider->Width))
+      << FloatText(outline[2].Y) << " in the outline, " << StoredText(divider->Width) << " in the list";
   EXPECT_NE(said.find("Untitled.k3D: Divider(s) A1 is drawn as a plain 2 7/16 x "), std::string::npos) << said;
   EXPECT_NE(said.find(" rectangle: the notches and steps of its outline do not fit the part."), std::string::npos);
 }

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <tuple>
 
 #include "support/SampleCabinets.h"
@@ -18,6 +20,7 @@
 #include "support/KilledRun.h"
 #include "support/Unprivileged.h"
 #include "ProjectFixture.h"
+#include "platform/NumberText.h"
 #include "projects/ProjectQuote.h"
 
 namespace trevona {
@@ -627,6 +630,122 @@ TEST_F(ProjectOutput, LinearFeetListEachBoardInWholeFeetRoundedUp) {
   }));
   EXPECT_EQ(Trim(shown[shown.size() - 2]),
             "13                            Oak                           1 x " + Trim(Session.LengthText(2.5)));
+}
+
+// The decimal numbers of a text: its runs of digits with a point inside.
+Strings DecimalsIn(const std::string& text) {
+  Strings numbers;
+  for (std::size_t i = 0; i < text.size();) {
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
+      ++i;
+      continue;
+    }
+    const std::size_t start = i;
+    while (i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.')) ++i;
+    std::string number = text.substr(start, i - start);
+    while (!number.empty() && number.back() == '.') number.pop_back();
+    if (number.find('.') != std::string::npos) numbers.push_back(number);
+  }
+  return numbers;
+}
+
+// The float a number names, widened: the value a size the drawing kept in a
+// float has in the part table.
+double AsFloat(const std::string& number) { return static_cast<float>(std::stod(number)); }
+// A size written in the digits of the float's binary neighbour
+// ("22.6219997406006") in place of the decimal it was stored as.
+bool FloatTail(const std::string& number) {
+  return FloatText(AsFloat(number)) == number && StoredText(AsFloat(number)) != number;
+}
+// A size written as it was stored ("22.622") whose float has such a tail.
+bool StoredFloat(const std::string& number) {
+  return StoredText(AsFloat(number)) == number && FloatText(AsFloat(number)) != number;
+}
+
+// A project whose part sizes the drawing keeps in floats (a 61 in. cabinet
+// in three sections: thirds, such as 18.333334), in decimals: every
+// text output writes each size as it was stored, none in the digits of the
+// float's binary neighbour; and the nesting, which takes the part sizes from
+// the parts list, still places every part.
+TEST_F(ProjectOutput, EveryOutputWritesTheSizesAsTheyWereStored) {
+  Fraction1.FractionOn = false;
+  Fraction1.DecimalOn = true;
+  Wood1.FilePath = Data;
+  MakeProject({24, 61});
+  struct TOutput {
+    std::string Name;
+    std::string Text;
+    bool HoldsStoredFloats;  // sizes of the drawing's floats are written in it as numbers
+  };
+  std::vector<TOutput> outputs;
+  const auto joined = [](const Strings& lines) {
+    std::string text;
+    for (const std::string& l : lines) text += l + "\n";
+    return text;
+  };
+
+  // The three-section cabinet's own full list, with its milling reports.
+  Session.ProjectSlot = 1;
+  ASSERT_TRUE(Projects.LoadProjectSlot());
+  Model->Rebuild();
+  Commands->Driver.ProjectSlot = 1;
+  Commands->RunSingleCabinet(TCutListKind::Full);
+  // The fixture is what it says: sizes of the part table are floats whose
+  // binary tail differs from the decimal they were stored as.
+  int floats = 0;
+  for (int i = 0; i < Wood1.PartCount; ++i)
+    for (double v : {Wood1.PartTable[std::size_t(i)].Length, Wood1.PartTable[std::size_t(i)].Width})
+      if (FloatText(v) != StoredText(v)) ++floats;
+  ASSERT_GT(floats, 0) << "no size of the cabinet is a float's neighbour";
+  outputs.push_back({"full cut list", joined(Cut1.List), false});
+
+  Calc->Run(TProjectListCommand::AllCabinets);
+  Calc->CutClockTimer();
+  outputs.push_back({"project cut list", joined(Calc->Cut1.List) + joined(Calc->DadoList.List), false});
+  ASSERT_EQ(Commands->ExportCutList().rfind("Export saved as", 0), 0u);
+  outputs.push_back({"Cutlist.csv", ReadWholeFile(Data / "Cutlist.csv").value_or(""), true});
+  Strings feet;
+  Quote->ShowViewer = [&](const Strings& lines) { feet = lines; };
+  Quote->LinearFeetExecute();
+  outputs.push_back({"linear feet", joined(feet), false});
+  Calc->Run(TProjectListCommand::AllCabinetsRipList);
+  Calc->CutClockTimer();
+  outputs.push_back({"project rip list", joined(Calc->Cut1.List), false});
+  Projects.Controls.LaborCosts = "100";
+  Quote->PrintQuoteFormExecute();
+  ASSERT_TRUE(Quote->QuoteClockTimer());
+  ASSERT_EQ(Printed.size(), 1u);
+  outputs.push_back({"quote", joined(Printed[0]), false});
+
+  ProjectDxfRun(TDxfProjectKind::AllCabinets, TBoxButton::Yes);
+  ASSERT_EQ(NestClocks, 1);
+  outputs.push_back({"DXFParts.txt", ReadWholeFile(Dxf.PartsListPath()).value_or(""), true});
+  // The nesting, as its clock runs it, on the list just written.
+  const std::size_t sheetParts = Dxf.NestPath.size();
+  ASSERT_GT(sheetParts, 0u);
+  ASSERT_TRUE(Dxf.NestSheets()) << Dxf.NestMessage;
+  EXPECT_TRUE(Dxf.NestPath.empty()) << Dxf.NestPath.size() << " of " << sheetParts << " parts were not placed";
+  EXPECT_EQ(joined(Dxf.NestSkipped), "");
+  outputs.push_back({"nest sheets and labels", joined(Dxf.NestedFiles) + joined(Dxf.DXFLable), false});
+
+  for (const TOutput& o : outputs) {
+    SCOPED_TRACE(o.Name);
+    ASSERT_FALSE(o.Text.empty());
+    int tails = 0, stored = 0;
+    Strings tailed;  // the first lines that hold a tail
+    std::istringstream lines(o.Text);
+    for (std::string line; std::getline(lines, line);) {
+      const Strings numbers = DecimalsIn(line);
+      const auto n = std::count_if(numbers.begin(), numbers.end(), FloatTail);
+      tails += static_cast<int>(n);
+      stored += static_cast<int>(std::count_if(numbers.begin(), numbers.end(), StoredFloat));
+      if (n > 0 && tailed.size() < 3) tailed.push_back(line);
+    }
+    EXPECT_EQ(tails, 0) << "sizes written in the digits of the float's tail, as in:\n" << joined(tailed);
+    if (o.HoldsStoredFloats) {
+      EXPECT_GT(stored, 0) << "no float's size written as it was stored";
+    }
+  }
 }
 
 // Line boring a cabinet's "Hole Spacing" cannot step is left out of the part
