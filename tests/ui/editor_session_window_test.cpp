@@ -2,6 +2,7 @@
 // current wood, the section after a load, the template commands and closing.
 #include <QAction>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QToolButton>
 #include <QListWidget>
@@ -261,6 +262,65 @@ TEST_F(PagesWindow, TheLengthBoxTakesNothingTheCabinetReaderRefuses) {
       EXPECT_EQ(Form->Session().CabinetName, "Huge.k3D");
       EXPECT_EQ(Cab().dims[Dim::CabinetWidth], width);
     }
+  }
+  SetDefaultFractionWindow(&Input);
+}
+
+// The length box opened from the dimension list with the widest name the
+// list holds (the longest title the program gives the box), in inches and
+// in millimetres: the window is wide enough for the whole title in a title
+// bar (the caption in the bar's bold font beside the bar's icon and
+// buttons) and for its whole prompt over the box.
+TEST_F(PagesWindow, TheLengthBoxIsWideEnoughForItsWholeTitleAndPrompt) {
+  TQtFractionWindow box(&Boxes);
+  SetDefaultFractionWindow(&box);
+  QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+  titleFont.setBold(true);
+  const QFontMetrics title(titleFont);
+  QComboBox* dims = Form->Cabinet().DimsSort();
+  int widest = 0;
+  for (int i = 1; i < dims->count(); ++i)
+    if (title.horizontalAdvance(dims->itemText(i)) > title.horizontalAdvance(dims->itemText(widest))) widest = i;
+  const QString name = dims->itemText(widest);
+  for (const char* mode : {"inches", "millimetres"}) {
+    SCOPED_TRACE(mode);
+    if (std::string(mode) == "millimetres") {
+      ASSERT_TRUE(ByMenu(Form->Units().FractionSelect()));
+    }
+    QString shownTitle, prompt;
+    int width = 0, promptNeeds = 0;
+    QRect promptRect, edit, styleList;
+    QTimer act;
+    QObject::connect(&act, &QTimer::timeout, [&] {
+      TFractionForm* form = box.Form();
+      if (QApplication::activeModalWidget() != form || !form->isVisible()) return;
+      act.stop();
+      shownTitle = form->windowTitle();
+      width = form->width();
+      prompt = form->Measure()->text();
+      promptNeeds = form->Measure()->fontMetrics().horizontalAdvance(prompt);
+      promptRect = form->Measure()->geometry();
+      edit = form->Edit1()->geometry();
+      styleList = form->StyleList()->geometry();
+      QTest::keyClick(form, Qt::Key_Escape);
+    });
+    act.start(0);
+    byhand::Choose(dims, widest);
+    act.stop();
+    ASSERT_FALSE(box.Form()->isVisible());
+    ASSERT_EQ(shownTitle, name) << "the box did not open for " << name.toStdString();
+    const int titleNeeds = title.horizontalAdvance(name) + TFractionForm::TitleBarAllowance(title);
+    EXPECT_GE(width, titleNeeds) << "\"" << name.toStdString() << "\" needs " << title.horizontalAdvance(name)
+                                 << " px in the title bar's font, and the bar's icon and buttons "
+                                 << TFractionForm::TitleBarAllowance(title) << " px; the box is " << width
+                                 << " px wide";
+    EXPECT_GE(width, TFractionForm::ClientWidth);
+    EXPECT_GE(promptRect.width(), promptNeeds) << "the prompt \"" << prompt.toStdString() << "\" needs "
+                                               << promptNeeds << " px and has " << promptRect.width();
+    const QRect inside(0, 0, width, box.Form()->height());
+    EXPECT_TRUE(inside.contains(promptRect) && inside.contains(edit) && inside.contains(styleList))
+        << "a control lies outside the " << width << " px box";
+    EXPECT_FALSE(edit.intersects(styleList)) << "the box runs under the 1/32 button";
   }
   SetDefaultFractionWindow(&Input);
 }

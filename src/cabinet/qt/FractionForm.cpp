@@ -1,5 +1,7 @@
 #include "cabinet/qt/FractionForm.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <algorithm>
 #include <QKeyEvent>
@@ -76,8 +78,9 @@ void TFractionForm::Load(TFractionInput& input, std::function<void(const std::st
                 QStringLiteral("QLabel { color: %1; }").arg(ToQColor(colours.Text).name()));
   setWindowTitle(QString::fromStdString(input.Caption()));
   Heading_->setText(QString::fromStdString(input.Caption()));
-  Arrange();
   Measure_->setText(QString::fromStdString(input.Measure()));
+  Width_ = FittingWidth();
+  Arrange();
   Edit1_->setToolTip(QString::fromStdString(input.Hint()));
   // A whole number that is too long is told, not cut: the input judges
   // what was typed. Decimals and millimetres keep their length.
@@ -94,9 +97,31 @@ void TFractionForm::Load(TFractionInput& input, std::function<void(const std::st
   if (screen) move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 }
 
+QFont TFractionForm::TitleBarFont() {
+  QFont font = QApplication::font("QMdiSubWindowTitleBar");
+  font.setBold(true);
+  return font;
+}
+
+int TFractionForm::TitleBarAllowance(const QFontMetrics& metrics) {
+  const int button = metrics.height() + 8;
+  return 4 * button + 16;
+}
+
+int TFractionForm::FittingWidth() const {
+  const QFontMetrics title(TitleBarFont());
+  int width = std::max(ClientWidth, title.horizontalAdvance(windowTitle()) + TitleBarAllowance(title));
+  width = std::max(width, Measure_->fontMetrics().horizontalAdvance(Measure_->text()) + 16);
+  // Never wider than the screen: there the title bar may cut the caption,
+  // and the heading above the box still shows it whole.
+  if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
+    width = std::min(width, std::max(ClientWidth, screen->availableGeometry().width()));
+  return width;
+}
+
 void TFractionForm::Arrange() {
   // The heading takes the lines its text needs at the window's width.
-  const int width = ClientWidth - 16;
+  const int width = Width_ - 16;
   int headingHeight = 0;
   if (!Heading_->text().isEmpty()) {
     headingHeight = Heading_->fontMetrics()
@@ -108,11 +133,12 @@ void TFractionForm::Arrange() {
   Heading_->setGeometry(8, 6, width, headingHeight);
   const int top = headingHeight > 0 ? headingHeight + 4 : 0;
   Measure_->setGeometry(8, top + 6, width, 16);
-  Edit1_->setGeometry(8, top + 24, 62, 22);
-  StyleList_->setGeometry(76, top + 24, 58, 22);
+  // The box takes the room the 1/32 button leaves at the right.
+  Edit1_->setGeometry(8, top + 24, width - 64, 22);
+  StyleList_->setGeometry(Width_ - 66, top + 24, 58, 22);
   FractionListing_->setGeometry(8, top + 52, width, 196);
   FractionAbort_->setGeometry(8, top + 254, width, 26);
-  setFixedSize(ClientWidth, ClientHeight + top);
+  setFixedSize(Width_, ClientHeight + top);
 }
 
 void TFractionForm::Sync() {

@@ -7,6 +7,8 @@
 
 #include "cabinet/Fraction.h"
 
+class QFont;
+class QFontMetrics;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -20,8 +22,17 @@ class IMessagePresenter;
 class TFractionForm : public QDialog {
   Q_OBJECT
  public:
+  // The least size; a long title or prompt widens the window.
   static constexpr int ClientWidth = 142;
   static constexpr int ClientHeight = 287;
+
+  // The font a title bar writes its caption in: the platform's, where it
+  // names one, else the application's; bold, as most title bars write it.
+  static QFont TitleBarFont();
+  // What a title bar takes beside its caption, written in `metrics`: the
+  // window's icon and three buttons, each a square about as tall as the
+  // bar, and the margins at both ends of the caption.
+  static int TitleBarAllowance(const QFontMetrics& metrics);
 
   explicit TFractionForm(QWidget* parent = nullptr);
 
@@ -29,8 +40,7 @@ class TFractionForm : public QDialog {
   // user go to `showMessage`.
   void Load(TFractionInput& input, std::function<void(const std::string&)> showMessage);
 
-  // The dimension being edited, in full: the narrow window's caption bar
-  // cuts a long one.
+  // The dimension being edited, in full and in bold, above the box.
   QLabel* Heading() const { return Heading_; }
   QLabel* Measure() const { return Measure_; }
   QLineEdit* Edit1() const { return Edit1_; }
@@ -56,8 +66,12 @@ class TFractionForm : public QDialog {
  private:
   void Sync();         // widgets := the input's state
   void Arrange();      // the heading's lines, then the controls under it
+  // The width that shows the whole title in the title bar and the whole
+  // prompt over the box; never below ClientWidth.
+  int FittingWidth() const;
   void AfterAction(const std::string& message);
 
+  int Width_ = ClientWidth;
   TFractionInput* Input_ = nullptr;
   std::function<void(const std::string&)> ShowMessage_;
   bool Syncing_ = false;

@@ -80,7 +80,7 @@ TEST(DialogWindows, FractionHelperAsksAndAnswers) {
       TFractionForm* form = window.Form();
       EXPECT_TRUE(form->isVisible());
       EXPECT_EQ(form->windowTitle(), QStringLiteral("Cabinet Width"));
-      EXPECT_EQ(form->width(), 142);
+      EXPECT_GE(form->width(), TFractionForm::ClientWidth);
       EXPECT_GE(form->height(), 287);
       EXPECT_EQ(form->Measure()->text(), QStringLiteral("Inches:"));
       EXPECT_EQ(form->Edit1()->text(), QStringLiteral("32"));
