@@ -36,6 +36,7 @@
 #include "GlApp.h"
 #include "platform/qt/PageTarget.h"
 #include "support/PlantedLinks.h"
+#include "support/PrintedPages.h"
 #include "platform/qt/QtPrinter.h"
 #include "ui/MainForm.h"
 #include "dialogs/qt/HelpForm.h"
@@ -68,6 +69,7 @@ class TOkPresenter : public IMessagePresenter {
 // Keeps the last picture printed.
 class TPicturePrinter : public TRecordingPrinter {
  public:
+  using TRecordingPrinter::TRecordingPrinter;
   TImage Last;
   void StretchDraw(const TPrintRect& rect, const TImage& picture) override {
     Last = picture;
@@ -337,6 +339,73 @@ TEST_F(ScreenShotWindow, AJobPrintsEveryCabinetOfTheProjectWithItsPictureAndList
   EXPECT_EQ(printer.Documents.front().Pictures.size(), 1u);
   // The last cabinet stays in the editor.
   EXPECT_EQ(form.Session().CurrentCabinet.FileName.Get(), "Cab3.k3D");
+}
+
+// A job print on paper just long enough for each cabinet's picture and list
+// down to its last row: the list's closing rules would begin a page, and the
+// page's end closes the list instead. The paper's length is found from the
+// same job printed first on paper long enough for all of it.
+TEST_F(ScreenShotWindow, AJobPrintWhoseRowsFillThePageLeavesNoPageOfOnlyARule) {
+  ASSERT_TRUE(Open("trevona-jobrule"));
+  TMainForm& form = *Form;
+  ASSERT_TRUE(FillThreeCabinets(form));
+  for (const char* name : {"JobPrintingA", "JobPrintingB"}) form.SessionTimer(name)->setInterval(30);
+  TCut& cut = form.Cut1();
+  auto printJob = [&] {
+    ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("AllCabinetsJobCutList")));
+    ASSERT_TRUE(WaitUntil([&] { return form.OutputMenus().PrintCommands().JobRunning; }));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          std::size_t pictures = 0;
+          for (const auto& doc : Printer.Documents) pictures += doc.Pictures.size();
+          return !form.OutputMenus().PrintCommands().JobRunning && pictures == 3 && !Printer.InJob();
+        },
+        120000));
+    ExpectNothingMoreOfTheJob(form);
+  };
+  // The lines' pitch is the same on any page whose height is a whole number
+  // of font sizes and spacings.
+  const int unit = cut.FontPrint.Size + cut.LineGap;
+  Printer = TPicturePrinter(5100, unit * 400);
+  printJob();
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(Printer.Documents.size(), 3u) << "each cabinet on one long page";
+  const TRecordingPrinter::TDocument first = Printer.Documents[0];
+  std::vector<std::string> said;
+  for (const auto& doc : Printer.Documents)
+    for (const auto& t : doc.Texts)
+      if (test::HasWords(t.Text)) said.push_back(t.Text);
+  ASSERT_GE(first.Texts.size(), 2u);
+  ASSERT_FALSE(test::HasWords(first.Texts.back().Text)) << "the list ends with its closing rule";
+  const int pitch = first.Texts[1].Y - first.Texts[0].Y;
+  auto lastRow = std::find_if(first.Texts.rbegin(), first.Texts.rend(),
+                              [](const auto& t) { return test::HasWords(t.Text); });
+  ASSERT_NE(lastRow, first.Texts.rend());
+  // The shortest such paper on which the last row still fits: the next line
+  // would not.
+  const int height = (lastRow->Y + pitch) / unit * unit + unit;
+
+  Printer = TPicturePrinter(5100, height);
+  printJob();
+  if (HasFatalFailure()) return;
+  std::vector<std::string> saidAgain;
+  for (std::size_t d = 0; d < Printer.Documents.size(); ++d) {
+    const auto& doc = Printer.Documents[d];
+    EXPECT_TRUE(test::PageSaysSomething(doc))
+        << "page " << d + 1 << " of " << Printer.Documents.size() << " on paper " << height << " units long holds only:\n"
+        << test::PageText(doc);
+    for (const auto& t : doc.Texts)
+      if (test::HasWords(t.Text)) saidAgain.push_back(t.Text);
+  }
+  EXPECT_EQ(saidAgain, said);
+  // The first cabinet's page ends with its last row at the foot, and the
+  // next page is the next cabinet's.
+  ASSERT_GE(Printer.Documents.size(), 2u);
+  const auto& page = Printer.Documents[0];
+  ASSERT_FALSE(page.Texts.empty());
+  EXPECT_EQ(page.Texts.back().Text, lastRow->Text);
+  EXPECT_GE(page.Texts.back().Y + 2 * pitch, height);
+  EXPECT_EQ(Printer.Documents[1].Pictures.size(), 1u);
 }
 
 TEST_F(ScreenShotWindow, WithoutAPrinterAJobPrintIsOnePdfOfEveryPageInOrderNamedOnTheStatusBar) {
