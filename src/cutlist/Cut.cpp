@@ -23,6 +23,9 @@ int LeastLineStep(int fontSize, int lineGap) {
   return static_cast<int>((sixths + 5) / 6);
 }
 
+// A line that prints no words: a rule, blanks or nothing.
+bool Wordless(const std::string& line) { return line.find_first_not_of("- ") == std::string::npos; }
+
 }  // namespace
 
 TCut::TCut() {
@@ -102,6 +105,13 @@ void TCut::PrintList() {
   std::vector<std::string> lines;
   if (std::string notice = OutdatedNotice(); !notice.empty()) lines.push_back(std::move(notice));
   lines.insert(lines.end(), List.begin(), List.end());
+  // The rules and blank lines after the list's last words close its table.
+  // Where they would begin a page, the page's end closes it already: they
+  // are left off rather than printed alone on a sheet of their own. A list
+  // of no words at all is printed as it is.
+  std::size_t words = lines.size();
+  while (words > 0 && Wordless(lines[words - 1])) --words;
+  if (words == 0) words = lines.size();
   for (std::size_t i = 0; i < lines.size();) {
     // An empty page takes its first line whatever its height, so every
     // line prints once and no run of empty pages begins.
@@ -109,6 +119,8 @@ void TCut::PrintList() {
       Printer->TextOut(TextLeft, s.LinePosition, lines[i]);
       s.LinePosition += s.LineStep + s.FontSize;
       ++i;
+    } else if (i >= words) {
+      break;
     } else {
       NextPage();
     }

@@ -8,6 +8,7 @@
 
 #include "cutlist/Cut.h"
 #include "platform/FixedText.h"
+#include "support/PrintedPages.h"
 
 namespace trevona {
 namespace {
@@ -178,6 +179,83 @@ TEST(CutPrinting, PagesTakeTheLinesTheirHeightAllows) {
     }
   }
   EXPECT_EQ(TCut().PageCenter, 0);
+}
+
+// A table's closing rules never take a page of their own. A cut list is
+// printed at every length from one row to past two pages, on the
+// recording printer's letter page and on the printable areas of letter and
+// A4, at the usual and the widest spacing, alone and under a picture (a
+// job print's page), ending as the lists end: a closing rule, two, or a
+// blank line and a rule. Every page says something; every line with words
+// is printed in order; a closing rule is left off only where it would have
+// begun a page, so the list takes the pages its rows take.
+TEST(CutPrinting, TheRulesThatCloseAListNeverTakeAPageOfTheirOwn) {
+  const std::string rule = TCut::RuleLine();
+  const struct {
+    const char* name;
+    int width, height;
+  } papers[] = {{"letter page", 5100, 6600}, {"letter printable", 4800, 6300}, {"A4 printable", 4662, 6714}};
+  const std::vector<std::vector<std::string>> endings = {{rule}, {rule, rule}, {" ", rule}};
+  const TImage view = *MakeSolidImage(40, 30, 1, 2, 3);  // 575 units high at zoom 10
+  for (const auto& paper : papers) {
+    int faults = 0, allLeftOff = 0, partlyKept = 0;
+    for (int lineGap : {70, 150})
+      for (bool picture : {false, true}) {
+        auto print = [&](const std::vector<std::string>& lines) {
+          TRecordingPrinter printer(paper.width, paper.height);
+          TCut cut;
+          cut.Printer = &printer;
+          cut.LineGap = lineGap;
+          cut.List = lines;
+          cut.BeginPrint();
+          cut.SetupPrint();
+          if (picture) {
+            cut.Picture = view;
+            cut.PrintZoom = 10;
+            cut.PrintPicture();
+          } else {
+            cut.PrintList();
+          }
+          cut.EndPrint();
+          return printer;
+        };
+        for (int rows = 1; rows <= 80; ++rows) {
+          std::vector<std::string> table = {"Cabinet Name: Base30.k3D", rule, "Qty:  Part:         Width:  Length:",
+                                            rule};
+          for (int r = 0; r < rows; ++r) table.push_back("1     Part " + std::to_string(r) + "      12 1/2  30");
+          const std::size_t words = table.size();
+          const std::size_t pages = print(table).Documents.size();
+          for (const auto& ending : endings) {
+            std::vector<std::string> list = table;
+            list.insert(list.end(), ending.begin(), ending.end());
+            const TRecordingPrinter printer = print(list);
+            const std::string where = std::string(paper.name) + ", spacing " + std::to_string(lineGap) +
+                                      (picture ? ", under a picture, " : ", ") + std::to_string(rows) + " rows, " +
+                                      std::to_string(ending.size()) + " closing lines";
+            for (std::size_t d = 0; d < printer.Documents.size(); ++d)
+              if (!test::PageSaysSomething(printer.Documents[d]) && faults++ < 3)
+                ADD_FAILURE() << where << ": page " << d + 1 << " of " << printer.Documents.size()
+                              << " holds only:\n"
+                              << test::PageText(printer.Documents[d]);
+            if (printer.Documents.size() != pages && faults++ < 3)
+              ADD_FAILURE() << where << ": " << printer.Documents.size() << " pages, where its rows take " << pages;
+            const std::vector<std::string> printed = PrintedTexts(printer);
+            ASSERT_GE(printed.size(), words) << where;
+            ASSERT_LE(printed.size(), list.size()) << where;
+            EXPECT_EQ(printed, std::vector<std::string>(list.begin(), list.begin() + printed.size())) << where;
+            if (printed.size() == words) ++allLeftOff;
+            if (printed.size() > words && printed.size() < list.size()) ++partlyKept;
+          }
+        }
+      }
+    SCOPED_TRACE(paper.name);
+    EXPECT_EQ(faults, 0);
+    // The lengths met both: closing lines that all fell past the page's
+    // foot, and a closing rule that still fitted under the last row there
+    // while the next did not.
+    EXPECT_GT(allLeftOff, 0);
+    EXPECT_GT(partlyKept, 0);
+  }
 }
 
 // Cut List > Spacing/Font/Zoom: at every text spacing the commands offer,

@@ -36,6 +36,7 @@
 #include "GlApp.h"
 #include "platform/qt/PageTarget.h"
 #include "support/PlantedLinks.h"
+#include "support/PrintedPages.h"
 #include "platform/qt/QtPrinter.h"
 #include "ui/MainForm.h"
 #include "dialogs/qt/HelpForm.h"
@@ -68,6 +69,7 @@ class TOkPresenter : public IMessagePresenter {
 // Keeps the last picture printed.
 class TPicturePrinter : public TRecordingPrinter {
  public:
+  using TRecordingPrinter::TRecordingPrinter;
   TImage Last;
   void StretchDraw(const TPrintRect& rect, const TImage& picture) override {
     Last = picture;
@@ -337,6 +339,96 @@ TEST_F(ScreenShotWindow, AJobPrintsEveryCabinetOfTheProjectWithItsPictureAndList
   EXPECT_EQ(printer.Documents.front().Pictures.size(), 1u);
   // The last cabinet stays in the editor.
   EXPECT_EQ(form.Session().CurrentCabinet.FileName.Get(), "Cab3.k3D");
+}
+
+// A job print on paper of about a letter page's length, picked so that the
+// first cabinet's list goes over onto a second page and its last row takes
+// that page's last line: the list's closing rules would begin a page, and
+// the page's end closes the list instead. The first cabinet's picture and
+// lines are found by printing the same job first on paper long enough for
+// each cabinet on one page, and the paper by printing those again.
+TEST_F(ScreenShotWindow, AJobPrintWhoseRowsFillThePageLeavesNoPageOfOnlyARule) {
+  ASSERT_TRUE(Open("trevona-jobrule"));
+  TMainForm& form = *Form;
+  ASSERT_TRUE(FillThreeCabinets(form));
+  for (const char* name : {"JobPrintingA", "JobPrintingB"}) form.SessionTimer(name)->setInterval(30);
+  auto printJob = [&] {
+    ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("AllCabinetsJobCutList")));
+    ASSERT_TRUE(WaitUntil([&] { return form.OutputMenus().PrintCommands().JobRunning; }));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          std::size_t pictures = 0;
+          for (const auto& doc : Printer.Documents) pictures += doc.Pictures.size();
+          return !form.OutputMenus().PrintCommands().JobRunning && pictures == 3 && !Printer.InJob();
+        },
+        120000));
+    ExpectNothingMoreOfTheJob(form);
+  };
+  auto wordsOf = [](const std::vector<TRecordingPrinter::TDocument>& docs) {
+    std::vector<std::string> said;
+    for (const auto& doc : docs)
+      for (const auto& t : doc.Texts)
+        if (test::HasWords(t.Text)) said.push_back(t.Text);
+    return said;
+  };
+  Printer = TPicturePrinter(5100, 40000);
+  printJob();
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(Printer.Documents.size(), 3u) << "each cabinet on one long page";
+  const std::vector<std::string> said = wordsOf(Printer.Documents);
+  const TRecordingPrinter::TDocument first = Printer.Documents[0];
+  ASSERT_EQ(first.Pictures.size(), 1u);
+  ASSERT_FALSE(first.Texts.empty());
+  ASSERT_FALSE(test::HasWords(first.Texts.back().Text)) << "the list ends with its closing rule";
+  std::vector<std::string> lines;
+  for (const auto& t : first.Texts) lines.push_back(t.Text);
+  const std::string lastRow = wordsOf({first}).back();
+
+  // The paper: where the first cabinet's last row ends a page after its
+  // first, as the window's list settings print it.
+  int height = 0;
+  std::size_t lastRowPage = 0;
+  const TImage view = *MakeSolidImage(first.Pictures[0].PictureWidth, first.Pictures[0].PictureHeight, 1, 2, 3);
+  for (int h = 5000; h < 9000 && height == 0; ++h) {
+    TRecordingPrinter paper(5100, h);
+    TCut cabinet;
+    cabinet.Printer = &paper;
+    cabinet.FontPrint = form.Cut1().FontPrint;
+    cabinet.LineGap = form.Cut1().LineGap;
+    cabinet.PrintZoom = form.Cut1().PrintZoom;
+    cabinet.PrintLeft = form.Cut1().PrintLeft;
+    cabinet.TextLeft = form.Cut1().TextLeft;
+    cabinet.Picture = view;
+    cabinet.List = lines;
+    cabinet.BeginPrint();
+    cabinet.SetupPrint();
+    cabinet.PrintPicture();
+    cabinet.EndPrint();
+    for (std::size_t d = 1; d < paper.Documents.size(); ++d)
+      if (!paper.Documents[d].Texts.empty() && paper.Documents[d].Texts.back().Text == lastRow) {
+        height = h;
+        lastRowPage = d;
+      }
+  }
+  ASSERT_GT(height, 0) << "no paper from 5000 to 9000 units long ends a page with the list's last row";
+
+  Printer = TPicturePrinter(5100, height);
+  printJob();
+  if (HasFatalFailure()) return;
+  for (std::size_t d = 0; d < Printer.Documents.size(); ++d)
+    EXPECT_TRUE(test::PageSaysSomething(Printer.Documents[d]))
+        << "page " << d + 1 << " of " << Printer.Documents.size() << " on paper " << height
+        << " units long holds only:\n"
+        << test::PageText(Printer.Documents[d]);
+  EXPECT_EQ(wordsOf(Printer.Documents), said);
+  // The first cabinet's last page ends with its last row, and the next page
+  // is the next cabinet's.
+  ASSERT_GT(Printer.Documents.size(), lastRowPage + 1);
+  ASSERT_FALSE(Printer.Documents[lastRowPage].Texts.empty());
+  EXPECT_EQ(Printer.Documents[lastRowPage].Texts.back().Text, lastRow);
+  EXPECT_EQ(Printer.Documents[lastRowPage + 1].Pictures.size(), 1u)
+      << "page " << lastRowPage + 2 << " holds:\n"
+      << test::PageText(Printer.Documents[lastRowPage + 1]);
 }
 
 TEST_F(ScreenShotWindow, WithoutAPrinterAJobPrintIsOnePdfOfEveryPageInOrderNamedOnTheStatusBar) {
