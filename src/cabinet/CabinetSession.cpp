@@ -799,6 +799,11 @@ void TCabinetSession::EditDimension() {
     SelectOnlyMode = 1;
   }
   Controls.StatusSettings1 = LengthText(dims[i]);
+  // A typed size that leaves an opening below zero is refused whole, as the
+  // interior commands refuse one.
+  const TCabinetRecord before = CurrentCabinet;
+  const std::vector<TShortOpening> shortBefore =
+      SelectOnlyMode != 1 ? ShortOpenings(CurrentCabinet) : std::vector<TShortOpening>{};
   if (SelectOnlyMode != 1) {
     Fraction1_.Title = std::string(kDimensionNames[i]);
     Fraction1_.DataWhole = std::trunc(dims[i]);
@@ -819,6 +824,11 @@ void TCabinetSession::EditDimension() {
   if (dims[Dim::DrawerDepth] + 2.0 > dims[Dim::CabinetDepth])
     dims[Dim::DrawerDepth] = std::max(0.0, dims[Dim::CabinetDepth] - 3.0);
   if (Corner45()) dims[Dim::OpeningPartitionB] = dims[Dim::OpeningPartitionC] = dims[Dim::OpeningPartitionA];
+  if (SelectOnlyMode != 1 && RefusedForRoom(shortBefore, before, Interior.UndoStore, State())) {
+    ShowSizeTexts();
+    SelectOnlyMode = 0;
+    return;
+  }
 
   if (FirstEditDone == 0) {
     RebuildCabinetModel();
@@ -877,14 +887,33 @@ void PushSnapshot(TInteriorEditor& editor, const TCabinetRecord& r) {
 }
 }  // namespace
 
+bool TCabinetSession::RefusedForRoom(const std::vector<TShortOpening>& before, const TCabinetRecord& record,
+                                     const TUndoStore& undo, const TEditorState& state) {
+  const std::optional<TShortOpening> o = NewlyShortOpening(before, ShortOpenings(CurrentCabinet));
+  if (!o) return false;
+  CurrentCabinet = record;
+  Interior.UndoStore = undo;
+  State().UndoButtonDown = state.UndoButtonDown;
+  State().ClearCabinetDown = state.ClearCabinetDown;
+  XiDialog1_.ShowOkBox(NoRoomText(*o, SizeText(o->Size)));
+  return true;
+}
+
 void TCabinetSession::FixSectionOpening() {
   const int s = std::clamp(State().SelectedSection, 1, 3) - 1;
+  const TCabinetRecord record = CurrentCabinet;
+  const TUndoStore undo = Interior.UndoStore;
+  const TEditorState state = State();
+  const std::vector<TShortOpening> shortBefore = ShortOpenings(CurrentCabinet);
   PushSnapshot(Interior, CurrentCabinet);
   CurrentCabinet.Block(s)[SectionByte::WidthFixed] = 1;
   int n = 0;
   for (int k = 0; k < 3; ++k) n += CurrentCabinet.Block(k)[SectionByte::WidthFixed] != 0;
   Interior.UndoStore.DropUnchanged(CurrentCabinet);
   if (n <= State().SectionCount - 1) {
+    // A width fixed wider than the face leaves the section that takes the
+    // rest less than nothing.
+    if (RefusedForRoom(shortBefore, record, undo, state)) return;
     RebuildCabinetModel();
     return;
   }
@@ -898,6 +927,10 @@ void TCabinetSession::FixPartitionDrawerWidth(int position) {
   const int d = PickedUpperDrawer;
   std::uint8_t* block = CurrentCabinet.Block(s);
   const int b = block[SectionByte::UpperDrawers];
+  const TCabinetRecord record = CurrentCabinet;
+  const TUndoStore undo = Interior.UndoStore;
+  const TEditorState state = State();
+  const std::vector<TShortOpening> shortBefore = ShortOpenings(CurrentCabinet);
   PushSnapshot(Interior, CurrentCabinet);
   if (b < d) {
     XiDialog1_.ShowErrorBox("Drawer selected does not exist yet!");
@@ -908,6 +941,7 @@ void TCabinetSession::FixPartitionDrawerWidth(int position) {
   for (int k = 0; k < 3; ++k) n += block[SectionByte::UpperDrawer1Fixed + k] != 0;
   Interior.UndoStore.DropUnchanged(CurrentCabinet);
   if (n <= b - 1) {
+    if (RefusedForRoom(shortBefore, record, undo, state)) return;
     RebuildCabinetModel();
     return;
   }

@@ -274,6 +274,12 @@ class TCabinetSession : public IInteriorServices {
     return Services.ShortOpenings ? Services.ShortOpenings(record) : std::vector<TShortOpening>{};
   }
   std::string SizeText(double inches) const override { return Fraction1_.LengthText(inches); }
+  // A typed size or an opening-size command whose cabinet leaves an opening
+  // below zero that was not short `before` (or shorter than it was): the
+  // cabinet, undo store and undo buttons go back to `record`, `undo` and
+  // `state` and the refusal is shown. False: the change fits.
+  bool RefusedForRoom(const std::vector<TShortOpening>& before, const TCabinetRecord& record, const TUndoStore& undo,
+                      const TEditorState& state);
 
   // The unit mode's length text.
   std::string LengthText(double inches) const { return Fraction1_.LengthText(inches); }

@@ -172,7 +172,7 @@ std::string IInteriorServices::SizeText(double inches) const {
   return LengthText(inches, TUnitMode::Fractions, false);
 }
 
-std::string TInteriorEditor::NoRoomText(const TShortOpening& opening) const {
+std::string NoRoomText(const TShortOpening& opening, std::string size) {
   const char* what = "";
   switch (opening.Kind) {
     case TOpeningKind::SectionWidth: what = "its width"; break;
@@ -185,30 +185,30 @@ std::string TInteriorEditor::NoRoomText(const TShortOpening& opening) const {
     case TOpeningKind::PullOutDoors: what = "the width of each door over its pull outs"; break;
     case TOpeningKind::PartitionDrawers: what = "the width of a drawer in its partition area"; break;
   }
-  std::string size = services_.SizeText(opening.Size);
   while (!size.empty() && size.back() == ' ') size.pop_back();
   return std::string("There is no room for this in section ") + char('A' + std::clamp(opening.Section, 0, 2)) + ": " +
          what + " would come out at " + size + ". Nothing was changed.";
 }
 
-bool TInteriorEditor::RefusedForRoom(TEditResult& out) {
+std::optional<TShortOpening> NewlyShortOpening(const std::vector<TShortOpening>& before,
+                                               const std::vector<TShortOpening>& now) {
   // Below zero by more than rounding: a layout that fills its area exactly
   // leaves an opening of zero, which fits.
   constexpr double kRounding = 1e-9;
-  const TShortOpening* worse = nullptr;
-  const std::vector<TShortOpening> now = services_.ShortOpenings(record_);
   for (const TShortOpening& o : now) {
     if (o.Size >= -kRounding) continue;
-    const auto was = std::find_if(fit_->Short.begin(), fit_->Short.end(), [&](const TShortOpening& b) {
+    const auto was = std::find_if(before.begin(), before.end(), [&](const TShortOpening& b) {
       return b.Kind == o.Kind && b.Section == o.Section;
     });
-    if (was == fit_->Short.end() || o.Size < was->Size - kRounding) {
-      worse = &o;
-      break;
-    }
+    if (was == before.end() || o.Size < was->Size - kRounding) return o;
   }
+  return std::nullopt;
+}
+
+bool TInteriorEditor::RefusedForRoom(TEditResult& out) {
+  const std::optional<TShortOpening> worse = NewlyShortOpening(fit_->Short, services_.ShortOpenings(record_));
   if (!worse) return false;
-  const std::string text = NoRoomText(*worse);
+  const std::string text = NoRoomText(*worse, services_.SizeText(worse->Size));
   const int shownDimension = State.DimensionItem;
   record_ = fit_->Record;
   State = fit_->State;

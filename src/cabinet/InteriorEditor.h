@@ -79,6 +79,18 @@ struct TShortOpening {
   double Size = 0;   // inches, below zero
 };
 
+// The one check every change of the cabinet goes through: the opening that
+// `now` leaves below zero that was not short `before`, or that came out
+// shorter than it was; none when the change fits. An opening that came short
+// from a file and stays as short does not count, so such a cabinet can still
+// be edited towards one that fits.
+std::optional<TShortOpening> NewlyShortOpening(const std::vector<TShortOpening>& before,
+                                               const std::vector<TShortOpening>& now);
+// What a refusal for `opening` says, its size as `sizeText` (the unit mode's
+// length text): "There is no room for this in section B: ... Nothing was
+// changed."
+std::string NoRoomText(const TShortOpening& opening, std::string sizeText);
+
 // What the editor needs of other parts of the program. Every member has a
 // do-nothing default so a caller overrides only what it provides.
 class IInteriorServices {
@@ -207,7 +219,6 @@ class TInteriorEditor {
     bool Refused = false;
   };
   bool RefusedForRoom(TEditResult& out);
-  std::string NoRoomText(const TShortOpening& opening) const;
 
   TCabinetRecord& record_;
   IMessageBoxes& boxes_;

@@ -502,6 +502,18 @@ TEditResult TInteriorEditor::OptionClick(bool partsList, int item, bool checked)
     rule.Apply(run);
   }
 
+  // A choice whose cabinet would leave an opening below zero (a blind corner
+  // taking the width of a narrow face, a door mullion between two narrow
+  // doors) is refused like the rules' own refusals.
+  if (!run.Refused) {
+    TCabinetRecord chosen = record_;
+    std::memcpy(chosen.Parts, run.P.data(), kPartsItemCount);
+    std::memcpy(chosen.Milling, run.M.data(), kMillingItemCount);
+    if (const std::optional<TShortOpening> o =
+            NewlyShortOpening(services_.ShortOpenings(before), services_.ShortOpenings(chosen)))
+      run.Refuse(NoRoomText(*o, services_.SizeText(o->Size)));
+  }
+
   if (run.Refused) {
     // Everything goes back but the messages and the dimension shown; the
     // clicked item gets its check mark from before the click.

@@ -11,6 +11,7 @@
 #include "cutlist/Cut.h"
 #include "cutlist/MillingReports.h"
 #include "cutlist/Wood.h"
+#include "model/CabinetRebuild.h"
 #include "platform/Files.h"
 #include "platform/NumberText.h"
 
@@ -344,14 +345,8 @@ bool TCutListBuilder::HasDrawers() const {
   return false;
 }
 
-bool TCutListBuilder::HasDoors() const {
-  for (int s = 0; s < 3; ++s) {
-    const std::uint8_t* b = Cabinet_.Block(s);
-    if (b[SectionByte::LowerDoors] > 0 || b[SectionByte::UpperDoors] > 0 || b[SectionByte::PullOutDoors] > 0)
-      return true;
-  }
-  return false;
-}
+// Counted as built: a lower door whose area the drawer slots fill is not made.
+bool TCutListBuilder::HasDoors() const { return CabinetHasDoors(Cabinet_); }
 
 void TCutListBuilder::Start(void (TCutListDriver::*run)()) {
   Driver_.ProjectListMode = 0;

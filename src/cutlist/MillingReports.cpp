@@ -7,6 +7,7 @@
 #include "cabinet/CabinetRecord.h"
 #include "cabinet/Fraction.h"
 #include "cutlist/Cut.h"
+#include "model/CabinetRebuild.h"
 
 namespace trevona {
 
@@ -273,11 +274,7 @@ void TMillingReports::CheckDrawerFaces() { HasDrawerFaces = CabinetHasDrawerSwit
 void TMillingReports::CheckDoorPanels() {
   HasDoorPanels = false;
   if (!Parts("Raised Door")) return;
-  for (int s = 0; s < 3; ++s) {
-    const std::uint8_t* b = Cabinet_.Block(s);
-    if (b[SectionByte::LowerDoors] > 0 || b[SectionByte::UpperDoors] > 0 || b[SectionByte::PullOutDoors] > 0)
-      HasDoorPanels = true;
-  }
+  HasDoorPanels = CabinetHasDoors(Cabinet_);  // the doors made, not the counts
 }
 
 // ---- the reports ----

@@ -109,19 +109,47 @@ void ApplyFramelessWidthsRule(TCabinetRecord& r, std::uint8_t& faceFrameFlag) {
   for (int i : {13, 35, 12, 68}) r.dims[i] = r.thk[Category::PartitionsDividers];
 }
 
-std::vector<TShortOpening> ShortOpeningsOf(const TCabinetRecord& cabinet, std::uint8_t faceFrameFlag) {
-  using namespace SectionByte;
+namespace {
+// The record with the frameless widths tied as the rebuild ties them, and
+// its layout.
+TCabinetRecord LaidOut(const TCabinetRecord& cabinet, TCabinetLayout& L) {
   TCabinetRecord r = cabinet;
-  std::uint8_t flag = faceFrameFlag;
+  std::uint8_t flag = 1;
   ApplyFramelessWidthsRule(r, flag);
   ApplyFramelessRailMidWidth(r, flag);
   TLayoutSettings settings;
   settings.FaceFrameFlag = flag;
   settings.SectionCount = std::clamp<int>(r.SectionCount, 1, kSections);
-  TCabinetLayout L;
   ComputeCabinetLayout(r, settings, SceneSizesFromRecord(r), L);
+  return r;
+}
+}  // namespace
+
+int BuiltLowerDoors(const TCabinetRecord& cabinet, const TCabinetLayout& L, int s) {
+  return LowerOpeningThere(L, s) ? cabinet.Sections[s][SectionByte::LowerDoors] : 0;
+}
+
+bool CabinetHasDoors(const TCabinetRecord& cabinet) {
+  TCabinetLayout L;
+  LaidOut(cabinet, L);
+  for (int s = 0; s < kSections; ++s) {
+    const std::uint8_t* b = cabinet.Sections[s];
+    if (BuiltLowerDoors(cabinet, L, s) > 0 || b[SectionByte::UpperDoors] > 0 || b[SectionByte::PullOutDoors] > 0)
+      return true;
+  }
+  return false;
+}
+
+std::vector<TShortOpening> ShortOpeningsOf(const TCabinetRecord& cabinet, std::uint8_t) {
+  using namespace SectionByte;
+  TCabinetLayout L;
+  const TCabinetRecord r = LaidOut(cabinet, L);
+  const int sections = std::clamp<int>(r.SectionCount, 1, kSections);
 
   std::vector<TShortOpening> shortOnes;
+  // A corner-45 face too narrow for its depth has no opening at all; the
+  // program keeps such a cabinet and says so in its own words.
+  if (Corner45FaceHasNoOpening(r, L)) return shortOnes;
   auto add = [&](TOpeningKind kind, int s, double size) {
     if (size >= 0) return;  // a size that is not a number has no room either
     for (TShortOpening& o : shortOnes)
@@ -131,7 +159,7 @@ std::vector<TShortOpening> ShortOpeningsOf(const TCabinetRecord& cabinet, std::u
       }
     shortOnes.push_back({kind, s, size});
   };
-  for (int s = 0; s < settings.SectionCount; ++s) {
+  for (int s = 0; s < sections; ++s) {
     const std::uint8_t* b = r.Sections[s];
     add(TOpeningKind::SectionWidth, s, L.SectionWidth[s]);
     if (L.HasPartition[s]) add(TOpeningKind::PartitionArea, s, L.UpperOpeningHeight[s]);

@@ -27,7 +27,15 @@ void ApplyFramelessWidthsRule(TCabinetRecord& cabinet, std::uint8_t& faceFrameFl
 // The openings of the sections there are that `cabinet`, laid out as a
 // rebuild would lay it out, leaves below zero: for each kind of opening of a
 // section its smallest size. Nothing is built and the record is not touched.
+// (The face-frame flag is the record's own, Parts[kFaceFrameCabinetByte].)
 std::vector<TShortOpening> ShortOpeningsOf(const TCabinetRecord& cabinet, std::uint8_t faceFrameFlag);
+
+// The lower doors of section s that are made: none in a lower area whose
+// drawer slots leave it no opening (`L` the cabinet's layout).
+int BuiltLowerDoors(const TCabinetRecord& cabinet, const TCabinetLayout& L, int s);
+// The cabinet, laid out as a rebuild lays it out, has a door that is made:
+// what the reports count doors by, rather than the counts of the record.
+bool CabinetHasDoors(const TCabinetRecord& cabinet);
 
 // What the rebuild needs of the windows, the 3D view, the cut list and the
 // CNC output. The default implementation does the least: it keeps the values

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <set>
 
+#include "model/CabinetRebuild.h"
 #include "platform/FixedText.h"
 
 namespace trevona {
@@ -254,11 +255,7 @@ void TProjectCalculation::CollectProjectFeatures() {
   }
   set(FeatureRaisedDrawerFaces, c.Parts[PartsItem::RaisedDrawerFace] == 1);
   set(FeatureDrawerBoxes, Engine_.CheckDrawerBoxes());
-  bool doors = false;
-  for (const auto& block : c.Sections)
-    doors = doors || block[SectionByte::LowerDoors] != 0 || block[SectionByte::UpperDoors] != 0 ||
-            block[SectionByte::PullOutDoors] != 0;
-  set(FeatureDoors, doors);
+  set(FeatureDoors, CabinetHasDoors(c));  // the doors made, not the counts
   set(FeatureDoorFrames, c.Parts[PartsItem::RaisedDoor] == 1);
 }
 

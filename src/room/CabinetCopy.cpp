@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <optional>
 
+#include "model/CabinetRebuild.h"
 #include "room/LabelLine.h"
 
 namespace trevona {
@@ -353,9 +354,11 @@ TCube& GlassPane(const TCopySources& f, TGroup& into, const TCube& panel) {
   return c;
 }
 
-int DoorCount(const TCabinetRecord& r, TArea area) {
-  const std::uint8_t* block = r.Sections[SectionOf(area)];
-  return IsLower(area) ? block[SectionByte::LowerDoors] : block[SectionByte::UpperDoors];
+// The doors of the area that are made: a lower area whose drawer slots fill
+// it has none, so no glass stands in for their panels either.
+int DoorCount(const TCopySources& f, TArea area) {
+  const int s = SectionOf(area);
+  return IsLower(area) ? BuiltLowerDoors(f.Cabinet, f.Layout, s) : f.Cabinet.Sections[s][SectionByte::UpperDoors];
 }
 
 double Offset(const TDividedDoorTables& t, bool rails, TArea area, int row, int n) {
@@ -567,7 +570,7 @@ void CopyCabinetToRoom(const TCopySources& f, TCabinetSlot& s, int k) {
     if (part->Visible) {
       TCube& c = CubeCopy(f, *into, *part);
       if (box) box->AddCube(step.Target, c);
-    } else if (step.Kind == TCopyKind::Panel && DoorCount(f.Cabinet, step.Area) > step.DoorN - 1) {
+    } else if (step.Kind == TCopyKind::Panel && DoorCount(f, step.Area) > step.DoorN - 1) {
       TCube& c = GlassPane(f, *into, *part);
       if (box) box->AddCube(step.Target, c);
     }

@@ -213,7 +213,7 @@ void LayoutCabinetDimensions(const TCabinetScene& c, const TDimensionInputs& in)
   c.LowDoor->Visible = On(r.Parts[PartsItem::MullionDoor]);
   for (int s = 0; s < 3; ++s) Label(in, doorText[s], L.LowerDoorWidth[s]);
   for (int s = 0; s < 3; ++s) {
-    const bool shown = x.Byte(s, SectionByte::LowerDoors) > 1;
+    const bool shown = x.Byte(s, SectionByte::LowerDoors) > 1 && LowerOpeningThere(L, s);  // doors made
     door[s]->Visible = shown;
     if (!shown) continue;
     const TCube* m = drMull(s, false);

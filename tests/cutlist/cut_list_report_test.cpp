@@ -257,6 +257,34 @@ TEST_F(ReportRig, HeadingsFollowTheCabinet) {
   EXPECT_EQ(cut.List.back(), std::string(95, '-'));
 }
 
+// A lower door whose drawer slots take all of its area, or more, is not
+// made: the full list heads no door and no door frame for it, whatever the
+// record's door count says.
+TEST_F(ReportRig, ALowerDoorThatIsNotMadeHeadsNoDoorList) {
+  auto raised = std::find(kPartsItemNames.begin(), kPartsItemNames.end(), "Raised Door") - kPartsItemNames.begin();
+  cabinet.Parts[raised] = 1;
+  ASSERT_EQ(cabinet.Sections[0][SectionByte::LowerDoors], 1);
+  ASSERT_EQ(cabinet.Sections[0][SectionByte::LowerDrawers], 1);
+  const double drawer = cabinet.dims[Dim::OpeningDrawerA1];
+  Rebuild();
+  const double lower = layout.LowerOpeningHeight[0];
+  ASSERT_GT(lower, 0.0);
+  struct TCase {
+    double Past;  // how far the drawer opening reaches past the area; below 0: short of it
+    bool Made;
+  };
+  for (const TCase& c : {TCase{-0.5, true}, TCase{0.0, false}, TCase{1.25, false}}) {
+    SCOPED_TRACE(c.Past);
+    cabinet.dims[Dim::OpeningDrawerA1] = drawer + lower + c.Past;
+    Rebuild();
+    builder.BuildFullCutList();
+    const std::vector<std::string> headings = Headings(cut.List);
+    const auto count = [&](const char* h) { return std::count(headings.begin(), headings.end(), h); };
+    EXPECT_EQ(count("Door(s):"), c.Made ? 1 : 0);
+    EXPECT_EQ(count("Door Face Frame(s):"), c.Made ? 1 : 0);
+  }
+}
+
 TEST_F(ReportRig, UncompressedDrawerBoxesListBottomsFirstOnlyFor2AP) {
   auto row = [&](const char* group) {
     wood.PartNames = group;

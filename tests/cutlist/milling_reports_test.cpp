@@ -302,6 +302,28 @@ TEST_F(MillingReportRig, EachReportsHeaderStandsWholeBeforeItsFirstLine) {
   }
 }
 
+// A lower door whose drawer slot takes its whole area is not made: the
+// mortise report lists no door parts for it.
+TEST_F(MillingReportRig, DoorMortisesAreListedForTheDoorsMade) {
+  SetParts(cabinet, "Raised Door");
+  ASSERT_EQ(cabinet.Block(0)[SectionByte::LowerDoors], 1);
+  ASSERT_EQ(cabinet.Block(0)[SectionByte::LowerDrawers], 1);
+  struct TCase {
+    const char* What;
+    double Drawer;  // the drawer's opening
+    bool Listed;
+  };
+  for (const TCase& c : {TCase{"the template's drawer", cabinet.dims[Dim::OpeningDrawerA1], true},
+                         TCase{"a drawer as high as the cabinet", cabinet.dims[Dim::CabinetHeight], false}}) {
+    SCOPED_TRACE(c.What);
+    cabinet.dims[Dim::OpeningDrawerA1] = c.Drawer;
+    TCut list;
+    TMillingReports one(list, fraction, cabinet, positions);
+    one.ReportMortiseTenon();
+    EXPECT_EQ(Find(list.List, "Mortise Or Tenon For Door Part(s):").size(), c.Listed ? 1u : 0u) << Joined(list.List);
+  }
+}
+
 TEST_F(MillingReportRig, ScribeAndMortiseLinesReadTheirOptions) {
   SetMilling(cabinet, "Scribe Left");
   SetMilling(cabinet, "Scribe Back");

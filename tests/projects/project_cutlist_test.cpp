@@ -207,6 +207,26 @@ TEST_F(ProjectLists, FeaturesAreOredOverTheCabinets) {
   EXPECT_EQ(Headings(), (Strings{"Scribe Stile(s):", "Cabinet(s):", "Base(s):", "Drawer(s):", "Door(s):"}));
 }
 
+// A lower door whose drawer slot takes its whole area is not made: a
+// project whose only door is such a door has no doors to list.
+TEST_F(ProjectLists, ALowerDoorThatIsNotMadeIsNoDoorOfTheProject) {
+  for (const bool made : {true, false}) {
+    SCOPED_TRACE(made ? "a drawer over the door" : "a drawer as high as the cabinet");
+    MakeProject({24}, [made](int, TCabinetRecord& c) {
+      std::memset(c.Sections, 0, sizeof c.Sections);
+      c.SectionCount = 1;
+      c.Sections[0][SectionByte::LowerDrawers] = 1;
+      c.Sections[0][SectionByte::LowerDoors] = 1;
+      if (!made) c.dims[Dim::OpeningDrawerA1] = c.dims[Dim::CabinetHeight];
+    });
+    Calc.Run(TProjectListCommand::AllCabinets);
+    Calc.CutClockTimer();
+    EXPECT_EQ(Calc.ProjectFeatures[FeatureDoors], made ? 1 : 0);
+    const Strings h = Headings();
+    EXPECT_EQ(std::count(h.begin(), h.end(), "Door(s):"), made ? 1 : 0);
+  }
+}
+
 TEST_F(ProjectLists, HeadingBlocksFollowFeaturesAndGroups) {
   struct Case {
     const char* Name;

@@ -8,6 +8,7 @@
 
 #include "cabinet/CabinetRecord.h"
 #include "model/CabinetModel.h"
+#include "model/CabinetRebuild.h"
 #include "room/CabForm.h"
 #include "room/CabinetCopy.h"
 #include "room/RoomScene.h"
@@ -182,8 +183,9 @@ void CheckCopy(TRig& rig, int k) {
       EXPECT_EQ(copies, 1) << step.Name;
     }
     if (step.Kind == TCopyKind::Panel && !part->Visible) {
-      const std::uint8_t* block = rig.Cabinet.Sections[int(step.Area) % 3];
-      const int doors = step.Area <= AreaC ? block[SectionByte::LowerDoors] : block[SectionByte::UpperDoors];
+      const int s = int(step.Area) % 3;
+      const int doors = step.Area <= AreaC ? BuiltLowerDoors(rig.Cabinet, rig.Model.Layout(), s)
+                                           : rig.Cabinet.Sections[s][SectionByte::UpperDoors];
       if (doors >= step.DoorN) {
         ++expected[into];
         ++panes;
@@ -239,6 +241,28 @@ TEST(CabinetCopy, ThreeSectionsHasGlassAndMidMembers) {
   for (const auto& c : rig.Room.CabinetSlots[0].Door->Children())
     thin += static_cast<const TCube&>(*c).CubeDepth == 0.125f;
   EXPECT_EQ(thin, 2);
+}
+
+// A glazed lower door whose drawer slot takes its whole area is not made:
+// no glass pane stands in the room for it.
+TEST(CabinetCopy, AGlazedDoorThatIsNotMadeHasNoPane) {
+  TCabinetRecord glazed = test::FaceFrameTemplate();
+  glazed.Parts[PartsItem::DoorPanelsA] = 0;
+  ASSERT_EQ(glazed.Sections[0][SectionByte::LowerDoors], 1);
+  TRig rig(glazed);
+  for (const bool made : {true, false}) {
+    SCOPED_TRACE(made ? "a drawer over the door" : "a drawer as high as the cabinet");
+    TCabinetRecord r = glazed;
+    if (!made) r.dims[Dim::OpeningDrawerA1] = r.dims[Dim::CabinetHeight];
+    rig.Load(r);
+    rig.Slots.ClearAllCabinetSlots();
+    rig.CopyInto(1);
+    int thin = 0;
+    for (const auto& c : rig.Room.CabinetSlots[0].Door->Children())
+      thin += static_cast<const TCube&>(*c).CubeDepth == 0.125f;
+    EXPECT_EQ(thin, made ? 1 : 0);
+    CheckCopy(rig, 1);
+  }
 }
 
 TEST(CabinetCopy, ClearAndCopyAgainLeavesNoNames) {

@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "cabinet/CabinetSession.h"
+#include "cabinet/qt/FractionForm.h"
 #include "model/CabinetModel.h"
 #include "model/Control3DForm.h"
 #include "platform/qt/QtPrinter.h"
@@ -30,6 +31,7 @@
 #include "DataWindow.h"
 #include "support/ByHand.h"
 #include "support/WaitUntil.h"
+#include "ui/CabinetPage.h"
 #include "ui/MainForm.h"
 
 namespace trevona {
@@ -137,6 +139,25 @@ class PagesWindow : public DataWindow {
     bool closed = false;
     InNoteEditor([&note](QLineEdit* edit) { byhand::Type(edit, note); }, Qt::Key_Escape, closed);
     ASSERT_TRUE(closed) << "the note window did not close";
+  }
+  // `item` chosen in the dimension list and `text` typed over what the real
+  // length box `box` offers, then Enter; a box still open after Enter
+  // refused the text and is closed with Escape. False when no box opened.
+  [[nodiscard]] bool TypeSize(TQtFractionWindow& box, const char* item, const QString& text) {
+    bool typed = false;
+    QTimer act;
+    QObject::connect(&act, &QTimer::timeout, [&] {
+      if (QApplication::activeModalWidget() != box.Form() || !box.Form()->isVisible()) return;
+      act.stop();
+      byhand::Type(box.Form()->Edit1(), text);
+      QTest::keyClick(box.Form()->Edit1(), Qt::Key_Return);
+      if (box.Form()->isVisible()) QTest::keyClick(box.Form(), Qt::Key_Escape);
+      typed = true;
+    });
+    act.start(0);
+    QComboBox* dims = Form->Cabinet().DimsSort();
+    byhand::Choose(dims, dims->findText(QString::fromUtf8(item)));
+    return typed && !box.Form()->isVisible();
   }
   std::string LastMessage() const { return Boxes.Shown.empty() ? std::string() : Boxes.Shown.back().Message; }
   TCabinetRecord& Cab() { return Form->Session().CurrentCabinet; }

@@ -218,23 +218,7 @@ TEST_F(PagesWindow, TheLengthBoxTakesNothingTheCabinetReaderRefuses) {
       SCOPED_TRACE(std::string(mode.Name) + " \"" + text + "\"");
       const double before = Cab().dims[Dim::CabinetWidth];
       Boxes.StandardMessages.clear();
-      // Once the box is up: the text typed over what it offers, then Enter;
-      // a box still open after Enter refused the text and is closed with Escape.
-      bool typed = false;
-      QTimer act;
-      QObject::connect(&act, &QTimer::timeout, [&] {
-        if (QApplication::activeModalWidget() != box.Form() || !box.Form()->isVisible()) return;
-        act.stop();
-        byhand::Type(box.Form()->Edit1(), QString::fromUtf8(text));
-        QTest::keyClick(box.Form()->Edit1(), Qt::Key_Return);
-        if (box.Form()->isVisible()) QTest::keyClick(box.Form(), Qt::Key_Escape);
-        typed = true;
-      });
-      act.start(0);
-      byhand::Choose(Form->Cabinet().DimsSort(), Form->Cabinet().DimsSort()->findText("Cabinet Width"));
-      act.stop();
-      ASSERT_TRUE(typed);
-      ASSERT_FALSE(box.Form()->isVisible());
+      ASSERT_TRUE(TypeSize(box, "Cabinet Width", QString::fromUtf8(text)));
 
       const bool taken = std::find(mode.Taken.begin(), mode.Taken.end(), text) != mode.Taken.end();
       if (taken) {

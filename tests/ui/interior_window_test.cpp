@@ -4,14 +4,19 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "PagesWindow.h"
+#include "RealBoxes.h"
 #include "cabinet/UndoStore.h"
 #include "cutlist/Cut.h"
 #include "cutlist/Wood.h"
 #include "ui/CabinetPage.h"
+#include "skin/qt/WqStatusBar.h"
 #include "ui/InteriorTools.h"
+#include "ui/UnitMenu.h"
 
 namespace trevona {
 namespace {
@@ -330,6 +335,200 @@ TEST_F(PagesWindow, ACabinetFileWhoseDrawersFillTheAreaListsNoPartForTheMissingO
   EXPECT_EQ(listed("FaceCutList", "Mid Rail(s)"), 1);
   EXPECT_EQ(listed("DoorCutList", "Door Top Rail(s)"), 0);
   Form->Cut1().Viewer = nullptr;
+}
+
+// What a refusal for want of room says, as the window writes the size.
+std::string NoRoomSaid(TMainForm& form, const char* what, double size, char section = 'A') {
+  std::string text = form.Fraction1().LengthText(size);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return std::string("There is no room for this in section ") + section + ": " + what + " would come out at " + text +
+         ". Nothing was changed.";
+}
+
+bool Metric(TMainForm& form) { return !form.Fraction1().FractionOn && !form.Fraction1().DecimalOn; }
+// The length the box answers for `typed`, a whole number, over `offered`:
+// millimetres in the metric mode; in fractions the whole inches typed and
+// the fraction the box offered, left as it was.
+double TypedInches(TMainForm& form, int typed, double offered) {
+  return Metric(form) ? typed * InchPerMillimetre : typed + (offered - std::trunc(offered));
+}
+
+// The list's row reached as a person reaches it: a click on the first row in
+// view, Home, then Down to it. False when the row is not the current one.
+bool ReachRow(QListWidget* list, int row) {
+  if (!byhand::ClickRow(list, list->indexAt(QPoint(1, 1)))) return false;
+  QTest::keyClick(list, Qt::Key_Home);
+  for (int i = 0; i < row; ++i) QTest::keyClick(list, Qt::Key_Down);
+  return list->currentRow() == row;
+}
+
+constexpr const char* kLowerArea = "the opening left in its lower area";
+constexpr const char* kWidth = "its width";
+
+// A size typed into the length box that would leave an opening below zero
+// is refused in the words of the interior commands: the cabinet stays as it
+// was, nothing is rebuilt and the status bar shows the size kept. A size
+// that leaves every opening at zero or more is taken. In inches and in
+// millimetres.
+TEST_F(PagesWindow, ATypedSizeThatLeavesNoRoomIsRefusedInWords) {
+  TQtFractionWindow box(&Boxes);
+  SetDefaultFractionWindow(&box);
+  auto* bar = Form->findChild<TWqStatusBar*>(QStringLiteral("StatusSettings"));
+  ASSERT_TRUE(bar);
+  ASSERT_EQ(Cab().Block(0)[SectionByte::LowerDrawers], 1);  // the template: one drawer over one door
+  struct TCase {
+    const char* Item;
+    int Inches, Millimetres;  // the size typed in each mode
+    const char* What;  // the opening refused; null: taken
+    // The size that opening would come out at, from the cabinet and its
+    // layout before the change.
+    std::function<double(const TCabinetRecord&, const TCabinetLayout&, double)> Size;
+  };
+  const auto lower = [](int dim, int sign) {
+    return [dim, sign](const TCabinetRecord& r, const TCabinetLayout& L, double typed) {
+      return L.LowerOpeningHeight[0] - sign * (typed - r.dims[dim]);
+    };
+  };
+  const TCase cases[] = {
+      {"Opening/Drawer A1", 40, 1016, kLowerArea, lower(Dim::OpeningDrawerA1, 1)},
+      {"Cabinet Height", 10, 250, kLowerArea, lower(Dim::CabinetHeight, -1)},
+      {"Toekick Height", 30, 760, kLowerArea, lower(Dim::ToekickHeight, 1)},
+      {"Rail Face Bottom Width", 30, 760, kLowerArea, lower(Dim::RailFaceBottomWidth, 1)},
+      {"Cabinet Width", 2, 50, kWidth,
+       [](const TCabinetRecord& r, const TCabinetLayout&, double typed) {
+         return typed - r.dims[Dim::StileFaceLeftWidth] - r.dims[Dim::StileFaceRightWidth];
+       }},
+      {"Stile Face Left Width", 30, 760, kWidth,
+       [](const TCabinetRecord& r, const TCabinetLayout&, double typed) {
+         return r.dims[Dim::CabinetWidth] - typed - r.dims[Dim::StileFaceRightWidth];
+       }},
+      {"Opening/Drawer A1", 8, 210, nullptr, nullptr},
+      {"Cabinet Width", 30, 740, nullptr, nullptr},
+  };
+  for (const char* mode : {"inches", "millimetres"}) {
+    if (std::string(mode) == "millimetres") {
+      ASSERT_TRUE(ByMenu(Form->Units().FractionSelect()));
+      ASSERT_TRUE(Metric(*Form));
+    }
+    for (const TCase& c : cases) {
+      const int typed = Metric(*Form) ? c.Millimetres : c.Inches;
+      SCOPED_TRACE(std::string(mode) + ": " + c.Item + " " + std::to_string(typed));
+      const TCabinetRecord before = Cab();
+      const int item = DimensionIndex(c.Item);
+      const int rebuilds = Rebuilds();
+      const double inches = TypedInches(*Form, typed, before.dims[item]);
+      test::TRealBoxes boxes(&Boxes);
+      if (c.What) boxes.Steps.push_back(test::TBoxStep::Ok);
+      ASSERT_TRUE(TypeSize(box, c.Item, QString::number(typed)));
+      ASSERT_TRUE(test::WaitPastPostedEvents());
+      if (c.What) {
+        ASSERT_EQ(boxes.Shown.size(), 1u);
+        EXPECT_EQ(boxes.Shown[0], NoRoomSaid(*Form, c.What, c.Size(before, Model->Layout(), inches)));
+        EXPECT_TRUE(SameRecord(before, Cab()));
+        EXPECT_EQ(Rebuilds(), rebuilds);
+        EXPECT_EQ(bar->ShownText(1).toStdString(), Form->Fraction1().LengthText(before.dims[item]));
+      } else {
+        EXPECT_TRUE(boxes.Shown.empty()) << boxes.Shown.front();
+        EXPECT_NEAR(Cab().dims[item], inches, 1e-9);
+        EXPECT_GT(Rebuilds(), rebuilds);
+        EXPECT_GE(Model->Layout().LowerOpeningHeight[0], 0.0);
+        EXPECT_EQ(bar->ShownText(1).toStdString(), Form->Fraction1().LengthText(inches));
+      }
+    }
+  }
+
+  // A section's width typed while the section takes what is left changes
+  // nothing yet; fixing the section at it would leave the other section less
+  // than nothing, and is refused the same way.
+  byhand::Press(Form->Interior().Button("AddMullion"));
+  ASSERT_EQ(Cab().SectionCount, 2);
+  ASSERT_EQ(Cab().Block(0)[SectionByte::WidthFixed], 0);
+  const int wide = int(std::lround(Cab().dims[Dim::CabinetWidth] / InchPerMillimetre));  // as wide as the cabinet
+  ASSERT_TRUE(TypeSize(box, "Opening Section A", QString::number(wide)));
+  ASSERT_NEAR(Cab().dims[Dim::OpeningSectionA], wide * InchPerMillimetre, 1e-9);
+  const TCabinetRecord before = Cab();
+  const int rebuilds = Rebuilds(), steps = Form->Session().Interior.UndoStore.Count();
+  const double sectionB = before.dims[Dim::CabinetWidth] - before.dims[Dim::StileFaceLeftWidth] -
+                          before.dims[Dim::StileFaceRightWidth] - before.dims[Dim::MullionWidth] -
+                          before.dims[Dim::OpeningSectionA];
+  test::TRealBoxes boxes(&Boxes);
+  boxes.Steps.push_back(test::TBoxStep::Ok);
+  byhand::Press(Form->Interior().Button("AddSpace"));
+  ASSERT_TRUE(test::WaitPastPostedEvents());
+  ASSERT_EQ(boxes.Shown.size(), 1u);
+  EXPECT_EQ(boxes.Shown[0], NoRoomSaid(*Form, kWidth, sectionB, 'B'));
+  EXPECT_TRUE(SameRecord(before, Cab()));
+  EXPECT_EQ(Rebuilds(), rebuilds);
+  EXPECT_EQ(Form->Session().Interior.UndoStore.Count(), steps);
+  SetDefaultFractionWindow(&Input);
+}
+
+// A Parts or Milling choice whose cabinet would leave an opening below zero
+// is refused in the same words: its check mark goes back and the cabinet
+// stays as it was. The same choice on a cabinet with room is taken. In
+// inches and in millimetres.
+TEST_F(PagesWindow, AnOptionThatLeavesNoRoomIsRefusedInWords) {
+  QTabWidget* pages = Form->Cabinet().MillingPartsSet();
+  struct TCase {
+    bool PartsList;
+    int Item;
+    double Width;      // the cabinet's width
+    int Doors;         // lower doors of section A
+    const char* What;  // the opening refused; null: taken
+    std::function<double(const TCabinetRecord&)> Size;
+  };
+  const auto blindCorner = [](const TCabinetRecord& r) {
+    return r.dims[Dim::CabinetWidth] - r.dims[Dim::BlindCornerDepth] - r.dims[Dim::StileFaceLeftWidth] -
+           r.dims[Dim::StileFaceRightWidth];
+  };
+  const auto mullionDoors = [](const TCabinetRecord& r) {
+    return (r.dims[Dim::CabinetWidth] - r.dims[Dim::StileFaceLeftWidth] - r.dims[Dim::StileFaceRightWidth] -
+            r.dims[Dim::MullionDoorWidth]) / 2;
+  };
+  const TCase cases[] = {
+      {false, MillingItem::Corner90Left, 14, 1, kWidth, blindCorner},
+      {false, MillingItem::Corner90Left, 24, 1, nullptr, nullptr},
+      {true, PartsItem::MullionDoor, 4, 2, "the width of each door in its lower area", mullionDoors},
+      {true, PartsItem::MullionDoor, 24, 2, nullptr, nullptr},
+  };
+  const TCabinetRecord start = Cab();
+  ASSERT_EQ(start.Milling[MillingItem::Corner90Left], 0);
+  ASSERT_EQ(start.Parts[PartsItem::MullionDoor], 0);
+  for (const char* mode : {"inches", "millimetres"}) {
+    if (std::string(mode) == "millimetres") {
+      ASSERT_TRUE(ByMenu(Form->Units().FractionSelect()));
+      ASSERT_TRUE(Metric(*Form));
+    }
+    for (const TCase& c : cases) {
+      QListWidget* list = c.PartsList ? Form->Cabinet().PartsList() : Form->Cabinet().MillingList();
+      SCOPED_TRACE(std::string(mode) + ": " + list->item(c.Item)->text().toStdString() + " on a cabinet " +
+                   std::to_string(c.Width) + " wide");
+      TCabinetRecord shaped = start;
+      shaped.dims[Dim::CabinetWidth] = c.Width;
+      shaped.Block(0)[SectionByte::LowerDoors] = std::uint8_t(c.Doors);
+      OpenCabinetFile(shaped, "Narrow.k3D");
+      const TCabinetRecord before = Cab();
+      const int rebuilds = Rebuilds();
+      test::TRealBoxes boxes(&Boxes);
+      if (c.What) boxes.Steps.push_back(test::TBoxStep::Ok);
+      byhand::ShowPage(pages, pages->indexOf(list));
+      ASSERT_TRUE(ReachRow(list, c.Item)) << "at row " << list->currentRow();
+      QTest::keyClick(list, Qt::Key_Space);
+      ASSERT_TRUE(test::WaitPastPostedEvents());
+      const std::uint8_t now = (c.PartsList ? Cab().Parts : Cab().Milling)[c.Item];
+      if (c.What) {
+        ASSERT_EQ(boxes.Shown.size(), 1u);
+        EXPECT_EQ(boxes.Shown[0], NoRoomSaid(*Form, c.What, c.Size(before)));
+        EXPECT_TRUE(SameRecord(before, Cab()));
+        EXPECT_EQ(list->item(c.Item)->checkState(), Qt::Unchecked);
+      } else {
+        EXPECT_TRUE(boxes.Shown.empty()) << boxes.Shown.front();
+        EXPECT_EQ(now, 1);
+        EXPECT_EQ(list->item(c.Item)->checkState(), Qt::Checked);
+        EXPECT_GT(Rebuilds(), rebuilds);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -171,19 +171,23 @@ TEST_F(ViewModelTest, BankedDrawersShowTheirOpeningsButNoAreaHeight) {
 }
 
 // Drawer slots that take the whole lower area, or more, leave it no
-// opening: no height is shown for it (never a negative one).
+// opening: no height is shown for it (never a negative one), nor the width
+// of the doors that are not made.
 TEST_F(ViewModelTest, DrawersThatFillTheLowerAreaShowNoAreaHeight) {
   std::uint8_t* a = Cab.Sections[0];
   a[SectionByte::LowerDrawers] = 2;
   a[SectionByte::BankedDrawers] = 0;
+  a[SectionByte::LowerDoors] = 2;
   Rebuild();
   ASSERT_GT(L().LowerOpeningHeight[0], 0.0);
   EXPECT_TRUE(C().Low1Arrow->Visible);
+  EXPECT_TRUE(C().Sec1Door->Visible);
 
   Cab.dims[Dim::OpeningDrawerA2] += L().LowerOpeningHeight[0] + 1.25;
   Rebuild();
   ASSERT_NEAR(L().LowerOpeningHeight[0], -1.25, 1e-9);
   EXPECT_FALSE(C().Low1Arrow->Visible);
+  EXPECT_FALSE(C().Sec1Door->Visible);
   EXPECT_TRUE(C().Sec1DrawerB->Visible);  // the drawers keep theirs
 }
 
