@@ -218,9 +218,10 @@ TScreenBox DrawnFigure(const QImage& before, const QImage& after, const TScreenB
 }
 
 // "Measure" pressed in the question of the second cabinet's label, and in
-// the fridge's: at the opening altitude the free space beside each is
-// written over its red line with figures at least 11 pixels high, in the
-// normal view and from overhead, in inches, millimetres and decimals alike.
+// the fridge's: at the opening altitude the free space beside each is shown
+// by a red line along most of its length with figures at least 11 pixels
+// high over it, in the normal view and from overhead, in inches,
+// millimetres and decimals alike.
 // Brought as close as the altitude bar goes, the figure reads as the room's
 // own texts do there, no larger.
 TEST_F(RoomTexts, TheMeasuredFreeSpaceReadsAtTheOpeningAltitudeInEveryUnit) {
@@ -293,6 +294,22 @@ TEST_F(RoomTexts, TheMeasuredFreeSpaceReadsAtTheOpeningAltitudeInEveryUnit) {
               << " pixels" << std::endl;
     return int(drawn.Height()) + 1;
   };
+  // The share of the columns along the arrow of `m` where the screen shows
+  // its red: a line, not a hair too thin to be drawn (what stands in front
+  // of it may hide some).
+  auto redAlong = [&](const TMeasured& m, const QImage& now) {
+    const TScreenBox arrow = OnScreen(m.Arrow->WorldBounds(false));
+    int columns = 0, red = 0;
+    for (int x = std::max(0, int(arrow.Left) + 4); x < std::min(now.width(), int(arrow.Right) - 4); ++x, ++columns) {
+      bool seen = false;
+      for (int y = std::max(0, int(arrow.Top) - 2); y <= std::min(now.height() - 1, int(arrow.Bottom) + 2); ++y) {
+        const QRgb p = now.pixel(x, y);
+        seen = seen || (qRed(p) > 150 && qGreen(p) < 110 && qBlue(p) < 110);
+      }
+      red += seen;
+    }
+    return columns > 0 ? double(red) / columns : 0.0;
+  };
   for (const TUnit& unit : units) {
     if (unit.Action) {
       ASSERT_NO_FATAL_FAILURE(choose(unit.Action));
@@ -309,6 +326,9 @@ TEST_F(RoomTexts, TheMeasuredFreeSpaceReadsAtTheOpeningAltitudeInEveryUnit) {
         while (!text.empty() && text.back() == ' ') text.pop_back();  // a whole inch's unseen blank
         EXPECT_EQ(text, m.Item == measured[0].Item ? unit.Cabinet : unit.Fridge);
         EXPECT_GE(figureHeight(m, before[std::string(unit.Name) + " " + view], now), 11);
+        if (!unit.Action) {
+          EXPECT_GE(redAlong(m, now), 0.7) << "of the columns along the arrow show its red";
+        }
       }
       if (view == "overhead") {
         ASSERT_NO_FATAL_FAILURE(Click("CameraView"));
