@@ -29,18 +29,21 @@ void TRoomCamera::CameraViewClick(bool down) {
   }
   Altitude = RoomAltitudes[down ? 1 : 0];
   if (RoomCamera) RoomCamera->FocalLength = float(Altitude);
+  Form_.Measures().SizeMeasureTexts();
 }
 
 void TRoomCamera::AltitudeChange(int position) {
   Altitude = position;
   if (RoomCamera) RoomCamera->FocalLength = float(position);
   RoomAltitudes[CameraViewDown ? 1 : 0] = position;
+  Form_.Measures().SizeMeasureTexts();
 }
 
 void TRoomCamera::RestoreNormalAltitude() {
   CameraViewDown = false;
   Altitude = RoomAltitudes[0];
   if (RoomCamera) RoomCamera->FocalLength = float(Altitude);
+  Form_.Measures().SizeMeasureTexts();
 }
 
 void TRoomCamera::AimAtFloorPlan(scene::TCamera& camera, scene::TNode* plan) {

@@ -1,8 +1,10 @@
 #include "room/RoomMeasuring.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
+#include "platform/render/ViewCamera.h"
 #include "room/CabForm.h"
 
 namespace trevona {
@@ -24,13 +26,53 @@ namespace {
 // measured item's face (`front`, in the item's frame), facing out into the
 // room: it reads from the room's camera, normal or overhead, and no item
 // beside the gap hides it.
-void PlaceMeasureText(scene::TSpaceText& text, double front, double textHeight) {
+void PlaceMeasureText(scene::TSpaceText& text, double front) {
   text.SetPosition(0, front + 1.0);
   text.SetPosition(1, 1.0);
   text.SetPosition(2, 0.0);
-  text.TextHeight = float(textHeight);
+}
+
+// How many pixels one unit of `text`'s height spans on the screen, seen by
+// `camera` where the text stands (upright letters seen from above span
+// fewer); nothing when the camera cannot see that place.
+std::optional<double> PixelsPerTextUnit(const scene::TCamera& camera, const scene::TNode& text) {
+  const TViewCamera eye = TViewCamera::FromNode(camera);
+  const scene::TAffine m = text.WorldMatrix();
+  // A pixel spans the same length in a view of any size: any size will do.
+  constexpr int kSide = 1000;
+  double x0, y0, x1, y1;
+  if (!eye.ProjectToPixel(m.Apply({0, -0.5, 0}), kSide, kSide, x0, y0) ||
+      !eye.ProjectToPixel(m.Apply({0, 0.5, 0}), kSide, kSide, x1, y1))
+    return std::nullopt;
+  return std::hypot(x1 - x0, y1 - y0);
 }
 }  // namespace
+
+double TRoomMeasuring::MeasureTextHeight(const scene::TSpaceText& text) const {
+  // The room's texts are LabelTextHeight high; a free length as far from
+  // the camera as the front wall is then a few pixels high at the opening
+  // altitude, and from overhead too few for the view to draw it at all. It
+  // is made as high as kTextPixels on the screen where it stands, never
+  // lower than the room's texts, nor taller than a few of them however
+  // steeply it is seen.
+  constexpr double kTextPixels = 18.0;
+  constexpr double kMostLabels = 4.0;
+  const double least = Form_.LabelTextHeight;
+  const scene::TCamera* camera = Form_.Camera().RoomCamera;
+  if (!camera) return least;
+  const std::optional<double> perUnit = PixelsPerTextUnit(*camera, text);
+  if (!perUnit || !(*perUnit > 0)) return least;
+  return std::clamp(kTextPixels / *perUnit, least, kMostLabels * least);
+}
+
+void TRoomMeasuring::SizeMeasureTexts() {
+  if (!Form_.Slots) return;
+  TRoomScene& scene = Form_.Slots->Scene();
+  for (TCabinetSlot& s : scene.CabinetSlots)
+    if (s.MArrow->Visible) s.MText->TextHeight = float(MeasureTextHeight(*s.MText));
+  for (TFurnishSlot& s : scene.FurnishSlots)
+    if (s.FArrow->Visible) s.FText->TextHeight = float(MeasureTextHeight(*s.FText));
+}
 
 void TRoomMeasuring::MeasureCabinet() {
   const int slot = Form_.CabinetSlotNo();
@@ -44,7 +86,8 @@ void TRoomMeasuring::MeasureCabinet() {
   s.MArrow->Height = float(a.Length);
   s.MArrow->SetPosition(2, a.Z);
   s.MText->Text = Form_.Length(a.Free);
-  PlaceMeasureText(*s.MText, Form_.Rooms().Cab.Depth[slot - 1][Form_.CurrentRoom] / 2, Form_.LabelTextHeight);
+  PlaceMeasureText(*s.MText, Form_.Rooms().Cab.Depth[slot - 1][Form_.CurrentRoom] / 2);
+  s.MText->TextHeight = float(MeasureTextHeight(*s.MText));
 }
 
 void TRoomMeasuring::MeasureFurnish() {
@@ -64,7 +107,8 @@ void TRoomMeasuring::MeasureFurnish() {
     const scene::TBox shown = ShownModelBounds(*master);
     if (!shown.Empty()) front = std::max(front, shown.Max.x);
   }
-  PlaceMeasureText(*s.FText, front, Form_.LabelTextHeight);
+  PlaceMeasureText(*s.FText, front);
+  s.FText->TextHeight = float(MeasureTextHeight(*s.FText));
 }
 
 void TRoomMeasuring::RefreshCabinetMeasures() {

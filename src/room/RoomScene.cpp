@@ -168,8 +168,21 @@ TRoomScene TRoomScene::Build(TNode& root) {
     t.HorizontalAlign = THorizontalAlign::Centre;
     t.VerticalAlign = TVerticalAlign::Bottom;
   };
-  for (TCabinetSlot& s : h.CabinetSlots) measureText(*s.MText);
-  for (TFurnishSlot& s : h.FurnishSlots) measureText(*s.FText);
+  // A measure's arrow as thick as the furnishings' arrows, a line from
+  // across the room; its heads keep their length, so its tips still fall on
+  // the two sides of the free space.
+  auto measureArrow = [](TArrowLine& a) {
+    a.TopRadius = a.BottomRadius = 0.3f;
+    a.TopArrowHeadRadius = a.BottomArrowHeadRadius = 0.8f;
+  };
+  for (TCabinetSlot& s : h.CabinetSlots) {
+    measureText(*s.MText);
+    measureArrow(*s.MArrow);
+  }
+  for (TFurnishSlot& s : h.FurnishSlots) {
+    measureText(*s.FText);
+    measureArrow(*s.FArrow);
+  }
   // A furnishing's dimensions in its own frame (X out of its front, Y up, Z
   // across, its right side towards -Z): the width arrow runs across, the
   // height arrow stands upright, and the texts and the label stand upright

@@ -202,6 +202,150 @@ TEST_F(RoomTexts, TheFreeSpaceReadsBesideItsArrowInTheNormalAndOverheadViews) {
   }
 }
 
+// What a measure's figure draws on the screen: the pixels about its text's
+// box that differ from `before`, the same view before the measure, less the
+// red of its arrow.
+TScreenBox DrawnFigure(const QImage& before, const QImage& after, const TScreenBox& box) {
+  TScreenBox drawn;
+  for (int y = std::max(0, int(box.Top) - 3); y <= std::min(after.height() - 1, int(box.Bottom) + 3); ++y)
+    for (int x = std::max(0, int(box.Left) - 6); x <= std::min(after.width() - 1, int(box.Right) + 6); ++x) {
+      const QRgb a = after.pixel(x, y), b = before.pixel(x, y);
+      const bool red = qRed(a) > 150 && qGreen(a) < 110 && qBlue(a) < 110;
+      if (!red && std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 60)
+        drawn.Add(x, y);
+    }
+  return drawn;
+}
+
+// "Measure" pressed in the question of the second cabinet's label, and in
+// the fridge's: at the opening altitude the free space beside each is shown
+// by a red line along most of its length with figures at least 11 pixels
+// high over it, in the normal view and from overhead, in inches,
+// millimetres and decimals alike.
+// Brought as close as the altitude bar goes, the figure reads as the room's
+// own texts do there, no larger.
+TEST_F(RoomTexts, TheMeasuredFreeSpaceReadsAtTheOpeningAltitudeInEveryUnit) {
+  ASSERT_NO_FATAL_FAILURE(Kitchen(100, false));
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
+  TRoomScene& room = Form->RoomScene();
+  auto* altitude = Form->findChild<QScrollBar*>("Altitude");
+  ASSERT_NE(altitude, nullptr);
+  ASSERT_EQ(altitude->value(), 85);
+  struct TUnit {
+    const char* Name;
+    const char* Action;  // chosen from the "Views" menu to come to this unit
+    std::string Cabinet, Fridge;
+  };
+  const TUnit units[] = {{"inches", nullptr, "34", "36"},  // 100 - (30 + 36); 216 - (150 + 30)
+                         {"millimetres", "FractionSelect", "864", "914"},
+                         {"decimals", "DecimalOn", "34.00", "36.00"}};
+  auto choose = [&](const char* action) {
+    ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->findChild<QAction*>(action))) << action;
+    Quiet();
+  };
+  // Each unit's room, in the normal view and from overhead, before anything
+  // is measured; then as close as the altitude bar goes.
+  std::map<std::string, QImage> before;
+  for (const TUnit& unit : units) {
+    if (unit.Action) {
+      ASSERT_NO_FATAL_FAILURE(choose(unit.Action));
+    }
+    before[std::string(unit.Name) + " normal"] = Save(std::string("room_measure_before_") + unit.Name + ".png");
+    ASSERT_NO_FATAL_FAILURE(Click("CameraView"));
+    before[std::string(unit.Name) + " overhead"] = Save(std::string("room_measure_before_") + unit.Name + "_overhead.png");
+    ASSERT_NO_FATAL_FAILURE(Click("CameraView"));
+  }
+  ASSERT_NO_FATAL_FAILURE(choose("DecimalOn"));  // inches again
+  byhand::SlideTo(altitude, altitude->maximum());
+  Quiet();
+  const QImage closeBefore = Save("room_measure_before_close.png");
+  byhand::SlideTo(altitude, 85);
+  ASSERT_EQ(altitude->value(), 85);
+  Quiet();
+
+  test::TRealBoxes boxes(&Boxes);
+  for (const char* label : {"RMCabinet2", "FurnLabel1"}) {
+    const TNode* node = Form->View3D().Scene.Find(label);
+    ASSERT_NE(node, nullptr) << label;
+    boxes.Shown.clear();
+    boxes.Steps = {test::TBoxStep::Ok};  // the box's middle button, "Measure"
+    ASSERT_NO_FATAL_FAILURE(PressOn(node));
+    ASSERT_EQ(boxes.Shown.size(), 1u) << label;
+    EXPECT_NE(boxes.Shown[0].find("\"Measure\" to next position"), std::string::npos) << boxes.Shown[0];
+  }
+  struct TMeasured {
+    const char* Item;
+    const TArrowLine* Arrow;
+    const TSpaceText* Text;
+  };
+  const TMeasured measured[] = {{"the second cabinet", room.CabinetSlots[1].MArrow, room.CabinetSlots[1].MText},
+                                {"the fridge", room.FurnishSlots[0].FArrow, room.FurnishSlots[0].FText}};
+  for (const TMeasured& m : measured) ASSERT_TRUE(m.Arrow->IsShown()) << m.Item;
+  // How high the figure of `m` stands on the screen now, against `was`;
+  // it stands over its arrow.
+  auto figureHeight = [&](const TMeasured& m, const QImage& was, const QImage& now) {
+    const TScreenBox drawn = DrawnFigure(was, now, OnScreen(m.Text->WorldBounds(false)));
+    if (drawn.Empty()) return 0;
+    const TScreenBox arrow = OnScreen(m.Arrow->WorldBounds(false));
+    const double middle = (drawn.Left + drawn.Right) / 2;
+    EXPECT_TRUE(middle >= arrow.Left && middle <= arrow.Right)
+        << "the figure's middle at x " << middle << ", the arrow from " << arrow.Left << " to " << arrow.Right;
+    std::cout << m.Item << ": \"" << m.Text->Text << "\" drawn " << drawn.Width() + 1 << " x " << drawn.Height() + 1
+              << " pixels" << std::endl;
+    return int(drawn.Height()) + 1;
+  };
+  // The share of the columns along the arrow of `m` where the screen shows
+  // its red: a line, not a hair too thin to be drawn (what stands in front
+  // of it may hide some).
+  auto redAlong = [&](const TMeasured& m, const QImage& now) {
+    const TScreenBox arrow = OnScreen(m.Arrow->WorldBounds(false));
+    int columns = 0, red = 0;
+    for (int x = std::max(0, int(arrow.Left) + 4); x < std::min(now.width(), int(arrow.Right) - 4); ++x, ++columns) {
+      bool seen = false;
+      for (int y = std::max(0, int(arrow.Top) - 2); y <= std::min(now.height() - 1, int(arrow.Bottom) + 2); ++y) {
+        const QRgb p = now.pixel(x, y);
+        seen = seen || (qRed(p) > 150 && qGreen(p) < 110 && qBlue(p) < 110);
+      }
+      red += seen;
+    }
+    return columns > 0 ? double(red) / columns : 0.0;
+  };
+  for (const TUnit& unit : units) {
+    if (unit.Action) {
+      ASSERT_NO_FATAL_FAILURE(choose(unit.Action));
+    }
+    for (const std::string view : {"normal", "overhead"}) {
+      SCOPED_TRACE(std::string(unit.Name) + ", " + view + " view");
+      if (view == "overhead") {
+        ASSERT_NO_FATAL_FAILURE(Click("CameraView"));
+      }
+      const QImage now = Save("room_measure_" + std::string(unit.Name) + "_" + view + ".png");
+      for (const TMeasured& m : measured) {
+        SCOPED_TRACE(m.Item);
+        std::string text = m.Text->Text;
+        while (!text.empty() && text.back() == ' ') text.pop_back();  // a whole inch's unseen blank
+        EXPECT_EQ(text, m.Item == measured[0].Item ? unit.Cabinet : unit.Fridge);
+        EXPECT_GE(figureHeight(m, before[std::string(unit.Name) + " " + view], now), 11);
+        if (!unit.Action) {
+          EXPECT_GE(redAlong(m, now), 0.7) << "of the columns along the arrow show its red";
+        }
+      }
+      if (view == "overhead") {
+        ASSERT_NO_FATAL_FAILURE(Click("CameraView"));
+      }
+    }
+  }
+  ASSERT_NO_FATAL_FAILURE(choose("DecimalOn"));  // inches again
+  byhand::SlideTo(altitude, altitude->maximum());
+  const QImage close = Save("room_measure_close.png");
+  // The altitude bar's last step brings the room nearly three times as
+  // close, the fridge out of sight: the cabinet's figure stands as high as
+  // the room's own 3 in. texts there, about 22 pixels.
+  const int closeHeight = figureHeight(measured[0], closeBefore, close);
+  EXPECT_GE(closeHeight, 11);
+  EXPECT_LE(closeHeight, 30);
+}
+
 // The lengths the room shows, each read where the person reads it: the Room
 // page's size boxes, the wall's label, the second cabinet's width on its
 // front, the table's and the fridge's sizes and the free space beside the
