@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -46,6 +47,38 @@ TEST(Mesh, EvenOddFillCoversHolesOverlapsAndCrossings) {
     FillEvenOdd(down, c.Contours, 0, -1);
     EXPECT_NEAR(Area(down), -c.Area, 1e-4) << c.Name;
   }
+}
+
+// A line of letters side by side: each letter is cut only at its own
+// heights, so the row costs the triangles of its letters filled one by one
+// (not every letter sliced again at every other letter's corners), covers
+// their area, and its picture still spans the whole row.
+TEST(Mesh, ALineOfLettersCostsWhatItsLettersCost) {
+  auto letter = [](double x, double tilt) {
+    // A slanted ring: an outer quadrilateral and a hole, corners at heights
+    // no other letter shares.
+    return std::vector<TOutline>{{{x, tilt}, {x + 4, 0.5 * tilt}, {x + 4.5, 8 + tilt}, {x + 0.5, 8 - tilt}},
+                                 {{x + 1.5, 2 + tilt}, {x + 2.5, 2.2 + tilt}, {x + 3, 5 - tilt}, {x + 1.5, 5.5}}};
+  };
+  std::vector<TOutline> row;
+  std::size_t alone = 0;
+  double area = 0;
+  for (int i = 0; i < 8; ++i) {
+    const std::vector<TOutline> one = letter(6.0 * i, 0.13 * (i + 1));
+    TMesh m;
+    FillEvenOdd(m, one, 0, 1);
+    alone += m.Indices.size();
+    area += Area(m);
+    row.insert(row.end(), one.begin(), one.end());
+  }
+  TMesh line;
+  FillEvenOdd(line, row, 0, 1);
+  EXPECT_NEAR(Area(line), area, 1e-4);
+  EXPECT_EQ(line.Indices.size(), alone);
+  float least = 1, most = 0;
+  for (const TVertex& v : line.Vertices) least = std::min(least, v.Uv[0]), most = std::max(most, v.Uv[0]);
+  EXPECT_FLOAT_EQ(least, 0);
+  EXPECT_FLOAT_EQ(most, 1);
 }
 
 // Total length of the walls under the outline: their area over their height.

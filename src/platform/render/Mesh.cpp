@@ -73,58 +73,91 @@ static void ForEachEdge(const std::vector<TOutline>& contours, F&& f) {
 // Even-odd fill by horizontal slabs: between two neighbouring event heights
 // (vertex heights and crossing heights) no two edges cross, so sorting the
 // edges that span the slab and pairing them left to right gives the inside
-// as trapezoids.
+// as trapezoids. Contours whose widths do not overlap (the letters of a
+// text, side by side) share no slab: each such group is cut at its own
+// heights only, so a line of text costs its letters' trapezoids, not every
+// letter cut at every other letter's heights.
 void FillEvenOdd(TMesh& m, const std::vector<TOutline>& contours, float z, float normalZ) {
-  std::vector<Edge> edges;
   double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
-  std::vector<double> ys;
-  ForEachEdge(contours, [&](const TPoint2& a, const TPoint2& b, std::size_t) {
-    minX = std::min(minX, a.X), maxX = std::max(maxX, a.X);
-    minY = std::min(minY, a.Y), maxY = std::max(maxY, a.Y);
-    ys.push_back(a.Y);
-    if (a.Y != b.Y) edges.push_back(a.Y < b.Y ? Edge{a.X, a.Y, b.X, b.Y} : Edge{b.X, b.Y, a.X, a.Y});
-  });
-  if (edges.empty()) return;
-  // Crossing heights.
-  for (std::size_t i = 0; i < edges.size(); ++i)
-    for (std::size_t j = i + 1; j < edges.size(); ++j) {
-      const Edge& a = edges[i];
-      const Edge& b = edges[j];
-      const double lo = std::max(a.Y0, b.Y0), hi = std::min(a.Y1, b.Y1);
-      if (hi <= lo) continue;
-      auto xAt = [](const Edge& e, double y) { return e.X0 + (e.X1 - e.X0) * (y - e.Y0) / (e.Y1 - e.Y0); };
-      const double d0 = xAt(a, lo) - xAt(b, lo), d1 = xAt(a, hi) - xAt(b, hi);
-      if ((d0 < 0 && d1 > 0) || (d0 > 0 && d1 < 0)) ys.push_back(lo + (hi - lo) * d0 / (d0 - d1));
+  struct Span {
+    double Left, Right;
+    std::size_t Contour;
+  };
+  std::vector<Span> spans;
+  for (std::size_t i = 0; i < contours.size(); ++i) {
+    const TOutline& c = contours[i];
+    if (c.size() < 3) continue;
+    Span s{1e300, -1e300, i};
+    for (const TPoint2& p : c) {
+      s.Left = std::min(s.Left, p.X), s.Right = std::max(s.Right, p.X);
+      minY = std::min(minY, p.Y), maxY = std::max(maxY, p.Y);
     }
-  std::sort(ys.begin(), ys.end());
-  ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    minX = std::min(minX, s.Left), maxX = std::max(maxX, s.Right);
+    spans.push_back(s);
+  }
+  if (spans.empty()) return;
   const double sx = maxX > minX ? maxX - minX : 1, sy = maxY > minY ? maxY - minY : 1;
   auto vertex = [&](double x, double y) {
     return Add(m, float(x), float(y), z, 0, 0, normalZ, float((x - minX) / sx), float((y - minY) / sy));
   };
+  std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.Left < b.Left; });
   struct Cut {
     double Mid, X0, X1;
   };
+  std::vector<Edge> edges;
+  std::vector<double> ys;
   std::vector<Cut> cuts;
-  for (std::size_t s = 0; s + 1 < ys.size(); ++s) {
-    const double y0 = ys[s], y1 = ys[s + 1];
-    if (y1 - y0 <= 1e-12) continue;
-    const double ym = (y0 + y1) / 2;
-    cuts.clear();
-    for (const Edge& e : edges) {
-      if (e.Y0 > ym || e.Y1 < ym) continue;
-      auto xAt = [&](double y) { return e.X0 + (e.X1 - e.X0) * (y - e.Y0) / (e.Y1 - e.Y0); };
-      cuts.push_back({xAt(ym), xAt(y0), xAt(y1)});
+  for (std::size_t first = 0; first < spans.size();) {
+    // The contours from `first` whose widths reach into each other's.
+    std::size_t end = first + 1;
+    double right = spans[first].Right;
+    while (end < spans.size() && spans[end].Left <= right) right = std::max(right, spans[end++].Right);
+    edges.clear();
+    ys.clear();
+    for (std::size_t k = first; k < end; ++k) {
+      const TOutline& c = contours[spans[k].Contour];
+      for (std::size_t i = 0; i < c.size(); ++i) {
+        const TPoint2& a = c[i];
+        const TPoint2& b = c[(i + 1) % c.size()];
+        ys.push_back(a.Y);
+        if (a.Y != b.Y) edges.push_back(a.Y < b.Y ? Edge{a.X, a.Y, b.X, b.Y} : Edge{b.X, b.Y, a.X, a.Y});
+      }
     }
-    std::sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) { return a.Mid < b.Mid; });
-    for (std::size_t k = 0; k + 1 < cuts.size(); k += 2) {
-      const Cut& l = cuts[k];
-      const Cut& r = cuts[k + 1];
-      const auto a = vertex(l.X0, y0), b = vertex(r.X0, y0), c = vertex(r.X1, y1), d = vertex(l.X1, y1);
-      if (normalZ > 0)
-        Quad(m, a, b, c, d);
-      else
-        Quad(m, a, d, c, b);
+    first = end;
+    if (edges.empty()) continue;
+    // Crossing heights.
+    for (std::size_t i = 0; i < edges.size(); ++i)
+      for (std::size_t j = i + 1; j < edges.size(); ++j) {
+        const Edge& a = edges[i];
+        const Edge& b = edges[j];
+        const double lo = std::max(a.Y0, b.Y0), hi = std::min(a.Y1, b.Y1);
+        if (hi <= lo) continue;
+        auto xAt = [](const Edge& e, double y) { return e.X0 + (e.X1 - e.X0) * (y - e.Y0) / (e.Y1 - e.Y0); };
+        const double d0 = xAt(a, lo) - xAt(b, lo), d1 = xAt(a, hi) - xAt(b, hi);
+        if ((d0 < 0 && d1 > 0) || (d0 > 0 && d1 < 0)) ys.push_back(lo + (hi - lo) * d0 / (d0 - d1));
+      }
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    for (std::size_t s = 0; s + 1 < ys.size(); ++s) {
+      const double y0 = ys[s], y1 = ys[s + 1];
+      if (y1 - y0 <= 1e-12) continue;
+      const double ym = (y0 + y1) / 2;
+      cuts.clear();
+      for (const Edge& e : edges) {
+        if (e.Y0 > ym || e.Y1 < ym) continue;
+        auto xAt = [&](double y) { return e.X0 + (e.X1 - e.X0) * (y - e.Y0) / (e.Y1 - e.Y0); };
+        cuts.push_back({xAt(ym), xAt(y0), xAt(y1)});
+      }
+      std::sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) { return a.Mid < b.Mid; });
+      for (std::size_t k = 0; k + 1 < cuts.size(); k += 2) {
+        const Cut& l = cuts[k];
+        const Cut& r = cuts[k + 1];
+        const auto a = vertex(l.X0, y0), b = vertex(r.X0, y0), c = vertex(r.X1, y1), d = vertex(l.X1, y1);
+        if (normalZ > 0)
+          Quad(m, a, b, c, d);
+        else
+          Quad(m, a, d, c, b);
+      }
     }
   }
 }
