@@ -118,6 +118,15 @@ function(trevona_test name)
   # PrinterMistakes.cpp: a misused recording printer fails the test that misused it.
   add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/PrinterMistakes.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # A test executable is started once for every window and drawing case.
+  # Built with the sanitizers it holds millions of pointers in its data
+  # (their records of every global and every check): as a position
+  # independent executable the loader relocated each of them at every start,
+  # a third of a second a process. Linked at a fixed address they need none.
+  # The objects stay position independent, as Qt asks.
+  if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_link_options(${name} PRIVATE -no-pie)
+  endif()
   # The shared test helpers are included as "support/<name>.h".
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE

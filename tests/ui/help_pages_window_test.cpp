@@ -13,7 +13,7 @@
 #include <QTextBrowser>
 #include <cstring>
 #include <fstream>
-#include <regex>
+#include <string_view>
 #include <set>
 #include <sstream>
 
@@ -45,15 +45,34 @@ std::string Collapse(const std::string& text) {
   return out;
 }
 
-// A page's words as a reader sees them: tags dropped, entities decoded.
+// `text` with every `from` replaced by `to`, left to right.
+std::string ReplaceAll(const std::string& text, std::string_view from, std::string_view to) {
+  std::string out;
+  std::size_t at = 0;
+  for (std::size_t found; (found = text.find(from, at)) != std::string::npos; at = found + from.size())
+    out.append(text, at, found - at).append(to);
+  return out.append(text, at);
+}
+
+// A page's words as a reader sees them: tags dropped, entities decoded. A
+// plain scan: the index test reads a page for each of its entries.
 std::string PageText(const fs::path& page) {
   std::ifstream in(page, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
-  std::string text = std::regex_replace(s.str(), std::regex("<[^>]*>"), " ");
+  const std::string html = s.str();
+  std::string text;
+  std::size_t at = 0;
+  for (std::size_t open; (open = html.find('<', at)) != std::string::npos;) {
+    const std::size_t close = html.find('>', open);
+    if (close == std::string::npos) break;
+    text.append(html, at, open - at).append(" ");
+    at = close + 1;
+  }
+  text.append(html, at);
   for (auto [entity, c] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&nbsp;", " "},
                            {"&amp;", "&"}})
-    text = std::regex_replace(text, std::regex(entity), c);
+    text = ReplaceAll(text, entity, c);
   return Collapse(text);
 }
 

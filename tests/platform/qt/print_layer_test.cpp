@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <QPageSize>
 #include <QImage>
 #include <QRegularExpression>
@@ -81,11 +82,11 @@ QSizeF PictureInches(const fs::path& file) {
 }
 
 // The runs of inked pixel rows on the first page: one a printed line where
-// no line runs into the next.
+// no line runs into the next. The page is read as a plain grey map: packing
+// it into a PNG first took more time than the rest of the look.
 int InkedLines(const fs::path& file, const fs::path& scratch) {
-  test::RunCommand("pdftoppm -r 200 -gray -png -f 1 -l 1 -singlefile '" + file.string() + "' '" + scratch.string() +
-                   "'");
-  const QImage page(QString::fromStdString(scratch.string() + ".png"));
+  test::RunCommand("pdftoppm -r 200 -gray -f 1 -l 1 -singlefile '" + file.string() + "' '" + scratch.string() + "'");
+  const QImage page(QFile::decodeName(QByteArray::fromStdString(scratch.string() + ".pgm")));
   if (page.isNull()) return -1;
   int runs = 0;
   bool inked = false;
