@@ -354,6 +354,7 @@ TMaterialPages::~TMaterialPages() {
   Unhook(w.ShowError, this);
   Unhook(w.ApplyWoodTextures, this);
   Unhook(w.RebuildCabinetModel, this);
+  Unhook(w.ShortOpenings, this);
   Unhook(w.ShowBuildSettingsPage, this);
 }
 
