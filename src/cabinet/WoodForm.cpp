@@ -665,11 +665,13 @@ void TWoodForm::SetGroupToSelection(const std::string_view* names, std::size_t c
     Inform("Choose a material in the selection editor first.");
     return;
   }
+  const TCabinetRecord before = *Cabinet_;
   for (std::size_t k = 0; k < count; ++k) {
     int c = CategoryIndex(names[k]);
     Cabinet_->thk[c] = *t;
     if (c < kFirstFaceCategory) Cabinet_->mat[c].Set(Controls.WoodKind);
   }
+  if (RefusedForRoom(before)) return;
   if (count > 0 && Services.SetWoodSearchText) Services.SetWoodSearchText(std::string(names[count - 1]));
   Call(Services.ApplyWoodTextures);
   ShowPartThickness();
@@ -693,13 +695,14 @@ void TWoodForm::SetPartToWoodClick() {
     Inform("Choose a material in the selection editor first.");
     return;
   }
-  if (c == 14 || c == 15 || c == 16 || c == 19 || c == 20) {
+  const bool typeSetElsewhere = c == 14 || c == 15 || c == 16 || c == 19 || c == 20;
+  const TCabinetRecord before = *Cabinet_;
+  if (!typeSetElsewhere) Cabinet_->mat[c].Set(Controls.WoodKind);
+  Cabinet_->thk[c] = *t;
+  if (RefusedForRoom(before)) return;
+  if (typeSetElsewhere)
     Inform("The material thickness will be set for this part, but the material type cannot be set here. "
            "The material for this part is selected and set at the \"Build\" tab on the right.");
-  } else {
-    Cabinet_->mat[c].Set(Controls.WoodKind);
-  }
-  Cabinet_->thk[c] = *t;
   Call(Services.ApplyWoodTextures);
   ShowPartThickness();
   Call(Services.RebuildCabinetModel);
@@ -743,8 +746,10 @@ void TWoodForm::CabinetPartThickClick() {
       return;
     }
   }
-  Controls.CabinetPartThick = "Thick: " + LengthText(v);
+  const TCabinetRecord before = cab;
   cab.thk[c] = v;
+  if (RefusedForRoom(before)) return;
+  Controls.CabinetPartThick = "Thick: " + LengthText(v);
   const std::string search = Controls.CabinetPartWood + "-" + LengthText(v);
   if (Services.SetWoodSearchText) Services.SetWoodSearchText(search);
   if (v != 0.0) {
@@ -752,6 +757,16 @@ void TWoodForm::CabinetPartThickClick() {
     if (Services.SetWoodPrice) Services.SetWoodPrice(price);
   }
   Call(Services.RebuildCabinetModel);
+}
+
+bool TWoodForm::RefusedForRoom(const TCabinetRecord& before) {
+  if (!Services.ShortOpenings) return false;
+  const std::optional<TShortOpening> o =
+      NewlyShortOpening(Services.ShortOpenings(before), Services.ShortOpenings(*Cabinet_));
+  if (!o) return false;
+  *Cabinet_ = before;
+  Inform(NoRoomText(*o, LengthText(o->Size)));
+  return true;
 }
 
 void TWoodForm::WasteChange(int index) {

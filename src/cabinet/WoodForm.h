@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "cabinet/CabinetRecord.h"
+#include "cabinet/InteriorEditor.h"
 #include "cabinet/WoodBuildRecord.h"
 #include "platform/Files.h"
 
@@ -94,6 +95,9 @@ struct TWoodServices {
   std::function<void(const std::string&)> ShowError;
   std::function<void()> ApplyWoodTextures;
   std::function<void()> RebuildCabinetModel;
+  // The openings `record` lays out below zero (a thick carcass part narrows
+  // a frameless cabinet's face); none when left empty.
+  std::function<std::vector<TShortOpening>(const TCabinetRecord& record)> ShortOpenings;
   std::function<void()> BuildSheetSelect;
   std::function<void(double length, double width)> SetDefaultSheet;  // DXF1
   std::function<void(const std::string&)> SetWoodSearchText;         // Wood1
@@ -254,6 +258,10 @@ class TWoodForm {
                     std::vector<std::string> l);
   void CommitPriceEdit();
   void SetGroupToSelection(const std::string_view* names, std::size_t count);
+  // A material or thickness set on the cabinet that leaves an opening below
+  // zero not short in `before`: the cabinet goes back to `before` and the
+  // refusal is shown. False: the change fits.
+  bool RefusedForRoom(const TCabinetRecord& before);
   void ChangeSpecialSize(bool width);
   void ChangeDefaultSheet(bool width);
   bool ApplyBuildChoice(bool drawer, int index);

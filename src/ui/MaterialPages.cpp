@@ -135,6 +135,7 @@ TMaterialPages::TMaterialPages(IPageHost& host) : Host_(host) {
     if (Host_.Session().Services.ApplyWoodTextures) Host_.Session().Services.ApplyWoodTextures();
   });
   Hook(w.RebuildCabinetModel, this, [this] { Host_.Session().RebuildCabinetModel(); });
+  Hook(w.ShortOpenings, this, [this](const TCabinetRecord& record) { return Host_.Session().ShortOpenings(record); });
   Hook(w.ShowBuildSettingsPage, this, [this] {
     // The page change commits an open price edit, as a click on the tab would.
     const QSignalBlocker block(W_.AdvPageControl4);
@@ -353,6 +354,7 @@ TMaterialPages::~TMaterialPages() {
   Unhook(w.ShowError, this);
   Unhook(w.ApplyWoodTextures, this);
   Unhook(w.RebuildCabinetModel, this);
+  Unhook(w.ShortOpenings, this);
   Unhook(w.ShowBuildSettingsPage, this);
 }
 

@@ -144,6 +144,12 @@ class PagesWindow : public DataWindow {
   // length box `box` offers, then Enter; a box still open after Enter
   // refused the text and is closed with Escape. False when no box opened.
   [[nodiscard]] bool TypeSize(TQtFractionWindow& box, const char* item, const QString& text) {
+    QComboBox* dims = Form->Cabinet().DimsSort();
+    return TypeLength(box, text, [&] { byhand::Choose(dims, dims->findText(QString::fromUtf8(item))); });
+  }
+  // The same for the length box that `open` (a person's click or choice)
+  // brings up.
+  [[nodiscard]] bool TypeLength(TQtFractionWindow& box, const QString& text, const std::function<void()>& open) {
     bool typed = false;
     QTimer act;
     QObject::connect(&act, &QTimer::timeout, [&] {
@@ -155,8 +161,7 @@ class PagesWindow : public DataWindow {
       typed = true;
     });
     act.start(0);
-    QComboBox* dims = Form->Cabinet().DimsSort();
-    byhand::Choose(dims, dims->findText(QString::fromUtf8(item)));
+    open();
     return typed && !box.Form()->isVisible();
   }
   std::string LastMessage() const { return Boxes.Shown.empty() ? std::string() : Boxes.Shown.back().Message; }

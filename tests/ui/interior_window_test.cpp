@@ -531,5 +531,107 @@ TEST_F(PagesWindow, AnOptionThatLeavesNoRoomIsRefusedInWords) {
   }
 }
 
+// A thickness set on the Cabinet tab's "Set" page that leaves a frameless
+// cabinet (whose face widths are its carcass thicknesses) an opening below
+// zero is refused in the same words: the cabinet, its thickness label and
+// its file stay as they were and nothing is rebuilt. A thickness that fits
+// is taken. Typed into the length box or taken from the material chosen in
+// the selection editor; in inches and in millimetres.
+TEST_F(PagesWindow, AThicknessThatLeavesNoRoomIsRefusedInWords) {
+  TQtFractionWindow box(&Boxes);
+  SetDefaultFractionWindow(&box);
+  QTabWidget* pages = Form->Cabinet().MillingPartsSet();
+  auto* categories = Form->findChild<QComboBox*>(QStringLiteral("CabinetPartsSort"));
+  auto* editor = Form->findChild<QComboBox*>(QStringLiteral("SelectionEditor"));
+  auto* thickShown = Form->findChild<QLabel*>(QStringLiteral("CabinetPartThick"));
+  auto button = [&](const char* name) { return Form->findChild<QToolButton*>(QString::fromUtf8(name)); };
+  ASSERT_TRUE(categories && editor && thickShown);
+  // A material three quarters thick to choose.
+  int threeQuarters = -1;
+  for (int i = 0; i < editor->count() && threeQuarters < 0; ++i)
+    if (editor->itemText(i).endsWith(QStringLiteral("-3/4"))) threeQuarters = i;
+  ASSERT_GE(threeQuarters, 0);
+  constexpr double kSide = 0.5;  // both sides of the cabinet in its file
+  struct TCase {
+    const char* Button;    // XiButton18 asks for a thickness; the others take the chosen material's
+    int Part;              // its category is chosen in the list above the buttons
+    double Width;          // the cabinet's width
+    int Inches, Millimetres;  // the thickness typed in each mode
+    const char* What;         // the opening refused; null: taken
+    std::function<double(const TCabinetRecord&, const TCabinetLayout&, double)> Size;
+  };
+  const auto sectionWidth = [](double left, double right) {
+    return [left, right](const TCabinetRecord& r, const TCabinetLayout&, double typed) {
+      return r.dims[Dim::CabinetWidth] - (left < 0 ? typed : left) - (right < 0 ? typed : right);
+    };
+  };
+  const auto lowerArea = [](const TCabinetRecord& r, const TCabinetLayout& L, double typed) {
+    return L.LowerOpeningHeight[0] - (typed - r.thk[Category::CabinetTop]);
+  };
+  const TCase cases[] = {
+      {"XiButton18", Category::CabinetSideLeft, 24, 30, 760, kWidth, sectionWidth(-1, kSide)},
+      {"XiButton18", Category::CabinetTop, 24, 40, 1000, kLowerArea, lowerArea},
+      {"XiButton18", Category::CabinetTop, 24, 1, 25, nullptr, nullptr},
+      {"XiButton17", Category::CabinetSideLeft, 1.2, 0, 0, kWidth, sectionWidth(0.75, kSide)},
+      {"XiButton20", Category::CabinetTop, 1.2, 0, 0, kWidth, sectionWidth(0.75, 0.75)},
+      {"XiButton20", Category::CabinetTop, 24, 0, 0, nullptr, nullptr},
+  };
+  TCabinetRecord start = Cab();
+  start.Parts[kFaceFrameCabinetByte] = 0;
+  start.thk[Category::CabinetSideLeft] = start.thk[Category::CabinetSideRight] = kSide;
+  for (const char* mode : {"inches", "millimetres"}) {
+    if (std::string(mode) == "millimetres") {
+      ASSERT_TRUE(ByMenu(Form->Units().FractionSelect()));
+      ASSERT_TRUE(Metric(*Form));
+    }
+    for (const TCase& c : cases) {
+      const bool typing = std::string(c.Button) == "XiButton18";
+      const int typed = Metric(*Form) ? c.Millimetres : c.Inches;
+      const std::string part(kMaterialCategoryNames[c.Part]);
+      SCOPED_TRACE(std::string(mode) + ": " + button(c.Button)->text().toStdString() + " on \"" + part +
+                   "\" of a cabinet " + std::to_string(c.Width) + " wide" +
+                   (typing ? ", typed " + std::to_string(typed) : std::string()));
+      TCabinetRecord shaped = start;
+      shaped.dims[Dim::CabinetWidth] = c.Width;
+      OpenCabinetFile(shaped, "Frameless.k3D");
+      const std::optional<std::string> file = ReadWholeFile(Data / "Cabinets" / "Frameless.k3D");
+      ASSERT_TRUE(file);
+      byhand::Choose(editor, threeQuarters);
+      byhand::ShowPage(pages, "SetSettings");
+      byhand::Choose(categories, categories->findText(QString::fromStdString(part)));
+      const TCabinetRecord before = Cab();
+      const std::string thickBefore = thickShown->text().toStdString();
+      const int rebuilds = Rebuilds();
+      const double inches = typing ? TypedInches(*Form, typed, before.thk[c.Part]) : 0.75;
+      const TCabinetLayout layout = Model->Layout();
+      test::TRealBoxes boxes(&Boxes);
+      // A typed thickness that is taken looks up the price of the material
+      // of that thickness, which the list does not hold.
+      if (c.What || typing) boxes.Steps.push_back(test::TBoxStep::Ok);
+      if (typing)
+        ASSERT_TRUE(TypeLength(box, QString::number(typed), [&] { byhand::Press(button(c.Button)); }));
+      else
+        byhand::Press(button(c.Button));
+      ASSERT_TRUE(test::WaitPastPostedEvents());
+      if (c.What) {
+        ASSERT_EQ(boxes.Shown.size(), 1u);
+        EXPECT_EQ(boxes.Shown[0], NoRoomSaid(*Form, c.What, c.Size(before, layout, inches)));
+        EXPECT_TRUE(SameRecord(before, Cab()));
+        EXPECT_EQ(Rebuilds(), rebuilds);
+        EXPECT_EQ(thickShown->text().toStdString(), thickBefore);
+        EXPECT_EQ(ReadWholeFile(Data / "Cabinets" / "Frameless.k3D"), file);
+      } else {
+        EXPECT_TRUE(boxes.Steps.empty());
+        for (const std::string& shown : boxes.Shown)
+          EXPECT_TRUE(shown.starts_with("No price was found in the selection editor")) << shown;
+        EXPECT_NEAR(Cab().thk[c.Part], inches, 1e-9);
+        EXPECT_GT(Rebuilds(), rebuilds);
+        EXPECT_EQ(thickShown->text().toStdString(), "Thick: " + Form->Fraction1().LengthText(inches));
+      }
+    }
+  }
+  SetDefaultFractionWindow(&Input);
+}
+
 }  // namespace
 }  // namespace trevona
