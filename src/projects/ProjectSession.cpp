@@ -489,6 +489,19 @@ void TProjectSession::AddCabinetsClick() {
     return;
   }
 
+  if (files.empty()) {
+    XiDialog1_.ShowOkBox(kNoFilesSelected);
+    return;
+  }
+  // A folder among the picked adds nothing: the cabinets picked with it
+  // would otherwise sit in the project unsaved and unlisted.
+  for (const std::string& name : files)
+    if (fs::path(name).extension().empty()) {
+      Session_.State().ErrorFlag = 1;
+      XiDialog1_.ShowErrorBox(std::string(kFolderSelected) + " No cabinet was added.");
+      return;
+    }
+
   // Read every file first: a file that cannot be read whole adds nothing,
   // so no cabinet ever goes into the project under another file's name.
   std::vector<TCabinetRecord> read(files.size());
@@ -497,7 +510,6 @@ void TProjectSession::AddCabinetsClick() {
     for (int i = 0; i < p.Count(); ++i) stored.push_back(p.FileName[i].Raw());
     for (std::size_t k = 0; k < files.size(); ++k) {
       const std::string& name = files[k];
-      if (fs::path(name).extension().empty()) break;
       if (std::find(stored.begin(), stored.end(), StoredFileName(name)) != stored.end()) continue;
       stored.push_back(StoredFileName(name));
       if (!IsPlainFileName(name)) {
@@ -520,20 +532,17 @@ void TProjectSession::AddCabinetsClick() {
     }
   }
 
-  bool duplicate = false;
+  std::vector<std::string> leftOut;
   AddFileIndex = 0;
   int next = p.Count();
+  const int countBefore = p.Count();
   for (std::size_t k = 0; k < files.size(); ++k) {
     const std::string& name = files[k];
-    if (fs::path(name).extension().empty()) {
-      Session_.State().ErrorFlag = 1;
-      break;
-    }
     bool found = false;
     for (int i = 0; i < p.Count(); ++i)
       if (p.FileName[i].Raw() == StoredFileName(name)) found = true;
     if (found) {
-      duplicate = true;
+      leftOut.push_back(name);
     } else {
       CabinetBackup = read[k];
       ProjectSlot() = next++;
@@ -544,17 +553,15 @@ void TProjectSession::AddCabinetsClick() {
   }
   SyncSession();
 
-  if (duplicate) {
-    XiDialog1_.ShowWarningBox(kDuplicatesIgnored);
-    return;
-  }
-  if (files.empty()) {
-    XiDialog1_.ShowOkBox(kNoFilesSelected);
-    return;
-  }
-  if (Session_.State().ErrorFlag == 1) {
-    XiDialog1_.ShowErrorBox(kFolderSelected);
-    return;
+  // The cabinets that are not duplicates go into the project, its file and
+  // its lists like any others; the warning names the ones left out.
+  if (!leftOut.empty()) {
+    std::string names;
+    for (const std::string& name : leftOut) names += (names.empty() ? "\"" : ", \"") + name + "\"";
+    const bool noneAdded = p.Count() == countBefore;
+    XiDialog1_.ShowWarningBox(std::string(kDuplicatesIgnored) + "\r\rAlready in the project, not added: " + names + "." +
+                              (noneAdded ? " No cabinet was added." : ""));
+    if (noneAdded) return;
   }
 
   // A new project never takes over the file (and room file) of another one

@@ -424,6 +424,76 @@ TEST_F(ProjectsWindow, PickingAnotherProjectAsksAboutTheUnsavedChange) {
   EXPECT_EQ(jobB->Dims[Dim::CabinetWidth][1], 33);
 }
 
+// A project of A1-Base18.k3D; New, "No" (add to it), and Base18.k3D and
+// Base24.k3D picked: Base24.k3D is added, written and shown in both cabinet
+// lists, and the warning names Base18.k3D as left out. Then "Base30" typed
+// into the name box of the program's own file form and Enter: that cabinet
+// is the one added.
+TEST_F(ProjectsWindow, WhatAddCabinetsAddsIsWrittenAndShown) {
+  namespace fs = std::filesystem;
+  ASSERT_NO_FATAL_FAILURE(AddCabinetToProject("Base18.k3D"));
+  for (const char* name : {"Base24.k3D", "Base30.k3D"}) {
+    TCabinetRecord c = Cab();
+    c.FileName.Set(name);
+    ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / name, c));
+  }
+  auto* cabinets = Form->findChild<QComboBox*>("CabinetList");
+  auto* positions = Form->findChild<QComboBox*>("PositionList");
+  ASSERT_TRUE(cabinets && positions);
+  const auto listed = [](QComboBox* box) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < box->count(); ++i) texts.push_back(box->itemText(i).toStdString());
+    return texts;
+  };
+  const auto inFile = [this] {
+    auto read = std::make_unique<TProjectRecord>();
+    std::vector<std::string> names;
+    if (!ReadProjectFile(Data / "Projects" / "Untitled.kpJ", *read)) return names;
+    for (int i = 0; i < read->Count(); ++i) names.push_back(read->FileName[i].Get());
+    return names;
+  };
+
+  Boxes.Answers = {TBoxButton::No, TBoxButton::Ok};  // add to this project; the warning read
+  Files.Selections.push_back(std::vector<fs::path>{Data / "Cabinets" / "Base18.k3D", Data / "Cabinets" / "Base24.k3D"});
+  byhand::Press(Form->findChild<QToolButton*>("AddCabinets"));
+  RunOut(Form->SessionTimer("CabinetLoadClock"));
+  ASSERT_TRUE(Boxes.Answers.empty());
+  EXPECT_EQ(LastMessage().rfind("Duplicate file names are not allowed in the project and thus are ignored.", 0), 0u);
+  EXPECT_NE(LastMessage().find("Already in the project, not added: \"Base18.k3D\"."), std::string::npos) << LastMessage();
+  const std::vector<std::string> two = {"A1-Base18.k3D", "A2-Base24.k3D"};
+  EXPECT_EQ(listed(cabinets), two);
+  EXPECT_EQ(listed(positions), two);
+  EXPECT_EQ(inFile(), (std::vector<std::string>{"Base18.k3D", "Base24.k3D"}));
+
+  TFileDialogForms forms;
+  SetDefaultFileDialogPresenter(&forms);
+  bool typed = false;
+  QTimer watch;
+  watch.setInterval(10);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    TFileForm* form = TFileDialogForms::Form(false);
+    if (!form || !form->isVisible() || QApplication::activeModalWidget() != form) return;
+    watch.stop();
+    QLineEdit* name = form->ComboBox1->lineEdit();
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTest::keyClicks(name, "Base30");
+    QTest::keyClick(name, Qt::Key_Return);
+    typed = !form->isVisible();
+    if (form->isVisible()) form->done(0);  // fail rather than wait for a person
+  });
+  watch.start();
+  Boxes.Answers = {TBoxButton::No};
+  byhand::Press(Form->findChild<QToolButton*>("AddCabinets"));
+  RunOut(Form->SessionTimer("CabinetLoadClock"));
+  SetDefaultFileDialogPresenter(&Files);
+  EXPECT_TRUE(typed) << "the form stayed open";
+  EXPECT_EQ(LastMessage().find("You selected no cabinet file(s)"), std::string::npos) << LastMessage();
+  const std::vector<std::string> three = {"A1-Base18.k3D", "A2-Base24.k3D", "A3-Base30.k3D"};
+  EXPECT_EQ(listed(cabinets), three);
+  EXPECT_EQ(listed(positions), three);
+  EXPECT_EQ(inFile(), (std::vector<std::string>{"Base18.k3D", "Base24.k3D", "Base30.k3D"}));
+}
+
 // "No" to replacing another project's file: the buttons that save leave
 // that file byte for byte and say how to save the new project.
 TEST_F(ProjectsWindow, ANewProjectRefusedAnotherFileLeavesItAlone) {

@@ -442,14 +442,11 @@ void TFileForm::AcceptClick() {
   TFormAcceptState state;
   // The name the list put there keeps its bytes; a typed one is the user's text.
   const std::string& listed = ShellListBox1->Model.NameText();
-  state.NameText = ComboBox1->currentText() == Q(listed) ? listed : ComboBox1->currentText().toStdString();
+  state.NameTyped = ComboBox1->currentText() != Q(listed);
+  state.NameText = state.NameTyped ? ComboBox1->currentText().toStdString() : listed;
   state.TypeText = ComboBox2->currentText().toStdString();
   state.ListDirectory = ShellListBox1->Model.Directory();
   state.Selected = ShellListBox1->SelectedTexts();
-  if (Exchange_->MultiSelect) {
-    ComboBox1->clear();
-    for (const std::string& s : state.Selected) ComboBox1->addItem(Q(s));
-  }
   if (Save_) {
     if (!AcceptSave(*Exchange_, state, nullptr)) {
       // A refused name is no finished save: the form stays, the name
@@ -460,6 +457,10 @@ void TFileForm::AcceptClick() {
     }
   } else if (!AcceptOpen(*Exchange_, state)) {
     return;
+  }
+  if (Exchange_->MultiSelect) {
+    ComboBox1->clear();
+    for (const std::string& s : Exchange_->Files) ComboBox1->addItem(Q(s));
   }
   LastFolder(Save_) = TShellListModel::LastListedFolder;
   accept();
