@@ -494,6 +494,38 @@ TEST_F(ProjectsWindow, WhatAddCabinetsAddsIsWrittenAndShown) {
   EXPECT_EQ(inFile(), (std::vector<std::string>{"Base18.k3D", "Base24.k3D", "Base30.k3D"}));
 }
 
+// A project file whose cabinet count reads 2,000,000,000, chosen with the
+// Project tab's Open: refused in words that name the file and the count;
+// the project open before stays in the lists, and neither file changes.
+TEST_F(ProjectsWindow, AProjectFileWithACountBeyondTheLimitIsRefused) {
+  ASSERT_NO_FATAL_FAILURE(AddCabinetToProject("Left.k3D"));
+  Files.Answers.push_back(Data / "Projects" / "Job.kpJ");
+  ASSERT_TRUE(ByMenu("SaveJobAs"));
+  auto damaged = std::make_unique<TProjectRecord>();
+  ASSERT_TRUE(ReadProjectFile(Data / "Projects" / "Job.kpJ", *damaged));
+  damaged->CabinetCount = 2000000000;
+  ASSERT_TRUE(WriteProjectFile(Data / "Projects" / "Counted.kpJ", *damaged));
+  const auto job = ReadWholeFile(Data / "Projects" / "Job.kpJ");
+  const auto counted = ReadWholeFile(Data / "Projects" / "Counted.kpJ");
+  ASSERT_TRUE(job && counted);
+
+  Boxes.Answers = {TBoxButton::Ok};
+  Files.Answers.push_back(Data / "Projects" / "Counted.kpJ");
+  byhand::ShowPage(Form->PageControl(), "ToolBarC");
+  byhand::Press(Form->findChild<QToolButton*>("OpenProject"));
+  RunOut(Form->SessionTimer("OpenJobClock"));
+  ASSERT_TRUE(test::WaitPastPostedEvents());
+  EXPECT_TRUE(Boxes.Answers.empty());
+  EXPECT_EQ(LastMessage(), "The project \"Counted.kpJ\" cannot be opened. The file \"Counted.kpJ\" is damaged: it "
+                           "gives its cabinet count as 2000000000, and a project holds 0 to 50 cabinets.");
+  EXPECT_EQ(Form->findChild<QComboBox*>("ProjectListing")->currentText().toStdString(), "Job.kpJ");
+  auto* cabinets = Form->findChild<QComboBox*>("CabinetList");
+  ASSERT_EQ(cabinets->count(), 1);
+  EXPECT_EQ(cabinets->itemText(0).toStdString(), "A1-Left.k3D");
+  EXPECT_EQ(ReadWholeFile(Data / "Projects" / "Job.kpJ"), job);
+  EXPECT_EQ(ReadWholeFile(Data / "Projects" / "Counted.kpJ"), counted);
+}
+
 // "No" to replacing another project's file: the buttons that save leave
 // that file byte for byte and say how to save the new project.
 TEST_F(ProjectsWindow, ANewProjectRefusedAnotherFileLeavesItAlone) {
