@@ -266,6 +266,13 @@ void TProjectSession::FillCabinetList() {
       if (p.FileName[i].Raw() == p.FileName[j].Raw()) DuplicateFileNames = 1;
 }
 
+void TProjectSession::ShowLengthsAgain() {
+  const int cabinet = Controls.CabinetIndex, position = Controls.PositionIndex;
+  FillCabinetList();
+  Controls.CabinetIndex = cabinet;
+  Controls.PositionIndex = position;
+}
+
 void TProjectSession::ResetProject() {
   for (std::size_t i = 0; i < kCustomerDefaults.size(); ++i) Controls.Customer[i] = kCustomerDefaults[i];
   Controls.LaborCosts = kLaborCostsDefault;

@@ -169,6 +169,9 @@ class TProjectSession {
   bool AppendProjectSlot();  // CabinetBackup into slot ProjectSlot
   bool ShiftProjectSlots();  // slot ProjectShiftFrom into ProjectShiftTo
   void FillCabinetList();
+  // The lists' notes give the sizes in the unit now shown; what is chosen
+  // in them stays.
+  void ShowLengthsAgain();
   void ResetProject();
   bool StoreCustomerFields();  // false when the labour cost is not a number
   bool WriteProjectFile();     // reports a failure

@@ -323,6 +323,56 @@ INSTANTIATE_TEST_SUITE_P(Units, ProjectViewsWindow,
                                            TViewUnit{"Millimetres", true, 800, 800 * InchPerMillimetre}),
                          [](const ::testing::TestParamInfo<TViewUnit>& info) { return std::string(info.param.Name); });
 
+// A note on a project cabinet gives its sizes in the unit just chosen:
+// Views > Fractions/Metric shows both cabinet lists' notes in millimetres
+// at once, and chosen again in inches, with no other command between.
+TEST_F(ProjectsWindow, TheListsNotesFollowAUnitSwitchAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(AddCabinetsToProject({"One.k3D", "Two.k3D"}));
+  ASSERT_NO_FATAL_FAILURE(AttachNote(QStringLiteral("Sink")));
+  auto* cabinets = Form->findChild<QComboBox*>("CabinetList");
+  auto* positions = Form->findChild<QComboBox*>("PositionList");
+  ASSERT_TRUE(cabinets && positions);
+  const auto note = [this] {
+    const TCabinetRecord& c = Cab();
+    auto& f = Form->Fraction1();
+    return "Sink " + f.LengthText(c.dims[Dim::CabinetWidth]) + " x " + f.LengthText(c.dims[Dim::CabinetHeight]) +
+           " x " + f.LengthText(c.dims[Dim::CabinetDepth]);
+  };
+  const std::string inches = note();
+  ASSERT_EQ(NoteShownFor(cabinets, 0).toStdString(), inches);
+  for (TUnitMode mode : {TUnitMode::Millimetres, TUnitMode::Fractions}) {
+    ASSERT_TRUE(ByMenu(Form->Units().FractionSelect()));
+    ASSERT_EQ(Form->Fraction1().UnitMode(), mode);
+    EXPECT_EQ(NoteShownFor(cabinets, 0).toStdString(), note());
+    EXPECT_EQ(NoteShownFor(positions, 0).toStdString(), note());
+  }
+  EXPECT_EQ(note(), inches);
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+}
+
+// The darkest ink of `label` as the window draws it (0 black, 255 white).
+int DarkestInk(TMainForm& form, QLabel* label) {
+  const QImage picture = test::DrawnPicture(form, *label, label->contentsRect());
+  int darkest = 256;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) darkest = std::min(darkest, qGray(picture.pixel(x, y)));
+  return darkest;
+}
+
+// "Library:" greys with the library list while a project is open: its
+// letters are drawn in a far lighter ink than while the list can be used.
+TEST_F(ProjectsWindow, ACaptionGreysWithTheListItNames) {
+  auto* caption = Form->findChild<QLabel*>("Label11");
+  ASSERT_NE(caption, nullptr);
+  byhand::ShowPage(Form->PageControl(), "ToolBarA");
+  ASSERT_TRUE(Form->Setup().LibraryListing()->isEnabled());
+  const int usable = DarkestInk(*Form, caption);
+  ASSERT_NO_FATAL_FAILURE(AddCabinetToProject("Left.k3D"));
+  byhand::ShowPage(Form->PageControl(), "ToolBarA");
+  ASSERT_FALSE(Form->Setup().LibraryListing()->isEnabled());
+  EXPECT_GT(DarkestInk(*Form, caption) - usable, 60) << "greyed " << DarkestInk(*Form, caption) << ", usable " << usable;
+}
+
 // The project box names the open project and nothing while none is open:
 // at the start (a project file in the folder), after Close, and after a new
 // project whose files were not chosen. The status line says what became of
