@@ -6,6 +6,7 @@
 //
 // No Qt here: the window mirrors its controls in `Controls` and arms its
 // timers through `Services`; tests fake both.
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -109,6 +110,9 @@ class TProjectListeners {
   void Listen(const void* owner, TListener listener) { Listeners_.emplace_back(owner, std::move(listener)); }
   void Forget(const void* owner) {
     std::erase_if(Listeners_, [owner](const auto& l) { return l.first == owner; });
+  }
+  bool Listens(const void* owner) const {
+    return std::any_of(Listeners_.begin(), Listeners_.end(), [owner](const auto& l) { return l.first == owner; });
   }
   void Tell(const TProjectChange& change) const {
     // A listener may stop listening while it is told.

@@ -1730,6 +1730,52 @@ TEST_F(ReplacingAnEditedCabinetWindow, EveryProjectCommandAsksAboutTheCabinetOnS
   }
 }
 
+// "Job.kpJ" with Left.k3D in the editor and a width typed, not saved, then
+// each run over the project's cabinets: the project cut list, the quote and
+// a DXF run of all cabinets. The cabinet list's question is the first thing
+// each shows, before its run is under way: Escape leaves the run unstarted,
+// No starts it.
+TEST_F(ReplacingAnEditedCabinetWindow, EveryRunOverTheProjectAsksAboutTheCabinetOnScreenFirst) {
+  MakeJobOfTwo();
+  if (HasFatalFailure()) return;
+  struct TRun {
+    const char* what;
+    std::function<void()> start;
+    const char* clock;  // the run's first step
+  };
+  const TRun runs[] = {
+      {"the project cut list",
+       [this] {
+         byhand::ShowPage(Form->PageControl(), "ToolBarC");
+         byhand::Press(Form->findChild<QToolButton*>("FullJobCutList"));
+       },
+       "CutClock"},
+      {"the quote", [this] { ASSERT_TRUE(ByMenu("PrintQuoteForm")); }, "QuoteClock"},
+      {"a DXF run of all cabinets", [this] { ASSERT_TRUE(ByMenu("ProjectAllCabinetsDXF")); }, "CutClock"},
+  };
+  test::TRealBoxes boxes(&Boxes);
+  int width = 30;
+  for (const TRun& run : runs)
+    for (TBoxStep answer : {TBoxStep::Escape, TBoxStep::No}) {
+      SCOPED_TRACE(std::string(run.what) + ", " + test::StepName(answer));
+      TypeWidth(boxes, ++width);
+      if (HasFatalFailure()) return;
+      boxes.Steps = {answer};
+      if (answer == TBoxStep::No) boxes.Steps.push_back(TBoxStep::Ok);  // the saved cabinet is used
+      run.start();
+      if (HasFatalFailure()) return;
+      // Seen before the run's first step has had its turn.
+      QTimer* clock = Form->SessionTimer(run.clock);
+      ASSERT_FALSE(boxes.Shown.empty()) << "the run asked nothing";
+      ASSERT_EQ(boxes.Shown.front(), kNotSavedQuestion);
+      ASSERT_EQ(clock->isActive(), answer == TBoxStep::No);
+      // What the run makes, other tests read; here it is not let run.
+      clock->stop();
+      boxes.Steps.clear();
+      boxes.Shown.clear();
+    }
+}
+
 // A library cabinet, no project open, and each command that would put
 // another cabinet in the editor: Open Cabinet File (its file dialog then
 // cancelled: the edit stays), a pick of "Job.kpJ" in
