@@ -26,6 +26,36 @@ int LeastLineStep(int fontSize, int lineGap) {
 // A line that prints no words: a rule, blanks or nothing.
 bool Wordless(const std::string& line) { return line.find_first_not_of("- ") == std::string::npos; }
 
+// A line that heads what follows it: a section's name or a table's column
+// heads, which the reports end with ":" ("Face Frame(s):", "Milling Dado
+// Locations For:", "Qty:  Label: ... Stock:").
+bool Heading(const std::string& line) {
+  const std::size_t end = line.find_last_not_of(' ');
+  return end != std::string::npos && line[end] == ':';
+}
+
+// The end of the lines that go on one page with the heading at `first`:
+// the headings and blank lines right under it and its first two rows, or
+// the one row before the next heading. A heading over no rows (a table
+// left empty, closed by its rules) keeps nothing with it.
+std::size_t KeptWithHeading(const std::vector<std::string>& lines, std::size_t first) {
+  constexpr int kRowsKept = 2;
+  std::size_t end = first + 1;
+  int rows = 0;
+  bool ruled = false;
+  for (std::size_t i = first + 1; i < lines.size(); ++i) {
+    if (Heading(lines[i])) {
+      if (rows > 0 || ruled) break;
+    } else if (Wordless(lines[i])) {
+      ruled = ruled || lines[i].find('-') != std::string::npos;
+    } else {
+      end = i + 1;
+      if (++rows == kRowsKept) break;
+    }
+  }
+  return rows > 0 ? end : first + 1;
+}
+
 }  // namespace
 
 TCut::TCut() {
@@ -112,10 +142,25 @@ void TCut::PrintList() {
   std::size_t words = lines.size();
   while (words > 0 && Wordless(lines[words - 1])) --words;
   if (words == 0) words = lines.size();
+  // Whether a line `below` lines under the next would still print on this
+  // page, or on an empty one.
+  const auto fitsBelow = [&s](int position, std::size_t below) {
+    const long bottom = position + static_cast<long>(below) * (s.LineStep + s.FontSize) + s.FontSize + s.LineStep;
+    return bottom < s.PageHeight;
+  };
   for (std::size_t i = 0; i < lines.size();) {
     // An empty page takes its first line whatever its height, so every
     // line prints once and no run of empty pages begins.
-    if (s.LinePosition == 0 || s.LinePosition + s.FontSize + s.LineStep < s.PageHeight) {
+    if (s.LinePosition == 0 || fitsBelow(s.LinePosition, 0)) {
+      // A heading left at a page's foot heads nothing there: it goes over
+      // with its first rows, where they fit on a page together.
+      if (s.LinePosition > 0 && Heading(lines[i])) {
+        const std::size_t below = KeptWithHeading(lines, i) - i - 1;
+        if (!fitsBelow(s.LinePosition, below) && fitsBelow(0, below)) {
+          NextPage();
+          continue;
+        }
+      }
       Printer->TextOut(TextLeft, s.LinePosition, lines[i]);
       s.LinePosition += s.LineStep + s.FontSize;
       ++i;
