@@ -56,6 +56,45 @@ std::size_t KeptWithHeading(const std::vector<std::string>& lines, std::size_t f
   return rows > 0 ? end : first + 1;
 }
 
+// The part of a picture that is not the print's white background, with a
+// thin white border kept round it; the whole picture where it is all white.
+TImage WithoutWhiteSurround(const TImage& picture) {
+  constexpr std::uint32_t kWhite = 0xFFFFFF;
+  if (picture.Channels < 3 || picture.Pixels.size() < static_cast<std::size_t>(picture.Width) *
+                                                         static_cast<std::size_t>(picture.Height) *
+                                                         static_cast<std::size_t>(picture.Channels))
+    return picture;
+  int left = picture.Width, right = -1, top = picture.Height, bottom = -1;
+  for (int y = 0; y < picture.Height; ++y)
+    for (int x = 0; x < picture.Width; ++x)
+      if (picture.RgbAt(x, y) != kWhite) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  if (right < 0) return picture;
+  const int border = std::max(2, std::max(right - left, bottom - top) / 50);
+  left = std::max(0, left - border);
+  top = std::max(0, top - border);
+  right = std::min(picture.Width - 1, right + border);
+  bottom = std::min(picture.Height - 1, bottom + border);
+  TImage part;
+  part.Width = right - left + 1;
+  part.Height = bottom - top + 1;
+  part.Channels = picture.Channels;
+  const std::size_t rowBytes = static_cast<std::size_t>(part.Width) * static_cast<std::size_t>(part.Channels);
+  part.Pixels.resize(rowBytes * static_cast<std::size_t>(part.Height));
+  for (int y = 0; y < part.Height; ++y) {
+    const std::size_t from =
+        (static_cast<std::size_t>(top + y) * static_cast<std::size_t>(picture.Width) + static_cast<std::size_t>(left)) *
+        static_cast<std::size_t>(picture.Channels);
+    std::copy_n(picture.Pixels.begin() + static_cast<std::ptrdiff_t>(from), rowBytes,
+                part.Pixels.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<std::size_t>(y)));
+  }
+  return part;
+}
+
 }  // namespace
 
 TCut::TCut() {
@@ -177,13 +216,15 @@ void TCut::PrintPicture() {
   TPrintState& s = PrintState();
   if (GraphicOnly && PictureFillsPage && Picture.Width > 0 && Picture.Height > 0 && s.PageWidth > PrintLeft &&
       s.PageHeight > 0) {
-    // As large as the page takes, on a page of its own.
+    // As large as the page takes, on a page of its own; the view's white
+    // around its subject is left off, so the subject fills the page.
     if (s.LinePosition > 0) NextPage();
-    const double scale = std::min(static_cast<double>(s.PageWidth - PrintLeft) / Picture.Width,
-                                  static_cast<double>(s.PageHeight - 1) / Picture.Height);
-    const TPrintRect rect{PrintLeft, 0, PrintLeft + static_cast<int>(Picture.Width * scale),
-                          static_cast<int>(Picture.Height * scale)};
-    Printer->StretchDraw(rect, Picture);
+    const TImage subject = WithoutWhiteSurround(Picture);
+    const double scale = std::min(static_cast<double>(s.PageWidth - PrintLeft) / subject.Width,
+                                  static_cast<double>(s.PageHeight - 1) / subject.Height);
+    const TPrintRect rect{PrintLeft, 0, PrintLeft + static_cast<int>(subject.Width * scale),
+                          static_cast<int>(subject.Height * scale)};
+    Printer->StretchDraw(rect, subject);
     s.LinePosition = rect.Bottom + s.LineStep;
     GraphicOnly = false;
     return;

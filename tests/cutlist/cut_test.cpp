@@ -416,6 +416,44 @@ TEST(CutPrinting, GraphicOnlyPrintsThePictureOnce) {
   EXPECT_EQ(PrintedTexts(printer), cut.List);
 }
 
+// A job's picture of a cabinet, printed to fill its page: the view's white
+// around the cabinet is left off (a thin white border kept), so the
+// cabinet, not the empty view, takes the page's height or width. A picture
+// that is all white is printed whole.
+TEST(CutPrinting, APictureThatFillsItsPageLeavesOffTheWhiteAroundItsSubject) {
+  std::vector<std::uint8_t> pixels(100 * 80 * 3, 0xFF);
+  for (int y = 20; y < 60; ++y)
+    for (int x = 10; x < 30; ++x)
+      for (int c = 0; c < 3; ++c) pixels[(static_cast<std::size_t>(y) * 100 + static_cast<std::size_t>(x)) * 3 + c] = 90;
+  const struct {
+    const char* what;
+    TImage picture;
+    int width, height;  // of the picture printed
+  } cases[] = {{"a cabinet in the middle of its view", *MakeImage(100, 80, 3, pixels), 24, 44},
+               {"an empty view", *MakeSolidImage(40, 30, 0xFF, 0xFF, 0xFF), 40, 30}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TRecordingPrinter printer(4800, 6300);
+    TCut cut;
+    cut.Printer = &printer;
+    cut.Picture = c.picture;
+    cut.GraphicOnly = true;
+    cut.PictureFillsPage = true;
+    cut.BeginPrint();
+    cut.SetupPrint();
+    cut.PrintPicture();
+    cut.EndPrint();
+    ASSERT_EQ(printer.Documents.size(), 1u);
+    ASSERT_EQ(printer.Documents[0].Pictures.size(), 1u);
+    const auto& printed = printer.Documents[0].Pictures[0];
+    EXPECT_EQ(std::make_pair(printed.PictureWidth, printed.PictureHeight), std::make_pair(c.width, c.height));
+    EXPECT_TRUE(printed.Rect.Width() >= 4790 || printed.Rect.Height() >= 6290)
+        << printed.Rect.Width() << " x " << printed.Rect.Height();
+    EXPECT_LE(printed.Rect.Right, 4800);
+    EXPECT_LE(printed.Rect.Bottom, 6300);
+  }
+}
+
 TEST(CutPrinting, TooTallPictureIsScaledToAPageAndTheListStillPrints) {
   for (int listedBefore : {0, 50}) {
     SCOPED_TRACE(listedBefore);
