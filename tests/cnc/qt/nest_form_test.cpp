@@ -116,7 +116,8 @@ TEST_F(NestFormTest, ShowsPagesSavesAndPrintsLabels) {
   fs::create_directories(Root / "Nests");
   form.Button("SaveNest")->click();
   ASSERT_EQ(said.size(), 1u);
-  EXPECT_EQ(said[0], "DXF files have been saved to:\r\r" + (Root / "Nests" / "Kitchen").string());
+  EXPECT_EQ(said[0], "DXF files have been saved to:\r\r" + (Root / "Nests" / "Kitchen").string() + "\r\r" +
+                        std::to_string(Dxf.NestedFiles.size()) + " sheet files of this nest.");
   EXPECT_TRUE(fs::exists(Root / "Nests" / "Kitchen" / "Birch ply-0.75-2.dxf"));
 
   bool asked = false;
@@ -409,10 +410,11 @@ TEST_F(NestFormTest, ANestLaidOutForOtherMachiningSettingsSaysSoAndOffersToNestA
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
   });
-  form.Ask = [&](const std::string& q) {
+  form.AskOrCancel = [&](const std::string& q) {
     asked.push_back(q);
     poll.start(20);
-    return dialog.ShowYesNoBox(q);
+    dialog.ShowYesNoBox(q);
+    return dialog.Yes ? TBoxButton::Yes : dialog.No ? TBoxButton::No : TBoxButton::None;
   };
   ASSERT_TRUE(form.ReadLabelFormat());
   form.ShowNest();
@@ -423,7 +425,7 @@ TEST_F(NestFormTest, ANestLaidOutForOtherMachiningSettingsSaysSoAndOffersToNestA
       "the parts again with the present settings?";
   const fs::path saved = Root / "Nests" / "Kitchen" / fs::path(sheetPath).filename();
 
-  // Printed: Yes nests again, and nothing is printed.
+  // Printed: Yes nests again, nothing is printed, and the window says so.
   answer = TBoxButton::Yes;
   QToolButton* print = form.Button("PrintSheet");
   QTest::mouseClick(print, Qt::LeftButton, {}, print->rect().center());
@@ -432,6 +434,10 @@ TEST_F(NestFormTest, ANestLaidOutForOtherMachiningSettingsSaysSoAndOffersToNestA
   EXPECT_TRUE(printer.Documents.empty());
   EXPECT_TRUE(form.isVisible());
   EXPECT_EQ(form.SheetNumber()->text(), "1");
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], "The parts were nested again with the present settings: " +
+                         std::to_string(Dxf.NestedFiles.size()) + (Dxf.NestedFiles.size() == 1 ? " sheet" : " sheets") +
+                         ". Nothing was printed yet: look the new nest over, then press the print button again.");
   const std::string again = ReadWholeFile(GetField(Dxf.NestedFiles.at(0), 0, ',')).value_or("");
   EXPECT_FALSE(again.empty());
   EXPECT_TRUE(again != before) << "the parts were not spaced again for the larger bit and kerf";
@@ -440,8 +446,11 @@ TEST_F(NestFormTest, ANestLaidOutForOtherMachiningSettingsSaysSoAndOffersToNestA
   QToolButton* save = form.Button("SaveNest");
   QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
   EXPECT_EQ(asked.size(), 1u);
-  ASSERT_EQ(said.size(), 1u);
-  EXPECT_EQ(said[0], "DXF files have been saved to:\r\r" + (Root / "Nests" / "Kitchen").string());
+  ASSERT_EQ(said.size(), 2u);
+  said.erase(said.begin());
+  EXPECT_EQ(said[0], "DXF files have been saved to:\r\r" + (Root / "Nests" / "Kitchen").string() + "\r\r" +
+                        std::to_string(Dxf.NestedFiles.size()) +
+                        (Dxf.NestedFiles.size() == 1 ? " sheet file" : " sheet files") + " of this nest.");
   EXPECT_EQ(ReadWholeFile(saved).value_or(""), again);
 
   // Changed once more, and saved as it is: No.
