@@ -11,6 +11,7 @@
 namespace trevona {
 
 class TCut;
+struct TPartRowRecord;
 
 // The customer of the open project and the shop, for project reports.
 struct TCustomerShop {
@@ -65,6 +66,7 @@ class TCutListReport {
   double LookUpPrice();
 
  private:
+  void ReportPartRow(const TPartRowRecord& row);
   void Col(int spacing, const std::string& text);
   void Col(const std::string& text);
   void Line();
