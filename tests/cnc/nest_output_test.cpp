@@ -57,16 +57,11 @@ TEST_F(NestOutput, LabelFormatReadsWholeNumbersAndRefusesTheRestUnchanged) {
     }
 }
 
-// The default label format with line `key` set to `line` ("%" standing for
-// `value`).
-std::string FormatWith(const std::string& key, const std::string& line, int value) {
-  std::string text = kFormat;
+// `text` with its line `key` set to `line`, each "%" standing for `value`.
+std::string WithLine(std::string text, const std::string& key, std::string line, int value) {
+  for (std::size_t at; (at = line.find('%')) != std::string::npos;) line.replace(at, 1, std::to_string(value));
   const std::size_t at = text.find(key + ",");
-  std::string filled = line;
-  filled.replace(filled.find('%'), 1, std::to_string(value));
-  if (const std::size_t more = filled.find('%'); more != std::string::npos) filled.replace(more, 1, std::to_string(value));
-  text.replace(at, text.find("\r\n", at) - at, filled);
-  return text;
+  return text.replace(at, text.find("\r\n", at) - at, line);
 }
 
 // A value outside the range a label sheet or a printed sheet can use is
@@ -98,7 +93,7 @@ TEST_F(NestOutput, LabelFormatRefusesEachValueOutsideItsRangeByName) {
     for (const int value : {c.least - 1, c.most + 1, -100, -50, 0, 7000, 100000, -99999999, 999999999}) {
       if (value >= c.least && value <= c.most) continue;
       SCOPED_TRACE(std::string(c.line) + " with " + std::to_string(value));
-      Write(Data / "LableFormat.txt", FormatWith(c.key, c.line, value));
+      Write(Data / "LableFormat.txt", WithLine(kFormat, c.key, c.line, value));
       const TLabelFormat before = f;
       const TNestMessage m = ReadLabelFormat(Data, f);
       EXPECT_EQ(m.Text, "The " + std::string(c.name) + " " + std::to_string(value) + " (line " +
@@ -109,13 +104,8 @@ TEST_F(NestOutput, LabelFormatRefusesEachValueOutsideItsRangeByName) {
   for (const bool most : {false, true}) {
     SCOPED_TRACE(most ? "every value at its most" : "every value at its least");
     std::string text = kFormat;
-    for (const TCase& c : cases) {
-      const std::string line = std::string(c.key) == "Columns" ? "Columns,%,%" : c.line;
-      const std::size_t at = text.find(std::string(c.key) + ",");
-      std::string filled = FormatWith(c.key, line, most ? c.most : c.least);
-      const std::size_t from = filled.find(std::string(c.key) + ",");
-      text.replace(at, text.find("\r\n", at) - at, filled.substr(from, filled.find("\r\n", from) - from));
-    }
+    for (const TCase& c : cases)
+      text = WithLine(text, c.key, std::string(c.key) == "Columns" ? "Columns,%,%" : c.line, most ? c.most : c.least);
     Write(Data / "LableFormat.txt", text);
     ASSERT_FALSE(ReadLabelFormat(Data, f)) << text;
     ASSERT_EQ(f.PrintScale, most ? 600 : 1);
