@@ -46,10 +46,31 @@ int Pixels(double inches, double scale) {
 
 constexpr const char* kWholeNumbers =
     "Data in lable format file must be in whole numbers except for the first word in each line with a comma between.";
-// A label sheet is a few thousand printer units across; the labels add their
-// gaps and spacings up over a page, so a larger value only wraps the sums.
-constexpr int kMaxLabelUnits = 100000;
-constexpr const char* kLabelRange = "Numbers in the lable format file must lie between -100000 and 100000.";
+
+// What each number of the file is, on which line, and the range a label
+// sheet or a printed sheet can use: a column or the top within ten inches
+// of the page's corner, at most an inch between labels or between lines
+// (below 0 they run into each other), the sheet's texts raised or lowered
+// by an inch at most, a window drawing of 1 to 100 pixels an inch and a
+// printed sheet from 1:600 up to life size. A scale of 0 or below would
+// divide by nothing.
+struct TLabelValue {
+  int TLabelFormat::*Field;
+  int Line;
+  const char* Name;
+  int Least, Most;
+  const char* Unit;
+};
+constexpr TLabelValue kLabelValues[] = {
+    {&TLabelFormat::Column1X, 1, "left edge of the first label column", 0, 6000, "printer units"},
+    {&TLabelFormat::Column2X, 1, "left edge of the second label column", 0, 6000, "printer units"},
+    {&TLabelFormat::Top, 2, "top of a label column", 0, 6000, "printer units"},
+    {&TLabelFormat::LabelGap, 3, "gap after a label", 0, 600, "printer units"},
+    {&TLabelFormat::LineSpacing, 4, "line spacing", 0, 600, "printer units"},
+    {&TLabelFormat::TextOffset, 5, "raise of the printed sheet's texts", -600, 600, "printer units"},
+    {&TLabelFormat::ScreenScale, 6, "screen scale", 1, 100, "pixels an inch"},
+    {&TLabelFormat::PrintScale, 7, "print scale", 1, kPrinterUnitsPerInch, "printer units an inch (1:600 to 1:1)"},
+};
 
 }  // namespace
 
@@ -72,10 +93,15 @@ TNestMessage ReadLabelFormat(const fs::path& dataFolder, TLabelFormat& format) {
   bool ok = lines.size() >= 7 && WholeNumber(GetField(lines[0], 1, ','), f.Column1X) &&
             WholeNumber(GetField(lines[0], 2, ','), f.Column2X);
   for (int i = 0; ok && i < 6; ++i) ok = WholeNumber(GetField(lines[i + 1], 1, ','), *targets[i]);
-  // Both scales divide sizes; neither may be 0 or below.
-  if (!ok || f.ScreenScale <= 0 || f.PrintScale <= 0) return {TNestMessageKind::Information, kWholeNumbers};
-  for (int v : {f.Column1X, f.Column2X, f.Top, f.LabelGap, f.LineSpacing, f.TextOffset, f.ScreenScale, f.PrintScale})
-    if (v < -kMaxLabelUnits || v > kMaxLabelUnits) return {TNestMessageKind::Information, kLabelRange};
+  if (!ok) return {TNestMessageKind::Information, kWholeNumbers};
+  for (const TLabelValue& v : kLabelValues) {
+    const int value = f.*v.Field;
+    if (value < v.Least || value > v.Most)
+      return {TNestMessageKind::Information, "The " + std::string(v.Name) + " " + std::to_string(value) +
+                                                 " (line " + std::to_string(v.Line) +
+                                                 " of LableFormat.txt) must lie between " + std::to_string(v.Least) +
+                                                 " and " + std::to_string(v.Most) + " " + v.Unit + "."};
+  }
   f.DrawScale = 1.0 / f.ScreenScale;
   format = f;
   return {};

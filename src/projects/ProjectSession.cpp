@@ -1245,7 +1245,9 @@ void TProjectSession::AddNoteCabinetExecute() {
   // Reading the note writes nothing: only a changed text is saved.
   const std::string note = Session_.CurrentCabinet.Note();
   const std::string typed = Services.NoteEditor ? Services.NoteEditor(note) : note;
-  if (typed != note) SetLibraryCabinetNote(typed);
+  if (typed == note) return;
+  SetLibraryCabinetNote(typed);
+  SayCharactersNotKept(typed, Session_.CurrentCabinet.Note());
 }
 
 void TProjectSession::RemoveNoteCabinetExecute() {
@@ -1263,9 +1265,28 @@ void TProjectSession::AddNoteExecute() {
   }
   const int index = Controls.CabinetIndex;
   if (index < 0 || index >= Project_->Count()) return;
-  const std::string note = Cp1252ToUtf8(Project_->Mat[48][index].Raw() + Project_->Mat[49][index].Raw());
+  auto noteOf = [this](int slot) {
+    return Cp1252ToUtf8(Project_->Mat[48][slot].Raw() + Project_->Mat[49][slot].Raw());
+  };
+  const std::string note = noteOf(index);
   const std::string typed = Services.NoteEditor ? Services.NoteEditor(note) : note;
-  if (typed != note) SetProjectCabinetNote(typed);
+  if (typed == note) return;
+  SetProjectCabinetNote(typed);
+  SayCharactersNotKept(typed, noteOf(index));
+}
+
+void TProjectSession::SayCharactersNotKept(const std::string& typed, const std::string& stored) {
+  const std::vector<std::string> lost = CharactersOutsideCp1252(typed);
+  if (lost.empty()) return;
+  // The records keep a note in their Western European character set; a
+  // character it has no place for is stored as "?", which the lists would
+  // show without a word of why.
+  std::string named;
+  for (std::size_t i = 0; i < lost.size(); ++i)
+    named += (i == 0 ? "" : i + 1 == lost.size() ? " and " : ", ") + lost[i];
+  XiDialog1_.ShowWarningBox("The note was attached as \"" + stored +
+                            "\". A note holds only the letters and signs of Western European languages: " + named +
+                            (lost.size() == 1 ? " was" : " were") + " stored as \"?\".");
 }
 
 void TProjectSession::RemoveNoteExecute() {

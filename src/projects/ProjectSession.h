@@ -318,6 +318,9 @@ class TProjectSession {
   // it); the project and its room are replaced as one.
   bool WriteProjectWithRoom(const std::function<void()>& roomWrites, bool dropRoom = false);
   void SetProjectInformation(bool attached);
+  // Tells, after a note `typed` was attached as `stored`, of the characters
+  // it held that a note cannot keep; nothing when it kept them all.
+  void SayCharactersNotKept(const std::string& typed, const std::string& stored);
   bool FileBelongsToProject() const;
   void ClearProjectInMemory();
 

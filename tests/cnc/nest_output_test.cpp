@@ -43,10 +43,9 @@ TEST_F(NestOutput, LabelFormatReadsWholeNumbersAndRefusesTheRestUnchanged) {
       "Data in lable format file must be in whole numbers except for the first word in each line with a comma between.";
   for (const std::string& from : {std::string("Gap,40"), std::string("ScreenScale,8"), std::string("PrintScale,50"),
                                   std::string("Top,150")})
-    for (const std::string to : {"1.5", "0", "abc"}) {
+    for (const std::string to : {"1.5", "abc"}) {
       std::string text = kFormat;
       text.replace(text.find(from), from.size(), from.substr(0, from.find(',') + 1) + to);
-      if (to == "0" && from != "ScreenScale,8" && from != "PrintScale,50") continue;  // 0 is a fine gap or top
       Write(Data / "LableFormat.txt", text);
       const TLabelFormat before = f;
       const TNestMessage m = ReadLabelFormat(Data, f);
@@ -58,31 +57,74 @@ TEST_F(NestOutput, LabelFormatReadsWholeNumbersAndRefusesTheRestUnchanged) {
     }
 }
 
-// Values no label sheet can use are refused before the labels add them up
-// past what a number holds; the largest one taken still prints.
-TEST_F(NestOutput, LabelFormatRefusesNumbersNoPageCanHold) {
+// `text` with its line `key` set to `line`, each "%" standing for `value`.
+std::string WithLine(std::string text, const std::string& key, std::string line, int value) {
+  for (std::size_t at; (at = line.find('%')) != std::string::npos;) line.replace(at, 1, std::to_string(value));
+  const std::size_t at = text.find(key + ",");
+  return text.replace(at, text.find("\r\n", at) - at, line);
+}
+
+// A value outside the range a label sheet or a printed sheet can use is
+// refused in words that name it, its line and its range, and the layout
+// stays as it was. Each end of every range is taken: the labels print, and
+// so does a sheet with its three captions and its scale on the page.
+TEST_F(NestOutput, LabelFormatRefusesEachValueOutsideItsRangeByName) {
+  struct TCase {
+    const char* key;
+    const char* line;
+    const char* name;
+    int lineNo, least, most;
+    const char* unit;
+  };
+  const TCase cases[] = {
+      {"Columns", "Columns,%,2700", "left edge of the first label column", 1, 0, 6000, "printer units"},
+      {"Columns", "Columns,150,%", "left edge of the second label column", 1, 0, 6000, "printer units"},
+      {"Top", "Top,%", "top of a label column", 2, 0, 6000, "printer units"},
+      {"Gap", "Gap,%", "gap after a label", 3, 0, 600, "printer units"},
+      {"Spacing", "Spacing,%", "line spacing", 4, 0, 600, "printer units"},
+      {"TextOffset", "TextOffset,%", "raise of the printed sheet's texts", 5, -600, 600, "printer units"},
+      {"ScreenScale", "ScreenScale,%", "screen scale", 6, 1, 100, "pixels an inch"},
+      {"PrintScale", "PrintScale,%", "print scale", 7, 1, 600, "printer units an inch (1:600 to 1:1)"},
+  };
   TLabelFormat f;
-  for (const std::string& from : {std::string("Gap,40"), std::string("Spacing,70"), std::string("Top,150"),
-                                  std::string("ScreenScale,8"), std::string("PrintScale,50")})
-    for (const std::string to : {"999999999", "-99999999", "100001", "-100001"}) {
-      if (to[0] == '-' && from.find("Scale") != std::string::npos) continue;  // a scale below 1 has its own message
-      std::string text = kFormat;
-      text.replace(text.find(from), from.size(), from.substr(0, from.find(',') + 1) + to);
-      Write(Data / "LableFormat.txt", text);
+  Write(Data / "LableFormat.txt", kFormat);
+  ASSERT_FALSE(ReadLabelFormat(Data, f));
+  for (const TCase& c : cases)
+    for (const int value : {c.least - 1, c.most + 1, -100, -50, 0, 7000, 100000, -99999999, 999999999}) {
+      if (value >= c.least && value <= c.most) continue;
+      SCOPED_TRACE(std::string(c.line) + " with " + std::to_string(value));
+      Write(Data / "LableFormat.txt", WithLine(kFormat, c.key, c.line, value));
       const TLabelFormat before = f;
       const TNestMessage m = ReadLabelFormat(Data, f);
-      EXPECT_EQ(m.Text, "Numbers in the lable format file must lie between -100000 and 100000.") << from << " -> " << to;
-      EXPECT_EQ(std::memcmp(&f, &before, sizeof f), 0) << from << " -> " << to;
+      EXPECT_EQ(m.Text, "The " + std::string(c.name) + " " + std::to_string(value) + " (line " +
+                            std::to_string(c.lineNo) + " of LableFormat.txt) must lie between " +
+                            std::to_string(c.least) + " and " + std::to_string(c.most) + " " + c.unit + ".");
+      EXPECT_EQ(std::memcmp(&f, &before, sizeof f), 0);
     }
-  std::string text = kFormat;
-  text.replace(text.find("Gap,40"), 6, "Gap,100000");
-  text.replace(text.find("Spacing,70"), 10, "Spacing,100000");
-  Write(Data / "LableFormat.txt", text);
-  ASSERT_FALSE(ReadLabelFormat(Data, f));
-  EXPECT_EQ(f.LabelGap, 100000);
-  TRecordingPrinter printer;
-  PrintLabels(printer, std::vector<std::string>(120, "Label"), {}, f);
-  EXPECT_EQ(printer.Documents.size(), 1u);
+  for (const bool most : {false, true}) {
+    SCOPED_TRACE(most ? "every value at its most" : "every value at its least");
+    std::string text = kFormat;
+    for (const TCase& c : cases)
+      text = WithLine(text, c.key, std::string(c.key) == "Columns" ? "Columns,%,%" : c.line, most ? c.most : c.least);
+    Write(Data / "LableFormat.txt", text);
+    ASSERT_FALSE(ReadLabelFormat(Data, f)) << text;
+    ASSERT_EQ(f.PrintScale, most ? 600 : 1);
+    TRecordingPrinter labels(5100, 6600);
+    PrintLabels(labels, std::vector<std::string>(4 * 31, "Label line"), {}, f);
+    EXPECT_EQ(labels.Documents.size(), 2u) << "31 labels: a page of 30 and one";
+    TRecordingPrinter sheet(5100, 6600);
+    PrintSheet(sheet, SheetPage("x,48,96,1,Birch ply-0.75,13", f.DrawScale), "0\r\nEOF\r\n", "Kitchen.kpJ",
+               {"Kartika", 9, false, false}, {"Courier New", 10, true, false}, f);
+    ASSERT_EQ(sheet.Documents.size(), 1u);
+    const auto& t = sheet.Documents[0].Texts;
+    ASSERT_EQ(t.size(), 3u) << "the sheet's three captions";
+    for (const auto& caption : t) EXPECT_LT(caption.Y, 6600) << caption.Text;
+    // The ratio reads as the scale: 600 units an inch is life size.
+    EXPECT_NE(t[2].Text.find(most ? ", made smaller than the print scale 600 of LableFormat.txt (1:1)"
+                                  : "Scale: 1:600, the print scale 1 of LableFormat.txt"),
+              std::string::npos)
+        << t[2].Text;
+  }
 }
 
 TEST_F(NestOutput, PageSizesFollowTheScreenScale) {

@@ -368,6 +368,11 @@ TEST_F(PrintWindow, ALabelPrintStoppedByItsLayoutSaysSoAndLeavesNoEarlierPrintNa
       {"damaged", "Columns,150,2700\r\nTop,1.5\r\n",
        "Data in lable format file must be in whole numbers except for the first word in each line with a comma "
        "between."},
+      {"a scale no page holds",
+       "Columns,150,2700\r\nTop,150\r\nGap,40\r\nSpacing,70\r\nTextOffset,20\r\nScreenScale,8\r\n"
+       "PrintScale,100000\r\n",
+       "The print scale 100000 (line 7 of LableFormat.txt) must lie between 1 and 600 printer units an inch (1:600 "
+       "to 1:1)."},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1313,6 +1313,54 @@ TEST_F(LeavingProjectWindow, TheNoteEditorOpensOnTheNoteAndEnterKeepsWhatItShows
   EXPECT_EQ(Form->SessionAction("RemoveNote")->text().toStdString(), "Remove Note (Cabinet In Project)");
 }
 
+// A note typed with characters the files have no place for (中, 😀) is
+// attached with a "?" for each, and a warning names them and shows the note
+// as it was kept: for a library cabinet and for a project cabinet. A note in
+// Western European letters and signs (é, à, €) is attached without a word.
+// Each character is typed as a key that carries it, as a keyboard whose
+// layout has it sends it.
+TEST_F(LeavingProjectWindow, ANoteWithCharactersTheFilesCannotKeepSaysSoWhenAttached) {
+  auto typeEach = [](QLineEdit* edit, const QString& text) {
+    byhand::Type(edit, QString());
+    for (const char32_t c : text.toUcs4()) {
+      const QString one = QString::fromUcs4(&c, 1);
+      QTest::sendKeyEvent(QTest::Press, edit, Qt::Key_unknown, one, Qt::NoModifier);
+      QTest::sendKeyEvent(QTest::Release, edit, Qt::Key_unknown, one, Qt::NoModifier);
+    }
+  };
+  test::TRealBoxes boxes(&Boxes);
+  auto attach = [&](const char* action, const char* note) {
+    bool closed = false;
+    const std::size_t shown = boxes.Shown.size();
+    InNoteEditor([&](QLineEdit* edit) { typeEach(edit, QString::fromUtf8(note)); }, Qt::Key_Return, closed,
+                 action);
+    EXPECT_TRUE(closed) << "Enter did not close the note editor";
+    return std::vector<std::string>(boxes.Shown.begin() + static_cast<std::ptrdiff_t>(shown), boxes.Shown.end());
+  };
+  const std::string holds = ". A note holds only the letters and signs of Western European languages: ";
+
+  PickWide();
+  QComboBox* library = Form->Setup().LibraryListing();
+  boxes.Steps = {test::TBoxStep::Enter};
+  EXPECT_EQ(attach("AddNoteCabinet", "Sink 中 left 😀"),
+            std::vector<std::string>{"The note was attached as \"Sink ? left ?\"" + holds +
+                                     "中 and 😀 were stored as \"?\"."});
+  byhand::ShowPage(Form->PageControl(), "ToolBarA");
+  EXPECT_EQ(NoteShownFor(library, library->findText("Wide.k3D")).left(14).toStdString(), "Sink ? left ? ");
+
+  EXPECT_EQ(attach("AddNoteCabinet", "Évier à gauche, 30 €"), std::vector<std::string>{});
+  EXPECT_EQ(NoteShownFor(library, library->findText("Wide.k3D")).left(21).toStdString(), "Évier à gauche, 30 € ");
+
+  AddCabinetToProject("Sink.k3D");
+  if (HasFatalFailure()) return;
+  boxes.Steps = {test::TBoxStep::Enter};
+  EXPECT_EQ(attach("AddNote", "中"),
+            std::vector<std::string>{"The note was attached as \"?\"" + holds + "中 was stored as \"?\"."});
+  auto read = std::make_unique<TProjectRecord>();
+  ASSERT_TRUE(ReadProjectFile(Data / "Projects" / "Untitled.kpJ", *read));
+  EXPECT_EQ(read->Mat[48][0].Get() + read->Mat[49][0].Get(), "?");
+}
+
 // The project's cabinet in the editor given another wood, not saved, then
 // File > Exit: the cabinet is asked about, and Yes saves it into its
 // project as the project's Save does. No file dialog opens, the library
