@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "cutlist/ListSource.h"
+
 namespace trevona {
 
 class TCabinetSession;
@@ -16,6 +18,7 @@ class TWood;
 class TXiDialog;
 
 extern const char* const kLaborNotNumeric;
+inline constexpr const char* kLaborChanged = "the labor costs were changed";
 
 class TProjectQuote {
  public:
@@ -27,6 +30,10 @@ class TProjectQuote {
   std::function<void(const std::vector<std::string>&)> Print;
   // Shows the lines in the cut-list viewer.
   std::function<void(const std::vector<std::string>&)> ShowViewer;
+  // What the report handed to Print or ShowViewer was made from: the rows
+  // of the last cut list (the linear feet), or the project and its labor
+  // costs (the quote).
+  TListSourcePtr MadeFrom;
 
   // "Quote Form".
   void PrintQuoteFormExecute();

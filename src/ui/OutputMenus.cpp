@@ -111,12 +111,13 @@ void TOutputMenus::EnsureProjectOutput() {
   TProjectQuote& q = *Quote_;
   q.ArmQuoteClock = [this] { Host_.SessionTimer("QuoteClock")->start(); };
   q.Print = [this](const std::vector<std::string>& lines) {
-    PrintCommands().PrintReport("Quote - " + PrintCommands().ProjectName(), lines);
+    PrintCommands().PrintReport("Quote - " + PrintCommands().ProjectName(), lines, ProjectQuote().MadeFrom);
   };
   q.ShowViewer = [this](const std::vector<std::string>& lines) {
     // The linear feet of the last cut list: the project's or the cabinet's.
     TCut& cut = Host_.Cut1();
     cut.List = lines;
+    cut.MadeFrom(ProjectQuote().MadeFrom);
     const bool ofProject = Host_.ProjectLists().ProjectListMode == 1;
     PrintCommands().ListIsOf(lines, "Linear feet - " + (ofProject ? PrintCommands().ProjectName() : cut.FileName));
     cut.ShowViewer();
@@ -211,6 +212,7 @@ void TOutputMenus::CreatePrinting() {
     c.Driver.ProjectSlot = Host_.Session().ProjectSlot;
     Host_.ProjectLists().ProjectListMode = 0;
     c.Builder.BuildFullCutList();
+    c.ListOfLastRun();
   };
   p.RequestPrintFrame = [this] { RequestPrintFrame(); };
   p.ArmJobPrintingA = [jobA] { jobA->start(); };
