@@ -333,7 +333,8 @@ class ListSourceWindow : public PagesWindow {
 // Project, Change Project Grain, Close Project. Cut List > "CutList
 // Viewer" draws the old list under words that say what changed, the print
 // prints them first, and the export says it was not exported and leaves
-// Cutlist.csv as it was. The list made again is current.
+// Cutlist.csv as it was. The list made again is current. The units
+// switched (from inches to millimetres) change no size: the list stands.
 TEST_F(ListSourceWindow, AProjectListMadeBeforeTheProjectChangedSaysSoAndIsNotExported) {
   ASSERT_NO_FATAL_FAILURE(AddCabinetsToProject({"Base24.k3D", "Base30.k3D", "Base36.k3D"}));
   Files.Answers.push_back(Data / "Projects" / "Job1.kpJ");
@@ -353,7 +354,7 @@ TEST_F(ListSourceWindow, AProjectListMadeBeforeTheProjectChangedSaysSoAndIsNotEx
     const char* What;
     std::function<void()> Before;  // before the list is made
     std::function<void()> Make;
-    const char* Words;
+    const char* Words;  // none: the list stays current
   };
   const std::vector<TChange> changes = {
       {"A1 widened and saved into the project", [] {},
@@ -362,6 +363,8 @@ TEST_F(ListSourceWindow, AProjectListMadeBeforeTheProjectChangedSaysSoAndIsNotEx
          press("QuickJobSave");
        },
        kProjectChanged},
+      {"the units switched to millimetres", [] {},
+       [&] { ASSERT_TRUE(ByMenu(Form->Units().FractionSelect())); }, nullptr},
       {"Add Cabinets", [] {},
        [&] {
          Boxes.Answers = {TBoxButton::No};  // to this project
@@ -426,8 +429,16 @@ TEST_F(ListSourceWindow, AProjectListMadeBeforeTheProjectChangedSaysSoAndIsNotEx
     ASSERT_TRUE(Boxes.Answers.empty()) << "a box the change was to ask did not come";
     ASSERT_GE(Boxes.Shown.size(), boxes);
 
-    const std::string notice = OutdatedListNotice(change.Words);
     const std::vector<std::string> shown = ViewerDraws([&] { ASSERT_TRUE(ByMenu("ShowCutList")); });
+    if (!change.Words) {
+      // The list's sizes stand, in the unit it was made in.
+      EXPECT_EQ(shown, made);
+      EXPECT_EQ(Printed(), pages);
+      EXPECT_EQ(Export().rfind("Export saved as", 0), 0u) << LastMessage();
+      EXPECT_TRUE(ReadWholeFile(csv) == exported) << "Cutlist.csv differs";
+      continue;
+    }
+    const std::string notice = OutdatedListNotice(change.Words);
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown[0], notice);
     const std::vector<std::string> under(shown.begin() + 1, shown.end());
