@@ -40,6 +40,9 @@ TCutListCommands::TCutListCommands(TWood& wood, TCut& cut, TFraction& fraction, 
   CalcDoorMidCounts();
   MillingReports = [this, &fraction] { WriteMillingReports(Cut_, fraction, Cabinet_, Milling); };
   Driver.RunSource = [this] { return CabinetRunSource(); };
+  // A report written from the rows without saying what it was made from
+  // is asked about as they are.
+  cut.RowsSource = &wood.Source;
 }
 
 TListSourcePtr TCutListCommands::CabinetRunSource() const {

@@ -318,6 +318,9 @@ bool TProjectCalculation::CalculateProject() {
   if (ProgressChanged) ProgressChanged();
   Engine_.MergeParts();
   if (!Engine_.CheckProjectSizes()) {
+    // The table holds this run's rows now, of which no list is made: they
+    // are exported as no list.
+    Engine_.MadeFrom([] { return std::string(kProjectListStopped); });
     Projects_.RestoreCabinet();
     Session_.RebuildCabinetModel();
     ProgressPosition = 0;

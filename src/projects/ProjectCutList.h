@@ -50,6 +50,9 @@ enum class TDrawerGroups { Faces, Frames, Boxes };
 TSourceCheck ProjectCheck(const TProjectSession& projects);
 inline constexpr const char* kProjectChanged = "the project was changed";
 inline constexpr const char* kProjectClosed = "the project was closed";
+// What the rows of a project run stopped by its size check answer: no list
+// was made of them, and the list on screen is older.
+inline constexpr const char* kProjectListStopped = "a project list was stopped for its part sizes";
 
 // What the project lists use of the cut-list engine. Each call works on the
 // working cabinet as it stands.

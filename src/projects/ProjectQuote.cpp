@@ -134,7 +134,6 @@ void TProjectQuote::FeetLines(bool exact) {
     cut.EndLine();
   }
   cut.AddRule();
-  MadeFrom = Wood1_.Source;
   if (ShowViewer) ShowViewer(cut.List);
 }
 

@@ -30,9 +30,9 @@ class TProjectQuote {
   std::function<void(const std::vector<std::string>&)> Print;
   // Shows the lines in the cut-list viewer.
   std::function<void(const std::vector<std::string>&)> ShowViewer;
-  // What the report handed to Print or ShowViewer was made from: the rows
-  // of the last cut list (the linear feet), or the project and its labor
-  // costs (the quote).
+  // What the quote handed to Print was made from: the project, the material
+  // lists and the labor costs. (The linear feet are a report of the rows,
+  // and are asked about as they are.)
   TListSourcePtr MadeFrom;
 
   // "Quote Form".

@@ -56,8 +56,6 @@ TCutListMenu::TCutListMenu(IPageHost& host) : Host_(host) {
   HookPointer(cut.Viewer, this, static_cast<IReportViewer*>(ReportViewer_.get()));
   HookPointer(cut.FontChooser, this, static_cast<IFontChooser*>(FontChooser_.get()));
   cut.Printer = &Host_.Printer();
-  // A report written from the rows is asked about as they are.
-  cut.RowsSource = &wood.Source;
   CreateActions();
 }
 

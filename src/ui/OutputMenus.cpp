@@ -117,7 +117,6 @@ void TOutputMenus::EnsureProjectOutput() {
     // The linear feet of the last cut list: the project's or the cabinet's.
     TCut& cut = Host_.Cut1();
     cut.List = lines;
-    cut.MadeFrom(ProjectQuote().MadeFrom);
     const bool ofProject = Host_.ProjectLists().ProjectListMode == 1;
     PrintCommands().ListIsOf(lines, "Linear feet - " + (ofProject ? PrintCommands().ProjectName() : cut.FileName));
     cut.ShowViewer();
@@ -212,7 +211,6 @@ void TOutputMenus::CreatePrinting() {
     c.Driver.ProjectSlot = Host_.Session().ProjectSlot;
     Host_.ProjectLists().ProjectListMode = 0;
     c.Builder.BuildFullCutList();
-    c.ListOfLastRun();
   };
   p.RequestPrintFrame = [this] { RequestPrintFrame(); };
   p.ArmJobPrintingA = [jobA] { jobA->start(); };

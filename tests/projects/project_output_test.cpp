@@ -156,8 +156,7 @@ TEST_F(ProjectOutput, AProjectListHoldsEachCabinetsOwnFullList) {
 TEST_F(ProjectOutput, EveryListKnowsWhatItWasMadeFromAndWhatChangedSince) {
   MakeProject({15, 60, 30});
   Commands->MaterialLists = &Wood;
-  Cut1.RowsSource = &Wood1.Source;  // as the window has it
-  Wood1.FilePath = Data;            // where the export writes
+  Wood1.FilePath = Data;  // where the export writes
   ASSERT_FALSE(Wood.WoodPrice.empty());
   enum TKind { OfCabinet, OfCabinetDxf, OfProject, OfProjectDxf, OfQuote, Kinds };
   const char* const kindNames[] = {"Full Cutlist", "Full Cutlist DXF", "All Cabinets", "All Cabinets Cutlist DXF",
@@ -255,6 +254,28 @@ TEST_F(ProjectOutput, EveryListKnowsWhatItWasMadeFromAndWhatChangedSince) {
       EXPECT_EQ(Cut1.List, list);
     }
   }
+}
+
+// A cabinet's list from its DXF run stays the cabinet's when a project list
+// made after it is stopped for its part sizes: it is current while the
+// cabinet stands and says so when it changes; the stopped run's rows are
+// exported as no list.
+TEST_F(ProjectOutput, AListKeepsWhatItWasMadeFromWhenALaterProjectListIsStopped) {
+  MakeProject({24, 1});
+  Wood1.FilePath = Data;
+  Boxes.Answers = {TBoxButton::No};  // nothing nested
+  Runs->SingleCommand(TDxfSingleKind::Full);
+  Runs->SingleClockTimer(TDxfSingleKind::Full);
+  const std::vector<std::string> list = Cut1.List;
+  Boxes.Answers = {TBoxButton::Ok};  // the sizes refused
+  Calc->Run(TProjectListCommand::AllCabinets);
+  Calc->CutClockTimer();
+  ASSERT_FALSE(Calc->ReportWritten);
+  ASSERT_EQ(Cut1.List, list);
+  EXPECT_EQ(Cut1.OutdatedNotice(), "");
+  EXPECT_EQ(Commands->ExportCutList(), OutdatedExportText(kProjectListStopped));
+  Session.CurrentCabinet.dims[Dim::CabinetWidth] += 6;
+  EXPECT_EQ(Cut1.OutdatedNotice(), kOutdatedListNotice);
 }
 
 TEST_F(ProjectOutput, ProjectDxfRunWritesOnlyIntoTheDxfFolderAndASecondRunReplacesIt) {

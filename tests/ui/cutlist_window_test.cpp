@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDate>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 #include <QToolButton>
@@ -15,6 +16,7 @@
 #include "cutlist/qt/CutListForm.h"
 #include "cabinet/qt/FractionForm.h"
 #include "projects/ProjectCutList.h"
+#include "projects/ProjectQuote.h"
 #include "support/PrintedPages.h"
 #include "support/StatusMessage.h"
 #include "ui/CutListMenu.h"
@@ -333,8 +335,12 @@ class ListSourceWindow : public PagesWindow {
 // Project, Change Project Grain, Close Project. Cut List > "CutList
 // Viewer" draws the old list under words that say what changed, the print
 // prints them first, and the export says it was not exported and leaves
-// Cutlist.csv as it was. The list made again is current. The units
-// switched (from inches to millimetres) change no size: the list stands.
+// Cutlist.csv as it was; so too after a price changed in the material
+// lists, and after a cabinet too narrow was added, when the list made again
+// was refused by its sizes and the old one stays (the rows of the refused
+// run are exported as no list). The list made again is
+// current. The units switched (from inches to millimetres) change no size:
+// the list stands.
 TEST_F(ListSourceWindow, AProjectListMadeBeforeTheProjectChangedSaysSoAndIsNotExported) {
   ASSERT_NO_FATAL_FAILURE(AddCabinetsToProject({"Base24.k3D", "Base30.k3D", "Base36.k3D"}));
   Files.Answers.push_back(Data / "Projects" / "Job1.kpJ");
@@ -355,6 +361,7 @@ TEST_F(ListSourceWindow, AProjectListMadeBeforeTheProjectChangedSaysSoAndIsNotEx
     std::function<void()> Before;  // before the list is made
     std::function<void()> Make;
     const char* Words;  // none: the list stays current
+    const char* ExportWords = nullptr;  // when they differ from the viewer's
   };
   const std::vector<TChange> changes = {
       {"A1 widened and saved into the project", [] {},
@@ -409,7 +416,46 @@ TEST_F(ListSourceWindow, AProjectListMadeBeforeTheProjectChangedSaysSoAndIsNotEx
          press("GrainChangeProject");
        },
        kProjectChanged},
-      {"Close Project", [] {}, [&] { ASSERT_TRUE(ByMenu("CloseProject")); }, kProjectClosed},
+      {"a price changed in the material lists", [] {},
+       [&] {
+         byhand::ShowPage(Form->PageControl(), "ToolBarB");
+         RunOut(Form->SessionTimer("ToolBarBClock"));
+         auto* enterPrice = Form->findChild<QLineEdit*>(QStringLiteral("EnterPrice"));
+         ASSERT_TRUE(enterPrice);
+         byhand::Press(Form->findChild<QToolButton*>(QStringLiteral("XiButton12")));  // "Price"
+         ASSERT_TRUE(enterPrice->isVisible());
+         byhand::Type(enterPrice, QStringLiteral("987.65"));
+         QTest::keyClick(enterPrice, Qt::Key_Return);
+         ASSERT_FALSE(enterPrice->isVisible());
+       },
+       kMaterialsChanged},
+      {"a cabinet too narrow added, and the list made again refused by its sizes", [] {},
+       [&] {
+         TCabinetRecord narrow = Cab();
+         narrow.dims[Dim::CabinetWidth] = 1;
+         narrow.FileName.Set("Narrow.k3D");
+         ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / "Narrow.k3D", narrow));
+         Files.Selections.push_back(std::vector<std::filesystem::path>{Data / "Cabinets" / "Narrow.k3D"});
+         Boxes.Answers = {TBoxButton::No};  // to this project
+         press("AddCabinets");
+         RunOut(Form->SessionTimer("CabinetLoadClock"));
+         Boxes.Answers = {TBoxButton::Ok};  // the sizes refused
+         const int views = Views;
+         press("FullJobCutList");
+         RunOut(Form->SessionTimer("CutClock"));
+         ASSERT_EQ(Views, views) << "the refused list was shown";
+       },
+       kProjectChanged, kProjectListStopped},
+      {"Close Project",
+       [&] {
+         // The narrow cabinet out again, so that the list can be made.
+         byhand::Choose(listing, listing->count() - 1);
+         RunOut(Form->SessionTimer("CabinetLoadClock"));
+         Boxes.Answers = {TBoxButton::Yes};
+         press("DeleteCabinet");
+         ASSERT_TRUE(Boxes.Answers.empty());
+       },
+       [&] { ASSERT_TRUE(ByMenu("CloseProject")); }, kProjectClosed},
   };
   for (const TChange& change : changes) {
     SCOPED_TRACE(change.What);
@@ -445,9 +491,33 @@ TEST_F(ListSourceWindow, AProjectListMadeBeforeTheProjectChangedSaysSoAndIsNotEx
     EXPECT_TRUE(std::equal(under.begin(), under.end(), made.begin(), made.begin() + std::min(under.size(), made.size())))
         << "the viewer does not draw the list made under the words";
     EXPECT_EQ(Printed(), Under(notice, pages));
-    EXPECT_EQ(Export(), OutdatedExportText(change.Words));
+    EXPECT_EQ(Export(), OutdatedExportText(change.ExportWords ? change.ExportWords : change.Words));
     EXPECT_TRUE(ReadWholeFile(csv) == exported) << "Cutlist.csv was written over";
   }
+}
+
+// Project Printing > "Quote Form" prints the quote; Print > "Cutlist
+// Viewer" prints it again as it was. The labor costs typed over, the print
+// says first that they were changed since.
+TEST_F(ListSourceWindow, AQuotePrintedAgainAfterTheLaborCostsWereTypedSaysSo) {
+  ASSERT_NO_FATAL_FAILURE(AddCabinetsToProject({"Base24.k3D", "Base30.k3D"}));
+  Paper.Documents.clear();
+  ASSERT_TRUE(ByMenu("PrintQuoteForm"));
+  RunOut(Form->SessionTimer("QuoteClock"));
+  std::vector<std::string> quote;
+  for (const auto& page : Paper.Documents)
+    for (const auto& t : page.Texts) quote.push_back(t.Text.substr(0, t.Text.find_last_not_of(' ') + 1));
+  ASSERT_TRUE(std::any_of(quote.begin(), quote.end(), [](const std::string& l) {
+    return l.find("Quote: $") != std::string::npos;
+  })) << "no quote printed";
+  EXPECT_EQ(Printed(), quote);
+  byhand::ShowPage(Form->PageControl(), "ToolBarC");
+  byhand::Press(Form->findChild<QToolButton*>(QStringLiteral("ShowShop")));
+  auto* labor = Form->findChild<QLineEdit*>(QStringLiteral("LaborCosts"));
+  ASSERT_TRUE(labor && labor->isVisible());
+  byhand::Type(labor, QStringLiteral("250"));
+  EXPECT_EQ(Printed(), Under(OutdatedListNotice(kLaborChanged), quote));
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
 }
 
 // "Full Cutlist" of the cabinet 36 in. wide (813 mm), then the width typed
