@@ -262,13 +262,16 @@ class ListSourceWindow : public PagesWindow {
   }
 
   // The rows the viewer draws in sight, top down, trailing blanks aside: a
-  // row of words that does not read whole in its room is marked so.
+  // row of words that does not read whole in its room (cut off at the
+  // window's side, say) is marked so.
   static std::vector<std::string> DrawnRows(TCutListForm& form) {
     QListWidget* list = form.List();
+    const QRect sight = list->viewport()->rect();
     std::vector<std::string> rows;
     for (int r = 0; r < list->count(); ++r) {
-      const QRect room = list->visualItemRect(list->item(r));
-      if (!list->viewport()->rect().contains(room)) break;
+      const QRect row = list->visualItemRect(list->item(r));
+      if (row.top() < sight.top() || row.bottom() > sight.bottom()) break;
+      const QRect room = row & sight;
       const QString text = list->item(r)->text();
       const std::string words = text.toStdString();
       const bool whole = !test::HasWords(words) || test::DrawnWhole(form, *list->viewport(), room, text);
