@@ -278,21 +278,26 @@ TCutViewerContent TCut::ViewerContent() const {
   return content;
 }
 
-void TCut::MadeFrom(std::function<bool()> changedSince) {
-  changedSince_ = std::move(changedSince);
+void TCut::MadeFrom(TListSourcePtr source) {
+  source_ = std::move(source);
+  made_ = true;
   madeList_ = List;
   keptNotice_.reset();
 }
 
 std::string TCut::OutdatedNotice() const {
   if (keptNotice_) return *keptNotice_;
-  if (!changedSince_ || List != madeList_ || !changedSince_()) return {};
-  return kOutdatedListNotice;
+  if (List.empty()) return {};
+  const TListSource* from = made_ && List == madeList_ ? source_.get() : RowsSource ? RowsSource->get() : nullptr;
+  if (!from) return {};
+  const std::string change = from->ChangeSince();
+  return change.empty() ? std::string() : OutdatedListNotice(change);
 }
 
 void TCut::KeepNoticeAsNow() {
   keptNotice_ = OutdatedNotice();
-  changedSince_ = nullptr;
+  source_ = nullptr;
+  RowsSource = nullptr;
 }
 
 void TCut::ShowViewer() {

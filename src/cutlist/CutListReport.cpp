@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <iterator>
 #include <limits>
+#include <memory>
 
 #include "cabinet/CabinetRecord.h"
 #include "cabinet/Fraction.h"
+#include "cabinet/WoodForm.h"
 #include "cutlist/Cut.h"
 #include "cutlist/MillingReports.h"
 #include "cutlist/Wood.h"
@@ -55,6 +57,28 @@ bool SwitchOn(const std::uint8_t* bytes, const auto& names, std::string_view nam
 }
 
 }  // namespace
+
+TMaterialBook MaterialBookOf(const TWoodForm& lists) {
+  TMaterialBook book;
+  book.Prices.reserve(lists.WoodMaterial.size());
+  for (std::size_t i = 0; i < lists.WoodMaterial.size(); ++i) {
+    double price = 0;
+    if (i < lists.WoodPrice.size()) price = ParseDecimal(lists.WoodPrice[i], kLeadingNumber).value_or(0);
+    book.Prices.emplace_back(lists.WoodMaterial[i], price);
+  }
+  book.Selected = lists.SelectedWood;
+  book.SheetWidths = lists.WidthList;
+  book.SheetLengths = lists.LengthList;
+  book.DefaultSheetWidth = lists.DefaultSheetWidth;
+  book.DefaultSheetLength = lists.DefaultSheetLength;
+  return book;
+}
+
+TSourceCheck MaterialsCheck(const TWoodForm& lists) {
+  return [&lists, kept = std::make_shared<const TMaterialBook>(MaterialBookOf(lists))]() -> std::string {
+    return MaterialBookOf(lists) == *kept ? std::string() : std::string(kMaterialsChanged);
+  };
+}
 
 double StockThickness(const std::string& text, bool millimetres) {
   const std::string t(Trim(text));

@@ -111,7 +111,7 @@ void TOutputMenus::EnsureProjectOutput() {
   TProjectQuote& q = *Quote_;
   q.ArmQuoteClock = [this] { Host_.SessionTimer("QuoteClock")->start(); };
   q.Print = [this](const std::vector<std::string>& lines) {
-    PrintCommands().PrintReport("Quote - " + PrintCommands().ProjectName(), lines);
+    PrintCommands().PrintReport("Quote - " + PrintCommands().ProjectName(), lines, ProjectQuote().MadeFrom);
   };
   q.ShowViewer = [this](const std::vector<std::string>& lines) {
     // The linear feet of the last cut list: the project's or the cabinet's.

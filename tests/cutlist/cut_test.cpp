@@ -578,10 +578,17 @@ TEST(CutViewer, ShowsACopyOfTheListInTheSkinOrItsOwnColours) {
   EXPECT_EQ(skinned.ListColour, 5678u);
 }
 
+// A source whose one thing read answers `words` while `changed` is set.
+TListSourcePtr SourceOf(const bool& changed, const char* words) {
+  return std::make_shared<const TListSource>(
+      std::vector<TSourceCheck>{[&changed, words] { return changed ? std::string(words) : std::string(); }});
+}
+
 // A list made from a cabinet that was changed afterwards says so above the
 // list in the viewer and first on the print; the same list from an
-// unchanged cabinet, another report written over it, and a copy kept for a
-// print from before the change show the list alone.
+// unchanged cabinet, and a copy kept for a print from before the change,
+// show the list alone. Another report written over it is asked about as
+// the rows it was written from are, and says in their words what changed.
 TEST(CutViewer, AListMadeBeforeItsCabinetChangedSaysSo) {
   ScriptedViewer viewer;
   TRecordingPrinter printer;
@@ -589,27 +596,34 @@ TEST(CutViewer, AListMadeBeforeItsCabinetChangedSaysSo) {
   cut.Viewer = &viewer;
   cut.List = Lines(3);
   bool changed = false;
-  cut.MadeFrom([&] { return changed; });
+  cut.MadeFrom(SourceOf(changed, kCabinetChanged));
   TCut keptBefore = cut;
   keptBefore.KeepNoticeAsNow();
   const std::vector<std::string> withNotice = {kOutdatedListNotice, "line 0", "line 1", "line 2"};
+  bool rowsChanged = false;
+  TListSourcePtr rows = SourceOf(rowsChanged, kMaterialsChanged);
+  const std::string rowsNotice = "NOT CURRENT: the material lists were changed after this list was made. Make the "
+                                 "list again.";
 
   struct Step {
     const char* What;
     std::function<void()> Do;
-    bool Notice;
+    std::string Notice;
   };
   const std::vector<Step> steps = {
-      {"unchanged", [] {}, false},
-      {"the cabinet changed", [&] { changed = true; }, true},
-      {"changed back", [&] { changed = false; }, false},
-      {"changed again", [&] { changed = true; }, true},
-      {"another report written over it", [&] { cut.List = {"Door list"}; }, false},
+      {"unchanged", [] {}, ""},
+      {"the cabinet changed", [&] { changed = true; }, kOutdatedListNotice},
+      {"changed back", [&] { changed = false; }, ""},
+      {"changed again", [&] { changed = true; }, kOutdatedListNotice},
+      {"another report written over it", [&] { cut.List = {"Door list"}; }, ""},
+      {"the rows it was written from known", [&] { cut.RowsSource = &rows; }, ""},
+      {"the rows' material lists changed", [&] { rowsChanged = true; }, rowsNotice},
       {"the first list back, made again", [&] {
          cut.List = Lines(3);
          changed = false;
-         cut.MadeFrom([&] { return changed; });
-       }, false},
+         cut.MadeFrom(SourceOf(changed, kCabinetChanged));
+       }, ""},
+      {"its cabinet changed", [&] { changed = true; }, kOutdatedListNotice},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.What);
@@ -619,16 +633,13 @@ TEST(CutViewer, AListMadeBeforeItsCabinetChangedSaysSo) {
     cut.ShowViewer();
     PrintList(cut, printer);
     ASSERT_EQ(viewer.Shown.size(), 1u);
-    if (step.Notice) {
-      EXPECT_EQ(cut.OutdatedNotice(), kOutdatedListNotice);
-      EXPECT_EQ(viewer.Shown[0].Lines, withNotice);
-      EXPECT_EQ(PrintedTexts(printer), withNotice);
-    } else {
-      EXPECT_EQ(cut.OutdatedNotice(), "");
-      EXPECT_EQ(viewer.Shown[0].Lines, cut.List);
-      EXPECT_EQ(PrintedTexts(printer), cut.List);
-    }
+    EXPECT_EQ(cut.OutdatedNotice(), step.Notice);
+    std::vector<std::string> expected = cut.List;
+    if (!step.Notice.empty()) expected.insert(expected.begin(), step.Notice);
+    EXPECT_EQ(viewer.Shown[0].Lines, expected);
+    EXPECT_EQ(PrintedTexts(printer), expected);
   }
+  EXPECT_EQ(OutdatedListNotice(kCabinetChanged), kOutdatedListNotice);
   // The copy taken before any change prints the list alone still.
   changed = true;
   printer.Documents.clear();
