@@ -11,18 +11,6 @@ namespace trevona {
 
 namespace {
 
-// The box of `node`'s own shape in `frame`'s coordinates.
-scene::TBox BoundsIn(const scene::TNode& node, const scene::TAffine& fromWorld) {
-  const scene::TBox local = node.LocalBounds();
-  scene::TBox box;
-  if (local.Empty()) return box;
-  const scene::TAffine m = fromWorld * node.WorldMatrix();
-  for (int i = 0; i < 8; ++i)
-    box.Add(m.Apply({i & 1 ? local.Max.x : local.Min.x, i & 2 ? local.Max.y : local.Min.y,
-                     i & 4 ? local.Max.z : local.Min.z}));
-  return box;
-}
-
 // How far a span from `low` to `high` must move to lie between -half and
 // half; 0 when it does, or when it is longer than the room.
 double IntoRoom(double low, double high, double half) {
@@ -46,7 +34,7 @@ void KeepTextsInsideTheWalls(const TFloorSlot& slot, const scene::TNode& plan, c
       (t->Name().empty() && t->HorizontalAlign != scene::THorizontalAlign::Left ? others : line).push_back(t);
   auto move = [&](const std::vector<scene::TSpaceText*>& texts) {
     scene::TBox box;
-    for (const scene::TSpaceText* t : texts) box.Add(BoundsIn(*t, *fromWorld));
+    for (const scene::TSpaceText* t : texts) box.Add(t->BoundsIn(*fromWorld));
     if (box.Empty()) return;
     const scene::TVec3d shift{IntoRoom(box.Min.x, box.Max.x, room.Depth / 2), 0,
                               IntoRoom(box.Min.z, box.Max.z, room.Width / 2)};

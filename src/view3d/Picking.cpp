@@ -150,22 +150,6 @@ scene::TNode* PickObject(const scene::TScene& scene, const scene::TCamera& camer
   return hit ? const_cast<scene::TNode*>(hit->Node) : nullptr;
 }
 
-namespace {
-
-// The box of a node's own shape in the frame `toFrame` maps world points to.
-scene::TBox BoxIn(const scene::TAffine& toFrame, const scene::TNode& node) {
-  scene::TBox box;
-  const scene::TBox local = node.LocalBounds();
-  if (local.Empty()) return box;
-  const scene::TAffine m = toFrame * node.WorldMatrix();
-  for (int i = 0; i < 8; ++i)
-    box.Add(m.Apply({i & 1 ? local.Max.x : local.Min.x, i & 2 ? local.Max.y : local.Min.y,
-                     i & 4 ? local.Max.z : local.Min.z}));
-  return box;
-}
-
-}  // namespace
-
 const scene::TNode* SectionBehindOpening(const TView3D& view, const scene::TNode* hit, const scene::TVec3d& origin,
                                          const scene::TVec3d& direction, double distance) {
   const TCabinetScene& c = view.Cab;
@@ -178,7 +162,7 @@ const scene::TNode* SectionBehindOpening(const TView3D& view, const scene::TNode
   const auto toCabinet = c.Cabinet->WorldMatrix().Inverse();
   if (!toCabinet) return hit;
   const scene::TVec3d o = toCabinet->Apply(origin), d = toCabinet->ApplyVector(direction);
-  const scene::TBox top = BoxIn(*toCabinet, *c.TRail), bottom = BoxIn(*toCabinet, *c.BRail);
+  const scene::TBox top = c.TRail->BoundsIn(*toCabinet), bottom = c.BRail->BoundsIn(*toCabinet);
   if (top.Empty() || bottom.Empty() || d.x >= 0) return hit;
   // Where the ray crosses the front of the face frame, before the part.
   const double front = top.Max.x;
@@ -192,8 +176,8 @@ const scene::TNode* SectionBehindOpening(const TView3D& view, const scene::TNode
   members.push_back(c.RStile);
   const scene::TNode* const labels[3] = {c.SectTextA, c.SectTextB, c.SectTextC};
   for (int s = 0; s < sections; ++s) {
-    const scene::TBox left = BoxIn(*toCabinet, *members[std::size_t(s)]);
-    const scene::TBox right = BoxIn(*toCabinet, *members[std::size_t(s) + 1]);
+    const scene::TBox left = members[std::size_t(s)]->BoundsIn(*toCabinet);
+    const scene::TBox right = members[std::size_t(s) + 1]->BoundsIn(*toCabinet);
     if (left.Empty() || right.Empty()) continue;
     if (at.z < left.Min.z && at.z > right.Max.z) return labels[s];
   }

@@ -267,6 +267,12 @@ TBox TNode::WorldBounds(bool withChildren) const {
   return box;
 }
 
+TBox TNode::BoundsIn(const TAffine& fromWorld) const {
+  TBox box;
+  AddTransformedBox(box, LocalBounds(), fromWorld * WorldMatrix());
+  return box;
+}
+
 std::optional<double> TNode::HitLocal(const TVec3d& origin, const TVec3d& dir) const {
   return HitBox(LocalBounds(), origin, dir);
 }

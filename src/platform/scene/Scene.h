@@ -166,6 +166,9 @@ class TNode {
   // World-space box of the node's own geometry, and of its subtree's when
   // withChildren is set. Visibility is not considered.
   TBox WorldBounds(bool withChildren = true) const;
+  // The box of the node's own geometry in the frame `fromWorld` maps world
+  // points into (a cabinet's or the room's own).
+  TBox BoundsIn(const TAffine& fromWorld) const;
 
   // Ray against the node's own geometry in its own frame; returns the ray
   // parameter of the first hit at t >= 0.
