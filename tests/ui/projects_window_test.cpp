@@ -51,10 +51,15 @@ namespace {
 using ProjectsWindow = PagesWindow;
 
 // What a project command says after No to the question about the project's
-// first cabinet, Left.k3D, edited on screen.
+// first cabinet, Left.k3D, edited on screen, before it goes on.
 const std::string kLeftSavedUsed =
-    "The project's saved cabinet \"A1-Left.k3D\" was used, not the change on screen, which is not saved in the "
+    "The project's saved cabinet \"A1-Left.k3D\" will be used, not the change on screen, which is not saved in the "
     "project.";
+// The question about the open project's cabinet edited on screen: it names
+// the project Yes saves it into.
+std::string CabinetUnsaved(const std::string& project) {
+  return "This cabinet has not been saved, do you wish to save it into the project \"" + project + "\"?";
+}
 
 TEST_F(ProjectsWindow, AProjectFromTheProjectTab) {
   namespace fs = std::filesystem;
@@ -85,7 +90,7 @@ TEST_F(ProjectsWindow, AProjectFromTheProjectTab) {
   RunOut(Form->SessionTimer("CabinetLoadClock"));
   EXPECT_EQ(Form->StatusPanel("StatusBar3", 1)->text(), "Right.k3D");
   EXPECT_EQ(Cab().dims[Dim::CabinetWidth], 21.0);
-  EXPECT_EQ(Form->Session().CabinetFromProject, 1);
+  EXPECT_TRUE(Form->Session().CabinetFromProject());
 
   // The customer panel writes the project when it is hidden.
   auto* customer = Form->findChild<QToolButton*>("ShowCustomer");
@@ -416,7 +421,7 @@ TEST_F(ProjectsWindow, PickingAnotherProjectAsksAboutTheUnsavedChange) {
   byhand::Choose(projects, projects->findText("Untitled.kpJ"));
   EXPECT_TRUE(Boxes.Answers.empty());
   ASSERT_EQ(Boxes.Shown.size(), 1u);
-  EXPECT_EQ(Boxes.Shown[0].Message, kNotSavedQuestion);
+  EXPECT_EQ(Boxes.Shown[0].Message, CabinetUnsaved("JobB.kpJ"));
   RunOut(Form->SessionTimer("ProjectListChangeClock"));
   EXPECT_EQ(Form->Projects().SaveJob.FileName, "Untitled.kpJ");
   auto jobB = std::make_unique<TProjectRecord>();
@@ -832,10 +837,10 @@ TEST_F(LeavingProjectWindow, TheSaveQuestionLeftWithoutAnAnswerKeepsTheProjectAn
   double depth = 30;  // beyond the saved depth
   for (test::TBoxStep step : {test::TBoxStep::Escape, test::TBoxStep::CloseWindow}) {
     EveryWayOutStays(
-        boxes, step, kNotSavedQuestion, 1, [&] { Cab().dims[Dim::CabinetDepth] = ++depth; },
+        boxes, step, CabinetUnsaved("Other.kpJ"), 1, [&] { Cab().dims[Dim::CabinetDepth] = ++depth; },
         [&] {
           EXPECT_EQ(Cab().dims[Dim::CabinetDepth], depth);
-          EXPECT_EQ(Form->Session().CabinetFromProject, 1);
+          EXPECT_TRUE(Form->Session().CabinetFromProject());
         });
     if (HasFatalFailure()) return;
     SCOPED_TRACE(std::string("the Close/Add box, ") + test::StepName(step));
@@ -989,7 +994,7 @@ TEST_F(LeavingProjectWindow, NoToTheSaveQuestionLeavesTheEditBehindWithTheProjec
     if (HasFatalFailure()) return;
     ASSERT_TRUE(test::WaitPastPostedEvents());
     ASSERT_EQ(boxes.Shown.size(), way.before.size() + 1);
-    EXPECT_EQ(boxes.Shown.back(), kNotSavedQuestion);
+    EXPECT_EQ(boxes.Shown.back(), CabinetUnsaved("Other.kpJ"));
     boxes.Shown.clear();
     EXPECT_EQ(Form->Projects().Project().Count(), 0);
     EXPECT_EQ(Shown("StatusBar3", 1), "Left.k3D");
@@ -1182,7 +1187,7 @@ TEST_F(LeavingProjectWindow, ExitSavesTheEditedProjectCabinetIntoItsProject) {
   Files.Answers.push_back(std::nullopt);  // a file dialog, should one open, is cancelled
   ASSERT_TRUE(ByMenu("ExitProgram"));
   ASSERT_TRUE(test::WaitPastPostedEvents());
-  EXPECT_EQ(boxes.Shown, std::vector<std::string>{kNotSavedQuestion});
+  EXPECT_EQ(boxes.Shown, std::vector<std::string>{CabinetUnsaved("Other.kpJ")});
   EXPECT_EQ(Files.Titles.size(), dialogs) << "a file dialog opened: " << Files.Titles.back();
   Files.Answers.clear();
   EXPECT_FALSE(Form->isVisible()) << "the program did not end";
@@ -1271,9 +1276,9 @@ TEST_F(LeavingProjectWindow, TheQuoteAndChangePartAskAboutTheCabinetOnScreenAndU
     std::string quoted, inFile;
   };
   const TStep steps[] = {
-      {TBoxStep::Escape, {kNotSavedQuestion}, "(no quote)", saved},
-      {TBoxStep::No, {kNotSavedQuestion, kLeftSavedUsed}, saved, saved},
-      {TBoxStep::Yes, {kNotSavedQuestion}, wood, wood},
+      {TBoxStep::Escape, {CabinetUnsaved("Other.kpJ")}, "(no quote)", saved},
+      {TBoxStep::No, {CabinetUnsaved("Other.kpJ"), kLeftSavedUsed}, saved, saved},
+      {TBoxStep::Yes, {CabinetUnsaved("Other.kpJ")}, wood, wood},
   };
   for (const TStep& step : steps) {
     SCOPED_TRACE(test::StepName(step.answer));
@@ -1298,7 +1303,7 @@ TEST_F(LeavingProjectWindow, TheQuoteAndChangePartAskAboutTheCabinetOnScreenAndU
   byhand::ShowPage(Form->PageControl(), "ToolBarC");
   byhand::Press(Form->findChild<QToolButton*>("ChangeProjectPart"));
   ASSERT_EQ(boxes.Shown.size(), 2u) << (boxes.Shown.empty() ? "no box" : boxes.Shown.back());
-  EXPECT_EQ(boxes.Shown[0], kNotSavedQuestion);
+  EXPECT_EQ(boxes.Shown[0], CabinetUnsaved("Other.kpJ"));
   EXPECT_EQ(boxes.Shown[1].rfind("This will set the \"", 0), 0u) << boxes.Shown[1];
   EXPECT_EQ(WoodInFile("Other.kpJ"), back);
 }
@@ -1422,6 +1427,7 @@ class ReplacingAnEditedCabinetWindow : public TypingWindow {
   // still there when a command is turned back.
   struct TEditedCabinet {
     const char* name;                    // the editor's cabinet
+    std::string question;                // the question about it
     bool yesAsksForAName;                // Yes opens Save As, answered Mine.k3D
     std::function<double()> savedWidth;  // its width where Yes saves it
     std::function<void()> stillThere;
@@ -1453,7 +1459,7 @@ class ReplacingAnEditedCabinetWindow : public TypingWindow {
       if (HasFatalFailure()) return;
       ASSERT_TRUE(test::WaitPastPostedEvents());
       ASSERT_EQ(boxes.Shown.size(), way.before.size() + 1);
-      EXPECT_EQ(boxes.Shown.back(), kNotSavedQuestion);
+      EXPECT_EQ(boxes.Shown.back(), cabinet.question);
       boxes.Shown.clear();
       // Nothing goes on: no dialog but the save's, no load armed, no preset.
       EXPECT_EQ(Files.Titles.size(), dialogs + (named ? 1 : 0)) << Files.Titles.back();
@@ -1481,7 +1487,7 @@ class ReplacingAnEditedCabinetWindow : public TypingWindow {
     way.goOn();
     if (HasFatalFailure()) return;
     ASSERT_EQ(boxes.Shown.size(), way.before.size() + 1 + way.after.size());
-    EXPECT_EQ(boxes.Shown[way.before.size()], kNotSavedQuestion);
+    EXPECT_EQ(boxes.Shown[way.before.size()], cabinet.question);
     boxes.Shown.clear();
     EXPECT_EQ(Shown("StatusBar3", 1), way.inEditor);
     // A command turned back after the No leaves the edit; one that went on
@@ -1550,7 +1556,7 @@ TEST_F(ReplacingAnEditedCabinetWindow, EveryProjectCommandAsksAboutTheCabinetOnS
       boxes.Steps.assign(c.before.begin(), c.before.end());
       boxes.Steps.push_back(answer);
       std::vector<std::string> expected(c.before.size(), "");
-      expected.push_back(kNotSavedQuestion);
+      expected.push_back(CabinetUnsaved("Job.kpJ"));
       if (answer == TBoxStep::No) {
         boxes.Steps.push_back(TBoxStep::Ok);
         expected.push_back(kLeftSavedUsed);
@@ -1679,7 +1685,7 @@ TEST_F(ReplacingAnEditedCabinetWindow, EveryCommandThatReplacesAnEditedCabinetAs
        },
        closeProject},
   };
-  const TEditedCabinet library{"Mine.k3D", true, [this] { return SavedWidth(); },
+  const TEditedCabinet library{"Mine.k3D", kNotSavedQuestion, true, [this] { return SavedWidth(); },
                                [this] { EXPECT_EQ(Form->findChild<QComboBox*>("CabinetList")->count(), 0); }};
   int width = 30;
   double saved = SavedWidth();
@@ -1761,7 +1767,7 @@ TEST_F(ReplacingAnEditedCabinetWindow, SwitchingCabinetsOfTheOpenProjectAsksAbou
   double saved = slotWidth();
   for (const TProjectWay& way : ways) {
     SCOPED_TRACE(way.way.what);
-    const TEditedCabinet first{"Left.k3D", false, slotWidth, [&] {
+    const TEditedCabinet first{"Left.k3D", CabinetUnsaved("Job.kpJ"), false, slotWidth, [&] {
                                  EXPECT_EQ(cabinets->count(), 2);
                                  if (way.highlighted) {
                                    EXPECT_EQ(way.highlighted(), 0);
@@ -1778,7 +1784,7 @@ TEST_F(ReplacingAnEditedCabinetWindow, SwitchingCabinetsOfTheOpenProjectAsksAbou
       byhand::ShowPage(Form->PageControl(), "ToolBarC");
       byhand::Choose(cabinets, 1);
       loads();
-      EXPECT_EQ(boxes.Shown, std::vector<std::string>{kNotSavedQuestion});
+      EXPECT_EQ(boxes.Shown, std::vector<std::string>{CabinetUnsaved("Job.kpJ")});
       boxes.Shown.clear();
       ASSERT_EQ(Shown("StatusBar3", 1), "Right.k3D");
     }
@@ -1905,7 +1911,7 @@ TEST_F(ReplacingAnEditedCabinetWindow, UndoStepsStayWithTheCabinetTheyWereRecord
   byhand::ShowPage(Form->PageControl(), "ToolBarC");
   byhand::Choose(cabinets, 1);
   RunOut(Form->SessionTimer("CabinetLoadClock"));
-  EXPECT_EQ(boxes.Shown, std::vector<std::string>{kNotSavedQuestion});
+  EXPECT_EQ(boxes.Shown, std::vector<std::string>{CabinetUnsaved("Job.kpJ")});
   ASSERT_EQ(Form->Session().CabinetName, "Left.k3D");
   ASSERT_EQ(cabinets->currentIndex(), 0);
   byhand::Choose(cabinets, 1);
