@@ -111,10 +111,12 @@ class PagesWindow : public DataWindow {
     QTest::keyClick(view, Qt::Key_Escape);
     return note;
   }
-  // Notes > Attach Note (Cabinet In Project) chosen; in the note editor that
-  // opens, `keys` pressed, then `closeKey`. Gives what the editor showed as
-  // it opened; `closed` says whether the key closed it.
-  std::string InNoteEditor(const std::function<void(QLineEdit*)>& keys, Qt::Key closeKey, bool& closed) {
+  // Notes > Attach Note (Cabinet In Project) chosen (or the Notes entry
+  // `action`); in the note editor that opens, `keys` pressed, then
+  // `closeKey`. Gives what the editor showed as it opened; `closed` says
+  // whether the key closed it.
+  std::string InNoteEditor(const std::function<void(QLineEdit*)>& keys, Qt::Key closeKey, bool& closed,
+                           const char* action = "AddNote") {
     QString shown = QStringLiteral("(the note editor did not open)");
     closed = false;
     QTimer watch;
@@ -131,7 +133,7 @@ class PagesWindow : public DataWindow {
       if (!closed) editor->reject();
     });
     watch.start(0);
-    EXPECT_TRUE(ByMenu("AddNote"));
+    EXPECT_TRUE(ByMenu(action));
     return shown.toStdString();
   }
   // Attach Note with `note` typed into the editor, then Escape.

@@ -1166,6 +1166,161 @@ TEST_F(LeavingProjectWindow, TheNoteEditorOpensOnTheNoteAndEnterKeepsWhatItShows
   EXPECT_EQ(Form->SessionAction("RemoveNote")->text().toStdString(), "Remove Note (Cabinet In Project)");
 }
 
+// The project's cabinet in the editor, its width typed in, and a way to
+// another project that asks, is answered No, and then opens nothing: Open
+// Project File cancelled, or given a damaged file, and a damaged project
+// picked in the list. The project stays open and so does the edit, unsaved:
+// the project is left only when another one is really read, and Close asks
+// about the edit again.
+TEST_F(LeavingProjectWindow, NoThenAnOpenCancelledOrRefusedKeepsTheProjectAndTheEdit) {
+  namespace fs = std::filesystem;
+  using test::TBoxStep;
+  OpenOther();
+  ASSERT_TRUE(WriteFileAtomic(Data / "Projects" / "Broken.kpJ", std::string(16, '\0')));
+  const auto press = [this](const char* button) {
+    byhand::ShowPage(Form->PageControl(), "ToolBarC");
+    byhand::Press(Form->findChild<QToolButton*>(button));
+    RunOut(Form->SessionTimer("OpenJobClock"));
+  };
+  struct TWay {
+    const char* what;
+    std::vector<TBoxStep> after;  // the boxes after the No
+    std::function<void()> act;
+  };
+  const TWay ways[] = {
+      {"Open Project File, cancelled", {},
+       [&] {
+         Files.Answers.push_back(std::nullopt);
+         press("OpenProject");
+       }},
+      {"Open Project File, a damaged file", {TBoxStep::Ok},
+       [&] {
+         Files.Answers.push_back(Data / "Projects" / "Broken.kpJ");
+         press("OpenProject");
+       }},
+      {"a damaged project picked in the list", {TBoxStep::Ok},
+       [&] {
+         byhand::ShowPage(Form->PageControl(), "ToolBarC");
+         byhand::Choose(ProjectBox(), ProjectBox()->findText("Broken.kpJ"));
+         RunOut(Form->SessionTimer("ProjectListChangeClock"));
+       }},
+  };
+  test::TRealBoxes boxes(&Boxes);
+  int width = 30;
+  for (const TWay& way : ways) {
+    SCOPED_TRACE(way.what);
+    boxes.Shown.clear();
+    TypeWidth(boxes, ++width);
+    if (HasFatalFailure()) return;
+    boxes.Steps = {TBoxStep::No};
+    boxes.Steps.insert(boxes.Steps.end(), way.after.begin(), way.after.end());
+    way.act();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(test::WaitPastPostedEvents());
+    EXPECT_TRUE(boxes.Steps.empty());
+    ASSERT_FALSE(boxes.Shown.empty());
+    EXPECT_EQ(boxes.Shown[0], CabinetUnsaved("Other.kpJ"));
+    EXPECT_EQ(Form->Projects().SaveJob.FileName, "Other.kpJ");
+    EXPECT_EQ(Shown("StatusBar3", 1), "Left.k3D");
+    EXPECT_EQ(Shown("StatusBar1", 0), Width(width)) << "the edit left the editor";
+  }
+  boxes.Shown.clear();
+  boxes.Steps = {TBoxStep::Escape};
+  ASSERT_TRUE(ByMenu("CloseProject"));
+  EXPECT_EQ(boxes.Shown, std::vector<std::string>{CabinetUnsaved("Other.kpJ")});
+  EXPECT_EQ(Shown("StatusBar1", 0), Width(width));
+}
+
+// "Other.kpJ" open, its cabinet made from Left.k3D given 850 mm and another
+// wood and saved into the project, then the project closed: the copy left
+// in the editor belongs to no library file, and neither does a default
+// cabinet. For each, Remove Note (Cabinet In Library) on a cabinet with no
+// note does nothing; Attach Note (Cabinet In Library) and the Setup page's
+// Save ask where to save it with Save As; cancelled, the library file of
+// the cabinet's name keeps its bytes. A cabinet opened from Left.k3D takes
+// its note there, as before.
+TEST_F(LeavingProjectWindow, TheLibrarysCommandsWriteOnlyTheLibraryFileTheCabinetCameFrom) {
+  namespace fs = std::filesystem;
+  OpenOther();
+  const fs::path left = Data / "Cabinets" / "Left.k3D";
+  ASSERT_TRUE(ByMenu(Form->Units().FractionSelect()));
+  ASSERT_FALSE(Form->Fraction1().FractionOn || Form->Fraction1().DecimalOn);
+  test::TRealBoxes boxes(&Boxes);
+  TypeWidth(boxes, QStringLiteral("850"), 850 * 0.03937);
+  if (HasFatalFailure()) return;
+  std::string wood;
+  ChooseOtherWood(wood);
+  if (HasFatalFailure()) return;
+  byhand::ShowPage(Form->PageControl(), "ToolBarC");
+  byhand::Press(Form->findChild<QToolButton*>("QuickJobSave"));
+  ASSERT_TRUE(ByMenu("CloseProject"));
+  ASSERT_TRUE(boxes.Shown.empty()) << boxes.Shown.front();
+  ASSERT_EQ(Shown("StatusBar3", 1), "Left.k3D");
+  ASSERT_EQ(Shown("StatusBar1", 0), "850");
+
+  struct TOrigin {
+    const char* what;
+    std::function<void()> make;
+    fs::path file;  // the library file of the cabinet's name
+  };
+  const TOrigin origins[] = {
+      {"the closed project's copy", [] {}, left},
+      {"the default frame cabinet",
+       [&] {
+         boxes.Steps = {test::TBoxStep::Yes};  // "Load in empty frame cabinet?"
+         ASSERT_TRUE(ByMenu("LoadFaceFrame"));
+         boxes.Shown.clear();
+       },
+       Data / "Cabinets" / kUntitledName},
+  };
+  for (const TOrigin& origin : origins) {
+    SCOPED_TRACE(origin.what);
+    origin.make();
+    if (HasFatalFailure()) return;
+    const auto bytes = ReadWholeFile(origin.file);
+    ASSERT_TRUE(bytes);
+    const std::size_t dialogs = Files.Titles.size();
+    ASSERT_TRUE(ByMenu("RemoveNoteCabinet"));
+    EXPECT_TRUE(boxes.Shown.empty()) << boxes.Shown.front();
+    EXPECT_EQ(Files.Titles.size(), dialogs) << Files.Titles.back();
+
+    Files.Answers.push_back(std::nullopt);
+    bool closed = false;
+    InNoteEditor([](QLineEdit* edit) { byhand::Type(edit, QStringLiteral("Ebony sink")); }, Qt::Key_Return, closed,
+                 "AddNoteCabinet");
+    EXPECT_TRUE(closed);
+    ASSERT_EQ(Files.Titles.size(), dialogs + 1) << "Save As was not asked";
+    EXPECT_EQ(Files.Titles.back(), "Save Cabinet File As...");
+
+    Files.Answers.push_back(std::nullopt);
+    byhand::Press(Form->Setup().QuickSave());
+    ASSERT_EQ(Files.Titles.size(), dialogs + 2) << "Save As was not asked";
+    EXPECT_EQ(Files.Titles.back(), "Save Cabinet File As...");
+    EXPECT_TRUE(boxes.Shown.empty()) << boxes.Shown.front();
+    EXPECT_TRUE(ReadWholeFile(origin.file) == bytes) << origin.file.filename() << " was written";
+  }
+
+  // Left.k3D picked in the library (the note typed on the default cabinet
+  // not saved): its note goes into its file.
+  boxes.Steps = {test::TBoxStep::No};
+  QComboBox* library = Form->Setup().LibraryListing();
+  byhand::ShowPage(Form->PageControl(), "ToolBarA");
+  byhand::Choose(library, library->findText("Left.k3D"));
+  RunOut(Form->SessionTimer("LibraryLoadClock"));
+  ASSERT_EQ(Shown("StatusBar3", 1), "Left.k3D");
+  const std::size_t dialogs = Files.Titles.size();
+  bool closed = false;
+  InNoteEditor([](QLineEdit* edit) { byhand::Type(edit, QStringLiteral("Ebony sink")); }, Qt::Key_Return, closed,
+               "AddNoteCabinet");
+  EXPECT_EQ(Files.Titles.size(), dialogs);
+  TCabinetRecord read{};
+  ASSERT_TRUE(ReadCabinetFile(left, read));
+  EXPECT_EQ(read.Note(), "Ebony sink");
+  ASSERT_TRUE(ByMenu("RemoveNoteCabinet"));
+  ASSERT_TRUE(ReadCabinetFile(left, read));
+  EXPECT_EQ(read.Note(), "");
+}
+
 // The project's cabinet in the editor given another wood, not saved, then
 // File > Exit: the cabinet is asked about, and Yes saves it into its
 // project as the project's Save does. No file dialog opens, the library
@@ -1504,11 +1659,12 @@ class ReplacingAnEditedCabinetWindow : public TypingWindow {
 
 // "Job.kpJ" of Left.k3D and Right.k3D, Left.k3D in the editor, and each
 // command of the Project page that reads or writes the project, over a
-// width typed in and not saved: the cabinet list's question comes first.
-// Escape stops the command there; Yes writes the edit into the project and
-// No leaves it out, saying which cabinet was used; either way the command
-// goes on to its own next step, here declined (its question answered No,
-// its file dialog cancelled).
+// width typed in and not saved: the question that names the project comes
+// first. Escape stops the command there; Yes writes the edit into the
+// project and No leaves it out, saying which cabinet will be used; either
+// way the command goes on to its own next step, declined (its question
+// answered No, its file dialog cancelled) or done (a part changed in every
+// cabinet, a cabinet added), and the edit is on screen when it ends.
 TEST_F(ReplacingAnEditedCabinetWindow, EveryProjectCommandAsksAboutTheCabinetOnScreenThenGoesOn) {
   namespace fs = std::filesystem;
   MakeJobOfTwo();
@@ -1525,10 +1681,24 @@ TEST_F(ReplacingAnEditedCabinetWindow, EveryProjectCommandAsksAboutTheCabinetOnS
     std::vector<TBoxStep> before;  // the boxes before the question
     std::function<void()> act;
     std::vector<TBoxStep> after;  // the command's own boxes after it
-    bool dialog;                  // its file dialog follows, cancelled
+    bool dialog;                  // its file dialog follows
+    int added = 0;                // the cabinets it adds when it goes on
   };
+  int extra = 0;  // the cabinets added so far
   const TCommand commands[] = {
       {"Change Part In Project", {}, [&] { press("ChangeProjectPart"); }, {TBoxStep::No}, false},
+      {"Change Part In Project, done", {}, [&] { press("ChangeProjectPart"); }, {TBoxStep::Yes}, false},
+      {"Add Cabinets to this project, a cabinet added", {TBoxStep::No},
+       [&] {
+         TCabinetRecord c{};
+         EXPECT_TRUE(ReadCabinetFile(Data / "Cabinets" / "Right.k3D", c));
+         const std::string name = "Extra" + std::to_string(++extra) + ".k3D";
+         c.FileName.Set(name);
+         EXPECT_TRUE(WriteCabinetFile(Data / "Cabinets" / name, c));
+         Files.Selections.push_back(std::vector<fs::path>{Data / "Cabinets" / name});
+         press("AddCabinets");
+       },
+       {}, true, 1},
       {"Change Project Grain", {}, [&] { press("GrainChangeProject"); }, {TBoxStep::No}, false},
       {"Delete Cabinet", {}, [&] { press("DeleteCabinet"); }, {TBoxStep::No}, false},
       {"Add Cabinets to this project", {TBoxStep::No},
@@ -1548,6 +1718,7 @@ TEST_F(ReplacingAnEditedCabinetWindow, EveryProjectCommandAsksAboutTheCabinetOnS
   test::TRealBoxes boxes(&Boxes);
   int width = 30;
   double saved = slotWidth();
+  int cabinets = 2;
   for (const TCommand& c : commands) {
     for (TBoxStep answer : {TBoxStep::Escape, TBoxStep::No, TBoxStep::Yes}) {
       SCOPED_TRACE(std::string(c.what) + ", " + test::StepName(answer));
@@ -1565,6 +1736,7 @@ TEST_F(ReplacingAnEditedCabinetWindow, EveryProjectCommandAsksAboutTheCabinetOnS
       const std::size_t dialogs = Files.Titles.size();
       c.act();
       if (HasFatalFailure()) return;
+      RunOut(Form->SessionTimer("CabinetLoadClock"));
       ASSERT_TRUE(test::WaitPastPostedEvents());
       Files.Answers.clear();
       Files.Selections.clear();
@@ -1579,7 +1751,9 @@ TEST_F(ReplacingAnEditedCabinetWindow, EveryProjectCommandAsksAboutTheCabinetOnS
       if (answer == TBoxStep::Yes) saved = width;
       EXPECT_EQ(slotWidth(), saved);
       EXPECT_EQ(Shown("StatusBar3", 1), "Left.k3D");
-      EXPECT_EQ(Form->findChild<QComboBox*>("CabinetList")->count(), 2);
+      EXPECT_EQ(Shown("StatusBar1", 0), Width(width)) << "the edit left the editor";
+      if (answer != TBoxStep::Escape) cabinets += c.added;
+      EXPECT_EQ(Form->findChild<QComboBox*>("CabinetList")->count(), cabinets);
     }
   }
 }
