@@ -1283,21 +1283,26 @@ TEST_F(LeavingProjectWindow, TheLibrarysCommandsWriteOnlyTheLibraryFileTheCabine
     ASSERT_TRUE(ByMenu("RemoveNoteCabinet"));
     EXPECT_TRUE(boxes.Shown.empty()) << boxes.Shown.front();
     EXPECT_EQ(Files.Titles.size(), dialogs) << Files.Titles.back();
+    EXPECT_TRUE(ReadWholeFile(origin.file) == bytes) << "Remove Note wrote " << origin.file.filename();
 
     Files.Answers.push_back(std::nullopt);
     bool closed = false;
     InNoteEditor([](QLineEdit* edit) { byhand::Type(edit, QStringLiteral("Ebony sink")); }, Qt::Key_Return, closed,
                  "AddNoteCabinet");
     EXPECT_TRUE(closed);
-    ASSERT_EQ(Files.Titles.size(), dialogs + 1) << "Save As was not asked";
+    EXPECT_TRUE(ReadWholeFile(origin.file) == bytes) << "Attach Note wrote " << origin.file.filename();
+    EXPECT_EQ(Files.Titles.size(), dialogs + 1) << "Save As was not asked";
     EXPECT_EQ(Files.Titles.back(), "Save Cabinet File As...");
 
+    Files.Answers.clear();
     Files.Answers.push_back(std::nullopt);
+    const std::size_t asked = Files.Titles.size();
     byhand::Press(Form->Setup().QuickSave());
-    ASSERT_EQ(Files.Titles.size(), dialogs + 2) << "Save As was not asked";
+    EXPECT_TRUE(ReadWholeFile(origin.file) == bytes) << "Save wrote " << origin.file.filename();
+    EXPECT_EQ(Files.Titles.size(), asked + 1) << "Save As was not asked";
     EXPECT_EQ(Files.Titles.back(), "Save Cabinet File As...");
     EXPECT_TRUE(boxes.Shown.empty()) << boxes.Shown.front();
-    EXPECT_TRUE(ReadWholeFile(origin.file) == bytes) << origin.file.filename() << " was written";
+    Files.Answers.clear();
   }
 
   // Left.k3D picked in the library (the note typed on the default cabinet
