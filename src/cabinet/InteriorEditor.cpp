@@ -125,13 +125,19 @@ constexpr const char* kPanelItems[] = {"1 Panel", "2 Panel", "3 Panel", "4 Panel
 
 int TInteriorEditor::SectionIndex() const { return std::clamp(State.SelectedSection, 1, 3) - 1; }
 
-void TInteriorEditor::PushUndo() {
+void TInteriorEditor::PushUndo(bool squareBefore) {
   TUndoSnapshot s;
   s.Layout = LayoutBytes(record_);
   std::memcpy(s.Parts.data(), record_.Parts, kPartsCount);
   s.Dimension = State.DimensionItem;
   s.PartitionDown = State.AddPartitionDown ? 1 : 0;
   s.Section = State.SelectedSection;
+  if (squareBefore) {
+    s.SquareBefore = true;
+    std::memcpy(s.Milling.data(), record_.Milling, kMillingItemCount);
+    s.OpeningPartitionB = record_.dims[Dim::OpeningPartitionB];
+    s.OpeningPartitionC = record_.dims[Dim::OpeningPartitionC];
+  }
   UndoStore.Push(s);
   State.UndoButtonDown = false;
   State.ClearCabinetDown = false;
@@ -184,10 +190,15 @@ std::string NoRoomText(const TShortOpening& opening, std::string size) {
     case TOpeningKind::PartitionDoors: what = "the width of each door in its partition area"; break;
     case TOpeningKind::PullOutDoors: what = "the width of each door over its pull outs"; break;
     case TOpeningKind::PartitionDrawers: what = "the width of a drawer in its partition area"; break;
+    case TOpeningKind::CornerFace: what = "the face of this 45 corner cabinet"; break;
   }
   while (!size.empty() && size.back() == ' ') size.pop_back();
-  return std::string("There is no room for this in section ") + char('A' + std::clamp(opening.Section, 0, 2)) + ": " +
-         what + " would come out at " + size + ". Nothing was changed.";
+  // Less below zero than the unit's step: the text alone would read 0.
+  const bool zeroShown = std::none_of(size.begin(), size.end(), [](char c) { return c >= '1' && c <= '9'; });
+  const std::string head =
+      std::string("There is no room for this in section ") + char('A' + std::clamp(opening.Section, 0, 2)) + ": " + what;
+  if (opening.Kind == TOpeningKind::CornerFace) return head + " has no opening. Nothing was changed.";
+  return head + (zeroShown ? " would come out below 0" : " would come out at " + size) + ". Nothing was changed.";
 }
 
 std::optional<TShortOpening> NewlyShortOpening(const std::vector<TShortOpening>& before,
@@ -255,7 +266,6 @@ TEditResult TInteriorEditor::Run(TInteriorCommand command) {
   switch (command) {
     case TInteriorCommand::SetSectionOpening:
     case TInteriorCommand::SetPartitionDrawerWidth:
-    case TInteriorCommand::Undo:
     case TInteriorCommand::StartOver:
     case TInteriorCommand::ForceEmpty: break;
     default:
@@ -613,6 +623,16 @@ void TInteriorEditor::Undo(TEditResult& out) {
   }
   SetLayoutBytes(record_, snap->Layout);
   std::memcpy(record_.Parts, snap->Parts.data(), kPartsItemCount);
+  // The interior of a square cabinet goes back into a square cabinet. The
+  // items the corner took come back unless the person has ticked them since.
+  const bool toSquare = snap->SquareBefore && Corner45();
+  if (toSquare) {
+    record_.Milling[MillingItem::Corner45] = snap->Milling[MillingItem::Corner45];
+    for (int i : kCorner45ClearGroup)
+      if (record_.Milling[i] == 0) record_.Milling[i] = snap->Milling[std::size_t(i)];
+    record_.dims[Dim::OpeningPartitionB] = snap->OpeningPartitionB;
+    record_.dims[Dim::OpeningPartitionC] = snap->OpeningPartitionC;
+  }
   State.SelectedSection = std::clamp(snap->Section, 1, 3);
   State.AddPartitionDown = snap->PartitionDown != 0 && Block()[Partition] != 0;
   SelectDimension(std::clamp(snap->Dimension, 0, kNamedDimensionCount - 1));
@@ -627,7 +647,19 @@ void TInteriorEditor::Undo(TEditResult& out) {
     SelectDimension(1);
   }
   State.AddPullOutDown = false;
+  if (toSquare) {
+    State.LoadedCorner45 = 0;
+    if (CarcassTextures) CarcassTextures();
+  }
+  // A step that would leave an opening below zero against the sizes typed
+  // since it was taken stays in the store, refused like any command.
   Rebuild(out);
+  if (!toSquare) return;
+  if (fit_ && fit_->Refused) {
+    if (CarcassTextures) CarcassTextures();  // the corner's own pictures again
+    return;
+  }
+  out.View = kSquareView;
 }
 
 void TInteriorEditor::ResetLayout(bool askFirst, bool startOver, TEditResult& out) {

@@ -72,6 +72,7 @@ enum class TOpeningKind {
   PartitionDoors,
   PullOutDoors,
   PartitionDrawers,
+  CornerFace,      // a 45 corner face with no opening that a section fills
 };
 struct TShortOpening {
   TOpeningKind Kind = TOpeningKind::LowerArea;
@@ -88,7 +89,7 @@ std::optional<TShortOpening> NewlyShortOpening(const std::vector<TShortOpening>&
                                                const std::vector<TShortOpening>& now);
 // What a refusal for `opening` says, its size as `sizeText` (the unit mode's
 // length text): "There is no room for this in section B: ... Nothing was
-// changed."
+// changed." A size the unit writes as 0 comes out "below 0".
 std::string NoRoomText(const TShortOpening& opening, std::string sizeText);
 
 // What the editor needs of other parts of the program. Every member has a
@@ -189,7 +190,8 @@ class TInteriorEditor {
   void ResetLayout(bool askFirst, bool startOver, TEditResult& out);
   TEditResult OptionClick(bool partsList, int item, bool checked);
 
-  void PushUndo();
+  // squareBefore: the step turns the square cabinet into a 45 corner one.
+  void PushUndo(bool squareBefore = false);
   // A refused command takes its own step back whole; only an unchanged step is dropped here.
   bool DropUnchangedUndo() {
     if (fit_ && fit_->Refused) return false;

@@ -95,8 +95,9 @@ struct TOptionRuleRun {
 };
 
 void TOptionRuleRun::EnterCorner45() {
-  // Emptying the layout is one undo step, like any other interior edit.
-  Ed.PushUndo();
+  // Emptying the layout is one undo step, like any other interior edit; its
+  // undo gives the square cabinet back.
+  Ed.PushUndo(true);
   Ed.State.LoadedCorner45 = 1;
   Out.View = kCorner45View;
   Ed.State.AddPartitionDown = false;

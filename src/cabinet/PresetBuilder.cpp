@@ -145,7 +145,10 @@ std::string PresetMessage(std::string_view message, const TFraction& units) {
     std::string text = units.LengthText(*inches);
     while (!text.empty() && text.back() == ' ') text.pop_back();
     out += text;
-    if (blank != std::string_view::npos) out += " " + std::string(metric ? "mm" : mark.substr(blank + 1));
+    if (blank != std::string_view::npos) {
+      out += ' ';
+      out += metric ? std::string_view("mm") : mark.substr(blank + 1);
+    }
   }
   out += message;
   return out;

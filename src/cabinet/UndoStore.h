@@ -23,6 +23,12 @@ struct TUndoSnapshot {
   std::int32_t Dimension = 0;     // item selected in the Dimensions list
   std::uint8_t PartitionDown = 0;  // the AddPartition button was down
   std::int32_t Section = 1;       // SelectedSection
+  // The step that made a square cabinet a 45 corner cabinet: its undo gives
+  // the square cabinet back with the Milling items and partition openings
+  // the change took.
+  bool SquareBefore = false;
+  std::array<std::uint8_t, kMillingItemCount> Milling{};
+  double OpeningPartitionB = 0, OpeningPartitionC = 0;
 };
 
 // Holds the newest kCapacity snapshots. A push into a full store gives up

@@ -156,6 +156,29 @@ void TWoodForm::ReportError(const std::string& text) const {
     Inform(text);
 }
 
+// The board is found by its kind and thickness, whatever unit its name was
+// made in ("Oak ply-1/2" is the half-inch Oak ply in millimetres too).
+int TWoodForm::BoardIndex(const std::string& kind, double thickness) const {
+  const std::string wanted = FloatText(thickness);
+  for (std::size_t i = 0; i < WoodMaterial.size(); ++i) {
+    const std::optional<double> stored = i < FracDat.size() ? ParseFiniteNumber(FracDat[i]) : std::nullopt;
+    if (i < WoodOnly.size() && WoodOnly[i] == kind && stored && FloatText(*stored) == wanted)
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// A new name keeps the thickness exact in every unit mode: fractions for a
+// whole number of thirty-seconds ("Oak-3/4", "Oak-7/8"), else inches in all
+// their digits, never a rounded "Oak-19" or "Oak-0.87".
+std::string TWoodForm::BoardName(const std::string& kind, double thickness) {
+  const double thirtySeconds = thickness * 32;
+  std::string size =
+      thirtySeconds == std::floor(thirtySeconds) ? FractionText(thickness, true) : FloatText(thickness);
+  while (!size.empty() && size.back() == ' ') size.pop_back();
+  return kind + "-" + size;
+}
+
 std::string TWoodForm::ChosenMaterial() const {
   int i = Controls.SelectionEditorIndex;
   if (i < 0 || i >= static_cast<int>(Controls.SelectionEditor.size())) return {};
@@ -332,7 +355,7 @@ bool TWoodForm::LoadMaterialLists() {
 
 // ---------------------------------------------------------------- "Material" tab
 
-void TWoodForm::FillSelectionEditor(bool all) {
+void TWoodForm::FillSelectionEditor(bool all, std::initializer_list<std::string_view> keep) {
   Loading_ = true;
   auto& items = Controls.SelectionEditor;
   items.clear();
@@ -352,8 +375,16 @@ void TWoodForm::FillSelectionEditor(bool all) {
   }
   // The shown labels always belong to the selected item, so a price edit or
   // an add never works on a material that is no longer selected.
-  Controls.SelectionEditorIndex = items.empty() ? -1 : 0;
-  if (!items.empty()) ShowMaterial(0, false);
+  int shown = items.empty() ? -1 : 0;
+  for (const std::string_view name : keep) {
+    const auto it = std::find_if(items.begin(), items.end(), [&](const TComboItem& item) { return item.Text == name; });
+    if (it != items.end()) {
+      shown = static_cast<int>(it - items.begin());
+      break;
+    }
+  }
+  Controls.SelectionEditorIndex = shown;
+  if (shown >= 0) ShowMaterial(shown, false);
   Loading_ = false;
 }
 
@@ -427,21 +458,9 @@ void TWoodForm::AddMaterialClick() {
     Inform("The price of the material is not a number.");
     return;
   }
-  // The board is found by its kind and thickness, whatever unit the name
-  // was made in; a new name keeps the thickness exact in every unit mode:
-  // fractions for a whole number of thirty-seconds ("Oak-3/4", "Oak-7/8"),
-  // else inches in all their digits, never a rounded "Oak-19" or "Oak-0.87".
   const std::string thickness = FloatText(CurrentThickness);
-  int at = -1;
-  for (std::size_t i = 0; at < 0 && i < WoodMaterial.size(); ++i) {
-    const std::optional<double> stored = i < FracDat.size() ? ParseFiniteNumber(FracDat[i]) : std::nullopt;
-    if (i < WoodOnly.size() && WoodOnly[i] == kind && stored && FloatText(*stored) == thickness)
-      at = static_cast<int>(i);
-  }
-  const double thirtySeconds = CurrentThickness * 32;
-  std::string size = thirtySeconds == std::floor(thirtySeconds) ? FractionText(CurrentThickness, true) : thickness;
-  while (!size.empty() && size.back() == ' ') size.pop_back();
-  std::string name = kind + "-" + size;
+  int at = BoardIndex(kind, CurrentThickness);
+  std::string name = BoardName(kind, CurrentThickness);
   if (at < 0) at = FirstIndex(WoodMaterial, name);
   if (at >= 0 && WoodOnly.size() > static_cast<std::size_t>(at) && WoodOnly[at] == kind) name = WoodMaterial[at];
   auto m = WoodMaterial, p = WoodPrice, o = WoodOnly, f = FracDat;
@@ -457,8 +476,11 @@ void TWoodForm::AddMaterialClick() {
   m.push_back(name);
   o.push_back(kind);
   f.push_back(thickness);
+  const std::string chosen = ChosenMaterial();
   if (!CommitGroupA(std::move(m), std::move(p), std::move(o), std::move(f))) return;
-  RefillSelectionEditor();
+  // The editor stays on the board the person was working with, now the one
+  // just added, so the next Set acts on it and not on the list's first.
+  FillSelectionEditor(Controls.SubStringDown, {name, chosen});
   Inform(known ? "\"" + name + "\" is in the material list already; its price is now " + price + "."
                : "Added \"" + name + "\" to the material list.");
 }
@@ -750,7 +772,12 @@ void TWoodForm::CabinetPartThickClick() {
   cab.thk[c] = v;
   if (RefusedForRoom(before)) return;
   Controls.CabinetPartThick = "Thick: " + LengthText(v);
-  const std::string search = Controls.CabinetPartWood + "-" + LengthText(v);
+  // The board of the part's material at that thickness, found as Add finds
+  // it: a name made from the unit mode's text ("Oak ply-13", "Oak ply-0.50")
+  // would miss the listed "Oak ply-1/2".
+  const std::string& kind = Controls.CabinetPartWood;
+  const int board = BoardIndex(kind, v);
+  const std::string search = board >= 0 ? WoodMaterial[static_cast<std::size_t>(board)] : BoardName(kind, v);
   if (Services.SetWoodSearchText) Services.SetWoodSearchText(search);
   if (v != 0.0) {
     double price = LookUpPrice(search);

@@ -232,9 +232,14 @@ class TWoodForm {
   }
 
   fs::path ListPath(const char* name) const { return DataFolder_ / name; }
-  void FillSelectionEditor(bool all);
+  // Ends on the first of `keep` the editor lists, else on its first item.
+  void FillSelectionEditor(bool all, std::initializer_list<std::string_view> keep = {});
   void ShowMaterial(int index, bool setTabLabels);
   std::string ChosenMaterial() const;
+  // Line of WoodMaterial of the board of `kind` as thick as `thickness`, or -1.
+  int BoardIndex(const std::string& kind, double thickness) const;
+  // The name a new board of `kind` and `thickness` is added under.
+  static std::string BoardName(const std::string& kind, double thickness);
   struct TParallelFile {
     const char* Name;
     const std::vector<std::string>* NewLines;

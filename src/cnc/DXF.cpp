@@ -395,6 +395,7 @@ void TDXF::ResetRun(const std::string& out) {
   StoppedAt.clear();
   SheetsFrom_ = static_cast<std::size_t>(-1);
   NestedInput_.clear();
+  NestedSheets.clear();
   Failed_.clear();
   RefusedFolders.clear();
   FailedFolders.clear();

@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cabinet/Fraction.h"
@@ -186,13 +187,23 @@ class TDXF {
   // The router bit and the kerf the last nesting spaced its parts for: a
   // nest cut with a larger bit or kerf cuts into the parts beside.
   double NestedBitDiameter = 0, NestedKerf = 0;
-  // Lays the parts of the last nesting out again with the bit and kerf set
-  // now; its sheets and labels give way to the new ones. Answers as
-  // NestSheets.
+  // The sheet each material of the last nesting was laid out on, in the
+  // order of NestFolder: a smaller sheet set since leaves parts past its edge.
+  struct TNestedSheet {
+    std::string Material;
+    double Width = 0, Length = 0;
+  };
+  std::vector<TNestedSheet> NestedSheets;
+  // Lays the parts of the last nesting out again with the bit, kerf and
+  // sheets set now; its sheets and labels give way to the new ones, and the
+  // sheet files of the layout it replaced that the new one does not write
+  // again leave the output folder. Answers as NestSheets.
   bool NestAgain();
   // SheetWidth and SheetLength for a material folder name: the fallback
   // sheet, then every SheetSelect line of that exact name (the last wins).
   bool SelectSheet(std::string_view key);
+  // The width and length SelectSheet would set for `key`, set now.
+  std::pair<double, double> SheetSizeFor(std::string_view key) const;
 
  private:
   void Fail(const std::string& path);

@@ -537,6 +537,24 @@ void TDxfRunFiles::Keep(const std::string& path, const TFileStamp& stamp, std::s
 
 void TDxfRunFiles::Forget(const std::string& path) { Kept_.erase(path); }
 
+void TDxfRunFiles::RemoveWritten(const std::string& out, const std::vector<std::string>& paths) {
+  if (paths.empty()) return;
+  const std::unordered_set<std::string> gone(paths.begin(), paths.end());
+  TInsideOutput inside(out);
+  std::unordered_set<std::string> removed;
+  for (const std::string& path : FileList) {
+    if (gone.count(path) == 0 || removed.count(path) != 0 || !inside(path)) continue;
+    const int fd = FolderOf(path);
+    if (fd >= 0) ::unlinkat(fd, path.c_str() + path.rfind('/') + 1, 0);
+    else ::unlink(path.c_str());
+    removed.insert(path);
+    Kept_.erase(path);
+  }
+  FileList.erase(std::remove_if(FileList.begin(), FileList.end(),
+                                [&](const std::string& f) { return removed.count(f) != 0; }),
+                 FileList.end());
+}
+
 std::optional<std::string_view> TDxfRunFiles::KeptBytes(const std::string& path) const {
   const auto kept = Kept_.find(path);
   if (kept == Kept_.end()) return std::nullopt;

@@ -135,6 +135,13 @@ class TDxfRunFiles {
   // (RemoveRetired).
   TWriteMode ModeFor(const std::string& path, bool fresh) const;
 
+  // Removes the files of `paths` that this run wrote and that lie inside
+  // the output folder `out` (one written through the folder the run opened
+  // is removed there; a link at a name goes as a link), and takes them out
+  // of FileList: a nest laid out again leaves no sheet of the layout it
+  // replaced. Anything else is left where it is.
+  void RemoveWritten(const std::string& out, const std::vector<std::string>& paths);
+
   // Holds a sheet part file as written, for the nesting.
   void Keep(const std::string& path, const TFileStamp& stamp, std::string_view bytes);
   void Forget(const std::string& path);

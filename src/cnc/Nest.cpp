@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -654,9 +656,8 @@ class BusyGuard {
 
 }  // namespace
 
-bool TDXF::SelectSheet(std::string_view key) {
-  SheetWidth = DefaultSheetWidth;
-  SheetLength = DefaultSheetLength;
+std::pair<double, double> TDXF::SheetSizeFor(std::string_view key) const {
+  std::pair<double, double> size{DefaultSheetWidth, DefaultSheetLength};
   for (const std::string& line : SheetSelect) {
     if (GetField(line, 0, ',') != key) continue;
     // A damaged line cannot give a sheet; the size before it stays. A size
@@ -664,11 +665,13 @@ bool TDXF::SelectSheet(std::string_view key) {
     // number.
     const std::optional<double> w = ParseFiniteNumber(GetField(line, 1, ',')),
                                 l = ParseFiniteNumber(GetField(line, 2, ','));
-    if (w && l && *w > 0 && *l > 0 && *w < LongestTypedLength && *l < LongestTypedLength) {
-      SheetWidth = *w;
-      SheetLength = *l;
-    }
+    if (w && l && *w > 0 && *l > 0 && *w < LongestTypedLength && *l < LongestTypedLength) size = {*w, *l};
   }
+  return size;
+}
+
+bool TDXF::SelectSheet(std::string_view key) {
+  std::tie(SheetWidth, SheetLength) = SheetSizeFor(key);
   return true;
 }
 
@@ -703,6 +706,7 @@ bool TDXF::NestSheets() {
   if (FolderInUse_) return true;
   NestedBitDiameter = BitDiameter;
   NestedKerf = Kerf;
+  NestedSheets.clear();
   NestedInput_ = NestPath;
   if (Writer_.IsOpen()) FinishFile();
   EndRun();
@@ -816,6 +820,7 @@ bool TDXF::NestSheets() {
     for (std::size_t i = 0; i < parts.size(); ++i)
       if (material[i] == f) left.push_back(&parts[i]);
     if (left.empty()) continue;
+    NestedSheets.push_back({folder, SheetWidth, SheetLength});
 
     SheetOps ops;
     ops.copy = [&](const Candidate& c, double dx, double dy) {
@@ -890,10 +895,25 @@ bool TDXF::NestSheets() {
 }
 
 bool TDXF::NestAgain() {
+  // The sheets of the layout being replaced: a machine fed the output
+  // folder would cut their parts a second time.
+  std::vector<std::string> replaced;
+  if (SheetsFrom_ < Files.FileList.size())
+    replaced.assign(Files.FileList.begin() + static_cast<std::ptrdiff_t>(SheetsFrom_), Files.FileList.end());
   NestPath = NestedInput_;
   NestedFiles.clear();
   DXFLable.clear();
-  return NestSheets();
+  const bool nested = NestSheets();
+  const std::size_t from = std::min(SheetsFrom_, Files.FileList.size());
+  const std::set<std::string> written(Files.FileList.begin() + static_cast<std::ptrdiff_t>(from),
+                                      Files.FileList.end());
+  replaced.erase(std::remove_if(replaced.begin(), replaced.end(),
+                                [&](const std::string& path) { return written.count(path) != 0; }),
+                 replaced.end());
+  const std::size_t made = Files.FileList.size() - from;
+  Files.RemoveWritten(OutputFolder().native(), replaced);
+  if (SheetsFrom_ != static_cast<std::size_t>(-1)) SheetsFrom_ = Files.FileList.size() - made;
+  return nested;
 }
 
 }  // namespace trevona

@@ -1,13 +1,19 @@
 #include "cnc/NestOutput.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include "cnc/DxfEntities.h"
 #include "platform/FileDurability.h"
 #include "platform/Files.h"
+#include "platform/NumberText.h"
 
 namespace trevona {
 
@@ -40,10 +46,31 @@ int Pixels(double inches, double scale) {
 
 constexpr const char* kWholeNumbers =
     "Data in lable format file must be in whole numbers except for the first word in each line with a comma between.";
-// A label sheet is a few thousand printer units across; the labels add their
-// gaps and spacings up over a page, so a larger value only wraps the sums.
-constexpr int kMaxLabelUnits = 100000;
-constexpr const char* kLabelRange = "Numbers in the lable format file must lie between -100000 and 100000.";
+
+// What each number of the file is, on which line, and the range a label
+// sheet or a printed sheet can use: a column or the top within ten inches
+// of the page's corner, at most an inch between labels or between lines
+// (below 0 they run into each other), the sheet's texts raised or lowered
+// by an inch at most, a window drawing of 1 to 100 pixels an inch and a
+// printed sheet from 1:600 up to life size. A scale of 0 or below would
+// divide by nothing.
+struct TLabelValue {
+  int TLabelFormat::*Field;
+  int Line;
+  const char* Name;
+  int Least, Most;
+  const char* Unit;
+};
+constexpr TLabelValue kLabelValues[] = {
+    {&TLabelFormat::Column1X, 1, "left edge of the first label column", 0, 6000, "printer units"},
+    {&TLabelFormat::Column2X, 1, "left edge of the second label column", 0, 6000, "printer units"},
+    {&TLabelFormat::Top, 2, "top of a label column", 0, 6000, "printer units"},
+    {&TLabelFormat::LabelGap, 3, "gap after a label", 0, 600, "printer units"},
+    {&TLabelFormat::LineSpacing, 4, "line spacing", 0, 600, "printer units"},
+    {&TLabelFormat::TextOffset, 5, "raise of the printed sheet's texts", -600, 600, "printer units"},
+    {&TLabelFormat::ScreenScale, 6, "screen scale", 1, 100, "pixels an inch"},
+    {&TLabelFormat::PrintScale, 7, "print scale", 1, kPrinterUnitsPerInch, "printer units an inch (1:600 to 1:1)"},
+};
 
 }  // namespace
 
@@ -66,10 +93,15 @@ TNestMessage ReadLabelFormat(const fs::path& dataFolder, TLabelFormat& format) {
   bool ok = lines.size() >= 7 && WholeNumber(GetField(lines[0], 1, ','), f.Column1X) &&
             WholeNumber(GetField(lines[0], 2, ','), f.Column2X);
   for (int i = 0; ok && i < 6; ++i) ok = WholeNumber(GetField(lines[i + 1], 1, ','), *targets[i]);
-  // Both scales divide sizes; neither may be 0 or below.
-  if (!ok || f.ScreenScale <= 0 || f.PrintScale <= 0) return {TNestMessageKind::Information, kWholeNumbers};
-  for (int v : {f.Column1X, f.Column2X, f.Top, f.LabelGap, f.LineSpacing, f.TextOffset, f.ScreenScale, f.PrintScale})
-    if (v < -kMaxLabelUnits || v > kMaxLabelUnits) return {TNestMessageKind::Information, kLabelRange};
+  if (!ok) return {TNestMessageKind::Information, kWholeNumbers};
+  for (const TLabelValue& v : kLabelValues) {
+    const int value = f.*v.Field;
+    if (value < v.Least || value > v.Most)
+      return {TNestMessageKind::Information, "The " + std::string(v.Name) + " " + std::to_string(value) +
+                                                 " (line " + std::to_string(v.Line) +
+                                                 " of LableFormat.txt) must lie between " + std::to_string(v.Least) +
+                                                 " and " + std::to_string(v.Most) + " " + v.Unit + "."};
+  }
   f.DrawScale = 1.0 / f.ScreenScale;
   format = f;
   return {};
@@ -165,10 +197,110 @@ TNestMessage ShowNestMessage(const TDXF& dxf) {
   return {};
 }
 
-TNestMessage SaveNest(const TDXF& dxf) {
+namespace {
+
+// A length of the nest's settings as the window shows lengths, with its unit.
+std::string ShownWithUnit(const TDXF& dxf, double inches) {
+  return ShownLength(FloatText(inches), dxf.ShownUnits, dxf.ShownHighResolve) +
+         (dxf.ShownUnits == TUnitMode::Millimetres ? " mm" : " in.");
+}
+
+std::string ShownSheet(const TDXF& dxf, double width, double length) {
+  return ShownLength(FloatText(width), dxf.ShownUnits, dxf.ShownHighResolve) + " x " +
+         ShownWithUnit(dxf, length);
+}
+
+// "1 sheet file", "6 sheet files".
+std::string Counted(std::size_t n, const std::string& one, const std::string& many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+std::string NestAgainQuestion(const TDXF& dxf, const std::string& act) {
+  if (dxf.NestedFiles.empty()) return {};
+  std::string said;
+  const double bit = dxf.NestedBitDiameter, kerf = dxf.NestedKerf;
+  if (bit != dxf.BitDiameter || kerf != dxf.Kerf) {
+    said = "This nest was laid out for a router bit of " + ShownWithUnit(dxf, bit) + " and a kerf of " +
+           ShownWithUnit(dxf, kerf) + ", and Machining is set now to a router bit of " +
+           ShownWithUnit(dxf, dxf.BitDiameter) + " and a kerf of " + ShownWithUnit(dxf, dxf.Kerf);
+    if (said.back() != '.') said += '.';
+    // A larger bit or kerf takes more than the gap left between two parts;
+    // a smaller one only leaves more stock between them than it needs.
+    if (dxf.BitDiameter > bit || dxf.Kerf > kerf)
+      said += " Cut with these, a part can cut into the one beside it.";
+    else
+      said += " The parts stand farther apart than these need: nested again, they may take fewer sheets.";
+  }
+  for (const TDXF::TNestedSheet& sheet : dxf.NestedSheets) {
+    const auto [width, length] = dxf.SheetSizeFor(sheet.Material);
+    if (width == sheet.Width && length == sheet.Length) continue;
+    if (!said.empty()) said += " ";
+    said += "The " + ShownStock(sheet.Material, dxf.ShownUnits, dxf.ShownHighResolve) + " sheet was " +
+            ShownSheet(dxf, sheet.Width, sheet.Length) + " for this nest, and is set now to " +
+            ShownSheet(dxf, width, length) + ": " +
+            (width < sheet.Width || length < sheet.Length ? "parts of the nest can lie past its edge."
+                                                          : "nested again, the parts may take fewer sheets.");
+  }
+  if (said.empty()) return {};
+  return said + "\r\rNest the parts again with the present settings? (No " + act + " this nest as it is.)";
+}
+
+std::string NestedAgainText(const TDXF& dxf, const std::string& act) {
+  const bool saves = act == "saves";
+  return "The parts were nested again with the present settings: " +
+         Counted(dxf.NestedFiles.size(), "sheet", "sheets") + ". Nothing was " + (saves ? "saved" : "printed") +
+         " yet: look the new nest over, then press the " + (saves ? "save" : "print") + " button again.";
+}
+
+namespace {
+
+constexpr const char* kReverseFolder = "Reverse";
+
+// A name a nest folder's record may hold: a plain file name of the folder,
+// or one of its "Reverse" folder. Anything else in a record is not read.
+bool NestFolderName(const std::string& name) {
+  const std::string prefix = std::string(kReverseFolder) + "/";
+  const std::string file = name.compare(0, prefix.size(), prefix) == 0 ? name.substr(prefix.size()) : name;
+  return IsPlainFileName(file) && file != kSavedNestRecord && !IsTemporaryName(file);
+}
+
+// "Oak ply-0.75-3.dxf": a material, "-", its thickness, "-", a sheet
+// number, as the nesting names its sheets.
+bool SheetFileName(std::string_view name) {
+  constexpr std::string_view ext = ".dxf";
+  if (name.size() <= ext.size() || name.substr(name.size() - ext.size()) != ext) return false;
+  std::string_view stem = name.substr(0, name.size() - ext.size());
+  const auto number = [&stem](bool point) {
+    std::size_t digits = 0;
+    while (!stem.empty() && (std::isdigit(static_cast<unsigned char>(stem.back())) || (point && stem.back() == '.'))) {
+      digits += std::isdigit(static_cast<unsigned char>(stem.back())) ? 1 : 0;
+      stem.remove_suffix(1);
+    }
+    if (digits == 0 || stem.empty() || stem.back() != '-') return false;
+    stem.remove_suffix(1);
+    return true;
+  };
+  return number(false) && number(true) && !stem.empty();
+}
+
+// Whether something (a file, or a link) stands at `path`, not followed.
+bool Stands(const fs::path& path) {
+  std::error_code ec;
+  return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
+}
+
+}  // namespace
+
+TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
   const std::string source = dxf.DXFProject.empty() ? dxf.DXFName : dxf.DXFProject;
   if (dxf.NestSavePath.empty())
-    return {TNestMessageKind::Information, "Please select a DXF folder path to save to."};
+    return {TNestMessageKind::Information,
+            "Please select a DXF folder path to save to: choose DXF Nesting Export Path in the Cut List menu."};
+  // A save leaves in the folder the files of this nest alone: with no
+  // sheet there is no nest to save, and nothing there is taken out.
+  if (dxf.NestedFiles.empty()) return ShowNestMessage(dxf);
   // The name may come with a folder; only its file name without the
   // extension names the target, one level below the save folder.
   std::string name = source;
@@ -190,13 +322,90 @@ TNestMessage SaveNest(const TDXF& dxf) {
     return {TNestMessageKind::Error, "The save folder " + dxf.NestSavePath + " does not exist."};
   fs::create_directory(target, ec);
   if (!fs::is_directory(target, ec)) return {TNestMessageKind::Error, "Cannot create the folder " + target.string() + "."};
+  // Files are written and removed in the nest's own folder only, never
+  // through a link that leads elsewhere.
+  const auto outside = [](const fs::path& folder, const fs::path& in) {
+    return TNestMessage{TNestMessageKind::Error, "The nest was not saved: the folder " + folder.string() +
+                                                     " leads outside " + in.string() + "."};
+  };
+  if (!IsInsideFolder(base, target)) return outside(target, base);
+  const fs::path reverse = target / kReverseFolder;
   if (!dxf.Files.ReverseList.empty()) {
-    fs::create_directory(target / "Reverse", ec);
-    if (!fs::is_directory(target / "Reverse", ec))
-      return {TNestMessageKind::Error, "Cannot create the folder " + (target / "Reverse").string() + "."};
+    fs::create_directory(reverse, ec);
+    if (!fs::is_directory(reverse, ec))
+      return {TNestMessageKind::Error, "Cannot create the folder " + reverse.string() + "."};
+    if (!IsInsideFolder(target, reverse)) return outside(reverse, target);
   }
-  auto copy = [&](const std::string& from, const fs::path& folder) -> std::string {
+
+  // The files of this nest, by their names in the folder.
+  struct TSaved {
+    std::string From, Name;
+  };
+  std::vector<TSaved> files;
+  std::set<std::string> names;
+  const auto add = [&](const std::string& from, const std::string& folder) {
     const std::string file = fs::path(from).filename().string();
+    files.push_back({from, folder.empty() ? file : folder + "/" + file});
+    names.insert(files.back().Name);
+  };
+  for (const std::string& line : dxf.NestedFiles) add(GetField(line, 0, ','), "");
+  for (const std::string& entry : dxf.Files.ReverseList) add(entry, kReverseFolder);
+
+  // What an earlier save left there that this nest does not write again.
+  std::vector<std::string> older;
+  std::size_t kept = 0;
+  const fs::path record = target / kSavedNestRecord;
+  if (const std::optional<std::vector<std::string>> saved = ReadTextList(record)) {
+    for (const std::string& n : *saved)
+      if (NestFolderName(n) && names.count(n) == 0 && Stands(target / n) &&
+          std::find(older.begin(), older.end(), n) == older.end())
+        older.push_back(n);
+  } else {
+    // A folder with no record: sheets saved before the program kept one,
+    // or files of someone else's. Only sheet names are offered, and only a
+    // person's answer takes them out.
+    std::vector<std::string> unknown;
+    const auto look = [&](const fs::path& folder, const std::string& prefix, bool sheetsOnly) {
+      std::error_code listed;
+      for (fs::directory_iterator it(folder, listed), end; !listed && it != end; it.increment(listed)) {
+        const std::string n = prefix + it->path().filename().string();
+        const fs::file_type type = it->symlink_status(listed).type();
+        if (type != fs::file_type::regular || names.count(n) != 0 || !NestFolderName(n)) continue;
+        const std::string file = it->path().filename().string();
+        if (sheetsOnly ? SheetFileName(file) : file.size() > 4 && file.substr(file.size() - 4) == ".dxf")
+          unknown.push_back(n);
+      }
+    };
+    look(target, "", true);
+    if (fs::is_directory(fs::symlink_status(reverse, ec))) look(reverse, std::string(kReverseFolder) + "/", false);
+    std::sort(unknown.begin(), unknown.end());
+    if (!unknown.empty()) {
+      std::string question = "The folder " + target.string() + " holds " +
+                             Counted(unknown.size(), "DXF file", "DXF files") +
+                             " named as the program names a nest's files that are not of this nest, perhaps of a "
+                             "nest saved there before:";
+      constexpr std::size_t kNamed = 5;
+      for (std::size_t i = 0; i < unknown.size() && i < kNamed; ++i) question += "\r" + unknown[i];
+      if (unknown.size() > kNamed) question += "\r...";
+      question += "\r\rTake them out, so that the folder holds this nest alone? (No keeps them beside it.)";
+      const TBoxButton answer = ask ? ask(question) : TBoxButton::No;
+      if (answer == TBoxButton::None) return {};
+      if (answer == TBoxButton::Yes) older = std::move(unknown);
+      else kept = unknown.size();
+    }
+  }
+
+  // The record names every file this save makes or takes out before it
+  // makes or takes out any: a save cut short leaves none unnamed, and the
+  // next save takes out what this one did not.
+  std::vector<std::string> named;
+  for (const TSaved& f : files) named.push_back(f.Name);
+  named.insert(named.end(), older.begin(), older.end());
+  if (!WriteTextList(record, named, TDurability::Remade))
+    return {TNestMessageKind::Error, "The nest was not saved: " + CannotWriteText(record)};
+
+  auto copy = [&](const std::string& from, const fs::path& to) -> std::string {
+    const std::string file = to.filename().string();
     if (file.empty() || file == "." || file == "..") return from;
     const std::optional<std::string> bytes = ReadWholeFile(from);
     if (!bytes) return from;
@@ -205,16 +414,47 @@ TNestMessage SaveNest(const TDXF& dxf) {
       out += l;
       out += "\r\n";
     }
-    if (!WriteFileAtomic(folder / file, out, TDurability::Remade)) return (folder / file).string();
+    if (!WriteFileAtomic(to, out, TDurability::Remade)) return to.string();
     return {};
   };
-  for (const std::string& line : dxf.NestedFiles)
-    if (std::string failed = copy(GetField(line, 0, ','), target); !failed.empty())
+  for (const TSaved& f : files)
+    if (std::string failed = copy(f.From, target / f.Name); !failed.empty())
       return {TNestMessageKind::Error, "The nest was not saved completely: " + failed + " could not be copied."};
-  for (const std::string& entry : dxf.Files.ReverseList)
-    if (std::string failed = copy(entry, target / "Reverse"); !failed.empty())
-      return {TNestMessageKind::Error, "The nest was not saved completely: " + failed + " could not be copied."};
-  return {TNestMessageKind::Information, "DXF files have been saved to:\r\r" + target.string()};
+
+  // This nest is in place: the older files go, each by its name in the
+  // folder as opened here, a link at a name as a link.
+  std::size_t removed = 0;
+  if (!older.empty()) {
+    const int folder = ::open(target.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int inReverse =
+        folder < 0 ? -1 : ::openat(folder, kReverseFolder, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const std::string prefix = std::string(kReverseFolder) + "/";
+    for (const std::string& n : older) {
+      const bool rev = n.compare(0, prefix.size(), prefix) == 0;
+      const int at = rev ? inReverse : folder;
+      if (at >= 0 && ::unlinkat(at, rev ? n.c_str() + prefix.size() : n.c_str(), 0) == 0) ++removed;
+    }
+    // A "Reverse" folder this nest does not use goes once it is empty.
+    if (dxf.Files.ReverseList.empty() && folder >= 0) ::unlinkat(folder, kReverseFolder, AT_REMOVEDIR);
+    if (inReverse >= 0) ::close(inReverse);
+    if (folder >= 0) ::close(folder);
+  }
+  // Named now: this nest's files alone.
+  named.resize(files.size());
+  (void)WriteTextList(record, named, TDurability::Remade);
+
+  std::string said = "DXF files have been saved to:\r\r" + target.string() + "\r\r" +
+                     Counted(dxf.NestedFiles.size(), "sheet file", "sheet files") + " of this nest";
+  if (!dxf.Files.ReverseList.empty())
+    said += ", and " + Counted(dxf.Files.ReverseList.size(), "reverse-side file", "reverse-side files") + " in " +
+            kReverseFolder;
+  said += ".";
+  if (removed > 0)
+    said += "\r\r" + Counted(removed, "file", "files") + " of the nest saved there before " +
+            (removed == 1 ? "was" : "were") + " taken out: the folder holds this nest alone.";
+  if (kept > 0)
+    said += "\r\r" + Counted(kept, "other DXF file stays", "other DXF files stay") + " in the folder beside it.";
+  return {TNestMessageKind::Information, said};
 }
 
 TPrinterMetrics PreparePrinter(IPrinter& printer, const TTextFont& font, const TLabelFormat& format) {

@@ -3,10 +3,12 @@
 // window: the label layout of "LableFormat.txt", the page of one nested
 // sheet, the sheet drawing, the saving of a nest and the label sheets.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "cnc/DXF.h"
+#include "dialogs/XiDialog.h"
 #include "platform/Printer.h"
 
 namespace trevona {
@@ -66,9 +68,32 @@ void DrawSheet(const std::string& bytes, const TSheetPage& page, double drawScal
 // The message of the window on showing a nest; none when there are sheets.
 TNestMessage ShowNestMessage(const TDXF& dxf);
 
+// The question asked before a nest is saved (`act` "saves") or printed
+// ("prints") when a setting it was laid out with is set otherwise now: the
+// router bit, the kerf, the sheet of one of its materials. It says what
+// each was and is, what that does to the cut, and offers to nest again;
+// empty when nothing changed.
+std::string NestAgainQuestion(const TDXF& dxf, const std::string& act);
+// What is said once the parts were nested again on that question: how many
+// sheets they take now, and that nothing was saved (or printed) yet.
+std::string NestedAgainText(const TDXF& dxf, const std::string& act);
+
+// A yes/no question that Escape or the close box leave without an answer
+// (TBoxButton::None).
+using TAskOrCancel = std::function<TBoxButton(const std::string&)>;
+
 // Copies the nested sheets (and the reverse-side files into "Reverse") into
-// NestSavePath/<project or cabinet file name without its extension>.
-TNestMessage SaveNest(const TDXF& dxf);
+// NestSavePath/<project or cabinet file name without its extension>, where
+// they are then the only files of a nest: the files an earlier save put
+// there (each save names its files in the folder's kSavedNestRecord) that
+// this nest does not write again are removed once the new ones are in
+// place. A folder saved into before such a record was kept, holding sheet
+// files this nest does not write, is asked about through `ask` (Yes removes
+// them, No keeps them, no answer saves nothing); without `ask` they stay.
+// Nothing outside the folder, and no other file in it, is ever removed.
+TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask = {});
+// The file of a nest folder that names the files the program saved there.
+inline constexpr const char* kSavedNestRecord = ".nest-files";
 
 // Printer metrics for the labels and the printed sheet.
 struct TPrinterMetrics {

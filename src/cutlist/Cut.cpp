@@ -26,6 +26,75 @@ int LeastLineStep(int fontSize, int lineGap) {
 // A line that prints no words: a rule, blanks or nothing.
 bool Wordless(const std::string& line) { return line.find_first_not_of("- ") == std::string::npos; }
 
+// A line that heads what follows it: a section's name or a table's column
+// heads, which the reports end with ":" ("Face Frame(s):", "Milling Dado
+// Locations For:", "Qty:  Label: ... Stock:").
+bool Heading(const std::string& line) {
+  const std::size_t end = line.find_last_not_of(' ');
+  return end != std::string::npos && line[end] == ':';
+}
+
+// The end of the lines that go on one page with the heading at `first`:
+// the headings and blank lines right under it and its first two rows, or
+// the one row before the next heading. A heading over no rows (a table
+// left empty, closed by its rules) keeps nothing with it.
+std::size_t KeptWithHeading(const std::vector<std::string>& lines, std::size_t first) {
+  constexpr int kRowsKept = 2;
+  std::size_t end = first + 1;
+  int rows = 0;
+  bool ruled = false;
+  for (std::size_t i = first + 1; i < lines.size(); ++i) {
+    if (Heading(lines[i])) {
+      if (rows > 0 || ruled) break;
+    } else if (Wordless(lines[i])) {
+      ruled = ruled || lines[i].find('-') != std::string::npos;
+    } else {
+      end = i + 1;
+      if (++rows == kRowsKept) break;
+    }
+  }
+  return rows > 0 ? end : first + 1;
+}
+
+// The part of a picture that is not the print's white background, with a
+// thin white border kept round it; the whole picture where it is all white.
+TImage WithoutWhiteSurround(const TImage& picture) {
+  constexpr std::uint32_t kWhite = 0xFFFFFF;
+  if (picture.Channels < 3 || picture.Pixels.size() < static_cast<std::size_t>(picture.Width) *
+                                                         static_cast<std::size_t>(picture.Height) *
+                                                         static_cast<std::size_t>(picture.Channels))
+    return picture;
+  int left = picture.Width, right = -1, top = picture.Height, bottom = -1;
+  for (int y = 0; y < picture.Height; ++y)
+    for (int x = 0; x < picture.Width; ++x)
+      if (picture.RgbAt(x, y) != kWhite) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  if (right < 0) return picture;
+  const int border = std::max(2, std::max(right - left, bottom - top) / 50);
+  left = std::max(0, left - border);
+  top = std::max(0, top - border);
+  right = std::min(picture.Width - 1, right + border);
+  bottom = std::min(picture.Height - 1, bottom + border);
+  TImage part;
+  part.Width = right - left + 1;
+  part.Height = bottom - top + 1;
+  part.Channels = picture.Channels;
+  const std::size_t rowBytes = static_cast<std::size_t>(part.Width) * static_cast<std::size_t>(part.Channels);
+  part.Pixels.resize(rowBytes * static_cast<std::size_t>(part.Height));
+  for (int y = 0; y < part.Height; ++y) {
+    const std::size_t from =
+        (static_cast<std::size_t>(top + y) * static_cast<std::size_t>(picture.Width) + static_cast<std::size_t>(left)) *
+        static_cast<std::size_t>(picture.Channels);
+    std::copy_n(picture.Pixels.begin() + static_cast<std::ptrdiff_t>(from), rowBytes,
+                part.Pixels.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<std::size_t>(y)));
+  }
+  return part;
+}
+
 }  // namespace
 
 TCut::TCut() {
@@ -112,10 +181,25 @@ void TCut::PrintList() {
   std::size_t words = lines.size();
   while (words > 0 && Wordless(lines[words - 1])) --words;
   if (words == 0) words = lines.size();
+  // Whether a line `below` lines under the next would still print on this
+  // page, or on an empty one.
+  const auto fitsBelow = [&s](int position, std::size_t below) {
+    const long bottom = position + static_cast<long>(below) * (s.LineStep + s.FontSize) + s.FontSize + s.LineStep;
+    return bottom < s.PageHeight;
+  };
   for (std::size_t i = 0; i < lines.size();) {
     // An empty page takes its first line whatever its height, so every
     // line prints once and no run of empty pages begins.
-    if (s.LinePosition == 0 || s.LinePosition + s.FontSize + s.LineStep < s.PageHeight) {
+    if (s.LinePosition == 0 || fitsBelow(s.LinePosition, 0)) {
+      // A heading left at a page's foot heads nothing there: it goes over
+      // with its first rows, where they fit on a page together.
+      if (s.LinePosition > 0 && Heading(lines[i])) {
+        const std::size_t below = KeptWithHeading(lines, i) - i - 1;
+        if (!fitsBelow(s.LinePosition, below) && fitsBelow(0, below)) {
+          NextPage();
+          continue;
+        }
+      }
       Printer->TextOut(TextLeft, s.LinePosition, lines[i]);
       s.LinePosition += s.LineStep + s.FontSize;
       ++i;
@@ -132,13 +216,15 @@ void TCut::PrintPicture() {
   TPrintState& s = PrintState();
   if (GraphicOnly && PictureFillsPage && Picture.Width > 0 && Picture.Height > 0 && s.PageWidth > PrintLeft &&
       s.PageHeight > 0) {
-    // As large as the page takes, on a page of its own.
+    // As large as the page takes, on a page of its own; the view's white
+    // around its subject is left off, so the subject fills the page.
     if (s.LinePosition > 0) NextPage();
-    const double scale = std::min(static_cast<double>(s.PageWidth - PrintLeft) / Picture.Width,
-                                  static_cast<double>(s.PageHeight - 1) / Picture.Height);
-    const TPrintRect rect{PrintLeft, 0, PrintLeft + static_cast<int>(Picture.Width * scale),
-                          static_cast<int>(Picture.Height * scale)};
-    Printer->StretchDraw(rect, Picture);
+    const TImage subject = WithoutWhiteSurround(Picture);
+    const double scale = std::min(static_cast<double>(s.PageWidth - PrintLeft) / subject.Width,
+                                  static_cast<double>(s.PageHeight - 1) / subject.Height);
+    const TPrintRect rect{PrintLeft, 0, PrintLeft + static_cast<int>(subject.Width * scale),
+                          static_cast<int>(subject.Height * scale)};
+    Printer->StretchDraw(rect, subject);
     s.LinePosition = rect.Bottom + s.LineStep;
     GraphicOnly = false;
     return;
@@ -192,21 +278,26 @@ TCutViewerContent TCut::ViewerContent() const {
   return content;
 }
 
-void TCut::MadeFrom(std::function<bool()> changedSince) {
-  changedSince_ = std::move(changedSince);
+void TCut::MadeFrom(TListSourcePtr source) {
+  source_ = std::move(source);
+  made_ = true;
   madeList_ = List;
   keptNotice_.reset();
 }
 
 std::string TCut::OutdatedNotice() const {
   if (keptNotice_) return *keptNotice_;
-  if (!changedSince_ || List != madeList_ || !changedSince_()) return {};
-  return kOutdatedListNotice;
+  if (List.empty()) return {};
+  const TListSource* from = made_ && List == madeList_ ? source_.get() : RowsSource ? RowsSource->get() : nullptr;
+  if (!from) return {};
+  const std::string change = from->ChangeSince();
+  return change.empty() ? std::string() : OutdatedListNotice(change);
 }
 
 void TCut::KeepNoticeAsNow() {
   keptNotice_ = OutdatedNotice();
-  changedSince_ = nullptr;
+  source_ = nullptr;
+  RowsSource = nullptr;
 }
 
 void TCut::ShowViewer() {

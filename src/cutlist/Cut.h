@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cutlist/ListSource.h"
 #include "dialogs/SkinColours.h"
 #include "platform/Files.h"
 #include "platform/Image.h"
@@ -102,13 +103,16 @@ class TCut {
   // What the viewer would show now.
   TCutViewerContent ViewerContent() const;
 
-  // A list made from the cabinet in the editor: `changedSince` says whether
-  // that cabinet has been changed since. Another report written over the
-  // list is not asked about.
-  void MadeFrom(std::function<bool()> changedSince);
-  // The words that say the list was made before its cabinet was changed, or
-  // nothing. The viewer shows them above the list and a print prints them
-  // first, so nobody cuts from it believing it current.
+  // What the list now in List was made from. Until another list is written
+  // over it, showing or printing it asks whether that still stands.
+  void MadeFrom(TListSourcePtr source);
+  // What the part table's rows were made from (Wood1's Source). A list
+  // written without MadeFrom is a report of those rows, as every report is,
+  // and is asked about as they are.
+  const TListSourcePtr* RowsSource = nullptr;
+  // The words that say the list was made before what it was made from was
+  // changed, or nothing. The viewer shows them above the list and a print
+  // prints them first, so nobody cuts from it believing it current.
   std::string OutdatedNotice() const;
   // A copy kept for a print made later keeps the notice as it is now.
   void KeepNoticeAsNow();
@@ -116,7 +120,8 @@ class TCut {
  private:
   void NextPage();
 
-  std::function<bool()> changedSince_;
+  TListSourcePtr source_;
+  bool made_ = false;  // MadeFrom was told of a list
   std::vector<std::string> madeList_;
   std::optional<std::string> keptNotice_;
 };

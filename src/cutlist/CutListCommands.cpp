@@ -1,6 +1,5 @@
 #include "cutlist/CutListCommands.h"
 
-#include <cstring>
 #include <memory>
 
 #include "cabinet/CabinetRecord.h"
@@ -40,7 +39,25 @@ TCutListCommands::TCutListCommands(TWood& wood, TCut& cut, TFraction& fraction, 
   };
   CalcDoorMidCounts();
   MillingReports = [this, &fraction] { WriteMillingReports(Cut_, fraction, Cabinet_, Milling); };
+  Driver.RunSource = [this] { return CabinetRunSource(); };
+  // A report written from the rows without saying what it was made from
+  // is asked about as they are.
+  cut.RowsSource = &wood.Source;
 }
+
+TListSourcePtr TCutListCommands::CabinetRunSource() const {
+  std::vector<TSourceCheck> more;
+  if (MaterialLists) more.push_back(MaterialsCheck(*MaterialLists));
+  return CabinetSource(Cabinet_, std::move(more));
+}
+
+TListSourcePtr TCutListCommands::RunSource(TSourceCheck of) const {
+  std::vector<TSourceCheck> checks{std::move(of)};
+  if (MaterialLists) checks.push_back(MaterialsCheck(*MaterialLists));
+  return std::make_shared<const TListSource>(std::move(checks));
+}
+
+void TCutListCommands::ListOfLastRun() { Cut_.MadeFrom(Wood_.Source); }
 
 void TCutListCommands::CalcDoorMidCounts() { trevona::CalcDoorMidCounts(Cabinet_, Context.DoorMidCounts); }
 
@@ -63,16 +80,15 @@ void TCutListCommands::RunSingleCabinet(TCutListKind kind) {
   if (kind == TCutListKind::Full && MillingReports) MillingReports();
   if (kind == TCutListKind::DoorSizes && ProgressPosition) ProgressPosition(0);
   // The viewer may show this list again later, after the cabinet was edited.
-  Cut_.MadeFrom([this, made = std::make_shared<const TCabinetRecord>(Cabinet_)] {
-    return std::memcmp(made.get(), &Cabinet_, sizeof(TCabinetRecord)) != 0;
-  });
+  ListOfLastRun();
   Cut_.ShowViewer();
   if (ProgressPosition) ProgressPosition(0);
 }
 
 std::string TCutListCommands::ExportCutList() {
   // A file of old sizes looks like any other: it is not written at all.
-  if (!Cut_.OutdatedNotice().empty()) return kOutdatedExportText;
+  if (Wood_.PartCount != 0 && Wood_.Source)
+    if (const std::string change = Wood_.Source->ChangeSince(); !change.empty()) return OutdatedExportText(change);
   return trevona::ExportCutList(Wood_);
 }
 

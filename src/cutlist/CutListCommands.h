@@ -12,7 +12,9 @@
 namespace trevona {
 
 class TCut;
+class TWoodForm;
 
+// What the export says of a list of a cabinet changed since.
 inline constexpr const char* kOutdatedExportText =
     "The cut list was made before the cabinet was changed, so it was not exported. Make the list again, then "
     "export it.";
@@ -53,10 +55,24 @@ class TCutListCommands {
   // rebuild calls it after the part-thickness pass.
   void CalcDoorMidCounts();
 
+  // The material lists the estimate prices against; a run keeps them as
+  // they were, and its lists say so when they are changed since. None: a
+  // run's lists are asked about their cabinet only.
+  const TWoodForm* MaterialLists = nullptr;
+
   // "Full Cutlist", "Face Frame", "Cabinet Body", "Drawers", "Doors", "Door Sizes".
   void RunSingleCabinet(TCutListKind kind);
-  // What "Export Cutlist To File" tells the user. A list made before the
-  // cabinet was changed is not exported.
+  // What a run of the working cabinet is made from: the cabinet as it
+  // stands and the material lists.
+  TListSourcePtr CabinetRunSource() const;
+  // What a run of more than the working cabinet is made from: what `of`
+  // answers for (the project) and the material lists.
+  TListSourcePtr RunSource(TSourceCheck of) const;
+  // The report list holds the list the last run wrote from the rows: it is
+  // asked about as they are.
+  void ListOfLastRun();
+  // What "Export Cutlist To File" tells the user. Rows made before what they
+  // were made from was changed are not exported.
   std::string ExportCutList();
 
   // The nailer and carcass-rail pairs: true when "One ..." carries the mark

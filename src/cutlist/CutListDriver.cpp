@@ -145,6 +145,7 @@ void TCutListDriver::Reset(bool clearText) {
   wood.GlassCT = 0;
   wood.Waste = Context_.Cabinet.Waste;
   wood.FileCount = ProjectSlot;
+  wood.Source = RunSource ? RunSource() : nullptr;
 }
 
 void TCutListDriver::EndRun() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cutlist/DoorParts.h"
+#include "cutlist/ListSource.h"
 #include "cutlist/PartEmitter.h"
 
 namespace trevona {
@@ -41,6 +42,9 @@ class TCutListDriver {
   int ProjectListMode = 0;  // 1 in a project run: the project makes its own size check
   // The mid rails and mid stiles of multi-panel doors, after the frames.
   std::function<void(TEmitContext&)> EmitDoorMidParts = &trevona::EmitDoorMidParts;
+  // What a run of the working cabinet is made from, kept with the rows it
+  // starts; unset: the rows carry no source.
+  std::function<TListSourcePtr()> RunSource;
 
   void EmitFaceFrameParts();
   void EmitCarcassParts();

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <iterator>
 #include <limits>
+#include <memory>
 
 #include "cabinet/CabinetRecord.h"
 #include "cabinet/Fraction.h"
+#include "cabinet/WoodForm.h"
 #include "cutlist/Cut.h"
 #include "cutlist/MillingReports.h"
 #include "cutlist/Wood.h"
@@ -30,12 +32,15 @@ std::string Padded(const std::string& word, const std::string& suffix, std::size
 
 std::string Corner45(const std::string& word) { return Padded(word, "45 Angle 2 x", 14); }
 
-// A part name that would leave its column with fewer than four blanks shows
-// with its inner runs of blanks folded to one: otherwise the corner names'
-// closing "2 x" reads as part of the Width figure beside it.
-std::string PartsCell(const std::string& name, std::size_t width) {
-  if (name.size() + 4 <= width) return name;
+// Width of the Parts column. A part name that would leave it with fewer
+// than four blanks shows with its inner runs of blanks folded to one:
+// otherwise the corner names' closing "2 x" reads as part of the Width
+// figure beside it.
+constexpr std::size_t kPartsColumn = 28;
+bool PartsCellFolds(const std::string& name) { return name.size() + 4 > kPartsColumn; }
+std::string FoldedBlanks(const std::string& name) {
   std::string shown;
+  shown.reserve(name.size());
   for (const char c : name)
     if (c != ' ' || shown.empty() || shown.back() != ' ') shown += c;
   return shown;
@@ -52,6 +57,28 @@ bool SwitchOn(const std::uint8_t* bytes, const auto& names, std::string_view nam
 }
 
 }  // namespace
+
+TMaterialBook MaterialBookOf(const TWoodForm& lists) {
+  TMaterialBook book;
+  book.Prices.reserve(lists.WoodMaterial.size());
+  for (std::size_t i = 0; i < lists.WoodMaterial.size(); ++i) {
+    double price = 0;
+    if (i < lists.WoodPrice.size()) price = ParseDecimal(lists.WoodPrice[i], kLeadingNumber).value_or(0);
+    book.Prices.emplace_back(lists.WoodMaterial[i], price);
+  }
+  book.Selected = lists.SelectedWood;
+  book.SheetWidths = lists.WidthList;
+  book.SheetLengths = lists.LengthList;
+  book.DefaultSheetWidth = lists.DefaultSheetWidth;
+  book.DefaultSheetLength = lists.DefaultSheetLength;
+  return book;
+}
+
+TSourceCheck MaterialsCheck(const TWoodForm& lists) {
+  return [&lists, kept = std::make_shared<const TMaterialBook>(MaterialBookOf(lists))]() -> std::string {
+    return MaterialBookOf(lists) == *kept ? std::string() : std::string(kMaterialsChanged);
+  };
+}
 
 double StockThickness(const std::string& text, bool millimetres) {
   const std::string t(Trim(text));
@@ -154,18 +181,30 @@ void TCutListReport::ReportCustomerShop() {
 }
 
 void TCutListReport::ReportPartRows() {
-  const int rows = std::min<int>(Wood_.PartCount, static_cast<int>(Wood_.PartTable.size()));
-  for (int i = 0; i < rows; ++i) {
-    const TPartRowRecord& row = Wood_.PartTable[static_cast<std::size_t>(i)];
-    if (row.PartNames.empty() || row.PartNames != Wood_.PartNames) continue;
-    Col(6, std::to_string(row.Quantity));
-    Col(8, row.Label);
-    Col(28, PartsCell(row.PartNames, 28));
-    Col(15, Fraction_.LengthText(row.Width));
-    Col(Fraction_.LengthText(row.Length));
-    Col(row.TextStock);
-    Line();
+  // Every group of a list scans the whole table for its few rows, so the
+  // scan is kept to a loop that only compares names; the rows it finds are
+  // written by a routine of their own, whose work would otherwise crowd the
+  // scan's registers onto the stack.
+  const std::size_t rows = std::min(static_cast<std::size_t>(std::max(Wood_.PartCount, 0)), Wood_.PartTable.size());
+  const TPartRowRecord* const table = Wood_.PartTable.data();
+  const std::string& group = Wood_.PartNames;
+  for (std::size_t i = 0; i < rows; ++i) {
+    const TPartRowRecord& row = table[i];
+    if (!row.PartNames.empty() && row.PartNames == group) ReportPartRow(row);
   }
+}
+
+void TCutListReport::ReportPartRow(const TPartRowRecord& row) {
+  Col(6, std::to_string(row.Quantity));
+  Col(8, row.Label);
+  if (PartsCellFolds(row.PartNames))
+    Col(static_cast<int>(kPartsColumn), FoldedBlanks(row.PartNames));
+  else
+    Col(static_cast<int>(kPartsColumn), row.PartNames);
+  Col(15, Fraction_.LengthText(row.Width));
+  Col(Fraction_.LengthText(row.Length));
+  Col(row.TextStock);
+  Line();
 }
 
 double TCutListReport::LookUpPrice() {

@@ -11,6 +11,8 @@
 namespace trevona {
 
 class TCut;
+struct TPartRowRecord;
+class TWoodForm;
 
 // The customer of the open project and the shop, for project reports.
 struct TCustomerShop {
@@ -26,7 +28,15 @@ struct TMaterialBook {
   std::vector<std::string> Selected;                    // parallel to the two sheet lists
   std::vector<std::string> SheetWidths, SheetLengths;   // texts, inches
   double DefaultSheetWidth = 48.0, DefaultSheetLength = 96.0;
+  bool operator==(const TMaterialBook&) const = default;
 };
+
+// The book as the material lists hold it now: each listed price read as a
+// number (0 where none), the sheet goods and their sheet sizes.
+TMaterialBook MaterialBookOf(const TWoodForm& lists);
+// The material lists (which live on) as they stand: later asked, whether a
+// price, a sheet size or the list of materials has been changed since.
+TSourceCheck MaterialsCheck(const TWoodForm& lists);
 
 // Thickness in inches of a stock key's thickness text in a unit mode
 // (fraction "3/4", "1 1/2"; decimal "0.75"; whole millimetres "19");
@@ -65,6 +75,7 @@ class TCutListReport {
   double LookUpPrice();
 
  private:
+  void ReportPartRow(const TPartRowRecord& row);
   void Col(int spacing, const std::string& text);
   void Col(const std::string& text);
   void Line();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cutlist/ListSource.h"
 #include "platform/Files.h"
 
 namespace trevona {
@@ -83,6 +84,11 @@ class TWood {
   TFraction* Fraction = nullptr;
   // Where the size checks show their boxes; none: the checks only answer.
   IMessageBoxes* Messages = nullptr;
+
+  // What the rows of the last run were made from: set by the run that
+  // cleared the table, asked by the export and by the reports made from
+  // the rows.
+  TListSourcePtr Source;
 
   // ---- tables read by the report writers and project lists ----
   // Rows 0 to PartCount - 1 are the last run's; the table may hold more

@@ -29,11 +29,38 @@ TXiDialog FormMessageBox(const TFileDialogExchange& exchange, IMessagePresenter*
   return box;
 }
 
+// A name typed into the name box is taken as the pick: a person who types
+// a file's name and presses Enter means that file.
 void AcceptMultiSelect(TFileDialogExchange& exchange, const TFormAcceptState& form) {
-  exchange.Files = form.Selected;
+  std::vector<std::string> typed;
+  if (form.NameTyped) typed = NamesInNameBox(form.NameText, exchange.DefaultExt);
+  exchange.Files = typed.empty() ? form.Selected : std::move(typed);
   exchange.Directory = form.ListDirectory;
 }
 }  // namespace
+
+std::vector<std::string> NamesInNameBox(const std::string& text, const std::string& defaultExt) {
+  std::vector<std::string> names;
+  const auto add = [&](std::string name) {
+    const auto first = name.find_first_not_of(' ');
+    if (first == std::string::npos) return;
+    name = name.substr(first, name.find_last_not_of(' ') - first + 1);
+    if (NameExtension(name).empty()) name += DottedExtension(defaultExt);
+    names.push_back(std::move(name));
+  };
+  if (text.find('"') == std::string::npos) {
+    add(text);
+    return names;
+  }
+  // "A.k3D" "B.k3D": each quoted name; what stands between them is space.
+  for (std::size_t at = text.find('"'); at != std::string::npos;) {
+    const std::size_t end = text.find('"', at + 1);
+    add(text.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1));
+    if (end == std::string::npos) break;
+    at = text.find('"', end + 1);
+  }
+  return names;
+}
 
 IFileDialogPresenter* SetDefaultFileDialogPresenter(IFileDialogPresenter* presenter) {
   IFileDialogPresenter* old = gDefaultPresenter;

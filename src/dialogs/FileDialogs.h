@@ -142,7 +142,13 @@ struct TFormAcceptState {
   std::string TypeText;  // the type box
   fs::path ListDirectory;
   std::vector<std::string> Selected;  // selected entries of the list, in list order
+  // The name box holds what the person typed, not what the list put there.
+  bool NameTyped = false;
 };
+
+// The file names a multi-select form's name box holds: several each in
+// quotes, or one without; `defaultExt` added to a name that has none.
+std::vector<std::string> NamesInNameBox(const std::string& text, const std::string& defaultExt);
 
 // The open form's accept; false when the form must stay open (a name with
 // nothing before its extension).

@@ -209,10 +209,19 @@ void ComputeLowerDoorTops(const TCabinetRecord& r, const TPlacedRails& rails, TC
 // wider than its face depth. Nothing that hangs on such a face can be made.
 bool Corner45FaceHasNoOpening(const TCabinetRecord& r, const TCabinetLayout& L);
 
+// The least opening that is one: 1/16 in., the coarsest step a length is
+// written in, so every opening that is made reads above 0 in every unit
+// mode. What is left under it is a hair, such as a fill typed in millimetres
+// leaves (647.7 mm is 25.49995 in. at 0.03937 in. to the millimetre).
+inline constexpr double kLeastOpening = 1.0 / 16.0;
+
 // The lower area of section s keeps an opening under its drawer slots. When
-// the slots take all of its height, or more, there is none: no door, door
-// mullion or rail under the last slot is made for it.
-inline bool LowerOpeningThere(const TCabinetLayout& L, int s) { return L.LowerOpeningHeight[s] > 1e-6; }
+// the slots take all of its height, or all but less than the least opening,
+// there is none: no door, door mullion or rail under the last slot is made
+// for it.
+inline bool LowerOpeningThere(const TCabinetLayout& L, int s) {
+  return L.LowerOpeningHeight[s] > kLeastOpening - 1e-9;
+}
 
 // Caption of the mullion label: "Mullions:" with a face frame, "Dividers:" without.
 std::string_view MullionLabelText(const TCabinetLayout& L);

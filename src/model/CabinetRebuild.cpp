@@ -147,9 +147,10 @@ std::vector<TShortOpening> ShortOpeningsOf(const TCabinetRecord& cabinet, std::u
   const int sections = std::clamp<int>(r.SectionCount, 1, kSections);
 
   std::vector<TShortOpening> shortOnes;
-  // A corner-45 face too narrow for its depth has no opening at all; the
-  // program keeps such a cabinet and says so in its own words.
-  if (Corner45FaceHasNoOpening(r, L)) return shortOnes;
+  // A corner-45 face too narrow for its depth has no opening at all. Left
+  // empty, the program keeps such a cabinet and says so in its own words;
+  // whatever a section puts in that face has no room.
+  const bool faceClosed = Corner45FaceHasNoOpening(r, L);
   auto add = [&](TOpeningKind kind, int s, double size) {
     if (size >= 0) return;  // a size that is not a number has no room either
     for (TShortOpening& o : shortOnes)
@@ -161,7 +162,15 @@ std::vector<TShortOpening> ShortOpeningsOf(const TCabinetRecord& cabinet, std::u
   };
   for (int s = 0; s < sections; ++s) {
     const std::uint8_t* b = r.Sections[s];
-    add(TOpeningKind::SectionWidth, s, L.SectionWidth[s]);
+    if (!faceClosed) {
+      add(TOpeningKind::SectionWidth, s, L.SectionWidth[s]);
+    } else if (b[LowerDrawers] > 0 || b[LowerDoors] > 0 || b[Partition] > 0) {
+      // Behind the corner the face may come out wider than its stiles and
+      // still have no opening: the width missing in front of the face depth
+      // stands for it then.
+      add(TOpeningKind::CornerFace, s,
+          std::min(L.SectionWidth[s], r.dims[Dim::CabinetWidth] - L.FaceDepth));
+    }
     if (L.HasPartition[s]) add(TOpeningKind::PartitionArea, s, L.UpperOpeningHeight[s]);
     // Banked drawers share what the slots above them leave; without them the
     // slots leave the lower area's own opening.
@@ -173,7 +182,9 @@ std::vector<TShortOpening> ShortOpeningsOf(const TCabinetRecord& cabinet, std::u
       add(TOpeningKind::PullOutDoor, s, L.PullOutDoorHeight[s]);
       add(TOpeningKind::PullOutDoors, s, L.PullOutDoorWidth[s]);
     }
-    if (b[LowerDoors] > 0) add(TOpeningKind::LowerDoors, s, L.LowerDoorWidth[s]);
+    // Doors kept in the record whose area the drawer slots fill are not
+    // made, and take no room.
+    if (BuiltLowerDoors(r, L, s) > 0) add(TOpeningKind::LowerDoors, s, L.LowerDoorWidth[s]);
     if (b[UpperDoors] > 0) add(TOpeningKind::PartitionDoors, s, L.UpperDoorWidth[s]);
     for (int n = 0; n < std::min<int>(b[UpperDrawers], kUpperDrawerSlots); ++n)
       add(TOpeningKind::PartitionDrawers, s, L.UpperDrawerWidth[s][n]);

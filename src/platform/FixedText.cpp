@@ -1,5 +1,7 @@
 #include "platform/FixedText.h"
 
+#include <algorithm>
+
 namespace trevona {
 namespace {
 
@@ -67,6 +69,19 @@ std::string Utf8ToCp1252(std::string_view in) {
     out += mapped;
   }
   return out;
+}
+
+std::vector<std::string> CharactersOutsideCp1252(std::string_view utf8) {
+  std::vector<std::string> outside;
+  for (std::size_t i = 0; i < utf8.size();) {
+    std::size_t end = i + 1;
+    while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
+    const std::string_view character = utf8.substr(i, end - i);
+    i = end;
+    if (character == "?" || Utf8ToCp1252(character).find('?') == std::string::npos) continue;
+    if (std::find(outside.begin(), outside.end(), character) == outside.end()) outside.emplace_back(character);
+  }
+  return outside;
 }
 
 std::size_t Utf8Length(std::string_view utf8) {

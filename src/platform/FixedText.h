@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace trevona {
 
@@ -13,6 +14,9 @@ namespace trevona {
 // the C1 control of the same value; characters outside Windows-1252 become '?'.
 std::string Cp1252ToUtf8(std::string_view cp1252);
 std::string Utf8ToCp1252(std::string_view utf8);
+// The characters of `utf8` that Windows-1252 has no place for, each once,
+// in the order they first come.
+std::vector<std::string> CharactersOutsideCp1252(std::string_view utf8);
 
 // Characters (code points) of UTF-8 text: what a fixed-pitch line shows.
 std::size_t Utf8Length(std::string_view utf8);

@@ -41,6 +41,8 @@ void TProjectCutEngine::ClearRun() {
   RowsStale_ = true;
 }
 
+void TProjectCutEngine::MadeFrom(TSourceCheck project) { Wood_.Source = Commands_.RunSource(std::move(project)); }
+
 void TProjectCutEngine::SetCabinet(int fileCount, int waste, const std::string& fileName) {
   Wood_.FileCount = fileCount;
   Wood_.Waste = waste;

@@ -28,6 +28,7 @@ class TProjectCutEngine : public IProjectCutEngine {
   std::function<void()> PrepareCabinet;
 
   void ClearRun() override;
+  void MadeFrom(TSourceCheck project) override;
   void SetCabinet(int fileCount, int waste, const std::string& fileName) override;
   void ClearMillingPositions() override;
   bool CheckDrawerFaces() override;

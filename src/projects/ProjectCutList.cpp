@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <initializer_list>
+#include <memory>
 #include <set>
 
 #include "model/CabinetRebuild.h"
@@ -136,6 +137,30 @@ std::string DefaultToday() {
 }
 
 }  // namespace
+
+namespace {
+
+// The project's cabinets as its lists read them, slot by slot.
+std::vector<TCabinetRecord> ListedCabinets(const TProjectRecord& project) {
+  std::vector<TCabinetRecord> cabinets(static_cast<std::size_t>(project.Count()));
+  for (int i = 0; i < project.Count(); ++i) CopySlotToCabinet(project, i, cabinets[std::size_t(i)], TSlotCopy::All);
+  return cabinets;
+}
+
+}  // namespace
+
+TSourceCheck ProjectCheck(const TProjectSession& projects) {
+  auto kept = std::make_shared<const std::vector<TCabinetRecord>>(ListedCabinets(projects.Project()));
+  return [&projects, kept]() -> std::string {
+    if (!projects.IsOpen()) return kProjectClosed;
+    const std::vector<TCabinetRecord> now = ListedCabinets(projects.Project());
+    const bool same = now.size() == kept->size() &&
+                      std::equal(now.begin(), now.end(), kept->begin(), [](const auto& a, const auto& b) {
+                        return SameListedCabinet(a, b);
+                      });
+    return same ? std::string() : std::string(kProjectChanged);
+  };
+}
 
 const std::vector<THeadingBlock>& HeadingBlocks() {
   static const std::vector<THeadingBlock> blocks = MakeHeadingBlocks();
@@ -272,6 +297,7 @@ bool TProjectCalculation::CalculateProject() {
   ProjectFeatures.fill(0);
   Engine_.SetCompression(Compression);
   Engine_.ClearRun();
+  Engine_.MadeFrom(ProjectCheck(Projects_));
   DadoList.List.clear();
   Cut1.List.clear();
   for (int i = 0; i < project.Count(); ++i) {
@@ -292,6 +318,9 @@ bool TProjectCalculation::CalculateProject() {
   if (ProgressChanged) ProgressChanged();
   Engine_.MergeParts();
   if (!Engine_.CheckProjectSizes()) {
+    // The table holds this run's rows now, of which no list is made: they
+    // are exported as no list.
+    Engine_.MadeFrom([] { return std::string(kProjectListStopped); });
     Projects_.RestoreCabinet();
     Session_.RebuildCabinetModel();
     ProgressPosition = 0;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cutlist/CutListDriver.h"
+#include "cutlist/ListSource.h"
 #include "projects/ProjectSession.h"
 
 namespace trevona {
@@ -41,6 +42,18 @@ struct TProjectGroupedLine {
 
 enum class TDrawerGroups { Faces, Frames, Boxes };
 
+// What a project's lists are made from: its cabinets as they stand now.
+// Later asked, whether the project has been changed since (a cabinet saved
+// into it, added or deleted, a part or the grain changed in all, another
+// project opened) or closed. Its customer, shop and labour fields, and the
+// notes of its cabinets, are not what its cut lists are made from.
+TSourceCheck ProjectCheck(const TProjectSession& projects);
+inline constexpr const char* kProjectChanged = "the project was changed";
+inline constexpr const char* kProjectClosed = "the project was closed";
+// What the rows of a project run stopped by its size check answer: no list
+// was made of them, and the list on screen is older.
+inline constexpr const char* kProjectListStopped = "a project list was stopped for its part sizes";
+
 // What the project lists use of the cut-list engine. Each call works on the
 // working cabinet as it stands.
 class IProjectCutEngine {
@@ -48,6 +61,9 @@ class IProjectCutEngine {
   virtual ~IProjectCutEngine() = default;
   // Estimate sums, part texts, part counters and the part table emptied.
   virtual void ClearRun() = 0;
+  // What the run about to fill the table is made from: what `project`
+  // answers for, and whatever else the engine reads (the material lists).
+  virtual void MadeFrom(TSourceCheck project) { (void)project; }
   // The cabinet's number in the project (labels "A" + (n + 1)), its waste
   // percentage and its file name for the part files.
   virtual void SetCabinet(int fileCount, int waste, const std::string& fileName) = 0;

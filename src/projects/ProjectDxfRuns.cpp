@@ -103,6 +103,7 @@ void TDxfRuns::SingleClockTimer(TDxfSingleKind kind) {
   }
   context.Drawing = drawing;
   if (row->MillingReports && Commands_.MillingReports) Commands_.MillingReports();
+  Commands_.ListOfLastRun();
   // Told before the nesting question: files with parts missing may not be
   // worth nesting.
   if (const std::string problems = EndRunAndTakeProblems(Dxf_, Drawing_->Form()); !problems.empty())

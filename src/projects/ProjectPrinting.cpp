@@ -103,10 +103,12 @@ void TPrintCommands::PrintCutListExecute() {
   PrintListTitled(other ? OtherTitle_ : "Cut list - " + Cut1_.FileName);
 }
 
-void TPrintCommands::PrintReport(const std::string& title, const std::vector<std::string>& lines) {
+void TPrintCommands::PrintReport(const std::string& title, const std::vector<std::string>& lines,
+                                 TListSourcePtr madeFrom) {
   SettleJobPrint();
   if (Refused()) return;
   Cut1_.List = lines;
+  Cut1_.MadeFrom(std::move(madeFrom));
   PrintListTitled(title);
 }
 

@@ -74,8 +74,9 @@ class TPrintCommands {
   // cabinet (the project-wide lists): "Cutlist Viewer" prints it under
   // `title` for as long as the list is unchanged.
   void ListIsOf(const std::vector<std::string>& list, const std::string& title);
-  // Any report the commands compose elsewhere (the quote), as one print job.
-  void PrintReport(const std::string& title, const std::vector<std::string>& lines);
+  // Any report the commands compose elsewhere (the quote), as one print job;
+  // the report list keeps it, made from `madeFrom`.
+  void PrintReport(const std::string& title, const std::vector<std::string>& lines, TListSourcePtr madeFrom = nullptr);
 
   // "All Cabinets/ With Cutlist Each" and "Cabinets Only".
   void AllCabinetsJobCutListExecute();

@@ -88,6 +88,10 @@ bool TProjectQuote::QuoteClockTimer() {
   Projects_.RestoreCabinet();
   Session_.ProjectSlot = Projects_.Controls.CabinetIndex;
   cut.AddRule();
+  // The price stands on the labor costs as typed when it was made.
+  MadeFrom = WithCheck(Wood1_.Source, [&projects = Projects_, priced = *labor]() -> std::string {
+    return ParseNumber(projects.Controls.LaborCosts) == priced ? std::string() : std::string(kLaborChanged);
+  });
   if (Print) Print(cut.List);
   return true;
 }
@@ -111,7 +115,10 @@ void TProjectQuote::LinearFeetHeader() {
   if (Lists_.ProjectListMode == 1) {
     if (Projects_.Controls.ShowCustShop) Lists_.ReportCustomerShop();
   } else {
-    const TCabinetRecord& c = Session_.CurrentCabinet;
+    // The cabinet the rows were made from, which the editor may no longer
+    // hold as it was.
+    const TListSource* rows = Wood1_.Source.get();
+    const TCabinetRecord& c = rows && rows->Cabinet ? *rows->Cabinet : Session_.CurrentCabinet;
     cut.AddLine("Cabinet Name: " + c.FileName.Get());
     cut.AddLine("Cabinet Size: " + Session_.LengthText(c.dims[Dim::CabinetWidth]) + " x " + Session_.LengthText(c.dims[Dim::CabinetHeight]) + " x " +
                 Session_.LengthText(c.dims[Dim::CabinetDepth]));

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "cutlist/ListSource.h"
+
 namespace trevona {
 
 class TCabinetSession;
@@ -16,6 +18,7 @@ class TWood;
 class TXiDialog;
 
 extern const char* const kLaborNotNumeric;
+inline constexpr const char* kLaborChanged = "the labor costs were changed";
 
 class TProjectQuote {
  public:
@@ -27,6 +30,10 @@ class TProjectQuote {
   std::function<void(const std::vector<std::string>&)> Print;
   // Shows the lines in the cut-list viewer.
   std::function<void(const std::vector<std::string>&)> ShowViewer;
+  // What the quote handed to Print was made from: the project, the material
+  // lists and the labor costs. (The linear feet are a report of the rows,
+  // and are asked about as they are.)
+  TListSourcePtr MadeFrom;
 
   // "Quote Form".
   void PrintQuoteFormExecute();

@@ -115,7 +115,12 @@ FileResult ReadProjectFile(const fs::path& path, TProjectRecord& project) {
   // Read into a copy so that a refused file leaves the open project alone.
   auto read = std::make_unique<TProjectRecord>();
   if (auto r = ReadRecordFile(path, *read); !r) return r;
-  read->CabinetCount = read->Count();
+  // A count the program never writes is damage, not a project: read as
+  // far as it goes it would open empty slots as cabinets.
+  if (read->CabinetCount < 0 || read->CabinetCount > kMaxProjectCabinets)
+    return {"The file \"" + path.filename().string() + "\" is damaged: it gives its cabinet count as " +
+            std::to_string(read->CabinetCount) + ", and a project holds 0 to " + std::to_string(kMaxProjectCabinets) +
+            " cabinets."};
   // Every cabinet of the project is held to the cabinet file's rule: a
   // length that is no number would build nothing and price "NAN".
   auto cabinet = std::make_unique<TCabinetRecord>();

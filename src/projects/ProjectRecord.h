@@ -96,9 +96,9 @@ bool CopySlot(TProjectRecord& project, int from, int to);
 // A project file name: a plain "*.kpJ" name (any letter case).
 bool IsProjectFileName(std::string_view name);
 
-// Reads one project record. A file of the wrong size is refused with its
-// name and `project` stays as it was; the cabinet count read is brought
-// into 0-50.
+// Reads one project record. A file of the wrong size, a cabinet count
+// outside 0-50 or a damaged length is refused with its name and `project`
+// stays as it was.
 FileResult ReadProjectFile(const fs::path& path, TProjectRecord& project);
 FileResult WriteProjectFile(const fs::path& path, const TProjectRecord& project);
 

@@ -243,6 +243,13 @@ void TProjectSession::FillCabinetList() {
       if (p.FileName[i].Raw() == p.FileName[j].Raw()) DuplicateFileNames = 1;
 }
 
+void TProjectSession::ShowLengthsAgain() {
+  const int cabinet = Controls.CabinetIndex, position = Controls.PositionIndex;
+  FillCabinetList();
+  Controls.CabinetIndex = cabinet;
+  Controls.PositionIndex = position;
+}
+
 void TProjectSession::ResetProject() {
   for (std::size_t i = 0; i < kCustomerDefaults.size(); ++i) Controls.Customer[i] = kCustomerDefaults[i];
   Controls.LaborCosts = kLaborCostsDefault;
@@ -473,6 +480,19 @@ void TProjectSession::AddCabinetsClick() {
     return;
   }
 
+  if (files.empty()) {
+    XiDialog1_.ShowOkBox(kNoFilesSelected);
+    return;
+  }
+  // A folder among the picked adds nothing: the cabinets picked with it
+  // would otherwise sit in the project unsaved and unlisted.
+  for (const std::string& name : files)
+    if (fs::path(name).extension().empty()) {
+      Session_.State().ErrorFlag = 1;
+      XiDialog1_.ShowErrorBox(std::string(kFolderSelected) + " No cabinet was added.");
+      return;
+    }
+
   // Read every file first: a file that cannot be read whole adds nothing,
   // so no cabinet ever goes into the project under another file's name.
   std::vector<TCabinetRecord> read(files.size());
@@ -481,7 +501,6 @@ void TProjectSession::AddCabinetsClick() {
     for (int i = 0; i < p.Count(); ++i) stored.push_back(p.FileName[i].Raw());
     for (std::size_t k = 0; k < files.size(); ++k) {
       const std::string& name = files[k];
-      if (fs::path(name).extension().empty()) break;
       if (std::find(stored.begin(), stored.end(), StoredFileName(name)) != stored.end()) continue;
       stored.push_back(StoredFileName(name));
       if (!IsPlainFileName(name)) {
@@ -504,20 +523,17 @@ void TProjectSession::AddCabinetsClick() {
     }
   }
 
-  bool duplicate = false;
+  std::vector<std::string> leftOut;
   AddFileIndex = 0;
   int next = p.Count();
+  const int countBefore = p.Count();
   for (std::size_t k = 0; k < files.size(); ++k) {
     const std::string& name = files[k];
-    if (fs::path(name).extension().empty()) {
-      Session_.State().ErrorFlag = 1;
-      break;
-    }
     bool found = false;
     for (int i = 0; i < p.Count(); ++i)
       if (p.FileName[i].Raw() == StoredFileName(name)) found = true;
     if (found) {
-      duplicate = true;
+      leftOut.push_back(name);
     } else {
       CabinetBackup = read[k];
       ProjectSlot() = next++;
@@ -528,17 +544,15 @@ void TProjectSession::AddCabinetsClick() {
   }
   SyncSession();
 
-  if (duplicate) {
-    XiDialog1_.ShowWarningBox(kDuplicatesIgnored);
-    return;
-  }
-  if (files.empty()) {
-    XiDialog1_.ShowOkBox(kNoFilesSelected);
-    return;
-  }
-  if (Session_.State().ErrorFlag == 1) {
-    XiDialog1_.ShowErrorBox(kFolderSelected);
-    return;
+  // The cabinets that are not duplicates go into the project, its file and
+  // its lists like any others; the warning names the ones left out.
+  if (!leftOut.empty()) {
+    std::string names;
+    for (const std::string& name : leftOut) names += (names.empty() ? "\"" : ", \"") + name + "\"";
+    const bool noneAdded = p.Count() == countBefore;
+    XiDialog1_.ShowWarningBox(std::string(kDuplicatesIgnored) + "\r\rAlready in the project, not added: " + names + "." +
+                              (noneAdded ? " No cabinet was added." : ""));
+    if (noneAdded) return;
   }
 
   // A new project never takes over the file (and room file) of another one
@@ -1297,7 +1311,9 @@ void TProjectSession::AddNoteCabinetExecute() {
   // Reading the note writes nothing: only a changed text is saved.
   const std::string note = Session_.CurrentCabinet.Note();
   const std::string typed = Services.NoteEditor ? Services.NoteEditor(note) : note;
-  if (typed != note) SetLibraryCabinetNote(typed);
+  if (typed == note) return;
+  SetLibraryCabinetNote(typed);
+  SayCharactersNotKept(typed, Session_.CurrentCabinet.Note());
 }
 
 void TProjectSession::RemoveNoteCabinetExecute() {
@@ -1317,9 +1333,28 @@ void TProjectSession::AddNoteExecute() {
   }
   const int index = Controls.CabinetIndex;
   if (index < 0 || index >= Project_->Count()) return;
-  const std::string note = Cp1252ToUtf8(Project_->Mat[48][index].Raw() + Project_->Mat[49][index].Raw());
+  auto noteOf = [this](int slot) {
+    return Cp1252ToUtf8(Project_->Mat[48][slot].Raw() + Project_->Mat[49][slot].Raw());
+  };
+  const std::string note = noteOf(index);
   const std::string typed = Services.NoteEditor ? Services.NoteEditor(note) : note;
-  if (typed != note) SetProjectCabinetNote(typed);
+  if (typed == note) return;
+  SetProjectCabinetNote(typed);
+  SayCharactersNotKept(typed, noteOf(index));
+}
+
+void TProjectSession::SayCharactersNotKept(const std::string& typed, const std::string& stored) {
+  const std::vector<std::string> lost = CharactersOutsideCp1252(typed);
+  if (lost.empty()) return;
+  // The records keep a note in their Western European character set; a
+  // character it has no place for is stored as "?", which the lists would
+  // show without a word of why.
+  std::string named;
+  for (std::size_t i = 0; i < lost.size(); ++i)
+    named += (i == 0 ? "" : i + 1 == lost.size() ? " and " : ", ") + lost[i];
+  XiDialog1_.ShowWarningBox("The note was attached as \"" + stored +
+                            "\". A note holds only the letters and signs of Western European languages: " + named +
+                            (lost.size() == 1 ? " was" : " were") + " stored as \"?\".");
 }
 
 void TProjectSession::RemoveNoteExecute() {

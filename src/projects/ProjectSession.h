@@ -6,6 +6,7 @@
 //
 // No Qt here: the window mirrors its controls in `Controls` and arms its
 // timers through `Services`; tests fake both.
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -110,6 +111,9 @@ class TProjectListeners {
   void Forget(const void* owner) {
     std::erase_if(Listeners_, [owner](const auto& l) { return l.first == owner; });
   }
+  bool Listens(const void* owner) const {
+    return std::any_of(Listeners_.begin(), Listeners_.end(), [owner](const auto& l) { return l.first == owner; });
+  }
   void Tell(const TProjectChange& change) const {
     // A listener may stop listening while it is told.
     const auto listeners = Listeners_;
@@ -182,6 +186,9 @@ class TProjectSession {
   bool AppendProjectSlot();  // CabinetBackup into slot ProjectSlot
   bool ShiftProjectSlots();  // slot ProjectShiftFrom into ProjectShiftTo
   void FillCabinetList();
+  // The lists' notes give the sizes in the unit now shown; what is chosen
+  // in them stays.
+  void ShowLengthsAgain();
   void ResetProject();
   bool StoreCustomerFields();  // false when the labour cost is not a number
   bool WriteProjectFile();     // reports a failure
@@ -328,6 +335,9 @@ class TProjectSession {
   // it); the project and its room are replaced as one.
   bool WriteProjectWithRoom(const std::function<void()>& roomWrites, bool dropRoom = false);
   void SetProjectInformation(bool attached);
+  // Tells, after a note `typed` was attached as `stored`, of the characters
+  // it held that a note cannot keep; nothing when it kept them all.
+  void SayCharactersNotKept(const std::string& typed, const std::string& stored);
   bool FileBelongsToProject() const;
   void ClearProjectInMemory();
 

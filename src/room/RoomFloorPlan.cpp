@@ -2,10 +2,65 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
+#include <vector>
 
 #include "room/CabForm.h"
 
 namespace trevona {
+
+namespace {
+
+// The box of `node`'s own shape in `frame`'s coordinates.
+scene::TBox BoundsIn(const scene::TNode& node, const scene::TAffine& fromWorld) {
+  const scene::TBox local = node.LocalBounds();
+  scene::TBox box;
+  if (local.Empty()) return box;
+  const scene::TAffine m = fromWorld * node.WorldMatrix();
+  for (int i = 0; i < 8; ++i)
+    box.Add(m.Apply({i & 1 ? local.Max.x : local.Min.x, i & 2 ? local.Max.y : local.Min.y,
+                     i & 4 ? local.Max.z : local.Min.z}));
+  return box;
+}
+
+// How far a span from `low` to `high` must move to lie between -half and
+// half; 0 when it does, or when it is longer than the room.
+double IntoRoom(double low, double high, double half) {
+  if (high - low > 2 * half) return 0;
+  if (high > half) return half - high;
+  if (low < -half) return -half - low;
+  return 0;
+}
+
+// A symbol's texts moved along the floor, where they pass a wall, back
+// within the room: the room's size arrows lie just outside its walls, and
+// a label wider than its cabinet at a corner would run onto one. The label
+// and its width move as one, so that a line keeps its words together.
+void KeepTextsInsideTheWalls(const TFloorSlot& slot, const scene::TNode& plan, const TRoomSize& room) {
+  const std::optional<scene::TAffine> fromWorld = plan.WorldMatrix().Inverse();
+  const std::optional<scene::TAffine> toSymbol = slot.FL->WorldMatrix().Inverse();
+  if (!fromWorld || !toSymbol) return;
+  std::vector<scene::TSpaceText*> line, others;
+  for (const auto& child : slot.FL->Children())
+    if (auto* t = dynamic_cast<scene::TSpaceText*>(child.get()); t && t->Visible)
+      (t->Name().empty() && t->HorizontalAlign != scene::THorizontalAlign::Left ? others : line).push_back(t);
+  auto move = [&](const std::vector<scene::TSpaceText*>& texts) {
+    scene::TBox box;
+    for (const scene::TSpaceText* t : texts) box.Add(BoundsIn(*t, *fromWorld));
+    if (box.Empty()) return;
+    const scene::TVec3d shift{IntoRoom(box.Min.x, box.Max.x, room.Depth / 2), 0,
+                              IntoRoom(box.Min.z, box.Max.z, room.Width / 2)};
+    if (shift.x == 0 && shift.z == 0) return;
+    const scene::TVec3d local = toSymbol->ApplyVector(plan.WorldMatrix().ApplyVector(shift));
+    for (scene::TSpaceText* t : texts)
+      t->SetPosition(double(t->Position.x) + local.x, double(t->Position.y) + local.y,
+                     double(t->Position.z) + local.z);
+  };
+  move(line);
+  for (scene::TSpaceText* t : others) move({t});
+}
+
+}  // namespace
 
 void TRoomFloorPlan::ClearFloorSlots() {
   if (!Form_.Slots) return;
@@ -56,6 +111,7 @@ void TRoomFloorPlan::BuildFloorPlan() {
     Form_.Placing().PlaceCurrentCabinetEntryOn(fs.Floor, e, size);
     fs.Floor->SetPosition(1, 0);
     fs.Floor->Visible = true;
+    KeepTextsInsideTheWalls(fs, *Form_.Slots->Scene().FloorPlan, Form_.RoomSize);
   }
   src.RestoreCabinet();
   // The distances typed for the next placement stay: drawing the plan

@@ -321,6 +321,12 @@ TNestForm& TCncMenus::NestForm() {
       else Host_.XiDialog1().ShowOkBox(m.Text);
     };
     NestForm_->Ask = [this](const std::string& q) { return Host_.XiDialog1().ShowYesNoBox(q); };
+    NestForm_->AskOrCancel = [this](const std::string& q) {
+      TXiDialog& box = Host_.XiDialog1();
+      box.ShowYesNoBox(q);
+      return box.Yes ? TBoxButton::Yes : box.No ? TBoxButton::No : TBoxButton::None;
+    };
+    NestForm_->ChooseSaveFolder = [this] { DXFNestPathExecute(); };
     // As a print that failed: no word of the print before it stays.
     NestForm_->PrintStopped = [this] { Host_.Window().statusBar()->clearMessage(); };
   }

@@ -166,6 +166,7 @@ TCutListCommands& TCutListMenu::Commands() {
     Commands_ = std::make_unique<TCutListCommands>(Host_.Wood1(), Host_.Cut1(), Host_.Fraction1(),
                                                    session.CurrentCabinet, model->Layout(), model->Scene());
     TCutListCommands& c = *Commands_;
+    c.MaterialLists = &Host_.WoodForm();
     c.Report.Materials = &Book_;
     c.Report.Message = [this](const std::string& text) { Host_.XiDialog1().ShowOkBox(text); };
     c.RebuildModel = [this] { Host_.Control3DForm().RebuildCabinetModel(); };
@@ -226,17 +227,7 @@ void TCutListMenu::FillMaterialBook() {
   TCutListCommands& c = Commands();
   const TWoodForm& wood = Host_.WoodForm();
   auto checked = [this](const char* name) { return Host_.SessionAction(name)->isChecked(); };
-  Book_.Prices.clear();
-  for (std::size_t i = 0; i < wood.WoodMaterial.size(); ++i) {
-    double price = 0;
-    if (i < wood.WoodPrice.size()) price = ParseDecimal(wood.WoodPrice[i], kLeadingNumber).value_or(0);
-    Book_.Prices.emplace_back(wood.WoodMaterial[i], price);
-  }
-  Book_.Selected = wood.SelectedWood;
-  Book_.SheetWidths = wood.WidthList;
-  Book_.SheetLengths = wood.LengthList;
-  Book_.DefaultSheetWidth = wood.DefaultSheetWidth;
-  Book_.DefaultSheetLength = wood.DefaultSheetLength;
+  Book_ = MaterialBookOf(wood);
   c.Report.Materials = &Book_;
   c.Options.ShowEstimation = checked("ShowEstimation");
   c.Options.Compression = checked("Compression");

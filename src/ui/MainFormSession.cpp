@@ -104,7 +104,10 @@ void TMainForm::CreateSession() {
     Own_.Session->ShowOptionCaptions();
     Own_.Session->ShowStatusTexts();
     Own_.Session->RebuildCabinetModel();
+    // The project lists' notes give sizes too.
+    Own_.Projects->ShowLengthsAgain();
     ShowSessionControls();
+    if (Own_.Position) Own_.Position->ShowPositionControls();
   });
 }
 

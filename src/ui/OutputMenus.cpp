@@ -111,7 +111,7 @@ void TOutputMenus::EnsureProjectOutput() {
   TProjectQuote& q = *Quote_;
   q.ArmQuoteClock = [this] { Host_.SessionTimer("QuoteClock")->start(); };
   q.Print = [this](const std::vector<std::string>& lines) {
-    PrintCommands().PrintReport("Quote - " + PrintCommands().ProjectName(), lines);
+    PrintCommands().PrintReport("Quote - " + PrintCommands().ProjectName(), lines, ProjectQuote().MadeFrom);
   };
   q.ShowViewer = [this](const std::vector<std::string>& lines) {
     // The linear feet of the last cut list: the project's or the cabinet's.
@@ -321,8 +321,34 @@ void TOutputMenus::RequestPrintFrame() {
       if (IMessagePresenter* presenter = DefaultMessagePresenter()) presenter->ShowStandardMessage(error.what());
     }
   }
+  // A job's picture of each cabinet fills its page: drawn at the screen's
+  // zoom, a cabinet would be a small figure in the middle of the sheet.
+  if (Host_.Cut1().PictureFillsPage) ZoomToFillFrame();
   view.PrintCaptureRequest = 1;
   viewer.update();
+}
+
+void TOutputMenus::ZoomToFillFrame() {
+  TGLViewer& viewer = *Host_.GLSceneViewer1();
+  scene::TCamera* camera = viewer.Camera();
+  const std::optional<QRectF> area = viewer.ShownArea();
+  if (!camera || !area || viewer.width() <= 0 || viewer.height() <= 0) return;
+  // The zoom moves every point away from the view's middle in proportion:
+  // the farthest edge of the shapes, each way, decides how far it may go,
+  // with a little white kept at the view's edge.
+  constexpr double kFilled = 0.96;
+  const double middleX = viewer.width() / 2.0, middleY = viewer.height() / 2.0;
+  double zoom = 20;  // far beyond what any cabinet needs
+  const auto reach = [&zoom](double from, double half) {
+    if (from > 1e-6) zoom = std::min(zoom, half * kFilled / from);
+  };
+  reach(middleX - area->left(), middleX);
+  reach(area->right() - middleX, middleX);
+  reach(middleY - area->top(), middleY);
+  reach(area->bottom() - middleY, middleY);
+  auto& before = Host_.MainView().FocalLengthBeforeCapture;
+  if (!before) before.emplace(camera, camera->FocalLength);
+  camera->FocalLength = static_cast<float>(camera->FocalLength * std::max(zoom, 0.05));
 }
 
 void TOutputMenus::PrintTimerTimer() {

@@ -83,6 +83,8 @@ class TOutputMenus : public QObject {
   };
   std::optional<TViewBeforeJob> ViewBeforeJob_;
   bool ShowsCabinet() const;
+  // The next frame draws what the view shows as large as the view takes it.
+  void ZoomToFillFrame();
 };
 
 }  // namespace trevona

@@ -507,6 +507,7 @@ TProjectPage::TProjectPage(IPageHost& host) : Host_(host) {
     // printing and the exports read it there.
     if (Lists_->ReportWritten) {
       cut.List = Lists_->Cut1.List;
+      cut.MadeFrom(wood.Source);
       output.PrintCommands().ListIsOf(cut.List, std::string(Lists_->PrintName()) + " - " + output.PrintCommands().ProjectName());
     }
     if (Lists_->ViewerShown) cut.ShowViewer();

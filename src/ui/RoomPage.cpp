@@ -809,11 +809,6 @@ void TRoomPage::FloorPlanClockTimer() {
   // The room commands of both placement pages and the project list wait
   // while the plan shows.
   Host_.ViewCommands().EnableShopDrawingSet(!Host_.View3D().ShopDrawing);
-  // The plan turned off gives back the room's cabinet commands only where a
-  // project holds the cabinets they take back.
-  for (const char* name : {"UndoSetCabinet", "DeleteRoom"})
-    if (QWidget* w = PageControlOn(Host_, "ToolBarE", name))
-      w->setEnabled(!planOn->isChecked() && Host_.Projects().IsOpen() && !Host_.View3D().ShopDrawing);
   Host_.GLSceneViewer1()->update();
 }
 

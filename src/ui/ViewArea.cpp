@@ -250,6 +250,10 @@ void TViewArea::GLSceneViewer1MouseMove(QMouseEvent* event) {
 void TViewArea::GLSceneViewer1PostRender() {
   if (!TakeCaptureRequest(Host_.View3D())) return;
   CapturedFrame = GLSceneViewer1_->SnapshotFrame();
+  if (FocalLengthBeforeCapture) {
+    FocalLengthBeforeCapture->first->FocalLength = FocalLengthBeforeCapture->second;
+    FocalLengthBeforeCapture.reset();
+  }
   // The shop drawing keeps its white background and its own arrows.
   GLSceneViewer1_->SetBackground(
       BackgroundBeforeCapture.value_or(Host_.View3D().ShopDrawing ? QColor(Qt::white) : ScreenColor));

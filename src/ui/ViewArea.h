@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 class QAction;
 class QMouseEvent;
@@ -19,6 +20,10 @@ class QString;
 class QTimer;
 
 namespace trevona {
+
+namespace scene {
+class TCamera;
+}
 
 class IPageHost;
 class TCabinetModel;
@@ -73,6 +78,9 @@ class TViewArea : public QObject {
   // white gives way to it again once the frame is taken, the floor plan's
   // white as much as the screen colour.
   std::optional<QColor> BackgroundBeforeCapture;
+  // The camera's zoom when a capture drew the cabinet to fill the frame:
+  // the view is back at it once the frame is taken.
+  std::optional<std::pair<scene::TCamera*, float>> FocalLengthBeforeCapture;
   QColor ScreenColor{214, 222, 235};  // the skin's screen colour
 
   // What a page change shows and hides at once, before the page's own

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EditorFakes.h"
+#include "cabinet/Fraction.h"
 #include "cabinet/InteriorEditor.h"
 
 namespace trevona {
@@ -560,6 +561,29 @@ TEST(InteriorEditor, ACommandThatLeavesNoRoomIsRefusedAndTakenBack) {
   ASSERT_EQ(boxes.Shown.size(), 1u);
   EXPECT_EQ(boxes.Shown[0].rfind("There is no room for this in section B: ", 0), 0u) << boxes.Shown[0];
   EXPECT_EQ(record.Block(1)[SectionByte::LowerDrawers], 3);
+}
+
+// What a refusal for want of room says: the size in the unit's words, a
+// size the unit writes as 0 as below 0, and the corner face without a size.
+TEST(InteriorEditor, ARefusalForRoomSaysHowShortInTheUnitsWords) {
+  struct TCase {
+    TShortOpening Opening;
+    TUnitMode Mode;
+    const char* Said;
+  };
+  const TCase cases[] = {
+      {{TOpeningKind::LowerArea, 0, -2.5}, TUnitMode::Fractions, "the opening left in its lower area would come out at -2 1/2"},
+      {{TOpeningKind::LowerArea, 0, -0.05}, TUnitMode::Fractions, "the opening left in its lower area would come out below 0"},
+      {{TOpeningKind::LowerDoors, 1, -0.004}, TUnitMode::Decimals, "the width of each door in its lower area would come out below 0"},
+      {{TOpeningKind::SectionWidth, 2, -0.01}, TUnitMode::Millimetres, "its width would come out below 0"},
+      {{TOpeningKind::SectionWidth, 2, -0.05}, TUnitMode::Millimetres, "its width would come out at -1"},
+      {{TOpeningKind::CornerFace, 0, -0.2}, TUnitMode::Fractions, "the face of this 45 corner cabinet has no opening"},
+  };
+  for (const TCase& c : cases) {
+    const std::string said = NoRoomText(c.Opening, LengthText(c.Opening.Size, c.Mode, false));
+    const std::string section(1, char('A' + c.Opening.Section));
+    EXPECT_EQ(said, "There is no room for this in section " + section + ": " + c.Said + ". Nothing was changed.");
+  }
 }
 
 TEST(InteriorEditor, UndoAfterOpeningChecksBoxAndFaceAgain) {

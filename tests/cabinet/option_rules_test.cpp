@@ -293,26 +293,48 @@ INSTANTIATE_TEST_SUITE_P(Rules, OptionTable, ::testing::ValuesIn(kOptionCases),
                            return name;
                          });
 
+// The undo gives the square cabinet back whole: its layout in a square
+// cabinet, the Milling items and partition openings the corner took, the
+// square view and its carcass pictures. An item ticked since stays ticked.
 TEST(OptionRules, UndoAfterCorner45GivesTheLayoutBack) {
   TCabinetRecord record = StartCabinet();
   record.SectionCount = 2;
   record.Block(0)[SectionByte::LowerDrawers] = 2;
   record.Block(1)[SectionByte::Partition] = 1;
   record.Parts[PartsItem::PartitionsDrawerA] = 1;
+  record.Milling[MillingItem::ShelvesAdjustable] = 1;
+  record.Milling[MillingItem::RabbetCarcassRail] = 1;
   const TLayoutBytes layout = LayoutBytes(record);
+  const TCabinetRecord square = record;
   ScriptedBoxes boxes;
   RecordingServices services;
   TInteriorEditor editor(record, boxes, services);
+  int dressed = 0;
+  editor.CarcassTextures = [&] { ++dressed; };
   editor.State.SectionCount = 2;
   editor.State.SelectedSection = 2;
   editor.MillingClickCheck(2, true);
   EXPECT_EQ(editor.State.SelectedSection, 1);
   EXPECT_EQ(record.SectionCount, 1);
+  ASSERT_EQ(record.Milling[MillingItem::ShelvesAdjustable], 0);
+  ASSERT_EQ(record.dims[Dim::OpeningPartitionB], 10);
+  editor.MillingClickCheck(MillingItem::RabbetNailers, true);
+  ASSERT_EQ(record.Milling[MillingItem::RabbetNailers], 1);
 
-  editor.Run(TInteriorCommand::Undo);
+  dressed = 0;
+  const TEditResult undone = editor.Run(TInteriorCommand::Undo);
   EXPECT_EQ(LayoutBytes(record), layout);
   EXPECT_EQ(record.Parts[PartsItem::PartitionsDrawerA], 1);
   EXPECT_EQ(editor.State.SectionCount, 2);
+  EXPECT_EQ(record.Milling[MillingItem::Corner45], 0);
+  for (int item : kCorner45ClearGroup)
+    EXPECT_EQ(record.Milling[item], item == MillingItem::RabbetNailers ? 1 : square.Milling[item])
+        << kMillingItemNames[item];
+  EXPECT_EQ(record.dims[Dim::OpeningPartitionB], 12);
+  EXPECT_EQ(record.dims[Dim::OpeningPartitionC], 14);
+  EXPECT_EQ(undone.View, kSquareView);
+  EXPECT_EQ(editor.State.LoadedCorner45, 0);
+  EXPECT_EQ(dressed, 1);
 }
 
 TEST(OptionRules, ClickOutsideTheListDoesNothing) {

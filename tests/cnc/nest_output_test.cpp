@@ -43,10 +43,9 @@ TEST_F(NestOutput, LabelFormatReadsWholeNumbersAndRefusesTheRestUnchanged) {
       "Data in lable format file must be in whole numbers except for the first word in each line with a comma between.";
   for (const std::string& from : {std::string("Gap,40"), std::string("ScreenScale,8"), std::string("PrintScale,50"),
                                   std::string("Top,150")})
-    for (const std::string to : {"1.5", "0", "abc"}) {
+    for (const std::string to : {"1.5", "abc"}) {
       std::string text = kFormat;
       text.replace(text.find(from), from.size(), from.substr(0, from.find(',') + 1) + to);
-      if (to == "0" && from != "ScreenScale,8" && from != "PrintScale,50") continue;  // 0 is a fine gap or top
       Write(Data / "LableFormat.txt", text);
       const TLabelFormat before = f;
       const TNestMessage m = ReadLabelFormat(Data, f);
@@ -58,31 +57,74 @@ TEST_F(NestOutput, LabelFormatReadsWholeNumbersAndRefusesTheRestUnchanged) {
     }
 }
 
-// Values no label sheet can use are refused before the labels add them up
-// past what a number holds; the largest one taken still prints.
-TEST_F(NestOutput, LabelFormatRefusesNumbersNoPageCanHold) {
+// `text` with its line `key` set to `line`, each "%" standing for `value`.
+std::string WithLine(std::string text, const std::string& key, std::string line, int value) {
+  for (std::size_t at; (at = line.find('%')) != std::string::npos;) line.replace(at, 1, std::to_string(value));
+  const std::size_t at = text.find(key + ",");
+  return text.replace(at, text.find("\r\n", at) - at, line);
+}
+
+// A value outside the range a label sheet or a printed sheet can use is
+// refused in words that name it, its line and its range, and the layout
+// stays as it was. Each end of every range is taken: the labels print, and
+// so does a sheet with its three captions and its scale on the page.
+TEST_F(NestOutput, LabelFormatRefusesEachValueOutsideItsRangeByName) {
+  struct TCase {
+    const char* key;
+    const char* line;
+    const char* name;
+    int lineNo, least, most;
+    const char* unit;
+  };
+  const TCase cases[] = {
+      {"Columns", "Columns,%,2700", "left edge of the first label column", 1, 0, 6000, "printer units"},
+      {"Columns", "Columns,150,%", "left edge of the second label column", 1, 0, 6000, "printer units"},
+      {"Top", "Top,%", "top of a label column", 2, 0, 6000, "printer units"},
+      {"Gap", "Gap,%", "gap after a label", 3, 0, 600, "printer units"},
+      {"Spacing", "Spacing,%", "line spacing", 4, 0, 600, "printer units"},
+      {"TextOffset", "TextOffset,%", "raise of the printed sheet's texts", 5, -600, 600, "printer units"},
+      {"ScreenScale", "ScreenScale,%", "screen scale", 6, 1, 100, "pixels an inch"},
+      {"PrintScale", "PrintScale,%", "print scale", 7, 1, 600, "printer units an inch (1:600 to 1:1)"},
+  };
   TLabelFormat f;
-  for (const std::string& from : {std::string("Gap,40"), std::string("Spacing,70"), std::string("Top,150"),
-                                  std::string("ScreenScale,8"), std::string("PrintScale,50")})
-    for (const std::string to : {"999999999", "-99999999", "100001", "-100001"}) {
-      if (to[0] == '-' && from.find("Scale") != std::string::npos) continue;  // a scale below 1 has its own message
-      std::string text = kFormat;
-      text.replace(text.find(from), from.size(), from.substr(0, from.find(',') + 1) + to);
-      Write(Data / "LableFormat.txt", text);
+  Write(Data / "LableFormat.txt", kFormat);
+  ASSERT_FALSE(ReadLabelFormat(Data, f));
+  for (const TCase& c : cases)
+    for (const int value : {c.least - 1, c.most + 1, -100, -50, 0, 7000, 100000, -99999999, 999999999}) {
+      if (value >= c.least && value <= c.most) continue;
+      SCOPED_TRACE(std::string(c.line) + " with " + std::to_string(value));
+      Write(Data / "LableFormat.txt", WithLine(kFormat, c.key, c.line, value));
       const TLabelFormat before = f;
       const TNestMessage m = ReadLabelFormat(Data, f);
-      EXPECT_EQ(m.Text, "Numbers in the lable format file must lie between -100000 and 100000.") << from << " -> " << to;
-      EXPECT_EQ(std::memcmp(&f, &before, sizeof f), 0) << from << " -> " << to;
+      EXPECT_EQ(m.Text, "The " + std::string(c.name) + " " + std::to_string(value) + " (line " +
+                            std::to_string(c.lineNo) + " of LableFormat.txt) must lie between " +
+                            std::to_string(c.least) + " and " + std::to_string(c.most) + " " + c.unit + ".");
+      EXPECT_EQ(std::memcmp(&f, &before, sizeof f), 0);
     }
-  std::string text = kFormat;
-  text.replace(text.find("Gap,40"), 6, "Gap,100000");
-  text.replace(text.find("Spacing,70"), 10, "Spacing,100000");
-  Write(Data / "LableFormat.txt", text);
-  ASSERT_FALSE(ReadLabelFormat(Data, f));
-  EXPECT_EQ(f.LabelGap, 100000);
-  TRecordingPrinter printer;
-  PrintLabels(printer, std::vector<std::string>(120, "Label"), {}, f);
-  EXPECT_EQ(printer.Documents.size(), 1u);
+  for (const bool most : {false, true}) {
+    SCOPED_TRACE(most ? "every value at its most" : "every value at its least");
+    std::string text = kFormat;
+    for (const TCase& c : cases)
+      text = WithLine(text, c.key, std::string(c.key) == "Columns" ? "Columns,%,%" : c.line, most ? c.most : c.least);
+    Write(Data / "LableFormat.txt", text);
+    ASSERT_FALSE(ReadLabelFormat(Data, f)) << text;
+    ASSERT_EQ(f.PrintScale, most ? 600 : 1);
+    TRecordingPrinter labels(5100, 6600);
+    PrintLabels(labels, std::vector<std::string>(4 * 31, "Label line"), {}, f);
+    EXPECT_EQ(labels.Documents.size(), 2u) << "31 labels: a page of 30 and one";
+    TRecordingPrinter sheet(5100, 6600);
+    PrintSheet(sheet, SheetPage("x,48,96,1,Birch ply-0.75,13", f.DrawScale), "0\r\nEOF\r\n", "Kitchen.kpJ",
+               {"Kartika", 9, false, false}, {"Courier New", 10, true, false}, f);
+    ASSERT_EQ(sheet.Documents.size(), 1u);
+    const auto& t = sheet.Documents[0].Texts;
+    ASSERT_EQ(t.size(), 3u) << "the sheet's three captions";
+    for (const auto& caption : t) EXPECT_LT(caption.Y, 6600) << caption.Text;
+    // The ratio reads as the scale: 600 units an inch is life size.
+    EXPECT_NE(t[2].Text.find(most ? ", made smaller than the print scale 600 of LableFormat.txt (1:1)"
+                                  : "Scale: 1:600, the print scale 1 of LableFormat.txt"),
+              std::string::npos)
+        << t[2].Text;
+  }
 }
 
 TEST_F(NestOutput, PageSizesFollowTheScreenScale) {
@@ -420,7 +462,8 @@ TEST_F(NestOutput, SaveNestCopiesIntoTheProjectFolderAndNeverOutsideIt) {
   Dxf.NestedFiles = {sheet.string() + ",48,96,1,Birch ply-0.75,13"};
   Dxf.Files.ReverseList = {rev.string()};
 
-  EXPECT_EQ(SaveNest(Dxf).Text, "Please select a DXF folder path to save to.");
+  EXPECT_EQ(SaveNest(Dxf).Text,
+            "Please select a DXF folder path to save to: choose DXF Nesting Export Path in the Cut List menu.");
   Dxf.NestSavePath = saves.string();
 
   struct Case {
@@ -444,7 +487,9 @@ TEST_F(NestOutput, SaveNestCopiesIntoTheProjectFolderAndNeverOutsideIt) {
     Dxf.DXFName = c.name;
     const TNestMessage m = SaveNest(Dxf);
     if (c.saved) {
-      EXPECT_EQ(m.Text, "DXF files have been saved to:\r\r" + (saves / c.folder).string()) << c.project;
+      EXPECT_EQ(m.Text, "DXF files have been saved to:\r\r" + (saves / c.folder).string() +
+                            "\r\r1 sheet file of this nest, and 1 reverse-side file in Reverse.")
+          << c.project;
       EXPECT_EQ(ReadBytes(saves / c.folder / "Birch ply-0.75-1.dxf"), empty);
       EXPECT_EQ(ReadBytes(saves / c.folder / "Reverse" / "Door-A1.dxf"), empty);
     } else {
@@ -452,8 +497,10 @@ TEST_F(NestOutput, SaveNestCopiesIntoTheProjectFolderAndNeverOutsideIt) {
       EXPECT_EQ(m.Text.find("saved to"), std::string::npos);
     }
   }
-  // Nothing was written beside the save folder or into it directly.
-  EXPECT_EQ(FilesBelow(Root / "Nests").size(), 4u * 4u);
+  // Nothing was written beside the save folder or into it directly: each
+  // folder holds its sheet, its Reverse folder with its file, and the
+  // record of what was saved there.
+  EXPECT_EQ(FilesBelow(Root / "Nests").size(), 4u * 5u);
   std::set<std::string> folders;
   for (const auto& e : fs::directory_iterator(saves)) folders.insert(e.path().filename().string());
   EXPECT_EQ(folders, (std::set<std::string>{"Bath", "Base1", "Kitchen", "abc"}));
@@ -479,6 +526,173 @@ TEST_F(NestOutput, SaveNestCopiesIntoTheProjectFolderAndNeverOutsideIt) {
   const TNestMessage m = SaveNest(Dxf);
   EXPECT_EQ(m.Kind, TNestMessageKind::Error);
   EXPECT_NE(m.Text.find(sheet.string()), std::string::npos);
+}
+
+// A nest saved over the nest saved there before: what that save put there
+// and this one does not write again is taken out once this one is in
+// place, and the message counts both. Files the program did not save
+// there stay, whatever their names, and a name in the folder's record never
+// leads a removal out of the folder.
+TEST_F(NestOutput, SavingANestTakesOutTheFilesOfTheNestSavedThereBeforeAndNothingElse) {
+  const std::string empty = "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n";
+  const fs::path out = Data / "DXFFolder";
+  for (const char* name : {"Birch ply-0.75-1.dxf", "Birch ply-0.75-2.dxf", "Birch ply-0.75-Rev/Door-A1.dxf"})
+    Write(out / name, empty);
+  const fs::path saves = Root / "Nests", folder = saves / "Kitchen";
+  fs::create_directories(saves);
+  Dxf.NestSavePath = saves.string();
+  Dxf.DXFProject = "Kitchen.kpJ";
+  Dxf.NestedFiles = {(out / "Birch ply-0.75-1.dxf").string() + ",48,96,1,Birch ply-0.75,50",
+                     (out / "Birch ply-0.75-2.dxf").string() + ",48,96,2,Birch ply-0.75,20"};
+  Dxf.Files.ReverseList = {(out / "Birch ply-0.75-Rev" / "Door-A1.dxf").string()};
+  EXPECT_EQ(SaveNest(Dxf).Text, "DXF files have been saved to:\r\r" + folder.string() +
+                                    "\r\r2 sheet files of this nest, and 1 reverse-side file in Reverse.");
+  EXPECT_EQ(FilesBelow(folder), (std::vector<std::string>{".nest-files", "Birch ply-0.75-1.dxf",
+                                                          "Birch ply-0.75-2.dxf", "Reverse/", "Reverse/Door-A1.dxf"}));
+
+  // The person's own files, one named as a sheet is, and a link the record
+  // names that points out of the folder.
+  Write(folder / "Notes.txt", "glue the backs\n");
+  Write(folder / "Oak-0.75-9.dxf", empty);
+  Write(Root / "outside" / "Kept.dxf", empty);
+  fs::create_symlink(Root / "outside" / "Kept.dxf", folder / "Birch ply-0.75-5.dxf");
+  {
+    std::ofstream record(folder / kSavedNestRecord, std::ios::app | std::ios::binary);
+    record << "Birch ply-0.75-5.dxf\r\n../outside/Kept.dxf\r\n" << (Root / "outside" / "Kept.dxf").string()
+           << "\r\nReverse/../../outside/Kept.dxf\r\nNotes.txt.tmp12\r\n";
+  }
+  Write(folder / "Notes.txt.tmp12", "a write of the person's editor\n");
+
+  // The nest laid out again on one sheet, with no reverse-side file.
+  Dxf.NestedFiles.pop_back();
+  Dxf.Files.ReverseList.clear();
+  EXPECT_EQ(SaveNest(Dxf).Text, "DXF files have been saved to:\r\r" + folder.string() +
+                                    "\r\r1 sheet file of this nest.\r\r3 files of the nest saved there before were "
+                                    "taken out: the folder holds this nest alone.");
+  EXPECT_EQ(FilesBelow(folder), (std::vector<std::string>{".nest-files", "Birch ply-0.75-1.dxf", "Notes.txt",
+                                                          "Notes.txt.tmp12", "Oak-0.75-9.dxf"}));
+  EXPECT_EQ(ReadBytes(Root / "outside" / "Kept.dxf"), empty);
+  EXPECT_EQ(ReadBytes(folder / kSavedNestRecord), "Birch ply-0.75-1.dxf\r\n");
+
+  // No sheet to save: nothing is taken out.
+  const std::vector<std::string> one = Dxf.NestedFiles;
+  Dxf.NestedFiles.clear();
+  EXPECT_EQ(SaveNest(Dxf).Text, "No sheet parts in this project.");
+  EXPECT_TRUE(fs::exists(folder / "Birch ply-0.75-1.dxf"));
+  Dxf.NestedFiles = one;
+
+  // A nest folder that is a link to a folder elsewhere takes nothing.
+  fs::create_directories(Root / "elsewhere");
+  fs::create_symlink(Root / "elsewhere", saves / "Bath");
+  Dxf.DXFProject = "Bath.kpJ";
+  const TNestMessage m = SaveNest(Dxf);
+  EXPECT_EQ(m.Kind, TNestMessageKind::Error);
+  EXPECT_EQ(m.Text, "The nest was not saved: the folder " + (saves / "Bath").string() + " leads outside " +
+                        saves.string() + ".");
+  EXPECT_TRUE(fs::is_empty(Root / "elsewhere"));
+}
+
+// A folder that holds files named as nest files but no record of a save
+// (one saved into before the record was kept): the person is asked. Yes
+// takes them out, No keeps them and says so, and a question left without
+// an answer saves nothing.
+TEST_F(NestOutput, AFolderSavedIntoWithoutARecordIsAskedAbout) {
+  const std::string empty = "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n";
+  const std::string old = "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n\r\n";
+  const fs::path out = Data / "DXFFolder";
+  Write(out / "Birch ply-0.75-1.dxf", empty);
+  const fs::path saves = Root / "Nests", folder = saves / "Kitchen";
+  Dxf.NestSavePath = saves.string();
+  Dxf.DXFProject = "Kitchen.kpJ";
+  Dxf.NestedFiles = {(out / "Birch ply-0.75-1.dxf").string() + ",48,96,1,Birch ply-0.75,50"};
+  const std::vector<std::string> before = {"Birch ply-0.75-1.dxf", "Birch ply-0.75-7.dxf", "Drawing.dxf",
+                                           "Maple ply-0.5-2.dxf", "Notes.txt", "Reverse/", "Reverse/Old-A1.dxf"};
+  const auto plant = [&] {
+    fs::remove_all(folder);
+    for (const std::string& name : before)
+      if (name.back() != '/') Write(folder / name, name == "Notes.txt" ? "glue\n" : old);
+  };
+  std::vector<std::string> asked;
+  const auto answer = [&](TBoxButton button) {
+    return [&asked, button](const std::string& q) {
+      asked.push_back(q);
+      return button;
+    };
+  };
+
+  plant();
+  EXPECT_FALSE(SaveNest(Dxf, answer(TBoxButton::None)));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "The folder " + folder.string() +
+                          " holds 3 DXF files named as the program names a nest's files that are not of this nest, "
+                          "perhaps of a nest saved there before:\rBirch ply-0.75-7.dxf\rMaple ply-0.5-2.dxf\r"
+                          "Reverse/Old-A1.dxf\r\rTake them out, so that the folder holds this nest alone? (No keeps "
+                          "them beside it.)");
+  EXPECT_EQ(FilesBelow(folder), before);
+  EXPECT_EQ(ReadBytes(folder / "Birch ply-0.75-1.dxf"), old);
+
+  EXPECT_EQ(SaveNest(Dxf, answer(TBoxButton::No)).Text,
+            "DXF files have been saved to:\r\r" + folder.string() +
+                "\r\r1 sheet file of this nest.\r\r3 other DXF files stay in the folder beside it.");
+  std::vector<std::string> kept = before;
+  kept.insert(kept.begin(), ".nest-files");
+  EXPECT_EQ(FilesBelow(folder), kept);
+  EXPECT_EQ(ReadBytes(folder / "Birch ply-0.75-1.dxf"), empty);
+
+  plant();
+  EXPECT_EQ(SaveNest(Dxf, answer(TBoxButton::Yes)).Text,
+            "DXF files have been saved to:\r\r" + folder.string() +
+                "\r\r1 sheet file of this nest.\r\r3 files of the nest saved there before were taken out: the folder "
+                "holds this nest alone.");
+  // The "Reverse" folder, empty once its file went, goes with it.
+  EXPECT_EQ(FilesBelow(folder),
+            (std::vector<std::string>{".nest-files", "Birch ply-0.75-1.dxf", "Drawing.dxf", "Notes.txt"}));
+  EXPECT_EQ(asked.size(), 3u);
+}
+
+// The question before a nest laid out for other settings is saved or
+// printed: each setting that moved, what it was and is, and what that does
+// to the cut, in the unit mode shown.
+TEST_F(NestOutput, TheNestAgainQuestionSaysWhichWayEachSettingMoved) {
+  Dxf.NestedFiles = {"Birch ply-0.75-1.dxf,48,96,1,Birch ply-0.75,50"};
+  Dxf.NestedBitDiameter = 0.375;
+  Dxf.NestedKerf = 0.125;
+  Dxf.NestedSheets = {{"Birch ply-0.75", 48, 96}};
+  const std::string tail = "\r\rNest the parts again with the present settings? (No saves this nest as it is.)";
+  const std::string settings = "This nest was laid out for a router bit of 3/8 in. and a kerf of 1/8 in., and "
+                               "Machining is set now to a router bit of ";
+  const std::string cuts = " Cut with these, a part can cut into the one beside it.";
+  const std::string apart = " The parts stand farther apart than these need: nested again, they may take fewer sheets.";
+  struct Case {
+    double bit, kerf;
+    std::string sheet;  // the SheetSelect line set now
+    TUnitMode mode;
+    std::string question;
+  };
+  const Case cases[] = {
+      {0.375, 0.125, "Birch ply-0.75,48,96", TUnitMode::Fractions, ""},
+      {0.5, 0.125, "Birch ply-0.75,48,96", TUnitMode::Fractions, settings + "1/2 in. and a kerf of 1/8 in." + cuts + tail},
+      {0.25, 0.125, "Birch ply-0.75,48,96", TUnitMode::Fractions, settings + "1/4 in. and a kerf of 1/8 in." + apart + tail},
+      {0.25, 0.25, "Birch ply-0.75,48,96", TUnitMode::Fractions, settings + "1/4 in. and a kerf of 1/4 in." + cuts + tail},
+      {0.375, 0.125, "Birch ply-0.75,24,96", TUnitMode::Fractions,
+       "The Birch ply-3/4 sheet was 48 x 96 in. for this nest, and is set now to 24 x 96 in.: parts of the nest can "
+       "lie past its edge." + tail},
+      {0.375, 0.125, "Birch ply-0.75,60,120", TUnitMode::Decimals,
+       "The Birch ply-0.75 sheet was 48.00 x 96.00 in. for this nest, and is set now to 60.00 x 120.00 in.: nested "
+       "again, the parts may take fewer sheets." + tail},
+      {0.5, 0.0625, "Birch ply-0.75,24,96", TUnitMode::Millimetres,
+       "This nest was laid out for a router bit of 10 mm and a kerf of 3 mm, and Machining is set now to a router bit "
+       "of 13 mm and a kerf of 2 mm." + cuts +
+           " The Birch ply-19 sheet was 1219 x 2438 mm for this nest, and is set now to 610 x 2438 mm: parts of the "
+           "nest can lie past its edge." + tail},
+  };
+  for (const Case& c : cases) {
+    Dxf.BitDiameter = c.bit;
+    Dxf.Kerf = c.kerf;
+    Dxf.SheetSelect = {c.sheet};
+    Dxf.ShownUnits = c.mode;
+    EXPECT_EQ(NestAgainQuestion(Dxf, "saves"), c.question) << c.bit << " " << c.kerf << " " << c.sheet;
+  }
 }
 
 TEST_F(NestOutput, CncSettingsKeepValuesOnBadInputAndWriteWhole) {

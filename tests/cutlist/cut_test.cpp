@@ -258,6 +258,90 @@ TEST(CutPrinting, TheRulesThatCloseAListNeverTakeAPageOfTheirOwn) {
   }
 }
 
+// A heading (a line that ends in ":", as "Face Frame(s):", "Milling Dado
+// Locations For:" and the column heads end) never stands alone at a page's
+// foot: it goes over to the next page with its first rows. A cut list with
+// its estimate and a milling report is printed under pictures of every
+// height that moves its lines down a page (a job print's page), on letter
+// and A4; every line with words is printed once, in order.
+TEST(CutPrinting, AHeadingIsNeverLeftAtAPagesFootWithoutItsFirstRows) {
+  const std::string rule = TCut::RuleLine();
+  std::vector<std::string> list = {"Todays Date: 12/13/2026", "Cabinet Name: Base30.k3D",
+                                   "Cabinet Size: 30 x 34 1/2 x 24", rule,
+                                   "Qty:  Label:  Parts:                      Width:         Length:        Stock:"};
+  for (const auto& [heading, rows] :
+       std::vector<std::pair<std::string, int>>{{"Face Frame(s):", 5}, {"Carcass Part(s):", 9}, {"Drawer Part(s):", 7}}) {
+    list.insert(list.end(), {heading, " "});
+    for (int r = 0; r < rows; ++r) list.push_back("1     A1      Part " + std::to_string(r) + "          1 1/2   21   Oak-3/4");
+  }
+  list.insert(list.end(), {rule, "BdFeet:       Wood Type:                         Price:", rule,
+                           "2             Oak-3/4                           $9.00", rule,
+                           "HardWood Total:                                 $9.00", rule, rule,
+                           "Milling Dado Locations For:", "Cabinet Name: Base30.k3D", "Cabinet Size: 30 x 34 1/2 x 24",
+                           rule, "Dadoes For The Bottom:                          Measured From Top:",
+                           "Dado: Left Side Of Cabinet                      Position: To Center Of Dado       Depth:",
+                           rule, "For Cabinet Bottom                              28 15/16          1/4", rule,
+                           "Dado: Right Side Of Cabinet                     Position: To Center Of Dado       Depth:",
+                           rule, "For Cabinet Bottom                              28 15/16          1/4", rule, rule});
+  const auto heading = [](const std::string& line) {
+    const std::size_t end = line.find_last_not_of(' ');
+    return end != std::string::npos && line[end] == ':';
+  };
+  const auto words = [](const std::string& line) { return line.find_first_not_of("- ") != std::string::npos; };
+  std::size_t lastWords = list.size();
+  while (!words(list[lastWords - 1])) --lastWords;
+  const struct {
+    const char* name;
+    int width, height;
+  } papers[] = {{"letter printable", 4800, 6300}, {"A4 printable", 4662, 6714}};
+  int faults = 0;
+  for (const auto& paper : papers)
+    for (int lineGap : {70, 150})
+      for (int high = 1; high < 6000; high += 37) {
+        TRecordingPrinter printer(paper.width, paper.height);
+        TCut cut;
+        cut.Printer = &printer;
+        cut.LineGap = lineGap;
+        cut.List = list;
+        cut.Picture = *MakeSolidImage(40, high, 1, 2, 3);
+        cut.PrintZoom = 1;
+        cut.BeginPrint();
+        cut.SetupPrint();
+        cut.PrintPicture();
+        cut.EndPrint();
+        const std::string where = std::string(paper.name) + ", spacing " + std::to_string(lineGap) +
+                                  ", under a picture " + std::to_string(high + 275) + " units high";
+        const std::vector<std::string> printed = PrintedTexts(printer);
+        ASSERT_GE(printed.size(), lastWords) << where;
+        ASSERT_EQ(printed, std::vector<std::string>(list.begin(), list.begin() + printed.size())) << where;
+        // Each heading printed, and the page its first row is printed on.
+        std::size_t line = 0;
+        for (std::size_t d = 0; d < printer.Documents.size(); ++d) {
+          const auto& texts = printer.Documents[d].Texts;
+          for (std::size_t t = 0; t < texts.size(); ++t, ++line) {
+            if (!heading(texts[t].Text)) continue;
+            std::size_t row = line + 1;
+            while (row < list.size() && (!words(list[row]) || heading(list[row]))) ++row;
+            if (row < list.size() && row - line >= texts.size() - t && faults++ < 3)
+              ADD_FAILURE() << where << ": \"" << texts[t].Text << "\" ends page " << d + 1 << " of "
+                            << printer.Documents.size() << " before its first row \"" << list[row] << "\":\n"
+                            << test::PageText(printer.Documents[d]);
+          }
+        }
+      }
+  EXPECT_EQ(faults, 0);
+
+  // A heading and its first rows taller than the page are printed as they
+  // come, a line a page, with no empty page before them.
+  TRecordingPrinter low(4800, 250);
+  TCut cut;
+  cut.Printer = &low;
+  cut.List = {"Face Frame(s):", " ", " ", "1     A1      Top Rail(s)"};
+  PrintList(cut, low);
+  EXPECT_EQ(PrintedTexts(low), cut.List);
+  for (const auto& page : low.Documents) EXPECT_FALSE(page.Texts.empty());
+}
+
 // Cut List > Spacing/Font/Zoom: at every text spacing the commands offer,
 // for small and large print fonts, a printed line starts at least the
 // font's height (size / 72 in., 600 units to the inch) below the one
@@ -330,6 +414,44 @@ TEST(CutPrinting, GraphicOnlyPrintsThePictureOnce) {
   cut.EndPrint();
   EXPECT_EQ(printer.Documents[0].Pictures.size(), 2u);
   EXPECT_EQ(PrintedTexts(printer), cut.List);
+}
+
+// A job's picture of a cabinet, printed to fill its page: the view's white
+// around the cabinet is left off (a thin white border kept), so the
+// cabinet, not the empty view, takes the page's height or width. A picture
+// that is all white is printed whole.
+TEST(CutPrinting, APictureThatFillsItsPageLeavesOffTheWhiteAroundItsSubject) {
+  std::vector<std::uint8_t> pixels(100 * 80 * 3, 0xFF);
+  for (int y = 20; y < 60; ++y)
+    for (int x = 10; x < 30; ++x)
+      for (int c = 0; c < 3; ++c) pixels[(static_cast<std::size_t>(y) * 100 + static_cast<std::size_t>(x)) * 3 + c] = 90;
+  const struct {
+    const char* what;
+    TImage picture;
+    int width, height;  // of the picture printed
+  } cases[] = {{"a cabinet in the middle of its view", *MakeImage(100, 80, 3, pixels), 24, 44},
+               {"an empty view", *MakeSolidImage(40, 30, 0xFF, 0xFF, 0xFF), 40, 30}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TRecordingPrinter printer(4800, 6300);
+    TCut cut;
+    cut.Printer = &printer;
+    cut.Picture = c.picture;
+    cut.GraphicOnly = true;
+    cut.PictureFillsPage = true;
+    cut.BeginPrint();
+    cut.SetupPrint();
+    cut.PrintPicture();
+    cut.EndPrint();
+    ASSERT_EQ(printer.Documents.size(), 1u);
+    ASSERT_EQ(printer.Documents[0].Pictures.size(), 1u);
+    const auto& printed = printer.Documents[0].Pictures[0];
+    EXPECT_EQ(std::make_pair(printed.PictureWidth, printed.PictureHeight), std::make_pair(c.width, c.height));
+    EXPECT_TRUE(printed.Rect.Width() >= 4790 || printed.Rect.Height() >= 6290)
+        << printed.Rect.Width() << " x " << printed.Rect.Height();
+    EXPECT_LE(printed.Rect.Right, 4800);
+    EXPECT_LE(printed.Rect.Bottom, 6300);
+  }
 }
 
 TEST(CutPrinting, TooTallPictureIsScaledToAPageAndTheListStillPrints) {
@@ -456,10 +578,17 @@ TEST(CutViewer, ShowsACopyOfTheListInTheSkinOrItsOwnColours) {
   EXPECT_EQ(skinned.ListColour, 5678u);
 }
 
+// A source whose one thing read answers `words` while `changed` is set.
+TListSourcePtr SourceOf(const bool& changed, const char* words) {
+  return std::make_shared<const TListSource>(
+      std::vector<TSourceCheck>{[&changed, words] { return changed ? std::string(words) : std::string(); }});
+}
+
 // A list made from a cabinet that was changed afterwards says so above the
 // list in the viewer and first on the print; the same list from an
-// unchanged cabinet, another report written over it, and a copy kept for a
-// print from before the change show the list alone.
+// unchanged cabinet, and a copy kept for a print from before the change,
+// show the list alone. Another report written over it is asked about as
+// the rows it was written from are, and says in their words what changed.
 TEST(CutViewer, AListMadeBeforeItsCabinetChangedSaysSo) {
   ScriptedViewer viewer;
   TRecordingPrinter printer;
@@ -467,27 +596,34 @@ TEST(CutViewer, AListMadeBeforeItsCabinetChangedSaysSo) {
   cut.Viewer = &viewer;
   cut.List = Lines(3);
   bool changed = false;
-  cut.MadeFrom([&] { return changed; });
+  cut.MadeFrom(SourceOf(changed, kCabinetChanged));
   TCut keptBefore = cut;
   keptBefore.KeepNoticeAsNow();
   const std::vector<std::string> withNotice = {kOutdatedListNotice, "line 0", "line 1", "line 2"};
+  bool rowsChanged = false;
+  TListSourcePtr rows = SourceOf(rowsChanged, kMaterialsChanged);
+  const std::string rowsNotice = "NOT CURRENT: the material lists were changed after this list was made. Make the "
+                                 "list again.";
 
   struct Step {
     const char* What;
     std::function<void()> Do;
-    bool Notice;
+    std::string Notice;
   };
   const std::vector<Step> steps = {
-      {"unchanged", [] {}, false},
-      {"the cabinet changed", [&] { changed = true; }, true},
-      {"changed back", [&] { changed = false; }, false},
-      {"changed again", [&] { changed = true; }, true},
-      {"another report written over it", [&] { cut.List = {"Door list"}; }, false},
+      {"unchanged", [] {}, ""},
+      {"the cabinet changed", [&] { changed = true; }, kOutdatedListNotice},
+      {"changed back", [&] { changed = false; }, ""},
+      {"changed again", [&] { changed = true; }, kOutdatedListNotice},
+      {"another report written over it", [&] { cut.List = {"Door list"}; }, ""},
+      {"the rows it was written from known", [&] { cut.RowsSource = &rows; }, ""},
+      {"the rows' material lists changed", [&] { rowsChanged = true; }, rowsNotice},
       {"the first list back, made again", [&] {
          cut.List = Lines(3);
          changed = false;
-         cut.MadeFrom([&] { return changed; });
-       }, false},
+         cut.MadeFrom(SourceOf(changed, kCabinetChanged));
+       }, ""},
+      {"its cabinet changed", [&] { changed = true; }, kOutdatedListNotice},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.What);
@@ -497,16 +633,13 @@ TEST(CutViewer, AListMadeBeforeItsCabinetChangedSaysSo) {
     cut.ShowViewer();
     PrintList(cut, printer);
     ASSERT_EQ(viewer.Shown.size(), 1u);
-    if (step.Notice) {
-      EXPECT_EQ(cut.OutdatedNotice(), kOutdatedListNotice);
-      EXPECT_EQ(viewer.Shown[0].Lines, withNotice);
-      EXPECT_EQ(PrintedTexts(printer), withNotice);
-    } else {
-      EXPECT_EQ(cut.OutdatedNotice(), "");
-      EXPECT_EQ(viewer.Shown[0].Lines, cut.List);
-      EXPECT_EQ(PrintedTexts(printer), cut.List);
-    }
+    EXPECT_EQ(cut.OutdatedNotice(), step.Notice);
+    std::vector<std::string> expected = cut.List;
+    if (!step.Notice.empty()) expected.insert(expected.begin(), step.Notice);
+    EXPECT_EQ(viewer.Shown[0].Lines, expected);
+    EXPECT_EQ(PrintedTexts(printer), expected);
   }
+  EXPECT_EQ(OutdatedListNotice(kCabinetChanged), kOutdatedListNotice);
   // The copy taken before any change prints the list alone still.
   changed = true;
   printer.Documents.clear();

@@ -112,6 +112,34 @@ TEST_F(FileDialogExecute, MultiSelectReturnsTheSelectionInListOrder) {
   EXPECT_TRUE(d.Files.empty());
 }
 
+// Names typed into a multi-select form's name box are the pick, the
+// extension added where it was left off; a box emptied, or not typed
+// into, leaves the selection.
+TEST_F(FileDialogExecute, MultiSelectTakesTheNamesTypedIntoTheNameBox) {
+  struct Case {
+    const char* Typed;
+    bool NameTyped;
+    std::vector<std::string> Files;
+  };
+  const Case cases[] = {
+      {"Base24", true, {"Base24.k3D"}},
+      {" Base24.k3D ", true, {"Base24.k3D"}},
+      {"\"Base24.k3D\" \"Wall\"", true, {"Base24.k3D", "Wall.k3D"}},
+      {"", true, {"A.k3D"}},
+      {"A.k3D", false, {"A.k3D"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    TXiOpenDialog d = Prepared(MakeGetCabinetsDialog());
+    Form.State.Selected = {"A.k3D"};
+    Form.State.NameText = c.Typed;
+    Form.State.NameTyped = c.NameTyped;
+    ASSERT_TRUE(d.Execute());
+    EXPECT_EQ(d.Files, c.Files);
+    EXPECT_EQ(d.Directory, Root / "Cabinets");
+  }
+}
+
 // A name with a symbol or a wrong extension is told so; a name box left
 // empty, or holding only an extension, is told that the name is missing.
 TEST_F(FileDialogExecute, RefusedNamesShowTheNameErrorAndReturnFalse) {

@@ -134,7 +134,8 @@ void RunProject(std::string_view bytes) {
   {
     auto read = std::make_unique<TProjectRecord>();
     std::memcpy(read.get(), bytes.data(), sizeof(TProjectRecord));
-    read->CabinetCount = read->Count();
+    FuzzCheck(read->CabinetCount >= 0 && read->CabinetCount <= kMaxProjectCabinets,
+              "a project whose cabinet count is outside 0-50 was opened");
     FuzzCheck(ProjectBytes(p.Project()) == ProjectBytes(*read), "the open project is not its file");
   }
   FuzzCheck(Bytes(file) == bytes, "opening the project changed its file");

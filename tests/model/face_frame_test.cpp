@@ -181,7 +181,9 @@ TEST_F(FrameRebuild, SlotsThatFillTheLowerAreaLeaveNoOpeningUnderThem) {
     double Past;  // how far the second opening reaches past the area
     bool Short;
   };
-  for (const TCase& c : {TCase{0.0, false}, TCase{1.25, true}, TCase{20.0, true}}) {
+  // A hair left over, such as a fill typed in millimetres leaves, is no
+  // opening either.
+  for (const TCase& c : {TCase{0.0, false}, TCase{-0.00005, false}, TCase{1.25, true}, TCase{20.0, true}}) {
     SCOPED_TRACE(c.Past);
     cabinet.dims[Dim::OpeningDrawerA2] = 4.0 + lower + c.Past;
     Run();
@@ -196,6 +198,48 @@ TEST_F(FrameRebuild, SlotsThatFillTheLowerAreaLeaveNoOpeningUnderThem) {
     EXPECT_TRUE(cab.MidRail[0]->Visible);
     EXPECT_FALSE(cab.MidRail[1]->Visible);
     EXPECT_FALSE(cab.DrMull[0]->Visible);
+  }
+}
+
+// The room check counts what is made. Doors kept in the record whose area a
+// drawer fills take no room, however wide the space between them. A corner
+// face with no opening is the face's own affair while it holds nothing; a
+// drawer, door or partition put into it has no room, and the heights of what
+// it holds are checked as anywhere.
+TEST_F(FrameRebuild, TheRoomCheckCountsWhatIsMade) {
+  Block(0)[SectionByte::LowerDrawers] = 1;
+  Block(0)[SectionByte::LowerDoors] = 2;
+  Run();
+  cabinet.dims[Dim::OpeningDrawerA1] += L.LowerOpeningHeight[0];
+  cabinet.dims[Dim::DoubleDoorSpace] = L.SectionWidth[0] + 10;
+  Run();
+  ASSERT_NEAR(L.LowerOpeningHeight[0], 0.0, 1e-9);
+  ASSERT_LT(L.LowerDoorWidth[0], 0.0);
+  EXPECT_TRUE(ShortOpeningsOf(cabinet, 1).empty());
+
+  cabinet = test::EvenFaceFrameCabinet();
+  cabinet.Milling[MillingItem::Corner45] = 1;
+  cabinet.dims[Dim::CabinetWidth] = cabinet.dims[Dim::CabinetDepth];
+  Run();
+  ASSERT_TRUE(Corner45FaceHasNoOpening(cabinet, L));
+  EXPECT_TRUE(ShortOpeningsOf(cabinet, 1).empty());
+  struct TCase {
+    int Byte, Count;
+    bool LowerAreaShort;
+  };
+  for (const TCase& c : {TCase{SectionByte::LowerDrawers, 1, false}, TCase{SectionByte::LowerDoors, 1, false},
+                         TCase{SectionByte::Partition, 1, false}, TCase{SectionByte::LowerDrawers, 4, true}}) {
+    SCOPED_TRACE(std::to_string(c.Count) + " of byte " + std::to_string(c.Byte));
+    TCabinetRecord r = cabinet;
+    r.Block(0)[c.Byte] = std::uint8_t(c.Count);
+    for (int n = 0; n < 4; ++n) r.dims[Dim::OpeningDrawerA1 + n] = 8;
+    const std::vector<TShortOpening> found = ShortOpeningsOf(r, 1);
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found[0].Kind, TOpeningKind::CornerFace);
+    EXPECT_EQ(found[0].Section, 0);
+    EXPECT_LT(found[0].Size, 0.0);
+    EXPECT_EQ(std::any_of(found.begin(), found.end(), [](const TShortOpening& o) { return o.Kind == TOpeningKind::LowerArea; }),
+              c.LowerAreaShort);
   }
 }
 

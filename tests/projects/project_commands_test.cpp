@@ -732,12 +732,37 @@ TEST_F(ProjectCommands, DuplicatesAreFoundInTheStoredForm) {
   Projects.AddCabinetsClick();
   ASSERT_EQ(Names(Projects.Project()), (Strings{longName.substr(0, 30), "Base12.k3D"}));
 
+  // The one that is not a duplicate is added, written and listed; the
+  // warning names the one left out.
   Boxes.Answers = {No, Ok};
   SelectCabinets({longName, "Base18.k3D"});
   Projects.AddCabinetsClick();
   EXPECT_EQ(LastBox().rfind("Duplicate file names are not allowed", 0), 0u);
-  EXPECT_EQ(Names(Projects.Project()), (Strings{longName.substr(0, 30), "Base12.k3D", "Base18.k3D"}));
-  EXPECT_EQ(Projects.Controls.CabinetList.size(), 2u);  // not refilled before the next save
+  EXPECT_NE(LastBox().find("Already in the project, not added: \"" + longName + "\"."), std::string::npos) << LastBox();
+  const Strings three = {longName.substr(0, 30), "Base12.k3D", "Base18.k3D"};
+  EXPECT_EQ(Names(Projects.Project()), three);
+  ExpectFile("Untitled.kpJ", three, {36, 12, 18});
+  ASSERT_EQ(Projects.Controls.CabinetList.size(), 3u);
+  EXPECT_EQ(Projects.Controls.CabinetList[2].Text, "A3-Base18.k3D");
+
+  // Only duplicates: nothing is added, and the words say so.
+  Boxes.Answers = {No, Ok};
+  SelectCabinets({"Base12.k3D"});
+  Projects.AddCabinetsClick();
+  EXPECT_NE(LastBox().find("not added: \"Base12.k3D\". No cabinet was added."), std::string::npos) << LastBox();
+  ExpectFile("Untitled.kpJ", three, {36, 12, 18});
+}
+
+// A folder picked with cabinets adds none of them: they would sit in the
+// project unsaved and unlisted.
+TEST_F(ProjectCommands, AFolderAmongThePickedAddsNothing) {
+  MakeJob();
+  Boxes.Answers = {No, Ok};
+  SelectCabinets({"Base12.k3D", "Drawers"});
+  Projects.AddCabinetsClick();
+  EXPECT_EQ(LastBox(), "Cannot select a folder, must be a cabinet. No cabinet was added.");
+  EXPECT_EQ(Projects.Project().Count(), 3);
+  ExpectFile("Job.kpJ", {"Base12.k3D", "Base18.k3D", "Base24.k3D"}, {12, 18, 24});
 }
 
 TEST_F(ProjectCommands, RefusalsWithoutAProjectTouchNoFile) {

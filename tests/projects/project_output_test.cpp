@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include "support/Unprivileged.h"
 #include "ProjectFixture.h"
 #include "platform/NumberText.h"
+#include "cutlist/ListSource.h"
 #include "projects/ProjectQuote.h"
 
 namespace trevona {
@@ -144,6 +146,136 @@ TEST_F(ProjectOutput, AProjectListHoldsEachCabinetsOwnFullList) {
   EXPECT_TRUE(std::any_of(project.begin(), project.end(), [](const Row& r) {
     return std::get<0>(r) == "A2" && std::get<1>(r).rfind("Drawer Face(s)", 0) == 0;
   }));
+}
+
+// Every list made from the rows of a run (a cabinet's cut list and its DXF
+// run, a project's list and its DXF run, the quote) keeps what the run
+// read. Asked after each change and after the change is undone, it says
+// what changed in the words the viewer, the print and the export give, or
+// nothing; a change to what the list is not made from leaves it current.
+TEST_F(ProjectOutput, EveryListKnowsWhatItWasMadeFromAndWhatChangedSince) {
+  MakeProject({15, 60, 30});
+  Commands->MaterialLists = &Wood;
+  Wood1.FilePath = Data;  // where the export writes
+  ASSERT_FALSE(Wood.WoodPrice.empty());
+  enum TKind { OfCabinet, OfCabinetDxf, OfProject, OfProjectDxf, OfQuote, Kinds };
+  const char* const kindNames[] = {"Full Cutlist", "Full Cutlist DXF", "All Cabinets", "All Cabinets Cutlist DXF",
+                                   "Quote Form"};
+  const auto make = [&](TKind kind) {
+    switch (kind) {
+      case OfCabinet: Commands->RunSingleCabinet(TCutListKind::Full); break;
+      case OfCabinetDxf:
+        Boxes.Answers = {TBoxButton::No};  // nothing nested
+        Runs->SingleCommand(TDxfSingleKind::Full);
+        Runs->SingleClockTimer(TDxfSingleKind::Full);
+        break;
+      case OfProject:
+        Calc->Run(TProjectListCommand::AllCabinets);
+        Calc->CutClockTimer();
+        Cut1.List = Calc->Cut1.List;  // the report list, as the window fills it
+        break;
+      case OfProjectDxf:
+        ProjectDxfRun(TDxfProjectKind::AllCabinets, TBoxButton::No);
+        Cut1.List = Calc->Cut1.List;
+        break;
+      case OfQuote:
+        Projects.Controls.LaborCosts = "100";
+        Quote->PrintQuoteFormExecute();
+        ASSERT_TRUE(Quote->QuoteClockTimer());
+        break;
+      case Kinds: break;
+    }
+  };
+  // What a list of `kind` says of what it was made from, in the words of
+  // its viewer (the quote's are its print's).
+  const auto said = [&](TKind kind) -> std::string {
+    if (kind != OfQuote) return Cut1.OutdatedNotice();
+    const std::string change = Quote->MadeFrom ? Quote->MadeFrom->ChangeSince() : "(no source)";
+    return change.empty() ? change : OutdatedListNotice(change);
+  };
+  struct TChange {
+    const char* What;
+    std::function<void()> Do;
+    std::array<const char*, Kinds> Words;  // by kind; null: current still
+  };
+  const TChange changes[] = {
+      {"the cabinet in the editor widened", [&] { Session.CurrentCabinet.dims[Dim::CabinetWidth] += 6; },
+       {kCabinetChanged, kCabinetChanged, nullptr, nullptr, nullptr}},
+      {"a cabinet of the project widened", [&] { Projects.Project().Dims[Dim::CabinetWidth][1] += 6; },
+       {nullptr, nullptr, kProjectChanged, kProjectChanged, kProjectChanged}},
+      {"a cabinet added to the project",
+       [&] {
+         CopySlot(Projects.Project(), 0, 3);
+         Projects.Project().CabinetCount = 4;
+       },
+       {nullptr, nullptr, kProjectChanged, kProjectChanged, kProjectChanged}},
+      {"the project closed", [&] { Projects.Project().CabinetCount = 0; },
+       {nullptr, nullptr, kProjectClosed, kProjectClosed, kProjectClosed}},
+      {"a price of the material lists changed", [&] { Wood.WoodPrice[0] = "987.65"; },
+       {kMaterialsChanged, kMaterialsChanged, kMaterialsChanged, kMaterialsChanged, kMaterialsChanged}},
+      {"a note attached to the cabinets",
+       [&] {
+         Session.CurrentCabinet.SetNote("Soft close");
+         Projects.Project().Mat[48][0].Set("Soft close");
+       },
+       {}},
+      {"the customer's name typed", [&] { Projects.Project().LastName.Set("Walnut"); }, {}},
+      {"the labor costs typed", [&] { Projects.Controls.LaborCosts = "250"; },
+       {nullptr, nullptr, nullptr, nullptr, kLaborChanged}},
+  };
+  const TCabinetRecord cabinet = Session.CurrentCabinet;
+  const auto project = std::make_unique<const TProjectRecord>(Projects.Project());
+  const TWoodForm lists = Wood;
+  for (int k = 0; k < Kinds; ++k) {
+    const TKind kind = static_cast<TKind>(k);
+    SCOPED_TRACE(kindNames[k]);
+    ASSERT_NO_FATAL_FAILURE(make(kind));
+    ASSERT_FALSE(Cut1.List.empty());
+    const std::vector<std::string> list = Cut1.List;
+    ASSERT_EQ(said(kind), "");
+    for (const TChange& change : changes) {
+      SCOPED_TRACE(change.What);
+      change.Do();
+      const char* words = change.Words[std::size_t(k)];
+      EXPECT_EQ(said(kind), words ? OutdatedListNotice(words) : "");
+      if (kind != OfQuote) {
+        const std::string exported = Commands->ExportCutList();
+        if (words) {
+          EXPECT_EQ(exported, OutdatedExportText(words));
+        } else {
+          EXPECT_EQ(exported.rfind("Export saved as", 0), 0u) << exported;
+        }
+      }
+      Session.CurrentCabinet = cabinet;
+      Projects.Project() = *project;
+      Wood.WoodPrice = lists.WoodPrice;
+      Projects.Controls.LaborCosts = "100";
+      EXPECT_EQ(said(kind), "") << "undone";
+      EXPECT_EQ(Cut1.List, list);
+    }
+  }
+}
+
+// A cabinet's list from its DXF run stays the cabinet's when a project list
+// made after it is stopped for its part sizes: it is current while the
+// cabinet stands and says so when it changes; the stopped run's rows are
+// exported as no list.
+TEST_F(ProjectOutput, AListKeepsWhatItWasMadeFromWhenALaterProjectListIsStopped) {
+  MakeProject({24, 1});
+  Wood1.FilePath = Data;
+  Boxes.Answers = {TBoxButton::No};  // nothing nested
+  Runs->SingleCommand(TDxfSingleKind::Full);
+  Runs->SingleClockTimer(TDxfSingleKind::Full);
+  const std::vector<std::string> list = Cut1.List;
+  Boxes.Answers = {TBoxButton::Ok};  // the sizes refused
+  Calc->Run(TProjectListCommand::AllCabinets);
+  Calc->CutClockTimer();
+  ASSERT_FALSE(Calc->ReportWritten);
+  ASSERT_EQ(Cut1.List, list);
+  EXPECT_EQ(Cut1.OutdatedNotice(), "");
+  EXPECT_EQ(Commands->ExportCutList(), OutdatedExportText(kProjectListStopped));
+  Session.CurrentCabinet.dims[Dim::CabinetWidth] += 6;
+  EXPECT_EQ(Cut1.OutdatedNotice(), kOutdatedListNotice);
 }
 
 TEST_F(ProjectOutput, ProjectDxfRunWritesOnlyIntoTheDxfFolderAndASecondRunReplacesIt) {

@@ -448,7 +448,8 @@ TEST_F(ProjectPrinting, AListMadeBeforeItsCabinetChangedSaysSoOnThePrint) {
       SCOPED_TRACE(std::string(c.name) + (changedBefore ? ", cabinet changed" : ", cabinet as listed"));
       Cut1.List = list;
       changed = changedBefore;
-      Cut1.MadeFrom([&] { return changed; });
+      Cut1.MadeFrom(std::make_shared<const TListSource>(std::vector<TSourceCheck>{
+          [&] { return changed ? std::string(kCabinetChanged) : std::string(); }}));
       slow.Documents.clear();
       c.command();
       ASSERT_EQ(slow.Documents.size(), 1u);

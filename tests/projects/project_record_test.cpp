@@ -144,20 +144,25 @@ TEST_F(ProjectFileTest, WrongSizesAreRefusedWithTheNameAndChangeNothing) {
   }
 }
 
-TEST_F(ProjectFileTest, CabinetCountReadIsBroughtIntoRange) {
-  struct Case {
-    std::int32_t Stored;
-    int Read;
-  };
-  for (Case c : {Case{51, 50}, Case{-1, 0}, Case{1000, 50}, Case{50, 50}, Case{0, 0}}) {
-    SCOPED_TRACE(c.Stored);
+// A count outside 0-50 is damage: the file is refused by name with the
+// count it gives, and the project in memory stays as it was.
+TEST_F(ProjectFileTest, ACabinetCountOutsideTheLimitIsDamage) {
+  for (std::int32_t stored : {0, 50, 51, -1, 2000000000}) {
+    SCOPED_TRACE(stored);
     auto w = std::make_unique<TProjectRecord>();
-    w->CabinetCount = c.Stored;
+    w->CabinetCount = stored;
     ASSERT_TRUE(WriteProjectFile(Dir / "C.kpJ", *w));
     auto p = std::make_unique<TProjectRecord>();
-    ASSERT_TRUE(ReadProjectFile(Dir / "C.kpJ", *p));
-    EXPECT_EQ(p->CabinetCount, c.Read);
-    EXPECT_EQ(w->Count(), c.Read);
+    p->CabinetCount = 7;
+    const FileResult r = ReadProjectFile(Dir / "C.kpJ", *p);
+    if (stored >= 0 && stored <= 50) {
+      ASSERT_TRUE(r) << r.Error;
+      EXPECT_EQ(p->CabinetCount, stored);
+    } else {
+      EXPECT_EQ(r.Error, "The file \"C.kpJ\" is damaged: it gives its cabinet count as " + std::to_string(stored) +
+                             ", and a project holds 0 to 50 cabinets.");
+      EXPECT_EQ(p->CabinetCount, 7);
+    }
   }
 }
 

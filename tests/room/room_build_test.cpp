@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "cabinet/CabinetRecord.h"
 #include "dialogs/XiDialog.h"
@@ -557,6 +559,70 @@ TEST_F(RoomBuild, FloorPlanSetsALabelAndItsWidthOnOneLineWhereTheyFitAtAReadable
       EXPECT_NE(width->Position.x, label->Position.x) << "the width on a line of its own";
       EXPECT_FLOAT_EQ(label->TextHeight, float(planHeight));
       EXPECT_FLOAT_EQ(width->TextHeight, float(planHeight));
+    }
+  }
+}
+
+// On the floor plan every cabinet's label, width and depth keeps an inch
+// or more from the room's size arrows: an 18 1/2 in. cabinet, whose width
+// reads wider than it, at both ends of every wall, beside a hanging one in a
+// corner and an island.
+TEST_F(RoomBuild, FloorPlanKeepsEveryCabinetsTextsClearOfTheRoomsArrows) {
+  Source->RebuildModel = [this] {
+    Model->Rebuild();
+    TDimensionInputs in;
+    in.Cabinet = &Working;
+    in.Layout = &Model->Layout();
+    in.DimsDown = true;
+    in.LengthText = [](double v) {
+      const int whole = int(v);
+      return std::to_string(whole) + (v - whole == 0.5 ? " 1/2" : "");
+    };
+    LayoutCabinetDimensions(Model->Scene(), in);
+  };
+  ASSERT_TRUE(CopyCabinetToSlot(Named("Base.dat", "Oak", 18.5, 24, 34.5), *Project, 0, TSlotCopy::KeepReserved));
+  for (const char* wall : {"Front", "Left", "Rear", "Right"})
+    for (const bool fromLeft : {true, false}) {
+      Form.Placement.CurrentWall = wall;
+      Form.Placement.FromLeft = fromLeft;
+      Form.Placement.DistanceA = 0;
+      Form.AddCabinetEntry({1, "Base.dat", 18.5, 24, 34.5});
+    }
+  Form.Placement.FromLeft = true;
+  Build();
+  Form.FloorPlan().ClearFloorSlots();
+  Form.FloorPlan().BuildFloorPlan();
+  Form.FloorPlan().ShowFloorPlanRoomSize();
+  // Boxes in the plan's own inches.
+  const std::optional<TAffine> toPlan = Room->FloorPlan->WorldMatrix().Inverse();
+  ASSERT_TRUE(toPlan);
+  auto inPlan = [&](const TNode& n) {
+    const TBox local = n.LocalBounds();
+    const TAffine m = *toPlan * n.WorldMatrix();
+    TBox box;
+    for (int i = 0; i < 8; ++i)
+      box.Add(m.Apply({i & 1 ? local.Max.x : local.Min.x, i & 2 ? local.Max.y : local.Min.y,
+                       i & 4 ? local.Max.z : local.Min.z}));
+    return box;
+  };
+  const int entries = Form.Rooms().Cabinets(0);
+  ASSERT_EQ(entries, 11);
+  for (const TArrowLine* arrow : {Room->FTWArrow1, Room->LFDArrow1}) {
+    SCOPED_TRACE(arrow->Name());
+    const TBox a = inPlan(*arrow);
+    ASSERT_FALSE(a.Empty());
+    for (int k = 1; k <= entries; ++k) {
+      const TFloorSlot& f = Room->FloorSlots[std::size_t(k - 1)];
+      ASSERT_TRUE(f.Floor->Visible) << k;
+      for (const auto& child : f.FL->Children()) {
+        const auto* t = dynamic_cast<const TSpaceText*>(child.get());
+        if (!t || !t->Visible) continue;
+        const TBox b = inPlan(*t);
+        const double gap = std::max({a.Min.x - b.Max.x, b.Min.x - a.Max.x, a.Min.z - b.Max.z, b.Min.z - a.Max.z});
+        EXPECT_GE(gap, 1.0) << "cabinet " << k << " on the " << Cab().Wall[k - 1][0].Get() << " wall: \"" << t->Text
+                            << "\" from " << b.Min.x << "," << b.Min.z << " to " << b.Max.x << "," << b.Max.z
+                            << ", the arrow from " << a.Min.x << "," << a.Min.z << " to " << a.Max.x << "," << a.Max.z;
+      }
     }
   }
 }

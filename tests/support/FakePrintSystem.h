@@ -14,7 +14,10 @@
 // stopped with SIGSTOP hangs, and the server takes a question and never
 // answers it; the time limit the program puts on every question ends it
 // long before) or "refusing" (lp refuses the job).
-// Each logs what it was asked; lp keeps a copy of every file it takes.
+// Each logs what it was asked; lp keeps a copy of every file it takes and
+// notes the copies and sides the queue prints it with: those the job names,
+// else the queue's own defaults (one copy on one side unless
+// SetQueueDefaults says otherwise).
 // Nothing leaves this machine.
 #include <unistd.h>
 
@@ -65,12 +68,14 @@ class TFakePrintSystem {
                             "  if [ -f \"$here/media-$2\" ]; then media=$(cat \"$here/media-$2\"); else case $paper in\n"
                             "    A4) media=iso_a4_210x297mm;; Letter) media=na_letter_8.5x11in;;\n"
                             "    Legal) media=na_legal_8.5x14in;; *) media=;; esac; fi\n"
-                            "  echo \"copies=1 device-uri=ipp://printer.local:631/ipp/print finishings=3 "
+                            "  if [ -f \"$here/defaults-$2\" ]; then read copies sides < \"$here/defaults-$2\"; "
+                            "else copies=1; sides=one-sided; fi\n"
+                            "  echo \"copies=$copies device-uri=ipp://printer.local:631/ipp/print finishings=3 "
                             "job-cancel-after=10800 job-hold-until=no-hold job-priority=50 job-sheets=none,none "
                             "marker-change-time=0 ${media:+media=$media }number-up=1 printer-info='$2 by the saw' "
                             "printer-is-accepting-jobs=true printer-is-shared=false printer-location='Back room' "
                             "printer-make-and-model='Local Raw Printer' printer-state=3 printer-type=4 "
-                            "sides=one-sided\"\n"
+                            "sides=$sides\"\n"
                             "  exit 0\nfi\n"
                             "if [ -z \"$paper\" ]; then echo \"lpoptions: Unable to get PPD file for $2: No "
                             "printer-uri found\" >&2; exit 1; fi\n"
@@ -82,8 +87,19 @@ class TFakePrintSystem {
     Script("lp", head +
                      "if [ \"$state\" != running ] && [ \"$state\" != paused ]; then echo \"$0: Destination \\\"Shop\\\" is not accepting "
                      "jobs.\" >&2; exit 1; fi\n"
-                     "for last; do :; done\nn=$(ls \"$here/../jobs\" | wc -l)\n"
-                     "cp \"$last\" \"$here/../jobs/job$((n + 1)).pdf\"\necho \"request id is Shop-$((n + 1))\"\n");
+                     "for last; do :; done\n"
+                     // What the queue prints the job with: the copies and sides
+                     // the job names, else the queue's own defaults.
+                     "queue=; copies=; sides=\n"
+                     "while [ $# -gt 0 ]; do case $1 in\n"
+                     "  -d) queue=$2; shift;; -n) copies=$2; shift;; -t) shift;;\n"
+                     "  -o) case $2 in sides=*) sides=${2#sides=};; esac; shift;; --) break;; esac; shift; done\n"
+                     "if [ -f \"$here/defaults-$queue\" ]; then read own_copies own_sides < \"$here/defaults-$queue\"; "
+                     "else own_copies=1; own_sides=one-sided; fi\n"
+                     "n=$(ls \"$here/../jobs\" | wc -l)\n"
+                     "cp \"$last\" \"$here/../jobs/job$((n + 1)).pdf\"\n"
+                     "echo \"copies=${copies:-$own_copies} sides=${sides:-$own_sides}\" >> \"$here/printed\"\n"
+                     "echo \"request id is Shop-$((n + 1))\"\n");
     Set("running");
     // A socket path stays short: the system's limit is about 100 bytes.
     Socket_ = (Dir_ / "cups.sock").string();
@@ -139,6 +155,21 @@ class TFakePrintSystem {
   // Unset, it is the one the driver file names.
   void SetServerMedia(const std::string& queue, const std::string& media) {
     std::ofstream(Dir_ / "bin" / ("server-media-" + queue)) << media << "\n";
+  }
+  // What `queue` prints a job with where the job names none: its copies
+  // and sides ("two-sided-long-edge"), as a person sets them with
+  // "lpadmin -p Shop -o copies-default=2 -o sides-default=two-sided-long-edge".
+  // Unset, one copy on one side.
+  void SetQueueDefaults(const std::string& queue, int copies, const std::string& sides) {
+    std::ofstream(Dir_ / "bin" / ("defaults-" + queue)) << copies << " " << sides << "\n";
+  }
+  // How the queue printed each job it took, in order: "copies=2
+  // sides=two-sided-long-edge".
+  std::vector<std::string> Printed() const {
+    std::vector<std::string> lines;
+    std::ifstream in(Dir_ / "bin" / "printed");
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
   }
   // The server alone frozen ("frozen": it takes a question over its socket
   // and never answers) while the programs answer; "" thaws it.

@@ -111,7 +111,7 @@ class PagesWindow : public DataWindow {
     QTest::keyClick(view, Qt::Key_Escape);
     return note;
   }
-  // Notes > Attach Note (Cabinet In Project) chosen (or the Notes entry
+  // Notes > Attach Note (Cabinet In Project) chosen (or the Notes command
   // `action`); in the note editor that opens, `keys` pressed, then
   // `closeKey`. Gives what the editor showed as it opened; `closed` says
   // whether the key closed it.

@@ -182,7 +182,10 @@ TEST_F(CncWindow, NestingStepShowsSavesAndPrintsTheNest) {
   Boxes.Answers.push_back(TBoxButton::Ok);
   byhand::Press(nest.Button("SaveNest"));
   ASSERT_EQ(Boxes.Shown.size(), shown + 1);
-  EXPECT_EQ(Boxes.Shown.back().Message, "DXF files have been saved to:\r\r" + (Root / "Nests" / "FFCab").string());
+  const std::string saved = "DXF files have been saved to:\r\r" + (Root / "Nests" / "FFCab").string() + "\r\r" +
+                            std::to_string(sheets.size()) + (sheets.size() == 1 ? " sheet file" : " sheet files") +
+                            " of this nest";
+  EXPECT_EQ(Boxes.Shown.back().Message.substr(0, saved.size()), saved);
   for (const fs::path& sheet : sheets) EXPECT_TRUE(fs::exists(Root / "Nests" / "FFCab" / sheet.filename())) << sheet;
 
   const std::size_t printed = form.Printer().Written().size();

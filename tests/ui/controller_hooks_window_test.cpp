@@ -191,8 +191,15 @@ TEST_F(ControllerHooks, AControllerLetGoLeavesNoCallbackThatReachesIt) {
       ASSERT_EQ(hook->Top(), owner);
     }
     for (const auto& [name, reaches] : made.Probes) ASSERT_TRUE(reaches()) << name << " was not set by the controller";
+    const bool listened = form.Projects().Changes.Listens(owner);
     made.Controller.reset();
     ExpectLetGo(made);
+    // The project changes after the page has gone: a listener left behind
+    // would be told of it.
+    if (listened) {
+      EXPECT_FALSE(form.Projects().Changes.Listens(owner)) << "it still listens to the project";
+    }
+    form.Projects().CloseProjectExecute();
   }
 }
 

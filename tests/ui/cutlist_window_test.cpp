@@ -1,11 +1,25 @@
 #include <QAction>
 #include <QComboBox>
+#include <QDate>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QToolButton>
 
 #include "cabinet/CabinetRecord.h"
+#include "cabinet/WoodForm.h"
 #include "dialogs/XiDialog.h"
 #include "cutlist/Cut.h"
 #include "cutlist/CutListCommands.h"
+#include "cutlist/ListSource.h"
 #include "cutlist/Wood.h"
+#include "cutlist/qt/CutListForm.h"
+#include "cabinet/qt/FractionForm.h"
+#include "projects/ProjectCutList.h"
+#include "projects/ProjectQuote.h"
+#include "support/PrintedPages.h"
+#include "support/StatusMessage.h"
+#include "ui/CutListMenu.h"
 #include "model/Control3DForm.h"
 #include "platform/Files.h"
 #include "platform/qt/QtPrinter.h"
@@ -218,6 +232,357 @@ TEST_F(CutListWindow, ViewerFontSizeFromTheFontBox) {
     EXPECT_EQ(font->text().toStdString(), "Cutlist Viewer Font Size: " + std::to_string(size));
   }
 }
+
+// A started window whose "CutList Viewer" is the program's own, read for
+// what it draws each time it opens and closed with Escape; whose lengths
+// are typed into the program's own length box; whose prints go to a
+// recording printer; and whose reports are dated the same day on any day.
+class ListSourceWindow : public PagesWindow {
+ protected:
+  void SetUp() override {
+    PagesWindow::SetUp();
+    LengthBox = std::make_unique<TQtFractionWindow>(&Boxes);
+    SetDefaultFractionWindow(LengthBox.get());
+    Viewer = dynamic_cast<TQtReportViewer*>(Form->Cut1().Viewer);
+    ASSERT_NE(Viewer, nullptr) << "the window's own viewer";
+    Viewer->OnShown = [this](TCutListForm& form) {
+      Drawn = DrawnRows(form);
+      ++Views;
+      QTest::keyClick(&form, Qt::Key_Escape);
+    };
+    Form->Cut1().Printer = &Paper;
+    Form->CutListMenu().Today = [] { return QDate(2026, 12, 13); };
+  }
+  void TearDown() override {
+    if (Form) Form->Cut1().Printer = &Form->Printer();
+    if (Viewer) Viewer->OnShown = nullptr;
+    SetDefaultFractionWindow(&Input);
+    PagesWindow::TearDown();
+    LengthBox.reset();
+  }
+
+  // The rows the viewer draws in sight, top down, trailing blanks aside: a
+  // row of words that does not read whole in its room (cut off at the
+  // window's side, say) is marked so.
+  static std::vector<std::string> DrawnRows(TCutListForm& form) {
+    QListWidget* list = form.List();
+    const QRect sight = list->viewport()->rect();
+    std::vector<std::string> rows;
+    for (int r = 0; r < list->count(); ++r) {
+      const QRect row = list->visualItemRect(list->item(r));
+      if (row.top() < sight.top() || row.bottom() > sight.bottom()) break;
+      const QRect room = row & sight;
+      const QString text = list->item(r)->text();
+      const std::string words = text.toStdString();
+      const bool whole = !test::HasWords(words) || test::DrawnWhole(form, *list->viewport(), room, text);
+      rows.push_back(whole ? words : "(not drawn whole) " + words);
+    }
+    return rows;
+  }
+  // What `show` makes the viewer draw; one view, or a failure.
+  std::vector<std::string> ViewerDraws(const std::function<void()>& show) {
+    const int before = Views;
+    Drawn.clear();
+    show();
+    EXPECT_EQ(Views, before + 1) << "the viewer opened " << Views - before << " times";
+    return Drawn;
+  }
+  // The lines Print > "Cutlist Viewer" puts on paper, page after page,
+  // without the blanks that end them.
+  std::vector<std::string> Printed() {
+    Paper.Documents.clear();
+    EXPECT_TRUE(ByMenu("PrintCutList"));
+    std::vector<std::string> lines;
+    for (const auto& page : Paper.Documents)
+      for (const auto& t : page.Texts) lines.push_back(t.Text.substr(0, t.Text.find_last_not_of(' ') + 1));
+    return lines;
+  }
+  // What Cut List > "Export Cutlist To File" says.
+  std::string Export() {
+    Boxes.Answers = {TBoxButton::Ok};
+    EXPECT_TRUE(ByMenu("ExportCutList"));
+    return LastMessage();
+  }
+  // The Cabinet page's width typed in the length box, in the unit shown.
+  void TypeWidth(const char* text) {
+    byhand::ShowPage(Form->PageControl(), "ToolBarB");
+    RunOut(Form->SessionTimer("ToolBarBClock"));
+    ASSERT_TRUE(TypeSize(*LengthBox, "Cabinet Width", QString::fromUtf8(text))) << text;
+  }
+  std::string SizeText() {
+    const TCabinetRecord& c = Cab();
+    const TFraction& f = Form->Fraction1();
+    std::string size = "Cabinet Size: " + f.LengthText(c.dims[Dim::CabinetWidth]) + " x " +
+                       f.LengthText(c.dims[Dim::CabinetHeight]) + " x " + f.LengthText(c.dims[Dim::CabinetDepth]);
+    size.erase(size.find_last_not_of(' ') + 1);  // as the viewer and the paper show it
+    return size;
+  }
+  static std::vector<std::string> Under(const std::string& notice, std::vector<std::string> lines) {
+    lines.insert(lines.begin(), notice);
+    return lines;
+  }
+  static bool Holds(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+
+  std::unique_ptr<TQtFractionWindow> LengthBox;
+  TQtReportViewer* Viewer = nullptr;
+  TRecordingPrinter Paper;
+  std::vector<std::string> Drawn;
+  int Views = 0;
+};
+
+// Job1.kpJ of three cabinets, Project tab > "Cutlist" (all cabinets), the
+// viewer closed, then each change of the project in turn: A1 widened and
+// saved into the project, Add Cabinets, Delete Cabinet A3, Change Part In
+// Project, Change Project Grain, Close Project. Cut List > "CutList
+// Viewer" draws the old list under words that say what changed, the print
+// prints them first, and the export says it was not exported and leaves
+// Cutlist.csv as it was; so too after a price changed in the material
+// lists, and after a cabinet too narrow was added, when the list made again
+// was refused by its sizes and the old one stays (the rows of the refused
+// run are exported as no list). The list made again is
+// current. The units switched (from inches to millimetres) change no size:
+// the list stands.
+TEST_F(ListSourceWindow, AProjectListMadeBeforeTheProjectChangedSaysSoAndIsNotExported) {
+  ASSERT_NO_FATAL_FAILURE(AddCabinetsToProject({"Base24.k3D", "Base30.k3D", "Base36.k3D"}));
+  Files.Answers.push_back(Data / "Projects" / "Job1.kpJ");
+  ASSERT_TRUE(ByMenu("SaveJobAs"));
+  auto* listing = Form->findChild<QComboBox*>("CabinetList");
+  ASSERT_TRUE(listing);
+  const auto press = [this](const char* name) {
+    byhand::ShowPage(Form->PageControl(), "ToolBarC");
+    auto* button = Form->findChild<QToolButton*>(name);
+    ASSERT_TRUE(button) << name;
+    byhand::Reveal(button);
+    byhand::Press(button);
+  };
+  const auto csv = Data / "Cutlist.csv";
+
+  struct TChange {
+    const char* What;
+    std::function<void()> Before;  // before the list is made
+    std::function<void()> Make;
+    const char* Words;  // none: the list stays current
+    const char* ExportWords = nullptr;  // when they differ from the viewer's
+  };
+  const std::vector<TChange> changes = {
+      {"A1 widened and saved into the project", [] {},
+       [&] {
+         TypeWidth("30");
+         press("QuickJobSave");
+       },
+       kProjectChanged},
+      {"the units switched to millimetres", [] {},
+       [&] { ASSERT_TRUE(ByMenu(Form->Units().FractionSelect())); }, nullptr},
+      {"Add Cabinets", [] {},
+       [&] {
+         Boxes.Answers = {TBoxButton::No};  // to this project
+         AddCabinetToProject("Base18.k3D");
+       },
+       kProjectChanged},
+      {"Delete Cabinet A3", [] {},
+       [&] {
+         byhand::Choose(listing, 2);
+         RunOut(Form->SessionTimer("CabinetLoadClock"));
+         Boxes.Answers = {TBoxButton::Yes};
+         press("DeleteCabinet");
+       },
+       kProjectChanged},
+      {"Change Part In Project", [] {},
+       [&] {
+         auto* editor = Form->findChild<QComboBox*>(QStringLiteral("SelectionEditor"));
+         auto* categories = Form->findChild<QComboBox*>(QStringLiteral("CabinetPartsSort"));
+         ASSERT_TRUE(editor && categories);
+         const std::string top = Cab().mat[Category::CabinetTop].Get();
+         for (int i = 1; i < editor->count() && Form->WoodForm().Controls.WoodKind == top; ++i) byhand::Choose(editor, i);
+         byhand::Choose(categories, categories->findText(QStringLiteral("Cabinet Top")));
+         ASSERT_NE(Form->WoodForm().Controls.WoodKind, top);
+         Boxes.Answers = {TBoxButton::Yes};
+         press("ChangeProjectPart");
+         RunOut(Form->SessionTimer("CabinetLoadClock"));
+       },
+       kProjectChanged},
+      {"Change Project Grain",
+       [&] {
+         // Another wood for A1, saved into the project: the grain command
+         // then gives it to the others.
+         auto* grain = Form->findChild<QComboBox*>(QStringLiteral("WoodTexture"));
+         ASSERT_TRUE(grain);
+         byhand::Choose(grain, grain->findText(grain->currentText() == QStringLiteral("Cherry") ? QStringLiteral("Oak")
+                                                                                                : QStringLiteral("Cherry")));
+         RunOut(Form->findChild<QTimer*>(QStringLiteral("ChangeGrainClock")));
+         press("QuickJobSave");
+       },
+       [&] {
+         Boxes.Answers = {TBoxButton::Yes};
+         press("GrainChangeProject");
+       },
+       kProjectChanged},
+      {"a price changed in the material lists", [] {},
+       [&] {
+         byhand::ShowPage(Form->PageControl(), "ToolBarB");
+         RunOut(Form->SessionTimer("ToolBarBClock"));
+         auto* enterPrice = Form->findChild<QLineEdit*>(QStringLiteral("EnterPrice"));
+         ASSERT_TRUE(enterPrice);
+         byhand::Press(Form->findChild<QToolButton*>(QStringLiteral("XiButton12")));  // "Price"
+         ASSERT_TRUE(enterPrice->isVisible());
+         byhand::Type(enterPrice, QStringLiteral("987.65"));
+         QTest::keyClick(enterPrice, Qt::Key_Return);
+         ASSERT_FALSE(enterPrice->isVisible());
+       },
+       kMaterialsChanged},
+      {"a cabinet too narrow added, and the list made again refused by its sizes", [] {},
+       [&] {
+         TCabinetRecord narrow = Cab();
+         narrow.dims[Dim::CabinetWidth] = 1;
+         narrow.FileName.Set("Narrow.k3D");
+         ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / "Narrow.k3D", narrow));
+         Files.Selections.push_back(std::vector<std::filesystem::path>{Data / "Cabinets" / "Narrow.k3D"});
+         Boxes.Answers = {TBoxButton::No};  // to this project
+         press("AddCabinets");
+         RunOut(Form->SessionTimer("CabinetLoadClock"));
+         Boxes.Answers = {TBoxButton::Ok};  // the sizes refused
+         const int views = Views;
+         press("FullJobCutList");
+         RunOut(Form->SessionTimer("CutClock"));
+         ASSERT_EQ(Views, views) << "the refused list was shown";
+       },
+       kProjectChanged, kProjectListStopped},
+      {"Close Project",
+       [&] {
+         // The narrow cabinet out again, so that the list can be made.
+         byhand::Choose(listing, listing->count() - 1);
+         RunOut(Form->SessionTimer("CabinetLoadClock"));
+         Boxes.Answers = {TBoxButton::Yes};
+         press("DeleteCabinet");
+         ASSERT_TRUE(Boxes.Answers.empty());
+       },
+       [&] { ASSERT_TRUE(ByMenu("CloseProject")); }, kProjectClosed},
+  };
+  for (const TChange& change : changes) {
+    SCOPED_TRACE(change.What);
+    ASSERT_NO_FATAL_FAILURE(change.Before());
+    const std::vector<std::string> made = ViewerDraws([&] {
+      press("FullJobCutList");
+      RunOut(Form->SessionTimer("CutClock"));
+    });
+    ASSERT_FALSE(made.empty());
+    ASSERT_EQ(made[0], "Todays Date: 12/13/2026") << "the list made is current";
+    const std::vector<std::string> pages = Printed();
+    ASSERT_EQ(Export().rfind("Export saved as", 0), 0u) << LastMessage();
+    const auto exported = ReadWholeFile(csv);
+    ASSERT_TRUE(exported.has_value());
+    const std::size_t boxes = Boxes.Shown.size();
+    ASSERT_NO_FATAL_FAILURE(change.Make());
+    ASSERT_TRUE(Boxes.Answers.empty()) << "a box the change was to ask did not come";
+    ASSERT_GE(Boxes.Shown.size(), boxes);
+
+    const std::vector<std::string> shown = ViewerDraws([&] { ASSERT_TRUE(ByMenu("ShowCutList")); });
+    if (!change.Words) {
+      // The list's sizes stand, in the unit it was made in.
+      EXPECT_EQ(shown, made);
+      EXPECT_EQ(Printed(), pages);
+      EXPECT_EQ(Export().rfind("Export saved as", 0), 0u) << LastMessage();
+      EXPECT_TRUE(ReadWholeFile(csv) == exported) << "Cutlist.csv differs";
+      continue;
+    }
+    const std::string notice = OutdatedListNotice(change.Words);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0], notice);
+    const std::vector<std::string> under(shown.begin() + 1, shown.end());
+    EXPECT_TRUE(std::equal(under.begin(), under.end(), made.begin(), made.begin() + std::min(under.size(), made.size())))
+        << "the viewer does not draw the list made under the words";
+    EXPECT_EQ(Printed(), Under(notice, pages));
+    EXPECT_EQ(Export(), OutdatedExportText(change.ExportWords ? change.ExportWords : change.Words));
+    EXPECT_TRUE(ReadWholeFile(csv) == exported) << "Cutlist.csv was written over";
+  }
+}
+
+// Project Printing > "Quote Form" prints the quote; Print > "Cutlist
+// Viewer" prints it again as it was. The labor costs typed over, the print
+// says first that they were changed since.
+TEST_F(ListSourceWindow, AQuotePrintedAgainAfterTheLaborCostsWereTypedSaysSo) {
+  ASSERT_NO_FATAL_FAILURE(AddCabinetsToProject({"Base24.k3D", "Base30.k3D"}));
+  Paper.Documents.clear();
+  ASSERT_TRUE(ByMenu("PrintQuoteForm"));
+  RunOut(Form->SessionTimer("QuoteClock"));
+  std::vector<std::string> quote;
+  for (const auto& page : Paper.Documents)
+    for (const auto& t : page.Texts) quote.push_back(t.Text.substr(0, t.Text.find_last_not_of(' ') + 1));
+  ASSERT_TRUE(std::any_of(quote.begin(), quote.end(), [](const std::string& l) {
+    return l.find("Quote: $") != std::string::npos;
+  })) << "no quote printed";
+  EXPECT_EQ(Printed(), quote);
+  byhand::ShowPage(Form->PageControl(), "ToolBarC");
+  byhand::Press(Form->findChild<QToolButton*>(QStringLiteral("ShowShop")));
+  auto* labor = Form->findChild<QLineEdit*>(QStringLiteral("LaborCosts"));
+  ASSERT_TRUE(labor && labor->isVisible());
+  byhand::Type(labor, QStringLiteral("250"));
+  EXPECT_EQ(Printed(), Under(OutdatedListNotice(kLaborChanged), quote));
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+}
+
+// "Full Cutlist" of the cabinet 36 in. wide (813 mm), then the width typed
+// to 18 in. (1219 mm): "Linear Feet" and "Exact Linear Feet" are made from
+// the old list, and say so above it in the viewer and on paper, naming the
+// cabinet as it was when the list was made, not as it is now; the export
+// of the old list is refused.
+struct TWidthChange {
+  const char* Name;
+  bool Millimetres;
+  const char* Listed;
+  const char* Typed;
+  const char* Loss;  // the machine loss typed for the exact list
+};
+std::ostream& operator<<(std::ostream& out, const TWidthChange& c) { return out << c.Name; }
+class LinearFeetWindow : public ListSourceWindow, public ::testing::WithParamInterface<TWidthChange> {};
+
+TEST_P(LinearFeetWindow, MadeFromAListOfACabinetChangedSinceSaySoAndNameTheCabinetAsListed) {
+  const TWidthChange& c = GetParam();
+  if (c.Millimetres) {
+    ASSERT_TRUE(ByMenu(Form->Units().FractionSelect()));
+  }
+  ASSERT_NO_FATAL_FAILURE(TypeWidth(c.Listed));
+  const std::string listed = SizeText();
+  ASSERT_FALSE(ViewerDraws([&] { ASSERT_TRUE(ByMenu("CutSingleCabinet")); }).empty());
+  ASSERT_EQ(Export().rfind("Export saved as", 0), 0u) << LastMessage();
+  const auto csv = Data / "Cutlist.csv";
+  const auto exported = ReadWholeFile(csv);
+  ASSERT_NO_FATAL_FAILURE(TypeWidth(c.Typed));
+  const std::string typed = SizeText();
+  ASSERT_NE(typed, listed);
+
+  const std::string notice = OutdatedListNotice(kCabinetChanged);
+  for (const bool exact : {false, true}) {
+    SCOPED_TRACE(exact ? "Exact Linear Feet" : "Linear Feet");
+    const std::vector<std::string> shown = ViewerDraws([&] {
+      if (!exact) {
+        ASSERT_TRUE(ByMenu("LinearFeet"));
+        return;
+      }
+      bool chosen = false;
+      ASSERT_TRUE(TypeLength(*LengthBox, QString::fromUtf8(c.Loss), [&] { chosen = ByMenu("ExactLinearFeet"); }));
+      ASSERT_TRUE(chosen);
+    });
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0], notice);
+    EXPECT_TRUE(Holds(shown, listed)) << "no \"" << listed << "\" drawn";
+    EXPECT_FALSE(Holds(shown, typed)) << "\"" << typed << "\" drawn over the old list's figures";
+    const std::vector<std::string> paper = Printed();
+    ASSERT_FALSE(paper.empty());
+    EXPECT_EQ(paper[0], notice);
+    EXPECT_TRUE(Holds(paper, listed));
+    EXPECT_FALSE(Holds(paper, typed));
+  }
+  EXPECT_EQ(Export(), kOutdatedExportText);
+  EXPECT_TRUE(ReadWholeFile(csv) == exported) << "Cutlist.csv was written over";
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, LinearFeetWindow,
+                         ::testing::Values(TWidthChange{"Inches", false, "36", "18", "0"},
+                                           TWidthChange{"Millimetres", true, "813", "1219", "3"}),
+                         [](const ::testing::TestParamInfo<TWidthChange>& info) { return std::string(info.param.Name); });
 
 }  // namespace
 }  // namespace trevona

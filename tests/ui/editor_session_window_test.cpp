@@ -17,6 +17,7 @@
 #include "PagesWindow.h"
 #include "RealBoxes.h"
 #include "cabinet/qt/FractionForm.h"
+#include "dialogs/qt/DialogStyle.h"
 #include "dialogs/qt/FileForms.h"
 #include "cabinet/WoodForm.h"
 #include "platform/Files.h"
@@ -293,10 +294,10 @@ TEST_F(PagesWindow, TheLengthBoxIsWideEnoughForItsWholeTitleAndPrompt) {
     act.stop();
     ASSERT_FALSE(box.Form()->isVisible());
     ASSERT_EQ(shownTitle, name) << "the box did not open for " << name.toStdString();
-    const int titleNeeds = title.horizontalAdvance(name) + TFractionForm::TitleBarAllowance(title);
+    const int titleNeeds = title.horizontalAdvance(name) + TitleBarAllowance(title);
     EXPECT_GE(width, titleNeeds) << "\"" << name.toStdString() << "\" needs " << title.horizontalAdvance(name)
                                  << " px in the title bar's font, and the bar's icon and buttons "
-                                 << TFractionForm::TitleBarAllowance(title) << " px; the box is " << width
+                                 << TitleBarAllowance(title) << " px; the box is " << width
                                  << " px wide";
     EXPECT_GE(width, TFractionForm::ClientWidth);
     EXPECT_GE(promptRect.width(), promptNeeds) << "the prompt \"" << prompt.toStdString() << "\" needs "

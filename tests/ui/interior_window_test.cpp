@@ -337,12 +337,15 @@ TEST_F(PagesWindow, ACabinetFileWhoseDrawersFillTheAreaListsNoPartForTheMissingO
   Form->Cut1().Viewer = nullptr;
 }
 
-// What a refusal for want of room says, as the window writes the size.
+// What a refusal for want of room says, as the window writes the size; a
+// size less than the unit's step below zero, which the unit writes as 0, is
+// said to be below 0.
 std::string NoRoomSaid(TMainForm& form, const char* what, double size, char section = 'A') {
   std::string text = form.Fraction1().LengthText(size);
   while (!text.empty() && text.back() == ' ') text.pop_back();
-  return std::string("There is no room for this in section ") + section + ": " + what + " would come out at " + text +
-         ". Nothing was changed.";
+  const bool zero = text.find_first_of("123456789") == std::string::npos;
+  return std::string("There is no room for this in section ") + section + ": " + what +
+         (zero ? std::string(" would come out below 0") : " would come out at " + text) + ". Nothing was changed.";
 }
 
 bool Metric(TMainForm& form) { return !form.Fraction1().FractionOn && !form.Fraction1().DecimalOn; }
@@ -631,6 +634,280 @@ TEST_F(PagesWindow, AThicknessThatLeavesNoRoomIsRefusedInWords) {
     }
   }
   SetDefaultFractionWindow(&Input);
+}
+
+
+constexpr const char* kCornerFaceSaid =
+    "There is no room for this in section A: the face of this 45 corner cabinet has no opening. Nothing was "
+    "changed.";
+
+// A step undone against a size typed since it was taken is checked like any
+// command: the template's drawer banked, the cabinet typed 12 in. high (the
+// banked drawer takes what is left), then Undo would put the 5 1/2 in. drawer
+// and its rail back into a lower area 4 1/2 in. high. It is refused in the
+// words of the interior commands and the step stays to be undone; the cut
+// list holds the banked drawer alone. With the height typed back, the same
+// Undo gives the drawer and the door back.
+TEST_F(PagesWindow, AnUndoThatLeavesNoRoomAgainstASizeTypedSinceIsRefusedInWords) {
+  TQuietViewer viewer;
+  Form->Cut1().Viewer = &viewer;
+  auto listed = [&](const char* list, const char* group) {
+    EXPECT_TRUE(ByMenu(list));
+    return Listed(Form->Wood1(), group, "A");
+  };
+  const std::uint8_t* a = Cab().Block(0);
+  ASSERT_EQ(a[SectionByte::LowerDrawers], 1);  // the template: one drawer over one door
+  ASSERT_EQ(a[SectionByte::LowerDoors], 1);
+  QToolButton* undo = Form->Interior().Button("UndoButton");
+  byhand::Press(Form->Interior().Button("BankDrawers"));
+  ASSERT_EQ(a[SectionByte::BankedDrawers], 1);
+  ASSERT_EQ(a[SectionByte::LowerDoors], 0);
+  AnswerWhole(12);
+  byhand::Choose(Form->Cabinet().DimsSort(), Form->Cabinet().DimsSort()->findText(QStringLiteral("Cabinet Height")));
+  ASSERT_EQ(Cab().dims[Dim::CabinetHeight], 12.0);
+  ASSERT_TRUE(Boxes.Shown.empty()) << LastMessage();
+
+  const TCabinetRecord banked = Cab();
+  const int rebuilds = Rebuilds(), steps = Form->Session().Interior.UndoStore.Count();
+  {
+    test::TRealBoxes boxes(&Boxes);
+    boxes.Steps.push_back(test::TBoxStep::Ok);
+    byhand::Press(undo);
+    ASSERT_TRUE(test::WaitPastPostedEvents());
+    ASSERT_EQ(boxes.Shown.size(), 1u);
+    EXPECT_EQ(boxes.Shown[0],
+              "There is no room for this in section A: the opening left in its lower area would come out at -2 1/2. "
+              "Nothing was changed.");
+  }
+  EXPECT_TRUE(SameRecord(banked, Cab()));
+  EXPECT_EQ(Rebuilds(), rebuilds);
+  EXPECT_EQ(Form->Session().Interior.UndoStore.Count(), steps);
+  EXPECT_TRUE(undo->isEnabled());
+  EXPECT_EQ(listed("DrawerCutList", "Drawer Face(s)"), 1);
+  EXPECT_EQ(listed("FaceCutList", "Mid Rail(s)"), 0);
+  EXPECT_EQ(listed("DoorCutList", "Door Top Rail(s)"), 0);
+
+  AnswerWhole(34);
+  byhand::Choose(Form->Cabinet().DimsSort(), Form->Cabinet().DimsSort()->findText(QStringLiteral("Cabinet Height")));
+  ASSERT_EQ(Cab().dims[Dim::CabinetHeight], 34.0);
+  byhand::Press(undo);
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+  EXPECT_EQ(a[SectionByte::BankedDrawers], 0);
+  EXPECT_EQ(a[SectionByte::LowerDoors], 1);
+  EXPECT_EQ(listed("FaceCutList", "Mid Rail(s)"), 1);
+  EXPECT_GT(listed("DoorCutList", "Door Top Rail(s)"), 0);
+  Form->Cut1().Viewer = nullptr;
+}
+
+// A 45 corner cabinet whose face has no opening (the 24 x 24 in. template
+// turned into one) says so, as it did, and takes nothing into that face:
+// a drawer, a door or a partition is refused in words and nothing is listed
+// for it. Opened from a file that already holds drawers there, its heights
+// are still checked. A face that did open is not typed shut under its
+// drawers and doors, in inches or millimetres. Undo of the step that made
+// the corner cabinet gives the square cabinet back: its drawers, "Corner 45"
+// unticked and the view turned square again.
+TEST_F(PagesWindow, A45CornerFaceWithNoOpeningTakesNothingIn) {
+  TQtFractionWindow box(&Boxes);
+  TQuietViewer viewer;
+  Form->Cut1().Viewer = &viewer;
+  QListWidget* milling = Form->Cabinet().MillingList();
+  QTabWidget* pages = Form->Cabinet().MillingPartsSet();
+  auto tool = [&](const char* name) { return Form->Interior().Button(name); };
+  auto corner45 = [&](std::initializer_list<test::TBoxStep> answers) {
+    test::TRealBoxes boxes(&Boxes);
+    boxes.Steps = answers;
+    byhand::ShowPage(pages, pages->indexOf(milling));
+    EXPECT_TRUE(ReachRow(milling, MillingItem::Corner45)) << "at row " << milling->currentRow();
+    QTest::keyClick(milling, Qt::Key_Space);
+    EXPECT_TRUE(test::WaitPastPostedEvents());
+    EXPECT_TRUE(boxes.Steps.empty());
+    return boxes.Shown;
+  };
+  auto refused = [&](const std::function<void()>& act, const std::string& said) {
+    const TCabinetRecord before = Cab();
+    const int rebuilds = Rebuilds();
+    test::TRealBoxes boxes(&Boxes);
+    boxes.Steps.push_back(test::TBoxStep::Ok);
+    act();
+    ASSERT_TRUE(test::WaitPastPostedEvents());
+    ASSERT_EQ(boxes.Shown.size(), 1u);
+    EXPECT_EQ(boxes.Shown[0], said);
+    EXPECT_TRUE(SameRecord(before, Cab()));
+    EXPECT_EQ(Rebuilds(), rebuilds);
+  };
+  auto drawersListed = [&] {
+    EXPECT_TRUE(ByMenu("DrawerCutList"));
+    return Listed(Form->Wood1(), "Drawer Face(s)", "A");
+  };
+
+  // Undo of the corner: the template's drawer and a second one come back
+  // in the square cabinet.
+  const TCabinetRecord square = Cab();
+  byhand::Press(tool("AddDrawer"));
+  ASSERT_EQ(Cab().Block(0)[SectionByte::LowerDrawers], 2);
+  std::vector<std::string> said = corner45({test::TBoxStep::Yes, test::TBoxStep::Ok});
+  ASSERT_EQ(said.size(), 2u);
+  EXPECT_EQ(said[1], kCorner45NoOpeningText);
+  ASSERT_EQ(Cab().Milling[MillingItem::Corner45], 1);
+  ASSERT_EQ(Cab().Block(0)[SectionByte::LowerDrawers], 0);
+  ASSERT_FLOAT_EQ(Model->Scene().Cabinet->TurnAngle(), kCorner45View.CabinetTurnAngle);
+  byhand::Press(tool("UndoButton"));
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+  EXPECT_EQ(Cab().Block(0)[SectionByte::LowerDrawers], 2);
+  EXPECT_EQ(std::memcmp(Cab().Milling, square.Milling, kMillingCount), 0);
+  EXPECT_EQ(milling->item(MillingItem::Corner45)->checkState(), Qt::Unchecked);
+  for (int item : kCorner45ClearGroup)
+    EXPECT_EQ(milling->item(item)->checkState(), square.Milling[item] ? Qt::Checked : Qt::Unchecked) << item;
+  EXPECT_FLOAT_EQ(Model->Scene().Cabinet->TurnAngle(), kSquareView.CabinetTurnAngle);
+  EXPECT_EQ(drawersListed(), 2);
+  byhand::Press(tool("UndoButton"));
+  ASSERT_EQ(LayoutBytes(Cab()), LayoutBytes(square));
+
+  // The face with no opening takes nothing in.
+  said = corner45({test::TBoxStep::Ok});
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], kCorner45NoOpeningText);
+  for (const char* button : {"AddDrawer", "AddDoor", "AddPartition"}) {
+    SCOPED_TRACE(button);
+    refused([&] { byhand::Press(tool(button)); }, kCornerFaceSaid);
+    EXPECT_FALSE(tool("AddPartition")->isChecked());
+  }
+  EXPECT_EQ(drawersListed(), 0);
+  EXPECT_TRUE(ByMenu("DoorCutList"));
+  EXPECT_EQ(Listed(Form->Wood1(), "Door Top Rail(s)", "A"), 0);
+
+  // A file whose closed face already holds three drawers: the fourth would
+  // leave the lower area 1 in. short.
+  TCabinetRecord crowded = Cab();
+  crowded.Block(0)[SectionByte::LowerDrawers] = 3;
+  OpenCabinetFile(crowded, "Crowded45.k3D");
+  refused([&] { byhand::Press(tool("AddDrawer")); }, NoRoomSaid(*Form, kLowerArea, -1.0));
+
+  // A face that opens takes the corner cabinet's drawers and doors; it is not
+  // typed shut under them.
+  TCabinetRecord open = Cab();
+  open.dims[Dim::CabinetWidth] = 48;
+  open.Block(0)[SectionByte::LowerDrawers] = 2;
+  open.Block(0)[SectionByte::LowerDoors] = 2;
+  OpenCabinetFile(open, "Open45.k3D");
+  SetDefaultFractionWindow(&box);
+  for (const char* mode : {"inches", "millimetres"}) {
+    if (std::string(mode) == "millimetres") {
+      ASSERT_TRUE(ByMenu(Form->Units().FractionSelect()));
+      ASSERT_TRUE(Metric(*Form));
+    }
+    const QString typed = Metric(*Form) ? QStringLiteral("600") : QStringLiteral("26");
+    SCOPED_TRACE(std::string(mode) + ": Cabinet Width " + typed.toStdString());
+    refused([&] { ASSERT_TRUE(TypeSize(box, "Cabinet Width", typed)); }, kCornerFaceSaid);
+    EXPECT_EQ(drawersListed(), 2);
+  }
+  SetDefaultFractionWindow(&Input);
+  Form->Cut1().Viewer = nullptr;
+}
+
+// Doors kept in the record whose area a drawer fills are not made and take
+// no room: a Double Door Space too wide for two doors side by side is taken.
+// A fill typed in millimetres (647.7 mm, 25 1/2 in.) leaves no opening, as
+// the same fill typed in inches, and no door is listed or drawn; one a hair
+// past it is refused as below 0.
+TEST_F(PagesWindow, DoorsThatAreNotMadeTakeNoRoom) {
+  TQtFractionWindow box(&Boxes);
+  SetDefaultFractionWindow(&box);
+  TQuietViewer viewer;
+  Form->Cut1().Viewer = &viewer;
+  auto doorsListed = [&] {
+    EXPECT_TRUE(ByMenu("DoorCutList"));
+    return Listed(Form->Wood1(), "Door Top Rail(s)", "A");
+  };
+  const TCabinetRecord start = Cab();
+  ASSERT_EQ(start.Block(0)[SectionByte::LowerDoors], 1);  // the template: one drawer over one door
+  ASSERT_DOUBLE_EQ(start.dims[Dim::OpeningDrawerA1], 5.5);
+  for (const char* mode : {"inches", "millimetres"}) {
+    OpenCabinetFile(start, "Filled.k3D");
+    if (std::string(mode) == "millimetres") {
+      ASSERT_TRUE(ByMenu(Form->Units().FractionSelect()));
+      ASSERT_TRUE(Metric(*Form));
+    }
+    SCOPED_TRACE(mode);
+    // 25 typed over the 5 1/2 offered keeps its half in fractions.
+    ASSERT_TRUE(TypeSize(box, "Opening/Drawer A1", Metric(*Form) ? QStringLiteral("647.7") : QStringLiteral("25")));
+    ASSERT_TRUE(test::WaitPastPostedEvents());
+    ASSERT_NEAR(Cab().dims[Dim::OpeningDrawerA1], 25.5, 1e-4);
+    byhand::Press(Form->Interior().Button("AddDoor"));
+    ASSERT_EQ(Cab().Block(0)[SectionByte::LowerDoors], 2);
+    EXPECT_EQ(doorsListed(), 0);
+    const std::size_t shown = Boxes.Shown.size();
+    ASSERT_TRUE(TypeSize(box, "Double Door Space", Metric(*Form) ? QStringLiteral("760") : QStringLiteral("30")));
+    ASSERT_TRUE(test::WaitPastPostedEvents());
+    EXPECT_EQ(Boxes.Shown.size(), shown) << LastMessage();
+    EXPECT_NEAR(Cab().dims[Dim::DoubleDoorSpace], 30.0, 0.2);
+    EXPECT_EQ(doorsListed(), 0);
+    EXPECT_FALSE(Model->Scene().Cabinet->Scene()->FindAs<scene::TCube>("TRail1A")->Visible);
+  }
+
+  // A fifth of a millimetre past the fill: the unit writes what is missing
+  // as 0.
+  const TCabinetRecord before = Cab();
+  test::TRealBoxes boxes(&Boxes);
+  boxes.Steps.push_back(test::TBoxStep::Ok);
+  ASSERT_TRUE(TypeSize(box, "Opening/Drawer A1", QStringLiteral("647.9")));
+  ASSERT_TRUE(test::WaitPastPostedEvents());
+  ASSERT_EQ(boxes.Shown.size(), 1u);
+  EXPECT_EQ(boxes.Shown[0],
+            "There is no room for this in section A: the opening left in its lower area would come out below 0. "
+            "Nothing was changed.");
+  EXPECT_TRUE(SameRecord(before, Cab()));
+  SetDefaultFractionWindow(&Input);
+  Form->Cut1().Viewer = nullptr;
+}
+
+// Moving a partition and fixing a partition drawer's width go through the
+// same check: on the template with its drawer, a partition area of 3 in.
+// moved down takes 22 1/2 in. and leaves the lower area 4 in. short; a first
+// partition drawer fixed at 30 in. leaves the second less than nothing. Both
+// are refused in words and leave the cabinet as it was.
+TEST_F(PagesWindow, MovingAPartitionOrFixingAPartitionDrawerIsChecked) {
+  auto tool = [&](const char* name) { return Form->Interior().Button(name); };
+  auto refused = [&](const char* button, const std::string& said) {
+    SCOPED_TRACE(button);
+    const TCabinetRecord before = Cab();
+    const int rebuilds = Rebuilds(), steps = Form->Session().Interior.UndoStore.Count();
+    test::TRealBoxes boxes(&Boxes);
+    boxes.Steps.push_back(test::TBoxStep::Ok);
+    byhand::Press(tool(button));
+    ASSERT_TRUE(test::WaitPastPostedEvents());
+    ASSERT_EQ(boxes.Shown.size(), 1u);
+    EXPECT_EQ(boxes.Shown[0], said);
+    EXPECT_TRUE(SameRecord(before, Cab()));
+    EXPECT_EQ(Rebuilds(), rebuilds);
+    EXPECT_EQ(Form->Session().Interior.UndoStore.Count(), steps);
+  };
+  auto type = [&](const char* item, int value) {
+    AnswerWhole(value);
+    byhand::Choose(Form->Cabinet().DimsSort(), Form->Cabinet().DimsSort()->findText(QString::fromUtf8(item)));
+    ASSERT_EQ(Cab().dims[DimensionIndex(item)], value) << item;
+  };
+  ASSERT_EQ(Cab().Block(0)[SectionByte::LowerDrawers], 1);  // the template: one drawer over one door
+  type("Opening Partition A", 3);
+  byhand::Press(tool("AddPartition"));
+  ASSERT_EQ(Cab().Block(0)[SectionByte::Partition], 1);
+  byhand::Press(tool("PartitionUp"));
+  ASSERT_EQ(Cab().Block(0)[SectionByte::PartitionUp], 1);
+  ASSERT_TRUE(Boxes.Shown.empty()) << LastMessage();
+  refused("PartitionDown", NoRoomSaid(*Form, kLowerArea, -4.0));
+
+  // Two drawers side by side in the partition area; the first fixed at 30.
+  ASSERT_TRUE(tool("AddPartition")->isChecked());
+  byhand::Press(tool("AddDrawer"));
+  byhand::Press(tool("AddDrawer"));
+  ASSERT_EQ(Cab().Block(0)[SectionByte::UpperDrawers], 2);
+  type("Opening/Drawer PA1", 30);
+  ASSERT_TRUE(Boxes.Shown.empty()) << LastMessage();
+  const TCabinetRecord& r = Cab();
+  const double section = r.dims[Dim::CabinetWidth] - r.dims[Dim::StileFaceLeftWidth] - r.dims[Dim::StileFaceRightWidth];
+  refused("AddDrawerSpace",
+          NoRoomSaid(*Form, "the width of a drawer in its partition area", section - r.dims[Dim::MullionDrawerWidth] - 30));
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QToolButton>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "PagesWindow.h"
 #include "RealBoxes.h"
@@ -18,6 +23,15 @@ namespace {
 std::vector<std::string> Lines(const std::filesystem::path& file) {
   auto lines = ReadTextList(file);
   return lines ? *lines : std::vector<std::string>{};
+}
+
+// What the window draws of `label`: its words where they read whole in the
+// part of it in sight (the page scrolls), else empty.
+std::string ShownLabel(const QWidget& window, const char* label) {
+  const auto* l = window.findChild<QLabel*>(QString::fromUtf8(label));
+  if (!l) return {};
+  const QRect inSight = l->contentsRect() & l->visibleRegion().boundingRect();
+  return test::DrawnWhole(window, *l, inSight, l->text()) ? l->text().toStdString() : std::string();
 }
 
 // The material pages run TWoodForm on what the widgets show and show what it
@@ -122,6 +136,116 @@ TEST_F(PagesWindow, MaterialPageAddsPricesAndChangesTheGrain) {
   EXPECT_TRUE(editor->itemText(0).startsWith(grain->itemText(other)));
 }
 
+// The real length box that `open` brings up, closed with Enter on what it
+// offered. False when no box opened or it stayed open.
+[[nodiscard]] bool CloseLengthBoxAsItCame(TQtFractionWindow& box, const std::function<void()>& open) {
+  bool closed = false;
+  QTimer act;
+  QObject::connect(&act, &QTimer::timeout, [&] {
+    if (QApplication::activeModalWidget() != box.Form() || !box.Form()->isVisible()) return;
+    act.stop();
+    QTest::keyClick(box.Form()->Edit1(), Qt::Key_Return);
+    closed = !box.Form()->isVisible();
+    if (!closed) QTest::keyClick(box.Form(), Qt::Key_Escape);
+  });
+  act.start(0);
+  open();
+  return closed;
+}
+
+// A part's thickness asked on the "Set" page and the length box closed as
+// it came: the part keeps its thickness, and its board is found in the
+// material list by its thickness whatever the unit mode shows it as, so no
+// box says the board has no price (a plywood and a solid wood).
+TEST_F(PagesWindow, APartThicknessFindsItsListedBoardInEveryUnitMode) {
+  TQtFractionWindow box(&Boxes);
+  SetDefaultFractionWindow(&box);
+  QTabWidget* pages = Form->Cabinet().MillingPartsSet();
+  auto* categories = Form->findChild<QComboBox*>(QStringLiteral("CabinetPartsSort"));
+  auto* thickness = Form->findChild<QToolButton*>(QStringLiteral("XiButton18"));
+  ASSERT_TRUE(pages && categories && thickness);
+  struct TMode {
+    const char* Name;
+    std::vector<QAction*> Menu;  // chosen in turn from the previous mode
+    const char* Back;            // the template's 1/4 Oak ply back
+    const char* FaceFrame;       // and its 3/4 Oak face frame
+  };
+  const TMode modes[] = {
+      {"fractions", {}, "Thick: 1/4", "Thick: 3/4"},
+      {"decimals", {Form->Units().DecimalOn()}, "Thick: 0.25", "Thick: 0.75"},
+      {"millimetres", {Form->Units().DecimalOn(), Form->Units().FractionSelect()}, "Thick: 6", "Thick: 19"},
+  };
+  for (const TMode& mode : modes) {
+    for (QAction* step : mode.Menu) ASSERT_TRUE(ByMenu(step));
+    for (const auto& [part, shown] : {std::pair{Category::CabinetBack, mode.Back},
+                                      std::pair{Category::CabinetFaceFrame, mode.FaceFrame}}) {
+      const std::string name(kMaterialCategoryNames[part]);
+      SCOPED_TRACE(std::string(mode.Name) + ", " + name);
+      byhand::ShowPage(pages, "SetSettings");
+      byhand::Choose(categories, categories->findText(QString::fromStdString(name)));
+      const double before = Cab().thk[part];
+      test::TRealBoxes boxes(&Boxes);  // no step: any box fails the test
+      ASSERT_TRUE(CloseLengthBoxAsItCame(box, [&] { byhand::Press(thickness); }));
+      ASSERT_TRUE(test::WaitPastPostedEvents());
+      EXPECT_TRUE(boxes.Shown.empty());
+      EXPECT_EQ(Cab().thk[part], before);
+      EXPECT_EQ(ShownLabel(*Form, "CabinetPartThick"), shown);
+    }
+  }
+  SetDefaultFractionWindow(&Input);
+}
+
+// Add on the Material page leaves the Selection Editor on the board the
+// person was working with, the chosen board added again or a new thickness
+// of it, so "Change Material/Thickness" on the "Set" page then gives the
+// part that board, not the list's first.
+TEST_F(PagesWindow, AddKeepsTheBoardThePersonHad) {
+  TQtFractionWindow box(&Boxes);
+  SetDefaultFractionWindow(&box);
+  auto* editor = Form->findChild<QComboBox*>(QStringLiteral("SelectionEditor"));
+  auto* categories = Form->findChild<QComboBox*>(QStringLiteral("CabinetPartsSort"));
+  QTabWidget* pages = Form->Cabinet().MillingPartsSet();
+  auto button = [&](const char* name) { return Form->findChild<QToolButton*>(QString::fromUtf8(name)); };
+  ASSERT_TRUE(editor && categories && pages);
+  struct TCase {
+    const char* Typed;  // a new thickness typed before Add; null: the board as listed
+    const char* Said;   // the box after Add
+    const char* Thick;  // the thickness the board shows and the part takes
+    double Inches;
+  };
+  const TCase cases[] = {
+      {nullptr, "\"Oak-3/4\" is in the material list already; its price is now 5.6.", "Thick: 3/4", 0.75},
+      // The box offered 3/4: 1 typed, the 3/4 chosen in its list stays.
+      {"1", "Added \"Oak-1 3/4\" to the material list.", "Thick: 1 3/4", 1.75},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Typed ? c.Typed : "as listed");
+    const int oak = editor->findText(QStringLiteral("Oak-3/4"));
+    ASSERT_GE(oak, 0);
+    byhand::Choose(editor, oak);
+    if (c.Typed) {
+      ASSERT_TRUE(TypeLength(box, QString::fromUtf8(c.Typed), [&] { byhand::Press(button("XiButton11")); }));
+    }
+    {
+      test::TRealBoxes boxes(&Boxes);
+      boxes.Steps = {test::TBoxStep::Ok};
+      byhand::Press(button("XiButton7"));
+      ASSERT_TRUE(test::WaitPastPostedEvents());
+      EXPECT_EQ(boxes.Shown, std::vector<std::string>{c.Said});
+    }
+    EXPECT_EQ(ShownLabel(*Form, "Thickness"), c.Thick);
+
+    byhand::ShowPage(pages, "SetSettings");
+    byhand::Choose(categories, categories->findText(QStringLiteral("Cabinet Back")));
+    byhand::Press(button("XiButton17"));
+    EXPECT_EQ(Cab().mat[Category::CabinetBack].Get(), "Oak");
+    EXPECT_EQ(Cab().thk[Category::CabinetBack], c.Inches);
+    EXPECT_EQ(ShownLabel(*Form, "CabinetPartWood"), "Oak");
+    EXPECT_EQ(ShownLabel(*Form, "CabinetPartThick"), c.Thick);
+  }
+  SetDefaultFractionWindow(&Input);
+}
+
 // A start that could not finish the last change of the material lists (a
 // folder stands where WoodO.inf goes), so that every write of them is
 // refused until a start does.
@@ -134,12 +258,7 @@ class UnfinishedMaterialsWindow : public PagesWindow {
   }
   // What the window draws of `label`: its words where they read whole in
   // the part of it in sight (the page scrolls), else empty.
-  std::string Shown(const char* label) const {
-    const auto* l = Form->findChild<QLabel*>(QString::fromUtf8(label));
-    if (!l) return {};
-    const QRect inSight = l->contentsRect() & l->visibleRegion().boundingRect();
-    return test::DrawnWhole(*Form, *l, inSight, l->text()) ? l->text().toStdString() : std::string();
-  }
+  std::string Shown(const char* label) const { return ShownLabel(*Form, label); }
   std::optional<test::TUnfinishedMaterialAdd> Unfinished;
 };
 

@@ -163,8 +163,9 @@ const TPress kPresses[] = {
     {"FromRear", TSeen::Disabled},
     {"SetCabinet", TSeen::Disabled},
     {"Island", TSeen::Check},
-    {"UndoSetCabinet", TSeen::Disabled},
-    {"DeleteRoom", TSeen::Disabled},
+    // No project open: each says it needs one.
+    {"UndoSetCabinet", TSeen::Box},
+    {"DeleteRoom", TSeen::Box},
     {"CameraView", TSeen::Check},
     {"RotateButton", TSeen::Turn, nullptr, TBoxButton::Ok, ShowTheCabinet},
     // Furnish

@@ -7,12 +7,20 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <QToolButton>
+#include <fstream>
+#include <set>
+
 #include "PagesWindow.h"
+#include "RealBoxes.h"
+#include "support/ByHand.h"
 #include "support/ScreenShot.h"
 #include "support/WaitUntil.h"
+#include "cabinet/WoodForm.h"
 #include "cnc/DXF.h"
 #include "cnc/qt/NestForm.h"
 #include "ui/CncMenus.h"
+#include "platform/Files.h"
 #include "platform/NumberText.h"
 
 namespace trevona {
@@ -21,9 +29,9 @@ namespace {
 class NestWindow : public PagesWindow {
  protected:
   // One part file of `width` x `length` inches in the run's output.
-  void AddPart(const std::string& name, double width, double length) {
+  void AddPart(const std::string& name, double width, double length, const std::string& material = "Birch ply-0.75") {
     TDXF& dxf = Form->DXF1();
-    dxf.DXFOut = "Birch ply-0.75";
+    dxf.DXFOut = material;
     Part = {width, length, 0.75, "Birch ply-3/4", 0};
     dxf.WoodDims = &Part;
     ASSERT_TRUE(dxf.OpenPartFile(name, "Part"));
@@ -42,6 +50,42 @@ class NestWindow : public PagesWindow {
     dxf.Enable = true;
     dxf.ClearOutput();
     return dxf;
+  }
+  // The nesting step run out, "See Nest" answered: the window of sheets.
+  TNestForm& SeeNest() {
+    Boxes.Answers = {TBoxButton::Yes};
+    QTimer* clock = Form->findChild<QTimer*>("NestClock");
+    EXPECT_NE(clock, nullptr);
+    clock->start();
+    RunOut(clock);
+    TNestForm& nest = Form->CncMenus().NestForm();
+    EXPECT_TRUE(test::WaitUntil([&] { return nest.isVisible(); })) << LastMessage();
+    return nest;
+  }
+  // The names of the DXF files standing in `folder` itself.
+  static std::set<std::string> DxfFilesIn(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+      if (e.is_regular_file() && e.path().extension() == ".dxf") names.insert(e.path().filename().string());
+    return names;
+  }
+  // The names of the sheet files of the nest shown now.
+  std::set<std::string> SheetsOfTheNest() {
+    std::set<std::string> names;
+    for (const std::string& line : Form->DXF1().NestedFiles)
+      names.insert(std::filesystem::path(GetField(line, 0, ',')).filename().string());
+    return names;
+  }
+  // The kerf as Machining > Kerf Setting takes it: `whole` inches and the
+  // fraction at `fraction` in the list, or none (-1).
+  [[nodiscard]] bool KerfByMenu(int whole, int fraction) {
+    Input.Steps.push_back([whole, fraction](TFractionInput& in) {
+      in.EditChanged(std::to_string(whole));
+      if (fraction < 0) in.AbortClick();
+      else in.ClickItem(fraction);
+    });
+    return ByMenu("KerfSetting");
   }
   TWoodDims Part;
 };
@@ -107,6 +151,137 @@ TEST_F(NestWindow, PrintSetupOpensAboveTheNestingWindowAndEscapeClosesEach) {
 
   QTest::keyClick(&nest, Qt::Key_Escape);
   EXPECT_FALSE(nest.isVisible());
+}
+
+// The kerf set to 10 after the nest: Save Nest asks, Yes lays the parts out
+// again on more sheets and says nothing was saved; the next Save Nest, with
+// no folder chosen yet, offers the choice and saves into the folder chosen.
+// The kerf back to 1/8: Yes again, saved again. Each time the run folder
+// and the nest's folder hold the sheets of the nest laid out last and no
+// other, and a file of the person's own in the nest's folder stays.
+TEST_F(NestWindow, ANestLaidOutAgainLeavesOnlyItsOwnSheetsInTheRunAndNestFolders) {
+  TDXF& dxf = StartRun();
+  dxf.DXFProject = "Kitchen1.kpJ";
+  for (int i = 0; i < 12; ++i) AddPart("Part" + std::to_string(i), 20, 20);
+  const std::filesystem::path run = Data / "DXFFolder", nests = Root / "Nests", folder = nests / "Kitchen1";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "Notes.txt") << "glue the backs\n";
+  dxf.NestSavePath.clear();
+  TNestForm& nest = SeeNest();
+  ASSERT_TRUE(nest.isVisible());
+  EXPECT_EQ(dxf.Kerf, 0.125);
+  const std::set<std::string> first = SheetsOfTheNest();
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(DxfFilesIn(run), first);
+
+  test::TRealBoxes boxes(&Boxes);
+  ASSERT_TRUE(KerfByMenu(10, -1));
+  ASSERT_EQ(dxf.Kerf, 10);
+  boxes.Steps = {test::TBoxStep::Yes, test::TBoxStep::Ok};
+  byhand::Press(nest.Button("SaveNest"));
+  ASSERT_TRUE(boxes.Steps.empty());
+  ASSERT_EQ(boxes.Shown.size(), 2u);
+  const std::set<std::string> wide = SheetsOfTheNest();
+  ASSERT_GT(wide.size(), first.size());
+  EXPECT_EQ(boxes.Shown[1], "The parts were nested again with the present settings: " + std::to_string(wide.size()) +
+                                " sheets. Nothing was saved yet: look the new nest over, then press the save button "
+                                "again.");
+  EXPECT_EQ(DxfFilesIn(run), wide);
+  EXPECT_TRUE(DxfFilesIn(folder).empty());
+
+  // No folder chosen: the choice is offered, and the save goes on into it.
+  Files.Answers.push_back(nests / "x.dxf");
+  boxes.Steps = {test::TBoxStep::Ok, test::TBoxStep::Ok};
+  byhand::Press(nest.Button("SaveNest"));
+  ASSERT_TRUE(boxes.Steps.empty());
+  ASSERT_EQ(boxes.Shown.size(), 4u);
+  EXPECT_EQ(boxes.Shown[2].substr(0, 43), "No path to a folder has been selected yet.\n");
+  EXPECT_EQ(dxf.NestSavePath, nests.string());
+  EXPECT_EQ(boxes.Shown[3], "DXF files have been saved to:\n\n" + folder.string() + "\n\n" +
+                                std::to_string(wide.size()) + " sheet files of this nest.");
+  EXPECT_EQ(DxfFilesIn(folder), wide);
+
+  ASSERT_TRUE(KerfByMenu(0, 1));
+  ASSERT_EQ(dxf.Kerf, 0.125);
+  boxes.Steps = {test::TBoxStep::Yes, test::TBoxStep::Ok, test::TBoxStep::Ok};
+  byhand::Press(nest.Button("SaveNest"));
+  byhand::Press(nest.Button("SaveNest"));
+  ASSERT_TRUE(boxes.Steps.empty());
+  ASSERT_EQ(boxes.Shown.size(), 7u);
+  EXPECT_EQ(SheetsOfTheNest(), first);
+  EXPECT_EQ(boxes.Shown[6], "DXF files have been saved to:\n\n" + folder.string() + "\n\n" +
+                                std::to_string(first.size()) + " sheet files of this nest.\n\n" +
+                                std::to_string(wide.size() - first.size()) +
+                                " files of the nest saved there before were taken out: the folder holds this nest "
+                                "alone.");
+  EXPECT_EQ(DxfFilesIn(run), first);
+  EXPECT_EQ(DxfFilesIn(folder), first);
+  EXPECT_TRUE(std::filesystem::exists(folder / "Notes.txt"));
+  EXPECT_EQ(dxf.SheetsNotWritten(), std::vector<std::string>{});
+}
+
+// The sheet of the nest's material made narrower on the Size page after
+// the nest: Save Nest and Print Sheet ask first, naming the sheet it was
+// laid out on and the one set now. Escape, and the question's close box,
+// save and print nothing; No saves the nest as it is.
+TEST_F(NestWindow, ASheetSizeChangedAfterTheNestIsAskedAboutAndEscapeDoesNothing) {
+  TWoodForm& wood = Form->WoodForm();
+  auto* specialWidth = Form->findChild<QToolButton*>("XiButton15");
+  ASSERT_NE(specialWidth, nullptr);
+  // The sheet width of the material the Size page shows, looked at first.
+  AnswerWhole(48);
+  byhand::Press(specialWidth);
+  ASSERT_GE(wood.SpecialIndex, 0);
+  const std::string material = wood.SelectedWoodReal[static_cast<std::size_t>(wood.SpecialIndex)];
+  ASSERT_EQ(wood.WidthList[static_cast<std::size_t>(wood.SpecialIndex)], "48");
+  const std::string length = wood.LengthList[static_cast<std::size_t>(wood.SpecialIndex)];
+
+  TDXF& dxf = StartRun();
+  dxf.DXFProject = "Kitchen1.kpJ";
+  for (int i = 0; i < 3; ++i) AddPart("Part" + std::to_string(i), 20, 20, material);
+  const std::filesystem::path folder = Root / "Nests" / "Kitchen1";
+  std::filesystem::create_directories(folder.parent_path());
+  TNestForm& nest = SeeNest();
+  ASSERT_TRUE(nest.isVisible());
+  const std::vector<std::string> laidOut = dxf.NestedFiles;
+
+  AnswerWhole(2);
+  byhand::Press(specialWidth);
+  ASSERT_EQ(wood.WidthList[static_cast<std::size_t>(wood.SpecialIndex)], "2");
+  dxf.NestSavePath = folder.parent_path().string();
+
+  test::TRealBoxes boxes(&Boxes);
+  const std::size_t printed = Form->Printer().Written().size();
+  boxes.Steps = {test::TBoxStep::Escape, test::TBoxStep::CloseWindow};
+  byhand::Press(nest.Button("SaveNest"));
+  byhand::Press(nest.Button("PrintSheet"));
+  ASSERT_TRUE(boxes.Steps.empty());
+  ASSERT_EQ(boxes.Shown.size(), 2u);
+  const std::string question = "The " + ShownStock(material, TUnitMode::Fractions, false) +
+                               " sheet was 48 x " + length + " in. for this nest, and is set now to 2 x " + length +
+                               " in.: parts of the nest can lie past its edge.\n\nNest the parts again with the "
+                               "present settings? (No ";
+  EXPECT_EQ(boxes.Shown[0], question + "saves this nest as it is.)");
+  EXPECT_EQ(boxes.Shown[1], question + "prints this nest as it is.)");
+  EXPECT_TRUE(DxfFilesIn(folder).empty());
+  EXPECT_EQ(Form->Printer().Written().size(), printed);
+  EXPECT_FALSE(Form->Printer().Waiting());
+  EXPECT_EQ(dxf.NestedFiles, laidOut);
+  EXPECT_TRUE(nest.isVisible());
+  // The help's nesting page quotes the question as the box asks it, and
+  // tells the sheet print as it is made: whole on the page, at its scale.
+  const std::string help =
+      ReadWholeFile(std::filesystem::path(TREVONA_SOURCE_DIR) / "help" / "task-cnc.html").value_or("");
+  const std::size_t asks = boxes.Shown[0].find("\n\n") + 2;
+  EXPECT_NE(help.find(boxes.Shown[0].substr(asks, boxes.Shown[0].find(" (No") - asks)), std::string::npos);
+  EXPECT_EQ(help.find("fixed scale"), std::string::npos);
+
+  boxes.Steps = {test::TBoxStep::No, test::TBoxStep::Ok};
+  byhand::Press(nest.Button("SaveNest"));
+  ASSERT_TRUE(boxes.Steps.empty());
+  EXPECT_EQ(boxes.Shown.back().substr(0, 30), "DXF files have been saved to:\n");
+  EXPECT_EQ(DxfFilesIn(folder), SheetsOfTheNest());
+  EXPECT_EQ(dxf.NestedFiles, laidOut);
 }
 
 }  // namespace

@@ -368,6 +368,11 @@ TEST_F(PrintWindow, ALabelPrintStoppedByItsLayoutSaysSoAndLeavesNoEarlierPrintNa
       {"damaged", "Columns,150,2700\r\nTop,1.5\r\n",
        "Data in lable format file must be in whole numbers except for the first word in each line with a comma "
        "between."},
+      {"a scale no page holds",
+       "Columns,150,2700\r\nTop,150\r\nGap,40\r\nSpacing,70\r\nTextOffset,20\r\nScreenScale,8\r\n"
+       "PrintScale,100000\r\n",
+       "The print scale 100000 (line 7 of LableFormat.txt) must lie between 1 and 600 printer units an inch (1:600 "
+       "to 1:1)."},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -680,6 +685,56 @@ TEST_F(FrozenPrintWindow, AStoppedQueueIsToldOnTheStatusBarAndInABox) {
             "when the printer is started again.");
   EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(),
             "Sent to the printer \"Shop\", which is stopped: the print waits in its queue");
+}
+
+// A queue whose own defaults are two copies on both sides prints every job
+// as Print Setup shows it, told to the queue whatever it is: with no setup
+// and with Print Setup accepted as it opens (one copy, "Print on both sides"
+// off), a list and the labels come out once on one side; with two copies
+// on both sides chosen by hand, the list takes them and the labels still
+// come out once on one side.
+TEST_F(FrozenPrintWindow, EveryPrintGoesOutWithTheCopiesAndSidesPrintSetupShowsWhateverTheQueuesOwn) {
+  Fake->Set("running");
+  Fake->SetQueueDefaults("Shop", 2, "two-sided-long-edge");
+  for (const char* line : {"Side              Birch ply-3/4", "Cabinet: Base30", "Sheet: 1", "Project: Kitchen"})
+    Form->DXF1().DXFLable.push_back(line);
+  // How the queue printed the job the command handed it.
+  const auto printed = [this](const char* command) -> std::string {
+    const std::size_t before = Fake->Printed().size();
+    if (!ByMenu(command)) return std::string(command) + " was not chosen from the menus";
+    const std::vector<std::string> jobs = Fake->Printed();
+    return jobs.size() == before + 1 ? jobs.back() : "no job: " + LastMessage();
+  };
+  const std::string once = "copies=1 sides=one-sided", twice = "copies=2 sides=two-sided-long-edge";
+  EXPECT_EQ(printed("PrintCutList"), once);
+  EXPECT_EQ(printed("PrintSheetLables"), once);
+
+  bool done = false;
+  OnPrintSetup([&](QDialog& dialog) {
+    EXPECT_TRUE(Listed(dialog));
+    QTest::mouseClick(dialog.findChild<QPushButton*>("SetupAccept"), Qt::LeftButton);
+    done = true;
+  });
+  ASSERT_TRUE(ByMenu("PrintSetup"));
+  ASSERT_TRUE(test::WaitUntil([&] { return done; }));
+  EXPECT_EQ(printed("PrintCutList"), once);
+  EXPECT_EQ(printed("PrintSheetLables"), once);
+
+  done = false;
+  OnPrintSetup([&](QDialog& dialog) {
+    EXPECT_TRUE(Listed(dialog));
+    auto* copies = dialog.findChild<QSpinBox*>("SetupCopies");
+    QTest::keyClick(copies, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(copies, "2");
+    QTest::keyClick(dialog.findChild<QCheckBox*>("SetupTwoSided"), Qt::Key_Space);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("SetupAccept"), Qt::LeftButton);
+    done = true;
+  });
+  ASSERT_TRUE(ByMenu("PrintSetup"));
+  ASSERT_TRUE(test::WaitUntil([&] { return done; }));
+  EXPECT_EQ(printed("PrintCutList"), twice);
+  EXPECT_EQ(printed("PrintSheetLables"), once);
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
 }
 
 // A printer chosen in Print Setup, then the print server stopped and its

@@ -328,6 +328,56 @@ INSTANTIATE_TEST_SUITE_P(Units, ProjectViewsWindow,
                                            TViewUnit{"Millimetres", true, 800, 800 * InchPerMillimetre}),
                          [](const ::testing::TestParamInfo<TViewUnit>& info) { return std::string(info.param.Name); });
 
+// A note on a project cabinet gives its sizes in the unit just chosen:
+// Views > Fractions/Metric shows both cabinet lists' notes in millimetres
+// at once, and chosen again in inches, with no other command between.
+TEST_F(ProjectsWindow, TheListsNotesFollowAUnitSwitchAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(AddCabinetsToProject({"One.k3D", "Two.k3D"}));
+  ASSERT_NO_FATAL_FAILURE(AttachNote(QStringLiteral("Sink")));
+  auto* cabinets = Form->findChild<QComboBox*>("CabinetList");
+  auto* positions = Form->findChild<QComboBox*>("PositionList");
+  ASSERT_TRUE(cabinets && positions);
+  const auto note = [this] {
+    const TCabinetRecord& c = Cab();
+    auto& f = Form->Fraction1();
+    return "Sink " + f.LengthText(c.dims[Dim::CabinetWidth]) + " x " + f.LengthText(c.dims[Dim::CabinetHeight]) +
+           " x " + f.LengthText(c.dims[Dim::CabinetDepth]);
+  };
+  const std::string inches = note();
+  ASSERT_EQ(NoteShownFor(cabinets, 0).toStdString(), inches);
+  for (TUnitMode mode : {TUnitMode::Millimetres, TUnitMode::Fractions}) {
+    ASSERT_TRUE(ByMenu(Form->Units().FractionSelect()));
+    ASSERT_EQ(Form->Fraction1().UnitMode(), mode);
+    EXPECT_EQ(NoteShownFor(cabinets, 0).toStdString(), note());
+    EXPECT_EQ(NoteShownFor(positions, 0).toStdString(), note());
+  }
+  EXPECT_EQ(note(), inches);
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+}
+
+// The darkest ink of `label` as the window draws it (0 black, 255 white).
+int DarkestInk(TMainForm& form, QLabel* label) {
+  const QImage picture = test::DrawnPicture(form, *label, label->contentsRect());
+  int darkest = 256;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) darkest = std::min(darkest, qGray(picture.pixel(x, y)));
+  return darkest;
+}
+
+// "Library:" greys with the library list while a project is open: its
+// letters are drawn in a far lighter ink than while the list can be used.
+TEST_F(ProjectsWindow, ACaptionGreysWithTheListItNames) {
+  auto* caption = Form->findChild<QLabel*>("Label11");
+  ASSERT_NE(caption, nullptr);
+  byhand::ShowPage(Form->PageControl(), "ToolBarA");
+  ASSERT_TRUE(Form->Setup().LibraryListing()->isEnabled());
+  const int usable = DarkestInk(*Form, caption);
+  ASSERT_NO_FATAL_FAILURE(AddCabinetToProject("Left.k3D"));
+  byhand::ShowPage(Form->PageControl(), "ToolBarA");
+  ASSERT_FALSE(Form->Setup().LibraryListing()->isEnabled());
+  EXPECT_GT(DarkestInk(*Form, caption) - usable, 60) << "greyed " << DarkestInk(*Form, caption) << ", usable " << usable;
+}
+
 // The project box names the open project and nothing while none is open:
 // at the start (a project file in the folder), after Close, and after a new
 // project whose files were not chosen. The status line says what became of
@@ -427,6 +477,108 @@ TEST_F(ProjectsWindow, PickingAnotherProjectAsksAboutTheUnsavedChange) {
   auto jobB = std::make_unique<TProjectRecord>();
   ASSERT_TRUE(ReadProjectFile(Data / "Projects" / "JobB.kpJ", *jobB));
   EXPECT_EQ(jobB->Dims[Dim::CabinetWidth][1], 33);
+}
+
+// A project of A1-Base18.k3D; New, "No" (add to it), and Base18.k3D and
+// Base24.k3D picked: Base24.k3D is added, written and shown in both cabinet
+// lists, and the warning names Base18.k3D as left out. Then "Base30" typed
+// into the name box of the program's own file form and Enter: that cabinet
+// is the one added.
+TEST_F(ProjectsWindow, WhatAddCabinetsAddsIsWrittenAndShown) {
+  namespace fs = std::filesystem;
+  ASSERT_NO_FATAL_FAILURE(AddCabinetToProject("Base18.k3D"));
+  for (const char* name : {"Base24.k3D", "Base30.k3D"}) {
+    TCabinetRecord c = Cab();
+    c.FileName.Set(name);
+    ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / name, c));
+  }
+  auto* cabinets = Form->findChild<QComboBox*>("CabinetList");
+  auto* positions = Form->findChild<QComboBox*>("PositionList");
+  ASSERT_TRUE(cabinets && positions);
+  const auto listed = [](QComboBox* box) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < box->count(); ++i) texts.push_back(box->itemText(i).toStdString());
+    return texts;
+  };
+  const auto inFile = [this] {
+    auto read = std::make_unique<TProjectRecord>();
+    std::vector<std::string> names;
+    if (!ReadProjectFile(Data / "Projects" / "Untitled.kpJ", *read)) return names;
+    for (int i = 0; i < read->Count(); ++i) names.push_back(read->FileName[i].Get());
+    return names;
+  };
+
+  Boxes.Answers = {TBoxButton::No, TBoxButton::Ok};  // add to this project; the warning read
+  Files.Selections.push_back(std::vector<fs::path>{Data / "Cabinets" / "Base18.k3D", Data / "Cabinets" / "Base24.k3D"});
+  byhand::Press(Form->findChild<QToolButton*>("AddCabinets"));
+  RunOut(Form->SessionTimer("CabinetLoadClock"));
+  ASSERT_TRUE(Boxes.Answers.empty());
+  EXPECT_EQ(LastMessage().rfind("Duplicate file names are not allowed in the project and thus are ignored.", 0), 0u);
+  EXPECT_NE(LastMessage().find("Already in the project, not added: \"Base18.k3D\"."), std::string::npos) << LastMessage();
+  const std::vector<std::string> two = {"A1-Base18.k3D", "A2-Base24.k3D"};
+  EXPECT_EQ(listed(cabinets), two);
+  EXPECT_EQ(listed(positions), two);
+  EXPECT_EQ(inFile(), (std::vector<std::string>{"Base18.k3D", "Base24.k3D"}));
+
+  TFileDialogForms forms;
+  SetDefaultFileDialogPresenter(&forms);
+  bool typed = false;
+  QTimer watch;
+  watch.setInterval(10);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    TFileForm* form = TFileDialogForms::Form(false);
+    if (!form || !form->isVisible() || QApplication::activeModalWidget() != form) return;
+    watch.stop();
+    QLineEdit* name = form->ComboBox1->lineEdit();
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTest::keyClicks(name, "Base30");
+    QTest::keyClick(name, Qt::Key_Return);
+    typed = !form->isVisible();
+    if (form->isVisible()) form->done(0);  // fail rather than wait for a person
+  });
+  watch.start();
+  Boxes.Answers = {TBoxButton::No};
+  byhand::Press(Form->findChild<QToolButton*>("AddCabinets"));
+  RunOut(Form->SessionTimer("CabinetLoadClock"));
+  SetDefaultFileDialogPresenter(&Files);
+  EXPECT_TRUE(typed) << "the form stayed open";
+  EXPECT_EQ(LastMessage().find("You selected no cabinet file(s)"), std::string::npos) << LastMessage();
+  const std::vector<std::string> three = {"A1-Base18.k3D", "A2-Base24.k3D", "A3-Base30.k3D"};
+  EXPECT_EQ(listed(cabinets), three);
+  EXPECT_EQ(listed(positions), three);
+  EXPECT_EQ(inFile(), (std::vector<std::string>{"Base18.k3D", "Base24.k3D", "Base30.k3D"}));
+}
+
+// A project file whose cabinet count reads 2,000,000,000, chosen with the
+// Project tab's Open: refused in words that name the file and the count;
+// the project open before stays in the lists, and neither file changes.
+TEST_F(ProjectsWindow, AProjectFileWithACountBeyondTheLimitIsRefused) {
+  ASSERT_NO_FATAL_FAILURE(AddCabinetToProject("Left.k3D"));
+  Files.Answers.push_back(Data / "Projects" / "Job.kpJ");
+  ASSERT_TRUE(ByMenu("SaveJobAs"));
+  auto damaged = std::make_unique<TProjectRecord>();
+  ASSERT_TRUE(ReadProjectFile(Data / "Projects" / "Job.kpJ", *damaged));
+  damaged->CabinetCount = 2000000000;
+  ASSERT_TRUE(WriteProjectFile(Data / "Projects" / "Counted.kpJ", *damaged));
+  const auto job = ReadWholeFile(Data / "Projects" / "Job.kpJ");
+  const auto counted = ReadWholeFile(Data / "Projects" / "Counted.kpJ");
+  ASSERT_TRUE(job && counted);
+
+  Boxes.Answers = {TBoxButton::Ok};
+  Files.Answers.push_back(Data / "Projects" / "Counted.kpJ");
+  byhand::ShowPage(Form->PageControl(), "ToolBarC");
+  byhand::Press(Form->findChild<QToolButton*>("OpenProject"));
+  RunOut(Form->SessionTimer("OpenJobClock"));
+  ASSERT_TRUE(test::WaitPastPostedEvents());
+  EXPECT_TRUE(Boxes.Answers.empty());
+  EXPECT_EQ(LastMessage(), "The project \"Counted.kpJ\" cannot be opened. The file \"Counted.kpJ\" is damaged: it "
+                           "gives its cabinet count as 2000000000, and a project holds 0 to 50 cabinets.");
+  EXPECT_EQ(Form->findChild<QComboBox*>("ProjectListing")->currentText().toStdString(), "Job.kpJ");
+  auto* cabinets = Form->findChild<QComboBox*>("CabinetList");
+  ASSERT_EQ(cabinets->count(), 1);
+  EXPECT_EQ(cabinets->itemText(0).toStdString(), "A1-Left.k3D");
+  EXPECT_EQ(ReadWholeFile(Data / "Projects" / "Job.kpJ"), job);
+  EXPECT_EQ(ReadWholeFile(Data / "Projects" / "Counted.kpJ"), counted);
 }
 
 // "No" to replacing another project's file: the buttons that save leave
@@ -1326,6 +1478,54 @@ TEST_F(LeavingProjectWindow, TheLibrarysCommandsWriteOnlyTheLibraryFileTheCabine
   EXPECT_EQ(read.Note(), "");
 }
 
+// A note typed with characters the files have no place for (中, 😀) is
+// attached with a "?" for each, and a warning names them and shows the note
+// as it was kept: for a library cabinet and for a project cabinet. A note in
+// Western European letters and signs (é, à, €) is attached without a word.
+// Each character is typed as a key that carries it, as a keyboard whose
+// layout has it sends it.
+TEST_F(LeavingProjectWindow, ANoteWithCharactersTheFilesCannotKeepSaysSoWhenAttached) {
+  auto typeEach = [](QLineEdit* edit, const QString& text) {
+    byhand::Type(edit, QString());
+    for (const char32_t c : text.toUcs4()) {
+      const QString one = QString::fromUcs4(&c, 1);
+      QTest::sendKeyEvent(QTest::Press, edit, Qt::Key_unknown, one, Qt::NoModifier);
+      QTest::sendKeyEvent(QTest::Release, edit, Qt::Key_unknown, one, Qt::NoModifier);
+    }
+  };
+  test::TRealBoxes boxes(&Boxes);
+  auto attach = [&](const char* action, const char* note) {
+    bool closed = false;
+    const std::size_t shown = boxes.Shown.size();
+    InNoteEditor([&](QLineEdit* edit) { typeEach(edit, QString::fromUtf8(note)); }, Qt::Key_Return, closed,
+                 action);
+    EXPECT_TRUE(closed) << "Enter did not close the note editor";
+    return std::vector<std::string>(boxes.Shown.begin() + static_cast<std::ptrdiff_t>(shown), boxes.Shown.end());
+  };
+  const std::string holds = ". A note holds only the letters and signs of Western European languages: ";
+
+  PickWide();
+  QComboBox* library = Form->Setup().LibraryListing();
+  boxes.Steps = {test::TBoxStep::Enter};
+  EXPECT_EQ(attach("AddNoteCabinet", "Sink 中 left 😀"),
+            std::vector<std::string>{"The note was attached as \"Sink ? left ?\"" + holds +
+                                     "中 and 😀 were stored as \"?\"."});
+  byhand::ShowPage(Form->PageControl(), "ToolBarA");
+  EXPECT_EQ(NoteShownFor(library, library->findText("Wide.k3D")).left(14).toStdString(), "Sink ? left ? ");
+
+  EXPECT_EQ(attach("AddNoteCabinet", "Évier à gauche, 30 €"), std::vector<std::string>{});
+  EXPECT_EQ(NoteShownFor(library, library->findText("Wide.k3D")).left(21).toStdString(), "Évier à gauche, 30 € ");
+
+  AddCabinetToProject("Sink.k3D");
+  if (HasFatalFailure()) return;
+  boxes.Steps = {test::TBoxStep::Enter};
+  EXPECT_EQ(attach("AddNote", "中"),
+            std::vector<std::string>{"The note was attached as \"?\"" + holds + "中 was stored as \"?\"."});
+  auto read = std::make_unique<TProjectRecord>();
+  ASSERT_TRUE(ReadProjectFile(Data / "Projects" / "Untitled.kpJ", *read));
+  EXPECT_EQ(read->Mat[48][0].Get() + read->Mat[49][0].Get(), "?");
+}
+
 // The project's cabinet in the editor given another wood, not saved, then
 // File > Exit: the cabinet is asked about, and Yes saves it into its
 // project as the project's Save does. No file dialog opens, the library
@@ -1761,6 +1961,52 @@ TEST_F(ReplacingAnEditedCabinetWindow, EveryProjectCommandAsksAboutTheCabinetOnS
       EXPECT_EQ(Form->findChild<QComboBox*>("CabinetList")->count(), cabinets);
     }
   }
+}
+
+// "Job.kpJ" with Left.k3D in the editor and a width typed, not saved, then
+// each run over the project's cabinets: the project cut list, the quote and
+// a DXF run of all cabinets. The question naming the project is the first thing
+// each shows, before its run is under way: Escape leaves the run unstarted,
+// No starts it.
+TEST_F(ReplacingAnEditedCabinetWindow, EveryRunOverTheProjectAsksAboutTheCabinetOnScreenFirst) {
+  MakeJobOfTwo();
+  if (HasFatalFailure()) return;
+  struct TRun {
+    const char* what;
+    std::function<void()> start;
+    const char* clock;  // the run's first step
+  };
+  const TRun runs[] = {
+      {"the project cut list",
+       [this] {
+         byhand::ShowPage(Form->PageControl(), "ToolBarC");
+         byhand::Press(Form->findChild<QToolButton*>("FullJobCutList"));
+       },
+       "CutClock"},
+      {"the quote", [this] { ASSERT_TRUE(ByMenu("PrintQuoteForm")); }, "QuoteClock"},
+      {"a DXF run of all cabinets", [this] { ASSERT_TRUE(ByMenu("ProjectAllCabinetsDXF")); }, "CutClock"},
+  };
+  test::TRealBoxes boxes(&Boxes);
+  int width = 30;
+  for (const TRun& run : runs)
+    for (TBoxStep answer : {TBoxStep::Escape, TBoxStep::No}) {
+      SCOPED_TRACE(std::string(run.what) + ", " + test::StepName(answer));
+      TypeWidth(boxes, ++width);
+      if (HasFatalFailure()) return;
+      boxes.Steps = {answer};
+      if (answer == TBoxStep::No) boxes.Steps.push_back(TBoxStep::Ok);  // the saved cabinet is used
+      run.start();
+      if (HasFatalFailure()) return;
+      // Seen before the run's first step has had its turn.
+      QTimer* clock = Form->SessionTimer(run.clock);
+      ASSERT_FALSE(boxes.Shown.empty()) << "the run asked nothing";
+      ASSERT_EQ(boxes.Shown.front(), CabinetUnsaved("Job.kpJ"));
+      ASSERT_EQ(clock->isActive(), answer == TBoxStep::No);
+      // What the run makes, other tests read; here it is not let run.
+      clock->stop();
+      boxes.Steps.clear();
+      boxes.Shown.clear();
+    }
 }
 
 // A library cabinet, no project open, and each command that would put

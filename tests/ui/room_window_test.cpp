@@ -1443,6 +1443,82 @@ TEST_F(RoomWindow, TheFloorPlanHoldsTheProjectListAndGoesWithAnotherRoom) {
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
 }
 
+// The plan down, then the project left with it: Close; New, "Yes", the
+// files not chosen; New, "Yes", a cabinet chosen. Once a project is open
+// again and a cabinet set in its room, "Remove Last Cabinet From Room"
+// takes it back and "Remove All Cabinets From This Room" asks its question.
+TEST_F(RoomWindow, TheRoomsTakeBackCommandsComeBackAfterThePlanLeftWithItsProject) {
+  namespace fs = std::filesystem;
+  ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
+  auto* list = Form->findChild<QComboBox*>("PositionList");
+  auto* plan = Form->findChild<QToolButton*>("FloorPlanCreator");
+  QTimer* planClock = Form->findChild<QTimer*>("FloorPlanClock");
+  ASSERT_TRUE(list && plan && planClock);
+  const auto planDown = [&] {
+    byhand::ShowPage(Form->PageControl(), "ToolBarD");
+    RunOut(Form->SessionTimer("ToolBarDClock"));
+    byhand::Press(plan);
+    RunOut(planClock);
+    ASSERT_TRUE(Form->RoomScene().FloorPlan->Visible);
+  };
+  const auto openJob = [&] {
+    Files.Answers.push_back(Data / "Projects" / "Job.kpJ");
+    byhand::ShowPage(Form->PageControl(), "ToolBarC");
+    byhand::Press(Form->findChild<QToolButton*>("OpenProject"));
+    RunOut(Form->SessionTimer("OpenJobClock"));
+    RunOut(Form->SessionTimer("OpenRoomClock"));
+    RunLoadOut();
+    RunOut(Form->SessionTimer("ReEnableGL"));
+    ASSERT_EQ(Form->Projects().SaveJob.FileName, "Job.kpJ");
+  };
+  // A cabinet set, then taken back with the button; the room cleared asked about.
+  const auto setAndTakeBack = [&] {
+    ShowRoomTab("ToolBarE");
+    ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, 0));
+    const int before = Form->CabForm().Rooms().Cabinets(Form->CabForm().CurrentRoom);
+    byhand::Press(Form->findChild<QToolButton*>("SetCabinet"));
+    ASSERT_EQ(Form->CabForm().Rooms().Cabinets(Form->CabForm().CurrentRoom), before + 1);
+    Boxes.Shown.clear();
+    Boxes.Answers = {TBoxButton::Yes};
+    byhand::Press(Form->findChild<QToolButton*>("UndoSetCabinet"));
+    EXPECT_EQ(LastMessage(), "Remove the last cabinet that was added to the room?");
+    EXPECT_EQ(Form->CabForm().Rooms().Cabinets(Form->CabForm().CurrentRoom), before);
+    Boxes.Answers = {TBoxButton::No};
+    byhand::Press(Form->findChild<QToolButton*>("DeleteRoom"));
+    EXPECT_EQ(LastMessage(), "Would you like to remove all cabinets from this room?");
+    Boxes.Answers.clear();
+  };
+
+  {
+    SCOPED_TRACE("Close");
+    ASSERT_NO_FATAL_FAILURE(planDown());
+    ASSERT_TRUE(ByMenu("CloseProject"));
+    ASSERT_NO_FATAL_FAILURE(openJob());
+    ASSERT_NO_FATAL_FAILURE(setAndTakeBack());
+  }
+  {
+    SCOPED_TRACE("New, Yes, no files");
+    ASSERT_NO_FATAL_FAILURE(planDown());
+    Boxes.Answers = {TBoxButton::Yes};
+    Files.Selections.push_back(std::nullopt);
+    ASSERT_TRUE(ByMenu("NewJobOrAdd"));
+    ASSERT_FALSE(Form->Projects().IsOpen());
+    ASSERT_NO_FATAL_FAILURE(openJob());
+    ASSERT_NO_FATAL_FAILURE(setAndTakeBack());
+  }
+  {
+    SCOPED_TRACE("New, Yes, a cabinet");
+    ASSERT_NO_FATAL_FAILURE(planDown());
+    fs::remove(Data / "Projects" / "Untitled.kpJ");
+    Boxes.Answers = {TBoxButton::Yes};
+    Files.Selections.push_back(std::vector<fs::path>{Data / "Cabinets" / "Left.k3D"});
+    ASSERT_TRUE(ByMenu("NewJobOrAdd"));
+    RunLoadOut();
+    ASSERT_EQ(Form->Projects().Project().Count(), 1);
+    ASSERT_NO_FATAL_FAILURE(setAndTakeBack());
+  }
+}
+
 // File > New Project, "Yes" to a new one, and its file dialog cancelled:
 // the room is drawn again at once without the old job's cabinet, not when
 // another page is next shown.

@@ -1,6 +1,5 @@
 #include "cabinet/qt/FractionForm.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <algorithm>
@@ -97,20 +96,8 @@ void TFractionForm::Load(TFractionInput& input, std::function<void(const std::st
   if (screen) move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 }
 
-QFont TFractionForm::TitleBarFont() {
-  QFont font = QApplication::font("QMdiSubWindowTitleBar");
-  font.setBold(true);
-  return font;
-}
-
-int TFractionForm::TitleBarAllowance(const QFontMetrics& metrics) {
-  const int button = metrics.height() + 8;
-  return 4 * button + 16;
-}
-
 int TFractionForm::FittingWidth() const {
-  const QFontMetrics title(TitleBarFont());
-  int width = std::max(ClientWidth, title.horizontalAdvance(windowTitle()) + TitleBarAllowance(title));
+  int width = std::max(ClientWidth, TitleBarWidth(windowTitle()));
   width = std::max(width, Measure_->fontMetrics().horizontalAdvance(Measure_->text()) + 16);
   // Never wider than the screen: there the title bar may cut the caption,
   // and the heading above the box still shows it whole.

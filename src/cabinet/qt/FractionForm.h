@@ -7,8 +7,6 @@
 
 #include "cabinet/Fraction.h"
 
-class QFont;
-class QFontMetrics;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -25,14 +23,6 @@ class TFractionForm : public QDialog {
   // The least size; a long title or prompt widens the window.
   static constexpr int ClientWidth = 142;
   static constexpr int ClientHeight = 287;
-
-  // The font a title bar writes its caption in: the platform's, where it
-  // names one, else the application's; bold, as most title bars write it.
-  static QFont TitleBarFont();
-  // What a title bar takes beside its caption, written in `metrics`: the
-  // window's icon and three buttons, each a square about as tall as the
-  // bar, and the margins at both ends of the caption.
-  static int TitleBarAllowance(const QFontMetrics& metrics);
 
   explicit TFractionForm(QWidget* parent = nullptr);
 

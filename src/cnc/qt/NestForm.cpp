@@ -216,30 +216,30 @@ void TNestForm::GoBack() {
 }
 
 bool TNestForm::KeptForTheSettings(const std::string& act) {
-  if (Dxf_.NestedFiles.empty() || (Dxf_.NestedBitDiameter == Dxf_.BitDiameter && Dxf_.NestedKerf == Dxf_.Kerf))
-    return true;
-  const auto shown = [this](double inches) {
-    return ShownLength(FloatText(inches), Dxf_.ShownUnits, Dxf_.ShownHighResolve) +
-           (Dxf_.ShownUnits == TUnitMode::Millimetres ? " mm" : " in.");
-  };
-  const std::string question =
-      "This nest was laid out for a router bit of " + shown(Dxf_.NestedBitDiameter) + " and a kerf of " +
-      shown(Dxf_.NestedKerf) + ", and Machining is set now to a router bit of " + shown(Dxf_.BitDiameter) +
-      " and a kerf of " + shown(Dxf_.Kerf) +
-      " Cut with these, a part can cut into the one beside it.\r\rNest the parts again with the present "
-      "settings? (No " + act + " this nest as it is.)";
-  if (!Ask || !Ask(question)) return true;
-  if (!Dxf_.NestAgain()) ShowNestStop();
+  const std::string question = NestAgainQuestion(Dxf_, act);
+  if (question.empty()) return true;
+  const TBoxButton answer = AskOrCancel ? AskOrCancel(question) : TBoxButton::No;
+  if (answer == TBoxButton::No) return true;
+  if (answer != TBoxButton::Yes) return false;
+  const bool nested = Dxf_.NestAgain();
+  if (!nested) ShowNestStop();
   // A nest that could not be made again leaves no sheet of the old one on
   // the screen to be saved or printed.
   if (ShowNestMessage(Dxf_)) close();
   ShowNest();
+  if (nested && !Dxf_.NestedFiles.empty()) Say({TNestMessageKind::Information, NestedAgainText(Dxf_, act)});
   return false;
 }
 
 void TNestForm::SaveNestClicked() {
   if (!KeptForTheSettings("saves")) return;
-  Say(SaveNest(Dxf_));
+  // No folder chosen yet: the person chooses one now and the save goes on
+  // into it; one not chosen is told by the choosing.
+  if (Dxf_.NestSavePath.empty() && ChooseSaveFolder) {
+    ChooseSaveFolder();
+    if (Dxf_.NestSavePath.empty()) return;
+  }
+  Say(SaveNest(Dxf_, AskOrCancel));
 }
 
 void TNestForm::PrintSheetClicked() {

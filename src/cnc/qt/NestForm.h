@@ -25,6 +25,11 @@ class TNestForm : public QWidget {
   std::function<void(const TNestMessage&)> Notify;
   // Asks a yes/no question; true for yes.
   std::function<bool(const std::string&)> Ask;
+  // Asks a yes/no question that Escape or the close box leave without an
+  // answer: the command that asked then does nothing.
+  TAskOrCancel AskOrCancel;
+  // Lets the person choose the folder nests are saved to, when none is.
+  std::function<void()> ChooseSaveFolder;
   // A print that stopped before it began (its layout could not be read):
   // the program drops what it says of an earlier print.
   std::function<void()> PrintStopped;
@@ -66,10 +71,10 @@ class TNestForm : public QWidget {
  private:
   void ShowPage();
   // Whether the nest may be saved or printed (`act`: "saves", "prints")
-  // as it is: it was laid out for the router bit and kerf set now, or the
-  // person, told that it was not, keeps it. Else its parts are nested again
-  // with the present settings and the new nest shown, and nothing more
-  // is done.
+  // as it is: it was laid out for the router bit, kerf and sheets set now,
+  // or the person, told that it was not, keeps it (No). On Yes its parts
+  // are nested again with the present settings, the new nest shown and
+  // said to be unsaved; a question left unanswered does nothing.
   bool KeptForTheSettings(const std::string& act);
   // The project (or cabinet) the nest was made of, for the names of prints.
   std::string JobName() const;

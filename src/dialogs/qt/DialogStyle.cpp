@@ -1,5 +1,8 @@
 #include "dialogs/qt/DialogStyle.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+
 namespace trevona {
 
 QColor ToQColor(TColour colour) { return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)); }
@@ -42,6 +45,22 @@ QString ListStyle(const TListColours& l) {
              "QListWidget::item { padding-left: 2px; }\n"
              "QListWidget::item:selected { background: %4; color: %5; }\n")
       .arg(Name(l.Even), Name(l.Odd), Name(l.Text), Name(l.SelectedFace), Name(l.SelectedText));
+}
+
+QFont TitleBarFont() {
+  QFont font = QApplication::font("QMdiSubWindowTitleBar");
+  font.setBold(true);
+  return font;
+}
+
+int TitleBarAllowance(const QFontMetrics& metrics) {
+  const int button = metrics.height() + 8;
+  return 4 * button + 16;
+}
+
+int TitleBarWidth(const QString& title) {
+  const QFontMetrics metrics(TitleBarFont());
+  return metrics.horizontalAdvance(title) + TitleBarAllowance(metrics);
 }
 
 }  // namespace trevona

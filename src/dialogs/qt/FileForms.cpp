@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTimer>
@@ -244,14 +245,14 @@ TFileForm::TFileForm(bool save, QWidget* parent) : QDialog(parent), Save_(save) 
   setObjectName(save ? QStringLiteral("SaveForm") : QStringLiteral("OpenForm"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
-  setFixedSize(563, 363);
+  setFixedSize(kLeastWidth, kHeight);
   QFont f(QStringLiteral("MS Sans Serif"));
   f.setPixelSize(11);
   setFont(f);
 
   XiPanel1 = new TXiPanel(this);
   XiPanel1->setObjectName(QStringLiteral("XiPanel1"));
-  XiPanel1->setGeometry(0, 0, 563, 363);
+  XiPanel1->setGeometry(0, 0, kLeastWidth, kHeight);
 
   // The form's font is not the one its places were measured for: a caption
   // grows to its text, towards the field it names when that leaves room.
@@ -404,10 +405,34 @@ void TFileForm::Run(const TFileDialog& dialog, TFileDialogExchange& exchange) {
   EditButton->setEnabled(dialog.EditOption);
   MakeFolder->setEnabled(dialog.CreateFolderOption);
   setWindowTitle(Q(dialog.Title));
+  // A title that holds an instruction is read whole in the title bar: the
+  // form widens to it, up to the screen's width, and the list and the name
+  // boxes take the room.
+  int width = std::max(kLeastWidth, TitleBarWidth(windowTitle()));
+  if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
+    width = std::min(width, std::max(kLeastWidth, screen->availableGeometry().width()));
+  Arrange(width);
   FormShow();
   exec();
   ShellListBox1->DropRenameEditor();
   Exchange_ = nullptr;
+}
+
+void TFileForm::Arrange(int width) {
+  const int more = width - kLeastWidth;
+  setFixedSize(width, kHeight);
+  XiPanel1->setGeometry(0, 0, width, kHeight);
+  ShellDriveBox1->setGeometry(104, 8, 276 + more, 22);
+  int x = 384 + more;
+  for (QPushButton* b : {LastFolderVisit, History, MakeFolder, EditButton, DeleteButton}) {
+    b->move(x, 8);
+    x += 32;
+  }
+  ShellListBox1->setGeometry(104, 37, 448 + more, 261);
+  ComboBox1->setGeometry(208, 305, 241 + more, 21);
+  ComboBox2->setGeometry(208, 332, 241 + more, 21);
+  AcceptButton->move(472 + more, 304);
+  CancelButton->move(472 + more, 331);
 }
 
 void TFileForm::FormShow() {
@@ -442,14 +467,11 @@ void TFileForm::AcceptClick() {
   TFormAcceptState state;
   // The name the list put there keeps its bytes; a typed one is the user's text.
   const std::string& listed = ShellListBox1->Model.NameText();
-  state.NameText = ComboBox1->currentText() == Q(listed) ? listed : ComboBox1->currentText().toStdString();
+  state.NameTyped = ComboBox1->currentText() != Q(listed);
+  state.NameText = state.NameTyped ? ComboBox1->currentText().toStdString() : listed;
   state.TypeText = ComboBox2->currentText().toStdString();
   state.ListDirectory = ShellListBox1->Model.Directory();
   state.Selected = ShellListBox1->SelectedTexts();
-  if (Exchange_->MultiSelect) {
-    ComboBox1->clear();
-    for (const std::string& s : state.Selected) ComboBox1->addItem(Q(s));
-  }
   if (Save_) {
     if (!AcceptSave(*Exchange_, state, nullptr)) {
       // A refused name is no finished save: the form stays, the name
@@ -460,6 +482,10 @@ void TFileForm::AcceptClick() {
     }
   } else if (!AcceptOpen(*Exchange_, state)) {
     return;
+  }
+  if (Exchange_->MultiSelect) {
+    ComboBox1->clear();
+    for (const std::string& s : Exchange_->Files) ComboBox1->addItem(Q(s));
   }
   LastFolder(Save_) = TShellListModel::LastListedFolder;
   accept();

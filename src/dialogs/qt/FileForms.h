@@ -122,6 +122,10 @@ class TFileForm : public QDialog {
   void reject() override;  // the close box
 
  private:
+  // The least size; a long title widens the form.
+  static constexpr int kLeastWidth = 563, kHeight = 363;
+  // The controls laid out for a form `width` pixels wide.
+  void Arrange(int width);
   void FormShow();
   void ApplyFormColors(const TFileDialog& dialog);
   void SyncFromModel();

@@ -9,6 +9,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QFrame>
 #include <QStyle>
 #include <algorithm>
 
@@ -25,6 +27,11 @@ QString MessageText(const std::string& text) {
 }
 
 namespace {
+
+// What the window manager adds above and below the client area, at most.
+constexpr int kFrameHeight = 48;
+// The message's part of a box cut to the screen: a few lines at least.
+constexpr int kLeastTextHeight = 60;
 
 const char* ButtonName(TBoxButton which) {
   switch (which) {
@@ -126,9 +133,30 @@ TMessageForm::TMessageForm(const TMessageBoxLayout& box, QWidget* parent) : QDia
     wider = width - box.Text.Width;
     taller = std::max(0, needed.height() + 2 - box.Text.Height);
   }
-  setFixedSize(box.ClientWidth + wider, box.ClientHeight + taller);
-  ThePanel_->setGeometry(0, 0, box.ClientWidth + wider, box.ClientHeight + taller);
-  Mess_->setGeometry(box.Text.Left, box.Text.Top, box.Text.Width + wider, box.Text.Height + taller);
+  // A box never grows past the screen: its buttons stay where they can be
+  // pressed, and a message too long for it scrolls in its place.
+  int cut = 0;
+  if (QScreen* s = QGuiApplication::primaryScreen()) {
+    const int most = s->availableGeometry().height() - kFrameHeight;
+    cut = std::clamp(box.ClientHeight + taller - most, 0, std::max(0, box.Text.Height + taller - kLeastTextHeight));
+  }
+  setFixedSize(box.ClientWidth + wider, box.ClientHeight + taller - cut);
+  ThePanel_->setGeometry(0, 0, box.ClientWidth + wider, box.ClientHeight + taller - cut);
+  if (cut > 0) {
+    auto* scroll = new QScrollArea(ThePanel_);
+    scroll->setObjectName(QStringLiteral("MessScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setWidgetResizable(true);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(Mess_);
+    scroll->setGeometry(box.Text.Left, box.Text.Top, box.Text.Width + wider, box.Text.Height + taller - cut);
+    taller -= cut;
+  } else {
+    Mess_->setGeometry(box.Text.Left, box.Text.Top, box.Text.Width + wider, box.Text.Height + taller);
+  }
 
   for (const auto& b : box.Buttons) {
     auto* button = new QPushButton(QString::fromStdString(b.Caption), ThePanel_);

@@ -6,6 +6,8 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "platform/qt/TextMesh.h"
@@ -164,6 +166,32 @@ bool TGLViewer::PictureChanged() {
   else
     Probe_.Clear();
   return Meshes_.BuildCount() != DrawnBuilds_ || Stamp(Probe_) != DrawnStamp_;
+}
+
+std::optional<QRectF> TGLViewer::ShownArea() {
+  if (!Scene_) return std::nullopt;
+  CollectDrawList(Scene_->Root(), Meshes_, Probe_, Subject_);
+  const TViewCamera eye = ViewCamera();
+  double left = width(), top = height(), right = 0, bottom = 0;
+  bool any = false;
+  for (const TDrawItem& item : Probe_.Items) {
+    if (!item.Mesh) continue;
+    const std::array<float, 16>& m = item.World;  // column by column
+    for (const TVertex& v : item.Mesh->Vertices) {
+      const TVec3d world{m[0] * v.Pos[0] + m[4] * v.Pos[1] + m[8] * v.Pos[2] + m[12],
+                         m[1] * v.Pos[0] + m[5] * v.Pos[1] + m[9] * v.Pos[2] + m[13],
+                         m[2] * v.Pos[0] + m[6] * v.Pos[1] + m[10] * v.Pos[2] + m[14]};
+      double x = 0, y = 0;
+      if (!eye.ProjectToPixel(world, width(), height(), x, y)) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+      any = true;
+    }
+  }
+  if (!any) return std::nullopt;
+  return QRectF(QPointF(left, top), QPointF(right, bottom));
 }
 
 QImage TGLViewer::SnapshotFrame() {

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QOpenGLWidget>
 #include <QPoint>
+#include <QRectF>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -57,6 +58,10 @@ class TGLViewer : public QOpenGLWidget {
   std::function<void()> OnPostRender;
   // Mouse events of the view (only while it is enabled).
   std::function<void(QMouseEvent*)> OnMousePress, OnMouseMove, OnMouseRelease;
+
+  // Where the shapes the view shows lie on it now, in widget pixels: the
+  // box of their corners in front of the eye; none where nothing is shown.
+  std::optional<QRectF> ShownArea();
 
   // The frame just drawn, at the view's size. Inside OnPostRender it reads
   // the bound frame; elsewhere it draws the view first.

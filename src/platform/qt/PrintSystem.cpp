@@ -407,11 +407,14 @@ TQueuePage TMachinePrintSystem::Page(const QString& printer) {
 std::string TMachinePrintSystem::Submit(const QString& printer, const fs::path& pdf, const std::string& title,
                                         const TSubmitOptions& options) {
   QStringList args{QStringLiteral("-d"), printer, QStringLiteral("-t"), QString::fromStdString(title)};
-  // Copies of the whole file, one after another, not of each page.
-  if (options.Copies > 1)
-    args << QStringLiteral("-n") << QString::number(options.Copies) << QStringLiteral("-o")
-         << QStringLiteral("collate=true");
-  if (options.TwoSided) args << QStringLiteral("-o") << QStringLiteral("sides=two-sided-long-edge");
+  // The copies and sides are always named, one copy on one side included:
+  // a queue left to itself prints with its own defaults, which may be two
+  // copies, or both sides of a label sheet. Copies of the whole file, one
+  // after another, not of each page.
+  args << QStringLiteral("-n") << QString::number(std::max(1, options.Copies));
+  if (options.Copies > 1) args << QStringLiteral("-o") << QStringLiteral("collate=true");
+  args << QStringLiteral("-o")
+       << (options.TwoSided ? QStringLiteral("sides=two-sided-long-edge") : QStringLiteral("sides=one-sided"));
   // Only a paper the person picked: a queue left to itself prints on its
   // own default paper, which may not be the one this program could name.
   const QString media = options.PaperPicked ? options.Layout.pageSize().key() : QString();

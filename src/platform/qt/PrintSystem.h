@@ -53,6 +53,7 @@ struct TSubmitOptions {
   // The person picked the paper: the queue is told to print on it. Else the
   // queue prints on its own default paper, whatever the pages were laid out on.
   bool PaperPicked = false;
+  // Told to the queue at every print, one copy on one side included.
   int Copies = 1;
   bool TwoSided = false;
 };

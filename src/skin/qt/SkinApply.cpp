@@ -1,5 +1,6 @@
 #include "skin/qt/SkinApply.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
@@ -93,8 +94,13 @@ void ApplyToForm(QWidget* form, TXiGradient& skin) {
     } else if (auto* status = qobject_cast<QStatusBar*>(w)) {
       SetWindowBrush(status, SkinQColor(s.Border[0]));
     } else if (auto* label = qobject_cast<QLabel*>(w)) {
+      // A caption greyed with the control it names is drawn greyed as
+      // that control is, not in the scheme's text colour.
       QPalette palette = label->palette();
-      palette.setColor(QPalette::WindowText, SkinQColor(s.Text[0]));
+      palette.setColor(QPalette::Active, QPalette::WindowText, SkinQColor(s.Text[0]));
+      palette.setColor(QPalette::Inactive, QPalette::WindowText, SkinQColor(s.Text[0]));
+      palette.setColor(QPalette::Disabled, QPalette::WindowText,
+                       QApplication::palette(label).color(QPalette::Disabled, QPalette::WindowText));
       label->setPalette(palette);
     } else if (auto* speed = qobject_cast<TXiGroupButton*>(w)) {
       const std::string name = speed->objectName().toStdString();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
@@ -8,6 +9,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QWheelEvent>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -334,6 +337,47 @@ TEST(DialogWindows, MessageBoxShowsItsTextsAndAnswers) {
     });
     EXPECT_TRUE(dialog.ShowOkBox("Saved."));
   }
+}
+
+// A message taller than the screen (the warnings of a DXF run whose router
+// bit is wider than most parts): the box stays on the screen with its button
+// where a click reaches it, and the message scrolls with the wheel down to
+// its last line.
+TEST(DialogWindows, AMessageTallerThanTheScreenScrollsAndItsButtonStaysOnTheScreen) {
+  App();
+  TQtMessagePresenter presenter;
+  TXiDialog dialog(&presenter);
+  std::string message;
+  for (int i = 1; i <= 80; ++i)
+    message += (i > 1 ? "\r\r" : "") + std::string("Base1.k3D: Top Rail(s) A") + std::to_string(i) +
+               " (1 1/2 inch wide) is narrower than the router bit (10 inch).";
+  bool closed = false;
+  WhenShown when([&] {
+    auto* form = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(form, nullptr);
+    const QRect screen = form->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(form->frameGeometry())) << form->height() << " high on a screen " << screen.height();
+    QPushButton* ok = form->Button(TBoxButton::Ok);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(form->rect().contains(QRect(ok->mapTo(form, QPoint(0, 0)), ok->size())));
+    QLabel* text = form->MessageLabel();
+    auto* scroll = form->findChild<QAbstractScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    QWidget* view = scroll->viewport();
+    const auto bottomShown = [&] { return text->mapTo(view, QPoint(0, text->height())).y() <= view->height(); };
+    EXPECT_FALSE(bottomShown());
+    for (int i = 0; i < 500 && !bottomShown(); ++i) {
+      const QPointF at = QPointF(view->rect().center());
+      QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+      QApplication::sendEvent(view, &wheel);
+    }
+    EXPECT_TRUE(bottomShown()) << "the last line cannot be reached";
+    QTest::mouseClick(ok, Qt::LeftButton);
+    closed = !form->isVisible();
+  });
+  dialog.ShowWarningBox(message);
+  EXPECT_TRUE(closed);
 }
 
 // The box's picture in a folder whose name is no UTF-8 text is read by its

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <tuple>
 
 #include "support/CommandRun.h"
@@ -116,7 +117,8 @@ TEST_F(NestFormTest, ShowsPagesSavesAndPrintsLabels) {
   fs::create_directories(Root / "Nests");
   form.Button("SaveNest")->click();
   ASSERT_EQ(said.size(), 1u);
-  EXPECT_EQ(said[0], "DXF files have been saved to:\r\r" + (Root / "Nests" / "Kitchen").string());
+  EXPECT_EQ(said[0], "DXF files have been saved to:\r\r" + (Root / "Nests" / "Kitchen").string() + "\r\r" +
+                        std::to_string(Dxf.NestedFiles.size()) + " sheet files of this nest.");
   EXPECT_TRUE(fs::exists(Root / "Nests" / "Kitchen" / "Birch ply-0.75-2.dxf"));
 
   bool asked = false;
@@ -329,31 +331,52 @@ TEST_F(NestFormTest, ThePrintsQuestionFitsAPrinterOrAFile) {
 }
 
 // With no label format read before and none to read now, a sheet has no
-// size on paper: its print says it was not printed, and why, and has the
-// program drop its words of an earlier print.
-TEST_F(NestFormTest, ASheetPrintWithoutItsLayoutSaysItWasNotPrinted) {
+// size on paper; with a line spacing that leaves no room on a page for its
+// captions, it would print without them. Its print says it was not printed,
+// and why, and has the program drop its words of an earlier print.
+TEST_F(NestFormTest, ASheetPrintWithoutAUsableLayoutSaysItWasNotPrinted) {
   AddPart("Part0", 30, 40);
   ASSERT_TRUE(Dxf.NestSheets());
-  ASSERT_TRUE(fs::remove(Root / "Data" / "LableFormat.txt"));
-  TQtPrinter printer(Root / "Prints", true);
-  TNestForm form(Dxf, printer, Root / "Data");
-  std::vector<TNestMessage> said;
-  int stopped = 0;
-  form.Notify = [&](const TNestMessage& m) { said.push_back(m); };
-  form.Ask = [](const std::string&) { return true; };
-  form.PrintStopped = [&] { ++stopped; };
-  EXPECT_FALSE(form.ReadLabelFormat());  // as the nesting's start found it
-  said.clear();
-  form.ShowNest();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-  QToolButton* print = form.Button("PrintSheet");
-  QTest::mouseClick(print, Qt::LeftButton, {}, print->rect().center());
-  ASSERT_TRUE(test::WaitUntil([&] { return !printer.Waiting(); }));
-  ASSERT_EQ(said.size(), 1u);
-  EXPECT_EQ(said[0].Kind, TNestMessageKind::Error);
-  EXPECT_EQ(said[0].Text, "The sheet was not printed.\r\rMissing the LableFormat.txt file. Please reinstall the program.");
-  EXPECT_EQ(stopped, 1);
-  EXPECT_TRUE(printer.Written().empty());
+  const fs::path layout = Root / "Data" / "LableFormat.txt";
+  struct TCase {
+    const char* name;
+    std::optional<std::string> layoutText;  // none: the file is gone
+    std::string why;
+  };
+  const TCase cases[] = {
+      {"missing", std::nullopt, "Missing the LableFormat.txt file. Please reinstall the program."},
+      {"a line spacing taller than a page",
+       "Columns,150,2700\r\nTop,150\r\nGap,40\r\nSpacing,7000\r\nTextOffset,20\r\nScreenScale,8\r\n"
+       "PrintScale,50\r\n",
+       "The line spacing 7000 (line 4 of LableFormat.txt) must lie between 0 and 600 printer units."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.layoutText) {
+      ASSERT_TRUE(WriteFileAtomic(layout, *c.layoutText));
+    } else {
+      fs::remove(layout);
+    }
+    TQtPrinter printer(Root / "Prints", true);
+    TNestForm form(Dxf, printer, Root / "Data");
+    std::vector<TNestMessage> said;
+    int stopped = 0;
+    form.Notify = [&](const TNestMessage& m) { said.push_back(m); };
+    form.Ask = [](const std::string&) { return true; };
+    form.PrintStopped = [&] { ++stopped; };
+    EXPECT_FALSE(form.ReadLabelFormat());  // as the nesting's start found it
+    said.clear();
+    form.ShowNest();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QToolButton* print = form.Button("PrintSheet");
+    QTest::mouseClick(print, Qt::LeftButton, {}, print->rect().center());
+    ASSERT_TRUE(test::WaitUntil([&] { return !printer.Waiting(); }));
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].Kind, TNestMessageKind::Error);
+    EXPECT_EQ(said[0].Text, "The sheet was not printed.\r\r" + c.why);
+    EXPECT_EQ(stopped, 1);
+    EXPECT_TRUE(printer.Written().empty());
+  }
 }
 
 TEST_F(NestFormTest, EscapeClosesTheWindow) {
@@ -409,10 +432,11 @@ TEST_F(NestFormTest, ANestLaidOutForOtherMachiningSettingsSaysSoAndOffersToNestA
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
   });
-  form.Ask = [&](const std::string& q) {
+  form.AskOrCancel = [&](const std::string& q) {
     asked.push_back(q);
     poll.start(20);
-    return dialog.ShowYesNoBox(q);
+    dialog.ShowYesNoBox(q);
+    return dialog.Yes ? TBoxButton::Yes : dialog.No ? TBoxButton::No : TBoxButton::None;
   };
   ASSERT_TRUE(form.ReadLabelFormat());
   form.ShowNest();
@@ -423,7 +447,7 @@ TEST_F(NestFormTest, ANestLaidOutForOtherMachiningSettingsSaysSoAndOffersToNestA
       "the parts again with the present settings?";
   const fs::path saved = Root / "Nests" / "Kitchen" / fs::path(sheetPath).filename();
 
-  // Printed: Yes nests again, and nothing is printed.
+  // Printed: Yes nests again, nothing is printed, and the window says so.
   answer = TBoxButton::Yes;
   QToolButton* print = form.Button("PrintSheet");
   QTest::mouseClick(print, Qt::LeftButton, {}, print->rect().center());
@@ -432,6 +456,10 @@ TEST_F(NestFormTest, ANestLaidOutForOtherMachiningSettingsSaysSoAndOffersToNestA
   EXPECT_TRUE(printer.Documents.empty());
   EXPECT_TRUE(form.isVisible());
   EXPECT_EQ(form.SheetNumber()->text(), "1");
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], "The parts were nested again with the present settings: " +
+                         std::to_string(Dxf.NestedFiles.size()) + (Dxf.NestedFiles.size() == 1 ? " sheet" : " sheets") +
+                         ". Nothing was printed yet: look the new nest over, then press the print button again.");
   const std::string again = ReadWholeFile(GetField(Dxf.NestedFiles.at(0), 0, ',')).value_or("");
   EXPECT_FALSE(again.empty());
   EXPECT_TRUE(again != before) << "the parts were not spaced again for the larger bit and kerf";
@@ -440,8 +468,11 @@ TEST_F(NestFormTest, ANestLaidOutForOtherMachiningSettingsSaysSoAndOffersToNestA
   QToolButton* save = form.Button("SaveNest");
   QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
   EXPECT_EQ(asked.size(), 1u);
-  ASSERT_EQ(said.size(), 1u);
-  EXPECT_EQ(said[0], "DXF files have been saved to:\r\r" + (Root / "Nests" / "Kitchen").string());
+  ASSERT_EQ(said.size(), 2u);
+  said.erase(said.begin());
+  EXPECT_EQ(said[0], "DXF files have been saved to:\r\r" + (Root / "Nests" / "Kitchen").string() + "\r\r" +
+                        std::to_string(Dxf.NestedFiles.size()) +
+                        (Dxf.NestedFiles.size() == 1 ? " sheet file" : " sheet files") + " of this nest.");
   EXPECT_EQ(ReadWholeFile(saved).value_or(""), again);
 
   // Changed once more, and saved as it is: No.

@@ -7,6 +7,7 @@
 #include <QRegion>
 #include <QScreen>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,11 +17,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 #include <unistd.h>
 
 #include "dialogs/XiDialog.h"
+#include "dialogs/qt/DialogStyle.h"
 #include "dialogs/qt/FileForms.h"
 #include "dialogs/qt/MessageForm.h"
 #include "skin/qt/XiWidgets.h"
@@ -443,6 +446,71 @@ TEST_F(FileForms, PickedFilesAreNamedInTheNameBox) {
     ASSERT_TRUE(d.Execute());
   }
   EXPECT_EQ(d.Files, (std::vector<std::string>{"Base.k3D", "Tall.k3D"}));
+}
+
+// Each of the main window's file forms, the one that asks for the cabinets
+// of a new project first, is wide enough for its whole title in a title bar
+// (the caption in the bar's bold font beside the bar's icon and buttons),
+// the list and the name boxes taking the room, and no control outside the
+// form or over another. Cancel is pressed with the mouse.
+TEST_F(FileForms, EachFormIsWideEnoughForItsWholeTitle) {
+  QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+  titleFont.setBold(true);
+  const QFontMetrics title(titleFont);
+  struct TShown {
+    QString title;
+    QRect form;
+    std::vector<std::pair<QString, QRect>> controls;
+  };
+  auto look = [](TShown& shown) {
+    return [&shown](TFileForm& form) {
+      shown.title = form.windowTitle();
+      shown.form = form.rect();
+      for (QWidget* w : std::initializer_list<QWidget*>{form.ShellDriveBox1, form.LastFolderVisit, form.History,
+                                                         form.MakeFolder, form.EditButton, form.DeleteButton,
+                                                         form.ShellListBox1, form.ComboBox1, form.ComboBox2,
+                                                         form.AcceptButton, form.CancelButton})
+        shown.controls.emplace_back(w->objectName().isEmpty() ? QString::fromUtf8(w->metaObject()->className())
+                                                               : w->objectName(),
+                                    QRect(w->mapTo(&form, QPoint(0, 0)), w->size()));
+      QTest::mouseClick(form.CancelButton, Qt::LeftButton);
+    };
+  };
+  auto check = [&](const TShown& shown, const std::string& expected) {
+    ASSERT_EQ(shown.title.toStdString(), expected) << "the form did not open";
+    const int needs = title.horizontalAdvance(shown.title) + TitleBarAllowance(title);
+    EXPECT_GE(shown.form.width(), needs) << "\"" << expected << "\" needs " << title.horizontalAdvance(shown.title)
+                                         << " px in the title bar's font and the bar's icon and buttons "
+                                         << TitleBarAllowance(title) << " px; the form is " << shown.form.width()
+                                         << " px wide";
+    for (std::size_t i = 0; i < shown.controls.size(); ++i) {
+      const auto& [name, rect] = shown.controls[i];
+      EXPECT_TRUE(shown.form.contains(rect)) << name.toStdString() << " lies outside the form";
+      for (std::size_t j = 0; j < i; ++j)
+        EXPECT_FALSE(rect.intersects(shown.controls[j].second))
+            << name.toStdString() << " lies over " << shown.controls[j].first.toStdString();
+    }
+    const QRect list = shown.controls[6].second;
+    EXPECT_LE(shown.form.right() - list.right(), 12) << "the list leaves the form's right side empty";
+  };
+  for (TXiOpenDialog d : {MakeGetCabinetsDialog(), MakeOpenCabinetDialog(), MakeOpenJobDialog()}) {
+    d = Prepared(d);
+    TShown shown;
+    {
+      OnForm on(false, look(shown));
+      EXPECT_FALSE(d.Execute());
+    }
+    check(shown, d.Title);
+  }
+  for (TXiSaveDialog d : {MakeDXFNestSaveDialog(), MakeSaveCabinetDialog(), MakeSaveJobDialog()}) {
+    d = Prepared(d);
+    TShown shown;
+    {
+      OnForm on(true, look(shown));
+      EXPECT_FALSE(d.Execute());
+    }
+    check(shown, d.Title);
+  }
 }
 
 TEST_F(FileForms, ColoursComeFromTheSkinElseFromTheSchemeSetLast) {

@@ -274,10 +274,13 @@ TEST_F(PrintSystem, AJobIsHandedOverWithItsTitleCopiesSidesAndPaperAndARefusalIs
   EXPECT_EQ(Machine.Submit("Shop", pdf, "Cut list - Base30.k3D", options), "");
   EXPECT_TRUE(AskedFor("lp -d Shop -t Cut list - Base30.k3D -n 2 -o collate=true -o sides=two-sided-long-edge -- "))
       << Fake->Asked().back();
+  // One copy on one side is named too: the queue's own defaults do not decide.
+  EXPECT_EQ(Machine.Submit("Shop", pdf, "Cut list - Base30.k3D", {}), "");
+  EXPECT_TRUE(AskedFor("lp -d Shop -t Cut list - Base30.k3D -n 1 -o sides=one-sided -- ")) << Fake->Asked().back();
 
   Fake->Set("refusing");
   EXPECT_EQ(Machine.Submit("Shop", pdf, "Cut list - Base30.k3D", {}), "Destination \"Shop\" is not accepting jobs.");
-  EXPECT_EQ(Fake->Jobs(), 2);
+  EXPECT_EQ(Fake->Jobs(), 3);
 }
 
 // A file in a folder whose name is no UTF-8 text reaches the print system

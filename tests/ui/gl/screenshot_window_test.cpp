@@ -598,41 +598,67 @@ TEST_F(ScreenShotWindow, WithoutAPrinterAJobPrintIsOnePdfOfEveryPageInOrderNamed
                    "/job-print-page'");
 }
 
-// "Cabinets Only": each cabinet's picture on a page of its own, as large as
-// the letter page's printable area takes it (a quarter inch all round):
-// across its whole width or down its whole height.
+// "Cabinets Only": each cabinet's picture on a page of its own, the cabinet
+// as large as the page's printable area takes it (a quarter inch all
+// round): across its whole width or down its whole height, whatever the
+// screen's zoom (at which it stands small in the view). It is drawn that
+// large, not a small drawing enlarged: its picture holds nearly as many
+// dots across as the view has, so its figures print as sharp as the view
+// shows them.
 TEST_F(ScreenShotWindow, AJobOfPicturesOnlyDrawsEachCabinetAcrossItsPage) {
   ASSERT_TRUE(Open("trevona-jobviews"));
   TMainForm& form = *Form;
   TNoQueues none;
   ASSERT_TRUE(ReadyJobPrint(none));
+  const TGLViewer& viewer = *form.GLSceneViewer1();
+  const QSize view = viewer.size() * viewer.devicePixelRatioF();
+  const float zoom = viewer.Camera()->FocalLength;
   ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("CabinetViewsOnly")));
   ASSERT_TRUE(WaitUntil([&] { return form.OutputMenus().PrintCommands().JobRunning; }));
   ASSERT_TRUE(WaitUntil([&] { return !form.OutputMenus().PrintCommands().JobRunning && !form.Printer().Written().empty(); }));
   ExpectNothingMoreOfTheJob(form);
+  EXPECT_EQ(viewer.Camera()->FocalLength, zoom);  // the view is back at its own zoom
   ASSERT_EQ(form.Printer().Written().size(), 1u);
   const fs::path pdf = form.Printer().Written()[0];
   EXPECT_EQ(PicturePages(pdf), (std::vector<int>{1, 2, 3}));
-  // page num type width height color comp bpc enc interp object ID x-ppi y-ppi
+
+  // Where the cabinet's ink lies on each page (the paper of the system's
+  // locale), at 30 dots per inch.
+  const std::string info = test::RunCommand("pdfinfo '" + pdf.string() + "'").Output;
+  double paperWidth = 0, paperHeight = 0;  // points
+  ASSERT_EQ(std::sscanf(info.c_str() + info.find("Page size:"), "Page size: %lf x %lf", &paperWidth, &paperHeight), 2)
+      << info;
+  constexpr int kDpi = 30;
+  const QRectF printable(0.25 * kDpi, 0.25 * kDpi, (paperWidth / 72 - 0.5) * kDpi, (paperHeight / 72 - 0.5) * kDpi);
+  test::RunCommand("pdftoppm -r " + std::to_string(kDpi) + " -png '" + pdf.string() + "' '" + (Dir / "page").string() +
+                   "'");
+  for (int page = 1; page <= 3; ++page) {
+    SCOPED_TRACE("page " + std::to_string(page));
+    const QImage picture(QString::fromStdString((Dir / ("page-" + std::to_string(page) + ".png")).string()));
+    ASSERT_FALSE(picture.isNull());
+    QRect ink;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x)
+        if (std::min({qRed(picture.pixel(x, y)), qGreen(picture.pixel(x, y)), qBlue(picture.pixel(x, y))}) < 235)
+          ink |= QRect(x, y, 1, 1);
+    EXPECT_TRUE(ink.width() >= 0.9 * printable.width() || ink.height() >= 0.9 * printable.height())
+        << "the cabinet is drawn " << double(ink.width()) / kDpi << " x " << double(ink.height()) / kDpi
+        << " in. on a printable " << printable.width() / kDpi << " x " << printable.height() / kDpi << " in.";
+    EXPECT_TRUE(printable.adjusted(-1, -1, 1, 1).contains(QRectF(ink))) << "ink at " << ink.x() << "," << ink.y() << " " << ink.width() << " x " << ink.height() << " outside the printable area";
+  }
+  // page num type width height ...
   std::istringstream images(test::RunCommand("pdfimages -list '" + pdf.string() + "'").Output);
   std::string line;
   std::getline(images, line);
   std::getline(images, line);
-  const double printableWidth = 8.0, printableHeight = 10.5;  // inches
   while (std::getline(images, line)) {
     std::istringstream fields(line);
-    int page = 0, num = 0, width = 0, height = 0, comp = 0, bpc = 0, object = 0, id = 0;
-    double xPpi = 0, yPpi = 0;
-    std::string type, colour, enc, interp;
-    ASSERT_TRUE(fields >> page >> num >> type >> width >> height >> colour >> comp >> bpc >> enc >> interp >> object >>
-                id >> xPpi >> yPpi)
-        << line;
-    const double across = width / xPpi, down = height / yPpi;
-    EXPECT_TRUE(across >= 0.95 * printableWidth || down >= 0.95 * printableHeight)
-        << "page " << page << ": the picture is drawn " << across << " x " << down << " in. on a printable "
-        << printableWidth << " x " << printableHeight << " in.";
-    EXPECT_LE(across, printableWidth + 0.01);
-    EXPECT_LE(down, printableHeight + 0.01);
+    int page = 0, num = 0, width = 0, height = 0;
+    std::string type;
+    ASSERT_TRUE(fields >> page >> num >> type >> width >> height) << line;
+    EXPECT_TRUE(width >= 0.8 * view.width() || height >= 0.8 * view.height())
+        << "page " << page << ": the cabinet is " << width << " x " << height << " dots, in a view of " << view.width()
+        << " x " << view.height();
   }
 }
 

@@ -1,0 +1,65 @@
+#pragma once
+// What a list was made from. Every run that fills the part table keeps what
+// it read (the cabinet in the editor, or the project's cabinets, and the
+// material lists the estimate prices against) as it was then; every list,
+// report and export made from those rows carries that record, and asks it
+// whenever it is shown, printed or exported. A change made since, by any
+// command, is found by comparing what was kept with what stands now, so a
+// list of old sizes is never taken for a current one.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace trevona {
+
+struct TCabinetRecord;
+
+// One thing a list was made from, kept as it then was. Asked later, it
+// answers what has changed since, in words that fit "NOT CURRENT: ... after
+// this list was made" ("the cabinet was changed"); nothing while it stands.
+using TSourceCheck = std::function<std::string()>;
+
+class TListSource {
+ public:
+  TListSource() = default;
+  explicit TListSource(std::vector<TSourceCheck> checks,
+                       std::shared_ptr<const TCabinetRecord> cabinet = nullptr)
+      : Cabinet(std::move(cabinet)), Checks_(std::move(checks)) {}
+
+  // The first change found since the list was made; empty while all it was
+  // made from stands.
+  std::string ChangeSince() const;
+
+  // The cabinet a list of one cabinet was made from, as it was then; none
+  // for a project's list. What a report made from the rows says of their
+  // cabinet is read here, not from the editor, which may hold another.
+  std::shared_ptr<const TCabinetRecord> Cabinet;
+
+ private:
+  std::vector<TSourceCheck> Checks_;
+};
+using TListSourcePtr = std::shared_ptr<const TListSource>;
+
+// A source that is `base` and, besides, `more` (the quote's labour).
+TListSourcePtr WithCheck(const TListSourcePtr& base, TSourceCheck more);
+
+// What each kind of change is called.
+inline constexpr const char* kCabinetChanged = "the cabinet was changed";
+inline constexpr const char* kMaterialsChanged = "the material lists were changed";
+
+// The words above a list whose source changed, shown first in the viewer
+// and printed first on its pages; and what the export says instead of
+// writing such a list.
+std::string OutdatedListNotice(const std::string& change);
+std::string OutdatedExportText(const std::string& change);
+
+// A list of the cabinet `now` (the editor's, which lives on) as it stands,
+// and of `more` besides: later asked, whether the cabinet has been changed
+// since. Its note is listed nowhere, so a note attached or removed changes
+// no list.
+TListSourcePtr CabinetSource(const TCabinetRecord& now, std::vector<TSourceCheck> more = {});
+// Whether two cabinets give the same lists: equal but for their notes.
+bool SameListedCabinet(const TCabinetRecord& a, const TCabinetRecord& b);
+
+}  // namespace trevona
