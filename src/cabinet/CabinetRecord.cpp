@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "cabinet/TypedLength.h"
@@ -37,6 +38,26 @@ bool ClampInt(std::int32_t& v, int lo, int hi) {
   return true;
 }
 }  // namespace
+
+void TakeEditorChanges(const TCabinetRecord& base, const TCabinetRecord& edited, TCabinetRecord& slot) {
+  const auto take = [](const auto& b, const auto& e, auto& s) {
+    if (std::memcmp(&b, &e, sizeof b) != 0) s = e;
+  };
+  for (int i = 0; i < kDimensionCount; ++i) take(base.dims[i], edited.dims[i], slot.dims[i]);
+  for (int i = 0; i < kThicknessCount; ++i) take(base.thk[i], edited.thk[i], slot.thk[i]);
+  for (int i = 0; i < kMaterialCount; ++i) take(base.mat[i], edited.mat[i], slot.mat[i]);
+  if (base.SectionCount != edited.SectionCount ||
+      std::memcmp(base.Sections, edited.Sections, sizeof base.Sections) != 0) {
+    slot.SectionCount = edited.SectionCount;
+    std::memcpy(slot.Sections, edited.Sections, sizeof slot.Sections);
+  }
+  for (int i = 0; i < kPartsCount; ++i) take(base.Parts[i], edited.Parts[i], slot.Parts[i]);
+  for (int i = 0; i < kMillingCount; ++i) take(base.Milling[i], edited.Milling[i], slot.Milling[i]);
+  take(base.NumberPanels, edited.NumberPanels, slot.NumberPanels);
+  take(base.Waste, edited.Waste, slot.Waste);
+  take(base.WoodName, edited.WoodName, slot.WoodName);
+  take(base.FileName, edited.FileName, slot.FileName);
+}
 
 bool ClampCabinetRecord(TCabinetRecord& r) {
   using namespace SectionByte;

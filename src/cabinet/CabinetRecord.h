@@ -86,6 +86,11 @@ std::string DamagedLengthText(const TCabinetRecord& record, int index);
 // dimension, thickness or machining value by name.
 std::string LengthName(int index);
 
+// Into `into`, every field of the cabinet that `edited` changed from `base`,
+// and nothing else: an edit put over the cabinet as another command left it.
+// The section layout goes as one: its counts and blocks belong together.
+void TakeEditorChanges(const TCabinetRecord& base, const TCabinetRecord& edited, TCabinetRecord& into);
+
 // Reads one cabinet record. A file of the wrong size or with a used length
 // that is no length (FirstDamagedLength) is refused with a message and `record` stays
 // as it was; a read record is clamped.

@@ -418,7 +418,9 @@ bool TCabinetSession::LoadTemplate(bool frameless) {
   // The read-outs show the template's door panels and sizes, as an opened
   // cabinet's do: a preset starts from it and sets no panel count itself.
   ShowStatusTexts();
-  CabinetFolder.clear();
+  // A new cabinet belongs nowhere: it replaces whatever edit was kept.
+  Origin_ = TCabinetOrigin::Nowhere();
+  ForgetKeptEdit();
   SelectLibraryEntry();
   return true;
 }
@@ -447,7 +449,8 @@ bool TCabinetSession::OpenCabinetFile() {
   // save under that name would overwrite the original.
   CabinetName = OpenCabinet.FilePath.filename().string();
   CurrentCabinet.FileName.Set(CabinetName);
-  CabinetFolder = OpenCabinet.FilePath.parent_path();
+  Origin_ = TCabinetOrigin::LibraryFile(OpenCabinet.FilePath);
+  ForgetKeptEdit();
   Wood_.CurrentWood = CurrentCabinet.WoodName.Get();
   Interior.ResetForLoadedCabinet();
   ShowOptionCaptions();
@@ -491,7 +494,11 @@ bool TCabinetSession::SaveCabinetFile() {
     XiDialog1_.ShowErrorBox("The cabinet \"" + name + "\" was not saved. " + r.Error);
     return false;
   }
-  CabinetFolder = LibraryFolder;
+  // The scratch file every start and template writes is no library file
+  // of the person's: the cabinet in it still belongs nowhere.
+  Origin_ = name == kUntitledName ? TCabinetOrigin::Nowhere(LibraryFolder / name)
+                                  : TCabinetOrigin::LibraryFile(LibraryFolder / name);
+  ForgetKeptEdit();
   MarkSaved();
   return true;
 }
@@ -624,7 +631,6 @@ void TCabinetSession::SaveFileExecute() {
   if (!chosen) SaveCabinet.FileName = offered;
   if (chosen) {
     if (Services.SetViewBusy) Services.SetViewBusy();
-    CabinetFromProject = 0;
     // The library follows a save into another folder, but not a save that failed.
     const fs::path previous = LibraryFolder;
     LibraryFolder = SaveCabinet.Directory;
@@ -637,22 +643,33 @@ void TCabinetSession::SaveFileExecute() {
 }
 
 void TCabinetSession::QuickSaveClick() {
-  // The quick save keeps the cabinet under its own name; a cabinet without a
-  // usable name of its own is given one by the user instead of taking the
-  // name of whatever library entry happens to be selected.
-  const std::string name = CabinetName;
-  // "Untitled.k3D" is the scratch file every start writes over.
-  if (!IsPlainFileName(name) || !MatchesMask(name, kCabinetMask) || name == kUntitledName) {
-    SaveFileExecute();
+  // The quick save writes the library file the cabinet came from, and no
+  // other: a cabinet of no library file of its own (a project's copy, a
+  // template, a preset) is given one by the user through Save As instead of
+  // taking the file of whatever name it goes by.
+  if (!SaveToLibraryFile()) {
+    if (!FromLibraryFile()) SaveFileExecute();
     return;
   }
-  CabinetFromProject = 0;
-  SaveCabinet.FileName = name;
-  SaveCabinet.FilePath = LibraryFolder / name;
-  SaveCabinetFile();
   Controls.StatusBar3Panel1 = CabinetName;
   RefreshLibraryList();
   SelectLibraryEntry();
+}
+
+bool TCabinetSession::FromLibraryFile() const {
+  if (Origin_.Kind != TCabinetOrigin::TKind::LibraryFile) return false;
+  const std::string name = Origin_.File.filename().string();
+  // "Untitled.k3D" is the scratch file every start writes over.
+  if (!IsPlainFileName(name) || !MatchesMask(name, kCabinetMask) || name == kUntitledName) return false;
+  std::error_code ec;
+  return fs::equivalent(Origin_.File.parent_path(), LibraryFolder, ec);
+}
+
+bool TCabinetSession::SaveToLibraryFile() {
+  if (!FromLibraryFile()) return false;
+  SaveCabinet.FileName = Origin_.File.filename().string();
+  SaveCabinet.FilePath = LibraryFolder / SaveCabinet.FileName;
+  return SaveCabinetFile();
 }
 
 TDeferred TCabinetSession::LibraryListingChange(int index) {
@@ -692,7 +709,6 @@ void TCabinetSession::LoadTemplateExecute(bool frameless) {
   StopPresetsOn(*this);
   if (!XiDialog1_.ShowYesNoBox(question)) return;
   if (!LoadTemplate(frameless)) return;  // told; nothing changed
-  CabinetFromProject = 0;
   // A new cabinet has no place in a project: its lists label it as the
   // first, as a library cabinet's are.
   ProjectSlot = 0;
@@ -736,7 +752,8 @@ void TCabinetSession::SelectLibraryEntry() {
   // of the list, nor a file of the same name that the cabinet is not.
   Controls.LibraryIndex = -1;
   std::error_code ec;
-  if (CabinetFolder.empty() || !fs::equivalent(CabinetFolder, LibraryFolder, ec)) return;
+  const fs::path& file = Origin_.File;
+  if (file.empty() || file.filename() != CabinetName || !fs::equivalent(file.parent_path(), LibraryFolder, ec)) return;
   for (std::size_t i = 0; i < Controls.LibraryListing.size(); ++i)
     if (Controls.LibraryListing[i].FileName == CabinetName) Controls.LibraryIndex = static_cast<int>(i);
 }
@@ -840,7 +857,7 @@ void TCabinetSession::EditDimension() {
     const bool facePart = i == Dim::CabinetWidth || i == Dim::CabinetDepth || i == Dim::StileFaceLeftWidth ||
                           i == Dim::StileFaceRightWidth;
     if (Corner45() && facePart && State().Corner45FaceClosed) XiDialog1_.ShowOkBox(kCorner45NoOpeningText);
-    if (RoomOpen == 1 && CabinetFromProject == 1 && Services.QuickJobSave) Services.QuickJobSave();
+    if (RoomOpen == 1 && CabinetFromProject() && Services.QuickJobSave) Services.QuickJobSave();
   }
   SelectOnlyMode = 0;
 }
@@ -974,13 +991,66 @@ bool TCabinetSession::SaveThroughDialog() {
 }
 
 void TCabinetSession::DropUnsavedChanges() {
+  ForgetKeptEdit();
   StopPresetsOn(*this);
   if (!UpdateSavedState()) return;
+  ShowSavedForm();
+}
+
+void TCabinetSession::ShowSavedForm() {
+  StopPresetsOn(*this);
   if (Services.CloseDrawers) Services.CloseDrawers();
   State().AddPartitionDown = false;
   CurrentCabinet = SavedCopy_;
   Wood_.CurrentWood = CurrentCabinet.WoodName.Get();
   Interior.ResetForLoadedCabinet();
+  ShowOptionCaptions();
+  ShowViewAndWood(true);
+  ShowStatusTexts();
+  RebuildCabinetModel();
+}
+
+void TCabinetSession::KeepEdit() {
+  if (!Kept_) Kept_ = std::make_unique<TKeptEdit>();
+  Kept_->Origin = Origin_;
+  Kept_->Base = SavedCopy_;
+  Kept_->Edit = SavedForm();
+  Kept_->Undo = Interior.UndoStore;
+  Kept_->State = State();
+}
+
+const TCabinetOrigin* TCabinetSession::KeptOrigin() const { return Kept_ ? &Kept_->Origin : nullptr; }
+
+bool TCabinetSession::ShowsKeptEdit() const {
+  if (!Kept_ || !(Kept_->Origin == Origin_)) return false;
+  const TCabinetRecord now = SavedForm();
+  return std::memcmp(&now, &Kept_->Edit, sizeof now) == 0;
+}
+
+void TCabinetSession::MoveOrigins(const std::function<void(TCabinetOrigin&)>& move) {
+  move(Origin_);
+  if (Kept_) move(Kept_->Origin);
+}
+
+void TCabinetSession::PutBackKeptEdit() {
+  if (!Kept_ || !(Kept_->Origin == Origin_)) return;
+  StopPresetsOn(*this);
+  if (Services.CloseDrawers) Services.CloseDrawers();
+  TCabinetRecord edit = SavedCopy_;
+  TakeEditorChanges(Kept_->Base, Kept_->Edit, edit);
+  Kept_->Base = SavedCopy_;
+  Kept_->Edit = edit;
+  CurrentCabinet = edit;
+  Wood_.CurrentWood = CurrentCabinet.WoodName.Get();
+  // The steps were taken on this cabinet: they undo the person's own edit.
+  Interior.UndoStore = Kept_->Undo;
+  const TEditorState& kept = Kept_->State;
+  State().SectionCount = std::clamp<int>(CurrentCabinet.SectionCount, 1, 3);
+  State().SelectedSection = kept.SelectedSection;
+  State().AddPartitionDown = kept.AddPartitionDown;
+  State().AddPullOutDown = kept.AddPullOutDown;
+  State().UndoButtonDown = kept.UndoButtonDown;
+  State().ClearCabinetDown = kept.ClearCabinetDown;
   ShowOptionCaptions();
   ShowViewAndWood(true);
   ShowStatusTexts();

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -135,6 +136,29 @@ struct TSessionServices {
   std::function<std::vector<TShortOpening>(const TCabinetRecord&)> ShortOpenings;
 };
 
+// Where the cabinet in the editor came from. It decides where a command may
+// write the cabinet: the library's own commands write only the library file
+// it was read from or saved to, the project's Save only the slot it was
+// loaded from, and a cabinet of neither (a template, a preset, the copy a
+// closed project leaves) goes to the library only through Save As, which
+// asks for the file.
+struct TCabinetOrigin {
+  enum class TKind { None, LibraryFile, ProjectSlot };
+  TKind Kind = TKind::None;
+  // LibraryFile: the file. None: the scratch file a new cabinet was written
+  // to ("Untitled.k3D"), by which the library list shows it, or nothing.
+  fs::path File;
+  std::string Project;  // ProjectSlot: the project's file name
+  int Slot = -1;        // ProjectSlot: its slot
+
+  static TCabinetOrigin Nowhere(fs::path scratch = {}) { return {TKind::None, std::move(scratch), {}, -1}; }
+  static TCabinetOrigin LibraryFile(fs::path file) { return {TKind::LibraryFile, std::move(file), {}, -1}; }
+  static TCabinetOrigin ProjectSlot(std::string project, int slot) {
+    return {TKind::ProjectSlot, {}, std::move(project), slot};
+  }
+  bool operator==(const TCabinetOrigin&) const = default;
+};
+
 enum class TDimsKey { Up, Down, Enter, Other };
 
 // Outcome of a command whose work continues in a deferred step.
@@ -156,9 +180,6 @@ class TCabinetSession : public IInteriorServices {
   fs::path LibraryFolder;   // cabinet saves go here
   fs::path ProjectsFolder;
   std::string CabinetName;  // Cut1's file name: the name the cabinet goes by
-  // The folder of the library file the editor's cabinet was read from or
-  // saved to; empty while it is none (a template, a preset, a project's).
-  fs::path CabinetFolder;
   std::uint8_t CabinetSaved = 1;
   std::uint8_t FirstEditDone = 0;
   std::uint8_t SelectOnlyMode = 0;
@@ -175,7 +196,6 @@ class TCabinetSession : public IInteriorServices {
 
   // Projects and rooms, as far as these routines look at them.
   int ProjectCabinetCount = 0;
-  std::uint8_t CabinetFromProject = 0;
   std::uint8_t RoomOpen = 0;
   int ProjectSlot = 0;
   int PendingProjectIndex = -1;
@@ -246,6 +266,49 @@ class TCabinetSession : public IInteriorServices {
   void FixSectionOpening() override;
   void FixPartitionDrawerWidth(int position) override;
 
+  // ---- where the cabinet came from ----
+  const TCabinetOrigin& Origin() const { return Origin_; }
+  // Every load, save and close that changes where the editor's cabinet
+  // belongs says so here.
+  void SetOrigin(TCabinetOrigin origin) { Origin_ = std::move(origin); }
+  // The slots of the project moved or it was saved under another name:
+  // `move` applies to the editor's origin and to the kept edit's.
+  void MoveOrigins(const std::function<void(TCabinetOrigin&)>& move);
+  // The cabinet was loaded from a slot of the open project.
+  bool CabinetFromProject() const { return Origin_.Kind == TCabinetOrigin::TKind::ProjectSlot; }
+  // The cabinet is the library file it was read from or saved to, in the
+  // library folder the Setup tab lists (not the scratch "Untitled.k3D"):
+  // the one file the library's quick Save and notes may write.
+  bool FromLibraryFile() const;
+  // The library's own save: the cabinet written over the library file it
+  // came from. Anything else (a project's cabinet, a template, a preset, the
+  // copy a closed project left) is saved only through Save As, which asks
+  // for the file. False when nothing was saved.
+  bool SaveToLibraryFile();
+
+  // ---- an edit the person kept ----
+  // No to the question whether to save an edit where its cabinet came from
+  // keeps the edit: it stays in the editor, with its undo steps, until the
+  // person drops it or another cabinet really replaces it (a project left,
+  // a cabinet loaded by choice). A command that shows other cabinets
+  // meanwhile (a job print, the saved cabinet the room takes) puts it back
+  // when it is done.
+  void KeepEdit();
+  bool EditKept() const { return Kept_ != nullptr; }
+  // The editor holds the kept edit as it was kept, unchanged since.
+  bool ShowsKeptEdit() const;
+  // Where the kept edit's cabinet came from; null when none is kept.
+  const TCabinetOrigin* KeptOrigin() const;
+  // The editor holds the cabinet of the kept edit's origin as that origin
+  // holds it (just loaded): the edit goes over it again, field by field, so
+  // that what a command changed there meanwhile stays where the person
+  // changed nothing; the undo steps come back with it.
+  void PutBackKeptEdit();
+  void ForgetKeptEdit() { Kept_.reset(); }
+  // The cabinet as its origin holds it on screen, the kept edit aside, with
+  // nothing to undo: what a command that takes the saved cabinet shows.
+  void ShowSavedForm();
+
   // ---- unsaved changes ----
   // True when the cabinet (or its wood) differs from what was last loaded or
   // saved; also keeps CabinetSaved up to date.
@@ -254,7 +317,7 @@ class TCabinetSession : public IInteriorServices {
   void MarkSaved();
   // The editor's cabinet back as it was last loaded or saved (as its file or
   // its project holds it), shown and rebuilt: the changes since are gone and
-  // nothing asks about them again.
+  // nothing asks about them again, nor keeps them.
   void DropUnsavedChanges();
   // Before a command puts another cabinet in the editor: unsaved changes
   // bring the save question. Yes saves and drops the command, No drops the
@@ -307,6 +370,15 @@ class TCabinetSession : public IInteriorServices {
   std::vector<std::string> CabInfo_;
   std::vector<std::string> ProjectFiles_;
   TCabinetRecord SavedCopy_{};
+  TCabinetOrigin Origin_{};
+  struct TKeptEdit {
+    TCabinetOrigin Origin;
+    TCabinetRecord Base{};  // the cabinet as its origin held it
+    TCabinetRecord Edit{};  // the edit, with its wood
+    TUndoStore Undo;
+    TEditorState State;
+  };
+  std::unique_ptr<TKeptEdit> Kept_;
   TCabinetRecord PresetCopy_{};  // all zero until a preset builds: no cabinet is like it
   bool Started_ = false;  // the start-up sequence ran to its end
 };

@@ -56,7 +56,18 @@ void TPrintCommands::CloseJobPrint() {
 
 void TPrintCommands::SettleJobPrint() {
   // A job whose last picture never came is over once another print starts.
-  if (!JobRunning) CloseJobPrint();
+  if (!JobRunning) {
+    CloseJobPrint();
+    PutBackKeptEdit();
+  }
+}
+
+void TPrintCommands::PutBackKeptEdit() {
+  // The job loaded the project's saved cabinets one by one: an edit the
+  // person kept out of it comes back into the editor, with its undo steps,
+  // once the last picture is taken.
+  if (!Projects_.KeptEditAside() || !LoadProjectCabinet) return;
+  LoadProjectCabinet(Projects_.KeptSlot());
 }
 
 bool TPrintCommands::Refused() {
@@ -170,14 +181,15 @@ void TPrintCommands::PrintCaptured(const TImage& picture) {
     pages->EndPrint();
   };
   if (!JobOpen_) {
-    // A command of its own.
+    // A command of its own (or a job's page where pages print one by one).
     if (!pages->Printer) {
       print();
-      return;
+    } else {
+      pages->Printer->Print(CaptureTitle_, print, [this, alive = std::weak_ptr<int>(Alive_)] {
+        if (alive.lock()) ShowPrintFailure();
+      });
     }
-    pages->Printer->Print(CaptureTitle_, print, [this, alive = std::weak_ptr<int>(Alive_)] {
-      if (alive.lock()) ShowPrintFailure();
-    });
+    if (!JobRunning) PutBackKeptEdit();
     return;
   }
   {
@@ -192,7 +204,10 @@ void TPrintCommands::PrintCaptured(const TImage& picture) {
     if (DisarmJobPrintingB) DisarmJobPrintingB();
     EndJob();
   }
-  if (!JobRunning) CloseJobPrint();
+  if (!JobRunning) {
+    CloseJobPrint();
+    PutBackKeptEdit();
+  }
 }
 
 void TPrintCommands::StartJob(bool viewsOnly, const char* noProject) {
@@ -252,9 +267,14 @@ void TPrintCommands::JobPrintingATimer() {
   if (!ProjectOpen() || JobPrintIndex >= CabinetCount() || ProjectName() != JobProject_) {
     EndJob();
     CloseJobPrint();
+    PutBackKeptEdit();
     return;
   }
-  if (LoadProjectCabinet) LoadProjectCabinet(JobPrintIndex);
+  if (LoadProjectCabinet) {
+    Projects_.LoadsForOutput = true;
+    LoadProjectCabinet(JobPrintIndex);
+    Projects_.LoadsForOutput = false;
+  }
   Cut1_.ListViewer = false;
   if (CutSingleCabinet) CutSingleCabinet();
   Cut1_.ListViewer = true;  // for this list only
@@ -271,7 +291,10 @@ void TPrintCommands::JobPrintingBTimer() {
   } else {
     EndJob();
     // The last page is printed when its picture comes, unless it came already.
-    if (!CapturePending_) CloseJobPrint();
+    if (!CapturePending_) {
+      CloseJobPrint();
+      PutBackKeptEdit();
+    }
   }
   ++JobPrintIndex;
 }

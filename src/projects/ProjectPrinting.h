@@ -42,7 +42,8 @@ class TPrintCommands {
   std::function<bool()> ViewBusy;
   std::function<void()> SetViewBusy;
   // Select project cabinet `index` in the cabinet list and load it into the
-  // editor with its model.
+  // editor with its model (the session's edit kept aside while the job's
+  // own loads say they are for output).
   std::function<void(int index)> LoadProjectCabinet;
   // "Full Cutlist" of the working cabinet, with its milling reports.
   std::function<void()> CutSingleCabinet;
@@ -102,6 +103,7 @@ class TPrintCommands {
   // last cabinet's page (or when the job stops).
   void CloseJobPrint();
   void SettleJobPrint();
+  void PutBackKeptEdit();
   // Cut1_'s list printed as one job of `title`, and a failure told.
   void PrintListTitled(const std::string& title);
   bool ShowPrintFailure();

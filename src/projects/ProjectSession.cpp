@@ -117,28 +117,6 @@ std::string RoomReadOnlyText(const std::string& project, const fs::path& room) {
   return "The project \"" + project + "\" was not saved. " + CannotWriteText(room) + " It is read-only.";
 }
 
-// Into `slot`, every field of the cabinet that `edited` changed from `base`.
-// The section layout goes as one: its counts and blocks belong together.
-void TakeEditorChanges(const TCabinetRecord& base, const TCabinetRecord& edited, TCabinetRecord& slot) {
-  const auto take = [](const auto& b, const auto& e, auto& s) {
-    if (std::memcmp(&b, &e, sizeof b) != 0) s = e;
-  };
-  for (int i = 0; i < kDimensionCount; ++i) take(base.dims[i], edited.dims[i], slot.dims[i]);
-  for (int i = 0; i < kThicknessCount; ++i) take(base.thk[i], edited.thk[i], slot.thk[i]);
-  for (int i = 0; i < kMaterialCount; ++i) take(base.mat[i], edited.mat[i], slot.mat[i]);
-  if (base.SectionCount != edited.SectionCount ||
-      std::memcmp(base.Sections, edited.Sections, sizeof base.Sections) != 0) {
-    slot.SectionCount = edited.SectionCount;
-    std::memcpy(slot.Sections, edited.Sections, sizeof slot.Sections);
-  }
-  for (int i = 0; i < kPartsCount; ++i) take(base.Parts[i], edited.Parts[i], slot.Parts[i]);
-  for (int i = 0; i < kMillingCount; ++i) take(base.Milling[i], edited.Milling[i], slot.Milling[i]);
-  take(base.NumberPanels, edited.NumberPanels, slot.NumberPanels);
-  take(base.Waste, edited.Waste, slot.Waste);
-  take(base.WoodName, edited.WoodName, slot.WoodName);
-  take(base.FileName, edited.FileName, slot.FileName);
-}
-
 }  // namespace
 
 std::pair<std::string, std::string> NoteHalves(const std::string& utf8) {
@@ -213,20 +191,19 @@ bool TProjectSession::LoadProjectSlot() {
 }
 
 void TProjectSession::TakeEditedSlot(int slot) {
-  EditedSlot = slot;
+  Session_.SetOrigin(slot >= 0 ? TCabinetOrigin::ProjectSlot(SaveJob.FileName, slot) : TCabinetOrigin::Nowhere());
   EditorBase_ = Session_.CurrentCabinet;
-  // A No given about the cabinet there before holds for none taken now.
-  EditLeftOut_.reset();
 }
 
 bool TProjectSession::StoreProjectSlot() {
   // Only a slot that still holds a cabinet of the project takes the working
   // cabinet back; anything else would overwrite another cabinet.
-  if (EditedSlot < 0 || EditedSlot >= Project_->Count()) return false;
+  const int edited = EditedSlot();
+  if (edited < 0 || edited >= Project_->Count()) return false;
   auto slot = std::make_unique<TCabinetRecord>();
-  if (!CopySlotToCabinet(*Project_, EditedSlot, *slot, TSlotCopy::All)) return false;
+  if (!CopySlotToCabinet(*Project_, edited, *slot, TSlotCopy::All)) return false;
   TakeEditorChanges(EditorBase_, Session_.CurrentCabinet, *slot);
-  return CopyCabinetToSlot(*slot, *Project_, EditedSlot, TSlotCopy::KeepReserved);
+  return CopyCabinetToSlot(*slot, *Project_, edited, TSlotCopy::KeepReserved);
 }
 
 bool TProjectSession::AppendProjectSlot() {
@@ -435,8 +412,7 @@ void TProjectSession::ShowLoadedSlot() {
   Session_.Interior.ResetForLoadedCabinet();
   Session_.State().SectionCount = c.SectionCount;
   Session_.CabinetName = c.FileName.Get();
-  // A project's cabinet is no file of the library.
-  Session_.CabinetFolder.clear();
+  // A project's cabinet is no file of the library: the list names none.
   Session_.SelectLibraryEntry();
   Session_.ShowOptionCaptions();
   Session_.ShowStatusTexts();
@@ -445,6 +421,14 @@ void TProjectSession::ShowLoadedSlot() {
 // ================================================================ commands
 
 void TProjectSession::ClearProjectInMemory() {
+  // The project is left: an edit of its cabinet that the person would not
+  // save into it (they were asked before) goes with it, and the editor
+  // keeps the cabinet as the project held it, a copy that belongs nowhere:
+  // the library takes it only through Save As.
+  PutBackKeptEdit();
+  if (EditorHoldsProjectCabinet() && Session_.UpdateSavedState()) Session_.DropUnsavedChanges();
+  Session_.ForgetKeptEdit();
+  KeptAside_ = false;
   Project_->CabinetCount = 0;
   Controls.CabinetList.clear();
   Controls.CabinetIndex = Controls.PositionIndex = -1;
@@ -453,7 +437,7 @@ void TProjectSession::ClearProjectInMemory() {
   OpenJob.FileName = kUntitledProject;
   OwnsFile_ = false;
   SaveRefused_ = false;
-  EditedSlot = -1;
+  if (Session_.CabinetFromProject()) Session_.SetOrigin(TCabinetOrigin::Nowhere());
   // The editor's cabinet belongs to no project now: its lists label it as
   // the first, as any cabinet outside a project, not by the closed slot.
   ProjectSlot() = 0;
@@ -666,6 +650,11 @@ void TProjectSession::SaveJobAsExecute() {
     } else {
       if (dropRoom) NewProjectFlag = 0;
       OpenJob.FileName = SaveJob.FileName;
+      // The editor's cabinet, and an edit of it kept, are this project's
+      // under its new name.
+      Session_.MoveOrigins([&](TCabinetOrigin& o) {
+        if (o.Kind == TCabinetOrigin::TKind::ProjectSlot && o.Project == oldName) o.Project = SaveJob.FileName;
+      });
       savedAs = true;
     }
   }
@@ -707,9 +696,11 @@ void TProjectSession::OpenJobClockTimer() {
   if (DuplicateFileNames == 1) XiDialog1_.ShowWarningBox(kDuplicatesInProject);
   ProjectSlot() = 0;
   LoadProjectSlot();
-  // The editor now shows slot 0: it is the project's cabinet.
+  // The editor now shows slot 0: it is the project's cabinet. Whatever was
+  // kept of the project left goes with it.
+  Session_.ForgetKeptEdit();
+  KeptAside_ = false;
   TakeEditedSlot(IsOpen() ? 0 : -1);
-  CabinetFromProject() = IsOpen() ? 1 : 0;
   ShowLoadedSlot();
   // Just read: nothing in the editor is unsaved yet.
   if (IsOpen()) Session_.MarkSaved();
@@ -737,8 +728,9 @@ void TProjectSession::ProjectListChangeClockTimer() {
   if (DuplicateFileNames == 1) XiDialog1_.ShowWarningBox(kDuplicatesInProject);
   ProjectSlot() = 0;
   LoadProjectSlot();
+  Session_.ForgetKeptEdit();
+  KeptAside_ = false;
   TakeEditedSlot(IsOpen() ? 0 : -1);
-  CabinetFromProject() = IsOpen() ? 1 : 0;
   ShowLoadedSlot();
   // Just read: nothing in the editor is unsaved yet.
   if (IsOpen()) Session_.MarkSaved();
@@ -750,7 +742,32 @@ void TProjectSession::ProjectListChangeClockTimer() {
 }
 
 bool TProjectSession::EditorHoldsProjectCabinet() {
-  return IsOpen() && CabinetFromProject() == 1 && EditedSlot >= 0 && EditedSlot < Project_->Count();
+  const int slot = EditedSlot();
+  return IsOpen() && slot >= 0 && slot < Project_->Count();
+}
+
+int TProjectSession::KeptSlot() const {
+  const TCabinetOrigin* kept = Session_.KeptOrigin();
+  if (!IsOpen() || !kept || kept->Kind != TCabinetOrigin::TKind::ProjectSlot || kept->Project != SaveJob.FileName)
+    return -1;
+  return kept->Slot >= 0 && kept->Slot < Project_->Count() ? kept->Slot : -1;
+}
+
+void TProjectSession::PutBackKeptEdit() {
+  if (!KeptEditAside()) return;
+  const bool output = LoadsForOutput;
+  LoadsForOutput = false;
+  CabinetLoadClockTimer();
+  LoadsForOutput = output;
+}
+
+void TProjectSession::KeepShownEdit() {
+  // Only the project's own cabinet, as the person left it on screen.
+  if (KeptAside_ || !EditorHoldsProjectCabinet() || EditedSlot() != KeptSlot()) return;
+  if (Session_.UpdateSavedState())
+    Session_.KeepEdit();
+  else
+    Session_.ForgetKeptEdit();  // undone by hand: nothing is left to keep
 }
 
 bool TProjectSession::MayReplaceCabinetOfNoProject() {
@@ -758,58 +775,78 @@ bool TProjectSession::MayReplaceCabinetOfNoProject() {
 }
 
 bool TProjectSession::MaySwitchProjectCabinet() {
-  if (!EditorHoldsProjectCabinet()) return Session_.MayReplaceCabinet();
-  // With a room open every edit is already written to the project, and an
-  // unchanged cabinet has nothing to lose.
-  if (!Session_.UpdateSavedState()) return true;
-  // No only skips the save: the command that goes on loads the project's
-  // cabinet afresh, and one turned back after it (its own question or file
-  // dialog answered no) leaves the edit as it was, still unsaved.
-  return MayDropUnsavedWork(XiDialog1_, {kNotSavedQuestion, [this] { return SaveProjectChanges(); },
-                                         TAfterSave::StopsTheCommand, {}});
+  // An edit a job print put aside is what the person would lose: it is
+  // back on screen before they are asked.
+  PutBackKeptEdit();
+  bool replace = true;
+  if (!EditorHoldsProjectCabinet()) {
+    replace = Session_.MayReplaceCabinet();
+  } else if (Session_.UpdateSavedState()) {
+    // With a room open every edit is already written to the project, and an
+    // unchanged cabinet has nothing to lose. No only skips the save: the
+    // command that goes on loads the project's cabinet afresh, and one turned
+    // back after it (its own question or file dialog answered no) leaves the
+    // edit as it was, still unsaved.
+    replace = MayDropUnsavedWork(XiDialog1_, {CabinetQuestion(), [this] { return SaveProjectChanges(); },
+                                              TAfterSave::StopsTheCommand, {}});
+  }
+  // The cabinet the person picks replaces the edit: nothing of it is kept.
+  if (replace) Session_.ForgetKeptEdit();
+  return replace;
 }
 
-bool TProjectSession::MayPlaceEditedCabinet() {
+bool TProjectSession::PlaceEditedCabinet(const std::function<bool()>& place) {
   const TCabinetUsed used = CabinetForProjectCommand();
-  // The room takes the cabinet as the project holds it: the editor shows
-  // that one too.
-  if (used == TCabinetUsed::Saved) Session_.DropUnsavedChanges();
-  return used != TCabinetUsed::None;
+  if (used == TCabinetUsed::None) return false;
+  if (used == TCabinetUsed::OnScreen) return place();
+  // The room takes the cabinet as the project holds it, built as the
+  // editor builds it; the edit the person kept comes back after.
+  Session_.ShowSavedForm();
+  const bool placed = place();
+  Session_.PutBackKeptEdit();
+  return placed;
 }
 
 bool TProjectSession::EditAnswered() {
   if (!EditorHoldsProjectCabinet() || !Session_.UpdateSavedState()) return true;
-  if (!EditLeftOut_) return false;
-  TCabinetRecord now = Session_.CurrentCabinet;
-  now.WoodName.Set(Wood_.CurrentWood);
-  return std::memcmp(&now, EditLeftOut_.get(), sizeof now) == 0;
+  if (KeptSlot() != EditedSlot()) return false;
+  return Session_.ShowsKeptEdit();
+}
+
+std::string TProjectSession::CabinetQuestion() const {
+  return "This cabinet has not been saved, do you wish to save it into the project \"" + SaveJob.FileName + "\"?";
 }
 
 TProjectSession::TCabinetUsed TProjectSession::CabinetForProjectCommand() {
   // A cabinet of no project is not the project's to read; the project
   // already holds an unchanged one (with a room open, every typed size).
-  if (!EditorHoldsProjectCabinet() || !Session_.UpdateSavedState()) return TCabinetUsed::OnScreen;
+  if (!EditorHoldsProjectCabinet() || !Session_.UpdateSavedState()) {
+    KeepShownEdit();
+    return TCabinetUsed::OnScreen;
+  }
   bool leftOut = false;
-  if (!MayDropUnsavedWork(XiDialog1_, {kNotSavedQuestion, [this] { return SaveProjectChanges(); },
+  if (!MayDropUnsavedWork(XiDialog1_, {CabinetQuestion(), [this] { return SaveProjectChanges(); },
                                        TAfterSave::GoesOnWhenSaved, [&leftOut] { leftOut = true; }}))
     return TCabinetUsed::None;
   if (!leftOut) return TCabinetUsed::OnScreen;
-  if (!EditLeftOut_) EditLeftOut_ = std::make_unique<TCabinetRecord>();
-  *EditLeftOut_ = Session_.CurrentCabinet;
-  EditLeftOut_->WoodName.Set(Wood_.CurrentWood);
-  XiDialog1_.ShowOkBox("The project's saved cabinet \"" + KeyText(*Project_, EditedSlot) +
-                       "\" was used, not the change on screen, which is not saved in the project.");
+  // No keeps the edit on screen: whatever the command shows meanwhile, it
+  // is there when the command is done. The words come before the command's
+  // own step, which may yet be cancelled.
+  Session_.KeepEdit();
+  XiDialog1_.ShowOkBox("The project's saved cabinet \"" + KeyText(*Project_, EditedSlot()) +
+                       "\" will be used, not the change on screen, which is not saved in the project.");
   return TCabinetUsed::Saved;
 }
 
 bool TProjectSession::HasUnsavedChanges() {
   if (!IsOpen()) return false;
-  if (ProjectUnsaved()) return true;
+  if (ProjectUnsaved() || KeptEditAside()) return true;
   return EditorHoldsProjectCabinet() && Session_.UpdateSavedState();
 }
 
 std::string TProjectSession::UnsavedQuestion() {
-  if (!ProjectUnsaved()) return kNotSavedQuestion;  // only the project's cabinet in the editor
+  // Only the project's cabinet in the editor.
+  if (!ProjectUnsaved()) return CabinetQuestion();
   const std::string project = "The project \"" + SaveJob.FileName + "\"";
   if (EditorHoldsProjectCabinet() && Session_.UpdateSavedState())
     return project + " and its cabinet \"" + Session_.CabinetName +
@@ -818,14 +855,16 @@ std::string TProjectSession::UnsavedQuestion() {
 }
 
 bool TProjectSession::MayLeaveProject() {
+  // An edit a job print put aside is asked about as on screen.
+  PutBackKeptEdit();
   if (!HasUnsavedChanges()) return true;
-  // No leaves the project as its files have it, and its cabinet in the
-  // editor as the project holds it: the project may close while that
-  // cabinet stays on screen, and its edit must not outlive the No.
+  // No leaves the project as its files have it: the edit of its cabinet
+  // stays on screen until the project is really left (ClearProjectInMemory,
+  // or another project read), so that an open cancelled or refused keeps it.
   const bool cabinetAsked = EditorHoldsProjectCabinet() && Session_.UpdateSavedState();
   return MayDropUnsavedWork(XiDialog1_, {UnsavedQuestion(), [this] { return SaveProjectChanges(); },
                                          TAfterSave::GoesOnWhenSaved, [this, cabinetAsked] {
-                                           if (cabinetAsked) Session_.DropUnsavedChanges();
+                                           if (cabinetAsked) Session_.KeepEdit();
                                            // A command that then opens nothing leaves
                                            // no typed field to be asked about again.
                                            DropTypedCustomer();
@@ -843,11 +882,11 @@ bool TProjectSession::SaveProjectChanges() {
   }
   // A save that fails leaves the slot as the file has it, so the edit still
   // counts as unsaved and leaving the project asks about it again.
-  const int slot = EditedSlot;
-  const bool storing = CabinetFromProject() == 1 && slot >= 0 && slot < Project_->Count();
+  const int slot = EditedSlot();
+  const bool storing = slot >= 0 && slot < Project_->Count();
   auto before = std::make_unique<TCabinetRecord>();
   if (storing) CopySlotToCabinet(*Project_, slot, *before, TSlotCopy::KeepReserved);
-  if (CabinetFromProject() == 1) StoreProjectSlot();
+  if (CabinetFromProject()) StoreProjectSlot();
   const auto keepSlot = [&] {
     if (storing) CopyCabinetToSlot(*before, *Project_, slot, TSlotCopy::KeepReserved);
     return false;
@@ -861,7 +900,7 @@ bool TProjectSession::SaveProjectChanges() {
     const int index = Controls.CabinetIndex;
     std::optional<std::string> room;
     if (index >= 0 && index < Project_->Count()) room = RoomSeam().FindCabinetRoom(Project_->FileName[index].Get());
-    const bool rebuild = room && CabinetFromProject() == 1;
+    const bool rebuild = room && CabinetFromProject();
     const fs::path roomFile = Session_.ProjectsFolder / RoomFileName(SaveJob.FileName);
     const bool saved = WriteProjectWithRoom([&] {
       if (rebuild) {
@@ -878,6 +917,9 @@ bool TProjectSession::SaveProjectChanges() {
     // writes only what changes from here.
     EditorBase_ = Session_.CurrentCabinet;
     Session_.MarkSaved();
+    // Saved, the edit is the project's: nothing is kept apart from it (a
+    // job print's cabinet saved meanwhile leaves the edit put aside).
+    if (!KeptAside_) Session_.ForgetKeptEdit();
   }
   Tell({.Slot = storing ? slot : -1, .Status = SavedStatus()});
   return true;
@@ -886,17 +928,26 @@ bool TProjectSession::SaveProjectChanges() {
 void TProjectSession::CabinetListChange(int index) {
   if (!MaySwitchProjectCabinet()) {
     // The list shows the cabinet still in the editor.
-    if (EditorHoldsProjectCabinet()) Controls.CabinetIndex = EditedSlot;
+    if (EditorHoldsProjectCabinet()) Controls.CabinetIndex = EditedSlot();
     return;
   }
   Controls.CabinetIndex = index;
-  CabinetFromProject() = 1;
   Session_.Controls.Caption = BusyCaption();
   if (Services.ArmCabinetLoadClock) Services.ArmCabinetLoadClock();
 }
 
 void TProjectSession::CabinetLoadClockTimer() {
   if (Session_.Services.CloseDrawers) Session_.Services.CloseDrawers();
+  // An edit the person kept stays in the editor: a command that loads the
+  // project's cabinet afresh (a part changed in every cabinet, cabinets
+  // added, a job print done) loads the cabinet of that edit and puts the
+  // edit back over it. A pick of another cabinet by the person asked first
+  // and let the edit go (MaySwitchProjectCabinet). A job print's own loads
+  // put it aside.
+  const bool output = LoadsForOutput;
+  if (!output) KeepShownEdit();
+  const int kept = KeptSlot();
+  if (!output && kept >= 0) Controls.CabinetIndex = Controls.PositionIndex = kept;
   const int index = Controls.CabinetIndex;
   ProjectSlot() = index;
   if (index < 0 || index >= Project_->Count()) return;
@@ -905,7 +956,6 @@ void TProjectSession::CabinetLoadClockTimer() {
   TCabinetRecord& c = Session_.CurrentCabinet;
   Session_.SaveCabinet.FileName = c.FileName.Get();
   TakeEditedSlot(ProjectSlot());
-  CabinetFromProject() = 1;
   Wood_.CurrentWood = c.WoodName.Get();
   ShowLoadedSlot();
   Session_.ShowViewAndWood(true);
@@ -920,6 +970,12 @@ void TProjectSession::CabinetLoadClockTimer() {
   // change, its own.
   if (Session_.RoomOpen == 1) RoomSeam().LoadRoomPlacement(Project_->FileName[index].Get());
   Session_.MarkSaved();
+  if (output) {
+    KeptAside_ = kept >= 0;
+  } else if (kept == index) {
+    Session_.PutBackKeptEdit();
+    KeptAside_ = false;
+  }
 }
 
 void TProjectSession::DeleteCabinetClick() {
@@ -975,13 +1031,15 @@ void TProjectSession::DeleteProjectCabinet() {
     // The editor's slot moved with the compaction; a deleted cabinet in the
     // editor no longer belongs to the project.
     if (deleted >= 0) {
-      if (EditedSlot == deleted) {
-        EditedSlot = -1;
-        CabinetFromProject() = 0;
-        editorLost = true;
-      } else if (EditedSlot > deleted) {
-        --EditedSlot;
+      editorLost = EditedSlot() == deleted;
+      if (KeptSlot() == deleted) {
+        Session_.ForgetKeptEdit();
+        KeptAside_ = false;
       }
+      if (editorLost) Session_.SetOrigin(TCabinetOrigin::Nowhere());
+      Session_.MoveOrigins([deleted](TCabinetOrigin& o) {
+        if (o.Kind == TCabinetOrigin::TKind::ProjectSlot && o.Slot > deleted) --o.Slot;
+      });
     }
   }
   WriteProjectFile();
@@ -1222,8 +1280,16 @@ void TProjectSession::SetLibraryCabinetNote(const std::string& note) {
   auto [first, second] = NoteHalves(note);
   Session_.CurrentCabinet.mat[48].Set(first);
   Session_.CurrentCabinet.mat[49].Set(second);
-  Session_.SaveCabinetFile();
-  Session_.RefreshLibraryList();
+  // The note goes into the library file the cabinet came from, and into no
+  // other: a cabinet of none (a closed project's copy, a template, a
+  // preset) is saved with it only through Save As, which asks for the file.
+  // Left there, the note stays on the cabinet as a change not yet saved.
+  if (Session_.FromLibraryFile()) {
+    Session_.SaveToLibraryFile();
+    Session_.RefreshLibraryList();
+  } else {
+    Session_.SaveFileExecute();
+  }
 }
 
 void TProjectSession::SetProjectCabinetNote(const std::string& note) {
@@ -1255,6 +1321,8 @@ void TProjectSession::RemoveNoteCabinetExecute() {
     XiDialog1_.ShowOkBox(kLibraryNoteRemoveRefused);
     return;
   }
+  // No note, nothing to remove: no file is written.
+  if (Session_.CurrentCabinet.Note().empty()) return;
   SetLibraryCabinetNote("");
 }
 

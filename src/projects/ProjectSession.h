@@ -135,7 +135,6 @@ class TProjectSession {
   const TProjectRecord& Project() const { return *Project_; }
   TProjectRecord& ProjectScratch() { return *Scratch_; }
   TCabinetRecord CabinetBackup{};
-  int EditedSlot = -1;
   int ProjectShiftTo = 0, ProjectShiftFrom = 0;
   int AddFileIndex = 0;
   std::uint8_t DuplicateFileNames = 0;
@@ -156,7 +155,21 @@ class TProjectSession {
 
   // The session's fields these routines share.
   int& ProjectSlot() { return Session_.ProjectSlot; }
-  std::uint8_t& CabinetFromProject() { return Session_.CabinetFromProject; }
+  bool CabinetFromProject() const { return Session_.CabinetFromProject(); }
+  // The slot the editor's cabinet was loaded from; -1 when it is none of
+  // the project's (the session's origin says which).
+  int EditedSlot() const { return Session_.CabinetFromProject() ? Session_.Origin().Slot : -1; }
+  // The cabinets a job print loads one by one are loaded for output only:
+  // an edit the person kept stays aside and comes back when the job is done.
+  bool LoadsForOutput = false;
+  // The slot of the edit the person kept of the open project's cabinet
+  // (a No to saving it into the project); -1 when none is kept.
+  int KeptSlot() const;
+  // That edit is aside: a job print shows the project's cabinets meanwhile.
+  bool KeptEditAside() const { return KeptAside_ && KeptSlot() >= 0; }
+  // The kept edit back in the editor, over its cabinet as the project now
+  // holds it (loaded afresh), when a command put it aside.
+  void PutBackKeptEdit();
   TCabinetRecord& CurrentCabinet() { return Session_.CurrentCabinet; }
   bool IsOpen() const { return Project_->IsOpen(); }
   // The open project's file: the projects folder and the save dialog's name.
@@ -166,7 +179,7 @@ class TProjectSession {
   void BackupCabinet();
   void RestoreCabinet();
   bool LoadProjectSlot();    // slot ProjectSlot into the working cabinet
-  // The working cabinet into slot EditedSlot: what changed in the editor
+  // The working cabinet into slot EditedSlot(): what changed in the editor
   // since it took the slot, and nothing else, so that what other commands
   // wrote to the slot meanwhile (a note, the grain) stays.
   bool StoreProjectSlot();
@@ -227,13 +240,14 @@ class TProjectSession {
   // the cabinet back as the project holds it and goes on; a box closed
   // without an answer keeps it in the editor. True: the pick goes on.
   bool MaySwitchProjectCabinet();
-  // Before the project's cabinet in the editor is set in the room, which
-  // takes it as the project holds it: an edit the project file does not
-  // hold yet is asked about. Yes saves it into the project and the cabinet
-  // is set as edited; No puts it back as the project holds it, sets that
-  // and says so; a box closed without an answer sets nothing (the rule of
-  // CabinetForProjectCommand). True: set it.
-  bool MayPlaceEditedCabinet();
+  // Sets the project's cabinet in the editor in the room through `place`,
+  // which takes the cabinet as the project holds it and as the editor has
+  // it built: an edit the project file does not hold yet is asked about
+  // first. Yes saves it into the project and the cabinet is set as edited;
+  // No says the saved one will be used and sets that, the edit kept in the
+  // editor; a box closed without an answer sets nothing (the rule of
+  // CabinetForProjectCommand). False: nothing was set.
+  bool PlaceEditedCabinet(const std::function<bool()>& place);
   // What a command that reads or writes the open project goes on with.
   enum class TCabinetUsed {
     OnScreen,  // the editor's cabinet, as the project now holds it
@@ -255,6 +269,9 @@ class TProjectSession {
   // The question before leaving the project, in words that say what is
   // unsaved: the project's cabinet in the editor, the project, or both.
   std::string UnsavedQuestion();
+  // The question about the project's cabinet edited in the editor, which
+  // names the project that Yes saves it into.
+  std::string CabinetQuestion() const;
 
   // ---- commands ----
   void AddCabinetsClick();
@@ -338,11 +355,15 @@ class TProjectSession {
   // this project's) since the project was read or last written: what it
   // holds in memory is not on the disk, and leaving it asks first.
   bool SaveRefused_ = false;
-  // The edit on screen as it stood when No kept it out of a command's
-  // reading of the project; an edit since then is not answered for.
-  std::unique_ptr<TCabinetRecord> EditLeftOut_;
+  // The editor shows a cabinet a job print loaded, the kept edit aside.
+  bool KeptAside_ = false;
+  // The editor holds the kept edit as the person last kept it (a No since
+  // its last change): a command may read the project without it.
   bool EditAnswered();
-  // The working cabinet as slot EditedSlot held it when the editor took it
+  // Whatever the editor holds now is the edit the person keeps: a later
+  // reload puts back this, not what was kept before.
+  void KeepShownEdit();
+  // The working cabinet as slot EditedSlot() held it when the editor took it
   // or last saved into it: what differs from it is the editor's own change.
   TCabinetRecord EditorBase_{};
   // The customer fields and labour cost as the project file was last read

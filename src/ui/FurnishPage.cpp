@@ -128,7 +128,7 @@ TFurnishPage::TFurnishPage(IPageHost& host) : Host_(host) {
     const bool positionTab =
         Host_.PageControl()->currentWidget() && Host_.PageControl()->currentWidget()->objectName() == "ToolBarE";
     Host_.CabForm().Placing().PlacementEditClick(w->objectName() == "FPositionA" ? E::PositionA : E::PositionB,
-                                       Host_.Projects().Controls.CabinetIndex, Host_.Session().CabinetFromProject == 1,
+                                       Host_.Projects().Controls.CabinetIndex, Host_.Session().CabinetFromProject(),
                                        positionTab);
     // The distance is the one the Position tab shares: both fields show it.
     ShowFurnishControls();

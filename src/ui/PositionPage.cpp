@@ -76,7 +76,7 @@ TPositionPage::TPositionPage(IPageHost& host) : Host_(host) {
     auto* pages = Host_.PageControl();
     const bool positionTab = pages->currentWidget() && pages->currentWidget()->objectName() == "ToolBarE";
     const std::string moved = Host_.CabForm().Placing().PlacementEditClick(
-        which, Host_.Projects().Controls.CabinetIndex, Host_.Session().CabinetFromProject == 1, positionTab);
+        which, Host_.Projects().Controls.CabinetIndex, Host_.Session().CabinetFromProject(), positionTab);
     // A typed value moves a cabinet already in the room at once: say so.
     if (!moved.empty())
       Host_.Window().statusBar()->showMessage(QStringLiteral("Moved the placed cabinet \"%1\" in the room.")
@@ -111,7 +111,7 @@ TPositionPage::TPositionPage(IPageHost& host) : Host_(host) {
       // The list shows the cabinet still in the editor again once the
       // person's click has run its course (it selects the row it is on).
       TProjectSession& projects = Host_.Projects();
-      if (projects.EditorHoldsProjectCabinet()) projects.Controls.PositionIndex = projects.EditedSlot;
+      if (projects.EditorHoldsProjectCabinet()) projects.Controls.PositionIndex = projects.EditedSlot();
       QTimer::singleShot(0, this, [this] {
         ShowPositionControls();
         Host_.ShowSessionControls();
@@ -119,7 +119,6 @@ TPositionPage::TPositionPage(IPageHost& host) : Host_(host) {
       return;
     }
     Host_.Projects().Controls.PositionIndex = row;
-    Host_.Session().CabinetFromProject = 1;
     Host_.Window().setWindowTitle(QString::fromStdString(BusyCaption()));
     Host_.SessionTimer("RenderMessageWaitClock")->start();
     Host_.Projects().Controls.CabinetIndex = row;
@@ -151,11 +150,15 @@ TPositionPage::TPositionPage(IPageHost& host) : Host_(host) {
   auto place = [this, sync] {
     sync();
     // The room takes the cabinet from the project: an edit not yet in it
-    // is saved or put back first, never dropped unasked.
-    if (!Host_.Projects().MayPlaceEditedCabinet()) return;
-    const int chosen = Host_.Projects().Controls.CabinetIndex;
-    const double turn = Host_.View3D().Cab.Cabinet ? Host_.View3D().Cab.Cabinet->TurnAngle() : 0;
-    Host_.CabForm().Placing().SetCabinetClick(chosen, Host_.Projects().EditedSlot, Host_.Projects().Controls.PositionIndex, turn);
+    // is saved first, or kept in the editor while the room takes the saved
+    // one; never dropped unasked.
+    TProjectSession& projects = Host_.Projects();
+    projects.PlaceEditedCabinet([this, &projects] {
+      const int chosen = projects.Controls.CabinetIndex;
+      const double turn = Host_.View3D().Cab.Cabinet ? Host_.View3D().Cab.Cabinet->TurnAngle() : 0;
+      return Host_.CabForm().Placing().SetCabinetClick(chosen, projects.EditedSlot(), projects.Controls.PositionIndex,
+                                                       turn);
+    });
   };
   Host_.RoomPage()->ConnectPlaceCommands(this, TSlotFamily::Cabinet, set, undo, clear, place,
                                          [this] { ShowPositionControls(); });
@@ -293,7 +296,7 @@ void TPositionPage::AddCameraControls() {
                                                   Host_.Projects().Controls.PositionIndex, model->TurnAngle());
     if (!turn) return;
     model->SetTurnAngle(*turn);
-    if (Host_.Session().CabinetFromProject == 1) Host_.Projects().QuickJobSaveClick();
+    if (Host_.Session().CabinetFromProject()) Host_.Projects().QuickJobSaveClick();
     ShowPositionControls();
     Host_.GLSceneViewer1()->update();
   });

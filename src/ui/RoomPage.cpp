@@ -572,11 +572,18 @@ void TRoomPage::FillRoomPickRows() {
     Host_.GLSceneViewer1()->update();
   };
   // A room cabinet's label first chooses its cabinet in the project lists.
+  // An edit of the cabinet in the editor that the project does not hold is
+  // asked about first, as a pick in the lists asks; answered other than No
+  // (or closed) it stays, and the pick goes no further.
   auto chooseEntry = [this](int entry) {
     const TRoomRecord& r = Host_.CabForm().Rooms();
-    if (entry < 0 || entry >= r.Cabinets(Host_.CabForm().CurrentRoom)) return;
+    if (entry < 0 || entry >= r.Cabinets(Host_.CabForm().CurrentRoom)) return true;
     const int number = r.Cab.Number[entry][Host_.CabForm().CurrentRoom];
-    if (number < 1 || number > Host_.Projects().Project().Count()) return;
+    if (number < 1 || number > Host_.Projects().Project().Count()) return true;
+    if (!Host_.Projects().MaySwitchProjectCabinet()) {
+      Host_.ShowSessionControls();
+      return false;
+    }
     Host_.Projects().Controls.CabinetIndex = number - 1;
     Host_.Projects().Controls.PositionIndex = number - 1;
     // The lists show the picked cabinet at once: the pick's question comes
@@ -584,12 +591,13 @@ void TRoomPage::FillRoomPickRows() {
     Host_.ProjectPage().ShowControls();
     Host_.PositionPage().ShowPositionControls();
     if (Host_.Projects().Services.ArmCabinetLoadClock) Host_.Projects().Services.ArmCabinetLoadClock();
+    return true;
   };
   // The floor plan's slots hold the room's entries in order, as the room's do.
   static_assert(kFloorSlots == kCabinetSlots);
   for (int k = 1; k <= kCabinetSlots; ++k) {
     rows[CabinetLabelName(k)] = {false, [this, k, chooseEntry, afterPick] {
-                                   chooseEntry(k - 1);
+                                   if (!chooseEntry(k - 1)) return;
                                    // The Position page, whose numbers a move
                                    // changes, is in front before the question.
                                    Host_.PageControl()->setCurrentWidget(Host_.PageTab("ToolBarE"));

@@ -580,8 +580,13 @@ TEST_F(SessionTest, QuickSaveNeverTakesAnotherCabinetsName) {
   Session.SelectLibraryEntry();
   EXPECT_EQ(Session.Controls.LibraryIndex, -1);
   ASSERT_EQ(Session.Controls.LibraryListing[0].FileName, "Aaa.k3D");
+  // It came from no library file (the start's template): the user is asked
+  // where it goes, and nothing is written unasked.
+  Files.Answers.push_back(std::nullopt);
   Session.QuickSaveClick();
-  EXPECT_TRUE(fs::exists(lib / "Zzz.k3D"));
+  ASSERT_EQ(Files.Titles.size(), 1u);
+  EXPECT_EQ(Files.Titles[0], "Save Cabinet File As...");
+  EXPECT_FALSE(fs::exists(lib / "Zzz.k3D"));
   EXPECT_EQ(ReadCabinet(lib / "Aaa.k3D").FileName.Get(), "Aaa.k3D");
 
   // Without a usable name of its own the user is asked for one.

@@ -151,7 +151,7 @@ void RunProject(std::string_view bytes) {
   for (int slot = 0; slot < count; ++slot) {
     p.CabinetListChange(slot);
     p.CabinetLoadClockTimer();
-    FuzzCheck(p.EditedSlot == slot, "a cabinet of the project did not load");
+    FuzzCheck(p.EditedSlot() == slot, "a cabinet of the project did not load");
   }
   // Quick Save writes what is open; it reads back the same.
   if (count > 0) {

@@ -244,12 +244,12 @@ TEST_F(ProjectCommands, ADeletedCabinetIsNeverSavedOverItsSuccessor) {
   EXPECT_TRUE(Boxes.Answers.empty());
   Projects.QuickJobSaveClick();  // before the load: nothing of the deleted one is stored
   ExpectFile("Job.kpJ", {"Base12.k3D", "Base24.k3D"}, {12, 24});
-  EXPECT_EQ(Session.CabinetFromProject, 0);
+  EXPECT_FALSE(Session.CabinetFromProject());
 
   ASSERT_EQ(CabinetLoads, loads + 1);  // the window's clock loads the list's selection
   Projects.CabinetLoadClockTimer();
   EXPECT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], 12);
-  EXPECT_EQ(Session.CabinetFromProject, 1);
+  EXPECT_TRUE(Session.CabinetFromProject());
   Session.CurrentCabinet.dims[Dim::CabinetWidth] = 13;
   Projects.QuickJobSaveClick();
   ExpectFile("Job.kpJ", {"Base12.k3D", "Base24.k3D"}, {13, 24});
@@ -285,7 +285,7 @@ TEST_F(ProjectCommands, TheSlotShownAfterAnOpenIsSaved) {
     Session.CurrentCabinet.dims[Dim::CabinetWidth] = 15;
     Projects.QuickJobSaveClick();
     ExpectFile("Job.kpJ", {"Base12.k3D", "Base18.k3D", "Base24.k3D"}, {15, 18, 24});
-    EXPECT_EQ(Session.CabinetFromProject, 1);
+    EXPECT_TRUE(Session.CabinetFromProject());
     Projects.CloseProjectExecute();
   }
 }
@@ -402,7 +402,10 @@ TEST_F(ProjectCommands, LeavingAProjectAsksAboutItsUnsavedChange) {
     c.leave();
     EXPECT_TRUE(Boxes.Answers.empty());
     const auto texts = BoxTexts();
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string(kNotSavedQuestion)), 1);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(),
+                         std::string("This cabinet has not been saved, do you wish to save it into the project "
+                                     "\"Job.kpJ\"?")),
+              1);
     EXPECT_NE(Projects.SaveJob.FileName, "Job.kpJ") << "the project was left";
     ExpectFile("Job.kpJ", {"Base12.k3D", "Base18.k3D", "Base24.k3D"}, {12, save ? 33.5 : 18, 24});
     // Saved or dropped, the change is not left in the editor to be asked

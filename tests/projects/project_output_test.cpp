@@ -954,10 +954,13 @@ TEST_F(ProjectOutput, LineBoringLeftOutIsToldOnceByItsOwnRunOnly) {
 // question answered No). Yes saves the edit into the project and the
 // command goes on with it; No goes on with the project's saved cabinet and
 // a box says so; Escape stops the command before it reads or writes a
-// thing. The prints, lists and files show which cabinet was used.
+// thing. The prints, lists and files show which cabinet was used, and the
+// edit is on screen when the command is done, also where the command
+// loads the project's cabinet afresh.
 TEST_F(ProjectOutput, EveryCommandOnTheProjectAsksAboutTheEditOnScreenAndUsesTheAnswer) {
   MakeCabinet("Left.k3D", 24);
   MakeCabinet("Right.k3D", 30);
+  MakeCabinet("Extra.k3D", 18);
   SelectCabinets({"Left.k3D", "Right.k3D"});
   Projects.AddCabinetsClick();
   Projects.CabinetLoadClockTimer();
@@ -980,8 +983,10 @@ TEST_F(ProjectOutput, EveryCommandOnTheProjectAsksAboutTheEditOnScreenAndUsesThe
   // The lists and the DXF parts list of the project as its file has it.
   std::vector<Row> savedRows;
   Strings savedParts;
-  const std::string words = "The project's saved cabinet \"A1-Left.k3D\" was used, not the change on screen, "
+  const std::string words = "The project's saved cabinet \"A1-Left.k3D\" will be used, not the change on screen, "
                             "which is not saved in the project.";
+  const std::string question =
+      "This cabinet has not been saved, do you wish to save it into the project \"Job.kpJ\"?";
   double placed = 0;  // the width of the cabinet Set Cabinet In Room took
   const auto printedWidth = [this] {
     for (const Strings& print : Printed)
@@ -1043,11 +1048,26 @@ TEST_F(ProjectOutput, EveryCommandOnTheProjectAsksAboutTheEditOnScreenAndUsesThe
          return PartsList() != savedParts;
        }},
       {"Change Part In Project, declined", {}, {TBoxButton::No}, [&] { Projects.ChangeProjectPartClick(); }, {}},
+      {"Change Part In Project, done", {}, {TBoxButton::Yes},
+       [&] {
+         const int loads = CabinetLoads;
+         Projects.ChangeProjectPartClick();
+         if (CabinetLoads != loads) Projects.CabinetLoadClockTimer();
+       },
+       {}},
       {"Change Project Grain, declined", {}, {TBoxButton::No}, [&] { Projects.GrainChangeProjectClick(); }, {}},
       {"Add Cabinets to this project, its dialog cancelled", {TBoxButton::No}, {},
        [&] {
          Files.Selections.push_back(std::nullopt);
          Projects.AddCabinetsClick();
+       },
+       {}},
+      {"Add Cabinets to this project, a cabinet added", {TBoxButton::No}, {},
+       [&] {
+         SelectCabinets({"Extra.k3D"});
+         const int loads = CabinetLoads;
+         Projects.AddCabinetsClick();
+         if (CabinetLoads != loads) Projects.CabinetLoadClockTimer();
        },
        {}},
       {"Delete Cabinet, declined", {}, {TBoxButton::No}, [&] { Projects.DeleteCabinetClick(); }, {}},
@@ -1062,7 +1082,10 @@ TEST_F(ProjectOutput, EveryCommandOnTheProjectAsksAboutTheEditOnScreenAndUsesThe
        }},
       {"Set Cabinet In Room", {}, {},
        [&] {
-         if (Projects.MayPlaceEditedCabinet()) placed = Session.CurrentCabinet.dims[Dim::CabinetWidth];
+         Projects.PlaceEditedCabinet([&] {
+           placed = Session.CurrentCabinet.dims[Dim::CabinetWidth];
+           return true;
+         });
        },
        [&]() -> std::optional<bool> {
          if (placed == 0) return std::nullopt;
@@ -1103,7 +1126,7 @@ TEST_F(ProjectOutput, EveryCommandOnTheProjectAsksAboutTheEditOnScreenAndUsesThe
         EXPECT_TRUE(Boxes.Answers.empty()) << "unanswered: " << Boxes.Answers.size() << ", last box: " << LastBox();
         const Strings shown = BoxTexts();
         ASSERT_GT(shown.size(), c.before.size()) << "no question";
-        EXPECT_EQ(shown[c.before.size()], kNotSavedQuestion);
+        EXPECT_EQ(shown[c.before.size()], question);
         if (answer == TBoxButton::No) {
           ASSERT_GT(shown.size(), c.before.size() + 1);
           EXPECT_EQ(shown[c.before.size() + 1], words);
@@ -1114,6 +1137,11 @@ TEST_F(ProjectOutput, EveryCommandOnTheProjectAsksAboutTheEditOnScreenAndUsesThe
           EXPECT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], 26);
         }
         EXPECT_EQ(ReadProject("Job.kpJ")->Dims[Dim::CabinetWidth][0], answer == TBoxButton::Yes ? 26 : 24);
+        // Whatever the command showed or loaded meanwhile, the edit is on
+        // screen when it ends: saved by Yes, kept unsaved by No or Escape.
+        EXPECT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], 26) << "the edit left the editor";
+        EXPECT_EQ(Session.UpdateSavedState(), answer != TBoxButton::Yes);
+        EXPECT_EQ(Projects.EditedSlot(), 0);
         if (c.used) {
           const std::optional<bool> onScreen = c.used();
           if (answer == TBoxButton::None) {

@@ -33,7 +33,12 @@ class ProjectPrinting : public ProjectFixture {
     Print.DisarmJobPrintingA = [this] { ArmedA = false; };
     Print.ArmJobPrintingB = [this] { ArmedB = true; };
     Print.DisarmJobPrintingB = [this] { ArmedB = false; };
-    Print.LoadProjectCabinet = [this](int i) { Loaded.push_back(i); };
+    // The editor takes each cabinet as the cabinet list's load gives it.
+    Print.LoadProjectCabinet = [this](int i) {
+      Loaded.push_back(i);
+      Projects.Controls.CabinetIndex = i;
+      Projects.CabinetLoadClockTimer();
+    };
     Print.CutSingleCabinet = [this] {
       Cut1.List = {"Cut list of cabinet " + std::to_string(Loaded.back() + 1)};
       Cut1.ShowViewer();  // switched off for the job: only turns it back on
@@ -133,10 +138,12 @@ TEST_F(ProjectPrinting, AJobPrintsEachCabinetWithItsPictureAndList) {
 }
 
 // A job loads each cabinet of the project into the editor: an edit of the
-// project's cabinet there is asked about first, as a pick of another of its
-// cabinets asks. A box closed without an answer starts nothing and keeps the
-// edit; Yes writes it into the project and the job prints; No prints the
-// project's saved cabinets and says so.
+// project's cabinet there is asked about first, naming the project Yes
+// saves it into. A box closed without an answer starts nothing and keeps
+// the edit; Yes writes it into the project and the job prints, leaving the
+// last cabinet in the editor; No prints the project's saved cabinets, says
+// so first, and puts the edit back into the editor when the job is done,
+// with its undo steps, still unsaved.
 TEST_F(ProjectPrinting, AJobOverAnEditedCabinetOfTheProjectAsksFirst) {
   MakeCabinet("Left.k3D", 24);
   MakeCabinet("Right.k3D", 30);
@@ -148,15 +155,17 @@ TEST_F(ProjectPrinting, AJobOverAnEditedCabinetOfTheProjectAsksFirst) {
   Projects.SaveJobAsExecute();
   ASSERT_EQ(ReadProject("Job.kpJ")->Count(), 2);
   Boxes.Shown.clear();
-  const std::string words = "The project's saved cabinet \"A1-Left.k3D\" was used, not the change on screen, "
+  const std::string words = "The project's saved cabinet \"A1-Left.k3D\" will be used, not the change on screen, "
                             "which is not saved in the project.";
+  const std::string question =
+      "This cabinet has not been saved, do you wish to save it into the project \"Job.kpJ\"?";
   for (bool viewsOnly : {false, true}) {
     SCOPED_TRACE(viewsOnly ? "views only" : "with cut lists");
     const double was = ReadProject("Job.kpJ")->Dims[Dim::CabinetWidth][0];
     Session.CurrentCabinet.dims[Dim::CabinetWidth] = was + 1;
     Boxes.Answers = {TBoxButton::None};
     viewsOnly ? Print.CabinetViewsOnlyExecute() : Print.AllCabinetsJobCutListExecute();
-    EXPECT_EQ(BoxTexts(), Strings{kNotSavedQuestion});
+    EXPECT_EQ(BoxTexts(), Strings{question});
     Boxes.Shown.clear();
     EXPECT_FALSE(ArmedA || Print.JobRunning);
     EXPECT_TRUE(Printer.Documents.empty());
@@ -168,10 +177,15 @@ TEST_F(ProjectPrinting, AJobOverAnEditedCabinetOfTheProjectAsksFirst) {
       double width;   // typed in before
       double inFile;  // then the project file's first cabinet
       Strings boxes;
+      std::vector<int> loads;  // by the job
+      double after;            // the editor's width when the job is done
     };
-    for (const TStep& step : {TStep{TBoxButton::Yes, was + 2, was + 2, {kNotSavedQuestion}},
-                              TStep{TBoxButton::No, was + 3, was + 2, {kNotSavedQuestion, words}}}) {
+    for (const TStep& step : {TStep{TBoxButton::Yes, was + 2, was + 2, {question}, {0, 1}, 30},
+                              TStep{TBoxButton::No, was + 3, was + 2, {question, words}, {0, 1, 0}, was + 3}}) {
       Session.CurrentCabinet.dims[Dim::CabinetWidth] = step.width;
+      // A step of the interior to undo.
+      Session.Interior.UndoStore.Push(TUndoSnapshot{});
+      Session.State().UndoButtonDown = false;
       Boxes.Answers = {step.answer};
       if (step.answer == TBoxButton::No) Boxes.Answers.push_back(TBoxButton::Ok);  // the words
       Boxes.Answers.push_back(TBoxButton::Ok);  // the job starts
@@ -183,9 +197,16 @@ TEST_F(ProjectPrinting, AJobOverAnEditedCabinetOfTheProjectAsksFirst) {
       Boxes.Shown.clear();
       EXPECT_EQ(ReadProject("Job.kpJ")->Dims[Dim::CabinetWidth][0], step.inFile);
       RunJob();
-      EXPECT_EQ(Loaded, (std::vector<int>{0, 1}));
+      EXPECT_EQ(Loaded, step.loads);
+      EXPECT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], step.after);
+      const bool kept = step.answer == TBoxButton::No;
+      EXPECT_EQ(Session.UpdateSavedState(), kept);
+      EXPECT_EQ(Session.Interior.UndoStore.Count(), kept ? 1 : 0);
+      EXPECT_EQ(Session.State().UndoButtonDown, !kept);
       Loaded.clear();
       Printer.Documents.clear();
+      Projects.Controls.CabinetIndex = 0;
+      Projects.CabinetLoadClockTimer();
       Session.CurrentCabinet.dims[Dim::CabinetWidth] = was + 2;  // as the project has it
       Session.MarkSaved();
     }

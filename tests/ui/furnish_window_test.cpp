@@ -104,12 +104,11 @@ TEST_F(FurnishWindow, FurnishTabChoosesSizesAndPlacesAndThePagesSetUpTheView) {
   auto* list = Form->findChild<QComboBox*>("PositionList");
   ASSERT_EQ(list->count(), 1);
   EXPECT_EQ(list->currentIndex(), 0);
-  Form->Session().CabinetFromProject = 0;
   byhand::Choose(list, 0);  // the one cabinet chosen again
-  EXPECT_EQ(Form->Session().CabinetFromProject, 1);
   EXPECT_TRUE(Form->windowTitle().endsWith(" : Rendering...."));
   EXPECT_TRUE(Form->SessionTimer("CabinetLoadClock")->isActive());
   RunOut(Form->SessionTimer("CabinetLoadClock"));
+  EXPECT_TRUE(Form->Session().CabinetFromProject());
   auto* cameraView = Form->findChild<QToolButton*>("CameraView");
   auto* altitude = Form->findChild<QScrollBar*>("Altitude");
   ASSERT_TRUE(cameraView && altitude);

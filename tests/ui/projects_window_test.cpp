@@ -51,10 +51,15 @@ namespace {
 using ProjectsWindow = PagesWindow;
 
 // What a project command says after No to the question about the project's
-// first cabinet, Left.k3D, edited on screen.
+// first cabinet, Left.k3D, edited on screen, before it goes on.
 const std::string kLeftSavedUsed =
-    "The project's saved cabinet \"A1-Left.k3D\" was used, not the change on screen, which is not saved in the "
+    "The project's saved cabinet \"A1-Left.k3D\" will be used, not the change on screen, which is not saved in the "
     "project.";
+// The question about the open project's cabinet edited on screen: it names
+// the project Yes saves it into.
+std::string CabinetUnsaved(const std::string& project) {
+  return "This cabinet has not been saved, do you wish to save it into the project \"" + project + "\"?";
+}
 
 TEST_F(ProjectsWindow, AProjectFromTheProjectTab) {
   namespace fs = std::filesystem;
@@ -85,7 +90,7 @@ TEST_F(ProjectsWindow, AProjectFromTheProjectTab) {
   RunOut(Form->SessionTimer("CabinetLoadClock"));
   EXPECT_EQ(Form->StatusPanel("StatusBar3", 1)->text(), "Right.k3D");
   EXPECT_EQ(Cab().dims[Dim::CabinetWidth], 21.0);
-  EXPECT_EQ(Form->Session().CabinetFromProject, 1);
+  EXPECT_TRUE(Form->Session().CabinetFromProject());
 
   // The customer panel writes the project when it is hidden.
   auto* customer = Form->findChild<QToolButton*>("ShowCustomer");
@@ -466,7 +471,7 @@ TEST_F(ProjectsWindow, PickingAnotherProjectAsksAboutTheUnsavedChange) {
   byhand::Choose(projects, projects->findText("Untitled.kpJ"));
   EXPECT_TRUE(Boxes.Answers.empty());
   ASSERT_EQ(Boxes.Shown.size(), 1u);
-  EXPECT_EQ(Boxes.Shown[0].Message, kNotSavedQuestion);
+  EXPECT_EQ(Boxes.Shown[0].Message, CabinetUnsaved("JobB.kpJ"));
   RunOut(Form->SessionTimer("ProjectListChangeClock"));
   EXPECT_EQ(Form->Projects().SaveJob.FileName, "Untitled.kpJ");
   auto jobB = std::make_unique<TProjectRecord>();
@@ -984,10 +989,10 @@ TEST_F(LeavingProjectWindow, TheSaveQuestionLeftWithoutAnAnswerKeepsTheProjectAn
   double depth = 30;  // beyond the saved depth
   for (test::TBoxStep step : {test::TBoxStep::Escape, test::TBoxStep::CloseWindow}) {
     EveryWayOutStays(
-        boxes, step, kNotSavedQuestion, 1, [&] { Cab().dims[Dim::CabinetDepth] = ++depth; },
+        boxes, step, CabinetUnsaved("Other.kpJ"), 1, [&] { Cab().dims[Dim::CabinetDepth] = ++depth; },
         [&] {
           EXPECT_EQ(Cab().dims[Dim::CabinetDepth], depth);
-          EXPECT_EQ(Form->Session().CabinetFromProject, 1);
+          EXPECT_TRUE(Form->Session().CabinetFromProject());
         });
     if (HasFatalFailure()) return;
     SCOPED_TRACE(std::string("the Close/Add box, ") + test::StepName(step));
@@ -1141,7 +1146,7 @@ TEST_F(LeavingProjectWindow, NoToTheSaveQuestionLeavesTheEditBehindWithTheProjec
     if (HasFatalFailure()) return;
     ASSERT_TRUE(test::WaitPastPostedEvents());
     ASSERT_EQ(boxes.Shown.size(), way.before.size() + 1);
-    EXPECT_EQ(boxes.Shown.back(), kNotSavedQuestion);
+    EXPECT_EQ(boxes.Shown.back(), CabinetUnsaved("Other.kpJ"));
     boxes.Shown.clear();
     EXPECT_EQ(Form->Projects().Project().Count(), 0);
     EXPECT_EQ(Shown("StatusBar3", 1), "Left.k3D");
@@ -1313,6 +1318,166 @@ TEST_F(LeavingProjectWindow, TheNoteEditorOpensOnTheNoteAndEnterKeepsWhatItShows
   EXPECT_EQ(Form->SessionAction("RemoveNote")->text().toStdString(), "Remove Note (Cabinet In Project)");
 }
 
+// The project's cabinet in the editor, its width typed in, and a way to
+// another project that asks, is answered No, and then opens nothing: Open
+// Project File cancelled, or given a damaged file, and a damaged project
+// picked in the list. The project stays open and so does the edit, unsaved:
+// the project is left only when another one is really read, and Close asks
+// about the edit again.
+TEST_F(LeavingProjectWindow, NoThenAnOpenCancelledOrRefusedKeepsTheProjectAndTheEdit) {
+  namespace fs = std::filesystem;
+  using test::TBoxStep;
+  OpenOther();
+  ASSERT_TRUE(WriteFileAtomic(Data / "Projects" / "Broken.kpJ", std::string(16, '\0')));
+  const auto press = [this](const char* button) {
+    byhand::ShowPage(Form->PageControl(), "ToolBarC");
+    byhand::Press(Form->findChild<QToolButton*>(button));
+    RunOut(Form->SessionTimer("OpenJobClock"));
+  };
+  struct TWay {
+    const char* what;
+    std::vector<TBoxStep> after;  // the boxes after the No
+    std::function<void()> act;
+  };
+  const TWay ways[] = {
+      {"Open Project File, cancelled", {},
+       [&] {
+         Files.Answers.push_back(std::nullopt);
+         press("OpenProject");
+       }},
+      {"Open Project File, a damaged file", {TBoxStep::Ok},
+       [&] {
+         Files.Answers.push_back(Data / "Projects" / "Broken.kpJ");
+         press("OpenProject");
+       }},
+      {"a damaged project picked in the list", {TBoxStep::Ok},
+       [&] {
+         byhand::ShowPage(Form->PageControl(), "ToolBarC");
+         byhand::Choose(ProjectBox(), ProjectBox()->findText("Broken.kpJ"));
+         RunOut(Form->SessionTimer("ProjectListChangeClock"));
+       }},
+  };
+  test::TRealBoxes boxes(&Boxes);
+  int width = 30;
+  for (const TWay& way : ways) {
+    SCOPED_TRACE(way.what);
+    boxes.Shown.clear();
+    TypeWidth(boxes, ++width);
+    if (HasFatalFailure()) return;
+    boxes.Steps = {TBoxStep::No};
+    boxes.Steps.insert(boxes.Steps.end(), way.after.begin(), way.after.end());
+    way.act();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(test::WaitPastPostedEvents());
+    EXPECT_TRUE(boxes.Steps.empty());
+    ASSERT_FALSE(boxes.Shown.empty());
+    EXPECT_EQ(boxes.Shown[0], CabinetUnsaved("Other.kpJ"));
+    EXPECT_EQ(Form->Projects().SaveJob.FileName, "Other.kpJ");
+    EXPECT_EQ(Shown("StatusBar3", 1), "Left.k3D");
+    EXPECT_EQ(Shown("StatusBar1", 0), Width(width)) << "the edit left the editor";
+  }
+  boxes.Shown.clear();
+  boxes.Steps = {TBoxStep::Escape};
+  ASSERT_TRUE(ByMenu("CloseProject"));
+  EXPECT_EQ(boxes.Shown, std::vector<std::string>{CabinetUnsaved("Other.kpJ")});
+  EXPECT_EQ(Shown("StatusBar1", 0), Width(width));
+}
+
+// "Other.kpJ" open, its cabinet made from Left.k3D given 850 mm and another
+// wood and saved into the project, then the project closed: the copy left
+// in the editor belongs to no library file, and neither does a default
+// cabinet. For each, Remove Note (Cabinet In Library) on a cabinet with no
+// note does nothing; Attach Note (Cabinet In Library) and the Setup page's
+// Save ask where to save it with Save As; cancelled, the library file of
+// the cabinet's name keeps its bytes. A cabinet opened from Left.k3D takes
+// its note there, as before.
+TEST_F(LeavingProjectWindow, TheLibrarysCommandsWriteOnlyTheLibraryFileTheCabinetCameFrom) {
+  namespace fs = std::filesystem;
+  OpenOther();
+  const fs::path left = Data / "Cabinets" / "Left.k3D";
+  ASSERT_TRUE(ByMenu(Form->Units().FractionSelect()));
+  ASSERT_FALSE(Form->Fraction1().FractionOn || Form->Fraction1().DecimalOn);
+  test::TRealBoxes boxes(&Boxes);
+  TypeWidth(boxes, QStringLiteral("850"), 850 * 0.03937);
+  if (HasFatalFailure()) return;
+  std::string wood;
+  ChooseOtherWood(wood);
+  if (HasFatalFailure()) return;
+  byhand::ShowPage(Form->PageControl(), "ToolBarC");
+  byhand::Press(Form->findChild<QToolButton*>("QuickJobSave"));
+  ASSERT_TRUE(ByMenu("CloseProject"));
+  ASSERT_TRUE(boxes.Shown.empty()) << boxes.Shown.front();
+  ASSERT_EQ(Shown("StatusBar3", 1), "Left.k3D");
+  ASSERT_EQ(Shown("StatusBar1", 0), "850");
+
+  struct TOrigin {
+    const char* what;
+    std::function<void()> make;
+    fs::path file;  // the library file of the cabinet's name
+  };
+  const TOrigin origins[] = {
+      {"the closed project's copy", [] {}, left},
+      {"the default frame cabinet",
+       [&] {
+         boxes.Steps = {test::TBoxStep::Yes};  // "Load in empty frame cabinet?"
+         ASSERT_TRUE(ByMenu("LoadFaceFrame"));
+         boxes.Shown.clear();
+       },
+       Data / "Cabinets" / kUntitledName},
+  };
+  for (const TOrigin& origin : origins) {
+    SCOPED_TRACE(origin.what);
+    origin.make();
+    if (HasFatalFailure()) return;
+    const auto bytes = ReadWholeFile(origin.file);
+    ASSERT_TRUE(bytes);
+    const std::size_t dialogs = Files.Titles.size();
+    ASSERT_TRUE(ByMenu("RemoveNoteCabinet"));
+    EXPECT_TRUE(boxes.Shown.empty()) << boxes.Shown.front();
+    EXPECT_EQ(Files.Titles.size(), dialogs) << Files.Titles.back();
+    EXPECT_TRUE(ReadWholeFile(origin.file) == bytes) << "Remove Note wrote " << origin.file.filename();
+
+    Files.Answers.push_back(std::nullopt);
+    bool closed = false;
+    InNoteEditor([](QLineEdit* edit) { byhand::Type(edit, QStringLiteral("Ebony sink")); }, Qt::Key_Return, closed,
+                 "AddNoteCabinet");
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(ReadWholeFile(origin.file) == bytes) << "Attach Note wrote " << origin.file.filename();
+    EXPECT_EQ(Files.Titles.size(), dialogs + 1) << "Save As was not asked";
+    EXPECT_EQ(Files.Titles.back(), "Save Cabinet File As...");
+
+    Files.Answers.clear();
+    Files.Answers.push_back(std::nullopt);
+    const std::size_t asked = Files.Titles.size();
+    byhand::Press(Form->Setup().QuickSave());
+    EXPECT_TRUE(ReadWholeFile(origin.file) == bytes) << "Save wrote " << origin.file.filename();
+    EXPECT_EQ(Files.Titles.size(), asked + 1) << "Save As was not asked";
+    EXPECT_EQ(Files.Titles.back(), "Save Cabinet File As...");
+    EXPECT_TRUE(boxes.Shown.empty()) << boxes.Shown.front();
+    Files.Answers.clear();
+  }
+
+  // Left.k3D picked in the library (the note typed on the default cabinet
+  // not saved): its note goes into its file.
+  boxes.Steps = {test::TBoxStep::No};
+  QComboBox* library = Form->Setup().LibraryListing();
+  byhand::ShowPage(Form->PageControl(), "ToolBarA");
+  byhand::Choose(library, library->findText("Left.k3D"));
+  RunOut(Form->SessionTimer("LibraryLoadClock"));
+  ASSERT_EQ(Shown("StatusBar3", 1), "Left.k3D");
+  const std::size_t dialogs = Files.Titles.size();
+  bool closed = false;
+  InNoteEditor([](QLineEdit* edit) { byhand::Type(edit, QStringLiteral("Ebony sink")); }, Qt::Key_Return, closed,
+               "AddNoteCabinet");
+  EXPECT_EQ(Files.Titles.size(), dialogs);
+  TCabinetRecord read{};
+  ASSERT_TRUE(ReadCabinetFile(left, read));
+  EXPECT_EQ(read.Note(), "Ebony sink");
+  ASSERT_TRUE(ByMenu("RemoveNoteCabinet"));
+  ASSERT_TRUE(ReadCabinetFile(left, read));
+  EXPECT_EQ(read.Note(), "");
+}
+
 // A note typed with characters the files have no place for (中, 😀) is
 // attached with a "?" for each, and a warning names them and shows the note
 // as it was kept: for a library cabinet and for a project cabinet. A note in
@@ -1382,7 +1547,7 @@ TEST_F(LeavingProjectWindow, ExitSavesTheEditedProjectCabinetIntoItsProject) {
   Files.Answers.push_back(std::nullopt);  // a file dialog, should one open, is cancelled
   ASSERT_TRUE(ByMenu("ExitProgram"));
   ASSERT_TRUE(test::WaitPastPostedEvents());
-  EXPECT_EQ(boxes.Shown, std::vector<std::string>{kNotSavedQuestion});
+  EXPECT_EQ(boxes.Shown, std::vector<std::string>{CabinetUnsaved("Other.kpJ")});
   EXPECT_EQ(Files.Titles.size(), dialogs) << "a file dialog opened: " << Files.Titles.back();
   Files.Answers.clear();
   EXPECT_FALSE(Form->isVisible()) << "the program did not end";
@@ -1471,9 +1636,9 @@ TEST_F(LeavingProjectWindow, TheQuoteAndChangePartAskAboutTheCabinetOnScreenAndU
     std::string quoted, inFile;
   };
   const TStep steps[] = {
-      {TBoxStep::Escape, {kNotSavedQuestion}, "(no quote)", saved},
-      {TBoxStep::No, {kNotSavedQuestion, kLeftSavedUsed}, saved, saved},
-      {TBoxStep::Yes, {kNotSavedQuestion}, wood, wood},
+      {TBoxStep::Escape, {CabinetUnsaved("Other.kpJ")}, "(no quote)", saved},
+      {TBoxStep::No, {CabinetUnsaved("Other.kpJ"), kLeftSavedUsed}, saved, saved},
+      {TBoxStep::Yes, {CabinetUnsaved("Other.kpJ")}, wood, wood},
   };
   for (const TStep& step : steps) {
     SCOPED_TRACE(test::StepName(step.answer));
@@ -1498,7 +1663,7 @@ TEST_F(LeavingProjectWindow, TheQuoteAndChangePartAskAboutTheCabinetOnScreenAndU
   byhand::ShowPage(Form->PageControl(), "ToolBarC");
   byhand::Press(Form->findChild<QToolButton*>("ChangeProjectPart"));
   ASSERT_EQ(boxes.Shown.size(), 2u) << (boxes.Shown.empty() ? "no box" : boxes.Shown.back());
-  EXPECT_EQ(boxes.Shown[0], kNotSavedQuestion);
+  EXPECT_EQ(boxes.Shown[0], CabinetUnsaved("Other.kpJ"));
   EXPECT_EQ(boxes.Shown[1].rfind("This will set the \"", 0), 0u) << boxes.Shown[1];
   EXPECT_EQ(WoodInFile("Other.kpJ"), back);
 }
@@ -1622,6 +1787,7 @@ class ReplacingAnEditedCabinetWindow : public TypingWindow {
   // still there when a command is turned back.
   struct TEditedCabinet {
     const char* name;                    // the editor's cabinet
+    std::string question;                // the question about it
     bool yesAsksForAName;                // Yes opens Save As, answered Mine.k3D
     std::function<double()> savedWidth;  // its width where Yes saves it
     std::function<void()> stillThere;
@@ -1653,7 +1819,7 @@ class ReplacingAnEditedCabinetWindow : public TypingWindow {
       if (HasFatalFailure()) return;
       ASSERT_TRUE(test::WaitPastPostedEvents());
       ASSERT_EQ(boxes.Shown.size(), way.before.size() + 1);
-      EXPECT_EQ(boxes.Shown.back(), kNotSavedQuestion);
+      EXPECT_EQ(boxes.Shown.back(), cabinet.question);
       boxes.Shown.clear();
       // Nothing goes on: no dialog but the save's, no load armed, no preset.
       EXPECT_EQ(Files.Titles.size(), dialogs + (named ? 1 : 0)) << Files.Titles.back();
@@ -1681,7 +1847,7 @@ class ReplacingAnEditedCabinetWindow : public TypingWindow {
     way.goOn();
     if (HasFatalFailure()) return;
     ASSERT_EQ(boxes.Shown.size(), way.before.size() + 1 + way.after.size());
-    EXPECT_EQ(boxes.Shown[way.before.size()], kNotSavedQuestion);
+    EXPECT_EQ(boxes.Shown[way.before.size()], cabinet.question);
     boxes.Shown.clear();
     EXPECT_EQ(Shown("StatusBar3", 1), way.inEditor);
     // A command turned back after the No leaves the edit; one that went on
@@ -1698,11 +1864,12 @@ class ReplacingAnEditedCabinetWindow : public TypingWindow {
 
 // "Job.kpJ" of Left.k3D and Right.k3D, Left.k3D in the editor, and each
 // command of the Project page that reads or writes the project, over a
-// width typed in and not saved: the cabinet list's question comes first.
-// Escape stops the command there; Yes writes the edit into the project and
-// No leaves it out, saying which cabinet was used; either way the command
-// goes on to its own next step, here declined (its question answered No,
-// its file dialog cancelled).
+// width typed in and not saved: the question that names the project comes
+// first. Escape stops the command there; Yes writes the edit into the
+// project and No leaves it out, saying which cabinet will be used; either
+// way the command goes on to its own next step, declined (its question
+// answered No, its file dialog cancelled) or done (a part changed in every
+// cabinet, a cabinet added), and the edit is on screen when it ends.
 TEST_F(ReplacingAnEditedCabinetWindow, EveryProjectCommandAsksAboutTheCabinetOnScreenThenGoesOn) {
   namespace fs = std::filesystem;
   MakeJobOfTwo();
@@ -1719,10 +1886,24 @@ TEST_F(ReplacingAnEditedCabinetWindow, EveryProjectCommandAsksAboutTheCabinetOnS
     std::vector<TBoxStep> before;  // the boxes before the question
     std::function<void()> act;
     std::vector<TBoxStep> after;  // the command's own boxes after it
-    bool dialog;                  // its file dialog follows, cancelled
+    bool dialog;                  // its file dialog follows
+    int added = 0;                // the cabinets it adds when it goes on
   };
+  int extra = 0;  // the cabinets added so far
   const TCommand commands[] = {
       {"Change Part In Project", {}, [&] { press("ChangeProjectPart"); }, {TBoxStep::No}, false},
+      {"Change Part In Project, done", {}, [&] { press("ChangeProjectPart"); }, {TBoxStep::Yes}, false},
+      {"Add Cabinets to this project, a cabinet added", {TBoxStep::No},
+       [&] {
+         TCabinetRecord c{};
+         EXPECT_TRUE(ReadCabinetFile(Data / "Cabinets" / "Right.k3D", c));
+         const std::string name = "Extra" + std::to_string(++extra) + ".k3D";
+         c.FileName.Set(name);
+         EXPECT_TRUE(WriteCabinetFile(Data / "Cabinets" / name, c));
+         Files.Selections.push_back(std::vector<fs::path>{Data / "Cabinets" / name});
+         press("AddCabinets");
+       },
+       {}, true, 1},
       {"Change Project Grain", {}, [&] { press("GrainChangeProject"); }, {TBoxStep::No}, false},
       {"Delete Cabinet", {}, [&] { press("DeleteCabinet"); }, {TBoxStep::No}, false},
       {"Add Cabinets to this project", {TBoxStep::No},
@@ -1742,6 +1923,7 @@ TEST_F(ReplacingAnEditedCabinetWindow, EveryProjectCommandAsksAboutTheCabinetOnS
   test::TRealBoxes boxes(&Boxes);
   int width = 30;
   double saved = slotWidth();
+  int cabinets = 2;
   for (const TCommand& c : commands) {
     for (TBoxStep answer : {TBoxStep::Escape, TBoxStep::No, TBoxStep::Yes}) {
       SCOPED_TRACE(std::string(c.what) + ", " + test::StepName(answer));
@@ -1750,7 +1932,7 @@ TEST_F(ReplacingAnEditedCabinetWindow, EveryProjectCommandAsksAboutTheCabinetOnS
       boxes.Steps.assign(c.before.begin(), c.before.end());
       boxes.Steps.push_back(answer);
       std::vector<std::string> expected(c.before.size(), "");
-      expected.push_back(kNotSavedQuestion);
+      expected.push_back(CabinetUnsaved("Job.kpJ"));
       if (answer == TBoxStep::No) {
         boxes.Steps.push_back(TBoxStep::Ok);
         expected.push_back(kLeftSavedUsed);
@@ -1759,6 +1941,7 @@ TEST_F(ReplacingAnEditedCabinetWindow, EveryProjectCommandAsksAboutTheCabinetOnS
       const std::size_t dialogs = Files.Titles.size();
       c.act();
       if (HasFatalFailure()) return;
+      RunOut(Form->SessionTimer("CabinetLoadClock"));
       ASSERT_TRUE(test::WaitPastPostedEvents());
       Files.Answers.clear();
       Files.Selections.clear();
@@ -1773,14 +1956,16 @@ TEST_F(ReplacingAnEditedCabinetWindow, EveryProjectCommandAsksAboutTheCabinetOnS
       if (answer == TBoxStep::Yes) saved = width;
       EXPECT_EQ(slotWidth(), saved);
       EXPECT_EQ(Shown("StatusBar3", 1), "Left.k3D");
-      EXPECT_EQ(Form->findChild<QComboBox*>("CabinetList")->count(), 2);
+      EXPECT_EQ(Shown("StatusBar1", 0), Width(width)) << "the edit left the editor";
+      if (answer != TBoxStep::Escape) cabinets += c.added;
+      EXPECT_EQ(Form->findChild<QComboBox*>("CabinetList")->count(), cabinets);
     }
   }
 }
 
 // "Job.kpJ" with Left.k3D in the editor and a width typed, not saved, then
 // each run over the project's cabinets: the project cut list, the quote and
-// a DXF run of all cabinets. The cabinet list's question is the first thing
+// a DXF run of all cabinets. The question naming the project is the first thing
 // each shows, before its run is under way: Escape leaves the run unstarted,
 // No starts it.
 TEST_F(ReplacingAnEditedCabinetWindow, EveryRunOverTheProjectAsksAboutTheCabinetOnScreenFirst) {
@@ -1815,7 +2000,7 @@ TEST_F(ReplacingAnEditedCabinetWindow, EveryRunOverTheProjectAsksAboutTheCabinet
       // Seen before the run's first step has had its turn.
       QTimer* clock = Form->SessionTimer(run.clock);
       ASSERT_FALSE(boxes.Shown.empty()) << "the run asked nothing";
-      ASSERT_EQ(boxes.Shown.front(), kNotSavedQuestion);
+      ASSERT_EQ(boxes.Shown.front(), CabinetUnsaved("Job.kpJ"));
       ASSERT_EQ(clock->isActive(), answer == TBoxStep::No);
       // What the run makes, other tests read; here it is not let run.
       clock->stop();
@@ -1925,7 +2110,7 @@ TEST_F(ReplacingAnEditedCabinetWindow, EveryCommandThatReplacesAnEditedCabinetAs
        },
        closeProject},
   };
-  const TEditedCabinet library{"Mine.k3D", true, [this] { return SavedWidth(); },
+  const TEditedCabinet library{"Mine.k3D", kNotSavedQuestion, true, [this] { return SavedWidth(); },
                                [this] { EXPECT_EQ(Form->findChild<QComboBox*>("CabinetList")->count(), 0); }};
   int width = 30;
   double saved = SavedWidth();
@@ -2007,7 +2192,7 @@ TEST_F(ReplacingAnEditedCabinetWindow, SwitchingCabinetsOfTheOpenProjectAsksAbou
   double saved = slotWidth();
   for (const TProjectWay& way : ways) {
     SCOPED_TRACE(way.way.what);
-    const TEditedCabinet first{"Left.k3D", false, slotWidth, [&] {
+    const TEditedCabinet first{"Left.k3D", CabinetUnsaved("Job.kpJ"), false, slotWidth, [&] {
                                  EXPECT_EQ(cabinets->count(), 2);
                                  if (way.highlighted) {
                                    EXPECT_EQ(way.highlighted(), 0);
@@ -2024,7 +2209,7 @@ TEST_F(ReplacingAnEditedCabinetWindow, SwitchingCabinetsOfTheOpenProjectAsksAbou
       byhand::ShowPage(Form->PageControl(), "ToolBarC");
       byhand::Choose(cabinets, 1);
       loads();
-      EXPECT_EQ(boxes.Shown, std::vector<std::string>{kNotSavedQuestion});
+      EXPECT_EQ(boxes.Shown, std::vector<std::string>{CabinetUnsaved("Job.kpJ")});
       boxes.Shown.clear();
       ASSERT_EQ(Shown("StatusBar3", 1), "Right.k3D");
     }
@@ -2151,7 +2336,7 @@ TEST_F(ReplacingAnEditedCabinetWindow, UndoStepsStayWithTheCabinetTheyWereRecord
   byhand::ShowPage(Form->PageControl(), "ToolBarC");
   byhand::Choose(cabinets, 1);
   RunOut(Form->SessionTimer("CabinetLoadClock"));
-  EXPECT_EQ(boxes.Shown, std::vector<std::string>{kNotSavedQuestion});
+  EXPECT_EQ(boxes.Shown, std::vector<std::string>{CabinetUnsaved("Job.kpJ")});
   ASSERT_EQ(Form->Session().CabinetName, "Left.k3D");
   ASSERT_EQ(cabinets->currentIndex(), 0);
   byhand::Choose(cabinets, 1);

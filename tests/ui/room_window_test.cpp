@@ -421,22 +421,23 @@ TEST_F(RoomWindow, SetCabinetPlacesTheProjectCabinetOnceAndPicksAnswerOnlyToThei
 
 // The project's cabinet widened in the editor and not yet saved, then set in
 // a room not yet made: the room takes the cabinet from the project, so the
-// edit is asked about first. Yes saves it and the room gets the wide
-// cabinet; No puts the project's cabinet back in the editor and sets that,
-// saying the saved cabinet was used; a box closed without an answer sets
-// nothing and keeps the edit.
+// edit is asked about first, naming the project. Yes saves it and the room
+// gets the wide cabinet; No sets the project's saved cabinet, saying first
+// that it will be used, and the edit stays in the editor, unsaved; a box
+// closed without an answer sets nothing and keeps the edit.
 TEST_F(RoomWindow, SettingAnEditedProjectCabinetAsksAboutTheEditFirst) {
   namespace fs = std::filesystem;
   struct Case {
     const char* what;
     TBoxButton answer;
     int placed;          // cabinets in the room afterwards
-    double editorWidth;  // the editor's, and the placed entry's, width
+    double placedWidth;  // the placed entry's width
     double fileWidth;    // the project file's
   };
   const Case cases[] = {{"yes", TBoxButton::Yes, 1, 31, 31},
                         {"no", TBoxButton::No, 1, 24, 24},
-                        {"closed", TBoxButton::None, 0, 31, 24}};
+                        {"closed", TBoxButton::None, 0, 0, 24}};
+  bool editLeft = false;  // the case before left its edit unsaved
   const fs::path job = Data / "Projects" / "Untitled.kpJ";
   TCabinetRecord left = Cab();
   left.FileName.Set("Left.k3D");
@@ -449,7 +450,9 @@ TEST_F(RoomWindow, SettingAnEditedProjectCabinetAsksAboutTheEditFirst) {
     SCOPED_TRACE(c.what);
     // A new project of the one cabinet, in the editor as added, no room.
     if (Form->Projects().IsOpen()) {
+      if (editLeft) Boxes.Answers = {TBoxButton::No};  // the edit left there is not saved
       ASSERT_TRUE(ByMenu(close));
+      ASSERT_TRUE(Boxes.Answers.empty());
     }
     ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / "Left.k3D", left));
     Files.Selections.push_back(std::vector<fs::path>{Data / "Cabinets" / "Left.k3D"});
@@ -476,18 +479,21 @@ TEST_F(RoomWindow, SettingAnEditedProjectCabinetAsksAboutTheEditFirst) {
     byhand::Press(set);
     EXPECT_TRUE(Boxes.Answers.empty()) << "the edit was not asked about";
     ASSERT_FALSE(Boxes.Shown.empty());
-    EXPECT_EQ(Boxes.Shown.front().Message, kNotSavedQuestion);
+    EXPECT_EQ(Boxes.Shown.front().Message,
+              "This cabinet has not been saved, do you wish to save it into the project \"Untitled.kpJ\"?");
     if (c.answer == TBoxButton::No) {
       ASSERT_EQ(Boxes.Shown.size(), 2u);
-      EXPECT_EQ(Boxes.Shown[1].Message, "The project's saved cabinet \"A1-Left.k3D\" was used, not the change on "
-                                        "screen, which is not saved in the project.");
+      EXPECT_EQ(Boxes.Shown[1].Message, "The project's saved cabinet \"A1-Left.k3D\" will be used, not the change "
+                                        "on screen, which is not saved in the project.");
     }
     EXPECT_EQ(room.Rooms().Cabinets(0), c.placed);
     if (c.placed > 0) {
-      EXPECT_EQ(room.Rooms().Cab.Width[0][0], c.editorWidth);
+      EXPECT_EQ(room.Rooms().Cab.Width[0][0], c.placedWidth);
     }
-    EXPECT_EQ(Cab().dims[Dim::CabinetWidth], c.editorWidth);
-    EXPECT_EQ(Form->StatusPanel("StatusBar1", 0)->text().toStdString(), Form->Fraction1().LengthText(c.editorWidth));
+    // The edit stays in the editor whatever the answer.
+    EXPECT_EQ(Cab().dims[Dim::CabinetWidth], 31);
+    EXPECT_EQ(Form->StatusPanel("StatusBar1", 0)->text().toStdString(), Form->Fraction1().LengthText(31));
+    editLeft = c.answer != TBoxButton::Yes;
     auto read = std::make_unique<TProjectRecord>();
     ASSERT_TRUE(ReadProjectFile(job, *read));
     EXPECT_EQ(read->Dims[Dim::CabinetWidth][0], c.fileWidth);

@@ -512,6 +512,47 @@ TEST_F(RoomTexts, ThePickedCabinetIsTheOneTheListsShowWhileItsQuestionIsOpen) {
   }
 }
 
+// The project's cabinet in the editor (the filler, A3) given another wood,
+// not saved into the project, then A1's label picked in the room: the edit
+// is asked about first, naming the project. Escape keeps the edit and the
+// pick goes no further; No lets the edit go, A1 comes into the editor and
+// its Move / Measure / Delete question follows.
+TEST_F(RoomTexts, APickedLabelAsksAboutTheEditOnScreenFirst) {
+  ASSERT_NO_FATAL_FAILURE(Kitchen(66, false));
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarB"));
+  auto* grain = Form->findChild<QComboBox*>(QStringLiteral("WoodTexture"));
+  ASSERT_NE(grain, nullptr);
+  const int other = grain->findText(grain->currentText() == QStringLiteral("Cherry") ? QStringLiteral("Oak")
+                                                                                     : QStringLiteral("Cherry"));
+  ASSERT_GE(other, 0);
+  byhand::Choose(grain, other);
+  Quiet();
+  const std::string wood = grain->itemText(other).toStdString();
+  ASSERT_EQ(Form->Session().CurrentCabinet.WoodName.Get(), wood);
+  ASSERT_EQ(Form->StatusPanel("StatusBar3", 1)->text().toStdString(), "Filler.k3D");
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
+  const std::string question =
+      "This cabinet has not been saved, do you wish to save it into the project \"Untitled.kpJ\"?";
+  const TNode* label = Form->View3D().Scene.Find("RMCabinet1");
+  ASSERT_NE(label, nullptr);
+  test::TRealBoxes boxes(&Boxes);
+  boxes.Steps = {test::TBoxStep::Escape};
+  ASSERT_NO_FATAL_FAILURE(PressOn(label));
+  EXPECT_EQ(boxes.Shown, std::vector<std::string>{question});
+  EXPECT_EQ(Form->StatusPanel("StatusBar3", 1)->text().toStdString(), "Filler.k3D");
+  EXPECT_EQ(Form->Session().CurrentCabinet.WoodName.Get(), wood);
+
+  boxes.Shown.clear();
+  boxes.Steps = {test::TBoxStep::No, test::TBoxStep::Escape};
+  label = Form->View3D().Scene.Find("RMCabinet1");
+  ASSERT_NE(label, nullptr);
+  ASSERT_NO_FATAL_FAILURE(PressOn(label));
+  ASSERT_EQ(boxes.Shown.size(), 2u);
+  EXPECT_EQ(boxes.Shown[0], question);
+  EXPECT_NE(boxes.Shown[1].find("\"Measure\""), std::string::npos) << boxes.Shown[1];
+  EXPECT_EQ(Form->StatusPanel("StatusBar3", 1)->text().toStdString(), "Sink.k3D");
+}
+
 // Every command that builds a placed cabinet's copy in the room again
 // deletes its label and makes a new one. After each, a press on the
 // label's drawn text asks the question about that cabinet (the project's

@@ -34,6 +34,10 @@
 #include <map>
 #include <sstream>
 #include "GlApp.h"
+#include "GlWindow.h"
+#include "skin/qt/WqStatusBar.h"
+#include "ui/CabinetPage.h"
+#include "ui/InteriorTools.h"
 #include "platform/qt/PageTarget.h"
 #include "support/PlantedLinks.h"
 #include "support/PrintedPages.h"
@@ -339,6 +343,101 @@ TEST_F(ScreenShotWindow, AJobPrintsEveryCabinetOfTheProjectWithItsPictureAndList
   EXPECT_EQ(printer.Documents.front().Pictures.size(), 1u);
   // The last cabinet stays in the editor.
   EXPECT_EQ(form.Session().CurrentCabinet.FileName.Get(), "Cab3.k3D");
+}
+
+// The open project's first cabinet, A1 of three, widened on the Cabinet page
+// and given a door, not saved; then "All Cabinets/ With Cutlist Each" with
+// No to the question that names the project. The box says first that the
+// saved A1 will be used, the job prints the saved A1, and when the job is
+// done the edit is back in the editor: the width read on the status bar,
+// Undo lit, and a press on it takes the door back; A1 picked again in the
+// project's list asks about the edit once more.
+class KeptEditWindow : public test::MainViewWindow {
+ protected:
+  KeptEditWindow() : MainViewWindow("trevona-kept-edit-") {}
+  void Settle() { Quiet(); }
+  // The words of a status bar panel where they read whole on the screen.
+  std::string Drawn(const char* name, int panel) {
+    auto* bar = Form->findChild<TWqStatusBar*>(QString::fromUtf8(name));
+    if (!bar) return "(no bar)";
+    const QString words = bar->ShownText(panel);
+    if (!test::DrawnWhole(*Form, *bar, bar->TextRect(panel), words.trimmed())) return "(not drawn whole)";
+    return words.toStdString();
+  }
+  TPicturePrinter Printer;
+};
+
+TEST_F(KeptEditWindow, AJobPrintOverAnEditKeptOutOfItPutsTheEditBackWithItsUndoSteps) {
+  ASSERT_NO_FATAL_FAILURE(AddCabinet("Cab1.k3D", 24));
+  ASSERT_NO_FATAL_FAILURE(AddCabinet("Cab2.k3D", 30));
+  ASSERT_NO_FATAL_FAILURE(AddCabinet("Cab3.k3D", 36));
+  ASSERT_EQ(Drawn("StatusBar3", 1), "Cab1.k3D");
+  const TFraction& units = Form->Fraction1();
+
+  // A1 widened to 28 and given a door.
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarB"));
+  QComboBox* dims = Form->Cabinet().DimsSort();
+  Answer(28);
+  byhand::Choose(dims, dims->findText(QStringLiteral("Cabinet Width")));
+  Settle();
+  ASSERT_EQ(Drawn("StatusBar1", 0), units.LengthText(28));
+  const std::uint8_t doors = Form->Session().CurrentCabinet.Block(0)[SectionByte::LowerDoors];
+  QToolButton* undo = Form->Interior().Button("UndoButton");
+  byhand::Press(Form->Interior().Button("AddDoor"));
+  Settle();
+  ASSERT_EQ(Form->Session().CurrentCabinet.Block(0)[SectionByte::LowerDoors], doors + 1);
+  ASSERT_TRUE(undo->isEnabled());
+
+  Form->Cut1().Printer = &Printer;
+  for (const char* name : {"JobPrintingA", "JobPrintingB"}) Form->SessionTimer(name)->setInterval(30);
+  const std::string question =
+      "This cabinet has not been saved, do you wish to save it into the project \"Untitled.kpJ\"?";
+  Boxes.Shown.clear();
+  Boxes.Answers = {TBoxButton::No, TBoxButton::Ok, TBoxButton::Ok};  // the question, the words, paper
+  ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction("AllCabinetsJobCutList")));
+  auto pictures = [&] {
+    std::size_t n = 0;
+    for (const auto& doc : Printer.Documents) n += doc.Pictures.size();
+    return n;
+  };
+  ASSERT_TRUE(WaitUntil([&] { return !Form->OutputMenus().PrintCommands().JobRunning && pictures() == 3; }, 120000))
+      << pictures();
+  Settle();
+  ASSERT_GE(Boxes.Shown.size(), 2u);
+  EXPECT_EQ(Boxes.Shown[0].Message, question);
+  EXPECT_EQ(Boxes.Shown[1].Message, "The project's saved cabinet \"A1-Cab1.k3D\" will be used, not the change on "
+                                    "screen, which is not saved in the project.");
+  // The job printed the project's saved A1.
+  std::vector<std::string> sizes;
+  for (const auto& doc : Printer.Documents)
+    for (const auto& t : doc.Texts)
+      if (t.Text.rfind("Cabinet Size: ", 0) == 0) sizes.push_back(t.Text.substr(0, t.Text.find(" x ")));
+  ASSERT_FALSE(sizes.empty());
+  EXPECT_EQ(sizes.front(), "Cabinet Size: " + units.LengthText(24));
+
+  // The edit is back, with its step to undo.
+  EXPECT_EQ(Drawn("StatusBar3", 1), "Cab1.k3D");
+  EXPECT_EQ(Drawn("StatusBar1", 0), units.LengthText(28));
+  byhand::Reveal(undo);
+  Settle();
+  ASSERT_TRUE(undo->isVisible() && undo->isEnabled()) << "nothing to undo after the job";
+  byhand::Press(undo);
+  Settle();
+  EXPECT_EQ(Form->Session().CurrentCabinet.Block(0)[SectionByte::LowerDoors], doors);
+  EXPECT_EQ(Drawn("StatusBar1", 0), units.LengthText(28));
+
+  // Still unsaved: A1 picked again asks about it, and Escape keeps it.
+  Boxes.Shown.clear();
+  Boxes.Answers = {TBoxButton::None};
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarC"));
+  byhand::Choose(Form->findChild<QComboBox*>("CabinetList"), 0);
+  Settle();
+  ASSERT_EQ(Boxes.Shown.size(), 1u);
+  EXPECT_EQ(Boxes.Shown[0].Message, question);
+  EXPECT_EQ(Drawn("StatusBar1", 0), units.LengthText(28));
+  auto read = std::make_unique<TProjectRecord>();
+  ASSERT_TRUE(ReadProjectFile(Dir / "Projects" / "Untitled.kpJ", *read));
+  EXPECT_EQ(read->Dims[Dim::CabinetWidth][0], 24);
 }
 
 // A job print on paper of about a letter page's length, picked so that the
