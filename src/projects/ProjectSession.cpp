@@ -379,15 +379,6 @@ bool TProjectSession::CustomerUnsaved() const {
   return typed || std::memcmp(&Project_->LaborCost, &CustomerOnFile_.LaborCost, sizeof(double)) != 0;
 }
 
-// No to the question about typed customer fields: the project holds, and
-// the panels show, what its file has.
-void TProjectSession::DropTypedCustomer() {
-  for (TCustomerField f : kCustomerFields)
-    ForCustomerField(*Project_, f, [&](auto& t) { t.Set(CustomerOnFile_.Fields[static_cast<int>(f)]); });
-  Project_->LaborCost = CustomerOnFile_.LaborCost;
-  ShowCustomer();
-}
-
 bool TProjectSession::FileBelongsToProject() const { return OwnsFile_; }
 
 // ================================================================ display
@@ -858,16 +849,14 @@ bool TProjectSession::MayLeaveProject() {
   // An edit a job print put aside is asked about as on screen.
   PutBackKeptEdit();
   if (!HasUnsavedChanges()) return true;
-  // No leaves the project as its files have it: the edit of its cabinet
-  // stays on screen until the project is really left (ClearProjectInMemory,
-  // or another project read), so that an open cancelled or refused keeps it.
+  // No leaves the project's files as they are: the edit of its cabinet and
+  // the customer fields typed stay on screen until the project is really
+  // left (ClearProjectInMemory, or another project read), so that an open
+  // cancelled or refused keeps them, still unsaved.
   const bool cabinetAsked = EditorHoldsProjectCabinet() && Session_.UpdateSavedState();
   return MayDropUnsavedWork(XiDialog1_, {UnsavedQuestion(), [this] { return SaveProjectChanges(); },
                                          TAfterSave::GoesOnWhenSaved, [this, cabinetAsked] {
                                            if (cabinetAsked) Session_.KeepEdit();
-                                           // A command that then opens nothing leaves
-                                           // no typed field to be asked about again.
-                                           DropTypedCustomer();
                                          }});
 }
 

@@ -374,7 +374,6 @@ class TProjectSession {
   } CustomerOnFile_;
   TShopRecord ShopOnFile_{};
   void NoteCustomerOnFile();
-  void DropTypedCustomer();
 };
 
 // A note of up to 50 characters as the two 25-character halves kept in

@@ -519,23 +519,32 @@ TEST_F(ProjectCommands, TypedCustomerFieldsAreAskedAboutBeforeTheProjectIsLeft) 
     }
   }
 
-  // No, and the open then cancelled: the project stays as its file has it,
-  // and leaving it later asks nothing.
-  ASSERT_TRUE(WriteFileAtomic(Data / "Projects" / "Job.kpJ", *jobFile));
-  Projects.CloseProjectExecute();
-  OpenFromList("Job.kpJ");
-  Projects.CustomerChange(TCustomerField::FirstName, "Bob");
-  Boxes.Shown.clear();
-  Boxes.Answers = {No};
-  ASSERT_EQ(Projects.OpenJobFileExecute(), TDeferred::Armed);
-  Files.Answers.push_back(std::nullopt);
-  Projects.OpenJobClockTimer();
-  EXPECT_EQ(Projects.SaveJob.FileName, "Job.kpJ");
-  EXPECT_EQ(Projects.Controls.Customer[0], "First");
-  Boxes.Shown.clear();
-  Projects.CloseProjectExecute();
-  EXPECT_TRUE(Boxes.Shown.empty()) << LastBox();
-  EXPECT_EQ(*ReadWholeFile(Data / "Projects" / "Job.kpJ"), *jobFile);
+  // No, and the open then cancelled or its file refused: nothing was left,
+  // so the project keeps what was typed, still unsaved and not written;
+  // leaving it later asks again, and No then leaves the file as it was.
+  const fs::path damaged = Data / "Projects" / "Short.kpJ";
+  ASSERT_TRUE(WriteFileAtomic(damaged, std::string(10, 'x')));
+  for (const std::optional<fs::path>& pick : {std::optional<fs::path>{}, std::optional<fs::path>{damaged}}) {
+    SCOPED_TRACE(pick ? "the open refused" : "the open cancelled");
+    ASSERT_TRUE(WriteFileAtomic(Data / "Projects" / "Job.kpJ", *jobFile));
+    Projects.CloseProjectExecute();
+    OpenFromList("Job.kpJ");
+    Projects.CustomerChange(TCustomerField::FirstName, "Bob");
+    Boxes.Shown.clear();
+    Boxes.Answers = {No};
+    ASSERT_EQ(Projects.OpenJobFileExecute(), TDeferred::Armed);
+    Files.Answers.push_back(pick);
+    if (pick) Boxes.Answers.push_back(TBoxButton::Ok);
+    Projects.OpenJobClockTimer();
+    EXPECT_EQ(Projects.SaveJob.FileName, "Job.kpJ");
+    EXPECT_EQ(Projects.Controls.Customer[0], "Bob");
+    EXPECT_EQ(*ReadWholeFile(Data / "Projects" / "Job.kpJ"), *jobFile);
+    Boxes.Shown.clear();
+    Boxes.Answers = {No};
+    Projects.CloseProjectExecute();
+    EXPECT_EQ(BoxTexts(), Strings{question});
+    EXPECT_EQ(*ReadWholeFile(Data / "Projects" / "Job.kpJ"), *jobFile);
+  }
 }
 
 // Shop fields typed in and the program ended: the shop is asked about. A
