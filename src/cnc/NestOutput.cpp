@@ -199,15 +199,36 @@ TNestMessage ShowNestMessage(const TDXF& dxf) {
 
 namespace {
 
-// A length of the nest's settings as the window shows lengths, with its unit.
-std::string ShownWithUnit(const TDXF& dxf, double inches) {
-  return ShownLength(FloatText(inches), dxf.ShownUnits, dxf.ShownHighResolve) +
-         (dxf.ShownUnits == TUnitMode::Millimetres ? " mm" : " in.");
+// The unit after a length of the nest's settings.
+std::string UnitWord(const TDXF& dxf) { return dxf.ShownUnits == TUnitMode::Millimetres ? " mm" : " in."; }
+
+// Whether a setting moved since the nest was laid out. A size typed in
+// millimetres comes back in inches a hair off the inch figure it stands for
+// (9.525 mm is 0.37499925 in.): no cut differs by that, so it is the same.
+bool Moved(double was, double now) {
+  return std::fabs(now - was) > 1e-5 * std::max({1.0, std::fabs(was), std::fabs(now)});
 }
 
-std::string ShownSheet(const TDXF& dxf, double width, double length) {
-  return ShownLength(FloatText(width), dxf.ShownUnits, dxf.ShownHighResolve) + " x " +
-         ShownWithUnit(dxf, length);
+// A length of the nest's settings and what it is now, as the window shows
+// lengths. Where that writes both alike though they differ (1219 mm for a
+// 48 in. sheet and for one typed 1219 mm), both are written finer, so the
+// question never says a setting moved from a figure to the same figure:
+// millimetres with the decimals that tell them apart, else inches in
+// decimals.
+std::pair<std::string, std::string> ShownApart(const TDXF& dxf, double was, double now) {
+  std::pair<std::string, std::string> shown{ShownLength(FloatText(was), dxf.ShownUnits, dxf.ShownHighResolve),
+                                            ShownLength(FloatText(now), dxf.ShownUnits, dxf.ShownHighResolve)};
+  if (shown.first != shown.second || was == now) return shown;
+  const bool mm = dxf.ShownUnits == TUnitMode::Millimetres;
+  const double scale = mm ? 1 / InchPerMillimetre : 1;
+  for (int digits = mm ? 1 : 3; digits <= 6; ++digits) {
+    char a[64], b[64];
+    std::snprintf(a, sizeof a, "%.*f", digits, was * scale);
+    std::snprintf(b, sizeof b, "%.*f", digits, now * scale);
+    shown = {a, b};
+    if (shown.first != shown.second) break;
+  }
+  return shown;
 }
 
 // "1 sheet file", "6 sheet files".
@@ -221,27 +242,33 @@ std::string NestAgainQuestion(const TDXF& dxf, const std::string& act) {
   if (dxf.NestedFiles.empty()) return {};
   std::string said;
   const double bit = dxf.NestedBitDiameter, kerf = dxf.NestedKerf;
-  if (bit != dxf.BitDiameter || kerf != dxf.Kerf) {
-    said = "This nest was laid out for a router bit of " + ShownWithUnit(dxf, bit) + " and a kerf of " +
-           ShownWithUnit(dxf, kerf) + ", and Machining is set now to a router bit of " +
-           ShownWithUnit(dxf, dxf.BitDiameter) + " and a kerf of " + ShownWithUnit(dxf, dxf.Kerf);
+  if (Moved(bit, dxf.BitDiameter) || Moved(kerf, dxf.Kerf)) {
+    const auto [bitWas, bitNow] = ShownApart(dxf, bit, dxf.BitDiameter);
+    const auto [kerfWas, kerfNow] = ShownApart(dxf, kerf, dxf.Kerf);
+    const std::string unit = UnitWord(dxf);
+    said = "This nest was laid out for a router bit of " + bitWas + unit + " and a kerf of " + kerfWas + unit +
+           ", and Machining is set now to a router bit of " + bitNow + unit + " and a kerf of " + kerfNow + unit;
     if (said.back() != '.') said += '.';
     // A larger bit or kerf takes more than the gap left between two parts;
     // a smaller one only leaves more stock between them than it needs.
-    if (dxf.BitDiameter > bit || dxf.Kerf > kerf)
+    if ((Moved(bit, dxf.BitDiameter) && dxf.BitDiameter > bit) || (Moved(kerf, dxf.Kerf) && dxf.Kerf > kerf))
       said += " Cut with these, a part can cut into the one beside it.";
     else
       said += " The parts stand farther apart than these need: nested again, they may take fewer sheets.";
   }
   for (const TDXF::TNestedSheet& sheet : dxf.NestedSheets) {
     const auto [width, length] = dxf.SheetSizeFor(sheet.Material);
-    if (width == sheet.Width && length == sheet.Length) continue;
+    const bool narrower = Moved(sheet.Width, width) && width < sheet.Width,
+               shorter = Moved(sheet.Length, length) && length < sheet.Length;
+    if (!Moved(sheet.Width, width) && !Moved(sheet.Length, length)) continue;
+    const auto [widthWas, widthNow] = ShownApart(dxf, sheet.Width, width);
+    const auto [lengthWas, lengthNow] = ShownApart(dxf, sheet.Length, length);
     if (!said.empty()) said += " ";
-    said += "The " + ShownStock(sheet.Material, dxf.ShownUnits, dxf.ShownHighResolve) + " sheet was " +
-            ShownSheet(dxf, sheet.Width, sheet.Length) + " for this nest, and is set now to " +
-            ShownSheet(dxf, width, length) + ": " +
-            (width < sheet.Width || length < sheet.Length ? "parts of the nest can lie past its edge."
-                                                          : "nested again, the parts may take fewer sheets.");
+    said += "The " + ShownStock(sheet.Material, dxf.ShownUnits, dxf.ShownHighResolve) + " sheet was " + widthWas +
+            " x " + lengthWas + UnitWord(dxf) + " for this nest, and is set now to " + widthNow + " x " + lengthNow +
+            UnitWord(dxf) + ": " +
+            (narrower || shorter ? "parts of the nest can lie past its edge."
+                                 : "nested again, the parts may take fewer sheets.");
   }
   if (said.empty()) return {};
   return said + "\r\rNest the parts again with the present settings? (No " + act + " this nest as it is.)";

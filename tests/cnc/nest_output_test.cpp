@@ -685,6 +685,11 @@ TEST_F(NestOutput, TheNestAgainQuestionSaysWhichWayEachSettingMoved) {
        "of 13 mm and a kerf of 2 mm." + cuts +
            " The Birch ply-19 sheet was 1219 x 2438 mm for this nest, and is set now to 610 x 2438 mm: parts of the "
            "nest can lie past its edge." + tail},
+      // Typed in millimetres: 9.525 mm is the nest's 3/8 in. bit; a sheet
+      // typed 1219 mm is 0.2 mm narrower than the 48 in. one, told finer.
+      {0.37499925, 0.125, "Birch ply-0.75,47.99203,96", TUnitMode::Millimetres,
+       "The Birch ply-19 sheet was 1219.2 x 2438 mm for this nest, and is set now to 1219.0 x 2438 mm: parts of the "
+       "nest can lie past its edge." + tail},
   };
   for (const Case& c : cases) {
     Dxf.BitDiameter = c.bit;

@@ -20,6 +20,7 @@
 #include "cnc/DXF.h"
 #include "cnc/qt/NestForm.h"
 #include "ui/CncMenus.h"
+#include "ui/UnitMenu.h"
 #include "platform/Files.h"
 #include "platform/NumberText.h"
 
@@ -282,6 +283,49 @@ TEST_F(NestWindow, ASheetSizeChangedAfterTheNestIsAskedAboutAndEscapeDoesNothing
   EXPECT_EQ(boxes.Shown.back().substr(0, 30), "DXF files have been saved to:\n");
   EXPECT_EQ(DxfFilesIn(folder), SheetsOfTheNest());
   EXPECT_EQ(dxf.NestedFiles, laidOut);
+}
+
+// A metric shop types the router bit the nest was laid out for, 3/8 in.,
+// as 9.525 mm: Save Nest saves without a question. Typed 9.8 mm, the
+// question tells the two apart, though both are 10 mm to the millimetre.
+TEST_F(NestWindow, ABitTypedInMillimetresAsTheNestsOwnIsNoChangeAndAChangeReadsApart) {
+  ASSERT_TRUE(ByMenu(Form->Units().FractionSelect()));
+  TDXF& dxf = StartRun();
+  dxf.DXFProject = "Kitchen1.kpJ";
+  for (int i = 0; i < 3; ++i) AddPart("Part" + std::to_string(i), 20, 20);
+  const std::filesystem::path nests = Root / "Nests", folder = nests / "Kitchen1";
+  std::filesystem::create_directories(nests);
+  dxf.NestSavePath = nests.string();
+  TNestForm& nest = SeeNest();
+  ASSERT_TRUE(nest.isVisible());
+  ASSERT_EQ(dxf.BitDiameter, 0.375);
+  ASSERT_EQ(dxf.ShownUnits, TUnitMode::Millimetres);
+  const auto bitByMenu = [&](const std::string& typed) {
+    Input.Steps.push_back([typed](TFractionInput& in) {
+      in.EditChanged(typed);
+      in.PressEnter();
+    });
+    return ByMenu("RouterBitSize");
+  };
+
+  ASSERT_TRUE(bitByMenu("9.525"));
+  test::TRealBoxes boxes(&Boxes);
+  boxes.Steps = {test::TBoxStep::Ok};
+  byhand::Press(nest.Button("SaveNest"));
+  ASSERT_TRUE(boxes.Steps.empty());
+  ASSERT_EQ(boxes.Shown.size(), 1u);
+  EXPECT_EQ(boxes.Shown[0].substr(0, 30), "DXF files have been saved to:\n");
+  EXPECT_EQ(DxfFilesIn(folder), SheetsOfTheNest());
+
+  ASSERT_TRUE(bitByMenu("9.8"));
+  boxes.Steps = {test::TBoxStep::Escape};
+  byhand::Press(nest.Button("SaveNest"));
+  ASSERT_TRUE(boxes.Steps.empty());
+  ASSERT_EQ(boxes.Shown.size(), 2u);
+  EXPECT_EQ(boxes.Shown[1], "This nest was laid out for a router bit of 9.5 mm and a kerf of 3 mm, and Machining is "
+                            "set now to a router bit of 9.8 mm and a kerf of 3 mm. Cut with these, a part can cut "
+                            "into the one beside it.\n\nNest the parts again with the present settings? (No saves "
+                            "this nest as it is.)");
 }
 
 }  // namespace
