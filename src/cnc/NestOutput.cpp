@@ -550,13 +550,13 @@ std::string ScaleText(double unitsPerInch) {
   return text;
 }
 
-// Lines of text under the printed sheet.
+// The sheet's own lines of text under it: stock and size, project, scale.
 constexpr int kSheetCaptionLines = 3;
 
 }  // namespace
 
 TSheetPrintScale SheetPrintScale(int pageWidth, int pageHeight, const TSheetPage& page, const TTextFont& captionFont,
-                                 const TLabelFormat& format) {
+                                 const TLabelFormat& format, int captionLines) {
   TSheetPrintScale s;
   s.UnitsPerInch = format.PrintScale;
   if (format.PrintScale <= 0 || !(page.LengthInches > 0) || !(page.WidthInches > 0)) return s;
@@ -566,7 +566,7 @@ TSheetPrintScale SheetPrintScale(int pageWidth, int pageHeight, const TSheetPage
   const int linesPerPage = pitch > 0 ? std::max(1, pageHeight / pitch) : 1;
   const int lineHeight = pageHeight / linesPerPage;
   const int letters = static_cast<int>(std::ceil(captionFont.Size * kPrinterUnitsPerInch / 72.0 * 1.25));
-  const int captions = lineHeight + (kSheetCaptionLines - 1) * (lineHeight + captionFont.Size) + letters;
+  const int captions = lineHeight + (std::max(1, captionLines) - 1) * (lineHeight + captionFont.Size) + letters;
   // The sheet starts 25 units in from the left and 5 from the top; as much
   // is left on its right. Captions that could never fit a page do not
   // shrink the sheet to nothing.
@@ -581,13 +581,16 @@ TSheetPrintScale SheetPrintScale(int pageWidth, int pageHeight, const TSheetPage
 }
 
 void PrintSheet(IPrinter& printer, const TSheetPage& shown, const std::string& sheetBytes, const std::string& project,
-                const TTextFont& sheetFont, const TTextFont& captionFont, const TLabelFormat& format) {
+                const TTextFont& sheetFont, const TTextFont& captionFont, const TLabelFormat& format,
+                const std::string& notice) {
   if (format.PrintScale <= 0) return;
+  std::vector<std::string> caption;
+  if (!notice.empty()) caption.push_back(notice);
   // The whole sheet on the page the print goes to: at the print scale of
   // the label format where it fits, else smaller, its texts and their
   // offset with it, so that a label stays where it stood on its part.
-  const TSheetPrintScale fitted =
-      SheetPrintScale(printer.PageWidth(), printer.PageHeight(), shown, captionFont, format);
+  const TSheetPrintScale fitted = SheetPrintScale(printer.PageWidth(), printer.PageHeight(), shown, captionFont, format,
+                                                  static_cast<int>(caption.size()) + kSheetCaptionLines);
   const double shrink = fitted.UnitsPerInch / format.PrintScale;
   const double scale = 1.0 / (fitted.Reduced ? fitted.UnitsPerInch : format.PrintScale);
   TSheetPage page = shown;
@@ -606,12 +609,13 @@ void PrintSheet(IPrinter& printer, const TSheetPage& shown, const std::string& s
                            ScaleText(format.PrintScale) + ") to fit the whole sheet on the page"
                      : "Scale: " + ScaleText(format.PrintScale) + ", the print scale " +
                            std::to_string(format.PrintScale) + " of LableFormat.txt";
-  const std::vector<std::string> caption = {page.MaterialShown + "  Sheet: " + page.Number + "  Width: " + page.WidthShown +
-                                                "  Length: " + page.LengthShown + "  Nest Yield: " + page.Yield,
-                                            "Project: " + StripExtension(project), scaleText};
+  caption.push_back(page.MaterialShown + "  Sheet: " + page.Number + "  Width: " + page.WidthShown +
+                    "  Length: " + page.LengthShown + "  Nest Yield: " + page.Yield);
+  caption.push_back("Project: " + StripExtension(project));
+  caption.push_back(scaleText);
   FitTextToPage(printer, caption, 25);
-  for (int line = 0; line < kSheetCaptionLines; ++line)
-    printer.TextOut(25, y + line * (m.LineHeight + m.FontSize), caption[static_cast<std::size_t>(line)]);
+  for (std::size_t line = 0; line < caption.size(); ++line)
+    printer.TextOut(25, y + static_cast<int>(line) * (m.LineHeight + m.FontSize), caption[line]);
   printer.EndDoc();
 }
 

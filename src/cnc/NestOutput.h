@@ -113,14 +113,18 @@ struct TSheetPrintScale {
   double UnitsPerInch = 0;
   bool Reduced = false;  // smaller than the print scale
 };
+// `captionLines` lines of text go under the sheet.
 TSheetPrintScale SheetPrintScale(int pageWidth, int pageHeight, const TSheetPage& page, const TTextFont& captionFont,
-                                 const TLabelFormat& format);
+                                 const TLabelFormat& format, int captionLines = 3);
 
 // Prints the whole sheet of `page` on the page, at the print scale where it
-// fits (else at SheetPrintScale's), with its caption lines: stock, sheet,
-// size and yield; the project; the scale and where it comes from.
+// fits (else at SheetPrintScale's), with its caption lines: `notice` where
+// there is one (the nest was made before its parts changed), first, so it is
+// read before the sheet is cut; stock, sheet, size and yield; the project;
+// the scale and where it comes from.
 void PrintSheet(IPrinter& printer, const TSheetPage& page, const std::string& sheetBytes, const std::string& project,
-                const TTextFont& sheetFont, const TTextFont& captionFont, const TLabelFormat& format);
+                const TTextFont& sheetFont, const TTextFont& captionFont, const TLabelFormat& format,
+                const std::string& notice = {});
 
 TTextFont TextFontOf(const TPrintFont& font);
 

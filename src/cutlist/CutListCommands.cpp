@@ -46,15 +46,13 @@ TCutListCommands::TCutListCommands(TWood& wood, TCut& cut, TFraction& fraction, 
 }
 
 TListSourcePtr TCutListCommands::CabinetRunSource() const {
-  std::vector<TSourceCheck> more;
-  if (MaterialLists) more.push_back(MaterialsCheck(*MaterialLists));
-  return CabinetSource(Cabinet_, std::move(more));
+  TListSourcePtr parts = CabinetSource(Cabinet_);
+  return MaterialLists ? WithCheck(parts, MaterialsCheck(*MaterialLists)) : parts;
 }
 
 TListSourcePtr TCutListCommands::RunSource(TSourceCheck of) const {
-  std::vector<TSourceCheck> checks{std::move(of)};
-  if (MaterialLists) checks.push_back(MaterialsCheck(*MaterialLists));
-  return std::make_shared<const TListSource>(std::move(checks));
+  auto parts = std::make_shared<const TListSource>(std::vector<TSourceCheck>{std::move(of)});
+  return MaterialLists ? WithCheck(parts, MaterialsCheck(*MaterialLists)) : parts;
 }
 
 void TCutListCommands::ListOfLastRun() { Cut_.MadeFrom(Wood_.Source); }

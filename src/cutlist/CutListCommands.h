@@ -63,10 +63,10 @@ class TCutListCommands {
   // "Full Cutlist", "Face Frame", "Cabinet Body", "Drawers", "Doors", "Door Sizes".
   void RunSingleCabinet(TCutListKind kind);
   // What a run of the working cabinet is made from: the cabinet as it
-  // stands and the material lists.
+  // stands (its Parts()) and the material lists.
   TListSourcePtr CabinetRunSource() const;
   // What a run of more than the working cabinet is made from: what `of`
-  // answers for (the project) and the material lists.
+  // answers for (the project: its Parts()) and the material lists.
   TListSourcePtr RunSource(TSourceCheck of) const;
   // The report list holds the list the last run wrote from the rows: it is
   // asked about as they are.

@@ -31,7 +31,8 @@ TListSourcePtr WithCheck(const TListSourcePtr& base, TSourceCheck more) {
   std::vector<TSourceCheck> checks;
   if (base) checks.push_back([base] { return base->ChangeSince(); });
   checks.push_back(std::move(more));
-  return std::make_shared<const TListSource>(std::move(checks), base ? base->Cabinet : nullptr);
+  std::shared_ptr<const TListSource> parts = base ? (base->Parts_ ? base->Parts_ : base) : nullptr;
+  return std::make_shared<const TListSource>(std::move(checks), base ? base->Cabinet : nullptr, std::move(parts));
 }
 
 std::string OutdatedListNotice(const std::string& change) {
@@ -40,6 +41,14 @@ std::string OutdatedListNotice(const std::string& change) {
 
 std::string OutdatedExportText(const std::string& change) {
   return "The cut list was made before " + change + ", so it was not exported. Make the list again, then export it.";
+}
+
+std::string OutdatedNestNotice(const std::string& change) {
+  return "NOT CURRENT: " + change + " after this nest was made. Make the DXF cutlist again.";
+}
+
+std::string OutdatedNestSaveText(const std::string& change) {
+  return "The nest was made before " + change + ", so it was not saved. Make the DXF cutlist again, then save the nest.";
 }
 
 bool SameListedCabinet(const TCabinetRecord& a, const TCabinetRecord& b) {

@@ -24,12 +24,19 @@ class TListSource {
  public:
   TListSource() = default;
   explicit TListSource(std::vector<TSourceCheck> checks,
-                       std::shared_ptr<const TCabinetRecord> cabinet = nullptr)
-      : Cabinet(std::move(cabinet)), Checks_(std::move(checks)) {}
+                       std::shared_ptr<const TCabinetRecord> cabinet = nullptr,
+                       std::shared_ptr<const TListSource> parts = nullptr)
+      : Cabinet(std::move(cabinet)), Checks_(std::move(checks)), Parts_(std::move(parts)) {}
 
   // The first change found since the list was made; empty while all it was
   // made from stands.
   std::string ChangeSince() const;
+
+  // What the rows' parts alone were made from: the cabinet or the project,
+  // without the material lists the estimate prices against (or the labour
+  // a quote adds). A nest laid out from the run's part files asks this: a
+  // price changes no part.
+  const TListSource& Parts() const { return Parts_ ? *Parts_ : *this; }
 
   // The cabinet a list of one cabinet was made from, as it was then; none
   // for a project's list. What a report made from the rows says of their
@@ -37,11 +44,15 @@ class TListSource {
   std::shared_ptr<const TCabinetRecord> Cabinet;
 
  private:
+  friend std::shared_ptr<const TListSource> WithCheck(const std::shared_ptr<const TListSource>& base,
+                                                     TSourceCheck more);
   std::vector<TSourceCheck> Checks_;
+  std::shared_ptr<const TListSource> Parts_;
 };
 using TListSourcePtr = std::shared_ptr<const TListSource>;
 
-// A source that is `base` and, besides, `more` (the quote's labour).
+// A source that is `base` and, besides, `more` (the material lists, the
+// quote's labour); its parts are those of `base`.
 TListSourcePtr WithCheck(const TListSourcePtr& base, TSourceCheck more);
 
 // What each kind of change is called.
@@ -53,6 +64,11 @@ inline constexpr const char* kMaterialsChanged = "the material lists were change
 // writing such a list.
 std::string OutdatedListNotice(const std::string& change);
 std::string OutdatedExportText(const std::string& change);
+// The same of a nest laid out from a DXF run's part files: the words the
+// nesting window shows above the sheet and prints under it, and what Save
+// Nest says instead of writing the machine's files of such a nest.
+std::string OutdatedNestNotice(const std::string& change);
+std::string OutdatedNestSaveText(const std::string& change);
 
 // A list of the cabinet `now` (the editor's, which lives on) as it stands,
 // and of `more` besides: later asked, whether the cabinet has been changed

@@ -25,6 +25,8 @@
 #include "dialogs/FileDialogs.h"
 #include "dialogs/XiDialog.h"
 #include "cabinet/WoodForm.h"
+#include "cutlist/ListSource.h"
+#include "cutlist/Wood.h"
 #include <cmath>
 #include "platform/NumberText.h"
 #include "platform/qt/QtPrinter.h"
@@ -329,6 +331,18 @@ TNestForm& TCncMenus::NestForm() {
     NestForm_->ChooseSaveFolder = [this] { DXFNestPathExecute(); };
     // As a print that failed: no word of the print before it stays.
     NestForm_->PrintStopped = [this] { Host_.Window().statusBar()->clearMessage(); };
+    // The nest's parts are those of its DXF run's part files: a change of
+    // their cabinet or project since is said as the run's lists say it; a
+    // price or a note changes no part.
+    NestForm_->NotCurrent = [this]() -> TNestNotCurrent {
+      if (!NestSource_) return {};
+      const std::string change = NestSource_->Parts().ChangeSince();
+      if (change.empty()) return {};
+      return {OutdatedNestNotice(change), OutdatedNestSaveText(change)};
+    };
+    NestForm_->UnitsNow = [this] {
+      return std::pair{Host_.Fraction1().UnitMode(), Host_.Fraction1().HighResolve};
+    };
   }
   return *NestForm_;
 }
@@ -340,6 +354,10 @@ void TCncMenus::NestClockTimer() {
   // The labels and the window show stocks and sizes in the mode in force.
   Host_.DXF1().ShownUnits = Host_.Fraction1().UnitMode();
   Host_.DXF1().ShownHighResolve = Host_.Fraction1().HighResolve;
+  // What the run whose part files are nested was made from; the run set it
+  // as it filled the part table, and it stays with the nest whatever list
+  // is made after.
+  NestSource_ = Host_.Wood1().Source;
   const bool nested = Host_.DXF1().NestSheets();
   if (nested) {
     if (!Host_.DXF1().NestSkipped.empty()) {

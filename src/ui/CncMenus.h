@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "cutlist/ListSource.h"
+
 class QAction;
 class QTimer;
 
@@ -46,6 +48,8 @@ class TCncMenus : public QObject {
  private:
   IPageHost& Host_;
   std::unique_ptr<TNestForm> NestForm_;
+  // What the DXF run of the nest was made from.
+  TListSourcePtr NestSource_;
   QTimer* NestClock_ = nullptr;
 };
 

@@ -138,6 +138,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   Own_.Position->AddCameraControls();
   Own_.Skin = std::make_unique<TSkinControls>(*this);
   Own_.CncMenus = std::make_unique<TCncMenus>(*this);
+  // The nesting window's sizes follow the unit mode at once.
+  connect(this, &TMainForm::UnitModeChanged, Own_.CncMenus.get(), [this] {
+    if (TNestForm* nest = Own_.CncMenus->MadeNestForm()) nest->LookAgain();
+  });
   Own_.OutputMenus = std::make_unique<TOutputMenus>(*this);
   PlaceMenuActions();
 }

@@ -442,6 +442,33 @@ TEST_F(NestOutput, ASheetIsPrintedWholeOnItsPageAndSaysItsScale) {
   }
 }
 
+// A sheet of a nest made before its parts changed prints the words first
+// under it, above its caption; the sheet is made smaller where the page
+// has room for the caption but not for that line too, so every line is
+// printed whole on the page.
+TEST_F(NestOutput, ASheetPrintsTheNoticeFirstAndMakesRoomForIt) {
+  TLabelFormat f;
+  Write(Data / "LableFormat.txt", kFormat);
+  ASSERT_FALSE(ReadLabelFormat(Data, f));
+  const TTextFont captionFont{"Courier New", 10, true, false};
+  const std::string notice = "NOT CURRENT: the cabinet was changed after this nest was made.";
+  // 2800 units: the 48 in. sheet at 1:12 and three caption lines fit, a
+  // fourth does not.
+  for (const int height : {6600, 2800}) {
+    SCOPED_TRACE(height);
+    TRecordingPrinter printer(5100, height);
+    PrintSheet(printer, SheetPage("x,48,96,2,Birch ply-0.75,13", f.DrawScale), "0\r\nEOF\r\n", "Kitchen.kpJ",
+               {"Kartika", 9, false, false}, captionFont, f, notice);
+    ASSERT_EQ(printer.Documents.size(), 1u);
+    const auto& t = printer.Documents[0].Texts;
+    ASSERT_EQ(t.size(), 4u);
+    EXPECT_EQ(t[0].Text, notice);
+    EXPECT_EQ(t[1].Text, "Birch ply-0.75  Sheet: 2  Width: 48  Length: 96  Nest Yield: 13%");
+    for (const auto& line : t)
+      EXPECT_LE(line.Y + line.Font.Size * line.Scale * kPrinterUnitsPerInch / 72.0 * 1.25, height) << line.Text;
+  }
+}
+
 TEST_F(NestOutput, ShowNestNamesTheOversizePartOrAnEmptyRun) {
   EXPECT_EQ(ShowNestMessage(Dxf).Text, "No sheet parts in this project.");
   Dxf.NestStopped = true;

@@ -1,13 +1,21 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDate>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 #include <QToolButton>
 
+#include <filesystem>
+#include <map>
+
+#include <sys/stat.h>
+
 #include "cabinet/CabinetRecord.h"
 #include "cabinet/WoodForm.h"
+#include "cnc/DXF.h"
+#include "cnc/qt/NestForm.h"
 #include "dialogs/XiDialog.h"
 #include "cutlist/Cut.h"
 #include "cutlist/CutListCommands.h"
@@ -24,6 +32,7 @@
 #include "platform/Files.h"
 #include "platform/qt/QtPrinter.h"
 #include "PagesWindow.h"
+#include "ui/CncMenus.h"
 #include "ui/InteriorTools.h"
 #include "ui/UnitMenu.h"
 
@@ -583,6 +592,248 @@ INSTANTIATE_TEST_SUITE_P(Units, LinearFeetWindow,
                          ::testing::Values(TWidthChange{"Inches", false, "36", "18", "0"},
                                            TWidthChange{"Millimetres", true, "813", "1219", "3"}),
                          [](const ::testing::TestParamInfo<TWidthChange>& info) { return std::string(info.param.Name); });
+
+// A window whose nests are made as a person makes them: a DXF run chosen
+// from the menu, Yes to the processing question, "See Nest"; whose nest
+// folder is chosen; and whose sheets and labels print on the recording
+// printer.
+class NestSourceWindow : public ListSourceWindow {
+ protected:
+  void SetUp() override {
+    ListSourceWindow::SetUp();
+    Folder = Root / "Nests";
+    std::filesystem::create_directories(Folder);
+    Form->DXF1().NestSavePath = Folder.string();
+  }
+  // The nest of the DXF run `command`, whose step is `clock`, seen.
+  TNestForm& MadeNest(const char* command, const char* clock) {
+    Boxes.Answers = {TBoxButton::Yes, TBoxButton::Yes};  // ready; "See Nest"
+    EXPECT_TRUE(ByMenu(command));
+    RunOut(Form->SessionTimer(clock));
+    RunOut(Form->SessionTimer("NestClock"));
+    EXPECT_TRUE(Boxes.Answers.empty()) << LastMessage();
+    TNestForm& nest = Form->CncMenus().NestForm();
+    EXPECT_TRUE(test::WaitUntil([&] { return nest.isVisible(); })) << LastMessage();
+    nest.PrintTo(Paper);
+    return nest;
+  }
+  // The line the window draws above the sheet, when it draws one whole.
+  static std::string DrawnNotice(TNestForm& nest) {
+    auto* line = nest.findChild<QLabel*>(QStringLiteral("NotCurrent"));
+    if (!line || !test::DrawnWhole(nest, *line, line->contentsRect(), line->text())) return {};
+    return line->text().toStdString();
+  }
+  // The sheet's size as the window's header draws it: "48 x 96".
+  static std::string DrawnSize(TNestForm& nest) {
+    std::string size;
+    for (QLabel* value : {nest.WidthValue(), nest.LengthValue()}) {
+      if (!test::DrawnWhole(nest, *value, value->contentsRect(), value->text())) return "(not drawn)";
+      size += (size.empty() ? "" : " x ") + value->text().toStdString();
+    }
+    return size;
+  }
+  // Whether the header comes to draw `size`.
+  [[nodiscard]] static bool DrawsSize(TNestForm& nest, const std::string& size) {
+    return test::WaitUntil([&] { return DrawnSize(nest) == size; });
+  }
+  // What Save Nest says.
+  std::string SaveNest(TNestForm& nest) {
+    Boxes.Answers = {TBoxButton::Ok};
+    byhand::Press(nest.Button("SaveNest"));
+    EXPECT_TRUE(Boxes.Answers.empty()) << "Save Nest said nothing";
+    return LastMessage();
+  }
+  // The lines of the sheet printed by Print Sheet, Yes to its question.
+  std::vector<std::string> PrintedSheet(TNestForm& nest) {
+    Paper.Documents.clear();
+    Boxes.Answers = {TBoxButton::Yes};
+    byhand::Press(nest.Button("PrintSheet"));
+    EXPECT_TRUE(Boxes.Answers.empty()) << "no question before the print";
+    std::vector<std::string> lines;
+    for (const auto& page : Paper.Documents)
+      for (const auto& t : page.Texts) lines.push_back(t.Text);
+    return lines;
+  }
+  // Every file below the nest folder, with its bytes and the file it is
+  // on the disk: a file written again, even with the same bytes, differs.
+  std::map<std::string, std::string> InFolder() const {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(Folder)) {
+      struct stat st {};
+      if (!e.is_regular_file() || ::stat(e.path().c_str(), &st) != 0) continue;
+      files[std::filesystem::relative(e.path(), Folder).string()] =
+          std::to_string(st.st_ino) + ":" + ReadWholeFile(e.path()).value_or("?");
+    }
+    return files;
+  }
+  // The nest refused as made before `change`: the window draws the line,
+  // Save Nest says so and leaves the nest folder as it was, and the sheet
+  // prints the line before its caption.
+  void ExpectNotCurrent(TNestForm& nest, const char* change) {
+    const std::string notice = OutdatedNestNotice(change);
+    EXPECT_TRUE(test::WaitUntil([&] { return DrawnNotice(nest) == notice; })) << "drawn: \"" << DrawnNotice(nest) << "\"";
+    const std::map<std::string, std::string> before = InFolder();
+    EXPECT_EQ(SaveNest(nest), OutdatedNestSaveText(change));
+    EXPECT_TRUE(InFolder() == before) << "the nest folder was written";
+    const std::vector<std::string> printed = PrintedSheet(nest);
+    const auto at = std::find(printed.begin(), printed.end(), notice);
+    EXPECT_NE(at, printed.end()) << "no line printed";
+    EXPECT_TRUE(at < std::find(printed.begin(), printed.end(), CaptionOf(printed))) << "the line printed after the caption";
+  }
+  static std::string CaptionOf(const std::vector<std::string>& printed) {
+    for (const std::string& line : printed)
+      if (line.find("  Sheet: ") != std::string::npos) return line;
+    return "(no caption printed)";
+  }
+
+  std::filesystem::path Folder;
+};
+
+// Full Cutlist DXF and its nest, saved; then the units switched: the
+// header draws the sheet in the unit chosen and the nest stands (Save Nest
+// saves). The cabinet then widened: the window draws above the sheet that
+// the nest is not current; Save Nest says it was not saved and leaves the
+// nest folder as it was; Print Sheet prints the line first under the
+// sheet; DXF Nesting Lables asks first, No prints nothing, Yes prints the
+// labels. The nest made again stands.
+struct TNestUnits {
+  const char* Name;
+  bool Millimetres;
+  const char* Size;       // the first sheet in the unit of the run
+  const char* OtherSize;  // and in the other
+  const char* Typed;
+};
+std::ostream& operator<<(std::ostream& out, const TNestUnits& c) { return out << c.Name; }
+class NestSourceUnits : public NestSourceWindow, public ::testing::WithParamInterface<TNestUnits> {};
+
+TEST_P(NestSourceUnits, ANestOfACabinetChangedSinceSaysSoIsNotSavedAndPrintsTheLine) {
+  const TNestUnits& c = GetParam();
+  QAction* metric = Form->Units().FractionSelect();
+  if (c.Millimetres) {
+    ASSERT_TRUE(ByMenu(metric));
+  }
+  TNestForm& nest = MadeNest("CutListDXFSingle", "DXFSingleClock");
+  EXPECT_EQ(DrawnNotice(nest), "");
+  EXPECT_TRUE(DrawsSize(nest, c.Size)) << DrawnSize(nest);
+  ASSERT_EQ(SaveNest(nest).rfind("DXF files have been saved to:", 0), 0u) << LastMessage();
+
+  ASSERT_TRUE(ByMenu(metric));
+  EXPECT_TRUE(DrawsSize(nest, c.OtherSize)) << DrawnSize(nest);
+  ASSERT_EQ(SaveNest(nest).rfind("DXF files have been saved to:", 0), 0u) << "after the units switched";
+  EXPECT_EQ(DrawnNotice(nest), "");
+  ASSERT_TRUE(ByMenu(metric));
+  const std::map<std::string, std::string> saved = InFolder();
+  ASSERT_FALSE(saved.empty());
+
+  ASSERT_NO_FATAL_FAILURE(TypeWidth(c.Typed));
+  ExpectNotCurrent(nest, kCabinetChanged);
+  EXPECT_TRUE(InFolder() == saved);
+  const std::string notice = OutdatedNestNotice(kCabinetChanged);
+
+  Paper.Documents.clear();
+  Boxes.Answers = {TBoxButton::No};
+  ASSERT_TRUE(ByMenu("PrintSheetLables"));
+  EXPECT_EQ(LastMessage(), notice + "\r\rThe labels name the parts of that nest as it was made. Print them anyway?");
+  EXPECT_TRUE(Paper.Documents.empty()) << "labels printed after No";
+  Boxes.Answers = {TBoxButton::Yes};
+  ASSERT_TRUE(ByMenu("PrintSheetLables"));
+  EXPECT_FALSE(Paper.Documents.empty()) << "no labels printed after Yes";
+
+  TNestForm& again = MadeNest("CutListDXFSingle", "DXFSingleClock");
+  EXPECT_EQ(DrawnNotice(again), "");
+  EXPECT_EQ(SaveNest(again).rfind("DXF files have been saved to:", 0), 0u) << LastMessage();
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, NestSourceUnits,
+                         ::testing::Values(TNestUnits{"Inches", false, "60 x 60", "1524 x 1524", "30"},
+                                           TNestUnits{"Millimetres", true, "1524 x 1524", "60 x 60", "762"}),
+                         [](const ::testing::TestParamInfo<TNestUnits>& info) { return std::string(info.param.Name); });
+
+// Job1.kpJ of three cabinets, All Cabinets Cutlist DXF and its nest. A
+// note attached to the project's cabinet, the customer's name typed, a
+// price changed in the material lists and the units switched to
+// millimetres change none of its parts: Save Nest saves it each time. Each
+// change of the project's cabinets after the nest made again (A1 widened
+// and saved into the project, Add Cabinets, Delete Cabinet A3, Close
+// Project) is drawn above the sheet, refuses Save Nest and prints with the
+// sheet.
+TEST_F(NestSourceWindow, AProjectNestSaysWhenTheProjectsCabinetsChangedAndNothingElse) {
+  ASSERT_NO_FATAL_FAILURE(AddCabinetsToProject({"Base24.k3D", "Base30.k3D", "Base36.k3D"}));
+  Files.Answers.push_back(Data / "Projects" / "Job1.kpJ");
+  ASSERT_TRUE(ByMenu("SaveJobAs"));
+  auto* listing = Form->findChild<QComboBox*>("CabinetList");
+  ASSERT_TRUE(listing);
+  const auto press = [this](const char* name) {
+    byhand::ShowPage(Form->PageControl(), "ToolBarC");
+    auto* button = Form->findChild<QToolButton*>(name);
+    ASSERT_TRUE(button) << name;
+    byhand::Reveal(button);
+    byhand::Press(button);
+  };
+  const auto saves = [this](TNestForm& nest) {
+    return SaveNest(nest).rfind("DXF files have been saved to:", 0) == 0 && DrawnNotice(nest).empty();
+  };
+
+  TNestForm& nest = MadeNest("ProjectAllCabinetsDXF", "CutClock");
+  ASSERT_TRUE(saves(nest)) << LastMessage();
+  AttachNote(QStringLiteral("glue the backs"));
+  EXPECT_TRUE(saves(nest)) << "after a note: " << LastMessage();
+  press("ShowCustomer");
+  auto* first = Form->findChild<QLineEdit*>(QStringLiteral("FirstName"));
+  ASSERT_TRUE(first && first->isVisible());
+  byhand::Type(first, QStringLiteral("Ada"));
+  EXPECT_TRUE(saves(nest)) << "after the customer's name: " << LastMessage();
+  byhand::ShowPage(Form->PageControl(), "ToolBarB");
+  RunOut(Form->SessionTimer("ToolBarBClock"));
+  auto* enterPrice = Form->findChild<QLineEdit*>(QStringLiteral("EnterPrice"));
+  ASSERT_TRUE(enterPrice);
+  byhand::Press(Form->findChild<QToolButton*>(QStringLiteral("XiButton12")));  // "Price"
+  ASSERT_TRUE(enterPrice->isVisible());
+  byhand::Type(enterPrice, QStringLiteral("987.65"));
+  QTest::keyClick(enterPrice, Qt::Key_Return);
+  EXPECT_TRUE(saves(nest)) << "after a price: " << LastMessage();
+  ASSERT_TRUE(ByMenu(Form->Units().FractionSelect()));
+  EXPECT_TRUE(saves(nest)) << "after the units switched: " << LastMessage();
+
+  struct TChange {
+    const char* What;
+    std::function<void()> Make;
+    const char* Words;
+  };
+  const std::vector<TChange> changes = {
+      {"A1 widened and saved into the project",
+       [&] {
+         byhand::Choose(listing, 0);
+         RunOut(Form->SessionTimer("CabinetLoadClock"));
+         TypeWidth("762");
+         press("QuickJobSave");
+       },
+       kProjectChanged},
+      {"Add Cabinets",
+       [&] {
+         Boxes.Answers = {TBoxButton::No};  // to this project
+         AddCabinetToProject("Base18.k3D");
+       },
+       kProjectChanged},
+      {"Delete Cabinet A3",
+       [&] {
+         byhand::Choose(listing, 2);
+         RunOut(Form->SessionTimer("CabinetLoadClock"));
+         Boxes.Answers = {TBoxButton::Yes};
+         press("DeleteCabinet");
+       },
+       kProjectChanged},
+      {"Close Project", [&] { ASSERT_TRUE(ByMenu("CloseProject")); }, kProjectClosed},
+  };
+  for (const TChange& change : changes) {
+    SCOPED_TRACE(change.What);
+    TNestForm& made = MadeNest("ProjectAllCabinetsDXF", "CutClock");
+    ASSERT_TRUE(DrawnNotice(made).empty());
+    ASSERT_NO_FATAL_FAILURE(change.Make());
+    ASSERT_TRUE(Boxes.Answers.empty()) << "a box the change was to ask did not come";
+    ExpectNotCurrent(made, change.Words);
+  }
+}
 
 }  // namespace
 }  // namespace trevona

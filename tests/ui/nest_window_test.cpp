@@ -285,6 +285,35 @@ TEST_F(NestWindow, ASheetSizeChangedAfterTheNestIsAskedAboutAndEscapeDoesNothing
   EXPECT_EQ(dxf.NestedFiles, laidOut);
 }
 
+// The nest laid out in inches, the kerf then set to 10 in. and the units
+// switched to millimetres: the question before Save Nest names the router
+// bit and both kerfs in millimetres, as every length now shows; Escape
+// saves nothing.
+TEST_F(NestWindow, TheQuestionNamesTheSettingsInTheUnitsChosenAfterTheNest) {
+  TDXF& dxf = StartRun();
+  dxf.DXFProject = "Kitchen1.kpJ";
+  AddPart("Side-A1", 20, 30);
+  const std::filesystem::path nests = Root / "Nests";
+  std::filesystem::create_directories(nests);
+  dxf.NestSavePath = nests.string();
+  TNestForm& nest = SeeNest();
+  ASSERT_TRUE(nest.isVisible());
+  ASSERT_TRUE(KerfByMenu(10, -1));
+  ASSERT_EQ(dxf.Kerf, 10);
+  ASSERT_TRUE(ByMenu(Form->Units().FractionSelect()));
+
+  test::TRealBoxes boxes(&Boxes);
+  boxes.Steps = {test::TBoxStep::Escape};
+  byhand::Press(nest.Button("SaveNest"));
+  ASSERT_TRUE(boxes.Steps.empty());
+  ASSERT_EQ(boxes.Shown.size(), 1u);
+  EXPECT_EQ(boxes.Shown[0],
+            "This nest was laid out for a router bit of 10 mm and a kerf of 3 mm, and Machining is set now to a router "
+            "bit of 10 mm and a kerf of 254 mm. Cut with these, a part can cut into the one beside it.\n\nNest the "
+            "parts again with the present settings? (No saves this nest as it is.)");
+  EXPECT_FALSE(std::filesystem::exists(nests / "Kitchen1"));
+}
+
 // A metric shop types the router bit the nest was laid out for, 3/8 in.,
 // as 9.525 mm: Save Nest saves without a question. Typed 9.8 mm, the
 // question tells the two apart, though both are 10 mm to the millimetre.

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPolygon>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 
 #include "platform/Files.h"
@@ -66,7 +67,7 @@ TNestForm::TNestForm(TDXF& dxf, IPrinter& printer, std::filesystem::path dataFol
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       Dxf_(dxf),
-      Printer_(printer),
+      Printer_(&printer),
       Data_(std::move(dataFolder)) {
   setWindowTitle("Trevona Nesting Output");
   setObjectName("NestForm");
@@ -126,6 +127,19 @@ TNestForm::TNestForm(TDXF& dxf, IPrinter& printer, std::filesystem::path dataFol
   NotWritten_->setPalette(warn);
   NotWritten_->setWordWrap(true);
   NotWritten_->hide();
+
+  NotCurrent_ = new QLabel(this);
+  NotCurrent_->setObjectName("NotCurrent");
+  QFont bold("Tahoma");
+  bold.setPixelSize(12);
+  bold.setBold(true);
+  NotCurrent_->setFont(bold);
+  NotCurrent_->setPalette(warn);
+  NotCurrent_->hide();
+
+  Watch_ = new QTimer(this);
+  Watch_->setInterval(500);
+  connect(Watch_, &QTimer::timeout, this, &TNestForm::LookAgain);
 }
 
 QToolButton* TNestForm::Button(const char* name) const { return findChild<QToolButton*>(name); }
@@ -146,9 +160,36 @@ void TNestForm::ShowNest() {
   show();
 }
 
+void TNestForm::TakeUnitsNow() {
+  if (!UnitsNow) return;
+  const auto [mode, highResolve] = UnitsNow();
+  Dxf_.ShownUnits = mode;
+  Dxf_.ShownHighResolve = highResolve;
+}
+
+void TNestForm::LookAgain() {
+  if (!isVisible() || Dxf_.NestedFiles.empty()) return;
+  const TUnitMode mode = Dxf_.ShownUnits;
+  const bool highResolve = Dxf_.ShownHighResolve;
+  TakeUnitsNow();
+  if (NotCurrentNow().Notice != ShownNotice_ || Dxf_.ShownUnits != mode || Dxf_.ShownHighResolve != highResolve)
+    ShowPage();
+}
+
 void TNestForm::ShowPage() {
   if (Dxf_.NestedFiles.empty()) return;
   Page_ = NextPage(Page_, 0, static_cast<int>(Dxf_.NestedFiles.size()));
+  TakeUnitsNow();
+  // A nest made before its parts changed says so on one line above the
+  // sheet, the window widened for it where the sheet is narrower.
+  ShownNotice_ = NotCurrentNow().Notice;
+  int noticeRoom = 0, noticeWidth = 0;
+  if (!ShownNotice_.empty()) {
+    NotCurrent_->setText(QString::fromStdString(ShownNotice_));
+    const QFontMetrics m(NotCurrent_->font());
+    noticeRoom = m.height() + 6;
+    noticeWidth = m.horizontalAdvance(NotCurrent_->text()) + 20;
+  }
   // The label format's scale sizes the drawing and the window; only a
   // window that would not fit on the screen is made smaller, the sheet kept
   // whole and room left for the window's frame. One scale and one window size for every sheet of the nest, those of its
@@ -163,15 +204,24 @@ void TNestForm::ShowPage() {
   QRect area;
   if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) area = s->availableGeometry();
   Scale_ = std::max(Format.DrawScale, FitDrawScale(longest, widest, area.width() - kFrameWidth,
-                                                   area.height() - kFrameHeight, Format.DrawScale));
-  int clientWidth = 0, clientHeight = 0;
+                                                   area.height() - kFrameHeight - noticeRoom, Format.DrawScale));
+  int clientWidth = noticeWidth, clientHeight = 0;
   for (const std::string& each : Dxf_.NestedFiles) {
     const TSheetPage page = SheetPage(each, Scale_);
     clientWidth = std::max(clientWidth, page.ClientWidth);
-    clientHeight = std::max(clientHeight, page.ClientHeight);
+    clientHeight = std::max(clientHeight, page.ClientHeight + noticeRoom);
   }
   const std::string& line = Dxf_.NestedFiles[Page_];
   Shown_ = SheetPage(line, Scale_, Dxf_.ShownUnits, Dxf_.ShownHighResolve);
+  // The sheet is drawn up from the bottom of its page: the line's room
+  // goes under the tool bar.
+  Shown_.ClientHeight += noticeRoom;
+  if (noticeRoom > 0) {
+    NotCurrent_->setGeometry(5, 33, clientWidth - 10, noticeRoom - 4);
+    NotCurrent_->show();
+  } else {
+    NotCurrent_->hide();
+  }
   ShownBytes_ = ReadWholeFile(Shown_.Path).value_or(std::string());
   // A sheet whose file could not be written has nothing to draw: the page
   // says so, not a blank sheet that reads as an empty one.
@@ -179,7 +229,7 @@ void TNestForm::ShowPage() {
   if (ShownBytes_.empty() || std::find(lost.begin(), lost.end(), Shown_.Path) != lost.end()) {
     ShownBytes_.clear();
     ShownNotWritten_ = true;
-    NotWritten_->setGeometry(15, 41, clientWidth - 30, NotWritten_->heightForWidth(clientWidth - 30));
+    NotWritten_->setGeometry(15, 41 + noticeRoom, clientWidth - 30, NotWritten_->heightForWidth(clientWidth - 30));
     NotWritten_->show();
   } else {
     ShownNotWritten_ = false;
@@ -216,6 +266,7 @@ void TNestForm::GoBack() {
 }
 
 bool TNestForm::KeptForTheSettings(const std::string& act) {
+  TakeUnitsNow();
   const std::string question = NestAgainQuestion(Dxf_, act);
   if (question.empty()) return true;
   const TBoxButton answer = AskOrCancel ? AskOrCancel(question) : TBoxButton::No;
@@ -232,6 +283,13 @@ bool TNestForm::KeptForTheSettings(const std::string& act) {
 }
 
 void TNestForm::SaveNestClicked() {
+  // The machine's folder takes no nest of parts changed since: nothing in
+  // it is written or taken out, and the window says why as it shows it.
+  if (const TNestNotCurrent stale = NotCurrentNow(); !stale.NotSaved.empty()) {
+    LookAgain();
+    Say({TNestMessageKind::Information, stale.NotSaved});
+    return;
+  }
   if (!KeptForTheSettings("saves")) return;
   // No folder chosen yet: the person chooses one now and the save goes on
   // into it; one not chosen is told by the choosing.
@@ -244,6 +302,7 @@ void TNestForm::SaveNestClicked() {
 
 void TNestForm::PrintSheetClicked() {
   if (Dxf_.NestedFiles.empty()) return;
+  LookAgain();
   // A blank sheet under its captions would read as a sheet with no parts.
   if (ShownNotWritten_) {
     if (PrintStopped) PrintStopped();
@@ -251,7 +310,7 @@ void TNestForm::PrintSheetClicked() {
     return;
   }
   // Each print is a job of its own: none begins inside one under way.
-  if (const std::string busy = Printer_.Busy(); !busy.empty()) {
+  if (const std::string busy = Printer_->Busy(); !busy.empty()) {
     Say({TNestMessageKind::Error, busy});
     return;
   }
@@ -262,14 +321,15 @@ void TNestForm::PrintSheetClicked() {
   const std::string bytes = ShownBytes_, project = Dxf_.DXFProject;
   const TTextFont nestFont = TextFontOf(Dxf_.FontNest), printFont = TextFontOf(Dxf_.FontPrint);
   const QPointer<TNestForm> self(this);
+  IPrinter* const printer = Printer_;
   // Where the sheet goes is known once its print is open: the question fits
   // a printer or a file.
-  Printer_.Print(
+  printer->Print(
       "Sheet " + sheet.Number + " - " + JobName(),
-      [self, sheet, bytes, project, nestFont, printFont] {
-        if (!self || !self->Printer_.LastError().empty()) return;
+      [self, printer, sheet, bytes, project, nestFont, printFont] {
+        if (!self || !printer->LastError().empty()) return;
         const std::string question =
-            self->Printer_.PrintsToFile()
+            printer->PrintsToFile()
                 ? "The printing is about to begin: the sheet goes into a PDF file, not to a printer.\r\rAre you "
                   "ready to print?"
                 : "The printing is about to begin, please make sure it is turned on and loaded with paper.\r\rAre "
@@ -286,20 +346,31 @@ void TNestForm::PrintSheetClicked() {
           return;
         }
         self->Printing_ = true;
-        PrintSheet(self->Printer_, sheet, bytes, project, nestFont, printFont, format);
+        // The sheet says under it what the window says above it, as it is
+        // when the paper is printed.
+        PrintSheet(*printer, sheet, bytes, project, nestFont, printFont, format, self->NotCurrentNow().Notice);
       },
-      [self] {
+      [self, printer] {
         if (!self) return;
         self->Printing_ = false;
-        if (const std::string e = self->Printer_.LastError(); !e.empty()) self->Say({TNestMessageKind::Error, e});
+        if (const std::string e = printer->LastError(); !e.empty()) self->Say({TNestMessageKind::Error, e});
         self->update();
       });
 }
 
 void TNestForm::PrintLabels() {
-  if (const std::string busy = Printer_.Busy(); !busy.empty()) {
+  if (const std::string busy = Printer_->Busy(); !busy.empty()) {
     Say({TNestMessageKind::Error, busy});
     return;
+  }
+  // A label has four lines of its stock's size and no room for a fifth:
+  // the person is told before any label stock is used, and may still print
+  // the labels of the parts already cut from that nest.
+  if (const std::string notice = NotCurrentNow().Notice; !notice.empty()) {
+    if (!Ask || !Ask(notice + "\r\rThe labels name the parts of that nest as it was made. Print them anyway?")) {
+      if (PrintStopped) PrintStopped();
+      return;
+    }
   }
   // A half-read layout would waste label stock: nothing is printed, and the
   // words say so before they say why.
@@ -313,14 +384,14 @@ void TNestForm::PrintLabels() {
   const TTextFont font = TextFontOf(Dxf_.FontPrint);
   const auto format = Format;
   const QPointer<TNestForm> self(this);
-  IPrinter& printer = Printer_;
+  IPrinter& printer = *Printer_;
   // Label stock takes one copy on one side, whatever the lists print with.
-  Printer_.OneCopyOneSidedNext();
-  Printer_.Print(
+  printer.OneCopyOneSidedNext();
+  printer.Print(
       "Labels - " + JobName(), [&printer, labels, font, format] { trevona::PrintLabels(printer, labels, font, format); },
-      [self] {
+      [self, &printer] {
         if (!self) return;
-        if (const std::string e = self->Printer_.LastError(); !e.empty()) self->Say({TNestMessageKind::Error, e});
+        if (const std::string e = printer.LastError(); !e.empty()) self->Say({TNestMessageKind::Error, e});
       });
 }
 
@@ -331,6 +402,16 @@ void TNestForm::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QWidget::keyPressEvent(event);
+}
+
+void TNestForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  Watch_->start();
+}
+
+void TNestForm::hideEvent(QHideEvent* event) {
+  Watch_->stop();
+  QWidget::hideEvent(event);
 }
 
 void TNestForm::paintEvent(QPaintEvent* event) {

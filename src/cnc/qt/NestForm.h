@@ -7,14 +7,24 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "cnc/DXF.h"
 #include "cnc/NestOutput.h"
 
 class QLabel;
+class QTimer;
 class QToolButton;
 
 namespace trevona {
+
+// What is said of a nest whose DXF run was made from a cabinet or project
+// changed since: the line the window shows above the sheet and prints
+// under it, and what Save Nest says in place of saving. Both empty while
+// the nest stands.
+struct TNestNotCurrent {
+  std::string Notice, NotSaved;
+};
 
 class TNestForm : public QWidget {
   Q_OBJECT
@@ -33,6 +43,15 @@ class TNestForm : public QWidget {
   // A print that stopped before it began (its layout could not be read):
   // the program drops what it says of an earlier print.
   std::function<void()> PrintStopped;
+  // What the nest was made from, asked whenever the window shows, pages,
+  // saves or prints it, and while it stands open. Unset: it always stands.
+  std::function<TNestNotCurrent()> NotCurrent;
+  // The unit mode lengths are shown in now, and whether fractions go to
+  // 1/32: the header and the questions follow Views as every length does.
+  // Unset: the mode the nest was made in.
+  std::function<std::pair<TUnitMode, bool>()> UnitsNow;
+  // Where sheets and labels print; the program's printer unless told.
+  void PrintTo(IPrinter& printer) { Printer_ = &printer; }
 
   TLabelFormat Format;
 
@@ -49,6 +68,9 @@ class TNestForm : public QWidget {
   void PrintSheetClicked();
   // Prints the label lines of the last nesting.
   void PrintLabels();
+  // The page shown again where what it says has changed since: the nest's
+  // source, or the unit mode.
+  void LookAgain();
 
   int Page() const { return Page_; }
   const TSheetPage& Shown() const { return Shown_; }
@@ -67,6 +89,8 @@ class TNestForm : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void ShowPage();
@@ -81,9 +105,12 @@ class TNestForm : public QWidget {
   void Say(const TNestMessage& m) {
     if (m && Notify) Notify(m);
   }
+  TNestNotCurrent NotCurrentNow() const { return NotCurrent ? NotCurrent() : TNestNotCurrent{}; }
+  // The nest's sizes and stocks in the unit mode in force.
+  void TakeUnitsNow();
 
   TDXF& Dxf_;
-  IPrinter& Printer_;
+  IPrinter* Printer_;
   std::filesystem::path Data_;
   int Page_ = 0;
   bool Printing_ = false;
@@ -94,6 +121,13 @@ class TNestForm : public QWidget {
   // Over the page of a sheet whose file could not be written.
   QLabel* NotWritten_;
   bool ShownNotWritten_ = false;
+  // The line above the sheet of a nest made before its parts changed.
+  QLabel* NotCurrent_;
+  std::string ShownNotice_;
+  // While the window is open, what the nest was made from is looked at
+  // again now and then: a change in the main window beside it is said here
+  // without a click.
+  QTimer* Watch_;
 };
 
 }  // namespace trevona
