@@ -523,6 +523,18 @@ TEST_F(ListSourceWindow, AQuotePrintedAgainAfterTheLaborCostsWereTypedSaysSo) {
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
 }
 
+// A DXF run of the cabinet, the first list of the day: the list it made,
+// shown in the viewer afterwards, is headed with the day as any list is.
+TEST_F(ListSourceWindow, ADxfRunsListIsHeadedWithTheDay) {
+  Boxes.Answers = {TBoxButton::No};  // no nesting: the run has made its list
+  ASSERT_TRUE(ByMenu("CutListDXFSingle"));
+  RunOut(Form->SessionTimer("DXFSingleClock"));
+  ASSERT_TRUE(Boxes.Answers.empty()) << LastMessage();
+  const std::vector<std::string> shown = ViewerDraws([&] { ASSERT_TRUE(ByMenu("ShowCutList")); });
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown[0], "Todays Date: 12/13/2026");
+}
+
 // The project's cut list, then the project closed: "Linear Feet" made from
 // it says the project was closed, and names no cabinet over the project's
 // figures (the editor's own is still there, but the rows are not its).
