@@ -440,6 +440,54 @@ TEST_F(KeptEditWindow, AJobPrintOverAnEditKeptOutOfItPutsTheEditBackWithItsUndoS
   EXPECT_EQ(read->Dims[Dim::CabinetWidth][0], 24);
 }
 
+// "Save Cabinet File As..." on the Cabinet page: the view is drawn again
+// at once and a drag with Ctrl held turns it. Then the same save while a
+// job print runs over the project's three cabinets: the job goes on to its
+// last picture and ends, and the next print is taken.
+TEST_F(KeptEditWindow, ACabinetSavedAsLeavesTheViewAndAJobPrintGoing) {
+  ASSERT_NO_FATAL_FAILURE(AddCabinet("Cab1.k3D", 24));
+  ASSERT_NO_FATAL_FAILURE(AddCabinet("Cab2.k3D", 30));
+  ASSERT_NO_FATAL_FAILURE(AddCabinet("Cab3.k3D", 36));
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarB"));
+  Files.Answers.push_back(Dir / "Cabinets" / "Mine.k3D");
+  ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction("SaveFile")));
+  Settle();
+  ASSERT_EQ(Drawn("StatusBar3", 1), "Mine.k3D");
+  TGLViewer* viewer = Form->GLSceneViewer1();
+  const QPoint middle(viewer->width() / 2, viewer->height() / 2);
+  const scene::TVec3f before = Form->View3D().View.CabinetCamera->Position;
+  QTest::mousePress(viewer, Qt::LeftButton, Qt::ControlModifier, middle);
+  QTest::mouseEvent(QTest::MouseMove, viewer, Qt::NoButton, Qt::ControlModifier, middle + QPoint(40, 0));
+  QTest::mouseRelease(viewer, Qt::LeftButton, Qt::ControlModifier, middle + QPoint(40, 0));
+  EXPECT_NE(Form->View3D().View.CabinetCamera->Position, before) << "the view did not take the drag";
+  Settle();
+
+  Form->Cut1().Printer = &Printer;
+  for (const char* name : {"JobPrintingA", "JobPrintingB"}) Form->SessionTimer(name)->setInterval(30);
+  auto pictures = [&] {
+    std::size_t n = 0;
+    for (const auto& doc : Printer.Documents) n += doc.Pictures.size();
+    return n;
+  };
+  // The question about Mine.k3D's change (none: it was just saved) is not
+  // asked; the job's words are.
+  Boxes.Answers = {TBoxButton::Ok};
+  ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction("CabinetViewsOnly")));
+  ASSERT_TRUE(WaitUntil([&] { return pictures() >= 1; }, 120000));
+  Files.Answers.push_back(Dir / "Cabinets" / "Mid.k3D");
+  ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction("SaveFile")));
+  EXPECT_TRUE(WaitUntil([&] { return !Form->OutputMenus().PrintCommands().JobRunning && pictures() == 3; }, 120000))
+      << pictures() << " pictures";
+  Settle();
+  EXPECT_TRUE(std::filesystem::exists(Dir / "Cabinets" / "Mid.k3D"));
+  Boxes.Shown.clear();
+  Boxes.Answers = {TBoxButton::Ok};
+  ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction("CabinetViewsOnly")));
+  ASSERT_TRUE(WaitUntil([&] { return !Form->OutputMenus().PrintCommands().JobRunning && pictures() == 6; }, 120000))
+      << pictures() << " pictures";
+  for (const auto& box : Boxes.Shown) EXPECT_EQ(box.Message.find("is being made"), std::string::npos) << box.Message;
+}
+
 // A job print on paper of about a letter page's length, picked so that the
 // first cabinet's list goes over onto a second page and its last row takes
 // that page's last line: the list's closing rules would begin a page, and
