@@ -441,9 +441,10 @@ TEST_F(KeptEditWindow, AJobPrintOverAnEditKeptOutOfItPutsTheEditBackWithItsUndoS
 }
 
 // "Save Cabinet File As..." on the Cabinet page: the view is drawn again
-// at once and a drag with Ctrl held turns it. Then the same save while a
-// job print runs over the project's three cabinets: the job goes on to its
-// last picture and ends, and the next print is taken.
+// at once and a drag with Ctrl held turns it. Then the project's A1 picked,
+// widened to 28 and kept out of a job print by No, and the cabinet the job
+// shows saved as a file of its own while the job runs: the job goes on to
+// its last picture and ends, and the kept edit is back in the editor.
 TEST_F(KeptEditWindow, ACabinetSavedAsLeavesTheViewAndAJobPrintGoing) {
   ASSERT_NO_FATAL_FAILURE(AddCabinet("Cab1.k3D", 24));
   ASSERT_NO_FATAL_FAILURE(AddCabinet("Cab2.k3D", 30));
@@ -462,6 +463,19 @@ TEST_F(KeptEditWindow, ACabinetSavedAsLeavesTheViewAndAJobPrintGoing) {
   EXPECT_NE(Form->View3D().View.CabinetCamera->Position, before) << "the view did not take the drag";
   Settle();
 
+  // A1 back in the editor, widened, not saved.
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarC"));
+  byhand::Choose(Form->findChild<QComboBox*>("CabinetList"), 0);
+  Settle();
+  ASSERT_EQ(Drawn("StatusBar3", 1), "Cab1.k3D");
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarB"));
+  QComboBox* dims = Form->Cabinet().DimsSort();
+  Answer(28);
+  byhand::Choose(dims, dims->findText(QStringLiteral("Cabinet Width")));
+  Settle();
+  const TFraction& units = Form->Fraction1();
+  ASSERT_EQ(Drawn("StatusBar1", 0), units.LengthText(28));
+
   Form->Cut1().Printer = &Printer;
   for (const char* name : {"JobPrintingA", "JobPrintingB"}) Form->SessionTimer(name)->setInterval(30);
   auto pictures = [&] {
@@ -469,9 +483,7 @@ TEST_F(KeptEditWindow, ACabinetSavedAsLeavesTheViewAndAJobPrintGoing) {
     for (const auto& doc : Printer.Documents) n += doc.Pictures.size();
     return n;
   };
-  // The question about Mine.k3D's change (none: it was just saved) is not
-  // asked; the job's words are.
-  Boxes.Answers = {TBoxButton::Ok};
+  Boxes.Answers = {TBoxButton::No, TBoxButton::Ok, TBoxButton::Ok};  // the question, the words, paper
   ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction("CabinetViewsOnly")));
   ASSERT_TRUE(WaitUntil([&] { return pictures() >= 1; }, 120000));
   Files.Answers.push_back(Dir / "Cabinets" / "Mid.k3D");
@@ -480,12 +492,8 @@ TEST_F(KeptEditWindow, ACabinetSavedAsLeavesTheViewAndAJobPrintGoing) {
       << pictures() << " pictures";
   Settle();
   EXPECT_TRUE(std::filesystem::exists(Dir / "Cabinets" / "Mid.k3D"));
-  Boxes.Shown.clear();
-  Boxes.Answers = {TBoxButton::Ok};
-  ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction("CabinetViewsOnly")));
-  ASSERT_TRUE(WaitUntil([&] { return !Form->OutputMenus().PrintCommands().JobRunning && pictures() == 6; }, 120000))
-      << pictures() << " pictures";
-  for (const auto& box : Boxes.Shown) EXPECT_EQ(box.Message.find("is being made"), std::string::npos) << box.Message;
+  EXPECT_EQ(Drawn("StatusBar3", 1), "Cab1.k3D");
+  EXPECT_EQ(Drawn("StatusBar1", 0), units.LengthText(28));
 }
 
 // A job print on paper of about a letter page's length, picked so that the
