@@ -494,9 +494,10 @@ bool TCabinetSession::SaveCabinetFile() {
     XiDialog1_.ShowErrorBox("The cabinet \"" + name + "\" was not saved. " + r.Error);
     return false;
   }
-  // The edit kept of the cabinet saved is the file's now; one kept of
-  // another cabinet (put aside while a job print shows this one) stays.
-  if (Kept_ && Kept_->Origin == Origin_) ForgetKeptEdit();
+  // The edit kept is the file's now, unless it is aside while a job print
+  // shows the project's cabinets: the one saved is the job's, and the edit
+  // comes back when the job is done.
+  if (!Services.KeptEditAside || !Services.KeptEditAside()) ForgetKeptEdit();
   // The scratch file every start and template writes is no library file
   // of the person's: the cabinet in it still belongs nowhere.
   Origin_ = name == kUntitledName ? TCabinetOrigin::Nowhere(LibraryFolder / name)

@@ -442,9 +442,9 @@ TEST_F(KeptEditWindow, AJobPrintOverAnEditKeptOutOfItPutsTheEditBackWithItsUndoS
 
 // "Save Cabinet File As..." on the Cabinet page: the view is drawn again
 // at once and a drag with Ctrl held turns it. Then the project's A1 picked,
-// widened to 28 and kept out of a job print by No, and the cabinet the job
-// shows saved as a file of its own while the job runs: the job goes on to
-// its last picture and ends, and the kept edit is back in the editor.
+// widened to 28 and kept out of a job print by No, and A1 as the job shows
+// it (24 wide) saved as a file of its own while the job runs: the job goes
+// on to its last picture and ends, and the kept edit is back in the editor.
 TEST_F(KeptEditWindow, ACabinetSavedAsLeavesTheViewAndAJobPrintGoing) {
   ASSERT_NO_FATAL_FAILURE(AddCabinet("Cab1.k3D", 24));
   ASSERT_NO_FATAL_FAILURE(AddCabinet("Cab2.k3D", 30));
@@ -485,13 +485,16 @@ TEST_F(KeptEditWindow, ACabinetSavedAsLeavesTheViewAndAJobPrintGoing) {
   };
   Boxes.Answers = {TBoxButton::No, TBoxButton::Ok, TBoxButton::Ok};  // the question, the words, paper
   ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction("CabinetViewsOnly")));
-  ASSERT_TRUE(WaitUntil([&] { return pictures() >= 1; }, 120000));
+  // The job shows A1 as the project holds it: that cabinet is saved.
+  ASSERT_TRUE(WaitUntil([&] { return Drawn("StatusBar1", 0) == units.LengthText(24); }, 120000));
   Files.Answers.push_back(Dir / "Cabinets" / "Mid.k3D");
   ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction("SaveFile")));
   EXPECT_TRUE(WaitUntil([&] { return !Form->OutputMenus().PrintCommands().JobRunning && pictures() == 3; }, 120000))
       << pictures() << " pictures";
   Settle();
-  EXPECT_TRUE(std::filesystem::exists(Dir / "Cabinets" / "Mid.k3D"));
+  TCabinetRecord mid{};
+  ASSERT_TRUE(ReadCabinetFile(Dir / "Cabinets" / "Mid.k3D", mid));
+  EXPECT_EQ(mid.dims[Dim::CabinetWidth], 24);
   EXPECT_EQ(Drawn("StatusBar3", 1), "Cab1.k3D");
   EXPECT_EQ(Drawn("StatusBar1", 0), units.LengthText(28));
 }
