@@ -494,11 +494,14 @@ bool TCabinetSession::SaveCabinetFile() {
     XiDialog1_.ShowErrorBox("The cabinet \"" + name + "\" was not saved. " + r.Error);
     return false;
   }
+  // The edit kept is the file's now, unless it is aside while a job print
+  // shows the project's cabinets: the one saved is the job's, and the edit
+  // comes back when the job is done.
+  if (!Services.KeptEditAside || !Services.KeptEditAside()) ForgetKeptEdit();
   // The scratch file every start and template writes is no library file
   // of the person's: the cabinet in it still belongs nowhere.
   Origin_ = name == kUntitledName ? TCabinetOrigin::Nowhere(LibraryFolder / name)
                                   : TCabinetOrigin::LibraryFile(LibraryFolder / name);
-  ForgetKeptEdit();
   MarkSaved();
   return true;
 }

@@ -130,6 +130,9 @@ struct TSessionServices {
   std::function<void()> QuickJobSave;               // project slot save after an edit
   std::function<void()> CloseProject;
   std::function<void()> AddCabinets;
+  // True while an edit kept (KeepEdit) is aside: a job print shows the
+  // project's cabinets in the editor meanwhile.
+  std::function<bool()> KeptEditAside;
   // Replaces the built-in project index (Projects.inf) when set.
   std::function<void()> RefreshProjectList;
   // The openings a record would have below zero once laid out.

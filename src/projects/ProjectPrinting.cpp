@@ -217,8 +217,10 @@ void TPrintCommands::StartJob(bool viewsOnly, const char* noProject) {
   }
   // A job under way is not ended by another: the second is refused.
   if (JobRunning && Refused()) return;
-  // The job loads each cabinet of the project into the editor in turn.
-  if (!Projects_.MayUseProject()) return;
+  // The job loads each cabinet of the project into the editor in turn: a
+  // cabinet of no project there, changed, is asked about first as any
+  // command that puts another in its place asks.
+  if (!Projects_.MayReplaceCabinetOfNoProject() || !Projects_.MayUseProject()) return;
   CloseJobPrint();
   if (Refused()) return;
   JobProject_ = ProjectName();

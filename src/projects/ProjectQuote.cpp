@@ -116,8 +116,10 @@ void TProjectQuote::LinearFeetHeader() {
     if (Projects_.Controls.ShowCustShop) Lists_.ReportCustomerShop();
   } else {
     // The cabinet the rows were made from, which the editor may no longer
-    // hold as it was.
+    // hold as it was. Rows of a project closed since were made from no one
+    // cabinet: none is named over its figures.
     const TListSource* rows = Wood1_.Source.get();
+    if (rows && !rows->Cabinet) return;
     const TCabinetRecord& c = rows && rows->Cabinet ? *rows->Cabinet : Session_.CurrentCabinet;
     cut.AddLine("Cabinet Name: " + c.FileName.Get());
     cut.AddLine("Cabinet Size: " + Session_.LengthText(c.dims[Dim::CabinetWidth]) + " x " + Session_.LengthText(c.dims[Dim::CabinetHeight]) + " x " +

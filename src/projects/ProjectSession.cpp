@@ -787,6 +787,15 @@ bool TProjectSession::MaySwitchProjectCabinet() {
 }
 
 bool TProjectSession::PlaceEditedCabinet(const std::function<bool()>& place) {
+  // The room takes a cabinet of the project under its number: a cabinet of
+  // no project in the editor (one saved into the library, a template) would
+  // stand there under a name the project does not hold.
+  if (IsOpen() && !EditorHoldsProjectCabinet()) {
+    XiDialog1_.ShowOkBox("\"" + Session_.CabinetName + "\" in the editor is not one of the cabinets of the project \"" +
+                         SaveJob.FileName +
+                         "\", so nothing was set in the room. Choose the project's cabinet in the list, then set it.");
+    return false;
+  }
   const TCabinetUsed used = CabinetForProjectCommand();
   if (used == TCabinetUsed::None) return false;
   if (used == TCabinetUsed::OnScreen) return place();
@@ -1063,8 +1072,9 @@ void TProjectSession::ChangeProjectPartClick() {
   }
   const int category = Wood_.SelectedCategory();
   if (category < 0 || category >= kCategoryCount) return;
-  // The change ends by loading the project's cabinet into the editor afresh.
-  if (!MayUseProject()) return;
+  // The change ends by loading the project's cabinet into the editor afresh,
+  // in place of a cabinet of no project there too.
+  if (!MayReplaceCabinetOfNoProject() || !MayUseProject()) return;
   const std::string question = "This will set the \"" + std::string(kMaterialCategoryNames[category]) +
                                "\" in each cabinet of project \"" + SaveJob.FileName + "\" to: " +
                                Wood_.Controls.WoodKind + " " + Wood_.Controls.Thickness + ". Proceed?";

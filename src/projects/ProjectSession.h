@@ -246,7 +246,8 @@ class TProjectSession {
   // first. Yes saves it into the project and the cabinet is set as edited;
   // No says the saved one will be used and sets that, the edit kept in the
   // editor; a box closed without an answer sets nothing (the rule of
-  // CabinetForProjectCommand). False: nothing was set.
+  // CabinetForProjectCommand). A cabinet of no project in the editor is
+  // set nowhere, and the words say so. False: nothing was set.
   bool PlaceEditedCabinet(const std::function<bool()>& place);
   // What a command that reads or writes the open project goes on with.
   enum class TCabinetUsed {

@@ -149,6 +149,8 @@ void TOutputMenus::CreateDxfRuns() {
     connect(timer, &QTimer::timeout, this, [this, kind, timer] {
       timer->stop();
       Host_.CutListMenu().FillMaterialBook();
+      // The run's cut list is headed with the day it was made, as any list.
+      Host_.CutListMenu().Commands().Report.Today = Host_.CutListMenu().TodayText();
       DxfRuns().SingleClockTimer(kind);
       if (auto* bar = Host_.ProjectPage().ProgressBar()) {
         bar->setMaximum(std::max(1, DxfRuns().ProgressMax));

@@ -166,7 +166,12 @@ void TViewArea::ServeSession() {
   Hook(s.LoadSceneTextures, this, [this] { StartView3D(); });
   Hook(s.ApplyWoodTextures, this,
        [this] { ShowWoodTextures(Host_.Session().CurrentCabinet, Host_.WoodForm().CurrentWood); });
-  Hook(s.SetViewBusy, this, [this] { Host_.View3D().AwaitingRender = 1; });
+  // The view ignores the mouse until its next frame: that frame is asked
+  // for here, or nothing would draw it (a job print waits on it too).
+  Hook(s.SetViewBusy, this, [this] {
+    Host_.View3D().AwaitingRender = 1;
+    GLSceneViewer1_->update();
+  });
   Hook(Host_.Session().Interior.CarcassTextures, this, [this] {
     if (!Host_.View3D().Cab.Cabinet) return;
     try {

@@ -532,6 +532,38 @@ TEST_F(ListSourceWindow, AQuotePrintedAgainAfterTheLaborCostsWereTypedSaysSo) {
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
 }
 
+// A DXF run of the cabinet, the first list of the day: the list it made,
+// shown in the viewer afterwards, is headed with the day as any list is.
+TEST_F(ListSourceWindow, ADxfRunsListIsHeadedWithTheDay) {
+  Boxes.Answers = {TBoxButton::No};  // no nesting: the run has made its list
+  ASSERT_TRUE(ByMenu("CutListDXFSingle"));
+  RunOut(Form->SessionTimer("DXFSingleClock"));
+  ASSERT_TRUE(Boxes.Answers.empty()) << LastMessage();
+  const std::vector<std::string> shown = ViewerDraws([&] { ASSERT_TRUE(ByMenu("ShowCutList")); });
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown[0], "Todays Date: 12/13/2026");
+}
+
+// The project's cut list, then the project closed: "Linear Feet" made from
+// it says the project was closed, and names no cabinet over the project's
+// figures (the editor's own is still there, but the rows are not its).
+TEST_F(ListSourceWindow, LinearFeetOfAClosedProjectsListNameNoCabinet) {
+  ASSERT_NO_FATAL_FAILURE(AddCabinetsToProject({"Base24.k3D", "Base30.k3D"}));
+  byhand::ShowPage(Form->PageControl(), "ToolBarC");
+  ASSERT_FALSE(ViewerDraws([&] {
+                 byhand::Press(Form->findChild<QToolButton*>("FullJobCutList"));
+                 RunOut(Form->SessionTimer("CutClock"));
+               }).empty());
+  ASSERT_TRUE(ByMenu("CloseProject"));
+  const std::vector<std::string> shown = ViewerDraws([&] { ASSERT_TRUE(ByMenu("LinearFeet")); });
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown[0], OutdatedListNotice(kProjectClosed));
+  for (const std::vector<std::string>& lines : {shown, Printed()})
+    for (const std::string& line : lines)
+      EXPECT_NE(line.rfind("Cabinet", 0), 0u) << "\"" << line << "\" over the project's figures";
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+}
+
 // "Full Cutlist" of the cabinet 36 in. wide (813 mm), then the width typed
 // to 18 in. (1219 mm): "Linear Feet" and "Exact Linear Feet" are made from
 // the old list, and say so above it in the viewer and on paper, naming the

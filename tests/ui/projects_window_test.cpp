@@ -2009,6 +2009,58 @@ TEST_F(ReplacingAnEditedCabinetWindow, EveryRunOverTheProjectAsksAboutTheCabinet
     }
 }
 
+// "Job.kpJ" open, its cabinet in the editor saved into the library as
+// Mine.k3D (the library's from then on) and widened, not saved; then each
+// command that loads the project's cabinets into the editor in its place: a
+// job print and a part changed in every cabinet. Each asks the library's
+// question first: Escape leaves the edit on screen and the command
+// unstarted; No lets the command go on, and the part change's load puts the
+// project's cabinet in the editor.
+TEST_F(ReplacingAnEditedCabinetWindow, ALibraryCabinetChangedWhileAProjectIsOpenIsAskedAboutBeforeTheProjectsLoad) {
+  MakeJobOfTwo();
+  if (HasFatalFailure()) return;
+  Files.Answers.push_back(Mine());
+  ASSERT_TRUE(ByMenu("SaveFile"));
+  ASSERT_EQ(Shown("StatusBar3", 1), "Mine.k3D");
+  test::TRealBoxes boxes(&Boxes);
+  TypeWidth(boxes, 33);
+  if (HasFatalFailure()) return;
+  const auto changePart = [this] {
+    byhand::ShowPage(Form->PageControl(), "ToolBarC");
+    auto* button = Form->findChild<QToolButton*>("ChangeProjectPart");
+    byhand::Reveal(button);
+    byhand::Press(button);
+  };
+  const std::pair<const char*, std::function<void()>> commands[] = {
+      {"Cabinets Only", [this] { ASSERT_TRUE(ByMenu("CabinetViewsOnly")); }},
+      {"All Cabinets/ With Cutlist Each", [this] { ASSERT_TRUE(ByMenu("AllCabinetsJobCutList")); }},
+      {"Change Part In Project", changePart},
+  };
+  for (const auto& [what, act] : commands) {
+    SCOPED_TRACE(what);
+    boxes.Steps = {TBoxStep::Escape};
+    act();
+    ASSERT_TRUE(test::WaitPastPostedEvents());
+    EXPECT_EQ(boxes.Shown, std::vector<std::string>{kNotSavedQuestion});
+    boxes.Shown.clear();
+    for (const char* clock : {"JobPrintingA", "CabinetLoadClock"})
+      EXPECT_FALSE(Form->SessionTimer(clock)->isActive()) << clock;
+    EXPECT_EQ(Shown("StatusBar3", 1), "Mine.k3D");
+    EXPECT_EQ(Shown("StatusBar1", 0), Width(33));
+  }
+  // No, then Yes to the part change's own question: the project's cabinet
+  // is loaded in place of the edit, which Mine.k3D never had.
+  boxes.Steps = {TBoxStep::No, TBoxStep::Yes};
+  changePart();
+  RunOut(Form->SessionTimer("CabinetLoadClock"));
+  ASSERT_TRUE(test::WaitPastPostedEvents());
+  ASSERT_EQ(boxes.Shown.size(), 2u);
+  EXPECT_EQ(boxes.Shown[0], kNotSavedQuestion);
+  EXPECT_EQ(Shown("StatusBar3", 1), "Left.k3D");
+  EXPECT_EQ(Shown("StatusBar1", 0), Width(SlotWidth()));
+  EXPECT_NE(SavedWidth(), 33);
+}
+
 // A library cabinet, no project open, and each command that would put
 // another cabinet in the editor: Open Cabinet File (its file dialog then
 // cancelled: the edit stays), a pick of "Job.kpJ" in

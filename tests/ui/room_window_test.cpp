@@ -500,6 +500,38 @@ TEST_F(RoomWindow, SettingAnEditedProjectCabinetAsksAboutTheEditFirst) {
   }
 }
 
+// "Job.kpJ" of two cabinets, its first saved from the editor into the
+// library as Mine.k3D: the editor holds none of the project's cabinets now,
+// and Set Cabinet In Room says so and sets nothing, in the room or its
+// file. The project's cabinet chosen in the list is then set under its own
+// name.
+TEST_F(RoomWindow, ACabinetOfNoProjectInTheEditorIsSetInNoRoom) {
+  ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
+  Files.Answers.push_back(Data / "Cabinets" / "Mine.k3D");
+  ASSERT_TRUE(ByMenu("SaveFile"));
+  ASSERT_EQ(Form->StatusPanel("StatusBar3", 1)->text().toStdString(), "Mine.k3D");
+  ShowRoomTab("ToolBarE");
+  auto* set = Form->findChild<QToolButton*>("SetCabinet");
+  ASSERT_TRUE(set->isEnabled());
+  Boxes.Shown.clear();
+  Boxes.Answers = {TBoxButton::Ok};
+  byhand::Press(set);
+  EXPECT_EQ(LastMessage(), "\"Mine.k3D\" in the editor is not one of the cabinets of the project \"Job.kpJ\", so "
+                           "nothing was set in the room. Choose the project's cabinet in the list, then set it.");
+  TCabForm& room = Form->CabForm();
+  EXPECT_EQ(room.Rooms().Cabinets(0), 0);
+  auto written = std::make_unique<TRoomRecord>();
+  ASSERT_TRUE(ReadRoomRecord(Data / "Projects" / "Job.krm", *written));
+  EXPECT_EQ(written->Cabinets(0), 0);
+
+  Boxes.Shown.clear();
+  ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(Form->findChild<QComboBox*>("PositionList"), 0));
+  byhand::Press(set);
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+  ASSERT_EQ(room.Rooms().Cabinets(0), 1);
+  EXPECT_EQ(room.Rooms().Cab.Name[0][0].Get(), "Left.k3D");
+}
+
 // A right press in the view places the chosen project cabinet, only on the
 // Position page and only with a project.
 TEST_F(RoomWindow, RightPressOnThePositionPageSetsTheChosenCabinet) {

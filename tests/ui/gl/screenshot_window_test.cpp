@@ -440,6 +440,65 @@ TEST_F(KeptEditWindow, AJobPrintOverAnEditKeptOutOfItPutsTheEditBackWithItsUndoS
   EXPECT_EQ(read->Dims[Dim::CabinetWidth][0], 24);
 }
 
+// "Save Cabinet File As..." on the Cabinet page: the view is drawn again
+// at once and a drag with Ctrl held turns it. Then the project's A1 picked,
+// widened to 28 and kept out of a job print by No, and A1 as the job shows
+// it (24 wide) saved as a file of its own while the job runs: the job goes
+// on to its last picture and ends, and the kept edit is back in the editor.
+TEST_F(KeptEditWindow, ACabinetSavedAsLeavesTheViewAndAJobPrintGoing) {
+  ASSERT_NO_FATAL_FAILURE(AddCabinet("Cab1.k3D", 24));
+  ASSERT_NO_FATAL_FAILURE(AddCabinet("Cab2.k3D", 30));
+  ASSERT_NO_FATAL_FAILURE(AddCabinet("Cab3.k3D", 36));
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarB"));
+  Files.Answers.push_back(Dir / "Cabinets" / "Mine.k3D");
+  ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction("SaveFile")));
+  Settle();
+  ASSERT_EQ(Drawn("StatusBar3", 1), "Mine.k3D");
+  TGLViewer* viewer = Form->GLSceneViewer1();
+  const QPoint middle(viewer->width() / 2, viewer->height() / 2);
+  const scene::TVec3f before = Form->View3D().View.CabinetCamera->Position;
+  QTest::mousePress(viewer, Qt::LeftButton, Qt::ControlModifier, middle);
+  QTest::mouseEvent(QTest::MouseMove, viewer, Qt::NoButton, Qt::ControlModifier, middle + QPoint(40, 0));
+  QTest::mouseRelease(viewer, Qt::LeftButton, Qt::ControlModifier, middle + QPoint(40, 0));
+  EXPECT_NE(Form->View3D().View.CabinetCamera->Position, before) << "the view did not take the drag";
+  Settle();
+
+  // A1 back in the editor, widened, not saved.
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarC"));
+  byhand::Choose(Form->findChild<QComboBox*>("CabinetList"), 0);
+  Settle();
+  ASSERT_EQ(Drawn("StatusBar3", 1), "Cab1.k3D");
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarB"));
+  QComboBox* dims = Form->Cabinet().DimsSort();
+  Answer(28);
+  byhand::Choose(dims, dims->findText(QStringLiteral("Cabinet Width")));
+  Settle();
+  const TFraction& units = Form->Fraction1();
+  ASSERT_EQ(Drawn("StatusBar1", 0), units.LengthText(28));
+
+  Form->Cut1().Printer = &Printer;
+  for (const char* name : {"JobPrintingA", "JobPrintingB"}) Form->SessionTimer(name)->setInterval(30);
+  auto pictures = [&] {
+    std::size_t n = 0;
+    for (const auto& doc : Printer.Documents) n += doc.Pictures.size();
+    return n;
+  };
+  Boxes.Answers = {TBoxButton::No, TBoxButton::Ok, TBoxButton::Ok};  // the question, the words, paper
+  ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction("CabinetViewsOnly")));
+  // The job shows A1 as the project holds it: that cabinet is saved.
+  ASSERT_TRUE(WaitUntil([&] { return Drawn("StatusBar1", 0) == units.LengthText(24); }, 120000));
+  Files.Answers.push_back(Dir / "Cabinets" / "Mid.k3D");
+  ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction("SaveFile")));
+  EXPECT_TRUE(WaitUntil([&] { return !Form->OutputMenus().PrintCommands().JobRunning && pictures() == 3; }, 120000))
+      << pictures() << " pictures";
+  Settle();
+  TCabinetRecord mid{};
+  ASSERT_TRUE(ReadCabinetFile(Dir / "Cabinets" / "Mid.k3D", mid));
+  EXPECT_EQ(mid.dims[Dim::CabinetWidth], 24);
+  EXPECT_EQ(Drawn("StatusBar3", 1), "Cab1.k3D");
+  EXPECT_EQ(Drawn("StatusBar1", 0), units.LengthText(28));
+}
+
 // A job print on paper of about a letter page's length, picked so that the
 // first cabinet's list goes over onto a second page and its last row takes
 // that page's last line: the list's closing rules would begin a page, and
