@@ -119,6 +119,8 @@ void BM_DxfExportOneCabinet(benchmark::State& state) {
   if (rig.Dxf.WriteFailures != 0 || rig.Dxf.Files.PartFileCount != kParts) state.SkipWithError("export incomplete");
   state.counters["files"] = rig.Dxf.Files.PartFileCount;
   rig.Dxf.ClearOutput();
+  // A run of this benchmark alone leaves no folder behind either.
+  fs::remove_all(BenchFolder());
 }
 BENCHMARK(BM_DxfExportOneCabinet)->Unit(benchmark::kMillisecond);
 
