@@ -168,6 +168,15 @@ class PagesWindow : public DataWindow {
   }
   std::string LastMessage() const { return Boxes.Shown.empty() ? std::string() : Boxes.Shown.back().Message; }
   TCabinetRecord& Cab() { return Form->Session().CurrentCabinet; }
+  // The Project tab's button `name` pressed with the mouse, the tab shown
+  // and the button scrolled into sight first.
+  void PressOnProjectPage(const char* name) {
+    byhand::ShowPage(Form->PageControl(), "ToolBarC");
+    auto* button = Form->findChild<QToolButton*>(name);
+    ASSERT_TRUE(button) << name;
+    byhand::Reveal(button);
+    byhand::Press(button);
+  }
   // `action` chosen with the mouse from the menu bar, through its sub-menus.
   // A print it commands goes on when the print system answers: the choice
   // returns once that print is done (the next step waits, as a person

@@ -359,13 +359,7 @@ TEST_F(ListSourceWindow, AProjectListMadeBeforeTheProjectChangedSaysSoAndIsNotEx
   ASSERT_TRUE(ByMenu("SaveJobAs"));
   auto* listing = Form->findChild<QComboBox*>("CabinetList");
   ASSERT_TRUE(listing);
-  const auto press = [this](const char* name) {
-    byhand::ShowPage(Form->PageControl(), "ToolBarC");
-    auto* button = Form->findChild<QToolButton*>(name);
-    ASSERT_TRUE(button) << name;
-    byhand::Reveal(button);
-    byhand::Press(button);
-  };
+  const auto press = [this](const char* name) { PressOnProjectPage(name); };
   const auto csv = Data / "Cutlist.csv";
 
   struct TChange {
@@ -795,13 +789,7 @@ TEST_F(NestSourceWindow, AProjectNestSaysWhenTheProjectsCabinetsChangedAndNothin
   ASSERT_TRUE(ByMenu("SaveJobAs"));
   auto* listing = Form->findChild<QComboBox*>("CabinetList");
   ASSERT_TRUE(listing);
-  const auto press = [this](const char* name) {
-    byhand::ShowPage(Form->PageControl(), "ToolBarC");
-    auto* button = Form->findChild<QToolButton*>(name);
-    ASSERT_TRUE(button) << name;
-    byhand::Reveal(button);
-    byhand::Press(button);
-  };
+  const auto press = [this](const char* name) { PressOnProjectPage(name); };
   const auto saves = [this](TNestForm& nest) {
     return SaveNest(nest).rfind("DXF files have been saved to:", 0) == 0 && DrawnNotice(nest).empty();
   };

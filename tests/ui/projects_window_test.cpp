@@ -1875,12 +1875,7 @@ TEST_F(ReplacingAnEditedCabinetWindow, EveryProjectCommandAsksAboutTheCabinetOnS
   MakeJobOfTwo();
   if (HasFatalFailure()) return;
   const auto slotWidth = [this] { return SlotWidth(); };
-  const auto press = [this](const char* name) {
-    byhand::ShowPage(Form->PageControl(), "ToolBarC");
-    auto* button = Form->findChild<QToolButton*>(name);
-    byhand::Reveal(button);
-    byhand::Press(button);
-  };
+  const auto press = [this](const char* name) { PressOnProjectPage(name); };
   struct TCommand {
     const char* what;
     std::vector<TBoxStep> before;  // the boxes before the question
