@@ -194,13 +194,20 @@ inline bool ChooseMenu(QMenuBar* bar, QAction* action) {
     if (top->menu() && MenuPath(top->menu(), action, path)) break;
   if (path.empty()) return false;
   // A menu of the last step still closing would take this click on the bar
-  // as the one that closes it; and a list's drop-down already hidden can
-  // still hold the activation, whose late loss would close the menu opened.
-  if (!test::WaitUntil([] {
-        const QWidget* active = QApplication::activeWindow();
-        return QApplication::activePopupWidget() == nullptr && !(active && active->windowType() == Qt::Popup);
-      }))
-    return false;
+  // as the one that closes it.
+  if (!test::WaitUntil([] { return QApplication::activePopupWidget() == nullptr; })) return false;
+  // A list's drop-down already hidden can still hold the activation, whose
+  // late loss would close the menu about to open. A person's click on the
+  // window would have the window manager give it back to the window; the
+  // offscreen platform has none to do so, so it is asked for here.
+  const auto heldByHiddenPopup = [] {
+    const QWidget* active = QApplication::activeWindow();
+    return active && active->windowType() == Qt::Popup;
+  };
+  if (heldByHiddenPopup()) {
+    bar->window()->activateWindow();
+    if (!test::WaitUntil([&] { return !heldByHiddenPopup(); })) return false;
+  }
   QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(path[0]->menuAction()).center());
   if (!WaitShown(path[0])) return false;
   for (std::size_t i = 1; i < path.size(); ++i) {
