@@ -288,6 +288,19 @@ class ListSourceWindow : public PagesWindow {
     }
     return rows;
   }
+  // The board chosen in the material lists priced at `price`, typed into the
+  // box the Price button opens and closed with Enter.
+  void TypePrice(const QString& price) {
+    byhand::ShowPage(Form->PageControl(), "ToolBarB");
+    RunOut(Form->SessionTimer("ToolBarBClock"));
+    auto* enterPrice = Form->findChild<QLineEdit*>(QStringLiteral("EnterPrice"));
+    ASSERT_TRUE(enterPrice);
+    byhand::Press(Form->findChild<QToolButton*>(QStringLiteral("XiButton12")));  // "Price"
+    ASSERT_TRUE(enterPrice->isVisible());
+    byhand::Type(enterPrice, price);
+    QTest::keyClick(enterPrice, Qt::Key_Return);
+    ASSERT_FALSE(enterPrice->isVisible());
+  }
   // What `show` makes the viewer draw; one view, or a failure.
   std::vector<std::string> ViewerDraws(const std::function<void()>& show) {
     const int before = Views;
@@ -423,17 +436,7 @@ TEST_F(ListSourceWindow, AProjectListMadeBeforeTheProjectChangedSaysSoAndIsNotEx
        },
        kProjectChanged},
       {"a price changed in the material lists", [] {},
-       [&] {
-         byhand::ShowPage(Form->PageControl(), "ToolBarB");
-         RunOut(Form->SessionTimer("ToolBarBClock"));
-         auto* enterPrice = Form->findChild<QLineEdit*>(QStringLiteral("EnterPrice"));
-         ASSERT_TRUE(enterPrice);
-         byhand::Press(Form->findChild<QToolButton*>(QStringLiteral("XiButton12")));  // "Price"
-         ASSERT_TRUE(enterPrice->isVisible());
-         byhand::Type(enterPrice, QStringLiteral("987.65"));
-         QTest::keyClick(enterPrice, Qt::Key_Return);
-         ASSERT_FALSE(enterPrice->isVisible());
-       },
+       [&] { TypePrice(QStringLiteral("987.65")); },
        kMaterialsChanged},
       {"a cabinet too narrow added, and the list made again refused by its sizes", [] {},
        [&] {
@@ -803,14 +806,7 @@ TEST_F(NestSourceWindow, AProjectNestSaysWhenTheProjectsCabinetsChangedAndNothin
   ASSERT_TRUE(first && first->isVisible());
   byhand::Type(first, QStringLiteral("Ada"));
   EXPECT_TRUE(saves(nest)) << "after the customer's name: " << LastMessage();
-  byhand::ShowPage(Form->PageControl(), "ToolBarB");
-  RunOut(Form->SessionTimer("ToolBarBClock"));
-  auto* enterPrice = Form->findChild<QLineEdit*>(QStringLiteral("EnterPrice"));
-  ASSERT_TRUE(enterPrice);
-  byhand::Press(Form->findChild<QToolButton*>(QStringLiteral("XiButton12")));  // "Price"
-  ASSERT_TRUE(enterPrice->isVisible());
-  byhand::Type(enterPrice, QStringLiteral("987.65"));
-  QTest::keyClick(enterPrice, Qt::Key_Return);
+  ASSERT_NO_FATAL_FAILURE(TypePrice(QStringLiteral("987.65")));
   EXPECT_TRUE(saves(nest)) << "after a price: " << LastMessage();
   ASSERT_TRUE(ByMenu(Form->Units().FractionSelect()));
   EXPECT_TRUE(saves(nest)) << "after the units switched: " << LastMessage();
