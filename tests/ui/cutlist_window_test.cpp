@@ -288,6 +288,13 @@ class ListSourceWindow : public PagesWindow {
     }
     return rows;
   }
+  // Job1.kpJ holding A1-Base24, A2-Base30 and A3-Base36, saved under its
+  // name through the project's Save As.
+  void SaveJobOfThree() {
+    ASSERT_NO_FATAL_FAILURE(AddCabinetsToProject({"Base24.k3D", "Base30.k3D", "Base36.k3D"}));
+    Files.Answers.push_back(Data / "Projects" / "Job1.kpJ");
+    ASSERT_TRUE(ByMenu("SaveJobAs"));
+  }
   // The board chosen in the material lists priced at `price`, typed into the
   // box the Price button opens and closed with Enter.
   void TypePrice(const QString& price) {
@@ -367,9 +374,7 @@ class ListSourceWindow : public PagesWindow {
 // current. The units switched (from inches to millimetres) change no size:
 // the list stands.
 TEST_F(ListSourceWindow, AProjectListMadeBeforeTheProjectChangedSaysSoAndIsNotExported) {
-  ASSERT_NO_FATAL_FAILURE(AddCabinetsToProject({"Base24.k3D", "Base30.k3D", "Base36.k3D"}));
-  Files.Answers.push_back(Data / "Projects" / "Job1.kpJ");
-  ASSERT_TRUE(ByMenu("SaveJobAs"));
+  ASSERT_NO_FATAL_FAILURE(SaveJobOfThree());
   auto* listing = Form->findChild<QComboBox*>("CabinetList");
   ASSERT_TRUE(listing);
   const auto press = [this](const char* name) { PressOnProjectPage(name); };
@@ -787,9 +792,7 @@ INSTANTIATE_TEST_SUITE_P(Units, NestSourceUnits,
 // Project) is drawn above the sheet, refuses Save Nest and prints with the
 // sheet.
 TEST_F(NestSourceWindow, AProjectNestSaysWhenTheProjectsCabinetsChangedAndNothingElse) {
-  ASSERT_NO_FATAL_FAILURE(AddCabinetsToProject({"Base24.k3D", "Base30.k3D", "Base36.k3D"}));
-  Files.Answers.push_back(Data / "Projects" / "Job1.kpJ");
-  ASSERT_TRUE(ByMenu("SaveJobAs"));
+  ASSERT_NO_FATAL_FAILURE(SaveJobOfThree());
   auto* listing = Form->findChild<QComboBox*>("CabinetList");
   ASSERT_TRUE(listing);
   const auto press = [this](const char* name) { PressOnProjectPage(name); };
