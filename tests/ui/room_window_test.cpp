@@ -144,6 +144,14 @@ class RoomWindow : public PagesWindow {
       }
     FAIL() << "the view shows no " << node->Name();
   }
+  // `width` typed for "Cabinet Width" on the Cabinet page, shown first.
+  void TypeCabinetWidth(int width) {
+    byhand::ShowPage(Form->PageControl(), "ToolBarB");
+    RunOut(Form->SessionTimer("ToolBarBClock"));
+    QComboBox* dims = Form->Cabinet().DimsSort();
+    AnswerWhole(width);
+    byhand::Choose(dims, dims->findText(QStringLiteral("Cabinet Width")));
+  }
   // What a box shows: a whole inch's text ends in a blank no one sees.
   static std::string Shown(const QLineEdit* box) { return box->text().trimmed().toStdString(); }
   QLineEdit* Box(const char* name) const { return Form->findChild<QLineEdit*>(QString::fromUtf8(name)); }
@@ -464,11 +472,7 @@ TEST_F(RoomWindow, SettingAnEditedProjectCabinetAsksAboutTheEditFirst) {
     ASSERT_EQ(room.Rooms().Cabinets(0), 0);
     ASSERT_EQ(Cab().dims[Dim::CabinetWidth], 24);
 
-    byhand::ShowPage(Form->PageControl(), "ToolBarB");
-    RunOut(Form->SessionTimer("ToolBarBClock"));
-    QComboBox* dims = Form->Cabinet().DimsSort();
-    AnswerWhole(31);
-    byhand::Choose(dims, dims->findText(QStringLiteral("Cabinet Width")));
+    TypeCabinetWidth(31);
     ASSERT_EQ(Cab().dims[Dim::CabinetWidth], 31);
 
     byhand::ShowPage(Form->PageControl(), "ToolBarE");
@@ -527,11 +531,7 @@ TEST_P(KeptOutOfTheProjectWindow, TheRoomsOwnSavesLeaveTheEditOut) {
   ASSERT_EQ(list->count(), 3);
   ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, slot));
   ASSERT_EQ(Form->StatusPanel("StatusBar3", 1)->text().toStdString(), names[slot]);
-  byhand::ShowPage(Form->PageControl(), "ToolBarB");
-  RunOut(Form->SessionTimer("ToolBarBClock"));
-  QComboBox* dims = Form->Cabinet().DimsSort();
-  AnswerWhole(31);
-  byhand::Choose(dims, dims->findText(QStringLiteral("Cabinet Width")));
+  TypeCabinetWidth(31);
   ASSERT_EQ(Cab().dims[Dim::CabinetWidth], 31);
 
   ShowRoomTab("ToolBarE");
@@ -576,10 +576,7 @@ TEST_P(KeptOutOfTheProjectWindow, TheRoomsOwnSavesLeaveTheEditOut) {
 
   // The width typed again, unchanged, with the rooms open.
   Form->statusBar()->clearMessage();
-  byhand::ShowPage(Form->PageControl(), "ToolBarB");
-  RunOut(Form->SessionTimer("ToolBarBClock"));
-  AnswerWhole(31);
-  byhand::Choose(dims, dims->findText(QStringLiteral("Cabinet Width")));
+  TypeCabinetWidth(31);
   RunOut(Form->SessionTimer("ReFreshRoomClock"));
   EXPECT_TRUE(Boxes.Shown.size() == 2) << LastMessage();
   EXPECT_TRUE(bytes() == before) << "a typed size wrote the edit kept out";
