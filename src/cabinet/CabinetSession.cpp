@@ -458,8 +458,8 @@ bool TCabinetSession::OpenCabinetFile() {
   return true;
 }
 
-bool TCabinetSession::SaveCabinetFile() {
-  const std::string name = SaveCabinet.FileName;
+bool TCabinetSession::SaveCabinetFile(const fs::path& file) {
+  const std::string name = file.filename().string();
   if (!IsPlainFileName(name)) {
     XiDialog1_.ShowErrorBox("The cabinet cannot be saved as \"" + name + "\": that is not a file name.");
     CabinetSaved = 0;
@@ -486,8 +486,8 @@ bool TCabinetSession::SaveCabinetFile() {
   CurrentCabinet.FileName.Set(name);
 
   std::error_code ec;
-  fs::create_directories(LibraryFolder, ec);
-  if (auto r = WriteCabinetFile(LibraryFolder / name, CurrentCabinet); !r) {
+  fs::create_directories(file.parent_path(), ec);
+  if (auto r = WriteCabinetFile(file, CurrentCabinet); !r) {
     CurrentCabinet = before;
     CabinetName = beforeName;
     CabinetSaved = 0;
@@ -500,10 +500,46 @@ bool TCabinetSession::SaveCabinetFile() {
   if (!Services.KeptEditAside || !Services.KeptEditAside()) ForgetKeptEdit();
   // The scratch file every start and template writes is no library file
   // of the person's: the cabinet in it still belongs nowhere.
-  Origin_ = name == kUntitledName ? TCabinetOrigin::Nowhere(LibraryFolder / name)
-                                  : TCabinetOrigin::LibraryFile(LibraryFolder / name);
+  Origin_ = name == kUntitledName ? TCabinetOrigin::Nowhere(file) : TCabinetOrigin::LibraryFile(file);
+  // Save As offers the name last saved.
+  SaveCabinet.FileName = name;
   MarkSaved();
   return true;
+}
+
+void TCabinetSession::SaveScratchFile() {
+  if (Origin_.Kind != TCabinetOrigin::TKind::None) return;
+  SaveCabinetFile(LibraryFolder / kUntitledName);
+}
+
+bool TCabinetSession::ShowsEditKeptOut() {
+  return Kept_ && Kept_->Origin == Origin_ && UpdateSavedState();
+}
+
+bool TCabinetSession::SaveWhereItBelongs(TSaveAsked asked) {
+  // No to the save question kept the edit out of where it came from: only
+  // the person's own Save or a Yes puts it there.
+  if (asked == TSaveAsked::ByCommand && ShowsEditKeptOut()) {
+    if (Services.EditKeptOut) Services.EditKeptOut();
+    return false;
+  }
+  switch (Origin_.Kind) {
+    case TCabinetOrigin::TKind::LibraryFile:
+      return FromLibraryFile() && SaveCabinetFile(Origin_.File);
+    case TCabinetOrigin::TKind::ProjectSlot:
+      return Services.SaveIntoProject && Services.SaveIntoProject();
+    case TCabinetOrigin::TKind::None:
+      break;
+  }
+  return false;
+}
+
+bool TCabinetSession::SaveIntoItsProject() {
+  return CabinetFromProject() && SaveWhereItBelongs(TSaveAsked::ByPerson);
+}
+
+bool TCabinetSession::SaveForRoom() {
+  return CabinetFromProject() && SaveWhereItBelongs(TSaveAsked::ByCommand);
 }
 
 void TCabinetSession::ClearLayout() {
@@ -637,7 +673,7 @@ void TCabinetSession::SaveFileExecute() {
     // The library follows a save into another folder, but not a save that failed.
     const fs::path previous = LibraryFolder;
     LibraryFolder = SaveCabinet.Directory;
-    if (!SaveCabinetFile()) LibraryFolder = previous;
+    if (!SaveCabinetFile(LibraryFolder / SaveCabinet.FileName)) LibraryFolder = previous;
     Controls.StatusBar3Panel1 = CabinetName;
   }
   RefreshLibraryList();
@@ -669,10 +705,7 @@ bool TCabinetSession::FromLibraryFile() const {
 }
 
 bool TCabinetSession::SaveToLibraryFile() {
-  if (!FromLibraryFile()) return false;
-  SaveCabinet.FileName = Origin_.File.filename().string();
-  SaveCabinet.FilePath = LibraryFolder / SaveCabinet.FileName;
-  return SaveCabinetFile();
+  return FromLibraryFile() && SaveWhereItBelongs(TSaveAsked::ByPerson);
 }
 
 TDeferred TCabinetSession::LibraryListingChange(int index) {
@@ -720,11 +753,9 @@ void TCabinetSession::LoadTemplateExecute(bool frameless) {
   // was there, goes up.
   State().AddPartitionDown = false;
   State().SelectedSection = 1;
-  SaveCabinet.FileName = OpenCabinet.FileName;
   ShowStatusTexts();
   RebuildCabinetModel();
-  SaveCabinet.FileName = kUntitledName;
-  SaveCabinetFile();
+  SaveScratchFile();
   RefreshLibraryList();
   SelectLibraryEntry();
   State().CurrentDimension = 1;
@@ -852,15 +883,14 @@ void TCabinetSession::EditDimension() {
 
   if (FirstEditDone == 0) {
     RebuildCabinetModel();
-    SaveCabinet.FilePath = LibraryFolder / SaveCabinet.FileName;
-    SaveCabinetFile();
+    SaveScratchFile();
     FirstEditDone = 1;
   } else if (SelectOnlyMode == 0) {
     RebuildCabinetModel();
     const bool facePart = i == Dim::CabinetWidth || i == Dim::CabinetDepth || i == Dim::StileFaceLeftWidth ||
                           i == Dim::StileFaceRightWidth;
     if (Corner45() && facePart && State().Corner45FaceClosed) XiDialog1_.ShowOkBox(kCorner45NoOpeningText);
-    if (RoomOpen == 1 && CabinetFromProject() && Services.QuickJobSave) Services.QuickJobSave();
+    if (RoomOpen == 1) SaveForRoom();
   }
   SelectOnlyMode = 0;
 }

@@ -127,7 +127,14 @@ struct TSessionServices {
   std::function<int()> SelectedScheme;             // the scheme chosen now (on close)
   std::function<void()> ClearCncOutput;             // DXF1 output deleted on close
   std::function<void()> ReadShopRecord;             // Shop.inf, when it exists
-  std::function<void()> QuickJobSave;               // project slot save after an edit
+  // The project's side of the session's cabinet writer: the editor's
+  // cabinet into the slot its origin names, and the project file (with its
+  // room file) written. The project session sets it; only the writer calls
+  // it. False: nothing was saved.
+  std::function<bool()> SaveIntoProject;
+  // A save a command made by itself was not made: the editor holds the edit
+  // the person kept out of its project by No. The project says so.
+  std::function<void()> EditKeptOut;
   std::function<void()> CloseProject;
   std::function<void()> AddCabinets;
   // True while an edit kept (KeepEdit) is aside: a job print shows the
@@ -232,7 +239,6 @@ class TCabinetSession : public IInteriorServices {
   bool LoadFaceFrameTemplate() { return LoadTemplate(false); }
   bool LoadFramelessTemplate() { return LoadTemplate(true); }
   bool OpenCabinetFile();
-  bool SaveCabinetFile();
   void ClearLayout();
   void ShowOptionCaptions();  // the option actions and machining captions
   void ShowViewAndWood(bool fromOpen);
@@ -288,6 +294,16 @@ class TCabinetSession : public IInteriorServices {
   // copy a closed project left) is saved only through Save As, which asks
   // for the file. False when nothing was saved.
   bool SaveToLibraryFile();
+  // The project's own save (its Save button, or Yes to its question): the
+  // project's cabinet in the editor into the slot it was loaded from, with
+  // the project file. False when nothing was saved.
+  bool SaveIntoItsProject();
+  // The save a command makes by itself, unasked, of the project's cabinet:
+  // an edit while the project's rooms are open, a turn on the Position tab.
+  // An edit the person kept out of the project by No is not written: it
+  // waits, unsaved, for the person's own Save or Yes. False when nothing
+  // was saved.
+  bool SaveForRoom();
 
   // ---- an edit the person kept ----
   // No to the question whether to save an edit where its cabinet came from
@@ -353,6 +369,28 @@ class TCabinetSession : public IInteriorServices {
 
  private:
   bool LoadTemplate(bool frameless);
+  // Who a save of the editor's cabinet is for.
+  enum class TSaveAsked {
+    ByPerson,   // the person's own Save, or Yes to a save question
+    ByCommand,  // a command saving by itself
+  };
+  // The one writer of the editor's cabinet where it belongs: the target is
+  // the origin's (the library file it came from, or its project slot with
+  // the project file), never a name a dialog last held; a cabinet of
+  // neither is written nowhere. A save by a command leaves an edit the
+  // person kept out by No unwritten. False: nothing was saved.
+  bool SaveWhereItBelongs(TSaveAsked asked);
+  // The editor holds, changed, the cabinet of an edit the person kept out of
+  // where it came from.
+  bool ShowsEditKeptOut();
+  // The cabinet file written: `file` is the library file a save aims at
+  // (the origin's, the one Save As chose, or the scratch "Untitled.k3D"),
+  // and the cabinet belongs to it afterwards.
+  bool SaveCabinetFile(const fs::path& file);
+  // The cabinet of no file written to the scratch "Untitled.k3D" of the
+  // library folder, as start-up and the templates do; a cabinet that
+  // belongs to a file or a project is not.
+  void SaveScratchFile();
   // Save As with its dialog, as the save question's Yes does: true when the
   // cabinet was saved (not cancelled, not refused).
   bool SaveThroughDialog();

@@ -137,6 +137,14 @@ TProjectSession::TProjectSession(TCabinetSession& session, TXiDialog& dialog, TW
   OpenJob = MakeOpenJobDialog();
   ShowCustomer();
   ShopOnFile_ = Shop_;
+  // The session's writer reaches the project's slots only through here.
+  Session_.Services.SaveIntoProject = [this] { return SaveProject(true); };
+  Session_.Services.EditKeptOut = [this] {
+    const int slot = EditedSlot();
+    if (!IsOpen() || slot < 0 || slot >= Project_->Count()) return;
+    Changes.Tell({.Status = "Not saved: the change to \"" + KeyText(*Project_, slot) +
+                            "\" stays out of the project \"" + SaveJob.FileName + "\"."});
+  };
 }
 
 IProjectRooms& TProjectSession::RoomSeam() { return Rooms ? *Rooms : NoRooms_; }
@@ -870,6 +878,13 @@ bool TProjectSession::MayLeaveProject() {
 }
 
 bool TProjectSession::SaveProjectChanges() {
+  // The project's cabinet goes in through the session's writer, which
+  // takes the slot from where the cabinet came from.
+  if (EditorHoldsProjectCabinet()) return Session_.SaveIntoItsProject();
+  return SaveProject(false);
+}
+
+bool TProjectSession::SaveProject(bool withCabinet) {
   if (!IsOpen()) {
     XiDialog1_.ShowOkBox(kNoProjectQuickSave);
     return false;
@@ -881,10 +896,10 @@ bool TProjectSession::SaveProjectChanges() {
   // A save that fails leaves the slot as the file has it, so the edit still
   // counts as unsaved and leaving the project asks about it again.
   const int slot = EditedSlot();
-  const bool storing = slot >= 0 && slot < Project_->Count();
+  const bool storing = withCabinet && slot >= 0 && slot < Project_->Count();
   auto before = std::make_unique<TCabinetRecord>();
   if (storing) CopySlotToCabinet(*Project_, slot, *before, TSlotCopy::KeepReserved);
-  if (CabinetFromProject()) StoreProjectSlot();
+  if (storing) StoreProjectSlot();
   const auto keepSlot = [&] {
     if (storing) CopyCabinetToSlot(*before, *Project_, slot, TSlotCopy::KeepReserved);
     return false;
@@ -898,7 +913,7 @@ bool TProjectSession::SaveProjectChanges() {
     const int index = Controls.CabinetIndex;
     std::optional<std::string> room;
     if (index >= 0 && index < Project_->Count()) room = RoomSeam().FindCabinetRoom(Project_->FileName[index].Get());
-    const bool rebuild = room && CabinetFromProject();
+    const bool rebuild = room && storing;
     const fs::path roomFile = Session_.ProjectsFolder / RoomFileName(SaveJob.FileName);
     const bool saved = WriteProjectWithRoom([&] {
       if (rebuild) {

@@ -341,6 +341,10 @@ class TProjectSession {
   void SayCharactersNotKept(const std::string& typed, const std::string& stored);
   bool FileBelongsToProject() const;
   void ClearProjectInMemory();
+  // The project file written (with its room file while the rooms are open),
+  // and, `withCabinet`, the project's cabinet in the editor into its slot
+  // first: what the session's writer calls.
+  bool SaveProject(bool withCabinet);
 
   TCabinetSession& Session_;
   TXiDialog& XiDialog1_;

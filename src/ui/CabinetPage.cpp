@@ -139,9 +139,7 @@ void TCabinetPage::ApplyEditResult(const TEditResult& result, bool numberPanels)
   if (result.StatusText) (numberPanels ? c.StatusBar2Panel1 : c.StatusBar2Panel2) = *result.StatusText;
   if (result.LineBoreUnchecked) c.LineBoreEnable = false;
   if (result.View && session.Services.SetCabinetView) session.Services.SetCabinetView(*result.View);
-  if (result.Rebuilds > 0 && session.RoomOpen == 1 && session.CabinetFromProject() &&
-      session.Services.QuickJobSave)
-    session.Services.QuickJobSave();
+  if (result.Rebuilds > 0 && session.RoomOpen == 1) session.SaveForRoom();
   Host_.ShowSessionControls();
   if (result.ShowMullionDoorItem) {
     MillingPartsSet_->setCurrentWidget(Parts_);

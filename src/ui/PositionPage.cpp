@@ -296,7 +296,9 @@ void TPositionPage::AddCameraControls() {
                                                   Host_.Projects().Controls.PositionIndex, model->TurnAngle());
     if (!turn) return;
     model->SetTurnAngle(*turn);
-    if (Host_.Session().CabinetFromProject()) Host_.Projects().QuickJobSaveClick();
+    // Saved by itself, as the room shows it: an edit kept out of the
+    // project by No stays out, and the status line says so.
+    Host_.Session().SaveForRoom();
     ShowPositionControls();
     Host_.GLSceneViewer1()->update();
   });

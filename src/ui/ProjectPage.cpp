@@ -176,7 +176,6 @@ TProjectPage::TProjectPage(IPageHost& host) : Host_(host) {
   TSessionServices& s = Host_.Session().Services;
   Hook(s.RefreshProjectList, this, [&projects] { projects.RefreshProjectList(); });
   Hook(s.ReadShopRecord, this, [&projects] { projects.ReadShopRecord(); });
-  Hook(s.QuickJobSave, this, [&projects] { projects.QuickJobSaveClick(); });
   Hook(s.CloseProject, this, [&projects] { projects.CloseProjectExecute(); });
   Hook(s.AddCabinets, this, [&projects] { projects.AddCabinetsClick(); });
   Hook(s.KeptEditAside, this, [&projects] { return projects.KeptEditAside(); });
@@ -522,7 +521,6 @@ TProjectPage::~TProjectPage() {
   TSessionServices& s = Host_.Session().Services;
   Unhook(s.RefreshProjectList, this);
   Unhook(s.ReadShopRecord, this);
-  Unhook(s.QuickJobSave, this);
   Unhook(s.CloseProject, this);
   Unhook(s.AddCabinets, this);
   Unhook(s.KeptEditAside, this);

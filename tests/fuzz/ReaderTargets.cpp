@@ -79,8 +79,7 @@ void RunCabinet(std::string_view bytes) {
   FuzzCheck(FirstDamagedLength(s.CurrentCabinet) < 0, "a length that is no number was opened");
   s.ShowStatusTexts();
   s.RebuildCabinetModel();
-  s.SaveCabinet.FileName = file.filename().string();
-  FuzzCheck(s.SaveCabinetFile(), "an opened cabinet was not saved");
+  FuzzCheck(s.SaveToLibraryFile(), "an opened cabinet was not saved");
   TCabinetRecord back{};
   FuzzCheck(bool(ReadCabinetFile(file, back)), "a saved cabinet cannot be read back");
   FuzzCheck(Bytes(file) == View(s.CurrentCabinet), "the saved cabinet is not the working cabinet");

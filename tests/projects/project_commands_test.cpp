@@ -1048,10 +1048,10 @@ TEST_F(ProjectCommands, TheNoteEditorOpensOnTheNoteAndReadingItKeepsIt) {
   };
 
   // A library cabinet with a note, in the editor, no project open.
-  Session.SaveCabinet.FileName = "Sink.k3D";
-  Session.CurrentCabinet.FileName.Set("Sink.k3D");
   Session.CurrentCabinet.SetNote(note);
-  ASSERT_TRUE(Session.SaveCabinetFile());
+  Files.Answers.push_back(Data / "Cabinets" / "Sink.k3D");
+  Session.SaveFileExecute();
+  ASSERT_EQ(Session.Origin(), TCabinetOrigin::LibraryFile(Data / "Cabinets" / "Sink.k3D"));
   Session.RefreshLibraryList();
   ASSERT_EQ(libraryNote(), note);
   Projects.AddNoteCabinetExecute();

@@ -549,6 +549,38 @@ TEST_F(ProjectsWindow, WhatAddCabinetsAddsIsWrittenAndShown) {
   EXPECT_EQ(inFile(), (std::vector<std::string>{"Base18.k3D", "Base24.k3D", "Base30.k3D"}));
 }
 
+// A library cabinet in the editor; Add Cabinets from another folder,
+// refused for a folder picked with that folder's cabinet of the same name,
+// leaves the library on that folder. The Setup page's Save then asks for
+// the file through Save As, and neither cabinet file is written.
+TEST_F(ProjectsWindow, AfterARefusedAddFromAnotherFolderSaveAsksForTheFile) {
+  namespace fs = std::filesystem;
+  ASSERT_NO_FATAL_FAILURE(OpenCabinetFile(Cab(), "Base.k3D"));
+  const fs::path mine = Data / "Cabinets" / "Base.k3D", other = Root / "Other" / "Base.k3D";
+  fs::create_directories(Root / "Other" / "Doors");
+  TCabinetRecord wide = Cab();
+  wide.dims[Dim::CabinetWidth] = 40;
+  ASSERT_TRUE(WriteCabinetFile(other, wide));
+  const auto mineBytes = ReadWholeFile(mine), otherBytes = ReadWholeFile(other);
+  ASSERT_TRUE(mineBytes && otherBytes);
+
+  Boxes.Answers = {TBoxButton::Ok};
+  Files.Selections.push_back(std::vector<fs::path>{other, Root / "Other" / "Doors"});
+  byhand::Press(Form->findChild<QToolButton*>("AddCabinets"));
+  ASSERT_TRUE(Boxes.Answers.empty());
+  EXPECT_EQ(LastMessage(), "Cannot select a folder, must be a cabinet. No cabinet was added.");
+  ASSERT_TRUE(fs::equivalent(Form->Session().LibraryFolder, Root / "Other"));
+  ASSERT_EQ(Form->StatusPanel("StatusBar3", 1)->text().toStdString(), "Base.k3D");
+
+  Files.Answers.push_back(std::nullopt);  // Save As cancelled
+  const std::size_t asked = Files.Titles.size();
+  byhand::Press(Form->Setup().QuickSave());
+  EXPECT_EQ(Files.Titles.size(), asked + 1) << "Save As was not asked";
+  EXPECT_EQ(Files.Titles.back(), "Save Cabinet File As...");
+  EXPECT_TRUE(ReadWholeFile(other) == otherBytes) << "Save wrote the other folder's Base.k3D";
+  EXPECT_TRUE(ReadWholeFile(mine) == mineBytes) << "Save wrote the cabinet's own file unasked";
+}
+
 // A project file whose cabinet count reads 2,000,000,000, chosen with the
 // Project tab's Open: refused in words that name the file and the count;
 // the project open before stays in the lists, and neither file changes.

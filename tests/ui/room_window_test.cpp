@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -142,6 +143,14 @@ class RoomWindow : public PagesWindow {
         return;
       }
     FAIL() << "the view shows no " << node->Name();
+  }
+  // `width` typed for "Cabinet Width" on the Cabinet page, shown first.
+  void TypeCabinetWidth(int width) {
+    byhand::ShowPage(Form->PageControl(), "ToolBarB");
+    RunOut(Form->SessionTimer("ToolBarBClock"));
+    QComboBox* dims = Form->Cabinet().DimsSort();
+    AnswerWhole(width);
+    byhand::Choose(dims, dims->findText(QStringLiteral("Cabinet Width")));
   }
   // What a box shows: a whole inch's text ends in a blank no one sees.
   static std::string Shown(const QLineEdit* box) { return box->text().trimmed().toStdString(); }
@@ -463,11 +472,7 @@ TEST_F(RoomWindow, SettingAnEditedProjectCabinetAsksAboutTheEditFirst) {
     ASSERT_EQ(room.Rooms().Cabinets(0), 0);
     ASSERT_EQ(Cab().dims[Dim::CabinetWidth], 24);
 
-    byhand::ShowPage(Form->PageControl(), "ToolBarB");
-    RunOut(Form->SessionTimer("ToolBarBClock"));
-    QComboBox* dims = Form->Cabinet().DimsSort();
-    AnswerWhole(31);
-    byhand::Choose(dims, dims->findText(QStringLiteral("Cabinet Width")));
+    TypeCabinetWidth(31);
     ASSERT_EQ(Cab().dims[Dim::CabinetWidth], 31);
 
     byhand::ShowPage(Form->PageControl(), "ToolBarE");
@@ -499,6 +504,101 @@ TEST_F(RoomWindow, SettingAnEditedProjectCabinetAsksAboutTheEditFirst) {
     EXPECT_EQ(read->Dims[Dim::CabinetWidth][0], c.fileWidth);
   }
 }
+
+// A new project of Left.k3D, Mid.k3D and Right.k3D; the cabinet of the
+// slot under test widened to 31 in. and not saved; Set Cabinet In Room
+// answered No sets the project's saved cabinet in the room and keeps the
+// edit out of the project. The saves the room makes by itself afterwards (a
+// turn with Rotate, then a size typed again, unchanged, with the rooms
+// open) write nothing: the project file, its room file and the library
+// files keep their bytes, the room keeps the saved width, and the status
+// line says why. Only Yes to the question that Close Project asks writes
+// the edit, into that slot alone.
+class KeptOutOfTheProjectWindow : public RoomWindow, public ::testing::WithParamInterface<int> {};
+
+TEST_P(KeptOutOfTheProjectWindow, TheRoomsOwnSavesLeaveTheEditOut) {
+  namespace fs = std::filesystem;
+  const int slot = GetParam();
+  const char* const names[] = {"Left.k3D", "Mid.k3D", "Right.k3D"};
+  const std::string said[] = {
+      "Not saved: the change to \"A1-Left.k3D\" stays out of the project \"Untitled.kpJ\".",
+      "Not saved: the change to \"A2-Mid.k3D\" stays out of the project \"Untitled.kpJ\".",
+      "Not saved: the change to \"A3-Right.k3D\" stays out of the project \"Untitled.kpJ\"."};
+  ASSERT_NO_FATAL_FAILURE(AddCabinetsToProject({names[0], names[1], names[2]}));
+  ShowRoomTab("ToolBarE");
+  auto* list = Form->findChild<QComboBox*>("PositionList");
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->count(), 3);
+  ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, slot));
+  ASSERT_EQ(Form->StatusPanel("StatusBar3", 1)->text().toStdString(), names[slot]);
+  TypeCabinetWidth(31);
+  ASSERT_EQ(Cab().dims[Dim::CabinetWidth], 31);
+
+  ShowRoomTab("ToolBarE");
+  Boxes.Shown.clear();
+  Boxes.Answers = {TBoxButton::No, TBoxButton::Ok};  // not saved; the saved cabinet is used
+  byhand::Press(Form->findChild<QToolButton*>("SetCabinet"));
+  ASSERT_TRUE(Boxes.Answers.empty()) << LastMessage();
+  TCabForm& room = Form->CabForm();
+  ASSERT_EQ(room.Rooms().Cabinets(0), 1);
+  ASSERT_EQ(room.Rooms().Cab.Width[0][0], 24);
+  ASSERT_EQ(Form->Session().RoomOpen, 1);
+
+  const fs::path projects = Data / "Projects";
+  std::vector<fs::path> files = {projects / "Untitled.kpJ", projects / "Untitled.krm"};
+  for (const char* name : names) files.push_back(Data / "Cabinets" / name);
+  const auto bytes = [&files] {
+    std::vector<std::optional<std::string>> all;
+    for (const fs::path& f : files) all.push_back(ReadWholeFile(f));
+    return all;
+  };
+  const auto before = bytes();
+  ASSERT_TRUE(before[0]);
+  const auto widthsInFile = [&] {
+    auto read = std::make_unique<TProjectRecord>();
+    EXPECT_TRUE(ReadProjectFile(projects / "Untitled.kpJ", *read));
+    return std::vector<double>{read->Dims[Dim::CabinetWidth][0], read->Dims[Dim::CabinetWidth][1],
+                               read->Dims[Dim::CabinetWidth][2]};
+  };
+  ASSERT_EQ(widthsInFile(), (std::vector<double>{24, 24, 24}));
+
+  // Island, Rotate Value 45, Rotate.
+  auto* island = Form->findChild<QToolButton*>("Island");
+  auto* rotate = Form->findChild<QToolButton*>("RotateButton");
+  ASSERT_TRUE(island && rotate);
+  byhand::Press(island);
+  ASSERT_EQ(Form->findChild<QLineEdit*>("RotateValue")->text(), QStringLiteral("45"));
+  ASSERT_TRUE(rotate->isEnabled());
+  byhand::Press(rotate);
+  EXPECT_TRUE(Boxes.Shown.size() == 2) << LastMessage();
+  EXPECT_TRUE(bytes() == before) << "Rotate wrote the edit kept out";
+  EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), said[slot]);
+
+  // The width typed again, unchanged, with the rooms open.
+  Form->statusBar()->clearMessage();
+  TypeCabinetWidth(31);
+  RunOut(Form->SessionTimer("ReFreshRoomClock"));
+  EXPECT_TRUE(Boxes.Shown.size() == 2) << LastMessage();
+  EXPECT_TRUE(bytes() == before) << "a typed size wrote the edit kept out";
+  EXPECT_EQ(room.Rooms().Cab.Width[0][0], 24);
+  EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), said[slot]);
+  EXPECT_EQ(Cab().dims[Dim::CabinetWidth], 31);
+
+  // Close asks; Yes writes the edit into its own slot.
+  Boxes.Answers = {TBoxButton::Yes};
+  ASSERT_TRUE(ByMenu("CloseProject"));
+  EXPECT_TRUE(Boxes.Answers.empty());
+  ASSERT_EQ(Boxes.Shown.size(), 3u);
+  EXPECT_EQ(Boxes.Shown[2].Message,
+            "This cabinet has not been saved, do you wish to save it into the project \"Untitled.kpJ\"?");
+  std::vector<double> widths = {24, 24, 24};
+  widths[std::size_t(slot)] = 31;
+  EXPECT_EQ(widthsInFile(), widths);
+  const auto after = bytes();
+  for (std::size_t i = 2; i < files.size(); ++i) EXPECT_TRUE(after[i] == before[i]) << files[i].filename();
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstMiddleLast, KeptOutOfTheProjectWindow, ::testing::Values(0, 1, 2));
 
 // "Job.kpJ" of two cabinets, its first saved from the editor into the
 // library as Mine.k3D: the editor holds none of the project's cabinets now,
