@@ -800,8 +800,9 @@ void TCabinetSession::WriteCabinetsInf() {
     // than with those of the file before it.
     if (ReadCabinetFile(LibraryFolder / name, scratch)) {
       CabInfo_.push_back(IndexLine(scratch.mat[48].Raw() + scratch.mat[49].Raw()));
-      CabInfo_.push_back(" " + LengthText(scratch.dims[Dim::CabinetWidth]) + " x " +
-                         LengthText(scratch.dims[Dim::CabinetHeight]) + " x " + LengthText(scratch.dims[Dim::CabinetDepth]));
+      CabInfo_.push_back(" " + SizesText(LengthText(scratch.dims[Dim::CabinetWidth]),
+                                         LengthText(scratch.dims[Dim::CabinetHeight]),
+                                         LengthText(scratch.dims[Dim::CabinetDepth])));
     } else {
       CabInfo_.emplace_back();
       CabInfo_.emplace_back();

@@ -138,6 +138,10 @@ std::string LengthText(double inches, TUnitMode mode, bool highResolve) {
   return "0";
 }
 
+std::string SizesText(std::string_view width, std::string_view height, std::string_view depth) {
+  return std::string(Trim(width)) + " x " + std::string(Trim(height)) + " x " + std::string(Trim(depth));
+}
+
 const char* UnitWord(TUnitMode mode) { return mode == TUnitMode::Millimetres ? "mm" : "inch"; }
 
 bool ParseWholeNumber(const std::string& text, long& value, bool& negative) {

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dialogs/SkinColours.h"
@@ -35,6 +36,9 @@ std::string TwoDecimalText(double value);  // "0" when not above 0; digits beyon
 std::string DecimalLengthText(double inches);  // TwoDecimalText with the sign of a negative length
 std::string MillimetreText(double inches);
 std::string LengthText(double inches, TUnitMode mode, bool highResolve);
+// A cabinet's width x height x depth as a person reads them, one blank on
+// either side of each "x": a whole-inch text's trailing blank is left off.
+std::string SizesText(std::string_view width, std::string_view height, std::string_view depth);
 // The unit a message names after a length: "inch" in the inch modes, "mm".
 const char* UnitWord(TUnitMode mode);
 

@@ -61,7 +61,10 @@ std::string NestedSheetProblems(const TDXF& dxf) {
 
 std::string NestedRunQuestion(const TDXF& dxf) {
   const std::string out = dxf.OutputFolder().string();
-  const std::string remove = "\r\rRemove files from " + out;
+  // What becomes of the files, not an order to the person: the program
+  // removes them itself when it closes, and a new run replaces them.
+  const std::string remove =
+      "\r\rThe files are in " + out + ": the program removes them when it is closed, and at its next DXF run.";
   const std::vector<std::string> missing = dxf.FilesNotWritten();
   if (missing.empty())
     return "DXF folders with files have been created for cutlist selected. Do not quit the program or the files "

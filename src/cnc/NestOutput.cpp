@@ -553,6 +553,14 @@ std::string ScaleText(double unitsPerInch) {
 // The sheet's own lines of text under it: stock and size, project, scale.
 constexpr int kSheetCaptionLines = 3;
 
+// The step from one caption line's top to the next: the label format's
+// pitch, and at least the letters' own height (the font's size, 600 units
+// to the inch), so that a small spacing, or none, never prints the lines
+// over each other.
+int CaptionStep(int lineHeight, int fontSize) {
+  return std::max(lineHeight + fontSize, static_cast<int>(std::ceil(fontSize * kPrinterUnitsPerInch / 72.0)));
+}
+
 }  // namespace
 
 TSheetPrintScale SheetPrintScale(int pageWidth, int pageHeight, const TSheetPage& page, const TTextFont& captionFont,
@@ -566,7 +574,7 @@ TSheetPrintScale SheetPrintScale(int pageWidth, int pageHeight, const TSheetPage
   const int linesPerPage = pitch > 0 ? std::max(1, pageHeight / pitch) : 1;
   const int lineHeight = pageHeight / linesPerPage;
   const int letters = static_cast<int>(std::ceil(captionFont.Size * kPrinterUnitsPerInch / 72.0 * 1.25));
-  const int captions = lineHeight + (std::max(1, captionLines) - 1) * (lineHeight + captionFont.Size) + letters;
+  const int captions = lineHeight + (std::max(1, captionLines) - 1) * CaptionStep(lineHeight, captionFont.Size) + letters;
   // The sheet starts 25 units in from the left and 5 from the top; as much
   // is left on its right. Captions that could never fit a page do not
   // shrink the sheet to nothing.
@@ -615,7 +623,7 @@ void PrintSheet(IPrinter& printer, const TSheetPage& shown, const std::string& s
   caption.push_back(scaleText);
   FitTextToPage(printer, caption, 25);
   for (std::size_t line = 0; line < caption.size(); ++line)
-    printer.TextOut(25, y + static_cast<int>(line) * (m.LineHeight + m.FontSize), caption[line]);
+    printer.TextOut(25, y + static_cast<int>(line) * CaptionStep(m.LineHeight, m.FontSize), caption[line]);
   printer.EndDoc();
 }
 

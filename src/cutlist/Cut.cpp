@@ -1,6 +1,7 @@
 #include "cutlist/Cut.h"
 
 #include <algorithm>
+#include <string_view>
 #include <system_error>
 
 #include "cabinet/DesktopRecord.h"
@@ -54,6 +55,27 @@ std::size_t KeptWithHeading(const std::vector<std::string>& lines, std::size_t f
     }
   }
   return rows > 0 ? end : first + 1;
+}
+
+// A line that belongs to the line with words above it and goes over to a
+// new page with it: a part's "Cabinets:" and "Quantity:" lines under its
+// row in a rip list, and a total under the last price it adds.
+bool KeptWithLineAbove(const std::string& line) {
+  const std::string_view text = Trim(line);
+  return text.starts_with("Cabinets:") || text.starts_with("Quantity:") ||
+         (text.find("Total") != std::string_view::npos && text.find(':') != std::string_view::npos);
+}
+
+// The end of the lines that go on one page with the line at `first`: the
+// lines that belong to it (KeptWithLineAbove), and the rules between them.
+std::size_t KeptWithLine(const std::vector<std::string>& lines, std::size_t first) {
+  std::size_t end = first + 1;
+  for (std::size_t i = first + 1; i < lines.size(); ++i) {
+    if (Wordless(lines[i])) continue;
+    if (!KeptWithLineAbove(lines[i])) break;
+    end = i + 1;
+  }
+  return end;
 }
 
 // The part of a picture that is not the print's white background, with a
@@ -196,6 +218,14 @@ void TCut::PrintList() {
       if (s.LinePosition > 0 && Heading(lines[i])) {
         const std::size_t below = KeptWithHeading(lines, i) - i - 1;
         if (!fitsBelow(s.LinePosition, below) && fitsBelow(0, below)) {
+          NextPage();
+          continue;
+        }
+      }
+      // A part's row goes over with its quantities, a price with its total.
+      if (s.LinePosition > 0 && !KeptWithLineAbove(lines[i])) {
+        const std::size_t below = KeptWithLine(lines, i) - i - 1;
+        if (below > 0 && !fitsBelow(s.LinePosition, below) && fitsBelow(0, below)) {
           NextPage();
           continue;
         }

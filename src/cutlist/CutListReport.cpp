@@ -141,8 +141,9 @@ void TCutListReport::ReportCutListHeader() {
       Fraction_.FormatLength();
       return Fraction_.ReturnData;
     };
-    Cut_.List.push_back("Cabinet Size: " + length(Cabinet_.dims[Dim::CabinetWidth]) + " x " + length(Cabinet_.dims[Dim::CabinetHeight]) + " x " +
-                        length(Cabinet_.dims[Dim::CabinetDepth]));
+    Cut_.List.push_back("Cabinet Size: " + SizesText(length(Cabinet_.dims[Dim::CabinetWidth]),
+                                                     length(Cabinet_.dims[Dim::CabinetHeight]),
+                                                     length(Cabinet_.dims[Dim::CabinetDepth])));
   }
   Cut_.AddRule();
   Col(6, "Qty:");

@@ -223,8 +223,8 @@ void TMillingReports::Header(const char* title) {
   Cut_.AddRule();
   Cut_.List.push_back(title);
   Cut_.List.push_back("Cabinet Name: " + Cabinet_.FileName.Get());
-  Cut_.List.push_back("Cabinet Size: " + Len(Cabinet_.dims[Dim::CabinetWidth]) + " x " + Len(Cabinet_.dims[Dim::CabinetHeight]) + " x " +
-                      Len(Cabinet_.dims[Dim::CabinetDepth]));
+  Cut_.List.push_back("Cabinet Size: " + SizesText(Len(Cabinet_.dims[Dim::CabinetWidth]), Len(Cabinet_.dims[Dim::CabinetHeight]),
+                                                   Len(Cabinet_.dims[Dim::CabinetDepth])));
 }
 
 void TMillingReports::Open() {

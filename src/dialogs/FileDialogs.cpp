@@ -33,7 +33,14 @@ TXiDialog FormMessageBox(const TFileDialogExchange& exchange, IMessagePresenter*
 // a file's name and presses Enter means that file.
 void AcceptMultiSelect(TFileDialogExchange& exchange, const TFormAcceptState& form) {
   std::vector<std::string> typed;
-  if (form.NameTyped) typed = NamesInNameBox(form.NameText, exchange.DefaultExt);
+  if (form.NameTyped) typed = NamesInNameBox(form.NameText, "");
+  // The default extension goes on a name of no file type, but not on a
+  // folder's: a folder typed is passed on as the folder it is.
+  for (std::string& name : typed) {
+    std::error_code ec;
+    if (NameExtension(name).empty() && !fs::is_directory(form.ListDirectory / name, ec))
+      name += DottedExtension(exchange.DefaultExt);
+  }
   exchange.Files = typed.empty() ? form.Selected : std::move(typed);
   exchange.Directory = form.ListDirectory;
 }
@@ -248,6 +255,29 @@ bool AcceptSave(TFileDialogExchange& exchange, const TFormAcceptState& form, IMe
   if (form.NameText == form.TypeText) return true;
 
   const std::string defaultExt = DottedExtension(exchange.DefaultExt);
+  // A save form with no extension chooses a folder (where the nested
+  // sheets go): a folder's path typed in the name box, or a folder's name
+  // in the list, is the folder chosen. A file's name, or a name of
+  // nothing, is told so in words about folders, not about file names.
+  if (defaultExt.empty() && !form.NameText.empty()) {
+    const fs::path typed = form.NameText;
+    fs::path folder = (typed.is_absolute() ? typed : form.ListDirectory / typed).lexically_normal();
+    if (!folder.has_filename() && folder.has_relative_path()) folder = folder.parent_path();
+    std::error_code ec;
+    if (fs::is_directory(folder, ec)) {
+      exchange.FileName.clear();
+      exchange.Directory = folder;
+      return true;
+    }
+    exchange.Cancelled = true;
+    TXiDialog box = FormMessageBox(exchange, messages);
+    box.TitleOk = kFolderErrorTitle;
+    box.IconOkKind = TBoxKind::Warning;
+    box.ShowOkBox((fs::exists(folder, ec) ? "\"" + form.NameText + "\" is a file, not a folder."
+                                          : "There is no folder \"" + form.NameText + "\".") +
+                  "\r\r" + kFolderChoiceText);
+    return false;
+  }
   std::string name = form.NameText;
   std::string ext = NameExtension(name);
   if (ext.empty()) {

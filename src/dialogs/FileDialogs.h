@@ -172,6 +172,10 @@ inline constexpr const char* kNameErrorTitle = "Warning File Name Error";
 inline constexpr const char* kNameErrorText =
     "Filename cannot have these symbols in it (\"/\\) a space or an incorrect extension.\r\r"
     "Please type only the name without the extension.";
+// A folder's form (no extension) with a typed name that is no folder.
+inline constexpr const char* kFolderErrorTitle = "Warning Folder Name Error";
+inline constexpr const char* kFolderChoiceText =
+    "Choose the folder in the list, or type the path of a folder, then press Save.";
 // An empty name box, or one holding nothing but the extension: there is no
 // symbol to blame, the name itself is missing.
 inline constexpr const char* kNameMissingText =

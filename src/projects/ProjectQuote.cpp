@@ -79,8 +79,8 @@ bool TProjectQuote::QuoteClockTimer() {
     Projects_.LoadProjectSlot();
     const TCabinetRecord& c = Session_.CurrentCabinet;
     cut.AddColumn(c.FileName.Get(), 30);
-    cut.AddColumn(Session_.LengthText(c.dims[Dim::CabinetWidth]) + " x " + Session_.LengthText(c.dims[Dim::CabinetHeight]) + " x " +
-                      Session_.LengthText(c.dims[Dim::CabinetDepth]),
+    cut.AddColumn(SizesText(Session_.LengthText(c.dims[Dim::CabinetWidth]), Session_.LengthText(c.dims[Dim::CabinetHeight]),
+                            Session_.LengthText(c.dims[Dim::CabinetDepth])),
                   30);
     cut.AddColumn(c.WoodName.Get(), 30);
     cut.EndLine();
@@ -122,8 +122,9 @@ void TProjectQuote::LinearFeetHeader() {
     if (rows && !rows->Cabinet) return;
     const TCabinetRecord& c = rows && rows->Cabinet ? *rows->Cabinet : Session_.CurrentCabinet;
     cut.AddLine("Cabinet Name: " + c.FileName.Get());
-    cut.AddLine("Cabinet Size: " + Session_.LengthText(c.dims[Dim::CabinetWidth]) + " x " + Session_.LengthText(c.dims[Dim::CabinetHeight]) + " x " +
-                Session_.LengthText(c.dims[Dim::CabinetDepth]));
+    cut.AddLine("Cabinet Size: " + SizesText(Session_.LengthText(c.dims[Dim::CabinetWidth]),
+                                             Session_.LengthText(c.dims[Dim::CabinetHeight]),
+                                             Session_.LengthText(c.dims[Dim::CabinetDepth])));
   }
 }
 

@@ -236,8 +236,9 @@ void TProjectSession::FillCabinetList() {
     TListEntry e;
     e.Text = KeyText(p, i);
     if (p.Mat[48][i].Length != 0) {
-      e.Hint = p.Mat[48][i].Get() + p.Mat[49][i].Get() + " " + Session_.LengthText(p.Dims[Dim::CabinetWidth][i]) + " x " +
-               Session_.LengthText(p.Dims[Dim::CabinetHeight][i]) + " x " + Session_.LengthText(p.Dims[Dim::CabinetDepth][i]);
+      e.Hint = p.Mat[48][i].Get() + p.Mat[49][i].Get() + " " +
+               SizesText(Session_.LengthText(p.Dims[Dim::CabinetWidth][i]), Session_.LengthText(p.Dims[Dim::CabinetHeight][i]),
+                         Session_.LengthText(p.Dims[Dim::CabinetDepth][i]));
       e.Image = ListImage::CabinetNote;
     } else {
       e.Image = ListImage::CabinetNoNote;
@@ -461,7 +462,8 @@ void TProjectSession::AddCabinetsClick() {
     // The old job leaves every view now, as on Close: the file dialog that
     // follows may well be cancelled.
     Tell({TProjectChange::TKind::Closed});
-  } else if (!MayUseProject()) {
+  } else if (!XiDialog1_.No || !MayUseProject()) {
+    // Escape or the box's close answers neither question: nothing is done.
     // Cabinets added to this project put its first cabinet in the editor
     // afresh: an edit there goes into the project first, or is left out.
     return;
@@ -485,8 +487,9 @@ void TProjectSession::AddCabinetsClick() {
   }
   // A folder among the picked adds nothing: the cabinets picked with it
   // would otherwise sit in the project unsaved and unlisted.
+  std::error_code folderError;
   for (const std::string& name : files)
-    if (fs::path(name).extension().empty()) {
+    if (fs::path(name).extension().empty() || fs::is_directory(Session_.LibraryFolder / name, folderError)) {
       Session_.State().ErrorFlag = 1;
       XiDialog1_.ShowErrorBox(std::string(kFolderSelected) + " No cabinet was added.");
       return;
@@ -825,7 +828,7 @@ std::string TProjectSession::CabinetQuestion() const {
   return "This cabinet has not been saved, do you wish to save it into the project \"" + SaveJob.FileName + "\"?";
 }
 
-TProjectSession::TCabinetUsed TProjectSession::CabinetForProjectCommand() {
+TProjectSession::TCabinetUsed TProjectSession::CabinetForProjectCommand(bool saysSavedUsed) {
   // A cabinet of no project is not the project's to read; the project
   // already holds an unchanged one (with a room open, every typed size).
   if (!EditorHoldsProjectCabinet() || !Session_.UpdateSavedState()) {
@@ -841,8 +844,9 @@ TProjectSession::TCabinetUsed TProjectSession::CabinetForProjectCommand() {
   // is there when the command is done. The words come before the command's
   // own step, which may yet be cancelled.
   Session_.KeepEdit();
-  XiDialog1_.ShowOkBox("The project's saved cabinet \"" + KeyText(*Project_, EditedSlot()) +
-                       "\" will be used, not the change on screen, which is not saved in the project.");
+  if (saysSavedUsed)
+    XiDialog1_.ShowOkBox("The project's saved cabinet \"" + KeyText(*Project_, EditedSlot()) +
+                         "\" will be used, not the change on screen, which is not saved in the project.");
   return TCabinetUsed::Saved;
 }
 
@@ -996,7 +1000,8 @@ void TProjectSession::DeleteCabinetClick() {
     XiDialog1_.ShowOkBox(kNoProjectDelete);
     return;
   }
-  if (!MayUseProject()) return;
+  // No saved cabinet is used: a cabinet is taken out.
+  if (CabinetForProjectCommand(false) == TCabinetUsed::None) return;
   DeleteProjectCabinet();
 }
 

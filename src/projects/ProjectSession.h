@@ -159,6 +159,12 @@ class TProjectSession {
   // The slot the editor's cabinet was loaded from; -1 when it is none of
   // the project's (the session's origin says which).
   int EditedSlot() const { return Session_.CabinetFromProject() ? Session_.Origin().Slot : -1; }
+  // After a save of the editor's cabinet: one that was a project's cabinet
+  // (`wasFromProject`) and is a library file now is no longer the slot the
+  // project's lists selected, and they select none.
+  void SelectNoSlotIfSavedElsewhere(bool wasFromProject) {
+    if (wasFromProject && !Session_.CabinetFromProject()) Controls.CabinetIndex = Controls.PositionIndex = -1;
+  }
   // The cabinets a job print loads one by one are loaded for output only:
   // an edit the person kept stays aside and comes back when the job is done.
   bool LoadsForOutput = false;
@@ -265,7 +271,9 @@ class TProjectSession {
   // the cabinet as the project holds it, and a box says so; a box closed
   // without an answer, or a save that failed, stops the command. Reading
   // the project's cabinets without it (BackupCabinet) stops a debug build.
-  TCabinetUsed CabinetForProjectCommand();
+  // `saysSavedUsed` false leaves that box out, for a command that uses no
+  // cabinet of the project (Delete Cabinet deletes one).
+  TCabinetUsed CabinetForProjectCommand(bool saysSavedUsed = true);
   bool MayUseProject() { return CabinetForProjectCommand() != TCabinetUsed::None; }
   // The question before leaving the project, in words that say what is
   // unsaved: the project's cabinet in the editor, the project, or both.

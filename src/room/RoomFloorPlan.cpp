@@ -20,21 +20,33 @@ double IntoRoom(double low, double high, double half) {
   return 0;
 }
 
-// A symbol's texts moved along the floor, where they pass a wall, back
-// within the room: the room's size arrows lie just outside its walls, and
-// a label wider than its cabinet at a corner would run onto one. The label
-// and its width move as one, so that a line keeps its words together.
-void KeepTextsInsideTheWalls(const TFloorSlot& slot, const scene::TNode& plan, const TRoomSize& room) {
-  const std::optional<scene::TAffine> fromWorld = plan.WorldMatrix().Inverse();
-  const std::optional<scene::TAffine> toSymbol = slot.FL->WorldMatrix().Inverse();
-  if (!fromWorld || !toSymbol) return;
+// A symbol's texts in the groups that move as one: the label and its
+// width, so that a line keeps its words together, then each other text.
+std::vector<std::vector<scene::TSpaceText*>> TextGroups(const TFloorSlot& slot) {
   std::vector<scene::TSpaceText*> line, others;
   for (const auto& child : slot.FL->Children())
     if (auto* t = dynamic_cast<scene::TSpaceText*>(child.get()); t && t->Visible)
       (t->Name().empty() && t->HorizontalAlign != scene::THorizontalAlign::Left ? others : line).push_back(t);
+  std::vector<std::vector<scene::TSpaceText*>> groups{line};
+  for (scene::TSpaceText* t : others) groups.push_back({t});
+  return groups;
+}
+
+scene::TBox GroupBox(const std::vector<scene::TSpaceText*>& texts, const scene::TAffine& fromWorld) {
+  scene::TBox box;
+  for (const scene::TSpaceText* t : texts) box.Add(t->BoundsIn(fromWorld));
+  return box;
+}
+
+// A symbol's texts moved along the floor, where they pass a wall, back
+// within the room: the room's size arrows lie just outside its walls, and
+// a label wider than its cabinet at a corner would run onto one.
+void KeepTextsInsideTheWalls(const TFloorSlot& slot, const scene::TNode& plan, const TRoomSize& room) {
+  const std::optional<scene::TAffine> fromWorld = plan.WorldMatrix().Inverse();
+  const std::optional<scene::TAffine> toSymbol = slot.FL->WorldMatrix().Inverse();
+  if (!fromWorld || !toSymbol) return;
   auto move = [&](const std::vector<scene::TSpaceText*>& texts) {
-    scene::TBox box;
-    for (const scene::TSpaceText* t : texts) box.Add(t->BoundsIn(*fromWorld));
+    const scene::TBox box = GroupBox(texts, *fromWorld);
     if (box.Empty()) return;
     const scene::TVec3d shift{IntoRoom(box.Min.x, box.Max.x, room.Depth / 2), 0,
                               IntoRoom(box.Min.z, box.Max.z, room.Width / 2)};
@@ -44,8 +56,52 @@ void KeepTextsInsideTheWalls(const TFloorSlot& slot, const scene::TNode& plan, c
       t->SetPosition(double(t->Position.x) + local.x, double(t->Position.y) + local.y,
                      double(t->Position.z) + local.z);
   };
-  move(line);
-  for (scene::TSpaceText* t : others) move({t});
+  for (const auto& group : TextGroups(slot)) move(group);
+}
+
+// A symbol's texts moved along its cabinet's depth, towards the room or
+// towards the wall, to the nearest place clear of the texts set before
+// (`taken`, boxes in the plan's inches) and inside the walls: a wall
+// cabinet hangs over a base cabinet, and their symbols' texts would lie on
+// one another. Where no such place is, they stay where they are.
+void KeepTextsClearOfOthers(const TFloorSlot& slot, const scene::TNode& plan, const TRoomSize& room,
+                            std::vector<scene::TBox>& taken) {
+  const std::optional<scene::TAffine> fromWorld = plan.WorldMatrix().Inverse();
+  if (!fromWorld) return;
+  // A quarter inch between texts, so that no two touch.
+  constexpr double kGap = 0.25;
+  auto clear = [&](const scene::TBox& b) {
+    for (const scene::TBox& t : taken)
+      if (b.Min.x < t.Max.x + kGap && t.Min.x < b.Max.x + kGap && b.Min.z < t.Max.z + kGap && t.Min.z < b.Max.z + kGap)
+        return false;
+    return true;
+  };
+  auto inside = [&](const scene::TBox& b) {
+    return b.Min.x >= -room.Depth / 2 && b.Max.x <= room.Depth / 2 && b.Min.z >= -room.Width / 2 &&
+           b.Max.z <= room.Width / 2;
+  };
+  // One inch of the symbol's depth, in the plan.
+  const scene::TVec3d along = fromWorld->ApplyVector(slot.FL->WorldMatrix().ApplyVector({1, 0, 0}));
+  const double reach = std::max(room.Width, room.Depth);
+  for (const auto& group : TextGroups(slot)) {
+    scene::TBox box = GroupBox(group, *fromWorld);
+    if (box.Empty()) continue;
+    double moved = 0;
+    if (!clear(box)) {
+      for (double step = kGap; step <= reach && moved == 0; step += kGap)
+        for (const double s : {step, -step}) {
+          const scene::TBox shifted{box.Min + along * s, box.Max + along * s};
+          if (inside(shifted) && clear(shifted)) {
+            moved = s;
+            box = shifted;
+            break;
+          }
+        }
+    }
+    if (moved != 0)
+      for (scene::TSpaceText* t : group) t->SetPosition(0, double(t->Position.x) + moved);
+    taken.push_back(box);
+  }
 }
 
 }  // namespace
@@ -69,6 +125,7 @@ void TRoomFloorPlan::BuildFloorPlan() {
   src.BackupCabinet();
   const int count = std::min(Form_.Rooms().Cabinets(r), kFloorSlots);
   const float floorY = Form_.Slots->Scene().Floor->Position.y;
+  std::vector<scene::TBox> taken;  // the texts of the symbols drawn so far
   for (int e = 0; e < count; ++e) {
     const std::string name = C.Name[e][r].Get();
     Form_.Slots->SelectFree(TSlotFamily::Floor);
@@ -100,6 +157,7 @@ void TRoomFloorPlan::BuildFloorPlan() {
     fs.Floor->SetPosition(1, 0);
     fs.Floor->Visible = true;
     KeepTextsInsideTheWalls(fs, *Form_.Slots->Scene().FloorPlan, Form_.RoomSize);
+    KeepTextsClearOfOthers(fs, *Form_.Slots->Scene().FloorPlan, Form_.RoomSize, taken);
   }
   src.RestoreCabinet();
   // The distances typed for the next placement stay: drawing the plan

@@ -15,6 +15,7 @@
 
 #include "cabinet/CabinetSession.h"
 #include "cabinet/Fraction.h"
+#include "projects/ProjectSession.h"
 #include "skin/qt/WqStatusBar.h"
 #include "ui/FormTools.h"
 #include "ui/PageHost.h"
@@ -212,7 +213,9 @@ TSessionCommands::TSessionCommands(IPageHost& host) : Host_(host) {
   // ---- handlers ----
   connect(open, &QAction::triggered, this, [this] { Host_.Setup().OpenFileExecute(); });
   connect(save, &QAction::triggered, this, [this] {
+    const bool fromProject = Host_.Session().CabinetFromProject();
     Host_.Session().SaveFileExecute();
+    Host_.Projects().SelectNoSlotIfSavedElsewhere(fromProject);
     Host_.ShowSessionControls();
   });
   connect(faceFrame, &QAction::triggered, this, [this] {

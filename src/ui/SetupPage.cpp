@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "cabinet/CabinetSession.h"
+#include "projects/ProjectSession.h"
 #include "skin/qt/ShadeLists.h"
 #include "skin/qt/XiWidgets.h"
 #include "ui/FormTools.h"
@@ -46,7 +47,9 @@ TSetupPage::TSetupPage(IPageHost& host) : Host_(host) {
   connect(LibraryListing_, &QComboBox::activated, this, &TSetupPage::LibraryListingActivated);
   connect(OpenFile2_, &QToolButton::clicked, this, &TSetupPage::OpenFileExecute);
   connect(QuickSave_, &QToolButton::clicked, this, [this] {
+    const bool fromProject = Host_.Session().CabinetFromProject();
     Host_.Session().QuickSaveClick();
+    Host_.Projects().SelectNoSlotIfSavedElsewhere(fromProject);
     Host_.ShowSessionControls();
   });
 }

@@ -120,7 +120,7 @@ TEST_F(SessionTest, StartUpLoadsTheTemplateSavesUntitledAndWritesTheIndexes) {
   ASSERT_TRUE(inf);
   ASSERT_EQ(inf->size(), 2u);
   EXPECT_EQ((*inf)[0], "");
-  EXPECT_EQ((*inf)[1], " 24  x 34 1/2 x 24 ");
+  EXPECT_EQ((*inf)[1], " 24 x 34 1/2 x 24");
   ASSERT_EQ(Session.Controls.LibraryListing.size(), 1u);
   EXPECT_EQ(Session.Controls.LibraryListing[0].Image, 115);
   EXPECT_EQ(Session.Controls.LibraryListing[0].Note, "");

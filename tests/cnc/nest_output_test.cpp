@@ -360,6 +360,31 @@ TEST_F(NestOutput, PrintedSheetDrawsAtThePrintScaleWithItsCaptions) {
   EXPECT_EQ(t[1].Font.Name, "Courier New");
 }
 
+// The sheet's three captions, printed with "Spacing" of LableFormat.txt at
+// 0, 10 and 70, stand each at least its letters' height (10 points, 84
+// printer units) under the one above, and the last still on the page.
+TEST_F(NestOutput, ASheetsCaptionsStandApartAtEverySpacing) {
+  const TSheetPage p = SheetPage("x,48,96,2,Birch ply-0.75,13", 1.0 / 8);
+  for (const char* spacing : {"0", "10", "70"}) {
+    SCOPED_TRACE(spacing);
+    TLabelFormat f;
+    Write(Data / "LableFormat.txt", std::string("Columns,150,2700\r\nTop,150\r\nGap,40\r\nSpacing,") + spacing +
+                                        "\r\nTextOffset,20\r\nScreenScale,8\r\nPrintScale,50\r\n");
+    ASSERT_FALSE(ReadLabelFormat(Data, f));
+    TRecordingPrinter printer(4800, 6300);
+    PrintSheet(printer, p, "0\r\nEOF\r\n", "Kitchen.kpJ", {"Kartika", 9, false, false},
+               {"Courier New", 10, true, false}, f);
+    ASSERT_EQ(printer.Documents.size(), 1u);
+    const auto& t = printer.Documents[0].Texts;
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_EQ(t[1].Text, "Project: Kitchen");
+    for (std::size_t i = 1; i < t.size(); ++i)
+      EXPECT_GE(t[i].Y - t[i - 1].Y, 84) << "\"" << t[i].Text << "\" at " << t[i].Y << " under \"" << t[i - 1].Text
+                                         << "\" at " << t[i - 1].Y;
+    EXPECT_LE(t[2].Y + 84, 6300);
+  }
+}
+
 // A sheet is printed whole on the page it goes to: at the label format's
 // print scale where it fits, else smaller, the scale it took printed under
 // it. A label at a part's edge shrinks with the sheet and keeps at least the

@@ -41,6 +41,24 @@ void PrintList(TCut& cut, TRecordingPrinter& printer) {
   cut.EndPrint();
 }
 
+// The list printed on a page of the size given under a picture `high`
+// units high at zoom 1, which moves its lines down the page.
+TRecordingPrinter PrintUnderPicture(const std::vector<std::string>& list, int width, int height, int lineGap,
+                                    int high) {
+  TRecordingPrinter printer(width, height);
+  TCut cut;
+  cut.Printer = &printer;
+  cut.LineGap = lineGap;
+  cut.List = list;
+  cut.Picture = *MakeSolidImage(40, high, 1, 2, 3);
+  cut.PrintZoom = 1;
+  cut.BeginPrint();
+  cut.SetupPrint();
+  cut.PrintPicture();
+  cut.EndPrint();
+  return printer;
+}
+
 TEST(CutColumns, PadEachColumnAndShareOnePendingLine) {
   TCut cut1, dadoList;
   const struct {
@@ -298,17 +316,7 @@ TEST(CutPrinting, AHeadingIsNeverLeftAtAPagesFootWithoutItsFirstRows) {
   for (const auto& paper : papers)
     for (int lineGap : {70, 150})
       for (int high = 1; high < 6000; high += 37) {
-        TRecordingPrinter printer(paper.width, paper.height);
-        TCut cut;
-        cut.Printer = &printer;
-        cut.LineGap = lineGap;
-        cut.List = list;
-        cut.Picture = *MakeSolidImage(40, high, 1, 2, 3);
-        cut.PrintZoom = 1;
-        cut.BeginPrint();
-        cut.SetupPrint();
-        cut.PrintPicture();
-        cut.EndPrint();
+        const TRecordingPrinter printer = PrintUnderPicture(list, paper.width, paper.height, lineGap, high);
         const std::string where = std::string(paper.name) + ", spacing " + std::to_string(lineGap) +
                                   ", under a picture " + std::to_string(high + 275) + " units high";
         const std::vector<std::string> printed = PrintedTexts(printer);
@@ -340,6 +348,52 @@ TEST(CutPrinting, AHeadingIsNeverLeftAtAPagesFootWithoutItsFirstRows) {
   PrintList(cut, low);
   EXPECT_EQ(PrintedTexts(low), cut.List);
   for (const auto& page : low.Documents) EXPECT_FALSE(page.Texts.empty());
+}
+
+// A rip list's part is its row, then its "Cabinets:" and "Quantity:"
+// lines: printed under pictures of every height that moves its lines down
+// a page, on letter and A4, at two spacings, each part's lines stand on one
+// page, and the estimate's total goes over with the price above it, so no
+// page holds a part's quantities without the part, nor the total alone.
+TEST(CutPrinting, APartsLinesAndATotalWithItsPricesStayOnOnePage) {
+  const std::string rule = TCut::RuleLine();
+  std::vector<std::string> list = {"Todays Date: 12/13/2026", rule,
+                                   "Qty/Cab        Parts                       Width          Length         Stock", rule};
+  constexpr int kParts = 9;
+  for (int p = 1; p <= kParts; ++p)
+    list.insert(list.end(), {std::to_string(p) + "              Part " + std::to_string(p) +
+                                 "                      1 1/2          21             Oak-3/4",
+                             "Cabinets:      A1,  A" + std::to_string(p + 1), "Quantity:      1,   " + std::to_string(p),
+                             rule});
+  list.insert(list.end(), {rule, "BdFeet:       Wood Type:                         Price:", rule,
+                           "2             Oak-3/4                           $9.00", rule,
+                           "Total Materials:                                $9.00", rule});
+  const struct {
+    const char* name;
+    int width, height;
+  } papers[] = {{"letter printable", 4800, 6300}, {"A4 printable", 4662, 6714}};
+  int faults = 0;
+  for (const auto& paper : papers)
+    for (int lineGap : {70, 150})
+      for (int high = 1; high < 6000; high += 37) {
+        const TRecordingPrinter printer = PrintUnderPicture(list, paper.width, paper.height, lineGap, high);
+        const std::string where = std::string(paper.name) + ", spacing " + std::to_string(lineGap) +
+                                  ", under a picture " + std::to_string(high + 275) + " units high";
+        const std::vector<std::string> printed = PrintedTexts(printer);
+        ASSERT_EQ(printed, std::vector<std::string>(list.begin(), list.begin() + printed.size())) << where;
+        for (std::size_t d = 0; d < printer.Documents.size(); ++d) {
+          const auto& texts = printer.Documents[d].Texts;
+          if (texts.empty()) continue;
+          const std::string& first = texts.front().Text;
+          const bool apart = first.starts_with("Cabinets:") || first.starts_with("Quantity:") ||
+                             first.starts_with("Total Materials:");
+          if (apart && faults++ < 3)
+            ADD_FAILURE() << where << ": page " << d + 1 << " of " << printer.Documents.size()
+                          << " begins away from the line it belongs to:\n"
+                          << test::PageText(printer.Documents[d]);
+        }
+      }
+  EXPECT_EQ(faults, 0);
 }
 
 // Cut List > Spacing/Font/Zoom: at every text spacing the commands offer,

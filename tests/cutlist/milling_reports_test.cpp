@@ -72,7 +72,7 @@ struct MillingReportRig : ::testing::Test {
     cabinet.FileName.Set("Base24.k3D");
   }
   std::vector<std::string> Header(const std::string& title) {
-    return {kRule, kRule, title, "Cabinet Name: Base24.k3D", "Cabinet Size: " + fraction.LengthText(24) + " x 34 1/2 x " + fraction.LengthText(24)};
+    return {kRule, kRule, title, "Cabinet Name: Base24.k3D", "Cabinet Size: 24 x 34 1/2 x 24"};
   }
 };
 

@@ -263,9 +263,11 @@ TEST_F(FileDialogExecute, NestFolderPickAcceptsOnlyAnEmptyName) {
 
   Boxes.Answers = {TBoxButton::Ok};
   Form.State.NameText = "Sheet1.dxf";  // a file of the list clicked
+  std::ofstream(Root / "Cabinets" / "Sheet1.dxf") << "0\r\nEOF\r\n";
   EXPECT_FALSE(d.Execute());
   ASSERT_EQ(Boxes.Shown.size(), 1u);
-  EXPECT_EQ(Boxes.Shown[0].Message, kNameErrorText);
+  EXPECT_EQ(Boxes.Shown[0].Message, "\"Sheet1.dxf\" is a file, not a folder.\r\rChoose the folder in the list, or "
+                                    "type the path of a folder, then press Save.");
 }
 
 TEST_F(FileDialogExecute, PromptsReachTheFormAsTheirFlags) {

@@ -239,9 +239,11 @@ TEST_F(ProjectCommands, ADeletedCabinetIsNeverSavedOverItsSuccessor) {
   Session.CurrentCabinet.dims[Dim::CabinetWidth] = 40;
   Projects.Controls.CabinetIndex = 1;
   const int loads = CabinetLoads;
-  Boxes.Answers = {No, Ok, Yes};  // the edit left out of the project (and said so); the delete
+  Boxes.Answers = {No, Yes};  // the edit left out of the project; the delete
   Projects.DeleteCabinetClick();
   EXPECT_TRUE(Boxes.Answers.empty());
+  // No box says the saved cabinet will be used: it is deleted.
+  for (const TMessageBoxLayout& box : Boxes.Shown) EXPECT_EQ(box.Message.find("will be used"), std::string::npos);
   Projects.QuickJobSaveClick();  // before the load: nothing of the deleted one is stored
   ExpectFile("Job.kpJ", {"Base12.k3D", "Base24.k3D"}, {12, 24});
   EXPECT_FALSE(Session.CabinetFromProject());
@@ -1205,7 +1207,7 @@ TEST_F(ProjectCommands, EachCommandThatChangesTheProjectTellsTheViewsOnce) {
   Projects.QuickJobSaveClick();
   expectTold("Save", {{K::Changed, 2, false, saved}});
   ASSERT_EQ(Projects.Controls.CabinetList.size(), 3u);
-  EXPECT_EQ(Projects.Controls.CabinetList[2].Hint.rfind("Sink " + Session.LengthText(31) + " x ", 0), 0u)
+  EXPECT_EQ(Projects.Controls.CabinetList[2].Hint.rfind("Sink 31 x ", 0), 0u)
       << Projects.Controls.CabinetList[2].Hint;
   EXPECT_EQ(Projects.Controls.CabinetIndex, 2);
 

@@ -656,9 +656,8 @@ TEST_F(ProjectOutput, TheQuotePricesTheProjectsOwnMaterialsWhetherShownOrNot) {
     if (l.rfind("Cab", 0) == 0 && l.rfind("Cabinet(s):", 0) != 0) cabinets.push_back(l.substr(0, 30));
   EXPECT_EQ(cabinets.size(), 3u);
   EXPECT_EQ(q[q.size() - 3].substr(0, 30), "Cab2.k3D                      ");
-  const std::string size =
-      Session.LengthText(60) + " x " + Session.LengthText(34.5) + " x " + Session.LengthText(24);
-  EXPECT_EQ(q[q.size() - 3].substr(30, size.size()), size);
+  const std::string size = "60 x 34 1/2 x 24";  // one blank after a whole inch
+  EXPECT_EQ(q[q.size() - 3].substr(30, size.size() + 1), size + " ");
 }
 
 TEST_F(ProjectOutput, AQuoteOfNothingOrLessIsZero) {
@@ -724,9 +723,11 @@ TEST_F(ProjectOutput, LinearFeetListEachBoardInWholeFeetRoundedUp) {
   };
   oak();
   Quote->LinearFeetExecute();
+  std::string width = Session.LengthText(Session.CurrentCabinet.dims[Dim::CabinetWidth]);
+  width.erase(width.find_last_not_of(' ') + 1);  // one blank before the "x", a whole inch too
   const Strings expected = {"Todays Date: 12/25/2026",
                             "Cabinet Name: " + Session.CurrentCabinet.FileName.Get(),
-                            "Cabinet Size: " + Session.LengthText(Session.CurrentCabinet.dims[Dim::CabinetWidth]) + " x 34 1/2 x 24",
+                            "Cabinet Size: " + width + " x 34 1/2 x 24",
                             std::string(95, '-'),
                             "Linear Feet Calculation:",
                             "Feet:                         Material Type:                Selection:",
@@ -1003,6 +1004,9 @@ TEST_F(ProjectOutput, EveryCommandOnTheProjectAsksAboutTheEditOnScreenAndUsesThe
     // What the command used, by what it printed, listed or wrote: true for
     // the edit on screen. Nothing to tell: none.
     std::function<std::optional<bool>()> used;
+    // After No, says the project's saved cabinet will be used; Delete
+    // Cabinet uses none: it deletes one.
+    bool usesTheSaved = true;
   };
   const TCommand commands[] = {
       {"Save Project File As", {}, {},
@@ -1023,7 +1027,8 @@ TEST_F(ProjectOutput, EveryCommandOnTheProjectAsksAboutTheEditOnScreenAndUsesThe
        },
        [&]() -> std::optional<bool> {
          if (Printed.empty()) return std::nullopt;
-         return printedWidth() == Session.LengthText(26);
+         std::string width = Session.LengthText(26);
+         return printedWidth() == width.erase(width.find_last_not_of(' ') + 1);  // no blank before the "x" but one
        }},
       {"the project cut list", {}, {},
        [&] {
@@ -1070,7 +1075,7 @@ TEST_F(ProjectOutput, EveryCommandOnTheProjectAsksAboutTheEditOnScreenAndUsesThe
          if (CabinetLoads != loads) Projects.CabinetLoadClockTimer();
        },
        {}},
-      {"Delete Cabinet, declined", {}, {TBoxButton::No}, [&] { Projects.DeleteCabinetClick(); }, {}},
+      {"Delete Cabinet, declined", {}, {TBoxButton::No}, [&] { Projects.DeleteCabinetClick(); }, {}, false},
       {"Attach Project Information", {}, {},
        [&] {
          Session.Controls.ProjectIndex = ListIndex("Job.kpJ");
@@ -1117,7 +1122,7 @@ TEST_F(ProjectOutput, EveryCommandOnTheProjectAsksAboutTheEditOnScreenAndUsesThe
         Boxes.Shown.clear();
         Boxes.Answers.assign(c.before.begin(), c.before.end());
         Boxes.Answers.push_back(answer);
-        if (answer == TBoxButton::No) Boxes.Answers.push_back(TBoxButton::Ok);
+        if (answer == TBoxButton::No && c.usesTheSaved) Boxes.Answers.push_back(TBoxButton::Ok);
         if (answer != TBoxButton::None) Boxes.Answers.insert(Boxes.Answers.end(), c.after.begin(), c.after.end());
         const std::size_t dialogs = Files.Titles.size();
         c.act();
@@ -1129,7 +1134,7 @@ TEST_F(ProjectOutput, EveryCommandOnTheProjectAsksAboutTheEditOnScreenAndUsesThe
         EXPECT_EQ(shown[c.before.size()], question);
         if (answer == TBoxButton::No) {
           ASSERT_GT(shown.size(), c.before.size() + 1);
-          EXPECT_EQ(shown[c.before.size() + 1], words);
+          EXPECT_EQ(shown[c.before.size() + 1] == words, c.usesTheSaved) << shown[c.before.size() + 1];
         }
         if (answer == TBoxButton::None) {
           EXPECT_EQ(shown.size(), c.before.size() + 1) << "the command went on: " << LastBox();

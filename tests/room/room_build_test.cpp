@@ -94,6 +94,32 @@ class RoomBuild : public ::testing::Test {
     Form.Building().RefreshRoom();
     Form.Building().BuildRoomCabinets();
   }
+  // Each rebuild lays out the width arrow and text the plan reads, as the
+  // program's own rebuild does, each length written by `text`.
+  void LayOutDimensionsOnRebuild(std::function<std::string(double)> text) {
+    Source->RebuildModel = [this, text = std::move(text)] {
+      Model->Rebuild();
+      TDimensionInputs in;
+      in.Cabinet = &Working;
+      in.Layout = &Model->Layout();
+      in.DimsDown = true;
+      in.LengthText = text;
+      LayoutCabinetDimensions(Model->Scene(), in);
+    };
+  }
+  // A node's box in the floor plan's own inches.
+  TBox InPlan(const TNode& n) const {
+    const std::optional<TAffine> toPlan = Room->FloorPlan->WorldMatrix().Inverse();
+    EXPECT_TRUE(toPlan);
+    if (!toPlan) return {};
+    const TBox local = n.LocalBounds();
+    const TAffine m = *toPlan * n.WorldMatrix();
+    TBox box;
+    for (int i = 0; i < 8; ++i)
+      box.Add(m.Apply({i & 1 ? local.Max.x : local.Min.x, i & 2 ? local.Max.y : local.Min.y,
+                       i & 4 ? local.Max.z : local.Min.z}));
+    return box;
+  }
 
   fs::path Folder;
   TScene S;
@@ -512,17 +538,7 @@ TEST_F(RoomBuild, FloorPlanDrawsOneLabelledSymbolPerCabinetWhereItStands) {
 // cabinet at a size that reads; a narrower cabinet keeps the plan's size
 // and takes its width on a second line.
 TEST_F(RoomBuild, FloorPlanSetsALabelAndItsWidthOnOneLineWhereTheyFitAtAReadableSize) {
-  // Each rebuild lays out the width arrow and text the plan reads, as the
-  // program's own rebuild does.
-  Source->RebuildModel = [this] {
-    Model->Rebuild();
-    TDimensionInputs in;
-    in.Cabinet = &Working;
-    in.Layout = &Model->Layout();
-    in.DimsDown = true;
-    in.LengthText = [](double v) { return std::to_string(int(v)) + " "; };
-    LayoutCabinetDimensions(Model->Scene(), in);
-  };
+  LayOutDimensionsOnRebuild([](double v) { return std::to_string(int(v)) + " "; });
   Build();
   struct Case {
     double RoomWidth, RoomDepth, CabinetWidth;
@@ -568,18 +584,10 @@ TEST_F(RoomBuild, FloorPlanSetsALabelAndItsWidthOnOneLineWhereTheyFitAtAReadable
 // reads wider than it, at both ends of every wall, beside a hanging one in a
 // corner and an island.
 TEST_F(RoomBuild, FloorPlanKeepsEveryCabinetsTextsClearOfTheRoomsArrows) {
-  Source->RebuildModel = [this] {
-    Model->Rebuild();
-    TDimensionInputs in;
-    in.Cabinet = &Working;
-    in.Layout = &Model->Layout();
-    in.DimsDown = true;
-    in.LengthText = [](double v) {
-      const int whole = int(v);
-      return std::to_string(whole) + (v - whole == 0.5 ? " 1/2" : "");
-    };
-    LayoutCabinetDimensions(Model->Scene(), in);
-  };
+  LayOutDimensionsOnRebuild([](double v) {
+    const int whole = int(v);
+    return std::to_string(whole) + (v - whole == 0.5 ? " 1/2" : "");
+  });
   ASSERT_TRUE(CopyCabinetToSlot(Named("Base.dat", "Oak", 18.5, 24, 34.5), *Project, 0, TSlotCopy::KeepReserved));
   for (const char* wall : {"Front", "Left", "Rear", "Right"})
     for (const bool fromLeft : {true, false}) {
@@ -593,18 +601,7 @@ TEST_F(RoomBuild, FloorPlanKeepsEveryCabinetsTextsClearOfTheRoomsArrows) {
   Form.FloorPlan().ClearFloorSlots();
   Form.FloorPlan().BuildFloorPlan();
   Form.FloorPlan().ShowFloorPlanRoomSize();
-  // Boxes in the plan's own inches.
-  const std::optional<TAffine> toPlan = Room->FloorPlan->WorldMatrix().Inverse();
-  ASSERT_TRUE(toPlan);
-  auto inPlan = [&](const TNode& n) {
-    const TBox local = n.LocalBounds();
-    const TAffine m = *toPlan * n.WorldMatrix();
-    TBox box;
-    for (int i = 0; i < 8; ++i)
-      box.Add(m.Apply({i & 1 ? local.Max.x : local.Min.x, i & 2 ? local.Max.y : local.Min.y,
-                       i & 4 ? local.Max.z : local.Min.z}));
-    return box;
-  };
+  auto inPlan = [&](const TNode& n) { return InPlan(n); };
   const int entries = Form.Rooms().Cabinets(0);
   ASSERT_EQ(entries, 11);
   for (const TArrowLine* arrow : {Room->FTWArrow1, Room->LFDArrow1}) {
@@ -623,6 +620,62 @@ TEST_F(RoomBuild, FloorPlanKeepsEveryCabinetsTextsClearOfTheRoomsArrows) {
                             << "\" from " << b.Min.x << "," << b.Min.z << " to " << b.Max.x << "," << b.Max.z
                             << ", the arrow from " << a.Min.x << "," << a.Min.z << " to " << a.Max.x << "," << a.Max.z;
       }
+    }
+  }
+}
+
+// Wall cabinets hung over base cabinets of the same wall, one at the
+// base's own distance (the front wall's first cabinet), one further along
+// (on the rear wall, the last entries): on the floor plan no text of one
+// cabinet lies on a text of another, and every text stays within the walls.
+TEST_F(RoomBuild, FloorPlanKeepsEachCabinetsTextsClearOfTheOtherCabinetsTexts) {
+  LayOutDimensionsOnRebuild([](double v) {
+    const int whole = int(v);
+    return std::to_string(whole) + (v - whole == 0.75 ? ".75" : "");
+  });
+  ASSERT_TRUE(CopyCabinetToSlot(Named("Wall.dat", "Cherry", 30.75, 12, 30), *Project, 1, TSlotCopy::KeepReserved));
+  ASSERT_TRUE(CopyCabinetToSlot(Named("Base.dat", "Oak", 23.75, 24, 34.5), *Project, 0, TSlotCopy::KeepReserved));
+  struct Hung {
+    const char* wall;
+    double base, upper;  // distances from the wall's left end
+  };
+  for (const Hung h : {Hung{"Front", 10, 10}, Hung{"Rear", 40, 47}}) {
+    Form.Placement.CurrentWall = h.wall;
+    Form.Placement.UpperItem = 0;
+    Form.Placement.DistanceA = h.base;
+    if (std::string(h.wall) != "Front") Form.AddCabinetEntry({1, "Base.dat", 23.75, 24, 34.5});
+    Form.Placement.UpperItem = 1;
+    Form.Placement.DistanceA = h.upper;
+    Form.AddCabinetEntry({2, "Wall.dat", 30.75, 12, 30});
+  }
+  Form.Placement.UpperItem = 0;
+  Build();
+  Form.FloorPlan().ClearFloorSlots();
+  Form.FloorPlan().BuildFloorPlan();
+  const int entries = Form.Rooms().Cabinets(0);
+  ASSERT_EQ(entries, 6);
+  struct Drawn {
+    int cabinet;
+    std::string text;
+    TBox box;
+  };
+  std::vector<Drawn> texts;
+  for (int k = 1; k <= entries; ++k)
+    for (const auto& child : Room->FloorSlots[std::size_t(k - 1)].FL->Children())
+      if (const auto* t = dynamic_cast<const TSpaceText*>(child.get()); t && t->Visible && !t->Text.empty())
+        texts.push_back({k, t->Text, InPlan(*t)});
+  const TRoomSize room = Form.RoomSize;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const TBox& a = texts[i].box;
+    EXPECT_TRUE(a.Min.x >= -room.Depth / 2 && a.Max.x <= room.Depth / 2 && a.Min.z >= -room.Width / 2 &&
+                a.Max.z <= room.Width / 2)
+        << "\"" << texts[i].text << "\" of cabinet " << texts[i].cabinet << " passes a wall";
+    for (std::size_t j = 0; j < i; ++j) {
+      if (texts[j].cabinet == texts[i].cabinet) continue;
+      const TBox& b = texts[j].box;
+      const bool apart = a.Max.x <= b.Min.x || b.Max.x <= a.Min.x || a.Max.z <= b.Min.z || b.Max.z <= a.Min.z;
+      EXPECT_TRUE(apart) << "\"" << texts[i].text << "\" of cabinet " << texts[i].cabinet << " lies on \""
+                         << texts[j].text << "\" of cabinet " << texts[j].cabinet;
     }
   }
 }

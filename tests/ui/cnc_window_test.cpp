@@ -151,7 +151,10 @@ TEST_F(CncWindow, NestingStepShowsSavesAndPrintsTheNest) {
   ASSERT_TRUE(test::WaitUntil([&] { return Boxes.Answers.empty(); }));
   ASSERT_FALSE(Boxes.Shown.empty());
   const TMessageBoxLayout& question = Boxes.Shown.back();
-  EXPECT_EQ(question.Message.substr(0, 60), "DXF folders with files have been created for cutlist selecte");
+  // What becomes of the files is said, not asked of the person.
+  EXPECT_EQ(question.Message, "DXF folders with files have been created for cutlist selected. Do not quit the program "
+                              "or the files will be deleted.\r\rThe files are in " + dxf.OutputFolder().string() +
+                                  ": the program removes them when it is closed, and at its next DXF run.");
   ASSERT_EQ(question.Buttons.size(), 2u);
   EXPECT_EQ(question.Buttons[0].Caption, "See Nest");
   EXPECT_EQ(question.Buttons[1].Caption, "Continue");

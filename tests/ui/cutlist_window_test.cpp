@@ -341,10 +341,13 @@ class ListSourceWindow : public PagesWindow {
   std::string SizeText() {
     const TCabinetRecord& c = Cab();
     const TFraction& f = Form->Fraction1();
-    std::string size = "Cabinet Size: " + f.LengthText(c.dims[Dim::CabinetWidth]) + " x " +
-                       f.LengthText(c.dims[Dim::CabinetHeight]) + " x " + f.LengthText(c.dims[Dim::CabinetDepth]);
-    size.erase(size.find_last_not_of(' ') + 1);  // as the viewer and the paper show it
-    return size;
+    // As the viewer and the paper show it: no blank a whole inch keeps.
+    auto shown = [&f](double inches) {
+      std::string text = f.LengthText(inches);
+      return text.erase(text.find_last_not_of(' ') + 1);
+    };
+    return "Cabinet Size: " + shown(c.dims[Dim::CabinetWidth]) + " x " + shown(c.dims[Dim::CabinetHeight]) + " x " +
+           shown(c.dims[Dim::CabinetDepth]);
   }
   static std::vector<std::string> Under(const std::string& notice, std::vector<std::string> lines) {
     lines.insert(lines.begin(), notice);

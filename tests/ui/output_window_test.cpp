@@ -353,7 +353,8 @@ TEST_F(OutputWindow, AFullCutlistDxfRunThatLostFilesNamesThem) {
         c.removedAtTheSheets
             ? std::to_string(parts) + " file(s) are missing.\r" + firstPart
             : "1 file(s) are missing.\r" + sheet + "\r\rDo not quit the program or the files that were written will "
-                                                  "be deleted.\r\rRemove files from " + out.string();
+                                                  "be deleted.\r\rThe files are in " + out.string() +
+                  ": the program removes them when it is closed, and at its next DXF run.";
     EXPECT_EQ(question.Message.rfind("Not every DXF file for cutlist selected has been written: " + missing, 0), 0u)
         << question.Message;
     EXPECT_EQ(question.Message.find("have been created"), std::string::npos);

@@ -48,7 +48,34 @@
 namespace trevona {
 namespace {
 
-using ProjectsWindow = PagesWindow;
+class ProjectsWindow : public PagesWindow {
+ protected:
+  // Add Cabinets pressed and `typed` typed into the name box of the
+  // program's own file form, then Enter.
+  void TypeIntoAddCabinetsForm(const char* typed) {
+    TFileDialogForms forms;
+    SetDefaultFileDialogPresenter(&forms);
+    bool closed = false;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      TFileForm* form = TFileDialogForms::Form(false);
+      if (!form || !form->isVisible() || QApplication::activeModalWidget() != form) return;
+      watch.stop();
+      QLineEdit* name = form->ComboBox1->lineEdit();
+      QTest::mouseClick(name, Qt::LeftButton);
+      QTest::keyClicks(name, typed);
+      QTest::keyClick(name, Qt::Key_Return);
+      closed = !form->isVisible();
+      if (form->isVisible()) form->done(0);  // fail rather than wait for a person
+    });
+    watch.start();
+    byhand::Press(Form->findChild<QToolButton*>("AddCabinets"));
+    RunOut(Form->SessionTimer("CabinetLoadClock"));
+    SetDefaultFileDialogPresenter(&Files);
+    EXPECT_TRUE(closed) << "the form stayed open";
+  }
+};
 
 // What a project command says after No to the question about the project's
 // first cabinet, Left.k3D, edited on screen, before it goes on.
@@ -245,9 +272,18 @@ TEST_F(ProjectsWindow, AProjectCabinetSavedIntoTheLibraryIsLeftOutOfTheProjectSa
   AnswerWhole(31);
   byhand::Choose(dims, dims->findText(QStringLiteral("Cabinet Width")));
   ASSERT_EQ(Cab().dims[Dim::CabinetWidth], 31);
+  auto* cabinets = Form->findChild<QComboBox*>("CabinetList");
+  ASSERT_EQ(cabinets->currentText().toStdString(), "A1-One.k3D");
   Files.Answers.push_back(Data / "Cabinets" / "Copy.k3D");
   ASSERT_TRUE(ByMenu("SaveFile"));
   ASSERT_TRUE(Boxes.Shown.empty()) << LastMessage();
+  // The editor's cabinet is Copy.k3D now, not the project's A1: neither the
+  // project's list nor the Position list names A1 as the one edited.
+  EXPECT_EQ(cabinets->currentText().toStdString(), "");
+  byhand::ShowPage(Form->PageControl(), "ToolBarE");
+  ASSERT_TRUE(test::WaitPastPostedEvents());
+  EXPECT_EQ(Form->findChild<QComboBox*>("PositionList")->currentText().toStdString(), "");
+  byhand::ShowPage(Form->PageControl(), "ToolBarB");
 
   byhand::Press(Form->findChild<QToolButton*>("QuickJobSave"));
   const QString said = QStringLiteral("Saved \"Untitled.kpJ\" without \"Copy.k3D\", which is not one of its cabinets.");
@@ -276,12 +312,16 @@ struct TViewUnit {
 std::ostream& operator<<(std::ostream& out, const TViewUnit& u) { return out << u.Name; }
 class ProjectViewsWindow : public PagesWindow, public ::testing::WithParamInterface<TViewUnit> {
  protected:
+  // A length as the lists show it: without the blank a whole inch keeps.
+  std::string Shown(double inches) {
+    std::string text = Form->Fraction1().LengthText(inches);
+    return text.erase(text.find_last_not_of(' ') + 1);
+  }
   // The note a cabinet's list entry gives: the note, then its sizes.
   std::string NoteWithSizes(const char* note, double width) {
     const TCabinetRecord& c = Cab();
-    auto& f = Form->Fraction1();
-    return std::string(note) + " " + f.LengthText(width) + " x " + f.LengthText(c.dims[Dim::CabinetHeight]) + " x " +
-           f.LengthText(c.dims[Dim::CabinetDepth]);
+    return std::string(note) + " " + Shown(width) + " x " + Shown(c.dims[Dim::CabinetHeight]) + " x " +
+           Shown(c.dims[Dim::CabinetDepth]);
   }
 };
 
@@ -339,11 +379,15 @@ TEST_F(ProjectsWindow, TheListsNotesFollowAUnitSwitchAtOnce) {
   ASSERT_TRUE(cabinets && positions);
   const auto note = [this] {
     const TCabinetRecord& c = Cab();
-    auto& f = Form->Fraction1();
-    return "Sink " + f.LengthText(c.dims[Dim::CabinetWidth]) + " x " + f.LengthText(c.dims[Dim::CabinetHeight]) +
-           " x " + f.LengthText(c.dims[Dim::CabinetDepth]);
+    auto shown = [this](double inches) {
+      std::string text = Form->Fraction1().LengthText(inches);
+      return text.erase(text.find_last_not_of(' ') + 1);
+    };
+    return "Sink " + shown(c.dims[Dim::CabinetWidth]) + " x " + shown(c.dims[Dim::CabinetHeight]) + " x " +
+           shown(c.dims[Dim::CabinetDepth]);
   };
   const std::string inches = note();
+  EXPECT_EQ(inches, "Sink 24 x 34 1/2 x 24");  // one blank after a whole inch
   ASSERT_EQ(NoteShownFor(cabinets, 0).toStdString(), inches);
   for (TUnitMode mode : {TUnitMode::Millimetres, TUnitMode::Fractions}) {
     ASSERT_TRUE(ByMenu(Form->Units().FractionSelect()));
@@ -520,28 +564,8 @@ TEST_F(ProjectsWindow, WhatAddCabinetsAddsIsWrittenAndShown) {
   EXPECT_EQ(listed(positions), two);
   EXPECT_EQ(inFile(), (std::vector<std::string>{"Base18.k3D", "Base24.k3D"}));
 
-  TFileDialogForms forms;
-  SetDefaultFileDialogPresenter(&forms);
-  bool typed = false;
-  QTimer watch;
-  watch.setInterval(10);
-  QObject::connect(&watch, &QTimer::timeout, [&] {
-    TFileForm* form = TFileDialogForms::Form(false);
-    if (!form || !form->isVisible() || QApplication::activeModalWidget() != form) return;
-    watch.stop();
-    QLineEdit* name = form->ComboBox1->lineEdit();
-    QTest::mouseClick(name, Qt::LeftButton);
-    QTest::keyClicks(name, "Base30");
-    QTest::keyClick(name, Qt::Key_Return);
-    typed = !form->isVisible();
-    if (form->isVisible()) form->done(0);  // fail rather than wait for a person
-  });
-  watch.start();
   Boxes.Answers = {TBoxButton::No};
-  byhand::Press(Form->findChild<QToolButton*>("AddCabinets"));
-  RunOut(Form->SessionTimer("CabinetLoadClock"));
-  SetDefaultFileDialogPresenter(&Files);
-  EXPECT_TRUE(typed) << "the form stayed open";
+  TypeIntoAddCabinetsForm("Base30");
   EXPECT_EQ(LastMessage().find("You selected no cabinet file(s)"), std::string::npos) << LastMessage();
   const std::vector<std::string> three = {"A1-Base18.k3D", "A2-Base24.k3D", "A3-Base30.k3D"};
   EXPECT_EQ(listed(cabinets), three);
@@ -579,6 +603,48 @@ TEST_F(ProjectsWindow, AfterARefusedAddFromAnotherFolderSaveAsksForTheFile) {
   EXPECT_EQ(Files.Titles.back(), "Save Cabinet File As...");
   EXPECT_TRUE(ReadWholeFile(other) == otherBytes) << "Save wrote the other folder's Base.k3D";
   EXPECT_TRUE(ReadWholeFile(mine) == mineBytes) << "Save wrote the cabinet's own file unasked";
+}
+
+// A folder's name typed among the cabinets Add Cabinets picks, "Sub" and
+// "Sub.k3D" (a folder named as a cabinet file): the box says a folder was
+// picked, and the project stays as it was.
+TEST_F(ProjectsWindow, AFolderTypedAmongThePickedCabinetsIsSaidToBeAFolder) {
+  namespace fs = std::filesystem;
+  ASSERT_NO_FATAL_FAILURE(AddCabinetToProject("Base18.k3D"));
+  for (const char* folder : {"Sub", "Sub.k3D"}) {
+    SCOPED_TRACE(folder);
+    fs::create_directories(Data / "Cabinets" / folder);
+    Boxes.Answers = {TBoxButton::No, TBoxButton::Ok};  // add to this project; the refusal read
+    TypeIntoAddCabinetsForm(folder);
+    EXPECT_TRUE(Boxes.Answers.empty());
+    EXPECT_EQ(LastMessage(), "Cannot select a folder, must be a cabinet. No cabinet was added.");
+    EXPECT_EQ(Form->findChild<QComboBox*>("CabinetList")->count(), 1);
+  }
+}
+
+// Escape, or the window's close, on Add Cabinets' question "Would you like
+// to start a new project?" answers neither Yes nor No: no form to pick
+// cabinets opens, and the project stays as it was.
+TEST_F(ProjectsWindow, EscapeOnTheNewProjectQuestionDoesNothing) {
+  using test::TBoxStep;
+  ASSERT_NO_FATAL_FAILURE(AddCabinetToProject("Left.k3D"));
+  for (const TBoxStep step : {TBoxStep::Escape, TBoxStep::CloseWindow}) {
+    SCOPED_TRACE(test::StepName(step));
+    test::TRealBoxes boxes(&Boxes);
+    boxes.Steps = {step};
+    const std::size_t dialogs = Files.Titles.size();
+    Files.Selections.push_back(std::nullopt);  // a form that opened is cancelled
+    byhand::Press(Form->findChild<QToolButton*>("AddCabinets"));
+    RunOut(Form->SessionTimer("CabinetLoadClock"));
+    ASSERT_TRUE(test::WaitPastPostedEvents());
+    Files.Selections.clear();
+    EXPECT_TRUE(boxes.Steps.empty());
+    ASSERT_EQ(boxes.Shown.size(), 1u) << (boxes.Shown.empty() ? std::string() : boxes.Shown.back());
+    EXPECT_EQ(boxes.Shown[0].rfind("Would you like to start a new project?", 0), 0u) << boxes.Shown[0];
+    EXPECT_EQ(Files.Titles.size(), dialogs) << "the form \"" << Files.Titles.back() << "\" opened";
+    EXPECT_EQ(Form->Projects().Project().Count(), 1);
+    EXPECT_EQ(Form->findChild<QComboBox*>("CabinetList")->count(), 1);
+  }
 }
 
 // A project file whose cabinet count reads 2,000,000,000, chosen with the
@@ -1898,8 +1964,8 @@ class ReplacingAnEditedCabinetWindow : public TypingWindow {
 // command of the Project page that reads or writes the project, over a
 // width typed in and not saved: the question that names the project comes
 // first. Escape stops the command there; Yes writes the edit into the
-// project and No leaves it out, saying which cabinet will be used; either
-// way the command goes on to its own next step, declined (its question
+// project and No leaves it out, saying which cabinet will be used (not
+// Delete Cabinet, which uses none: it deletes one); either way the command goes on to its own next step, declined (its question
 // answered No, its file dialog cancelled) or done (a part changed in every
 // cabinet, a cabinet added), and the edit is on screen when it ends.
 TEST_F(ReplacingAnEditedCabinetWindow, EveryProjectCommandAsksAboutTheCabinetOnScreenThenGoesOn) {
@@ -1915,6 +1981,7 @@ TEST_F(ReplacingAnEditedCabinetWindow, EveryProjectCommandAsksAboutTheCabinetOnS
     std::vector<TBoxStep> after;  // the command's own boxes after it
     bool dialog;                  // its file dialog follows
     int added = 0;                // the cabinets it adds when it goes on
+    bool usesTheSaved = true;     // after No, says the project's saved cabinet will be used
   };
   int extra = 0;  // the cabinets added so far
   const TCommand commands[] = {
@@ -1932,7 +1999,8 @@ TEST_F(ReplacingAnEditedCabinetWindow, EveryProjectCommandAsksAboutTheCabinetOnS
        },
        {}, true, 1},
       {"Change Project Grain", {}, [&] { press("GrainChangeProject"); }, {TBoxStep::No}, false},
-      {"Delete Cabinet", {}, [&] { press("DeleteCabinet"); }, {TBoxStep::No}, false},
+      // It uses no cabinet: it deletes one.
+      {"Delete Cabinet", {}, [&] { press("DeleteCabinet"); }, {TBoxStep::No}, false, 0, false},
       {"Add Cabinets to this project", {TBoxStep::No},
        [&] {
          Files.Selections.push_back(std::nullopt);
@@ -1960,7 +2028,7 @@ TEST_F(ReplacingAnEditedCabinetWindow, EveryProjectCommandAsksAboutTheCabinetOnS
       boxes.Steps.push_back(answer);
       std::vector<std::string> expected(c.before.size(), "");
       expected.push_back(CabinetUnsaved("Job.kpJ"));
-      if (answer == TBoxStep::No) {
+      if (answer == TBoxStep::No && c.usesTheSaved) {
         boxes.Steps.push_back(TBoxStep::Ok);
         expected.push_back(kLeftSavedUsed);
       }

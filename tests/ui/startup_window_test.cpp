@@ -76,7 +76,7 @@ TEST_F(StartupWindow, StartsEditsSavesOpensAndKeepsTheUnitMode) {
     auto inf = ReadTextList(Data / "Cabinets" / "Cabinets.inf");
     ASSERT_TRUE(inf);
     // The template's cabinet is listed without a note: nobody wrote one.
-    EXPECT_EQ(*inf, (std::vector<std::string>{"", " 24  x 34 1/2 x 24 "}));
+    EXPECT_EQ(*inf, (std::vector<std::string>{"", " 24 x 34 1/2 x 24"}));
     EXPECT_TRUE(fs::exists(Data / "Projects" / "Projects.inf"));
     EXPECT_EQ(form.Setup().LibraryListing()->count(), 1);
     EXPECT_EQ(form.Setup().LibraryListing()->currentText(), QStringLiteral("Untitled.k3D"));

@@ -240,6 +240,47 @@ TEST_F(FileForms, AnEmptyNameIsToldItIsMissing) {
   EXPECT_EQ(d.FilePath, Root / "Galley.k3D");
 }
 
+// The nest folder's form takes the path of a folder typed in its name box
+// and Enter: whole, or from the folder listed; a path of no folder is told
+// in words about folders, not file names, and the form stays for another.
+TEST_F(FileForms, TheNestFolderFormTakesATypedFolder) {
+  BoxReader boxes;
+  boxes.Expect();
+  struct Case {
+    std::string typed;
+    fs::path chosen;
+  };
+  for (const Case& c : {Case{(Root / "Jobs").string(), Root / "Jobs"}, Case{"Jobs/", Root / "Jobs"},
+                        Case{Root.string(), Root}}) {
+    SCOPED_TRACE(c.typed);
+    TXiSaveDialog d = Prepared(MakeDXFNestSaveDialog());
+    OnForm on(true, [&](TFileForm& form) {
+      ASSERT_TRUE(form.focusWidget() == form.ComboBox1 || form.focusWidget() == form.ComboBox1->lineEdit());
+      QTest::keyClicks(form.focusWidget(), QString::fromStdString(c.typed));
+      QTest::keyClick(form.focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_TRUE(d.Execute());
+    EXPECT_EQ(d.Directory, c.chosen);
+  }
+  EXPECT_TRUE(boxes.Messages.empty()) << boxes.Messages.front();
+
+  const std::string nowhere = (Root / "Nowhere").string();
+  TXiSaveDialog d = Prepared(MakeDXFNestSaveDialog());
+  OnForm on(true, [&](TFileForm& form) {
+    QTest::keyClicks(form.focusWidget(), QString::fromStdString(nowhere));
+    QTest::keyClick(form.focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(form.isVisible());
+    QTest::keyClicks(form.focusWidget(), QString::fromStdString((Root / "Jobs").string()));
+    QTest::keyClick(form.focusWidget(), Qt::Key_Return);
+  });
+  EXPECT_TRUE(d.Execute());
+  ASSERT_EQ(boxes.Messages.size(), 1u) << boxes.Messages.back();
+  EXPECT_EQ(boxes.Messages[0], "There is no folder \"" + nowhere +
+                                   "\".\n\nChoose the folder in the list, or type the path of a folder, then press "
+                                   "Save.");
+  EXPECT_EQ(d.Directory, Root / "Jobs");
+}
+
 // A default extension given without its dot ("tbf", as the colour scheme
 // dialogs give it) is added with the dot, and a name typed with it is taken.
 TEST_F(FileForms, ADefaultExtensionWithoutItsDotIsAddedWithIt) {

@@ -413,7 +413,9 @@ TEST_F(KeptEditWindow, AJobPrintOverAnEditKeptOutOfItPutsTheEditBackWithItsUndoS
     for (const auto& t : doc.Texts)
       if (t.Text.rfind("Cabinet Size: ", 0) == 0) sizes.push_back(t.Text.substr(0, t.Text.find(" x ")));
   ASSERT_FALSE(sizes.empty());
-  EXPECT_EQ(sizes.front(), "Cabinet Size: " + units.LengthText(24));
+  std::string width = units.LengthText(24);
+  width.erase(width.find_last_not_of(' ') + 1);  // one blank before the "x", a whole inch too
+  EXPECT_EQ(sizes.front(), "Cabinet Size: " + width);
 
   // The edit is back, with its step to undo.
   EXPECT_EQ(Drawn("StatusBar3", 1), "Cab1.k3D");
