@@ -640,6 +640,8 @@ class NestSavedBefore : public NestOutput {
  protected:
   void SetUp() override {
     NestOutput::SetUp();
+    Saves = Root / "Nests";
+    Folder = Saves / "Kitchen";
     for (int n : {1, 2, 3}) Write(Source(n), Sheet(n));
     Write(Data / "DXFFolder" / "Birch ply-0.75-Rev" / "Door-A1.dxf", Sheet(9));
     fs::create_directories(Saves);
@@ -670,7 +672,7 @@ class NestSavedBefore : public NestOutput {
   }
   std::string Saved() const { return "DXF files have been saved to:\r\r" + Folder.string() + "\r\r1 sheet file of this nest."; }
 
-  const fs::path Saves = Root / "Nests", Folder = Saves / "Kitchen";
+  fs::path Saves, Folder;
 };
 
 TEST_F(NestSavedBefore, OnlyWhatTheProgramWroteGoesAndOnlyAsItWroteIt) {
