@@ -1,14 +1,20 @@
 #include "cnc/NestOutput.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <system_error>
 
 #include "cnc/DxfEntities.h"
 #include "platform/FileDurability.h"
@@ -290,7 +296,8 @@ constexpr const char* kReverseFolder = "Reverse";
 bool NestFolderName(const std::string& name) {
   const std::string prefix = std::string(kReverseFolder) + "/";
   const std::string file = name.compare(0, prefix.size(), prefix) == 0 ? name.substr(prefix.size()) : name;
-  return IsPlainFileName(file) && file != kSavedNestRecord && !IsTemporaryName(file);
+  // The record, its lock and their temporaries are the folder's own.
+  return IsPlainFileName(file) && file.rfind(kSavedNestRecord, 0) != 0 && !IsTemporaryName(file);
 }
 
 // "Oak ply-0.75-3.dxf": a material, "-", its thickness, "-", a sheet
@@ -312,13 +319,229 @@ bool SheetFileName(std::string_view name) {
   return number(false) && number(true) && !stem.empty();
 }
 
-// Whether something (a file, or a link) stands at `path`, not followed.
-bool Stands(const fs::path& path) {
-  std::error_code ec;
-  return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
+// A name ending in ".dxf", as a machine that is fed the folder reads it.
+bool DxfName(std::string_view name) {
+  return name.size() > 4 && MatchesMask(name, "*.dxf");
+}
+
+std::function<int(const std::string&)>& RemovalFault() {
+  static std::function<int(const std::string&)> fault;
+  return fault;
+}
+
+// The reason of a failed call, as the system words it.
+std::string ReasonOf(int error) { return std::error_code(error, std::generic_category()).message(); }
+
+// Removes the file `name` of the open folder `at` (`shown` as the record
+// names it); 0, or the error that kept it.
+int RemoveIn(int at, const std::string& name, const std::string& shown) {
+  if (RemovalFault())
+    if (const int fault = RemovalFault()(shown); fault != 0) return fault;
+  return ::unlinkat(at, name.c_str(), 0) == 0 ? 0 : errno;
+}
+
+// CRC-32 (as zip and PNG count it) of the bytes.
+std::uint32_t Crc32(std::string_view bytes) {
+  static const std::array<std::uint32_t, 256> table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+      std::uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  std::uint32_t c = 0xFFFFFFFFu;
+  for (const char b : bytes) c = table[(c ^ static_cast<unsigned char>(b)) & 0xFFu] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+// A file as a save wrote it into a nest folder: its name there, its size
+// and checksum; one line of the folder's record ("name", tab, size, tab, 8
+// hex digits). A record of an earlier version named the file alone: what
+// it held then is not known (Known false).
+struct TWritten {
+  std::string Name;
+  std::uint64_t Size = 0;
+  std::uint32_t Sum = 0;
+  bool Known = false;
+  bool Holds(const TWritten& now) const { return Known && now.Known && Size == now.Size && Sum == now.Sum; }
+};
+
+TWritten WrittenAs(const std::string& name, std::string_view bytes) {
+  return {name, static_cast<std::uint64_t>(bytes.size()), Crc32(bytes), true};
+}
+
+std::string RecordLine(const TWritten& w) {
+  if (!w.Known) return w.Name;
+  char sum[16];
+  std::snprintf(sum, sizeof sum, "%08x", static_cast<unsigned>(w.Sum));
+  return w.Name + "\t" + std::to_string(w.Size) + "\t" + sum;
+}
+
+TWritten RecordEntry(const std::string& line) {
+  const std::size_t second = line.rfind('\t');
+  const std::size_t first = second == std::string::npos || second == 0 ? std::string::npos : line.rfind('\t', second - 1);
+  if (first != std::string::npos && first > 0) {
+    const char* size = line.data() + first + 1;
+    const char* sum = line.data() + second + 1;
+    const char* end = line.data() + line.size();
+    TWritten w{line.substr(0, first), 0, 0, true};
+    const auto [sizeEnd, sizeError] = std::from_chars(size, line.data() + second, w.Size);
+    const auto [sumEnd, sumError] = std::from_chars(sum, end, w.Sum, 16);
+    if (size != line.data() + second && sizeError == std::errc() && sizeEnd == line.data() + second &&
+        end - sum == 8 && sumError == std::errc() && sumEnd == end)
+      return w;
+  }
+  return {line, 0, 0, false};
+}
+
+// A descriptor closed with its holder.
+struct TOpenFd {
+  int Fd = -1;
+  explicit TOpenFd(int fd) : Fd(fd) {}
+  TOpenFd(const TOpenFd&) = delete;
+  TOpenFd& operator=(const TOpenFd&) = delete;
+  ~TOpenFd() {
+    if (Fd >= 0) ::close(Fd);
+  }
+};
+
+// The lock a save holds on its nest folder, on a file of its own there
+// that goes when the save ends: one copy of the program at a time saves
+// into a folder, taken as a DXF run takes its record (LockRunRecord), and
+// a copy that comes meanwhile is turned away after a few seconds. A file
+// another save removed after this copy opened it is no lock any more: the
+// lock is taken again on the file at the name now.
+class TNestFolderLock {
+ public:
+  enum class TState { Held, Busy, Failed };
+  explicit TNestFolderLock(int folder) : Folder_(folder) {}
+  TNestFolderLock(const TNestFolderLock&) = delete;
+  TNestFolderLock& operator=(const TNestFolderLock&) = delete;
+  ~TNestFolderLock() {
+    if (Fd_ < 0) return;
+    ::unlinkat(Folder_, kSavedNestLock, 0);
+    ::close(Fd_);
+  }
+  TState Take() {
+    for (int tries = 0; tries < 16; ++tries) {
+      const int fd =
+          ::openat(Folder_, kSavedNestLock, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+      if (fd < 0) {
+        Error_ = errno;
+        return TState::Failed;
+      }
+      if (!LockRunRecord(fd)) {
+        ::close(fd);
+        return TState::Busy;
+      }
+      struct stat st {}, at {};
+      if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+          ::fstatat(Folder_, kSavedNestLock, &at, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == at.st_dev &&
+          st.st_ino == at.st_ino) {
+        Fd_ = fd;
+        return TState::Held;
+      }
+      ::close(fd);
+    }
+    return TState::Busy;
+  }
+  int Error() const { return Error_; }
+
+ private:
+  int Folder_;
+  int Fd_ = -1;
+  int Error_ = 0;
+};
+
+// Writes `bytes` as the file `name` of the open folder `folder`, through a
+// temporary file and a rename; 0, or the error that stopped it.
+int WriteIn(int folder, const std::string& name, const std::string& bytes) {
+  std::string tmp;
+  const int fd = OpenTemporaryIn(folder, name, tmp);
+  if (fd < 0) return errno;
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  int error = 0;
+  while (left > 0 && error == 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : EIO;
+      break;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) {
+    ::unlinkat(folder, tmp.c_str(), 0);
+    return error;
+  }
+  return MoveIntoPlaceIn(folder, tmp, name) ? 0 : EIO;
+}
+
+// What a save cut short left in a nest folder: a copy of a sheet (of a
+// file of "Reverse", `sheets` false) or of the record, under a temporary
+// name. A person's own temporary files ("Notes.txt.tmp12" of an editor)
+// are none of these.
+bool LeftBySave(const std::string& name, bool sheets) {
+  const std::string record = std::string(kSavedNestRecord) + ".tmp";
+  if (sheets && name.size() > record.size() && name.compare(0, record.size(), record) == 0)
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(record.size()), name.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+  if (!IsTemporaryName(name)) return false;
+  const std::string base = name.substr(0, name.rfind(".tmp"));
+  return sheets ? SheetFileName(base) : DxfName(base);
+}
+
+// What stands at a name of a nest folder ("Reverse/x.dxf" in its Reverse
+// folder), looked at without following a link.
+struct TLook {
+  enum class TIs { Gone, Stays, Goes } Is = TIs::Gone;
+  std::string Why;  // why it stays
+  TWritten Now;     // what it holds, where it may go
+};
+
+// Whether the file `name` may be taken out: a sheet-named file (a DXF file
+// in "Reverse") of this folder, not a link, not read-only, that holds what
+// one of `written` says was written there. With `written` empty, what it
+// holds is not asked; `changed` says why one that holds something else
+// stays.
+TLook LookAt(int folder, int reverse, const std::string& name, const std::vector<TWritten>& written,
+             const char* changed = "it was changed since the program saved it") {
+  const std::string prefix = std::string(kReverseFolder) + "/";
+  const bool inReverse = name.compare(0, prefix.size(), prefix) == 0;
+  const std::string file = inReverse ? name.substr(prefix.size()) : name;
+  const auto stays = [](std::string why) { return TLook{TLook::TIs::Stays, std::move(why), {}}; };
+  struct stat st {};
+  if (inReverse && reverse < 0) {
+    if (::fstatat(folder, kReverseFolder, &st, AT_SYMLINK_NOFOLLOW) != 0) return {};
+    return stays(std::string("its folder ") + kReverseFolder + " is " + (S_ISLNK(st.st_mode) ? "a link" : "no folder"));
+  }
+  const int at = inReverse ? reverse : folder;
+  if (::fstatat(at, file.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno == ENOENT ? TLook{} : stays("it cannot be looked at (" + ReasonOf(errno) + ")");
+  if (S_ISLNK(st.st_mode)) return stays("it is a link");
+  if (!S_ISREG(st.st_mode)) return stays(S_ISDIR(st.st_mode) ? "it is a folder" : "it is no file");
+  if (inReverse ? !DxfName(file) : !SheetFileName(file))
+    return stays(inReverse ? "it is no DXF file" : "it is not named as the program names a nest's sheets");
+  if (st.st_nlink > 1) return stays("it is a link: the file has another name too");
+  if ((st.st_mode & 0222) == 0 || ::faccessat(at, file.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
+    return stays("it is read-only");
+  const std::optional<std::string> bytes = ReadWholeFileIn(at, file);
+  if (!bytes) return stays("it cannot be read");
+  TLook look{TLook::TIs::Goes, {}, WrittenAs(name, *bytes)};
+  if (!written.empty() &&
+      std::none_of(written.begin(), written.end(), [&](const TWritten& w) { return w.Holds(look.Now); }))
+    return stays(changed);
+  return look;
 }
 
 }  // namespace
+
+void SetNestRemovalFault(std::function<int(const std::string&)> fault) { RemovalFault() = std::move(fault); }
 
 TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
   const std::string source = dxf.DXFProject.empty() ? dxf.DXFName : dxf.DXFProject;
@@ -364,111 +587,231 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
     if (!IsInsideFolder(target, reverse)) return outside(reverse, target);
   }
 
-  // The files of this nest, by their names in the folder.
+  // Everything below is done in the folder as opened here, never through a
+  // link put at its name meanwhile.
+  const TOpenFd folder(::open(target.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  const auto cannotWrite = [&](int error) {
+    return TNestMessage{TNestMessageKind::Error, "The nest was not saved: the folder " + target.string() +
+                                                     " cannot be written in (" + ReasonOf(error) + ")."};
+  };
+  if (folder.Fd < 0) return cannotWrite(errno);
+  TNestFolderLock lock(folder.Fd);
+  switch (lock.Take()) {
+    case TNestFolderLock::TState::Held:
+      break;
+    case TNestFolderLock::TState::Busy:
+      return {TNestMessageKind::Error, "The nest was not saved: another copy of the program is saving a nest into the "
+                                       "folder " +
+                                           target.string() + " now. Save again once it is done."};
+    case TNestFolderLock::TState::Failed:
+      return cannotWrite(lock.Error());
+  }
+  const TOpenFd reverseFd(::openat(folder.Fd, kReverseFolder, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+
+  // The files of this nest, by their names in the folder, and the bytes
+  // each copy holds: a copy loads the sheet as text lines and writes them
+  // with CRLF line ends. A sheet that cannot be read stops the save before
+  // anything in the folder changes.
   struct TSaved {
-    std::string From, Name;
+    std::string From, Name, Bytes;
   };
   std::vector<TSaved> files;
   std::set<std::string> names;
-  const auto add = [&](const std::string& from, const std::string& folder) {
+  const auto add = [&](const std::string& from, const std::string& in) {
     const std::string file = fs::path(from).filename().string();
-    files.push_back({from, folder.empty() ? file : folder + "/" + file});
+    files.push_back({from, in.empty() ? file : in + "/" + file, {}});
     names.insert(files.back().Name);
   };
   for (const std::string& line : dxf.NestedFiles) add(GetField(line, 0, ','), "");
   for (const std::string& entry : dxf.Files.ReverseList) add(entry, kReverseFolder);
+  for (TSaved& f : files) {
+    const std::string file = fs::path(f.Name).filename().string();
+    const std::optional<std::string> bytes =
+        file.empty() || file == "." || file == ".." ? std::nullopt : ReadWholeFile(f.From);
+    if (!bytes) return {TNestMessageKind::Error, "The nest was not saved: the file " + f.From + " cannot be read."};
+    for (const std::string& l : SplitLines(*bytes)) {
+      f.Bytes += l;
+      f.Bytes += "\r\n";
+    }
+  }
 
   // What an earlier save left there that this nest does not write again.
-  std::vector<std::string> older;
-  std::size_t kept = 0;
-  const fs::path record = target / kSavedNestRecord;
-  if (const std::optional<std::vector<std::string>> saved = ReadTextList(record)) {
-    for (const std::string& n : *saved)
-      if (NestFolderName(n) && names.count(n) == 0 && Stands(target / n) &&
-          std::find(older.begin(), older.end(), n) == older.end())
-        older.push_back(n);
+  // The record names what the program wrote there and what each file
+  // held: a file that still holds it goes; one changed since, made
+  // read-only, a link or not named as a sheet is the person's and stays.
+  // The record itself is read only where it is a file of the folder.
+  std::vector<TWritten> goes, asked, carried;
+  std::vector<std::pair<std::string, std::string>> staying;  // name, why
+  const std::string recordPath = (target / kSavedNestRecord).string();
+  struct stat recordStat {};
+  const bool hasRecord = ::fstatat(folder.Fd, kSavedNestRecord, &recordStat, AT_SYMLINK_NOFOLLOW) == 0;
+  if (!hasRecord && errno != ENOENT) return cannotWrite(errno);
+  if (hasRecord) {
+    std::uint64_t links = 0;
+    const std::optional<std::string> text =
+        S_ISREG(recordStat.st_mode) ? ReadWholeFileIn(folder.Fd, kSavedNestRecord, &links) : std::nullopt;
+    if (!text || links != 1) {
+      const std::string what = S_ISLNK(recordStat.st_mode) || links > 1 ? "is a link"
+                               : !S_ISREG(recordStat.st_mode)          ? "is no file"
+                                                                       : "cannot be read";
+      return {TNestMessageKind::Error, "The nest was not saved: " + recordPath + ", the record of the files the " +
+                                           "program saves there, " + what +
+                                           ". Nothing was written or taken out, and it stays as it is: take it "
+                                           "out of the folder, then save again."};
+    }
+    std::vector<std::string> order;
+    std::vector<std::vector<TWritten>> sums;
+    for (const std::string& line : SplitLines(*text)) {
+      const TWritten w = RecordEntry(line);
+      if (!NestFolderName(w.Name)) continue;
+      // Written again by this save: what it held before is kept in the
+      // record until the copy is in place.
+      if (names.count(w.Name) != 0) {
+        if (w.Known) carried.push_back(w);
+        continue;
+      }
+      const std::size_t at = static_cast<std::size_t>(std::find(order.begin(), order.end(), w.Name) - order.begin());
+      if (at == order.size()) {
+        order.push_back(w.Name);
+        sums.emplace_back();
+      }
+      if (w.Known) sums[at].push_back(w);
+    }
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      const TLook look = LookAt(folder.Fd, reverseFd.Fd, order[i], sums[i]);
+      if (look.Is == TLook::TIs::Stays) staying.emplace_back(order[i], look.Why);
+      // A name an earlier version recorded alone: what the file held
+      // then is not known, so the person is asked.
+      if (look.Is == TLook::TIs::Goes) (sums[i].empty() ? asked : goes).push_back(look.Now);
+    }
   } else {
     // A folder with no record: sheets saved before the program kept one,
     // or files of someone else's. Only sheet names are offered, and only a
     // person's answer takes them out.
-    std::vector<std::string> unknown;
-    const auto look = [&](const fs::path& folder, const std::string& prefix, bool sheetsOnly) {
+    const auto look = [&](const fs::path& in, const std::string& prefix, bool sheets) {
       std::error_code listed;
-      for (fs::directory_iterator it(folder, listed), end; !listed && it != end; it.increment(listed)) {
-        const std::string n = prefix + it->path().filename().string();
-        const fs::file_type type = it->symlink_status(listed).type();
-        if (type != fs::file_type::regular || names.count(n) != 0 || !NestFolderName(n)) continue;
+      for (fs::directory_iterator it(in, listed), end; !listed && it != end; it.increment(listed)) {
         const std::string file = it->path().filename().string();
-        if (sheetsOnly ? SheetFileName(file) : file.size() > 4 && file.substr(file.size() - 4) == ".dxf")
-          unknown.push_back(n);
+        const std::string n = prefix + file;
+        if (names.count(n) != 0 || !NestFolderName(n) || !(sheets ? SheetFileName(file) : DxfName(file))) continue;
+        const TLook l = LookAt(folder.Fd, reverseFd.Fd, n, {});
+        if (l.Is == TLook::TIs::Stays) staying.emplace_back(n, l.Why);
+        if (l.Is == TLook::TIs::Goes) asked.push_back(l.Now);
       }
     };
     look(target, "", true);
-    if (fs::is_directory(fs::symlink_status(reverse, ec))) look(reverse, std::string(kReverseFolder) + "/", false);
-    std::sort(unknown.begin(), unknown.end());
-    if (!unknown.empty()) {
-      std::string question = "The folder " + target.string() + " holds " +
-                             Counted(unknown.size(), "DXF file", "DXF files") +
-                             " named as the program names a nest's files that are not of this nest, perhaps of a "
-                             "nest saved there before:";
-      constexpr std::size_t kNamed = 5;
-      for (std::size_t i = 0; i < unknown.size() && i < kNamed; ++i) question += "\r" + unknown[i];
-      if (unknown.size() > kNamed) question += "\r...";
-      question += "\r\rTake them out, so that the folder holds this nest alone? (No keeps them beside it.)";
-      const TBoxButton answer = ask ? ask(question) : TBoxButton::No;
-      if (answer == TBoxButton::None) return {};
-      if (answer == TBoxButton::Yes) older = std::move(unknown);
-      else kept = unknown.size();
-    }
+    if (reverseFd.Fd >= 0) look(target / kReverseFolder, std::string(kReverseFolder) + "/", false);
+  }
+  std::sort(asked.begin(), asked.end(), [](const TWritten& a, const TWritten& b) { return a.Name < b.Name; });
+
+  // The question names every file a Yes takes out; the box scrolls where
+  // they are many.
+  const std::size_t answeredFrom = goes.size();
+  if (!asked.empty()) {
+    std::string question = "The folder " + target.string() + " holds " +
+                           Counted(asked.size(), "DXF file", "DXF files") +
+                           " named as the program names a nest's files that are not of this nest, perhaps of a "
+                           "nest saved there before:";
+    for (const TWritten& w : asked) question += "\r" + w.Name;
+    question += "\r\rTake " + std::string(asked.size() == 1 ? "it" : "them") +
+                " out? (No keeps " + (asked.size() == 1 ? "it" : "them") + " beside this nest.)";
+    const TBoxButton answer = ask ? ask(question) : TBoxButton::No;
+    if (answer == TBoxButton::None) return {};
+    if (answer == TBoxButton::Yes) goes.insert(goes.end(), asked.begin(), asked.end());
   }
 
-  // The record names every file this save makes or takes out before it
-  // makes or takes out any: a save cut short leaves none unnamed, and the
-  // next save takes out what this one did not.
-  std::vector<std::string> named;
-  for (const TSaved& f : files) named.push_back(f.Name);
-  named.insert(named.end(), older.begin(), older.end());
-  if (!WriteTextList(record, named, TDurability::Remade))
-    return {TNestMessageKind::Error, "The nest was not saved: " + CannotWriteText(record)};
-
-  auto copy = [&](const std::string& from, const fs::path& to) -> std::string {
-    const std::string file = to.filename().string();
-    if (file.empty() || file == "." || file == "..") return from;
-    const std::optional<std::string> bytes = ReadWholeFile(from);
-    if (!bytes) return from;
-    std::string out;
-    for (const std::string& l : SplitLines(*bytes)) {
-      out += l;
-      out += "\r\n";
-    }
-    if (!WriteFileAtomic(to, out, TDurability::Remade)) return to.string();
-    return {};
+  // The record names every file this save makes or takes out, and what it
+  // holds, before any is made or taken out: a save cut short leaves none
+  // unnamed, and the next save takes out what this one did not.
+  std::vector<TWritten> made;
+  for (const TSaved& f : files) made.push_back(WrittenAs(f.Name, f.Bytes));
+  const auto recordOf = [](const std::vector<TWritten>& first, const std::vector<TWritten>& rest) {
+    std::vector<std::string> lines;
+    for (const TWritten& w : first) lines.push_back(RecordLine(w));
+    for (const TWritten& w : rest) lines.push_back(RecordLine(w));
+    return TextListBytes(lines);
   };
-  for (const TSaved& f : files)
-    if (std::string failed = copy(f.From, target / f.Name); !failed.empty())
-      return {TNestMessageKind::Error, "The nest was not saved completely: " + failed + " could not be copied."};
+  std::vector<TWritten> before = carried;
+  before.insert(before.end(), goes.begin(), goes.end());
+  if (const int error = WriteIn(folder.Fd, kSavedNestRecord, recordOf(made, before)); error != 0)
+    return cannotWrite(error);
 
-  // This nest is in place: the older files go, each by its name in the
-  // folder as opened here, a link at a name as a link.
-  std::size_t removed = 0;
-  if (!older.empty()) {
-    const int folder = ::open(target.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    const int inReverse =
-        folder < 0 ? -1 : ::openat(folder, kReverseFolder, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    const std::string prefix = std::string(kReverseFolder) + "/";
-    for (const std::string& n : older) {
-      const bool rev = n.compare(0, prefix.size(), prefix) == 0;
-      const int at = rev ? inReverse : folder;
-      if (at >= 0 && ::unlinkat(at, rev ? n.c_str() + prefix.size() : n.c_str(), 0) == 0) ++removed;
+  // Copies a save cut short left under temporary names go now: no other
+  // copy of the program writes there while this one holds the folder.
+  const auto leftovers = [&](int at, const fs::path& in, const std::string& prefix, bool sheets) {
+    std::error_code listed;
+    for (fs::directory_iterator it(in, listed), end; !listed && it != end; it.increment(listed)) {
+      const std::string file = it->path().filename().string();
+      struct stat st {};
+      if (!LeftBySave(file, sheets) || ::fstatat(at, file.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+          !S_ISREG(st.st_mode))
+        continue;
+      if (const int error = RemoveIn(at, file, prefix + file); error != 0)
+        staying.emplace_back(prefix + file, "a copy left by a save cut short, it could not be taken out (" +
+                                                ReasonOf(error) + ")");
     }
-    // A "Reverse" folder this nest does not use goes once it is empty.
-    if (dxf.Files.ReverseList.empty() && folder >= 0) ::unlinkat(folder, kReverseFolder, AT_REMOVEDIR);
-    if (inReverse >= 0) ::close(inReverse);
-    if (folder >= 0) ::close(folder);
+  };
+  leftovers(folder.Fd, target, "", true);
+  if (reverseFd.Fd >= 0) leftovers(reverseFd.Fd, target / kReverseFolder, std::string(kReverseFolder) + "/", false);
+
+  for (const TSaved& f : files)
+    if (const FileResult r = WriteFileAtomic(target / f.Name, f.Bytes, TDurability::Remade); !r) {
+      // The reason follows the usual words ("It is read-only.").
+      const std::string usual = CannotWriteText(target / f.Name);
+      const std::string reason = r.Error.compare(0, usual.size(), usual) == 0 ? r.Error.substr(usual.size()) : "";
+      return {TNestMessageKind::Error,
+              "The nest was not saved completely: " + (target / f.Name).string() + " could not be copied." + reason};
+    }
+
+  // This nest is in place: the older files go, each looked at again just
+  // before it goes. One that cannot be removed stays named in the record,
+  // and the next save takes it out.
+  std::size_t removed = 0, answered = 0;
+  std::vector<TWritten> notRemoved;
+  for (std::size_t i = 0; i < goes.size(); ++i) {
+    const TWritten& w = goes[i];
+    const TLook look = i < answeredFrom ? LookAt(folder.Fd, reverseFd.Fd, w.Name, {w})
+                                        : LookAt(folder.Fd, reverseFd.Fd, w.Name, {w}, "it was changed since the question");
+    if (look.Is == TLook::TIs::Gone) continue;
+    if (look.Is == TLook::TIs::Stays) {
+      staying.emplace_back(w.Name, look.Why);
+      continue;
+    }
+    const std::string prefix = std::string(kReverseFolder) + "/";
+    const bool inReverse = w.Name.compare(0, prefix.size(), prefix) == 0;
+    if (const int error = RemoveIn(inReverse ? reverseFd.Fd : folder.Fd,
+                                   inReverse ? w.Name.substr(prefix.size()) : w.Name, w.Name);
+        error != 0) {
+      staying.emplace_back(w.Name, "it could not be taken out (" + ReasonOf(error) + "); the next save tries again");
+      notRemoved.push_back(w);
+      continue;
+    }
+    ++(i < answeredFrom ? removed : answered);
   }
-  // Named now: this nest's files alone.
-  named.resize(files.size());
-  (void)WriteTextList(record, named, TDurability::Remade);
+  // A "Reverse" folder this nest does not use goes once it is empty.
+  if (dxf.Files.ReverseList.empty() && !goes.empty()) ::unlinkat(folder.Fd, kReverseFolder, AT_REMOVEDIR);
+  // Named now: this nest's files, and what could not be taken out.
+  (void)WriteIn(folder.Fd, kSavedNestRecord, recordOf(made, notRemoved));
+
+  // The DXF files beside this nest, which a machine fed the folder would
+  // read as well: the folder holds this nest alone only without them.
+  std::vector<std::string> others;
+  const auto beside = [&](const fs::path& in, const std::string& prefix) {
+    std::error_code listed;
+    for (fs::directory_iterator it(in, listed), end; !listed && it != end; it.increment(listed)) {
+      const std::string n = prefix + it->path().filename().string();
+      if (names.count(n) != 0 || !DxfName(n)) continue;
+      if (std::none_of(staying.begin(), staying.end(), [&](const auto& s) { return s.first == n; }))
+        others.push_back(n);
+    }
+  };
+  beside(target, "");
+  struct stat reverseNow {};
+  if (::fstatat(folder.Fd, kReverseFolder, &reverseNow, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(reverseNow.st_mode))
+    beside(target / kReverseFolder, std::string(kReverseFolder) + "/");
+  std::sort(others.begin(), others.end());
+  std::sort(staying.begin(), staying.end());
+  const bool alone = staying.empty() && others.empty();
 
   std::string said = "DXF files have been saved to:\r\r" + target.string() + "\r\r" +
                      Counted(dxf.NestedFiles.size(), "sheet file", "sheet files") + " of this nest";
@@ -476,11 +819,22 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
     said += ", and " + Counted(dxf.Files.ReverseList.size(), "reverse-side file", "reverse-side files") + " in " +
             kReverseFolder;
   said += ".";
+  const char* const holdsAlone = ": the folder holds this nest alone.";
   if (removed > 0)
     said += "\r\r" + Counted(removed, "file", "files") + " of the nest saved there before " +
-            (removed == 1 ? "was" : "were") + " taken out: the folder holds this nest alone.";
-  if (kept > 0)
-    said += "\r\r" + Counted(kept, "other DXF file stays", "other DXF files stay") + " in the folder beside it.";
+            (removed == 1 ? "was" : "were") + " taken out" + (alone && answered == 0 ? holdsAlone : ".");
+  if (answered > 0)
+    said += "\r\r" + Counted(answered, "DXF file", "DXF files") + " named in the question " +
+            (answered == 1 ? "was" : "were") + " taken out" + (alone ? holdsAlone : ".");
+  if (!staying.empty()) {
+    said += "\r\rNot taken out:";
+    for (const auto& [name, why] : staying) said += "\r" + name + ": " + why + ".";
+  }
+  if (!others.empty()) {
+    said += "\r\r" + Counted(others.size(), "other DXF file stays", "other DXF files stay") +
+            " in the folder beside this nest:";
+    for (const std::string& n : others) said += "\r" + n;
+  }
   return {TNestMessageKind::Information, said};
 }
 

@@ -83,17 +83,31 @@ std::string NestedAgainText(const TDXF& dxf, const std::string& act);
 using TAskOrCancel = std::function<TBoxButton(const std::string&)>;
 
 // Copies the nested sheets (and the reverse-side files into "Reverse") into
-// NestSavePath/<project or cabinet file name without its extension>, where
-// they are then the only files of a nest: the files an earlier save put
-// there (each save names its files in the folder's kSavedNestRecord) that
-// this nest does not write again are removed once the new ones are in
-// place. A folder saved into before such a record was kept, holding sheet
-// files this nest does not write, is asked about through `ask` (Yes removes
-// them, No keeps them, no answer saves nothing); without `ask` they stay.
-// Nothing outside the folder, and no other file in it, is ever removed.
+// NestSavePath/<project or cabinet file name without its extension>. Each
+// save names the files it wrote there, with the size and checksum of what
+// each held, in the folder's kSavedNestRecord; the next save takes out a
+// file it does not write again only where it is named so and still holds
+// what was written: a file changed since, read-only, a link or not named as
+// a sheet is the person's, stays and is named in the message, and so is one
+// that could not be removed (it stays in the record, and the next save
+// tries again). A folder with no record, or a record of an earlier version
+// that named the files alone, is asked about through `ask`: the question
+// names every file a Yes takes out (No keeps them, no answer saves
+// nothing); without `ask` they stay. A record that is a link or no file is
+// refused, and nothing is written. One copy of the program at a time saves
+// into a folder (it holds kSavedNestLock there meanwhile); copies a save
+// cut short left under temporary names are taken out. Nothing outside the
+// folder, and no other file in it, is ever removed.
 TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask = {});
 // The file of a nest folder that names the files the program saved there.
 inline constexpr const char* kSavedNestRecord = ".nest-files";
+// The file a save locks in its nest folder while it saves there.
+inline constexpr const char* kSavedNestLock = ".nest-files-lock";
+// Tests make the removal of a nest folder's file fail, as a file server
+// refuses it while a machine holds the file: `fault` is asked with the
+// file's name (as the record names it) before each removal, and an error
+// number it gives is the removal's; 0 lets it go on. Empty: none.
+void SetNestRemovalFault(std::function<int(const std::string&)> fault);
 
 // Printer metrics for the labels and the printed sheet.
 struct TPrinterMetrics {

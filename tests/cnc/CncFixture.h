@@ -89,14 +89,14 @@ class TempDataFolder : public ::testing::Test {
         fs::copy_file(e.path(), AuditFolder() / (std::to_string(++serial) + "_" + e.path().filename().string()), ec);
     fs::remove_all(Root, ec);
   }
-  // Every regular file below `folder`, as paths relative to it; the run's
-  // record (RunRecords) is the program's own, not output.
+  // Every file below `folder` (a link by its own name), as paths relative
+  // to it; the run's record (RunRecords) is the program's own, not output.
   static std::vector<std::string> FilesBelow(const fs::path& folder) {
     std::vector<std::string> out;
     if (!fs::exists(folder)) return out;
     for (const auto& e : fs::recursive_directory_iterator(folder))
       if (!IsRunRecord(e.path()))
-        out.push_back(fs::relative(e.path(), folder).generic_string() + (e.is_directory() ? "/" : ""));
+        out.push_back(e.path().lexically_relative(folder).generic_string() + (e.is_directory() ? "/" : ""));
     std::sort(out.begin(), out.end());
     return out;
   }

@@ -1,13 +1,19 @@
 // The nesting output without its window: label layout, sheet pages, the
 // sheet drawing, saving a nest, label sheets; and the CNC settings file.
+#include <fcntl.h>
+
+#include <cerrno>
 #include <cstring>
+#include <functional>
 #include <set>
 
 #include "CncFixture.h"
 #include "support/CommaLocale.h"
 #include "support/PlantedLinks.h"
+#include "support/Unprivileged.h"
 #include "cnc/CNCSettings.h"
 #include "cnc/NestOutput.h"
+#include "platform/Files.h"
 #include "platform/NumberText.h"
 
 namespace trevona::test {
@@ -601,6 +607,10 @@ TEST_F(NestOutput, SavingANestTakesOutTheFilesOfTheNestSavedThereBeforeAndNothin
                                     "\r\r2 sheet files of this nest, and 1 reverse-side file in Reverse.");
   EXPECT_EQ(FilesBelow(folder), (std::vector<std::string>{".nest-files", "Birch ply-0.75-1.dxf",
                                                           "Birch ply-0.75-2.dxf", "Reverse/", "Reverse/Door-A1.dxf"}));
+  // Each file by its name, size and CRC-32.
+  EXPECT_EQ(ReadBytes(folder / kSavedNestRecord),
+            "Birch ply-0.75-1.dxf\t44\tf1bbe02c\r\nBirch ply-0.75-2.dxf\t44\tf1bbe02c\r\n"
+            "Reverse/Door-A1.dxf\t44\tf1bbe02c\r\n");
 
   // The person's own files, one named as a sheet is, and a link the record
   // names that points out of the folder.
@@ -610,7 +620,7 @@ TEST_F(NestOutput, SavingANestTakesOutTheFilesOfTheNestSavedThereBeforeAndNothin
   fs::create_symlink(Root / "outside" / "Kept.dxf", folder / "Birch ply-0.75-5.dxf");
   {
     std::ofstream record(folder / kSavedNestRecord, std::ios::app | std::ios::binary);
-    record << "Birch ply-0.75-5.dxf\r\n../outside/Kept.dxf\r\n" << (Root / "outside" / "Kept.dxf").string()
+    record << "Birch ply-0.75-5.dxf\t44\tf1bbe02c\r\n../outside/Kept.dxf\r\n" << (Root / "outside" / "Kept.dxf").string()
            << "\r\nReverse/../../outside/Kept.dxf\r\nNotes.txt.tmp12\r\n";
   }
   Write(folder / "Notes.txt.tmp12", "a write of the person's editor\n");
@@ -619,12 +629,13 @@ TEST_F(NestOutput, SavingANestTakesOutTheFilesOfTheNestSavedThereBeforeAndNothin
   Dxf.NestedFiles.pop_back();
   Dxf.Files.ReverseList.clear();
   EXPECT_EQ(SaveNest(Dxf).Text, "DXF files have been saved to:\r\r" + folder.string() +
-                                    "\r\r1 sheet file of this nest.\r\r3 files of the nest saved there before were "
-                                    "taken out: the folder holds this nest alone.");
-  EXPECT_EQ(FilesBelow(folder), (std::vector<std::string>{".nest-files", "Birch ply-0.75-1.dxf", "Notes.txt",
-                                                          "Notes.txt.tmp12", "Oak-0.75-9.dxf"}));
+                                    "\r\r1 sheet file of this nest.\r\r2 files of the nest saved there before were "
+                                    "taken out.\r\rNot taken out:\rBirch ply-0.75-5.dxf: it is a link.\r\r1 other DXF "
+                                    "file stays in the folder beside this nest:\rOak-0.75-9.dxf");
+  EXPECT_EQ(FilesBelow(folder), (std::vector<std::string>{".nest-files", "Birch ply-0.75-1.dxf", "Birch ply-0.75-5.dxf",
+                                                          "Notes.txt", "Notes.txt.tmp12", "Oak-0.75-9.dxf"}));
   EXPECT_EQ(ReadBytes(Root / "outside" / "Kept.dxf"), empty);
-  EXPECT_EQ(ReadBytes(folder / kSavedNestRecord), "Birch ply-0.75-1.dxf\r\n");
+  EXPECT_EQ(ReadBytes(folder / kSavedNestRecord), "Birch ply-0.75-1.dxf\t44\tf1bbe02c\r\n");
 
   // No sheet to save: nothing is taken out.
   const std::vector<std::string> one = Dxf.NestedFiles;
@@ -644,10 +655,212 @@ TEST_F(NestOutput, SavingANestTakesOutTheFilesOfTheNestSavedThereBeforeAndNothin
   EXPECT_TRUE(fs::is_empty(Root / "elsewhere"));
 }
 
+// A nest of three sheets and a reverse-side file saved, then each thing a
+// person, a file server or a cut-short save does to its folder, and the
+// nest saved again on its first sheet: a file goes only where the record
+// names it, it is named as a sheet and it still holds what was written;
+// any other stays as it is, named with why, and the folder holds this nest
+// alone only when it does.
+class NestSavedBefore : public NestOutput {
+ protected:
+  void SetUp() override {
+    NestOutput::SetUp();
+    Saves = Root / "Nests";
+    Folder = Saves / "Kitchen";
+    for (int n : {1, 2, 3}) Write(Source(n), Sheet(n));
+    Write(Data / "DXFFolder" / "Birch ply-0.75-Rev" / "Door-A1.dxf", Sheet(9));
+    fs::create_directories(Saves);
+    Dxf.NestSavePath = Saves.string();
+    Dxf.DXFProject = "Kitchen.kpJ";
+  }
+  void TearDown() override {
+    SetNestRemovalFault({});
+    NestOutput::TearDown();
+  }
+  static std::string Sheet(int n) {
+    return "0\r\nSECTION\r\n2\r\nENTITIES\r\n999\r\nSheet " + std::to_string(n) + "\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n";
+  }
+  fs::path Source(int n) const { return Data / "DXFFolder" / ("Birch ply-0.75-" + std::to_string(n) + ".dxf"); }
+  // The nest of three sheets saved into a folder of its own, then the nest
+  // of sheet 1 made.
+  void SaveThreeSheetsThenMakeOne() {
+    fs::remove_all(Folder);
+    Dxf.NestedFiles.clear();
+    for (int n : {1, 2, 3}) Dxf.NestedFiles.push_back(Source(n).string() + ",48,96," + std::to_string(n) + ",Birch ply-0.75,50");
+    Dxf.Files.ReverseList = {(Data / "DXFFolder" / "Birch ply-0.75-Rev" / "Door-A1.dxf").string()};
+    ASSERT_EQ(SaveNest(Dxf).Kind, TNestMessageKind::Information);
+    ASSERT_EQ(ReadBytes(Folder / kSavedNestRecord),
+              "Birch ply-0.75-1.dxf\t58\t86dfdaf4\r\nBirch ply-0.75-2.dxf\t58\tbfa777b4\r\n"
+              "Birch ply-0.75-3.dxf\t58\ta88f1374\r\nReverse/Door-A1.dxf\t58\t3f9cfcf4\r\n");
+    Dxf.NestedFiles.resize(1);
+    Dxf.Files.ReverseList.clear();
+  }
+  std::string Saved() const { return "DXF files have been saved to:\r\r" + Folder.string() + "\r\r1 sheet file of this nest."; }
+
+  fs::path Saves, Folder;
+};
+
+TEST_F(NestSavedBefore, OnlyWhatTheProgramWroteGoesAndOnlyAsItWroteIt) {
+  const std::string mine = "0\r\nSECTION\r\n2\r\nENTITIES\r\n999\r\nmoved the dado by hand\r\n0\r\nEOF\r\n";
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> change;
+    std::string said;  // after the sheet count
+    std::vector<std::string> files;
+    std::vector<std::string> recorded;  // the record's lines after the first
+  };
+  const std::vector<Case> cases = {
+      {"left as saved", [](const fs::path&) {},
+       "\r\r3 files of the nest saved there before were taken out: the folder holds this nest alone.",
+       {".nest-files", "Birch ply-0.75-1.dxf"}, {}},
+      {"a sheet the file server will not let go",
+       [](const fs::path&) { SetNestRemovalFault([](const std::string& n) { return n == "Birch ply-0.75-2.dxf" ? EBUSY : 0; }); },
+       "\r\r2 files of the nest saved there before were taken out.\r\rNot taken out:\rBirch ply-0.75-2.dxf: it could not "
+       "be taken out (Device or resource busy); the next save tries again.",
+       {".nest-files", "Birch ply-0.75-1.dxf", "Birch ply-0.75-2.dxf"}, {"Birch ply-0.75-2.dxf\t58\tbfa777b4"}},
+      {"a sheet corrected by hand, another made read-only, the last both",
+       [&](const fs::path& f) {
+         Write(f / "Birch ply-0.75-2.dxf", mine);
+         fs::permissions(f / "Birch ply-0.75-3.dxf", fs::perms::owner_read | fs::perms::group_read);
+         Write(f / "Reverse" / "Door-A1.dxf", mine);
+         fs::permissions(f / "Reverse" / "Door-A1.dxf", fs::perms::owner_read);
+       },
+       "\r\rNot taken out:\rBirch ply-0.75-2.dxf: it was changed since the program saved it.\rBirch ply-0.75-3.dxf: it "
+       "is read-only.\rReverse/Door-A1.dxf: it is read-only.",
+       {".nest-files", "Birch ply-0.75-1.dxf", "Birch ply-0.75-2.dxf", "Birch ply-0.75-3.dxf", "Reverse/",
+        "Reverse/Door-A1.dxf"},
+       {}},
+      {"the person's files and a link named in the record",
+       [&](const fs::path& f) {
+         Write(f / "Notes.txt", "glue the backs\n");
+         Write(f / "Shop order.pdf", "%PDF-1.4 order 1182\n");
+         Write(Root / "outside" / "Kept.dxf", Sheet(1));
+         fs::create_symlink(Root / "outside" / "Kept.dxf", f / "Birch ply-0.75-4.dxf");
+         std::ofstream(f / kSavedNestRecord, std::ios::app | std::ios::binary)
+             << "Notes.txt\t15\t0b2c5f3e\r\nShop order.pdf\r\nBirch ply-0.75-4.dxf\t58\t86dfdaf4\r\n";
+       },
+       "\r\r3 files of the nest saved there before were taken out.\r\rNot taken out:\rBirch ply-0.75-4.dxf: it is a "
+       "link.\rNotes.txt: it is not named as the program names a nest's sheets.\rShop order.pdf: it is not named as "
+       "the program names a nest's sheets.",
+       {".nest-files", "Birch ply-0.75-1.dxf", "Birch ply-0.75-4.dxf", "Notes.txt", "Shop order.pdf"}, {}},
+      {"copies a save cut short left, and a person's DXF file beside them",
+       [&](const fs::path& f) {
+         Write(f / "Birch ply-0.75-2.dxf.tmp123456", Sheet(2));
+         Write(f / ".nest-files.tmp77", "Birch ply-0.75-2.dxf\r\n");
+         Write(f / "Reverse" / "Door-A1.dxf.tmp5", Sheet(9));
+         Write(f / "Notes.txt.tmp12", "a write of the person's editor\n");
+         Write(f / "Plan-2023-12.dxf", mine);
+       },
+       "\r\r3 files of the nest saved there before were taken out.\r\r1 other DXF file stays in the folder beside this "
+       "nest:\rPlan-2023-12.dxf",
+       {".nest-files", "Birch ply-0.75-1.dxf", "Notes.txt.tmp12", "Plan-2023-12.dxf"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaveThreeSheetsThenMakeOne();
+    c.change(Folder);
+    EXPECT_EQ(SaveNest(Dxf).Text, Saved() + c.said);
+    SetNestRemovalFault({});
+    EXPECT_EQ(FilesBelow(Folder), c.files);
+    EXPECT_EQ(ReadBytes(Folder / "Birch ply-0.75-1.dxf"), Sheet(1));
+    std::vector<std::string> recorded = {"Birch ply-0.75-1.dxf\t58\t86dfdaf4"};
+    recorded.insert(recorded.end(), c.recorded.begin(), c.recorded.end());
+    EXPECT_EQ(Items(ReadBytes(Folder / kSavedNestRecord)), recorded);
+    // What stays is as the person left it, byte for byte.
+    const bool byHand = std::string(c.what).find("by hand") != std::string::npos;
+    const std::vector<std::pair<fs::path, std::string>> theirs = {
+        {"Birch ply-0.75-2.dxf", byHand ? mine : Sheet(2)}, {"Reverse/Door-A1.dxf", mine},
+        {"Birch ply-0.75-3.dxf", Sheet(3)},                 {"Notes.txt", "glue the backs\n"},
+        {"Shop order.pdf", "%PDF-1.4 order 1182\n"},        {"Plan-2023-12.dxf", mine}};
+    for (const auto& [name, bytes] : theirs) {
+      if (fs::exists(Folder / name)) {
+        EXPECT_EQ(ReadBytes(Folder / name), bytes) << name;
+      }
+    }
+  }
+  EXPECT_EQ(ReadBytes(Root / "outside" / "Kept.dxf"), Sheet(1));
+
+  // The sheet the server would not let go, once it does: the next save
+  // takes it out.
+  SaveThreeSheetsThenMakeOne();
+  SetNestRemovalFault([](const std::string& n) { return n == "Birch ply-0.75-2.dxf" ? EBUSY : 0; });
+  ASSERT_EQ(SaveNest(Dxf).Kind, TNestMessageKind::Information);
+  SetNestRemovalFault({});
+  EXPECT_EQ(SaveNest(Dxf).Text,
+            Saved() + "\r\r1 file of the nest saved there before was taken out: the folder holds this nest alone.");
+  EXPECT_EQ(FilesBelow(Folder), (std::vector<std::string>{".nest-files", "Birch ply-0.75-1.dxf"}));
+
+  // A sheet of this nest the person made read-only is not written, and
+  // the words say why.
+  SaveThreeSheetsThenMakeOne();
+  Write(Folder / "Birch ply-0.75-1.dxf", mine);
+  fs::permissions(Folder / "Birch ply-0.75-1.dxf", fs::perms::owner_read);
+  const TNestMessage refused = SaveNest(Dxf);
+  EXPECT_EQ(refused.Kind, TNestMessageKind::Error);
+  EXPECT_EQ(refused.Text, "The nest was not saved completely: " + (Folder / "Birch ply-0.75-1.dxf").string() +
+                              " could not be copied. It is read-only.");
+  EXPECT_EQ(ReadBytes(Folder / "Birch ply-0.75-1.dxf"), mine);
+  EXPECT_EQ(FilesBelow(Folder), (std::vector<std::string>{".nest-files", "Birch ply-0.75-1.dxf", "Birch ply-0.75-2.dxf",
+                                                          "Birch ply-0.75-3.dxf", "Reverse/", "Reverse/Door-A1.dxf"}));
+
+  // A record that is a link to a list elsewhere is not read: nothing is
+  // written or taken out, the list and the files it names included.
+  SaveThreeSheetsThenMakeOne();
+  Write(Root / "outside" / "list.txt", "Birch ply-0.75-2.dxf\r\nBirch ply-0.75-3.dxf\r\n");
+  fs::remove(Folder / kSavedNestRecord);
+  fs::create_symlink(Root / "outside" / "list.txt", Folder / kSavedNestRecord);
+  const TNestMessage linked = SaveNest(Dxf);
+  EXPECT_EQ(linked.Kind, TNestMessageKind::Error);
+  EXPECT_EQ(linked.Text, "The nest was not saved: " + (Folder / kSavedNestRecord).string() +
+                             ", the record of the files the program saves there, is a link. Nothing was written or "
+                             "taken out, and it stays as it is: take it out of the folder, then save again.");
+  EXPECT_EQ(FilesBelow(Folder), (std::vector<std::string>{".nest-files", "Birch ply-0.75-1.dxf", "Birch ply-0.75-2.dxf",
+                                                          "Birch ply-0.75-3.dxf", "Reverse/", "Reverse/Door-A1.dxf"}));
+  for (int n : {1, 2, 3}) EXPECT_EQ(ReadBytes(Folder / ("Birch ply-0.75-" + std::to_string(n) + ".dxf")), Sheet(n));
+  EXPECT_EQ(ReadBytes(Root / "outside" / "list.txt"), "Birch ply-0.75-2.dxf\r\nBirch ply-0.75-3.dxf\r\n");
+}
+
+// One copy of the program at a time saves into a nest folder: one that
+// comes while another holds it is turned away after a few seconds, and
+// nothing in the folder changes. A folder that cannot be written in is
+// named with the reason.
+TEST_F(NestSavedBefore, OneCopyAtATimeSavesIntoAFolderThatCanBeWritten) {
+  SaveThreeSheetsThenMakeOne();
+  const std::vector<std::string> before = FilesBelow(Folder);
+  {
+    const int other = ::open((Folder / kSavedNestLock).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    ASSERT_GE(other, 0);
+    ASSERT_TRUE(LockRunRecord(other));
+    const TNestMessage busy = SaveNest(Dxf);
+    ::close(other);
+    EXPECT_EQ(busy.Kind, TNestMessageKind::Error);
+    EXPECT_EQ(busy.Text, "The nest was not saved: another copy of the program is saving a nest into the folder " +
+                             Folder.string() + " now. Save again once it is done.");
+    std::vector<std::string> held = before;
+    held.insert(held.begin() + 1, kSavedNestLock);
+    EXPECT_EQ(FilesBelow(Folder), held);
+    for (int n : {2, 3}) EXPECT_EQ(ReadBytes(Folder / ("Birch ply-0.75-" + std::to_string(n) + ".dxf")), Sheet(n));
+  }
+  // Let go: the save goes on, and leaves no lock behind.
+  EXPECT_EQ(SaveNest(Dxf).Text,
+            Saved() + "\r\r3 files of the nest saved there before were taken out: the folder holds this nest alone.");
+  EXPECT_EQ(FilesBelow(Folder), (std::vector<std::string>{".nest-files", "Birch ply-0.75-1.dxf"}));
+
+  SaveThreeSheetsThenMakeOne();
+  fs::permissions(Folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  EXPECT_EQ(test::RunUnprivileged([&] { return SaveNest(Dxf).Text; }),
+            "The nest was not saved: the folder " + Folder.string() + " cannot be written in (Permission denied).");
+  fs::permissions(Folder, fs::perms::owner_all);
+  EXPECT_EQ(FilesBelow(Folder), before);
+}
+
 // A folder that holds files named as nest files but no record of a save
-// (one saved into before the record was kept): the person is asked. Yes
-// takes them out, No keeps them and says so, and a question left without
-// an answer saves nothing.
+// (one saved into before the record was kept), or a record of an earlier
+// version that named the files alone: the person is asked, and the
+// question names every file a Yes takes out. Yes takes out those and no
+// other, No keeps them and says so, and a question left without an answer
+// saves nothing.
 TEST_F(NestOutput, AFolderSavedIntoWithoutARecordIsAskedAbout) {
   const std::string empty = "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n";
   const std::string old = "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n\r\n";
@@ -657,12 +870,14 @@ TEST_F(NestOutput, AFolderSavedIntoWithoutARecordIsAskedAbout) {
   Dxf.NestSavePath = saves.string();
   Dxf.DXFProject = "Kitchen.kpJ";
   Dxf.NestedFiles = {(out / "Birch ply-0.75-1.dxf").string() + ",48,96,1,Birch ply-0.75,50"};
-  const std::vector<std::string> before = {"Birch ply-0.75-1.dxf", "Birch ply-0.75-7.dxf", "Drawing.dxf",
-                                           "Maple ply-0.5-2.dxf", "Notes.txt", "Reverse/", "Reverse/Old-A1.dxf"};
+  const std::vector<std::string> before = {
+      "Birch ply-0.75-1.dxf", "Birch ply-0.75-7.dxf", "Drawing.dxf",     "Maple ply-0.5-2.dxf", "Notes.txt",
+      "Oak-0.75-1.dxf",       "Oak-0.75-2.dxf",       "Plan-2023-12.dxf", "Reverse/",           "Reverse/Old-A1.dxf",
+      "Walnut-1-4.dxf",       "Zebra-2024-3.dxf"};
   const auto plant = [&] {
     fs::remove_all(folder);
     for (const std::string& name : before)
-      if (name.back() != '/') Write(folder / name, name == "Notes.txt" ? "glue\n" : old);
+      if (name.back() != '/') Write(folder / name, name == "Notes.txt" ? "glue\n" : "999\r\n" + name + "\r\n" + old);
   };
   std::vector<std::string> asked;
   const auto answer = [&](TBoxButton button) {
@@ -671,35 +886,70 @@ TEST_F(NestOutput, AFolderSavedIntoWithoutARecordIsAskedAbout) {
       return button;
     };
   };
+  const std::string named = "\rBirch ply-0.75-7.dxf\rMaple ply-0.5-2.dxf\rOak-0.75-1.dxf\rOak-0.75-2.dxf\r"
+                            "Plan-2023-12.dxf\rReverse/Old-A1.dxf\rWalnut-1-4.dxf\rZebra-2024-3.dxf";
 
   plant();
   EXPECT_FALSE(SaveNest(Dxf, answer(TBoxButton::None)));
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], "The folder " + folder.string() +
-                          " holds 3 DXF files named as the program names a nest's files that are not of this nest, "
-                          "perhaps of a nest saved there before:\rBirch ply-0.75-7.dxf\rMaple ply-0.5-2.dxf\r"
-                          "Reverse/Old-A1.dxf\r\rTake them out, so that the folder holds this nest alone? (No keeps "
-                          "them beside it.)");
+                          " holds 8 DXF files named as the program names a nest's files that are not of this nest, "
+                          "perhaps of a nest saved there before:" +
+                          named + "\r\rTake them out? (No keeps them beside this nest.)");
   EXPECT_EQ(FilesBelow(folder), before);
-  EXPECT_EQ(ReadBytes(folder / "Birch ply-0.75-1.dxf"), old);
+  EXPECT_EQ(ReadBytes(folder / "Birch ply-0.75-1.dxf"), "999\r\nBirch ply-0.75-1.dxf\r\n" + old);
 
   EXPECT_EQ(SaveNest(Dxf, answer(TBoxButton::No)).Text,
             "DXF files have been saved to:\r\r" + folder.string() +
-                "\r\r1 sheet file of this nest.\r\r3 other DXF files stay in the folder beside it.");
+                "\r\r1 sheet file of this nest.\r\r9 other DXF files stay in the folder beside this nest:"
+                "\rBirch ply-0.75-7.dxf\rDrawing.dxf\rMaple ply-0.5-2.dxf\rOak-0.75-1.dxf\rOak-0.75-2.dxf\r"
+                "Plan-2023-12.dxf\rReverse/Old-A1.dxf\rWalnut-1-4.dxf\rZebra-2024-3.dxf");
   std::vector<std::string> kept = before;
   kept.insert(kept.begin(), ".nest-files");
   EXPECT_EQ(FilesBelow(folder), kept);
   EXPECT_EQ(ReadBytes(folder / "Birch ply-0.75-1.dxf"), empty);
+  for (const std::string& name : before) {
+    if (name.back() != '/' && name != "Birch ply-0.75-1.dxf") {
+      EXPECT_EQ(ReadBytes(folder / name), name == "Notes.txt" ? "glue\n" : "999\r\n" + name + "\r\n" + old) << name;
+    }
+  }
 
+  // Yes takes out the files named and no other; one changed while the
+  // question was open stays.
   plant();
+  EXPECT_EQ(SaveNest(Dxf,
+                     [&](const std::string& q) {
+                       asked.push_back(q);
+                       Write(folder / "Oak-0.75-2.dxf", "999\r\nredrawn\r\n" + empty);
+                       return TBoxButton::Yes;
+                     })
+                .Text,
+            "DXF files have been saved to:\r\r" + folder.string() +
+                "\r\r1 sheet file of this nest.\r\r7 DXF files named in the question were taken out.\r\rNot taken "
+                "out:\rOak-0.75-2.dxf: it was changed since the question.\r\r1 other DXF file stays in the folder "
+                "beside this nest:\rDrawing.dxf");
+  EXPECT_EQ(asked.back().find(named), asked.back().find(":\r") + 1);
+  // The "Reverse" folder, empty once its file went, goes with it.
+  EXPECT_EQ(FilesBelow(folder), (std::vector<std::string>{".nest-files", "Birch ply-0.75-1.dxf", "Drawing.dxf",
+                                                          "Notes.txt", "Oak-0.75-2.dxf"}));
+  EXPECT_EQ(ReadBytes(folder / "Oak-0.75-2.dxf"), "999\r\nredrawn\r\n" + empty);
+
+  // A record of an earlier version names its files alone: they are asked
+  // about, and no other sheet-named file.
+  plant();
+  Write(folder / kSavedNestRecord, "Birch ply-0.75-1.dxf\r\nBirch ply-0.75-7.dxf\r\nNotes.txt\r\n");
   EXPECT_EQ(SaveNest(Dxf, answer(TBoxButton::Yes)).Text,
             "DXF files have been saved to:\r\r" + folder.string() +
-                "\r\r1 sheet file of this nest.\r\r3 files of the nest saved there before were taken out: the folder "
-                "holds this nest alone.");
-  // The "Reverse" folder, empty once its file went, goes with it.
-  EXPECT_EQ(FilesBelow(folder),
-            (std::vector<std::string>{".nest-files", "Birch ply-0.75-1.dxf", "Drawing.dxf", "Notes.txt"}));
-  EXPECT_EQ(asked.size(), 3u);
+                "\r\r1 sheet file of this nest.\r\r1 DXF file named in the question was taken out.\r\rNot taken "
+                "out:\rNotes.txt: it is not named as the program names a nest's sheets.\r\r8 other DXF files stay in "
+                "the folder beside this nest:\rDrawing.dxf\rMaple ply-0.5-2.dxf\rOak-0.75-1.dxf\rOak-0.75-2.dxf\r"
+                "Plan-2023-12.dxf\rReverse/Old-A1.dxf\rWalnut-1-4.dxf\rZebra-2024-3.dxf");
+  EXPECT_EQ(asked.back(), "The folder " + folder.string() +
+                              " holds 1 DXF file named as the program names a nest's files that are not of this "
+                              "nest, perhaps of a nest saved there before:\rBirch ply-0.75-7.dxf\r\rTake it out? (No "
+                              "keeps it beside this nest.)");
+  EXPECT_FALSE(fs::exists(folder / "Birch ply-0.75-7.dxf"));
+  EXPECT_EQ(asked.size(), 4u);
 }
 
 // The question before a nest laid out for other settings is saved or

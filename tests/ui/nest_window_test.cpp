@@ -3,11 +3,14 @@
 // the nesting window's information box, and no window of sheets.
 #include <QApplication>
 #include <QDialog>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
 #include <QToolButton>
+#include <algorithm>
 #include <fstream>
 #include <set>
 
@@ -219,6 +222,54 @@ TEST_F(NestWindow, ANestLaidOutAgainLeavesOnlyItsOwnSheetsInTheRunAndNestFolders
   EXPECT_EQ(DxfFilesIn(folder), first);
   EXPECT_TRUE(std::filesystem::exists(folder / "Notes.txt"));
   EXPECT_EQ(dxf.SheetsNotWritten(), std::vector<std::string>{});
+}
+
+// A nest folder with no record, holding sixty sheets of a nest saved there
+// before and a person's plan named as a sheet is: Save Nest asks, naming
+// every one of them in a question that scrolls, and Yes takes out those
+// and no other file.
+TEST_F(NestWindow, TheQuestionBeforeASaveNamesEveryFileYesTakesOut) {
+  TDXF& dxf = StartRun();
+  dxf.DXFProject = "Kitchen1.kpJ";
+  for (int i = 0; i < 4; ++i) AddPart("Part" + std::to_string(i), 20, 20);
+  const std::filesystem::path nests = Root / "Nests", folder = nests / "Kitchen1";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "Notes.txt") << "glue the backs\n";
+  std::vector<std::string> older;
+  for (int n = 1; n <= 60; ++n) older.push_back("Oak-0.75-" + std::to_string(n) + ".dxf");
+  older.push_back("Plan-2023-12.dxf");
+  std::sort(older.begin(), older.end());
+  for (const std::string& name : older)
+    std::ofstream(folder / name, std::ios::binary) << "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n";
+  dxf.NestSavePath = nests.string();
+  TNestForm& nest = SeeNest();
+  ASSERT_TRUE(nest.isVisible());
+  const std::set<std::string> sheets = SheetsOfTheNest();
+
+  test::TRealBoxes boxes(&Boxes);
+  int scrolls = -1;
+  boxes.WhileOpen = [&] {
+    if (scrolls >= 0) return;
+    auto* scroll = QApplication::activeModalWidget()->findChild<QScrollArea*>("MessScroll");
+    scrolls = scroll && scroll->isVisible() ? scroll->verticalScrollBar()->maximum() : 0;
+  };
+  boxes.Steps = {test::TBoxStep::Yes, test::TBoxStep::Ok};
+  byhand::Press(nest.Button("SaveNest"));
+  ASSERT_TRUE(boxes.Steps.empty());
+  ASSERT_EQ(boxes.Shown.size(), 2u);
+  std::string names;
+  for (const std::string& name : older) names += "\n" + name;
+  EXPECT_EQ(boxes.Shown[0], "The folder " + folder.string() +
+                                " holds 61 DXF files named as the program names a nest's files that are not of this "
+                                "nest, perhaps of a nest saved there before:" +
+                                names + "\n\nTake them out? (No keeps them beside this nest.)");
+  EXPECT_GT(scrolls, 0) << "the list of names scrolls in its box";
+  EXPECT_EQ(boxes.Shown[1], "DXF files have been saved to:\n\n" + folder.string() + "\n\n" +
+                                std::to_string(sheets.size()) + " sheet file" + (sheets.size() == 1 ? "" : "s") +
+                                " of this nest.\n\n61 DXF files named in the question were taken out: the folder "
+                                "holds this nest alone.");
+  EXPECT_EQ(DxfFilesIn(folder), sheets);
+  EXPECT_TRUE(std::filesystem::exists(folder / "Notes.txt"));
 }
 
 // The sheet of the nest's material made narrower on the Size page after
