@@ -912,7 +912,9 @@ TEST_F(NestSourceWindow, ANestOfACabinetStandsWhenAnotherCabinetIsOpened) {
     ASSERT_NO_FATAL_FAILURE(row.First());
     TNestForm& nest = MadeNest("CutListDXFSingle", "DXFSingleClock");
     ASSERT_EQ(DrawnNotice(nest), "");
-    ASSERT_EQ(SaveNest(nest).rfind("DXF files have been saved to:", 0), 0u) << LastMessage();
+    // Where the first cabinet's nest went, and how many files it has.
+    const std::string savedTo = SaveNest(nest);
+    ASSERT_EQ(savedTo.rfind("DXF files have been saved to:\r\r" + Folder.string(), 0), 0u) << savedTo;
     const std::map<std::string, std::string> saved = contents();
     const std::vector<std::string> made = ViewerDraws([&] { ASSERT_TRUE(ByMenu("ShowCutList")); });
     ASSERT_FALSE(made.empty());
@@ -934,7 +936,7 @@ TEST_F(NestSourceWindow, ANestOfACabinetStandsWhenAnotherCabinetIsOpened) {
     EXPECT_EQ(Export().rfind("Export saved as", 0), 0u) << LastMessage();
     EXPECT_TRUE(test::WaitUntil([&] { return DrawnNotice(nest) == row.NestNote; }))
         << "drawn: \"" << DrawnNotice(nest) << "\"";
-    EXPECT_EQ(SaveNest(nest).rfind("DXF files have been saved to:", 0), 0u) << LastMessage();
+    EXPECT_EQ(SaveNest(nest), savedTo);
     EXPECT_TRUE(contents() == saved) << "the nest folder holds other files than the first cabinet's nest";
     const std::vector<std::string> printed = PrintedSheet(nest);
     const auto at = std::find(printed.begin(), printed.end(), row.NestNote);
