@@ -310,6 +310,7 @@ TCutViewerContent TCut::ViewerContent() const {
 
 void TCut::MadeFrom(TListSourcePtr source) {
   source_ = std::move(source);
+  madeRows_ = RowsSource ? *RowsSource : nullptr;
   made_ = true;
   madeList_ = List;
   keptNotice_.reset();
@@ -318,10 +319,18 @@ void TCut::MadeFrom(TListSourcePtr source) {
 std::string TCut::OutdatedNotice() const {
   if (keptNotice_) return *keptNotice_;
   if (List.empty()) return {};
-  const TListSource* from = made_ && List == madeList_ ? source_.get() : RowsSource ? RowsSource->get() : nullptr;
+  const bool madeList = made_ && List == madeList_;
+  const TListSource* from = madeList ? source_.get() : RowsSource ? RowsSource->get() : nullptr;
+  // A run that filled the part table since without making a list of it (a
+  // project list stopped by its part sizes) leaves this list on screen
+  // while the export would write that run's rows: the list says what the
+  // export says of them.
+  if (madeList && RowsSource && *RowsSource && *RowsSource != madeRows_ && !(*RowsSource)->ChangeSince().empty())
+    from = RowsSource->get();
   if (!from) return {};
-  const std::string change = from->ChangeSince();
-  return change.empty() ? std::string() : OutdatedListNotice(change);
+  if (const std::string change = from->ChangeSince(); !change.empty()) return OutdatedListNotice(change);
+  if (const std::string cabinet = from->OfCabinetNotInEditor(); !cabinet.empty()) return OtherCabinetListNote(cabinet);
+  return {};
 }
 
 void TCut::KeepNoticeAsNow() {

@@ -112,7 +112,9 @@ class TCut {
   const TListSourcePtr* RowsSource = nullptr;
   // The words that say the list was made before what it was made from was
   // changed, or nothing. The viewer shows them above the list and a print
-  // prints them first, so nobody cuts from it believing it current.
+  // prints them first, so nobody cuts from it believing it current. A list
+  // of one cabinet that stands while the editor holds another names its
+  // cabinet there instead.
   std::string OutdatedNotice() const;
   // A copy kept for a print made later keeps the notice as it is now.
   void KeepNoticeAsNow();
@@ -121,12 +123,10 @@ class TCut {
   void NextPage();
 
   TListSourcePtr source_;
+  TListSourcePtr madeRows_;  // what the part table's rows were made from when the list was
   bool made_ = false;  // MadeFrom was told of a list
   std::vector<std::string> madeList_;
   std::optional<std::string> keptNotice_;
 };
-
-inline constexpr const char* kOutdatedListNotice =
-    "NOT CURRENT: the cabinet was changed after this list was made. Make the list again.";
 
 }  // namespace trevona

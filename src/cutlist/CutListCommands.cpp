@@ -46,7 +46,7 @@ TCutListCommands::TCutListCommands(TWood& wood, TCut& cut, TFraction& fraction, 
 }
 
 TListSourcePtr TCutListCommands::CabinetRunSource() const {
-  TListSourcePtr parts = CabinetSource(Cabinet_);
+  TListSourcePtr parts = CabinetSource(Cabinet_, {}, Places);
   return MaterialLists ? WithCheck(parts, MaterialsCheck(*MaterialLists)) : parts;
 }
 

@@ -14,11 +14,6 @@ namespace trevona {
 class TCut;
 class TWoodForm;
 
-// What the export says of a list of a cabinet changed since.
-inline constexpr const char* kOutdatedExportText =
-    "The cut list was made before the cabinet was changed, so it was not exported. Make the list again, then "
-    "export it.";
-
 enum class TCutListKind { Full, FaceFrame, Carcass, Drawers, Doors, DoorSizes };
 
 // What a list of the kind is called when it is printed ("Door list"): the
@@ -59,6 +54,9 @@ class TCutListCommands {
   // they were, and its lists say so when they are changed since. None: a
   // run's lists are asked about their cabinet only.
   const TWoodForm* MaterialLists = nullptr;
+  // Where a run's list finds its cabinet once the editor holds another;
+  // unset: it is asked about the editor's cabinet only.
+  TCabinetPlaces Places;
 
   // "Full Cutlist", "Face Frame", "Cabinet Body", "Drawers", "Doors", "Door Sizes".
   void RunSingleCabinet(TCutListKind kind);

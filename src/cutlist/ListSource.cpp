@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "cabinet/CabinetRecord.h"
+#include "cabinet/CabinetSession.h"
 
 namespace trevona {
 
@@ -27,12 +28,18 @@ std::string TListSource::ChangeSince() const {
   return {};
 }
 
+std::string TListSource::OfCabinetNotInEditor() const {
+  if (!Elsewhere_ || !ChangeSince().empty()) return {};
+  return Elsewhere_();
+}
+
 TListSourcePtr WithCheck(const TListSourcePtr& base, TSourceCheck more) {
   std::vector<TSourceCheck> checks;
   if (base) checks.push_back([base] { return base->ChangeSince(); });
   checks.push_back(std::move(more));
   std::shared_ptr<const TListSource> parts = base ? (base->Parts_ ? base->Parts_ : base) : nullptr;
-  return std::make_shared<const TListSource>(std::move(checks), base ? base->Cabinet : nullptr, std::move(parts));
+  return std::make_shared<const TListSource>(std::move(checks), base ? base->Cabinet : nullptr, std::move(parts),
+                                             base ? base->Elsewhere_ : TSourceCheck());
 }
 
 std::string OutdatedListNotice(const std::string& change) {
@@ -51,18 +58,60 @@ std::string OutdatedNestSaveText(const std::string& change) {
   return "The nest was made before " + change + ", so it was not saved. Make the DXF cutlist again, then save the nest.";
 }
 
+std::string OtherCabinetListNote(const std::string& cabinet) {
+  return "Made from " + cabinet + ": another cabinet was opened after this list was made.";
+}
+
+std::string OtherCabinetNestNote(const std::string& cabinet) {
+  return "Made from " + cabinet + ": another cabinet was opened after this nest was made.";
+}
+
 bool SameListedCabinet(const TCabinetRecord& a, const TCabinetRecord& b) {
   const TCabinetRecord x = WithoutNote(a), y = WithoutNote(b);
   return std::memcmp(&x, &y, sizeof(TCabinetRecord)) == 0;
 }
 
-TListSourcePtr CabinetSource(const TCabinetRecord& now, std::vector<TSourceCheck> more) {
+TListSourcePtr CabinetSource(const TCabinetRecord& now, std::vector<TSourceCheck> more, const TCabinetPlaces& places) {
   auto kept = std::make_shared<const TCabinetRecord>(now);
-  std::vector<TSourceCheck> checks{[&now, kept]() -> std::string {
-    return SameListedCabinet(*kept, now) ? std::string() : std::string(kCabinetChanged);
+  if (!places.InEditor || !places.Stored) {
+    std::vector<TSourceCheck> checks{[&now, kept]() -> std::string {
+      return SameListedCabinet(*kept, now) ? std::string() : std::string(kCabinetChanged);
+    }};
+    for (TSourceCheck& check : more) checks.push_back(std::move(check));
+    return std::make_shared<const TListSource>(std::move(checks), std::move(kept));
+  }
+  // The list's cabinet by its origin, and what the origin held then: once
+  // the editor holds another cabinet, the list's own is found there.
+  struct TPlace {
+    TCabinetOrigin Origin;
+    bool AsStored = false;
+    std::optional<TCabinetRecord> Stored;
+  };
+  auto place = std::make_shared<TPlace>();
+  place->Origin = places.InEditor();
+  place->AsStored = places.EditorAsStored && places.EditorAsStored();
+  place->Stored = places.Stored(place->Origin);
+  const auto inEditor = places.InEditor;
+  const auto stored = places.Stored;
+  // An edit listed but never saved is held by nothing once the editor
+  // holds another cabinet; a saved change is found in the origin.
+  const auto standsElsewhere = [place, stored] {
+    if (!place->AsStored) return false;
+    const std::optional<TCabinetRecord> there = stored(place->Origin);
+    if (there.has_value() != place->Stored.has_value()) return false;
+    return !there || SameListedCabinet(*there, *place->Stored);
+  };
+  std::vector<TSourceCheck> checks{[&now, kept, place, inEditor, standsElsewhere]() -> std::string {
+    const bool stands = inEditor() == place->Origin ? SameListedCabinet(*kept, now) : standsElsewhere();
+    return stands ? std::string() : std::string(kCabinetChanged);
   }};
   for (TSourceCheck& check : more) checks.push_back(std::move(check));
-  return std::make_shared<const TListSource>(std::move(checks), std::move(kept));
+  TSourceCheck elsewhere = [kept, place, inEditor]() -> std::string {
+    if (inEditor() == place->Origin) return {};
+    const std::string name = kept->FileName.Get();
+    return name.empty() ? place->Origin.File.filename().string() : name;
+  };
+  return std::make_shared<const TListSource>(std::move(checks), std::move(kept), nullptr, std::move(elsewhere));
 }
 
 }  // namespace trevona

@@ -8,12 +8,14 @@
 // list of old sizes is never taken for a current one.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace trevona {
 
 struct TCabinetRecord;
+struct TCabinetOrigin;
 
 // One thing a list was made from, kept as it then was. Asked later, it
 // answers what has changed since, in words that fit "NOT CURRENT: ... after
@@ -25,12 +27,20 @@ class TListSource {
   TListSource() = default;
   explicit TListSource(std::vector<TSourceCheck> checks,
                        std::shared_ptr<const TCabinetRecord> cabinet = nullptr,
-                       std::shared_ptr<const TListSource> parts = nullptr)
-      : Cabinet(std::move(cabinet)), Checks_(std::move(checks)), Parts_(std::move(parts)) {}
+                       std::shared_ptr<const TListSource> parts = nullptr, TSourceCheck elsewhere = {})
+      : Cabinet(std::move(cabinet)),
+        Checks_(std::move(checks)),
+        Parts_(std::move(parts)),
+        Elsewhere_(std::move(elsewhere)) {}
 
   // The first change found since the list was made; empty while all it was
   // made from stands.
   std::string ChangeSince() const;
+  // A list of one cabinet that stands while the editor holds another
+  // cabinet: the name of the cabinet its rows are of, which the list says
+  // above them. Empty while the editor holds the list's own cabinet, for a
+  // project's list, and for a list that no longer stands.
+  std::string OfCabinetNotInEditor() const;
 
   // What the rows' parts alone were made from: the cabinet or the project,
   // without the material lists the estimate prices against (or the labour
@@ -48,6 +58,7 @@ class TListSource {
                                                      TSourceCheck more);
   std::vector<TSourceCheck> Checks_;
   std::shared_ptr<const TListSource> Parts_;
+  TSourceCheck Elsewhere_;
 };
 using TListSourcePtr = std::shared_ptr<const TListSource>;
 
@@ -69,12 +80,33 @@ std::string OutdatedExportText(const std::string& change);
 // Nest says instead of writing the machine's files of such a nest.
 std::string OutdatedNestNotice(const std::string& change);
 std::string OutdatedNestSaveText(const std::string& change);
+// The line above a list (a nest) of one cabinet that stands while the
+// editor holds another: it names the cabinet the rows are of. The list is
+// exported, the nest saved and printed, as any that stands.
+std::string OtherCabinetListNote(const std::string& cabinet);
+std::string OtherCabinetNestNote(const std::string& cabinet);
+
+// Where a list of one cabinet finds its cabinet once the editor holds
+// another. Unset: a list is asked about the editor's cabinet only.
+struct TCabinetPlaces {
+  // Where the editor's cabinet came from now.
+  std::function<TCabinetOrigin()> InEditor;
+  // The editor's cabinet is as its origin holds it: nothing unsaved.
+  std::function<bool()> EditorAsStored;
+  // What an origin holds now (its library file, its project slot), read
+  // the same way every time; none: it holds nothing that can be read.
+  std::function<std::optional<TCabinetRecord>(const TCabinetOrigin&)> Stored;
+};
 
 // A list of the cabinet `now` (the editor's, which lives on) as it stands,
 // and of `more` besides: later asked, whether the cabinet has been changed
 // since. Its note is listed nowhere, so a note attached or removed changes
-// no list.
-TListSourcePtr CabinetSource(const TCabinetRecord& now, std::vector<TSourceCheck> more = {});
+// no list. With `places`, the list names the cabinet it was made from by
+// its origin too: another cabinet opened in the editor is no change of
+// the list's cabinet, which stands while its origin holds it as it was
+// when the list was made (and the editor held no unsaved change of it).
+TListSourcePtr CabinetSource(const TCabinetRecord& now, std::vector<TSourceCheck> more = {},
+                             const TCabinetPlaces& places = {});
 // Whether two cabinets give the same lists: equal but for their notes.
 bool SameListedCabinet(const TCabinetRecord& a, const TCabinetRecord& b);
 

@@ -162,6 +162,22 @@ TSourceCheck ProjectCheck(const TProjectSession& projects) {
   };
 }
 
+std::optional<TCabinetRecord> StoredCabinet(const TProjectSession& projects, const TCabinetOrigin& origin) {
+  TCabinetRecord cabinet{};
+  switch (origin.Kind) {
+    case TCabinetOrigin::TKind::LibraryFile:
+      if (ReadCabinetFile(origin.File, cabinet)) return cabinet;
+      return std::nullopt;
+    case TCabinetOrigin::TKind::ProjectSlot:
+      if (!projects.IsOpen() || projects.SaveJob.FileName != origin.Project ||
+          !CopySlotToCabinet(projects.Project(), origin.Slot, cabinet, TSlotCopy::All))
+        return std::nullopt;
+      return cabinet;
+    case TCabinetOrigin::TKind::None: break;
+  }
+  return std::nullopt;
+}
+
 const std::vector<THeadingBlock>& HeadingBlocks() {
   static const std::vector<THeadingBlock> blocks = MakeHeadingBlocks();
   return blocks;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,11 +49,15 @@ enum class TDrawerGroups { Faces, Frames, Boxes };
 // project opened) or closed. Its customer, shop and labour fields, and the
 // notes of its cabinets, are not what its cut lists are made from.
 TSourceCheck ProjectCheck(const TProjectSession& projects);
+// What a cabinet's origin holds now, as a list of one cabinet finds it
+// again: its library file as read, or its slot of the project open under
+// its name as the project's lists read it; none for anything else.
+std::optional<TCabinetRecord> StoredCabinet(const TProjectSession& projects, const TCabinetOrigin& origin);
 inline constexpr const char* kProjectChanged = "the project was changed";
 inline constexpr const char* kProjectClosed = "the project was closed";
 // What the rows of a project run stopped by its size check answer: no list
 // was made of them, and the list on screen is older.
-inline constexpr const char* kProjectListStopped = "a project list was stopped for its part sizes";
+inline constexpr const char* kProjectListStopped = "a project list was stopped";
 
 // What the project lists use of the cut-list engine. Each call works on the
 // working cabinet as it stands.

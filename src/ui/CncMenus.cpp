@@ -333,12 +333,17 @@ TNestForm& TCncMenus::NestForm() {
     NestForm_->PrintStopped = [this] { Host_.Window().statusBar()->clearMessage(); };
     // The nest's parts are those of its DXF run's part files: a change of
     // their cabinet or project since is said as the run's lists say it; a
-    // price or a note changes no part.
+    // price or a note changes no part. Another cabinet opened in the editor
+    // changes none either: the nest names the cabinet it is of, and is
+    // saved and printed as it stands.
     NestForm_->NotCurrent = [this]() -> TNestNotCurrent {
       if (!NestSource_) return {};
-      const std::string change = NestSource_->Parts().ChangeSince();
-      if (change.empty()) return {};
-      return {OutdatedNestNotice(change), OutdatedNestSaveText(change)};
+      const TListSource& parts = NestSource_->Parts();
+      if (const std::string change = parts.ChangeSince(); !change.empty())
+        return {OutdatedNestNotice(change), OutdatedNestSaveText(change)};
+      if (const std::string cabinet = parts.OfCabinetNotInEditor(); !cabinet.empty())
+        return {OtherCabinetNestNote(cabinet), {}};
+      return {};
     };
     NestForm_->UnitsNow = [this] {
       return std::pair{Host_.Fraction1().UnitMode(), Host_.Fraction1().HighResolve};

@@ -167,6 +167,9 @@ TCutListCommands& TCutListMenu::Commands() {
                                                    session.CurrentCabinet, model->Layout(), model->Scene());
     TCutListCommands& c = *Commands_;
     c.MaterialLists = &Host_.WoodForm();
+    c.Places.InEditor = [this] { return Host_.Session().Origin(); };
+    c.Places.EditorAsStored = [this] { return !Host_.Session().UpdateSavedState(); };
+    c.Places.Stored = [this](const TCabinetOrigin& origin) { return StoredCabinet(Host_.Projects(), origin); };
     c.Report.Materials = &Book_;
     c.Report.Message = [this](const std::string& text) { Host_.XiDialog1().ShowOkBox(text); };
     c.RebuildModel = [this] { Host_.Control3DForm().RebuildCabinetModel(); };

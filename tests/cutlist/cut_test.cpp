@@ -653,7 +653,8 @@ TEST(CutViewer, AListMadeBeforeItsCabinetChangedSaysSo) {
   cut.MadeFrom(SourceOf(changed, kCabinetChanged));
   TCut keptBefore = cut;
   keptBefore.KeepNoticeAsNow();
-  const std::vector<std::string> withNotice = {kOutdatedListNotice, "line 0", "line 1", "line 2"};
+  const std::string notice = "NOT CURRENT: the cabinet was changed after this list was made. Make the list again.";
+  const std::vector<std::string> withNotice = {notice, "line 0", "line 1", "line 2"};
   bool rowsChanged = false;
   TListSourcePtr rows = SourceOf(rowsChanged, kMaterialsChanged);
   const std::string rowsNotice = "NOT CURRENT: the material lists were changed after this list was made. Make the "
@@ -666,9 +667,9 @@ TEST(CutViewer, AListMadeBeforeItsCabinetChangedSaysSo) {
   };
   const std::vector<Step> steps = {
       {"unchanged", [] {}, ""},
-      {"the cabinet changed", [&] { changed = true; }, kOutdatedListNotice},
+      {"the cabinet changed", [&] { changed = true; }, notice},
       {"changed back", [&] { changed = false; }, ""},
-      {"changed again", [&] { changed = true; }, kOutdatedListNotice},
+      {"changed again", [&] { changed = true; }, notice},
       {"another report written over it", [&] { cut.List = {"Door list"}; }, ""},
       {"the rows it was written from known", [&] { cut.RowsSource = &rows; }, ""},
       {"the rows' material lists changed", [&] { rowsChanged = true; }, rowsNotice},
@@ -677,7 +678,7 @@ TEST(CutViewer, AListMadeBeforeItsCabinetChangedSaysSo) {
          changed = false;
          cut.MadeFrom(SourceOf(changed, kCabinetChanged));
        }, ""},
-      {"its cabinet changed", [&] { changed = true; }, kOutdatedListNotice},
+      {"its cabinet changed", [&] { changed = true; }, notice},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.What);
@@ -693,7 +694,6 @@ TEST(CutViewer, AListMadeBeforeItsCabinetChangedSaysSo) {
     EXPECT_EQ(viewer.Shown[0].Lines, expected);
     EXPECT_EQ(PrintedTexts(printer), expected);
   }
-  EXPECT_EQ(OutdatedListNotice(kCabinetChanged), kOutdatedListNotice);
   // The copy taken before any change prints the list alone still.
   changed = true;
   printer.Documents.clear();

@@ -187,32 +187,58 @@ TEST_F(ProjectOutput, EveryListKnowsWhatItWasMadeFromAndWhatChangedSince) {
     }
   };
   // What a list of `kind` says of what it was made from, in the words of
-  // its viewer (the quote's are its print's).
+  // its viewer (the quote's are its print's: a list made from its source).
   const auto said = [&](TKind kind) -> std::string {
     if (kind != OfQuote) return Cut1.OutdatedNotice();
-    const std::string change = Quote->MadeFrom ? Quote->MadeFrom->ChangeSince() : "(no source)";
-    return change.empty() ? change : OutdatedListNotice(change);
+    if (!Quote->MadeFrom) return "(no source)";
+    TCut print;
+    print.List = {"Quote"};
+    print.MadeFrom(Quote->MadeFrom);
+    return print.OutdatedNotice();
   };
+  // What the viewer says, and the export, word for word.
+  struct TWords {
+    const char* Notice;
+    const char* Export;
+  };
+  const TWords cabinetChanged{
+      "NOT CURRENT: the cabinet was changed after this list was made. Make the list again.",
+      "The cut list was made before the cabinet was changed, so it was not exported. Make the list again, then "
+      "export it."};
+  const TWords projectChanged{
+      "NOT CURRENT: the project was changed after this list was made. Make the list again.",
+      "The cut list was made before the project was changed, so it was not exported. Make the list again, then "
+      "export it."};
+  const TWords projectClosed{
+      "NOT CURRENT: the project was closed after this list was made. Make the list again.",
+      "The cut list was made before the project was closed, so it was not exported. Make the list again, then "
+      "export it."};
+  const TWords materialsChanged{
+      "NOT CURRENT: the material lists were changed after this list was made. Make the list again.",
+      "The cut list was made before the material lists were changed, so it was not exported. Make the list again, "
+      "then export it."};
+  const TWords laborChanged{"NOT CURRENT: the labor costs were changed after this list was made. Make the list again.",
+                            nullptr};
   struct TChange {
     const char* What;
     std::function<void()> Do;
-    std::array<const char*, Kinds> Words;  // by kind; null: current still
+    std::array<const TWords*, Kinds> Words;  // by kind; null: current still
   };
   const TChange changes[] = {
       {"the cabinet in the editor widened", [&] { Session.CurrentCabinet.dims[Dim::CabinetWidth] += 6; },
-       {kCabinetChanged, kCabinetChanged, nullptr, nullptr, nullptr}},
+       {&cabinetChanged, &cabinetChanged, nullptr, nullptr, nullptr}},
       {"a cabinet of the project widened", [&] { Projects.Project().Dims[Dim::CabinetWidth][1] += 6; },
-       {nullptr, nullptr, kProjectChanged, kProjectChanged, kProjectChanged}},
+       {nullptr, nullptr, &projectChanged, &projectChanged, &projectChanged}},
       {"a cabinet added to the project",
        [&] {
          CopySlot(Projects.Project(), 0, 3);
          Projects.Project().CabinetCount = 4;
        },
-       {nullptr, nullptr, kProjectChanged, kProjectChanged, kProjectChanged}},
+       {nullptr, nullptr, &projectChanged, &projectChanged, &projectChanged}},
       {"the project closed", [&] { Projects.Project().CabinetCount = 0; },
-       {nullptr, nullptr, kProjectClosed, kProjectClosed, kProjectClosed}},
+       {nullptr, nullptr, &projectClosed, &projectClosed, &projectClosed}},
       {"a price of the material lists changed", [&] { Wood.WoodPrice[0] = "987.65"; },
-       {kMaterialsChanged, kMaterialsChanged, kMaterialsChanged, kMaterialsChanged, kMaterialsChanged}},
+       {&materialsChanged, &materialsChanged, &materialsChanged, &materialsChanged, &materialsChanged}},
       {"a note attached to the cabinets",
        [&] {
          Session.CurrentCabinet.SetNote("Soft close");
@@ -221,7 +247,7 @@ TEST_F(ProjectOutput, EveryListKnowsWhatItWasMadeFromAndWhatChangedSince) {
        {}},
       {"the customer's name typed", [&] { Projects.Project().LastName.Set("Walnut"); }, {}},
       {"the labor costs typed", [&] { Projects.Controls.LaborCosts = "250"; },
-       {nullptr, nullptr, nullptr, nullptr, kLaborChanged}},
+       {nullptr, nullptr, nullptr, nullptr, &laborChanged}},
   };
   const TCabinetRecord cabinet = Session.CurrentCabinet;
   const auto project = std::make_unique<const TProjectRecord>(Projects.Project());
@@ -236,12 +262,12 @@ TEST_F(ProjectOutput, EveryListKnowsWhatItWasMadeFromAndWhatChangedSince) {
     for (const TChange& change : changes) {
       SCOPED_TRACE(change.What);
       change.Do();
-      const char* words = change.Words[std::size_t(k)];
-      EXPECT_EQ(said(kind), words ? OutdatedListNotice(words) : "");
+      const TWords* words = change.Words[std::size_t(k)];
+      EXPECT_EQ(said(kind), words ? words->Notice : "");
       if (kind != OfQuote) {
         const std::string exported = Commands->ExportCutList();
         if (words) {
-          EXPECT_EQ(exported, OutdatedExportText(words));
+          EXPECT_EQ(exported, words->Export);
         } else {
           EXPECT_EQ(exported.rfind("Export saved as", 0), 0u) << exported;
         }
@@ -256,10 +282,10 @@ TEST_F(ProjectOutput, EveryListKnowsWhatItWasMadeFromAndWhatChangedSince) {
   }
 }
 
-// A cabinet's list from its DXF run stays the cabinet's when a project list
-// made after it is stopped for its part sizes: it is current while the
-// cabinet stands and says so when it changes; the stopped run's rows are
-// exported as no list.
+// A cabinet's list from its DXF run, then a project list stopped for its
+// part sizes: the part table holds the stopped run's rows, which are
+// exported as no list, and the list on screen says what the export says,
+// whatever its own cabinet does since.
 TEST_F(ProjectOutput, AListKeepsWhatItWasMadeFromWhenALaterProjectListIsStopped) {
   MakeProject({24, 1});
   Wood1.FilePath = Data;
@@ -272,10 +298,16 @@ TEST_F(ProjectOutput, AListKeepsWhatItWasMadeFromWhenALaterProjectListIsStopped)
   Calc->CutClockTimer();
   ASSERT_FALSE(Calc->ReportWritten);
   ASSERT_EQ(Cut1.List, list);
-  EXPECT_EQ(Cut1.OutdatedNotice(), "");
-  EXPECT_EQ(Commands->ExportCutList(), OutdatedExportText(kProjectListStopped));
-  Session.CurrentCabinet.dims[Dim::CabinetWidth] += 6;
-  EXPECT_EQ(Cut1.OutdatedNotice(), kOutdatedListNotice);
+  const std::string notice =
+      "NOT CURRENT: a project list was stopped after this list was made. Make the list again.";
+  for (const char* step : {"the cabinet as it was", "the cabinet widened"}) {
+    SCOPED_TRACE(step);
+    EXPECT_EQ(Cut1.OutdatedNotice(), notice);
+    EXPECT_EQ(Commands->ExportCutList(),
+              "The cut list was made before a project list was stopped, so it was not exported. Make the list again, "
+              "then export it.");
+    Session.CurrentCabinet.dims[Dim::CabinetWidth] += 6;
+  }
 }
 
 TEST_F(ProjectOutput, ProjectDxfRunWritesOnlyIntoTheDxfFolderAndASecondRunReplacesIt) {

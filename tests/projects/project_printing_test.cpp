@@ -456,7 +456,9 @@ TEST_F(ProjectPrinting, AListMadeBeforeItsCabinetChangedSaysSoOnThePrint) {
       Strings texts;
       for (const auto& t : slow.Documents[0].Texts) texts.push_back(t.Text);
       Strings expected = list;
-      if (changedBefore) expected.insert(expected.begin(), kOutdatedListNotice);
+      if (changedBefore)
+        expected.insert(expected.begin(),
+                        "NOT CURRENT: the cabinet was changed after this list was made. Make the list again.");
       EXPECT_EQ(texts, expected);
     }
   }

@@ -41,6 +41,45 @@ namespace {
 
 using CutListWindow = PagesWindow;
 
+// What a person reads of a list, and of a nest, made before a change: word
+// for word, as the viewer and the paper show the line above the list, the
+// export answers, the nest window draws its line and Save Nest answers.
+struct TStaleWords {
+  const char* ListNotice;
+  const char* ListExport;
+  const char* NestNotice = nullptr;
+  const char* NestSave = nullptr;
+};
+const TStaleWords kCabinetChangedWords{
+    "NOT CURRENT: the cabinet was changed after this list was made. Make the list again.",
+    "The cut list was made before the cabinet was changed, so it was not exported. Make the list again, then export "
+    "it.",
+    "NOT CURRENT: the cabinet was changed after this nest was made. Make the DXF cutlist again.",
+    "The nest was made before the cabinet was changed, so it was not saved. Make the DXF cutlist again, then save the "
+    "nest."};
+const TStaleWords kProjectChangedWords{
+    "NOT CURRENT: the project was changed after this list was made. Make the list again.",
+    "The cut list was made before the project was changed, so it was not exported. Make the list again, then export "
+    "it.",
+    "NOT CURRENT: the project was changed after this nest was made. Make the DXF cutlist again.",
+    "The nest was made before the project was changed, so it was not saved. Make the DXF cutlist again, then save the "
+    "nest."};
+const TStaleWords kProjectClosedWords{
+    "NOT CURRENT: the project was closed after this list was made. Make the list again.",
+    "The cut list was made before the project was closed, so it was not exported. Make the list again, then export "
+    "it.",
+    "NOT CURRENT: the project was closed after this nest was made. Make the DXF cutlist again.",
+    "The nest was made before the project was closed, so it was not saved. Make the DXF cutlist again, then save the "
+    "nest."};
+const TStaleWords kMaterialsChangedWords{
+    "NOT CURRENT: the material lists were changed after this list was made. Make the list again.",
+    "The cut list was made before the material lists were changed, so it was not exported. Make the list again, then "
+    "export it."};
+const TStaleWords kProjectListStoppedWords{
+    "NOT CURRENT: a project list was stopped after this list was made. Make the list again.",
+    "The cut list was made before a project list was stopped, so it was not exported. Make the list again, then "
+    "export it."};
+
 TEST_F(CutListWindow, StartUpGivesWood1AndCut1TheDataFolderAndTheDesktopSettings) {
   TWood& wood = Form->Wood1();
   TCut& cut = Form->Cut1();
@@ -129,19 +168,19 @@ TEST_F(CutListWindow, AListMadeBeforeTheCabinetChangedSaysSoAndIsNotExported) {
   byhand::Press(Form->Interior().Button("AddDoor"));
   ASSERT_TRUE(ByMenu("ShowCutList"));
   ASSERT_EQ(viewer.Shown.size(), 3u);
-  EXPECT_EQ(shownFirst(), kOutdatedListNotice);
+  EXPECT_EQ(shownFirst(), kCabinetChangedWords.ListNotice);
   const std::vector<std::string> under(viewer.Shown.back().Lines.begin() + 1, viewer.Shown.back().Lines.end());
   EXPECT_TRUE(under == made) << "the viewer shows " << under.size() << " lines under the words, the list made has "
                              << made.size() << "; the second: \"" << (under.size() > 1 ? under[1] : "") << "\"";
   Boxes.Answers = {TBoxButton::Ok};
   ASSERT_TRUE(ByMenu("ExportCutList"));
   ASSERT_EQ(Boxes.Shown.size(), 2u);
-  EXPECT_EQ(Boxes.Shown[1].Message, kOutdatedExportText);
+  EXPECT_EQ(Boxes.Shown[1].Message, kCabinetChangedWords.ListExport);
   EXPECT_TRUE(ReadWholeFile(csvPath) == exported) << "Cutlist.csv was written over";
 
   ASSERT_TRUE(ByMenu("CutSingleCabinet"));
   ASSERT_TRUE(ByMenu("ShowCutList"));
-  EXPECT_NE(shownFirst(), kOutdatedListNotice);
+  EXPECT_EQ(shownFirst(), made.front()) << "the list made again";
   Boxes.Answers = {TBoxButton::Ok};
   ASSERT_TRUE(ByMenu("ExportCutList"));
   ASSERT_EQ(Boxes.Shown.size(), 3u);
@@ -349,6 +388,55 @@ class ListSourceWindow : public PagesWindow {
     return "Cabinet Size: " + shown(c.dims[Dim::CabinetWidth]) + " x " + shown(c.dims[Dim::CabinetHeight]) + " x " +
            shown(c.dims[Dim::CabinetDepth]);
   }
+  // A change made to Job1.kpJ after a list or nest of it was made, and the
+  // words a person then reads of that list or nest (none: it stands).
+  struct TProjectChange {
+    const char* What;
+    std::function<void()> Before;  // before the list is made
+    std::function<void()> Make;
+    const TStaleWords* Words;
+  };
+  // The changes of the project's cabinets that every list and nest of the
+  // project is asked about, in turn on the project SaveJobOfThree saved:
+  // the first, a middle and the last cabinet widened to 762 mm (the
+  // millimetres chosen) and saved into the project, Add Cabinets, Delete
+  // Cabinet of a middle and of the last slot, then Close Project.
+  std::vector<TProjectChange> ProjectChanges() {
+    auto* listing = Form->findChild<QComboBox*>("CabinetList");
+    EXPECT_TRUE(listing);
+    const auto choose = [this, listing](int slot) {
+      byhand::Choose(listing, slot < 0 ? listing->count() + slot : slot);
+      RunOut(Form->SessionTimer("CabinetLoadClock"));
+    };
+    const auto widen = [this, choose](int slot) {
+      return [this, choose, slot] {
+        choose(slot);
+        TypeWidth("762");
+        PressOnProjectPage("QuickJobSave");
+      };
+    };
+    const auto remove = [this, choose](int slot) {
+      return [this, choose, slot] {
+        choose(slot);
+        Boxes.Answers = {TBoxButton::Yes};
+        PressOnProjectPage("DeleteCabinet");
+      };
+    };
+    return {
+        {"A1 widened and saved into the project", {}, widen(0), &kProjectChangedWords},
+        {"A2 widened and saved into the project", {}, widen(1), &kProjectChangedWords},
+        {"the last cabinet widened and saved into the project", {}, widen(-1), &kProjectChangedWords},
+        {"Add Cabinets", {},
+         [this] {
+           Boxes.Answers = {TBoxButton::No};  // to this project
+           AddCabinetToProject("Base18.k3D");
+         },
+         &kProjectChangedWords},
+        {"Delete Cabinet A2", {}, remove(1), &kProjectChangedWords},
+        {"Delete Cabinet of the last slot", {}, remove(-1), &kProjectChangedWords},
+        {"Close Project", {}, [this] { ASSERT_TRUE(ByMenu("CloseProject")); }, &kProjectClosedWords},
+    };
+  }
   static std::vector<std::string> Under(const std::string& notice, std::vector<std::string> lines) {
     lines.insert(lines.begin(), notice);
     return lines;
@@ -365,17 +453,18 @@ class ListSourceWindow : public PagesWindow {
 };
 
 // Job1.kpJ of three cabinets, Project tab > "Cutlist" (all cabinets), the
-// viewer closed, then each change of the project in turn: A1 widened and
-// saved into the project, Add Cabinets, Delete Cabinet A3, Change Part In
-// Project, Change Project Grain, Close Project. Cut List > "CutList
+// viewer closed, then each change of the project in turn: the units
+// switched (from inches to millimetres) change no size and the list
+// stands; then every change of the project's cabinets (ProjectChanges),
+// Change Part In Project and Change Project Grain. Cut List > "CutList
 // Viewer" draws the old list under words that say what changed, the print
 // prints them first, and the export says it was not exported and leaves
 // Cutlist.csv as it was; so too after a price changed in the material
-// lists, and after a cabinet too narrow was added, when the list made again
-// was refused by its sizes and the old one stays (the rows of the refused
-// run are exported as no list). The list made again is
-// current. The units switched (from inches to millimetres) change no size:
-// the list stands.
+// lists. A cabinet too narrow added and the list made again, refused by its
+// sizes: the list on screen and the export both say that a project list was
+// stopped, even once the narrow cabinet is deleted again (the part table
+// holds the refused run's rows, which are exported as no list). The list
+// made again is current.
 TEST_F(ListSourceWindow, AProjectListMadeBeforeTheProjectChangedSaysSoAndIsNotExported) {
   ASSERT_NO_FATAL_FAILURE(SaveJobOfThree());
   auto* listing = Form->findChild<QComboBox*>("CabinetList");
@@ -383,37 +472,11 @@ TEST_F(ListSourceWindow, AProjectListMadeBeforeTheProjectChangedSaysSoAndIsNotEx
   const auto press = [this](const char* name) { PressOnProjectPage(name); };
   const auto csv = Data / "Cutlist.csv";
 
-  struct TChange {
-    const char* What;
-    std::function<void()> Before;  // before the list is made
-    std::function<void()> Make;
-    const char* Words;  // none: the list stays current
-    const char* ExportWords = nullptr;  // when they differ from the viewer's
-  };
-  const std::vector<TChange> changes = {
-      {"A1 widened and saved into the project", [] {},
-       [&] {
-         TypeWidth("30");
-         press("QuickJobSave");
-       },
-       kProjectChanged},
-      {"the units switched to millimetres", [] {},
-       [&] { ASSERT_TRUE(ByMenu(Form->Units().FractionSelect())); }, nullptr},
-      {"Add Cabinets", [] {},
-       [&] {
-         Boxes.Answers = {TBoxButton::No};  // to this project
-         AddCabinetToProject("Base18.k3D");
-       },
-       kProjectChanged},
-      {"Delete Cabinet A3", [] {},
-       [&] {
-         byhand::Choose(listing, 2);
-         RunOut(Form->SessionTimer("CabinetLoadClock"));
-         Boxes.Answers = {TBoxButton::Yes};
-         press("DeleteCabinet");
-       },
-       kProjectChanged},
-      {"Change Part In Project", [] {},
+  std::vector<TProjectChange> changes = ProjectChanges();
+  changes.insert(changes.begin(), {"the units switched to millimetres", {},
+                                   [&] { ASSERT_TRUE(ByMenu(Form->Units().FractionSelect())); }, nullptr});
+  const std::vector<TProjectChange> listOnly = {
+      {"Change Part In Project", {},
        [&] {
          auto* editor = Form->findChild<QComboBox*>(QStringLiteral("SelectionEditor"));
          auto* categories = Form->findChild<QComboBox*>(QStringLiteral("CabinetPartsSort"));
@@ -426,7 +489,7 @@ TEST_F(ListSourceWindow, AProjectListMadeBeforeTheProjectChangedSaysSoAndIsNotEx
          press("ChangeProjectPart");
          RunOut(Form->SessionTimer("CabinetLoadClock"));
        },
-       kProjectChanged},
+       &kProjectChangedWords},
       {"Change Project Grain",
        [&] {
          // Another wood for A1, saved into the project: the grain command
@@ -442,11 +505,10 @@ TEST_F(ListSourceWindow, AProjectListMadeBeforeTheProjectChangedSaysSoAndIsNotEx
          Boxes.Answers = {TBoxButton::Yes};
          press("GrainChangeProject");
        },
-       kProjectChanged},
-      {"a price changed in the material lists", [] {},
-       [&] { TypePrice(QStringLiteral("987.65")); },
-       kMaterialsChanged},
-      {"a cabinet too narrow added, and the list made again refused by its sizes", [] {},
+       &kProjectChangedWords},
+      {"a price changed in the material lists", {}, [&] { TypePrice(QStringLiteral("987.65")); },
+       &kMaterialsChangedWords},
+      {"a cabinet too narrow added, the list made again refused by its sizes, the cabinet deleted again", {},
        [&] {
          TCabinetRecord narrow = Cab();
          narrow.dims[Dim::CabinetWidth] = 1;
@@ -461,22 +523,19 @@ TEST_F(ListSourceWindow, AProjectListMadeBeforeTheProjectChangedSaysSoAndIsNotEx
          press("FullJobCutList");
          RunOut(Form->SessionTimer("CutClock"));
          ASSERT_EQ(Views, views) << "the refused list was shown";
-       },
-       kProjectChanged, kProjectListStopped},
-      {"Close Project",
-       [&] {
-         // The narrow cabinet out again, so that the list can be made.
          byhand::Choose(listing, listing->count() - 1);
          RunOut(Form->SessionTimer("CabinetLoadClock"));
          Boxes.Answers = {TBoxButton::Yes};
          press("DeleteCabinet");
-         ASSERT_TRUE(Boxes.Answers.empty());
        },
-       [&] { ASSERT_TRUE(ByMenu("CloseProject")); }, kProjectClosed},
+       &kProjectListStoppedWords},
   };
-  for (const TChange& change : changes) {
+  changes.insert(changes.end() - 1, listOnly.begin(), listOnly.end());
+  for (const TProjectChange& change : changes) {
     SCOPED_TRACE(change.What);
-    ASSERT_NO_FATAL_FAILURE(change.Before());
+    if (change.Before) {
+      ASSERT_NO_FATAL_FAILURE(change.Before());
+    }
     const std::vector<std::string> made = ViewerDraws([&] {
       press("FullJobCutList");
       RunOut(Form->SessionTimer("CutClock"));
@@ -501,14 +560,14 @@ TEST_F(ListSourceWindow, AProjectListMadeBeforeTheProjectChangedSaysSoAndIsNotEx
       EXPECT_TRUE(ReadWholeFile(csv) == exported) << "Cutlist.csv differs";
       continue;
     }
-    const std::string notice = OutdatedListNotice(change.Words);
+    const std::string notice = change.Words->ListNotice;
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown[0], notice);
     const std::vector<std::string> under(shown.begin() + 1, shown.end());
     EXPECT_TRUE(std::equal(under.begin(), under.end(), made.begin(), made.begin() + std::min(under.size(), made.size())))
         << "the viewer does not draw the list made under the words";
     EXPECT_EQ(Printed(), Under(notice, pages));
-    EXPECT_EQ(Export(), OutdatedExportText(change.ExportWords ? change.ExportWords : change.Words));
+    EXPECT_EQ(Export(), change.Words->ListExport);
     EXPECT_TRUE(ReadWholeFile(csv) == exported) << "Cutlist.csv was written over";
   }
 }
@@ -533,7 +592,8 @@ TEST_F(ListSourceWindow, AQuotePrintedAgainAfterTheLaborCostsWereTypedSaysSo) {
   auto* labor = Form->findChild<QLineEdit*>(QStringLiteral("LaborCosts"));
   ASSERT_TRUE(labor && labor->isVisible());
   byhand::Type(labor, QStringLiteral("250"));
-  EXPECT_EQ(Printed(), Under(OutdatedListNotice(kLaborChanged), quote));
+  EXPECT_EQ(Printed(),
+            Under("NOT CURRENT: the labor costs were changed after this list was made. Make the list again.", quote));
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
 }
 
@@ -562,7 +622,7 @@ TEST_F(ListSourceWindow, LinearFeetOfAClosedProjectsListNameNoCabinet) {
   ASSERT_TRUE(ByMenu("CloseProject"));
   const std::vector<std::string> shown = ViewerDraws([&] { ASSERT_TRUE(ByMenu("LinearFeet")); });
   ASSERT_FALSE(shown.empty());
-  EXPECT_EQ(shown[0], OutdatedListNotice(kProjectClosed));
+  EXPECT_EQ(shown[0], kProjectClosedWords.ListNotice);
   for (const std::vector<std::string>& lines : {shown, Printed()})
     for (const std::string& line : lines)
       EXPECT_NE(line.rfind("Cabinet", 0), 0u) << "\"" << line << "\" over the project's figures";
@@ -599,7 +659,7 @@ TEST_P(LinearFeetWindow, MadeFromAListOfACabinetChangedSinceSaySoAndNameTheCabin
   const std::string typed = SizeText();
   ASSERT_NE(typed, listed);
 
-  const std::string notice = OutdatedListNotice(kCabinetChanged);
+  const std::string notice = kCabinetChangedWords.ListNotice;
   for (const bool exact : {false, true}) {
     SCOPED_TRACE(exact ? "Exact Linear Feet" : "Linear Feet");
     const std::vector<std::string> shown = ViewerDraws([&] {
@@ -621,7 +681,7 @@ TEST_P(LinearFeetWindow, MadeFromAListOfACabinetChangedSinceSaySoAndNameTheCabin
     EXPECT_TRUE(Holds(paper, listed));
     EXPECT_FALSE(Holds(paper, typed));
   }
-  EXPECT_EQ(Export(), kOutdatedExportText);
+  EXPECT_EQ(Export(), kCabinetChangedWords.ListExport);
   EXPECT_TRUE(ReadWholeFile(csv) == exported) << "Cutlist.csv was written over";
 }
 
@@ -703,14 +763,14 @@ class NestSourceWindow : public ListSourceWindow {
     }
     return files;
   }
-  // The nest refused as made before `change`: the window draws the line,
+  // The nest refused as made before a change: the window draws the line,
   // Save Nest says so and leaves the nest folder as it was, and the sheet
   // prints the line before its caption.
-  void ExpectNotCurrent(TNestForm& nest, const char* change) {
-    const std::string notice = OutdatedNestNotice(change);
+  void ExpectNotCurrent(TNestForm& nest, const TStaleWords& words) {
+    const std::string notice = words.NestNotice;
     EXPECT_TRUE(test::WaitUntil([&] { return DrawnNotice(nest) == notice; })) << "drawn: \"" << DrawnNotice(nest) << "\"";
     const std::map<std::string, std::string> before = InFolder();
-    EXPECT_EQ(SaveNest(nest), OutdatedNestSaveText(change));
+    EXPECT_EQ(SaveNest(nest), words.NestSave);
     EXPECT_TRUE(InFolder() == before) << "the nest folder was written";
     const std::vector<std::string> printed = PrintedSheet(nest);
     const auto at = std::find(printed.begin(), printed.end(), notice);
@@ -763,9 +823,9 @@ TEST_P(NestSourceUnits, ANestOfACabinetChangedSinceSaysSoIsNotSavedAndPrintsTheL
   ASSERT_FALSE(saved.empty());
 
   ASSERT_NO_FATAL_FAILURE(TypeWidth(c.Typed));
-  ExpectNotCurrent(nest, kCabinetChanged);
+  ExpectNotCurrent(nest, kCabinetChangedWords);
   EXPECT_TRUE(InFolder() == saved);
-  const std::string notice = OutdatedNestNotice(kCabinetChanged);
+  const std::string notice = kCabinetChangedWords.NestNotice;
 
   Paper.Documents.clear();
   Boxes.Answers = {TBoxButton::No};
@@ -786,19 +846,122 @@ INSTANTIATE_TEST_SUITE_P(Units, NestSourceUnits,
                                            TNestUnits{"Millimetres", true, "1524 x 1524", "60 x 60", "762"}),
                          [](const ::testing::TestParamInfo<TNestUnits>& info) { return std::string(info.param.Name); });
 
+// A cabinet's DXF run (Full Cutlist DXF) and its nest, saved; then another
+// cabinet opened, nothing edited. The nest is of a cabinet that stands: the
+// window draws above the sheet which cabinet it was made from and that
+// another was opened, Save Nest saves it (the nest folder then holds the
+// same files, byte for byte: the first cabinet's), Print Sheet prints that
+// line with the sheet, and the labels print without a question. The run's
+// list in the viewer says the same above its rows and is exported. The
+// nest's cabinet from the library, and from the project's first, middle
+// and last slot. A cabinet listed with an edit left unsaved is held by
+// nothing once another is opened (No to saving it): its nest and list
+// say that the cabinet was changed, and are refused.
+TEST_F(NestSourceWindow, ANestOfACabinetStandsWhenAnotherCabinetIsOpened) {
+  auto* listing = Form->findChild<QComboBox*>("CabinetList");
+  ASSERT_TRUE(listing);
+  const auto library = [this](const char* name, double width) {
+    return [this, name, width] {
+      TCabinetRecord cabinet = Cab();
+      cabinet.dims[Dim::CabinetWidth] = width;
+      OpenCabinetFile(cabinet, name);
+    };
+  };
+  const auto slot = [this, listing](int index) {
+    return [this, listing, index] {
+      byhand::Choose(listing, index);
+      RunOut(Form->SessionTimer("CabinetLoadClock"));
+    };
+  };
+  // The names and bytes of the files in the nest folder.
+  const auto contents = [this] {
+    std::map<std::string, std::string> files = InFolder();
+    for (auto& [name, file] : files) file.erase(0, file.find(':') + 1);
+    return files;
+  };
+  struct TRow {
+    const char* What;
+    std::function<void()> First;  // the cabinet of the nest in the editor
+    std::function<void()> Other;
+    const char* NestNote;  // null: the nest is refused as changed
+    const char* ListNote;
+  };
+  const TRow rows[] = {
+      {"Base24 from the library, then Base36 opened", library("Base24.k3D", 24), library("Base36.k3D", 36),
+       "Made from Base24.k3D: another cabinet was opened after this nest was made.",
+       "Made from Base24.k3D: another cabinet was opened after this list was made."},
+      {"Base24 widened and not saved, then Base36 opened",
+       [&] {
+         library("Base24.k3D", 24)();
+         TypeWidth("30");
+       },
+       library("Base36.k3D", 36), nullptr, nullptr},
+      {"A1 of the project, then A3 chosen",
+       [&] {
+         SaveJobOfThree();
+         slot(0)();
+       },
+       slot(2), "Made from Base24.k3D: another cabinet was opened after this nest was made.",
+       "Made from Base24.k3D: another cabinet was opened after this list was made."},
+      {"A2 of the project, then A1 chosen", slot(1), slot(0),
+       "Made from Base30.k3D: another cabinet was opened after this nest was made.",
+       "Made from Base30.k3D: another cabinet was opened after this list was made."},
+      {"A3 of the project, then A2 chosen", slot(2), slot(1),
+       "Made from Base36.k3D: another cabinet was opened after this nest was made.",
+       "Made from Base36.k3D: another cabinet was opened after this list was made."},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.What);
+    ASSERT_NO_FATAL_FAILURE(row.First());
+    TNestForm& nest = MadeNest("CutListDXFSingle", "DXFSingleClock");
+    ASSERT_EQ(DrawnNotice(nest), "");
+    // Where the first cabinet's nest went, and how many files it has.
+    const std::string savedTo = SaveNest(nest);
+    ASSERT_EQ(savedTo.rfind("DXF files have been saved to:\r\r" + Folder.string(), 0), 0u) << savedTo;
+    const std::map<std::string, std::string> saved = contents();
+    const std::vector<std::string> made = ViewerDraws([&] { ASSERT_TRUE(ByMenu("ShowCutList")); });
+    ASSERT_FALSE(made.empty());
+    ASSERT_NO_FATAL_FAILURE(row.Other());
+    ASSERT_TRUE(Boxes.Answers.empty()) << LastMessage();
+
+    const std::vector<std::string> shown = ViewerDraws([&] { ASSERT_TRUE(ByMenu("ShowCutList")); });
+    ASSERT_FALSE(shown.empty());
+    const std::vector<std::string> under(shown.begin() + 1, shown.end());
+    EXPECT_TRUE(std::equal(under.begin(), under.end(), made.begin(), made.begin() + std::min(under.size(), made.size())))
+        << "the viewer does not draw the list made under its first line";
+    if (!row.NestNote) {
+      EXPECT_EQ(shown[0], kCabinetChangedWords.ListNotice);
+      EXPECT_EQ(Export(), kCabinetChangedWords.ListExport);
+      ExpectNotCurrent(nest, kCabinetChangedWords);
+      continue;
+    }
+    EXPECT_EQ(shown[0], row.ListNote);
+    EXPECT_EQ(Export().rfind("Export saved as", 0), 0u) << LastMessage();
+    EXPECT_TRUE(test::WaitUntil([&] { return DrawnNotice(nest) == row.NestNote; }))
+        << "drawn: \"" << DrawnNotice(nest) << "\"";
+    EXPECT_EQ(SaveNest(nest), savedTo);
+    EXPECT_TRUE(contents() == saved) << "the nest folder holds other files than the first cabinet's nest";
+    const std::vector<std::string> printed = PrintedSheet(nest);
+    const auto at = std::find(printed.begin(), printed.end(), row.NestNote);
+    EXPECT_NE(at, printed.end()) << "no line printed";
+    EXPECT_TRUE(at < std::find(printed.begin(), printed.end(), CaptionOf(printed))) << "the line printed after the caption";
+    const std::size_t boxes = Boxes.Shown.size();
+    Paper.Documents.clear();
+    ASSERT_TRUE(ByMenu("PrintSheetLables"));
+    EXPECT_EQ(Boxes.Shown.size(), boxes) << LastMessage();
+    EXPECT_FALSE(Paper.Documents.empty()) << "no labels printed";
+  }
+}
+
 // Job1.kpJ of three cabinets, All Cabinets Cutlist DXF and its nest. A
 // note attached to the project's cabinet, the customer's name typed, a
 // price changed in the material lists and the units switched to
 // millimetres change none of its parts: Save Nest saves it each time. Each
-// change of the project's cabinets after the nest made again (A1 widened
-// and saved into the project, Add Cabinets, Delete Cabinet A3, Close
-// Project) is drawn above the sheet, refuses Save Nest and prints with the
+// change of the project's cabinets (ProjectChanges) after the nest made
+// again is drawn above the sheet, refuses Save Nest and prints with the
 // sheet.
 TEST_F(NestSourceWindow, AProjectNestSaysWhenTheProjectsCabinetsChangedAndNothingElse) {
   ASSERT_NO_FATAL_FAILURE(SaveJobOfThree());
-  auto* listing = Form->findChild<QComboBox*>("CabinetList");
-  ASSERT_TRUE(listing);
-  const auto press = [this](const char* name) { PressOnProjectPage(name); };
   const auto saves = [this](TNestForm& nest) {
     return SaveNest(nest).rfind("DXF files have been saved to:", 0) == 0 && DrawnNotice(nest).empty();
   };
@@ -807,7 +970,7 @@ TEST_F(NestSourceWindow, AProjectNestSaysWhenTheProjectsCabinetsChangedAndNothin
   ASSERT_TRUE(saves(nest)) << LastMessage();
   AttachNote(QStringLiteral("glue the backs"));
   EXPECT_TRUE(saves(nest)) << "after a note: " << LastMessage();
-  press("ShowCustomer");
+  PressOnProjectPage("ShowCustomer");
   auto* first = Form->findChild<QLineEdit*>(QStringLiteral("FirstName"));
   ASSERT_TRUE(first && first->isVisible());
   byhand::Type(first, QStringLiteral("Ada"));
@@ -817,43 +980,13 @@ TEST_F(NestSourceWindow, AProjectNestSaysWhenTheProjectsCabinetsChangedAndNothin
   ASSERT_TRUE(ByMenu(Form->Units().FractionSelect()));
   EXPECT_TRUE(saves(nest)) << "after the units switched: " << LastMessage();
 
-  struct TChange {
-    const char* What;
-    std::function<void()> Make;
-    const char* Words;
-  };
-  const std::vector<TChange> changes = {
-      {"A1 widened and saved into the project",
-       [&] {
-         byhand::Choose(listing, 0);
-         RunOut(Form->SessionTimer("CabinetLoadClock"));
-         TypeWidth("762");
-         press("QuickJobSave");
-       },
-       kProjectChanged},
-      {"Add Cabinets",
-       [&] {
-         Boxes.Answers = {TBoxButton::No};  // to this project
-         AddCabinetToProject("Base18.k3D");
-       },
-       kProjectChanged},
-      {"Delete Cabinet A3",
-       [&] {
-         byhand::Choose(listing, 2);
-         RunOut(Form->SessionTimer("CabinetLoadClock"));
-         Boxes.Answers = {TBoxButton::Yes};
-         press("DeleteCabinet");
-       },
-       kProjectChanged},
-      {"Close Project", [&] { ASSERT_TRUE(ByMenu("CloseProject")); }, kProjectClosed},
-  };
-  for (const TChange& change : changes) {
+  for (const TProjectChange& change : ProjectChanges()) {
     SCOPED_TRACE(change.What);
     TNestForm& made = MadeNest("ProjectAllCabinetsDXF", "CutClock");
     ASSERT_TRUE(DrawnNotice(made).empty());
     ASSERT_NO_FATAL_FAILURE(change.Make());
     ASSERT_TRUE(Boxes.Answers.empty()) << "a box the change was to ask did not come";
-    ExpectNotCurrent(made, change.Words);
+    ExpectNotCurrent(made, *change.Words);
   }
 }
 

@@ -274,7 +274,8 @@ TEST_F(PagesWindow, AnInteriorThatDoesNotFitIsRefusedInWords) {
     byhand::Press(button);
     ASSERT_EQ(Boxes.Shown.size(), shown + 1);
     const std::string said = LastMessage();
-    EXPECT_EQ(said.rfind("There is no room for this in section A: the opening left in its lower area would come out at -", 0),
+    EXPECT_EQ(said.rfind(
+        "There is no room for this in section A: the opening left in its lower area would come out at -", 0),
               0u)
         << said;
     EXPECT_NE(said.find("Nothing was changed."), std::string::npos) << said;
@@ -337,17 +338,6 @@ TEST_F(PagesWindow, ACabinetFileWhoseDrawersFillTheAreaListsNoPartForTheMissingO
   Form->Cut1().Viewer = nullptr;
 }
 
-// What a refusal for want of room says, as the window writes the size; a
-// size less than the unit's step below zero, which the unit writes as 0, is
-// said to be below 0.
-std::string NoRoomSaid(TMainForm& form, const char* what, double size, char section = 'A') {
-  std::string text = form.Fraction1().LengthText(size);
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  const bool zero = text.find_first_of("123456789") == std::string::npos;
-  return std::string("There is no room for this in section ") + section + ": " + what +
-         (zero ? std::string(" would come out below 0") : " would come out at " + text) + ". Nothing was changed.";
-}
-
 bool Metric(TMainForm& form) { return !form.Fraction1().FractionOn && !form.Fraction1().DecimalOn; }
 // The length the box answers for `typed`, a whole number, over `offered`:
 // millimetres in the metric mode; in fractions the whole inches typed and
@@ -365,9 +355,6 @@ bool ReachRow(QListWidget* list, int row) {
   return list->currentRow() == row;
 }
 
-constexpr const char* kLowerArea = "the opening left in its lower area";
-constexpr const char* kWidth = "its width";
-
 // A size typed into the length box that would leave an opening below zero
 // is refused in the words of the interior commands: the cabinet stays as it
 // was, nothing is rebuilt and the status bar shows the size kept. A size
@@ -382,31 +369,37 @@ TEST_F(PagesWindow, ATypedSizeThatLeavesNoRoomIsRefusedInWords) {
   struct TCase {
     const char* Item;
     int Inches, Millimetres;  // the size typed in each mode
-    const char* What;  // the opening refused; null: taken
-    // The size that opening would come out at, from the cabinet and its
-    // layout before the change.
-    std::function<double(const TCabinetRecord&, const TCabinetLayout&, double)> Size;
-  };
-  const auto lower = [](int dim, int sign) {
-    return [dim, sign](const TCabinetRecord& r, const TCabinetLayout& L, double typed) {
-      return L.LowerOpeningHeight[0] - sign * (typed - r.dims[dim]);
-    };
+    const char* Said[2];      // the refusal, in inches and in millimetres; none: taken
   };
   const TCase cases[] = {
-      {"Opening/Drawer A1", 40, 1016, kLowerArea, lower(Dim::OpeningDrawerA1, 1)},
-      {"Cabinet Height", 10, 250, kLowerArea, lower(Dim::CabinetHeight, -1)},
-      {"Toekick Height", 30, 760, kLowerArea, lower(Dim::ToekickHeight, 1)},
-      {"Rail Face Bottom Width", 30, 760, kLowerArea, lower(Dim::RailFaceBottomWidth, 1)},
-      {"Cabinet Width", 2, 50, kWidth,
-       [](const TCabinetRecord& r, const TCabinetLayout&, double typed) {
-         return typed - r.dims[Dim::StileFaceLeftWidth] - r.dims[Dim::StileFaceRightWidth];
-       }},
-      {"Stile Face Left Width", 30, 760, kWidth,
-       [](const TCabinetRecord& r, const TCabinetLayout&, double typed) {
-         return r.dims[Dim::CabinetWidth] - typed - r.dims[Dim::StileFaceRightWidth];
-       }},
-      {"Opening/Drawer A1", 8, 210, nullptr, nullptr},
-      {"Cabinet Width", 30, 740, nullptr, nullptr},
+      {"Opening/Drawer A1", 40, 1016,
+       {"There is no room for this in section A: the opening left in its lower area "
+        "would come out at -15. Nothing was changed.",
+        "There is no room for this in section A: the opening left in its lower area "
+        "would come out at -368. Nothing was changed."}},
+      {"Cabinet Height", 10, 250,
+       {"There is no room for this in section A: the opening left in its lower area "
+        "would come out at -4. Nothing was changed.",
+        "There is no room for this in section A: the opening left in its lower area "
+        "would come out at -195. Nothing was changed."}},
+      {"Toekick Height", 30, 760,
+       {"There is no room for this in section A: the opening left in its lower area "
+        "would come out at -6. Nothing was changed.",
+        "There is no room for this in section A: the opening left in its lower area "
+        "would come out at -214. Nothing was changed."}},
+      {"Rail Face Bottom Width", 30, 760,
+       {"There is no room for this in section A: the opening left in its lower area "
+        "would come out at -9. Nothing was changed.",
+        "There is no room for this in section A: the opening left in its lower area "
+        "would come out at -290. Nothing was changed."}},
+      {"Cabinet Width", 2, 50,
+       {"There is no room for this in section A: its width would come out at -1. Nothing was changed.",
+        "There is no room for this in section A: its width would come out at -26. Nothing was changed."}},
+      {"Stile Face Left Width", 30, 760,
+       {"There is no room for this in section A: its width would come out at -8. Nothing was changed.",
+        "There is no room for this in section A: its width would come out at -36. Nothing was changed."}},
+      {"Opening/Drawer A1", 8, 210, {}},
+      {"Cabinet Width", 30, 740, {}},
   };
   for (const char* mode : {"inches", "millimetres"}) {
     if (std::string(mode) == "millimetres") {
@@ -420,13 +413,14 @@ TEST_F(PagesWindow, ATypedSizeThatLeavesNoRoomIsRefusedInWords) {
       const int item = DimensionIndex(c.Item);
       const int rebuilds = Rebuilds();
       const double inches = TypedInches(*Form, typed, before.dims[item]);
+      const char* said = c.Said[Metric(*Form) ? 1 : 0];
       test::TRealBoxes boxes(&Boxes);
-      if (c.What) boxes.Steps.push_back(test::TBoxStep::Ok);
+      if (said) boxes.Steps.push_back(test::TBoxStep::Ok);
       ASSERT_TRUE(TypeSize(box, c.Item, QString::number(typed)));
       ASSERT_TRUE(test::WaitPastPostedEvents());
-      if (c.What) {
+      if (said) {
         ASSERT_EQ(boxes.Shown.size(), 1u);
-        EXPECT_EQ(boxes.Shown[0], NoRoomSaid(*Form, c.What, c.Size(before, Model->Layout(), inches)));
+        EXPECT_EQ(boxes.Shown[0], said);
         EXPECT_TRUE(SameRecord(before, Cab()));
         EXPECT_EQ(Rebuilds(), rebuilds);
         EXPECT_EQ(bar->ShownText(1).toStdString(), Form->Fraction1().LengthText(before.dims[item]));
@@ -451,15 +445,13 @@ TEST_F(PagesWindow, ATypedSizeThatLeavesNoRoomIsRefusedInWords) {
   ASSERT_NEAR(Cab().dims[Dim::OpeningSectionA], wide * InchPerMillimetre, 1e-9);
   const TCabinetRecord before = Cab();
   const int rebuilds = Rebuilds(), steps = Form->Session().Interior.UndoStore.Count();
-  const double sectionB = before.dims[Dim::CabinetWidth] - before.dims[Dim::StileFaceLeftWidth] -
-                          before.dims[Dim::StileFaceRightWidth] - before.dims[Dim::MullionWidth] -
-                          before.dims[Dim::OpeningSectionA];
   test::TRealBoxes boxes(&Boxes);
   boxes.Steps.push_back(test::TBoxStep::Ok);
   byhand::Press(Form->Interior().Button("AddSpace"));
   ASSERT_TRUE(test::WaitPastPostedEvents());
   ASSERT_EQ(boxes.Shown.size(), 1u);
-  EXPECT_EQ(boxes.Shown[0], NoRoomSaid(*Form, kWidth, sectionB, 'B'));
+  EXPECT_EQ(boxes.Shown[0],
+            "There is no room for this in section B: its width would come out at -114. Nothing was changed.");
   EXPECT_TRUE(SameRecord(before, Cab()));
   EXPECT_EQ(Rebuilds(), rebuilds);
   EXPECT_EQ(Form->Session().Interior.UndoStore.Count(), steps);
@@ -477,22 +469,19 @@ TEST_F(PagesWindow, AnOptionThatLeavesNoRoomIsRefusedInWords) {
     int Item;
     double Width;      // the cabinet's width
     int Doors;         // lower doors of section A
-    const char* What;  // the opening refused; null: taken
-    std::function<double(const TCabinetRecord&)> Size;
-  };
-  const auto blindCorner = [](const TCabinetRecord& r) {
-    return r.dims[Dim::CabinetWidth] - r.dims[Dim::BlindCornerDepth] - r.dims[Dim::StileFaceLeftWidth] -
-           r.dims[Dim::StileFaceRightWidth];
-  };
-  const auto mullionDoors = [](const TCabinetRecord& r) {
-    return (r.dims[Dim::CabinetWidth] - r.dims[Dim::StileFaceLeftWidth] - r.dims[Dim::StileFaceRightWidth] -
-            r.dims[Dim::MullionDoorWidth]) / 2;
+    const char* Said[2];  // the refusal, in inches and in millimetres; none: taken
   };
   const TCase cases[] = {
-      {false, MillingItem::Corner90Left, 14, 1, kWidth, blindCorner},
-      {false, MillingItem::Corner90Left, 24, 1, nullptr, nullptr},
-      {true, PartsItem::MullionDoor, 4, 2, "the width of each door in its lower area", mullionDoors},
-      {true, PartsItem::MullionDoor, 24, 2, nullptr, nullptr},
+      {false, MillingItem::Corner90Left, 14, 1,
+       {"There is no room for this in section A: its width would come out at -1. Nothing was changed.",
+        "There is no room for this in section A: its width would come out at -25. Nothing was changed."}},
+      {false, MillingItem::Corner90Left, 24, 1, {}},
+      {true, PartsItem::MullionDoor, 4, 2,
+       {"There is no room for this in section A: the width of each door in its lower area would come out at -1/4. "
+        "Nothing was changed.",
+        "There is no room for this in section A: the width of each door in its lower area would come out at -6. "
+        "Nothing was changed."}},
+      {true, PartsItem::MullionDoor, 24, 2, {}},
   };
   const TCabinetRecord start = Cab();
   ASSERT_EQ(start.Milling[MillingItem::Corner90Left], 0);
@@ -512,16 +501,17 @@ TEST_F(PagesWindow, AnOptionThatLeavesNoRoomIsRefusedInWords) {
       OpenCabinetFile(shaped, "Narrow.k3D");
       const TCabinetRecord before = Cab();
       const int rebuilds = Rebuilds();
+      const char* said = c.Said[Metric(*Form) ? 1 : 0];
       test::TRealBoxes boxes(&Boxes);
-      if (c.What) boxes.Steps.push_back(test::TBoxStep::Ok);
+      if (said) boxes.Steps.push_back(test::TBoxStep::Ok);
       byhand::ShowPage(pages, pages->indexOf(list));
       ASSERT_TRUE(ReachRow(list, c.Item)) << "at row " << list->currentRow();
       QTest::keyClick(list, Qt::Key_Space);
       ASSERT_TRUE(test::WaitPastPostedEvents());
       const std::uint8_t now = (c.PartsList ? Cab().Parts : Cab().Milling)[c.Item];
-      if (c.What) {
+      if (said) {
         ASSERT_EQ(boxes.Shown.size(), 1u);
-        EXPECT_EQ(boxes.Shown[0], NoRoomSaid(*Form, c.What, c.Size(before)));
+        EXPECT_EQ(boxes.Shown[0], said);
         EXPECT_TRUE(SameRecord(before, Cab()));
         EXPECT_EQ(list->item(c.Item)->checkState(), Qt::Unchecked);
       } else {
@@ -560,24 +550,25 @@ TEST_F(PagesWindow, AThicknessThatLeavesNoRoomIsRefusedInWords) {
     int Part;              // its category is chosen in the list above the buttons
     double Width;          // the cabinet's width
     int Inches, Millimetres;  // the thickness typed in each mode
-    const char* What;         // the opening refused; null: taken
-    std::function<double(const TCabinetRecord&, const TCabinetLayout&, double)> Size;
-  };
-  const auto sectionWidth = [](double left, double right) {
-    return [left, right](const TCabinetRecord& r, const TCabinetLayout&, double typed) {
-      return r.dims[Dim::CabinetWidth] - (left < 0 ? typed : left) - (right < 0 ? typed : right);
-    };
-  };
-  const auto lowerArea = [](const TCabinetRecord& r, const TCabinetLayout& L, double typed) {
-    return L.LowerOpeningHeight[0] - (typed - r.thk[Category::CabinetTop]);
+    const char* Said[2];      // the refusal, in inches and in millimetres; none: taken
   };
   const TCase cases[] = {
-      {"XiButton18", Category::CabinetSideLeft, 24, 30, 760, kWidth, sectionWidth(-1, kSide)},
-      {"XiButton18", Category::CabinetTop, 24, 40, 1000, kLowerArea, lowerArea},
-      {"XiButton18", Category::CabinetTop, 24, 1, 25, nullptr, nullptr},
-      {"XiButton17", Category::CabinetSideLeft, 1.2, 0, 0, kWidth, sectionWidth(0.75, kSide)},
-      {"XiButton20", Category::CabinetTop, 1.2, 0, 0, kWidth, sectionWidth(0.75, 0.75)},
-      {"XiButton20", Category::CabinetTop, 24, 0, 0, nullptr, nullptr},
+      {"XiButton18", Category::CabinetSideLeft, 24, 30, 760,
+       {"There is no room for this in section A: its width would come out at -7. Nothing was changed.",
+        "There is no room for this in section A: its width would come out at -163. Nothing was changed."}},
+      {"XiButton18", Category::CabinetTop, 24, 40, 1000,
+       {"There is no room for this in section A: the opening left in its lower area "
+        "would come out at -17 3/4. Nothing was changed.",
+        "There is no room for this in section A: the opening left in its lower area "
+        "would come out at -416. Nothing was changed."}},
+      {"XiButton18", Category::CabinetTop, 24, 1, 25, {}},
+      {"XiButton17", Category::CabinetSideLeft, 1.2, 0, 0,
+       {"There is no room for this in section A: its width would come out below 0. Nothing was changed.",
+        "There is no room for this in section A: its width would come out at -1. Nothing was changed."}},
+      {"XiButton20", Category::CabinetTop, 1.2, 0, 0,
+       {"There is no room for this in section A: its width would come out at -5/16. Nothing was changed.",
+        "There is no room for this in section A: its width would come out at -8. Nothing was changed."}},
+      {"XiButton20", Category::CabinetTop, 24, 0, 0, {}},
   };
   TCabinetRecord start = Cab();
   start.Parts[kFaceFrameCabinetByte] = 0;
@@ -606,19 +597,19 @@ TEST_F(PagesWindow, AThicknessThatLeavesNoRoomIsRefusedInWords) {
       const std::string thickBefore = thickShown->text().toStdString();
       const int rebuilds = Rebuilds();
       const double inches = typing ? TypedInches(*Form, typed, before.thk[c.Part]) : 0.75;
-      const TCabinetLayout layout = Model->Layout();
+      const char* said = c.Said[Metric(*Form) ? 1 : 0];
       test::TRealBoxes boxes(&Boxes);
       // A typed thickness that is taken looks up the price of the material
       // of that thickness, which the list does not hold.
-      if (c.What || typing) boxes.Steps.push_back(test::TBoxStep::Ok);
+      if (said || typing) boxes.Steps.push_back(test::TBoxStep::Ok);
       if (typing)
         ASSERT_TRUE(TypeLength(box, QString::number(typed), [&] { byhand::Press(button(c.Button)); }));
       else
         byhand::Press(button(c.Button));
       ASSERT_TRUE(test::WaitPastPostedEvents());
-      if (c.What) {
+      if (said) {
         ASSERT_EQ(boxes.Shown.size(), 1u);
-        EXPECT_EQ(boxes.Shown[0], NoRoomSaid(*Form, c.What, c.Size(before, layout, inches)));
+        EXPECT_EQ(boxes.Shown[0], said);
         EXPECT_TRUE(SameRecord(before, Cab()));
         EXPECT_EQ(Rebuilds(), rebuilds);
         EXPECT_EQ(thickShown->text().toStdString(), thickBefore);
@@ -782,7 +773,9 @@ TEST_F(PagesWindow, A45CornerFaceWithNoOpeningTakesNothingIn) {
   TCabinetRecord crowded = Cab();
   crowded.Block(0)[SectionByte::LowerDrawers] = 3;
   OpenCabinetFile(crowded, "Crowded45.k3D");
-  refused([&] { byhand::Press(tool("AddDrawer")); }, NoRoomSaid(*Form, kLowerArea, -1.0));
+  refused([&] { byhand::Press(tool("AddDrawer")); },
+      "There is no room for this in section A: the opening left in its lower area "
+      "would come out at -1. Nothing was changed.");
 
   // A face that opens takes the corner cabinet's drawers and doors; it is not
   // typed shut under them.
@@ -895,7 +888,9 @@ TEST_F(PagesWindow, MovingAPartitionOrFixingAPartitionDrawerIsChecked) {
   byhand::Press(tool("PartitionUp"));
   ASSERT_EQ(Cab().Block(0)[SectionByte::PartitionUp], 1);
   ASSERT_TRUE(Boxes.Shown.empty()) << LastMessage();
-  refused("PartitionDown", NoRoomSaid(*Form, kLowerArea, -4.0));
+  refused("PartitionDown",
+      "There is no room for this in section A: the opening left in its lower area "
+      "would come out at -4. Nothing was changed.");
 
   // Two drawers side by side in the partition area; the first fixed at 30.
   ASSERT_TRUE(tool("AddPartition")->isChecked());
@@ -904,10 +899,9 @@ TEST_F(PagesWindow, MovingAPartitionOrFixingAPartitionDrawerIsChecked) {
   ASSERT_EQ(Cab().Block(0)[SectionByte::UpperDrawers], 2);
   type("Opening/Drawer PA1", 30);
   ASSERT_TRUE(Boxes.Shown.empty()) << LastMessage();
-  const TCabinetRecord& r = Cab();
-  const double section = r.dims[Dim::CabinetWidth] - r.dims[Dim::StileFaceLeftWidth] - r.dims[Dim::StileFaceRightWidth];
   refused("AddDrawerSpace",
-          NoRoomSaid(*Form, "the width of a drawer in its partition area", section - r.dims[Dim::MullionDrawerWidth] - 30));
+          "There is no room for this in section A: the width of a drawer in its partition area would come out at "
+          "-10 1/2. Nothing was changed.");
 }
 
 }  // namespace

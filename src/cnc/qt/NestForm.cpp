@@ -366,8 +366,8 @@ void TNestForm::PrintLabels() {
   // A label has four lines of its stock's size and no room for a fifth:
   // the person is told before any label stock is used, and may still print
   // the labels of the parts already cut from that nest.
-  if (const std::string notice = NotCurrentNow().Notice; !notice.empty()) {
-    if (!Ask || !Ask(notice + "\r\rThe labels name the parts of that nest as it was made. Print them anyway?")) {
+  if (const TNestNotCurrent stale = NotCurrentNow(); !stale.NotSaved.empty()) {
+    if (!Ask || !Ask(stale.Notice + "\r\rThe labels name the parts of that nest as it was made. Print them anyway?")) {
       if (PrintStopped) PrintStopped();
       return;
     }

@@ -21,7 +21,8 @@ namespace trevona {
 // What is said of a nest whose DXF run was made from a cabinet or project
 // changed since: the line the window shows above the sheet and prints
 // under it, and what Save Nest says in place of saving. Both empty while
-// the nest stands.
+// the nest stands; a nest that stands may still have a line (the cabinet
+// it is of, when the editor holds another), and is saved as any other.
 struct TNestNotCurrent {
   std::string Notice, NotSaved;
 };
