@@ -66,7 +66,7 @@ void TRoomFloorPlan::BuildFloorPlan() {
   IRoomCabinets& src = *Form_.Cabinets;
   const int r = Form_.CurrentRoom;
   auto& C = Form_.Rooms().Cab;
-  src.BackupCabinet();
+  const auto borrowed = src.BorrowWorking();
   const int count = std::min(Form_.Rooms().Cabinets(r), kFloorSlots);
   const float floorY = Form_.Slots->Scene().Floor->Position.y;
   for (int e = 0; e < count; ++e) {
@@ -101,7 +101,7 @@ void TRoomFloorPlan::BuildFloorPlan() {
     fs.Floor->Visible = true;
     KeepTextsInsideTheWalls(fs, *Form_.Slots->Scene().FloorPlan, Form_.RoomSize);
   }
-  src.RestoreCabinet();
+  // The working cabinet comes back as the hold goes.
   // The distances typed for the next placement stay: drawing the plan
   // places nothing.
 }
