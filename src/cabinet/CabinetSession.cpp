@@ -1,4 +1,5 @@
 #include "cabinet/CabinetSession.h"
+#include "cabinet/EditorLoan.h"
 
 #include <algorithm>
 #include <cctype>
@@ -494,10 +495,9 @@ bool TCabinetSession::SaveCabinetFile(const fs::path& file) {
     XiDialog1_.ShowErrorBox("The cabinet \"" + name + "\" was not saved. " + r.Error);
     return false;
   }
-  // The edit kept is the file's now, unless it is aside while a job print
-  // shows the project's cabinets: the one saved is the job's, and the edit
-  // comes back when the job is done.
-  if (!Services.KeptEditAside || !Services.KeptEditAside()) ForgetKeptEdit();
+  // The edit kept is the file's now, unless the editor is lent: the one
+  // saved is the command's, and the loan gives the edit back.
+  if (!Lent()) ForgetKeptEdit();
   // The scratch file every start and template writes is no library file
   // of the person's: the cabinet in it still belongs nowhere.
   Origin_ = name == kUntitledName ? TCabinetOrigin::Nowhere(file) : TCabinetOrigin::LibraryFile(file);
@@ -917,7 +917,13 @@ void TCabinetSession::SelectPartMaterial() {
   Wood_.Controls.MillingPartsSetPage = 2;
 }
 
+void TCabinetSession::DimsSortChange() {
+  if (Lent()) return;
+  EditDimension();
+}
+
 void TCabinetSession::DimsSortKeyDown(TDimsKey key) {
+  if (Lent()) return;
   if (key == TDimsKey::Up || key == TDimsKey::Down)
     SelectOnlyMode = 1;
   else if (key == TDimsKey::Enter)
@@ -1062,6 +1068,8 @@ bool TCabinetSession::ShowsKeptEdit() const {
 }
 
 void TCabinetSession::MoveOrigins(const std::function<void(TCabinetOrigin&)>& move) {
+  // The origins a loan would give back are the ones before the move.
+  TakeBackEditor();
   move(Origin_);
   if (Kept_) move(Kept_->Origin);
 }

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cabinet/CabinetRecord.h"
@@ -26,6 +27,7 @@
 
 namespace trevona {
 
+class TEditorLoan;
 class TWoodForm;
 
 // ---- product constants ----
@@ -137,9 +139,6 @@ struct TSessionServices {
   std::function<void()> EditKeptOut;
   std::function<void()> CloseProject;
   std::function<void()> AddCabinets;
-  // True while an edit kept (KeepEdit) is aside: a job print shows the
-  // project's cabinets in the editor meanwhile.
-  std::function<bool()> KeptEditAside;
   // Replaces the built-in project index (Projects.inf) when set.
   std::function<void()> RefreshProjectList;
   // The openings a record would have below zero once laid out.
@@ -270,7 +269,9 @@ class TCabinetSession : public IInteriorServices {
   void EditDimension();
   void SelectDimension();
   void SelectPartMaterial();
-  void DimsSortChange() { EditDimension(); }
+  // The person's choice in the dimension list and their keys there; both do
+  // nothing while the editor is lent.
+  void DimsSortChange();
   void DimsSortKeyDown(TDimsKey key);
   void FixSectionOpening() override;
   void FixPartitionDrawerWidth(int position) override;
@@ -305,13 +306,29 @@ class TCabinetSession : public IInteriorServices {
   // was saved.
   bool SaveForRoom();
 
+  // ---- the editor lent to a command (TEditorLoan) ----
+  // A command holds the editor: it takes no input from the person.
+  bool Lent() const { return !Loans_.empty(); }
+  // A command of the person's own that puts another cabinet in the editor
+  // (another project, another of its cabinets) takes the editor back first:
+  // every loan gives the person's cabinet back now, and its holder stops.
+  void TakeBackEditor();
+  // Parts of the editor kept outside this session (the project's choice in
+  // its cabinet list, the slot its cabinet is compared with): a loan asks
+  // each for the step that gives its part back as it is now.
+  using TEditorPart = std::function<std::function<void()>()>;
+  void KeepEditorPart(const void* owner, TEditorPart part) { EditorParts_.emplace_back(owner, std::move(part)); }
+  void ForgetEditorPart(const void* owner) {
+    std::erase_if(EditorParts_, [owner](const auto& p) { return p.first == owner; });
+  }
+
   // ---- an edit the person kept ----
   // No to the question whether to save an edit where its cabinet came from
   // keeps the edit: it stays in the editor, with its undo steps, until the
   // person drops it or another cabinet really replaces it (a project left,
   // a cabinet loaded by choice). A command that shows other cabinets
-  // meanwhile (a job print, the saved cabinet the room takes) puts it back
-  // when it is done.
+  // meanwhile (a job print, the saved cabinet the room takes) borrows the
+  // editor (TEditorLoan), which gives it back with the rest.
   void KeepEdit();
   bool EditKept() const { return Kept_ != nullptr; }
   // The editor holds the kept edit as it was kept, unchanged since.
@@ -368,6 +385,7 @@ class TCabinetSession : public IInteriorServices {
   const TFraction& Units() const { return Fraction1_; }
 
  private:
+  friend class TEditorLoan;
   bool LoadTemplate(bool frameless);
   // Who a save of the editor's cabinet is for.
   enum class TSaveAsked {
@@ -422,6 +440,8 @@ class TCabinetSession : public IInteriorServices {
   std::unique_ptr<TKeptEdit> Kept_;
   TCabinetRecord PresetCopy_{};  // all zero until a preset builds: no cabinet is like it
   bool Started_ = false;  // the start-up sequence ran to its end
+  std::vector<TEditorLoan*> Loans_;  // held now, the first taken first
+  std::vector<std::pair<const void*, TEditorPart>> EditorParts_;
 };
 
 // The 102 dimension names as the sorted combo shows them.

@@ -309,7 +309,9 @@ bool TProjectCalculation::CalculateProject() {
     XiDialog1_.ShowOkBox(kNoProjectToCalculate);
     return false;
   }
-  Projects_.BackupCabinet();
+  // Each cabinet is built in the editor's model: the editor is lent for the
+  // run and comes back whole, however it ends.
+  const auto loan = Projects_.LendEditor();
   ProjectFeatures.fill(0);
   Engine_.SetCompression(Compression);
   Engine_.ClearRun();
@@ -337,8 +339,6 @@ bool TProjectCalculation::CalculateProject() {
     // The table holds this run's rows now, of which no list is made: they
     // are exported as no list.
     Engine_.MadeFrom([] { return std::string(kProjectListStopped); });
-    Projects_.RestoreCabinet();
-    Session_.RebuildCabinetModel();
     ProgressPosition = 0;
     return false;
   }
@@ -356,8 +356,7 @@ bool TProjectCalculation::CalculateProject() {
     if (Projects_.Controls.ShowCustShop) ReportCustomerShop();
     Cut1.List.insert(Cut1.List.end(), DadoList.List.begin(), DadoList.List.end());
   }
-  Projects_.RestoreCabinet();
-  Session_.RebuildCabinetModel();
+  loan->Return();
   if (listViewer) ViewerShown = true;
   ProgressPosition = 0;
   ReportWritten = true;

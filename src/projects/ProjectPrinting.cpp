@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cabinet/DesktopRecord.h"
+#include "cabinet/EditorLoan.h"
 #include "dialogs/XiDialog.h"
 #include "cutlist/Cut.h"
 #include "platform/Printer.h"
@@ -58,16 +59,15 @@ void TPrintCommands::SettleJobPrint() {
   // A job whose last picture never came is over once another print starts.
   if (!JobRunning) {
     CloseJobPrint();
-    PutBackKeptEdit();
+    GiveBackEditor();
   }
 }
 
-void TPrintCommands::PutBackKeptEdit() {
-  // The job loaded the project's saved cabinets one by one: an edit the
-  // person kept out of it comes back into the editor, with its undo steps,
-  // once the last picture is taken.
-  if (!Projects_.KeptEditAside() || !LoadProjectCabinet) return;
-  LoadProjectCabinet(Projects_.KeptSlot());
+void TPrintCommands::GiveBackEditor() {
+  // The job loaded the project's saved cabinets one by one: the person's
+  // cabinet (an edit kept out of the job with its undo steps included)
+  // comes back into the editor once the last picture is taken.
+  JobLoan_.reset();
 }
 
 bool TPrintCommands::Refused() {
@@ -189,7 +189,7 @@ void TPrintCommands::PrintCaptured(const TImage& picture) {
         if (alive.lock()) ShowPrintFailure();
       });
     }
-    if (!JobRunning) PutBackKeptEdit();
+    if (!JobRunning) GiveBackEditor();
     return;
   }
   {
@@ -206,7 +206,7 @@ void TPrintCommands::PrintCaptured(const TImage& picture) {
   }
   if (!JobRunning) {
     CloseJobPrint();
-    PutBackKeptEdit();
+    GiveBackEditor();
   }
 }
 
@@ -217,6 +217,9 @@ void TPrintCommands::StartJob(bool viewsOnly, const char* noProject) {
   }
   // A job under way is not ended by another: the second is refused.
   if (JobRunning && Refused()) return;
+  // A job whose last picture never came holds the editor still: the
+  // questions below are about the person's cabinet.
+  GiveBackEditor();
   // The job loads each cabinet of the project into the editor in turn: a
   // cabinet of no project there, changed, is asked about first as any
   // command that puts another in its place asks.
@@ -224,11 +227,15 @@ void TPrintCommands::StartJob(bool viewsOnly, const char* noProject) {
   CloseJobPrint();
   if (Refused()) return;
   JobProject_ = ProjectName();
+  // From here the editor is the job's: what the person would type into it
+  // would go into the cabinet being printed.
+  JobLoan_ = Projects_.LendEditor();
   auto begin = [this, viewsOnly] {
     JobStarting = false;
     if (WindowGone && WindowGone()) return;
     if (Cut1_.Printer && !Cut1_.Printer->LastError().empty()) {
       CloseJobPrint();
+      GiveBackEditor();
       if (JobNotStarted) JobNotStarted();
       return;
     }
@@ -265,18 +272,16 @@ void TPrintCommands::JobPrintingATimer() {
   if (ViewBusy && ViewBusy()) return;  // fires again while the view has not drawn
   if (DisarmJobPrintingA) DisarmJobPrintingA();
   // A project closed, shortened or changed for another since the job was
-  // commanded (the print system may have been asked meanwhile) ends it.
-  if (!ProjectOpen() || JobPrintIndex >= CabinetCount() || ProjectName() != JobProject_) {
+  // commanded (the print system may have been asked meanwhile), or the
+  // editor taken back for a command of the person's, ends it.
+  if (!ProjectOpen() || JobPrintIndex >= CabinetCount() || ProjectName() != JobProject_ || !JobLoan_ ||
+      !JobLoan_->Held()) {
     EndJob();
     CloseJobPrint();
-    PutBackKeptEdit();
+    GiveBackEditor();
     return;
   }
-  if (LoadProjectCabinet) {
-    Projects_.LoadsForOutput = true;
-    LoadProjectCabinet(JobPrintIndex);
-    Projects_.LoadsForOutput = false;
-  }
+  if (LoadProjectCabinet) LoadProjectCabinet(JobPrintIndex);
   Cut1_.ListViewer = false;
   if (CutSingleCabinet) CutSingleCabinet();
   Cut1_.ListViewer = true;  // for this list only
@@ -295,7 +300,7 @@ void TPrintCommands::JobPrintingBTimer() {
     // The last page is printed when its picture comes, unless it came already.
     if (!CapturePending_) {
       CloseJobPrint();
-      PutBackKeptEdit();
+      GiveBackEditor();
     }
   }
   ++JobPrintIndex;

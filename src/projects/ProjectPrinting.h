@@ -19,6 +19,7 @@
 
 namespace trevona {
 
+class TEditorLoan;
 class TProjectSession;
 class TXiDialog;
 struct TDesktopRecord;
@@ -42,8 +43,8 @@ class TPrintCommands {
   std::function<bool()> ViewBusy;
   std::function<void()> SetViewBusy;
   // Select project cabinet `index` in the cabinet list and load it into the
-  // editor with its model (the session's edit kept aside while the job's
-  // own loads say they are for output).
+  // editor with its model (lent to the job: the person's cabinet, kept
+  // edit and all, comes back when the job is done).
   std::function<void(int index)> LoadProjectCabinet;
   // "Full Cutlist" of the working cabinet, with its milling reports.
   std::function<void()> CutSingleCabinet;
@@ -103,7 +104,8 @@ class TPrintCommands {
   // last cabinet's page (or when the job stops).
   void CloseJobPrint();
   void SettleJobPrint();
-  void PutBackKeptEdit();
+  // The job is done with the editor: the person's cabinet is back in it.
+  void GiveBackEditor();
   // Cut1_'s list printed as one job of `title`, and a failure told.
   void PrintListTitled(const std::string& title);
   bool ShowPrintFailure();
@@ -126,6 +128,10 @@ class TPrintCommands {
   std::vector<std::string> OtherList_;  // the last list given to ListIsOf
   std::string OtherTitle_;
   bool CapturePending_ = false;
+  // The editor, lent to the job print from its command to its last page:
+  // it takes no input meanwhile, so each picture shows the cabinet its
+  // page names.
+  std::unique_ptr<TEditorLoan> JobLoan_;
 };
 
 }  // namespace trevona

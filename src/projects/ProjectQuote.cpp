@@ -73,7 +73,8 @@ bool TProjectQuote::QuoteClockTimer() {
   cut.AddColumn("Material(s):", 30);
   cut.EndLine();
   cut.AddRule();
-  Projects_.BackupCabinet();
+  // The quote reads each cabinet through the editor, lent for it.
+  const auto loan = Projects_.LendEditor();
   for (int i = 0; i < Projects_.Project().Count(); ++i) {
     Session_.ProjectSlot = i;
     Projects_.LoadProjectSlot();
@@ -85,8 +86,7 @@ bool TProjectQuote::QuoteClockTimer() {
     cut.AddColumn(c.WoodName.Get(), 30);
     cut.EndLine();
   }
-  Projects_.RestoreCabinet();
-  Session_.ProjectSlot = Projects_.Controls.CabinetIndex;
+  loan->Return();
   cut.AddRule();
   // The price stands on the labor costs as typed when it was made.
   MadeFrom = WithCheck(Wood1_.Source, [&projects = Projects_, priced = *labor]() -> std::string {

@@ -145,7 +145,23 @@ TProjectSession::TProjectSession(TCabinetSession& session, TXiDialog& dialog, TW
     Changes.Tell({.Status = "Not saved: the change to \"" + KeyText(*Project_, slot) +
                             "\" stays out of the project \"" + SaveJob.FileName + "\"."});
   };
+  // The choice in the cabinet list and the slot the editor's cabinet is
+  // compared with are the editor's: a loan gives them back with it.
+  Session_.KeepEditorPart(this, [this]() -> std::function<void()> {
+    return [this, base = EditorBase_, cabinet = Controls.CabinetIndex, position = Controls.PositionIndex,
+            island = Controls.IslandDown] {
+      EditorBase_ = base;
+      Controls.CabinetIndex = cabinet;
+      Controls.PositionIndex = position;
+      Controls.IslandDown = island;
+      if (Services.ApplyIslandButton) Services.ApplyIslandButton();
+    };
+  });
 }
+
+// The cabinet session goes first in the window and last in the rigs: it
+// asks for the part only when a loan begins, which neither does meanwhile.
+TProjectSession::~TProjectSession() = default;
 
 IProjectRooms& TProjectSession::RoomSeam() { return Rooms ? *Rooms : NoRooms_; }
 
@@ -182,15 +198,13 @@ void TProjectSession::SyncSession() {
 
 // ================================================================ slots
 
-void TProjectSession::BackupCabinet() {
+std::unique_ptr<TEditorLoan> TProjectSession::LendEditor() {
   // Every pass over the project's cabinets starts here: a command that came
   // without asking about the edit on screen would read, unsaid, a cabinet
   // the person does not see.
   assert(EditAnswered() && "a project command reads the project without CabinetForProjectCommand");
-  CopyCabinet(Session_.CurrentCabinet, CabinetBackup, TSlotCopy::KeepReserved);
+  return std::make_unique<TEditorLoan>(Session_);
 }
-
-void TProjectSession::RestoreCabinet() { CopyCabinet(CabinetBackup, Session_.CurrentCabinet, TSlotCopy::KeepReserved); }
 
 bool TProjectSession::LoadProjectSlot() {
   if (!CopySlotToCabinet(*Project_, ProjectSlot(), Session_.CurrentCabinet, TSlotCopy::KeepReserved)) return false;
@@ -425,10 +439,9 @@ void TProjectSession::ClearProjectInMemory() {
   // save into it (they were asked before) goes with it, and the editor
   // keeps the cabinet as the project held it, a copy that belongs nowhere:
   // the library takes it only through Save As.
-  PutBackKeptEdit();
+  Session_.TakeBackEditor();
   if (EditorHoldsProjectCabinet() && Session_.UpdateSavedState()) Session_.DropUnsavedChanges();
   Session_.ForgetKeptEdit();
-  KeptAside_ = false;
   Project_->CabinetCount = 0;
   Controls.CabinetList.clear();
   Controls.CabinetIndex = Controls.PositionIndex = -1;
@@ -696,12 +709,14 @@ void TProjectSession::OpenJobClockTimer() {
   SelectCurrentProject();
   FillCabinetList();
   if (DuplicateFileNames == 1) XiDialog1_.ShowWarningBox(kDuplicatesInProject);
+  // A command that still holds the editor gives it back before the
+  // project's cabinet takes its place.
+  Session_.TakeBackEditor();
   ProjectSlot() = 0;
   LoadProjectSlot();
   // The editor now shows slot 0: it is the project's cabinet. Whatever was
   // kept of the project left goes with it.
   Session_.ForgetKeptEdit();
-  KeptAside_ = false;
   TakeEditedSlot(IsOpen() ? 0 : -1);
   ShowLoadedSlot();
   // Just read: nothing in the editor is unsaved yet.
@@ -728,10 +743,10 @@ void TProjectSession::ProjectListChangeClockTimer() {
   SaveJob.FileName = name;
   FillCabinetList();
   if (DuplicateFileNames == 1) XiDialog1_.ShowWarningBox(kDuplicatesInProject);
+  Session_.TakeBackEditor();
   ProjectSlot() = 0;
   LoadProjectSlot();
   Session_.ForgetKeptEdit();
-  KeptAside_ = false;
   TakeEditedSlot(IsOpen() ? 0 : -1);
   ShowLoadedSlot();
   // Just read: nothing in the editor is unsaved yet.
@@ -755,17 +770,9 @@ int TProjectSession::KeptSlot() const {
   return kept->Slot >= 0 && kept->Slot < Project_->Count() ? kept->Slot : -1;
 }
 
-void TProjectSession::PutBackKeptEdit() {
-  if (!KeptEditAside()) return;
-  const bool output = LoadsForOutput;
-  LoadsForOutput = false;
-  CabinetLoadClockTimer();
-  LoadsForOutput = output;
-}
-
 void TProjectSession::KeepShownEdit() {
   // Only the project's own cabinet, as the person left it on screen.
-  if (KeptAside_ || !EditorHoldsProjectCabinet() || EditedSlot() != KeptSlot()) return;
+  if (Session_.Lent() || !EditorHoldsProjectCabinet() || EditedSlot() != KeptSlot()) return;
   if (Session_.UpdateSavedState())
     Session_.KeepEdit();
   else
@@ -777,9 +784,9 @@ bool TProjectSession::MayReplaceCabinetOfNoProject() {
 }
 
 bool TProjectSession::MaySwitchProjectCabinet() {
-  // An edit a job print put aside is what the person would lose: it is
-  // back on screen before they are asked.
-  PutBackKeptEdit();
+  // The person's cabinet, lent to a job print, is what they would lose: it
+  // is back on screen before they are asked.
+  Session_.TakeBackEditor();
   bool replace = true;
   if (!EditorHoldsProjectCabinet()) {
     replace = Session_.MayReplaceCabinet();
@@ -811,11 +818,11 @@ bool TProjectSession::PlaceEditedCabinet(const std::function<bool()>& place) {
   if (used == TCabinetUsed::None) return false;
   if (used == TCabinetUsed::OnScreen) return place();
   // The room takes the cabinet as the project holds it, built as the
-  // editor builds it; the edit the person kept comes back after.
+  // editor builds it; the editor, the edit the person kept in it, comes
+  // back after.
+  TEditorLoan loan(Session_);
   Session_.ShowSavedForm();
-  const bool placed = place();
-  Session_.PutBackKeptEdit();
-  return placed;
+  return place();
 }
 
 bool TProjectSession::EditAnswered() {
@@ -852,7 +859,8 @@ TProjectSession::TCabinetUsed TProjectSession::CabinetForProjectCommand(bool say
 
 bool TProjectSession::HasUnsavedChanges() {
   if (!IsOpen()) return false;
-  if (ProjectUnsaved() || KeptEditAside()) return true;
+  // A kept edit is unsaved work even while the editor is lent.
+  if (ProjectUnsaved() || (Session_.Lent() && KeptSlot() >= 0)) return true;
   return EditorHoldsProjectCabinet() && Session_.UpdateSavedState();
 }
 
@@ -867,8 +875,8 @@ std::string TProjectSession::UnsavedQuestion() {
 }
 
 bool TProjectSession::MayLeaveProject() {
-  // An edit a job print put aside is asked about as on screen.
-  PutBackKeptEdit();
+  // The person's cabinet, lent to a job print, is asked about as on screen.
+  Session_.TakeBackEditor();
   if (!HasUnsavedChanges()) return true;
   // No leaves the project's files as they are: the edit of its cabinet and
   // the customer fields typed stay on screen until the project is really
@@ -935,8 +943,9 @@ bool TProjectSession::SaveProject(bool withCabinet) {
     EditorBase_ = Session_.CurrentCabinet;
     Session_.MarkSaved();
     // Saved, the edit is the project's: nothing is kept apart from it (a
-    // job print's cabinet saved meanwhile leaves the edit put aside).
-    if (!KeptAside_) Session_.ForgetKeptEdit();
+    // cabinet saved while the editor is lent leaves the person's edit to
+    // the loan).
+    if (!Session_.Lent()) Session_.ForgetKeptEdit();
   }
   Tell({.Slot = storing ? slot : -1, .Status = SavedStatus()});
   return true;
@@ -959,9 +968,9 @@ void TProjectSession::CabinetLoadClockTimer() {
   // project's cabinet afresh (a part changed in every cabinet, cabinets
   // added, a job print done) loads the cabinet of that edit and puts the
   // edit back over it. A pick of another cabinet by the person asked first
-  // and let the edit go (MaySwitchProjectCabinet). A job print's own loads
-  // put it aside.
-  const bool output = LoadsForOutput;
+  // and let the edit go (MaySwitchProjectCabinet). A command that borrowed
+  // the editor (a job print) loads what it asks for: the loan keeps the edit.
+  const bool output = Session_.Lent();
   if (!output) KeepShownEdit();
   const int kept = KeptSlot();
   if (!output && kept >= 0) Controls.CabinetIndex = Controls.PositionIndex = kept;
@@ -987,12 +996,7 @@ void TProjectSession::CabinetLoadClockTimer() {
   // change, its own.
   if (Session_.RoomOpen == 1) RoomSeam().LoadRoomPlacement(Project_->FileName[index].Get());
   Session_.MarkSaved();
-  if (output) {
-    KeptAside_ = kept >= 0;
-  } else if (kept == index) {
-    Session_.PutBackKeptEdit();
-    KeptAside_ = false;
-  }
+  if (!output && kept == index) Session_.PutBackKeptEdit();
 }
 
 void TProjectSession::DeleteCabinetClick() {
@@ -1000,6 +1004,8 @@ void TProjectSession::DeleteCabinetClick() {
     XiDialog1_.ShowOkBox(kNoProjectDelete);
     return;
   }
+  // The slots move: a command that holds the editor gives it back first.
+  Session_.TakeBackEditor();
   // No saved cabinet is used: a cabinet is taken out.
   if (CabinetForProjectCommand(false) == TCabinetUsed::None) return;
   DeleteProjectCabinet();
@@ -1050,10 +1056,7 @@ void TProjectSession::DeleteProjectCabinet() {
     // editor no longer belongs to the project.
     if (deleted >= 0) {
       editorLost = EditedSlot() == deleted;
-      if (KeptSlot() == deleted) {
-        Session_.ForgetKeptEdit();
-        KeptAside_ = false;
-      }
+      if (KeptSlot() == deleted) Session_.ForgetKeptEdit();
       if (editorLost) Session_.SetOrigin(TCabinetOrigin::Nowhere());
       Session_.MoveOrigins([deleted](TCabinetOrigin& o) {
         if (o.Kind == TCabinetOrigin::TKind::ProjectSlot && o.Slot > deleted) --o.Slot;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cabinet/CabinetSession.h"
+#include "cabinet/EditorLoan.h"
 #include "dialogs/FileDialogs.h"
 #include "dialogs/XiDialog.h"
 #include "projects/ProjectRecord.h"
@@ -127,6 +128,7 @@ class TProjectListeners {
 class TProjectSession {
  public:
   TProjectSession(TCabinetSession& session, TXiDialog& dialog, TWoodForm& wood, TShopRecord& shop);
+  ~TProjectSession();
   TProjectSession(const TProjectSession&) = delete;
   TProjectSession& operator=(const TProjectSession&) = delete;
 
@@ -165,25 +167,21 @@ class TProjectSession {
   void SelectNoSlotIfSavedElsewhere(bool wasFromProject) {
     if (wasFromProject && !Session_.CabinetFromProject()) Controls.CabinetIndex = Controls.PositionIndex = -1;
   }
-  // The cabinets a job print loads one by one are loaded for output only:
-  // an edit the person kept stays aside and comes back when the job is done.
-  bool LoadsForOutput = false;
   // The slot of the edit the person kept of the open project's cabinet
   // (a No to saving it into the project); -1 when none is kept.
   int KeptSlot() const;
-  // That edit is aside: a job print shows the project's cabinets meanwhile.
-  bool KeptEditAside() const { return KeptAside_ && KeptSlot() >= 0; }
-  // The kept edit back in the editor, over its cabinet as the project now
-  // holds it (loaded afresh), when a command put it aside.
-  void PutBackKeptEdit();
   TCabinetRecord& CurrentCabinet() { return Session_.CurrentCabinet; }
   bool IsOpen() const { return Project_->IsOpen(); }
   // The open project's file: the projects folder and the save dialog's name.
   fs::path ProjectPath() const { return Session_.ProjectsFolder / SaveJob.FileName; }
 
   // ---- slot routines ----
-  void BackupCabinet();
-  void RestoreCabinet();
+  // The editor lent to a command that reads the project's cabinets through
+  // it (the lists, the DXF runs, the quote, the job print): the cabinets it
+  // loads are the project's saved ones, and the person's cabinet, kept edit
+  // and all, comes back when the loan ends. Lending it without asking about
+  // the edit on screen first (CabinetForProjectCommand) stops a debug build.
+  std::unique_ptr<TEditorLoan> LendEditor();
   bool LoadProjectSlot();    // slot ProjectSlot into the working cabinet
   // The working cabinet into slot EditedSlot(): what changed in the editor
   // since it took the slot, and nothing else, so that what other commands
@@ -270,7 +268,7 @@ class TProjectSession {
   // project's Save does, and the command goes on with it; No goes on with
   // the cabinet as the project holds it, and a box says so; a box closed
   // without an answer, or a save that failed, stops the command. Reading
-  // the project's cabinets without it (BackupCabinet) stops a debug build.
+  // the project's cabinets without it (LendEditor) stops a debug build.
   // `saysSavedUsed` false leaves that box out, for a command that uses no
   // cabinet of the project (Delete Cabinet deletes one).
   TCabinetUsed CabinetForProjectCommand(bool saysSavedUsed = true);
@@ -368,8 +366,6 @@ class TProjectSession {
   // this project's) since the project was read or last written: what it
   // holds in memory is not on the disk, and leaving it asks first.
   bool SaveRefused_ = false;
-  // The editor shows a cabinet a job print loaded, the kept edit aside.
-  bool KeptAside_ = false;
   // The editor holds the kept edit as the person last kept it (a No since
   // its last change): a command may read the project without it.
   bool EditAnswered();

@@ -13,18 +13,17 @@ namespace trevona {
 
 // ---- the model side -----------------------------------------------------------
 
-void TModelRoomCabinets::BackupCabinet() {
-  Backup_ = Working_;
-  BackupWood_ = CurrentWood_;
-}
-
-void TModelRoomCabinets::RestoreCabinet() {
-  Working_ = Backup_;
-  // The editor's grain goes back with its cabinet: a save after a room
-  // build must not write this cabinet into another cabinet's wood.
-  CurrentWood_ = BackupWood_;
-  if (ApplyWoodTextures) ApplyWoodTextures(Working_, CurrentWood_);
-  Rebuild();
+std::shared_ptr<void> TModelRoomCabinets::BorrowWorking() {
+  if (LendEditor) return LendEditor();
+  // The grain goes back with its cabinet: a save after a room build must
+  // not write this cabinet into another cabinet's wood.
+  auto backup = std::make_shared<TCabinetRecord>(Working_);
+  return std::shared_ptr<void>(nullptr, [this, backup, wood = CurrentWood_](void*) {
+    Working_ = *backup;
+    CurrentWood_ = wood;
+    if (ApplyWoodTextures) ApplyWoodTextures(Working_, CurrentWood_);
+    Rebuild();
+  });
 }
 
 std::optional<int> TModelRoomCabinets::FindProjectSlot(const std::string& name) const {

@@ -4,6 +4,7 @@
 // editor's own; tests and benchmarks use TModelRoomCabinets over a model of
 // their own.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -41,10 +42,10 @@ struct TFloorPlanLook {
 class IRoomCabinets {
  public:
   virtual ~IRoomCabinets() = default;
-  // The working cabinet with its grain and textures aside, and back again
-  // with its model rebuilt.
-  virtual void BackupCabinet() = 0;
-  virtual void RestoreCabinet() = 0;
+  // The working cabinet lent to the room build for as long as the hold it
+  // gives is kept: when the hold goes, the working cabinet is back with its
+  // grain and textures and its model rebuilt.
+  [[nodiscard]] virtual std::shared_ptr<void> BorrowWorking() = 0;
   // The first project slot holding a cabinet of this file name.
   virtual std::optional<int> FindProjectSlot(const std::string& name) const = 0;
   // Project slot into the working cabinet; false for a slot the project
@@ -76,12 +77,15 @@ class TModelRoomCabinets : public IRoomCabinets {
   // The model rebuilt for the working cabinet (the program's redraw follows);
   // by default the model alone.
   std::function<void()> RebuildModel;
+  // The editor lent (TEditorLoan) where the working cabinet is the editor's:
+  // the hold gives the editor back whole. None: only the record and grain
+  // are put back.
+  std::function<std::shared_ptr<void>()> LendEditor;
   const scene::TNode* CurrentStock = nullptr;
   const scene::TNode* RoomCabinetArrow = nullptr;
   const scene::TNode* MaterialTemplate = nullptr;
 
-  void BackupCabinet() override;
-  void RestoreCabinet() override;
+  std::shared_ptr<void> BorrowWorking() override;
   std::optional<int> FindProjectSlot(const std::string& name) const override;
   bool LoadProjectSlot(int slot) override;
   std::string ProjectCabinetName(int slot) const override;
@@ -99,8 +103,6 @@ class TModelRoomCabinets : public IRoomCabinets {
   TCabinetRecord& Working_;
   const TProjectRecord& Project_;
   std::string& CurrentWood_;
-  TCabinetRecord Backup_{};
-  std::string BackupWood_;
 };
 
 }  // namespace trevona

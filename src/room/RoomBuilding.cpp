@@ -42,7 +42,7 @@ void TRoomBuilding::BuildRoomCabinets() {
   IRoomCabinets& src = *Form_.Cabinets;
   const int r = Form_.CurrentRoom;
   auto& C = Form_.Rooms().Cab;
-  src.BackupCabinet();
+  auto borrowed = src.BorrowWorking();
   std::vector<std::string> missing;
   const int count = std::min(Form_.Rooms().Cabinets(r), kCabinetSlots);
   for (int e = 0; e < count; ++e) {
@@ -74,7 +74,7 @@ void TRoomBuilding::BuildRoomCabinets() {
     Form_.Placing().PlaceCurrentCabinetEntry(e, size);
     LevelAndStoreCabinetEntry(e, size);
   }
-  src.RestoreCabinet();
+  borrowed.reset();
   for (const std::string& name : missing)
     if (ReportedMissing_.insert(name).second && Form_.ReportError)
       Form_.ReportError(
@@ -134,13 +134,12 @@ void TRoomBuilding::CopyRoomCabinetsAgain() {
   auto& C = Form_.Rooms().Cab;
   const int count = std::min(Form_.Rooms().Cabinets(r), kCabinetSlots);
   const int current = Form_.Slots->CabinetSlotNo;
-  bool backedUp = false;
+  std::shared_ptr<void> borrowed;
   for (int e = 0; e < count; ++e) {
     TCabinetSlot& s = Form_.Slots->Scene().CabinetSlots[std::size_t(e)];
     // A cabinet gone from the project shows its name only: nothing to copy.
     if (!s.Cabinet->Visible || C.Number[e][r] < 1) continue;
-    if (!backedUp) src.BackupCabinet();
-    backedUp = true;
+    if (!borrowed) borrowed = src.BorrowWorking();
     const auto slot = src.FindProjectSlot(C.Name[e][r].Get());
     if (!slot || !src.LoadProjectSlot(*slot)) continue;
     ProjectSlot = *slot;
@@ -155,7 +154,7 @@ void TRoomBuilding::CopyRoomCabinetsAgain() {
     LevelAndStoreCabinetEntry(e, size);
     s.MArrow->Visible = measured;
   }
-  if (backedUp) src.RestoreCabinet();
+  borrowed.reset();
   Form_.Slots->Select(TSlotFamily::Cabinet, current);
 }
 

@@ -122,7 +122,7 @@ void TRoomFloorPlan::BuildFloorPlan() {
   IRoomCabinets& src = *Form_.Cabinets;
   const int r = Form_.CurrentRoom;
   auto& C = Form_.Rooms().Cab;
-  src.BackupCabinet();
+  const auto borrowed = src.BorrowWorking();
   const int count = std::min(Form_.Rooms().Cabinets(r), kFloorSlots);
   const float floorY = Form_.Slots->Scene().Floor->Position.y;
   std::vector<scene::TBox> taken;  // the texts of the symbols drawn so far
@@ -159,7 +159,7 @@ void TRoomFloorPlan::BuildFloorPlan() {
     KeepTextsInsideTheWalls(fs, *Form_.Slots->Scene().FloorPlan, Form_.RoomSize);
     KeepTextsClearOfOthers(fs, *Form_.Slots->Scene().FloorPlan, Form_.RoomSize, taken);
   }
-  src.RestoreCabinet();
+  // The working cabinet comes back as the hold goes.
   // The distances typed for the next placement stay: drawing the plan
   // places nothing.
 }

@@ -292,8 +292,9 @@ void TRoomPlacing::MoveCabinet() {
   auto& C = Form_.Rooms().Cab;
   const bool island = C.Island[m][r] == 1;
   bool loaded = false;
+  std::shared_ptr<void> borrowed;
   if (Form_.Cabinets) {
-    Form_.Cabinets->BackupCabinet();
+    borrowed = Form_.Cabinets->BorrowWorking();
     if (const auto slot = Form_.Cabinets->FindProjectSlot(C.Name[m][r].Get()))
       loaded = Form_.Cabinets->LoadProjectSlot(*slot);
   }
@@ -327,7 +328,7 @@ void TRoomPlacing::MoveCabinet() {
   Form_.Measures().RefreshFurnishMeasures();
   Form_.StoreRoomSettings();
   Form_.WriteRoomFile();
-  if (Form_.Cabinets) Form_.Cabinets->RestoreCabinet();
+  borrowed.reset();
   Form_.Settings().SayIfOutsideRoom(TSlotFamily::Cabinet, m);
 }
 

@@ -404,11 +404,17 @@ void TOutputMenus::EnterJobPrintView() {
 }
 
 void TOutputMenus::LeaveJobPrintView() {
-  if (!PageBeforeJob_ || PrintCommands().JobRunning || PrintCommands().JobStarting) return;
+  if (PrintCommands().JobRunning || PrintCommands().JobStarting) return;
   // The last picture is still to be taken or printed.
   const QTimer* printTimer = Host_.SessionTimer("PrintTimer");
   if (Host_.View3D().PrintCaptureRequest == 1 || !Host_.MainView().CapturedFrame.isNull() || printTimer->isActive())
     return;
+  // The job gave the editor back: its controls show the person's cabinet.
+  if (!Host_.Session().Lent()) {
+    Host_.ShowSessionControls();
+    Host_.ShowEditorControls();
+  }
+  if (!PageBeforeJob_) return;
   QWidget* page = PageBeforeJob_;
   PageBeforeJob_ = nullptr;
   Host_.PageControl()->setCurrentWidget(page);

@@ -178,7 +178,6 @@ TProjectPage::TProjectPage(IPageHost& host) : Host_(host) {
   Hook(s.ReadShopRecord, this, [&projects] { projects.ReadShopRecord(); });
   Hook(s.CloseProject, this, [&projects] { projects.CloseProjectExecute(); });
   Hook(s.AddCabinets, this, [&projects] { projects.AddCabinetsClick(); });
-  Hook(s.KeptEditAside, this, [&projects] { return projects.KeptEditAside(); });
 
   // ---- Project tab ----
   // The customer and shop panels open below the buttons: the page scrolls
@@ -523,7 +522,6 @@ TProjectPage::~TProjectPage() {
   Unhook(s.ReadShopRecord, this);
   Unhook(s.CloseProject, this);
   Unhook(s.AddCabinets, this);
-  Unhook(s.KeptEditAside, this);
   Host_.Projects().Changes.Forget(this);
   TProjectServices& ps = Host_.Projects().Services;
   Unhook(ps.ShowProjectTab, this);

@@ -23,6 +23,7 @@
 #include <iterator>
 
 #include "cabinet/CabinetSession.h"
+#include "cabinet/EditorLoan.h"
 #include "cabinet/WoodForm.h"
 #include "model/CabinetModel.h"
 #include "platform/qt/GLViewer.h"
@@ -170,6 +171,8 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
       // a room cabinet keeps the last ones.
     }
   };
+  // The build borrows the editor: the person's cabinet comes back whole.
+  RoomCabinets_->LendEditor = [this] { return std::shared_ptr<void>(std::make_shared<TEditorLoan>(Host_.Session())); };
   RoomCabinets_->CurrentStock = Host_.View3D().View.CurrentStock;
   RoomCabinets_->RoomCabinetArrow = Host_.View3D().View.RoomCabinetArrow;
   HookPointer(cab.Cabinets, this, static_cast<IRoomCabinets*>(RoomCabinets_.get()));

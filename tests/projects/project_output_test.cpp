@@ -23,6 +23,9 @@
 #include "ProjectFixture.h"
 #include "platform/NumberText.h"
 #include "cutlist/ListSource.h"
+#include "platform/Image.h"
+#include "platform/Printer.h"
+#include "projects/ProjectPrinting.h"
 #include "projects/ProjectQuote.h"
 
 namespace trevona {
@@ -1191,6 +1194,263 @@ TEST_F(ProjectOutput, EveryCommandOnTheProjectAsksAboutTheEditOnScreenAndUsesThe
       }
     }
   }
+}
+
+// "Job.kpJ" of three cabinets, and each output command run over them with
+// the editor holding a library file, the project's first, middle or last
+// cabinet, the middle one widened and given a door and kept out of the
+// command by No, or a template that belongs nowhere; each command done,
+// stopped on the way (a cabinet of the project whose parts do not fit, a
+// job print whose project lost cabinets meanwhile, a room that failed) or
+// refused (the question about the edit left without an answer, a labour
+// cost that is no number, a room that took nothing). Whatever the command
+// loaded to make its output, the editor holds what the person left there
+// when it ends: the same record, origin, kept edit, undo steps, chosen
+// dimension and name.
+TEST_F(ProjectOutput, EveryOutputGivesTheEditorBackAsThePersonLeftIt) {
+  MakeCabinet("Left.k3D", 24);
+  MakeCabinet("Middle.k3D", 30);
+  MakeCabinet("Right.k3D", 36);
+  SelectCabinets({"Left.k3D", "Middle.k3D", "Right.k3D"});
+  Projects.AddCabinetsClick();
+  Projects.CabinetLoadClockTimer();
+  const fs::path job = Data / "Projects" / "Job.kpJ";
+  Files.Answers.push_back(job);
+  Projects.SaveJobAsExecute();
+  const auto jobFile = ReadWholeFile(job);
+  ASSERT_TRUE(jobFile);
+  ASSERT_EQ(ReadProject("Job.kpJ")->Count(), 3);
+
+  // The job print on a recording printer, its clocks run by the case.
+  TRecordingPrinter printer;
+  Cut1.Printer = &printer;
+  TPrintCommands print(Cut1, Desktop, Dialog, Projects);
+  bool armedA = false, armedB = false;
+  print.ArmJobPrintingA = [&] { armedA = true; };
+  print.DisarmJobPrintingA = [&] { armedA = false; };
+  print.ArmJobPrintingB = [&] { armedB = true; };
+  print.DisarmJobPrintingB = [&] { armedB = false; };
+  TImage picture;
+  picture.Width = 4;
+  picture.Height = 3;
+  picture.Pixels.assign(4 * 3 * 3, 0xFF);
+  print.RequestPrintFrame = [&] { print.PrintCaptured(picture); };
+  print.LoadProjectCabinet = [&](int i) {
+    Projects.Controls.CabinetIndex = i;
+    Projects.CabinetLoadClockTimer();
+  };
+  print.CutSingleCabinet = [&] { Cut1.List = {"Cut list of " + Session.CabinetName}; };
+  const auto runJob = [&](bool cut) {
+    print.AllCabinetsJobCutListExecute();
+    for (int tick = 0; (armedA || armedB) && tick < 20; ++tick) {
+      if (armedB) {
+        print.JobPrintingBTimer();
+        // The project loses its last two cabinets while the first prints.
+        if (cut) Projects.Project().CabinetCount = 1;
+      } else {
+        print.JobPrintingATimer();
+      }
+    }
+    EXPECT_FALSE(armedA || armedB) << "the job did not end";
+  };
+
+  struct TEditor {
+    const char* what;
+    std::function<void()> make;
+    bool asked;  // each project command asks about the edit first
+  };
+  const auto pick = [this](int slot) {
+    Projects.CabinetListChange(slot);
+    Projects.CabinetLoadClockTimer();
+    ASSERT_EQ(Projects.EditedSlot(), slot);
+  };
+  const TEditor editors[] = {
+      {"a library file",
+       [&] {
+         // The project's middle cabinet saved into the library: the file's.
+         pick(1);
+         fs::remove(Data / "Cabinets" / "Mine.k3D");
+         Files.Answers.push_back(Data / "Cabinets" / "Mine.k3D");
+         Session.SaveFileExecute();
+         ASSERT_EQ(Session.Origin().Kind, TCabinetOrigin::TKind::LibraryFile);
+       },
+       false},
+      {"the first cabinet", [&] { pick(0); }, false},
+      {"the middle cabinet", [&] { pick(1); }, false},
+      {"the last cabinet", [&] { pick(2); }, false},
+      {"the middle cabinet edited, the edit kept by No",
+       [&] {
+         pick(1);
+         Session.CurrentCabinet.dims[Dim::CabinetWidth] = 26;
+         Session.Interior.Run(TInteriorCommand::AddDoor);
+         ASSERT_FALSE(Session.Interior.UndoStore.Empty());
+         // No to Change Project Grain's question keeps it; its own is declined.
+         Boxes.Answers = {TBoxButton::No, TBoxButton::Ok, TBoxButton::No};
+         Projects.GrainChangeProjectClick();
+         ASSERT_TRUE(Session.EditKept());
+       },
+       true},
+      {"a template of neither",
+       [&] {
+         Boxes.Answers = {TBoxButton::Yes};  // the cabinet in memory goes
+         Session.LoadTemplateExecute(false);
+         ASSERT_EQ(Session.Origin().Kind, TCabinetOrigin::TKind::None);
+       },
+       false},
+  };
+
+  enum class TEnd { Done, Stopped, Refused };
+  struct TCommand {
+    const char* what;
+    // Runs the command to its end `end`; false: it has no such end for
+    // this editor. `asked`: the edit on screen is asked about first.
+    std::function<bool(TEnd end, bool asked)> run;
+  };
+  // The answers to the question about a kept edit: No and the words after
+  // it, or no answer at all, which refuses the command.
+  const auto question = [this](TEnd end, bool asked) {
+    if (!asked) return;
+    if (end == TEnd::Refused) {
+      Boxes.Answers.push_back(TBoxButton::None);
+    } else {
+      Boxes.Answers.insert(Boxes.Answers.end(), {TBoxButton::No, TBoxButton::Ok});
+    }
+  };
+  // A cabinet of the project whose face frame leaves no room for its rails.
+  const auto misfit = [this] { Projects.Project().Dims[Dim::CabinetWidth][2] = 1; };
+  const TCommand commands[] = {
+      {"the project cut list",
+       [&](TEnd end, bool asked) {
+         if (end == TEnd::Refused && !asked) return false;
+         question(end, asked);
+         if (end == TEnd::Stopped) {
+           misfit();
+           Boxes.Answers.push_back(TBoxButton::Ok);
+         }
+         const int clocks = CutClocks;
+         Calc->Run(TProjectListCommand::AllCabinets);
+         if (CutClocks != clocks) Calc->CutClockTimer();
+         return true;
+       }},
+      {"a DXF run of the project",
+       [&](TEnd end, bool asked) {
+         if (end == TEnd::Refused && !asked) return false;
+         question(end, asked);
+         if (end == TEnd::Stopped) {
+           misfit();
+           Boxes.Answers.insert(Boxes.Answers.end(), {TBoxButton::Ok, TBoxButton::Ok});
+         } else if (end == TEnd::Done) {
+           Boxes.Answers.push_back(TBoxButton::No);  // nothing nested
+         }
+         const int clocks = CutClocks;
+         Runs->ProjectCommand(TDxfProjectKind::AllCabinets);
+         if (CutClocks != clocks) Calc->CutClockTimer();
+         return true;
+       }},
+      {"the quote",
+       [&](TEnd end, bool asked) {
+         question(end, asked);
+         if (end == TEnd::Stopped) {
+           misfit();
+           Boxes.Answers.push_back(TBoxButton::Ok);
+         }
+         if (end == TEnd::Refused && !asked) {
+           Projects.Controls.LaborCosts = "fifty";
+           Boxes.Answers.push_back(TBoxButton::Ok);
+         }
+         const int clocks = QuoteClocks;
+         Quote->PrintQuoteFormExecute();
+         if (QuoteClocks != clocks) Quote->QuoteClockTimer();
+         return true;
+       }},
+      {"a job print",
+       [&](TEnd end, bool asked) {
+         if (end == TEnd::Refused && !asked) return false;
+         question(end, asked);
+         if (end != TEnd::Refused) Boxes.Answers.push_back(TBoxButton::Ok);  // paper
+         runJob(end == TEnd::Stopped);
+         return true;
+       }},
+      {"Set Cabinet In Room",
+       [&](TEnd end, bool asked) {
+         if (Session.Origin().Kind != TCabinetOrigin::TKind::ProjectSlot) {
+           // Set nowhere, with words: a cabinet of no project.
+           if (end != TEnd::Refused) return false;
+           Boxes.Answers.push_back(TBoxButton::Ok);
+         }
+         question(end, asked);
+         try {
+           Projects.PlaceEditedCabinet([&] {
+             // What the room takes is built in the editor's model meanwhile.
+             Session.RebuildCabinetModel();
+             if (end == TEnd::Stopped) throw std::runtime_error("the room failed");
+             return end == TEnd::Done;
+           });
+         } catch (const std::runtime_error&) {
+           EXPECT_EQ(end, TEnd::Stopped);
+         }
+         return true;
+       }},
+  };
+
+  // What the person sees of the editor and works on in it.
+  struct TSeen {
+    TCabinetRecord record;
+    std::string wood, name, dimension;
+    TCabinetOrigin origin;
+    std::optional<TCabinetOrigin> kept;
+    int undoSteps = 0, chosen = 0;
+    bool unsaved = false;
+  };
+  const auto seen = [this] {
+    auto s = std::make_unique<TSeen>();
+    s->record = Session.CurrentCabinet;
+    s->wood = Wood.CurrentWood;
+    s->name = Session.Controls.StatusBar3Panel1;
+    s->dimension = Session.Controls.DimsSortText + " " + Session.Controls.StatusSettings1;
+    s->origin = Session.Origin();
+    if (const TCabinetOrigin* k = Session.KeptOrigin()) s->kept = *k;
+    s->undoSteps = Session.Interior.UndoStore.Count();
+    s->chosen = Session.State().CurrentDimension;
+    s->unsaved = Session.UpdateSavedState();
+    return s;
+  };
+  for (const TCommand& c : commands)
+    for (const TEditor& e : editors)
+      for (TEnd end : {TEnd::Done, TEnd::Stopped, TEnd::Refused}) {
+        SCOPED_TRACE(std::string(c.what) + " over " + e.what + ", " +
+                     (end == TEnd::Done ? "done" : end == TEnd::Stopped ? "stopped" : "refused"));
+        // The project as its file has it, its first cabinet in the editor.
+        Session.MarkSaved();
+        Projects.CloseProjectExecute();
+        ASSERT_TRUE(WriteFileAtomic(job, *jobFile));
+        Projects.RefreshProjectList();
+        OpenFromList("Job.kpJ");
+        const std::string labour = Projects.Controls.LaborCosts;
+        Session.SelectDimension(Dim::CabinetDepth);
+        e.make();
+        if (HasFatalFailure()) return;
+        Boxes.Answers.clear();
+        Boxes.Shown.clear();
+        const auto before = seen();
+        const bool ran = c.run(end, e.asked);
+        Projects.Controls.LaborCosts = labour;
+        if (!ran) continue;
+        Files.Answers.clear();
+        EXPECT_TRUE(Boxes.Answers.empty()) << "unanswered: " << Boxes.Answers.size() << ", last box: " << LastBox();
+        const auto after = seen();
+        EXPECT_EQ(after->record.dims[Dim::CabinetWidth], before->record.dims[Dim::CabinetWidth]);
+        EXPECT_EQ(after->record.FileName.Get(), before->record.FileName.Get());
+        EXPECT_EQ(std::memcmp(&after->record, &before->record, sizeof(TCabinetRecord)), 0) << "the record changed";
+        EXPECT_EQ(after->wood, before->wood);
+        EXPECT_EQ(after->name, before->name);
+        EXPECT_EQ(after->origin, before->origin);
+        EXPECT_EQ(after->kept, before->kept);
+        EXPECT_EQ(after->undoSteps, before->undoSteps);
+        EXPECT_EQ(after->chosen, before->chosen);
+        EXPECT_EQ(after->dimension, before->dimension);
+        EXPECT_EQ(after->unsaved, before->unsaved);
+      }
 }
 
 }  // namespace

@@ -177,15 +177,14 @@ TEST_F(ProjectPrinting, AJobOverAnEditedCabinetOfTheProjectAsksFirst) {
       double width;   // typed in before
       double inFile;  // then the project file's first cabinet
       Strings boxes;
-      std::vector<int> loads;  // by the job
-      double after;            // the editor's width when the job is done
     };
-    for (const TStep& step : {TStep{TBoxButton::Yes, was + 2, was + 2, {question}, {0, 1}, 30},
-                              TStep{TBoxButton::No, was + 3, was + 2, {question, words}, {0, 1, 0}, was + 3}}) {
+    for (const TStep& step : {TStep{TBoxButton::Yes, was + 2, was + 2, {question}},
+                              TStep{TBoxButton::No, was + 3, was + 2, {question, words}}}) {
       Session.CurrentCabinet.dims[Dim::CabinetWidth] = step.width;
       // A step of the interior to undo.
       Session.Interior.UndoStore.Push(TUndoSnapshot{});
       Session.State().UndoButtonDown = false;
+      const int steps = Session.Interior.UndoStore.Count();
       Boxes.Answers = {step.answer};
       if (step.answer == TBoxButton::No) Boxes.Answers.push_back(TBoxButton::Ok);  // the words
       Boxes.Answers.push_back(TBoxButton::Ok);  // the job starts
@@ -197,12 +196,14 @@ TEST_F(ProjectPrinting, AJobOverAnEditedCabinetOfTheProjectAsksFirst) {
       Boxes.Shown.clear();
       EXPECT_EQ(ReadProject("Job.kpJ")->Dims[Dim::CabinetWidth][0], step.inFile);
       RunJob();
-      EXPECT_EQ(Loaded, step.loads);
-      EXPECT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], step.after);
-      const bool kept = step.answer == TBoxButton::No;
-      EXPECT_EQ(Session.UpdateSavedState(), kept);
-      EXPECT_EQ(Session.Interior.UndoStore.Count(), kept ? 1 : 0);
-      EXPECT_EQ(Session.State().UndoButtonDown, !kept);
+      // The job loads each cabinet once; when it is done, the editor holds
+      // the person's cabinet again, saved by Yes or kept unsaved by No,
+      // with its steps to undo.
+      EXPECT_EQ(Loaded, (std::vector<int>{0, 1}));
+      EXPECT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], step.width);
+      EXPECT_EQ(Session.UpdateSavedState(), step.answer == TBoxButton::No);
+      EXPECT_EQ(Session.Interior.UndoStore.Count(), steps);
+      EXPECT_FALSE(Session.State().UndoButtonDown);
       Loaded.clear();
       Printer.Documents.clear();
       Projects.Controls.CabinetIndex = 0;

@@ -75,8 +75,10 @@ class TPicturePrinter : public TRecordingPrinter {
  public:
   using TRecordingPrinter::TRecordingPrinter;
   TImage Last;
+  std::vector<TImage> All;  // every picture printed, in order
   void StretchDraw(const TPrintRect& rect, const TImage& picture) override {
     Last = picture;
+    All.push_back(picture);
     TRecordingPrinter::StretchDraw(rect, picture);
   }
 };
@@ -319,6 +321,8 @@ TEST_F(ScreenShotWindow, AJobPrintsEveryCabinetOfTheProjectWithItsPictureAndList
   ASSERT_TRUE(FillThreeCabinets(form));
   // The job's clocks, quicker than the shop's two seconds.
   for (const char* name : {"JobPrintingA", "JobPrintingB"}) form.SessionTimer(name)->setInterval(30);
+  const std::string editing = form.Session().CurrentCabinet.FileName.Get();
+  ASSERT_NE(editing, "Cab3.k3D");
 
   ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("AllCabinetsJobCutList")));
   ASSERT_TRUE(WaitUntil([&] { return form.OutputMenus().PrintCommands().JobRunning; }));
@@ -341,8 +345,9 @@ TEST_F(ScreenShotWindow, AJobPrintsEveryCabinetOfTheProjectWithItsPictureAndList
   EXPECT_EQ(named, (std::vector<std::string>{"Cabinet Name: Cab1.k3D", "Cabinet Name: Cab2.k3D",
                                              "Cabinet Name: Cab3.k3D"}));
   EXPECT_EQ(printer.Documents.front().Pictures.size(), 1u);
-  // The last cabinet stays in the editor.
-  EXPECT_EQ(form.Session().CurrentCabinet.FileName.Get(), "Cab3.k3D");
+  // The job does not replace what the person works on: the cabinet in the
+  // editor before it is there again.
+  EXPECT_EQ(form.Session().CurrentCabinet.FileName.Get(), editing);
 }
 
 // The open project's first cabinet, A1 of three, widened on the Cabinet page
@@ -440,6 +445,77 @@ TEST_F(KeptEditWindow, AJobPrintOverAnEditKeptOutOfItPutsTheEditBackWithItsUndoS
   auto read = std::make_unique<TProjectRecord>();
   ASSERT_TRUE(ReadProjectFile(Dir / "Projects" / "Untitled.kpJ", *read));
   EXPECT_EQ(read->Dims[Dim::CabinetWidth][0], 24);
+}
+
+// The project's middle cabinet, A2 of three, in the editor on the Cabinet
+// page; then "All Cabinets/ With Cutlist Each" twice. During the second
+// job, once it shows A1, Enter is pressed on the dimension list and 44 typed
+// there with Enter again: the editor is the job's, so no "Cabinet Width"
+// window opens, the pictures printed are those of the job nobody typed
+// into, each page's size is its cabinet's, and when the job ends the editor
+// holds A2 again as the person left it.
+TEST_F(KeptEditWindow, KeysTypedDuringAJobPrintGoNowhere) {
+  ASSERT_NO_FATAL_FAILURE(AddCabinet("Cab1.k3D", 24));
+  ASSERT_NO_FATAL_FAILURE(AddCabinet("Cab2.k3D", 30));
+  ASSERT_NO_FATAL_FAILURE(AddCabinet("Cab3.k3D", 36));
+  byhand::Choose(Form->findChild<QComboBox*>("CabinetList"), 1);
+  Settle();
+  ASSERT_EQ(Drawn("StatusBar3", 1), "Cab2.k3D");
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarB"));
+  const TFraction& units = Form->Fraction1();
+  ASSERT_EQ(Drawn("StatusBar1", 0), units.LengthText(30));
+  const QString chosen = Form->Cabinet().DimsSort()->currentText();
+
+  Form->Cut1().Printer = &Printer;
+  // A half-second step: the keys come while A1 is shown, before its picture.
+  for (const char* name : {"JobPrintingA", "JobPrintingB"}) Form->SessionTimer(name)->setInterval(500);
+  auto printJob = [&](const std::function<void()>& whileA1) {
+    Printer.All.clear();
+    Printer.Documents.clear();
+    Boxes.Answers = {TBoxButton::Ok};  // paper
+    ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction("AllCabinetsJobCutList")));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return Form->OutputMenus().PrintCommands().JobRunning && Drawn("StatusBar3", 1) == "Cab1.k3D"; },
+        120000));
+    whileA1();
+    ASSERT_TRUE(
+        WaitUntil([&] { return !Form->OutputMenus().PrintCommands().JobRunning && Printer.All.size() == 3; }, 120000))
+        << Printer.All.size() << " pictures";
+    Settle();
+  };
+  printJob([] {});
+  if (HasFatalFailure()) return;
+  const std::vector<TImage> untouched = Printer.All;
+
+  Answer(44);  // what the "Cabinet Width" window would take
+  const std::vector<std::string> windows = Input.Captions;
+  printJob([&] {
+    QComboBox* dims = Form->Cabinet().DimsSort();
+    QTest::keyClick(dims, Qt::Key_Return);
+    QTest::keyClicks(dims, QStringLiteral("44"));
+    QTest::keyClick(dims, Qt::Key_Return);
+  });
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(Input.Captions, windows) << "a window opened for the keys";
+  ASSERT_EQ(Printer.All.size(), untouched.size());
+  for (std::size_t i = 0; i < untouched.size(); ++i) {
+    SCOPED_TRACE("picture " + std::to_string(i + 1));
+    EXPECT_EQ(Printer.All[i].Width, untouched[i].Width);
+    EXPECT_TRUE(Printer.All[i].Pixels == untouched[i].Pixels) << "the picture is not the job's as nobody typed";
+  }
+  std::vector<std::string> sizes;
+  for (const auto& doc : Printer.Documents)
+    for (const auto& t : doc.Texts)
+      if (t.Text.rfind("Cabinet Size: ", 0) == 0 &&
+          (sizes.empty() || sizes.back() != t.Text.substr(0, t.Text.find(" x "))))
+        sizes.push_back(t.Text.substr(0, t.Text.find(" x ")));
+  EXPECT_EQ(sizes, (std::vector<std::string>{"Cabinet Size: " + units.LengthText(24),
+                                             "Cabinet Size: " + units.LengthText(30),
+                                             "Cabinet Size: " + units.LengthText(36)}));
+  EXPECT_EQ(Drawn("StatusBar3", 1), "Cab2.k3D");
+  EXPECT_EQ(Drawn("StatusBar1", 0), units.LengthText(30));
+  EXPECT_EQ(Form->Cabinet().DimsSort()->currentText(), chosen);
+  Input.Steps.clear();
 }
 
 // "Save Cabinet File As..." on the Cabinet page: the view is drawn again
