@@ -65,7 +65,7 @@ std::string FractionText(double inches, bool highResolve) {
   if (!std::isfinite(inches)) return "0";
   const bool negative = inches < 0;
   // A size a float step beside a half step is rounded as the length it means.
-  const double v = std::fabs(StoredValue(inches));
+  const double v = std::fabs(SnappedLength(inches));
   const double step = highResolve ? 1.0 / 32.0 : 1.0 / 16.0;
   const long last = highResolve ? 31 : 15;
   double w = std::trunc(v);
@@ -108,7 +108,7 @@ std::string TwoDecimalText(double value) {
 std::string DecimalLengthText(double inches) {
   // A size worked out a float step below 8.35 is 8.35 before it is cut: one
   // length never shows as 8.34 on one line and 8.35 on the next.
-  inches = StoredValue(inches);
+  inches = SnappedLength(inches);
   if (inches < 0) return WithSign(true, TwoDecimalText(-inches));
   return TwoDecimalText(inches);
 }
