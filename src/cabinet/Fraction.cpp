@@ -64,7 +64,8 @@ std::string WithSign(bool negative, std::string text) {
 std::string FractionText(double inches, bool highResolve) {
   if (!std::isfinite(inches)) return "0";
   const bool negative = inches < 0;
-  const double v = std::fabs(inches);
+  // A size a float step beside a half step is rounded as the length it means.
+  const double v = std::fabs(SnappedLength(inches));
   const double step = highResolve ? 1.0 / 32.0 : 1.0 / 16.0;
   const long last = highResolve ? 31 : 15;
   double w = std::trunc(v);
@@ -86,9 +87,9 @@ std::string FractionText(double inches, bool highResolve) {
 
 std::string TwoDecimalText(double value) {
   if (!(value > 0) || !std::isfinite(value)) return "0";
-  // The digits are cut, not rounded: a size the drawing kept in a float
-  // (1.13f is 1.12999999523...) is cut from the decimal it was stored as.
-  value = StoredValue(value);
+  // The digits are cut, not rounded: an amount kept in a float (1.13f is
+  // 1.12999999523...) is cut from the decimal it was stored as.
+  value = FloatStoredValue(value);
   char buf[64];
   auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
   std::string text(buf, res.ptr);
@@ -105,13 +106,18 @@ std::string TwoDecimalText(double value) {
 }
 
 std::string DecimalLengthText(double inches) {
+  // A size worked out a float step below 8.35 is 8.35 before it is cut: one
+  // length never shows as 8.34 on one line and 8.35 on the next.
+  inches = SnappedLength(inches);
   if (inches < 0) return WithSign(true, TwoDecimalText(-inches));
   return TwoDecimalText(inches);
 }
 
 std::string MillimetreText(double inches) {
   if (!std::isfinite(inches)) return "0";
-  const double m = std::fabs(inches) / InchPerMillimetre;
+  // Millimetres typed or halved land within float steps of the whole or half
+  // millimetre they mean; the half is judged on that.
+  const double m = SnappedLength(std::fabs(inches) / InchPerMillimetre, InchPerMillimetre);
   double w = std::trunc(m);
   if (m - w > 0.5) w += 1;  // an exact half stays down
   return WithSign(inches < 0, FormatNumber(w));

@@ -24,8 +24,8 @@ void TDXFForm::WriteCut(std::string_view layer, double depth, const TPlanePoint 
     Say(Named() + name + " and was left out.");
     return;
   }
-  dxf.WritePolyline(layer, "0", "0", "0", FloatText((0 - depth) - dxf.OverBore));
-  for (const TPlanePoint& p : corners) dxf.WriteVertex(layer, FloatText(p.X), FloatText(p.Y), "0");
+  dxf.WritePolyline(layer, "0", "0", "0", SnappedText((0 - depth) - dxf.OverBore));
+  for (const TPlanePoint& p : corners) dxf.WriteVertex(layer, SnappedText(p.X), SnappedText(p.Y), "0");
   dxf.WriteSeqEnd(layer);
 }
 

@@ -200,9 +200,11 @@ void TDXFForm::WriteOutline(const TPlanePoint* points, int count, double reach) 
 
   dxf.WriteSection("ENTITIES");
   const double depth = (0 - Part->Depth) - dxf.OverBore;
-  dxf.WritePolyline("CutOut", "0", "0", "0", FloatText(depth));
+  // The corners as the lengths they mean: a part "DXFParts.txt" lists 12.05
+  // long ends at 12.05, not at the float step below it.
+  dxf.WritePolyline("CutOut", "0", "0", "0", SnappedText(depth));
   for (int i = 0; i < count; ++i)
-    dxf.WriteVertex("CutOut", FloatText(points[i].X), FloatText(points[i].Y), "0");
+    dxf.WriteVertex("CutOut", SnappedText(points[i].X), SnappedText(points[i].Y), "0");
   dxf.WriteSeqEnd("CutOut");
 }
 

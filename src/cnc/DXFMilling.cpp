@@ -179,7 +179,7 @@ const std::array<TSideFrameMember, 8>& SideFrameMembers() { return BuildSideFram
 
 void TDXFForm::WriteHole(double x, double y) {
   TDXF& dxf = *DXF1;
-  dxf.WriteCircle("Hole", FloatText(x), FloatText(y), "0", FloatText(0 - dxf.HoleDepth), FloatText(dxf.HoleRadius),
+  dxf.WriteCircle("Hole", SnappedText(x), SnappedText(y), "0", FloatText(0 - dxf.HoleDepth), FloatText(dxf.HoleRadius),
                   "0", "0", "1");
 }
 

@@ -839,7 +839,7 @@ bool TDXF::NestSheets() {
         if (!IsCopied(type)) return;
         // A number in a point's place, whatever the user's locale.
         const double x = ParseFiniteNumber(e.Get("10")).value_or(0), y = ParseFiniteNumber(e.Get("20")).value_or(0);
-        const std::string mx = FloatText(x + dx), my = FloatText(y + dy);
+        const std::string mx = SnappedText(x + dx), my = SnappedText(y + dy);
         if (type == "POLYLINE") {
           LineColor = static_cast<std::uint8_t>(std::atoi(std::string(e.Get("62")).c_str()));
           WritePolyline(e.Get("8"), mx, my, e.Get("30"), e.Get("39"));

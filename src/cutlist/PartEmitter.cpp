@@ -245,7 +245,7 @@ void WritePartFiles(const TPartDescriptor& part, TEmitContext& c, int k, const s
     const std::string& prefix = piece.Label.empty() ? part.Label : piece.Label;
     const std::string label = (part.LabelNumbered ? prefix + part.NumberPrefix + number : prefix) + piece.LabelSuffix;
     const auto& p = part.Placement;
-    const std::string y = part.LabelYFromWidth ? FloatText(c.Wood.Width - 1.0) : piece.LabelY.empty() ? p[1] : piece.LabelY;
+    const std::string y = part.LabelYFromWidth ? SnappedText(c.Wood.Width - 1.0) : piece.LabelY.empty() ? p[1] : piece.LabelY;
     const std::array<std::string, 9> text{label, p[0], y,
                                           p[2],  p[3], p[4], p[5], p[6], p[7]};
     if (part.ForceText) {

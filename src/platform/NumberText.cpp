@@ -1,5 +1,6 @@
 #include "platform/NumberText.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -121,14 +122,59 @@ std::string FloatText(double value) {
   return std::string(out, static_cast<std::size_t>(n));
 }
 
-double StoredValue(double value) {
+namespace {
+
+// Single precision holds a size to one part in 2^24 (6e-8) and the drawing
+// works a part out from the cabinet's own sizes, some tens of inches: a part
+// lands within some 4e-6 in. of the length it means, however small the part.
+// Its error is taken as 1e-7 of its size or of 64 in., whichever is more.
+constexpr double kFloatStep = 1e-7;
+constexpr double kOperandSize = 64;
+// Sizes in 1/1024ths below 100000 are written in all their digits: a
+// float's shortest text could cut a fine fraction of a long length.
+constexpr double kFineFraction = 1024;
+constexpr double kLongest = 100000;
+
+bool IsFineFraction(double size) {
+  const double scaled = size * kFineFraction;
+  return scaled < kLongest * kFineFraction && scaled == std::floor(scaled);
+}
+
+// The double nearest the multiple of 1/scale nearest size: below 10^10 the
+// multiple is exact in a double, and one division rounds it once.
+double Nearest(double size, double scale) { return std::nearbyint(size * scale) / scale; }
+
+}  // namespace
+
+double SnappedLength(double value, double inchesPerUnit) {
+  const double size = std::fabs(value);
+  if (!(size > 0) || size >= kLongest || IsFineFraction(size)) return value;
+  const double inches = size * inchesPerUnit;
+  const double error = kFloatStep * std::max(inches, kOperandSize) / inchesPerUnit;
+  // The fewest decimals first: 8.35 rather than 8.34999, and a length typed
+  // in four places keeps them.
+  double scale = 1;
+  for (int places = 0; places <= 4; ++places, scale *= 10) {
+    const double decimal = Nearest(size, scale);
+    if (decimal > 0 && std::fabs(size - decimal) <= error) return std::copysign(decimal, value);
+  }
+  // A sixty-fourth or finer, of an inch.
+  if (inchesPerUnit == 1) {
+    const double fine = Nearest(size, kFineFraction);
+    if (fine > 0 && std::fabs(size - fine) <= error) return std::copysign(fine, value);
+  }
+  // Five places (thirty-seconds, millimetres in inches) lie closer together
+  // than that error: only a value a float step beside one is that decimal.
+  const double decimal = Nearest(size, scale);
+  if (decimal > 0 && std::fabs(size - decimal) <= kFloatStep * size) return std::copysign(decimal, value);
+  return value;
+}
+
+double FloatStoredValue(double value) {
   if (!std::isfinite(value)) return value;
   const auto single = static_cast<float>(value);
   if (static_cast<double>(single) != value) return value;  // no float's value
-  // Sizes in 1/1024ths below 100000 are written in all their digits:
-  // a float's shortest text could cut a fine fraction of a long length.
-  const double scaled = std::fabs(value) * 1024;
-  if (scaled < 100000.0 * 1024 && scaled == std::floor(scaled)) return value;
+  if (IsFineFraction(std::fabs(value))) return value;
   char text[32];
   const auto written = std::to_chars(text, text + sizeof text, single);
   double decimal = value;
@@ -136,6 +182,13 @@ double StoredValue(double value) {
   return decimal;
 }
 
+double StoredValue(double value) {
+  const double snapped = SnappedLength(value);
+  return snapped != value ? snapped : FloatStoredValue(value);
+}
+
 std::string StoredText(double value) { return FloatText(StoredValue(value)); }
+
+std::string SnappedText(double value) { return FloatText(SnappedLength(value)); }
 
 }  // namespace trevona

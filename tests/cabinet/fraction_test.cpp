@@ -9,6 +9,7 @@
 #include <locale>
 #include <cstring>
 #include <functional>
+#include <iomanip>
 #include <string>
 
 #include "support/CommaLocale.h"
@@ -89,6 +90,33 @@ TEST(Fraction, LengthTextInEveryUnitMode) {
     if (mm - static_cast<long>(mm) == 0.5) {
       EXPECT_EQ(LengthText(inches, M, false), std::to_string(static_cast<long>(mm)));
     }
+  }
+}
+
+// The drawing works sizes out in single precision: a size a float step
+// beside the length it means is that length in every mode, while true
+// lengths keep the modes' own cutting and rounding.
+TEST(Fraction, ASizeAFloatStepOffIsTheLengthItMeans) {
+  const LengthCase cases[] = {
+      {8.3499999046325684, D, false, "8.35"},   // a door rail of a 60.2 in. cabinet
+      {12.049999237060547, D, false, "12.05"},  // the float below 12.05
+      {12.050000190734863, D, false, "12.05"},  // the float nearest it
+      {0.6399993896484375, D, false, "0.64"},   // a small part, out of 30-odd inch sizes
+      {-12.049999237060547, D, false, "-12.05"},
+      {14.1875, D, false, "14.18"},             // a true 14 3/16 is still cut
+      {14.187499046325684, D, false, "14.18"},
+      {14.187499046325684, F, false, "14 3/16"},
+      {5.093749523162842, F, false, "5 1/8"},   // 1.5 steps a float below: halves go to the even step
+      {5.093750476837158, F, false, "5 1/8"},
+      {0.05905500054359436, M, false, "1"},     // 1.5 mm a float above: an exact half stays down
+      {27.59837, M, false, "701"},              // typed 701 mm
+      {static_cast<double>(27.59837f), M, false, "701"},
+      {14.18, D, false, "14.18"},
+      {1.236, D, false, "1.23"},                // a true third decimal is still cut
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LengthText(c.value, c.mode, c.highResolve), c.text)
+        << std::setprecision(17) << c.value << " mode " << static_cast<int>(c.mode);
   }
 }
 

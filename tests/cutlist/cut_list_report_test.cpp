@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -301,6 +302,61 @@ TEST_F(ReportRig, UncompressedDrawerBoxesListBottomsFirstOnlyFor2AP) {
   EXPECT_NE(cut.List[1].find("Drawer Bottom(s)    1A"), std::string::npos);
   EXPECT_NE(cut.List[2].find("Drawer Bottom(s)    2AP"), std::string::npos);
   EXPECT_NE(cut.List[3].find("Drawer Side(s)      2AP"), std::string::npos);
+}
+
+
+// A cabinet typed in decimals: the drawing works its parts out in single
+// precision, and a rail of 60.2 in. of sink base is 8.3499999 before it is
+// listed. One length prints one way on the list and in "Cutlist.csv": the
+// three rails of a door, a shelf and the drawer face above it.
+TEST_F(ReportRig, SizesTypedInDecimalsPrintAndExportAsTyped) {
+  struct Case {
+    double width;
+    std::vector<std::string> lines, rows;
+  };
+  const Case cases[] = {
+      {60.2,
+       {"1     A1      Door Top Rail(s)    A       2.25           8.35           Oak-0.75",
+        "1     A1      Door Bottom Rail(s) A       2.25           8.35           Oak-0.75",
+        "1     A1      Door Mid Rail(s)    A       2.25           8.35           Oak-0.75",
+        "1     A1      Door Top Rail(s)    C       2.25           8.35           Oak-0.75",
+        "1     A1      Door Bottom Rail(s) C       2.25           8.35           Oak-0.75",
+        "1     A1      Door Mid Rail(s)    C       2.25           8.35           Oak-0.75"},
+       {"A1,Door Top Rail(s)    A,1,0.75,8.35,2.25,Rough Lumber,Oak",
+        "A1,Door Bottom Rail(s) A,1,0.75,8.35,2.25,Rough Lumber,Oak",
+        "A1,Door Mid Rail(s)    A,1,0.75,8.35,2.25,Rough Lumber,Oak",
+        "A1,Door Bottom Rail(s) C,1,0.75,8.35,2.25,Rough Lumber,Oak"}},
+      {60.1,
+       {"1     A1      Shelve(s)           A       21.75          12.05          Oak ply-0.75",
+        "1     A1      Drawer Face(s)      A       6.50           12.05          Oak-0.75",
+        "1     A1      Shelve(s)           C       21.75          12.05          Oak ply-0.75"},
+       {"A1,Shelve(s)           A,1,0.75,12.05,21.75,Sheet Goods,Oak ply",
+        "A1,Drawer Face(s)      A,1,0.75,12.05,6.5,Rough Lumber,Oak",
+        "A1,Shelve(s)           C,1,0.75,12.05,21.75,Sheet Goods,Oak ply"}},
+  };
+  Unit("decimal");
+  char folder[] = "/tmp/trevona-decimalsXXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  wood.FilePath = folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    cabinet = test::SinkBase(c.width);
+    editor.SectionCount = cabinet.SectionCount;
+    Rebuild();
+    cut.List.clear();
+    builder.BuildFullCutList();
+    std::vector<std::string> printed;
+    for (std::string line : cut.List) {
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      printed.push_back(line);
+    }
+    for (const std::string& line : c.lines)
+      EXPECT_NE(std::find(printed.begin(), printed.end(), line), printed.end()) << line << "\n" << Joined(printed);
+    ExportCutList(wood);
+    const std::string csv = ReadWholeFile(wood.FilePath / "Cutlist.csv").value_or("");
+    for (const std::string& row : c.rows) EXPECT_NE(csv.find(row + "\r\n"), std::string::npos) << row << "\n" << csv;
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

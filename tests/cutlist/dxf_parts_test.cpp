@@ -210,5 +210,34 @@ TEST_F(DxfRig, OneStockKeyInEveryUnitModeAndTheNestShowsTheModeInForce) {
   }
 }
 
+
+// The shelf of a sink base 60.1 in. wide is 12.05 long, worked out as
+// 12.049999 in single precision: the parts list and the part file's outline
+// say 12.05, as the cut list does.
+TEST_F(DxfRig, SizesTypedInDecimalsAreWrittenAsTyped) {
+  Load(test::SinkBase(60.1));
+  fraction.FractionOn = false;
+  fraction.DecimalOn = true;
+  driver.EmitCarcassParts();
+  ASSERT_TRUE(dxf.FlushList());
+  const std::string list = ReadWholeFile(dxf.PartsListPath()).value_or("");
+  for (const char* line : {"Shelve1A-Oak ply-0-75-A1.dxf,21.75,12.05,0.75,Oak ply-0.75,A1,DXFName,DXFProject\r\n",
+                           "Shelve1C-Oak ply-0-75-A1.dxf,21.75,12.05,0.75,Oak ply-0.75,A1,DXFName,DXFProject\r\n"})
+    EXPECT_NE(list.find(line), std::string::npos) << line << list;
+  // The outline's corners, as the file writes them.
+  const std::string part = ReadText(folder / "DXFFolder" / "Oak ply-0.75" / "Shelve1C-Oak ply-0-75-A1.dxf");
+  const std::string vertex = "VERTEX\r\n8\r\nCutOut\r\n10\r\n";
+  std::string corners;
+  for (std::size_t at = part.find(vertex); at != std::string::npos; at = part.find(vertex, at + 1)) {
+    std::istringstream fields(part.substr(at + vertex.size()));
+    std::string x, code, y;
+    std::getline(fields, x);
+    std::getline(fields, code);
+    std::getline(fields, y);
+    corners += x.substr(0, x.size() - 1) + "," + y.substr(0, y.size() - 1) + " ";
+  }
+  EXPECT_EQ(corners, "0,21.75 0,0.1875 0,0.1875 0,0 12.05,0 12.05,0.1875 12.05,0.1875 12.05,21.75 0,21.75 ");
+}
+
 }  // namespace
 }  // namespace trevona::testing

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cmath>
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
@@ -89,6 +90,38 @@ TEST(StoredText, WritesAFloatAsTheDecimalItWasStoredAs) {
     std::from_chars(text.data(), text.data() + text.size(), back);
     EXPECT_EQ(static_cast<float>(back), f) << StoredText(f);
   }
+}
+
+// The drawing works sizes out in single precision, a float step or more
+// beside the length they mean: such a size is written as that length. True
+// fractions, lengths typed in four places or in millimetres, and what is no
+// decimal at all keep their digits.
+TEST(StoredText, WritesASizeAFloatStepOffAsTheLengthItMeans) {
+  struct Case {
+    double value;
+    const char* text;
+  } cases[] = {
+      {8.3499999046325684, "8.35"},    // a float widened, and a mortise added in double
+      {12.049999237060547, "12.05"},   // the float below 12.05
+      {27.564998626708984, "27.565"},  // the float below 27.565
+      {10.874999046325684, "10.875"},  // the float below 10 7/8
+      {16.3900003433228, "16.39"},
+      {0.6399993896484375, "0.64"},    // a small part worked out of 30-odd inch sizes
+      {-12.049999237060547, "-12.05"},
+      {static_cast<double>(std::nextafter(50.015625f, 0.0f)), "50.015625"},  // a sixty-fourth
+      {14.1875, "14.1875"},            // true fractions stay
+      {50.015625, "50.015625"},
+      {static_cast<double>(20.0166f), "20.0166"},    // typed in four places
+      {static_cast<double>(27.67711f), "27.67711"},  // 703 mm
+      {static_cast<double>(609.6f), "609.6"},
+      {1.0 / 3.0, "0.333333333333333"},
+      {5.7208333333333332, "5.72083333333333"},
+      {static_cast<double>(1e-7f), "1E-7"},  // no length becomes 0
+  };
+  for (const auto& c : cases) EXPECT_EQ(StoredText(c.value), c.text) << FloatText(c.value);
+  // The part drawings snap alike, and write what is not snapped in full.
+  EXPECT_EQ(SnappedText(12.049999237060547), "12.05");
+  EXPECT_EQ(SnappedText(-8.67361737988404E-18), "-8.67361737988404E-18");
 }
 
 TEST(FloatText, IgnoresTheLocale) {

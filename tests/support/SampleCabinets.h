@@ -90,6 +90,21 @@ inline TCabinetRecord ThreeSections() {
   return r;
 }
 
+// The face-frame template made the preset sink base at `width`: three
+// sections, B a fixed 32 in. opening with a drawer over two doors, A and C a
+// drawer over a door and a shelf each.
+inline TCabinetRecord SinkBase(double width) {
+  TCabinetRecord r = FaceFrameTemplate();
+  r.dims[Dim::CabinetWidth] = width;
+  r.dims[Dim::OpeningSectionB] = 32;
+  r.SectionCount = 3;
+  using namespace SectionByte;
+  SetSections(r, {{0, LowerShelves, 1}, {0, LowerDrawers, 1}, {0, LowerDoors, 1},
+                  {1, LowerDrawers, 1}, {1, LowerDoors, 2}, {1, WidthFixed, 1},
+                  {2, LowerShelves, 1}, {2, LowerDrawers, 1}, {2, LowerDoors, 1}});
+  return r;
+}
+
 // The three-section cabinet, two drawers over a shelf in A, with its
 // joinery on: a top, dadoed shelves (not
 // adjustable), partitions, dividers, drawer dividers, top, bottom, back and
