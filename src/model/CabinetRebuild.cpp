@@ -148,8 +148,18 @@ bool CabinetHasDoors(const TCabinetRecord& cabinet) {
 namespace {
 bool On(std::uint8_t option) { return option == 1; }
 
-// What must hold a door or a drawer has no room at zero already.
+// What must hold a door or a drawer has no room at zero already; a door's
+// frame that fills it exactly (a door as wide as its stiles) leaves a panel
+// of nothing, and only one narrower or shorter than its frame has none.
 constexpr double kNoRoom = 1e-9;
+bool NoRoomFor(TOpeningKind kind, double size) {
+  switch (kind) {
+    case TOpeningKind::LowerDoorFrames:
+    case TOpeningKind::PartitionDoorFrames:
+    case TOpeningKind::PullOutDoorFrames: return !(size >= -kNoRoom);
+    default: return !(size > kNoRoom);
+  }
+}
 
 // Every size a made door or drawer needs room in: the opening that holds
 // it, the panel a door's stiles and rails (and mid members) leave, the box
@@ -245,9 +255,9 @@ TUnmadeParts UnmadeDoorsAndDrawers(const TCabinetRecord& cabinet, const TCabinet
   TUnmadeParts unmade;
   std::array<bool, 33> there{};  // the doors the cabinet has
   VisitDoorsAndDrawers(cabinet, L, Corner45FaceHasNoOpening(cabinet, L),
-                       [&](TOpeningKind, int, double size, int door, int drawer) {
+                       [&](TOpeningKind kind, int, double size, int door, int drawer) {
                          if (door >= 0) there[std::size_t(door)] = true;
-                         if (size > kNoRoom) return;
+                         if (!NoRoomFor(kind, size)) return;
                          if (door >= 0) unmade.Doors[std::size_t(door)] = true;
                          if (drawer >= 0) unmade.Drawers[std::size_t(drawer)] = true;
                        });
@@ -274,7 +284,7 @@ std::vector<TShortOpening> ShortOpeningsOf(const TCabinetRecord& cabinet, std::u
   const bool faceClosed = Corner45FaceHasNoOpening(r, L);
   // An area has no room below zero; what holds a door or a drawer, at zero.
   auto add = [&](TOpeningKind kind, int s, double size, bool holds = false) {
-    if (holds ? size > kNoRoom : size >= 0) return;  // a size that is not a number has no room either
+    if (holds ? !NoRoomFor(kind, size) : size >= 0) return;  // a size that is not a number has no room either
     for (TShortOpening& o : shortOnes)
       if (o.Kind == kind && o.Section == s) {
         if (!(o.Size <= size)) o.Size = size;

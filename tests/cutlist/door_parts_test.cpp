@@ -383,7 +383,7 @@ TEST_F(DoorRig, PartsOfNoSizeAreLeftOutAndNamedOnce) {
 // alone would be cut for a door that cannot be made: no part of the door is
 // listed or drawn, and the run names the door.
 TEST_F(DoorRig, ADoorTheStilesLeaveNoRoomInIsNotListedAtAll) {
-  for (const auto& [share, panels] : {std::pair{3.5, 1}, {3.5 - 0.0104, 2}}) {
+  for (const auto& [share, panels] : {std::pair{3.25, 1}, {3.5 - 0.0104, 2}}) {
     SCOPED_TRACE(share);
     Reset();
     cabinet.Sections[0][kLower] = 1;
