@@ -948,6 +948,7 @@ bool TCabinetSession::RefusedForRoom(const std::vector<TShortOpening>& before, c
                                      const TUndoStore& undo, const TEditorState& state) {
   const std::optional<TShortOpening> o = NewlyShortOpening(before, ShortOpenings(CurrentCabinet));
   if (!o) return false;
+  ++RoomRefusals;
   CurrentCabinet = record;
   Interior.UndoStore = undo;
   State().UndoButtonDown = state.UndoButtonDown;

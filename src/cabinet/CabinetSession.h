@@ -379,6 +379,8 @@ class TCabinetSession : public IInteriorServices {
   // `state` and the refusal is shown. False: the change fits.
   bool RefusedForRoom(const std::vector<TShortOpening>& before, const TCabinetRecord& record, const TUndoStore& undo,
                       const TEditorState& state);
+  // How many typed sizes and opening-size commands were refused so.
+  int RoomRefusals = 0;
 
   // The unit mode's length text.
   std::string LengthText(double inches) const { return Fraction1_.LengthText(inches); }

@@ -191,6 +191,20 @@ std::string NoRoomText(const TShortOpening& opening, std::string size) {
     case TOpeningKind::PullOutDoors: what = "the width of each door over its pull outs"; break;
     case TOpeningKind::PartitionDrawers: what = "the width of a drawer in its partition area"; break;
     case TOpeningKind::CornerFace: what = "the face of this 45 corner cabinet"; break;
+    case TOpeningKind::LowerDrawers: what = "the height of a drawer in its lower area"; break;
+    case TOpeningKind::LowerDrawerBoxes: what = "the box of a drawer in its lower area"; break;
+    case TOpeningKind::PartitionDrawerBoxes: what = "the box of a drawer in its partition area"; break;
+    case TOpeningKind::LowerDoorFrames:
+      what = "the panel room each door in its lower area leaves inside its stiles and rails";
+      break;
+    case TOpeningKind::PartitionDoorFrames:
+      what = "the panel room each door in its partition area leaves inside its stiles and rails";
+      break;
+    case TOpeningKind::PullOutDoorFrames:
+      what = "the panel room each door over its pull outs leaves inside its stiles and rails";
+      break;
+    case TOpeningKind::DoorMembers: what = "a stile or rail of its doors"; break;
+    case TOpeningKind::DrawerFrameMembers: what = "a stile or rail of its drawer faces"; break;
   }
   while (!size.empty() && size.back() == ' ') size.pop_back();
   // Less below zero than the unit's step: the text alone would read 0.
@@ -198,16 +212,17 @@ std::string NoRoomText(const TShortOpening& opening, std::string size) {
   const std::string head =
       std::string("There is no room for this in section ") + char('A' + std::clamp(opening.Section, 0, 2)) + ": " + what;
   if (opening.Kind == TOpeningKind::CornerFace) return head + " has no opening. Nothing was changed.";
-  return head + (zeroShown ? " would come out below 0" : " would come out at " + size) + ". Nothing was changed.";
+  const bool below = zeroShown && !(opening.Size >= 0);
+  return head + (below ? " would come out below 0" : " would come out at " + (zeroShown ? "0" : size)) +
+         ". Nothing was changed.";
 }
 
 std::optional<TShortOpening> NewlyShortOpening(const std::vector<TShortOpening>& before,
                                                const std::vector<TShortOpening>& now) {
-  // Below zero by more than rounding: a layout that fills its area exactly
-  // leaves an opening of zero, which fits.
+  // The list holds only what has no room (an area that a layout fills
+  // exactly leaves zero, which fits, and is not in it).
   constexpr double kRounding = 1e-9;
   for (const TShortOpening& o : now) {
-    if (o.Size >= -kRounding) continue;
     const auto was = std::find_if(before.begin(), before.end(), [&](const TShortOpening& b) {
       return b.Kind == o.Kind && b.Section == o.Section;
     });
@@ -226,6 +241,7 @@ bool TInteriorEditor::RefusedForRoom(TEditResult& out) {
   UndoStore = fit_->Undo;
   lastMullionCount_ = fit_->LastMullionCount;
   fit_->Refused = true;
+  out.NoRoom = true;
   if (State.DimensionItem != shownDimension) services_.SelectDimension(State.DimensionItem);
   Inform(text, out);
   State.ErrorFlag = 1;

@@ -59,9 +59,12 @@ struct TEditorState {
   bool Corner45FaceClosed = false;
 };
 
-// An opening of the cabinet as laid out that has no room: its size came out
-// below zero. Widths for sections, doors and partition drawers; heights for
-// the areas, the banked drawers and the door over the pull-outs.
+// An opening of the cabinet as laid out that has no room: an area's size
+// came out below zero, or what has to hold a door or a drawer came out at
+// zero or below. Widths for sections, doors and partition drawers; heights
+// for the areas, the drawers and the door over the pull-outs; for a door,
+// the room its stiles and rails leave, and for a drawer box, its smaller
+// size across and up.
 enum class TOpeningKind {
   SectionWidth,
   PartitionArea,
@@ -73,11 +76,19 @@ enum class TOpeningKind {
   PullOutDoors,
   PartitionDrawers,
   CornerFace,      // a 45 corner face with no opening that a section fills
+  LowerDrawers,         // the height of a drawer slot of the lower area
+  LowerDrawerBoxes,     // the box a drawer slot of the lower area leaves room for
+  PartitionDrawerBoxes,
+  LowerDoorFrames,      // what a door's stiles and rails leave of it
+  PartitionDoorFrames,
+  PullOutDoorFrames,
+  DoorMembers,          // a stile or rail of the doors, or their mid members
+  DrawerFrameMembers,   // a stile or rail of the raised drawer faces
 };
 struct TShortOpening {
   TOpeningKind Kind = TOpeningKind::LowerArea;
   int Section = 0;   // 0-2 for A-C
-  double Size = 0;   // inches, below zero
+  double Size = 0;   // inches, below zero (zero or below for what holds a door or drawer)
 };
 
 // The one check every change of the cabinet goes through: the opening that
@@ -121,6 +132,7 @@ struct TEditResult {
   std::optional<std::string> StatusText;  // panel 2 of StatusBar2
   bool LineBoreUnchecked = false;     // uncheck the action LineBoreEnable
   bool ShowMullionDoorItem = false;   // show item "Mullion Door" of the Parts page
+  bool NoRoom = false;                // refused: it left an opening with no room
 };
 
 enum class TInteriorCommand {

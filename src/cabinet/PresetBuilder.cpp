@@ -209,6 +209,7 @@ void TPresetBuilder::Start(int preset) {
   Window_.RecordChanged();
   Window_.HighlightSelectedSection();
   Session_.MarkPresetBuilt();
+  Started_ = {Session_.CurrentCabinet, Session_.State(), Session_.Interior.UndoStore};
   StepCount = 0;
   PresetNumber = preset;
   Finished = false;
@@ -248,8 +249,11 @@ void TPresetBuilder::BuilderTimer(int windowLeft, int windowTop) {
 void TPresetBuilder::RunStep() {
   const TPresetScript& script = PresetScripts()[std::clamp(PresetNumber, 0, kPresetCount - 1)];
   const TPresetStep* step = script.Find(StepCount);
+  const int refusals = Session_.RoomRefusals;
+  StepNoRoom_ = false;
   if (step)
     for (const TPresetAction& a : step->Actions) RunAction(a);
+  if (PutBackForRoom(refusals)) return;
   ++StepCount;
   if (StepCount == script.FinalCount) {
     SetEnabled(false);
@@ -267,7 +271,30 @@ void TPresetBuilder::RunStep() {
   }
 }
 
-void TPresetBuilder::ApplyEdit(const TEditResult& result) { Window_.EditDone(result); }
+void TPresetBuilder::ApplyEdit(const TEditResult& result) {
+  StepNoRoom_ |= result.NoRoom;
+  Window_.EditDone(result);
+}
+
+bool TPresetBuilder::PutBackForRoom(int refusalsBefore) {
+  const bool refused = StepNoRoom_ || Session_.RoomRefusals != refusalsBefore;
+  // A size the script sets itself is not checked as it is set: the cabinet
+  // it leaves is.
+  const std::vector<TShortOpening> now = Session_.ShortOpenings(Session_.CurrentCabinet);
+  if (!refused && now.empty()) return false;
+  if (!refused) Dialog_.ShowOkBox(NoRoomText(now.front(), Session_.SizeText(now.front().Size)));
+  SetEnabled(false);
+  Finished = false;
+  PendingChecks_.clear();
+  Session_.CurrentCabinet = Started_.Record;
+  Session_.State() = Started_.State;
+  Session_.Interior.UndoStore = Started_.Undo;
+  Session_.RebuildCabinetModel();
+  Window_.RecordChanged();
+  Window_.HighlightSelectedSection();
+  Dialog_.ShowOkBox(kPresetNoRoomText);
+  return true;
+}
 
 void TPresetBuilder::RunAction(const TPresetAction& a) {
   using Op = TPresetAction::Op;

@@ -68,6 +68,12 @@ const std::vector<TPresetScript>& PresetScripts();
 // (" mm"; nothing in the inch modes, where the script's words stand).
 std::string PresetMessage(std::string_view message, const TFraction& units);
 
+// What the builder says when a step leaves no room for what it builds (at a
+// cabinet size the person typed, say): the run stops.
+inline constexpr const char* kPresetNoRoomText =
+    "The preset was stopped: the cabinet has no room for what it builds at this size. "
+    "The cabinet is back as the preset started it.";
+
 // Stops every preset running on `session`, as Quit does. Each command that
 // puts another cabinet in the editor, or asks about the one there, calls it
 // first: a preset builds only the cabinet it started on, and a question's
@@ -145,6 +151,17 @@ class TPresetBuilder {
   void RunAction(const TPresetAction& action);
   void SetEnabled(bool on);
   void ApplyEdit(const TEditResult& result);
+  // A step that left the cabinet without room for what it builds: the run
+  // stops and the cabinet goes back to the template the preset started on.
+  bool PutBackForRoom(int refusalsBefore);
+
+  struct TStartedCabinet {
+    TCabinetRecord Record{};
+    TEditorState State{};
+    TUndoStore Undo{};
+  };
+  TStartedCabinet Started_{};
+  bool StepNoRoom_ = false;
 
   TCabinetSession& Session_;
   TXiDialog& Dialog_;

@@ -148,6 +148,13 @@ void TCutListDriver::Reset(bool clearText) {
   wood.Source = RunSource ? RunSource() : nullptr;
 }
 
+void TCutListDriver::TakeUnmade() {
+  Unmade_ = UnmadeDoorsAndDrawers(Context_.Cabinet, Context_.Layout);
+  Context_.Unmade = &Unmade_;
+  Context_.Wood.CornerFaceClosed = Context_.Cabinet.Milling[MillingItem::Corner45] != 0 &&
+                                   Corner45FaceHasNoOpening(Context_.Cabinet, Context_.Layout);
+}
+
 void TCutListDriver::EndRun() {
   if (ProjectListMode == 0) Context_.Wood.CheckCabinetSizes();
   if (Context_.Drawing) Context_.Drawing->EndRun();
@@ -167,26 +174,31 @@ void TCutListDriver::RunDoors() {
 // once, after all its cabinets.
 void TCutListDriver::EmitFaceFrameParts() {
   Reset(false);
+  TakeUnmade();
   Run(Orders().FaceFrame);
   EndRun();
 }
 void TCutListDriver::EmitCarcassParts() {
   Reset(false);
+  TakeUnmade();
   Run(Orders().Carcass);
   EndRun();
 }
 void TCutListDriver::EmitDrawerParts() {
   Reset(false);
+  TakeUnmade();
   Run(Orders().Drawer);
   EndRun();
 }
 void TCutListDriver::EmitDoorSizeParts() {
   Reset(false);
+  TakeUnmade();
   Run(Orders().DoorSizes);
   EndRun();
 }
 void TCutListDriver::EmitDoorParts() {
   Reset(false);
+  TakeUnmade();
   RunDoors();
   EndRun();
 }
@@ -200,6 +212,7 @@ void TCutListDriver::EmitAllParts() {
 
 void TCutListDriver::EmitGroupParts() {
   const TResolvedOrders& o = Orders();
+  TakeUnmade();
   if (Flags_.FaceFrame == 1) Run(o.FaceFrame);
   if (Flags_.Drawers == 1) Run(o.DrawerSides);
   if (Flags_.Body == 1) Run(o.Carcass);

@@ -10,6 +10,7 @@
 #include "cutlist/DoorParts.h"
 #include "cutlist/ListSource.h"
 #include "cutlist/PartEmitter.h"
+#include "model/CabinetRebuild.h"
 
 namespace trevona {
 
@@ -62,6 +63,10 @@ class TCutListDriver {
   // The sizes check of a cabinet run, and the drawing told the run is done.
   void EndRun();
 
+  // The doors and drawers of the cabinet in the context that cannot be
+  // made, taken at the start of each run of its parts.
+  void TakeUnmade();
+  TUnmadeParts Unmade_{};
   TEmitContext& Context_;
   TCutGroupFlags& Flags_;
 };

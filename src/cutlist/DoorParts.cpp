@@ -195,8 +195,11 @@ void EmitDoorMid(TEmitContext& c, TDoorArea area, int s, bool stiles) {
   if (count == 0) return;
   const int quantity = c.DoorMidCounts[std::size_t(DoorMidEntry(area, s, stiles))];
   if (quantity <= 0) return;  // counts of a rebuild without this door
-  if (area != TDoorArea::PullOut) c.EmitDoorCount = count;
   const TMidKind& kind = MidKind(stiles);
+  TPartDescriptor ofDoor;
+  ofDoor.OfDoor = door;
+  if (OfUnmadeDoorOrDrawer(ofDoor, c)) return;
+  if (area != TDoorArea::PullOut) c.EmitDoorCount = count;
   c.Part = &kind.Part;
   SetStockForm(c, Category::DoorFaceFrame);
 
@@ -234,6 +237,7 @@ std::vector<TPartDescriptor> BuildDoorMembers() {
     TPartDescriptor& part = members.emplace_back();
     part.Emit = emit;
     part.Door = door;
+    part.OfDoor = door;
     part.Category = Category::DoorPanel;
     part.Code = word + Suffix(row);
     part.Group = Padded(group, Suffix(row));
@@ -270,6 +274,7 @@ std::vector<TPartDescriptor> BuildDoorMembers() {
       const std::string suffix = Suffix(row);
       TPartDescriptor& part = members.emplace_back();
       part.Object = {m.Object, int(d)};
+      part.OfDoor = int(d);
       part.Category = Category::DoorFaceFrame;
       part.Group = Padded(m.Group, suffix);
       part.Code = m.Code + std::to_string(row.Number) + suffix;

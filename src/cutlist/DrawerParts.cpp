@@ -112,6 +112,7 @@ std::vector<TPartDescriptor> BuildDrawerMembers() {
     part.Group = Padded(word, suffix);
     part.GroupUncompressed = Padded(word, position);
     part.Code = code + position;
+    part.OfDrawer = part.Object.Index;
     return part;  // placed at "1", "1", the descriptor's own first placement
   };
   for (TPosition p : Positions()) {

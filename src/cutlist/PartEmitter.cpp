@@ -11,6 +11,9 @@
 #include "cutlist/DrawerParts.h"
 #include "cutlist/Wood.h"
 #include "model/CabinetLayout.h"
+#include "model/CabinetRebuild.h"
+#include "model/DoorBuilder.h"
+#include "model/DrawerBuilder.h"
 #include "model/CabinetScene.h"
 #include "platform/NumberText.h"
 
@@ -188,8 +191,32 @@ void SetStockForm(TEmitContext& c, int k) {
   c.StockKey = c.Cabinet.mat[k].Get() + "-" + c.Fraction.ReturnData;
 }
 
+bool OfUnmadeDoorOrDrawer(const TPartDescriptor& part, TEmitContext& c) {
+  if (!c.Unmade) return false;
+  if (part.OfDrawer >= 0 && part.OfDrawer < int(c.Unmade->Drawers.size())) {
+    if (!c.Unmade->Drawers[std::size_t(part.OfDrawer)]) return false;
+    for (const TDrawerPosition& p : DrawerPositions())
+      if (p.Index == part.OfDrawer) c.Wood.NoteUnmade("Drawer " + std::string(p.Suffix));
+    return true;
+  }
+  if (part.OfDoor < 0 || part.OfDoor >= int(kDoorRows.size())) return false;
+  const TDoorRow& row = kDoorRows[std::size_t(part.OfDoor)];
+  bool unmade = false;
+  for (std::size_t d = 0; d < kDoorRows.size(); ++d) {
+    const TDoorRow& other = kDoorRows[d];
+    if (other.Section != row.Section || other.Kind != row.Kind || !c.Unmade->Doors[d]) continue;
+    unmade = true;
+    // The doors over the pull-outs are 1 and 2 of their area, as the list names them ("APL").
+    const bool pullOut = other.Kind == TDoorKind::PullOut;
+    c.Wood.NoteUnmade("Door " + std::to_string(pullOut ? other.Number - 4 : other.Number) +
+                      std::string(other.Name.substr(1)) + (pullOut ? "PL" : ""));
+  }
+  return unmade;
+}
+
 void EmitPart(const TPartDescriptor& part, TEmitContext& c) {
   if (part.Emit) {
+    if (OfUnmadeDoorOrDrawer(part, c)) return;
     part.Emit(part, c);
     return;
   }
@@ -203,6 +230,7 @@ void EmitPart(const TPartDescriptor& part, TEmitContext& c) {
     if (!cube || !cube->Visible) return;
   }
   if (part.Gate && !part.Gate(c)) return;
+  if (OfUnmadeDoorOrDrawer(part, c)) return;
   c.Part = &part;
 
   SetStockForm(c, part.Category);

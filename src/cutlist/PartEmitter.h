@@ -20,6 +20,7 @@ class TWood;
 class TFraction;
 class TDXFForm;
 struct TMillingPositions;
+struct TUnmadeParts;
 namespace scene {
 class TCube;
 class TExtrusionSolid;
@@ -147,6 +148,11 @@ struct TPartDescriptor {
   // object's road. `Door` is the first door of the area it lists.
   TEmitMember Emit = nullptr;
   int Door = -1;
+  // The door (index in kDoorRows; for a member of a whole area, its first
+  // door) or the drawer (index in the scene's drawer families) the part is
+  // of; -1: neither.
+  int OfDoor = -1;
+  int OfDrawer = -1;
 };
 
 struct TEmitContext {
@@ -172,7 +178,15 @@ struct TEmitContext {
   int EmitSection = 1;
   int EmitDoorCount = 0;
   std::array<std::int32_t, 18> DoorMidCounts{};
+  // The doors and drawers of the cabinet that cannot be made: no part of
+  // theirs is listed. None: every door and drawer is.
+  const TUnmadeParts* Unmade = nullptr;
 };
+
+// The part is of a door or drawer that cannot be made: it is not listed,
+// and the door (every one of its area) or drawer is named in the run's
+// list of what was not made.
+bool OfUnmadeDoorOrDrawer(const TPartDescriptor& part, TEmitContext& context);
 
 // Decimal text of a thickness: 0.75, 1, 0.625.
 std::string DecimalThickness(double inches);

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "cabinet/Fraction.h"
+#include "cabinet/InteriorEditor.h"
 #include "dialogs/MessageBoxes.h"
 #include "platform/Files.h"
 #include "platform/NumberText.h"
@@ -201,6 +202,11 @@ void TWood::ClearEstimate() {
   std::fill(SheetSums_.begin(), SheetSums_.end(), 0.0);
   std::fill(GlassSums_.begin(), GlassSums_.end(), 0.0);
   LeftOut.clear();
+  Unmade.clear();
+}
+
+void TWood::NoteUnmade(std::string name) {
+  if (std::find(Unmade.begin(), Unmade.end(), name) == Unmade.end()) Unmade.push_back(std::move(name));
 }
 
 void TWood::MergeParts() {
@@ -254,7 +260,15 @@ bool TWood::HasNegativeSize() const {
 }
 
 std::string TWood::LeftOutText(const char* advice) const {
-  std::string text =
+  std::string text;
+  if (!Unmade.empty()) {
+    text = "There is no room to make these doors and drawers. None of their parts is in the cutlist or the part "
+           "files:\r";
+    for (const std::string& name : Unmade) text += "\r" + name;
+    if (LeftOut.empty()) return text + "\r\r" + advice;
+    text += "\r\r";
+  }
+  text +=
       "Values in the cutlist width or length returned a zero or negative result. These parts were left out of the "
       "cutlist and the part files:\r";
   for (const std::string& name : LeftOut) text += "\r" + name;
@@ -262,19 +276,23 @@ std::string TWood::LeftOutText(const char* advice) const {
 }
 
 bool TWood::CheckCabinetSizes() {
-  if (!LeftOut.empty()) {
+  if (!LeftOut.empty() || !Unmade.empty()) {
     if (Messages)
       Messages->ShowWarningBox(LeftOutText(
-          "More doors then can fit, corner cabinet detached toekick. Correct the cabinet and save it."));
+          CornerFaceClosed ? kCorner45NoOpeningText
+                           : "More doors then can fit, corner cabinet detached toekick. Correct the cabinet and save it."));
     return false;
   }
   if (!HasNegativeSize()) return true;
-  if (Messages) Messages->ShowWarningBox(CabinetSizeWarning);
+  if (Messages)
+    Messages->ShowWarningBox(CornerFaceClosed ? std::string("Values in the cutlist width or length returned a zero or "
+                                                            "negative result.\r\r") + kCorner45NoOpeningText
+                                              : std::string(CabinetSizeWarning));
   return false;
 }
 
 bool TWood::CheckProjectSizes() {
-  if (!LeftOut.empty()) {
+  if (!LeftOut.empty() || !Unmade.empty()) {
     if (Messages)
       Messages->ShowErrorBox(LeftOutText("Doors in a cabinet that is not wide enough, corner cabinet detached toekick. "
                                          "Correct these cabinets and save them in the project."));

@@ -108,6 +108,14 @@ class TWood {
   // number): each once, by group and label ("Door Panels(s) APL A1").
   // Cleared with the estimate at the start of a run.
   std::vector<std::string> LeftOut;
+  // Doors and drawers the cabinet leaves no room to make ("Door 1A",
+  // "Drawer 2AP"), each once: none of their parts is listed. Cleared with
+  // LeftOut.
+  std::vector<std::string> Unmade;
+  void NoteUnmade(std::string name);
+  // The cabinet of the run is a 45 corner one whose face has no opening:
+  // the warning of a cabinet run speaks of the face.
+  bool CornerFaceClosed = false;
 
   // ---- operations ----
   // Appends the current part as a row; a part of no usable size is left out

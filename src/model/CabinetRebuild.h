@@ -8,6 +8,7 @@
 // The part procedures are a table of named slots; the builders of each part
 // family plug their procedures in by name. A slot with nothing plugged in
 // does nothing.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -29,6 +30,17 @@ void ApplyFramelessWidthsRule(TCabinetRecord& cabinet, std::uint8_t& faceFrameFl
 // section its smallest size. Nothing is built and the record is not touched.
 // (The face-frame flag is the record's own, Parts[kFaceFrameCabinetByte].)
 std::vector<TShortOpening> ShortOpeningsOf(const TCabinetRecord& cabinet, std::uint8_t faceFrameFlag);
+
+// The doors (by index in kDoorRows) and drawers (by index in the scene's
+// drawer families) of `cabinet`, laid out as `L`, that cannot be made: each
+// has an opening, a panel inside its stiles and rails, a box or a frame
+// member of no size, or its area of doors has one. None that hangs on a
+// closed corner-45 face is counted here: the face is.
+struct TUnmadeParts {
+  std::array<bool, 33> Doors{};
+  std::array<bool, 21> Drawers{};
+};
+TUnmadeParts UnmadeDoorsAndDrawers(const TCabinetRecord& cabinet, const TCabinetLayout& L);
 
 // The lower doors of section s that are made: none in a lower area whose
 // drawer slots leave it no opening (`L` the cabinet's layout).

@@ -49,6 +49,16 @@ bool DoorExists(const TCabinetRecord& r, const TCabinetLayout& L, const TDoorRow
 }
 }  // namespace
 
+TDoorFit DoorFitOf(const TCabinetRecord& r) {
+  TDoorFit fit;
+  fit.Inset = On(r.Milling[MillingItem::InsetDoors]);
+  fit.MullionDoor = On(r.Parts[PartsItem::MullionDoor]);
+  fit.OverlayW = r.dims[Dim::OverlayDoorWidth];
+  fit.OverlayH = r.dims[Dim::OverlayDoorHeight];
+  fit.InsetGap = r.dims[Dim::InsetDoorPanels];
+  return fit;
+}
+
 TDoorShape DoorShape(const TCabinetRecord& r, const TCabinetLayout& L, const TCabinetScene& sc, int door) {
   const TDoorRow& row = kDoorRows[std::size_t(door)];
   const auto d = std::size_t(door);
@@ -100,13 +110,7 @@ TDoorShape DoorShape(const TCabinetRecord& r, const TCabinetLayout& L, const TCa
       run.Height = L.UpperOpeningHeight[s];
       run.CentreY = L.UpperDoorCentre[s] + railDifference / 2;
     }
-    TDoorFit fit;
-    fit.Inset = On(r.Milling[MillingItem::InsetDoors]);
-    fit.MullionDoor = On(r.Parts[PartsItem::MullionDoor]);
-    fit.OverlayW = r.dims[Dim::OverlayDoorWidth];
-    fit.OverlayH = r.dims[Dim::OverlayDoorHeight];
-    fit.InsetGap = r.dims[Dim::InsetDoorPanels];
-    outline = RunDoorOutline(run, row.Number, fit);
+    outline = RunDoorOutline(run, row.Number, DoorFitOf(r));
   }
   shape.Members = DoorMembers(outline, frame);
   return shape;

@@ -68,6 +68,8 @@ struct TDoorBuild {
 // the face-frame cubes and door-member widths already placed this rebuild.
 // The cut list measures doors with the same routine.
 TDoorShape DoorShape(const TCabinetRecord& cab, const TCabinetLayout& layout, const TCabinetScene& scene, int door);
+// How the record fits its doors: overlay or inset, door mullions, the sizes.
+TDoorFit DoorFitOf(const TCabinetRecord& cab);
 inline TDoorShape DoorShape(const TDoorBuild& b, int door) { return DoorShape(b.Cab, b.Layout, b.Scene, door); }
 
 // The mid members door `door` gets, spaced for the door as built: its panel

@@ -1,5 +1,6 @@
 #include "projects/ProjectRecord.h"
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -130,6 +131,31 @@ FileResult ReadProjectFile(const fs::path& path, TProjectRecord& project) {
       return {"The file \"" + path.filename().string() + "\" is damaged: the " + LengthName(bad) + " of " +
               SlotWords(s, read->FileName[s].Get()) + " " + DamagedLengthText(*cabinet, bad) + "."};
   }
+  // A cabinet of the project always has its file's name in its slot (it is
+  // added from a file, and a slot given up has its name cleared), so the
+  // named slots are the cabinets the file holds. A count that says more
+  // would open empty slots as nameless cabinets of no size; one that says
+  // fewer would hide cabinets the file holds. The spare slot, which only a
+  // deletion copies from, is no cabinet.
+  int held = 0, firstUnnamed = -1;
+  for (int s = 0; s < kMaxProjectCabinets; ++s) {
+    if (read->FileName[s].Length != 0)
+      ++held;
+    else if (firstUnnamed < 0)
+      firstUnnamed = s;
+  }
+  if (held != read->CabinetCount)
+    return {"The file \"" + path.filename().string() + "\" is damaged: it gives its cabinet count as " +
+            std::to_string(read->CabinetCount) + ", and it holds " + std::to_string(held) +
+            (held == 1 ? " cabinet." : " cabinets.")};
+  if (firstUnnamed >= 0 && firstUnnamed < read->CabinetCount)
+    return {"The file \"" + path.filename().string() + "\" is damaged: it gives its cabinet count as " +
+            std::to_string(read->CabinetCount) + ", and its cabinet number " + std::to_string(firstUnnamed + 1) +
+            " has no cabinet name."};
+  // A labour cost that is no number prices every quote at nothing.
+  if (!std::isfinite(read->LaborCost))
+    return {"The file \"" + path.filename().string() + "\" is damaged: its labour cost, " + FloatText(read->LaborCost) +
+            ", is not a number the program can price with."};
   // The labour cost is shown in its field and read back from it at every
   // save: a cost within a rounding of the largest number shows as a text
   // that is no number any more, and the project could never be saved.

@@ -97,8 +97,10 @@ bool CopySlot(TProjectRecord& project, int from, int to);
 bool IsProjectFileName(std::string_view name);
 
 // Reads one project record. A file of the wrong size, a cabinet count
-// outside 0-50 or a damaged length is refused with its name and `project`
-// stays as it was.
+// outside 0-50 or other than the number of named slots (a cabinet's slot
+// holds its file name; a slot beyond the count holds none), a damaged
+// length or a labour cost that is not a finite number is refused with its
+// name and `project` stays as it was.
 FileResult ReadProjectFile(const fs::path& path, TProjectRecord& project);
 FileResult WriteProjectFile(const fs::path& path, const TProjectRecord& project);
 

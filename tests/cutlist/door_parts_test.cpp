@@ -234,6 +234,8 @@ TEST_F(DoorRig, DoorSizesFollowTheModelsOutline) {
   EXPECT_DOUBLE_EQ(Rows()[0].Width, 14.8125);
 }
 
+// The door over the pull-outs of section A, which has no pull-outs, is an
+// inch high: its rails leave it nothing, and it is not listed.
 TEST_F(DoorRig, DoorSizeRowsComeAreaByAreaAndNameTheGlass) {
   for (auto& block : cabinet.Sections)
     for (int byte : {kLower, kUpper, kPull}) block[byte] = 1;
@@ -242,11 +244,12 @@ TEST_F(DoorRig, DoorSizeRowsComeAreaByAreaAndNameTheGlass) {
   driver.EmitDoorSizeParts();
   std::vector<std::string> groups;
   for (const TPartRowRecord& row : Rows()) groups.push_back(row.PartNames.substr(20));
-  EXPECT_EQ(groups, (std::vector<std::string>{"APL", "BPL", "CPL", "A", "B", "C", "AP", "BP", "CP"}));
+  EXPECT_EQ(groups, (std::vector<std::string>{"BPL", "CPL", "A", "B", "C", "AP", "BP", "CP"}));
+  EXPECT_EQ(wood.Unmade, std::vector<std::string>{"Door 1APL"});
   EXPECT_EQ(Rows()[0].TextStock, "Oak-5/8");  // never glass over the pull-outs
-  EXPECT_EQ(Rows()[3].TextStock, "Glass-3/16");
-  EXPECT_DOUBLE_EQ(Rows()[3].Depth, 0.625);  // the whole door keeps the panel thickness
-  EXPECT_EQ(Rows()[4].TextStock, "Oak-5/8");
+  EXPECT_EQ(Rows()[2].TextStock, "Glass-3/16");
+  EXPECT_DOUBLE_EQ(Rows()[2].Depth, 0.625);  // the whole door keeps the panel thickness
+  EXPECT_EQ(Rows()[3].TextStock, "Oak-5/8");
 }
 
 TEST_F(DoorRig, PanelsOfTheWorkedExamples) {
@@ -333,8 +336,8 @@ TEST_F(DoorRig, PanelFilesOnePerPanelAndGlassAtItsOwnThickness) {
 }
 
 // Doors over pull-outs in a section without a pull-out opening come out
-// shorter than nothing: such parts make no row and no file,
-// and the run names each once.
+// shorter than their own rails: no part of theirs makes a row or a file,
+// and the run names each door once.
 TEST_F(DoorRig, PartsOfNoSizeAreLeftOutAndNamedOnce) {
   TScriptedMessages script;
   TXiDialog dialog(&script);
@@ -346,71 +349,57 @@ TEST_F(DoorRig, PartsOfNoSizeAreLeftOutAndNamedOnce) {
   Build();
   script.Answers = {TBoxButton::Ok};
   driver.EmitDoorParts();
-  // The panels of the doors over the pull-outs come out shorter than
-  // nothing; their frames (one inch high) are still parts.
-  EXPECT_EQ(wood.LeftOut, std::vector<std::string>{"Door Panels(s) APL A1"});
+  // The doors over the pull-outs, one inch high, leave their panels less
+  // than nothing between the rails: neither panels nor frames are parts.
+  EXPECT_TRUE(wood.LeftOut.empty());
+  EXPECT_EQ(wood.Unmade, (std::vector<std::string>{"Door 1APL", "Door 2APL"}));
   for (const TPartRowRecord& row : Rows()) {
     EXPECT_GT(row.Length, 0) << row.PartNames;
     EXPECT_GT(row.Width, 0) << row.PartNames;
-    EXPECT_NE(row.PartNames, "Door Panels(s)      APL");
+    EXPECT_NE(row.PartNames.substr(20), "APL") << row.PartNames;
   }
-  EXPECT_EQ(Group("Door Left Stile(s)  APL").size(), 2u);
-  for (const TRecordedFile& f : drawing.Files) EXPECT_NE(f.Name.rfind("PullPanel", 0), 0u) << f.Name;
+  for (const TRecordedFile& f : drawing.Files) EXPECT_EQ(f.Name.find("APL-"), std::string::npos) << f.Name;
   EXPECT_TRUE(std::any_of(drawing.Files.begin(), drawing.Files.end(),
                           [](const TRecordedFile& f) { return f.Name.rfind("DrPanel1A-", 0) == 0; }));
   ASSERT_EQ(script.Shown.size(), 1u);
   EXPECT_EQ(script.Shown[0].Kind, TBoxKind::Warning);
-  EXPECT_NE(script.Shown[0].Message.find("\rDoor Panels(s) APL A1\r"), std::string::npos) << script.Shown[0].Message;
+  EXPECT_EQ(script.Shown[0].Message,
+            "There is no room to make these doors and drawers. None of their parts is in the cutlist or the part "
+            "files:\r\rDoor 1APL\rDoor 2APL\r\rMore doors then can fit, corner cabinet detached toekick. Correct "
+            "the cabinet and save it.");
 
   // The next run starts with nothing left out.
   cabinet.Sections[0][kPull] = 0;
   Build();
   driver.EmitDoorParts();
   EXPECT_TRUE(wood.LeftOut.empty());
+  EXPECT_TRUE(wood.Unmade.empty());
   EXPECT_EQ(script.Shown.size(), 1u);
 }
 
 // A door whose stiles leave no room between them: the model shows its
 // rails and panels at no width or less. Their tenons would lift the cut
-// sizes above nothing (rails 3/4 long, panels 5/8 wide); such parts are not
-// cut but named, and the stiles still are.
-TEST_F(DoorRig, RailsAndPanelsTheStilesLeaveNoRoomForAreNamedNotCut) {
-  struct Case {
-    double share;  // the door's share of the opening: 1 in. of overlay makes it 1 in. wider
-    int panels;
-    std::vector<std::string> leftOut;
-  };
-  const Case cases[] = {
-      {3.5, 1, {"Door Panels(s) A A1", "Door Top Rail(s) A A1", "Door Bottom Rail(s) A A1"}},
-      {3.5 - 0.0104, 2,
-       {"Door Panels(s) A A1", "Door Top Rail(s) A A1", "Door Bottom Rail(s) A A1", "Door Mid Rail(s) A A1"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.share);
+// sizes above nothing (rails 3/4 long, panels 5/8 wide), and the stiles
+// alone would be cut for a door that cannot be made: no part of the door is
+// listed or drawn, and the run names the door.
+TEST_F(DoorRig, ADoorTheStilesLeaveNoRoomInIsNotListedAtAll) {
+  for (const auto& [share, panels] : {std::pair{3.25, 1}, {3.5 - 0.0104, 2}}) {
+    SCOPED_TRACE(share);
     Reset();
     cabinet.Sections[0][kLower] = 1;
-    cabinet.NumberPanels = c.panels;
-    cabinet.Parts[PartsItem::RaisedDoorMultiPanels] = c.panels > 1;
-    Build(20, c.share);
+    cabinet.NumberPanels = panels;
+    cabinet.Parts[PartsItem::RaisedDoorMultiPanels] = panels > 1;
+    Build(20, share);
     const TDoorMembers shown = DoorShape(cabinet, layout, Scene(), 0).Members;
     ASSERT_LE(shown.TRail.Across, 0);
     ASSERT_LE(shown.Panel.Across, 0);
     wood.ClearEstimate();
     wood.PartCount = 0;
     driver.EmitDoorParts();
-    std::vector<std::string> leftOut = wood.LeftOut;
-    std::sort(leftOut.begin(), leftOut.end());
-    std::vector<std::string> want = c.leftOut;
-    std::sort(want.begin(), want.end());
-    EXPECT_EQ(leftOut, want);
-    for (const TPartRowRecord& row : Rows())
-      for (const char* gone : {"Door Panels(s)", "Door Top Rail(s)", "Door Bottom Rail(s)", "Door Mid Rail(s)"})
-        EXPECT_NE(row.PartNames.rfind(gone, 0), 0u) << row.PartNames << " " << row.Length << " x " << row.Width;
-    for (const TRecordedFile& f : drawing.Files)
-      for (const char* gone : {"DrPanel", "DrTRail", "DrBRail", "DrMRail"})
-        EXPECT_NE(f.Name.rfind(gone, 0), 0u) << f.Name;
-    EXPECT_EQ(Group("Door Left Stile(s)").size(), 1u);
-    EXPECT_EQ(Group("Door Right Stile(s)").size(), 1u);
+    EXPECT_TRUE(wood.LeftOut.empty());
+    EXPECT_EQ(wood.Unmade, std::vector<std::string>{"Door 1A"});
+    for (const TPartRowRecord& row : Rows()) ADD_FAILURE() << row.PartNames << " " << row.Length << " x " << row.Width;
+    for (const TRecordedFile& f : drawing.Files) ADD_FAILURE() << f.Name;
   }
 }
 
@@ -614,13 +603,11 @@ TEST_F(DoorRig, RowsTileTheModelsDoors) {
                 const bool glazed = glass && a.panelItem >= 0;
                 const int rowsN = n > 1 && (grid || !vertical) ? n : 1;
                 const int colsN = n > 1 && (grid || vertical) ? n : 1;
-                ASSERT_EQ(sizes.size(), 1u);
-                EXPECT_EQ(sizes[0].PartNames, group("Door Size", a.suffix));
-                EXPECT_EQ(sizes[0].Quantity, doors);
                 const auto panel = Group(group("Door Panels(s)", a.suffix));
                 if (panel.empty()) {
                   // Too narrow a door for N panels and their mid members: the
-                  // model's cells are no size, the panels named and not cut.
+                  // model's cells are no size. The door cannot be made: no
+                  // part of the area's doors is listed, and the doors are named.
                   const TCabinetScene& sc = Scene();
                   const auto cube = std::size_t(a.first);
                   const double stiles = double(sc.DoorLStile[cube]->CubeWidth) + sc.DoorRStile[cube]->CubeWidth;
@@ -628,10 +615,15 @@ TEST_F(DoorRig, RowsTileTheModelsDoors) {
                   const double cellW = (sc.DoorTRail[cube]->CubeHeight - (colsN - 1) * M) / colsN;
                   const double cellH = (sc.DoorLStile[cube]->CubeHeight - rails - (rowsN - 1) * M) / rowsN;
                   EXPECT_TRUE(cellW <= 1e-6 || cellH <= 1e-6) << cellW << " x " << cellH << " beside " << stiles;
-                  const std::string name = "Door Panels(s) " + std::string(a.suffix) + " A1";
-                  EXPECT_NE(std::find(wood.LeftOut.begin(), wood.LeftOut.end(), name), wood.LeftOut.end());
+                  EXPECT_TRUE(sizes.empty());
+                  for (const TPartRowRecord& row : Rows()) EXPECT_NE(row.PartNames.substr(20), a.suffix);
+                  const std::string name = "Door 1" + std::string(a.suffix);
+                  EXPECT_NE(std::find(wood.Unmade.begin(), wood.Unmade.end(), name), wood.Unmade.end());
                   continue;
                 }
+                ASSERT_EQ(sizes.size(), 1u);
+                EXPECT_EQ(sizes[0].PartNames, group("Door Size", a.suffix));
+                EXPECT_EQ(sizes[0].Quantity, doors);
                 ASSERT_EQ(panel.size(), 1u);
                 EXPECT_EQ(panel[0].Quantity, doors * rowsN * colsN);
                 EXPECT_DOUBLE_EQ(panel[0].Depth, glazed ? 0.1875 : 0.625);

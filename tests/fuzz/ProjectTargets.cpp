@@ -4,6 +4,7 @@
 // a DXF run of every cabinet and the nesting of its sheet parts, all in a
 // data folder of its own.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -136,6 +137,11 @@ void RunProject(std::string_view bytes) {
     std::memcpy(read.get(), bytes.data(), sizeof(TProjectRecord));
     FuzzCheck(read->CabinetCount >= 0 && read->CabinetCount <= kMaxProjectCabinets,
               "a project whose cabinet count is outside 0-50 was opened");
+    // A cabinet's slot holds its file name, a slot beyond the count none.
+    for (int s = 0; s < kMaxProjectCabinets; ++s)
+      FuzzCheck((read->FileName[s].Length != 0) == (s < read->CabinetCount),
+                "a project whose cabinet count is not the cabinets it holds was opened");
+    FuzzCheck(std::isfinite(read->LaborCost), "a project whose labour cost is no number was opened");
     FuzzCheck(ProjectBytes(p.Project()) == ProjectBytes(*read), "the open project is not its file");
   }
   FuzzCheck(Bytes(file) == bytes, "opening the project changed its file");

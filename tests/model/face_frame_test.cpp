@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "FrameRebuildFixture.h"
@@ -240,6 +241,79 @@ TEST_F(FrameRebuild, TheRoomCheckCountsWhatIsMade) {
     EXPECT_LT(found[0].Size, 0.0);
     EXPECT_EQ(std::any_of(found.begin(), found.end(), [](const TShortOpening& o) { return o.Kind == TOpeningKind::LowerArea; }),
               c.LowerAreaShort);
+  }
+}
+
+// A door or a drawer that cannot be made has no room, though no area is
+// below zero: an opening of 0 that holds a drawer, a door no wider or
+// taller than its own stiles and rails, a frame member of no width, a
+// drawer whose slides and sides leave its box nothing. Each is found in
+// its section, and the door or drawer is one the cut list leaves out; a
+// step back to room finds none.
+TEST_F(FrameRebuild, ADoorOrDrawerThatCannotBeMadeHasNoRoom) {
+  struct TCase {
+    const char* What;
+    std::function<void(TCabinetRecord&, const TCabinetLayout&)> Change, Back;
+    TOpeningKind Kind;
+    int Section;
+    int Door, Drawer;  // the door (kDoorRows) or drawer (scene index) not made
+  };
+  auto doors = [](int s, int n) {
+    return [s, n](TCabinetRecord& r, const TCabinetLayout&) {
+      r.Parts[PartsItem::RaisedDoor] = 1;
+      r.Sections[s][SectionByte::LowerDoors] = std::uint8_t(n);
+    };
+  };
+  auto drawer = [](int s) {
+    return [s](TCabinetRecord& r, const TCabinetLayout&) {
+      r.Sections[s][SectionByte::LowerDrawers] = 1;
+      r.Parts[PartsItem::DrawerBoxA1 + 4 * s] = 1;
+    };
+  };
+  const TCase cases[] = {
+      {"a double door space that leaves each door 4 in. wide",
+       [](TCabinetRecord& r, const TCabinetLayout& L) { r.dims[Dim::DoubleDoorSpace] = L.SectionWidth[0] - 8; },
+       [](TCabinetRecord& r, const TCabinetLayout&) { r.dims[Dim::DoubleDoorSpace] = 0.125; },
+       TOpeningKind::LowerDoorFrames, 0, 0, -1},
+      {"a door's top rail of 0", [](TCabinetRecord& r, const TCabinetLayout&) { r.dims[Dim::RailDoorTopWidth] = 0; },
+       [](TCabinetRecord& r, const TCabinetLayout&) { r.dims[Dim::RailDoorTopWidth] = 2; },
+       TOpeningKind::DoorMembers, 1, 6, -1},
+      {"a first drawer opening of 0", [](TCabinetRecord& r, const TCabinetLayout&) { r.dims[Dim::OpeningDrawerC1] = 0; },
+       [](TCabinetRecord& r, const TCabinetLayout&) { r.dims[Dim::OpeningDrawerC1] = 6; },
+       TOpeningKind::LowerDrawers, 2, -1, DrawerIndex(1, AreaC)},
+      {"a section 2 in. wide under a drawer box",
+       [](TCabinetRecord& r, const TCabinetLayout&) { r.dims[Dim::OpeningSectionA] = 2; },
+       [](TCabinetRecord& r, const TCabinetLayout&) { r.dims[Dim::OpeningSectionA] = 9; },
+       TOpeningKind::LowerDrawerBoxes, 0, -1, DrawerIndex(1, AreaA)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    cabinet = test::EvenFaceFrameCabinet();
+    cabinet.dims[Dim::CabinetWidth] = 60;
+    Sections(3);
+    cabinet.Block(0)[SectionByte::WidthFixed] = 1;
+    if (c.Door >= 0) doors(c.Section, 2)(cabinet, L);
+    if (c.Drawer >= 0) drawer(c.Section)(cabinet, L);
+    Run();
+    ASSERT_TRUE(ShortOpeningsOf(cabinet, 1).empty());
+    c.Change(cabinet, L);
+    Run();
+    const std::vector<TShortOpening> found = ShortOpeningsOf(cabinet, 1);
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found[0].Kind, c.Kind);
+    EXPECT_EQ(found[0].Section, c.Section);
+    EXPECT_LE(found[0].Size, 0.0);
+    EXPECT_TRUE(NewlyShortOpening({}, found));
+    const TUnmadeParts unmade = UnmadeDoorsAndDrawers(cabinet, L);
+    EXPECT_TRUE(c.Door < 0 || (unmade.Doors[std::size_t(c.Door)] && unmade.Doors[std::size_t(c.Door + 1)]));
+    EXPECT_TRUE(c.Drawer < 0 || unmade.Drawers[std::size_t(c.Drawer)]);
+    c.Back(cabinet, L);
+    Run();
+    EXPECT_TRUE(ShortOpeningsOf(cabinet, 1).empty());
+    const TUnmadeParts made = UnmadeDoorsAndDrawers(cabinet, L);
+    EXPECT_EQ(std::count(made.Doors.begin(), made.Doors.end(), true) +
+                  std::count(made.Drawers.begin(), made.Drawers.end(), true),
+              0);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "cutlist/DoorParts.h"
 #include "cutlist/DrawerParts.h"
 #include "cutlist/PartEmitter.h"
+#include "model/CabinetRebuild.h"
 #include "model/CabinetScene.h"
 #include "model/DoorBuilder.h"
 
@@ -90,6 +91,16 @@ class CncOutputProperty : public CncRunFixture {
     return log.str();
   }
 
+  // A member of a door or drawer the cabinet leaves no room to make: the
+  // run named the doors and drawers it did not make, and cut none of their
+  // parts.
+  bool OfUnmade(const TPartDescriptor& m) const {
+    if (Wood1.Unmade.empty()) return false;
+    const TUnmadeParts unmade = UnmadeDoorsAndDrawers(Session.CurrentCabinet, Model->Layout());
+    if (m.OfDrawer >= 0) return unmade.Drawers[std::size_t(m.OfDrawer)];
+    return m.OfDoor >= 0 && unmade.Doors[std::size_t(m.OfDoor)];
+  }
+
   // A member whose part came out with no length or width is left out of the
   // run and named in its warning, not cut.
   bool LeftOutBySize(const std::vector<const TPartDescriptor*>& ms) const {
@@ -100,11 +111,13 @@ class CncOutputProperty : public CncRunFixture {
       while (!out.empty() && out.back() == ' ') out.pop_back();
       return out;
     };
-    for (const TPartDescriptor* m : ms)
+    for (const TPartDescriptor* m : ms) {
+      if (OfUnmade(*m)) return true;
       for (const std::string& group : {m->Group, m->GroupUncompressed})
         if (!group.empty())
           for (const std::string& name : Wood1.LeftOut)
             if (name.rfind(closed(group) + " ", 0) == 0) return true;
+    }
     return false;
   }
 
@@ -251,7 +264,8 @@ class CncOutputProperty : public CncRunFixture {
         std::string codes = m.Code;
         for (const TPieceFile& p : m.Pieces) codes += "|" + p.Code;
         const std::string file = cut(std::regex("^(" + codes + ")-"));
-        const bool told = m.Gate || named(m.Group) || (!m.GroupUncompressed.empty() && named(m.GroupUncompressed));
+        const bool told =
+            m.Gate || named(m.Group) || (!m.GroupUncompressed.empty() && named(m.GroupUncompressed)) || OfUnmade(m);
         report(m.Code, cube->CubeHeight, cube->CubeWidth, file, told);
       }
     // Raised door panels are measured from the door's opening.
@@ -268,7 +282,7 @@ class CncOutputProperty : public CncRunFixture {
           if (panel.Across > 0 && panel.Height > 0) continue;
           const std::string suffix = m.Code.substr(word.size());
           report(m.Code, panel.Height, panel.Across, cut(std::regex("^" + word + "[0-9]+" + suffix + "-")),
-                 named(m.Group));
+                 named(m.Group) || OfUnmade(m));
         }
       }
     return faults;

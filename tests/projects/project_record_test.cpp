@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <unistd.h>
+#include <vector>
 
 #include "cabinet/TypedLength.h"
 #include "projects/ProjectRecord.h"
@@ -81,6 +83,10 @@ TEST_F(ProjectFileTest, ByteRoundTrip) {
   {
     auto sound = std::make_unique<TProjectRecord>();
     std::memcpy(sound.get(), bytes.data(), bytes.size());
+    // A cabinet's slot holds its file name and a slot beyond the count none.
+    for (int s = 0; s < kMaxProjectCabinets; ++s)
+      if (s >= count) sound->FileName[s].Length = 0;
+      else if (sound->FileName[s].Length == 0) sound->FileName[s].Length = 1;
     for (int s = 0; s < count; ++s) {
       for (auto& d : sound->Dims)
         if (!IsLength(d[s])) d[s] = 24;
@@ -151,6 +157,7 @@ TEST_F(ProjectFileTest, ACabinetCountOutsideTheLimitIsDamage) {
     SCOPED_TRACE(stored);
     auto w = std::make_unique<TProjectRecord>();
     w->CabinetCount = stored;
+    for (int s = 0; s < std::clamp(stored, 0, kMaxProjectCabinets); ++s) w->FileName[s].Set("Base.k3D");
     ASSERT_TRUE(WriteProjectFile(Dir / "C.kpJ", *w));
     auto p = std::make_unique<TProjectRecord>();
     p->CabinetCount = 7;
@@ -163,6 +170,57 @@ TEST_F(ProjectFileTest, ACabinetCountOutsideTheLimitIsDamage) {
                              ", and a project holds 0 to 50 cabinets.");
       EXPECT_EQ(p->CabinetCount, 7);
     }
+  }
+}
+
+// A count that disagrees with the named slots the file holds, and a labour
+// cost that is no finite number, are damage: refused in words, with the
+// project in memory and the file as they were.
+TEST_F(ProjectFileTest, ACountOtherThanItsCabinetsAndALabourCostThatIsNoNumberAreDamage) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  struct TCase {
+    std::int32_t Count;
+    std::vector<int> Named;  // the slots with a cabinet name
+    double Labour;
+    const char* Error;  // empty: the file is read
+  } cases[] = {
+      {3, {0, 1, 2}, 40, ""},
+      {4, {0, 1, 2}, 40, "it gives its cabinet count as 4, and it holds 3 cabinets."},
+      {50, {0, 1, 2}, 40, "it gives its cabinet count as 50, and it holds 3 cabinets."},
+      {0, {0, 1, 2}, 40, "it gives its cabinet count as 0, and it holds 3 cabinets."},
+      {2, {0, 1, 2}, 40, "it gives its cabinet count as 2, and it holds 3 cabinets."},
+      {1, {49}, 40, "it gives its cabinet count as 1, and its cabinet number 1 has no cabinet name."},
+      {3, {0, 2, 3}, 40, "it gives its cabinet count as 3, and its cabinet number 2 has no cabinet name."},
+      {3, {0, 1, 49}, 40, "it gives its cabinet count as 3, and its cabinet number 3 has no cabinet name."},
+      {3, {0, 1, 2}, nan, "its labour cost, NAN, is not a number the program can price with."},
+      {3, {0, 1, 2}, inf, "its labour cost, INF, is not a number the program can price with."},
+      {3, {0, 1, 2}, -inf, "its labour cost, -INF, is not a number the program can price with."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Error);
+    auto w = std::make_unique<TProjectRecord>();
+    w->CabinetCount = c.Count;
+    w->LaborCost = c.Labour;
+    for (int s : c.Named) {
+      w->FileName[s].Set("Base" + std::to_string(s) + ".k3D");
+      w->Dims[Dim::CabinetWidth][s] = 24;
+    }
+    ASSERT_TRUE(WriteProjectFile(Dir / "Counted.kpJ", *w));
+    const auto file = ReadWholeFile(Dir / "Counted.kpJ");
+    auto p = std::make_unique<TProjectRecord>();
+    p->CabinetCount = 1;
+    p->FileName[0].Set("Open.k3D");
+    p->LaborCost = 75;
+    const auto held = std::make_unique<TProjectRecord>(*p);
+    const FileResult r = ReadProjectFile(Dir / "Counted.kpJ", *p);
+    EXPECT_EQ(ReadWholeFile(Dir / "Counted.kpJ"), file);
+    if (!*c.Error) {
+      ASSERT_TRUE(r) << r.Error;
+      EXPECT_EQ(p->CabinetCount, c.Count);
+      continue;
+    }
+    EXPECT_EQ(r.Error, std::string("The file \"Counted.kpJ\" is damaged: ") + c.Error);
+    EXPECT_EQ(std::memcmp(p.get(), held.get(), sizeof(TProjectRecord)), 0);
   }
 }
 

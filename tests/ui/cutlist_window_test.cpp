@@ -629,6 +629,52 @@ TEST_F(ListSourceWindow, LinearFeetOfAClosedProjectsListNameNoCabinet) {
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
 }
 
+// Cabinet files stored with a door or a drawer that cannot be made: the
+// template's two doors 14 in. apart, each narrower than its stiles, and its
+// drawer with a first opening of 0. "Doors" and "Drawers" draw no part of
+// them, not a stile, face or bottom, and the warning names each.
+TEST_F(ListSourceWindow, AStoredDoorOrDrawerThatCannotBeMadeListsNoPart) {
+  struct TCase {
+    const char* File;
+    std::function<void(TCabinetRecord&)> Stored;
+    const char* List;
+    std::vector<const char*> Gone;  // groups of section A drawn for none of its parts
+    const char* Named;
+  } cases[] = {
+      {"Apart.k3D",
+       [](TCabinetRecord& r) {
+         r.Block(0)[SectionByte::LowerDoors] = 2;
+         r.dims[Dim::DoubleDoorSpace] = 14;
+       },
+       "DoorCutList", {"Door Panels(s)", "Door Top Rail(s)", "Door Left Stile(s)", "Door Right Stile(s)"},
+       "Door 1A\rDoor 2A"},
+      {"NoDrawer.k3D", [](TCabinetRecord& r) { r.dims[Dim::OpeningDrawerA1] = 0; }, "DrawerCutList",
+       {"Drawer Face(s)", "Drawer Front(s)", "Drawer Side(s)", "Drawer Bottom(s)"}, "Drawer 1A"},
+  };
+  const TCabinetRecord start = Cab();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.File);
+    TCabinetRecord stored = start;
+    c.Stored(stored);
+    OpenCabinetFile(stored, c.File);
+    Boxes.Shown.clear();
+    Boxes.Answers = {TBoxButton::Ok};
+    const std::vector<std::string> drawn = ViewerDraws([&] { ASSERT_TRUE(ByMenu(c.List)); });
+    ASSERT_FALSE(drawn.empty());
+    for (const std::string& row : drawn)
+      for (const char* group : c.Gone) {
+        std::string name = group;
+        name.resize(20, ' ');
+        EXPECT_EQ(row.find(name + "A "), std::string::npos) << "drawn: " << row;
+      }
+    EXPECT_EQ(LastMessage(), std::string("There is no room to make these doors and drawers. None of their parts is in "
+                                         "the cutlist or the part files:\r\r") +
+                                 c.Named +
+                                 "\r\rMore doors then can fit, corner cabinet detached toekick. Correct the cabinet "
+                                 "and save it.");
+  }
+}
+
 // "Full Cutlist" of the cabinet 36 in. wide (813 mm), then the width typed
 // to 18 in. (1219 mm): "Linear Feet" and "Exact Linear Feet" are made from
 // the old list, and say so above it in the viewer and on paper, naming the

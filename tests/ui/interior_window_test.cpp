@@ -57,12 +57,13 @@ TEST_F(PagesWindow, InteriorButtonsChangeTheSectionsRefuseAndUndo) {
             QStringLiteral("Start Over (Using this cabinet and settings)"));
   EXPECT_FALSE(undo->isEnabled());  // nothing to undo after a load
 
-  // Openings of 5 in. typed for the slots below the first, so that four
-  // drawers and their rails fit the section and the fifth meets the count.
+  // Openings of 3 in. typed for the slots below the first, so that four
+  // drawers and their rails fit the section over a door that can be made
+  // and the fifth meets the count.
   for (const char* item : {"Opening/Drawer A2", "Opening/Drawer A3", "Opening/Drawer A4"}) {
-    AnswerWhole(5);
+    AnswerWhole(3);
     byhand::Choose(Form->Cabinet().DimsSort(), Form->Cabinet().DimsSort()->findText(QString::fromUtf8(item)));
-    ASSERT_EQ(Cab().dims[DimensionIndex(item)], 5.0) << item;
+    ASSERT_EQ(Cab().dims[DimensionIndex(item)], 3.0) << item;
   }
 
   // Accepted: one more drawer slot, one rebuild, the slot's opening selected,
@@ -853,6 +854,53 @@ TEST_F(PagesWindow, DoorsThatAreNotMadeTakeNoRoom) {
   EXPECT_TRUE(SameRecord(before, Cab()));
   SetDefaultFractionWindow(&Input);
   Form->Cut1().Viewer = nullptr;
+}
+
+// On the template (one drawer over one raised door), Add Door gives two
+// doors; a Double Door Space of 14 in. typed then would leave each door
+// narrower than its stiles, and (typed in millimetres, where 0 is 0) a
+// first drawer opening of 0 no drawer and a door top rail of 0 no rail:
+// each is refused in words, and the cabinet, the rebuilds and the undo
+// steps stay as they were.
+TEST_F(PagesWindow, ASizeThatLeavesADoorOrDrawerUnmadeIsRefusedInWords) {
+  TQtFractionWindow box(&Boxes);
+  SetDefaultFractionWindow(&box);
+  ASSERT_EQ(Cab().Parts[PartsItem::RaisedDoor], 1);
+  byhand::Press(Form->Interior().Button("AddDoor"));
+  ASSERT_EQ(Cab().Block(0)[SectionByte::LowerDoors], 2);
+  struct TCase {
+    const char* Item;
+    const char* Typed;
+    const char* Said;
+  } cases[] = {
+      {"Double Door Space", "14",
+       "There is no room for this in section A: the panel room each door in its lower area leaves inside its stiles "
+       "and rails would come out at -9/16. Nothing was changed."},
+      {"Opening/Drawer A1", "0",
+       "There is no room for this in section A: the height of a drawer in its lower area would come out at 0. "
+       "Nothing was changed."},
+      {"Rail Door Top Width", "0",
+       "There is no room for this in section A: a stile or rail of its doors would come out at 0. Nothing was "
+       "changed."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Item);
+    if (std::string(c.Typed) == "0" && !Metric(*Form)) {
+      ASSERT_TRUE(ByMenu(Form->Units().FractionSelect()));
+    }
+    const TCabinetRecord before = Cab();
+    const int rebuilds = Rebuilds(), steps = Form->Session().Interior.UndoStore.Count();
+    test::TRealBoxes boxes(&Boxes);
+    boxes.Steps.push_back(test::TBoxStep::Ok);
+    ASSERT_TRUE(TypeSize(box, c.Item, QString::fromUtf8(c.Typed)));
+    ASSERT_TRUE(test::WaitPastPostedEvents());
+    ASSERT_EQ(boxes.Shown.size(), 1u);
+    EXPECT_EQ(boxes.Shown[0], c.Said);
+    EXPECT_TRUE(SameRecord(before, Cab()));
+    EXPECT_EQ(Rebuilds(), rebuilds);
+    EXPECT_EQ(Form->Session().Interior.UndoStore.Count(), steps);
+  }
+  SetDefaultFractionWindow(&Input);
 }
 
 // Moving a partition and fixing a partition drawer's width go through the

@@ -43,13 +43,13 @@ TEST_F(PagesWindow, FullCutlistShowsTheMillingReportsAfterTheCutList) {
   TShownLists viewer;
   Form->Cut1().Viewer = &viewer;
   // The doors over C's pull-out are too low for their two panels: the list
-  // leaves those panels out and its warning names them.
+  // leaves those doors out and its warning names them.
   Boxes.Answers = {TBoxButton::Ok};
   ASSERT_TRUE(ByMenu("CutSingleCabinet"));
   Form->Cut1().Viewer = nullptr;
   ASSERT_EQ(Boxes.Shown.size(), 1u);
   EXPECT_EQ(Boxes.Shown[0].Kind, TBoxKind::Warning);
-  EXPECT_NE(Boxes.Shown[0].Message.find("\rDoor Panels(s) CPL A1\r"), std::string::npos) << Boxes.Shown[0].Message;
+  EXPECT_NE(Boxes.Shown[0].Message.find("\rDoor 1CPL\rDoor 2CPL\r"), std::string::npos) << Boxes.Shown[0].Message;
   ASSERT_EQ(viewer.Shown.size(), 1u);
   const std::vector<std::string>& lines = viewer.Shown[0].Lines;
   ASSERT_FALSE(lines.empty());

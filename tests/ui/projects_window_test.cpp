@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -647,36 +648,53 @@ TEST_F(ProjectsWindow, EscapeOnTheNewProjectQuestionDoesNothing) {
   }
 }
 
-// A project file whose cabinet count reads 2,000,000,000, chosen with the
-// Project tab's Open: refused in words that name the file and the count;
-// the project open before stays in the lists, and neither file changes.
-TEST_F(ProjectsWindow, AProjectFileWithACountBeyondTheLimitIsRefused) {
+// A damaged project file chosen with the Project tab's Open: a cabinet
+// count beyond the limit or other than the cabinets the file holds (an
+// empty slot counted, or a count of 0 over a cabinet), or a labour cost
+// that is no number. Each is refused in words that name the file and the
+// damage; the project open before stays in the lists, and neither file
+// changes.
+TEST_F(ProjectsWindow, ADamagedProjectFileIsRefusedAndChangesNothing) {
   ASSERT_NO_FATAL_FAILURE(AddCabinetToProject("Left.k3D"));
   Files.Answers.push_back(Data / "Projects" / "Job.kpJ");
   ASSERT_TRUE(ByMenu("SaveJobAs"));
-  auto damaged = std::make_unique<TProjectRecord>();
-  ASSERT_TRUE(ReadProjectFile(Data / "Projects" / "Job.kpJ", *damaged));
-  damaged->CabinetCount = 2000000000;
-  ASSERT_TRUE(WriteProjectFile(Data / "Projects" / "Counted.kpJ", *damaged));
-  const auto job = ReadWholeFile(Data / "Projects" / "Job.kpJ");
-  const auto counted = ReadWholeFile(Data / "Projects" / "Counted.kpJ");
-  ASSERT_TRUE(job && counted);
+  struct TCase {
+    std::int32_t Count;
+    double Labour;
+    const char* Damage;
+  } cases[] = {
+      {2000000000, 0, "it gives its cabinet count as 2000000000, and a project holds 0 to 50 cabinets."},
+      {2, 0, "it gives its cabinet count as 2, and it holds 1 cabinet."},
+      {0, 0, "it gives its cabinet count as 0, and it holds 1 cabinet."},
+      {1, std::numeric_limits<double>::quiet_NaN(), "its labour cost, NAN, is not a number the program can price with."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Damage);
+    auto damaged = std::make_unique<TProjectRecord>();
+    ASSERT_TRUE(ReadProjectFile(Data / "Projects" / "Job.kpJ", *damaged));
+    damaged->CabinetCount = c.Count;
+    damaged->LaborCost = c.Labour;
+    ASSERT_TRUE(WriteProjectFile(Data / "Projects" / "Counted.kpJ", *damaged));
+    const auto job = ReadWholeFile(Data / "Projects" / "Job.kpJ");
+    const auto counted = ReadWholeFile(Data / "Projects" / "Counted.kpJ");
+    ASSERT_TRUE(job && counted);
 
-  Boxes.Answers = {TBoxButton::Ok};
-  Files.Answers.push_back(Data / "Projects" / "Counted.kpJ");
-  byhand::ShowPage(Form->PageControl(), "ToolBarC");
-  byhand::Press(Form->findChild<QToolButton*>("OpenProject"));
-  RunOut(Form->SessionTimer("OpenJobClock"));
-  ASSERT_TRUE(test::WaitPastPostedEvents());
-  EXPECT_TRUE(Boxes.Answers.empty());
-  EXPECT_EQ(LastMessage(), "The project \"Counted.kpJ\" cannot be opened. The file \"Counted.kpJ\" is damaged: it "
-                           "gives its cabinet count as 2000000000, and a project holds 0 to 50 cabinets.");
-  EXPECT_EQ(Form->findChild<QComboBox*>("ProjectListing")->currentText().toStdString(), "Job.kpJ");
-  auto* cabinets = Form->findChild<QComboBox*>("CabinetList");
-  ASSERT_EQ(cabinets->count(), 1);
-  EXPECT_EQ(cabinets->itemText(0).toStdString(), "A1-Left.k3D");
-  EXPECT_EQ(ReadWholeFile(Data / "Projects" / "Job.kpJ"), job);
-  EXPECT_EQ(ReadWholeFile(Data / "Projects" / "Counted.kpJ"), counted);
+    Boxes.Answers = {TBoxButton::Ok};
+    Files.Answers.push_back(Data / "Projects" / "Counted.kpJ");
+    byhand::ShowPage(Form->PageControl(), "ToolBarC");
+    byhand::Press(Form->findChild<QToolButton*>("OpenProject"));
+    RunOut(Form->SessionTimer("OpenJobClock"));
+    ASSERT_TRUE(test::WaitPastPostedEvents());
+    EXPECT_TRUE(Boxes.Answers.empty());
+    EXPECT_EQ(LastMessage(), std::string("The project \"Counted.kpJ\" cannot be opened. The file \"Counted.kpJ\" is "
+                                         "damaged: ") + c.Damage);
+    EXPECT_EQ(Form->findChild<QComboBox*>("ProjectListing")->currentText().toStdString(), "Job.kpJ");
+    auto* cabinets = Form->findChild<QComboBox*>("CabinetList");
+    ASSERT_EQ(cabinets->count(), 1);
+    EXPECT_EQ(cabinets->itemText(0).toStdString(), "A1-Left.k3D");
+    EXPECT_EQ(ReadWholeFile(Data / "Projects" / "Job.kpJ"), job);
+    EXPECT_EQ(ReadWholeFile(Data / "Projects" / "Counted.kpJ"), counted);
+  }
 }
 
 // "No" to replacing another project's file: the buttons that save leave
