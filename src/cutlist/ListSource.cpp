@@ -53,7 +53,7 @@ std::string OutdatedNestSaveText(const std::string& change) {
 
 bool SameListedCabinet(const TCabinetRecord& a, const TCabinetRecord& b) {
   const TCabinetRecord x = WithoutNote(a), y = WithoutNote(b);
-  return std::memcmp(&x, &y, sizeof(TCabinetRecord)) == 0;
+  return SameCabinetValues(x, y);
 }
 
 TListSourcePtr CabinetSource(const TCabinetRecord& now, std::vector<TSourceCheck> more) {
