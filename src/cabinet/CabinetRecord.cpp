@@ -55,6 +55,8 @@ bool SameAll(const T (&a)[N], const T (&b)[N]) {
 }  // namespace
 
 bool SameCabinetValues(const TCabinetRecord& a, const TCabinetRecord& b) {
+  // Equal bytes hold equal values: the usual answer, found at once.
+  if (std::memcmp(&a, &b, sizeof a) == 0) return true;
   return SameAll(a.dims, b.dims) && SameAll(a.thk, b.thk) && SameAll(a.mat, b.mat) &&
          a.SectionCount == b.SectionCount && std::memcmp(a.Sections, b.Sections, sizeof a.Sections) == 0 &&
          SameAll(a.Parts, b.Parts) && SameAll(a.Milling, b.Milling) && a.NumberPanels == b.NumberPanels &&
