@@ -39,9 +39,33 @@ bool ClampInt(std::int32_t& v, int lo, int hi) {
 }
 }  // namespace
 
+namespace {
+// Two lengths are the same when their values are; two not-a-numbers alike.
+bool Same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+template <typename T>
+bool Same(const T& a, const T& b) {
+  return a == b;
+}
+template <typename T, std::size_t N>
+bool SameAll(const T (&a)[N], const T (&b)[N]) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (!Same(a[i], b[i])) return false;
+  return true;
+}
+}  // namespace
+
+bool SameCabinetValues(const TCabinetRecord& a, const TCabinetRecord& b) {
+  // Equal bytes hold equal values: the usual answer, found at once.
+  if (std::memcmp(&a, &b, sizeof a) == 0) return true;
+  return SameAll(a.dims, b.dims) && SameAll(a.thk, b.thk) && SameAll(a.mat, b.mat) &&
+         a.SectionCount == b.SectionCount && std::memcmp(a.Sections, b.Sections, sizeof a.Sections) == 0 &&
+         SameAll(a.Parts, b.Parts) && SameAll(a.Milling, b.Milling) && a.NumberPanels == b.NumberPanels &&
+         a.Reserved == b.Reserved && a.Waste == b.Waste && a.WoodName == b.WoodName && a.FileName == b.FileName;
+}
+
 void TakeEditorChanges(const TCabinetRecord& base, const TCabinetRecord& edited, TCabinetRecord& slot) {
   const auto take = [](const auto& b, const auto& e, auto& s) {
-    if (std::memcmp(&b, &e, sizeof b) != 0) s = e;
+    if (!Same(b, e)) s = e;
   };
   for (int i = 0; i < kDimensionCount; ++i) take(base.dims[i], edited.dims[i], slot.dims[i]);
   for (int i = 0; i < kThicknessCount; ++i) take(base.thk[i], edited.thk[i], slot.thk[i]);

@@ -86,6 +86,15 @@ std::string DamagedLengthText(const TCabinetRecord& record, int index);
 // dimension, thickness or machining value by name.
 std::string LengthName(int index);
 
+// Whether two cabinets hold the same values: the one test of whether a
+// cabinet was changed, for its lists and nests, the kept edit, the presets
+// and the save question. Lengths and thicknesses compare by value (any two
+// not-a-numbers alike, so a cabinet is always the same as itself), texts by
+// their characters (what lies behind a text's length is no part of it),
+// switches, counts and the reserved entries as they are; the padding
+// between fields holds no value and is not compared.
+bool SameCabinetValues(const TCabinetRecord& a, const TCabinetRecord& b);
+
 // Into `into`, every field of the cabinet that `edited` changed from `base`,
 // and nothing else: an edit put over the cabinet as another command left it.
 // The section layout goes as one: its counts and blocks belong together.

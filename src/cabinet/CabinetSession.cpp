@@ -1017,7 +1017,7 @@ TCabinetRecord TCabinetSession::SavedForm() const {
 
 bool TCabinetSession::UpdateSavedState() {
   const TCabinetRecord now = SavedForm();
-  CabinetSaved = std::memcmp(&now, &SavedCopy_, sizeof now) == 0 ? 1 : 0;
+  CabinetSaved = SameCabinetValues(now, SavedCopy_) ? 1 : 0;
   return CabinetSaved == 0;
 }
 
@@ -1065,7 +1065,7 @@ const TCabinetOrigin* TCabinetSession::KeptOrigin() const { return Kept_ ? &Kept
 bool TCabinetSession::ShowsKeptEdit() const {
   if (!Kept_ || !(Kept_->Origin == Origin_)) return false;
   const TCabinetRecord now = SavedForm();
-  return std::memcmp(&now, &Kept_->Edit, sizeof now) == 0;
+  return SameCabinetValues(now, Kept_->Edit);
 }
 
 void TCabinetSession::MoveOrigins(const std::function<void(TCabinetOrigin&)>& move) {
@@ -1116,7 +1116,7 @@ bool TCabinetSession::MayReplaceCabinet() {
 
 bool TCabinetSession::HoldsPresetBuild() const {
   const TCabinetRecord now = SavedForm();
-  return std::memcmp(&now, &PresetCopy_, sizeof now) == 0;
+  return SameCabinetValues(now, PresetCopy_);
 }
 
 void TCabinetSession::RebuildCabinetModel() {

@@ -307,7 +307,7 @@ TEditResult TInteriorEditor::Run(TInteriorCommand command) {
     case TInteriorCommand::ForceEmpty: ResetLayout(true, false, out); break;
   }
   fit_.reset();
-  out.RecordChanged = std::memcmp(&before, &record_, sizeof before) != 0;
+  out.RecordChanged = !SameCabinetValues(before, record_);
   out.ChecksChanged = std::memcmp(before.Parts, record_.Parts, kPartsCount) != 0;
   return out;
 }
@@ -702,7 +702,7 @@ TEditResult TInteriorEditor::NumberPanelsChange(int itemIndex) {
   record_.NumberPanels = index + 1;
   out.StatusText = kPanelItems[index];
   Rebuild(out);
-  out.RecordChanged = std::memcmp(&before, &record_, sizeof before) != 0;
+  out.RecordChanged = !SameCabinetValues(before, record_);
   return out;
 }
 

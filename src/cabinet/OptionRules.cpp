@@ -544,7 +544,7 @@ TEditResult TInteriorEditor::OptionClick(bool partsList, int item, bool checked)
   // one as deep as it is wide gets a face without an opening.
   if (!partsList && item == MillingItem::Corner45 && checked && !run.Refused && State.Corner45FaceClosed)
     Inform(kCorner45NoOpeningText, out);
-  out.RecordChanged = std::memcmp(&before, &record_, sizeof before) != 0;
+  out.RecordChanged = !SameCabinetValues(before, record_);
   out.ChecksChanged = true;  // at least the clicked item's mark may need setting back
   return out;
 }

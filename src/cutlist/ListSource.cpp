@@ -68,7 +68,7 @@ std::string OtherCabinetNestNote(const std::string& cabinet) {
 
 bool SameListedCabinet(const TCabinetRecord& a, const TCabinetRecord& b) {
   const TCabinetRecord x = WithoutNote(a), y = WithoutNote(b);
-  return std::memcmp(&x, &y, sizeof(TCabinetRecord)) == 0;
+  return SameCabinetValues(x, y);
 }
 
 TListSourcePtr CabinetSource(const TCabinetRecord& now, std::vector<TSourceCheck> more, const TCabinetPlaces& places) {

@@ -1,7 +1,10 @@
 #pragma once
 // Fixed text fields of the binary records: a length byte followed by N
-// characters in Windows-1252. Characters behind the length are undefined
-// and kept as they are, so a record read and written again stays identical.
+// characters in Windows-1252. The bytes behind the length are no part of
+// the text: a text set leaves zeros there, so nothing of an earlier, longer
+// text stays behind it; a record read keeps what its file held there, so a
+// record read and written again stays identical. Two texts are the same
+// when their characters are, whatever lies behind them.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -30,19 +33,21 @@ struct TFixedText {
   char Chars[N];
 
   // The stored Windows-1252 bytes, length clamped to the capacity.
-  std::string Raw() const {
-    std::size_t n = Length <= N ? Length : N;
-    return std::string(Chars, n);
-  }
-  // Stores at most N bytes of Windows-1252 text; longer text is cut.
+  std::string Raw() const { return std::string(View()); }
+  // The stored characters, without a copy.
+  std::string_view View() const { return std::string_view(Chars, Length <= N ? Length : N); }
+  // Stores at most N bytes of Windows-1252 text; longer text is cut, and
+  // the rest of the field is zeroed.
   void SetRaw(std::string_view cp1252) {
     std::size_t n = cp1252.size() < N ? cp1252.size() : N;
     for (std::size_t i = 0; i < n; ++i) Chars[i] = cp1252[i];
+    for (std::size_t i = n; i < N; ++i) Chars[i] = 0;
     Length = static_cast<std::uint8_t>(n);
   }
   std::string Get() const { return Cp1252ToUtf8(Raw()); }
   void Set(std::string_view utf8) { SetRaw(Utf8ToCp1252(utf8)); }
   static constexpr std::size_t Capacity = N;
+  friend bool operator==(const TFixedText& a, const TFixedText& b) { return a.View() == b.View(); }
 };
 
 }  // namespace trevona

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
+#include <string>
 
 #include "cabinet/CabinetRecord.h"
 #include "cabinet/DesktopRecord.h"
@@ -223,6 +225,95 @@ TEST(Records, TextIsWindows1252OnDisk) {
   EXPECT_EQ(static_cast<unsigned char>(r.WoodName.Chars[3]), 0xE9);
   EXPECT_EQ(static_cast<unsigned char>(r.WoodName.Chars[5]), 0x80);
   EXPECT_EQ(r.WoodName.Get(), "Caf\xC3\xA9 \xE2\x82\xAC");
+}
+
+// A shorter name set over a longer one leaves nothing of it behind: the
+// record is byte for byte the one the shorter name set alone makes, so the
+// file written is too.
+TEST(Records, TextSetOverALongerOneLeavesNothingBehind) {
+  TCabinetRecord once = RandomValidCabinet(3), twice = once;
+  once.mat[Category::CabinetFaceFrame].Set("Oak");
+  twice.mat[Category::CabinetFaceFrame].Set("Oak ply");
+  twice.mat[Category::CabinetFaceFrame].Set("Oak");
+  const TMaterialName& name = twice.mat[Category::CabinetFaceFrame];
+  EXPECT_EQ(std::string(name.Chars, sizeof name.Chars), std::string("Oak") + std::string(22, '\0'));
+  EXPECT_EQ(std::memcmp(&once, &twice, sizeof once), 0);
+}
+
+// A cabinet is changed when a value the program reads is, and only then:
+// bytes behind a text's length, between the fields or inside a
+// not-a-number change nothing, so a copy that differs only there is the
+// same cabinet, and an edit put back takes nothing from it; any one value
+// changed is another cabinet. Varied over the first, a middle and the last
+// entry of each list.
+TEST(Records, ACabinetIsChangedWhenAValueIsNotWhenALeftOverByteIs) {
+  TCabinetRecord base = RandomValidCabinet(11);
+  for (int i = 0; i < kMaterialCount; ++i) base.mat[i].Set("Oak");
+  base.SetNote("Glue blocks");
+  base.WoodName.Set("Oak");
+  base.FileName.Set("Base30.k3D");
+  base.dims[kDimensionCount - 1] = std::numeric_limits<double>::quiet_NaN();  // a reserved entry
+  const auto behind = [](auto& text, char c) { text.Chars[text.Length + 2] = c; };
+  struct TCase {
+    const char* What;
+    bool Same;
+    std::function<void(TCabinetRecord&)> Change;
+  };
+  const TCase cases[] = {
+      {"nothing", true, [](TCabinetRecord&) {}},
+      {"old characters behind the first material name", true, [&](TCabinetRecord& r) { behind(r.mat[0], 'p'); }},
+      {"old characters behind the face frame's", true,
+       [&](TCabinetRecord& r) { behind(r.mat[Category::CabinetFaceFrame], 'y'); }},
+      {"old characters behind the note's second half", true, [&](TCabinetRecord& r) { behind(r.mat[49], 'x'); }},
+      {"old characters behind the wood name", true, [&](TCabinetRecord& r) { behind(r.WoodName, 'l'); }},
+      {"old characters behind the file name", true, [&](TCabinetRecord& r) { behind(r.FileName, 'D'); }},
+      {"the padding after the switches", true, [](TCabinetRecord& r) { r.Padding1[1] ^= 0xFF; }},
+      {"the padding at the end", true, [](TCabinetRecord& r) { r.Padding2[10] ^= 0xFF; }},
+      {"a not-a-number of other bits", true,
+       [](TCabinetRecord& r) { r.dims[kDimensionCount - 1] = -std::numeric_limits<double>::quiet_NaN(); }},
+      {"the first length", false, [](TCabinetRecord& r) { r.dims[0] += 1.0 / 16; }},
+      {"the width", false, [](TCabinetRecord& r) { r.dims[Dim::CabinetWidth] += 1.0 / 16; }},
+      {"a reserved length", false, [](TCabinetRecord& r) { r.dims[kDimensionCount - 1] = 5; }},
+      {"the face frame's thickness", false, [](TCabinetRecord& r) { r.thk[Category::CabinetFaceFrame] = 0.5; }},
+      {"the last thickness", false, [](TCabinetRecord& r) { r.thk[kThicknessCount - 1] += 1.0 / 32; }},
+      {"the face frame's material name", false,
+       [](TCabinetRecord& r) { r.mat[Category::CabinetFaceFrame].Set("Oak ply"); }},
+      {"a name of as many characters", false, [](TCabinetRecord& r) { r.mat[0].Set("Ash"); }},
+      {"a name cut shorter, its old characters left behind", false,
+       [](TCabinetRecord& r) { r.mat[Category::CabinetFaceFrame].Length = 2; }},
+      {"the last material name", false, [](TCabinetRecord& r) { r.mat[kMaterialCount - 1].Set("Maple"); }},
+      {"the note", false, [](TCabinetRecord& r) { r.SetNote("Glue blocks, two"); }},
+      {"the wood name", false, [](TCabinetRecord& r) { r.WoodName.Set("Cherry"); }},
+      {"the file name", false, [](TCabinetRecord& r) { r.FileName.Set("Base36.k3D"); }},
+      {"the section count", false, [](TCabinetRecord& r) { r.SectionCount = 3; }},
+      {"the last section's drawers", false,
+       [](TCabinetRecord& r) { r.Sections[2][SectionByte::LowerDrawers] ^= 1; }},
+      {"the first switch", false, [](TCabinetRecord& r) { r.Parts[0] ^= 1; }},
+      {"the face frame switch", false, [](TCabinetRecord& r) { r.Parts[kFaceFrameCabinetByte] ^= 1; }},
+      {"the corner switch", false, [](TCabinetRecord& r) { r.Milling[MillingItem::Corner45] ^= 1; }},
+      {"the last switch", false, [](TCabinetRecord& r) { r.Milling[kMillingCount - 1] ^= 1; }},
+      {"the number of panels", false, [](TCabinetRecord& r) { r.NumberPanels = 4; }},
+      {"the reserved number", false, [](TCabinetRecord& r) { r.Reserved += 1; }},
+      {"the waste", false, [](TCabinetRecord& r) { r.Waste = 25; }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TCabinetRecord changed = base;
+    c.Change(changed);
+    EXPECT_EQ(SameCabinetValues(base, changed), c.Same);
+    EXPECT_EQ(SameCabinetValues(changed, base), c.Same);
+    EXPECT_TRUE(SameCabinetValues(changed, changed));
+    if (!c.Same) continue;
+    // Another command gave every name another text meanwhile: an edit
+    // that changed no value puts none of its old names back.
+    TCabinetRecord into = base;
+    for (int i = 0; i < kMaterialCount; ++i) into.mat[i].Set("Maple");
+    into.WoodName.Set("Maple");
+    into.FileName.Set("Other.k3D");
+    const TCabinetRecord before = into;
+    TakeEditorChanges(base, changed, into);
+    EXPECT_EQ(std::memcmp(&into, &before, sizeof into), 0);
+  }
 }
 
 TEST_F(RecordFiles, ALengthThatIsNoNumberIsRefusedWhereItIsUsed) {

@@ -609,6 +609,61 @@ TEST_F(ListSourceWindow, ADxfRunsListIsHeadedWithTheDay) {
   EXPECT_EQ(shown[0], "Todays Date: 12/13/2026");
 }
 
+// "Full Cutlist", then on the "Set" tab the Cabinet Face Frame set to "Oak
+// ply-3/4" and back to "Oak-3/4": every value is as it was, so the viewer
+// draws the list as made, the export writes Cutlist.csv, and opening
+// another cabinet asks nothing. So for the cabinet the program starts with
+// and for a cabinet file whose names have old characters behind them, as a
+// shorter name written over a longer one left them.
+TEST_F(ListSourceWindow, AMaterialSetAndSetBackChangesNoListAndAsksNothing) {
+  auto* editor = Form->findChild<QComboBox*>(QStringLiteral("SelectionEditor"));
+  auto* categories = Form->findChild<QComboBox*>(QStringLiteral("CabinetPartsSort"));
+  auto* setPart = Form->findChild<QToolButton*>(QStringLiteral("XiButton17"));  // "Set Part"
+  ASSERT_TRUE(editor && categories && setPart);
+  const auto faceFrameTo = [&](const char* board) {
+    const int at = editor->findText(QString::fromUtf8(board));
+    ASSERT_GE(at, 0) << board;
+    byhand::Choose(editor, at);
+    byhand::ShowPage(Form->Cabinet().MillingPartsSet(), "SetSettings");
+    byhand::Choose(categories, categories->findText(QStringLiteral("Cabinet Face Frame")));
+    byhand::Press(setPart);
+    ASSERT_EQ(Cab().mat[Category::CabinetFaceFrame].Get(), std::string(board).substr(0, std::string(board).find('-')));
+  };
+  const auto csv = Data / "Cutlist.csv";
+  TCabinetRecord leftOver = Cab();
+  for (TMaterialName* name : {&leftOver.mat[Category::CabinetFaceFrame], &leftOver.WoodName}) {
+    name->Set("Oak plywood");
+    name->Length = 3;  // "Oak", "plywood" behind it
+  }
+  const TCabinetRecord plain = Cab();
+  const struct {
+    const char* What;
+    const TCabinetRecord* Next;  // opened after it
+    const char* NextName;
+  } cabinets[] = {{"the cabinet the program starts with", &leftOver, "LeftOver.k3D"},
+                  {"a file with old characters behind its names", &plain, "Plain.k3D"}};
+  for (const auto& c : cabinets) {
+    SCOPED_TRACE(c.What);
+    const std::vector<std::string> made = ViewerDraws([&] { ASSERT_TRUE(ByMenu("CutSingleCabinet")); });
+    ASSERT_FALSE(made.empty());
+    ASSERT_NO_FATAL_FAILURE(faceFrameTo("Oak ply-3/4"));
+    ASSERT_EQ(ViewerDraws([&] { ASSERT_TRUE(ByMenu("ShowCutList")); }).front(),
+              "NOT CURRENT: the cabinet was changed after this list was made. Make the list again.");
+    ASSERT_NO_FATAL_FAILURE(faceFrameTo("Oak-3/4"));
+    EXPECT_EQ(Cab().thk[Category::CabinetFaceFrame], 0.75);
+
+    const std::vector<std::string> drawn = ViewerDraws([&] { ASSERT_TRUE(ByMenu("ShowCutList")); });
+    EXPECT_TRUE(drawn == made) << "the viewer draws first: \"" << (drawn.empty() ? "" : drawn.front()) << "\"";
+    fs::remove(csv);
+    EXPECT_EQ(Export().rfind("Export saved as \"Cutlist.csv\"", 0), 0u) << LastMessage();
+    const auto exported = ReadWholeFile(csv);
+    EXPECT_TRUE(exported && exported->find("Top Rail(s)") != std::string::npos) << "Cutlist.csv was not written";
+    const std::size_t shown = Boxes.Shown.size();
+    ASSERT_NO_FATAL_FAILURE(OpenCabinetFile(*c.Next, c.NextName));
+    EXPECT_EQ(Boxes.Shown.size(), shown) << "leaving the cabinet asked: " << LastMessage();
+  }
+}
+
 // The project's cut list, then the project closed: "Linear Feet" made from
 // it says the project was closed, and names no cabinet over the project's
 // figures (the editor's own is still there, but the rows are not its).
