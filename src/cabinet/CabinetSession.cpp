@@ -1075,6 +1075,20 @@ void TCabinetSession::MoveOrigins(const std::function<void(TCabinetOrigin&)>& mo
   if (Kept_) move(Kept_->Origin);
 }
 
+void TCabinetSession::ChangeWhereFrom(const std::function<bool(const TCabinetOrigin&)>& of,
+                                      const std::function<void(TCabinetRecord&)>& change) {
+  // The change is the person's cabinet's, not a lent one's.
+  TakeBackEditor();
+  if (Kept_ && of(Kept_->Origin)) {
+    change(Kept_->Base);
+    change(Kept_->Edit);
+  }
+  if (!of(Origin_)) return;
+  change(CurrentCabinet);
+  change(SavedCopy_);
+  RebuildCabinetModel();
+}
+
 void TCabinetSession::PutBackKeptEdit() {
   if (!Kept_ || !(Kept_->Origin == Origin_)) return;
   StopPresetsOn(*this);

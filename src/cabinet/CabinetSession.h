@@ -284,6 +284,14 @@ class TCabinetSession : public IInteriorServices {
   // The slots of the project moved or it was saved under another name:
   // `move` applies to the editor's origin and to the kept edit's.
   void MoveOrigins(const std::function<void(TCabinetOrigin&)>& move);
+  // A command changed the cabinet where it came from (a part set in every
+  // cabinet of a project): `change` goes on the editor's cabinet whose
+  // origin `of` names, and on what it is compared with (the saved copy), and
+  // on a kept edit of such an origin (its base and its edit), so that the
+  // editor keeps its undo steps, chosen dimension and view, and an unsaved
+  // edit stays unsaved. The cabinet is rebuilt; nothing is loaded.
+  void ChangeWhereFrom(const std::function<bool(const TCabinetOrigin&)>& of,
+                       const std::function<void(TCabinetRecord&)>& change);
   // The cabinet was loaded from a slot of the open project.
   bool CabinetFromProject() const { return Origin_.Kind == TCabinetOrigin::TKind::ProjectSlot; }
   // The cabinet is the library file it was read from or saved to, in the

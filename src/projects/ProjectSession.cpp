@@ -1095,9 +1095,10 @@ void TProjectSession::ChangeProjectPartClick() {
   }
   const int category = Wood_.SelectedCategory();
   if (category < 0 || category >= kCategoryCount) return;
-  // The change ends by loading the project's cabinet into the editor afresh,
-  // in place of a cabinet of no project there too.
-  if (!MayReplaceCabinetOfNoProject() || !MayUseProject()) return;
+  // The project's cabinets change: a command that holds the editor gives it
+  // back first, so that the change goes on the person's cabinet.
+  Session_.TakeBackEditor();
+  if (!MayUseProject()) return;
   const std::string question = "This will set the \"" + std::string(kMaterialCategoryNames[category]) +
                                "\" in each cabinet of project \"" + SaveJob.FileName + "\" to: " +
                                Wood_.Controls.WoodKind + " " + Wood_.Controls.Thickness + ". Proceed?";
@@ -1108,7 +1109,22 @@ void TProjectSession::ChangeProjectPartClick() {
     p.Thick[category][s] = Wood_.CurrentThickness;
   }
   WriteProjectFile();
-  if (Services.ArmCabinetLoadClock) Services.ArmCabinetLoadClock();
+  // The editor's cabinet of the project takes the part where it stands, and
+  // so does an edit of it kept out by No: nothing else of it changes, and
+  // nothing is loaded. A cabinet of no project is not the project's.
+  const std::string material = Wood_.Controls.WoodKind;
+  const double thickness = Wood_.CurrentThickness;
+  const auto setPart = [category, &material, thickness](TCabinetRecord& r) {
+    r.mat[category].Set(material);
+    r.thk[category] = thickness;
+  };
+  if (EditorHoldsProjectCabinet()) setPart(EditorBase_);
+  Session_.ChangeWhereFrom(
+      [this](const TCabinetOrigin& o) {
+        return o.Kind == TCabinetOrigin::TKind::ProjectSlot && o.Project == SaveJob.FileName && o.Slot >= 0 &&
+               o.Slot < Project_->Count();
+      },
+      setPart);
   Tell({.EverySlot = true});
 }
 

@@ -1206,7 +1206,8 @@ TEST_F(ProjectOutput, EveryCommandOnTheProjectAsksAboutTheEditOnScreenAndUsesThe
 // cost that is no number, a room that took nothing). Whatever the command
 // loaded to make its output, the editor holds what the person left there
 // when it ends: the same record, origin, kept edit, undo steps, chosen
-// dimension and name.
+// dimension and name. Change Part In Project, done, changes only that part
+// of the project's cabinet in the editor and of the edit kept there.
 TEST_F(ProjectOutput, EveryOutputGivesTheEditorBackAsThePersonLeftIt) {
   MakeCabinet("Left.k3D", 24);
   MakeCabinet("Middle.k3D", 30);
@@ -1305,6 +1306,9 @@ TEST_F(ProjectOutput, EveryOutputGivesTheEditorBackAsThePersonLeftIt) {
     // Runs the command to its end `end`; false: it has no such end for
     // this editor. `asked`: the edit on screen is asked about first.
     std::function<bool(TEnd end, bool asked)> run;
+    // Done, what the command sets on the project's cabinets, the one in the
+    // editor among them; nothing else of the editor changes.
+    std::function<void(TCabinetRecord&)> sets = nullptr;
   };
   // The answers to the question about a kept edit: No and the words after
   // it, or no answer at all, which refuses the command.
@@ -1318,6 +1322,16 @@ TEST_F(ProjectOutput, EveryOutputGivesTheEditorBackAsThePersonLeftIt) {
   };
   // A cabinet of the project whose face frame leaves no room for its rails.
   const auto misfit = [this] { Projects.Project().Dims[Dim::CabinetWidth][2] = 1; };
+  // The part Change Part In Project sets in every cabinet.
+  const auto choosePart = [this] {
+    Wood.Controls.WoodKind = "Walnut-Ply";
+    Wood.Controls.Thickness = "Thick: 11/16";
+    Wood.CurrentThickness = 0.6875;
+    Wood.Controls.CabinetPartsSortIndex = 0;
+    return Wood.SelectedCategory();
+  };
+  const int category = choosePart();
+  ASSERT_GE(category, 0);
   const TCommand commands[] = {
       {"the project cut list",
        [&](TEnd end, bool asked) {
@@ -1391,6 +1405,29 @@ TEST_F(ProjectOutput, EveryOutputGivesTheEditorBackAsThePersonLeftIt) {
          }
          return true;
        }},
+      {"Change Part In Project",
+       [&](TEnd end, bool asked) {
+         if (end == TEnd::Stopped) return false;
+         question(end, asked);
+         // Refused by the question about the edit, or else by No to Proceed.
+         if (end == TEnd::Done || !asked) Boxes.Answers.push_back(end == TEnd::Done ? TBoxButton::Yes : TBoxButton::No);
+         EXPECT_EQ(choosePart(), category);
+         const int loads = CabinetLoads;
+         Projects.ChangeProjectPartClick();
+         if (CabinetLoads != loads) Projects.CabinetLoadClockTimer();
+         const auto file = ReadProject("Job.kpJ");
+         for (int s = 0; s < 3; ++s) {
+           EXPECT_EQ(file->Mat[category][s].Get() == "Walnut-Ply", end == TEnd::Done) << "slot " << s;
+           EXPECT_EQ(file->Thick[category][s] == 0.6875, end == TEnd::Done) << "slot " << s;
+         }
+         // The project takes the part, not the edit kept out of it.
+         EXPECT_EQ(file->Dims[Dim::CabinetWidth][1], 30);
+         return true;
+       },
+       [&](TCabinetRecord& r) {
+         r.mat[category].Set("Walnut-Ply");
+         r.thk[category] = 0.6875;
+       }},
   };
 
   // What the person sees of the editor and works on in it.
@@ -1400,7 +1437,7 @@ TEST_F(ProjectOutput, EveryOutputGivesTheEditorBackAsThePersonLeftIt) {
     TCabinetOrigin origin;
     std::optional<TCabinetOrigin> kept;
     int undoSteps = 0, chosen = 0;
-    bool unsaved = false;
+    bool unsaved = false, showsKept = false;
   };
   const auto seen = [this] {
     auto s = std::make_unique<TSeen>();
@@ -1413,6 +1450,7 @@ TEST_F(ProjectOutput, EveryOutputGivesTheEditorBackAsThePersonLeftIt) {
     s->undoSteps = Session.Interior.UndoStore.Count();
     s->chosen = Session.State().CurrentDimension;
     s->unsaved = Session.UpdateSavedState();
+    s->showsKept = Session.ShowsKeptEdit();
     return s;
   };
   for (const TCommand& c : commands)
@@ -1430,6 +1468,8 @@ TEST_F(ProjectOutput, EveryOutputGivesTheEditorBackAsThePersonLeftIt) {
         Session.SelectDimension(Dim::CabinetDepth);
         e.make();
         if (HasFatalFailure()) return;
+        // Chosen again: the cabinet picked chose the first dimension.
+        Session.SelectDimension(Dim::CabinetDepth);
         Boxes.Answers.clear();
         Boxes.Shown.clear();
         const auto before = seen();
@@ -1439,6 +1479,8 @@ TEST_F(ProjectOutput, EveryOutputGivesTheEditorBackAsThePersonLeftIt) {
         Files.Answers.clear();
         EXPECT_TRUE(Boxes.Answers.empty()) << "unanswered: " << Boxes.Answers.size() << ", last box: " << LastBox();
         const auto after = seen();
+        if (c.sets && end == TEnd::Done && before->origin.Kind == TCabinetOrigin::TKind::ProjectSlot)
+          c.sets(before->record);
         EXPECT_EQ(after->record.dims[Dim::CabinetWidth], before->record.dims[Dim::CabinetWidth]);
         EXPECT_EQ(after->record.FileName.Get(), before->record.FileName.Get());
         EXPECT_EQ(std::memcmp(&after->record, &before->record, sizeof(TCabinetRecord)), 0) << "the record changed";
@@ -1450,6 +1492,7 @@ TEST_F(ProjectOutput, EveryOutputGivesTheEditorBackAsThePersonLeftIt) {
         EXPECT_EQ(after->chosen, before->chosen);
         EXPECT_EQ(after->dimension, before->dimension);
         EXPECT_EQ(after->unsaved, before->unsaved);
+        EXPECT_EQ(after->showsKept, before->showsKept) << "the kept edit is no longer the one shown";
       }
 }
 

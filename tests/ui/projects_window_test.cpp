@@ -2124,11 +2124,11 @@ TEST_F(ReplacingAnEditedCabinetWindow, EveryRunOverTheProjectAsksAboutTheCabinet
 
 // "Job.kpJ" open, its cabinet in the editor saved into the library as
 // Mine.k3D (the library's from then on) and widened, not saved; then each
-// command that loads the project's cabinets into the editor in its place: a
-// job print and a part changed in every cabinet. Each asks the library's
-// question first: Escape leaves the edit on screen and the command
-// unstarted; No lets the command go on, and the part change's load puts the
-// project's cabinet in the editor.
+// job print, which loads the project's cabinets into the editor in its
+// place: each asks the library's question first, and Escape leaves the edit
+// on screen and the command unstarted. A part changed in every cabinet of
+// the project changes the project's cabinets only: it asks nothing about
+// Mine.k3D, which stays in the editor with its edit, still unsaved.
 TEST_F(ReplacingAnEditedCabinetWindow, ALibraryCabinetChangedWhileAProjectIsOpenIsAskedAboutBeforeTheProjectsLoad) {
   MakeJobOfTwo();
   if (HasFatalFailure()) return;
@@ -2147,7 +2147,6 @@ TEST_F(ReplacingAnEditedCabinetWindow, ALibraryCabinetChangedWhileAProjectIsOpen
   const std::pair<const char*, std::function<void()>> commands[] = {
       {"Cabinets Only", [this] { ASSERT_TRUE(ByMenu("CabinetViewsOnly")); }},
       {"All Cabinets/ With Cutlist Each", [this] { ASSERT_TRUE(ByMenu("AllCabinetsJobCutList")); }},
-      {"Change Part In Project", changePart},
   };
   for (const auto& [what, act] : commands) {
     SCOPED_TRACE(what);
@@ -2161,16 +2160,18 @@ TEST_F(ReplacingAnEditedCabinetWindow, ALibraryCabinetChangedWhileAProjectIsOpen
     EXPECT_EQ(Shown("StatusBar3", 1), "Mine.k3D");
     EXPECT_EQ(Shown("StatusBar1", 0), Width(33));
   }
-  // No, then Yes to the part change's own question: the project's cabinet
-  // is loaded in place of the edit, which Mine.k3D never had.
-  boxes.Steps = {TBoxStep::No, TBoxStep::Yes};
+  // Yes to the part change's own question, the only one it asks: the
+  // project takes the part, and the editor keeps Mine.k3D as it was.
+  boxes.Steps = {TBoxStep::Yes};
   changePart();
-  RunOut(Form->SessionTimer("CabinetLoadClock"));
   ASSERT_TRUE(test::WaitPastPostedEvents());
-  ASSERT_EQ(boxes.Shown.size(), 2u);
-  EXPECT_EQ(boxes.Shown[0], kNotSavedQuestion);
-  EXPECT_EQ(Shown("StatusBar3", 1), "Left.k3D");
-  EXPECT_EQ(Shown("StatusBar1", 0), Width(SlotWidth()));
+  EXPECT_FALSE(Form->SessionTimer("CabinetLoadClock")->isActive()) << "the project's cabinet is loaded";
+  RunOut(Form->SessionTimer("CabinetLoadClock"));
+  ASSERT_EQ(boxes.Shown.size(), 1u) << boxes.Shown.front();
+  EXPECT_EQ(boxes.Shown[0].rfind("This will set the \"", 0), 0u) << boxes.Shown[0];
+  EXPECT_EQ(Shown("StatusBar3", 1), "Mine.k3D");
+  EXPECT_EQ(Shown("StatusBar1", 0), Width(33));
+  EXPECT_TRUE(Form->Session().UpdateSavedState()) << "the edit no longer counts as unsaved";
   EXPECT_NE(SavedWidth(), 33);
 }
 

@@ -1840,7 +1840,7 @@ TEST_F(RoomWindow, ThePlanGivesThePlacedCabinetsWidthAsEdited) {
 // Both cabinets of the job set in the room, a material set for a part of
 // every cabinet with Change Part In Project: the room's cabinets are built
 // again from the project as it now holds them, as Change Project Grain
-// builds them, not only the one the editor loads afresh.
+// builds them, not only the one in the editor.
 TEST_F(RoomWindow, ChangePartInProjectBuildsTheRoomsCabinetsAgain) {
   ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
   auto* list = Form->findChild<QComboBox*>("PositionList");
