@@ -320,7 +320,8 @@ TEST_F(MouseTableWindow, EveryNamedButtonRunsItsCommandWhenPressedWithTheMouse) 
           changed.append(" ").append(std::to_string(k));
           if (k + 1 == all.size()) changed.append(":").append(after[k]);
         }
-      ADD_FAILURE() << "the press showed nothing of its kind; changed:" << changed;
+      ADD_FAILURE() << "the press showed nothing of its kind; changed:" << changed << "; the last box said: "
+                    << (Boxes.Shown.empty() ? std::string() : Boxes.Shown.back());
     }
     pressed.insert(p.Button);
   }

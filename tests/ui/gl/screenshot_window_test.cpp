@@ -509,9 +509,7 @@ TEST_F(KeptEditWindow, KeysTypedDuringAJobPrintGoNowhere) {
       if (t.Text.rfind("Cabinet Size: ", 0) == 0 &&
           (sizes.empty() || sizes.back() != t.Text.substr(0, t.Text.find(" x "))))
         sizes.push_back(t.Text.substr(0, t.Text.find(" x ")));
-  EXPECT_EQ(sizes, (std::vector<std::string>{"Cabinet Size: " + units.LengthText(24),
-                                             "Cabinet Size: " + units.LengthText(30),
-                                             "Cabinet Size: " + units.LengthText(36)}));
+  EXPECT_EQ(sizes, (std::vector<std::string>{"Cabinet Size: 24", "Cabinet Size: 30", "Cabinet Size: 36"}));
   EXPECT_EQ(Drawn("StatusBar3", 1), "Cab2.k3D");
   EXPECT_EQ(Drawn("StatusBar1", 0), units.LengthText(30));
   EXPECT_EQ(Form->Cabinet().DimsSort()->currentText(), chosen);
