@@ -825,6 +825,13 @@ bool TProjectSession::PlaceEditedCabinet(const std::function<bool()>& place) {
   return place();
 }
 
+void TProjectSession::RebuildMovedCabinet(const std::function<void()>& rebuild) {
+  if (!EditorHoldsProjectCabinet() || !Session_.UpdateSavedState()) return rebuild();
+  TEditorLoan loan(Session_);
+  Session_.ShowSavedForm();
+  rebuild();
+}
+
 bool TProjectSession::EditAnswered() {
   if (!EditorHoldsProjectCabinet() || !Session_.UpdateSavedState()) return true;
   if (KeptSlot() != EditedSlot()) return false;

@@ -253,6 +253,12 @@ class TProjectSession {
   // CabinetForProjectCommand). A cabinet of no project in the editor is
   // set nowhere, and the words say so. False: nothing was set.
   bool PlaceEditedCabinet(const std::function<bool()>& place);
+  // A cabinet already in the room moved on the Position tab: `rebuild`
+  // builds it again where it now stands and writes the room file. The move
+  // changes only where it stands, so the room takes the cabinet as the
+  // project holds it; an edit the project does not hold (kept out by No)
+  // stays in the editor, unsaved, and nothing is asked.
+  void RebuildMovedCabinet(const std::function<void()>& rebuild);
   // What a command that reads or writes the open project goes on with.
   enum class TCabinetUsed {
     OnScreen,  // the editor's cabinet, as the project now holds it

@@ -202,6 +202,11 @@ class TCabForm : public IProjectRooms {
   std::function<void()> ArmReFreshRoomClock;
   std::function<void()> ArmReFreshFurnishClock;
   std::function<void()> ArmBuildRoomClock;
+  // A placed cabinet moved (a distance, the depth or height it elevates to):
+  // `rebuild` builds it again in the room and writes the room file. The
+  // program runs it with the project's cabinet as the project holds it, so
+  // that a move carries no edit the project does not hold; none: as it is.
+  std::function<void(const std::function<void()>& rebuild)> RebuildMovedCabinet;
   // The working cabinet, the project and the model a room build uses.
   IRoomCabinets* Cabinets = nullptr;
   TXiDialog* Dialog = nullptr;  // the pick boxes

@@ -151,7 +151,9 @@ std::string TRoomPlacing::PlacementEditClick(TPlacementEdit edit, int chosenSlot
       store(C.Reveal[e][r], p.RevealHeight);
       break;
   }
-  Form_.Building().RebuildRoomCabinet();
+  const auto rebuild = [this] { Form_.Building().RebuildRoomCabinet(); };
+  if (Form_.RebuildMovedCabinet) Form_.RebuildMovedCabinet(rebuild);
+  else rebuild();
   if (distance) {
     Form_.Measures().RefreshCabinetMeasures();
     Form_.Measures().RefreshFurnishMeasures();

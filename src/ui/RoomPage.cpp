@@ -185,6 +185,8 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
   QTimer* refreshFurnish = NamedTimer(&Host_.Window(), "ReFreshFurnishClock", 10);
   Hook(cab.ArmBuildRoomClock, this, [buildRoom] { buildRoom->start(); });
   Hook(cab.ArmReFreshFurnishClock, this, [refreshFurnish] { refreshFurnish->start(); });
+  Hook(cab.RebuildMovedCabinet, this,
+       [this](const std::function<void()>& rebuild) { Host_.Projects().RebuildMovedCabinet(rebuild); });
   connect(refreshRoom, &QTimer::timeout, this, [this] {
     if (Host_.Session().RoomOpen == 1 && Host_.CabForm().Rooms().Cabinets(Host_.CabForm().CurrentRoom) > 0)
       Host_.Window().setWindowTitle(QString::fromStdString(BusyCaption()));
@@ -503,6 +505,7 @@ TRoomPage::~TRoomPage() {
   Unhook(cab.ArmReFreshRoomClock, this);
   Unhook(cab.ArmBuildRoomClock, this);
   Unhook(cab.ArmReFreshFurnishClock, this);
+  Unhook(cab.RebuildMovedCabinet, this);
   UnhookPointer(cab.Dressing, this);
   UnhookPointer(cab.Cabinets, this);
 }

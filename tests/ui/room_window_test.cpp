@@ -514,39 +514,47 @@ TEST_F(RoomWindow, SettingAnEditedProjectCabinetAsksAboutTheEditFirst) {
 // files keep their bytes, the room keeps the saved width, and the status
 // line says why. Only Yes to the question that Close Project asks writes
 // the edit, into that slot alone.
-class KeptOutOfTheProjectWindow : public RoomWindow, public ::testing::WithParamInterface<int> {};
+class KeptOutOfTheProjectWindow : public RoomWindow, public ::testing::WithParamInterface<int> {
+ protected:
+  static constexpr const char* Names[] = {"Left.k3D", "Mid.k3D", "Right.k3D"};
+  // The three added to a new project, the cabinet of the slot under test
+  // widened to 31 in. and set in the room with No: the room holds the
+  // project's saved cabinet, 24 in. wide, and the editor the edit.
+  void SetTheSavedCabinetAfterNo(int slot) {
+    ASSERT_NO_FATAL_FAILURE(AddCabinetsToProject({Names[0], Names[1], Names[2]}));
+    ShowRoomTab("ToolBarE");
+    auto* list = Form->findChild<QComboBox*>("PositionList");
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->count(), 3);
+    ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, slot));
+    ASSERT_EQ(Form->StatusPanel("StatusBar3", 1)->text().toStdString(), Names[slot]);
+    TypeCabinetWidth(31);
+    ASSERT_EQ(Cab().dims[Dim::CabinetWidth], 31);
+
+    ShowRoomTab("ToolBarE");
+    Boxes.Shown.clear();
+    Boxes.Answers = {TBoxButton::No, TBoxButton::Ok};  // not saved; the saved cabinet is used
+    byhand::Press(Form->findChild<QToolButton*>("SetCabinet"));
+    ASSERT_TRUE(Boxes.Answers.empty()) << LastMessage();
+    ASSERT_EQ(Form->CabForm().Rooms().Cabinets(0), 1);
+    ASSERT_EQ(Form->CabForm().Rooms().Cab.Width[0][0], 24);
+    ASSERT_EQ(Form->Session().RoomOpen, 1);
+  }
+};
 
 TEST_P(KeptOutOfTheProjectWindow, TheRoomsOwnSavesLeaveTheEditOut) {
   namespace fs = std::filesystem;
   const int slot = GetParam();
-  const char* const names[] = {"Left.k3D", "Mid.k3D", "Right.k3D"};
   const std::string said[] = {
       "Not saved: the change to \"A1-Left.k3D\" stays out of the project \"Untitled.kpJ\".",
       "Not saved: the change to \"A2-Mid.k3D\" stays out of the project \"Untitled.kpJ\".",
       "Not saved: the change to \"A3-Right.k3D\" stays out of the project \"Untitled.kpJ\"."};
-  ASSERT_NO_FATAL_FAILURE(AddCabinetsToProject({names[0], names[1], names[2]}));
-  ShowRoomTab("ToolBarE");
-  auto* list = Form->findChild<QComboBox*>("PositionList");
-  ASSERT_TRUE(list);
-  ASSERT_EQ(list->count(), 3);
-  ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, slot));
-  ASSERT_EQ(Form->StatusPanel("StatusBar3", 1)->text().toStdString(), names[slot]);
-  TypeCabinetWidth(31);
-  ASSERT_EQ(Cab().dims[Dim::CabinetWidth], 31);
-
-  ShowRoomTab("ToolBarE");
-  Boxes.Shown.clear();
-  Boxes.Answers = {TBoxButton::No, TBoxButton::Ok};  // not saved; the saved cabinet is used
-  byhand::Press(Form->findChild<QToolButton*>("SetCabinet"));
-  ASSERT_TRUE(Boxes.Answers.empty()) << LastMessage();
+  ASSERT_NO_FATAL_FAILURE(SetTheSavedCabinetAfterNo(slot));
   TCabForm& room = Form->CabForm();
-  ASSERT_EQ(room.Rooms().Cabinets(0), 1);
-  ASSERT_EQ(room.Rooms().Cab.Width[0][0], 24);
-  ASSERT_EQ(Form->Session().RoomOpen, 1);
 
   const fs::path projects = Data / "Projects";
   std::vector<fs::path> files = {projects / "Untitled.kpJ", projects / "Untitled.krm"};
-  for (const char* name : names) files.push_back(Data / "Cabinets" / name);
+  for (const char* name : Names) files.push_back(Data / "Cabinets" / name);
   const auto bytes = [&files] {
     std::vector<std::optional<std::string>> all;
     for (const fs::path& f : files) all.push_back(ReadWholeFile(f));
@@ -596,6 +604,51 @@ TEST_P(KeptOutOfTheProjectWindow, TheRoomsOwnSavesLeaveTheEditOut) {
   EXPECT_EQ(widthsInFile(), widths);
   const auto after = bytes();
   for (std::size_t i = 2; i < files.size(); ++i) EXPECT_TRUE(after[i] == before[i]) << files[i].filename();
+}
+
+// After No, the placed cabinet moved on the Position tab, a distance and
+// the depth it elevates at typed in the real length box: the room file
+// takes the new place, but the cabinet standing there is still the
+// project's saved one, 24 in. wide; the project file keeps its bytes, and
+// the edit stays in the editor, unsaved (Close asks about it).
+TEST_P(KeptOutOfTheProjectWindow, AMoveOnThePositionTabLeavesTheEditOut) {
+  namespace fs = std::filesystem;
+  const int slot = GetParam();
+  ASSERT_NO_FATAL_FAILURE(SetTheSavedCabinetAfterNo(slot));
+  const fs::path job = Data / "Projects" / "Untitled.kpJ";
+  const fs::path roomFile = Data / "Projects" / "Untitled.krm";
+  const auto projectBefore = ReadWholeFile(job);
+  ASSERT_TRUE(projectBefore);
+  const auto& C = Form->CabForm().Rooms().Cab;
+  ASSERT_NE(C.DistanceA[0][0], 30);
+  ASSERT_NE(C.Elevate[0][0], 12);
+
+  TQtFractionWindow lengthBox(&Boxes);
+  SetDefaultFractionWindow(&lengthBox);
+  const auto scriptAgain = qScopeGuard([this] { SetDefaultFractionWindow(&Input); });
+  const std::string moved[] = {"Moved the placed cabinet \"Left.k3D\" in the room.",
+                               "Moved the placed cabinet \"Mid.k3D\" in the room.",
+                               "Moved the placed cabinet \"Right.k3D\" in the room."};
+  ASSERT_TRUE(TypeLength(lengthBox, "30", [this] { byhand::Press(Box("PositionA")); }));
+  EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), moved[slot]);
+  ASSERT_TRUE(TypeLength(lengthBox, "12", [this] { byhand::Press(Box("Elevate")); }));
+  EXPECT_EQ(Boxes.Shown.size(), 2u) << LastMessage();
+
+  auto back = std::make_unique<TRoomRecord>();
+  ASSERT_TRUE(ReadRoomRecord(roomFile, *back));
+  EXPECT_EQ(back->Cab.DistanceA[0][0], 30);
+  EXPECT_EQ(back->Cab.Elevate[0][0], 12);
+  EXPECT_EQ(back->Cab.Width[0][0], 24) << "the room file took the edit kept out";
+  EXPECT_EQ(C.Width[0][0], 24) << "the room took the edit kept out";
+  EXPECT_TRUE(ReadWholeFile(job) == projectBefore) << "the move wrote the project";
+  EXPECT_EQ(Cab().dims[Dim::CabinetWidth], 31);
+
+  Boxes.Answers = {TBoxButton::No};
+  ASSERT_TRUE(ByMenu("CloseProject"));
+  EXPECT_TRUE(Boxes.Answers.empty()) << "the edit was not asked about";
+  EXPECT_EQ(LastMessage(),
+            "This cabinet has not been saved, do you wish to save it into the project \"Untitled.kpJ\"?");
+  EXPECT_TRUE(ReadWholeFile(job) == projectBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstMiddleLast, KeptOutOfTheProjectWindow, ::testing::Values(0, 1, 2));
