@@ -98,7 +98,9 @@ const TPress kPresses[] = {
     {"AddFace", TSeen::Cabinet},
     {"AddOpening", TSeen::Cabinet},
     {"AddPullOut", TSeen::Cabinet},
-    {"AddDoor", TSeen::Cabinet},
+    // The pull-outs leave a door over them no panel room inside its stiles
+    // and rails: the press is refused in a box.
+    {"AddDoor", TSeen::Box},
     {"AddShelves", TSeen::Cabinet},
     {"BankDrawers", TSeen::Cabinet},
     {"AddMullion", TSeen::Cabinet},
@@ -321,7 +323,7 @@ TEST_F(MouseTableWindow, EveryNamedButtonRunsItsCommandWhenPressedWithTheMouse) 
           if (k + 1 == all.size()) changed.append(":").append(after[k]);
         }
       ADD_FAILURE() << "the press showed nothing of its kind; changed:" << changed << "; the last box said: "
-                    << (Boxes.Shown.empty() ? std::string() : Boxes.Shown.back());
+                    << (Boxes.Shown.empty() ? std::string() : Boxes.Shown.back().Message);
     }
     pressed.insert(p.Button);
   }
