@@ -205,6 +205,7 @@ std::string NoRoomText(const TShortOpening& opening, std::string size) {
       break;
     case TOpeningKind::DoorMembers: what = "a stile or rail of its doors"; break;
     case TOpeningKind::DrawerFrameMembers: what = "a stile or rail of its drawer faces"; break;
+    case TOpeningKind::FaceFrameMembers: what = "a rail or mullion of its face frame"; break;
   }
   while (!size.empty() && size.back() == ' ') size.pop_back();
   // Less below zero than the unit's step: the text alone would read 0.

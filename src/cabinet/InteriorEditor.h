@@ -84,6 +84,7 @@ enum class TOpeningKind {
   PullOutDoorFrames,
   DoorMembers,          // a stile or rail of the doors, or their mid members
   DrawerFrameMembers,   // a stile or rail of the raised drawer faces
+  FaceFrameMembers,     // a rail or mullion of the face frame that is made
 };
 struct TShortOpening {
   TOpeningKind Kind = TOpeningKind::LowerArea;

@@ -223,6 +223,16 @@ inline bool LowerOpeningThere(const TCabinetLayout& L, int s) {
   return L.LowerOpeningHeight[s] > kLeastOpening - 1e-9;
 }
 
+// Mid rail k (1-4) of section s, whose lower area has `drawers` slots, is
+// made. The rail under the last slot closes the opening below it: banked
+// drawers reach the bottom rail themselves, and slots that fill the area
+// leave no opening to close.
+inline bool MidRailMade(const TCabinetLayout& L, int drawers, int s, int k) {
+  if (drawers < k) return false;
+  if (drawers == k && (L.FirstEqualOpening[s] <= k || !LowerOpeningThere(L, s))) return false;
+  return L.MidRailShown[s][k - 1] != 0;
+}
+
 // Caption of the mullion label: "Mullions:" with a face frame, "Dividers:" without.
 std::string_view MullionLabelText(const TCabinetLayout& L);
 

@@ -249,6 +249,33 @@ void VisitDoorsAndDrawers(const TCabinetRecord& r, const TCabinetLayout& L, bool
     if (raisedFace && On(r.Parts[p.FaceItem])) visit(TOpeningKind::DrawerFrameMembers, s, frame, -1, p.Index);
   }
 }
+
+// The width of every rail and mullion of the face frame that the model
+// makes, with the section it stands in (the top and bottom rails and
+// mullion A in A, mullion B in B). A stile of no width is no stile and is
+// not made; a rail or mullion is made whatever its width, and of none it is
+// no part.
+void VisitFaceFrameMembers(const TCabinetRecord& r, const TCabinetLayout& L,
+                           const std::function<void(int, double)>& visit) {
+  using namespace SectionByte;
+  const int sections = std::clamp<int>(r.SectionCount, 1, kSections);
+  const double* d = r.dims;
+  // Door mullions follow "Mullion Door" alone, on a frameless cabinet too.
+  if (r.Parts[PartsItem::MullionDoor] != 0)
+    for (int s = 0; s < sections; ++s)
+      if (BuiltLowerDoors(r, L, s) > 1 || r.Sections[s][UpperDoors] > 1) visit(s, d[Dim::MullionDoorWidth]);
+  if (r.Parts[kFaceFrameCabinetByte] != 1) return;
+  visit(0, d[Dim::RailFaceTopWidth]);
+  if (r.Parts[PartsItem::FaceBottomRail] != 0) visit(0, d[Dim::RailFaceBottomWidth]);
+  for (int s = 1; s < sections; ++s) visit(s - 1, d[Dim::MullionWidth]);
+  for (int s = 0; s < sections; ++s) {
+    const std::uint8_t* b = r.Sections[s];
+    if (b[Partition] != 0 && r.Parts[PartsItem::PartitionsRailA + s] != 0) visit(s, d[Dim::RailPartitionWidth]);
+    for (int k = 1; k <= kLowerSlots; ++k)
+      if (MidRailMade(L, b[LowerDrawers], s, k)) visit(s, L.MidRailWidth[s][k - 1]);
+    if (b[UpperDrawers] > 1) visit(s, d[Dim::MullionDrawerWidth]);
+  }
+}
 }  // namespace
 
 TUnmadeParts UnmadeDoorsAndDrawers(const TCabinetRecord& cabinet, const TCabinetLayout& L) {
@@ -313,6 +340,7 @@ std::vector<TShortOpening> ShortOpeningsOf(const TCabinetRecord& cabinet, std::u
   }
   VisitDoorsAndDrawers(r, L, faceClosed,
                        [&](TOpeningKind kind, int s, double size, int, int) { add(kind, s, size, true); });
+  VisitFaceFrameMembers(r, L, [&](int s, double width) { add(TOpeningKind::FaceFrameMembers, s, width, true); });
   return shortOnes;
 }
 

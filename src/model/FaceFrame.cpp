@@ -304,11 +304,7 @@ void SizeMidRail(const TPartContext& c, int member) {
   double above = 0;
   for (int j = 1; j < k; ++j) above += double(MidRail(c, s, j).CubeWidth);
   rail.SetPosition(1, OpeningTop(c, s) - above - double(rail.CubeWidth) / 2 - L.DrawerSlotHeight);
-  // The rail under the last slot closes the opening below it: banked
-  // drawers reach the bottom rail themselves, and slots that fill the area
-  // leave no opening to close.
-  const bool last = drawers == k;
-  rail.Visible = (last && (equal || !LowerOpeningThere(L, s))) ? false : L.MidRailShown[s][k - 1] != 0;
+  rail.Visible = MidRailMade(L, drawers, s, k);
   HideWhenFrameless(c, rail);
 }
 

@@ -317,6 +317,85 @@ TEST_F(FrameRebuild, ADoorOrDrawerThatCannotBeMadeHasNoRoom) {
   }
 }
 
+// A rail or mullion of the face frame the model makes is a part: of no
+// width it has no room, in the section it stands in. A stile of no width is
+// no stile, and a member the cabinet does not make (the bottom rail with
+// "Face Bottom Rail" off, a mullion of one section, the mid rails of a
+// frameless cabinet, a drawer mullion beside one drawer) takes no room.
+TEST_F(FrameRebuild, ARailOrMullionOfNoWidthHasNoRoom) {
+  struct TCase {
+    const char* What;
+    std::function<void(TCabinetRecord&)> Change;
+    int Section;  // -1: it fits
+  };
+  const TCase cases[] = {
+      {"a top rail of 0", [](TCabinetRecord& r) { r.dims[Dim::RailFaceTopWidth] = 0; }, 0},
+      {"a bottom rail of 0", [](TCabinetRecord& r) { r.dims[Dim::RailFaceBottomWidth] = 0; }, 0},
+      {"section mullions of 0", [](TCabinetRecord& r) { r.dims[Dim::MullionWidth] = 0; }, 0},
+      {"a partition rail of 0 in B", [](TCabinetRecord& r) {
+         r.Block(1)[SectionByte::Partition] = 1;
+         r.Parts[PartsItem::PartitionsRailB] = 1;
+         r.dims[Dim::RailPartitionWidth] = 0;
+       }, 1},
+      {"door mullions below 0 in B", [](TCabinetRecord& r) {
+         r.Parts[PartsItem::MullionDoor] = 1;
+         r.Block(1)[SectionByte::LowerDoors] = 2;
+         r.dims[Dim::MullionDoorWidth] = -0.25;
+       }, 1},
+      {"mid rails of 0 in C", [](TCabinetRecord& r) {
+         r.Block(2)[SectionByte::LowerDrawers] = 2;
+         r.dims[Dim::RailMidWidth] = 0;
+       }, 2},
+      {"a drawer mullion of 0 in C", [](TCabinetRecord& r) {
+         r.Block(2)[SectionByte::Partition] = 1;
+         r.Block(2)[SectionByte::UpperDrawers] = 2;
+         r.dims[Dim::MullionDrawerWidth] = 0;
+       }, 2},
+      {"a left stile of 0", [](TCabinetRecord& r) { r.dims[Dim::StileFaceLeftWidth] = 0; }, -1},
+      {"a bottom rail of 0 left out", [](TCabinetRecord& r) {
+         r.Parts[PartsItem::FaceBottomRail] = 0;
+         r.dims[Dim::RailFaceBottomWidth] = 0;
+       }, -1},
+      {"a mullion of 0 with one section", [](TCabinetRecord& r) {
+         r.SectionCount = 1;
+         r.dims[Dim::MullionWidth] = 0;
+       }, -1},
+      {"door mullions of 0 with the doors' mullion off", [](TCabinetRecord& r) {
+         r.Block(1)[SectionByte::LowerDoors] = 2;
+         r.dims[Dim::MullionDoorWidth] = 0;
+       }, -1},
+      {"mid rails of 0 on a frameless cabinet", [](TCabinetRecord& r) {
+         r.Parts[kFaceFrameCabinetByte] = 0;
+         r.Block(2)[SectionByte::LowerDrawers] = 2;
+         r.dims[Dim::RailMidWidth] = 0;
+       }, -1},
+      {"a drawer mullion of 0 beside one drawer", [](TCabinetRecord& r) {
+         r.Block(2)[SectionByte::Partition] = 1;
+         r.Block(2)[SectionByte::UpperDrawers] = 1;
+         r.dims[Dim::MullionDrawerWidth] = 0;
+       }, -1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    cabinet = test::EvenFaceFrameCabinet();
+    cabinet.dims[Dim::CabinetWidth] = 60;
+    Sections(3);
+    const TCabinetRecord before = cabinet;
+    ASSERT_TRUE(ShortOpeningsOf(cabinet, 1).empty());
+    c.Change(cabinet);
+    const std::vector<TShortOpening> found = ShortOpeningsOf(cabinet, 1);
+    if (c.Section < 0) {
+      EXPECT_TRUE(found.empty()) << int(found.front().Kind);
+      continue;
+    }
+    ASSERT_FALSE(found.empty());
+    for (const TShortOpening& o : found) EXPECT_EQ(o.Kind, TOpeningKind::FaceFrameMembers);
+    EXPECT_EQ(found[0].Section, c.Section);
+    EXPECT_LE(found[0].Size, 0.0);
+    EXPECT_TRUE(NewlyShortOpening(ShortOpeningsOf(before, 1), found));
+  }
+}
+
 TEST_F(FrameRebuild, PartitionRailsFollowTheRecordBeingBuilt) {
   Block(0)[SectionByte::Partition] = 1;
   Block(1)[SectionByte::Partition] = 1;

@@ -903,6 +903,58 @@ TEST_F(PagesWindow, ASizeThatLeavesADoorOrDrawerUnmadeIsRefusedInWords) {
   SetDefaultFractionWindow(&Input);
 }
 
+// A rail or mullion of the face frame typed to no width is no part: on the
+// template (one drawer over one door) with a mullion added, the
+// top rail, the mid rail under the drawer and the mullion are refused in
+// words, and the cabinet, the rebuilds and the undo steps stay as they were.
+// A stile of 0 is no stile, and is taken.
+TEST_F(PagesWindow, ARailOrMullionTypedToNoWidthIsRefusedInWords) {
+  TQtFractionWindow box(&Boxes);
+  SetDefaultFractionWindow(&box);
+  ASSERT_TRUE(ByMenu(Form->Units().FractionSelect()));
+  ASSERT_TRUE(Metric(*Form));
+  byhand::Press(Form->Interior().Button("AddMullion"));
+  ASSERT_EQ(Cab().SectionCount, 2);
+  ASSERT_EQ(Cab().Block(0)[SectionByte::LowerDrawers], 1);
+  struct TCase {
+    const char* Item;
+    const char* Typed;
+    const char* Said;  // null: taken
+  } cases[] = {
+      {"Rail Face Top Width", "0",
+       "There is no room for this in section A: a rail or mullion of its face frame would come out at 0. Nothing "
+       "was changed."},
+      {"Rail Mid Width", "0",
+       "There is no room for this in section A: a rail or mullion of its face frame would come out at 0. Nothing "
+       "was changed."},
+      {"Mullion Width", "0",
+       "There is no room for this in section A: a rail or mullion of its face frame would come out at 0. Nothing "
+       "was changed."},
+      {"Stile Face Left Width", "0", nullptr},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Item);
+    const TCabinetRecord before = Cab();
+    const int rebuilds = Rebuilds(), steps = Form->Session().Interior.UndoStore.Count();
+    test::TRealBoxes boxes(&Boxes);
+    if (c.Said) boxes.Steps.push_back(test::TBoxStep::Ok);
+    ASSERT_TRUE(TypeSize(box, c.Item, QString::fromUtf8(c.Typed)));
+    ASSERT_TRUE(test::WaitPastPostedEvents());
+    if (!c.Said) {
+      EXPECT_TRUE(boxes.Shown.empty()) << boxes.Shown.front();
+      EXPECT_EQ(Cab().dims[DimensionIndex(c.Item)], 0.0);
+      EXPECT_GT(Rebuilds(), rebuilds);
+      continue;
+    }
+    ASSERT_EQ(boxes.Shown.size(), 1u);
+    EXPECT_EQ(boxes.Shown[0], c.Said);
+    EXPECT_TRUE(SameRecord(before, Cab()));
+    EXPECT_EQ(Rebuilds(), rebuilds);
+    EXPECT_EQ(Form->Session().Interior.UndoStore.Count(), steps);
+  }
+  SetDefaultFractionWindow(&Input);
+}
+
 // Moving a partition and fixing a partition drawer's width go through the
 // same check: on the template with its drawer, a partition area of 3 in.
 // moved down takes 22 1/2 in. and leaves the lower area 4 in. short; a first
