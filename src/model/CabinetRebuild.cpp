@@ -281,10 +281,13 @@ void VisitFaceFrameMembers(const TCabinetRecord& r, const TCabinetLayout& L,
 TUnmadeParts UnmadeDoorsAndDrawers(const TCabinetRecord& cabinet, const TCabinetLayout& L) {
   TUnmadeParts unmade;
   std::array<bool, 33> there{};  // the doors the cabinet has
-  VisitDoorsAndDrawers(cabinet, L, Corner45FaceHasNoOpening(cabinet, L),
+  // A closed corner-45 face has no opening for any door or drawer it holds
+  // (a file may hold them): none of them is made.
+  const bool faceClosed = Corner45FaceHasNoOpening(cabinet, L);
+  VisitDoorsAndDrawers(cabinet, L, false,
                        [&](TOpeningKind kind, int, double size, int door, int drawer) {
                          if (door >= 0) there[std::size_t(door)] = true;
-                         if (!NoRoomFor(kind, size)) return;
+                         if (!faceClosed && !NoRoomFor(kind, size)) return;
                          if (door >= 0) unmade.Doors[std::size_t(door)] = true;
                          if (drawer >= 0) unmade.Drawers[std::size_t(drawer)] = true;
                        });

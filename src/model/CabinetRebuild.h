@@ -34,8 +34,8 @@ std::vector<TShortOpening> ShortOpeningsOf(const TCabinetRecord& cabinet, std::u
 // The doors (by index in kDoorRows) and drawers (by index in the scene's
 // drawer families) of `cabinet`, laid out as `L`, that cannot be made: each
 // has an opening, a panel inside its stiles and rails, a box or a frame
-// member of no size, or its area of doors has one. None that hangs on a
-// closed corner-45 face is counted here: the face is.
+// member of no size, or its area of doors has one. Every one that hangs on
+// a closed corner-45 face is.
 struct TUnmadeParts {
   std::array<bool, 33> Doors{};
   std::array<bool, 21> Drawers{};

@@ -181,8 +181,10 @@ class CncRunFixture : public ProjectFixture, public TOutputRig {
 
   // A corner-45 cabinet of two sections with lower drawers and a partition
   // (in a corner cabinet every section takes it), its partition area
-  // holding a drawer or not.
+  // holding a drawer or not; 36 in. wide, so that its face has an opening
+  // for them.
   void CornerCabinet(bool partitionDrawer) {
+    SetDimension("Cabinet Width", 36);
     Click(false, 2, true);  // Corner 45
     Run(TInteriorCommand::AddMullion);
     SelectSection(1);

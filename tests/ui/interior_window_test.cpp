@@ -777,6 +777,19 @@ TEST_F(PagesWindow, A45CornerFaceWithNoOpeningTakesNothingIn) {
   refused([&] { byhand::Press(tool("AddDrawer")); },
       "There is no room for this in section A: the opening left in its lower area "
       "would come out at -1. Nothing was changed.");
+  // Its cut list lists no part of the drawers that face has no opening for,
+  // names them, and says why in words of the face, not of doors that do not
+  // fit.
+  Boxes.Answers = {TBoxButton::Ok};
+  const std::size_t shown = Boxes.Shown.size();
+  EXPECT_EQ(drawersListed(), 0);
+  EXPECT_EQ(Listed(Form->Wood1(), "Drawer Side(s)", "A"), 0);
+  ASSERT_EQ(Boxes.Shown.size(), shown + 1);
+  EXPECT_EQ(LastMessage(),
+            "There is no room to make these doors and drawers. None of their parts is in the cutlist or the part "
+            "files:\r\rDrawer 1A\rDrawer 2A\rDrawer 3A\r\rThis 45 corner cabinet is too narrow for its depth: its "
+            "face has no opening between the stiles. Make the \"Cabinet Width\" larger or the \"Cabinet Depth\" "
+            "smaller.");
 
   // A face that opens takes the corner cabinet's drawers and doors; it is not
   // typed shut under them.
