@@ -853,6 +853,16 @@ TPrinterMetrics PreparePrinter(IPrinter& printer, const TTextFont& font, const T
   return m;
 }
 
+namespace {
+// The step from one printed line's top to the next, of a label or under a
+// sheet: the label format's pitch, and at least the letters' own height
+// (the font's size, 600 units to the inch), so that a small spacing, or
+// none, never prints the lines over each other.
+int CaptionStep(int lineHeight, int fontSize) {
+  return std::max(lineHeight + fontSize, static_cast<int>(std::ceil(fontSize * kPrinterUnitsPerInch / 72.0)));
+}
+}  // namespace
+
 void PrintLabels(IPrinter& printer, const std::vector<std::string>& labels, const TTextFont& font,
                  const TLabelFormat& format) {
   if (labels.empty()) return;
@@ -867,10 +877,10 @@ void PrintLabels(IPrinter& printer, const std::vector<std::string>& labels, cons
   for (std::size_t i = 0; i < labels.size(); ++i) {
     printer.TextOut(m.X, m.Y, labels[i]);
     if (i % 4 != 3) {
-      m.Y += m.LineHeight + m.FontSize;
+      m.Y += CaptionStep(m.LineHeight, m.FontSize);
       continue;
     }
-    m.Y += m.LineHeight + m.FontSize + format.LabelGap;
+    m.Y += CaptionStep(m.LineHeight, m.FontSize) + format.LabelGap;
     ++onPage;
     if (onPage == 15) {
       m.X = format.Column2X;
@@ -906,14 +916,6 @@ std::string ScaleText(double unitsPerInch) {
 
 // The sheet's own lines of text under it: stock and size, project, scale.
 constexpr int kSheetCaptionLines = 3;
-
-// The step from one caption line's top to the next: the label format's
-// pitch, and at least the letters' own height (the font's size, 600 units
-// to the inch), so that a small spacing, or none, never prints the lines
-// over each other.
-int CaptionStep(int lineHeight, int fontSize) {
-  return std::max(lineHeight + fontSize, static_cast<int>(std::ceil(fontSize * kPrinterUnitsPerInch / 72.0)));
-}
 
 }  // namespace
 

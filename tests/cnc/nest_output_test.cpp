@@ -391,6 +391,35 @@ TEST_F(NestOutput, ASheetsCaptionsStandApartAtEverySpacing) {
   }
 }
 
+// Sixteen part labels of four lines, printed with "Spacing" of
+// LableFormat.txt at 0, 10 and 70: each line stands at least its letters'
+// height (10 points, 84 printer units) under the one above in its column,
+// and the last line of column 1 still on the page.
+TEST_F(NestOutput, PartLabelLinesStandApartAtEverySpacing) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 16; ++i)
+    for (const char* l : {"Side", "Cabinet: Base1", "Sheet: 1", "Project: Kitchen"}) lines.push_back(l);
+  for (const char* spacing : {"0", "10", "70"}) {
+    SCOPED_TRACE(spacing);
+    TLabelFormat f;
+    Write(Data / "LableFormat.txt", std::string("Columns,150,2700\r\nTop,150\r\nGap,40\r\nSpacing,") + spacing +
+                                        "\r\nTextOffset,20\r\nScreenScale,8\r\nPrintScale,50\r\n");
+    ASSERT_FALSE(ReadLabelFormat(Data, f));
+    TRecordingPrinter printer(5100, 6600);
+    PrintLabels(printer, lines, {"Courier New", 10, true, false}, f);
+    ASSERT_EQ(printer.Documents.size(), 1u);
+    const auto& t = printer.Documents[0].Texts;
+    ASSERT_EQ(t.size(), lines.size());
+    for (std::size_t i = 1; i < t.size(); ++i) {
+      if (t[i].X != t[i - 1].X) continue;  // the top of column 2
+      EXPECT_GE(t[i].Y - t[i - 1].Y, 84) << "\"" << t[i].Text << "\" at " << t[i].Y << " under \"" << t[i - 1].Text
+                                         << "\" at " << t[i - 1].Y;
+    }
+    EXPECT_EQ(t[60].X, 2700);
+    EXPECT_LE(t[59].Y + 84, 6600);
+  }
+}
+
 // A sheet is printed whole on the page it goes to: at the label format's
 // print scale where it fits, else smaller, the scale it took printed under
 // it. A label at a part's edge shrinks with the sheet and keeps at least the
