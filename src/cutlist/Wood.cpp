@@ -203,10 +203,15 @@ void TWood::ClearEstimate() {
   std::fill(GlassSums_.begin(), GlassSums_.end(), 0.0);
   LeftOut.clear();
   Unmade.clear();
+  UnmadeIn.clear();
 }
 
 void TWood::NoteUnmade(std::string name) {
-  if (std::find(Unmade.begin(), Unmade.end(), name) == Unmade.end()) Unmade.push_back(std::move(name));
+  const std::string cabinet = PartLabel + std::to_string(FileCount + 1);
+  for (std::size_t i = 0; i < Unmade.size(); ++i)
+    if (Unmade[i] == name && UnmadeIn[i] == cabinet) return;
+  Unmade.push_back(std::move(name));
+  UnmadeIn.push_back(cabinet);
 }
 
 void TWood::MergeParts() {
@@ -259,12 +264,15 @@ bool TWood::HasNegativeSize() const {
   return false;
 }
 
-std::string TWood::LeftOutText(const char* advice) const {
+std::string TWood::LeftOutText(const char* advice, bool namesCabinets) const {
   std::string text;
   if (!Unmade.empty()) {
     text = "There is no room to make these doors and drawers. None of their parts is in the cutlist or the part "
            "files:\r";
-    for (const std::string& name : Unmade) text += "\r" + name;
+    // A project's doors and drawers are said with the cabinet they are in:
+    // "Door 1A" is in every cabinet.
+    for (std::size_t i = 0; i < Unmade.size(); ++i)
+      text += "\r" + Unmade[i] + (namesCabinets ? " of cabinet " + UnmadeIn[i] : std::string());
     if (LeftOut.empty()) return text + "\r\r" + advice;
     text += "\r\r";
   }
@@ -295,7 +303,8 @@ bool TWood::CheckProjectSizes() {
   if (!LeftOut.empty() || !Unmade.empty()) {
     if (Messages)
       Messages->ShowErrorBox(LeftOutText("Doors in a cabinet that is not wide enough, corner cabinet detached toekick. "
-                                         "Correct these cabinets and save them in the project."));
+                                         "Correct these cabinets and save them in the project.",
+                                         true));
     return false;
   }
   if (!HasNegativeSize()) return true;

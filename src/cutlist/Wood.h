@@ -112,6 +112,9 @@ class TWood {
   // "Drawer 2AP"), each once: none of their parts is listed. Cleared with
   // LeftOut.
   std::vector<std::string> Unmade;
+  // The label of the cabinet each of Unmade is in ("A2"): a project's list
+  // names it.
+  std::vector<std::string> UnmadeIn;
   void NoteUnmade(std::string name);
   // The cabinet of the run is a 45 corner one whose face has no opening:
   // the warning of a cabinet run speaks of the face.
@@ -199,7 +202,7 @@ class TWood {
   static int FindOrAdd(std::vector<std::string>& names, std::vector<double>& sums, int& count,
                        const std::string& key);
   bool HasNegativeSize() const;
-  std::string LeftOutText(const char* advice) const;
+  std::string LeftOutText(const char* advice, bool namesCabinets = false) const;
   // The linear-feet cell [column][species], the tables grown to hold it.
   void GrowLinearTables(int column, int species);
   int LinearSpeciesIndex(const std::string& species, const std::string& roughThickness);

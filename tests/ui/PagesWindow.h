@@ -71,9 +71,14 @@ class PagesWindow : public DataWindow {
   void AddCabinetToProject(const char* name) { AddCabinetsToProject({name}); }
   // The same with the cabinet written under each of `names`, all chosen at once.
   void AddCabinetsToProject(std::initializer_list<const char*> names) {
+    std::vector<std::pair<const char*, TCabinetRecord>> cabinets;
+    for (const char* name : names) cabinets.emplace_back(name, Cab());
+    AddCabinetFilesToProject(cabinets);
+  }
+  // The same with each cabinet written as given under its name.
+  void AddCabinetFilesToProject(const std::vector<std::pair<const char*, TCabinetRecord>>& cabinets) {
     std::vector<std::filesystem::path> files;
-    for (const char* name : names) {
-      TCabinetRecord c = Cab();
+    for (auto [name, c] : cabinets) {
       c.FileName.Set(name);
       ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / name, c));
       files.push_back(Data / "Cabinets" / name);

@@ -730,6 +730,31 @@ TEST_F(ListSourceWindow, AStoredDoorOrDrawerThatCannotBeMadeListsNoPart) {
   }
 }
 
+// A project of three cabinets whose second holds the template's two doors
+// 14 in. apart and whose third a drawer with a first opening of 0: the
+// project's list is refused, and its words name each door and drawer with
+// the cabinet it is in, as the project labels it.
+TEST_F(ListSourceWindow, AProjectListNamesTheCabinetOfEachDoorOrDrawerThatCannotBeMade) {
+  TCabinetRecord apart = Cab(), noDrawer = Cab();
+  apart.Block(0)[SectionByte::LowerDoors] = 2;
+  apart.dims[Dim::DoubleDoorSpace] = 14;
+  noDrawer.dims[Dim::OpeningDrawerA1] = 0;
+  ASSERT_NO_FATAL_FAILURE(
+      AddCabinetFilesToProject({{"Base.k3D", Cab()}, {"Apart.k3D", apart}, {"NoDrawer.k3D", noDrawer}}));
+  Boxes.Shown.clear();
+  Boxes.Answers = {TBoxButton::Ok};
+  const int views = Views;
+  byhand::ShowPage(Form->PageControl(), "ToolBarC");
+  byhand::Press(Form->findChild<QToolButton*>("FullJobCutList"));
+  RunOut(Form->SessionTimer("CutClock"));
+  EXPECT_EQ(Views, views) << "the refused list was shown";
+  EXPECT_EQ(LastMessage(),
+            "There is no room to make these doors and drawers. None of their parts is in the cutlist or the part "
+            "files:\r\rDoor 1A of cabinet A2\rDoor 2A of cabinet A2\rDrawer 1A of cabinet A3\r\rDoors in a cabinet "
+            "that is not wide enough, corner cabinet detached toekick. Correct these cabinets and save them in the "
+            "project.");
+}
+
 // "Full Cutlist" of the cabinet 36 in. wide (813 mm), then the width typed
 // to 18 in. (1219 mm): "Linear Feet" and "Exact Linear Feet" are made from
 // the old list, and say so above it in the viewer and on paper, naming the
