@@ -132,8 +132,11 @@ constexpr double kFloatStep = 1e-7;
 constexpr double kOperandSize = 64;
 // Sizes in 1/1024ths below 100000 are written in all their digits: a
 // float's shortest text could cut a fine fraction of a long length.
-constexpr double kFineFraction = 1024;
-constexpr double kLongest = 100000;
+constexpr double kFineFraction = kSnapFineFraction;
+constexpr double kLongest = kSnapLongest;
+// Below this error no two decimals of four places both lie within it of a
+// size (they stand 1e-4 apart), with room for the rounding of size * 1e4.
+constexpr double kFourPlaceSearch = 4e-5;
 
 bool IsFineFraction(double size) {
   const double scaled = size * kFineFraction;
@@ -146,18 +149,30 @@ double Nearest(double size, double scale) { return std::nearbyint(size * scale) 
 
 }  // namespace
 
-double SnappedLength(double value, double inchesPerUnit) {
+double SnappedOffFraction(double value, double inchesPerUnit) {
   const double size = std::fabs(value);
-  if (!(size > 0) || size >= kLongest || IsFineFraction(size)) return value;
   const double inches = size * inchesPerUnit;
   const double error = kFloatStep * std::max(inches, kOperandSize) / inchesPerUnit;
   // The fewest decimals first: 8.35 rather than 8.34999, and a length typed
   // in four places keeps them.
-  double scale = 1;
-  for (int places = 0; places <= 4; ++places, scale *= 10) {
-    const double decimal = Nearest(size, scale);
-    if (decimal > 0 && std::fabs(size - decimal) <= error) return std::copysign(decimal, value);
+  if (error < kFourPlaceSearch) {
+    // Decimals of four places lie further apart than twice the error: one
+    // within it is the four-place decimal nearest the size, and its fewest
+    // places are those its last digits leave. One rounding finds it.
+    const double units = std::nearbyint(size * 1e4);
+    if (units > 0 && std::fabs(size - units / 1e4) <= error) {
+      auto digits = static_cast<std::int64_t>(units);
+      double scale = 1e4;
+      for (; scale > 1 && digits % 10 == 0; scale /= 10) digits /= 10;
+      return std::copysign(static_cast<double>(digits) / scale, value);
+    }
+  } else {
+    for (double scale = 1; scale <= 1e4; scale *= 10) {
+      const double decimal = Nearest(size, scale);
+      if (decimal > 0 && std::fabs(size - decimal) <= error) return std::copysign(decimal, value);
+    }
   }
+  const double scale = 1e5;
   // A sixty-fourth or finer, of an inch.
   if (inchesPerUnit == 1) {
     const double fine = Nearest(size, kFineFraction);
