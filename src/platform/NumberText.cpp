@@ -132,15 +132,18 @@ constexpr double kFloatStep = 1e-7;
 constexpr double kOperandSize = 64;
 // Sizes in 1/1024ths below 100000 are written in all their digits: a
 // float's shortest text could cut a fine fraction of a long length.
-constexpr double kFineFraction = kSnapFineFraction;
-constexpr double kLongest = kSnapLongest;
+constexpr double kFineFraction = 1024;
+constexpr double kLongest = 100000;
 // Below this error no two decimals of four places both lie within it of a
 // size (they stand 1e-4 apart), with room for the rounding of size * 1e4.
 constexpr double kFourPlaceSearch = 4e-5;
 
 bool IsFineFraction(double size) {
   const double scaled = size * kFineFraction;
-  return scaled < kLongest * kFineFraction && scaled == std::floor(scaled);
+  // Below 2^63 a whole number survives the trip through an integer, which
+  // costs less than a call to floor on every point a drawing writes.
+  return scaled >= 0 && scaled < kLongest * kFineFraction &&
+         scaled == static_cast<double>(static_cast<std::int64_t>(scaled));
 }
 
 // The double nearest the multiple of 1/scale nearest size: below 10^10 the
@@ -149,8 +152,9 @@ double Nearest(double size, double scale) { return std::nearbyint(size * scale) 
 
 }  // namespace
 
-double SnappedOffFraction(double value, double inchesPerUnit) {
+double SnappedLength(double value, double inchesPerUnit) {
   const double size = std::fabs(value);
+  if (!(size > 0) || size >= kLongest || IsFineFraction(size)) return value;
   const double inches = size * inchesPerUnit;
   const double error = kFloatStep * std::max(inches, kOperandSize) / inchesPerUnit;
   // The fewest decimals first: 8.35 rather than 8.34999, and a length typed

@@ -4,7 +4,6 @@
 // locale. Values below 0.00001 or with more than 15 integer digits use the
 // exponent form ("1E-6", "1.5E20"). A float widened to double keeps its
 // binary value: 1.7f gives "1.70000004768372".
-#include <cmath>
 #include <string>
 
 namespace trevona {
@@ -25,17 +24,7 @@ std::string FloatText(double value);
 // `inchesPerUnit` gives the unit `value` is in (0.03937 for millimetres).
 // Every writer of a length snaps it so, so one length is cut, rounded and
 // written one way.
-// Most lengths a drawing writes are whole 1/1024ths, which stay as they are:
-// that test is made inline, and only another value is looked at further.
-inline constexpr double kSnapFineFraction = 1024;
-inline constexpr double kSnapLongest = 100000;
-double SnappedOffFraction(double value, double inchesPerUnit);
-inline double SnappedLength(double value, double inchesPerUnit = 1) {
-  const double size = value < 0 ? -value : value;
-  const double scaled = size * kSnapFineFraction;
-  if (!(size > 0) || size >= kSnapLongest || scaled == std::floor(scaled)) return value;
-  return SnappedOffFraction(value, inchesPerUnit);
-}
+double SnappedLength(double value, double inchesPerUnit = 1);
 // The value a length was stored as: SnappedLength, and for a float widened to
 // double that is not snapped, the decimal the float was made from, the
 // shortest text that reads back to the same float (3.3333333).
