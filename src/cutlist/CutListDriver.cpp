@@ -1,5 +1,7 @@
 #include "cutlist/CutListDriver.h"
 
+#include <algorithm>
+
 #include "cabinet/CabinetRecord.h"
 #include "cutlist/Wood.h"
 
@@ -150,7 +152,10 @@ void TCutListDriver::Reset(bool clearText) {
 
 void TCutListDriver::TakeUnmade() {
   Unmade_ = UnmadeDoorsAndDrawers(Context_.Cabinet, Context_.Layout);
-  Context_.Unmade = &Unmade_;
+  // Almost every cabinet makes all its doors and drawers: its parts then
+  // skip the look for an unmade one.
+  const auto any = [](const auto& flags) { return std::find(flags.begin(), flags.end(), true) != flags.end(); };
+  Context_.Unmade = any(Unmade_.Doors) || any(Unmade_.Drawers) ? &Unmade_ : nullptr;
   Context_.Wood.CornerFaceClosed = Context_.Cabinet.Milling[MillingItem::Corner45] != 0 &&
                                    Corner45FaceHasNoOpening(Context_.Cabinet, Context_.Layout);
 }

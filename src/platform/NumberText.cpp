@@ -134,10 +134,16 @@ constexpr double kOperandSize = 64;
 // float's shortest text could cut a fine fraction of a long length.
 constexpr double kFineFraction = 1024;
 constexpr double kLongest = 100000;
+// Below this error no two decimals of four places both lie within it of a
+// size (they stand 1e-4 apart), with room for the rounding of size * 1e4.
+constexpr double kFourPlaceSearch = 4e-5;
 
 bool IsFineFraction(double size) {
   const double scaled = size * kFineFraction;
-  return scaled < kLongest * kFineFraction && scaled == std::floor(scaled);
+  // Below 2^63 a whole number survives the trip through an integer, which
+  // costs less than a call to floor on every point a drawing writes.
+  return scaled >= 0 && scaled < kLongest * kFineFraction &&
+         scaled == static_cast<double>(static_cast<std::int64_t>(scaled));
 }
 
 // The double nearest the multiple of 1/scale nearest size: below 10^10 the
@@ -153,11 +159,24 @@ double SnappedLength(double value, double inchesPerUnit) {
   const double error = kFloatStep * std::max(inches, kOperandSize) / inchesPerUnit;
   // The fewest decimals first: 8.35 rather than 8.34999, and a length typed
   // in four places keeps them.
-  double scale = 1;
-  for (int places = 0; places <= 4; ++places, scale *= 10) {
-    const double decimal = Nearest(size, scale);
-    if (decimal > 0 && std::fabs(size - decimal) <= error) return std::copysign(decimal, value);
+  if (error < kFourPlaceSearch) {
+    // Decimals of four places lie further apart than twice the error: one
+    // within it is the four-place decimal nearest the size, and its fewest
+    // places are those its last digits leave. One rounding finds it.
+    const double units = std::nearbyint(size * 1e4);
+    if (units > 0 && std::fabs(size - units / 1e4) <= error) {
+      auto digits = static_cast<std::int64_t>(units);
+      double scale = 1e4;
+      for (; scale > 1 && digits % 10 == 0; scale /= 10) digits /= 10;
+      return std::copysign(static_cast<double>(digits) / scale, value);
+    }
+  } else {
+    for (double scale = 1; scale <= 1e4; scale *= 10) {
+      const double decimal = Nearest(size, scale);
+      if (decimal > 0 && std::fabs(size - decimal) <= error) return std::copysign(decimal, value);
+    }
   }
+  const double scale = 1e5;
   // A sixty-fourth or finer, of an inch.
   if (inchesPerUnit == 1) {
     const double fine = Nearest(size, kFineFraction);

@@ -59,6 +59,25 @@ TRecordingPrinter PrintUnderPicture(const std::vector<std::string>& list, int wi
   return printer;
 }
 
+// `list` printed under a picture of every height that moves its lines down
+// a page, on letter and A4, at two spacings: `look` is given each print and
+// the words that say which it is. A fatal failure in `look` ends the walk.
+void PrintUnderEveryPicture(const std::vector<std::string>& list,
+                            const std::function<void(const TRecordingPrinter&, const std::string&)>& look) {
+  const struct {
+    const char* name;
+    int width, height;
+  } papers[] = {{"letter printable", 4800, 6300}, {"A4 printable", 4662, 6714}};
+  for (const auto& paper : papers)
+    for (int lineGap : {70, 150})
+      for (int high = 1; high < 6000; high += 37) {
+        look(PrintUnderPicture(list, paper.width, paper.height, lineGap, high),
+             std::string(paper.name) + ", spacing " + std::to_string(lineGap) + ", under a picture " +
+                 std::to_string(high + 275) + " units high");
+        if (::testing::Test::HasFatalFailure()) return;
+      }
+}
+
 TEST(CutColumns, PadEachColumnAndShareOnePendingLine) {
   TCut cut1, dadoList;
   const struct {
@@ -308,35 +327,26 @@ TEST(CutPrinting, AHeadingIsNeverLeftAtAPagesFootWithoutItsFirstRows) {
   const auto words = [](const std::string& line) { return line.find_first_not_of("- ") != std::string::npos; };
   std::size_t lastWords = list.size();
   while (!words(list[lastWords - 1])) --lastWords;
-  const struct {
-    const char* name;
-    int width, height;
-  } papers[] = {{"letter printable", 4800, 6300}, {"A4 printable", 4662, 6714}};
   int faults = 0;
-  for (const auto& paper : papers)
-    for (int lineGap : {70, 150})
-      for (int high = 1; high < 6000; high += 37) {
-        const TRecordingPrinter printer = PrintUnderPicture(list, paper.width, paper.height, lineGap, high);
-        const std::string where = std::string(paper.name) + ", spacing " + std::to_string(lineGap) +
-                                  ", under a picture " + std::to_string(high + 275) + " units high";
-        const std::vector<std::string> printed = PrintedTexts(printer);
-        ASSERT_GE(printed.size(), lastWords) << where;
-        ASSERT_EQ(printed, std::vector<std::string>(list.begin(), list.begin() + printed.size())) << where;
-        // Each heading printed, and the page its first row is printed on.
-        std::size_t line = 0;
-        for (std::size_t d = 0; d < printer.Documents.size(); ++d) {
-          const auto& texts = printer.Documents[d].Texts;
-          for (std::size_t t = 0; t < texts.size(); ++t, ++line) {
-            if (!heading(texts[t].Text)) continue;
-            std::size_t row = line + 1;
-            while (row < list.size() && (!words(list[row]) || heading(list[row]))) ++row;
-            if (row < list.size() && row - line >= texts.size() - t && faults++ < 3)
-              ADD_FAILURE() << where << ": \"" << texts[t].Text << "\" ends page " << d + 1 << " of "
-                            << printer.Documents.size() << " before its first row \"" << list[row] << "\":\n"
-                            << test::PageText(printer.Documents[d]);
-          }
-        }
+  ASSERT_NO_FATAL_FAILURE(PrintUnderEveryPicture(list, [&](const TRecordingPrinter& printer, const std::string& where) {
+    const std::vector<std::string> printed = PrintedTexts(printer);
+    ASSERT_GE(printed.size(), lastWords) << where;
+    ASSERT_EQ(printed, std::vector<std::string>(list.begin(), list.begin() + printed.size())) << where;
+    // Each heading printed, and the page its first row is printed on.
+    std::size_t line = 0;
+    for (std::size_t d = 0; d < printer.Documents.size(); ++d) {
+      const auto& texts = printer.Documents[d].Texts;
+      for (std::size_t t = 0; t < texts.size(); ++t, ++line) {
+        if (!heading(texts[t].Text)) continue;
+        std::size_t row = line + 1;
+        while (row < list.size() && (!words(list[row]) || heading(list[row]))) ++row;
+        if (row < list.size() && row - line >= texts.size() - t && faults++ < 3)
+          ADD_FAILURE() << where << ": \"" << texts[t].Text << "\" ends page " << d + 1 << " of "
+                        << printer.Documents.size() << " before its first row \"" << list[row] << "\":\n"
+                        << test::PageText(printer.Documents[d]);
       }
+    }
+  }));
   EXPECT_EQ(faults, 0);
 
   // A heading and its first rows taller than the page are printed as they
@@ -368,31 +378,22 @@ TEST(CutPrinting, APartsLinesAndATotalWithItsPricesStayOnOnePage) {
   list.insert(list.end(), {rule, "BdFeet:       Wood Type:                         Price:", rule,
                            "2             Oak-3/4                           $9.00", rule,
                            "Total Materials:                                $9.00", rule});
-  const struct {
-    const char* name;
-    int width, height;
-  } papers[] = {{"letter printable", 4800, 6300}, {"A4 printable", 4662, 6714}};
   int faults = 0;
-  for (const auto& paper : papers)
-    for (int lineGap : {70, 150})
-      for (int high = 1; high < 6000; high += 37) {
-        const TRecordingPrinter printer = PrintUnderPicture(list, paper.width, paper.height, lineGap, high);
-        const std::string where = std::string(paper.name) + ", spacing " + std::to_string(lineGap) +
-                                  ", under a picture " + std::to_string(high + 275) + " units high";
-        const std::vector<std::string> printed = PrintedTexts(printer);
-        ASSERT_EQ(printed, std::vector<std::string>(list.begin(), list.begin() + printed.size())) << where;
-        for (std::size_t d = 0; d < printer.Documents.size(); ++d) {
-          const auto& texts = printer.Documents[d].Texts;
-          if (texts.empty()) continue;
-          const std::string& first = texts.front().Text;
-          const bool apart = first.starts_with("Cabinets:") || first.starts_with("Quantity:") ||
-                             first.starts_with("Total Materials:");
-          if (apart && faults++ < 3)
-            ADD_FAILURE() << where << ": page " << d + 1 << " of " << printer.Documents.size()
-                          << " begins away from the line it belongs to:\n"
-                          << test::PageText(printer.Documents[d]);
-        }
-      }
+  ASSERT_NO_FATAL_FAILURE(PrintUnderEveryPicture(list, [&](const TRecordingPrinter& printer, const std::string& where) {
+    const std::vector<std::string> printed = PrintedTexts(printer);
+    ASSERT_EQ(printed, std::vector<std::string>(list.begin(), list.begin() + printed.size())) << where;
+    for (std::size_t d = 0; d < printer.Documents.size(); ++d) {
+      const auto& texts = printer.Documents[d].Texts;
+      if (texts.empty()) continue;
+      const std::string& first = texts.front().Text;
+      const bool apart = first.starts_with("Cabinets:") || first.starts_with("Quantity:") ||
+                         first.starts_with("Total Materials:");
+      if (apart && faults++ < 3)
+        ADD_FAILURE() << where << ": page " << d + 1 << " of " << printer.Documents.size()
+                      << " begins away from the line it belongs to:\n"
+                      << test::PageText(printer.Documents[d]);
+    }
+  }));
   EXPECT_EQ(faults, 0);
 }
 
