@@ -230,6 +230,7 @@ void TPrintCommands::StartJob(bool viewsOnly, const char* noProject) {
   // From here the editor is the job's: what the person would type into it
   // would go into the cabinet being printed.
   JobLoan_ = Projects_.LendEditor();
+  if (!JobLoan_) return;
   auto begin = [this, viewsOnly] {
     JobStarting = false;
     if (WindowGone && WindowGone()) return;

@@ -1,7 +1,6 @@
 #include "projects/ProjectSession.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cctype>
 #include <cstring>
 
@@ -201,8 +200,14 @@ void TProjectSession::SyncSession() {
 std::unique_ptr<TEditorLoan> TProjectSession::LendEditor() {
   // Every pass over the project's cabinets starts here: a command that came
   // without asking about the edit on screen would read, unsaid, a cabinet
-  // the person does not see.
-  assert(EditAnswered() && "a project command reads the project without CabinetForProjectCommand");
+  // the person does not see. It is refused: nothing is lent, and the
+  // command, which gets no loan, stops having read and changed nothing.
+  if (!EditAnswered()) {
+    XiDialog1_.ShowWarningBox("Nothing was made: the cabinet \"" + KeyText(*Project_, EditedSlot()) +
+                              "\" on screen has a change that is not saved in the project \"" + SaveJob.FileName +
+                              "\". Save it into the project, or leave it, then give the command again.");
+    return nullptr;
+  }
   return std::make_unique<TEditorLoan>(Session_);
 }
 
