@@ -1354,6 +1354,8 @@ void TProjectSession::SetProjectCabinetNote(const std::string& note) {
 }
 
 void TProjectSession::AddNoteCabinetExecute() {
+  // The note goes on the person's cabinet, not on one a job print shows.
+  Session_.TakeBackEditor();
   if (IsOpen()) {
     XiDialog1_.ShowOkBox(kLibraryNoteRefused);
     return;
@@ -1367,6 +1369,7 @@ void TProjectSession::AddNoteCabinetExecute() {
 }
 
 void TProjectSession::RemoveNoteCabinetExecute() {
+  Session_.TakeBackEditor();
   if (IsOpen()) {
     XiDialog1_.ShowOkBox(kLibraryNoteRemoveRefused);
     return;
@@ -1377,6 +1380,7 @@ void TProjectSession::RemoveNoteCabinetExecute() {
 }
 
 void TProjectSession::AddNoteExecute() {
+  Session_.TakeBackEditor();
   if (!IsOpen()) {
     XiDialog1_.ShowOkBox(kProjectNoteRefused);
     return;
@@ -1408,6 +1412,7 @@ void TProjectSession::SayCharactersNotKept(const std::string& typed, const std::
 }
 
 void TProjectSession::RemoveNoteExecute() {
+  Session_.TakeBackEditor();
   if (!IsOpen()) {
     XiDialog1_.ShowOkBox(kProjectNoteRemoveRefused);
     return;
@@ -1416,6 +1421,7 @@ void TProjectSession::RemoveNoteExecute() {
 }
 
 void TProjectSession::SetProjectInformation(bool attached) {
+  Session_.TakeBackEditor();
   if (!IsOpen()) {
     XiDialog1_.ShowOkBox(attached ? kInfoAttachRefused : kInfoRemoveRefused);
     return;

@@ -261,6 +261,49 @@ TEST_F(ProjectPrinting, AJobEndsWithTheCabinetsThatAreLeft) {
   }
 }
 
+// A job of three cabinets, and the editor taken back for a command of the
+// person's while the second cabinet is shown: before its picture was asked
+// for, or once it was and before it came. The job stops there and says so;
+// the picture that comes after shows the person's cabinet, and is not
+// printed beside the list of the job's: only the first cabinet's page is.
+TEST_F(ProjectPrinting, AJobWhoseEditorIsTakenBackStopsInWordsAndPrintsNoPictureAfter) {
+  const std::string stopped =
+      "The job print was stopped: the command given works on the cabinet in the editor, which the job was using. The "
+      "pages printed before stay as they are; print the job again for the rest.";
+  for (const bool asked : {false, true}) {
+    SCOPED_TRACE(asked ? "its picture asked for" : "before its picture was asked for");
+    MakeProject(3);
+    Loaded.clear();
+    Printer.Documents.clear();
+    Boxes.Shown.clear();
+    bool frameAsked = false;
+    Print.RequestPrintFrame = [&] {
+      // The first cabinet's frame comes at once; the second's is still to come.
+      if (Loaded.size() == 1) return Print.PrintCaptured(Picture);
+      frameAsked = true;
+    };
+    Boxes.Answers = {TBoxButton::Ok, TBoxButton::Ok};  // paper, then the words
+    Print.AllCabinetsJobCutListExecute();
+    ViewBusy = false;
+    Print.JobPrintingATimer();
+    Print.JobPrintingBTimer();
+    ViewBusy = false;
+    Print.JobPrintingATimer();
+    ASSERT_EQ(Loaded, (std::vector<int>{0, 1}));
+    if (asked) Print.JobPrintingBTimer();
+    ASSERT_EQ(frameAsked, asked);
+    Session.TakeBackEditor();
+    EXPECT_EQ(LastBox(), stopped);
+    EXPECT_FALSE(Print.JobRunning);
+    EXPECT_FALSE(ArmedA || ArmedB) << "the job goes on";
+    if (asked) Print.PrintCaptured(Picture);
+    const auto docs = Docs();
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_EQ(docs[0].Pictures, 1u);
+    EXPECT_EQ(docs[0].Texts, Strings{"Cut list of cabinet 1"});
+  }
+}
+
 TEST_F(ProjectPrinting, TheJobWaitsForTheViewToDraw) {
   MakeProject(1);
   Boxes.Answers = {TBoxButton::Ok};
