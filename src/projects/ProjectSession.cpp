@@ -145,7 +145,10 @@ TProjectSession::TProjectSession(TCabinetSession& session, TXiDialog& dialog, TW
                             "\" stays out of the project \"" + SaveJob.FileName + "\"."});
   };
   // The choice in the cabinet list and the slot the editor's cabinet is
-  // compared with are the editor's: a loan gives them back with it.
+  // compared with are the editor's: a loan gives them back with it. The
+  // Position tab's island toggle and distances are the person's: a command
+  // that borrows the editor leaves them alone (CabinetLoadClockTimer), and
+  // the give-back does not set them again.
   Session_.KeepEditorPart(this, [this]() -> std::function<void()> {
     return [this, base = EditorBase_, cabinet = Controls.CabinetIndex, position = Controls.PositionIndex,
             island = Controls.IslandDown] {
@@ -153,7 +156,6 @@ TProjectSession::TProjectSession(TCabinetSession& session, TXiDialog& dialog, TW
       Controls.CabinetIndex = cabinet;
       Controls.PositionIndex = position;
       Controls.IslandDown = island;
-      if (Services.ApplyIslandButton) Services.ApplyIslandButton();
     };
   });
 }
@@ -1001,12 +1003,16 @@ void TProjectSession::CabinetLoadClockTimer() {
   if (Services.ShowSettingsPage) Services.ShowSettingsPage();
   Session_.State().CurrentDimension = 1;
   Session_.SelectDimension();
-  Controls.IslandDown = c.Milling[MillingItem::ToekickIsland] == 1;
-  if (Services.ApplyIslandButton) Services.ApplyIslandButton();
-  // A cabinet standing in the open room brings where it stands to the
-  // Position tab: the distance, elevate and reveal edits then show, and
-  // change, its own.
-  if (Session_.RoomOpen == 1) RoomSeam().LoadRoomPlacement(Project_->FileName[index].Get());
+  // A cabinet the person picked brings its island setting and, standing in
+  // the open room, where it stands to the Position tab: the distance,
+  // elevate and reveal edits then show, and change, its own. One a command
+  // shows in the borrowed editor (a job print's) is placed nowhere: the tab
+  // stays as the person left it.
+  if (!output) {
+    Controls.IslandDown = c.Milling[MillingItem::ToekickIsland] == 1;
+    if (Services.ApplyIslandButton) Services.ApplyIslandButton();
+    if (Session_.RoomOpen == 1) RoomSeam().LoadRoomPlacement(Project_->FileName[index].Get());
+  }
   Session_.MarkSaved();
   if (!output && kept == index) Session_.PutBackKeptEdit();
 }

@@ -182,22 +182,6 @@ TPositionPage::TPositionPage(IPageHost& host) : Host_(host) {
     ShowPositionControls();
     Host_.FurnishPage().ShowFurnishControls();
   });
-  // Where the next cabinet goes is the person's, as the editor is: a command
-  // that lends the editor (whose cabinets, loaded one by one, bring their
-  // own island setting) gives it back with the island toggle and the
-  // distances as the person left them.
-  Host_.Session().KeepEditorPart(this, [this]() -> std::function<void()> {
-    TCabForm& room = Host_.CabForm();
-    return [this, placement = room.Placement, elevate = room.Placing().ElevateText,
-            reveal = room.Placing().RevealText] {
-      TCabForm& room = Host_.CabForm();
-      room.Placement = placement;
-      room.Placing().ElevateText = elevate;
-      room.Placing().RevealText = reveal;
-      ShowPositionControls();
-      Host_.FurnishPage().ShowFurnishControls();
-    };
-  });
 }
 
 TPositionPage::TRoomCabinetSizeView TPositionPage::CurrentCabinetSize() const {
@@ -212,7 +196,6 @@ TPositionPage::TRoomCabinetSizeView TPositionPage::CurrentCabinetSize() const {
 }
 
 TPositionPage::~TPositionPage() {
-  Host_.Session().ForgetEditorPart(this);
   Host_.Projects().Changes.Forget(this);
   Unhook(Host_.Session().Services.ApplyIslandButton, this);
   Unhook(Host_.Projects().Services.ApplyIslandButton, this);

@@ -304,6 +304,23 @@ TEST_F(ProjectPrinting, AJobWhoseEditorIsTakenBackStopsInWordsAndPrintsNoPicture
   }
 }
 
+// The Position tab's island toggle follows the cabinet the person picks,
+// not the ones a job prints: a job over an island cabinet (the middle one,
+// "Toekick Island" on) tells the tab nothing, and the toggle the person
+// left up is up when the job is done.
+TEST_F(ProjectPrinting, AJobPrintTellsThePositionTabNothing) {
+  MakeProject(3);
+  Projects.Project().Milling[MillingItem::ToekickIsland][1] = 1;
+  std::vector<bool> told;
+  Projects.Services.ApplyIslandButton = [&] { told.push_back(Projects.Controls.IslandDown); };
+  Boxes.Answers = {TBoxButton::Ok};
+  Print.AllCabinetsJobCutListExecute();
+  RunJob();
+  EXPECT_EQ(Loaded, (std::vector<int>{0, 1, 2}));
+  EXPECT_TRUE(told.empty()) << told.size() << " times";
+  EXPECT_FALSE(Projects.Controls.IslandDown);
+}
+
 TEST_F(ProjectPrinting, TheJobWaitsForTheViewToDraw) {
   MakeProject(1);
   Boxes.Answers = {TBoxButton::Ok};
