@@ -661,6 +661,9 @@ void TCabinetSession::OpenCabinetClockTimer() {
 }
 
 void TCabinetSession::SaveFileExecute() {
+  // The person's own cabinet is saved, not one a command shows meanwhile
+  // (a job print's): the command takes the editor back first.
+  TakeBackEditor();
   SaveCabinet.InitialDir = DataFolder / "Cabinets";
   // The scratch name is never offered: a new user would take it, and the
   // next start would write over the cabinet without a word.
@@ -682,6 +685,7 @@ void TCabinetSession::SaveFileExecute() {
 }
 
 void TCabinetSession::QuickSaveClick() {
+  TakeBackEditor();
   // The quick save writes the library file the cabinet came from, and no
   // other: a cabinet of no library file of its own (a project's copy, a
   // template, a preset) is given one by the user through Save As instead of
@@ -743,6 +747,7 @@ void TCabinetSession::LoadTemplateExecute(bool frameless) {
   const std::string question = std::string(frameless ? "Load in empty frameless cabinet?" : "Load in empty frame cabinet?") +
                                "\rCabinet information in memory will be lost, proceed?";
   StopPresetsOn(*this);
+  TakeBackEditor();
   if (!XiDialog1_.ShowYesNoBox(question)) return;
   if (!LoadTemplate(frameless)) return;  // told; nothing changed
   // A new cabinet has no place in a project: its lists label it as the
@@ -1115,6 +1120,9 @@ void TCabinetSession::PutBackKeptEdit() {
 }
 
 bool TCabinetSession::MayReplaceCabinet() {
+  // The person's cabinet, lent to a job print, is what they would lose: it
+  // is back on screen before they are asked, and what comes in replaces it.
+  TakeBackEditor();
   // A preset builds only the cabinet it started on: it stops before the
   // question, whose box would otherwise let it build on behind it.
   StopPresetsOn(*this);

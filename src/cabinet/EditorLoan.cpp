@@ -101,7 +101,13 @@ void TEditorLoan::Return() {
 }
 
 void TCabinetSession::TakeBackEditor() {
+  // The holders are told once the person's cabinet is back whole: one may
+  // end its loan, or say so in a box, as it is told.
+  std::vector<std::function<void()>> told;
+  for (TEditorLoan* loan : Loans_)
+    if (loan->TakenBack) told.push_back(loan->TakenBack);
   while (!Loans_.empty()) Loans_.front()->Return();
+  for (const auto& tell : told) tell();
 }
 
 }  // namespace trevona

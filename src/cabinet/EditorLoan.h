@@ -9,6 +9,7 @@
 // check lists, the view) and gives all of it back however the command ends.
 // While a loan is held the editor takes no input: what the person types or
 // clicks there would go into a cabinet that is not theirs.
+#include <functional>
 #include <memory>
 
 namespace trevona {
@@ -30,6 +31,10 @@ class TEditorLoan {
   // took it back for a command of their own (TCabinetSession::TakeBackEditor):
   // a command that goes on in steps stops there.
   bool Held() const { return Held_; }
+  // Told once the person took the editor back for a command of their own
+  // (TCabinetSession::TakeBackEditor), after every loan is given back: the
+  // holder stops there and says so.
+  std::function<void()> TakenBack;
 
  private:
   struct TSnapshot;

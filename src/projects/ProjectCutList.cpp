@@ -312,6 +312,7 @@ bool TProjectCalculation::CalculateProject() {
   // Each cabinet is built in the editor's model: the editor is lent for the
   // run and comes back whole, however it ends.
   const auto loan = Projects_.LendEditor();
+  if (!loan) return false;
   ProjectFeatures.fill(0);
   Engine_.SetCompression(Compression);
   Engine_.ClearRun();

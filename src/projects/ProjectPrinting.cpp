@@ -25,6 +25,9 @@ constexpr const char* kJobStarts =
 constexpr const char* kJobStartsToFile =
     "The printing is about to begin: the pages go into a PDF file in the \"Prints\" folder of the data folder.\rThis "
     "process takes a few seconds before anything starts to happen, please wait.";
+constexpr const char* kJobStopped =
+    "The job print was stopped: the command given works on the cabinet in the editor, which the job was using. The "
+    "pages printed before stay as they are; print the job again for the rest.";
 }  // namespace
 
 TPrintCommands::TPrintCommands(TCut& cut, TDesktopRecord& desktop, TXiDialog& dialog, TProjectSession& projects)
@@ -147,6 +150,7 @@ void TPrintCommands::PrintViewCutList() {
   Commanded_.emplace(Cut1_);
   Commanded_->KeepNoticeAsNow();
   CapturePending_ = true;
+  DropCapture_ = false;
   if (RequestPrintFrame) RequestPrintFrame();
 }
 
@@ -160,11 +164,19 @@ void TPrintCommands::CabinetViewOnlyExecute() {
   Commanded_.emplace(Cut1_);
   Commanded_->KeepNoticeAsNow();
   CapturePending_ = true;
+  DropCapture_ = false;
   if (RequestPrintFrame) RequestPrintFrame();
 }
 
 void TPrintCommands::PrintCaptured(const TImage& picture) {
   CapturePending_ = false;
+  if (DropCapture_) {
+    DropCapture_ = false;
+    Commanded_.reset();
+    Cut1_.GraphicOnly = false;
+    Cut1_.PictureFillsPage = false;
+    return;
+  }
   Cut1_.Picture = picture;
   // The list (and whether it is printed at all) as it was when the command
   // was given, whatever was made while the print system is asked.
@@ -230,9 +242,17 @@ void TPrintCommands::StartJob(bool viewsOnly, const char* noProject) {
   // From here the editor is the job's: what the person would type into it
   // would go into the cabinet being printed.
   JobLoan_ = Projects_.LendEditor();
+  if (!JobLoan_) return;
+  JobLoan_->TakenBack = [this] { StopJobForTheEditor(); };
   auto begin = [this, viewsOnly] {
     JobStarting = false;
     if (WindowGone && WindowGone()) return;
+    // Taken back while the print opened: stopped, and said so, already.
+    if (!JobLoan_) {
+      CloseJobPrint();
+      if (JobNotStarted) JobNotStarted();
+      return;
+    }
     if (Cut1_.Printer && !Cut1_.Printer->LastError().empty()) {
       CloseJobPrint();
       GiveBackEditor();
@@ -262,6 +282,21 @@ void TPrintCommands::StartJob(bool viewsOnly, const char* noProject) {
 
 void TPrintCommands::AllCabinetsJobCutListExecute() { StartJob(false, "Please open a project to print."); }
 void TPrintCommands::CabinetViewsOnlyExecute() { StartJob(true, "Please open a job to print."); }
+
+void TPrintCommands::StopJobForTheEditor() {
+  // The person took the editor back for a command of their own: the job
+  // stops where it is. A picture asked for and not yet printed would show
+  // the person's cabinet beside the list of the job's: it is not printed.
+  if (DisarmJobPrintingA) DisarmJobPrintingA();
+  if (DisarmJobPrintingB) DisarmJobPrintingB();
+  EndJob();
+  if (CapturePending_) DropCapture_ = true;
+  CloseJobPrint();
+  JobLoan_.reset();
+  if (WindowGone && WindowGone()) return;
+  XiDialog1_.ShowWarningBox(kJobStopped);
+  if (JobStopped) JobStopped();
+}
 
 void TPrintCommands::EndJob() {
   JobViewsOnly = false;

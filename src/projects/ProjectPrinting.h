@@ -61,6 +61,9 @@ class TPrintCommands {
   bool JobStarting = false;
   // The job print's print did not open: nothing of the job was done.
   std::function<void()> JobNotStarted;
+  // The job print was stopped, and said so, because the person took the
+  // editor back for a command of their own.
+  std::function<void()> JobStopped;
 
   // "Cutlist Viewer", "Cutlist Viewer/Screen View", "Screen View Only".
   void PrintCutListExecute();
@@ -100,6 +103,8 @@ class TPrintCommands {
   void PrintViewCutList();
   void StartJob(bool viewsOnly, const char* noProject);
   void EndJob();
+  // The editor taken back from the job (TEditorLoan::TakenBack).
+  void StopJobForTheEditor();
   // The job print's print command: opened with the job, closed after its
   // last cabinet's page (or when the job stops).
   void CloseJobPrint();
@@ -128,6 +133,8 @@ class TPrintCommands {
   std::vector<std::string> OtherList_;  // the last list given to ListIsOf
   std::string OtherTitle_;
   bool CapturePending_ = false;
+  // The picture asked for is of a job stopped since: it is not printed.
+  bool DropCapture_ = false;
   // The editor, lent to the job print from its command to its last page:
   // it takes no input meanwhile, so each picture shows the cabinet its
   // page names.

@@ -75,6 +75,7 @@ bool TProjectQuote::QuoteClockTimer() {
   cut.AddRule();
   // The quote reads each cabinet through the editor, lent for it.
   const auto loan = Projects_.LendEditor();
+  if (!loan) return false;
   for (int i = 0; i < Projects_.Project().Count(); ++i) {
     Session_.ProjectSlot = i;
     Projects_.LoadProjectSlot();

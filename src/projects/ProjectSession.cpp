@@ -1,7 +1,6 @@
 #include "projects/ProjectSession.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cctype>
 #include <cstring>
 
@@ -146,7 +145,10 @@ TProjectSession::TProjectSession(TCabinetSession& session, TXiDialog& dialog, TW
                             "\" stays out of the project \"" + SaveJob.FileName + "\"."});
   };
   // The choice in the cabinet list and the slot the editor's cabinet is
-  // compared with are the editor's: a loan gives them back with it.
+  // compared with are the editor's: a loan gives them back with it. The
+  // Position tab's island toggle and distances are the person's: a command
+  // that borrows the editor leaves them alone (CabinetLoadClockTimer), and
+  // the give-back does not set them again.
   Session_.KeepEditorPart(this, [this]() -> std::function<void()> {
     return [this, base = EditorBase_, cabinet = Controls.CabinetIndex, position = Controls.PositionIndex,
             island = Controls.IslandDown] {
@@ -154,7 +156,6 @@ TProjectSession::TProjectSession(TCabinetSession& session, TXiDialog& dialog, TW
       Controls.CabinetIndex = cabinet;
       Controls.PositionIndex = position;
       Controls.IslandDown = island;
-      if (Services.ApplyIslandButton) Services.ApplyIslandButton();
     };
   });
 }
@@ -201,8 +202,14 @@ void TProjectSession::SyncSession() {
 std::unique_ptr<TEditorLoan> TProjectSession::LendEditor() {
   // Every pass over the project's cabinets starts here: a command that came
   // without asking about the edit on screen would read, unsaid, a cabinet
-  // the person does not see.
-  assert(EditAnswered() && "a project command reads the project without CabinetForProjectCommand");
+  // the person does not see. It is refused: nothing is lent, and the
+  // command, which gets no loan, stops having read and changed nothing.
+  if (!EditAnswered()) {
+    XiDialog1_.ShowWarningBox("Nothing was made: the cabinet \"" + KeyText(*Project_, EditedSlot()) +
+                              "\" on screen has a change that is not saved in the project \"" + SaveJob.FileName +
+                              "\". Save it into the project, or leave it, then give the command again.");
+    return nullptr;
+  }
   return std::make_unique<TEditorLoan>(Session_);
 }
 
@@ -996,12 +1003,16 @@ void TProjectSession::CabinetLoadClockTimer() {
   if (Services.ShowSettingsPage) Services.ShowSettingsPage();
   Session_.State().CurrentDimension = 1;
   Session_.SelectDimension();
-  Controls.IslandDown = c.Milling[MillingItem::ToekickIsland] == 1;
-  if (Services.ApplyIslandButton) Services.ApplyIslandButton();
-  // A cabinet standing in the open room brings where it stands to the
-  // Position tab: the distance, elevate and reveal edits then show, and
-  // change, its own.
-  if (Session_.RoomOpen == 1) RoomSeam().LoadRoomPlacement(Project_->FileName[index].Get());
+  // A cabinet the person picked brings its island setting and, standing in
+  // the open room, where it stands to the Position tab: the distance,
+  // elevate and reveal edits then show, and change, its own. One a command
+  // shows in the borrowed editor (a job print's) is placed nowhere: the tab
+  // stays as the person left it.
+  if (!output) {
+    Controls.IslandDown = c.Milling[MillingItem::ToekickIsland] == 1;
+    if (Services.ApplyIslandButton) Services.ApplyIslandButton();
+    if (Session_.RoomOpen == 1) RoomSeam().LoadRoomPlacement(Project_->FileName[index].Get());
+  }
   Session_.MarkSaved();
   if (!output && kept == index) Session_.PutBackKeptEdit();
 }
@@ -1349,6 +1360,8 @@ void TProjectSession::SetProjectCabinetNote(const std::string& note) {
 }
 
 void TProjectSession::AddNoteCabinetExecute() {
+  // The note goes on the person's cabinet, not on one a job print shows.
+  Session_.TakeBackEditor();
   if (IsOpen()) {
     XiDialog1_.ShowOkBox(kLibraryNoteRefused);
     return;
@@ -1362,6 +1375,7 @@ void TProjectSession::AddNoteCabinetExecute() {
 }
 
 void TProjectSession::RemoveNoteCabinetExecute() {
+  Session_.TakeBackEditor();
   if (IsOpen()) {
     XiDialog1_.ShowOkBox(kLibraryNoteRemoveRefused);
     return;
@@ -1372,6 +1386,7 @@ void TProjectSession::RemoveNoteCabinetExecute() {
 }
 
 void TProjectSession::AddNoteExecute() {
+  Session_.TakeBackEditor();
   if (!IsOpen()) {
     XiDialog1_.ShowOkBox(kProjectNoteRefused);
     return;
@@ -1403,6 +1418,7 @@ void TProjectSession::SayCharactersNotKept(const std::string& typed, const std::
 }
 
 void TProjectSession::RemoveNoteExecute() {
+  Session_.TakeBackEditor();
   if (!IsOpen()) {
     XiDialog1_.ShowOkBox(kProjectNoteRemoveRefused);
     return;
@@ -1411,6 +1427,7 @@ void TProjectSession::RemoveNoteExecute() {
 }
 
 void TProjectSession::SetProjectInformation(bool attached) {
+  Session_.TakeBackEditor();
   if (!IsOpen()) {
     XiDialog1_.ShowOkBox(attached ? kInfoAttachRefused : kInfoRemoveRefused);
     return;

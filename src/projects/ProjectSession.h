@@ -180,7 +180,8 @@ class TProjectSession {
   // it (the lists, the DXF runs, the quote, the job print): the cabinets it
   // loads are the project's saved ones, and the person's cabinet, kept edit
   // and all, comes back when the loan ends. Lending it without asking about
-  // the edit on screen first (CabinetForProjectCommand) stops a debug build.
+  // the edit on screen first (CabinetForProjectCommand) is refused in words:
+  // null, and the command stops.
   std::unique_ptr<TEditorLoan> LendEditor();
   bool LoadProjectSlot();    // slot ProjectSlot into the working cabinet
   // The working cabinet into slot EditedSlot(): what changed in the editor
@@ -274,7 +275,7 @@ class TProjectSession {
   // project's Save does, and the command goes on with it; No goes on with
   // the cabinet as the project holds it, and a box says so; a box closed
   // without an answer, or a save that failed, stops the command. Reading
-  // the project's cabinets without it (LendEditor) stops a debug build.
+  // the project's cabinets without it (LendEditor) is refused.
   // `saysSavedUsed` false leaves that box out, for a command that uses no
   // cabinet of the project (Delete Cabinet deletes one).
   TCabinetUsed CabinetForProjectCommand(bool saysSavedUsed = true);

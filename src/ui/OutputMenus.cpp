@@ -239,6 +239,7 @@ void TOutputMenus::CreatePrinting() {
   p.CutSingleCabinet = [this] { Host_.CutListMenu().RunCutList(TCutListKind::Full); };
   p.WindowGone = [this] { return Host_.WindowClosed(); };
   p.JobNotStarted = [this] { LeaveJobPrintView(); };
+  p.JobStopped = [this] { LeaveJobPrintView(); };
   p.ViewTitle = [this]() -> std::string {
     // The room camera shows the room, or its floor plan where that is on.
     const TGLViewer* viewer = Host_.GLSceneViewer1();

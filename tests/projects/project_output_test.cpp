@@ -1496,5 +1496,62 @@ TEST_F(ProjectOutput, EveryOutputGivesTheEditorBackAsThePersonLeftIt) {
       }
 }
 
+// "Job.kpJ" of three cabinets, its middle one widened on screen, and a run
+// over the project commanded: No to the question keeps the edit out of it.
+// Widened once more before the run's clock comes, the cabinet on screen is
+// not the edit the person answered for: the run reads no cabinet and says
+// so, and the editor, not lent, holds the second width where it came from.
+// So for the project cut list and for the quote.
+TEST_F(ProjectOutput, ARunThatFindsAnEditNobodyAnsweredForReadsNothingAndSaysSo) {
+  MakeCabinet("Left.k3D", 24);
+  MakeCabinet("Middle.k3D", 30);
+  MakeCabinet("Right.k3D", 36);
+  SelectCabinets({"Left.k3D", "Middle.k3D", "Right.k3D"});
+  Projects.AddCabinetsClick();
+  Projects.CabinetLoadClockTimer();
+  Files.Answers.push_back(Data / "Projects" / "Job.kpJ");
+  Projects.SaveJobAsExecute();
+  Projects.CabinetListChange(1);
+  Projects.CabinetLoadClockTimer();
+  ASSERT_EQ(Projects.EditedSlot(), 1);
+  struct TRun {
+    const char* what;
+    std::function<void()> command, clock;
+  };
+  const TRun runs[] = {
+      {"the project cut list", [this] { Calc->Run(TProjectListCommand::AllCabinets); },
+       [this] { Calc->CutClockTimer(); }},
+      {"the quote", [this] { Quote->PrintQuoteFormExecute(); }, [this] { EXPECT_FALSE(Quote->QuoteClockTimer()); }},
+  };
+  double width = 31;
+  for (const TRun& run : runs) {
+    SCOPED_TRACE(run.what);
+    Session.CurrentCabinet.dims[Dim::CabinetWidth] = ++width;
+    Boxes.Shown.clear();
+    Boxes.Answers = {TBoxButton::No, TBoxButton::Ok};
+    run.command();
+    ASSERT_EQ(BoxTexts(), (Strings{"This cabinet has not been saved, do you wish to save it into the project "
+                                   "\"Job.kpJ\"?",
+                                   "The project's saved cabinet \"A2-Middle.k3D\" will be used, not the change on "
+                                   "screen, which is not saved in the project."}));
+    Session.CurrentCabinet.dims[Dim::CabinetWidth] = width + 0.5;
+    Boxes.Shown.clear();
+    Boxes.Answers = {TBoxButton::Ok};
+    Cut1.List.clear();
+    Printed.clear();
+    run.clock();
+    EXPECT_EQ(BoxTexts(), Strings{"Nothing was made: the cabinet \"A2-Middle.k3D\" on screen has a change that is "
+                                  "not saved in the project \"Job.kpJ\". Save it into the project, or leave it, "
+                                  "then give the command again."});
+    EXPECT_FALSE(Session.Lent());
+    EXPECT_FALSE(Calc->ReportWritten);
+    EXPECT_TRUE(Cut1.List.empty()) << Cut1.List.front();
+    EXPECT_TRUE(Printed.empty());
+    EXPECT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], width + 0.5);
+    EXPECT_EQ(Session.Origin(), TCabinetOrigin::ProjectSlot("Job.kpJ", 1));
+    EXPECT_EQ(ReadProject("Job.kpJ")->Dims[Dim::CabinetWidth][1], 30);
+  }
+}
+
 }  // namespace
 }  // namespace trevona

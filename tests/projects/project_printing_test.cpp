@@ -261,6 +261,134 @@ TEST_F(ProjectPrinting, AJobEndsWithTheCabinetsThatAreLeft) {
   }
 }
 
+// A job of three cabinets, and the editor taken back for a command of the
+// person's while the second cabinet is shown: before its picture was asked
+// for, or once it was and before it came. The job stops there and says so;
+// the picture that comes after shows the person's cabinet, and is not
+// printed beside the list of the job's: only the first cabinet's page is.
+TEST_F(ProjectPrinting, AJobWhoseEditorIsTakenBackStopsInWordsAndPrintsNoPictureAfter) {
+  const std::string stopped =
+      "The job print was stopped: the command given works on the cabinet in the editor, which the job was using. The "
+      "pages printed before stay as they are; print the job again for the rest.";
+  for (const bool asked : {false, true}) {
+    SCOPED_TRACE(asked ? "its picture asked for" : "before its picture was asked for");
+    MakeProject(3);
+    Loaded.clear();
+    Printer.Documents.clear();
+    Boxes.Shown.clear();
+    bool frameAsked = false;
+    Print.RequestPrintFrame = [&] {
+      // The first cabinet's frame comes at once; the second's is still to come.
+      if (Loaded.size() == 1) return Print.PrintCaptured(Picture);
+      frameAsked = true;
+    };
+    Boxes.Answers = {TBoxButton::Ok, TBoxButton::Ok};  // paper, then the words
+    Print.AllCabinetsJobCutListExecute();
+    ViewBusy = false;
+    Print.JobPrintingATimer();
+    Print.JobPrintingBTimer();
+    ViewBusy = false;
+    Print.JobPrintingATimer();
+    ASSERT_EQ(Loaded, (std::vector<int>{0, 1}));
+    if (asked) Print.JobPrintingBTimer();
+    ASSERT_EQ(frameAsked, asked);
+    Session.TakeBackEditor();
+    EXPECT_EQ(LastBox(), stopped);
+    EXPECT_FALSE(Print.JobRunning);
+    EXPECT_FALSE(ArmedA || ArmedB) << "the job goes on";
+    if (asked) Print.PrintCaptured(Picture);
+    const auto docs = Docs();
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_EQ(docs[0].Pictures, 1u);
+    EXPECT_EQ(docs[0].Texts, Strings{"Cut list of cabinet 1"});
+  }
+}
+
+// "Job.kpJ" of three cabinets 24, 30 and 36 wide, the last in the editor,
+// and a job print showing the first; then a command of the person's that
+// works on the cabinet in the editor: the job stops, in words, and the
+// command works on the person's cabinet, not on the one the job showed.
+TEST_F(ProjectPrinting, ACommandGivenDuringAJobWorksOnThePersonsCabinet) {
+  MakeCabinet("Left.k3D", 24);
+  MakeCabinet("Mid.k3D", 30);
+  MakeCabinet("Right.k3D", 36);
+  SelectCabinets({"Left.k3D", "Mid.k3D", "Right.k3D"});
+  Projects.AddCabinetsClick();
+  Projects.CabinetLoadClockTimer();
+  Files.Answers.push_back(Data / "Projects" / "Job.kpJ");
+  Projects.SaveJobAsExecute();
+  const std::string stopped =
+      "The job print was stopped: the command given works on the cabinet in the editor, which the job was using. The "
+      "pages printed before stay as they are; print the job again for the rest.";
+  struct TCommand {
+    const char* what;
+    std::vector<TBoxButton> answers;  // after the words
+    std::function<void()> give, check;
+  };
+  const TCommand commands[] = {
+      {"Save Cabinet File As", {},
+       [&] {
+         Files.Answers.push_back(Data / "Cabinets" / "Mine.k3D");
+         Session.SaveFileExecute();
+       },
+       [&] {
+         TCabinetRecord mine{};
+         ASSERT_TRUE(ReadCabinetFile(Data / "Cabinets" / "Mine.k3D", mine));
+         EXPECT_EQ(mine.dims[Dim::CabinetWidth], 36);
+       }},
+      {"Attach Note (Cabinet In Project)", {},
+       [&] {
+         Projects.Services.NoteEditor = [](const std::string&) { return std::string("Mine"); };
+         Projects.AddNoteExecute();
+       },
+       [&] {
+         const auto read = ReadProject("Job.kpJ");
+         EXPECT_EQ(read->Mat[48][2].Get(), "Mine");
+         EXPECT_EQ(read->Mat[48][0].Get(), "");
+       }},
+      {"Load Face Frame Template, answered No", {TBoxButton::No}, [&] { Session.LoadTemplateExecute(false); },
+       [&] { EXPECT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], 36); }},
+  };
+  for (const TCommand& c : commands) {
+    SCOPED_TRACE(c.what);
+    Projects.CabinetListChange(2);
+    Projects.CabinetLoadClockTimer();
+    ASSERT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], 36);
+    Loaded.clear();
+    Printer.Documents.clear();
+    Boxes.Answers = {TBoxButton::Ok};  // paper
+    Print.AllCabinetsJobCutListExecute();
+    ViewBusy = false;
+    Print.JobPrintingATimer();
+    ASSERT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], 24) << "the job shows the first cabinet";
+    Boxes.Shown.clear();
+    Boxes.Answers = {TBoxButton::Ok};  // the words
+    Boxes.Answers.insert(Boxes.Answers.end(), c.answers.begin(), c.answers.end());
+    c.give();
+    EXPECT_EQ(Boxes.Shown.empty() ? std::string("(nothing was said)") : Boxes.Shown[0].Message, stopped);
+    EXPECT_FALSE(Print.JobRunning || ArmedA || ArmedB) << "the job goes on";
+    EXPECT_FALSE(Session.Lent());
+    c.check();
+  }
+}
+
+// The Position tab's island toggle follows the cabinet the person picks,
+// not the ones a job prints: a job over an island cabinet (the middle one,
+// "Toekick Island" on) tells the tab nothing, and the toggle the person
+// left up is up when the job is done.
+TEST_F(ProjectPrinting, AJobPrintTellsThePositionTabNothing) {
+  MakeProject(3);
+  Projects.Project().Milling[MillingItem::ToekickIsland][1] = 1;
+  std::vector<bool> told;
+  Projects.Services.ApplyIslandButton = [&] { told.push_back(Projects.Controls.IslandDown); };
+  Boxes.Answers = {TBoxButton::Ok};
+  Print.AllCabinetsJobCutListExecute();
+  RunJob();
+  EXPECT_EQ(Loaded, (std::vector<int>{0, 1, 2}));
+  EXPECT_TRUE(told.empty()) << told.size() << " times";
+  EXPECT_FALSE(Projects.Controls.IslandDown);
+}
+
 TEST_F(ProjectPrinting, TheJobWaitsForTheViewToDraw) {
   MakeProject(1);
   Boxes.Answers = {TBoxButton::Ok};

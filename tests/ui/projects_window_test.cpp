@@ -2389,6 +2389,92 @@ TEST_F(ReplacingAnEditedCabinetWindow, SwitchingCabinetsOfTheOpenProjectAsksAbou
   }
 }
 
+// "Job.kpJ" of Left.k3D, Mid.k3D and Right.k3D, and one of them picked and
+// widened, not saved; then Add Cabinets to this project, No to the question
+// about the cabinet on screen: the project's saved cabinet is said to be
+// used, a cabinet is added, and the editor still shows the cabinet the
+// person widened, with the width typed, chosen in the project's list. Then
+// another cabinet picked in that list and No to the question about the
+// edit: the cabinet picked comes into the editor, as the project holds it.
+// So for the last cabinet, a middle one and the first, each picked after
+// another one.
+TEST_F(ReplacingAnEditedCabinetWindow, AnEditKeptThroughAddCabinetsStaysUntilAnotherCabinetIsPicked) {
+  namespace fs = std::filesystem;
+  ASSERT_NO_FATAL_FAILURE(AddCabinetsToProject({"Left.k3D", "Mid.k3D", "Right.k3D"}));
+  Files.Answers.push_back(Data / "Projects" / "Job.kpJ");
+  ASSERT_TRUE(ByMenu("SaveJobAs"));
+  const double saved = Cab().dims[Dim::CabinetWidth];
+  auto* cabinets = Form->findChild<QComboBox*>("CabinetList");
+  ASSERT_TRUE(cabinets);
+  const auto pick = [&](int slot) {
+    byhand::ShowPage(Form->PageControl(), "ToolBarC");
+    byhand::Choose(cabinets, slot);
+    RunOut(Form->SessionTimer("CabinetLoadClock"));
+  };
+  struct TRow {
+    int edited;
+    const char* editedName;
+    const char* savedUsed;  // the words after No
+    int picked;             // -1: the last
+    const char* pickedName;
+  };
+  const TRow rows[] = {
+      {2, "Right.k3D",
+       "The project's saved cabinet \"A3-Right.k3D\" will be used, not the change on screen, which is not saved in "
+       "the project.",
+       0, "Left.k3D"},
+      {1, "Mid.k3D",
+       "The project's saved cabinet \"A2-Mid.k3D\" will be used, not the change on screen, which is not saved in the "
+       "project.",
+       -1, "Extra2.k3D"},
+      {0, "Left.k3D",
+       "The project's saved cabinet \"A1-Left.k3D\" will be used, not the change on screen, which is not saved in the "
+       "project.",
+       1, "Mid.k3D"},
+  };
+  test::TRealBoxes boxes(&Boxes);
+  int width = 40;
+  int extra = 0;
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.editedName);
+    pick(row.edited);
+    ASSERT_EQ(Shown("StatusBar3", 1), row.editedName);
+    TypeWidth(boxes, ++width);
+    if (HasFatalFailure()) return;
+
+    const std::string name = "Extra" + std::to_string(++extra) + ".k3D";
+    TCabinetRecord c{};
+    ASSERT_TRUE(ReadCabinetFile(Data / "Cabinets" / "Left.k3D", c));
+    c.FileName.Set(name);
+    ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / name, c));
+    Files.Selections.push_back(std::vector<fs::path>{Data / "Cabinets" / name});
+    // No new project, No to saving the edit, Ok to the words.
+    boxes.Steps = {TBoxStep::No, TBoxStep::No, TBoxStep::Ok};
+    PressOnProjectPage("AddCabinets");
+    RunOut(Form->SessionTimer("CabinetLoadClock"));
+    ASSERT_TRUE(test::WaitPastPostedEvents());
+    ASSERT_EQ(boxes.Shown.size(), 3u) << boxes.Shown.back();
+    EXPECT_EQ(boxes.Shown[1], CabinetUnsaved("Job.kpJ"));
+    EXPECT_EQ(boxes.Shown[2], row.savedUsed);
+    boxes.Shown.clear();
+    ASSERT_EQ(cabinets->count(), 3 + extra) << "no cabinet was added";
+    EXPECT_EQ(Shown("StatusBar3", 1), row.editedName);
+    EXPECT_EQ(Shown("StatusBar1", 0), Width(width)) << "the edit left the editor";
+    EXPECT_EQ(cabinets->currentIndex(), row.edited);
+
+    const int picked = row.picked < 0 ? cabinets->count() - 1 : row.picked;
+    boxes.Steps = {TBoxStep::No};
+    pick(picked);
+    ASSERT_TRUE(test::WaitPastPostedEvents());
+    EXPECT_EQ(boxes.Shown, std::vector<std::string>{CabinetUnsaved("Job.kpJ")});
+    boxes.Shown.clear();
+    EXPECT_EQ(Shown("StatusBar3", 1), row.pickedName) << "the cabinet picked was not loaded";
+    EXPECT_EQ(Shown("StatusBar1", 0), Width(saved));
+    EXPECT_EQ(cabinets->currentIndex(), picked);
+    EXPECT_FALSE(Form->Session().UpdateSavedState()) << "the cabinet picked counts as changed";
+  }
+}
+
 // A library cabinet given a width of 30 and a door, then Open Cabinet File:
 // No to the save question, and Cancel pressed in the Open form. The edited
 // cabinet stays in the editor as it was, in inches and in millimetres, and

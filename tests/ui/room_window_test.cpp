@@ -1394,6 +1394,51 @@ TEST_F(RoomWindow, AnIslandIsSetAtTheCentreTheFieldsShow) {
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
 }
 
+// "Job.kpJ" of Left.k3D and Right.k3D on the Position page, one of them
+// chosen: Left.k3D, a cabinet against a wall, with the island toggle
+// pressed, or Right.k3D, an island cabinet ("Toekick Island" on), which
+// brings the toggle down itself. The front distance typed as 30, then the
+// quote printed, which reads the project's cabinets through the editor and
+// gives it back: the page shows the toggle down and the distances as they
+// were, and Set Cabinet In Room sets the cabinet there as an island.
+class IslandThroughALoanWindow : public RoomWindow, public ::testing::WithParamInterface<int> {};
+
+TEST_P(IslandThroughALoanWindow, ThePositionPageKeepsTheIslandAndItsDistances) {
+  const int slot = GetParam();
+  ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage(true));
+  auto* list = Form->findChild<QComboBox*>("PositionList");
+  auto* island = Form->findChild<QToolButton*>("Island");
+  auto* set = Form->findChild<QToolButton*>("SetCabinet");
+  QLineEdit *side = Box("PositionA"), *frontBack = Box("PositionB");
+  ASSERT_TRUE(list && island && set && side && frontBack);
+  ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, slot));
+  if (!island->isChecked()) byhand::Press(island);
+  ASSERT_TRUE(island->isChecked());
+  ASSERT_EQ(Shown(side), "96");
+  AnswerWhole(30);
+  byhand::Press(frontBack);
+  ASSERT_EQ(Shown(frontBack), "30");
+  ASSERT_EQ(island->text().toStdString(), "Press for wall position");
+
+  ASSERT_TRUE(ByMenu("PrintQuoteForm"));
+  RunOut(Form->SessionTimer("QuoteClock"));
+  ASSERT_TRUE(test::WaitUntil([&] { return PrinterIdle(); }));
+  ShowRoomTab("ToolBarE");
+  EXPECT_TRUE(island->isChecked()) << "the island toggle went up";
+  EXPECT_EQ(island->text().toStdString(), "Press for wall position");
+  EXPECT_EQ(Shown(side), "96");
+  EXPECT_EQ(Shown(frontBack), "30");
+  byhand::Press(set);
+  const TRoomRecord& rooms = Form->CabForm().Rooms();
+  ASSERT_EQ(rooms.Cabinets(0), 1);
+  EXPECT_EQ(rooms.Cab.Island[0][0], 1);
+  EXPECT_EQ(rooms.Cab.DistanceA[0][0], 96);
+  EXPECT_EQ(rooms.Cab.DistanceB[0][0], 30);
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+}
+
+INSTANTIATE_TEST_SUITE_P(WallAndIslandCabinet, IslandThroughALoanWindow, ::testing::Values(0, 1));
+
 // A distance typed while a placed cabinet is chosen moves it at once, and
 // the status bar says so; a room made smaller names the island it left
 // outside its walls.

@@ -516,12 +516,84 @@ TEST_F(KeptEditWindow, KeysTypedDuringAJobPrintGoNowhere) {
   Input.Steps.clear();
 }
 
+// The project's middle cabinet, A2 of three, in the editor; "All Cabinets/
+// With Cutlist Each" printed once, then again, and while the second job
+// shows A1, Change Part In Project pressed on the Cabinet page's Set tab,
+// which the job holds: nothing is asked and nothing changes, the job prints
+// every page with the picture the first job printed for the cabinet its
+// list names, and the editor holds A2 again. Pressed once the job is done,
+// the button asks its question.
+TEST_F(KeptEditWindow, ChangePartInProjectPressedDuringAJobPrintChangesNothingOfIt) {
+  ASSERT_NO_FATAL_FAILURE(AddCabinet("Cab1.k3D", 24));
+  ASSERT_NO_FATAL_FAILURE(AddCabinet("Cab2.k3D", 30));
+  ASSERT_NO_FATAL_FAILURE(AddCabinet("Cab3.k3D", 36));
+  byhand::Choose(Form->findChild<QComboBox*>("CabinetList"), 1);
+  Settle();
+  ASSERT_EQ(Drawn("StatusBar3", 1), "Cab2.k3D");
+  const TFraction& units = Form->Fraction1();
+  auto* change = Form->findChild<QToolButton*>("ChangeProjectPart");
+  ASSERT_TRUE(change);
+  Form->Cut1().Printer = &Printer;
+  // A half-second step: the press comes while A1 is shown, before its picture.
+  for (const char* name : {"JobPrintingA", "JobPrintingB"}) Form->SessionTimer(name)->setInterval(500);
+  const auto printJob = [&](const std::function<void()>& whileA1) {
+    Printer.All.clear();
+    Printer.Documents.clear();
+    Boxes.Shown.clear();
+    Boxes.Answers = {TBoxButton::Ok};  // paper
+    ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction("AllCabinetsJobCutList")));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return Form->OutputMenus().PrintCommands().JobRunning && Drawn("StatusBar3", 1) == "Cab1.k3D"; },
+        120000));
+    whileA1();
+    ASSERT_TRUE(
+        WaitUntil([&] { return !Form->OutputMenus().PrintCommands().JobRunning && Printer.All.size() == 3; }, 120000))
+        << Printer.All.size() << " pictures";
+    Settle();
+  };
+  printJob([] {});
+  if (HasFatalFailure()) return;
+  const std::vector<TImage> untouched = Printer.All;
+  const auto job = ReadWholeFile(Dir / "Projects" / "Untitled.kpJ");
+  ASSERT_TRUE(job);
+
+  printJob([&] {
+    const std::size_t shown = Boxes.Shown.size();
+    byhand::Press(change);
+    EXPECT_EQ(Boxes.Shown.size(), shown) << "a box came: " << Boxes.Shown.back().Message;
+  });
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(Printer.All.size(), untouched.size());
+  for (std::size_t i = 0; i < untouched.size(); ++i) {
+    SCOPED_TRACE("picture " + std::to_string(i + 1));
+    EXPECT_TRUE(Printer.All[i].Pixels == untouched[i].Pixels) << "the picture is not of the cabinet its list names";
+  }
+  std::vector<std::string> sizes;
+  for (const auto& doc : Printer.Documents)
+    for (const auto& t : doc.Texts)
+      if (t.Text.rfind("Cabinet Size: ", 0) == 0 &&
+          (sizes.empty() || sizes.back() != t.Text.substr(0, t.Text.find(" x "))))
+        sizes.push_back(t.Text.substr(0, t.Text.find(" x ")));
+  EXPECT_EQ(sizes, (std::vector<std::string>{"Cabinet Size: 24", "Cabinet Size: 30", "Cabinet Size: 36"}));
+  EXPECT_TRUE(ReadWholeFile(Dir / "Projects" / "Untitled.kpJ") == job) << "the project file changed";
+  EXPECT_EQ(Drawn("StatusBar3", 1), "Cab2.k3D");
+  EXPECT_EQ(Drawn("StatusBar1", 0), units.LengthText(30));
+
+  Boxes.Shown.clear();
+  Boxes.Answers = {TBoxButton::No};
+  byhand::Press(change);
+  Settle();
+  ASSERT_EQ(Boxes.Shown.size(), 1u);
+  EXPECT_EQ(Boxes.Shown[0].Message.rfind("This will set the \"", 0), 0u) << Boxes.Shown[0].Message;
+}
+
 // "Save Cabinet File As..." on the Cabinet page: the view is drawn again
 // at once and a drag with Ctrl held turns it. Then the project's A1 picked,
-// widened to 28 and kept out of a job print by No, and A1 as the job shows
-// it (24 wide) saved as a file of its own while the job runs: the job goes
-// on to its last picture and ends, and the kept edit is back in the editor.
-TEST_F(KeptEditWindow, ACabinetSavedAsLeavesTheViewAndAJobPrintGoing) {
+// widened to 28 and kept out of a job print by No, and Save Cabinet File As
+// chosen while the job shows A1 as the project holds it (24 wide): the job
+// stops, in words, and the cabinet saved is the person's, 28 wide, which the
+// editor then holds as that file.
+TEST_F(KeptEditWindow, ACabinetSavedAsDuringAJobPrintIsThePersonsAndStopsTheJob) {
   ASSERT_NO_FATAL_FAILURE(AddCabinet("Cab1.k3D", 24));
   ASSERT_NO_FATAL_FAILURE(AddCabinet("Cab2.k3D", 30));
   ASSERT_NO_FATAL_FAILURE(AddCabinet("Cab3.k3D", 36));
@@ -561,18 +633,23 @@ TEST_F(KeptEditWindow, ACabinetSavedAsLeavesTheViewAndAJobPrintGoing) {
   };
   Boxes.Answers = {TBoxButton::No, TBoxButton::Ok, TBoxButton::Ok};  // the question, the words, paper
   ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction("CabinetViewsOnly")));
-  // The job shows A1 as the project holds it: that cabinet is saved.
+  // The job shows A1 as the project holds it.
   ASSERT_TRUE(WaitUntil([&] { return Drawn("StatusBar1", 0) == units.LengthText(24); }, 120000));
+  Boxes.Shown.clear();
+  Boxes.Answers = {TBoxButton::Ok};  // the words
   Files.Answers.push_back(Dir / "Cabinets" / "Mid.k3D");
   ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction("SaveFile")));
-  EXPECT_TRUE(WaitUntil([&] { return !Form->OutputMenus().PrintCommands().JobRunning && pictures() == 3; }, 120000))
-      << pictures() << " pictures";
+  ASSERT_TRUE(WaitUntil([&] { return !Form->OutputMenus().PrintCommands().JobRunning; }, 120000));
   Settle();
   TCabinetRecord mid{};
   ASSERT_TRUE(ReadCabinetFile(Dir / "Cabinets" / "Mid.k3D", mid));
-  EXPECT_EQ(mid.dims[Dim::CabinetWidth], 24);
-  EXPECT_EQ(Drawn("StatusBar3", 1), "Cab1.k3D");
+  EXPECT_EQ(mid.dims[Dim::CabinetWidth], 28) << "the cabinet the job showed was saved";
+  EXPECT_EQ(Boxes.Shown.empty() ? std::string("(nothing was said)") : Boxes.Shown[0].Message,
+            "The job print was stopped: the command given works on the cabinet in the editor, which the job was "
+            "using. The pages printed before stay as they are; print the job again for the rest.");
+  EXPECT_EQ(Drawn("StatusBar3", 1), "Mid.k3D");
   EXPECT_EQ(Drawn("StatusBar1", 0), units.LengthText(28));
+  EXPECT_LT(pictures(), 3u) << "the job went on";
 }
 
 // A job print on paper of about a letter page's length, picked so that the
