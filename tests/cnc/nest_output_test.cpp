@@ -29,6 +29,22 @@ const char* const kFormat = "Columns,150,2700\r\nTop,150\r\nGap,40\r\nSpacing,70
 
 using NestOutput = TempDataFolder;
 
+// LableFormat.txt of a shop that sets its "Spacing" to `spacing`, read.
+TLabelFormat SpacedFormat(const fs::path& data, const char* spacing) {
+  TLabelFormat f;
+  Write(data / "LableFormat.txt", std::string("Columns,150,2700\r\nTop,150\r\nGap,40\r\nSpacing,") + spacing +
+                                      "\r\nTextOffset,20\r\nScreenScale,8\r\nPrintScale,50\r\n");
+  EXPECT_FALSE(ReadLabelFormat(data, f));
+  return f;
+}
+
+// `line` printed at least its letters' height (10 points, 84 printer units)
+// under `above`.
+void ExpectApart(const TRecordingPrinter::TTextItem& above, const TRecordingPrinter::TTextItem& line) {
+  EXPECT_GE(line.Y - above.Y, 84) << "\"" << line.Text << "\" at " << line.Y << " under \"" << above.Text << "\" at "
+                                  << above.Y;
+}
+
 TEST_F(NestOutput, LabelFormatReadsWholeNumbersAndRefusesTheRestUnchanged) {
   TLabelFormat f;
   EXPECT_EQ(ReadLabelFormat(Data, f).Text, "Missing the LableFormat.txt file. Please reinstall the program.");
@@ -373,10 +389,7 @@ TEST_F(NestOutput, ASheetsCaptionsStandApartAtEverySpacing) {
   const TSheetPage p = SheetPage("x,48,96,2,Birch ply-0.75,13", 1.0 / 8);
   for (const char* spacing : {"0", "10", "70"}) {
     SCOPED_TRACE(spacing);
-    TLabelFormat f;
-    Write(Data / "LableFormat.txt", std::string("Columns,150,2700\r\nTop,150\r\nGap,40\r\nSpacing,") + spacing +
-                                        "\r\nTextOffset,20\r\nScreenScale,8\r\nPrintScale,50\r\n");
-    ASSERT_FALSE(ReadLabelFormat(Data, f));
+    const TLabelFormat f = SpacedFormat(Data, spacing);
     TRecordingPrinter printer(4800, 6300);
     PrintSheet(printer, p, "0\r\nEOF\r\n", "Kitchen.kpJ", {"Kartika", 9, false, false},
                {"Courier New", 10, true, false}, f);
@@ -384,9 +397,7 @@ TEST_F(NestOutput, ASheetsCaptionsStandApartAtEverySpacing) {
     const auto& t = printer.Documents[0].Texts;
     ASSERT_EQ(t.size(), 3u);
     EXPECT_EQ(t[1].Text, "Project: Kitchen");
-    for (std::size_t i = 1; i < t.size(); ++i)
-      EXPECT_GE(t[i].Y - t[i - 1].Y, 84) << "\"" << t[i].Text << "\" at " << t[i].Y << " under \"" << t[i - 1].Text
-                                         << "\" at " << t[i - 1].Y;
+    for (std::size_t i = 1; i < t.size(); ++i) ExpectApart(t[i - 1], t[i]);
     EXPECT_LE(t[2].Y + 84, 6300);
   }
 }
@@ -401,10 +412,7 @@ TEST_F(NestOutput, PartLabelLinesStandApartAtEverySpacing) {
     for (const char* l : {"Side", "Cabinet: Base1", "Sheet: 1", "Project: Kitchen"}) lines.push_back(l);
   for (const char* spacing : {"0", "10", "70"}) {
     SCOPED_TRACE(spacing);
-    TLabelFormat f;
-    Write(Data / "LableFormat.txt", std::string("Columns,150,2700\r\nTop,150\r\nGap,40\r\nSpacing,") + spacing +
-                                        "\r\nTextOffset,20\r\nScreenScale,8\r\nPrintScale,50\r\n");
-    ASSERT_FALSE(ReadLabelFormat(Data, f));
+    const TLabelFormat f = SpacedFormat(Data, spacing);
     TRecordingPrinter printer(5100, 6600);
     PrintLabels(printer, lines, {"Courier New", 10, true, false}, f);
     ASSERT_EQ(printer.Documents.size(), 1u);
@@ -412,8 +420,7 @@ TEST_F(NestOutput, PartLabelLinesStandApartAtEverySpacing) {
     ASSERT_EQ(t.size(), lines.size());
     for (std::size_t i = 1; i < t.size(); ++i) {
       if (t[i].X != t[i - 1].X) continue;  // the top of column 2
-      EXPECT_GE(t[i].Y - t[i - 1].Y, 84) << "\"" << t[i].Text << "\" at " << t[i].Y << " under \"" << t[i - 1].Text
-                                         << "\" at " << t[i - 1].Y;
+      ExpectApart(t[i - 1], t[i]);
     }
     EXPECT_EQ(t[60].X, 2700);
     EXPECT_LE(t[59].Y + 84, 6600);

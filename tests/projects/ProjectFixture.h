@@ -5,6 +5,9 @@
 
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 #include <unistd.h>
 
 #include "support/DataCopy.h"
@@ -48,6 +51,20 @@ class ProjectFixture : public ::testing::Test, public TProjectRig {
     std::vector<fs::path> paths;
     for (auto& n : names) paths.push_back(Data / "Cabinets" / n);
     Files.Selections.push_back(paths);
+  }
+  // "Job.kpJ" made of library cabinets of these names and widths, added
+  // in that order, and saved.
+  void MakeJob(const std::vector<std::pair<std::string, double>>& cabinets) {
+    std::vector<std::string> names;
+    for (const auto& [name, width] : cabinets) {
+      MakeCabinet(name, width);
+      names.push_back(name);
+    }
+    SelectCabinets(names);
+    Projects.AddCabinetsClick();
+    Projects.CabinetLoadClockTimer();
+    Files.Answers.push_back(Data / "Projects" / "Job.kpJ");
+    Projects.SaveJobAsExecute();
   }
   std::unique_ptr<TProjectRecord> ReadProject(const std::string& name) {
     auto p = std::make_unique<TProjectRecord>();

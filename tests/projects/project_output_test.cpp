@@ -1209,15 +1209,8 @@ TEST_F(ProjectOutput, EveryCommandOnTheProjectAsksAboutTheEditOnScreenAndUsesThe
 // dimension and name. Change Part In Project, done, changes only that part
 // of the project's cabinet in the editor and of the edit kept there.
 TEST_F(ProjectOutput, EveryOutputGivesTheEditorBackAsThePersonLeftIt) {
-  MakeCabinet("Left.k3D", 24);
-  MakeCabinet("Middle.k3D", 30);
-  MakeCabinet("Right.k3D", 36);
-  SelectCabinets({"Left.k3D", "Middle.k3D", "Right.k3D"});
-  Projects.AddCabinetsClick();
-  Projects.CabinetLoadClockTimer();
+  MakeJob({{"Left.k3D", 24}, {"Middle.k3D", 30}, {"Right.k3D", 36}});
   const fs::path job = Data / "Projects" / "Job.kpJ";
-  Files.Answers.push_back(job);
-  Projects.SaveJobAsExecute();
   const auto jobFile = ReadWholeFile(job);
   ASSERT_TRUE(jobFile);
   ASSERT_EQ(ReadProject("Job.kpJ")->Count(), 3);
@@ -1503,14 +1496,7 @@ TEST_F(ProjectOutput, EveryOutputGivesTheEditorBackAsThePersonLeftIt) {
 // so, and the editor, not lent, holds the second width where it came from.
 // So for the project cut list and for the quote.
 TEST_F(ProjectOutput, ARunThatFindsAnEditNobodyAnsweredForReadsNothingAndSaysSo) {
-  MakeCabinet("Left.k3D", 24);
-  MakeCabinet("Middle.k3D", 30);
-  MakeCabinet("Right.k3D", 36);
-  SelectCabinets({"Left.k3D", "Middle.k3D", "Right.k3D"});
-  Projects.AddCabinetsClick();
-  Projects.CabinetLoadClockTimer();
-  Files.Answers.push_back(Data / "Projects" / "Job.kpJ");
-  Projects.SaveJobAsExecute();
+  MakeJob({{"Left.k3D", 24}, {"Middle.k3D", 30}, {"Right.k3D", 36}});
   Projects.CabinetListChange(1);
   Projects.CabinetLoadClockTimer();
   ASSERT_EQ(Projects.EditedSlot(), 1);

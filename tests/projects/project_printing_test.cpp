@@ -309,14 +309,7 @@ TEST_F(ProjectPrinting, AJobWhoseEditorIsTakenBackStopsInWordsAndPrintsNoPicture
 // works on the cabinet in the editor: the job stops, in words, and the
 // command works on the person's cabinet, not on the one the job showed.
 TEST_F(ProjectPrinting, ACommandGivenDuringAJobWorksOnThePersonsCabinet) {
-  MakeCabinet("Left.k3D", 24);
-  MakeCabinet("Mid.k3D", 30);
-  MakeCabinet("Right.k3D", 36);
-  SelectCabinets({"Left.k3D", "Mid.k3D", "Right.k3D"});
-  Projects.AddCabinetsClick();
-  Projects.CabinetLoadClockTimer();
-  Files.Answers.push_back(Data / "Projects" / "Job.kpJ");
-  Projects.SaveJobAsExecute();
+  MakeJob({{"Left.k3D", 24}, {"Mid.k3D", 30}, {"Right.k3D", 36}});
   const std::string stopped =
       "The job print was stopped: the command given works on the cabinet in the editor, which the job was using. The "
       "pages printed before stay as they are; print the job again for the rest.";

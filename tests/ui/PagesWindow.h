@@ -16,12 +16,14 @@
 #include <QToolButton>
 #include <QTimer>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 
 #include "cabinet/CabinetSession.h"
+#include "cabinet/UndoStore.h"
 #include "cabinet/qt/FractionForm.h"
 #include "model/CabinetModel.h"
 #include "model/Control3DForm.h"
@@ -29,6 +31,7 @@
 #include "platform/scene/Scene.h"
 #include "skin/qt/ShadeLists.h"
 #include "DataWindow.h"
+#include "RealBoxes.h"
 #include "support/ByHand.h"
 #include "support/WaitUntil.h"
 #include "ui/CabinetPage.h"
@@ -194,6 +197,22 @@ class PagesWindow : public DataWindow {
   bool PrinterIdle() const { return !Form->Printer().Waiting(); }
   [[nodiscard]] bool ByMenu(const char* name) { return ByMenu(Form->SessionAction(name)); }
   int Rebuilds() { return Form->Session().RebuildCount; }
+  // `typed` typed over what the real length box offers for `item`, refused
+  // in the words `said`, with Ok pressed on the real box: the cabinet, its
+  // rebuilds and its undo steps stay as they were.
+  void TypedAndRefused(TQtFractionWindow& box, const char* item, const char* typed, const char* said) {
+    const TCabinetRecord before = Form->Session().CurrentCabinet;
+    const int rebuilds = Rebuilds(), steps = Form->Session().Interior.UndoStore.Count();
+    test::TRealBoxes boxes(&Boxes);
+    boxes.Steps.push_back(test::TBoxStep::Ok);
+    ASSERT_TRUE(TypeSize(box, item, QString::fromUtf8(typed)));
+    ASSERT_TRUE(test::WaitPastPostedEvents());
+    ASSERT_EQ(boxes.Shown.size(), 1u);
+    EXPECT_EQ(boxes.Shown[0], said);
+    EXPECT_TRUE(std::memcmp(&before, &Form->Session().CurrentCabinet, sizeof before) == 0) << "the cabinet changed";
+    EXPECT_EQ(Rebuilds(), rebuilds);
+    EXPECT_EQ(Form->Session().Interior.UndoStore.Count(), steps);
+  }
   // With TREVONA_SHOTS naming a folder (a run on an X server), what the
   // screen shows of the window is saved there as `name`.png for a person to
   // look at. Nothing is drawn for it, and no result depends on it.

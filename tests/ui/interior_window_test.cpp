@@ -901,17 +901,7 @@ TEST_F(PagesWindow, ASizeThatLeavesADoorOrDrawerUnmadeIsRefusedInWords) {
     if (std::string(c.Typed) == "0" && !Metric(*Form)) {
       ASSERT_TRUE(ByMenu(Form->Units().FractionSelect()));
     }
-    const TCabinetRecord before = Cab();
-    const int rebuilds = Rebuilds(), steps = Form->Session().Interior.UndoStore.Count();
-    test::TRealBoxes boxes(&Boxes);
-    boxes.Steps.push_back(test::TBoxStep::Ok);
-    ASSERT_TRUE(TypeSize(box, c.Item, QString::fromUtf8(c.Typed)));
-    ASSERT_TRUE(test::WaitPastPostedEvents());
-    ASSERT_EQ(boxes.Shown.size(), 1u);
-    EXPECT_EQ(boxes.Shown[0], c.Said);
-    EXPECT_TRUE(SameRecord(before, Cab()));
-    EXPECT_EQ(Rebuilds(), rebuilds);
-    EXPECT_EQ(Form->Session().Interior.UndoStore.Count(), steps);
+    ASSERT_NO_FATAL_FAILURE(TypedAndRefused(box, c.Item, c.Typed, c.Said));
   }
   SetDefaultFractionWindow(&Input);
 }
@@ -947,23 +937,17 @@ TEST_F(PagesWindow, ARailOrMullionTypedToNoWidthIsRefusedInWords) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Item);
-    const TCabinetRecord before = Cab();
-    const int rebuilds = Rebuilds(), steps = Form->Session().Interior.UndoStore.Count();
-    test::TRealBoxes boxes(&Boxes);
-    if (c.Said) boxes.Steps.push_back(test::TBoxStep::Ok);
-    ASSERT_TRUE(TypeSize(box, c.Item, QString::fromUtf8(c.Typed)));
-    ASSERT_TRUE(test::WaitPastPostedEvents());
-    if (!c.Said) {
-      EXPECT_TRUE(boxes.Shown.empty()) << boxes.Shown.front();
-      EXPECT_EQ(Cab().dims[DimensionIndex(c.Item)], 0.0);
-      EXPECT_GT(Rebuilds(), rebuilds);
+    if (c.Said) {
+      ASSERT_NO_FATAL_FAILURE(TypedAndRefused(box, c.Item, c.Typed, c.Said));
       continue;
     }
-    ASSERT_EQ(boxes.Shown.size(), 1u);
-    EXPECT_EQ(boxes.Shown[0], c.Said);
-    EXPECT_TRUE(SameRecord(before, Cab()));
-    EXPECT_EQ(Rebuilds(), rebuilds);
-    EXPECT_EQ(Form->Session().Interior.UndoStore.Count(), steps);
+    const int rebuilds = Rebuilds();
+    test::TRealBoxes boxes(&Boxes);
+    ASSERT_TRUE(TypeSize(box, c.Item, QString::fromUtf8(c.Typed)));
+    ASSERT_TRUE(test::WaitPastPostedEvents());
+    EXPECT_TRUE(boxes.Shown.empty()) << boxes.Shown.front();
+    EXPECT_EQ(Cab().dims[DimensionIndex(c.Item)], 0.0);
+    EXPECT_GT(Rebuilds(), rebuilds);
   }
   SetDefaultFractionWindow(&Input);
 }

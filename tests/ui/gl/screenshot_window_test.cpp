@@ -369,6 +369,53 @@ class KeptEditWindow : public test::MainViewWindow {
     if (!test::DrawnWhole(*Form, *bar, bar->TextRect(panel), words.trimmed())) return "(not drawn whole)";
     return words.toStdString();
   }
+  // Cab1, Cab2 and Cab3, 24, 30 and 36 wide, added to the project, and A2
+  // picked in its list.
+  void AddThreeAndPickA2() {
+    ASSERT_NO_FATAL_FAILURE(AddCabinet("Cab1.k3D", 24));
+    ASSERT_NO_FATAL_FAILURE(AddCabinet("Cab2.k3D", 30));
+    ASSERT_NO_FATAL_FAILURE(AddCabinet("Cab3.k3D", 36));
+    byhand::Choose(Form->findChild<QComboBox*>("CabinetList"), 1);
+    Settle();
+    ASSERT_EQ(Drawn("StatusBar3", 1), "Cab2.k3D");
+  }
+  // "All Cabinets/ With Cutlist Each" chosen from the menu at a half-second
+  // step, `whileA1` done while the job shows A1, before its picture, and
+  // the job waited out to its three pictures.
+  void PrintJobDoingWhileA1(const std::function<void()>& whileA1) {
+    Form->Cut1().Printer = &Printer;
+    for (const char* name : {"JobPrintingA", "JobPrintingB"}) Form->SessionTimer(name)->setInterval(500);
+    Printer.All.clear();
+    Printer.Documents.clear();
+    Boxes.Shown.clear();
+    Boxes.Answers = {TBoxButton::Ok};  // paper
+    ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction("AllCabinetsJobCutList")));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return Form->OutputMenus().PrintCommands().JobRunning && Drawn("StatusBar3", 1) == "Cab1.k3D"; },
+        120000));
+    whileA1();
+    ASSERT_TRUE(
+        WaitUntil([&] { return !Form->OutputMenus().PrintCommands().JobRunning && Printer.All.size() == 3; }, 120000))
+        << Printer.All.size() << " pictures";
+    Settle();
+  }
+  // The job's pages are those of `untouched`, picture for picture, and their
+  // lists name the cabinets 24, 30 and 36 wide in turn.
+  void ExpectTheJobAsPrinted(const std::vector<TImage>& untouched) {
+    ASSERT_EQ(Printer.All.size(), untouched.size());
+    for (std::size_t i = 0; i < untouched.size(); ++i) {
+      SCOPED_TRACE("picture " + std::to_string(i + 1));
+      EXPECT_EQ(Printer.All[i].Width, untouched[i].Width);
+      EXPECT_TRUE(Printer.All[i].Pixels == untouched[i].Pixels) << "the picture is not of the cabinet its list names";
+    }
+    std::vector<std::string> sizes;
+    for (const auto& doc : Printer.Documents)
+      for (const auto& t : doc.Texts)
+        if (t.Text.rfind("Cabinet Size: ", 0) == 0 &&
+            (sizes.empty() || sizes.back() != t.Text.substr(0, t.Text.find(" x "))))
+          sizes.push_back(t.Text.substr(0, t.Text.find(" x ")));
+    EXPECT_EQ(sizes, (std::vector<std::string>{"Cabinet Size: 24", "Cabinet Size: 30", "Cabinet Size: 36"}));
+  }
   TPicturePrinter Printer;
 };
 
@@ -455,61 +502,26 @@ TEST_F(KeptEditWindow, AJobPrintOverAnEditKeptOutOfItPutsTheEditBackWithItsUndoS
 // into, each page's size is its cabinet's, and when the job ends the editor
 // holds A2 again as the person left it.
 TEST_F(KeptEditWindow, KeysTypedDuringAJobPrintGoNowhere) {
-  ASSERT_NO_FATAL_FAILURE(AddCabinet("Cab1.k3D", 24));
-  ASSERT_NO_FATAL_FAILURE(AddCabinet("Cab2.k3D", 30));
-  ASSERT_NO_FATAL_FAILURE(AddCabinet("Cab3.k3D", 36));
-  byhand::Choose(Form->findChild<QComboBox*>("CabinetList"), 1);
-  Settle();
-  ASSERT_EQ(Drawn("StatusBar3", 1), "Cab2.k3D");
+  ASSERT_NO_FATAL_FAILURE(AddThreeAndPickA2());
   ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarB"));
   const TFraction& units = Form->Fraction1();
   ASSERT_EQ(Drawn("StatusBar1", 0), units.LengthText(30));
   const QString chosen = Form->Cabinet().DimsSort()->currentText();
 
-  Form->Cut1().Printer = &Printer;
-  // A half-second step: the keys come while A1 is shown, before its picture.
-  for (const char* name : {"JobPrintingA", "JobPrintingB"}) Form->SessionTimer(name)->setInterval(500);
-  auto printJob = [&](const std::function<void()>& whileA1) {
-    Printer.All.clear();
-    Printer.Documents.clear();
-    Boxes.Answers = {TBoxButton::Ok};  // paper
-    ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction("AllCabinetsJobCutList")));
-    ASSERT_TRUE(WaitUntil(
-        [&] { return Form->OutputMenus().PrintCommands().JobRunning && Drawn("StatusBar3", 1) == "Cab1.k3D"; },
-        120000));
-    whileA1();
-    ASSERT_TRUE(
-        WaitUntil([&] { return !Form->OutputMenus().PrintCommands().JobRunning && Printer.All.size() == 3; }, 120000))
-        << Printer.All.size() << " pictures";
-    Settle();
-  };
-  printJob([] {});
-  if (HasFatalFailure()) return;
+  // The keys come while A1 is shown, before its picture.
+  ASSERT_NO_FATAL_FAILURE(PrintJobDoingWhileA1([] {}));
   const std::vector<TImage> untouched = Printer.All;
 
   Answer(44);  // what the "Cabinet Width" window would take
   const std::vector<std::string> windows = Input.Captions;
-  printJob([&] {
+  ASSERT_NO_FATAL_FAILURE(PrintJobDoingWhileA1([&] {
     QComboBox* dims = Form->Cabinet().DimsSort();
     QTest::keyClick(dims, Qt::Key_Return);
     QTest::keyClicks(dims, QStringLiteral("44"));
     QTest::keyClick(dims, Qt::Key_Return);
-  });
-  if (HasFatalFailure()) return;
+  }));
   EXPECT_EQ(Input.Captions, windows) << "a window opened for the keys";
-  ASSERT_EQ(Printer.All.size(), untouched.size());
-  for (std::size_t i = 0; i < untouched.size(); ++i) {
-    SCOPED_TRACE("picture " + std::to_string(i + 1));
-    EXPECT_EQ(Printer.All[i].Width, untouched[i].Width);
-    EXPECT_TRUE(Printer.All[i].Pixels == untouched[i].Pixels) << "the picture is not the job's as nobody typed";
-  }
-  std::vector<std::string> sizes;
-  for (const auto& doc : Printer.Documents)
-    for (const auto& t : doc.Texts)
-      if (t.Text.rfind("Cabinet Size: ", 0) == 0 &&
-          (sizes.empty() || sizes.back() != t.Text.substr(0, t.Text.find(" x "))))
-        sizes.push_back(t.Text.substr(0, t.Text.find(" x ")));
-  EXPECT_EQ(sizes, (std::vector<std::string>{"Cabinet Size: 24", "Cabinet Size: 30", "Cabinet Size: 36"}));
+  ASSERT_NO_FATAL_FAILURE(ExpectTheJobAsPrinted(untouched));
   EXPECT_EQ(Drawn("StatusBar3", 1), "Cab2.k3D");
   EXPECT_EQ(Drawn("StatusBar1", 0), units.LengthText(30));
   EXPECT_EQ(Form->Cabinet().DimsSort()->currentText(), chosen);
@@ -524,57 +536,22 @@ TEST_F(KeptEditWindow, KeysTypedDuringAJobPrintGoNowhere) {
 // list names, and the editor holds A2 again. Pressed once the job is done,
 // the button asks its question.
 TEST_F(KeptEditWindow, ChangePartInProjectPressedDuringAJobPrintChangesNothingOfIt) {
-  ASSERT_NO_FATAL_FAILURE(AddCabinet("Cab1.k3D", 24));
-  ASSERT_NO_FATAL_FAILURE(AddCabinet("Cab2.k3D", 30));
-  ASSERT_NO_FATAL_FAILURE(AddCabinet("Cab3.k3D", 36));
-  byhand::Choose(Form->findChild<QComboBox*>("CabinetList"), 1);
-  Settle();
-  ASSERT_EQ(Drawn("StatusBar3", 1), "Cab2.k3D");
+  ASSERT_NO_FATAL_FAILURE(AddThreeAndPickA2());
   const TFraction& units = Form->Fraction1();
   auto* change = Form->findChild<QToolButton*>("ChangeProjectPart");
   ASSERT_TRUE(change);
-  Form->Cut1().Printer = &Printer;
-  // A half-second step: the press comes while A1 is shown, before its picture.
-  for (const char* name : {"JobPrintingA", "JobPrintingB"}) Form->SessionTimer(name)->setInterval(500);
-  const auto printJob = [&](const std::function<void()>& whileA1) {
-    Printer.All.clear();
-    Printer.Documents.clear();
-    Boxes.Shown.clear();
-    Boxes.Answers = {TBoxButton::Ok};  // paper
-    ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction("AllCabinetsJobCutList")));
-    ASSERT_TRUE(WaitUntil(
-        [&] { return Form->OutputMenus().PrintCommands().JobRunning && Drawn("StatusBar3", 1) == "Cab1.k3D"; },
-        120000));
-    whileA1();
-    ASSERT_TRUE(
-        WaitUntil([&] { return !Form->OutputMenus().PrintCommands().JobRunning && Printer.All.size() == 3; }, 120000))
-        << Printer.All.size() << " pictures";
-    Settle();
-  };
-  printJob([] {});
-  if (HasFatalFailure()) return;
+  // The press comes while A1 is shown, before its picture.
+  ASSERT_NO_FATAL_FAILURE(PrintJobDoingWhileA1([] {}));
   const std::vector<TImage> untouched = Printer.All;
   const auto job = ReadWholeFile(Dir / "Projects" / "Untitled.kpJ");
   ASSERT_TRUE(job);
 
-  printJob([&] {
+  ASSERT_NO_FATAL_FAILURE(PrintJobDoingWhileA1([&] {
     const std::size_t shown = Boxes.Shown.size();
     byhand::Press(change);
     EXPECT_EQ(Boxes.Shown.size(), shown) << "a box came: " << Boxes.Shown.back().Message;
-  });
-  if (HasFatalFailure()) return;
-  ASSERT_EQ(Printer.All.size(), untouched.size());
-  for (std::size_t i = 0; i < untouched.size(); ++i) {
-    SCOPED_TRACE("picture " + std::to_string(i + 1));
-    EXPECT_TRUE(Printer.All[i].Pixels == untouched[i].Pixels) << "the picture is not of the cabinet its list names";
-  }
-  std::vector<std::string> sizes;
-  for (const auto& doc : Printer.Documents)
-    for (const auto& t : doc.Texts)
-      if (t.Text.rfind("Cabinet Size: ", 0) == 0 &&
-          (sizes.empty() || sizes.back() != t.Text.substr(0, t.Text.find(" x "))))
-        sizes.push_back(t.Text.substr(0, t.Text.find(" x ")));
-  EXPECT_EQ(sizes, (std::vector<std::string>{"Cabinet Size: 24", "Cabinet Size: 30", "Cabinet Size: 36"}));
+  }));
+  ASSERT_NO_FATAL_FAILURE(ExpectTheJobAsPrinted(untouched));
   EXPECT_TRUE(ReadWholeFile(Dir / "Projects" / "Untitled.kpJ") == job) << "the project file changed";
   EXPECT_EQ(Drawn("StatusBar3", 1), "Cab2.k3D");
   EXPECT_EQ(Drawn("StatusBar1", 0), units.LengthText(30));
