@@ -363,6 +363,27 @@ TEST_F(ProjectPrinting, ACommandGivenDuringAJobWorksOnThePersonsCabinet) {
     EXPECT_FALSE(Session.Lent());
     c.check();
   }
+
+  // The Setup page's Save of the person's own library file, the job showing
+  // a project's cabinet meanwhile: the job stops, in words, and the file is
+  // written in place with the person's cabinet, nothing asked.
+  Files.Answers.push_back(Data / "Cabinets" / "Mine.k3D");
+  Session.SaveFileExecute();
+  ASSERT_FALSE(Projects.EditorHoldsProjectCabinet());
+  Boxes.Answers = {TBoxButton::Ok};  // paper
+  Print.AllCabinetsJobCutListExecute();
+  ViewBusy = false;
+  Print.JobPrintingATimer();
+  ASSERT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], 24) << "the job shows the first cabinet";
+  fs::remove(Data / "Cabinets" / "Mine.k3D");
+  Boxes.Shown.clear();
+  Boxes.Answers = {TBoxButton::Ok};  // the words
+  Session.QuickSaveClick();
+  EXPECT_EQ(Boxes.Shown.empty() ? std::string("(nothing was said)") : Boxes.Shown[0].Message, stopped);
+  EXPECT_FALSE(Print.JobRunning || ArmedA || ArmedB) << "the job goes on";
+  TCabinetRecord mine{};
+  ASSERT_TRUE(ReadCabinetFile(Data / "Cabinets" / "Mine.k3D", mine)) << "the library file was not written";
+  EXPECT_EQ(mine.dims[Dim::CabinetWidth], 36);
 }
 
 // The Position tab's island toggle follows the cabinet the person picks,
