@@ -426,8 +426,15 @@ class TNestFolderLock {
   }
   TState Take() {
     for (int tries = 0; tries < 16; ++tries) {
-      const int fd =
-          ::openat(Folder_, kSavedNestLock, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+      // A lock file is made new, or one another copy made is opened as it
+      // stands, never through a link; nothing is ever written into it.
+      constexpr int kOpen = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+      int fd = ::openat(Folder_, kSavedNestLock, kOpen | O_CREAT | O_EXCL, 0666);
+      if (fd < 0 && errno == EEXIST) {
+        fd = ::openat(Folder_, kSavedNestLock, kOpen);
+        // Taken out by the other copy between the two: made new again.
+        if (fd < 0 && errno == ENOENT) continue;
+      }
       if (fd < 0) {
         Error_ = errno;
         return TState::Failed;

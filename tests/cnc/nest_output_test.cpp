@@ -882,6 +882,18 @@ TEST_F(NestSavedBefore, OneCopyAtATimeSavesIntoAFolderThatCanBeWritten) {
             Saved() + "\r\r3 files of the nest saved there before were taken out: the folder holds this nest alone.");
   EXPECT_EQ(FilesBelow(Folder), (std::vector<std::string>{".nest-files", "Birch ply-0.75-1.dxf"}));
 
+  // A link planted at the lock's name is not followed: the file it names
+  // keeps its bytes, and nothing in the folder changes.
+  SaveThreeSheetsThenMakeOne();
+  Write(Root / "outside" / "plan.txt", "the shop's plan\r\n");
+  fs::create_symlink(Root / "outside" / "plan.txt", Folder / kSavedNestLock);
+  const std::vector<std::string> linked = FilesBelow(Folder);
+  EXPECT_EQ(SaveNest(Dxf).Text, "The nest was not saved: the folder " + Folder.string() +
+                                    " cannot be written in (Too many levels of symbolic links).");
+  EXPECT_EQ(FilesBelow(Folder), linked);
+  EXPECT_EQ(ReadBytes(Root / "outside" / "plan.txt"), "the shop's plan\r\n");
+  fs::remove(Folder / kSavedNestLock);
+
   SaveThreeSheetsThenMakeOne();
   fs::permissions(Folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);

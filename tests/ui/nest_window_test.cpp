@@ -251,7 +251,9 @@ TEST_F(NestWindow, TheQuestionBeforeASaveNamesEveryFileYesTakesOut) {
   boxes.WhileOpen = [&] {
     if (scrolls >= 0) return;
     auto* scroll = QApplication::activeModalWidget()->findChild<QScrollArea*>("MessScroll");
-    scrolls = scroll && scroll->isVisible() ? scroll->verticalScrollBar()->maximum() : 0;
+    scrolls = scroll && scroll->isVisible() && scroll->verticalScrollBar()->isVisible()
+                  ? scroll->verticalScrollBar()->maximum()
+                  : 0;
   };
   boxes.Steps = {test::TBoxStep::Yes, test::TBoxStep::Ok};
   byhand::Press(nest.Button("SaveNest"));

@@ -575,7 +575,12 @@ TEST_P(KeptOutOfTheProjectWindow, TheRoomsOwnSavesLeaveTheEditOut) {
   auto* rotate = Form->findChild<QToolButton*>("RotateButton");
   ASSERT_TRUE(island && rotate);
   byhand::Press(island);
-  ASSERT_EQ(Form->findChild<QLineEdit*>("RotateValue")->text(), QStringLiteral("45"));
+  auto* value = Form->findChild<QLineEdit*>("RotateValue");
+  ASSERT_TRUE(value);
+  byhand::Reveal(value);
+  ASSERT_EQ(value->displayText(), QStringLiteral("45"));
+  ASSERT_TRUE(test::DrawnWhole(*Form, *value, value->rect().adjusted(2, 2, -2, -2), QStringLiteral("45")))
+      << "the rotate value does not show 45";
   ASSERT_TRUE(rotate->isEnabled());
   byhand::Press(rotate);
   EXPECT_TRUE(Boxes.Shown.size() == 2) << LastMessage();
