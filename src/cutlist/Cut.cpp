@@ -316,9 +316,7 @@ void TCut::MadeFrom(TListSourcePtr source) {
   keptNotice_.reset();
 }
 
-std::string TCut::OutdatedNotice() const {
-  if (keptNotice_) return *keptNotice_;
-  if (List.empty()) return {};
+const TListSource* TCut::AskedSource() const {
   const bool madeList = made_ && List == madeList_;
   const TListSource* from = madeList ? source_.get() : RowsSource ? RowsSource->get() : nullptr;
   // A run that filled the part table since without making a list of it (a
@@ -327,6 +325,19 @@ std::string TCut::OutdatedNotice() const {
   // export says of them.
   if (madeList && RowsSource && *RowsSource && *RowsSource != madeRows_ && !(*RowsSource)->ChangeSince().empty())
     from = RowsSource->get();
+  return from;
+}
+
+std::string TCut::CabinetNotInEditor() const {
+  if (keptNotice_ || List.empty()) return {};
+  const TListSource* from = AskedSource();
+  return from ? from->CabinetNotInEditor() : std::string();
+}
+
+std::string TCut::OutdatedNotice() const {
+  if (keptNotice_) return *keptNotice_;
+  if (List.empty()) return {};
+  const TListSource* from = AskedSource();
   if (!from) return {};
   if (const std::string change = from->ChangeSince(); !change.empty()) return OutdatedListNotice(change);
   if (const std::string cabinet = from->OfCabinetNotInEditor(); !cabinet.empty()) return OtherCabinetListNote(cabinet);
