@@ -78,6 +78,23 @@ std::size_t KeptWithLine(const std::vector<std::string>& lines, std::size_t firs
   return end;
 }
 
+// The first line of a materials estimate: the heads of its first table
+// (board feet, sheets or glass, whichever the list prices first).
+bool EstimateHead(const std::string& line) {
+  const std::string_view text = Trim(line);
+  return text.starts_with("BdFeet:") || text.starts_with("Sheet(s):") || text.starts_with("SqFeet:");
+}
+
+// The end of the estimate whose table heads are at `first`: through its
+// "Total Materials:" line. An estimate is read as one, its prices against
+// their totals: it goes over to a new page whole. `first + 1` where no
+// total follows.
+std::size_t KeptWithEstimate(const std::vector<std::string>& lines, std::size_t first) {
+  for (std::size_t i = first + 1; i < lines.size(); ++i)
+    if (Trim(lines[i]).starts_with("Total Materials:")) return i + 1;
+  return first + 1;
+}
+
 // The part of a picture that is not the print's white background, with a
 // thin white border kept round it; the whole picture where it is all white.
 TImage WithoutWhiteSurround(const TImage& picture) {
@@ -213,6 +230,14 @@ void TCut::PrintList() {
     // An empty page takes its first line whatever its height, so every
     // line prints once and no run of empty pages begins.
     if (s.LinePosition == 0 || fitsBelow(s.LinePosition, 0)) {
+      // A materials estimate goes over whole, where it fits on a page.
+      if (s.LinePosition > 0 && EstimateHead(lines[i])) {
+        const std::size_t below = KeptWithEstimate(lines, i) - i - 1;
+        if (below > 0 && !fitsBelow(s.LinePosition, below) && fitsBelow(0, below)) {
+          NextPage();
+          continue;
+        }
+      }
       // A heading left at a page's foot heads nothing there: it goes over
       // with its first rows, where they fit on a page together.
       if (s.LinePosition > 0 && Heading(lines[i])) {
