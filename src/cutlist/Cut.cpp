@@ -78,6 +78,23 @@ std::size_t KeptWithLine(const std::vector<std::string>& lines, std::size_t firs
   return end;
 }
 
+// The first line of a materials estimate: the heads of its first table
+// (board feet, sheets or glass, whichever the list prices first).
+bool EstimateHead(const std::string& line) {
+  const std::string_view text = Trim(line);
+  return text.starts_with("BdFeet:") || text.starts_with("Sheet(s):") || text.starts_with("SqFeet:");
+}
+
+// The end of the estimate whose table heads are at `first`: through its
+// "Total Materials:" line. An estimate is read as one, its prices against
+// their totals: it goes over to a new page whole. `first + 1` where no
+// total follows.
+std::size_t KeptWithEstimate(const std::vector<std::string>& lines, std::size_t first) {
+  for (std::size_t i = first + 1; i < lines.size(); ++i)
+    if (Trim(lines[i]).starts_with("Total Materials:")) return i + 1;
+  return first + 1;
+}
+
 // The part of a picture that is not the print's white background, with a
 // thin white border kept round it; the whole picture where it is all white.
 TImage WithoutWhiteSurround(const TImage& picture) {
@@ -213,6 +230,14 @@ void TCut::PrintList() {
     // An empty page takes its first line whatever its height, so every
     // line prints once and no run of empty pages begins.
     if (s.LinePosition == 0 || fitsBelow(s.LinePosition, 0)) {
+      // A materials estimate goes over whole, where it fits on a page.
+      if (s.LinePosition > 0 && EstimateHead(lines[i])) {
+        const std::size_t below = KeptWithEstimate(lines, i) - i - 1;
+        if (below > 0 && !fitsBelow(s.LinePosition, below) && fitsBelow(0, below)) {
+          NextPage();
+          continue;
+        }
+      }
       // A heading left at a page's foot heads nothing there: it goes over
       // with its first rows, where they fit on a page together.
       if (s.LinePosition > 0 && Heading(lines[i])) {
@@ -316,9 +341,7 @@ void TCut::MadeFrom(TListSourcePtr source) {
   keptNotice_.reset();
 }
 
-std::string TCut::OutdatedNotice() const {
-  if (keptNotice_) return *keptNotice_;
-  if (List.empty()) return {};
+const TListSource* TCut::AskedSource() const {
   const bool madeList = made_ && List == madeList_;
   const TListSource* from = madeList ? source_.get() : RowsSource ? RowsSource->get() : nullptr;
   // A run that filled the part table since without making a list of it (a
@@ -327,6 +350,19 @@ std::string TCut::OutdatedNotice() const {
   // export says of them.
   if (madeList && RowsSource && *RowsSource && *RowsSource != madeRows_ && !(*RowsSource)->ChangeSince().empty())
     from = RowsSource->get();
+  return from;
+}
+
+std::string TCut::CabinetNotInEditor() const {
+  if (keptNotice_ || List.empty()) return {};
+  const TListSource* from = AskedSource();
+  return from ? from->CabinetNotInEditor() : std::string();
+}
+
+std::string TCut::OutdatedNotice() const {
+  if (keptNotice_) return *keptNotice_;
+  if (List.empty()) return {};
+  const TListSource* from = AskedSource();
   if (!from) return {};
   if (const std::string change = from->ChangeSince(); !change.empty()) return OutdatedListNotice(change);
   if (const std::string cabinet = from->OfCabinetNotInEditor(); !cabinet.empty()) return OtherCabinetListNote(cabinet);

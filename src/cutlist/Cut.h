@@ -118,9 +118,16 @@ class TCut {
   std::string OutdatedNotice() const;
   // A copy kept for a print made later keeps the notice as it is now.
   void KeepNoticeAsNow();
+  // The cabinet the list now in List was made from while the editor holds
+  // another (TListSource::CabinetNotInEditor), or nothing: a picture of the
+  // view shows the editor's cabinet, not this one.
+  std::string CabinetNotInEditor() const;
 
  private:
   void NextPage();
+  // What the list now in List is asked about: what it was made from, or
+  // the rows' source for a report of them; none for a list of neither.
+  const TListSource* AskedSource() const;
 
   TListSourcePtr source_;
   TListSourcePtr madeRows_;  // what the part table's rows were made from when the list was

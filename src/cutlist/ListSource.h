@@ -41,6 +41,11 @@ class TListSource {
   // above them. Empty while the editor holds the list's own cabinet, for a
   // project's list, and for a list that no longer stands.
   std::string OfCabinetNotInEditor() const;
+  // The same, whether or not the list still stands: the name of the
+  // cabinet a list of one cabinet was made from while the editor holds
+  // another. Empty while the editor holds the list's own cabinet, and for a
+  // project's list.
+  std::string CabinetNotInEditor() const { return Elsewhere_ ? Elsewhere_() : std::string(); }
 
   // What the rows' parts alone were made from: the cabinet or the project,
   // without the material lists the estimate prices against (or the labour

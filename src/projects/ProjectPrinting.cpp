@@ -30,6 +30,12 @@ constexpr const char* kJobStopped =
     "pages printed before stay as they are; print the job again for the rest.";
 }  // namespace
 
+std::string ListPrintedWithoutViewText(const std::string& cabinet) {
+  return "The cut list is of " + cabinet +
+         ", and the view shows the cabinet opened since: the list is printed without a picture. To print it with "
+         "its cabinet's picture, open " + cabinet + " and choose \"Cutlist Viewer/Screen View\" again.";
+}
+
 TPrintCommands::TPrintCommands(TCut& cut, TDesktopRecord& desktop, TXiDialog& dialog, TProjectSession& projects)
     : Cut1_(cut), Desktop_(desktop), XiDialog1_(dialog), Projects_(projects) {}
 
@@ -138,7 +144,15 @@ void TPrintCommands::PrintListTitled(const std::string& title) {
 
 void TPrintCommands::PrintViewCutListExecute() {
   SettleJobPrint();
-  if (Refused()) return;
+  if (Refused() || !EnsureList(kSelectForView)) return;
+  // The view shows the cabinet in the editor. Above a list of another
+  // cabinet its picture would be taken for the listed one's: the list is
+  // printed alone, under its own cabinet's name, and the person told why.
+  if (const std::string listed = Cut1_.CabinetNotInEditor(); !listed.empty()) {
+    XiDialog1_.ShowOkBox(ListPrintedWithoutViewText(listed));
+    PrintListTitled("Cut list - " + listed);
+    return;
+  }
   PrintViewCutList();
 }
 

@@ -25,6 +25,10 @@ class TXiDialog;
 struct TDesktopRecord;
 struct TImage;
 
+// What "Cutlist Viewer/Screen View" says when the list is of `cabinet` and
+// the editor (whose cabinet the view shows) holds another.
+std::string ListPrintedWithoutViewText(const std::string& cabinet);
+
 class TPrintCommands {
  public:
   TPrintCommands(TCut& cut, TDesktopRecord& desktop, TXiDialog& dialog, TProjectSession& projects);

@@ -102,12 +102,11 @@ void TModelRoomCabinets::DrawFloorPlanCabinet(TFloorSlot& slot, int k, const TFl
   // The label and the width read as one line across the middle of the
   // symbol, meeting at one point: the label right-aligned up to it, the
   // width left-aligned from it. To fit its cabinet the line may be set
-  // smaller, down to kLeastLineShare of the plan's text height; the plan's
+  // smaller, down to kLeastPlanLineShare of the plan's text height; the plan's
   // height is chosen for the view it is framed in so that at that share its
   // figures still stand the 8 pixels that read. A cabinet too narrow for
   // the line at that share keeps the plan's height and takes its width on
   // a second line under the label, each line centred.
-  constexpr double kLeastLineShare = 0.75;
   const std::string labelText = RoomCabinetLabel(look.RoomCabinetNo);
   const bool widthShown = m.WDText && m.WDArrow && m.WDText->Visible;
   const std::string widthText = widthShown ? m.WDText->Text : "";
@@ -115,7 +114,7 @@ void TModelRoomCabinets::DrawFloorPlanCabinet(TFloorSlot& slot, int k, const TFl
   const double height = look.LabelTextHeight;
   TLabelLine line = FitLabelLine(labelText, widthText, height, cabinetWidth, 0.5);
   double labelZ = -line.Split, widthZ = -line.Split, widthRow = 0;
-  if (line.TextHeight < kLeastLineShare * height) {
+  if (line.TextHeight < kLeastPlanLineShare * height) {
     line.TextHeight = height;
     labelZ = -TextWidth(labelText, height) / 2;
     widthZ = TextWidth(widthText, height) / 2;

@@ -39,6 +39,11 @@ struct TFloorPlanLook {
   const scene::TNode* CornerLine = nullptr;  // BlackCXPlan
 };
 
+// The least share of the plan's text height a symbol's text is set at to
+// fit its cabinet; the plan's height is chosen so that at this share its
+// figures still read in the view.
+inline constexpr double kLeastPlanLineShare = 0.75;
+
 class IRoomCabinets {
  public:
   virtual ~IRoomCabinets() = default;

@@ -6,19 +6,11 @@
 #include <vector>
 
 #include "room/CabForm.h"
+#include "room/PlanTexts.h"
 
 namespace trevona {
 
 namespace {
-
-// How far a span from `low` to `high` must move to lie between -half and
-// half; 0 when it does, or when it is longer than the room.
-double IntoRoom(double low, double high, double half) {
-  if (high - low > 2 * half) return 0;
-  if (high > half) return half - high;
-  if (low < -half) return -half - low;
-  return 0;
-}
 
 // A symbol's texts in the groups that move as one: the label and its
 // width, so that a line keeps its words together, then each other text.
@@ -27,7 +19,8 @@ std::vector<std::vector<scene::TSpaceText*>> TextGroups(const TFloorSlot& slot) 
   for (const auto& child : slot.FL->Children())
     if (auto* t = dynamic_cast<scene::TSpaceText*>(child.get()); t && t->Visible)
       (t->Name().empty() && t->HorizontalAlign != scene::THorizontalAlign::Left ? others : line).push_back(t);
-  std::vector<std::vector<scene::TSpaceText*>> groups{line};
+  std::vector<std::vector<scene::TSpaceText*>> groups;
+  if (!line.empty()) groups.push_back(line);
   for (scene::TSpaceText* t : others) groups.push_back({t});
   return groups;
 }
@@ -38,69 +31,80 @@ scene::TBox GroupBox(const std::vector<scene::TSpaceText*>& texts, const scene::
   return box;
 }
 
-// A symbol's texts moved along the floor, where they pass a wall, back
-// within the room: the room's size arrows lie just outside its walls, and
-// a label wider than its cabinet at a corner would run onto one.
-void KeepTextsInsideTheWalls(const TFloorSlot& slot, const scene::TNode& plan, const TRoomSize& room) {
-  const std::optional<scene::TAffine> fromWorld = plan.WorldMatrix().Inverse();
-  const std::optional<scene::TAffine> toSymbol = slot.FL->WorldMatrix().Inverse();
-  if (!fromWorld || !toSymbol) return;
-  auto move = [&](const std::vector<scene::TSpaceText*>& texts) {
-    const scene::TBox box = GroupBox(texts, *fromWorld);
-    if (box.Empty()) return;
-    const scene::TVec3d shift{IntoRoom(box.Min.x, box.Max.x, room.Depth / 2), 0,
-                              IntoRoom(box.Min.z, box.Max.z, room.Width / 2)};
-    if (shift.x == 0 && shift.z == 0) return;
-    const scene::TVec3d local = toSymbol->ApplyVector(plan.WorldMatrix().ApplyVector(shift));
-    for (scene::TSpaceText* t : texts)
-      t->SetPosition(double(t->Position.x) + local.x, double(t->Position.y) + local.y,
-                     double(t->Position.z) + local.z);
+// The symbol's outline on the plan: the corners of its bottom and the
+// nodes of its corner outline, where they are drawn.
+std::vector<TPlanPoint> SymbolOutline(const TFloorSlot& slot, const scene::TAffine& fromWorld) {
+  std::vector<TPlanPoint> points;
+  auto add = [&](const scene::TAffine& toPlan, const scene::TVec3d& p) {
+    const scene::TVec3d q = toPlan.Apply(p);
+    points.push_back({q.x, q.z});
   };
-  for (const auto& group : TextGroups(slot)) move(group);
+  for (const auto& child : slot.FL->Children())
+    if (const auto* cube = dynamic_cast<const scene::TCube*>(child.get()); cube && cube->Visible) {
+      const scene::TBox b = cube->LocalBounds();
+      const scene::TAffine toPlan = fromWorld * cube->WorldMatrix();
+      for (int c = 0; c < 8; ++c)
+        add(toPlan, {c & 1 ? b.Max.x : b.Min.x, c & 2 ? b.Max.y : b.Min.y, c & 4 ? b.Max.z : b.Min.z});
+    }
+  if (slot.CXFloor && slot.CXFloor->Visible) {
+    const scene::TAffine toPlan = fromWorld * slot.CXFloor->WorldMatrix();
+    for (const scene::TContour& contour : slot.CXFloor->Contours)
+      for (const scene::TVec3f& n : contour.Nodes) add(toPlan, {n.x, n.y, n.z});
+  }
+  return points;
 }
 
-// A symbol's texts moved along its cabinet's depth, towards the room or
-// towards the wall, to the nearest place clear of the texts set before
-// (`taken`, boxes in the plan's inches) and inside the walls: a wall
-// cabinet hangs over a base cabinet, and their symbols' texts would lie on
-// one another. Where no such place is, they stay where they are.
-void KeepTextsClearOfOthers(const TFloorSlot& slot, const scene::TNode& plan, const TRoomSize& room,
-                            std::vector<scene::TBox>& taken) {
+// Every symbol's texts moved, once all symbols stand, to where each reads
+// as its own cabinet's (PlacePlanTexts): a wall cabinet hangs over a base
+// cabinet, a pantry stands beside a corner cabinet, and a text left where
+// the symbol drew it would lie on another's outline or text, or pass a
+// wall onto the room's size arrows.
+void PlaceSymbolTexts(const std::vector<TFloorSlot*>& slots, const scene::TNode& plan, const TRoomSize& room,
+                      double leastTextHeight) {
   const std::optional<scene::TAffine> fromWorld = plan.WorldMatrix().Inverse();
   if (!fromWorld) return;
-  // A quarter inch between texts, so that no two touch.
-  constexpr double kGap = 0.25;
-  auto clear = [&](const scene::TBox& b) {
-    for (const scene::TBox& t : taken)
-      if (b.Min.x < t.Max.x + kGap && t.Min.x < b.Max.x + kGap && b.Min.z < t.Max.z + kGap && t.Min.z < b.Max.z + kGap)
-        return false;
-    return true;
-  };
-  auto inside = [&](const scene::TBox& b) {
-    return b.Min.x >= -room.Depth / 2 && b.Max.x <= room.Depth / 2 && b.Min.z >= -room.Width / 2 &&
-           b.Max.z <= room.Width / 2;
-  };
-  // One inch of the symbol's depth, in the plan.
-  const scene::TVec3d along = fromWorld->ApplyVector(slot.FL->WorldMatrix().ApplyVector({1, 0, 0}));
-  const double reach = std::max(room.Width, room.Depth);
-  for (const auto& group : TextGroups(slot)) {
-    scene::TBox box = GroupBox(group, *fromWorld);
-    if (box.Empty()) continue;
-    double moved = 0;
-    if (!clear(box)) {
-      for (double step = kGap; step <= reach && moved == 0; step += kGap)
-        for (const double s : {step, -step}) {
-          const scene::TBox shifted{box.Min + along * s, box.Max + along * s};
-          if (inside(shifted) && clear(shifted)) {
-            moved = s;
-            box = shifted;
-            break;
-          }
-        }
+  std::vector<TPlanSymbol> symbols;
+  std::vector<std::vector<std::vector<scene::TSpaceText*>>> groups;
+  for (const TFloorSlot* slot : slots) {
+    TPlanSymbol s;
+    s.Outline = SymbolOutline(*slot, *fromWorld);
+    groups.emplace_back();
+    for (auto& g : TextGroups(*slot)) {
+      const scene::TBox box = GroupBox(g, *fromWorld);
+      if (box.Empty()) continue;
+      // Never smaller than the plan's least readable height.
+      double height = 0;
+      for (const scene::TSpaceText* t : g) height = std::max(height, double(t->TextHeight));
+      const double least = height > 0 ? std::min(1.0, leastTextHeight / height) : 1.0;
+      s.Texts.push_back({{box.Min.x, box.Min.z, box.Max.x, box.Max.z}, least});
+      groups.back().push_back(std::move(g));
     }
-    if (moved != 0)
-      for (scene::TSpaceText* t : group) t->SetPosition(0, double(t->Position.x) + moved);
-    taken.push_back(box);
+    symbols.push_back(std::move(s));
+  }
+  const auto places = PlacePlanTexts(symbols, room.Width, room.Depth);
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    const std::optional<scene::TAffine> toSymbol = slots[i]->FL->WorldMatrix().Inverse();
+    if (!toSymbol) continue;
+    // Plan inches into the symbol's own frame, where its texts stand.
+    const scene::TAffine planToSymbol = *toSymbol * plan.WorldMatrix();
+    const scene::TAffine symbolToPlan = *fromWorld * slots[i]->FL->WorldMatrix();
+    for (std::size_t g = 0; g < groups[i].size(); ++g) {
+      const TPlanTextPlace& p = places[i][g];
+      if (p.X == 0 && p.Z == 0 && p.Scale == 1) continue;
+      // Each text's box is its size about its own position: set smaller
+      // about the group's middle, the texts' positions come closer to it
+      // by the same share.
+      const TPlanRect& box = symbols[i].Texts[g].Box;
+      const scene::TVec3d middle{(box.MinX + box.MaxX) / 2, 0, (box.MinZ + box.MaxZ) / 2};
+      for (scene::TSpaceText* t : groups[i][g]) {
+        const scene::TVec3d at = symbolToPlan.Apply(t->Position);
+        const scene::TVec3d to{middle.x + (at.x - middle.x) * p.Scale + p.X, at.y,
+                               middle.z + (at.z - middle.z) * p.Scale + p.Z};
+        const scene::TVec3d local = planToSymbol.Apply(to);
+        t->SetPosition(local.x, local.y, local.z);
+        t->TextHeight = float(double(t->TextHeight) * p.Scale);
+      }
+    }
   }
 }
 
@@ -125,7 +129,7 @@ void TRoomFloorPlan::BuildFloorPlan() {
   const auto borrowed = src.BorrowWorking();
   const int count = std::min(Form_.Rooms().Cabinets(r), kFloorSlots);
   const float floorY = Form_.Slots->Scene().Floor->Position.y;
-  std::vector<scene::TBox> taken;  // the texts of the symbols drawn so far
+  std::vector<TFloorSlot*> drawn;
   for (int e = 0; e < count; ++e) {
     const std::string name = C.Name[e][r].Get();
     Form_.Slots->SelectFree(TSlotFamily::Floor);
@@ -144,6 +148,7 @@ void TRoomFloorPlan::BuildFloorPlan() {
       label.TextHeight = float(look.LabelTextHeight);
       label.Visible = true;
       fs.Floor->Visible = true;
+      drawn.push_back(&fs);
       continue;
     }
     Form_.Building().ProjectSlot = *slot;
@@ -156,9 +161,11 @@ void TRoomFloorPlan::BuildFloorPlan() {
     Form_.Placing().PlaceCurrentCabinetEntryOn(fs.Floor, e, size);
     fs.Floor->SetPosition(1, 0);
     fs.Floor->Visible = true;
-    KeepTextsInsideTheWalls(fs, *Form_.Slots->Scene().FloorPlan, Form_.RoomSize);
-    KeepTextsClearOfOthers(fs, *Form_.Slots->Scene().FloorPlan, Form_.RoomSize, taken);
+    drawn.push_back(&fs);
   }
+  // The texts of a cabinet too small for them may be set smaller, down to
+  // the share of the plan's height a line of the symbol may take.
+  PlaceSymbolTexts(drawn, *Form_.Slots->Scene().FloorPlan, Form_.RoomSize, kLeastPlanLineShare * PlanTextHeight());
   // The working cabinet comes back as the hold goes.
   // The distances typed for the next placement stay: drawing the plan
   // places nothing.
@@ -169,7 +176,7 @@ double TRoomFloorPlan::PlanTextHeight() const {
   // inch that the room's width spans the view's width and its depth the
   // view's height. A text kTextPixels of them high has figures 8 pixels
   // high and more even when a cabinet's line is set at three quarters of
-  // it (kLeastLineShare in RoomBuild.cpp).
+  // it (kLeastPlanLineShare).
   constexpr double kTextPixels = 20.0;
   const double inchesPerPixel = std::max(Form_.RoomSize.Width / std::max(ViewWidth, 1),
                                          Form_.RoomSize.Depth / std::max(ViewHeight, 1));

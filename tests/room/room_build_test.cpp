@@ -2,10 +2,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 #include "cabinet/CabinetRecord.h"
 #include "dialogs/XiDialog.h"
@@ -676,6 +678,232 @@ TEST_F(RoomBuild, FloorPlanKeepsEachCabinetsTextsClearOfTheOtherCabinetsTexts) {
       const bool apart = a.Max.x <= b.Min.x || b.Max.x <= a.Min.x || a.Max.z <= b.Min.z || b.Max.z <= a.Min.z;
       EXPECT_TRUE(apart) << "\"" << texts[i].text << "\" of cabinet " << texts[i].cabinet << " lies on \""
                          << texts[j].text << "\" of cabinet " << texts[j].cabinet;
+    }
+  }
+}
+
+// A length to the sixteenth as the plan writes it: "23 5/8", "30".
+std::string Sixteenths(double v) {
+  const long n = std::lround(v * 16);
+  long whole = n / 16, part = n % 16, den = 16;
+  while (part != 0 && part % 2 == 0) {
+    part /= 2;
+    den /= 2;
+  }
+  std::string text = std::to_string(whole);
+  if (part != 0) text += " " + std::to_string(part) + "/" + std::to_string(den);
+  return text;
+}
+
+// On the floor plan each cabinet's label line ("A1: 23 5/8") and depth
+// stand inside its own outline or beside it (3 in. at most off it), on no
+// other cabinet's outline and on no other text, within the walls. A text
+// may lie within another cabinet's outline only where that cabinet hangs
+// over (or stands under) its own and the text is inside its own too.
+// Layouts: the kitchen a person reported (base cabinets along the front
+// wall with wall cabinets over them, an 84 in. pantry and a base along the
+// left wall measured from its right end), a corner with a filler, narrow
+// cabinets under wider wall cabinets on the rear wall, an island beside
+// cabinets on the right wall, and a small room with a cabinet in every
+// corner.
+TEST_F(RoomBuild, FloorPlanSetsEveryCabinetsTextsOnOrBesideItsOwnOutlineAndClearOfAllOthers) {
+  LayOutDimensionsOnRebuild([](double v) { return Sixteenths(v); });
+  struct Cabinet {
+    const char* name;
+    double width, depth, height;
+  };
+  struct Entry {
+    int cabinet;  // from 1, as the label reads
+    const char* wall;
+    bool fromLeft;
+    double distance;
+    bool upper;
+    bool island = false;
+    double distanceB = 0, turn = 0;
+  };
+  struct Layout {
+    const char* what;
+    double roomWidth, roomDepth;
+    std::vector<Cabinet> cabinets;
+    std::vector<Entry> entries;
+  };
+  const std::vector<Layout> layouts = {
+      {"the reported kitchen",
+       216,
+       180,
+       {{"Base23.dat", 23.625, 24, 34.5},
+        {"Base31.dat", 31.0625, 24, 34.5},
+        {"Base30.dat", 30, 24, 34.5},
+        {"Pantry.dat", 24, 24, 84},
+        {"Base36.dat", 36, 24, 34.5},
+        {"Wall30.dat", 30, 12, 30},
+        {"Wall30B.dat", 30, 12, 30}},
+       {{1, "Front", true, 0, false},
+        {2, "Front", true, 23.625, false},
+        {5, "Front", true, 54.6875, false},
+        {7, "Front", true, 0, true},
+        {6, "Front", true, 30, true},
+        {4, "Left", false, 24, false},
+        {3, "Left", false, 48, false}}},
+      {"a corner with a filler",
+       180,
+       150,
+       {{"Corner36.dat", 36, 24, 34.5},
+        {"Filler3.dat", 3, 24, 34.5},
+        {"Base18.dat", 18.5, 24, 34.5},
+        {"Wall24.dat", 24, 12, 30},
+        {"Wall18.dat", 18, 12, 30}},
+       {{1, "Rear", true, 0, false},
+        {2, "Rear", true, 36, false},
+        {3, "Rear", true, 39, false},
+        {4, "Rear", true, 0, true},
+        {5, "Rear", true, 24, true},
+        {1, "Left", true, 24, false},
+        {4, "Left", true, 12, true}}},
+      {"narrow cabinets under wider wall cabinets",
+       216,
+       180,
+       {{"Base12.dat", 12, 24, 34.5},
+        {"Base9.dat", 9, 24, 34.5},
+        {"Base15.dat", 15, 24, 34.5},
+        {"Wall33.dat", 33, 12, 30},
+        {"Wall21.dat", 21, 12, 30}},
+       {{1, "Right", false, 40, false},
+        {2, "Right", false, 52, false},
+        {3, "Right", false, 61, false},
+        {4, "Right", false, 36, true},
+        {5, "Right", false, 69, true},
+        {3, "Right", false, 0, false}}},
+      {"an island beside cabinets",
+       216,
+       180,
+       {{"Island48.dat", 48, 24, 34.5}, {"Base30.dat", 30, 24, 34.5}, {"Wall30.dat", 30, 12, 30}},
+       {{2, "Front", true, 80, false},
+        {3, "Front", true, 80, true},
+        {1, "Front", true, 70, false, true, 40, 180},
+        {2, "Right", true, 0, false},
+        {2, "Right", false, 0, false}}},
+      {"a small room with a cabinet in every corner",
+       96,
+       84,
+       {{"Base24.dat", 24, 24, 34.5}, {"Wall18.dat", 18, 12, 30}},
+       {{1, "Front", true, 0, false},
+        {1, "Front", false, 0, false},
+        {1, "Rear", true, 0, false},
+        {1, "Rear", false, 0, false},
+        {2, "Left", true, 24, true},
+        {2, "Right", false, 24, true},
+        {2, "Front", true, 0, true},
+        {2, "Rear", false, 0, true}}},
+  };
+  // The plan's texts in the view the window opens with, and in a larger
+  // one, where they are set smaller.
+  for (const auto& [viewWidth, viewHeight] : {std::pair{837, 598}, std::pair{1000, 720}})
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(std::string(layout.what) + " in a view of " + std::to_string(viewWidth) + " x " +
+                 std::to_string(viewHeight));
+    Form.FloorPlan().ViewWidth = viewWidth;
+    Form.FloorPlan().ViewHeight = viewHeight;
+    std::memset(Project.get(), 0, sizeof(TProjectRecord));
+    for (std::size_t i = 0; i < layout.cabinets.size(); ++i) {
+      const Cabinet& c = layout.cabinets[i];
+      ASSERT_TRUE(CopyCabinetToSlot(Named(c.name, "Oak", c.width, c.depth, c.height), *Project, int(i),
+                                    TSlotCopy::KeepReserved));
+    }
+    Project->CabinetCount = int(layout.cabinets.size());
+    Form.Rooms().CabinetCount[0] = 0;
+    Form.RoomSize.Width = layout.roomWidth;
+    Form.RoomSize.Depth = layout.roomDepth;
+    for (const Entry& e : layout.entries) {
+      const Cabinet& c = layout.cabinets[std::size_t(e.cabinet - 1)];
+      Form.Placement.CurrentWall = e.wall;
+      Form.Placement.FromLeft = e.fromLeft;
+      Form.Placement.DistanceA = e.distance;
+      Form.Placement.UpperItem = e.upper ? 1 : 0;
+      Form.Placement.Island = e.island;
+      Form.Placement.FromFront = true;
+      Form.Placement.DistanceB = e.distanceB;
+      Form.AddCabinetEntry({e.cabinet, c.name, c.width, c.depth, c.height, false, 0, 0, 0, e.turn});
+    }
+    Form.Placement.UpperItem = 0;
+    Form.Placement.Island = false;
+    Form.Placement.FromLeft = true;
+    Build();
+    Form.FloorPlan().ClearFloorSlots();
+    Form.FloorPlan().BuildFloorPlan();
+    const int entries = Form.Rooms().Cabinets(0);
+    ASSERT_EQ(entries, int(layout.entries.size()));
+    // Each cabinet's texts as a person reads them: its label with its width
+    // (on one line or two), and its depth.
+    struct Drawn {
+      int slot;
+      std::string text;
+      TBox box;
+    };
+    std::vector<TBox> outlines;
+    std::vector<Drawn> texts;
+    for (int k = 1; k <= entries; ++k) {
+      const TFloorSlot& f = Room->FloorSlots[std::size_t(k - 1)];
+      TBox outline;
+      Drawn line{k, "", {}}, depth{k, "", {}};
+      for (const auto& child : f.FL->Children()) {
+        if (const auto* cube = dynamic_cast<const TCube*>(child.get()); cube && cube->Visible) outline.Add(InPlan(*cube));
+        const auto* t = dynamic_cast<const TSpaceText*>(child.get());
+        if (!t || !t->Visible || t->Text.empty()) continue;
+        if (t->Name() == "RMFloor" + std::to_string(k)) {
+          line.text = t->Text + line.text;
+          line.box.Add(InPlan(*t));
+        } else if (t->HorizontalAlign == THorizontalAlign::Left) {
+          line.text += t->Text;
+          line.box.Add(InPlan(*t));
+        } else {
+          depth.text = t->Text;
+          depth.box.Add(InPlan(*t));
+        }
+      }
+      ASSERT_FALSE(outline.Empty()) << "slot " << k;
+      ASSERT_FALSE(line.box.Empty()) << "slot " << k;
+      outlines.push_back(outline);
+      texts.push_back(line);
+      if (!depth.box.Empty()) texts.push_back(depth);
+    }
+    auto overlap = [](const TBox& a, const TBox& b) {
+      return a.Min.x < b.Max.x && b.Min.x < a.Max.x && a.Min.z < b.Max.z && b.Min.z < a.Max.z;
+    };
+    auto within = [](const TBox& a, const TBox& in) {
+      return a.Min.x >= in.Min.x && a.Max.x <= in.Max.x && a.Min.z >= in.Min.z && a.Max.z <= in.Max.z;
+    };
+    auto gap = [](const TBox& a, const TBox& b) {
+      return std::max({a.Min.x - b.Max.x, b.Min.x - a.Max.x, a.Min.z - b.Max.z, b.Min.z - a.Max.z});
+    };
+    auto where = [](const TBox& b) {
+      std::ostringstream s;
+      s << "(" << b.Min.x << "," << b.Min.z << ")-(" << b.Max.x << "," << b.Max.z << ")";
+      return s.str();
+    };
+    auto label = [&](int slot) { return texts[std::size_t(std::find_if(texts.begin(), texts.end(), [&](const Drawn& d) {
+                                                        return d.slot == slot;
+                                                      }) - texts.begin())].text; };
+    const double halfDepth = layout.roomDepth / 2, halfWidth = layout.roomWidth / 2;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      const Drawn& d = texts[i];
+      const std::string who = "\"" + d.text + "\" of " + label(d.slot) + " at " + where(d.box);
+      const TBox& own = outlines[std::size_t(d.slot - 1)];
+      EXPECT_TRUE(d.box.Min.x >= -halfDepth && d.box.Max.x <= halfDepth && d.box.Min.z >= -halfWidth &&
+                  d.box.Max.z <= halfWidth)
+          << who << " passes a wall";
+      const bool inOwn = within(d.box, own);
+      EXPECT_TRUE(inOwn || (!overlap(d.box, own) && gap(d.box, own) <= 3.01))
+          << who << " is neither inside nor beside its own cabinet " << where(own);
+      for (int j = 1; j <= entries; ++j) {
+        if (j == d.slot) continue;
+        const TBox& other = outlines[std::size_t(j - 1)];
+        if (!overlap(d.box, other)) continue;
+        EXPECT_TRUE(inOwn && overlap(own, other))
+            << who << " lies on the outline of " << label(j) << " " << where(other);
+      }
+      for (std::size_t j = 0; j < i; ++j)
+        EXPECT_FALSE(overlap(d.box, texts[j].box)) << who << " lies on \"" << texts[j].text << "\" of " << label(texts[j].slot);
     }
   }
 }

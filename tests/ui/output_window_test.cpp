@@ -233,6 +233,72 @@ TEST_F(OutputWindow, ACutListWithMaterialNamesAtTheirFullLengthKeepsEveryGlyphOn
   Form->Cut1().Viewer = nullptr;
 }
 
+// The rip list of a project of five cabinets, printed from the menus at
+// every text spacing the commands offer, each of which moves where its
+// pages end: its wood estimate, from "BdFeet:" to "Total Materials:", is
+// read back from the PDF whole on one page, as each part's row with its
+// "Cabinets:" and "Quantity:" lines is.
+TEST_F(OutputWindow, ARipListsEstimateIsPrintedWholeOnOnePage) {
+  TShownLists viewer;
+  Form->Cut1().Viewer = &viewer;
+  TProjectRecord& p = Form->Projects().Project();
+  p.CabinetCount = 5;
+  for (int i = 0; i < 5; ++i) {
+    TCabinetRecord c = Form->Session().CurrentCabinet;
+    c.dims[Dim::CabinetWidth] = 18 + 6 * i;
+    c.FileName.Set("Cab" + std::to_string(i + 1) + ".k3D");
+    ASSERT_TRUE(CopyCabinetToSlot(c, p, i, TSlotCopy::All));
+  }
+  Form->Projects().FillCabinetList();
+  if (!Form->SessionAction("ShowEstimation")->isChecked()) {
+    ASSERT_TRUE(ByMenu("ShowEstimation"));
+  }
+  ASSERT_TRUE(Form->SessionAction("ShowEstimation")->isChecked());
+  ASSERT_TRUE(ByMenu("AllCabinetsRipList"));
+  RunOut(Form->SessionTimer("CutClock"));
+  ASSERT_EQ(viewer.Shown, 1);
+  const std::vector<std::string>& list = Form->Cut1().List;
+  const auto head = std::find_if(list.begin(), list.end(), [](const std::string& l) { return l.rfind("BdFeet:", 0) == 0; });
+  ASSERT_NE(head, list.end());
+  ASSERT_GE(std::count_if(head, list.end(), [](const std::string& l) { return l.find("$") != std::string::npos; }), 4)
+      << "an estimate of more than one wood";
+  while (Form->Cut1().LineGap > 30) {
+    ASSERT_TRUE(ByMenu("TextSpacingDown"));
+  }
+  int apart = 0, pageEnds = 0;
+  for (int spacing = 30; spacing <= 150; spacing += 10) {
+    SCOPED_TRACE("spacing " + std::to_string(spacing));
+    ASSERT_EQ(Form->Cut1().LineGap, spacing);
+    const std::size_t written = Form->Printer().Written().size();
+    ASSERT_TRUE(ByMenu("PrintCutList"));
+    ASSERT_TRUE(test::WaitUntil([&] { return Form->Printer().Written().size() > written && PrinterIdle(); }));
+    const std::string text =
+        test::RunCommand("pdftotext -layout '" + Form->Printer().Written().back().string() + "' -").Output;
+    // The page each line of the estimate is printed on.
+    int page = 0, first = -1, last = -1;
+    for (std::size_t at = 0, end = 0; at < text.size(); at = end + 1) {
+      end = std::min(text.find('\n', at), text.size());
+      std::string line = text.substr(at, end - at);
+      for (const char c : line) page += c == '\f';
+      line.erase(0, line.find_first_not_of("\f "));
+      if (line.rfind("BdFeet:", 0) == 0) first = page;
+      if (line.rfind("Total Materials:", 0) == 0) last = page;
+    }
+    ASSERT_GE(first, 0) << text;
+    ASSERT_GE(last, 0) << text;
+    pageEnds += page > 0;
+    if (first != last && apart++ < 2) {
+      ADD_FAILURE() << "the estimate begins on page " << first + 1 << " and ends on page " << last + 1 << ":\n" << text;
+    }
+    if (spacing < 150) {
+      ASSERT_TRUE(ByMenu("TextSpacingUp"));
+    }
+  }
+  EXPECT_EQ(apart, 0);
+  EXPECT_GT(pageEnds, 0) << "no print ran over a page";
+  Form->Cut1().Viewer = nullptr;
+}
+
 TEST_F(OutputWindow, PrintingAnEmptyListBuildsTheCabinetsFullListFirst) {
   ASSERT_TRUE(Form->Cut1().List.empty());
   Boxes.Answers = {TBoxButton::Yes};

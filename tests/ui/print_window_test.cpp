@@ -145,6 +145,52 @@ TEST_F(PrintWindow, WithoutAQueueAPrintIsOnePdfNamedOnTheStatusBarAndAFailureIsT
             std::string::npos);
 }
 
+// "Full Cutlist" of Base23.k3D, then Wall30.k3D opened: Cutlist
+// Viewer/Screen View would print the view, which shows Wall30, above
+// Base23's list. It prints Base23's list alone, under Base23's name and
+// with the line that names its cabinet, and says first, in a box, why no
+// picture is printed and how to print one.
+TEST_F(PrintWindow, AListOfACabinetOpenedBeforeIsPrintedWithoutTheViewOfAnother) {
+  struct TNoViewer : IReportViewer {
+    void ShowModal(const TCutViewerContent&) override {}
+  } viewer;
+  Form->Cut1().Viewer = &viewer;
+  TCabinetRecord base = Cab();
+  base.dims[Dim::CabinetWidth] = 23;
+  ASSERT_NO_FATAL_FAILURE(OpenCabinetFile(base, "Base23.k3D"));
+  ASSERT_TRUE(ByMenu("CutSingleCabinet"));
+  const std::vector<std::string> list = Form->Cut1().List;
+  ASSERT_NE(std::find(list.begin(), list.end(), "Cabinet Name: Base23.k3D"), list.end());
+  TCabinetRecord wall = Cab();
+  wall.dims[Dim::CabinetWidth] = 30;
+  wall.dims[Dim::CabinetHeight] = 30;
+  wall.dims[Dim::CabinetDepth] = 12;
+  ASSERT_NO_FATAL_FAILURE(OpenCabinetFile(wall, "Wall30.k3D"));
+  Boxes.Shown.clear();
+  Boxes.Answers = {TBoxButton::Ok};
+  const std::size_t written = Form->Printer().Written().size();
+  ASSERT_TRUE(ByMenu("PrintViewCutList"));
+  ASSERT_TRUE(test::WaitUntil([&] { return Form->Printer().Written().size() > written && PrinterIdle(); }))
+      << "nothing was printed";
+  ASSERT_EQ(Boxes.Shown.size(), 1u);
+  EXPECT_EQ(LastMessage(),
+            "The cut list is of Base23.k3D, and the view shows the cabinet opened since: the list is printed without a "
+            "picture. To print it with its cabinet's picture, open Base23.k3D and choose \"Cutlist Viewer/Screen "
+            "View\" again.");
+  const std::string pdf = Form->Printer().Written().back().string();
+  EXPECT_NE(test::RunCommand("pdfinfo '" + pdf + "'").Output.find("Title:           Cut list - Base23.k3D"),
+            std::string::npos);
+  const std::string text = test::RunCommand("pdftotext -layout '" + pdf + "' -").Output;
+  EXPECT_NE(text.find("Made from Base23.k3D: another cabinet was opened after this list was made."), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("Cabinet Name: Base23.k3D"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Wall30"), std::string::npos) << text;
+  // pdfimages lists a heading of two lines, then one line per picture.
+  const std::string images = test::RunCommand("pdfimages -list '" + pdf + "'").Output;
+  EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 2) << images;
+  Form->Cut1().Viewer = nullptr;
+}
+
 TEST_F(PrintWindow, PrintSetupChoosesTheQueuePaperAndOrientationOfLaterPrints) {
   Queues.Names = {"Shop", "Office"};
   Queues.Default = "Shop";

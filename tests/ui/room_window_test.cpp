@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <set>
@@ -1066,7 +1067,7 @@ TEST_F(RoomWindow, APickedFurnishingMovedOrMeasuredShowsOnTheFurnishPageTheNextD
   ASSERT_TRUE(Boxes.Shown.empty()) << LastMessage();
 
   // The question and the length box are the ones a person sees: "Move" is
-  // the question's Yes button, Escape its third ("Measure").
+  // the question's Yes button, "Measure" its third.
   TQtFractionWindow lengthBox(&Boxes);
   SetDefaultFractionWindow(&lengthBox);
   const auto scriptAgain = qScopeGuard([this] { SetDefaultFractionWindow(&Input); });
@@ -1088,7 +1089,7 @@ TEST_F(RoomWindow, APickedFurnishingMovedOrMeasuredShowsOnTheFurnishPageTheNextD
     test::TBoxStep Step;
     std::vector<std::string> Typed;
   };
-  for (const TPick& pick : {TPick{"Move", test::TBoxStep::Yes, {"60"}}, TPick{"Measure", test::TBoxStep::Escape, {}},
+  for (const TPick& pick : {TPick{"Move", test::TBoxStep::Yes, {"60"}}, TPick{"Measure", test::TBoxStep::Ok, {}},
                             TPick{"Move", test::TBoxStep::Yes, {"30"}}}) {
     SCOPED_TRACE(pick.Answer);
     boxes.Steps = {pick.Step};
@@ -1110,6 +1111,62 @@ TEST_F(RoomWindow, APickedFurnishingMovedOrMeasuredShowsOnTheFurnishPageTheNextD
   byhand::Press(setItem);
   ASSERT_EQ(rooms.Furnishings(0), 2);
   EXPECT_EQ(Form->Fraction1().LengthText(rooms.Furn.DistanceA[1][0]), shown);
+}
+
+// Two cabinets set on the front wall, A1 at 12 and A2 at 100. Each one's
+// label pressed in the room view opens the Move / Measure / Delete
+// question; Escape, or the question's window closed, leaves the room as it
+// was: no arrow of free space shows, the From side box shows where the
+// pressed cabinet stands, and the room's entries are as they were. The
+// question's "Measure" button, pressed after, measures: the arrow shows.
+TEST_F(RoomWindow, EscapeOnALabelsQuestionLeavesTheRoomAsItWas) {
+  ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
+  auto* list = Form->findChild<QComboBox*>("PositionList");
+  auto* set = Form->findChild<QToolButton*>("SetCabinet");
+  QLineEdit* side = Box("PositionA");
+  ASSERT_TRUE(list && set && side);
+  for (const auto& [row, at] : {std::pair{0, 12}, std::pair{1, 100}}) {
+    ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, row));
+    AnswerWhole(at);
+    byhand::Press(side);
+    byhand::Press(set);
+  }
+  TCabForm& room = Form->CabForm();
+  ASSERT_EQ(room.Rooms().Cabinets(0), 2);
+  ASSERT_NO_FATAL_FAILURE(RunLoadOut());
+  ASSERT_TRUE(Boxes.Shown.empty()) << LastMessage();
+  const auto before = std::make_unique<TRoomRecord>(room.Rooms());
+  auto arrows = [&] {
+    std::string shown;
+    for (int k = 1; k <= 2; ++k)
+      if (Form->RoomScene().CabinetSlots[std::size_t(k - 1)].MArrow->IsShown()) shown += "A" + std::to_string(k) + " ";
+    return shown;
+  };
+  auto label = [&](int k) { return Form->View3D().Scene.Find("RMCabinet" + std::to_string(k)); };
+  test::TRealBoxes boxes(&Boxes);
+  struct TClose {
+    const char* What;
+    test::TBoxStep Step;
+  };
+  for (const TClose& close : {TClose{"Escape", test::TBoxStep::Escape}, TClose{"closed", test::TBoxStep::CloseWindow}})
+    for (const auto& [k, at] : {std::pair{1, "12"}, std::pair{2, "100"}}) {
+      SCOPED_TRACE(std::string(close.What) + " on A" + std::to_string(k) + "'s question");
+      boxes.Shown.clear();
+      boxes.Steps = {close.Step};
+      ASSERT_NO_FATAL_FAILURE(PressInView(label(k)));
+      ASSERT_NO_FATAL_FAILURE(RunLoadOut());
+      ASSERT_TRUE(boxes.Steps.empty()) << "the label asked nothing";
+      ASSERT_EQ(boxes.Shown.size(), 1u);
+      EXPECT_NE(boxes.Shown[0].find("\"Measure\" to next position"), std::string::npos) << boxes.Shown[0];
+      EXPECT_EQ(arrows(), "");
+      EXPECT_EQ(Shown(side), at);
+      EXPECT_EQ(std::memcmp(before.get(), &room.Rooms(), sizeof(TRoomRecord)), 0) << "the room's entries changed";
+    }
+  boxes.Steps = {test::TBoxStep::Ok};
+  ASSERT_NO_FATAL_FAILURE(PressInView(label(1)));
+  ASSERT_NO_FATAL_FAILURE(RunLoadOut());
+  ASSERT_TRUE(boxes.Steps.empty()) << "the label asked nothing";
+  EXPECT_EQ(arrows(), "A1 ");
 }
 
 // Taking back the last cabinet or furnishing measures again the free spaces

@@ -207,12 +207,12 @@ void TMessageForm::ButtonClicked(TBoxButton which) {
 }
 
 void TMessageForm::reject() {
-  // Escape and the close box answer a notice with its one button and the
-  // three-way box with Cancel. A yes/no question has no button for them: its
-  // No may be the answer that drops work, so the box closes with no answer
-  // and the command that asked goes no further.
+  // Escape and the close box answer a notice with its one button. A
+  // question has no button for them: a yes/no question's No may be the
+  // answer that drops work, and each button of the three-way box does
+  // something (the room's pick box moves, measures or deletes), so the box
+  // closes with no answer and the command that asked goes no further.
   if (Buttons_.size() == 1) return ButtonClicked(Buttons_.begin()->first);
-  if (Buttons_.count(TBoxButton::Ok)) return ButtonClicked(TBoxButton::Ok);
   Pressed_ = TBoxButton::None;
   done(QDialog::Rejected);
 }

@@ -438,7 +438,10 @@ TEST(DialogWindows, EnterAnswersTheFocusedButtonAndEscapeTheHarmlessOne) {
       {"three-way, Tab then Enter", TBox::ThreeWay, {Qt::Key_Tab, Qt::Key_Return}, TBoxButton::Ok},
       {"three-way, Tab twice then Enter", TBox::ThreeWay, {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return},
        TBoxButton::No},
-      {"three-way, Escape", TBox::ThreeWay, {Qt::Key_Escape}, TBoxButton::Ok},
+      // Each button of the three-way box does something (the room's pick
+      // box moves, measures or deletes): Escape answers none of them.
+      {"three-way, Escape", TBox::ThreeWay, {Qt::Key_Escape}, TBoxButton::None},
+      {"three-way, Tab then Escape", TBox::ThreeWay, {Qt::Key_Tab, Qt::Key_Escape}, TBoxButton::None},
       {"information, Escape", TBox::Ok, {Qt::Key_Escape}, TBoxButton::Ok},
   };
   for (const Case& c : cases) {

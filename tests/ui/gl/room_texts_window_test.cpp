@@ -556,9 +556,9 @@ TEST_F(RoomTexts, APickedLabelAsksAboutTheEditOnScreenFirst) {
 // Every command that builds a placed cabinet's copy in the room again
 // deletes its label and makes a new one. After each, a press on the
 // label's drawn text asks the question about that cabinet (the project's
-// list shows it while the question is open; Escape closes it, measuring
-// that cabinet's free space), and a press on the width written beside the
-// label asks nothing.
+// list shows it while the question is open; Escape closes it and measures
+// nothing), and a press on the width written beside the label asks
+// nothing.
 TEST_F(RoomTexts, ACabinetsLabelAsksAboutItAfterEveryCommandThatRebuildsItsCopy) {
   ASSERT_NO_FATAL_FAILURE(Kitchen(66, false));
   ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
@@ -667,9 +667,8 @@ TEST_F(RoomTexts, ACabinetsLabelAsksAboutItAfterEveryCommandThatRebuildsItsCopy)
       EXPECT_NE(boxes.Shown[0].find("\"Move\" if you would like to reposition this cabinet."), std::string::npos)
           << boxes.Shown[0];
       EXPECT_EQ(lists, std::vector<std::string>{filler});
-      // Escape answers it as its third button: the free space beside
-      // this cabinet is measured.
-      EXPECT_TRUE(slot.MArrow->IsShown());
+      // Escape leaves the room as it was: no free space is measured.
+      EXPECT_FALSE(slot.MArrow->IsShown());
     }
     boxes.Steps.clear();
     const std::size_t asked = boxes.Shown.size();
