@@ -483,24 +483,10 @@ int WriteIn(int folder, const std::string& name, const std::string& bytes) {
   }
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error != 0) {
-    ::unlinkat(folder, tmp.c_str(), 0);
+    RemoveTemporaryIn(folder, tmp);
     return error;
   }
   return MoveIntoPlaceIn(folder, tmp, name) ? 0 : EIO;
-}
-
-// What a save cut short left in a nest folder: a copy of a sheet (of a
-// file of "Reverse", `sheets` false) or of the record, under a temporary
-// name. A person's own temporary files ("Notes.txt.tmp12" of an editor)
-// are none of these.
-bool LeftBySave(const std::string& name, bool sheets) {
-  const std::string record = std::string(kSavedNestRecord) + ".tmp";
-  if (sheets && name.size() > record.size() && name.compare(0, record.size(), record) == 0)
-    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(record.size()), name.end(),
-                       [](char c) { return c >= '0' && c <= '9'; });
-  if (!IsTemporaryName(name)) return false;
-  const std::string base = name.substr(0, name.rfind(".tmp"));
-  return sheets ? SheetFileName(base) : DxfName(base);
 }
 
 // What stands at a name of a nest folder ("Reverse/x.dxf" in its Reverse
@@ -743,23 +729,11 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
   if (const int error = WriteIn(folder.Fd, kSavedNestRecord, recordOf(made, before)); error != 0)
     return cannotWrite(error);
 
-  // Copies a save cut short left under temporary names go now: no other
-  // copy of the program writes there while this one holds the folder.
-  const auto leftovers = [&](int at, const fs::path& in, const std::string& prefix, bool sheets) {
-    std::error_code listed;
-    for (fs::directory_iterator it(in, listed), end; !listed && it != end; it.increment(listed)) {
-      const std::string file = it->path().filename().string();
-      struct stat st {};
-      if (!LeftBySave(file, sheets) || ::fstatat(at, file.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-          !S_ISREG(st.st_mode))
-        continue;
-      if (const int error = RemoveIn(at, file, prefix + file); error != 0)
-        staying.emplace_back(prefix + file, "a copy left by a save cut short, it could not be taken out (" +
-                                                ReasonOf(error) + ")");
-    }
-  };
-  leftovers(folder.Fd, target, "", true);
-  if (reverseFd.Fd >= 0) leftovers(reverseFd.Fd, target / kReverseFolder, std::string(kReverseFolder) + "/", false);
+  // Copies a save cut short left under temporary names go now, those its
+  // record of temporaries names alone: no other copy of the program writes
+  // there while this one holds the folder.
+  (void)RemoveLeftoverTemporariesIn(folder.Fd);
+  if (reverseFd.Fd >= 0) (void)RemoveLeftoverTemporariesIn(reverseFd.Fd);
 
   for (const TSaved& f : files)
     if (const FileResult r = WriteFileAtomic(target / f.Name, f.Bytes, TDurability::Remade); !r) {

@@ -9,6 +9,7 @@
 
 #include "CncFixture.h"
 #include "support/CommaLocale.h"
+#include "support/KilledRun.h"
 #include "support/PlantedLinks.h"
 #include "support/Unprivileged.h"
 #include "cnc/CNCSettings.h"
@@ -779,8 +780,9 @@ TEST_F(NestSavedBefore, OnlyWhatTheProgramWroteGoesAndOnlyAsItWroteIt) {
        "link.\rNotes.txt: it is not named as the program names a nest's sheets.\rShop order.pdf: it is not named as "
        "the program names a nest's sheets.",
        {".nest-files", "Birch ply-0.75-1.dxf", "Birch ply-0.75-4.dxf", "Notes.txt", "Shop order.pdf"}, {}},
-      {"copies a save cut short left, and a person's DXF file beside them",
+      {"files named like a save's copies that no save made, and a person's DXF file beside them",
        [&](const fs::path& f) {
+         Write(f / "Oak ply-0.75-2.dxf.tmp1234", Sheet(2));
          Write(f / "Birch ply-0.75-2.dxf.tmp123456", Sheet(2));
          Write(f / ".nest-files.tmp77", "Birch ply-0.75-2.dxf\r\n");
          Write(f / "Reverse" / "Door-A1.dxf.tmp5", Sheet(9));
@@ -789,7 +791,9 @@ TEST_F(NestSavedBefore, OnlyWhatTheProgramWroteGoesAndOnlyAsItWroteIt) {
        },
        "\r\r3 files of the nest saved there before were taken out.\r\r1 other DXF file stays in the folder beside this "
        "nest:\rPlan-2023-12.dxf",
-       {".nest-files", "Birch ply-0.75-1.dxf", "Notes.txt.tmp12", "Plan-2023-12.dxf"}, {}},
+       {".nest-files", ".nest-files.tmp77", "Birch ply-0.75-1.dxf", "Birch ply-0.75-2.dxf.tmp123456", "Notes.txt.tmp12",
+        "Oak ply-0.75-2.dxf.tmp1234", "Plan-2023-12.dxf", "Reverse/", "Reverse/Door-A1.dxf.tmp5"},
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -815,6 +819,24 @@ TEST_F(NestSavedBefore, OnlyWhatTheProgramWroteGoesAndOnlyAsItWroteIt) {
     }
   }
   EXPECT_EQ(ReadBytes(Root / "outside" / "Kept.dxf"), Sheet(1));
+
+  // A save killed before each of its renames leaves a copy under a
+  // temporary name, named in its record of temporaries: the next save
+  // takes it out, and nothing else.
+  for (int kill : {0, 1}) {
+    SCOPED_TRACE(kill);
+    SaveThreeSheetsThenMakeOne();
+    Write(Folder / "Budget.xlsx.tmp43", "the shop's budget\n");
+    ASSERT_TRUE(test::KilledBeforeRename(kill, [&] { (void)SaveNest(Dxf); }));
+    const std::vector<std::string> left = FilesBelow(Folder);
+    EXPECT_EQ(std::count_if(left.begin(), left.end(), [](const std::string& n) { return n.find(".tmp") != n.npos; }),
+              2)
+        << ::testing::PrintToString(left);
+    ASSERT_EQ(SaveNest(Dxf).Kind, TNestMessageKind::Information);
+    EXPECT_EQ(FilesBelow(Folder),
+              (std::vector<std::string>{".nest-files", "Birch ply-0.75-1.dxf", "Budget.xlsx.tmp43"}));
+    fs::remove(Folder / "Budget.xlsx.tmp43");
+  }
 
   // The sheet the server would not let go, once it does: the next save
   // takes it out.
