@@ -1,5 +1,6 @@
 #include "cnc/NestOutput.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -489,6 +490,31 @@ int WriteIn(int folder, const std::string& name, const std::string& bytes) {
   return MoveIntoPlaceIn(folder, tmp, name) ? 0 : EIO;
 }
 
+// The names in the open folder `folder`, as it was opened: a link put at
+// its path meanwhile is not followed. Nothing for a folder that cannot be
+// read.
+std::vector<std::string> NamesIn(int folder) {
+  std::vector<std::string> names;
+  const int fd = folder < 0 ? -1 : ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* const listing = fd >= 0 ? ::fdopendir(fd) : nullptr;
+  if (!listing) {
+    if (fd >= 0) ::close(fd);
+    return names;
+  }
+  while (const dirent* e = ::readdir(listing)) {
+    const std::string_view n = e->d_name;
+    if (n != "." && n != "..") names.emplace_back(n);
+  }
+  ::closedir(listing);
+  return names;
+}
+
+// Whether this user may write the regular file `name` of `folder` that `st`
+// describes, as WriteFileAtomic asks it.
+bool MayWriteIn(int folder, const std::string& name, const struct stat& st) {
+  return (st.st_mode & 0222) != 0 && ::faccessat(folder, name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 // What stands at a name of a nest folder ("Reverse/x.dxf" in its Reverse
 // folder), looked at without following a link.
 struct TLook {
@@ -681,10 +707,8 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
     // A folder with no record: sheets saved before the program kept one,
     // or files of someone else's. Only sheet names are offered, and only a
     // person's answer takes them out.
-    const auto look = [&](const fs::path& in, const std::string& prefix, bool sheets) {
-      std::error_code listed;
-      for (fs::directory_iterator it(in, listed), end; !listed && it != end; it.increment(listed)) {
-        const std::string file = it->path().filename().string();
+    const auto look = [&](int in, const std::string& prefix, bool sheets) {
+      for (const std::string& file : NamesIn(in)) {
         const std::string n = prefix + file;
         if (names.count(n) != 0 || !NestFolderName(n) || !(sheets ? SheetFileName(file) : DxfName(file))) continue;
         const TLook l = LookAt(folder.Fd, reverseFd.Fd, n, {});
@@ -692,8 +716,8 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
         if (l.Is == TLook::TIs::Goes) asked.push_back(l.Now);
       }
     };
-    look(target, "", true);
-    if (reverseFd.Fd >= 0) look(target / kReverseFolder, std::string(kReverseFolder) + "/", false);
+    look(folder.Fd, "", true);
+    if (reverseFd.Fd >= 0) look(reverseFd.Fd, std::string(kReverseFolder) + "/", false);
   }
   std::sort(asked.begin(), asked.end(), [](const TWritten& a, const TWritten& b) { return a.Name < b.Name; });
 
@@ -735,14 +759,24 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
   (void)RemoveLeftoverTemporariesIn(folder.Fd);
   if (reverseFd.Fd >= 0) (void)RemoveLeftoverTemporariesIn(reverseFd.Fd);
 
-  for (const TSaved& f : files)
-    if (const FileResult r = WriteFileAtomic(target / f.Name, f.Bytes, TDurability::Remade); !r) {
-      // The reason follows the usual words ("It is read-only.").
-      const std::string usual = CannotWriteText(target / f.Name);
-      const std::string reason = r.Error.compare(0, usual.size(), usual) == 0 ? r.Error.substr(usual.size()) : "";
-      return {TNestMessageKind::Error,
-              "The nest was not saved completely: " + (target / f.Name).string() + " could not be copied." + reason};
-    }
+  // Each written in the folder as it was opened, through a temporary file
+  // and a rename there: a link put at the folder's name meanwhile leads
+  // none of them elsewhere.
+  const std::string reversePrefix = std::string(kReverseFolder) + "/";
+  for (const TSaved& f : files) {
+    const bool inReverse = f.Name.compare(0, reversePrefix.size(), reversePrefix) == 0;
+    const int at = inReverse ? reverseFd.Fd : folder.Fd;
+    const std::string file = inReverse ? f.Name.substr(reversePrefix.size()) : f.Name;
+    const auto notCopied = [&](const std::string& reason) {
+      return TNestMessage{TNestMessageKind::Error, "The nest was not saved completely: " + (target / f.Name).string() +
+                                                       " could not be copied." + reason};
+    };
+    if (at < 0) return notCopied("");
+    struct stat st {};
+    if (::fstatat(at, file.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && !MayWriteIn(at, file, st))
+      return notCopied(" It is read-only.");
+    if (WriteIn(at, file, f.Bytes) != 0) return notCopied("");
+  }
 
   // This nest is in place: the older files go, each looked at again just
   // before it goes. One that cannot be removed stays named in the record,
@@ -777,19 +811,17 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
   // The DXF files beside this nest, which a machine fed the folder would
   // read as well: the folder holds this nest alone only without them.
   std::vector<std::string> others;
-  const auto beside = [&](const fs::path& in, const std::string& prefix) {
-    std::error_code listed;
-    for (fs::directory_iterator it(in, listed), end; !listed && it != end; it.increment(listed)) {
-      const std::string n = prefix + it->path().filename().string();
+  const auto beside = [&](int in, const std::string& prefix) {
+    for (const std::string& file : NamesIn(in)) {
+      const std::string n = prefix + file;
       if (names.count(n) != 0 || !DxfName(n)) continue;
       if (std::none_of(staying.begin(), staying.end(), [&](const auto& s) { return s.first == n; }))
         others.push_back(n);
     }
   };
-  beside(target, "");
-  struct stat reverseNow {};
-  if (::fstatat(folder.Fd, kReverseFolder, &reverseNow, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(reverseNow.st_mode))
-    beside(target / kReverseFolder, std::string(kReverseFolder) + "/");
+  beside(folder.Fd, "");
+  const TOpenFd reverseNow(::openat(folder.Fd, kReverseFolder, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (reverseNow.Fd >= 0) beside(reverseNow.Fd, std::string(kReverseFolder) + "/");
   std::sort(others.begin(), others.end());
   std::sort(staying.begin(), staying.end());
   const bool alone = staying.empty() && others.empty();

@@ -1022,6 +1022,37 @@ TEST_F(NestOutput, AFolderSavedIntoWithoutARecordIsAskedAbout) {
   EXPECT_EQ(asked.size(), 4u);
 }
 
+// The nest's folder replaced by a link while the save asks its question:
+// the sheets go into the folder the save opened, never through the link
+// into the folder it leads to, and the words speak of what that folder
+// holds.
+TEST_F(NestOutput, AFolderReplacedByALinkDuringASaveLeadsNoWriteElsewhere) {
+  const std::string empty = "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n";
+  const std::string sheet = "999\r\nnew\r\n" + empty, theirs = "999\r\nthe shop's own drawing\r\n" + empty;
+  const fs::path out = Data / "DXFFolder";
+  Write(out / "Birch ply-0.75-1.dxf", sheet);
+  const fs::path saves = Root / "Nests", folder = saves / "Kitchen", moved = saves / "Kitchen 2",
+                 elsewhere = Root / "Shop drawings";
+  Dxf.NestSavePath = saves.string();
+  Dxf.DXFProject = "Kitchen.kpJ";
+  Dxf.NestedFiles = {(out / "Birch ply-0.75-1.dxf").string() + ",48,96,1,Birch ply-0.75,50"};
+  Write(folder / "Oak-0.75-1.dxf", "999\r\nold\r\n" + empty);
+  Write(elsewhere / "Birch ply-0.75-1.dxf", theirs);
+  Write(elsewhere / "Plan-2024-1.dxf", "999\r\nplan\r\n" + empty);
+  const TNestMessage m = SaveNest(Dxf, [&](const std::string&) {
+    fs::rename(folder, moved);
+    fs::create_directory_symlink(elsewhere, folder);
+    return TBoxButton::No;
+  });
+  EXPECT_EQ(ReadBytes(elsewhere / "Birch ply-0.75-1.dxf"), theirs);
+  EXPECT_EQ(FilesBelow(elsewhere), (std::vector<std::string>{"Birch ply-0.75-1.dxf", "Plan-2024-1.dxf"}));
+  EXPECT_EQ(ReadBytes(moved / "Birch ply-0.75-1.dxf"), sheet);
+  EXPECT_EQ(FilesBelow(moved), (std::vector<std::string>{".nest-files", "Birch ply-0.75-1.dxf", "Oak-0.75-1.dxf"}));
+  EXPECT_EQ(m.Text, "DXF files have been saved to:\r\r" + folder.string() +
+                        "\r\r1 sheet file of this nest.\r\r1 other DXF file stays in the folder beside this nest:"
+                        "\rOak-0.75-1.dxf");
+}
+
 // The question before a nest laid out for other settings is saved or
 // printed: each setting that moved, what it was and is, and what that does
 // to the cut, in the unit mode shown.
