@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <system_error>
 
@@ -515,6 +516,12 @@ bool MayWriteIn(int folder, const std::string& name, const struct stat& st) {
   return (st.st_mode & 0222) != 0 && ::faccessat(folder, name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
 }
 
+// A name of the folder as the words show it.
+std::string ShownName(const std::string& name) { return name; }
+
+// Why a file the program saved stays: the person changed it since.
+constexpr const char* kChangedSince = "it was changed since the program saved it";
+
 // What stands at a name of a nest folder ("Reverse/x.dxf" in its Reverse
 // folder), looked at without following a link.
 struct TLook {
@@ -529,7 +536,7 @@ struct TLook {
 // holds is not asked; `changed` says why one that holds something else
 // stays.
 TLook LookAt(int folder, int reverse, const std::string& name, const std::vector<TWritten>& written,
-             const char* changed = "it was changed since the program saved it") {
+             const char* changed = kChangedSince) {
   const std::string prefix = std::string(kReverseFolder) + "/";
   const bool inReverse = name.compare(0, prefix.size(), prefix) == 0;
   const std::string file = inReverse ? name.substr(prefix.size()) : name;
@@ -633,6 +640,7 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
   // anything in the folder changes.
   struct TSaved {
     std::string From, Name, Bytes;
+    bool Kept = false;  // a file changed by hand stands at its name, and stays
   };
   std::vector<TSaved> files;
   std::set<std::string> names;
@@ -661,6 +669,10 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
   // The record itself is read only where it is a file of the folder.
   std::vector<TWritten> goes, asked, carried;
   std::vector<std::pair<std::string, std::string>> staying;  // name, why
+  // Every name the record holds, and whether it is a record of this
+  // version, which names what each file held.
+  std::set<std::string> recorded;
+  bool recordHoldsSums = false;
   const std::string recordPath = (target / kSavedNestRecord).string();
   struct stat recordStat {};
   const bool hasRecord = ::fstatat(folder.Fd, kSavedNestRecord, &recordStat, AT_SYMLINK_NOFOLLOW) == 0;
@@ -680,9 +692,12 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
     }
     std::vector<std::string> order;
     std::vector<std::vector<TWritten>> sums;
+    if (text->empty()) recordHoldsSums = true;
     for (const std::string& line : SplitLines(*text)) {
       const TWritten w = RecordEntry(line);
       if (!NestFolderName(w.Name)) continue;
+      recorded.insert(w.Name);
+      if (w.Known) recordHoldsSums = true;
       // Written again by this save: what it held before is kept in the
       // record until the copy is in place.
       if (names.count(w.Name) != 0) {
@@ -737,11 +752,63 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
     if (answer == TBoxButton::Yes) goes.insert(goes.end(), asked.begin(), asked.end());
   }
 
+  // A file at a name this nest writes that the program saved there and the
+  // person changed since (corrected by hand, say), or that a record naming
+  // what the program saved there does not name, is theirs: it is written
+  // over only on their word. No answer saves nothing.
+  const auto theirs = [&](const TSaved& f) -> std::string {
+    std::vector<TWritten> sums;
+    for (const TWritten& w : carried)
+      if (w.Name == f.Name) sums.push_back(w);
+    if (!sums.empty()) {
+      const TLook look = LookAt(folder.Fd, reverseFd.Fd, f.Name, sums);
+      return look.Is == TLook::TIs::Stays && look.Why == kChangedSince ? kChangedSince : "";
+    }
+    if (!recordHoldsSums || recorded.count(f.Name) != 0) return {};
+    const bool inReverse = f.Name.compare(0, std::strlen(kReverseFolder) + 1, std::string(kReverseFolder) + "/") == 0;
+    const int at = inReverse ? reverseFd.Fd : folder.Fd;
+    struct stat st {};
+    const std::string file = fs::path(f.Name).filename().string();
+    return at >= 0 && ::fstatat(at, file.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+               ? "the program did not save it there"
+               : "";
+  };
+  std::vector<std::pair<std::string, std::string>> notOurs;  // name, why
+  std::set<std::string> approved;                              // written over on the person's word
+  for (const TSaved& f : files)
+    if (std::string why = theirs(f); !why.empty()) notOurs.emplace_back(f.Name, why);
+  if (!notOurs.empty()) {
+    const bool one = notOurs.size() == 1;
+    std::string question = "The folder " + target.string() + " holds " + Counted(notOurs.size(), "file", "files") +
+                           (one ? " at a name" : " at names") + " this nest's files take that the program did not "
+                           "save there as " + (one ? "it stands" : "they stand") + ":";
+    for (const auto& [n, why] : notOurs) question += "\r" + ShownName(n) + ": " + why + ".";
+    question += std::string("\r\rWrite this nest's ") + (one ? "file over it" : "files over them") + "? (No keeps " +
+                (one ? "it, and this nest's file of that name is" : "them, and this nest's files of those names are") +
+                " not saved.)";
+    const TBoxButton answer = ask ? ask(question) : TBoxButton::No;
+    if (answer == TBoxButton::None) return {};
+    if (answer != TBoxButton::Yes) {
+      const auto named = [&](const std::string& name) {
+        return std::any_of(notOurs.begin(), notOurs.end(), [&](const auto& n) { return n.first == name; });
+      };
+      for (TSaved& f : files)
+        if (named(f.Name)) f.Kept = true;
+      // Not the program's any more: the record no longer names them.
+      carried.erase(std::remove_if(carried.begin(), carried.end(), [&](const TWritten& w) { return named(w.Name); }),
+                    carried.end());
+    } else {
+      for (const auto& n : notOurs) approved.insert(n.first);
+      notOurs.clear();
+    }
+  }
+
   // The record names every file this save makes or takes out, and what it
   // holds, before any is made or taken out: a save cut short leaves none
   // unnamed, and the next save takes out what this one did not.
   std::vector<TWritten> made;
-  for (const TSaved& f : files) made.push_back(WrittenAs(f.Name, f.Bytes));
+  for (const TSaved& f : files)
+    if (!f.Kept) made.push_back(WrittenAs(f.Name, f.Bytes));
   const auto recordOf = [](const std::vector<TWritten>& first, const std::vector<TWritten>& rest) {
     std::vector<std::string> lines;
     for (const TWritten& w : first) lines.push_back(RecordLine(w));
@@ -763,7 +830,8 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
   // and a rename there: a link put at the folder's name meanwhile leads
   // none of them elsewhere.
   const std::string reversePrefix = std::string(kReverseFolder) + "/";
-  for (const TSaved& f : files) {
+  for (TSaved& f : files) {
+    if (f.Kept) continue;
     const bool inReverse = f.Name.compare(0, reversePrefix.size(), reversePrefix) == 0;
     const int at = inReverse ? reverseFd.Fd : folder.Fd;
     const std::string file = inReverse ? f.Name.substr(reversePrefix.size()) : f.Name;
@@ -772,6 +840,12 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
                                                        " could not be copied." + reason};
     };
     if (at < 0) return notCopied("");
+    // Changed by hand since it was looked at: it stays as well.
+    if (approved.count(f.Name) == 0 && theirs(f) == kChangedSince) {
+      notOurs.emplace_back(f.Name, kChangedSince);
+      f.Kept = true;
+      continue;
+    }
     struct stat st {};
     if (::fstatat(at, file.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && !MayWriteIn(at, file, st))
       return notCopied(" It is read-only.");
@@ -805,6 +879,12 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
   }
   // A "Reverse" folder this nest does not use goes once it is empty.
   if (dxf.Files.ReverseList.empty() && !goes.empty()) ::unlinkat(folder.Fd, kReverseFolder, AT_REMOVEDIR);
+  made.erase(std::remove_if(made.begin(), made.end(),
+                            [&](const TWritten& w) {
+                              return std::any_of(files.begin(), files.end(),
+                                                 [&](const TSaved& f) { return f.Kept && f.Name == w.Name; });
+                            }),
+             made.end());
   // Named now: this nest's files, and what could not be taken out.
   (void)WriteIn(folder.Fd, kSavedNestRecord, recordOf(made, notRemoved));
 
@@ -824,14 +904,28 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
   if (reverseNow.Fd >= 0) beside(reverseNow.Fd, std::string(kReverseFolder) + "/");
   std::sort(others.begin(), others.end());
   std::sort(staying.begin(), staying.end());
-  const bool alone = staying.empty() && others.empty();
+  std::size_t kept = 0, keptSheets = 0;
+  for (const TSaved& f : files)
+    if (f.Kept) {
+      ++kept;
+      if (f.Name.compare(0, reversePrefix.size(), reversePrefix) != 0) ++keptSheets;
+    }
+  const bool alone = staying.empty() && others.empty() && kept == 0;
 
   std::string said = "DXF files have been saved to:\r\r" + target.string() + "\r\r" +
-                     Counted(dxf.NestedFiles.size(), "sheet file", "sheet files") + " of this nest";
+                     Counted(dxf.NestedFiles.size() - keptSheets, "sheet file", "sheet files") + " of this nest";
   if (!dxf.Files.ReverseList.empty())
-    said += ", and " + Counted(dxf.Files.ReverseList.size(), "reverse-side file", "reverse-side files") + " in " +
-            kReverseFolder;
+    said += ", and " +
+            Counted(dxf.Files.ReverseList.size() - (kept - keptSheets), "reverse-side file",
+                    "reverse-side files") +
+            " in " + kReverseFolder;
   said += ".";
+  if (kept > 0) {
+    const bool one = kept == 1;
+    said += "\r\rNot written over, and this nest's " +
+            std::string(one ? "file of that name was" : "files of those names were") + " not saved:";
+    for (const auto& [n, why] : notOurs) said += "\r" + ShownName(n) + ": " + why + ".";
+  }
   const char* const holdsAlone = ": the folder holds this nest alone.";
   if (removed > 0)
     said += "\r\r" + Counted(removed, "file", "files") + " of the nest saved there before " +

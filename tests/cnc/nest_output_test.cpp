@@ -878,6 +878,85 @@ TEST_F(NestSavedBefore, OnlyWhatTheProgramWroteGoesAndOnlyAsItWroteIt) {
   EXPECT_EQ(ReadBytes(Root / "outside" / "list.txt"), "Birch ply-0.75-2.dxf\r\nBirch ply-0.75-3.dxf\r\n");
 }
 
+// A sheet the program saved and the person corrected by hand since, at a
+// name the save writes again, and a file of theirs at such a name that the
+// record does not name: each is written over only on the person's word.
+// No, or no one to ask, keeps them and says so, and the record stops
+// naming them, so the next save asks again; no answer saves nothing; Yes
+// writes this nest's over them.
+TEST_F(NestSavedBefore, AFileTheProgramDidNotSaveAsItStandsIsWrittenOverOnlyOnTheWord) {
+  const std::string mine = "0\r\nSECTION\r\n2\r\nENTITIES\r\n999\r\nmoved the dado by hand\r\n0\r\nEOF\r\n";
+  const std::string drawn = "0\r\nSECTION\r\n2\r\nENTITIES\r\n999\r\nthe shop's own sheet 4\r\n0\r\nEOF\r\n";
+  Write(Source(4), Sheet(4));
+  const auto saveFourSheetsOverThree = [&] {
+    SaveThreeSheetsThenMakeOne();
+    Dxf.NestedFiles.clear();
+    for (int n : {1, 2, 3, 4})
+      Dxf.NestedFiles.push_back(Source(n).string() + ",48,96," + std::to_string(n) + ",Birch ply-0.75,50");
+    Dxf.Files.ReverseList = {(Data / "DXFFolder" / "Birch ply-0.75-Rev" / "Door-A1.dxf").string()};
+    Write(Folder / "Birch ply-0.75-2.dxf", mine);
+    Write(Folder / "Birch ply-0.75-4.dxf", drawn);
+  };
+  const std::string question =
+      "The folder " + Folder.string() +
+      " holds 2 files at names this nest's files take that the program did not save there as they stand:"
+      "\rBirch ply-0.75-2.dxf: it was changed since the program saved it.\rBirch ply-0.75-4.dxf: the program did "
+      "not save it there.\r\rWrite this nest's files over them? (No keeps them, and this nest's files of those names "
+      "are not saved.)";
+  const std::string saved = "DXF files have been saved to:\r\r" + Folder.string() + "\r\r";
+  const std::string keptWords =
+      saved + "2 sheet files of this nest, and 1 reverse-side file in Reverse.\r\rNot written over, and this nest's "
+              "files of those names were not saved:\rBirch ply-0.75-2.dxf: it was changed since the program saved "
+              "it.\rBirch ply-0.75-4.dxf: the program did not save it there.";
+  struct Case {
+    const char* who;
+    bool asked;
+    TBoxButton answer;
+    std::string said;
+    bool theirsStay;
+  };
+  const Case cases[] = {
+      {"no one to ask", false, TBoxButton::None, keptWords, true},
+      {"No", true, TBoxButton::No, keptWords, true},
+      {"no answer", true, TBoxButton::None, "", true},
+      {"Yes", true, TBoxButton::Yes,
+       saved + "4 sheet files of this nest, and 1 reverse-side file in Reverse.",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.who);
+    saveFourSheetsOverThree();
+    std::vector<std::string> asked;
+    const TAskOrCancel ask = [&](const std::string& q) {
+      asked.push_back(q);
+      return c.answer;
+    };
+    const TNestMessage m = c.asked ? SaveNest(Dxf, ask) : SaveNest(Dxf);
+    EXPECT_EQ(asked, c.asked ? std::vector<std::string>{question} : std::vector<std::string>{});
+    EXPECT_EQ(m.Text, c.said);
+    EXPECT_EQ(ReadBytes(Folder / "Birch ply-0.75-2.dxf"), c.theirsStay ? mine : Sheet(2));
+    EXPECT_EQ(ReadBytes(Folder / "Birch ply-0.75-4.dxf"), c.theirsStay ? drawn : Sheet(4));
+    EXPECT_EQ(ReadBytes(Folder / "Birch ply-0.75-3.dxf"), Sheet(3));
+    if (c.answer == TBoxButton::Yes) {
+      EXPECT_EQ(Items(ReadBytes(Folder / kSavedNestRecord)).size(), 5u);
+    } else if (c.said.empty()) {
+      EXPECT_EQ(m.Kind, TNestMessageKind::None);
+      EXPECT_EQ(ReadBytes(Folder / "Birch ply-0.75-1.dxf"), Sheet(1));
+    } else {
+      // Named no more: the next save keeps them again, as files the
+      // program did not save there.
+      EXPECT_EQ(Items(ReadBytes(Folder / kSavedNestRecord)),
+                (std::vector<std::string>{"Birch ply-0.75-1.dxf\t58\t86dfdaf4", "Birch ply-0.75-3.dxf\t58\ta88f1374",
+                                          "Reverse/Door-A1.dxf\t58\t3f9cfcf4"}));
+      EXPECT_EQ(SaveNest(Dxf).Text,
+                saved + "2 sheet files of this nest, and 1 reverse-side file in Reverse.\r\rNot written over, and "
+                        "this nest's files of those names were not saved:\rBirch ply-0.75-2.dxf: the program did not "
+                        "save it there.\rBirch ply-0.75-4.dxf: the program did not save it there.");
+      EXPECT_EQ(ReadBytes(Folder / "Birch ply-0.75-2.dxf"), mine);
+    }
+  }
+}
+
 // One copy of the program at a time saves into a nest folder: one that
 // comes while another holds it is turned away after a few seconds, and
 // nothing in the folder changes. A folder that cannot be written in is
