@@ -820,6 +820,27 @@ TEST_F(NestSavedBefore, OnlyWhatTheProgramWroteGoesAndOnlyAsItWroteIt) {
   }
   EXPECT_EQ(ReadBytes(Root / "outside" / "Kept.dxf"), Sheet(1));
 
+  // A sheet corrected by hand to the very size it had is told by its
+  // checksum: it stays, and so does the sheet the save rewrites over its
+  // own edit of the same size.
+  for (const char* name : {"Birch ply-0.75-2.dxf", "Birch ply-0.75-1.dxf"}) {
+    SCOPED_TRACE(name);
+    SaveThreeSheetsThenMakeOne();
+    const int n = name[15] - '0';
+    std::string sameSize = Sheet(n);
+    sameSize.replace(sameSize.find("Sheet "), 7, "Sheet 7");
+    ASSERT_EQ(sameSize.size(), Sheet(n).size());
+    Write(Folder / name, sameSize);
+    EXPECT_EQ(SaveNest(Dxf).Text,
+              n == 2 ? Saved() + "\r\r2 files of the nest saved there before were taken out.\r\rNot taken out:\r"
+                                 "Birch ply-0.75-2.dxf: it was changed since the program saved it."
+                     : "DXF files have been saved to:\r\r" + Folder.string() +
+                           "\r\r0 sheet files of this nest.\r\rNot written over, and this nest's file of that name "
+                           "was not saved:\rBirch ply-0.75-1.dxf: it was changed since the program saved it.\r\r3 "
+                           "files of the nest saved there before were taken out.");
+    EXPECT_EQ(ReadBytes(Folder / name), sameSize);
+  }
+
   // A save killed before each of its renames leaves a copy under a
   // temporary name, named in its record of temporaries: the next save
   // takes it out, and nothing else.
