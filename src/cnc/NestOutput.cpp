@@ -554,7 +554,11 @@ TLook LookAt(int folder, int reverse, const std::string& name, const std::vector
   if (inReverse ? !DxfName(file) : !SheetFileName(file))
     return stays(inReverse ? "it is no DXF file" : "it is not named as the program names a nest's sheets");
   if (st.st_nlink > 1) return stays("it is a link: the file has another name too");
-  if ((st.st_mode & 0222) == 0 || ::faccessat(at, file.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
+  // Read-only by its permissions. A file the file system holds (immutable,
+  // EPERM) or a read-only file system is no choice of the person's: its
+  // removal is tried, fails, and the next save tries again.
+  if ((st.st_mode & 0222) == 0 ||
+      (::faccessat(at, file.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0 && errno == EACCES))
     return stays("it is read-only");
   const std::optional<std::string> bytes = ReadWholeFileIn(at, file);
   if (!bytes) return stays("it cannot be read");

@@ -1,6 +1,8 @@
 // The nesting output without its window: label layout, sheet pages, the
 // sheet drawing, saving a nest, label sheets; and the CNC settings file.
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 
 #include <cerrno>
 #include <cstring>
@@ -976,6 +978,41 @@ TEST_F(NestSavedBefore, AFileTheProgramDidNotSaveAsItStandsIsWrittenOverOnlyOnTh
       EXPECT_EQ(ReadBytes(Folder / "Birch ply-0.75-2.dxf"), mine);
     }
   }
+}
+
+// Sets or clears the immutable flag of a file, as chattr +i and -i do;
+// false where this user or the file system cannot.
+bool SetImmutable(const fs::path& file, bool on) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (done) {
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(fd);
+  return done;
+}
+
+// A sheet the file system will not let go (immutable, as chattr +i makes
+// it) is no read-only sheet of the person's: it could not be taken out, it
+// stays named in the record, and the next save takes it out once it can.
+TEST_F(NestSavedBefore, AnImmutableSheetCouldNotBeTakenOutAndStaysRecorded) {
+  SaveThreeSheetsThenMakeOne();
+  const fs::path held = Folder / "Birch ply-0.75-2.dxf";
+  if (!SetImmutable(held, true)) GTEST_SKIP() << "this user or file system cannot make a file immutable";
+  const std::string said = SaveNest(Dxf).Text;
+  const std::string record = ReadBytes(Folder / kSavedNestRecord);
+  ASSERT_TRUE(SetImmutable(held, false));
+  EXPECT_EQ(said, Saved() + "\r\r2 files of the nest saved there before were taken out.\r\rNot taken out:\rBirch "
+                            "ply-0.75-2.dxf: it could not be taken out (Operation not permitted); the next save tries "
+                            "again.");
+  EXPECT_EQ(Items(record),
+            (std::vector<std::string>{"Birch ply-0.75-1.dxf\t58\t86dfdaf4", "Birch ply-0.75-2.dxf\t58\tbfa777b4"}));
+  EXPECT_EQ(SaveNest(Dxf).Text,
+            Saved() + "\r\r1 file of the nest saved there before was taken out: the folder holds this nest alone.");
+  EXPECT_EQ(FilesBelow(Folder), (std::vector<std::string>{".nest-files", "Birch ply-0.75-1.dxf"}));
 }
 
 // One copy of the program at a time saves into a nest folder: one that
