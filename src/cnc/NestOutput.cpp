@@ -516,8 +516,9 @@ bool MayWriteIn(int folder, const std::string& name, const struct stat& st) {
   return (st.st_mode & 0222) != 0 && ::faccessat(folder, name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-// A name of the folder as the words show it.
-std::string ShownName(const std::string& name) { return name; }
+// A name of the folder as the words show it: a damaged record may hold a
+// name of any length, or with control characters, and the words stay short.
+std::string ShownName(const std::string& name) { return ShownText(name, 100); }
 
 // Why a file the program saved stays: the person changed it since.
 constexpr const char* kChangedSince = "it was changed since the program saved it";
@@ -748,7 +749,7 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
                            Counted(asked.size(), "DXF file", "DXF files") +
                            " named as the program names a nest's files that are not of this nest, perhaps of a "
                            "nest saved there before:";
-    for (const TWritten& w : asked) question += "\r" + w.Name;
+    for (const TWritten& w : asked) question += "\r" + ShownName(w.Name);
     question += "\r\rTake " + std::string(asked.size() == 1 ? "it" : "them") +
                 " out? (No keeps " + (asked.size() == 1 ? "it" : "them") + " beside this nest.)";
     const TBoxButton answer = ask ? ask(question) : TBoxButton::No;
@@ -939,12 +940,12 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
             (answered == 1 ? "was" : "were") + " taken out" + (alone ? holdsAlone : ".");
   if (!staying.empty()) {
     said += "\r\rNot taken out:";
-    for (const auto& [name, why] : staying) said += "\r" + name + ": " + why + ".";
+    for (const auto& [name, why] : staying) said += "\r" + ShownName(name) + ": " + why + ".";
   }
   if (!others.empty()) {
     said += "\r\r" + Counted(others.size(), "other DXF file stays", "other DXF files stay") +
             " in the folder beside this nest:";
-    for (const std::string& n : others) said += "\r" + n;
+    for (const std::string& n : others) said += "\r" + ShownName(n);
   }
   return {TNestMessageKind::Information, said};
 }

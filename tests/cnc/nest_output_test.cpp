@@ -1015,6 +1015,23 @@ TEST_F(NestSavedBefore, AnImmutableSheetCouldNotBeTakenOutAndStaysRecorded) {
   EXPECT_EQ(FilesBelow(Folder), (std::vector<std::string>{".nest-files", "Birch ply-0.75-1.dxf"}));
 }
 
+// A damaged record naming a file of 200,000 characters, and a file with a
+// terminal's control characters in its name: the words name each cut short
+// and as plain text.
+TEST_F(NestSavedBefore, ADamagedRecordsNamesAreCutShortInTheWords) {
+  SaveThreeSheetsThenMakeOne();
+  const std::string longName = "Birch ply-0.75-" + std::string(200000, '7') + ".dxf";
+  std::ofstream(Folder / kSavedNestRecord, std::ios::app | std::ios::binary)
+      << longName << "\t58\t86dfdaf4\r\nBirch\x1b[2Jply-0.75-8.dxf\t58\t86dfdaf4\r\n";
+  Write(Folder / "Birch\x1b[2Jply-0.75-8.dxf", Sheet(8));
+  const TNestMessage m = SaveNest(Dxf);
+  EXPECT_EQ(m.Text, Saved() + "\r\r3 files of the nest saved there before were taken out.\r\rNot taken out:\r"
+                              "Birch?[2Jply-0.75-8.dxf: it was changed since the program saved it.\rBirch ply-0.75-" +
+                        std::string(85, '7') + "...: it cannot be looked at (File name too long).");
+  EXPECT_EQ(FilesBelow(Folder),
+            (std::vector<std::string>{".nest-files", "Birch\x1b[2Jply-0.75-8.dxf", "Birch ply-0.75-1.dxf"}));
+}
+
 // One copy of the program at a time saves into a nest folder: one that
 // comes while another holds it is turned away after a few seconds, and
 // nothing in the folder changes. A folder that cannot be written in is
