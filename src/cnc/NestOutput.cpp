@@ -666,6 +666,21 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
       f.Bytes += "\r\n";
     }
   }
+  // A folder standing at a name this nest writes cannot be written over:
+  // said before anything changes, and why.
+  const auto folderAt = [&](const std::string& name) {
+    const std::string prefix = std::string(kReverseFolder) + "/";
+    const bool inReverse = name.compare(0, prefix.size(), prefix) == 0;
+    const int at = inReverse ? reverseFd.Fd : folder.Fd;
+    struct stat st {};
+    return at >= 0 && ::fstatat(at, (inReverse ? name.substr(prefix.size()) : name).c_str(), &st,
+                                AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+  };
+  for (const TSaved& f : files)
+    if (folderAt(f.Name))
+      return {TNestMessageKind::Error, "The nest was not saved: a folder stands at " + (target / f.Name).string() +
+                                           ", where this nest's file of that name goes. Nothing was written or "
+                                           "taken out: move or rename that folder, then save again."};
 
   // What an earlier save left there that this nest does not write again.
   // The record names what the program wrote there and what each file
@@ -854,6 +869,7 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
     struct stat st {};
     if (::fstatat(at, file.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && !MayWriteIn(at, file, st))
       return notCopied(" It is read-only.");
+    if (folderAt(f.Name)) return notCopied(" A folder stands at its name.");
     if (WriteIn(at, file, f.Bytes) != 0) return notCopied("");
   }
 

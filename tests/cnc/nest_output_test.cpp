@@ -1032,6 +1032,27 @@ TEST_F(NestSavedBefore, ADamagedRecordsNamesAreCutShortInTheWords) {
             (std::vector<std::string>{".nest-files", "Birch\x1b[2Jply-0.75-8.dxf", "Birch ply-0.75-1.dxf"}));
 }
 
+// A folder standing at the name of a sheet or a reverse-side file of this
+// nest: the save says so and why before anything in the folder changes.
+TEST_F(NestSavedBefore, AFolderAtASheetsNameIsNamedAsTheReason) {
+  for (const std::string name : {"Birch ply-0.75-1.dxf", "Reverse/Door-A1.dxf"}) {
+    SCOPED_TRACE(name);
+    SaveThreeSheetsThenMakeOne();
+    Dxf.Files.ReverseList = {(Data / "DXFFolder" / "Birch ply-0.75-Rev" / "Door-A1.dxf").string()};
+    fs::remove(Folder / name);
+    fs::create_directory(Folder / name);
+    Write(Folder / name / "kept.txt", "the shop's\n");
+    const std::vector<std::string> before = FilesBelow(Folder);
+    const TNestMessage m = SaveNest(Dxf);
+    EXPECT_EQ(m.Kind, TNestMessageKind::Error);
+    EXPECT_EQ(m.Text, "The nest was not saved: a folder stands at " + (Folder / name).string() +
+                          ", where this nest's file of that name goes. Nothing was written or taken out: move or "
+                          "rename that folder, then save again.");
+    EXPECT_EQ(FilesBelow(Folder), before);
+    fs::remove_all(Folder / name);
+  }
+}
+
 // One copy of the program at a time saves into a nest folder: one that
 // comes while another holds it is turned away after a few seconds, and
 // nothing in the folder changes. A folder that cannot be written in is
