@@ -417,7 +417,7 @@ struct TOpenFd {
 // lock is taken again on the file at the name now.
 class TNestFolderLock {
  public:
-  enum class TState { Held, Busy, Failed };
+  enum class TState { Held, Busy, Failed, Blocked };
   explicit TNestFolderLock(int folder) : Folder_(folder) {}
   TNestFolderLock(const TNestFolderLock&) = delete;
   TNestFolderLock& operator=(const TNestFolderLock&) = delete;
@@ -439,7 +439,7 @@ class TNestFolderLock {
       }
       if (fd < 0) {
         Error_ = errno;
-        return TState::Failed;
+        return Standing() ? TState::Blocked : TState::Failed;
       }
       if (!LockRunRecord(fd)) {
         ::close(fd);
@@ -453,15 +453,28 @@ class TNestFolderLock {
         return TState::Held;
       }
       ::close(fd);
+      if (Standing()) return TState::Blocked;
     }
     return TState::Busy;
   }
   int Error() const { return Error_; }
+  // What stands at the lock's name in place of a file ("a link").
+  const std::string& What() const { return What_; }
 
  private:
+  // True when something other than a file stands at the lock's name; What_
+  // says what.
+  bool Standing() {
+    struct stat st {};
+    if (::fstatat(Folder_, kSavedNestLock, &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISREG(st.st_mode)) return false;
+    What_ = S_ISLNK(st.st_mode) ? "a link" : S_ISDIR(st.st_mode) ? "a folder" : "no file";
+    return true;
+  }
+
   int Folder_;
   int Fd_ = -1;
   int Error_ = 0;
+  std::string What_;
 };
 
 // Writes `bytes` as the file `name` of the open folder `folder`, through a
@@ -636,6 +649,12 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
                                            target.string() + " now. Save again once it is done."};
     case TNestFolderLock::TState::Failed:
       return cannotWrite(lock.Error());
+    case TNestFolderLock::TState::Blocked:
+      return {TNestMessageKind::Error, "The nest was not saved: " + (target / kSavedNestLock).string() +
+                                           ", the file a save holds in the folder while it saves there, is " +
+                                           lock.What() +
+                                           ". Nothing was written or taken out, and it stays as it is: take it out "
+                                           "of the folder, then save again."};
   }
   const TOpenFd reverseFd(::openat(folder.Fd, kReverseFolder, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -1079,17 +1080,30 @@ TEST_F(NestSavedBefore, OneCopyAtATimeSavesIntoAFolderThatCanBeWritten) {
             Saved() + "\r\r3 files of the nest saved there before were taken out: the folder holds this nest alone.");
   EXPECT_EQ(FilesBelow(Folder), (std::vector<std::string>{".nest-files", "Birch ply-0.75-1.dxf"}));
 
-  // A link planted at the lock's name is not followed: the file it names
-  // keeps its bytes, and nothing in the folder changes.
-  SaveThreeSheetsThenMakeOne();
+  // A link, a folder or a pipe planted at the lock's name is not followed
+  // and is named for what it is: the file a link names keeps its bytes,
+  // and nothing in the folder changes.
   Write(Root / "outside" / "plan.txt", "the shop's plan\r\n");
-  fs::create_symlink(Root / "outside" / "plan.txt", Folder / kSavedNestLock);
-  const std::vector<std::string> linked = FilesBelow(Folder);
-  EXPECT_EQ(SaveNest(Dxf).Text, "The nest was not saved: the folder " + Folder.string() +
-                                    " cannot be written in (Too many levels of symbolic links).");
-  EXPECT_EQ(FilesBelow(Folder), linked);
-  EXPECT_EQ(ReadBytes(Root / "outside" / "plan.txt"), "the shop's plan\r\n");
-  fs::remove(Folder / kSavedNestLock);
+  const std::pair<std::function<void(const fs::path&)>, const char*> planted[] = {
+      {[&](const fs::path& at) { fs::create_symlink(Root / "outside" / "plan.txt", at); }, "a link"},
+      {[&](const fs::path& at) { fs::create_symlink(Root / "outside" / "nothing.txt", at); }, "a link"},
+      {[](const fs::path& at) { fs::create_directory(at); }, "a folder"},
+      {[](const fs::path& at) { ::mkfifo(at.c_str(), 0644); }, "no file"},
+  };
+  for (const auto& [plant, what] : planted) {
+    SCOPED_TRACE(what);
+    SaveThreeSheetsThenMakeOne();
+    plant(Folder / kSavedNestLock);
+    const std::vector<std::string> linked = FilesBelow(Folder);
+    EXPECT_EQ(SaveNest(Dxf).Text, "The nest was not saved: " + (Folder / kSavedNestLock).string() +
+                                      ", the file a save holds in the folder while it saves there, is " + what +
+                                      ". Nothing was written or taken out, and it stays as it is: take it out of the "
+                                      "folder, then save again.");
+    EXPECT_EQ(FilesBelow(Folder), linked);
+    EXPECT_EQ(ReadBytes(Root / "outside" / "plan.txt"), "the shop's plan\r\n");
+    EXPECT_FALSE(fs::exists(Root / "outside" / "nothing.txt"));
+    fs::remove(Folder / kSavedNestLock);
+  }
 
   SaveThreeSheetsThenMakeOne();
   fs::permissions(Folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
