@@ -942,6 +942,11 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
   beside(folder.Fd, "");
   const TOpenFd reverseNow(::openat(folder.Fd, kReverseFolder, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (reverseNow.Fd >= 0) beside(reverseNow.Fd, std::string(kReverseFolder) + "/");
+  // A link at "Reverse" may lead to DXF files a machine fed the folder
+  // reads as well; the program neither looks nor writes there.
+  struct stat reverseAt {};
+  const bool reverseLink = ::fstatat(folder.Fd, kReverseFolder, &reverseAt, AT_SYMLINK_NOFOLLOW) == 0 &&
+                           S_ISLNK(reverseAt.st_mode);
   std::sort(others.begin(), others.end());
   std::sort(staying.begin(), staying.end());
   std::size_t kept = 0, keptSheets = 0;
@@ -950,7 +955,7 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
       ++kept;
       if (f.Name.compare(0, reversePrefix.size(), reversePrefix) != 0) ++keptSheets;
     }
-  const bool alone = staying.empty() && others.empty() && kept == 0;
+  const bool alone = staying.empty() && others.empty() && kept == 0 && !reverseLink;
 
   std::string said = "DXF files have been saved to:\r\r" + target.string() + "\r\r" +
                      Counted(dxf.NestedFiles.size() - keptSheets, "sheet file", "sheet files") + " of this nest";
@@ -982,6 +987,10 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
             " in the folder beside this nest:";
     for (const std::string& n : others) said += "\r" + ShownName(n);
   }
+  if (reverseLink)
+    said += std::string("\r\r") + kReverseFolder +
+            " in the folder is a link: the program neither looked nor wrote where it leads, and what is there stays "
+            "beside this nest.";
   return {TNestMessageKind::Information, said};
 }
 

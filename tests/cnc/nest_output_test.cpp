@@ -1054,6 +1054,25 @@ TEST_F(NestSavedBefore, AFolderAtASheetsNameIsNamedAsTheReason) {
   }
 }
 
+// A link at "Reverse" leading to a folder of DXF files, in a folder whose
+// nest has no reverse-side files: the save neither looks nor writes there,
+// says so, and never says the folder holds this nest alone.
+TEST_F(NestSavedBefore, AReverseLinkIsNamedAndTheFolderNotCalledTheNestsAlone) {
+  SaveThreeSheetsThenMakeOne();
+  ASSERT_EQ(SaveNest(Dxf).Kind, TNestMessageKind::Information);
+  for (int n : {2, 3}) Dxf.NestedFiles.push_back(Source(n).string() + ",48,96," + std::to_string(n) + ",Birch ply-0.75,50");
+  ASSERT_EQ(SaveNest(Dxf).Kind, TNestMessageKind::Information);
+  ASSERT_FALSE(fs::exists(Folder / "Reverse"));
+  Write(Root / "Old doors" / "Door-B4.dxf", Sheet(9));
+  fs::create_directory_symlink(Root / "Old doors", Folder / "Reverse");
+  Dxf.NestedFiles.resize(1);
+  EXPECT_EQ(SaveNest(Dxf).Text, Saved() + "\r\r2 files of the nest saved there before were taken out.\r\rReverse in the "
+                                          "folder is a link: the program neither looked nor wrote where it leads, and "
+                                          "what is there stays beside this nest.");
+  EXPECT_EQ(ReadBytes(Root / "Old doors" / "Door-B4.dxf"), Sheet(9));
+  EXPECT_TRUE(fs::is_symlink(Folder / "Reverse"));
+}
+
 // One copy of the program at a time saves into a nest folder: one that
 // comes while another holds it is turned away after a few seconds, and
 // nothing in the folder changes. A folder that cannot be written in is
