@@ -38,7 +38,7 @@ int OpenOwnList(int folder, const std::string& name) {
   if (fd < 0) return -1;
   if (!WriteAllTo(fd, *before)) {
     ::close(fd);
-    ::unlinkat(folder, tmp.c_str(), 0);
+    RemoveTemporaryIn(folder, tmp);
     return -1;
   }
   if (!MoveIntoPlaceIn(folder, tmp, name)) {

@@ -193,7 +193,7 @@ bool WriteWholeFileIn(int folder, const std::string& name, std::string_view byte
   const int fd = OpenTemporaryIn(folder, name, tmp);
   if (fd < 0) return false;
   if (!WriteAndClose(fd, bytes, stamp)) {
-    ::unlinkat(folder, tmp.c_str(), 0);
+    RemoveTemporaryIn(folder, tmp);
     return false;
   }
   return MoveIntoPlaceIn(folder, tmp, name);

@@ -1,5 +1,6 @@
 #include "cnc/NestOutput.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <system_error>
 
@@ -415,7 +417,7 @@ struct TOpenFd {
 // lock is taken again on the file at the name now.
 class TNestFolderLock {
  public:
-  enum class TState { Held, Busy, Failed };
+  enum class TState { Held, Busy, Failed, Blocked };
   explicit TNestFolderLock(int folder) : Folder_(folder) {}
   TNestFolderLock(const TNestFolderLock&) = delete;
   TNestFolderLock& operator=(const TNestFolderLock&) = delete;
@@ -437,7 +439,7 @@ class TNestFolderLock {
       }
       if (fd < 0) {
         Error_ = errno;
-        return TState::Failed;
+        return Standing() ? TState::Blocked : TState::Failed;
       }
       if (!LockRunRecord(fd)) {
         ::close(fd);
@@ -451,15 +453,28 @@ class TNestFolderLock {
         return TState::Held;
       }
       ::close(fd);
+      if (Standing()) return TState::Blocked;
     }
     return TState::Busy;
   }
   int Error() const { return Error_; }
+  // What stands at the lock's name in place of a file ("a link").
+  const std::string& What() const { return What_; }
 
  private:
+  // True when something other than a file stands at the lock's name; What_
+  // says what.
+  bool Standing() {
+    struct stat st {};
+    if (::fstatat(Folder_, kSavedNestLock, &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISREG(st.st_mode)) return false;
+    What_ = S_ISLNK(st.st_mode) ? "a link" : S_ISDIR(st.st_mode) ? "a folder" : "no file";
+    return true;
+  }
+
   int Folder_;
   int Fd_ = -1;
   int Error_ = 0;
+  std::string What_;
 };
 
 // Writes `bytes` as the file `name` of the open folder `folder`, through a
@@ -483,25 +498,43 @@ int WriteIn(int folder, const std::string& name, const std::string& bytes) {
   }
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error != 0) {
-    ::unlinkat(folder, tmp.c_str(), 0);
+    RemoveTemporaryIn(folder, tmp);
     return error;
   }
   return MoveIntoPlaceIn(folder, tmp, name) ? 0 : EIO;
 }
 
-// What a save cut short left in a nest folder: a copy of a sheet (of a
-// file of "Reverse", `sheets` false) or of the record, under a temporary
-// name. A person's own temporary files ("Notes.txt.tmp12" of an editor)
-// are none of these.
-bool LeftBySave(const std::string& name, bool sheets) {
-  const std::string record = std::string(kSavedNestRecord) + ".tmp";
-  if (sheets && name.size() > record.size() && name.compare(0, record.size(), record) == 0)
-    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(record.size()), name.end(),
-                       [](char c) { return c >= '0' && c <= '9'; });
-  if (!IsTemporaryName(name)) return false;
-  const std::string base = name.substr(0, name.rfind(".tmp"));
-  return sheets ? SheetFileName(base) : DxfName(base);
+// The names in the open folder `folder`, as it was opened: a link put at
+// its path meanwhile is not followed. Nothing for a folder that cannot be
+// read.
+std::vector<std::string> NamesIn(int folder) {
+  std::vector<std::string> names;
+  const int fd = folder < 0 ? -1 : ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* const listing = fd >= 0 ? ::fdopendir(fd) : nullptr;
+  if (!listing) {
+    if (fd >= 0) ::close(fd);
+    return names;
+  }
+  while (const dirent* e = ::readdir(listing)) {
+    const std::string_view n = e->d_name;
+    if (n != "." && n != "..") names.emplace_back(n);
+  }
+  ::closedir(listing);
+  return names;
 }
+
+// Whether this user may write the regular file `name` of `folder` that `st`
+// describes, as WriteFileAtomic asks it.
+bool MayWriteIn(int folder, const std::string& name, const struct stat& st) {
+  return (st.st_mode & 0222) != 0 && ::faccessat(folder, name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// A name of the folder as the words show it: a damaged record may hold a
+// name of any length, or with control characters, and the words stay short.
+std::string ShownName(const std::string& name) { return ShownText(name, 100); }
+
+// Why a file the program saved stays: the person changed it since.
+constexpr const char* kChangedSince = "it was changed since the program saved it";
 
 // What stands at a name of a nest folder ("Reverse/x.dxf" in its Reverse
 // folder), looked at without following a link.
@@ -517,7 +550,7 @@ struct TLook {
 // holds is not asked; `changed` says why one that holds something else
 // stays.
 TLook LookAt(int folder, int reverse, const std::string& name, const std::vector<TWritten>& written,
-             const char* changed = "it was changed since the program saved it") {
+             const char* changed = kChangedSince) {
   const std::string prefix = std::string(kReverseFolder) + "/";
   const bool inReverse = name.compare(0, prefix.size(), prefix) == 0;
   const std::string file = inReverse ? name.substr(prefix.size()) : name;
@@ -535,7 +568,11 @@ TLook LookAt(int folder, int reverse, const std::string& name, const std::vector
   if (inReverse ? !DxfName(file) : !SheetFileName(file))
     return stays(inReverse ? "it is no DXF file" : "it is not named as the program names a nest's sheets");
   if (st.st_nlink > 1) return stays("it is a link: the file has another name too");
-  if ((st.st_mode & 0222) == 0 || ::faccessat(at, file.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
+  // Read-only by its permissions. A file the file system holds (immutable,
+  // EPERM) or a read-only file system is no choice of the person's: its
+  // removal is tried, fails, and the next save tries again.
+  if ((st.st_mode & 0222) == 0 ||
+      (::faccessat(at, file.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0 && errno == EACCES))
     return stays("it is read-only");
   const std::optional<std::string> bytes = ReadWholeFileIn(at, file);
   if (!bytes) return stays("it cannot be read");
@@ -612,6 +649,12 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
                                            target.string() + " now. Save again once it is done."};
     case TNestFolderLock::TState::Failed:
       return cannotWrite(lock.Error());
+    case TNestFolderLock::TState::Blocked:
+      return {TNestMessageKind::Error, "The nest was not saved: " + (target / kSavedNestLock).string() +
+                                           ", the file a save holds in the folder while it saves there, is " +
+                                           lock.What() +
+                                           ". Nothing was written or taken out, and it stays as it is: take it out "
+                                           "of the folder, then save again."};
   }
   const TOpenFd reverseFd(::openat(folder.Fd, kReverseFolder, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 
@@ -621,6 +664,7 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
   // anything in the folder changes.
   struct TSaved {
     std::string From, Name, Bytes;
+    bool Kept = false;  // a file changed by hand stands at its name, and stays
   };
   std::vector<TSaved> files;
   std::set<std::string> names;
@@ -641,6 +685,21 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
       f.Bytes += "\r\n";
     }
   }
+  // A folder standing at a name this nest writes cannot be written over:
+  // said before anything changes, and why.
+  const auto folderAt = [&](const std::string& name) {
+    const std::string prefix = std::string(kReverseFolder) + "/";
+    const bool inReverse = name.compare(0, prefix.size(), prefix) == 0;
+    const int at = inReverse ? reverseFd.Fd : folder.Fd;
+    struct stat st {};
+    return at >= 0 && ::fstatat(at, (inReverse ? name.substr(prefix.size()) : name).c_str(), &st,
+                                AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+  };
+  for (const TSaved& f : files)
+    if (folderAt(f.Name))
+      return {TNestMessageKind::Error, "The nest was not saved: a folder stands at " + (target / f.Name).string() +
+                                           ", where this nest's file of that name goes. Nothing was written or "
+                                           "taken out: move or rename that folder, then save again."};
 
   // What an earlier save left there that this nest does not write again.
   // The record names what the program wrote there and what each file
@@ -649,6 +708,10 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
   // The record itself is read only where it is a file of the folder.
   std::vector<TWritten> goes, asked, carried;
   std::vector<std::pair<std::string, std::string>> staying;  // name, why
+  // Every name the record holds, and whether it is a record of this
+  // version, which names what each file held.
+  std::set<std::string> recorded;
+  bool recordHoldsSums = false;
   const std::string recordPath = (target / kSavedNestRecord).string();
   struct stat recordStat {};
   const bool hasRecord = ::fstatat(folder.Fd, kSavedNestRecord, &recordStat, AT_SYMLINK_NOFOLLOW) == 0;
@@ -668,9 +731,12 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
     }
     std::vector<std::string> order;
     std::vector<std::vector<TWritten>> sums;
+    if (text->empty()) recordHoldsSums = true;
     for (const std::string& line : SplitLines(*text)) {
       const TWritten w = RecordEntry(line);
       if (!NestFolderName(w.Name)) continue;
+      recorded.insert(w.Name);
+      if (w.Known) recordHoldsSums = true;
       // Written again by this save: what it held before is kept in the
       // record until the copy is in place.
       if (names.count(w.Name) != 0) {
@@ -695,10 +761,8 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
     // A folder with no record: sheets saved before the program kept one,
     // or files of someone else's. Only sheet names are offered, and only a
     // person's answer takes them out.
-    const auto look = [&](const fs::path& in, const std::string& prefix, bool sheets) {
-      std::error_code listed;
-      for (fs::directory_iterator it(in, listed), end; !listed && it != end; it.increment(listed)) {
-        const std::string file = it->path().filename().string();
+    const auto look = [&](int in, const std::string& prefix, bool sheets) {
+      for (const std::string& file : NamesIn(in)) {
         const std::string n = prefix + file;
         if (names.count(n) != 0 || !NestFolderName(n) || !(sheets ? SheetFileName(file) : DxfName(file))) continue;
         const TLook l = LookAt(folder.Fd, reverseFd.Fd, n, {});
@@ -706,8 +770,8 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
         if (l.Is == TLook::TIs::Goes) asked.push_back(l.Now);
       }
     };
-    look(target, "", true);
-    if (reverseFd.Fd >= 0) look(target / kReverseFolder, std::string(kReverseFolder) + "/", false);
+    look(folder.Fd, "", true);
+    if (reverseFd.Fd >= 0) look(reverseFd.Fd, std::string(kReverseFolder) + "/", false);
   }
   std::sort(asked.begin(), asked.end(), [](const TWritten& a, const TWritten& b) { return a.Name < b.Name; });
 
@@ -719,7 +783,7 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
                            Counted(asked.size(), "DXF file", "DXF files") +
                            " named as the program names a nest's files that are not of this nest, perhaps of a "
                            "nest saved there before:";
-    for (const TWritten& w : asked) question += "\r" + w.Name;
+    for (const TWritten& w : asked) question += "\r" + ShownName(w.Name);
     question += "\r\rTake " + std::string(asked.size() == 1 ? "it" : "them") +
                 " out? (No keeps " + (asked.size() == 1 ? "it" : "them") + " beside this nest.)";
     const TBoxButton answer = ask ? ask(question) : TBoxButton::No;
@@ -727,11 +791,63 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
     if (answer == TBoxButton::Yes) goes.insert(goes.end(), asked.begin(), asked.end());
   }
 
+  // A file at a name this nest writes that the program saved there and the
+  // person changed since (corrected by hand, say), or that a record naming
+  // what the program saved there does not name, is theirs: it is written
+  // over only on their word. No answer saves nothing.
+  const auto theirs = [&](const TSaved& f) -> std::string {
+    std::vector<TWritten> sums;
+    for (const TWritten& w : carried)
+      if (w.Name == f.Name) sums.push_back(w);
+    if (!sums.empty()) {
+      const TLook look = LookAt(folder.Fd, reverseFd.Fd, f.Name, sums);
+      return look.Is == TLook::TIs::Stays && look.Why == kChangedSince ? kChangedSince : "";
+    }
+    if (!recordHoldsSums || recorded.count(f.Name) != 0) return {};
+    const bool inReverse = f.Name.compare(0, std::strlen(kReverseFolder) + 1, std::string(kReverseFolder) + "/") == 0;
+    const int at = inReverse ? reverseFd.Fd : folder.Fd;
+    struct stat st {};
+    const std::string file = fs::path(f.Name).filename().string();
+    return at >= 0 && ::fstatat(at, file.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+               ? "the program did not save it there"
+               : "";
+  };
+  std::vector<std::pair<std::string, std::string>> notOurs;  // name, why
+  std::set<std::string> approved;                              // written over on the person's word
+  for (const TSaved& f : files)
+    if (std::string why = theirs(f); !why.empty()) notOurs.emplace_back(f.Name, why);
+  if (!notOurs.empty()) {
+    const bool one = notOurs.size() == 1;
+    std::string question = "The folder " + target.string() + " holds " + Counted(notOurs.size(), "file", "files") +
+                           (one ? " at a name" : " at names") + " this nest's files take that the program did not "
+                           "save there as " + (one ? "it stands" : "they stand") + ":";
+    for (const auto& [n, why] : notOurs) question += "\r" + ShownName(n) + ": " + why + ".";
+    question += std::string("\r\rWrite this nest's ") + (one ? "file over it" : "files over them") + "? (No keeps " +
+                (one ? "it, and this nest's file of that name is" : "them, and this nest's files of those names are") +
+                " not saved.)";
+    const TBoxButton answer = ask ? ask(question) : TBoxButton::No;
+    if (answer == TBoxButton::None) return {};
+    if (answer != TBoxButton::Yes) {
+      const auto named = [&](const std::string& name) {
+        return std::any_of(notOurs.begin(), notOurs.end(), [&](const auto& n) { return n.first == name; });
+      };
+      for (TSaved& f : files)
+        if (named(f.Name)) f.Kept = true;
+      // Not the program's any more: the record no longer names them.
+      carried.erase(std::remove_if(carried.begin(), carried.end(), [&](const TWritten& w) { return named(w.Name); }),
+                    carried.end());
+    } else {
+      for (const auto& n : notOurs) approved.insert(n.first);
+      notOurs.clear();
+    }
+  }
+
   // The record names every file this save makes or takes out, and what it
   // holds, before any is made or taken out: a save cut short leaves none
   // unnamed, and the next save takes out what this one did not.
   std::vector<TWritten> made;
-  for (const TSaved& f : files) made.push_back(WrittenAs(f.Name, f.Bytes));
+  for (const TSaved& f : files)
+    if (!f.Kept) made.push_back(WrittenAs(f.Name, f.Bytes));
   const auto recordOf = [](const std::vector<TWritten>& first, const std::vector<TWritten>& rest) {
     std::vector<std::string> lines;
     for (const TWritten& w : first) lines.push_back(RecordLine(w));
@@ -743,32 +859,38 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
   if (const int error = WriteIn(folder.Fd, kSavedNestRecord, recordOf(made, before)); error != 0)
     return cannotWrite(error);
 
-  // Copies a save cut short left under temporary names go now: no other
-  // copy of the program writes there while this one holds the folder.
-  const auto leftovers = [&](int at, const fs::path& in, const std::string& prefix, bool sheets) {
-    std::error_code listed;
-    for (fs::directory_iterator it(in, listed), end; !listed && it != end; it.increment(listed)) {
-      const std::string file = it->path().filename().string();
-      struct stat st {};
-      if (!LeftBySave(file, sheets) || ::fstatat(at, file.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-          !S_ISREG(st.st_mode))
-        continue;
-      if (const int error = RemoveIn(at, file, prefix + file); error != 0)
-        staying.emplace_back(prefix + file, "a copy left by a save cut short, it could not be taken out (" +
-                                                ReasonOf(error) + ")");
-    }
-  };
-  leftovers(folder.Fd, target, "", true);
-  if (reverseFd.Fd >= 0) leftovers(reverseFd.Fd, target / kReverseFolder, std::string(kReverseFolder) + "/", false);
+  // Copies a save cut short left under temporary names go now, those its
+  // record of temporaries names alone: no other copy of the program writes
+  // there while this one holds the folder.
+  (void)RemoveLeftoverTemporariesIn(folder.Fd);
+  if (reverseFd.Fd >= 0) (void)RemoveLeftoverTemporariesIn(reverseFd.Fd);
 
-  for (const TSaved& f : files)
-    if (const FileResult r = WriteFileAtomic(target / f.Name, f.Bytes, TDurability::Remade); !r) {
-      // The reason follows the usual words ("It is read-only.").
-      const std::string usual = CannotWriteText(target / f.Name);
-      const std::string reason = r.Error.compare(0, usual.size(), usual) == 0 ? r.Error.substr(usual.size()) : "";
-      return {TNestMessageKind::Error,
-              "The nest was not saved completely: " + (target / f.Name).string() + " could not be copied." + reason};
+  // Each written in the folder as it was opened, through a temporary file
+  // and a rename there: a link put at the folder's name meanwhile leads
+  // none of them elsewhere.
+  const std::string reversePrefix = std::string(kReverseFolder) + "/";
+  for (TSaved& f : files) {
+    if (f.Kept) continue;
+    const bool inReverse = f.Name.compare(0, reversePrefix.size(), reversePrefix) == 0;
+    const int at = inReverse ? reverseFd.Fd : folder.Fd;
+    const std::string file = inReverse ? f.Name.substr(reversePrefix.size()) : f.Name;
+    const auto notCopied = [&](const std::string& reason) {
+      return TNestMessage{TNestMessageKind::Error, "The nest was not saved completely: " + (target / f.Name).string() +
+                                                       " could not be copied." + reason};
+    };
+    if (at < 0) return notCopied("");
+    // Changed by hand since it was looked at: it stays as well.
+    if (approved.count(f.Name) == 0 && theirs(f) == kChangedSince) {
+      notOurs.emplace_back(f.Name, kChangedSince);
+      f.Kept = true;
+      continue;
     }
+    struct stat st {};
+    if (::fstatat(at, file.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && !MayWriteIn(at, file, st))
+      return notCopied(" It is read-only.");
+    if (folderAt(f.Name)) return notCopied(" A folder stands at its name.");
+    if (WriteIn(at, file, f.Bytes) != 0) return notCopied("");
+  }
 
   // This nest is in place: the older files go, each looked at again just
   // before it goes. One that cannot be removed stays named in the record,
@@ -797,35 +919,58 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
   }
   // A "Reverse" folder this nest does not use goes once it is empty.
   if (dxf.Files.ReverseList.empty() && !goes.empty()) ::unlinkat(folder.Fd, kReverseFolder, AT_REMOVEDIR);
+  made.erase(std::remove_if(made.begin(), made.end(),
+                            [&](const TWritten& w) {
+                              return std::any_of(files.begin(), files.end(),
+                                                 [&](const TSaved& f) { return f.Kept && f.Name == w.Name; });
+                            }),
+             made.end());
   // Named now: this nest's files, and what could not be taken out.
   (void)WriteIn(folder.Fd, kSavedNestRecord, recordOf(made, notRemoved));
 
   // The DXF files beside this nest, which a machine fed the folder would
   // read as well: the folder holds this nest alone only without them.
   std::vector<std::string> others;
-  const auto beside = [&](const fs::path& in, const std::string& prefix) {
-    std::error_code listed;
-    for (fs::directory_iterator it(in, listed), end; !listed && it != end; it.increment(listed)) {
-      const std::string n = prefix + it->path().filename().string();
+  const auto beside = [&](int in, const std::string& prefix) {
+    for (const std::string& file : NamesIn(in)) {
+      const std::string n = prefix + file;
       if (names.count(n) != 0 || !DxfName(n)) continue;
       if (std::none_of(staying.begin(), staying.end(), [&](const auto& s) { return s.first == n; }))
         others.push_back(n);
     }
   };
-  beside(target, "");
-  struct stat reverseNow {};
-  if (::fstatat(folder.Fd, kReverseFolder, &reverseNow, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(reverseNow.st_mode))
-    beside(target / kReverseFolder, std::string(kReverseFolder) + "/");
+  beside(folder.Fd, "");
+  const TOpenFd reverseNow(::openat(folder.Fd, kReverseFolder, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (reverseNow.Fd >= 0) beside(reverseNow.Fd, std::string(kReverseFolder) + "/");
+  // A link at "Reverse" may lead to DXF files a machine fed the folder
+  // reads as well; the program neither looks nor writes there.
+  struct stat reverseAt {};
+  const bool reverseLink = ::fstatat(folder.Fd, kReverseFolder, &reverseAt, AT_SYMLINK_NOFOLLOW) == 0 &&
+                           S_ISLNK(reverseAt.st_mode);
   std::sort(others.begin(), others.end());
   std::sort(staying.begin(), staying.end());
-  const bool alone = staying.empty() && others.empty();
+  std::size_t kept = 0, keptSheets = 0;
+  for (const TSaved& f : files)
+    if (f.Kept) {
+      ++kept;
+      if (f.Name.compare(0, reversePrefix.size(), reversePrefix) != 0) ++keptSheets;
+    }
+  const bool alone = staying.empty() && others.empty() && kept == 0 && !reverseLink;
 
   std::string said = "DXF files have been saved to:\r\r" + target.string() + "\r\r" +
-                     Counted(dxf.NestedFiles.size(), "sheet file", "sheet files") + " of this nest";
+                     Counted(dxf.NestedFiles.size() - keptSheets, "sheet file", "sheet files") + " of this nest";
   if (!dxf.Files.ReverseList.empty())
-    said += ", and " + Counted(dxf.Files.ReverseList.size(), "reverse-side file", "reverse-side files") + " in " +
-            kReverseFolder;
+    said += ", and " +
+            Counted(dxf.Files.ReverseList.size() - (kept - keptSheets), "reverse-side file",
+                    "reverse-side files") +
+            " in " + kReverseFolder;
   said += ".";
+  if (kept > 0) {
+    const bool one = kept == 1;
+    said += "\r\rNot written over, and this nest's " +
+            std::string(one ? "file of that name was" : "files of those names were") + " not saved:";
+    for (const auto& [n, why] : notOurs) said += "\r" + ShownName(n) + ": " + why + ".";
+  }
   const char* const holdsAlone = ": the folder holds this nest alone.";
   if (removed > 0)
     said += "\r\r" + Counted(removed, "file", "files") + " of the nest saved there before " +
@@ -835,13 +980,17 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
             (answered == 1 ? "was" : "were") + " taken out" + (alone ? holdsAlone : ".");
   if (!staying.empty()) {
     said += "\r\rNot taken out:";
-    for (const auto& [name, why] : staying) said += "\r" + name + ": " + why + ".";
+    for (const auto& [name, why] : staying) said += "\r" + ShownName(name) + ": " + why + ".";
   }
   if (!others.empty()) {
     said += "\r\r" + Counted(others.size(), "other DXF file stays", "other DXF files stay") +
             " in the folder beside this nest:";
-    for (const std::string& n : others) said += "\r" + n;
+    for (const std::string& n : others) said += "\r" + ShownName(n);
   }
+  if (reverseLink)
+    said += std::string("\r\r") + kReverseFolder +
+            " in the folder is a link: the program neither looked nor wrote where it leads, and what is there stays "
+            "beside this nest.";
   return {TNestMessageKind::Information, said};
 }
 

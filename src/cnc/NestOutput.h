@@ -94,10 +94,19 @@ using TAskOrCancel = std::function<TBoxButton(const std::string&)>;
 // that named the files alone, is asked about through `ask`: the question
 // names every file a Yes takes out (No keeps them, no answer saves
 // nothing); without `ask` they stay. A record that is a link or no file is
-// refused, and nothing is written. One copy of the program at a time saves
-// into a folder (it holds kSavedNestLock there meanwhile); copies a save
-// cut short left under temporary names are taken out. Nothing outside the
-// folder, and no other file in it, is ever removed.
+// refused, and nothing is written. A file at a name this nest writes that
+// the program saved there and the person changed since, or that a record
+// naming what each file held does not name, is written over only on a Yes
+// to the question `ask` is given; otherwise it stays, is named in the
+// message, and this nest's file of that name is not saved (no answer saves
+// nothing). One copy of the program at a time saves into a folder (it
+// holds kSavedNestLock there meanwhile; a link, folder or other thing at
+// that name is named and stops the save, as does a folder at a name this
+// nest writes); copies a save cut short left are taken out where that
+// save's record of its temporaries names them (Files.h), never for their
+// names. Everything is written, listed and removed in the folder as the
+// save opened it. Nothing outside the folder, and no other file in it, is
+// ever removed.
 TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask = {});
 // The file of a nest folder that names the files the program saved there.
 inline constexpr const char* kSavedNestRecord = ".nest-files";

@@ -15,6 +15,8 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -168,14 +170,135 @@ void RenameStep() {
 
 void SetBeforeRename(std::function<void()> step) { BeforeRename() = std::move(step); }
 
+namespace {
+std::optional<unsigned long long> StartTimeOf(long pid);
+std::pair<long, unsigned long long> OwnProcess();
+std::optional<std::pair<long, unsigned long long>> OwnerIn(std::string_view name, std::string_view prefix);
+
+// The folder a temporary's name lies in: `folder` itself for a plain name,
+// else its folder part opened (the descriptor closed with this).
+struct TNameIn {
+  int Folder = AT_FDCWD;
+  std::string Name;
+  bool Opened = false;
+  int Error = 0;  // why the folder part could not be opened
+  TNameIn(int folder, const std::string& name) : Folder(folder), Name(name) {
+    const std::size_t slash = name.rfind('/');
+    if (slash == std::string::npos) return;
+    const std::string parent = slash == 0 ? std::string("/") : name.substr(0, slash);
+    Folder = ::openat(folder, parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    Opened = Folder >= 0;
+    if (!Opened) Error = errno;
+    Name = name.substr(slash + 1);
+  }
+  TNameIn(const TNameIn&) = delete;
+  TNameIn& operator=(const TNameIn&) = delete;
+  ~TNameIn() {
+    if (Opened) ::close(Folder);
+  }
+};
+
+// This program's temporaries not yet in place, counted by the folder they
+// lie in; kept for the process that made them (a forked child starts with
+// none of its own).
+struct TOpenTemporaries {
+  std::mutex Lock;
+  long Pid = 0;
+  std::map<std::pair<dev_t, ino_t>, int> Count;
+};
+TOpenTemporaries& OpenTemporaries() {
+  static TOpenTemporaries open;
+  return open;
+}
+
+std::string OwnTemporaryRecord() {
+  const auto [pid, start] = OwnProcess();
+  return std::string(kTemporaryRecord) + '-' + std::to_string(pid) + '-' + std::to_string(start);
+}
+
+// What tells one file from another made later at the same name: its inode,
+// and its birth time where the file system keeps one (an inode freed is
+// soon given to the next new file). Empty for anything but a regular file.
+std::string FileIdentity(int folder, const char* name, int flags) {
+  struct statx st {};
+  if (::statx(folder, name, flags | AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO | STATX_BTIME, &st) != 0 ||
+      !S_ISREG(st.stx_mode))
+    return {};
+  std::string id = std::to_string(st.stx_ino) + '\t';
+  if ((st.stx_mask & STATX_BTIME) != 0)
+    id += std::to_string(st.stx_btime.tv_sec) + '.' + std::to_string(st.stx_btime.tv_nsec);
+  else
+    id += '-';
+  return id;
+}
+
+std::optional<std::pair<dev_t, ino_t>> FolderKey(int folder) {
+  struct stat st {};
+  if (::fstatat(folder, ".", &st, 0) != 0) return std::nullopt;
+  return std::pair{st.st_dev, st.st_ino};
+}
+
+// Names the temporary `name` just made in `folder`, the file `identity`, in this
+// program's record there. Named after it is made, so a record never names
+// a file that stood at the name before: one the program made and a kill
+// stopped before it was named is left, never one of the person's taken.
+void NameTemporary(int folder, const std::string& name, const std::string& identity) {
+  const auto key = FolderKey(folder);
+  if (!key || identity.empty()) return;
+  TOpenTemporaries& open = OpenTemporaries();
+  std::lock_guard<std::mutex> hold(open.Lock);
+  if (open.Pid != ::getpid()) {
+    open.Pid = ::getpid();
+    open.Count.clear();
+  }
+  const std::string record = OwnTemporaryRecord();
+  const int out =
+      ::openat(folder, record.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (out < 0) return;
+  struct stat st {};
+  const std::string line = name + '\t' + identity + '\n';
+  if (::fstat(out, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1)
+    if (::write(out, line.data(), line.size()) == static_cast<ssize_t>(line.size())) ++open.Count[*key];
+  ::close(out);
+}
+}  // namespace
+
+void TemporaryDone(int folder, const std::string& tmp) {
+  const TNameIn in(folder, tmp);
+  const auto key = FolderKey(in.Folder);
+  if (!key) return;
+  TOpenTemporaries& open = OpenTemporaries();
+  std::lock_guard<std::mutex> hold(open.Lock);
+  if (open.Pid != ::getpid()) return;
+  const auto at = open.Count.find(*key);
+  if (at == open.Count.end() || --at->second > 0) return;
+  open.Count.erase(at);
+  ::unlinkat(in.Folder, OwnTemporaryRecord().c_str(), 0);
+}
+
+void RemoveTemporaryIn(int folder, const std::string& tmp) {
+  ::unlinkat(folder, tmp.c_str(), 0);
+  TemporaryDone(folder, tmp);
+}
+
 int OpenTemporaryBeside(const std::string& target, std::string& tmp) { return OpenTemporaryIn(AT_FDCWD, target, tmp); }
 
 int OpenTemporaryIn(int folder, const std::string& target, std::string& tmp) {
   const std::string stem = TemporaryStem(target);
+  const TNameIn in(folder, stem);
+  if (in.Folder < 0 && in.Error != 0) {
+    tmp.clear();
+    errno = in.Error;
+    return -1;
+  }
   for (int i = 0; i < kTemporaryTries; ++i) {
     tmp = stem + ".tmp" + std::to_string(NextTemporaryNumber());
-    const int fd = ::openat(folder, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0) return fd;
+    const std::string name = in.Name + tmp.substr(stem.size());
+    const int fd = ::openat(in.Folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      NameTemporary(in.Folder, name, FileIdentity(fd, "", AT_EMPTY_PATH));
+      return fd;
+    }
     if (errno != EEXIST && errno != ELOOP && errno != EINTR) break;
   }
   const int error = errno;
@@ -188,8 +311,11 @@ bool MoveIntoPlace(const std::string& tmp, const std::string& target) { return M
 
 bool MoveIntoPlaceIn(int folder, const std::string& tmp, const std::string& target) {
   RenameStep();
-  if (::renameat(folder, tmp.c_str(), folder, target.c_str()) == 0) return true;
-  ::unlinkat(folder, tmp.c_str(), 0);
+  if (::renameat(folder, tmp.c_str(), folder, target.c_str()) == 0) {
+    TemporaryDone(folder, tmp);
+    return true;
+  }
+  RemoveTemporaryIn(folder, tmp);
   return false;
 }
 
@@ -205,22 +331,78 @@ bool IsTemporaryName(std::string_view name) {
   return dot != std::string_view::npos && dot > 0 && dot + 1 < base.size();
 }
 
-void RemoveLeftoverTemporaries(const fs::path& folder, bool below, const std::string& record) {
+bool RemoveLeftoverTemporariesIn(int folder) {
+  const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* const listing = listed >= 0 ? ::fdopendir(listed) : nullptr;
+  if (!listing) {
+    if (listed >= 0) ::close(listed);
+    return false;
+  }
+  std::vector<std::string> records;
+  const std::string prefix = std::string(kTemporaryRecord) + '-';
+  while (const dirent* e = ::readdir(listing))
+    if (std::string_view(e->d_name).substr(0, prefix.size()) == prefix) records.emplace_back(e->d_name);
+  ::closedir(listing);
+  bool live = false;
+  for (const std::string& record : records) {
+    const auto owner = OwnerIn(record, kTemporaryRecord);
+    // Not a name this program gives its records: someone else's file.
+    if (!owner) continue;
+    // This program's own, or one of a program that still runs: its
+    // temporaries may be written now.
+    if (*owner == OwnProcess() || StartTimeOf(owner->first) == std::optional(owner->second)) {
+      live = true;
+      continue;
+    }
+    std::uint64_t links = 0;
+    const std::optional<std::string> text = ReadWholeFileIn(folder, record, &links);
+    if (!text || links != 1) continue;
+    std::string_view rest = *text, line;
+    while (!rest.empty()) {
+      // A line without its line end was cut short, and is not read.
+      const std::size_t end = rest.find('\n');
+      if (end == std::string_view::npos) break;
+      line = rest.substr(0, end);
+      rest.remove_prefix(end + 1);
+      // The name, a tab, then the file's identity (FileIdentity: two
+      // fields).
+      const std::size_t last = line.rfind('\t');
+      if (last == std::string_view::npos || last == 0) continue;
+      const std::size_t tab = line.rfind('\t', last - 1);
+      if (tab == std::string_view::npos) continue;
+      const std::string name(line.substr(0, tab));
+      if (!IsPlainFileName(name) || name.rfind(kTemporaryRecord, 0) == 0) continue;
+      // Only the file it made: one put in place since has another name,
+      // and a file made at the name since is another file.
+      const std::string identity = FileIdentity(folder, name.c_str(), 0);
+      if (!identity.empty() && identity == line.substr(tab + 1)) ::unlinkat(folder, name.c_str(), 0);
+    }
+    ::unlinkat(folder, record.c_str(), 0);
+  }
+  return live;
+}
+
+bool RemoveLeftoverTemporaries(const fs::path& folder, bool below, const std::string& record) {
   // The temporaries a commit record names are the new files of its group.
   const bool keep = !record.empty() && !FinishReplacement(folder, record);
+  bool live = false;
+  if (!keep) {
+    const int dir = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      live = RemoveLeftoverTemporariesIn(dir);
+      ::close(dir);
+    }
+  }
+  if (!below) return live;
   std::error_code ec;
   std::vector<fs::path> folders;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code fe;
-    const fs::file_status st = it->symlink_status(fe);
-    if (fe) continue;
-    if (fs::is_directory(st)) {
-      if (below) folders.push_back(it->path());
-    } else if (!keep && IsTemporaryName(it->path().filename().native())) {
-      fs::remove(it->path(), fe);
-    }
+    if (fs::is_directory(it->symlink_status(fe)) && !fe) folders.push_back(it->path());
   }
-  for (const fs::path& f : folders) RemoveLeftoverTemporaries(f, true, record);
+  for (const fs::path& f : folders)
+    if (RemoveLeftoverTemporaries(f, true, record)) live = true;
+  return live;
 }
 
 bool IsRunRecordName(std::string_view name) {
@@ -294,8 +476,9 @@ std::pair<long, unsigned long long> OwnProcess() {
   return {pid, start};
 }
 
-// The process id and start time a record's name holds; none for a name of
-// an earlier version ("-" id "-" number).
+// The process id and start time a record's name holds (`prefix`, "-", the
+// id, "-", the start time, "-", a number); none for a name of an earlier
+// version ("-" id "-" number).
 std::optional<std::pair<long, unsigned long long>> RecordOwner(std::string_view name) {
   const std::string_view prefix = kUnfinishedRunRecord;
   if (name.size() <= prefix.size() + 1 || name.substr(0, prefix.size()) != prefix) return std::nullopt;
@@ -306,6 +489,26 @@ std::optional<std::pair<long, unsigned long long>> RecordOwner(std::string_view 
     if (ec != std::errc() || end == rest.data()) return std::nullopt;
     rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
     if (i < 2) {
+      if (rest.empty() || rest.front() != '-') return std::nullopt;
+      rest.remove_prefix(1);
+    }
+  }
+  if (!rest.empty() || fields[0] == 0 || fields[0] > static_cast<unsigned long long>(LONG_MAX)) return std::nullopt;
+  return std::pair{static_cast<long>(fields[0]), fields[1]};
+}
+
+// The process id and start time a record of temporaries names: `prefix`,
+// "-", the id, "-", the start time.
+std::optional<std::pair<long, unsigned long long>> OwnerIn(std::string_view name, std::string_view prefix) {
+  if (name.size() <= prefix.size() + 1 || name.substr(0, prefix.size()) != prefix || name[prefix.size()] != '-')
+    return std::nullopt;
+  std::string_view rest = name.substr(prefix.size() + 1);
+  unsigned long long fields[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), fields[i]);
+    if (ec != std::errc() || end == rest.data()) return std::nullopt;
+    rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
+    if (i < 1) {
       if (rest.empty() || rest.front() != '-') return std::nullopt;
       rest.remove_prefix(1);
     }
@@ -465,24 +668,15 @@ bool RemoveRecordedRun(const fs::path& folder, int dir, const std::string& name,
 // there, each only when it is empty once the runs' files are gone: a folder
 // holding anything else (a file of the user's) stays, and a link at a
 // folder's name is never followed, nor removed. With `temporaries`, the
-// program's temporary files in it (a write the kill cut short) go first; a
-// live run may be writing them otherwise.
+// temporaries a program that did not end named there (a write the kill cut
+// short) go first; a live run may be writing them otherwise.
 void RemoveMadeFolders(int dir, const std::vector<std::string>& names, bool temporaries) {
   for (const std::string& name : names) {
     if (temporaries) {
-      const int fd = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      DIR* const listing = fd >= 0 ? ::fdopendir(fd) : nullptr;
-      if (!listing && fd >= 0) ::close(fd);
-      if (listing) {
-        std::vector<std::string> temporary;
-        while (const dirent* e = ::readdir(listing))
-          if (IsTemporaryName(e->d_name)) temporary.emplace_back(e->d_name);
-        for (const std::string& t : temporary) {
-          struct stat st {};
-          if (::fstatat(::dirfd(listing), t.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
-            ::unlinkat(::dirfd(listing), t.c_str(), 0);
-        }
-        ::closedir(listing);
+      const int fd = ::openat(dir, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (fd >= 0) {
+        (void)RemoveLeftoverTemporariesIn(fd);
+        ::close(fd);
       }
     }
     ::unlinkat(dir, name.c_str(), AT_REMOVEDIR);
@@ -593,7 +787,7 @@ FileResult WriteTemporary(const fs::path& path, const TOldFile& old, std::string
   if (written && durability == TDurability::Flushed) written = ::fsync(fd) == 0;
   if (::close(fd) != 0) written = false;
   if (!written) {
-    ::unlink(tmp.c_str());
+    RemoveTemporaryIn(AT_FDCWD, tmp);
     tmp.clear();
     return {CannotWriteText(path)};
   }
@@ -607,8 +801,8 @@ bool IsRecordName(const std::string& name) {
 }
 
 // A second name for the file a group is about to replace at `path`, a
-// temporary name of it (so a run that ends leaves it to the start-up
-// cleaning): the old file stays reachable until the whole group is new, and
+// temporary name of it, named as a temporary is (so a run that ends leaves
+// it to the start-up cleaning): the old file stays reachable until the whole group is new, and
 // a group that cannot be completed puts it back. A second link where the
 // file system has them, a flushed copy where it has not. Empty when no file
 // stands at `path` (the group makes it); nothing when no second name can be
@@ -619,7 +813,11 @@ std::optional<std::string> KeepOldFile(const fs::path& path) {
   const std::string stem = TemporaryStem(path.native());
   for (int i = 0; i < kTemporaryTries; ++i) {
     std::string kept = stem + ".tmp" + std::to_string(NextTemporaryNumber());
-    if (::link(path.c_str(), kept.c_str()) == 0) return kept;
+    if (::link(path.c_str(), kept.c_str()) == 0) {
+      const TNameIn in(AT_FDCWD, kept);
+      if (in.Folder >= 0 || in.Error == 0) NameTemporary(in.Folder, in.Name, FileIdentity(in.Folder, in.Name.c_str(), 0));
+      return kept;
+    }
     if (errno != EEXIST) break;
   }
   const std::optional<std::string> bytes = ReadWholeFile(path);
@@ -662,7 +860,8 @@ FileResult ReplaceFilesTogether(const fs::path& folder, const std::string& recor
   }
   std::vector<std::string> temporaries;
   auto dropTemporaries = [&] {
-    for (const std::string& tmp : temporaries) ::unlink(tmp.c_str());
+    for (const std::string& tmp : temporaries)
+      if (!tmp.empty()) RemoveTemporaryIn(AT_FDCWD, tmp);
   };
   for (const TReplacedFile& f : files) {
     if (f.Removed) {
@@ -688,7 +887,7 @@ FileResult ReplaceFilesTogether(const fs::path& folder, const std::string& recor
   std::vector<std::string> olds;
   auto dropOlds = [&](std::size_t from) {
     for (std::size_t i = from; i < olds.size(); ++i)
-      if (!olds[i].empty()) ::unlink(olds[i].c_str());
+      if (!olds[i].empty()) RemoveTemporaryIn(AT_FDCWD, olds[i]);
   };
   for (const TReplacedFile& f : files) {
     std::optional<std::string> kept = f.Removed ? std::string() : KeepOldFile(folder / f.Name);
@@ -708,7 +907,9 @@ FileResult ReplaceFilesTogether(const fs::path& folder, const std::string& recor
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (files[i].Removed) continue;
     RenameStep();
-    if (::rename(temporaries[i].c_str(), (folder / files[i].Name).c_str()) != 0) {
+    const bool renamed = ::rename(temporaries[i].c_str(), (folder / files[i].Name).c_str()) == 0;
+    if (renamed) TemporaryDone(AT_FDCWD, temporaries[i]);
+    if (!renamed) {
       const FileResult failed{CannotWriteText(folder / files[i].Name)};
       // Left as it is the group would stay half new: the files already
       // renamed get their old ones back. The record names the way back
@@ -730,6 +931,7 @@ FileResult ReplaceFilesTogether(const fs::path& folder, const std::string& recor
         RenameStep();
         const bool undone = olds[j].empty() ? ::unlink(target.c_str()) == 0 || errno == ENOENT
                                             : ::rename(olds[j].c_str(), target.c_str()) == 0;
+        if (undone && !olds[j].empty()) TemporaryDone(AT_FDCWD, olds[j]);
         // The record stays: the next start puts back the rest.
         if (!undone) return failed;
       }

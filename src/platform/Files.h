@@ -105,8 +105,16 @@ void SetBeforeRename(std::function<void()> step);
 // O_NOFOLLOW: nothing standing at the name (a link left there on purpose or
 // by a run that did not end) is ever opened; another name is drawn instead.
 // A name too long for that (a file name holds NAME_MAX bytes) is cut short
-// before its extension, which stays, so the temporary name is still one of
-// the program's (IsTemporaryName).
+// before its extension, which stays.
+// The name alone never makes a file one of the program's: a person's
+// "Budget.xlsx.tmp43" is named so too. Each temporary, once made, is named
+// with its inode and birth time (what tells it from a file made at its name
+// later) in this program's record of its temporaries in the folder
+// it lies in (kTemporaryRecord, "-", the process id and start time, as a
+// run's record is named), and the record goes once this program has put
+// every temporary of that folder in place or removed it. A record is left
+// only by a program that did not end; RemoveLeftoverTemporaries takes out
+// what it names, and nothing else.
 // Returns the open descriptor (and the name in `tmp`), or -1 with errno set.
 int OpenTemporaryBeside(const std::string& target, std::string& tmp);
 // Renames `tmp` over `target`; removes `tmp` when that fails.
@@ -116,16 +124,30 @@ bool MoveIntoPlace(const std::string& tmp, const std::string& target);
 // name meanwhile is never followed.
 int OpenTemporaryIn(int folder, const std::string& target, std::string& tmp);
 bool MoveIntoPlaceIn(int folder, const std::string& tmp, const std::string& target);
+// Removes the temporary `tmp` of the open folder `folder` (AT_FDCWD: a
+// path) that will not be put in place.
+void RemoveTemporaryIn(int folder, const std::string& tmp);
+// Tells that the temporary `tmp` of `folder` was put in place (renamed by
+// the caller) or is gone: it is no longer this program's to clear.
+void TemporaryDone(int folder, const std::string& tmp);
+// The name each program's record of its temporaries in a folder starts with.
+inline constexpr const char* kTemporaryRecord = ".trevona-temporaries";
 // True when `name` is one of the program's temporary names: a name with an
-// extension followed by ".tmp" and digits. The digits-free ".dxf.tmp" of
-// earlier DXF runs is one too.
+// extension followed by ".tmp" and digits (the digits-free ".dxf.tmp" of
+// earlier DXF runs too). Lists leave such names out; nothing is removed for
+// its name.
 bool IsTemporaryName(std::string_view name);
-// Removes the program's temporary files (IsTemporaryName) a run that did not
-// end left in `folder`; with `below` also in the folders under it. Nothing
-// else is touched, and a link is removed as a link. With `record`, the
-// replacement a commit record of that name names in a folder is finished
-// first (FinishReplacement); a folder where that fails keeps its temporaries.
-void RemoveLeftoverTemporaries(const fs::path& folder, bool below = false, const std::string& record = {});
+// Removes the temporary files that a program that did not end named in its
+// records in `folder` (with `below`, in the folders under it too, never
+// through a link): each only where the file at its name is still the one it
+// made (the same inode and birth time), then the record. A person's file, whatever its
+// name, and a record of a program that still runs are left. With `record`,
+// the replacement a commit record of that name names in a folder is
+// finished first (FinishReplacement); a folder where that fails keeps its
+// temporaries. True when a record of a program that still runs was left.
+bool RemoveLeftoverTemporaries(const fs::path& folder, bool below = false, const std::string& record = {});
+// The same in the open folder `folder` alone.
+bool RemoveLeftoverTemporariesIn(int folder);
 // A run that makes its files under their own names (no temporary file and
 // rename) first names each in a record in the folder it writes into, one
 // name a line (a line without its line end was cut short and is not read),

@@ -433,12 +433,14 @@ TEST_F(DxfRunBeside, AStartAfterAKilledRunRemovesTheFoldersItMade) {
       WriteLabelled(run, "A-A1", "killed");
     }
     run.FlushList();
+    // A write the kill cuts short leaves its temporary file.
+    std::string tmp;
+    const int fd = OpenTemporaryBeside((out / "Birch ply-0.75" / "B-A1.dxf").string(), tmp);
+    if (fd >= 0) ::close(fd);
   });
   ASSERT_TRUE(other.Ready());
   other.Kill();
   std::ofstream(out / "Oak-0.75" / "notes.txt") << "mine";
-  // A write the kill cut short leaves its temporary file.
-  std::ofstream(out / "Birch ply-0.75" / "B-A1.dxf.tmp123456") << "half";
   fs::remove_all(out / "MDF-0.5");
   fs::create_directory_symlink(elsewhere, out / "MDF-0.5");
   RemoveUnfinishedRun(out);  // as the program's start does

@@ -1,6 +1,9 @@
 // The nesting output without its window: label layout, sheet pages, the
 // sheet drawing, saving a nest, label sheets; and the CNC settings file.
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -9,6 +12,7 @@
 
 #include "CncFixture.h"
 #include "support/CommaLocale.h"
+#include "support/KilledRun.h"
 #include "support/PlantedLinks.h"
 #include "support/Unprivileged.h"
 #include "cnc/CNCSettings.h"
@@ -779,8 +783,9 @@ TEST_F(NestSavedBefore, OnlyWhatTheProgramWroteGoesAndOnlyAsItWroteIt) {
        "link.\rNotes.txt: it is not named as the program names a nest's sheets.\rShop order.pdf: it is not named as "
        "the program names a nest's sheets.",
        {".nest-files", "Birch ply-0.75-1.dxf", "Birch ply-0.75-4.dxf", "Notes.txt", "Shop order.pdf"}, {}},
-      {"copies a save cut short left, and a person's DXF file beside them",
+      {"files named like a save's copies that no save made, and a person's DXF file beside them",
        [&](const fs::path& f) {
+         Write(f / "Oak ply-0.75-2.dxf.tmp1234", Sheet(2));
          Write(f / "Birch ply-0.75-2.dxf.tmp123456", Sheet(2));
          Write(f / ".nest-files.tmp77", "Birch ply-0.75-2.dxf\r\n");
          Write(f / "Reverse" / "Door-A1.dxf.tmp5", Sheet(9));
@@ -789,7 +794,9 @@ TEST_F(NestSavedBefore, OnlyWhatTheProgramWroteGoesAndOnlyAsItWroteIt) {
        },
        "\r\r3 files of the nest saved there before were taken out.\r\r1 other DXF file stays in the folder beside this "
        "nest:\rPlan-2023-12.dxf",
-       {".nest-files", "Birch ply-0.75-1.dxf", "Notes.txt.tmp12", "Plan-2023-12.dxf"}, {}},
+       {".nest-files", ".nest-files.tmp77", "Birch ply-0.75-1.dxf", "Birch ply-0.75-2.dxf.tmp123456", "Notes.txt.tmp12",
+        "Oak ply-0.75-2.dxf.tmp1234", "Plan-2023-12.dxf", "Reverse/", "Reverse/Door-A1.dxf.tmp5"},
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -815,6 +822,45 @@ TEST_F(NestSavedBefore, OnlyWhatTheProgramWroteGoesAndOnlyAsItWroteIt) {
     }
   }
   EXPECT_EQ(ReadBytes(Root / "outside" / "Kept.dxf"), Sheet(1));
+
+  // A sheet corrected by hand to the very size it had is told by its
+  // checksum: it stays, and so does the sheet the save rewrites over its
+  // own edit of the same size.
+  for (const char* name : {"Birch ply-0.75-2.dxf", "Birch ply-0.75-1.dxf"}) {
+    SCOPED_TRACE(name);
+    SaveThreeSheetsThenMakeOne();
+    const int n = name[15] - '0';
+    std::string sameSize = Sheet(n);
+    sameSize.replace(sameSize.find("Sheet "), 7, "Sheet 7");
+    ASSERT_EQ(sameSize.size(), Sheet(n).size());
+    Write(Folder / name, sameSize);
+    EXPECT_EQ(SaveNest(Dxf).Text,
+              n == 2 ? Saved() + "\r\r2 files of the nest saved there before were taken out.\r\rNot taken out:\r"
+                                 "Birch ply-0.75-2.dxf: it was changed since the program saved it."
+                     : "DXF files have been saved to:\r\r" + Folder.string() +
+                           "\r\r0 sheet files of this nest.\r\rNot written over, and this nest's file of that name "
+                           "was not saved:\rBirch ply-0.75-1.dxf: it was changed since the program saved it.\r\r3 "
+                           "files of the nest saved there before were taken out.");
+    EXPECT_EQ(ReadBytes(Folder / name), sameSize);
+  }
+
+  // A save killed before each of its renames leaves a copy under a
+  // temporary name, named in its record of temporaries: the next save
+  // takes it out, and nothing else.
+  for (int kill : {0, 1}) {
+    SCOPED_TRACE(kill);
+    SaveThreeSheetsThenMakeOne();
+    Write(Folder / "Budget.xlsx.tmp43", "the shop's budget\n");
+    ASSERT_TRUE(test::KilledBeforeRename(kill, [&] { (void)SaveNest(Dxf); }));
+    const std::vector<std::string> left = FilesBelow(Folder);
+    EXPECT_EQ(std::count_if(left.begin(), left.end(), [](const std::string& n) { return n.find(".tmp") != n.npos; }),
+              2)
+        << ::testing::PrintToString(left);
+    ASSERT_EQ(SaveNest(Dxf).Kind, TNestMessageKind::Information);
+    EXPECT_EQ(FilesBelow(Folder),
+              (std::vector<std::string>{".nest-files", "Birch ply-0.75-1.dxf", "Budget.xlsx.tmp43"}));
+    fs::remove(Folder / "Budget.xlsx.tmp43");
+  }
 
   // The sheet the server would not let go, once it does: the next save
   // takes it out.
@@ -856,6 +902,177 @@ TEST_F(NestSavedBefore, OnlyWhatTheProgramWroteGoesAndOnlyAsItWroteIt) {
   EXPECT_EQ(ReadBytes(Root / "outside" / "list.txt"), "Birch ply-0.75-2.dxf\r\nBirch ply-0.75-3.dxf\r\n");
 }
 
+// A sheet the program saved and the person corrected by hand since, at a
+// name the save writes again, and a file of theirs at such a name that the
+// record does not name: each is written over only on the person's word.
+// No, or no one to ask, keeps them and says so, and the record stops
+// naming them, so the next save asks again; no answer saves nothing; Yes
+// writes this nest's over them.
+TEST_F(NestSavedBefore, AFileTheProgramDidNotSaveAsItStandsIsWrittenOverOnlyOnTheWord) {
+  const std::string mine = "0\r\nSECTION\r\n2\r\nENTITIES\r\n999\r\nmoved the dado by hand\r\n0\r\nEOF\r\n";
+  const std::string drawn = "0\r\nSECTION\r\n2\r\nENTITIES\r\n999\r\nthe shop's own sheet 4\r\n0\r\nEOF\r\n";
+  Write(Source(4), Sheet(4));
+  const auto saveFourSheetsOverThree = [&] {
+    SaveThreeSheetsThenMakeOne();
+    Dxf.NestedFiles.clear();
+    for (int n : {1, 2, 3, 4})
+      Dxf.NestedFiles.push_back(Source(n).string() + ",48,96," + std::to_string(n) + ",Birch ply-0.75,50");
+    Dxf.Files.ReverseList = {(Data / "DXFFolder" / "Birch ply-0.75-Rev" / "Door-A1.dxf").string()};
+    Write(Folder / "Birch ply-0.75-2.dxf", mine);
+    Write(Folder / "Birch ply-0.75-4.dxf", drawn);
+  };
+  const std::string question =
+      "The folder " + Folder.string() +
+      " holds 2 files at names this nest's files take that the program did not save there as they stand:"
+      "\rBirch ply-0.75-2.dxf: it was changed since the program saved it.\rBirch ply-0.75-4.dxf: the program did "
+      "not save it there.\r\rWrite this nest's files over them? (No keeps them, and this nest's files of those names "
+      "are not saved.)";
+  const std::string saved = "DXF files have been saved to:\r\r" + Folder.string() + "\r\r";
+  const std::string keptWords =
+      saved + "2 sheet files of this nest, and 1 reverse-side file in Reverse.\r\rNot written over, and this nest's "
+              "files of those names were not saved:\rBirch ply-0.75-2.dxf: it was changed since the program saved "
+              "it.\rBirch ply-0.75-4.dxf: the program did not save it there.";
+  struct Case {
+    const char* who;
+    bool asked;
+    TBoxButton answer;
+    std::string said;
+    bool theirsStay;
+  };
+  const Case cases[] = {
+      {"no one to ask", false, TBoxButton::None, keptWords, true},
+      {"No", true, TBoxButton::No, keptWords, true},
+      {"no answer", true, TBoxButton::None, "", true},
+      {"Yes", true, TBoxButton::Yes,
+       saved + "4 sheet files of this nest, and 1 reverse-side file in Reverse.",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.who);
+    saveFourSheetsOverThree();
+    std::vector<std::string> asked;
+    const TAskOrCancel ask = [&](const std::string& q) {
+      asked.push_back(q);
+      return c.answer;
+    };
+    const TNestMessage m = c.asked ? SaveNest(Dxf, ask) : SaveNest(Dxf);
+    EXPECT_EQ(asked, c.asked ? std::vector<std::string>{question} : std::vector<std::string>{});
+    EXPECT_EQ(m.Text, c.said);
+    EXPECT_EQ(ReadBytes(Folder / "Birch ply-0.75-2.dxf"), c.theirsStay ? mine : Sheet(2));
+    EXPECT_EQ(ReadBytes(Folder / "Birch ply-0.75-4.dxf"), c.theirsStay ? drawn : Sheet(4));
+    EXPECT_EQ(ReadBytes(Folder / "Birch ply-0.75-3.dxf"), Sheet(3));
+    if (c.answer == TBoxButton::Yes) {
+      EXPECT_EQ(Items(ReadBytes(Folder / kSavedNestRecord)).size(), 5u);
+    } else if (c.said.empty()) {
+      EXPECT_EQ(m.Kind, TNestMessageKind::None);
+      EXPECT_EQ(ReadBytes(Folder / "Birch ply-0.75-1.dxf"), Sheet(1));
+    } else {
+      // Named no more: the next save keeps them again, as files the
+      // program did not save there.
+      EXPECT_EQ(Items(ReadBytes(Folder / kSavedNestRecord)),
+                (std::vector<std::string>{"Birch ply-0.75-1.dxf\t58\t86dfdaf4", "Birch ply-0.75-3.dxf\t58\ta88f1374",
+                                          "Reverse/Door-A1.dxf\t58\t3f9cfcf4"}));
+      EXPECT_EQ(SaveNest(Dxf).Text,
+                saved + "2 sheet files of this nest, and 1 reverse-side file in Reverse.\r\rNot written over, and "
+                        "this nest's files of those names were not saved:\rBirch ply-0.75-2.dxf: the program did not "
+                        "save it there.\rBirch ply-0.75-4.dxf: the program did not save it there.");
+      EXPECT_EQ(ReadBytes(Folder / "Birch ply-0.75-2.dxf"), mine);
+    }
+  }
+}
+
+// Sets or clears the immutable flag of a file, as chattr +i and -i do;
+// false where this user or the file system cannot.
+bool SetImmutable(const fs::path& file, bool on) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (done) {
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(fd);
+  return done;
+}
+
+// A sheet the file system will not let go (immutable, as chattr +i makes
+// it) is no read-only sheet of the person's: it could not be taken out, it
+// stays named in the record, and the next save takes it out once it can.
+TEST_F(NestSavedBefore, AnImmutableSheetCouldNotBeTakenOutAndStaysRecorded) {
+  SaveThreeSheetsThenMakeOne();
+  const fs::path held = Folder / "Birch ply-0.75-2.dxf";
+  if (!SetImmutable(held, true)) GTEST_SKIP() << "this user or file system cannot make a file immutable";
+  const std::string said = SaveNest(Dxf).Text;
+  const std::string record = ReadBytes(Folder / kSavedNestRecord);
+  ASSERT_TRUE(SetImmutable(held, false));
+  EXPECT_EQ(said, Saved() + "\r\r2 files of the nest saved there before were taken out.\r\rNot taken out:\rBirch "
+                            "ply-0.75-2.dxf: it could not be taken out (Operation not permitted); the next save tries "
+                            "again.");
+  EXPECT_EQ(Items(record),
+            (std::vector<std::string>{"Birch ply-0.75-1.dxf\t58\t86dfdaf4", "Birch ply-0.75-2.dxf\t58\tbfa777b4"}));
+  EXPECT_EQ(SaveNest(Dxf).Text,
+            Saved() + "\r\r1 file of the nest saved there before was taken out: the folder holds this nest alone.");
+  EXPECT_EQ(FilesBelow(Folder), (std::vector<std::string>{".nest-files", "Birch ply-0.75-1.dxf"}));
+}
+
+// A damaged record naming a file of 200,000 characters, and a file with a
+// terminal's control characters in its name: the words name each cut short
+// and as plain text.
+TEST_F(NestSavedBefore, ADamagedRecordsNamesAreCutShortInTheWords) {
+  SaveThreeSheetsThenMakeOne();
+  const std::string longName = "Birch ply-0.75-" + std::string(200000, '7') + ".dxf";
+  std::ofstream(Folder / kSavedNestRecord, std::ios::app | std::ios::binary)
+      << longName << "\t58\t86dfdaf4\r\nBirch\x1b[2Jply-0.75-8.dxf\t58\t86dfdaf4\r\n";
+  Write(Folder / "Birch\x1b[2Jply-0.75-8.dxf", Sheet(8));
+  const TNestMessage m = SaveNest(Dxf);
+  EXPECT_EQ(m.Text, Saved() + "\r\r3 files of the nest saved there before were taken out.\r\rNot taken out:\r"
+                              "Birch?[2Jply-0.75-8.dxf: it was changed since the program saved it.\rBirch ply-0.75-" +
+                        std::string(85, '7') + "...: it cannot be looked at (File name too long).");
+  EXPECT_EQ(FilesBelow(Folder),
+            (std::vector<std::string>{".nest-files", "Birch\x1b[2Jply-0.75-8.dxf", "Birch ply-0.75-1.dxf"}));
+}
+
+// A folder standing at the name of a sheet or a reverse-side file of this
+// nest: the save says so and why before anything in the folder changes.
+TEST_F(NestSavedBefore, AFolderAtASheetsNameIsNamedAsTheReason) {
+  for (const std::string name : {"Birch ply-0.75-1.dxf", "Reverse/Door-A1.dxf"}) {
+    SCOPED_TRACE(name);
+    SaveThreeSheetsThenMakeOne();
+    Dxf.Files.ReverseList = {(Data / "DXFFolder" / "Birch ply-0.75-Rev" / "Door-A1.dxf").string()};
+    fs::remove(Folder / name);
+    fs::create_directory(Folder / name);
+    Write(Folder / name / "kept.txt", "the shop's\n");
+    const std::vector<std::string> before = FilesBelow(Folder);
+    const TNestMessage m = SaveNest(Dxf);
+    EXPECT_EQ(m.Kind, TNestMessageKind::Error);
+    EXPECT_EQ(m.Text, "The nest was not saved: a folder stands at " + (Folder / name).string() +
+                          ", where this nest's file of that name goes. Nothing was written or taken out: move or "
+                          "rename that folder, then save again.");
+    EXPECT_EQ(FilesBelow(Folder), before);
+    fs::remove_all(Folder / name);
+  }
+}
+
+// A link at "Reverse" leading to a folder of DXF files, in a folder whose
+// nest has no reverse-side files: the save neither looks nor writes there,
+// says so, and never says the folder holds this nest alone.
+TEST_F(NestSavedBefore, AReverseLinkIsNamedAndTheFolderNotCalledTheNestsAlone) {
+  SaveThreeSheetsThenMakeOne();
+  ASSERT_EQ(SaveNest(Dxf).Kind, TNestMessageKind::Information);
+  for (int n : {2, 3}) Dxf.NestedFiles.push_back(Source(n).string() + ",48,96," + std::to_string(n) + ",Birch ply-0.75,50");
+  ASSERT_EQ(SaveNest(Dxf).Kind, TNestMessageKind::Information);
+  ASSERT_FALSE(fs::exists(Folder / "Reverse"));
+  Write(Root / "Old doors" / "Door-B4.dxf", Sheet(9));
+  fs::create_directory_symlink(Root / "Old doors", Folder / "Reverse");
+  Dxf.NestedFiles.resize(1);
+  EXPECT_EQ(SaveNest(Dxf).Text, Saved() + "\r\r2 files of the nest saved there before were taken out.\r\rReverse in the "
+                                          "folder is a link: the program neither looked nor wrote where it leads, and "
+                                          "what is there stays beside this nest.");
+  EXPECT_EQ(ReadBytes(Root / "Old doors" / "Door-B4.dxf"), Sheet(9));
+  EXPECT_TRUE(fs::is_symlink(Folder / "Reverse"));
+}
+
 // One copy of the program at a time saves into a nest folder: one that
 // comes while another holds it is turned away after a few seconds, and
 // nothing in the folder changes. A folder that cannot be written in is
@@ -882,17 +1099,30 @@ TEST_F(NestSavedBefore, OneCopyAtATimeSavesIntoAFolderThatCanBeWritten) {
             Saved() + "\r\r3 files of the nest saved there before were taken out: the folder holds this nest alone.");
   EXPECT_EQ(FilesBelow(Folder), (std::vector<std::string>{".nest-files", "Birch ply-0.75-1.dxf"}));
 
-  // A link planted at the lock's name is not followed: the file it names
-  // keeps its bytes, and nothing in the folder changes.
-  SaveThreeSheetsThenMakeOne();
+  // A link, a folder or a pipe planted at the lock's name is not followed
+  // and is named for what it is: the file a link names keeps its bytes,
+  // and nothing in the folder changes.
   Write(Root / "outside" / "plan.txt", "the shop's plan\r\n");
-  fs::create_symlink(Root / "outside" / "plan.txt", Folder / kSavedNestLock);
-  const std::vector<std::string> linked = FilesBelow(Folder);
-  EXPECT_EQ(SaveNest(Dxf).Text, "The nest was not saved: the folder " + Folder.string() +
-                                    " cannot be written in (Too many levels of symbolic links).");
-  EXPECT_EQ(FilesBelow(Folder), linked);
-  EXPECT_EQ(ReadBytes(Root / "outside" / "plan.txt"), "the shop's plan\r\n");
-  fs::remove(Folder / kSavedNestLock);
+  const std::pair<std::function<void(const fs::path&)>, const char*> planted[] = {
+      {[&](const fs::path& at) { fs::create_symlink(Root / "outside" / "plan.txt", at); }, "a link"},
+      {[&](const fs::path& at) { fs::create_symlink(Root / "outside" / "nothing.txt", at); }, "a link"},
+      {[](const fs::path& at) { fs::create_directory(at); }, "a folder"},
+      {[](const fs::path& at) { ::mkfifo(at.c_str(), 0644); }, "no file"},
+  };
+  for (const auto& [plant, what] : planted) {
+    SCOPED_TRACE(what);
+    SaveThreeSheetsThenMakeOne();
+    plant(Folder / kSavedNestLock);
+    const std::vector<std::string> linked = FilesBelow(Folder);
+    EXPECT_EQ(SaveNest(Dxf).Text, "The nest was not saved: " + (Folder / kSavedNestLock).string() +
+                                      ", the file a save holds in the folder while it saves there, is " + what +
+                                      ". Nothing was written or taken out, and it stays as it is: take it out of the "
+                                      "folder, then save again.");
+    EXPECT_EQ(FilesBelow(Folder), linked);
+    EXPECT_EQ(ReadBytes(Root / "outside" / "plan.txt"), "the shop's plan\r\n");
+    EXPECT_FALSE(fs::exists(Root / "outside" / "nothing.txt"));
+    fs::remove(Folder / kSavedNestLock);
+  }
 
   SaveThreeSheetsThenMakeOne();
   fs::permissions(Folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
@@ -998,6 +1228,37 @@ TEST_F(NestOutput, AFolderSavedIntoWithoutARecordIsAskedAbout) {
                               "keeps it beside this nest.)");
   EXPECT_FALSE(fs::exists(folder / "Birch ply-0.75-7.dxf"));
   EXPECT_EQ(asked.size(), 4u);
+}
+
+// The nest's folder replaced by a link while the save asks its question:
+// the sheets go into the folder the save opened, never through the link
+// into the folder it leads to, and the words speak of what that folder
+// holds.
+TEST_F(NestOutput, AFolderReplacedByALinkDuringASaveLeadsNoWriteElsewhere) {
+  const std::string empty = "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n";
+  const std::string sheet = "999\r\nnew\r\n" + empty, theirs = "999\r\nthe shop's own drawing\r\n" + empty;
+  const fs::path out = Data / "DXFFolder";
+  Write(out / "Birch ply-0.75-1.dxf", sheet);
+  const fs::path saves = Root / "Nests", folder = saves / "Kitchen", moved = saves / "Kitchen 2",
+                 elsewhere = Root / "Shop drawings";
+  Dxf.NestSavePath = saves.string();
+  Dxf.DXFProject = "Kitchen.kpJ";
+  Dxf.NestedFiles = {(out / "Birch ply-0.75-1.dxf").string() + ",48,96,1,Birch ply-0.75,50"};
+  Write(folder / "Oak-0.75-1.dxf", "999\r\nold\r\n" + empty);
+  Write(elsewhere / "Birch ply-0.75-1.dxf", theirs);
+  Write(elsewhere / "Plan-2024-1.dxf", "999\r\nplan\r\n" + empty);
+  const TNestMessage m = SaveNest(Dxf, [&](const std::string&) {
+    fs::rename(folder, moved);
+    fs::create_directory_symlink(elsewhere, folder);
+    return TBoxButton::No;
+  });
+  EXPECT_EQ(ReadBytes(elsewhere / "Birch ply-0.75-1.dxf"), theirs);
+  EXPECT_EQ(FilesBelow(elsewhere), (std::vector<std::string>{"Birch ply-0.75-1.dxf", "Plan-2024-1.dxf"}));
+  EXPECT_EQ(ReadBytes(moved / "Birch ply-0.75-1.dxf"), sheet);
+  EXPECT_EQ(FilesBelow(moved), (std::vector<std::string>{".nest-files", "Birch ply-0.75-1.dxf", "Oak-0.75-1.dxf"}));
+  EXPECT_EQ(m.Text, "DXF files have been saved to:\r\r" + folder.string() +
+                        "\r\r1 sheet file of this nest.\r\r1 other DXF file stays in the folder beside this nest:"
+                        "\rOak-0.75-1.dxf");
 }
 
 // The question before a nest laid out for other settings is saved or

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -299,7 +300,7 @@ TEST(Files, AGroupWhoseLaterRenameFailsEndsAllOld) {
 
 // A name as long as the file system takes is saved: its temporary name is
 // cut short before its extension, within the limit, whole characters only,
-// and still one the start-up cleanup removes and no list shows.
+// and still one no list shows.
 TEST(Files, LongNamesAreSavedAndTheirTemporaryNamesKnown) {
   std::string accented;
   while (accented.size() + 2 <= 240) accented += "\xC3\xA9";  // "é"
@@ -322,8 +323,7 @@ TEST(Files, LongNamesAreSavedAndTheirTemporaryNamesKnown) {
       EXPECT_FALSE(IsListedFile(taken, "*" + name.substr(name.rfind('.')) + "*")) << taken;
       EXPECT_NE(taken.find(name.substr(name.rfind('.')) + ".tmp"), std::string::npos) << taken;
     }
-    RemoveLeftoverTemporaries(dir.Root);
-    if (name.find('.') == std::string::npos) fs::remove(tmp);
+    RemoveTemporaryIn(AT_FDCWD, tmp);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.Root), fs::directory_iterator()), 1) << taken;
     fs::remove(target);
   }
@@ -332,6 +332,7 @@ TEST(Files, LongNamesAreSavedAndTheirTemporaryNamesKnown) {
   const int fd = OpenTemporaryBeside((dir.Root / (accented + ".k3D")).string(), tmp);
   ASSERT_GE(fd, 0);
   ::close(fd);
+  RemoveTemporaryIn(AT_FDCWD, tmp);
   const std::string stem = fs::path(tmp).filename().string();
   EXPECT_EQ(stem.find(".k3D.tmp") % 2, 0u) << stem;
 }
@@ -366,9 +367,9 @@ TEST(Files, RecordsReachTheDiskBeforeTheyCountAsSaved) {
                          "file Kitchen.kpJ.tmp7 with list\r\n in place", "folder " + folder + " with word in place"}));
 }
 
-// The program's temporary names are its own pattern only; lists never show
-// them and take the extension of "*.kpJ*" exactly; leftovers go, nothing else.
-TEST(Files, TemporaryNamesAreListedNeverAndCleanedAway) {
+// Lists never show a temporary name and take the extension of "*.kpJ*"
+// exactly.
+TEST(Files, TemporaryNamesAreNeverListed) {
   struct Name {
     const char* name;
     bool temporary, listedAsProject;
@@ -381,27 +382,73 @@ TEST(Files, TemporaryNamesAreListedNeverAndCleanedAway) {
       {"notes.tmp5", false, false},           {"Kitchen.kpJ.tmp", false, false},
       {"Top-A1.dxf.tmpx", false, false},      {"Kitchen.kpJx", false, false},
   };
-  test::TTempFolder dir("trevona-files-leftovers-");
-  fs::create_directories(dir.Root / "below");
-  fs::create_directories(dir.Root / "outside");
   for (const Name& n : names) {
     EXPECT_EQ(IsTemporaryName(n.name), n.temporary) << n.name;
     EXPECT_EQ(IsListedFile(n.name, "*.kpJ*"), n.listedAsProject) << n.name;
-    std::ofstream(dir.Root / n.name) << "x";
-    std::ofstream(dir.Root / "below" / n.name) << "x";
   }
-  // A leftover that is a link goes as a link.
-  std::ofstream(dir.Root / "outside" / "kept.txt") << "kept";
-  fs::create_symlink(dir.Root / "outside" / "kept.txt", dir.Root / "below" / "Link.dxf.tmp77");
-  RemoveLeftoverTemporaries(dir.Root);
-  for (const Name& n : names) {
-    EXPECT_EQ(fs::exists(dir.Root / n.name), !n.temporary) << n.name;
-    EXPECT_TRUE(fs::exists(dir.Root / "below" / n.name)) << "only with `below`: " << n.name;
-  }
-  RemoveLeftoverTemporaries(dir.Root, true);
-  for (const Name& n : names) EXPECT_EQ(fs::exists(dir.Root / "below" / n.name), !n.temporary) << n.name;
-  EXPECT_FALSE(fs::is_symlink(dir.Root / "below" / "Link.dxf.tmp77"));
-  EXPECT_EQ(*ReadWholeFile(dir.Root / "outside" / "kept.txt"), "kept");
+}
+
+// The cleaning after a run that did not end takes out the temporaries that
+// run made, as its record of them names them, and nothing else: a person's
+// files named as temporaries are, in any folder, stay; so does a file put
+// at a recorded name since, and everything a program that still runs is
+// writing.
+TEST(Files, OnlyTheTemporariesARunMadeAreCleanedAway) {
+  test::TTempFolder dir("trevona-files-leftovers-");
+  fs::create_directories(dir.Root / "Shop jobs" / "2024");
+  fs::create_directories(dir.Root / "outside");
+  const std::vector<fs::path> theirs = {dir.Root / "Oak ply-0.75-2.dxf.tmp1234",
+                                        dir.Root / "Shop jobs" / "Budget.xlsx.tmp43",
+                                        dir.Root / "Shop jobs" / "2024" / "report.doc.tmp2",
+                                        dir.Root / "Kitchen.kpJ.tmp918414"};
+  for (const fs::path& p : theirs) std::ofstream(p) << "the person's";
+  // A write in a sub-folder of the person's, ended at its rename, leaves its
+  // temporary; another ended just the same, whose temporary was replaced by
+  // a file of the person's at its name since.
+  const fs::path kitchen = dir.Root / "Shop jobs" / "Kitchen.k3D", bath = dir.Root / "Bath.k3D";
+  ASSERT_TRUE(WriteFileAtomic(kitchen, "old"));
+  ASSERT_TRUE(test::KilledBeforeRename(0, [&] { (void)WriteFileAtomic(kitchen, "new"); }));
+  ASSERT_TRUE(test::KilledBeforeRename(0, [&] { (void)WriteFileAtomic(bath, "new"); }));
+  const auto named = [&](const fs::path& folder, const std::string& start) {
+    std::vector<fs::path> found;
+    for (const auto& e : fs::directory_iterator(folder))
+      if (e.path().filename().string().rfind(start, 0) == 0) found.push_back(e.path());
+    return found;
+  };
+  ASSERT_EQ(named(kitchen.parent_path(), "Kitchen.k3D.tmp").size(), 1u);
+  const std::vector<fs::path> bathTemporary = named(dir.Root, "Bath.k3D.tmp");
+  ASSERT_EQ(bathTemporary.size(), 1u);
+  fs::remove(bathTemporary[0]);
+  std::ofstream(bathTemporary[0]) << "the person's";
+
+  // A program that still runs and writes there meanwhile.
+  std::string liveTemporary;
+  test::TLiveRun live([&] {
+    const int fd = OpenTemporaryBeside((dir.Root / "Shop jobs" / "Live.kpJ").string(), liveTemporary);
+    if (fd >= 0) ::close(fd);
+  });
+  ASSERT_TRUE(live.Ready());
+
+  EXPECT_TRUE(RemoveLeftoverTemporaries(dir.Root, true));
+  EXPECT_EQ(ReadWholeFile(kitchen), "old");
+  EXPECT_TRUE(named(kitchen.parent_path(), "Kitchen.k3D.tmp").empty());
+  for (const fs::path& p : theirs) EXPECT_EQ(ReadWholeFile(p), "the person's") << p;
+  EXPECT_EQ(ReadWholeFile(bathTemporary[0]), "the person's");
+  EXPECT_EQ(named(dir.Root / "Shop jobs", "Live.kpJ.tmp").size(), 1u);
+  // The ended runs' records went with their temporaries; the live one's stays.
+  EXPECT_TRUE(named(dir.Root, kTemporaryRecord).empty());
+  EXPECT_EQ(named(dir.Root / "Shop jobs", kTemporaryRecord).size(), 1u);
+  live.Kill();
+  EXPECT_FALSE(RemoveLeftoverTemporaries(dir.Root, true));
+  EXPECT_TRUE(named(dir.Root / "Shop jobs", "Live.kpJ.tmp").empty());
+  EXPECT_TRUE(named(dir.Root / "Shop jobs", kTemporaryRecord).empty());
+
+  // A write that ends well leaves no record; nor does one that fails.
+  ASSERT_TRUE(WriteFileAtomic(kitchen, "newer"));
+  fs::create_directory(dir.Root / "A folder.k3D");
+  EXPECT_FALSE(WriteFileAtomic(dir.Root / "A folder.k3D", "x"));
+  EXPECT_TRUE(named(dir.Root, kTemporaryRecord).empty());
+  EXPECT_TRUE(named(dir.Root / "Shop jobs", kTemporaryRecord).empty());
 }
 
 // One check that remembers the folders it resolved answers as a fresh check

@@ -364,7 +364,10 @@ TEST_F(ProjectOutput, AStartLeavesTheDxfFilesOfACopyStillWriting) {
     run.OpenPartFile("A-A1", "Carcass");
     run.WriteEof();
     run.OpenPartFile("B-A1", "Carcass");
-    std::ofstream(writing) << "0\nSECTION\n";
+    SetTemporaryNumbers([] { return 4321; });
+    std::string tmp;
+    const int fd = OpenTemporaryBeside((out / "Oak-0.75" / "B-A1.dxf").string(), tmp);
+    if (fd >= 0 && ::write(fd, "0\nSECTION\n", 10) == 10) ::close(fd);
   });
   ASSERT_TRUE(other.Ready());
   ASSERT_TRUE(fs::exists(made));

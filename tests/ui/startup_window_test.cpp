@@ -22,6 +22,7 @@
 #include <fstream>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "cnc/DXF.h"
@@ -407,31 +408,49 @@ TEST_F(StartupWindow, ADataFolderNamedInBytesThatAreNoTextStarts) {
   form.close();
 }
 
-// What a save killed before its rename leaves: the program's own temporary
-// files go at start and are never listed; a user's files of other names
-// stay.
+// What saves killed before their renames leave: the temporary files they
+// made go at start and are never listed; a user's files stay, those named
+// as the program names its temporaries among them, in any folder.
 TEST_F(StartupWindow, LeftoversOfASaveGoAtStartAndAreNeverListed) {
   auto project = std::make_unique<TProjectRecord>();
   project->FirstName.Set("Ann");
   project->LastName.Set("Baker");
   ASSERT_TRUE(WriteProjectFile(Data / "Projects" / "Kitchen.kpJ", *project));
-  const char* leftovers[] = {"Projects/Kitchen.kpJ.tmp918414",   "Projects/Kitchen.krm.tmp12",
-                             "Projects/Projects.inf.tmp7",       "Cabinets/Untitled.k3D.tmp55",
-                             "Desktop.inf.tmp3",                 "Picture/ScreenShot.bmp.tmp9",
-                             "DXFFolder/Oak-0.75/A-A1.dxf.tmp",  "DXFFolder/Oak-0.75/B-A1.dxf.tmp4321",
-                             "Prints/Cut List.pdf.tmp31",        "Cabinets/Bath/Vanity.k3D.tmp8",
-                             "Projects/2026/Kitchen.kpJ.tmp6"};
-  const char* kept[] = {"Projects/Kitchen.kpJ.bak", "Projects/notes.tmp", "DXFFolder/Oak-0.75/notes.txt"};
+  const std::pair<const char*, int> leftovers[] = {
+      {"Projects/Kitchen.kpJ", 918414}, {"Projects/Kitchen.krm", 12},      {"Projects/Projects.inf", 7},
+      {"Cabinets/Untitled.k3D", 55},    {"Desktop.inf", 3},                {"Picture/ScreenShot.bmp", 9},
+      {"DXFFolder/Oak-0.75/B-A1.dxf", 4321}, {"Prints/Cut List.pdf", 31}, {"Cabinets/Bath/Vanity.k3D", 8},
+      {"Projects/2026/Kitchen.kpJ", 6}};
+  const char* kept[] = {"Projects/Kitchen.kpJ.bak",         "Projects/notes.tmp",
+                        "DXFFolder/Oak-0.75/notes.txt",     "DXFFolder/Oak-0.75/A-A1.dxf.tmp",
+                        "Projects/2026/Budget.xlsx.tmp43",  "Cabinets/Bath/Oak ply-0.75-2.dxf.tmp1234",
+                        "Prints/report.doc.tmp2",           "Projects/Kitchen.kpJ.tmp77"};
   for (const char* folder : {"DXFFolder/Oak-0.75", "Picture", "Prints", "Cabinets/Bath", "Projects/2026"})
     fs::create_directories(Data / folder);
-  for (const char* f : leftovers) fs::copy_file(Data / "Projects" / "Kitchen.kpJ", Data / f);
+  // Each made by a save that ends there, as a kill ends it.
+  for (const auto& [file, number] : leftovers) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const int n = number;
+      SetTemporaryNumbers([n] { return static_cast<std::uint64_t>(n); });
+      std::string tmp;
+      const int fd = OpenTemporaryBeside((Data / file).string(), tmp);
+      ::_exit(fd >= 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << file;
+    ASSERT_TRUE(fs::exists(Data / (std::string(file) + ".tmp" + std::to_string(number)))) << file;
+  }
   for (const char* f : kept) std::ofstream(Data / f) << "mine";
   TMainForm form;
   Script();
   form.show();
   ASSERT_TRUE(form.StartUp());
   EXPECT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.front().Message;
-  for (const char* f : leftovers) EXPECT_FALSE(fs::exists(Data / f)) << f;
+  for (const auto& [file, number] : leftovers)
+    EXPECT_FALSE(fs::exists(Data / (std::string(file) + ".tmp" + std::to_string(number)))) << file;
   for (const char* f : kept) EXPECT_TRUE(fs::exists(Data / f)) << f;
   auto* projects = form.findChild<QComboBox*>(QStringLiteral("ProjectListing"));
   ASSERT_NE(projects, nullptr);

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <utility>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/Files.h"
@@ -45,8 +46,7 @@ std::unique_ptr<QFile> OpenPartial(const fs::path& file, std::string& partial) {
   auto out = std::make_unique<QFile>();
   if (out->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) return out;
   ::close(fd);
-  std::error_code ec;
-  fs::remove(partial, ec);
+  RemoveTemporaryIn(AT_FDCWD, partial);
   return nullptr;
 }
 
@@ -122,8 +122,7 @@ fs::path TPdfFileTarget::NextName() const {
 void TPdfFileTarget::Drop() {
   Device_.reset();
   File_.reset();
-  std::error_code ec;
-  if (!Partial_.empty()) fs::remove(Partial_, ec);
+  if (!Partial_.empty()) RemoveTemporaryIn(AT_FDCWD, Partial_.string());
   Partial_.clear();
 }
 
