@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QTest>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QTimer>
 #include <string>
@@ -54,6 +55,14 @@ class ProjectsWindow : public PagesWindow {
   // Add Cabinets pressed and `typed` typed into the name box of the
   // program's own file form, then Enter.
   void TypeIntoAddCabinetsForm(const char* typed) {
+    TypeIntoFileForm(typed, [this] {
+      byhand::Press(Form->findChild<QToolButton*>("AddCabinets"));
+      RunOut(Form->SessionTimer("CabinetLoadClock"));
+    });
+  }
+  // `typed` typed into the name box of the program's own open form that
+  // `open` brings up, then Enter.
+  void TypeIntoFileForm(const QString& typed, const std::function<void()>& open) {
     TFileDialogForms forms;
     SetDefaultFileDialogPresenter(&forms);
     bool closed = false;
@@ -64,15 +73,13 @@ class ProjectsWindow : public PagesWindow {
       if (!form || !form->isVisible() || QApplication::activeModalWidget() != form) return;
       watch.stop();
       QLineEdit* name = form->ComboBox1->lineEdit();
-      QTest::mouseClick(name, Qt::LeftButton);
-      QTest::keyClicks(name, typed);
+      byhand::Type(name, typed);
       QTest::keyClick(name, Qt::Key_Return);
       closed = !form->isVisible();
       if (form->isVisible()) form->done(0);  // fail rather than wait for a person
     });
     watch.start();
-    byhand::Press(Form->findChild<QToolButton*>("AddCabinets"));
-    RunOut(Form->SessionTimer("CabinetLoadClock"));
+    open();
     SetDefaultFileDialogPresenter(&Files);
     EXPECT_TRUE(closed) << "the form stayed open";
   }
@@ -297,6 +304,38 @@ TEST_F(ProjectsWindow, AProjectCabinetSavedIntoTheLibraryIsLeftOutOfTheProjectSa
   ASSERT_TRUE(ReadCabinetFile(Data / "Cabinets" / "Copy.k3D", copy));
   EXPECT_EQ(copy.dims[Dim::CabinetWidth], 31);
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+}
+
+// File > Open Project File with the project's whole path typed into the
+// form's name box: the project opens, and is its own file from then on:
+// the Project tab's Save writes it there and says so, as after a pick in
+// the form's list. A project in the projects folder and one in a folder
+// of its own.
+TEST_F(ProjectsWindow, AProjectOpenedByItsWholePathTypedIsSavedUnderItsName) {
+  namespace fs = std::filesystem;
+  ASSERT_NO_FATAL_FAILURE(AddCabinetsToProject({"One.k3D", "Two.k3D"}));
+  byhand::Press(Form->findChild<QToolButton*>("QuickJobSave"));
+  ASSERT_TRUE(Boxes.Shown.empty()) << LastMessage();
+  const fs::path untitled = Data / "Projects" / "Untitled.kpJ";
+  fs::create_directories(Root / "Jobs");
+  const fs::path jobs[] = {Data / "Projects" / "Kitchen.kpJ", Root / "Jobs" / "Bath.kpJ"};
+  for (const fs::path& job : jobs) {
+    SCOPED_TRACE(job.string());
+    fs::copy_file(untitled, job, fs::copy_options::overwrite_existing);
+    TypeIntoFileForm(QString::fromStdString(job.string()), [this] {
+      ASSERT_TRUE(ByMenu("OpenJobFile"));
+      RunOut(Form->SessionTimer("OpenJobClock"));
+    });
+    ASSERT_TRUE(Boxes.Shown.empty()) << LastMessage();
+    ASSERT_EQ(Form->findChild<QComboBox*>("CabinetList")->currentText().toStdString(), "A1-One.k3D");
+    const QString said = QStringLiteral("Saved the project \"%1\".").arg(QString::fromStdString(job.filename().string()));
+    Form->statusBar()->clearMessage();
+    byhand::Press(Form->findChild<QToolButton*>("QuickJobSave"));
+    EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+    EXPECT_EQ(test::ShownStatusMessage(*Form, said), said);
+    EXPECT_TRUE(fs::is_regular_file(job));
+    Boxes.Shown.clear();
+  }
 }
 
 // The views of the project as each command leaves them, in inches and in
