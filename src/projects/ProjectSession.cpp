@@ -804,7 +804,7 @@ bool TProjectSession::MaySwitchProjectCabinet() {
     // back after it (its own question or file dialog answered no) leaves the
     // edit as it was, still unsaved.
     replace = MayDropUnsavedWork(XiDialog1_, {CabinetQuestion(), [this] { return SaveProjectChanges(); },
-                                              TAfterSave::StopsTheCommand, {}});
+                                              TAfterSave::StopsTheCommand, {}, CabinetEditKeptOut()});
   }
   // The cabinet the person picks replaces the edit: nothing of it is kept.
   if (replace) Session_.ForgetKeptEdit();
@@ -845,6 +845,10 @@ bool TProjectSession::EditAnswered() {
   return Session_.ShowsKeptEdit();
 }
 
+bool TProjectSession::CabinetEditKeptOut() {
+  return EditorHoldsProjectCabinet() && KeptSlot() >= 0 && KeptSlot() == EditedSlot();
+}
+
 std::string TProjectSession::CabinetQuestion() const {
   return "This cabinet has not been saved, do you wish to save it into the project \"" + SaveJob.FileName + "\"?";
 }
@@ -858,7 +862,8 @@ TProjectSession::TCabinetUsed TProjectSession::CabinetForProjectCommand(bool say
   }
   bool leftOut = false;
   if (!MayDropUnsavedWork(XiDialog1_, {CabinetQuestion(), [this] { return SaveProjectChanges(); },
-                                       TAfterSave::GoesOnWhenSaved, [&leftOut] { leftOut = true; }}))
+                                       TAfterSave::GoesOnWhenSaved, [&leftOut] { leftOut = true; },
+                                       CabinetEditKeptOut()}))
     return TCabinetUsed::None;
   if (!leftOut) return TCabinetUsed::OnScreen;
   // No keeps the edit on screen: whatever the command shows meanwhile, it
@@ -898,9 +903,11 @@ bool TProjectSession::MayLeaveProject() {
   // cancelled or refused keeps them, still unsaved.
   const bool cabinetAsked = EditorHoldsProjectCabinet() && Session_.UpdateSavedState();
   return MayDropUnsavedWork(XiDialog1_, {UnsavedQuestion(), [this] { return SaveProjectChanges(); },
-                                         TAfterSave::GoesOnWhenSaved, [this, cabinetAsked] {
+                                         TAfterSave::GoesOnWhenSaved,
+                                         [this, cabinetAsked] {
                                            if (cabinetAsked) Session_.KeepEdit();
-                                         }});
+                                         },
+                                         cabinetAsked && CabinetEditKeptOut()});
 }
 
 bool TProjectSession::SaveProjectChanges() {

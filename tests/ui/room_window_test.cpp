@@ -656,6 +656,53 @@ TEST_P(KeptOutOfTheProjectWindow, AMoveOnThePositionTabLeavesTheEditOut) {
   EXPECT_TRUE(ReadWholeFile(job) == projectBefore);
 }
 
+// After No, the next command that asks about the edit opens its question
+// with No under the focus: Enter, as a stray key would, keeps the edit out
+// again. Close Project, and another of the project's cabinets chosen in
+// the Project tab's list: the project file keeps its bytes.
+TEST_P(KeptOutOfTheProjectWindow, EnterOnTheNextQuestionKeepsTheEditOut) {
+  namespace fs = std::filesystem;
+  const int slot = GetParam();
+  const fs::path job = Data / "Projects" / "Untitled.kpJ";
+  struct TCommand {
+    const char* What;
+    std::function<void()> Give;
+  };
+  const TCommand commands[] = {
+      {"Close Project", [this] { ASSERT_TRUE(ByMenu("CloseProject")); }},
+      {"another cabinet chosen in the Project tab's list",
+       [this, slot] {
+         byhand::ShowPage(Form->PageControl(), "ToolBarC");
+         byhand::Choose(Form->findChild<QComboBox*>("CabinetList"), slot == 0 ? 1 : 0);
+         RunOut(Form->SessionTimer("CabinetLoadClock"));
+       }},
+  };
+  for (const TCommand& command : commands) {
+    SCOPED_TRACE(command.What);
+    // A new project each time, over the scratch file of the one before.
+    if (fs::exists(job)) Boxes.Answers = {TBoxButton::Yes};
+    ASSERT_NO_FATAL_FAILURE(SetTheSavedCabinetAfterNo(slot));
+    const auto before = ReadWholeFile(job);
+    ASSERT_TRUE(before);
+    std::string focused;
+    {
+      test::TRealBoxes boxes(&Boxes);
+      boxes.Steps = {test::TBoxStep::Enter};
+      boxes.WhileOpen = [&focused] {
+        if (QWidget* w = QApplication::activeModalWidget(); w && w->focusWidget())
+          focused = w->focusWidget()->objectName().toStdString();
+      };
+      ASSERT_NO_FATAL_FAILURE(command.Give());
+      ASSERT_EQ(boxes.Shown.size(), 1u);
+      EXPECT_EQ(boxes.Shown[0],
+                "This cabinet has not been saved, do you wish to save it into the project \"Untitled.kpJ\"?");
+      EXPECT_TRUE(boxes.Steps.empty());
+    }
+    EXPECT_EQ(focused, "NoButton");
+    EXPECT_TRUE(ReadWholeFile(job) == before) << "Enter saved the edit kept out";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(FirstMiddleLast, KeptOutOfTheProjectWindow, ::testing::Values(0, 1, 2));
 
 // "Job.kpJ" of two cabinets, its first saved from the editor into the
