@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 
 #include "cabinet/PresetBuilder.h"
@@ -406,7 +407,9 @@ bool TProjectSession::CustomerUnsaved() const {
   bool typed = false;
   for (TCustomerField f : kCustomerFields)
     ForCustomerField(*Project_, f, [&](auto& t) { typed |= t.Get() != CustomerOnFile_.Fields[static_cast<int>(f)]; });
-  return typed || std::memcmp(&Project_->LaborCost, &CustomerOnFile_.LaborCost, sizeof(double)) != 0;
+  // The amount, not its bytes: "-0" typed over 0 is the same labour cost.
+  const double cost = Project_->LaborCost, onFile = CustomerOnFile_.LaborCost;
+  return typed || !(cost == onFile || (std::isnan(cost) && std::isnan(onFile)));
 }
 
 bool TProjectSession::FileBelongsToProject() const { return OwnsFile_; }

@@ -1746,6 +1746,71 @@ TEST_F(LeavingProjectWindow, ExitAsksAboutTypedCustomerFieldsAndLabour) {
   EXPECT_EQ(read->LaborCost, 920.75);
 }
 
+// A labour cost typed over the saved one in another way of writing the
+// same amount ("-0", "0.000" over 0) changes nothing: Close Project asks
+// nothing and the project file keeps its bytes. Then an amount that does
+// differ is asked about.
+TEST_F(LeavingProjectWindow, ALabourCostTypedAsTheSameAmountIsNoChange) {
+  OpenOther();
+  const std::filesystem::path other = Data / "Projects" / "Other.kpJ";
+  const auto bytes = ReadWholeFile(other);
+  ASSERT_TRUE(bytes);
+  auto read = std::make_unique<TProjectRecord>();
+  ASSERT_TRUE(ReadProjectFile(other, *read));
+  ASSERT_EQ(read->LaborCost, 0.0);
+  struct TTyped {
+    const char* Shown;
+    std::function<void(QLineEdit*)> Type;
+  };
+  const TTyped same[] = {
+      {"-0",
+       [](QLineEdit* edit) {
+         byhand::Type(edit, QStringLiteral("0"));
+         QTest::keyClick(edit, Qt::Key_Home);
+         QTest::keyClicks(edit, QStringLiteral("-"));
+       }},
+      {"0.000", [](QLineEdit* edit) { byhand::Type(edit, QStringLiteral("0.000")); }},
+  };
+  for (const TTyped& typed : same) {
+    SCOPED_TRACE(typed.Shown);
+    if (!Form->Projects().IsOpen()) {
+      Files.Answers.push_back(other);
+      ASSERT_TRUE(ByMenu("OpenJobFile"));
+      RunOut(Form->SessionTimer("OpenJobClock"));
+      ASSERT_EQ(ProjectBox()->currentText(), "Other.kpJ");
+    }
+    byhand::ShowPage(Form->PageControl(), "ToolBarC");
+    auto* shop = Form->findChild<QToolButton*>("ShowShop");
+    if (!shop->isChecked()) byhand::Press(shop);
+    auto* labour = Form->findChild<QLineEdit*>("LaborCosts");
+    ASSERT_TRUE(labour && labour->isVisible());
+    typed.Type(labour);
+    ASSERT_EQ(labour->text().toStdString(), typed.Shown);
+    ASSERT_TRUE(Boxes.Shown.empty()) << LastMessage();
+    {
+      test::TRealBoxes boxes(&Boxes);  // no step: any box fails the test
+      ASSERT_TRUE(ByMenu("CloseProject"));
+      ASSERT_TRUE(test::WaitPastPostedEvents());
+      EXPECT_TRUE(boxes.Shown.empty()) << boxes.Shown.front();
+    }
+    EXPECT_FALSE(Form->Projects().IsOpen());
+    EXPECT_TRUE(ReadWholeFile(other) == bytes) << "the project file was written";
+  }
+  Files.Answers.push_back(other);
+  ASSERT_TRUE(ByMenu("OpenJobFile"));
+  RunOut(Form->SessionTimer("OpenJobClock"));
+  byhand::ShowPage(Form->PageControl(), "ToolBarC");
+  auto* shop = Form->findChild<QToolButton*>("ShowShop");
+  if (!shop->isChecked()) byhand::Press(shop);
+  byhand::Type(Form->findChild<QLineEdit*>("LaborCosts"), QStringLiteral("0.5"));
+  test::TRealBoxes boxes(&Boxes);
+  boxes.Steps = {test::TBoxStep::Escape};
+  ASSERT_TRUE(ByMenu("CloseProject"));
+  ASSERT_TRUE(test::WaitPastPostedEvents());
+  EXPECT_EQ(boxes.Shown, std::vector<std::string>{kOtherUnsaved});
+  EXPECT_TRUE(Form->Projects().IsOpen());
+}
+
 // The project's cabinet given another wood on screen, then the Project
 // page's Save: the project file holds that wood for the cabinet.
 TEST_F(LeavingProjectWindow, TheProjectsSaveTakesTheWoodOnScreen) {
