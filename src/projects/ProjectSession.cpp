@@ -288,7 +288,9 @@ void TProjectSession::ResetProject() {
   for (TCustomerField f : kCustomerFields)
     ForCustomerField(p, f, [&](auto& t) { t.Set(Controls.Customer[static_cast<int>(f)]); });
   p.LaborCost = 0.0;
-  for (auto& name : p.FileName) name.Length = 0;
+  // Emptied whole: a name left behind the length byte would be written into
+  // the next project's file, which never held that cabinet.
+  for (auto& name : p.FileName) name.SetRaw({});
   // The information flag lives in the reserved bytes, which a reset would
   // otherwise carry over from the project open before.
   SetInfoAttached(p, false);
@@ -1067,7 +1069,7 @@ void TProjectSession::DeleteProjectCabinet() {
     int deleted = -1;
     for (int n = 1; n <= p.Count(); ++n) {
       if (KeyText(p, n - 1) == key) {
-        p.FileName[n - 1].Length = 0;
+        p.FileName[n - 1].SetRaw({});
         deleted = n - 1;
         break;
       }
@@ -1080,6 +1082,9 @@ void TProjectSession::DeleteProjectCabinet() {
       ++ProjectShiftFrom;
     }
     p.CabinetCount = p.Count() - 1;
+    // The slot given up took the free slot behind it, which a file of
+    // another program may have left a name in: it is free, and names none.
+    p.FileName[p.Count()].SetRaw({});
     // The editor's slot moved with the compaction; a deleted cabinet in the
     // editor no longer belongs to the project.
     if (deleted >= 0) {

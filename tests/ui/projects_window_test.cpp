@@ -827,6 +827,47 @@ TEST_F(ProjectsWindow, TheDeleteQuestionAnsweredByKeysKeepsTheCabinet) {
   SetDefaultMessagePresenter(&Boxes);
 }
 
+// A cabinet chosen in the Project tab's list and deleted (Yes): the
+// project file keeps the others in order and holds the deleted cabinet's
+// file name nowhere, not even in a slot given up or left over from a
+// larger project closed before. The first, middle and last cabinet, each
+// of a new project of three.
+TEST_F(ProjectsWindow, ADeletedCabinetsNameIsLeftNowhereInTheProjectFile) {
+  namespace fs = std::filesystem;
+  const char* names[] = {"Left.k3D", "Middle.k3D", "Right.k3D"};
+  const fs::path job = Data / "Projects" / "Untitled.kpJ";
+  // A project of six closed first: its last three slots held these names.
+  ASSERT_NO_FATAL_FAILURE(AddCabinetsToProject({"One.k3D", "Two.k3D", "Three.k3D", names[0], names[1], names[2]}));
+  for (int deleted = 0; deleted < 3; ++deleted) {
+    SCOPED_TRACE(names[deleted]);
+    if (Form->Projects().IsOpen()) {
+      ASSERT_TRUE(ByMenu("CloseProject"));
+    }
+    if (fs::exists(job)) Boxes.Answers = {TBoxButton::Yes};  // the scratch project replaced
+    ASSERT_NO_FATAL_FAILURE(AddCabinetsToProject({names[0], names[1], names[2]}));
+    ASSERT_TRUE(Boxes.Answers.empty()) << LastMessage();
+    byhand::ShowPage(Form->PageControl(), "ToolBarC");
+    auto* list = Form->findChild<QComboBox*>("CabinetList");
+    byhand::Choose(list, deleted);
+    RunOut(Form->SessionTimer("CabinetLoadClock"));
+    Boxes.Answers = {TBoxButton::Yes};
+    byhand::Press(Form->findChild<QToolButton*>("DeleteCabinet"));
+    ASSERT_TRUE(Boxes.Answers.empty()) << LastMessage();
+    RunOut(Form->SessionTimer("CabinetLoadClock"));
+    auto read = std::make_unique<TProjectRecord>();
+    ASSERT_TRUE(ReadProjectFile(job, *read));
+    std::vector<std::string> kept;
+    for (int i = 0; i < read->Count(); ++i) kept.push_back(read->FileName[i].Get());
+    std::vector<std::string> expected;
+    for (int i = 0; i < 3; ++i)
+      if (i != deleted) expected.push_back(names[i]);
+    EXPECT_EQ(kept, expected);
+    const auto bytes = ReadWholeFile(job);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->find(names[deleted]), std::string::npos) << "the file still holds the deleted cabinet's name";
+  }
+}
+
 // File > Save Project File As... in the program's own form: a name with a
 // space is refused, the form stays with the name selected, and the name
 // typed over it saves the project.
