@@ -1001,6 +1001,9 @@ void TProjectSession::CabinetLoadClockTimer() {
   const int kept = KeptSlot();
   if (!output && kept >= 0) Controls.CabinetIndex = Controls.PositionIndex = kept;
   const int index = Controls.CabinetIndex;
+  // The edit put back stays as the person left it, with the dimension they
+  // had chosen in the list.
+  const int shownDimension = DimensionIndex(Session_.Controls.DimsSortText);
   ProjectSlot() = index;
   if (index < 0 || index >= Project_->Count()) return;
   Session_.ClearLayout();
@@ -1026,7 +1029,10 @@ void TProjectSession::CabinetLoadClockTimer() {
     if (Session_.RoomOpen == 1) RoomSeam().LoadRoomPlacement(Project_->FileName[index].Get());
   }
   Session_.MarkSaved();
-  if (!output && kept == index) Session_.PutBackKeptEdit();
+  if (!output && kept == index) {
+    Session_.PutBackKeptEdit();
+    if (shownDimension >= 0) Session_.SelectDimension(shownDimension);
+  }
 }
 
 void TProjectSession::DeleteCabinetClick() {

@@ -2123,6 +2123,52 @@ class ReplacingAnEditedCabinetWindow : public TypingWindow {
   }
 };
 
+// "Job.kpJ" with Left.k3D in the editor, its width typed, then another
+// size chosen in the dimension list and typed; Add Cabinets to this
+// project (No to a new project, No to saving the edit, Ok to the saved
+// cabinet being used, a cabinet picked): the edit stays on screen with the
+// dimension the person chose in the list and its value. The height, then
+// the depth (the whole inches typed over what the length box offers).
+TEST_F(ReplacingAnEditedCabinetWindow, CabinetsAddedOverAnEditKeptOutLeaveTheDimensionChosen) {
+  namespace fs = std::filesystem;
+  MakeJobOfTwo();
+  if (HasFatalFailure()) return;
+  test::TRealBoxes boxes(&Boxes);
+  TypeWidth(boxes, 31);
+  if (HasFatalFailure()) return;
+  QComboBox* dims = Form->Cabinet().DimsSort();
+  struct TChosen {
+    const char* Item;
+    int Typed;
+  };
+  int added = 0;
+  for (const TChosen& chosen : {TChosen{"Cabinet Height", 30}, TChosen{"Cabinet Depth", 20}}) {
+    SCOPED_TRACE(chosen.Item);
+    ASSERT_TRUE(TypeSize(*LengthBox, chosen.Item, QString::number(chosen.Typed)));
+    ASSERT_EQ(dims->currentText().toStdString(), chosen.Item);
+    const std::string value = Shown("StatusSettings", 1);
+    const TCabinetRecord edit = Cab();
+    TCabinetRecord c{};
+    ASSERT_TRUE(ReadCabinetFile(Data / "Cabinets" / "Right.k3D", c));
+    const std::string name = "Extra" + std::to_string(++added) + ".k3D";
+    c.FileName.Set(name);
+    ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / name, c));
+    Files.Selections.push_back(std::vector<fs::path>{Data / "Cabinets" / name});
+    boxes.Steps = {TBoxStep::No, TBoxStep::No, TBoxStep::Ok};
+    PressOnProjectPage("AddCabinets");
+    RunOut(Form->SessionTimer("CabinetLoadClock"));
+    ASSERT_TRUE(test::WaitPastPostedEvents());
+    EXPECT_TRUE(boxes.Steps.empty()) << "steps left: " << boxes.Steps.size();
+    boxes.Shown.clear();
+    ASSERT_EQ(Form->findChild<QComboBox*>("CabinetList")->count(), 2 + added);
+    EXPECT_EQ(Shown("StatusBar3", 1), "Left.k3D");
+    EXPECT_EQ(Shown("StatusBar1", 0), Width(31)) << "the edit left the editor";
+    EXPECT_TRUE(SameCabinetValues(Cab(), edit)) << "the edit left the editor";
+    EXPECT_EQ(dims->currentText().toStdString(), chosen.Item);
+    EXPECT_EQ(Shown("StatusSettings", 1), value);
+  }
+}
+
 // "Job.kpJ" of Left.k3D and Right.k3D, Left.k3D in the editor, and each
 // command of the Project page that reads or writes the project, over a
 // width typed in and not saved: the question that names the project comes
