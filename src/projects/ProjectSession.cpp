@@ -826,6 +826,11 @@ bool TProjectSession::PlaceEditedCabinet(const std::function<bool()>& place) {
                          "\", so nothing was set in the room. Choose the project's cabinet in the list, then set it.");
     return false;
   }
+  // A cabinet that stands in a room already is set nowhere: the room says
+  // so before anything is asked about the edit on screen.
+  const int chosen = Controls.CabinetIndex;
+  if (chosen >= 0 && chosen < Project_->Count() && RoomSeam().FindCabinetRoom(Project_->FileName[chosen].Get()))
+    return place();
   const TCabinetUsed used = CabinetForProjectCommand();
   if (used == TCabinetUsed::None) return false;
   if (used == TCabinetUsed::OnScreen) return place();

@@ -703,6 +703,21 @@ TEST_P(KeptOutOfTheProjectWindow, EnterOnTheNextQuestionKeepsTheEditOut) {
   }
 }
 
+// After No the room holds the project's saved cabinet: Set Cabinet In Room
+// pressed again says at once that the cabinet is in the room, and asks
+// nothing about the edit on screen.
+TEST_P(KeptOutOfTheProjectWindow, ACabinetInTheRoomIsSaidToBeThereBeforeAnyQuestion) {
+  ASSERT_NO_FATAL_FAILURE(SetTheSavedCabinetAfterNo(GetParam()));
+  Boxes.Shown.clear();
+  Boxes.Answers = {TBoxButton::Ok};
+  byhand::Press(Form->findChild<QToolButton*>("SetCabinet"));
+  EXPECT_TRUE(Boxes.Answers.empty());
+  ASSERT_EQ(Boxes.Shown.size(), 1u) << Boxes.Shown.front().Message;
+  EXPECT_EQ(Boxes.Shown[0].Message.rfind("This cabinet is in the ", 0), 0u) << Boxes.Shown[0].Message;
+  EXPECT_EQ(Form->CabForm().Rooms().Cabinets(0), 1);
+  EXPECT_EQ(Cab().dims[Dim::CabinetWidth], 31);
+}
+
 INSTANTIATE_TEST_SUITE_P(FirstMiddleLast, KeptOutOfTheProjectWindow, ::testing::Values(0, 1, 2));
 
 // "Job.kpJ" of two cabinets, its first saved from the editor into the
