@@ -718,6 +718,46 @@ TEST_P(KeptOutOfTheProjectWindow, ACabinetInTheRoomIsSaidToBeThereBeforeAnyQuest
   EXPECT_EQ(Cab().dims[Dim::CabinetWidth], 31);
 }
 
+// A new project of three, the cabinet of the slot under test widened to
+// 31 in. and kept out of the project by No (Change Part In Project, its own
+// question declined). "Press for island position" centres the cabinet the
+// room takes, the project's saved one 24 in. wide, and Set Cabinet In Room
+// (No again) puts it there: its middle at the room's middle.
+TEST_P(KeptOutOfTheProjectWindow, TheIslandIsCentredByTheWidthTheRoomTakes) {
+  const int slot = GetParam();
+  ASSERT_NO_FATAL_FAILURE(AddCabinetsToProject({Names[0], Names[1], Names[2]}));
+  ShowRoomTab("ToolBarE");
+  auto* list = Form->findChild<QComboBox*>("PositionList");
+  ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, slot));
+  TypeCabinetWidth(31);
+  ASSERT_EQ(Cab().dims[Dim::CabinetWidth], 31);
+  Boxes.Shown.clear();
+  Boxes.Answers = {TBoxButton::No, TBoxButton::Ok, TBoxButton::No};  // not saved; saved one used; no change
+  PressOnProjectPage("ChangeProjectPart");
+  ASSERT_TRUE(Boxes.Answers.empty()) << LastMessage();
+
+  ShowRoomTab("ToolBarE");
+  auto* island = Form->findChild<QToolButton*>("Island");
+  byhand::Press(island);
+  ASSERT_TRUE(island->isChecked());
+  TCabForm& room = Form->CabForm();
+  const double centreA = room.RoomSize.Width / 2 - 24.0 / 2;
+  ASSERT_NE(centreA, room.RoomSize.Width / 2 - 31.0 / 2);
+  EXPECT_EQ(Box("PositionA")->text().toStdString(), Form->Fraction1().LengthText(centreA));
+
+  Boxes.Answers = {TBoxButton::No, TBoxButton::Ok};  // not saved; the saved cabinet is used
+  byhand::Press(Form->findChild<QToolButton*>("SetCabinet"));
+  ASSERT_TRUE(Boxes.Answers.empty()) << LastMessage();
+  const auto& C = room.Rooms().Cab;
+  ASSERT_EQ(room.Rooms().Cabinets(0), 1);
+  EXPECT_EQ(C.Width[0][0], 24);
+  EXPECT_EQ(C.Island[0][0], 1);
+  EXPECT_EQ(C.DistanceA[0][0], centreA);
+  EXPECT_NEAR(Form->RoomScene().CabinetSlots[0].Cabinet->Position.x, 0, 1e-3) << "the island is not centred";
+  EXPECT_NEAR(Form->RoomScene().CabinetSlots[0].Cabinet->Position.z, 0, 1e-3) << "the island is not centred";
+  EXPECT_EQ(Cab().dims[Dim::CabinetWidth], 31);
+}
+
 INSTANTIATE_TEST_SUITE_P(FirstMiddleLast, KeptOutOfTheProjectWindow, ::testing::Values(0, 1, 2));
 
 // "Job.kpJ" of two cabinets, its first saved from the editor into the
