@@ -244,6 +244,15 @@ void TPositionPage::ShowPositionControls() {
     if (auto* w = PageControlOn(Host_, "ToolBarE", name)) w->setEnabled(p.IslandLook.ControlsEnabled);
 }
 
+void TPositionPage::ShowChosenCabinet() {
+  auto* list = static_cast<TShadeComboBox*>(PageControlOn(Host_, "ToolBarE", "PositionList"));
+  const TProjectControls& c = Host_.Projects().Controls;
+  if (!list || list->count() != static_cast<int>(c.CabinetList.size())) return;
+  if (list->currentIndex() == c.PositionIndex) return;
+  const QSignalBlocker quiet(list);
+  list->setCurrentIndex(c.PositionIndex);
+}
+
 // The Position list shows the project's cabinets with the one chosen on
 // the Project page.
 void TPositionPage::RefillPositionList() {

@@ -288,9 +288,14 @@ TEST_F(ProjectsWindow, AProjectCabinetSavedIntoTheLibraryIsLeftOutOfTheProjectSa
   // The editor's cabinet is Copy.k3D now, not the project's A1: neither the
   // project's list nor the Position list names A1 as the one edited.
   EXPECT_EQ(cabinets->currentText().toStdString(), "");
+  auto* positions = Form->findChild<QComboBox*>("PositionList");
+  EXPECT_EQ(positions->currentText().toStdString(), "") << "as the save leaves it";
+  // The Position tab's set-up runs on its clock: the list is read again
+  // once the clock has run, as a person reads it, and still names none.
   byhand::ShowPage(Form->PageControl(), "ToolBarE");
+  RunOut(Form->SessionTimer("ToolBarEClock"));
   ASSERT_TRUE(test::WaitPastPostedEvents());
-  EXPECT_EQ(Form->findChild<QComboBox*>("PositionList")->currentText().toStdString(), "");
+  EXPECT_EQ(positions->currentText().toStdString(), "") << "once the Position tab's clock has run";
   byhand::ShowPage(Form->PageControl(), "ToolBarB");
 
   byhand::Press(Form->findChild<QToolButton*>("QuickJobSave"));
