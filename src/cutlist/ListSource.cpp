@@ -94,10 +94,12 @@ TListSourcePtr CabinetSource(const TCabinetRecord& now, std::vector<TSourceCheck
   const auto inEditor = places.InEditor;
   const auto stored = places.Stored;
   // An edit listed but never saved is held by nothing once the editor
-  // holds another cabinet; a saved change is found in the origin.
-  const auto standsElsewhere = [place, stored] {
-    if (!place->AsStored) return false;
+  // holds another cabinet; a saved change is found in the origin. An edit
+  // listed unsaved and saved afterwards as it was listed is held there too.
+  const auto standsElsewhere = [place, stored, kept] {
     const std::optional<TCabinetRecord> there = stored(place->Origin);
+    if (there && SameListedCabinet(*there, *kept)) return true;
+    if (!place->AsStored) return false;
     if (there.has_value() != place->Stored.has_value()) return false;
     return !there || SameListedCabinet(*there, *place->Stored);
   };

@@ -240,9 +240,19 @@ bool AcceptOpen(TFileDialogExchange& exchange, const TFormAcceptState& form) {
   }
   // ".k3D" alone names no cabinet: the user has typed nothing yet.
   if (name.empty() || name.size() == ext.size()) return false;
+  // A path typed whole names its folder and its file: the caller keeps the
+  // file's name (a project is saved again under it) and its folder apart.
+  const fs::path typed = name;
+  fs::path folder = form.ListDirectory;
+  if (typed.has_parent_path()) {
+    folder = (typed.is_absolute() ? typed.parent_path() : form.ListDirectory / typed.parent_path()).lexically_normal();
+    if (!folder.has_filename() && folder.has_relative_path()) folder = folder.parent_path();
+    name = typed.filename().string();
+    if (name.empty() || name.size() == ext.size()) return false;
+  }
   exchange.Cancelled = false;
   exchange.FileName = name;
-  exchange.Directory = form.ListDirectory;
+  exchange.Directory = folder;
   return true;
 }
 

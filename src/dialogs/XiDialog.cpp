@@ -78,14 +78,20 @@ TMessageBoxLayout TXiDialog::MakeLayout(TBoxKind kind, const std::string& messag
   } else {
     button(TBoxButton::Ok, ButtonOk, okLeft);
   }
+  box.Focused = box.Buttons.front().Button;
+  if (FocusNo && (kind == TBoxKind::Question || kind == TBoxKind::ThreeWay)) box.Focused = TBoxButton::No;
   return box;
 }
 
 void TXiDialog::ShowBox(TBoxKind kind, const std::string& message) {
-  // Captions set by a caller last for exactly one box, however the box ends.
+  // Captions and the focus set by a caller last for exactly one box, however
+  // the box ends.
   struct ResetCaptions {
     TXiDialog& dialog;
-    ~ResetCaptions() { dialog.ResetButtonCaptions(); }
+    ~ResetCaptions() {
+      dialog.ResetButtonCaptions();
+      dialog.FocusNo = false;
+    }
   } reset{*this};
 
   IMessagePresenter* presenter = Presenter_ ? Presenter_ : DefaultMessagePresenter();
@@ -109,6 +115,7 @@ bool TXiDialog::ShowYesNoBox(const std::string& message) {
 }
 
 bool MayDropUnsavedWork(TXiDialog& dialog, const TUnsavedWork& work) {
+  dialog.FocusNo = work.KeptOut;
   if (dialog.ShowYesNoBox(work.Question)) {
     const bool saved = work.Save && work.Save();
     return work.AfterSave == TAfterSave::GoesOnWhenSaved && saved;

@@ -54,6 +54,8 @@ struct TMessageBoxLayout {
   TRect Icon;
   TRect Text;  // the message wraps inside it; the box does not grow
   std::vector<TBoxButtonLayout> Buttons;  // left to right
+  // The button that has the focus as the box opens, which Enter answers.
+  TBoxButton Focused = TBoxButton::Ok;
   TFontChoice Font;
   TColour TextColour = 0;
   TPanelColours Panel;
@@ -102,6 +104,9 @@ class TXiDialog : public IMessageBoxes {
   bool Yes = false;
   bool Cancel = false;
   bool No = false;  // the No button closed the last box (not merely "not Yes")
+  // The next yes/no box opens with No, not Yes, under the focus; for that
+  // one box only, however it ends.
+  bool FocusNo = false;
   TFontChoice DialogFont;
   const TSkinColours* Gradient = nullptr;
   TDialogSchemes Schemes{TDialogScheme::dsMine, TButtonScheme::bsFlatBlue};
@@ -138,6 +143,10 @@ struct TUnsavedWork {
   // On No: the work goes back to what its files hold, so nothing asks
   // about it again. Empty where the command replaces it anyway.
   std::function<void()> Drop;
+  // The person kept this work out once already (No to the same question):
+  // the question opens with No under the focus, so that a stray Enter
+  // keeps it out again rather than saving it.
+  bool KeptOut = false;
 };
 
 // Asks before `work` is dropped. Yes saves, then the command stops or goes

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 
 #include "cabinet/PresetBuilder.h"
@@ -287,7 +288,9 @@ void TProjectSession::ResetProject() {
   for (TCustomerField f : kCustomerFields)
     ForCustomerField(p, f, [&](auto& t) { t.Set(Controls.Customer[static_cast<int>(f)]); });
   p.LaborCost = 0.0;
-  for (auto& name : p.FileName) name.Length = 0;
+  // Emptied whole: a name left behind the length byte would be written into
+  // the next project's file, which never held that cabinet.
+  for (auto& name : p.FileName) name.SetRaw({});
   // The information flag lives in the reserved bytes, which a reset would
   // otherwise carry over from the project open before.
   SetInfoAttached(p, false);
@@ -406,7 +409,9 @@ bool TProjectSession::CustomerUnsaved() const {
   bool typed = false;
   for (TCustomerField f : kCustomerFields)
     ForCustomerField(*Project_, f, [&](auto& t) { typed |= t.Get() != CustomerOnFile_.Fields[static_cast<int>(f)]; });
-  return typed || std::memcmp(&Project_->LaborCost, &CustomerOnFile_.LaborCost, sizeof(double)) != 0;
+  // The amount, not its bytes: "-0" typed over 0 is the same labour cost.
+  const double cost = Project_->LaborCost, onFile = CustomerOnFile_.LaborCost;
+  return typed || !(cost == onFile || (std::isnan(cost) && std::isnan(onFile)));
 }
 
 bool TProjectSession::FileBelongsToProject() const { return OwnsFile_; }
@@ -804,7 +809,7 @@ bool TProjectSession::MaySwitchProjectCabinet() {
     // back after it (its own question or file dialog answered no) leaves the
     // edit as it was, still unsaved.
     replace = MayDropUnsavedWork(XiDialog1_, {CabinetQuestion(), [this] { return SaveProjectChanges(); },
-                                              TAfterSave::StopsTheCommand, {}});
+                                              TAfterSave::StopsTheCommand, {}, CabinetEditKeptOut()});
   }
   // The cabinet the person picks replaces the edit: nothing of it is kept.
   if (replace) Session_.ForgetKeptEdit();
@@ -821,6 +826,11 @@ bool TProjectSession::PlaceEditedCabinet(const std::function<bool()>& place) {
                          "\", so nothing was set in the room. Choose the project's cabinet in the list, then set it.");
     return false;
   }
+  // A cabinet that stands in a room already is set nowhere: the room says
+  // so before anything is asked about the edit on screen.
+  const int chosen = Controls.CabinetIndex;
+  if (chosen >= 0 && chosen < Project_->Count() && RoomSeam().FindCabinetRoom(Project_->FileName[chosen].Get()))
+    return place();
   const TCabinetUsed used = CabinetForProjectCommand();
   if (used == TCabinetUsed::None) return false;
   if (used == TCabinetUsed::OnScreen) return place();
@@ -845,6 +855,10 @@ bool TProjectSession::EditAnswered() {
   return Session_.ShowsKeptEdit();
 }
 
+bool TProjectSession::CabinetEditKeptOut() {
+  return EditorHoldsProjectCabinet() && KeptSlot() >= 0 && KeptSlot() == EditedSlot();
+}
+
 std::string TProjectSession::CabinetQuestion() const {
   return "This cabinet has not been saved, do you wish to save it into the project \"" + SaveJob.FileName + "\"?";
 }
@@ -858,7 +872,8 @@ TProjectSession::TCabinetUsed TProjectSession::CabinetForProjectCommand(bool say
   }
   bool leftOut = false;
   if (!MayDropUnsavedWork(XiDialog1_, {CabinetQuestion(), [this] { return SaveProjectChanges(); },
-                                       TAfterSave::GoesOnWhenSaved, [&leftOut] { leftOut = true; }}))
+                                       TAfterSave::GoesOnWhenSaved, [&leftOut] { leftOut = true; },
+                                       CabinetEditKeptOut()}))
     return TCabinetUsed::None;
   if (!leftOut) return TCabinetUsed::OnScreen;
   // No keeps the edit on screen: whatever the command shows meanwhile, it
@@ -898,9 +913,11 @@ bool TProjectSession::MayLeaveProject() {
   // cancelled or refused keeps them, still unsaved.
   const bool cabinetAsked = EditorHoldsProjectCabinet() && Session_.UpdateSavedState();
   return MayDropUnsavedWork(XiDialog1_, {UnsavedQuestion(), [this] { return SaveProjectChanges(); },
-                                         TAfterSave::GoesOnWhenSaved, [this, cabinetAsked] {
+                                         TAfterSave::GoesOnWhenSaved,
+                                         [this, cabinetAsked] {
                                            if (cabinetAsked) Session_.KeepEdit();
-                                         }});
+                                         },
+                                         cabinetAsked && CabinetEditKeptOut()});
 }
 
 bool TProjectSession::SaveProjectChanges() {
@@ -989,6 +1006,9 @@ void TProjectSession::CabinetLoadClockTimer() {
   const int kept = KeptSlot();
   if (!output && kept >= 0) Controls.CabinetIndex = Controls.PositionIndex = kept;
   const int index = Controls.CabinetIndex;
+  // The edit put back stays as the person left it, with the dimension they
+  // had chosen in the list.
+  const int shownDimension = DimensionIndex(Session_.Controls.DimsSortText);
   ProjectSlot() = index;
   if (index < 0 || index >= Project_->Count()) return;
   Session_.ClearLayout();
@@ -1014,7 +1034,10 @@ void TProjectSession::CabinetLoadClockTimer() {
     if (Session_.RoomOpen == 1) RoomSeam().LoadRoomPlacement(Project_->FileName[index].Get());
   }
   Session_.MarkSaved();
-  if (!output && kept == index) Session_.PutBackKeptEdit();
+  if (!output && kept == index) {
+    Session_.PutBackKeptEdit();
+    if (shownDimension >= 0) Session_.SelectDimension(shownDimension);
+  }
 }
 
 void TProjectSession::DeleteCabinetClick() {
@@ -1057,7 +1080,7 @@ void TProjectSession::DeleteProjectCabinet() {
     int deleted = -1;
     for (int n = 1; n <= p.Count(); ++n) {
       if (KeyText(p, n - 1) == key) {
-        p.FileName[n - 1].Length = 0;
+        p.FileName[n - 1].SetRaw({});
         deleted = n - 1;
         break;
       }
@@ -1070,6 +1093,9 @@ void TProjectSession::DeleteProjectCabinet() {
       ++ProjectShiftFrom;
     }
     p.CabinetCount = p.Count() - 1;
+    // The slot given up took the free slot behind it, which a file of
+    // another program may have left a name in: it is free, and names none.
+    p.FileName[p.Count()].SetRaw({});
     // The editor's slot moved with the compaction; a deleted cabinet in the
     // editor no longer belongs to the project.
     if (deleted >= 0) {

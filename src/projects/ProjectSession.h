@@ -286,6 +286,9 @@ class TProjectSession {
   // The question about the project's cabinet edited in the editor, which
   // names the project that Yes saves it into.
   std::string CabinetQuestion() const;
+  // The edit of the project's cabinet in the editor was kept out of the
+  // project by No once already: its question opens with No under the focus.
+  bool CabinetEditKeptOut();
 
   // ---- commands ----
   void AddCabinetsClick();

@@ -302,6 +302,7 @@ void TMainForm::ShowSessionControls() {
   if (Own_.Interior) Own_.Interior->Show();
   if (Own_.Materials) Own_.Materials->Show();
   if (Own_.ProjectPage) Own_.ProjectPage->ShowControls();
+  if (Own_.Position) Own_.Position->ShowChosenCabinet();
   Own_.Showing = false;
 }
 

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "cabinet/CabinetSession.h"
 #include "model/CabinetModel.h"
@@ -185,12 +186,20 @@ TPositionPage::TPositionPage(IPageHost& host) : Host_(host) {
 }
 
 TPositionPage::TRoomCabinetSizeView TPositionPage::CurrentCabinetSize() const {
+  // The cabinet the room takes: with an edit kept out of the project, the
+  // project's saved one, not the edit on screen.
+  TProjectSession& projects = Host_.Projects();
+  const TCabinetRecord* cabinet = &Host_.Session().CurrentCabinet;
+  auto saved = std::make_unique<TCabinetRecord>();
+  if (projects.CabinetEditKeptOut() &&
+      CopySlotToCabinet(projects.Project(), projects.EditedSlot(), *saved, TSlotCopy::All))
+    cabinet = saved.get();
   TRoomCabinetSizeView s;
-  s.Width = Host_.Session().CurrentCabinet.dims[Dim::CabinetWidth];
+  s.Width = cabinet->dims[Dim::CabinetWidth];
   // The depth the cabinet's back stands at: a corner-45 cabinet's face
   // runs across its corner, deeper than its sides.
   TCabinetLayout layout = Host_.MainView().CabinetModel().Layout();
-  ComputeCornerDepth(Host_.Session().CurrentCabinet, layout);
+  ComputeCornerDepth(*cabinet, layout);
   s.FaceDepth = layout.FaceDepth;
   return s;
 }
@@ -233,6 +242,15 @@ void TPositionPage::ShowPositionControls() {
   // The island's own controls: a turn or a front distance means nothing on a wall.
   for (const char* name : {"FromFront", "FromRear", "PositionB", "RotateButton", "RotateValue"})
     if (auto* w = PageControlOn(Host_, "ToolBarE", name)) w->setEnabled(p.IslandLook.ControlsEnabled);
+}
+
+void TPositionPage::ShowChosenCabinet() {
+  auto* list = static_cast<TShadeComboBox*>(PageControlOn(Host_, "ToolBarE", "PositionList"));
+  const TProjectControls& c = Host_.Projects().Controls;
+  if (!list || list->count() != static_cast<int>(c.CabinetList.size())) return;
+  if (list->currentIndex() == c.PositionIndex) return;
+  const QSignalBlocker quiet(list);
+  list->setCurrentIndex(c.PositionIndex);
 }
 
 // The Position list shows the project's cabinets with the one chosen on

@@ -19,6 +19,10 @@ class TPositionPage : public QObject {
 
   // The placement state, the project's cabinets and what may be pressed.
   void ShowPositionControls();
+  // The list's choice as the project's controls have it, whichever command
+  // changed it: the list never names a cabinet the editor no longer holds
+  // until the tab's own set-up runs.
+  void ShowChosenCabinet();
   // The list shows the project's cabinets with the one chosen on the
   // Project page.
   void RefillPositionList();

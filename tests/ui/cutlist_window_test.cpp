@@ -34,6 +34,7 @@
 #include "PagesWindow.h"
 #include "ui/CncMenus.h"
 #include "ui/InteriorTools.h"
+#include "ui/SetupPage.h"
 #include "ui/UnitMenu.h"
 
 namespace trevona {
@@ -1022,6 +1023,21 @@ TEST_F(NestSourceWindow, ANestOfACabinetStandsWhenAnotherCabinetIsOpened) {
          TypeWidth("30");
        },
        library("Base36.k3D", 36), nullptr, nullptr},
+      {"Base24 widened to 30 and listed, then saved with the Setup tab's Save, then Base36 opened",
+       [&] {
+         library("Base24.k3D", 24)();
+         TypeWidth("30");
+       },
+       [&] {
+         byhand::Press(Form->Setup().QuickSave());
+         ASSERT_TRUE(Boxes.Answers.empty()) << LastMessage();
+         TCabinetRecord saved{};
+         ASSERT_TRUE(ReadCabinetFile(Data / "Cabinets" / "Base24.k3D", saved));
+         ASSERT_EQ(saved.dims[Dim::CabinetWidth], 30);
+         library("Base36.k3D", 36)();
+       },
+       "Made from Base24.k3D: another cabinet was opened after this nest was made.",
+       "Made from Base24.k3D: another cabinet was opened after this list was made."},
       {"A1 of the project, then A3 chosen",
        [&] {
          SaveJobOfThree();

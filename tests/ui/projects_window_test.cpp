@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QTest>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QTimer>
 #include <string>
@@ -54,6 +55,14 @@ class ProjectsWindow : public PagesWindow {
   // Add Cabinets pressed and `typed` typed into the name box of the
   // program's own file form, then Enter.
   void TypeIntoAddCabinetsForm(const char* typed) {
+    TypeIntoFileForm(typed, [this] {
+      byhand::Press(Form->findChild<QToolButton*>("AddCabinets"));
+      RunOut(Form->SessionTimer("CabinetLoadClock"));
+    });
+  }
+  // `typed` typed into the name box of the program's own open form that
+  // `open` brings up, then Enter.
+  void TypeIntoFileForm(const QString& typed, const std::function<void()>& open) {
     TFileDialogForms forms;
     SetDefaultFileDialogPresenter(&forms);
     bool closed = false;
@@ -64,15 +73,13 @@ class ProjectsWindow : public PagesWindow {
       if (!form || !form->isVisible() || QApplication::activeModalWidget() != form) return;
       watch.stop();
       QLineEdit* name = form->ComboBox1->lineEdit();
-      QTest::mouseClick(name, Qt::LeftButton);
-      QTest::keyClicks(name, typed);
+      byhand::Type(name, typed);
       QTest::keyClick(name, Qt::Key_Return);
       closed = !form->isVisible();
       if (form->isVisible()) form->done(0);  // fail rather than wait for a person
     });
     watch.start();
-    byhand::Press(Form->findChild<QToolButton*>("AddCabinets"));
-    RunOut(Form->SessionTimer("CabinetLoadClock"));
+    open();
     SetDefaultFileDialogPresenter(&Files);
     EXPECT_TRUE(closed) << "the form stayed open";
   }
@@ -281,9 +288,14 @@ TEST_F(ProjectsWindow, AProjectCabinetSavedIntoTheLibraryIsLeftOutOfTheProjectSa
   // The editor's cabinet is Copy.k3D now, not the project's A1: neither the
   // project's list nor the Position list names A1 as the one edited.
   EXPECT_EQ(cabinets->currentText().toStdString(), "");
+  auto* positions = Form->findChild<QComboBox*>("PositionList");
+  EXPECT_EQ(positions->currentText().toStdString(), "") << "as the save leaves it";
+  // The Position tab's set-up runs on its clock: the list is read again
+  // once the clock has run, as a person reads it, and still names none.
   byhand::ShowPage(Form->PageControl(), "ToolBarE");
+  RunOut(Form->SessionTimer("ToolBarEClock"));
   ASSERT_TRUE(test::WaitPastPostedEvents());
-  EXPECT_EQ(Form->findChild<QComboBox*>("PositionList")->currentText().toStdString(), "");
+  EXPECT_EQ(positions->currentText().toStdString(), "") << "once the Position tab's clock has run";
   byhand::ShowPage(Form->PageControl(), "ToolBarB");
 
   byhand::Press(Form->findChild<QToolButton*>("QuickJobSave"));
@@ -297,6 +309,38 @@ TEST_F(ProjectsWindow, AProjectCabinetSavedIntoTheLibraryIsLeftOutOfTheProjectSa
   ASSERT_TRUE(ReadCabinetFile(Data / "Cabinets" / "Copy.k3D", copy));
   EXPECT_EQ(copy.dims[Dim::CabinetWidth], 31);
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+}
+
+// File > Open Project File with the project's whole path typed into the
+// form's name box: the project opens, and is its own file from then on:
+// the Project tab's Save writes it there and says so, as after a pick in
+// the form's list. A project in the projects folder and one in a folder
+// of its own.
+TEST_F(ProjectsWindow, AProjectOpenedByItsWholePathTypedIsSavedUnderItsName) {
+  namespace fs = std::filesystem;
+  ASSERT_NO_FATAL_FAILURE(AddCabinetsToProject({"One.k3D", "Two.k3D"}));
+  byhand::Press(Form->findChild<QToolButton*>("QuickJobSave"));
+  ASSERT_TRUE(Boxes.Shown.empty()) << LastMessage();
+  const fs::path untitled = Data / "Projects" / "Untitled.kpJ";
+  fs::create_directories(Root / "Jobs");
+  const fs::path jobs[] = {Data / "Projects" / "Kitchen.kpJ", Root / "Jobs" / "Bath.kpJ"};
+  for (const fs::path& job : jobs) {
+    SCOPED_TRACE(job.string());
+    fs::copy_file(untitled, job, fs::copy_options::overwrite_existing);
+    TypeIntoFileForm(QString::fromStdString(job.string()), [this] {
+      ASSERT_TRUE(ByMenu("OpenJobFile"));
+      RunOut(Form->SessionTimer("OpenJobClock"));
+    });
+    ASSERT_TRUE(Boxes.Shown.empty()) << LastMessage();
+    ASSERT_EQ(Form->findChild<QComboBox*>("CabinetList")->currentText().toStdString(), "A1-One.k3D");
+    const QString said = QStringLiteral("Saved the project \"%1\".").arg(QString::fromStdString(job.filename().string()));
+    Form->statusBar()->clearMessage();
+    byhand::Press(Form->findChild<QToolButton*>("QuickJobSave"));
+    EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+    EXPECT_EQ(test::ShownStatusMessage(*Form, said), said);
+    EXPECT_TRUE(fs::is_regular_file(job));
+    Boxes.Shown.clear();
+  }
 }
 
 // The views of the project as each command leaves them, in inches and in
@@ -786,6 +830,47 @@ TEST_F(ProjectsWindow, TheDeleteQuestionAnsweredByKeysKeepsTheCabinet) {
     EXPECT_EQ(Form->findChild<QComboBox*>("CabinetList")->count(), 2);
   }
   SetDefaultMessagePresenter(&Boxes);
+}
+
+// A cabinet chosen in the Project tab's list and deleted (Yes): the
+// project file keeps the others in order and holds the deleted cabinet's
+// file name nowhere, not even in a slot given up or left over from a
+// larger project closed before. The first, middle and last cabinet, each
+// of a new project of three.
+TEST_F(ProjectsWindow, ADeletedCabinetsNameIsLeftNowhereInTheProjectFile) {
+  namespace fs = std::filesystem;
+  const char* names[] = {"Left.k3D", "Middle.k3D", "Right.k3D"};
+  const fs::path job = Data / "Projects" / "Untitled.kpJ";
+  // A project of six closed first: its last three slots held these names.
+  ASSERT_NO_FATAL_FAILURE(AddCabinetsToProject({"One.k3D", "Two.k3D", "Three.k3D", names[0], names[1], names[2]}));
+  for (int deleted = 0; deleted < 3; ++deleted) {
+    SCOPED_TRACE(names[deleted]);
+    if (Form->Projects().IsOpen()) {
+      ASSERT_TRUE(ByMenu("CloseProject"));
+    }
+    if (fs::exists(job)) Boxes.Answers = {TBoxButton::Yes};  // the scratch project replaced
+    ASSERT_NO_FATAL_FAILURE(AddCabinetsToProject({names[0], names[1], names[2]}));
+    ASSERT_TRUE(Boxes.Answers.empty()) << LastMessage();
+    byhand::ShowPage(Form->PageControl(), "ToolBarC");
+    auto* list = Form->findChild<QComboBox*>("CabinetList");
+    byhand::Choose(list, deleted);
+    RunOut(Form->SessionTimer("CabinetLoadClock"));
+    Boxes.Answers = {TBoxButton::Yes};
+    byhand::Press(Form->findChild<QToolButton*>("DeleteCabinet"));
+    ASSERT_TRUE(Boxes.Answers.empty()) << LastMessage();
+    RunOut(Form->SessionTimer("CabinetLoadClock"));
+    auto read = std::make_unique<TProjectRecord>();
+    ASSERT_TRUE(ReadProjectFile(job, *read));
+    std::vector<std::string> kept;
+    for (int i = 0; i < read->Count(); ++i) kept.push_back(read->FileName[i].Get());
+    std::vector<std::string> expected;
+    for (int i = 0; i < 3; ++i)
+      if (i != deleted) expected.push_back(names[i]);
+    EXPECT_EQ(kept, expected);
+    const auto bytes = ReadWholeFile(job);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->find(names[deleted]), std::string::npos) << "the file still holds the deleted cabinet's name";
+  }
 }
 
 // File > Save Project File As... in the program's own form: a name with a
@@ -1707,6 +1792,71 @@ TEST_F(LeavingProjectWindow, ExitAsksAboutTypedCustomerFieldsAndLabour) {
   EXPECT_EQ(read->LaborCost, 920.75);
 }
 
+// A labour cost typed over the saved one in another way of writing the
+// same amount ("-0", "0.000" over 0) changes nothing: Close Project asks
+// nothing and the project file keeps its bytes. Then an amount that does
+// differ is asked about.
+TEST_F(LeavingProjectWindow, ALabourCostTypedAsTheSameAmountIsNoChange) {
+  OpenOther();
+  const std::filesystem::path other = Data / "Projects" / "Other.kpJ";
+  const auto bytes = ReadWholeFile(other);
+  ASSERT_TRUE(bytes);
+  auto read = std::make_unique<TProjectRecord>();
+  ASSERT_TRUE(ReadProjectFile(other, *read));
+  ASSERT_EQ(read->LaborCost, 0.0);
+  struct TTyped {
+    const char* Shown;
+    std::function<void(QLineEdit*)> Type;
+  };
+  const TTyped same[] = {
+      {"-0",
+       [](QLineEdit* edit) {
+         byhand::Type(edit, QStringLiteral("0"));
+         QTest::keyClick(edit, Qt::Key_Home);
+         QTest::keyClicks(edit, QStringLiteral("-"));
+       }},
+      {"0.000", [](QLineEdit* edit) { byhand::Type(edit, QStringLiteral("0.000")); }},
+  };
+  for (const TTyped& typed : same) {
+    SCOPED_TRACE(typed.Shown);
+    if (!Form->Projects().IsOpen()) {
+      Files.Answers.push_back(other);
+      ASSERT_TRUE(ByMenu("OpenJobFile"));
+      RunOut(Form->SessionTimer("OpenJobClock"));
+      ASSERT_EQ(ProjectBox()->currentText(), "Other.kpJ");
+    }
+    byhand::ShowPage(Form->PageControl(), "ToolBarC");
+    auto* shop = Form->findChild<QToolButton*>("ShowShop");
+    if (!shop->isChecked()) byhand::Press(shop);
+    auto* labour = Form->findChild<QLineEdit*>("LaborCosts");
+    ASSERT_TRUE(labour && labour->isVisible());
+    typed.Type(labour);
+    ASSERT_EQ(labour->text().toStdString(), typed.Shown);
+    ASSERT_TRUE(Boxes.Shown.empty()) << LastMessage();
+    {
+      test::TRealBoxes boxes(&Boxes);  // no step: any box fails the test
+      ASSERT_TRUE(ByMenu("CloseProject"));
+      ASSERT_TRUE(test::WaitPastPostedEvents());
+      EXPECT_TRUE(boxes.Shown.empty()) << boxes.Shown.front();
+    }
+    EXPECT_FALSE(Form->Projects().IsOpen());
+    EXPECT_TRUE(ReadWholeFile(other) == bytes) << "the project file was written";
+  }
+  Files.Answers.push_back(other);
+  ASSERT_TRUE(ByMenu("OpenJobFile"));
+  RunOut(Form->SessionTimer("OpenJobClock"));
+  byhand::ShowPage(Form->PageControl(), "ToolBarC");
+  auto* shop = Form->findChild<QToolButton*>("ShowShop");
+  if (!shop->isChecked()) byhand::Press(shop);
+  byhand::Type(Form->findChild<QLineEdit*>("LaborCosts"), QStringLiteral("0.5"));
+  test::TRealBoxes boxes(&Boxes);
+  boxes.Steps = {test::TBoxStep::Escape};
+  ASSERT_TRUE(ByMenu("CloseProject"));
+  ASSERT_TRUE(test::WaitPastPostedEvents());
+  EXPECT_EQ(boxes.Shown, std::vector<std::string>{kOtherUnsaved});
+  EXPECT_TRUE(Form->Projects().IsOpen());
+}
+
 // The project's cabinet given another wood on screen, then the Project
 // page's Save: the project file holds that wood for the cabinet.
 TEST_F(LeavingProjectWindow, TheProjectsSaveTakesTheWoodOnScreen) {
@@ -1977,6 +2127,52 @@ class ReplacingAnEditedCabinetWindow : public TypingWindow {
     EXPECT_EQ(cabinet.savedWidth(), saved);
   }
 };
+
+// "Job.kpJ" with Left.k3D in the editor, its width typed, then another
+// size chosen in the dimension list and typed; Add Cabinets to this
+// project (No to a new project, No to saving the edit, Ok to the saved
+// cabinet being used, a cabinet picked): the edit stays on screen with the
+// dimension the person chose in the list and its value. The height, then
+// the depth (the whole inches typed over what the length box offers).
+TEST_F(ReplacingAnEditedCabinetWindow, CabinetsAddedOverAnEditKeptOutLeaveTheDimensionChosen) {
+  namespace fs = std::filesystem;
+  MakeJobOfTwo();
+  if (HasFatalFailure()) return;
+  test::TRealBoxes boxes(&Boxes);
+  TypeWidth(boxes, 31);
+  if (HasFatalFailure()) return;
+  QComboBox* dims = Form->Cabinet().DimsSort();
+  struct TChosen {
+    const char* Item;
+    int Typed;
+  };
+  int added = 0;
+  for (const TChosen& chosen : {TChosen{"Cabinet Height", 30}, TChosen{"Cabinet Depth", 20}}) {
+    SCOPED_TRACE(chosen.Item);
+    ASSERT_TRUE(TypeSize(*LengthBox, chosen.Item, QString::number(chosen.Typed)));
+    ASSERT_EQ(dims->currentText().toStdString(), chosen.Item);
+    const std::string value = Shown("StatusSettings", 1);
+    const TCabinetRecord edit = Cab();
+    TCabinetRecord c{};
+    ASSERT_TRUE(ReadCabinetFile(Data / "Cabinets" / "Right.k3D", c));
+    const std::string name = "Extra" + std::to_string(++added) + ".k3D";
+    c.FileName.Set(name);
+    ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / name, c));
+    Files.Selections.push_back(std::vector<fs::path>{Data / "Cabinets" / name});
+    boxes.Steps = {TBoxStep::No, TBoxStep::No, TBoxStep::Ok};
+    PressOnProjectPage("AddCabinets");
+    RunOut(Form->SessionTimer("CabinetLoadClock"));
+    ASSERT_TRUE(test::WaitPastPostedEvents());
+    EXPECT_TRUE(boxes.Steps.empty()) << "steps left: " << boxes.Steps.size();
+    boxes.Shown.clear();
+    ASSERT_EQ(Form->findChild<QComboBox*>("CabinetList")->count(), 2 + added);
+    EXPECT_EQ(Shown("StatusBar3", 1), "Left.k3D");
+    EXPECT_EQ(Shown("StatusBar1", 0), Width(31)) << "the edit left the editor";
+    EXPECT_TRUE(SameCabinetValues(Cab(), edit)) << "the edit left the editor";
+    EXPECT_EQ(dims->currentText().toStdString(), chosen.Item);
+    EXPECT_EQ(Shown("StatusSettings", 1), value);
+  }
+}
 
 // "Job.kpJ" of Left.k3D and Right.k3D, Left.k3D in the editor, and each
 // command of the Project page that reads or writes the project, over a

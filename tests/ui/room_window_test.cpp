@@ -657,6 +657,108 @@ TEST_P(KeptOutOfTheProjectWindow, AMoveOnThePositionTabLeavesTheEditOut) {
   EXPECT_TRUE(ReadWholeFile(job) == projectBefore);
 }
 
+// After No, the next command that asks about the edit opens its question
+// with No under the focus: Enter, as a stray key would, keeps the edit out
+// again. Close Project, and another of the project's cabinets chosen in
+// the Project tab's list: the project file keeps its bytes.
+TEST_P(KeptOutOfTheProjectWindow, EnterOnTheNextQuestionKeepsTheEditOut) {
+  namespace fs = std::filesystem;
+  const int slot = GetParam();
+  const fs::path job = Data / "Projects" / "Untitled.kpJ";
+  struct TCommand {
+    const char* What;
+    std::function<void()> Give;
+  };
+  const TCommand commands[] = {
+      {"Close Project", [this] { ASSERT_TRUE(ByMenu("CloseProject")); }},
+      {"another cabinet chosen in the Project tab's list",
+       [this, slot] {
+         byhand::ShowPage(Form->PageControl(), "ToolBarC");
+         byhand::Choose(Form->findChild<QComboBox*>("CabinetList"), slot == 0 ? 1 : 0);
+         RunOut(Form->SessionTimer("CabinetLoadClock"));
+       }},
+  };
+  for (const TCommand& command : commands) {
+    SCOPED_TRACE(command.What);
+    // A new project each time, over the scratch file of the one before.
+    if (fs::exists(job)) Boxes.Answers = {TBoxButton::Yes};
+    ASSERT_NO_FATAL_FAILURE(SetTheSavedCabinetAfterNo(slot));
+    const auto before = ReadWholeFile(job);
+    ASSERT_TRUE(before);
+    std::string focused;
+    {
+      test::TRealBoxes boxes(&Boxes);
+      boxes.Steps = {test::TBoxStep::Enter};
+      boxes.WhileOpen = [&focused] {
+        if (QWidget* w = QApplication::activeModalWidget(); w && w->focusWidget())
+          focused = w->focusWidget()->objectName().toStdString();
+      };
+      ASSERT_NO_FATAL_FAILURE(command.Give());
+      ASSERT_EQ(boxes.Shown.size(), 1u);
+      EXPECT_EQ(boxes.Shown[0],
+                "This cabinet has not been saved, do you wish to save it into the project \"Untitled.kpJ\"?");
+      EXPECT_TRUE(boxes.Steps.empty());
+    }
+    EXPECT_EQ(focused, "NoButton");
+    EXPECT_TRUE(ReadWholeFile(job) == before) << "Enter saved the edit kept out";
+  }
+}
+
+// After No the room holds the project's saved cabinet: Set Cabinet In Room
+// pressed again says at once that the cabinet is in the room, and asks
+// nothing about the edit on screen.
+TEST_P(KeptOutOfTheProjectWindow, ACabinetInTheRoomIsSaidToBeThereBeforeAnyQuestion) {
+  ASSERT_NO_FATAL_FAILURE(SetTheSavedCabinetAfterNo(GetParam()));
+  Boxes.Shown.clear();
+  Boxes.Answers = {TBoxButton::Ok};
+  byhand::Press(Form->findChild<QToolButton*>("SetCabinet"));
+  EXPECT_TRUE(Boxes.Answers.empty());
+  ASSERT_EQ(Boxes.Shown.size(), 1u) << Boxes.Shown.front().Message;
+  EXPECT_EQ(Boxes.Shown[0].Message.rfind("This cabinet is in the ", 0), 0u) << Boxes.Shown[0].Message;
+  EXPECT_EQ(Form->CabForm().Rooms().Cabinets(0), 1);
+  EXPECT_EQ(Cab().dims[Dim::CabinetWidth], 31);
+}
+
+// A new project of three, the cabinet of the slot under test widened to
+// 31 in. and kept out of the project by No (Change Part In Project, its own
+// question declined). "Press for island position" centres the cabinet the
+// room takes, the project's saved one 24 in. wide, and Set Cabinet In Room
+// (No again) puts it there: its middle at the room's middle.
+TEST_P(KeptOutOfTheProjectWindow, TheIslandIsCentredByTheWidthTheRoomTakes) {
+  const int slot = GetParam();
+  ASSERT_NO_FATAL_FAILURE(AddCabinetsToProject({Names[0], Names[1], Names[2]}));
+  ShowRoomTab("ToolBarE");
+  auto* list = Form->findChild<QComboBox*>("PositionList");
+  ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, slot));
+  TypeCabinetWidth(31);
+  ASSERT_EQ(Cab().dims[Dim::CabinetWidth], 31);
+  Boxes.Shown.clear();
+  Boxes.Answers = {TBoxButton::No, TBoxButton::Ok, TBoxButton::No};  // not saved; saved one used; no change
+  PressOnProjectPage("ChangeProjectPart");
+  ASSERT_TRUE(Boxes.Answers.empty()) << LastMessage();
+
+  ShowRoomTab("ToolBarE");
+  auto* island = Form->findChild<QToolButton*>("Island");
+  byhand::Press(island);
+  ASSERT_TRUE(island->isChecked());
+  TCabForm& room = Form->CabForm();
+  const double centreA = room.RoomSize.Width / 2 - 24.0 / 2;
+  ASSERT_NE(centreA, room.RoomSize.Width / 2 - 31.0 / 2);
+  EXPECT_EQ(Box("PositionA")->text().toStdString(), Form->Fraction1().LengthText(centreA));
+
+  Boxes.Answers = {TBoxButton::No, TBoxButton::Ok};  // not saved; the saved cabinet is used
+  byhand::Press(Form->findChild<QToolButton*>("SetCabinet"));
+  ASSERT_TRUE(Boxes.Answers.empty()) << LastMessage();
+  const auto& C = room.Rooms().Cab;
+  ASSERT_EQ(room.Rooms().Cabinets(0), 1);
+  EXPECT_EQ(C.Width[0][0], 24);
+  EXPECT_EQ(C.Island[0][0], 1);
+  EXPECT_EQ(C.DistanceA[0][0], centreA);
+  EXPECT_NEAR(Form->RoomScene().CabinetSlots[0].Cabinet->Position.x, 0, 1e-3) << "the island is not centred";
+  EXPECT_NEAR(Form->RoomScene().CabinetSlots[0].Cabinet->Position.z, 0, 1e-3) << "the island is not centred";
+  EXPECT_EQ(Cab().dims[Dim::CabinetWidth], 31);
+}
+
 INSTANTIATE_TEST_SUITE_P(FirstMiddleLast, KeptOutOfTheProjectWindow, ::testing::Values(0, 1, 2));
 
 // "Job.kpJ" of two cabinets, its first saved from the editor into the

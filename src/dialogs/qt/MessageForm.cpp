@@ -174,7 +174,10 @@ TMessageForm::TMessageForm(const TMessageBoxLayout& box, QWidget* parent) : QDia
     connect(button, &QPushButton::clicked, this, [this, which] { ButtonClicked(which); });
     Buttons_[which] = button;
   }
-  if (!box.Buttons.empty()) Buttons_[box.Buttons.front().Button]->setFocus();
+  if (!box.Buttons.empty()) {
+    const auto focused = Buttons_.find(box.Focused);
+    (focused != Buttons_.end() ? focused->second : Buttons_[box.Buttons.front().Button])->setFocus();
+  }
   Centred_ = box.Centred;
   PlaceAt_ = QPoint(box.Left, box.Top);
   if (Centred_) CentreOnScreen(this);

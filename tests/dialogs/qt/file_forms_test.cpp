@@ -325,6 +325,38 @@ TEST_F(FileForms, OpenFormEntersFoldersAndAcceptsAFileWithEnter) {
   EXPECT_EQ(TFileForm::LastFolder(false), Root / "Jobs");
 }
 
+// A path typed whole into the name box, then Enter: the form opens that
+// file and hands back its folder and its bare name apart, as a pick in the
+// list does (a project opened so is saved again under its name). An
+// absolute path, one within the folder shown, and one that climbs out of
+// it; the name without its extension gets the default one.
+TEST_F(FileForms, APathTypedWholeGivesItsFolderAndItsName) {
+  fs::create_directories(Root / "Jobs" / "Old");
+  std::ofstream(Root / "Jobs" / "Kitchen.kpJ") << "job";
+  std::ofstream(Root / "Jobs" / "Old" / "Bath.kpJ") << "job";
+  struct Case {
+    std::string typed;
+    fs::path folder;
+    const char* name;
+  };
+  const Case cases[] = {{(Root / "Jobs" / "Kitchen.kpJ").string(), Root / "Jobs", "Kitchen.kpJ"},
+                        {"Jobs/Old/Bath", Root / "Jobs" / "Old", "Bath.kpJ"},
+                        {(Root / "Jobs" / "Old" / ".." / "Kitchen.kpJ").string(), Root / "Jobs", "Kitchen.kpJ"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    TXiOpenDialog d = Prepared(MakeOpenJobDialog());
+    OnForm on(false, [&](TFileForm& form) {
+      form.ComboBox1->lineEdit()->selectAll();
+      QTest::keyClicks(form.ComboBox1->lineEdit(), QString::fromStdString(c.typed));
+      QTest::keyClick(form.ComboBox1->lineEdit(), Qt::Key_Return);
+    });
+    ASSERT_TRUE(d.Execute());
+    EXPECT_EQ(d.FileName, c.name);
+    EXPECT_EQ(d.Directory, c.folder);
+    EXPECT_EQ(d.FilePath, c.folder / c.name);
+  }
+}
+
 // Folder and file names that are no UTF-8 text show with stand-in
 // characters, and what the form hands back is still their own bytes: the
 // folder entered, the file opened, the files picked.
