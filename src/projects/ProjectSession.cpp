@@ -297,7 +297,8 @@ bool TProjectSession::StoreCustomerFields() {
   TProjectRecord& p = *Project_;
   for (TCustomerField f : kCustomerFields)
     ForCustomerField(p, f, [&](auto& t) { t.Set(Controls.Customer[static_cast<int>(f)]); });
-  auto cost = ParseNumber(Controls.LaborCosts);
+  // "nan" and "inf" read as numbers, but no file with them opens again.
+  auto cost = ParseFiniteNumber(Controls.LaborCosts);
   if (!cost) {
     XiDialog1_.ShowErrorBox("'" + Controls.LaborCosts + "' is not a valid floating point value.");
     return false;

@@ -825,6 +825,18 @@ TEST_F(ProjectCommands, SaveAsRefusesANameThatIsNoProject) {
   Projects.SaveJobAsExecute();
   EXPECT_EQ(LastBox(), "'ten' is not a valid floating point value.");
   EXPECT_FALSE(fs::exists(Data / "Projects" / "Other.kpJ"));
+  // So does one that reads as a number the project file could not hold:
+  // the program would refuse its own file when it is opened again.
+  for (const char* text : {"nan", "inf", "-INF"}) {
+    SCOPED_TRACE(text);
+    Projects.Controls.LaborCosts = text;
+    Boxes.Answers = {Ok};
+    Files.Answers.push_back(Data / "Projects" / "Other.kpJ");
+    Projects.SaveJobAsExecute();
+    EXPECT_EQ(LastBox(), "'" + std::string(text) + "' is not a valid floating point value.");
+    EXPECT_FALSE(fs::exists(Data / "Projects" / "Other.kpJ"));
+  }
+  EXPECT_EQ(ReadWholeFile(Data / "Projects" / "Job.kpJ"), before);
 }
 
 // Every new project is written as "Untitled.kpJ": Save As neither offers

@@ -720,7 +720,9 @@ TEST_F(ProjectOutput, LaborCostsTakeOnlyNumbersWithAPoint) {
     const char* Text;
     double Stored;
     bool Warned;
-  } cases[] = {{"250.50", 250.5, false}, {"80", 80, false}, {"12,5", 80, true}, {"abc", 80, true}, {"", 80, false}};
+  } cases[] = {{"250.50", 250.5, false}, {"80", 80, false},    {"12,5", 80, true},     {"abc", 80, true},
+               {"nan", 80, true},       {"NAN", 80, true},     {"inf", 80, true},      {"-Infinity", 80, true},
+               {"1e999", 80, true},     {"", 80, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Text);
     Boxes.Shown.clear();
@@ -735,6 +737,16 @@ TEST_F(ProjectOutput, LaborCostsTakeOnlyNumbersWithAPoint) {
   Quote->LaborCostsChange("abc");
   EXPECT_FALSE(Quote->QuoteClockTimer());
   EXPECT_TRUE(Printed.empty());
+  // So does one on "nan" or "inf", which would price the job at nothing.
+  for (const char* text : {"nan", "inf"}) {
+    SCOPED_TRACE(text);
+    Boxes.Answers = {TBoxButton::Ok, TBoxButton::Ok};
+    Boxes.Shown.clear();
+    Quote->LaborCostsChange(text);
+    EXPECT_FALSE(Quote->QuoteClockTimer());
+    EXPECT_TRUE(ShownBox(kLaborNotNumeric));
+    EXPECT_TRUE(Printed.empty());
+  }
 }
 
 std::string Trim(std::string s) {
