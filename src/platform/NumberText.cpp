@@ -152,18 +152,32 @@ struct TDecimal {
 };
 
 // The shortest decimal that reads back to the float: its text in fixed
-// notation (the float's shortest digits, never an exponent) and its value.
-std::size_t ShortestFloatText(float single, char* out, std::size_t size) {
-  return static_cast<std::size_t>(std::to_chars(out, out + size, single, std::chars_format::fixed).ptr - out);
-}
+// notation (no exponent) and its value, read from those digits.
+struct TShortest {
+  char Text[64];
+  std::size_t Length;
+  TDecimal Decimal;
+};
 
-TDecimal ShortestOfFloat(float single) {
-  char text[64];
-  const std::size_t n = ShortestFloatText(single, text, sizeof text);
-  double decimal = single;
-  std::from_chars(text, text + n, decimal);
-  const char* point = std::find(text, text + n, '.');
-  return {decimal, point == text + n ? 0 : static_cast<int>(text + n - point - 1)};
+TShortest ShortestOfFloat(float single) {
+  TShortest s;
+  s.Length = static_cast<std::size_t>(
+      std::to_chars(s.Text, s.Text + sizeof s.Text, single, std::chars_format::fixed).ptr - s.Text);
+  // At most nine significant digits below 10^15: exact in a double, and
+  // one division by an exact power of ten rounds the value once.
+  std::uint64_t digits = 0;
+  int places = -1;
+  for (std::size_t i = 0; i < s.Length; ++i) {
+    if (s.Text[i] == '.') {
+      places = 0;
+      continue;
+    }
+    digits = digits * 10 + static_cast<std::uint64_t>(s.Text[i] - '0');
+    if (places >= 0) ++places;
+  }
+  places = std::max(places, 0);
+  s.Decimal = {static_cast<double>(digits) / kPow10[places], places};
+  return s;
 }
 
 // A size worked out of other sizes the scene holds (a shelf between two
@@ -197,25 +211,38 @@ double ArithmeticMeant(TDecimal own) {
 
 double SnappedLength(double value) {
   const double size = std::fabs(value);
-  if (!(size > 0) || !std::isfinite(size) || IsSixtyFourth(size)) return value;
+  if (!(size > 0) || IsSixtyFourth(size)) return value;
   // Below every length: what is left where two sizes cancel keeps all its
-  // digits, and is never taken for 0.
-  if (size < kPlainLow) return value;
+  // digits, and is never taken for 0. Beyond 10^15 no length is.
+  if (size < kPlainLow || !(size < kPlainHigh)) return value;
   // What the scene holds of it: its float (a size with a tenon or an offset
   // added in double is no float, but its float is the size it means).
-  const auto single = static_cast<float>(size);
-  if (!std::isfinite(single)) return value;
-  return std::copysign(ArithmeticMeant(ShortestOfFloat(single)), value);
+  return std::copysign(ArithmeticMeant(ShortestOfFloat(static_cast<float>(size)).Decimal), value);
 }
 
 double FloatStoredValue(double value) {
   if (!std::isfinite(value)) return value;
   const auto single = static_cast<float>(value);
   if (static_cast<double>(single) != value) return value;  // no float's value
-  if (IsSixtyFourth(std::fabs(value))) return value;
-  return ShortestOfFloat(single).Value;
+  const double size = std::fabs(value);
+  if (IsSixtyFourth(size) || size < kPlainLow || !(size < kPlainHigh)) return value;
+  return std::copysign(ShortestOfFloat(static_cast<float>(size)).Decimal.Value, value);
 }
 
-std::string SnappedText(double value) { return FloatText(SnappedLength(value)); }
+std::string SnappedText(double value) {
+  const double size = std::fabs(value);
+  if (size > 0 && !IsSixtyFourth(size) && size >= kPlainLow && size < kPlainHigh) {
+    // Most sizes are their float's own digits, written as they stand.
+    const TShortest own = ShortestOfFloat(static_cast<float>(size));
+    const double meant = ArithmeticMeant(own.Decimal);
+    if (meant != own.Decimal.Value) return FloatText(std::copysign(meant, value));
+    std::string text;
+    text.reserve(own.Length + 1);
+    if (value < 0) text += '-';
+    text.append(own.Text, own.Length);
+    return text;
+  }
+  return FloatText(SnappedLength(value));
+}
 
 }  // namespace trevona
