@@ -1172,9 +1172,10 @@ void TProjectSession::WriteProjectsInf() {
   std::vector<std::string> files;
   for (const TListEntry& e : Controls.ProjectListing) files.push_back(e.Text);
   for (const std::string& name : files) {
-    // A file that cannot be read whole is listed without data rather than
-    // with the data of the file before it.
-    if (!ReadRecordFile(Session_.ProjectsFolder / name, *Scratch_)) {
+    // A file that cannot be read whole, or that opening would refuse as
+    // damaged, is listed without data rather than with the data of the file
+    // before it, or with its bytes as names.
+    if (!ReadProjectFile(Session_.ProjectsFolder / name, *Scratch_)) {
       Proj.insert(Proj.end(), {"", "", "", "No"});
       continue;
     }
