@@ -316,9 +316,8 @@ void TCut::MadeFrom(TListSourcePtr source) {
   keptNotice_.reset();
 }
 
-std::string TCut::OutdatedNotice() const {
-  if (keptNotice_) return *keptNotice_;
-  if (List.empty()) return {};
+const TListSource* TCut::ShownSource() const {
+  if (List.empty()) return nullptr;
   const bool madeList = made_ && List == madeList_;
   const TListSource* from = madeList ? source_.get() : RowsSource ? RowsSource->get() : nullptr;
   // A run that filled the part table since without making a list of it (a
@@ -327,6 +326,17 @@ std::string TCut::OutdatedNotice() const {
   // export says of them.
   if (madeList && RowsSource && *RowsSource && *RowsSource != madeRows_ && !(*RowsSource)->ChangeSince().empty())
     from = RowsSource->get();
+  return from;
+}
+
+std::string TCut::ChangeSince() const {
+  const TListSource* from = ShownSource();
+  return from ? from->ChangeSince() : std::string();
+}
+
+std::string TCut::OutdatedNotice() const {
+  if (keptNotice_) return *keptNotice_;
+  const TListSource* from = ShownSource();
   if (!from) return {};
   if (const std::string change = from->ChangeSince(); !change.empty()) return OutdatedListNotice(change);
   if (const std::string cabinet = from->OfCabinetNotInEditor(); !cabinet.empty()) return OtherCabinetListNote(cabinet);

@@ -116,11 +116,18 @@ class TCut {
   // of one cabinet that stands while the editor holds another names its
   // cabinet there instead.
   std::string OutdatedNotice() const;
+  // What has changed since the list shown was made, in the notice's words
+  // ("the labor costs were changed"); empty while it stands. The export asks
+  // this, so that it never calls a list saved that the viewer calls old.
+  std::string ChangeSince() const;
   // A copy kept for a print made later keeps the notice as it is now.
   void KeepNoticeAsNow();
 
  private:
   void NextPage();
+  // What the list shown was made from: its own source while it is the list
+  // made, else the part table's rows; none for an empty list.
+  const TListSource* ShownSource() const;
 
   TListSourcePtr source_;
   TListSourcePtr madeRows_;  // what the part table's rows were made from when the list was

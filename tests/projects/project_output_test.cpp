@@ -185,6 +185,11 @@ TEST_F(ProjectOutput, EveryListKnowsWhatItWasMadeFromAndWhatChangedSince) {
         Projects.Controls.LaborCosts = "100";
         Quote->PrintQuoteFormExecute();
         ASSERT_TRUE(Quote->QuoteClockTimer());
+        // The printed quote stays in the viewer, made from what it priced,
+        // as the print command leaves it.
+        ASSERT_FALSE(Printed.empty());
+        Cut1.List = Printed.back();
+        Cut1.MadeFrom(Quote->MadeFrom);
         break;
       case Kinds: break;
     }
@@ -220,8 +225,10 @@ TEST_F(ProjectOutput, EveryListKnowsWhatItWasMadeFromAndWhatChangedSince) {
       "NOT CURRENT: the material lists were changed after this list was made. Make the list again.",
       "The cut list was made before the material lists were changed, so it was not exported. Make the list again, "
       "then export it."};
-  const TWords laborChanged{"NOT CURRENT: the labor costs were changed after this list was made. Make the list again.",
-                            nullptr};
+  const TWords laborChanged{
+      "NOT CURRENT: the labor costs were changed after this list was made. Make the list again.",
+      "The cut list was made before the labor costs were changed, so it was not exported. Make the list again, then "
+      "export it."};
   struct TChange {
     const char* What;
     std::function<void()> Do;
@@ -267,13 +274,12 @@ TEST_F(ProjectOutput, EveryListKnowsWhatItWasMadeFromAndWhatChangedSince) {
       change.Do();
       const TWords* words = change.Words[std::size_t(k)];
       EXPECT_EQ(said(kind), words ? words->Notice : "");
-      if (kind != OfQuote) {
-        const std::string exported = Commands->ExportCutList();
-        if (words) {
-          EXPECT_EQ(exported, words->Export);
-        } else {
-          EXPECT_EQ(exported.rfind("Export saved as", 0), 0u) << exported;
-        }
+      EXPECT_EQ(Cut1.OutdatedNotice(), words ? words->Notice : "");  // the viewer
+      const std::string exported = Commands->ExportCutList();
+      if (words) {
+        EXPECT_EQ(exported, words->Export);
+      } else {
+        EXPECT_EQ(exported.rfind("Export saved as", 0), 0u) << exported;
       }
       Session.CurrentCabinet = cabinet;
       Projects.Project() = *project;
