@@ -712,6 +712,43 @@ TEST_F(ProjectOutput, AQuoteOfNothingOrLessIsZero) {
   EXPECT_EQ(line.substr(60), "Quote: $0");
 }
 
+// A project list stopped by a 45 corner cabinet whose face has no opening
+// names that cabinet and its face, first, middle or last.
+TEST_F(ProjectOutput, AProjectListStoppedByAClosedCornerFaceNamesTheCabinet) {
+  struct Case {
+    std::vector<int> closed;  // the slots of corner cabinets as wide as they are deep
+    const char* words;
+  } cases[] = {
+      {{1},
+       "The 45 corner cabinet A2 is too narrow for its depth: the face has no opening between the stiles. Make the "
+       "\"Cabinet Width\" larger or the \"Cabinet Depth\" smaller, and save it in the project."},
+      {{0, 2},
+       "The 45 corner cabinets A1 and A3 are too narrow for their depth: the face has no opening between the "
+       "stiles. Make the \"Cabinet Width\" larger or the \"Cabinet Depth\" smaller, and save them in the project."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    MakeProject({30, 30, 30});
+    for (int slot : c.closed) {
+      TCabinetRecord corner = test::EvenFaceFrameCabinet();
+      corner.Milling[MillingItem::Corner45] = 1;
+      corner.dims[Dim::CabinetWidth] = corner.dims[Dim::CabinetDepth];
+      corner.FileName.Set("Corner" + std::to_string(slot + 1) + ".k3D");
+      ASSERT_TRUE(CopyCabinetToSlot(corner, Projects.Project(), slot, TSlotCopy::All));
+    }
+    Projects.FillCabinetList();
+    Boxes.Shown.clear();
+    Boxes.Answers = {TBoxButton::Ok};
+    Calc->Run(TProjectListCommand::AllCabinets);
+    Calc->CutClockTimer();
+    EXPECT_FALSE(Calc->ReportWritten);
+    ASSERT_EQ(Boxes.Shown.size(), 1u);
+    const std::string said = Boxes.Shown[0].Message;
+    ASSERT_GE(said.size(), std::string(c.words).size());
+    EXPECT_EQ(said.substr(said.size() - std::string(c.words).size()), c.words) << said;
+  }
+}
+
 TEST_F(ProjectOutput, AStoppedCalculationPrintsNoQuote) {
   MakeProject({24, 1});
   Boxes.Answers = {TBoxButton::Ok};
