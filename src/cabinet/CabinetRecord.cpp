@@ -156,6 +156,12 @@ FileResult ReadCabinetFile(const fs::path& path, TCabinetRecord& record) {
   if (const int bad = FirstDamagedLength(loaded); bad >= 0)
     return {"The file \"" + path.filename().string() + "\" is damaged: its " + LengthName(bad) + " " +
             DamagedLengthText(loaded, bad) + "."};
+  // The section count says which blocks hold a section: one beyond 3 is no
+  // cabinet the editor made, whichever command reads the file. (A record of
+  // zeros, a count of 0, is a blank cabinet of one section.)
+  if (loaded.SectionCount > 3)
+    return {"The file \"" + path.filename().string() + "\" is damaged: it gives its section count as " +
+            std::to_string(loaded.SectionCount) + ", and a cabinet has 1 to 3 sections."};
   ClampCabinetRecord(loaded);
   record = loaded;
   return {};

@@ -115,11 +115,13 @@ std::string DecimalLengthText(double inches) {
 
 std::string MillimetreText(double inches) {
   if (!std::isfinite(inches)) return "0";
-  // Millimetres typed or halved land within float steps of the whole or half
-  // millimetre they mean; the half is judged on that.
-  const double m = SnappedLength(std::fabs(inches) / InchPerMillimetre, InchPerMillimetre);
+  // The size as the files write it, then in millimetres: a 2.5 in. part is
+  // 63.5001 mm and shows 64, as its 2.5 in the cut list file says. A half
+  // millimetre typed (63.5 mm, stored as 2.499995 in.) comes back from the
+  // division a hair either side of the half, and an exact half stays down.
+  const double m = SnappedLength(std::fabs(inches)) / InchPerMillimetre;
   double w = std::trunc(m);
-  if (m - w > 0.5) w += 1;  // an exact half stays down
+  if (m - w - 0.5 > 1e-9) w += 1;
   return WithSign(inches < 0, FormatNumber(w));
 }
 

@@ -301,7 +301,24 @@ bool TWoodForm::LoadMaterialLists() {
   if (!defaults) return false;
 
   std::vector<std::string> unreadable;
-  DefaultWood = std::move(*defaults);
+  // A line holding a control character names no material: a file of random
+  // bytes is said to be damaged, and only its lines that are names are
+  // taken as the standard materials, which may not be deleted.
+  DefaultWood.clear();
+  std::size_t damaged = 0, firstDamaged = 0;
+  for (std::size_t i = 0; i < defaults->size(); ++i) {
+    if (!HasControlCharacter((*defaults)[i])) {
+      DefaultWood.push_back(std::move((*defaults)[i]));
+    } else if (damaged++ == 0) {
+      firstDamaged = i;
+    }
+  }
+  if (damaged > 0)
+    ReportError("The file \"WoodDefault.inf\" is damaged: " +
+                (damaged == 1 ? std::string("line ") : std::to_string(damaged) + " of its lines hold no material name, the first line ") +
+                std::to_string(firstDamaged + 1) + ", \"" + ShownText((*defaults)[firstDamaged]) + "\"" +
+                (damaged == 1 ? ", holds no material name. It is not used;" : ". They are not used;") +
+                " the standard materials its other lines name stay standard.");
   WoodMaterial = ReadListOrEmpty(groupList("WoodM.inf"), &unreadable);
   WoodPrice = ReadListOrEmpty(groupList("WoodP.inf"), &unreadable);
   WoodOnly = ReadListOrEmpty(groupList("WoodO.inf"), &unreadable);

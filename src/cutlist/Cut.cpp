@@ -341,7 +341,8 @@ void TCut::MadeFrom(TListSourcePtr source) {
   keptNotice_.reset();
 }
 
-const TListSource* TCut::AskedSource() const {
+const TListSource* TCut::ShownSource() const {
+  if (List.empty()) return nullptr;
   const bool madeList = made_ && List == madeList_;
   const TListSource* from = madeList ? source_.get() : RowsSource ? RowsSource->get() : nullptr;
   // A run that filled the part table since without making a list of it (a
@@ -354,15 +355,19 @@ const TListSource* TCut::AskedSource() const {
 }
 
 std::string TCut::CabinetNotInEditor() const {
-  if (keptNotice_ || List.empty()) return {};
-  const TListSource* from = AskedSource();
+  if (keptNotice_) return {};
+  const TListSource* from = ShownSource();
   return from ? from->CabinetNotInEditor() : std::string();
+}
+
+std::string TCut::ChangeSince() const {
+  const TListSource* from = ShownSource();
+  return from ? from->ChangeSince() : std::string();
 }
 
 std::string TCut::OutdatedNotice() const {
   if (keptNotice_) return *keptNotice_;
-  if (List.empty()) return {};
-  const TListSource* from = AskedSource();
+  const TListSource* from = ShownSource();
   if (!from) return {};
   if (const std::string change = from->ChangeSince(); !change.empty()) return OutdatedListNotice(change);
   if (const std::string cabinet = from->OfCabinetNotInEditor(); !cabinet.empty()) return OtherCabinetListNote(cabinet);

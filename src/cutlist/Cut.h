@@ -116,6 +116,10 @@ class TCut {
   // of one cabinet that stands while the editor holds another names its
   // cabinet there instead.
   std::string OutdatedNotice() const;
+  // What has changed since the list shown was made, in the notice's words
+  // ("the labor costs were changed"); empty while it stands. The export asks
+  // this, so that it never calls a list saved that the viewer calls old.
+  std::string ChangeSince() const;
   // A copy kept for a print made later keeps the notice as it is now.
   void KeepNoticeAsNow();
   // The cabinet the list now in List was made from while the editor holds
@@ -125,9 +129,9 @@ class TCut {
 
  private:
   void NextPage();
-  // What the list now in List is asked about: what it was made from, or
-  // the rows' source for a report of them; none for a list of neither.
-  const TListSource* AskedSource() const;
+  // What the list shown was made from: its own source while it is the list
+  // made, else the part table's rows; none for an empty list.
+  const TListSource* ShownSource() const;
 
   TListSourcePtr source_;
   TListSourcePtr madeRows_;  // what the part table's rows were made from when the list was

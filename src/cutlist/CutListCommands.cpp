@@ -84,9 +84,14 @@ void TCutListCommands::RunSingleCabinet(TCutListKind kind) {
 }
 
 std::string TCutListCommands::ExportCutList() {
-  // A file of old sizes looks like any other: it is not written at all.
-  if (Wood_.PartCount != 0 && Wood_.Source)
-    if (const std::string change = Wood_.Source->ChangeSince(); !change.empty()) return OutdatedExportText(change);
+  // A file of old sizes looks like any other: it is not written at all. Nor
+  // is one while the viewer calls its list old (a quote whose labour was
+  // typed over since): the export says what the viewer says.
+  if (Wood_.PartCount != 0) {
+    std::string change = Cut_.ChangeSince();
+    if (change.empty() && Wood_.Source) change = Wood_.Source->ChangeSince();
+    if (!change.empty()) return OutdatedExportText(change);
+  }
   return trevona::ExportCutList(Wood_);
 }
 

@@ -158,6 +158,7 @@ void TCutListDriver::TakeUnmade() {
   Context_.Unmade = any(Unmade_.Doors) || any(Unmade_.Drawers) ? &Unmade_ : nullptr;
   Context_.Wood.CornerFaceClosed = Context_.Cabinet.Milling[MillingItem::Corner45] != 0 &&
                                    Corner45FaceHasNoOpening(Context_.Cabinet, Context_.Layout);
+  if (Context_.Wood.CornerFaceClosed) Context_.Wood.NoteClosedCornerFace();
 }
 
 void TCutListDriver::EndRun() {

@@ -204,6 +204,13 @@ void TWood::ClearEstimate() {
   LeftOut.clear();
   Unmade.clear();
   UnmadeIn.clear();
+  ClosedCornerFaceIn.clear();
+}
+
+void TWood::NoteClosedCornerFace() {
+  const std::string cabinet = PartLabel + std::to_string(FileCount + 1);
+  if (std::find(ClosedCornerFaceIn.begin(), ClosedCornerFaceIn.end(), cabinet) == ClosedCornerFaceIn.end())
+    ClosedCornerFaceIn.push_back(cabinet);
 }
 
 void TWood::NoteUnmade(std::string name) {
@@ -299,16 +306,37 @@ bool TWood::CheckCabinetSizes() {
   return false;
 }
 
+namespace {
+// The project's 45 corner cabinets whose face has no opening, named: the
+// likeliest reason of their parts' sizes.
+std::string ClosedCornerFacesText(const std::vector<std::string>& cabinets) {
+  std::string names;
+  for (std::size_t i = 0; i < cabinets.size(); ++i)
+    names += (i == 0 ? "" : i + 1 == cabinets.size() ? " and " : ", ") + cabinets[i];
+  const bool one = cabinets.size() == 1;
+  return std::string(one ? "The 45 corner cabinet " : "The 45 corner cabinets ") + names +
+         (one ? " is" : " are") + " too narrow for " + (one ? "its" : "their") +
+         " depth: the face has no opening between the stiles. Make the \"Cabinet Width\" larger or the \"Cabinet "
+         "Depth\" smaller, and save " + (one ? "it" : "them") + " in the project.";
+}
+}  // namespace
+
 bool TWood::CheckProjectSizes() {
+  const std::string corner = ClosedCornerFaceIn.empty() ? std::string() : ClosedCornerFacesText(ClosedCornerFaceIn);
   if (!LeftOut.empty() || !Unmade.empty()) {
     if (Messages)
-      Messages->ShowErrorBox(LeftOutText("Doors in a cabinet that is not wide enough, corner cabinet detached toekick. "
-                                         "Correct these cabinets and save them in the project.",
+      Messages->ShowErrorBox(LeftOutText(corner.empty() ? "Doors in a cabinet that is not wide enough, corner cabinet "
+                                                          "detached toekick. Correct these cabinets and save them in "
+                                                          "the project."
+                                                        : corner.c_str(),
                                          true));
     return false;
   }
   if (!HasNegativeSize()) return true;
-  if (Messages) Messages->ShowErrorBox(ProjectSizeError);
+  if (Messages)
+    Messages->ShowErrorBox(corner.empty() ? std::string(ProjectSizeError)
+                                          : "Values in the cutlist width or length returned a zero or negative "
+                                            "result.\r\r" + corner);
   return false;
 }
 

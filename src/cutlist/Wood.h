@@ -119,6 +119,11 @@ class TWood {
   // The cabinet of the run is a 45 corner one whose face has no opening:
   // the warning of a cabinet run speaks of the face.
   bool CornerFaceClosed = false;
+  // The labels of a project run's cabinets ("A2") whose 45 corner face has
+  // no opening, each once: the project's refusal names them. Cleared with
+  // LeftOut.
+  std::vector<std::string> ClosedCornerFaceIn;
+  void NoteClosedCornerFace();
 
   // ---- operations ----
   // Appends the current part as a row; a part of no usable size is left out

@@ -124,90 +124,125 @@ std::string FloatText(double value) {
 
 namespace {
 
-// Single precision holds a size to one part in 2^24 (6e-8) and the drawing
-// works a part out from the cabinet's own sizes, some tens of inches: a part
-// lands within some 4e-6 in. of the length it means, however small the part.
-// Its error is taken as 1e-7 of its size or of 64 in., whichever is more.
-constexpr double kFloatStep = 1e-7;
-constexpr double kOperandSize = 64;
-// Sizes in 1/1024ths below 100000 are written in all their digits: a
-// float's shortest text could cut a fine fraction of a long length.
-constexpr double kFineFraction = 1024;
-constexpr double kLongest = 100000;
-// Below this error no two decimals of four places both lie within it of a
-// size (they stand 1e-4 apart), with room for the rounding of size * 1e4.
-constexpr double kFourPlaceSearch = 4e-5;
-
-bool IsFineFraction(double size) {
-  const double scaled = size * kFineFraction;
+// Whole sixty-fourths below 128 in. are their own shortest text: a float
+// holds them exactly, and every decimal of fewer places lies further from
+// them (5e-6 or more) than half a float's step there (3.8e-6 at most). Most
+// sizes a drawing writes are such fractions.
+bool IsSixtyFourth(double size) {
+  const double scaled = size * 64;
   // Below 2^63 a whole number survives the trip through an integer, which
   // costs less than a call to floor on every point a drawing writes.
-  return scaled >= 0 && scaled < kLongest * kFineFraction &&
-         scaled == static_cast<double>(static_cast<std::int64_t>(scaled));
+  return scaled < 128 * 64 && scaled == static_cast<double>(static_cast<std::int64_t>(scaled));
 }
 
-// The double nearest the multiple of 1/scale nearest size: below 10^10 the
-// multiple is exact in a double, and one division rounds it once.
-double Nearest(double size, double scale) { return std::nearbyint(size * scale) / scale; }
+// The plain range of FloatText: no exponent form.
+constexpr double kPlainLow = 1e-5;
+constexpr double kPlainHigh = 1e15;
+// The sizes a part is worked out of: a cabinet's, some tens of inches.
+constexpr double kOperandSize = 32;
+
+constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
+                             1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
+constexpr int kMostPlaces = 17;
+
+// A decimal as the double nearest it, with its places after the point.
+struct TDecimal {
+  double Value;
+  int Places;
+};
+
+// The shortest decimal that reads back to the float: its text in fixed
+// notation (no exponent) and its value, read from those digits.
+struct TShortest {
+  char Text[64];
+  std::size_t Length;
+  TDecimal Decimal;
+};
+
+TShortest ShortestOfFloat(float single) {
+  TShortest s;
+  s.Length = static_cast<std::size_t>(
+      std::to_chars(s.Text, s.Text + sizeof s.Text, single, std::chars_format::fixed).ptr - s.Text);
+  // At most nine significant digits below 10^15: exact in a double, and
+  // one division by an exact power of ten rounds the value once.
+  std::uint64_t digits = 0;
+  int places = -1;
+  for (std::size_t i = 0; i < s.Length; ++i) {
+    if (s.Text[i] == '.') {
+      places = 0;
+      continue;
+    }
+    digits = digits * 10 + static_cast<std::uint64_t>(s.Text[i] - '0');
+    if (places >= 0) ++places;
+  }
+  places = std::max(places, 0);
+  s.Decimal = {static_cast<double>(digits) / kPow10[places], places};
+  return s;
+}
+
+// A size worked out of other sizes the scene holds (a shelf between two
+// sides 30 in. from the centre) carries their float error, up to a float
+// step of the largest of them, into the result: a 12.05 in. shelf comes
+// out 12.049999. A decimal of three or more places fewer than the size's
+// own, within that error, is what the arithmetic meant; a length a person
+// typed or the model made lands that near one only by chance (one in a
+// hundred or fewer) and keeps its own digits.
+double ArithmeticMeant(TDecimal own) {
+  const double size = own.Value;
+  if (own.Places < 3) return own.Value;
+  int exponent = 0;
+  std::frexp(std::max(size, kOperandSize), &exponent);
+  const double error = std::ldexp(1.0, exponent - 24);  // a float step of the operands
+  for (int p = 0; p <= own.Places - 3; ++p) {
+    const double decimal = std::nearbyint(size * kPow10[p]) / kPow10[p];
+    if (decimal > 0 && std::fabs(decimal - size) <= error) return decimal;
+  }
+  // The same of a thirty-second, the finest step the fraction input makes,
+  // of two places fewer: 5 3/32 worked out as 5.0937495.
+  const double steps = std::nearbyint(size * 32);
+  if (steps > 0 && std::fabs(steps / 32 - size) <= error) {
+    const int places = 5 - std::countr_zero(static_cast<std::uint64_t>(steps) | 32);
+    if (places <= own.Places - 2) return steps / 32;
+  }
+  return own.Value;
+}
 
 }  // namespace
 
-double SnappedLength(double value, double inchesPerUnit) {
+double SnappedLength(double value) {
   const double size = std::fabs(value);
-  if (!(size > 0) || size >= kLongest || IsFineFraction(size)) return value;
-  const double inches = size * inchesPerUnit;
-  const double error = kFloatStep * std::max(inches, kOperandSize) / inchesPerUnit;
-  // The fewest decimals first: 8.35 rather than 8.34999, and a length typed
-  // in four places keeps them.
-  if (error < kFourPlaceSearch) {
-    // Decimals of four places lie further apart than twice the error: one
-    // within it is the four-place decimal nearest the size, and its fewest
-    // places are those its last digits leave. One rounding finds it.
-    const double units = std::nearbyint(size * 1e4);
-    if (units > 0 && std::fabs(size - units / 1e4) <= error) {
-      auto digits = static_cast<std::int64_t>(units);
-      double scale = 1e4;
-      for (; scale > 1 && digits % 10 == 0; scale /= 10) digits /= 10;
-      return std::copysign(static_cast<double>(digits) / scale, value);
-    }
-  } else {
-    for (double scale = 1; scale <= 1e4; scale *= 10) {
-      const double decimal = Nearest(size, scale);
-      if (decimal > 0 && std::fabs(size - decimal) <= error) return std::copysign(decimal, value);
-    }
-  }
-  const double scale = 1e5;
-  // A sixty-fourth or finer, of an inch.
-  if (inchesPerUnit == 1) {
-    const double fine = Nearest(size, kFineFraction);
-    if (fine > 0 && std::fabs(size - fine) <= error) return std::copysign(fine, value);
-  }
-  // Five places (thirty-seconds, millimetres in inches) lie closer together
-  // than that error: only a value a float step beside one is that decimal.
-  const double decimal = Nearest(size, scale);
-  if (decimal > 0 && std::fabs(size - decimal) <= kFloatStep * size) return std::copysign(decimal, value);
-  return value;
+  if (!(size > 0) || IsSixtyFourth(size)) return value;
+  // Below every length: what is left where two sizes cancel keeps all its
+  // digits, and is never taken for 0. Beyond 10^15 no length is.
+  if (size < kPlainLow || !(size < kPlainHigh)) return value;
+  // What the scene holds of it: its float (a size with a tenon or an offset
+  // added in double is no float, but its float is the size it means).
+  return std::copysign(ArithmeticMeant(ShortestOfFloat(static_cast<float>(size)).Decimal), value);
 }
 
 double FloatStoredValue(double value) {
   if (!std::isfinite(value)) return value;
   const auto single = static_cast<float>(value);
   if (static_cast<double>(single) != value) return value;  // no float's value
-  if (IsFineFraction(std::fabs(value))) return value;
-  char text[32];
-  const auto written = std::to_chars(text, text + sizeof text, single);
-  double decimal = value;
-  std::from_chars(text, written.ptr, decimal);
-  return decimal;
+  const double size = std::fabs(value);
+  if (IsSixtyFourth(size) || size < kPlainLow || !(size < kPlainHigh)) return value;
+  return std::copysign(ShortestOfFloat(static_cast<float>(size)).Decimal.Value, value);
 }
 
-double StoredValue(double value) {
-  const double snapped = SnappedLength(value);
-  return snapped != value ? snapped : FloatStoredValue(value);
+std::string SnappedText(double value) {
+  const double size = std::fabs(value);
+  if (size > 0 && !IsSixtyFourth(size) && size >= kPlainLow && size < kPlainHigh) {
+    // Most sizes are their float's own digits, written as they stand.
+    const TShortest own = ShortestOfFloat(static_cast<float>(size));
+    const double meant = ArithmeticMeant(own.Decimal);
+    if (meant != own.Decimal.Value) return FloatText(std::copysign(meant, value));
+    std::string text;
+    text.reserve(own.Length + 1);
+    if (value < 0) text += '-';
+    text.append(own.Text, own.Length);
+    return text;
+  }
+  return FloatText(SnappedLength(value));
 }
-
-std::string StoredText(double value) { return FloatText(StoredValue(value)); }
-
-std::string SnappedText(double value) { return FloatText(SnappedLength(value)); }
 
 }  // namespace trevona

@@ -10,33 +10,27 @@ namespace trevona {
 
 std::string FloatText(double value);
 
-// A length as the single-precision arithmetic of the drawing meant it. The
-// drawing keeps its sizes in floats and works a part out from the cabinet's
-// own sizes, so a size lands a hair beside the length it means (8.35 as
-// 8.3499999, 12.05 as 12.049999, 10 7/8 as 10.874999). A value within that
-// error (1e-7 of the size or of 64 in., whichever is more) of a decimal of at
-// most four places is that decimal, the fewest places first; else one within
-// it of a whole 1/1024 of an inch is that fraction; else one within a float
-// step of a five-place decimal (thirty-seconds, millimetres) is that decimal.
-// Whole 1/1024ths below 100000 and any other value stay as they are (a true
-// 14 3/16 stays 14.1875, which two decimals still cut to 14.18), and a length
-// that is not 0 never becomes 0.
-// `inchesPerUnit` gives the unit `value` is in (0.03937 for millimetres).
-// Every writer of a length snaps it so, so one length is cut, rounded and
-// written one way.
-double SnappedLength(double value, double inchesPerUnit = 1);
-// The value a length was stored as: SnappedLength, and for a float widened to
-// double that is not snapped, the decimal the float was made from, the
-// shortest text that reads back to the same float (3.3333333).
-double StoredValue(double value);
-// FloatText of StoredValue: how the cut list, its reports, the parts lists
+// A length as the model holds it. The scene keeps every size in a float
+// and a part is read back from it, sometimes with a tenon or an offset
+// added in double: a size is the decimal of fewest places that reads back
+// to the same float (within half a float's step of the value), so 8.35 kept
+// as 8.3500004 or worked out as 8.3499999 is 8.35, a millimetre size typed
+// as 40.38574 stays 40.38574, and what is made of a person's own digits is
+// never moved to a grid they did not type in. Whole sixty-fourths below
+// 128 in. are their own shortest decimal and stay as they are; what lies
+// below 0.00001 and is no float keeps all its digits, and a length that is
+// not 0 never becomes 0.
+// Every writer and every unit's text of a length starts from this value, so
+// a list says in any unit what its files say.
+double SnappedLength(double value);
+// FloatText of SnappedLength: how the cut list, its reports, the parts lists
 // and the part drawings write a length.
-std::string StoredText(double value);
-// FloatText of SnappedLength: how the part drawings write their points, in
-// all the digits of what is not snapped.
 std::string SnappedText(double value);
-// StoredValue of a value that is no length (a money amount): only a float
-// widened to double gives back the decimal it was made from.
+// The same value and text, by the names the part table's writers use.
+inline double StoredValue(double value) { return SnappedLength(value); }
+inline std::string StoredText(double value) { return SnappedText(value); }
+// The decimal a float widened to double was made from, for a value that is
+// no length (a money amount); any other value stays as it is.
 double FloatStoredValue(double value);
 
 }  // namespace trevona

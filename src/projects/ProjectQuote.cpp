@@ -43,7 +43,7 @@ void TProjectQuote::PrintQuoteFormExecute() {
 bool TProjectQuote::QuoteClockTimer() {
   // The labour is read before the long calculation: a text that is not a
   // number stops the quote with the same warning as the edit.
-  const auto labor = ParseNumber(Projects_.Controls.LaborCosts);
+  const auto labor = ParseFiniteNumber(Projects_.Controls.LaborCosts);
   if (!labor) {
     Lists_.ListViewer = true;
     XiDialog1_.ShowWarningBox(kLaborNotNumeric);
@@ -91,7 +91,7 @@ bool TProjectQuote::QuoteClockTimer() {
   cut.AddRule();
   // The price stands on the labor costs as typed when it was made.
   MadeFrom = WithCheck(Wood1_.Source, [&projects = Projects_, priced = *labor]() -> std::string {
-    return ParseNumber(projects.Controls.LaborCosts) == priced ? std::string() : std::string(kLaborChanged);
+    return ParseFiniteNumber(projects.Controls.LaborCosts) == priced ? std::string() : std::string(kLaborChanged);
   });
   if (Print) Print(cut.List);
   return true;
@@ -100,7 +100,9 @@ bool TProjectQuote::QuoteClockTimer() {
 void TProjectQuote::LaborCostsChange(const std::string& text) {
   Projects_.Controls.LaborCosts = text;
   if (text.empty()) return;
-  const auto value = ParseNumber(text);
+  // A cost of "nan" or "inf" prices nothing, and the project file that
+  // held it would be refused when it is opened again.
+  const auto value = ParseFiniteNumber(text);
   if (!value) {
     XiDialog1_.ShowWarningBox(kLaborNotNumeric);
     return;

@@ -300,7 +300,8 @@ bool TProjectSession::StoreCustomerFields() {
   TProjectRecord& p = *Project_;
   for (TCustomerField f : kCustomerFields)
     ForCustomerField(p, f, [&](auto& t) { t.Set(Controls.Customer[static_cast<int>(f)]); });
-  auto cost = ParseNumber(Controls.LaborCosts);
+  // "nan" and "inf" read as numbers, but no file with them opens again.
+  auto cost = ParseFiniteNumber(Controls.LaborCosts);
   if (!cost) {
     XiDialog1_.ShowErrorBox("'" + Controls.LaborCosts + "' is not a valid floating point value.");
     return false;
@@ -1197,9 +1198,10 @@ void TProjectSession::WriteProjectsInf() {
   std::vector<std::string> files;
   for (const TListEntry& e : Controls.ProjectListing) files.push_back(e.Text);
   for (const std::string& name : files) {
-    // A file that cannot be read whole is listed without data rather than
-    // with the data of the file before it.
-    if (!ReadRecordFile(Session_.ProjectsFolder / name, *Scratch_)) {
+    // A file that cannot be read whole, or that opening would refuse as
+    // damaged, is listed without data rather than with the data of the file
+    // before it, or with its bytes as names.
+    if (!ReadProjectFile(Session_.ProjectsFolder / name, *Scratch_)) {
       Proj.insert(Proj.end(), {"", "", "", "No"});
       continue;
     }

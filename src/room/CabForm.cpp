@@ -1,6 +1,11 @@
 #include "room/CabForm.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "projects/ProjectRecord.h"
@@ -71,11 +76,45 @@ bool TCabForm::WriteRoomFile() {
   return *RoomOpen == 1;
 }
 
+bool TCabForm::KeepDamagedAside(const fs::path& roomFile) {
+  const TDamagedRoomFile damaged = *Damaged_;
+  struct stat now {};
+  // Gone, or another file since: nothing of the damaged one is left to lose.
+  if (::lstat(roomFile.c_str(), &now) != 0 || static_cast<std::uint64_t>(now.st_dev) != damaged.Device ||
+      static_cast<std::uint64_t>(now.st_ino) != damaged.Inode) {
+    Damaged_.reset();
+    return true;
+  }
+  const std::string name = roomFile.filename().string();
+  for (int n = 1; n < 1000; ++n) {
+    const std::string aside = name + ".damaged" + (n == 1 ? std::string() : std::to_string(n));
+    const fs::path to = roomFile.parent_path() / aside;
+    // Never over another file: a name in use is passed by.
+    if (::renameat2(AT_FDCWD, roomFile.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+      Damaged_.reset();
+      if (ReportError)
+        ReportError("The file \"" + name + "\" could not be read when its project was opened: it is damaged. It is kept as \"" +
+                    aside + "\" in the folder \"" + roomFile.parent_path().string() +
+                    "\", and the rooms are saved in a new \"" + name + "\".");
+      return true;
+    }
+    if (errno != EEXIST) break;
+  }
+  if (ReportError)
+    ReportError("The rooms were not saved: the file \"" + name +
+                "\" is damaged and could not be kept aside (" + std::strerror(errno) +
+                "), so it was not written over.");
+  return false;
+}
+
 void TCabForm::WriteRoomFile(const fs::path& roomFile) {
   if (!IsRoomFilePath(roomFile)) {
     if (ReportError) ReportError("The room file name \"" + roomFile.filename().string() + "\" is not valid.");
     return;
   }
+  // The damaged file is a person's rooms, part of which may still be read:
+  // it is kept, never written over.
+  if (Damaged_ && Damaged_->Path == roomFile && !KeepDamagedAside(roomFile)) return;
   *RoomOpen = 1;
   // A project save that replaces the project and its rooms as one writes it.
   if (Gather_ && Gather_(roomFile, RecordBytes(*Rooms_))) return;
@@ -93,11 +132,15 @@ void TCabForm::ReadRoomFile(const fs::path& roomFile) {
     Rooms_->CabinetCount[r] = 0;
     Rooms_->FurnishCount[r] = 0;
   }
+  Damaged_.reset();
   if (!IsRoomFilePath(roomFile)) return;
   std::error_code ec;
   if (!fs::exists(roomFile, ec)) return;
   if (auto r = ReadRoomRecord(roomFile, *Rooms_); !r) {
-    // The rooms stay empty and nothing of the file is taken.
+    // The rooms stay empty and nothing of the file is taken; the file is
+    // remembered, so that the first write keeps it aside.
+    if (struct stat st {}; ::lstat(roomFile.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+      Damaged_ = TDamagedRoomFile{roomFile, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
     if (ReportError) ReportError(r.Error);
     return;
   }

@@ -262,6 +262,17 @@ class TCabForm : public IProjectRooms {
  private:
   std::unique_ptr<TRoomRecord> Rooms_;
   TRoomFileGather Gather_;
+  // A room file refused as damaged when its project opened: the file it
+  // was (its place and identity), which the first write keeps aside.
+  struct TDamagedRoomFile {
+    fs::path Path;
+    std::uint64_t Device = 0, Inode = 0;
+  };
+  std::optional<TDamagedRoomFile> Damaged_;
+  // Moves the damaged file at `roomFile` to a free name beside it and says
+  // where; false (reported) when it could not be kept, and nothing may be
+  // written over it.
+  bool KeepDamagedAside(const fs::path& roomFile);
   std::uint8_t OwnRoomOpen_ = 0;
   IRoomDressing LeastDressing_;
   TRoomBuilding Building_{*this};

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 #include <locale>
+#include <optional>
 #include <cstring>
 #include <functional>
 #include <iomanip>
@@ -17,6 +18,8 @@
 #include "cabinet/DesktopRecord.h"
 #include "cabinet/Fraction.h"
 #include "cabinet/RecordIndex.h"
+#include "platform/Files.h"
+#include "platform/NumberText.h"
 
 namespace trevona {
 namespace {
@@ -118,6 +121,40 @@ TEST(Fraction, ASizeAFloatStepOffIsTheLengthItMeans) {
     EXPECT_EQ(LengthText(c.value, c.mode, c.highResolve), c.text)
         << std::setprecision(17) << c.value << " mode " << static_cast<int>(c.mode);
   }
+}
+
+// A list says in every unit what the cut list file says: a length is
+// shown from the decimal the files write, then put in the unit. A 2.5 in.
+// part is 63.5001 mm, 64 and not 63; a half millimetre typed stays down.
+TEST(Fraction, EveryUnitShowsTheSizeTheFilesWrite) {
+  const LengthCase cases[] = {
+      {2.5, M, false, "64"},
+      {static_cast<double>(2.5f), M, false, "64"},
+      {static_cast<double>(41.87f), M, false, "1064"},
+      {static_cast<double>(81.24f), M, false, "2064"},
+      {63.5 * 0.03937, M, false, "63"},  // 63.5 mm typed: an exact half stays down
+      {static_cast<double>(static_cast<float>(63.5 * 0.03937)), M, false, "63"},
+      {701 * 0.03937, M, false, "701"},
+      {static_cast<double>(40.38574f), D, false, "40.38"},
+      {static_cast<double>(40.38574f), F, true, "40 3/8"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(LengthText(c.value, c.mode, c.highResolve), c.text)
+        << std::setprecision(17) << c.value << " mode " << static_cast<int>(c.mode);
+
+  // Whatever the size, the text of a length is the text of the number the
+  // files write for it, read back.
+  std::vector<double> sizes = {2.5, 41.87, 81.24, 8.3499999046325684, 12.049999237060547, 0.059055000543594360};
+  for (int mm = 1; mm <= 2500; mm += 7) sizes.push_back(static_cast<float>(mm * 0.03937));
+  for (int step = 1; step <= 3000; step += 13) sizes.push_back(static_cast<float>(step / 32.0 + 0.005 * (step % 3)));
+  for (double size : sizes)
+    for (auto [mode, high] : {std::pair{F, false}, std::pair{F, true}, std::pair{D, false}, std::pair{M, false}}) {
+      const std::string written = StoredText(size);
+      const std::optional<double> read = ParseNumber(written);
+      ASSERT_TRUE(read) << written;
+      EXPECT_EQ(LengthText(size, mode, high), LengthText(*read, mode, high))
+          << std::setprecision(17) << size << " written " << written << " mode " << static_cast<int>(mode);
+    }
 }
 
 TEST(Fraction, ComponentFormatsInItsUnitModeAndKeepsTheTable) {

@@ -144,7 +144,7 @@ TEST_F(RecordFiles, ShortOrLongFileIsRefusedAndRecordKept) {
 
 TEST_F(RecordFiles, CountsFromAForeignFileAreClamped) {
   TCabinetRecord r = RandomValidCabinet(13);
-  r.SectionCount = 9;
+  r.SectionCount = 0;  // a blank record's: one section (a count above 3 is damage)
   r.Sections[1][SectionByte::LowerDrawers] = 200;
   r.Sections[1][SectionByte::PullOuts] = 7;
   r.Sections[1][SectionByte::BankedDrawers] = 6;
@@ -156,7 +156,7 @@ TEST_F(RecordFiles, CountsFromAForeignFileAreClamped) {
   ASSERT_TRUE(WriteCabinetFile(dir / "f.k3D", r));
   TCabinetRecord back{};
   ASSERT_TRUE(ReadCabinetFile(dir / "f.k3D", back));
-  EXPECT_EQ(back.SectionCount, 3);
+  EXPECT_EQ(back.SectionCount, 1);
   EXPECT_EQ(back.Sections[1][SectionByte::LowerDrawers], 4);
   EXPECT_EQ(back.Sections[1][SectionByte::PullOuts], 4);
   EXPECT_EQ(back.Sections[1][SectionByte::BankedDrawers], 4);

@@ -134,6 +134,48 @@ TEST_F(WoodFormTest, MissingWoodDefaultEndsStartUpWithNothingLoaded) {
   EXPECT_TRUE(form.Controls.WoodTexture.empty());
 }
 
+// A WoodDefault.inf of random bytes is said to be damaged at start-up, by
+// the line it breaks on; its lines that are names stay standard materials,
+// and the start goes on.
+TEST_F(WoodFormTest, ADamagedWoodDefaultIsSaidAtStartUp) {
+  struct Case {
+    std::vector<std::string> lines;
+    std::vector<std::string> standard;
+    std::string error;  // empty: nothing said
+  } cases[] = {
+      {{"Oak-3/4", "Maple-3/4"}, {"Oak-3/4", "Maple-3/4"}, ""},
+      {{"Oak-3/4", std::string("\x9c\x01k\x00\xf3", 5), "Maple-3/4"},
+       {"Oak-3/4", "Maple-3/4"},
+       "The file \"WoodDefault.inf\" is damaged: line 2, \"\x9c?k?\xf3\", holds no material name. It is not used; "
+       "the standard materials its other lines name stay standard."},
+      {{std::string("\x07\x08") + std::string(50, 'z'), "Oak-3/4", "\x1b[2J", "\x7f"},
+       {"Oak-3/4"},
+       "The file \"WoodDefault.inf\" is damaged: 3 of its lines hold no material name, the first line 1, "
+       "\"??" + std::string(38, 'z') + "...\". They are not used; the standard materials its other lines "
+       "name stay standard."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.standard.size());
+    ASSERT_TRUE(WriteFileAtomic(dir / "WoodDefault.inf", [&] {
+      std::string bytes;
+      for (const std::string& line : c.lines) bytes += line + "\r\n";
+      return bytes;
+    }()));
+    errors.clear();
+    TWoodForm fresh;
+    fresh.SetDataFolder(dir);
+    fresh.Services = form.Services;
+    ASSERT_TRUE(fresh.LoadMaterialLists());
+    EXPECT_EQ(fresh.DefaultWood, c.standard);
+    if (!c.error.empty()) {
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_EQ(errors[0], c.error);
+    } else {
+      EXPECT_TRUE(errors.empty());
+    }
+  }
+}
+
 TEST_F(WoodFormTest, StartUpFillsTheListsAndShowsTheFirstMaterial) {
   form.Controls.MillingPartsSetPage = 2;
   ASSERT_TRUE(form.LoadMaterialLists());

@@ -1327,6 +1327,19 @@ TEST_F(NestOutput, CncSettingsKeepValuesOnBadInputAndWriteWhole) {
   EXPECT_EQ(ReadCNCSettings(Data, Dxf),
             "CNCSettings.inf holds no usable value for: router bit, kerf; the values before are kept. The router bit "
             "size on line 1, \"abc\", is not a number. The kerf on line 2, \"x1\", is not a number.");
+  // A file of random bytes: the line is named, and what is quoted of it is
+  // printable text, cut short.
+  std::string noise = "\x93\x01\xfe\xc3" "A\xe2\x82R\x7f\x80\xff";
+  for (int i = 0; i < 40; ++i) noise += static_cast<char>(0x80 + i);
+  Write(Data / "CNCSettings.inf", noise + "\n0.125\r\n");
+  EXPECT_EQ(ReadCNCSettings(Data, Dxf),
+            "CNCSettings.inf holds no usable value for: router bit; the value before is kept. The router bit size "
+            "on line 1, \"????A??R" + std::string(32, '?') + "...\", is not a number.");
+  Write(Data / "CNCSettings.inf", "Birke \xc3\xa4 \x02 " + std::string(60, 'x') + "\r\n0.125\r\n");
+  EXPECT_EQ(ReadCNCSettings(Data, Dxf),
+            "CNCSettings.inf holds no usable value for: router bit; the value before is kept. The router bit size "
+            "on line 1, \"Birke \xc3\xa4 ? xxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\", is not a number.");
+  Dxf.Kerf = 0.1;
   Write(Data / "CNCSettings.inf", "0.25\r\n");
   EXPECT_EQ(ReadCNCSettings(Data, Dxf),
             "CNCSettings.inf holds no usable value for: kerf; the value before is kept. There is no line 2 for the kerf.");

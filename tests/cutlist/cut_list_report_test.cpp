@@ -359,5 +359,67 @@ TEST_F(ReportRig, SizesTypedInDecimalsPrintAndExportAsTyped) {
   std::filesystem::remove_all(folder);
 }
 
+
+// A printed list says in every unit what "Cutlist.csv" says of the same
+// part: a left stile of 2.5 in. is 64 mm on the list (63.5001 mm), not 63.
+TEST_F(ReportRig, EveryUnitPrintsWhatTheCsvSays) {
+  struct Case {
+    double stile;
+    const char* csv;
+    const char* millimetres;
+  };
+  const Case cases[] = {{2.5, "2.5", "64"}, {41.87, "41.87", "1064"}, {81.24, "81.24", "2064"}};
+  char folder[] = "/tmp/trevona-unitsXXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  wood.FilePath = folder;
+  // The left stile's line as the list prints it: its width and length columns.
+  auto stileLine = [&]() -> std::pair<std::string, std::string> {
+    for (const std::string& line : cut.List)
+      if (line.find("Left Stile(s)") != std::string::npos && line.size() > 57) {
+        std::string width = line.substr(42, 15), length = line.substr(57, 15);
+        width.erase(width.find_last_not_of(' ') + 1);
+        length.erase(length.find_last_not_of(' ') + 1);
+        return {width, length};
+      }
+    return {};
+  };
+  auto stileRow = [&]() -> std::vector<std::string> {
+    ExportCutList(wood);
+    const std::string csv = ReadWholeFile(wood.FilePath / "Cutlist.csv").value_or("");
+    for (const std::string& row : SplitLines(csv))
+      if (row.find(",Left Stile(s),") != std::string::npos) {
+        std::vector<std::string> fields;
+        std::stringstream in(row);
+        for (std::string f; std::getline(in, f, ',');) fields.push_back(f);
+        return fields;
+      }
+    return {};
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stile);
+    cabinet = test::SinkBase(60.1);
+    cabinet.dims[Dim::StileFaceLeftWidth] = c.stile;
+    editor.SectionCount = cabinet.SectionCount;
+    Rebuild();
+    for (const char* mode : {"fraction", "decimal", "mm"}) {
+      SCOPED_TRACE(mode);
+      Unit(mode);
+      cut.List.clear();
+      builder.BuildFullCutList();
+      const auto [width, length] = stileLine();
+      const std::vector<std::string> row = stileRow();
+      ASSERT_EQ(row.size(), 8u);
+      EXPECT_EQ(row[5], c.csv);
+      // The CSV's Length and Width, read back and put in the list's unit.
+      EXPECT_EQ(width, Trim(fraction.LengthText(*ParseNumber(row[5]))));
+      EXPECT_EQ(length, Trim(fraction.LengthText(*ParseNumber(row[4]))));
+      if (std::string(mode) == "mm") {
+        EXPECT_EQ(width, c.millimetres);
+      }
+    }
+  }
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace trevona::testing

@@ -76,10 +76,9 @@ TEST(StoredText, WritesAFloatAsTheDecimalItWasStoredAs) {
       {static_cast<double>(-0.19685f), "-0.19685"},
       {static_cast<double>(609.6f), "609.6"},
       {22.622, "22.622"},
-      {1.0 / 3.0, "0.333333333333333"},
       {0.75, "0.75"},
       {24.03125, "24.03125"},
-      {12345.0009765625, "12345.0009765625"},  // a float, but a whole 1/1024 of an inch
+      {50.015625, "50.015625"},  // a sixty-fourth is its own shortest decimal
       {0.0, "0"},
   };
   for (const auto& c : cases) EXPECT_EQ(StoredText(c.value), c.text) << FloatText(c.value);
@@ -94,34 +93,72 @@ TEST(StoredText, WritesAFloatAsTheDecimalItWasStoredAs) {
 
 // The drawing works sizes out in single precision, a float step or more
 // beside the length they mean: such a size is written as that length. True
-// fractions, lengths typed in four places or in millimetres, and what is no
-// decimal at all keep their digits.
+// fractions, lengths typed in four places or in millimetres keep their
+// digits; what is left where two sizes cancel is never taken for 0.
 TEST(StoredText, WritesASizeAFloatStepOffAsTheLengthItMeans) {
   struct Case {
     double value;
     const char* text;
   } cases[] = {
       {8.3499999046325684, "8.35"},    // a float widened, and a mortise added in double
-      {12.049999237060547, "12.05"},   // the float below 12.05
+      {12.049999237060547, "12.05"},   // a shelf of a 60.1 in. sink base, between sides 30 in. out
       {27.564998626708984, "27.565"},  // the float below 27.565
       {10.874999046325684, "10.875"},  // the float below 10 7/8
+      {5.093749523162842, "5.09375"},  // the float below 5 3/32
       {16.3900003433228, "16.39"},
       {0.6399993896484375, "0.64"},    // a small part worked out of 30-odd inch sizes
       {-12.049999237060547, "-12.05"},
-      {static_cast<double>(std::nextafter(50.015625f, 0.0f)), "50.015625"},  // a sixty-fourth
       {14.1875, "14.1875"},            // true fractions stay
       {50.015625, "50.015625"},
       {static_cast<double>(20.0166f), "20.0166"},    // typed in four places
       {static_cast<double>(27.67711f), "27.67711"},  // 703 mm
       {static_cast<double>(609.6f), "609.6"},
-      {1.0 / 3.0, "0.333333333333333"},
-      {5.7208333333333332, "5.72083333333333"},
-      {static_cast<double>(1e-7f), "1E-7"},  // no length becomes 0
+      {5.7208333333333332, "5.7208333"},  // worked out in double: as its float holds it
+      {1.0 / 3.0, "0.33333"},             // within the arithmetic's error of five places
+      {static_cast<double>(1e-7f), "1.0000000116861E-7"},  // below every length: no length becomes 0
   };
   for (const auto& c : cases) EXPECT_EQ(StoredText(c.value), c.text) << FloatText(c.value);
   // The part drawings snap alike, and write what is not snapped in full.
   EXPECT_EQ(SnappedText(12.049999237060547), "12.05");
   EXPECT_EQ(SnappedText(-8.67361737988404E-18), "-8.67361737988404E-18");
+}
+
+// A size is the shortest decimal its float reads back as, not the nearest
+// point of a grid the person never typed: every whole millimetre typed
+// (0.03937 in. each) is written with the digits it was typed as, and sizes
+// of no few decimals keep their float's digits at 12 in. as at 24 in.
+TEST(StoredText, KeepsTrueSizesOffEveryGrid) {
+  struct Case {
+    double value;
+    const char* text;
+  } cases[] = {
+      {static_cast<double>(40.38574f), "40.38574"},  // not the 1/1024 beside it, 40.3857421875
+      {static_cast<double>(2.12598f), "2.12598"},    // 54 mm, not 2.1259765625
+      {static_cast<double>(29.88183f), "29.88183"},  // 759 mm
+      {static_cast<double>(static_cast<float>(610 / 25.4)), "24.015749"},  // not the five places 24.01575
+      {static_cast<double>(static_cast<float>(305 / 25.4)), "12.0078745"},  // its half, alike
+      {static_cast<float>(610 / 25.4) + 0.75, "24.765749"},  // with a tenon added in double
+      {static_cast<double>(23.99878f), "23.99878"},
+      {static_cast<double>(11.998781f), "11.998781"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StoredText(c.value), c.text) << FloatText(c.value);
+
+  int moved = 0;
+  for (int mm = 1; mm <= 2500; ++mm) {
+    const long long units = mm * 3937LL;  // hundred-thousandths of an inch
+    std::string typed = std::to_string(units / 100000);
+    if (const long long rest = units % 100000) {
+      std::string decimals = std::to_string(100000 + rest).substr(1);
+      decimals.erase(decimals.find_last_not_of('0') + 1);
+      typed += "." + decimals;
+    }
+    const auto stored = static_cast<float>(mm * 0.03937);
+    if (StoredText(stored) != typed) {
+      ++moved;
+      ADD_FAILURE() << mm << " mm, typed " << typed << " in., is written " << StoredText(stored);
+    }
+  }
+  EXPECT_EQ(moved, 0);
 }
 
 TEST(FloatText, IgnoresTheLocale) {

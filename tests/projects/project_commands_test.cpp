@@ -825,6 +825,18 @@ TEST_F(ProjectCommands, SaveAsRefusesANameThatIsNoProject) {
   Projects.SaveJobAsExecute();
   EXPECT_EQ(LastBox(), "'ten' is not a valid floating point value.");
   EXPECT_FALSE(fs::exists(Data / "Projects" / "Other.kpJ"));
+  // So does one that reads as a number the project file could not hold:
+  // the program would refuse its own file when it is opened again.
+  for (const char* text : {"nan", "inf", "-INF"}) {
+    SCOPED_TRACE(text);
+    Projects.Controls.LaborCosts = text;
+    Boxes.Answers = {Ok};
+    Files.Answers.push_back(Data / "Projects" / "Other.kpJ");
+    Projects.SaveJobAsExecute();
+    EXPECT_EQ(LastBox(), "'" + std::string(text) + "' is not a valid floating point value.");
+    EXPECT_FALSE(fs::exists(Data / "Projects" / "Other.kpJ"));
+  }
+  EXPECT_EQ(ReadWholeFile(Data / "Projects" / "Job.kpJ"), before);
 }
 
 // Every new project is written as "Untitled.kpJ": Save As neither offers
@@ -1244,6 +1256,35 @@ TEST_F(ProjectCommands, EachCommandThatChangesTheProjectTellsTheViewsOnce) {
   Projects.AddCabinetsClick();
   expectTold("New, its files not chosen", {{K::Closed}});
   Projects.Changes.Forget(this);
+}
+
+// A cabinet file whose section count no editor makes is refused by every
+// command that reads it, in the same words: Open Cabinet File, and the Add
+// of the question Open asks while a project is open.
+TEST_F(ProjectCommands, ACabinetFileOfADamagedSectionCountIsRefusedByOpenAndByAdd) {
+  for (const int count : {4, 200, 255}) {
+    SCOPED_TRACE(count);
+    TCabinetRecord c = Session.CurrentCabinet;
+    c.SectionCount = static_cast<std::uint8_t>(count);
+    c.FileName.Set("Many.k3D");
+    ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / "Many.k3D", c));
+    const std::string damage = "The file \"Many.k3D\" is damaged: it gives its section count as " +
+                               std::to_string(count) + ", and a cabinet has 1 to 3 sections.";
+
+    const TCabinetRecord before = Session.CurrentCabinet;
+    Session.OpenCabinet.FileName = "Many.k3D";
+    Session.OpenCabinet.FilePath = Data / "Cabinets" / "Many.k3D";
+    Boxes.Answers = {Ok};
+    EXPECT_FALSE(Session.OpenCabinetFile());
+    EXPECT_EQ(LastBox(), "This cabinet: Many.k3D cannot be opened. " + damage);
+    EXPECT_EQ(std::memcmp(&before, &Session.CurrentCabinet, sizeof before), 0);
+
+    SelectCabinets({"Base12.k3D", "Many.k3D"});
+    Boxes.Answers = {Ok};
+    Projects.AddCabinetsClick();
+    EXPECT_EQ(LastBox(), "The cabinet \"Many.k3D\" cannot be added. " + damage + " No cabinet was added.");
+    EXPECT_EQ(Projects.Project().Count(), 0);
+  }
 }
 
 }  // namespace

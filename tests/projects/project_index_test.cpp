@@ -46,6 +46,26 @@ TEST_F(ProjectIndex, TwoProjectsAndADamagedFile) {
   EXPECT_EQ(Session.Controls.ProjectListing, (Strings{"Adams.kpJ", "Broken.kpJ", "Cole.kpJ", "Old.kpj"}));
 }
 
+// A project file of the right size that opening refuses as damaged (here
+// random bytes) is listed without data, as a short one is: none of its
+// bytes reach the index as names.
+TEST_F(ProjectIndex, AProjectFileOpeningRefusesListsNoData) {
+  WriteProject("Adams.kpJ", "Ann", "Adams", true, false);
+  std::string noise(sizeof(TProjectRecord), '\0');
+  std::uint32_t seed = 109;
+  for (char& c : noise) {
+    seed = seed * 1664525u + 1013904223u;
+    c = static_cast<char>(seed >> 24);
+  }
+  ASSERT_TRUE(WriteFileAtomic(Data / "Projects" / "Binary.kpJ", noise));
+  auto refused = std::make_unique<TProjectRecord>();
+  ASSERT_FALSE(ReadProjectFile(Data / "Projects" / "Binary.kpJ", *refused));
+  Projects.RefreshProjectList();
+  EXPECT_EQ(Index(), (Strings{"Ann Adams", "03/14/2026", "555-123-4567", "Yes",  //
+                              "", "", "", "No"}));
+  EXPECT_EQ(Projects.Controls.ProjectListing[1], (TListEntry{"Binary.kpJ", ListImage::ProjectNoInfo, ""}));
+}
+
 TEST_F(ProjectIndex, InformationGoesIntoTheOpenProjectsOwnFile) {
   WriteProject("Adams.kpJ", "Ann", "Adams", false, true);
   WriteProject("Cole.kpJ", "Carl", "Cole", false, false);

@@ -185,6 +185,11 @@ TEST_F(ProjectOutput, EveryListKnowsWhatItWasMadeFromAndWhatChangedSince) {
         Projects.Controls.LaborCosts = "100";
         Quote->PrintQuoteFormExecute();
         ASSERT_TRUE(Quote->QuoteClockTimer());
+        // The printed quote stays in the viewer, made from what it priced,
+        // as the print command leaves it.
+        ASSERT_FALSE(Printed.empty());
+        Cut1.List = Printed.back();
+        Cut1.MadeFrom(Quote->MadeFrom);
         break;
       case Kinds: break;
     }
@@ -220,8 +225,10 @@ TEST_F(ProjectOutput, EveryListKnowsWhatItWasMadeFromAndWhatChangedSince) {
       "NOT CURRENT: the material lists were changed after this list was made. Make the list again.",
       "The cut list was made before the material lists were changed, so it was not exported. Make the list again, "
       "then export it."};
-  const TWords laborChanged{"NOT CURRENT: the labor costs were changed after this list was made. Make the list again.",
-                            nullptr};
+  const TWords laborChanged{
+      "NOT CURRENT: the labor costs were changed after this list was made. Make the list again.",
+      "The cut list was made before the labor costs were changed, so it was not exported. Make the list again, then "
+      "export it."};
   struct TChange {
     const char* What;
     std::function<void()> Do;
@@ -267,13 +274,12 @@ TEST_F(ProjectOutput, EveryListKnowsWhatItWasMadeFromAndWhatChangedSince) {
       change.Do();
       const TWords* words = change.Words[std::size_t(k)];
       EXPECT_EQ(said(kind), words ? words->Notice : "");
-      if (kind != OfQuote) {
-        const std::string exported = Commands->ExportCutList();
-        if (words) {
-          EXPECT_EQ(exported, words->Export);
-        } else {
-          EXPECT_EQ(exported.rfind("Export saved as", 0), 0u) << exported;
-        }
+      EXPECT_EQ(Cut1.OutdatedNotice(), words ? words->Notice : "");  // the viewer
+      const std::string exported = Commands->ExportCutList();
+      if (words) {
+        EXPECT_EQ(exported, words->Export);
+      } else {
+        EXPECT_EQ(exported.rfind("Export saved as", 0), 0u) << exported;
       }
       Session.CurrentCabinet = cabinet;
       Projects.Project() = *project;
@@ -709,6 +715,43 @@ TEST_F(ProjectOutput, AQuoteOfNothingOrLessIsZero) {
   EXPECT_EQ(line.substr(60), "Quote: $0");
 }
 
+// A project list stopped by a 45 corner cabinet whose face has no opening
+// names that cabinet and its face, first, middle or last.
+TEST_F(ProjectOutput, AProjectListStoppedByAClosedCornerFaceNamesTheCabinet) {
+  struct Case {
+    std::vector<int> closed;  // the slots of corner cabinets as wide as they are deep
+    const char* words;
+  } cases[] = {
+      {{1},
+       "The 45 corner cabinet A2 is too narrow for its depth: the face has no opening between the stiles. Make the "
+       "\"Cabinet Width\" larger or the \"Cabinet Depth\" smaller, and save it in the project."},
+      {{0, 2},
+       "The 45 corner cabinets A1 and A3 are too narrow for their depth: the face has no opening between the "
+       "stiles. Make the \"Cabinet Width\" larger or the \"Cabinet Depth\" smaller, and save them in the project."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    MakeProject({30, 30, 30});
+    for (int slot : c.closed) {
+      TCabinetRecord corner = test::EvenFaceFrameCabinet();
+      corner.Milling[MillingItem::Corner45] = 1;
+      corner.dims[Dim::CabinetWidth] = corner.dims[Dim::CabinetDepth];
+      corner.FileName.Set("Corner" + std::to_string(slot + 1) + ".k3D");
+      ASSERT_TRUE(CopyCabinetToSlot(corner, Projects.Project(), slot, TSlotCopy::All));
+    }
+    Projects.FillCabinetList();
+    Boxes.Shown.clear();
+    Boxes.Answers = {TBoxButton::Ok};
+    Calc->Run(TProjectListCommand::AllCabinets);
+    Calc->CutClockTimer();
+    EXPECT_FALSE(Calc->ReportWritten);
+    ASSERT_EQ(Boxes.Shown.size(), 1u);
+    const std::string said = Boxes.Shown[0].Message;
+    ASSERT_GE(said.size(), std::string(c.words).size());
+    EXPECT_EQ(said.substr(said.size() - std::string(c.words).size()), c.words) << said;
+  }
+}
+
 TEST_F(ProjectOutput, AStoppedCalculationPrintsNoQuote) {
   MakeProject({24, 1});
   Boxes.Answers = {TBoxButton::Ok};
@@ -723,7 +766,9 @@ TEST_F(ProjectOutput, LaborCostsTakeOnlyNumbersWithAPoint) {
     const char* Text;
     double Stored;
     bool Warned;
-  } cases[] = {{"250.50", 250.5, false}, {"80", 80, false}, {"12,5", 80, true}, {"abc", 80, true}, {"", 80, false}};
+  } cases[] = {{"250.50", 250.5, false}, {"80", 80, false},    {"12,5", 80, true},     {"abc", 80, true},
+               {"nan", 80, true},       {"NAN", 80, true},     {"inf", 80, true},      {"-Infinity", 80, true},
+               {"1e999", 80, true},     {"", 80, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Text);
     Boxes.Shown.clear();
@@ -738,6 +783,16 @@ TEST_F(ProjectOutput, LaborCostsTakeOnlyNumbersWithAPoint) {
   Quote->LaborCostsChange("abc");
   EXPECT_FALSE(Quote->QuoteClockTimer());
   EXPECT_TRUE(Printed.empty());
+  // So does one on "nan" or "inf", which would price the job at nothing.
+  for (const char* text : {"nan", "inf"}) {
+    SCOPED_TRACE(text);
+    Boxes.Answers = {TBoxButton::Ok, TBoxButton::Ok};
+    Boxes.Shown.clear();
+    Quote->LaborCostsChange(text);
+    EXPECT_FALSE(Quote->QuoteClockTimer());
+    EXPECT_TRUE(ShownBox(kLaborNotNumeric));
+    EXPECT_TRUE(Printed.empty());
+  }
 }
 
 std::string Trim(std::string s) {

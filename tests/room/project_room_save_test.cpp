@@ -266,5 +266,60 @@ TEST_F(ProjectRoomSave, ASaveWhoseRoomFileCannotBePutInPlaceLeavesBothOld) {
   EXPECT_NE(after.second, before.second);
 }
 
+// A room file refused as damaged when its project opens is a person's
+// rooms, part of which may still be read: the first room command that
+// writes the rooms keeps it aside under a name of its own beside it, says
+// where, and never writes over it.
+TEST_F(ProjectRoomSave, ADamagedRoomFileIsKeptAsideAndNamedBeforeTheRoomsAreWritten) {
+  // The project's Save first, which writes no rooms that were not read, or
+  // a room command at once.
+  for (const bool saveFirst : {false, true}) {
+    SCOPED_TRACE(saveFirst ? "saved first" : "a room command at once");
+    Restore();
+    {
+      TRoomJob job(Data());
+      MakeJob(job);
+      job.Projects.QuickJobSaveClick();
+    }
+    // The first 60,000 bytes of the rooms, the cabinets' entries among them;
+    // and a file of that name already beside it, which is no one's to take.
+    const std::string whole = ReadWholeFile(Projects() / "Job.krm").value_or("");
+    ASSERT_GT(whole.size(), 60000u);
+    const std::string damaged = whole.substr(0, 60000);
+    ASSERT_TRUE(WriteFileAtomic(Projects() / "Job.krm", damaged));
+    ASSERT_TRUE(WriteFileAtomic(Projects() / "Job.krm.damaged", "a person's own"));
+
+    TRoomJob job(Data());
+    ASSERT_TRUE(job.OpenFromList("Job.kpJ"));
+    ASSERT_EQ(job.Errors.size(), 1u);
+    EXPECT_EQ(job.Errors[0], "The file \"Job.krm\" is damaged: it holds 60000 bytes instead of " +
+                                 std::to_string(whole.size()) + ".");
+    EXPECT_TRUE(ReadWholeFile(Projects() / "Job.krm") == damaged);  // opening takes nothing and writes nothing
+
+    if (saveFirst) {
+      job.Projects.QuickJobSaveClick();
+      EXPECT_TRUE(ReadWholeFile(Projects() / "Job.krm") == damaged);
+      EXPECT_EQ(job.Errors.size(), 1u);
+    }
+    job.Rooms.RoomSize.Width = 150;
+    job.Rooms.StoreRoomSettings();
+    job.Rooms.WriteRoomFile();
+    EXPECT_TRUE(ReadWholeFile(Projects() / "Job.krm.damaged2") == damaged);
+    EXPECT_EQ(ReadWholeFile(Projects() / "Job.krm.damaged"), std::optional<std::string>("a person's own"));
+    ASSERT_EQ(job.Errors.size(), 2u) << job.Errors.back();
+    EXPECT_EQ(job.Errors[1], "The file \"Job.krm\" could not be read when its project was opened: it is damaged. "
+                             "It is kept as \"Job.krm.damaged2\" in the folder \"" +
+                                 Projects().string() + "\", and the rooms are saved in a new \"Job.krm\".");
+    // The new file holds the rooms as they now are, and is read again.
+    auto rooms = std::make_unique<TRoomRecord>();
+    ASSERT_TRUE(ReadRoomRecord(Projects() / "Job.krm", *rooms));
+    EXPECT_EQ(rooms->Width[0], 150);
+    // Later writes go on as any: nothing more is moved or said.
+    job.Rooms.WriteRoomFile();
+    EXPECT_EQ(job.Errors.size(), 2u);
+    EXPECT_FALSE(fs::exists(Projects() / "Job.krm.damaged3"));
+  }
+}
+
 }  // namespace
 }  // namespace trevona
