@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cabinet/CabinetRecord.h"
+#include "cutlist/MadeParts.h"
 #include "cutlist/Wood.h"
 
 namespace trevona {
@@ -151,7 +152,7 @@ void TCutListDriver::Reset(bool clearText) {
 }
 
 void TCutListDriver::TakeUnmade() {
-  Unmade_ = UnmadeDoorsAndDrawers(Context_.Cabinet, Context_.Layout);
+  Unmade_ = UnmadeDoorsAndDrawers(Context_.Cabinet, Context_.Layout, Context_.Scene);
   // Almost every cabinet makes all its doors and drawers: its parts then
   // skip the look for an unmade one.
   const auto any = [](const auto& flags) { return std::find(flags.begin(), flags.end(), true) != flags.end(); };

@@ -96,8 +96,10 @@ std::string TWood::ListedName() const {
 
 bool TWood::AddPart() {
   const bool usable = PartSizeUsable();
+  const bool shownSizeless = ShownSizeless;
   ShownSizeless = false;
   if (!usable) {
+    LeftOutSize = shownSizeless ? ShownSmallest : Length > Width ? Width : Length;
     std::string name = ListedName();
     if (std::find(LeftOut.begin(), LeftOut.end(), name) == LeftOut.end()) LeftOut.push_back(std::move(name));
     return false;

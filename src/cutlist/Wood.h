@@ -130,7 +130,14 @@ class TWood {
   // it is left out like a part of no size, however much its tenons and
   // dados would add. Set by the measuring step; AddPart clears it.
   bool ShownSizeless = false;
-  void ShownSize(double length, double width) { ShownSizeless = !(length > 0 && width > 0); }
+  void ShownSize(double length, double width) {
+    ShownSizeless = !(length > 0 && width > 0);
+    ShownSmallest = length > width ? width : length;
+  }
+  double ShownSmallest = 0;
+  // The smaller of the length and width of the part AddPart last left out
+  // (as the model shows it, when that left it out).
+  double LeftOutSize = 0;
   // The current part as the lists and the run's messages name it: the group
   // text with its blanks closed up, then its label ("Left Side(s) LSide A1").
   std::string ListedName() const;
