@@ -692,10 +692,14 @@ void TInteriorEditor::ResetLayout(bool askFirst, bool startOver, TEditResult& ou
 TEditResult TInteriorEditor::NumberPanelsChange(int itemIndex) {
   const TCabinetRecord before = record_;
   TEditResult out;
+  // More panels divide the door into smaller ones: a division that leaves
+  // a panel or mid member of no size is refused as any other edit.
+  fit_.emplace(TFitGuard{record_, State, UndoStore, lastMullionCount_, services_.ShortOpenings(record_)});
   const int index = std::clamp(itemIndex, 0, 3);
   record_.NumberPanels = index + 1;
-  out.StatusText = kPanelItems[index];
   Rebuild(out);
+  if (!out.NoRoom) out.StatusText = kPanelItems[index];
+  fit_.reset();
   out.RecordChanged = !SameCabinetValues(before, record_);
   return out;
 }

@@ -38,6 +38,15 @@ TEST_F(WholeDoors, AStepThatWouldUnmakeADoorOrDrawerIsRefusedInWords) {
       {"Base Sink 3xDrawer 4xDoor", [] {}, [&] { SetDimension("Double Door Space", 24); },
        "There is no room for this in section B: the panel of each door in its lower area would come out at 0. "
        "Nothing was changed."},
+      // Three panels divide the door over the pull out into none.
+      {"Base 3xDrawer 3xDoorMPGlass",
+       [&] {
+         Run(TInteriorCommand::AddPullOut);
+         Run(TInteriorCommand::AddDoor);
+       },
+       [&] { Session.Interior.NumberPanelsChange(2); },
+       "There is no room for this in section A: the panel of each door over its pull outs would come out at 0. "
+       "Nothing was changed."},
       // Drawer boxes with no depth.
       {nullptr, [] {}, [&] { SetDimension("Cabinet Depth", 4); },
        "There is no room for this in section A: the bottom of drawer 1 in its lower area would come out at 0. "
