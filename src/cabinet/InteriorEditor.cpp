@@ -207,7 +207,13 @@ std::string NoRoomText(const TShortOpening& opening, std::string size) {
       std::string("There is no room for this in section ") + char('A' + std::clamp(opening.Section, 0, 2)) + ": " + named;
   if (opening.Kind == TOpeningKind::CornerFace) return head + " has no opening. Nothing was changed.";
   const bool below = zeroShown && !(opening.Size >= 0);
-  return head + (below ? " would come out below 0" : " would come out at " + (zeroShown ? "0" : size)) +
+  // The rail under the last drawer is what banking leaves out: say so, and how.
+  const std::string banked =
+      opening.FitsBanked ? ", with a rail under its last drawer. Banked drawers fill the lower area with no rail "
+                           "under the last: add the drawers that fit, press Bank Drawers once for each, then add "
+                           "the next drawer and bank it"
+                         : "";
+  return head + (below ? " would come out below 0" : " would come out at " + (zeroShown ? "0" : size)) + banked +
          ". Nothing was changed.";
 }
 

@@ -82,6 +82,9 @@ struct TShortOpening {
   int Index = -1;    // which door area or drawer of the section (DoorPart, DrawerPart)
   int Number = 0;    // the drawer's number in its area (DrawerPart)
   std::string Part{};  // the part that comes out at Size ("side", "panel")
+  // Under the last drawer slot of the lower area stands a rail, and banked
+  // drawers have none: banked, the slots would fit (LowerArea).
+  bool FitsBanked = false;
 };
 
 // The one check every change of the cabinet goes through: the opening that

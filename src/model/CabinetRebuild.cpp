@@ -209,10 +209,23 @@ std::vector<TShortOpening> ShortOpeningsOf(const TCabinetRecord& cabinet, std::u
     if (L.HasPartition[s]) add(TOpeningKind::PartitionArea, s, L.UpperOpeningHeight[s]);
     // Banked drawers share what the slots above them leave; without them the
     // slots leave the lower area's own opening.
-    if (b[BankedDrawers] > 0)
+    if (b[BankedDrawers] > 0) {
       add(TOpeningKind::BankedDrawers, s, L.EqualOpeningHeight[s]);
-    else
+    } else {
       add(TOpeningKind::LowerArea, s, L.LowerOpeningHeight[s]);
+      // A lower area of drawers alone keeps a rail under its last drawer;
+      // banked, they share the area without it.
+      const int n = b[LowerDrawers];
+      if (!faceClosed && n > 0 && b[LowerDoors] == 0 && b[PullOuts] == 0 && b[LowerShelves] == 0 &&
+          !(L.LowerOpeningHeight[s] >= 0)) {
+        TCabinetRecord banked = cabinet;
+        banked.Sections[s][BankedDrawers] = std::uint8_t(n);
+        TCabinetLayout B;
+        LaidOut(banked, B);
+        for (TShortOpening& o : shortOnes)
+          if (o.Kind == TOpeningKind::LowerArea && o.Section == s) o.FitsBanked = B.EqualOpeningHeight[s] > 0;
+      }
+    }
   }
   VisitFaceFrameMembers(r, L, [&](int s, double width) { add(TOpeningKind::FaceFrameMembers, s, width, true); });
   return shortOnes;

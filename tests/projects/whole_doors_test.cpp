@@ -163,6 +163,35 @@ TEST_F(WholeDoors, ABankedDrawerOfNoHeightIsRefusedOrNotListed) {
   }
 }
 
+// Four drawers of 5 1/2 in. on the template's 27 in. opening: added one
+// by one, each stands on a rail over the lower area, and the fourth leaves
+// it -1; the refusal says so and names the way that works, banking.
+TEST_F(WholeDoors, AFourthDrawerSaysHowFourFit) {
+  Session.LoadTemplateExecute(false);
+  Run(TInteriorCommand::ForceEmpty);
+  ASSERT_EQ(Session.CurrentCabinet.Block(0)[SectionByte::LowerDrawers], 0);
+  for (int i = 0; i < 3; ++i) Run(TInteriorCommand::AddDrawer);
+  std::size_t shown = Answers.Shown.size();
+  Run(TInteriorCommand::AddDrawer);
+  EXPECT_EQ(SaidSince(shown),
+            std::vector<std::string>{
+                "There is no room for this in section A: the opening left in its lower area would come out at -1, "
+                "with a rail under its last drawer. Banked drawers fill the lower area with no rail under the last: "
+                "add the drawers that fit, press Bank Drawers once for each, then add the next drawer and bank it. "
+                "Nothing was changed."});
+  EXPECT_EQ(Session.CurrentCabinet.Block(0)[SectionByte::LowerDrawers], 3);
+
+  shown = Answers.Shown.size();
+  for (int i = 0; i < 3; ++i) Run(TInteriorCommand::BankDrawers);
+  Run(TInteriorCommand::AddDrawer);
+  Run(TInteriorCommand::BankDrawers);
+  EXPECT_EQ(SaidSince(shown), std::vector<std::string>{});
+  EXPECT_EQ(Session.CurrentCabinet.Block(0)[SectionByte::LowerDrawers], 4);
+  EXPECT_EQ(Session.CurrentCabinet.Block(0)[SectionByte::BankedDrawers], 4);
+  EXPECT_EQ(Unmade(), std::vector<std::string>{});
+  EXPECT_EQ(HalfListed(), std::vector<std::string>{});
+}
+
 // The corner-45 base at a width typed between two of its ticks (30 in.)
 // leaves its partition drawers no box: the drawer step is refused in its
 // own words, the run stops and says so, and the cabinet is the template
