@@ -159,6 +159,10 @@ void TCutListDriver::TakeUnmade() {
   Context_.Unmade = any(Unmade_.Doors) || any(Unmade_.Drawers) ? &Unmade_ : nullptr;
   Context_.Wood.CornerFaceClosed = Context_.Cabinet.Milling[MillingItem::Corner45] != 0 &&
                                    Corner45FaceHasNoOpening(Context_.Cabinet, Context_.Layout);
+  const std::uint8_t* m = Context_.Cabinet.Milling;
+  Context_.Wood.CornerOrDetachedKick = Context_.Wood.CornerOrDetachedKick || m[MillingItem::Corner45] != 0 ||
+                                       m[MillingItem::Corner90Left] != 0 || m[MillingItem::Corner90Right] != 0 ||
+                                       m[MillingItem::Corner90Mate] != 0 || m[MillingItem::ToekickDetached] != 0;
 }
 
 void TCutListDriver::EndRun() {

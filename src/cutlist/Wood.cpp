@@ -206,6 +206,7 @@ void TWood::ClearEstimate() {
   LeftOut.clear();
   Unmade.clear();
   UnmadeIn.clear();
+  CornerOrDetachedKick = false;
 }
 
 void TWood::NoteUnmade(std::string name) {
@@ -289,8 +290,11 @@ bool TWood::CheckCabinetSizes() {
   if (!LeftOut.empty() || !Unmade.empty()) {
     if (Messages)
       Messages->ShowWarningBox(LeftOutText(
-          CornerFaceClosed ? kCorner45NoOpeningText
-                           : "More doors then can fit, corner cabinet detached toekick. Correct the cabinet and save it."));
+          CornerFaceClosed       ? kCorner45NoOpeningText
+          : CornerOrDetachedKick ? "More doors then can fit, corner cabinet detached toekick. Correct the cabinet and "
+                                   "save it."
+                                 : "More doors or drawers than fit. Make the cabinet or its openings larger, or give "
+                                   "it fewer doors or drawers, and save it."));
     return false;
   }
   if (!HasNegativeSize()) return true;
@@ -304,8 +308,12 @@ bool TWood::CheckCabinetSizes() {
 bool TWood::CheckProjectSizes() {
   if (!LeftOut.empty() || !Unmade.empty()) {
     if (Messages)
-      Messages->ShowErrorBox(LeftOutText("Doors in a cabinet that is not wide enough, corner cabinet detached toekick. "
-                                         "Correct these cabinets and save them in the project.",
+      Messages->ShowErrorBox(LeftOutText(CornerOrDetachedKick
+                                             ? "Doors in a cabinet that is not wide enough, corner cabinet detached "
+                                               "toekick. Correct these cabinets and save them in the project."
+                                             : "Doors or drawers in a cabinet that is not large enough. Make these "
+                                               "cabinets or their openings larger, or give them fewer doors or "
+                                               "drawers, and save them in the project.",
                                          true));
     return false;
   }

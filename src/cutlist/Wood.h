@@ -119,6 +119,10 @@ class TWood {
   // The cabinet of the run is a 45 corner one whose face has no opening:
   // the warning of a cabinet run speaks of the face.
   bool CornerFaceClosed = false;
+  // A cabinet of the run is a corner cabinet or stands on a detached toe
+  // kick: the advice under what was left out speaks of them. Cleared with
+  // LeftOut.
+  bool CornerOrDetachedKick = false;
 
   // ---- operations ----
   // Appends the current part as a row; a part of no usable size is left out

@@ -84,7 +84,8 @@ TEST_F(WholeDoors, AStepThatWouldUnmakeADoorOrDrawerIsRefusedInWords) {
 }
 
 // A cabinet that holds a door or drawer it cannot make (from a file, or a
-// size typed in an earlier version) lists none of its parts and names it.
+// size typed in an earlier version) lists none of its parts and names it;
+// the list says no word of corner cabinets or toe kicks it does not have.
 // A step that leaves it no worse is taken: a shelf and its undo, a wider
 // cabinet, which makes the doors again.
 TEST_F(WholeDoors, AnUnmadeDoorIsListedWholeOrNotAtAllAndLeftNoWorseIsKept) {
@@ -92,6 +93,7 @@ TEST_F(WholeDoors, AnUnmadeDoorIsListedWholeOrNotAtAllAndLeftNoWorseIsKept) {
   Session.CurrentCabinet.dims[Dim::DoubleDoorSpace] = 24;  // as the file holds it
   Session.RebuildCabinetModel();
   EXPECT_EQ(Unmade(), (std::vector<std::string>{"Door 1B", "Door 2B"}));
+  const std::size_t shown = Answers.Shown.size();
   Commands->RunSingleCabinet(TCutListKind::Full);
   EXPECT_EQ(Wood1.Unmade, (std::vector<std::string>{"Door 1B", "Door 2B"}));
   EXPECT_TRUE(Wood1.LeftOut.empty()) << Wood1.LeftOut.front();
@@ -99,6 +101,11 @@ TEST_F(WholeDoors, AnUnmadeDoorIsListedWholeOrNotAtAllAndLeftNoWorseIsKept) {
     const std::string& name = Wood1.PartTable[std::size_t(i)].PartNames;
     EXPECT_FALSE(name.rfind("Door", 0) == 0 && name.back() == 'B') << name;
   }
+  ASSERT_EQ(Answers.Shown.size(), shown + 1);
+  EXPECT_EQ(Answers.Shown.back().Message,
+            "There is no room to make these doors and drawers. None of their parts is in the cutlist or the part "
+            "files:\r\rDoor 1B\rDoor 2B\r\rMore doors or drawers than fit. Make the cabinet or its openings larger, "
+            "or give it fewer doors or drawers, and save it.");
 
   const std::size_t quiet = Answers.Shown.size();
   SelectSection(1);
