@@ -2,7 +2,10 @@
 // refused in words; the cut list never lists part of one. A door or drawer
 // is made when every part the model makes for it comes out larger than 0:
 // the list, the room check and the editor's check ask the same rule.
+#include <chrono>
+#include <cstdlib>
 #include <functional>
+#include <iostream>
 
 #include "WholeDoorsFixture.h"
 
@@ -221,6 +224,99 @@ TEST_F(WholeDoors, APresetWithNoRoomForWhatItBuildsStopsAndPutsTheCabinetBack) {
                 "back as the preset started it."}));
   EXPECT_EQ(std::memcmp(&Session.CurrentCabinet, &started, sizeof started), 0);
   EXPECT_TRUE(Check(Session.CurrentCabinet).empty());
+}
+
+long FromEnvironment(const char* name, long fallback) {
+  const char* text = std::getenv(name);
+  return text && *text ? std::strtol(text, nullptr, 10) : fallback;
+}
+
+// A seeded walk of editor steps, as a person takes them, over every preset
+// and both templates: interior commands in any section, sizes typed, option
+// clicks, panel counts. After every step the full cut list is made: no door
+// or drawer is half listed, and none that was made is unmade without a
+// word. TREVONA_DOOR_WALK_STEPS and TREVONA_DOOR_WALK_SEED walk further.
+TEST_F(WholeDoors, ARandomWalkOfEditorStepsNeverHalfListsADoorOrDrawer) {
+  const long steps = FromEnvironment("TREVONA_DOOR_WALK_STEPS", 1500);
+  std::mt19937 rng(static_cast<unsigned>(FromEnvironment("TREVONA_DOOR_WALK_SEED", 109)));
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  static constexpr TInteriorCommand kCommands[] = {
+      TInteriorCommand::AddDrawer,       TInteriorCommand::AddFace,       TInteriorCommand::AddOpening,
+      TInteriorCommand::AddPullOut,      TInteriorCommand::AddDoor,       TInteriorCommand::AddShelf,
+      TInteriorCommand::BankDrawers,     TInteriorCommand::AddMullion,    TInteriorCommand::AddPartition,
+      TInteriorCommand::PartitionUp,     TInteriorCommand::PartitionDown, TInteriorCommand::CenterPartition,
+      TInteriorCommand::Undo,            TInteriorCommand::StartOver,     TInteriorCommand::ForceEmpty,
+      TInteriorCommand::AddDrawer,       TInteriorCommand::AddDoor,       TInteriorCommand::Undo};
+  long taken = 0, refused = 0, half = 0, silent = 0;
+  std::vector<std::string> faults;
+  const auto started = std::chrono::steady_clock::now();
+  while (taken < steps) {
+    const int start = pick(0, kPresetCount + 1);
+    Session.MarkSaved();  // the walk keeps none of its cabinets
+    std::ostringstream log;
+    if (start < kPresetCount) {
+      Build(start);
+      log << PresetScripts()[start].Caption;
+    } else {
+      Session.LoadTemplateExecute(start == kPresetCount);
+      log << (start == kPresetCount ? "frameless" : "face frame");
+    }
+    for (int n = pick(5, 30); n > 0 && taken < steps; --n) {
+      const std::vector<std::string> unmadeBefore = Unmade();
+      const std::size_t shown = Answers.Shown.size();
+      const int kind = pick(1, 100);
+      if (kind <= 45) {
+        SelectSection(pick(1, std::max(1, int(Session.CurrentCabinet.SectionCount))));
+        const int c = pick(0, int(std::size(kCommands)) - 1);
+        Run(kCommands[c]);
+        log << " | " << Session.State().SelectedSection << ":cmd" << c;
+      } else if (kind <= 75) {
+        const int item = pick(0, kNamedDimensionCount - 1);
+        const double now = Session.CurrentCabinet.dims[item];
+        double value = pick(1, 10) == 1 ? 0 : now + pick(-96, 96) / 16.0;
+        value = std::clamp(std::round(value * 16) / 16, 0.0, 120.0);
+        SetDimension(std::string(kDimensionNames[std::size_t(item)]), value);
+        Input.Steps.clear();  // a dimension shown without an input leaves its answer unread
+        log << " | " << kDimensionNames[std::size_t(item)] << "=" << value;
+      } else if (kind <= 92) {
+        const bool parts = pick(0, 1) == 1;
+        const int item = parts ? pick(0, kPartsItemCount - 1) : pick(0, kMillingItemCount - 1);
+        const bool on = (parts ? Session.CurrentCabinet.Parts[item] : Session.CurrentCabinet.Milling[item]) == 0;
+        Click(parts, item, on);
+        log << " | " << (parts ? 'P' : 'M') << item << (on ? '+' : '-');
+      } else {
+        const int panels = pick(0, 3);
+        Session.Interior.NumberPanelsChange(panels);
+        log << " | panels " << panels + 1;
+      }
+      ++taken;
+      if (::testing::Test::HasFatalFailure()) {
+        ADD_FAILURE() << log.str();
+        return;
+      }
+      bool wasRefused = false;
+      for (const std::string& said : SaidSince(shown))
+        wasRefused = wasRefused || said.rfind("There is no room for this", 0) == 0;
+      refused += wasRefused;
+      const std::vector<std::string> halfListed = HalfListed();
+      if (!halfListed.empty()) {
+        ++half;
+        faults.push_back(log.str() + ": " + halfListed.front() + " left out, its door or drawer listed");
+      }
+      for (const std::string& name : Unmade())
+        if (!wasRefused && std::find(unmadeBefore.begin(), unmadeBefore.end(), name) == unmadeBefore.end()) {
+          ++silent;
+          faults.push_back(log.str() + ": " + name + " unmade without a word");
+          break;
+        }
+    }
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::cout << "walk: " << taken << " steps, " << refused << " refused, " << half << " half listed, " << silent
+            << " unmade without a word, " << seconds << " s\n";
+  EXPECT_EQ(half, 0);
+  EXPECT_EQ(silent, 0);
+  for (std::size_t i = 0; i < faults.size() && i < 10; ++i) ADD_FAILURE() << faults[i];
 }
 
 }  // namespace
