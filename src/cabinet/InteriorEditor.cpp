@@ -185,36 +185,35 @@ std::string NoRoomText(const TShortOpening& opening, std::string size) {
     case TOpeningKind::PartitionArea: what = "the height of its partition area"; break;
     case TOpeningKind::LowerArea: what = "the opening left in its lower area"; break;
     case TOpeningKind::BankedDrawers: what = "the height of each banked drawer"; break;
-    case TOpeningKind::PullOutDoor: what = "the height of the door over its pull outs"; break;
-    case TOpeningKind::LowerDoors: what = "the width of each door in its lower area"; break;
-    case TOpeningKind::PartitionDoors: what = "the width of each door in its partition area"; break;
-    case TOpeningKind::PullOutDoors: what = "the width of each door over its pull outs"; break;
-    case TOpeningKind::PartitionDrawers: what = "the width of a drawer in its partition area"; break;
     case TOpeningKind::CornerFace: what = "the face of this 45 corner cabinet"; break;
-    case TOpeningKind::LowerDrawers: what = "the height of a drawer in its lower area"; break;
-    case TOpeningKind::LowerDrawerBoxes: what = "the box of a drawer in its lower area"; break;
-    case TOpeningKind::PartitionDrawerBoxes: what = "the box of a drawer in its partition area"; break;
-    case TOpeningKind::LowerDoorFrames:
-      what = "the panel room each door in its lower area leaves inside its stiles and rails";
-      break;
-    case TOpeningKind::PartitionDoorFrames:
-      what = "the panel room each door in its partition area leaves inside its stiles and rails";
-      break;
-    case TOpeningKind::PullOutDoorFrames:
-      what = "the panel room each door over its pull outs leaves inside its stiles and rails";
-      break;
-    case TOpeningKind::DoorMembers: what = "a stile or rail of its doors"; break;
-    case TOpeningKind::DrawerFrameMembers: what = "a stile or rail of its drawer faces"; break;
     case TOpeningKind::FaceFrameMembers: what = "a rail or mullion of its face frame"; break;
+    case TOpeningKind::DoorPart:
+    case TOpeningKind::DrawerPart: break;
+  }
+  std::string named = what;
+  if (opening.Kind == TOpeningKind::DoorPart) {
+    static constexpr const char* kAreas[] = {"each door in its lower area", "each door over its pull outs",
+                                             "each door in its partition area"};
+    named = "the " + opening.Part + " of " + kAreas[std::clamp(opening.Index, 0, 2)];
+  } else if (opening.Kind == TOpeningKind::DrawerPart) {
+    // The drawer families hold the lower drawers first (12), then the partition drawers.
+    named = "the " + opening.Part + " of drawer " + std::to_string(opening.Number) +
+            (opening.Index >= 12 ? " in its partition area" : " in its lower area");
   }
   while (!size.empty() && size.back() == ' ') size.pop_back();
   // Less below zero than the unit's step: the text alone would read 0.
   const bool zeroShown = std::none_of(size.begin(), size.end(), [](char c) { return c >= '1' && c <= '9'; });
   const std::string head =
-      std::string("There is no room for this in section ") + char('A' + std::clamp(opening.Section, 0, 2)) + ": " + what;
+      std::string("There is no room for this in section ") + char('A' + std::clamp(opening.Section, 0, 2)) + ": " + named;
   if (opening.Kind == TOpeningKind::CornerFace) return head + " has no opening. Nothing was changed.";
   const bool below = zeroShown && !(opening.Size >= 0);
-  return head + (below ? " would come out below 0" : " would come out at " + (zeroShown ? "0" : size)) +
+  // The rail under the last drawer is what banking leaves out: say so, and how.
+  const std::string banked =
+      opening.FitsBanked ? ", with a rail under its last drawer. Banked drawers fill the lower area with no rail "
+                           "under the last: add the drawers that fit, press Bank Drawers once for each, then add "
+                           "the next drawer and bank it"
+                         : "";
+  return head + (below ? " would come out below 0" : " would come out at " + (zeroShown ? "0" : size)) + banked +
          ". Nothing was changed.";
 }
 
@@ -225,7 +224,7 @@ std::optional<TShortOpening> NewlyShortOpening(const std::vector<TShortOpening>&
   constexpr double kRounding = 1e-9;
   for (const TShortOpening& o : now) {
     const auto was = std::find_if(before.begin(), before.end(), [&](const TShortOpening& b) {
-      return b.Kind == o.Kind && b.Section == o.Section;
+      return b.Kind == o.Kind && b.Section == o.Section && b.Index == o.Index;
     });
     if (was == before.end() || o.Size < was->Size - kRounding) return o;
   }
@@ -699,10 +698,14 @@ void TInteriorEditor::ResetLayout(bool askFirst, bool startOver, TEditResult& ou
 TEditResult TInteriorEditor::NumberPanelsChange(int itemIndex) {
   const TCabinetRecord before = record_;
   TEditResult out;
+  // More panels divide the door into smaller ones: a division that leaves
+  // a panel or mid member of no size is refused as any other edit.
+  fit_.emplace(TFitGuard{record_, State, UndoStore, lastMullionCount_, services_.ShortOpenings(record_)});
   const int index = std::clamp(itemIndex, 0, 3);
   record_.NumberPanels = index + 1;
-  out.StatusText = kPanelItems[index];
   Rebuild(out);
+  if (!out.NoRoom) out.StatusText = kPanelItems[index];
+  fit_.reset();
   out.RecordChanged = !SameCabinetValues(before, record_);
   return out;
 }

@@ -60,36 +60,31 @@ struct TEditorState {
 };
 
 // An opening of the cabinet as laid out that has no room: an area's size
-// came out below zero, or what has to hold a door or a drawer came out at
-// zero or below. Widths for sections, doors and partition drawers; heights
-// for the areas, the drawers and the door over the pull-outs; for a door,
-// the room its stiles and rails leave, and for a drawer box, its smaller
-// size across and up.
+// came out below zero, a rail or mullion of the face frame at zero or below,
+// or a part the model makes for a door or drawer at zero or below (then the
+// door or drawer is not made).
 enum class TOpeningKind {
   SectionWidth,
   PartitionArea,
   LowerArea,       // what the drawer slots leave under them
   BankedDrawers,   // the height each banked drawer gets
-  PullOutDoor,     // the height of the door over the pull-outs
-  LowerDoors,
-  PartitionDoors,
-  PullOutDoors,
-  PartitionDrawers,
   CornerFace,      // a 45 corner face with no opening that a section fills
-  LowerDrawers,         // the height of a drawer slot of the lower area
-  LowerDrawerBoxes,     // the box a drawer slot of the lower area leaves room for
-  PartitionDrawerBoxes,
-  LowerDoorFrames,      // what a door's stiles and rails leave of it
-  PartitionDoorFrames,
-  PullOutDoorFrames,
-  DoorMembers,          // a stile or rail of the doors, or their mid members
-  DrawerFrameMembers,   // a stile or rail of the raised drawer faces
   FaceFrameMembers,     // a rail or mullion of the face frame that is made
+  // A door or drawer with a part the model makes for it at 0 or less, as
+  // the cut list measures it: Index and Part say which.
+  DoorPart,             // Index: 0 lower doors, 1 doors over the pull outs, 2 partition doors
+  DrawerPart,           // Index: the drawer in the scene's drawer families
 };
 struct TShortOpening {
   TOpeningKind Kind = TOpeningKind::LowerArea;
   int Section = 0;   // 0-2 for A-C
   double Size = 0;   // inches, below zero (zero or below for what holds a door or drawer)
+  int Index = -1;    // which door area or drawer of the section (DoorPart, DrawerPart)
+  int Number = 0;    // the drawer's number in its area (DrawerPart)
+  std::string Part{};  // the part that comes out at Size ("side", "panel")
+  // Under the last drawer slot of the lower area stands a rail, and banked
+  // drawers have none: banked, the slots would fit (LowerArea).
+  bool FitsBanked = false;
 };
 
 // The one check every change of the cabinet goes through: the opening that

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cabinet/CabinetRecord.h"
+#include "cutlist/MadeParts.h"
 #include "cutlist/Wood.h"
 
 namespace trevona {
@@ -151,7 +152,7 @@ void TCutListDriver::Reset(bool clearText) {
 }
 
 void TCutListDriver::TakeUnmade() {
-  Unmade_ = UnmadeDoorsAndDrawers(Context_.Cabinet, Context_.Layout);
+  Unmade_ = UnmadeDoorsAndDrawers(Context_.Cabinet, Context_.Layout, Context_.Scene);
   // Almost every cabinet makes all its doors and drawers: its parts then
   // skip the look for an unmade one.
   const auto any = [](const auto& flags) { return std::find(flags.begin(), flags.end(), true) != flags.end(); };
@@ -159,6 +160,10 @@ void TCutListDriver::TakeUnmade() {
   Context_.Wood.CornerFaceClosed = Context_.Cabinet.Milling[MillingItem::Corner45] != 0 &&
                                    Corner45FaceHasNoOpening(Context_.Cabinet, Context_.Layout);
   if (Context_.Wood.CornerFaceClosed) Context_.Wood.NoteClosedCornerFace();
+  const std::uint8_t* m = Context_.Cabinet.Milling;
+  Context_.Wood.CornerOrDetachedKick = Context_.Wood.CornerOrDetachedKick || m[MillingItem::Corner45] != 0 ||
+                                       m[MillingItem::Corner90Left] != 0 || m[MillingItem::Corner90Right] != 0 ||
+                                       m[MillingItem::Corner90Mate] != 0 || m[MillingItem::ToekickDetached] != 0;
 }
 
 void TCutListDriver::EndRun() {

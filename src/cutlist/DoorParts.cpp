@@ -326,11 +326,16 @@ void CalcDoorMidCounts(const TCabinetRecord& cab, std::array<std::int32_t, 18>& 
 void EmitDoorMidParts(TEmitContext& c) {
   if (!On(c.Cabinet.Parts[PartsItem::RaisedDoor])) return;
   for (TDoorArea area : {TDoorArea::Lower, TDoorArea::Upper, TDoorArea::PullOut})
-    for (int s = 0; s < 3; ++s) {
-      c.EmitSection = s + 1;
-      TryEmitMid(c, area, s, false);
-      TryEmitMid(c, area, s, true);
-    }
+    for (int s = 0; s < 3; ++s) EmitDoorMidPartsOf(c, area, s);
 }
+
+void EmitDoorMidPartsOf(TEmitContext& c, TDoorArea area, int s) {
+  if (!On(c.Cabinet.Parts[PartsItem::RaisedDoor])) return;
+  c.EmitSection = s + 1;
+  TryEmitMid(c, area, s, false);
+  TryEmitMid(c, area, s, true);
+}
+
+int FirstDoorOf(TDoorArea area, int section) { return FirstDoor(area, section); }
 
 }  // namespace trevona

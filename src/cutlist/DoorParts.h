@@ -35,5 +35,9 @@ void CalcDoorMidCounts(const TCabinetRecord& cabinet, std::array<std::int32_t, 1
 // doors A, B, C, then the partition areas, then the doors over the
 // pull-outs; rails before stiles in each section.
 void EmitDoorMidParts(TEmitContext& context);
+// Those of one area of section `section` (0-2) alone.
+void EmitDoorMidPartsOf(TEmitContext& context, TDoorArea area, int section);
+// The first door of an area in kDoorRows.
+int FirstDoorOf(TDoorArea area, int section);
 
 }  // namespace trevona

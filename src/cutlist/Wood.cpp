@@ -96,8 +96,10 @@ std::string TWood::ListedName() const {
 
 bool TWood::AddPart() {
   const bool usable = PartSizeUsable();
+  const bool shownSizeless = ShownSizeless;
   ShownSizeless = false;
   if (!usable) {
+    LeftOutSize = shownSizeless ? ShownSmallest : Length > Width ? Width : Length;
     std::string name = ListedName();
     if (std::find(LeftOut.begin(), LeftOut.end(), name) == LeftOut.end()) LeftOut.push_back(std::move(name));
     return false;
@@ -205,6 +207,7 @@ void TWood::ClearEstimate() {
   Unmade.clear();
   UnmadeIn.clear();
   ClosedCornerFaceIn.clear();
+  CornerOrDetachedKick = false;
 }
 
 void TWood::NoteClosedCornerFace() {
@@ -294,8 +297,11 @@ bool TWood::CheckCabinetSizes() {
   if (!LeftOut.empty() || !Unmade.empty()) {
     if (Messages)
       Messages->ShowWarningBox(LeftOutText(
-          CornerFaceClosed ? kCorner45NoOpeningText
-                           : "More doors then can fit, corner cabinet detached toekick. Correct the cabinet and save it."));
+          CornerFaceClosed       ? kCorner45NoOpeningText
+          : CornerOrDetachedKick ? "More doors then can fit, corner cabinet detached toekick. Correct the cabinet and "
+                                   "save it."
+                                 : "More doors or drawers than fit. Make the cabinet or its openings larger, or give "
+                                   "it fewer doors or drawers, and save it."));
     return false;
   }
   if (!HasNegativeSize()) return true;
@@ -325,10 +331,13 @@ bool TWood::CheckProjectSizes() {
   const std::string corner = ClosedCornerFaceIn.empty() ? std::string() : ClosedCornerFacesText(ClosedCornerFaceIn);
   if (!LeftOut.empty() || !Unmade.empty()) {
     if (Messages)
-      Messages->ShowErrorBox(LeftOutText(corner.empty() ? "Doors in a cabinet that is not wide enough, corner cabinet "
-                                                          "detached toekick. Correct these cabinets and save them in "
-                                                          "the project."
-                                                        : corner.c_str(),
+      Messages->ShowErrorBox(LeftOutText(!corner.empty() ? corner.c_str()
+                                         : CornerOrDetachedKick
+                                             ? "Doors in a cabinet that is not wide enough, corner cabinet detached "
+                                               "toekick. Correct these cabinets and save them in the project."
+                                             : "Doors or drawers in a cabinet that is not large enough. Make these "
+                                               "cabinets or their openings larger, or give them fewer doors or "
+                                               "drawers, and save them in the project.",
                                          true));
     return false;
   }

@@ -124,6 +124,10 @@ class TWood {
   // LeftOut.
   std::vector<std::string> ClosedCornerFaceIn;
   void NoteClosedCornerFace();
+  // A cabinet of the run is a corner cabinet or stands on a detached toe
+  // kick: the advice under what was left out speaks of them. Cleared with
+  // LeftOut.
+  bool CornerOrDetachedKick = false;
 
   // ---- operations ----
   // Appends the current part as a row; a part of no usable size is left out
@@ -135,7 +139,14 @@ class TWood {
   // it is left out like a part of no size, however much its tenons and
   // dados would add. Set by the measuring step; AddPart clears it.
   bool ShownSizeless = false;
-  void ShownSize(double length, double width) { ShownSizeless = !(length > 0 && width > 0); }
+  void ShownSize(double length, double width) {
+    ShownSizeless = !(length > 0 && width > 0);
+    ShownSmallest = length > width ? width : length;
+  }
+  double ShownSmallest = 0;
+  // The smaller of the length and width of the part AddPart last left out
+  // (as the model shows it, when that left it out).
+  double LeftOutSize = 0;
   // The current part as the lists and the run's messages name it: the group
   // text with its blanks closed up, then its label ("Left Side(s) LSide A1").
   std::string ListedName() const;

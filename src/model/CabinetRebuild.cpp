@@ -146,110 +146,6 @@ bool CabinetHasDoors(const TCabinetRecord& cabinet) {
 }
 
 namespace {
-bool On(std::uint8_t option) { return option == 1; }
-
-// What must hold a door or a drawer has no room at zero already; a door's
-// frame that fills it exactly (a door as wide as its stiles) leaves a panel
-// of nothing, and only one narrower or shorter than its frame has none.
-constexpr double kNoRoom = 1e-9;
-bool NoRoomFor(TOpeningKind kind, double size) {
-  switch (kind) {
-    case TOpeningKind::LowerDoorFrames:
-    case TOpeningKind::PartitionDoorFrames:
-    case TOpeningKind::PullOutDoorFrames: return !(size >= -kNoRoom);
-    default: return !(size > kNoRoom);
-  }
-}
-
-// Every size a made door or drawer needs room in: the opening that holds
-// it, the panel a door's stiles and rails (and mid members) leave, the box
-// a drawer's slides and sides leave, the members of their frames. `visit`
-// gets the kind, the section, the size, and the door (index in kDoorRows)
-// or the drawer (index in the scene's drawer families) it belongs to, the
-// other -1. Nothing hangs on a closed corner-45 face: it is said of the face.
-void VisitDoorsAndDrawers(const TCabinetRecord& r, const TCabinetLayout& L, bool faceClosed,
-                          const std::function<void(TOpeningKind, int, double, int, int)>& visit) {
-  using namespace SectionByte;
-  if (faceClosed) return;
-  const int sections = std::clamp<int>(r.SectionCount, 1, kSections);
-  const bool raisedDoor = On(r.Parts[PartsItem::RaisedDoor]);
-  const int panels = DoorPanelCount(r.NumberPanels);
-  const bool multi = On(r.Parts[PartsItem::RaisedDoorMultiPanels]);
-  const bool vertical = On(r.Milling[MillingItem::VerticalDoorMidRailStile]);
-  const double mid = r.dims[Dim::RailStileDoorMidWidth];
-  const bool midRows = raisedDoor && panels > 1 && (multi || !vertical);
-  const bool midColumns = raisedDoor && panels > 1 && (multi || vertical);
-  // The smaller of the panel's width and height inside the frame of a door
-  // of this outline, each cell of a divided door counted.
-  auto panelRoom = [&](const TDoorRect& outline) {
-    double across = outline.Across - L.DoorStileLeft - L.DoorStileRight;
-    double height = outline.Height - L.DoorRailTop - L.DoorRailBottom;
-    if (midColumns) across = DivideDoor(across, r.NumberPanels, mid, float(mid)).PanelExtent;
-    if (midRows) height = DivideDoor(height, r.NumberPanels, mid, float(mid)).PanelExtent;
-    return std::min(across, height);
-  };
-  double member = std::min({r.dims[Dim::StileDoorLeftWidth], r.dims[Dim::StileDoorRightWidth],
-                            r.dims[Dim::RailDoorTopWidth], r.dims[Dim::RailDoorBottomWidth]});
-  if (panels > 1) member = std::min(member, mid);
-  const TDoorFit fit = DoorFitOf(r);
-  for (int d = 0; d < int(kDoorRows.size()); ++d) {
-    const TDoorRow& row = kDoorRows[std::size_t(d)];
-    const int s = row.Section;
-    if (s >= sections) continue;
-    const std::uint8_t* b = r.Sections[s];
-    TDoorRect outline;
-    if (row.Kind == TDoorKind::PullOut) {
-      if (b[PullOutDoors] < row.Number - 4) continue;
-      TPullOutRun run;
-      run.Cell = L.PullOutDoorWidth[s];
-      run.Gap = L.DoubleDoorSpace;
-      run.Height = L.PullOutDoorHeight[s];
-      run.Count = b[PullOutDoors];
-      run.AllowW = L.DoorSizeAllowanceW;
-      run.AllowH = L.DoorSizeAllowanceH;
-      visit(TOpeningKind::PullOutDoor, s, run.Height, d, -1);
-      visit(TOpeningKind::PullOutDoors, s, run.Cell, d, -1);
-      visit(TOpeningKind::PullOutDoorFrames, s, panelRoom(PullOutDoorOutline(run, row.Number)), d, -1);
-    } else {
-      const bool lower = row.Kind == TDoorKind::Lower;
-      TDoorRun run;
-      run.Gap = L.DoorGap;
-      run.Count = lower ? BuiltLowerDoors(r, L, s) : b[UpperDoors];
-      if (run.Count < row.Number) continue;
-      run.Cell = lower ? L.LowerDoorWidth[s] : L.UpperDoorWidth[s];
-      run.Height = lower ? L.LowerOpeningHeight[s] : L.UpperOpeningHeight[s];
-      visit(lower ? TOpeningKind::LowerDoors : TOpeningKind::PartitionDoors, s, run.Cell, d, -1);
-      visit(lower ? TOpeningKind::LowerDoorFrames : TOpeningKind::PartitionDoorFrames, s,
-            panelRoom(RunDoorOutline(run, row.Number, fit)), d, -1);
-    }
-    if (raisedDoor) visit(TOpeningKind::DoorMembers, s, member, d, -1);
-  }
-
-  const double slider = r.dims[Dim::DrawerSlider];
-  const double sides = r.thk[Category::DrawerSides] * 2;
-  const double raise = std::max({L.DrawerFrontRaise, L.DrawerBackRaise, 0.0});
-  const bool raisedFace = On(r.Parts[PartsItem::RaisedDrawerFace]);
-  const double frame = std::min(r.dims[Dim::StileDrawerFrameWidth], r.dims[Dim::RailDrawerFrameWidth]);
-  for (const TDrawerPosition& p : DrawerPositions()) {
-    const int s = p.Section;
-    if (s >= sections) continue;
-    const std::uint8_t* b = r.Sections[s];
-    if ((p.Upper ? b[UpperDrawers] : b[LowerDrawers]) < p.N) continue;
-    const double width = p.Upper ? L.UpperDrawerWidth[s][p.N - 1] : L.SectionWidth[s];
-    if (p.Upper) visit(TOpeningKind::PartitionDrawers, s, width, -1, p.Index);
-    if (p.Upper && !L.HasPartition[s]) continue;
-    const double height = p.Upper                         ? L.UpperOpeningHeight[s]
-                          : p.N < L.FirstEqualOpening[s] ? r.dims[p.OpeningDim]
-                                                          : L.EqualOpeningHeight[s];
-    if (!p.Upper) visit(TOpeningKind::LowerDrawers, s, height, -1, p.Index);
-    if (On(r.Parts[p.BoxItem]))
-      visit(p.Upper ? TOpeningKind::PartitionDrawerBoxes : TOpeningKind::LowerDrawerBoxes, s,
-            std::min(width - 2 * slider - sides, height - r.dims[Dim::DrawerBoxHeightTrim] - L.DrawerBoxRaise - raise),
-            -1, p.Index);
-    if (raisedFace && On(r.Parts[p.FaceItem])) visit(TOpeningKind::DrawerFrameMembers, s, frame, -1, p.Index);
-  }
-}
-
 // The width of every rail and mullion of the face frame that the model
 // makes, with the section it stands in (the top and bottom rails and
 // mullion A in A, mullion B in B). A stile of no width is no stile and is
@@ -278,29 +174,6 @@ void VisitFaceFrameMembers(const TCabinetRecord& r, const TCabinetLayout& L,
 }
 }  // namespace
 
-TUnmadeParts UnmadeDoorsAndDrawers(const TCabinetRecord& cabinet, const TCabinetLayout& L) {
-  TUnmadeParts unmade;
-  std::array<bool, 33> there{};  // the doors the cabinet has
-  // A closed corner-45 face has no opening for any door or drawer it holds
-  // (a file may hold them): none of them is made.
-  const bool faceClosed = Corner45FaceHasNoOpening(cabinet, L);
-  VisitDoorsAndDrawers(cabinet, L, false,
-                       [&](TOpeningKind kind, int, double size, int door, int drawer) {
-                         if (door >= 0) there[std::size_t(door)] = true;
-                         if (!faceClosed && !NoRoomFor(kind, size)) return;
-                         if (door >= 0) unmade.Doors[std::size_t(door)] = true;
-                         if (drawer >= 0) unmade.Drawers[std::size_t(drawer)] = true;
-                       });
-  // The doors of one area are listed together: when one of them cannot be
-  // made, none of the area's is.
-  for (std::size_t d = 0; d < kDoorRows.size(); ++d)
-    if (unmade.Doors[d])
-      for (std::size_t e = 0; e < kDoorRows.size(); ++e)
-        if (there[e] && kDoorRows[e].Section == kDoorRows[d].Section && kDoorRows[e].Kind == kDoorRows[d].Kind)
-          unmade.Doors[e] = true;
-  return unmade;
-}
-
 std::vector<TShortOpening> ShortOpeningsOf(const TCabinetRecord& cabinet, std::uint8_t) {
   using namespace SectionByte;
   TCabinetLayout L;
@@ -312,9 +185,9 @@ std::vector<TShortOpening> ShortOpeningsOf(const TCabinetRecord& cabinet, std::u
   // empty, the program keeps such a cabinet and says so in its own words;
   // whatever a section puts in that face has no room.
   const bool faceClosed = Corner45FaceHasNoOpening(r, L);
-  // An area has no room below zero; what holds a door or a drawer, at zero.
+  // An area has no room below zero; a rail or mullion of the face frame, at zero.
   auto add = [&](TOpeningKind kind, int s, double size, bool holds = false) {
-    if (holds ? !NoRoomFor(kind, size) : size >= 0) return;  // a size that is not a number has no room either
+    if (holds ? size > 0 : size >= 0) return;  // a size that is not a number has no room either
     for (TShortOpening& o : shortOnes)
       if (o.Kind == kind && o.Section == s) {
         if (!(o.Size <= size)) o.Size = size;
@@ -336,13 +209,24 @@ std::vector<TShortOpening> ShortOpeningsOf(const TCabinetRecord& cabinet, std::u
     if (L.HasPartition[s]) add(TOpeningKind::PartitionArea, s, L.UpperOpeningHeight[s]);
     // Banked drawers share what the slots above them leave; without them the
     // slots leave the lower area's own opening.
-    if (b[BankedDrawers] > 0)
+    if (b[BankedDrawers] > 0) {
       add(TOpeningKind::BankedDrawers, s, L.EqualOpeningHeight[s]);
-    else
+    } else {
       add(TOpeningKind::LowerArea, s, L.LowerOpeningHeight[s]);
+      // A lower area of drawers alone keeps a rail under its last drawer;
+      // banked, they share the area without it.
+      const int n = b[LowerDrawers];
+      if (!faceClosed && n > 0 && b[LowerDoors] == 0 && b[PullOuts] == 0 && b[LowerShelves] == 0 &&
+          !(L.LowerOpeningHeight[s] >= 0)) {
+        TCabinetRecord banked = cabinet;
+        banked.Sections[s][BankedDrawers] = std::uint8_t(n);
+        TCabinetLayout B;
+        LaidOut(banked, B);
+        for (TShortOpening& o : shortOnes)
+          if (o.Kind == TOpeningKind::LowerArea && o.Section == s) o.FitsBanked = B.EqualOpeningHeight[s] > 0;
+      }
+    }
   }
-  VisitDoorsAndDrawers(r, L, faceClosed,
-                       [&](TOpeningKind kind, int s, double size, int, int) { add(kind, s, size, true); });
   VisitFaceFrameMembers(r, L, [&](int s, double width) { add(TOpeningKind::FaceFrameMembers, s, width, true); });
   return shortOnes;
 }

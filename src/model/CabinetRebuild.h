@@ -25,22 +25,22 @@ namespace trevona {
 
 void ApplyFramelessWidthsRule(TCabinetRecord& cabinet, std::uint8_t& faceFrameFlag);
 
-// The openings of the sections there are that `cabinet`, laid out as a
-// rebuild would lay it out, leaves below zero: for each kind of opening of a
-// section its smallest size. Nothing is built and the record is not touched.
-// (The face-frame flag is the record's own, Parts[kFaceFrameCabinetByte].)
+// The areas of the sections there are that `cabinet`, laid out as a
+// rebuild would lay it out, leaves below zero, and the rails and mullions
+// of its face frame it leaves at zero or less: for each kind of opening of
+// a section its smallest size. Nothing is built and the record is not
+// touched. (The face-frame flag is the record's own,
+// Parts[kFaceFrameCabinetByte].) Whether its doors and drawers are made is
+// the cut list's rule (TRoomCheck adds them).
 std::vector<TShortOpening> ShortOpeningsOf(const TCabinetRecord& cabinet, std::uint8_t faceFrameFlag);
 
 // The doors (by index in kDoorRows) and drawers (by index in the scene's
-// drawer families) of `cabinet`, laid out as `L`, that cannot be made: each
-// has an opening, a panel inside its stiles and rails, a box or a frame
-// member of no size, or its area of doors has one. Every one that hangs on
-// a closed corner-45 face is.
+// drawer families) of a cabinet that are not made (the cut list's
+// UnmadeDoorsAndDrawers finds them).
 struct TUnmadeParts {
   std::array<bool, 33> Doors{};
   std::array<bool, 21> Drawers{};
 };
-TUnmadeParts UnmadeDoorsAndDrawers(const TCabinetRecord& cabinet, const TCabinetLayout& L);
 
 // The lower doors of section s that are made: none in a lower area whose
 // drawer slots leave it no opening (`L` the cabinet's layout).

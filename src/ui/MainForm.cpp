@@ -21,6 +21,7 @@
 #include "cabinet/qt/FractionForm.h"
 #include "dialogs/qt/MessageForm.h"
 #include "cutlist/Cut.h"
+#include "cutlist/MadeParts.h"
 #include "cutlist/Wood.h"
 #include "cutlist/qt/CutListForm.h"
 #include "platform/qt/QtPrinter.h"

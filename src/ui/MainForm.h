@@ -60,6 +60,7 @@ class TQtPrinter;
 class TCutListCommands;
 struct TRoomScene;
 class TRoomSlots;
+class TRoomCheck;
 
 // The seven menus of the main menu bar, in the bar's order.
 enum class TMainMenu { File, Cabinet, Builder, Views, CutList, Project, Help };
@@ -246,6 +247,8 @@ class TMainForm : public QMainWindow, public IPageHost {
     std::unique_ptr<TWood> Wood1;
     std::unique_ptr<TCut> Cut1;
     std::unique_ptr<TQtPrinter> Printer;
+    // The editor's check builds the edited cabinet on a model of its own.
+    std::unique_ptr<TRoomCheck> RoomCheck;
   };
   TOwned Own_;
 

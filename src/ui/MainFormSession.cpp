@@ -16,6 +16,7 @@
 #include "cabinet/CabinetSession.h"
 #include "cabinet/WoodForm.h"
 #include "cutlist/Cut.h"
+#include "cutlist/MadeParts.h"
 #include "model/CabinetLayout.h"
 #include "model/CabinetRebuild.h"
 #include "model/Control3DForm.h"
@@ -83,10 +84,10 @@ void TMainForm::CreateSession() {
       if (TWqStatusPanel* p = StatusPanel("StatusBar1", i)) p->setText(QString::fromStdString(c.StatusBar1[i]));
   };
 
-  // The interior editor refuses a command whose layout has no room.
-  s.ShortOpenings = [this](const TCabinetRecord& record) {
-    return ShortOpeningsOf(record, Own_.Session->State().FaceFrameFlag);
-  };
+  // The interior editor refuses a command whose layout has no room, or that
+  // leaves a door or drawer unmade.
+  Own_.RoomCheck = std::make_unique<TRoomCheck>();
+  s.ShortOpenings = [this](const TCabinetRecord& record) { return (*Own_.RoomCheck)(record); };
 
   Own_.Setup = std::make_unique<TSetupPage>(*this);
   Own_.Cabinet = std::make_unique<TCabinetPage>(*this);

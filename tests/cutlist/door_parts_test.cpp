@@ -365,8 +365,23 @@ TEST_F(DoorRig, PartsOfNoSizeAreLeftOutAndNamedOnce) {
   EXPECT_EQ(script.Shown[0].Kind, TBoxKind::Warning);
   EXPECT_EQ(script.Shown[0].Message,
             "There is no room to make these doors and drawers. None of their parts is in the cutlist or the part "
-            "files:\r\rDoor 1APL\rDoor 2APL\r\rMore doors then can fit, corner cabinet detached toekick. Correct "
-            "the cabinet and save it.");
+            "files:\r\rDoor 1APL\rDoor 2APL\r\rMore doors or drawers than fit. Make the cabinet or its openings "
+            "larger, or give it fewer doors or drawers, and save it.");
+
+  // A cabinet on a detached toe kick, or a corner one, hears of them too.
+  for (int item : {MillingItem::ToekickDetached, MillingItem::Corner90Left}) {
+    SCOPED_TRACE(item);
+    cabinet.Milling[item] = 1;
+    Build();
+    script.Answers = {TBoxButton::Ok};
+    driver.EmitDoorParts();
+    ASSERT_EQ(script.Shown.size(), item == MillingItem::ToekickDetached ? 2u : 3u);
+    EXPECT_EQ(script.Shown.back().Message,
+              "There is no room to make these doors and drawers. None of their parts is in the cutlist or the part "
+              "files:\r\rDoor 1APL\rDoor 2APL\r\rMore doors then can fit, corner cabinet detached toekick. Correct "
+              "the cabinet and save it.");
+    cabinet.Milling[item] = 0;
+  }
 
   // The next run starts with nothing left out.
   cabinet.Sections[0][kPull] = 0;
@@ -374,7 +389,7 @@ TEST_F(DoorRig, PartsOfNoSizeAreLeftOutAndNamedOnce) {
   driver.EmitDoorParts();
   EXPECT_TRUE(wood.LeftOut.empty());
   EXPECT_TRUE(wood.Unmade.empty());
-  EXPECT_EQ(script.Shown.size(), 1u);
+  EXPECT_EQ(script.Shown.size(), 3u);
 }
 
 // A door whose stiles leave no room between them: the model shows its

@@ -295,33 +295,6 @@ TEST(PresetBuilder, TicksInsideABoxRunNothing) {
   EXPECT_FALSE(rig.Builder.BuilderTimerRuns());
 }
 
-// The corner-45 base at a width typed between two of its ticks (30 in.)
-// leaves its partition drawers no box: the drawer step is refused in its
-// own words, the run stops and says so, and the cabinet is the template
-// the preset started on, not a cabinet with drawers that cannot be made.
-TEST(PresetBuilder, APresetWithNoRoomForWhatItBuildsStopsAndPutsTheCabinetBack) {
-  constexpr int kBase45 = 3;
-  ASSERT_EQ(PresetScripts()[kBase45].Caption, "Base 45 2xDrawer 2xDoor");
-  PresetRig rig("noroom");
-  rig.Builder.BuilderMessage = false;
-  rig.Builder.Start(kBase45);
-  const TCabinetRecord started = rig.Session.CurrentCabinet;
-  rig.Builder.BuilderTimer();  // the step that sets the cabinet's size
-  ASSERT_EQ(rig.Builder.StepCount, 1);
-  rig.Session.CurrentCabinet.dims[Dim::CabinetWidth] = 30;
-  rig.RunToEnd();
-  EXPECT_FALSE(rig.Builder.BuilderEnabled);
-  ASSERT_EQ(rig.Boxes.Log.size(), 2u);
-  EXPECT_EQ(rig.Boxes.Log[0],
-            "User Information. [Ok] There is no room for this in section A: the box of a drawer in its partition area "
-            "would come out below 0. Nothing was changed.");
-  EXPECT_EQ(rig.Boxes.Log[1],
-            "User Information. [Ok] The preset was stopped: the cabinet has no room for what it builds at this size. "
-            "The cabinet is back as the preset started it.");
-  EXPECT_EQ(std::memcmp(&rig.Session.CurrentCabinet, &started, sizeof started), 0);
-  EXPECT_TRUE(ShortOpeningsOf(rig.Session.CurrentCabinet, 1).empty());
-}
-
 // A preset builds only the cabinet it started on: a command that would put
 // another cabinet in the editor stops the run before it asks anything,
 // whatever the answer and whether or not the command then goes on.

@@ -11,6 +11,7 @@
 #include "CncRunFixture.h"
 #include "cutlist/DoorParts.h"
 #include "cutlist/DrawerParts.h"
+#include "cutlist/MadeParts.h"
 #include "cutlist/PartEmitter.h"
 #include "model/CabinetRebuild.h"
 #include "model/CabinetScene.h"
@@ -96,7 +97,7 @@ class CncOutputProperty : public CncRunFixture {
   // parts.
   bool OfUnmade(const TPartDescriptor& m) const {
     if (Wood1.Unmade.empty()) return false;
-    const TUnmadeParts unmade = UnmadeDoorsAndDrawers(Session.CurrentCabinet, Model->Layout());
+    const TUnmadeParts unmade = UnmadeDoorsAndDrawers(Session.CurrentCabinet, Model->Layout(), Model->Scene());
     if (m.OfDrawer >= 0) return unmade.Drawers[std::size_t(m.OfDrawer)];
     return m.OfDoor >= 0 && unmade.Doors[std::size_t(m.OfDoor)];
   }

@@ -197,6 +197,15 @@ class PagesWindow : public DataWindow {
   bool PrinterIdle() const { return !Form->Printer().Waiting(); }
   [[nodiscard]] bool ByMenu(const char* name) { return ByMenu(Form->SessionAction(name)); }
   int Rebuilds() { return Form->Session().RebuildCount; }
+  // "1 Panel" chosen by hand. The template's doors of two panels are filled
+  // exactly by their rails in the lower area a partition leaves them, and a
+  // panel of 0 is no panel: steps with a partition start here.
+  void OnePanelDoors() {
+    QComboBox* panels = Form->findChild<QComboBox*>(QStringLiteral("NumberPanels"));
+    ASSERT_NE(panels, nullptr);
+    byhand::Choose(panels, 0);
+    ASSERT_EQ(Cab().NumberPanels, 1);
+  }
   // `typed` typed over what the real length box offers for `item`, refused
   // in the words `said`, with Ok pressed on the real box: the cabinet, its
   // rebuilds and its undo steps stay as they were.

@@ -726,8 +726,8 @@ TEST_F(ListSourceWindow, AStoredDoorOrDrawerThatCannotBeMadeListsNoPart) {
     EXPECT_EQ(LastMessage(), std::string("There is no room to make these doors and drawers. None of their parts is in "
                                          "the cutlist or the part files:\r\r") +
                                  c.Named +
-                                 "\r\rMore doors then can fit, corner cabinet detached toekick. Correct the cabinet "
-                                 "and save it.");
+                                 "\r\rMore doors or drawers than fit. Make the cabinet or its openings larger, "
+                                 "or give it fewer doors or drawers, and save it.");
   }
 }
 
@@ -751,9 +751,9 @@ TEST_F(ListSourceWindow, AProjectListNamesTheCabinetOfEachDoorOrDrawerThatCannot
   EXPECT_EQ(Views, views) << "the refused list was shown";
   EXPECT_EQ(LastMessage(),
             "There is no room to make these doors and drawers. None of their parts is in the cutlist or the part "
-            "files:\r\rDoor 1A of cabinet A2\rDoor 2A of cabinet A2\rDrawer 1A of cabinet A3\r\rDoors in a cabinet "
-            "that is not wide enough, corner cabinet detached toekick. Correct these cabinets and save them in the "
-            "project.");
+            "files:\r\rDoor 1A of cabinet A2\rDoor 2A of cabinet A2\rDrawer 1A of cabinet A3\r\rDoors or drawers "
+            "in a cabinet that is not large enough. Make these cabinets or their openings larger, or give them "
+            "fewer doors or drawers, and save them in the project.");
 }
 
 // "Full Cutlist" of the cabinet 36 in. wide (813 mm), then the width typed

@@ -163,6 +163,7 @@ TEST_F(PagesWindow, ATemplateCommandKeepsTheTemplatesDrawerDoorAndShelf) {
     ASSERT_GT(stored.Block(0)[SectionByte::LowerDoors], 0);
     ASSERT_GT(stored.Block(0)[SectionByte::LowerShelves], 0);
     // The cabinet before: two sections, and the partition button down.
+    ASSERT_NO_FATAL_FAILURE(OnePanelDoors());
     byhand::Press(Form->Interior().Button("AddMullion"));
     byhand::Press(partition);
     ASSERT_EQ(Cab().SectionCount, 2);

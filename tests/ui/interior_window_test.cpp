@@ -45,6 +45,7 @@ int Listed(const TWood& wood, const std::string& group, const char* letter) {
 // The tool buttons only run the interior editor; the window shows what the
 // record holds afterwards.
 TEST_F(PagesWindow, InteriorButtonsChangeTheSectionsRefuseAndUndo) {
+  ASSERT_NO_FATAL_FAILURE(OnePanelDoors());
   const TCabinetRecord start = Cab();
   const std::uint8_t* a = Cab().Block(0);
   ASSERT_EQ(a[SectionByte::LowerDrawers], 1);  // the template: one drawer over one door
@@ -257,6 +258,7 @@ TEST_F(PagesWindow, ACorner45CabinetWhoseFaceHasNoOpeningSaysSo) {
 // cabinet stays as it was and the cut list holds the rails of the drawers
 // there are.
 TEST_F(PagesWindow, AnInteriorThatDoesNotFitIsRefusedInWords) {
+  ASSERT_NO_FATAL_FAILURE(OnePanelDoors());
   const std::uint8_t* a = Cab().Block(0);
   ASSERT_EQ(a[SectionByte::LowerDrawers], 1);  // the template: one drawer over one door
   QToolButton* drawer = Form->Interior().Button("AddDrawer");
@@ -478,9 +480,9 @@ TEST_F(PagesWindow, AnOptionThatLeavesNoRoomIsRefusedInWords) {
         "There is no room for this in section A: its width would come out at -25. Nothing was changed."}},
       {false, MillingItem::Corner90Left, 24, 1, {}},
       {true, PartsItem::MullionDoor, 4, 2,
-       {"There is no room for this in section A: the width of each door in its lower area would come out at -1/4. "
+       {"There is no room for this in section A: the panel of each door in its lower area would come out at -3 3/4. "
         "Nothing was changed.",
-        "There is no room for this in section A: the width of each door in its lower area would come out at -6. "
+        "There is no room for this in section A: the panel of each door in its lower area would come out at -95. "
         "Nothing was changed."}},
       {true, PartsItem::MullionDoor, 24, 2, {}},
   };
@@ -887,14 +889,14 @@ TEST_F(PagesWindow, ASizeThatLeavesADoorOrDrawerUnmadeIsRefusedInWords) {
     const char* Said;
   } cases[] = {
       {"Double Door Space", "14",
-       "There is no room for this in section A: the panel room each door in its lower area leaves inside its stiles "
-       "and rails would come out at -9/16. Nothing was changed."},
+       "There is no room for this in section A: the panel of each door in its lower area would come out at -9/16. "
+       "Nothing was changed."},
       {"Opening/Drawer A1", "0",
-       "There is no room for this in section A: the height of a drawer in its lower area would come out at 0. "
+       "There is no room for this in section A: the front of drawer 1 in its lower area would come out at -25. "
        "Nothing was changed."},
       {"Rail Door Top Width", "0",
-       "There is no room for this in section A: a stile or rail of its doors would come out at 0. Nothing was "
-       "changed."},
+       "There is no room for this in section A: the top rail of each door in its lower area would come out at 0. "
+       "Nothing was changed."},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Item);
@@ -958,6 +960,7 @@ TEST_F(PagesWindow, ARailOrMullionTypedToNoWidthIsRefusedInWords) {
 // partition drawer fixed at 30 in. leaves the second less than nothing. Both
 // are refused in words and leave the cabinet as it was.
 TEST_F(PagesWindow, MovingAPartitionOrFixingAPartitionDrawerIsChecked) {
+  ASSERT_NO_FATAL_FAILURE(OnePanelDoors());
   auto tool = [&](const char* name) { return Form->Interior().Button(name); };
   auto refused = [&](const char* button, const std::string& said) {
     SCOPED_TRACE(button);
@@ -997,8 +1000,8 @@ TEST_F(PagesWindow, MovingAPartitionOrFixingAPartitionDrawerIsChecked) {
   type("Opening/Drawer PA1", 30);
   ASSERT_TRUE(Boxes.Shown.empty()) << LastMessage();
   refused("AddDrawerSpace",
-          "There is no room for this in section A: the width of a drawer in its partition area would come out at "
-          "-10 1/2. Nothing was changed.");
+          "There is no room for this in section A: the front of drawer 2 in its partition area would come out at "
+          "-12 1/2. Nothing was changed.");
 }
 
 }  // namespace

@@ -73,10 +73,11 @@ void ChooseAnotherMaterial(TMainForm& form) {
   byhand::Choose(editor, (editor->currentIndex() + 1) % editor->count());
 }
 
-// Drawer openings of 1 in. in section A: the slots the presses below add,
-// and their rails, fit its lower area also under a partition moved down.
+// Drawer openings of 2 in. in section A: the slots the presses below add,
+// and their rails, fit its lower area also under a partition moved down,
+// and each box stays taller than the trim its height loses.
 void SmallDrawerOpenings(TMainForm& form) {
-  for (int k = 0; k < 4; ++k) form.Session().CurrentCabinet.dims[Dim::OpeningDrawerA1 + k] = 1.0;
+  for (int k = 0; k < 4; ++k) form.Session().CurrentCabinet.dims[Dim::OpeningDrawerA1 + k] = 2.0;
 }
 
 // Every named button of every page and of the view's tool bar. Order

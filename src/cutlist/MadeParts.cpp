@@ -1,0 +1,173 @@
+#include "cutlist/MadeParts.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "cabinet/CabinetRecord.h"
+#include "cabinet/Fraction.h"
+#include "cutlist/DoorParts.h"
+#include "cutlist/DrawerParts.h"
+#include "cutlist/PartEmitter.h"
+#include "cutlist/Wood.h"
+#include "model/CabinetLayout.h"
+#include "model/CabinetModel.h"
+#include "model/DoorBuilder.h"
+#include "model/DrawerBuilder.h"
+#include "platform/scene/Scene.h"
+
+namespace trevona {
+
+namespace {
+
+// The part as the refusal names it: the group word of its rows without the
+// door or drawer before it ("Drawer Side(s)" a "side", "Door Top Rail(s)" a
+// "top rail").
+std::string PartWord(const std::string& group) {
+  std::string word = group.substr(0, group.find("  "));
+  if (const std::size_t s = word.find("(s)"); s != std::string::npos) word.erase(s);
+  for (const char* lead : {"Door ", "Drawer "})
+    if (word.rfind(lead, 0) == 0) word.erase(0, std::string(lead).size());
+  for (char& ch : word) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+  if (word == "panels") return "panel";
+  if (word == "size") return "width or height";
+  return word;
+}
+
+// The area index of a door (as TShortOpening::Index): 0 lower, 1 over the
+// pull outs, 2 partition.
+int AreaIndex(const TDoorRow& row) {
+  switch (row.Kind) {
+    case TDoorKind::Lower: return 0;
+    case TDoorKind::PullOut: return 1;
+    default: return 2;
+  }
+}
+
+// Measures one member, or one area's mid members, as the list does, with a
+// table of its own: nothing is listed, drawn or recorded.
+struct TProbe {
+  TWood Wood;
+  TFraction Fraction;
+  TEmitContext Context;
+  TProbe(const TCabinetRecord& cabinet, const TCabinetLayout& layout, const TCabinetScene& scene)
+      : Context{Wood, Fraction, cabinet, layout, scene} {
+    CalcDoorMidCounts(cabinet, Context.DoorMidCounts);
+  }
+  // The size of what `emit` left out; none: all came out larger than 0.
+  template <typename F>
+  std::optional<double> LeftOut(F&& emit) {
+    Wood.LeftOut.clear();
+    Wood.PartCount = 0;  // the rows measured are of no use: the table stays small
+    emit();
+    if (Wood.LeftOut.empty()) return std::nullopt;
+    return Wood.LeftOutSize;
+  }
+};
+
+}  // namespace
+
+TUnmadeParts UnmadeDoorsAndDrawers(const TCabinetRecord& cabinet, const TCabinetLayout& layout,
+                                   const TCabinetScene& scene, std::vector<TShortOpening>* found) {
+  TUnmadeParts unmade;
+  TProbe probe(cabinet, layout, scene);
+  const int sections = std::clamp<int>(cabinet.SectionCount, 1, kSections);
+  // The smallest part of each door area and drawer that is left out. The
+  // blocks of sections the cabinet does not have hold no doors or drawers.
+  auto note = [&](int door, int drawer, double size, const std::string& group) {
+    TShortOpening o;
+    if (door >= 0) {
+      const TDoorRow& row = kDoorRows[std::size_t(door)];
+      o = {TOpeningKind::DoorPart, row.Section, size, AreaIndex(row), 0, PartWord(group)};
+    } else {
+      for (const TDrawerPosition& p : DrawerPositions())
+        if (p.Index == drawer) o = {TOpeningKind::DrawerPart, p.Section, size, drawer, p.N, PartWord(group)};
+    }
+    if (o.Section >= sections) return;
+    if (door >= 0) unmade.Doors[std::size_t(door)] = true;
+    if (drawer >= 0) unmade.Drawers[std::size_t(drawer)] = true;
+    if (!found) return;
+    for (TShortOpening& was : *found)
+      if (was.Kind == o.Kind && was.Section == o.Section && was.Index == o.Index) {
+        if (!(was.Size <= o.Size)) {
+          was.Size = o.Size;
+          was.Part = o.Part;
+        }
+        return;
+      }
+    found->push_back(std::move(o));
+  };
+
+  for (const auto* members : {&DrawerMembers(), &DoorPartMembers()})
+    for (const TPartDescriptor& m : *members)
+      if (const std::optional<double> size = probe.LeftOut([&] { EmitPart(m, probe.Context); }))
+        note(m.OfDoor, m.OfDrawer, *size, m.Group);
+  for (TDoorArea area : {TDoorArea::Lower, TDoorArea::Upper, TDoorArea::PullOut})
+    for (int s = 0; s < kSections; ++s)
+      if (const std::optional<double> size =
+              probe.LeftOut([&] { EmitDoorMidPartsOf(probe.Context, area, s); }))
+        note(FirstDoorOf(area, s), -1, *size, probe.Wood.LeftOut.front());
+
+  // The doors there are: a made one has a row of its own or of its area.
+  std::array<bool, 33> there{};
+  for (std::size_t d = 0; d < kDoorRows.size(); ++d) {
+    const TDoorRow& row = kDoorRows[d];
+    const int count = cabinet.Sections[row.Section][row.CountByte];
+    const int number = row.Kind == TDoorKind::PullOut ? row.Number - 4 : row.Number;
+    there[d] = row.Section < sections && count >= number;
+  }
+  // A closed corner-45 face has no opening for any door or drawer it holds
+  // (a file may hold them): none of them is made. The face is what a
+  // refusal speaks of.
+  if (Corner45FaceHasNoOpening(cabinet, layout)) {
+    if (found) found->clear();
+    for (std::size_t d = 0; d < kDoorRows.size(); ++d) unmade.Doors[d] = unmade.Doors[d] || there[d];
+    for (const TDrawerPosition& p : DrawerPositions()) {
+      const std::uint8_t* b = cabinet.Sections[p.Section];
+      if ((p.Upper ? b[SectionByte::UpperDrawers] : b[SectionByte::LowerDrawers]) >= p.N)
+        unmade.Drawers[std::size_t(p.Index)] = true;
+    }
+  }
+  // The doors of one area are listed together: when one of them cannot be
+  // made, none of the area's is.
+  for (std::size_t d = 0; d < kDoorRows.size(); ++d)
+    if (unmade.Doors[d])
+      for (std::size_t e = 0; e < kDoorRows.size(); ++e)
+        if (there[e] && kDoorRows[e].Section == kDoorRows[d].Section && kDoorRows[e].Kind == kDoorRows[d].Kind)
+          unmade.Doors[e] = true;
+  return unmade;
+}
+
+struct TRoomCheck::TSpare {
+  scene::TScene Scene;
+  TCabinetRecord Record{};
+  TEditorState State;
+  TCabinetModel Model{Scene.Root(), Record, State};
+  bool Checked = false;
+  TCabinetRecord LastAsked{};
+  std::vector<TShortOpening> LastFound;
+};
+
+TRoomCheck::TRoomCheck() : Spare_(std::make_unique<TSpare>()) {}
+TRoomCheck::~TRoomCheck() = default;
+
+std::vector<TShortOpening> TRoomCheck::operator()(const TCabinetRecord& record) {
+  TSpare& s = *Spare_;
+  if (s.Checked && std::memcmp(&s.LastAsked, &record, sizeof record) == 0) return s.LastFound;
+  std::vector<TShortOpening> found = ShortOpeningsOf(record, record.Parts[kFaceFrameCabinetByte]);
+  s.Record = record;
+  s.State = TEditorState{};
+  s.State.SectionCount = std::clamp<int>(record.SectionCount, 1, kSections);
+  s.Model.Rebuild();
+  std::vector<TShortOpening> parts;
+  UnmadeDoorsAndDrawers(s.Record, s.Model.Layout(), s.Model.Scene(), &parts);
+  found.insert(found.end(), parts.begin(), parts.end());
+  s.LastAsked = record;
+  s.LastFound = found;
+  s.Checked = true;
+  return found;
+}
+
+}  // namespace trevona

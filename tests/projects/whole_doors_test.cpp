@@ -1,0 +1,323 @@
+// Every door and drawer is made whole or the step that would unmake it is
+// refused in words; the cut list never lists part of one. A door or drawer
+// is made when every part the model makes for it comes out larger than 0:
+// the list, the room check and the editor's check ask the same rule.
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+
+#include "WholeDoorsFixture.h"
+
+namespace trevona {
+namespace {
+
+using test::WholeDoorsFixture;
+class WholeDoors : public WholeDoorsFixture {
+ protected:
+  std::vector<std::string> Unmade() {
+    const TUnmadeParts u = UnmadeDoorsAndDrawers(Session.CurrentCabinet, Model->Layout(), Model->Scene());
+    std::vector<std::string> names;
+    for (std::size_t d = 0; d < u.Doors.size(); ++d)
+      if (u.Doors[d]) names.push_back("Door " + std::string(kDoorRows[d].Name));
+    for (const TDrawerPosition& p : DrawerPositions())
+      if (u.Drawers[std::size_t(p.Index)]) names.push_back("Drawer " + std::string(p.Suffix));
+    return names;
+  }
+};
+
+// Each step below once left a door or drawer half listed without a word:
+// some of its parts listed, the others left out for their size. Each is
+// refused now, in words that name the part, and the cabinet, its list and
+// its undo steps stay as they were.
+TEST_F(WholeDoors, AStepThatWouldUnmakeADoorOrDrawerIsRefusedInWords) {
+  struct TCase {
+    const char* Start;  // a preset, or null: the face-frame template
+    std::function<void()> Before, Step;
+    const char* Said;
+  };
+  const TCase cases[] = {
+      // The stiles of each B door fill it exactly: a panel of 0 is none.
+      {"Base Sink 3xDrawer 4xDoor", [] {}, [&] { SetDimension("Double Door Space", 24); },
+       "There is no room for this in section B: the panel of each door in its lower area would come out at 0. "
+       "Nothing was changed."},
+      // Three panels divide the door over the pull out into none.
+      {"Base 3xDrawer 3xDoorMPGlass",
+       [&] {
+         Run(TInteriorCommand::AddPullOut);
+         Run(TInteriorCommand::AddDoor);
+       },
+       [&] { Session.Interior.NumberPanelsChange(2); },
+       "There is no room for this in section A: the panel of each door over its pull outs would come out at 0. "
+       "Nothing was changed."},
+      // Drawer boxes with no depth.
+      {nullptr, [] {}, [&] { SetDimension("Cabinet Depth", 4); },
+       "There is no room for this in section A: the bottom of drawer 1 in its lower area would come out at 0. "
+       "Nothing was changed."},
+      {nullptr, [] {}, [&] { SetDimension("Drawer Depth", 0.75); },
+       "There is no room for this in section A: the bottom of drawer 1 in its lower area would come out at -1/4. "
+       "Nothing was changed."},
+      {"Base Island 3xDrawer 2xDoor", [] {}, [&] { SetDimension("Drawer Depth", 0); },
+       "There is no room for this in section A: the bottom of drawer 1 in its partition area would come out at -1. "
+       "Nothing was changed."},
+      // A raised drawer face no taller than its frame.
+      {"Upper 2xDrawer 3xPull 2xDoorMPGlass", [&] { Run(TInteriorCommand::AddOpening); },
+       [&] { Click(true, PartsItem::RaisedDrawerFace, true); },
+       "There is no room for this in section B: the face of drawer 1 in its lower area would come out at -1. "
+       "Nothing was changed."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Start ? c.Start : "the face-frame template");
+    if (c.Start)
+      Build(c.Start);
+    else
+      Session.LoadTemplateExecute(false);
+    c.Before();
+    ASSERT_TRUE(Unmade().empty()) << Unmade().front();
+    const TCabinetRecord before = Session.CurrentCabinet;
+    const int undoSteps = Session.Interior.UndoStore.Count();
+    const std::size_t shown = Answers.Shown.size();
+    c.Step();
+    EXPECT_EQ(SaidSince(shown), std::vector<std::string>{c.Said});
+    EXPECT_TRUE(SameCabinetValues(before, Session.CurrentCabinet));
+    EXPECT_EQ(Session.Interior.UndoStore.Count(), undoSteps);
+    EXPECT_EQ(HalfListed(), std::vector<std::string>{});
+    EXPECT_TRUE(Wood1.Unmade.empty()) << Wood1.Unmade.front();
+  }
+}
+
+// A cabinet that holds a door or drawer it cannot make (from a file, or a
+// size typed in an earlier version) lists none of its parts and names it;
+// the list says no word of corner cabinets or toe kicks it does not have.
+// A step that leaves it no worse is taken: a shelf and its undo, a wider
+// cabinet, which makes the doors again.
+TEST_F(WholeDoors, AnUnmadeDoorIsListedWholeOrNotAtAllAndLeftNoWorseIsKept) {
+  Build("Base Sink 3xDrawer 4xDoor");
+  Session.CurrentCabinet.dims[Dim::DoubleDoorSpace] = 24;  // as the file holds it
+  Session.RebuildCabinetModel();
+  EXPECT_EQ(Unmade(), (std::vector<std::string>{"Door 1B", "Door 2B"}));
+  const std::size_t shown = Answers.Shown.size();
+  Commands->RunSingleCabinet(TCutListKind::Full);
+  EXPECT_EQ(Wood1.Unmade, (std::vector<std::string>{"Door 1B", "Door 2B"}));
+  EXPECT_TRUE(Wood1.LeftOut.empty()) << Wood1.LeftOut.front();
+  for (int i = 0; i < Wood1.PartCount; ++i) {
+    const std::string& name = Wood1.PartTable[std::size_t(i)].PartNames;
+    EXPECT_FALSE(name.rfind("Door", 0) == 0 && name.back() == 'B') << name;
+  }
+  ASSERT_EQ(Answers.Shown.size(), shown + 1);
+  EXPECT_EQ(Answers.Shown.back().Message,
+            "There is no room to make these doors and drawers. None of their parts is in the cutlist or the part "
+            "files:\r\rDoor 1B\rDoor 2B\r\rMore doors or drawers than fit. Make the cabinet or its openings larger, "
+            "or give it fewer doors or drawers, and save it.");
+
+  const std::size_t quiet = Answers.Shown.size();
+  SelectSection(1);
+  const int shelves = Session.CurrentCabinet.Block(0)[SectionByte::LowerShelves];
+  Run(TInteriorCommand::AddShelf);
+  EXPECT_EQ(Session.CurrentCabinet.Block(0)[SectionByte::LowerShelves], shelves + 1);
+  Run(TInteriorCommand::Undo);
+  EXPECT_EQ(Session.CurrentCabinet.Block(0)[SectionByte::LowerShelves], shelves);
+  SetDimension("Cabinet Width", Session.CurrentCabinet.dims[Dim::CabinetWidth] + 12);
+  EXPECT_EQ(SaidSince(quiet), std::vector<std::string>{});
+  EXPECT_EQ(HalfListed(), std::vector<std::string>{});
+  SetDimension("Double Door Space", 0.125);
+  EXPECT_EQ(SaidSince(quiet), std::vector<std::string>{});
+  EXPECT_EQ(Unmade(), std::vector<std::string>{});
+  EXPECT_EQ(HalfListed(), std::vector<std::string>{});
+}
+
+// Two drawers, the lower one banked, on the template: a first drawer typed
+// so tall that the banked one comes out at 0 or -1/4 is refused; held so in
+// the record (a file), the banked drawer is named and none of its parts is
+// listed, the first drawer is listed whole.
+TEST_F(WholeDoors, ABankedDrawerOfNoHeightIsRefusedOrNotListed) {
+  Session.LoadTemplateExecute(false);
+  Run(TInteriorCommand::ForceEmpty);
+  Run(TInteriorCommand::AddDrawer);
+  Run(TInteriorCommand::AddDrawer);
+  Run(TInteriorCommand::BankDrawers);
+  ASSERT_EQ(Session.CurrentCabinet.Block(0)[SectionByte::BankedDrawers], 1);
+  const double first = Session.CurrentCabinet.dims[Dim::OpeningDrawerA1];
+  const double banked = Model->Layout().EqualOpeningHeight[0];
+  ASSERT_GT(banked, 1.0);
+  struct TCase {
+    double Left;  // what the banked slot comes out at
+    const char* Said;
+  };
+  for (const TCase& c :
+       {TCase{0.0, "There is no room for this in section A: the front of drawer 2 in its lower area would come out "
+                   "at -1. Nothing was changed."},
+        TCase{-0.25, "There is no room for this in section A: the height of each banked drawer would come out at "
+                     "-1/4. Nothing was changed."}}) {
+    SCOPED_TRACE(c.Left);
+    const TCabinetRecord before = Session.CurrentCabinet;
+    const std::size_t shown = Answers.Shown.size();
+    SetDimension("Opening/Drawer A1", first + banked - c.Left);
+    EXPECT_EQ(SaidSince(shown), std::vector<std::string>{c.Said});
+    EXPECT_TRUE(SameCabinetValues(before, Session.CurrentCabinet));
+
+    Session.CurrentCabinet.dims[Dim::OpeningDrawerA1] = first + banked - c.Left;  // as a file holds it
+    Session.RebuildCabinetModel();
+    EXPECT_EQ(HalfListed(), std::vector<std::string>{});
+    EXPECT_EQ(Wood1.Unmade, std::vector<std::string>{"Drawer 2A"});
+    int sides = 0, faces = 0;
+    for (int i = 0; i < Wood1.PartCount; ++i) {
+      const TPartRowRecord& row = Wood1.PartTable[std::size_t(i)];
+      if (row.PartNames.rfind("Drawer Side(s)", 0) == 0) sides += row.Quantity;
+      if (row.PartNames.rfind("Drawer Face(s)", 0) == 0) faces += row.Quantity;
+    }
+    EXPECT_EQ(sides, 2);
+    EXPECT_EQ(faces, 1);
+    Session.CurrentCabinet = before;
+    Session.RebuildCabinetModel();
+  }
+}
+
+// Four drawers of 5 1/2 in. on the template's 27 in. opening: added one
+// by one, each stands on a rail over the lower area, and the fourth leaves
+// it -1; the refusal says so and names the way that works, banking.
+TEST_F(WholeDoors, AFourthDrawerSaysHowFourFit) {
+  Session.LoadTemplateExecute(false);
+  Run(TInteriorCommand::ForceEmpty);
+  ASSERT_EQ(Session.CurrentCabinet.Block(0)[SectionByte::LowerDrawers], 0);
+  for (int i = 0; i < 3; ++i) Run(TInteriorCommand::AddDrawer);
+  std::size_t shown = Answers.Shown.size();
+  Run(TInteriorCommand::AddDrawer);
+  EXPECT_EQ(SaidSince(shown),
+            std::vector<std::string>{
+                "There is no room for this in section A: the opening left in its lower area would come out at -1, "
+                "with a rail under its last drawer. Banked drawers fill the lower area with no rail under the last: "
+                "add the drawers that fit, press Bank Drawers once for each, then add the next drawer and bank it. "
+                "Nothing was changed."});
+  EXPECT_EQ(Session.CurrentCabinet.Block(0)[SectionByte::LowerDrawers], 3);
+
+  shown = Answers.Shown.size();
+  for (int i = 0; i < 3; ++i) Run(TInteriorCommand::BankDrawers);
+  Run(TInteriorCommand::AddDrawer);
+  Run(TInteriorCommand::BankDrawers);
+  EXPECT_EQ(SaidSince(shown), std::vector<std::string>{});
+  EXPECT_EQ(Session.CurrentCabinet.Block(0)[SectionByte::LowerDrawers], 4);
+  EXPECT_EQ(Session.CurrentCabinet.Block(0)[SectionByte::BankedDrawers], 4);
+  EXPECT_EQ(Unmade(), std::vector<std::string>{});
+  EXPECT_EQ(HalfListed(), std::vector<std::string>{});
+}
+
+// The corner-45 base at a width typed between two of its ticks (30 in.)
+// leaves its partition drawers no box: the drawer step is refused in its
+// own words, the run stops and says so, and the cabinet is the template
+// the preset started on, not a cabinet with drawers that cannot be made.
+TEST_F(WholeDoors, APresetWithNoRoomForWhatItBuildsStopsAndPutsTheCabinetBack) {
+  const int base45 = PresetNamed("Base 45 2xDrawer 2xDoor");
+  Builder.Start(base45);
+  const TCabinetRecord started = Session.CurrentCabinet;
+  Builder.BuilderTimer();  // the step that sets the cabinet's size
+  ASSERT_EQ(Builder.StepCount, 1);
+  Session.CurrentCabinet.dims[Dim::CabinetWidth] = 30;
+  const std::size_t shown = Answers.Shown.size();
+  for (int ticks = 0; Builder.BuilderEnabled && ticks < 200; ++ticks) Builder.BuilderTimer();
+  EXPECT_FALSE(Builder.BuilderEnabled);
+  EXPECT_EQ(SaidSince(shown),
+            (std::vector<std::string>{
+                "There is no room for this in section A: the front of drawer 1 in its partition area would come out "
+                "below 0. Nothing was changed.",
+                "The preset was stopped: the cabinet has no room for what it builds at this size. The cabinet is "
+                "back as the preset started it."}));
+  EXPECT_EQ(std::memcmp(&Session.CurrentCabinet, &started, sizeof started), 0);
+  EXPECT_TRUE(Check(Session.CurrentCabinet).empty());
+}
+
+long FromEnvironment(const char* name, long fallback) {
+  const char* text = std::getenv(name);
+  return text && *text ? std::strtol(text, nullptr, 10) : fallback;
+}
+
+// A seeded walk of editor steps, as a person takes them, over every preset
+// and both templates: interior commands in any section, sizes typed, option
+// clicks, panel counts. After every step the full cut list is made: no door
+// or drawer is half listed, and none that was made is unmade without a
+// word. TREVONA_DOOR_WALK_STEPS and TREVONA_DOOR_WALK_SEED walk further.
+TEST_F(WholeDoors, ARandomWalkOfEditorStepsNeverHalfListsADoorOrDrawer) {
+  const long steps = FromEnvironment("TREVONA_DOOR_WALK_STEPS", 1500);
+  std::mt19937 rng(static_cast<unsigned>(FromEnvironment("TREVONA_DOOR_WALK_SEED", 109)));
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  static constexpr TInteriorCommand kCommands[] = {
+      TInteriorCommand::AddDrawer,       TInteriorCommand::AddFace,       TInteriorCommand::AddOpening,
+      TInteriorCommand::AddPullOut,      TInteriorCommand::AddDoor,       TInteriorCommand::AddShelf,
+      TInteriorCommand::BankDrawers,     TInteriorCommand::AddMullion,    TInteriorCommand::AddPartition,
+      TInteriorCommand::PartitionUp,     TInteriorCommand::PartitionDown, TInteriorCommand::CenterPartition,
+      TInteriorCommand::Undo,            TInteriorCommand::StartOver,     TInteriorCommand::ForceEmpty,
+      TInteriorCommand::AddDrawer,       TInteriorCommand::AddDoor,       TInteriorCommand::Undo};
+  long taken = 0, refused = 0, half = 0, silent = 0;
+  std::vector<std::string> faults;
+  const auto started = std::chrono::steady_clock::now();
+  while (taken < steps) {
+    const int start = pick(0, kPresetCount + 1);
+    Session.MarkSaved();  // the walk keeps none of its cabinets
+    std::ostringstream log;
+    if (start < kPresetCount) {
+      Build(start);
+      log << PresetScripts()[start].Caption;
+    } else {
+      Session.LoadTemplateExecute(start == kPresetCount);
+      log << (start == kPresetCount ? "frameless" : "face frame");
+    }
+    for (int n = pick(5, 30); n > 0 && taken < steps; --n) {
+      const std::vector<std::string> unmadeBefore = Unmade();
+      const std::size_t shown = Answers.Shown.size();
+      const int kind = pick(1, 100);
+      if (kind <= 45) {
+        SelectSection(pick(1, std::max(1, int(Session.CurrentCabinet.SectionCount))));
+        const int c = pick(0, int(std::size(kCommands)) - 1);
+        Run(kCommands[c]);
+        log << " | " << Session.State().SelectedSection << ":cmd" << c;
+      } else if (kind <= 75) {
+        const int item = pick(0, kNamedDimensionCount - 1);
+        const double now = Session.CurrentCabinet.dims[item];
+        double value = pick(1, 10) == 1 ? 0 : now + pick(-96, 96) / 16.0;
+        value = std::clamp(std::round(value * 16) / 16, 0.0, 120.0);
+        SetDimension(std::string(kDimensionNames[std::size_t(item)]), value);
+        Input.Steps.clear();  // a dimension shown without an input leaves its answer unread
+        log << " | " << kDimensionNames[std::size_t(item)] << "=" << value;
+      } else if (kind <= 92) {
+        const bool parts = pick(0, 1) == 1;
+        const int item = parts ? pick(0, kPartsItemCount - 1) : pick(0, kMillingItemCount - 1);
+        const bool on = (parts ? Session.CurrentCabinet.Parts[item] : Session.CurrentCabinet.Milling[item]) == 0;
+        Click(parts, item, on);
+        log << " | " << (parts ? 'P' : 'M') << item << (on ? '+' : '-');
+      } else {
+        const int panels = pick(0, 3);
+        Session.Interior.NumberPanelsChange(panels);
+        log << " | panels " << panels + 1;
+      }
+      ++taken;
+      if (::testing::Test::HasFatalFailure()) {
+        ADD_FAILURE() << log.str();
+        return;
+      }
+      bool wasRefused = false;
+      for (const std::string& said : SaidSince(shown))
+        wasRefused = wasRefused || said.rfind("There is no room for this", 0) == 0;
+      refused += wasRefused;
+      const std::vector<std::string> halfListed = HalfListed();
+      if (!halfListed.empty()) {
+        ++half;
+        faults.push_back(log.str() + ": " + halfListed.front() + " left out, its door or drawer listed");
+      }
+      for (const std::string& name : Unmade())
+        if (!wasRefused && std::find(unmadeBefore.begin(), unmadeBefore.end(), name) == unmadeBefore.end()) {
+          ++silent;
+          faults.push_back(log.str() + ": " + name + " unmade without a word");
+          break;
+        }
+    }
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::cout << "walk: " << taken << " steps, " << refused << " refused, " << half << " half listed, " << silent
+            << " unmade without a word, " << seconds << " s\n";
+  EXPECT_EQ(half, 0);
+  EXPECT_EQ(silent, 0);
+  for (std::size_t i = 0; i < faults.size() && i < 10; ++i) ADD_FAILURE() << faults[i];
+}
+
+}  // namespace
+}  // namespace trevona
