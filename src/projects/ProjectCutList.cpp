@@ -257,7 +257,6 @@ void TProjectCalculation::CutClockTimer() {
   Engine_.SetDxfProject(Projects_.SaveJob.FileName);
   if (ShowProjectTab) ShowProjectTab();
   const bool calculated = CalculateProject();
-  Session_.ProjectSlot = Projects_.Controls.CabinetIndex;
   if (DxfEnable)
     if (const std::string problems = Engine_.EndDxfRunAndTakeProblems(); !problems.empty())
       XiDialog1_.ShowWarningBox(problems);
@@ -278,8 +277,7 @@ void TProjectCalculation::CutClockTimer() {
   }
 }
 
-void TProjectCalculation::CollectProjectFeatures() {
-  const TCabinetRecord& c = Session_.CurrentCabinet;
+void TProjectCalculation::CollectProjectFeatures(const TCabinetRecord& c) {
   auto set = [&](int feature, bool on) {
     if (on) ProjectFeatures[feature] = 1;
   };
@@ -309,23 +307,21 @@ bool TProjectCalculation::CalculateProject() {
     XiDialog1_.ShowOkBox(kNoProjectToCalculate);
     return false;
   }
-  // Each cabinet is built in the editor's model: the editor is lent for the
-  // run and comes back whole, however it ends.
-  const auto loan = Projects_.LendEditor();
-  if (!loan) return false;
+  if (!Projects_.MayReadSavedCabinets()) return false;
   ProjectFeatures.fill(0);
   Engine_.SetCompression(Compression);
   Engine_.ClearRun();
   Engine_.MadeFrom(ProjectCheck(Projects_));
   DadoList.List.clear();
   Cut1.List.clear();
+  // Each cabinet as the project holds it, built in the engine's own model:
+  // the editor, and the edit it may hold, are not the run's.
+  auto stored = std::make_unique<TCabinetRecord>();
   for (int i = 0; i < project.Count(); ++i) {
-    Session_.ProjectSlot = i;
-    Projects_.LoadProjectSlot();
-    const TCabinetRecord& c = Session_.CurrentCabinet;
-    CollectProjectFeatures();
+    if (!CopySlotToCabinet(project, i, *stored, TSlotCopy::All)) continue;
+    const TCabinetRecord& c = Engine_.TakeCabinet(*stored);
+    CollectProjectFeatures(c);
     Engine_.SetCabinet(i, c.Waste, c.FileName.Get());
-    Session_.RebuildCabinetModel();
     Engine_.ClearMillingPositions();
     Engine_.EmitGroupParts(CutGroupFlags);
     for (std::string& line : Engine_.MillingReports()) Cut1.List.push_back(std::move(line));
@@ -357,7 +353,6 @@ bool TProjectCalculation::CalculateProject() {
     if (Projects_.Controls.ShowCustShop) ReportCustomerShop();
     Cut1.List.insert(Cut1.List.end(), DadoList.List.begin(), DadoList.List.end());
   }
-  loan->Return();
   if (listViewer) ViewerShown = true;
   ProgressPosition = 0;
   ReportWritten = true;

@@ -91,9 +91,7 @@ void TOutputMenus::EnsureProjectOutput() {
     Host_.ProjectPage().SetCutEngine(&engine);
     return Host_.ProjectLists();
   };
-  // A model of the commands' own is not the one the session rebuilds.
-  auto prepareCabinet = [this] { Host_.CutListMenu().RebuildSpareModel(); };
-  Pipeline_ = std::make_unique<TOutputPipeline>(parts, calculation, prepareCabinet);
+  Pipeline_ = std::make_unique<TOutputPipeline>(parts, calculation);
   TDxfRuns& d = Pipeline_->Runs();
   d.ArmSingleClock = [this](TDxfSingleKind kind) {
     for (const TDxfSingleRow& row : DxfSingleCommands())

@@ -130,7 +130,11 @@ TEST_F(ProjectOutput, AProjectListHoldsEachCabinetsOwnFullList) {
   for (int i = 0; i < 3; ++i) {
     Session.ProjectSlot = i;
     ASSERT_TRUE(Projects.LoadProjectSlot());
+    // As the editor opens it: its sections are the record's, and the
+    // rebuild hands the list its doors' mid members.
+    Session.State().SectionCount = Session.CurrentCabinet.SectionCount;
     Model->Rebuild();
+    Commands->CalcDoorMidCounts();
     Commands->Driver.ProjectSlot = i;
     Commands->RunSingleCabinet(TCutListKind::Full);
     const std::vector<Row> rows = ListedRows();
@@ -1281,7 +1285,7 @@ TEST_F(ProjectOutput, EveryOutputGivesTheEditorBackAsThePersonLeftIt) {
          // No to Change Project Grain's question keeps it; its own is declined.
          Boxes.Answers = {TBoxButton::No, TBoxButton::Ok, TBoxButton::No};
          Projects.GrainChangeProjectClick();
-         ASSERT_TRUE(Session.EditKept());
+         ASSERT_NE(Session.KeptOrigin(), nullptr);
        },
        true},
       {"a template of neither",
