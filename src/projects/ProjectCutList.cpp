@@ -4,7 +4,7 @@
 #include <ctime>
 #include <initializer_list>
 #include <memory>
-#include <set>
+#include <unordered_map>
 
 #include "model/CabinetRebuild.h"
 #include "platform/FixedText.h"
@@ -403,9 +403,10 @@ void TProjectCalculation::WritePartRow(const TProjectPartRow& row) {
   Cut1.EndLine();
 }
 
-void TProjectCalculation::ReportPartRows(const std::string& group) {
-  for (const TProjectPartRow& row : Engine_.PartTable())
-    if (!row.PartNames.empty() && row.PartNames == group) WritePartRow(row);
+void TProjectCalculation::ReportPartRows(const TRowsByGroup& rows, const std::string& group) {
+  const auto found = rows.find(group);
+  if (found == rows.end()) return;
+  for (const TProjectPartRow* row : found->second) WritePartRow(*row);
 }
 
 void TProjectCalculation::WriteEstimate() {
@@ -421,21 +422,23 @@ void TProjectCalculation::ReportProjectByPartName() {
   // project's features leave out is still written when the table holds a
   // row of its groups (the scribe stiles of the frameless cabinets of a
   // project that also has a face-frame cabinet, say).
-  std::set<std::string, std::less<>> listed;
+  // The rows of each group in table order, found once: the blocks list
+  // hundreds of groups over thousands of rows.
+  TRowsByGroup rows;
   for (const TProjectPartRow& row : Engine_.PartTable())
-    if (!row.PartNames.empty()) listed.insert(row.PartNames);
+    if (!row.PartNames.empty()) rows[row.PartNames].push_back(&row);
   for (const THeadingBlock& block : HeadingBlocks()) {
     const std::vector<std::string> groups =
         block.PerDrawer && !Compression ? Engine_.DrawerGroupNames(block.DrawerKind) : block.Groups;
     bool on = CutGroupFlags.*(block.Group) == 1;
     for (int f : block.Features) on = on && ProjectFeatures[f] == 1;
     if (block.AbsentFeature != 0) on = on && ProjectFeatures[block.AbsentFeature] == 0;
-    on = on || std::any_of(groups.begin(), groups.end(), [&](const std::string& g) { return listed.contains(g); });
+    on = on || std::any_of(groups.begin(), groups.end(), [&](const std::string& g) { return rows.contains(g); });
     if (!on) continue;
     Cut1.AddRule();
     Cut1.AddLine(std::string(block.Heading));
     Cut1.AddLine(" ");
-    for (const std::string& g : groups) ReportPartRows(g);
+    for (const std::string& g : groups) ReportPartRows(rows, g);
   }
   WriteEstimate();
 }

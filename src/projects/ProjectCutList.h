@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "cutlist/CutListDriver.h"
@@ -231,7 +232,9 @@ class TProjectCalculation {
   void ReportCustomerShop();
 
  private:
-  void ReportPartRows(const std::string& group);
+  // The rows of each part group, in table order.
+  using TRowsByGroup = std::unordered_map<std::string, std::vector<const TProjectPartRow*>>;
+  void ReportPartRows(const TRowsByGroup& rows, const std::string& group);
   void WritePartRow(const TProjectPartRow& row);
   void WriteEstimate();
 

@@ -209,11 +209,6 @@ bool TProjectSession::MayReadSavedCabinets() {
   return false;
 }
 
-std::unique_ptr<TEditorLoan> TProjectSession::LendEditor() {
-  if (!MayReadSavedCabinets()) return nullptr;
-  return std::make_unique<TEditorLoan>(Session_);
-}
-
 bool TProjectSession::LoadProjectSlot() {
   if (!CopySlotToCabinet(*Project_, ProjectSlot(), Session_.CurrentCabinet, TSlotCopy::KeepReserved)) return false;
   ClampCabinetRecord(Session_.CurrentCabinet);

@@ -182,8 +182,6 @@ class TProjectSession {
   // person does not see. It is refused in words: false, and the command
   // stops having read and changed nothing.
   bool MayReadSavedCabinets();
-  // The editor lent to the job print, which still shows each cabinet in it.
-  std::unique_ptr<TEditorLoan> LendEditor();
   bool LoadProjectSlot();    // slot ProjectSlot into the working cabinet
   // The working cabinet into slot EditedSlot(): what changed in the editor
   // since it took the slot, and nothing else, so that what other commands

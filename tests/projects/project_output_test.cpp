@@ -1233,11 +1233,9 @@ TEST_F(ProjectOutput, EveryOutputGivesTheEditorBackAsThePersonLeftIt) {
   picture.Height = 3;
   picture.Pixels.assign(4 * 3 * 3, 0xFF);
   print.RequestPrintFrame = [&] { print.PrintCaptured(picture); };
-  print.LoadProjectCabinet = [&](int i) {
-    Projects.Controls.CabinetIndex = i;
-    Projects.CabinetLoadClockTimer();
-  };
-  print.CutSingleCabinet = [&] { Cut1.List = {"Cut list of " + Session.CabinetName}; };
+  int shown = 0;
+  print.ShowJobCabinet = [&](int i) { shown = i; };
+  print.CutJobCabinet = [&] { Cut1.List = {"Cut list of " + Projects.Project().FileName[shown].Get()}; };
   const auto runJob = [&](bool cut) {
     print.AllCabinetsJobCutListExecute();
     for (int tick = 0; (armedA || armedB) && tick < 20; ++tick) {
