@@ -45,7 +45,7 @@ struct TProjectBench : test::TProjectRig, test::TOutputRig {
     Session.StandardMessages = &Boxes;
     Session.FormCreate(Root);
     Session.FormShow();
-    MakeModel(Session);
+    MakeModel(Session, true);  // each rebuild hands the output its values, as the window's does
     Model->Rebuild();
     Connect(*this, Root);
 

@@ -326,9 +326,6 @@ class TCabinetSession : public IInteriorServices {
   // each for the step that gives its part back as it is now.
   using TEditorPart = std::function<std::function<void()>()>;
   void KeepEditorPart(const void* owner, TEditorPart part) { EditorParts_.emplace_back(owner, std::move(part)); }
-  void ForgetEditorPart(const void* owner) {
-    std::erase_if(EditorParts_, [owner](const auto& p) { return p.first == owner; });
-  }
 
   // ---- an edit the person kept ----
   // No to the question whether to save an edit where its cabinet came from
@@ -338,7 +335,6 @@ class TCabinetSession : public IInteriorServices {
   // meanwhile (a job print, the saved cabinet the room takes) borrows the
   // editor (TEditorLoan), which gives it back with the rest.
   void KeepEdit();
-  bool EditKept() const { return Kept_ != nullptr; }
   // The editor holds the kept edit as it was kept, unchanged since.
   bool ShowsKeptEdit() const;
   // Where the kept edit's cabinet came from; null when none is kept.

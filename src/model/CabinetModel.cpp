@@ -1,5 +1,6 @@
 #include "model/CabinetModel.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace trevona {
@@ -20,6 +21,20 @@ TCabinetModel::TCabinetModel(scene::TNode& parent, TCabinetRecord& cabinet, TEdi
     throw std::logic_error("a face-frame or interior procedure has no rebuild slot");
   if (!PlugDoorProcedures(*Rebuild_, Doors_)) throw std::logic_error("a door procedure has no rebuild slot");
   if (!PlugDrawerProcedures(*Rebuild_, Parts_)) throw std::logic_error("a drawer procedure has no rebuild slot");
+}
+
+TOwnCabinetModel::TOwnCabinetModel(IRebuildServices* services)
+    : Model_(std::make_unique<TCabinetModel>(Scene_.Root(), *Cabinet_, Editor_, services)) {}
+
+const TCabinetRecord& TOwnCabinetModel::Build(const TCabinetRecord& cabinet) {
+  *Cabinet_ = cabinet;
+  ClampCabinetRecord(*Cabinet_);
+  // Nothing of the cabinet built before is left: the state is a new one's.
+  Editor_ = TEditorState{};
+  Editor_.SectionCount = std::clamp<int>(Cabinet_->SectionCount, 1, 3);
+  Editor_.FaceFrameFlag = Cabinet_->Parts[kFaceFrameCabinetByte] == 1 ? 1 : 0;
+  Model_->Rebuild();
+  return *Cabinet_;
 }
 
 }  // namespace trevona

@@ -15,6 +15,7 @@
 #include "model/DrawerBuilder.h"
 #include "model/ModelState.h"
 #include "model/PartProcedures.h"
+#include "platform/scene/Scene.h"
 
 namespace trevona {
 
@@ -50,6 +51,34 @@ class TCabinetModel {
   TPartContext Parts_;
   TDividedDoorTables DividedDoors_;
   TDoorBuild Doors_;
+};
+
+// A cabinet model with a record, an editor state and a scene of its own. An
+// output that reads stored cabinets (the project's lists and DXF runs, the
+// room's builds, the job print) builds each one here: what the editor holds
+// is never read back nor written, so nothing of it has to be given back.
+class TOwnCabinetModel {
+ public:
+  explicit TOwnCabinetModel(IRebuildServices* services = nullptr);
+  TOwnCabinetModel(const TOwnCabinetModel&) = delete;
+  TOwnCabinetModel& operator=(const TOwnCabinetModel&) = delete;
+
+  // `cabinet` into the model's record, its counts brought into their
+  // ranges, the editor state as a cabinet just opened has it, and the model
+  // rebuilt. Answers the record as built.
+  const TCabinetRecord& Build(const TCabinetRecord& cabinet);
+
+  TCabinetRecord& Cabinet() { return *Cabinet_; }
+  const TCabinetRecord& Cabinet() const { return *Cabinet_; }
+  TEditorState& Editor() { return Editor_; }
+  TCabinetModel& Model() { return *Model_; }
+  scene::TScene& Scene() { return Scene_; }
+
+ private:
+  scene::TScene Scene_;
+  std::unique_ptr<TCabinetRecord> Cabinet_ = std::make_unique<TCabinetRecord>();
+  TEditorState Editor_;
+  std::unique_ptr<TCabinetModel> Model_;
 };
 
 }  // namespace trevona

@@ -12,18 +12,16 @@
 
 namespace trevona {
 
-TOutputPipeline::TOutputPipeline(const TOutputParts& parts, TProjectSession& projects, const TShopRecord& shop,
-                                 std::function<void()> prepareCabinet)
+TOutputPipeline::TOutputPipeline(const TOutputParts& parts, TProjectSession& projects, const TShopRecord& shop)
     : Parts_(parts) {
-  Build(std::move(prepareCabinet));
+  Build();
   OwnCalculation_ = std::make_unique<TProjectCalculation>(projects, Parts_.Session, Parts_.Dialog, *Engine_, shop);
   Connect(*OwnCalculation_);
 }
 
-TOutputPipeline::TOutputPipeline(const TOutputParts& parts, const TMakeCalculation& makeCalculation,
-                                 std::function<void()> prepareCabinet)
+TOutputPipeline::TOutputPipeline(const TOutputParts& parts, const TMakeCalculation& makeCalculation)
     : Parts_(parts) {
-  Build(std::move(prepareCabinet));
+  Build();
   Connect(makeCalculation(*Engine_));
 }
 
@@ -34,9 +32,8 @@ TOutputPipeline::~TOutputPipeline() {
   Engine_.reset();
 }
 
-void TOutputPipeline::Build(std::function<void()> prepareCabinet) {
+void TOutputPipeline::Build() {
   Engine_ = std::make_unique<TProjectCutEngine>(Parts_.Commands, Parts_.Wood, Parts_.Cut, &Parts_.Dxf);
-  Engine_->PrepareCabinet = std::move(prepareCabinet);
 }
 
 void TOutputPipeline::Connect(TProjectCalculation& calculation) {

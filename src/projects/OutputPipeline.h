@@ -43,11 +43,9 @@ class TOutputPipeline {
   using TMakeCalculation = std::function<TProjectCalculation&(IProjectCutEngine&)>;
 
   // The calculation is the pipeline's own, on `projects` and `shop`.
-  TOutputPipeline(const TOutputParts& parts, TProjectSession& projects, const TShopRecord& shop,
-                  std::function<void()> prepareCabinet = {});
+  TOutputPipeline(const TOutputParts& parts, TProjectSession& projects, const TShopRecord& shop);
   // The calculation is the one `makeCalculation` makes on the engine.
-  TOutputPipeline(const TOutputParts& parts, const TMakeCalculation& makeCalculation,
-                  std::function<void()> prepareCabinet = {});
+  TOutputPipeline(const TOutputParts& parts, const TMakeCalculation& makeCalculation);
   ~TOutputPipeline();
   TOutputPipeline(const TOutputPipeline&) = delete;
   TOutputPipeline& operator=(const TOutputPipeline&) = delete;
@@ -61,7 +59,7 @@ class TOutputPipeline {
   void TakeRebuild(const TCabinetLayout& layout);
 
  private:
-  void Build(std::function<void()> prepareCabinet);
+  void Build();
   void Connect(TProjectCalculation& calculation);
 
   TOutputParts Parts_;

@@ -1,6 +1,7 @@
 #include "projects/ProjectCutEngine.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "cnc/DXF.h"
 #include "cnc/DXFForm.h"
@@ -21,7 +22,20 @@ int Whole(const std::string& text) { return ParseWhole(text, kLeadingNumber).val
 }  // namespace
 
 TProjectCutEngine::TProjectCutEngine(TCutListCommands& commands, TWood& wood, TCut& cut, TDXF* dxf)
-    : Commands_(commands), Wood_(wood), Cut_(cut), Dxf_(dxf) {}
+    : Commands_(commands),
+      Cabinet_(std::make_unique<TCutListCommands>(wood, cut, commands.Context.Fraction, Own_.Cabinet(),
+                                                  Own_.Model().Layout(), Own_.Model().Scene())),
+      Wood_(wood),
+      Cut_(cut),
+      Dxf_(dxf) {}
+
+TProjectCutEngine::~TProjectCutEngine() = default;
+
+const TCabinetRecord& TProjectCutEngine::TakeCabinet(const TCabinetRecord& cabinet) {
+  const TCabinetRecord& built = Own_.Build(cabinet);
+  Cabinet_->CalcDoorMidCounts();
+  return built;
+}
 
 std::vector<std::string> TProjectCutEngine::Capture(const std::function<void()>& write) {
   const std::size_t before = Cut_.List.size();
@@ -46,38 +60,80 @@ void TProjectCutEngine::MadeFrom(TSourceCheck project) { Wood_.Source = Commands
 void TProjectCutEngine::SetCabinet(int fileCount, int waste, const std::string& fileName) {
   Wood_.FileCount = fileCount;
   Wood_.Waste = waste;
-  Commands_.Driver.ProjectSlot = fileCount;
+  Cabinet_->Driver.ProjectSlot = fileCount;
   if (Dxf_) Dxf_->DXFName = fileName;
 }
 
 void TProjectCutEngine::ClearMillingPositions() {
-  if (Commands_.ClearMillingPositions) Commands_.ClearMillingPositions();
+  if (Cabinet_->ClearMillingPositions) Cabinet_->ClearMillingPositions();
 }
 
 bool TProjectCutEngine::CheckDrawerFaces() {
-  Commands_.Report.CheckDrawerFaces();
-  return Commands_.Report.HasDrawerFaces;
+  Cabinet_->Report.CheckDrawerFaces();
+  return Cabinet_->Report.HasDrawerFaces;
 }
 
 bool TProjectCutEngine::CheckDrawerBoxes() {
-  Commands_.Report.CheckDrawerBoxes();
-  return Commands_.Report.HasDrawerBoxes;
+  Cabinet_->Report.CheckDrawerBoxes();
+  return Cabinet_->Report.HasDrawerBoxes;
 }
 
+namespace {
+
+// The DXF writer's line-boring values, as a rebuild sets them.
+struct TLineBoringValues {
+  double Radius, Front, Back, Depth, Spacing;
+  explicit TLineBoringValues(const TDXF& d)
+      : Radius(d.HoleRadius), Front(d.HoleFront), Back(d.HoleBack), Depth(d.HoleDepth), Spacing(d.HoleSpacing) {}
+  void Into(TDXF& d) const {
+    d.HoleRadius = Radius;
+    d.HoleFront = Front;
+    d.HoleBack = Back;
+    d.HoleDepth = Depth;
+    d.HoleSpacing = Spacing;
+  }
+};
+
+}  // namespace
+
 void TProjectCutEngine::EmitGroupParts(const TCutGroupFlags& groups) {
-  if (PrepareCabinet) PrepareCabinet();
-  TEmitContext& context = Commands_.Context;
-  IPartDrawing* const drawing = context.Drawing;
+  TCutListCommands& c = *Cabinet_;
+  // What the run shares with the single cabinet's lists, as they are now.
+  c.Options = Commands_.Options;
+  c.Report.Materials = Commands_.Report.Materials;
+  c.Report.Message = Commands_.Report.Message;
+  TEmitContext& context = c.Context;
   context.Drawing = DxfOn_ ? Drawing : nullptr;
   context.Compression = Compression_;
-  Commands_.Flags = groups;
-  Commands_.Driver.ProjectListMode = 1;  // the project checks its sizes once, over every cabinet
-  Commands_.Driver.EmitGroupParts();
-  context.Drawing = drawing;
+  c.Flags = groups;
+  c.Driver.ProjectListMode = 1;  // the project checks its sizes once, over every cabinet
+  // The part files draw this cabinet, with its line boring; the single
+  // cabinet's drawings read the editor's again after it.
+  TDXFForm* form = Drawing ? Drawing->Form() : nullptr;
+  const TCabinetRecord* formCabinet = form ? form->Cabinet : nullptr;
+  const TCabinetLayout* formLayout = form ? form->Layout : nullptr;
+  const std::uint8_t* formFlag = form ? form->FaceFrameFlag : nullptr;
+  if (form) {
+    form->Cabinet = &Own_.Cabinet();
+    form->Layout = &Own_.Model().Layout();
+    form->FaceFrameFlag = &Own_.Editor().FaceFrameFlag;
+  }
+  std::optional<TLineBoringValues> boring;
+  if (Dxf_) {
+    boring.emplace(*Dxf_);
+    SetLineBoring(*Dxf_, Own_.Model().Layout().LineBoring);
+  }
+  c.Driver.EmitGroupParts();
+  if (form) {
+    form->Cabinet = formCabinet;
+    form->Layout = formLayout;
+    form->FaceFrameFlag = formFlag;
+  }
+  if (boring) boring->Into(*Dxf_);
   RowsStale_ = true;
 }
 
-std::vector<std::string> TProjectCutEngine::MillingReports() { return Capture(Commands_.MillingReports); }
+std::vector<std::string> TProjectCutEngine::MillingReports() { return Capture(Cabinet_->MillingReports); }
 
 void TProjectCutEngine::MergeParts() {
   Wood_.MergeParts();

@@ -1,10 +1,15 @@
 #pragma once
-// The project lists on the cut-list engine of the main window: the part
-// emitters of the working cabinet, Wood1's part table and estimate, and
-// DXF1's part files while a DXF run has output on.
+// The project lists on the cut-list engine of the main window: Wood1's part
+// table and estimate, and DXF1's part files while a DXF run has output on.
+// Each cabinet of a run is built in a model of the engine's own and emitted
+// by cut-list commands on that model: the editor's cabinet and model, and
+// the single cabinet's commands, are not the run's.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "model/CabinetModel.h"
 
 #include "projects/ProjectCutList.h"
 
@@ -20,14 +25,12 @@ class TProjectCutEngine : public IProjectCutEngine {
  public:
   // Without `dxf` and a Drawing the runs write no part files.
   TProjectCutEngine(TCutListCommands& commands, TWood& wood, TCut& cut, TDXF* dxf = nullptr);
+  ~TProjectCutEngine() override;
 
   IPartDrawing* Drawing = nullptr;  // the part files on `dxf`
 
-  // Runs before each cabinet's parts are emitted, after its rebuild (a
-  // model of the commands' own that the view does not rebuild).
-  std::function<void()> PrepareCabinet;
-
   void ClearRun() override;
+  const TCabinetRecord& TakeCabinet(const TCabinetRecord& cabinet) override;
   void MadeFrom(TSourceCheck project) override;
   void SetCabinet(int fileCount, int waste, const std::string& fileName) override;
   void ClearMillingPositions() override;
@@ -61,7 +64,12 @@ class TProjectCutEngine : public IProjectCutEngine {
   // The lines `write` appends to the report list, taken out of it again.
   std::vector<std::string> Capture(const std::function<void()>& write);
 
+  // The single cabinet's commands: what a run shares with them (the
+  // material lists and book, the estimate's words, the options).
   TCutListCommands& Commands_;
+  // The model each cabinet of a run is built in, and the commands on it.
+  TOwnCabinetModel Own_;
+  std::unique_ptr<TCutListCommands> Cabinet_;
   TWood& Wood_;
   TCut& Cut_;
   TDXF* Dxf_;

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <initializer_list>
 #include <memory>
-#include <set>
+#include <unordered_map>
 
 #include "model/CabinetRebuild.h"
 #include "platform/FixedText.h"
@@ -257,7 +257,6 @@ void TProjectCalculation::CutClockTimer() {
   Engine_.SetDxfProject(Projects_.SaveJob.FileName);
   if (ShowProjectTab) ShowProjectTab();
   const bool calculated = CalculateProject();
-  Session_.ProjectSlot = Projects_.Controls.CabinetIndex;
   if (DxfEnable)
     if (const std::string problems = Engine_.EndDxfRunAndTakeProblems(); !problems.empty())
       XiDialog1_.ShowWarningBox(problems);
@@ -278,8 +277,7 @@ void TProjectCalculation::CutClockTimer() {
   }
 }
 
-void TProjectCalculation::CollectProjectFeatures() {
-  const TCabinetRecord& c = Session_.CurrentCabinet;
+void TProjectCalculation::CollectProjectFeatures(const TCabinetRecord& c) {
   auto set = [&](int feature, bool on) {
     if (on) ProjectFeatures[feature] = 1;
   };
@@ -309,23 +307,21 @@ bool TProjectCalculation::CalculateProject() {
     XiDialog1_.ShowOkBox(kNoProjectToCalculate);
     return false;
   }
-  // Each cabinet is built in the editor's model: the editor is lent for the
-  // run and comes back whole, however it ends.
-  const auto loan = Projects_.LendEditor();
-  if (!loan) return false;
+  if (!Projects_.MayReadSavedCabinets()) return false;
   ProjectFeatures.fill(0);
   Engine_.SetCompression(Compression);
   Engine_.ClearRun();
   Engine_.MadeFrom(ProjectCheck(Projects_));
   DadoList.List.clear();
   Cut1.List.clear();
+  // Each cabinet as the project holds it, built in the engine's own model:
+  // the editor, and the edit it may hold, are not the run's.
+  auto stored = std::make_unique<TCabinetRecord>();
   for (int i = 0; i < project.Count(); ++i) {
-    Session_.ProjectSlot = i;
-    Projects_.LoadProjectSlot();
-    const TCabinetRecord& c = Session_.CurrentCabinet;
-    CollectProjectFeatures();
+    if (!CopySlotToCabinet(project, i, *stored, TSlotCopy::All)) continue;
+    const TCabinetRecord& c = Engine_.TakeCabinet(*stored);
+    CollectProjectFeatures(c);
     Engine_.SetCabinet(i, c.Waste, c.FileName.Get());
-    Session_.RebuildCabinetModel();
     Engine_.ClearMillingPositions();
     Engine_.EmitGroupParts(CutGroupFlags);
     for (std::string& line : Engine_.MillingReports()) Cut1.List.push_back(std::move(line));
@@ -357,7 +353,6 @@ bool TProjectCalculation::CalculateProject() {
     if (Projects_.Controls.ShowCustShop) ReportCustomerShop();
     Cut1.List.insert(Cut1.List.end(), DadoList.List.begin(), DadoList.List.end());
   }
-  loan->Return();
   if (listViewer) ViewerShown = true;
   ProgressPosition = 0;
   ReportWritten = true;
@@ -408,9 +403,10 @@ void TProjectCalculation::WritePartRow(const TProjectPartRow& row) {
   Cut1.EndLine();
 }
 
-void TProjectCalculation::ReportPartRows(const std::string& group) {
-  for (const TProjectPartRow& row : Engine_.PartTable())
-    if (!row.PartNames.empty() && row.PartNames == group) WritePartRow(row);
+void TProjectCalculation::ReportPartRows(const TRowsByGroup& rows, const std::string& group) {
+  const auto found = rows.find(group);
+  if (found == rows.end()) return;
+  for (const TProjectPartRow* row : found->second) WritePartRow(*row);
 }
 
 void TProjectCalculation::WriteEstimate() {
@@ -426,21 +422,23 @@ void TProjectCalculation::ReportProjectByPartName() {
   // project's features leave out is still written when the table holds a
   // row of its groups (the scribe stiles of the frameless cabinets of a
   // project that also has a face-frame cabinet, say).
-  std::set<std::string, std::less<>> listed;
+  // The rows of each group in table order, found once: the blocks list
+  // hundreds of groups over thousands of rows.
+  TRowsByGroup rows;
   for (const TProjectPartRow& row : Engine_.PartTable())
-    if (!row.PartNames.empty()) listed.insert(row.PartNames);
+    if (!row.PartNames.empty()) rows[row.PartNames].push_back(&row);
   for (const THeadingBlock& block : HeadingBlocks()) {
     const std::vector<std::string> groups =
         block.PerDrawer && !Compression ? Engine_.DrawerGroupNames(block.DrawerKind) : block.Groups;
     bool on = CutGroupFlags.*(block.Group) == 1;
     for (int f : block.Features) on = on && ProjectFeatures[f] == 1;
     if (block.AbsentFeature != 0) on = on && ProjectFeatures[block.AbsentFeature] == 0;
-    on = on || std::any_of(groups.begin(), groups.end(), [&](const std::string& g) { return listed.contains(g); });
+    on = on || std::any_of(groups.begin(), groups.end(), [&](const std::string& g) { return rows.contains(g); });
     if (!on) continue;
     Cut1.AddRule();
     Cut1.AddLine(std::string(block.Heading));
     Cut1.AddLine(" ");
-    for (const std::string& g : groups) ReportPartRows(g);
+    for (const std::string& g : groups) ReportPartRows(rows, g);
   }
   WriteEstimate();
 }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "cutlist/CutListDriver.h"
@@ -59,8 +60,8 @@ inline constexpr const char* kProjectClosed = "the project was closed";
 // was made of them, and the list on screen is older.
 inline constexpr const char* kProjectListStopped = "a project list was stopped";
 
-// What the project lists use of the cut-list engine. Each call works on the
-// working cabinet as it stands.
+// What the project lists use of the cut-list engine. Each call of a cabinet
+// works on the one last taken (TakeCabinet).
 class IProjectCutEngine {
  public:
   virtual ~IProjectCutEngine() = default;
@@ -69,6 +70,10 @@ class IProjectCutEngine {
   // What the run about to fill the table is made from: what `project`
   // answers for, and whatever else the engine reads (the material lists).
   virtual void MadeFrom(TSourceCheck project) { (void)project; }
+  // The cabinet the calls below work on until the next: read into a model
+  // of the engine's own and built there, never into the editor. Answers the
+  // record as built.
+  virtual const TCabinetRecord& TakeCabinet(const TCabinetRecord& cabinet) = 0;
   // The cabinet's number in the project (labels "A" + (n + 1)), its waste
   // percentage and its file name for the part files.
   virtual void SetCabinet(int fileCount, int waste, const std::string& fileName) = 0;
@@ -219,7 +224,7 @@ class TProjectCalculation {
   // False when the run stopped early (no project, a negative part size):
   // no report was written.
   bool CalculateProject();
-  void CollectProjectFeatures();
+  void CollectProjectFeatures(const TCabinetRecord& c);
   void ReportProjectByPartName();
   void ReportProjectByWood();
   void ReportProjectRipList();
@@ -227,7 +232,9 @@ class TProjectCalculation {
   void ReportCustomerShop();
 
  private:
-  void ReportPartRows(const std::string& group);
+  // The rows of each part group, in table order.
+  using TRowsByGroup = std::unordered_map<std::string, std::vector<const TProjectPartRow*>>;
+  void ReportPartRows(const TRowsByGroup& rows, const std::string& group);
   void WritePartRow(const TProjectPartRow& row);
   void WriteEstimate();
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "cabinet/DesktopRecord.h"
-#include "cabinet/EditorLoan.h"
 #include "dialogs/XiDialog.h"
 #include "cutlist/Cut.h"
 #include "platform/Printer.h"
@@ -25,9 +24,6 @@ constexpr const char* kJobStarts =
 constexpr const char* kJobStartsToFile =
     "The printing is about to begin: the pages go into a PDF file in the \"Prints\" folder of the data folder.\rThis "
     "process takes a few seconds before anything starts to happen, please wait.";
-constexpr const char* kJobStopped =
-    "The job print was stopped: the command given works on the cabinet in the editor, which the job was using. The "
-    "pages printed before stay as they are; print the job again for the rest.";
 }  // namespace
 
 std::string ListPrintedWithoutViewText(const std::string& cabinet) {
@@ -68,15 +64,35 @@ void TPrintCommands::SettleJobPrint() {
   // A job whose last picture never came is over once another print starts.
   if (!JobRunning) {
     CloseJobPrint();
-    GiveBackEditor();
+    FinishJob();
   }
 }
 
-void TPrintCommands::GiveBackEditor() {
-  // The job loaded the project's saved cabinets one by one: the person's
-  // cabinet (an edit kept out of the job with its undo steps included)
-  // comes back into the editor once the last picture is taken.
-  JobLoan_.reset();
+void TPrintCommands::FinishJob() { EndJobUnderWay(); }
+
+void TPrintCommands::EndJobUnderWay() {
+  if (!JobUnderWay_) return;
+  JobUnderWay_ = false;
+  if (JobChanged) JobChanged();
+}
+
+std::string TPrintCommands::JobProgressText() const {
+  const int count = std::max(CabinetCount(), 1);
+  const int shown = std::clamp(JobPrintIndex + 1, 1, count);
+  return "Printing the job \"" + JobProject_ + "\": cabinet " + std::to_string(shown) + " of " +
+         std::to_string(count) + ".";
+}
+
+void TPrintCommands::StopJob() {
+  if (!JobUnderWay_ && !JobRunning) return;
+  if (DisarmJobPrintingA) DisarmJobPrintingA();
+  if (DisarmJobPrintingB) DisarmJobPrintingB();
+  EndJob();
+  // A picture asked for and not printed yet would be a page of a job the
+  // person stopped.
+  if (CapturePending_) DropCapture_ = true;
+  CloseJobPrint();
+  FinishJob();
 }
 
 bool TPrintCommands::Refused() {
@@ -215,7 +231,7 @@ void TPrintCommands::PrintCaptured(const TImage& picture) {
         if (alive.lock()) ShowPrintFailure();
       });
     }
-    if (!JobRunning) GiveBackEditor();
+    if (!JobRunning) FinishJob();
     return;
   }
   {
@@ -232,7 +248,7 @@ void TPrintCommands::PrintCaptured(const TImage& picture) {
   }
   if (!JobRunning) {
     CloseJobPrint();
-    GiveBackEditor();
+    FinishJob();
   }
 }
 
@@ -243,33 +259,22 @@ void TPrintCommands::StartJob(bool viewsOnly, const char* noProject) {
   }
   // A job under way is not ended by another: the second is refused.
   if (JobRunning && Refused()) return;
-  // A job whose last picture never came holds the editor still: the
-  // questions below are about the person's cabinet.
-  GiveBackEditor();
-  // The job loads each cabinet of the project into the editor in turn: a
-  // cabinet of no project there, changed, is asked about first as any
-  // command that puts another in its place asks.
-  if (!Projects_.MayReplaceCabinetOfNoProject() || !Projects_.MayUseProject()) return;
+  // A job whose last picture never came is over.
+  FinishJob();
+  // The job prints the project's cabinets as the project holds them, each
+  // built in a model of its own: the editor's cabinet stays as it is, and
+  // only an edit of the project's cabinet not yet in the project is asked
+  // about.
+  if (!Projects_.MayUseProject() || !Projects_.MayReadSavedCabinets()) return;
   CloseJobPrint();
   if (Refused()) return;
   JobProject_ = ProjectName();
-  // From here the editor is the job's: what the person would type into it
-  // would go into the cabinet being printed.
-  JobLoan_ = Projects_.LendEditor();
-  if (!JobLoan_) return;
-  JobLoan_->TakenBack = [this] { StopJobForTheEditor(); };
   auto begin = [this, viewsOnly] {
     JobStarting = false;
     if (WindowGone && WindowGone()) return;
-    // Taken back while the print opened: stopped, and said so, already.
-    if (!JobLoan_) {
-      CloseJobPrint();
-      if (JobNotStarted) JobNotStarted();
-      return;
-    }
     if (Cut1_.Printer && !Cut1_.Printer->LastError().empty()) {
       CloseJobPrint();
-      GiveBackEditor();
+      FinishJob();
       if (JobNotStarted) JobNotStarted();
       return;
     }
@@ -277,6 +282,8 @@ void TPrintCommands::StartJob(bool viewsOnly, const char* noProject) {
     JobPrintIndex = 0;
     JobViewsOnly = viewsOnly;
     JobRunning = true;
+    JobUnderWay_ = true;
+    if (JobChanged) JobChanged();
     if (ArmJobPrintingA) ArmJobPrintingA();
   };
   JobStarting = true;
@@ -297,21 +304,6 @@ void TPrintCommands::StartJob(bool viewsOnly, const char* noProject) {
 void TPrintCommands::AllCabinetsJobCutListExecute() { StartJob(false, "Please open a project to print."); }
 void TPrintCommands::CabinetViewsOnlyExecute() { StartJob(true, "Please open a job to print."); }
 
-void TPrintCommands::StopJobForTheEditor() {
-  // The person took the editor back for a command of their own: the job
-  // stops where it is. A picture asked for and not yet printed would show
-  // the person's cabinet beside the list of the job's: it is not printed.
-  if (DisarmJobPrintingA) DisarmJobPrintingA();
-  if (DisarmJobPrintingB) DisarmJobPrintingB();
-  EndJob();
-  if (CapturePending_) DropCapture_ = true;
-  CloseJobPrint();
-  JobLoan_.reset();
-  if (WindowGone && WindowGone()) return;
-  XiDialog1_.ShowWarningBox(kJobStopped);
-  if (JobStopped) JobStopped();
-}
-
 void TPrintCommands::EndJob() {
   JobViewsOnly = false;
   JobRunning = false;
@@ -321,18 +313,18 @@ void TPrintCommands::JobPrintingATimer() {
   if (ViewBusy && ViewBusy()) return;  // fires again while the view has not drawn
   if (DisarmJobPrintingA) DisarmJobPrintingA();
   // A project closed, shortened or changed for another since the job was
-  // commanded (the print system may have been asked meanwhile), or the
-  // editor taken back for a command of the person's, ends it.
-  if (!ProjectOpen() || JobPrintIndex >= CabinetCount() || ProjectName() != JobProject_ || !JobLoan_ ||
-      !JobLoan_->Held()) {
+  // commanded (the print system may have been asked meanwhile), or the job
+  // stopped, ends it.
+  if (!ProjectOpen() || JobPrintIndex >= CabinetCount() || ProjectName() != JobProject_ || !JobUnderWay_) {
     EndJob();
     CloseJobPrint();
-    GiveBackEditor();
+    FinishJob();
     return;
   }
-  if (LoadProjectCabinet) LoadProjectCabinet(JobPrintIndex);
+  if (ShowJobCabinet) ShowJobCabinet(JobPrintIndex);
+  if (JobChanged) JobChanged();
   Cut1_.ListViewer = false;
-  if (CutSingleCabinet) CutSingleCabinet();
+  if (CutJobCabinet) CutJobCabinet();
   Cut1_.ListViewer = true;  // for this list only
   if (ArmJobPrintingB) ArmJobPrintingB();
 }
@@ -349,7 +341,7 @@ void TPrintCommands::JobPrintingBTimer() {
     // The last page is printed when its picture comes, unless it came already.
     if (!CapturePending_) {
       CloseJobPrint();
-      GiveBackEditor();
+      FinishJob();
     }
   }
   ++JobPrintIndex;

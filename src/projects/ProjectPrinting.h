@@ -19,7 +19,6 @@
 
 namespace trevona {
 
-class TEditorLoan;
 class TProjectSession;
 class TXiDialog;
 struct TDesktopRecord;
@@ -46,12 +45,12 @@ class TPrintCommands {
   // A redraw of the view is pending; SetViewBusy raises it.
   std::function<bool()> ViewBusy;
   std::function<void()> SetViewBusy;
-  // Select project cabinet `index` in the cabinet list and load it into the
-  // editor with its model (lent to the job: the person's cabinet, kept
-  // edit and all, comes back when the job is done).
-  std::function<void(int index)> LoadProjectCabinet;
-  // "Full Cutlist" of the working cabinet, with its milling reports.
-  std::function<void()> CutSingleCabinet;
+  // Project cabinet `index`, as the project holds it, built in the job's
+  // own model and shown in the view: the editor, its cabinet and its view
+  // are not the job's.
+  std::function<void(int index)> ShowJobCabinet;
+  // "Full Cutlist" of the job's cabinet, with its milling reports.
+  std::function<void()> CutJobCabinet;
   // The title of a print of the view where it shows more than the working
   // cabinet ("Room view - Kitchen - Untitled.kpJ"); empty for the cabinet.
   std::function<std::string()> ViewTitle;
@@ -65,9 +64,17 @@ class TPrintCommands {
   bool JobStarting = false;
   // The job print's print did not open: nothing of the job was done.
   std::function<void()> JobNotStarted;
-  // The job print was stopped, and said so, because the person took the
-  // editor back for a command of their own.
-  std::function<void()> JobStopped;
+  // Told when a job print begins, goes on to its next cabinet, and ends.
+  std::function<void()> JobChanged;
+  // From the job's first cabinet until its last page is printed (or it is
+  // stopped): the window takes no command of the person's meanwhile.
+  bool JobUnderWay() const { return JobUnderWay_; }
+  // What the window shows while the job is under way: "Printing the job
+  // "Kitchen.kpJ": cabinet 2 of 3."
+  std::string JobProgressText() const;
+  // The person's Stop: the job ends where it is, its pages printed so far
+  // printed, a picture asked for and not yet printed left out.
+  void StopJob();
 
   // "Cutlist Viewer", "Cutlist Viewer/Screen View", "Screen View Only".
   void PrintCutListExecute();
@@ -107,14 +114,12 @@ class TPrintCommands {
   void PrintViewCutList();
   void StartJob(bool viewsOnly, const char* noProject);
   void EndJob();
-  // The editor taken back from the job (TEditorLoan::TakenBack).
-  void StopJobForTheEditor();
   // The job print's print command: opened with the job, closed after its
   // last cabinet's page (or when the job stops).
   void CloseJobPrint();
   void SettleJobPrint();
-  // The job is done with the editor: the person's cabinet is back in it.
-  void GiveBackEditor();
+  // The job is over: its last page printed, stopped, or never begun.
+  void FinishJob();
   // Cut1_'s list printed as one job of `title`, and a failure told.
   void PrintListTitled(const std::string& title);
   bool ShowPrintFailure();
@@ -128,6 +133,9 @@ class TPrintCommands {
   // The job print's print command is open, from the job's start to its
   // last page.
   bool JobOpen_ = false;
+  bool JobUnderWay_ = false;
+  // The job is no longer under way: said once.
+  void EndJobUnderWay();
   // Gone with the commands: a print's answer that comes later finds
   // nothing to tell.
   std::shared_ptr<int> Alive_ = std::make_shared<int>(0);
@@ -139,10 +147,6 @@ class TPrintCommands {
   bool CapturePending_ = false;
   // The picture asked for is of a job stopped since: it is not printed.
   bool DropCapture_ = false;
-  // The editor, lent to the job print from its command to its last page:
-  // it takes no input meanwhile, so each picture shows the cabinet its
-  // page names.
-  std::unique_ptr<TEditorLoan> JobLoan_;
 };
 
 }  // namespace trevona

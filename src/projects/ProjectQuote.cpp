@@ -73,13 +73,14 @@ bool TProjectQuote::QuoteClockTimer() {
   cut.AddColumn("Material(s):", 30);
   cut.EndLine();
   cut.AddRule();
-  // The quote reads each cabinet through the editor, lent for it.
-  const auto loan = Projects_.LendEditor();
-  if (!loan) return false;
+  // Each cabinet as the project holds it, read into a record of the
+  // quote's own: the editor is not the quote's.
+  if (!Projects_.MayReadSavedCabinets()) return false;
+  auto stored = std::make_unique<TCabinetRecord>();
   for (int i = 0; i < Projects_.Project().Count(); ++i) {
-    Session_.ProjectSlot = i;
-    Projects_.LoadProjectSlot();
-    const TCabinetRecord& c = Session_.CurrentCabinet;
+    if (!CopySlotToCabinet(Projects_.Project(), i, *stored, TSlotCopy::All)) continue;
+    ClampCabinetRecord(*stored);
+    const TCabinetRecord& c = *stored;
     cut.AddColumn(c.FileName.Get(), 30);
     cut.AddColumn(SizesText(Session_.LengthText(c.dims[Dim::CabinetWidth]), Session_.LengthText(c.dims[Dim::CabinetHeight]),
                             Session_.LengthText(c.dims[Dim::CabinetDepth])),
@@ -87,7 +88,6 @@ bool TProjectQuote::QuoteClockTimer() {
     cut.AddColumn(c.WoodName.Get(), 30);
     cut.EndLine();
   }
-  loan->Return();
   cut.AddRule();
   // The price stands on the labor costs as typed when it was made.
   MadeFrom = WithCheck(Wood1_.Source, [&projects = Projects_, priced = *labor]() -> std::string {

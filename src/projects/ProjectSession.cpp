@@ -1,5 +1,7 @@
 #include "projects/ProjectSession.h"
 
+#include "cabinet/EditorLoan.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -200,18 +202,12 @@ void TProjectSession::SyncSession() {
 
 // ================================================================ slots
 
-std::unique_ptr<TEditorLoan> TProjectSession::LendEditor() {
-  // Every pass over the project's cabinets starts here: a command that came
-  // without asking about the edit on screen would read, unsaid, a cabinet
-  // the person does not see. It is refused: nothing is lent, and the
-  // command, which gets no loan, stops having read and changed nothing.
-  if (!EditAnswered()) {
-    XiDialog1_.ShowWarningBox("Nothing was made: the cabinet \"" + KeyText(*Project_, EditedSlot()) +
-                              "\" on screen has a change that is not saved in the project \"" + SaveJob.FileName +
-                              "\". Save it into the project, or leave it, then give the command again.");
-    return nullptr;
-  }
-  return std::make_unique<TEditorLoan>(Session_);
+bool TProjectSession::MayReadSavedCabinets() {
+  if (EditAnswered()) return true;
+  XiDialog1_.ShowWarningBox("Nothing was made: the cabinet \"" + KeyText(*Project_, EditedSlot()) +
+                            "\" on screen has a change that is not saved in the project \"" + SaveJob.FileName +
+                            "\". Save it into the project, or leave it, then give the command again.");
+  return false;
 }
 
 bool TProjectSession::LoadProjectSlot() {

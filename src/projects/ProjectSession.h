@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "cabinet/CabinetSession.h"
-#include "cabinet/EditorLoan.h"
 #include "dialogs/FileDialogs.h"
 #include "dialogs/XiDialog.h"
 #include "projects/ProjectRecord.h"
@@ -24,6 +23,7 @@
 
 namespace trevona {
 
+class TEditorLoan;
 class TWoodForm;
 
 extern const char* const kUntitledProject;  // "Untitled.kpJ"
@@ -170,19 +170,18 @@ class TProjectSession {
   // The slot of the edit the person kept of the open project's cabinet
   // (a No to saving it into the project); -1 when none is kept.
   int KeptSlot() const;
-  TCabinetRecord& CurrentCabinet() { return Session_.CurrentCabinet; }
   bool IsOpen() const { return Project_->IsOpen(); }
   // The open project's file: the projects folder and the save dialog's name.
   fs::path ProjectPath() const { return Session_.ProjectsFolder / SaveJob.FileName; }
 
   // ---- slot routines ----
-  // The editor lent to a command that reads the project's cabinets through
-  // it (the lists, the DXF runs, the quote, the job print): the cabinets it
-  // loads are the project's saved ones, and the person's cabinet, kept edit
-  // and all, comes back when the loan ends. Lending it without asking about
-  // the edit on screen first (CabinetForProjectCommand) is refused in words:
-  // null, and the command stops.
-  std::unique_ptr<TEditorLoan> LendEditor();
+  // Before a command reads the project's saved cabinets (the lists, the DXF
+  // runs, the quote, the job print, the room's builds), each into a model of
+  // its own: a command that came without asking about the edit on screen
+  // first (CabinetForProjectCommand) would read, unsaid, a cabinet the
+  // person does not see. It is refused in words: false, and the command
+  // stops having read and changed nothing.
+  bool MayReadSavedCabinets();
   bool LoadProjectSlot();    // slot ProjectSlot into the working cabinet
   // The working cabinet into slot EditedSlot(): what changed in the editor
   // since it took the slot, and nothing else, so that what other commands
@@ -275,7 +274,7 @@ class TProjectSession {
   // project's Save does, and the command goes on with it; No goes on with
   // the cabinet as the project holds it, and a box says so; a box closed
   // without an answer, or a save that failed, stops the command. Reading
-  // the project's cabinets without it (LendEditor) is refused.
+  // the project's cabinets without it (MayReadSavedCabinets) is refused.
   // `saysSavedUsed` false leaves that box out, for a command that uses no
   // cabinet of the project (Delete Cabinet deletes one).
   TCabinetUsed CabinetForProjectCommand(bool saysSavedUsed = true);

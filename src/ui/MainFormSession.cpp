@@ -30,6 +30,9 @@
 #include "ui/CutListMenu.h"
 #include "ui/InteriorTools.h"
 #include "ui/MainForm.h"
+
+#include "projects/ProjectPrinting.h"
+#include "ui/OutputMenus.h"
 #include "ui/MaterialPages.h"
 #include "ui/ProjectPage.h"
 #include "ui/SessionCommands.h"
@@ -139,6 +142,15 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   // fields or a labour cost typed in (Yes saves them into the project, as
   // its own Save does, and writes no library file); then shop fields typed
   // in. A No about the cabinet leaves the project to its own question.
+  // A job print under way is stopped first, if the person says so; then the
+  // questions come as they would without it.
+  if (OutputMenus().PrintCommands().JobUnderWay()) {
+    if (!XiDialog1().ShowYesNoBox("A job print is under way. Stop it and close the program?")) {
+      event->ignore();
+      return;
+    }
+    OutputMenus().StopJobPrint();
+  }
   TProjectSession& projects = *Own_.Projects;
   bool close = true;
   if (!projects.EditorHoldsProjectCabinet()) close = Own_.Session->CloseQuery();

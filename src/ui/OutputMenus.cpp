@@ -4,6 +4,12 @@
 // TDxfRuns, TProjectQuote and TPrintCommands; the handlers wire their
 // clocks, the view's capture and the printer.
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QImage>
 #include <QMainWindow>
 #include <cstring>
@@ -50,9 +56,23 @@
 #include "ui/PageHost.h"
 #include "ui/ProjectPage.h"
 #include "view3d/View3D.h"
+#include "cabinet/RecordIndex.h"
+#include "view3d/ViewScene.h"
+#include "view3d/PartTextures.h"
+#include "view3d/Dimensions.h"
+#include "model/CabinetModel.h"
 #include "view3d/ViewModes.h"
 
 namespace trevona {
+
+struct TOutputMenus::TJobView {
+  TView3D View{false};
+  TCabinetRecord Cabinet{};
+  TEditorState Editor;
+  std::unique_ptr<TCabinetModel> Model;
+  std::unique_ptr<TCutListCommands> Commands;
+  bool Dressed = false;  // the arrows' and swatches' pictures loaded
+};
 
 namespace {
 
@@ -75,6 +95,7 @@ TOutputMenus::TOutputMenus(IPageHost& host) : Host_(host) {
   CreateDxfRuns();
   CreateQuote();
   CreatePrinting();
+  qApp->installEventFilter(this);
 }
 
 TOutputMenus::~TOutputMenus() = default;
@@ -91,9 +112,7 @@ void TOutputMenus::EnsureProjectOutput() {
     Host_.ProjectPage().SetCutEngine(&engine);
     return Host_.ProjectLists();
   };
-  // A model of the commands' own is not the one the session rebuilds.
-  auto prepareCabinet = [this] { Host_.CutListMenu().RebuildSpareModel(); };
-  Pipeline_ = std::make_unique<TOutputPipeline>(parts, calculation, prepareCabinet);
+  Pipeline_ = std::make_unique<TOutputPipeline>(parts, calculation);
   TDxfRuns& d = Pipeline_->Runs();
   d.ArmSingleClock = [this](TDxfSingleKind kind) {
     for (const TDxfSingleRow& row : DxfSingleCommands())
@@ -229,17 +248,31 @@ void TOutputMenus::CreatePrinting() {
     Host_.View3D().AwaitingRender = 1;
     (*Host_.GLSceneViewer1()).update();
   };
-  p.LoadProjectCabinet = [this](int index) {
-    // Selected as the list shows it, without the list's own change step.
-    TProjectSession& projects = Host_.Projects();
-    projects.Controls.CabinetIndex = index;
-    projects.CabinetLoadClockTimer();
-    Host_.ShowSessionControls();
-  };
-  p.CutSingleCabinet = [this] { Host_.CutListMenu().RunCutList(TCutListKind::Full); };
+  p.ShowJobCabinet = [this](int index) { ShowJobCabinet(index); };
+  p.CutJobCabinet = [this] { CutJobCabinet(); };
   p.WindowGone = [this] { return Host_.WindowClosed(); };
-  p.JobNotStarted = [this] { LeaveJobPrintView(); };
-  p.JobStopped = [this] { LeaveJobPrintView(); };
+  p.JobNotStarted = [this] { ShowJobPanel(); };
+  p.JobChanged = [this] { ShowJobPanel(); };
+  {
+    // Above the pages, where it covers no tab: the words and the button
+    // stay readable whatever page the job turned to.
+    auto* panel = new QFrame(window);
+    panel->setObjectName(QStringLiteral("JobPrintPanel"));
+    panel->setFrameShape(QFrame::Box);
+    panel->setAutoFillBackground(true);
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(8, 4, 8, 4);
+    auto* words = new QLabel(panel);
+    words->setObjectName(QStringLiteral("JobPrintProgress"));
+    auto* stop = new QPushButton(QStringLiteral("Stop"), panel);
+    stop->setObjectName(QStringLiteral("JobPrintStop"));
+    row->addWidget(words);
+    row->addWidget(stop);
+    panel->hide();
+    JobPanel_ = panel;
+    JobWords_ = words;
+    connect(stop, &QPushButton::clicked, this, [this] { StopJobPrint(); });
+  }
   p.ViewTitle = [this]() -> std::string {
     // The room camera shows the room, or its floor plan where that is on.
     const TGLViewer* viewer = Host_.GLSceneViewer1();
@@ -251,14 +284,8 @@ void TOutputMenus::CreatePrinting() {
   };
   Host_.MainView().AfterPrintCapture = [printTimer] { printTimer->start(); };
   connect(printTimer, &QTimer::timeout, this, &TOutputMenus::PrintTimerTimer);
-  connect(jobA, &QTimer::timeout, this, [this] {
-    PrintCommands().JobPrintingATimer();
-    LeaveJobPrintView();
-  });
-  connect(jobB, &QTimer::timeout, this, [this] {
-    PrintCommands().JobPrintingBTimer();
-    LeaveJobPrintView();
-  });
+  connect(jobA, &QTimer::timeout, this, [this] { PrintCommands().JobPrintingATimer(); });
+  connect(jobB, &QTimer::timeout, this, [this] { PrintCommands().JobPrintingBTimer(); });
   connect(screenShot, &QTimer::timeout, this, &TOutputMenus::ScreenShotClockTimer);
 
   // Each stands in the menus by its name (MainFormMenus.cpp).
@@ -275,16 +302,9 @@ void TOutputMenus::CreatePrinting() {
   command("CabinetViewOnly", "Screen View Only", [this] { PrintCommands().CabinetViewOnlyExecute(); });
   command("PrintSetup", "Print Setup", [this, window] { Host_.Printer().PrintSetup(window); });
   command("PrintPaintView", "Print Screen From Paint Program", [screenShot] { screenShot->start(); });
-  command("AllCabinetsJobCutList", "All Cabinets/ With Cutlist Each", [this] {
-    EnterJobPrintView();
-    PrintCommands().AllCabinetsJobCutListExecute();
-    LeaveJobPrintView();
-  });
-  command("CabinetViewsOnly", "Cabinets Only", [this] {
-    EnterJobPrintView();
-    PrintCommands().CabinetViewsOnlyExecute();
-    LeaveJobPrintView();
-  });
+  command("AllCabinetsJobCutList", "All Cabinets/ With Cutlist Each",
+          [this] { PrintCommands().AllCabinetsJobCutListExecute(); });
+  command("CabinetViewsOnly", "Cabinets Only", [this] { PrintCommands().CabinetViewsOnlyExecute(); });
 
   // The settings and their captions; the "Down" actions write the "Up" captions.
   using TCaption = std::string TSessionControls::*;
@@ -307,11 +327,104 @@ void TOutputMenus::CreatePrinting() {
           &TSessionControls::PrintZoomUp);
 }
 
+const scene::TScene* TOutputMenus::JobScene() const { return Job_ ? &Job_->View.Scene : nullptr; }
+
+bool TOutputMenus::ViewShowsJob() const {
+  const TGLViewer* viewer = Host_.GLSceneViewer1();
+  return Job_ && viewer && viewer->Scene() == &Job_->View.Scene;
+}
+
+void TOutputMenus::ShowJobCabinet(int index) {
+  TProjectSession& projects = Host_.Projects();
+  if (!Job_) {
+    Job_ = std::make_unique<TJobView>();
+    TJobView& j = *Job_;
+    j.Model = std::make_unique<TCabinetModel>(j.View.Scene.Root(), j.Cabinet, j.Editor, &j.View.RebuildServices,
+                                              j.View.View.CabinetCamera, j.View.View.SmallCabCamera);
+    j.View.AttachCabinet(j.Model->Scene());
+    j.View.Cabinet = &j.Cabinet;
+    j.View.Model = &j.Model->State();
+    j.Commands = std::make_unique<TCutListCommands>(Host_.Wood1(), Host_.Cut1(), Host_.Fraction1(), j.Cabinet,
+                                                    j.Model->Layout(), j.Model->Scene());
+  }
+  TJobView& j = *Job_;
+  const TView3D& editorView = Host_.View3D();
+  if (!j.Dressed) {
+    j.View.DataFolder = editorView.DataFolder;
+    j.View.Images = editorView.Images;
+    try {
+      const std::string arrow = Host_.Desktop().ArrowTexture.Get();
+      LoadDataPicture(j.View, j.View.Cab.WDArrow, arrow);
+      LoadSwatchTextures(j.View.View, j.View.DataFolder, *j.View.Images);
+      SizeEndLabels(j.View.Cab, Host_.Session().DimTextHeight);
+      RestoreViewLookAfterCapture(j.View, j.View.Dims, arrow, true);
+      j.Dressed = true;
+    } catch (const TImageError&) {
+      // The editor's view said so at start-up; the job's pictures go without.
+    }
+  }
+  // The cabinet as the project holds it, into the job's record alone.
+  if (!CopySlotToCabinet(projects.Project(), index, j.Cabinet, TSlotCopy::All)) return;
+  JobIndex_ = index;
+  ClampCabinetRecord(j.Cabinet);
+  j.Editor = TEditorState{};
+  j.Editor.SectionCount = std::clamp<int>(j.Cabinet.SectionCount, 1, 3);
+  j.Editor.FaceFrameFlag = j.Cabinet.Parts[kFaceFrameCabinetByte] == 1 ? 1 : 0;
+  // Turned and lit as a cabinet just opened is: a 45 corner cabinet turned
+  // to show its face, whatever the person did with the editor's view.
+  const bool corner = j.Cabinet.Milling[MillingItem::Corner45] != 0;
+  j.View.Cab.Cabinet->SetTurnAngle(corner ? -45.0f : 0.0f);
+  j.View.View.CabinetCamera->SetPosition(203.0f, corner ? 1.0f : 1.5f, corner ? 0.25f : 0.0f);
+  j.View.View.SmallCabCamera->SetPosition(203.0f, 0.0f, corner ? 0.25f : 0.0f);
+  // The grain before the rebuild, as the editor's own load does: the mid
+  // members a rebuild makes take their parts' pictures.
+  try {
+    ApplyWoodTextures(j.View, j.Cabinet, j.Cabinet.WoodName.Get());
+  } catch (const TImageError&) {
+    // A missing grain picture leaves those parts without it; the editor's
+    // own view tells of it when the person opens the cabinet.
+  }
+  j.Model->Rebuild();
+  j.Commands->CalcDoorMidCounts();
+  TGLViewer& viewer = *Host_.GLSceneViewer1();
+  if (viewer.Scene() != &j.View.Scene) {
+    CameraBeforeJob_ = viewer.Camera();
+    viewer.SetScene(&j.View.Scene);
+  }
+  viewer.SetCamera(j.View.View.CabinetCamera);
+  viewer.update();
+}
+
+void TOutputMenus::CutJobCabinet() {
+  if (!Job_) return;
+  TJobView& j = *Job_;
+  TCutListMenu& menu = Host_.CutListMenu();
+  menu.FillMaterialBook();
+  // What the lists share with the single cabinet's, as they are now.
+  const TCutListCommands& single = menu.Commands();
+  TCutListCommands& c = *j.Commands;
+  c.Options = single.Options;
+  c.MaterialLists = single.MaterialLists;
+  c.Report.Materials = single.Report.Materials;
+  c.Report.Message = single.Report.Message;
+  c.Report.ShowCustShop = single.Report.ShowCustShop;
+  c.Report.Today = menu.TodayText();
+  c.Driver.ProjectSlot = JobIndex_;  // the labels carry the cabinet's place in the project
+  Host_.DXF1().Enable = false;
+  Host_.ProjectLists().DxfEnable = false;
+  Host_.ProjectLists().ProjectListMode = 0;
+  Host_.Cut1().FileName = j.Cabinet.FileName.Get();
+  c.RunSingleCabinet(TCutListKind::Full);
+}
+
 void TOutputMenus::RequestPrintFrame() {
   TGLViewer& viewer = (*Host_.GLSceneViewer1());
-  TView3D& view = Host_.View3D();
+  // The arrows dressed for the print are those of the scene the view draws;
+  // the request is the window's, whichever it is.
+  TView3D& view = ViewShowsJob() ? Job_->View : Host_.View3D();
+  TView3D& flags = Host_.View3D();
   // A second request before the frame is drawn finds the print's white.
-  if (view.PrintCaptureRequest != 1) Host_.MainView().BackgroundBeforeCapture = viewer.Background();
+  if (flags.PrintCaptureRequest != 1) Host_.MainView().BackgroundBeforeCapture = viewer.Background();
   viewer.SetBackground(Qt::white);
   if (view.Cab.Cabinet) {
     try {
@@ -327,7 +440,7 @@ void TOutputMenus::RequestPrintFrame() {
   // A job's picture of each cabinet fills its page: drawn at the screen's
   // zoom, a cabinet would be a small figure in the middle of the sheet.
   if (Host_.Cut1().PictureFillsPage) ZoomToFillFrame();
-  view.PrintCaptureRequest = 1;
+  flags.PrintCaptureRequest = 1;
   viewer.update();
 }
 
@@ -361,77 +474,77 @@ void TOutputMenus::PrintTimerTimer() {
   PrintCommands().PrintCaptured(ToImage(frame));
   frame = QImage();
   (*Host_.GLSceneViewer1()).update();
-  LeaveJobPrintView();
 }
 
-bool TOutputMenus::ShowsCabinet() const {
-  const TGLViewer* viewer = Host_.GLSceneViewer1();
-  const TRoomScene& r = Host_.RoomScene();
-  return viewer && viewer->Camera() == Host_.View3D().View.CabinetCamera && !(r.Room && r.Room->Visible) &&
-         !(r.FloorPlan && r.FloorPlan->Visible);
+void TOutputMenus::StopJobPrint() {
+  PrintCommands().StopJob();
+  ShowJobPanel();
 }
 
-void TOutputMenus::EnterJobPrintView() {
-  // The Cabinet page shows the working cabinet; the room pages show the
-  // room, which would stand above every cabinet's list; the Setup and
-  // Project pages show what was left on the view before them.
-  QTabWidget* pages = Host_.PageControl();
-  QWidget* page = pages->currentWidget();
-  const QString name = page ? page->objectName() : QString();
-  if (PageBeforeJob_ || Host_.Projects().Project().Count() <= 0 || page == Host_.CabinetTab()) return;
-  const bool ownView = name != QLatin1String("ToolBarA") && name != QLatin1String("ToolBarC");
-  if (!ownView && ShowsCabinet()) return;
-  QWidget* cabinetPage = Host_.CabinetTab();
-  if (!ownView) {
-    TViewBeforeJob before;
-    const TGLViewer& viewer = *Host_.GLSceneViewer1();
-    before.Camera = viewer.Camera();
-    before.Background = viewer.Background();
-    const TRoomScene& r = Host_.RoomScene();
-    const TCabinetScene& c = Host_.View3D().Cab;
-    for (scene::TNode* n : {static_cast<scene::TNode*>(r.Room), static_cast<scene::TNode*>(r.FloorPlan),
-                            static_cast<scene::TNode*>(r.FurnishMonitor), static_cast<scene::TNode*>(c.Cabinet),
-                            static_cast<scene::TNode*>(c.Arrows), static_cast<scene::TNode*>(c.Section)})
-      if (n) before.Shown.emplace_back(n, n->Visible);
-    const TViewScene& v = Host_.View3D().View;
-    for (scene::TLight* l : {v.GLLightSource1, v.GLLightSource3})
-      if (l) before.Lit.emplace_back(l, l->Shining);
-    before.OverHeadLight = Host_.View3D().OverHeadLight;
-    before.RoomVisible = Host_.Projects().RoomVisible;
-    ViewBeforeJob_ = std::move(before);
-  }
-  PageBeforeJob_ = page;
-  pages->setCurrentWidget(cabinetPage);
-}
-
-void TOutputMenus::LeaveJobPrintView() {
-  if (PrintCommands().JobRunning || PrintCommands().JobStarting) return;
-  // The last picture is still to be taken or printed.
-  const QTimer* printTimer = Host_.SessionTimer("PrintTimer");
-  if (Host_.View3D().PrintCaptureRequest == 1 || !Host_.MainView().CapturedFrame.isNull() || printTimer->isActive())
+void TOutputMenus::ShowJobPanel() {
+  if (!JobPanel_) return;
+  TPrintCommands& p = PrintCommands();
+  if (!p.JobUnderWay() || Host_.WindowClosed()) {
+    JobPanel_->hide();
+    // The view draws the editor's scene again, from the camera it had.
+    if (ViewShowsJob()) {
+      TGLViewer& viewer = *Host_.GLSceneViewer1();
+      viewer.SetScene(&Host_.View3D().Scene);
+      viewer.SetCamera(CameraBeforeJob_ ? CameraBeforeJob_ : Host_.View3D().View.CabinetCamera);
+      CameraBeforeJob_ = nullptr;
+      viewer.update();
+    }
     return;
-  // The job gave the editor back: its controls show the person's cabinet.
-  if (!Host_.Session().Lent()) {
-    Host_.ShowSessionControls();
-    Host_.ShowEditorControls();
   }
-  if (!PageBeforeJob_) return;
-  QWidget* page = PageBeforeJob_;
-  PageBeforeJob_ = nullptr;
-  Host_.PageControl()->setCurrentWidget(page);
-  if (!ViewBeforeJob_) return;
-  const TViewBeforeJob before = std::move(*ViewBeforeJob_);
-  ViewBeforeJob_.reset();
-  // The Cabinet page's own set-up, if it has not run yet, would undo this.
-  Host_.SessionTimer("ToolBarBClock")->stop();
-  TGLViewer& viewer = *Host_.GLSceneViewer1();
-  viewer.SetCamera(before.Camera);
-  viewer.SetBackground(before.Background);
-  for (const auto& [node, shown] : before.Shown) node->Visible = shown;
-  for (const auto& [light, lit] : before.Lit) light->Shining = lit;
-  Host_.View3D().OverHeadLight = before.OverHeadLight;
-  Host_.Projects().RoomVisible = before.RoomVisible;
-  viewer.update();
+  if (auto* words = qobject_cast<QLabel*>(JobWords_.data()))
+    words->setText(QString::fromStdString(p.JobProgressText()));
+  QWidget& window = Host_.Window();
+  JobPanel_->adjustSize();
+  const QSize size = JobPanel_->sizeHint().boundedTo(window.size());
+  const QWidget* pages = Host_.PageControl();
+  const int top = pages ? pages->mapTo(&window, QPoint(0, 0)).y() : 0;
+  JobPanel_->setGeometry(std::max(0, (window.width() - size.width()) / 2), top, size.width(), size.height());
+  JobPanel_->show();
+  JobPanel_->raise();
+}
+
+bool TOutputMenus::eventFilter(QObject* watched, QEvent* event) {
+  if (!Print_ || !Print_->JobUnderWay()) return false;
+  switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::Drop:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress:
+      break;
+    default:
+      return false;
+  }
+  // The main window's commands (its actions' shortcuts included) wait; the
+  // job's own Stop, and any box or form of its own window, answer.
+  QObject* owner = watched;
+  while (owner && !owner->isWidgetType()) owner = owner->parent();
+  if (!owner) return false;
+  auto* widget = static_cast<QWidget*>(owner);
+  if (JobPanel_ && (widget == JobPanel_ || JobPanel_->isAncestorOf(widget))) return false;
+  QWidget& window = Host_.Window();
+  QWidget* top = widget->window();
+  if (top == &window) return true;
+  // A menu or a list's drop-down of the window: a window of its own, opened
+  // from one of the window's controls.
+  if (qobject_cast<QMenu*>(top) || top->windowType() == Qt::Popup)
+    for (QObject* o = top->parent(); o; o = o->parent())
+      if (o == &window) return true;
+  return false;
 }
 
 fs::path TOutputMenus::ScreenShotPath() const { return Host_.Cut1().FilePath / "Picture" / "ScreenShot.bmp"; }

@@ -14,11 +14,13 @@
 #include <utility>
 #include <vector>
 
+class QEvent;
 class QWidget;
 
 namespace trevona {
 
 namespace scene {
+class TScene;
 class TCamera;
 class TLight;
 class TNode;
@@ -49,15 +51,21 @@ class TOutputMenus : public QObject {
   // The print look on the view and a capture of its next frame.
   void RequestPrintFrame();
   void PrintTimerTimer();
-  // A job print draws each cabinet in the cabinet view: from a page that
-  // shows the room it turns to the Cabinet page, and back once its last
-  // picture is printed. The Setup and Project pages show what the page
-  // left before them showed: where that is the room or its floor plan, the
-  // job turns to the Cabinet page too, and the view is put back as it was.
-  void EnterJobPrintView();
-  void LeaveJobPrintView();
   void ScreenShotClockTimer();
   std::filesystem::path ScreenShotPath() const;
+  // While a job print is under way the whole window waits: it shows the
+  // job's progress with a Stop button and takes no other input (menus,
+  // tabs, keys, shortcuts, both views, every page). The one gate every
+  // input of the window passes.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  // The person's Stop, or a close of the window that stops the job first.
+  void StopJobPrint();
+  // The job's words and Stop button as the job now stands; once the job is
+  // over, the view shows the editor's scene again.
+  void ShowJobPanel();
+  // The job's own scene (its cabinet model, cameras and lights), which the
+  // view draws while the job is under way; null before the first job.
+  const scene::TScene* JobScene() const;
   // The file's URL, its name's bytes kept (a file URL carries bytes).
 
  private:
@@ -70,19 +78,18 @@ class TOutputMenus : public QObject {
   std::unique_ptr<TOutputPipeline> Pipeline_;
   std::unique_ptr<TProjectQuote> Quote_;
   std::unique_ptr<TPrintCommands> Print_;
-  QPointer<QWidget> PageBeforeJob_;  // the page a job print left, until it ends
-  // The view as a page without a view of its own showed it before a job
-  // print turned to the Cabinet page.
-  struct TViewBeforeJob {
-    scene::TCamera* Camera = nullptr;
-    QColor Background;
-    std::vector<std::pair<scene::TNode*, bool>> Shown;
-    std::vector<std::pair<scene::TLight*, bool>> Lit;
-    bool OverHeadLight = false;
-    bool RoomVisible = false;
-  };
-  std::optional<TViewBeforeJob> ViewBeforeJob_;
-  bool ShowsCabinet() const;
+  QPointer<QWidget> JobPanel_;       // the job's words and its Stop button
+  QPointer<QWidget> JobWords_;
+  // The job's own view: a scene with a cabinet model, record and editor
+  // state of its own, and the cut-list commands on that model.
+  struct TJobView;
+  std::unique_ptr<TJobView> Job_;
+  scene::TCamera* CameraBeforeJob_ = nullptr;  // the view's camera when the job took the view
+  int JobIndex_ = 0;                           // the project slot the job shows
+  void ShowJobCabinet(int index);
+  void CutJobCabinet();
+  // The view drawing the job's scene: the one whose arrows a print frame dresses.
+  bool ViewShowsJob() const;
   // The next frame draws what the view shows as large as the view takes it.
   void ZoomToFillFrame();
 };

@@ -66,6 +66,10 @@ namespace {
 class TNoCutEngine : public IProjectCutEngine {
  public:
   void ClearRun() override {}
+  const TCabinetRecord& TakeCabinet(const TCabinetRecord& cabinet) override {
+    Cabinet_ = cabinet;
+    return Cabinet_;
+  }
   void SetCabinet(int, int, const std::string&) override {}
   void ClearMillingPositions() override {}
   bool CheckDrawerFaces() override { return false; }
@@ -83,6 +87,7 @@ class TNoCutEngine : public IProjectCutEngine {
 
  private:
   std::vector<TProjectPartRow> Rows_;
+  TCabinetRecord Cabinet_{};
 };
 
 // The object names of the project-wide list commands, in table order.

@@ -23,7 +23,7 @@ using Strings = std::vector<std::string>;
 // part of negative size.
 class FakeCutEngine : public IProjectCutEngine {
  public:
-  explicit FakeCutEngine(TCabinetSession& session) : Session_(session) {}
+  FakeCutEngine() = default;
   std::vector<TProjectPartRow> Rows;
   Strings Calls;
   bool DrawerFaces = false, DrawerBoxes = false;
@@ -33,6 +33,10 @@ class FakeCutEngine : public IProjectCutEngine {
     Rows.clear();
     Calls.push_back("ClearRun");
   }
+  const TCabinetRecord& TakeCabinet(const TCabinetRecord& cabinet) override {
+    Taken = cabinet;
+    return Taken;
+  }
   void SetCabinet(int fileCount, int waste, const std::string& fileName) override {
     FileCount = fileCount;
     Calls.push_back("SetCabinet " + std::to_string(fileCount) + " " + std::to_string(waste) + " " + fileName);
@@ -41,7 +45,7 @@ class FakeCutEngine : public IProjectCutEngine {
   bool CheckDrawerFaces() override { return DrawerFaces; }
   bool CheckDrawerBoxes() override { return DrawerBoxes; }
   void EmitGroupParts(const TCutGroupFlags& groups) override {
-    const TCabinetRecord& c = Session_.CurrentCabinet;
+    const TCabinetRecord& c = Taken;
     const std::string label = std::string("A").append(std::to_string(FileCount + 1));
     if (groups.Body) {
       Rows.push_back({2, c.dims[Dim::CabinetHeight], c.dims[Dim::CabinetDepth], "Maple-Ply", "Left Side(s)", label});
@@ -50,7 +54,7 @@ class FakeCutEngine : public IProjectCutEngine {
     if (groups.FaceFrame && c.IsFaceFrame())
       Rows.push_back({1, c.dims[Dim::CabinetWidth], 1.5, "Oak-Solid", "Top Rail(s)", label});
   }
-  Strings MillingReports() override { return {"Dado Locations: " + Session_.CurrentCabinet.FileName.Get()}; }
+  Strings MillingReports() override { return {"Dado Locations: " + Taken.FileName.Get()}; }
   void MergeParts() override {}
   bool CheckProjectSizes() override {
     for (const auto& r : Rows)
@@ -91,7 +95,8 @@ class FakeCutEngine : public IProjectCutEngine {
   }
 
  private:
-  TCabinetSession& Session_;
+  // The cabinet the run took last: the engine's own, not the editor's.
+  TCabinetRecord Taken{};
 };
 
 class ProjectLists : public ProjectFixture {
@@ -132,16 +137,18 @@ class ProjectLists : public ProjectFixture {
     });
   }
 
-  FakeCutEngine Engine{Session};
+  FakeCutEngine Engine;
   TProjectCalculation Calc{Projects, Session, Dialog, Engine, Shop};
   int CutClocks = 0;
 };
 
-TEST_F(ProjectLists, EveryCabinetIsLabelledAndTheWorkingCabinetComesBack) {
+TEST_F(ProjectLists, EveryCabinetIsLabelledAndTheEditorIsNotTouched) {
   MakeProject({12, 18, 24});
   Session.CurrentCabinet.Reserved = 77;
   Session.CurrentCabinet.Padding2[0] = 5;
+  Session.ProjectSlot = 2;
   const TCabinetRecord before = Session.CurrentCabinet;
+  const int rebuilds = Session.RebuildCount;
   Projects.Controls.CabinetIndex = 1;
 
   Calc.Run(TProjectListCommand::AllCabinets);
@@ -149,8 +156,11 @@ TEST_F(ProjectLists, EveryCabinetIsLabelledAndTheWorkingCabinetComesBack) {
   EXPECT_EQ(Calc.ProjectListMode, 1);
   Calc.CutClockTimer();
 
+  // Each cabinet was the engine's own: the editor's record, its slot and
+  // its model are as they were, never loaded nor rebuilt.
   EXPECT_EQ(std::memcmp(&Session.CurrentCabinet, &before, sizeof before), 0);
-  EXPECT_EQ(Session.ProjectSlot, 1);
+  EXPECT_EQ(Session.ProjectSlot, 2);
+  EXPECT_EQ(Session.RebuildCount, rebuilds);
   EXPECT_TRUE(Calc.ViewerShown);
   EXPECT_EQ((Strings{Engine.Calls[1], Engine.Calls[3]}), (Strings{"SetCabinet 0 15 Cab1.k3D", "SetCabinet 2 15 Cab3.k3D"}))
       << Engine.Calls[1];
@@ -169,7 +179,7 @@ TEST_F(ProjectLists, EveryCabinetIsLabelledAndTheWorkingCabinetComesBack) {
   EXPECT_EQ(Calc.Cut1.List[Calc.Cut1.List.size() - 2], "Total Materials:");
 }
 
-TEST_F(ProjectLists, ARunStoppedByTheSizeCheckRestoresTheWorkingCabinet) {
+TEST_F(ProjectLists, ARunStoppedByTheSizeCheckLeavesTheEditorAsItWas) {
   MakeProject({12, -3});
   Session.CurrentCabinet.Reserved = 77;
   const TCabinetRecord before = Session.CurrentCabinet;
@@ -177,7 +187,7 @@ TEST_F(ProjectLists, ARunStoppedByTheSizeCheckRestoresTheWorkingCabinet) {
   Calc.Run(TProjectListCommand::AllCabinets);
   Calc.CutClockTimer();
   EXPECT_EQ(std::memcmp(&Session.CurrentCabinet, &before, sizeof before), 0);
-  EXPECT_EQ(Session.RebuildCount, rebuilds + 3);  // two cabinets, then the working one again
+  EXPECT_EQ(Session.RebuildCount, rebuilds);  // the cabinets were built in the engine's own model
   EXPECT_TRUE(Calc.Cut1.List.back().rfind("Dado Locations:", 0) == 0);  // no report written
   EXPECT_FALSE(Calc.ViewerShown);
 }

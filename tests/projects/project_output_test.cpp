@@ -130,7 +130,11 @@ TEST_F(ProjectOutput, AProjectListHoldsEachCabinetsOwnFullList) {
   for (int i = 0; i < 3; ++i) {
     Session.ProjectSlot = i;
     ASSERT_TRUE(Projects.LoadProjectSlot());
+    // As the editor opens it: its sections are the record's, and the
+    // rebuild hands the list its doors' mid members.
+    Session.State().SectionCount = Session.CurrentCabinet.SectionCount;
     Model->Rebuild();
+    Commands->CalcDoorMidCounts();
     Commands->Driver.ProjectSlot = i;
     Commands->RunSingleCabinet(TCutListKind::Full);
     const std::vector<Row> rows = ListedRows();
@@ -1287,11 +1291,9 @@ TEST_F(ProjectOutput, EveryOutputGivesTheEditorBackAsThePersonLeftIt) {
   picture.Height = 3;
   picture.Pixels.assign(4 * 3 * 3, 0xFF);
   print.RequestPrintFrame = [&] { print.PrintCaptured(picture); };
-  print.LoadProjectCabinet = [&](int i) {
-    Projects.Controls.CabinetIndex = i;
-    Projects.CabinetLoadClockTimer();
-  };
-  print.CutSingleCabinet = [&] { Cut1.List = {"Cut list of " + Session.CabinetName}; };
+  int shown = 0;
+  print.ShowJobCabinet = [&](int i) { shown = i; };
+  print.CutJobCabinet = [&] { Cut1.List = {"Cut list of " + Projects.Project().FileName[shown].Get()}; };
   const auto runJob = [&](bool cut) {
     print.AllCabinetsJobCutListExecute();
     for (int tick = 0; (armedA || armedB) && tick < 20; ++tick) {
@@ -1339,7 +1341,7 @@ TEST_F(ProjectOutput, EveryOutputGivesTheEditorBackAsThePersonLeftIt) {
          // No to Change Project Grain's question keeps it; its own is declined.
          Boxes.Answers = {TBoxButton::No, TBoxButton::Ok, TBoxButton::No};
          Projects.GrainChangeProjectClick();
-         ASSERT_TRUE(Session.EditKept());
+         ASSERT_NE(Session.KeptOrigin(), nullptr);
        },
        true},
       {"a template of neither",

@@ -33,13 +33,9 @@ class ProjectPrinting : public ProjectFixture {
     Print.DisarmJobPrintingA = [this] { ArmedA = false; };
     Print.ArmJobPrintingB = [this] { ArmedB = true; };
     Print.DisarmJobPrintingB = [this] { ArmedB = false; };
-    // The editor takes each cabinet as the cabinet list's load gives it.
-    Print.LoadProjectCabinet = [this](int i) {
-      Loaded.push_back(i);
-      Projects.Controls.CabinetIndex = i;
-      Projects.CabinetLoadClockTimer();
-    };
-    Print.CutSingleCabinet = [this] {
+    // The job shows each cabinet in a model of its own: the editor is not told.
+    Print.ShowJobCabinet = [this](int i) { Loaded.push_back(i); };
+    Print.CutJobCabinet = [this] {
       Cut1.List = {"Cut list of cabinet " + std::to_string(Loaded.back() + 1)};
       Cut1.ShowViewer();  // switched off for the job: only turns it back on
     };
@@ -261,15 +257,11 @@ TEST_F(ProjectPrinting, AJobEndsWithTheCabinetsThatAreLeft) {
   }
 }
 
-// A job of three cabinets, and the editor taken back for a command of the
-// person's while the second cabinet is shown: before its picture was asked
-// for, or once it was and before it came. The job stops there and says so;
-// the picture that comes after shows the person's cabinet, and is not
-// printed beside the list of the job's: only the first cabinet's page is.
-TEST_F(ProjectPrinting, AJobWhoseEditorIsTakenBackStopsInWordsAndPrintsNoPictureAfter) {
-  const std::string stopped =
-      "The job print was stopped: the command given works on the cabinet in the editor, which the job was using. The "
-      "pages printed before stay as they are; print the job again for the rest.";
+// A job of three cabinets, and the person's Stop while the second cabinet is
+// shown: before its picture was asked for, or once it was and before it
+// came. The job ends there, nothing is said in a box, and the picture that
+// comes after is not printed: only the first cabinet's page is.
+TEST_F(ProjectPrinting, StopEndsTheJobWhereItIs) {
   for (const bool asked : {false, true}) {
     SCOPED_TRACE(asked ? "its picture asked for" : "before its picture was asked for");
     MakeProject(3);
@@ -282,7 +274,7 @@ TEST_F(ProjectPrinting, AJobWhoseEditorIsTakenBackStopsInWordsAndPrintsNoPicture
       if (Loaded.size() == 1) return Print.PrintCaptured(Picture);
       frameAsked = true;
     };
-    Boxes.Answers = {TBoxButton::Ok, TBoxButton::Ok};  // paper, then the words
+    Boxes.Answers = {TBoxButton::Ok};  // paper
     Print.AllCabinetsJobCutListExecute();
     ViewBusy = false;
     Print.JobPrintingATimer();
@@ -290,11 +282,14 @@ TEST_F(ProjectPrinting, AJobWhoseEditorIsTakenBackStopsInWordsAndPrintsNoPicture
     ViewBusy = false;
     Print.JobPrintingATimer();
     ASSERT_EQ(Loaded, (std::vector<int>{0, 1}));
+    EXPECT_EQ(Print.JobProgressText(), "Printing the job \"Untitled.kpJ\": cabinet 2 of 3.");
     if (asked) Print.JobPrintingBTimer();
     ASSERT_EQ(frameAsked, asked);
-    Session.TakeBackEditor();
-    EXPECT_EQ(LastBox(), stopped);
-    EXPECT_FALSE(Print.JobRunning);
+    ASSERT_TRUE(Print.JobUnderWay());
+    Boxes.Shown.clear();
+    Print.StopJob();
+    EXPECT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.front().Message;
+    EXPECT_FALSE(Print.JobRunning || Print.JobUnderWay());
     EXPECT_FALSE(ArmedA || ArmedB) << "the job goes on";
     if (asked) Print.PrintCaptured(Picture);
     const auto docs = Docs();
@@ -305,14 +300,12 @@ TEST_F(ProjectPrinting, AJobWhoseEditorIsTakenBackStopsInWordsAndPrintsNoPicture
 }
 
 // "Job.kpJ" of three cabinets 24, 30 and 36 wide, the last in the editor,
-// and a job print showing the first; then a command of the person's that
-// works on the cabinet in the editor: the job stops, in words, and the
-// command works on the person's cabinet, not on the one the job showed.
+// and a job print showing the first; then a command that works on the
+// cabinet in the editor (the window lets none through while the job runs;
+// the engine is asked here): the editor was never the job's, so the command
+// works on the person's cabinet and the job goes on to its last page.
 TEST_F(ProjectPrinting, ACommandGivenDuringAJobWorksOnThePersonsCabinet) {
   MakeJob({{"Left.k3D", 24}, {"Mid.k3D", 30}, {"Right.k3D", 36}});
-  const std::string stopped =
-      "The job print was stopped: the command given works on the cabinet in the editor, which the job was using. The "
-      "pages printed before stay as they are; print the job again for the rest.";
   struct TCommand {
     const char* what;
     std::vector<TBoxButton> answers;  // after the words
@@ -353,15 +346,16 @@ TEST_F(ProjectPrinting, ACommandGivenDuringAJobWorksOnThePersonsCabinet) {
     Print.AllCabinetsJobCutListExecute();
     ViewBusy = false;
     Print.JobPrintingATimer();
-    ASSERT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], 24) << "the job shows the first cabinet";
+    ASSERT_EQ(Loaded, std::vector<int>{0});
+    ASSERT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], 36) << "the job took the editor";
     Boxes.Shown.clear();
-    Boxes.Answers = {TBoxButton::Ok};  // the words
-    Boxes.Answers.insert(Boxes.Answers.end(), c.answers.begin(), c.answers.end());
+    Boxes.Answers.assign(c.answers.begin(), c.answers.end());
     c.give();
-    EXPECT_EQ(Boxes.Shown.empty() ? std::string("(nothing was said)") : Boxes.Shown[0].Message, stopped);
-    EXPECT_FALSE(Print.JobRunning || ArmedA || ArmedB) << "the job goes on";
-    EXPECT_FALSE(Session.Lent());
+    EXPECT_TRUE(Print.JobRunning) << "the job stopped";
     c.check();
+    RunJob();
+    EXPECT_EQ(Loaded, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(Printer.Documents.size(), 3u);
   }
 
   // The Setup page's Save of the person's own library file, the job showing
@@ -374,13 +368,12 @@ TEST_F(ProjectPrinting, ACommandGivenDuringAJobWorksOnThePersonsCabinet) {
   Print.AllCabinetsJobCutListExecute();
   ViewBusy = false;
   Print.JobPrintingATimer();
-  ASSERT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], 24) << "the job shows the first cabinet";
+  ASSERT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], 36) << "the job took the editor";
   fs::remove(Data / "Cabinets" / "Mine.k3D");
   Boxes.Shown.clear();
-  Boxes.Answers = {TBoxButton::Ok};  // the words
   Session.QuickSaveClick();
-  EXPECT_EQ(Boxes.Shown.empty() ? std::string("(nothing was said)") : Boxes.Shown[0].Message, stopped);
-  EXPECT_FALSE(Print.JobRunning || ArmedA || ArmedB) << "the job goes on";
+  EXPECT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.front().Message;
+  EXPECT_TRUE(Print.JobRunning) << "the job stopped";
   TCabinetRecord mine{};
   ASSERT_TRUE(ReadCabinetFile(Data / "Cabinets" / "Mine.k3D", mine)) << "the library file was not written";
   EXPECT_EQ(mine.dims[Dim::CabinetWidth], 36);

@@ -1095,6 +1095,50 @@ TEST_F(NestSourceWindow, ANestOfACabinetStandsWhenAnotherCabinetIsOpened) {
   }
 }
 
+// A library cabinet's DXF run (Full Cutlist DXF) and its nest, then another
+// cabinet opened, nothing edited; then the first cabinet's file written
+// over on disk with another width. The list and the nest were made from a
+// cabinet that no longer stands: the viewer and the nest say NOT CURRENT,
+// the list is not exported and the nest not saved. Base24, Base30 and
+// Base36 in turn.
+TEST_F(NestSourceWindow, AOneCabinetListAndNestWhoseFileChangedOnDiskSayNotCurrent) {
+  const auto open = [this](const char* name, double width) {
+    TCabinetRecord cabinet = Cab();
+    cabinet.dims[Dim::CabinetWidth] = width;
+    OpenCabinetFile(cabinet, name);
+  };
+  struct TRow {
+    const char* First;
+    double Width;
+    const char* Other;
+    double OtherWidth;
+  };
+  const TRow rows[] = {{"Base24.k3D", 24, "Base30.k3D", 30},
+                       {"Base30.k3D", 30, "Base36.k3D", 36},
+                       {"Base36.k3D", 36, "Base24.k3D", 24}};
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(std::string(row.First) + " listed, " + row.Other + " opened, then " + row.First + " changed on disk");
+    ASSERT_NO_FATAL_FAILURE(open(row.First, row.Width));
+    TNestForm& nest = MadeNest("CutListDXFSingle", "DXFSingleClock");
+    ASSERT_EQ(DrawnNotice(nest), "");
+    const std::vector<std::string> made = ViewerDraws([&] { ASSERT_TRUE(ByMenu("ShowCutList")); });
+    ASSERT_FALSE(made.empty());
+    ASSERT_NO_FATAL_FAILURE(open(row.Other, row.OtherWidth));
+    TCabinetRecord changed{};
+    ASSERT_TRUE(ReadCabinetFile(Data / "Cabinets" / row.First, changed));
+    changed.dims[Dim::CabinetWidth] = row.Width + 2;
+    ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / row.First, changed));
+
+    const std::vector<std::string> shown = ViewerDraws([&] { ASSERT_TRUE(ByMenu("ShowCutList")); });
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0], "NOT CURRENT: the cabinet was changed after this list was made. Make the list again.");
+    EXPECT_EQ(Export(),
+              "The cut list was made before the cabinet was changed, so it was not exported. Make the list again, "
+              "then export it.");
+    ExpectNotCurrent(nest, kCabinetChangedWords);
+  }
+}
+
 // Job1.kpJ of three cabinets, All Cabinets Cutlist DXF and its nest. A
 // note attached to the project's cabinet, the customer's name typed, a
 // price changed in the material lists and the units switched to

@@ -37,6 +37,7 @@
 #include "skin/qt/ShadeLists.h"
 #include "cutlist/Cut.h"
 #include "projects/ProjectCutList.h"
+#include "projects/ProjectPrinting.h"
 #include "projects/ProjectSession.h"
 #include "room/RoomRecord.h"
 #include "cabinet/PresetBuilder.h"
@@ -44,6 +45,7 @@
 #include "ui/CabinetPage.h"
 #include "ui/CutListMenu.h"
 #include "ui/InteriorTools.h"
+#include "ui/OutputMenus.h"
 #include "ui/SetupPage.h"
 #include "ui/UnitMenu.h"
 
@@ -2320,12 +2322,12 @@ TEST_F(ReplacingAnEditedCabinetWindow, EveryRunOverTheProjectAsksAboutTheCabinet
 
 // "Job.kpJ" open, its cabinet in the editor saved into the library as
 // Mine.k3D (the library's from then on) and widened, not saved; then each
-// job print, which loads the project's cabinets into the editor in its
-// place: each asks the library's question first, and Escape leaves the edit
-// on screen and the command unstarted. A part changed in every cabinet of
-// the project changes the project's cabinets only: it asks nothing about
-// Mine.k3D, which stays in the editor with its edit, still unsaved.
-TEST_F(ReplacingAnEditedCabinetWindow, ALibraryCabinetChangedWhileAProjectIsOpenIsAskedAboutBeforeTheProjectsLoad) {
+// job print, which prints the project's cabinets from models of its own and
+// puts none of them in the editor: it asks nothing about Mine.k3D, only
+// says that the printing begins, and once stopped the edit is on screen,
+// still unsaved. A part changed in every cabinet of the project changes the
+// project's cabinets only: it asks nothing about Mine.k3D either.
+TEST_F(ReplacingAnEditedCabinetWindow, ALibraryCabinetChangedWhileAProjectIsOpenIsLeftAloneByTheProjectsOutputs) {
   MakeJobOfTwo();
   if (HasFatalFailure()) return;
   Files.Answers.push_back(Mine());
@@ -2346,15 +2348,22 @@ TEST_F(ReplacingAnEditedCabinetWindow, ALibraryCabinetChangedWhileAProjectIsOpen
   };
   for (const auto& [what, act] : commands) {
     SCOPED_TRACE(what);
-    boxes.Steps = {TBoxStep::Escape};
+    boxes.Steps = {TBoxStep::Ok};
     act();
-    ASSERT_TRUE(test::WaitPastPostedEvents());
-    EXPECT_EQ(boxes.Shown, std::vector<std::string>{kNotSavedQuestion});
+    TPrintCommands& job = Form->OutputMenus().PrintCommands();
+    ASSERT_TRUE(test::WaitUntil([&] { return job.JobUnderWay(); }));
+    ASSERT_EQ(boxes.Shown.size(), 1u) << boxes.Shown.front();
+    EXPECT_EQ(boxes.Shown[0].rfind("The printing is about to begin", 0), 0u) << boxes.Shown[0];
     boxes.Shown.clear();
-    for (const char* clock : {"JobPrintingA", "CabinetLoadClock"})
-      EXPECT_FALSE(Form->SessionTimer(clock)->isActive()) << clock;
+    auto* stop = Form->findChild<QPushButton*>("JobPrintStop");
+    ASSERT_TRUE(stop && test::WaitUntil([stop] { return stop->isVisible(); }));
+    QTest::mouseClick(stop, Qt::LeftButton, Qt::NoModifier, stop->rect().center());
+    ASSERT_TRUE(test::WaitUntil([&] { return !job.JobUnderWay(); }));
+    EXPECT_TRUE(boxes.Shown.empty()) << boxes.Shown.front();
+    EXPECT_FALSE(Form->SessionTimer("CabinetLoadClock")->isActive());
     EXPECT_EQ(Shown("StatusBar3", 1), "Mine.k3D");
     EXPECT_EQ(Shown("StatusBar1", 0), Width(33));
+    EXPECT_TRUE(Form->Session().UpdateSavedState()) << "the edit no longer counts as unsaved";
   }
   // Yes to the part change's own question, the only one it asks: the
   // project takes the part, and the editor keeps Mine.k3D as it was.

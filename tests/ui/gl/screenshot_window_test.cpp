@@ -29,8 +29,16 @@
 #include <QTabWidget>
 #include <algorithm>
 #include <QTimer>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabBar>
 #include <QToolButton>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include "GlApp.h"
@@ -58,7 +66,25 @@ namespace {
 namespace fs = std::filesystem;
 
 using test::App;
+using test::WaitPastPostedEvents;
 using test::WaitUntil;
+
+// `action` tried from the menus as a person would: the menu of the bar that
+// holds it clicked, and where it opens, the whole way to the item. False
+// when the menu did not open (a job print under way lets none open).
+bool TryMenuOf(QMenuBar* bar, QAction* action) {
+  QMenu* top = nullptr;
+  for (QAction* a : bar->actions()) {
+    std::vector<QMenu*> path;
+    if (a->menu() && byhand::MenuPath(a->menu(), action, path)) top = a->menu();
+  }
+  if (!top) return false;
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(top->menuAction()).center());
+  if (!WaitPastPostedEvents() || !top->isVisible()) return false;
+  QTest::keyClick(top, Qt::Key_Escape);
+  if (!WaitUntil([] { return QApplication::activePopupWidget() == nullptr; })) return false;
+  return byhand::ChooseMenu(bar, action);
+}
 
 class TOkPresenter : public IMessagePresenter {
  public:
@@ -380,25 +406,33 @@ class KeptEditWindow : public test::MainViewWindow {
     ASSERT_EQ(Drawn("StatusBar3", 1), "Cab2.k3D");
   }
   // "All Cabinets/ With Cutlist Each" chosen from the menu at a half-second
-  // step, `whileA1` done while the job shows A1, before its picture, and
-  // the job waited out to its three pictures.
-  void PrintJobDoingWhileA1(const std::function<void()>& whileA1) {
+  // step, `whileShown` done while the job shows cabinet `cabinet` (1-3),
+  // before its picture, and the job waited out to its three pictures.
+  // `asked` answers what the job asks before its paper.
+  void PrintJobDoingWhile(int cabinet, const std::function<void()>& whileShown,
+                          const std::vector<TBoxButton>& asked = {}) {
     Form->Cut1().Printer = &Printer;
     for (const char* name : {"JobPrintingA", "JobPrintingB"}) Form->SessionTimer(name)->setInterval(500);
     Printer.All.clear();
     Printer.Documents.clear();
     Boxes.Shown.clear();
-    Boxes.Answers = {TBoxButton::Ok};  // paper
+    Boxes.Answers.assign(asked.begin(), asked.end());
+    Boxes.Answers.push_back(TBoxButton::Ok);  // paper
     ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction("AllCabinetsJobCutList")));
+    TPrintCommands& job = Form->OutputMenus().PrintCommands();
     ASSERT_TRUE(WaitUntil(
-        [&] { return Form->OutputMenus().PrintCommands().JobRunning && Drawn("StatusBar3", 1) == "Cab1.k3D"; },
+        [&] {
+          return job.JobRunning && job.JobPrintIndex == cabinet - 1 && Form->SessionTimer("JobPrintingB")->isActive();
+        },
         120000));
-    whileA1();
-    ASSERT_TRUE(
-        WaitUntil([&] { return !Form->OutputMenus().PrintCommands().JobRunning && Printer.All.size() == 3; }, 120000))
+    ASSERT_EQ(Printer.All.size(), std::size_t(cabinet - 1));
+    whileShown();
+    ASSERT_TRUE(WaitUntil([&] { return !job.JobUnderWay() && Printer.All.size() == 3; }, 120000))
         << Printer.All.size() << " pictures";
     Settle();
   }
+  void PrintJobDoingWhileA1(const std::function<void()>& whileA1) { PrintJobDoingWhile(1, whileA1); }
+  bool TryMenu(QAction* action) { return TryMenuOf(Form->menuBar(), action); }
   // The job's pages are those of `untouched`, picture for picture, and their
   // lists name the cabinets 24, 30 and 36 wide in turn.
   void ExpectTheJobAsPrinted(const std::vector<TImage>& untouched) {
@@ -564,69 +598,222 @@ TEST_F(KeptEditWindow, ChangePartInProjectPressedDuringAJobPrintChangesNothingOf
   EXPECT_EQ(Boxes.Shown[0].Message.rfind("This will set the \"", 0), 0u) << Boxes.Shown[0].Message;
 }
 
-// "Save Cabinet File As..." on the Cabinet page: the view is drawn again
-// at once and a drag with Ctrl held turns it. Then the project's A1 picked,
-// widened to 28 and kept out of a job print by No, and Save Cabinet File As
-// chosen while the job shows A1 as the project holds it (24 wide): the job
-// stops, in words, and the cabinet saved is the person's, 28 wide, which the
-// editor then holds as that file.
-TEST_F(KeptEditWindow, ACabinetSavedAsDuringAJobPrintIsThePersonsAndStopsTheJob) {
-  ASSERT_NO_FATAL_FAILURE(AddCabinet("Cab1.k3D", 24));
-  ASSERT_NO_FATAL_FAILURE(AddCabinet("Cab2.k3D", 30));
-  ASSERT_NO_FATAL_FAILURE(AddCabinet("Cab3.k3D", 36));
-  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarB"));
-  Files.Answers.push_back(Dir / "Cabinets" / "Mine.k3D");
-  ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction("SaveFile")));
-  Settle();
-  ASSERT_EQ(Drawn("StatusBar3", 1), "Mine.k3D");
-  TGLViewer* viewer = Form->GLSceneViewer1();
-  const QPoint middle(viewer->width() / 2, viewer->height() / 2);
-  const scene::TVec3f before = Form->View3D().View.CabinetCamera->Position;
-  QTest::mousePress(viewer, Qt::LeftButton, Qt::ControlModifier, middle);
-  QTest::mouseEvent(QTest::MouseMove, viewer, Qt::NoButton, Qt::ControlModifier, middle + QPoint(40, 0));
-  QTest::mouseRelease(viewer, Qt::LeftButton, Qt::ControlModifier, middle + QPoint(40, 0));
-  EXPECT_NE(Form->View3D().View.CabinetCamera->Position, before) << "the view did not take the drag";
-  Settle();
-
-  // A1 back in the editor, widened, not saved.
-  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarC"));
-  byhand::Choose(Form->findChild<QComboBox*>("CabinetList"), 0);
-  Settle();
-  ASSERT_EQ(Drawn("StatusBar3", 1), "Cab1.k3D");
+// The project's middle cabinet, A2 of three, widened to 31 and kept out of
+// the project by No, in the editor; the job printed once with nothing given,
+// then again for each command of the table, given while the job shows the
+// first, middle or last cabinet, from the page a person would give it on.
+// The window waits while the job runs: no command is taken, no box comes,
+// the project and cabinet files stay as they were, every page's picture is
+// the one the job printed untouched, and after the job the editor holds the
+// person's A2 with the kept edit, 31 wide, as before.
+TEST_F(KeptEditWindow, CommandsGivenDuringAJobPrintWaitAndChangeNothing) {
+  ASSERT_NO_FATAL_FAILURE(AddThreeAndPickA2());
+  const TFraction& units = Form->Fraction1();
   ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarB"));
   QComboBox* dims = Form->Cabinet().DimsSort();
-  Answer(28);
+  Answer(31);
   byhand::Choose(dims, dims->findText(QStringLiteral("Cabinet Width")));
   Settle();
-  const TFraction& units = Form->Fraction1();
-  ASSERT_EQ(Drawn("StatusBar1", 0), units.LengthText(28));
-
-  Form->Cut1().Printer = &Printer;
-  for (const char* name : {"JobPrintingA", "JobPrintingB"}) Form->SessionTimer(name)->setInterval(30);
-  auto pictures = [&] {
-    std::size_t n = 0;
-    for (const auto& doc : Printer.Documents) n += doc.Pictures.size();
-    return n;
+  ASSERT_EQ(Drawn("StatusBar1", 0), units.LengthText(31));
+  // The job's question about the edit: No, then the words that say so.
+  const std::vector<TBoxButton> keptOut = {TBoxButton::No, TBoxButton::Ok};
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarC"));
+  ASSERT_NO_FATAL_FAILURE(PrintJobDoingWhile(1, [] {}, keptOut));
+  const std::vector<TImage> untouched = Printer.All;
+  const TCabinetRecord person = Form->Session().CurrentCabinet;
+  const auto project = ReadWholeFile(Dir / "Projects" / "Untitled.kpJ");
+  ASSERT_TRUE(project);
+  auto cabinetFiles = [this] {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(Dir / "Cabinets"))
+      if (const auto bytes = ReadWholeFile(e.path())) files[e.path().filename().string()] = *bytes;
+    return files;
   };
-  Boxes.Answers = {TBoxButton::No, TBoxButton::Ok, TBoxButton::Ok};  // the question, the words, paper
-  ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction("CabinetViewsOnly")));
-  // The job shows A1 as the project holds it.
-  ASSERT_TRUE(WaitUntil([&] { return Drawn("StatusBar1", 0) == units.LengthText(24); }, 120000));
-  Boxes.Shown.clear();
-  Boxes.Answers = {TBoxButton::Ok};  // the words
-  Files.Answers.push_back(Dir / "Cabinets" / "Mid.k3D");
-  ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction("SaveFile")));
-  ASSERT_TRUE(WaitUntil([&] { return !Form->OutputMenus().PrintCommands().JobRunning; }, 120000));
+  const auto cabinets = cabinetFiles();
+  const auto widget = [this](const char* name) {
+    auto* w = Form->findChild<QWidget*>(QString::fromUtf8(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  };
+  const auto click = [](QWidget* w) {
+    if (w) QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+  };
+
+  struct TCommand {
+    const char* what;
+    const char* page;  // the page shown when the job is commanded
+    int cabinet;       // the cabinet the job shows as it is given
+    std::function<void()> give;
+  };
+  const TCommand commands[] = {
+      {"Cabinet > Force Empty Cabinet, Yes", "ToolBarC", 1,
+       [&] {
+         Boxes.Answers.push_back(TBoxButton::Yes);
+         TryMenu(Form->SessionAction("EmptyCabinet"));
+       }},
+      {"Cabinet > Machining > Bottom %50 Dado", "ToolBarC", 2,
+       [&] { TryMenu(Form->SessionAction("FiftyPercentDado")); }},
+      {"the Project tab's Save", "ToolBarC", 3, [&] { click(widget("QuickJobSave")); }},
+      {"the Project tab's Grain", "ToolBarC", 1,
+       [&] {
+         Boxes.Answers.insert(Boxes.Answers.end(), {TBoxButton::Yes, TBoxButton::Ok});
+         click(widget("GrainChangeProject"));
+       }},
+      {"Rotate on the Position tab", "ToolBarE", 2, [&] { click(widget("RotateButton")); }},
+      {"Island on the Position tab", "ToolBarE", 3, [&] { click(widget("Island")); }},
+      {"a distance typed on the Position tab", "ToolBarE", 1,
+       [&] {
+         Answer(12);
+         click(widget("PositionA"));
+       }},
+      {"the Room tab clicked", "ToolBarC", 2,
+       [&] {
+         QTabWidget* pages = Form->PageControl();
+         const int room = pages->indexOf(pages->findChild<QWidget*>(QStringLiteral("ToolBarD")));
+         QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(room).center());
+       }},
+      {"File > Open Project File", "ToolBarC", 3,
+       [&] {
+         Files.Answers.push_back(Dir / "Projects" / "Untitled.kpJ");
+         TryMenu(Form->SessionAction("OpenJobFile"));
+       }},
+      {"the third cabinet picked in the project's list", "ToolBarC", 1,
+       [&] {
+         auto* list = Form->findChild<QComboBox*>("CabinetList");
+         click(list);
+         QTest::keyClick(list, Qt::Key_End);
+         QTest::keyClick(list, Qt::Key_Return);
+       }},
+      {"File > Exit", "ToolBarC", 2, [&] { TryMenu(Form->SessionAction("ExitProgram")); }},
+  };
+  for (const TCommand& c : commands) {
+    SCOPED_TRACE(std::string(c.what) + ", given while the job shows A" + std::to_string(c.cabinet));
+    ASSERT_NO_FATAL_FAILURE(ClickTab(c.page));
+    std::size_t boxesBefore = 0;
+    ASSERT_NO_FATAL_FAILURE(PrintJobDoingWhile(c.cabinet, [&] {
+      boxesBefore = Boxes.Shown.size();
+      c.give();
+      ASSERT_TRUE(WaitPastPostedEvents());
+      EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu or list opened";
+      EXPECT_EQ(Boxes.Shown.size(), boxesBefore) << "a box came: " << Boxes.Shown.back().Message;
+    }, keptOut));
+    EXPECT_EQ(Boxes.Shown.size(), boxesBefore) << "a box came after the job: " << Boxes.Shown.back().Message;
+    ASSERT_TRUE(Form->isVisible()) << "the window closed";
+    ASSERT_NO_FATAL_FAILURE(ExpectTheJobAsPrinted(untouched));
+    EXPECT_TRUE(ReadWholeFile(Dir / "Projects" / "Untitled.kpJ") == project) << "the project file changed";
+    EXPECT_TRUE(cabinetFiles() == cabinets) << "a cabinet file changed";
+    EXPECT_EQ(Form->PageControl()->currentWidget()->objectName().toStdString(), c.page);
+    EXPECT_TRUE(std::memcmp(&Form->Session().CurrentCabinet, &person, sizeof person) == 0)
+        << "the person's cabinet changed";
+    EXPECT_EQ(Drawn("StatusBar3", 1), "Cab2.k3D");
+    EXPECT_EQ(Drawn("StatusBar1", 0), units.LengthText(31));
+    Input.Steps.clear();
+    Boxes.Answers.clear();
+    Files.Answers.clear();
+  }
+}
+
+// While a job print runs, its words and a Stop button stand above the
+// pages: "Printing the job "Untitled.kpJ": cabinet 2 of 3." as the job shows
+// the middle cabinet. Stop pressed there ends the job: the first cabinet's
+// page is printed and no other, the words go, and the window takes commands
+// again (the Room tab opens).
+TEST_F(KeptEditWindow, TheJobPrintSaysHowFarItIsAndStopEndsIt) {
+  ASSERT_NO_FATAL_FAILURE(AddThreeAndPickA2());
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarC"));
+  Form->Cut1().Printer = &Printer;
+  for (const char* name : {"JobPrintingA", "JobPrintingB"}) Form->SessionTimer(name)->setInterval(500);
+  Boxes.Answers = {TBoxButton::Ok};  // paper
+  ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction("AllCabinetsJobCutList")));
+  auto* words = Form->findChild<QLabel*>("JobPrintProgress");
+  auto* stop = Form->findChild<QPushButton*>("JobPrintStop");
+  ASSERT_TRUE(words && stop);
+  const QString second = QStringLiteral("Printing the job \"Untitled.kpJ\": cabinet 2 of 3.");
+  ASSERT_TRUE(WaitUntil([&] {
+    return words->isVisible() && words->text() == second &&
+           Form->SessionTimer("JobPrintingB")->isActive();
+  }));
+  EXPECT_TRUE(test::DrawnWhole(*Form, *words, words->contentsRect(), second)) << "the words do not read whole";
+  EXPECT_TRUE(test::DrawnWhole(*Form, *stop, stop->rect().adjusted(4, 2, -4, -2), QStringLiteral("Stop")))
+      << "the button's word does not read whole";
+  const std::size_t boxes = Boxes.Shown.size();
+  QTest::mouseClick(stop, Qt::LeftButton, Qt::NoModifier, stop->rect().center());
+  ASSERT_TRUE(WaitUntil([&] { return !Form->OutputMenus().PrintCommands().JobUnderWay(); }));
   Settle();
-  TCabinetRecord mid{};
-  ASSERT_TRUE(ReadCabinetFile(Dir / "Cabinets" / "Mid.k3D", mid));
-  EXPECT_EQ(mid.dims[Dim::CabinetWidth], 28) << "the cabinet the job showed was saved";
-  EXPECT_EQ(Boxes.Shown.empty() ? std::string("(nothing was said)") : Boxes.Shown[0].Message,
-            "The job print was stopped: the command given works on the cabinet in the editor, which the job was "
-            "using. The pages printed before stay as they are; print the job again for the rest.");
-  EXPECT_EQ(Drawn("StatusBar3", 1), "Mid.k3D");
-  EXPECT_EQ(Drawn("StatusBar1", 0), units.LengthText(28));
-  EXPECT_LT(pictures(), 3u) << "the job went on";
+  EXPECT_FALSE(words->isVisible());
+  EXPECT_EQ(Printer.All.size(), 1u) << "pages printed after the Stop";
+  EXPECT_FALSE(Form->SessionTimer("JobPrintingA")->isActive() || Form->SessionTimer("JobPrintingB")->isActive());
+  EXPECT_EQ(Boxes.Shown.size(), boxes) << Boxes.Shown.back().Message;
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarD"));
+}
+
+// A2 widened to 31 and kept out of a job print by No; the window closed
+// while the job shows A1. The program first asks whether to stop the job:
+// No keeps both the window and the job; asked again, Yes stops it, and then
+// the question about the person's unsaved A2 comes as it comes without a
+// job. Escape on it keeps the window, the edit still 31 wide.
+TEST_F(KeptEditWindow, TheWindowClosedDuringAJobPrintAsksToStopItThenAboutTheEdit) {
+  ASSERT_NO_FATAL_FAILURE(AddThreeAndPickA2());
+  const TFraction& units = Form->Fraction1();
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarB"));
+  QComboBox* dims = Form->Cabinet().DimsSort();
+  Answer(31);
+  byhand::Choose(dims, dims->findText(QStringLiteral("Cabinet Width")));
+  Settle();
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarC"));
+  const std::string stopQuestion = "A job print is under way. Stop it and close the program?";
+  const std::string editQuestion =
+      "This cabinet has not been saved, do you wish to save it into the project \"Untitled.kpJ\"?";
+  TPrintCommands& job = Form->OutputMenus().PrintCommands();
+  Form->Cut1().Printer = &Printer;
+  for (const char* name : {"JobPrintingA", "JobPrintingB"}) Form->SessionTimer(name)->setInterval(500);
+  Boxes.Answers = {TBoxButton::No, TBoxButton::Ok, TBoxButton::Ok};  // the edit kept out, the words, paper
+  ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction("AllCabinetsJobCutList")));
+  ASSERT_TRUE(WaitUntil([&] { return job.JobRunning && Form->SessionTimer("JobPrintingB")->isActive(); }));
+
+  Boxes.Shown.clear();
+  Boxes.Answers = {TBoxButton::No};
+  Form->close();
+  ASSERT_TRUE(WaitPastPostedEvents());
+  ASSERT_EQ(Boxes.Shown.size(), 1u);
+  EXPECT_EQ(Boxes.Shown[0].Message, stopQuestion);
+  EXPECT_TRUE(Form->isVisible());
+  EXPECT_TRUE(job.JobUnderWay()) << "No stopped the job";
+
+  Boxes.Shown.clear();
+  Boxes.Answers = {TBoxButton::Yes, TBoxButton::None};
+  Form->close();
+  ASSERT_TRUE(WaitPastPostedEvents());
+  std::vector<std::string> asked;
+  for (const auto& b : Boxes.Shown) asked.push_back(b.Message);
+  EXPECT_EQ(asked, (std::vector<std::string>{stopQuestion, editQuestion}));
+  EXPECT_TRUE(Form->isVisible());
+  EXPECT_FALSE(job.JobUnderWay());
+  Settle();
+  EXPECT_EQ(Drawn("StatusBar3", 1), "Cab2.k3D");
+  EXPECT_EQ(Drawn("StatusBar1", 0), units.LengthText(31));
+}
+
+// The view dragged with Ctrl held while a job print shows A1: the drag does
+// not reach the view, and every picture of the job is the one the job
+// printed when nobody touched it. After the job the drag turns the view.
+TEST_F(KeptEditWindow, AViewDraggedDuringAJobPrintTurnsNoPicture) {
+  ASSERT_NO_FATAL_FAILURE(AddThreeAndPickA2());
+  ASSERT_NO_FATAL_FAILURE(PrintJobDoingWhileA1([] {}));
+  const std::vector<TImage> untouched = Printer.All;
+  TGLViewer* viewer = Form->GLSceneViewer1();
+  const auto drag = [&] {
+    const QPoint middle(viewer->width() / 2, viewer->height() / 2);
+    QTest::mousePress(viewer, Qt::LeftButton, Qt::ControlModifier, middle);
+    for (int step = 1; step <= 4; ++step)
+      QTest::mouseEvent(QTest::MouseMove, viewer, Qt::NoButton, Qt::ControlModifier, middle + QPoint(30 * step, 10));
+    QTest::mouseRelease(viewer, Qt::LeftButton, Qt::ControlModifier, middle + QPoint(120, 10));
+  };
+  ASSERT_NO_FATAL_FAILURE(PrintJobDoingWhileA1(drag));
+  ASSERT_NO_FATAL_FAILURE(ExpectTheJobAsPrinted(untouched));
+  const scene::TVec3f before = Form->View3D().View.CabinetCamera->Position;
+  drag();
+  EXPECT_NE(Form->View3D().View.CabinetCamera->Position, before) << "the view takes no drag after the job";
 }
 
 // A job print on paper of about a letter page's length, picked so that the
@@ -999,11 +1186,9 @@ TEST_F(ScreenShotWindow, APrintCommandedDuringAJobPrintIsNotAPageOfIt) {
   ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("AllCabinetsJobCutList")));
   ASSERT_TRUE(WaitUntil([&] { return form.OutputMenus().PrintCommands().JobRunning; }));
   Boxes.Shown.clear();
-  ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("PrintCutList")));
-  ASSERT_EQ(Boxes.Shown.size(), 1u);
-  EXPECT_EQ(Boxes.Shown[0].rfind("The print \"Job print - ", 0), 0u) << Boxes.Shown[0];
-  EXPECT_NE(Boxes.Shown[0].find("is being made: nothing else can be printed until it is done."), std::string::npos)
-      << Boxes.Shown[0];
+  // The window waits for the job: the menu does not open, nothing is said.
+  EXPECT_FALSE(TryMenuOf(form.menuBar(), form.SessionAction("PrintCutList")));
+  EXPECT_TRUE(Boxes.Shown.empty()) << Boxes.Shown[0];
   ASSERT_TRUE(WaitUntil([&] { return !form.OutputMenus().PrintCommands().JobRunning && !form.Printer().Written().empty(); }));
   ExpectNothingMoreOfTheJob(form);
   ASSERT_EQ(form.Printer().Written().size(), 1u);
