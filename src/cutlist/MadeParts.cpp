@@ -46,14 +46,28 @@ int AreaIndex(const TDoorRow& row) {
   }
 }
 
+// The table the probes measure on. Made once a thread and emptied for each
+// cabinet: a part table is costly to make, and every cabinet of a list and
+// every edit is probed.
+struct TProbeTable {
+  TWood Wood;
+  TFraction Fraction;
+  TProbeTable() { Wood.MeasureOnly = true; }
+};
+TProbeTable& ProbeTable() {
+  thread_local TProbeTable table;
+  return table;
+}
+
 // Measures one member, or one area's mid members, as the list does, with a
 // table of its own: nothing is listed, drawn or recorded.
 struct TProbe {
-  TWood Wood;
-  TFraction Fraction;
+  TWood& Wood;
   TEmitContext Context;
-  TProbe(const TCabinetRecord& cabinet, const TCabinetLayout& layout, const TCabinetScene& scene)
-      : Context{Wood, Fraction, cabinet, layout, scene} {
+  TProbe(TProbeTable& table, const TCabinetRecord& cabinet, const TCabinetLayout& layout,
+         const TCabinetScene& scene)
+      : Wood(table.Wood), Context{table.Wood, table.Fraction, cabinet, layout, scene} {
+    Wood.ClearEstimate();
     CalcDoorMidCounts(cabinet, Context.DoorMidCounts);
   }
   // The size of what `emit` left out; none: all came out larger than 0.
@@ -72,7 +86,7 @@ struct TProbe {
 TUnmadeParts UnmadeDoorsAndDrawers(const TCabinetRecord& cabinet, const TCabinetLayout& layout,
                                    const TCabinetScene& scene, std::vector<TShortOpening>* found) {
   TUnmadeParts unmade;
-  TProbe probe(cabinet, layout, scene);
+  TProbe probe(ProbeTable(), cabinet, layout, scene);
   const int sections = std::clamp<int>(cabinet.SectionCount, 1, kSections);
   // The smallest part of each door area and drawer that is left out. The
   // blocks of sections the cabinet does not have hold no doors or drawers.

@@ -241,7 +241,7 @@ void EmitPart(const TPartDescriptor& part, TEmitContext& c) {
     Measure(part, *cube, c);
   wood.PartNames = !c.Compression && !part.GroupUncompressed.empty() ? part.GroupUncompressed : part.Group;
   wood.TextStock = wood.SearchWood;
-  if (!wood.AddPart()) return;  // no size: no row, no work, no file
+  if (!wood.AddPart() || wood.MeasureOnly) return;  // no size: no row, no work, no file
   if (part.ExtraWork) part.ExtraWork(c);
   if (!part.HasPartFile) return;
   // Every piece a row counts must reach the saw and the nesting.
@@ -250,6 +250,7 @@ void EmitPart(const TPartDescriptor& part, TEmitContext& c) {
 }
 
 void WritePartFiles(const TPartDescriptor& part, TEmitContext& c, int k, const std::vector<TPieceFile>& pieces) {
+  if (c.Wood.MeasureOnly) return;
   const double thickness = c.Cabinet.thk[k];
   const std::string material = c.Cabinet.mat[k].Get();
   const std::string decimal = DecimalThickness(thickness);

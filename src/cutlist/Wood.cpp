@@ -104,6 +104,7 @@ bool TWood::AddPart() {
     if (std::find(LeftOut.begin(), LeftOut.end(), name) == LeftOut.end()) LeftOut.push_back(std::move(name));
     return false;
   }
+  if (MeasureOnly) return true;
   if (PartCount < 0) PartCount = 0;
   if (PartTable.size() <= static_cast<std::size_t>(PartCount)) PartTable.resize(PartCount + 1);
   TPartRowRecord& row = PartTable[PartCount];
@@ -139,7 +140,7 @@ void TWood::FindPlyWood() { CurrentSheet = FindOrAdd(SheetNames, SheetSums_, Ply
 void TWood::FindGlass() { CurrentGlass = FindOrAdd(GlassNames, GlassSums_, GlassCT, SearchWood); }
 
 void TWood::AddToEstimate() {
-  if (!PartSizeUsable()) return;  // left out of the run: bought for nothing
+  if (MeasureOnly || !PartSizeUsable()) return;  // left out of the run: bought for nothing
   if (IsSheetGoods(SearchWood)) {
     FindPlyWood();
     const double area = Length * Width * Quantity / DivideSquare;

@@ -128,6 +128,10 @@ class TWood {
   // kick: the advice under what was left out speaks of them. Cleared with
   // LeftOut.
   bool CornerOrDetachedKick = false;
+  // The table only tells which parts would be left out: a part of a usable
+  // size adds no row, no estimate and no part file. The look for doors and
+  // drawers that cannot be made measures every one of them this way.
+  bool MeasureOnly = false;
 
   // ---- operations ----
   // Appends the current part as a row; a part of no usable size is left out
