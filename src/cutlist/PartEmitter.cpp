@@ -186,6 +186,7 @@ const TPartDescriptor* FindMember(const std::string& code) {
 }
 
 void SetStockForm(TEmitContext& c, int k) {
+  if (c.Wood.MeasureOnly) return;  // the stock names only the estimate and the files
   c.Fraction.RealValue = c.Cabinet.thk[k];
   c.Fraction.FormatLength();
   c.StockKey = c.Cabinet.mat[k].Get() + "-" + c.Fraction.ReturnData;
