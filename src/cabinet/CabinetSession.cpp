@@ -1,5 +1,4 @@
 #include "cabinet/CabinetSession.h"
-#include "cabinet/EditorLoan.h"
 
 #include <algorithm>
 #include <cctype>
@@ -495,9 +494,8 @@ bool TCabinetSession::SaveCabinetFile(const fs::path& file) {
     XiDialog1_.ShowErrorBox("The cabinet \"" + name + "\" was not saved. " + r.Error);
     return false;
   }
-  // The edit kept is the file's now, unless the editor is lent: the one
-  // saved is the command's, and the loan gives the edit back.
-  if (!Lent()) ForgetKeptEdit();
+  // The edit kept is the file's now.
+  ForgetKeptEdit();
   // The scratch file every start and template writes is no library file
   // of the person's: the cabinet in it still belongs nowhere.
   Origin_ = name == kUntitledName ? TCabinetOrigin::Nowhere(file) : TCabinetOrigin::LibraryFile(file);
@@ -661,9 +659,6 @@ void TCabinetSession::OpenCabinetClockTimer() {
 }
 
 void TCabinetSession::SaveFileExecute() {
-  // The person's own cabinet is saved, not one a command shows meanwhile
-  // (a job print's): the command takes the editor back first.
-  TakeBackEditor();
   SaveCabinet.InitialDir = DataFolder / "Cabinets";
   // The scratch name is never offered: a new user would take it, and the
   // next start would write over the cabinet without a word.
@@ -685,7 +680,6 @@ void TCabinetSession::SaveFileExecute() {
 }
 
 void TCabinetSession::QuickSaveClick() {
-  TakeBackEditor();
   // The quick save writes the library file the cabinet came from, and no
   // other: a cabinet of no library file of its own (a project's copy, a
   // template, a preset) is given one by the user through Save As instead of
@@ -747,7 +741,6 @@ void TCabinetSession::LoadTemplateExecute(bool frameless) {
   const std::string question = std::string(frameless ? "Load in empty frameless cabinet?" : "Load in empty frame cabinet?") +
                                "\rCabinet information in memory will be lost, proceed?";
   StopPresetsOn(*this);
-  TakeBackEditor();
   if (!XiDialog1_.ShowYesNoBox(question)) return;
   if (!LoadTemplate(frameless)) return;  // told; nothing changed
   // A new cabinet has no place in a project: its lists label it as the
@@ -923,12 +916,10 @@ void TCabinetSession::SelectPartMaterial() {
 }
 
 void TCabinetSession::DimsSortChange() {
-  if (Lent()) return;
   EditDimension();
 }
 
 void TCabinetSession::DimsSortKeyDown(TDimsKey key) {
-  if (Lent()) return;
   if (key == TDimsKey::Up || key == TDimsKey::Down)
     SelectOnlyMode = 1;
   else if (key == TDimsKey::Enter)
@@ -1074,16 +1065,12 @@ bool TCabinetSession::ShowsKeptEdit() const {
 }
 
 void TCabinetSession::MoveOrigins(const std::function<void(TCabinetOrigin&)>& move) {
-  // The origins a loan would give back are the ones before the move.
-  TakeBackEditor();
   move(Origin_);
   if (Kept_) move(Kept_->Origin);
 }
 
 void TCabinetSession::ChangeWhereFrom(const std::function<bool(const TCabinetOrigin&)>& of,
                                       const std::function<void(TCabinetRecord&)>& change) {
-  // The change is the person's cabinet's, not a lent one's.
-  TakeBackEditor();
   if (Kept_ && of(Kept_->Origin)) {
     change(Kept_->Base);
     change(Kept_->Edit);
@@ -1120,9 +1107,6 @@ void TCabinetSession::PutBackKeptEdit() {
 }
 
 bool TCabinetSession::MayReplaceCabinet() {
-  // The person's cabinet, lent to a job print, is what they would lose: it
-  // is back on screen before they are asked, and what comes in replaces it.
-  TakeBackEditor();
   // A preset builds only the cabinet it started on: it stops before the
   // question, whose box would otherwise let it build on behind it.
   StopPresetsOn(*this);

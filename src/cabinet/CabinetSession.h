@@ -27,7 +27,6 @@
 
 namespace trevona {
 
-class TEditorLoan;
 class TWoodForm;
 
 // ---- product constants ----
@@ -269,8 +268,8 @@ class TCabinetSession : public IInteriorServices {
   void EditDimension();
   void SelectDimension();
   void SelectPartMaterial();
-  // The person's choice in the dimension list and their keys there; both do
-  // nothing while the editor is lent.
+  // The person's choice in the dimension list and their keys there, which
+  // select, step or edit the chosen dimension.
   void DimsSortChange();
   void DimsSortKeyDown(TDimsKey key);
   void FixSectionOpening() override;
@@ -314,26 +313,12 @@ class TCabinetSession : public IInteriorServices {
   // was saved.
   bool SaveForRoom();
 
-  // ---- the editor lent to a command (TEditorLoan) ----
-  // A command holds the editor: it takes no input from the person.
-  bool Lent() const { return !Loans_.empty(); }
-  // A command of the person's own that puts another cabinet in the editor
-  // (another project, another of its cabinets) takes the editor back first:
-  // every loan gives the person's cabinet back now, and its holder stops.
-  void TakeBackEditor();
-  // Parts of the editor kept outside this session (the project's choice in
-  // its cabinet list, the slot its cabinet is compared with): a loan asks
-  // each for the step that gives its part back as it is now.
-  using TEditorPart = std::function<std::function<void()>()>;
-  void KeepEditorPart(const void* owner, TEditorPart part) { EditorParts_.emplace_back(owner, std::move(part)); }
-
   // ---- an edit the person kept ----
   // No to the question whether to save an edit where its cabinet came from
   // keeps the edit: it stays in the editor, with its undo steps, until the
   // person drops it or another cabinet really replaces it (a project left,
-  // a cabinet loaded by choice). A command that shows other cabinets
-  // meanwhile (a job print, the saved cabinet the room takes) borrows the
-  // editor (TEditorLoan), which gives it back with the rest.
+  // a cabinet loaded by choice). The outputs read the project's cabinets
+  // into models of their own and leave it where it is.
   void KeepEdit();
   // The editor holds the kept edit as it was kept, unchanged since.
   bool ShowsKeptEdit() const;
@@ -391,7 +376,6 @@ class TCabinetSession : public IInteriorServices {
   const TFraction& Units() const { return Fraction1_; }
 
  private:
-  friend class TEditorLoan;
   bool LoadTemplate(bool frameless);
   // Who a save of the editor's cabinet is for.
   enum class TSaveAsked {
@@ -446,8 +430,6 @@ class TCabinetSession : public IInteriorServices {
   std::unique_ptr<TKeptEdit> Kept_;
   TCabinetRecord PresetCopy_{};  // all zero until a preset builds: no cabinet is like it
   bool Started_ = false;  // the start-up sequence ran to its end
-  std::vector<TEditorLoan*> Loans_;  // held now, the first taken first
-  std::vector<std::pair<const void*, TEditorPart>> EditorParts_;
 };
 
 // The 102 dimension names as the sorted combo shows them.

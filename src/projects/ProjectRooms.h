@@ -26,8 +26,9 @@ class IProjectRooms {
     (void)cabinetFile;
     return std::nullopt;
   }
-  // The placed copy of the working cabinet made again.
-  virtual void RebuildRoomCabinet() {}
+  // The placed copy of the project's cabinet of that file name made again,
+  // as the project now holds it.
+  virtual void RebuildRoomCabinet(const std::string& cabinetFile) { (void)cabinetFile; }
   virtual void StoreRoomSettings() {}
   // Every room emptied (cabinet slots cleared, furnishings hidden, counts 0).
   virtual void ClearRooms() {}

@@ -1,6 +1,5 @@
 #include "projects/ProjectSession.h"
 
-#include "cabinet/EditorLoan.h"
 
 #include <algorithm>
 #include <cctype>
@@ -147,24 +146,8 @@ TProjectSession::TProjectSession(TCabinetSession& session, TXiDialog& dialog, TW
     Changes.Tell({.Status = "Not saved: the change to \"" + KeyText(*Project_, slot) +
                             "\" stays out of the project \"" + SaveJob.FileName + "\"."});
   };
-  // The choice in the cabinet list and the slot the editor's cabinet is
-  // compared with are the editor's: a loan gives them back with it. The
-  // Position tab's island toggle and distances are the person's: a command
-  // that borrows the editor leaves them alone (CabinetLoadClockTimer), and
-  // the give-back does not set them again.
-  Session_.KeepEditorPart(this, [this]() -> std::function<void()> {
-    return [this, base = EditorBase_, cabinet = Controls.CabinetIndex, position = Controls.PositionIndex,
-            island = Controls.IslandDown] {
-      EditorBase_ = base;
-      Controls.CabinetIndex = cabinet;
-      Controls.PositionIndex = position;
-      Controls.IslandDown = island;
-    };
-  });
 }
 
-// The cabinet session goes first in the window and last in the rigs: it
-// asks for the part only when a loan begins, which neither does meanwhile.
 TProjectSession::~TProjectSession() = default;
 
 IProjectRooms& TProjectSession::RoomSeam() { return Rooms ? *Rooms : NoRooms_; }
@@ -448,7 +431,6 @@ void TProjectSession::ClearProjectInMemory() {
   // save into it (they were asked before) goes with it, and the editor
   // keeps the cabinet as the project held it, a copy that belongs nowhere:
   // the library takes it only through Save As.
-  Session_.TakeBackEditor();
   if (EditorHoldsProjectCabinet() && Session_.UpdateSavedState()) Session_.DropUnsavedChanges();
   Session_.ForgetKeptEdit();
   Project_->CabinetCount = 0;
@@ -718,9 +700,6 @@ void TProjectSession::OpenJobClockTimer() {
   SelectCurrentProject();
   FillCabinetList();
   if (DuplicateFileNames == 1) XiDialog1_.ShowWarningBox(kDuplicatesInProject);
-  // A command that still holds the editor gives it back before the
-  // project's cabinet takes its place.
-  Session_.TakeBackEditor();
   ProjectSlot() = 0;
   LoadProjectSlot();
   // The editor now shows slot 0: it is the project's cabinet. Whatever was
@@ -752,7 +731,6 @@ void TProjectSession::ProjectListChangeClockTimer() {
   SaveJob.FileName = name;
   FillCabinetList();
   if (DuplicateFileNames == 1) XiDialog1_.ShowWarningBox(kDuplicatesInProject);
-  Session_.TakeBackEditor();
   ProjectSlot() = 0;
   LoadProjectSlot();
   Session_.ForgetKeptEdit();
@@ -781,7 +759,7 @@ int TProjectSession::KeptSlot() const {
 
 void TProjectSession::KeepShownEdit() {
   // Only the project's own cabinet, as the person left it on screen.
-  if (Session_.Lent() || !EditorHoldsProjectCabinet() || EditedSlot() != KeptSlot()) return;
+  if (!EditorHoldsProjectCabinet() || EditedSlot() != KeptSlot()) return;
   if (Session_.UpdateSavedState())
     Session_.KeepEdit();
   else
@@ -793,9 +771,6 @@ bool TProjectSession::MayReplaceCabinetOfNoProject() {
 }
 
 bool TProjectSession::MaySwitchProjectCabinet() {
-  // The person's cabinet, lent to a job print, is what they would lose: it
-  // is back on screen before they are asked.
-  Session_.TakeBackEditor();
   bool replace = true;
   if (!EditorHoldsProjectCabinet()) {
     replace = Session_.MayReplaceCabinet();
@@ -830,21 +805,12 @@ bool TProjectSession::PlaceEditedCabinet(const std::function<bool()>& place) {
     return place();
   const TCabinetUsed used = CabinetForProjectCommand();
   if (used == TCabinetUsed::None) return false;
-  if (used == TCabinetUsed::OnScreen) return place();
-  // The room takes the cabinet as the project holds it, built as the
-  // editor builds it; the editor, the edit the person kept in it, comes
-  // back after.
-  TEditorLoan loan(Session_);
-  Session_.ShowSavedForm();
+  // The room builds the cabinet as the project holds it in a model of its
+  // own: an edit kept out of the project stays in the editor as it is.
   return place();
 }
 
-void TProjectSession::RebuildMovedCabinet(const std::function<void()>& rebuild) {
-  if (!EditorHoldsProjectCabinet() || !Session_.UpdateSavedState()) return rebuild();
-  TEditorLoan loan(Session_);
-  Session_.ShowSavedForm();
-  rebuild();
-}
+void TProjectSession::RebuildMovedCabinet(const std::function<void()>& rebuild) { rebuild(); }
 
 bool TProjectSession::EditAnswered() {
   if (!EditorHoldsProjectCabinet() || !Session_.UpdateSavedState()) return true;
@@ -885,8 +851,7 @@ TProjectSession::TCabinetUsed TProjectSession::CabinetForProjectCommand(bool say
 
 bool TProjectSession::HasUnsavedChanges() {
   if (!IsOpen()) return false;
-  // A kept edit is unsaved work even while the editor is lent.
-  if (ProjectUnsaved() || (Session_.Lent() && KeptSlot() >= 0)) return true;
+  if (ProjectUnsaved()) return true;
   return EditorHoldsProjectCabinet() && Session_.UpdateSavedState();
 }
 
@@ -901,8 +866,6 @@ std::string TProjectSession::UnsavedQuestion() {
 }
 
 bool TProjectSession::MayLeaveProject() {
-  // The person's cabinet, lent to a job print, is asked about as on screen.
-  Session_.TakeBackEditor();
   if (!HasUnsavedChanges()) return true;
   // No leaves the project's files as they are: the edit of its cabinet and
   // the customer fields typed stay on screen until the project is really
@@ -957,7 +920,7 @@ bool TProjectSession::SaveProject(bool withCabinet) {
     const fs::path roomFile = Session_.ProjectsFolder / RoomFileName(SaveJob.FileName);
     const bool saved = WriteProjectWithRoom([&] {
       if (rebuild) {
-        RoomSeam().RebuildRoomCabinet();
+        RoomSeam().RebuildRoomCabinet(Project_->FileName[index].Get());
       } else {
         RoomSeam().StoreRoomSettings();
         RoomSeam().WriteRoomFile(roomFile);
@@ -970,10 +933,8 @@ bool TProjectSession::SaveProject(bool withCabinet) {
     // writes only what changes from here.
     EditorBase_ = Session_.CurrentCabinet;
     Session_.MarkSaved();
-    // Saved, the edit is the project's: nothing is kept apart from it (a
-    // cabinet saved while the editor is lent leaves the person's edit to
-    // the loan).
-    if (!Session_.Lent()) Session_.ForgetKeptEdit();
+    // Saved, the edit is the project's: nothing is kept apart from it.
+    Session_.ForgetKeptEdit();
   }
   Tell({.Slot = storing ? slot : -1, .Status = SavedStatus()});
   return true;
@@ -994,14 +955,12 @@ void TProjectSession::CabinetLoadClockTimer() {
   if (Session_.Services.CloseDrawers) Session_.Services.CloseDrawers();
   // An edit the person kept stays in the editor: a command that loads the
   // project's cabinet afresh (a part changed in every cabinet, cabinets
-  // added, a job print done) loads the cabinet of that edit and puts the
-  // edit back over it. A pick of another cabinet by the person asked first
-  // and let the edit go (MaySwitchProjectCabinet). A command that borrowed
-  // the editor (a job print) loads what it asks for: the loan keeps the edit.
-  const bool output = Session_.Lent();
-  if (!output) KeepShownEdit();
+  // added) loads the cabinet of that edit and puts the edit back over it. A
+  // pick of another cabinet by the person asked first and let the edit go
+  // (MaySwitchProjectCabinet).
+  KeepShownEdit();
   const int kept = KeptSlot();
-  if (!output && kept >= 0) Controls.CabinetIndex = Controls.PositionIndex = kept;
+  if (kept >= 0) Controls.CabinetIndex = Controls.PositionIndex = kept;
   const int index = Controls.CabinetIndex;
   // The edit put back stays as the person left it, with the dimension they
   // had chosen in the list.
@@ -1020,18 +979,14 @@ void TProjectSession::CabinetLoadClockTimer() {
   if (Services.ShowSettingsPage) Services.ShowSettingsPage();
   Session_.State().CurrentDimension = 1;
   Session_.SelectDimension();
-  // A cabinet the person picked brings its island setting and, standing in
-  // the open room, where it stands to the Position tab: the distance,
-  // elevate and reveal edits then show, and change, its own. One a command
-  // shows in the borrowed editor (a job print's) is placed nowhere: the tab
-  // stays as the person left it.
-  if (!output) {
-    Controls.IslandDown = c.Milling[MillingItem::ToekickIsland] == 1;
-    if (Services.ApplyIslandButton) Services.ApplyIslandButton();
-    if (Session_.RoomOpen == 1) RoomSeam().LoadRoomPlacement(Project_->FileName[index].Get());
-  }
+  // The cabinet brings its island setting and, standing in the open room,
+  // where it stands to the Position tab: the distance, elevate and reveal
+  // edits then show, and change, its own.
+  Controls.IslandDown = c.Milling[MillingItem::ToekickIsland] == 1;
+  if (Services.ApplyIslandButton) Services.ApplyIslandButton();
+  if (Session_.RoomOpen == 1) RoomSeam().LoadRoomPlacement(Project_->FileName[index].Get());
   Session_.MarkSaved();
-  if (!output && kept == index) {
+  if (kept == index) {
     Session_.PutBackKeptEdit();
     if (shownDimension >= 0) Session_.SelectDimension(shownDimension);
   }
@@ -1042,8 +997,6 @@ void TProjectSession::DeleteCabinetClick() {
     XiDialog1_.ShowOkBox(kNoProjectDelete);
     return;
   }
-  // The slots move: a command that holds the editor gives it back first.
-  Session_.TakeBackEditor();
   // No saved cabinet is used: a cabinet is taken out.
   if (CabinetForProjectCommand(false) == TCabinetUsed::None) return;
   DeleteProjectCabinet();
@@ -1137,8 +1090,6 @@ void TProjectSession::ChangeProjectPartClick() {
   const int category = Wood_.SelectedCategory();
   if (category < 0 || category >= kCategoryCount) return;
   // The project's cabinets change: a command that holds the editor gives it
-  // back first, so that the change goes on the person's cabinet.
-  Session_.TakeBackEditor();
   if (!MayUseProject()) return;
   const std::string question = "This will set the \"" + std::string(kMaterialCategoryNames[category]) +
                                "\" in each cabinet of project \"" + SaveJob.FileName + "\" to: " +
@@ -1384,8 +1335,6 @@ void TProjectSession::SetProjectCabinetNote(const std::string& note) {
 }
 
 void TProjectSession::AddNoteCabinetExecute() {
-  // The note goes on the person's cabinet, not on one a job print shows.
-  Session_.TakeBackEditor();
   if (IsOpen()) {
     XiDialog1_.ShowOkBox(kLibraryNoteRefused);
     return;
@@ -1399,7 +1348,6 @@ void TProjectSession::AddNoteCabinetExecute() {
 }
 
 void TProjectSession::RemoveNoteCabinetExecute() {
-  Session_.TakeBackEditor();
   if (IsOpen()) {
     XiDialog1_.ShowOkBox(kLibraryNoteRemoveRefused);
     return;
@@ -1410,7 +1358,6 @@ void TProjectSession::RemoveNoteCabinetExecute() {
 }
 
 void TProjectSession::AddNoteExecute() {
-  Session_.TakeBackEditor();
   if (!IsOpen()) {
     XiDialog1_.ShowOkBox(kProjectNoteRefused);
     return;
@@ -1442,7 +1389,6 @@ void TProjectSession::SayCharactersNotKept(const std::string& typed, const std::
 }
 
 void TProjectSession::RemoveNoteExecute() {
-  Session_.TakeBackEditor();
   if (!IsOpen()) {
     XiDialog1_.ShowOkBox(kProjectNoteRemoveRefused);
     return;
@@ -1451,7 +1397,6 @@ void TProjectSession::RemoveNoteExecute() {
 }
 
 void TProjectSession::SetProjectInformation(bool attached) {
-  Session_.TakeBackEditor();
   if (!IsOpen()) {
     XiDialog1_.ShowOkBox(attached ? kInfoAttachRefused : kInfoRemoveRefused);
     return;

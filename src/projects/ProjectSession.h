@@ -23,7 +23,6 @@
 
 namespace trevona {
 
-class TEditorLoan;
 class TWoodForm;
 
 extern const char* const kUntitledProject;  // "Untitled.kpJ"

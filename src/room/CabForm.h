@@ -232,7 +232,7 @@ class TCabForm : public IProjectRooms {
   void StoreRoomSettings() override;
   void ClearRooms() override;
   // IProjectRooms: the room build's and the measures' own.
-  void RebuildRoomCabinet() override { Building_.RebuildRoomCabinet(); }
+  void RebuildRoomCabinet(const std::string& cabinetFile) override { Building_.RebuildRoomCabinet(cabinetFile); }
   void HideMeasureArrows() override { Measures_.HideMeasureArrows(); }
   bool LoadRoomPlacement(const std::string& cabinetFile) override { return Placing_.LoadRoomPlacement(cabinetFile); }
 

@@ -14,7 +14,7 @@ namespace trevona {
 // ---- the model side -----------------------------------------------------------
 
 std::shared_ptr<void> TModelRoomCabinets::BorrowWorking() {
-  if (LendEditor) return LendEditor();
+  if (OwnsWorking) return std::make_shared<int>(0);
   // The grain goes back with its cabinet: a save after a room build must
   // not write this cabinet into another cabinet's wood.
   auto backup = std::make_shared<TCabinetRecord>(Working_);

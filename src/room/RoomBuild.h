@@ -47,9 +47,9 @@ inline constexpr double kLeastPlanLineShare = 0.75;
 class IRoomCabinets {
  public:
   virtual ~IRoomCabinets() = default;
-  // The working cabinet lent to the room build for as long as the hold it
-  // gives is kept: when the hold goes, the working cabinet is back with its
-  // grain and textures and its model rebuilt.
+  // The working cabinet held by the room build for as long as the hold it
+  // gives is kept: when the hold goes, a working cabinet that is not the
+  // build's own is back with its grain and textures and its model rebuilt.
   [[nodiscard]] virtual std::shared_ptr<void> BorrowWorking() = 0;
   // The first project slot holding a cabinet of this file name.
   virtual std::optional<int> FindProjectSlot(const std::string& name) const = 0;
@@ -82,10 +82,9 @@ class TModelRoomCabinets : public IRoomCabinets {
   // The model rebuilt for the working cabinet (the program's redraw follows);
   // by default the model alone.
   std::function<void()> RebuildModel;
-  // The editor lent (TEditorLoan) where the working cabinet is the editor's:
-  // the hold gives the editor back whole. None: only the record and grain
-  // are put back.
-  std::function<std::shared_ptr<void>()> LendEditor;
+  // The working record and model are the build's own (the program's room
+  // builds never use the editor's): a hold has nothing to put back.
+  bool OwnsWorking = false;
   const scene::TNode* CurrentStock = nullptr;
   const scene::TNode* RoomCabinetArrow = nullptr;
   const scene::TNode* MaterialTemplate = nullptr;

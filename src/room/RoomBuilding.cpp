@@ -102,15 +102,20 @@ void TRoomBuilding::BuildRoomFurnish() {
   }
 }
 
-void TRoomBuilding::RebuildRoomCabinet() {
+void TRoomBuilding::RebuildRoomCabinet(const std::string& cabinetFile) {
   if (!Form_.Slots || !Form_.Cabinets) return;
+  IRoomCabinets& src = *Form_.Cabinets;
   const int r = Form_.CurrentRoom;
-  // The entry is the working cabinet's own, found by its name in this room:
-  // a cabinet standing in another room (or a stale number) leaves this room
+  // The entry is the cabinet's own, found by its name in this room: a
+  // cabinet standing in another room (or a stale number) leaves this room
   // as it was.
-  const auto entry = Form_.FindCabinetEntry(Form_.Cabinets->WorkingName());
+  const auto entry = Form_.FindCabinetEntry(cabinetFile);
   if (!entry || *entry >= kCabinetSlots) return;
   const int e = *entry;
+  const auto slot = src.FindProjectSlot(cabinetFile);
+  auto borrowed = src.BorrowWorking();
+  if (!slot || !src.LoadProjectSlot(*slot)) return;
+  src.BuildModel(RoomGrain ? GrainSelected : src.WorkingWood());
   auto& C = Form_.Rooms().Cab;
   const TRoomCabinetSize size = Form_.Cabinets->Size();
   C.Width[e][r] = size.Width;

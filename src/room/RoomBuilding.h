@@ -27,9 +27,10 @@ class TRoomBuilding {
 
   void BuildRoomCabinets();
   void BuildRoomFurnish();
-  // The working cabinet's copy renewed in the current room; a cabinet with
-  // no entry there leaves the room as it was.
-  void RebuildRoomCabinet();
+  // The copy of the project's cabinet of that file name renewed in the
+  // current room, built as the project now holds it; a cabinet with no entry
+  // there, or none in the project, leaves the room as it was.
+  void RebuildRoomCabinet(const std::string& cabinetFile);
   // Every shown cabinet of the current room copied again where it stands,
   // from its project cabinet as it builds now (its texts in the unit mode
   // in force); the placement state and the shown measures stay.

@@ -41,7 +41,11 @@ bool TRoomPlacing::SetCabinetClick(int chosenSlot, int editedSlot, int positionI
     return false;
   }
   Form_.Building().ProjectSlot = editedSlot;
-  Form_.Cabinets->LoadProjectSlot(editedSlot);
+  // The cabinet as the project holds it, built in the room's own model.
+  auto borrowed = Form_.Cabinets->BorrowWorking();
+  if (!Form_.Cabinets->LoadProjectSlot(editedSlot)) return false;
+  Form_.Cabinets->BuildModel(Form_.Building().RoomGrain ? Form_.Building().GrainSelected
+                                                        : Form_.Cabinets->WorkingWood());
   const TRoomCabinetSize size = Form_.Cabinets->Size();
   if (!Form_.Slots->SelectFree(TSlotFamily::Cabinet)) {
     if (Form_.Dialog)
@@ -151,7 +155,7 @@ std::string TRoomPlacing::PlacementEditClick(TPlacementEdit edit, int chosenSlot
       store(C.Reveal[e][r], p.RevealHeight);
       break;
   }
-  const auto rebuild = [this] { Form_.Building().RebuildRoomCabinet(); };
+  const auto rebuild = [this, name] { Form_.Building().RebuildRoomCabinet(name); };
   if (Form_.RebuildMovedCabinet) Form_.RebuildMovedCabinet(rebuild);
   else rebuild();
   if (distance) {
@@ -293,13 +297,6 @@ void TRoomPlacing::MoveCabinet() {
   if (m < 0 || m >= Form_.Rooms().Cabinets(r)) return;
   auto& C = Form_.Rooms().Cab;
   const bool island = C.Island[m][r] == 1;
-  bool loaded = false;
-  std::shared_ptr<void> borrowed;
-  if (Form_.Cabinets) {
-    borrowed = Form_.Cabinets->BorrowWorking();
-    if (const auto slot = Form_.Cabinets->FindProjectSlot(C.Name[m][r].Get()))
-      loaded = Form_.Cabinets->LoadProjectSlot(*slot);
-  }
   if (island) P.IslandTurn = C.Turn[m][r];
   P.DistanceA = C.DistanceA[m][r];
   P.FromLeft = C.FromLeft[m][r] != 0;
@@ -315,6 +312,14 @@ void TRoomPlacing::MoveCabinet() {
     C.DistanceB[m][r] = P.DistanceB;
   }
   Form_.ShowDistances();
+  // The distances are asked first: nothing is built while the question waits.
+  bool loaded = false;
+  std::shared_ptr<void> borrowed;
+  if (Form_.Cabinets) {
+    borrowed = Form_.Cabinets->BorrowWorking();
+    if (const auto slot = Form_.Cabinets->FindProjectSlot(C.Name[m][r].Get()))
+      loaded = Form_.Cabinets->LoadProjectSlot(*slot);
+  }
   // The stored size places it: a cabinet that left the project still moves.
   TRoomCabinetSize size;
   size.Width = C.Width[m][r];

@@ -38,9 +38,6 @@ TCabinetPage::TCabinetPage(IPageHost& host) : Host_(host) {
   DimsSort_->setMaxVisibleItems(35);
   for (const std::string& name : SortedDimensionNames()) DimsSort_->addItem(Q(name));
   DimsSort_->installEventFilter(this);
-  // The editor's input, wherever it goes, passes here first: while a
-  // command holds the editor (TEditorLoan) nothing reaches it.
-  qApp->installEventFilter(this);
   NumberPanels_ = new TShadeComboBox(settings);
   NumberPanels_->setObjectName(QStringLiteral("NumberPanels"));
   for (const char* item : {"1 Panel", "2 Panel", "3 Panel", "4 Panel"}) NumberPanels_->addItem(QString::fromUtf8(item));
@@ -102,32 +99,7 @@ TCabinetPage::TCabinetPage(IPageHost& host) : Host_(host) {
 
 TCabinetPage::~TCabinetPage() { Unhook(Host_.Session().Services.ShowDimensionPage, this); }
 
-bool TCabinetPage::TakesNoInput(QObject* watched, const QEvent* event) const {
-  switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-      break;
-    default:
-      return false;
-  }
-  if (!Host_.Session().Lent() || !watched->isWidgetType()) return false;
-  const auto* widget = static_cast<const QWidget*>(watched);
-  const QWidget* cabinet = Host_.CabinetTab();
-  const QWidget* view = Host_.GLSceneViewer1();
-  return (cabinet && (widget == cabinet || cabinet->isAncestorOf(widget))) ||
-         (view && (widget == view || view->isAncestorOf(widget)));
-}
-
 bool TCabinetPage::eventFilter(QObject* watched, QEvent* event) {
-  // The editor lent to a command: its keys and clicks go nowhere.
-  if (TakesNoInput(watched, event)) return true;
   if (watched == DimsSort_ && event->type() == QEvent::KeyPress) {
     TCabinetSession& session = Host_.Session();
     const int key = static_cast<QKeyEvent*>(event)->key();

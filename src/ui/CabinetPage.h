@@ -35,12 +35,9 @@ class TCabinetPage : public QObject {
 
  protected:
   // Up and Down on the dimension list step the value; Enter edits it.
-  // While a command holds the editor, keys and clicks on the Cabinet tab
-  // and the view go nowhere.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  bool TakesNoInput(QObject* watched, const QEvent* event) const;
   void NumberPanelsChange(int index);
   void PartsClickCheck(int item, bool checked, bool parts);
 

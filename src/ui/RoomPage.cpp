@@ -23,9 +23,12 @@
 #include <iterator>
 
 #include "cabinet/CabinetSession.h"
-#include "cabinet/EditorLoan.h"
 #include "cabinet/WoodForm.h"
 #include "model/CabinetModel.h"
+#include "view3d/View3D.h"
+#include "view3d/ViewScene.h"
+#include "view3d/ViewModes.h"
+#include "view3d/Dimensions.h"
 #include "platform/qt/GLViewer.h"
 #include "projects/ProjectRecord.h"
 #include "projects/ProjectSession.h"
@@ -49,6 +52,15 @@
 #include "view3d/View3D.h"
 
 namespace trevona {
+
+struct TRoomPage::TRoomModel {
+  TView3D View{false};
+  TCabinetRecord Cabinet{};
+  TEditorState Editor;
+  std::string Wood;
+  std::unique_ptr<TCabinetModel> Model;
+  bool Dressed = false;
+};
 
 namespace {
 
@@ -159,21 +171,65 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
     Host_.GLSceneViewer1()->update();
   });
 
-  // The room build runs on the editor's own cabinet, grain and model.
-  RoomCabinets_ = std::make_unique<TModelRoomCabinets>(Host_.MainView().CabinetModel(), Host_.Session().CurrentCabinet,
-                                                       Host_.Projects().Project(), Host_.WoodForm().CurrentWood);
-  RoomCabinets_->ApplyWoodTextures = [this](const TCabinetRecord& cabinet, const std::string& wood) {
-    if (!Host_.View3D().Cab.Cabinet) return;
+  // The room's builds run on a cabinet, grain and model of their own.
+  RoomModel_ = std::make_unique<TRoomModel>();
+  TRoomModel& own = *RoomModel_;
+  own.Model = std::make_unique<TCabinetModel>(own.View.Scene.Root(), own.Cabinet, own.Editor,
+                                              &own.View.RebuildServices);
+  own.View.AttachCabinet(own.Model->Scene());
+  // The rebuild lays out the own model's measures as the editor's are laid
+  // out: the room copy and the plan take the width, height and depth arrows
+  // and texts from them.
+  own.View.Cabinet = &own.Cabinet;
+  own.View.Model = &own.Model->State();
+  own.View.DimTextHeight = &Host_.Session().DimTextHeight;
+  own.View.LengthText = [this](double inches) { return Host_.Session().LengthText(inches); };
+  RoomCabinets_ = std::make_unique<TModelRoomCabinets>(*own.Model, own.Cabinet, Host_.Projects().Project(), own.Wood);
+  RoomCabinets_->OwnsWorking = true;
+  RoomCabinets_->RebuildModel = [this, &own] {
+    // A cabinet read from the project is built as the editor would open it,
+    // its measures shown as the editor's view shows them.
+    own.Editor = TEditorState{};
+    own.Editor.SectionCount = std::clamp<int>(own.Cabinet.SectionCount, 1, 3);
+    own.Editor.FaceFrameFlag = own.Cabinet.Parts[kFaceFrameCabinetByte] == 1 ? 1 : 0;
+    const TView3D& editor = Host_.View3D();
+    own.View.DimsDown = editor.DimsDown;
+    own.View.ShopDrawing = editor.ShopDrawing;
+    // The room's texts take the colour the person chose for the editor's.
+    if (editor.Cab.Cabinet) {
+      own.View.Cab.WDText->CopyMaterial(*editor.Cab.WDText);
+      own.View.Cab.HTText->CopyMaterial(*editor.Cab.HTText);
+      own.View.Cab.DPText->CopyMaterial(*editor.Cab.DPText);
+    }
+    own.Model->Rebuild();
+  };
+  RoomCabinets_->ApplyWoodTextures = [this, &own](const TCabinetRecord& cabinet, const std::string& wood) {
+    // The pictures come from the program's data folder, read once for both views.
+    own.View.DataFolder = Host_.View3D().DataFolder;
+    own.View.Images = Host_.View3D().Images;
+    own.View.WireFrameMode = Host_.View3D().WireFrameMode;
+    own.View.ShopDrawing = Host_.View3D().ShopDrawing;
+    if (!own.Dressed) {
+      // The arrows and labels a room copy takes, dressed as the editor's are.
+      try {
+        const std::string arrow = Host_.Desktop().ArrowTexture.Get();
+        LoadDataPicture(own.View, own.View.Cab.WDArrow, arrow);
+        LoadSwatchTextures(own.View.View, own.View.DataFolder, *own.View.Images);
+        SizeEndLabels(own.View.Cab, Host_.Session().DimTextHeight);
+        RestoreViewLookAfterCapture(own.View, own.View.Dims, arrow, true);
+        own.Dressed = true;
+      } catch (const TImageError&) {
+        // Told when the editor's view was dressed at start-up.
+      }
+    }
     try {
-      ApplyWoodTextures(Host_.View3D(), cabinet, wood);
+      ApplyWoodTextures(own.View, cabinet, wood);
     } catch (const TImageError&) {
       // A missing picture was reported when the editor loaded its textures;
       // a room cabinet keeps the last ones.
     }
   };
-  // The build borrows the editor: the person's cabinet comes back whole.
-  RoomCabinets_->LendEditor = [this] { return std::shared_ptr<void>(std::make_shared<TEditorLoan>(Host_.Session())); };
-  RoomCabinets_->CurrentStock = Host_.View3D().View.CurrentStock;
+  RoomCabinets_->CurrentStock = own.View.View.CurrentStock;
   RoomCabinets_->RoomCabinetArrow = Host_.View3D().View.RoomCabinetArrow;
   HookPointer(cab.Cabinets, this, static_cast<IRoomCabinets*>(RoomCabinets_.get()));
   cab.Dialog = &Host_.XiDialog1();

@@ -76,6 +76,10 @@ class TRoomPage : public QObject {
   void ShowPlacementPages();
 
   IPageHost& Host_;
+  // The room's builds read each project cabinet into a model, record and
+  // view of their own: the editor's are never theirs.
+  struct TRoomModel;
+  std::unique_ptr<TRoomModel> RoomModel_;
   std::unique_ptr<TModelRoomCabinets> RoomCabinets_;
   std::unique_ptr<TViewRoomDressing> RoomDressing_;
   std::array<QAction*, kRoomCount> RoomActions_{};

@@ -1185,7 +1185,8 @@ TEST_F(ProjectOutput, EveryCommandOnTheProjectAsksAboutTheEditOnScreenAndUsesThe
       {"Set Cabinet In Room", {}, {},
        [&] {
          Projects.PlaceEditedCabinet([&] {
-           placed = Session.CurrentCabinet.dims[Dim::CabinetWidth];
+           // The room builds the cabinet as the project holds it, in a model of its own.
+           placed = Projects.Project().Dims[Dim::CabinetWidth][Projects.EditedSlot()];
            return true;
          });
        },
@@ -1448,8 +1449,8 @@ TEST_F(ProjectOutput, EveryOutputGivesTheEditorBackAsThePersonLeftIt) {
          question(end, asked);
          try {
            Projects.PlaceEditedCabinet([&] {
-             // What the room takes is built in the editor's model meanwhile.
-             Session.RebuildCabinetModel();
+             // What the room takes is built in a model of the room's own:
+             // the editor's is not rebuilt.
              if (end == TEnd::Stopped) throw std::runtime_error("the room failed");
              return end == TEnd::Done;
            });
@@ -1553,7 +1554,7 @@ TEST_F(ProjectOutput, EveryOutputGivesTheEditorBackAsThePersonLeftIt) {
 // over the project commanded: No to the question keeps the edit out of it.
 // Widened once more before the run's clock comes, the cabinet on screen is
 // not the edit the person answered for: the run reads no cabinet and says
-// so, and the editor, not lent, holds the second width where it came from.
+// so, and the editor holds the second width where it came from.
 // So for the project cut list and for the quote.
 TEST_F(ProjectOutput, ARunThatFindsAnEditNobodyAnsweredForReadsNothingAndSaysSo) {
   MakeJob({{"Left.k3D", 24}, {"Middle.k3D", 30}, {"Right.k3D", 36}});
@@ -1589,7 +1590,6 @@ TEST_F(ProjectOutput, ARunThatFindsAnEditNobodyAnsweredForReadsNothingAndSaysSo)
     EXPECT_EQ(BoxTexts(), Strings{"Nothing was made: the cabinet \"A2-Middle.k3D\" on screen has a change that is "
                                   "not saved in the project \"Job.kpJ\". Save it into the project, or leave it, "
                                   "then give the command again."});
-    EXPECT_FALSE(Session.Lent());
     EXPECT_FALSE(Calc->ReportWritten);
     EXPECT_TRUE(Cut1.List.empty()) << Cut1.List.front();
     EXPECT_TRUE(Printed.empty());

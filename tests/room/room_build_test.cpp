@@ -232,12 +232,11 @@ TEST_F(RoomBuild, AnEntryWhoseCabinetLeftTheProjectShowsOnlyItsLabel) {
   EXPECT_EQ(Cab().Name[1][0].Get(), "Island.dat");
 }
 
-TEST_F(RoomBuild, AnEditRenewsOnlyTheWorkingCabinetsOwnEntry) {
+TEST_F(RoomBuild, AnEditRenewsOnlyThatCabinetsOwnEntry) {
   Build();
-  // The working cabinet is the wall cabinet, made wider.
-  Working = Named("Wall.dat", "Cherry", 33, 12, 30);
-  Model->Rebuild();
-  Form.RebuildRoomCabinet();
+  // The wall cabinet made wider and saved into the project.
+  ASSERT_TRUE(CopyCabinetToSlot(Named("Wall.dat", "Cherry", 33, 12, 30), *Project, 1, TSlotCopy::KeepReserved));
+  Form.RebuildRoomCabinet("Wall.dat");
   EXPECT_EQ(Writes, 1);
   EXPECT_DOUBLE_EQ(Cab().Width[1][0], 33);
   EXPECT_EQ(Slots->CabinetSlotNo, 2);
@@ -250,9 +249,7 @@ TEST_F(RoomBuild, AnEditRenewsOnlyTheWorkingCabinetsOwnEntry) {
   const TRoomRecord before = Form.Rooms();
   const int slotBefore = Slots->CabinetSlotNo;
   const std::size_t names = S.NamedCount();
-  Working = Named("Elsewhere.dat", "Oak", 20, 24, 34.5);
-  Model->Rebuild();
-  Form.RebuildRoomCabinet();
+  Form.RebuildRoomCabinet("Elsewhere.dat");
   EXPECT_EQ(std::memcmp(&before, &Form.Rooms(), sizeof before), 0);
   EXPECT_EQ(Slots->CabinetSlotNo, slotBefore);
   EXPECT_EQ(S.NamedCount(), names);
@@ -276,7 +273,10 @@ TEST_F(RoomBuild, UndoTakesTheHighestShownItem) {
 
 TEST_F(RoomBuild, PickBoxMovesMeasuresOrDeletesOnlyByItsButtons) {
   Build();
-  Form.AskLength = [](const std::string& prompt, double) -> std::optional<double> {
+  // The cabinet the build holds each time the move asks its distance.
+  std::vector<std::string> heldWhenAsked;
+  Form.AskLength = [&](const std::string& prompt, double) -> std::optional<double> {
+    heldWhenAsked.push_back(Working.FileName.Get());
     return prompt == "Wall To Left Side:" ? 40.0 : 99.0;
   };
   struct Case {
@@ -304,6 +304,9 @@ TEST_F(RoomBuild, PickBoxMovesMeasuresOrDeletesOnlyByItsButtons) {
   EXPECT_DOUBLE_EQ(Cab().DistanceA[0][0], 40);
   EXPECT_NEAR(Cab().X[0][0], WallPlacement("Front", true, 40, 36, 24, Form.RoomSize)->X, 1e-4);
   EXPECT_EQ(Working.FileName.Get(), "Working.dat");
+  // The distance is asked before the move reads its cabinet: while the
+  // question waits, nothing of the room's is loaded or built.
+  EXPECT_EQ(heldWhenAsked, std::vector<std::string>{"Working.dat"});
   EXPECT_GE(Writes, 1);
 
   // Delete compacts the entries, writes the file and rebuilds the room.
@@ -1061,9 +1064,7 @@ TEST_F(RoomBuild, BuildsLeaveTheDistancesTheTabsShow) {
   P.PositionA = P.FPositionA = "96";
   P.PositionB = P.FPositionB = "78";
   Build();
-  Working = Named("Base.dat", "Oak", 36, 24, 34.5);
-  Model->Rebuild();
-  Form.Building().RebuildRoomCabinet();
+  Form.Building().RebuildRoomCabinet("Base.dat");
   // Drawing the plan (the plan switch) places nothing: the typed distances stay.
   Form.FloorPlan().BuildFloorPlan();
   EXPECT_EQ(P.CurrentWall, "Rear");

@@ -908,6 +908,36 @@ TEST_F(RoomWindow, CabinetsTypedInMillimetresMeasureAsTheyTouch) {
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
 }
 
+// The labels turned black with "3D Text White/Black": the cabinets the room
+// builds again, first and last, read in black, as the editor's labels do,
+// and white again once the choice is undone.
+TEST_F(RoomWindow, TheRoomsCabinetTextsTakeTheLabelColourChosen) {
+  ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
+  auto* list = Form->findChild<QComboBox*>("PositionList");
+  auto* set = Form->findChild<QToolButton*>("SetCabinet");
+  ASSERT_TRUE(list && set);
+  for (int row : {0, 1}) {
+    ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, row));
+    byhand::Press(set);
+  }
+  ASSERT_EQ(Form->CabForm().Rooms().Cabinets(0), 2);
+  auto picture = [](const scene::TNode* n) {
+    if (!n) return std::string("none");
+    const std::string file = n->Material.Texture.ImageName;
+    return file.substr(file.find_last_of("/\\") + 1);
+  };
+  for (const char* colour : {"Black.jpg", "White.jpg"}) {
+    SCOPED_TRACE(colour);
+    ASSERT_TRUE(ByMenu("Text3DColor"));
+    RunOut(Form->SessionTimer("ReFreshRoomClock"));
+    RunOut(Form->SessionTimer("BuildRoomClock"));
+    ASSERT_EQ(picture(Form->View3D().Cab.WDText), colour);
+    for (const char* name : {"RMCabinet1", "RMArrow1", "RMCabinet2", "RMArrow2"})
+      EXPECT_EQ(picture(Form->View3D().Scene.Find(name)), colour) << name;
+  }
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+}
+
 // The Position and Furnish pages' start state, and the island toggle
 // centring a corner-45 cabinet by the depth its face stands at.
 TEST_F(RoomWindow, PlacementDefaultsAndTheIslandCentreOfACorner45Cabinet) {
@@ -1562,12 +1592,12 @@ TEST_F(RoomWindow, AnIslandIsSetAtTheCentreTheFieldsShow) {
 // chosen: Left.k3D, a cabinet against a wall, with the island toggle
 // pressed, or Right.k3D, an island cabinet ("Toekick Island" on), which
 // brings the toggle down itself. The front distance typed as 30, then the
-// quote printed, which reads the project's cabinets through the editor and
-// gives it back: the page shows the toggle down and the distances as they
-// were, and Set Cabinet In Room sets the cabinet there as an island.
-class IslandThroughALoanWindow : public RoomWindow, public ::testing::WithParamInterface<int> {};
+// quote printed, which reads the project's cabinets into a model of its
+// own: the page shows the toggle down and the distances as they were, and
+// Set Cabinet In Room sets the cabinet there as an island.
+class IslandThroughAQuoteWindow : public RoomWindow, public ::testing::WithParamInterface<int> {};
 
-TEST_P(IslandThroughALoanWindow, ThePositionPageKeepsTheIslandAndItsDistances) {
+TEST_P(IslandThroughAQuoteWindow, ThePositionPageKeepsTheIslandAndItsDistances) {
   const int slot = GetParam();
   ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage(true));
   auto* list = Form->findChild<QComboBox*>("PositionList");
@@ -1601,7 +1631,7 @@ TEST_P(IslandThroughALoanWindow, ThePositionPageKeepsTheIslandAndItsDistances) {
   EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
 }
 
-INSTANTIATE_TEST_SUITE_P(WallAndIslandCabinet, IslandThroughALoanWindow, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(WallAndIslandCabinet, IslandThroughAQuoteWindow, ::testing::Values(0, 1));
 
 // A distance typed while a placed cabinet is chosen moves it at once, and
 // the status bar says so; a room made smaller names the island it left
