@@ -348,16 +348,9 @@ void TOutputMenus::ShowJobCabinet(int index) {
                                                     j.Model->Layout(), j.Model->Scene());
   }
   TJobView& j = *Job_;
-  const TView3D& editorView = Host_.View3D();
   if (!j.Dressed) {
-    j.View.DataFolder = editorView.DataFolder;
-    j.View.Images = editorView.Images;
     try {
-      const std::string arrow = Host_.Desktop().ArrowTexture.Get();
-      LoadDataPicture(j.View, j.View.Cab.WDArrow, arrow);
-      LoadSwatchTextures(j.View.View, j.View.DataFolder, *j.View.Images);
-      SizeEndLabels(j.View.Cab, Host_.Session().DimTextHeight);
-      RestoreViewLookAfterCapture(j.View, j.View.Dims, arrow, true);
+      DressLikeEditor(j.View, Host_.View3D(), Host_.Desktop().ArrowTexture.Get(), Host_.Session().DimTextHeight);
       j.Dressed = true;
     } catch (const TImageError&) {
       // The editor's view said so at start-up; the job's pictures go without.

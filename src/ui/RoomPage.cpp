@@ -212,11 +212,8 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
     if (!own.Dressed) {
       // The arrows and labels a room copy takes, dressed as the editor's are.
       try {
-        const std::string arrow = Host_.Desktop().ArrowTexture.Get();
-        LoadDataPicture(own.View, own.View.Cab.WDArrow, arrow);
-        LoadSwatchTextures(own.View.View, own.View.DataFolder, *own.View.Images);
-        SizeEndLabels(own.View.Cab, Host_.Session().DimTextHeight);
-        RestoreViewLookAfterCapture(own.View, own.View.Dims, arrow, true);
+        DressLikeEditor(own.View, Host_.View3D(), Host_.Desktop().ArrowTexture.Get(),
+                        Host_.Session().DimTextHeight);
         own.Dressed = true;
       } catch (const TImageError&) {
         // Told when the editor's view was dressed at start-up.

@@ -6,6 +6,8 @@
 
 #include "platform/Files.h"
 #include "platform/render/MaterialImage.h"
+#include "view3d/Dimensions.h"
+#include "view3d/ViewScene.h"
 #include "view3d/MaterialTemplates.h"
 
 namespace trevona {
@@ -255,6 +257,16 @@ std::string TextSizeUpCaption(double height) {
   char text[40];
   std::snprintf(text, sizeof text, "%.15g", height);
   return std::string("3D Cabinet Text Size Up: ") + text;
+}
+
+void DressLikeEditor(TView3D& own, const TView3D& editor, const std::string& arrowTextureName,
+                     double textHeight) {
+  own.DataFolder = editor.DataFolder;
+  own.Images = editor.Images;
+  LoadDataPicture(own, own.Cab.WDArrow, arrowTextureName);
+  LoadSwatchTextures(own.View, own.DataFolder, *own.Images);
+  SizeEndLabels(own.Cab, textHeight);
+  RestoreViewLookAfterCapture(own, own.Dims, arrowTextureName, true);
 }
 
 }  // namespace trevona

@@ -74,6 +74,12 @@ void ApplyShopDrawing(TView3D& view, TViewModeControls& controls, const TDimensi
 void RestoreViewLookAfterCapture(TView3D& view, const TDimensionObjects& objects,
                                  const std::string& arrowTextureName, bool whiteLabels = true);
 
+// A view of an output's own cabinet dressed as the editor's view is: the
+// data folder's pictures shared with `editor`, the arrows' picture, the
+// swatches and the end labels at `textHeight`. Throws TImageError.
+void DressLikeEditor(TView3D& own, const TView3D& editor, const std::string& arrowTextureName,
+                     double textHeight);
+
 // The text size actions: 0.1 a step within 0.8 .. 1.5; returns the caption of
 // "TextSizeUp".
 double StepTextSize(double height, bool up);
